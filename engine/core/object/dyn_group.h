@@ -1,0 +1,179 @@
+#pragma once
+// Child groups: lists or vectors of children of one member class.
+
+#include "engine/core/object/object.h"
+
+#include <algorithm>
+#include <list>
+#include <vector>
+
+namespace Vek {
+
+enum : u32 {
+    kGroupUpdated = 1,
+    kGroupHoldsRefs = 2,
+    kGroupSerialized = 4,
+    kGroupModified = 8,
+};
+
+class IDynGroup {
+public:
+    virtual ~IDynGroup() = default;
+    // Stores the object at the end when flags bit 0 is set, else at the front;
+    // false for null or objects not of the member class.
+    virtual bool Insert(Object* obj, u32 flags) = 0;
+    virtual bool Accepts(Object* obj) = 0;
+    // Unlinks (owner, group) from every member when owner is given, then empties.
+    virtual void Clear(Object* owner, VekGroup group) = 0;
+    // Removes the first occurrence.
+    virtual bool Remove(Object* obj) = 0;
+    // Updates the members in order; a removal during the walk ends it.
+    virtual bool Update(VekTime dt) = 0;
+    virtual Object* FindObject(const VekString& name, const Class* cls) = 0;
+    virtual u32 EnumObjects(std::vector<Object*>& out) = 0;
+    virtual u32 EnumObjects(std::list<Object*>& out) = 0;
+    virtual void SerializeMembers(ObjectSerializator* ser, VekGroup group) = 0;
+    virtual u32 Size() const = 0;
+
+    u32 m_Flags = kGroupUpdated | kGroupHoldsRefs;
+
+    // Where the group sits in its owner's table, so that a group destroyed
+    // before its owner unlinks its members and leaves the table.
+    void AttachToOwner(Object* owner, VekGroup index, IDynGroup*** table, u32* count) {
+        m_Owner = owner;
+        m_Index = index;
+        m_OwnerTable = table;
+        m_OwnerCount = count;
+    }
+    void DetachFromOwner() {
+        if (m_OwnerTable && *m_OwnerTable && u32(m_Index) < *m_OwnerCount &&
+            (*m_OwnerTable)[m_Index] == this)
+            (*m_OwnerTable)[m_Index] = nullptr;
+        m_Owner = nullptr;
+        m_OwnerTable = nullptr;
+        m_OwnerCount = nullptr;
+    }
+
+protected:
+    Object* m_Owner = nullptr;
+    VekGroup m_Index = 0;
+    IDynGroup*** m_OwnerTable = nullptr;
+    u32* m_OwnerCount = nullptr;
+};
+
+namespace DynGroupDetail {
+bool UpdateMember(IDynGroup* group, Object* member, VekTime dt, bool& keepGoing);
+bool Matches(Object* member, const VekString& name, const Class* cls);
+void SerializeMember(ObjectSerializator* ser, Object* member, VekGroup group);
+}  // namespace DynGroupDetail
+
+// Container policy shared by the list and vector groups.
+template <class T, class Container>
+class StdDynGroupBase : public IDynGroup {
+public:
+    StdDynGroupBase() = default;
+    StdDynGroupBase(const StdDynGroupBase&) = delete;
+    StdDynGroupBase& operator=(const StdDynGroupBase&) = delete;
+    ~StdDynGroupBase() override {
+        Object* owner = m_Owner;
+        VekGroup index = m_Index;
+        DetachFromOwner();
+        StdDynGroupBase::Clear(owner, index);
+    }
+
+    bool Insert(Object* obj, u32 flags) override {
+        T* member = VekCast<T>(obj);
+        if (!member) return false;
+        if (flags & 1)
+            m_Members.push_back(member);
+        else
+            m_Members.insert(m_Members.begin(), member);
+        return true;
+    }
+    bool Accepts(Object* obj) override { return VekCast<T>(obj) != nullptr; }
+    void Clear(Object* owner, VekGroup group) override {
+        m_Flags |= kGroupModified;
+        if (!owner) {
+            m_Members.clear();
+            return;
+        }
+        // Take members off one at a time: unlinking may delete a member, whose
+        // removal from its parents can reach this group again.
+        while (!m_Members.empty()) {
+            T* member = m_Members.front();
+            m_Members.erase(m_Members.begin());
+            owner->UnlinkChild(AsObject(member), group);
+        }
+    }
+    bool Remove(Object* obj) override {
+        T* member = VekCast<T>(obj);
+        if (!member) return false;
+        auto it = std::find(m_Members.begin(), m_Members.end(), member);
+        if (it == m_Members.end()) return false;
+        m_Members.erase(it);
+        m_Flags |= kGroupModified;
+        return true;
+    }
+    Object* FindObject(const VekString& name, const Class* cls) override {
+        if (name.empty() && !cls) return nullptr;
+        for (T* m : m_Members)
+            if (DynGroupDetail::Matches(AsObject(m), name, cls)) return AsObject(m);
+        return nullptr;
+    }
+    u32 EnumObjects(std::vector<Object*>& out) override {
+        for (T* m : m_Members) out.push_back(AsObject(m));
+        return u32(m_Members.size());
+    }
+    u32 EnumObjects(std::list<Object*>& out) override {
+        for (T* m : m_Members) out.push_back(AsObject(m));
+        return u32(m_Members.size());
+    }
+    void SerializeMembers(ObjectSerializator* ser, VekGroup group) override {
+        for (T* m : m_Members) DynGroupDetail::SerializeMember(ser, AsObject(m), group);
+    }
+    u32 Size() const override { return u32(m_Members.size()); }
+
+    Container& Members() { return m_Members; }
+    const Container& Members() const { return m_Members; }
+    auto begin() { return m_Members.begin(); }
+    auto end() { return m_Members.end(); }
+
+protected:
+    static Object* AsObject(T* m) { return static_cast<Object*>(m); }
+    Container m_Members;
+};
+
+template <class T>
+class StdListDynGroup : public StdDynGroupBase<T, std::list<T*>> {
+public:
+    bool Update(VekTime dt) override {
+        this->m_Flags &= ~kGroupModified;
+        auto it = this->m_Members.begin();
+        while (it != this->m_Members.end()) {
+            T* member = *it;
+            ++it;  // remembered before the member runs
+            bool keepGoing = true;
+            if (!DynGroupDetail::UpdateMember(this, this->AsObject(member), dt, keepGoing)) return false;
+            if (!keepGoing) return true;
+        }
+        return true;
+    }
+};
+
+template <class T, int N = 0>
+class StdVectorDynGroup : public StdDynGroupBase<T, std::vector<T*>> {
+public:
+    // Walks by index, so members inserted during the walk cannot invalidate it.
+    bool Update(VekTime dt) override {
+        this->m_Flags &= ~kGroupModified;
+        for (size_t i = 0; i < this->m_Members.size(); ++i) {
+            bool keepGoing = true;
+            if (!DynGroupDetail::UpdateMember(this, this->AsObject(this->m_Members[i]), dt, keepGoing))
+                return false;
+            if (!keepGoing) return true;
+        }
+        return true;
+    }
+};
+
+}  // namespace Vek

@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/core/types.h"
+
+namespace Vek {
+
+// A 32-bit colour 0xAARRGGBB; in memory the bytes are b, g, r, a.
+struct Color {
+    u32 m_Value = 0;
+
+    Color() = default;
+    explicit constexpr Color(u32 argb) : m_Value(argb) {}
+    constexpr Color(u8 r, u8 g, u8 b, u8 a)
+        : m_Value((u32(a) << 24) | (u32(r) << 16) | (u32(g) << 8) | u32(b)) {}
+
+    constexpr u8 A() const { return u8(m_Value >> 24); }
+    constexpr u8 R() const { return u8(m_Value >> 16); }
+    constexpr u8 G() const { return u8(m_Value >> 8); }
+    constexpr u8 B() const { return u8(m_Value); }
+    void SetA(u8 v) { m_Value = (m_Value & 0x00FFFFFFu) | (u32(v) << 24); }
+    void SetR(u8 v) { m_Value = (m_Value & 0xFF00FFFFu) | (u32(v) << 16); }
+    void SetG(u8 v) { m_Value = (m_Value & 0xFFFF00FFu) | (u32(v) << 8); }
+    void SetB(u8 v) { m_Value = (m_Value & 0xFFFFFF00u) | u32(v); }
+
+    bool operator==(const Color&) const = default;
+
+    // Alpha multiplied by the factor and truncated; r, g, b unchanged.
+    Color ScaleAlpha(f32 factor) const {
+        Color c = *this;
+        c.SetA(u8(f32(A()) * factor));
+        return c;
+    }
+    // Per channel t * other + (1 - t) * this, truncated toward zero.
+    Color Lerp(const Color& other, f32 t) const {
+        auto mix = [t](u8 a, u8 b) { return u8(t * f32(b) + (1.0f - t) * f32(a)); };
+        return Color(mix(R(), other.R()), mix(G(), other.G()), mix(B(), other.B()), mix(A(), other.A()));
+    }
+};
+
+}  // namespace Vek

@@ -1,0 +1,71 @@
+#pragma once
+// Keyboard, mouse and pad state that the root keeps.
+
+#include "engine/core/root/input_source.h"
+
+#include <list>
+
+namespace Vek {
+
+// Windows virtual-key codes used across the program.
+enum VirtualKey : u8 {
+    VK_LBUTTON = 0x01,
+    VK_RBUTTON = 0x02,
+    VK_MBUTTON = 0x04,
+    VK_XBUTTON1 = 0x05,
+    VK_XBUTTON2 = 0x06,
+    // Double clicks of mouse buttons 1 and 2.
+    VK_DOUBLECLICK_L = 177,
+    VK_DOUBLECLICK_R = 178,
+};
+
+constexpr u32 kKeyCount = 255;
+
+struct InputState {
+    VekString m_ActionSetName;
+    std::list<VekController*> m_Controllers;
+    VekController* m_ActiveController = nullptr;
+    u8 m_Keys[kKeyCount] = {};
+    s32 m_CursorX = 0, m_CursorY = 0;
+    s32 m_LastCursorX = 0, m_LastCursorY = 0;
+    f32 m_WheelDelta = 0;
+    u8 m_InputBlocked = 0;
+    u8 m_UnblockAtEndOfFrame = 1;
+    u8 m_PadInput = 0;
+    u8 m_PadEmulationSuspended = 0;
+    u8 m_Reserved = 0;
+    s32 m_PadCursorCounter = 0;
+    // Secondary pointer state, used by the GUI framework and the game.
+    u8 m_SecondaryFlag = 0;
+    s32 m_SecondaryX = 0, m_SecondaryY = 0;
+    f32 m_SecondaryValues[6] = {};
+    u8 m_SecondaryIgnoreScroll = 0;
+    u8 m_SecondaryFlag2 = 0;
+
+    void Reset();
+    bool IsKeyDown(u32 key) const { return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyDown); }
+    bool IsKeyPressed(u32 key) const {
+        return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyPressed);
+    }
+    bool IsKeyReleased(u32 key) const {
+        return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyReleased);
+    }
+    f32 GetWheelDelta() const { return m_InputBlocked ? 0.0f : m_WheelDelta; }
+    // Any key down except the browser and media keys 166-183, or, without a
+    // pad cursor, any controller button down.
+    bool IsAnyKeyDown() const;
+    // The pad-input flag is set and no pad-driven cursor is active.
+    bool IsPadWithoutCursor() const { return !m_InputBlocked && m_PadInput && m_PadCursorCounter == 0; }
+    bool IsPadMode() const { return m_PadCursorCounter > 0 && m_PadInput; }
+    bool IsSecondaryPointInRect(s32 left, s32 top, s32 right, s32 bottom) const;
+
+    // Key down (1 and 2 set) unless already down; key up (1 cleared, 4 set).
+    void PressKey(u32 key);
+    void ReleaseKey(u32 key);
+
+    // End of the frame: clears the frame bits, moves the pad cursor within
+    // the logical screen and decays the secondary pointer values.
+    void EndFrame(VekTime dt, s32 screenWidth, s32 screenHeight);
+};
+
+}  // namespace Vek

@@ -1,0 +1,57 @@
+#pragma once
+#include "engine/core/types.h"
+
+#include <cmath>
+
+namespace Vek {
+
+template <class T>
+struct Point2D {
+    T m_X{};
+    T m_Y{};
+
+    Point2D() = default;
+    Point2D(T x, T y) : m_X(x), m_Y(y) {}
+
+    bool operator==(const Point2D&) const = default;
+    Point2D operator+(const Point2D& o) const { return Point2D(m_X + o.m_X, m_Y + o.m_Y); }
+    Point2D operator-(const Point2D& o) const { return Point2D(m_X - o.m_X, m_Y - o.m_Y); }
+
+    T Length() const { return static_cast<T>(std::sqrt(m_X * m_X + m_Y * m_Y)); }
+    // Divides both coordinates by the length; a zero-length point stays as it is.
+    void Normalize() {
+        T len = Length();
+        if (len != 0) {
+            m_X /= len;
+            m_Y /= len;
+        }
+    }
+    Point2D GetNormalized() const {
+        Point2D p = *this;
+        p.Normalize();
+        return p;
+    }
+};
+
+template <class T>
+struct Point3D {
+    T m_X{};
+    T m_Y{};
+    T m_Z{};
+
+    Point3D() = default;
+    Point3D(T x, T y, T z) : m_X(x), m_Y(y), m_Z(z) {}
+
+    bool operator==(const Point3D&) const = default;
+    Point3D operator+(const Point3D& o) const { return Point3D(m_X + o.m_X, m_Y + o.m_Y, m_Z + o.m_Z); }
+};
+
+typedef Point2D<f32> Point2D_f32;
+typedef Point2D<s32> Point2D_s32;
+typedef Point2D<u32> Point2D_u32;
+typedef Point2D<s16> Point2D_s16;
+typedef Point2D<u16> Point2D_u16;
+typedef Point3D<f32> Point3D_f32;
+typedef Point3D<s32> Point3D_s32;
+
+}  // namespace Vek

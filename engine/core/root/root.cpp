@@ -1,0 +1,359 @@
+#include "engine/core/root/root.h"
+
+#include "engine/core/object/property.h"
+#include "engine/core/resources/resource_manager_base.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+namespace Vek {
+
+namespace {
+
+void RegisterRootProperties(CppClass* c) {
+    c->AddGroupProperty(new GroupProperty("Log Outputs", 0, kRootLogOutputs, LogOutput::StaticGetClass()));
+    c->AddGroupProperty(new GroupProperty("Packages", 0, kRootPackages, Package::StaticGetClass()));
+    c->AddGroupProperty(new GroupProperty("Resource Managers", 0, kRootResourceManagers,
+                                          ResourceManagerBase::StaticGetClass()));
+    c->AddGroupProperty(new GroupProperty("Update", 0, kRootUpdate, Object::StaticGetClass()));
+    c->AddGroupProperty(new GroupProperty("Input Sources", 0, kRootInputSources, VekInputSource::StaticGetClass()));
+}
+
+const char* const kLevelTags[] = {" E. ", " W. ", " I. ", " D. ", " Y. "};
+
+// Creates a package of a registered class by name, without warnings when the
+// class is missing from this program.
+Package* CreatePackage(const char* className, const VekString& path) {
+    for (Class* c : Class::AllClasses()) {
+        if (c->GetName() != className) continue;
+        RefObj* obj = c->CreateObject(path);
+        Package* pkg = VekCast<Package>(obj);
+        if (!pkg && obj) obj->Release();
+        return pkg;
+    }
+    return nullptr;
+}
+
+std::filesystem::path DiskPath(const VekString& name) {
+    VekString p = name;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    return std::filesystem::path(p);
+}
+
+}  // namespace
+
+VEK_IMPLEMENT_CLASS(Root, "Root", ClassSpec<Root>().Props(&RegisterRootProperties).Base<Object>())
+
+RootHooks& GetRootHooks() {
+    static RootHooks hooks;
+    return hooks;
+}
+
+Root::Root() : DynGroupHelper<Object>(VekString("Root")) {
+    SetGroupCount(5);
+    SetGroup(kRootLogOutputs, &m_LogOutputs);
+    SetGroup(kRootPackages, &m_Packages);
+    SetGroup(kRootResourceManagers, &m_ResourceManagers);
+    SetGroup(kRootUpdate, &m_UpdateGroup);
+    SetGroup(kRootInputSources, &m_InputSources);
+    m_LogOutputs.m_Flags = kGroupHoldsRefs;
+    m_Packages.m_Flags = kGroupHoldsRefs;
+    m_ResourceManagers.m_Flags = kGroupUpdated | kGroupHoldsRefs;
+    m_UpdateGroup.m_Flags = kGroupUpdated | kGroupHoldsRefs;
+    m_InputSources.m_Flags = kGroupUpdated | kGroupHoldsRefs;
+    m_Input.Reset();
+    m_MainThreadId = std::this_thread::get_id();
+    AddRef();
+}
+
+Root::~Root() {
+    Log(kLogInfo, "Vek::Root::~Root -> Destroying log outputs");
+    m_LogOutputs.Clear(this, kRootLogOutputs);
+    delete m_StorePlatform;
+    m_StorePlatform = nullptr;
+    ReleaseGroups(true);
+}
+
+void Root::DeleteThis() {
+    LogScope scope(kLogInfo, "Vek::Root::DeleteThis()");
+    m_UpdateGroup.Clear(this, kRootUpdate);
+    m_CharReceivers.clear();
+
+    std::vector<ResourceManagerBase*> managers(m_ResourceManagers.begin(), m_ResourceManagers.end());
+    std::stable_sort(managers.begin(), managers.end(), [](ResourceManagerBase* a, ResourceManagerBase* b) {
+        return a->GetReleaseOrder() > b->GetReleaseOrder();
+    });
+    for (ResourceManagerBase* m : managers) {
+        Event shutdown(kShutdownEvent, 0, this);
+        m->OnEvent(shutdown);
+    }
+    for (ResourceManagerBase* m : managers) RemoveObject(m, kRootResourceManagers);
+    {
+        std::lock_guard<std::mutex> lock(m_PackageMutex);
+        m_Packages.Clear(this, kRootPackages);
+    }
+    m_InputSources.Clear(this, kRootInputSources);
+    m_ResourceManagers.Clear(this, kRootResourceManagers);
+
+    delete m_StorePlatform;
+    m_StorePlatform = nullptr;
+    if (GetRootHooks().m_Shutdown) GetRootHooks().m_Shutdown();
+}
+
+bool Root::VekInit(const InitSettings& settings) {
+    RootHooks& hooks = GetRootHooks();
+    if (!m_Initialized) {
+        if (Package* builtIn = CreatePackage("CppPackage", "_cpp_res_package")) {
+            std::lock_guard<std::mutex> lock(m_PackageMutex);
+            InsertObject(builtIn, VEK_GROUP_DEFAULT, 0);
+        }
+        LogScope scope(kLogInfo, "Vek::Root::VekInit");
+        if (hooks.m_RegisterCoreScripts) hooks.m_RegisterCoreScripts();
+        m_Settings = settings;
+        bool ok = hooks.m_WindowInit ? hooks.m_WindowInit(m_Settings) : true;
+        ok = (hooks.m_GraphicsInit ? hooks.m_GraphicsInit(m_Settings) : true) && ok;
+        ok = (hooks.m_AudioInit ? hooks.m_AudioInit() : true) && ok;
+        m_Initialized = 1;
+        return ok;
+    }
+    LogScope scope(kLogInfo, "Vek::Root::VekInit -> reinitializing VEK with new settings");
+    InitSettings next = settings;
+    if (hooks.m_GraphicsReInit && !hooks.m_GraphicsReInit(next)) {
+        Log(kLogError, "Vek::Root::VekInit -> Graphics::ReInit failed");
+        return false;
+    }
+    if (hooks.m_WindowReInit && !hooks.m_WindowReInit(next)) {
+        Log(kLogError, "Vek::Root::VekInit -> WindowSystem::ReInit failed");
+        return false;
+    }
+    if (hooks.m_AudioReInit && !hooks.m_AudioReInit(next)) {
+        Log(kLogError, "Vek::Root::VekInit -> Audio::ReInit failed");
+        return false;
+    }
+    m_Settings = next;
+    return true;
+}
+
+bool Root::Close() {
+    LogScope scope(kLogInfo, "Vek::Root::Close");
+    m_Closing = 1;
+    return GetRootHooks().m_Close ? GetRootHooks().m_Close() : true;
+}
+
+bool Root::Update(VekTime dt) {
+    if (m_PauseWhenInactive && (!m_AppActive || m_Minimized)) return true;
+    ++m_FrameCounter;
+    for (VekInputSource* src : m_InputSources)
+        if (src->Poll()) break;
+    dt = std::min(dt, 0.25f);
+    m_DoubleClickTimer1 = std::max(0.0f, m_DoubleClickTimer1 - dt);
+    m_DoubleClickTimer2 = std::max(0.0f, m_DoubleClickTimer2 - dt);
+    if (m_StorePlatform) m_StorePlatform->Update(dt);
+    DynGroupHelper<Object>::Update(dt);
+    m_Input.EndFrame(dt, GetScreenWidth(), GetScreenHeight());
+    return true;
+}
+
+bool Root::OnEvent(Event& event) {
+    for (Object* o : m_UpdateGroup)
+        if (!o->OnEvent(event)) return false;
+    return true;
+}
+
+void Root::OnInputEvent(s32 type, s32 value, s32 extra) {
+    switch (type) {
+    case kInputKeyDown: {
+        if (value < 0 || u32(value) >= kKeyCount || (m_Input.m_Keys[value] & kKeyDown)) return;
+        m_Input.PressKey(u32(value));
+        m_Input.m_PadInput = 0;
+        auto doubleClick = [this](f32& timer, u32 pseudoKey) {
+            if (timer > 0) {
+                m_Input.m_Keys[pseudoKey] |= kKeyDown | kKeyPressed;
+                timer = 0;
+            } else {
+                timer = 0.3f;
+            }
+        };
+        if (value == VK_LBUTTON) doubleClick(m_DoubleClickTimer1, VK_DOUBLECLICK_L);
+        if (value == VK_RBUTTON) doubleClick(m_DoubleClickTimer2, VK_DOUBLECLICK_R);
+        return;
+    }
+    case kInputKeyUp: {
+        if (value < 0 || u32(value) >= kKeyCount) return;
+        m_Input.ReleaseKey(u32(value));
+        if (value == VK_LBUTTON && (m_Input.m_Keys[VK_DOUBLECLICK_L] & kKeyDown)) m_Input.ReleaseKey(VK_DOUBLECLICK_L);
+        if (value == VK_RBUTTON && (m_Input.m_Keys[VK_DOUBLECLICK_R] & kKeyDown)) m_Input.ReleaseKey(VK_DOUBLECLICK_R);
+        return;
+    }
+    case kInputChar:
+        for (ICharEventReceiver* r : std::list<ICharEventReceiver*>(m_CharReceivers))
+            if (!r->OnChar(u32(value))) break;
+        return;
+    case kInputCursorMove: {
+        if (value == m_Input.m_LastCursorX && extra == m_Input.m_LastCursorY) return;
+        m_Input.m_CursorX = m_Input.m_LastCursorX = value;
+        m_Input.m_CursorY = m_Input.m_LastCursorY = extra;
+        m_Input.m_PadInput = 0;
+        if (GetRootHooks().m_Cursor) GetRootHooks().m_Cursor(m_Input.m_CursorX, m_Input.m_CursorY);
+        return;
+    }
+    case kInputActivation: {
+        Log(kLogInfo, "Vek::Root::App activated... %d", value);
+        bool active = value > 0;
+        if (active != bool(m_AppActive)) {
+            bool paused = (!active || m_Minimized) && m_PauseWhenInactive;
+            if (GetRootHooks().m_Pause) GetRootHooks().m_Pause(!paused);
+            if (GetRootHooks().m_Activation) GetRootHooks().m_Activation(active);
+            m_AppActive = active ? 1 : 0;
+            for (IActivityEventReceiver* r : std::list<IActivityEventReceiver*>(m_ActivityReceivers))
+                if (!r->OnActivityChanged(active)) break;
+        }
+        if (!m_AppActive)
+            for (u8& k : m_Input.m_Keys)
+                if (k & kKeyDown) k = kKeyReleased;
+        return;
+    }
+    case kInputCursorInWindow:
+        m_CursorInWindow = value > 0 ? 1 : 0;
+        return;
+    case kInputWheel:
+        m_Input.m_PadInput = 0;
+        m_Input.m_WheelDelta += f32(value);
+        return;
+    default:
+        return;
+    }
+}
+
+void Root::NotifyFilesDropped() {
+    std::vector<Object*> targets;
+    for (VekGroup g : {kRootLogOutputs, kRootPackages, kRootResourceManagers, kRootUpdate}) EnumObjects(g, targets);
+    for (Object* o : targets) {
+        Event ev(kFilesDroppedEvent, -1, this);
+        o->OnEvent(ev);
+    }
+}
+
+Package* Root::FindLoadedPackage(const VekString& name) {
+    return VekCast<Package>(FindObject(name, Package::StaticGetClass(), VEK_GROUP_MULTIPLE));
+}
+
+Package* Root::MoveToFront(Package* pkg) {
+    std::lock_guard<std::mutex> lock(m_PackageMutex);
+    pkg->AddRef();
+    RemoveObject(pkg, VEK_GROUP_MULTIPLE);
+    InsertObject(pkg, VEK_GROUP_DEFAULT, 0);
+    pkg->Release();
+    return pkg;
+}
+
+void Root::InsertPackageFront(Package* pkg) {
+    std::lock_guard<std::mutex> lock(m_PackageMutex);
+    InsertObject(pkg, VEK_GROUP_DEFAULT, 0);
+}
+
+Package* Root::LoadPackage(const VekString& name, bool memory, bool tryPackageFile) {
+    if (tryPackageFile) {
+        VekString pacPath = name + ".pac";
+        if (Package* loaded = FindLoadedPackage(pacPath)) return MoveToFront(loaded);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(DiskPath(pacPath), ec)) {
+            Package* pkg = CreatePackage(memory ? "PacMemPackage" : "PacPackage", pacPath);
+            if (pkg) {
+                InsertPackageFront(pkg);
+                Log(kLogInfo, memory ? "Root::LoadPackage(%s) -> Memory pack added" : "Root::LoadPackage(%s) -> Pack added",
+                    pacPath.c_str());
+                return pkg;
+            }
+        }
+    }
+    if (Package* loaded = FindLoadedPackage(name)) return MoveToFront(loaded);
+    std::error_code ec;
+    if (std::filesystem::is_directory(DiskPath(name), ec)) {
+        if (Package* pkg = CreatePackage("FolderPackage", name)) {
+            InsertPackageFront(pkg);
+            Log(kLogInfo, "Root::LoadPackage(%s) -> Folder package added", name.c_str());
+            return pkg;
+        }
+    }
+    if (tryPackageFile)
+        Log(kLogWarning, "Root::LoadPackage(%s) -> Neither folder nor pack found", name.c_str());
+    else
+        Log(kLogWarning, "Root::LoadPackage(%s) -> Folder not found", name.c_str());
+    return nullptr;
+}
+
+File* Root::OpenFile(const VekString& path, bool warn) {
+    std::lock_guard<std::mutex> lock(m_PackageMutex);
+    for (Package* pkg : m_Packages) {
+        if (File* f = pkg->OpenFile(path)) {
+            Log(kLogInfo, "VEK::Root->File Opened: %s", path.c_str());
+            return f;
+        }
+    }
+    if (warn) Log(kLogWarning, "Vek::Root::OpenFile -> Could not open file %s in any package", path.c_str());
+    return nullptr;
+}
+
+void Root::Log(s32 level, const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    LogV(level, format, ap);
+    va_end(ap);
+}
+
+void Root::LogV(s32 level, const char* format, va_list args) {
+    // All lines go through the one application root, whichever root logs.
+    Root* app = Singleton<Root>::GetIfExists();
+    if (app && app != this) {
+        app->LogV(level, format, args);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_LogMutex);
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char* line = m_LogLine;
+    std::snprintf(line, kLogLineSize, "%02d:%02d:%02d.%d - ", local.tm_hour, local.tm_min, local.tm_sec,
+                  ((m_FrameCounter % 10) + 10) % 10);
+    const char* tag = kLevelTags[std::clamp(level, 0, 4)];
+    std::memcpy(line + 12, tag, 4);
+    size_t pos = 16;
+    size_t indent = size_t(std::clamp(m_LogIndent, 0, s32(kLogLineSize - 1 - pos)));
+    std::memset(line + pos, ' ', indent);
+    pos += indent;
+    std::vsnprintf(line + pos, kLogLineSize - pos, format, args);
+    line[kLogLineSize - 1] = 0;
+    for (LogOutput* out : m_LogOutputs) out->Write(line);
+    std::fprintf(stderr, "%s\n", line);
+}
+
+void Root::AdjustLogIndent(s32 delta) {
+    Root* app = Singleton<Root>::GetIfExists();
+    if (app && app != this) return app->AdjustLogIndent(delta);
+    std::lock_guard<std::mutex> lock(m_LogMutex);
+    m_LogIndent = std::max(0, m_LogIndent + delta);
+}
+
+s32 Root::GetLogIndent() const {
+    std::lock_guard<std::mutex> lock(m_LogMutex);
+    return m_LogIndent;
+}
+
+s32 Root::GetScreenWidth() const {
+    return m_Settings.m_LogicalWidth ? m_Settings.m_LogicalWidth : m_Settings.m_WindowWidth;
+}
+
+s32 Root::GetScreenHeight() const {
+    return m_Settings.m_LogicalHeight ? m_Settings.m_LogicalHeight : m_Settings.m_WindowHeight;
+}
+
+bool Root::IsCursorInRect(f32 left, f32 top, f32 right, f32 bottom) const {
+    if (m_Input.m_InputBlocked || !m_CursorInWindow) return false;
+    f32 x = f32(m_Input.m_CursorX), y = f32(m_Input.m_CursorY);
+    return x >= left && x <= right && y >= top && y <= bottom;
+}
+
+}  // namespace Vek

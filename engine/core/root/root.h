@@ -1,0 +1,117 @@
+#pragma once
+// The application root: log outputs, packages, resource managers, the
+// objects updated every frame and the input sources, plus the input state.
+
+#include "engine/core/files/package.h"
+#include "engine/core/object/class.h"
+#include "engine/core/root/init_settings.h"
+#include "engine/core/root/input_state.h"
+#include "engine/core/root/log.h"
+#include "engine/core/root/root_hooks.h"
+#include "engine/core/root/singleton.h"
+
+#include <cstdarg>
+#include <mutex>
+#include <thread>
+
+namespace Vek {
+
+class ResourceManagerBase;
+
+enum RootGroup : VekGroup {
+    kRootLogOutputs = 0,
+    kRootPackages = 1,
+    kRootResourceManagers = 2,
+    kRootUpdate = 3,
+    kRootInputSources = 4,
+};
+
+enum InputEventType : s32 {
+    kInputKeyDown = 0,
+    kInputKeyUp = 1,
+    kInputChar = 2,
+    kInputCursorMove = 3,
+    kInputActivation = 4,
+    kInputCursorInWindow = 5,
+    kInputWheel = 7,
+};
+
+class Root : public DynGroupHelper<Object>, public Singleton<Root> {
+    VEK_DECLARE_CLASS(Root)
+
+    Root();
+    ~Root() override;
+
+    static Root* Get() { return Singleton<Root>::Get(); }
+
+    // Shutdown sequence; the memory itself goes at program exit.
+    void DeleteThis() override;
+    bool Update(VekTime dt) override;
+    bool OnEvent(Event& event) override;
+
+    bool VekInit(const InitSettings& settings);
+    bool Close();
+    void OnInputEvent(s32 type, s32 value, s32 extra);
+    void NotifyFilesDropped();
+    Package* LoadPackage(const VekString& name, bool memory, bool tryPackageFile);
+    // A file the caller releases once, or null.
+    File* OpenFile(const VekString& path, bool warn = true);
+
+    void Log(s32 level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void LogV(s32 level, const char* format, va_list args);
+    void AdjustLogIndent(s32 delta);
+    s32 GetLogIndent() const;
+
+    s32 GetScreenWidth() const;
+    s32 GetScreenHeight() const;
+    bool IsCursorInRect(f32 left, f32 top, f32 right, f32 bottom) const;
+    bool IsInputEnabled() const { return !m_Input.m_InputBlocked; }
+    bool IsMouseInputActive() const { return !m_Input.m_InputBlocked && m_Input.m_PadCursorCounter == 0; }
+    bool IsMainThread() const { return std::this_thread::get_id() == m_MainThreadId; }
+
+    InputState& GetInput() { return m_Input; }
+    const InitSettings& GetSettings() const { return m_Settings; }
+    IStorePlatform* GetStorePlatform() const { return m_StorePlatform; }
+    // The root owns the store platform and deletes it at shutdown.
+    void SetStorePlatform(IStorePlatform* platform) { m_StorePlatform = platform; }
+    void AddCharReceiver(ICharEventReceiver* r) { m_CharReceivers.push_back(r); }
+    void RemoveCharReceiver(ICharEventReceiver* r) { m_CharReceivers.remove(r); }
+    void AddActivityReceiver(IActivityEventReceiver* r) { m_ActivityReceivers.push_back(r); }
+    void RemoveActivityReceiver(IActivityEventReceiver* r) { m_ActivityReceivers.remove(r); }
+
+    f32 m_DoubleClickTimer1 = 0;
+    f32 m_DoubleClickTimer2 = 0;
+    mutable std::mutex m_LogMutex;
+    mutable std::mutex m_PackageMutex;
+    u8 m_Closing = 0;
+    InitSettings m_Settings;
+    s32 m_LogIndent = 0;
+    s32 m_AppState = 2;
+    s32 m_FrameCounter = 0;
+    InputState m_Input;
+    std::vector<VekString> m_DroppedFiles;
+    u8 m_Initialized = 0;
+    u8 m_PauseWhenInactive = 1;
+    u8 m_Minimized = 0;
+    StdListDynGroup<Object> m_UpdateGroup;
+    StdListDynGroup<LogOutput> m_LogOutputs;
+    StdListDynGroup<ResourceManagerBase> m_ResourceManagers;
+    StdListDynGroup<Package> m_Packages;
+    StdListDynGroup<VekInputSource> m_InputSources;
+    std::list<ICharEventReceiver*> m_CharReceivers;
+    std::list<IActivityEventReceiver*> m_ActivityReceivers;
+    u8 m_AppActive = 1;
+    u8 m_CursorInWindow = 0;
+    std::thread::id m_MainThreadId;
+
+private:
+    Package* MoveToFront(Package* pkg);
+    Package* FindLoadedPackage(const VekString& name);
+    void InsertPackageFront(Package* pkg);
+
+    IStorePlatform* m_StorePlatform = nullptr;
+    char m_LogLine[kLogLineSize] = {};
+};
+
+
+}  // namespace Vek

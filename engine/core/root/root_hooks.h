@@ -1,0 +1,46 @@
+#pragma once
+// Slots through which the root reaches the window system, the renderer and
+// the audio device. Each module fills its slots at start, only while empty.
+
+#include "engine/core/root/init_settings.h"
+
+namespace Vek {
+
+struct RootHooks {
+    bool (*m_WindowInit)(const InitSettings&) = nullptr;
+    bool (*m_GraphicsInit)(const InitSettings&) = nullptr;
+    bool (*m_AudioInit)() = nullptr;
+    bool (*m_GraphicsReInit)(const InitSettings&) = nullptr;
+    bool (*m_WindowReInit)(const InitSettings&) = nullptr;
+    bool (*m_AudioReInit)(const InitSettings&) = nullptr;
+    bool (*m_Close)() = nullptr;
+    void (*m_Shutdown)() = nullptr;
+    void (*m_Pause)(bool running) = nullptr;
+    void (*m_Activation)(bool active) = nullptr;
+    void (*m_Cursor)(s32& x, s32& y) = nullptr;
+    void (*m_ThreadCrashHandlers)(bool process, bool thread) = nullptr;
+    // Registers the core script features when the script manager exists.
+    void (*m_RegisterCoreScripts)() = nullptr;
+};
+
+RootHooks& GetRootHooks();
+
+// Stores fn in slot only when the slot is still empty.
+template <class Fn>
+void SetHookIfEmpty(Fn& slot, Fn fn) {
+    if (!slot) slot = fn;
+}
+
+// Called by worker threads when they start: installs the per-thread crash handlers.
+inline void CallThreadCrashHook() {
+    if (GetRootHooks().m_ThreadCrashHandlers) GetRootHooks().m_ThreadCrashHandlers(false, true);
+}
+
+// The store platform as the root sees it: updated every frame, deleted at shutdown.
+class IStorePlatform {
+public:
+    virtual ~IStorePlatform() = default;
+    virtual void Update(VekTime dt) = 0;
+};
+
+}  // namespace Vek

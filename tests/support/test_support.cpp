@@ -1,0 +1,96 @@
+#include "tests/support/test_support.h"
+
+#include "engine/core/root/root.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace VekTest {
+
+TempDir::TempDir() {
+    const char* base = std::getenv("TEST_TMPDIR");
+    std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
+    std::random_device rd;
+    for (;;) {
+        std::ostringstream name;
+        name << "vektest_" << ::getpid() << "_" << std::hex << rd();
+        m_Path = root / name.str();
+        std::error_code ec;
+        if (std::filesystem::create_directories(m_Path, ec)) break;
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_Path, ec);
+}
+
+std::filesystem::path TempDir::Write(const std::string& relative, const std::string& bytes) const {
+    std::filesystem::path p = m_Path / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return p;
+}
+
+class LogCapture::Output : public Vek::LogOutput {
+public:
+    Output() : Vek::LogOutput("test_capture") {}
+    void Write(const char* line) override {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Lines.emplace_back(line);
+    }
+    mutable std::mutex m_Mutex;
+    std::vector<std::string> m_Lines;
+};
+
+LogCapture::LogCapture() : m_Output(new Output) {
+    m_Output->AddRef();
+    Vek::Root::Get()->InsertObject(m_Output, Vek::kRootLogOutputs, 1);
+}
+
+LogCapture::~LogCapture() {
+    Vek::Root::Get()->RemoveObject(m_Output, Vek::kRootLogOutputs);
+    m_Output->Release();
+}
+
+std::vector<std::string> LogCapture::Lines() const {
+    std::lock_guard<std::mutex> lock(m_Output->m_Mutex);
+    return m_Output->m_Lines;
+}
+
+std::vector<std::string> LogCapture::Messages() const {
+    std::vector<std::string> out;
+    for (const std::string& l : Lines()) {
+        size_t p = l.size() > 16 ? 16 : l.size();
+        while (p < l.size() && l[p] == ' ') ++p;
+        out.push_back(l.substr(p));
+    }
+    return out;
+}
+
+bool LogCapture::Contains(const std::string& text) const { return Count(text) > 0; }
+
+int LogCapture::Count(const std::string& text) const {
+    int n = 0;
+    for (const std::string& l : Lines())
+        if (l.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard<std::mutex> lock(m_Output->m_Mutex);
+    m_Output->m_Lines.clear();
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace VekTest

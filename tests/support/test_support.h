@@ -1,0 +1,54 @@
+#pragma once
+// Helpers shared by the tests.
+
+#include "engine/core/root/log.h"
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace VekTest {
+
+// A fresh, empty folder for one test, removed again when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_Path; }
+    std::string Str() const { return m_Path.string(); }
+    // Writes a file below the folder (creating sub folders) and returns its path.
+    std::filesystem::path Write(const std::string& relative, const std::string& bytes) const;
+
+private:
+    std::filesystem::path m_Path;
+};
+
+// Records every log line while it is installed in the root (from the
+// constructor to the destructor). Safe to use from several threads.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> Lines() const;
+    // The message part of each line (after the time, the tag and the indentation).
+    std::vector<std::string> Messages() const;
+    bool Contains(const std::string& text) const;
+    int Count(const std::string& text) const;
+    void Clear();
+
+private:
+    class Output;
+    Output* m_Output;
+};
+
+// Reads a whole file; empty when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+}  // namespace VekTest
