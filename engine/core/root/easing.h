@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/core/types.h"
+
+namespace Vek {
+
+// Ease-out bounce over t in [0, 1]; breakpoints compared in double precision.
+inline f32 EaseOutBounce(f32 t) {
+    const f64 d = t;
+    if (d < 1.0 / 2.75) return 7.5625f * t * t;
+    if (d < 2.0 / 2.75) {
+        t -= 1.5f / 2.75f;
+        return 7.5625f * t * t + 0.75f;
+    }
+    if (d < 2.5 / 2.75) {
+        t -= 2.25f / 2.75f;
+        return 7.5625f * t * t + 0.9375f;
+    }
+    t -= 2.625f / 2.75f;
+    return 7.5625f * t * t + 0.984375f;
+}
+
+// Quadratic ease-in-out over t in [0, 1].
+inline f32 EaseInOutQuad(f32 t) {
+    const f32 x = 2.0f * t;
+    if (x < 1.0f) return 0.5f * x * x;
+    return -0.5f * ((x - 1.0f) * (x - 3.0f) - 1.0f);
+}
+
+}  // namespace Vek
