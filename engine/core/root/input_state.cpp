@@ -27,6 +27,19 @@ bool VekController::ReleaseButton(u32 index) {
     return true;
 }
 
+void ApplyPadButtonAsMouse(VekController* controller, u32 mouseKey, bool press) {
+    Root* root = Root::Get();
+    InputState& in = root->GetInput();
+    if (mouseKey >= kKeyCount || in.m_ActiveController != controller || in.m_PadCursorCounter <= 0 || !in.m_PadInput)
+        return;
+    const bool down = in.m_Keys[mouseKey] & kKeyDown;
+    if (press && !down) {
+        root->OnInputEvent(kInputKeyDown, s32(mouseKey), 0);
+        in.m_PadInput = 1;  // the click came from the pad: pad mode stays
+    } else if (!press && down && !in.m_InputBlocked)
+        root->OnInputEvent(kInputKeyUp, s32(mouseKey), 0);
+}
+
 void InputState::Reset() { *this = InputState(); }
 
 bool InputState::IsAnyKeyDown() const {

@@ -68,4 +68,12 @@ struct InputState {
     void EndFrame(VekTime dt, s32 screenWidth, s32 screenHeight);
 };
 
+// A pad button working as a mouse button (A as VK_LBUTTON, Y as VK_RBUTTON):
+// while the controller is the root's active one, a screen shows a pad cursor
+// and the pad is in use, pressing sends the root's key-down event for mouseKey
+// when that key is not down (double clicks included; the pad-input flag stays
+// set), and releasing sends the key-up event when the key is down and input is
+// not blocked.
+void ApplyPadButtonAsMouse(VekController* controller, u32 mouseKey, bool press);
+
 }  // namespace Vek

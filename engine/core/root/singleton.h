@@ -38,4 +38,24 @@ private:
     static inline Singleton* s_Instance = nullptr;
 };
 
+// The newest T constructed is the instance, until it is destroyed; the owner
+// deletes it (for objects that live in the root's groups or are owned elsewhere).
+template <class T>
+class SingletonEx {
+public:
+    SingletonEx() { s_Instance = this; }
+    virtual ~SingletonEx() {
+        if (s_Instance == this) s_Instance = nullptr;
+    }
+    SingletonEx(const SingletonEx&) = delete;
+    SingletonEx& operator=(const SingletonEx&) = delete;
+
+    // The instance, or null.
+    static T* Get() { return static_cast<T*>(s_Instance); }
+    static bool Exists() { return s_Instance != nullptr; }
+
+private:
+    static inline SingletonEx* s_Instance = nullptr;
+};
+
 }  // namespace Vek

@@ -31,4 +31,6 @@ std::u16string Utf8ToWide(const VekString& text) {
     return result;
 }
 
+VekString IntToString(s32 value) { return std::to_string(value); }
+
 }  // namespace Vek

@@ -12,4 +12,7 @@ void StringToLower(VekString& text);
 VekString WideToUtf8(const std::u16string& text);
 std::u16string Utf8ToWide(const VekString& text);
 
+// Decimal digits, with a leading "-" for negative values.
+VekString IntToString(s32 value);
+
 }  // namespace Vek

@@ -106,11 +106,7 @@ TEST(Classes, Factories) {
 // Each of these lives in a library file that the tests never reference by
 // symbol: they are found only because registration survives static linking.
 TEST(Classes, EngineClassesAreRegisteredWithTheirBases) {
-    struct Expected {
-        const char* name;
-        std::vector<const char*> bases;
-        bool abstract;
-    } classes[] = {
+    VekTest::ExpectClassesRegistered({
         {"RefObj", {}, true},
         {"Object", {"RefObj"}, true},
         {"Class", {"Object"}, true},
@@ -154,17 +150,7 @@ TEST(Classes, EngineClassesAreRegisteredWithTheirBases) {
         {"ResourceManagerBase", {"Object"}, true},
         {"VekController", {"RefObj"}, false},
         {"VekInputSource", {"Object"}, false},
-    };
-    for (const Expected& e : classes) {
-        Class* c = Class::FindClass(e.name);
-        ASSERT_NE(c, nullptr) << e.name;
-        std::list<Class*> bases;
-        c->EnumBaseClasses(bases, false);
-        std::vector<VekString> got, want(e.bases.begin(), e.bases.end());
-        for (Class* b : bases) got.push_back(b->GetName());
-        EXPECT_EQ(got, want) << e.name;
-        EXPECT_EQ(c->IsAbstract(), e.abstract) << e.name;
-    }
+    });
 }
 
 TEST(Classes, ObjectAndRootProperties) {

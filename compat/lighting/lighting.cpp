@@ -1,0 +1,83 @@
+#include "compat/lighting/lighting.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace lighting {
+
+namespace {
+
+// Constructed before main: usable from the program's exit-time destructors.
+std::mutex g_Mutex;
+State g_State;
+
+bool InRange(int percent) { return percent >= 0 && percent <= 100; }
+
+}  // namespace
+
+compat::LogChannel& Log() {
+    static compat::LogChannel channel;
+    return channel;
+}
+
+bool Init() {
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    g_State = State();
+    g_State.m_Initialised = true;
+    Log().Write(2, "lighting: started");
+    return true;
+}
+
+void Shutdown() {
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    if (!g_State.m_Initialised) return;
+    g_State = State();
+    Log().Write(2, "lighting: shut down");
+}
+
+bool SetTargetDevice(int devices) {
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    if (!g_State.m_Initialised) return false;
+    g_State.m_TargetDevices = devices;
+    Log().Write(3, "lighting: target devices %d", devices);
+    return true;
+}
+
+bool SetLighting(int red, int green, int blue) {
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    if (!g_State.m_Initialised || !InRange(red) || !InRange(green) || !InRange(blue)) return false;
+    g_State.m_Whole = {red, green, blue};
+    g_State.m_Keys.clear();
+    Log().Write(3, "lighting: all keys %d%%, %d%%, %d%%", red, green, blue);
+    return true;
+}
+
+bool SetLightingForKeyWithScanCode(int scanCode, int red, int green, int blue) {
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    if (!g_State.m_Initialised || !InRange(red) || !InRange(green) || !InRange(blue)) return false;
+    g_State.m_Keys[scanCode] = {red, green, blue};
+    Log().Write(3, "lighting: key 0x%X %d%%, %d%%, %d%%", scanCode, red, green, blue);
+    return true;
+}
+
+bool ExcludeKeysFromBitmap(const int* keyNames, int count) {
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    if (!g_State.m_Initialised || count < 0 || count > kMaxExcludedKeys || (count && !keyNames)) return false;
+    g_State.m_Excluded.assign(keyNames, keyNames + count);
+    return true;
+}
+
+bool SetLightingFromBitmap(const std::uint8_t* bitmap) {
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    if (!g_State.m_Initialised || !bitmap) return false;
+    std::memcpy(g_State.m_Bitmap.data(), bitmap, kBitmapBytes);
+    ++g_State.m_BitmapUpdates;
+    return true;
+}
+
+State GetState() {
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    return g_State;
+}
+
+}  // namespace lighting
