@@ -1,4 +1,4 @@
-#include "engine/platform/online/lighting_peripheral_impl_logitech.h"
+#include "engine/platform/media/lighting_peripheral_impl_logitech.h"
 
 #include "compat/lighting/lighting.h"
 #include "engine/core/root/root.h"

@@ -1,7 +1,7 @@
-#include "engine/platform/online/lighting_peripheral_fx.h"
+#include "engine/platform/media/lighting_peripheral_fx.h"
 
 #include "compat/lighting/lighting.h"
-#include "engine/platform/online/lighting_peripheral_impl_logitech.h"
+#include "engine/platform/media/lighting_peripheral_impl_logitech.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The per-key keyboard device over the lighting kit (compat/lighting): a frame of
 // 6 x 21 cells that callers paint and present, and keys lit one by one.
 
-#include "engine/platform/online/lighting_peripheral_fx.h"
+#include "engine/platform/media/lighting_peripheral_fx.h"
 
 namespace Vek {
 

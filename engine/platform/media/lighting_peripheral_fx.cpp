@@ -1,6 +1,6 @@
-#include "engine/platform/online/lighting_peripheral_fx.h"
+#include "engine/platform/media/lighting_peripheral_fx.h"
 
-#include "engine/platform/online/lighting_peripheral_impl_logitech.h"
+#include "engine/platform/media/lighting_peripheral_impl_logitech.h"
 
 namespace Vek {
 
