@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
   libboost-dev libboost-filesystem-dev libboost-system-dev libutfcpp-dev
+  libcurl4-openssl-dev libssl-dev
 )
 
 missing=()

@@ -1,0 +1,179 @@
+#include "engine/platform/online/chat_tls_socket.h"
+
+#include "engine/core/root/root.h"
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <ctime>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace Vek {
+
+namespace {
+
+// Keeps a write to a closed peer from raising SIGPIPE: the signal is blocked
+// in this thread for the call and a SIGPIPE it raised is taken back.
+class SigPipeBlock {
+public:
+    SigPipeBlock() {
+        sigemptyset(&m_Set);
+        sigaddset(&m_Set, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        m_WasPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_Set, &m_Old);
+    }
+    ~SigPipeBlock() {
+        if (!m_WasPending) {
+            sigset_t pending;
+            sigpending(&pending);
+            if (sigismember(&pending, SIGPIPE) == 1) {
+                const timespec zero{};
+                sigtimedwait(&m_Set, nullptr, &zero);
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_Old, nullptr);
+    }
+
+private:
+    sigset_t m_Set, m_Old;
+    bool m_WasPending = false;
+};
+
+VekString LastTlsError() {
+    const unsigned long code = ERR_get_error();
+    if (!code) return "no further details";
+    char text[256];
+    ERR_error_string_n(code, text, sizeof(text));
+    return text;
+}
+
+bool IsAddress(const VekString& host) {
+    unsigned char buffer[sizeof(in6_addr)];
+    return inet_pton(AF_INET, host.c_str(), buffer) == 1 || inet_pton(AF_INET6, host.c_str(), buffer) == 1;
+}
+
+void SetTimeouts(int handle, s32 ms) {
+    timeval tv{ms / 1000, (ms % 1000) * 1000};
+    setsockopt(handle, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    setsockopt(handle, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
+}
+
+}  // namespace
+
+TLSSocket::TLSSocket(const VekString& host, u16 port, bool blocking, const VekString& trustFile) {
+    m_Handle = SocketIo::ConnectTcp(host, port);
+    if (m_Handle < 0) return;
+    if (!Handshake(host, trustFile) || (!blocking && !SocketIo::SetNonBlocking(m_Handle))) Close();
+}
+
+TLSSocket::~TLSSocket() {
+    Close();
+    SSL_CTX_free(m_Context);
+}
+
+bool TLSSocket::Handshake(const VekString& host, const VekString& trustFile) {
+    ERR_clear_error();
+    m_Context = SSL_CTX_new(TLS_client_method());
+    if (!m_Context) {
+        Root::Get()->Log(kLogError, "Vek::TLSSocket -> SSL_CTX_new failed: %s", LastTlsError().c_str());
+        return false;
+    }
+    SSL_CTX_set_min_proto_version(m_Context, TLS1_2_VERSION);
+    SSL_CTX_set_verify(m_Context, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_set_default_verify_paths(m_Context);
+    if (!trustFile.empty() && SSL_CTX_load_verify_locations(m_Context, trustFile.c_str(), nullptr) != 1) {
+        Root::Get()->Log(kLogError, "Vek::TLSSocket -> cannot load the certificates of %s: %s", trustFile.c_str(),
+                         LastTlsError().c_str());
+        return false;
+    }
+    m_Ssl = SSL_new(m_Context);
+    if (!m_Ssl || SSL_set_fd(m_Ssl, m_Handle) != 1) {
+        Root::Get()->Log(kLogError, "Vek::TLSSocket -> SSL_new failed: %s", LastTlsError().c_str());
+        return false;
+    }
+    // The certificate has to name the host (or carry the address) we asked for.
+    bool named;
+    if (IsAddress(host)) {
+        named = X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(m_Ssl), host.c_str()) == 1;
+    } else {
+        named = SSL_set_tlsext_host_name(m_Ssl, host.c_str()) == 1 && SSL_set1_host(m_Ssl, host.c_str()) == 1;
+    }
+    if (!named) {
+        Root::Get()->Log(kLogError, "Vek::TLSSocket -> cannot check the certificate for %s", host.c_str());
+        return false;
+    }
+
+    SetTimeouts(m_Handle, kHandshakeTimeoutMs);
+    SigPipeBlock guard;
+    if (SSL_connect(m_Ssl) != 1) {
+        const long verify = SSL_get_verify_result(m_Ssl);
+        const VekString reason =
+            verify == X509_V_OK ? VekString() : VekString(" (") + X509_verify_cert_error_string(verify) + ")";
+        Root::Get()->Log(kLogError, "Vek::TLSSocket -> TLS handshake with %s failed: %s%s", host.c_str(),
+                         LastTlsError().c_str(), reason.c_str());
+        return false;
+    }
+    SetTimeouts(m_Handle, 0);
+    return true;
+}
+
+void TLSSocket::Close() {
+    if (m_Ssl) {
+        SigPipeBlock guard;
+        ERR_clear_error();
+        // No close notice after a failed handshake or a fatal error.
+        if (SSL_is_init_finished(m_Ssl) && !(SSL_get_shutdown(m_Ssl) & SSL_RECEIVED_SHUTDOWN)) SSL_shutdown(m_Ssl);
+        SSL_free(m_Ssl);
+        m_Ssl = nullptr;
+    }
+    if (m_Handle >= 0) ::close(m_Handle);
+    m_Handle = -1;
+}
+
+s32 TLSSocket::Send(const VekString& text) {
+    if (!m_Ssl) return -1;
+    SigPipeBlock guard;
+    size_t sent = 0;
+    while (sent < text.size()) {
+        ERR_clear_error();
+        const int n = SSL_write(m_Ssl, text.data() + sent, int(text.size() - sent));
+        if (n > 0) {
+            sent += size_t(n);
+            continue;
+        }
+        const int err = SSL_get_error(m_Ssl, n);
+        if ((err == SSL_ERROR_WANT_WRITE || err == SSL_ERROR_WANT_READ) &&
+            SocketIo::Wait(m_Handle, err == SSL_ERROR_WANT_WRITE, SocketIo::kSendWaitMs))
+            continue;
+        Close();
+        return -1;
+    }
+    return s32(sent);
+}
+
+VekString TLSSocket::Receive() {
+    if (!m_Ssl) return VekString();
+    SigPipeBlock guard;
+    ERR_clear_error();
+    const int n = SSL_read(m_Ssl, m_Buffer, int(kReceiveSize));
+    if (n > 0) {
+        m_Buffer[n] = 0;
+        return VekString(m_Buffer);
+    }
+    const int err = SSL_get_error(m_Ssl, n);
+    if (err != SSL_ERROR_WANT_READ && err != SSL_ERROR_WANT_WRITE) Close();
+    return VekString();
+}
+
+Socket* TLSSocketFactory::Create(const VekString& host, u16 port, bool blocking) {
+    return new TLSSocket(host, port, blocking, m_TrustFile);
+}
+
+}  // namespace Vek
