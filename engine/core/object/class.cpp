@@ -170,13 +170,3 @@ VEK_IMPLEMENT_CLASS(IPositionable, "IPositionable",
                     ClassSpec<IPositionable>().Props(&RegisterPositionableProperties))
 
 }  // namespace Vek
-
-namespace Vek {
-
-// Replaced by the object-file layer's implementation.
-Object* IDuplicatable::Duplicate(const VekString&) {
-    Root::Get()->Log(0, "IDuplicatable::Duplicate -> no object-file support");
-    return nullptr;
-}
-
-}  // namespace Vek

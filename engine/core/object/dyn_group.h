@@ -98,10 +98,17 @@ public:
             return;
         }
         // Take members off one at a time: unlinking may delete a member, whose
-        // removal from its parents can reach this group again.
+        // removal from its parents can reach this group again. Vectors give
+        // up their last member, so clearing stays linear.
         while (!m_Members.empty()) {
-            T* member = m_Members.front();
-            m_Members.erase(m_Members.begin());
+            T* member;
+            if constexpr (std::is_same_v<Container, std::vector<T*>>) {
+                member = m_Members.back();
+                m_Members.pop_back();
+            } else {
+                member = m_Members.front();
+                m_Members.erase(m_Members.begin());
+            }
             owner->UnlinkChild(AsObject(member), group);
         }
     }

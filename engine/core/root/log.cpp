@@ -1,5 +1,7 @@
 #include "engine/core/root/log.h"
 
+#include "engine/core/files/object_serializator.h"
+#include "engine/core/files/simple_file.h"
 #include "engine/core/object/class.h"
 #include "engine/core/root/root.h"
 
@@ -12,8 +14,14 @@ VEK_IMPLEMENT_CLASS(FileLogOutput, "FileLogOutput", ClassSpec<FileLogOutput>().B
 VEK_IMPLEMENT_CLASS(StdOutLogOutput, "StdOutLogOutput", ClassSpec<StdOutLogOutput>().ByName().Base<LogOutput>())
 
 FileLogOutput::FileLogOutput(const VekString& fileName) : LogOutput(fileName), m_FileName(fileName) {
+    // A name read from an object file never becomes a file that is written.
+    if (IsLoadingObjectFile()) {
+        Root::Get()->Log(kLogWarning, "FileLogOutput(%s) -> created by an object-file load, no file opened",
+                         fileName.c_str());
+        return;
+    }
     Root::Get()->Log(kLogInfo, "Creating log ffile %s", fileName.c_str());
-    m_File = std::fopen(fileName.c_str(), "w");
+    SimpleFile::Open(m_File, fileName, "w");
 }
 
 FileLogOutput::~FileLogOutput() {

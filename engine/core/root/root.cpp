@@ -1,12 +1,15 @@
 #include "engine/core/root/root.h"
 
+#include "engine/core/files/cpp_package.h"
+#include "engine/core/files/disk_utils.h"
+#include "engine/core/files/folder_package.h"
+#include "engine/core/files/pac_package.h"
 #include "engine/core/object/property.h"
 #include "engine/core/resources/resource_manager_base.h"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 
 namespace Vek {
 
@@ -22,25 +25,6 @@ void RegisterRootProperties(CppClass* c) {
 }
 
 const char* const kLevelTags[] = {" E. ", " W. ", " I. ", " D. ", " Y. "};
-
-// Creates a package of a registered class by name, without warnings when the
-// class is missing from this program.
-Package* CreatePackage(const char* className, const VekString& path) {
-    for (Class* c : Class::AllClasses()) {
-        if (c->GetName() != className) continue;
-        RefObj* obj = c->CreateObject(path);
-        Package* pkg = VekCast<Package>(obj);
-        if (!pkg && obj) obj->Release();
-        return pkg;
-    }
-    return nullptr;
-}
-
-std::filesystem::path DiskPath(const VekString& name) {
-    VekString p = name;
-    std::replace(p.begin(), p.end(), '\\', '/');
-    return std::filesystem::path(p);
-}
 
 }  // namespace
 
@@ -105,10 +89,7 @@ void Root::DeleteThis() {
 bool Root::VekInit(const InitSettings& settings) {
     RootHooks& hooks = GetRootHooks();
     if (!m_Initialized) {
-        if (Package* builtIn = CreatePackage("CppPackage", "_cpp_res_package")) {
-            std::lock_guard<std::mutex> lock(m_PackageMutex);
-            InsertObject(builtIn, VEK_GROUP_DEFAULT, 0);
-        }
+        InsertPackageFront(new CppPackage("_cpp_res_package"));
         LogScope scope(kLogInfo, "Vek::Root::VekInit");
         if (hooks.m_RegisterCoreScripts) hooks.m_RegisterCoreScripts();
         m_Settings = settings;
@@ -258,25 +239,20 @@ Package* Root::LoadPackage(const VekString& name, bool memory, bool tryPackageFi
     if (tryPackageFile) {
         VekString pacPath = name + ".pac";
         if (Package* loaded = FindLoadedPackage(pacPath)) return MoveToFront(loaded);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(DiskPath(pacPath), ec)) {
-            Package* pkg = CreatePackage(memory ? "PacMemPackage" : "PacPackage", pacPath);
-            if (pkg) {
-                InsertPackageFront(pkg);
-                Log(kLogInfo, memory ? "Root::LoadPackage(%s) -> Memory pack added" : "Root::LoadPackage(%s) -> Pack added",
-                    pacPath.c_str());
-                return pkg;
-            }
+        if (DiskUtils::IsRegularFile(DiskUtils::ResolveDiskPath(pacPath))) {
+            Package* pkg = memory ? static_cast<Package*>(new PacMemPackage(pacPath)) : new PacPackage(pacPath);
+            InsertPackageFront(pkg);
+            Log(kLogInfo, memory ? "Root::LoadPackage(%s) -> Memory pack added" : "Root::LoadPackage(%s) -> Pack added",
+                pacPath.c_str());
+            return pkg;
         }
     }
     if (Package* loaded = FindLoadedPackage(name)) return MoveToFront(loaded);
-    std::error_code ec;
-    if (std::filesystem::is_directory(DiskPath(name), ec)) {
-        if (Package* pkg = CreatePackage("FolderPackage", name)) {
-            InsertPackageFront(pkg);
-            Log(kLogInfo, "Root::LoadPackage(%s) -> Folder package added", name.c_str());
-            return pkg;
-        }
+    if (DiskUtils::IsDirectory(DiskUtils::ResolveDiskPath(name))) {
+        Package* pkg = new FolderPackage(name);
+        InsertPackageFront(pkg);
+        Log(kLogInfo, "Root::LoadPackage(%s) -> Folder package added", name.c_str());
+        return pkg;
     }
     if (tryPackageFile)
         Log(kLogWarning, "Root::LoadPackage(%s) -> Neither folder nor pack found", name.c_str());

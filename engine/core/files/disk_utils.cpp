@@ -1,0 +1,420 @@
+#include "engine/core/files/disk_utils.h"
+
+#include "engine/core/root/root.h"
+#include "engine/core/root/string_utils.h"
+
+#include <boost/filesystem.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <thread>
+
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <unistd.h>
+
+namespace Vek::DiskUtils {
+
+namespace fs = boost::filesystem;
+using boost::system::error_code;
+
+namespace {
+
+constexpr int kChangeAttempts = 25;
+constexpr auto kChangePause = std::chrono::milliseconds(25);
+
+// UTF-8 in, absolute against the working folder. The system takes UTF-8 paths
+// as they are.
+fs::path ToPath(const VekString& utf8) {
+    error_code ec;
+    fs::path abs = fs::absolute(fs::path(utf8), ec);
+    return ec ? fs::path(utf8) : abs;
+}
+
+VekString FromPath(const fs::path& p) { return p.string(); }
+
+// Runs the attempt until it reports no error, at most 25 times; ec keeps the
+// last error.
+template <class Attempt>
+bool Retry(error_code& ec, Attempt attempt) {
+    for (int i = 0; i < kChangeAttempts; ++i) {
+        ec.clear();
+        attempt(ec);
+        if (!ec) return true;
+        if (i + 1 < kChangeAttempts) std::this_thread::sleep_for(kChangePause);
+    }
+    return false;
+}
+
+Root* Log() { return Root::Get(); }
+
+// Indents the lines logged while it lives by one step.
+struct Indent {
+    Indent() { Log()->AdjustLogIndent(+1); }
+    ~Indent() { Log()->AdjustLogIndent(-1); }
+};
+
+bool ExistsNoThrow(const fs::path& p) {
+    error_code ec;
+    return fs::exists(p, ec);
+}
+
+// 0 when the path is an existing regular file, else the code that says why not.
+s32 CheckSourceFile(const fs::path& p) {
+    error_code ec;
+    if (!fs::exists(p, ec)) return kDiskErrorMissing;
+    return fs::is_regular_file(p, ec) ? kDiskOk : kDiskErrorNotADirectory;
+}
+
+}  // namespace
+
+bool Exists(const VekString& path) { return ExistsNoThrow(ToPath(path)); }
+
+bool IsDirectory(const VekString& path) {
+    error_code ec;
+    return fs::is_directory(ToPath(path), ec);
+}
+
+bool IsRegularFile(const VekString& path) {
+    error_code ec;
+    return fs::is_regular_file(ToPath(path), ec);
+}
+
+bool PathsEqual(const VekString& a, const VekString& b) { return ToPath(a) == ToPath(b); }
+
+VekString GetFileName(const VekString& path) { return FromPath(fs::path(path).filename()); }
+
+VekString GetParentPath(const VekString& path) { return FromPath(fs::path(path).parent_path()); }
+
+s32 CopyDiskFile(const VekString& source, const VekString& destination, bool overwrite) {
+    fs::path from = ToPath(source), to = ToPath(destination);
+    if (s32 r = CheckSourceFile(from)) return r;
+    if (!overwrite && ExistsNoThrow(to)) return kDiskErrorExists;
+    error_code ec;
+    if (!Retry(ec, [&](error_code& e) { fs::copy_file(from, to, fs::copy_options::overwrite_existing, e); })) {
+        Log()->Log(kLogError, "CopyDiskFile(%s, %s) copy_file failed. Error code: %d, %s", source.c_str(),
+                   destination.c_str(), ec.value(), ec.message().c_str());
+        return kDiskErrorBusy;
+    }
+    return kDiskOk;
+}
+
+s32 MoveFile(const VekString& source, const VekString& destination) {
+    fs::path from = ToPath(source), to = ToPath(destination);
+    if (s32 r = CheckSourceFile(from)) return r;
+    error_code ec;
+    if (ExistsNoThrow(to) && !Retry(ec, [&](error_code& e) { fs::remove(to, e); })) {
+        Log()->Log(kLogError, "MoveFile(%s) remove failed. Error code: %d, %s", destination.c_str(), ec.value(),
+                   ec.message().c_str());
+        return kDiskErrorBusy;
+    }
+    if (!Retry(ec, [&](error_code& e) { fs::rename(from, to, e); })) {
+        Log()->Log(kLogError, "MoveFile(%s, %s) rename failed. Error code: %d, %s", source.c_str(),
+                   destination.c_str(), ec.value(), ec.message().c_str());
+        return kDiskErrorBusy;
+    }
+    return kDiskOk;
+}
+
+s32 RemoveFile(const VekString& path) {
+    fs::path p = ToPath(path);
+    if (s32 r = CheckSourceFile(p)) return r;
+    error_code ec;
+    if (!Retry(ec, [&](error_code& e) { fs::remove(p, e); })) {
+        Log()->Log(kLogError, "RemoveFile(%s) remove failed. Error code: %d, %s", path.c_str(), ec.value(),
+                   ec.message().c_str());
+        return kDiskErrorBusy;
+    }
+    return kDiskOk;
+}
+
+s32 RenameFile(const VekString& source, const VekString& destination) {
+    fs::path from = ToPath(source), to = ToPath(destination);
+    if (!ExistsNoThrow(from)) return kDiskErrorMissing;
+    error_code ec;
+    if (!Retry(ec, [&](error_code& e) { fs::rename(from, to, e); })) {
+        Log()->Log(kLogError, "RenameFile(%s, %s) rename failed. Error code: %d, %s", source.c_str(),
+                   destination.c_str(), ec.value(), ec.message().c_str());
+        return kDiskErrorBusy;
+    }
+    return kDiskOk;
+}
+
+s32 CreateDirectory(const VekString& path) {
+    fs::path p = ToPath(path);
+    if (ExistsNoThrow(p)) return kDiskErrorExists;
+    error_code ec;
+    fs::create_directories(p, ec);
+    return ec ? kDiskErrorBusy : kDiskOk;
+}
+
+s32 CreateSingleDirectory(const VekString& path) {
+    fs::path p = ToPath(path);
+    if (ExistsNoThrow(p)) return kDiskErrorExists;
+    error_code ec;
+    fs::create_directory(p, ec);
+    return ec ? kDiskErrorBusy : kDiskOk;
+}
+
+s32 DeleteDirectory(const VekString& path, bool recursive) {
+    fs::path p = ToPath(path);
+    if (!ExistsNoThrow(p)) return kDiskErrorMissing;
+    if (!IsDirectory(path)) return kDiskErrorNotADirectory;
+    error_code ec;
+    bool ok = Retry(ec, [&](error_code& e) {
+        if (recursive)
+            fs::remove_all(p, e);
+        else
+            fs::remove(p, e);
+    });
+    if (!ok) {
+        Log()->Log(kLogError, "DeleteDirectory(%s) failed. Error code: %d, %s", path.c_str(), ec.value(),
+                   ec.message().c_str());
+        return kDiskErrorBusy;
+    }
+    return kDiskOk;
+}
+
+s32 MoveDirectory(const VekString& source, const VekString& destination, bool overwrite) {
+    fs::path from = ToPath(source), to = ToPath(destination);
+    if (!ExistsNoThrow(from)) return kDiskErrorMissing;
+    if (!IsDirectory(source)) return kDiskErrorNotADirectory;
+    error_code ec;
+    fs::path parent = to.parent_path();
+    if (!parent.empty() && !ExistsNoThrow(parent)) {
+        fs::create_directories(parent, ec);
+        if (ec) return kDiskErrorBusy;
+    }
+    if (ExistsNoThrow(to)) {
+        if (!overwrite) return kDiskErrorExists;
+        if (!Retry(ec, [&](error_code& e) { fs::remove_all(to, e); })) {
+            Log()->Log(kLogError, "MoveDirectory(%s, %s) remove_all failed. Error code: %d, %s", source.c_str(),
+                       destination.c_str(), ec.value(), ec.message().c_str());
+            return kDiskErrorBusy;
+        }
+    }
+    if (!Retry(ec, [&](error_code& e) { fs::rename(from, to, e); })) {
+        Log()->Log(kLogError, "MoveDirectory(%s, %s) rename failed. Error code: %d, %s", source.c_str(),
+                   destination.c_str(), ec.value(), ec.message().c_str());
+        return kDiskErrorBusy;
+    }
+    return kDiskOk;
+}
+
+namespace {
+
+s32 CopyDirImpl(bool overwrite, const fs::path& source, const fs::path& destination) {
+    LogScope scope(kLogInfo, "DiskUtils::CopyDirImpl");
+    if (!ExistsNoThrow(source)) {
+        Log()->Log(kLogError, "DISK_UTILS_ERROR_EXISTS");
+        return kDiskErrorExists;
+    }
+    error_code ec;
+    if (!fs::is_directory(source, ec)) {
+        Log()->Log(kLogError, "DISK_UTILS_ERROR_NOT_A_DIRECTORY");
+        return kDiskErrorNotADirectory;
+    }
+    if (!ExistsNoThrow(destination)) {
+        fs::create_directories(destination, ec);
+        if (ec) {
+            Log()->Log(kLogError, "DISK_UTILS_ERROR_BUSY");
+            return kDiskErrorBusy;
+        }
+    }
+    fs::directory_iterator it(source, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path& from = it->path();
+        fs::path to = destination / from.filename();
+        error_code kind;
+        if (fs::is_directory(from, kind)) {
+            if (s32 r = CopyDirImpl(overwrite, from, to)) return r;
+            continue;
+        }
+        if (ExistsNoThrow(to)) {
+            if (!overwrite) {
+                Log()->Log(kLogError, "DISK_UTILS_ERROR_EXISTS");
+                return kDiskErrorExists;
+            }
+            error_code rec;
+            if (!Retry(rec, [&](error_code& e) { fs::remove(to, e); })) {
+                Log()->Log(kLogError, "CopyDirImpl remove failed. Error code: %d, %s", rec.value(),
+                           rec.message().c_str());
+                return kDiskErrorBusy;
+            }
+        }
+        error_code cec;
+        if (!Retry(cec, [&](error_code& e) { fs::copy_file(from, to, fs::copy_options::none, e); })) {
+            Log()->Log(kLogError, "CopyDirImpl copy_file failed. Error code: %d, %s", cec.value(),
+                       cec.message().c_str());
+            return kDiskErrorBusy;
+        }
+    }
+    return kDiskOk;
+}
+
+enum class ListKind { RegularFiles, Directories };
+
+s32 ListEntries(const VekString& folder, std::list<VekString>& out, ListKind kind) {
+    bool dirs = kind == ListKind::Directories;
+    Log()->Log(kLogInfo, dirs ? "ListDirectories: %s" : "ListRegularFiles: %s", folder.c_str());
+    Indent indent;
+    fs::path dir = ToPath(folder);
+    if (dirs) Log()->Log(kLogInfo, "dir = %s", dir.string().c_str());
+    error_code ec;
+    if (!fs::exists(dir, ec)) {
+        if (ec) Log()->Log(kLogInfo, "fs::exists Error code: %d, %s", ec.value(), ec.message().c_str());
+        return kDiskErrorMissing;
+    }
+    if (dirs) Log()->Log(kLogInfo, "dir = %s", dir.string().c_str());
+    if (!fs::is_directory(dir, ec)) {
+        Log()->Log(kLogInfo, dirs ? "is_directory Error code: %d, %s" : "Error code: %d, %s", ec.value(),
+                   ec.message().c_str());
+        return kDiskErrorNotADirectory;
+    }
+    fs::path resolved = fs::canonical(dir, ec);
+    if (ec) Log()->Log(kLogInfo, "canonical Error code: %d, %s", ec.value(), ec.message().c_str());
+    if (dirs) Log()->Log(kLogInfo, "dir = working_canonical(dir, ec); dir = %s", resolved.string().c_str());
+    if (resolved.empty()) return kDiskErrorNotADirectory;
+    fs::directory_iterator it(resolved, ec), end;
+    if (ec) Log()->Log(kLogInfo, "directory_iterator Error code: %d, %s", ec.value(), ec.message().c_str());
+    if (dirs)
+        Log()->Log(kLogInfo, "fs::directory_iterator it = fs::directory_iterator(dir); dir = %s",
+                   resolved.string().c_str());
+    for (; !ec && it != end; it.increment(ec)) {
+        error_code kindEc;
+        bool match = dirs ? fs::is_directory(it->path(), kindEc) : fs::is_regular_file(it->path(), kindEc);
+        if (match) out.push_back(FromPath(it->path()));
+    }
+    return kDiskOk;
+}
+
+}  // namespace
+
+s32 CopyDirectory(const VekString& source, const VekString& destination, bool overwrite) {
+    LogScope scope(kLogInfo, "DiskUtils::CopyDirectory");
+    return CopyDirImpl(overwrite, ToPath(source), ToPath(destination));
+}
+
+s32 ListRegularFiles(const VekString& folder, std::list<VekString>& out) {
+    return ListEntries(folder, out, ListKind::RegularFiles);
+}
+
+s32 ListDirectories(const VekString& folder, std::list<VekString>& out) {
+    return ListEntries(folder, out, ListKind::Directories);
+}
+
+s32 ListFilesRecursive(const VekString& folder, std::list<VekString>& out) {
+    fs::path dir = ToPath(folder);
+    error_code ec;
+    if (!fs::exists(dir, ec)) {
+        Log()->Log(kLogInfo, "exists Error code: %d, %s", ec.value(), ec.message().c_str());
+        return kDiskErrorMissing;
+    }
+    if (!fs::is_directory(dir, ec)) {
+        Log()->Log(kLogInfo, "is_directory Error code: %d, %s", ec.value(), ec.message().c_str());
+        return kDiskErrorNotADirectory;
+    }
+    fs::path root = fs::canonical(dir, ec);
+    if (ec) root = dir;
+    const VekString rootText = root.string();
+    std::deque<fs::path> queue{root};
+    while (!queue.empty()) {
+        fs::path current = queue.front();
+        queue.pop_front();
+        fs::directory_iterator it(current, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            error_code kindEc;
+            fs::file_status link = fs::symlink_status(it->path(), kindEc);
+            if (fs::is_directory(link)) {
+                queue.push_back(it->path());
+                continue;
+            }
+            // Linked folders are not followed, so a link loop cannot trap the walk.
+            if (fs::is_symlink(link) && fs::is_directory(it->path(), kindEc)) continue;
+            VekString text = it->path().string();
+            size_t at = text.find(rootText);
+            if (at != VekString::npos) text.erase(0, at + rootText.size());
+            size_t lead = text.find_first_not_of("/\\");
+            text.erase(0, lead == VekString::npos ? text.size() : lead);
+            for (char& c : text)
+                if (c == '/') c = '\\';
+            out.push_back(text);
+        }
+        ec.clear();
+    }
+    return kDiskOk;
+}
+
+namespace {
+
+bool MatchesPattern(const VekString& name, const VekString& pattern) {
+    // "*.*" names every file, also those without an extension.
+    return pattern == "*.*" || fnmatch(pattern.c_str(), name.c_str(), 0) == 0;
+}
+
+// Asks the system to write the buffers of every matching file below the folder.
+void FlushFilesToDisk(const fs::path& folder, const VekString& pattern) {
+    error_code ec;
+    std::list<fs::path> files;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        error_code kindEc;
+        fs::file_status st = fs::symlink_status(it->path(), kindEc);
+        if (fs::is_directory(st))
+            FlushFilesToDisk(it->path(), pattern);
+        else if (MatchesPattern(it->path().filename().string(), pattern))
+            files.push_back(it->path());
+    }
+    for (const fs::path& f : files) {
+        int fd = ::open(f.c_str(), O_RDWR);
+        if (fd < 0) continue;
+        if (::fsync(fd) != 0) Log()->Log(kLogError, "SaveManager::FlushFilesToDisk -> FlushFileBuffers error");
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+void FlushAll(const VekString& saveRoot) {
+    if (saveRoot.size() < 3) return;
+    LogScope scope(kLogInfo, "DiskUtils::FlushAll()");
+    // The C library flushes every stream at once but does not count them.
+    std::fflush(nullptr);
+    Log()->Log(kLogInfo, "There were %d streams flushed", -1);
+    FlushFilesToDisk(ToPath(saveRoot + "/"), "*.*");
+}
+
+VekString ResolveDiskPath(const VekString& key) {
+    VekString converted = key;
+    for (char& c : converted)
+        if (c == '\\') c = '/';
+    fs::path exact(converted);
+    if (converted.empty() || ExistsNoThrow(exact)) return converted;
+
+    fs::path current;
+    for (const fs::path& element : exact) {
+        fs::path next = current / element;
+        if (ExistsNoThrow(next) || element == "/" || element == "." || element == "..") {
+            current = next;
+            continue;
+        }
+        VekString wanted = element.string();
+        StringToLower(wanted);
+        bool found = false;
+        error_code ec;
+        for (fs::directory_iterator it(current.empty() ? fs::path(".") : current, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            VekString name = it->path().filename().string();
+            StringToLower(name);
+            if (name == wanted) {
+                current /= it->path().filename();
+                found = true;
+                break;
+            }
+        }
+        if (!found) return converted;
+    }
+    return current.string();
+}
+
+}  // namespace Vek::DiskUtils

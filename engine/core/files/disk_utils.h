@@ -1,0 +1,68 @@
+#pragma once
+// File-system operations on UTF-8 paths. Operations that change the disk
+// answer a result code and retry transient failures (25 attempts, 25 ms apart)
+// before they log one "Error code: %d, %s" line and answer kDiskBusy.
+
+#include "engine/core/types.h"
+
+#include <list>
+
+namespace Vek {
+
+enum DiskResult : s32 {
+    kDiskOk = 0,
+    // The destination exists (directory creation: the directory exists).
+    kDiskErrorExists = 1001,
+    kDiskErrorMissing = 1002,
+    // The source is not of the kind the operation needs.
+    kDiskErrorNotADirectory = 1003,
+    kDiskErrorBusy = 9999,
+};
+
+namespace DiskUtils {
+
+// Tests; they never log and treat every error as false.
+bool Exists(const VekString& path);
+bool IsDirectory(const VekString& path);
+bool IsRegularFile(const VekString& path);
+// The two absolute paths are equal.
+bool PathsEqual(const VekString& a, const VekString& b);
+
+// The last element; the path without it (empty when there is none).
+VekString GetFileName(const VekString& path);
+VekString GetParentPath(const VekString& path);
+
+s32 CopyDiskFile(const VekString& source, const VekString& destination, bool overwrite);
+// Replaces an existing destination.
+s32 MoveFile(const VekString& source, const VekString& destination);
+s32 RemoveFile(const VekString& path);
+s32 RenameFile(const VekString& source, const VekString& destination);
+
+// Creates every missing level; kDiskErrorExists when something is there already.
+s32 CreateDirectory(const VekString& path);
+// Creates the last level only.
+s32 CreateSingleDirectory(const VekString& path);
+s32 DeleteDirectory(const VekString& path, bool recursive);
+s32 MoveDirectory(const VekString& source, const VekString& destination, bool overwrite);
+// A copy that stops part-way leaves what it has copied.
+s32 CopyDirectory(const VekString& source, const VekString& destination, bool overwrite);
+
+// Full paths of the regular files (directories) directly in the folder, in
+// the order the system lists them.
+s32 ListRegularFiles(const VekString& folder, std::list<VekString>& out);
+s32 ListDirectories(const VekString& folder, std::list<VekString>& out);
+// Every file below the folder, level by level, as a path relative to the
+// folder with backslashes between its elements ("sub\y.txt").
+s32 ListFilesRecursive(const VekString& folder, std::list<VekString>& out);
+
+// Flushes every open stream, then every file below the save root to the disk.
+void FlushAll(const VekString& saveRoot);
+
+// The disk path of a resource key ("data\a.csv" -> "data/a.csv"). When that
+// path does not exist, each missing element is matched without regard to
+// letter case; without a match the converted path is returned.
+VekString ResolveDiskPath(const VekString& key);
+
+}  // namespace DiskUtils
+
+}  // namespace Vek

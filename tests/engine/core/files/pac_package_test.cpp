@@ -1,0 +1,288 @@
+#include "engine/core/files/cpp_package.h"
+#include "engine/core/files/folder_package.h"
+#include "engine/core/files/pac_package.h"
+#include "engine/core/object/property.h"
+#include "engine/core/root/root.h"
+#include "tests/support/test_support.h"
+#include "tools/pac/pac_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+using namespace Vek;
+using VekTest::LogCapture;
+using VekTest::ReadFileBytes;
+using VekTest::TempDir;
+
+// The whole content of a package's file, or "<none>".
+std::string Slurp(Package& pkg, const VekString& name) {
+    RefPtr<File> f(pkg.OpenFile(name));
+    if (!f) return "<none>";
+    std::string out(size_t(f->GetSize()), '\0');
+    out.resize(size_t(std::max(f->Read(out.data(), u32(out.size())), 0)));
+    return out;
+}
+
+std::vector<VekString> Names(Package& pkg) {
+    std::list<VekString> l;
+    pkg.EnumFiles(l);
+    return {l.begin(), l.end()};
+}
+
+// Raw archive bytes for tables the writer would never make.
+struct RawPac {
+    std::string m_Bytes;
+    RawPac& U32(u32 v) { return Put(&v, 4); }
+    RawPac& U16(u16 v) { return Put(&v, 2); }
+    RawPac& Text(const std::string& s) { return Put(s.data(), s.size()); }
+    RawPac& Put(const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) m_Bytes += char(~static_cast<const u8*>(p)[i]);
+        return *this;
+    }
+};
+
+int RunTool(const std::string& args, std::string* out = nullptr) {
+    std::string command = std::string(VEK_PAC_TOOL) + " " + args;
+    std::FILE* p = popen(command.c_str(), "r");
+    if (!p) return -1;
+    char buf[256];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+        if (out) out->append(buf, n);
+    return pclose(p);
+}
+
+struct PacTest : testing::Test {
+    TempDir dir;
+    VekString P(const std::string& rel) const { return (dir.Path() / rel).string(); }
+
+    // Three entries packed by the tool.
+    VekString PackThree() {
+        dir.Write("src/data/a.csv", "id;value\n1;2\n");
+        dir.Write("src/data/b.txt", std::string("b\0b", 3));
+        dir.Write("src/top.bin", std::string(1000, 'T'));
+        EXPECT_EQ(RunTool("pack " + P("src") + " " + P("three.pac")), 0);
+        return P("three.pac");
+    }
+};
+
+TEST_F(PacTest, ToolArchiveOpensThroughBothKinds) {
+    VekString archive = PackThree();
+    RefPtr<PacPackage> streamed(new PacPackage(archive));
+    RefPtr<PacMemPackage> inMemory(new PacMemPackage(archive));
+    EXPECT_TRUE(inMemory->IsInMemory());
+    for (Package* pkg : {static_cast<Package*>(streamed.Get()), static_cast<Package*>(inMemory.Get())}) {
+        EXPECT_EQ(pkg->GetName(), archive);
+        EXPECT_EQ(Slurp(*pkg, "data\\a.csv"), "id;value\n1;2\n");
+        EXPECT_EQ(Slurp(*pkg, "data\\b.txt"), std::string("b\0b", 3));
+        EXPECT_EQ(Slurp(*pkg, "top.bin"), std::string(1000, 'T'));
+        EXPECT_EQ(Names(*pkg), (std::vector<VekString>{"data\\a.csv", "data\\b.txt", "top.bin"}));
+        // Names are matched byte for byte.
+        EXPECT_EQ(pkg->OpenFile("DATA\\a.csv"), nullptr);
+        EXPECT_EQ(pkg->OpenFile("data/a.csv"), nullptr);
+    }
+
+    std::string listing;
+    EXPECT_EQ(RunTool("list " + archive, &listing), 0);
+    EXPECT_NE(listing.find("        13 data\\a.csv\n"), std::string::npos) << listing;
+    EXPECT_EQ(RunTool("unpack " + archive + " " + P("out")), 0);
+    EXPECT_EQ(ReadFileBytes(P("out/data/b.txt")), std::string("b\0b", 3));
+    EXPECT_EQ(ReadFileBytes(P("out/top.bin")), std::string(1000, 'T'));
+
+    // A cut archive leaves the earlier unpacked file as it was.
+    std::filesystem::resize_file(archive.c_str(), std::filesystem::file_size(archive.c_str()) - 10);
+    dir.Write("out/top.bin", "old");
+    EXPECT_NE(RunTool("unpack " + archive + " " + P("out")), 0);
+    EXPECT_EQ(ReadFileBytes(P("out/top.bin")), "old");
+    EXPECT_FALSE(std::filesystem::exists(P("out/top.bin.partial")));
+    EXPECT_NE(RunTool("frobnicate"), 0);
+}
+
+TEST_F(PacTest, TheWriterAndUnpackerRefuseUnsafeNames) {
+    std::string data = dir.Write("d", "data").string();
+    LogCapture log;
+    EXPECT_FALSE(PacArchive::Write(P("long.pac"), {{std::string(128, 'n'), data}}));
+    EXPECT_TRUE(log.Contains("name longer than 127 bytes"));
+    EXPECT_FALSE(std::filesystem::exists(P("long.pac")));
+    EXPECT_FALSE(PacArchive::Write(P("gone.pac"), {{"a", P("missing")}}));
+
+    ASSERT_TRUE(PacArchive::Write(P("evil.pac"), {{"..\\escaped", data}, {"ok\\..\\..\\up", data}, {"/abs", data},
+                                                  {"fine\\x", data}}));
+    EXPECT_FALSE(PacArchive::Unpack(P("evil.pac"), P("out/in")));
+    EXPECT_EQ(log.Count("entry name leaves the folder"), 3);
+    EXPECT_EQ(ReadFileBytes(P("out/in/fine/x")), "data");
+    EXPECT_FALSE(std::filesystem::exists(P("out/escaped")));
+    EXPECT_FALSE(std::filesystem::exists(P("up")));
+}
+
+TEST_F(PacTest, MemoryFilesKeepTheirPackageAlive) {
+    VekString archive = PackThree();
+    RefPtr<File> f;
+    {
+        RefPtr<PacMemPackage> pkg(new PacMemPackage(archive));
+        f = pkg->OpenFile("data\\a.csv");
+    }
+    char buf[2];
+    EXPECT_EQ(f->Read(buf, 2), 2);
+    EXPECT_EQ(std::string(buf, 2), "id");
+    EXPECT_EQ(f->Write("xx", 2), 0) << "the shared block is never written";
+}
+
+TEST_F(PacTest, ALaterEntryOfTheSameNameWins) {
+    std::string first = dir.Write("1", "first").string(), second = dir.Write("2", "second").string();
+    ASSERT_TRUE(PacArchive::Write(P("dup.pac"), {{"x", first}, {"x", second}, {"y", first}}));
+    RefPtr<PacPackage> streamed(new PacPackage(P("dup.pac")));
+    RefPtr<PacMemPackage> inMemory(new PacMemPackage(P("dup.pac")));
+    EXPECT_EQ(Slurp(*streamed, "x"), "second");
+    EXPECT_EQ(Slurp(*inMemory, "x"), "second");
+    EXPECT_EQ(Slurp(*inMemory, "y"), "first");
+}
+
+TEST_F(PacTest, ATruncatedArchiveStreamsWhatItCan) {
+    VekString archive = PackThree();
+    std::filesystem::resize_file(archive.c_str(), std::filesystem::file_size(archive.c_str()) - 10);
+    LogCapture log;
+    RefPtr<PacMemPackage> inMemory(new PacMemPackage(archive));
+    EXPECT_EQ(log.Count("Could not read pac file into memory (too small size): " + archive), 1);
+    EXPECT_FALSE(inMemory->IsInMemory());
+    RefPtr<PacPackage> streamed(new PacPackage(archive));
+    for (Package* pkg : {static_cast<Package*>(streamed.Get()), static_cast<Package*>(inMemory.Get())}) {
+        EXPECT_EQ(Slurp(*pkg, "data\\a.csv"), "id;value\n1;2\n");
+        EXPECT_EQ(Slurp(*pkg, "top.bin"), std::string(990, 'T')) << "the cut entry reads short";
+    }
+}
+
+TEST_F(PacTest, AMissingArchiveIsAnEmptyMarkedPackage) {
+    LogCapture log;
+    RefPtr<PacMemPackage> pkg(new PacMemPackage(P("gone.pac")));
+    EXPECT_EQ(pkg->GetName(), P("gone.pac") + " (!)");
+    EXPECT_EQ(log.Count("PacPackage -> package definition file not found (" + P("gone.pac") + ")"), 1);
+    EXPECT_EQ(pkg->OpenFile("x"), nullptr);
+    EXPECT_TRUE(Names(*pkg).empty());
+}
+
+TEST_F(PacTest, DamagedTablesAreLoggedAndKeepWhatCameBefore) {
+    std::string data = "hello";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+        std::vector<VekString> names;
+    } cases[] = {
+        {"only a zero count", RawPac().U32(0).m_Bytes, nullptr, {}},
+        {"count far beyond the file", RawPac().U32(0xFFFFFFF0u).U16(1).Text("a").U32(0).U32(1).m_Bytes,
+         "claims 4294967280 entries", {"a"}},
+        {"name of 128 bytes",
+         RawPac().U32(2).U16(1).Text("a").U32(0).U32(1).U16(128).Text(std::string(128, 'n')).U32(0).U32(1).m_Bytes,
+         "has a name of 128 bytes", {"a"}},
+        {"name of 60000 bytes", RawPac().U32(1).U16(60000).Text("0123456789").m_Bytes, "has a name of 60000 bytes", {}},
+        {"table cut inside an entry", RawPac().U32(2).U16(1).Text("a").U32(0).U32(1).U16(30).Text("only fifteen ..").m_Bytes,
+         "ends inside entry 1", {"a"}},
+        {"count cut short", RawPac().U16(1).m_Bytes, "entry count", {}},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.Write("bad.pac", c.bytes).string();
+        LogCapture log;
+        RefPtr<PacMemPackage> mem(new PacMemPackage(path));
+        RefPtr<PacPackage> streamed(new PacPackage(path));
+        EXPECT_EQ(Names(*mem), c.names) << c.what;
+        EXPECT_EQ(Names(*streamed), c.names) << c.what;
+        if (c.message)
+            EXPECT_EQ(log.Count(c.message), 2) << c.what;
+        else
+            EXPECT_EQ(log.Count(" E. "), 0) << c.what;
+        EXPECT_EQ(mem->OpenFile("b"), nullptr);
+    }
+}
+
+TEST_F(PacTest, FolderPackageMapsKeysToTheDisk) {
+    dir.Write("pk/data/a.csv", "csv");
+    dir.Write("pk/Maps/Town.vek", "town");
+    RefPtr<FolderPackage> pkg(new FolderPackage(P("pk")));
+    EXPECT_EQ(pkg->GetName(), P("pk"));
+    EXPECT_EQ(Slurp(*pkg, "data\\a.csv"), "csv");
+    EXPECT_EQ(Slurp(*pkg, "maps\\town.VEK"), "town") << "a missing exact name is matched without case";
+    EXPECT_EQ(pkg->OpenFile("data"), nullptr) << "folders are not files";
+    EXPECT_EQ(pkg->OpenFile("data\\none.csv"), nullptr);
+    std::vector<VekString> names = Names(*pkg);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<VekString>{"Maps\\Town.vek", "data\\a.csv"}));
+
+    ValueProperty* folder = FolderPackage::StaticGetClass()->FindValueProperty("Folder");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->GetValueString(pkg.Get()), P("pk"));
+    EXPECT_TRUE(folder->SetValueString(pkg.Get(), ""));
+    EXPECT_EQ(pkg->GetFolder(), "WorkingFolderPackage");
+    EXPECT_TRUE(Names(*pkg).empty());
+
+    RefPtr<FolderPackage> working(new FolderPackage(""));
+    EXPECT_EQ(working->GetName(), "WorkingFolderPackage");
+    EXPECT_EQ(Slurp(*working, dir.Str() + "\\pk\\data\\a.csv"), "csv");
+}
+
+const char kBuiltIn[] = {'b', 'u', 'i', 'l', 't'};
+const bool kBuiltInRegistered = (CppPackage::RegisterBuiltInFile("test_builtin.bin", kBuiltIn, 5), true);
+
+TEST_F(PacTest, BuiltInFilesAreServedByTheCppPackage) {
+    ASSERT_TRUE(kBuiltInRegistered);
+    RefPtr<CppPackage> pkg(new CppPackage("_cpp_res_package"));
+    EXPECT_EQ(Slurp(*pkg, "test_builtin.bin"), "built");
+    EXPECT_EQ(pkg->OpenFile("TEST_BUILTIN.bin"), nullptr);
+    std::vector<VekString> names = Names(*pkg);
+    EXPECT_NE(std::find(names.begin(), names.end(), "test_builtin.bin"), names.end());
+}
+
+TEST_F(PacTest, RootLoadsPackagesAndAsksThemFrontFirst) {
+    // "both" exists as an archive and as a folder, with different bytes.
+    dir.Write("both/data/a.csv", "from folder");
+    dir.Write("pacsrc/data/a.csv", "from pac");
+    ASSERT_TRUE(PacArchive::PackFolder(P("pacsrc"), P("both.pac")));
+    dir.Write("other/data/a.csv", "from other");
+
+    LogCapture log;
+    Root root;
+    auto text = [&] {
+        RefPtr<File> file(root.OpenFile("data\\a.csv"));
+        if (!file) return std::string("<none>");
+        std::string s(64, '\0');
+        s.resize(size_t(file->Read(s.data(), 64)));
+        return s;
+    };
+    Package* pac = root.LoadPackage(P("both"), true, true);
+    ASSERT_NE(pac, nullptr);
+    EXPECT_NE(VekCast<PacMemPackage>(pac), nullptr);
+    EXPECT_TRUE(log.Contains("Root::LoadPackage(" + P("both.pac") + ") -> Memory pack added"));
+    EXPECT_EQ(text(), "from pac");
+    EXPECT_TRUE(log.Contains("VEK::Root->File Opened: data\\a.csv"));
+    EXPECT_EQ(root.LoadPackage(P("both"), false, true), pac) << "loaded once";
+
+    Package* folder = root.LoadPackage(P("both"), false, false);
+    ASSERT_NE(VekCast<FolderPackage>(folder), nullptr) << "without tryPac a folder is taken";
+    EXPECT_TRUE(log.Contains("Root::LoadPackage(" + P("both") + ") -> Folder package added"));
+    EXPECT_EQ(text(), "from folder");
+    root.LoadPackage(P("other"), false, false);
+    EXPECT_EQ(text(), "from other") << "the package loaded last is asked first";
+    EXPECT_EQ(root.LoadPackage(P("both"), false, true), pac);
+    EXPECT_EQ(text(), "from pac") << "loading again moves it to the front";
+    EXPECT_EQ(root.m_Packages.Size(), 3u);
+}
+
+TEST_F(PacTest, VekInitAddsTheBuiltInPackage) {
+    RootHooks saved = GetRootHooks();
+    GetRootHooks() = RootHooks();
+    auto* root = new Root;
+    EXPECT_TRUE(root->VekInit(InitSettings()));
+    Package* builtIn = *root->m_Packages.begin();
+    EXPECT_EQ(builtIn->GetName(), "_cpp_res_package");
+    EXPECT_NE(VekCast<CppPackage>(builtIn), nullptr);
+    RefPtr<File> f(root->OpenFile("test_builtin.bin"));
+    EXPECT_TRUE(f);
+    f = nullptr;
+    delete root;
+    GetRootHooks() = saved;
+}
+
+}  // namespace
