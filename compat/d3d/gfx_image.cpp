@@ -1,0 +1,147 @@
+#include "compat/d3d/gfx_image.h"
+
+#include "compat/d3d/gfx_pixels.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+uint32_t NextPowerOfTwo(uint32_t v) {
+    uint32_t p = 1;
+    while (p < v && p < 0x80000000u) p <<= 1;
+    return p;
+}
+
+struct StbFree {
+    void operator()(unsigned char* p) const { stbi_image_free(p); }
+};
+
+}  // namespace
+
+GfxResult GfxCreateTexture(GfxDevice* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                           GfxFormat format, GfxPool pool, GfxTexture** texture) {
+    if (!device || !texture) return kGfxErrInvalidCall;
+    if (format == kGfxFmtR8G8B8 || format == kGfxFmtUnknown) format = kGfxFmtX8R8G8B8;
+    return device->CreateTexture(width, height, levels, usage, format, pool, texture);
+}
+
+GfxResult GfxCreateTextureFromFileInMemory(GfxDevice* device, const void* data, size_t size, uint32_t levels,
+                                           GfxFormat format, GfxPool pool, GfxImageInfo* info,
+                                           GfxTexture** texture) {
+    if (!device || !data || !texture || size == 0 || size > size_t(INT_MAX)) return kGfxErrInvalidCall;
+    *texture = nullptr;
+    int w = 0, h = 0, comp = 0;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::unique_ptr<unsigned char, StbFree> rgba(stbi_load_from_memory(bytes, int(size), &w, &h, &comp, 4));
+    if (!rgba || w <= 0 || h <= 0) return kGfxErrInvalidData;
+
+    GfxFormat own = comp == 1 ? kGfxFmtL8 : comp == 3 ? kGfxFmtX8R8G8B8 : kGfxFmtA8R8G8B8;
+    if (format == kGfxFmtUnknown) format = own;
+    GfxTexture* tex = nullptr;
+    GfxResult r = GfxCreateTexture(device, NextPowerOfTwo(uint32_t(w)), NextPowerOfTwo(uint32_t(h)), levels, 0,
+                                   format, pool, &tex);
+    if (GfxFailed(r)) return r;
+
+    GfxSurfaceDesc desc;
+    tex->GetLevelDesc(0, &desc);
+    GfxLockedRect locked;
+    r = tex->LockRect(0, &locked, nullptr, 0);
+    if (GfxFailed(r)) {
+        tex->Release();
+        return r;
+    }
+    uint32_t bpp = GfxBytesPerPixel(desc.m_Format);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* src = rgba.get() + size_t(y) * size_t(w) * 4;
+        uint8_t* dst = static_cast<uint8_t*>(locked.m_Bits) + size_t(y) * size_t(locked.m_Pitch);
+        for (int x = 0; x < w; ++x, src += 4, dst += bpp) {
+            uint32_t argb = uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
+            GfxWriteArgb(desc.m_Format, dst, argb);
+        }
+    }
+    tex->UnlockRect(0);
+    if (tex->GetLevelCount() > 1) tex->GenerateMips();
+    if (info) {
+        info->m_Width = uint32_t(w);
+        info->m_Height = uint32_t(h);
+        info->m_Format = own;
+    }
+    *texture = tex;
+    return kGfxOk;
+}
+
+GfxResult GfxLoadSurfaceFromSurface(GfxSurface* dest, const GfxRect* destRect, GfxSurface* source,
+                                    const GfxRect* sourceRect) {
+    if (!dest || !source) return kGfxErrInvalidCall;
+    GfxSurfaceDesc dd, sd;
+    if (GfxFailed(dest->GetDesc(&dd)) || GfxFailed(source->GetDesc(&sd))) return kGfxErrInvalidCall;
+    GfxRect dr = destRect ? *destRect : GfxRect{0, 0, int32_t(dd.m_Width), int32_t(dd.m_Height)};
+    GfxRect sr = sourceRect ? *sourceRect : GfxRect{0, 0, int32_t(sd.m_Width), int32_t(sd.m_Height)};
+    if (!GfxRectValid(dr, dd.m_Width, dd.m_Height) || !GfxRectValid(sr, sd.m_Width, sd.m_Height))
+        return kGfxErrInvalidCall;
+    GfxLockedRect src, dst;
+    GfxResult r = source->LockRect(&src, &sr, kGfxLockReadOnly);
+    if (GfxFailed(r)) return r;
+    r = dest->LockRect(&dst, &dr, 0);
+    if (GfxFailed(r)) {
+        source->UnlockRect();
+        return r;
+    }
+    uint32_t dw = uint32_t(dr.m_Right - dr.m_Left), dh = uint32_t(dr.m_Bottom - dr.m_Top);
+    uint32_t sw = uint32_t(sr.m_Right - sr.m_Left), sh = uint32_t(sr.m_Bottom - sr.m_Top);
+    uint32_t sbpp = GfxBytesPerPixel(sd.m_Format), dbpp = GfxBytesPerPixel(dd.m_Format);
+    for (uint32_t y = 0; y < dh; ++y) {
+        const uint8_t* srow = static_cast<const uint8_t*>(src.m_Bits) + size_t(uint64_t(y) * sh / dh) * size_t(src.m_Pitch);
+        uint8_t* drow = static_cast<uint8_t*>(dst.m_Bits) + size_t(y) * size_t(dst.m_Pitch);
+        for (uint32_t x = 0; x < dw; ++x) {
+            uint32_t sx = uint32_t(uint64_t(x) * sw / dw);
+            GfxWriteArgb(dd.m_Format, drow + size_t(x) * dbpp, GfxReadArgb(sd.m_Format, srow + size_t(sx) * sbpp));
+        }
+    }
+    dest->UnlockRect();
+    source->UnlockRect();
+    return kGfxOk;
+}
+
+GfxResult GfxFilterTexture(GfxTexture* texture) {
+    if (!texture) return kGfxErrInvalidCall;
+    return texture->GenerateMips();
+}
+
+GfxResult GfxSaveTextureToTgaInMemory(GfxTexture* texture, std::vector<uint8_t>* file) {
+    if (!texture || !file) return kGfxErrInvalidCall;
+    GfxSurfaceDesc desc;
+    GfxResult r = texture->GetLevelDesc(0, &desc);
+    if (GfxFailed(r)) return r;
+    uint32_t bpp = GfxBytesPerPixel(desc.m_Format);
+    if (bpp == 0) return kGfxErrInvalidCall;
+    GfxLockedRect locked;
+    r = texture->LockRect(0, &locked, nullptr, kGfxLockReadOnly);
+    if (GfxFailed(r)) return r;
+    std::vector<uint8_t> rgba(size_t(desc.m_Width) * desc.m_Height * 4);
+    for (uint32_t y = 0; y < desc.m_Height; ++y) {
+        const uint8_t* src = static_cast<const uint8_t*>(locked.m_Bits) + size_t(y) * size_t(locked.m_Pitch);
+        uint8_t* dst = rgba.data() + size_t(y) * desc.m_Width * 4;
+        for (uint32_t x = 0; x < desc.m_Width; ++x, src += bpp, dst += 4) {
+            uint32_t argb = GfxReadArgb(desc.m_Format, src);
+            dst[0] = uint8_t(argb >> 16);
+            dst[1] = uint8_t(argb >> 8);
+            dst[2] = uint8_t(argb);
+            dst[3] = uint8_t(argb >> 24);
+        }
+    }
+    texture->UnlockRect(0);
+    file->clear();
+    stbi_write_tga_with_rle = 0;
+    auto append = [](void* ctx, void* data, int n) {
+        auto* out = static_cast<std::vector<uint8_t>*>(ctx);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + n);
+    };
+    if (!stbi_write_tga_to_func(append, file, int(desc.m_Width), int(desc.m_Height), 4, rgba.data()))
+        return kGfxFail;
+    return kGfxOk;
+}

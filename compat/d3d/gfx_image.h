@@ -1,0 +1,36 @@
+#pragma once
+// Texture creation, image loading and saving, and surface copies on top of
+// any device of the device layer.
+
+#include "compat/d3d/gfx_device.h"
+
+#include <vector>
+
+struct GfxImageInfo {
+    uint32_t m_Width = 0, m_Height = 0;
+    // The format the file's pixels map to.
+    GfxFormat m_Format = kGfxFmtUnknown;
+};
+
+// A texture in the nearest format the device keeps (R8G8B8 becomes X8R8G8B8).
+GfxResult GfxCreateTexture(GfxDevice* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                           GfxFormat format, GfxPool pool, GfxTexture** texture);
+
+// Decodes an image file (PNG, JPEG, TGA, BMP, ...) into a new texture whose
+// size is the image's rounded up to powers of two; the image sits unscaled at
+// the top left, the rest is transparent black. levels 0 = a full mip chain;
+// format kGfxFmtUnknown = the file's own (L8 for grey, X8R8G8B8 without alpha).
+GfxResult GfxCreateTextureFromFileInMemory(GfxDevice* device, const void* data, size_t size, uint32_t levels,
+                                           GfxFormat format, GfxPool pool, GfxImageInfo* info,
+                                           GfxTexture** texture);
+
+// Copies (point-sampled when the sizes differ) with format conversion.
+// Null rectangles are whole surfaces.
+GfxResult GfxLoadSurfaceFromSurface(GfxSurface* dest, const GfxRect* destRect, GfxSurface* source,
+                                    const GfxRect* sourceRect);
+
+// Rebuilds the lower mip levels of a texture from level 0.
+GfxResult GfxFilterTexture(GfxTexture* texture);
+
+// Level 0 as an uncompressed 32-bit TGA file.
+GfxResult GfxSaveTextureToTgaInMemory(GfxTexture* texture, std::vector<uint8_t>* file);

@@ -1,0 +1,836 @@
+#include "compat/d3d/gl/gl_device.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+struct GlFormat {
+    GLint m_Internal;
+    GLenum m_Format, m_Type;
+    GLint m_Swizzle[4];
+};
+
+bool GlFormatOf(GfxFormat f, GlFormat* out) {
+    switch (f) {
+        case kGfxFmtA8R8G8B8:
+            *out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+            return true;
+        case kGfxFmtX8R8G8B8:
+            *out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
+            return true;
+        case kGfxFmtA4R4G4B4:
+            *out = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+            return true;
+        case kGfxFmtL8:
+            *out = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+            return true;
+        default:
+            return false;
+    }
+}
+
+GLenum GlBlend(uint32_t b) {
+    switch (b) {
+        case kGfxBlendZero: return GL_ZERO;
+        case kGfxBlendOne: return GL_ONE;
+        case kGfxBlendSrcColor: return GL_SRC_COLOR;
+        case kGfxBlendInvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+        case kGfxBlendSrcAlpha: return GL_SRC_ALPHA;
+        case kGfxBlendInvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+        case kGfxBlendDestAlpha: return GL_DST_ALPHA;
+        case kGfxBlendInvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+        case kGfxBlendDestColor: return GL_DST_COLOR;
+        case kGfxBlendInvDestColor: return GL_ONE_MINUS_DST_COLOR;
+        default: return GL_ONE;
+    }
+}
+
+// MIN and MAX ignore the factors in both interfaces.
+GLenum GlBlendOp(uint32_t op) {
+    switch (op) {
+        case kGfxBlendOpSubtract: return GL_FUNC_SUBTRACT;
+        case kGfxBlendOpRevSubtract: return GL_FUNC_REVERSE_SUBTRACT;
+        case kGfxBlendOpMin: return GL_MIN;
+        case kGfxBlendOpMax: return GL_MAX;
+        default: return GL_FUNC_ADD;
+    }
+}
+
+GLenum GlCompare(uint32_t c) {
+    switch (c) {
+        case kGfxCmpNever: return GL_NEVER;
+        case kGfxCmpLess: return GL_LESS;
+        case kGfxCmpEqual: return GL_EQUAL;
+        case kGfxCmpLessEqual: return GL_LEQUAL;
+        case kGfxCmpGreater: return GL_GREATER;
+        case kGfxCmpNotEqual: return GL_NOTEQUAL;
+        case kGfxCmpGreaterEqual: return GL_GEQUAL;
+        default: return GL_ALWAYS;
+    }
+}
+
+GLint GlAddress(uint32_t a) {
+    return a == kGfxAddressMirror ? GL_MIRRORED_REPEAT : a == kGfxAddressClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+}
+
+GLint GlMinFilter(uint32_t min, uint32_t mip) {
+    bool linear = min == kGfxFilterLinear;
+    if (mip == kGfxFilterNone) return linear ? GL_LINEAR : GL_NEAREST;
+    if (mip == kGfxFilterPoint) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+}
+
+GfxGlTexture* TextureOf(GfxSurface* s) {
+    auto* ts = dynamic_cast<GfxTextureSurface*>(s);
+    return ts ? static_cast<GfxGlTexture*>(ts->Texture()) : nullptr;
+}
+
+void Hold(GfxSurface*& slot, GfxSurface* s) {
+    if (s) s->AddRef();
+    GfxSafeRelease(slot);
+    slot = s;
+}
+
+void UnpackArgb(uint32_t c, float out[4]) {
+    out[0] = float((c >> 16) & 255) / 255.0f;
+    out[1] = float((c >> 8) & 255) / 255.0f;
+    out[2] = float(c & 255) / 255.0f;
+    out[3] = float(c >> 24) / 255.0f;
+}
+
+bool CoversWindow(const GfxRect& r, int w, int h) {
+    return r.m_Left <= 0 && r.m_Top <= 0 && r.m_Right >= w && r.m_Bottom >= h;
+}
+
+}  // namespace
+
+// ---- textures, surfaces, buffers -------------------------------------------
+
+GfxGlTexture::GfxGlTexture(std::shared_ptr<GfxGlContext> ctx, uint32_t width, uint32_t height, uint32_t levels,
+                           uint32_t usage, GfxFormat format, GfxPool pool)
+    : GfxMemoryTexture(width, height, levels, usage, format, pool), m_Ctx(std::move(ctx)) {}
+
+GfxGlTexture::~GfxGlTexture() {
+    if (!m_Ctx->m_Alive) return;
+    if (m_Fbo) gl.DeleteFramebuffers(1, &m_Fbo);
+    if (m_Id) gl.DeleteTextures(1, &m_Id);
+    ++m_Ctx->m_Deletions;
+}
+
+GLuint GfxGlTexture::Id() {
+    GlFormat f{};
+    GlFormatOf(m_Desc.m_Format, &f);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (!m_Id) {
+        gl.GenTextures(1, &m_Id);
+        gl.BindTexture(GL_TEXTURE_2D, m_Id);
+        gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        for (uint32_t l = 0; l < m_Levels; ++l)
+            gl.TexImage2D(GL_TEXTURE_2D, GLint(l), f.m_Internal, GLsizei(std::max(1u, m_Desc.m_Width >> l)),
+                          GLsizei(std::max(1u, m_Desc.m_Height >> l)), 0, f.m_Format, f.m_Type,
+                          l == 0 ? m_Pixels.m_Bytes.data() : nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(m_Levels - 1));
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, f.m_Swizzle[0]);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, f.m_Swizzle[1]);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, f.m_Swizzle[2]);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, f.m_Swizzle[3]);
+        m_Dirty = false;
+    } else if (m_Dirty) {
+        gl.BindTexture(GL_TEXTURE_2D, m_Id);
+        const GfxRect& r = m_DirtyRect;
+        uint32_t bpp = GfxBytesPerPixel(m_Desc.m_Format);
+        gl.PixelStorei(GL_UNPACK_ROW_LENGTH, GLint(m_Desc.m_Width));
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, r.m_Left, r.m_Top, r.m_Right - r.m_Left, r.m_Bottom - r.m_Top,
+                         f.m_Format, f.m_Type,
+                         m_Pixels.m_Bytes.data() + size_t(r.m_Top) * m_Pixels.m_Pitch + size_t(r.m_Left) * bpp);
+        gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        m_Dirty = false;
+    }
+    if (m_MipsDirty) {
+        gl.BindTexture(GL_TEXTURE_2D, m_Id);
+        gl.GenerateMipmap(GL_TEXTURE_2D);
+        m_MipsDirty = false;
+    }
+    return m_Id;
+}
+
+GLuint GfxGlTexture::Framebuffer() {
+    GLuint id = Id();
+    if (!m_Fbo) {
+        gl.GenFramebuffers(1, &m_Fbo);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_Fbo);
+        gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+    }
+    return m_Fbo;
+}
+
+GfxResult GfxGlTexture::FetchPixels(const GfxRect& r) {
+    if (!IsRenderTarget() || !m_Id) return kGfxOk;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, Framebuffer());
+    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.PixelStorei(GL_PACK_ROW_LENGTH, GLint(m_Desc.m_Width));
+    gl.ReadPixels(r.m_Left, r.m_Top, r.m_Right - r.m_Left, r.m_Bottom - r.m_Top, GL_BGRA, GL_UNSIGNED_BYTE,
+                  m_Pixels.m_Bytes.data() + size_t(r.m_Top) * m_Pixels.m_Pitch + size_t(r.m_Left) * 4);
+    gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    return gl.GetError() == GL_NO_ERROR ? kGfxOk : kGfxErrInvalidCall;
+}
+
+void GfxGlTexture::OnChanged(const GfxRect& r) {
+    if (!m_Dirty) {
+        m_DirtyRect = r;
+    } else {
+        m_DirtyRect.m_Left = std::min(m_DirtyRect.m_Left, r.m_Left);
+        m_DirtyRect.m_Top = std::min(m_DirtyRect.m_Top, r.m_Top);
+        m_DirtyRect.m_Right = std::max(m_DirtyRect.m_Right, r.m_Right);
+        m_DirtyRect.m_Bottom = std::max(m_DirtyRect.m_Bottom, r.m_Bottom);
+    }
+    m_Dirty = true;
+}
+
+GfxGlDepthSurface::GfxGlDepthSurface(std::shared_ptr<GfxGlContext> ctx, uint32_t width, uint32_t height,
+                                     GfxFormat format)
+    : GfxMemorySurface(width, height, format, kGfxPoolDefault, false), m_Ctx(std::move(ctx)) {}
+
+GfxGlDepthSurface::~GfxGlDepthSurface() {
+    if (!m_Id || !m_Ctx->m_Alive) return;
+    gl.DeleteRenderbuffers(1, &m_Id);
+    ++m_Ctx->m_Deletions;
+}
+
+GLuint GfxGlDepthSurface::Renderbuffer() {
+    if (!m_Id) {
+        gl.GenRenderbuffers(1, &m_Id);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, m_Id);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, GLsizei(m_Desc.m_Width),
+                               GLsizei(m_Desc.m_Height));
+    }
+    return m_Id;
+}
+
+template <class Interface>
+void GfxGlBuffer<Interface>::Bind(GLenum target, size_t, size_t end) {
+    const auto& bytes = this->m_Bytes;
+    end = std::min(end, bytes.size());
+    if (!m_Id) gl.GenBuffers(1, &m_Id);
+    gl.BindBuffer(target, m_Id);
+    // A new store of just the bytes up to the end of the draw: the driver
+    // never waits for a draw that still reads the old one.
+    if (m_UploadedVersion != this->m_Version || end > m_UploadedEnd) {
+        gl.BufferData(target, GLsizeiptr(end), bytes.data(), GL_STREAM_DRAW);
+        m_UploadedVersion = this->m_Version;
+        m_UploadedEnd = end;
+    }
+}
+
+// ---- device -----------------------------------------------------------------
+
+GfxGlDevice* GfxGlDevice::Create(SDL_Window* window, GfxPresentParams* params, std::string* error) {
+    if (!window) {
+        *error = "no window";
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        *error = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+        return nullptr;
+    }
+    const char* missing = nullptr;
+    if (SDL_GL_MakeCurrent(window, context) != 0 || !GfxLoadGlFunctions(&missing)) {
+        *error = missing ? std::string("missing ") + missing : std::string(SDL_GetError());
+        SDL_GL_DeleteContext(context);
+        return nullptr;
+    }
+    auto ctx = std::make_shared<GfxGlContext>();
+    ctx->m_Window = window;
+    ctx->m_Context = context;
+    ctx->m_Alive = true;
+    auto* dev = new GfxGlDevice(ctx);
+    dev->m_Params = *params;
+    dev->ApplyPresentMode();
+    if (!dev->CreateBackBuffer() || !dev->m_Programs.Get(kGlVsFixed, kGlPsFixed, error)) {
+        dev->Release();
+        return nullptr;
+    }
+    dev->SetDefaultStates();
+    return dev;
+}
+
+GfxGlDevice::GfxGlDevice(std::shared_ptr<GfxGlContext> ctx) : m_Ctx(std::move(ctx)) {
+    gl.GenFramebuffers(1, &m_DrawFbo);
+    gl.GenVertexArrays(1, &m_Vao);
+    gl.BindVertexArray(m_Vao);
+    for (GLuint i = 0; i < 3; ++i) gl.EnableVertexAttribArray(i);
+    gl.GenBuffers(1, &m_Ring);
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_Ring);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_RingSize), nullptr, GL_STREAM_DRAW);
+    gl.GenSamplers(1, &m_Sampler);
+    gl.GenSamplers(1, &m_EffectSampler);
+    gl.SamplerParameteri(m_EffectSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl.SamplerParameteri(m_EffectSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.SamplerParameteri(m_EffectSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl.SamplerParameteri(m_EffectSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+GfxGlDevice::~GfxGlDevice() {
+    SDL_GL_MakeCurrent(m_Ctx->m_Window, m_Ctx->m_Context);
+    for (GfxTexture*& t : m_Textures) GfxSafeRelease(t);
+    GfxSafeRelease(m_EffectConstants.m_Texture);
+    GfxSafeRelease(m_RenderTarget);
+    GfxSafeRelease(m_DepthStencil);
+    GfxSafeRelease(m_BackBuffer);
+    GfxSafeRelease(m_AutoDepth);
+    GfxSafeRelease(m_Stream);
+    GfxSafeRelease(m_Indices);
+    m_Programs.Destroy();
+    gl.DeleteFramebuffers(1, &m_DrawFbo);
+    gl.DeleteVertexArrays(1, &m_Vao);
+    gl.DeleteBuffers(1, &m_Ring);
+    gl.DeleteSamplers(1, &m_Sampler);
+    gl.DeleteSamplers(1, &m_EffectSampler);
+    m_Ctx->m_Alive = false;
+    SDL_GL_MakeCurrent(m_Ctx->m_Window, nullptr);
+    SDL_GL_DeleteContext(m_Ctx->m_Context);
+}
+
+void GfxGlDevice::ApplyPresentMode() {
+    SDL_GL_SetSwapInterval(m_Params.m_PresentationInterval == kGfxPresentIntervalOne ? 1 : 0);
+    SDL_Window* w = m_Ctx->m_Window;
+    if (!m_Params.m_Windowed) {
+        SDL_DisplayMode mode{0, int(m_Params.m_BackBufferWidth), int(m_Params.m_BackBufferHeight),
+                             int(m_Params.m_FullScreenRefreshRate), nullptr};
+        SDL_SetWindowDisplayMode(w, &mode);
+        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN);
+    } else if ((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN) {
+        SDL_SetWindowFullscreen(w, 0);
+    }
+}
+
+bool GfxGlDevice::CreateBackBuffer() {
+    GfxSafeRelease(m_BackBuffer);
+    GfxSafeRelease(m_AutoDepth);
+    uint32_t w = std::max(1u, m_Params.m_BackBufferWidth), h = std::max(1u, m_Params.m_BackBufferHeight);
+    auto* tex = new GfxGlTexture(m_Ctx, w, h, 1, kGfxUsageRenderTarget, kGfxFmtX8R8G8B8, kGfxPoolDefault);
+    tex->GetSurfaceLevel(0, &m_BackBuffer);
+    tex->Release();
+    tex->Id();
+    if (m_Params.m_EnableAutoDepthStencil) m_AutoDepth = new GfxGlDepthSurface(m_Ctx, w, h, kGfxFmtD16);
+    Hold(m_RenderTarget, m_BackBuffer);
+    Hold(m_DepthStencil, m_AutoDepth);
+    m_Viewport = GfxViewport{0, 0, w, h, 0, 1};
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+void GfxGlDevice::SetDefaultStates() {
+    std::memset(m_RenderStates, 0, sizeof(m_RenderStates));
+    m_RenderStates[kGfxRsZEnable] = m_AutoDepth ? 1 : 0;
+    m_RenderStates[kGfxRsZWriteEnable] = 1;
+    m_RenderStates[kGfxRsSrcBlend] = kGfxBlendOne;
+    m_RenderStates[kGfxRsDestBlend] = kGfxBlendZero;
+    m_RenderStates[kGfxRsCullMode] = kGfxCullCcw;
+    m_RenderStates[kGfxRsZFunc] = kGfxCmpLessEqual;
+    m_RenderStates[kGfxRsAlphaFunc] = kGfxCmpAlways;
+    m_RenderStates[kGfxRsLighting] = 1;
+    m_RenderStates[kGfxRsBlendOp] = kGfxBlendOpAdd;
+    m_RenderStates[kGfxRsSrcBlendAlpha] = kGfxBlendOne;
+    m_RenderStates[kGfxRsDestBlendAlpha] = kGfxBlendZero;
+    m_RenderStates[kGfxRsBlendOpAlpha] = kGfxBlendOpAdd;
+    for (uint32_t s = 0; s < 2; ++s) {
+        uint32_t* t = m_StageStates[s];
+        std::memset(t, 0, sizeof(m_StageStates[s]));
+        t[kGfxTssColorOp] = s == 0 ? kGfxTopModulate : kGfxTopDisable;
+        t[kGfxTssAlphaOp] = s == 0 ? kGfxTopSelectArg1 : kGfxTopDisable;
+        t[kGfxTssColorArg1] = t[kGfxTssAlphaArg1] = kGfxTaTexture;
+        t[kGfxTssColorArg2] = t[kGfxTssAlphaArg2] = kGfxTaCurrent;
+        t[kGfxTssColorArg0] = t[kGfxTssAlphaArg0] = kGfxTaCurrent;
+        t[kGfxTssConstant] = 0xFFFFFFFFu;
+    }
+    std::memset(m_SamplerStates, 0, sizeof(m_SamplerStates));
+    m_SamplerStates[kGfxSampAddressU] = m_SamplerStates[kGfxSampAddressV] = kGfxAddressWrap;
+    m_SamplerStates[kGfxSampMagFilter] = m_SamplerStates[kGfxSampMinFilter] = kGfxFilterPoint;
+    m_SamplerStates[kGfxSampMipFilter] = kGfxFilterNone;
+    m_World = m_View = m_Projection = GfxMatrixIdentity();
+    std::memset(m_ClipPlanes, 0, sizeof(m_ClipPlanes));
+    m_Vs = kGlVsFixed;
+    m_Ps = kGlPsFixed;
+}
+
+GfxResult GfxGlDevice::Reset(GfxPresentParams* params) {
+    if (!params) return kGfxErrInvalidCall;
+    for (GfxTexture*& t : m_Textures) GfxSafeRelease(t);
+    GfxSafeRelease(m_EffectConstants.m_Texture);
+    GfxSafeRelease(m_Stream);
+    GfxSafeRelease(m_Indices);
+    m_Params = *params;
+    ApplyPresentMode();
+    if (!CreateBackBuffer()) return kGfxErrNotAvailable;
+    SetDefaultStates();
+    m_InScene = false;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::GetDeviceCaps(GfxCaps* caps) {
+    GLint max = 0;
+    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    *caps = GfxCaps{};
+    caps->m_MaxTextureWidth = caps->m_MaxTextureHeight = uint32_t(max);
+    caps->m_VertexShaderVersion = caps->m_PixelShaderVersion = 0x300;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::BeginScene() {
+    if (m_InScene) return kGfxErrInvalidCall;
+    m_InScene = true;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::EndScene() {
+    if (!m_InScene) return kGfxErrInvalidCall;
+    m_InScene = false;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::Present(const GfxRect* source, const GfxRect* dest) {
+    GfxGlTexture* bb = TextureOf(m_BackBuffer);
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(m_Ctx->m_Window, &ww, &wh);
+    GfxRect s = source ? *source : GfxRect{0, 0, int32_t(m_Params.m_BackBufferWidth), int32_t(m_Params.m_BackBufferHeight)};
+    GfxRect d = dest ? *dest : GfxRect{0, 0, ww, wh};
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, bb->Framebuffer());
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.Disable(GL_SCISSOR_TEST);
+    if (!CoversWindow(d, ww, wh)) {
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.ClearColor(0, 0, 0, 1);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+    }
+    bool same = s.m_Right - s.m_Left == d.m_Right - d.m_Left && s.m_Bottom - s.m_Top == d.m_Bottom - d.m_Top;
+    gl.BlitFramebuffer(s.m_Left, s.m_Top, s.m_Right, s.m_Bottom, d.m_Left, wh - d.m_Top, d.m_Right, wh - d.m_Bottom,
+                       GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(m_Ctx->m_Window);
+    return gl.GetError() == GL_NO_ERROR ? kGfxOk : kGfxErrInvalidCall;
+}
+
+void GfxGlDevice::FillWindowBlack(const GfxRect& r) {
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(m_Ctx->m_Window, &ww, &wh);
+    if (r.m_Right <= r.m_Left || r.m_Bottom <= r.m_Top) return;
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(r.m_Left, wh - r.m_Bottom, r.m_Right - r.m_Left, r.m_Bottom - r.m_Top);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.ClearColor(0, 0, 0, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    gl.Disable(GL_SCISSOR_TEST);
+}
+
+bool GfxGlDevice::BindTargets(uint32_t* width, uint32_t* height) {
+    GfxGlTexture* colour = TextureOf(m_RenderTarget);
+    if (!colour) return false;
+    GLuint colourId = colour->Id();
+    auto* depth = dynamic_cast<GfxGlDepthSurface*>(m_DepthStencil);
+    GLuint depthId = depth ? depth->Renderbuffer() : 0;
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_DrawFbo);
+    if (colourId != m_AttachedColor || depthId != m_AttachedDepth || m_AttachedAt != m_Ctx->m_Deletions) {
+        gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourId, 0);
+        gl.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthId);
+        m_AttachedColor = colourId;
+        m_AttachedDepth = depthId;
+        m_AttachedAt = m_Ctx->m_Deletions;
+    }
+    *width = colour->Desc().m_Width;
+    *height = colour->Desc().m_Height;
+    return true;
+}
+
+GfxResult GfxGlDevice::Clear(uint32_t flags, uint32_t color, float z) {
+    uint32_t w = 0, h = 0;
+    if (!BindTargets(&w, &h)) return kGfxErrInvalidCall;
+    GLbitfield mask = 0;
+    if (flags & kGfxClearZBuffer) {
+        if (!m_DepthStencil) return kGfxErrInvalidCall;
+        gl.DepthMask(GL_TRUE);
+        gl.ClearDepth(z);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & kGfxClearTarget) {
+        float c[4];
+        UnpackArgb(color, c);
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.ClearColor(c[0], c[1], c[2], c[3]);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    // Only the viewport is cleared.
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(GLint(m_Viewport.m_X), GLint(m_Viewport.m_Y), GLsizei(m_Viewport.m_Width), GLsizei(m_Viewport.m_Height));
+    gl.Clear(mask);
+    gl.Disable(GL_SCISSOR_TEST);
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::SetRenderState(GfxRenderState state, uint32_t value) {
+    if (uint32_t(state) >= 256) return kGfxErrInvalidCall;
+    m_RenderStates[state] = value;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::SetTextureStageState(uint32_t stage, GfxStageState state, uint32_t value) {
+    if (stage > 1 || uint32_t(state) > 32) return kGfxErrInvalidCall;
+    m_StageStates[stage][state] = value;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::SetSamplerState(uint32_t sampler, GfxSamplerState state, uint32_t value) {
+    if (sampler != 0 || uint32_t(state) >= 14) return kGfxErrInvalidCall;
+    m_SamplerStates[state] = value;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::SetTransform(GfxTransformKind kind, const GfxMatrix& m) {
+    if (kind == kGfxTransformWorld) m_World = m;
+    else if (kind == kGfxTransformView) m_View = m;
+    else if (kind == kGfxTransformProjection) m_Projection = m;
+    else return kGfxErrInvalidCall;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::GetViewport(GfxViewport* vp) {
+    *vp = m_Viewport;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::SetViewport(const GfxViewport& vp) {
+    GfxSurfaceDesc d;
+    if (!m_RenderTarget || GfxFailed(m_RenderTarget->GetDesc(&d)) || vp.m_X + vp.m_Width > d.m_Width ||
+        vp.m_Y + vp.m_Height > d.m_Height)
+        return kGfxErrInvalidCall;
+    m_Viewport = vp;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::SetClipPlane(uint32_t index, const float plane[4]) {
+    if (index >= 6) return kGfxErrInvalidCall;
+    std::memcpy(m_ClipPlanes[index], plane, sizeof(m_ClipPlanes[index]));
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::SetTexture(uint32_t stage, GfxTexture* texture) {
+    if (stage > 1) return kGfxErrInvalidCall;
+    if (texture) texture->AddRef();
+    GfxSafeRelease(m_Textures[stage]);
+    m_Textures[stage] = texture;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::GetRenderTarget(uint32_t index, GfxSurface** surface) {
+    if (index != 0 || !surface || !m_RenderTarget) return kGfxErrInvalidCall;
+    m_RenderTarget->AddRef();
+    *surface = m_RenderTarget;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::SetRenderTarget(uint32_t index, GfxSurface* surface) {
+    GfxGlTexture* tex = TextureOf(surface);
+    if (index != 0 || !tex || !tex->IsRenderTarget()) return kGfxErrInvalidCall;
+    Hold(m_RenderTarget, surface);
+    m_Viewport = GfxViewport{0, 0, tex->Desc().m_Width, tex->Desc().m_Height, 0, 1};
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::GetDepthStencilSurface(GfxSurface** surface) {
+    if (!surface) return kGfxErrInvalidCall;
+    if (!m_DepthStencil) return kGfxErrNotAvailable;
+    m_DepthStencil->AddRef();
+    *surface = m_DepthStencil;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::SetDepthStencilSurface(GfxSurface* surface) {
+    if (surface && !dynamic_cast<GfxGlDepthSurface*>(surface)) return kGfxErrInvalidCall;
+    Hold(m_DepthStencil, surface);
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                     GfxFormat format, GfxPool pool, GfxTexture** texture) {
+    GlFormat f;
+    GLint max = 0;
+    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    bool rt = (usage & kGfxUsageRenderTarget) != 0;
+    if (!texture || width == 0 || height == 0 || width > uint32_t(max) || height > uint32_t(max) ||
+        !GlFormatOf(format, &f) || (rt && GfxBytesPerPixel(format) != 4) || (rt && pool != kGfxPoolDefault))
+        return kGfxErrInvalidCall;
+    *texture = new GfxGlTexture(m_Ctx, width, height, rt ? 1 : levels, usage, format, pool);
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, GfxFormat format,
+                                                 GfxSurface** surface) {
+    if (!surface || width == 0 || height == 0 || format != kGfxFmtD16) return kGfxErrInvalidCall;
+    *surface = new GfxGlDepthSurface(m_Ctx, width, height, format);
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, GfxFormat format, GfxPool pool,
+                                                   GfxSurface** surface) {
+    if (!surface || width == 0 || height == 0 || GfxBytesPerPixel(format) == 0) return kGfxErrInvalidCall;
+    *surface = new GfxMemorySurface(width, height, format, pool, true);
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::CreateVertexBuffer(uint32_t bytes, uint32_t, uint32_t, GfxPool, GfxVertexBuffer** buffer) {
+    if (!buffer || bytes == 0) return kGfxErrInvalidCall;
+    *buffer = new GfxMemoryBuffer<GfxVertexBuffer>(bytes);
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::CreateIndexBuffer(uint32_t bytes, uint32_t, GfxFormat format, GfxPool, GfxIndexBuffer** buffer) {
+    if (!buffer || bytes == 0 || format != kGfxFmtIndex16) return kGfxErrInvalidCall;
+    *buffer = new GfxGlBuffer<GfxIndexBuffer>(m_Ctx, bytes);
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::SetStreamSource(uint32_t stream, GfxVertexBuffer* buffer, uint32_t offset, uint32_t stride) {
+    if (stream != 0) return kGfxErrInvalidCall;
+    if (buffer) buffer->AddRef();
+    GfxSafeRelease(m_Stream);
+    m_Stream = buffer;
+    m_StreamOffset = offset;
+    m_StreamStride = stride;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::SetIndices(GfxIndexBuffer* buffer) {
+    if (buffer) buffer->AddRef();
+    GfxSafeRelease(m_Indices);
+    m_Indices = buffer;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::SetFvf(uint32_t fvf) {
+    // Every vertex is position, diffuse colour and one texture coordinate.
+    return fvf == (kGfxFvfXyz | kGfxFvfDiffuse | kGfxFvfTex1) ? kGfxOk : kGfxErrInvalidCall;
+}
+
+GfxResult GfxGlDevice::ClearVertexShader() {
+    m_Vs = kGlVsFixed;
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::ClearPixelShader() {
+    m_Ps = kGlPsFixed;
+    return kGfxOk;
+}
+
+void GfxGlDevice::SetEffectStages(GfxGlVertexStage vs, GfxGlPixelStage ps, const GfxGlEffectConstants& c) {
+    m_Vs = vs;
+    m_Ps = ps;
+    if (c.m_Texture) c.m_Texture->AddRef();
+    GfxSafeRelease(m_EffectConstants.m_Texture);
+    m_EffectConstants = c;
+}
+
+void GfxGlDevice::ApplyBlendDepthCull() {
+    const uint32_t* rs = m_RenderStates;
+    if (rs[kGfxRsAlphaBlendEnable]) {
+        bool separate = rs[kGfxRsSeparateAlphaBlendEnable] != 0;
+        gl.Enable(GL_BLEND);
+        gl.BlendEquationSeparate(GlBlendOp(rs[kGfxRsBlendOp]),
+                                 GlBlendOp(separate ? rs[kGfxRsBlendOpAlpha] : rs[kGfxRsBlendOp]));
+        gl.BlendFuncSeparate(GlBlend(rs[kGfxRsSrcBlend]), GlBlend(rs[kGfxRsDestBlend]),
+                             GlBlend(separate ? rs[kGfxRsSrcBlendAlpha] : rs[kGfxRsSrcBlend]),
+                             GlBlend(separate ? rs[kGfxRsDestBlendAlpha] : rs[kGfxRsDestBlend]));
+    } else {
+        gl.Disable(GL_BLEND);
+    }
+    if (rs[kGfxRsZEnable] && m_DepthStencil) {
+        gl.Enable(GL_DEPTH_TEST);
+        gl.DepthFunc(GlCompare(rs[kGfxRsZFunc]));
+        gl.DepthMask(rs[kGfxRsZWriteEnable] ? GL_TRUE : GL_FALSE);
+    } else {
+        gl.Disable(GL_DEPTH_TEST);
+    }
+    // Rows are stored top first, so a clockwise triangle on screen is
+    // counter-clockwise in GL's window coordinates.
+    uint32_t cull = rs[kGfxRsCullMode];
+    if (cull == kGfxCullCw || cull == kGfxCullCcw) {
+        gl.Enable(GL_CULL_FACE);
+        gl.FrontFace(GL_CCW);
+        gl.CullFace(cull == kGfxCullCw ? GL_FRONT : GL_BACK);
+    } else {
+        gl.Disable(GL_CULL_FACE);
+    }
+    for (GLenum i = 0; i < 4; ++i) {
+        if (rs[kGfxRsClipPlaneEnable] & (1u << i)) gl.Enable(GL_CLIP_DISTANCE0 + i);
+        else gl.Disable(GL_CLIP_DISTANCE0 + i);
+    }
+}
+
+void GfxGlDevice::ApplyTexture(GfxGlProgram& p) {
+    bool fixed = m_Ps == kGlPsFixed;
+    auto* tex = static_cast<GfxGlTexture*>(fixed ? m_Textures[0] : m_EffectConstants.m_Texture);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, tex ? tex->Id() : 0);
+    const GLint unit = 0, hasTex = tex ? 1 : 0;
+    if (p.Changed(kGlUTex, &unit, sizeof(unit))) gl.Uniform1i(p.Location(kGlUTex), unit);
+    if (p.Changed(kGlUHasTex, &hasTex, sizeof(hasTex))) gl.Uniform1i(p.Location(kGlUHasTex), hasTex);
+    if (fixed) {
+        const uint32_t* ss = m_SamplerStates;
+        const GLint params[4] = {GlMinFilter(ss[kGfxSampMinFilter], ss[kGfxSampMipFilter]),
+                                 ss[kGfxSampMagFilter] == kGfxFilterLinear ? GL_LINEAR : GL_NEAREST,
+                                 GlAddress(ss[kGfxSampAddressU]), GlAddress(ss[kGfxSampAddressV])};
+        const GLenum names[4] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T};
+        for (int i = 0; i < 4; ++i) {
+            if (params[i] == m_SamplerParams[i]) continue;
+            gl.SamplerParameteri(m_Sampler, names[i], params[i]);
+            m_SamplerParams[i] = params[i];
+        }
+    }
+    gl.BindSampler(0, fixed ? m_Sampler : m_EffectSampler);
+}
+
+bool GfxGlDevice::PrepareDraw() {
+    uint32_t w = 0, h = 0;
+    if (!BindTargets(&w, &h)) return false;
+    GfxGlProgram* p = m_Programs.Get(m_Vs, m_Ps);
+    if (!p) return false;
+    const GfxViewport& vp = m_Viewport;
+    gl.Viewport(GLint(vp.m_X), GLint(vp.m_Y), GLsizei(vp.m_Width), GLsizei(vp.m_Height));
+    gl.DepthRange(vp.m_MinZ, vp.m_MaxZ);
+    ApplyBlendDepthCull();
+
+    gl.UseProgram(p->m_Id);
+    if (m_Vs == kGlVsFixed) {
+        GfxMatrix wvp = GfxMatrixMultiply(GfxMatrixMultiply(m_World, m_View), m_Projection);
+        if (p->Changed(kGlUWorldViewProj, &wvp, sizeof(wvp)))
+            gl.UniformMatrix4fv(p->Location(kGlUWorldViewProj), 1, GL_FALSE, &wvp.m[0][0]);
+        if (p->Changed(kGlUWorld, &m_World, sizeof(m_World)))
+            gl.UniformMatrix4fv(p->Location(kGlUWorld), 1, GL_FALSE, &m_World.m[0][0]);
+    } else {
+        const GfxMatrix& wvp = m_EffectConstants.m_WorldViewProj3D;
+        const GfxMatrix& tt = m_EffectConstants.m_TextureTransform3D;
+        if (p->Changed(kGlUWorldViewProj, &wvp, sizeof(wvp)))
+            gl.UniformMatrix4fv(p->Location(kGlUWorldViewProj), 1, GL_FALSE, &wvp.m[0][0]);
+        if (p->Changed(kGlUTexTransform, &tt, sizeof(tt)))
+            gl.UniformMatrix4fv(p->Location(kGlUTexTransform), 1, GL_FALSE, &tt.m[0][0]);
+    }
+    if (p->Changed(kGlUClipPlanes, m_ClipPlanes, sizeof(float) * 16))
+        gl.Uniform4fv(p->Location(kGlUClipPlanes), 4, &m_ClipPlanes[0][0]);
+    const float adjust[2] = {vp.m_Width ? 1.0f / float(vp.m_Width) : 0.0f,
+                             vp.m_Height ? 1.0f / float(vp.m_Height) : 0.0f};
+    if (p->Changed(kGlUPixelAdjust, adjust, sizeof(adjust)))
+        gl.Uniform2f(p->Location(kGlUPixelAdjust), adjust[0], adjust[1]);
+    const GLint alphaFunc = m_RenderStates[kGfxRsAlphaTestEnable] ? GLint(m_RenderStates[kGfxRsAlphaFunc]) : 0;
+    const float alphaRef = float(m_RenderStates[kGfxRsAlphaRef] & 255);
+    if (p->Changed(kGlUAlphaFunc, &alphaFunc, sizeof(alphaFunc))) gl.Uniform1i(p->Location(kGlUAlphaFunc), alphaFunc);
+    if (p->Changed(kGlUAlphaRef, &alphaRef, sizeof(alphaRef))) gl.Uniform1f(p->Location(kGlUAlphaRef), alphaRef);
+    if (m_Ps == kGlPsFixed) {
+        GLint colorOps[8], alphaOps[8];
+        float constants[8];
+        for (int s = 0; s < 2; ++s) {
+            const uint32_t* t = m_StageStates[s];
+            GLint c[4] = {GLint(t[kGfxTssColorOp]), GLint(t[kGfxTssColorArg0]), GLint(t[kGfxTssColorArg1]),
+                          GLint(t[kGfxTssColorArg2])};
+            GLint a[4] = {GLint(t[kGfxTssAlphaOp]), GLint(t[kGfxTssAlphaArg0]), GLint(t[kGfxTssAlphaArg1]),
+                          GLint(t[kGfxTssAlphaArg2])};
+            std::memcpy(colorOps + 4 * s, c, sizeof(c));
+            std::memcpy(alphaOps + 4 * s, a, sizeof(a));
+            UnpackArgb(t[kGfxTssConstant], constants + 4 * s);
+        }
+        if (p->Changed(kGlUColorOps, colorOps, sizeof(colorOps))) gl.Uniform4iv(p->Location(kGlUColorOps), 2, colorOps);
+        if (p->Changed(kGlUAlphaOps, alphaOps, sizeof(alphaOps))) gl.Uniform4iv(p->Location(kGlUAlphaOps), 2, alphaOps);
+        if (p->Changed(kGlUConst, constants, sizeof(constants))) gl.Uniform4fv(p->Location(kGlUConst), 2, constants);
+    } else {
+        const GfxGlEffectConstants& e = m_EffectConstants;
+        const float res[2] = {e.m_TexResX, e.m_TexResY};
+        if (p->Changed(kGlUTexRes, res, sizeof(res))) gl.Uniform2f(p->Location(kGlUTexRes), res[0], res[1]);
+        if (p->Changed(kGlUBlurStrength, &e.m_BlurStrength, sizeof(float)))
+            gl.Uniform1f(p->Location(kGlUBlurStrength), e.m_BlurStrength);
+        if (p->Changed(kGlUSaturation, &e.m_Saturation, sizeof(float)))
+            gl.Uniform1f(p->Location(kGlUSaturation), e.m_Saturation);
+    }
+    ApplyTexture(*p);
+    gl.BindVertexArray(m_Vao);
+    return true;
+}
+
+void GfxGlDevice::StreamVertices(const void* data, size_t bytes, uint32_t stride) {
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_Ring);
+    if (m_RingOffset + bytes > m_RingSize) {
+        // A new store: draws still reading the old one keep it.
+        while (m_RingSize < bytes) m_RingSize *= 2;
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_RingSize), nullptr, GL_STREAM_DRAW);
+        m_RingOffset = 0;
+    }
+    void* dst = gl.MapBufferRange(GL_ARRAY_BUFFER, GLintptr(m_RingOffset), GLsizeiptr(bytes),
+                                  GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (dst) {
+        std::memcpy(dst, data, bytes);
+        gl.UnmapBuffer(GL_ARRAY_BUFFER);
+    }
+    auto at = [this](size_t o) { return reinterpret_cast<const void*>(m_RingOffset + o); };
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, GLsizei(stride), at(0));
+    gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), at(12));
+    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), at(16));
+    m_RingOffset += (bytes + 255) & ~size_t(255);
+}
+
+// The vertices a draw reads from the stream source, or null when they lie outside it.
+const uint8_t* GfxGlDevice::StreamBytes(size_t first, size_t bytes) const {
+    const auto* vb = static_cast<const GfxMemoryBuffer<GfxVertexBuffer>*>(m_Stream);
+    if (!vb || m_StreamStride < 24 || first + bytes > vb->m_Bytes.size()) return nullptr;
+    return vb->m_Bytes.data() + first;
+}
+
+GfxResult GfxGlDevice::DrawIndexedPrimitive(GfxPrimitive type, int32_t baseVertex, uint32_t minIndex,
+                                            uint32_t numVertices, uint32_t startIndex, uint32_t primitives) {
+    int64_t firstVertex = int64_t(baseVertex) + minIndex;
+    size_t bytes = size_t(numVertices) * m_StreamStride;
+    const uint8_t* data = firstVertex < 0 ? nullptr : StreamBytes(m_StreamOffset + size_t(firstVertex) * m_StreamStride, bytes);
+    if (!data || !m_Indices || type != kGfxTriangleList) return kGfxErrInvalidCall;
+    if (primitives == 0) return kGfxOk;
+    if (!PrepareDraw()) return kGfxErrInvalidCall;
+    // The copied vertices start at minIndex: index i reads vertex i - minIndex.
+    StreamVertices(data, bytes, m_StreamStride);
+    size_t count = size_t(primitives) * 3;
+    static_cast<GfxGlBuffer<GfxIndexBuffer>*>(m_Indices)->Bind(GL_ELEMENT_ARRAY_BUFFER, size_t(startIndex) * 2,
+                                                               (size_t(startIndex) + count) * 2);
+    gl.DrawElementsBaseVertex(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_SHORT,
+                              reinterpret_cast<const void*>(size_t(startIndex) * 2), -GLint(minIndex));
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex, uint32_t primitives) {
+    uint32_t count = type == kGfxTriangleFan ? primitives + 2 : primitives * 3;
+    const uint8_t* data = StreamBytes(m_StreamOffset + size_t(startVertex) * m_StreamStride, size_t(count) * m_StreamStride);
+    if (!data) return kGfxErrInvalidCall;
+    if (primitives == 0) return kGfxOk;
+    if (!PrepareDraw()) return kGfxErrInvalidCall;
+    StreamVertices(data, size_t(count) * m_StreamStride, m_StreamStride);
+    gl.DrawArrays(type == kGfxTriangleFan ? GL_TRIANGLE_FAN : GL_TRIANGLES, 0, GLsizei(count));
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::DrawPrimitiveUp(GfxPrimitive type, uint32_t primitives, const void* vertices,
+                                       uint32_t stride) {
+    if (!vertices || stride < 24) return kGfxErrInvalidCall;
+    if (primitives == 0) return kGfxOk;
+    if (!PrepareDraw()) return kGfxErrInvalidCall;
+    uint32_t count = type == kGfxTriangleFan ? primitives + 2 : primitives * 3;
+    StreamVertices(vertices, size_t(count) * stride, stride);
+    gl.DrawArrays(type == kGfxTriangleFan ? GL_TRIANGLE_FAN : GL_TRIANGLES, 0, GLsizei(count));
+    return kGfxOk;
+}
+
+bool GfxGlDevice::AcquireForThread() { return SDL_GL_MakeCurrent(m_Ctx->m_Window, m_Ctx->m_Context) == 0; }
+
+void GfxGlDevice::ReleaseFromThread() {
+    SDL_GL_MakeCurrent(m_Ctx->m_Window, nullptr);
+    // SDL frees its per-thread data only for threads it started itself.
+    SDL_TLSCleanup();
+}

@@ -1,0 +1,202 @@
+#pragma once
+// The device over OpenGL 3.3 core. Rendering happens into framebuffer
+// objects (the back buffer too); Present scales the back buffer into the
+// window and swaps. Managed textures keep their level 0 in memory and upload
+// it when they are next drawn with, so they can be locked from any thread.
+
+#include "compat/d3d/gfx_pixels.h"
+#include "compat/d3d/gl/gl_programs.h"
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+
+// The context and window of one device, shared with the objects it made so
+// that they know whether their GL names can still be deleted.
+struct GfxGlContext {
+    SDL_Window* m_Window = nullptr;
+    SDL_GLContext m_Context = nullptr;
+    bool m_Alive = false;
+    // Raised whenever a texture or depth buffer is deleted: GL may hand its
+    // name out again, so cached framebuffer attachments are stale.
+    uint64_t m_Deletions = 0;
+};
+
+class GfxGlTexture : public GfxMemoryTexture {
+public:
+    GfxGlTexture(std::shared_ptr<GfxGlContext> ctx, uint32_t width, uint32_t height, uint32_t levels,
+                 uint32_t usage, GfxFormat format, GfxPool pool);
+    ~GfxGlTexture() override;
+
+    bool IsRenderTarget() const { return (m_Desc.m_Usage & kGfxUsageRenderTarget) != 0; }
+    // The GL texture, created and brought up to date; context thread only.
+    GLuint Id();
+    // The framebuffer with this texture as its colour (render targets).
+    GLuint Framebuffer();
+
+protected:
+    GfxResult FetchPixels(const GfxRect& rect) override;
+    void OnChanged(const GfxRect& rect) override;
+    void OnGenerateMips() override { m_MipsDirty = true; }
+
+private:
+    std::shared_ptr<GfxGlContext> m_Ctx;
+    GLuint m_Id = 0, m_Fbo = 0;
+    bool m_Dirty = false, m_MipsDirty = false;
+    GfxRect m_DirtyRect;
+};
+
+class GfxGlDepthSurface : public GfxMemorySurface {
+public:
+    GfxGlDepthSurface(std::shared_ptr<GfxGlContext> ctx, uint32_t width, uint32_t height, GfxFormat format);
+    ~GfxGlDepthSurface() override;
+    GLuint Renderbuffer();
+
+private:
+    std::shared_ptr<GfxGlContext> m_Ctx;
+    GLuint m_Id = 0;
+};
+
+template <class Interface>
+class GfxGlBuffer : public GfxMemoryBuffer<Interface> {
+public:
+    GfxGlBuffer(std::shared_ptr<GfxGlContext> ctx, uint32_t bytes) : GfxMemoryBuffer<Interface>(bytes), m_Ctx(ctx) {}
+    ~GfxGlBuffer() override {
+        if (m_Id && m_Ctx->m_Alive) gl.DeleteBuffers(1, &m_Id);
+    }
+    // Binds the buffer to target with the bytes a draw reads, [begin, end), up to date.
+    void Bind(GLenum target, size_t begin, size_t end);
+
+private:
+    std::shared_ptr<GfxGlContext> m_Ctx;
+    GLuint m_Id = 0;
+    uint64_t m_UploadedVersion = ~0ull;
+    size_t m_UploadedEnd = 0;
+};
+
+// Parameters of the built-in effect as the active pass left them.
+struct GfxGlEffectConstants {
+    GfxTexture* m_Texture = nullptr;
+    GfxMatrix m_WorldViewProj3D, m_TextureTransform3D;
+    float m_TexResX = 0, m_TexResY = 0, m_BlurStrength = 0, m_Saturation = 0;
+};
+
+class GfxGlDevice : public GfxDevice {
+public:
+    // A device drawing into window; null, with the reason, when GL is missing.
+    static GfxGlDevice* Create(SDL_Window* window, GfxPresentParams* params, std::string* error);
+    ~GfxGlDevice() override;
+
+    GfxResult TestCooperativeLevel() override { return kGfxOk; }
+    GfxResult Reset(GfxPresentParams* params) override;
+    GfxResult GetDeviceCaps(GfxCaps* caps) override;
+    GfxResult BeginScene() override;
+    GfxResult EndScene() override;
+    GfxResult Present(const GfxRect* source, const GfxRect* dest) override;
+    GfxResult Clear(uint32_t flags, uint32_t color, float z) override;
+    GfxResult SetRenderState(GfxRenderState state, uint32_t value) override;
+    GfxResult SetTextureStageState(uint32_t stage, GfxStageState state, uint32_t value) override;
+    GfxResult SetSamplerState(uint32_t sampler, GfxSamplerState state, uint32_t value) override;
+    GfxResult SetTransform(GfxTransformKind kind, const GfxMatrix& m) override;
+    GfxResult GetViewport(GfxViewport* vp) override;
+    GfxResult SetViewport(const GfxViewport& vp) override;
+    GfxResult SetClipPlane(uint32_t index, const float plane[4]) override;
+    GfxResult SetTexture(uint32_t stage, GfxTexture* texture) override;
+    GfxResult GetRenderTarget(uint32_t index, GfxSurface** surface) override;
+    GfxResult SetRenderTarget(uint32_t index, GfxSurface* surface) override;
+    GfxResult GetDepthStencilSurface(GfxSurface** surface) override;
+    GfxResult SetDepthStencilSurface(GfxSurface* surface) override;
+    GfxResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, GfxFormat format,
+                            GfxPool pool, GfxTexture** texture) override;
+    GfxResult CreateDepthStencilSurface(uint32_t width, uint32_t height, GfxFormat format,
+                                        GfxSurface** surface) override;
+    GfxResult CreateOffscreenPlainSurface(uint32_t width, uint32_t height, GfxFormat format, GfxPool pool,
+                                          GfxSurface** surface) override;
+    GfxResult CreateVertexBuffer(uint32_t bytes, uint32_t usage, uint32_t fvf, GfxPool pool,
+                                 GfxVertexBuffer** buffer) override;
+    GfxResult CreateIndexBuffer(uint32_t bytes, uint32_t usage, GfxFormat format, GfxPool pool,
+                                GfxIndexBuffer** buffer) override;
+    GfxResult CreateEffect(GfxEffect** effect, std::string* errors) override;
+    GfxResult SetStreamSource(uint32_t stream, GfxVertexBuffer* buffer, uint32_t offset, uint32_t stride) override;
+    GfxResult SetIndices(GfxIndexBuffer* buffer) override;
+    GfxResult SetFvf(uint32_t fvf) override;
+    GfxResult ClearVertexShader() override;
+    GfxResult ClearPixelShader() override;
+    GfxResult DrawIndexedPrimitive(GfxPrimitive type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,
+                                   uint32_t startIndex, uint32_t primitives) override;
+    GfxResult DrawPrimitive(GfxPrimitive type, uint32_t startVertex, uint32_t primitives) override;
+    GfxResult DrawPrimitiveUp(GfxPrimitive type, uint32_t primitives, const void* vertices,
+                              uint32_t stride) override;
+    void FillWindowBlack(const GfxRect& rect) override;
+    bool AcquireForThread() override;
+    void ReleaseFromThread() override;
+
+    // Called by the effect's passes.
+    void SetEffectStages(GfxGlVertexStage vs, GfxGlPixelStage ps, const GfxGlEffectConstants& constants);
+    GfxGlPrograms& Programs() { return m_Programs; }
+
+private:
+    explicit GfxGlDevice(std::shared_ptr<GfxGlContext> ctx);
+    bool CreateBackBuffer();
+    void SetDefaultStates();
+    void ApplyPresentMode();
+    bool BindTargets(uint32_t* width, uint32_t* height);
+    bool PrepareDraw();
+    // Copies vertices into the streaming buffer and points the attributes at them.
+    void StreamVertices(const void* data, size_t bytes, uint32_t stride);
+    const uint8_t* StreamBytes(size_t first, size_t bytes) const;
+    void ApplyBlendDepthCull();
+    void ApplyTexture(GfxGlProgram& p);
+
+    std::shared_ptr<GfxGlContext> m_Ctx;
+    GfxPresentParams m_Params;
+    GfxSurface* m_BackBuffer = nullptr;
+    GfxSurface* m_AutoDepth = nullptr;
+    GfxSurface* m_RenderTarget = nullptr;
+    GfxSurface* m_DepthStencil = nullptr;
+    GfxTexture* m_Textures[2] = {};
+    uint32_t m_RenderStates[256] = {};
+    uint32_t m_StageStates[2][33] = {};
+    uint32_t m_SamplerStates[14] = {};
+    GfxMatrix m_World, m_View, m_Projection;
+    GfxViewport m_Viewport;
+    float m_ClipPlanes[6][4] = {};
+    GfxVertexBuffer* m_Stream = nullptr;
+    uint32_t m_StreamOffset = 0, m_StreamStride = 0;
+    GfxIndexBuffer* m_Indices = nullptr;
+    bool m_InScene = false;
+
+    GfxGlPrograms m_Programs;
+    GfxGlVertexStage m_Vs = kGlVsFixed;
+    GfxGlPixelStage m_Ps = kGlPsFixed;
+    GfxGlEffectConstants m_EffectConstants;
+    GLuint m_DrawFbo = 0, m_Vao = 0, m_Sampler = 0, m_EffectSampler = 0;
+    // Every draw's vertices are copied into this ring, one after the other.
+    GLuint m_Ring = 0;
+    size_t m_RingSize = size_t(4) << 20, m_RingOffset = 0;
+    // What the draw framebuffer has attached, valid while no name was deleted.
+    GLuint m_AttachedColor = 0, m_AttachedDepth = 0;
+    uint64_t m_AttachedAt = ~0ull;
+    // The parameters last given to the fixed-function sampler.
+    GLint m_SamplerParams[4] = {-1, -1, -1, -1};
+};
+
+class GfxGlSystem : public GfxSystem {
+public:
+    uint32_t GetAdapterModeCount(GfxFormat format) override;
+    GfxResult EnumAdapterModes(GfxFormat format, uint32_t index, GfxDisplayModeDesc* mode) override;
+    GfxResult GetAdapterDisplayMode(GfxDisplayModeDesc* mode) override;
+    GfxResult GetDeviceCaps(GfxCaps* caps) override;
+    GfxResult GetAdapterIdentifier(GfxAdapterIdentifier* id) override;
+    GfxResult CreateDevice(SDL_Window* window, uint32_t flags, GfxPresentParams* params,
+                           GfxDevice** device) override;
+    int32_t GetDesktopRefreshRate() override;
+    void GetScreenSize(int32_t* width, int32_t* height) override;
+
+private:
+    void ReadModes();
+
+    std::vector<GfxDisplayModeDesc> m_Modes;
+    bool m_ModesRead = false;
+    GfxAdapterIdentifier m_Identifier;
+};

@@ -1,0 +1,273 @@
+#include "compat/d3d/gl/gl_programs.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Positions arrive in Direct3D clip space. Rows of every render target are
+// stored top row first (so textures, render targets and read-backs share one
+// orientation), pixel centres sit at whole coordinates, and depth runs 0..1.
+const char* const kVertexCommon = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec4 a_Color;
+layout(location = 2) in vec2 a_TexCoord;
+uniform mat4 u_WorldViewProj;
+uniform mat4 u_World;
+uniform mat4 u_TexTransform;
+uniform vec4 u_ClipPlanes[4];
+uniform vec2 u_PixelAdjust;
+out vec4 v_Color;
+out vec2 v_TexCoord;
+out float gl_ClipDistance[4];
+
+vec4 ToGl(vec4 p) {
+    p.y = -p.y;
+    p.xy += u_PixelAdjust * p.w;
+    p.z = 2.0 * p.z - p.w;
+    return p;
+}
+)";
+
+// Fixed-function vertex stage: user clip planes are in world space.
+const char* const kVertexFixed = R"(
+void main() {
+    vec4 pos = vec4(a_Position, 1.0);
+    vec4 world = u_World * pos;
+    for (int i = 0; i < 4; ++i) gl_ClipDistance[i] = dot(u_ClipPlanes[i], world);
+    v_Color = a_Color;
+    v_TexCoord = a_TexCoord;
+    gl_Position = ToGl(u_WorldViewProj * pos);
+}
+)";
+
+// The 3D shader: matWorldViewProj3D and the texture transform
+// (u * _11 + _31, v * _22 + _32); clip planes are in clip space.
+const char* const kVertexShader3D = R"(
+void main() {
+    vec4 clip = u_WorldViewProj * vec4(a_Position, 1.0);
+    for (int i = 0; i < 4; ++i) gl_ClipDistance[i] = dot(u_ClipPlanes[i], clip);
+    v_Color = a_Color;
+    v_TexCoord = vec2(a_TexCoord.x * u_TexTransform[0][0] + u_TexTransform[2][0],
+                      a_TexCoord.y * u_TexTransform[1][1] + u_TexTransform[2][1]);
+    gl_Position = ToGl(clip);
+}
+)";
+
+const char* const kPixelCommon = R"(#version 330 core
+in vec4 v_Color;
+in vec2 v_TexCoord;
+out vec4 o_Color;
+uniform sampler2D u_Tex;
+uniform int u_HasTex;
+uniform int u_AlphaFunc;
+uniform float u_AlphaRef;
+uniform vec2 u_TexRes;
+uniform float u_BlurStrength;
+uniform float u_Saturation;
+
+const float kWeights[7] = float[7](0.00598, 0.060626, 0.241843, 0.383103, 0.241843, 0.060626, 0.00598);
+
+vec4 Sample(vec2 uv) { return u_HasTex != 0 ? texture(u_Tex, uv) : vec4(1.0); }
+
+bool Passes(int f, float a, float ref) {
+    if (f == 1) return false;
+    if (f == 2) return a < ref;
+    if (f == 3) return a == ref;
+    if (f == 4) return a <= ref;
+    if (f == 5) return a > ref;
+    if (f == 6) return a != ref;
+    if (f == 7) return a >= ref;
+    return true;
+}
+
+// The alpha test (u_AlphaFunc 0 = off) compares 8-bit alpha with the reference.
+void Output(vec4 c) {
+    c = clamp(c, 0.0, 1.0);
+    if (u_AlphaFunc != 0 && !Passes(u_AlphaFunc, floor(c.a * 255.0 + 0.5), u_AlphaRef)) discard;
+    o_Color = c;
+}
+
+vec4 SumX(vec2 uv, float step) {
+    vec4 s = vec4(0.0);
+    for (int i = 0; i < 7; ++i) s += kWeights[i] * Sample(uv + vec2(float(i - 3) * step, 0.0));
+    return s;
+}
+
+vec4 SumY(vec2 uv, float step) {
+    vec4 s = vec4(0.0);
+    for (int i = 0; i < 7; ++i) s += kWeights[i] * Sample(uv + vec2(0.0, float(i - 3) * step));
+    return s;
+}
+
+vec4 Saturate(vec4 c, float s) {
+    float l = dot(c.rgb, vec3(0.2126, 0.7152, 0.0722));
+    return vec4(c.rgb * (1.0 - s) + vec3(l) * s, c.a);
+}
+)";
+
+// Two texture stages: op, arg0, arg1, arg2 per stage for colour and alpha.
+const char* const kPixelFixed = R"(
+uniform ivec4 u_ColorOps[2];
+uniform ivec4 u_AlphaOps[2];
+uniform vec4 u_Const[2];
+
+vec4 Arg(int a, vec4 cur, vec4 tex, vec4 k) {
+    if (a == 0) return v_Color;
+    if (a == 2) return tex;
+    if (a == 6) return k;
+    return cur;
+}
+
+vec4 Combine(int op, vec4 a0, vec4 a1, vec4 a2) {
+    if (op == 2) return a1;
+    if (op == 3) return a2;
+    if (op == 7) return a1 + a2;
+    if (op == 25) return a0 + a1 * a2;
+    return a1 * a2;
+}
+
+void main() {
+    vec4 tex0 = Sample(v_TexCoord);
+    vec4 cur = v_Color;
+    for (int s = 0; s < 2; ++s) {
+        ivec4 c = u_ColorOps[s];
+        if (c.x == 1) break;
+        ivec4 a = u_AlphaOps[s];
+        vec4 tex = s == 0 ? tex0 : vec4(1.0);
+        vec4 k = u_Const[s];
+        vec3 rgb = Combine(c.x, Arg(c.y, cur, tex, k), Arg(c.z, cur, tex, k), Arg(c.w, cur, tex, k)).rgb;
+        float alpha = a.x == 1 ? cur.a : Combine(a.x, Arg(a.y, cur, tex, k), Arg(a.z, cur, tex, k),
+                                                 Arg(a.w, cur, tex, k)).a;
+        cur = clamp(vec4(rgb, alpha), 0.0, 1.0);
+    }
+    Output(cur);
+}
+)";
+
+const char* const kPixelSimple = "void main() { Output(Sample(v_TexCoord) * v_Color); }\n";
+const char* const kPixelSimpleNoTex = "void main() { Output(v_Color); }\n";
+const char* const kPixelBlur = R"(
+void main() {
+    vec4 h = SumX(v_TexCoord, 1.0 / (u_TexRes.x * u_BlurStrength));
+    vec4 v = SumY(v_TexCoord, 1.0 / (u_TexRes.y * u_BlurStrength));
+    Output(v_Color * (h + v) * 0.5);
+}
+)";
+const char* const kPixelBlurX = "void main() { Output(SumX(v_TexCoord, u_BlurStrength / u_TexRes.x)); }\n";
+const char* const kPixelBlurY =
+    "void main() { Output(SumY(v_TexCoord, u_BlurStrength / u_TexRes.y) * v_Color); }\n";
+const char* const kPixelBlurLuminance = R"(
+void main() {
+    vec4 h = SumX(v_TexCoord, u_BlurStrength / u_TexRes.x);
+    vec4 v = SumY(v_TexCoord, u_BlurStrength / u_TexRes.y);
+    Output(Saturate(v_Color * (h + v) * 0.5, u_Saturation));
+}
+)";
+const char* const kPixelBlurYLuminance = R"(
+void main() {
+    vec4 s = SumY(v_TexCoord, u_BlurStrength / u_TexRes.y);
+    if (u_Saturation != 0.0) s = Saturate(s, u_Saturation);
+    Output(s * v_Color);
+}
+)";
+const char* const kPixelSaturation = R"(
+void main() {
+    vec4 t = Saturate(Sample(v_TexCoord) * v_Color, u_Saturation);
+    Output(t * v_Color);
+}
+)";
+
+const char* PixelBody(GfxGlPixelStage ps) {
+    switch (ps) {
+        case kGlPsFixed: return kPixelFixed;
+        case kGlPsSimple: return kPixelSimple;
+        case kGlPsSimpleNoTex: return kPixelSimpleNoTex;
+        case kGlPsBlur: return kPixelBlur;
+        case kGlPsBlurX: return kPixelBlurX;
+        case kGlPsBlurY: return kPixelBlurY;
+        case kGlPsBlurLuminance: return kPixelBlurLuminance;
+        case kGlPsBlurYLuminance: return kPixelBlurYLuminance;
+        case kGlPsSaturation: return kPixelSaturation;
+    }
+    return kPixelFixed;
+}
+
+// The compiler's or linker's messages about a shader or program.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint id, GetIv getIv, GetLog getLog) {
+    GLint len = 0;
+    getIv(id, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(size_t(len) + 1);
+    getLog(id, len, nullptr, log.data());
+    return log.data();
+}
+
+GLuint Compile(GLenum kind, const char* head, const char* body, std::string* errors) {
+    GLuint s = gl.CreateShader(kind);
+    const char* parts[2] = {head, body};
+    gl.ShaderSource(s, 2, parts, nullptr);
+    gl.CompileShader(s);
+    GLint ok = 0;
+    gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        if (errors) *errors += InfoLog(s, gl.GetShaderiv, gl.GetShaderInfoLog);
+        gl.DeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, std::string* errors) {
+    int key = int(vs) * 16 + int(ps);
+    auto it = m_Programs.find(key);
+    if (it != m_Programs.end()) return &it->second;
+
+    std::string log;
+    GLuint v = Compile(GL_VERTEX_SHADER, kVertexCommon, vs == kGlVsFixed ? kVertexFixed : kVertexShader3D, &log);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, kPixelCommon, PixelBody(ps), &log);
+    GLuint id = 0;
+    if (v && f) {
+        id = gl.CreateProgram();
+        gl.AttachShader(id, v);
+        gl.AttachShader(id, f);
+        gl.LinkProgram(id);
+        GLint ok = 0;
+        gl.GetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            log += InfoLog(id, gl.GetProgramiv, gl.GetProgramInfoLog);
+            gl.DeleteProgram(id);
+            id = 0;
+        }
+    }
+    if (v) gl.DeleteShader(v);
+    if (f) gl.DeleteShader(f);
+    if (!id) {
+        if (errors) *errors += log;
+        return nullptr;
+    }
+
+    static const char* const kNames[kGlUniformCount] = {
+        "u_WorldViewProj", "u_World", "u_TexTransform", "u_ClipPlanes", "u_PixelAdjust",
+        "u_Tex",           "u_HasTex", "u_AlphaFunc",   "u_AlphaRef",   "u_ColorOps",
+        "u_AlphaOps",      "u_Const",  "u_TexRes",      "u_BlurStrength", "u_Saturation"};
+    GfxGlProgram p;
+    p.m_Id = id;
+    for (int u = 0; u < kGlUniformCount; ++u) p.m_Locations[u] = gl.GetUniformLocation(id, kNames[u]);
+    return &(m_Programs[key] = p);
+}
+
+bool GfxGlProgram::Changed(GfxGlUniform u, const void* value, size_t bytes) {
+    if (m_Locations[u] < 0) return false;
+    std::string& last = m_Last[u];
+    if (last.size() == bytes && std::memcmp(last.data(), value, bytes) == 0) return false;
+    last.assign(static_cast<const char*>(value), bytes);
+    return true;
+}
+
+void GfxGlPrograms::Destroy() {
+    for (auto& [key, p] : m_Programs) gl.DeleteProgram(p.m_Id);
+    m_Programs.clear();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Message boxes, the web browser and the end of the process, each behind a
+// hook that tests can replace.
+
+enum MessageBoxButtons { kMessageBoxOk, kMessageBoxYesNo };
+enum MessageBoxAnswer { kMessageBoxAnswerOk, kMessageBoxAnswerYes, kMessageBoxAnswerNo };
+
+typedef MessageBoxAnswer (*MessageBoxHook)(const char* title, const char* text, MessageBoxButtons buttons);
+typedef void (*ExitHook)(int code);
+typedef bool (*WebPageHook)(const char* url);
+
+// Shows a modal box; a box that cannot be shown answers No (or Ok).
+MessageBoxAnswer ShowMessageBox(const char* title, const char* text, MessageBoxButtons buttons);
+// Opens the address in the user's browser (xdg-open, started without a shell).
+bool OpenWebPage(const char* url);
+// Ends the process with the code (through the hook when one is set, which
+// may return).
+void ExitProgram(int code);
+
+// Null restores the standard behaviour.
+void SetMessageBoxHook(MessageBoxHook hook);
+void SetWebPageHook(WebPageHook hook);
+void SetExitHook(ExitHook hook);

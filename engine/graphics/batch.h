@@ -1,0 +1,32 @@
+#pragma once
+// The one vertex batch that all drawing goes through: quads (or triangles)
+// of BasicVertex written into a locked dynamic vertex buffer and drawn in one
+// call when the batch is nearly full or a state changes.
+
+#include "engine/graphics/graphics_state.h"
+
+namespace Vek {
+namespace Graphics {
+
+constexpr u32 kBatchCapacity = 1000;
+// AddQuad and the primitives flush first when this many are pending.
+constexpr u32 kBatchFlushAt = 999;
+
+// Appends one quad (four vertices), flushing first when 999 are pending.
+void AddQuad(const BasicVertex* quad);
+// Appends n quads in chunks that fill the batch.
+void AddQuads(const BasicVertex* quads, u32 n);
+void AddTriangle(const BasicVertex* triangle);
+void AddTriangles(const BasicVertex* triangles, u32 n);
+// 0 quads, 1 triangles.
+void SetPrimitiveKind(u32 kind);
+// Draws the pending primitives through the current render mode; a final
+// flush leaves the vertex buffer unlocked.
+void FlushBatch(bool final = false);
+void DrawBatch(bool final);
+void DrawQuadBatch(bool final);
+void DrawTriangleBatch(bool final);
+void SetRenderMode(u32 mode, bool switchPrimitiveKind = true);
+
+}  // namespace Graphics
+}  // namespace Vek

@@ -1,0 +1,241 @@
+// Pictures drawn through the OpenGL device (Mesa's software rasteriser under
+// the offscreen video driver), read back and compared pixel by pixel.
+
+#include "engine/graphics/batch.h"
+#include "engine/graphics/device_texture.h"
+#include "engine/graphics/draw_primitives.h"
+#include "engine/graphics/frame.h"
+#include "engine/graphics/graphics_device.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/render_target.h"
+#include "engine/graphics/transforms.h"
+#include "tests/engine/graphics/graphics_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+using namespace Vek;
+using namespace Vek::Graphics;
+using VekTest::ColorNear;
+
+u32 Channel(u32 c, int shift) { return (c >> shift) & 255; }
+
+u32 Pack(const f32 rgb[3]) {
+    u32 out = 0xFF000000u;
+    for (int i = 0; i < 3; ++i) out |= u32(std::lround(std::clamp(rgb[i], 0.0f, 255.0f))) << (16 - 8 * i);
+    return out;
+}
+
+class GlRender : public VekTest::GlGraphics {};
+
+TEST_F(GlRender, TexturedQuadLandsTexelExact) {
+    std::vector<u32> texels(16);
+    for (u32 i = 0; i < 16; ++i) texels[i] = 0xFF000000u | (i * 16) << 16 | (255 - i * 16) << 8 | (i * 7);
+    GfxTexture* t = MakeTexture(4, 4, texels);
+    BeginFrame(0xFF000000u);
+    SetTexture(t);
+    DrawRect(10, 20, 14, 24, 0, 0xFFFFFFFFu);
+    std::vector<u32> px = ReadPixels();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(px[size_t(20 + y) * 64 + 10 + x], texels[size_t(y) * 4 + x]) << x << "," << y;
+    EXPECT_EQ(px[size_t(20) * 64 + 9], 0xFF000000u);
+    EXPECT_EQ(px[size_t(20) * 64 + 14], 0xFF000000u);
+    EXPECT_EQ(px[size_t(19) * 64 + 10], 0xFF000000u);
+    EXPECT_EQ(px[size_t(24) * 64 + 10], 0xFF000000u);
+    SetTexture(nullptr);
+    EXPECT_TRUE(EndRendering());
+    t->Release();
+}
+
+TEST_F(GlRender, BlendModesGiveTheirPixels) {
+    const u32 dest = 0xFF804020u, src = 0x80FF8040u;
+    const f32 a = 128.0f / 255;
+    for (u32 mode = 1; mode <= 7; ++mode) {
+        BeginFrame(dest);
+        SetBlendMode(mode);
+        DrawRect(0, 0, 8, 8, 0, src);
+        f32 want[3];
+        for (int i = 0; i < 3; ++i) {
+            f32 s = f32(Channel(src, 16 - 8 * i)), d = f32(Channel(dest, 16 - 8 * i));
+            switch (mode) {
+                case 1: want[i] = s * a + d * (1 - a); break;
+                case 2: want[i] = s * a + d; break;
+                case 3: want[i] = s + d; break;
+                case 4: want[i] = s * d / 255; break;
+                case 5: want[i] = d - s * a; break;
+                case 6: want[i] = std::max(s, d); break;
+                default: want[i] = std::min(s, d); break;
+            }
+        }
+        EXPECT_TRUE(ColorNear(Pixel(4, 4), Pack(want), 2)) << "mode " << mode;
+        EXPECT_EQ(Pixel(12, 12), dest) << "mode " << mode;
+        SetBlendMode(1);
+        EXPECT_TRUE(EndRendering());
+    }
+}
+
+TEST_F(GlRender, CombineModesTintTheTexture) {
+    GfxTexture* t = MakeTexture(1, 1, {0xFF804000u});
+    const u32 diffuse = 0xFF80FFFFu;
+    struct Case {
+        u32 m_Mode;
+        u32 m_Constant;
+        u32 m_Expected;
+    };
+    // 1: texture x diffuse; 2: + constant (an additive tint); 3: x constant.
+    const Case cases[] = {{1, 0xFF404080u, 0xFF404000u}, {2, 0xFF404080u, 0xFF808080u}, {3, 0xFF80FF80u, 0xFF204000u}};
+    for (const Case& c : cases) {
+        BeginFrame();
+        SetTexture(t);
+        SetTextureCombineMode(c.m_Mode);
+        SetTextureConstantColor(c.m_Constant);
+        DrawRect(0, 0, 8, 8, 0, diffuse);
+        EXPECT_TRUE(ColorNear(Pixel(3, 3), c.m_Expected, 2)) << "mode " << c.m_Mode;
+        SetTextureCombineMode(1);
+        SetTexture(nullptr);
+        // Without a texture only the diffuse colour is drawn.
+        DrawRect(0, 0, 8, 8, 0, 0xFF336699u);
+        EXPECT_EQ(Pixel(3, 3), 0xFF336699u);
+        EXPECT_TRUE(EndRendering());
+    }
+    t->Release();
+}
+
+TEST_F(GlRender, AlphaTestAndClipRectangleDropPixels) {
+    BeginFrame();
+    SetAlphaTest(true, 5);
+    SetBlendMode(3);
+    DrawRect(0, 0, 4, 4, 0, 0x04FFFFFFu);
+    DrawRect(4, 0, 8, 4, 0, 0x05FFFFFFu);
+    EXPECT_EQ(Pixel(1, 1), 0xFF000000u);
+    EXPECT_EQ(Pixel(5, 1), 0xFFFFFFFFu);
+    SetAlphaTest(false, 5);
+    SetBlendMode(1);
+
+    ClipRect r{10, 10, 20, 30};
+    SetClipRect(&r);
+    FillScreen(false, 0, 0xFF00FF00u);
+    SetClipRect(nullptr);
+    EXPECT_EQ(Pixel(15, 25), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(9, 25), 0xFF000000u);
+    EXPECT_EQ(Pixel(20, 25), 0xFF000000u);
+    EXPECT_EQ(Pixel(15, 30), 0xFF000000u);
+    EXPECT_TRUE(EndRendering());
+}
+
+TEST_F(GlRender, RenderTargetRoundTripKeepsItsOrientation) {
+    RenderTarget* rt = RenderTarget::Create(32, 16, false, true);
+    ASSERT_TRUE(rt->m_Valid);
+    BeginFrame();
+    ASSERT_TRUE(SetRenderTarget(rt));
+    SetScreenProjection(ScreenRect{0, 0, 32, 16}, 0.5f);
+    Clear(false, 1, 0xFF000000u);
+    DrawRect(0, 0, 8, 4, 0, 0xFFFF0000u);
+    std::vector<u32> inside = ReadPixels(rt->m_ColorSurface);
+    EXPECT_EQ(inside[0], 0xFFFF0000u) << "row 0 of the target is its top";
+    EXPECT_EQ(inside[15 * 32], 0xFF000000u);
+
+    SetRenderTarget(nullptr);
+    SetScreenProjection(ScreenRect{0, 0, m_Width, m_Height}, 0.5f);
+    SetTexture(rt->m_Texture);
+    DrawRect(0, 0, 32, 16, 0, 0xFFFFFFFFu, 0, 0, 32.0f / f32(rt->m_TextureWidth), 16.0f / f32(rt->m_TextureHeight));
+    SetTexture(nullptr);
+    EXPECT_EQ(Pixel(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(7, 3), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(1, 14), 0xFF000000u);
+    EXPECT_EQ(Pixel(20, 1), 0xFF000000u);
+    EXPECT_TRUE(EndRendering());
+    DestroyRenderTarget(rt);
+
+    rt = RenderTarget::Create(300, 200, false, false);
+    GfxSurfaceDesc desc;
+    rt->m_Texture->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.m_Width, 512u);
+    EXPECT_EQ(desc.m_Height, 256u);
+    DestroyRenderTarget(rt);
+}
+
+TEST_F(GlRender, ClearHonoursTheViewport) {
+    BeginFrame(0xFF000000u);
+    GraphicsState& st = GetState();
+    ScreenRect saved = st.m_ScreenViewport;
+    st.m_ScreenViewport = ScreenRect{16, 8, 48, 40};
+    ASSERT_TRUE(ApplyViewport());
+    Clear(false, 1, 0xFF00FF00u);
+    EXPECT_EQ(Pixel(16, 8), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(47, 39), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(15, 8), 0xFF000000u);
+    EXPECT_EQ(Pixel(16, 7), 0xFF000000u);
+    EXPECT_EQ(Pixel(48, 39), 0xFF000000u);
+    EXPECT_EQ(Pixel(47, 40), 0xFF000000u);
+    st.m_ScreenViewport = saved;
+    ApplyViewport();
+    EXPECT_TRUE(EndRendering());
+}
+
+TEST_F(GlRender, BlurOfOnePixelShowsTheSevenWeights) {
+    std::vector<u32> texels(16 * 16, 0xFF000000u);
+    texels[8 * 16 + 8] = 0xFFFFFFFFu;
+    GfxTexture* t = MakeTexture(16, 16, texels);
+    BeginFrame();
+    GraphicsState& st = GetState();
+    st.m_BlurStrength = 1.5f;
+    st.m_PostProcessFlags = kPostProcessHorizontalPass;
+    SetRenderMode(kRenderModeEffect2D);
+    SetTexture(t);
+    DrawRect(0, 0, 16, 16, 0, 0xFFFFFFFFu);
+    FlushBatch(false);
+    st.m_PostProcessFlags = 0;
+    SetTexture(nullptr);
+    const f32 weights[7] = {0.00598f, 0.060626f, 0.241843f, 0.383103f, 0.241843f, 0.060626f, 0.00598f};
+    std::vector<u32> px = ReadPixels();
+    for (int k = 0; k < 7; ++k) {
+        u32 w = u32(std::lround(weights[k] * 255));
+        EXPECT_TRUE(ColorNear(px[8 * 64 + 5 + k], 0xFF000000u | w * 0x010101u, 1)) << "tap " << k;
+    }
+    EXPECT_EQ(px[8 * 64 + 4], 0xFF000000u);
+    EXPECT_EQ(px[7 * 64 + 8], 0xFF000000u) << "a horizontal pass only";
+    EXPECT_TRUE(EndRendering());
+    t->Release();
+}
+
+TEST_F(GlRender, ShaderDrawingIn3DSamplesAcrossTheTexture) {
+    GfxTexture* t = MakeTexture(4, 1, {0xFFFF0000u, 0xFFFF0000u, 0xFF00FF00u, 0xFF00FF00u});
+    BeginFrame();
+    SetRenderMode(kRenderModeEffect3D);
+    SetTexture(t);
+    // A wall at z = 10 in front of the default camera, u running left to right.
+    const BasicVertex tl{-20, 20, 10, 0xFFFFFFFFu, 0, 0}, tr{20, 20, 10, 0xFFFFFFFFu, 1, 0};
+    const BasicVertex br{20, -20, 10, 0xFFFFFFFFu, 1, 1}, bl{-20, -20, 10, 0xFFFFFFFFu, 0, 1};
+    const BasicVertex tris[6] = {tl, tr, br, br, bl, tl};
+    AddTriangles(tris, 2);
+    SetTexture(nullptr);
+    EXPECT_EQ(Pixel(4, 32), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(60, 32), 0xFF00FF00u);
+    SetRenderMode(kRenderMode2D);
+    EXPECT_TRUE(EndRendering());
+    t->Release();
+}
+
+TEST_F(GlRender, AnotherThreadDrawsAfterTheHandOver) {
+    ReleaseDevice();
+    bool drawn = false;
+    std::thread worker([&drawn, this] {
+        if (!AcquireDevice()) return;
+        BeginFrame(0xFF0000FFu);
+        DrawRect(0, 0, 8, 8, 0, 0xFFFFFF00u);
+        drawn = EndRendering();
+        ReleaseDevice();
+    });
+    worker.join();
+    ASSERT_TRUE(drawn);
+    ASSERT_TRUE(AcquireDevice());
+    EXPECT_EQ(Pixel(2, 2), 0xFFFFFF00u);
+    EXPECT_EQ(Pixel(20, 20), 0xFF0000FFu);
+}
+
+}  // namespace
