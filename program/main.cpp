@@ -1,8 +1,9 @@
-#include "engine/core/root/root.h"
+#include "compat/window/process.h"
+#include "engine/platform/app/app_main.h"
+#include "launcher/core/lum_startup.h"
 
-int main() {
-    Vek::Root* root = Vek::Root::Get();
-    root->Log(Vek::kLogInfo, "kryvane: engine root created");
-    root->Release();
-    return 0;
+int main(int argc, char** argv) {
+    SetProcessArguments(argc, argv);
+    if (LumPreInit()) return -1;
+    return Vek::AppMain(&LumLauncherMain);
 }

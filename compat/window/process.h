@@ -1,0 +1,22 @@
+#pragma once
+// The running executable, its command line and the user's folders.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Full path of the running executable; empty when it cannot be read.
+std::string GetExecutablePath();
+// Makes the executable's folder the working folder; false when that fails.
+bool SetWorkingFolderToExecutable();
+
+// Keeps the process arguments (UTF-8) for later queries.
+void SetProcessArguments(int argc, char** argv);
+// The arguments without the program path.
+std::vector<std::string> GetProcessArguments();
+
+// The per-user data folder: $XDG_DATA_HOME, or ~/.local/share.
+std::string GetUserDataFolder();
+
+// Bytes of memory the process holds resident; 0 when unknown.
+uint64_t GetProcessResidentBytes();

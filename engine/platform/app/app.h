@@ -1,0 +1,39 @@
+#pragma once
+// The application object: active and idle layers, and one frame per update.
+
+#include "engine/platform/app/app_object.h"
+
+namespace Vek {
+
+class TooltipSystem;
+
+enum AppGroup : VekGroup {
+    kAppActiveLayers = 0,
+    kAppIdleLayers = 1,
+};
+
+class App : public DynGroupHelper<Object> {
+    VEK_DECLARE_CLASS(App)
+    explicit App(const VekString& name);
+    ~App() override;
+
+    // One frame: update the active layers, present the previous frame, draw
+    // this one. Always true.
+    bool Update(VekTime dt) override;
+    // The cursor layer.
+    virtual bool Render(VekTime dt);
+    virtual void DrawCursor();
+    virtual void SetPadCursorMode(bool on) {}
+    virtual bool IsPadCursorMode() { return false; }
+    virtual void DrawStatsOverlay(VekTime dt);
+
+    AppObjectGroup m_ActiveLayers;
+    AppObjectGroup m_IdleLayers;
+    TooltipSystem* m_Tooltips = nullptr;
+    s32 m_Fps = 0;
+    u8 m_StatsOverlay = 0;
+    VekString m_StatsText;
+    bool m_FrameBegun = false;
+};
+
+}  // namespace Vek

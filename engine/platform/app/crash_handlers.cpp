@@ -1,0 +1,176 @@
+#include "engine/platform/app/crash_handlers.h"
+
+#include "compat/window/window_messages.h"
+#include "engine/core/root/root.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <signal.h>
+#include <unistd.h>
+
+namespace Vek {
+
+namespace {
+
+std::atomic<CrashReportHook> g_ReportHook{nullptr};
+std::atomic<pid_t> g_CrashingThread{0};
+std::atomic<int> g_Depth{0};
+
+// One failure at a time: a second one on the crashing thread ends the process
+// at once; other threads wait for the first to finish.
+void EnterCrash() {
+    pid_t self = gettid();
+    pid_t holder = 0;
+    if (g_CrashingThread.compare_exchange_strong(holder, self) || holder == self) {
+        if (++g_Depth == 1) return;
+        _exit(1);
+    }
+    for (;;) pause();
+}
+
+// Only one failure is handled, so its record needs no allocation.
+CrashRecord g_Record;
+CrashPointers g_Pointers;
+
+// Called after EnterCrash.
+[[noreturn]] void Fail(const char* message, ExceptionPointers* info) {
+    Root::Get()->Log(kLogError, "%s", message);
+    CrashReportHook hook = g_ReportHook.load();
+    if (!hook || !hook(info)) WriteMiniDump(info);
+    _exit(1);
+}
+
+const char* SignalMessage(int sig) {
+    switch (sig) {
+    case SIGSEGV: return "Invalid storage access (SIGSEGV)";
+    case SIGBUS: return "Invalid storage access (SIGBUS)";
+    case SIGFPE: return "Floating point exception (SIGFPE)";
+    case SIGILL: return "Illegal instruction (SIGILL)";
+    case SIGABRT: return "Abnormal termination (SIGABRT)";
+    default: return "Fatal signal";
+    }
+}
+
+void OnFatalSignal(int sig, siginfo_t* info, void* context) {
+    EnterCrash();
+    g_Record.m_Code = sig;
+    g_Record.m_Address = info ? info->si_addr : nullptr;
+    g_Pointers.m_Record = &g_Record;
+    g_Pointers.m_Context = context;
+    Fail(SignalMessage(sig), &g_Pointers);
+}
+
+// A quit request; a second one before the first was handled ends the process.
+void OnQuitSignal(int sig) {
+    if (PostQuitSignal(sig)) return;
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void Install(int sig, void (*handler)(int, siginfo_t*, void*)) {
+    struct sigaction sa {};
+    sa.sa_sigaction = handler;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+}
+
+// Each thread gets a stack for its signal handlers, so an overflowed stack
+// still reaches them. A stack set up by someone else is kept.
+struct AltStack {
+    static constexpr size_t kSize = 64 * 1024;
+    char* m_Memory = nullptr;
+    void Install() {
+        if (m_Memory) return;
+        stack_t current{};
+        if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+        m_Memory = static_cast<char*>(std::malloc(kSize));
+        if (!m_Memory) return;
+        stack_t ss{};
+        ss.ss_sp = m_Memory;
+        ss.ss_size = kSize;
+        if (sigaltstack(&ss, nullptr) != 0) {
+            std::free(m_Memory);
+            m_Memory = nullptr;
+        }
+    }
+    ~AltStack() {
+        if (!m_Memory) return;
+        stack_t ss{};
+        ss.ss_flags = SS_DISABLE;
+        sigaltstack(&ss, nullptr);
+        std::free(m_Memory);
+    }
+};
+
+thread_local AltStack t_AltStack;
+
+}  // namespace
+
+void SetCrashReportHook(CrashReportHook hook) { g_ReportHook = hook; }
+CrashReportHook GetCrashReportHook() { return g_ReportHook; }
+
+void InstallCrashHandlers(bool process, bool thread) {
+    if (IsDebuggerAttached()) return;
+    if (process) SetProcessCrashHandlers();
+    if (thread) SetThreadCrashHandlers();
+}
+
+void SetProcessCrashHandlers() {
+    PrepareCrashDump();
+    std::set_new_handler(&OnNewFailure);
+    Install(SIGABRT, &OnFatalSignal);
+    struct sigaction sa {};
+    sa.sa_handler = &OnQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+void SetThreadCrashHandlers() {
+    PrepareCrashDump();
+    std::set_terminate(&OnTerminate);
+    t_AltStack.Install();
+    Install(SIGFPE, &OnFatalSignal);
+    Install(SIGILL, &OnFatalSignal);
+    Install(SIGSEGV, &OnFatalSignal);
+    Install(SIGBUS, &OnFatalSignal);
+}
+
+bool WriteMiniDump(ExceptionPointers* info) { return WriteCrashDump(info); }
+
+__attribute__((noinline)) ExceptionPointers* CaptureExceptionPointers() {
+    g_Record.m_Code = 0;
+    g_Record.m_Address = __builtin_return_address(0);
+    g_Pointers.m_Record = &g_Record;
+    g_Pointers.m_Context = nullptr;
+    return &g_Pointers;
+}
+
+void OnTerminate() {
+    EnterCrash();
+    Fail("Abnormal program termination (terminate() function was called)", CaptureExceptionPointers());
+}
+
+void OnPureCall() {
+    EnterCrash();
+    Fail("Pure virtual function call", CaptureExceptionPointers());
+}
+
+void OnNewFailure() {
+    EnterCrash();
+    Fail("'new' operator memory allocation exception", CaptureExceptionPointers());
+}
+
+void OnBoostException() {
+    EnterCrash();
+    Fail("Exception from boost", CaptureExceptionPointers());
+}
+
+}  // namespace Vek
+
+// The runtime calls this for a pure virtual call.
+extern "C" void __cxa_pure_virtual() { Vek::OnPureCall(); }

@@ -1,0 +1,31 @@
+#pragma once
+// Fatal failures: one log line, a crash dump, exit code 1. SIGINT and SIGTERM
+// only ask the program to quit.
+
+#include "compat/crash/crash_dump.h"
+#include "engine/core/types.h"
+
+namespace Vek {
+
+using ExceptionPointers = CrashPointers;
+
+// Called with the failure before the local dump; true means the dump was handled.
+typedef bool (*CrashReportHook)(ExceptionPointers* info);
+void SetCrashReportHook(CrashReportHook hook);
+CrashReportHook GetCrashReportHook();
+
+// Installs nothing while a debugger is attached.
+void InstallCrashHandlers(bool process, bool thread);
+void SetProcessCrashHandlers();
+void SetThreadCrashHandlers();
+// Writes "crashdump.dmp" in the working folder.
+bool WriteMiniDump(ExceptionPointers* info);
+// Pointers for a failure that is not a signal: code 0 and the caller's address.
+ExceptionPointers* CaptureExceptionPointers();
+
+[[noreturn]] void OnTerminate();
+[[noreturn]] void OnPureCall();
+[[noreturn]] void OnNewFailure();
+[[noreturn]] void OnBoostException();
+
+}  // namespace Vek

@@ -1,0 +1,318 @@
+#include "engine/platform/app/window_system.h"
+
+#include "compat/window/app_window.h"
+#include "compat/window/clock.h"
+#include "compat/window/cursor.h"
+#include "compat/window/main_window.h"
+#include "compat/window/window_messages.h"
+#include "engine/core/root/root.h"
+#include "engine/platform/app/crash_handlers.h"
+#include "engine/platform/app/renderer_view.h"
+
+#include <csignal>
+
+namespace Vek {
+
+namespace {
+
+struct ProcState {
+    bool m_WasMaximized = false;
+    bool m_Tracking = false;
+    s32 m_CaptureCount = 0;
+    bool m_TimerClockSet = false;
+    u32 m_TimerClock = 0;
+};
+
+ProcState g_Proc;
+DesktopMetrics g_Metrics;
+bool g_ReInitRunning = false;
+bool g_SystemCursor = true;
+s32 g_Display = -1;
+
+AppWindowSpec SpecFrom(const InitSettings& s) {
+    AppWindowSpec spec;
+    spec.m_Title = s.m_Caption;
+    spec.m_Width = s.m_WindowWidth;
+    spec.m_Height = s.m_WindowHeight;
+    spec.m_RefreshRate = s.m_RefreshRate;
+    spec.m_Mode = s.m_DisplayMode;
+    spec.m_Resizable = s.m_Resizable != 0;
+    return spec;
+}
+
+void RefreshMetrics() {
+    DesktopMetrics& m = g_Metrics;
+    int w = -1, h = -1;
+    if (GetDesktopSize(w, h)) {
+        m.m_ScreenWidth = w;
+        m.m_ScreenHeight = h;
+    }
+    if (GetDesktopUsableSize(w, h)) {
+        m.m_WorkAreaWidth = w;
+        m.m_WorkAreaHeight = h;
+    }
+    m.m_CaptionHeight = GetCaptionHeight();
+}
+
+bool AnyMetricUnknown() {
+    const DesktopMetrics& m = g_Metrics;
+    return m.m_ScreenWidth < 0 || m.m_ScreenHeight < 0 || m.m_WorkAreaWidth < 0 || m.m_WorkAreaHeight < 0 ||
+           m.m_CaptionHeight < 0;
+}
+
+bool UpdatesFromTimer(const InitSettings& s) {
+    return s.m_VSync && (s.m_DisplayMode == kDisplayWindowed || s.m_DisplayMode == kDisplayBorderless);
+}
+
+bool ScaledBorderless(const InitSettings& s) {
+    return s.m_DisplayMode == kDisplayBorderless && s.m_ProportionalScaling;
+}
+
+// After a move or resize: the back buffer follows the client area.
+void Resynchronise() {
+    Root* root = Root::Get();
+    s32 w = 0, h = 0;
+    if (WindowSystem::GetClientSize(w, h)) {
+        InitSettings copy = root->m_Settings;
+        copy.m_WindowWidth = w;
+        copy.m_WindowHeight = h;
+        copy.m_DisplayMode = kDisplayWindowed;
+        root->VekInit(copy);
+    }
+    g_Display = GetWindowDisplay();
+    RefreshMetrics();
+}
+
+// What the system cursor looks like over the window.
+void UpdateSystemCursor() {
+    bool hide = !g_SystemCursor && IsWindowForeground() && IsCursorOverWindow();
+    ShowSystemCursor(!hide);
+}
+
+void TimerUpdate() {
+    Root* root = Root::Get();
+    if (!g_Proc.m_TimerClockSet) {
+        g_Proc.m_TimerClock = GetMilliseconds();
+        g_Proc.m_TimerClockSet = true;
+    }
+    u32 now = GetMilliseconds();
+    while (now - g_Proc.m_TimerClock < 5) {
+        SleepMilliseconds(1);
+        now = GetMilliseconds();
+    }
+    if (!root->Update(f32(f64(now - g_Proc.m_TimerClock) / 1000.0))) SleepMilliseconds(1);
+    g_Proc.m_TimerClock = now;
+}
+
+void QuitSignal(int sig) {
+    const char* text = sig == SIGINT ? "Interruption (SIGINT)" : "Termination request (SIGTERM)";
+    Root::Get()->Log(kLogWarning, "%s", text);
+    WindowSystem::RequestClose();
+}
+
+void MouseButton(const WindowMessage& m, bool down) {
+    Root* root = Root::Get();
+    if (IsCursorOverWindow()) root->OnInputEvent(down ? kInputKeyDown : kInputKeyUp, m.m_Key, 0);
+    if (down) {
+        ++g_Proc.m_CaptureCount;
+        SetMouseCapture(true);
+    } else if (--g_Proc.m_CaptureCount < 1) {
+        SetMouseCapture(false);
+    }
+}
+
+void DropFiles(const WindowMessage& m) {
+    Root* root = Root::Get();
+    root->m_DroppedFiles.clear();
+    for (auto it = m.m_Files.rbegin(); it != m.m_Files.rend(); ++it) root->m_DroppedFiles.push_back(*it);
+    root->NotifyFilesDropped();
+}
+
+void RegisterHooks() {
+    RootHooks& hooks = GetRootHooks();
+    SetHookIfEmpty(hooks.m_WindowInit, &WindowSystem::Init);
+    SetHookIfEmpty(hooks.m_WindowReInit, &WindowSystem::ReInit);
+    SetHookIfEmpty(hooks.m_Close, &WindowSystem::RequestClose);
+    SetHookIfEmpty(hooks.m_ThreadCrashHandlers, &InstallCrashHandlers);
+}
+
+const bool g_HooksRegistered = (RegisterHooks(), true);
+
+}  // namespace
+
+namespace WindowSystem {
+
+bool Init(const InitSettings& settings) {
+    if (AnyMetricUnknown()) RefreshMetrics();
+    ResetWindowMessages();
+    ResetWindowProcState();
+    if (!CreateAppWindow(SpecFrom(settings))) {
+        Root::Get()->Log(kLogError, "Vek::WindowSystem::Init -> Could not create the window: %s",
+                         GetAppWindowError().c_str());
+        return false;
+    }
+    StartWindowTimer(10);
+    g_Display = GetWindowDisplay();
+    RefreshMetrics();
+    return true;
+}
+
+bool ReInit(const InitSettings& settings) {
+    if (g_ReInitRunning) return false;
+    g_ReInitRunning = true;
+    if (!GetMainWindow()) {
+        g_ReInitRunning = false;
+        return false;
+    }
+    const InitSettings& current = Root::Get()->m_Settings;
+    bool changed = settings.m_DisplayMode != current.m_DisplayMode ||
+                   settings.m_WindowWidth != current.m_WindowWidth ||
+                   settings.m_WindowHeight != current.m_WindowHeight ||
+                   settings.m_ProportionalScaling != current.m_ProportionalScaling ||
+                   settings.m_Resizable != current.m_Resizable;
+    ApplyAppWindowSpec(SpecFrom(settings), changed);
+    g_ReInitRunning = false;
+    return true;
+}
+
+bool RequestClose() {
+    PostQuitRequest();
+    return false;
+}
+
+bool PumpMessages() {
+    if (!GetMainWindow()) return false;
+    WindowMessage m;
+    while (PeekWindowMessage(m))
+        if (!WindowProc(m)) return false;
+    return GetMainWindow() != nullptr;
+}
+
+bool WindowProc(const WindowMessage& m) {
+    Root* root = Root::Get();
+    const InitSettings& s = root->m_Settings;
+    switch (m.m_Type) {
+    case WindowMessageType::Quit:
+        root->Log(kLogWarning, "WM_QUIT received");
+        DestroyAppWindow();
+        return false;
+    case WindowMessageType::QuitSignal: QuitSignal(m.m_Value); break;
+    case WindowMessageType::Close: RequestClose(); break;
+    case WindowMessageType::Activate: root->OnInputEvent(kInputActivation, m.m_Value, 0); break;
+    case WindowMessageType::Minimized:
+        if (s.m_DisplayMode != kDisplayFullScreen) root->m_Minimized = 1;
+        break;
+    case WindowMessageType::Maximized:
+        root->m_Minimized = 0;
+        g_Proc.m_WasMaximized = true;
+        Resynchronise();
+        break;
+    case WindowMessageType::Restored:
+        root->m_Minimized = 0;
+        if (g_Proc.m_WasMaximized) Resynchronise();
+        break;
+    case WindowMessageType::ExitSizeMove: Resynchronise(); break;
+    case WindowMessageType::Paint:
+        if (!root->m_AppActive) root->DynGroupHelper<Object>::Update(0.0f);
+        break;
+    case WindowMessageType::Timer:
+        if (UpdatesFromTimer(s)) TimerUpdate();
+        break;
+    case WindowMessageType::KeyDown:
+        if (!m.m_Repeat) root->OnInputEvent(kInputKeyDown, m.m_Key, 0);
+        break;
+    case WindowMessageType::KeyUp: root->OnInputEvent(kInputKeyUp, m.m_Key, 0); break;
+    case WindowMessageType::Char: root->OnInputEvent(kInputChar, s32(m.m_CodePoint), 0); break;
+    case WindowMessageType::MouseMove:
+        if (ScaledBorderless(s)) {
+            bool inside = IsCursorOverWindow();
+            if (inside != g_Proc.m_Tracking) {
+                g_Proc.m_Tracking = inside;
+                root->OnInputEvent(kInputCursorInWindow, inside ? 1 : 0, 0);
+            }
+        } else if (!g_Proc.m_Tracking) {
+            g_Proc.m_Tracking = true;
+            root->OnInputEvent(kInputCursorInWindow, 1, 0);
+        }
+        UpdateSystemCursor();
+        break;
+    case WindowMessageType::MouseLeave:
+        root->OnInputEvent(kInputCursorInWindow, 0, 0);
+        g_Proc.m_Tracking = false;
+        UpdateSystemCursor();
+        break;
+    case WindowMessageType::ButtonDown: MouseButton(m, true); break;
+    case WindowMessageType::ButtonUp: MouseButton(m, false); break;
+    case WindowMessageType::Wheel:
+        if (IsCursorOverWindow()) root->OnInputEvent(kInputWheel, m.m_Value > 0 ? 1 : -1, 0);
+        break;
+    case WindowMessageType::DropFiles: DropFiles(m); break;
+    }
+    return true;
+}
+
+bool GetClientSize(s32& width, s32& height) {
+    int w = 0, h = 0;
+    if (!GetWindowClientSize(w, h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+DesktopMetrics& GetDesktopMetrics() { return g_Metrics; }
+
+void ResetWindowProcState() { g_Proc = ProcState(); }
+
+}  // namespace WindowSystem
+
+void SetSystemCursorEnabled(bool enabled) {
+    g_SystemCursor = enabled;
+    UpdateSystemCursor();
+}
+
+bool IsSystemCursorEnabled() { return g_SystemCursor; }
+
+bool IsCursorOverWindow() {
+    if (!IsPointerInWindow()) return false;
+    const InitSettings& s = Root::Get()->m_Settings;
+    if (!ScaledBorderless(s)) return true;
+    int x = 0, y = 0;
+    s32 r[4];
+    if (!GetCursorClientPos(x, y) || !RendererView::GetScaledImageRect(r)) return true;
+    return x >= r[0] && x <= r[0] + r[2] && y >= r[1] && y <= r[1] + r[3];
+}
+
+void UpdateCursorFromSystem() {
+    int px = 0, py = 0;
+    if (!GetCursorClientPos(px, py)) return;
+    Root* root = Root::Get();
+    const InitSettings& s = root->m_Settings;
+    s32 lw = s.m_LogicalWidth ? s.m_LogicalWidth : s.m_WindowWidth;
+    s32 lh = s.m_LogicalHeight ? s.m_LogicalHeight : s.m_WindowHeight;
+    s32 x = 0, y = 0;
+    s32 r[4];
+    if (s.m_DisplayMode == kDisplayBorderless && s.m_ProportionalScaling && RendererView::GetScaledImageRect(r)) {
+        if (r[2] <= 0 || r[3] <= 0) return;
+        x = s32(s64(lw) * (px - r[0]) / r[2]);
+        y = s32(s64(lh) * (py - r[1]) / r[3]);
+    } else if (s.m_DisplayMode == kDisplayBorderless) {
+        const DesktopMetrics& m = g_Metrics;
+        if (m.m_ScreenWidth <= 0 || m.m_ScreenHeight <= 0) return;
+        x = s32(s64(lw) * px / m.m_ScreenWidth);
+        y = s32(s64(lh) * py / m.m_ScreenHeight);
+    } else {
+        if (s.m_WindowWidth <= 0 || s.m_WindowHeight <= 0) return;
+        x = s32(s64(lw) * px / s.m_WindowWidth);
+        y = s32(s64(lh) * py / s.m_WindowHeight);
+    }
+    root->OnInputEvent(kInputCursorMove, x, y);
+}
+
+void SetCursorToClientPoint(s32 x, s32 y) {
+    RendererView::CorrectCursorPoint(x, y);
+    SetCursorClientPos(x, y);
+}
+
+VekString GetClipboardText() { return GetClipboardUtf8(); }
+
+}  // namespace Vek

@@ -1,0 +1,150 @@
+#include "engine/platform/app/crash_handlers.h"
+#include "engine/platform/app/crash_notifier.h"
+
+#include "engine/core/root/root.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kChildMode = "VEK_CRASH_CHILD_MODE";
+constexpr const char* kChildDir = "VEK_CRASH_CHILD_DIR";
+
+// Runs this test program again as a child that executes CrashChild.Run in mode,
+// with its data folder and working folder in dir. Returns the exit status.
+int RunChild(const std::string& mode, const fs::path& dir) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv(kChildMode, mode.c_str(), 1);
+        setenv(kChildDir, dir.c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        // Our handlers, not the sanitizer's, must see the signals.
+        setenv("ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:"
+                               "allow_user_segv_handler=1:detect_leaks=0", 1);
+        execl("/proc/self/exe", "crash_child", "--gtest_filter=CrashChild.Run", nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(CrashChild, Run) {
+    const char* mode = std::getenv(kChildMode);
+    if (!mode) GTEST_SKIP() << "only runs as the child of the crash tests";
+    fs::path dir = std::getenv(kChildDir);
+    fs::current_path(dir);
+    Vek::Root* root = Vek::Root::Get();
+    root->InsertObject(new Vek::FileLogOutput((dir / "child_log.txt").string()), VEK_GROUP_DEFAULT, 0);
+    Vek::VekCrashNotifier::Get()->Init("KryCrashNotifier", std::string("version-") + mode);
+    Vek::InstallCrashHandlers(true, true);
+    std::string m = mode;
+    if (m == "segv") {
+        volatile int* volatile p = reinterpret_cast<int*>(std::uintptr_t(16));
+        *p = 1;
+    } else if (m == "terminate") {
+        std::thread([] { throw std::runtime_error("nobody catches this"); }).join();
+    } else if (m == "abort") {
+        std::abort();
+    } else if (m == "report") {
+        Vek::SetCrashReportHook([](Vek::ExceptionPointers* info) {
+            Vek::Root::Get()->Log(Vek::kLogError, "report hook: code %d", info->m_Record->m_Code);
+            return true;
+        });
+        std::raise(SIGFPE);
+    }
+    std::exit(0);
+}
+
+TEST(CrashHandling, FatalFailuresLogWriteADumpAndExitWithOne) {
+    struct Case {
+        const char* mode;
+        const char* message;
+        const char* dumpSignal;
+    } cases[] = {
+        {"segv", "Invalid storage access (SIGSEGV)", "signal: 11 (SIGSEGV)"},
+        {"terminate", "Abnormal program termination (terminate() function was called)", "signal: 0 (none)"},
+        {"abort", "Abnormal termination (SIGABRT)", "signal: 6 (SIGABRT)"},
+    };
+    for (const Case& c : cases) {
+        VekTest::TempDir dir;
+        EXPECT_EQ(RunChild(c.mode, dir.Path()), 1) << c.mode;
+        std::string log = VekTest::ReadFileBytes(dir.Path() / "child_log.txt");
+        EXPECT_NE(log.find(c.message), std::string::npos) << c.mode << "\n" << log;
+        std::string dump = VekTest::ReadFileBytes(dir.Path() / "crashdump.dmp");
+        EXPECT_NE(dump.find(c.dumpSignal), std::string::npos) << c.mode << "\n" << dump;
+        EXPECT_NE(dump.find("back trace:\n"), std::string::npos) << c.mode;
+    }
+}
+
+TEST(CrashHandling, ReportHookReplacesTheLocalDump) {
+    VekTest::TempDir dir;
+    EXPECT_EQ(RunChild("report", dir.Path()), 1);
+    std::string log = VekTest::ReadFileBytes(dir.Path() / "child_log.txt");
+    EXPECT_NE(log.find("Floating point exception (SIGFPE)"), std::string::npos) << log;
+    EXPECT_NE(log.find("report hook: code 8"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(dir.Path() / "crashdump.dmp"));
+}
+
+class CrashNotifierTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        m_OldData = old ? old : "";
+        m_HadData = old != nullptr;
+        setenv("XDG_DATA_HOME", (m_Dir.Path() / "data").c_str(), 1);
+    }
+    void TearDown() override {
+        if (m_HadData)
+            setenv("XDG_DATA_HOME", m_OldData.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    fs::path Folder() const { return m_Dir.Path() / "data" / "VekCrashData_1.0"; }
+    VekTest::TempDir m_Dir;
+    std::string m_OldData;
+    bool m_HadData = false;
+};
+
+TEST_F(CrashNotifierTest, NextRunLearnsTheVersionOfTheCrashedRun) {
+    ASSERT_EQ(RunChild("segv", m_Dir.Path()), 1);
+    EXPECT_TRUE(fs::exists(Folder() / "KryCrashNotifier_active.tmp"));
+
+    Vek::VekCrashNotifier notifier;
+    notifier.Init("KryCrashNotifier", "next");
+    EXPECT_EQ(notifier.GetPreviousCrashVersion(), "version-segv");
+    std::string active = VekTest::ReadFileBytes(Folder() / "KryCrashNotifier_active.tmp");
+    EXPECT_EQ(active, std::string("\x04\x00\x00\x00next", 8));
+}
+
+TEST_F(CrashNotifierTest, NormalExitLeavesNoMarker) {
+    ASSERT_EQ(RunChild("exit", m_Dir.Path()), 0);
+    EXPECT_FALSE(fs::exists(Folder()));
+    Vek::VekCrashNotifier notifier;
+    notifier.Init("KryCrashNotifier", "next");
+    EXPECT_EQ(notifier.GetPreviousCrashVersion(), "0");
+}
+
+TEST_F(CrashNotifierTest, CutMarkerReadsUnknown) {
+    m_Dir.Write("data/VekCrashData_1.0/KryCrashNotifier_active.tmp", std::string("\x09\x00\x00\x00" "abc", 7));
+    VekTest::LogCapture log;
+    Vek::VekCrashNotifier notifier;
+    notifier.Init("KryCrashNotifier", "next");
+    EXPECT_TRUE(log.Contains("Could not correctly create previous crash notifying file"));
+    EXPECT_EQ(notifier.GetPreviousCrashVersion(), "Unknown");
+    EXPECT_TRUE(log.Contains("Could not read version from crash notifying file"));
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include "engine/platform/app/window_system.h"
+
+#include "compat/window/main_window.h"
+#include "compat/window/window_messages.h"
+#include "engine/core/root/root.h"
+#include "tests/support/test_support.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kVkA = 0x41;
+constexpr int kVkMenu = 0x12;
+
+class CharRecorder : public Vek::ICharEventReceiver {
+public:
+    void* CastTo(const Vek::Class*) override { return this; }
+    Vek::Class* GetClass() const override { return nullptr; }
+    bool OnChar(u32 cp) override {
+        m_Chars.push_back(cp);
+        return true;
+    }
+    std::vector<u32> m_Chars;
+};
+
+class DropCounter : public Vek::Object {
+public:
+    DropCounter() : Vek::Object("drops") {}
+    bool OnEvent(Vek::Event& e) override {
+        if (e.Is(Vek::kFilesDroppedEvent)) {
+            ++m_Count;
+            m_Seen = Vek::Root::Get()->m_DroppedFiles;
+        }
+        return true;
+    }
+    int m_Count = 0;
+    std::vector<VekString> m_Seen;
+};
+
+// A real (offscreen) window whose SDL queue the tests fill.
+class WindowSystemTest : public ::testing::Test {
+protected:
+    // Keeps the GL driver loaded across the windows of all tests.
+    static void SetUpTestSuite() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_GL_LoadLibrary(nullptr);
+    }
+    void SetUp() override {
+        Vek::Root* root = Vek::Root::Get();
+        root->m_Input.Reset();
+        root->m_AppActive = 1;
+        root->m_Minimized = 0;
+        root->m_CursorInWindow = 0;
+        Vek::InitSettings s;
+        s.m_Caption = "test";
+        s.m_WindowWidth = 640;
+        s.m_WindowHeight = 360;
+        s.m_VSync = 0;
+        root->m_Settings = s;
+        ASSERT_TRUE(Vek::WindowSystem::Init(s));
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        WindowMessage m;
+        while (PeekWindowMessage(m)) {
+        }
+        root->m_Input.Reset();
+    }
+    void TearDown() override {
+        if (GetMainWindow()) SDL_DestroyWindow(GetMainWindow());
+        SetMainWindow(nullptr);
+        ResetWindowMessages();
+        Vek::Root::Get()->m_Input.Reset();
+        Vek::Root::Get()->m_AppActive = 1;
+    }
+    static Uint32 WindowId() { return SDL_GetWindowID(GetMainWindow()); }
+    static void Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = WindowId();
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    static void WindowEvent(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = WindowId();
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
+    static void Button(Uint32 type, Uint8 button, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = WindowId();
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void Text(const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = WindowId();
+        SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
+        SDL_PushEvent(&e);
+    }
+    static void Drop(Uint32 type, const char* file = nullptr) {
+        SDL_Event e{};
+        e.type = type;
+        e.drop.windowID = WindowId();
+        e.drop.file = file ? SDL_strdup(file) : nullptr;
+        SDL_PushEvent(&e);
+    }
+    static u8 KeyState(int vk) { return Vek::Root::Get()->m_Input.m_Keys[vk]; }
+    static void EndFrame() { Vek::Root::Get()->m_Input.EndFrame(0.016f, 640, 360); }
+};
+
+TEST_F(WindowSystemTest, HeldKeyIsOneDownEventAndRepeatsNeverPressAgain) {
+    Key(SDL_KEYDOWN, SDLK_a);
+    Key(SDL_KEYDOWN, SDLK_a, true);
+    ASSERT_TRUE(Vek::WindowSystem::PumpMessages());
+    EXPECT_EQ(KeyState(kVkA), Vek::kKeyDown | Vek::kKeyPressed);
+
+    // In the background the key reads released; a late repeat must not press it again.
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Key(SDL_KEYDOWN, SDLK_a, true);
+    ASSERT_TRUE(Vek::WindowSystem::PumpMessages());
+    EXPECT_EQ(KeyState(kVkA), Vek::kKeyReleased);
+    EndFrame();
+    EXPECT_EQ(KeyState(kVkA), 0);
+
+    Key(SDL_KEYDOWN, SDLK_LALT);
+    Key(SDL_KEYUP, SDLK_LALT);
+    ASSERT_TRUE(Vek::WindowSystem::PumpMessages());
+    EXPECT_EQ(KeyState(kVkMenu), Vek::kKeyPressed | Vek::kKeyReleased);
+}
+
+TEST_F(WindowSystemTest, TextArrivesAsCodePoints) {
+    CharRecorder chars;
+    Vek::Root::Get()->AddCharReceiver(&chars);
+    Text("\xF0\x9F\x98\x80");  // U+1F600
+    Text("a\xC3\xA9");
+    Key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    Key(SDL_KEYDOWN, SDLK_BACKSPACE, true);
+    Vek::WindowSystem::PumpMessages();
+    Vek::Root::Get()->RemoveCharReceiver(&chars);
+    EXPECT_EQ(chars.m_Chars, (std::vector<u32>{0x1F600, 'a', 0xE9, 8, 8}));
+}
+
+TEST_F(WindowSystemTest, DroppedFilesArriveLastToFirstWithOneNotification) {
+    Vek::Root* root = Vek::Root::Get();
+    auto* counter = new DropCounter();
+    root->InsertObject(counter, Vek::kRootUpdate, 0);
+    counter->AddRef();
+    Drop(SDL_DROPBEGIN);
+    Drop(SDL_DROPFILE, "/a/one.txt");
+    Drop(SDL_DROPFILE, "/a/two.txt");
+    Drop(SDL_DROPFILE, "/a/three.txt");
+    Drop(SDL_DROPCOMPLETE);
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_EQ(counter->m_Count, 1);
+    EXPECT_EQ(counter->m_Seen, (std::vector<VekString>{"/a/three.txt", "/a/two.txt", "/a/one.txt"}));
+    root->RemoveObject(counter, Vek::kRootUpdate);
+    counter->Release();
+    root->m_DroppedFiles.clear();
+}
+
+TEST_F(WindowSystemTest, MouseButtonsCountOnlyOverTheWindow) {
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X2, 10, 10);
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_TRUE(KeyState(Vek::VK_LBUTTON) & Vek::kKeyDown);
+    EXPECT_TRUE(KeyState(Vek::VK_XBUTTON2) & Vek::kKeyDown);
+
+    // Released outside: no up event.
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 900, 10);
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_TRUE(KeyState(Vek::VK_LBUTTON) & Vek::kKeyDown);
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = WindowId();
+    wheel.wheel.y = -3;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = WindowId();
+    motion.motion.x = 20;
+    motion.motion.y = 30;
+    SDL_PushEvent(&motion);
+    SDL_PushEvent(&wheel);
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_EQ(Vek::Root::Get()->m_Input.m_WheelDelta, -1.0f);
+    EXPECT_EQ(Vek::Root::Get()->m_CursorInWindow, 1);
+
+    Vek::UpdateCursorFromSystem();
+    EXPECT_EQ(Vek::Root::Get()->m_Input.m_CursorX, 20);
+    EXPECT_EQ(Vek::Root::Get()->m_Input.m_CursorY, 30);
+
+    WindowEvent(SDL_WINDOWEVENT_LEAVE);
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_EQ(Vek::Root::Get()->m_CursorInWindow, 0);
+}
+
+TEST_F(WindowSystemTest, CursorMapsToTheLogicalScreen) {
+    Vek::Root* root = Vek::Root::Get();
+    root->m_Settings.m_LogicalWidth = 1280;
+    root->m_Settings.m_LogicalHeight = 720;
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 639, 1);
+    Vek::WindowSystem::PumpMessages();
+    Vek::UpdateCursorFromSystem();
+    EXPECT_EQ(root->m_Input.m_CursorX, 1278);
+    EXPECT_EQ(root->m_Input.m_CursorY, 2);
+    root->m_Settings.m_LogicalWidth = 0;
+    root->m_Settings.m_LogicalHeight = 0;
+}
+
+TEST_F(WindowSystemTest, MinimizeAndRestore) {
+    Vek::Root* root = Vek::Root::Get();
+    WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_EQ(root->m_Minimized, 1);
+    WindowEvent(SDL_WINDOWEVENT_RESTORED);
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_EQ(root->m_Minimized, 0);
+}
+
+TEST_F(WindowSystemTest, CloseButtonEndsThePump) {
+    VekTest::LogCapture log;
+    WindowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_FALSE(Vek::WindowSystem::PumpMessages());
+    EXPECT_EQ(GetMainWindow(), nullptr);
+    EXPECT_TRUE(log.Contains("WM_QUIT received"));
+    EXPECT_FALSE(Vek::WindowSystem::PumpMessages());
+}
+
+TEST_F(WindowSystemTest, QuitSignalIsHandledLikeClose) {
+    VekTest::LogCapture log;
+    ASSERT_TRUE(PostQuitSignal(SIGTERM));
+    EXPECT_FALSE(PostQuitSignal(SIGINT));  // one request at a time
+    EXPECT_FALSE(Vek::WindowSystem::PumpMessages());
+    EXPECT_TRUE(log.Contains("Termination request (SIGTERM)"));
+    EXPECT_TRUE(log.Contains("WM_QUIT received"));
+}
+
+TEST_F(WindowSystemTest, ReInitAppliesTheNewSize) {
+    Vek::Root* root = Vek::Root::Get();
+    Vek::InitSettings next = root->m_Settings;
+    next.m_WindowWidth = 800;
+    next.m_WindowHeight = 450;
+    next.m_Caption = "renamed";
+    ASSERT_TRUE(Vek::WindowSystem::ReInit(next));
+    s32 w = 0, h = 0;
+    ASSERT_TRUE(Vek::WindowSystem::GetClientSize(w, h));
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 450);
+    EXPECT_STREQ(SDL_GetWindowTitle(GetMainWindow()), "renamed");
+}
+
+}  // namespace
