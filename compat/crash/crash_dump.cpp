@@ -81,7 +81,7 @@ void PrepareCrashDump() {
     backtrace(frames, 4);
 }
 
-bool WriteCrashDumpTo(const char* path, const CrashPointers* crash) {
+bool WriteCrashDumpTo(const char* path, const CrashPointers* crash, unsigned buildId, const char* comment) {
     int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     Writer w{fd};
@@ -99,6 +99,14 @@ bool WriteCrashDumpTo(const char* path, const CrashPointers* crash) {
     w.Dec(getpid());
     w.Text("\nthread: ");
     w.Dec(static_cast<long long>(syscall(SYS_gettid)));
+    if (buildId) {
+        w.Text("\nbuild: ");
+        w.Dec(buildId);
+    }
+    if (comment && *comment) {
+        w.Text("\ncomment: ");
+        w.Text(comment);
+    }
     w.Text("\nback trace:\n");
     void* frames[64];
     int n = backtrace(frames, 64);
@@ -117,8 +125,8 @@ void SetCrashDumpFolder(const char* folder) {
     std::memcpy(g_DumpPath + n, kName, sizeof(kName));
 }
 
-bool WriteCrashDump(const CrashPointers* crash) {
-    return WriteCrashDumpTo(g_DumpPath[0] ? g_DumpPath : "crashdump.dmp", crash);
+bool WriteCrashDump(const CrashPointers* crash, unsigned buildId, const char* comment) {
+    return WriteCrashDumpTo(g_DumpPath[0] ? g_DumpPath : "crashdump.dmp", crash, buildId, comment);
 }
 
 bool IsDebuggerAttached() {

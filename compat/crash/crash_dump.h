@@ -16,8 +16,10 @@ struct CrashPointers {
 void PrepareCrashDump();
 // The folder that receives "crashdump.dmp"; null or empty means the working folder.
 void SetCrashDumpFolder(const char* folder);
-// Writes "crashdump.dmp". Usable inside a signal handler.
-bool WriteCrashDump(const CrashPointers* crash);
-bool WriteCrashDumpTo(const char* path, const CrashPointers* crash);
+// Writes "crashdump.dmp", with the build number and a comment when given.
+// Usable inside a signal handler.
+bool WriteCrashDump(const CrashPointers* crash, unsigned buildId = 0, const char* comment = nullptr);
+bool WriteCrashDumpTo(const char* path, const CrashPointers* crash, unsigned buildId = 0,
+                      const char* comment = nullptr);
 // True while a debugger (tracer) is attached to the process.
 bool IsDebuggerAttached();

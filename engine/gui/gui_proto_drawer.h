@@ -1,7 +1,7 @@
 #pragma once
 // The engine's own drawer: the look of every widget while no other drawer is current.
 
-#include "engine/core/root/singleton_ex.h"
+#include "engine/core/root/singleton.h"
 #include "engine/gui/gui_drawer.h"
 
 namespace Vek {

@@ -1,7 +1,7 @@
 #pragma once
 // The one tooltip shown over everything else.
 
-#include "engine/core/root/singleton_ex.h"
+#include "engine/core/root/singleton.h"
 #include "engine/core/types.h"
 
 namespace Vek {

@@ -1,6 +1,7 @@
 #include "launcher/core/lum_startup.h"
 
 #include "compat/crash/crash_dump.h"
+#include "compat/store/store_minidump.h"
 #include "compat/window/process.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/app/app.h"
@@ -8,12 +9,14 @@
 #include "engine/platform/app/log_rotation.h"
 #include "engine/platform/app/save_paths.h"
 #include "engine/platform/input/xinput_source.h"
-#include "launcher/core/lum_store_platform.h"
+#include "engine/platform/online/steam_api.h"
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
 const char* const kLumVersion = "1.00.18135";
+constexpr u32 kLumBuild = 18135;
 
 namespace {
 
@@ -34,18 +37,26 @@ bool LumPreInit() {
     bool noDumps = std::filesystem::is_regular_file(std::filesystem::path(exeFolder) / "nodumps.txt", ec);
     if (!noDumps) Vek::SetCrashReportHook(&LumWriteStoreCrashDump);
 
-    if (!LumInitStorePlatform()) {
+    store::SetMiniDumpWriter(&Vek::WriteStoreMiniDump);
+    auto* api = new Vek::VekSteamAPI(Vek::VekSteamAPI::GetDataFolder("Lumhaven", "NOV47"));
+    root->Log(Vek::kLogInfo, "Attempting Steam API init");
+    if (!api->Init()) {
+        delete api;
         root->Log(Vek::kLogInfo, "Returning from program, steam api init failed");
         return true;
     }
+    root->SetStorePlatform(api);
 
-    VekString saveRoot = Vek::MakeUserSavePath("Lumhaven", "NOV47", VekString());
+    char accountId[16] = {};
+    if (u32 id = api->GetAccountId()) std::snprintf(accountId, sizeof(accountId), "%d", s32(id));
+    VekString saveRoot = Vek::MakeUserSavePath("Lumhaven", "NOV47", accountId);
     std::filesystem::create_directories(saveRoot, ec);
     if (ec)
         root->Log(Vek::kLogError, "LumPreInit -> Could not create %s. Error code: %d, %s", saveRoot.c_str(),
                   ec.value(), ec.message().c_str());
     else
         Vek::SetLogFolder(saveRoot.c_str());
+    api->SetRichPresence(1);
 
     auto* pads = new Vek::XInputSource("xinput");
     pads->RegisterControllers();
@@ -80,6 +91,11 @@ void LumLauncherMain() {
 
 bool LumWriteStoreCrashDump(Vek::ExceptionPointers* info) {
     Vek::Root::Get()->Log(Vek::kLogError, "Sending Steam crash");
-    Vek::WriteMiniDump(info);
+    VekString comment = kLumVersion;
+    if (Vek::VekSteamAPI* api = Vek::VekSteamAPI::Get())
+        if (const char* language = api->GetLanguageCode()) comment += VekString(" ") + language;
+    store::SetMiniDumpComment(comment.c_str());
+    u32 code = info && info->m_Record ? u32(info->m_Record->m_Code) : 0;
+    store::WriteMiniDump(code, info, kLumBuild);
     return true;
 }

@@ -35,7 +35,7 @@ App::App(const VekString& name) : DynGroupHelper<Object>(name) {
     m_ActiveLayers.m_Flags = kGroupUpdated | kGroupHoldsRefs | kGroupSerialized;
     m_IdleLayers.m_Flags = kGroupUpdated | kGroupHoldsRefs | kGroupSerialized;
 
-    GUIProtoDrawer* drawer = GUIProtoDrawer::GetInstance();
+    GUIProtoDrawer* drawer = GUIProtoDrawer::Get();
     if (!drawer) drawer = new GUIProtoDrawer();
     IGUIDrawer::Register(drawer);
     IGUIDrawer::SetCurrent(drawer);

@@ -142,6 +142,10 @@ void SetThreadCrashHandlers() {
 
 bool WriteMiniDump(ExceptionPointers* info) { return WriteCrashDump(info); }
 
+void WriteStoreMiniDump(u32 code, void* context, u32 buildId, const char* comment) {
+    WriteCrashDump(static_cast<ExceptionPointers*>(context), buildId, comment);
+}
+
 __attribute__((noinline)) ExceptionPointers* CaptureExceptionPointers() {
     g_Record.m_Code = 0;
     g_Record.m_Address = __builtin_return_address(0);

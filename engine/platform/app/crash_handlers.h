@@ -18,8 +18,10 @@ CrashReportHook GetCrashReportHook();
 void InstallCrashHandlers(bool process, bool thread);
 void SetProcessCrashHandlers();
 void SetThreadCrashHandlers();
-// Writes "crashdump.dmp" in the working folder.
+// Writes "crashdump.dmp" (in the folder given to SetCrashDumpFolder, else the working folder).
 bool WriteMiniDump(ExceptionPointers* info);
+// The store platform's minidump call lands here; context is the crash's ExceptionPointers.
+void WriteStoreMiniDump(u32 code, void* context, u32 buildId, const char* comment);
 // Pointers for a failure that is not a signal: code 0 and the caller's address.
 ExceptionPointers* CaptureExceptionPointers();
 

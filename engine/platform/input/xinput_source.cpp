@@ -83,22 +83,9 @@ void XInputSource::ApplyState(XboxController& c, const PadState& state) {
         }
     }
 
-    // A and Y act as the mouse buttons while a screen shows a pad cursor. The
-    // clicks come from the pad, so the pad stays the input in use (else the
-    // release of A would never reach the mouse button).
-    if (input.m_ActiveController == &c && input.m_PadCursorCounter > 0 && input.m_PadInput) {
-        auto mouse = [&](u32 button, s32 key) {
-            bool down = input.m_Keys[key] & kKeyDown;
-            if (c.IsButtonDown(button)) {
-                if (!down) root->OnInputEvent(kInputKeyDown, key, 0);
-            } else if (down && root->IsInputEnabled()) {
-                root->OnInputEvent(kInputKeyUp, key, 0);
-            }
-        };
-        mouse(kPadA, VK_LBUTTON);
-        mouse(kPadY, VK_RBUTTON);
-        input.m_PadInput = 1;
-    }
+    // A and Y act as the mouse buttons while a screen shows a pad cursor.
+    ApplyPadButtonAsMouse(&c, VK_LBUTTON, c.IsButtonDown(kPadA));
+    ApplyPadButtonAsMouse(&c, VK_RBUTTON, c.IsButtonDown(kPadY));
 
     ApplyStickDeadZone(state.m_LeftX, state.m_LeftY, kLeftDeadZone, kLeftRange, c.m_LeftStickX, c.m_LeftStickY);
     ApplyStickDeadZone(state.m_RightX, state.m_RightY, kRightDeadZone, kRightRange, c.m_RightStickX,

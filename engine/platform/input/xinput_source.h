@@ -2,7 +2,7 @@
 // Game pads read through the XInput-style pad layer.
 
 #include "engine/core/root/input_source.h"
-#include "engine/core/root/singleton_ex.h"
+#include "engine/core/root/singleton.h"
 
 struct PadState;
 

@@ -1,10 +1,11 @@
 #include "engine/platform/online/steam_api.h"
-
+#include "compat/window/process.h"
 #include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
 #include "engine/core/root/string_utils.h"
 #include "engine/platform/input/steam_input_source.h"
 #include "engine/platform/online/leaderboard_download_command.h"
+#include "engine/platform/app/save_paths.h"
 #include "engine/platform/online/store_compat_log.h"
 
 #include <algorithm>
@@ -33,12 +34,8 @@ const char* const kLanguageCodes[][2] = {
 };
 
 void ChangeToExecutableFolder() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) std::filesystem::current_path(exe.parent_path(), ec);
-    if (ec)
-        Root::Get()->Log(kLogWarning, "Vek::VekSteamAPI::Init -> cannot change to the program's folder (%d, %s)",
-                         ec.value(), ec.message().c_str());
+    if (!SetWorkingFolderToExecutable())
+        Root::Get()->Log(kLogWarning, "Vek::VekSteamAPI::Init -> cannot change to the program's folder");
 }
 
 bool BigPictureMode() { return std::getenv("SteamTenfoot") != nullptr; }
@@ -69,14 +66,7 @@ VekSteamAPI::~VekSteamAPI() {
 }
 
 VekString VekSteamAPI::GetDataFolder(const VekString& family, const VekString& product) {
-    VekString base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        base = data;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = VekString(home) + "/.local/share";
-    else
-        base = ".";
-    return base + "/" + family + "_" + product;
+    return MakeUserSavePath(family, product, VekString());
 }
 
 bool VekSteamAPI::Init() {

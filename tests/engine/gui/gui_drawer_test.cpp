@@ -22,6 +22,13 @@ protected:
     }
 };
 
+TEST(GUIClasses, DrawerClassesRegister) {
+    VekTest::ExpectClassesRegistered({
+        {"IGUIDrawer", {"RefObj"}, true},
+        {"GUIProtoDrawer", {"IGUIDrawer"}, true},
+    });
+}
+
 TEST_F(GUIDrawerTest, ListHoldsOneReferencePerDrawer) {
     auto* a = new RecordingDrawer();
     auto* b = new RecordingDrawer();
@@ -53,7 +60,7 @@ TEST_F(GUIDrawerTest, CurrentIsPreparedAndFallsBackToTheProtoDrawer) {
     VekTest::LogCapture log;
     Vek::IGUIDrawer* fallback = Vek::IGUIDrawer::GetCurrent();
     ASSERT_NE(Vek::VekCast<Vek::GUIProtoDrawer>(fallback), nullptr);
-    EXPECT_EQ(Vek::GUIProtoDrawer::GetInstance(), fallback);
+    EXPECT_EQ(Vek::GUIProtoDrawer::Get(), fallback);
     EXPECT_EQ(Vek::IGUIDrawer::GetHead(), fallback);
     EXPECT_EQ(log.Count("GUIDrawer was requested when none was set as current"), 1);
     EXPECT_EQ(Vek::IGUIDrawer::FindDrawer("GUIProtoDrawer"), fallback);

@@ -2,42 +2,23 @@
 #include "engine/core/object/property.h"
 #include "engine/platform/app/app.h"
 #include "engine/platform/input/xinput_source.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <list>
 
 namespace {
 
-enum Kind { kAbstract, kByName, kOneFactory };
-
-// The classes of the application shell with their direct bases.
-TEST(PlatformRegistration, EveryClassRegisters) {
-    struct Entry {
-        const char* name;
-        std::vector<const char*> bases;
-        Kind kind;
-    } table[] = {
-        {"AppObject", {"Object"}, kAbstract},
-        {"App", {"Object"}, kByName},
-        {"VekController", {"RefObj"}, kOneFactory},
-        {"VekInputSource", {"Object"}, kByName},
-        {"XboxController", {"VekController"}, kOneFactory},
-        {"XInputSource", {"VekInputSource"}, kByName},
-        {"IGUIDrawer", {"RefObj"}, kAbstract},
-        {"GUIProtoDrawer", {"IGUIDrawer"}, kAbstract},
-    };
-    for (const Entry& e : table) {
-        Vek::Class* cls = Vek::Class::FindClass(e.name);
-        ASSERT_NE(cls, nullptr) << e.name;
-        std::list<Vek::Class*> bases;
-        cls->EnumBaseClasses(bases, false);
-        std::vector<std::string> names;
-        for (Vek::Class* b : bases) names.push_back(b->GetName());
-        EXPECT_EQ(names, std::vector<std::string>(e.bases.begin(), e.bases.end())) << e.name;
-        EXPECT_EQ(cls->IsAbstract(), e.kind == kAbstract) << e.name;
-    }
+TEST(PlatformRegistration, ShellClassesRegister) {
+    VekTest::ExpectClassesRegistered({
+        {"AppObject", {"Object"}, true},
+        {"App", {"Object"}, false},
+        {"VekController", {"RefObj"}, false},
+        {"VekInputSource", {"Object"}, false},
+        {"XboxController", {"VekController"}, false},
+        {"XInputSource", {"VekInputSource"}, false},
+    });
 }
 
 TEST(PlatformRegistration, FactoriesCreateTheirKind) {
