@@ -1,0 +1,111 @@
+// Runs the program itself, offscreen, in a folder of its own.
+
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class KryvaneProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(m_Dir.Path() / "bin");
+        fs::copy_file(VEK_KRYVANE_PATH, Exe());
+    }
+    fs::path Exe() const { return m_Dir.Path() / "bin" / "kryvane"; }
+
+    pid_t Start() {
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("HOME", (m_Dir.Path() / "home").c_str(), 1);
+            setenv("XDG_DATA_HOME", (m_Dir.Path() / "data").c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0", 1);
+            chdir(m_Dir.Path().c_str());
+            execl(Exe().c_str(), "kryvane", nullptr);
+            _exit(127);
+        }
+        return pid;
+    }
+    // The log of the running program, once it holds text.
+    fs::path FindLog() const {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(m_Dir.Path() / "data", ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->path().filename() == "kryvane_log.txt") return it->path();
+        return {};
+    }
+    // Waits (polling the child's log, at most 60 s) until the main loop runs;
+    // the log of an earlier run, not yet rotated, does not count.
+    bool WaitForMainLoop(pid_t pid) {
+        for (int i = 0; i < 3000; ++i) {
+            std::string log = VekTest::ReadFileBytes(FindLog());
+            bool ended = log.find("WM_QUIT received") != std::string::npos ||
+                         log.find("Invalid storage access") != std::string::npos;
+            if (!ended && log.find("Vek::Root::VekInit -> Scope closed") != std::string::npos) return true;
+            if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    int Stop(pid_t pid, int sig) {
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    VekTest::TempDir m_Dir;
+};
+
+TEST_F(KryvaneProcess, TerminationRequestEndsCleanly) {
+    pid_t pid = Start();
+    ASSERT_TRUE(WaitForMainLoop(pid));
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+    std::string log = VekTest::ReadFileBytes(FindLog());
+    for (const char* line : {"Started - ", "Game version: 1.00.18135",
+                             "Termination request (SIGTERM)", "WM_QUIT received", "Vek::Root::DeleteThis() -> Scope closed"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_FALSE(fs::exists(m_Dir.Path() / "data" / "VekCrashData_1.0"));
+    EXPECT_FALSE(fs::exists(m_Dir.Path() / "mem_leaks_log.txt"));
+
+    // The next run keeps this log as number 1.
+    pid = Start();
+    ASSERT_TRUE(WaitForMainLoop(pid));
+    EXPECT_EQ(Stop(pid, SIGINT), 0);
+    EXPECT_TRUE(fs::exists(FindLog().parent_path() / "logs" / "kryvane_log_1.txt"));
+}
+
+TEST_F(KryvaneProcess, CrashGoesThroughTheStoreUnlessNoDumps) {
+    pid_t pid = Start();
+    ASSERT_TRUE(WaitForMainLoop(pid));
+    EXPECT_EQ(Stop(pid, SIGSEGV), 1);
+    std::string log = VekTest::ReadFileBytes(FindLog());
+    EXPECT_NE(log.find("Invalid storage access (SIGSEGV)"), std::string::npos) << log;
+    EXPECT_NE(log.find("Sending Steam crash"), std::string::npos) << log;
+    std::string dump = VekTest::ReadFileBytes(m_Dir.Path() / "bin" / "crashdump.dmp");
+    EXPECT_NE(dump.find("signal: 11 (SIGSEGV)"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("build: 18135"), std::string::npos) << dump;
+    EXPECT_TRUE(fs::exists(m_Dir.Path() / "data" / "VekCrashData_1.0" / "KryCrashNotifier_active.tmp"));
+
+    fs::remove(m_Dir.Path() / "bin" / "crashdump.dmp");
+    m_Dir.Write("bin/nodumps.txt", "");
+    pid = Start();
+    ASSERT_TRUE(WaitForMainLoop(pid));
+    EXPECT_EQ(Stop(pid, SIGSEGV), 1);
+    log = VekTest::ReadFileBytes(FindLog());
+    EXPECT_EQ(log.find("Sending Steam crash"), std::string::npos) << log;
+    dump = VekTest::ReadFileBytes(m_Dir.Path() / "bin" / "crashdump.dmp");
+    EXPECT_NE(dump.find("signal: 11 (SIGSEGV)"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("build:"), std::string::npos) << dump;
+}
+
+}  // namespace
