@@ -47,32 +47,35 @@ TEST(MainLoop, RootCapsTheStep) {
     root.RemoveObject(rec, Vek::kRootUpdate);
 }
 
+// Without vertical sync the loop updates; with it (windowed) the window timer does.
 TEST(MainLoop, UpdatesUntilTheRootAsksToClose) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_GL_LoadLibrary(nullptr);
     Vek::Root* root = Vek::Root::Get();
-    Vek::InitSettings s;
-    s.m_WindowWidth = 320;
-    s.m_WindowHeight = 200;
-    s.m_VSync = 0;
-    root->m_Settings = s;
-    ASSERT_TRUE(Vek::WindowSystem::Init(s));
-    auto* rec = new StepRecorder(3);
-    rec->AddRef();
-    root->InsertObject(rec, Vek::kRootUpdate, 0);
+    for (u8 vsync : {0, 1}) {
+        Vek::InitSettings s;
+        s.m_WindowWidth = 320;
+        s.m_WindowHeight = 200;
+        s.m_VSync = vsync;
+        root->m_Settings = s;
+        ASSERT_TRUE(Vek::WindowSystem::Init(s));
+        auto* rec = new StepRecorder(3);
+        rec->AddRef();
+        root->InsertObject(rec, Vek::kRootUpdate, 0);
 
-    Vek::RunMainLoop();
+        Vek::RunMainLoop();
 
-    EXPECT_EQ(GetMainWindow(), nullptr);
-    ASSERT_EQ(rec->m_Steps.size(), 3u);
-    for (f32 dt : rec->m_Steps) {
-        EXPECT_GE(dt, 0.001f);
-        EXPECT_LE(dt, 0.25f);
+        EXPECT_EQ(GetMainWindow(), nullptr);
+        ASSERT_EQ(rec->m_Steps.size(), 3u);
+        for (f32 dt : rec->m_Steps) {
+            EXPECT_GE(dt, vsync ? 0.005f : 0.001f);
+            EXPECT_LE(dt, 0.25f);
+        }
+        root->RemoveObject(rec, Vek::kRootUpdate);
+        rec->Release();
+        root->m_Closing = 0;
     }
-    root->RemoveObject(rec, Vek::kRootUpdate);
-    rec->Release();
-    root->m_Closing = 0;
 }
 
 }  // namespace
