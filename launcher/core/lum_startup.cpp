@@ -3,6 +3,8 @@
 #include "compat/crash/crash_dump.h"
 #include "compat/store/store_minidump.h"
 #include "compat/window/process.h"
+#include "engine/core/files/disk_file.h"
+#include "engine/core/files/disk_utils.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/app/app.h"
 #include "engine/platform/app/crash_notifier.h"
@@ -13,7 +15,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 
 const char* const kLumVersion = "1.00.18135";
 constexpr u32 kLumBuild = 18135;
@@ -21,7 +22,7 @@ constexpr u32 kLumBuild = 18135;
 namespace {
 
 VekString ExecutableFolder() {
-    return std::filesystem::path(GetExecutablePath()).parent_path().string();
+    return Vek::DiskUtils::GetParentPath(GetExecutablePath());
 }
 
 }  // namespace
@@ -33,9 +34,9 @@ bool LumPreInit() {
     SetCrashDumpFolder(exeFolder.c_str());
     Vek::InstallCrashHandlers(true, true);
 
-    std::error_code ec;
-    bool noDumps = std::filesystem::is_regular_file(std::filesystem::path(exeFolder) / "nodumps.txt", ec);
-    if (!noDumps) Vek::SetCrashReportHook(&LumWriteStoreCrashDump);
+    Vek::RefPtr<Vek::DiskFile> noDumps(Vek::DiskFile::Create(exeFolder + "/nodumps.txt", "rb"));
+    if (!noDumps->IsOpen()) Vek::SetCrashReportHook(&LumWriteStoreCrashDump);
+    noDumps = nullptr;
 
     store::SetMiniDumpWriter(&Vek::WriteStoreMiniDump);
     auto* api = new Vek::VekSteamAPI(Vek::VekSteamAPI::GetDataFolder("Lumhaven", "NOV47"));
@@ -50,12 +51,8 @@ bool LumPreInit() {
     char accountId[16] = {};
     if (u32 id = api->GetAccountId()) std::snprintf(accountId, sizeof(accountId), "%d", s32(id));
     VekString saveRoot = Vek::MakeUserSavePath("Lumhaven", "NOV47", accountId);
-    std::filesystem::create_directories(saveRoot, ec);
-    if (ec)
-        root->Log(Vek::kLogError, "LumPreInit -> Could not create %s. Error code: %d, %s", saveRoot.c_str(),
-                  ec.value(), ec.message().c_str());
-    else
-        Vek::SetLogFolder(saveRoot.c_str());
+    s32 created = Vek::DiskUtils::CreateDirectory(saveRoot);
+    if (created == Vek::kDiskOk || created == Vek::kDiskErrorExists) Vek::SetLogFolder(saveRoot.c_str());
     api->SetRichPresence(1);
 
     auto* pads = new Vek::XInputSource("xinput");

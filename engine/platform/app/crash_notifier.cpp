@@ -1,16 +1,14 @@
 #include "engine/platform/app/crash_notifier.h"
 
+#include "engine/core/files/disk_file.h"
+#include "engine/core/files/disk_utils.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/app/save_paths.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <mutex>
 
 namespace Vek {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,29 +19,9 @@ bool g_ExitRegistered = false;
 
 void RemoveMarkersAtExit() {
     std::lock_guard<std::mutex> lock(g_ExitMutex);
-    std::error_code ec;
-    fs::remove(g_ExitActive, ec);
-    fs::remove(g_ExitPrevious, ec);
-    fs::remove(g_ExitFolder, ec);  // only when empty
-}
-
-// Marker contents: u32 little-endian length, then the bytes.
-bool ReadString(std::FILE* f, VekString& out) {
-    unsigned char len[4];
-    if (std::fread(len, 1, 4, f) != 4) return false;
-    u32 n = u32(len[0]) | u32(len[1]) << 8 | u32(len[2]) << 16 | u32(len[3]) << 24;
-    long pos = std::ftell(f);
-    if (pos < 0 || std::fseek(f, 0, SEEK_END) != 0) return false;
-    long size = std::ftell(f);
-    if (size < pos || u64(size - pos) < n || std::fseek(f, pos, SEEK_SET) != 0) return false;
-    out.assign(n, '\0');
-    return n == 0 || std::fread(out.data(), 1, n, f) == n;
-}
-
-bool WriteString(std::FILE* f, const VekString& s) {
-    u32 n = u32(s.size());
-    unsigned char len[4] = {u8(n), u8(n >> 8), u8(n >> 16), u8(n >> 24)};
-    return std::fwrite(len, 1, 4, f) == 4 && std::fwrite(s.data(), 1, n, f) == n && std::fflush(f) == 0;
+    DiskUtils::RemoveFile(g_ExitActive);
+    DiskUtils::RemoveFile(g_ExitPrevious);
+    DiskUtils::DeleteDirectory(g_ExitFolder, false);
 }
 
 }  // namespace
@@ -53,29 +31,21 @@ void VekCrashNotifier::Init(const VekString& name, const VekString& version) {
     m_CrashFolder = GetCrashFolder();
     m_ActivePath = m_CrashFolder + "/" + name + "_active.tmp";
     m_PreviousPath = m_CrashFolder + "/" + name + "_previous.tmp";
+    if (!DiskUtils::Exists(m_CrashFolder)) DiskUtils::CreateDirectory(m_CrashFolder);
 
-    std::error_code ec;
-    if (!fs::exists(m_CrashFolder, ec)) {
-        fs::create_directories(m_CrashFolder, ec);
-        if (ec)
-            root->Log(kLogError, "Vek::VekCrashNotifier::Init -> Could not create %s. Error code: %d, %s",
-                      m_CrashFolder.c_str(), ec.value(), ec.message().c_str());
-    }
-
-    if (fs::exists(m_ActivePath, ec)) {
-        std::FILE* previous = std::fopen(m_PreviousPath.c_str(), "wb");
-        std::FILE* active = std::fopen(m_ActivePath.c_str(), "rb");
+    if (DiskUtils::Exists(m_ActivePath)) {
+        RefPtr<DiskFile> previous(DiskFile::Create(m_PreviousPath, "w+b"));
+        RefPtr<DiskFile> active(DiskFile::Create(m_ActivePath, "r+b"));
         VekString previousVersion;
-        bool read = active && ReadString(active, previousVersion);
-        if (!previous || !read || !WriteString(previous, previousVersion))
+        if (!previous->IsOpen() || !active->IsOpen() || !active->ReadString(previousVersion) ||
+            !previous->WriteString(previousVersion))
             root->Log(kLogError, "Could not correctly create previous crash notifying file");
-        if (previous) std::fclose(previous);
-        if (active) std::fclose(active);
     }
 
-    std::FILE* active = std::fopen(m_ActivePath.c_str(), "wb");
-    if (!active || !WriteString(active, version)) root->Log(kLogError, "Could not create active crash notifying file");
-    if (active) std::fclose(active);
+    RefPtr<DiskFile> active(DiskFile::Create(m_ActivePath, "w+b"));
+    if (!active->IsOpen() || !active->WriteString(version))
+        root->Log(kLogError, "Could not create active crash notifying file");
+    active = nullptr;
 
     std::lock_guard<std::mutex> lock(g_ExitMutex);
     g_ExitActive = m_ActivePath;
@@ -88,12 +58,11 @@ void VekCrashNotifier::Init(const VekString& name, const VekString& version) {
 }
 
 VekString VekCrashNotifier::GetPreviousCrashVersion() {
-    std::FILE* f = m_PreviousPath.empty() ? nullptr : std::fopen(m_PreviousPath.c_str(), "rb");
-    if (!f) return "0";
+    if (m_PreviousPath.empty()) return "0";
+    RefPtr<DiskFile> f(DiskFile::Create(m_PreviousPath, "rb"));
+    if (!f->IsOpen()) return "0";
     VekString version;
-    bool ok = ReadString(f, version);
-    std::fclose(f);
-    if (ok) return version;
+    if (f->ReadString(version)) return version;
     Root::Get()->Log(kLogError, "Could not read version from crash notifying file");
     return "Unknown";
 }

@@ -1,38 +1,18 @@
 #include "engine/platform/app/log_rotation.h"
 
+#include "engine/core/files/disk_utils.h"
 #include "engine/core/root/root.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <list>
 #include <optional>
 #include <vector>
 
 namespace Vek {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 std::optional<VekString> g_LogFolder;
-
-void LogFsError(const char* operation, const fs::path& path, const std::error_code& ec) {
-    Root::Get()->Log(kLogError, "Vek::RotateLogFiles -> %s %s failed. Error code: %d, %s", operation,
-                     path.string().c_str(), ec.value(), ec.message().c_str());
-}
-
-bool RemoveFile(const fs::path& path) {
-    std::error_code ec;
-    fs::remove(path, ec);
-    if (ec) LogFsError("Removing", path, ec);
-    return !ec;
-}
-
-bool RenameFile(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec) LogFsError("Renaming", from, ec);
-    return !ec;
-}
 
 VekString NumberedName(const VekString& prefix, u32 n) {
     char buf[16];
@@ -63,16 +43,14 @@ s32 ParseLogFileNumber(const VekString& prefix, const VekString& fileName) {
 }
 
 void RotateLogFiles(const VekString& folder, const VekString& logFileName) {
-    fs::path logs = fs::path(folder) / "logs";
-    std::error_code ec;
-    fs::create_directories(logs, ec);
+    VekString logs = folder + "/logs";
+    DiskUtils::CreateDirectory(logs);
 
+    std::list<VekString> paths;
+    DiskUtils::ListRegularFiles(logs, paths);
     std::vector<VekString> names;
     names.reserve(32);
-    for (fs::directory_iterator it(logs, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeEc;
-        if (it->is_regular_file(typeEc)) names.push_back(it->path().filename().string());
-    }
+    for (const VekString& p : paths) names.push_back(DiskUtils::GetFileName(p));
 
     size_t dot = logFileName.rfind('.');
     VekString prefix = (dot == VekString::npos ? logFileName : logFileName.substr(0, dot)) + "_";
@@ -82,10 +60,10 @@ void RotateLogFiles(const VekString& folder, const VekString& logFileName) {
     for (const VekString& n : names) {
         s32 number = ParseLogFileNumber(prefix, n);
         if (n.find(".txt") == VekString::npos || n.find(prefix) == VekString::npos) {
-            RemoveFile(logs / n);
+            DiskUtils::RemoveFile(logs + "/" + n);
         } else if (number < 0) {
             Root::Get()->Log(kLogWarning, "Wrong log file name ('%s'), deleting (%ld)", n.c_str(), long(number));
-            RemoveFile(logs / n);
+            DiskUtils::RemoveFile(logs + "/" + n);
         } else {
             kept.push_back(n);
         }
@@ -94,21 +72,21 @@ void RotateLogFiles(const VekString& folder, const VekString& logFileName) {
         return ParseLogFileNumber(prefix, a) < ParseLogFileNumber(prefix, b);
     });
 
-    fs::path previous = fs::path(folder) / logFileName;
     VekString zero = prefix + "0.txt";
-    if (fs::exists(previous, ec) && RenameFile(previous, logs / zero)) {
+    if (DiskUtils::Exists(folder + "/" + logFileName) &&
+        DiskUtils::RenameFile(folder + "/" + logFileName, logs + "/" + zero) == kDiskOk) {
         kept.erase(std::remove(kept.begin(), kept.end(), zero), kept.end());
         kept.insert(kept.begin(), zero);
     }
 
     while (kept.size() > size_t(kKeptLogFiles)) {
-        RemoveFile(logs / kept.back());
+        DiskUtils::RemoveFile(logs + "/" + kept.back());
         kept.pop_back();
     }
 
     // From the highest number down, so no rename overwrites a log still to be moved.
     for (auto it = kept.rbegin(); it != kept.rend(); ++it)
-        RenameFile(logs / *it, logs / NumberedName(prefix, u32(ParseLogFileNumber(prefix, *it)) + 1));
+        DiskUtils::RenameFile(logs + "/" + *it, logs + "/" + NumberedName(prefix, u32(ParseLogFileNumber(prefix, *it)) + 1));
 }
 
 void SetLogFolder(const char* folder) {
