@@ -1,5 +1,6 @@
 #include "compat/window/app_window.h"
 
+#include "compat/window/hidden_window.h"
 #include "compat/window/main_window.h"
 
 #include <SDL2/SDL.h>
@@ -73,7 +74,7 @@ bool ApplyAppWindowSpec(const AppWindowSpec& spec, bool sizeOrModeChanged) {
             SDL_SetWindowSize(w, spec.m_Width, spec.m_Height);
         }
     }
-    ReleaseCursorClip();
+    ConfineCursor(w, nullptr);
     return true;
 }
 
@@ -125,13 +126,6 @@ int GetCaptionHeight() {
 int GetWindowDisplay() {
     SDL_Window* w = GetMainWindow();
     return w ? SDL_GetWindowDisplayIndex(w) : -1;
-}
-
-void ReleaseCursorClip() {
-    if (SDL_Window* w = GetMainWindow()) {
-        SDL_SetWindowMouseRect(w, nullptr);
-        SDL_SetWindowMouseGrab(w, SDL_FALSE);
-    }
 }
 
 bool IsWindowForeground() {

@@ -37,7 +37,5 @@ bool GetDesktopUsableSize(int& width, int& height);
 int GetCaptionHeight();
 // Index of the display showing most of the window; -1 without a window.
 int GetWindowDisplay();
-// Ends any confinement of the mouse to the window.
-void ReleaseCursorClip();
 // True when the main window has the keyboard focus.
 bool IsWindowForeground();

@@ -3,6 +3,10 @@
 #include "compat/window/process.h"
 #include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/batch.h"
+#include "engine/graphics/frame.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/transforms.h"
 #include "engine/gui/gui_proto_drawer.h"
 #include "engine/gui/tooltip_system.h"
 #include "engine/platform/app/window_system.h"
@@ -49,10 +53,47 @@ App::~App() {
     ReleaseGroups(true);
 }
 
+namespace {
+
+// 2D without effect over the logical screen, identity transform, no clipping.
+void SetScreenState() {
+    Root* root = Root::Get();
+    Graphics::SetRenderMode(Graphics::kRenderMode2D);
+    Graphics::SetScreenProjection(ScreenRect{0, 0, root->GetScreenWidth(), root->GetScreenHeight()}, 0.5f);
+    Graphics::ResetTransform();
+    Graphics::SetClipRect(nullptr);
+}
+
+void Quad(f32 x0, f32 y0, u32 c0, f32 x1, f32 y1, u32 c1, f32 x2, f32 y2, u32 c2, f32 x3, f32 y3, u32 c3) {
+    BasicVertex q[4];
+    q[0].m_X = x0, q[0].m_Y = y0, q[0].m_Color = c0;
+    q[1].m_X = x1, q[1].m_Y = y1, q[1].m_Color = c1;
+    q[2].m_X = x2, q[2].m_Y = y2, q[2].m_Color = c2;
+    q[3].m_X = x3, q[3].m_Y = y3, q[3].m_Color = c3;
+    Graphics::AddQuad(q);
+}
+
+}  // namespace
+
 bool App::Update(VekTime dt) {
     m_ActiveLayers.Update(dt);
+    if (m_FrameBegun) {
+        Graphics::EndRendering();
+        m_FrameBegun = false;
+    }
+    Graphics::GraphicsState& gfx = Graphics::GetState();
+    gfx.m_PostProcessFlags = 0;
+    gfx.m_PostProcessCounter = Graphics::PostProcessRequests.load();
+    if (!Graphics::BeginRendering()) return true;
+
     m_FrameBegun = true;
-    if (m_ActiveLayers.Size() != 0) m_ActiveLayers.RenderAll(dt);
+    Graphics::SetRenderMode(Graphics::kRenderMode2D);
+    Graphics::SetBlendMode(Graphics::kBlendAlpha);
+    SetScreenState();
+    if (m_ActiveLayers.Size() == 0)
+        Graphics::Clear(false, 0.0f, 0xFF000000u);
+    else
+        m_ActiveLayers.RenderAll(dt);
     if (m_Tooltips && m_Tooltips->IsVisible()) m_Tooltips->Render();
     Render(dt);
     DrawStatsOverlay(dt);
@@ -61,6 +102,8 @@ bool App::Update(VekTime dt) {
 
 bool App::Render(VekTime dt) {
     if (!Root::Get()->m_CursorInWindow) return true;
+    Graphics::ResetDepthState();
+    SetScreenState();
     DrawCursor();
     return true;
 }
@@ -69,6 +112,11 @@ void App::DrawCursor() {
     InputState& input = Root::Get()->GetInput();
     if (input.m_PadInput && input.m_PadCursorCounter == 0) return;
     UpdateCursorFromSystem();
+    f32 x = f32(input.m_CursorX), y = f32(input.m_CursorY);
+    Graphics::SetTexture(nullptr);
+    const u32 shadow = 0x80000000u, white = 0xFFFFFFFFu, green = 0xFF00FF00u;
+    Quad(x - 1, y + 2, shadow, x + 9, y + 22, shadow, x + 4, y + 22, shadow, x - 1, y + 27, shadow);
+    Quad(x, y, white, x + 10, y + 20, green, x + 5, y + 20, green, x, y + 25, green);
 }
 
 void App::DrawStatsOverlay(VekTime dt) {

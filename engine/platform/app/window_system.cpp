@@ -7,7 +7,7 @@
 #include "compat/window/window_messages.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/app/crash_handlers.h"
-#include "engine/platform/app/renderer_view.h"
+#include "engine/graphics/graphics_device.h"
 
 #include <csignal>
 
@@ -277,9 +277,9 @@ bool IsCursorOverWindow() {
     const InitSettings& s = Root::Get()->m_Settings;
     if (!ScaledBorderless(s)) return true;
     int x = 0, y = 0;
-    s32 r[4];
-    if (!GetCursorClientPos(x, y) || !RendererView::GetScaledImageRect(r)) return true;
-    return x >= r[0] && x <= r[0] + r[2] && y >= r[1] && y <= r[1] + r[3];
+    const Graphics::ScreenFitRect& r = Graphics::GetState().m_ScreenFit;
+    if (!GetCursorClientPos(x, y) || r.m_Width <= 0 || r.m_Height <= 0) return true;
+    return x >= r.m_X && x <= r.m_X + r.m_Width && y >= r.m_Y && y <= r.m_Y + r.m_Height;
 }
 
 void UpdateCursorFromSystem() {
@@ -290,11 +290,10 @@ void UpdateCursorFromSystem() {
     s32 lw = s.m_LogicalWidth ? s.m_LogicalWidth : s.m_WindowWidth;
     s32 lh = s.m_LogicalHeight ? s.m_LogicalHeight : s.m_WindowHeight;
     s32 x = 0, y = 0;
-    s32 r[4];
-    if (s.m_DisplayMode == kDisplayBorderless && s.m_ProportionalScaling && RendererView::GetScaledImageRect(r)) {
-        if (r[2] <= 0 || r[3] <= 0) return;
-        x = s32(s64(lw) * (px - r[0]) / r[2]);
-        y = s32(s64(lh) * (py - r[1]) / r[3]);
+    const Graphics::ScreenFitRect& r = Graphics::GetState().m_ScreenFit;
+    if (ScaledBorderless(s) && r.m_Width > 0 && r.m_Height > 0) {
+        x = s32(s64(lw) * (px - r.m_X) / r.m_Width);
+        y = s32(s64(lh) * (py - r.m_Y) / r.m_Height);
     } else if (s.m_DisplayMode == kDisplayBorderless) {
         const DesktopMetrics& m = g_Metrics;
         if (m.m_ScreenWidth <= 0 || m.m_ScreenHeight <= 0) return;
@@ -309,7 +308,7 @@ void UpdateCursorFromSystem() {
 }
 
 void SetCursorToClientPoint(s32 x, s32 y) {
-    RendererView::CorrectCursorPoint(x, y);
+    Graphics::VirtualToWindow(x, y);
     SetCursorClientPos(x, y);
 }
 

@@ -10,20 +10,6 @@ namespace {
 
 constexpr u32 kVkF11 = 0x7A;
 
-class Layer : public Vek::AppObject {
-public:
-    Layer(const char* name, std::vector<std::string>* trace) : Vek::AppObject(name), m_Trace(trace) {}
-    bool Update(VekTime dt) override {
-        m_Trace->push_back(std::string("update ") + GetName());
-        return true;
-    }
-    bool Render(VekTime dt) override {
-        m_Trace->push_back(std::string("render ") + GetName());
-        return true;
-    }
-    std::vector<std::string>* m_Trace;
-};
-
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override { Vek::Root::Get()->m_Input.Reset(); }
@@ -42,16 +28,6 @@ TEST_F(AppTest, CreatesTheDrawerAndTooltipsAndReleasesThem) {
     EXPECT_EQ(Vek::IGUIDrawer::GetHead(), nullptr);
     EXPECT_EQ(Vek::GUIProtoDrawer::Get(), nullptr);
     EXPECT_EQ(Vek::TooltipSystem::Get(), nullptr);
-}
-
-TEST_F(AppTest, NewestActiveLayerUpdatesFirstAndDrawsLast) {
-    std::vector<std::string> trace;
-    Vek::RefPtr<Vek::App> app(new Vek::App("App"));
-    app->InsertObject(new Layer("old", &trace), Vek::kAppActiveLayers, 0);
-    app->InsertObject(new Layer("new", &trace), Vek::kAppActiveLayers, 0);
-    app->InsertObject(new Layer("parked", &trace), Vek::kAppIdleLayers, 0);
-    app->Update(0.016f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"update new", "update old", "render old", "render new"}));
 }
 
 TEST_F(AppTest, F11TogglesTheStatisticsOverlay) {

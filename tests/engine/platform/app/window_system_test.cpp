@@ -72,6 +72,9 @@ protected:
         ResetWindowMessages();
         Vek::Root::Get()->m_Input.Reset();
         Vek::Root::Get()->m_AppActive = 1;
+        Vek::Root::Get()->m_CursorInWindow = 0;
+        Vek::Root::Get()->m_DoubleClickTimer1 = 0;
+        Vek::Root::Get()->m_DoubleClickTimer2 = 0;
     }
     static Uint32 WindowId() { return SDL_GetWindowID(GetMainWindow()); }
     static void Key(Uint32 type, SDL_Keycode key, bool repeat = false) {

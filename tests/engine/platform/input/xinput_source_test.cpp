@@ -18,7 +18,11 @@ protected:
         Vek::Root::Get()->m_DoubleClickTimer2 = 0;
         m_Source.RegisterControllers();
     }
-    void TearDown() override { Vek::Root::Get()->m_Input.Reset(); }
+    void TearDown() override {
+        Vek::Root::Get()->m_Input.Reset();
+        Vek::Root::Get()->m_DoubleClickTimer1 = 0;
+        Vek::Root::Get()->m_DoubleClickTimer2 = 0;
+    }
     Vek::InputState& Input() { return Vek::Root::Get()->m_Input; }
     Vek::XboxController& Pad() { return m_Source.m_Controllers[0]; }
     Vek::XInputSource m_Source{"xinput"};
