@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -36,19 +35,6 @@ void SetProcessArguments(int argc, char** argv) {
 std::vector<std::string> GetProcessArguments() {
     std::lock_guard<std::mutex> lock(g_ArgsMutex);
     return g_Args;
-}
-
-std::string GetUserDataFolder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    std::string base;
-    if (home && *home) {
-        base = home;
-    } else if (const passwd* pw = getpwuid(getuid())) {
-        base = pw->pw_dir ? pw->pw_dir : "";
-    }
-    return base + "/.local/share";
 }
 
 uint64_t GetProcessResidentBytes() {

@@ -15,8 +15,5 @@ void SetProcessArguments(int argc, char** argv);
 // The arguments without the program path.
 std::vector<std::string> GetProcessArguments();
 
-// The per-user data folder: $XDG_DATA_HOME, or ~/.local/share.
-std::string GetUserDataFolder();
-
 // Bytes of memory the process holds resident; 0 when unknown.
 uint64_t GetProcessResidentBytes();

@@ -1,17 +1,20 @@
 #include "engine/core/files/disk_utils.h"
 
+#include "engine/core/files/disk_file.h"
+#include "engine/core/files/save_manager.h"
 #include "engine/core/root/root.h"
 #include "engine/core/root/string_utils.h"
 
 #include <boost/filesystem.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <thread>
 
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <unistd.h>
 
 namespace Vek::DiskUtils {
@@ -346,42 +349,111 @@ s32 ListFilesRecursive(const VekString& folder, std::list<VekString>& out) {
     return kDiskOk;
 }
 
-namespace {
-
-bool MatchesPattern(const VekString& name, const VekString& pattern) {
-    // "*.*" names every file, also those without an extension.
-    return pattern == "*.*" || fnmatch(pattern.c_str(), name.c_str(), 0) == 0;
-}
-
-// Asks the system to write the buffers of every matching file below the folder.
-void FlushFilesToDisk(const fs::path& folder, const VekString& pattern) {
-    error_code ec;
-    std::list<fs::path> files;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        error_code kindEc;
-        fs::file_status st = fs::symlink_status(it->path(), kindEc);
-        if (fs::is_directory(st))
-            FlushFilesToDisk(it->path(), pattern);
-        else if (MatchesPattern(it->path().filename().string(), pattern))
-            files.push_back(it->path());
-    }
-    for (const fs::path& f : files) {
-        int fd = ::open(f.c_str(), O_RDWR);
-        if (fd < 0) continue;
-        if (::fsync(fd) != 0) Log()->Log(kLogError, "SaveManager::FlushFilesToDisk -> FlushFileBuffers error");
-        ::close(fd);
-    }
-}
-
-}  // namespace
-
 void FlushAll(const VekString& saveRoot) {
     if (saveRoot.size() < 3) return;
     LogScope scope(kLogInfo, "DiskUtils::FlushAll()");
     // The C library flushes every stream at once but does not count them.
     std::fflush(nullptr);
     Log()->Log(kLogInfo, "There were %d streams flushed", -1);
-    FlushFilesToDisk(ToPath(saveRoot + "/"), "*.*");
+    SaveManager::FlushFilesToDisk(saveRoot + "/", "*.*");
+}
+
+namespace {
+
+// Makes a rename inside the folder durable; failures change nothing that
+// was already written.
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void LogWriteFailure(const VekString& path, const char* step, int code) {
+    if (code)
+        Log()->Log(kLogError, "DiskUtils::WriteFileAtomically(%s) -> %s failed. Error code: %d, %s", path.c_str(),
+                   step, code, std::strerror(code));
+    else
+        Log()->Log(kLogError, "DiskUtils::WriteFileAtomically(%s) -> %s failed", path.c_str(), step);
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const VekString& path, const std::function<bool(DiskFile& file)>& writer) {
+    fs::path target = ToPath(path);
+    VekString pattern = target.string() + ".tmp.XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        LogWriteFailure(path, "creating the temporary file", errno);
+        return false;
+    }
+    ::close(fd);
+    const VekString temp(name.data());
+
+    const char* failed = nullptr;
+    int code = 0;
+    DiskFile* file = DiskFile::Create(temp, "w+b");
+    file->AddRef();
+    if (!file->IsOpen()) {
+        failed = "opening the temporary file";
+        code = errno;
+    } else if (!writer(*file)) {
+        failed = "writing";
+    } else {
+        std::FILE* handle = file->m_File.Handle();
+        if (std::fflush(handle) != 0 || std::ferror(handle)) {
+            failed = "writing";
+            code = errno;
+        } else if (::fsync(::fileno(handle)) != 0) {
+            failed = "syncing";
+            code = errno;
+        }
+    }
+    file->Release();
+
+    error_code ec;
+    if (!failed && !Retry(ec, [&](error_code& e) { fs::rename(fs::path(temp), target, e); })) {
+        failed = "renaming the temporary file";
+        code = ec.value();
+    }
+    if (failed) {
+        fs::remove(fs::path(temp), ec);
+        LogWriteFailure(path, failed, code);
+        return false;
+    }
+    SyncFolder(target.parent_path());
+    return true;
+}
+
+bool CopyFileAtomically(const VekString& source, const VekString& destination) {
+    return WriteFileAtomically(destination, [&](DiskFile& out) {
+        std::FILE* in = SimpleFile::FOpen(source, "rb");
+        if (!in) {
+            Log()->Log(kLogError, "DiskUtils::CopyFileAtomically(%s, %s) -> cannot read the source", source.c_str(),
+                       destination.c_str());
+            return false;
+        }
+        char buffer[64 * 1024];
+        bool ok = true;
+        for (size_t got; ok && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+            ok = out.Write(buffer, u32(got)) == s32(got);
+        ok = ok && !std::ferror(in);
+        std::fclose(in);
+        return ok;
+    });
+}
+
+VekString FindFreeSuffix(const std::vector<VekString>& paths, const VekString& suffix) {
+    constexpr int kMaxNumber = 9999;
+    for (int n = 0; n <= kMaxNumber; ++n) {
+        VekString candidate = n ? suffix + "." + std::to_string(n) : suffix;
+        bool free = true;
+        for (const VekString& p : paths) free = free && !ExistsNoThrow(ToPath(p + candidate));
+        if (free) return candidate;
+    }
+    return VekString();
 }
 
 VekString ResolveDiskPath(const VekString& key) {

@@ -5,9 +5,13 @@
 
 #include "engine/core/types.h"
 
+#include <functional>
 #include <list>
+#include <vector>
 
 namespace Vek {
+
+class DiskFile;
 
 enum DiskResult : s32 {
     kDiskOk = 0,
@@ -57,6 +61,19 @@ s32 ListFilesRecursive(const VekString& folder, std::list<VekString>& out);
 
 // Flushes every open stream, then every file below the save root to the disk.
 void FlushAll(const VekString& saveRoot);
+
+// Replaces the file whole or not at all: the writer fills a new temporary
+// file in the same folder (open for reading and writing), which is flushed to
+// the disk and renamed over path. When the writer answers false or any step
+// fails, the temporary file goes, path keeps its old content and one error
+// line names the step and the path.
+bool WriteFileAtomically(const VekString& path, const std::function<bool(DiskFile& file)>& writer);
+// Copies source over destination the same way.
+bool CopyFileAtomically(const VekString& source, const VekString& destination);
+
+// The first of suffix, suffix + ".1", suffix + ".2", ... that gives a free
+// name for every one of the paths (empty when none up to 9999 is free).
+VekString FindFreeSuffix(const std::vector<VekString>& paths, const VekString& suffix);
 
 // The disk path of a resource key ("data\a.csv" -> "data/a.csv"). When that
 // path does not exist, each missing element is matched without regard to

@@ -23,6 +23,8 @@ struct Event {
     bool Is(const EventKind& kind) const { return m_Kind == &kind; }
 };
 
+// The generic object event; m_Param holds its code.
+extern const EventKind kObjectEvent;
 // Sent by the root to each resource manager while it shuts down (sender: the root).
 extern const EventKind kShutdownEvent;
 // Sent by the root after files were dropped on the window (param -1).

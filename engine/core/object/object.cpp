@@ -8,6 +8,7 @@
 
 namespace Vek {
 
+const EventKind kObjectEvent{"Object"};
 const EventKind kShutdownEvent{"Shutdown"};
 const EventKind kFilesDroppedEvent{"FilesDropped"};
 

@@ -21,6 +21,8 @@ struct RootHooks {
     void (*m_ThreadCrashHandlers)(bool process, bool thread) = nullptr;
     // Registers the core script features when the script manager exists.
     void (*m_RegisterCoreScripts)() = nullptr;
+    // Shows a modal message box to the user.
+    void (*m_MessageBox)(const char* text, const char* caption) = nullptr;
 };
 
 RootHooks& GetRootHooks();

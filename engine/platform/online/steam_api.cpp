@@ -1,5 +1,6 @@
 #include "engine/platform/online/steam_api.h"
 #include "compat/window/process.h"
+#include "engine/core/files/save_manager.h"
 #include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
 #include "engine/core/root/string_utils.h"
@@ -66,7 +67,7 @@ VekSteamAPI::~VekSteamAPI() {
 }
 
 VekString VekSteamAPI::GetDataFolder(const VekString& family, const VekString& product) {
-    return MakeUserSavePath(family, product, VekString());
+    return SaveManager::MakeSavePath(family, product, nullptr);
 }
 
 bool VekSteamAPI::Init() {

@@ -1,10 +1,13 @@
 #include "engine/core/files/disk_utils.h"
 
+#include "engine/core/files/disk_file.h"
+
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 
 namespace {
 
@@ -157,6 +160,44 @@ TEST_F(DiskUtilsTest, FlushAllWritesTheSaveArea) {
     DiskUtils::FlushAll(dir.Str());
     EXPECT_TRUE(log.Contains("DiskUtils::FlushAll() -> Scope closed"));
     EXPECT_FALSE(log.Contains("FlushFileBuffers error"));
+}
+
+TEST_F(DiskUtilsTest, AtomicWritesReplaceAFileWholeOrNotAtAll) {
+    dir.Write("f", "old");
+    auto writes = [](const char* text, bool result) {
+        return [=](DiskFile& f) { return f.Write(text, u32(std::strlen(text))) == s32(std::strlen(text)) && result; };
+    };
+    EXPECT_TRUE(DiskUtils::WriteFileAtomically(P("f"), writes("new", true)));
+    EXPECT_EQ(ReadFileBytes(P("f")), "new");
+
+    LogCapture log;
+    EXPECT_FALSE(DiskUtils::WriteFileAtomically(P("f"), writes("half", false)));
+    EXPECT_TRUE(log.Contains("DiskUtils::WriteFileAtomically(" + P("f") + ") -> writing failed"));
+    dir.Write("folder/x", "x");
+    EXPECT_FALSE(DiskUtils::WriteFileAtomically(P("folder"), writes("file", true)));
+    EXPECT_TRUE(
+        log.Contains("DiskUtils::WriteFileAtomically(" + P("folder") + ") -> renaming the temporary file failed"));
+    EXPECT_FALSE(DiskUtils::WriteFileAtomically(P("none/f"), writes("x", true)));
+    EXPECT_EQ(ReadFileBytes(P("f")), "new");
+    EXPECT_EQ(Sorted({P("f"), P("folder")}), [&] {
+        std::list<VekString> l;
+        DiskUtils::ListRegularFiles(dir.Str(), l);
+        DiskUtils::ListDirectories(dir.Str(), l);
+        return Sorted(l);
+    }()) << "no temporary file is left";
+
+    EXPECT_TRUE(DiskUtils::CopyFileAtomically(P("f"), P("g")));
+    EXPECT_EQ(ReadFileBytes(P("g")), "new");
+    EXPECT_FALSE(DiskUtils::CopyFileAtomically(P("none"), P("g")));
+    EXPECT_EQ(ReadFileBytes(P("g")), "new");
+}
+
+TEST_F(DiskUtilsTest, FindFreeSuffixNumbersPastEveryTakenName) {
+    EXPECT_EQ(DiskUtils::FindFreeSuffix({P("a"), P("b")}, ".old"), ".old");
+    dir.Write("a.old", "");
+    dir.Write("b.old.1", "");
+    EXPECT_EQ(DiskUtils::FindFreeSuffix({P("a"), P("b")}, ".old"), ".old.2");
+    EXPECT_EQ(DiskUtils::FindFreeSuffix({P("b")}, ".old"), ".old");
 }
 
 }  // namespace

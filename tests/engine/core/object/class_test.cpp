@@ -157,6 +157,7 @@ TEST(Classes, EngineClassesAreRegisteredWithTheirBases) {
         {"ObjectSerializator", {"RefObj"}, true},
         {"BasicSerializator", {"ObjectSerializator"}, false},
         {"UndoManager", {"ObjectSerializator"}, false},
+        {"SaveManager", {"Object"}, true},
         {"ResourceManagerBase", {"Object"}, true},
         {"VekController", {"RefObj"}, false},
         {"VekInputSource", {"Object"}, false},
