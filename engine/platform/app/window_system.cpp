@@ -4,6 +4,7 @@
 #include "compat/window/clock.h"
 #include "compat/window/cursor.h"
 #include "compat/window/main_window.h"
+#include "compat/window/message_box.h"
 #include "compat/window/window_messages.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/app/crash_handlers.h"
@@ -134,6 +135,9 @@ void RegisterHooks() {
     SetHookIfEmpty(hooks.m_WindowReInit, &WindowSystem::ReInit);
     SetHookIfEmpty(hooks.m_Close, &WindowSystem::RequestClose);
     SetHookIfEmpty(hooks.m_ThreadCrashHandlers, &InstallCrashHandlers);
+    SetHookIfEmpty(hooks.m_MessageBox, +[](const char* text, const char* caption) {
+        ShowMessageBox(caption, text, kMessageBoxOk);
+    });
 }
 
 const bool g_HooksRegistered = (RegisterHooks(), true);
