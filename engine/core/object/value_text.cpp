@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 namespace Vek::ValueText {
 
@@ -28,21 +29,21 @@ VekString Printf(const char* fmt, ...) {
     return out;
 }
 
-template <class T>
-void ParseInts(const VekString& t, T* out, int n) {
+// Reads each component after the next comma: reals for floats, decimal
+// integers otherwise.
+template <class... T>
+void ParsePoint(const VekString& t, T&... out) {
     const char* p = t.c_str();
-    for (int i = 0; i < n; ++i) {
-        if (i > 0) p = AfterComma(p);
-        out[i] = static_cast<T>(ParseInt(p));
-    }
-}
-
-void ParseReals(const VekString& t, f32* out, int n) {
-    const char* p = t.c_str();
-    for (int i = 0; i < n; ++i) {
-        if (i > 0) p = AfterComma(p);
-        out[i] = ParseReal(p);
-    }
+    bool first = true;
+    auto one = [&](auto& v) {
+        if (!first) p = AfterComma(p);
+        first = false;
+        if constexpr (std::is_floating_point_v<std::remove_reference_t<decltype(v)>>)
+            v = ParseReal(p);
+        else
+            v = static_cast<std::remove_reference_t<decltype(v)>>(ParseInt(p));
+    };
+    (one(out), ...);
 }
 
 }  // namespace
@@ -113,49 +114,17 @@ void Parse(const VekString& t, s8& v) { v = s8(ParseInt(t.c_str())); }
 void Parse(const VekString& t, bool& v) { v = ParseInt(t.c_str()) > 0; }
 void Parse(const VekString& t, f32& v) { v = ParseReal(t.c_str()); }
 void Parse(const VekString& t, VekString& v) { v = t; }
-void Parse(const VekString& t, Point2D_f32& v) {
-    f32 c[2];
-    ParseReals(t, c, 2);
-    v = Point2D_f32(c[0], c[1]);
-}
-void Parse(const VekString& t, Point3D_f32& v) {
-    f32 c[3];
-    ParseReals(t, c, 3);
-    v = Point3D_f32(c[0], c[1], c[2]);
-}
-void Parse(const VekString& t, Point2D_s32& v) {
-    s32 c[2];
-    ParseInts(t, c, 2);
-    v = Point2D_s32(c[0], c[1]);
-}
-void Parse(const VekString& t, Point2D_u32& v) {
-    u32 c[2];
-    ParseInts(t, c, 2);
-    v = Point2D_u32(c[0], c[1]);
-}
-void Parse(const VekString& t, Point3D_s32& v) {
-    s32 c[3];
-    ParseInts(t, c, 3);
-    v = Point3D_s32(c[0], c[1], c[2]);
-}
-void Parse(const VekString& t, Point2D_s16& v) {
-    s16 c[2];
-    ParseInts(t, c, 2);
-    v = Point2D_s16(c[0], c[1]);
-}
-void Parse(const VekString& t, Point2D_u16& v) {
-    u16 c[2];
-    ParseInts(t, c, 2);
-    v = Point2D_u16(c[0], c[1]);
-}
+void Parse(const VekString& t, Point2D_f32& v) { ParsePoint(t, v.m_X, v.m_Y); }
+void Parse(const VekString& t, Point3D_f32& v) { ParsePoint(t, v.m_X, v.m_Y, v.m_Z); }
+void Parse(const VekString& t, Point2D_s32& v) { ParsePoint(t, v.m_X, v.m_Y); }
+void Parse(const VekString& t, Point2D_u32& v) { ParsePoint(t, v.m_X, v.m_Y); }
+void Parse(const VekString& t, Point3D_s32& v) { ParsePoint(t, v.m_X, v.m_Y, v.m_Z); }
+void Parse(const VekString& t, Point2D_s16& v) { ParsePoint(t, v.m_X, v.m_Y); }
+void Parse(const VekString& t, Point2D_u16& v) { ParsePoint(t, v.m_X, v.m_Y); }
 void Parse(const VekString& t, Color& v) {
-    s64 c[4];
-    const char* p = t.c_str();
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0) p = AfterComma(p);
-        c[i] = ParseInt(p);
-    }
-    v = Color(u8(c[0]), u8(c[1]), u8(c[2]), u8(c[3]));
+    u8 r, g, b, a;
+    ParsePoint(t, r, g, b, a);
+    v = Color(r, g, b, a);
 }
 
 }  // namespace Vek::ValueText
