@@ -105,4 +105,15 @@ s32 File::SkipBlanks() {
     return passed;
 }
 
+VekString File::ReadToEnd() {
+    VekString text;
+    s32 position = Tell();
+    s32 size = GetSize();
+    if (position < 0 || size <= position) return text;
+    text.resize(size_t(size - position));
+    s32 got = Read(text.data(), u32(text.size()));
+    text.resize(got > 0 ? size_t(got) : 0);
+    return text;
+}
+
 }  // namespace Vek

@@ -48,6 +48,8 @@ class File : public RefObj {
     s32 ReadLine(char* buffer, u32 bufferSize);
     // Reads past tabs, line ends and spaces; returns how many were passed.
     s32 SkipBlanks();
+    // The bytes from the position to the end of the data.
+    VekString ReadToEnd();
 };
 
 }  // namespace Vek

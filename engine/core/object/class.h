@@ -161,10 +161,13 @@ struct ClassRegistrar {
 
 // Interfaces that reflected classes combine with their main base.
 
+// A unit of queued work. False from Execute tells the loading layer that
+// loading failed.
 class ITask {
     VEK_DECLARE_INTERFACE(ITask)
     virtual bool Execute() = 0;
-    virtual bool IsTaskEnabled() { return true; }
+    // True when the queue holding the task deletes it when the queue goes.
+    virtual bool IsOwnedByQueue() { return true; }
 };
 
 class IExportable {

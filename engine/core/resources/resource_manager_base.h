@@ -10,11 +10,21 @@ class ResourceManagerBase : public Object {
     ResourceManagerBase() : Object("resmgr") {}
     explicit ResourceManagerBase(const VekString& name) : Object(name) {}
 
+    // The resource of the path, loaded on a miss; the manager's default when
+    // it cannot be loaded. The class matters only to managers that hand out
+    // more than one kind.
     virtual Object* GetResource(const VekString& path, bool addRef, Class* cls = nullptr) = 0;
+    // Loads the resource again in place.
     virtual bool ReloadResource(Object* resource) = 0;
     // Managers with higher ranks are released first at shutdown.
     virtual s32 GetReleaseOrder() = 0;
+    // The substitute for resources that cannot be loaded, or null.
     virtual Object* GetDefaultResource() = 0;
+
+protected:
+    // Puts the manager into the root's resource-manager group; the
+    // constructors of the singleton managers call it.
+    void InsertIntoRoot();
 };
 
 }  // namespace Vek

@@ -273,6 +273,14 @@ File* Root::OpenFile(const VekString& path, bool warn) {
     return nullptr;
 }
 
+s32 Root::LoadStringTable(const VekString& path) {
+    File* file = OpenFile(path, true);
+    if (!file) return -1;
+    s32 count = m_StringTable.Load(file);
+    file->Release();
+    return count;
+}
+
 void Root::Log(s32 level, const char* format, ...) {
     va_list ap;
     va_start(ap, format);

@@ -4,6 +4,7 @@
 
 #include "engine/core/files/package.h"
 #include "engine/core/object/class.h"
+#include "engine/core/resources/string_table.h"
 #include "engine/core/root/init_settings.h"
 #include "engine/core/root/input_state.h"
 #include "engine/core/root/log.h"
@@ -56,6 +57,11 @@ class Root : public DynGroupHelper<Object>, public Singleton<Root> {
     Package* LoadPackage(const VekString& name, bool memory, bool tryPackageFile);
     // A file the caller releases once, or null.
     File* OpenFile(const VekString& path, bool warn = true);
+    // Loads a string file into the root's table; -1 when it cannot be opened
+    // or is empty.
+    s32 LoadStringTable(const VekString& path);
+    const VekString& GetString(const VekString& id) { return m_StringTable.GetString(id); }
+    bool HasString(const VekString& id) const { return m_StringTable.HasString(id); }
 
     void Log(s32 level, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void LogV(s32 level, const char* format, va_list args);
@@ -89,6 +95,7 @@ class Root : public DynGroupHelper<Object>, public Singleton<Root> {
     s32 m_AppState = 2;
     s32 m_FrameCounter = 0;
     InputState m_Input;
+    StringTable m_StringTable;
     std::vector<VekString> m_DroppedFiles;
     u8 m_Initialized = 0;
     u8 m_PauseWhenInactive = 1;

@@ -6,6 +6,28 @@
 
 namespace Vek {
 
+// The launcher's system message box: the buttons shown, the icon and what
+// the user chose.
+enum SystemBoxButtons : s32 {
+    kSystemBoxOk = 0,
+    kSystemBoxOkCancel = 1,
+    kSystemBoxYesNo = 2,
+    kSystemBoxYesNoCancel = 3,
+};
+enum SystemBoxIcon : s32 {
+    kSystemBoxIconInformation = 0,
+    kSystemBoxIconWarning = 1,
+    kSystemBoxIconError = 2,
+    kSystemBoxIconQuestion = 3,
+};
+enum SystemBoxAnswer : s32 {
+    kSystemBoxAnswerOk = 0,
+    kSystemBoxAnswerYes = 1,
+    kSystemBoxAnswerNo = 2,
+    // Cancel, or the box was closed.
+    kSystemBoxAnswerOther = 3,
+};
+
 struct RootHooks {
     bool (*m_WindowInit)(const InitSettings&) = nullptr;
     bool (*m_GraphicsInit)(const InitSettings&) = nullptr;
@@ -23,6 +45,10 @@ struct RootHooks {
     void (*m_RegisterCoreScripts)() = nullptr;
     // Shows a modal message box to the user.
     void (*m_MessageBox)(const char* text, const char* caption) = nullptr;
+    // The launcher's modal message box with a choice of buttons and an icon
+    // (caption, UTF-8 text, buttons, icon); answers the button pressed. The
+    // translation importer asks and reports through it.
+    s32 (*m_ShowSystemMessageBox)(const VekString& caption, const VekString& text, s32 buttons, s32 icon) = nullptr;
 };
 
 RootHooks& GetRootHooks();

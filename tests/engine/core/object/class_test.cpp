@@ -159,6 +159,9 @@ TEST(Classes, EngineClassesAreRegisteredWithTheirBases) {
         {"UndoManager", {"ObjectSerializator"}, false},
         {"SaveManager", {"Object"}, true},
         {"ResourceManagerBase", {"Object"}, true},
+        {"Resource", {"Object"}, true},
+        {"MatrixManager", {"ResourceManagerBase"}, true},
+        {"DataMatrix", {"Resource"}, false},
         {"VekController", {"RefObj"}, false},
         {"VekInputSource", {"Object"}, false},
     });
