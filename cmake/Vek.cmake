@@ -70,5 +70,5 @@ function(vek_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
       DISCOVERY_TIMEOUT 120
-      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()

@@ -489,7 +489,9 @@ DiskFile* SaveManager::OpenProfileFile(const VekString& relativePath, const char
     if (path.empty() || !mode) return nullptr;
     const VekString folder = path.substr(0, path.rfind('/'));
     if (!DiskUtils::IsDirectory(folder) && DiskUtils::CreateDirectory(folder) != kDiskOk) {
-        if (GetRootHooks().m_MessageBox) GetRootHooks().m_MessageBox("Could not create profile directory", "Error");
+        if (GetRootHooks().m_ShowSystemMessageBox)
+            GetRootHooks().m_ShowSystemMessageBox("Error", "Could not create profile directory", kSystemBoxOk,
+                                                  kSystemBoxIconError);
         Log()->Log(kLogWarning, "Open profile file: %s -> failed (create directory)", path.c_str());
         return nullptr;
     }

@@ -43,11 +43,9 @@ struct RootHooks {
     void (*m_ThreadCrashHandlers)(bool process, bool thread) = nullptr;
     // Registers the core script features when the script manager exists.
     void (*m_RegisterCoreScripts)() = nullptr;
-    // Shows a modal message box to the user.
-    void (*m_MessageBox)(const char* text, const char* caption) = nullptr;
-    // The launcher's modal message box with a choice of buttons and an icon
-    // (caption, UTF-8 text, buttons, icon); answers the button pressed. The
-    // translation importer asks and reports through it.
+    // A modal message box with a choice of buttons and an icon (caption,
+    // UTF-8 text, buttons, icon); answers the button pressed. The window
+    // system fills it and the launcher may take it over.
     s32 (*m_ShowSystemMessageBox)(const VekString& caption, const VekString& text, s32 buttons, s32 icon) = nullptr;
 };
 

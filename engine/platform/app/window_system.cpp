@@ -135,8 +135,18 @@ void RegisterHooks() {
     SetHookIfEmpty(hooks.m_WindowReInit, &WindowSystem::ReInit);
     SetHookIfEmpty(hooks.m_Close, &WindowSystem::RequestClose);
     SetHookIfEmpty(hooks.m_ThreadCrashHandlers, &InstallCrashHandlers);
-    SetHookIfEmpty(hooks.m_MessageBox, +[](const char* text, const char* caption) {
-        ShowMessageBox(caption, text, kMessageBoxOk);
+    SetHookIfEmpty(hooks.m_ShowSystemMessageBox, +[](const VekString& caption, const VekString& text, s32 buttons,
+                                                      s32) -> s32 {
+        bool ask = buttons == kSystemBoxYesNo || buttons == kSystemBoxYesNoCancel;
+        switch (ShowMessageBox(caption.c_str(), text.c_str(), ask ? kMessageBoxYesNo : kMessageBoxOk)) {
+        case kMessageBoxAnswerOk:
+            return kSystemBoxAnswerOk;
+        case kMessageBoxAnswerYes:
+            return kSystemBoxAnswerYes;
+        case kMessageBoxAnswerNo:
+            return kSystemBoxAnswerNo;
+        }
+        return kSystemBoxAnswerOther;
     });
 }
 

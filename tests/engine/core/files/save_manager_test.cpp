@@ -400,8 +400,9 @@ TEST_F(SaveAreaTest, ProfileFilesLiveInTheCurrentProfilesFolder) {
     // A folder that cannot be made is shown to the user.
     static std::string shown;
     const RootHooks saved = GetRootHooks();
-    GetRootHooks().m_MessageBox = [](const char* text, const char* caption) {
-        shown = std::string(caption) + ": " + text;
+    GetRootHooks().m_ShowSystemMessageBox = [](const VekString& caption, const VekString& text, s32, s32) {
+        shown = caption + ": " + text;
+        return s32(kSystemBoxAnswerOk);
     };
     dir.Write("home/.local/share/Lumhaven_NOV47/alice.files/blocked", "a file");
     EXPECT_EQ(m->OpenProfileFile("blocked\\x.dat", "wb"), nullptr);
