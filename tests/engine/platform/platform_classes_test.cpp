@@ -14,6 +14,7 @@ TEST(PlatformClasses, AreRegisteredWithTheirBases) {
         {"VekSteamController", {"VekController"}, false},
         {"SteamInputSource", {"VekInputSource"}, false},
         {"VekSteamStatsEventParam", {"Object"}, true},
+        {"BetaLogOutput", {"LogOutput"}, false},
     });
 
     RefPtr<Object> source(VekCast<Object>(Class::FindClass("SteamInputSource")->CreateObject("pads")));
