@@ -68,7 +68,7 @@ function(vek_test name)
       VEK_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   vek_link(${name} vek_testsupport ${A_DEPS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}
-      DISCOVERY_TIMEOUT 120
-      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  # The test environment (headless drivers, leak suppressions) is set by the
+  # test support library itself, so every way of running a test gets it.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
 endfunction()

@@ -74,7 +74,8 @@ s32 File::ReadBools(bool* values, u32 count) {
 s32 File::ReadLine(char* buffer, u32 bufferSize) {
     if (bufferSize == 0) return 0;
     u32 stored = 0;
-    for (;;) {
+    // A full buffer stops before the next character, which stays unread.
+    while (stored + 1 < bufferSize) {
         char c = 0;
         if (Read(&c, 1) != 1 || c == '\n') break;
         if (c == '\r') {
@@ -83,10 +84,6 @@ s32 File::ReadLine(char* buffer, u32 bufferSize) {
             break;
         }
         buffer[stored++] = c;
-        if (stored == bufferSize) {
-            --stored;
-            break;
-        }
     }
     buffer[stored] = 0;
     return s32(stored);

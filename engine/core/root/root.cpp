@@ -54,7 +54,10 @@ Root::Root() : DynGroupHelper<Object>(VekString("Root")) {
 
 Root::~Root() {
     Log(kLogInfo, "Vek::Root::~Root -> Destroying log outputs");
-    m_LogOutputs.Clear(this, kRootLogOutputs);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_LogMutex);
+        m_LogOutputs.Clear(this, kRootLogOutputs);
+    }
     delete m_StorePlatform;
     m_StorePlatform = nullptr;
     ReleaseGroups(true);
@@ -135,6 +138,18 @@ bool Root::Update(VekTime dt) {
     DynGroupHelper<Object>::Update(dt);
     m_Input.EndFrame(dt, GetScreenWidth(), GetScreenHeight());
     return true;
+}
+
+VekGroup Root::InsertObject(Object* obj, VekGroup group, u32 flags, RefObj* param) {
+    if (!VekCast<LogOutput>(obj)) return DynGroupHelper<Object>::InsertObject(obj, group, flags, param);
+    std::lock_guard<std::recursive_mutex> lock(m_LogMutex);
+    return DynGroupHelper<Object>::InsertObject(obj, group, flags, param);
+}
+
+s32 Root::RemoveObject(Object* obj, VekGroup group) {
+    if (!VekCast<LogOutput>(obj)) return DynGroupHelper<Object>::RemoveObject(obj, group);
+    std::lock_guard<std::recursive_mutex> lock(m_LogMutex);
+    return DynGroupHelper<Object>::RemoveObject(obj, group);
 }
 
 bool Root::OnEvent(Event& event) {
@@ -295,7 +310,7 @@ void Root::LogV(s32 level, const char* format, va_list args) {
         app->LogV(level, format, args);
         return;
     }
-    std::lock_guard<std::mutex> lock(m_LogMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_LogMutex);
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -317,12 +332,12 @@ void Root::LogV(s32 level, const char* format, va_list args) {
 void Root::AdjustLogIndent(s32 delta) {
     Root* app = Singleton<Root>::GetIfExists();
     if (app && app != this) return app->AdjustLogIndent(delta);
-    std::lock_guard<std::mutex> lock(m_LogMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_LogMutex);
     m_LogIndent = std::max(0, m_LogIndent + delta);
 }
 
 s32 Root::GetLogIndent() const {
-    std::lock_guard<std::mutex> lock(m_LogMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_LogMutex);
     return m_LogIndent;
 }
 

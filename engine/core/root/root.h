@@ -49,6 +49,11 @@ class Root : public DynGroupHelper<Object>, public Singleton<Root> {
     void DeleteThis() override;
     bool Update(VekTime dt) override;
     bool OnEvent(Event& event) override;
+    // Log outputs change under the log mutex, so threads that log never see
+    // the output group half-changed.
+    VekGroup InsertObject(Object* obj, VekGroup group = VEK_GROUP_DEFAULT, u32 flags = 0,
+                          RefObj* param = nullptr) override;
+    s32 RemoveObject(Object* obj, VekGroup group = VEK_GROUP_MULTIPLE) override;
 
     bool VekInit(const InitSettings& settings);
     bool Close();
@@ -87,7 +92,8 @@ class Root : public DynGroupHelper<Object>, public Singleton<Root> {
 
     f32 m_DoubleClickTimer1 = 0;
     f32 m_DoubleClickTimer2 = 0;
-    mutable std::mutex m_LogMutex;
+    // Recursive: a change of the output group may itself log.
+    mutable std::recursive_mutex m_LogMutex;
     mutable std::mutex m_PackageMutex;
     u8 m_Closing = 0;
     InitSettings m_Settings;

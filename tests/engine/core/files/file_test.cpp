@@ -211,8 +211,8 @@ TEST(Files, ReadLineEndsAtLfCrAndCrLf) {
     const Case cases[] = {
         {"ab\r\ncd\rx", 16, {"ab", "cd", "x"}, ""},
         {"one\ntwo\n\nthree", 16, {"one", "two", "", "three"}, ""},
-        // A full buffer: three letters and the terminator; the d is lost.
-        {"abcdef", 4, {"abc"}, "ef"},
+        // A full buffer: three letters and the terminator; the rest stays unread.
+        {"abcdef", 4, {"abc"}, "def"},
     };
     for (const Case& c : cases) {
         RefPtr<VectorFile> f(VectorFile::Create());
