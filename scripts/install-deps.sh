@@ -12,6 +12,8 @@ packages=(
   libcurl4-openssl-dev libssl-dev libtinyxml-dev zlib1g-dev
   # graphics: SDL2 window and GL context, OpenGL headers, Mesa for the offscreen tests, image files
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libstb-dev
+  # scripting
+  angelscript-dev
 )
 
 missing=()

@@ -1,0 +1,20 @@
+#include "tests/support/engine_class_table.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The engine classes of the table that the platform services have built so far.
+TEST(EngineClasses, PlatformClassesRegisterAsTheTableSays) {
+    VekTest::ExpectEngineClassesRegistered({
+        "App",
+        "AppObject",
+        "XboxController",
+        "XInputSource",
+        "VekSteamController",
+        "SteamInputSource",
+        "VekSteamStatsEventParam",
+    });
+}
+
+}  // namespace
