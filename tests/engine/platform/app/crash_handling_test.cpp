@@ -2,6 +2,7 @@
 #include "engine/platform/app/crash_notifier.h"
 
 #include "engine/core/root/root.h"
+#include "tests/engine/platform/app/child_process.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -22,23 +21,12 @@ namespace fs = std::filesystem;
 constexpr const char* kChildMode = "VEK_CRASH_CHILD_MODE";
 constexpr const char* kChildDir = "VEK_CRASH_CHILD_DIR";
 
-// Runs this test program again as a child that executes CrashChild.Run in mode,
-// with its data folder and working folder in dir. Returns the exit status.
+// Runs CrashChild.Run in a child in mode, with its data folder and working
+// folder in dir. Returns the exit status.
 int RunChild(const std::string& mode, const fs::path& dir) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        setenv(kChildMode, mode.c_str(), 1);
-        setenv(kChildDir, dir.c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-        // Our handlers, not the sanitizer's, must see the signals.
-        setenv("ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:"
-                               "allow_user_segv_handler=1:detect_leaks=0", 1);
-        execl("/proc/self/exe", "crash_child", "--gtest_filter=CrashChild.Run", nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return VekTest::RunTestInChild("CrashChild.Run", {{kChildMode, mode},
+                                                      {kChildDir, dir.string()},
+                                                      {"XDG_DATA_HOME", (dir / "data").string()}});
 }
 
 TEST(CrashChild, Run) {
