@@ -8,6 +8,7 @@
 #include "engine/core/root/root.h"
 #include "engine/platform/app/app.h"
 #include "engine/platform/app/crash_notifier.h"
+#include "engine/platform/app/logo_screen_sequence.h"
 #include "engine/platform/app/log_rotation.h"
 #include "engine/platform/app/save_paths.h"
 #include "engine/platform/input/xinput_source.h"
@@ -23,6 +24,16 @@ namespace {
 
 VekString ExecutableFolder() {
     return Vek::DiskUtils::GetParentPath(GetExecutablePath());
+}
+
+// The logo screens of "logo_seq.def" from the package "logo_seq", as the
+// application's top layer until they end.
+void ShowLogoSequence(Vek::App* app) {
+    Vek::Root::Get()->LoadPackage("logo_seq", false, true);
+    Vek::RefPtr<Vek::LogoScreenSequence> logos(new Vek::LogoScreenSequence("logo_seq.def"));
+    if (logos->HasEnded()) return;
+    logos->m_OnFinished = [](Vek::LogoScreenSequence* sequence) { sequence->RemoveFromParents(); };
+    app->InsertObject(logos.Get(), Vek::kAppActiveLayers, 0);
 }
 
 }  // namespace
@@ -83,7 +94,9 @@ void LumLauncherMain() {
         root->Log(Vek::kLogError, "LumLauncherMain -> Vek::Root::VekInit failed");
         return;
     }
-    root->InsertObject(new Vek::App("App"), Vek::kRootUpdate, 0);
+    auto* app = new Vek::App("App");
+    root->InsertObject(app, Vek::kRootUpdate, 0);
+    ShowLogoSequence(app);
 }
 
 bool LumWriteStoreCrashDump(Vek::ExceptionPointers* info) {

@@ -108,4 +108,15 @@ TEST_F(KryvaneProcess, CrashGoesThroughTheStoreUnlessNoDumps) {
     EXPECT_EQ(dump.find("build:"), std::string::npos) << dump;
 }
 
+TEST_F(KryvaneProcess, LogoScreensComeFromTheirPackageNextToTheProgram) {
+    fs::copy_file(fs::path(VEK_PROGRAM_FOLDER) / "logo_seq.pac", m_Dir.Path() / "bin" / "logo_seq.pac");
+    pid_t pid = Start();
+    ASSERT_TRUE(WaitForMainLoop(pid));
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+    std::string log = VekTest::ReadFileBytes(FindLog());
+    EXPECT_NE(log.find("Root::LoadPackage(logo_seq.pac) -> Pack added"), std::string::npos) << log;
+    EXPECT_NE(log.find("VEK::Root->File Opened: logo_seq.def"), std::string::npos) << log;
+    EXPECT_EQ(log.find("logo_seq.def>"), std::string::npos) << log;
+}
+
 }  // namespace
