@@ -14,6 +14,11 @@ TEST(EngineClasses, PlatformClassesRegisterAsTheTableSays) {
         "VekSteamController",
         "SteamInputSource",
         "VekSteamStatsEventParam",
+        "Transition",
+        "FadeTransition",
+        "AppLoaderLayer",
+        "LogoScreenSequence",
+        "VekPadEmulator",
     });
 }
 

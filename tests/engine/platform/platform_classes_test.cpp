@@ -18,11 +18,6 @@ TEST(PlatformClasses, AreRegisteredWithTheirBases) {
         {"SteamInputSource", {"VekInputSource"}, false},
         {"VekSteamStatsEventParam", {"Object"}, true},
         {"BetaLogOutput", {"LogOutput"}, false},
-        {"Transition", {"AppObject"}, false},
-        {"FadeTransition", {"Transition"}, false},
-        {"AppLoaderLayer", {"AppObject"}, true},
-        {"LogoScreenSequence", {"AppObject"}, false},
-        {"VekPadEmulator", {"Object"}, true},
     });
 
     RefPtr<Object> source(VekCast<Object>(Class::FindClass("SteamInputSource")->CreateObject("pads")));
