@@ -7,6 +7,7 @@
 #include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/frame.h"
+#include "engine/graphics/graphics_script_init.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/transforms.h"
@@ -641,6 +642,7 @@ bool Init(const InitSettings& settings) {
     st.m_System->GetAdapterIdentifier(&id);
     R()->Log(kLogInfo, "Adapter name: %s Adapter dec: %s, Driver: %s", id.m_DeviceName.c_str(),
              id.m_Description.c_str(), id.m_Driver.c_str());
+    InitGraphicsScriptFeatures();
     return true;
 }
 

@@ -29,6 +29,11 @@ struct Color {
         c.SetA(u8(f32(A()) * factor));
         return c;
     }
+    // Per channel (a x b) >> 8, alpha included (255 x 255 gives 254).
+    static Color Modulate(const Color& a, const Color& b) {
+        auto mul = [](u8 x, u8 y) { return u8((u32(x) * u32(y)) >> 8); };
+        return Color(mul(a.R(), b.R()), mul(a.G(), b.G()), mul(a.B(), b.B()), mul(a.A(), b.A()));
+    }
     // Per channel t * other + (1 - t) * this, truncated toward zero.
     Color Lerp(const Color& other, f32 t) const {
         auto mix = [t](u8 a, u8 b) { return u8(t * f32(b) + (1.0f - t) * f32(a)); };

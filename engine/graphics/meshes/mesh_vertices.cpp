@@ -1,0 +1,24 @@
+#include "engine/graphics/meshes/mesh_vertices.h"
+
+#include "engine/core/files/file.h"
+#include "engine/core/root/root.h"
+
+namespace Vek {
+
+bool SerializeMeshVertices(ObjectSerializator* ser, std::vector<MeshVertex>& vertices, const char* owner) {
+    u32 count = u32(vertices.size());
+    if (ser->Serialize32(&count, 1) != 1) return false;
+    if (ser->IsLoading()) {
+        File* stream = ser->GetStream();
+        s64 left = stream ? s64(stream->GetSize()) - s64(stream->Tell()) : 0;
+        if (u64(count) * sizeof(MeshVertex) > u64(std::max<s64>(left, 0))) {
+            Root::Get()->Log(kLogError, "%s -> Vertex count %u does not fit in the file", owner, count);
+            return false;
+        }
+        vertices.assign(count, MeshVertex());
+    }
+    u32 bytes = u32(vertices.size() * sizeof(MeshVertex));
+    return bytes == 0 || ser->SerializeBytes(vertices.data(), bytes) == bytes;
+}
+
+}  // namespace Vek

@@ -1,0 +1,18 @@
+#pragma once
+// The vertex of meshes (the renderer's batch vertex) and the vertex arrays
+// of mesh records: u32 count, then count x 24 bytes.
+
+#include "engine/core/files/object_serializator.h"
+#include "engine/graphics/graphics_types.h"
+
+#include <vector>
+
+namespace Vek {
+
+using MeshVertex = BasicVertex;
+
+// Reads or writes the count and the vertices. A count that the rest of the
+// stream cannot hold fails before anything is allocated, logged with the owner.
+bool SerializeMeshVertices(ObjectSerializator* ser, std::vector<MeshVertex>& vertices, const char* owner);
+
+}  // namespace Vek

@@ -1,0 +1,71 @@
+#include "engine/core/object/class.h"
+#include "engine/core/object/property.h"
+#include "tests/support/engine_class_table.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Vek;
+
+// The engine classes of the table that the graphics libraries have built so far.
+TEST(EngineClasses, GraphicsClassesRegisterAsTheTableSays) {
+    VekTest::ExpectEngineClassesRegistered({
+        "Texture",
+        "TextureManager",
+        "SpriteInfoArray",
+        "TextureModifier",
+        "SpriteRange",
+        "PolygonTexture",
+        "PolygonTextureManager",
+        "CrashSprite",
+        "CloakSprite",
+        "CrumbleSprite",
+        "Mesh",
+        "MeshManager",
+        "SimpleMesh",
+        "SimpleGroupObject",
+        "AnimatedMesh",
+        "MeshAnimation",
+        "MeshFrame",
+        "AnimatedMeshInstance",
+        "IPreviewable",
+        "CPreviewable",
+    });
+}
+
+TEST(EngineClasses, GraphicsClassPropertiesByName) {
+    struct Prop {
+        const char* m_Class;
+        const char* m_Name;
+    };
+    const Prop props[] = {
+        {"Texture", "Sprite Count"},
+        {"TextureManager", "Textures"},
+        {"PolygonTexture", "Texture"},
+        {"PolygonTexture", "Polygon Count"},
+        {"PolygonTextureManager", "PolygonTextures"},
+        {"MeshManager", "Meshs"},
+        {"AnimatedMesh", "Animations"},
+        {"AnimatedMesh", "Fade Out start"},
+        {"MeshAnimation", "Frames"},
+        {"MeshFrame", "Time"},
+        {"AnimatedMeshInstance", "Animation Name"},
+        {"AnimatedMeshInstance", "Loops"},
+        {"AnimatedMeshInstance", "Interpolation method"},
+        {"AnimatedMeshInstance", "Head position"},
+        {"AnimatedMeshInstance", "FPS"},
+        {"AnimatedMeshInstance", "Hermite Tension"},
+        {"AnimatedMeshInstance", "Hermite Bias"},
+        {"SimpleGroupObject", "Objects"},
+        {"SimpleGroupObject", "Background"},
+    };
+    for (const Prop& p : props) {
+        Class* cls = Class::FindClass(p.m_Class);
+        ASSERT_NE(cls, nullptr) << p.m_Class;
+        bool found = cls->FindValueProperty(p.m_Name) || cls->m_GroupProperties.FindObject(p.m_Name, nullptr);
+        EXPECT_TRUE(found) << p.m_Class << " " << p.m_Name;
+    }
+}
+
+}  // namespace
