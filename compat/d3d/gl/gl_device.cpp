@@ -111,12 +111,33 @@ GfxGlTexture::GfxGlTexture(std::shared_ptr<GfxGlContext> ctx, uint32_t width, ui
                            uint32_t usage, GfxFormat format, GfxPool pool)
     : GfxMemoryTexture(width, height, levels, usage, format, pool), m_Ctx(std::move(ctx)) {}
 
-GfxGlTexture::~GfxGlTexture() {
-    if (!m_Ctx->m_Alive) return;
-    if (m_Fbo) gl.DeleteFramebuffers(1, &m_Fbo);
-    if (m_Id) gl.DeleteTextures(1, &m_Id);
-    ++m_Ctx->m_Deletions;
+void GfxGlContext::DeleteTexture(GLuint texture, GLuint framebuffer) {
+    if (!m_Alive || (!texture && !framebuffer)) return;
+    if (!OnOwnerThread()) {
+        std::lock_guard<std::mutex> lock(m_PendingMutex);
+        if (texture) m_PendingTextures.push_back(texture);
+        if (framebuffer) m_PendingFramebuffers.push_back(framebuffer);
+        return;
+    }
+    if (framebuffer) gl.DeleteFramebuffers(1, &framebuffer);
+    if (texture) gl.DeleteTextures(1, &texture);
+    ++m_Deletions;
 }
+
+void GfxGlContext::DeletePending() {
+    std::vector<GLuint> textures, framebuffers;
+    {
+        std::lock_guard<std::mutex> lock(m_PendingMutex);
+        textures.swap(m_PendingTextures);
+        framebuffers.swap(m_PendingFramebuffers);
+    }
+    if (textures.empty() && framebuffers.empty()) return;
+    if (!framebuffers.empty()) gl.DeleteFramebuffers(GLsizei(framebuffers.size()), framebuffers.data());
+    if (!textures.empty()) gl.DeleteTextures(GLsizei(textures.size()), textures.data());
+    ++m_Deletions;
+}
+
+GfxGlTexture::~GfxGlTexture() { m_Ctx->DeleteTexture(m_Id, m_Fbo); }
 
 GLuint GfxGlTexture::Id() {
     GlFormat f{};
@@ -250,6 +271,8 @@ GfxGlDevice* GfxGlDevice::Create(SDL_Window* window, GfxPresentParams* params, s
     ctx->m_Window = window;
     ctx->m_Context = context;
     ctx->m_Alive = true;
+    ctx->m_Owner = std::this_thread::get_id();
+    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &ctx->m_MaxTextureSize);
     auto* dev = new GfxGlDevice(ctx);
     dev->m_Params = *params;
     dev->ApplyPresentMode();
@@ -375,10 +398,8 @@ GfxResult GfxGlDevice::Reset(GfxPresentParams* params) {
 }
 
 GfxResult GfxGlDevice::GetDeviceCaps(GfxCaps* caps) {
-    GLint max = 0;
-    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
     *caps = GfxCaps{};
-    caps->m_MaxTextureWidth = caps->m_MaxTextureHeight = uint32_t(max);
+    caps->m_MaxTextureWidth = caps->m_MaxTextureHeight = uint32_t(m_Ctx->m_MaxTextureSize);
     caps->m_VertexShaderVersion = caps->m_PixelShaderVersion = 0x300;
     return kGfxOk;
 }
@@ -386,6 +407,7 @@ GfxResult GfxGlDevice::GetDeviceCaps(GfxCaps* caps) {
 GfxResult GfxGlDevice::BeginScene() {
     if (m_InScene) return kGfxErrInvalidCall;
     m_InScene = true;
+    m_Ctx->DeletePending();
     return kGfxOk;
 }
 
@@ -558,9 +580,9 @@ GfxResult GfxGlDevice::SetDepthStencilSurface(GfxSurface* surface) {
 
 GfxResult GfxGlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                      GfxFormat format, GfxPool pool, GfxTexture** texture) {
+    // No GL call here: loader threads create textures too.
     GlFormat f;
-    GLint max = 0;
-    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    GLint max = m_Ctx->m_MaxTextureSize;
     bool rt = (usage & kGfxUsageRenderTarget) != 0;
     if (!texture || width == 0 || height == 0 || width > uint32_t(max) || height > uint32_t(max) ||
         !GlFormatOf(format, &f) || (rt && GfxBytesPerPixel(format) != 4) || (rt && pool != kGfxPoolDefault))
@@ -827,7 +849,11 @@ GfxResult GfxGlDevice::DrawPrimitiveUp(GfxPrimitive type, uint32_t primitives, c
     return kGfxOk;
 }
 
-bool GfxGlDevice::AcquireForThread() { return SDL_GL_MakeCurrent(m_Ctx->m_Window, m_Ctx->m_Context) == 0; }
+bool GfxGlDevice::AcquireForThread() {
+    if (SDL_GL_MakeCurrent(m_Ctx->m_Window, m_Ctx->m_Context) != 0) return false;
+    m_Ctx->m_Owner = std::this_thread::get_id();
+    return true;
+}
 
 void GfxGlDevice::ReleaseFromThread() {
     SDL_GL_MakeCurrent(m_Ctx->m_Window, nullptr);

@@ -10,6 +10,9 @@
 #include <SDL2/SDL.h>
 
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 // The context and window of one device, shared with the objects it made so
 // that they know whether their GL names can still be deleted.
@@ -20,6 +23,18 @@ struct GfxGlContext {
     // Raised whenever a texture or depth buffer is deleted: GL may hand its
     // name out again, so cached framebuffer attachments are stale.
     uint64_t m_Deletions = 0;
+    GLint m_MaxTextureSize = 0;
+    // The thread the context is current on; objects released on other
+    // threads (loader threads) leave their GL names to it.
+    std::thread::id m_Owner;
+    std::mutex m_PendingMutex;
+    std::vector<GLuint> m_PendingTextures, m_PendingFramebuffers;
+
+    bool OnOwnerThread() const { return std::this_thread::get_id() == m_Owner; }
+    // Deletes a texture and its framebuffer now, or on the owner's next frame.
+    void DeleteTexture(GLuint texture, GLuint framebuffer);
+    // Owner thread: deletes what other threads left behind.
+    void DeletePending();
 };
 
 class GfxGlTexture : public GfxMemoryTexture {

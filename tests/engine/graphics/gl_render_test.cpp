@@ -239,3 +239,32 @@ TEST_F(GlRender, AnotherThreadDrawsAfterTheHandOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Loader threads create, fill and release textures while the main thread
+// keeps the GL context: nothing of that may touch GL off the context's thread.
+TEST_F(GlRender, TexturesMadeOnAnotherThreadDrawAndDieSafely) {
+    std::vector<u32> texels(4, 0xFF00FF00u);
+    GfxTexture* made = nullptr;
+    std::thread loader([&] {
+        made = MakeTexture(2, 2, texels);
+        GfxTexture* dropped = MakeTexture(2, 2, texels);
+        dropped->Release();
+    });
+    loader.join();
+    ASSERT_NE(made, nullptr);
+    BeginFrame(0xFF000000u);
+    SetTexture(made);
+    DrawRect(0, 0, 2, 2, 0, 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(1, 1), 0xFF00FF00u);
+    SetTexture(nullptr);
+    EXPECT_TRUE(EndRendering());
+    // Drawn once, then released on another thread: deleted at the next frame.
+    std::thread releaser([&] { made->Release(); });
+    releaser.join();
+    BeginFrame(0xFF000000u);
+    EXPECT_TRUE(EndRendering());
+}
+
+}  // namespace
