@@ -7,6 +7,7 @@
 #include "engine/graphics/batch.h"
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/render_state.h"
+#include "engine/graphics/textures/texture_manager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -89,7 +90,10 @@ LogoScreenSequence::LogoScreenSequence(const VekString& definitionFile) : AppObj
     if (text.size() >= size_t(kMinimumDefinitionSize)) ReadDefinition(definitionFile, text);
 }
 
-LogoScreenSequence::~LogoScreenSequence() = default;
+LogoScreenSequence::~LogoScreenSequence() {
+    for (Screen& s : m_Screens)
+        if (s.m_Image) s.m_Image->Release();
+}
 
 void LogoScreenSequence::ReadDefinition(const VekString& path, const VekString& text) {
     Root* root = Root::Get();
@@ -123,6 +127,8 @@ void LogoScreenSequence::ReadDefinition(const VekString& path, const VekString& 
         case kScreenCount: {
             s32 count = ReadInt(c);
             if (count < 1 || count > 99) return;
+            for (size_t i = size_t(count); i < m_Screens.size(); ++i)
+                if (m_Screens[i].m_Image) m_Screens[i].m_Image->Release();
             m_Screens.resize(size_t(count));
             break;
         }
@@ -152,6 +158,8 @@ void LogoScreenSequence::ReadDefinition(const VekString& path, const VekString& 
             const char* start = c.m_Pos;
             TextReader::SkipWord(c);
             screen->m_ImagePath.assign(start, c.m_Pos);
+            if (screen->m_Image) screen->m_Image->Release();
+            screen->m_Image = TextureManager::Get()->GetResource(screen->m_ImagePath, true);
             break;
         }
         }
@@ -187,15 +195,23 @@ bool LogoScreenSequence::Render(VekTime dt) {
         return true;
     }
     const Screen& screen = m_Screens[size_t(m_CurrentScreen)];
-    // The overlay of the background colour that fades the screen in and out.
-    f32 overlay = 0;
+    // The overlay of the background colour that fades the screen in and out,
+    // while the image grows from 0.875 to 1.125 of its size.
+    f32 overlay = 0, scale = 1;
     if (m_Clock < kFadeTime) {
         overlay = 1 - Ease(2.5f * m_Clock);
+        scale = 1 - 0.25f * Ease(1.25f * (kFadeTime - m_Clock));
     } else if (m_Clock > screen.m_Time - kFadeTime) {
         const f32 u = 2.5f * (m_Clock - screen.m_Time);
         overlay = 1 - u * u / 2;
+        scale = 1 + 0.25f * Ease(1.25f * (m_Clock - (screen.m_Time - kFadeTime)));
     }
     Graphics::FillScreen(false, 0.0f, screen.m_Background);
+    if (screen.m_Image) {
+        Root* root = Root::Get();
+        screen.m_Image->DrawSprite(f32(s32(root->GetScreenWidth() * 0.5f)), f32(s32(root->GetScreenHeight() * 0.5f)),
+                                   0, 0.0f, scale, scale, 0.0f, Color(0xFFFFFFFFu));
+    }
     if (overlay > 0) Graphics::FillScreen(false, 0.0f, u32(overlay * 255.0f) << 24 | (m_Background & 0x00FFFFFFu));
     return true;
 }

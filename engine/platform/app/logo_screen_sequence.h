@@ -10,6 +10,8 @@
 
 namespace Vek {
 
+class Texture;
+
 class LogoScreenSequence : public AppObject {
     VEK_DECLARE_CLASS(LogoScreenSequence)
     // Reads the definition file; a missing or unreadable one leaves no screens.
@@ -21,6 +23,8 @@ class LogoScreenSequence : public AppObject {
         f32 m_Time = 3.0f;
         // The image's resource path; empty for a colour-only screen.
         VekString m_ImagePath;
+        // The image, one reference held; null for a colour-only screen.
+        Texture* m_Image = nullptr;
     };
 
     // Always false, so the group's walk ends here for the frame.

@@ -3,12 +3,16 @@
 
 #include "engine/platform/app/logo_screen_sequence.h"
 
+#include "engine/graphics/textures/texture.h"
+
 #include "engine/core/files/folder_package.h"
 #include "engine/core/root/root.h"
 #include "tests/engine/platform/app/shell_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <stb/stb_image_write.h>
 
 namespace {
 
@@ -177,6 +181,53 @@ TEST_F(LogoSequence, ScreensWithoutImagesAreColourFillsWithTheFades) {
         }
         EXPECT_EQ(fills, f.m_Fills) << "clock " << seq->m_Clock << " screen " << seq->m_CurrentScreen;
     }
+}
+
+// A 4 x 2 PNG image of one colour.
+std::string SolidPng(u32 argb) {
+    std::vector<u8> rgba;
+    for (int i = 0; i < 8; ++i) rgba.insert(rgba.end(), {u8(argb >> 16), u8(argb >> 8), u8(argb), u8(argb >> 24)});
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int n) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size_t(n)); },
+        &out, 4, 2, 4, rgba.data(), 16);
+    return out;
+}
+
+TEST_F(LogoSequence, ImagesAreDrawnCentredAndGrowThroughTheirScreen) {
+    m_Dir.Write("logos/studio.png", SolidPng(0xFF00FF00u));
+    RefPtr<LogoScreenSequence> seq = Make(
+        "screen_count = 1\n"
+        "screen_time = 3\n"
+        "screen_file_1 = logos\\studio.png\n");
+    ASSERT_NE(seq->m_Screens[0].m_Image, nullptr);
+    EXPECT_EQ(seq->m_Screens[0].m_Image->GetRefCount(), 1);
+    // Half width of the image's sprite at each scale, centred on the 640 x 360 screen.
+    struct Frame {
+        f32 m_Step;
+        f32 m_Scale;
+    } frames[] = {
+        // Fading in at 0.2 s: scale 1 - 0.25 ease(0.75) = 0.9296875.
+        {0.7f, 0.9296875f},
+        {1.0f, 1.0f},
+        // Fading out at 2.7 s: scale 1 + 0.25 ease(0.625) = 1.048828125.
+        {1.5f, 1.048828125f},
+    };
+    for (const Frame& f : frames) {
+        seq->Update(f.m_Step);
+        seq->Render(f.m_Step);
+        std::vector<BasicVertex> quads = TakeQuads();
+        ASSERT_GE(quads.size(), 8u);
+        const BasicVertex* sprite = &quads[4];
+        EXPECT_EQ(sprite[0].m_Color, 0xFFFFFFFFu);
+        f32 halfWidth = (sprite[1].m_X - sprite[0].m_X) / 2;
+        EXPECT_NEAR(halfWidth, 2 * f.m_Scale, 1e-4) << "clock " << seq->m_Clock;
+        EXPECT_NEAR((sprite[0].m_X + sprite[1].m_X) / 2, 320.0f, 1e-4);
+        EXPECT_NEAR((sprite[0].m_Y + sprite[2].m_Y) / 2, 180.0f, 1e-4);
+    }
+    RefPtr<Texture> image(seq->m_Screens[0].m_Image);
+    seq = nullptr;
+    EXPECT_EQ(image->GetRefCount(), 1) << "the sequence released its image";
 }
 
 }  // namespace
