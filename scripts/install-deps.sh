@@ -10,6 +10,8 @@ packages=(
   # libraries
   libboost-dev libboost-filesystem-dev libboost-system-dev libutfcpp-dev
   libcurl4-openssl-dev libssl-dev libtinyxml-dev zlib1g-dev
+  # audio: OpenAL Soft, Ogg Vorbis decoding (and encoding for the test fixtures)
+  libopenal-dev libogg-dev libvorbis-dev
   # graphics: SDL2 window and GL context, OpenGL headers, Mesa for the offscreen tests, image files
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libstb-dev
   # scripting

@@ -22,7 +22,15 @@ const TestEnvironment g_Environment;
 extern "C" const char* __lsan_default_suppressions() {
     // OpenSSL keeps per-thread error state that a libcurl worker thread may
     // leave behind when the process ends while thread destructors still run.
-    return "leak:libcrypto.so\n";
+    // libvorbisenc keeps part of its setup for more than two channels (the
+    // audio tests encode their fixtures with it).
+    return "leak:libcrypto.so\n"
+           "leak:vorbis_encode_setup_init\n";
 }
 
 extern "C" const char* __asan_default_options() { return "detect_leaks=1:strict_string_checks=1"; }
+
+// Races that ThreadSanitizer sees inside uninstrumented libraries: OpenAL
+// Soft's mixer threads synchronise with its device calls in ways it cannot
+// follow (both sides of every such report lie within the library).
+extern "C" const char* __tsan_default_suppressions() { return "race:libopenal.so\n"; }

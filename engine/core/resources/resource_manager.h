@@ -27,7 +27,9 @@ struct ResourceNameLess {
     bool operator()(const VekString& a, const VekString* b) const { return a < *b; }
 };
 
-template <class T>
+// R is what GetResource hands out: T itself, or a common base for a manager
+// whose GetResource also gives out objects of another class.
+template <class T, class R = T>
 class ResourceManager : public ResourceManagerBase {
 public:
     // Named after the managed class: "<class>Manager".
@@ -40,7 +42,7 @@ public:
         ReleaseLeftResources(false);
     }
 
-    T* GetResource(const VekString& path, bool addRef, Class* cls = nullptr) override {
+    R* GetResource(const VekString& path, bool addRef, Class* cls = nullptr) override {
         if (T* found = Lookup(path, addRef)) return found;
         File* file = Root::Get()->OpenFile(path, true);
         if (!file) {

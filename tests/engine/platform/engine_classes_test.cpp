@@ -19,6 +19,9 @@ TEST(EngineClasses, PlatformClassesRegisterAsTheTableSays) {
         "AppLoaderLayer",
         "LogoScreenSequence",
         "VekPadEmulator",
+        "Sound",
+        "SoundManager",
+        "SoundStream",
     });
 }
 

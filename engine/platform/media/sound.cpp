@@ -1,0 +1,221 @@
+#include "engine/platform/media/sound.h"
+
+#include "engine/core/files/file.h"
+#include "engine/core/object/class.h"
+#include "engine/core/root/root.h"
+#include "engine/platform/media/audio_device.h"
+#include "engine/platform/media/sound_manager.h"
+#include "engine/platform/media/vorbis_decoder.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace Vek {
+
+namespace {
+
+ResourceManagerBase* GetSoundManager() { return SoundManager::Get(); }
+
+// The parameter file holds lines "<key>:<value>"; '#' starts a comment.
+constexpr u32 kParameterLineSize = 128;
+
+// No Vorbis packet yields more than 4096 frames and every packet takes at
+// least one byte: a frame count above this does not fit the file.
+constexpr s64 kMaxFramesPerByte = 4096;
+
+}  // namespace
+
+VEK_IMPLEMENT_CLASS(Sound, "Sound", ClassSpec<Sound>().ByName().Manager(&GetSoundManager).Base<Resource>())
+
+Sound::Sound(const VekString& name) : Resource(name) {
+    if (Audio::IsAvailable()) alGenBuffers(1, &m_Buffer);
+}
+
+Sound::~Sound() {
+    StopAll();
+    if (m_Buffer && Audio::IsAvailable()) alDeleteBuffers(1, &m_Buffer);
+}
+
+bool Sound::Load(File* file) {
+    StopAll();
+    if (SoundManager* manager = SoundManager::GetIfExists()) {
+        m_MaxInstances = manager->m_DefaultMaxInstances;
+        m_MinReplayInterval = manager->m_DefaultReplayInterval;
+    } else {
+        m_MaxInstances = 3;
+        m_MinReplayInterval = 0.1f;
+    }
+    if (!Audio::IsAvailable() || !file) return false;
+    if (!m_Buffer) alGenBuffers(1, &m_Buffer);
+    if (!Decode(file)) return false;
+    ReadParameterFile(file->GetName());
+    return true;
+}
+
+bool Sound::Decode(File* file) {
+    VorbisDecoder decoder;
+    if (!decoder.Open(file)) {
+        Root::Get()->Log(kLogError, "Failed to open ogg file...");
+        return false;
+    }
+    m_Duration = decoder.GetTotalTime();
+    u32 channels = 0, rate = 0;
+    const s32 format = decoder.GetInfo(channels, rate) ? GetPcm16Format(channels) : 0;
+    const s64 frames = decoder.GetTotalFrames();
+    if (format == 0 || !IsPlayableRate(rate) || frames < 0) {
+        Root::Get()->Log(kLogError, "Ogg file -> unrecognized format...");
+        return false;
+    }
+    const s64 bytes = frames * channels * 2;
+    if (frames > s64(file->GetSize()) * kMaxFramesPerByte || bytes > 0x7fffffff) {
+        Root::Get()->Log(kLogError, "Ogg file -> %lld frames do not fit a file of %d bytes...",
+                         static_cast<long long>(frames), file->GetSize());
+        return false;
+    }
+    std::unique_ptr<u8[]> pcm(new (std::nothrow) u8[size_t(bytes)]());
+    if (!pcm && bytes > 0) {
+        Root::Get()->Log(kLogError, "Not enough memory to decode ogg data...");
+        return false;
+    }
+    decoder.Decode(pcm.get(), u32(bytes), channels);
+    decoder.Close();
+    alBufferData(m_Buffer, format, pcm.get(), ALsizei(bytes), ALsizei(rate));
+    return true;
+}
+
+void Sound::ReadParameterFile(const VekString& path) {
+    File* file = Root::Get()->OpenFile(path + "_ex", false);
+    if (!file) return;
+    char line[kParameterLineSize];
+    for (;;) {
+        const s32 before = file->Tell();
+        if (file->ReadLine(line, sizeof line) <= 0) {
+            if (file->Tell() == before) break;  // nothing left
+            continue;
+        }
+        if (char* comment = std::strchr(line, '#')) *comment = 0;
+        if (std::strlen(line) <= 2 || line[1] != ':') continue;
+        const char* value = line + 2;
+        switch (line[0]) {
+        case 'd': m_DelayOffset = f32(std::atof(value)); break;
+        case 'g': m_GainFactor = f32(std::atof(value)); break;
+        case 'n': m_MaxInstances = u32(std::atoi(value)); break;
+        case 'L': m_MinReplayInterval = f32(std::atof(value)); break;
+        default: break;
+        }
+    }
+    file->Release();
+}
+
+f32 Sound::SourceGain(const SoundInstance* instance) const {
+    const f32 group = SoundManager::Get()->GetGroupVolume(instance->m_Group);
+    return GetBufferChannelGain(m_Buffer) * group * instance->m_Gain;
+}
+
+s32 Sound::Play(f32 gain, f32 pan, bool loop, f32 pitch, u32 group, f32 delay, bool raw, bool force) {
+    if (!Audio::IsAvailable()) return -1;
+    if (!force && (m_PlayingCount >= s32(m_MaxInstances) || m_ReplayTimer > 0.0f)) return -1;
+    SoundManager* manager = SoundManager::Get();
+    SoundInstance* instance = manager->AcquireSource(this);
+    if (!instance) return -1;
+    if (!raw) {
+        delay = std::max(0.0f, m_DelayOffset + delay);
+        gain = m_GainFactor * gain;
+    }
+    instance->m_Gain = gain;
+    instance->m_Group = group;
+    instance->m_PauseCount = 0;
+
+    const ALuint source = instance->m_Source;
+    alSourcei(source, AL_BUFFER, ALint(m_Buffer));
+    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(source, AL_GAIN, SourceGain(instance));
+    alSourcef(source, AL_PITCH, pitch);
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alDistanceModel(AL_NONE);
+    alSource3f(source, AL_POSITION, pan, 0.0f, 1.0f - pan * pan);
+    alSourcePlay(source);
+
+    auto freeSlot = std::find(m_Instances.begin(), m_Instances.end(), nullptr);
+    u32 slot = u32(freeSlot - m_Instances.begin());
+    if (freeSlot == m_Instances.end())
+        m_Instances.push_back(instance);
+    else
+        *freeSlot = instance;
+    ++m_PlayingCount;
+
+    if (delay > 0.0f) {
+        manager->ScheduleResume(delay, this, slot);
+        PauseInstance(slot);
+    }
+    m_ReplayTimer = m_MinReplayInterval;
+    return s32(slot);
+}
+
+SoundInstance* Sound::GetInstance(u32 slot) const { return slot < m_Instances.size() ? m_Instances[slot] : nullptr; }
+
+void Sound::Stop(u32 slot) {
+    SoundInstance* instance = GetInstance(slot);
+    if (!instance) return;
+    if (Audio::IsAvailable()) alSourceStop(instance->m_Source);
+    m_Instances[slot] = nullptr;
+    --m_PlayingCount;
+    SoundManager::Get()->ReleaseSource(instance);
+}
+
+void Sound::PauseInstance(u32 slot) {
+    SoundInstance* instance = GetInstance(slot);
+    if (!instance || !Audio::IsAvailable()) return;
+    ALint state = 0;
+    alGetSourcei(instance->m_Source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING && state != AL_PAUSED) return;
+    ++instance->m_PauseCount;
+    alSourcePause(instance->m_Source);
+}
+
+void Sound::ResumeInstance(u32 slot) {
+    SoundInstance* instance = GetInstance(slot);
+    if (!instance || !Audio::IsAvailable()) return;
+    ALint state = 0;
+    alGetSourcei(instance->m_Source, AL_SOURCE_STATE, &state);
+    if (state != AL_PAUSED) return;
+    if (--instance->m_PauseCount <= 0) alSourcePlay(instance->m_Source);
+}
+
+void Sound::SetInstanceVolume(f32 gain, u32 slot) {
+    SoundInstance* instance = GetInstance(slot);
+    if (!instance || !Audio::IsAvailable()) return;
+    instance->m_Gain = gain;
+    alSourcef(instance->m_Source, AL_GAIN, SourceGain(instance));
+}
+
+void Sound::ApplyGroupVolume(s32 group) {
+    if (!Audio::IsAvailable()) return;
+    const bool every = group < 0 || group >= s32(SoundManager::kGroupCount);
+    for (SoundInstance* instance : m_Instances) {
+        if (!instance || (!every && instance->m_Group != u32(group))) continue;
+        ALint state = 0;
+        alGetSourcei(instance->m_Source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) alSourcef(instance->m_Source, AL_GAIN, SourceGain(instance));
+    }
+}
+
+void Sound::StopAll() {
+    for (u32 slot = 0; slot < m_Instances.size(); ++slot) Stop(slot);
+    m_Instances.clear();
+    m_PlayingCount = 0;
+}
+
+void Sound::OnInstanceStopped(SoundInstance* instance) {
+    auto it = std::find(m_Instances.begin(), m_Instances.end(), instance);
+    if (it == m_Instances.end()) return;
+    *it = nullptr;
+    --m_PlayingCount;
+}
+
+}  // namespace Vek
