@@ -9,7 +9,9 @@ namespace Vek {
 VEK_IMPLEMENT_CLASS(PacFile, "PacFile", ClassSpec<PacFile>().UnnamedOnly().Base<File>())
 
 // Memory-bound on large entries: wide vectors where the processor has them.
-#if defined(__x86_64__) && defined(__GNUC__)
+// (Not under ThreadSanitizer, whose run time is not ready when the clone
+// resolver runs at load time.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void InvertBytes(void* data, size_t count) {
