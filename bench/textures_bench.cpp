@@ -2,6 +2,7 @@
 // textures in memory and draws nothing: the figures are the CPU side of the
 // texture code (PNG decoding, sprite tables, corner maths and batching).
 
+#include "bench/bench_package.h"
 #include "compat/d3d/recording_device.h"
 #include "engine/core/files/memory_file.h"
 #include "engine/core/files/package.h"
@@ -24,32 +25,11 @@ namespace {
 
 using namespace Vek;
 
-class BenchPackage : public Package {
-public:
-    BenchPackage() : Package("bench") {}
-    File* OpenFile(const VekString& name) override {
-        auto it = m_Files.find(name);
-        if (it == m_Files.end()) return nullptr;
-        return MemoryFile::CreateReadOnly(it->second.data(), s32(it->second.size()));
-    }
-    void EnumFiles(std::list<VekString>& out) override {
-        for (auto& f : m_Files) out.push_back(f.first);
-    }
-    std::map<VekString, std::string> m_Files;
-};
-
-GfxSystem* CreateRecording() { return new GfxRecordingSystem(); }
+using VekBench::BenchPackage;
 
 struct Setup {
     Setup() {
-        GfxSetCreateSystemOverride(&CreateRecording);
-        InitSettings s;
-        s.m_WindowWidth = 1280;
-        s.m_WindowHeight = 720;
-        s.m_VSync = 0;
-        s.m_ProportionalScaling = 0;
-        Root::Get()->m_Settings = s;
-        m_Ok = DX8Graphics::Init(s);
+        m_Ok = VekBench::StartRecordingDevice(1280, 720);
         m_Package = new BenchPackage;
         Root::Get()->InsertObject(m_Package, kRootPackages);
 
@@ -78,8 +58,7 @@ struct Setup {
     }
     ~Setup() {
         Root::Get()->RemoveObject(m_Package, kRootPackages);
-        DX8Graphics::ShutDown();
-        GfxSetCreateSystemOverride(nullptr);
+        VekBench::StopRecordingDevice();
     }
     bool m_Ok = false;
     BenchPackage* m_Package = nullptr;
@@ -112,14 +91,9 @@ void BM_DrawSprites10000OneTexture(benchmark::State& state) {
         state.SkipWithError("no texture");
         return;
     }
-    auto* device = static_cast<GfxRecordingDevice*>(Graphics::GetState().m_Device);
     for (auto _ : state) {
         state.PauseTiming();
-        device->m_Draws.clear();
-        device->ClearCalls();
-        Graphics::BeginRendering();
-        Graphics::SetRenderMode(Graphics::kRenderMode2D);
-        Graphics::SetBlendMode(1);
+        VekBench::BeginRecordedFrame();
         state.ResumeTiming();
         for (int i = 0; i < 10000; ++i)
             t->DrawSprite(f32(i % 128) * 10, f32(i / 128) * 9, u32(1 + i % 999), f32(i) * 0.01f, 1.25f, 0.75f, 0,

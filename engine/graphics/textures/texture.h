@@ -74,6 +74,12 @@ class Texture : public Resource, public IExportable, public IImportable {
     bool SetSprite(u32 n, s32 x1, s32 y1, s32 x2, s32 y2, s32 hotX, s32 hotY);
     // Only the default sprite for w x h (for W x H when w x h is not positive).
     void ResetSprites(s32 w, s32 h);
+    // The size sprite coordinates refer to, for a table built without a
+    // device texture (tools that write the image themselves).
+    void SetSpriteSpace(u32 width, u32 height) {
+        m_Width = width;
+        m_Height = height;
+    }
     u32 GetSpriteCount() const { return u32(m_Sprites.size()); }
     const SpriteEntry* GetSprite(u32 n) const { return n < m_Sprites.size() ? &m_Sprites[n] : nullptr; }
     std::vector<SpriteEntry>& Sprites() { return m_Sprites; }

@@ -6,6 +6,7 @@
 #include "engine/graphics/batch.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
+#include "engine/graphics/text/font_manager.h"
 #include "engine/graphics/transforms.h"
 #include "engine/gui/gui_proto_drawer.h"
 #include "engine/gui/tooltip_system.h"
@@ -44,12 +45,15 @@ App::App(const VekString& name) : DynGroupHelper<Object>(name) {
     IGUIDrawer::Register(drawer);
     IGUIDrawer::SetCurrent(drawer);
     m_Tooltips = new TooltipSystem();
+    m_DebugFont = FontManager::Get()->GetFont(kDebugFontName, true);
 }
 
 App::~App() {
     IGUIDrawer::UnregisterAll();
     delete m_Tooltips;
     m_Tooltips = nullptr;
+    if (m_DebugFont) m_DebugFont->Release();
+    m_DebugFont = nullptr;
     ReleaseGroups(true);
 }
 
@@ -140,6 +144,10 @@ void App::DrawStatsOverlay(VekTime dt) {
         g_StatsFrames = 0;
         g_StatsSeconds = 0;
     }
+    if (!m_DebugFont) return;
+    const f32 width = f32(root->GetScreenWidth());
+    const TextRect area{width - 200, 5, width - 5, 200};
+    m_DebugFont->RenderTextInRect(area, 0, kTextAlignRight, m_StatsText.c_str(), Color(0xFFFFFFFFu), 1.2f);
 }
 
 }  // namespace Vek

@@ -5,6 +5,7 @@
 
 namespace Vek {
 
+class Font;
 class TooltipSystem;
 
 enum AppGroup : VekGroup {
@@ -30,6 +31,8 @@ class App : public DynGroupHelper<Object> {
     AppObjectGroup m_ActiveLayers;
     AppObjectGroup m_IdleLayers;
     TooltipSystem* m_Tooltips = nullptr;
+    // The built-in font of the statistics overlay; null when it cannot be had.
+    Font* m_DebugFont = nullptr;
     s32 m_Fps = 0;
     u8 m_StatsOverlay = 0;
     VekString m_StatsText;

@@ -31,6 +31,11 @@ TEST(EngineClasses, GraphicsClassesRegisterAsTheTableSays) {
         "AnimatedMeshInstance",
         "IPreviewable",
         "CPreviewable",
+        "Font",
+        "FontManager",
+        "FreeTypeFont",
+        "TTFFreeTypeFont",
+        "FontAlias",
     });
 }
 
@@ -59,6 +64,23 @@ TEST(EngineClasses, GraphicsClassPropertiesByName) {
         {"AnimatedMeshInstance", "Hermite Bias"},
         {"SimpleGroupObject", "Objects"},
         {"SimpleGroupObject", "Background"},
+        {"Font", "Font height"},
+        {"Font", "Max Bearing Y"},
+        {"Font", "Max Bearing Y (down)"},
+        {"Font", "Space size"},
+        {"FontManager", "Fonts"},
+        {"FontAlias", "Linked font"},
+        {"FreeTypeFont", "Texture"},
+        {"FreeTypeFont", "Sprite ID offset on texture"},
+        {"TTFFreeTypeFont", "TTF Name"},
+        {"TTFFreeTypeFont", "Font Size"},
+        {"TTFFreeTypeFont", "Cache Size"},
+        {"TTFFreeTypeFont", "Color"},
+        {"TTFFreeTypeFont", "Outline / Shadow"},
+        {"TTFFreeTypeFont", "Shadow offset"},
+        {"TTFFreeTypeFont", "Aliasing power"},
+        {"TTFFreeTypeFont", "Outline"},
+        {"TTFFreeTypeFont", "Cell size"},
     };
     for (const Prop& p : props) {
         Class* cls = Class::FindClass(p.m_Class);

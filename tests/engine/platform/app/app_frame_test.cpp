@@ -3,7 +3,10 @@
 #include "engine/platform/app/app.h"
 
 #include "compat/window/cursor.h"
+#include "engine/core/files/cpp_package.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/batch.h"
+#include "engine/graphics/text/font.h"
 #include "engine/graphics/graphics_state.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 
@@ -39,12 +42,16 @@ protected:
         root->m_Input.Reset();
         root->m_CursorInWindow = 1;
         TrackPointer(100, 50);
+        // The built-in package with the debug font, as the root's VekInit adds it.
+        m_BuiltIn = new CppPackage("_cpp_res_package");
+        root->InsertObject(m_BuiltIn, kRootPackages);
         m_App = new App("App");
         Device()->ClearCalls();
         Device()->m_Draws.clear();
     }
     void TearDown() override {
         m_App = nullptr;
+        Root::Get()->RemoveObject(m_BuiltIn, kRootPackages);
         Root::Get()->m_CursorInWindow = 0;
         Root::Get()->m_Input.Reset();
         RecordingGraphics::TearDown();
@@ -55,6 +62,7 @@ protected:
         return it == calls.end() ? std::string::npos : size_t(it - calls.begin());
     }
     RefPtr<App> m_App;
+    CppPackage* m_BuiltIn = nullptr;
 };
 
 TEST_F(AppFrame, EmptyApplicationClearsToBlackAndDrawsTheCursor) {
@@ -124,6 +132,33 @@ TEST_F(AppFrame, FailedFrameStartDrawsNothing) {
     Device()->m_BeginSceneResult = kGfxOk;
     m_App->Update(0.016f);
     EXPECT_NE(IndexOf("Clear 1 ff000000"), std::string::npos);
+}
+
+TEST_F(AppFrame, StatisticsOverlayDrawsWithTheDebugFont) {
+    ASSERT_NE(m_App->m_DebugFont, nullptr);
+    EXPECT_EQ(m_App->m_DebugFont->GetName(), kDebugFontName);
+    m_App->m_StatsOverlay = 1;
+    // A whole second: the text is made and drawn, right-aligned in the
+    // rectangle (640 - 200, 5) - (640 - 5, 200).
+    m_App->Update(1.0f);
+    ASSERT_FALSE(m_App->m_StatsText.empty());
+    Graphics::FlushBatch();
+    size_t glyphs = 0;
+    f32 right = 0;
+    for (const GfxRecordedDraw& d : Device()->m_Draws) {
+        const auto* v = reinterpret_cast<const BasicVertex*>(d.m_Vertices.data());
+        for (size_t i = 0; i < d.m_Vertices.size() / sizeof(BasicVertex); ++i) {
+            if (v[i].m_X < 400) continue;  // the cursor
+            ++glyphs;
+            EXPECT_LE(v[i].m_X, 635.0f);
+            EXPECT_GE(v[i].m_Y, 5.0f);
+            EXPECT_LE(v[i].m_Y, 200.0f);
+            right = std::max(right, v[i].m_X);
+        }
+    }
+    // "fps N" and "mem N MB": at least eight glyphs of four corners.
+    EXPECT_GE(glyphs, 8u * 4);
+    EXPECT_GT(right, 620.0f);
 }
 
 }  // namespace

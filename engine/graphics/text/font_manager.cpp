@@ -1,0 +1,271 @@
+#include "engine/graphics/text/font_manager.h"
+
+#include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/file.h"
+#include "engine/core/object/property.h"
+#include "engine/core/root/root.h"
+#include "engine/graphics/text/font_alias.h"
+#include "engine/graphics/text/freetype_font.h"
+
+namespace Vek {
+
+namespace {
+
+void RegisterFontManagerProps(CppClass* c) {
+    c->AddGroupProperty(new GroupProperty("Fonts", 0, 0, Font::StaticGetClass()));
+}
+
+const char kLegacySuffix[] = ".vek_fnt";
+
+bool EndsWith(const VekString& text, const char* tail) {
+    size_t n = std::char_traits<char>::length(tail);
+    return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+}
+
+// "x.vek_fnt" -> "x.vek"; empty for other names.
+VekString ShortName(const VekString& name) {
+    return EndsWith(name, kLegacySuffix) ? name.substr(0, name.size() - 4) : VekString();
+}
+
+// Deletes an object nobody holds, whatever its count says.
+void Destroy(Object* obj) {
+    obj->m_RefCount = kRefCountDeleting;
+    obj->DeleteThis();
+}
+
+}  // namespace
+
+VEK_IMPLEMENT_CLASS(FontManager, "FontManager",
+                    ClassSpec<FontManager>().Props(&RegisterFontManagerProps).Base<ResourceManagerBase>())
+
+ResourceManagerBase* FontManagerGetter() { return FontManager::Get(); }
+
+FontManager::FontManager() : ResourceManagerBase("FontManager") { InsertIntoRoot(); }
+
+FontManager::~FontManager() {
+    // Deleted directly at exit: no release on the way out may delete it again.
+    m_RefCount = kRefCountDeleting;
+    RemoveFromParents();
+    ReleaseLeftFonts(false);
+}
+
+void FontManager::DeleteThis() {
+    Root::Get()->Log(kLogInfo, "Releasing resource manager for class: %s", Font::StaticGetClass()->GetName().c_str());
+    ReleaseLeftFonts(true);
+    RemoveFromParents();
+}
+
+Font* FontManager::Lookup(const VekString& name, bool addRef) {
+    auto it = m_Fonts.find(name);
+    if (it == m_Fonts.end()) return nullptr;
+    if (addRef) it->second->AddRef();
+    return it->second;
+}
+
+Font* FontManager::GetFont(const VekString& name, bool addRef) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (Font* font = Lookup(name, addRef)) return font;
+    VekString shortName = ShortName(name);
+    if (!shortName.empty())
+        if (Font* font = Lookup(shortName, addRef)) return font;
+
+    Root* root = Root::Get();
+    VekString chosen = name;
+    File* file = root->OpenFile(name, shortName.empty());
+    if (!file && !shortName.empty()) {
+        file = root->OpenFile(shortName, true);
+        if (file) chosen = shortName;
+    }
+    if (!file) {
+        root->Log(kLogWarning, "Font Resource <%s> not found...", name.c_str());
+        return Fallback(name, addRef);
+    }
+    file->SetName(name);
+    return LoadFont(file, name, chosen, addRef);
+}
+
+Font* FontManager::Fallback(const VekString& requested, bool addRef) {
+    // Without this the missing debug font would ask for itself without end.
+    if (requested == kDebugFontName) {
+        Root::Get()->Log(kLogError, "FontManager::GetFont -> The built-in font %s cannot be loaded", kDebugFontName);
+        return nullptr;
+    }
+    return GetFont(kDebugFontName, addRef);
+}
+
+Font* FontManager::LoadFont(File* file, const VekString& requested, const VekString& chosen, bool addRef) {
+    Root* root = Root::Get();
+    Object* obj = nullptr;
+    {
+        BasicSerializator ser(file, false);
+        obj = ser.LoadHierarchy(nullptr, false, true);
+    }
+    Font* font = nullptr;
+    if (obj) {
+        font = VekCast<Font>(obj);
+        if (!font) {
+            root->Log(kLogError, "Loaded object (%s) is not a font (%s)", requested.c_str(),
+                      obj->GetClassName().c_str());
+            obj->Release();
+            file->Release();
+            return Fallback(requested, addRef);
+        }
+        font->SetName(chosen);
+    } else {
+        file->Seek(0, 0);
+        FreeTypeFont* legacy = new FreeTypeFont(chosen);
+        if (!legacy->LoadLegacy(file)) {
+            file->Release();
+            legacy->Release();
+            root->Log(kLogWarning, "Font - Could not load resource <%s>...", requested.c_str());
+            return Fallback(requested, addRef);
+        }
+        font = legacy;
+    }
+    if (VekCast<FontAlias>(font)) return ResolveAlias(font, file, requested, addRef);
+
+    file->Release();
+    if (m_Fonts.count(chosen)) {
+        // Only a font that entered meanwhile under the same name: share it.
+        Destroy(font);
+        return Lookup(chosen, addRef);
+    }
+    Enter(chosen, font);
+    if (addRef) font->AddRef();
+    return font;
+}
+
+Font* FontManager::ResolveAlias(Font* aliasFont, File* file, const VekString& requested, bool addRef) {
+    Root* root = Root::Get();
+    FontAlias* alias = VekCast<FontAlias>(aliasFont);
+    const VekString aliasName = alias->GetName();
+    const VekString linked = alias->GetLinkedFont();
+    root->Log(kLogInfo, "Loading font alias: %s -> %s", aliasName.c_str(), linked.c_str());
+
+    Font* target = nullptr;
+    const VekString linkedShort = ShortName(linked);
+    if (m_Resolving.count(linked) || (!linkedShort.empty() && m_Resolving.count(linkedShort))) {
+        root->Log(kLogError, "Font alias cycle: %s -> %s", aliasName.c_str(), linked.c_str());
+    } else {
+        bool ownsAlias = m_Resolving.insert(aliasName).second;
+        bool ownsRequested = m_Resolving.insert(requested).second;
+        target = GetFont(linked, false);
+        if (ownsAlias) m_Resolving.erase(aliasName);
+        if (ownsRequested) m_Resolving.erase(requested);
+    }
+    alias->Release();
+    file->Release();
+    if (!target) {
+        root->Log(kLogWarning, "Loading font alias failed...");
+        return nullptr;
+    }
+    if (!m_Fonts.count(aliasName)) {
+        Enter(aliasName, target);
+        m_AliasNames.insert(aliasName);
+    }
+    if (addRef) target->AddRef();
+    return target;
+}
+
+void FontManager::Enter(const VekString& name, Font* font) {
+    m_Fonts.emplace(name, font);
+    LinkChild(font, 0, false);
+}
+
+VekGroup FontManager::InsertObject(Object* obj, VekGroup, u32, RefObj*) {
+    Font* font = VekCast<Font>(obj);
+    if (!font) {
+        Root::Get()->Log(kLogWarning, "Bad resource class (%s, %s)", obj ? obj->GetName().c_str() : "null",
+                         GetName().c_str());
+        return VEK_GROUP_NONE;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (m_Fonts.count(font->GetName())) {
+        Root::Get()->Log(kLogWarning, "Resource <%s> is already managed in %s", font->GetName().c_str(),
+                         GetName().c_str());
+        return VEK_GROUP_NONE;
+    }
+    Enter(font->GetName(), font);
+    return 0;
+}
+
+s32 FontManager::RemoveObject(Object* obj, VekGroup) {
+    Font* font = VekCast<Font>(obj);
+    if (!font) return 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        // Every name of the font goes, also when the font was renamed since.
+        bool found = false;
+        for (auto it = m_Fonts.begin(); it != m_Fonts.end();) {
+            if (it->second != font) {
+                ++it;
+                continue;
+            }
+            found = true;
+            m_AliasNames.erase(it->first);
+            UnlinkChild(font, 0);
+            it = m_Fonts.erase(it);
+        }
+        if (!found) return 0;
+    }
+    if (font->GetRefCount() == 0) Destroy(font);
+    return 1;
+}
+
+Object* FontManager::FindObject(const VekString& name, const Class* cls, VekGroup) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    Font* font = Lookup(name, false);
+    if (font && cls && !font->GetClass()->IsKindOf(cls)) return nullptr;
+    return font;
+}
+
+std::vector<Font*> FontManager::UniqueFonts() {
+    std::vector<Font*> fonts;
+    std::set<Font*> seen;
+    for (auto& entry : m_Fonts)
+        if (seen.insert(entry.second).second) fonts.push_back(entry.second);
+    return fonts;
+}
+
+u32 FontManager::EnumObjects(VekGroup, std::vector<Object*>& out) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    std::vector<Font*> fonts = UniqueFonts();
+    out.insert(out.end(), fonts.begin(), fonts.end());
+    return u32(fonts.size());
+}
+
+u32 FontManager::EnumObjects(VekGroup, std::list<Object*>& out) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    std::vector<Font*> fonts = UniqueFonts();
+    out.insert(out.end(), fonts.begin(), fonts.end());
+    return u32(fonts.size());
+}
+
+u32 FontManager::GetNameCount() {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    return u32(m_Fonts.size());
+}
+
+bool FontManager::IsAliasName(const VekString& name) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    return m_AliasNames.count(name) != 0;
+}
+
+// Fonts nobody holds are deleted; the others leave the manager and belong to
+// their holders alone.
+void FontManager::ReleaseLeftFonts(bool log) {
+    std::vector<Font*> fonts;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        if (m_Fonts.empty()) return;
+        fonts = UniqueFonts();
+        if (log) Root::Get()->Log(kLogWarning, " - %d resources still referenced", s32(fonts.size()));
+        for (auto& entry : m_Fonts) UnlinkChild(entry.second, 0);
+        m_Fonts.clear();
+        m_AliasNames.clear();
+    }
+    for (Font* font : fonts)
+        if (font->GetRefCount() == 0) Destroy(font);
+}
+
+}  // namespace Vek
