@@ -12,6 +12,8 @@ packages=(
   libcurl4-openssl-dev libssl-dev libtinyxml-dev zlib1g-dev
   # audio: OpenAL Soft, Ogg Vorbis decoding (and encoding for the test fixtures)
   libopenal-dev libogg-dev libvorbis-dev
+  # video: Ogg Theora decoding (and encoding for the test clips)
+  libtheora-dev
   # graphics: SDL2 window and GL context, OpenGL headers, Mesa for the offscreen tests, image files
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libstb-dev
   # fonts: FreeType and the TrueType file the built-in debug font is rendered from

@@ -22,6 +22,8 @@ TEST(EngineClasses, PlatformClassesRegisterAsTheTableSays) {
         "Sound",
         "SoundManager",
         "SoundStream",
+        "VideoManager",
+        "VekVideoPlayer2",
     });
 }
 

@@ -1,0 +1,10 @@
+#include "compat/video/video_log.h"
+
+namespace video {
+
+compat::LogChannel& Log() {
+    static compat::LogChannel channel;
+    return channel;
+}
+
+}  // namespace video

@@ -1,0 +1,135 @@
+#include "engine/platform/media/video_player.h"
+
+#include "engine/core/root/root.h"
+#include "engine/graphics/device_texture.h"
+#include "engine/graphics/graphics_state.h"
+#include "engine/platform/media/video_data_source.h"
+#include "engine/platform/media/video_manager.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Vek {
+
+VEK_IMPLEMENT_CLASS(VekVideoPlayer2, "VekVideoPlayer2", ClassSpec<VekVideoPlayer2>().ByName().Base<Object>())
+
+namespace {
+
+// The smallest power of two strictly greater than n.
+u32 PowerOfTwoAbove(u32 n) {
+    u32 p = 1;
+    while (p <= n) p <<= 1;
+    return p;
+}
+
+}  // namespace
+
+VekVideoPlayer2::VekVideoPlayer2(const VekString& name) : DynGroupHelper<Object>(name) {}
+
+VekVideoPlayer2::~VekVideoPlayer2() {
+    DestroyClip();
+    m_Texture = nullptr;
+}
+
+void VekVideoPlayer2::DestroyClip() {
+    if (!m_Clip) return;
+    // A manager destroyed at exit took its clips with it.
+    VideoManager* manager = VideoManager::GetIfExists();
+    if (manager && manager->GetSerial() == m_ManagerSerial) manager->Kit().DestroyClip(m_Clip);
+    m_Clip = nullptr;
+    m_LastFrame = 0;
+}
+
+bool VekVideoPlayer2::Open(File* file, bool alpha, s32 precachedFrames, bool waitForCache) {
+    if (!file) {
+        Root::Get()->Log(kLogError, "Vek::VekVideoPlayer2::Open -> No file");
+        return false;
+    }
+    VideoManager* manager = VideoManager::Get();
+    m_Alpha = alpha;
+    const VekString name = file->GetName();
+    DestroyClip();
+    m_Clip = manager->Kit().CreateClip(new TheoraVekFileDataSource(file),
+                                       alpha ? video::kOutputBgra : video::kOutputBgrx, precachedFrames);
+    m_ManagerSerial = manager->GetSerial();
+    if (m_Clip && waitForCache) m_Clip->WaitForCache(1.0f, 1.0f);
+    m_Opened = m_Clip != nullptr;
+    if (!m_Clip) {
+        Root::Get()->Log(kLogError, "Vek::VekVideoPlayer2::Open -> Could not open the video <%s>", name.c_str());
+        return false;
+    }
+
+    const u32 width = u32(m_Clip->Width()), height = u32(m_Clip->Height());
+    if (!m_Texture) m_Texture = new Texture("VekVideoPlayer_TEX");
+    if (!m_Texture->CreateEmpty(PowerOfTwoAbove(width), PowerOfTwoAbove(height))) {
+        m_Texture = nullptr;
+        return false;
+    }
+    m_Texture->AddSprite(0, 0, s32(width), s32(height), s32(width / 2), s32(height / 2));
+    PixelBuffer clear(m_Texture->GetWidth(), m_Texture->GetHeight());
+    Graphics::DrawImageOnTexture(clear, 0, m_Texture->GetDeviceTexture(), 0);
+    return true;
+}
+
+bool VekVideoPlayer2::Update(VekTime dt) {
+    if (!m_Opened || !m_Playing || m_Paused || !m_Clip) return true;
+    if (video::Frame* frame = m_Clip->DueFrame()) {
+        if (frame->m_Serial != m_LastFrame) {
+            m_LastFrame = frame->m_Serial;
+            if (!m_NoUpload) UploadFrame(*frame);
+        }
+        m_Clip->PopFrame();
+    }
+    if (m_Clip->IsDone()) {
+        if (m_HoldAtEnd) {
+            m_Clip->Seek(m_Clip->FrameCount());
+            Pause();
+        } else {
+            m_Playing = 0;
+            m_Paused = 0;
+        }
+    }
+    return true;
+}
+
+void VekVideoPlayer2::Play(bool loop) {
+    if (!m_Opened) return;
+    if (!m_Playing) {
+        m_Playing = 1;
+        m_Paused = 0;
+        m_Loop = loop;
+        m_Clip->SetAutoRestart(loop);
+    } else if (m_Paused) {
+        m_Paused = 0;
+    }
+}
+
+void VekVideoPlayer2::Pause() {
+    if (m_Opened && m_Playing && !m_Paused) m_Paused = 1;
+}
+
+void VekVideoPlayer2::UploadFrame(const video::Frame& frame) {
+    GfxTexture* texture = m_Texture ? m_Texture->GetDeviceTexture() : nullptr;
+    if (!texture || !m_Clip) return;
+    std::lock_guard<std::mutex> lock(Graphics::GetTextureLockMutex());
+    GfxSurfaceDesc desc;
+    if (GfxFailed(texture->GetLevelDesc(0, &desc))) {
+        Root::Get()->Log(kLogError, "Failed to get level desc...");
+        return;
+    }
+    const u32 width = u32(m_Clip->Width());
+    const u32 cols = std::min(width, desc.m_Width), rows = std::min(u32(m_Clip->Height()), desc.m_Height);
+    GfxRect rect{0, 0, s32(cols), s32(rows)};
+    GfxLockedRect locked;
+    if (GfxFailed(texture->LockRect(0, &locked, &rect, 0))) {
+        Root::Get()->Log(kLogWarning, "Vek::VekVideoPlayer2::UploadFrame -> Failed to lock the texture");
+        return;
+    }
+    u8* row = static_cast<u8*>(locked.m_Bits);
+    for (u32 r = 0; r < rows; ++r, row += locked.m_Pitch)
+        std::memcpy(row, frame.Pixels() + size_t(r) * width * 4, size_t(cols) * 4);
+    texture->UnlockRect(0);
+    texture->AddDirtyRect(&rect);
+}
+
+}  // namespace Vek

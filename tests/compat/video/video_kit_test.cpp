@@ -1,0 +1,330 @@
+#include "compat/video/video_log.h"
+#include "compat/video/video_manager.h"
+#include "tests/compat/video/theora_writer.h"
+#include "tests/engine/platform/media/ogg_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+
+namespace {
+
+using namespace video;
+using VekTest::BandFrame;
+using VekTest::EncodeTheora;
+using VekTest::TheoraSpec;
+
+// Long enough for a loaded machine; the waits end as soon as the frames are there.
+constexpr float kCacheWait = 60.0f;
+
+std::mutex g_LinesMutex;
+std::vector<std::string> g_Lines;
+
+void Capture(int level, const char* text) {
+    std::lock_guard<std::mutex> lock(g_LinesMutex);
+    g_Lines.push_back(std::to_string(level) + " " + text);
+}
+
+class VideoKit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        {
+            std::lock_guard<std::mutex> lock(g_LinesMutex);
+            g_Lines.clear();
+        }
+        Log().SetHandler(&Capture);
+    }
+    void TearDown() override { Log().SetHandler(nullptr); }
+
+    static bool Logged(const std::string& part) {
+        std::lock_guard<std::mutex> lock(g_LinesMutex);
+        for (const std::string& l : g_Lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    Clip* Make(const std::string& bytes, int precached = 4, int mode = kOutputBgrx) {
+        return m_Manager.CreateClip(new MemorySource({bytes.begin(), bytes.end()}, "test.ogv"), mode, precached);
+    }
+    // A clip of the small test pattern.
+    Clip* MakePattern(int frames, int precached) {
+        TheoraSpec spec;
+        spec.m_Frames = frames;
+        return Make(EncodeTheora(spec), precached);
+    }
+    // The band level of a frame picture: the frame it shows.
+    static int ShownFrame(const Frame* f, const Clip* c) {
+        const uint8_t* p = f->Pixels() + (size_t(c->Height() - 4) * c->Width() + c->Width() / 2) * 4;
+        return BandFrame(p[1]);
+    }
+    // Plays the clip in steps of one frame, waiting for the cache before each.
+    // Returns the numbers of the frames handed out, until it is done or after
+    // steps steps.
+    std::vector<int> Play(Clip* clip, int steps, std::vector<int>* shown = nullptr) {
+        std::vector<int> numbers;
+        for (int i = 0; i < steps && !clip->IsDone(); ++i) {
+            clip->WaitForCache(1.0f, kCacheWait);
+            if (Frame* f = clip->DueFrame()) {
+                numbers.push_back(f->m_Number);
+                if (shown) shown->push_back(ShownFrame(f, clip));
+                clip->PopFrame();
+            }
+            m_Manager.Update(float(1.0 / clip->FrameRate()));
+        }
+        return numbers;
+    }
+
+    Manager m_Manager{2};
+};
+
+// Per channel within tolerance.
+::testing::AssertionResult Near(const uint8_t* bgra, uint32_t argb, int tolerance) {
+    int want[3] = {int(argb & 255), int((argb >> 8) & 255), int((argb >> 16) & 255)};
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(bgra[c]) - want[c]) > tolerance)
+            return ::testing::AssertionFailure() << "channel " << c << ": " << int(bgra[c]) << " vs " << want[c];
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(VideoKit, FramesComeDueOnTheClockWithTheEncodedPictures) {
+    TheoraSpec spec;
+    spec.m_Width = 128;
+    spec.m_Height = 96;
+    Clip* clip = Make(EncodeTheora(spec), 4, kOutputBgra);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Width(), 128);
+    EXPECT_EQ(clip->Height(), 96);
+    EXPECT_EQ(clip->FrameRate(), 8.0);
+    EXPECT_EQ(clip->FrameCount(), 5);
+    EXPECT_EQ(clip->Mode(), kOutputBgra);
+    EXPECT_FALSE(clip->HasAudio());
+
+    ASSERT_TRUE(clip->WaitForCache(1.0f, kCacheWait));
+    Frame* first = clip->DueFrame();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->m_Number, 0);
+    // Not popped: the same frame again until a newer one is due.
+    EXPECT_EQ(clip->DueFrame(), first);
+    for (int bar = 0; bar < 8; ++bar) {
+        int x = bar * 16 + 8, y = 30;
+        const uint8_t* p = first->Pixels() + (size_t(y) * 128 + x) * 4;
+        EXPECT_TRUE(Near(p, VekTest::TestPattern(0, x, y, 128, 96), 8)) << "bar " << bar;
+        EXPECT_EQ(p[3], 255);
+    }
+    clip->PopFrame();
+    EXPECT_EQ(clip->DueFrame(), nullptr);
+
+    // Half a frame on: still nothing; a whole frame: frame 1.
+    m_Manager.Update(0.0625f);
+    EXPECT_EQ(clip->DueFrame(), nullptr);
+    m_Manager.Update(0.0625f);
+    Frame* second = clip->DueFrame();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->m_Number, 1);
+    EXPECT_EQ(second->m_Time, 0.125);
+    EXPECT_EQ(ShownFrame(second, clip), 1);
+    clip->PopFrame();
+
+    // Two frames on at once: the older one is passed over.
+    m_Manager.Update(0.25f);
+    clip->WaitForCache(1.0f, kCacheWait);
+    Frame* late = clip->DueFrame();
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->m_Number, 3);
+    clip->PopFrame();
+    EXPECT_FALSE(clip->IsDone());
+
+    // Done only once the last frame has had its time.
+    m_Manager.Update(0.125f);
+    clip->WaitForCache(1.0f, kCacheWait);
+    ASSERT_TRUE(clip->DueFrame());
+    clip->PopFrame();
+    EXPECT_FALSE(clip->IsDone());
+    m_Manager.Update(0.125f);
+    EXPECT_TRUE(clip->IsDone());
+    m_Manager.DestroyClip(clip);
+}
+
+TEST_F(VideoKit, SeeksToAnyFrameThroughItsKeyframe) {
+    // Frames larger than a page: packets continue from page to page.
+    TheoraSpec spec;
+    spec.m_Width = 256;
+    spec.m_Height = 192;
+    spec.m_Picture = VekTest::BusyPicture;
+    spec.m_Frames = 20;
+    spec.m_KeyframeInterval = 6;
+    Clip* clip = Make(EncodeTheora(spec), 3);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->FrameCount(), 20);
+    std::vector<int> shown;
+    // Play into the clip, then seek back, forward past what was read, and to the end.
+    Play(clip, 4);
+    for (int target : {2, 15, 9, 0, 19, 25, -3}) {
+        clip->Seek(target);
+        int expected = std::clamp(target, 0, 19);
+        EXPECT_DOUBLE_EQ(clip->Time(), expected / 8.0) << target;
+        shown.clear();
+        std::vector<int> numbers = Play(clip, 2, &shown);
+        ASSERT_FALSE(numbers.empty()) << target;
+        EXPECT_EQ(numbers[0], expected);
+        EXPECT_EQ(shown[0], expected % 8) << target;
+        if (expected < 19) {
+            EXPECT_EQ(numbers, (std::vector<int>{expected, expected + 1}));
+            EXPECT_EQ(shown[1], (expected + 1) % 8);
+        }
+    }
+    // At the end: done after the last frame's time, and a seek undoes that.
+    clip->Seek(18);
+    EXPECT_EQ(Play(clip, 5), (std::vector<int>{18, 19}));
+    EXPECT_TRUE(clip->IsDone());
+    clip->Seek(19);
+    EXPECT_FALSE(clip->IsDone());
+    m_Manager.DestroyClip(clip);
+}
+
+TEST_F(VideoKit, AutoRestartPlaysTheClipAgainOnOneClock) {
+    Clip* clip = MakePattern(3, 2);
+    ASSERT_TRUE(clip);
+    clip->SetAutoRestart(true);
+    std::vector<int> shown;
+    std::vector<int> numbers = Play(clip, 8, &shown);
+    EXPECT_EQ(numbers, (std::vector<int>{0, 1, 2, 0, 1, 2, 0, 1}));
+    EXPECT_EQ(shown, numbers);
+    EXPECT_FALSE(clip->IsDone());
+    EXPECT_DOUBLE_EQ(clip->Time(), 1.0);
+
+    // Without restart the pass that runs is the last one.
+    clip->SetAutoRestart(false);
+    Play(clip, 5);
+    EXPECT_TRUE(clip->IsDone());
+    m_Manager.DestroyClip(clip);
+}
+
+TEST_F(VideoKit, FramesCarrySerialsThatNeverRepeat) {
+    Clip* clip = MakePattern(4, 1);
+    ASSERT_TRUE(clip);
+    clip->SetAutoRestart(true);
+    std::set<uint64_t> serials;
+    std::set<const Frame*> buffers;
+    for (int i = 0; i < 12; ++i) {
+        clip->WaitForCache(1.0f, kCacheWait);
+        Frame* f = clip->DueFrame();
+        ASSERT_TRUE(f);
+        serials.insert(f->m_Serial);
+        buffers.insert(f);
+        clip->PopFrame();
+        m_Manager.Update(0.125f);
+    }
+    EXPECT_EQ(serials.size(), 12u);
+    // The buffers go round.
+    EXPECT_LT(buffers.size(), 12u);
+    m_Manager.DestroyClip(clip);
+}
+
+TEST_F(VideoKit, SoundOfTheClipIsDecodedAlongTheFrames) {
+    TheoraSpec spec;
+    spec.m_Frames = 8;
+    spec.m_OtherStream = VekTest::EncodeOggTone(1, 8000, 1.0, 440.0, 0.5);
+    Clip* clip = Make(EncodeTheora(spec));
+    ASSERT_TRUE(clip);
+    ASSERT_TRUE(clip->HasAudio());
+    EXPECT_EQ(clip->AudioChannels(), 1);
+    EXPECT_EQ(clip->AudioRate(), 8000);
+    std::vector<float> sound;
+    float buffer[512];
+    for (int i = 0; i < 12 && !clip->IsDone(); ++i) {
+        Play(clip, 1);
+        while (int n = clip->ReadAudio(buffer, 512)) sound.insert(sound.end(), buffer, buffer + n);
+    }
+    EXPECT_TRUE(clip->IsDone());
+    EXPECT_NEAR(double(sound.size()), 8000.0, 400.0);
+    double energy = 0;
+    for (float s : sound) energy += double(s) * s;
+    EXPECT_NEAR(std::sqrt(energy / double(sound.size())), 0.5 / std::sqrt(2.0), 0.05);
+    m_Manager.DestroyClip(clip);
+}
+
+TEST_F(VideoKit, BrokenFilesGiveNoClip) {
+    TheoraSpec spec;
+    spec.m_Width = 256;
+    spec.m_Height = 192;
+    spec.m_Frames = 6;
+    spec.m_Picture = VekTest::BusyPicture;
+    const std::string good = EncodeTheora(spec);
+    const size_t second = good.find("OggS", 4), last = good.rfind("OggS");
+    std::string headerDamage = good;
+    // Inside the page of the comment and setup headers: its checksum no longer matches.
+    headerDamage[second + 60] ^= 0x55;
+    struct Case {
+        const char* m_Name;
+        std::string m_Bytes;
+        const char* m_Message;
+    } cases[] = {
+        {"empty", "", "no Ogg Theora stream found"},
+        {"text", std::string(5000, 'x'), "no Ogg Theora stream found"},
+        {"sound only", VekTest::EncodeOggTone(1, 8000, 0.2), "no Ogg Theora stream found"},
+        {"cut in the headers", good.substr(0, second + 100), "the headers are cut short"},
+        {"damaged headers", headerDamage, "the headers are damaged"},
+        {"cut in the last page", good.substr(0, (last + good.size()) / 2), "the file is cut short"},
+        {"cut before the last page", good.substr(0, last), "the file is cut short"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        EXPECT_EQ(Make(c.m_Bytes), nullptr) << c.m_Name;
+        EXPECT_TRUE(Logged(std::string("0 Video <test.ogv>: ") + c.m_Message)) << c.m_Name;
+    }
+    SetUp();
+    EXPECT_EQ(Make(good, 4, 3), nullptr);
+    EXPECT_TRUE(Logged("0 Video <test.ogv>: output mode 3 is not supported"));
+    EXPECT_EQ(m_Manager.CreateClip(nullptr, kOutputBgra, 4), nullptr);
+}
+
+TEST_F(VideoKit, DamageInsideTheFramesIsLoggedAndPlayedPast) {
+    TheoraSpec spec;
+    spec.m_Width = 256;
+    spec.m_Height = 192;
+    spec.m_Frames = 12;
+    spec.m_Picture = VekTest::BusyPicture;
+    spec.m_KeyframeInterval = 4;
+    std::string bytes = EncodeTheora(spec);
+    // Bytes in the middle of the frame data.
+    for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; i += 7) bytes[i] = char(bytes[i] ^ 0x3C);
+    Clip* clip = Make(bytes);
+    ASSERT_TRUE(clip);
+    std::vector<int> numbers = Play(clip, 40);
+    EXPECT_TRUE(clip->IsDone());
+    EXPECT_FALSE(numbers.empty());
+    EXPECT_LT(numbers.size(), 12u);
+    EXPECT_TRUE(Logged("0 Video <test.ogv>: "));
+    // Seeking still works on what is left.
+    clip->Seek(0);
+    EXPECT_EQ(Play(clip, 1), std::vector<int>{0});
+    m_Manager.DestroyClip(clip);
+}
+
+TEST_F(VideoKit, WorkersShareSeveralClips) {
+    TheoraSpec spec;
+    spec.m_Frames = 6;
+    const std::string bytes = EncodeTheora(spec);
+    Manager manager(3);
+    std::vector<Clip*> clips;
+    for (int i = 0; i < 4; ++i) clips.push_back(manager.CreateClip(new MemorySource({bytes.begin(), bytes.end()}, "c"), kOutputBgrx, 2));
+    for (int step = 0; step < 8; ++step) {
+        for (Clip* c : clips) {
+            ASSERT_TRUE(c);
+            c->WaitForCache(1.0f, kCacheWait);
+            if (Frame* f = c->DueFrame()) {
+                EXPECT_EQ(f->m_Number, step);
+                c->PopFrame();
+            }
+        }
+        manager.Update(0.125f);
+    }
+    for (Clip* c : clips) EXPECT_TRUE(c->IsDone());
+    manager.DestroyClip(clips[0]);
+    // The manager deletes the clips left.
+}
+
+}  // namespace
