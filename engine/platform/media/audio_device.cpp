@@ -28,7 +28,7 @@ void PauseHook(bool running) {
 struct HookRegistrar {
     HookRegistrar() {
         RootHooks& hooks = GetRootHooks();
-        SetHookIfEmpty(hooks.m_AudioInit, &Init);
+        SetHookIfEmpty(hooks.m_AudioInit, &InitForRoot);
         SetHookIfEmpty(hooks.m_AudioReInit, &ReInit);
         SetHookIfEmpty(hooks.m_Pause, &PauseHook);
     }
@@ -79,6 +79,11 @@ bool Init() {
         }
     }
     return StartContext(nullptr);
+}
+
+bool InitForRoot() {
+    if (!Init()) Root::Get()->Log(kLogWarning, "Audio::Init() -> no sound device, running without sound");
+    return true;
 }
 
 bool ReInit(const InitSettings&) { return true; }

@@ -9,6 +9,9 @@ namespace Vek::Audio {
 // Opens "Generic Software", else the default device, and makes a context
 // current. The root's first VekInit calls it.
 bool Init();
+// The root's audio start: Init, but a machine without a sound device still
+// starts, silently (every audio call then does nothing); always true.
+bool InitForRoot();
 // The root's later VekInit calls: nothing to change.
 bool ReInit(const InitSettings& settings);
 // Makes no context current, destroys the context and closes the device.

@@ -31,7 +31,7 @@ void ExpectInChildWithDrivers(const char* drivers, std::string (*check)()) {
 std::string OpenTheNullDevice() {
     std::ostringstream wrong;
     const RootHooks& hooks = GetRootHooks();
-    if (hooks.m_AudioInit != &Audio::Init || hooks.m_AudioReInit != &Audio::ReInit || !hooks.m_Pause)
+    if (hooks.m_AudioInit != &Audio::InitForRoot || hooks.m_AudioReInit != &Audio::ReInit || !hooks.m_Pause)
         wrong << "hooks; ";
     if (!Audio::ReInit(InitSettings())) wrong << "ReInit; ";
     if (Audio::IsAvailable()) wrong << "available before Init; ";
@@ -67,6 +67,9 @@ std::string UseAudioWithoutDevice() {
     if (Audio::Init()) wrong << "Init succeeded; ";
     if (!log.Contains("Failed to open OpenAL Audio device with default device...")) wrong << "no error line; ";
     if (Audio::IsAvailable()) wrong << "available; ";
+    // The program still starts, without sound.
+    if (!GetRootHooks().m_AudioInit()) wrong << "the root's audio start failed; ";
+    if (!log.Contains("no sound device, running without sound")) wrong << "no warning; ";
     log.Clear();
 
     VekTest::MemoryPackage* files = new VekTest::MemoryPackage;
