@@ -13,18 +13,6 @@ namespace VekTest {
 
 using namespace Vek;
 
-File* MemoryPackage::OpenFile(const VekString& name) {
-    auto it = m_Files.find(name);
-    if (it == m_Files.end()) return nullptr;
-    VectorFile* f = new VectorFile;
-    f->m_Data.assign(it->second.begin(), it->second.end());
-    return f;
-}
-
-void MemoryPackage::EnumFiles(std::list<VekString>& out) {
-    for (auto& entry : m_Files) out.push_back(entry.first);
-}
-
 namespace {
 
 void Append(void* ctx, void* data, int n) {

@@ -5,21 +5,13 @@
 #include "engine/core/files/package.h"
 #include "engine/graphics/graphics_types.h"
 #include "tests/engine/graphics/graphics_fixture.h"
+#include "tests/support/memory_package.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
 namespace VekTest {
-
-// A package over files kept in memory, keyed by resource path.
-class MemoryPackage : public Vek::Package {
-public:
-    MemoryPackage() : Package("memory") {}
-    Vek::File* OpenFile(const VekString& name) override;
-    void EnumFiles(std::list<VekString>& out) override;
-    std::map<std::string, std::string> m_Files;
-};
 
 // A PNG file of the pixels (0xAARRGGBB, rows top first).
 std::string Png(int width, int height, const std::vector<uint32_t>& pixels);

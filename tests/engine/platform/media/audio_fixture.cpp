@@ -20,21 +20,6 @@ struct Blob : Vek::RefObj {
 
 }  // namespace
 
-Vek::File* MemoryPackage::OpenFile(const VekString& fileName) {
-    auto it = m_Files.find(fileName);
-    if (it == m_Files.end()) return nullptr;
-    const std::string& bytes = static_cast<Blob*>(it->second.Get())->m_Bytes;
-    Vek::File* file = Vek::MemoryFile::CreateReadOnly(bytes.data(), s32(bytes.size()), it->second.Get());
-    file->SetName(fileName);
-    return file;
-}
-
-void MemoryPackage::EnumFiles(std::list<VekString>& out) {
-    for (auto& entry : m_Files) out.push_back(entry.first);
-}
-
-void MemoryPackage::Add(const VekString& name, const std::string& bytes) { m_Files[name] = new Blob(bytes); }
-
 Vek::File* MemoryFileOf(const std::string& bytes, const VekString& name) {
     Vek::RefPtr<Vek::RefObj> blob(new Blob(bytes));
     const std::string& kept = static_cast<Blob*>(blob.Get())->m_Bytes;

@@ -6,6 +6,7 @@
 #include "engine/platform/media/sound_manager.h"
 #include "engine/platform/media/sound_stream.h"
 #include "tests/engine/platform/media/ogg_writer.h"
+#include "tests/support/memory_package.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,6 @@
 #include <vector>
 
 namespace VekTest {
-
-// Files held in memory, opened by exact name.
-class MemoryPackage : public Vek::Package {
-public:
-    MemoryPackage() : Vek::Package("audio_test_files") {}
-    Vek::File* OpenFile(const VekString& fileName) override;
-    void EnumFiles(std::list<VekString>& out) override;
-    void Add(const VekString& name, const std::string& bytes);
-
-private:
-    std::map<VekString, Vek::RefPtr<Vek::RefObj>> m_Files;
-};
 
 // Rendered 16-bit stereo.
 struct Samples {
