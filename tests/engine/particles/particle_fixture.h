@@ -1,0 +1,43 @@
+#pragma once
+// Particle effects on the recording device: effects built in the test,
+// written to object files and served to the effect manager by the memory
+// package, and a texture of square sprites for the emitters to draw.
+
+#include "engine/particles/effect_manager.h"
+#include "engine/particles/rect_emitter.h"
+#include "tests/engine/graphics/texture_fixture.h"
+#include "tests/support/record_serializator.h"
+
+#include <string>
+#include <vector>
+
+namespace VekTest {
+
+// The bytes of an object file holding the tree of obj.
+std::string SaveObjectFile(Vek::Object* obj);
+// The effect of an object file, loaded without the manager; null when it fails.
+Vek::RefPtr<Vek::ParticleEffect> LoadEffectFile(const std::string& bytes);
+
+// Little-endian bytes of values, for patching blocks.
+std::string Bytes(std::initializer_list<f32> values);
+std::string Word(u32 value);
+
+// An effect of the time line (effect time, reset time, loops) with no elements.
+Vek::RefPtr<Vek::ParticleEffect> MakeEffect(f32 effectTime = 10.0f, s16 loops = -1, f32 resetTime = 0.0f);
+// A rectangular emitter added to the effect: emits rate per second over the
+// window [0, 1000] at the emit position, standing still, living 100 s.
+Vek::RectEmitter* AddPointEmitter(Vek::ParticleEffect* effect, f32 rate);
+// Steps the instance n times by dt without drawing.
+void StepTimes(Vek::EffectInstanceBase& instance, int n, f32 dt, f32 x = 0, f32 y = 0);
+
+class ParticleGraphics : public TextureGraphics {
+protected:
+    void TearDown() override;
+    // "fx\\sprites.png", 64 x 64, with sprites 1..count: 8 x 8 pixels each,
+    // hot spot in their middle, laid out along the top rows.
+    Vek::Texture* SpriteTexture(u32 count = 4);
+    // Puts an effect file into the memory package.
+    void AddEffectFile(const std::string& path, Vek::Object* effect) { AddFile(path, SaveObjectFile(effect)); }
+};
+
+}  // namespace VekTest
