@@ -56,6 +56,15 @@ void ParticleAffector::Apply(f32 dt, EmitterInstanceData* record, EffectInstance
         AffectParticles(record, instance, x, y, z, emitterX, emitterY, rotation);
 }
 
+void ParticleAffector::CopySettingsTo(ParticleAffector& other) const {
+    other.m_UpdateFrequency = m_UpdateFrequency;
+    other.m_LifeStart = m_LifeStart;
+    other.m_LifeEnd = m_LifeEnd;
+    other.m_EffectTimeStart = m_EffectTimeStart;
+    other.m_EffectTimeEnd = m_EffectTimeEnd;
+    other.m_Enabled = m_Enabled;
+}
+
 bool ParticleAffector::InLifeWindow(const Particle& p) const {
     return p.m_Age >= p.m_Life * m_LifeStart && p.m_Age <= p.m_Life * m_LifeEnd;
 }

@@ -32,6 +32,8 @@ class ParticleAffector : public Object, public IDuplicatable {
                f32 emitterX, f32 emitterY);
     // Whether the particle's age lies in [life x life start, life x life end].
     bool InLifeWindow(const Particle& p) const;
+    // Gives another affector this one's frequency, windows and enable flag.
+    void CopySettingsTo(ParticleAffector& other) const;
 
     f32 m_UpdateFrequency = 40.0f;
     f32 m_LifeStart = 0.0f;

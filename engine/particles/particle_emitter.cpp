@@ -212,7 +212,17 @@ Point2D_f32 ParticleEmitter::GetMoverOffset(EffectInstanceBase* instance, const 
     return SumMoverOffsets(m_Movers, this, instance, placement);
 }
 
-s32 ParticleEmitter::GetEmitCount(f32 dt, EmitterInstanceData* record, EffectInstanceBase* instance) {
+f32 ParticleEmitter::ExtentFactor(f32 oldExtent, f32 newExtent) const {
+    if (!m_LinkRateToSize || m_BurstParticles != 0 || oldExtent == 0) return 1.0f;
+    const f32 factor = newExtent / oldExtent;
+    return std::isfinite(factor) && std::isfinite(m_EmitRate * factor) ? factor : 1.0f;
+}
+
+void ParticleEmitter::ScaleRateWithExtent(f32 oldExtent, f32 newExtent) {
+    m_EmitRate *= ExtentFactor(oldExtent, newExtent);
+}
+
+s32 ParticleEmitter::GetEmitCount(f32 dt, EmitterInstanceData* record, EffectInstanceBase* instance, f32 rateFactor) {
     if (!record || !instance || !instance->GetEffect() || instance->IsFinished()) return 0;
     const ParticleEffect* effect = instance->GetEffect();
     const f32 E = effect->m_EffectTime, R = effect->m_ResetTime;
@@ -221,7 +231,7 @@ s32 ParticleEmitter::GetEmitCount(f32 dt, EmitterInstanceData* record, EffectIns
     if (instance->GetRemainingLoops() == 0 && t0 + s > E) s = E - t0;
     const f32 o = TimeWindowOverlap<f32>(t0, s, E, R, m_EmitStart, m_EmitEnd);
 
-    f32 r = m_EmitRate;
+    f32 r = m_EmitRate * rateFactor;
     if (m_EmitRateNoise > 0) {
         const f32 k = m_EmitNoiseSpeed * T;
         r += m_EmitRateNoise * PerlinNoise3D(k, f32(record->m_NoiseSeed) / 1000.0f, -0.33f * k);

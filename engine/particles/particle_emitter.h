@@ -41,8 +41,8 @@ class ParticleEmitter : public GroupedEffectElement {
     // and runs the affectors; answers the particles kept.
     s32 UpdateParticles(f32 dt, EmitterInstanceData* record, EffectInstanceBase* instance, f32 x, f32 y, f32 z,
                         f32 rotation);
-    // Particles to start in this step.
-    s32 GetEmitCount(f32 dt, EmitterInstanceData* record, EffectInstanceBase* instance);
+    // Particles to start in this step, at rateFactor times Emit Rate.
+    s32 GetEmitCount(f32 dt, EmitterInstanceData* record, EffectInstanceBase* instance, f32 rateFactor = 1.0f);
     // A particle initialised except position, velocity and link; te is the
     // effect time at emission, index its place within the emission batch.
     Particle* NewParticle(f32 te, u32 index);
@@ -108,6 +108,22 @@ class ParticleEmitter : public GroupedEffectElement {
     bool m_LinkRateToSize = false;
 
 protected:
+    // The rate link of the shaped emitters: with "Link Em. Rate to Size" and
+    // no bursts, Emit Rate is scaled by newExtent / oldExtent; it is left
+    // alone when the old extent is zero.
+    void ScaleRateWithExtent(f32 oldExtent, f32 newExtent);
+    // The factor as such (1 where the link does not apply).
+    f32 ExtentFactor(f32 oldExtent, f32 newExtent) const;
+
+    // The step of a concrete emitter whose emit step is
+    // self->Emit(dt, record, instance, placement).
+    template <class Self>
+    s32 StepEmitting(Self* self, f32 dt, f32 x, f32 y, f32 z, f32 rotation, f32 alpha, bool render, void* data,
+                     EffectInstanceBase* instance) {
+        return RunStep(dt, x, y, z, rotation, alpha, render, data, instance,
+                       [self](f32 step, EmitterInstanceData* record, EffectInstanceBase* inst,
+                              const EffectPlacement& at) { return self->Emit(step, record, inst, at); });
+    }
     // The step of every concrete emitter: particles first, then emission by
     // emit(dt, record, instance, placement), then drawing when asked.
     template <class EmitFn>

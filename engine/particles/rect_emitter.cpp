@@ -28,14 +28,8 @@ void RegisterEmitterGroupProps(CppClass* c) {
 VEK_IMPLEMENT_CLASS(RectEmitter, "RectEmitter",
                     ClassSpec<RectEmitter>().ByName().Props(&RegisterRectProps).Base<ParticleEmitter>())
 
-void RectEmitter::ScaleRateToExtent(f32 oldExtent, f32 newExtent) {
-    if (!m_LinkRateToSize || m_BurstParticles != 0 || oldExtent == 0) return;
-    const f32 rate = m_EmitRate * (newExtent / oldExtent);
-    if (std::isfinite(rate)) m_EmitRate = rate;
-}
-
 void RectEmitter::SetRectSize(const Point2D_f32& size) {
-    ScaleRateToExtent(std::fabs(m_RectSize.m_X) * std::fabs(m_RectSize.m_Y), std::fabs(size.m_X) * std::fabs(size.m_Y));
+    ScaleRateWithExtent(std::fabs(m_RectSize.m_X) * std::fabs(m_RectSize.m_Y), std::fabs(size.m_X) * std::fabs(size.m_Y));
     m_RectSize = size;
 }
 
@@ -51,10 +45,7 @@ bool RectEmitter::Serialize(ObjectSerializator* ser) {
 
 s32 RectEmitter::StepInstance(f32 dt, f32 x, f32 y, f32 z, f32 rotation, f32 alpha, bool render, void* data,
                               EffectInstanceBase* instance) {
-    return RunStep(dt, x, y, z, rotation, alpha, render, data, instance,
-                   [this](f32 step, EmitterInstanceData* record, EffectInstanceBase* inst, const EffectPlacement& at) {
-                       return Emit(step, record, inst, at);
-                   });
+    return StepEmitting(this, dt, x, y, z, rotation, alpha, render, data, instance);
 }
 
 s32 RectEmitter::Emit(f32 dt, EmitterInstanceData* record, EffectInstanceBase* instance,

@@ -27,9 +27,6 @@ class RectEmitter : public ParticleEmitter {
     Point2D_f32 m_RectSize{100.0f, 100.0f};
 
 protected:
-    // The rate link: Emit Rate scaled by newExtent / oldExtent, left alone
-    // when the old extent is zero.
-    void ScaleRateToExtent(f32 oldExtent, f32 newExtent);
     bool SerializeRect(ObjectSerializator* ser);
 };
 

@@ -2,8 +2,6 @@
 // bursts, fades, the particle update with its curves and modes, drawing
 // and the per-instance records.
 
-#include "engine/graphics/batch.h"
-#include "engine/graphics/frame.h"
 #include "tests/engine/particles/particle_fixture.h"
 
 #include <cmath>
@@ -13,41 +11,14 @@ namespace {
 
 using namespace Vek;
 
-class Emitters : public VekTest::ParticleGraphics {
+class Emitters : public VekTest::PlayingEffect {
 protected:
-    void TearDown() override {
-        m_Inst.SetEffect(nullptr);
-        m_Effect = nullptr;
-        VekTest::ParticleGraphics::TearDown();
-    }
     RectEmitter* Make(f32 rate, f32 effectTime = 10.0f, s16 loops = -1, f32 resetTime = 0.0f) {
         m_Effect = VekTest::MakeEffect(effectTime, loops, resetTime);
         m_Emitter = VekTest::AddPointEmitter(m_Effect.Get(), rate);
         return m_Emitter;
     }
-    void Play() { m_Inst.SetEffect(m_Effect.Get()); }
-    EmitterInstanceData* Record() const { return static_cast<EmitterInstanceData*>(m_Inst.GetRecord(0)); }
-    std::vector<Particle*> List() const {
-        std::vector<Particle*> out;
-        for (Particle* p = Record()->m_First; p; p = p->m_Next) out.push_back(p);
-        return out;
-    }
-    // One frame as a visible owner runs it.
-    void Frame(f32 dt, f32 x = 0, f32 y = 0, f32 rotation = 0) {
-        m_Inst.Update(dt, rotation, x, y, 0, 1);
-        m_Inst.FlushPendingUpdate(rotation, x, y, 0, 1);
-    }
-    // The quads a drawn step of dt produces.
-    std::vector<BasicVertex> DrawStep(f32 dt, f32 alpha = 1, f32 x = 0, f32 y = 0) {
-        BeginFrame();
-        m_Inst.StepElements(dt, 0, x, y, 0, alpha, true);
-        std::vector<BasicVertex> v = DrawnVertices();
-        Graphics::EndRendering();
-        return v;
-    }
-    RefPtr<ParticleEffect> m_Effect;
     RectEmitter* m_Emitter = nullptr;
-    EffectInstanceBase m_Inst;
 };
 
 TEST_F(Emitters, ContinuousEmissionCarriesFractions) {

@@ -3,6 +3,7 @@
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/object_file.h"
 #include "engine/core/files/vector_file.h"
+#include "engine/graphics/frame.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/particles/effect_instance.h"
 
@@ -74,6 +75,34 @@ Texture* ParticleGraphics::SpriteTexture(u32 count) {
     if (t->GetSpriteCount() == 1)
         for (u32 i = 0; i < count; ++i) t->AddSprite(s32(i % 8) * 8, s32(i / 8) * 8, s32(i % 8) * 8 + 8, s32(i / 8) * 8 + 8, 4, 4);
     return t;
+}
+
+void PlayingEffect::TearDown() {
+    m_Inst.SetEffect(nullptr);
+    m_Effect = nullptr;
+    ParticleGraphics::TearDown();
+}
+
+EmitterInstanceData* PlayingEffect::Record(u32 index) const { return m_Inst.GetEmitterRecord(index); }
+
+std::vector<Particle*> PlayingEffect::List(u32 index) const {
+    std::vector<Particle*> out;
+    if (EmitterInstanceData* r = Record(index))
+        for (Particle* p = r->m_First; p; p = p->m_Next) out.push_back(p);
+    return out;
+}
+
+void PlayingEffect::Frame(f32 dt, f32 x, f32 y, f32 rotation) {
+    m_Inst.Update(dt, rotation, x, y, 0, 1);
+    m_Inst.FlushPendingUpdate(rotation, x, y, 0, 1);
+}
+
+std::vector<BasicVertex> PlayingEffect::DrawStep(f32 dt, f32 alpha, f32 x, f32 y) {
+    BeginFrame();
+    m_Inst.StepElements(dt, 0, x, y, 0, alpha, true);
+    std::vector<BasicVertex> v = DrawnVertices();
+    Graphics::EndRendering();
+    return v;
 }
 
 }  // namespace VekTest

@@ -40,4 +40,28 @@ protected:
     void AddEffectFile(const std::string& path, Vek::Object* effect) { AddFile(path, SaveObjectFile(effect)); }
 };
 
+// One effect played by one instance, stepped as a visible owner steps it.
+class PlayingEffect : public ParticleGraphics {
+protected:
+    void TearDown() override;
+    // An effect (time line as MakeEffect) holding only the element.
+    template <class E>
+    E* MakeWith(E* element, f32 effectTime = 10.0f, s16 loops = -1) {
+        m_Effect = MakeEffect(effectTime, loops);
+        m_Effect->InsertObject(element, Vek::ParticleEffect::kElementsGroup, 1);
+        return element;
+    }
+    void Play() { m_Inst.SetEffect(m_Effect.Get()); }
+    // The particles of element index (the first by default), in list order.
+    Vek::EmitterInstanceData* Record(u32 index = 0) const;
+    std::vector<Vek::Particle*> List(u32 index = 0) const;
+    // Update, then the drawing step, at the placement.
+    void Frame(f32 dt, f32 x = 0, f32 y = 0, f32 rotation = 0);
+    // The vertices one drawing step of dt produces, in a frame of its own.
+    std::vector<Vek::BasicVertex> DrawStep(f32 dt, f32 alpha = 1, f32 x = 0, f32 y = 0);
+
+    Vek::RefPtr<Vek::ParticleEffect> m_Effect;
+    Vek::EffectInstanceBase m_Inst;
+};
+
 }  // namespace VekTest
