@@ -2,6 +2,7 @@
 
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/disk_utils.h"
+#include "engine/core/files/replacing_file.h"
 #include "engine/core/root/root.h"
 #include "tests/engine/core/files/serial_test_classes.h"
 #include "tests/support/test_support.h"
@@ -409,6 +410,25 @@ TEST_F(SaveAreaTest, ProfileFilesLiveInTheCurrentProfilesFolder) {
     GetRootHooks() = saved;
     EXPECT_EQ(shown, "Error: Could not create profile directory");
     EXPECT_TRUE(log.Contains("x.dat -> failed (create directory)"));
+}
+
+TEST_F(SaveAreaTest, AProfileFileToReplaceChangesWholeWhenCommitted) {
+    Manager m;
+    Load(m);
+    EXPECT_EQ(m->OpenProfileFileToReplace("x"), nullptr) << "no current profile";
+    m->InsertObject(Profile("alice", 1), kSaveProfiles, 1);
+    dir.Write("home/.local/share/Lumhaven_NOV47/alice.files/game_general/slot_0/a.dat", "old");
+
+    RefPtr<ReplacingFile> file(m->OpenProfileFileToReplace("game_general\\slot_0\\a.dat"));
+    ASSERT_TRUE(file);
+    file->Write("new", 3);
+    EXPECT_EQ(ReadFileBytes(area / "alice.files/game_general/slot_0/a.dat"), "old");
+    EXPECT_TRUE(file->Commit());
+    EXPECT_EQ(ReadFileBytes(area / "alice.files/game_general/slot_0/a.dat"), "new");
+    file = m->OpenProfileFileToReplace("game_kry_v2\\slot_3\\b.dat");
+    ASSERT_TRUE(file) << "missing folders are made";
+    EXPECT_TRUE(file->Commit());
+    EXPECT_EQ(ReadFileBytes(area / "alice.files/game_kry_v2/slot_3/b.dat"), "");
 }
 
 TEST_F(SaveAreaTest, RenameProfileMovesItsFilesAndNeverDeletesItsOwn) {
