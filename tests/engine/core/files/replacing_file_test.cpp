@@ -72,8 +72,8 @@ TEST(ReplacingFile, AFailedWriteIsNeverCommitted) {
     RefPtr<ReplacingFile> nowhere(ReplacingFile::Create((dir.Path() / "none/f").string(), "Test::Save"));
     EXPECT_FALSE(nowhere->IsOpen());
     EXPECT_FALSE(nowhere->Commit());
-    EXPECT_TRUE(log.Contains("Test::Save(" + (dir.Path() / "none/f").string() +
-                             ") -> creating the temporary file failed"));
+    EXPECT_TRUE(
+        log.Contains("Test::Save(" + (dir.Path() / "none/f").string() + ") -> creating the temporary file failed"));
 }
 
 TEST(ReplacingFile, TemporaryNames) {
