@@ -385,14 +385,19 @@ bool SaveManager::Save() {
     bool ok = DiskUtils::WriteFileAtomically(general, [&](DiskFile& file) {
         return file.WriteString(current) && file.Write32(&m_KeptValue, 1) == 1;
     });
-    if (!ok) Log()->Log(kLogWarning, "SaveManager:Save failed - can't open file: %s", general.c_str());
+    if (!ok) {
+        Log()->Log(kLogWarning, "SaveManager:Save failed - can't open file: %s", general.c_str());
+        return false;
+    }
 
     std::vector<Object*> profiles, settings;
     EnumObjects(kSaveProfiles, profiles);
     EnumObjects(kSaveSettings, settings);
     for (Object* p : profiles) ok = SaveObject(p, kProfileExtension, true) && ok;
     for (Object* s : settings) ok = SaveObject(s, kSettingExtension, false) && ok;
-    if (ok) Notify(SavedEvent);
+    // The observers hear of every save that got past general.dat; the result
+    // tells whether every file was written.
+    Notify(SavedEvent);
     return ok;
 }
 

@@ -70,8 +70,9 @@ class SaveManager : public DynGroupHelper<Object>, public Singleton<SaveManager>
     void Load(const char* family, const char* product, s32 unused = 0, bool loadSettings = true,
               const char* userId = nullptr);
     void LoadEverything(bool loadSettings);
-    // Writes general.dat, every profile and every settings object; false when
-    // any of them could not be written (the others are still written).
+    // Writes general.dat, then every profile and every settings object, and
+    // sends the saved event. Stops when general.dat cannot be written; false
+    // when any file could not be written (the others are still written).
     bool Save();
 
     void SetCurrentProfile(Object* profile);

@@ -310,9 +310,9 @@ s32 SoundManager::RemoveObject(Object* obj, VekGroup group) {
     if (group == VEK_GROUP_DEFAULT || group == VEK_GROUP_MULTIPLE) group = IsStream(obj) ? kGroupStreams : kGroupSounds;
     if (group == kGroupSounds) return ResourceManager<Sound, Object>::RemoveObject(obj, group);
     if (group != kGroupStreams) return 0;
-    SoundStream* stream = VekCast<SoundStream>(obj);
+    // By address: a stream in its destructor no longer casts to its class.
     auto it = std::find_if(m_Streams.begin(), m_Streams.end(),
-                           [stream](const StreamEntry& e) { return stream && e.m_Stream == stream; });
+                           [obj](const StreamEntry& e) { return obj && static_cast<Object*>(e.m_Stream) == obj; });
     if (it == m_Streams.end()) return 0;
     m_Streams.erase(it);
     UnlinkChild(obj, kGroupStreams);

@@ -278,14 +278,23 @@ TEST_F(SaveAreaTest, AFailedWriteFailsTheSaveAndKeepsTheOldFile) {
     EXPECT_TRUE(fs::exists(area / "alice.profile")) << "the other files are still written";
     EXPECT_TRUE(fs::exists(area / "general.dat"));
     EXPECT_TRUE(log.Contains("SaveManager::Save -> " + (area / "bob.profile").string() + " was not saved"));
-    EXPECT_TRUE(observer->m_Events.empty()) << "no saved event";
+    EXPECT_EQ(observer->m_Events, std::vector<std::string>{"Saved1"}) << "the result, not the event, tells";
     EXPECT_EQ(Entries(area), (std::vector<std::string>{"alice.files", "alice.profile", "bob.files", "bob.profile",
                                                         "general.dat"}));
+
+    // general.dat cannot be written: the save stops there.
+    fs::remove(area / "general.dat");
+    fs::remove(area / "alice.profile");
+    fs::create_directory(area / "general.dat");
+    observer->m_Events.clear();
+    EXPECT_FALSE(m->Save());
+    EXPECT_TRUE(log.Contains("SaveManager:Save failed - can't open file: " + (area / "general.dat").string()));
+    EXPECT_FALSE(fs::exists(area / "alice.profile")) << "no profile is written after general.dat failed";
+    EXPECT_TRUE(observer->m_Events.empty());
 
     // The save root is gone: nothing can be written.
     fs::remove_all(area);
     EXPECT_FALSE(m->Save());
-    EXPECT_TRUE(log.Contains("SaveManager:Save failed - can't open file: " + (area / "general.dat").string()));
 }
 
 TEST_F(SaveAreaTest, AFailedBackupLeavesTheProfileInPlace) {
