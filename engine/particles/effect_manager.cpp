@@ -107,8 +107,9 @@ bool EffectManager::ReloadResource(Object* resource) {
     File* file = Root::Get()->OpenFile(path, true);
     if (!file) return false;
     file->SetName(path);
-    // The map is keyed by the effect's name, which the load renames for a
-    // while: the effect leaves the map until it has its path again.
+    // The load gives the effect its stored name for a while: the effect
+    // leaves the map until it has its path again, so that name never takes
+    // an entry of its own.
     bool mapped = false;
     {
         std::lock_guard<std::recursive_mutex> lock(m_MapMutex);
@@ -124,7 +125,7 @@ bool EffectManager::ReloadResource(Object* resource) {
     file->Release();
     if (mapped) {
         std::lock_guard<std::recursive_mutex> lock(m_MapMutex);
-        m_Resources.emplace(&effect->m_Name, effect);
+        m_Resources.emplace(effect->GetName(), effect);
     }
     return ok;
 }
