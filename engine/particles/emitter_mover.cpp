@@ -84,9 +84,13 @@ Point2D_f32 EmAutoMover::GetOffset(EffectElement*, EffectInstanceBase* instance,
         o.m_Y = PerlinNoise3D(0.1f * h + 0.1f, 0.2f - 0.6f * h, 0.33f - h) * m_NoiseMovement.m_Y;
     }
     if (!(m_HarmonicRadius == Point2D_f32())) {
+        // An axis with a period of 0 stays at rest instead of dividing by it.
         const f64 tau = 2.0 * std::numbers::pi;
-        o.m_X = f32(std::sin(tau * (f64(m_HarmonicTimeOffset.m_X) + m) / m_HarmonicPeriod.m_X) * m_HarmonicRadius.m_X);
-        o.m_Y = f32(std::cos(tau * (f64(m_HarmonicTimeOffset.m_Y) + m) / m_HarmonicPeriod.m_Y) * m_HarmonicRadius.m_Y);
+        const Point2D_f32& T = m_HarmonicPeriod;
+        o.m_X = T.m_X == 0 ? 0.0f
+                           : f32(std::sin(tau * (f64(m_HarmonicTimeOffset.m_X) + m) / T.m_X) * m_HarmonicRadius.m_X);
+        o.m_Y = T.m_Y == 0 ? 0.0f
+                           : f32(std::cos(tau * (f64(m_HarmonicTimeOffset.m_Y) + m) / T.m_Y) * m_HarmonicRadius.m_Y);
     }
     if (m_RotatedSpace) {
         const f32 c = std::cos(placement.m_Rotation), s = std::sin(placement.m_Rotation);

@@ -194,6 +194,14 @@ TEST(Movers, HarmonicNoiseWindowsAndFades) {
     Point2D_f32 o = at(0.5f, 0, 3.14159265f / 2);
     EXPECT_NEAR(o.m_X, 0, 1e-4f);
     EXPECT_NEAR(o.m_Y, 10, 1e-4f);
+
+    // A period of 0 leaves its axis at rest.
+    m->m_RotatedSpace = false;
+    m->m_HarmonicPeriod = {0, 2};
+    o = at(0.5f);
+    EXPECT_EQ(o.m_X, 0.0f);
+    EXPECT_NEAR(o.m_Y, 0, 1e-4f);
+    EXPECT_FALSE(std::isnan(o.m_Y));
 }
 
 TEST(Movers, EnabledMoversMoveTheEmitPoint) {
