@@ -1,10 +1,8 @@
 #include "tests/support/test_support.h"
 
-#include "engine/core/object/class.h"
 #include "engine/core/root/root.h"
 
-#include <gtest/gtest.h>
-
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -87,19 +85,6 @@ int LogCapture::Count(const std::string& text) const {
 void LogCapture::Clear() {
     std::lock_guard<std::mutex> lock(m_Output->m_Mutex);
     m_Output->m_Lines.clear();
-}
-
-void ExpectClassesRegistered(const std::vector<ExpectedClass>& classes) {
-    for (const ExpectedClass& e : classes) {
-        Vek::Class* c = Vek::Class::FindClass(e.m_Name);
-        ASSERT_NE(c, nullptr) << e.m_Name;
-        std::list<Vek::Class*> bases;
-        c->EnumBaseClasses(bases, false);
-        std::vector<VekString> got, want(e.m_Bases.begin(), e.m_Bases.end());
-        for (Vek::Class* b : bases) got.push_back(b->GetName());
-        EXPECT_EQ(got, want) << e.m_Name;
-        EXPECT_EQ(c->IsAbstract(), e.m_Abstract) << e.m_Name;
-    }
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

@@ -48,16 +48,6 @@ private:
     Output* m_Output;
 };
 
-// A registered class as a test expects it: its name, its direct bases in
-// registration order and whether it is abstract.
-struct ExpectedClass {
-    const char* m_Name;
-    std::vector<const char*> m_Bases;
-    bool m_Abstract;
-};
-// Checks each class with GoogleTest expectations.
-void ExpectClassesRegistered(const std::vector<ExpectedClass>& classes);
-
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
 

@@ -1,7 +1,7 @@
-#include "engine/gui/gui_drawer.h"
+#include "engine/gui/base/gui_drawer.h"
 
 #include "engine/core/root/root.h"
-#include "engine/gui/gui_proto_drawer.h"
+#include "engine/gui/base/gui_proto_drawer.h"
 
 namespace Vek {
 

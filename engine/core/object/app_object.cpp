@@ -1,4 +1,4 @@
-#include "engine/platform/app/app_object.h"
+#include "engine/core/object/app_object.h"
 
 #include <vector>
 
