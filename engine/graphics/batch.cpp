@@ -1,6 +1,7 @@
 #include "engine/graphics/batch.h"
 
 #include "engine/core/root/root.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/transforms.h"
 
 #include <algorithm>

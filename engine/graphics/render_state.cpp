@@ -2,6 +2,7 @@
 
 #include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
+#include "engine/graphics/graphics_state.h"
 
 namespace Vek {
 namespace Graphics {

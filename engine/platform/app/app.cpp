@@ -85,9 +85,7 @@ bool App::Update(VekTime dt) {
         Graphics::EndRendering();
         m_FrameBegun = false;
     }
-    Graphics::GraphicsState& gfx = Graphics::GetState();
-    gfx.m_PostProcessFlags = 0;
-    gfx.m_PostProcessCounter = Graphics::PostProcessRequests.load();
+    Graphics::BeginFramePostProcess();
     if (!Graphics::BeginRendering()) return true;
 
     m_FrameBegun = true;

@@ -2,7 +2,6 @@
 
 #include "engine/core/root/root.h"
 #include "engine/graphics/device_texture.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/platform/media/video_data_source.h"
 #include "engine/platform/media/video_manager.h"
 
