@@ -6,16 +6,16 @@
 
 namespace Vek {
 
-namespace DynGroupDetail {
-
-bool UpdateMember(IDynGroup* group, Object* member, VekTime dt, bool& keepGoing) {
+bool GroupWalk::Step(Object* member, VekTime dt, bool& keepGoing) {
     member->AddRef();
-    bool ok = member->Update(dt);
+    const bool ok = member->Update(dt);
+    // The member may have left the group: this may be its last reference.
     member->Release();
-    if (!ok) return false;
-    keepGoing = !(group->m_Flags & kGroupModified);
-    return true;
+    keepGoing = m_Guard.m_GroupAlive && !(m_Group->m_Flags & kGroupModified);
+    return ok;
 }
+
+namespace DynGroupDetail {
 
 bool Matches(Object* member, const VekString& name, const Class* cls) {
     if (!name.empty() && member->GetName() != name) return false;
@@ -163,8 +163,14 @@ Object* FindByPath(Object* start, const VekString& path, char separator, const C
 }
 
 void UpdateAll(IDynGroup** groups, u32 count, VekTime dt) {
-    for (u32 g = 0; g < count; ++g)
-        if (groups[g] && (groups[g]->m_Flags & kGroupUpdated)) groups[g]->Update(dt);
+    for (u32 g = 0; g < count; ++g) {
+        IDynGroup* group = groups[g];
+        if (!group || !(group->m_Flags & kGroupUpdated)) continue;
+        GroupWalk walk(group);
+        group->Update(dt);
+        // The owner, and with it the table and its groups, went with a step.
+        if (!walk.GroupAlive()) return;
+    }
 }
 
 void SerializeAll(IDynGroup** groups, u32 count, ObjectSerializator* ser) {
