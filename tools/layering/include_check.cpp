@@ -51,7 +51,8 @@ std::string Resolve(const Table& table, const fs::path& root, const std::string&
     const bool ourFolder = include.find('/') != std::string::npos && table.IsOurFolder(first);
     if (ourFolder || (!named.is_absolute() && fs::is_regular_file(root / named, ec))) return named.generic_string();
     const fs::path beside = (fs::path(file).parent_path() / include).lexically_normal();
-    if (!beside.empty() && *beside.begin() != ".." && fs::is_regular_file(root / beside, ec)) return beside.generic_string();
+    if (!beside.empty() && *beside.begin() != ".." && fs::is_regular_file(root / beside, ec))
+        return beside.generic_string();
     return std::string();
 }
 
@@ -86,7 +87,8 @@ std::vector<Violation> CheckFile(const Table& table, const fs::path& root, const
         } else if (to.m_Folder != from.m_Folder && table.IsPrivate(target) && !table.AllowsEverything(from)) {
             out.push_back({file, number, "includes " + quoted + ", private to " + to.m_Folder});
         } else if (!table.Allows(from, to.m_Folder)) {
-            out.push_back({file, number, "includes " + quoted + ": " + from.m_Folder + " may not include " + to.m_Folder});
+            out.push_back(
+                {file, number, "includes " + quoted + ": " + from.m_Folder + " may not include " + to.m_Folder});
         }
     }
     return out;

@@ -64,7 +64,8 @@ bool Table::Parse(const std::string& text, std::string* error) {
             const std::string& p = fields[i];
             if (p == "-") continue;
             const std::string below = WildcardFolder(p);
-            if (p != "*" && !IsFolderName(below.empty() ? p : below)) return fail("\"" + p + "\" is not a library pattern");
+            if (p != "*" && !IsFolderName(below.empty() ? p : below))
+                return fail("\"" + p + "\" is not a library pattern");
             row.m_Allowed.push_back(p);
         }
         for (const Row& other : m_Rows)

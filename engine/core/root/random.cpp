@@ -6,7 +6,7 @@ namespace Vek {
 
 namespace {
 
-constexpr u32 kShift = 175;                  // m
+constexpr u32 kShift = 175;                    // m
 constexpr u32 kUpperMask = 0xFFFFFFFFu << 19;  // r = 19 mask bits
 constexpr u32 kLowerMask = ~kUpperMask;
 constexpr u32 kTwistMatrix = 0xCCAB8EE7u;

@@ -55,7 +55,8 @@ TEST(PlatformClasses, ShellLayersCreateByName) {
     ASSERT_TRUE(slide);
     EXPECT_EQ(slide->GetName(), "slide");
     EXPECT_EQ(slide->m_Duration, 1.0f);
-    EXPECT_EQ(GroupsOf(Transition::StaticGetClass()), (std::vector<std::pair<std::string, s32>>{{"From", 0}, {"To", 1}}));
+    EXPECT_EQ(GroupsOf(Transition::StaticGetClass()),
+              (std::vector<std::pair<std::string, s32>>{{"From", 0}, {"To", 1}}));
 
     RefPtr<Transition> fade(VekCast<Transition>(Class::FindClass("FadeTransition")->CreateObjectUnnamed()));
     ASSERT_TRUE(VekCast<FadeTransition>(fade.Get()));

@@ -152,7 +152,9 @@ TEST(LayerTable, TheProjectTable) {
     Table t;
     std::string error;
     ASSERT_TRUE(t.Load(VEK_LAYER_TABLE, &error)) << error;
-    auto allows = [&](const char* from, const char* to) { return t.Allows(t.LibraryOf(std::string(from) + "/x.h"), to); };
+    auto allows = [&](const char* from, const char* to) {
+        return t.Allows(t.LibraryOf(std::string(from) + "/x.h"), to);
+    };
     EXPECT_TRUE(allows("engine/graphics", "engine/core"));
     EXPECT_FALSE(allows("engine/graphics", "engine/platform"));
     EXPECT_FALSE(allows("engine/core", "engine/graphics"));
