@@ -1,8 +1,8 @@
 #include "engine/core/object/dyn_group_helper.h"
 
-#include "engine/core/object/class.h"
 #include "engine/core/files/object_serializator.h"
-#include "engine/core/root/root.h"
+#include "engine/core/object/class.h"
+#include "engine/core/root/log.h"
 
 namespace Vek {
 
@@ -50,7 +50,7 @@ VekGroup Insert(Object* owner, IDynGroup** groups, u32 count, Object* obj, VekGr
                 return VekGroup(g);
             }
         }
-        Root::Get()->Log(1, "DynGroupHelper::InsertObject into default group failed...");
+        Log(1, "DynGroupHelper::InsertObject into default group failed...");
         return VEK_GROUP_NONE;
     }
     if (group == VEK_GROUP_MULTIPLE) {
@@ -70,7 +70,7 @@ VekGroup Insert(Object* owner, IDynGroup** groups, u32 count, Object* obj, VekGr
         place(u32(group));
         return group;
     }
-    Root::Get()->Log(1, "DynGroupHelper::InsertObject failed...");
+    Log(1, "DynGroupHelper::InsertObject failed...");
     return VEK_GROUP_NONE;
 }
 
@@ -114,7 +114,7 @@ u32 Enum(IDynGroup** groups, u32 count, VekGroup group, C& out) {
         return n;
     }
     if (group >= 0 && u32(group) < count) return groups[group] ? groups[group]->EnumObjects(out) : 0;
-    Root::Get()->Log(1, "DynGroupHelper::EnumObjects -> Improper call");
+    Log(1, "DynGroupHelper::EnumObjects -> Improper call");
     return 0;
 }
 

@@ -3,7 +3,7 @@
 
 #include "engine/graphics/text/glyph_renderer.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 #include "engine/graphics/text/freetype_font.h"
 #include "engine/graphics/text/text_markup.h"
 #include "engine/graphics/text/ttf_glyph_cache.h"
@@ -768,8 +768,9 @@ template <class P>
 void GlyphRendererFontHelper<P>::RenderCurvedTextScale(f32 cx, f32 y, f32 z, f32 radius, const char* text,
                                                        f32 scale, Color color, f32 letterSpacing, f32 spread) {
     if (text && EndsWithLoneBackslash(text))
-        Root::Get()->Log(kLogWarning, "GlyphRendererFontHelper<GlyphProvider>::RenderCurvedTextScale(): Wrong format "
-                                      "- text ends with '\\'");
+        Log(kLogWarning,
+            "GlyphRendererFontHelper<GlyphProvider>::RenderCurvedTextScale(): Wrong format "
+            "- text ends with '\\'");
     Curve c(Curve::kDrawFanned, cx, y, radius, text, scale, letterSpacing);
     c.m_Z = z;
     c.m_Color = color;
