@@ -178,15 +178,18 @@ endfunction()
 # Our libraries never link each other directly: programs link the whole set
 # (vek_link), and a library takes only the compile settings of its deps. Its
 # sources see the include folder of its layer (_vek_include_view); programs
-# and tests include from the source root.
+# and tests that link it include from the source root.
 function(_vek_add_static name srcs deps libs)
   add_library(${name} STATIC ${srcs})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   _vek_include_view(${name} ${folder} view)
-  target_include_directories(${name} PRIVATE ${view})
+  target_include_directories(${name} PRIVATE ${view} INTERFACE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${libs})
+  # The packages' include folders of the deps, without the source root.
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" root_regex "${PROJECT_SOURCE_DIR}")
   foreach(dep ${deps})
-    target_include_directories(${name} PUBLIC $<TARGET_PROPERTY:${dep},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_include_directories(${name} PUBLIC
+      "$<FILTER:$<TARGET_PROPERTY:${dep},INTERFACE_INCLUDE_DIRECTORIES>,EXCLUDE,^${root_regex}$>")
     target_compile_definitions(${name} PUBLIC $<TARGET_PROPERTY:${dep},INTERFACE_COMPILE_DEFINITIONS>)
   endforeach()
   set_property(TARGET ${name} PROPERTY VEK_DEPS ${deps})
