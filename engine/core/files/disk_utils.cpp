@@ -142,21 +142,25 @@ s32 RenameFile(const VekString& source, const VekString& destination) {
     return RenameOrLog("RenameFile", source, destination, from, to) ? kDiskOk : kDiskErrorBusy;
 }
 
-s32 CreateDirectory(const VekString& path) {
+namespace {
+
+// A new folder, with the missing folders above it when withParents is set.
+s32 MakeFolder(const VekString& path, bool withParents) {
     fs::path p = ToPath(path);
     if (ExistsNoThrow(p)) return kDiskErrorExists;
     error_code ec;
-    fs::create_directories(p, ec);
+    if (withParents)
+        fs::create_directories(p, ec);
+    else
+        fs::create_directory(p, ec);
     return ec ? kDiskErrorBusy : kDiskOk;
 }
 
-s32 CreateSingleDirectory(const VekString& path) {
-    fs::path p = ToPath(path);
-    if (ExistsNoThrow(p)) return kDiskErrorExists;
-    error_code ec;
-    fs::create_directory(p, ec);
-    return ec ? kDiskErrorBusy : kDiskOk;
-}
+}  // namespace
+
+s32 CreateDirectory(const VekString& path) { return MakeFolder(path, true); }
+
+s32 CreateSingleDirectory(const VekString& path) { return MakeFolder(path, false); }
 
 s32 DeleteDirectory(const VekString& path, bool recursive) {
     fs::path p = ToPath(path);
