@@ -1,6 +1,9 @@
 #include "tests/support/test_support.h"
 
+#include "engine/core/object/class.h"
 #include "engine/core/root/root.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -85,6 +88,26 @@ int LogCapture::Count(const std::string& text) const {
 void LogCapture::Clear() {
     std::lock_guard<std::mutex> lock(m_Output->m_Mutex);
     m_Output->m_Lines.clear();
+}
+
+Vek::Class* ExpectRegisteredWithBases(const char* name, const std::vector<const char*>& bases) {
+    Vek::Class* c = Vek::Class::FindClass(name);
+    if (!c) {
+        ADD_FAILURE() << name << " is not registered";
+        return nullptr;
+    }
+    std::list<Vek::Class*> found;
+    c->EnumBaseClasses(found, false);
+    std::vector<VekString> got, want(bases.begin(), bases.end());
+    for (Vek::Class* b : found) got.push_back(b->GetName());
+    EXPECT_EQ(got, want) << name;
+    return c;
+}
+
+void ExpectClassesRegistered(const std::vector<ExpectedClass>& classes) {
+    for (const ExpectedClass& e : classes)
+        if (Vek::Class* c = ExpectRegisteredWithBases(e.m_Name, e.m_Bases))
+            EXPECT_EQ(c->IsAbstract(), e.m_Abstract) << e.m_Name;
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

@@ -1,21 +1,18 @@
 #include "engine/core/files/disk_utils.h"
 
 #include "engine/core/files/disk_file.h"
+#include "engine/core/files/replacing_file.h"
 #include "engine/core/files/save_manager.h"
 #include "engine/core/root/root.h"
 #include "engine/core/root/string_utils.h"
 
 #include <boost/filesystem.hpp>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <thread>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Vek::DiskUtils {
 
@@ -337,73 +334,21 @@ void FlushAll(const VekString& saveRoot) {
     SaveManager::FlushFilesToDisk(saveRoot + "/", "*.*");
 }
 
-namespace {
-
-// Makes a rename inside the folder durable; failures change nothing that
-// was already written.
-void SyncFolder(const fs::path& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-void LogWriteFailure(const VekString& path, const char* step, int code) {
-    if (code)
-        Log(kLogError, "DiskUtils::WriteFileAtomically(%s) -> %s failed. Error code: %d, %s", path.c_str(), step, code,
-            std::strerror(code));
-    else
-        Log(kLogError, "DiskUtils::WriteFileAtomically(%s) -> %s failed", path.c_str(), step);
-}
-
-}  // namespace
-
 bool WriteFileAtomically(const VekString& path, const std::function<bool(DiskFile& file)>& writer) {
-    fs::path target = ToPath(path);
-    VekString pattern = target.string() + ".tmp.XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        LogWriteFailure(path, "creating the temporary file", errno);
-        return false;
-    }
-    ::close(fd);
-    const VekString temp(name.data());
-
-    const char* failed = nullptr;
-    int code = 0;
-    DiskFile* file = DiskFile::Create(temp, "w+b");
+    ReplacingFile* file = ReplacingFile::Create(path, "DiskUtils::WriteFileAtomically");
     file->AddRef();
-    if (!file->IsOpen()) {
-        failed = "opening the temporary file";
-        code = errno;
-    } else if (!writer(*file)) {
-        failed = "writing";
-    } else {
-        std::FILE* handle = file->m_File.Handle();
-        if (std::fflush(handle) != 0 || std::ferror(handle)) {
-            failed = "writing";
-            code = errno;
-        } else if (::fsync(::fileno(handle)) != 0) {
-            failed = "syncing";
-            code = errno;
+    bool ok = false;
+    if (file->IsOpen()) {
+        ok = writer(*file);
+        if (ok) {
+            ok = file->Commit();
+        } else {
+            Log(kLogError, "DiskUtils::WriteFileAtomically(%s) -> writing failed", path.c_str());
+            file->Discard();
         }
     }
     file->Release();
-
-    error_code ec;
-    if (!failed && !Retry(ec, [&](error_code& e) { fs::rename(fs::path(temp), target, e); })) {
-        failed = "renaming the temporary file";
-        code = ec.value();
-    }
-    if (failed) {
-        fs::remove(fs::path(temp), ec);
-        LogWriteFailure(path, failed, code);
-        return false;
-    }
-    SyncFolder(target.parent_path());
-    return true;
+    return ok;
 }
 
 bool CopyFileAtomically(const VekString& source, const VekString& destination) {
