@@ -3,6 +3,7 @@
 // the states it was given, keeps textures in memory and answers with results
 // a test injects (device lost, not reset, failed lock, failed present...).
 
+#include "compat/d3d/gfx_bindings.h"
 #include "compat/d3d/gfx_device.h"
 #include "compat/d3d/gfx_pixels.h"
 
@@ -35,7 +36,7 @@ struct GfxRecordedDraw {
     GfxMatrix m_View = GfxMatrixIdentity();
 };
 
-class GfxRecordingDevice : public GfxDevice {
+class GfxRecordingDevice : public GfxDevice, private GfxBindings {
 public:
     GfxRecordingDevice(const GfxPresentParams& params, uint32_t flags);
     ~GfxRecordingDevice() override;
@@ -121,14 +122,6 @@ private:
     std::map<uint32_t, uint32_t> m_StageStates[2];
     std::map<uint32_t, uint32_t> m_SamplerStates;
     std::map<uint32_t, GfxMatrix> m_Transforms;
-    GfxTexture* m_Textures[2] = {};
-    GfxSurface* m_RenderTarget = nullptr;
-    GfxSurface* m_DepthStencil = nullptr;
-    GfxSurface* m_BackBuffer = nullptr;
-    GfxSurface* m_AutoDepth = nullptr;
-    GfxVertexBuffer* m_Stream = nullptr;
-    uint32_t m_StreamOffset = 0, m_StreamStride = 0;
-    GfxIndexBuffer* m_Indices = nullptr;
     bool m_InScene = false;
 };
 

@@ -5,7 +5,7 @@
 // advanced form also swings, wanders with noise, spins and waits.
 
 #include "engine/particles/effect_instance.h"
-#include "engine/platform/app/app_object.h"
+#include "engine/core/object/app_object.h"
 
 namespace Vek {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/object/property.h"
 #include "engine/core/root/noise.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture_manager.h"
@@ -81,10 +81,10 @@ VekLightningFX::VekLightningFX(const VekString& name, const VekString& preset, f
     if (Presets().empty()) AddPreset(LightningPreset(), "default");
     m_Preset = FindPreset(preset);
     if (!m_Preset) {
-        Root::Get()->Log(kLogError, "VekLightningFX preset %s not found, reverting to defaults", preset.c_str());
+        Log(kLogError, "VekLightningFX preset %s not found, reverting to defaults", preset.c_str());
         m_Preset = FindPreset("default");
         if (!m_Preset)
-            Root::Get()->Log(kLogError, "VekLightningFX preset %s not found, will remove on the first update",
+            Log(kLogError, "VekLightningFX preset %s not found, will remove on the first update",
                              "default");
     }
     if (m_Preset) {

@@ -9,7 +9,7 @@
 #include "engine/graphics/textures/texture.h"
 #include "engine/particles/effect_instance.h"
 #include "engine/particles/poly_provider.h"
-#include "engine/platform/app/app_object.h"
+#include "engine/core/object/app_object.h"
 
 #include <memory>
 #include <vector>

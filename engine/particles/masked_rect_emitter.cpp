@@ -1,7 +1,7 @@
 #include "engine/particles/masked_rect_emitter.h"
 
 #include "engine/core/object/property.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/pixel_buffer.h"
 #include "engine/particles/effect_instance.h"
@@ -72,7 +72,7 @@ void MaskedRectEmitter::UpdateMask() {
     if (!m_MaskTexture) return drop();
     const SpriteEntry* sprite = m_MaskTexture->GetSprite(m_MaskSprite);
     if (!sprite || sprite->IsComposite()) {
-        Root::Get()->Log(kLogWarning, "MaskedRectEmitter::UpdateMask() -> Can't extract mask - invalid sprite id "
+        Log(kLogWarning, "MaskedRectEmitter::UpdateMask() -> Can't extract mask - invalid sprite id "
                                       "(multisprite or out of range)");
         return drop();
     }
@@ -85,7 +85,7 @@ void MaskedRectEmitter::UpdateMask() {
     const u32 y = WholeU32(f32(m_MaskTexture->GetHeight()) * sprite->m_TopV);
     if (w == 0 || h == 0 || pixels.Empty() ||
         !Graphics::CopyImageFromTexture(pixels, m_MaskTexture->GetDeviceTexture(), x, y, w, h)) {
-        Root::Get()->Log(kLogWarning, "Failed to extract mask from texture...");
+        Log(kLogWarning, "Failed to extract mask from texture...");
         return drop();
     }
     // Channels beyond 4 are not defined: the mask keeps what it holds.

@@ -88,10 +88,10 @@ using ColorCurve = std::vector<ColorCurveKey>;
 // The draws of the particle code, all from the engine's shared generator.
 namespace ParticleRandom {
 // The next word scaled into [0, 1] (1 only for the highest words).
-inline f32 Unit() { return WordToFloat(GetRandomEngine().Next(), 0.0f, 1.0f); }
+inline f32 Unit() { return GetRandomEngine().NextFloat01(); }
 inline u32 Word() { return GetRandomEngine().Next(); }
-// The next word modulo n; n must be above 0.
-inline u32 Below(u32 n) { return GetRandomEngine().Next() % n; }
+// The next word modulo n.
+inline u32 Below(u32 n) { return GetRandomEngine().NextBelow(n); }
 inline f32 Signed() { return 2.0f * Unit() - 1.0f; }
 inline f32 Between(f32 a, f32 b) { return a + Unit() * (b - a); }
 }  // namespace ParticleRandom

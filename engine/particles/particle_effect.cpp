@@ -1,7 +1,7 @@
 #include "engine/particles/particle_effect.h"
 
 #include "engine/core/object/property.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 #include "engine/particles/effect_manager.h"
 #include "engine/particles/particle_io.h"
 
@@ -64,7 +64,7 @@ VekGroup ParticleEffect::InsertObject(Object* obj, VekGroup group, u32 flags, Re
         if (!inst->GetEffect())
             inst->SetEffect(this);
         else if (inst->GetEffect() != this)
-            Root::Get()->Log(kLogWarning, "Inserting instance %s into effect %s (effect mismatch)",
+            Log(kLogWarning, "Inserting instance %s into effect %s (effect mismatch)",
                              inst->GetName().c_str(), GetName().c_str());
     }
     return result;

@@ -5,7 +5,7 @@
 
 #include "engine/particles/effect_element.h"
 #include "engine/particles/effect_inst_obj.h"
-#include "engine/platform/app/app_object.h"
+#include "engine/core/object/app_object.h"
 
 namespace Vek {
 

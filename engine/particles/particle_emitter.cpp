@@ -2,7 +2,7 @@
 
 #include "engine/core/object/property.h"
 #include "engine/core/root/noise.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/render_state.h"
 #include "engine/particles/effect_manager.h"
@@ -460,7 +460,7 @@ bool ParticleEmitter::SerializeCurve(BlockIO& io, Curve& curve, const char* what
     if (!io.Ok()) return false;
     if (io.Loading()) {
         if (n < kMinCurveKeys || n > kMaxCurveKeys || !io.Fits(n, sizeof(CurveKey))) {
-            Root::Get()->Log(kLogError, "ParticleEmitter::Serialize -> %s: %s curve of %u keys refused",
+            Log(kLogError, "ParticleEmitter::Serialize -> %s: %s curve of %u keys refused",
                              GetName().c_str(), what, n);
             io.Fail();
             return false;
@@ -489,7 +489,7 @@ bool ParticleEmitter::Serialize(ObjectSerializator* ser) {
     io.U32(n);
     if (io.Ok() && io.Loading()) {
         if (n < kMinCurveKeys || n > kMaxCurveKeys || !io.Fits(n, sizeof(ColorCurveKey))) {
-            Root::Get()->Log(kLogError, "ParticleEmitter::Serialize -> %s: colour curve of %u keys refused",
+            Log(kLogError, "ParticleEmitter::Serialize -> %s: colour curve of %u keys refused",
                              GetName().c_str(), n);
             return false;
         }

@@ -4,7 +4,7 @@
 // whoever sets the target clears it before the target goes.
 
 #include "engine/graphics/meshes/previewable.h"
-#include "engine/platform/app/app_object.h"
+#include "engine/core/object/app_object.h"
 
 namespace Vek {
 

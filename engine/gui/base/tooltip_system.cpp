@@ -1,4 +1,4 @@
-#include "engine/gui/tooltip_system.h"
+#include "engine/gui/base/tooltip_system.h"
 
 namespace Vek {
 

@@ -2,7 +2,7 @@
 // The engine's own drawer: the look of every widget while no other drawer is current.
 
 #include "engine/core/root/singleton.h"
-#include "engine/gui/gui_drawer.h"
+#include "engine/gui/base/gui_drawer.h"
 
 namespace Vek {
 

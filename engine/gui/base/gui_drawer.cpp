@@ -1,7 +1,7 @@
-#include "engine/gui/gui_drawer.h"
+#include "engine/gui/base/gui_drawer.h"
 
-#include "engine/core/root/root.h"
-#include "engine/gui/gui_proto_drawer.h"
+#include "engine/core/root/log.h"
+#include "engine/gui/base/gui_proto_drawer.h"
 
 namespace Vek {
 
@@ -18,8 +18,8 @@ IGUIDrawer::~IGUIDrawer() {
 
 IGUIDrawer* IGUIDrawer::GetCurrent() {
     if (g_Current) return g_Current;
-    Root::Get()->Log(kLogWarning,
-                     "GUIDrawer was requested when none was set as current. ProtoDrawer was created and set as default.");
+    Log(kLogWarning,
+        "GUIDrawer was requested when none was set as current. ProtoDrawer was created and set as default.");
     IGUIDrawer* drawer = new GUIProtoDrawer();
     Register(drawer);
     SetCurrent(drawer);

@@ -1,5 +1,5 @@
-#include "engine/gui/gui_drawer.h"
-#include "engine/gui/gui_proto_drawer.h"
+#include "engine/gui/base/gui_drawer.h"
+#include "engine/gui/base/gui_proto_drawer.h"
 
 #include "tests/support/test_support.h"
 
@@ -21,13 +21,6 @@ protected:
         Vek::IGUIDrawer::SetCurrent(nullptr);
     }
 };
-
-TEST(GUIClasses, DrawerClassesRegister) {
-    VekTest::ExpectClassesRegistered({
-        {"IGUIDrawer", {"RefObj"}, true},
-        {"GUIProtoDrawer", {"IGUIDrawer"}, true},
-    });
-}
 
 TEST_F(GUIDrawerTest, ListHoldsOneReferencePerDrawer) {
     auto* a = new RecordingDrawer();

@@ -1,4 +1,4 @@
-#include "engine/gui/gui_proto_drawer.h"
+#include "engine/gui/base/gui_proto_drawer.h"
 
 namespace Vek {
 

@@ -13,6 +13,12 @@ class AppObject : public DynGroupHelper<Object> {
     virtual bool Render(VekTime dt) { return true; }
 };
 
+// Calls Render of each member, in list order or from the last to the first,
+// over a snapshot that holds a reference on each member across its call:
+// drawing may change the group (the rule for objects that end themselves,
+// dyn_group.h).
+void RenderMembers(const std::list<AppObject*>& members, VekTime dt, bool lastFirst);
+
 class AppObjectGroup : public StdListDynGroup<AppObject> {
 public:
     // Draws the members from the last to the first, so the newest (updated
