@@ -310,8 +310,14 @@ GfxGlDevice::~GfxGlDevice() {
 }
 
 void GfxGlDevice::ApplyPresentMode() {
-    SDL_GL_SetSwapInterval(m_Params.m_PresentationInterval == kGfxPresentIntervalOne ? 1 : 0);
+    const bool vsync = m_Params.m_PresentationInterval == kGfxPresentIntervalOne;
+    const bool taken = SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0 && SDL_GL_GetSwapInterval() == (vsync ? 1 : 0);
     SDL_Window* w = m_Ctx->m_Window;
+    SDL_DisplayMode current{};
+    int display = SDL_GetWindowDisplayIndex(w);
+    int refresh = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &current) == 0 ? current.refresh_rate : 0;
+    if (!m_Params.m_Windowed && m_Params.m_FullScreenRefreshRate) refresh = int(m_Params.m_FullScreenRefreshRate);
+    m_Pacer.Reset(vsync, refresh, !taken);
     if (!m_Params.m_Windowed) {
         SDL_DisplayMode mode{0, int(m_Params.m_BackBufferWidth), int(m_Params.m_BackBufferHeight),
                              int(m_Params.m_FullScreenRefreshRate), nullptr};
@@ -419,6 +425,8 @@ GfxResult GfxGlDevice::Present(const GfxRect* source, const GfxRect* dest) {
     bool same = s.m_Right - s.m_Left == d.m_Right - d.m_Left && s.m_Bottom - s.m_Top == d.m_Bottom - d.m_Top;
     gl.BlitFramebuffer(s.m_Left, s.m_Top, s.m_Right, s.m_Bottom, d.m_Left, wh - d.m_Top, d.m_Right, wh - d.m_Bottom,
                        GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    const GfxPresentPacer::Clock::duration wait = m_Pacer.BeforePresent(GfxPresentPacer::Clock::now());
+    if (wait > GfxPresentPacer::Clock::duration::zero()) std::this_thread::sleep_for(wait);
     SDL_GL_SwapWindow(m_Ctx->m_Window);
     return gl.GetError() == GL_NO_ERROR ? kGfxOk : kGfxErrInvalidCall;
 }

@@ -6,6 +6,7 @@
 
 #include "compat/d3d/gfx_bindings.h"
 #include "compat/d3d/gfx_pixels.h"
+#include "compat/d3d/gl/gl_present_pacer.h"
 #include "compat/d3d/gl/gl_programs.h"
 
 #include <SDL2/SDL.h>
@@ -187,6 +188,7 @@ private:
     uint64_t m_AttachedAt = ~0ull;
     // The parameters last given to the fixed-function sampler.
     GLint m_SamplerParams[4] = {-1, -1, -1, -1};
+    GfxPresentPacer m_Pacer;
 };
 
 class GfxGlSystem : public GfxSystem {
