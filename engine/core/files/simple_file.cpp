@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <stdio_ext.h>
 #include <thread>
 
 #include <utf8.h>
@@ -34,13 +35,17 @@ bool SimpleFile::Open(std::FILE*& handle, const VekString& path, const char* mod
     // The first attempt serves both cases: a missing file is tried once and
     // silently, an existing one up to ten times.
     handle = FOpen(path, mode);
-    if (handle || !Exists(path)) return handle != nullptr;
-    for (int attempt = 1; attempt < kOpenAttempts; ++attempt) {
-        std::this_thread::sleep_for(kOpenPause);
-        handle = FOpen(path, mode);
-        if (handle) return true;
+    if (!handle && Exists(path)) {
+        for (int attempt = 1; !handle && attempt < kOpenAttempts; ++attempt) {
+            std::this_thread::sleep_for(kOpenPause);
+            handle = FOpen(path, mode);
+        }
+        if (!handle) return LogFailure(kLogError, "SimpleFile::Open(%s, %s) failed.", path.c_str(), mode ? mode : "");
     }
-    return LogFailure(kLogError, "SimpleFile::Open(%s, %s) failed.", path.c_str(), mode ? mode : "");
+    // The stream belongs to one file object, used on one thread at a time:
+    // the stream's own lock on every call would only cost.
+    if (handle) __fsetlocking(handle, FSETLOCKING_BYCALLER);
+    return handle != nullptr;
 }
 
 u32 SimpleFile::Read(void* destination, u32 count) {
