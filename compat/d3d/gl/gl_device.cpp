@@ -105,7 +105,8 @@ bool CoversWindow(const GfxRect& r, int w, int h) {
 
 GfxGlTexture::GfxGlTexture(std::shared_ptr<GfxGlContext> ctx, uint32_t width, uint32_t height, uint32_t levels,
                            uint32_t usage, GfxFormat format, GfxPool pool)
-    : GfxMemoryTexture(width, height, levels, usage, format, pool), m_Ctx(std::move(ctx)) {
+    : GfxMemoryTexture(width, height, levels, usage, format, pool, (usage & kGfxUsageRenderTarget) == 0),
+      m_Ctx(std::move(ctx)) {
     Restamp();
 }
 
@@ -150,10 +151,18 @@ GLuint GfxGlTexture::Id() {
         gl.GenTextures(1, &m_Id);
         gl.BindTexture(GL_TEXTURE_2D, m_Id);
         gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        // A render target starts black and transparent; its pixels come into
+        // memory only when it is locked.
+        std::vector<uint8_t> zeros;
+        const uint8_t* level0 = m_Pixels.m_Bytes.data();
+        if (m_Pixels.m_Bytes.empty()) {
+            zeros.assign(size_t(m_Pixels.m_Pitch) * m_Pixels.m_Height, 0);
+            level0 = zeros.data();
+        }
         for (uint32_t l = 0; l < m_Levels; ++l)
             gl.TexImage2D(GL_TEXTURE_2D, GLint(l), f.m_Internal, GLsizei(std::max(1u, m_Desc.m_Width >> l)),
                           GLsizei(std::max(1u, m_Desc.m_Height >> l)), 0, f.m_Format, f.m_Type,
-                          l == 0 ? m_Pixels.m_Bytes.data() : nullptr);
+                          l == 0 ? level0 : nullptr);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(m_Levels - 1));
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, f.m_Swizzle[0]);
@@ -738,8 +747,14 @@ void GfxGlDevice::ApplyTexture(GfxGlProgram& p) {
 bool GfxGlDevice::PrepareDraw() {
     uint32_t w = 0, h = 0;
     if (!BindTargets(&w, &h)) return false;
-    GfxGlProgram* p = m_Programs.Get(m_Vs, m_Ps);
-    if (!p) return false;
+    std::string errors;
+    GfxGlProgram* p = m_Programs.Get(m_Vs, m_Ps, &errors);
+    if (!p) {
+        if (!errors.empty())
+            GfxLog().Write(0, "GL device: the program of stages %d/%d does not build: %s", int(m_Vs), int(m_Ps),
+                           errors.c_str());
+        return false;
+    }
     const GfxViewport& vp = m_Viewport;
     gl.Viewport(GLint(vp.m_X), GLint(vp.m_Y), GLsizei(vp.m_Width), GLsizei(vp.m_Height));
     gl.DepthRange(vp.m_MinZ, vp.m_MaxZ);
