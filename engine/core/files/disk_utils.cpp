@@ -7,6 +7,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -369,6 +370,9 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// Between a file's name and the random part of its temporary's name.
+constexpr const char* kTemporaryInfix = ".tmp.";
+
 void LogWriteFailure(const VekString& path, const char* step, int code) {
     if (code)
         Log()->Log(kLogError, "DiskUtils::WriteFileAtomically(%s) -> %s failed. Error code: %d, %s", path.c_str(),
@@ -380,8 +384,18 @@ void LogWriteFailure(const VekString& path, const char* step, int code) {
 }  // namespace
 
 bool WriteFileAtomically(const VekString& path, const std::function<bool(DiskFile& file)>& writer) {
+    StagedFiles staged;
+    return staged.Write(path, writer) && staged.Commit();
+}
+
+StagedFiles::~StagedFiles() {
+    error_code ec;
+    for (const Staged& s : m_Staged) fs::remove(fs::path(s.m_Temp), ec);
+}
+
+bool StagedFiles::Write(const VekString& path, const std::function<bool(DiskFile& file)>& writer) {
     fs::path target = ToPath(path);
-    VekString pattern = target.string() + ".tmp.XXXXXX";
+    VekString pattern = target.string() + kTemporaryInfix + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
@@ -412,19 +426,53 @@ bool WriteFileAtomically(const VekString& path, const std::function<bool(DiskFil
         }
     }
     file->Release();
-
-    error_code ec;
-    if (!failed && !Retry(ec, [&](error_code& e) { fs::rename(fs::path(temp), target, e); })) {
-        failed = "renaming the temporary file";
-        code = ec.value();
-    }
     if (failed) {
+        error_code ec;
         fs::remove(fs::path(temp), ec);
         LogWriteFailure(path, failed, code);
         return false;
     }
-    SyncFolder(target.parent_path());
+    m_Staged.push_back({temp, path});
     return true;
+}
+
+bool StagedFiles::Commit() {
+    bool ok = true;
+    std::vector<fs::path> folders;
+    for (const Staged& s : m_Staged) {
+        fs::path target = ToPath(s.m_Path);
+        error_code ec;
+        if (!Retry(ec, [&](error_code& e) { fs::rename(fs::path(s.m_Temp), target, e); })) {
+            fs::remove(fs::path(s.m_Temp), ec);
+            LogWriteFailure(s.m_Path, "renaming the temporary file", ec.value());
+            ok = false;
+            continue;
+        }
+        if (std::find(folders.begin(), folders.end(), target.parent_path()) == folders.end())
+            folders.push_back(target.parent_path());
+    }
+    m_Staged.clear();
+    for (const fs::path& folder : folders) SyncFolder(folder);
+    return ok;
+}
+
+s32 RemoveStaleTemporaries(const VekString& folder, const std::function<bool(const VekString& name)>& owns) {
+    std::list<VekString> files;
+    ListRegularFiles(folder, files);
+    const size_t infix = std::strlen(kTemporaryInfix), random = 6;
+    s32 removed = 0;
+    for (const VekString& path : files) {
+        const VekString name = GetFileName(path);
+        if (name.size() <= infix + random) continue;
+        const size_t at = name.size() - infix - random;
+        if (name.compare(at, infix, kTemporaryInfix) != 0 || !owns(name.substr(0, at))) continue;
+        error_code ec;
+        if (fs::remove(ToPath(path), ec)) {
+            Log()->Log(kLogInfo, "DiskUtils::RemoveStaleTemporaries -> removed %s", path.c_str());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool CopyFileAtomically(const VekString& source, const VekString& destination) {

@@ -71,6 +71,35 @@ bool WriteFileAtomically(const VekString& path, const std::function<bool(DiskFil
 // Copies source over destination the same way.
 bool CopyFileAtomically(const VekString& source, const VekString& destination);
 
+// Files replaced together: each is written and synced to its temporary file
+// ("<path>.tmp.XXXXXX") first, and Commit renames them all at the end, so
+// that an interruption leaves the whole set old or new (except within the
+// renames' short window). Temporaries not committed go with the object.
+class StagedFiles {
+public:
+    StagedFiles() = default;
+    ~StagedFiles();
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+    // False, logged as WriteFileAtomically does, when the temporary could not
+    // be written; path then keeps its old content.
+    bool Write(const VekString& path, const std::function<bool(DiskFile& file)>& writer);
+    // Renames every staged file over its path; false, logged, when any rename
+    // failed (the others still happen).
+    bool Commit();
+
+private:
+    struct Staged {
+        VekString m_Temp;
+        VekString m_Path;
+    };
+    std::vector<Staged> m_Staged;
+};
+
+// Removes the temporaries that interrupted writes left in the folder: files
+// named "<name>.tmp.XXXXXX" whose <name> the predicate owns. The count removed.
+s32 RemoveStaleTemporaries(const VekString& folder, const std::function<bool(const VekString& name)>& owns);
+
 // The first of suffix, suffix + ".1", suffix + ".2", ... that gives a free
 // name for every one of the paths (empty when none up to 9999 is free).
 VekString FindFreeSuffix(const std::vector<VekString>& paths, const VekString& suffix);

@@ -109,10 +109,16 @@ void TTFFreeTypeFontGlyphProvider::ComputeCellSize() {
 }
 
 bool TTFFreeTypeFontGlyphProvider::SetGrid(s32 cacheWidth, s32 cacheHeight) {
+    Root* root = Root::Get();
+    // The cell's buffer is never larger than the cache texture it is copied to.
+    if (m_CellWidth > cacheWidth || m_CellHeight > cacheHeight) {
+        root->Log(kLogError, "TTFFreeTypeFont: Cell size %d x %d does not fit the cache texture of %d x %d",
+                  s32(m_CellWidth), s32(m_CellHeight), cacheWidth, cacheHeight);
+        return false;
+    }
     m_Columns = m_CellWidth ? u32(cacheWidth) / m_CellWidth : 0;
     m_Rows = m_CellHeight ? u32(cacheHeight) / m_CellHeight : 0;
     m_FreeCells = m_Columns * m_Rows;
-    Root* root = Root::Get();
     root->Log(kLogInfo, "Grid cell size = %d x %d", s32(m_CellWidth), s32(m_CellHeight));
     root->Log(kLogInfo, "Grid size = %d x %d (%d slots)", s32(m_Columns), s32(m_Rows), s32(m_FreeCells));
     m_CellBuffer = PixelBuffer(m_CellWidth, m_CellHeight);

@@ -32,6 +32,9 @@ bool ReadNumber(const TiXmlElement* e, const char* name, s32& out) {
     return true;
 }
 
+constexpr s32 kMaxPosition = 1 << 24;
+constexpr s32 kMaxSize = 0xFFFF;
+
 }  // namespace
 
 bool Texture::ExportSpriteList(File* file) {
@@ -99,8 +102,14 @@ bool Texture::ImportSpriteList(const VekString& path) {
             log->Log(kLogWarning, "Failed parsing texture sprite text file->..");
             return false;
         }
+        // A rectangle of the largest sprite size at most, within a range
+        // whose corners and sizes all fit the integer type.
+        x = std::clamp(x, -kMaxPosition, kMaxPosition);
+        y = std::clamp(y, -kMaxPosition, kMaxPosition);
+        w = std::clamp(w, -kMaxSize, kMaxSize);
+        h = std::clamp(h, -kMaxSize, kMaxSize);
         sprites.emplace_back();
-        FillEntry(sprites.back(), x, y, s32(s64(x) + w), s32(s64(y) + h), hx, hy);
+        FillEntry(sprites.back(), x, y, x + w, y + h, hx, hy);
     }
     m_Sprites = std::move(sprites);
     return true;

@@ -77,7 +77,7 @@ u32 VorbisDecoder::Decode(u8* buffer, u32 size, u32 channels) {
     return done;
 }
 
-s32 VorbisDecoder::SeekTime(f64 seconds) { return m_Open ? ov_time_seek_lap(m_File, seconds) : OV_EINVAL; }
+s32 VorbisDecoder::SeekTime(f64 seconds) { return m_Open ? ov_time_seek(m_File, seconds) : OV_EINVAL; }
 
 bool VorbisDecoder::Rewind() { return m_Open && ov_raw_seek(m_File, 0) == 0; }
 
