@@ -44,9 +44,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_one() {
   local t="$1"
   mkdir -p "$build/corpus/$t" "$build/findings/$t"
-  # Over 512 MiB in one allocation or 2 GiB in all is a finding.
+  # Over 512 MiB in one allocation or 2 GiB in all is a finding; the engine's log
+  # lines (on stderr) are left out, crash reports and the figures still come.
   nice -n 19 "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 \
-      -timeout=10 -max_len=1048576 -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
+      -timeout=10 -print_final_stats=1 -close_fd_mask=2 -artifact_prefix="$build/findings/$t/" \
       "$build/corpus/$t" "$build/seeds/$t" >"$build/logs/$t.log" 2>&1 || true
   local runs
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$t.log" | grep -o '[0-9]*$' || echo 0)

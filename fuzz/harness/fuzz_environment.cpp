@@ -6,6 +6,7 @@
 #include "engine/core/files/memory_file.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/graphics_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "tests/support/memory_package.h"
 #include "tests/support/test_support.h"
 
@@ -92,8 +93,7 @@ void Environment::SetFile(const std::string& path, const uint8_t* data, size_t s
 void Environment::SetFile(const std::string& path, const std::string& bytes) { g_Package->Add(path, bytes); }
 
 void Environment::ClearFiles() {
-    g_Package->m_Files.clear();
-    g_Package->Add(kFontPath, g_Font);
+    std::erase_if(g_Package->m_Files, [](const auto& file) { return file.first != kFontPath; });
 }
 
 Vek::RefPtr<Vek::File> Environment::MemoryFile(const uint8_t* data, size_t size, const char* name) {
@@ -113,6 +113,13 @@ void Environment::Clean() const {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(m_Folder, ec)) fs::remove_all(entry.path(), ec);
     for (const auto& entry : fs::directory_iterator(m_Folder + "_data", ec)) fs::remove_all(entry.path(), ec);
+}
+
+void Environment::ForgetDrawing() {
+    if (auto* device = static_cast<GfxRecordingDevice*>(Vek::Graphics::GetState().m_Device)) {
+        device->ClearCalls();
+        device->m_Draws.clear();
+    }
 }
 
 std::string Environment::SaveFolder() const { return m_Folder + "_data/fuzz_area"; }

@@ -30,6 +30,8 @@ public:
     std::string WriteFile(const std::string& name, const uint8_t* data, size_t size) const;
     // Empties the folder.
     void Clean() const;
+    // Forgets what the recording device recorded (it would grow with every input).
+    static void ForgetDrawing();
     // The save area's folder (below the temporary folder).
     std::string SaveFolder() const;
 

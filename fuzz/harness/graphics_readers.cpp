@@ -46,6 +46,7 @@ public:
     ~Frame() {
         Graphics::FlushBatch();
         if (m_Began) Graphics::EndRendering();
+        Environment::ForgetDrawing();
     }
 
 private:

@@ -37,6 +37,7 @@ void FeedLogoDefinition(const uint8_t* data, size_t size) {
         }
         Graphics::FlushBatch();
         Graphics::EndRendering();
+        Environment::ForgetDrawing();
     }
     env.ClearFiles();
 }
