@@ -6,6 +6,7 @@
 #include "engine/core/files/pac_package.h"
 #include "engine/core/files/save_manager.h"
 #include "engine/core/files/vector_file.h"
+#include "engine/core/resources/csv_table.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/resources/res_list_parser.h"
 #include "engine/core/resources/resource_task.h"
@@ -100,6 +101,14 @@ void FeedCsvTable(const uint8_t* data, size_t size) {
         }
 }
 
+// The translation importer's comma-separated table.
+void FeedTranslationCsv(const uint8_t* data, size_t size) {
+    Environment::Get();
+    CsvTable table;
+    table.Parse(VekString(reinterpret_cast<const char*>(data), size));
+    for (const char* column : {"String ID", "File", "Section", "Comment"}) table.FindColumn(column);
+}
+
 void FeedRegistry(const uint8_t* data, size_t size) {
     const Environment& env = Environment::Get();
     const std::string path = env.WriteFile("registry.xml", data, size);
@@ -159,6 +168,7 @@ std::vector<Reader> CoreReaders() {
         {"res", &FeedResourceList, &ResourceListSeeds},
         {"string_table", &FeedStringTable, &StringTableSeeds},
         {"csv_table", &FeedCsvTable, &CsvTableSeeds},
+        {"translation_csv", &FeedTranslationCsv, &TranslationCsvSeeds},
         {"registry", &FeedRegistry, &RegistrySeeds},
         {"save_area", &FeedSaveArea, &SaveAreaSeeds},
         {"script", &FeedScript, &ScriptSeeds},

@@ -134,6 +134,11 @@ std::vector<std::string> CsvTableSeeds() {
                   ";a;b\nrow one;\"quoted, text\";-7\nrow two;;3e2\n"});
 }
 
+std::vector<std::string> TranslationCsvSeeds() {
+    return Texts({"String ID,Translation,File,Section,Comment\r\nhello,\"Hallo, Welt\",lang\\de\\menu.utf8,## menu,\r\n"
+                  "bye,\"Tsch\xC3\xBCss\r\nbis bald\",lang\\de\\menu.utf8,,\"a \"\"quoted\"\" note\"\r\n"});
+}
+
 std::vector<std::string> RegistrySeeds() {
     const Environment& env = Environment::Get();
     const std::string path = env.Folder() + "/seed_registry.xml";
@@ -285,6 +290,13 @@ std::vector<std::string> IrcSeeds() {
 
 std::vector<std::string> VorbisSeeds() {
     return {VekTest::EncodeOggTone(1, 22050, 0.4), VekTest::EncodeOggTone(2, 44100, 0.3, 660.0)};
+}
+
+std::vector<std::string> SoundSeeds() {
+    // The parameter file's length in 16-byte steps, the file, the sound.
+    std::string params = "d:0.05\ng:0.8\nn:4\nL:0.1 # x\n";
+    params.resize(32, ' ');
+    return {"\x02" + params + VekTest::EncodeOggTone(1, 11025, 0.2), std::string("\x00", 1) + VekTest::EncodeOggTone(2, 22050, 0.1)};
 }
 
 std::vector<std::string> TheoraSeeds() {

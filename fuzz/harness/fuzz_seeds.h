@@ -17,6 +17,7 @@ std::vector<std::string> PacSeeds();
 std::vector<std::string> ResourceListSeeds();
 std::vector<std::string> StringTableSeeds();
 std::vector<std::string> CsvTableSeeds();
+std::vector<std::string> TranslationCsvSeeds();
 std::vector<std::string> RegistrySeeds();
 std::vector<std::string> SaveAreaSeeds();
 std::vector<std::string> ScriptSeeds();
@@ -32,6 +33,7 @@ std::vector<std::string> LogoSeeds();
 std::vector<std::string> FeedbackSeeds();
 std::vector<std::string> IrcSeeds();
 std::vector<std::string> VorbisSeeds();
+std::vector<std::string> SoundSeeds();
 std::vector<std::string> TheoraSeeds();
 
 }  // namespace VekFuzz

@@ -5,6 +5,9 @@
 #include "engine/graphics/batch.h"
 #include "engine/graphics/frame.h"
 #include "engine/platform/app/logo_screen_sequence.h"
+#include "engine/platform/media/audio_device.h"
+#include "engine/platform/media/sound.h"
+#include "engine/platform/media/sound_manager.h"
 #include "engine/platform/media/vorbis_decoder.h"
 #include "engine/platform/online/feedback_package.h"
 #include "engine/platform/online/irc_line.h"
@@ -81,6 +84,28 @@ void FeedVorbis(const uint8_t* data, size_t size) {
     decoder.Decode(buffer.data(), u32(buffer.size()), channels);
 }
 
+// A sound effect: the first byte gives the length of its parameter file
+// ("<name>_ex", in 16-byte steps), which follows; the rest is the Ogg Vorbis
+// file. The sound is played once. The audio device is OpenAL Soft's loopback.
+void FeedSound(const uint8_t* data, size_t size) {
+    Environment& env = Environment::Get();
+    if (size == 0) return;
+    if (!Audio::IsAvailable()) Audio::InitLoopback(22050);
+    const size_t params = std::min(size_t(data[0]) * 16, size - 1);
+    env.SetFile("sounds\\fuzz.ogg_ex", data + 1, params);
+    RefPtr<File> file = Environment::MemoryFile(data + 1 + params, size - 1 - params, "sounds\\fuzz.ogg");
+    {
+        RefPtr<Sound> sound(new Sound("sounds\\fuzz.ogg"));
+        if (sound->Load(file.Get())) {
+            sound->Play(0.5f, 0.25f, false, 1.5f, 1, 0.0f, false, true);
+            sound->Play(1.0f, 0.0f, false, 1.0f, 0, 0.0f, false, false);
+            if (SoundManager* manager = SoundManager::GetIfExists()) manager->Update(0.05);
+            sound->StopAll();
+        }
+    }
+    env.ClearFiles();
+}
+
 void FeedTheora(const uint8_t* data, size_t size) {
     Environment::Get();
     video::TheoraDecoder decoder(
@@ -104,6 +129,7 @@ std::vector<Reader> PlatformReaders() {
         {"feedback", &FeedFeedbackPackage, &FeedbackSeeds},
         {"irc", &FeedIrcLines, &IrcSeeds},
         {"vorbis", &FeedVorbis, &VorbisSeeds},
+        {"sound", &FeedSound, &SoundSeeds},
         {"theora", &FeedTheora, &TheoraSeeds},
     };
 }
