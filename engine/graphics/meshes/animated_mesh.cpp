@@ -20,7 +20,8 @@ void RegisterAnimatedMeshProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(AnimatedMesh, "AnimatedMesh",
-                    ClassSpec<AnimatedMesh>().ByName().Stored().Manager(&MeshManagerGetter).Props(&RegisterAnimatedMeshProps)
+                    ClassSpec<AnimatedMesh>().ByName().Stored()
+                        .Manager(&MeshManagerGetter).Props(&RegisterAnimatedMeshProps)
                         .Base<Mesh>())
 
 AnimatedMesh::AnimatedMesh(const VekString& name) : DynGroupHelper<Mesh>(name) {

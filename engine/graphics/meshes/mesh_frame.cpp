@@ -11,7 +11,9 @@ void RegisterFrameProps(CppClass* c) { c->AddValueProperty(MakeGetSetProp<&MeshF
 
 }  // namespace
 
-VEK_IMPLEMENT_CLASS(MeshFrame, "MeshFrame", ClassSpec<MeshFrame>().ByName().Stored().Props(&RegisterFrameProps).Base<Object>())
+VEK_IMPLEMENT_CLASS(MeshFrame, "MeshFrame",
+                    ClassSpec<MeshFrame>().ByName().Stored()
+                        .Props(&RegisterFrameProps).Base<Object>())
 
 bool MeshFrame::Serialize(ObjectSerializator* ser) {
     if (!ser->IsLoading() && m_Vertices.empty()) {

@@ -45,7 +45,8 @@ f32 PowerInRange(f32 power) { return std::isfinite(power) && power > 0 ? power :
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(TTFFreeTypeFont, "TTFFreeTypeFont",
-                    ClassSpec<TTFFreeTypeFont>().ByName().Stored().Manager(&FontManagerGetter).Props(&RegisterTTFFontProps)
+                    ClassSpec<TTFFreeTypeFont>().ByName().Stored()
+                        .Manager(&FontManagerGetter).Props(&RegisterTTFFontProps)
                         .Base<Font>().Base<IDuplicatable>())
 
 TTFFreeTypeFont::TTFFreeTypeFont(const VekString& name)

@@ -10,7 +10,9 @@ VEK_IMPLEMENT_CLASS(SerNode, "Test_SerNode", ClassSpec<SerNode>().ByName().Store
 VEK_IMPLEMENT_CLASS(EmptyObj, "Test_Empty", ClassSpec<EmptyObj>().ByName().Stored().Base<Object>())
 VEK_IMPLEMENT_CLASS(ShortReader, "Test_ShortReader", ClassSpec<ShortReader>().ByName().Stored().Base<Object>())
 VEK_IMPLEMENT_CLASS(LoadFails, "Test_LoadFails", ClassSpec<LoadFails>().ByName().Stored().Base<Object>())
-VEK_IMPLEMENT_CLASS(DupNode, "Test_DupNode", ClassSpec<DupNode>().ByName().Stored().Base<SerNode>().Base<IDuplicatable>())
+VEK_IMPLEMENT_CLASS(DupNode, "Test_DupNode",
+                    ClassSpec<DupNode>().ByName().Stored()
+                        .Base<SerNode>().Base<IDuplicatable>())
 
 SerNode::SerNode(const VekString& name) : DynGroupHelper<Object>(name) {
     SetGroupCount(2);

@@ -37,7 +37,9 @@ VEK_IMPLEMENT_CLASS(SecondTwin, "Test_Twin", ClassSpec<SecondTwin>().Base<Object
 class UnnamedOnlyThing : public RefObj {
     VEK_DECLARE_CLASS(UnnamedOnlyThing)
 };
-VEK_IMPLEMENT_CLASS(UnnamedOnlyThing, "Test_UnnamedOnly", ClassSpec<UnnamedOnlyThing>().UnnamedOnly().Stored().Base<RefObj>())
+VEK_IMPLEMENT_CLASS(UnnamedOnlyThing, "Test_UnnamedOnly",
+                    ClassSpec<UnnamedOnlyThing>().UnnamedOnly().Stored()
+                        .Base<RefObj>())
 
 TEST(Classes, CastThroughSecondaryBasesAppliesTheOffset) {
     RefPtr<Placed> p(new Placed("p"));
