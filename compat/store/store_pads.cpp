@@ -77,6 +77,19 @@ AnalogActionData Controller::GetAnalogActionData(Handle pad, Handle action) cons
 
 int Controller::GetAnalogActionOrigins(Handle pad, Handle set, Handle action, int* origins) const { return 0; }
 
+int Controller::GetDigitalActionOrigins(Handle pad, Handle set, Handle action, int* origins) const {
+    const Pad* p = FindPad(pad);
+    if (!p || !origins) return 0;
+    auto it = p->m_DigitalOrigins.find({set, action});
+    if (it == p->m_DigitalOrigins.end()) return 0;
+    int n = 0;
+    for (int origin : it->second) {
+        if (n == kMaxActionOrigins) break;
+        origins[n++] = origin;
+    }
+    return n;
+}
+
 void Controller::TriggerVibration(Handle pad, std::uint16_t left, std::uint16_t right) {
     Pad* p = FindPad(pad);
     if (!p) return;
@@ -114,6 +127,15 @@ bool Controller::SetAnalogAction(Handle pad, const char* action, float x, float 
     const Handle a = GetAnalogActionHandle(action);
     if (!p || !a) return false;
     p->m_Analog[a] = {x, y, active};
+    return true;
+}
+
+bool Controller::BindDigitalActionOrigins(Handle pad, const char* set, const char* action,
+                                          const std::vector<int>& origins) {
+    Pad* p = FindPad(pad);
+    const Handle s = GetActionSetHandle(set), a = GetDigitalActionHandle(action);
+    if (!p || !s || !a) return false;
+    p->m_DigitalOrigins[{s, a}] = origins;
     return true;
 }
 

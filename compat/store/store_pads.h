@@ -11,6 +11,8 @@
 namespace store {
 
 constexpr int kMaxPads = 16;
+// The most physical inputs the layer reports for one action.
+constexpr int kMaxActionOrigins = 8;
 
 struct DigitalActionData {
     bool m_State = false;
@@ -39,6 +41,9 @@ public:
     AnalogActionData GetAnalogActionData(Handle pad, Handle action) const;
     // Physical inputs bound to an analog action; the layer knows no bindings, so 0.
     int GetAnalogActionOrigins(Handle pad, Handle set, Handle action, int* origins) const;
+    // Physical inputs bound to a digital action of the set on the pad, at most
+    // kMaxActionOrigins, in binding order; returns their number.
+    int GetDigitalActionOrigins(Handle pad, Handle set, Handle action, int* origins) const;
     void TriggerVibration(Handle pad, std::uint16_t left, std::uint16_t right);
 
     // Describing the pads a real client would report.
@@ -46,6 +51,8 @@ public:
     bool RemovePad(Handle pad);
     bool SetDigitalAction(Handle pad, const char* action, bool down);
     bool SetAnalogAction(Handle pad, const char* action, float x, float y, bool active = true);
+    // Binds physical inputs (origin numbers) to a digital action of a set.
+    bool BindDigitalActionOrigins(Handle pad, const char* set, const char* action, const std::vector<int>& origins);
     // The last vibration sent to a pad: left and right speeds.
     bool GetVibration(Handle pad, std::uint16_t& left, std::uint16_t& right) const;
 
@@ -55,6 +62,8 @@ private:
         Handle m_ActionSet = 0;
         std::map<Handle, bool> m_Digital;
         std::map<Handle, AnalogActionData> m_Analog;
+        // (set, digital action) -> origins.
+        std::map<std::pair<Handle, Handle>, std::vector<int>> m_DigitalOrigins;
         std::uint16_t m_VibrationLeft = 0, m_VibrationRight = 0;
     };
     static Handle HandleOf(std::vector<std::string>& names, const char* name);

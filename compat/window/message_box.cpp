@@ -19,17 +19,33 @@ std::atomic<ExitHook> g_ExitHook{nullptr};
 
 }  // namespace
 
-MessageBoxAnswer ShowMessageBox(const char* title, const char* text, MessageBoxButtons buttons) {
+MessageBoxAnswer ShowMessageBox(const char* title, const char* text, MessageBoxButtons buttons,
+                                MessageBoxIcon icon) {
     if (MessageBoxHook hook = g_MessageBoxHook.load()) return hook(title, text, buttons);
-    const SDL_MessageBoxButtonData ok[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kMessageBoxAnswerOk, "OK"}};
-    const SDL_MessageBoxButtonData yesNo[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kMessageBoxAnswerYes, "Yes"},
-                                              {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kMessageBoxAnswerNo, "No"}};
-    bool askYesNo = buttons == kMessageBoxYesNo;
-    SDL_MessageBoxData data{SDL_MESSAGEBOX_ERROR, GetMainWindow(), title, text, askYesNo ? 2 : 1,
-                            askYesNo ? yesNo : ok, nullptr};
+    const int enter = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, escape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    const SDL_MessageBoxButtonData ok[] = {{enter | escape, kMessageBoxAnswerOk, "OK"}};
+    const SDL_MessageBoxButtonData yesNo[] = {{enter, kMessageBoxAnswerYes, "Yes"}, {escape, kMessageBoxAnswerNo, "No"}};
+    const SDL_MessageBoxButtonData okCancel[] = {{enter, kMessageBoxAnswerOk, "OK"},
+                                                 {escape, kMessageBoxAnswerCancel, "Cancel"}};
+    const SDL_MessageBoxButtonData yesNoCancel[] = {{enter, kMessageBoxAnswerYes, "Yes"},
+                                                    {0, kMessageBoxAnswerNo, "No"},
+                                                    {escape, kMessageBoxAnswerCancel, "Cancel"}};
+    struct Set {
+        const SDL_MessageBoxButtonData* m_Buttons;
+        int m_Count;
+        MessageBoxAnswer m_Closed;
+    };
+    const Set sets[] = {{ok, 1, kMessageBoxAnswerOk},
+                        {yesNo, 2, kMessageBoxAnswerNo},
+                        {okCancel, 2, kMessageBoxAnswerCancel},
+                        {yesNoCancel, 3, kMessageBoxAnswerCancel}};
+    const Set& set = sets[buttons >= kMessageBoxOk && buttons <= kMessageBoxYesNoCancel ? buttons : kMessageBoxOk];
+    Uint32 flags = icon == kMessageBoxIconWarning ? SDL_MESSAGEBOX_WARNING
+                   : icon == kMessageBoxIconError ? SDL_MESSAGEBOX_ERROR
+                                                  : SDL_MESSAGEBOX_INFORMATION;
+    SDL_MessageBoxData data{flags, GetMainWindow(), title, text, set.m_Count, set.m_Buttons, nullptr};
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0)
-        return askYesNo ? kMessageBoxAnswerNo : kMessageBoxAnswerOk;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) return set.m_Closed;
     return MessageBoxAnswer(pressed);
 }
 

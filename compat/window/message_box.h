@@ -2,15 +2,19 @@
 // Message boxes, the web browser and the end of the process, each behind a
 // hook that tests can replace.
 
-enum MessageBoxButtons { kMessageBoxOk, kMessageBoxYesNo };
-enum MessageBoxAnswer { kMessageBoxAnswerOk, kMessageBoxAnswerYes, kMessageBoxAnswerNo };
+enum MessageBoxButtons { kMessageBoxOk, kMessageBoxYesNo, kMessageBoxOkCancel, kMessageBoxYesNoCancel };
+// Cancel also stands for a box closed without a button.
+enum MessageBoxAnswer { kMessageBoxAnswerOk, kMessageBoxAnswerYes, kMessageBoxAnswerNo, kMessageBoxAnswerCancel };
+enum MessageBoxIcon { kMessageBoxIconNone, kMessageBoxIconInformation, kMessageBoxIconWarning, kMessageBoxIconError };
 
 typedef MessageBoxAnswer (*MessageBoxHook)(const char* title, const char* text, MessageBoxButtons buttons);
 typedef void (*ExitHook)(int code);
 typedef bool (*WebPageHook)(const char* url);
 
-// Shows a modal box; a box that cannot be shown answers No (or Ok).
-MessageBoxAnswer ShowMessageBox(const char* title, const char* text, MessageBoxButtons buttons);
+// Shows a modal box; a box that cannot be shown answers Cancel, No or Ok
+// (the first its buttons have). The hook is not told the icon.
+MessageBoxAnswer ShowMessageBox(const char* title, const char* text, MessageBoxButtons buttons,
+                                MessageBoxIcon icon = kMessageBoxIconError);
 // Opens the address in the user's browser (xdg-open, started without a shell).
 bool OpenWebPage(const char* url);
 // Ends the process with the code (through the hook when one is set, which

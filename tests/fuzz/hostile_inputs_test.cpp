@@ -43,6 +43,9 @@ const HostileInput kInputs[] = {
     {"sprite_xml-1", "sprite_xml", ""},
     {"ptx-1", "ptx", ""},
     {"mesh-1", "mesh", ""},
+    // Found by our own fuzzing: a UTF-8 lead byte at the end of an XML text.
+    {"registry-1", "registry", "cannot be used"},
+    {"registry-1", "sprite_xml", "Texture text file corrupted"},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {

@@ -1,22 +1,18 @@
 #include "engine/core/files/disk_utils.h"
 
 #include "engine/core/files/disk_file.h"
+#include "engine/core/files/replacing_file.h"
 #include "engine/core/files/save_manager.h"
 #include "engine/core/root/root.h"
 #include "engine/core/root/string_utils.h"
 
 #include <boost/filesystem.hpp>
 
-#include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <thread>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Vek::DiskUtils {
 
@@ -359,113 +355,52 @@ void FlushAll(const VekString& saveRoot) {
     SaveManager::FlushFilesToDisk(saveRoot + "/", "*.*");
 }
 
-namespace {
-
-// Makes a rename inside the folder durable; failures change nothing that
-// was already written.
-void SyncFolder(const fs::path& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Between a file's name and the random part of its temporary's name.
-constexpr const char* kTemporaryInfix = ".tmp.";
-
-void LogWriteFailure(const VekString& path, const char* step, int code) {
-    if (code)
-        Log()->Log(kLogError, "DiskUtils::WriteFileAtomically(%s) -> %s failed. Error code: %d, %s", path.c_str(),
-                   step, code, std::strerror(code));
-    else
-        Log()->Log(kLogError, "DiskUtils::WriteFileAtomically(%s) -> %s failed", path.c_str(), step);
-}
-
-}  // namespace
-
 bool WriteFileAtomically(const VekString& path, const std::function<bool(DiskFile& file)>& writer) {
-    StagedFiles staged;
-    return staged.Write(path, writer) && staged.Commit();
-}
-
-StagedFiles::~StagedFiles() {
-    error_code ec;
-    for (const Staged& s : m_Staged) fs::remove(fs::path(s.m_Temp), ec);
-}
-
-bool StagedFiles::Write(const VekString& path, const std::function<bool(DiskFile& file)>& writer) {
-    fs::path target = ToPath(path);
-    VekString pattern = target.string() + kTemporaryInfix + "XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        LogWriteFailure(path, "creating the temporary file", errno);
-        return false;
-    }
-    ::close(fd);
-    const VekString temp(name.data());
-
-    const char* failed = nullptr;
-    int code = 0;
-    DiskFile* file = DiskFile::Create(temp, "w+b");
+    ReplacingFile* file = ReplacingFile::Create(path, "DiskUtils::WriteFileAtomically");
     file->AddRef();
-    if (!file->IsOpen()) {
-        failed = "opening the temporary file";
-        code = errno;
-    } else if (!writer(*file)) {
-        failed = "writing";
-    } else {
-        std::FILE* handle = file->m_File.Handle();
-        if (std::fflush(handle) != 0 || std::ferror(handle)) {
-            failed = "writing";
-            code = errno;
-        } else if (::fsync(::fileno(handle)) != 0) {
-            failed = "syncing";
-            code = errno;
+    bool ok = false;
+    if (file->IsOpen()) {
+        ok = writer(*file);
+        if (ok) {
+            ok = file->Commit();
+        } else {
+            Log()->Log(kLogError, "DiskUtils::WriteFileAtomically(%s) -> writing failed", path.c_str());
+            file->Discard();
         }
     }
     file->Release();
-    if (failed) {
-        error_code ec;
-        fs::remove(fs::path(temp), ec);
-        LogWriteFailure(path, failed, code);
+    return ok;
+}
+
+StagedFiles::~StagedFiles() = default;
+
+bool StagedFiles::Write(const VekString& path, const std::function<bool(DiskFile& file)>& writer) {
+    RefPtr<ReplacingFile> file(ReplacingFile::Create(path, "DiskUtils::WriteFileAtomically"));
+    if (!file->IsOpen()) return false;
+    if (!writer(*file)) {
+        Log()->Log(kLogError, "DiskUtils::WriteFileAtomically(%s) -> writing failed", path.c_str());
+        file->Discard();
         return false;
     }
-    m_Staged.push_back({temp, path});
+    if (!file->Prepare()) return false;
+    m_Staged.push_back(file);
     return true;
 }
 
 bool StagedFiles::Commit() {
     bool ok = true;
-    std::vector<fs::path> folders;
-    for (const Staged& s : m_Staged) {
-        fs::path target = ToPath(s.m_Path);
-        error_code ec;
-        if (!Retry(ec, [&](error_code& e) { fs::rename(fs::path(s.m_Temp), target, e); })) {
-            fs::remove(fs::path(s.m_Temp), ec);
-            LogWriteFailure(s.m_Path, "renaming the temporary file", ec.value());
-            ok = false;
-            continue;
-        }
-        if (std::find(folders.begin(), folders.end(), target.parent_path()) == folders.end())
-            folders.push_back(target.parent_path());
-    }
+    for (const RefPtr<ReplacingFile>& file : m_Staged) ok = file->Commit() && ok;
     m_Staged.clear();
-    for (const fs::path& folder : folders) SyncFolder(folder);
     return ok;
 }
 
 s32 RemoveStaleTemporaries(const VekString& folder, const std::function<bool(const VekString& name)>& owns) {
     std::list<VekString> files;
     ListRegularFiles(folder, files);
-    const size_t infix = std::strlen(kTemporaryInfix), random = 6;
     s32 removed = 0;
     for (const VekString& path : files) {
         const VekString name = GetFileName(path);
-        if (name.size() <= infix + random) continue;
-        const size_t at = name.size() - infix - random;
-        if (name.compare(at, infix, kTemporaryInfix) != 0 || !owns(name.substr(0, at))) continue;
+        if (!ReplacingFile::IsTemporaryName(name) || !owns(ReplacingFile::TargetOfTemporaryName(name))) continue;
         error_code ec;
         if (fs::remove(ToPath(path), ec)) {
             Log()->Log(kLogInfo, "DiskUtils::RemoveStaleTemporaries -> removed %s", path.c_str());

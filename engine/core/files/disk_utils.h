@@ -3,6 +3,7 @@
 // answer a result code and retry transient failures (25 attempts, 25 ms apart)
 // before they log one "Error code: %d, %s" line and answer kDiskBusy.
 
+#include "engine/core/object/ref_obj.h"
 #include "engine/core/types.h"
 
 #include <functional>
@@ -12,6 +13,7 @@
 namespace Vek {
 
 class DiskFile;
+class ReplacingFile;
 
 enum DiskResult : s32 {
     kDiskOk = 0,
@@ -72,7 +74,7 @@ bool WriteFileAtomically(const VekString& path, const std::function<bool(DiskFil
 bool CopyFileAtomically(const VekString& source, const VekString& destination);
 
 // Files replaced together: each is written and synced to its temporary file
-// ("<path>.tmp.XXXXXX") first, and Commit renames them all at the end, so
+// (a ReplacingFile) first, and Commit renames them all at the end, so
 // that an interruption leaves the whole set old or new (except within the
 // renames' short window). Temporaries not committed go with the object.
 class StagedFiles {
@@ -89,11 +91,7 @@ public:
     bool Commit();
 
 private:
-    struct Staged {
-        VekString m_Temp;
-        VekString m_Path;
-    };
-    std::vector<Staged> m_Staged;
+    std::vector<RefPtr<ReplacingFile>> m_Staged;
 };
 
 // Removes the temporaries that interrupted writes left in the folder: files

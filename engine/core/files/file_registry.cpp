@@ -2,9 +2,12 @@
 
 #include "engine/core/files/disk_file.h"
 #include "engine/core/files/disk_utils.h"
+#include "engine/core/files/xml_file.h"
 #include "engine/core/root/root.h"
 
 #include <tinyxml.h>
+
+#include <cstring>
 
 namespace {
 
@@ -41,6 +44,42 @@ bool IsElementName(const VekString& name) {
     return true;
 }
 
+// A key part that is not an element name is stored as the mark followed by
+// the hexadecimal digits of its bytes; so is a name that starts with the mark,
+// so that every key reads back exactly as it was set.
+constexpr char kEscapeMark[] = "_-";
+constexpr size_t kEscapeMarkLength = sizeof(kEscapeMark) - 1;
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+bool HasEscapeMark(const VekString& name) { return name.compare(0, kEscapeMarkLength, kEscapeMark) == 0; }
+
+VekString ElementName(const VekString& part) {
+    if (IsElementName(part) && !HasEscapeMark(part)) return part;
+    VekString escaped = kEscapeMark;
+    for (unsigned char c : part) {
+        escaped += kHexDigits[c >> 4];
+        escaped += kHexDigits[c & 15];
+    }
+    return escaped;
+}
+
+// The key part an element stands for; a name that is not a well-formed
+// escape is taken as it is.
+VekString KeyName(const VekString& element) {
+    if (!HasEscapeMark(element) || (element.size() - kEscapeMarkLength) % 2) return element;
+    auto digit = [](char c) -> int {
+        const char* at = c ? std::strchr(kHexDigits, c) : nullptr;
+        return at ? int(at - kHexDigits) : -1;
+    };
+    VekString key;
+    for (size_t i = kEscapeMarkLength; i < element.size(); i += 2) {
+        const int high = digit(element[i]), low = digit(element[i + 1]);
+        if (high < 0 || low < 0) return element;
+        key += char(high * 16 + low);
+    }
+    return key;
+}
+
 }  // namespace
 
 struct FileRegistry::Impl {
@@ -54,7 +93,7 @@ struct FileRegistry::Impl {
 
     TiXmlElement* FindNode(const VekString& path) {
         TiXmlElement* node = RootElement();
-        for (VekString rest = path; node && !rest.empty();) node = node->FirstChildElement(TakeHead(rest));
+        for (VekString rest = path; node && !rest.empty();) node = node->FirstChildElement(ElementName(TakeHead(rest)));
         return node;
     }
 
@@ -62,7 +101,7 @@ struct FileRegistry::Impl {
         TiXmlElement* node = RootElement();
         if (path.empty() || !node) return nullptr;
         for (VekString rest = path; !rest.empty();) {
-            const VekString head = TakeHead(rest);
+            const VekString head = ElementName(TakeHead(rest));
             TiXmlElement* child = node->FirstChildElement(head);
             node = child ? child : node->LinkEndChild(new TiXmlElement(head))->ToElement();
         }
@@ -94,7 +133,7 @@ VekString FileRegistry::JoinPath(const VekString& a, const VekString& b) {
 bool FileRegistry::Load() {
     Impl& r = *m_Impl;
     r.m_Document = std::make_unique<TiXmlDocument>();
-    const bool parsed = r.m_Document->LoadFile(r.m_Path.c_str());
+    const bool parsed = Vek::LoadXmlDocument(*r.m_Document, r.m_Path);
     TiXmlElement* root = parsed ? r.RootElement() : nullptr;
     if (root && root->ValueStr() == r.m_RootName) {
         r.m_KeepOldFile = false;
@@ -156,13 +195,6 @@ bool FileRegistry::SetValue(const VekString& key, const VekString& value, const 
     const VekString path = JoinPath(section, key);
     if (!m_Impl->m_Document) Load();
     if (path.empty()) return false;
-    for (VekString rest = path; !rest.empty();) {
-        if (!IsElementName(TakeHead(rest))) {
-            Root::Get()->Log(Vek::kLogError, "FileRegistry::SetValue -> the key %s cannot be stored in %s",
-                             path.c_str(), m_Impl->m_Path.c_str());
-            return false;
-        }
-    }
     TiXmlElement* node = m_Impl->FindOrCreateNode(path);
     if (!node) return false;
     const std::string* old = node->Attribute(std::string(kValueAttribute));
@@ -211,7 +243,7 @@ std::vector<std::pair<VekString, VekString>> FileRegistry::ListValues(const VekS
     TiXmlElement* node = m_Impl->FindNode(path);
     for (TiXmlElement* c = node ? node->FirstChildElement() : nullptr; c; c = c->NextSiblingElement())
         if (const std::string* value = c->Attribute(std::string(kValueAttribute)))
-            out.emplace_back(c->ValueStr(), *value);
+            out.emplace_back(KeyName(c->ValueStr()), *value);
     return out;
 }
 
@@ -221,6 +253,6 @@ std::vector<VekString> FileRegistry::ListKeys(const VekString& key, const VekStr
     std::vector<VekString> out;
     TiXmlElement* node = m_Impl->FindNode(path);
     for (TiXmlElement* c = node ? node->FirstChildElement() : nullptr; c; c = c->NextSiblingElement())
-        out.push_back(c->ValueStr());
+        out.push_back(KeyName(c->ValueStr()));
     return out;
 }

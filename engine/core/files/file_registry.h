@@ -25,8 +25,9 @@ public:
     VekString GetValue(const VekString& key, const VekString& section, const VekString& defaultValue) override;
     std::vector<VekString> GetValues(const std::vector<VekString>& keys, const VekString& section,
                                      const VekString& defaultValue) override;
-    // Writes the file unless the key already holds the value. Refuses keys
-    // whose parts cannot be XML element names.
+    // Writes the file unless the key already holds the value. Key parts that
+    // cannot be XML element names are stored in an escaped form ("_-" and
+    // the hexadecimal digits of their bytes) and listed as they were set.
     bool SetValue(const VekString& key, const VekString& value, const VekString& section) override;
     s32 SetValues(const std::vector<VekString>& keys, const std::vector<VekString>& values,
                   const VekString& section) override;

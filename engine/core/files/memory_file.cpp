@@ -29,6 +29,12 @@ MemoryFile* MemoryFile::CreateReadOnly(const void* data, s32 size, RefObj* owner
     return f;
 }
 
+MemoryFile* MemoryFile::CreateReadOnly(const void* data, s32 size, std::shared_ptr<const void> keeper) {
+    MemoryFile* f = CreateReadOnly(data, size);
+    f->m_Keeper = std::move(keeper);
+    return f;
+}
+
 s32 MemoryFile::Read(void* destination, u32 count) {
     s32 n = m_Data ? MemorySpan::Available(m_Position, m_Size, count) : 0;
     if (n <= 0) return 0;

@@ -3,6 +3,8 @@
 
 #include "engine/core/files/file.h"
 
+#include <memory>
+
 namespace Vek {
 
 class MemoryFile : public File {
@@ -16,6 +18,10 @@ class MemoryFile : public File {
     static MemoryFile* Create(void* data, s32 size, RefObj* owner = nullptr);
     // The same over a block that must not change: writes transfer nothing.
     static MemoryFile* CreateReadOnly(const void* data, s32 size, RefObj* owner = nullptr);
+    // Over a read-only block kept alive by a shared holder: files made this
+    // way may be opened and released on any thread, since they touch no
+    // object's reference count.
+    static MemoryFile* CreateReadOnly(const void* data, s32 size, std::shared_ptr<const void> keeper);
     static MemoryFile* Create() { return new MemoryFile; }
 
     s32 Read(void* destination, u32 count) override;
@@ -31,6 +37,7 @@ class MemoryFile : public File {
     s32 m_Size = 0;
     s32 m_Position = 0;
     RefObj* m_Owner = nullptr;
+    std::shared_ptr<const void> m_Keeper;
     bool m_ReadOnly = false;
 };
 

@@ -67,7 +67,7 @@ void PacMemPackage::LoadData(SimpleFile& file) {
         return;
     }
     InvertBytes(block.get(), size_t(span));
-    m_Data = std::move(block);
+    m_Data = std::shared_ptr<const u8[]>(std::move(block));
     for (auto& e : m_Table.m_Entries) e.second.m_Offset -= u32(m_Table.m_MinOffset);
 }
 
@@ -75,8 +75,9 @@ File* PacMemPackage::OpenFile(const VekString& fileName) {
     const PacEntry* entry = m_Table.Find(fileName);
     if (!entry) return nullptr;
     if (!m_Data) return OpenStreamed(m_Table, *entry);
-    // The file holds the package, and so the block, while it lives.
-    return MemoryFile::CreateReadOnly(m_Data.get() + entry->m_Offset, s32(entry->m_Size), this);
+    // The file holds the block while it lives.
+    return MemoryFile::CreateReadOnly(m_Data.get() + entry->m_Offset, s32(entry->m_Size),
+                                      std::shared_ptr<const void>(m_Data, m_Data.get()));
 }
 
 }  // namespace Vek

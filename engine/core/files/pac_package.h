@@ -37,7 +37,9 @@ class PacMemPackage : public Package {
 
     PacTable m_Table;
     // The data span, real bytes; entry offsets index it. Null while streaming.
-    std::unique_ptr<u8[]> m_Data;
+    // Shared with the memory files served from it, which may outlive the
+    // package and live on other threads.
+    std::shared_ptr<const u8[]> m_Data;
 
 private:
     void LoadData(SimpleFile& file);

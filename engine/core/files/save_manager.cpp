@@ -2,6 +2,7 @@
 
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/disk_utils.h"
+#include "engine/core/files/replacing_file.h"
 #include "engine/core/object/property.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
@@ -386,20 +387,30 @@ bool SaveManager::Save() {
     }
     const VekString general = m_SaveRoot + "/" + kGeneralFile;
     const VekString current = m_CurrentProfile ? m_CurrentProfile->GetName() : VekString();
-    // Every file is written aside first and all are renamed at the end.
-    DiskUtils::StagedFiles staged;
-    bool ok = staged.Write(general, [&](DiskFile& file) {
+    // Every file is written aside first and all are renamed at the end,
+    // general.dat first: when it cannot take its place, nothing else does.
+    DiskUtils::StagedFiles first, staged;
+    bool ok = first.Write(general, [&](DiskFile& file) {
         return file.WriteString(current) && file.Write32(&m_KeptValue, 1) == 1;
     });
-    if (!ok) Log()->Log(kLogWarning, "SaveManager:Save failed - can't open file: %s", general.c_str());
+    if (!ok) {
+        Log()->Log(kLogWarning, "SaveManager:Save failed - can't open file: %s", general.c_str());
+        return false;
+    }
 
     std::vector<Object*> profiles, settings;
     EnumObjects(kSaveProfiles, profiles);
     EnumObjects(kSaveSettings, settings);
     for (Object* p : profiles) ok = SaveObject(staged, p, kProfileExtension, true) && ok;
     for (Object* s : settings) ok = SaveObject(staged, s, kSettingExtension, false) && ok;
+    if (!first.Commit()) {
+        Log()->Log(kLogWarning, "SaveManager:Save failed - can't open file: %s", general.c_str());
+        return false;
+    }
     ok = staged.Commit() && ok;
-    if (ok) Notify(SavedEvent);
+    // The observers hear of every save that got past general.dat; the result
+    // tells whether every file was written.
+    Notify(SavedEvent);
     return ok;
 }
 
@@ -492,17 +503,29 @@ void SaveManager::ListProfileDirectories(std::list<VekString>& out, const VekStr
     ListProfileEntries(out, subFolder, true);
 }
 
+bool SaveManager::CreateFolderOf(const VekString& path) {
+    const VekString folder = path.substr(0, path.rfind('/'));
+    if (DiskUtils::IsDirectory(folder) || DiskUtils::CreateDirectory(folder) == kDiskOk) return true;
+    if (GetRootHooks().m_ShowSystemMessageBox)
+        GetRootHooks().m_ShowSystemMessageBox("Error", "Could not create profile directory", kSystemBoxOk,
+                                              kSystemBoxIconError);
+    Log()->Log(kLogWarning, "Open profile file: %s -> failed (create directory)", path.c_str());
+    return false;
+}
+
+ReplacingFile* SaveManager::OpenProfileFileToReplace(const VekString& relativePath) {
+    const VekString path = ProfilePath(relativePath);
+    if (path.empty() || !CreateFolderOf(path)) return nullptr;
+    ReplacingFile* file = ReplacingFile::Create(path, "SaveManager::OpenProfileFileToReplace");
+    if (file->IsOpen()) return file;
+    file->Release();
+    Log()->Log(kLogWarning, "Open profile file: %s -> failed", path.c_str());
+    return nullptr;
+}
+
 DiskFile* SaveManager::OpenProfileFile(const VekString& relativePath, const char* mode) {
     const VekString path = ProfilePath(relativePath);
-    if (path.empty() || !mode) return nullptr;
-    const VekString folder = path.substr(0, path.rfind('/'));
-    if (!DiskUtils::IsDirectory(folder) && DiskUtils::CreateDirectory(folder) != kDiskOk) {
-        if (GetRootHooks().m_ShowSystemMessageBox)
-            GetRootHooks().m_ShowSystemMessageBox("Error", "Could not create profile directory", kSystemBoxOk,
-                                                  kSystemBoxIconError);
-        Log()->Log(kLogWarning, "Open profile file: %s -> failed (create directory)", path.c_str());
-        return nullptr;
-    }
+    if (path.empty() || !mode || !CreateFolderOf(path)) return nullptr;
     if (mode[0] == 'r' && !DiskUtils::Exists(path)) {
         Log()->Log(kLogInfo, "Open profile file: %s -> file does not exist", path.c_str());
         return nullptr;

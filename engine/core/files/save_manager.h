@@ -19,6 +19,8 @@
 
 namespace Vek {
 
+class ReplacingFile;
+
 enum SaveManagerGroup : VekGroup {
     kSaveProfiles = 0,
     kSaveSettings = 1,
@@ -69,8 +71,9 @@ class SaveManager : public DynGroupHelper<Object>, public Singleton<SaveManager>
     void Load(const char* family, const char* product, s32 unused = 0, bool loadSettings = true,
               const char* userId = nullptr);
     void LoadEverything(bool loadSettings);
-    // Writes general.dat, every profile and every settings object; false when
-    // any of them could not be written (the others are still written).
+    // Writes general.dat, then every profile and every settings object, and
+    // sends the saved event. Stops when general.dat cannot be written; false
+    // when any file could not be written (the others are still written).
     bool Save();
 
     void SetCurrentProfile(Object* profile);
@@ -87,6 +90,10 @@ class SaveManager : public DynGroupHelper<Object>, public Singleton<SaveManager>
     void ListProfileFiles(std::list<VekString>& out, const VekString& subFolder);
     void ListProfileDirectories(std::list<VekString>& out, const VekString& subFolder);
     DiskFile* OpenProfileFile(const VekString& relativePath, const char* mode);
+    // A new version of the file that replaces it whole when it is committed
+    // (see ReplacingFile); null on the same failures as OpenProfileFile. The
+    // file comes without a reference held.
+    ReplacingFile* OpenProfileFileToReplace(const VekString& relativePath);
     bool RenameProfileFile(const VekString& oldPath, const VekString& newPath);
     // oldName null: the current profile.
     bool RenameProfile(const VekString& newName, const char* oldName, bool overwrite);
@@ -121,6 +128,8 @@ private:
     VekString RootPath(const VekString& relativePath) const;
     // <root>/<current profile>.files/<relative path>; empty without a current profile.
     VekString ProfilePath(const VekString& relativePath) const;
+    // Creates the folder above the file; on failure tells the user and logs.
+    bool CreateFolderOf(const VekString& path);
     void ListProfileEntries(std::list<VekString>& out, const VekString& subFolder, bool directories);
     void Notify(const EventKind& kind);
     Object* FirstProfile();

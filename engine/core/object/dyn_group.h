@@ -25,7 +25,7 @@ public:
     virtual bool Accepts(Object* obj) = 0;
     // Unlinks (owner, group) from every member when owner is given, then empties.
     virtual void Clear(Object* owner, VekGroup group) = 0;
-    // Removes the first occurrence.
+    // Removes the first occurrence (found by address).
     virtual bool Remove(Object* obj) = 0;
     // Updates the members in order; a removal during the walk ends it.
     virtual bool Update(VekTime dt) = 0;
@@ -113,9 +113,10 @@ public:
         }
     }
     bool Remove(Object* obj) override {
-        T* member = VekCast<T>(obj);
-        if (!member) return false;
-        auto it = std::find(m_Members.begin(), m_Members.end(), member);
+        if (!obj) return false;
+        // Matched by address, not by a cast: an object in its destructor no
+        // longer casts to its class.
+        auto it = std::find_if(m_Members.begin(), m_Members.end(), [obj](T* m) { return AsObject(m) == obj; });
         if (it == m_Members.end()) return false;
         m_Members.erase(it);
         m_Flags |= kGroupModified;

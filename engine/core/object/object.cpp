@@ -5,6 +5,7 @@
 #include "engine/core/root/root.h"
 
 #include <deque>
+#include <unordered_set>
 
 namespace Vek {
 
@@ -32,11 +33,19 @@ Object::Object(const VekString& name) : m_Name(name) {}
 Object::Object(const Object& other) : RefObj(other), m_Name(other.m_Name) {}
 
 Object::~Object() {
-    // Links left by parents that never removed the object.
+    if (!m_Parents) return;
+    // Deleted while still placed (a direct delete rather than the last
+    // release): every parent drops its entry, so none keeps a dangling
+    // member. The releases made on the way must not delete it again.
+    m_RefCount = kRefCountDeleting;
     while (m_Parents) {
-        ParentLink* l = m_Parents;
-        m_Parents = l->m_Next;
-        delete l;
+        ParentLink* head = m_Parents;
+        head->m_Parent->RemoveObject(this, head->m_Group);
+        // A parent that kept its entry loses only the link.
+        if (m_Parents == head) {
+            m_Parents = head->m_Next;
+            delete head;
+        }
     }
 }
 
@@ -45,7 +54,15 @@ void Object::DeleteThis() {
     delete this;
 }
 
-void Object::SetName(const VekString& name) { m_Name = name; }
+void Object::SetName(const VekString& name) {
+    if (name == m_Name) return;
+    for (ParentLink* l = m_Parents; l; l = l->m_Next) {
+        bool asked = false;
+        for (ParentLink* e = m_Parents; e != l && !asked; e = e->m_Next) asked = e->m_Parent == l->m_Parent;
+        if (!asked && !l->m_Parent->RenameChild(this, name)) return;
+    }
+    m_Name = name;
+}
 
 bool Object::Update(VekTime) { return true; }
 
@@ -76,13 +93,19 @@ Object* Object::FindParent(const VekString& name, const Class* cls, bool recursi
         if (m > 0) return l->m_Parent;
     }
     if (!recursive) return nullptr;
+    // Each ancestor is visited once, so the search ends also on a parent cycle.
     std::deque<Object*> work;
-    for (ParentLink* l = m_Parents; l; l = l->m_Next) work.push_back(l->m_Parent);
+    std::unordered_set<Object*> seen;
+    auto enqueueParents = [&](Object* o) {
+        for (ParentLink* l = o->m_Parents; l; l = l->m_Next)
+            if (seen.insert(l->m_Parent).second) work.push_back(l->m_Parent);
+    };
+    enqueueParents(this);
     while (!work.empty()) {
         Object* o = work.front();
         work.pop_front();
         if (ParentMatch(o, name, cls) > 0) return o;
-        for (ParentLink* l = o->m_Parents; l; l = l->m_Next) work.push_back(l->m_Parent);
+        enqueueParents(o);
     }
     return nullptr;
 }
@@ -103,6 +126,7 @@ bool Object::Serialize(ObjectSerializator*) { return true; }
 void Object::PostLoad() {}
 bool Object::IsPropertyReadOnly(bool readOnly, ValueProperty*) { return readOnly; }
 bool Object::HoldsChild(Object*, VekGroup) { return true; }
+bool Object::RenameChild(Object*, const VekString&) { return true; }
 
 VekString Object::GetClassName() const {
     Class* c = GetClass();
@@ -144,6 +168,12 @@ void Object::RemoveFromParents() {
         }
     }
     Release();
+}
+
+bool Object::IsPlacedIn(const Object* parent, VekGroup group) const {
+    for (ParentLink* l = m_Parents; l; l = l->m_Next)
+        if (l->m_Parent == parent && l->m_Group == group) return true;
+    return false;
 }
 
 bool Object::NotifyParents(Event& event) {

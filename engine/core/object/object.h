@@ -32,6 +32,8 @@ class Object : public RefObj {
     // Removes the object from all its parents, then deletes it.
     void DeleteThis() override;
 
+    // Each parent is asked once (RenameChild) before the name changes; one
+    // that refuses keeps the old name.
     virtual void SetName(const VekString& name);
     virtual bool Update(VekTime dt);
     virtual VekGroup InsertObject(Object* obj, VekGroup group = VEK_GROUP_DEFAULT, u32 flags = 0,
@@ -50,6 +52,10 @@ class Object : public RefObj {
     virtual void PostLoad();
     virtual bool IsPropertyReadOnly(bool readOnly, ValueProperty* prop);
     virtual bool HoldsChild(Object* obj, VekGroup group);
+    // Called on a parent before its child takes a new name; a parent that
+    // keys its children by name re-keys the child here, or answers false
+    // (with a logged error) to refuse the name.
+    virtual bool RenameChild(Object* child, const VekString& newName);
 
     const VekString& GetName() const { return m_Name; }
     // Name of the object's run-time class.
@@ -62,6 +68,8 @@ class Object : public RefObj {
     // releasing the child when the link held a reference.
     bool UnlinkChild(Object* child, VekGroup group);
     void RemoveFromParents();
+    // Whether the object sits in that group of that parent.
+    bool IsPlacedIn(const Object* parent, VekGroup group) const;
     // Offers the event to every parent in list order; false at the first refusal.
     bool NotifyParents(Event& event);
     s32 GetParentCount() const;

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <type_traits>
 
 namespace Vek::ValueText {
@@ -53,16 +54,20 @@ s64 ParseInt(const char* text, const char** end) {
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
     bool neg = false;
     if (*p == '+' || *p == '-') neg = *p++ == '-';
+    // Values beyond the 64-bit range saturate at its ends.
+    const u64 limit = neg ? u64(1) << 63 : (u64(1) << 63) - 1;
     u64 v = 0;
     bool any = false;
     while (*p >= '0' && *p <= '9') {
-        if (v < (u64(1) << 62)) v = v * 10 + u64(*p - '0');
+        const u64 digit = u64(*p - '0');
+        v = v > (limit - digit) / 10 ? limit : v * 10 + digit;
         ++p;
         any = true;
     }
     if (end) *end = any ? p : text;
     if (!any) return 0;
-    return neg ? -s64(v) : s64(v);
+    if (!neg) return s64(v);
+    return v == limit ? std::numeric_limits<s64>::min() : -s64(v);
 }
 
 f32 ParseReal(const char* text, const char** end) {

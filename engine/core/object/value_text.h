@@ -12,7 +12,8 @@ class RefObj;
 namespace ValueText {
 
 // Optional leading blanks, an optional sign and the digits up to the first
-// other character; 0 when there are none.
+// other character; 0 when there are none. Values beyond the 64-bit range
+// give its lowest or highest value.
 s64 ParseInt(const char* text, const char** end = nullptr);
 // Decimal floating point up to the first character that does not fit; 0 when none.
 f32 ParseReal(const char* text, const char** end = nullptr);

@@ -13,7 +13,6 @@ namespace Vek {
 // end of the line. Lines too short for that are remarks and pass silently.
 s32 ResListParser::ParseResourceList(File* file, s32 action, std::list<ITask*>* tasks) {
     if (!file || file->IsEOF()) return 0;
-    const VekString fileName = file->GetName();
     std::istringstream text(file->ReadToEnd());
     s32 count = 0;
     VekString line;
@@ -25,13 +24,13 @@ s32 ResListParser::ParseResourceList(File* file, s32 action, std::list<ITask*>* 
         if (className.size() <= 2 || line.size() - colon - 1 <= 3) continue;
         Class* cls = Class::FindClass(className);
         if (!cls) {
-            Root::Get()->Log(kLogWarning, "ResListParser::ParseResourceList -> Can't find class <%s> in %s",
-                             className.c_str(), fileName.c_str());
+            Root::Get()->Log(kLogWarning, "ResListParser::ParseResourceList -> Can't find class <%s>",
+                             className.c_str());
             continue;
         }
         if (!cls->GetResourceManager()) {
-            Root::Get()->Log(kLogWarning, "ResListParser::ParseResourceList -> <%s> is not a resource class in %s",
-                             className.c_str(), fileName.c_str());
+            Root::Get()->Log(kLogWarning, "ResListParser::ParseResourceList -> <%s> is not a resource class",
+                             className.c_str());
             continue;
         }
         auto* task = new ResourceTask(line.substr(colon + 2), cls, action);

@@ -4,7 +4,9 @@
 //
 // The manager holds no reference on its resources; it is a parent (group 0,
 // no reference) of each, and a resource leaves the map when it is deleted.
-// The map is guarded for loader threads; loading itself runs unlocked.
+// The map keys are the manager's own copies of the names; a resource that is
+// renamed is re-keyed, or keeps its name when the new one is taken. The map
+// is guarded for loader threads; loading itself runs unlocked.
 
 #include "engine/core/files/file.h"
 #include "engine/core/object/class.h"
@@ -18,14 +20,6 @@
 #include <vector>
 
 namespace Vek {
-
-// Orders the map by the bytes of the names its keys point at.
-struct ResourceNameLess {
-    using is_transparent = void;
-    bool operator()(const VekString* a, const VekString* b) const { return *a < *b; }
-    bool operator()(const VekString* a, const VekString& b) const { return *a < b; }
-    bool operator()(const VekString& a, const VekString* b) const { return a < *b; }
-};
 
 // R is what GetResource hands out: T itself, or a common base for a manager
 // whose GetResource also gives out objects of another class.
@@ -118,20 +112,33 @@ public:
     }
 
     // Takes the resource out of the map; one without references is deleted.
+    // The entry is found by address (a resource in its destructor no longer
+    // casts to its class), so a refused namesake never takes it with it.
     s32 RemoveObject(Object* obj, VekGroup group = VEK_GROUP_MULTIPLE) override {
-        T* resource = VekCast<T>(obj);
-        if (!resource) return 0;
+        if (!obj) return 0;
+        T* resource = nullptr;
         {
             std::lock_guard<std::recursive_mutex> lock(m_MapMutex);
-            auto it = m_Resources.find(obj->GetName());
-            // Only the registered object itself leaves: a refused namesake
-            // must not take the entry with it.
-            if (it == m_Resources.end() || it->second != resource) return 0;
+            auto it = FindEntry(obj);
+            if (it == m_Resources.end()) return 0;
+            resource = it->second;
             m_Resources.erase(it);
             UnlinkChild(obj, 0);
         }
         if (obj->GetRefCount() == 0) Destroy(resource);
         return 1;
+    }
+
+    // Re-keys a renamed resource; a name that is already managed is refused.
+    bool RenameChild(Object* child, const VekString& newName) override {
+        std::lock_guard<std::recursive_mutex> lock(m_MapMutex);
+        auto it = FindEntry(child);
+        if (it == m_Resources.end()) return true;
+        if (m_Resources.count(newName)) return RefuseRename(child, newName);
+        T* resource = it->second;
+        m_Resources.erase(it);
+        m_Resources.emplace(newName, resource);
+        return true;
     }
 
     // An exact lookup: no loading, no reference.
@@ -188,8 +195,18 @@ protected:
 
     void Register(T* resource) {
         Object* obj = AsObject(resource);
-        m_Resources.emplace(&obj->m_Name, resource);
+        m_Resources.emplace(obj->GetName(), resource);
         LinkChild(obj, 0, false);
+    }
+
+    // The entry of the object: under its name, else (its name was changed
+    // behind the manager's back) wherever it is.
+    auto FindEntry(Object* obj) {
+        auto it = m_Resources.find(obj->GetName());
+        if (it != m_Resources.end() && AsObject(it->second) == obj) return it;
+        for (it = m_Resources.begin(); it != m_Resources.end(); ++it)
+            if (AsObject(it->second) == obj) break;
+        return it;
     }
 
     template <class C>
@@ -215,7 +232,7 @@ protected:
             if (AsObject(resource)->GetRefCount() == 0) Destroy(resource);
     }
 
-    std::map<const VekString*, T*, ResourceNameLess> m_Resources;
+    std::map<VekString, T*, std::less<>> m_Resources;
     std::recursive_mutex m_MapMutex;
 };
 

@@ -9,4 +9,10 @@ VEK_IMPLEMENT_CLASS(ResourceManagerBase, "ResourceManagerBase", ClassSpec<Resour
 
 void ResourceManagerBase::InsertIntoRoot() { Root::Get()->InsertObject(this, kRootResourceManagers, 0); }
 
+bool ResourceManagerBase::RefuseRename(const Object* resource, const VekString& newName) {
+    Root::Get()->Log(kLogError, "Resource <%s> cannot be renamed to <%s>: the name is already managed in %s",
+                     resource->GetName().c_str(), newName.c_str(), GetName().c_str());
+    return false;
+}
+
 }  // namespace Vek

@@ -25,6 +25,9 @@ protected:
     // Puts the manager into the root's resource-manager group; the
     // constructors of the singleton managers call it.
     void InsertIntoRoot();
+    // Logs that the resource cannot take a name the manager already has;
+    // false, the answer that refuses the rename.
+    bool RefuseRename(const Object* resource, const VekString& newName);
 };
 
 }  // namespace Vek

@@ -44,30 +44,37 @@ bool SplitLanguagePath(const VekString& cell, VekString& folder, VekString& name
     return folder.find(':') == VekString::npos && name.find(':') == VekString::npos;
 }
 
-// The table's File cells sorted into the files to write and the skipped ones
-// with the reason.
+// The table's File cells sorted into the files to write, the cells that name
+// no string file while "-all_files" is off (ignored, as the table asks for
+// nothing else) and the cells that would write outside the language folder
+// (refused, with the reason).
 struct OutputFiles {
     std::set<VekString> m_Accepted;
-    std::vector<std::pair<VekString, VekString>> m_Skipped;
+    std::vector<VekString> m_Ignored;
+    std::vector<std::pair<VekString, VekString>> m_Refused;
 };
 
 OutputFiles SelectOutputFiles(const CsvTable& table, s32 fileColumn, bool allFiles) {
     std::set<VekString> cells;
-    VekString languageFolder;
-    for (size_t r = table.m_FirstDataRow; r < table.m_Rows.size(); ++r) {
-        const VekString& cell = table.m_Rows[r][size_t(fileColumn)];
-        if (cell.empty()) continue;
-        VekString folder, name;
-        if (languageFolder.empty() && SplitLanguagePath(cell, folder, name)) languageFolder = Lowered(folder);
-        cells.insert(cell);
-    }
+    for (size_t r = table.m_FirstDataRow; r < table.m_Rows.size(); ++r)
+        if (const VekString& cell = table.m_Rows[r][size_t(fileColumn)]; !cell.empty()) cells.insert(cell);
     OutputFiles out;
-    for (const VekString& cell : cells) {
+    std::vector<VekString> written;
+    for (const VekString& cell : cells)
+        (allFiles || IsStringFileName(cell) ? written : out.m_Ignored).push_back(cell);
+    // The language folder is the one named by the first cell that is written.
+    VekString languageFolder;
+    for (const VekString& cell : written) {
+        VekString folder, name;
+        if (SplitLanguagePath(cell, folder, name)) {
+            languageFolder = Lowered(folder);
+            break;
+        }
+    }
+    for (const VekString& cell : written) {
         VekString folder, name;
         if (!SplitLanguagePath(cell, folder, name) || Lowered(folder) != languageFolder)
-            out.m_Skipped.emplace_back(cell, "not inside the language folder '" + languageFolder + "'");
-        else if (!allFiles && !IsStringFileName(cell))
-            out.m_Skipped.emplace_back(cell, "not a string file (.utf8); -all_files writes it");
+            out.m_Refused.emplace_back(cell, "not inside the language folder '" + languageFolder + "'");
         else
             out.m_Accepted.insert(cell);
     }
@@ -151,7 +158,9 @@ void ImportTranslationCsv(const VekString& path, bool allFiles) {
     }
 
     if (DiskUtils::Exists(kTranslationReportFile)) DiskUtils::RemoveFile(kTranslationReportFile);
-    for (const auto& [name, reason] : files.m_Skipped) AppendToReport("Skipped file '" + name + "': " + reason + "\n");
+    for (const VekString& name : files.m_Ignored)
+        AppendToReport("Ignored file '" + name + "': not a string file (.utf8); -all_files writes it\n");
+    for (const auto& [name, reason] : files.m_Refused) AppendToReport("Skipped file '" + name + "': " + reason + "\n");
     u32 failed = 0, trueTypeTotal = 0;
     for (size_t i = 0; i < writers.size(); ++i) {
         const VekString& name = writers[i]->m_FileName;
@@ -168,14 +177,14 @@ void ImportTranslationCsv(const VekString& path, bool allFiles) {
     }
 
     const VekString skipped =
-        files.m_Skipped.empty()
+        files.m_Refused.empty()
             ? VekString()
-            : "\n\n" + std::to_string(files.m_Skipped.size()) + " files of the table were skipped.";
+            : "\n\n" + std::to_string(files.m_Refused.size()) + " files of the table were skipped.";
     if (failed > 0) {
         ShowError("Errors in " + std::to_string(failed) + " generated files.\n\nCheck file " +
                   kTranslationReportFile + " for more informations." + skipped);
-    } else if (!files.m_Skipped.empty()) {
-        ShowError("Translation imported, but " + std::to_string(files.m_Skipped.size()) +
+    } else if (!files.m_Refused.empty()) {
+        ShowError("Translation imported, but " + std::to_string(files.m_Refused.size()) +
                   " files of the table were skipped.\n\nCheck file " + kTranslationReportFile +
                   " for more informations.");
     } else {

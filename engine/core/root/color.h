@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/types.h"
 
+#include <algorithm>
+
 namespace Vek {
 
 // A 32-bit colour 0xAARRGGBB; in memory the bytes are b, g, r, a.
@@ -23,10 +25,13 @@ struct Color {
 
     bool operator==(const Color&) const = default;
 
+    // A channel value truncated toward zero and kept within 0..255 (NaN gives 0).
+    static u8 ToChannel(f32 v) { return v > 0.0f ? u8(std::min(v, 255.0f)) : u8(0); }
+
     // Alpha multiplied by the factor and truncated; r, g, b unchanged.
     Color ScaleAlpha(f32 factor) const {
         Color c = *this;
-        c.SetA(u8(f32(A()) * factor));
+        c.SetA(ToChannel(f32(A()) * factor));
         return c;
     }
     // Per channel (a x b) >> 8, alpha included (255 x 255 gives 254).
@@ -34,9 +39,10 @@ struct Color {
         auto mul = [](u8 x, u8 y) { return u8((u32(x) * u32(y)) >> 8); };
         return Color(mul(a.R(), b.R()), mul(a.G(), b.G()), mul(a.B(), b.B()), mul(a.A(), b.A()));
     }
-    // Per channel t * other + (1 - t) * this, truncated toward zero.
+    // Per channel t * other + (1 - t) * this, truncated toward zero; factors
+    // outside 0..1 give channels kept within 0..255.
     Color Lerp(const Color& other, f32 t) const {
-        auto mix = [t](u8 a, u8 b) { return u8(t * f32(b) + (1.0f - t) * f32(a)); };
+        auto mix = [t](u8 a, u8 b) { return ToChannel(t * f32(b) + (1.0f - t) * f32(a)); };
         return Color(mix(R(), other.R()), mix(G(), other.G()), mix(B(), other.B()), mix(A(), other.A()));
     }
 };

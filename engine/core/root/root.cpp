@@ -78,7 +78,7 @@ void Root::DeleteThis() {
     }
     for (ResourceManagerBase* m : managers) RemoveObject(m, kRootResourceManagers);
     {
-        std::lock_guard<std::mutex> lock(m_PackageMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_PackageMutex);
         m_Packages.Clear(this, kRootPackages);
     }
     m_InputSources.Clear(this, kRootInputSources);
@@ -140,21 +140,42 @@ bool Root::Update(VekTime dt) {
     return true;
 }
 
+// Log outputs change under the log mutex, packages under the package mutex
+// (chosen by group as well as by class: an object in its destructor no longer
+// casts to its class).
+std::unique_lock<std::recursive_mutex> Root::LockGroupOf(Object* obj, VekGroup group) {
+    if (group == kRootLogOutputs || VekCast<LogOutput>(obj)) return std::unique_lock(m_LogMutex);
+    if (group == kRootPackages || VekCast<Package>(obj)) return std::unique_lock(m_PackageMutex);
+    return {};
+}
+
 VekGroup Root::InsertObject(Object* obj, VekGroup group, u32 flags, RefObj* param) {
-    if (!VekCast<LogOutput>(obj)) return DynGroupHelper<Object>::InsertObject(obj, group, flags, param);
-    std::lock_guard<std::recursive_mutex> lock(m_LogMutex);
+    auto lock = LockGroupOf(obj, group);
     return DynGroupHelper<Object>::InsertObject(obj, group, flags, param);
 }
 
 s32 Root::RemoveObject(Object* obj, VekGroup group) {
-    if (!VekCast<LogOutput>(obj)) return DynGroupHelper<Object>::RemoveObject(obj, group);
-    std::lock_guard<std::recursive_mutex> lock(m_LogMutex);
+    auto lock = LockGroupOf(obj, group);
     return DynGroupHelper<Object>::RemoveObject(obj, group);
 }
 
+std::vector<RefPtr<Object>> Root::HoldMembers(std::initializer_list<VekGroup> groups) {
+    std::vector<RefPtr<Object>> held;
+    for (VekGroup g : groups) {
+        std::unique_lock<std::recursive_mutex> lock(m_PackageMutex, std::defer_lock);
+        if (g == kRootPackages) lock.lock();
+        std::vector<Object*> members;
+        EnumObjects(g, members);
+        held.insert(held.end(), members.begin(), members.end());
+    }
+    return held;
+}
+
 bool Root::OnEvent(Event& event) {
-    for (Object* o : m_UpdateGroup)
-        if (!o->OnEvent(event)) return false;
+    // A handler may remove itself or another member: members removed by an
+    // earlier handler are passed over.
+    for (const RefPtr<Object>& o : HoldMembers({kRootUpdate}))
+        if (o->IsPlacedIn(this, kRootUpdate) && !o->OnEvent(event)) return false;
     return true;
 }
 
@@ -224,49 +245,59 @@ void Root::OnInputEvent(s32 type, s32 value, s32 extra) {
 }
 
 void Root::NotifyFilesDropped() {
-    std::vector<Object*> targets;
-    for (VekGroup g : {kRootLogOutputs, kRootPackages, kRootResourceManagers, kRootUpdate}) EnumObjects(g, targets);
-    for (Object* o : targets) {
+    for (const RefPtr<Object>& o : HoldMembers({kRootLogOutputs, kRootPackages, kRootResourceManagers, kRootUpdate})) {
+        if (o->GetGroupOfParent(this) == VEK_GROUP_NONE) continue;
         Event ev(kFilesDroppedEvent, -1, this);
         o->OnEvent(ev);
     }
 }
 
-Package* Root::FindLoadedPackage(const VekString& name) {
-    return VekCast<Package>(FindObject(name, Package::StaticGetClass(), VEK_GROUP_MULTIPLE));
+// Loader threads load packages while the main thread changes the root's
+// groups: only the package group is searched, and only under its mutex. A
+// move to the front reorders the group in place, so no reference count of a
+// package is touched off the main thread.
+Package* Root::FrontLoadedPackage(const VekString& name) {
+    auto& members = m_Packages.Members();
+    auto it = std::find_if(members.begin(), members.end(), [&](Package* p) { return p->GetName() == name; });
+    if (it == members.end()) return nullptr;
+    members.splice(members.begin(), members, it);
+    return members.front();
 }
 
-Package* Root::MoveToFront(Package* pkg) {
-    std::lock_guard<std::mutex> lock(m_PackageMutex);
-    pkg->AddRef();
-    RemoveObject(pkg, VEK_GROUP_MULTIPLE);
-    InsertObject(pkg, VEK_GROUP_DEFAULT, 0);
-    pkg->Release();
+Package* Root::FindAndMoveToFront(const VekString& name) {
+    std::lock_guard<std::recursive_mutex> lock(m_PackageMutex);
+    return FrontLoadedPackage(name);
+}
+
+Package* Root::InsertPackageFront(Package* pkg) {
+    std::lock_guard<std::recursive_mutex> lock(m_PackageMutex);
+    if (Package* loaded = FrontLoadedPackage(pkg->GetName())) {
+        pkg->Release();  // never claimed, so this deletes it
+        return loaded;
+    }
+    InsertObject(pkg, kRootPackages, 0);
     return pkg;
-}
-
-void Root::InsertPackageFront(Package* pkg) {
-    std::lock_guard<std::mutex> lock(m_PackageMutex);
-    InsertObject(pkg, VEK_GROUP_DEFAULT, 0);
 }
 
 Package* Root::LoadPackage(const VekString& name, bool memory, bool tryPackageFile) {
     if (tryPackageFile) {
         VekString pacPath = name + ".pac";
-        if (Package* loaded = FindLoadedPackage(pacPath)) return MoveToFront(loaded);
+        if (Package* loaded = FindAndMoveToFront(pacPath)) return loaded;
         if (DiskUtils::IsRegularFile(DiskUtils::ResolveDiskPath(pacPath))) {
-            Package* pkg = memory ? static_cast<Package*>(new PacMemPackage(pacPath)) : new PacPackage(pacPath);
-            InsertPackageFront(pkg);
-            Log(kLogInfo, memory ? "Root::LoadPackage(%s) -> Memory pack added" : "Root::LoadPackage(%s) -> Pack added",
-                pacPath.c_str());
+            // Read outside the mutex: a memory package reads its whole archive.
+            Package* made = memory ? static_cast<Package*>(new PacMemPackage(pacPath)) : new PacPackage(pacPath);
+            Package* pkg = InsertPackageFront(made);
+            if (pkg == made)
+                Log(kLogInfo, memory ? "Root::LoadPackage(%s) -> Memory pack added" : "Root::LoadPackage(%s) -> Pack added",
+                    pacPath.c_str());
             return pkg;
         }
     }
-    if (Package* loaded = FindLoadedPackage(name)) return MoveToFront(loaded);
+    if (Package* loaded = FindAndMoveToFront(name)) return loaded;
     if (DiskUtils::IsDirectory(DiskUtils::ResolveDiskPath(name))) {
-        Package* pkg = new FolderPackage(name);
-        InsertPackageFront(pkg);
-        Log(kLogInfo, "Root::LoadPackage(%s) -> Folder package added", name.c_str());
+        Package* made = new FolderPackage(name);
+        Package* pkg = InsertPackageFront(made);
+        if (pkg == made) Log(kLogInfo, "Root::LoadPackage(%s) -> Folder package added", name.c_str());
         return pkg;
     }
     if (tryPackageFile)
@@ -277,7 +308,7 @@ Package* Root::LoadPackage(const VekString& name, bool memory, bool tryPackageFi
 }
 
 File* Root::OpenFile(const VekString& path, bool warn) {
-    std::lock_guard<std::mutex> lock(m_PackageMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_PackageMutex);
     for (Package* pkg : m_Packages) {
         if (File* f = pkg->OpenFile(path)) {
             Log(kLogInfo, "VEK::Root->File Opened: %s", path.c_str());

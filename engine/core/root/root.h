@@ -50,7 +50,8 @@ class Root : public DynGroupHelper<Object>, public Singleton<Root> {
     bool Update(VekTime dt) override;
     bool OnEvent(Event& event) override;
     // Log outputs change under the log mutex, so threads that log never see
-    // the output group half-changed.
+    // the output group half-changed; packages under the package mutex, so
+    // loader threads can look them up.
     VekGroup InsertObject(Object* obj, VekGroup group = VEK_GROUP_DEFAULT, u32 flags = 0,
                           RefObj* param = nullptr) override;
     s32 RemoveObject(Object* obj, VekGroup group = VEK_GROUP_MULTIPLE) override;
@@ -94,7 +95,9 @@ class Root : public DynGroupHelper<Object>, public Singleton<Root> {
     f32 m_DoubleClickTimer2 = 0;
     // Recursive: a change of the output group may itself log.
     mutable std::recursive_mutex m_LogMutex;
-    mutable std::mutex m_PackageMutex;
+    // Guards the package group against loader threads; recursive, since a
+    // change of the group can release a package, which removes itself.
+    mutable std::recursive_mutex m_PackageMutex;
     u8 m_Closing = 0;
     InitSettings m_Settings;
     s32 m_LogIndent = 0;
@@ -118,9 +121,18 @@ class Root : public DynGroupHelper<Object>, public Singleton<Root> {
     std::thread::id m_MainThreadId;
 
 private:
-    Package* MoveToFront(Package* pkg);
-    Package* FindLoadedPackage(const VekString& name);
-    void InsertPackageFront(Package* pkg);
+    // With the package mutex held: the package of that name in the package
+    // group, moved to the front, or null.
+    Package* FrontLoadedPackage(const VekString& name);
+    // A loaded package of that name moved to the front, or null.
+    Package* FindAndMoveToFront(const VekString& name);
+    // Inserts a new package at the front; when another thread loaded one of
+    // that name meanwhile, that one moves to the front and the new one goes.
+    Package* InsertPackageFront(Package* pkg);
+    std::unique_lock<std::recursive_mutex> LockGroupOf(Object* obj, VekGroup group);
+    // The members of the groups, each with a reference held, so that the
+    // handlers called for them may remove any member.
+    std::vector<RefPtr<Object>> HoldMembers(std::initializer_list<VekGroup> groups);
 
     IStorePlatform* m_StorePlatform = nullptr;
     char m_LogLine[kLogLineSize] = {};

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -312,8 +313,14 @@ CScriptArray::Buffer* CScriptArray::AllocBuffer(asUINT capacity) const {
     return buffer;
 }
 
+bool CScriptArray::RefuseChange() const {
+    if (!m_Busy) return false;
+    RaiseException("Array cannot be changed during a sort or search");
+    return true;
+}
+
 bool CScriptArray::Resize(s64 delta, asUINT at) {
-    if (!m_Buffer) return false;
+    if (!m_Buffer || RefuseChange()) return false;
     const asUINT count = m_Buffer->m_Count;
     const size_t size = size_t(m_ElementSize);
     if (at > count) at = count;
@@ -421,7 +428,8 @@ void CScriptArray::SetValue(asUINT index, void* value) {
 }
 
 CScriptArray& CScriptArray::operator=(const CScriptArray& other) {
-    if (&other == this || other.m_ArrayType != m_ArrayType || !m_Buffer || !other.m_Buffer) return *this;
+    if (&other == this || other.m_ArrayType != m_ArrayType || !m_Buffer || !other.m_Buffer || RefuseChange())
+        return *this;
     const asUINT n = other.GetSize();
     Resize(n);
     if (GetSize() != n) return *this;
@@ -436,7 +444,7 @@ void CScriptArray::Resize(asUINT numElements) {
 }
 
 void CScriptArray::Reserve(asUINT maxElements) {
-    if (!m_Buffer || maxElements <= m_Buffer->m_Capacity || !CheckMaxSize(maxElements)) return;
+    if (!m_Buffer || RefuseChange() || maxElements <= m_Buffer->m_Capacity || !CheckMaxSize(maxElements)) return;
     Buffer* grown = AllocBuffer(maxElements);
     if (!grown) return;
     std::memcpy(grown->m_Data, m_Buffer->m_Data, size_t(m_Buffer->m_Count) * size_t(m_ElementSize));
@@ -543,20 +551,34 @@ bool CScriptArray::Less(const void* a, const void* b, bool ascending, ScriptArra
     return s32(call.CallMethod(cache->m_CmpFunc, objA, objB, false)) < 0;
 }
 
-// Stable, and safe with comparisons that contradict each other.
+// Stable, and safe with comparisons that contradict each other. Positions are
+// sorted rather than slots, so the comparisons always see every element in
+// its own slot (also when they write elements); the slots move once at the end.
 template <class LessFn>
 void CScriptArray::InsertionSort(asUINT start, asUINT end, LessFn less, const ScriptArrayCompare& call) {
+    const asUINT n = end - start;
     const size_t size = size_t(m_ElementSize);
-    asBYTE held[sizeof(u64)];
-    for (asUINT i = start + 1; i < end && !call.Failed(); ++i) {
-        std::memcpy(held, Slot(i), size);
+    struct Freer {
+        void operator()(void* p) const { asFreeMem(p); }
+    };
+    std::unique_ptr<asUINT[], Freer> order(static_cast<asUINT*>(asAllocMem(size_t(n) * sizeof(asUINT))));
+    std::unique_ptr<asBYTE[], Freer> sorted(static_cast<asBYTE*>(asAllocMem(size_t(n) * size)));
+    if (!order || !sorted) {
+        RaiseException("Out of memory");
+        return;
+    }
+    for (asUINT k = 0; k < n; ++k) order[k] = start + k;
+    for (asUINT i = 1; i < n && !call.Failed(); ++i) {
+        const asUINT held = order[i];
         asUINT j = i;
-        while (j > start && less(SlotRef(held), SlotRef(Slot(j - 1))) && !call.Failed()) {
-            std::memcpy(Slot(j), Slot(j - 1), size);
+        while (j > 0 && less(SlotRef(Slot(held)), SlotRef(Slot(order[j - 1]))) && !call.Failed()) {
+            order[j] = order[j - 1];
             --j;
         }
-        std::memcpy(Slot(j), held, size);
+        order[j] = held;
     }
+    for (asUINT k = 0; k < n; ++k) std::memcpy(sorted.get() + size_t(k) * size, Slot(order[k]), size);
+    std::memcpy(Slot(start), sorted.get(), size_t(n) * size);
 }
 
 void CScriptArray::SortPrimitives(asUINT start, asUINT count, bool ascending) {
@@ -587,27 +609,30 @@ void CScriptArray::SortAsc(asUINT startAt, asUINT count) { Sort(startAt, count, 
 void CScriptArray::SortDesc(asUINT startAt, asUINT count) { Sort(startAt, count, false); }
 
 void CScriptArray::Sort(asUINT startAt, asUINT count, bool ascending) {
-    if (!CheckComparable(false) || count < 2) return;
+    if (RefuseChange() || !CheckComparable(false) || count < 2) return;
     const asUINT size = GetSize();
     if (startAt >= size || asQWORD(startAt) + count > size) {
         RaiseException("Index out of bounds");
         return;
     }
     if (!HoldsObjects()) return SortPrimitives(startAt, count, ascending);
+    BusyScope busy(*this);
     ScriptArrayCompare call(m_ArrayType->GetEngine());
     InsertionSort(startAt, startAt + count, [&](void* a, void* b) { return Less(a, b, ascending, call); }, call);
 }
 
 void CScriptArray::Sort(asIScriptFunction* less, asUINT startAt, asUINT count) {
-    if (!less || count < 2) return;
+    if (!less || count < 2 || RefuseChange()) return;
     const asUINT size = GetSize();
     const asUINT end = asUINT(std::min<asQWORD>(asQWORD(startAt) + count, size));
     if (startAt >= end) return;
+    BusyScope busy(*this);
     ScriptArrayCompare call(m_ArrayType->GetEngine());
     InsertionSort(startAt, end, [&](void* a, void* b) { return call.CallLess(less, a, b); }, call);
 }
 
 void CScriptArray::Reverse() {
+    if (RefuseChange()) return;
     const asUINT n = GetSize();
     const size_t size = size_t(m_ElementSize);
     asBYTE held[sizeof(u64)];
@@ -622,6 +647,7 @@ int CScriptArray::Find(void* value) const { return Find(0, value); }
 
 int CScriptArray::Find(asUINT startAt, void* value) const {
     if (!CheckComparable(true)) return -1;
+    BusyScope busy(*this);
     ScriptArrayCompare call(m_ArrayType->GetEngine());
     for (asUINT i = startAt; i < GetSize() && !call.Failed(); ++i)
         if (Equals(SlotRef(Slot(i)), value, call) && !call.Failed()) return int(i);
@@ -642,6 +668,7 @@ int CScriptArray::FindByRef(asUINT startAt, void* ref) const {
 bool CScriptArray::operator==(const CScriptArray& other) const {
     if (other.m_ArrayType != m_ArrayType || other.GetSize() != GetSize()) return false;
     if (!CheckComparable(true)) return false;
+    BusyScope busy(*this), otherBusy(other);
     ScriptArrayCompare call(m_ArrayType->GetEngine());
     for (asUINT i = 0; i < GetSize(); ++i)
         if (!Equals(SlotRef(Slot(i)), other.SlotRef(other.Slot(i)), call) || call.Failed()) return false;

@@ -111,7 +111,24 @@ protected:
     bool Equals(const void* a, const void* b, ScriptArrayCompare& call) const;
     bool Less(const void* a, const void* b, bool ascending, ScriptArrayCompare& call) const;
 
+    // Sorts and searches call script code (comparators, opCmp, opEquals),
+    // which must not change the array under them: while one runs, every
+    // change is refused with a script exception.
+    class BusyScope {
+    public:
+        explicit BusyScope(const CScriptArray& array) : m_Array(array) { ++m_Array.m_Busy; }
+        ~BusyScope() { --m_Array.m_Busy; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        const CScriptArray& m_Array;
+    };
+    // True, with the script exception, while a sort or search runs.
+    bool RefuseChange() const;
+
     mutable std::atomic<s32> m_RefCount{1};
+    mutable u32 m_Busy = 0;
     asITypeInfo* m_ArrayType = nullptr;
     Buffer* m_Buffer = nullptr;
     s32 m_ElementSize = 0;

@@ -210,29 +210,59 @@ VekGroup FontManager::InsertObject(Object* obj, VekGroup, u32, RefObj*) {
 }
 
 s32 FontManager::RemoveObject(Object* obj, VekGroup) {
-    Font* font = VekCast<Font>(obj);
-    if (!font) return 0;
+    if (!obj) return 0;
     {
         std::lock_guard<std::recursive_mutex> lock(m_Mutex);
         // Every name of the font goes, also when the font was renamed since.
+        // Found by address: a font in its destructor no longer casts.
         bool found = false;
         for (auto it = m_Fonts.begin(); it != m_Fonts.end();) {
-            if (it->second != font) {
+            if (static_cast<Object*>(it->second) != obj) {
                 ++it;
                 continue;
             }
             found = true;
             m_AliasNames.erase(it->first);
-            UnlinkChild(font, 0);
+            UnlinkChild(obj, 0);
             it = m_Fonts.erase(it);
         }
         if (!found) return 0;
     }
-    if (font->GetRefCount() == 0) Destroy(font);
+    if (obj->GetRefCount() == 0) Destroy(obj);
     return 1;
 }
 
+bool FontManager::RenameChild(Object* child, const VekString& newName) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    auto it = m_Fonts.find(child->GetName());
+    if (it == m_Fonts.end() || static_cast<Object*>(it->second) != child) return true;
+    if (m_Fonts.count(newName)) return RefuseRename(child, newName);
+    Font* font = it->second;
+    m_Fonts.erase(it);
+    m_Fonts.emplace(newName, font);
+    return true;
+}
+
+bool FontManager::ReloadResource(Object* resource) {
+    Font* font = VekCast<Font>(resource);
+    if (!font) return false;
+    const char* className = Font::StaticGetClass()->GetName().c_str();
+    const VekString& name = font->GetName();
+    File* file = Root::Get()->OpenFile(name, true);
+    if (!file) {
+        Root::Get()->Log(kLogWarning, "Reload resource failed for %s %s (file not found)", className, name.c_str());
+        return false;
+    }
+    file->Release();
+    Root::Get()->Log(kLogWarning, "Reload resource failed for %s %s", className, name.c_str());
+    return false;
+}
+
 Object* FontManager::FindObject(const VekString& name, const Class* cls, VekGroup) {
+    if (name.empty()) {
+        Root::Get()->Log(kLogWarning, "Resources can only be found by name...");
+        return nullptr;
+    }
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     Font* font = Lookup(name, false);
     if (font && cls && !font->GetClass()->IsKindOf(cls)) return nullptr;

@@ -32,17 +32,20 @@ class FontManager : public ResourceManagerBase, public Singleton<FontManager> {
     Object* GetResource(const VekString& path, bool addRef, Class* cls = nullptr) override {
         return GetFont(path, addRef);
     }
-    // Fonts are not reloaded.
-    bool ReloadResource(Object* resource) override { return false; }
+    // Fonts are not reloaded: false, with the resource managers' messages.
+    bool ReloadResource(Object* resource) override;
     s32 GetReleaseOrder() override { return 1; }
-    // The debug font, one reference added.
-    Object* GetDefaultResource() override { return GetFont(kDebugFontName, true); }
+    // The debug font, without a reference.
+    Object* GetDefaultResource() override { return GetFont(kDebugFontName, false); }
 
     // Adopts a font built elsewhere under its own name.
     VekGroup InsertObject(Object* obj, VekGroup group = VEK_GROUP_DEFAULT, u32 flags = 0,
                           RefObj* param = nullptr) override;
     // Drops every name of the font; a font without references is deleted.
     s32 RemoveObject(Object* obj, VekGroup group = VEK_GROUP_MULTIPLE) override;
+    // A renamed font is entered under its new name instead of its old one
+    // (its alias names stay); a name already taken is refused.
+    bool RenameChild(Object* child, const VekString& newName) override;
     Object* FindObject(const VekString& name, const Class* cls = nullptr,
                        VekGroup group = VEK_GROUP_MULTIPLE) override;
     // Every font once, in name order.

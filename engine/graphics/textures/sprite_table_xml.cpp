@@ -3,7 +3,7 @@
 //   <Texture Ver="1.0" SpritesNum="n" Width="w" Height="h">
 //     <Sprite ID="0" x="0" y="0" Width="32" Height="32" xOrgin="16" yOrgin="16" />
 
-#include "engine/core/files/simple_file.h"
+#include "engine/core/files/xml_file.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/textures/texture.h"
 
@@ -67,11 +67,7 @@ bool Texture::ExportSpriteList(File* file) {
 bool Texture::ImportSpriteList(const VekString& path) {
     Root* log = Root::Get();
     TiXmlDocument doc;
-    std::FILE* f = SimpleFile::FOpen(path, "rb");
-    if (f) {
-        doc.LoadFile(f);
-        std::fclose(f);
-    }
+    LoadXmlDocument(doc, path);
     const TiXmlElement* root = nullptr;
     for (const TiXmlNode* n = doc.FirstChild(); n && !root; n = n->NextSibling())
         if (n->ValueStr() == "Texture") root = n->ToElement();

@@ -136,15 +136,23 @@ void RegisterHooks() {
     SetHookIfEmpty(hooks.m_Close, &WindowSystem::RequestClose);
     SetHookIfEmpty(hooks.m_ThreadCrashHandlers, &InstallCrashHandlers);
     SetHookIfEmpty(hooks.m_ShowSystemMessageBox, +[](const VekString& caption, const VekString& text, s32 buttons,
-                                                      s32) -> s32 {
-        bool ask = buttons == kSystemBoxYesNo || buttons == kSystemBoxYesNoCancel;
-        switch (ShowMessageBox(caption.c_str(), text.c_str(), ask ? kMessageBoxYesNo : kMessageBoxOk)) {
+                                                      s32 icon) -> s32 {
+        const MessageBoxButtons kinds[] = {kMessageBoxOk, kMessageBoxOkCancel, kMessageBoxYesNo, kMessageBoxYesNoCancel};
+        const MessageBoxIcon icons[] = {kMessageBoxIconInformation, kMessageBoxIconWarning, kMessageBoxIconError,
+                                        kMessageBoxIconInformation};
+        MessageBoxButtons kind = buttons >= kSystemBoxOk && buttons <= kSystemBoxYesNoCancel ? kinds[buttons]
+                                                                                              : kMessageBoxOk;
+        MessageBoxIcon look = icon >= kSystemBoxIconInformation && icon <= kSystemBoxIconQuestion ? icons[icon]
+                                                                                                 : kMessageBoxIconNone;
+        switch (ShowMessageBox(caption.c_str(), text.c_str(), kind, look)) {
         case kMessageBoxAnswerOk:
             return kSystemBoxAnswerOk;
         case kMessageBoxAnswerYes:
             return kSystemBoxAnswerYes;
         case kMessageBoxAnswerNo:
             return kSystemBoxAnswerNo;
+        case kMessageBoxAnswerCancel:
+            break;
         }
         return kSystemBoxAnswerOther;
     });

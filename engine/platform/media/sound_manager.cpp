@@ -135,13 +135,27 @@ void SoundManager::SetGroupVolume(u32 group, f32 volume) {
         return;
     }
     m_GroupVolumes[group] = volume;
+    ApplyGroupVolume(s32(group));
+}
+
+void SoundManager::SetMuted(bool muted) {
+    if (m_Muted == u8(muted)) return;
+    m_Muted = muted ? 1 : 0;
+    ApplyGroupVolume(-1);
+}
+
+void SoundManager::ApplyGroupVolume(s32 group) {
     std::vector<Object*> sounds;
     EnumObjects(kGroupSounds, sounds);
-    for (Object* obj : sounds) static_cast<Sound*>(obj)->ApplyGroupVolume(s32(group));
+    for (Object* obj : sounds) static_cast<Sound*>(obj)->ApplyGroupVolume(group);
     for (StreamEntry& entry : m_Streams) entry.m_Stream->SetVolume(entry.m_Stream->GetVolume());
 }
 
-f32 SoundManager::GetGroupVolume(u32 group) const { return group < kGroupCount ? m_GroupVolumes[group] : 1.0f; }
+f32 SoundManager::GetGroupVolume(u32 group) const { return m_Muted ? 0.0f : GetUnmutedGroupVolume(group); }
+
+f32 SoundManager::GetUnmutedGroupVolume(u32 group) const {
+    return group < kGroupCount ? m_GroupVolumes[group] : 1.0f;
+}
 
 void SoundManager::SetPaused(bool resume) {
     std::vector<Object*> sounds;
@@ -296,9 +310,9 @@ s32 SoundManager::RemoveObject(Object* obj, VekGroup group) {
     if (group == VEK_GROUP_DEFAULT || group == VEK_GROUP_MULTIPLE) group = IsStream(obj) ? kGroupStreams : kGroupSounds;
     if (group == kGroupSounds) return ResourceManager<Sound, Object>::RemoveObject(obj, group);
     if (group != kGroupStreams) return 0;
-    SoundStream* stream = VekCast<SoundStream>(obj);
+    // By address: a stream in its destructor no longer casts to its class.
     auto it = std::find_if(m_Streams.begin(), m_Streams.end(),
-                           [stream](const StreamEntry& e) { return stream && e.m_Stream == stream; });
+                           [obj](const StreamEntry& e) { return obj && static_cast<Object*>(e.m_Stream) == obj; });
     if (it == m_Streams.end()) return 0;
     m_Streams.erase(it);
     UnlinkChild(obj, kGroupStreams);

@@ -58,8 +58,14 @@ class SoundManager : public ResourceManager<Sound, Object>, public Singleton<Sou
     Sound* GetKeptSound(const VekString& name);
     // Groups outside 0..9 are refused.
     void SetGroupVolume(u32 group, f32 volume);
-    // 1.0 for groups outside 0..9.
+    // 1.0 for groups outside 0..9; 0 while the manager is muted.
     f32 GetGroupVolume(u32 group) const;
+    // The volume the group has whether the manager is muted or not.
+    f32 GetUnmutedGroupVolume(u32 group) const;
+    // While muted every sound and stream plays at volume 0; the group volumes
+    // are kept and apply again when the mute ends.
+    void SetMuted(bool muted);
+    bool IsMuted() const { return m_Muted != 0; }
     // False pauses every instance and stream, true resumes them.
     void SetPaused(bool resume);
     s32 ReloadAllSounds();
@@ -95,6 +101,7 @@ class SoundManager : public ResourceManager<Sound, Object>, public Singleton<Sou
     std::vector<std::pair<SoundInstance*, Sound*>> m_ActiveSources;
     f32 m_DefaultReplayInterval = 0.1f;
     u32 m_DefaultMaxInstances = 3;
+    u8 m_Muted = 0;
 
 private:
     struct DelayedStart {
@@ -111,6 +118,8 @@ private:
     void UpdateStreams(VekTime dt);
     void ReleaseStoppedSources();
     void EndFade(StreamEntry& entry);
+    // Applies a group's volume (-1: every group's) to the playing sounds and streams.
+    void ApplyGroupVolume(s32 group);
 
     Allocator<SoundInstance, 32> m_InstancePool;
     Allocator<DelayedStart, 32> m_DelayedPool;

@@ -165,4 +165,20 @@ TEST_F(StoreLayerTest, MinidumpsGoToTheInstalledWriter) {
     EXPECT_EQ(g_DumpComment, "version 1.2, english");
 }
 
+TEST(StorePads, DigitalActionsReportTheirBoundOriginsPerSet) {
+    store::Controller pads;
+    const store::Handle pad = pads.AddPad();
+    ASSERT_TRUE(pads.BindDigitalActionOrigins(pad, "Launcher", "menu_select", {4, 9}));
+    EXPECT_FALSE(pads.BindDigitalActionOrigins(pad + 1, "Launcher", "menu_select", {1})) << "no such pad";
+    ASSERT_TRUE(pads.BindDigitalActionOrigins(pad, "Game", "menu_select", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    const store::Handle launcher = pads.GetActionSetHandle("Launcher"), game = pads.GetActionSetHandle("Game");
+    const store::Handle select = pads.GetDigitalActionHandle("menu_select");
+    int origins[store::kMaxActionOrigins] = {};
+    ASSERT_EQ(pads.GetDigitalActionOrigins(pad, launcher, select, origins), 2);
+    EXPECT_EQ(origins[0], 4);
+    EXPECT_EQ(origins[1], 9);
+    EXPECT_EQ(pads.GetDigitalActionOrigins(pad, game, select, origins), store::kMaxActionOrigins) << "at most 8";
+    EXPECT_EQ(pads.GetDigitalActionOrigins(pad, launcher, pads.GetDigitalActionHandle("menu_back"), origins), 0);
+}
+
 }  // namespace

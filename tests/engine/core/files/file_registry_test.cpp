@@ -105,20 +105,37 @@ TEST_F(FileRegistryTest, DamagedOrForeignFilesAreKeptAndTheRegistryStartsEmpty) 
     }
 }
 
-TEST_F(FileRegistryTest, KeysThatCannotBeElementNamesAreRefused) {
-    FileRegistry reg(file.string());
-    LogCapture log;
-    for (const char* key : {"1st", "a b", "a<b", "-x", "ok\\\\x"}) {
-        EXPECT_FALSE(reg.SetValue(key, "v", "global")) << key;
+TEST_F(FileRegistryTest, KeysThatCannotBeElementNamesRoundTripEscaped) {
+    // Not element names, plus a valid name that looks like an escape.
+    const VekString keys[] = {"1st", "a b", "a<b", "-x", VekString("n\0l", 3), "_-61", "_-"};
+    {
+        FileRegistry reg(file.string());
+        for (const VekString& key : keys) EXPECT_TRUE(reg.SetValue(key, "v:" + key, "global")) << key;
+        EXPECT_TRUE(reg.SetValue("ok", "plain", "global"));
+        EXPECT_TRUE(reg.SetValue("x\\y z", "nested", "my section"));
+        EXPECT_FALSE(reg.SetValue("", "v", ""));
+        EXPECT_TRUE(reg.SetValue("ok\\", "plain", "global")) << "a trailing backslash is dropped";
+        EXPECT_EQ(reg.SetValues({"a", "b", "c"}, {"1", "2"}, "s"), 1) << "a key without a value fails";
+        EXPECT_TRUE(reg.SetValue("x_1.-:y", "v", "\xC3\xA9t\xC3\xA9"));
     }
-    EXPECT_FALSE(reg.SetValue("", "v", ""));
-    EXPECT_EQ(log.Count("FileRegistry::SetValue -> the key"), 5);
-    EXPECT_FALSE(fs::exists(file));
-    EXPECT_TRUE(reg.SetValue("ok\\", "v", "global")) << "a trailing backslash is dropped";
-    EXPECT_EQ(reg.SetValues({"a", "b", "c"}, {"1", "2"}, "s"), 1) << "a key without a value fails";
-    EXPECT_TRUE(log.Contains("FileRegistry::SetValues -> no value for the key s\\c"));
-    EXPECT_TRUE(reg.SetValue("x_1.-:y", "v", "\xC3\xA9t\xC3\xA9"));
-    EXPECT_EQ(FileRegistry(file.string()).GetValue("x_1.-:y", "\xC3\xA9t\xC3\xA9", ""), "v");
+    const std::string text = ReadFileBytes(file);
+    EXPECT_NE(text.find("<_-317374 val=\"v:1st\" />"), std::string::npos) << text;
+    EXPECT_NE(text.find("<ok val=\"plain\" />"), std::string::npos) << "valid names keep the layout";
+    EXPECT_NE(text.find("<_-6d792073656374696f6e>"), std::string::npos) << text;
+
+    FileRegistry reg(file.string());
+    std::vector<VekString> listed;
+    for (const VekString& key : keys) {
+        EXPECT_EQ(reg.GetValue(key, "global", ""), "v:" + key) << key;
+        listed.push_back(key);
+    }
+    listed.push_back("ok");
+    EXPECT_EQ(reg.ListKeys("", "global"), listed);
+    EXPECT_EQ(reg.GetValue("x\\y z", "my section", ""), "nested");
+    EXPECT_EQ(reg.ListValues("x", "my section"), (std::vector<std::pair<VekString, VekString>>{{"y z", "nested"}}));
+    EXPECT_EQ(reg.GetValue("x_1.-:y", "\xC3\xA9t\xC3\xA9", ""), "v");
+    EXPECT_TRUE(reg.RemoveValue("a b", "global"));
+    EXPECT_EQ(FileRegistry(file.string()).GetValue("a b", "global", "gone"), "gone");
 }
 
 TEST_F(FileRegistryTest, AFailedWriteIsReportedAndTheValueStaysInMemory) {

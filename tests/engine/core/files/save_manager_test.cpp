@@ -2,6 +2,7 @@
 
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/disk_utils.h"
+#include "engine/core/files/replacing_file.h"
 #include "engine/core/root/root.h"
 #include "tests/engine/core/files/serial_test_classes.h"
 #include "tests/support/test_support.h"
@@ -277,14 +278,23 @@ TEST_F(SaveAreaTest, AFailedWriteFailsTheSaveAndKeepsTheOldFile) {
     EXPECT_TRUE(fs::exists(area / "alice.profile")) << "the other files are still written";
     EXPECT_TRUE(fs::exists(area / "general.dat"));
     EXPECT_TRUE(log.Contains("SaveManager::Save -> " + (area / "bob.profile").string() + " was not saved"));
-    EXPECT_TRUE(observer->m_Events.empty()) << "no saved event";
+    EXPECT_EQ(observer->m_Events, std::vector<std::string>{"Saved1"}) << "the result, not the event, tells";
     EXPECT_EQ(Entries(area), (std::vector<std::string>{"alice.files", "alice.profile", "bob.files", "bob.profile",
                                                         "general.dat"}));
+
+    // general.dat cannot be written: the save stops there.
+    fs::remove(area / "general.dat");
+    fs::remove(area / "alice.profile");
+    fs::create_directory(area / "general.dat");
+    observer->m_Events.clear();
+    EXPECT_FALSE(m->Save());
+    EXPECT_TRUE(log.Contains("SaveManager:Save failed - can't open file: " + (area / "general.dat").string()));
+    EXPECT_FALSE(fs::exists(area / "alice.profile")) << "no profile is written after general.dat failed";
+    EXPECT_TRUE(observer->m_Events.empty());
 
     // The save root is gone: nothing can be written.
     fs::remove_all(area);
     EXPECT_FALSE(m->Save());
-    EXPECT_TRUE(log.Contains("SaveManager:Save failed - can't open file: " + (area / "general.dat").string()));
 }
 
 TEST_F(SaveAreaTest, AFailedBackupLeavesTheProfileInPlace) {
@@ -409,6 +419,25 @@ TEST_F(SaveAreaTest, ProfileFilesLiveInTheCurrentProfilesFolder) {
     GetRootHooks() = saved;
     EXPECT_EQ(shown, "Error: Could not create profile directory");
     EXPECT_TRUE(log.Contains("x.dat -> failed (create directory)"));
+}
+
+TEST_F(SaveAreaTest, AProfileFileToReplaceChangesWholeWhenCommitted) {
+    Manager m;
+    Load(m);
+    EXPECT_EQ(m->OpenProfileFileToReplace("x"), nullptr) << "no current profile";
+    m->InsertObject(Profile("alice", 1), kSaveProfiles, 1);
+    dir.Write("home/.local/share/Lumhaven_NOV47/alice.files/game_general/slot_0/a.dat", "old");
+
+    RefPtr<ReplacingFile> file(m->OpenProfileFileToReplace("game_general\\slot_0\\a.dat"));
+    ASSERT_TRUE(file);
+    file->Write("new", 3);
+    EXPECT_EQ(ReadFileBytes(area / "alice.files/game_general/slot_0/a.dat"), "old");
+    EXPECT_TRUE(file->Commit());
+    EXPECT_EQ(ReadFileBytes(area / "alice.files/game_general/slot_0/a.dat"), "new");
+    file = m->OpenProfileFileToReplace("game_kry_v2\\slot_3\\b.dat");
+    ASSERT_TRUE(file) << "missing folders are made";
+    EXPECT_TRUE(file->Commit());
+    EXPECT_EQ(ReadFileBytes(area / "alice.files/game_kry_v2/slot_3/b.dat"), "");
 }
 
 TEST_F(SaveAreaTest, RenameProfileMovesItsFilesAndNeverDeletesItsOwn) {

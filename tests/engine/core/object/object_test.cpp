@@ -188,6 +188,35 @@ TEST(DynGroups, FindParentStopsAtNameMatchOfWrongClass) {
     EXPECT_EQ(child->FindParent("", TwoGroupOwner::StaticGetClass()), p1.Get());
 }
 
+TEST(DynGroups, RecursiveFindParentEndsOnACycle) {
+    RefPtr<TwoGroupOwner> a(new TwoGroupOwner("a")), b(new TwoGroupOwner("b"));
+    RefPtr<Tracked> child(new Tracked("c"));
+    a->InsertObject(child.Get(), 0);
+    b->InsertObject(a.Get(), 0);
+    a->InsertObject(b.Get(), 0);  // a and b are each other's parent
+    EXPECT_EQ(child->FindParent("nowhere", nullptr, true), nullptr);
+    EXPECT_EQ(child->FindParent("b", nullptr, true), b.Get());
+    a->RemoveObject(b.Get());
+    b->RemoveObject(a.Get());
+}
+
+TEST(DynGroups, AnObjectDeletedWhilePlacedLeavesEveryParent) {
+    int deaths = 0;
+    TwoGroupOwner first("first"), second("second");
+    auto* t = new Tracked("t", &deaths);
+    first.InsertObject(t, VEK_GROUP_MULTIPLE);
+    second.InsertObject(t, 1);
+    {
+        Tracked onStack("stack");
+        first.InsertObject(&onStack, 0);
+        second.InsertObject(&onStack, 0);
+    }
+    delete t;
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(first.m_All.Size() + first.m_Tracked.Size() + second.m_All.Size() + second.m_Tracked.Size(), 0u);
+    // The owners' own clean-up would touch the freed members otherwise.
+}
+
 TEST(DynGroups, DestroyedOwnerReleasesItsChildren) {
     int deaths = 0;
     auto* owner = new TwoGroupOwner;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace Vek;
@@ -54,6 +56,22 @@ TEST(ValueText, LenientReading) {
     EXPECT_EQ(n, -12);
     ValueText::Parse("abc", n);
     EXPECT_EQ(n, 0);
+}
+
+TEST(ValueText, IntegersSaturateAtThe64BitLimits) {
+    const s64 lo = std::numeric_limits<s64>::min(), hi = std::numeric_limits<s64>::max();
+    struct {
+        const char* text;
+        s64 value;
+    } cases[] = {{"9223372036854775807", hi},          {"9223372036854775808", hi},
+                 {"-9223372036854775808", lo},         {"-9223372036854775809", lo},
+                 {"99999999999999999999999", hi},      {"-99999999999999999999999", lo},
+                 {"18446744073709551616", hi},         {"-9223372036854775807", lo + 1}};
+    for (auto& c : cases) {
+        const char* end = nullptr;
+        EXPECT_EQ(ValueText::ParseInt(c.text, &end), c.value) << c.text;
+        EXPECT_EQ(*end, '\0') << "every digit is consumed: " << c.text;
+    }
 }
 
 TEST(ValueText, Pointers) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace Vek;
@@ -53,8 +55,10 @@ TEST(ResourceLists, FiveLinesTwoInvalidGiveThreeTasks) {
     EXPECT_EQ(first->m_Class, TextResource::StaticGetClass());
     EXPECT_EQ(first->m_Action, kResourceLoad);
     EXPECT_TRUE(first->IsOwnedByQueue());
-    EXPECT_TRUE(log.Contains("ResListParser::ParseResourceList -> Can't find class <NoSuchClass> in lists\\test.res"));
-    EXPECT_TRUE(log.Contains("ResListParser::ParseResourceList -> <Test_Tracked> is not a resource class in lists\\test.res"));
+    const std::vector<std::string> messages = log.Messages();
+    for (const char* text : {"ResListParser::ParseResourceList -> Can't find class <NoSuchClass>",
+                             "ResListParser::ParseResourceList -> <Test_Tracked> is not a resource class"})
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), text), 1) << text;
 }
 
 TEST(ResourceLists, WhatCountsAsAnEntry) {

@@ -107,6 +107,46 @@ TEST(ResourceManagers, AdoptionFindingAndRemoval) {
     EXPECT_EQ(deaths, 1) << "one without references is deleted";
 }
 
+TEST(ResourceManagers, ARenameReKeysTheResourceOrIsRefused) {
+    LogCapture log;
+    LocalTextManager mgr;
+    RefPtr<TextResource> a(new TextResource("a.txt")), b(new TextResource("b.txt"));
+    mgr.InsertObject(a.Get());
+    mgr.InsertObject(b.Get());
+    // Long enough that the name's text moves to new memory.
+    const VekString renamed = "textures\\a resource renamed to a much longer name.txt";
+    a->SetName(renamed);
+    EXPECT_EQ(mgr.FindObject(renamed), a.Get());
+    EXPECT_EQ(mgr.FindObject("a.txt"), nullptr);
+    std::vector<Object*> all;
+    mgr.EnumObjects(VEK_GROUP_DEFAULT, all);
+    EXPECT_EQ(all, (std::vector<Object*>{b.Get(), a.Get()})) << "ordered by the new name";
+
+    b->SetName(renamed);
+    EXPECT_EQ(b->GetName(), "b.txt") << "a managed name is refused";
+    EXPECT_TRUE(log.Contains("Resource <b.txt> cannot be renamed to <" + renamed +
+                             ">: the name is already managed in Test_TextResourceManager"));
+    EXPECT_EQ(mgr.FindObject("b.txt"), b.Get());
+
+    RefPtr<TextResource> unmanaged(new TextResource("free.txt"));
+    unmanaged->SetName(renamed);
+    EXPECT_EQ(unmanaged->GetName(), renamed) << "only the manager's own resources are checked";
+
+    EXPECT_EQ(mgr.RemoveObject(a.Get()), 1);
+    EXPECT_EQ(mgr.RemoveObject(b.Get()), 1);
+    EXPECT_EQ(mgr.GetResourceCount(), 0u);
+}
+
+TEST(ResourceManagers, AResourceDeletedDirectlyLeavesTheMap) {
+    LocalTextManager mgr;
+    auto* res = new TextResource("direct.txt");
+    mgr.InsertObject(res);
+    res->AddRef();
+    delete res;
+    EXPECT_EQ(mgr.GetResourceCount(), 0u);
+    EXPECT_EQ(mgr.FindObject("direct.txt"), nullptr);
+}
+
 TEST(ResourceManagers, ReloadKeepsTheObject) {
     MountedFolder folder;
     folder.Write("r.txt", "one");

@@ -81,9 +81,9 @@ TEST_F(TranslationImport, WritesStringFilesAndTheReport) {
     EXPECT_FALSE(Exists("lang_pl"));
     EXPECT_FALSE(Exists("lang_de/launcher.utf8.tmp"));
     EXPECT_EQ(Read("translation_import_report.txt"),
+              "Ignored file 'lang_de\\readme.txt': not a string file (.utf8); -all_files writes it\n"
               "Skipped file '..\\evil.utf8': not inside the language folder 'lang_de'\n"
               "Skipped file '/tmp/abs.utf8': not inside the language folder 'lang_de'\n"
-              "Skipped file 'lang_de\\readme.txt': not a string file (.utf8); -all_files writes it\n"
               "Skipped file 'lang_pl\\other.utf8': not inside the language folder 'lang_de'\n"
               "Errors in file 'lang_de\\launcher.utf8':\n"
               "Syntax error in line 11: characters after string definition\n\n");
@@ -91,7 +91,7 @@ TEST_F(TranslationImport, WritesStringFilesAndTheReport) {
     EXPECT_EQ(LastBox().m_Caption, "Error");
     EXPECT_EQ(LastBox().m_Text,
               "Errors in 1 generated files.\n\nCheck file translation_import_report.txt for more informations.\n\n"
-              "4 files of the table were skipped.");
+              "3 files of the table were skipped.");
     EXPECT_EQ(LastBox().m_Buttons, kSystemBoxOk);
     EXPECT_EQ(LastBox().m_Icon, kSystemBoxIconError);
 }
@@ -103,6 +103,20 @@ TEST_F(TranslationImport, AllFilesStaysInsideTheLanguageFolder) {
     EXPECT_FALSE(Exists("lang_pl"));
     EXPECT_EQ(Read("translation_import_report.txt").find("readme"), std::string::npos);
     EXPECT_NE(Read("translation_import_report.txt").find("Skipped file '..\\evil.utf8'"), std::string::npos);
+}
+
+TEST_F(TranslationImport, OtherFilesWithoutAllFilesAreIgnoredNotErrors) {
+    Import(kHeader + "1,lang_fr\\a.utf8,hello,,Bonjour,\r\n"
+                     "2,lang_fr\\notes.txt,n,,Texte,\r\n"
+                     "3,..\\outside.txt,o,,x,\r\n");
+    EXPECT_FALSE(Exists("lang_fr/notes.txt"));
+    EXPECT_FALSE(Exists("../outside.txt"));
+    EXPECT_EQ(Read("translation_import_report.txt"),
+              "Ignored file '..\\outside.txt': not a string file (.utf8); -all_files writes it\n"
+              "Ignored file 'lang_fr\\notes.txt': not a string file (.utf8); -all_files writes it\n");
+    ASSERT_EQ(s_Boxes.size(), 1u);
+    EXPECT_EQ(LastBox().m_Caption, "Import complete") << "ignored cells change no outcome";
+    EXPECT_EQ(LastBox().m_Text, "Translation successfully imported.\n\nLanguage will use standard fonts.");
 }
 
 TEST_F(TranslationImport, CleanImportAndFontVerdicts) {

@@ -208,6 +208,51 @@ TEST(Root, ShutdownReleasesManagersByRankAndKeepsLogging) {
     delete root;
 }
 
+// Removes members of the root when it receives an event.
+class EventRemover : public Object {
+public:
+    EventRemover(Root& root, std::vector<Object*> victims) : m_Root(root), m_Victims(std::move(victims)) {}
+    bool OnEvent(Event&) override {
+        ++m_Events;
+        for (Object* v : m_Victims) m_Root.RemoveObject(v);
+        m_Victims.clear();
+        return true;
+    }
+    Root& m_Root;
+    std::vector<Object*> m_Victims;
+    int m_Events = 0;
+};
+
+TEST(Root, EventHandlersMayRemoveThemselvesAndOthers) {
+    Root root;
+    int deaths = 0;
+    auto* later = new VekTest::Tracked("later", &deaths);
+    auto* self = new EventRemover(root, {});
+    self->m_Victims = {self, later};
+    RefPtr<EventRemover> watcher(new EventRemover(root, {}));
+    root.InsertObject(watcher.Get(), kRootUpdate, 1);
+    root.InsertObject(self, kRootUpdate, 0);
+    root.InsertObject(later, kRootUpdate, 1);
+    Event e(kObjectEvent, 1);
+    RefPtr<EventRemover> keepSelf(self);
+    EXPECT_TRUE(root.OnEvent(e));
+    EXPECT_EQ(self->m_Events, 1);
+    EXPECT_EQ(watcher->m_Events, 1) << "the members after the removed ones still get the event";
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(root.m_UpdateGroup.Size(), 1u);
+
+    // The dropped-files notice: a handler removes a member not yet reached.
+    auto* dropVictim = new VekTest::Tracked("victim", &deaths);
+    auto* dropper = new EventRemover(root, {dropVictim});
+    root.InsertObject(dropper, kRootUpdate, 0);
+    root.InsertObject(dropVictim, kRootUpdate, 1);
+    root.NotifyFilesDropped();
+    EXPECT_EQ(dropper->m_Events, 1);
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(watcher->m_Events, 2);
+    root.RemoveObject(watcher.Get());
+}
+
 TEST(Root, MissingPackageAndFileAreLogged) {
     LogCapture log;
     Root root;

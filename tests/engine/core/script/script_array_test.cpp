@@ -36,6 +36,21 @@ class Twice {
 }
 bool Greater(const int &in a, const int &in b) { return a > b; }
 int Digits(const array<int> &in a) { int n = 0; for (uint i = 0; i < a.length(); ++i) n = n * 10 + a[i]; return n; }
+// Comparisons that change the array they work on.
+array<int> g_Ints;
+bool Shrinking(const int &in a, const int &in b) { g_Ints.resize(0); return a < b; }
+bool Growing(const int &in a, const int &in b) { g_Ints.insertLast(0); return a < b; }
+class Meddler {
+    int v;
+    Meddler() {}
+    Meddler(int x) { v = x; }
+    int opCmp(const Meddler &in o) const { g_Meddlers.removeLast(); return v - o.v; }
+    bool opEquals(const Meddler &in o) const { g_Meddlers.reverse(); return v == o.v; }
+}
+array<Meddler> g_Meddlers;
+array<Key@> g_Keys;
+bool Clearing(Key@ &in a, Key@ &in b) { @g_Keys[1] = null; return a !is null && b !is null && a.v < b.v; }
+int Nulls(const array<Key@> &in a) { int n = 0; for (uint i = 0; i < a.length(); ++i) if (a[i] is null) ++n; return n; }
 )";
 
 const Case kCases[] = {
@@ -91,6 +106,16 @@ const Case kCases[] = {
     {"array<Object@> h = {Root::Get()}; return h.find(Root::Get());", kFailed,
      "Type 'Object' does not have a matching opEquals or opCmp method"},
     {"array<array<int>> g(2); g[1].resize(3); g[0].insertLast(7); return g[1].length() * 10 + g[0][0];", 37, nullptr},
+    // The array refuses changes while it is sorted or searched; writing its elements stays allowed.
+    {"g_Ints = {3, 1, 2}; g_Ints.sort(Shrinking); return 0;", kFailed,
+     "Array cannot be changed during a sort or search"},
+    {"g_Ints = {3, 1, 2}; g_Ints.sort(Growing); return 0;", kFailed, "Array cannot be changed during a sort or search"},
+    {"g_Meddlers = {Meddler(2), Meddler(1)}; g_Meddlers.sortAsc(); return 0;", kFailed,
+     "Array cannot be changed during a sort or search"},
+    {"g_Meddlers = {Meddler(2), Meddler(1)}; return g_Meddlers.find(Meddler(1));", kFailed,
+     "Array cannot be changed during a sort or search"},
+    {"g_Keys = {Key(3), Key(1), Key(2)}; g_Keys.sort(Clearing); return g_Keys.length() * 10 + Nulls(g_Keys);", 31,
+     nullptr},
 };
 
 TEST(ScriptArray, BehavesLikeTheSdkArrayWithoutGarbageCollection) {

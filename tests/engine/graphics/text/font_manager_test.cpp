@@ -184,8 +184,7 @@ TEST_F(FontManagerTest, TheDebugFontIsBuiltIn) {
     for (u32 code : {u32('A'), u32('~'), 0xE9u, 0xDFu, 0xBFu}) EXPECT_NE(debug->m_Glyphs.GetGlyph(code, true), nullptr);
     for (u32 code : {u32(' '), 0x17Du}) EXPECT_EQ(debug->m_Glyphs.GetGlyph(code, true), nullptr);
     EXPECT_EQ(Fonts()->GetDefaultResource(), font);
-    EXPECT_EQ(font->GetRefCount(), 2);
-    font->Release();
+    EXPECT_EQ(font->GetRefCount(), 1) << "the default comes without a reference";
     font->Release();
 }
 
@@ -253,6 +252,39 @@ TEST_F(FontManagerTest, AdoptedFontsAndRefusedOnes) {
     std::vector<Object*> listed;
     Fonts()->EnumObjects(0, listed);
     EXPECT_EQ(std::count(listed.begin(), listed.end(), font.Get()), 1);
+}
+
+TEST_F(FontManagerTest, FollowsTheResourceManagerContract) {
+    LogCapture log;
+    EXPECT_EQ(Fonts()->FindObject(""), nullptr);
+    EXPECT_TRUE(log.Contains("Resources can only be found by name..."));
+
+    AddFile("fonts\\main.vek", FontFile());
+    RefPtr<Font> font(Fonts()->GetFont("fonts\\main.vek", true));
+    font->Release();  // the handle holds the one reference
+    ASSERT_TRUE(font);
+    EXPECT_FALSE(Fonts()->ReloadResource(font.Get()));
+    EXPECT_TRUE(log.Contains("Reload resource failed for Font fonts\\main.vek"));
+    m_Package->m_Files.erase("fonts\\main.vek");
+    EXPECT_FALSE(Fonts()->ReloadResource(font.Get()));
+    EXPECT_TRUE(log.Contains("Reload resource failed for Font fonts\\main.vek (file not found)"));
+    RefPtr<Texture> texture(new Texture("not a font"));
+    log.Clear();
+    EXPECT_FALSE(Fonts()->ReloadResource(texture.Get()));
+    EXPECT_TRUE(log.Messages().empty()) << "another class fails without a message";
+
+    // A rename re-keys the font; a name already managed is refused.
+    Object* debug = Fonts()->GetFont(kDebugFontName, false);
+    const VekString renamed = "fonts\\the main font under a much longer name.vek";
+    font->SetName(renamed);
+    EXPECT_EQ(Fonts()->FindObject(renamed), font.Get());
+    EXPECT_EQ(Fonts()->FindObject("fonts\\main.vek"), nullptr);
+    font->SetName(kDebugFontName);
+    EXPECT_EQ(font->GetName(), renamed);
+    EXPECT_EQ(Fonts()->FindObject(kDebugFontName), debug);
+    EXPECT_TRUE(log.Contains("Resource <" + renamed + "> cannot be renamed to <debugfont.vek>"));
+    font = nullptr;
+    EXPECT_EQ(Fonts()->FindObject(renamed), nullptr);
 }
 
 }  // namespace

@@ -70,6 +70,14 @@ TEST_F(SoundTest, TenVolumeGroupsScaleTheOutput) {
     EXPECT_FLOAT_EQ(SourceFloat(SourceOf(sound.Get(), playing), AL_GAIN), 0.5f);
     EXPECT_FLOAT_EQ(SourceFloat(SourceOf(sound.Get(), paused), AL_GAIN), 0.4f);
 
+    // Muted: silent, with every volume kept for the end of the mute.
+    Manager()->SetMuted(true);
+    EXPECT_EQ(Manager()->GetGroupVolume(3), 0.0f);
+    EXPECT_EQ(Manager()->GetUnmutedGroupVolume(3), 0.5f);
+    EXPECT_FLOAT_EQ(SourceFloat(SourceOf(sound.Get(), playing), AL_GAIN), 0.0f);
+    Manager()->SetMuted(false);
+    EXPECT_FLOAT_EQ(SourceFloat(SourceOf(sound.Get(), playing), AL_GAIN), 0.5f);
+
     // No group 10: refused, and plays in it get the full volume.
     VekTest::LogCapture log;
     Manager()->SetGroupVolume(10, 0.2f);

@@ -1,0 +1,46 @@
+#pragma once
+// The launcher's process-wide tables and texts: the products of the family,
+// the string files of each product's language package and the key texts of
+// the settings registry.
+
+#include "engine/core/types.h"
+
+#include <map>
+#include <vector>
+
+// Product ids run from 1 to 8; 1 is this game.
+constexpr s32 kLumFirstProductId = 1;
+constexpr s32 kLumLastProductId = 8;
+constexpr s32 kLumKryvaneId = 1;
+
+// Product id -> product code ("kry" for 1).
+const std::map<s32, VekString>& LumGetProductTable();
+// Product id -> the string files of its language package, in order; none
+// for an unknown id.
+const std::vector<VekString>& LumGetGameStringFiles(s32 gameId);
+// The number of games of the family present: this one.
+s32 LumCountOwnedGames();
+
+// Sections and keys of "registry.xml".
+extern const char* const kLumSectionGlobal;
+extern const char* const kLumSectionNetwork;
+extern const char* const kLumSectionLocale;
+// The fourteen "global" keys in the order they are read and written.
+enum LumGlobalKey : u32 {
+    kLumKeyAllowBigRes,
+    kLumKeyScreenResolution,
+    kLumKeyFullscreen,
+    kLumKeyScreenPropScalling,
+    kLumKeyVSync,
+    kLumKeyPauseOutOfFocus,
+    kLumKeyRazerSupport,
+    kLumKeyLogitechSupport,
+    kLumKeyRefreshRate,
+    kLumKeySfxVolume,
+    kLumKeyMusicVolume,
+    kLumKeyMainLanguage,
+    kLumKeyCompilation,
+    kLumKeyOSLanguageSeen,
+    kLumGlobalKeyCount,
+};
+const std::vector<VekString>& LumGetGlobalKeys();

@@ -1,0 +1,327 @@
+#include "launcher/core/lum_save_manager.h"
+
+#include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/replacing_file.h"
+#include "engine/core/files/save_manager.h"
+#include "engine/core/root/root.h"
+
+#include <cstring>
+
+using Vek::Root;
+using Vek::SaveManager;
+
+namespace {
+
+Root* Log() { return Root::Get(); }
+
+VekString GameMarkerPath(const VekString& code) { return "game_" + code + ".dirty"; }
+
+VekString SlotMarkerPath(const VekString& code, s32 slot) { return LumSlotPath(code, slot) + ".dirty"; }
+
+// Reads up to count s32 values; missing ones stay 0.
+void ReadMarker(const VekString& path, s32* values, u32 count) {
+    Vek::DiskFile* file = SaveManager::Get()->OpenProfileFile(path, "rb");
+    if (!file) return;
+    file->AddRef();
+    file->Read32(values, count);
+    file->Release();
+}
+
+bool WriteMarker(const VekString& path, const s32* values, u32 count) {
+    Vek::ReplacingFile* file = SaveManager::Get()->OpenProfileFileToReplace(path);
+    if (!file) return false;
+    file->AddRef();
+    const bool ok = file->Write32(values, count) == s32(count) && file->Commit();
+    file->Release();
+    return ok;
+}
+
+// The old content first, so that appending keeps it.
+bool CopyInto(Vek::DiskFile& to, const VekString& relativePath) {
+    Vek::DiskFile* from = SaveManager::Get()->OpenProfileFile(relativePath, "rb");
+    if (!from) return true;
+    from->AddRef();
+    const VekString bytes = from->ReadToEnd();
+    from->Release();
+    return to.Write(bytes.data(), u32(bytes.size())) == s32(bytes.size());
+}
+
+}  // namespace
+
+VEK_IMPLEMENT_CLASS(LumSaveManager, "LumSaveManager", Vek::ClassSpec<LumSaveManager>().Base<Vek::Object>())
+
+VekString LumSlotPath(const VekString& code, s32 slot) { return "game_" + code + "\\slot_" + std::to_string(slot); }
+
+VekString LumSlotFilePath(const VekString& code, s32 slot, const VekString& name) {
+    return LumSlotPath(code, slot) + "\\" + name;
+}
+
+LumSaveManager::LumSaveManager() : Vek::Object("LumSaveManager") { EnsureAllDirtyFiles(); }
+
+LumSaveManager::~LumSaveManager() = default;
+
+// --- Slot files ----------------------------------------------------------------------
+
+Vek::DiskFile* LumSaveManager::OpenSlotFile(const VekString& name, const char* mode, const VekString& code, s32 slot) {
+    if (!mode) return nullptr;
+    const VekString path = LumSlotFilePath(code, slot, name);
+    const bool writing = std::strchr(mode, 'r') == nullptr;
+    if (!writing || (mode[0] != 'w' && mode[0] != 'a')) {
+        if (writing) MarkSlotAsSaveInProgress(code, slot);
+        return SaveManager::Get()->OpenProfileFile(path, mode);
+    }
+    MarkSlotAsSaveInProgress(code, slot);
+    const SlotKey key{code, slot};
+    Vek::ReplacingFile* file = SaveManager::Get()->OpenProfileFileToReplace(path);
+    if (file && mode[0] == 'a' && !CopyInto(*file, path)) {
+        file->Release();
+        file = nullptr;
+    }
+    if (!file) {
+        EndSlotWrite(key, false);
+        return nullptr;
+    }
+    ++m_Saving[key].m_OpenFiles;
+    file->m_CommitOnClose = true;
+    file->m_OnFinished = [key](bool committed) {
+        if (LumSaveManager* manager = LumSaveManager::GetIfExists()) manager->EndSlotWrite(key, committed);
+    };
+    return file;
+}
+
+void LumSaveManager::MarkSlotAsSaveInProgress(const VekString& code, s32 slot) {
+    {
+        Vek::LogScope scope(Vek::kLogInfo, "LumSaveManager::MarkSlotAsSaveInProgress");
+        Log()->Log(Vek::kLogInfo, "game=%s, slot-%d, val=%d", code.c_str(), slot, 1);
+    }
+    const SlotKey key{code, slot};
+    if (m_Saving.count(key)) return;
+    m_Saving[key];
+    if (!WriteSlotMarker(key, 1))
+        Log()->Log(Vek::kLogError, "LumSaveManager: could not mark game %s, slot %d as being saved", code.c_str(),
+                   slot);
+}
+
+void LumSaveManager::EndSlotWrite(const SlotKey& key, bool committed) {
+    auto it = m_Saving.find(key);
+    if (it == m_Saving.end()) return;
+    SaveInProgress& save = it->second;
+    if (save.m_OpenFiles > 0) --save.m_OpenFiles;
+    save.m_AllCommitted = save.m_AllCommitted && committed;
+    if (save.m_OpenFiles > 0) return;
+    // A save with a failed file stays marked: the slot may hold files of two saves.
+    if (save.m_AllCommitted) WriteSlotMarker(key, 0);
+    m_Saving.erase(it);
+}
+
+bool LumSaveManager::WriteSlotMarker(const SlotKey& key, s32 inProgress) {
+    s32 values[kSlotMarkerValues] = {};
+    SlotRecord* record = FindSlot(key.first, key.second);
+    if (record) std::memcpy(values, record->m_Values, sizeof values);
+    values[0] = inProgress;
+    if (!WriteMarker(SlotMarkerPath(key.first, key.second), values, kSlotMarkerValues)) return false;
+    if (record) record->m_Values[0] = inProgress;
+    return true;
+}
+
+bool LumSaveManager::RenameSlotFile(const VekString& code, s32 slot, const VekString& oldName,
+                                    const VekString& newName) {
+    const bool ok = SaveManager::Get()->RenameProfileFile(LumSlotFilePath(code, slot, oldName),
+                                                          LumSlotFilePath(code, slot, newName));
+    if (ok) {
+        MarkSlotAsSaveInProgress(code, slot);
+        // A rename is whole at once: it ends the save unless files are still open.
+        EndSlotWrite({code, slot}, true);
+    }
+    return ok;
+}
+
+std::list<VekString> LumSaveManager::ListSlotEntries(const VekString& code, s32 slot) {
+    std::list<VekString> entries;
+    SaveManager* saves = SaveManager::Get();
+    saves->ListProfileFiles(entries, LumSlotPath(code, slot));
+    saves->ListProfileDirectories(entries, LumSlotPath(code, slot));
+    return entries;
+}
+
+bool LumSaveManager::ClearSlot(const VekString& code, s32 slot) {
+    Vek::LogScope scope(Vek::kLogInfo, "LumSaveManager::ClearSlot");
+    Log()->Log(Vek::kLogInfo, "game=%s, slot-%d", code.c_str(), slot);
+    bool ok = true;
+    for (const VekString& entry : ListSlotEntries(code, slot)) {
+        ok = SaveManager::Get()->RemoveProfileFiles(LumSlotFilePath(code, slot, entry).c_str(), nullptr);
+        if (!ok) break;
+    }
+    return ok;
+}
+
+bool LumSaveManager::RemoveSlotFileOrDirectory(const VekString& code, s32 slot, const VekString& name) {
+    Vek::LogScope scope(Vek::kLogInfo, "LumSaveManager::RemoveSlotFileOrDirectory");
+    Log()->Log(Vek::kLogInfo, "game=%s, slot-%d, fname=%s", code.c_str(), slot, name.c_str());
+    return SaveManager::Get()->RemoveProfileFiles(LumSlotFilePath(code, slot, name).c_str(), nullptr);
+}
+
+// --- Games, records and markers -----------------------------------------------------------
+
+void LumSaveManager::RegisterGame(const VekString& code, s32 slotCount) { m_Games.push_back({code, slotCount}); }
+
+bool LumSaveManager::Reset(const VekString& text) {
+    m_ComputerName = text;
+    m_SlotRecords.clear();
+    m_GameRecords.clear();
+    SaveManager* saves = SaveManager::Get();
+    if (!saves->GetCurrentProfile()) return false;
+    for (const GameEntry& game : m_Games) LoadGameSlots(game.m_Code, game.m_SlotCount);
+    for (const SlotRecord& slot : m_SlotRecords) {
+        if (slot.m_Values[0] == 0 || m_Saving.count({slot.m_Game->m_Code, slot.m_Slot})) continue;
+        Log()->Log(Vek::kLogWarning,
+                   "LumSaveManager: the last save of game %s, slot %d did not finish; its files may come from two "
+                   "saves",
+                   slot.m_Game->m_Code.c_str(), slot.m_Slot);
+        RemoveLeftovers(LumSlotPath(slot.m_Game->m_Code, slot.m_Slot));
+    }
+    // Markers are written whole too: a cut-short write leaves its new version beside them.
+    if (m_Saving.empty()) {
+        RemoveLeftovers(VekString());
+        for (const GameEntry& game : m_Games) RemoveLeftovers("game_" + game.m_Code);
+    }
+    return EnsureAllDirtyFiles();
+}
+
+void LumSaveManager::RemoveLeftovers(const VekString& folder) {
+    SaveManager* saves = SaveManager::Get();
+    std::list<VekString> files;
+    saves->ListProfileFiles(files, folder);
+    for (const VekString& file : files)
+        if (Vek::ReplacingFile::IsTemporaryName(file))
+            saves->RemoveProfileFiles((folder.empty() ? file : folder + "\\" + file).c_str(), nullptr);
+}
+
+void LumSaveManager::LoadGameSlots(const VekString& code, s32 slotCount) {
+    GameRecord& game = m_GameRecords.emplace_back();
+    game.m_Code = code;
+    ReadGameMarker(game);
+    SaveManager* saves = SaveManager::Get();
+    const VekString files = saves->GetCurrentProfile()
+                                ? saves->GetSavePath() + "/" + saves->GetCurrentProfile()->GetName() + ".files"
+                                : VekString();
+    for (s32 n = 0; n < slotCount; ++n) {
+        SlotRecord& slot = m_SlotRecords.emplace_back();
+        slot.m_Slot = n;
+        slot.m_Game = &game;
+        slot.m_Folder = files + "/" + "game_" + code + "/slot_" + std::to_string(n);
+        ReadSlotMarker(slot);
+    }
+}
+
+void LumSaveManager::ReadGameMarker(GameRecord& game) {
+    ReadMarker(GameMarkerPath(game.m_Code), game.m_Values, kGameMarkerValues);
+}
+
+void LumSaveManager::ReadSlotMarker(SlotRecord& slot) {
+    ReadMarker(SlotMarkerPath(slot.m_Game->m_Code, slot.m_Slot), slot.m_Values, kSlotMarkerValues);
+}
+
+bool LumSaveManager::CreateMarker(const VekString& path) {
+    if (Vek::DiskFile* existing = SaveManager::Get()->OpenProfileFile(path, "rb")) {
+        existing->AddRef();
+        existing->Release();
+        return true;
+    }
+    const s32 zeros[kSlotMarkerValues] = {};
+    return WriteMarker(path, zeros, kSlotMarkerValues);
+}
+
+bool LumSaveManager::EnsureAllDirtyFiles() {
+    bool ok = true;
+    for (const GameEntry& game : m_Games) ok = EnsureDirtyFiles(game.m_SlotCount, game.m_Code) && ok;
+    return ok;
+}
+
+bool LumSaveManager::EnsureDirtyFiles(s32 slotCount, const VekString& code) {
+    Vek::LogScope scope(Vek::kLogInfo, "LumSaveManager::EnsureDirtyFiles");
+    if (!CreateMarker(GameMarkerPath(code))) {
+        Log()->Log(Vek::kLogError, "Can't write to %s", GameMarkerPath(code).c_str());
+        return false;
+    }
+    for (s32 n = 0; n < slotCount; ++n) {
+        if (CreateMarker(SlotMarkerPath(code, n))) continue;
+        Log()->Log(Vek::kLogError, "Error creating file %s", SlotMarkerPath(code, n).c_str());
+        return false;
+    }
+    return true;
+}
+
+LumSaveManager::SlotRecord* LumSaveManager::FindSlot(const VekString& code, s32 slot) {
+    for (SlotRecord& record : m_SlotRecords)
+        if (record.m_Slot == slot && record.m_Game->m_Code == code) return &record;
+    return nullptr;
+}
+
+const LumSaveManager::SlotRecord* LumSaveManager::FindSlot(const VekString& code, s32 slot) const {
+    return const_cast<LumSaveManager*>(this)->FindSlot(code, slot);
+}
+
+bool LumSaveManager::IsSlotSaveInterrupted(const VekString& code, s32 slot) const {
+    const SlotRecord* record = FindSlot(code, slot);
+    return record && record->m_Values[0] != 0 && !m_Saving.count({code, slot});
+}
+
+bool LumSaveManager::OnEvent(Vek::Event& event) {
+    if (event.Is(SaveManager::ProfileChangedEvent)) Reset("My Computer");
+    return true;
+}
+
+// --- The launcher's own files ----------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kLauncherGame = "general";
+constexpr s32 kLauncherSlot = 0;
+
+}  // namespace
+
+bool LumLauncherFile::Save(Vek::Object* owner) {
+    if (m_Refused) {
+        Log()->Log(Vek::kLogWarning, "%s::Save -> %s is of another version and is kept as it is",
+                   owner->GetClassName().c_str(), m_Name);
+        return false;
+    }
+    Vek::DiskFile* file = LumSaveManager::Get()->OpenSlotFile(m_Name, "wbc", kLauncherGame, kLauncherSlot);
+    if (!file) return false;
+    file->AddRef();
+    Vek::BasicSerializator ser(file, false);
+    bool ok = ser.SaveHierarchy(owner);
+    if (auto* replacing = dynamic_cast<Vek::ReplacingFile*>(file)) {
+        if (ok)
+            ok = replacing->Commit();
+        else
+            replacing->Discard();
+    }
+    file->Release();
+    return ok;
+}
+
+LumFileRead LumLauncherFile::Load(Vek::Object* owner) {
+    m_Refused = m_Refusing = false;
+    Vek::DiskFile* file = LumSaveManager::Get()->OpenSlotFile(m_Name, "rb", kLauncherGame, kLauncherSlot);
+    if (!file) return LumFileRead::kMissing;
+    file->AddRef();
+    Vek::BasicSerializator ser(file, false);
+    bool ok = ser.GetLoadHierarchyRootClass() == owner->GetClass();
+    if (!ok) Log()->Log(Vek::kLogError, "%s::Load -> %s holds something else", owner->GetClassName().c_str(), m_Name);
+    ok = ok && ser.LoadHierarchy(owner, false, false) != nullptr;
+    file->Release();
+    if (m_Refusing) {
+        m_Refused = true;
+        Log()->Log(Vek::kLogError, "%s::Load -> %s is of another version; it is neither read nor written",
+                   owner->GetClassName().c_str(), m_Name);
+    }
+    return ok ? LumFileRead::kLoaded : LumFileRead::kFailed;
+}
+
+LumLauncherFile::Action LumLauncherFile::ActionFor(const Vek::Event& event) {
+    if (event.Is(SaveManager::ProfileChangingEvent) || event.Is(SaveManager::SavedEvent)) return Action::kSave;
+    if (event.Is(SaveManager::ProfileChangedEvent)) return Action::kLoad;
+    return Action::kNone;
+}

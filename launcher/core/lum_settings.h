@@ -1,0 +1,162 @@
+#pragma once
+// The launcher-wide settings: display, sound volumes, peripherals, the
+// launcher language and each hosted game's language, the version of the build
+// that ran last and the chat game bot's options. They live in the XML
+// key/value file "registry.xml" of the working folder; the chat credentials
+// live apart from it in "registry_secrets.xml", readable by the user only.
+
+#include "engine/core/root/singleton.h"
+#include "engine/graphics/graphics_types.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class FileRegistry;
+
+class LumSettings : public Vek::Singleton<LumSettings> {
+public:
+    // Network options that hold credentials: kept in the secrets file only.
+    static bool IsSecretNetworkKey(const VekString& key);
+
+    // Opens the registry file (relative to the working folder) and loads it.
+    explicit LumSettings(const VekString& registryPath = "registry.xml");
+    ~LumSettings() override;
+    LumSettings(const LumSettings&) = delete;
+    LumSettings& operator=(const LumSettings&) = delete;
+
+    static LumSettings* Get() { return Vek::Singleton<LumSettings>::Get(); }
+
+    // False marks a first run or a damaged file.
+    bool Load();
+    // True unless the resolution is unset.
+    bool Save();
+
+    // Display.
+    void SetAllowBigRes(bool allow);
+    void SetResolution(s32 width, s32 height, bool save);
+    void SetFullscreen(u8 mode, bool save);
+    void SaveScreenPropScaling();
+    void SaveVSync();
+    bool IsResolutionSupported(s32 width, s32 height);
+    void SetDefaultResolution();
+    void LoadDisplayModes(std::vector<Vek::Graphics::DisplayMode>& modes, s32& suggestedWidth, s32& suggestedHeight,
+                          bool allowBig);
+    void SetupResolution();
+
+    // Sound: percent clamped to 0..100, then volume group 0 or 1.
+    void ApplyMasterVolume(s32 percent);
+    void ApplyMusicVolume(s32 percent);
+
+    // Languages.
+    void SetMainLanguage(const VekString& code, bool save);
+    VekString GetMainLanguagePackage() const { return "lang_" + m_LauncherLanguage; }
+    const VekString& GetGameLanguage(s32 gameId);
+    void SetGameLanguage(s32 gameId, const VekString& code, bool save);
+    void SetupLanguage();
+    void ReloadLanguagePackages(bool starting);
+    void LoadLanguageData2();
+    void LoadGameLanguageData(s32 gameId);
+    void UnloadGameLanguageData(s32 gameId);
+    u8 GetLanguageDataState(s32 gameId) const;
+    void SaveOSLanguageSeen();
+
+    void SetCompilation(const VekString& text);
+
+    // The chat game bot's options.
+    void SetNetworkValue(bool save, const VekString& key, const VekString& value);
+    // In memory only; the next Save writes them.
+    void SetNetworkInt(const VekString& key, s32 value);
+    void SetNetworkFlag(const VekString& key, bool flag);
+    VekString GetNetworkValue(const VekString& key) const;
+    bool GetNetworkFlag(const VekString& key) const { return GetNetworkValue(key) == "1"; }
+    // 0 for an empty value or one without a number.
+    s32 GetNetworkInt(const VekString& key) const;
+
+    // Where the display modes and the desktop size come from (the adapter
+    // and the window system; tests put their own).
+    static std::vector<Vek::Graphics::DisplayMode> (*s_EnumDisplayModes)();
+    static bool (*s_GetDesktopSize)(s32& width, s32& height);
+
+    VekString m_AnonymousUserId;
+    std::unique_ptr<FileRegistry> m_Registry;
+    std::vector<Vek::Graphics::DisplayMode> m_DisplayModes;
+    s32 m_SuggestedWidth = -1;
+    s32 m_SuggestedHeight = -1;
+    std::vector<VekString> m_SupportedLanguages;
+    std::map<VekString, VekString> m_NetworkOptions;
+    bool m_FirstRun = false;
+    u8 m_AllowBigRes = 0;
+    s32 m_Width = -1;
+    s32 m_Height = -1;
+    s32 m_RefreshRate = -1;
+    u8 m_WindowMode = 1;
+    u8 m_ProportionalScaling = 0;
+    u8 m_VSync = 1;
+    u8 m_PauseOutOfFocus = 1;
+    u8 m_RazerSupport = 0;
+    u8 m_LogitechSupport = 1;
+    u8 m_OSLanguageSeen = 0;
+    VekString m_LauncherLanguage = "en";
+    std::unordered_map<s32, VekString> m_GameLanguages;
+    u8 m_LauncherLanguageDataState = 0;
+    std::unordered_map<s32, u8> m_GameLanguageDataStates;
+    VekString m_Compilation;
+    u8 m_DisplayModesLoaded = 0;
+    // In memory only: set by the start-up when the device has version 2.0 shaders.
+    u8 m_ShaderSupport = 0;
+
+private:
+    void EnsureDisplayModes();
+    bool WriteGlobal(u32 key, const VekString& value, const char* failure);
+    bool WriteNetworkValue(const VekString& key, const VekString& value);
+    void ResetGameLanguages();
+    // The secrets file, created on first use when it does not exist.
+    FileRegistry* Secrets(bool create);
+    void ProtectSecrets();
+
+    VekString m_SecretsPath;
+    std::unique_ptr<FileRegistry> m_Secrets;
+};
+
+// Texts of settings values: flags "1" or "0", integers in decimal, a
+// resolution as width, the letter x, height.
+VekString LumFormatResolution(s32 width, s32 height);
+// -1, -1 unless both parts are numbers.
+std::pair<s32, s32> LumParseResolution(const VekString& text);
+VekString LumIntToString(s32 value);
+// The whole text as a decimal number, else the default.
+s32 LumParseInt(const VekString& text, s32 defaultValue);
+VekString LumBoolToString(bool value);
+
+// The adapter's modes that the launcher offers: within the size range
+// (1024..1920 x 720..1200, or 0..16384 with big resolutions), aspect
+// 0.99..1.7877778, one per size.
+std::vector<Vek::Graphics::DisplayMode> LumFilterDisplayModes(bool allowBig);
+std::vector<Vek::Graphics::DisplayMode> LumFilterDisplayModes(const std::vector<Vek::Graphics::DisplayMode>& modes,
+                                                              bool allowBig);
+// The largest mode that fits the desktop (the desktop's own size at once);
+// 1024 x 768 for no modes, the first mode when none fits.
+Vek::Graphics::DisplayMode LumSuggestDisplayMode(const std::vector<Vek::Graphics::DisplayMode>& modes);
+
+// Product code of the game id ("kry" for 1); empty, with "wrong game id: %d"
+// logged, outside 1..8.
+VekString LumGetGameCode(s32 gameId);
+// The string-table text of "config:<product code or launcher>:<name>", lower-cased.
+VekString LumGetConfigText(s32 gameId, const VekString& name);
+
+// The code between prefix and suffix (plus ".pac" for a file) of a language
+// package name, without '_'; empty when the name is none.
+VekString LumExtractLanguageCode(const VekString& prefix, const VekString& suffix, const VekString& name, bool isFile);
+// Trailing separators removed, then the part after the last one.
+VekString LumStripPath(const VekString& text);
+// The languages a game has packages for (one shared list).
+const std::vector<VekString>& LumListGameLanguages(s32 gameId);
+// The store's language, else the system locale ("de-de").
+VekString LumGetSystemLanguage();
+// Whether one of the game's string files needs more than the basic font.
+bool LumGameNeedsExtendedFont(s32 gameId);
+VekString LumGetLangData1Package(s32 gameId);
+VekString LumGetLangData2Package(s32 gameId);
