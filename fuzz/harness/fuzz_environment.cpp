@@ -86,6 +86,12 @@ Environment::Environment() {
     Vek::DX8Graphics::Init(settings);
 }
 
+Environment::~Environment() {
+    std::error_code ec;
+    fs::remove_all(m_Folder, ec);
+    fs::remove_all(m_Folder + "_data", ec);
+}
+
 void Environment::SetFile(const std::string& path, const uint8_t* data, size_t size) {
     g_Package->Add(path, std::string(reinterpret_cast<const char*>(data), size));
 }

@@ -42,6 +42,8 @@ public:
 
 private:
     Environment();
+    // Removes the temporary folders.
+    ~Environment();
     std::string m_Folder;
 };
 

@@ -32,5 +32,6 @@ bool Feed(const std::string& name, const std::string& bytes);
 std::vector<Reader> CoreReaders();
 std::vector<Reader> GraphicsReaders();
 std::vector<Reader> PlatformReaders();
+std::vector<Reader> LauncherReaders();
 
 }  // namespace VekFuzz

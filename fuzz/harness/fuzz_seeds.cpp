@@ -312,4 +312,23 @@ std::vector<std::string> TheoraSeeds() {
     return seeds;
 }
 
+std::vector<std::string> SettingsSeeds() {
+    // What a first run of the settings writes, as a registry file.
+    const Environment& env = Environment::Get();
+    const std::string path = env.Folder() + "/seed_settings.xml";
+    {
+        FileRegistry registry(path);
+        const char* const values[][2] = {
+            {"AllowBigRes", "1"},  {"ScreenResolution", "1280x720"}, {"Fullscreen", "0"}, {"ScreenPropScalling", "1"},
+            {"VSync", "1"},        {"RefreshRate", "60"},            {"SfxVolume", "80"}, {"MusicVolume", "65"},
+            {"MainLanguage", "en"}, {"Compilation", "1"},            {"OSLanguageSeen", "1"}};
+        for (const auto& v : values) registry.SetValue(v[0], v[1], "global");
+        registry.SetValue("kry", "de", "locale");
+        registry.SetValue("viewer_influence", "3", "network");
+    }
+    std::string bytes = ReadBack(path);
+    env.Clean();
+    return {bytes};
+}
+
 }  // namespace VekFuzz

@@ -35,5 +35,6 @@ std::vector<std::string> IrcSeeds();
 std::vector<std::string> VorbisSeeds();
 std::vector<std::string> SoundSeeds();
 std::vector<std::string> TheoraSeeds();
+std::vector<std::string> SettingsSeeds();
 
 }  // namespace VekFuzz
