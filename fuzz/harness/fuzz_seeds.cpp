@@ -331,4 +331,9 @@ std::vector<std::string> SettingsSeeds() {
     return {bytes};
 }
 
+std::vector<std::string> ProgressSeeds() {
+    Environment::Get();
+    return {std::string("\x00", 1) + ObjectFile(ProgressOwner(0)), "\x01" + ObjectFile(ProgressOwner(1))};
+}
+
 }  // namespace VekFuzz

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace Vek {
+class Object;
+}
+
 namespace VekFuzz {
 
 // A PNG image of the size with a fixed pattern.
@@ -36,5 +40,9 @@ std::vector<std::string> VorbisSeeds();
 std::vector<std::string> SoundSeeds();
 std::vector<std::string> TheoraSeeds();
 std::vector<std::string> SettingsSeeds();
+std::vector<std::string> ProgressSeeds();
+
+// The launcher's progress file owners: 0 achievements, 1 avatars.
+Vek::Object* ProgressOwner(uint8_t which);
 
 }  // namespace VekFuzz
