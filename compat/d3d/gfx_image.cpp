@@ -54,8 +54,9 @@ bool GfxImageFitsDevice(GfxDevice* device, const GfxImageInfo& info, uint32_t* m
     if (!device || GfxFailed(device->GetDeviceCaps(&caps))) return false;
     if (maxWidth) *maxWidth = caps.m_MaxTextureWidth;
     if (maxHeight) *maxHeight = caps.m_MaxTextureHeight;
-    return NextPowerOfTwo(info.m_Width) <= caps.m_MaxTextureWidth &&
-           NextPowerOfTwo(info.m_Height) <= caps.m_MaxTextureHeight;
+    // A device that names no largest size leaves the check to its CreateTexture.
+    return (caps.m_MaxTextureWidth == 0 || NextPowerOfTwo(info.m_Width) <= caps.m_MaxTextureWidth) &&
+           (caps.m_MaxTextureHeight == 0 || NextPowerOfTwo(info.m_Height) <= caps.m_MaxTextureHeight);
 }
 
 GfxResult GfxCreateTextureFromFileInMemory(GfxDevice* device, const void* data, size_t size, uint32_t levels,

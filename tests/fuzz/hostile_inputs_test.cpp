@@ -46,6 +46,7 @@ const HostileInput kInputs[] = {
     // Found by our own fuzzing: a UTF-8 lead byte at the end of an XML text.
     {"registry-1", "registry", "cannot be used"},
     {"registry-1", "sprite_xml", "Texture text file corrupted"},
+    {"sprite_xml-2", "sprite_xml", "Texture text file corrupted"},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {
