@@ -43,10 +43,12 @@ const HostileInput kInputs[] = {
     {"sprite_xml-1", "sprite_xml", ""},
     {"ptx-1", "ptx", ""},
     {"mesh-1", "mesh", ""},
-    // Found by our own fuzzing: a UTF-8 lead byte at the end of an XML text.
+    // Found by our own fuzzing: a UTF-8 lead byte at the end of an XML text,
+    // and a font size no cache can hold (which took seconds to paint).
     {"registry-1", "registry", "cannot be used"},
     {"registry-1", "sprite_xml", "Texture text file corrupted"},
     {"sprite_xml-2", "sprite_xml", "Texture text file corrupted"},
+    {"font_obj-5", "font_object", "TTFFreeTypeFont: Font size 8204 does not fit the cache texture of 128 x 128"},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {

@@ -34,6 +34,7 @@ void RegisterTTFFontProps(CppClass* c) {
 constexpr u8 kTTFFontVersion = 2;
 constexpr s32 kMinCacheSide = 4;
 constexpr u32 kEmptyTexel = 0x00FFFFFFu;
+constexpr u32 kDpi = 96, kPointsPerInch = 72;
 // A shadow further off than this is moved in.
 constexpr s32 kMaxShadowOffset = 1024;
 
@@ -78,6 +79,13 @@ bool TTFFreeTypeFont::Init(const VekString& ttfName, u32 fontSize, s32 cacheWidt
         root->Log(kLogError, "TTFFreeTypeFont: font file must be selected");
         return false;
     }
+    // A glyph higher than the cache could never be kept in it (and FreeType
+    // would render it whole): such a size is refused.
+    if (u64(fontSize) * kDpi / kPointsPerInch > u64(cacheHeight)) {
+        root->Log(kLogError, "TTFFreeTypeFont: Font size %u does not fit the cache texture of %d x %d", fontSize,
+                  cacheWidth, cacheHeight);
+        return false;
+    }
     const bool keepShared = ttfName == m_TTFName;
     Cleanup(keepShared);
     VekFreeType* ft = VekFreeType::Get();
@@ -99,7 +107,7 @@ bool TTFFreeTypeFont::Init(const VekString& ttfName, u32 fontSize, s32 cacheWidt
     m_Glyphs.m_Face = face;
     root->Log(kLogInfo, "Loaded TTF font with %d glyphs in style %s", s32(face->num_glyphs),
               face->style_name ? face->style_name : "");
-    FT_Set_Char_Size(face, 0, FT_F26Dot6(fontSize) * 64, 96, 96);
+    FT_Set_Char_Size(face, 0, FT_F26Dot6(fontSize) * 64, kDpi, kDpi);
     m_FontSize = fontSize;
 
     // Both sides given, or both computed: one side alone would leave a grid
