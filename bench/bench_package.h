@@ -9,6 +9,7 @@
 #include "engine/graphics/batch.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/graphics_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state.h"
 
 #include <map>

@@ -129,18 +129,6 @@ public:
     }
 };
 
-void Hold(GfxTexture*& slot, GfxTexture* t) {
-    if (t) t->AddRef();
-    GfxSafeRelease(slot);
-    slot = t;
-}
-
-void Hold(GfxSurface*& slot, GfxSurface* s) {
-    if (s) s->AddRef();
-    GfxSafeRelease(slot);
-    slot = s;
-}
-
 }  // namespace
 
 std::string GfxRecordingDevice::Label(const void* object) {
@@ -159,15 +147,7 @@ GfxRecordingDevice::GfxRecordingDevice(const GfxPresentParams& params, uint32_t 
     CreateBackBuffer();
 }
 
-GfxRecordingDevice::~GfxRecordingDevice() {
-    for (GfxTexture*& t : m_Textures) GfxSafeRelease(t);
-    GfxSafeRelease(m_RenderTarget);
-    GfxSafeRelease(m_DepthStencil);
-    GfxSafeRelease(m_BackBuffer);
-    GfxSafeRelease(m_AutoDepth);
-    GfxSafeRelease(m_Stream);
-    GfxSafeRelease(m_Indices);
-}
+GfxRecordingDevice::~GfxRecordingDevice() = default;
 
 void GfxRecordingDevice::CreateBackBuffer() {
     GfxSafeRelease(m_BackBuffer);
@@ -176,12 +156,11 @@ void GfxRecordingDevice::CreateBackBuffer() {
                                      kGfxUsageRenderTarget, kGfxFmtX8R8G8B8, kGfxPoolDefault);
     tex->GetSurfaceLevel(0, &m_BackBuffer);
     tex->Release();
-    Hold(m_RenderTarget, m_BackBuffer);
     if (m_Params.m_EnableAutoDepthStencil)
         m_AutoDepth = new RecordingSurface(m_Rec, "autodepth", m_Params.m_BackBufferWidth,
                                            m_Params.m_BackBufferHeight, m_Params.m_AutoDepthStencilFormat,
                                            kGfxPoolDefault, false);
-    Hold(m_DepthStencil, m_AutoDepth);
+    TargetBackBuffer();
     m_Viewport = GfxViewport{0, 0, m_Params.m_BackBufferWidth, m_Params.m_BackBufferHeight, 0, 1};
 }
 
@@ -310,17 +289,13 @@ GfxResult GfxRecordingDevice::SetClipPlane(uint32_t index, const float plane[4])
 }
 
 GfxResult GfxRecordingDevice::SetTexture(uint32_t stage, GfxTexture* texture) {
-    if (stage > 1) return kGfxErrInvalidCall;
-    Hold(m_Textures[stage], texture);
+    if (GfxFailed(BindTexture(stage, texture))) return kGfxErrInvalidCall;
     m_Rec->Log(Format("SetTexture %u %s", stage, Label(texture).c_str()));
     return kGfxOk;
 }
 
 GfxResult GfxRecordingDevice::GetRenderTarget(uint32_t index, GfxSurface** surface) {
-    if (index != 0 || !m_RenderTarget) return kGfxErrInvalidCall;
-    m_RenderTarget->AddRef();
-    *surface = m_RenderTarget;
-    return kGfxOk;
+    return GiveRenderTarget(index, surface);
 }
 
 GfxResult GfxRecordingDevice::SetRenderTarget(uint32_t index, GfxSurface* surface) {
@@ -333,12 +308,7 @@ GfxResult GfxRecordingDevice::SetRenderTarget(uint32_t index, GfxSurface* surfac
     return kGfxOk;
 }
 
-GfxResult GfxRecordingDevice::GetDepthStencilSurface(GfxSurface** surface) {
-    if (!m_DepthStencil) return kGfxErrNotAvailable;
-    m_DepthStencil->AddRef();
-    *surface = m_DepthStencil;
-    return kGfxOk;
-}
+GfxResult GfxRecordingDevice::GetDepthStencilSurface(GfxSurface** surface) { return GiveDepthStencil(surface); }
 
 GfxResult GfxRecordingDevice::SetDepthStencilSurface(GfxSurface* surface) {
     Hold(m_DepthStencil, surface);
@@ -405,19 +375,13 @@ GfxResult GfxRecordingDevice::CreateEffect(GfxEffect** effect, std::string* erro
 
 GfxResult GfxRecordingDevice::SetStreamSource(uint32_t stream, GfxVertexBuffer* buffer, uint32_t offset,
                                               uint32_t stride) {
-    if (buffer) buffer->AddRef();
-    GfxSafeRelease(m_Stream);
-    m_Stream = buffer;
-    m_StreamOffset = offset;
-    m_StreamStride = stride;
+    BindStream(buffer, offset, stride);
     m_Rec->Log(Format("SetStreamSource %u %s %u %u", stream, Label(buffer).c_str(), offset, stride));
     return kGfxOk;
 }
 
 GfxResult GfxRecordingDevice::SetIndices(GfxIndexBuffer* buffer) {
-    if (buffer) buffer->AddRef();
-    GfxSafeRelease(m_Indices);
-    m_Indices = buffer;
+    Hold(m_Indices, buffer);
     m_Rec->Log("SetIndices " + Label(buffer));
     return kGfxOk;
 }
@@ -446,6 +410,7 @@ GfxResult GfxRecordingDevice::DrawIndexedPrimitive(GfxPrimitive type, int32_t ba
     size_t begin = m_StreamOffset + size_t(baseVertex + int32_t(minIndex)) * m_StreamStride;
     size_t end = begin + size_t(numVertices) * m_StreamStride;
     if (vb && end <= vb->m_Bytes.size()) d.m_Vertices.assign(vb->m_Bytes.begin() + begin, vb->m_Bytes.begin() + end);
+    d.m_View = m_Transforms[kGfxTransformView];
     m_Draws.push_back(std::move(d));
     return kGfxOk;
 }

@@ -3,6 +3,7 @@
 // the states it was given, keeps textures in memory and answers with results
 // a test injects (device lost, not reset, failed lock, failed present...).
 
+#include "compat/d3d/gfx_bindings.h"
 #include "compat/d3d/gfx_device.h"
 #include "compat/d3d/gfx_pixels.h"
 
@@ -24,16 +25,18 @@ struct GfxRecording {
     void Log(const std::string& line) { m_Calls.push_back(line); }
 };
 
-// One draw call with a copy of the vertices it used.
+// One draw call with a copy of the vertices it used and the view transform
+// it was drawn with.
 struct GfxRecordedDraw {
     GfxPrimitive m_Type = kGfxTriangleList;
     uint32_t m_Primitives = 0;
     bool m_Indexed = false;
     std::vector<uint8_t> m_Vertices;
     uint32_t m_Stride = 0;
+    GfxMatrix m_View = GfxMatrixIdentity();
 };
 
-class GfxRecordingDevice : public GfxDevice {
+class GfxRecordingDevice : public GfxDevice, private GfxBindings {
 public:
     GfxRecordingDevice(const GfxPresentParams& params, uint32_t flags);
     ~GfxRecordingDevice() override;
@@ -119,14 +122,6 @@ private:
     std::map<uint32_t, uint32_t> m_StageStates[2];
     std::map<uint32_t, uint32_t> m_SamplerStates;
     std::map<uint32_t, GfxMatrix> m_Transforms;
-    GfxTexture* m_Textures[2] = {};
-    GfxSurface* m_RenderTarget = nullptr;
-    GfxSurface* m_DepthStencil = nullptr;
-    GfxSurface* m_BackBuffer = nullptr;
-    GfxSurface* m_AutoDepth = nullptr;
-    GfxVertexBuffer* m_Stream = nullptr;
-    uint32_t m_StreamOffset = 0, m_StreamStride = 0;
-    GfxIndexBuffer* m_Indices = nullptr;
     bool m_InScene = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/graphics/batch.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/transforms.h"
 
 #include <algorithm>
@@ -200,7 +201,7 @@ void SetRenderMode(u32 mode, bool switchPrimitiveKind) {
     if (!st.m_Device) return;
     GfxDevice* d = st.m_Device;
     if (mode == kRenderModeEffect3D && !st.m_Effect) {
-        Root::Get()->Log(kLogWarning, "Render in 3D with shaders selected but no effect, switching to fixed");
+        Log(kLogWarning, "Render in 3D with shaders selected but no effect, switching to fixed");
         mode = kRenderMode3D;
     }
     if (mode == kRenderMode2D || mode == kRenderModeEffect2D) {
@@ -213,7 +214,7 @@ void SetRenderMode(u32 mode, bool switchPrimitiveKind) {
             d->ClearVertexShader();
             d->ClearPixelShader();
         } else if (!st.m_Effect) {
-            Root::Get()->Log(kLogWarning, "DX9: Shader not loaded, cannot switch to shader based rendering!");
+            Log(kLogWarning, "DX9: Shader not loaded, cannot switch to shader based rendering!");
             return;
         }
         d->SetFvf(kBasicFvf);

@@ -3,7 +3,8 @@
 // of BasicVertex written into a locked dynamic vertex buffer and drawn in one
 // call when the batch is nearly full or a state changes.
 
-#include "engine/graphics/graphics_state.h"
+#include "compat/d3d/gfx_device.h"
+#include "engine/graphics/graphics_types.h"
 
 namespace Vek {
 namespace Graphics {

@@ -2,6 +2,7 @@
 
 #include "compat/d3d/gfx_image.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/graphics_state.h"
 
 #include <algorithm>
 #include <cstring>

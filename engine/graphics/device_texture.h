@@ -4,14 +4,20 @@
 // managed pool; every lock happens under the texture-lock mutex. The caller
 // owns the textures these return.
 
+#include "compat/d3d/gfx_device.h"
 #include "engine/core/files/file.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/graphics_types.h"
 #include "engine/graphics/pixel_buffer.h"
 
+#include <mutex>
 #include <vector>
 
 namespace Vek {
 namespace Graphics {
+
+// Held around every lock and unlock of a device texture or surface, also by
+// the code that fills textures of its own (the video player).
+std::mutex& GetTextureLockMutex();
 
 // An empty A8R8G8B8 texture of one level, or null.
 GfxTexture* CreateTexture(u32 width, u32 height);

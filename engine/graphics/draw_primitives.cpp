@@ -1,6 +1,7 @@
 #include "engine/graphics/draw_primitives.h"
 
 #include "engine/graphics/batch.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state.h"
 
 #include <cmath>

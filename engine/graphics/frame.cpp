@@ -2,7 +2,9 @@
 
 #include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
+#include "engine/graphics/device_texture.h"
 #include "engine/graphics/graphics_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/transforms.h"
 

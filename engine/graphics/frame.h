@@ -3,10 +3,22 @@
 // post-process target), ending and presenting, clearing and viewports, and
 // the post-process chain.
 
-#include "engine/graphics/graphics_state.h"
+#include "compat/d3d/gfx_device.h"
+#include "engine/graphics/graphics_types.h"
+
+#include <atomic>
 
 namespace Vek {
 namespace Graphics {
+
+// Raised by screens while they want the picture post-processed, lowered
+// when they go; copied into the post-process counter at every frame start.
+extern std::atomic<s32> PostProcessRequests;
+
+// The frame start of the post-process chain: clears the post-process flags
+// and takes the requested level count (PostProcessRequests) as the levels
+// that this frame opens. The application calls it before BeginRendering.
+void BeginFramePostProcess();
 
 // False when no frame can be drawn now.
 bool BeginRendering();

@@ -8,6 +8,7 @@
 #include "engine/graphics/batch.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/graphics_script_init.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/transforms.h"
@@ -210,7 +211,7 @@ std::mutex& GetTextureLockMutex() {
     return mutex;
 }
 
-std::atomic<s32> PostProcessRequests{0};
+ScreenFitRect ScaledImageRect() { return GetState().m_ScreenFit; }
 
 std::vector<DisplayMode> EnumDisplayModes() {
     GraphicsState& st = GetState();

@@ -3,8 +3,9 @@
 // settings, display modes and picture geometry, device loss and restore,
 // shutdown, and the conversion between window pixels and the virtual size.
 
+#include "compat/d3d/gfx_device.h"
 #include "engine/core/root/init_settings.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/graphics_types.h"
 
 #include <functional>
 #include <vector>
@@ -43,6 +44,9 @@ u32 GetRefreshRate();
 // The special stretch path and the mouse-delay fix need a compositing
 // desktop, which every supported system has.
 bool IsVistaOrLater();
+// Where the game picture sits inside the screen in the window-covering mode
+// with kept aspect ratio; all zero otherwise.
+ScreenFitRect ScaledImageRect();
 void WindowToVirtual(s32& x, s32& y);
 void VirtualToWindow(s32& x, s32& y);
 void ClipCursorToPicture(bool confine);

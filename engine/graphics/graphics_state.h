@@ -1,15 +1,15 @@
 #pragma once
 // The renderer's one global state record: the device and its display
 // geometry, the batch and the render-state cache, frames and render targets,
-// transforms and clipping. The renderer is a set of functions over it.
+// transforms and clipping. The renderer is a set of functions over it; the
+// record is private to the renderer (cmake/layers.txt), other libraries call
+// the functions.
 
 #include "compat/d3d/gfx_device.h"
 #include "engine/core/root/init_settings.h"
 #include "engine/graphics/graphics_types.h"
 
-#include <atomic>
 #include <functional>
-#include <mutex>
 #include <string>
 
 namespace Vek {
@@ -111,13 +111,6 @@ const InitSettings& GetSettings();
 // The logical size of the 2D coordinate space (the window size when unset).
 s32 LogicalWidth();
 s32 LogicalHeight();
-
-// Held around every lock and unlock of a device texture or surface.
-std::mutex& GetTextureLockMutex();
-
-// Raised by screens while they want the picture post-processed, lowered
-// when they go; copied into the post-process counter at every frame start.
-extern std::atomic<s32> PostProcessRequests;
 
 }  // namespace Graphics
 }  // namespace Vek

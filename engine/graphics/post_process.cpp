@@ -1,6 +1,7 @@
 #include "engine/graphics/batch.h"
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/frame.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/transforms.h"
@@ -33,6 +34,14 @@ void HorizontalPass() {
 }
 
 }  // namespace
+
+std::atomic<s32> PostProcessRequests{0};
+
+void BeginFramePostProcess() {
+    GraphicsState& st = GetState();
+    st.m_PostProcessFlags = 0;
+    st.m_PostProcessCounter = PostProcessRequests.load();
+}
 
 void EndPostProcess() {
     GraphicsState& st = GetState();

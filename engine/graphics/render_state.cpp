@@ -1,7 +1,8 @@
 #include "engine/graphics/render_state.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 #include "engine/graphics/batch.h"
+#include "engine/graphics/graphics_state.h"
 
 namespace Vek {
 namespace Graphics {
@@ -34,8 +35,8 @@ void LoadEffect() {
     GfxResult r = st.m_Device->CreateEffect(&st.m_Effect, &errors);
     if (GfxSucceeded(r)) return;
     st.m_Effect = nullptr;
-    if (!errors.empty()) Root::Get()->Log(kLogError, "%s", errors.c_str());
-    else Root::Get()->Log(kLogError, "Shader failed to load, no errors were returned. HR: %d", r);
+    if (!errors.empty()) Log(kLogError, "%s", errors.c_str());
+    else Log(kLogError, "Shader failed to load, no errors were returned. HR: %d", r);
 }
 
 bool AreShadersSupported() {

@@ -3,7 +3,8 @@
 // set and flushes the batch before it changes the device. Also the built-in
 // effect.
 
-#include "engine/graphics/graphics_state.h"
+#include "compat/d3d/gfx_device.h"
+#include "engine/graphics/graphics_types.h"
 
 namespace Vek {
 namespace Graphics {

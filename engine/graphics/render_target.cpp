@@ -3,6 +3,7 @@
 #include "compat/d3d/gfx_image.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
+#include "engine/graphics/graphics_state.h"
 
 namespace Vek {
 

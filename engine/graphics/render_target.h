@@ -1,7 +1,8 @@
 #pragma once
 // Off-screen targets that callers draw into and then draw as textures.
 
-#include "engine/graphics/graphics_state.h"
+#include "compat/d3d/gfx_device.h"
+#include "engine/graphics/graphics_types.h"
 
 namespace Vek {
 

@@ -1,6 +1,7 @@
 #include "engine/graphics/transforms.h"
 
 #include "engine/graphics/batch.h"
+#include "engine/graphics/graphics_state.h"
 
 #include <cmath>
 

@@ -3,8 +3,9 @@
 // matrix in the 3D modes), the screen and 3D projections and rectangular
 // clipping through four user clip planes. Every change flushes the batch.
 
+#include "compat/d3d/gfx_device.h"
 #include "engine/core/root/point.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/graphics_types.h"
 
 namespace Vek {
 namespace Graphics {

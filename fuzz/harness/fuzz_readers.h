@@ -32,6 +32,7 @@ bool Feed(const std::string& name, const std::string& bytes);
 std::vector<Reader> CoreReaders();
 std::vector<Reader> GraphicsReaders();
 std::vector<Reader> PlatformReaders();
+std::vector<Reader> ParticleReaders();
 std::vector<Reader> LauncherReaders();
 
 }  // namespace VekFuzz

@@ -1,6 +1,7 @@
 #include "tests/support/engine_class_table.h"
 
 #include "engine/core/object/class.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -254,16 +255,12 @@ void ExpectEngineClassesRegistered(const std::vector<const char*>& names) {
             ADD_FAILURE() << name << " is not an engine class of the table";
             continue;
         }
-        auto* cls = dynamic_cast<Vek::CppClass*>(Vek::Class::FindClass(name));
+        Vek::Class* found = ExpectRegisteredWithBases(name, entry->m_Bases);
+        auto* cls = dynamic_cast<Vek::CppClass*>(found);
         if (!cls) {
-            ADD_FAILURE() << name << " is not registered";
+            if (found) ADD_FAILURE() << name << " is not a C++ class";
             continue;
         }
-        std::list<Vek::Class*> bases;
-        cls->EnumBaseClasses(bases, false);
-        std::vector<VekString> got, want(entry->m_Bases.begin(), entry->m_Bases.end());
-        for (Vek::Class* b : bases) got.push_back(b->GetName());
-        EXPECT_EQ(got, want) << name;
 
         const bool named = cls->m_Create != nullptr;
         const bool unnamed = cls->m_CreateUnnamed != nullptr;

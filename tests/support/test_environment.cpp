@@ -28,7 +28,12 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:vorbis_encode_setup_init\n";
 }
 
-extern "C" const char* __asan_default_options() { return "detect_leaks=1:strict_string_checks=1"; }
+// No tracking of dynamic TLS blocks: with the GL driver loaded at run time
+// the leak check at exit can read a damaged block entry and crash, depending
+// on the process's memory layout. Our own thread-local data is static TLS.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0";
+}
 
 // Races that ThreadSanitizer sees inside uninstrumented libraries: OpenAL
 // Soft's mixer threads synchronise with its device calls in ways it cannot

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -89,17 +90,24 @@ void LogCapture::Clear() {
     m_Output->m_Lines.clear();
 }
 
-void ExpectClassesRegistered(const std::vector<ExpectedClass>& classes) {
-    for (const ExpectedClass& e : classes) {
-        Vek::Class* c = Vek::Class::FindClass(e.m_Name);
-        ASSERT_NE(c, nullptr) << e.m_Name;
-        std::list<Vek::Class*> bases;
-        c->EnumBaseClasses(bases, false);
-        std::vector<VekString> got, want(e.m_Bases.begin(), e.m_Bases.end());
-        for (Vek::Class* b : bases) got.push_back(b->GetName());
-        EXPECT_EQ(got, want) << e.m_Name;
-        EXPECT_EQ(c->IsAbstract(), e.m_Abstract) << e.m_Name;
+Vek::Class* ExpectRegisteredWithBases(const char* name, const std::vector<const char*>& bases) {
+    Vek::Class* c = Vek::Class::FindClass(name);
+    if (!c) {
+        ADD_FAILURE() << name << " is not registered";
+        return nullptr;
     }
+    std::list<Vek::Class*> found;
+    c->EnumBaseClasses(found, false);
+    std::vector<VekString> got, want(bases.begin(), bases.end());
+    for (Vek::Class* b : found) got.push_back(b->GetName());
+    EXPECT_EQ(got, want) << name;
+    return c;
+}
+
+void ExpectClassesRegistered(const std::vector<ExpectedClass>& classes) {
+    for (const ExpectedClass& e : classes)
+        if (Vek::Class* c = ExpectRegisteredWithBases(e.m_Name, e.m_Bases))
+            EXPECT_EQ(c->IsAbstract(), e.m_Abstract) << e.m_Name;
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

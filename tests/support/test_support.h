@@ -49,7 +49,8 @@ private:
 };
 
 // A registered class as a test expects it: its name, its direct bases in
-// registration order and whether it is abstract.
+// registration order and whether it is abstract. The engine's own classes
+// are checked against their table instead (engine_class_table.h).
 struct ExpectedClass {
     const char* m_Name;
     std::vector<const char*> m_Bases;
@@ -57,6 +58,9 @@ struct ExpectedClass {
 };
 // Checks each class with GoogleTest expectations.
 void ExpectClassesRegistered(const std::vector<ExpectedClass>& classes);
+// The registered class of that name, its direct bases checked with GoogleTest
+// expectations; null (a failure) when no class has that name.
+Vek::Class* ExpectRegisteredWithBases(const char* name, const std::vector<const char*>& bases);
 
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);

@@ -86,12 +86,6 @@ GfxGlTexture* TextureOf(GfxSurface* s) {
     return ts ? static_cast<GfxGlTexture*>(ts->Texture()) : nullptr;
 }
 
-void Hold(GfxSurface*& slot, GfxSurface* s) {
-    if (s) s->AddRef();
-    GfxSafeRelease(slot);
-    slot = s;
-}
-
 void UnpackArgb(uint32_t c, float out[4]) {
     out[0] = float((c >> 16) & 255) / 255.0f;
     out[1] = float((c >> 8) & 255) / 255.0f;
@@ -302,14 +296,8 @@ GfxGlDevice::GfxGlDevice(std::shared_ptr<GfxGlContext> ctx) : m_Ctx(std::move(ct
 
 GfxGlDevice::~GfxGlDevice() {
     SDL_GL_MakeCurrent(m_Ctx->m_Window, m_Ctx->m_Context);
-    for (GfxTexture*& t : m_Textures) GfxSafeRelease(t);
+    ReleaseBindings();
     GfxSafeRelease(m_EffectConstants.m_Texture);
-    GfxSafeRelease(m_RenderTarget);
-    GfxSafeRelease(m_DepthStencil);
-    GfxSafeRelease(m_BackBuffer);
-    GfxSafeRelease(m_AutoDepth);
-    GfxSafeRelease(m_Stream);
-    GfxSafeRelease(m_Indices);
     m_Programs.Destroy();
     gl.DeleteFramebuffers(1, &m_DrawFbo);
     gl.DeleteVertexArrays(1, &m_Vao);
@@ -343,8 +331,7 @@ bool GfxGlDevice::CreateBackBuffer() {
     tex->Release();
     tex->Id();
     if (m_Params.m_EnableAutoDepthStencil) m_AutoDepth = new GfxGlDepthSurface(m_Ctx, w, h, kGfxFmtD16);
-    Hold(m_RenderTarget, m_BackBuffer);
-    Hold(m_DepthStencil, m_AutoDepth);
+    TargetBackBuffer();
     m_Viewport = GfxViewport{0, 0, w, h, 0, 1};
     return gl.GetError() == GL_NO_ERROR;
 }
@@ -385,10 +372,8 @@ void GfxGlDevice::SetDefaultStates() {
 
 GfxResult GfxGlDevice::Reset(GfxPresentParams* params) {
     if (!params) return kGfxErrInvalidCall;
-    for (GfxTexture*& t : m_Textures) GfxSafeRelease(t);
+    ReleaseDrawBindings();
     GfxSafeRelease(m_EffectConstants.m_Texture);
-    GfxSafeRelease(m_Stream);
-    GfxSafeRelease(m_Indices);
     m_Params = *params;
     ApplyPresentMode();
     if (!CreateBackBuffer()) return kGfxErrNotAvailable;
@@ -541,19 +526,10 @@ GfxResult GfxGlDevice::SetClipPlane(uint32_t index, const float plane[4]) {
     return kGfxOk;
 }
 
-GfxResult GfxGlDevice::SetTexture(uint32_t stage, GfxTexture* texture) {
-    if (stage > 1) return kGfxErrInvalidCall;
-    if (texture) texture->AddRef();
-    GfxSafeRelease(m_Textures[stage]);
-    m_Textures[stage] = texture;
-    return kGfxOk;
-}
+GfxResult GfxGlDevice::SetTexture(uint32_t stage, GfxTexture* texture) { return BindTexture(stage, texture); }
 
 GfxResult GfxGlDevice::GetRenderTarget(uint32_t index, GfxSurface** surface) {
-    if (index != 0 || !surface || !m_RenderTarget) return kGfxErrInvalidCall;
-    m_RenderTarget->AddRef();
-    *surface = m_RenderTarget;
-    return kGfxOk;
+    return GiveRenderTarget(index, surface);
 }
 
 GfxResult GfxGlDevice::SetRenderTarget(uint32_t index, GfxSurface* surface) {
@@ -564,13 +540,7 @@ GfxResult GfxGlDevice::SetRenderTarget(uint32_t index, GfxSurface* surface) {
     return kGfxOk;
 }
 
-GfxResult GfxGlDevice::GetDepthStencilSurface(GfxSurface** surface) {
-    if (!surface) return kGfxErrInvalidCall;
-    if (!m_DepthStencil) return kGfxErrNotAvailable;
-    m_DepthStencil->AddRef();
-    *surface = m_DepthStencil;
-    return kGfxOk;
-}
+GfxResult GfxGlDevice::GetDepthStencilSurface(GfxSurface** surface) { return GiveDepthStencil(surface); }
 
 GfxResult GfxGlDevice::SetDepthStencilSurface(GfxSurface* surface) {
     if (surface && !dynamic_cast<GfxGlDepthSurface*>(surface)) return kGfxErrInvalidCall;
@@ -619,18 +589,12 @@ GfxResult GfxGlDevice::CreateIndexBuffer(uint32_t bytes, uint32_t, GfxFormat for
 
 GfxResult GfxGlDevice::SetStreamSource(uint32_t stream, GfxVertexBuffer* buffer, uint32_t offset, uint32_t stride) {
     if (stream != 0) return kGfxErrInvalidCall;
-    if (buffer) buffer->AddRef();
-    GfxSafeRelease(m_Stream);
-    m_Stream = buffer;
-    m_StreamOffset = offset;
-    m_StreamStride = stride;
+    BindStream(buffer, offset, stride);
     return kGfxOk;
 }
 
 GfxResult GfxGlDevice::SetIndices(GfxIndexBuffer* buffer) {
-    if (buffer) buffer->AddRef();
-    GfxSafeRelease(m_Indices);
-    m_Indices = buffer;
+    Hold(m_Indices, buffer);
     return kGfxOk;
 }
 

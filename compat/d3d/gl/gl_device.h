@@ -4,6 +4,7 @@
 // window and swaps. Managed textures keep their level 0 in memory and upload
 // it when they are next drawn with, so they can be locked from any thread.
 
+#include "compat/d3d/gfx_bindings.h"
 #include "compat/d3d/gfx_pixels.h"
 #include "compat/d3d/gl/gl_programs.h"
 
@@ -96,7 +97,7 @@ struct GfxGlEffectConstants {
     float m_TexResX = 0, m_TexResY = 0, m_BlurStrength = 0, m_Saturation = 0;
 };
 
-class GfxGlDevice : public GfxDevice {
+class GfxGlDevice : public GfxDevice, private GfxBindings {
 public:
     // A device drawing into window; null, with the reason, when GL is missing.
     static GfxGlDevice* Create(SDL_Window* window, GfxPresentParams* params, std::string* error);
@@ -165,20 +166,12 @@ private:
 
     std::shared_ptr<GfxGlContext> m_Ctx;
     GfxPresentParams m_Params;
-    GfxSurface* m_BackBuffer = nullptr;
-    GfxSurface* m_AutoDepth = nullptr;
-    GfxSurface* m_RenderTarget = nullptr;
-    GfxSurface* m_DepthStencil = nullptr;
-    GfxTexture* m_Textures[2] = {};
     uint32_t m_RenderStates[256] = {};
     uint32_t m_StageStates[2][33] = {};
     uint32_t m_SamplerStates[14] = {};
     GfxMatrix m_World, m_View, m_Projection;
     GfxViewport m_Viewport;
     float m_ClipPlanes[6][4] = {};
-    GfxVertexBuffer* m_Stream = nullptr;
-    uint32_t m_StreamOffset = 0, m_StreamStride = 0;
-    GfxIndexBuffer* m_Indices = nullptr;
     bool m_InScene = false;
 
     GfxGlPrograms m_Programs;

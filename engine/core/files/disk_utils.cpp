@@ -47,13 +47,33 @@ bool Retry(error_code& ec, Attempt attempt) {
     return false;
 }
 
-Root* Log() { return Root::Get(); }
-
 // Indents the lines logged while it lives by one step.
 struct Indent {
-    Indent() { Log()->AdjustLogIndent(+1); }
-    ~Indent() { Log()->AdjustLogIndent(-1); }
+    Indent() { Root::Get()->AdjustLogIndent(+1); }
+    ~Indent() { Root::Get()->AdjustLogIndent(-1); }
 };
+
+// Runs the attempt as Retry does; when it keeps failing, logs "<what> failed.
+// Error code: <value>, <message>" with the last error and answers false.
+template <class Attempt>
+bool RetryOrLog(const VekString& what, Attempt attempt) {
+    error_code ec;
+    if (Retry(ec, attempt)) return true;
+    Log(kLogError, "%s failed. Error code: %d, %s", what.c_str(), ec.value(), ec.message().c_str());
+    return false;
+}
+
+// "Function(first)" or "Function(first, second)", as the operations log themselves.
+VekString Call(const char* function, const VekString& first, const VekString* second = nullptr) {
+    return VekString(function) + "(" + first + (second ? ", " + *second : VekString()) + ")";
+}
+
+// The rename of the operation "Function(source, destination)".
+bool RenameOrLog(const char* function, const VekString& source, const VekString& destination, const fs::path& from,
+                 const fs::path& to) {
+    return RetryOrLog(Call(function, source, &destination) + " rename",
+                      [&](error_code& e) { fs::rename(from, to, e); });
+}
 
 bool ExistsNoThrow(const fs::path& p) {
     error_code ec;
@@ -91,89 +111,65 @@ s32 CopyDiskFile(const VekString& source, const VekString& destination, bool ove
     fs::path from = ToPath(source), to = ToPath(destination);
     if (s32 r = CheckSourceFile(from)) return r;
     if (!overwrite && ExistsNoThrow(to)) return kDiskErrorExists;
-    error_code ec;
-    if (!Retry(ec, [&](error_code& e) { fs::copy_file(from, to, fs::copy_options::overwrite_existing, e); })) {
-        Log()->Log(kLogError, "CopyDiskFile(%s, %s) copy_file failed. Error code: %d, %s", source.c_str(),
-                   destination.c_str(), ec.value(), ec.message().c_str());
-        return kDiskErrorBusy;
-    }
+    auto copy = [&](error_code& e) { fs::copy_file(from, to, fs::copy_options::overwrite_existing, e); };
+    if (!RetryOrLog(Call("CopyDiskFile", source, &destination) + " copy_file", copy)) return kDiskErrorBusy;
     return kDiskOk;
 }
 
 s32 MoveFile(const VekString& source, const VekString& destination) {
     fs::path from = ToPath(source), to = ToPath(destination);
     if (s32 r = CheckSourceFile(from)) return r;
-    error_code ec;
-    if (ExistsNoThrow(to) && !Retry(ec, [&](error_code& e) { fs::remove(to, e); })) {
-        Log()->Log(kLogError, "MoveFile(%s) remove failed. Error code: %d, %s", destination.c_str(), ec.value(),
-                   ec.message().c_str());
+    if (ExistsNoThrow(to) &&
+        !RetryOrLog(Call("MoveFile", destination) + " remove", [&](error_code& e) { fs::remove(to, e); }))
         return kDiskErrorBusy;
-    }
-    if (!Retry(ec, [&](error_code& e) { fs::rename(from, to, e); })) {
-        Log()->Log(kLogError, "MoveFile(%s, %s) rename failed. Error code: %d, %s", source.c_str(),
-                   destination.c_str(), ec.value(), ec.message().c_str());
-        return kDiskErrorBusy;
-    }
-    return kDiskOk;
+    return RenameOrLog("MoveFile", source, destination, from, to) ? kDiskOk : kDiskErrorBusy;
 }
 
 s32 RemoveFile(const VekString& path) {
     fs::path p = ToPath(path);
     if (s32 r = CheckSourceFile(p)) return r;
-    error_code ec;
-    if (!Retry(ec, [&](error_code& e) { fs::remove(p, e); })) {
-        Log()->Log(kLogError, "RemoveFile(%s) remove failed. Error code: %d, %s", path.c_str(), ec.value(),
-                   ec.message().c_str());
+    if (!RetryOrLog(Call("RemoveFile", path) + " remove", [&](error_code& e) { fs::remove(p, e); }))
         return kDiskErrorBusy;
-    }
     return kDiskOk;
 }
 
 s32 RenameFile(const VekString& source, const VekString& destination) {
     fs::path from = ToPath(source), to = ToPath(destination);
     if (!ExistsNoThrow(from)) return kDiskErrorMissing;
-    error_code ec;
-    if (!Retry(ec, [&](error_code& e) { fs::rename(from, to, e); })) {
-        Log()->Log(kLogError, "RenameFile(%s, %s) rename failed. Error code: %d, %s", source.c_str(),
-                   destination.c_str(), ec.value(), ec.message().c_str());
-        return kDiskErrorBusy;
-    }
-    return kDiskOk;
+    return RenameOrLog("RenameFile", source, destination, from, to) ? kDiskOk : kDiskErrorBusy;
 }
 
-s32 CreateDirectory(const VekString& path) {
+namespace {
+
+// A new folder, with the missing folders above it when withParents is set.
+s32 MakeFolder(const VekString& path, bool withParents) {
     fs::path p = ToPath(path);
     if (ExistsNoThrow(p)) return kDiskErrorExists;
     error_code ec;
-    fs::create_directories(p, ec);
+    if (withParents)
+        fs::create_directories(p, ec);
+    else
+        fs::create_directory(p, ec);
     return ec ? kDiskErrorBusy : kDiskOk;
 }
 
-s32 CreateSingleDirectory(const VekString& path) {
-    fs::path p = ToPath(path);
-    if (ExistsNoThrow(p)) return kDiskErrorExists;
-    error_code ec;
-    fs::create_directory(p, ec);
-    return ec ? kDiskErrorBusy : kDiskOk;
-}
+}  // namespace
+
+s32 CreateDirectory(const VekString& path) { return MakeFolder(path, true); }
+
+s32 CreateSingleDirectory(const VekString& path) { return MakeFolder(path, false); }
 
 s32 DeleteDirectory(const VekString& path, bool recursive) {
     fs::path p = ToPath(path);
     if (!ExistsNoThrow(p)) return kDiskErrorMissing;
     if (!IsDirectory(path)) return kDiskErrorNotADirectory;
-    error_code ec;
-    bool ok = Retry(ec, [&](error_code& e) {
+    bool ok = RetryOrLog(Call("DeleteDirectory", path), [&](error_code& e) {
         if (recursive)
             fs::remove_all(p, e);
         else
             fs::remove(p, e);
     });
-    if (!ok) {
-        Log()->Log(kLogError, "DeleteDirectory(%s) failed. Error code: %d, %s", path.c_str(), ec.value(),
-                   ec.message().c_str());
-        return kDiskErrorBusy;
-    }
-    return kDiskOk;
+    return ok ? kDiskOk : kDiskErrorBusy;
 }
 
 s32 MoveDirectory(const VekString& source, const VekString& destination, bool overwrite) {
@@ -188,18 +184,11 @@ s32 MoveDirectory(const VekString& source, const VekString& destination, bool ov
     }
     if (ExistsNoThrow(to)) {
         if (!overwrite) return kDiskErrorExists;
-        if (!Retry(ec, [&](error_code& e) { fs::remove_all(to, e); })) {
-            Log()->Log(kLogError, "MoveDirectory(%s, %s) remove_all failed. Error code: %d, %s", source.c_str(),
-                       destination.c_str(), ec.value(), ec.message().c_str());
+        if (!RetryOrLog(Call("MoveDirectory", source, &destination) + " remove_all",
+                        [&](error_code& e) { fs::remove_all(to, e); }))
             return kDiskErrorBusy;
-        }
     }
-    if (!Retry(ec, [&](error_code& e) { fs::rename(from, to, e); })) {
-        Log()->Log(kLogError, "MoveDirectory(%s, %s) rename failed. Error code: %d, %s", source.c_str(),
-                   destination.c_str(), ec.value(), ec.message().c_str());
-        return kDiskErrorBusy;
-    }
-    return kDiskOk;
+    return RenameOrLog("MoveDirectory", source, destination, from, to) ? kDiskOk : kDiskErrorBusy;
 }
 
 namespace {
@@ -207,18 +196,18 @@ namespace {
 s32 CopyDirImpl(bool overwrite, const fs::path& source, const fs::path& destination) {
     LogScope scope(kLogInfo, "DiskUtils::CopyDirImpl");
     if (!ExistsNoThrow(source)) {
-        Log()->Log(kLogError, "DISK_UTILS_ERROR_EXISTS");
+        Log(kLogError, "DISK_UTILS_ERROR_EXISTS");
         return kDiskErrorExists;
     }
     error_code ec;
     if (!fs::is_directory(source, ec)) {
-        Log()->Log(kLogError, "DISK_UTILS_ERROR_NOT_A_DIRECTORY");
+        Log(kLogError, "DISK_UTILS_ERROR_NOT_A_DIRECTORY");
         return kDiskErrorNotADirectory;
     }
     if (!ExistsNoThrow(destination)) {
         fs::create_directories(destination, ec);
         if (ec) {
-            Log()->Log(kLogError, "DISK_UTILS_ERROR_BUSY");
+            Log(kLogError, "DISK_UTILS_ERROR_BUSY");
             return kDiskErrorBusy;
         }
     }
@@ -233,22 +222,13 @@ s32 CopyDirImpl(bool overwrite, const fs::path& source, const fs::path& destinat
         }
         if (ExistsNoThrow(to)) {
             if (!overwrite) {
-                Log()->Log(kLogError, "DISK_UTILS_ERROR_EXISTS");
+                Log(kLogError, "DISK_UTILS_ERROR_EXISTS");
                 return kDiskErrorExists;
             }
-            error_code rec;
-            if (!Retry(rec, [&](error_code& e) { fs::remove(to, e); })) {
-                Log()->Log(kLogError, "CopyDirImpl remove failed. Error code: %d, %s", rec.value(),
-                           rec.message().c_str());
-                return kDiskErrorBusy;
-            }
+            if (!RetryOrLog("CopyDirImpl remove", [&](error_code& e) { fs::remove(to, e); })) return kDiskErrorBusy;
         }
-        error_code cec;
-        if (!Retry(cec, [&](error_code& e) { fs::copy_file(from, to, fs::copy_options::none, e); })) {
-            Log()->Log(kLogError, "CopyDirImpl copy_file failed. Error code: %d, %s", cec.value(),
-                       cec.message().c_str());
-            return kDiskErrorBusy;
-        }
+        auto copy = [&](error_code& e) { fs::copy_file(from, to, fs::copy_options::none, e); };
+        if (!RetryOrLog("CopyDirImpl copy_file", copy)) return kDiskErrorBusy;
     }
     return kDiskOk;
 }
@@ -257,30 +237,29 @@ enum class ListKind { RegularFiles, Directories };
 
 s32 ListEntries(const VekString& folder, std::list<VekString>& out, ListKind kind) {
     bool dirs = kind == ListKind::Directories;
-    Log()->Log(kLogInfo, dirs ? "ListDirectories: %s" : "ListRegularFiles: %s", folder.c_str());
+    Log(kLogInfo, dirs ? "ListDirectories: %s" : "ListRegularFiles: %s", folder.c_str());
     Indent indent;
     fs::path dir = ToPath(folder);
-    if (dirs) Log()->Log(kLogInfo, "dir = %s", dir.string().c_str());
+    if (dirs) Log(kLogInfo, "dir = %s", dir.string().c_str());
     error_code ec;
     if (!fs::exists(dir, ec)) {
-        if (ec) Log()->Log(kLogInfo, "fs::exists Error code: %d, %s", ec.value(), ec.message().c_str());
+        if (ec) Log(kLogInfo, "fs::exists Error code: %d, %s", ec.value(), ec.message().c_str());
         return kDiskErrorMissing;
     }
-    if (dirs) Log()->Log(kLogInfo, "dir = %s", dir.string().c_str());
+    if (dirs) Log(kLogInfo, "dir = %s", dir.string().c_str());
     if (!fs::is_directory(dir, ec)) {
-        Log()->Log(kLogInfo, dirs ? "is_directory Error code: %d, %s" : "Error code: %d, %s", ec.value(),
-                   ec.message().c_str());
+        Log(kLogInfo, dirs ? "is_directory Error code: %d, %s" : "Error code: %d, %s", ec.value(),
+            ec.message().c_str());
         return kDiskErrorNotADirectory;
     }
     fs::path resolved = fs::canonical(dir, ec);
-    if (ec) Log()->Log(kLogInfo, "canonical Error code: %d, %s", ec.value(), ec.message().c_str());
-    if (dirs) Log()->Log(kLogInfo, "dir = working_canonical(dir, ec); dir = %s", resolved.string().c_str());
+    if (ec) Log(kLogInfo, "canonical Error code: %d, %s", ec.value(), ec.message().c_str());
+    if (dirs) Log(kLogInfo, "dir = working_canonical(dir, ec); dir = %s", resolved.string().c_str());
     if (resolved.empty()) return kDiskErrorNotADirectory;
     fs::directory_iterator it(resolved, ec), end;
-    if (ec) Log()->Log(kLogInfo, "directory_iterator Error code: %d, %s", ec.value(), ec.message().c_str());
+    if (ec) Log(kLogInfo, "directory_iterator Error code: %d, %s", ec.value(), ec.message().c_str());
     if (dirs)
-        Log()->Log(kLogInfo, "fs::directory_iterator it = fs::directory_iterator(dir); dir = %s",
-                   resolved.string().c_str());
+        Log(kLogInfo, "fs::directory_iterator it = fs::directory_iterator(dir); dir = %s", resolved.string().c_str());
     for (; !ec && it != end; it.increment(ec)) {
         error_code kindEc;
         bool match = dirs ? fs::is_directory(it->path(), kindEc) : fs::is_regular_file(it->path(), kindEc);
@@ -308,11 +287,11 @@ s32 ListFilesRecursive(const VekString& folder, std::list<VekString>& out) {
     fs::path dir = ToPath(folder);
     error_code ec;
     if (!fs::exists(dir, ec)) {
-        Log()->Log(kLogInfo, "exists Error code: %d, %s", ec.value(), ec.message().c_str());
+        Log(kLogInfo, "exists Error code: %d, %s", ec.value(), ec.message().c_str());
         return kDiskErrorMissing;
     }
     if (!fs::is_directory(dir, ec)) {
-        Log()->Log(kLogInfo, "is_directory Error code: %d, %s", ec.value(), ec.message().c_str());
+        Log(kLogInfo, "is_directory Error code: %d, %s", ec.value(), ec.message().c_str());
         return kDiskErrorNotADirectory;
     }
     fs::path root = fs::canonical(dir, ec);
@@ -351,7 +330,7 @@ void FlushAll(const VekString& saveRoot) {
     LogScope scope(kLogInfo, "DiskUtils::FlushAll()");
     // The C library flushes every stream at once but does not count them.
     std::fflush(nullptr);
-    Log()->Log(kLogInfo, "There were %d streams flushed", -1);
+    Log(kLogInfo, "There were %d streams flushed", -1);
     SaveManager::FlushFilesToDisk(saveRoot + "/", "*.*");
 }
 
@@ -364,7 +343,7 @@ bool WriteFileAtomically(const VekString& path, const std::function<bool(DiskFil
         if (ok) {
             ok = file->Commit();
         } else {
-            Log()->Log(kLogError, "DiskUtils::WriteFileAtomically(%s) -> writing failed", path.c_str());
+            Log(kLogError, "DiskUtils::WriteFileAtomically(%s) -> writing failed", path.c_str());
             file->Discard();
         }
     }
@@ -378,7 +357,7 @@ bool StagedFiles::Write(const VekString& path, const std::function<bool(DiskFile
     RefPtr<ReplacingFile> file(ReplacingFile::Create(path, "DiskUtils::WriteFileAtomically"));
     if (!file->IsOpen()) return false;
     if (!writer(*file)) {
-        Log()->Log(kLogError, "DiskUtils::WriteFileAtomically(%s) -> writing failed", path.c_str());
+        Log(kLogError, "DiskUtils::WriteFileAtomically(%s) -> writing failed", path.c_str());
         file->Discard();
         return false;
     }
@@ -403,7 +382,7 @@ s32 RemoveStaleTemporaries(const VekString& folder, const std::function<bool(con
         if (!ReplacingFile::IsTemporaryName(name) || !owns(ReplacingFile::TargetOfTemporaryName(name))) continue;
         error_code ec;
         if (fs::remove(ToPath(path), ec)) {
-            Log()->Log(kLogInfo, "DiskUtils::RemoveStaleTemporaries -> removed %s", path.c_str());
+            Log(kLogInfo, "DiskUtils::RemoveStaleTemporaries -> removed %s", path.c_str());
             ++removed;
         }
     }
@@ -414,8 +393,8 @@ bool CopyFileAtomically(const VekString& source, const VekString& destination) {
     return WriteFileAtomically(destination, [&](DiskFile& out) {
         std::FILE* in = SimpleFile::FOpen(source, "rb");
         if (!in) {
-            Log()->Log(kLogError, "DiskUtils::CopyFileAtomically(%s, %s) -> cannot read the source", source.c_str(),
-                       destination.c_str());
+            Log(kLogError, "DiskUtils::CopyFileAtomically(%s, %s) -> cannot read the source", source.c_str(),
+                destination.c_str());
             return false;
         }
         char buffer[64 * 1024];

@@ -2,7 +2,7 @@
 
 #include "engine/core/files/memory_span.h"
 #include "engine/core/object/class.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 namespace Vek {
 
@@ -24,7 +24,7 @@ PacFile* PacFile::Create(const VekString& archivePath, u32 offset, u32 size) {
     f->m_Offset = offset;
     f->m_Size = size;
     if (!f->m_File.Open(archivePath, "rb")) {
-        Root::Get()->Log(kLogError, "Can't open resource (pac) file %s", archivePath.c_str());
+        Log(kLogError, "Can't open resource (pac) file %s", archivePath.c_str());
         return f;
     }
     f->m_File.Seek(offset, SEEK_SET);

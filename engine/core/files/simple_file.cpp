@@ -1,6 +1,6 @@
 #include "engine/core/files/simple_file.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 #include <chrono>
 #include <cstring>
@@ -40,8 +40,7 @@ bool SimpleFile::Open(std::FILE*& handle, const VekString& path, const char* mod
         handle = FOpen(path, mode);
         if (handle) return true;
     }
-    Root::Get()->Log(kLogError, "SimpleFile::Open(%s, %s) failed.", path.c_str(), mode ? mode : "");
-    return false;
+    return LogFailure(kLogError, "SimpleFile::Open(%s, %s) failed.", path.c_str(), mode ? mode : "");
 }
 
 u32 SimpleFile::Read(void* destination, u32 count) {

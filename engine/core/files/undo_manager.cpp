@@ -78,19 +78,12 @@ void UndoManager::CaptureUndo(Object* obj) {
 
 Object* UndoManager::RestoreUndo(bool redo) {
     Root* root = Root::Get();
-    if (m_History.empty()) {
-        root->Log(kLogInfo, "Undo/redo history is empty");
-        return nullptr;
-    }
+    if (m_History.empty()) return LogFailure(kLogInfo, "Undo/redo history is empty");
     if (redo) {
-        if (m_CurrentIndex == s32(m_History.size()) - 1) {
-            root->Log(kLogInfo, "Redo history is empty");
-            return nullptr;
-        }
+        if (m_CurrentIndex == s32(m_History.size()) - 1) return LogFailure(kLogInfo, "Redo history is empty");
         ++m_CurrentIndex;
     } else if (m_CurrentIndex < 0) {
-        root->Log(kLogInfo, "Undo history is empty");
-        return nullptr;
+        return LogFailure(kLogInfo, "Undo history is empty");
     }
     UndoEntry& entry = m_History[size_t(m_CurrentIndex)];
     Object* obj = entry.m_Object.Get();
@@ -104,10 +97,8 @@ Object* UndoManager::RestoreUndo(bool redo) {
     // for redo to bring back.
     if (!redo) {
         auto after = std::make_unique<Snapshot>();
-        if (!Write(obj, *after)) {
-            root->Log(kLogError, "UndoManager::RestoreUndo -> %s serialization failed", obj->GetName().c_str());
-            return nullptr;
-        }
+        if (!Write(obj, *after))
+            return LogFailure(kLogError, "UndoManager::RestoreUndo -> %s serialization failed", obj->GetName().c_str());
         entry.m_After = std::move(after);
     }
     Snapshot* state = redo ? entry.m_After.get() : &entry.m_Before;

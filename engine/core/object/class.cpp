@@ -1,7 +1,7 @@
 #include "engine/core/object/class.h"
 
 #include "engine/core/object/property.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 namespace Vek {
 
@@ -79,14 +79,13 @@ Class* Class::FindClass(const VekString& name) {
         if (c->GetName() == name) return c;
     for (const Alias& a : Aliases())
         if (a.m_Name == name) return a.m_Class;
-    Root::Get()->Log(1, "Class::FindClass -> Can't find class: %s", name.c_str());
-    return nullptr;
+    return LogFailure(1, "Class::FindClass -> Can't find class: %s", name.c_str());
 }
 
 bool Class::CreateClassAlias(Class* cls, const VekString& alias) {
     if (!cls || alias.empty()) return false;
     Aliases().push_back({alias, cls});
-    Root::Get()->Log(2, "Class alias created: %s = %s", cls->GetName().c_str(), alias.c_str());
+    Log(2, "Class alias created: %s = %s", cls->GetName().c_str(), alias.c_str());
     return true;
 }
 

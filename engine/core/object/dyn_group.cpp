@@ -1,21 +1,21 @@
 #include "engine/core/object/dyn_group_helper.h"
 
-#include "engine/core/object/class.h"
 #include "engine/core/files/object_serializator.h"
-#include "engine/core/root/root.h"
+#include "engine/core/object/class.h"
+#include "engine/core/root/log.h"
 
 namespace Vek {
 
-namespace DynGroupDetail {
-
-bool UpdateMember(IDynGroup* group, Object* member, VekTime dt, bool& keepGoing) {
+bool GroupWalk::Step(Object* member, VekTime dt, bool& keepGoing) {
     member->AddRef();
-    bool ok = member->Update(dt);
+    const bool ok = member->Update(dt);
+    // The member may have left the group: this may be its last reference.
     member->Release();
-    if (!ok) return false;
-    keepGoing = !(group->m_Flags & kGroupModified);
-    return true;
+    keepGoing = m_Guard.m_GroupAlive && !(m_Group->m_Flags & kGroupModified);
+    return ok;
 }
+
+namespace DynGroupDetail {
 
 bool Matches(Object* member, const VekString& name, const Class* cls) {
     if (!name.empty() && member->GetName() != name) return false;
@@ -50,7 +50,7 @@ VekGroup Insert(Object* owner, IDynGroup** groups, u32 count, Object* obj, VekGr
                 return VekGroup(g);
             }
         }
-        Root::Get()->Log(1, "DynGroupHelper::InsertObject into default group failed...");
+        Log(1, "DynGroupHelper::InsertObject into default group failed...");
         return VEK_GROUP_NONE;
     }
     if (group == VEK_GROUP_MULTIPLE) {
@@ -70,7 +70,7 @@ VekGroup Insert(Object* owner, IDynGroup** groups, u32 count, Object* obj, VekGr
         place(u32(group));
         return group;
     }
-    Root::Get()->Log(1, "DynGroupHelper::InsertObject failed...");
+    Log(1, "DynGroupHelper::InsertObject failed...");
     return VEK_GROUP_NONE;
 }
 
@@ -114,7 +114,7 @@ u32 Enum(IDynGroup** groups, u32 count, VekGroup group, C& out) {
         return n;
     }
     if (group >= 0 && u32(group) < count) return groups[group] ? groups[group]->EnumObjects(out) : 0;
-    Root::Get()->Log(1, "DynGroupHelper::EnumObjects -> Improper call");
+    Log(1, "DynGroupHelper::EnumObjects -> Improper call");
     return 0;
 }
 
@@ -163,8 +163,14 @@ Object* FindByPath(Object* start, const VekString& path, char separator, const C
 }
 
 void UpdateAll(IDynGroup** groups, u32 count, VekTime dt) {
-    for (u32 g = 0; g < count; ++g)
-        if (groups[g] && (groups[g]->m_Flags & kGroupUpdated)) groups[g]->Update(dt);
+    for (u32 g = 0; g < count; ++g) {
+        IDynGroup* group = groups[g];
+        if (!group || !(group->m_Flags & kGroupUpdated)) continue;
+        GroupWalk walk(group);
+        group->Update(dt);
+        // The owner, and with it the table and its groups, went with a step.
+        if (!walk.GroupAlive()) return;
+    }
 }
 
 void SerializeAll(IDynGroup** groups, u32 count, ObjectSerializator* ser) {

@@ -1,5 +1,16 @@
 #pragma once
 // Child groups: lists or vectors of children of one member class.
+//
+// Objects that end themselves. While a group walk updates a member, the
+// member may remove itself (a window that closes, an effect that finished, a
+// loader that is done), remove a sibling, clear the whole group or drop the
+// last reference that someone else held. The one rule for all of it: the
+// walk holds a reference on the member across its call (GroupWalk::Step), so
+// a member that leaves is released by the walk after its step, never freed
+// under it; any removal marks the group modified and ends the walk for this
+// call; and a group destroyed meanwhile (its owner went with the step) is not
+// touched again by the walk. Code that walks members itself takes the same
+// references (RefPtr snapshots) rather than inventing another rule.
 
 #include "engine/core/object/object.h"
 
@@ -54,15 +65,53 @@ public:
         m_OwnerCount = nullptr;
     }
 
+    // One running walk over the group; walks nest (a member's update may walk
+    // the group again), the innermost first.
+    struct WalkGuard {
+        bool m_GroupAlive = true;
+        WalkGuard* m_Outer = nullptr;
+    };
+    WalkGuard* m_Walks = nullptr;
+
 protected:
+    // Tells the running walks that the group is gone.
+    void EndWalks() {
+        for (WalkGuard* w = m_Walks; w; w = w->m_Outer) w->m_GroupAlive = false;
+        m_Walks = nullptr;
+    }
+
     Object* m_Owner = nullptr;
     VekGroup m_Index = 0;
     IDynGroup*** m_OwnerTable = nullptr;
     u32* m_OwnerCount = nullptr;
 };
 
+// A walk over a group's members under the rule for objects that end
+// themselves (see the top of this file).
+class GroupWalk {
+public:
+    explicit GroupWalk(IDynGroup* group) : m_Group(group) {
+        m_Guard.m_Outer = group->m_Walks;
+        group->m_Walks = &m_Guard;
+    }
+    ~GroupWalk() {
+        if (m_Guard.m_GroupAlive) m_Group->m_Walks = m_Guard.m_Outer;
+    }
+    GroupWalk(const GroupWalk&) = delete;
+    GroupWalk& operator=(const GroupWalk&) = delete;
+
+    // Updates one member, holding a reference on it across the call. False
+    // when the member answered false; keepGoing is false when the group
+    // changed or was destroyed meanwhile.
+    bool Step(Object* member, VekTime dt, bool& keepGoing);
+    bool GroupAlive() const { return m_Guard.m_GroupAlive; }
+
+private:
+    IDynGroup* m_Group;
+    IDynGroup::WalkGuard m_Guard;
+};
+
 namespace DynGroupDetail {
-bool UpdateMember(IDynGroup* group, Object* member, VekTime dt, bool& keepGoing);
 bool Matches(Object* member, const VekString& name, const Class* cls);
 void SerializeMember(ObjectSerializator* ser, Object* member, VekGroup group);
 }  // namespace DynGroupDetail
@@ -75,6 +124,7 @@ public:
     StdDynGroupBase(const StdDynGroupBase&) = delete;
     StdDynGroupBase& operator=(const StdDynGroupBase&) = delete;
     ~StdDynGroupBase() override {
+        this->EndWalks();
         Object* owner = m_Owner;
         VekGroup index = m_Index;
         DetachFromOwner();
@@ -156,12 +206,13 @@ class StdListDynGroup : public StdDynGroupBase<T, std::list<T*>> {
 public:
     bool Update(VekTime dt) override {
         this->m_Flags &= ~kGroupModified;
+        GroupWalk walk(this);
         auto it = this->m_Members.begin();
         while (it != this->m_Members.end()) {
             T* member = *it;
             ++it;  // remembered before the member runs
             bool keepGoing = true;
-            if (!DynGroupDetail::UpdateMember(this, this->AsObject(member), dt, keepGoing)) return false;
+            if (!walk.Step(this->AsObject(member), dt, keepGoing)) return false;
             if (!keepGoing) return true;
         }
         return true;
@@ -174,10 +225,10 @@ public:
     // Walks by index, so members inserted during the walk cannot invalidate it.
     bool Update(VekTime dt) override {
         this->m_Flags &= ~kGroupModified;
+        GroupWalk walk(this);
         for (size_t i = 0; i < this->m_Members.size(); ++i) {
             bool keepGoing = true;
-            if (!DynGroupDetail::UpdateMember(this, this->AsObject(this->m_Members[i]), dt, keepGoing))
-                return false;
+            if (!walk.Step(this->AsObject(this->m_Members[i]), dt, keepGoing)) return false;
             if (!keepGoing) return true;
         }
         return true;

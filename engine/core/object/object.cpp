@@ -2,7 +2,7 @@
 
 #include "engine/core/object/class.h"
 #include "engine/core/object/property.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 #include <deque>
 #include <unordered_set>
@@ -162,7 +162,7 @@ void Object::RemoveFromParents() {
         ParentLink* head = m_Parents;
         head->m_Parent->RemoveObject(this, head->m_Group);
         if (m_Parents == head) {
-            Root::Get()->Log(1, "Parent failed to remove itself from parent list");
+            Log(1, "Parent failed to remove itself from parent list");
             m_Parents = head->m_Next;
             delete head;
         }

@@ -1,6 +1,6 @@
 #include "engine/core/object/property.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 namespace Vek {
 
@@ -52,10 +52,8 @@ void ValueProperty::SplitRegisteredName(const VekString& registered, VekString& 
     groupPath = registered.substr(0, pos);
 }
 
-void LogGetSetFailure() { Root::Get()->Log(0, "GetSetMemberProp -> SetValue failed"); }
+void LogGetSetFailure() { Log(0, "GetSetMemberProp -> SetValue failed"); }
 
-void LogPointerSetFailure() {
-    Root::Get()->Log(0, "GetSetPointerProp -> SetValue not available for pointer properties.");
-}
+void LogPointerSetFailure() { Log(0, "GetSetPointerProp -> SetValue not available for pointer properties."); }
 
 }  // namespace Vek

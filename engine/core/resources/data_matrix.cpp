@@ -3,7 +3,7 @@
 #include "engine/core/files/file.h"
 #include "engine/core/files/text_utils.h"
 #include "engine/core/resources/matrix_manager.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/tokenizer.hpp>
@@ -65,8 +65,7 @@ void ParseTable(const VekString& data, const VekString& tableName, ParsedTable& 
         if (out.m_Records == 1) {
             out.m_Cols = s32(out.m_Cells.size());
         } else if (out.m_Cols > 0 && out.m_Cells.size() % size_t(out.m_Cols) != 0) {
-            Root::Get()->Log(kLogWarning, "Matrix %s possibly malformed since rows are of variable length!",
-                             tableName.c_str());
+            Log(kLogWarning, "Matrix %s possibly malformed since rows are of variable length!", tableName.c_str());
             out.m_Malformed = true;
         }
         record.clear();
@@ -142,8 +141,7 @@ void DataMatrix::ResizeGrid(s32 rows, s32 cols) {
         m_Cells.resize(count);
         for (Cell*& cell : m_Cells) cell = m_Memory->NewCell();
     } else if (rows != m_Rows || cols != m_Cols) {
-        Root::Get()->Log(kLogWarning, "Matrix %s is being resized since dimensions changed in the file",
-                         m_TableName.c_str());
+        Log(kLogWarning, "Matrix %s is being resized since dimensions changed in the file", m_TableName.c_str());
         std::vector<Cell*> grid(count, nullptr);
         for (s32 r = 0; r < m_Rows; ++r) {
             for (s32 c = 0; c < m_Cols; ++c) {
@@ -208,9 +206,7 @@ void DataMatrix::IndexLabels() {
         if (At(0, c)->m_Type & kCellText) m_ColLabels.emplace(At(0, c)->m_Text, c);
 }
 
-void DataMatrix::LogNotLoaded() const {
-    Root::Get()->Log(kLogWarning, "Addressed  matrix %s not loaded", m_TableName.c_str());
-}
+void DataMatrix::LogNotLoaded() const { Log(kLogWarning, "Addressed  matrix %s not loaded", m_TableName.c_str()); }
 
 bool DataMatrix::IsCellOfType(s32 row, s32 col, u8 types) {
     if (!IsLoaded() || m_Malformed) {
@@ -237,13 +233,13 @@ bool DataMatrix::IsAddressable(s32 row, s32 col) const {
 }
 
 void DataMatrix::LogOutOfBounds(s32 row, s32 col) const {
-    Root::Get()->Log(kLogWarning, "Addressed  cell %d,%d in matrix %s is OOB", row, col, m_TableName.c_str());
+    Log(kLogWarning, "Addressed  cell %d,%d in matrix %s is OOB", row, col, m_TableName.c_str());
 }
 
 bool DataMatrix::IsCellEmpty(s32 row, s32 col) {
     if (!IsAddressable(row, col)) return false;
     if (row >= m_Rows || col >= m_Cols) {
-        Root::Get()->Log(kLogWarning, "Addressed cell in matrix %s out of bounds", m_TableName.c_str());
+        Log(kLogWarning, "Addressed cell in matrix %s out of bounds", m_TableName.c_str());
         return true;
     }
     return (At(row, col)->m_Type & kCellEmpty) != 0;
@@ -252,8 +248,7 @@ bool DataMatrix::IsCellEmpty(s32 row, s32 col) {
 const DataMatrix::Cell* DataMatrix::CellOfType(s32 row, s32 col, u8 type, const char* typeMessage) {
     if (!IsAddressable(row, col)) return nullptr;
     if (IsCellOfType(row, col, type)) return At(row, col);
-    Root::Get()->Log(kLogWarning, typeMessage, m_TableName.c_str(), row, col);
-    return nullptr;
+    return LogFailure(kLogWarning, typeMessage, m_TableName.c_str(), row, col);
 }
 
 const s32& DataMatrix::GetInt(s32 row, s32 col) {
@@ -290,7 +285,7 @@ s32 DataMatrix::FindLabel(const LabelIndex& index, std::string_view label, const
         auto it = index.find(label);
         if (it != index.end()) return it->second;
     }
-    if (!quiet) Root::Get()->Log(kLogWarning, failFormat, int(label.size()), label.data(), m_TableName.c_str());
+    if (!quiet) Log(kLogWarning, failFormat, int(label.size()), label.data(), m_TableName.c_str());
     return -1;
 }
 
@@ -310,12 +305,11 @@ const DataMatrix::Cell* DataMatrix::CellByLabel(std::string_view rowLabel, std::
     }
     s32 row = GetRow(rowLabel, false);
     s32 col = GetCol(colLabel);
-    if (row < 0 || col < 0) {
-        Root::Get()->Log(kLogWarning, "Addressed cell in matrix %s not found, returning default.", m_TableName.c_str());
-        return nullptr;
-    }
+    if (row < 0 || col < 0)
+        return LogFailure(kLogWarning, "Addressed cell in matrix %s not found, returning default.",
+                          m_TableName.c_str());
     if (IsCellOfType(row, col, type)) return At(row, col);
-    if (typeMessage) Root::Get()->Log(kLogWarning, typeMessage, m_TableName.c_str(), row, col);
+    if (typeMessage) Log(kLogWarning, typeMessage, m_TableName.c_str(), row, col);
     return nullptr;
 }
 

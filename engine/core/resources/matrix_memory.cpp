@@ -1,6 +1,6 @@
 #include "engine/core/resources/matrix_memory.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 #include <cstring>
 
@@ -28,14 +28,12 @@ MatrixMemory::~MatrixMemory() {
 
 bool MatrixMemory::AddStringPool(s32 count, s32 blockSize) {
     if (blockSize < kMinBlockSize) {
-        Root::Get()->Log(kLogWarning, "Cannot allocate strings shorter than 4 bytes");
+        Log(kLogWarning, "Cannot allocate strings shorter than 4 bytes");
         blockSize = kMinBlockSize;
     }
-    if (count <= 0 || s64(count) * blockSize > kMaxPoolBytes) {
-        Root::Get()->Log(kLogWarning, "MatrixManager::AddStringPool -> Refused a pool of %d blocks of %d bytes", count,
-                         blockSize);
-        return false;
-    }
+    if (count <= 0 || s64(count) * blockSize > kMaxPoolBytes)
+        return LogFailure(kLogWarning, "MatrixManager::AddStringPool -> Refused a pool of %d blocks of %d bytes", count,
+                          blockSize);
     StringPool pool;
     pool.m_BlockSize = blockSize;
     pool.m_AreaSize = count * blockSize;

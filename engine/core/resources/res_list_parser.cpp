@@ -3,7 +3,7 @@
 #include "engine/core/files/file.h"
 #include "engine/core/files/text_utils.h"
 #include "engine/core/resources/resource_task.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 #include <sstream>
 
@@ -24,13 +24,11 @@ s32 ResListParser::ParseResourceList(File* file, s32 action, std::list<ITask*>* 
         if (className.size() <= 2 || line.size() - colon - 1 <= 3) continue;
         Class* cls = Class::FindClass(className);
         if (!cls) {
-            Root::Get()->Log(kLogWarning, "ResListParser::ParseResourceList -> Can't find class <%s>",
-                             className.c_str());
+            Log(kLogWarning, "ResListParser::ParseResourceList -> Can't find class <%s>", className.c_str());
             continue;
         }
         if (!cls->GetResourceManager()) {
-            Root::Get()->Log(kLogWarning, "ResListParser::ParseResourceList -> <%s> is not a resource class",
-                             className.c_str());
+            Log(kLogWarning, "ResListParser::ParseResourceList -> <%s> is not a resource class", className.c_str());
             continue;
         }
         auto* task = new ResourceTask(line.substr(colon + 2), cls, action);

@@ -9,6 +9,21 @@
 
 namespace Vek {
 
+void Log(s32 level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Root::Get()->LogV(level, format, args);
+    va_end(args);
+}
+
+Failure LogFailure(s32 level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Root::Get()->LogV(level, format, args);
+    va_end(args);
+    return Failure();
+}
+
 VEK_IMPLEMENT_CLASS(LogOutput, "LogOutput", ClassSpec<LogOutput>().Base<Object>())
 VEK_IMPLEMENT_CLASS(FileLogOutput, "FileLogOutput", ClassSpec<FileLogOutput>().ByName().Base<LogOutput>())
 VEK_IMPLEMENT_CLASS(StdOutLogOutput, "StdOutLogOutput", ClassSpec<StdOutLogOutput>().ByName().Base<LogOutput>())

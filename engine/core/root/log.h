@@ -1,8 +1,11 @@
 #pragma once
-// Log outputs and named log scopes.
+// Logging: the free Log for code that needs the root only to log, the
+// failure answer of operations that log why they failed, log outputs and
+// named log scopes.
 
 #include "engine/core/object/object.h"
 
+#include <concepts>
 #include <cstdio>
 
 namespace Vek {
@@ -16,6 +19,26 @@ enum LogLevel : s32 {
 };
 
 constexpr size_t kLogLineSize = 1024;
+
+// One line to the root's log outputs, as Root::Log writes it.
+void Log(s32 level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// What an operation that failed answers, as false or as a null pointer, so
+// that logging the failed operation and returning read the same everywhere:
+//     if (!file) return LogFailure(kLogError, "Vek::Texture::Load -> %s not found", name);
+struct Failure {
+    template <class T>
+        requires std::same_as<T, bool>
+    operator T() const {
+        return false;
+    }
+    template <class T>
+    operator T*() const {
+        return nullptr;
+    }
+};
+// Logs the line and answers the failure.
+Failure LogFailure(s32 level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 class LogOutput : public Object {
     VEK_DECLARE_CLASS(LogOutput)

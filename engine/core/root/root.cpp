@@ -73,6 +73,7 @@ void Root::DeleteThis() {
         return a->GetReleaseOrder() > b->GetReleaseOrder();
     });
     for (ResourceManagerBase* m : managers) {
+        if (GetRootHooks().m_DeleteManagerPreview) GetRootHooks().m_DeleteManagerPreview(m);
         Event shutdown(kShutdownEvent, 0, this);
         m->OnEvent(shutdown);
     }
@@ -104,18 +105,12 @@ bool Root::VekInit(const InitSettings& settings) {
     }
     LogScope scope(kLogInfo, "Vek::Root::VekInit -> reinitializing VEK with new settings");
     InitSettings next = settings;
-    if (hooks.m_GraphicsReInit && !hooks.m_GraphicsReInit(next)) {
-        Log(kLogError, "Vek::Root::VekInit -> Graphics::ReInit failed");
-        return false;
-    }
-    if (hooks.m_WindowReInit && !hooks.m_WindowReInit(next)) {
-        Log(kLogError, "Vek::Root::VekInit -> WindowSystem::ReInit failed");
-        return false;
-    }
-    if (hooks.m_AudioReInit && !hooks.m_AudioReInit(next)) {
-        Log(kLogError, "Vek::Root::VekInit -> Audio::ReInit failed");
-        return false;
-    }
+    if (hooks.m_GraphicsReInit && !hooks.m_GraphicsReInit(next))
+        return LogFailure(kLogError, "Vek::Root::VekInit -> Graphics::ReInit failed");
+    if (hooks.m_WindowReInit && !hooks.m_WindowReInit(next))
+        return LogFailure(kLogError, "Vek::Root::VekInit -> WindowSystem::ReInit failed");
+    if (hooks.m_AudioReInit && !hooks.m_AudioReInit(next))
+        return LogFailure(kLogError, "Vek::Root::VekInit -> Audio::ReInit failed");
     m_Settings = next;
     return true;
 }

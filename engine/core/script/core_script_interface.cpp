@@ -199,12 +199,6 @@ void RegisterLogFeatures(asIScriptEngine* e) {
 
 void RegisterRefObjFeatures(asIScriptEngine* e) { RegisterScriptRefType(e, "RefObj", RefObj::StaticGetClass()); }
 
-void RegisterStaticGetClass(asIScriptEngine* e, const char* space, Class* (*getter)()) {
-    e->SetDefaultNamespace(space);
-    e->RegisterGlobalFunction("Class@+ StaticGetClass()", asFUNCTION(getter), asCALL_CDECL);
-    e->SetDefaultNamespace("");
-}
-
 void RegisterObjectFeatures(asIScriptEngine* e) {
     e->RegisterEnum("VekGroupSpecialType");
     e->RegisterEnumValue("VekGroupSpecialType", "VEK_GROUP_DEFAULT", VEK_GROUP_DEFAULT);
@@ -212,17 +206,14 @@ void RegisterObjectFeatures(asIScriptEngine* e) {
     e->RegisterEnumValue("VekGroupSpecialType", "VEK_GROUP_MULTIPLE", VEK_GROUP_MULTIPLE);
 
     e->RegisterObjectType("Class", 0, asOBJ_REF);
-    RegisterStaticGetClass(e, "RefObj", &RefObjClass);
+    RegisterScriptStaticGetClass(e, "RefObj", &RefObjClass);
 
     RegisterScriptRefType(e, "Object", Object::StaticGetClass());
-    RegisterStaticGetClass(e, "Object", &ObjectClass);
+    RegisterScriptStaticGetClass(e, "Object", &ObjectClass);
     RegisterObjectScriptMethods(e, "Object");
 
-    RegisterScriptRefType(e, "Root", Root::StaticGetClass());
-    RegisterStaticGetClass(e, "Root", &RootClass);
-    RegisterObjectScriptMethods(e, "Root");
+    RegisterScriptObjectType(e, "Root", Root::StaticGetClass(), &RootClass);
     e->RegisterObjectMethod("Root", "void Close()", asFUNCTION(RootClose), asCALL_CDECL_OBJLAST);
-    e->RegisterObjectMethod("Root", "Object@ opImplCast()", asFUNCTION(ToObject), asCALL_CDECL_OBJLAST);
     e->SetDefaultNamespace("Root");
     e->RegisterGlobalFunction("Root@+ Get()", asFUNCTION(RootGet), asCALL_CDECL);
     e->SetDefaultNamespace("");
@@ -233,7 +224,7 @@ void RegisterObjectFeatures(asIScriptEngine* e) {
         classType = e->GetTypeInfoByName("Class");
     }
     if (classType) classType->SetUserData(Class::StaticGetClass(), 0);
-    RegisterStaticGetClass(e, "Class", &ClassClass);
+    RegisterScriptStaticGetClass(e, "Class", &ClassClass);
     e->SetDefaultNamespace("Class");
     e->RegisterGlobalFunction("bool CreateClassAlias(Class@+, string &in)", asFUNCTION(ClassCreateAlias),
                               asCALL_CDECL);
@@ -284,6 +275,19 @@ void RegisterScriptRefType(asIScriptEngine* e, const char* name, Class* cls) {
     e->RegisterObjectType(name, 0, asOBJ_REF);
     if (asITypeInfo* type = e->GetTypeInfoByName(name)) type->SetUserData(cls, 0);
     RegisterScriptRefBehaviours(e, name);
+}
+
+void RegisterScriptStaticGetClass(asIScriptEngine* e, const char* name, Class* (*getter)()) {
+    e->SetDefaultNamespace(name);
+    e->RegisterGlobalFunction("Class@+ StaticGetClass()", asFUNCTION(getter), asCALL_CDECL);
+    e->SetDefaultNamespace("");
+}
+
+void RegisterScriptObjectType(asIScriptEngine* e, const char* name, Class* cls, Class* (*getter)()) {
+    RegisterScriptRefType(e, name, cls);
+    RegisterScriptStaticGetClass(e, name, getter);
+    RegisterObjectScriptMethods(e, name);
+    e->RegisterObjectMethod(name, "Object@ opImplCast()", asFUNCTION(ToObject), asCALL_CDECL_OBJLAST);
 }
 
 void RegisterScriptRefBehaviours(asIScriptEngine* e, const char* name) {

@@ -19,6 +19,11 @@ void RegisterCoreScriptInterface(asIScriptEngine* engine, u8 features);
 // the type's user data (slot 0) and the reference behaviours are added. The
 // type's native pointers are the objects' RefObj parts.
 void RegisterScriptRefType(asIScriptEngine* engine, const char* name, Class* cls);
+// "Class@+ StaticGetClass()" in the namespace of the type name.
+void RegisterScriptStaticGetClass(asIScriptEngine* engine, const char* name, Class* (*getter)());
+// An engine class derived from Vek::Object: the reference type, its
+// StaticGetClass, the object methods and "Object@ opImplCast()".
+void RegisterScriptObjectType(asIScriptEngine* engine, const char* name, Class* cls, Class* (*getter)());
 // The reference behaviours alone: add reference, release, "s32 GetRefCount()"
 // and the cast "void opCast(?&out)" through the target type's class object.
 void RegisterScriptRefBehaviours(asIScriptEngine* engine, const char* name);

@@ -101,9 +101,7 @@ bool ScriptManager::ExecuteScriptContext(asIScriptContext* ctx) {
     case asEXECUTION_FINISHED:
     case asEXECUTION_SUSPENDED:
         return true;
-    case asEXECUTION_ABORTED:
-        root->Log(kLogWarning, "Script call: aborted");
-        return false;
+    case asEXECUTION_ABORTED: return LogFailure(kLogWarning, "Script call: aborted");
     case asEXECUTION_EXCEPTION: {
         int column = 0;
         const char* section = nullptr;
@@ -116,11 +114,8 @@ bool ScriptManager::ExecuteScriptContext(asIScriptContext* ctx) {
         return false;
     }
     case asCONTEXT_NOT_PREPARED:
-        root->Log(kLogError, "ScriptManager::ExecuteScriptContext -> Cannot execute unprepared context");
-        return false;
-    default:
-        root->Log(kLogError, "ScriptManager::ExecuteScriptContext -> Unknown error");
-        return false;
+        return LogFailure(kLogError, "ScriptManager::ExecuteScriptContext -> Cannot execute unprepared context");
+    default: return LogFailure(kLogError, "ScriptManager::ExecuteScriptContext -> Unknown error");
     }
 }
 

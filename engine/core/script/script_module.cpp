@@ -160,8 +160,7 @@ bool ScriptModule::Build() {
     asIScriptModule* module = GetEngineModule();
     if (!module || module->Build() < 0) {
         root->AdjustLogIndent(-1);
-        root->Log(kLogError, "Module build failed");
-        return false;
+        return LogFailure(kLogError, "Module build failed");
     }
     if (m_CallInitClose) RunOptional("void InitModule()");
     if (m_SendRebuildNotifications) {

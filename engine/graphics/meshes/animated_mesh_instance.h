@@ -4,8 +4,8 @@
 // tension and bias), fades towards white near the end when the mesh asks
 // for it, and draws the result as a triangle list.
 
+#include "engine/core/object/app_object.h"
 #include "engine/graphics/meshes/animated_mesh.h"
-#include "engine/platform/app/app_object.h"
 
 namespace Vek {
 

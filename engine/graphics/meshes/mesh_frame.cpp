@@ -1,7 +1,7 @@
 #include "engine/graphics/meshes/mesh_frame.h"
 
 #include "engine/core/object/property.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 namespace Vek {
 
@@ -16,10 +16,8 @@ VEK_IMPLEMENT_CLASS(MeshFrame, "MeshFrame",
                         .Props(&RegisterFrameProps).Base<Object>())
 
 bool MeshFrame::Serialize(ObjectSerializator* ser) {
-    if (!ser->IsLoading() && m_Vertices.empty()) {
-        Root::Get()->Log(kLogWarning, "Mesh::SaveMesh() -> The Mesh is not initialized!!!");
-        return false;
-    }
+    if (!ser->IsLoading() && m_Vertices.empty())
+        return LogFailure(kLogWarning, "Mesh::SaveMesh() -> The Mesh is not initialized!!!");
     u8 version = 1;
     if (ser->SerializeBytes(&version, 1) != 1 || version != 1) return false;
     if (!SerializeMeshVertices(ser, m_Vertices, "MeshFrame::Serialize") || ser->Serialize32(&m_Time, 1) != 1)

@@ -1,7 +1,7 @@
 #include "engine/graphics/meshes/mesh_vertices.h"
 
 #include "engine/core/files/file.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +14,8 @@ bool SerializeMeshVertices(ObjectSerializator* ser, std::vector<MeshVertex>& ver
     if (ser->IsLoading()) {
         File* stream = ser->GetStream();
         s64 left = stream ? s64(stream->GetSize()) - s64(stream->Tell()) : 0;
-        if (u64(count) * sizeof(MeshVertex) > u64(std::max<s64>(left, 0))) {
-            Root::Get()->Log(kLogError, "%s -> Vertex count %u does not fit in the file", owner, count);
-            return false;
-        }
+        if (u64(count) * sizeof(MeshVertex) > u64(std::max<s64>(left, 0)))
+            return LogFailure(kLogError, "%s -> Vertex count %u does not fit in the file", owner, count);
         vertices.assign(count, MeshVertex());
     }
     u32 bytes = u32(vertices.size() * sizeof(MeshVertex));

@@ -35,8 +35,7 @@ bool SimpleGroupObject::Update(VekTime dt) {
 bool SimpleGroupObject::Render(VekTime frame) {
     // Filling the screen unbinds the texture, flushing what was drawn with it.
     if (m_Background.A() != 0) Graphics::FillScreen(true, 0, m_Background.m_Value);
-    std::vector<AppObject*> members(m_Objects.Members().begin(), m_Objects.Members().end());
-    for (AppObject* m : members) m->Render(frame);
+    RenderMembers(m_Objects.Members(), frame, false);
     return true;
 }
 

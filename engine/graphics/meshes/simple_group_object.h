@@ -3,8 +3,8 @@
 // full-screen background colour (drawn only when its alpha is not 0).
 // Record: u8 version 1, the children, u32 background.
 
+#include "engine/core/object/app_object.h"
 #include "engine/core/root/color.h"
-#include "engine/platform/app/app_object.h"
 
 namespace Vek {
 

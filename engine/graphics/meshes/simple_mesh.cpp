@@ -1,6 +1,6 @@
 #include "engine/graphics/meshes/simple_mesh.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 #include "engine/graphics/meshes/mesh_manager.h"
 #include "engine/graphics/placeholder.h"
 
@@ -11,10 +11,8 @@ VEK_IMPLEMENT_CLASS(SimpleMesh, "SimpleMesh",
                         .Manager(&MeshManagerGetter).Base<Mesh>())
 
 bool SimpleMesh::Serialize(ObjectSerializator* ser) {
-    if (!ser->IsLoading() && m_Vertices.empty()) {
-        Root::Get()->Log(kLogWarning, "SimpleMesh::SaveMesh() -> The SimpleMesh is not initialized!!!");
-        return false;
-    }
+    if (!ser->IsLoading() && m_Vertices.empty())
+        return LogFailure(kLogWarning, "SimpleMesh::SaveMesh() -> The SimpleMesh is not initialized!!!");
     u8 version = 1;
     if (ser->SerializeBytes(&version, 1) != 1 || version != 1) return false;
     return SerializeMeshVertices(ser, m_Vertices, "SimpleMesh::Serialize");

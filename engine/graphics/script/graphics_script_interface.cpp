@@ -1,7 +1,9 @@
 // The graphics feature groups of the script interface: the point and colour
 // value types with the texture modifier and its sprite ranges (bit 0x20),
-// and the application object types "AppObject" and "App" (bit 0x40).
+// and the application object base "AppObject" (bit 0x40; the application
+// shell adds "App" to that group).
 
+#include "engine/core/object/app_object.h"
 #include "engine/core/root/color.h"
 #include "engine/core/root/point.h"
 #include "engine/core/root/root.h"
@@ -9,8 +11,6 @@
 #include "engine/graphics/textures/sprite_range.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/graphics/textures/texture_modifier.h"
-#include "engine/platform/app/app.h"
-#include "engine/platform/app/app_object.h"
 
 #include <cstdio>
 #include <new>
@@ -82,14 +82,8 @@ void ConstructNullCharPtr(s32, void* mem) { *static_cast<const char**>(mem) = nu
 Class* TextureModifierClass() { return TextureModifier::StaticGetClass(); }
 Class* SpriteRangeClass() { return SpriteRange::StaticGetClass(); }
 Class* AppObjectClass() { return AppObject::StaticGetClass(); }
-Class* AppClass() { return App::StaticGetClass(); }
 
 RefObj* ToRefObj(RefObj* obj) {
-    obj->AddRef();
-    return obj;
-}
-
-Object* ToObject(Object* obj) {
     obj->AddRef();
     return obj;
 }
@@ -119,15 +113,9 @@ std::string RangeToString(SpriteRange* range) { return range->ToString(); }
 
 int AppObjectRender(AppObject* obj, VekTime frame) { return obj->Render(frame) ? 1 : 0; }
 
-void RegisterStaticGetClass(asIScriptEngine* e, const char* space, Class* (*getter)()) {
-    e->SetDefaultNamespace(space);
-    e->RegisterGlobalFunction("Class@+ StaticGetClass()", asFUNCTION(getter), asCALL_CDECL);
-    e->SetDefaultNamespace("");
-}
-
 void RegisterRefType(asIScriptEngine* e, const char* name, Class* cls, Class* (*getter)()) {
     RegisterScriptRefType(e, name, cls);
-    RegisterStaticGetClass(e, name, getter);
+    RegisterScriptStaticGetClass(e, name, getter);
 }
 
 void RegisterGraphicsFeatures(asIScriptEngine* e) {
@@ -170,16 +158,11 @@ void RegisterGraphicsFeatures(asIScriptEngine* e) {
 
 void RegisterAppFeatures(asIScriptEngine* e) {
     e->SetDefaultAccessMask(kScriptFeatureApp);
-    RegisterRefType(e, "AppObject", AppObject::StaticGetClass(), &AppObjectClass);
-    RegisterObjectScriptMethods(e, "AppObject");
+    RegisterScriptObjectType(e, "AppObject", AppObject::StaticGetClass(), &AppObjectClass);
     e->RegisterObjectMethod("AppObject", "int Render(VekTime)", asFUNCTION(AppObjectRender), asCALL_CDECL_OBJFIRST);
-    e->RegisterObjectMethod("AppObject", "Object@ opImplCast()", asFUNCTION(ToObject), asCALL_CDECL_OBJLAST);
-    RegisterRefType(e, "App", App::StaticGetClass(), &AppClass);
-    RegisterObjectScriptMethods(e, "App");
-    e->RegisterObjectMethod("App", "Object@ opImplCast()", asFUNCTION(ToObject), asCALL_CDECL_OBJLAST);
 }
 
-// After the core groups (ranks 100 to 500).
+// After the core groups (ranks 100 to 500); the shell's "App" follows at 710.
 const ScriptFeatureRegistrar s_GraphicsFeatures(kScriptFeatureGraphics, 600, &RegisterGraphicsFeatures);
 const ScriptFeatureRegistrar s_AppFeatures(kScriptFeatureApp, 700, &RegisterAppFeatures);
 

@@ -3,8 +3,8 @@
 // animated Perlin noise, while its offset, colour and noise strength move
 // from a start to an end value over a duration (quadratic ease in and out).
 
+#include "engine/core/object/app_object.h"
 #include "engine/graphics/textures/texture.h"
-#include "engine/platform/app/app_object.h"
 
 #include <vector>
 

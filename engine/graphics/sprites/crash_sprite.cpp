@@ -16,10 +16,10 @@ VEK_IMPLEMENT_CLASS(CrashSprite, "CrashSprite",
 namespace {
 
 // b + u (a - b), u uniform in [0, 1].
-f32 FromRange(f32 a, f32 b) { return b + RandFloat(0, 1) * (a - b); }
+f32 FromRange(f32 a, f32 b) { return b + GetRandomEngine().NextFloat01() * (a - b); }
 
 // The jitter of an inner grid line: -1.0, -0.95, ..., 0.95.
-f32 Jitter() { return f32(s32(GetRandomEngine().Next() % 40) - 20) / 20.0f; }
+f32 Jitter() { return f32(s32(GetRandomEngine().NextBelow(40)) - 20) / 20.0f; }
 
 constexpr s32 kCornerI[4] = {0, 1, 1, 0}, kCornerJ[4] = {0, 0, 1, 1};
 
@@ -72,7 +72,7 @@ bool CrashSprite::BreakSprite(Texture* texture, u32 sprite, u32 columns, u32 row
                 dirX /= len;
                 dirY /= len;
             }
-            f32 speed = lowestSpeed + RandFloat(0, 1) * (highestSpeed - lowestSpeed);
+            f32 speed = lowestSpeed + GetRandomEngine().NextFloat01() * (highestSpeed - lowestSpeed);
             piece.m_VelocityX = speed * dirX;
             piece.m_VelocityY = speed * dirY;
             for (int k = 0; k < 4; ++k) {

@@ -4,8 +4,8 @@
 // (BreakCrumbleSprite); StartCrash sends them flying with random velocity,
 // spin and end scale while a colour ramp runs.
 
+#include "engine/core/object/app_object.h"
 #include "engine/graphics/textures/texture.h"
-#include "engine/platform/app/app_object.h"
 
 #include <vector>
 

@@ -16,7 +16,7 @@ VEK_IMPLEMENT_CLASS(CrumbleSprite, "CrumbleSprite",
 
 namespace {
 
-f32 Uniform() { return RandFloat(0, 1); }
+f32 Uniform() { return GetRandomEngine().NextFloat01(); }
 
 // min(1, max(0, x - start) / (end - start)); a window of no width is a step.
 f32 Ramp(f32 x, f32 start, f32 end) {

@@ -5,8 +5,8 @@
 // fades, changes colour, scales and spins, optionally in coarse steps.
 // The owner moves it, updates it and calls Draw; it keeps the texture alive.
 
+#include "engine/core/object/app_object.h"
 #include "engine/graphics/textures/texture.h"
-#include "engine/platform/app/app_object.h"
 
 #include <vector>
 

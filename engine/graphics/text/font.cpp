@@ -2,7 +2,7 @@
 
 #include "engine/core/files/object_serializator.h"
 #include "engine/core/object/property.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 #include "engine/graphics/text/font_manager.h"
 
 namespace Vek {
@@ -30,10 +30,8 @@ Font::Font(const VekString& name) : Object(name) {}
 bool Font::Serialize(ObjectSerializator* ser) {
     u8 version = kFontVersion;
     if (ser->SerializeBytes(&version, 1) != 1) return false;
-    if (ser->IsLoading() && version > kFontVersion) {
-        Root::Get()->Log(kLogWarning, "Font::Serialize(%s) -> Unsupported version %d", m_Name.c_str(), version);
-        return false;
-    }
+    if (ser->IsLoading() && version > kFontVersion)
+        return LogFailure(kLogWarning, "Font::Serialize(%s) -> Unsupported version %d", m_Name.c_str(), version);
     s32 metrics[4] = {m_SpaceSize, m_MaxBearingY, m_MaxBearingYDown, m_FontHeight};
     if (ser->Serialize32(metrics, 4) != 4) return false;
     if (ser->IsLoading()) {

@@ -175,10 +175,7 @@ Font* FontManager::ResolveAlias(Font* aliasFont, File* file, const VekString& re
     }
     alias->Release();
     file->Release();
-    if (!target) {
-        root->Log(kLogWarning, "Loading font alias failed...");
-        return nullptr;
-    }
+    if (!target) return LogFailure(kLogWarning, "Loading font alias failed...");
     if (!m_Fonts.count(aliasName)) {
         Enter(aliasName, target);
         m_AliasNames.insert(aliasName);

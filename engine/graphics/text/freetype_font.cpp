@@ -3,7 +3,7 @@
 #include "engine/core/files/disk_file.h"
 #include "engine/core/files/object_serializator.h"
 #include "engine/core/object/property.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 #include "engine/graphics/text/font_manager.h"
 #include "engine/graphics/textures/texture_manager.h"
 
@@ -56,7 +56,7 @@ void FreeTypeFont::TakeTexture(const VekString& name) {
     Texture* texture = TextureManager::Get()->GetResource(name, true);
     Texture* placeholder = Texture::GetNullTexture();
     if (texture == placeholder || !texture) {
-        Root::Get()->Log(kLogWarning, "Could not load texture %s requested by font", name.c_str());
+        Log(kLogWarning, "Could not load texture %s requested by font", name.c_str());
     } else {
         SetGlyphTexture(texture);
     }
@@ -68,11 +68,9 @@ bool FreeTypeFont::Serialize(ObjectSerializator* ser) {
     const bool loading = ser->IsLoading();
     u8 version = kFreeTypeFontVersion;
     if (ser->SerializeBytes(&version, 1) != 1) return false;
-    if (loading && version != kFreeTypeFontVersion) {
-        Root::Get()->Log(kLogWarning, "FreeTypeFont::Serialize(%s) -> Unsupported version %d", m_Name.c_str(),
-                         version);
-        return false;
-    }
+    if (loading && version != kFreeTypeFontVersion)
+        return LogFailure(kLogWarning, "FreeTypeFont::Serialize(%s) -> Unsupported version %d", m_Name.c_str(),
+                          version);
     if (!Font::Serialize(ser)) return false;
 
     bool hasTexture = GetGlyphTexture() != nullptr;
@@ -89,11 +87,9 @@ bool FreeTypeFont::Serialize(ObjectSerializator* ser) {
     u32 count = m_Glyphs.GetCount();
     if (ser->Serialize32(&count, 1) != 1) return false;
     if (loading) {
-        if (u64(count) * kGlyphRecordBytes > u64(std::max<s64>(BytesLeft(ser->GetStream()), 0))) {
-            Root::Get()->Log(kLogError, "FreeTypeFont::Serialize(%s) -> %u glyphs do not fit in the file",
-                             m_Name.c_str(), count);
-            return false;
-        }
+        if (u64(count) * kGlyphRecordBytes > u64(std::max<s64>(BytesLeft(ser->GetStream()), 0)))
+            return LogFailure(kLogError, "FreeTypeFont::Serialize(%s) -> %u glyphs do not fit in the file",
+                              m_Name.c_str(), count);
         m_Glyphs.Clear();
         for (u32 i = 0; i < count; ++i) {
             u32 code = 0;
@@ -140,8 +136,8 @@ bool FreeTypeFont::LoadLegacy(File* file) {
     m_Glyphs.Clear();
     const u64 fits = u64(std::max<s64>(BytesLeft(file), 0)) / kGlyphRecordBytes;
     if (count > fits) {
-        Root::Get()->Log(kLogWarning, "FreeTypeFont::LoadLegacy(%s) -> %u glyphs announced, the file holds %u",
-                         m_Name.c_str(), count, u32(fits));
+        Log(kLogWarning, "FreeTypeFont::LoadLegacy(%s) -> %u glyphs announced, the file holds %u", m_Name.c_str(),
+            count, u32(fits));
         count = u32(fits);
     }
     std::vector<u8> records(size_t(count) * kGlyphRecordBytes);

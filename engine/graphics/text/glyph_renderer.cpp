@@ -3,7 +3,7 @@
 
 #include "engine/graphics/text/glyph_renderer.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 #include "engine/graphics/text/freetype_font.h"
 #include "engine/graphics/text/text_markup.h"
 #include "engine/graphics/text/ttf_glyph_cache.h"
@@ -187,10 +187,55 @@ struct GlyphRendererFontHelper<P>::Curve {
     TextPointList m_Points;
 };
 
+// A character or a literal backslash with its advance (Space size when the
+// font has no glyph for it), or an icon of the table with its entry and
+// sprite; m_Counts is false for every other item.
 template <class P>
-f32 GlyphRendererFontHelper<P>::BackslashAdvance(f32 scale, bool forDrawing) {
-    const GlyphInfo* g = Glyph('\\', forDrawing);
-    return f32(g ? g->m_Advance : m_SpaceSize) * scale;
+struct GlyphRendererFontHelper<P>::Measured {
+    bool m_Counts = false;
+    bool m_HasGlyph = true;
+    f32 m_Advance = 0;
+    const SpriteInfo* m_Icon = nullptr;
+    const SpriteEntry* m_Sprite = nullptr;
+
+    // A character without a glyph, which the straight walks take as a space.
+    bool IsSpace(const Token& t) const { return t.m_Item == Item::kChar && !m_HasGlyph; }
+};
+
+template <class P>
+f32 GlyphRendererFontHelper<P>::DrawChar(const Token& t, Texture* texture, f32 x, f32 y, f32 z, f32 s, bool scaled,
+                                         bool snap, Color c, f32 space) {
+    const GlyphInfo* g = Glyph(t.m_Code, true);
+    if (!g) return space;
+    if (texture && !scaled) {
+        texture->BlitSpritePart(Trunc(x + f32(g->m_OffsetX)), Trunc(y + f32(g->m_OffsetY)), g->m_Sprite, z, c);
+    } else if (texture) {
+        f32 gx = x + f32(g->m_OffsetX) * s, gy = y + f32(g->m_OffsetY) * s;
+        if (snap) {
+            gx = Trunc(gx);
+            gy = Trunc(gy);
+        }
+        texture->DrawSpritePart(gx, gy, g->m_Sprite, 0, s, s, z, c);
+    }
+    return f32(g->m_Advance) * s;
+}
+
+template <class P>
+typename GlyphRendererFontHelper<P>::Measured GlyphRendererFontHelper<P>::Measure(const Token& t, f32 s,
+                                                                                  u32 iconCount,
+                                                                                  const SpriteInfo* icons) {
+    Measured m;
+    if (t.m_Item == Item::kChar || t.m_Item == Item::kBackslash) {
+        const GlyphInfo* g = Glyph(t.m_Code, false);
+        m.m_Counts = true;
+        m.m_HasGlyph = g != nullptr;
+        m.m_Advance = f32(g ? g->m_Advance : m_SpaceSize) * s;
+    } else if (t.m_Item == Item::kIcon) {
+        m.m_Sprite = IconSprite(t.m_Icon, iconCount, icons, m.m_Icon);
+        m.m_Counts = m.m_Sprite != nullptr;
+        if (m.m_Sprite) m.m_Advance = IconAdvance(*m.m_Icon, *m.m_Sprite);
+    }
+    return m;
 }
 
 // --- free text -----------------------------------------------------------------
@@ -215,25 +260,7 @@ void GlyphRendererFontHelper<P>::RenderStraight(f32 x, f32 y, f32 z, const char*
             case Item::kBackslash: {
                 if (count >= limit) return;
                 ++count;
-                const GlyphInfo* g = Glyph(t.m_Code, true);
-                if (!g) {
-                    px += space;
-                    break;
-                }
-                if (texture) {
-                    if (!scaled) {
-                        texture->BlitSpritePart(Trunc(px + f32(g->m_OffsetX)), Trunc(py + f32(g->m_OffsetY)),
-                                                g->m_Sprite, z, current);
-                    } else {
-                        f32 gx = px + f32(g->m_OffsetX) * s, gy = py + f32(g->m_OffsetY) * s;
-                        if (t.m_Item == Item::kBackslash) {
-                            gx = Trunc(gx);
-                            gy = Trunc(gy);
-                        }
-                        texture->DrawSpritePart(gx, gy, g->m_Sprite, 0, s, s, z, current);
-                    }
-                }
-                px += f32(g->m_Advance) * s;
+                px += DrawChar(t, texture, px, py, z, s, scaled, t.m_Item == Item::kBackslash, current, space);
                 break;
             }
             case Item::kIcon: {
@@ -276,51 +303,34 @@ void GlyphRendererFontHelper<P>::WalkStraight(f32 x, f32 y, const char* text, f3
     if (!text) return;
     const u32 mode = points ? TextMarkup::kNoLineSteps : TextMarkup::kNormal;
     const s32 limit = maxChars > 0 ? maxChars : kTextNoCharLimit;
-    const f32 space = f32(m_SpaceSize) * s;
     const f32 lineStep = 1.5f * f32(m_FontHeight) * s;
     f32 px = x, py = y;
     s32 count = 0;
     for (const char* p = text;;) {
         Token t = TextMarkup::Next(p, mode);
-        f32 advance = 0;
-        switch (t.m_Item) {
-            case Item::kEnd:
-            case Item::kEndAfterBackslash: return;
-            case Item::kChar: {
-                const GlyphInfo* g = Glyph(t.m_Code, false);
-                if (!g) {
-                    px += space;
-                    continue;
-                }
-                advance = f32(g->m_Advance) * s;
-                break;
-            }
-            case Item::kBackslash: advance = BackslashAdvance(s, false); break;
-            case Item::kIcon: {
-                const SpriteInfo* e = nullptr;
-                const SpriteEntry* sprite = IconSprite(t.m_Icon, iconCount, icons, e);
-                if (!sprite) continue;
-                if (count >= limit) return;
-                if (rect) rect->m_Top = std::min(rect->m_Top, y + e->m_OffsetY - f32(sprite->Height()) * e->m_Scale);
-                if (points && t.m_Icon == iconNumber) points->push_back(IconPoint(*e, *sprite, px, py));
-                advance = IconAdvance(*e, *sprite);
-                break;
-            }
-            case Item::kNewline:
-            case Item::kLineStep: {
-                f32 step = t.m_Item == Item::kNewline ? lineStep : t.m_Step * lineStep;
-                if (t.m_Item == Item::kLineStep && !scaled) step = Trunc(step);
-                px = x;
-                py += step;
-                if (rect) rect->m_Bottom += step;
-                continue;
-            }
-            default: continue;
+        if (IsEnd(t)) return;
+        if (t.m_Item == Item::kNewline || t.m_Item == Item::kLineStep) {
+            f32 step = t.m_Item == Item::kNewline ? lineStep : t.m_Step * lineStep;
+            if (t.m_Item == Item::kLineStep && !scaled) step = Trunc(step);
+            px = x;
+            py += step;
+            if (rect) rect->m_Bottom += step;
+            continue;
+        }
+        const Measured m = Measure(t, s, iconCount, icons);
+        if (!m.m_Counts) continue;
+        if (m.IsSpace(t)) {
+            px += m.m_Advance;
+            continue;
         }
         // A glyph, a literal backslash or an icon: one item.
         if (count >= limit) return;
+        if (const SpriteInfo* e = m.m_Icon) {
+            if (rect) rect->m_Top = std::min(rect->m_Top, y + e->m_OffsetY - f32(m.m_Sprite->Height()) * e->m_Scale);
+            if (points && t.m_Icon == iconNumber) points->push_back(IconPoint(*e, *m.m_Sprite, px, py));
+        }
         ++count;
-        px += advance;
+        px += m.m_Advance;
         if (rect) rect->m_Right = std::max(rect->m_Right, px);
     }
 }
@@ -332,7 +342,6 @@ typename GlyphRendererFontHelper<P>::Line GlyphRendererFontHelper<P>::BreakLine(
                                                                                 bool wrap, f32 s, u32 iconCount,
                                                                                 const SpriteInfo* icons) {
     Line line;
-    const f32 space = f32(m_SpaceSize) * s;
     f32 w = 0;
     s32 spaces = 0;
     bool inRun = false, haveRun = false, anyItem = false;
@@ -343,7 +352,6 @@ typename GlyphRendererFontHelper<P>::Line GlyphRendererFontHelper<P>::BreakLine(
     for (const char* p = start;;) {
         const char* at = p;
         Token t = TextMarkup::Next(p);
-        f32 advance = 0;
         switch (t.m_Item) {
             case Item::kEnd:
             case Item::kEndAfterBackslash:
@@ -363,33 +371,23 @@ typename GlyphRendererFontHelper<P>::Line GlyphRendererFontHelper<P>::BreakLine(
                 line.m_Hard = true;
                 if (t.m_Item == Item::kLineStep) line.m_Factor = t.m_Step;
                 return line;
-            case Item::kChar: {
-                const GlyphInfo* g = Glyph(t.m_Code, false);
-                if (!g) {
-                    if (!inRun) {
-                        inRun = haveRun = true;
-                        runWidth = w;
-                        runSpaces = spaces;
-                        runStart = at;
-                    }
-                    ++spaces;
-                    afterSpace = p;
-                    w += space;
-                    continue;
-                }
-                advance = f32(g->m_Advance) * s;
-                break;
-            }
-            case Item::kBackslash: advance = BackslashAdvance(s, false); break;
-            case Item::kIcon: {
-                const SpriteInfo* e = nullptr;
-                const SpriteEntry* sprite = IconSprite(t.m_Icon, iconCount, icons, e);
-                if (!sprite) continue;
-                advance = IconAdvance(*e, *sprite);
-                break;
-            }
-            default: continue;
+            default: break;
         }
+        const Measured m = Measure(t, s, iconCount, icons);
+        if (!m.m_Counts) continue;
+        if (m.IsSpace(t)) {
+            if (!inRun) {
+                inRun = haveRun = true;
+                runWidth = w;
+                runSpaces = spaces;
+                runStart = at;
+            }
+            ++spaces;
+            afterSpace = p;
+            w += m.m_Advance;
+            continue;
+        }
+        const f32 advance = m.m_Advance;
         if (wrap && w + advance > width) {
             if (haveRun) {
                 line.m_End = runStart;
@@ -428,22 +426,8 @@ void GlyphRendererFontHelper<P>::DrawLine(const char* from, const char* to, f32 
             case Item::kEndAfterBackslash: return;
             case Item::kChar:
             case Item::kBackslash: {
-                f32 opacity = fade ? fade->NextOpacity() : 1.0f;
-                const GlyphInfo* g = Glyph(t.m_Code, true);
-                if (!g) {
-                    x += spaceAdvance;
-                    break;
-                }
-                if (texture) {
-                    Color c = fade ? current.ScaleAlpha(opacity) : current;
-                    if (!scaled)
-                        texture->BlitSpritePart(Trunc(x + f32(g->m_OffsetX)), Trunc(baseline + f32(g->m_OffsetY)),
-                                                g->m_Sprite, z, c);
-                    else
-                        texture->DrawSpritePart(x + f32(g->m_OffsetX) * s, baseline + f32(g->m_OffsetY) * s,
-                                                g->m_Sprite, 0, s, s, z, c);
-                }
-                x += f32(g->m_Advance) * s;
+                const Color c = fade ? current.ScaleAlpha(fade->NextOpacity()) : current;
+                x += DrawChar(t, texture, x, baseline, z, s, scaled, false, c, spaceAdvance);
                 break;
             }
             case Item::kIcon: {
@@ -573,18 +557,9 @@ void GlyphRendererFontHelper<P>::WalkCurve(Curve& c) {
     for (const char* p = c.m_Text;;) {
         Token t = TextMarkup::Next(p, mode);
         if (IsEnd(t)) break;
-        f32 a;
-        if (t.m_Item == Item::kChar || t.m_Item == Item::kBackslash) {
-            const GlyphInfo* g = Glyph(t.m_Code, false);
-            a = (g ? f32(g->m_Advance) * s : space) + ls;
-        } else if (t.m_Item == Item::kIcon) {
-            const SpriteInfo* e = nullptr;
-            const SpriteEntry* sprite = IconSprite(t.m_Icon, c.m_IconCount, c.m_Icons, e);
-            if (!sprite) continue;
-            a = IconAdvance(*e, *sprite) + ls;
-        } else {
-            continue;
-        }
+        const Measured m = Measure(t, s, c.m_IconCount, c.m_Icons);
+        if (!m.m_Counts) continue;
+        const f32 a = m.m_Advance + ls;
         if (a > 0) {
             if (space + sum + a > circumference) break;
             sum += a;
@@ -768,8 +743,9 @@ template <class P>
 void GlyphRendererFontHelper<P>::RenderCurvedTextScale(f32 cx, f32 y, f32 z, f32 radius, const char* text,
                                                        f32 scale, Color color, f32 letterSpacing, f32 spread) {
     if (text && EndsWithLoneBackslash(text))
-        Root::Get()->Log(kLogWarning, "GlyphRendererFontHelper<GlyphProvider>::RenderCurvedTextScale(): Wrong format "
-                                      "- text ends with '\\'");
+        Log(kLogWarning,
+            "GlyphRendererFontHelper<GlyphProvider>::RenderCurvedTextScale(): Wrong format "
+            "- text ends with '\\'");
     Curve c(Curve::kDrawFanned, cx, y, radius, text, scale, letterSpacing);
     c.m_Z = z;
     c.m_Color = color;
@@ -825,7 +801,6 @@ template <class P>
 s32 GlyphRendererFontHelper<P>::CountCharsBeyondX(f32 width, const char* text, f32 s, f32 letterSpacing,
                                                   u32 iconCount, const SpriteInfo* icons) {
     if (!text) return 0;
-    const f32 space = f32(m_SpaceSize) * s;
     s32 count = 0;
     f32 pen = 0;
     bool iconBeyond = false;
@@ -838,25 +813,16 @@ s32 GlyphRendererFontHelper<P>::CountCharsBeyondX(f32 width, const char* text, f
                 pen = 0;
                 iconBeyond = false;
                 break;
-            case Item::kChar:
-            case Item::kBackslash: {
-                const GlyphInfo* g = Glyph(t.m_Code, false);
-                pen += g ? f32(g->m_Advance) * s : space;
+            default: {
+                const Measured m = Measure(t, s, iconCount, icons);
+                if (!m.m_Counts) break;
+                pen += m.m_Advance;
+                // Past an icon beyond the width, every item counts.
+                if (m.m_Icon && pen > width) iconBeyond = true;
                 if (iconBeyond || pen > width) ++count;
                 pen += letterSpacing;
                 break;
             }
-            case Item::kIcon: {
-                const SpriteInfo* e = nullptr;
-                const SpriteEntry* sprite = IconSprite(t.m_Icon, iconCount, icons, e);
-                if (!sprite) break;
-                pen += IconAdvance(*e, *sprite);
-                if (pen > width) iconBeyond = true;
-                if (iconBeyond) ++count;
-                pen += letterSpacing;
-                break;
-            }
-            default: break;
         }
     }
 }

@@ -13,6 +13,10 @@
 
 namespace Vek {
 
+namespace TextMarkup {
+struct Token;
+}
+
 // One glyph: its sprite on the glyph texture, where the sprite's hot spot
 // goes relative to the pen on the baseline, and the pen's advance.
 struct GlyphInfo {
@@ -86,10 +90,16 @@ private:
     struct Line;
     struct Curve;
     struct Fade;
+    struct Measured;
 
     const GlyphInfo* Glyph(u32 code, bool forDrawing) { return m_Glyphs.GetGlyph(code, forDrawing); }
-    // Advance of a literal backslash: its glyph's, or Space size.
-    f32 BackslashAdvance(f32 scale, bool forDrawing);
+    // One item as the walks that measure see it.
+    Measured Measure(const TextMarkup::Token& t, f32 scale, u32 iconCount, const SpriteInfo* icons);
+    // Draws a character or a literal backslash with the pen at (x, y) (at
+    // whole pixels unless scaled, and scaled at whole pixels with snap) and
+    // answers its advance: space for a character the font has no glyph for.
+    f32 DrawChar(const TextMarkup::Token& t, Texture* texture, f32 x, f32 y, f32 z, f32 scale, bool scaled, bool snap,
+                 Color color, f32 space);
 
     void RenderStraight(f32 x, f32 y, f32 z, const char* text, f32 scale, bool scaled, Color color, s32 maxChars,
                         u32 iconCount, const SpriteInfo* icons);

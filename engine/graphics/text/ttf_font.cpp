@@ -67,25 +67,15 @@ void TTFFreeTypeFont::Cleanup(bool keepShared) {
 bool TTFFreeTypeFont::Init(const VekString& ttfName, u32 fontSize, s32 cacheWidth, s32 cacheHeight, u16 cellWidth,
                            u16 cellHeight) {
     Root* root = Root::Get();
-    if (cacheWidth < kMinCacheSide || cacheHeight < kMinCacheSide) {
-        root->Log(kLogError, "TTFFreeTypeFont: Texture cache is too small");
-        return false;
-    }
-    if (fontSize == 0) {
-        root->Log(kLogError, "TTFFreeTypeFont: Texture size cannot be 0");
-        return false;
-    }
-    if (ttfName.empty()) {
-        root->Log(kLogError, "TTFFreeTypeFont: font file must be selected");
-        return false;
-    }
+    if (cacheWidth < kMinCacheSide || cacheHeight < kMinCacheSide)
+        return LogFailure(kLogError, "TTFFreeTypeFont: Texture cache is too small");
+    if (fontSize == 0) return LogFailure(kLogError, "TTFFreeTypeFont: Texture size cannot be 0");
+    if (ttfName.empty()) return LogFailure(kLogError, "TTFFreeTypeFont: font file must be selected");
     // A glyph higher than the cache could never be kept in it (and FreeType
     // would render it whole): such a size is refused.
-    if (u64(fontSize) * kDpi / kPointsPerInch > u64(cacheHeight)) {
-        root->Log(kLogError, "TTFFreeTypeFont: Font size %u does not fit the cache texture of %d x %d", fontSize,
-                  cacheWidth, cacheHeight);
-        return false;
-    }
+    if (u64(fontSize) * kDpi / kPointsPerInch > u64(cacheHeight))
+        return LogFailure(kLogError, "TTFFreeTypeFont: Font size %u does not fit the cache texture of %d x %d",
+                          fontSize, cacheWidth, cacheHeight);
     const bool keepShared = ttfName == m_TTFName;
     Cleanup(keepShared);
     VekFreeType* ft = VekFreeType::Get();
@@ -95,10 +85,8 @@ bool TTFFreeTypeFont::Init(const VekString& ttfName, u32 fontSize, s32 cacheWidt
 
     m_TTFName = ttfName;
     FT_Face face = nullptr;
-    if (!ft->GetLibrary() || FT_New_Memory_Face(ft->GetLibrary(), bytes, FT_Long(size), 0, &face) != 0) {
-        root->Log(kLogError, "Invalid font file... %s", ttfName.c_str());
-        return false;
-    }
+    if (!ft->GetLibrary() || FT_New_Memory_Face(ft->GetLibrary(), bytes, FT_Long(size), 0, &face) != 0)
+        return LogFailure(kLogError, "Invalid font file... %s", ttfName.c_str());
     if (!FT_IS_SCALABLE(face)) {
         root->Log(kLogError, "The font %s is not scalable", ttfName.c_str());
         FT_Done_Face(face);

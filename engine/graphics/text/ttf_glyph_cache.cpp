@@ -122,11 +122,9 @@ bool TTFFreeTypeFontGlyphProvider::SetGrid(s32 cacheWidth, s32 cacheHeight) {
     root->Log(kLogInfo, "Grid cell size = %d x %d", s32(m_CellWidth), s32(m_CellHeight));
     root->Log(kLogInfo, "Grid size = %d x %d (%d slots)", s32(m_Columns), s32(m_Rows), s32(m_FreeCells));
     m_CellBuffer = PixelBuffer(m_CellWidth, m_CellHeight);
-    if (m_CellBuffer.Empty()) {
-        root->Log(kLogError, "TTFFreeTypeFont: Cell size %d x %d cannot be allocated", s32(m_CellWidth),
-                  s32(m_CellHeight));
-        return false;
-    }
+    if (m_CellBuffer.Empty())
+        return LogFailure(kLogError, "TTFFreeTypeFont: Cell size %d x %d cannot be allocated", s32(m_CellWidth),
+                          s32(m_CellHeight));
     m_CellBuffer.Fill(Background());
     return true;
 }

@@ -48,7 +48,7 @@ auto ForEachPixel(Fn&& fn) {
 
 // The shared noise draw: selected when r mod 1000 <= p x 1000; noise in [-1, 1].
 bool DrawNoise(f32 probability, f32& noise) {
-    u32 r = GetRandomEngine().Next() % 1000001u;
+    u32 r = GetRandomEngine().NextBelow(1000001u);
     noise = f32(s32(r / 500) - 1000) / 1000.0f;
     return f32(r % 1000) <= probability * 1000.0f;
 }

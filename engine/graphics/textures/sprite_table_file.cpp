@@ -67,23 +67,17 @@ bool Texture::LoadTextureExData(File* file) {
     }
     u32 count = 0, width = 0, height = 0;
     if (file->Read(&count, 4) != 4) return false;
-    if (file->Read(&width, 4) != 4 || file->Read(&height, 4) != 4) {
-        root->Log(kLogError, "Texture::LoadTextureExData(%s) -> Sprite table damaged (header cut short)",
-                  m_Name.c_str());
-        return false;
-    }
-    if (count <= 1) {
-        root->Log(kLogWarning, "Texture::LoadTextureExData(%s) -> No sprites in file->..", m_Name.c_str());
-        return false;
-    }
+    if (file->Read(&width, 4) != 4 || file->Read(&height, 4) != 4)
+        return LogFailure(kLogError, "Texture::LoadTextureExData(%s) -> Sprite table damaged (header cut short)",
+                          m_Name.c_str());
+    if (count <= 1)
+        return LogFailure(kLogWarning, "Texture::LoadTextureExData(%s) -> No sprites in file->..", m_Name.c_str());
     // The records must all be there before anything is allocated for them.
     u32 recordSize = kRecordSize + (version != 0 ? 1 : 0);
     s64 available = s64(file->GetSize()) - s64(file->Tell());
-    if (available < 0 || u64(count) * recordSize > u64(available)) {
-        root->Log(kLogError, "Texture::LoadTextureExData(%s) -> Sprite table damaged (%u entries, %lld bytes)",
-                  m_Name.c_str(), count, static_cast<long long>(available));
-        return false;
-    }
+    if (available < 0 || u64(count) * recordSize > u64(available))
+        return LogFailure(kLogError, "Texture::LoadTextureExData(%s) -> Sprite table damaged (%u entries, %lld bytes)",
+                          m_Name.c_str(), count, static_cast<long long>(available));
     if (width != m_Width || height != m_Height)
         root->Log(kLogWarning,
                   "Texture::LoadTextureExData(%s) -> Texture size does not match (sprites are rescaled -> please "
@@ -92,10 +86,9 @@ bool Texture::LoadTextureExData(File* file) {
 
     std::vector<u8> bytes(size_t(count - 1) * recordSize);
     file->Seek(s32(recordSize), 1);
-    if (file->Read(bytes.data(), u32(bytes.size())) != s32(bytes.size())) {
-        root->Log(kLogError, "Texture::LoadTextureExData(%s) -> Sprite table damaged (read failed)", m_Name.c_str());
-        return false;
-    }
+    if (file->Read(bytes.data(), u32(bytes.size())) != s32(bytes.size()))
+        return LogFailure(kLogError, "Texture::LoadTextureExData(%s) -> Sprite table damaged (read failed)",
+                          m_Name.c_str());
     size_t first = m_Sprites.size();
     m_Sprites.resize(first + count - 1);
     const u8* p = bytes.data();

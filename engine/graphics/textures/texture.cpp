@@ -121,10 +121,7 @@ bool Texture::LoadFromImage(File* file) {
     } else {
         t = Graphics::LoadTexture(file, m_Mip, false, &iw, &ih);
     }
-    if (!t) {
-        root->Log(kLogError, "Failed to load texture... using NULL resource");
-        return false;
-    }
+    if (!t) return LogFailure(kLogError, "Failed to load texture... using NULL resource");
     TakeDeviceTexture(t, iw, ih);
     if (File* ex = root->OpenFile(m_Name + "_ex", false)) {
         LoadTextureExData(ex);

@@ -1,6 +1,6 @@
 #include "engine/graphics/textures/texture_modifier.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/textures/sprite_range.h"
 
@@ -29,7 +29,7 @@ SpriteRange* TextureModifier::Sprites(const char* ranges, bool skipComposite) {
 
 void TextureModifier::Commit() {
     if (!m_Changed) {
-        Root::Get()->Log(kLogWarning, "TextureModifier::Commit(): nothing has been changed");
+        Log(kLogWarning, "TextureModifier::Commit(): nothing has been changed");
         return;
     }
     if (m_Texture && m_Texture->GetDeviceTexture() && !m_Image.Empty())
@@ -39,7 +39,7 @@ void TextureModifier::Commit() {
 
 SpriteRect TextureModifier::GetSpriteRect(u32 n) {
     if (!m_Texture) {
-        Root::Get()->Log(kLogError, "TextureModifier: no texture");
+        Log(kLogError, "TextureModifier: no texture");
         return {};
     }
     const SpriteEntry* e = m_Texture->GetSprite(n);

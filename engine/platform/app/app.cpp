@@ -8,8 +8,8 @@
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/text/font_manager.h"
 #include "engine/graphics/transforms.h"
-#include "engine/gui/gui_proto_drawer.h"
-#include "engine/gui/tooltip_system.h"
+#include "engine/gui/base/gui_proto_drawer.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/platform/app/window_system.h"
 
 #include <cstdio>
@@ -85,9 +85,7 @@ bool App::Update(VekTime dt) {
         Graphics::EndRendering();
         m_FrameBegun = false;
     }
-    Graphics::GraphicsState& gfx = Graphics::GetState();
-    gfx.m_PostProcessFlags = 0;
-    gfx.m_PostProcessCounter = Graphics::PostProcessRequests.load();
+    Graphics::BeginFramePostProcess();
     if (!Graphics::BeginRendering()) return true;
 
     m_FrameBegun = true;

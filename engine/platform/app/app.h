@@ -1,7 +1,7 @@
 #pragma once
 // The application object: active and idle layers, and one frame per update.
 
-#include "engine/platform/app/app_object.h"
+#include "engine/core/object/app_object.h"
 
 namespace Vek {
 

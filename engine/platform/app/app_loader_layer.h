@@ -2,8 +2,8 @@
 // A layer that runs a list of loading tasks on a worker thread (or one per
 // frame on the main thread) while it draws a progress bar.
 
+#include "engine/core/object/app_object.h"
 #include "engine/core/root/thread.h"
-#include "engine/platform/app/app_object.h"
 
 #include <atomic>
 #include <list>

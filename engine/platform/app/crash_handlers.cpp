@@ -1,7 +1,7 @@
 #include "engine/platform/app/crash_handlers.h"
 
 #include "compat/window/window_messages.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 #include <atomic>
 #include <csignal>
@@ -37,7 +37,7 @@ CrashPointers g_Pointers;
 
 // Called after EnterCrash.
 [[noreturn]] void Fail(const char* message, ExceptionPointers* info) {
-    Root::Get()->Log(kLogError, "%s", message);
+    Log(kLogError, "%s", message);
     CrashReportHook hook = g_ReportHook.load();
     if (!hook || !hook(info)) WriteMiniDump(info);
     _exit(1);

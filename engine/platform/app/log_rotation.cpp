@@ -1,7 +1,7 @@
 #include "engine/platform/app/log_rotation.h"
 
 #include "engine/core/files/disk_utils.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 #include <algorithm>
 #include <list>
@@ -62,7 +62,7 @@ void RotateLogFiles(const VekString& folder, const VekString& logFileName) {
         if (n.find(".txt") == VekString::npos || n.find(prefix) == VekString::npos) {
             DiskUtils::RemoveFile(logs + "/" + n);
         } else if (number < 0) {
-            Root::Get()->Log(kLogWarning, "Wrong log file name ('%s'), deleting (%ld)", n.c_str(), long(number));
+            Log(kLogWarning, "Wrong log file name ('%s'), deleting (%ld)", n.c_str(), long(number));
             DiskUtils::RemoveFile(logs + "/" + n);
         } else {
             kept.push_back(n);

@@ -3,7 +3,7 @@
 // from its background colour with a slight zoom, staying and fading out; a
 // click or Escape, Space or Enter skips ahead. Read from a definition file.
 
-#include "engine/platform/app/app_object.h"
+#include "engine/core/object/app_object.h"
 
 #include <functional>
 #include <vector>

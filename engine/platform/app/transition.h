@@ -3,7 +3,7 @@
 // being entered ("To"), animate between them and then hand the new scene to
 // their target and remove themselves.
 
-#include "engine/platform/app/app_object.h"
+#include "engine/core/object/app_object.h"
 
 namespace Vek {
 

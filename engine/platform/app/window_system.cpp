@@ -299,7 +299,7 @@ bool IsCursorOverWindow() {
     const InitSettings& s = Root::Get()->m_Settings;
     if (!ScaledBorderless(s)) return true;
     int x = 0, y = 0;
-    const Graphics::ScreenFitRect& r = Graphics::GetState().m_ScreenFit;
+    const Graphics::ScreenFitRect r = Graphics::ScaledImageRect();
     if (!GetCursorClientPos(x, y) || r.m_Width <= 0 || r.m_Height <= 0) return true;
     return x >= r.m_X && x <= r.m_X + r.m_Width && y >= r.m_Y && y <= r.m_Y + r.m_Height;
 }
@@ -312,7 +312,7 @@ void UpdateCursorFromSystem() {
     s32 lw = s.m_LogicalWidth ? s.m_LogicalWidth : s.m_WindowWidth;
     s32 lh = s.m_LogicalHeight ? s.m_LogicalHeight : s.m_WindowHeight;
     s32 x = 0, y = 0;
-    const Graphics::ScreenFitRect& r = Graphics::GetState().m_ScreenFit;
+    const Graphics::ScreenFitRect r = Graphics::ScaledImageRect();
     if (ScaledBorderless(s) && r.m_Width > 0 && r.m_Height > 0) {
         x = s32(s64(lw) * (px - r.m_X) / r.m_Width);
         y = s32(s64(lh) * (py - r.m_Y) / r.m_Height);

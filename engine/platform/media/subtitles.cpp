@@ -49,11 +49,9 @@ bool VekSubtitles::Load(const VekString& name) {
             return true;
         }
         const VekString in = key + "_in", out = key + "_out";
-        if (!root->HasString(in) || !root->HasString(out)) {
-            root->Log(kLogWarning, "Vek::VekSubtitles::Load -> %s has no time (%s, %s)", key.c_str(), in.c_str(),
-                      out.c_str());
-            return false;
-        }
+        if (!root->HasString(in) || !root->HasString(out))
+            return LogFailure(kLogWarning, "Vek::VekSubtitles::Load -> %s has no time (%s, %s)", key.c_str(),
+                              in.c_str(), out.c_str());
         m_Lines.push_back(Line{LeadingNumber(root->GetString(in)), LeadingNumber(root->GetString(out)), key});
     }
 }

@@ -3,8 +3,8 @@
 // and moves the clock of every clip on each frame.
 
 #include "compat/video/video_manager.h"
+#include "engine/core/object/app_object.h"
 #include "engine/core/root/singleton.h"
-#include "engine/platform/app/app_object.h"
 
 #include <memory>
 

@@ -1,8 +1,7 @@
 #include "engine/platform/media/video_player.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 #include "engine/graphics/device_texture.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/platform/media/video_data_source.h"
 #include "engine/platform/media/video_manager.h"
 
@@ -41,10 +40,7 @@ void VekVideoPlayer2::DestroyClip() {
 }
 
 bool VekVideoPlayer2::Open(File* file, bool alpha, s32 precachedFrames, bool waitForCache) {
-    if (!file) {
-        Root::Get()->Log(kLogError, "Vek::VekVideoPlayer2::Open -> No file");
-        return false;
-    }
+    if (!file) return LogFailure(kLogError, "Vek::VekVideoPlayer2::Open -> No file");
     VideoManager* manager = VideoManager::Get();
     m_Alpha = alpha;
     const VekString name = file->GetName();
@@ -54,10 +50,8 @@ bool VekVideoPlayer2::Open(File* file, bool alpha, s32 precachedFrames, bool wai
     m_ManagerSerial = manager->GetSerial();
     if (m_Clip && waitForCache) m_Clip->WaitForCache(1.0f, 1.0f);
     m_Opened = m_Clip != nullptr;
-    if (!m_Clip) {
-        Root::Get()->Log(kLogError, "Vek::VekVideoPlayer2::Open -> Could not open the video <%s>", name.c_str());
-        return false;
-    }
+    if (!m_Clip)
+        return LogFailure(kLogError, "Vek::VekVideoPlayer2::Open -> Could not open the video <%s>", name.c_str());
 
     const u32 width = u32(m_Clip->Width()), height = u32(m_Clip->Height());
     if (!m_Texture) m_Texture = new Texture("VekVideoPlayer_TEX");
@@ -114,7 +108,7 @@ void VekVideoPlayer2::UploadFrame(const video::Frame& frame) {
     std::lock_guard<std::mutex> lock(Graphics::GetTextureLockMutex());
     GfxSurfaceDesc desc;
     if (GfxFailed(texture->GetLevelDesc(0, &desc))) {
-        Root::Get()->Log(kLogError, "Failed to get level desc...");
+        Log(kLogError, "Failed to get level desc...");
         return;
     }
     const u32 width = u32(m_Clip->Width());
@@ -122,7 +116,7 @@ void VekVideoPlayer2::UploadFrame(const video::Frame& frame) {
     GfxRect rect{0, 0, s32(cols), s32(rows)};
     GfxLockedRect locked;
     if (GfxFailed(texture->LockRect(0, &locked, &rect, 0))) {
-        Root::Get()->Log(kLogWarning, "Vek::VekVideoPlayer2::UploadFrame -> Failed to lock the texture");
+        Log(kLogWarning, "Vek::VekVideoPlayer2::UploadFrame -> Failed to lock the texture");
         return;
     }
     u8* row = static_cast<u8*>(locked.m_Bits);

@@ -1,6 +1,6 @@
 #include "engine/platform/online/chat_socket.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 #include <cerrno>
 #include <cstring>
@@ -25,15 +25,15 @@ int ConnectTcp(const VekString& host, u16 port) {
     const std::string service = std::to_string(port);
     const int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &result);
     if (rc != 0 || !result) {
-        Root::Get()->Log(kLogWarning, "Vek::TCPSocket -> cannot resolve %s: %s", host.c_str(), gai_strerror(rc));
+        Log(kLogWarning, "Vek::TCPSocket -> cannot resolve %s: %s", host.c_str(), gai_strerror(rc));
         return -1;
     }
     int handle = ::socket(result->ai_family, result->ai_socktype | SOCK_CLOEXEC, result->ai_protocol);
     if (handle < 0) {
-        Root::Get()->Log(kLogWarning, "Vek::TCPSocket -> cannot create a socket: %s", std::strerror(errno));
+        Log(kLogWarning, "Vek::TCPSocket -> cannot create a socket: %s", std::strerror(errno));
     } else if (::connect(handle, result->ai_addr, result->ai_addrlen) != 0) {
-        Root::Get()->Log(kLogWarning, "Vek::TCPSocket -> cannot connect to %s:%u: %s", host.c_str(), unsigned(port),
-                         std::strerror(errno));
+        Log(kLogWarning, "Vek::TCPSocket -> cannot connect to %s:%u: %s", host.c_str(), unsigned(port),
+            std::strerror(errno));
         ::close(handle);
         handle = -1;
     }

@@ -1,6 +1,6 @@
 #include "engine/platform/online/chat_tls_socket.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -81,23 +81,16 @@ TLSSocket::~TLSSocket() {
 bool TLSSocket::Handshake(const VekString& host, const VekString& trustFile) {
     ERR_clear_error();
     m_Context = SSL_CTX_new(TLS_client_method());
-    if (!m_Context) {
-        Root::Get()->Log(kLogError, "Vek::TLSSocket -> SSL_CTX_new failed: %s", LastTlsError().c_str());
-        return false;
-    }
+    if (!m_Context) return LogFailure(kLogError, "Vek::TLSSocket -> SSL_CTX_new failed: %s", LastTlsError().c_str());
     SSL_CTX_set_min_proto_version(m_Context, TLS1_2_VERSION);
     SSL_CTX_set_verify(m_Context, SSL_VERIFY_PEER, nullptr);
     SSL_CTX_set_default_verify_paths(m_Context);
-    if (!trustFile.empty() && SSL_CTX_load_verify_locations(m_Context, trustFile.c_str(), nullptr) != 1) {
-        Root::Get()->Log(kLogError, "Vek::TLSSocket -> cannot load the certificates of %s: %s", trustFile.c_str(),
-                         LastTlsError().c_str());
-        return false;
-    }
+    if (!trustFile.empty() && SSL_CTX_load_verify_locations(m_Context, trustFile.c_str(), nullptr) != 1)
+        return LogFailure(kLogError, "Vek::TLSSocket -> cannot load the certificates of %s: %s", trustFile.c_str(),
+                          LastTlsError().c_str());
     m_Ssl = SSL_new(m_Context);
-    if (!m_Ssl || SSL_set_fd(m_Ssl, m_Handle) != 1) {
-        Root::Get()->Log(kLogError, "Vek::TLSSocket -> SSL_new failed: %s", LastTlsError().c_str());
-        return false;
-    }
+    if (!m_Ssl || SSL_set_fd(m_Ssl, m_Handle) != 1)
+        return LogFailure(kLogError, "Vek::TLSSocket -> SSL_new failed: %s", LastTlsError().c_str());
     // The certificate has to name the host (or carry the address) we asked for.
     bool named;
     if (IsAddress(host)) {
@@ -105,10 +98,7 @@ bool TLSSocket::Handshake(const VekString& host, const VekString& trustFile) {
     } else {
         named = SSL_set_tlsext_host_name(m_Ssl, host.c_str()) == 1 && SSL_set1_host(m_Ssl, host.c_str()) == 1;
     }
-    if (!named) {
-        Root::Get()->Log(kLogError, "Vek::TLSSocket -> cannot check the certificate for %s", host.c_str());
-        return false;
-    }
+    if (!named) return LogFailure(kLogError, "Vek::TLSSocket -> cannot check the certificate for %s", host.c_str());
 
     SetTimeouts(m_Handle, kHandshakeTimeoutMs);
     SigPipeBlock guard;
@@ -116,9 +106,8 @@ bool TLSSocket::Handshake(const VekString& host, const VekString& trustFile) {
         const long verify = SSL_get_verify_result(m_Ssl);
         const VekString reason =
             verify == X509_V_OK ? VekString() : VekString(" (") + X509_verify_cert_error_string(verify) + ")";
-        Root::Get()->Log(kLogError, "Vek::TLSSocket -> TLS handshake with %s failed: %s%s", host.c_str(),
-                         LastTlsError().c_str(), reason.c_str());
-        return false;
+        return LogFailure(kLogError, "Vek::TLSSocket -> TLS handshake with %s failed: %s%s", host.c_str(),
+                          LastTlsError().c_str(), reason.c_str());
     }
     SetTimeouts(m_Handle, 0);
     return true;

@@ -1,6 +1,6 @@
 #include "engine/platform/online/chat_twitch_connection.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 #include "engine/platform/online/chat_tls_socket.h"
 
 #include <chrono>
@@ -45,7 +45,7 @@ ChatMessage TwitchConnection::PopMessage() {
 }
 
 bool TwitchConnection::Start() {
-    Root::Get()->Log(kLogInfo, "Twitch connection: starting");
+    Log(kLogInfo, "Twitch connection: starting");
     m_ConnectFailed = 0;
     m_Partial.clear();
     if (m_CustomFactory)
@@ -62,19 +62,19 @@ bool TwitchConnection::Start() {
 
 void TwitchConnection::OnEnd() {
     m_Client.Close();
-    Root::Get()->Log(kLogInfo, "Twitch connection: ended");
+    Log(kLogInfo, "Twitch connection: ended");
 }
 
 void TwitchConnection::Tick() {
     const s32 state = GetState();
     if (state == kConnectionConnecting && NanosecondsInState() > kStepTimeoutNs) {
         SetState(kConnectionStopping);
-        Root::Get()->Log(kLogWarning, "Twitch connection:: connection timout");
+        Log(kLogWarning, "Twitch connection:: connection timout");
         return;
     }
     if (state == kConnectionJoining && NanosecondsInState() > kStepTimeoutNs) {
         SetState(kConnectionStopping);
-        Root::Get()->Log(kLogWarning, "Twitch connection:: join timout");
+        Log(kLogWarning, "Twitch connection:: join timout");
         return;
     }
     ReadLines();
@@ -93,7 +93,7 @@ void TwitchConnection::ReadLines() {
     if (text.empty()) return;
     ForEachLine(m_Partial, text, [this](const VekString& line) { HandleLine(line); });
     if (m_Partial.size() > kMaxPartialLine) {
-        Root::Get()->Log(kLogWarning, "Twitch connection: dropped an overlong line");
+        Log(kLogWarning, "Twitch connection: dropped an overlong line");
         m_Partial.clear();
     }
 }
@@ -115,7 +115,7 @@ void TwitchConnection::HandleLine(const VekString& line) {
         if (irc.m_Kind == kIrcNumeric && irc.m_Text.compare(0, 7, "Welcome") == 0) {
             SetState(m_Client.Join(m_Channel) ? kConnectionJoining : kConnectionStopping);
         } else if (irc.m_Kind == kIrcNotice) {
-            Root::Get()->Log(kLogWarning, "Twitch connection: failed to connect: %s", irc.m_Text.c_str());
+            Log(kLogWarning, "Twitch connection: failed to connect: %s", irc.m_Text.c_str());
             m_ConnectFailed = 1;
             SetState(kConnectionStopping);
         }
@@ -124,12 +124,12 @@ void TwitchConnection::HandleLine(const VekString& line) {
         if (irc.m_Kind == kIrcJoin) {
             m_Client.EnableTags(m_TagsCapability);
             SetState(kConnectionConnected);
-            Root::Get()->Log(kLogInfo, "Twitch connection: estabilished");
+            Log(kLogInfo, "Twitch connection: estabilished");
         }
         break;
     default:
-        Root::Get()->Log(kLogInfo, "Twitch connection: server msg: [%d] [%s] :%s", s32(irc.m_Kind),
-                         irc.m_Sender.c_str(), irc.m_Text.c_str());
+        Log(kLogInfo, "Twitch connection: server msg: [%d] [%s] :%s", s32(irc.m_Kind), irc.m_Sender.c_str(),
+            irc.m_Text.c_str());
         break;
     }
 }
@@ -140,7 +140,7 @@ void TwitchConnection::SendQueued() {
         VekString line;
         if (!m_Outgoing.PopFront(line)) break;
         if (!m_Client.Send(line)) {
-            Root::Get()->Log(kLogError, "Twitch connection: failed to send message");
+            Log(kLogError, "Twitch connection: failed to send message");
             m_Outgoing.PushFront(line);
             SetState(kConnectionStopping);
             break;

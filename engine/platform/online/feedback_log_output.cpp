@@ -4,7 +4,7 @@
 #include "engine/core/files/save_manager.h"
 #include "engine/core/files/simple_file.h"
 #include "engine/core/object/class.h"
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 namespace Vek {
 
@@ -24,13 +24,12 @@ BetaLogOutput::BetaLogOutput(const VekString& name) : BetaLogOutput(name, SaveFo
 BetaLogOutput::BetaLogOutput(const VekString& name, const VekString& folder) : LogOutput(name) {
     // An object file never truncates the log of a crashed run.
     if (IsLoadingObjectFile()) {
-        Root::Get()->Log(kLogWarning, "BetaLogOutput(%s) -> created by an object-file load, no file opened",
-                         name.c_str());
+        Log(kLogWarning, "BetaLogOutput(%s) -> created by an object-file load, no file opened", name.c_str());
         return;
     }
-    Root::Get()->Log(kLogInfo, "Creating betalog ffile ");
+    Log(kLogInfo, "Creating betalog ffile ");
     if (folder.empty()) {
-        Root::Get()->Log(kLogWarning, "BetaLogOutput(%s) -> no save folder, no file opened", name.c_str());
+        Log(kLogWarning, "BetaLogOutput(%s) -> no save folder, no file opened", name.c_str());
         return;
     }
     SimpleFile::Open(m_File, folder + "/" + kFileName, "w");

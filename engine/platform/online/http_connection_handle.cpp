@@ -1,6 +1,7 @@
 #include "engine/platform/online/http_connection_handle.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
+#include "engine/core/root/root_hooks.h"
 #include "engine/platform/online/http_internet.h"
 
 #include <curl/curl.h>
@@ -52,16 +53,10 @@ void ConnectionHandle::Abort() {
 }
 
 bool ConnectionHandle::BeginPost() {
-    if (m_Running) {
-        Root::Get()->Log(kLogError, "busy, wait until previous query ends xx");
-        return false;
-    }
+    if (m_Running) return LogFailure(kLogError, "busy, wait until previous query ends xx");
     if (m_Curl) curl_easy_cleanup(m_Curl);
     m_Curl = curl_easy_init();
-    if (!m_Curl) {
-        Root::Get()->Log(kLogError, "Vek::ConnectionHandle -> curl_easy_init failed");
-        return false;
-    }
+    if (!m_Curl) return LogFailure(kLogError, "Vek::ConnectionHandle -> curl_easy_init failed");
     curl_slist_free_all(m_Headers);
     // An empty Expect header switches off the 100-continue handshake.
     m_Headers = curl_slist_append(nullptr, "Expect:");
@@ -84,10 +79,7 @@ bool ConnectionHandle::PostForm(const HttpFieldMap& fields, const HttpFieldMap& 
     bool ok = true;
     for (const auto& [name, value] : fields) ok = ok && AddPart(m_Form, name, value, nullptr);
     for (const auto& [fileName, contents] : files) ok = ok && AddPart(m_Form, "file[]", contents, fileName.c_str());
-    if (!ok) {
-        Root::Get()->Log(kLogError, "Vek::ConnectionHandle::PostForm -> could not build the form");
-        return false;
-    }
+    if (!ok) return LogFailure(kLogError, "Vek::ConnectionHandle::PostForm -> could not build the form");
     SetTransferOptions(url);
     curl_easy_setopt(m_Curl, CURLOPT_HEADER, 1L);
     curl_easy_setopt(m_Curl, CURLOPT_WRITEFUNCTION, &ConnectionHandle::OnWrite);
@@ -104,10 +96,8 @@ bool ConnectionHandle::PostBuffer(const void* data, size_t length, const VekStri
                                   const VekString& url) {
     if (!BeginPost()) return false;
     const VekString bytes(static_cast<const char*>(data), data ? length : 0);
-    if (!AddPart(m_Form, "file", bytes, "data.cfd") || !AddPart(m_Form, "submit", submitText, nullptr)) {
-        Root::Get()->Log(kLogError, "Vek::ConnectionHandle::PostBuffer -> could not build the form");
-        return false;
-    }
+    if (!AddPart(m_Form, "file", bytes, "data.cfd") || !AddPart(m_Form, "submit", submitText, nullptr))
+        return LogFailure(kLogError, "Vek::ConnectionHandle::PostBuffer -> could not build the form");
     SetTransferOptions(url);
     curl_easy_setopt(m_Curl, CURLOPT_WRITEFUNCTION, &ConnectionHandle::OnWriteDiscard);
     curl_easy_setopt(m_Curl, CURLOPT_MIMEPOST, m_Form);
@@ -126,7 +116,7 @@ void ConnectionHandle::Run() {
     curl_easy_cleanup(m_Curl);
     m_Curl = nullptr;
     if (m_Result != CURLE_OK) {
-        Root::Get()->Log(kLogError, "curl_easy_perform() failed: %s\n", curl_easy_strerror(CURLcode(m_Result)));
+        Log(kLogError, "curl_easy_perform() failed: %s\n", curl_easy_strerror(CURLcode(m_Result)));
         m_Received.clear();
     }
     if (m_Completion) {

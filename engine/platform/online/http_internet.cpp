@@ -1,6 +1,6 @@
 #include "engine/platform/online/http_internet.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 #include <curl/curl.h>
 
@@ -36,10 +36,8 @@ ConnectionHandle* Internet::CreateHandle() {
     std::lock_guard<std::mutex> lock(g_CreationMutex);
     if (m_ShuttingDown) return nullptr;
     if (!m_CurlInitialized) {
-        if (curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) {
-            Root::Get()->Log(kLogError, "Vek::Internet::CreateHandle -> curl_global_init failed");
-            return nullptr;
-        }
+        if (curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK)
+            return LogFailure(kLogError, "Vek::Internet::CreateHandle -> curl_global_init failed");
         m_CurlInitialized = true;
     }
     return new ConnectionHandle;
@@ -79,7 +77,7 @@ bool Internet::WaitForHandles(s32 timeoutMs) {
 
 void Internet::SendRequest(const VekString& url, const HttpFieldMap& fields, s32 timeoutMs, Object* observer) {
     if (url.empty()) {
-        Root::Get()->Log(kLogInfo, "Vek::Internet::SendRequest -> no address set, nothing sent");
+        Log(kLogInfo, "Vek::Internet::SendRequest -> no address set, nothing sent");
         return;
     }
     ConnectionHandle* handle = CreateHandle();
@@ -92,7 +90,7 @@ void Internet::SendRequest(const VekString& url, const HttpFieldMap& fields, s32
 }
 
 void Internet::RequestFinished(s32 status, Object* observer) {
-    Root::Get()->Log(kLogInfo, "Internet::Request finished with code %d", status);
+    Log(kLogInfo, "Internet::Request finished with code %d", status);
     if (!observer) return;
     Event event(kRequestFinishedEvent, status);
     observer->OnEvent(event);

@@ -1,6 +1,6 @@
 #include "engine/platform/online/irc_twitch_client.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 #include "engine/platform/online/chat_tls_socket.h"
 #include "engine/platform/online/irc_line.h"
 
@@ -12,7 +12,7 @@ TwitchClient::TwitchClient(const VekString& nick, const VekString& user, const V
 bool TwitchClient::Connect(const VekString& host, u16 port) {
     m_Socket.reset(m_Factory->Create(host, port, false));
     if (!IsOpen()) {
-        Root::Get()->Log(kLogError, "Twitch Connect: Failed to connect");
+        Log(kLogError, "Twitch Connect: Failed to connect");
         m_Socket.reset();
         return false;
     }
@@ -33,7 +33,7 @@ bool TwitchClient::EnableTags(const VekString& capability) {
 
 bool TwitchClient::Send(const VekString& line) {
     if (!IsOpen()) {
-        Root::Get()->Log(kLogError, "Twitch Send: connection closed");
+        Log(kLogError, "Twitch Send: connection closed");
         m_Socket.reset();
         return false;
     }
@@ -42,7 +42,7 @@ bool TwitchClient::Send(const VekString& line) {
 
 bool TwitchClient::SendCommand(const char* command, const VekString& arguments, const char* operation) {
     if (!IsOpen()) {
-        Root::Get()->Log(kLogError, "%s: connection closed", operation);
+        Log(kLogError, "%s: connection closed", operation);
         m_Socket.reset();
         return false;
     }
@@ -54,7 +54,7 @@ VekString TwitchClient::Receive() {
     VekString text = m_Socket->Receive();
     if (!m_Socket->IsConnected()) {
         m_Socket.reset();
-        Root::Get()->Log(kLogWarning, "Twitch Receive: connection closed");
+        Log(kLogWarning, "Twitch Receive: connection closed");
     }
     return text;
 }

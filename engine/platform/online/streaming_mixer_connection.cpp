@@ -1,6 +1,7 @@
 #include "engine/platform/online/streaming_mixer_connection.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
+#include "engine/core/root/root_hooks.h"
 
 #include <chrono>
 #include <thread>
@@ -38,7 +39,7 @@ void MixerConnection::SetScene(const VekString& scene) {
     if (!session) return;
     const int err = m_Context.Call<interactive_group_set_scene_fn>("interactive_group_set_scene", session,
                                                                    MixerContext::kGroup, scene.c_str());
-    if (err) Root::Get()->Log(kLogError, "Mixer connection: set scene error %d", err);
+    if (err) Log(kLogError, "Mixer connection: set scene error %d", err);
 }
 
 void MixerConnection::SetCommandEnabled(const VekString& command, bool enabled) {
@@ -47,13 +48,12 @@ void MixerConnection::SetCommandEnabled(const VekString& command, bool enabled) 
     VekString control;
     int err = 0;
     if (!m_Context.FindControl(session, command, control, err)) {
-        Root::Get()->Log(kLogError, "Mixer connection: get control name by command error %d (%s)", err,
-                         command.c_str());
+        Log(kLogError, "Mixer connection: get control name by command error %d (%s)", err, command.c_str());
         return;
     }
     err = m_Context.Call<interactive_control_set_property_bool_fn>("interactive_control_set_property_bool", session,
                                                                    control.c_str(), "disabled", !enabled);
-    if (err) Root::Get()->Log(kLogError, "Mixer connection: set command ready error %d", err);
+    if (err) Log(kLogError, "Mixer connection: set command ready error %d", err);
 }
 
 bool MixerConnection::PopNewRefreshToken(VekString& token) {
@@ -66,7 +66,7 @@ bool MixerConnection::PopNewRefreshToken(VekString& token) {
 }
 
 bool MixerConnection::Start() {
-    Root::Get()->Log(kLogInfo, "Mixer connection: starting");
+    Log(kLogInfo, "Mixer connection: starting");
     if (!m_RefreshToken.empty() && !m_AuthorisationNeeded) return true;
 
     char code[7] = {};
@@ -75,10 +75,7 @@ bool MixerConnection::Start() {
     size_t handleLength = sizeof(handle);
     const int err = m_Context.Call<interactive_auth_get_short_code_fn>(
         "interactive_auth_get_short_code", m_ClientId.c_str(), nullptr, code, &codeLength, handle, &handleLength);
-    if (err) {
-        Root::Get()->Log(kLogError, "Mixer: Obtaining oauth error %d", err);
-        return false;
-    }
+    if (err) return LogFailure(kLogError, "Mixer: Obtaining oauth error %d", err);
     if (m_ShowAddress) m_ShowAddress(m_WebHost + "/go?code=" + LibraryText(code, codeLength, sizeof(code)));
 
     MixerContext* context = &m_Context;
@@ -101,7 +98,7 @@ void MixerConnection::OnEnd() {
     if (const interactive_session session = m_Session.exchange(nullptr))
         m_Context.Call<interactive_close_session_fn>("interactive_close_session", session);
     m_Context.m_Ready = false;
-    Root::Get()->Log(kLogInfo, "Mixer connection: ended");
+    Log(kLogInfo, "Mixer connection: ended");
 }
 
 void MixerConnection::Tick() {
@@ -127,12 +124,13 @@ void MixerConnection::TickAuthorising() {
             std::future_status::ready) {
         const Authorisation result = m_PendingAuthorisation.get();
         if (result.m_Error == kTimedOutError)
-            Root::Get()->Log(kLogError, "Mixer: Connection init: Authorization timed out, user did not approve "
-                                        "access within the time limit");
+            Log(kLogError,
+                "Mixer: Connection init: Authorization timed out, user did not approve "
+                "access within the time limit");
         else if (result.m_Error == kDeniedError)
-            Root::Get()->Log(kLogError, "Mixer: Connection init: User denied access.");
+            Log(kLogError, "Mixer: Connection init: User denied access.");
         else if (result.m_Error != 0)
-            Root::Get()->Log(kLogError, "Mixer: Connection init error %d", result.m_Error);
+            Log(kLogError, "Mixer: Connection init error %d", result.m_Error);
         if (result.m_Error != 0)
             SetState(kConnectionStopping);
         else
@@ -153,10 +151,10 @@ void MixerConnection::TickAuthorising() {
     }
     if (err) {
         if (m_AuthorisationNeeded) {
-            Root::Get()->Log(kLogError, "Mixer: Refreshing token error %d", err);
+            Log(kLogError, "Mixer: Refreshing token error %d", err);
             SetState(kConnectionStopping);
         } else {
-            Root::Get()->Log(kLogError, "Mixer: token is out of date %d", err);
+            Log(kLogError, "Mixer: token is out of date %d", err);
             m_RefreshToken.clear();
             m_AuthorisationNeeded = true;
             if (!Start()) SetState(kConnectionStopping);
@@ -192,7 +190,7 @@ bool MixerConnection::OpenSession() {
     }
     if (err) {
         if (session) m_Context.Call<interactive_close_session_fn>("interactive_close_session", session);
-        Root::Get()->Log(kLogError, "Mixer: Opening session error %d", err);
+        Log(kLogError, "Mixer: Opening session error %d", err);
         SetState(kConnectionStopping);
         return false;
     }
@@ -202,7 +200,7 @@ bool MixerConnection::OpenSession() {
 
 void MixerConnection::TickEstablished() {
     m_Context.Call<interactive_run_fn>("interactive_run", interactive_session(m_Session), 1u);
-    Root::Get()->Log(kLogInfo, "Mixer connection: estabilished");
+    Log(kLogInfo, "Mixer connection: estabilished");
     SetState(kConnectionConnected);
     std::lock_guard<std::mutex> lock(m_NewTokenMutex);
     m_NewToken = m_RefreshToken;
@@ -221,7 +219,7 @@ void MixerConnection::TickConnected() {
     while (m_Outgoing.PopFront(text)) {
         const int err = m_Context.Call<interactive_control_set_property_string_fn>(
             "interactive_control_set_property_string", session, control.c_str(), "text", text.c_str());
-        if (err) Root::Get()->Log(kLogWarning, "Mixer connection: failed to show message %d", err);
+        if (err) Log(kLogWarning, "Mixer connection: failed to show message %d", err);
     }
 }
 

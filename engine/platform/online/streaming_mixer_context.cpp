@@ -1,6 +1,6 @@
 #include "engine/platform/online/streaming_mixer_context.h"
 
-#include "engine/core/root/root.h"
+#include "engine/core/root/log.h"
 
 #include <cstring>
 
@@ -61,19 +61,19 @@ void MixerContext::OnControl(void* context, interactive_session session, const i
 
 void MixerContext::OnStateChanged(void* context, interactive_session session, int previousState, int newState) {
     auto* ctx = static_cast<MixerContext*>(context);
-    Root::Get()->Log(kLogTemporary, "Mixer state: %d -> %d", previousState, newState);
+    Log(kLogTemporary, "Mixer state: %d -> %d", previousState, newState);
     if (!ctx) return;
     if (previousState == 1 && newState == 2) {
         int err = ctx->Call<interactive_create_group_fn>("interactive_create_group", session, kGroup,
                                                          ctx->GetScene().c_str());
         if (err) {
-            Root::Get()->Log(kLogError, "Mixer connection: creating group error %d", err);
+            Log(kLogError, "Mixer connection: creating group error %d", err);
         } else {
             err = ctx->Call<interactive_set_participants_changed_handler_fn>(
                 "interactive_set_participants_changed_handler", session, &MixerContext::OnParticipantsChanged);
-            if (err) Root::Get()->Log(kLogWarning, "Mixer connection: set participant handler error %d", err);
+            if (err) Log(kLogWarning, "Mixer connection: set participant handler error %d", err);
             err = ctx->Call<interactive_set_ready_fn>("interactive_set_ready", session, true);
-            if (err) Root::Get()->Log(kLogError, "Mixer connection: set ready error %d", err);
+            if (err) Log(kLogError, "Mixer connection: set ready error %d", err);
         }
     }
     ctx->m_Ready = newState == 3;
@@ -86,13 +86,13 @@ void MixerContext::OnParticipantsChanged(void* context, interactive_session sess
     const VekString id = Text(participant->id, participant->idLength);
     const int err = ctx->Call<interactive_participant_set_group_fn>("interactive_participant_set_group", session,
                                                                      id.c_str(), kGroup);
-    if (err) Root::Get()->Log(kLogWarning, "Mixer participant: error %d", err);
+    if (err) Log(kLogWarning, "Mixer participant: error %d", err);
 }
 
 void MixerContext::OnInput(void* context, interactive_session session, const interactive_input* input) {
     auto* ctx = static_cast<MixerContext*>(context);
     if (!ctx) {
-        Root::Get()->Log(kLogError, "Mixer input: missing context");
+        Log(kLogError, "Mixer input: missing context");
         return;
     }
     if (!input || (input->type != input_type_key && input->type != input_type_click) ||
@@ -106,7 +106,7 @@ void MixerContext::OnInput(void* context, interactive_session session, const int
     int err = ctx->Call<interactive_participant_get_user_name_fn>("interactive_participant_get_user_name", session,
                                                                   participant.c_str(), name, &nameLength);
     if (err)
-        Root::Get()->Log(kLogWarning, "Mixer input: failed to obtain sender name (%d)", err);
+        Log(kLogWarning, "Mixer input: failed to obtain sender name (%d)", err);
     else
         message.m_Sender = LibraryText(name, nameLength, sizeof(name));
 
@@ -116,7 +116,7 @@ void MixerContext::OnInput(void* context, interactive_session session, const int
     err = ctx->Call<interactive_control_get_meta_property_string_fn>(
         "interactive_control_get_meta_property_string", session, control.c_str(), "command", command, &commandLength);
     if (err)
-        Root::Get()->Log(kLogWarning, "Mixer input: failed to obtain msg from control (%d)", err);
+        Log(kLogWarning, "Mixer input: failed to obtain msg from control (%d)", err);
     else
         message.m_Text = LibraryText(command, commandLength, sizeof(command));
 
@@ -131,8 +131,8 @@ void MixerContext::OnInput(void* context, interactive_session session, const int
     if (err) {
         // A transaction that was not captured never completes.
         ctx->m_PendingTransactions.erase(transaction);
-        Root::Get()->Log(kLogWarning, "Mixer input: failed to capture transaction %s (%s)", transaction.c_str(),
-                         message.m_Text.c_str());
+        Log(kLogWarning, "Mixer input: failed to capture transaction %s (%s)", transaction.c_str(),
+            message.m_Text.c_str());
     }
 }
 
@@ -141,7 +141,7 @@ void MixerContext::OnTransactionComplete(void* context, interactive_session, con
                                          size_t errorMessageLength) {
     auto* ctx = static_cast<MixerContext*>(context);
     if (!ctx) {
-        Root::Get()->Log(kLogError, "Mixer transaction: missing context");
+        Log(kLogError, "Mixer transaction: missing context");
         return;
     }
     auto it = ctx->m_PendingTransactions.find(Text(transactionId, transactionIdLength));
@@ -151,8 +151,7 @@ void MixerContext::OnTransactionComplete(void* context, interactive_session, con
     if (error == 0)
         ctx->m_PendingMessages.push_back(std::move(message));
     else
-        Root::Get()->Log(kLogWarning, "Mixer transaction: %s (%d)", Text(errorMessage, errorMessageLength).c_str(),
-                         int(error));
+        Log(kLogWarning, "Mixer transaction: %s (%d)", Text(errorMessage, errorMessageLength).c_str(), int(error));
 }
 
 }  // namespace Vek

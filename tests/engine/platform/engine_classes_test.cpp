@@ -8,7 +8,6 @@ namespace {
 TEST(EngineClasses, PlatformClassesRegisterAsTheTableSays) {
     VekTest::ExpectEngineClassesRegistered({
         "App",
-        "AppObject",
         "XboxController",
         "XInputSource",
         "VekSteamController",
@@ -24,6 +23,7 @@ TEST(EngineClasses, PlatformClassesRegisterAsTheTableSays) {
         "SoundStream",
         "VideoManager",
         "VekVideoPlayer2",
+        "BetaLogOutput",
     });
 }
 

@@ -1,24 +1,36 @@
 #include "engine/core/object/property.h"
+#include "engine/platform/app/app.h"
 #include "engine/platform/app/logo_screen_sequence.h"
 #include "engine/platform/app/transition.h"
 #include "engine/platform/input/pad_emulator.h"
 #include "engine/platform/input/steam_input_source.h"
+#include "engine/platform/input/xinput_source.h"
 #include "engine/platform/online/steam_api.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace Vek;
 
-TEST(PlatformClasses, AreRegisteredWithTheirBases) {
-    VekTest::ExpectClassesRegistered({
-        {"VekSteamController", {"VekController"}, false},
-        {"SteamInputSource", {"VekInputSource"}, false},
-        {"VekSteamStatsEventParam", {"Object"}, true},
-        {"BetaLogOutput", {"LogOutput"}, false},
-    });
+// The group properties of a class as (name, group number), sorted.
+std::vector<std::pair<std::string, s32>> GroupsOf(Class* cls) {
+    std::vector<std::pair<std::string, s32>> groups;
+    for (GroupProperty* g : cls->m_GroupProperties) groups.emplace_back(g->GetName(), g->m_GroupNumber);
+    std::sort(groups.begin(), groups.end());
+    return groups;
+}
+
+TEST(PlatformClasses, FactoriesCreateTheirKind) {
+    RefPtr<XInputSource> pads(VekCast<XInputSource>(Class::FindClass("XInputSource")->CreateObject("pads")));
+    ASSERT_TRUE(pads);
+    EXPECT_EQ(pads->GetName(), "pads");
+    RefPtr<RefObj> xbox(Class::FindClass("XboxController")->CreateObject("ignored"));
+    ASSERT_TRUE(VekCast<VekController>(xbox.Get()));
+    EXPECT_EQ(VekCast<VekController>(xbox.Get())->GetName(), "Unnamed object");
 
     RefPtr<Object> source(VekCast<Object>(Class::FindClass("SteamInputSource")->CreateObject("pads")));
     ASSERT_TRUE(source);
@@ -36,14 +48,15 @@ TEST(PlatformClasses, AreRegisteredWithTheirBases) {
 }
 
 TEST(PlatformClasses, ShellLayersCreateByName) {
+    EXPECT_EQ(GroupsOf(App::StaticGetClass()),
+              (std::vector<std::pair<std::string, s32>>{{"Active Layers", 0}, {"Idle Layers", 1}}));
+
     RefPtr<Transition> slide(VekCast<Transition>(Class::FindClass("Transition")->CreateObject("slide")));
     ASSERT_TRUE(slide);
     EXPECT_EQ(slide->GetName(), "slide");
     EXPECT_EQ(slide->m_Duration, 1.0f);
-    std::vector<std::pair<std::string, s32>> groups;
-    for (GroupProperty* g : Transition::StaticGetClass()->m_GroupProperties)
-        groups.emplace_back(g->GetName(), g->m_GroupNumber);
-    EXPECT_EQ(groups, (std::vector<std::pair<std::string, s32>>{{"From", 0}, {"To", 1}}));
+    EXPECT_EQ(GroupsOf(Transition::StaticGetClass()),
+              (std::vector<std::pair<std::string, s32>>{{"From", 0}, {"To", 1}}));
 
     RefPtr<Transition> fade(VekCast<Transition>(Class::FindClass("FadeTransition")->CreateObjectUnnamed()));
     ASSERT_TRUE(VekCast<FadeTransition>(fade.Get()));

@@ -72,6 +72,7 @@ TEST(EngineClasses, CoreClassesRegisterAsTheTableSays) {
         "ScriptFile",
         "VekController",
         "VekInputSource",
+        "AppObject",
     });
 }
 

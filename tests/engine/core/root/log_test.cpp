@@ -26,6 +26,19 @@ TEST(Log, LinePrefixAndLevelTags) {
     }
 }
 
+// The free Log writes what the root's Log writes; a failure logs and answers
+// false or a null pointer of any type.
+TEST(Log, FreeLogAndTheFailureAnswer) {
+    LogCapture log;
+    Log(kLogWarning, "free %s %d", "line", 7);
+    auto failsBool = [](int n) -> bool { return LogFailure(kLogError, "Vek::Test::Op -> failed %d", n); };
+    auto failsPointer = [](const char* what) -> Object* { return LogFailure(kLogError, "no %s", what); };
+    EXPECT_FALSE(failsBool(3));
+    EXPECT_EQ(failsPointer("object"), nullptr);
+    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"free line 7", "Vek::Test::Op -> failed 3", "no object"}));
+    EXPECT_EQ(log.Lines()[1].substr(12, 4), " E. ");
+}
+
 TEST(Log, FrameDigitFollowsTheRootCounter) {
     LogCapture log;
     Root* root = Root::Get();

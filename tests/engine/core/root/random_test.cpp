@@ -3,6 +3,8 @@
 #include <boost/random/mersenne_twister.hpp>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 void ExpectSameWords(Vek::RandomEngine& engine, boost::random::mt11213b& reference) {
@@ -44,6 +46,67 @@ TEST(RandomEngine, NextInRange) {
         reference();
         EXPECT_EQ(engine.NextInRange(0, 0xFFFFFFFFu), u32(reference()));  // span wraps to 0
         EXPECT_EQ(engine.NextInRange(1, 0xFFFFFFFFu), 1 + u32(reference()) % 0xFFFFFFFFu);
+    }
+}
+
+TEST(RandomEngine, NextBelowIsTheWordModuloN) {
+    Vek::RandomEngine engine(2024);
+    boost::random::mt11213b reference(2024);
+    for (u32 n : {1u, 2u, 7u, 100u, 1000001u, 0x80000000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(n);
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(engine.NextBelow(n), u32(reference()) % n);
+    }
+    // No range at all: 0, and the word is used up all the same.
+    EXPECT_EQ(engine.NextBelow(0), 0u);
+    reference();
+    EXPECT_EQ(engine.Next(), u32(reference()));
+}
+
+TEST(RandomEngine, NextFloat01IsTheWordTimesTwoToTheMinus32) {
+    Vek::RandomEngine engine(31337);
+    boost::random::mt11213b reference(31337);
+    for (int i = 0; i < 500; ++i) {
+        const f32 u = engine.NextFloat01();
+        ASSERT_EQ(u, f32(u32(reference())) * (1.0f / 4294967296.0f)) << i;
+        ASSERT_TRUE(u >= 0.0f && u <= 1.0f);
+    }
+    // Exactly the highest 128 words reach 1.
+    EXPECT_EQ(Vek::WordToUnit(0u), 0.0f);
+    EXPECT_EQ(Vek::WordToUnit(0x80000000u), 0.5f);
+    EXPECT_LT(Vek::WordToUnit(0xFFFFFF7Fu), 1.0f);
+    EXPECT_EQ(Vek::WordToUnit(0xFFFFFF80u), 1.0f);
+    EXPECT_EQ(Vek::WordToUnit(0xFFFFFFFFu), 1.0f);
+}
+
+TEST(RandomEngine, TwistRegeneratesTheState) {
+    boost::random::mt11213b reference(77);
+    std::vector<u32> words(1053);
+    for (u32& w : words) w = u32(reference());
+    constexpr u32 n = Vek::RandomEngine::kStateWords;
+    {
+        // Seeding leaves the index at the end: the first draw twists, and a
+        // twist of one's own in its place changes nothing.
+        Vek::RandomEngine engine(77);
+        EXPECT_EQ(engine.GetIndex(), n);
+        engine.Twist();
+        EXPECT_EQ(engine.GetIndex(), 0u);
+        for (u32 i = 0; i < 400; ++i) ASSERT_EQ(engine.Next(), words[i]) << i;
+    }
+    {
+        // Mid-state, the rest of the state is skipped: the next word is the
+        // first of the following state.
+        Vek::RandomEngine engine(77);
+        for (u32 i = 0; i < 10; ++i) engine.Next();
+        engine.Twist();
+        for (u32 i = n; i < n + 400; ++i) ASSERT_EQ(engine.Next(), words[i]) << i;
+    }
+    {
+        // At the end of a state it is the twist that the next draw would make.
+        Vek::RandomEngine engine(77);
+        for (u32 i = 0; i < 2 * n; ++i) engine.Next();
+        EXPECT_EQ(engine.GetIndex(), n);
+        engine.Twist();
+        for (u32 i = 2 * n; i < 3 * n; ++i) ASSERT_EQ(engine.Next(), words[i]) << i;
     }
 }
 

@@ -1,5 +1,5 @@
 // The graphics script interface: value types, the texture modifier from
-// scripts and the application object types.
+// scripts and the application object base.
 
 #include "engine/core/script/core_script_interface.h"
 #include "engine/core/script/script_manager.h"
@@ -137,7 +137,7 @@ TEST(GraphicsScript, FeatureBitsSelectTheGroups) {
     ScriptEngine withoutGraphics(0xFF & ~kScriptFeatureGraphics);
     EXPECT_EQ(withoutGraphics.Get()->GetTypeInfoByName("Point2D_f32"), nullptr);
     EXPECT_FALSE(withoutGraphics.Build("void f() { Point2D_f32 p; }"));
-    EXPECT_TRUE(withoutGraphics.Build("void f(AppObject@ o) { o.Render(0.5f); Object@ b = o; App@ a; }"))
+    EXPECT_TRUE(withoutGraphics.Build("void f(AppObject@ o) { o.Render(0.5f); Object@ b = o; }"))
         << withoutGraphics.m_Messages;
     ScriptEngine withoutApp(0xFF & ~kScriptFeatureApp);
     EXPECT_EQ(withoutApp.Get()->GetTypeInfoByName("AppObject"), nullptr);
@@ -149,7 +149,7 @@ TEST(GraphicsScript, FeatureBitsSelectTheGroups) {
     EXPECT_NE(app->GetMethodByDecl("int Render(VekTime)"), nullptr);
     EXPECT_NE(app->GetMethodByDecl("Object@ opImplCast()"), nullptr);
     EXPECT_NE(app->GetMethodByDecl("RefObj@ opImplCast()"), nullptr);
-    EXPECT_NE(all.Get()->GetTypeInfoByName("App")->GetMethodByDecl("const string& GetName()"), nullptr);
+    EXPECT_NE(app->GetMethodByDecl("const string& GetName()"), nullptr);
     asITypeInfo* range = all.Get()->GetTypeInfoByName("SpriteRange");
     for (const char* decl : {"SpriteRange@+ GrayScale()", "SpriteRange@+ BlackAndWhite(u8)", "string ToString()",
                              "SpriteRange@+ ColorBalance(f32,f32,f32, f32,f32,f32, f32,f32,f32, bool)",
@@ -213,7 +213,7 @@ TEST_F(GraphicsScriptModifier, DeviceStartRegistersOnTheManagerOnce) {
     InitGraphicsScriptFeatures();
     InitGraphicsScriptFeatures();
     EXPECT_NE(m->m_Engine->GetTypeInfoByName("Point2D_f32"), nullptr);
-    EXPECT_NE(m->m_Engine->GetTypeInfoByName("App"), nullptr);
+    EXPECT_NE(m->m_Engine->GetTypeInfoByName("AppObject"), nullptr);
     EXPECT_FALSE(log.Contains("SCRIPT:")) << "no registration ran twice";
     EXPECT_TRUE(log.Contains("InitGraphicsScriptFeatures... -> Scope closed"));
 }

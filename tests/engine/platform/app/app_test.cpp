@@ -1,8 +1,8 @@
 #include "engine/platform/app/app.h"
 
 #include "engine/core/root/root.h"
-#include "engine/gui/gui_proto_drawer.h"
-#include "engine/gui/tooltip_system.h"
+#include "engine/gui/base/gui_proto_drawer.h"
+#include "engine/gui/base/tooltip_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,0 @@
-#include "engine/gui/tooltip_system.h"
-
-namespace Vek {
-
-void TooltipSystem::Render() {
-    if (IsVisible()) RenderContent();
-}
-
-}  // namespace Vek
