@@ -1,6 +1,7 @@
 #include "fuzz/harness/fuzz_seeds.h"
 
 #include "compat/d3d/gfx_image.h"
+#include "compat/store/store_data.h"
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/file_registry.h"
 #include "engine/core/files/vector_file.h"
@@ -297,6 +298,20 @@ std::vector<std::string> SoundSeeds() {
     std::string params = "d:0.05\ng:0.8\nn:4\nL:0.1 # x\n";
     params.resize(32, ' ');
     return {"\x02" + params + VekTest::EncodeOggTone(1, 11025, 0.2), std::string("\x00", 1) + VekTest::EncodeOggTone(2, 22050, 0.1)};
+}
+
+std::vector<std::string> StoreDataSeeds() {
+    const Environment& env = Environment::Get();
+    store::StoreData data;
+    data.m_Achievements = {"ACH_FIRST_BLOOD", "ACH_TOWN"};
+    data.m_Stats = {{"kills", 42}, {"deaths", -1}};
+    data.m_Presence = {{"status", "In the dungeon, level 3"}};
+    data.m_Boards.push_back({"weekly", 1, 0, {{7656119, "ann", 1200, {1, 2, 3}}, {42, "bob", -5, {}}}});
+    const std::string path = env.Folder() + "/seed_store_data.txt";
+    store::SaveStoreData(path, data);
+    std::string bytes = ReadBack(path);
+    env.Clean();
+    return {bytes};
 }
 
 std::vector<std::string> TheoraSeeds() {

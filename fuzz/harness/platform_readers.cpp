@@ -1,6 +1,7 @@
 // The platform's readers: logo definitions, feedback packages, chat lines,
 // Ogg Vorbis sound and Ogg Theora video.
 
+#include "compat/store/store_data.h"
 #include "compat/video/theora_decoder.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/frame.h"
@@ -121,6 +122,15 @@ void FeedTheora(const uint8_t* data, size_t size) {
     decoder.SeekTo(0, picture.data(), index);
 }
 
+// The store layer's data file, loaded and saved again.
+void FeedStoreData(const uint8_t* data, size_t size) {
+    const Environment& env = Environment::Get();
+    const std::string path = env.WriteFile("store_data.txt", data, size);
+    store::StoreData loaded;
+    if (store::LoadStoreData(path, loaded)) store::SaveStoreData(path, loaded);
+    env.Clean();
+}
+
 }  // namespace
 
 std::vector<Reader> PlatformReaders() {
@@ -131,6 +141,7 @@ std::vector<Reader> PlatformReaders() {
         {"vorbis", &FeedVorbis, &VorbisSeeds},
         {"sound", &FeedSound, &SoundSeeds},
         {"theora", &FeedTheora, &TheoraSeeds},
+        {"store_data", &FeedStoreData, &StoreDataSeeds},
     };
 }
 
