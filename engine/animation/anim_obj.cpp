@@ -38,7 +38,7 @@ s32 FreeLayerId(const std::list<AnimObjLayer*>& layers, s32 max) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(AnimObj, "AnimObj",
-                    ClassSpec<AnimObj>().ByName().Manager(&AnimObjManagerGetter).Props(&RegisterAnimObjProps)
+                    ClassSpec<AnimObj>().ByName().Stored().Manager(&AnimObjManagerGetter).Props(&RegisterAnimObjProps)
                         .Base<Object>().Base<IDuplicatable>())
 
 AnimObj::AnimObj(const VekString& name) : DynGroupHelper<Object>(name) {

@@ -33,6 +33,7 @@ std::vector<Reader> CoreReaders();
 std::vector<Reader> GraphicsReaders();
 std::vector<Reader> PlatformReaders();
 std::vector<Reader> ParticleReaders();
+std::vector<Reader> AnimationReaders();
 std::vector<Reader> LauncherReaders();
 
 }  // namespace VekFuzz

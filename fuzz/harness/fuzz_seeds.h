@@ -41,6 +41,7 @@ std::vector<std::string> SoundSeeds();
 std::vector<std::string> TheoraSeeds();
 std::vector<std::string> StoreDataSeeds();
 std::vector<std::string> EffectSeeds();
+std::vector<std::string> AnimObjSeeds();
 std::vector<std::string> SettingsSeeds();
 std::vector<std::string> ProgressSeeds();
 
