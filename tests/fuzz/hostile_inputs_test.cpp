@@ -49,6 +49,7 @@ const HostileInput kInputs[] = {
     {"registry-1", "sprite_xml", "Texture text file corrupted"},
     {"sprite_xml-2", "sprite_xml", "Texture text file corrupted"},
     {"font_obj-5", "font_object", "TTFFreeTypeFont: Font size 8204 does not fit the cache texture of 128 x 128"},
+    {"anim_obj-1", "anim_obj", "AnimObj::InsertObject(anims\\seed.vek) -> instances are not loaded from files"},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {
