@@ -43,6 +43,12 @@ struct InputState {
     u8 m_SecondaryFlag2 = 0;
 
     void Reset();
+    // Input was consumed: every later test in this frame fails, and the end
+    // of the frame unblocks it again.
+    void BlockForFrame() {
+        m_InputBlocked = 1;
+        m_UnblockAtEndOfFrame = 1;
+    }
     bool IsKeyDown(u32 key) const { return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyDown); }
     bool IsKeyPressed(u32 key) const {
         return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyPressed);
