@@ -48,9 +48,15 @@ TextRect WidgetRect(const GUIWidget* w, f32 x, f32 y) {
     return TextRect{x1, y1, x1 + w->m_Size.m_X, y1 + w->m_Size.m_Y};
 }
 
-void Fill(const TextRect& r, u32 color, f32 z = 0) { Graphics::DrawRect(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom, z, color); }
+// Rectangles are untextured: text drawn before them leaves its glyph
+// texture bound.
+void Fill(const TextRect& r, u32 color, f32 z = 0) {
+    Graphics::SetTexture(nullptr);
+    Graphics::DrawRect(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom, z, color);
+}
 
 void Outline(const TextRect& r, f32 width, u32 color, f32 z = 0) {
+    Graphics::SetTexture(nullptr);
     Graphics::DrawRectOutline(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom, z, width, color);
 }
 

@@ -705,8 +705,13 @@ bool GfxGlDevice::PrepareDraw() {
         if (p->Changed(kGlUTexTransform, &tt, sizeof(tt)))
             gl.UniformMatrix4fv(p->Location(kGlUTexTransform), 1, GL_FALSE, &tt.m[0][0]);
     }
-    if (p->Changed(kGlUClipPlanes, m_ClipPlanes, sizeof(float) * 16))
-        gl.Uniform4fv(p->Location(kGlUClipPlanes), 4, &m_ClipPlanes[0][0]);
+    // A plane that is not enabled reads as zero: some drivers keep clipping
+    // by the distances the shader writes while the plane is disabled.
+    float planes[4][4] = {};
+    for (uint32_t i = 0; i < 4; ++i)
+        if (m_RenderStates[kGfxRsClipPlaneEnable] & (1u << i)) std::memcpy(planes[i], m_ClipPlanes[i], sizeof(planes[i]));
+    if (p->Changed(kGlUClipPlanes, planes, sizeof(planes)))
+        gl.Uniform4fv(p->Location(kGlUClipPlanes), 4, &planes[0][0]);
     const float adjust[2] = {vp.m_Width ? 1.0f / float(vp.m_Width) : 0.0f,
                              vp.m_Height ? 1.0f / float(vp.m_Height) : 0.0f};
     if (p->Changed(kGlUPixelAdjust, adjust, sizeof(adjust)))

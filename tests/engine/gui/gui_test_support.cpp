@@ -3,6 +3,7 @@
 #include "engine/core/files/cpp_package.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/text/font_manager.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "engine/graphics/frame.h"
 #include "engine/gui/gui_button.h"
 
@@ -77,6 +78,9 @@ void StopGuiState() {
         fonts->EnumObjects(0, left);
         for (Object* f : left) fonts->RemoveObject(f);
     }
+    std::vector<Object*> textures;
+    TextureManager::Get()->EnumObjects(0, textures);
+    for (Object* t : textures) TextureManager::Get()->RemoveObject(t);
     Root::Get()->RemoveObject(g_BuiltIn.Get(), kRootPackages);
     g_BuiltIn = nullptr;
 }
