@@ -76,7 +76,7 @@ GUIWidget::GUIWidget(const VekString& name, f32 x, f32 y, f32 z, const VekString
 
 GUIWidget::~GUIWidget() {
     ReleaseGroups(true);
-    SetSpriteInfoArray(nullptr);
+    m_SpriteInfo = nullptr;
 }
 
 bool GUIWidget::Update(VekTime dt) { return UpdateAt(dt, 0, 0, 0); }
@@ -151,7 +151,7 @@ void GUIWidget::UpdateTooltip(VekTime dt, f32 x, f32 y, f32 z) {
     ay += s32(m_TooltipOffset.m_Y);
     ToolTip* tip = tooltips->StartTooltip(ax, ay, m_TooltipWidth, 120, nullptr, m_TooltipPlacement);
     const VekString text = m_Table ? root->GetString(m_TooltipText) : m_TooltipText;
-    tip->AddText(text.c_str(), 0, 22, Color(0xFFFFFFFFu), m_SpriteInfo, kToolTipDefaultMargin, kToolTipDefaultMargin,
+    tip->AddText(text.c_str(), 0, 22, Color(0xFFFFFFFFu), m_SpriteInfo.Get(), kToolTipDefaultMargin, kToolTipDefaultMargin,
                  kToolTipDefaultMargin, kToolTipDefaultMargin, 1.2f);
 }
 
@@ -179,13 +179,6 @@ bool GUIWidget::OnEvent(Event& event) {
     if (event.Is(CodeEvent::Kind)) return event.m_Param != 0;
     if (event.Is(GUINotifyEvent::Kind) || event.Is(TooltipRequestEvent::Kind)) return NotifyParents(event);
     return true;
-}
-
-void GUIWidget::SetSpriteInfoArray(SpriteInfoArray* icons) {
-    if (icons) icons->AddRef();
-    SpriteInfoArray* old = m_SpriteInfo;
-    m_SpriteInfo = icons;
-    if (old) old->Release();
 }
 
 Point3D_f32 GUIWidget::GetAbsolutePosition() {

@@ -20,12 +20,12 @@
 #include "engine/core/object/app_object.h"
 #include "engine/graphics/graphics_types.h"
 #include "engine/graphics/text/font.h"
+#include "engine/graphics/textures/sprite_info.h"
 #include "engine/gui/base/gui_drawer.h"
 
 namespace Vek {
 
 class File;
-class SpriteInfoArray;
 
 enum GUIWidgetGroup : VekGroup {
     kGuiWidgets = 0,
@@ -73,8 +73,8 @@ class GUIWidget : public AppObject, public IPositionable, public IDuplicatable {
     void SetTooltipText(const VekString& text) { m_TooltipText = text; }
     const VekString& GetTooltipText() const { return m_TooltipText; }
     // Reference counted: the new array gains a reference before the old one loses its.
-    void SetSpriteInfoArray(SpriteInfoArray* icons);
-    SpriteInfoArray* GetSpriteInfoArray() const { return m_SpriteInfo; }
+    void SetSpriteInfoArray(SpriteInfoArray* icons) { m_SpriteInfo = icons; }
+    SpriteInfoArray* GetSpriteInfoArray() const { return m_SpriteInfo.Get(); }
     // The position plus those of the widget ancestors along the first parent links.
     Point3D_f32 GetAbsolutePosition();
     // A mouse button was pressed this frame outside the widget's rectangle.
@@ -99,7 +99,7 @@ class GUIWidget : public AppObject, public IPositionable, public IDuplicatable {
     Point2D_f32 m_TooltipOffset;
     StdListDynGroup<GUIWidget> m_Widgets;
     StdListDynGroup<Object> m_Objects;
-    SpriteInfoArray* m_SpriteInfo = nullptr;
+    RefPtr<SpriteInfoArray> m_SpriteInfo;
     s32 m_EventID;
     VekString m_TooltipText;
     f32 m_HoverTime = 0;

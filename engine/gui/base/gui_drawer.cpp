@@ -29,14 +29,6 @@ IGUIDrawer::IGUIDrawer() {
 
 IGUIDrawer::~IGUIDrawer() {
     if (g_Current == this) g_Current = nullptr;
-    SetDefaultFont(nullptr);
-}
-
-void IGUIDrawer::SetDefaultFont(Font* font) {
-    if (font) font->AddRef();
-    Font* old = m_DefaultFont;
-    m_DefaultFont = font;
-    if (old) old->Release();
 }
 
 // --- base operations ---------------------------------------------------------

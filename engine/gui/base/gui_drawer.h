@@ -185,14 +185,14 @@ class IGUIDrawer : public RefObj {
     // Unlinks it from the list and drops the list's reference.
     void Unregister();
     // Holds a reference to the font (or none), released by the destructor.
-    void SetDefaultFont(Font* font);
-    Font* GetDefaultFont() const { return m_DefaultFont; }
+    void SetDefaultFont(Font* font) { m_DefaultFont = font; }
+    Font* GetDefaultFont() const { return m_DefaultFont.Get(); }
 
     IGUIDrawer* m_Next = nullptr;
     IGUIDrawer* m_Prev = nullptr;
     TooltipStyle m_TooltipStyle;
     // The font DrawText uses for a text widget without one.
-    Font* m_DefaultFont = nullptr;
+    RefPtr<Font> m_DefaultFont;
 };
 
 // Makes the drawer current (prepared first) while it lives, then the one

@@ -61,6 +61,21 @@ VEK_POOLED_LINE(ToolTipColumns)
 
 #undef VEK_POOLED_LINE
 
+namespace {
+
+// The pools are made before main, so they go after every tooltip that a
+// static made later (an application object, a benchmark's scene) still holds.
+const bool s_PoolsMade = [] {
+    LinePool<ToolTipText>::Pool();
+    LinePool<ToolTipImage>::Pool();
+    LinePool<ToolTipDelimiter>::Pool();
+    LinePool<ToolTipEmpty>::Pool();
+    LinePool<ToolTipColumns>::Pool();
+    return true;
+}();
+
+}  // namespace
+
 // --- lines -------------------------------------------------------------------
 
 s32 ToolTipContainer::GetWidth() { return m_LeftMargin + m_Width + m_RightMargin; }
@@ -76,14 +91,9 @@ void ToolTipContainer::SetMargins(s32 left, s32 top, s32 right, s32 bottom) {
     m_BottomMargin = pick(bottom, 3);
 }
 
-ToolTipText::~ToolTipText() { SetIcons(nullptr); }
+ToolTipText::~ToolTipText() = default;
 
-void ToolTipText::SetIcons(SpriteInfoArray* icons) {
-    if (icons) icons->AddRef();
-    SpriteInfoArray* old = m_Icons;
-    m_Icons = icons;
-    if (old) old->Release();
-}
+void ToolTipText::SetIcons(SpriteInfoArray* icons) { m_Icons = icons; }
 
 s32 ToolTipText::GetHeight() {
     IGUIDrawer* drawer = IGUIDrawer::GetCurrent();

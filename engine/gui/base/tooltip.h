@@ -7,6 +7,7 @@
 // shown, so the built-in lines come from per-class pools.
 
 #include "engine/core/root/color.h"
+#include "engine/graphics/textures/sprite_info.h"
 #include "engine/gui/base/gui_drawer.h"
 
 #include <initializer_list>
@@ -14,8 +15,6 @@
 
 namespace Vek {
 
-class SpriteInfoArray;
-class Texture;
 class ToolTip;
 class ToolTipColumns;
 
@@ -94,7 +93,7 @@ public:
     s32 m_FontIndex = 0;
     s32 m_TextFlags = 0;
     Color m_Color = Color(0xFFFFFFFFu);
-    SpriteInfoArray* m_Icons = nullptr;
+    RefPtr<SpriteInfoArray> m_Icons;
 };
 
 // One sprite of a texture; the caller keeps the texture alive.

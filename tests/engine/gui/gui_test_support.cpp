@@ -119,17 +119,6 @@ void GuiGraphicsTest::TearDown() {
     RecordingGraphics::TearDown();
 }
 
-std::vector<BasicVertex> GuiGraphicsTest::Drawn() {
-    Graphics::FlushBatch(false);
-    std::vector<BasicVertex> out;
-    for (const GfxRecordedDraw& d : Device()->m_Draws) {
-        const auto* v = reinterpret_cast<const BasicVertex*>(d.m_Vertices.data());
-        out.insert(out.end(), v, v + d.m_Vertices.size() / sizeof(BasicVertex));
-    }
-    Device()->m_Draws.clear();
-    return out;
-}
-
 std::string ObjectFile(const std::string& className, const std::string& name, const std::string& block) {
     Bytes b;
     b.Raw("vEk", 3).U8(1).Str(className).U32(1).Str(name).U32(u32(block.size() + 4)).Append(block).U32(0);

@@ -103,8 +103,6 @@ class GuiGraphicsTest : public RecordingGraphics {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // The vertices drawn since the last call.
-    std::vector<Vek::BasicVertex> Drawn();
 };
 
 // Little-endian fields appended to a byte string.
