@@ -16,9 +16,8 @@ struct InputState;
 
 class GUIButton : public GUIWidget {
     VEK_DECLARE_CLASS(GUIButton)
-    explicit GUIButton(const VekString& name = VekString("unnamed"), f32 x = 10, f32 y = 10, f32 z = 0,
-                       s32 eventId = 0, f32 animTimer = 1, bool enabled = true, bool table = false, f32 width = 200,
-                       f32 height = 40);
+    explicit GUIButton(const VekString& name = VekString("unnamed"), f32 x = 10, f32 y = 10, f32 z = 0, s32 eventId = 0,
+                       f32 animTimer = 1, bool enabled = true, bool table = false, f32 width = 200, f32 height = 40);
 
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
     bool RenderAt(VekTime dt, f32 x, f32 y, f32 z, const ClipRect* clip) override;

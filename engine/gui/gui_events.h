@@ -7,9 +7,9 @@
 
 namespace Vek {
 
-#define VEK_GUI_EVENT(Name)                                                        \
-    struct Name : Event {                                                          \
-        static const EventKind Kind;                                               \
+#define VEK_GUI_EVENT(Name)                                                                        \
+    struct Name : Event {                                                                          \
+        static const EventKind Kind;                                                               \
         explicit Name(s32 eventId = 0, Object* sender = nullptr) : Event(Kind, eventId, sender) {} \
     };
 

@@ -50,7 +50,8 @@ void AddPadTarget(PadEmuLayer* layer, GUIWidget* w, bool select, const TextRect&
 void CollectPadTargets(PadEmuLayer* layer, GUIWidget* w, f32 x, f32 y, f32 z, s32 depth, std::uintptr_t selected) {
     if (IsPadNavigable(w)) {
         const TextRect r = w->GetRect(x, y, z);
-        AddPadTarget(layer, w, std::uintptr_t(w) == selected, r, (r.m_Left + r.m_Right) / 2, (r.m_Top + r.m_Bottom) / 2);
+        AddPadTarget(layer, w, std::uintptr_t(w) == selected, r, (r.m_Left + r.m_Right) / 2,
+                     (r.m_Top + r.m_Bottom) / 2);
         return;
     }
     if (depth < 1) return;
@@ -62,8 +63,12 @@ void CollectPadTargets(PadEmuLayer* layer, GUIWidget* w, f32 x, f32 y, f32 z, s3
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUIFrame, "GUIFrame",
-                    ClassSpec<GUIFrame>().ByName().Props(&RegisterFrameProps).Base<GUIDrawerSetterWidget>()
-                        .Base<IExportable>().Base<IImportable>())
+                    ClassSpec<GUIFrame>()
+                        .ByName()
+                        .Props(&RegisterFrameProps)
+                        .Base<GUIDrawerSetterWidget>()
+                        .Base<IExportable>()
+                        .Base<IImportable>())
 
 GUIFrame::GUIFrame(const VekString& name, f32 x, f32 y, f32 z, bool openingAnnounced)
     : GUIDrawerSetterWidget(name, x, y, z, 0), m_OpeningAnnounced(openingAnnounced) {
@@ -125,8 +130,7 @@ bool GUIFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
                 return true;
             }
             break;
-        case kFrameSwappedIn:
-            break;
+        case kFrameSwappedIn: break;
         case kFrameSwappingOut:
             input.BlockForFrame();
             m_Progress -= m_SwapSpeed * dt;
@@ -137,8 +141,7 @@ bool GUIFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
             }
             if (m_SwapTarget) m_SwapTarget->m_Progress = 1 - m_Progress;
             break;
-        default:
-            break;
+        default: break;
     }
     if (IGUIDrawer* drawer = IGUIDrawer::GetCurrent()) drawer->UpdateFrame(this, dt, x, y, z);
     UpdateContents(dt, x, y, z);
@@ -319,9 +322,9 @@ void GUIFrame::RefreshAnimationSpeeds() {
 void GUIFrame::RebuildPadNavigation(bool deep) {
     if (!m_PadLayer) return;
     const s32 selected = m_PadLayer->m_Selected;
-    const std::uintptr_t remembered =
-        selected >= 0 && size_t(selected) < m_PadLayer->m_Targets.size() ? m_PadLayer->m_Targets[size_t(selected)].m_Id
-                                                                          : 0;
+    const std::uintptr_t remembered = selected >= 0 && size_t(selected) < m_PadLayer->m_Targets.size()
+                                          ? m_PadLayer->m_Targets[size_t(selected)].m_Id
+                                          : 0;
     m_PadLayer->Clear();
     CollectPadTargets(m_PadLayer, this, 0, 0, 0, deep ? 99 : 1, remembered);
 }

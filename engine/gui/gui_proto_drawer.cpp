@@ -23,10 +23,13 @@ VEK_IMPLEMENT_CLASS(GUIProtoDrawer, "GUIProtoDrawer", ClassSpec<GUIProtoDrawer>(
 
 namespace {
 
+IGUIDrawer* CreateProtoDrawer() { return new GUIProtoDrawer(); }
+IGUIDrawer* ProtoDrawerInstance() { return GUIProtoDrawer::Get(); }
+
 const bool s_DefaultDrawerFilled = [] {
     GUIFrameworkHooks& hooks = GetGUIFrameworkHooks();
-    SetHookIfEmpty(hooks.m_CreateDefaultDrawer, +[]() -> IGUIDrawer* { return new GUIProtoDrawer(); });
-    SetHookIfEmpty(hooks.m_DefaultDrawerInstance, +[]() -> IGUIDrawer* { return GUIProtoDrawer::Get(); });
+    SetHookIfEmpty(hooks.m_CreateDefaultDrawer, &CreateProtoDrawer);
+    SetHookIfEmpty(hooks.m_DefaultDrawerInstance, &ProtoDrawerInstance);
     return true;
 }();
 
@@ -107,28 +110,20 @@ Font* GUIProtoDrawer::GetFont(s32 index) { return FontManager::Get()->GetFont(kD
 
 Color GUIProtoDrawer::GetColor(s32 kind) {
     switch (kind) {
-        case kGuiColorPostProcess:
-            return Color(0xFFB9B9B9u);
-        case kGuiColorNoShaderFade:
-            return Color(0x80000000u);
-        default:
-            return Color(kWhite);
+        case kGuiColorPostProcess: return Color(0xFFB9B9B9u);
+        case kGuiColorNoShaderFade: return Color(0x80000000u);
+        default: return Color(kWhite);
     }
 }
 
 f32 GUIProtoDrawer::GetScale(s32 kind) {
     switch (kind) {
-        case kGuiScaleAppearSpeed:
-            return 1.5f;
-        case kGuiScaleDisappearSpeed:
-            return 2.2f;
-        case kGuiScaleSwapSpeed:
-            return 1.5f;
+        case kGuiScaleAppearSpeed: return 1.5f;
+        case kGuiScaleDisappearSpeed: return 2.2f;
+        case kGuiScaleSwapSpeed: return 1.5f;
         case kGuiScaleBlur:
-        case kGuiScaleDesaturate:
-            return 1.0f;
-        default:
-            return 0.0f;
+        case kGuiScaleDesaturate: return 1.0f;
+        default: return 0.0f;
     }
 }
 

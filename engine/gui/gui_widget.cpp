@@ -62,7 +62,11 @@ const bool s_DrawChildrenFilled = (SetHookIfEmpty(GetGUIFrameworkHooks().m_DrawC
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUIWidget, "GUIWidget",
-                    ClassSpec<GUIWidget>().ByName().Props(&RegisterWidgetProps).Base<AppObject>().Base<IPositionable>()
+                    ClassSpec<GUIWidget>()
+                        .ByName()
+                        .Props(&RegisterWidgetProps)
+                        .Base<AppObject>()
+                        .Base<IPositionable>()
                         .Base<IDuplicatable>())
 
 GUIWidget::GUIWidget(const VekString& name, f32 x, f32 y, f32 z, const VekString& label, s32 eventId, bool table)
@@ -151,8 +155,8 @@ void GUIWidget::UpdateTooltip(VekTime dt, f32 x, f32 y, f32 z) {
     ay += s32(m_TooltipOffset.m_Y);
     ToolTip* tip = tooltips->StartTooltip(ax, ay, m_TooltipWidth, 120, nullptr, m_TooltipPlacement);
     const VekString text = m_Table ? root->GetString(m_TooltipText) : m_TooltipText;
-    tip->AddText(text.c_str(), 0, 22, Color(0xFFFFFFFFu), m_SpriteInfo.Get(), kToolTipDefaultMargin, kToolTipDefaultMargin,
-                 kToolTipDefaultMargin, kToolTipDefaultMargin, 1.2f);
+    tip->AddText(text.c_str(), 0, 22, Color(0xFFFFFFFFu), m_SpriteInfo.Get(), kToolTipDefaultMargin,
+                 kToolTipDefaultMargin, kToolTipDefaultMargin, kToolTipDefaultMargin, 1.2f);
 }
 
 bool GUIWidget::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const ClipRect* clip) {
@@ -243,7 +247,8 @@ s32 GUIWidget::FitToChildren() {
 s32 GUIWidget::UngroupChildren() {
     if (m_Widgets.Size() == 0) return 0;
     AppObject* parent = nullptr;
-    for (ParentLink* link = m_Parents; link && !parent; link = link->m_Next) parent = VekCast<AppObject>(link->m_Parent);
+    for (ParentLink* link = m_Parents; link && !parent; link = link->m_Next)
+        parent = VekCast<AppObject>(link->m_Parent);
     if (!parent) return 0;
     RefPtr<GUIWidget> self(this);
     std::vector<RefPtr<GUIWidget>> children(m_Widgets.begin(), m_Widgets.end());

@@ -709,7 +709,8 @@ bool GfxGlDevice::PrepareDraw() {
     // by the distances the shader writes while the plane is disabled.
     float planes[4][4] = {};
     for (uint32_t i = 0; i < 4; ++i)
-        if (m_RenderStates[kGfxRsClipPlaneEnable] & (1u << i)) std::memcpy(planes[i], m_ClipPlanes[i], sizeof(planes[i]));
+        if (m_RenderStates[kGfxRsClipPlaneEnable] & (1u << i))
+            std::memcpy(planes[i], m_ClipPlanes[i], sizeof(planes[i]));
     if (p->Changed(kGlUClipPlanes, planes, sizeof(planes)))
         gl.Uniform4fv(p->Location(kGlUClipPlanes), 4, &planes[0][0]);
     const float adjust[2] = {vp.m_Width ? 1.0f / float(vp.m_Width) : 0.0f,

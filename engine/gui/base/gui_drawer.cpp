@@ -118,8 +118,8 @@ TextRect IGUIDrawer::DrawInputText(f32 left, f32 top, f32 right, f32 bottom, Fon
         }
     }
 
-    font->RenderTextInRect(textRect, 0, kTextCenterVertically, text.c_str(),
-                           Color(enabled ? 0xFFFFFFFFu : 0xFF808080u), 1.2f);
+    font->RenderTextInRect(textRect, 0, kTextCenterVertically, text.c_str(), Color(enabled ? 0xFFFFFFFFu : 0xFF808080u),
+                           1.2f);
     if (overflow > 0) {
         Graphics::SetClipRect(hadClip ? &savedClip : nullptr);
         Graphics::SetClipInScreenSpace(savedScreenSpace);
@@ -131,8 +131,8 @@ TextRect IGUIDrawer::DrawInputText(f32 left, f32 top, f32 right, f32 bottom, Fon
     return textRect;
 }
 
-s32 IGUIDrawer::FindCaretPosition(f32 left, f32 top, f32 right, f32 bottom, Font* font, const VekString& text,
-                                  f32 x, f32 y) {
+s32 IGUIDrawer::FindCaretPosition(f32 left, f32 top, f32 right, f32 bottom, Font* font, const VekString& text, f32 x,
+                                  f32 y) {
     if (x >= right || !font) return 0;
     const s32 beyond = font->CountCharsBeyondX(x - left, text.c_str(), 1.0f);
     if (beyond <= 0) return 0;
@@ -155,8 +155,9 @@ IGUIDrawer* IGUIDrawer::GetCurrent() {
     if (g_Current) return g_Current;
     auto create = GetGUIFrameworkHooks().m_CreateDefaultDrawer;
     if (!create)
-        return LogFailure(kLogError, "GUIDrawer was requested when none was set as current, and no default drawer "
-                                     "can be made without the GUI framework");
+        return LogFailure(kLogError,
+                          "GUIDrawer was requested when none was set as current, and no default drawer "
+                          "can be made without the GUI framework");
     Log(kLogWarning,
         "GUIDrawer was requested when none was set as current. ProtoDrawer was created and set as default.");
     IGUIDrawer* drawer = create();

@@ -138,8 +138,8 @@ class IGUIDrawer : public RefObj {
     virtual void DrawTooltipFrame(f32 width, f32 height, Color color, f32 alpha) = 0;
     // A separator line of a tooltip with an optional label (a string-table
     // key) at labelPosition of its width.
-    virtual void DrawTooltipDelimiter(const VekString& label, s32 labelFontIndex, f32 labelPosition, f32 left,
-                                      f32 top, f32 right, f32 bottom, Color color, f32 alpha, bool vertical) = 0;
+    virtual void DrawTooltipDelimiter(const VekString& label, s32 labelFontIndex, f32 labelPosition, f32 left, f32 top,
+                                      f32 right, f32 bottom, Color color, f32 alpha, bool vertical) = 0;
     virtual f32 GetDelimiterHeight(const ToolTipDelimiter* line) = 0;
     virtual f32 GetTooltipDelay() = 0;
     virtual void SetTooltipDelay(f32 seconds) = 0;
@@ -156,8 +156,8 @@ class IGUIDrawer : public RefObj {
                                    s32 caretOffset, bool enabled, bool caretShown, f32 blinkTimer);
     virtual VekString GetDisplayText(GUIInputbox* box);
     // The caret offset (characters back from the end) of a click at (x, y).
-    virtual s32 FindCaretPosition(f32 left, f32 top, f32 right, f32 bottom, Font* font, const VekString& text,
-                                  f32 x, f32 y);
+    virtual s32 FindCaretPosition(f32 left, f32 top, f32 right, f32 bottom, Font* font, const VekString& text, f32 x,
+                                  f32 y);
     virtual TextRect GetScrollbarTrackRect(GUIScrollbar* bar, f32 x, f32 y, f32 z);
     virtual TextRect GetScrollbarThumbRect(GUIScrollbar* bar, f32 x, f32 y, f32 z);
     // Called by a drawer after it has drawn a widget; nothing in the base.

@@ -49,8 +49,8 @@ private:
 
 }  // namespace
 
-#define VEK_POOLED_LINE(Cls)                                                                          \
-    void* Cls::operator new(size_t size) { return LinePool<Cls>::New(size); }                        \
+#define VEK_POOLED_LINE(Cls)                                                  \
+    void* Cls::operator new(size_t size) { return LinePool<Cls>::New(size); } \
     void Cls::operator delete(void* storage, size_t size) { LinePool<Cls>::Delete(storage, size); }
 
 VEK_POOLED_LINE(ToolTipText)
@@ -141,8 +141,8 @@ void ToolTipDelimiter::Render(f32 alpha) {
     if (!drawer) return;
     const f32 left = f32(m_X + m_LeftMargin), top = f32(m_Y + m_TopMargin);
     const f32 right = f32(m_X + m_LeftMargin + m_Width);
-    const f32 bottom = m_Vertical ? f32(m_Y + (m_Owner ? m_Owner->GetHeight(false) : 0))
-                                  : top + drawer->GetDelimiterHeight(this);
+    const f32 bottom =
+        m_Vertical ? f32(m_Y + (m_Owner ? m_Owner->GetHeight(false) : 0)) : top + drawer->GetDelimiterHeight(this);
     drawer->DrawTooltipDelimiter(m_Label, m_LabelFontIndex, m_LabelPosition, left, top, right, bottom,
                                  Color(0xFFFFFFFFu), alpha, m_Vertical);
 }

@@ -163,8 +163,8 @@ public:
     ToolTip(const ToolTip&) = delete;
     ToolTip& operator=(const ToolTip&) = delete;
 
-    void AddText(const char* text, s32 fontIndex, s32 textFlags, Color color, SpriteInfoArray* icons, s32 left,
-                 s32 top, s32 right, s32 bottom, f32 lineSpacing);
+    void AddText(const char* text, s32 fontIndex, s32 textFlags, Color color, SpriteInfoArray* icons, s32 left, s32 top,
+                 s32 right, s32 bottom, f32 lineSpacing);
     void AddImage(Texture* texture, s32 sprite, s32 top);
     void AddDelimiter(s32 left, s32 top, s32 right, s32 bottom);
     void AddEmptyLine(s16 height);

@@ -263,9 +263,7 @@ TEST_F(FrameFileTest, AChildThatCannotBeSavedIsLeftOutOfTheCount) {
 // A file that stops taking bytes after a few.
 class ShortFile : public VectorFile {
 public:
-    s32 Write(const void* source, u32 count) override {
-        return VectorFile::Write(source, std::min<u32>(count, 10));
-    }
+    s32 Write(const void* source, u32 count) override { return VectorFile::Write(source, std::min<u32>(count, 10)); }
 };
 
 TEST_F(FrameFileTest, AnExportThatFailsOnTheWayLeavesTheOldFile) {
@@ -326,8 +324,8 @@ TEST_F(FrameFileTest, AButtonOfALoadedFrameTakesAClickWithinOneFrame) {
     VekTest::Press(VK_LBUTTON);
     VekTest::Release(VK_LBUTTON);
     frame->UpdateAt(0.01f, 0, 0, 0);
-    EXPECT_EQ(drawer->m_Events, (std::vector<s32>{kGuiEventButtonHover, kGuiEventButtonPressed,
-                                                  kGuiEventButtonActivated}));
+    EXPECT_EQ(drawer->m_Events,
+              (std::vector<s32>{kGuiEventButtonHover, kGuiEventButtonPressed, kGuiEventButtonActivated}));
     EXPECT_EQ(frame->m_Notified, 1);
     EXPECT_FALSE(ok->m_Pressed);
 }

@@ -2,14 +2,14 @@
 // frame, the application's post-process counter, the pad-cursor counter,
 // records of older versions, custom drawers and pad navigation.
 
+#include "engine/gui/gui_frame.h"
 #include "engine/core/files/object_file.h"
 #include "engine/core/object/property.h"
-#include "engine/graphics/render_state.h"
 #include "engine/graphics/frame.h"
+#include "engine/graphics/render_state.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_checkbox.h"
 #include "engine/gui/gui_events.h"
-#include "engine/gui/gui_frame.h"
 #include "engine/platform/input/pad_emulator.h"
 #include "tests/engine/gui/gui_test_support.h"
 #include "tests/support/test_support.h"
@@ -31,8 +31,7 @@ class NamedTestDrawer : public TestDrawer {
     VEK_DECLARE_CLASS(NamedTestDrawer)
 };
 
-VEK_IMPLEMENT_CLASS(NamedTestDrawer, "NamedTestDrawer",
-                    ClassSpec<NamedTestDrawer>().UnnamedOnly().Base<IGUIDrawer>())
+VEK_IMPLEMENT_CLASS(NamedTestDrawer, "NamedTestDrawer", ClassSpec<NamedTestDrawer>().UnnamedOnly().Base<IGUIDrawer>())
 
 std::vector<s32> EventsOf(const TestDrawer* d, const GUIWidget* w) {
     std::vector<s32> out;
@@ -78,9 +77,9 @@ TEST_F(FrameTest, AppearsWithCodesFiveThenFourAndBlocksInputMeanwhile) {
         frame->UpdateAt(0.03f, 0, 0, 0);
         ++frames;
         EXPECT_TRUE(VekTest::Input().m_InputBlocked) << frames;
-        const std::vector<s32> expected =
-            frames < 27 ? std::vector<s32>{kGuiEventFrameAppearing}
-                        : std::vector<s32>{kGuiEventFrameAppearing, kGuiEventFrameAppeared};
+        const std::vector<s32> expected = frames < 27
+                                              ? std::vector<s32>{kGuiEventFrameAppearing}
+                                              : std::vector<s32>{kGuiEventFrameAppearing, kGuiEventFrameAppeared};
         EXPECT_EQ(m_Drawer->m_Events, expected) << frames;
         VekTest::EndFrame();
     }
@@ -317,7 +316,8 @@ TEST_F(FrameTest, PadNavigationCollectsEnabledControlsAndKeepsTheSelection) {
     auto* group = new GUIWidget("group", 200, 0, 0);
     auto* deep = new GUIButton("deep", 5, 5, 0);
     group->InsertObject(deep, kGuiWidgets, 1);
-    for (GUIWidget* w : {static_cast<GUIWidget*>(ok), static_cast<GUIWidget*>(off), static_cast<GUIWidget*>(box), group})
+    for (GUIWidget* w :
+         {static_cast<GUIWidget*>(ok), static_cast<GUIWidget*>(off), static_cast<GUIWidget*>(box), group})
         frame->InsertObject(w, kGuiWidgets, 1);
 
     auto ids = [&] {

@@ -6,6 +6,7 @@
 #include "engine/graphics/frame.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_checkbox.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_frame.h"
 #include "tests/engine/gui/gui_test_support.h"
 
@@ -88,6 +89,41 @@ TEST_F(GlDialog, ATestDialogShowsItsTitleButtonAndCheckbox) {
     EXPECT_GT(WhiteIn(px, 70, 97, 91, 118), 40);
     // Nothing white outside the frame and its title bar.
     EXPECT_EQ(WhiteIn(px, 0, 0, 30, 320), 0);
+}
+
+TEST_F(GlDialog, ATooltipIsDrawnOverTheDialog) {
+    RefPtr<GUIFrame> frame(new GUIFrame("dialog", 40, 60, 0));
+    frame->SetSize(400, 220);
+    frame->SetFadeBackground(false);
+    frame->m_State = kFrameShown;
+    frame->m_Progress = 1;
+    auto* ok = new GUIButton("OK", 140, 150, 0, 0, 1, true, false, 120, 40);
+    ok->SetTooltipText("Keeps the settings");
+    ok->m_TooltipDelay = 0;
+    ok->m_TooltipWidth = 200;
+    frame->InsertObject(ok, kGuiWidgets, 1);
+    TooltipSystem* tooltips = TooltipSystem::Get();
+    VekTest::MoveCursor(200, 230);
+    frame->UpdateAt(0.05f, 0, 0, 0);
+    tooltips->Update(0.2f);
+
+    BeginFrame(0xFF203040u);
+    frame->RenderAt(0, 0, 0, 0, nullptr);
+    ASSERT_TRUE(tooltips->IsVisible());
+    tooltips->Render();
+    const std::vector<u32> px = ReadPixels();
+    EXPECT_TRUE(Graphics::EndRendering());
+    SavePng(px, std::string(VEK_TEST_BINARY_DIR) + "/gui_tooltip.png");
+
+    // Right of the cursor by 15 px, raised to end 4 px above the bottom: the
+    // body, tinted by its red, and the wrapped text in it.
+    ASSERT_NE(tooltips->m_Content, nullptr);
+    const s32 left = tooltips->m_Content->m_X, top = tooltips->m_Content->m_Y, height = tooltips->m_Height;
+    EXPECT_EQ(left, 215);
+    EXPECT_GT(height, 60);
+    EXPECT_EQ(top, 320 - height - 4);
+    EXPECT_TRUE(VekTest::ColorNear(px[size_t(top + 10) * 480 + size_t(left + 8)], 0xFFFFB2B2u, 60));
+    EXPECT_GT(WhiteIn(px, left + 20, top + 20, left + 180, top + height - 20), 40);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The default look on the recording device: the quads and triangles of a
 // button, a frame, a checkbox and the tooltip body, and the drawer's metrics.
 
+#include "engine/gui/gui_proto_drawer.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_checkbox.h"
 #include "engine/gui/gui_frame.h"
 #include "engine/gui/gui_inner_frame.h"
-#include "engine/gui/gui_proto_drawer.h"
 #include "engine/gui/gui_rect_widget.h"
 #include "tests/engine/gui/gui_test_support.h"
 #include "tests/support/test_support.h"
@@ -112,8 +112,12 @@ TEST_F(ProtoDrawerLook, ACheckedBoxHasAWhiteTickOfTwoTriangles) {
     ExpectQuad(v, 5, 49, 56, 51, 79, 0xFF8C8C8Cu);
     ASSERT_EQ(v.size(), 9u * 4 + 6);
     // The tick over the box grown by 3 px: (50, 57) to (71, 78).
-    const f32 expected[6][2] = {{50, 57 + 0.375f * 21}, {50 + 0.375f * 21, 57 + 0.625f * 21}, {50 + 0.375f * 21, 78},
-                                {50 + 0.375f * 21, 57 + 0.625f * 21}, {71, 57},         {50 + 0.375f * 21, 78}};
+    const f32 expected[6][2] = {{50, 57 + 0.375f * 21},
+                                {50 + 0.375f * 21, 57 + 0.625f * 21},
+                                {50 + 0.375f * 21, 78},
+                                {50 + 0.375f * 21, 57 + 0.625f * 21},
+                                {71, 57},
+                                {50 + 0.375f * 21, 78}};
     for (int i = 0; i < 6; ++i) {
         const BasicVertex& t = v[9 * 4 + size_t(i)];
         EXPECT_FLOAT_EQ(t.m_X, expected[i][0]) << i;

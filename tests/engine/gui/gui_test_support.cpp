@@ -2,9 +2,9 @@
 
 #include "engine/core/files/cpp_package.h"
 #include "engine/graphics/batch.h"
+#include "engine/graphics/frame.h"
 #include "engine/graphics/text/font_manager.h"
 #include "engine/graphics/textures/texture_manager.h"
-#include "engine/graphics/frame.h"
 #include "engine/gui/gui_button.h"
 
 namespace VekTest {

@@ -27,9 +27,7 @@ public:
     bool DrawFrame(Vek::GUIFrame*, VekTime, f32, f32, f32, const Vek::ClipRect*) override;
     bool DrawFrameBackground(Vek::GUIFrame*, VekTime, f32, f32, f32, const Vek::ClipRect*) override { return true; }
     bool DrawInputbox(Vek::GUIInputbox*, VekTime, f32, f32, f32, const Vek::ClipRect*) override { return true; }
-    bool DrawKeySelectBox(Vek::GUIKeySelectBox*, VekTime, f32, f32, f32, const Vek::ClipRect*) override {
-        return true;
-    }
+    bool DrawKeySelectBox(Vek::GUIKeySelectBox*, VekTime, f32, f32, f32, const Vek::ClipRect*) override { return true; }
     bool DrawCheckbox(Vek::GUICheckbox*, VekTime, f32, f32, f32, const Vek::ClipRect*) override;
     bool DrawScrollbar(Vek::GUIScrollbar*, VekTime, f32, f32, f32, const Vek::ClipRect*) override { return true; }
     bool DrawListbox(Vek::GUIListbox*, VekTime, f32, f32, f32, const Vek::ClipRect*) override { return true; }

@@ -28,7 +28,8 @@ using VekTest::Bytes;
 // A widget whose update runs a test's step and answers its result.
 class ProbeWidget : public GUIWidget {
 public:
-    explicit ProbeWidget(const VekString& name, std::vector<std::string>* log = nullptr) : GUIWidget(name), m_Log(log) {}
+    explicit ProbeWidget(const VekString& name, std::vector<std::string>* log = nullptr)
+        : GUIWidget(name), m_Log(log) {}
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override {
         if (m_Log) m_Log->push_back(GetName());
         const bool ok = m_Step ? m_Step(this) : true;
@@ -85,7 +86,7 @@ protected:
 TEST_F(WidgetTest, ATreeMadeByClassNameRoundTripsByteForByte) {
     RefPtr<GUIFrame> frame(Make<GUIFrame>("GUIFrame", "dialog"));
     ASSERT_TRUE(frame);
-    const char* kinds[][2] = {{"GUIButton", "ok"},        {"GUICheckbox", "sound"}, {"GUISeparator", "line"},
+    const char* kinds[][2] = {{"GUIButton", "ok"},        {"GUICheckbox", "sound"},  {"GUISeparator", "line"},
                               {"GUIInnerFrame", "panel"}, {"GUIRectWidget", "rect"}, {"GUITransformWidget", "turn"}};
     for (auto& k : kinds) {
         GUIWidget* w = Make<GUIWidget>(k[0], k[1]);
