@@ -85,6 +85,10 @@ void DestroyAppWindow() {
     SDL_DestroyWindow(w);
 }
 
+void HideAppWindow() {
+    if (SDL_Window* w = GetMainWindow()) SDL_HideWindow(w);
+}
+
 std::string GetAppWindowError() { return g_Error; }
 
 bool GetWindowClientSize(int& width, int& height) {

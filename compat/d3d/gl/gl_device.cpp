@@ -247,18 +247,26 @@ GfxGlDevice* GfxGlDevice::Create(SDL_Window* window, GfxPresentParams* params, s
         *error = "no window";
         return nullptr;
     }
+    // The device holds the GL driver: the functions it loads stay valid for
+    // its whole life, whatever happens to windows meanwhile.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        *error = std::string("SDL_GL_LoadLibrary: ") + SDL_GetError();
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         *error = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+        SDL_GL_UnloadLibrary();
         return nullptr;
     }
     const char* missing = nullptr;
     if (SDL_GL_MakeCurrent(window, context) != 0 || !GfxLoadGlFunctions(&missing)) {
         *error = missing ? std::string("missing ") + missing : std::string(SDL_GetError());
         SDL_GL_DeleteContext(context);
+        SDL_GL_UnloadLibrary();
         return nullptr;
     }
     auto ctx = std::make_shared<GfxGlContext>();
@@ -307,6 +315,7 @@ GfxGlDevice::~GfxGlDevice() {
     m_Ctx->m_Alive = false;
     SDL_GL_MakeCurrent(m_Ctx->m_Window, nullptr);
     SDL_GL_DeleteContext(m_Ctx->m_Context);
+    SDL_GL_UnloadLibrary();
 }
 
 void GfxGlDevice::ApplyPresentMode() {

@@ -27,6 +27,9 @@ struct ProcState {
 ProcState g_Proc;
 DesktopMetrics g_Metrics;
 bool g_ReInitRunning = false;
+// The quit message arrived: the pump is over, the window stays (hidden) until
+// the renderer has let go of it.
+bool g_Closed = false;
 bool g_SystemCursor = true;
 s32 g_Display = -1;
 
@@ -173,10 +176,18 @@ bool Init(const InitSettings& settings) {
                          GetAppWindowError().c_str());
         return false;
     }
+    g_Closed = false;
+    Graphics::SetWindow(GetMainWindow());
     StartWindowTimer(10);
     g_Display = GetWindowDisplay();
     RefreshMetrics();
     return true;
+}
+
+void Destroy() {
+    Graphics::SetWindow(nullptr);
+    DestroyAppWindow();
+    g_Closed = false;
 }
 
 bool ReInit(const InitSettings& settings) {
@@ -203,11 +214,11 @@ bool RequestClose() {
 }
 
 bool PumpMessages() {
-    if (!GetMainWindow()) return false;
+    if (!GetMainWindow() || g_Closed) return false;
     WindowMessage m;
     while (PeekWindowMessage(m))
         if (!WindowProc(m)) return false;
-    return GetMainWindow() != nullptr;
+    return GetMainWindow() != nullptr && !g_Closed;
 }
 
 bool WindowProc(const WindowMessage& m) {
@@ -216,7 +227,10 @@ bool WindowProc(const WindowMessage& m) {
     switch (m.m_Type) {
     case WindowMessageType::Quit:
         root->Log(kLogWarning, "WM_QUIT received");
-        DestroyAppWindow();
+        // Destroyed after the root's release (Destroy): the renderer's device
+        // and the GL driver live as long as the window.
+        HideAppWindow();
+        g_Closed = true;
         return false;
     case WindowMessageType::QuitSignal: QuitSignal(m.m_Value); break;
     case WindowMessageType::Close: RequestClose(); break;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +44,12 @@ TEST(CrashChild, Run) {
     if (m == "segv") {
         volatile int* volatile p = reinterpret_cast<int*>(std::uintptr_t(16));
         *p = 1;
+    } else if (m == "stale_call") {
+        // A call into code that is gone, as after the library holding it was unloaded.
+        void* page = mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        munmap(page, 4096);
+        void (*volatile call)() = reinterpret_cast<void (*)()>(page);
+        call();
     } else if (m == "terminate") {
         std::thread([] { throw std::runtime_error("nobody catches this"); }).join();
     } else if (m == "abort") {
@@ -75,6 +83,19 @@ TEST(CrashHandling, FatalFailuresLogWriteADumpAndExitWithOne) {
         EXPECT_NE(dump.find(c.dumpSignal), std::string::npos) << c.mode << "\n" << dump;
         EXPECT_NE(dump.find("back trace:\n"), std::string::npos) << c.mode;
     }
+}
+
+TEST(CrashHandling, CallThroughAStalePointerStillGivesABackTrace) {
+    VekTest::TempDir dir;
+    EXPECT_EQ(RunChild("stale_call", dir.Path()), 1);
+    std::string dump = VekTest::ReadFileBytes(dir.Path() / "crashdump.dmp");
+    const std::string note = "(no code at pc; the trace goes on from the caller's return address)\n";
+    size_t at = dump.find("back trace:\n" + note);
+    ASSERT_NE(at, std::string::npos) << dump;
+    std::string trace = dump.substr(at + 12 + note.size());
+    // The handler's frames, the signal frame, then the caller and its callers.
+    EXPECT_GE(std::count(trace.begin(), trace.end(), '\n'), 6) << dump;
+    EXPECT_NE(trace.find("(main+"), std::string::npos) << dump;
 }
 
 TEST(CrashHandling, ReportHookReplacesTheLocalDump) {

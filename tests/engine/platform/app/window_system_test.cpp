@@ -3,6 +3,8 @@
 #include "compat/window/main_window.h"
 #include "compat/window/window_messages.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/graphics_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "tests/support/test_support.h"
 
 #include <SDL2/SDL.h>
@@ -67,8 +69,7 @@ protected:
         root->m_Input.Reset();
     }
     void TearDown() override {
-        if (GetMainWindow()) SDL_DestroyWindow(GetMainWindow());
-        SetMainWindow(nullptr);
+        Vek::WindowSystem::Destroy();
         ResetWindowMessages();
         Vek::Root::Get()->m_Input.Reset();
         Vek::Root::Get()->m_AppActive = 1;
@@ -233,9 +234,33 @@ TEST_F(WindowSystemTest, CloseButtonEndsThePump) {
     VekTest::LogCapture log;
     WindowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(Vek::WindowSystem::PumpMessages());
-    EXPECT_EQ(GetMainWindow(), nullptr);
     EXPECT_TRUE(log.Contains("WM_QUIT received"));
     EXPECT_FALSE(Vek::WindowSystem::PumpMessages());
+    // The window waits, hidden, until the process has released the root.
+    ASSERT_NE(GetMainWindow(), nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(GetMainWindow()) & SDL_WINDOW_HIDDEN);
+    Vek::WindowSystem::Destroy();
+    EXPECT_EQ(GetMainWindow(), nullptr);
+}
+
+TEST_F(WindowSystemTest, TheRendererHasTheWindowFromCreationToDestruction) {
+    SDL_Window* window = GetMainWindow();
+    EXPECT_EQ(Vek::Graphics::GetWindow(), window);
+    Vek::InitSettings s = Vek::Root::Get()->m_Settings;
+    ASSERT_TRUE(Vek::DX8Graphics::Init(s));
+    EXPECT_EQ(Vek::Graphics::GetState().m_Window, window);
+    EXPECT_FALSE(Vek::Graphics::GetState().m_OwnsWindow);
+
+    // Shut down and started again, the renderer draws into the same window.
+    Vek::DX8Graphics::ShutDown();
+    EXPECT_EQ(Vek::Graphics::GetWindow(), window);
+    ASSERT_TRUE(Vek::DX8Graphics::Init(s));
+
+    // A window destroyed under a live device takes the device with it.
+    Vek::WindowSystem::Destroy();
+    EXPECT_EQ(Vek::Graphics::GetWindow(), nullptr);
+    EXPECT_EQ(Vek::Graphics::GetState().m_Device, nullptr);
+    EXPECT_EQ(GetMainWindow(), nullptr);
 }
 
 TEST_F(WindowSystemTest, QuitSignalIsHandledLikeClose) {
