@@ -6,6 +6,8 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <boost/filesystem/operations.hpp>
+#include <boost/throw_exception.hpp>
 
 #include <sys/mman.h>
 #include <algorithm>
@@ -50,6 +52,11 @@ TEST(CrashChild, Run) {
         munmap(page, 4096);
         void (*volatile call)() = reinterpret_cast<void (*)()>(page);
         call();
+    } else if (m == "boost") {
+        boost::throw_exception(std::runtime_error("malformed escape"));
+    } else if (m == "boost_library") {
+        // On a thread of its own: nothing catches what the library throws.
+        std::thread([&] { boost::filesystem::file_size((dir / "missing").string()); }).join();
     } else if (m == "terminate") {
         std::thread([] { throw std::runtime_error("nobody catches this"); }).join();
     } else if (m == "abort") {
@@ -73,12 +80,17 @@ TEST(CrashHandling, FatalFailuresLogWriteADumpAndExitWithOne) {
         {"segv", "Invalid storage access (SIGSEGV)", "signal: 11 (SIGSEGV)"},
         {"terminate", "Abnormal program termination (terminate() function was called)", "signal: 0 (none)"},
         {"abort", "Abnormal termination (SIGABRT)", "signal: 6 (SIGABRT)"},
+        // Errors of Boost's headers and of its compiled libraries.
+        {"boost", "Exception from boost", "signal: 0 (none)"},
+        {"boost_library", "Exception from boost", "signal: 0 (none)"},
     };
     for (const Case& c : cases) {
         VekTest::TempDir dir;
         EXPECT_EQ(RunChild(c.mode, dir.Path()), 1) << c.mode;
         std::string log = VekTest::ReadFileBytes(dir.Path() / "child_log.txt");
         EXPECT_NE(log.find(c.message), std::string::npos) << c.mode << "\n" << log;
+        if (std::string(c.mode).starts_with("boost"))
+            EXPECT_EQ(log.find("Abnormal program termination"), std::string::npos) << c.mode << "\n" << log;
         std::string dump = VekTest::ReadFileBytes(dir.Path() / "crashdump.dmp");
         EXPECT_NE(dump.find(c.dumpSignal), std::string::npos) << c.mode << "\n" << dump;
         EXPECT_NE(dump.find("back trace:\n"), std::string::npos) << c.mode;
