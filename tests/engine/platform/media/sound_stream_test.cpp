@@ -310,7 +310,7 @@ TEST_F(StreamTest, ManagedStreamsOwnersVolumesAndReloads) {
     shared->Pause();
     Manager()->Update(0.1f);
     EXPECT_FLOAT_EQ(shared->GetPlayedTime(), 0.1f);
-    Manager()->SetPaused(true);
+    shared->Resume();
     EXPECT_EQ(shared->GetPauseCount(), 0);
 
     // Reloading reopens the file by the stream's name.
