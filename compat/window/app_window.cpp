@@ -1,5 +1,6 @@
 #include "compat/window/app_window.h"
 
+#include "compat/window/cursor.h"
 #include "compat/window/hidden_window.h"
 #include "compat/window/main_window.h"
 
@@ -55,6 +56,7 @@ bool CreateAppWindow(const AppWindowSpec& spec) {
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_StartTextInput();
     SetMainWindow(w);
+    ReadPointerFromSystem();
     return true;
 }
 

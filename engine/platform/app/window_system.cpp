@@ -313,8 +313,9 @@ bool IsCursorOverWindow() {
     const InitSettings& s = Root::Get()->m_Settings;
     if (!ScaledBorderless(s)) return true;
     int x = 0, y = 0;
+    if (!GetCursorClientPos(x, y)) return false;
     const Graphics::ScreenFitRect r = Graphics::ScaledImageRect();
-    if (!GetCursorClientPos(x, y) || r.m_Width <= 0 || r.m_Height <= 0) return true;
+    if (r.m_Width <= 0 || r.m_Height <= 0) return true;
     return x >= r.m_X && x <= r.m_X + r.m_Width && y >= r.m_Y && y <= r.m_Y + r.m_Height;
 }
 

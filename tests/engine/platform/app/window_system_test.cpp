@@ -1,5 +1,6 @@
 #include "engine/platform/app/window_system.h"
 
+#include "compat/window/cursor.h"
 #include "compat/window/main_window.h"
 #include "compat/window/window_messages.h"
 #include "engine/core/root/root.h"
@@ -205,6 +206,30 @@ TEST_F(WindowSystemTest, MouseButtonsCountOnlyOverTheWindow) {
     WindowEvent(SDL_WINDOWEVENT_LEAVE);
     Vek::WindowSystem::PumpMessages();
     EXPECT_EQ(Vek::Root::Get()->m_CursorInWindow, 0);
+}
+
+TEST_F(WindowSystemTest, AnUnknownCursorIsNeverOverTheWindow) {
+    // The offscreen driver has no desktop pointer: unknown until an event tells.
+    int x = 0, y = 0;
+    EXPECT_FALSE(GetCursorClientPos(x, y));
+    WindowEvent(SDL_WINDOWEVENT_ENTER);
+    Vek::WindowSystem::PumpMessages();
+    Vek::InitSettings& s = Vek::Root::Get()->m_Settings;
+    for (u8 mode : {Vek::kDisplayWindowed, Vek::kDisplayBorderless}) {
+        s.m_DisplayMode = mode;
+        s.m_ProportionalScaling = 1;
+        EXPECT_FALSE(Vek::IsCursorOverWindow()) << int(mode);
+    }
+    s.m_DisplayMode = Vek::kDisplayWindowed;
+    s.m_ProportionalScaling = 0;
+    Vek::WindowSystem::PumpMessages();
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_TRUE(KeyState(Vek::VK_LBUTTON) & Vek::kKeyDown);
+    EXPECT_TRUE(Vek::IsCursorOverWindow());
+    // A new window reads the pointer again, which this driver cannot tell.
+    ReadPointerFromSystem();
+    EXPECT_FALSE(GetCursorClientPos(x, y));
 }
 
 TEST_F(WindowSystemTest, CursorMapsToTheLogicalScreen) {
