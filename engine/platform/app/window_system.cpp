@@ -72,11 +72,14 @@ bool ScaledBorderless(const InitSettings& s) {
     return s.m_DisplayMode == kDisplayBorderless && s.m_ProportionalScaling;
 }
 
-// After a move or resize: the back buffer follows the client area.
+// After a move or resize: the back buffer follows the client area, unless
+// that already has the size of the settings (a size the program set itself).
 void Resynchronise() {
     Root* root = Root::Get();
+    const InitSettings& s = root->m_Settings;
     s32 w = 0, h = 0;
-    if (WindowSystem::GetClientSize(w, h)) {
+    if (WindowSystem::GetClientSize(w, h) &&
+        (w != s.m_WindowWidth || h != s.m_WindowHeight || s.m_DisplayMode != kDisplayWindowed)) {
         InitSettings copy = root->m_Settings;
         copy.m_WindowWidth = w;
         copy.m_WindowHeight = h;

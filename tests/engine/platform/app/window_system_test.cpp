@@ -297,6 +297,45 @@ TEST_F(WindowSystemTest, QuitSignalIsHandledLikeClose) {
     EXPECT_TRUE(log.Contains("WM_QUIT received"));
 }
 
+// The renderer follows the window once for all the size events a drag sends
+// before the next frame, and never for a size the program set itself.
+TEST_F(WindowSystemTest, SizeChangesResynchroniseOncePerFrameAndNotForOwnSizes) {
+    Vek::Root* root = Vek::Root::Get();
+    const Vek::RootHooks saved = Vek::GetRootHooks();
+    const u8 wasInitialized = root->m_Initialized;
+    static std::vector<std::pair<s32, s32>> reinits;
+    reinits.clear();
+    Vek::RootHooks& hooks = Vek::GetRootHooks();
+    hooks.m_GraphicsReInit = [](const Vek::InitSettings& s) {
+        reinits.emplace_back(s.m_WindowWidth, s.m_WindowHeight);
+        return true;
+    };
+    hooks.m_WindowReInit = &Vek::WindowSystem::ReInit;
+    hooks.m_AudioReInit = nullptr;
+    root->m_Initialized = 1;
+
+    // A drag: the size changes several times before the pump runs.
+    for (int w : {660, 680, 700}) {
+        SDL_SetWindowSize(GetMainWindow(), w, 400);
+        WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    }
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_EQ(reinits, (std::vector<std::pair<s32, s32>>{{700, 400}}));
+    EXPECT_EQ(root->m_Settings.m_WindowWidth, 700);
+
+    // The program sets a size itself: one re-initialisation, its own.
+    Vek::InitSettings next = root->m_Settings;
+    next.m_WindowWidth = 800;
+    next.m_WindowHeight = 450;
+    ASSERT_TRUE(root->VekInit(next));
+    Vek::WindowSystem::PumpMessages();
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_EQ(reinits, (std::vector<std::pair<s32, s32>>{{700, 400}, {800, 450}}));
+
+    root->m_Initialized = wasInitialized;
+    Vek::GetRootHooks() = saved;
+}
+
 TEST_F(WindowSystemTest, ReInitAppliesTheNewSize) {
     Vek::Root* root = Vek::Root::Get();
     Vek::InitSettings next = root->m_Settings;
