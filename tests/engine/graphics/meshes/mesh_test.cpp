@@ -281,6 +281,40 @@ TEST_F(MeshAnimationTest, LoopsAndSingleKeys) {
     EXPECT_TRUE(unbound->Update(1));
 }
 
+// Endless loops wrap in one step, also for a time far past the end or an
+// animation too short to be taken off a large time one length at a time.
+TEST_F(MeshAnimationTest, WrappingTakesOneStep) {
+    Make({0, 1e-30f}, {At(0), At(1)});
+    m_Inst->SetTime(1e30f);
+    m_Inst->Update(0);
+    EXPECT_GT(m_Inst->GetTime(), 0);
+    EXPECT_LE(m_Inst->GetTime(), 1e-30f);
+
+    Make({0, 2}, {At(0), At(2)});
+    m_Inst->SetTime(3e9f);
+    m_Inst->Update(0.5f);
+    EXPECT_GT(m_Inst->GetTime(), 0);
+    EXPECT_LE(m_Inst->GetTime(), 2);
+
+    // The same place and loop count as taking one length at a time.
+    const struct {
+        f32 time, last;
+        s32 remaining;
+        f32 wrapped;
+        s32 left;
+    } cases[] = {
+        {5.5f, 2, -1, 1.5f, -1}, {6, 2, -1, 2, -1},     {5.5f, 2, 1, 3.5f, 0},
+        {5.5f, 2, 2, 1.5f, 0},   {5.5f, 2, 9, 1.5f, 7}, {1, 2, 3, 1, 3},
+    };
+    for (const auto& c : cases) {
+        f32 t = c.time;
+        s32 r = c.remaining;
+        WrapTime(t, c.last, r);
+        EXPECT_FLOAT_EQ(t, c.wrapped) << c.time << " " << c.remaining;
+        EXPECT_EQ(r, c.left) << c.time << " " << c.remaining;
+    }
+}
+
 class MeshDrawing : public VekTest::TextureGraphics {};
 
 TEST_F(MeshDrawing, InstanceAndGroupObject) {
