@@ -334,7 +334,6 @@ TEST_F(MeshDrawing, InstanceAndGroupObject) {
     RefPtr<SimpleGroupObject> group(new SimpleGroupObject("g"));
     group->InsertObject(inst.Get(), 0, 1);
     BeginFrame();
-    Graphics::SetPrimitiveKind(1);
     group->Render(0);
     EXPECT_EQ(PendingVertices(3).size(), 3u);
     EXPECT_EQ(PendingVertices(3)[1].m_X, 4);
@@ -342,7 +341,6 @@ TEST_F(MeshDrawing, InstanceAndGroupObject) {
 
     group->SetBackground(Color(0xFFFF0000u));
     Device()->m_Draws.clear();
-    Graphics::SetPrimitiveKind(0);
     group->Render(0);
     std::vector<BasicVertex> v = DrawnVertices();
     ASSERT_GE(v.size(), 4u);
