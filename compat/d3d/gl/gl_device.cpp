@@ -105,30 +105,48 @@ GfxGlTexture::GfxGlTexture(std::shared_ptr<GfxGlContext> ctx, uint32_t width, ui
                            uint32_t usage, GfxFormat format, GfxPool pool)
     : GfxMemoryTexture(width, height, levels, usage, format, pool), m_Ctx(std::move(ctx)) {}
 
-void GfxGlContext::DeleteTexture(GLuint texture, GLuint framebuffer) {
-    if (!m_Alive || (!texture && !framebuffer)) return;
+namespace {
+
+void DeleteNames(GfxGlContext::NameKind kind, GLsizei n, const GLuint* names) {
+    switch (kind) {
+        case GfxGlContext::kTexture: gl.DeleteTextures(n, names); break;
+        case GfxGlContext::kFramebuffer: gl.DeleteFramebuffers(n, names); break;
+        case GfxGlContext::kRenderbuffer: gl.DeleteRenderbuffers(n, names); break;
+        default: gl.DeleteBuffers(n, names); break;
+    }
+}
+
+}  // namespace
+
+void GfxGlContext::Delete(NameKind kind, GLuint name) {
+    if (!m_Alive || !name) return;
     if (!OnOwnerThread()) {
         std::lock_guard<std::mutex> lock(m_PendingMutex);
-        if (texture) m_PendingTextures.push_back(texture);
-        if (framebuffer) m_PendingFramebuffers.push_back(framebuffer);
+        m_Pending[kind].push_back(name);
         return;
     }
-    if (framebuffer) gl.DeleteFramebuffers(1, &framebuffer);
-    if (texture) gl.DeleteTextures(1, &texture);
-    ++m_Deletions;
+    DeleteNames(kind, 1, &name);
+    // GL may hand a texture's or depth buffer's name out again.
+    if (kind == kTexture || kind == kRenderbuffer) ++m_Deletions;
+}
+
+void GfxGlContext::DeleteTexture(GLuint texture, GLuint framebuffer) {
+    Delete(kFramebuffer, framebuffer);
+    Delete(kTexture, texture);
 }
 
 void GfxGlContext::DeletePending() {
-    std::vector<GLuint> textures, framebuffers;
+    std::vector<GLuint> pending[kNameKinds];
     {
         std::lock_guard<std::mutex> lock(m_PendingMutex);
-        textures.swap(m_PendingTextures);
-        framebuffers.swap(m_PendingFramebuffers);
+        for (int k = 0; k < kNameKinds; ++k) pending[k].swap(m_Pending[k]);
     }
-    if (textures.empty() && framebuffers.empty()) return;
-    if (!framebuffers.empty()) gl.DeleteFramebuffers(GLsizei(framebuffers.size()), framebuffers.data());
-    if (!textures.empty()) gl.DeleteTextures(GLsizei(textures.size()), textures.data());
-    ++m_Deletions;
+    // Framebuffers before the textures they show.
+    for (NameKind k : {kFramebuffer, kTexture, kRenderbuffer, kBuffer}) {
+        if (pending[k].empty()) continue;
+        DeleteNames(k, GLsizei(pending[k].size()), pending[k].data());
+        if (k == kTexture || k == kRenderbuffer) ++m_Deletions;
+    }
 }
 
 GfxGlTexture::~GfxGlTexture() { m_Ctx->DeleteTexture(m_Id, m_Fbo); }
@@ -209,11 +227,7 @@ GfxGlDepthSurface::GfxGlDepthSurface(std::shared_ptr<GfxGlContext> ctx, uint32_t
                                      GfxFormat format)
     : GfxMemorySurface(width, height, format, kGfxPoolDefault, false), m_Ctx(std::move(ctx)) {}
 
-GfxGlDepthSurface::~GfxGlDepthSurface() {
-    if (!m_Id || !m_Ctx->m_Alive) return;
-    gl.DeleteRenderbuffers(1, &m_Id);
-    ++m_Ctx->m_Deletions;
-}
+GfxGlDepthSurface::~GfxGlDepthSurface() { m_Ctx->Delete(GfxGlContext::kRenderbuffer, m_Id); }
 
 GLuint GfxGlDepthSurface::Renderbuffer() {
     if (!m_Id) {
