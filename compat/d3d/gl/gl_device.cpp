@@ -254,6 +254,9 @@ void GfxGlBuffer<Interface>::Bind(GLenum target, size_t, size_t end) {
     }
 }
 
+template class GfxGlBuffer<GfxVertexBuffer>;
+template class GfxGlBuffer<GfxIndexBuffer>;
+
 // ---- device -----------------------------------------------------------------
 
 GfxGlDevice* GfxGlDevice::Create(SDL_Window* window, GfxPresentParams* params, std::string* error) {
