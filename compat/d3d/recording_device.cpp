@@ -410,6 +410,7 @@ GfxResult GfxRecordingDevice::DrawIndexedPrimitive(GfxPrimitive type, int32_t ba
     size_t begin = m_StreamOffset + size_t(baseVertex + int32_t(minIndex)) * m_StreamStride;
     size_t end = begin + size_t(numVertices) * m_StreamStride;
     if (vb && end <= vb->m_Bytes.size()) d.m_Vertices.assign(vb->m_Bytes.begin() + begin, vb->m_Bytes.begin() + end);
+    d.m_View = m_Transforms[kGfxTransformView];
     m_Draws.push_back(std::move(d));
     return kGfxOk;
 }

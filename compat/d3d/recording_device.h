@@ -25,13 +25,15 @@ struct GfxRecording {
     void Log(const std::string& line) { m_Calls.push_back(line); }
 };
 
-// One draw call with a copy of the vertices it used.
+// One draw call with a copy of the vertices it used and the view transform
+// it was drawn with.
 struct GfxRecordedDraw {
     GfxPrimitive m_Type = kGfxTriangleList;
     uint32_t m_Primitives = 0;
     bool m_Indexed = false;
     std::vector<uint8_t> m_Vertices;
     uint32_t m_Stride = 0;
+    GfxMatrix m_View = GfxMatrixIdentity();
 };
 
 class GfxRecordingDevice : public GfxDevice, private GfxBindings {

@@ -252,6 +252,7 @@ Object* BasicSerializator::LoadHierarchy(Object* reloadInto, bool addRef, bool q
     m_Loading = 1;
     m_Quiet = quiet ? 1 : 0;
     m_Damaged = false;
+    m_FailedRecords = 0;
     ObjectFileLoadScope scope;
     Object* root = nullptr;
     if (m_Stream) {
@@ -318,6 +319,7 @@ Object* BasicSerializator::LoadHierarchyRecursive(Object* reloadInto, bool addRe
     s32 consumed = Tell() - start;
     m_Stream->Seek(start + s32(blockSize), 0);
     if (!ok) {
+        ++m_FailedRecords;
         if (!m_Quiet)
             Log()->Log(kLogError, "Object (%s/%s) load failed -> object and children will be skipped",
                        header.m_Name.c_str(), header.m_ClassName.c_str());
@@ -332,7 +334,12 @@ Object* BasicSerializator::LoadHierarchyRecursive(Object* reloadInto, bool addRe
                    header.m_Name.c_str(), header.m_ClassName.c_str(), consumed, s32(blockSize));
 
     u32 count = 0;
-    if (m_Stream->Read32(&count, 1) != 1 || !CountFits(count, kChildEntryBytes, "child count out of the file", header)) {
+    if (m_Stream->Read32(&count, 1) != 1) {
+        MarkDamaged("child count cut short", header);
+        drop();
+        return nullptr;
+    }
+    if (!CountFits(count, kChildEntryBytes, "child count out of the file", header)) {
         drop();
         return nullptr;
     }

@@ -46,6 +46,9 @@ class BasicSerializator : public Serializator, public ObjectSerializator {
     void WriteCRC();
     // False when a trailer is there and does not match; a file without one passes.
     bool VerifyCRC();
+    // After LoadHierarchy: true when the stream was damaged or a record's
+    // data failed to load (and was skipped with its subtree).
+    bool HadLoadErrors() const { return m_Damaged || m_FailedRecords > 0; }
 
     void AddChild(Object* obj, VekGroup group) override;
     void ResetChildren() override { m_Children = nullptr; }
@@ -115,6 +118,7 @@ private:
     // Load state.
     s64 m_StreamSize = 0;
     bool m_Damaged = false;
+    u32 m_FailedRecords = 0;
     u32 m_CurrentOwner = 0;
     std::vector<Object*> m_Chain;
     std::unordered_map<VekString, Class*> m_Classes;

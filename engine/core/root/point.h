@@ -2,6 +2,7 @@
 #include "engine/core/types.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace Vek {
 
@@ -17,10 +18,29 @@ struct Point2D {
     Point2D operator+(const Point2D& o) const { return Point2D(m_X + o.m_X, m_Y + o.m_Y); }
     Point2D operator-(const Point2D& o) const { return Point2D(m_X - o.m_X, m_Y - o.m_Y); }
 
-    T Length() const { return static_cast<T>(std::sqrt(m_X * m_X + m_Y * m_Y)); }
+    // Integer points: squares and sum in their own type, the root taken in
+    // double precision of the sum as f32 (coordinates within +-32767).
+    auto Length() const {
+        if constexpr (std::is_integral_v<T>) {
+            const auto sum = m_X * m_X + m_Y * m_Y;
+            return f32(std::sqrt(f64(f32(sum))));
+        } else {
+            return static_cast<T>(std::sqrt(m_X * m_X + m_Y * m_Y));
+        }
+    }
+    // Turns the point about the origin by a (radians): (x cos a - y sin a,
+    // y cos a + x sin a), with sine and cosine taken at extended precision.
+    Point2D& Rotate(f32 a) {
+        const f32 s = f32(std::sin(static_cast<long double>(a)));
+        const f32 c = f32(std::cos(static_cast<long double>(a)));
+        const T x = m_X, y = m_Y;
+        m_X = static_cast<T>(x * c - y * s);
+        m_Y = static_cast<T>(y * c + x * s);
+        return *this;
+    }
     // Divides both coordinates by the length; a zero-length point stays as it is.
     void Normalize() {
-        T len = Length();
+        T len = static_cast<T>(Length());
         if (len != 0) {
             m_X /= len;
             m_Y /= len;

@@ -73,6 +73,7 @@ void Root::DeleteThis() {
         return a->GetReleaseOrder() > b->GetReleaseOrder();
     });
     for (ResourceManagerBase* m : managers) {
+        if (GetRootHooks().m_DeleteManagerPreview) GetRootHooks().m_DeleteManagerPreview(m);
         Event shutdown(kShutdownEvent, 0, this);
         m->OnEvent(shutdown);
     }

@@ -6,6 +6,8 @@
 
 namespace Vek {
 
+class Object;
+
 // The launcher's system message box: the buttons shown, the icon and what
 // the user chose.
 enum SystemBoxButtons : s32 {
@@ -50,6 +52,10 @@ struct RootHooks {
     // UTF-8 text, buttons, icon); answers the button pressed. The window
     // system fills it and the launcher may take it over.
     s32 (*m_ShowSystemMessageBox)(const VekString& caption, const VekString& text, s32 buttons, s32 icon) = nullptr;
+    // At shutdown, for each resource manager before it is told to shut down:
+    // deletes the preview object of a manager that is an external
+    // previewable. The particle library fills it.
+    void (*m_DeleteManagerPreview)(Object* manager) = nullptr;
 };
 
 RootHooks& GetRootHooks();

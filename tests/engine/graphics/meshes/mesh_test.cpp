@@ -13,6 +13,7 @@
 #include "engine/graphics/meshes/simple_group_object.h"
 #include "engine/graphics/meshes/simple_mesh.h"
 #include "tests/engine/graphics/texture_fixture.h"
+#include "tests/support/record_serializator.h"
 #include "tests/support/test_support.h"
 
 #include <cstring>
@@ -22,26 +23,7 @@ namespace {
 using namespace Vek;
 using VekTest::LogCapture;
 
-// A record serializator over a byte array: what one class writes, alone.
-class RecordSerializator : public ObjectSerializator {
-public:
-    explicit RecordSerializator(bool loading) : m_Loading(loading) {}
-    void AddChild(Object* obj, VekGroup group) override { m_Children.push_back(obj); }
-    void ResetChildren() override {}
-    bool IsLoading() override { return m_Loading; }
-    u8 GetVersion() override { return 1; }
-    File* GetStream() override { return m_File.Get(); }
-    u32 SerializeBytes(void* buffer, u32 count) override {
-        return u32(m_Loading ? m_File->Read(buffer, count) : m_File->Write(buffer, count));
-    }
-    bool SerializeString(VekString& text) override { return m_Loading ? m_File->ReadString(text) : m_File->WriteString(text); }
-    u32 WriteU32(Object*) override { return 0; }
-    bool SerializeObjectPointer(void**, const Class*) override { return false; }
-
-    bool m_Loading;
-    RefPtr<VectorFile> m_File = RefPtr<VectorFile>(new VectorFile);
-    std::vector<Object*> m_Children;
-};
+using VekTest::RecordSerializator;
 
 std::vector<MeshVertex> Tri(f32 x, u32 color = 0xFF000000u) {
     return {{x, 0, 0, color, 0, 0}, {x + 1, 0, 0, color, 1, 0}, {x, 1, 0, color, 0, 1}};
