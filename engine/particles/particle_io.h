@@ -22,9 +22,11 @@ public:
     ObjectSerializator* Serializator() const { return m_Ser; }
 
     BlockIO& U8(u8& v);
+    BlockIO& S8(s8& v) { return U8(reinterpret_cast<u8&>(v)); }
     BlockIO& Bool(bool& v);
     BlockIO& S16(s16& v);
     BlockIO& U32(u32& v);
+    BlockIO& S32(s32& v) { return U32(reinterpret_cast<u32&>(v)); }
     BlockIO& F32(f32& v);
     BlockIO& Point(Point2D_f32& p) { return F32(p.m_X).F32(p.m_Y); }
     BlockIO& Point(Point2D_u32& p) { return U32(p.m_X).U32(p.m_Y); }

@@ -1,6 +1,7 @@
 #include "tests/support/engine_class_table.h"
 
 #include "engine/core/object/class.h"
+#include "engine/core/object/property.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,18 @@ void ExpectEngineClassesRegistered(const std::vector<const char*>& names) {
         const bool hasProperties = cls->m_ValueProperties.Size() || cls->m_GroupProperties.Size() ||
                                    cls->m_FunctionProperties.Size();
         EXPECT_EQ(hasProperties, entry->m_Properties) << name << ": properties";
+    }
+}
+
+void ExpectClassProperties(const std::vector<ClassProperty>& properties) {
+    for (const ClassProperty& p : properties) {
+        Vek::Class* cls = Vek::Class::FindClass(p.m_Class);
+        if (!cls) {
+            ADD_FAILURE() << p.m_Class << " is not registered";
+            continue;
+        }
+        const bool found = cls->FindValueProperty(p.m_Name) || cls->m_GroupProperties.FindObject(p.m_Name, nullptr);
+        EXPECT_TRUE(found) << p.m_Class << " " << p.m_Name;
     }
 }
 

@@ -29,4 +29,12 @@ const std::vector<EngineClass>& EngineClassTable();
 // found by name, with its bases, factories and marks.
 void ExpectEngineClassesRegistered(const std::vector<const char*>& names);
 
+struct ClassProperty {
+    const char* m_Class;
+    const char* m_Name;
+};
+// Checks that each class registers a value or group property of that
+// display name.
+void ExpectClassProperties(const std::vector<ClassProperty>& properties);
+
 }  // namespace VekTest

@@ -334,7 +334,12 @@ Object* BasicSerializator::LoadHierarchyRecursive(Object* reloadInto, bool addRe
                    header.m_Name.c_str(), header.m_ClassName.c_str(), consumed, s32(blockSize));
 
     u32 count = 0;
-    if (m_Stream->Read32(&count, 1) != 1 || !CountFits(count, kChildEntryBytes, "child count out of the file", header)) {
+    if (m_Stream->Read32(&count, 1) != 1) {
+        MarkDamaged("child count cut short", header);
+        drop();
+        return nullptr;
+    }
+    if (!CountFits(count, kChildEntryBytes, "child count out of the file", header)) {
         drop();
         return nullptr;
     }

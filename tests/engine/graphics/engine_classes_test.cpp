@@ -40,11 +40,7 @@ TEST(EngineClasses, GraphicsClassesRegisterAsTheTableSays) {
 }
 
 TEST(EngineClasses, GraphicsClassPropertiesByName) {
-    struct Prop {
-        const char* m_Class;
-        const char* m_Name;
-    };
-    const Prop props[] = {
+    VekTest::ExpectClassProperties({
         {"Texture", "Sprite Count"},
         {"TextureManager", "Textures"},
         {"PolygonTexture", "Texture"},
@@ -81,13 +77,7 @@ TEST(EngineClasses, GraphicsClassPropertiesByName) {
         {"TTFFreeTypeFont", "Aliasing power"},
         {"TTFFreeTypeFont", "Outline"},
         {"TTFFreeTypeFont", "Cell size"},
-    };
-    for (const Prop& p : props) {
-        Class* cls = Class::FindClass(p.m_Class);
-        ASSERT_NE(cls, nullptr) << p.m_Class;
-        bool found = cls->FindValueProperty(p.m_Name) || cls->m_GroupProperties.FindObject(p.m_Name, nullptr);
-        EXPECT_TRUE(found) << p.m_Class << " " << p.m_Name;
-    }
+    });
 }
 
 }  // namespace

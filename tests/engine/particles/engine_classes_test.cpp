@@ -50,11 +50,7 @@ TEST(EngineClasses, ParticleClassesRegisterAsTheTableSays) {
 }
 
 TEST(EngineClasses, ParticleClassPropertiesByName) {
-    struct Prop {
-        const char* m_Class;
-        const char* m_Name;
-    };
-    const Prop props[] = {
+    VekTest::ExpectClassProperties({
         {"ParticleEffect", "Effect Time"},
         {"ParticleEffect", "Loops"},
         {"ParticleEffect", "Effect Reset Time"},
@@ -244,13 +240,7 @@ TEST(EngineClasses, ParticleClassPropertiesByName) {
         {"PreviewableHelper", "IPreviewable Target"},
         {"PreviewableHelper", "Do Update"},
         {"PreviewableHelper", "Do Render"},
-    };
-    for (const Prop& p : props) {
-        Class* cls = Class::FindClass(p.m_Class);
-        ASSERT_NE(cls, nullptr) << p.m_Class;
-        bool found = cls->FindValueProperty(p.m_Name) || cls->m_GroupProperties.FindObject(p.m_Name, nullptr);
-        EXPECT_TRUE(found) << p.m_Class << " " << p.m_Name;
-    }
+    });
 }
 
 // A resource manager that an external preview host shows.
