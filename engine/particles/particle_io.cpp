@@ -22,6 +22,21 @@ BlockIO& BlockIO::S16(s16& v) {
     return *this;
 }
 
+BlockIO& BlockIO::U16(u16& v) {
+    if (m_Ok && m_Ser->Serialize16(&v, 1) != 1) m_Ok = false;
+    return *this;
+}
+
+BlockIO& BlockIO::S32(s32& v) {
+    if (m_Ok && m_Ser->Serialize32(&v, 1) != 1) m_Ok = false;
+    return *this;
+}
+
+BlockIO& BlockIO::U64(u64& v) {
+    if (m_Ok && m_Ser->Serialize64(&v, 1) != 1) m_Ok = false;
+    return *this;
+}
+
 BlockIO& BlockIO::U32(u32& v) {
     if (m_Ok && m_Ser->Serialize32(&v, 1) != 1) m_Ok = false;
     return *this;
@@ -37,13 +52,17 @@ BlockIO& BlockIO::String(VekString& s) {
     return *this;
 }
 
+BlockIO& BlockIO::OptionalString(bool& present, VekString& s) {
+    Bool(present);
+    if (m_Ok && present) String(s);
+    return *this;
+}
+
 BlockIO& BlockIO::TextureRef(RefPtr<Texture>& texture) {
-    u8 has = texture ? 1 : 0;
-    U8(has);
-    if (!m_Ok || !has) return *this;
-    VekString path = m_Loading ? VekString() : texture->GetName();
-    String(path);
-    if (m_Ok && m_Loading) {
+    bool has = bool(texture);
+    VekString path = has && !m_Loading ? texture->GetName() : VekString();
+    OptionalString(has, path);
+    if (m_Ok && m_Loading && has) {
         texture = nullptr;
         // The manager's reference becomes the handle's.
         Texture* t = TextureManager::Get()->GetResource(path, true);

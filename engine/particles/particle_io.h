@@ -25,14 +25,18 @@ public:
     BlockIO& S8(s8& v) { return U8(reinterpret_cast<u8&>(v)); }
     BlockIO& Bool(bool& v);
     BlockIO& S16(s16& v);
+    BlockIO& U16(u16& v);
     BlockIO& U32(u32& v);
-    BlockIO& S32(s32& v) { return U32(reinterpret_cast<u32&>(v)); }
+    BlockIO& S32(s32& v);
+    BlockIO& U64(u64& v);
     BlockIO& F32(f32& v);
     BlockIO& Point(Point2D_f32& p) { return F32(p.m_X).F32(p.m_Y); }
     BlockIO& Point(Point2D_u32& p) { return U32(p.m_X).U32(p.m_Y); }
     BlockIO& Point(Point3D_f32& p) { return F32(p.m_X).F32(p.m_Y).F32(p.m_Z); }
     BlockIO& ColorValue(Color& c) { return U32(c.m_Value); }
     BlockIO& String(VekString& s);
+    // A presence flag (u8), then the string when it is set.
+    BlockIO& OptionalString(bool& present, VekString& s);
     // u8 flag, then the texture's path when the flag is set. Reading a set
     // flag releases the texture held and takes the named one from the texture
     // manager with a reference; a clear flag leaves the texture as it is.

@@ -284,8 +284,8 @@ void ExpectEngineClassesRegistered(const std::vector<const char*>& names) {
     }
 }
 
-void ExpectClassProperties(const std::vector<ClassProperty>& properties) {
-    for (const ClassProperty& p : properties) {
+void ExpectEnginePropertiesFound(const std::vector<EngineProperty>& properties) {
+    for (const EngineProperty& p : properties) {
         Vek::Class* cls = Vek::Class::FindClass(p.m_Class);
         if (!cls) {
             ADD_FAILURE() << p.m_Class << " is not registered";

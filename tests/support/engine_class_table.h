@@ -29,12 +29,12 @@ const std::vector<EngineClass>& EngineClassTable();
 // found by name, with its bases, factories and marks.
 void ExpectEngineClassesRegistered(const std::vector<const char*>& names);
 
-struct ClassProperty {
+// A property of a class by display name: a value property or a group property.
+struct EngineProperty {
     const char* m_Class;
     const char* m_Name;
 };
-// Checks that each class registers a value or group property of that
-// display name.
-void ExpectClassProperties(const std::vector<ClassProperty>& properties);
+// Expects each class to be registered with a property of that name.
+void ExpectEnginePropertiesFound(const std::vector<EngineProperty>& properties);
 
 }  // namespace VekTest

@@ -41,7 +41,7 @@ TEST(EngineClasses, HierarchyClassesRegisterAsTheTableSays) {
 }
 
 TEST(EngineClasses, HierarchyClassPropertiesByName) {
-    VekTest::ExpectClassProperties({
+    VekTest::ExpectEnginePropertiesFound({
         {"HierHierarchy", "BodyParts"},
         {"HierHierarchy", "Directions"},
         {"HierHierarchy", "Constraints"},

@@ -13,12 +13,10 @@ namespace {
 
 using namespace Vek;
 
-class HierGl : public VekTest::GlGraphics {
+class HierGl : public VekTest::GlTextureGraphics {
 protected:
     void SetUp() override {
-        VekTest::GlGraphics::SetUp();
-        m_Package = new VekTest::MemoryPackage;
-        Root::Get()->InsertObject(m_Package, kRootPackages);
+        VekTest::GlTextureGraphics::SetUp();
         m_Package->Add("chars\\gl.png", VekTest::SolidPng(32, 32, 0xFFFFFFFFu));
         Texture* t = TextureManager::Get()->GetResource("chars\\gl.png", false);
         t->AddSprite(0, 0, 10, 20, 5, 20);
@@ -34,13 +32,7 @@ protected:
     void TearDown() override {
         delete m_Inst;
         m_Hierarchy = nullptr;
-        if (TextureManager* m = TextureManager::GetIfExists()) {
-            std::vector<Object*> left;
-            m->EnumObjects(0, left);
-            for (Object* o : left) m->RemoveObject(o);
-        }
-        Root::Get()->RemoveObject(m_Package, kRootPackages);
-        VekTest::GlGraphics::TearDown();
+        VekTest::GlTextureGraphics::TearDown();
     }
     // The frame with the instance drawn at (20, 40).
     std::vector<u32> Draw() {
@@ -52,7 +44,6 @@ protected:
     }
     u32 At(const std::vector<u32>& pixels, int x, int y) const { return pixels[size_t(y) * m_Width + x]; }
 
-    VekTest::MemoryPackage* m_Package = nullptr;
     RefPtr<HierHierarchy> m_Hierarchy;
     HierHierarchyInstance* m_Inst = nullptr;
 };

@@ -40,7 +40,7 @@ TEST(EngineClasses, GraphicsClassesRegisterAsTheTableSays) {
 }
 
 TEST(EngineClasses, GraphicsClassPropertiesByName) {
-    VekTest::ExpectClassProperties({
+    VekTest::ExpectEnginePropertiesFound({
         {"Texture", "Sprite Count"},
         {"TextureManager", "Textures"},
         {"PolygonTexture", "Texture"},

@@ -50,7 +50,7 @@ TEST(EngineClasses, ParticleClassesRegisterAsTheTableSays) {
 }
 
 TEST(EngineClasses, ParticleClassPropertiesByName) {
-    VekTest::ExpectClassProperties({
+    VekTest::ExpectEnginePropertiesFound({
         {"ParticleEffect", "Effect Time"},
         {"ParticleEffect", "Loops"},
         {"ParticleEffect", "Effect Reset Time"},

@@ -230,6 +230,10 @@ TEST(ObjectFiles, DamagedFilesNeverCrashOrLeak) {
     b->InsertObject(a, 0, 1);
     b->m_Ref = a;
     std::string bytes = Save(root.Get());
+    RefPtr<SerNode> parent(Node("parent", 5));
+    Node("leaf", 6, parent.Get());
+    // The leaf's child count ends the file.
+    const std::string leaf = Save(parent.Get());
 
     // The root's block size follows its name; its child count follows the block.
     const size_t blockAt = bytes.find(Str("root")) + Str("root").size();
@@ -246,6 +250,8 @@ TEST(ObjectFiles, DamagedFilesNeverCrashOrLeak) {
         {"block size below its own field", withU32(blockAt, 2), "block size out of the file"},
         {"huge name length", Patched(bytes, Str("a"), U32(0x7FFFFFF0) + "a"),
          "Failed to read obj header, recovery unlikely"},
+        // The file is damaged, not a tree without its last record.
+        {"child count cut short", leaf.substr(0, leaf.size() - 2), "child count cut short"},
     };
     for (const Case& c : cases) {
         LogCapture log;
