@@ -51,17 +51,23 @@ VEK_IMPLEMENT_CLASS(HierHierarchy, "HierHierarchy",
 namespace HierLists {
 
 namespace {
-HierDrawList s_Render;
-HierDrawList s_Query;
 HierHierarchyInstance* s_LastRendered = nullptr;
 }  // namespace
 
-HierDrawList& RenderList() { return s_Render; }
-HierDrawList& QueryList() { return s_Query; }
+// Made on first use and never destroyed: hierarchies that go late during
+// exit still clear them.
+HierDrawList& RenderList() {
+    static HierDrawList* s_Render = new HierDrawList;
+    return *s_Render;
+}
+HierDrawList& QueryList() {
+    static HierDrawList* s_Query = new HierDrawList;
+    return *s_Query;
+}
 HierHierarchyInstance* LastRendered() { return s_LastRendered; }
 void SetLastRendered(HierHierarchyInstance* instance) { s_LastRendered = instance; }
 void ForgetQueries() {
-    s_Query.clear();
+    QueryList().clear();
     s_LastRendered = nullptr;
 }
 
