@@ -284,6 +284,13 @@ Object* BasicSerializator::LoadHierarchy(Object* reloadInto, bool addRef, bool q
     return root;
 }
 
+Object* BasicSerializator::LoadHierarchyOfClass(const Class* cls, bool addRef, bool quiet) {
+    m_RootClass = cls;
+    Object* root = LoadHierarchy(nullptr, addRef, quiet);
+    m_RootClass = nullptr;
+    return root;
+}
+
 Object* BasicSerializator::LoadHierarchyRecursive(Object* reloadInto, bool addRef, u32 depth) {
     if (m_Damaged) return nullptr;
     Header header;
@@ -301,7 +308,15 @@ Object* BasicSerializator::LoadHierarchyRecursive(Object* reloadInto, bool addRe
         MarkDamaged("identity used twice", header);
         return nullptr;
     }
-    Object* obj = CreateObjectFromHeader(header, reloadInto);
+    Object* obj = nullptr;
+    Class* rootClass = depth == 0 && m_RootClass && !reloadInto ? FindClass(header.m_ClassName) : nullptr;
+    if (depth == 0 && m_RootClass && !reloadInto && (!rootClass || !rootClass->IsKindOf(m_RootClass))) {
+        if (!m_Quiet)
+            Log()->Log(kLogWarning, "BasicSerializator::LoadHierarchy -> Root class <%s> is no %s, record skipped",
+                       header.m_ClassName.c_str(), m_RootClass->GetName().c_str());
+    } else {
+        obj = CreateObjectFromHeader(header, reloadInto);
+    }
     s32 start = Tell();
     u32 blockSize = 0;
     if (!obj) {

@@ -120,6 +120,22 @@ void AnimatedMeshInstance::FindKeysHermite() {
     m_Next = i + 1 < n ? k[i + 1] : m_FakeLast.Get();
 }
 
+void WrapTime(f32& time, f32 last, s32& remaining) {
+    if (!(time > last) || !(last > 0) || remaining == 0) return;
+    const f64 t = time, length = last;
+    // The place in (0, length] that whole lengths taken off reach, and how many.
+    f64 place = std::isfinite(t) ? std::fmod(t, length) : length;
+    if (place <= 0) place = length;
+    const f64 wraps = std::isfinite(t) ? std::round((t - place) / length) : HUGE_VAL;
+    if (remaining < 0 || wraps <= f64(remaining)) {
+        time = f32(place);
+        if (remaining > 0) remaining -= s32(wraps);
+        return;
+    }
+    time = f32(t - f64(remaining) * length);
+    remaining = 0;
+}
+
 bool AnimatedMeshInstance::Update(VekTime dt) {
     if (!m_Animation || Keys().empty()) return true;
     const std::vector<MeshFrame*>& k = Keys();
@@ -138,14 +154,10 @@ bool AnimatedMeshInstance::Update(VekTime dt) {
             return true;
         }
         // An animation without length has nothing to wrap around.
-        if (last > 0) {
-            while (m_Time > last && m_RemainingLoops != 0) {
-                --m_RemainingLoops;
-                m_Time -= last;
-            }
-        } else {
+        if (last > 0)
+            WrapTime(m_Time, last, m_RemainingLoops);
+        else
             m_Time = last;
-        }
     }
     // The keys are looked up on every step: frames added to or removed from
     // the animation never leave the instance with a stale key.

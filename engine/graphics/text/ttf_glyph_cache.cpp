@@ -176,8 +176,8 @@ const GlyphInfo* TTFFreeTypeFontGlyphProvider::GetGlyph(u32 code, bool render) {
         }
         if (!render) return e;
     }
-    // A character the face lacks has no glyph (FreeType would answer its box).
-    if (FT_Get_Char_Index(m_Face, code) == 0 || FT_Load_Char(m_Face, code, FT_LOAD_RENDER) != 0) return nullptr;
+    // A character the face lacks loads as the face's missing-glyph box.
+    if (FT_Load_Char(m_Face, code, FT_LOAD_RENDER) != 0) return nullptr;
     const FT_GlyphSlot slot = m_Face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (!bitmap.buffer) return nullptr;

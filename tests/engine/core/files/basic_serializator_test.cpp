@@ -261,6 +261,20 @@ TEST(ObjectFiles, DamagedFilesNeverCrashOrLeak) {
         Load(c.file);
         EXPECT_TRUE(log.Contains(c.message)) << c.what;
     }
+    // A file cut inside the last record's child count is damaged, not a
+    // tree without that record.
+    {
+        RefPtr<SerNode> tree(Node("tree", 1));
+        Node("leaf", 2, tree.Get());
+        const std::string leafLast = Save(tree.Get());
+        RefPtr<MemoryFile> f(MemoryFile::CreateReadOnly(leafLast.data(), s32(leafLast.size() - 2)));
+        BasicSerializator ser(f.Get(), false);
+        LogCapture log;
+        RefPtr<Object> loaded(ser.LoadHierarchy(nullptr, true, false));
+        if (loaded) loaded->Release();
+        EXPECT_TRUE(ser.HadLoadErrors());
+        EXPECT_TRUE(log.Contains("child count cut short"));
+    }
     // Every prefix and every single inverted byte: a logged failure or a tree, nothing worse.
     for (size_t n = 0; n < bytes.size(); ++n) Load(bytes.substr(0, n), true);
     for (size_t i = 0; i < bytes.size(); ++i) {
