@@ -1,12 +1,13 @@
 #include "compat/crash/crash_dump.h"
 
-#include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
-#include <csignal>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <ucontext.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstring>
 
 namespace {
 
@@ -73,6 +74,38 @@ unsigned long long ProgramCounter(void* context) {
 #endif
 }
 
+// Whether n bytes at address can be read, without touching them.
+bool IsReadable(unsigned long long address, size_t n) {
+    if (address < 4096) return false;
+    char buf[16];
+    if (n > sizeof(buf)) n = sizeof(buf);
+    iovec local{buf, n};
+    iovec remote{reinterpret_cast<void*>(address), n};
+    return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == ssize_t(n);
+}
+
+// A call through a stale pointer faults with the program counter where no
+// code is; the unwinder would read the code there and fault again. The
+// handler never returns, so its context may be changed: it goes on as if that
+// call had returned at once, at the return address the call pushed.
+bool StepOverUnreadablePc(void* context) {
+#if defined(__x86_64__)
+    if (!context) return false;
+    greg_t* regs = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
+    if (IsReadable((unsigned long long)regs[REG_RIP], 1)) return false;
+    unsigned long long sp = (unsigned long long)regs[REG_RSP];
+    if (!IsReadable(sp, sizeof(greg_t))) return false;
+    greg_t ret = *reinterpret_cast<const greg_t*>(sp);
+    if (!IsReadable((unsigned long long)ret, 1)) return false;
+    regs[REG_RIP] = ret;
+    regs[REG_RSP] = greg_t(sp + sizeof(greg_t));
+    return true;
+#else
+    (void)context;
+    return false;
+#endif
+}
+
 }  // namespace
 
 void PrepareCrashDump() {
@@ -108,6 +141,8 @@ bool WriteCrashDumpTo(const char* path, const CrashPointers* crash, unsigned bui
         w.Text(comment);
     }
     w.Text("\nback trace:\n");
+    if (StepOverUnreadablePc(crash ? crash->m_Context : nullptr))
+        w.Text("(no code at pc; the trace goes on from the caller's return address)\n");
     void* frames[64];
     int n = backtrace(frames, 64);
     backtrace_symbols_fd(frames, n, fd);

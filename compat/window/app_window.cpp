@@ -1,5 +1,6 @@
 #include "compat/window/app_window.h"
 
+#include "compat/window/cursor.h"
 #include "compat/window/hidden_window.h"
 #include "compat/window/main_window.h"
 
@@ -55,6 +56,7 @@ bool CreateAppWindow(const AppWindowSpec& spec) {
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_StartTextInput();
     SetMainWindow(w);
+    ReadPointerFromSystem();
     return true;
 }
 
@@ -83,6 +85,10 @@ void DestroyAppWindow() {
     if (!w) return;
     SetMainWindow(nullptr);
     SDL_DestroyWindow(w);
+}
+
+void HideAppWindow() {
+    if (SDL_Window* w = GetMainWindow()) SDL_HideWindow(w);
 }
 
 std::string GetAppWindowError() { return g_Error; }

@@ -26,6 +26,8 @@ bool CreateAppWindow(const AppWindowSpec& spec);
 bool ApplyAppWindowSpec(const AppWindowSpec& spec, bool sizeOrModeChanged);
 // Destroys the main window (the message queue then reports no window).
 void DestroyAppWindow();
+// Takes the main window off the screen; it lives on until destroyed.
+void HideAppWindow();
 // Text of the last failure of this module.
 std::string GetAppWindowError();
 

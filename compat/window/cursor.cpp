@@ -29,7 +29,28 @@ bool GetCursorClientPos(int& x, int& y) {
     return true;
 }
 
-bool IsPointerInWindow() { return g_Inside && GetMainWindow() != nullptr; }
+bool IsPointerInWindow() { return g_Known && g_Inside && GetMainWindow() != nullptr; }
+
+void ReadPointerFromSystem() {
+    g_Known = false;
+    g_Inside = false;
+    SDL_Window* w = GetMainWindow();
+    if (!w) return;
+    int x = 0, y = 0;
+    if (SDL_GetMouseFocus() == w) {
+        SDL_GetMouseState(&x, &y);
+        TrackPointer(x, y);
+        return;
+    }
+    // Only the X11 driver knows the desktop's pointer; elsewhere SDL answers
+    // its own last position, which is no pointer's.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0) return;
+    int wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetWindowPosition(w, &wx, &wy);
+    TrackPointer(x - wx, y - wy);
+}
 
 void SetCursorClientPos(int x, int y) {
     SDL_Window* w = GetMainWindow();

@@ -3,11 +3,16 @@
 
 #include <string>
 
-// Last pointer position in client coordinates, as the window's events reported it.
-// False before the first report.
+// Last pointer position in client coordinates, as the system or the
+// window's events reported it. False while it is unknown.
 bool GetCursorClientPos(int& x, int& y);
-// True while the pointer is inside the main window's client area.
+// True while the pointer is known to be inside the main window's client area
+// (never while its position is unknown).
 bool IsPointerInWindow();
+// Forgets the pointer and reads it from the system where that can tell
+// before any event: the desktop's pointer, or SDL's when the pointer is over
+// the main window. Done when the main window is created.
+void ReadPointerFromSystem();
 // Moves the system cursor to a client point of the main window.
 void SetCursorClientPos(int x, int y);
 void ShowSystemCursor(bool show);

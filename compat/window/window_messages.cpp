@@ -22,6 +22,9 @@ uint32_t g_TimerLast = 0;
 bool g_Dropping = false;
 std::vector<std::string> g_DroppedFiles;
 int g_LastDisplay = -1;
+// A size or display change waits until the queue is drained: one message for
+// all of them (a drag sends many).
+bool g_SizeChangePending = false;
 
 void Push(WindowMessageType type, int value = 0) {
     WindowMessage m;
@@ -75,11 +78,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_MAXIMIZED: Push(WindowMessageType::Maximized); break;
     case SDL_WINDOWEVENT_RESTORED: Push(WindowMessageType::Restored); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (!IsFullScreen()) Push(WindowMessageType::ExitSizeMove);
+        if (!IsFullScreen()) g_SizeChangePending = true;
         break;
     case SDL_WINDOWEVENT_MOVED: {
         int display = GetWindowDisplay();
-        if (display != g_LastDisplay && !IsFullScreen()) Push(WindowMessageType::ExitSizeMove);
+        if (display != g_LastDisplay && !IsFullScreen()) g_SizeChangePending = true;
         g_LastDisplay = display;
         break;
     }
@@ -157,6 +160,10 @@ bool PeekWindowMessage(WindowMessage& out) {
         SDL_Event e;
         while (g_Pending.empty() && SDL_PollEvent(&e)) Translate(e);
     }
+    if (g_Pending.empty() && g_SizeChangePending) {
+        g_SizeChangePending = false;
+        Push(WindowMessageType::ExitSizeMove);
+    }
     if (g_Pending.empty() && g_QuitPosted) {
         g_QuitPosted = false;
         Push(WindowMessageType::Quit);
@@ -205,6 +212,7 @@ void StartWindowTimer(uint32_t intervalMs) {
 
 void ResetWindowMessages() {
     g_Pending.clear();
+    g_SizeChangePending = false;
     g_QuitPosted = false;
     g_TimerInterval = 0;
     g_Dropping = false;

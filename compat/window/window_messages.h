@@ -7,25 +7,26 @@
 #include <vector>
 
 enum class WindowMessageType {
-    Quit,          // the posted quit message or the end of the session
-    QuitSignal,    // SIGINT or SIGTERM arrived; m_Value holds the signal number
-    Close,         // the window's close button
-    Activate,      // m_Value 1 active, 0 inactive
+    Quit,        // the posted quit message or the end of the session
+    QuitSignal,  // SIGINT or SIGTERM arrived; m_Value holds the signal number
+    Close,       // the window's close button
+    Activate,    // m_Value 1 active, 0 inactive
     Minimized,
     Maximized,
     Restored,
-    ExitSizeMove,  // the user finished resizing the window or moved it to another display
+    ExitSizeMove,  // the window's size changed or it moved to another display; one for
+                   // all such changes since the queue was last drained
     Paint,
     Timer,
-    KeyDown,       // m_Key virtual-key code, m_Repeat for auto-repeat
+    KeyDown,  // m_Key virtual-key code, m_Repeat for auto-repeat
     KeyUp,
-    Char,          // m_CodePoint
+    Char,  // m_CodePoint
     MouseMove,
     MouseLeave,
-    ButtonDown,    // m_Key VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1 or VK_XBUTTON2
+    ButtonDown,  // m_Key VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1 or VK_XBUTTON2
     ButtonUp,
-    Wheel,         // m_Value +1 away from the user, -1 towards
-    DropFiles,     // m_Files in drop order
+    Wheel,      // m_Value +1 away from the user, -1 towards
+    DropFiles,  // m_Files in drop order
 };
 
 struct WindowMessage {

@@ -28,9 +28,13 @@ void LockVertices() {
         st.m_LockedVertices = nullptr;
 }
 
+// The batch holds one kind at a time: quads (4 vertices) or triangles (3).
+void TakeKindOf(u32 size) { SetPrimitiveKind(size == 4 ? 0 : 1); }
+
 // Appends n primitives of `size` vertices, in chunks that fill the batch.
 void AddPrimitives(const BasicVertex* src, u32 n, u32 size) {
     GraphicsState& st = GetState();
+    if (n > 0) TakeKindOf(size);
     while (n > 0) {
         if (!st.m_LockedVertices || st.m_PendingCount >= kBatchCapacity) return;
         u32 chunk = std::min(n, kBatchCapacity - st.m_PendingCount);
@@ -44,6 +48,7 @@ void AddPrimitives(const BasicVertex* src, u32 n, u32 size) {
 
 void AddPrimitive(const BasicVertex* src, u32 size) {
     GraphicsState& st = GetState();
+    TakeKindOf(size);
     if (st.m_PendingCount >= kBatchFlushAt) FlushBatch(false);
     // Nothing is added while the buffer is unlocked or (in no render mode) full.
     if (!st.m_LockedVertices || st.m_PendingCount >= kBatchCapacity) return;
@@ -126,9 +131,13 @@ void AddTriangle(const BasicVertex* triangle) { AddPrimitive(triangle, 3); }
 void AddTriangles(const BasicVertex* triangles, u32 n) { AddPrimitives(triangles, n, 3); }
 
 void SetPrimitiveKind(u32 kind) {
-    if (kind == GetState().m_PrimitiveKind) return;
+    GraphicsState& st = GetState();
+    if (kind == st.m_PrimitiveKind) return;
     FlushBatch(false);
-    GetState().m_PrimitiveKind = kind;
+    // Without a render mode nothing could be drawn: what is pending would be
+    // read as the other kind, so it goes.
+    if (st.m_LockedVertices) st.m_PendingCount = 0;
+    st.m_PrimitiveKind = kind;
 }
 
 void FlushBatch(bool final) {

@@ -14,12 +14,14 @@ constexpr u32 kBatchCapacity = 1000;
 constexpr u32 kBatchFlushAt = 999;
 
 // Appends one quad (four vertices), flushing first when 999 are pending.
+// Quads and triangles switch the batch to their kind themselves, flushing
+// what is pending of the other kind.
 void AddQuad(const BasicVertex* quad);
 // Appends n quads in chunks that fill the batch.
 void AddQuads(const BasicVertex* quads, u32 n);
 void AddTriangle(const BasicVertex* triangle);
 void AddTriangles(const BasicVertex* triangles, u32 n);
-// 0 quads, 1 triangles.
+// 0 quads, 1 triangles; a change flushes first.
 void SetPrimitiveKind(u32 kind);
 // Draws the pending primitives through the current render mode; a final
 // flush leaves the vertex buffer unlocked.

@@ -28,6 +28,12 @@ bool EndRendering();
 // and present).
 bool Clear(bool depth, f32 z, u32 color);
 bool ApplyViewport();
+// Asks for a pass of this frame's post-processing: kPostProcessSaturation
+// with the saturation strength, kPostProcessSeparableBlur with the blur
+// strength (other flags take no strength).
+void RequestPostProcess(u32 flag, f32 strength);
+// The colour the post-processed picture is drawn with.
+void SetPostProcessColor(u32 color);
 // Closes one post-process level.
 void EndPostProcess();
 // One pass from target A into target B with the current flags; then the two swap.

@@ -1,7 +1,6 @@
 #include "engine/graphics/graphics_device.h"
 
 #include "compat/window/hidden_window.h"
-#include "compat/window/main_window.h"
 #include "compat/window/message_box.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
@@ -513,6 +512,18 @@ void ClipCursorToPicture(bool confine) {
 
 void SetFatalErrorCallback(std::function<void(int)> callback) { GetState().m_FatalErrorCallback = std::move(callback); }
 
+void SetWindow(SDL_Window* window) {
+    GraphicsState& st = GetState();
+    if (window == st.m_Window) return;
+    // A device stays with the window it was made for.
+    if (st.m_Device) DX8Graphics::ShutDown();
+    if (st.m_OwnsWindow) DestroyHiddenWindow(st.m_Window);
+    st.m_Window = window;
+    st.m_OwnsWindow = false;
+}
+
+SDL_Window* GetWindow() { return GetState().m_Window; }
+
 void PaintWindowBlack(s32 left, s32 top, s32 right, s32 bottom) {
     if (GfxDevice* d = GetState().m_Device) d->FillWindowBlack(GfxRect{left, top, right, bottom});
 }
@@ -603,11 +614,8 @@ bool Init(const InitSettings& settings) {
     st.m_PresentParams.m_AutoDepthStencilFormat = settings.m_DepthBuffer ? kGfxFmtD16 : kGfxFmtUnknown;
 
     if (!st.m_Window) {
-        st.m_Window = GetMainWindow();
-        if (!st.m_Window) {
-            st.m_Window = CreateHiddenWindow(settings.m_WindowWidth, settings.m_WindowHeight);
-            st.m_OwnsWindow = st.m_Window != nullptr;
-        }
+        st.m_Window = CreateHiddenWindow(settings.m_WindowWidth, settings.m_WindowHeight);
+        st.m_OwnsWindow = st.m_Window != nullptr;
     }
 
     GfxResult r = st.m_System->CreateDevice(st.m_Window, kGfxCreateHardwareVertexProcessing | kGfxCreateMultithreaded,
@@ -705,13 +713,15 @@ bool ShutDown() {
     if (st.m_Module) GfxFreeModule(st.m_Module);
 
     // Back to the state before the first Init; callers keep their render
-    // targets and the fatal-error callback stays.
+    // targets, the fatal-error callback and the window system's window stay.
     std::function<void(int)> callback = std::move(st.m_FatalErrorCallback);
     RenderTarget* targets = st.m_RenderTargets;
+    SDL_Window* window = st.m_OwnsWindow ? nullptr : st.m_Window;
     for (RenderTarget* rt = targets; rt; rt = rt->m_Next) rt->ReleaseSurfaces();
     st = GraphicsState();
     st.m_FatalErrorCallback = std::move(callback);
     st.m_RenderTargets = targets;
+    st.m_Window = window;
     return true;
 }
 

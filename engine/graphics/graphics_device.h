@@ -54,6 +54,12 @@ void SetFatalErrorCallback(std::function<void(int)> callback);
 void PaintWindowBlack(s32 left, s32 top, s32 right, s32 bottom);
 // The page offered when the device layer cannot start.
 void SetDownloadPageUrl(const VekString& url);
+// The window the device draws into, set by the window system when it creates
+// the window and cleared (null) before it destroys it. A device stays with its
+// window: changing or clearing the window shuts the device down first.
+// Without a window, Init makes a hidden one of its own.
+void SetWindow(SDL_Window* window);
+SDL_Window* GetWindow();
 
 // The device is used by one thread at a time: a thread that stops drawing
 // releases it, the thread that draws next acquires it (the frame presenter

@@ -43,6 +43,15 @@ void BeginFramePostProcess() {
     st.m_PostProcessCounter = PostProcessRequests.load();
 }
 
+void RequestPostProcess(u32 flag, f32 strength) {
+    GraphicsState& st = GetState();
+    st.m_PostProcessFlags |= flag;
+    if (flag & kPostProcessSaturation) st.m_Saturation = strength;
+    if (flag & kPostProcessSeparableBlur) st.m_BlurStrength = strength;
+}
+
+void SetPostProcessColor(u32 color) { GetState().m_PostProcessColor = color; }
+
 void EndPostProcess() {
     GraphicsState& st = GetState();
     if (st.m_PostProcessCounter == 0) return;

@@ -240,6 +240,8 @@ bool SetClipInScreenSpace(bool screenSpace) {
     return true;
 }
 
+bool IsClipInScreenSpace() { return GetState().m_ClipInScreenSpace; }
+
 void SetClipPlanes(const GfxPlane planes[4]) {
     GraphicsState& st = GetState();
     FlushBatch(false);

@@ -40,6 +40,7 @@ bool SetClipRect(const ClipRect* rect);
 // False when custom planes are in use or no rectangle is set.
 bool GetClipRect(ClipRect* out);
 bool SetClipInScreenSpace(bool screenSpace);
+bool IsClipInScreenSpace();
 // Planes loaded by a caller that clips a 3D scene itself.
 void SetClipPlanes(const GfxPlane planes[4]);
 // Computes and loads the clip planes when they are dirty; runs before every draw.

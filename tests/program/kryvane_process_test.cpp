@@ -28,6 +28,9 @@ protected:
         if (pid == 0) {
             setenv("HOME", (m_Dir.Path() / "home").c_str(), 1);
             setenv("XDG_DATA_HOME", (m_Dir.Path() / "data").c_str(), 1);
+            // What a machine without a display server gives: the offscreen driver.
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0", 1);
             chdir(m_Dir.Path().c_str());
@@ -82,6 +85,24 @@ TEST_F(KryvaneProcess, TerminationRequestEndsCleanly) {
     ASSERT_TRUE(WaitForMainLoop(pid));
     EXPECT_EQ(Stop(pid, SIGINT), 0);
     EXPECT_TRUE(fs::exists(FindLog().parent_path() / "logs" / "kryvane_log_1.txt"));
+}
+
+// The renderer shuts down while its window (and the GL driver the window
+// holds) still exists, at any moment of the run.
+TEST_F(KryvaneProcess, StopsCleanlyDuringAndAfterTheLogoScreens) {
+    // Two short logo screens, from a folder package next to the program.
+    m_Dir.Write("bin/logo_seq/logo_seq.def", "screen_count = 2\nscreen_time = 0.2\n");
+    for (int afterMs : {0, 150, 1500}) {
+        pid_t pid = Start();
+        ASSERT_TRUE(WaitForMainLoop(pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+        EXPECT_EQ(Stop(pid, SIGTERM), 0) << afterMs << " ms";
+        std::string log = VekTest::ReadFileBytes(FindLog());
+        EXPECT_NE(log.find("Root::LoadPackage(logo_seq) -> Folder package added"), std::string::npos) << log;
+        EXPECT_NE(log.find("Vek::DX8Graphics::ShutDown -> Scope closed"), std::string::npos) << afterMs << "\n" << log;
+        EXPECT_EQ(log.find("Invalid storage access"), std::string::npos) << afterMs << "\n" << log;
+        EXPECT_FALSE(fs::exists(m_Dir.Path() / "bin" / "crashdump.dmp")) << afterMs;
+    }
 }
 
 TEST_F(KryvaneProcess, CrashGoesThroughTheStoreUnlessNoDumps) {

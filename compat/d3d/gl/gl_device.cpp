@@ -115,30 +115,48 @@ void GfxGlTexture::Restamp() {
     m_Stamp.store(++stamps, std::memory_order_relaxed);
 }
 
-void GfxGlContext::DeleteTexture(GLuint texture, GLuint framebuffer) {
-    if (!m_Alive || (!texture && !framebuffer)) return;
+namespace {
+
+void DeleteNames(GfxGlContext::NameKind kind, GLsizei n, const GLuint* names) {
+    switch (kind) {
+        case GfxGlContext::kTexture: gl.DeleteTextures(n, names); break;
+        case GfxGlContext::kFramebuffer: gl.DeleteFramebuffers(n, names); break;
+        case GfxGlContext::kRenderbuffer: gl.DeleteRenderbuffers(n, names); break;
+        default: gl.DeleteBuffers(n, names); break;
+    }
+}
+
+}  // namespace
+
+void GfxGlContext::Delete(NameKind kind, GLuint name) {
+    if (!m_Alive || !name) return;
     if (!OnOwnerThread()) {
         std::lock_guard<std::mutex> lock(m_PendingMutex);
-        if (texture) m_PendingTextures.push_back(texture);
-        if (framebuffer) m_PendingFramebuffers.push_back(framebuffer);
+        m_Pending[kind].push_back(name);
         return;
     }
-    if (framebuffer) gl.DeleteFramebuffers(1, &framebuffer);
-    if (texture) gl.DeleteTextures(1, &texture);
-    ++m_Deletions;
+    DeleteNames(kind, 1, &name);
+    // GL may hand a texture's or depth buffer's name out again.
+    if (kind == kTexture || kind == kRenderbuffer) ++m_Deletions;
+}
+
+void GfxGlContext::DeleteTexture(GLuint texture, GLuint framebuffer) {
+    Delete(kFramebuffer, framebuffer);
+    Delete(kTexture, texture);
 }
 
 void GfxGlContext::DeletePending() {
-    std::vector<GLuint> textures, framebuffers;
+    std::vector<GLuint> pending[kNameKinds];
     {
         std::lock_guard<std::mutex> lock(m_PendingMutex);
-        textures.swap(m_PendingTextures);
-        framebuffers.swap(m_PendingFramebuffers);
+        for (int k = 0; k < kNameKinds; ++k) pending[k].swap(m_Pending[k]);
     }
-    if (textures.empty() && framebuffers.empty()) return;
-    if (!framebuffers.empty()) gl.DeleteFramebuffers(GLsizei(framebuffers.size()), framebuffers.data());
-    if (!textures.empty()) gl.DeleteTextures(GLsizei(textures.size()), textures.data());
-    ++m_Deletions;
+    // Framebuffers before the textures they show.
+    for (NameKind k : {kFramebuffer, kTexture, kRenderbuffer, kBuffer}) {
+        if (pending[k].empty()) continue;
+        DeleteNames(k, GLsizei(pending[k].size()), pending[k].data());
+        if (k == kTexture || k == kRenderbuffer) ++m_Deletions;
+    }
 }
 
 GfxGlTexture::~GfxGlTexture() { m_Ctx->DeleteTexture(m_Id, m_Fbo); }
@@ -228,11 +246,7 @@ GfxGlDepthSurface::GfxGlDepthSurface(std::shared_ptr<GfxGlContext> ctx, uint32_t
                                      GfxFormat format)
     : GfxMemorySurface(width, height, format, kGfxPoolDefault, false), m_Ctx(std::move(ctx)) {}
 
-GfxGlDepthSurface::~GfxGlDepthSurface() {
-    if (!m_Id || !m_Ctx->m_Alive) return;
-    gl.DeleteRenderbuffers(1, &m_Id);
-    ++m_Ctx->m_Deletions;
-}
+GfxGlDepthSurface::~GfxGlDepthSurface() { m_Ctx->Delete(GfxGlContext::kRenderbuffer, m_Id); }
 
 GLuint GfxGlDepthSurface::Renderbuffer() {
     if (!m_Id) {
@@ -259,11 +273,20 @@ void GfxGlBuffer<Interface>::Bind(GLenum target, size_t, size_t end) {
     }
 }
 
+template class GfxGlBuffer<GfxVertexBuffer>;
+template class GfxGlBuffer<GfxIndexBuffer>;
+
 // ---- device -----------------------------------------------------------------
 
 GfxGlDevice* GfxGlDevice::Create(SDL_Window* window, GfxPresentParams* params, std::string* error) {
     if (!window) {
         *error = "no window";
+        return nullptr;
+    }
+    // The device holds the GL driver: the functions it loads stay valid for
+    // its whole life, whatever happens to windows meanwhile.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        *error = std::string("SDL_GL_LoadLibrary: ") + SDL_GetError();
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -272,12 +295,14 @@ GfxGlDevice* GfxGlDevice::Create(SDL_Window* window, GfxPresentParams* params, s
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         *error = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+        SDL_GL_UnloadLibrary();
         return nullptr;
     }
     const char* missing = nullptr;
     if (SDL_GL_MakeCurrent(window, context) != 0 || !GfxLoadGlFunctions(&missing)) {
         *error = missing ? std::string("missing ") + missing : std::string(SDL_GetError());
         SDL_GL_DeleteContext(context);
+        SDL_GL_UnloadLibrary();
         return nullptr;
     }
     auto ctx = std::make_shared<GfxGlContext>();
@@ -328,6 +353,7 @@ GfxGlDevice::~GfxGlDevice() {
     m_Ctx->m_Alive = false;
     SDL_GL_MakeCurrent(m_Ctx->m_Window, nullptr);
     SDL_GL_DeleteContext(m_Ctx->m_Context);
+    SDL_GL_UnloadLibrary();
 }
 
 int GfxGlDevice::OnWindowEvent(void* device, SDL_Event* event) {
@@ -775,8 +801,14 @@ bool GfxGlDevice::PrepareDraw() {
         if (p->Changed(kGlUTexTransform, &tt, sizeof(tt)))
             gl.UniformMatrix4fv(p->Location(kGlUTexTransform), 1, GL_FALSE, &tt.m[0][0]);
     }
-    if (p->Changed(kGlUClipPlanes, m_ClipPlanes, sizeof(float) * 16))
-        gl.Uniform4fv(p->Location(kGlUClipPlanes), 4, &m_ClipPlanes[0][0]);
+    // A plane that is not enabled reads as zero: some drivers keep clipping
+    // by the distances the shader writes while the plane is disabled.
+    float planes[4][4] = {};
+    for (uint32_t i = 0; i < 4; ++i)
+        if (m_RenderStates[kGfxRsClipPlaneEnable] & (1u << i))
+            std::memcpy(planes[i], m_ClipPlanes[i], sizeof(planes[i]));
+    if (p->Changed(kGlUClipPlanes, planes, sizeof(planes)))
+        gl.Uniform4fv(p->Location(kGlUClipPlanes), 4, &planes[0][0]);
     const float adjust[2] = {vp.m_Width ? 1.0f / float(vp.m_Width) : 0.0f,
                              vp.m_Height ? 1.0f / float(vp.m_Height) : 0.0f};
     if (p->Changed(kGlUPixelAdjust, adjust, sizeof(adjust)))

@@ -31,11 +31,15 @@ struct GfxGlContext {
     // The thread the context is current on; objects released on other
     // threads (loader threads) leave their GL names to it.
     std::thread::id m_Owner;
+    enum NameKind { kTexture, kFramebuffer, kRenderbuffer, kBuffer, kNameKinds };
     std::mutex m_PendingMutex;
-    std::vector<GLuint> m_PendingTextures, m_PendingFramebuffers;
+    std::vector<GLuint> m_Pending[kNameKinds];
 
     bool OnOwnerThread() const { return std::this_thread::get_id() == m_Owner; }
-    // Deletes a texture and its framebuffer now, or on the owner's next frame.
+    // Deletes a GL name of the kind now, or on the owner's next frame; nothing
+    // once the context is gone.
+    void Delete(NameKind kind, GLuint name);
+    // Deletes a texture and its framebuffer.
     void DeleteTexture(GLuint texture, GLuint framebuffer);
     // Owner thread: deletes what other threads left behind.
     void DeletePending();
@@ -88,11 +92,11 @@ template <class Interface>
 class GfxGlBuffer : public GfxMemoryBuffer<Interface> {
 public:
     GfxGlBuffer(std::shared_ptr<GfxGlContext> ctx, uint32_t bytes) : GfxMemoryBuffer<Interface>(bytes), m_Ctx(ctx) {}
-    ~GfxGlBuffer() override {
-        if (m_Id && m_Ctx->m_Alive) gl.DeleteBuffers(1, &m_Id);
-    }
+    ~GfxGlBuffer() override { m_Ctx->Delete(GfxGlContext::kBuffer, m_Id); }
     // Binds the buffer to target with the bytes a draw reads, [begin, end), up to date.
     void Bind(GLenum target, size_t begin, size_t end);
+    // The GL buffer; 0 until the buffer was first bound.
+    GLuint Name() const { return m_Id; }
 
 private:
     std::shared_ptr<GfxGlContext> m_Ctx;

@@ -241,6 +241,16 @@ Object* BasicSerializator::CreateObjectFromHeader(const Header& header, Object* 
                        header.m_ClassName.c_str());
         return nullptr;
     }
+    // A file names what it likes: only classes meant to be stored are made,
+    // never a manager, a package or another object with effects of its own.
+    if (!cls->IsStored()) {
+        if (!m_Quiet)
+            Log()->Log(kLogError,
+                       "BasicSerializator::CreateObjectFromHeader -> Class <%s> defined in stream cannot be created "
+                       "from a file",
+                       header.m_ClassName.c_str());
+        return nullptr;
+    }
     RefObj* made = cls->CreateObject(header.m_Name);
     Object* obj = VekCast<Object>(made);
     if (!obj) {
@@ -265,6 +275,8 @@ Object* BasicSerializator::LoadHierarchy(Object* reloadInto, bool addRef, bool q
     }
     if (!root) {
         m_Fixups.clear();
+        // Children that no parent took are freed also when the whole load fails.
+        DropOrphans(nullptr);
         if (!m_Quiet) Log()->Log(kLogError, "BasicSerializator::LoadHierarchy() -> Failed");
         return nullptr;
     }
@@ -274,6 +286,13 @@ Object* BasicSerializator::LoadHierarchy(Object* reloadInto, bool addRef, bool q
         if (obj && obj != root) obj->PostLoad();
     });
     root->PostLoad();
+    return root;
+}
+
+Object* BasicSerializator::LoadHierarchyOfClass(const Class* cls, bool addRef, bool quiet) {
+    m_RootClass = cls;
+    Object* root = LoadHierarchy(nullptr, addRef, quiet);
+    m_RootClass = nullptr;
     return root;
 }
 
@@ -294,7 +313,15 @@ Object* BasicSerializator::LoadHierarchyRecursive(Object* reloadInto, bool addRe
         MarkDamaged("identity used twice", header);
         return nullptr;
     }
-    Object* obj = CreateObjectFromHeader(header, reloadInto);
+    Object* obj = nullptr;
+    Class* rootClass = depth == 0 && m_RootClass && !reloadInto ? FindClass(header.m_ClassName) : nullptr;
+    if (depth == 0 && m_RootClass && !reloadInto && (!rootClass || !rootClass->IsKindOf(m_RootClass))) {
+        if (!m_Quiet)
+            Log()->Log(kLogWarning, "BasicSerializator::LoadHierarchy -> Root class <%s> is no %s, record skipped",
+                       header.m_ClassName.c_str(), m_RootClass->GetName().c_str());
+    } else {
+        obj = CreateObjectFromHeader(header, reloadInto);
+    }
     s32 start = Tell();
     u32 blockSize = 0;
     if (!obj) {
@@ -391,6 +418,12 @@ void BasicSerializator::SkipChildren(u32 depth) {
         // The record follows; it is passed over by its block size, with its subtree.
         if (!ReadHeader(header)) {
             MarkDamaged("record header cut short", header);
+            return;
+        }
+        // A skipped record never takes the place of an object already made
+        // (which would then be lost to the load, and never freed).
+        if (m_Loaded.Contains(header.m_Id)) {
+            MarkDamaged("identity used twice", header);
             return;
         }
         s32 start = Tell();

@@ -40,6 +40,13 @@ class BasicSerializator : public Serializator, public ObjectSerializator {
     // caller, else with none. With reloadInto the root's data goes into that
     // object. Null on failure.
     Object* LoadHierarchy(Object* reloadInto, bool addRef, bool quiet) override;
+    // Reads a whole file whose root record must be of class cls or derive
+    // from it: a root of any other class is not created, its record is passed
+    // over (with its subtree, by the block sizes) and null answered.
+    Object* LoadHierarchyOfClass(const Class* cls, bool addRef, bool quiet);
+    // The last load met data it could not read past: the stream position
+    // after it says nothing about where the file's next part starts.
+    bool IsDamaged() const { return m_Damaged; }
     // Writes a whole file from the stream's position.
     bool SaveHierarchy(Object* obj) override;
     // Appends the CRC trailer; the stream must also be readable.
@@ -126,6 +133,8 @@ private:
     // The last class looked up: records of one class tend to come together.
     const VekString* m_LastClassName = nullptr;
     Class* m_LastClass = nullptr;
+    // Set by LoadHierarchyOfClass: the class the root record must be of.
+    const Class* m_RootClass = nullptr;
 };
 
 }  // namespace Vek

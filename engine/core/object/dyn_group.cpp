@@ -7,12 +7,7 @@
 namespace Vek {
 
 bool GroupWalk::Step(Object* member, VekTime dt, bool& keepGoing) {
-    member->AddRef();
-    const bool ok = member->Update(dt);
-    // The member may have left the group: this may be its last reference.
-    member->Release();
-    keepGoing = m_Guard.m_GroupAlive && !(m_Group->m_Flags & kGroupModified);
-    return ok;
+    return StepWith(member, keepGoing, [member, dt] { return member->Update(dt); });
 }
 
 namespace DynGroupDetail {

@@ -104,6 +104,18 @@ public:
     // when the member answered false; keepGoing is false when the group
     // changed or was destroyed meanwhile.
     bool Step(Object* member, VekTime dt, bool& keepGoing);
+    // The same step for a walk that calls something else on the member (a
+    // widget's update with its parents' offset): call() runs with the
+    // reference held and answers what Step answers.
+    template <class Call>
+    bool StepWith(Object* member, bool& keepGoing, Call&& call) {
+        member->AddRef();
+        const bool ok = call();
+        // The member may have left the group: this may be its last reference.
+        member->Release();
+        keepGoing = m_Guard.m_GroupAlive && !(m_Group->m_Flags & kGroupModified);
+        return ok;
+    }
     bool GroupAlive() const { return m_Guard.m_GroupAlive; }
 
 private:

@@ -251,6 +251,14 @@ bool CallSetter(Owner* o, const V& v) {
     }
 }
 
+template <class F>
+struct MemberTraits;
+template <class O, class V>
+struct MemberTraits<V O::*> {
+    using Owner = O;
+    using Value = V;
+};
+
 }  // namespace PropDetail
 
 // A getter/setter property made from member functions; without a setter it is read-only.
@@ -272,6 +280,22 @@ ValueProperty* MakeGetSetProp(const VekString& name, Class* valueClass = nullptr
         if constexpr (hasSetter) setter = [](Owner* o, const V& v) { return PropDetail::CallSetter<Setter>(o, v); };
         return new Prop(name, [](Owner* o) -> V { return (o->*Getter)(); }, setter, !hasSetter, valueClass);
     }
+}
+
+// A getter/setter property over a data member: the object is cast to the
+// owner first, so a set on an object of another class logs and fails.
+template <auto Member>
+ValueProperty* MakeMemberGetSetProp(const VekString& name, Class* valueClass = nullptr) {
+    using Traits = PropDetail::MemberTraits<decltype(Member)>;
+    using Owner = typename Traits::Owner;
+    using V = typename Traits::Value;
+    return new GetSetMemberProp<Owner, V>(
+        name, [](Owner* o) -> V { return o->*Member; },
+        [](Owner* o, const V& v) {
+            o->*Member = v;
+            return true;
+        },
+        false, valueClass);
 }
 
 }  // namespace Vek

@@ -25,15 +25,23 @@ public:
 
     template <class... Args>
     T* New(Args&&... args) {
-        if (!m_FreeHead) AddChunk();
-        Slot* slot = m_FreeHead;
-        m_FreeHead = slot->m_Next;
-        return new (slot->m_Storage) T(std::forward<Args>(args)...);
+        return new (Allocate()) T(std::forward<Args>(args)...);
     }
     void Delete(T* object) {
         if (!object) return;
         object->~T();
-        Slot* slot = reinterpret_cast<Slot*>(object);
+        Free(object);
+    }
+    // Raw storage for one T, for a class's own operator new and delete.
+    void* Allocate() {
+        if (!m_FreeHead) AddChunk();
+        Slot* slot = m_FreeHead;
+        m_FreeHead = slot->m_Next;
+        return slot->m_Storage;
+    }
+    void Free(void* storage) {
+        if (!storage) return;
+        Slot* slot = static_cast<Slot*>(storage);
         slot->m_Next = m_FreeHead;
         m_FreeHead = slot;
     }

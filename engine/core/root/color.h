@@ -39,6 +39,12 @@ struct Color {
         auto mul = [](u8 x, u8 y) { return u8((u32(x) * u32(y)) >> 8); };
         return Color(mul(a.R(), b.R()), mul(a.G(), b.G()), mul(a.B(), b.B()), mul(a.A(), b.A()));
     }
+    // Each channel multiplied by its own factor and truncated toward zero
+    // (kept within 0..255).
+    Color ScaleChannels(f32 r, f32 g, f32 b, f32 a) const {
+        return Color(ToChannel(f32(R()) * r), ToChannel(f32(G()) * g), ToChannel(f32(B()) * b),
+                     ToChannel(f32(A()) * a));
+    }
     // Per channel t * other + (1 - t) * this, truncated toward zero; factors
     // outside 0..1 give channels kept within 0..255.
     Color Lerp(const Color& other, f32 t) const {

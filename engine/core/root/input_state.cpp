@@ -30,17 +30,29 @@ bool VekController::ReleaseButton(u32 index) {
 void ApplyPadButtonAsMouse(VekController* controller, u32 mouseKey, bool press) {
     Root* root = Root::Get();
     InputState& in = root->GetInput();
-    if (mouseKey >= kKeyCount || in.m_ActiveController != controller || in.m_PadCursorCounter <= 0 || !in.m_PadInput)
-        return;
+    if (mouseKey != VK_LBUTTON && mouseKey != VK_RBUTTON) return;
+    VekController*& holder = in.m_PadMouseHolder[mouseKey == VK_RBUTTON ? 1 : 0];
     const bool down = in.m_Keys[mouseKey] & kKeyDown;
-    if (press && !down) {
-        root->OnInputEvent(kInputKeyDown, s32(mouseKey), 0);
-        in.m_PadInput = 1;  // the click came from the pad: pad mode stays
-    } else if (!press && down && !in.m_InputBlocked)
-        root->OnInputEvent(kInputKeyUp, s32(mouseKey), 0);
+    if (!press) {
+        if (holder != controller) return;
+        holder = nullptr;
+        if (down) root->OnInputEvent(kInputKeyUp, s32(mouseKey), 0);
+        return;
+    }
+    if (down || in.m_ActiveController != controller || in.m_PadCursorCounter <= 0 || !in.m_PadInput) return;
+    root->OnInputEvent(kInputKeyDown, s32(mouseKey), 0);
+    in.m_PadInput = 1;  // the click came from the pad: pad mode stays
+    holder = controller;
 }
 
 void InputState::Reset() { *this = InputState(); }
+
+void InputState::RemoveController(VekController* controller) {
+    m_Controllers.remove(controller);
+    if (m_ActiveController == controller) m_ActiveController = nullptr;
+    for (VekController*& holder : m_PadMouseHolder)
+        if (holder == controller) holder = nullptr;
+}
 
 bool InputState::IsAnyKeyDown() const {
     if (m_InputBlocked) return false;

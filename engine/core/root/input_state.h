@@ -41,8 +41,17 @@ struct InputState {
     f32 m_SecondaryValues[6] = {};
     u8 m_SecondaryIgnoreScroll = 0;
     u8 m_SecondaryFlag2 = 0;
+    // The controller whose button holds VK_LBUTTON (0) and VK_RBUTTON (1)
+    // down; null while that mouse button is not held by a pad.
+    VekController* m_PadMouseHolder[2] = {};
 
     void Reset();
+    // Input was consumed: every later test in this frame fails, and the end
+    // of the frame unblocks it again.
+    void BlockForFrame() {
+        m_InputBlocked = 1;
+        m_UnblockAtEndOfFrame = 1;
+    }
     bool IsKeyDown(u32 key) const { return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyDown); }
     bool IsKeyPressed(u32 key) const {
         return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyPressed);
@@ -59,6 +68,9 @@ struct InputState {
     bool IsPadMode() const { return m_PadCursorCounter > 0 && m_PadInput; }
     bool IsSecondaryPointInRect(s32 left, s32 top, s32 right, s32 bottom) const;
 
+    // A controller that goes away leaves the list and every reference here.
+    void RemoveController(VekController* controller);
+
     // Key down (1 and 2 set) unless already down; key up (1 cleared, 4 set).
     void PressKey(u32 key);
     void ReleaseKey(u32 key);
@@ -72,8 +84,9 @@ struct InputState {
 // while the controller is the root's active one, a screen shows a pad cursor
 // and the pad is in use, pressing sends the root's key-down event for mouseKey
 // when that key is not down (double clicks included; the pad-input flag stays
-// set), and releasing sends the key-up event when the key is down and input is
-// not blocked.
+// set). Releasing the button that pressed it sends the key-up event whatever
+// happened meanwhile (the click closed the screen with the pad cursor, input
+// is blocked), so the mouse button never stays held.
 void ApplyPadButtonAsMouse(VekController* controller, u32 mouseKey, bool press);
 
 }  // namespace Vek

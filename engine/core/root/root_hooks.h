@@ -43,6 +43,9 @@ struct RootHooks {
     void (*m_Activation)(bool active) = nullptr;
     void (*m_Cursor)(s32& x, s32& y) = nullptr;
     void (*m_ThreadCrashHandlers)(bool process, bool thread) = nullptr;
+    // An error that Boost reports (its text); never returns. Filled by the
+    // crash handlers; while empty the error is logged and the process aborts.
+    void (*m_BoostError)(const char* what) = nullptr;
     // Registers the core script features when the script manager exists.
     void (*m_RegisterCoreScripts)() = nullptr;
     // A modal message box with a choice of buttons and an icon (caption,

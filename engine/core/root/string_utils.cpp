@@ -31,6 +31,26 @@ std::u16string Utf8ToWide(const VekString& text) {
     return result;
 }
 
+namespace {
+
+bool StartsChar(char c) { return (u8(c) & 0xC0) != 0x80; }
+
+}  // namespace
+
+u32 Utf8CharCount(const VekString& text) {
+    u32 n = 0;
+    for (char c : text) n += StartsChar(c) ? 1 : 0;
+    return n;
+}
+
+VekString Utf8Prefix(const VekString& text, u32 count) {
+    size_t end = 0;
+    for (u32 seen = 0; end < text.size(); ++end) {
+        if (StartsChar(text[end]) && seen++ == count) break;
+    }
+    return text.substr(0, end);
+}
+
 VekString IntToString(s32 value) { return std::to_string(value); }
 
 }  // namespace Vek

@@ -21,14 +21,15 @@ void RegisterInstanceProps(CppClass* c) {
     c->AddValueProperty(MakeGetSetProp<&I::GetBias, &I::SetBias>("Hermite Bias"));
 }
 
-u8 Byte(f64 v) { return u8(std::clamp(std::trunc(v), 0.0, 255.0)); }
+// Truncated into 0..255; NaN gives 0.
+u8 Byte(f64 v) { return v > 0 ? u8(std::min(std::trunc(v), 255.0)) : 0; }
 
 u8 Channel(u32 color, int shift) { return u8(color >> shift); }
 
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(AnimatedMeshInstance, "AnimatedMeshInstance",
-                    ClassSpec<AnimatedMeshInstance>().ByName().Props(&RegisterInstanceProps).Base<AppObject>())
+                    ClassSpec<AnimatedMeshInstance>().ByName().Stored().Props(&RegisterInstanceProps).Base<AppObject>())
 
 AnimatedMeshInstance::AnimatedMeshInstance(const VekString& name) : AppObject(name) {}
 
@@ -119,6 +120,22 @@ void AnimatedMeshInstance::FindKeysHermite() {
     m_Next = i + 1 < n ? k[i + 1] : m_FakeLast.Get();
 }
 
+void WrapTime(f32& time, f32 last, s32& remaining) {
+    if (!(time > last) || !(last > 0) || remaining == 0) return;
+    const f64 t = time, length = last;
+    // The place in (0, length] that whole lengths taken off reach, and how many.
+    f64 place = std::isfinite(t) ? std::fmod(t, length) : length;
+    if (place <= 0) place = length;
+    const f64 wraps = std::isfinite(t) ? std::round((t - place) / length) : HUGE_VAL;
+    if (remaining < 0 || wraps <= f64(remaining)) {
+        time = f32(place);
+        if (remaining > 0) remaining -= s32(wraps);
+        return;
+    }
+    time = f32(t - f64(remaining) * length);
+    remaining = 0;
+}
+
 bool AnimatedMeshInstance::Update(VekTime dt) {
     if (!m_Animation || Keys().empty()) return true;
     const std::vector<MeshFrame*>& k = Keys();
@@ -137,14 +154,10 @@ bool AnimatedMeshInstance::Update(VekTime dt) {
             return true;
         }
         // An animation without length has nothing to wrap around.
-        if (last > 0) {
-            while (m_Time > last && m_RemainingLoops != 0) {
-                --m_RemainingLoops;
-                m_Time -= last;
-            }
-        } else {
+        if (last > 0)
+            WrapTime(m_Time, last, m_RemainingLoops);
+        else
             m_Time = last;
-        }
     }
     // The keys are looked up on every step: frames added to or removed from
     // the animation never leave the instance with a stale key.

@@ -9,6 +9,11 @@
 
 namespace Vek {
 
+// While time is past last (> 0) and loops remain (remaining negative:
+// endless), takes one length last off time and one loop off remaining; in
+// constant time, however many lengths that is.
+void WrapTime(f32& time, f32 last, s32& remaining);
+
 class AnimatedMeshInstance : public AppObject, public CPreviewable {
     VEK_DECLARE_CLASS(AnimatedMeshInstance)
     static constexpr s32 kLinear = 1;

@@ -8,7 +8,7 @@
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/text/font_manager.h"
 #include "engine/graphics/transforms.h"
-#include "engine/gui/base/gui_proto_drawer.h"
+#include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/platform/app/window_system.h"
 
@@ -40,10 +40,7 @@ App::App(const VekString& name) : DynGroupHelper<Object>(name) {
     m_ActiveLayers.m_Flags = kGroupUpdated | kGroupHoldsRefs | kGroupSerialized;
     m_IdleLayers.m_Flags = kGroupUpdated | kGroupHoldsRefs | kGroupSerialized;
 
-    GUIProtoDrawer* drawer = GUIProtoDrawer::Get();
-    if (!drawer) drawer = new GUIProtoDrawer();
-    IGUIDrawer::Register(drawer);
-    IGUIDrawer::SetCurrent(drawer);
+    IGUIDrawer::InstallDefaultDrawer();
     m_Tooltips = new TooltipSystem();
     m_DebugFont = FontManager::Get()->GetFont(kDebugFontName, true);
 }

@@ -27,7 +27,11 @@ VekString LogFileName() {
     return stem + "_log.txt";
 }
 
-void ReleaseRoot() { Root::Get()->Release(); }
+// The window goes after the root: the renderer shuts down while it exists.
+void ReleaseRoot() {
+    Root::Get()->Release();
+    WindowSystem::Destroy();
+}
 
 }  // namespace
 

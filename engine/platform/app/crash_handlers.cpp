@@ -2,6 +2,10 @@
 
 #include "compat/window/window_messages.h"
 #include "engine/core/root/log.h"
+#include "engine/core/root/root_hooks.h"
+
+#include <boost/exception/exception.hpp>
+#include <boost/system/system_error.hpp>
 
 #include <atomic>
 #include <csignal>
@@ -36,8 +40,9 @@ CrashRecord g_Record;
 CrashPointers g_Pointers;
 
 // Called after EnterCrash.
-[[noreturn]] void Fail(const char* message, ExceptionPointers* info) {
+[[noreturn]] void Fail(const char* message, ExceptionPointers* info, const char* detail = nullptr) {
     Log(kLogError, "%s", message);
+    if (detail && *detail) Log(kLogError, "%s", detail);
     CrashReportHook hook = g_ReportHook.load();
     if (!hook || !hook(info)) WriteMiniDump(info);
     _exit(1);
@@ -122,6 +127,7 @@ void InstallCrashHandlers(bool process, bool thread) {
 void SetProcessCrashHandlers() {
     PrepareCrashDump();
     std::set_new_handler(&OnNewFailure);
+    GetRootHooks().m_BoostError = +[](const char* what) { OnBoostException(what); };
     Install(SIGABRT, &OnFatalSignal);
     struct sigaction sa {};
     sa.sa_handler = &OnQuitSignal;
@@ -155,6 +161,17 @@ __attribute__((noinline)) ExceptionPointers* CaptureExceptionPointers() {
 }
 
 void OnTerminate() {
+    // Compiled Boost libraries throw their errors; uncaught, they end here.
+    if (std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const boost::system::system_error& e) {
+            OnBoostException(e.what());
+        } catch (const boost::exception&) {
+            OnBoostException();
+        } catch (...) {
+        }
+    }
     EnterCrash();
     Fail("Abnormal program termination (terminate() function was called)", CaptureExceptionPointers());
 }
@@ -169,9 +186,9 @@ void OnNewFailure() {
     Fail("'new' operator memory allocation exception", CaptureExceptionPointers());
 }
 
-void OnBoostException() {
+void OnBoostException(const char* what) {
     EnterCrash();
-    Fail("Exception from boost", CaptureExceptionPointers());
+    Fail("Exception from boost", CaptureExceptionPointers(), what);
 }
 
 }  // namespace Vek

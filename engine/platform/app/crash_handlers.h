@@ -28,6 +28,8 @@ ExceptionPointers* CaptureExceptionPointers();
 [[noreturn]] void OnTerminate();
 [[noreturn]] void OnPureCall();
 [[noreturn]] void OnNewFailure();
-[[noreturn]] void OnBoostException();
+// An error that Boost reports (through boost::throw_exception, or thrown by a
+// compiled Boost library and never caught); what is its text, when known.
+[[noreturn]] void OnBoostException(const char* what = nullptr);
 
 }  // namespace Vek

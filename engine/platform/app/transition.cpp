@@ -50,8 +50,7 @@ Transition::Transition(const VekString& name, VekTime duration) : AppObject(name
 
 void Transition::UpdateScenes(VekTime dt, bool from, bool to) {
     InputState& input = Root::Get()->GetInput();
-    input.m_InputBlocked = 1;
-    input.m_UnblockAtEndOfFrame = 1;
+    input.BlockForFrame();
     if (to) m_To.Update(dt);
     if (from) m_From.Update(dt);
     input.m_InputBlocked = 0;

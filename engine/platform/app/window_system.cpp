@@ -27,6 +27,9 @@ struct ProcState {
 ProcState g_Proc;
 DesktopMetrics g_Metrics;
 bool g_ReInitRunning = false;
+// The quit message arrived: the pump is over, the window stays (hidden) until
+// the renderer has let go of it.
+bool g_Closed = false;
 bool g_SystemCursor = true;
 s32 g_Display = -1;
 
@@ -69,11 +72,14 @@ bool ScaledBorderless(const InitSettings& s) {
     return s.m_DisplayMode == kDisplayBorderless && s.m_ProportionalScaling;
 }
 
-// After a move or resize: the back buffer follows the client area.
+// After a move or resize: the back buffer follows the client area, unless
+// that already has the size of the settings (a size the program set itself).
 void Resynchronise() {
     Root* root = Root::Get();
+    const InitSettings& s = root->m_Settings;
     s32 w = 0, h = 0;
-    if (WindowSystem::GetClientSize(w, h)) {
+    if (WindowSystem::GetClientSize(w, h) &&
+        (w != s.m_WindowWidth || h != s.m_WindowHeight || s.m_DisplayMode != kDisplayWindowed)) {
         InitSettings copy = root->m_Settings;
         copy.m_WindowWidth = w;
         copy.m_WindowHeight = h;
@@ -173,10 +179,18 @@ bool Init(const InitSettings& settings) {
                          GetAppWindowError().c_str());
         return false;
     }
+    g_Closed = false;
+    Graphics::SetWindow(GetMainWindow());
     StartWindowTimer(10);
     g_Display = GetWindowDisplay();
     RefreshMetrics();
     return true;
+}
+
+void Destroy() {
+    Graphics::SetWindow(nullptr);
+    DestroyAppWindow();
+    g_Closed = false;
 }
 
 bool ReInit(const InitSettings& settings) {
@@ -203,11 +217,11 @@ bool RequestClose() {
 }
 
 bool PumpMessages() {
-    if (!GetMainWindow()) return false;
+    if (!GetMainWindow() || g_Closed) return false;
     WindowMessage m;
     while (PeekWindowMessage(m))
         if (!WindowProc(m)) return false;
-    return GetMainWindow() != nullptr;
+    return GetMainWindow() != nullptr && !g_Closed;
 }
 
 bool WindowProc(const WindowMessage& m) {
@@ -216,7 +230,10 @@ bool WindowProc(const WindowMessage& m) {
     switch (m.m_Type) {
     case WindowMessageType::Quit:
         root->Log(kLogWarning, "WM_QUIT received");
-        DestroyAppWindow();
+        // Destroyed after the root's release (Destroy): the renderer's device
+        // and the GL driver live as long as the window.
+        HideAppWindow();
+        g_Closed = true;
         return false;
     case WindowMessageType::QuitSignal: QuitSignal(m.m_Value); break;
     case WindowMessageType::Close: RequestClose(); break;
@@ -299,8 +316,9 @@ bool IsCursorOverWindow() {
     const InitSettings& s = Root::Get()->m_Settings;
     if (!ScaledBorderless(s)) return true;
     int x = 0, y = 0;
+    if (!GetCursorClientPos(x, y)) return false;
     const Graphics::ScreenFitRect r = Graphics::ScaledImageRect();
-    if (!GetCursorClientPos(x, y) || r.m_Width <= 0 || r.m_Height <= 0) return true;
+    if (r.m_Width <= 0 || r.m_Height <= 0) return true;
     return x >= r.m_X && x <= r.m_X + r.m_Width && y >= r.m_Y && y <= r.m_Y + r.m_Height;
 }
 

@@ -22,9 +22,13 @@ namespace WindowSystem {
 
 bool Init(const InitSettings& settings);
 bool ReInit(const InitSettings& settings);
+// Takes the window from the renderer and destroys it; the process does so
+// after the root's release, once nothing draws into it.
+void Destroy();
 // Posts the quit message; always false.
 bool RequestClose();
-// Handles every waiting message; false once the window is gone.
+// Handles every waiting message; false once the quit message arrived (the
+// window then waits hidden for Destroy) or the window is gone.
 bool PumpMessages();
 // Handles one message; false when it ended the window.
 bool WindowProc(const WindowMessage& message);

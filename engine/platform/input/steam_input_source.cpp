@@ -64,11 +64,7 @@ SteamInputSource::SteamInputSource(const VekString& name) : VekInputSource(name)
 SteamInputSource::~SteamInputSource() {
     Root* root = Singleton<Root>::GetIfExists();
     if (!root) return;
-    InputState& in = root->GetInput();
-    for (VekSteamController& c : m_Controllers) {
-        in.m_Controllers.remove(&c);
-        if (in.m_ActiveController == &c) in.m_ActiveController = nullptr;
-    }
+    for (VekSteamController& c : m_Controllers) root->GetInput().RemoveController(&c);
 }
 
 store::Controller* SteamInputSource::GetInterface() {

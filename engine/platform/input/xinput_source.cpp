@@ -42,6 +42,12 @@ void XboxController::SetVibration(f32 left, f32 right) {
 
 XInputSource::XInputSource(const VekString& name) : VekInputSource(name) {}
 
+XInputSource::~XInputSource() {
+    Root* root = Singleton<Root>::GetIfExists();
+    if (!root) return;
+    for (XboxController& c : m_Controllers) root->GetInput().RemoveController(&c);
+}
+
 void XInputSource::RegisterControllers() {
     InputState& input = Root::Get()->GetInput();
     for (u32 i = 0; i < kControllerCount; ++i) {

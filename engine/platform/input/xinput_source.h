@@ -23,6 +23,8 @@ class XInputSource : public VekInputSource, public SingletonEx<XInputSource> {
     static constexpr u32 kControllerCount = 16;
 
     explicit XInputSource(const VekString& name);
+    // The controllers leave the root's list with their source.
+    ~XInputSource() override;
 
     void RegisterControllers() override;
     bool Poll() override;

@@ -15,6 +15,8 @@ struct SoundInstance {
     f32 m_Gain = 0.0f;
     u32 m_Group = 0;
     s32 m_PauseCount = 0;
+    // One of the pauses is the manager's (SoundManager::SetPaused).
+    u8 m_PausedByManager = 0;
 };
 
 class Sound : public Resource {

@@ -163,13 +163,21 @@ void SoundManager::SetPaused(bool resume) {
     for (Object* obj : sounds) {
         Sound* sound = static_cast<Sound*>(obj);
         for (u32 slot = 0; slot < sound->GetSlotCount(); ++slot) {
-            if (resume)
+            SoundInstance* instance = sound->GetInstance(slot);
+            if (!instance || instance->m_PausedByManager == u8(!resume)) continue;
+            if (resume) {
+                instance->m_PausedByManager = 0;
                 sound->ResumeInstance(slot);
-            else
+            } else {
+                const s32 before = instance->m_PauseCount;
                 sound->PauseInstance(slot);
+                instance->m_PausedByManager = instance->m_PauseCount != before;
+            }
         }
     }
     for (StreamEntry& entry : m_Streams) {
+        if (entry.m_PausedByManager == u8(!resume)) continue;
+        entry.m_PausedByManager = !resume;
         if (resume)
             entry.m_Stream->Resume();
         else

@@ -34,6 +34,8 @@ class SoundManager : public ResourceManager<Sound, Object>, public Singleton<Sou
         f32 m_FadeStart = 0.0f;
         f32 m_FadeTarget = 0.0f;
         u8 m_ReleaseWhenStopped = 0;
+        // One of the stream's pauses is the manager's (SetPaused).
+        u8 m_PausedByManager = 0;
     };
 
     SoundManager();
@@ -66,7 +68,9 @@ class SoundManager : public ResourceManager<Sound, Object>, public Singleton<Sou
     // are kept and apply again when the mute ends.
     void SetMuted(bool muted);
     bool IsMuted() const { return m_Muted != 0; }
-    // False pauses every instance and stream, true resumes them.
+    // False pauses every instance and stream that plays or is paused (each
+    // once, however often it is called); true resumes just what that paused,
+    // so pauses of the game's own and delayed starts stay.
     void SetPaused(bool resume);
     s32 ReloadAllSounds();
 

@@ -112,6 +112,7 @@ void SoundStream::FillQueue() {
 }
 
 void SoundStream::DetachBuffers() {
+    m_SpareCount = 0;
     const ALuint source = m_Source->m_Source;
     alSourceStop(source);
     // Rewound, the source counts no buffer as played until it plays again.
@@ -137,10 +138,14 @@ void SoundStream::Close() {
 bool SoundStream::Play(bool loop, u32 group, bool releaseWhenStopped) {
     if (!IsLoaded() || !m_Source || !Audio::IsAvailable()) return false;
     const ALuint source = m_Source->m_Source;
+    // Set before the worker is asked: a worker at the end of the file reads
+    // it, and the request, under the lock.
+    m_Loop = loop;
     bool serving;
     {
         std::lock_guard<std::mutex> lock(m_PositionLock);
         serving = m_WorkerServing;
+        if (serving) m_PlayRequested = true;
     }
     if (!serving) {
         // A worker that has just left the decoder ends first; a queue that
@@ -154,7 +159,6 @@ bool SoundStream::Play(bool loop, u32 group, bool releaseWhenStopped) {
         }
     }
     m_Source->m_Group = group;
-    m_Loop = loop;
     SetVolume(GetVolume());
     alSourcePlay(source);
     m_Source->m_PauseCount = 0;
@@ -293,33 +297,60 @@ void SoundStream::WaitForRefill() {
     m_CycleDone.wait(lock, [&] { return m_CyclesFinished >= target || !m_WorkerServing; });
 }
 
+// Worker, while the stream is not paused: a source that ran dry, was rewound
+// or is still held paused plays while buffers are queued.
+void SoundStream::PlayQueued(u32 source) {
+    ALint state = 0, queued = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    if (queued > 0 && (state == AL_STOPPED || state == AL_INITIAL || state == AL_PAUSED)) alSourcePlay(source);
+}
+
+bool SoundStream::GoesOnAfterEnd() {
+    OnDecoderEnd();
+    std::lock_guard<std::mutex> lock(m_PositionLock);
+    const bool goesOn = m_Loop || m_PlayRequested;
+    m_PlayRequested = false;
+    if (goesOn)
+        m_PlayedTime = 0.0f;
+    else
+        m_WorkerServing = false;
+    return goesOn;
+}
+
 bool SoundStream::RefillPlayed() {
     const ALuint source = m_Source->m_Source;
     ALint played = 0;
     alGetSourcei(source, AL_BUFFERS_PROCESSED, &played);
-    for (; played > 0; --played) {
+    // Spare buffers first, then the played ones as they come off the queue.
+    while (m_SpareCount > 0 || played > 0) {
         ALuint buffer = 0;
-        alSourceUnqueueBuffers(source, 1, &buffer);
+        if (m_SpareCount > 0) {
+            buffer = m_Spare[--m_SpareCount];
+        } else {
+            alSourceUnqueueBuffers(source, 1, &buffer);
+            --played;
+        }
         u32 bytes = m_Decoder.Decode(m_DecodeBuffer.get(), m_DecodeBufferSize, m_Channels);
         if (bytes == 0) {
             // End of the file (or a decoding error): back to the first byte.
+            // The buffer is spare before the worker may stop serving.
             m_Decoder.Rewind();
-            if (!m_Loop) return false;
-            {
-                std::lock_guard<std::mutex> lock(m_PositionLock);
-                m_PlayedTime = 0.0f;
-            }
+            m_Spare[m_SpareCount++] = buffer;
+            // What is queued plays out, also when the stream ends here.
+            PlayQueued(source);
+            if (!GoesOnAfterEnd()) return false;
+            buffer = m_Spare[--m_SpareCount];
             bytes = m_Decoder.Decode(m_DecodeBuffer.get(), m_DecodeBufferSize, m_Channels);
+            if (bytes == 0) {
+                m_Spare[m_SpareCount++] = buffer;
+                break;
+            }
         }
-        if (bytes == 0) continue;
         alBufferData(buffer, m_Format, m_DecodeBuffer.get(), ALsizei(bytes), ALsizei(m_Rate));
         alSourceQueueBuffers(source, 1, &buffer);
     }
-    // A source that ran dry starts again while buffers are queued.
-    ALint state = 0, queued = 0;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
-    if ((state == AL_STOPPED || state == AL_INITIAL) && queued > 0) alSourcePlay(source);
+    PlayQueued(source);
     return true;
 }
 
@@ -333,6 +364,8 @@ void SoundStream::Run() {
             m_Wake.wait_for(lock, std::chrono::milliseconds(kCycleMilliseconds),
                             [this] { return m_WakeRequested || !m_Streaming; });
             m_WakeRequested = false;
+            // A Play before this cycle found the stream playing: nothing to restart.
+            m_PlayRequested = false;
             ++m_CyclesStarted;
         }
         if (!m_Streaming) break;

@@ -68,6 +68,9 @@ class SoundStream : public Thread, public Resource {
 
 protected:
     void Run() override;
+    // Worker: the decoder reached the end of the file and is rewound; the
+    // stream goes on when it loops or a Play came meanwhile.
+    virtual void OnDecoderEnd() {}
 
 private:
     // The decode buffer size for a channel count and rate; 0 for other counts.
@@ -78,12 +81,21 @@ private:
     // Worker: unqueues the played buffers and refills them; false when a
     // stream without loop reached its end.
     bool RefillPlayed();
+    // Worker, at the end of the file: whether the stream goes on from the
+    // start; when it does not, the worker stops serving in the same step, so a
+    // Play either finds it serving and is seen here, or starts a new worker.
+    bool GoesOnAfterEnd();
+    void PlayQueued(u32 source);
     void CarryOutSeekRequest(bool paused);
     void WakeWorker();
 
     File* m_File = nullptr;
     VorbisDecoder m_Decoder;
     u32 m_Buffers[kBufferCount] = {};
+    // Buffers taken off the queue at the end of the file, without new audio
+    // (the worker's; refilled when the stream goes on).
+    u32 m_Spare[kBufferCount] = {};
+    u32 m_SpareCount = 0;
     SoundInstance* m_Source = nullptr;
     f64 m_Duration = 0.0;
     u32 m_Rate = 0;
@@ -104,6 +116,8 @@ private:
     bool m_WakeRequested = false;
     // From Play starting the worker until the worker has left the decoder.
     bool m_WorkerServing = false;
+    // A Play reached the serving worker during its current cycle.
+    bool m_PlayRequested = false;
     bool m_SeekPending = false;
     f32 m_SeekTarget = 0.0f;
     bool m_SeekResult = false;

@@ -75,8 +75,11 @@ public:
 protected:
     void Run() override;
     // Ends a running attempt and waits for the worker; subclasses call it
-    // first in their destructors, while their members still exist.
+    // first in their destructors, while their members still exist. An
+    // attempt still opening its connection gives up at once (its sockets
+    // watch the stop request).
     void Shutdown();
+    const std::atomic<s32>& GetStopRequest() const { return m_StopRequest; }
 
 private:
     std::atomic<s32> m_State{kConnectionIdle};

@@ -2,7 +2,9 @@
 
 #include "engine/core/root/log.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -16,7 +18,44 @@ namespace Vek {
 
 namespace SocketIo {
 
-int ConnectTcp(const VekString& host, u16 port) {
+namespace {
+
+constexpr s32 kCancelCheckMs = 50;
+
+// One non-blocking connect; the handle, blocking again, or -1 with errno set.
+int ConnectAddress(const addrinfo* a, s64 deadlineMs, const std::atomic<s32>* cancel) {
+    int handle = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+    if (handle < 0) return -1;
+    int error = 0;
+    if (::connect(handle, a->ai_addr, a->ai_addrlen) != 0) {
+        error = errno;
+        if (error == EINPROGRESS) {
+            error = ETIMEDOUT;
+            if (WaitUntil(handle, true, deadlineMs, cancel)) {
+                socklen_t len = sizeof(error);
+                if (getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &len) != 0) error = errno;
+            } else if (cancel && *cancel) {
+                error = ECANCELED;
+            }
+        }
+    }
+    if (error == 0 && !SetNonBlocking(handle, false)) error = errno;
+    if (error != 0) {
+        ::close(handle);
+        errno = error;
+        return -1;
+    }
+    return handle;
+}
+
+}  // namespace
+
+s64 NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int ConnectTcp(const VekString& host, u16 port, s64 deadlineMs, const std::atomic<s32>* cancel) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -28,22 +67,24 @@ int ConnectTcp(const VekString& host, u16 port) {
         Log(kLogWarning, "Vek::TCPSocket -> cannot resolve %s: %s", host.c_str(), gai_strerror(rc));
         return -1;
     }
-    int handle = ::socket(result->ai_family, result->ai_socktype | SOCK_CLOEXEC, result->ai_protocol);
-    if (handle < 0) {
-        Log(kLogWarning, "Vek::TCPSocket -> cannot create a socket: %s", std::strerror(errno));
-    } else if (::connect(handle, result->ai_addr, result->ai_addrlen) != 0) {
-        Log(kLogWarning, "Vek::TCPSocket -> cannot connect to %s:%u: %s", host.c_str(), unsigned(port),
-            std::strerror(errno));
-        ::close(handle);
-        handle = -1;
+    int handle = -1;
+    int error = ETIMEDOUT;
+    for (const addrinfo* a = result; a; a = a->ai_next) {
+        handle = ConnectAddress(a, deadlineMs, cancel);
+        if (handle >= 0) break;
+        error = errno;
+        if (NowMs() >= deadlineMs || (cancel && *cancel)) break;
     }
     freeaddrinfo(result);
+    if (handle < 0)
+        Log(kLogWarning, "Vek::TCPSocket -> cannot connect to %s:%u: %s", host.c_str(), unsigned(port),
+            std::strerror(error));
     return handle;
 }
 
-bool SetNonBlocking(int handle) {
+bool SetNonBlocking(int handle, bool nonBlocking) {
     const int flags = fcntl(handle, F_GETFL, 0);
-    return flags >= 0 && fcntl(handle, F_SETFL, flags | O_NONBLOCK) == 0;
+    return flags >= 0 && fcntl(handle, F_SETFL, nonBlocking ? flags | O_NONBLOCK : flags & ~O_NONBLOCK) == 0;
 }
 
 bool Wait(int handle, bool forWriting, s32 timeoutMs) {
@@ -55,10 +96,22 @@ bool Wait(int handle, bool forWriting, s32 timeoutMs) {
     return rc > 0 && (p.revents & (forWriting ? POLLOUT : POLLIN));
 }
 
+bool WaitUntil(int handle, bool forWriting, s64 deadlineMs, const std::atomic<s32>* cancel) {
+    pollfd p{handle, short(forWriting ? POLLOUT : POLLIN), 0};
+    for (;;) {
+        const s64 left = std::max<s64>(deadlineMs - NowMs(), 0);
+        const int rc = ::poll(&p, 1, int(std::min<s64>(left, kCancelCheckMs)));
+        if (rc < 0 && errno != EINTR) return false;
+        // An error or hang-up counts as ready: the caller finds out which.
+        if (rc > 0) return true;
+        if (left == 0 || (cancel && *cancel)) return false;
+    }
+}
+
 }  // namespace SocketIo
 
-TCPSocket::TCPSocket(const VekString& host, u16 port, bool blocking) {
-    m_Handle = SocketIo::ConnectTcp(host, port);
+TCPSocket::TCPSocket(const VekString& host, u16 port, bool blocking, const std::atomic<s32>* cancel) {
+    m_Handle = SocketIo::ConnectTcp(host, port, SocketIo::NowMs() + SocketIo::kConnectTimeoutMs, cancel);
     if (m_Handle >= 0 && !blocking && !SocketIo::SetNonBlocking(m_Handle)) Close();
 }
 
@@ -107,7 +160,7 @@ VekString TCPSocket::Receive() {
 }
 
 Socket* TCPSocketFactory::Create(const VekString& host, u16 port, bool blocking) {
-    return new TCPSocket(host, port, blocking);
+    return new TCPSocket(host, port, blocking, m_Cancel);
 }
 
 }  // namespace Vek

@@ -3,6 +3,8 @@
 
 #include "engine/core/types.h"
 
+#include <atomic>
+
 namespace Vek {
 
 class Socket {
@@ -25,7 +27,9 @@ public:
 // A plain TCP connection.
 class TCPSocket : public Socket {
 public:
-    TCPSocket(const VekString& host, u16 port, bool blocking);
+    // The connect gives up after SocketIo::kConnectTimeoutMs, or as soon as
+    // *cancel (when given) is set.
+    TCPSocket(const VekString& host, u16 port, bool blocking, const std::atomic<s32>* cancel = nullptr);
     ~TCPSocket() override;
 
     s32 Send(const VekString& text) override;
@@ -43,20 +47,32 @@ private:
 
 class TCPSocketFactory : public SocketFactory {
 public:
+    // Connects made by the factory end early once *cancel is set.
+    explicit TCPSocketFactory(const std::atomic<s32>* cancel = nullptr) : m_Cancel(cancel) {}
     Socket* Create(const VekString& host, u16 port, bool blocking) override;
+
+private:
+    const std::atomic<s32>* m_Cancel;
 };
 
 // Helpers shared by the socket kinds.
 namespace SocketIo {
 
 constexpr s32 kSendWaitMs = 5000;
+// The longest a connection (with its TLS handshake) takes to open.
+constexpr s32 kConnectTimeoutMs = 5000;
 
-// A blocking, connected TCP socket for the first address of host and port; -1
-// (logged) when resolving or connecting fails.
-int ConnectTcp(const VekString& host, u16 port);
-bool SetNonBlocking(int handle);
+// Milliseconds of a steady clock.
+s64 NowMs();
+// A blocking, connected TCP socket to host and port, trying its addresses in
+// turn until deadlineMs (NowMs) or until *cancel is set; -1 (logged) when
+// resolving or connecting fails. The name lookup itself is not bounded.
+int ConnectTcp(const VekString& host, u16 port, s64 deadlineMs, const std::atomic<s32>* cancel = nullptr);
+bool SetNonBlocking(int handle, bool nonBlocking = true);
 // Waits until the socket can be written (or read); false on time-out or error.
 bool Wait(int handle, bool forWriting, s32 timeoutMs);
+// The same until deadlineMs, in short waits that end once *cancel is set.
+bool WaitUntil(int handle, bool forWriting, s64 deadlineMs, const std::atomic<s32>* cancel);
 
 }  // namespace SocketIo
 

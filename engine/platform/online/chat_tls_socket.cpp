@@ -7,11 +7,13 @@
 #include <openssl/x509v3.h>
 
 #include <arpa/inet.h>
-#include <csignal>
-#include <ctime>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
 
 namespace Vek {
 
@@ -59,18 +61,14 @@ bool IsAddress(const VekString& host) {
     return inet_pton(AF_INET, host.c_str(), buffer) == 1 || inet_pton(AF_INET6, host.c_str(), buffer) == 1;
 }
 
-void SetTimeouts(int handle, s32 ms) {
-    timeval tv{ms / 1000, (ms % 1000) * 1000};
-    setsockopt(handle, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
-    setsockopt(handle, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
-}
-
 }  // namespace
 
-TLSSocket::TLSSocket(const VekString& host, u16 port, bool blocking, const VekString& trustFile) {
-    m_Handle = SocketIo::ConnectTcp(host, port);
+TLSSocket::TLSSocket(const VekString& host, u16 port, bool blocking, const VekString& trustFile,
+                     const std::atomic<s32>* cancel) {
+    const s64 deadline = SocketIo::NowMs() + SocketIo::kConnectTimeoutMs;
+    m_Handle = SocketIo::ConnectTcp(host, port, deadline, cancel);
     if (m_Handle < 0) return;
-    if (!Handshake(host, trustFile) || (!blocking && !SocketIo::SetNonBlocking(m_Handle))) Close();
+    if (!Handshake(host, trustFile, deadline, cancel) || !SocketIo::SetNonBlocking(m_Handle, !blocking)) Close();
 }
 
 TLSSocket::~TLSSocket() {
@@ -78,7 +76,8 @@ TLSSocket::~TLSSocket() {
     SSL_CTX_free(m_Context);
 }
 
-bool TLSSocket::Handshake(const VekString& host, const VekString& trustFile) {
+bool TLSSocket::Handshake(const VekString& host, const VekString& trustFile, s64 deadlineMs,
+                          const std::atomic<s32>* cancel) {
     ERR_clear_error();
     m_Context = SSL_CTX_new(TLS_client_method());
     if (!m_Context) return LogFailure(kLogError, "Vek::TLSSocket -> SSL_CTX_new failed: %s", LastTlsError().c_str());
@@ -100,17 +99,24 @@ bool TLSSocket::Handshake(const VekString& host, const VekString& trustFile) {
     }
     if (!named) return LogFailure(kLogError, "Vek::TLSSocket -> cannot check the certificate for %s", host.c_str());
 
-    SetTimeouts(m_Handle, kHandshakeTimeoutMs);
     SigPipeBlock guard;
-    if (SSL_connect(m_Ssl) != 1) {
-        const long verify = SSL_get_verify_result(m_Ssl);
-        const VekString reason =
-            verify == X509_V_OK ? VekString() : VekString(" (") + X509_verify_cert_error_string(verify) + ")";
-        return LogFailure(kLogError, "Vek::TLSSocket -> TLS handshake with %s failed: %s%s", host.c_str(),
-                          LastTlsError().c_str(), reason.c_str());
+    if (!SocketIo::SetNonBlocking(m_Handle))
+        return LogFailure(kLogError, "Vek::TLSSocket -> TLS handshake with %s failed: %s", host.c_str(),
+                          std::strerror(errno));
+    for (;;) {
+        const int rc = SSL_connect(m_Ssl);
+        if (rc == 1) return true;
+        const int err = SSL_get_error(m_Ssl, rc);
+        if (err != SSL_ERROR_WANT_READ && err != SSL_ERROR_WANT_WRITE) break;
+        if (!SocketIo::WaitUntil(m_Handle, err == SSL_ERROR_WANT_WRITE, deadlineMs, cancel))
+            return LogFailure(kLogError, "Vek::TLSSocket -> TLS handshake with %s failed: %s", host.c_str(),
+                              cancel && *cancel ? "stopped" : "timed out");
     }
-    SetTimeouts(m_Handle, 0);
-    return true;
+    const long verify = SSL_get_verify_result(m_Ssl);
+    const VekString reason =
+        verify == X509_V_OK ? VekString() : VekString(" (") + X509_verify_cert_error_string(verify) + ")";
+    return LogFailure(kLogError, "Vek::TLSSocket -> TLS handshake with %s failed: %s%s", host.c_str(),
+                      LastTlsError().c_str(), reason.c_str());
 }
 
 void TLSSocket::Close() {
@@ -162,7 +168,7 @@ VekString TLSSocket::Receive() {
 }
 
 Socket* TLSSocketFactory::Create(const VekString& host, u16 port, bool blocking) {
-    return new TLSSocket(host, port, blocking, m_TrustFile);
+    return new TLSSocket(host, port, blocking, m_TrustFile, m_Cancel);
 }
 
 }  // namespace Vek

@@ -11,8 +11,11 @@ namespace Vek {
 
 class TLSSocket : public Socket {
 public:
-    // trustFile: extra certificates (PEM) trusted besides the system's; may be empty.
-    TLSSocket(const VekString& host, u16 port, bool blocking, const VekString& trustFile);
+    // trustFile: extra certificates (PEM) trusted besides the system's; may be
+    // empty. Connect and handshake together end after
+    // SocketIo::kConnectTimeoutMs, or as soon as *cancel (when given) is set.
+    TLSSocket(const VekString& host, u16 port, bool blocking, const VekString& trustFile,
+              const std::atomic<s32>* cancel = nullptr);
     ~TLSSocket() override;
 
     s32 Send(const VekString& text) override;
@@ -20,11 +23,9 @@ public:
     bool IsConnected() const override { return m_Ssl != nullptr; }
 
     static constexpr size_t kReceiveSize = 4096;
-    // Longest wait for the server during the handshake.
-    static constexpr s32 kHandshakeTimeoutMs = 10000;
 
 private:
-    bool Handshake(const VekString& host, const VekString& trustFile);
+    bool Handshake(const VekString& host, const VekString& trustFile, s64 deadlineMs, const std::atomic<s32>* cancel);
     void Close();
 
     int m_Handle = -1;
@@ -35,11 +36,13 @@ private:
 
 class TLSSocketFactory : public SocketFactory {
 public:
-    explicit TLSSocketFactory(const VekString& trustFile = VekString()) : m_TrustFile(trustFile) {}
+    explicit TLSSocketFactory(const VekString& trustFile = VekString(), const std::atomic<s32>* cancel = nullptr)
+        : m_TrustFile(trustFile), m_Cancel(cancel) {}
     Socket* Create(const VekString& host, u16 port, bool blocking) override;
 
 private:
     VekString m_TrustFile;
+    const std::atomic<s32>* m_Cancel;
 };
 
 }  // namespace Vek

@@ -51,9 +51,9 @@ bool TwitchConnection::Start() {
     if (m_CustomFactory)
         m_Client.SetSocketFactory(m_CustomFactory);
     else if (m_PlainTcp)
-        m_Client.SetSocketFactory(std::make_shared<TCPSocketFactory>());
+        m_Client.SetSocketFactory(std::make_shared<TCPSocketFactory>(&GetStopRequest()));
     else
-        m_Client.SetSocketFactory(std::make_shared<TLSSocketFactory>(m_TrustFile));
+        m_Client.SetSocketFactory(std::make_shared<TLSSocketFactory>(m_TrustFile, &GetStopRequest()));
     const u16 port = m_Port ? m_Port : (m_PlainTcp ? kPlainPort : kTlsPort);
     const bool ok = m_Client.Connect(m_Host, port);
     if (!ok) m_ConnectFailed = 1;

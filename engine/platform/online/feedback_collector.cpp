@@ -1,9 +1,12 @@
 #include "engine/platform/online/feedback_collector.h"
 
+#include "engine/core/files/replacing_file.h"
+
 #include "engine/core/files/disk_file.h"
 #include "engine/core/files/disk_utils.h"
 #include "engine/core/files/save_manager.h"
 #include "engine/core/files/simple_file.h"
+#include "engine/core/files/xml_file.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/online/feedback_log_output.h"
 #include "engine/platform/online/feedback_package.h"
@@ -104,6 +107,7 @@ void AppendLogLines(TiXmlElement* log, const std::vector<VekString>& lines) {
 BetaFeedback::BetaFeedback(const VekString& folder, const VekString& uploadUrl)
     : Object("BetaFeedback"), m_UploadUrl(uploadUrl), m_Folder(folder) {
     LogScope scope(kLogInfo, "BetaFeedback");
+    RemoveUnfinishedPackages();
     m_CrashedVersion = CheckIfCrashOccured();
     Root::Get()->InsertObject(new BetaLogOutput("betaLogOutput", m_Folder), kRootLogOutputs);
 }
@@ -242,17 +246,34 @@ bool BetaFeedback::OnEvent(Event& event) {
 
 // --- Stored packages ---------------------------------------------------------
 
-std::vector<VekString> BetaFeedback::ListPackages() const {
+namespace {
+
+// The names of the folder's files that begin with "feedback", in byte order:
+// the packages, or the temporary files of package writes.
+std::vector<VekString> ListFeedbackFiles(const VekString& folder, bool temporary) {
     std::vector<VekString> names;
-    if (m_Folder.empty()) return names;
+    if (folder.empty()) return names;
     std::list<VekString> paths;
-    DiskUtils::ListRegularFiles(m_Folder, paths);
+    DiskUtils::ListRegularFiles(folder, paths);
     for (const VekString& path : paths) {
         VekString name = DiskUtils::GetFileName(path);
-        if (name.compare(0, std::strlen(kPackagePrefix), kPackagePrefix) == 0) names.push_back(name);
+        if (name.compare(0, std::strlen(BetaFeedback::kPackagePrefix), BetaFeedback::kPackagePrefix) == 0 &&
+            ReplacingFile::IsTemporaryName(name) == temporary)
+            names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+}  // namespace
+
+std::vector<VekString> BetaFeedback::ListPackages() const { return ListFeedbackFiles(m_Folder, false); }
+
+void BetaFeedback::RemoveUnfinishedPackages() {
+    for (const VekString& name : ListFeedbackFiles(m_Folder, true)) {
+        Log()->Log(kLogWarning, "Removing unfinished feedback file %s", name.c_str());
+        DiskUtils::RemoveFile(m_Folder + "/" + name);
+    }
 }
 
 s32 BetaFeedback::GetNextFeedbackNumber() const {
@@ -292,7 +313,7 @@ VekString BetaFeedback::CheckIfCrashOccured() {
     }
     Log()->Log(kLogInfo, "Temporary file written");
     TiXmlDocument document;
-    const bool loaded = document.LoadFile(tempPath.c_str());
+    const bool loaded = LoadXmlDocument(document, tempPath);
     DiskUtils::RemoveFile(tempPath);
     if (!loaded) {
         Log()->Log(kLogError, "Temp xml could not be loaded");

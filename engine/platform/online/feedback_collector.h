@@ -92,7 +92,8 @@ public:
     // One package to the endpoint; true when the server accepted it.
     bool UploadPackage(const void* bytes, size_t length);
 
-    // Names in the save folder that begin with "feedback", in byte order.
+    // Names in the save folder that begin with "feedback", in byte order;
+    // the temporary file of a package being written is not one.
     std::vector<VekString> ListPackages() const;
     // 1 + the largest number after "feedback" (0 when not a number); 1 without packages.
     s32 GetNextFeedbackNumber() const;
@@ -133,6 +134,8 @@ private:
     // the server accepted.
     void UploadPackages();
     void RemoveAllPackages();
+    // At start: removes what a run that ended during a package write left.
+    void RemoveUnfinishedPackages();
     // Stops the worker at its next progress report and waits for it.
     void StopUpload();
     TiXmlElement* FeedbackElement() const;

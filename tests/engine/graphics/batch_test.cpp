@@ -63,6 +63,29 @@ TEST_F(Batch, TrianglesCountAgainstTheSameLimit) {
     EXPECT_EQ(Device()->m_Draws[1].m_Primitives, 500u);
 }
 
+// Quads and triangles take the batch to their own kind: what was pending of
+// the other kind is drawn as what it was first.
+TEST_F(Batch, MixedQuadsAndTrianglesKeepTheirKind) {
+    const BasicVertex tri[3] = {kQuad[0], kQuad[1], kQuad[2]};
+    for (u32 mode : {kRenderMode2D, kRenderMode3D}) {
+        SetRenderMode(mode);
+        Device()->m_Draws.clear();
+        AddQuad(kQuad);
+        AddQuad(kQuad);
+        AddTriangle(tri);
+        AddTriangles(tri, 1);
+        AddQuads(kQuad, 1);
+        FlushBatch(false);
+        ASSERT_EQ(Device()->m_Draws.size(), 3u) << mode;
+        EXPECT_TRUE(Device()->m_Draws[0].m_Indexed) << mode;
+        EXPECT_EQ(Device()->m_Draws[0].m_Primitives, 4u) << mode;  // two quads, two triangles each
+        EXPECT_FALSE(Device()->m_Draws[1].m_Indexed) << mode;
+        EXPECT_EQ(Device()->m_Draws[1].m_Primitives, 2u) << mode;
+        EXPECT_TRUE(Device()->m_Draws[2].m_Indexed) << mode;
+        EXPECT_EQ(Device()->m_Draws[2].m_Primitives, 2u) << mode;
+    }
+}
+
 TEST_F(Batch, BlendModesSetTheirStates) {
     const char* expected[8][3] = {{},
                                   {"BlendOp 1", "SrcBlend 5", "DestBlend 6"},

@@ -19,17 +19,6 @@ protected:
         ASSERT_TRUE(Start(WindowedSettings(640, 480)));
         BeginFrame();
     }
-    // The vertices drawn by the primitives added since the last call.
-    std::vector<BasicVertex> Drawn() {
-        FlushBatch(false);
-        std::vector<BasicVertex> out;
-        for (const GfxRecordedDraw& d : Device()->m_Draws) {
-            const auto* v = reinterpret_cast<const BasicVertex*>(d.m_Vertices.data());
-            out.insert(out.end(), v, v + d.m_Vertices.size() / sizeof(BasicVertex));
-        }
-        Device()->m_Draws.clear();
-        return out;
-    }
 };
 
 void ExpectAt(const BasicVertex& v, f32 x, f32 y) {

@@ -1,11 +1,13 @@
 // Pictures drawn through the OpenGL device (Mesa's software rasteriser under
 // the offscreen video driver), read back and compared pixel by pixel.
 
+#include "compat/d3d/gl/gl_device.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/graphics_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/transforms.h"
@@ -279,6 +281,32 @@ TEST_F(GlRender, TexturesMadeOnAnotherThreadDrawAndDieSafely) {
     releaser.join();
     BeginFrame(0xFF000000u);
     EXPECT_TRUE(EndRendering());
+}
+
+// Depth surfaces and buffers leave their GL names to the context's thread too.
+TEST_F(GlRender, DepthSurfacesAndBuffersReleasedElsewhereAreDeletedOnTheContextsThread) {
+    GfxDevice* device = GetState().m_Device;
+    GfxSurface* depth = nullptr;
+    GfxIndexBuffer* indices = nullptr;
+    ASSERT_EQ(device->CreateDepthStencilSurface(16, 16, kGfxFmtD16, &depth), kGfxOk);
+    ASSERT_EQ(device->CreateIndexBuffer(12, kGfxUsageWriteOnly, kGfxFmtIndex16, kGfxPoolDefault, &indices), kGfxOk);
+    const GLuint renderbuffer = static_cast<GfxGlDepthSurface*>(depth)->Renderbuffer();
+    auto* glIndices = static_cast<GfxGlBuffer<GfxIndexBuffer>*>(indices);
+    glIndices->Bind(GL_ELEMENT_ARRAY_BUFFER, 0, 12);
+    const GLuint buffer = glIndices->Name();
+    auto isRenderbuffer = reinterpret_cast<PFNGLISRENDERBUFFERPROC>(SDL_GL_GetProcAddress("glIsRenderbuffer"));
+    auto isBuffer = reinterpret_cast<PFNGLISBUFFERPROC>(SDL_GL_GetProcAddress("glIsBuffer"));
+    ASSERT_TRUE(isRenderbuffer(renderbuffer));
+    ASSERT_TRUE(isBuffer(buffer));
+
+    std::thread([&] {
+        depth->Release();
+        indices->Release();
+    }).join();
+    BeginFrame(0xFF000000u);
+    EXPECT_TRUE(EndRendering());
+    EXPECT_FALSE(isRenderbuffer(renderbuffer));
+    EXPECT_FALSE(isBuffer(buffer));
 }
 
 }  // namespace

@@ -118,6 +118,17 @@ std::vector<uint32_t> RecordingGraphics::DrawnQuadCounts() const {
     return counts;
 }
 
+std::vector<BasicVertex> RecordingGraphics::Drawn() {
+    Graphics::FlushBatch(false);
+    std::vector<BasicVertex> out;
+    for (const GfxRecordedDraw& d : Device()->m_Draws) {
+        const auto* v = reinterpret_cast<const BasicVertex*>(d.m_Vertices.data());
+        out.insert(out.end(), v, v + d.m_Vertices.size() / sizeof(BasicVertex));
+    }
+    Device()->m_Draws.clear();
+    return out;
+}
+
 void GlGraphics::SetUp() {
     StartShellHooks();
     InitSettings s = WindowedSettings(m_Width, m_Height);

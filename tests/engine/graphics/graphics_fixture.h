@@ -38,6 +38,8 @@ protected:
     void BeginFrame();
     // The quads of every recorded indexed draw.
     std::vector<uint32_t> DrawnQuadCounts() const;
+    // Flushes the batch: the vertices of the draws recorded since the last call.
+    std::vector<Vek::BasicVertex> Drawn();
 };
 
 // The renderer on the OpenGL device with an offscreen window.

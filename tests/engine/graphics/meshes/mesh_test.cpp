@@ -263,6 +263,40 @@ TEST_F(MeshAnimationTest, LoopsAndSingleKeys) {
     EXPECT_TRUE(unbound->Update(1));
 }
 
+// Endless loops wrap in one step, also for a time far past the end or an
+// animation too short to be taken off a large time one length at a time.
+TEST_F(MeshAnimationTest, WrappingTakesOneStep) {
+    Make({0, 1e-30f}, {At(0), At(1)});
+    m_Inst->SetTime(1e30f);
+    m_Inst->Update(0);
+    EXPECT_GT(m_Inst->GetTime(), 0);
+    EXPECT_LE(m_Inst->GetTime(), 1e-30f);
+
+    Make({0, 2}, {At(0), At(2)});
+    m_Inst->SetTime(3e9f);
+    m_Inst->Update(0.5f);
+    EXPECT_GT(m_Inst->GetTime(), 0);
+    EXPECT_LE(m_Inst->GetTime(), 2);
+
+    // The same place and loop count as taking one length at a time.
+    const struct {
+        f32 time, last;
+        s32 remaining;
+        f32 wrapped;
+        s32 left;
+    } cases[] = {
+        {5.5f, 2, -1, 1.5f, -1}, {6, 2, -1, 2, -1},     {5.5f, 2, 1, 3.5f, 0},
+        {5.5f, 2, 2, 1.5f, 0},   {5.5f, 2, 9, 1.5f, 7}, {1, 2, 3, 1, 3},
+    };
+    for (const auto& c : cases) {
+        f32 t = c.time;
+        s32 r = c.remaining;
+        WrapTime(t, c.last, r);
+        EXPECT_FLOAT_EQ(t, c.wrapped) << c.time << " " << c.remaining;
+        EXPECT_EQ(r, c.left) << c.time << " " << c.remaining;
+    }
+}
+
 class MeshDrawing : public VekTest::TextureGraphics {};
 
 TEST_F(MeshDrawing, InstanceAndGroupObject) {
@@ -282,7 +316,6 @@ TEST_F(MeshDrawing, InstanceAndGroupObject) {
     RefPtr<SimpleGroupObject> group(new SimpleGroupObject("g"));
     group->InsertObject(inst.Get(), 0, 1);
     BeginFrame();
-    Graphics::SetPrimitiveKind(1);
     group->Render(0);
     EXPECT_EQ(PendingVertices(3).size(), 3u);
     EXPECT_EQ(PendingVertices(3)[1].m_X, 4);
@@ -290,7 +323,6 @@ TEST_F(MeshDrawing, InstanceAndGroupObject) {
 
     group->SetBackground(Color(0xFFFF0000u));
     Device()->m_Draws.clear();
-    Graphics::SetPrimitiveKind(0);
     group->Render(0);
     std::vector<BasicVertex> v = DrawnVertices();
     ASSERT_GE(v.size(), 4u);

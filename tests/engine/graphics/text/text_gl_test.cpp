@@ -91,25 +91,34 @@ TEST_F(TextGl, TrueTypeGlyphsShowTheirCoverage) {
     ASSERT_EQ(FT_Init_FreeType(&lib), 0);
     ASSERT_EQ(FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(ttf.data()), FT_Long(ttf.size()), 0, &face), 0);
     FT_Set_Char_Size(face, 0, 20 * 64, 96, 96);
-    ASSERT_EQ(FT_Load_Char(face, 'R', FT_LOAD_RENDER), 0);
-    const FT_Bitmap& bm = face->glyph->bitmap;
-    const int left = face->glyph->bitmap_left, top = face->glyph->bitmap_top;
+    // A character the face lacks (U+0378) shows the face's missing-glyph box.
+    const struct {
+        u32 code;
+        const char* text;
+    } cases[] = {{'R', "R"}, {0x378, "\xCD\xB8"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(FT_Load_Glyph(face, FT_Get_Char_Index(face, c.code), FT_LOAD_RENDER), 0);
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        const int left = face->glyph->bitmap_left, top = face->glyph->bitmap_top;
 
-    BeginFrame(0xFF000000u);
-    const int penX = 10, penY = 40;
-    font->RenderText(f32(penX), f32(penY), 0, "R", Color(0xFFFFFFFFu));
-    const std::vector<u32> px = ReadPixels();
-    EXPECT_TRUE(Graphics::EndRendering());
-    int compared = 0;
-    for (int i = 0; i < int(bm.rows); ++i)
-        for (int j = 0; j < int(bm.width); ++j) {
-            const u32 coverage = bm.buffer[i * bm.pitch + j];
-            const u32 pixel = px[size_t(penY - top + i) * m_Width + size_t(penX + left + j)];
-            EXPECT_TRUE(VekTest::ColorNear(pixel, 0xFF000000u | coverage << 16 | coverage << 8 | coverage, 2))
-                << i << "," << j;
-            ++compared;
-        }
-    EXPECT_GT(compared, 50);
+        BeginFrame(0xFF000000u);
+        const int penX = 10, penY = 40;
+        font->RenderText(f32(penX), f32(penY), 0, c.text, Color(0xFFFFFFFFu));
+        const std::vector<u32> px = ReadPixels();
+        EXPECT_TRUE(Graphics::EndRendering());
+        int compared = 0, covered = 0;
+        for (int i = 0; i < int(bm.rows); ++i)
+            for (int j = 0; j < int(bm.width); ++j) {
+                const u32 coverage = bm.buffer[i * bm.pitch + j];
+                const u32 pixel = px[size_t(penY - top + i) * m_Width + size_t(penX + left + j)];
+                EXPECT_TRUE(VekTest::ColorNear(pixel, 0xFF000000u | coverage << 16 | coverage << 8 | coverage, 2))
+                    << c.code << " " << i << "," << j;
+                ++compared;
+                covered += coverage > 128;
+            }
+        EXPECT_GT(compared, 50) << c.code;
+        EXPECT_GT(covered, 20) << c.code;
+    }
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
 }

@@ -70,6 +70,7 @@ TEST_F(TtfFont, InitRefusesWhatItCannotUse) {
     } cases[] = {
         {kSans, 12, 3, "TTFFreeTypeFont: Texture cache is too small"},
         {kSans, 0, 512, "TTFFreeTypeFont: Texture size cannot be 0"},
+        {kSans, 200, 128, "TTFFreeTypeFont: Font size 200 does not fit the cache texture of 128 x 128"},
         {"", 12, 512, "TTFFreeTypeFont: font file must be selected"},
         {"fonts\\junk.ttf", 12, 512, "Invalid font file... fonts\\junk.ttf"},
         {"fonts\\none.ttf", 12, 512, "Vek::Root::OpenFile -> Could not open file fonts\\none.ttf in any package"},
@@ -106,7 +107,10 @@ TEST_F(TtfFont, FullCacheGivesTheLeastRecentCellToTheNextGlyph) {
     EXPECT_NE(entries[0]->m_Sprite, 0);
     EXPECT_EQ(entries[0]->m_Cell, -1);
     EXPECT_EQ(cache.GetMostRecent(), nullptr);
-    EXPECT_EQ(font->GetGlyph(0x378, false), nullptr);  // not in the face
+    // A character the face lacks has the face's missing-glyph box.
+    const GlyphInfo* box = font->GetGlyph(0x378, false);
+    ASSERT_NE(box, nullptr);
+    EXPECT_GT(box->m_Advance, 0);
 
     for (size_t i = 0; i < 500; ++i) ASSERT_NE(font->GetGlyph(codes[i], true), nullptr);
     EXPECT_EQ(cache.GetFreeCells(), 0u);

@@ -207,7 +207,6 @@ TEST_F(PolygonTextureTest, DrawsTrianglesInChunks) {
     for (s32 i = 0; i < 20; ++i) fan.insert(fan.end(), {{0, 0}, {i + 1, 0}, {0, i + 1}});
     ASSERT_EQ(p->RegisterPolygon(fan), 3);
     BeginFrame();
-    Graphics::SetPrimitiveKind(1);
     p->DrawPolyEx(50, 60, 2, 0.5f, 0, 2, 1, Color(0x80FFFFFFu));
     std::vector<BasicVertex> v = PendingVertices(3);
     ASSERT_EQ(v.size(), 6u);

@@ -1,35 +1,29 @@
-#include "engine/gui/base/gui_drawer.h"
-#include "engine/gui/base/gui_proto_drawer.h"
+// The drawer registry: one reference per listed drawer, the current drawer
+// and its fallback to the default look, lookups by class name.
 
+#include "engine/gui/base/gui_drawer.h"
+#include "engine/gui/gui_button.h"
+#include "engine/gui/gui_proto_drawer.h"
+#include "tests/engine/gui/gui_test_support.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class RecordingDrawer : public Vek::IGUIDrawer {
-public:
-    void* CastTo(const Vek::Class* target) override { return IGUIDrawer::CastTo(target); }
-    void PrepareInlineIcons(s32 kind) override { ++m_Prepared; }
-    int m_Prepared = 0;
-};
+using namespace Vek;
+using VekTest::TestDrawer;
 
-class GUIDrawerTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        Vek::IGUIDrawer::UnregisterAll();
-        Vek::IGUIDrawer::SetCurrent(nullptr);
-    }
-};
+class GUIDrawerTest : public VekTest::GuiTest {};
 
 TEST_F(GUIDrawerTest, ListHoldsOneReferencePerDrawer) {
-    auto* a = new RecordingDrawer();
-    auto* b = new RecordingDrawer();
+    auto* a = new TestDrawer();
+    auto* b = new TestDrawer();
     a->AddRef();
-    Vek::IGUIDrawer::Register(a);
-    Vek::IGUIDrawer::Register(b);
-    Vek::IGUIDrawer::Register(b);  // already listed: no second reference
-    EXPECT_EQ(Vek::IGUIDrawer::GetHead(), b);
+    IGUIDrawer::Register(a);
+    IGUIDrawer::Register(b);
+    IGUIDrawer::Register(b);  // already listed: no second reference
+    EXPECT_EQ(IGUIDrawer::GetHead(), b);
     EXPECT_EQ(b->m_Next, a);
     EXPECT_EQ(a->GetRefCount(), 2);
     EXPECT_EQ(b->GetRefCount(), 1);
@@ -37,27 +31,65 @@ TEST_F(GUIDrawerTest, ListHoldsOneReferencePerDrawer) {
     a->Unregister();
     EXPECT_EQ(a->GetRefCount(), 1);
     EXPECT_EQ(b->m_Next, nullptr);
-    Vek::IGUIDrawer::UnregisterAll();  // deletes b
-    EXPECT_EQ(Vek::IGUIDrawer::GetHead(), nullptr);
+    IGUIDrawer::UnregisterAll();  // deletes b
+    EXPECT_EQ(IGUIDrawer::GetHead(), nullptr);
     a->Release();
 }
 
-TEST_F(GUIDrawerTest, CurrentIsPreparedAndFallsBackToTheProtoDrawer) {
-    auto* d = new RecordingDrawer();
-    Vek::IGUIDrawer::Register(d);
-    Vek::IGUIDrawer::SetCurrent(d);
-    EXPECT_EQ(d->m_Prepared, 1);
-    EXPECT_EQ(Vek::IGUIDrawer::GetCurrent(), d);
-
-    Vek::IGUIDrawer::SetCurrent(nullptr);
+TEST_F(GUIDrawerTest, TheDefaultDrawerComesOnlyFromGetCurrentWithOneWarning) {
     VekTest::LogCapture log;
-    Vek::IGUIDrawer* fallback = Vek::IGUIDrawer::GetCurrent();
-    ASSERT_NE(Vek::VekCast<Vek::GUIProtoDrawer>(fallback), nullptr);
-    EXPECT_EQ(Vek::GUIProtoDrawer::Get(), fallback);
-    EXPECT_EQ(Vek::IGUIDrawer::GetHead(), fallback);
-    EXPECT_EQ(log.Count("GUIDrawer was requested when none was set as current"), 1);
-    EXPECT_EQ(Vek::IGUIDrawer::FindDrawer("GUIProtoDrawer"), fallback);
-    EXPECT_EQ(Vek::IGUIDrawer::FindDrawer("NoSuchDrawer"), nullptr);
+    // No factory: the class name alone makes no default drawer.
+    EXPECT_EQ(IGUIDrawer::FindDrawer("GUIProtoDrawer"), nullptr);
+    EXPECT_EQ(IGUIDrawer::GetHead(), nullptr);
+
+    IGUIDrawer* fallback = IGUIDrawer::GetCurrent();
+    ASSERT_NE(VekCast<GUIProtoDrawer>(fallback), nullptr);
+    EXPECT_EQ(GUIProtoDrawer::Get(), fallback);
+    EXPECT_EQ(IGUIDrawer::GetHead(), fallback);
+    EXPECT_EQ(IGUIDrawer::GetCurrent(), fallback);
+    EXPECT_EQ(log.Count("GUIDrawer was requested when none was set as current. ProtoDrawer was created and set as "
+                        "default."),
+              1);
+    // Listed now, so the name finds it.
+    EXPECT_EQ(IGUIDrawer::FindDrawer("GUIProtoDrawer"), fallback);
+    EXPECT_EQ(fallback->GetTooltipDelay(), 0.5f);
+
+    // None current again: a fresh one, warned about once more.
+    IGUIDrawer::SetCurrent(nullptr);
+    IGUIDrawer* fresh = IGUIDrawer::GetCurrent();
+    EXPECT_NE(fresh, fallback);
+    EXPECT_EQ(GUIProtoDrawer::Get(), fresh);
+    EXPECT_EQ(log.Count("GUIDrawer was requested when none was set as current"), 2);
+}
+
+TEST_F(GUIDrawerTest, CurrentIsPreparedWhenSet) {
+    TestDrawer* d = VekTest::UseTestDrawer();
+    EXPECT_EQ(d->m_Prepared, 1);
+    EXPECT_EQ(IGUIDrawer::GetCurrent(), d);
+    {
+        ScopedGUIDrawer scope(nullptr);
+        EXPECT_EQ(IGUIDrawer::GetCurrentIfSet(), nullptr);
+    }
+    EXPECT_EQ(IGUIDrawer::GetCurrentIfSet(), d);
+    EXPECT_EQ(d->m_Prepared, 2);
+}
+
+TEST_F(GUIDrawerTest, FindDrawerMakesOnlyDrawers) {
+    ASSERT_NE(Class::FindClass("GUIButton"), nullptr);
+    // A widget class is no drawer: nothing is made (a button would have
+    // asked for the current drawer and made the default one) or listed.
+    EXPECT_EQ(IGUIDrawer::FindDrawer("GUIButton"), nullptr);
+    EXPECT_EQ(IGUIDrawer::FindDrawer("NoSuchDrawer"), nullptr);
+    EXPECT_EQ(IGUIDrawer::GetHead(), nullptr);
+    EXPECT_EQ(IGUIDrawer::GetCurrentIfSet(), nullptr);
+}
+
+TEST_F(GUIDrawerTest, TheApplicationsDefaultDrawerIsReused) {
+    IGUIDrawer* first = IGUIDrawer::InstallDefaultDrawer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(IGUIDrawer::InstallDefaultDrawer(), first);
+    EXPECT_EQ(first->GetRefCount(), 1);
+    EXPECT_EQ(IGUIDrawer::GetCurrent(), first);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "engine/platform/app/app.h"
 
 #include "engine/core/root/root.h"
-#include "engine/gui/base/gui_proto_drawer.h"
+#include "engine/gui/gui_proto_drawer.h"
 #include "engine/gui/base/tooltip_system.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,11 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <boost/filesystem/operations.hpp>
+#include <boost/throw_exception.hpp>
 
+#include <sys/mman.h>
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +46,17 @@ TEST(CrashChild, Run) {
     if (m == "segv") {
         volatile int* volatile p = reinterpret_cast<int*>(std::uintptr_t(16));
         *p = 1;
+    } else if (m == "stale_call") {
+        // A call into code that is gone, as after the library holding it was unloaded.
+        void* page = mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        munmap(page, 4096);
+        void (*volatile call)() = reinterpret_cast<void (*)()>(page);
+        call();
+    } else if (m == "boost") {
+        boost::throw_exception(std::runtime_error("malformed escape"));
+    } else if (m == "boost_library") {
+        // On a thread of its own: nothing catches what the library throws.
+        std::thread([&] { boost::filesystem::file_size((dir / "missing").string()); }).join();
     } else if (m == "terminate") {
         std::thread([] { throw std::runtime_error("nobody catches this"); }).join();
     } else if (m == "abort") {
@@ -65,16 +80,34 @@ TEST(CrashHandling, FatalFailuresLogWriteADumpAndExitWithOne) {
         {"segv", "Invalid storage access (SIGSEGV)", "signal: 11 (SIGSEGV)"},
         {"terminate", "Abnormal program termination (terminate() function was called)", "signal: 0 (none)"},
         {"abort", "Abnormal termination (SIGABRT)", "signal: 6 (SIGABRT)"},
+        // Errors of Boost's headers and of its compiled libraries.
+        {"boost", "Exception from boost", "signal: 0 (none)"},
+        {"boost_library", "Exception from boost", "signal: 0 (none)"},
     };
     for (const Case& c : cases) {
         VekTest::TempDir dir;
         EXPECT_EQ(RunChild(c.mode, dir.Path()), 1) << c.mode;
         std::string log = VekTest::ReadFileBytes(dir.Path() / "child_log.txt");
         EXPECT_NE(log.find(c.message), std::string::npos) << c.mode << "\n" << log;
+        if (std::string(c.mode).starts_with("boost"))
+            EXPECT_EQ(log.find("Abnormal program termination"), std::string::npos) << c.mode << "\n" << log;
         std::string dump = VekTest::ReadFileBytes(dir.Path() / "crashdump.dmp");
         EXPECT_NE(dump.find(c.dumpSignal), std::string::npos) << c.mode << "\n" << dump;
         EXPECT_NE(dump.find("back trace:\n"), std::string::npos) << c.mode;
     }
+}
+
+TEST(CrashHandling, CallThroughAStalePointerStillGivesABackTrace) {
+    VekTest::TempDir dir;
+    EXPECT_EQ(RunChild("stale_call", dir.Path()), 1);
+    std::string dump = VekTest::ReadFileBytes(dir.Path() / "crashdump.dmp");
+    const std::string note = "(no code at pc; the trace goes on from the caller's return address)\n";
+    size_t at = dump.find("back trace:\n" + note);
+    ASSERT_NE(at, std::string::npos) << dump;
+    std::string trace = dump.substr(at + 12 + note.size());
+    // The handler's frames, the signal frame, then the caller and its callers.
+    EXPECT_GE(std::count(trace.begin(), trace.end(), '\n'), 6) << dump;
+    EXPECT_NE(trace.find("(main+"), std::string::npos) << dump;
 }
 
 TEST(CrashHandling, ReportHookReplacesTheLocalDump) {

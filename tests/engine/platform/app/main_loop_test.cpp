@@ -66,6 +66,8 @@ TEST(MainLoop, UpdatesUntilTheRootAsksToClose) {
 
         Vek::RunMainLoop();
 
+        EXPECT_FALSE(Vek::WindowSystem::PumpMessages());
+        Vek::WindowSystem::Destroy();
         EXPECT_EQ(GetMainWindow(), nullptr);
         ASSERT_EQ(rec->m_Steps.size(), 3u);
         for (f32 dt : rec->m_Steps) {

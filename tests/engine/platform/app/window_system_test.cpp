@@ -1,8 +1,11 @@
 #include "engine/platform/app/window_system.h"
 
+#include "compat/window/cursor.h"
 #include "compat/window/main_window.h"
 #include "compat/window/window_messages.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/graphics_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "tests/support/test_support.h"
 
 #include <SDL2/SDL.h>
@@ -67,8 +70,7 @@ protected:
         root->m_Input.Reset();
     }
     void TearDown() override {
-        if (GetMainWindow()) SDL_DestroyWindow(GetMainWindow());
-        SetMainWindow(nullptr);
+        Vek::WindowSystem::Destroy();
         ResetWindowMessages();
         Vek::Root::Get()->m_Input.Reset();
         Vek::Root::Get()->m_AppActive = 1;
@@ -206,6 +208,30 @@ TEST_F(WindowSystemTest, MouseButtonsCountOnlyOverTheWindow) {
     EXPECT_EQ(Vek::Root::Get()->m_CursorInWindow, 0);
 }
 
+TEST_F(WindowSystemTest, AnUnknownCursorIsNeverOverTheWindow) {
+    // The offscreen driver has no desktop pointer: unknown until an event tells.
+    int x = 0, y = 0;
+    EXPECT_FALSE(GetCursorClientPos(x, y));
+    WindowEvent(SDL_WINDOWEVENT_ENTER);
+    Vek::WindowSystem::PumpMessages();
+    Vek::InitSettings& s = Vek::Root::Get()->m_Settings;
+    for (u8 mode : {Vek::kDisplayWindowed, Vek::kDisplayBorderless}) {
+        s.m_DisplayMode = mode;
+        s.m_ProportionalScaling = 1;
+        EXPECT_FALSE(Vek::IsCursorOverWindow()) << int(mode);
+    }
+    s.m_DisplayMode = Vek::kDisplayWindowed;
+    s.m_ProportionalScaling = 0;
+    Vek::WindowSystem::PumpMessages();
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_TRUE(KeyState(Vek::VK_LBUTTON) & Vek::kKeyDown);
+    EXPECT_TRUE(Vek::IsCursorOverWindow());
+    // A new window reads the pointer again, which this driver cannot tell.
+    ReadPointerFromSystem();
+    EXPECT_FALSE(GetCursorClientPos(x, y));
+}
+
 TEST_F(WindowSystemTest, CursorMapsToTheLogicalScreen) {
     Vek::Root* root = Vek::Root::Get();
     root->m_Settings.m_LogicalWidth = 1280;
@@ -233,9 +259,33 @@ TEST_F(WindowSystemTest, CloseButtonEndsThePump) {
     VekTest::LogCapture log;
     WindowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(Vek::WindowSystem::PumpMessages());
-    EXPECT_EQ(GetMainWindow(), nullptr);
     EXPECT_TRUE(log.Contains("WM_QUIT received"));
     EXPECT_FALSE(Vek::WindowSystem::PumpMessages());
+    // The window waits, hidden, until the process has released the root.
+    ASSERT_NE(GetMainWindow(), nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(GetMainWindow()) & SDL_WINDOW_HIDDEN);
+    Vek::WindowSystem::Destroy();
+    EXPECT_EQ(GetMainWindow(), nullptr);
+}
+
+TEST_F(WindowSystemTest, TheRendererHasTheWindowFromCreationToDestruction) {
+    SDL_Window* window = GetMainWindow();
+    EXPECT_EQ(Vek::Graphics::GetWindow(), window);
+    Vek::InitSettings s = Vek::Root::Get()->m_Settings;
+    ASSERT_TRUE(Vek::DX8Graphics::Init(s));
+    EXPECT_EQ(Vek::Graphics::GetState().m_Window, window);
+    EXPECT_FALSE(Vek::Graphics::GetState().m_OwnsWindow);
+
+    // Shut down and started again, the renderer draws into the same window.
+    Vek::DX8Graphics::ShutDown();
+    EXPECT_EQ(Vek::Graphics::GetWindow(), window);
+    ASSERT_TRUE(Vek::DX8Graphics::Init(s));
+
+    // A window destroyed under a live device takes the device with it.
+    Vek::WindowSystem::Destroy();
+    EXPECT_EQ(Vek::Graphics::GetWindow(), nullptr);
+    EXPECT_EQ(Vek::Graphics::GetState().m_Device, nullptr);
+    EXPECT_EQ(GetMainWindow(), nullptr);
 }
 
 TEST_F(WindowSystemTest, QuitSignalIsHandledLikeClose) {
@@ -245,6 +295,45 @@ TEST_F(WindowSystemTest, QuitSignalIsHandledLikeClose) {
     EXPECT_FALSE(Vek::WindowSystem::PumpMessages());
     EXPECT_TRUE(log.Contains("Termination request (SIGTERM)"));
     EXPECT_TRUE(log.Contains("WM_QUIT received"));
+}
+
+// The renderer follows the window once for all the size events a drag sends
+// before the next frame, and never for a size the program set itself.
+TEST_F(WindowSystemTest, SizeChangesResynchroniseOncePerFrameAndNotForOwnSizes) {
+    Vek::Root* root = Vek::Root::Get();
+    const Vek::RootHooks saved = Vek::GetRootHooks();
+    const u8 wasInitialized = root->m_Initialized;
+    static std::vector<std::pair<s32, s32>> reinits;
+    reinits.clear();
+    Vek::RootHooks& hooks = Vek::GetRootHooks();
+    hooks.m_GraphicsReInit = [](const Vek::InitSettings& s) {
+        reinits.emplace_back(s.m_WindowWidth, s.m_WindowHeight);
+        return true;
+    };
+    hooks.m_WindowReInit = &Vek::WindowSystem::ReInit;
+    hooks.m_AudioReInit = nullptr;
+    root->m_Initialized = 1;
+
+    // A drag: the size changes several times before the pump runs.
+    for (int w : {660, 680, 700}) {
+        SDL_SetWindowSize(GetMainWindow(), w, 400);
+        WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    }
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_EQ(reinits, (std::vector<std::pair<s32, s32>>{{700, 400}}));
+    EXPECT_EQ(root->m_Settings.m_WindowWidth, 700);
+
+    // The program sets a size itself: one re-initialisation, its own.
+    Vek::InitSettings next = root->m_Settings;
+    next.m_WindowWidth = 800;
+    next.m_WindowHeight = 450;
+    ASSERT_TRUE(root->VekInit(next));
+    Vek::WindowSystem::PumpMessages();
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_EQ(reinits, (std::vector<std::pair<s32, s32>>{{700, 400}, {800, 450}}));
+
+    root->m_Initialized = wasInitialized;
+    Vek::GetRootHooks() = saved;
 }
 
 TEST_F(WindowSystemTest, ReInitAppliesTheNewSize) {

@@ -130,11 +130,17 @@ TEST_F(StorePadTest, AAndYClickWhileAPadCursorIsShown) {
     m_Source->Poll();
     EXPECT_TRUE(Input().m_Keys[VK_RBUTTON] & kKeyDown);
 
+    // The click closed the only screen with a pad cursor, and input is
+    // blocked on the next poll: letting go still releases the mouse button.
     Input().m_PadCursorCounter = 0;
+    Input().m_InputBlocked = 1;
     m_Pads->SetDigitalAction(pad, "PAD_Y", false);
-    m_Pads->SetDigitalAction(pad, "PAD_X", true);
     m_Source->Poll();
-    EXPECT_TRUE(Input().m_Keys[VK_RBUTTON] & kKeyDown) << "no pad cursor: Y no longer acts as a mouse button";
+    EXPECT_FALSE(Input().m_Keys[VK_RBUTTON] & kKeyDown);
+    Input().m_InputBlocked = 0;
+    m_Pads->SetDigitalAction(pad, "PAD_Y", true);
+    m_Source->Poll();
+    EXPECT_FALSE(Input().m_Keys[VK_RBUTTON] & kKeyDown) << "no pad cursor: Y no longer acts as a mouse button";
 }
 
 TEST_F(StorePadTest, NoStorePadLetsTheNextSourcePoll) {

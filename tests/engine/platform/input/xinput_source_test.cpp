@@ -56,6 +56,23 @@ TEST_F(XInputSourceTest, RegistersSixteenControllersWithTheirUserIndex) {
     ASSERT_EQ(Input().m_Controllers.size(), 16u);
     EXPECT_EQ(m_Source.m_Controllers[15].m_UserIndex, 15u);
     EXPECT_EQ(Input().m_Controllers.back(), &m_Source.m_Controllers[15]);
+
+    // A source that goes takes its controllers out of the root's list.
+    {
+        Vek::XInputSource other("other");
+        other.RegisterControllers();
+        Input().m_PadCursorCounter = 1;
+        PadState s;
+        s.m_Buttons = 1u << Vek::kPadA;
+        other.ApplyState(other.m_Controllers[3], s);
+        ASSERT_EQ(Input().m_ActiveController, &other.m_Controllers[3]);
+        ASSERT_EQ(Input().m_Controllers.size(), 32u);
+    }
+    EXPECT_EQ(Input().m_Controllers.size(), 16u);
+    EXPECT_EQ(Input().m_ActiveController, nullptr);
+    EXPECT_EQ(Input().m_PadMouseHolder[0], nullptr);
+    u32 index = 0;
+    for (Vek::VekController* c : Input().m_Controllers) EXPECT_EQ(c, &m_Source.m_Controllers[index++]);
 }
 
 TEST_F(XInputSourceTest, ButtonsPressReleaseAndMarkActivity) {
@@ -142,6 +159,31 @@ TEST_F(XInputSourceTest, AAndYClickWhileAPadCursorIsShown) {
     s.m_Buttons = 1u << Vek::kPadY;
     m_Source.ApplyState(Pad(), s);
     EXPECT_FALSE(Input().m_Keys[Vek::VK_RBUTTON] & Vek::kKeyDown);
+}
+
+TEST_F(XInputSourceTest, AClickThatEndsThePadCursorIsAlwaysReleased) {
+    for (bool blocked : {false, true}) {
+        Input().m_PadCursorCounter = 1;
+        PadState s;
+        s.m_Buttons = 1u << Vek::kPadA;
+        m_Source.ApplyState(Pad(), s);
+        ASSERT_TRUE(Input().m_Keys[Vek::VK_LBUTTON] & Vek::kKeyDown);
+        // The click closed the only screen with a pad cursor.
+        Input().m_PadCursorCounter = 0;
+        Input().m_InputBlocked = blocked;
+        s.m_Buttons = 0;
+        m_Source.ApplyState(Pad(), s);
+        EXPECT_FALSE(Input().m_Keys[Vek::VK_LBUTTON] & Vek::kKeyDown) << blocked;
+        EXPECT_TRUE(Input().m_Keys[Vek::VK_LBUTTON] & Vek::kKeyReleased) << blocked;
+        Input().m_InputBlocked = 0;
+        Input().EndFrame(0.016f, 800, 600);
+    }
+    // A mouse button the mouse holds is not the pad's to release.
+    Input().m_PadCursorCounter = 1;
+    Vek::Root::Get()->OnInputEvent(Vek::kInputKeyDown, Vek::VK_LBUTTON, 0);
+    Input().m_PadInput = 1;
+    m_Source.ApplyState(Pad(), PadState());
+    EXPECT_TRUE(Input().m_Keys[Vek::VK_LBUTTON] & Vek::kKeyDown);
 }
 
 TEST_F(XInputSourceTest, SetButtonKinds) {

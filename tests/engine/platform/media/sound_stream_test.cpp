@@ -5,6 +5,7 @@
 #include <AL/al.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -118,6 +119,55 @@ TEST_F(StreamTest, ShortStreamEndsAndPlaysAgainFromTheStart) {
     once->Join();
     Manager()->Update(0.016f);
     EXPECT_EQ(Manager()->m_Streams.size(), 1u);
+}
+
+// A stream whose worker waits at the end of the file until the test lets it
+// go on: a Play can land exactly while the stream is ending.
+class EndGateStream : public SoundStream {
+public:
+    EndGateStream() : SoundStream("gate.ogg") {}
+    void WaitForEnd() {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Changed.wait(lock, [this] { return m_AtEnd; });
+    }
+    void LetGo() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Go = true;
+        m_Changed.notify_all();
+    }
+
+protected:
+    void OnDecoderEnd() override {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (m_Go) return;
+        m_AtEnd = true;
+        m_Changed.notify_all();
+        m_Changed.wait(lock, [this] { return m_Go; });
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_AtEnd = false, m_Go = false;
+};
+
+TEST_F(StreamTest, PlayWhileTheStreamEndsStartsIt) {
+    for (bool loop : {false, true}) {
+        RefPtr<EndGateStream> s(new EndGateStream);
+        RefPtr<File> file(VekTest::MemoryFileOf(EncodeOggTone(2, kRate, 1.0)));
+        ASSERT_TRUE(s->Load(file.Get()));
+        ASSERT_TRUE(s->Play(false, 1, false));
+        Render(0.3);
+        s->WaitForEnd();
+        // The worker has found the end and not yet decided to stop.
+        ASSERT_TRUE(s->Play(loop, 1, false));
+        s->LetGo();
+        // The tail of the first play (0.7 s), then the start again.
+        Samples out = Pump(s.Get(), 1.2);
+        EXPECT_GT(out.Rms(u32(0.8 * kRate), u32(0.3 * kRate)), kLoud) << loop;
+        if (loop) EXPECT_TRUE(s->m_Running);
+        s->Close();
+    }
 }
 
 TEST_F(StreamTest, ThirtySecondsFasterThanRealTimeNeverRunDry) {
@@ -310,7 +360,7 @@ TEST_F(StreamTest, ManagedStreamsOwnersVolumesAndReloads) {
     shared->Pause();
     Manager()->Update(0.1f);
     EXPECT_FLOAT_EQ(shared->GetPlayedTime(), 0.1f);
-    Manager()->SetPaused(true);
+    shared->Resume();
     EXPECT_EQ(shared->GetPauseCount(), 0);
 
     // Reloading reopens the file by the stream's name.

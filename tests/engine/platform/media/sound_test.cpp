@@ -207,6 +207,44 @@ TEST_F(SoundTest, ParameterFileKeys) {
     EXPECT_FLOAT_EQ(sound->m_GainFactor, 0.5f);
 }
 
+// Focus changes pause and resume what they paused, never the game's own
+// pauses or delayed starts, whether pause-when-inactive is on or off.
+TEST_F(SoundTest, ActivationResumesOnlyWhatItPaused) {
+    RefPtr<Sound> sound = LoadSound("tone.ogg");
+    ASSERT_TRUE(sound);
+    const s32 held = sound->Play(1.0f, 0.0f, true, 1.0f, 0, 0.0f, false, true);
+    sound->PauseInstance(u32(held));
+    const s32 delayed = sound->Play(1.0f, 0.0f, true, 1.0f, 0, 0.5f, false, true);
+    const s32 playing = sound->Play(1.0f, 0.0f, true, 1.0f, 0, 0.0f, false, true);
+    auto state = [&](s32 slot) { return SourceInt(SourceOf(sound.Get(), slot), AL_SOURCE_STATE); };
+    auto pauses = [&](s32 slot) { return sound->GetInstance(u32(slot))->m_PauseCount; };
+    Root* root = Root::Get();
+    const u8 before = root->m_PauseWhenInactive;
+    root->m_AppActive = 1;
+    for (u8 pauseWhenInactive : {0, 1}) {
+        root->m_PauseWhenInactive = pauseWhenInactive;
+        root->OnInputEvent(kInputActivation, 0, 0);
+        EXPECT_EQ(state(playing), pauseWhenInactive ? AL_PAUSED : AL_PLAYING) << int(pauseWhenInactive);
+        root->OnInputEvent(kInputActivation, 1, 0);
+        EXPECT_EQ(state(playing), AL_PLAYING) << int(pauseWhenInactive);
+        for (s32 slot : {held, delayed}) {
+            EXPECT_EQ(state(slot), AL_PAUSED) << slot << " " << int(pauseWhenInactive);
+            EXPECT_EQ(pauses(slot), 1) << slot << " " << int(pauseWhenInactive);
+        }
+    }
+    root->m_PauseWhenInactive = before;
+    // Pausing twice is one pause.
+    Manager()->SetPaused(false);
+    Manager()->SetPaused(false);
+    EXPECT_EQ(pauses(held), 2);
+    Manager()->SetPaused(true);
+    EXPECT_EQ(state(playing), AL_PLAYING);
+    EXPECT_EQ(pauses(held), 1);
+    // The delayed start still comes on time.
+    Manager()->Update(0.51f);
+    EXPECT_EQ(state(delayed), AL_PLAYING);
+}
+
 TEST_F(SoundTest, DelayedStartsPausesAndDeletedSounds) {
     RefPtr<Sound> sound = LoadSound("tone.ogg");
     ASSERT_TRUE(sound);

@@ -5,6 +5,7 @@
 #include "tests/support/test_support.h"
 
 #include <deque>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,36 @@ TEST(TwitchConnection, DefaultPortsFollowTheTransport) {
         ASSERT_TRUE(c.Start());
         EXPECT_EQ(sockets->m_Ports, std::vector<u16>{tc.expected});
     }
+}
+
+TEST(TwitchConnection, ConnectsToAHostThatNeverAnswersEndInTimeOrAtTheStopRequest) {
+    VekTest::UnansweredPort port;
+    VekTest::LogCapture log;
+    const s64 start = SocketIo::NowMs();
+    EXPECT_EQ(SocketIo::ConnectTcp("127.0.0.1", port.Port(), start + 300), -1);
+    const s64 took = SocketIo::NowMs() - start;
+    EXPECT_GE(took, 290);
+    EXPECT_LT(took, 2000);
+    EXPECT_TRUE(log.Contains("cannot connect to 127.0.0.1:" + std::to_string(port.Port()) + ": Connection timed out"));
+
+    // Stopping (or destroying) the connection ends its attempt at once: a TCP
+    // connect that hangs, or a TLS handshake with a server that says nothing.
+    LoopbackListener silent;
+    const struct {
+        unsigned short port;
+        bool plain;
+    } cases[] = {{port.Port(), true}, {port.Port(), false}, {silent.Port(), false}};
+    for (const auto& tc : cases) {
+        auto hanging = std::make_unique<TwitchConnection>("anna", "anna", kToken, "#anna");
+        hanging->SetServer("127.0.0.1", tc.port);
+        hanging->SetPlainTcp(tc.plain);
+        hanging->Connect();
+        while (hanging->GetState() == kConnectionIdle && hanging->m_Running) std::this_thread::yield();
+        const s64 stop = SocketIo::NowMs();
+        hanging.reset();
+        EXPECT_LT(SocketIo::NowMs() - stop, 1000) << tc.port << " " << tc.plain;
+    }
+    EXPECT_TRUE(log.Contains("Twitch Connect: Failed to connect"));
 }
 
 TEST(TwitchConnection, TheThreadRunsOneAttemptAndReportsEveryState) {

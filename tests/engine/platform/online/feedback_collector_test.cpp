@@ -1,5 +1,6 @@
 #include "engine/platform/online/feedback_collector.h"
 
+#include "engine/core/files/replacing_file.h"
 #include "engine/core/files/save_manager.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/online/feedback_log_output.h"
@@ -128,6 +129,21 @@ TEST_F(FeedbackTest, PackagesAreNumberedAfterTheLargestNumber) {
     for (const char* name : {"feedback1", "feedback10", "feedback2"}) dir.Write(std::string("save/") + name, "x");
     EXPECT_EQ(feedback->ListPackages(), (std::vector<VekString>{"feedback1", "feedback10", "feedback2"}));
     EXPECT_EQ(feedback->GetNextFeedbackNumber(), 11);
+}
+
+TEST_F(FeedbackTest, WhatAWriteCutShortLeftIsRemovedAndNeverUploaded) {
+    WritePackage("feedback1", "<Feedback><Session_data s_version=\"1\"/></Feedback>");
+    // A run that ended while it wrote package 2 left its temporary file.
+    const std::string left = "feedback2.tmp.Ab12Cd";
+    ASSERT_TRUE(ReplacingFile::IsTemporaryName(left));
+    dir.Write("save/" + left, "partial");
+
+    LogCapture log;
+    auto feedback = Make();
+    EXPECT_EQ(feedback->ListPackages(), std::vector<VekString>{"feedback1"});
+    EXPECT_FALSE(fs::exists(Package(left)));
+    EXPECT_TRUE(log.Contains("Removing unfinished feedback file " + left));
+    EXPECT_EQ(feedback->GetNextFeedbackNumber(), 2);
 }
 
 TEST_F(FeedbackTest, TheRunsDocumentIsStoredPartlyThenCommitted) {

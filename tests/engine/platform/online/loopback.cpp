@@ -32,7 +32,7 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
 
 }  // namespace
 
-LoopbackListener::LoopbackListener() {
+LoopbackListener::LoopbackListener(int backlog) {
     m_Handle = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -40,7 +40,7 @@ LoopbackListener::LoopbackListener() {
     addr.sin_port = 0;
     socklen_t len = sizeof(addr);
     if (m_Handle < 0 || ::bind(m_Handle, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-        ::listen(m_Handle, 8) != 0 || ::getsockname(m_Handle, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ::listen(m_Handle, backlog) != 0 || ::getsockname(m_Handle, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         Close();
         return;
     }
@@ -59,6 +59,26 @@ void LoopbackListener::Close() {
 int LoopbackListener::Accept(int timeoutMs) {
     if (m_Handle < 0 || !WaitReadable(m_Handle, timeoutMs)) return -1;
     return ::accept4(m_Handle, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+UnansweredPort::UnansweredPort() {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(Port());
+    // Connects fill the queue until one is left waiting.
+    for (int i = 0; i < 8; ++i) {
+        const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (c < 0) break;
+        m_Fillers.push_back(c);
+        ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+        pollfd p{c, POLLOUT, 0};
+        if (::poll(&p, 1, 200) == 0) break;
+    }
+}
+
+UnansweredPort::~UnansweredPort() {
+    for (int c : m_Fillers) ::close(c);
 }
 
 bool LoopbackPeer::Send(const std::string& bytes) {

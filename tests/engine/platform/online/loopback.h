@@ -17,7 +17,7 @@ namespace VekTest {
 // A listening socket on 127.0.0.1 with a port chosen by the system.
 class LoopbackListener {
 public:
-    LoopbackListener();
+    explicit LoopbackListener(int backlog = 8);
     ~LoopbackListener();
     LoopbackListener(const LoopbackListener&) = delete;
     LoopbackListener& operator=(const LoopbackListener&) = delete;
@@ -30,6 +30,21 @@ public:
 private:
     int m_Handle = -1;
     unsigned short m_Port = 0;
+};
+
+// A port whose connects hang, like those to a host that never answers: its
+// listener's queue is full, so the system drops further connection requests.
+class UnansweredPort {
+public:
+    UnansweredPort();
+    ~UnansweredPort();
+    UnansweredPort(const UnansweredPort&) = delete;
+    UnansweredPort& operator=(const UnansweredPort&) = delete;
+    unsigned short Port() const { return m_Listener.Port(); }
+
+private:
+    LoopbackListener m_Listener{0};
+    std::vector<int> m_Fillers;
 };
 
 // One accepted connection, closed with the object.

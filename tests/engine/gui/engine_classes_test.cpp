@@ -9,6 +9,15 @@ TEST(EngineClasses, GuiClassesRegisterAsTheTableSays) {
     VekTest::ExpectEngineClassesRegistered({
         "IGUIDrawer",
         "GUIProtoDrawer",
+        "GUIWidget",
+        "GUIDrawerSetterWidget",
+        "GUIFrame",
+        "GUIButton",
+        "GUICheckbox",
+        "GUIInnerFrame",
+        "GUIRectWidget",
+        "GUISeparator",
+        "GUITransformWidget",
     });
 }
 

@@ -1,0 +1,129 @@
+// A dialog of the default look drawn by the OpenGL device (offscreen) and
+// read back: a frame with its title, a button and a checked checkbox, all
+// texts in the built-in debug font. The picture is kept as
+// "gui_dialog.png" in the test folder of the build.
+
+#include "engine/graphics/frame.h"
+#include "engine/gui/gui_button.h"
+#include "engine/gui/gui_checkbox.h"
+#include "engine/gui/base/tooltip_system.h"
+#include "engine/gui/gui_frame.h"
+#include "tests/engine/gui/gui_test_support.h"
+
+#include <stb/stb_image_write.h>
+
+#include <string>
+
+namespace {
+
+using namespace Vek;
+
+class GlDialog : public VekTest::GlGraphics {
+protected:
+    GlDialog() {
+        m_Width = 480;
+        m_Height = 320;
+    }
+    void SetUp() override {
+        GlGraphics::SetUp();
+        VekTest::StartGuiState();
+        Root::Get()->m_Settings.m_WindowWidth = m_Width;
+        Root::Get()->m_Settings.m_WindowHeight = m_Height;
+        IGUIDrawer::InstallDefaultDrawer();
+    }
+    void TearDown() override {
+        VekTest::StopGuiState();
+        GlGraphics::TearDown();
+    }
+    // Pixels of the rectangle whose red, green and blue are all above 200.
+    int WhiteIn(const std::vector<u32>& px, int x1, int y1, int x2, int y2) const {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) {
+                const u32 p = px[size_t(y) * size_t(m_Width) + size_t(x)];
+                if (((p >> 16) & 255) > 200 && ((p >> 8) & 255) > 200 && (p & 255) > 200) ++n;
+            }
+        return n;
+    }
+    void SavePng(const std::vector<u32>& px, const std::string& path) const {
+        std::vector<u8> rgba(px.size() * 4);
+        for (size_t i = 0; i < px.size(); ++i) {
+            rgba[i * 4 + 0] = u8(px[i] >> 16);
+            rgba[i * 4 + 1] = u8(px[i] >> 8);
+            rgba[i * 4 + 2] = u8(px[i]);
+            rgba[i * 4 + 3] = 255;
+        }
+        stbi_write_png(path.c_str(), m_Width, m_Height, 4, rgba.data(), m_Width * 4);
+    }
+};
+
+TEST_F(GlDialog, ATestDialogShowsItsTitleButtonAndCheckbox) {
+    RefPtr<GUIFrame> frame(new GUIFrame("dialog", 40, 60, 0));
+    frame->SetSize(400, 220);
+    frame->SetLabel("Options");
+    frame->SetFadeBackground(false);
+    frame->m_State = kFrameShown;
+    frame->m_Progress = 1;
+    frame->InsertObject(new GUIButton("OK", 140, 150, 0, 0, 1, true, false, 120, 40), kGuiWidgets, 1);
+    auto* sound = new GUICheckbox("Sound", 30, 40, 0);
+    sound->m_Checked = true;
+    frame->InsertObject(sound, kGuiWidgets, 1);
+    VekTest::MoveCursor(470, 310);
+
+    BeginFrame(0xFF203040u);
+    frame->RenderAt(0, 0, 0, 0, nullptr);
+    const std::vector<u32> px = ReadPixels();
+    EXPECT_TRUE(Graphics::EndRendering());
+    SavePng(px, std::string(VEK_TEST_BINARY_DIR) + "/gui_dialog.png");
+
+    // Outside the frame the clear colour; the frame's body; the title bar.
+    EXPECT_TRUE(VekTest::ColorNear(Pixel(5, 5), 0xFF203040u));
+    EXPECT_TRUE(VekTest::ColorNear(px[size_t(250) * 480 + 60], 0xFF3F3F3Fu));
+    EXPECT_TRUE(VekTest::ColorNear(px[size_t(25) * 480 + 50], 0xFF8C8C8Cu));
+    // The title, the checkbox's label and the button's label are white glyphs.
+    EXPECT_GT(WhiteIn(px, 180, 20, 300, 55), 30);
+    EXPECT_GT(WhiteIn(px, 98, 100, 200, 115), 30);
+    EXPECT_GT(WhiteIn(px, 200, 212, 260, 248), 10);
+    // The button's body around its label, and the tick in the box.
+    EXPECT_TRUE(VekTest::ColorNear(px[size_t(214) * 480 + 190], 0xFF8C8C8Cu));
+    EXPECT_GT(WhiteIn(px, 70, 97, 91, 118), 40);
+    // Nothing white outside the frame and its title bar.
+    EXPECT_EQ(WhiteIn(px, 0, 0, 30, 320), 0);
+}
+
+TEST_F(GlDialog, ATooltipIsDrawnOverTheDialog) {
+    RefPtr<GUIFrame> frame(new GUIFrame("dialog", 40, 60, 0));
+    frame->SetSize(400, 220);
+    frame->SetFadeBackground(false);
+    frame->m_State = kFrameShown;
+    frame->m_Progress = 1;
+    auto* ok = new GUIButton("OK", 140, 150, 0, 0, 1, true, false, 120, 40);
+    ok->SetTooltipText("Keeps the settings");
+    ok->m_TooltipDelay = 0;
+    ok->m_TooltipWidth = 200;
+    frame->InsertObject(ok, kGuiWidgets, 1);
+    TooltipSystem* tooltips = TooltipSystem::Get();
+    VekTest::MoveCursor(200, 230);
+    frame->UpdateAt(0.05f, 0, 0, 0);
+    tooltips->Update(0.2f);
+
+    BeginFrame(0xFF203040u);
+    frame->RenderAt(0, 0, 0, 0, nullptr);
+    ASSERT_TRUE(tooltips->IsVisible());
+    tooltips->Render();
+    const std::vector<u32> px = ReadPixels();
+    EXPECT_TRUE(Graphics::EndRendering());
+    SavePng(px, std::string(VEK_TEST_BINARY_DIR) + "/gui_tooltip.png");
+
+    // Right of the cursor by 15 px, raised to end 4 px above the bottom: the
+    // body, tinted by its red, and the wrapped text in it.
+    ASSERT_NE(tooltips->m_Content, nullptr);
+    const s32 left = tooltips->m_Content->m_X, top = tooltips->m_Content->m_Y, height = tooltips->m_Height;
+    EXPECT_EQ(left, 215);
+    EXPECT_GT(height, 60);
+    EXPECT_EQ(top, 320 - height - 4);
+    EXPECT_TRUE(VekTest::ColorNear(px[size_t(top + 10) * 480 + size_t(left + 8)], 0xFFFFB2B2u, 60));
+    EXPECT_GT(WhiteIn(px, left + 20, top + 20, left + 180, top + height - 20), 40);
+}
+
+}  // namespace
