@@ -23,6 +23,8 @@ constexpr u8 kFormatVersion = 1;
 constexpr u32 kTrailerBytes = 7;
 // A child entry is an identity and a group.
 constexpr u32 kChildEntryBytes = 8;
+constexpr s64 kMinRecordBytes = 20;
+constexpr s64 kMostReservedRecords = s64(1) << 20;
 
 Root* Log() { return Root::Get(); }
 
@@ -271,6 +273,8 @@ Object* BasicSerializator::LoadHierarchy(Object* reloadInto, bool addRef, bool q
     Object* root = nullptr;
     if (m_Stream) {
         m_StreamSize = m_Stream->GetSize();
+        // A record takes at least its two string lengths, identity, block size and child count.
+        m_Loaded.Reserve(size_t(std::min<s64>(std::max<s64>(m_StreamSize, 0) / kMinRecordBytes, kMostReservedRecords)));
         if (ReadWriteVEKHeader()) root = LoadHierarchyRecursive(reloadInto, addRef, 0);
     }
     if (!root) {

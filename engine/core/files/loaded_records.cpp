@@ -58,6 +58,11 @@ Object*& LoadedRecords::operator[](u32 id) {
     return m_Records.back().second;
 }
 
+void LoadedRecords::Reserve(size_t records) {
+    m_Records.reserve(records);
+    m_Direct.reserve(kDirectSlack + 2 * records);
+}
+
 void LoadedRecords::SortAscending() {
     if (m_Ascending.size() == m_Records.size()) return;
     m_Ascending.resize(m_Records.size());

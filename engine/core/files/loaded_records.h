@@ -23,6 +23,8 @@ public:
     // move when records are added.
     Object*& operator[](u32 id);
     size_t Size() const { return m_Records.size(); }
+    // Room for this many records, counters among them.
+    void Reserve(size_t records);
     // Calls fn(id, object&) for every record in ascending order of identity.
     template <class Fn>
     void ForEachAscending(Fn fn) {
