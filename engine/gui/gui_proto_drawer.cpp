@@ -107,6 +107,19 @@ private:
     bool m_ScreenSpace;
 };
 
+// The rectangle (normalised), within the enclosing clip rectangle when there is one.
+ClipRect ClipWithin(const TextRect& r, const ClipRect* clip) {
+    ClipRect c{std::min(r.m_Left, r.m_Right), std::min(r.m_Top, r.m_Bottom), std::max(r.m_Left, r.m_Right),
+               std::max(r.m_Top, r.m_Bottom)};
+    if (clip) {
+        c.m_Left = std::max(c.m_Left, clip->m_Left);
+        c.m_Top = std::max(c.m_Top, clip->m_Top);
+        c.m_Right = std::min(c.m_Right, clip->m_Right);
+        c.m_Bottom = std::min(c.m_Bottom, clip->m_Bottom);
+    }
+    return c;
+}
+
 }  // namespace
 
 GUIProtoDrawer::GUIProtoDrawer() = default;
@@ -183,14 +196,7 @@ bool GUIProtoDrawer::DrawFrame(GUIFrame* w, VekTime dt, f32 x, f32 y, f32 z, con
     const f32 depth = w->m_Position.m_Z + z;
 
     SavedClip saved;
-    ClipRect frameClip{std::min(r.m_Left, r.m_Right), std::min(r.m_Top, r.m_Bottom), std::max(r.m_Left, r.m_Right),
-                       std::max(r.m_Top, r.m_Bottom)};
-    if (clip) {
-        frameClip.m_Left = std::max(frameClip.m_Left, clip->m_Left);
-        frameClip.m_Top = std::max(frameClip.m_Top, clip->m_Top);
-        frameClip.m_Right = std::min(frameClip.m_Right, clip->m_Right);
-        frameClip.m_Bottom = std::min(frameClip.m_Bottom, clip->m_Bottom);
-    }
+    const ClipRect frameClip = ClipWithin(r, clip);
     Graphics::SetClipRect(&frameClip);
     Graphics::SetClipInScreenSpace(true);
 
@@ -423,6 +429,11 @@ bool GUIProtoDrawer::DrawListbox(GUIListbox* w, VekTime dt, f32 x, f32 y, f32 z,
     // The scroll bar lives in the list box's coordinate space.
     if (sb) sb->m_Position = Point3D_f32(w->m_Position.m_X + w->m_Size.m_X - 20, w->m_Position.m_Y, 0);
     if (font) {
+        // The partly shown last row ends at the list's edge.
+        SavedClip saved;
+        const ClipRect rows = ClipWithin(r, clip);
+        Graphics::SetClipRect(&rows);
+        Graphics::SetClipInScreenSpace(true);
         const f32 rowHeight = f32(font->GetFontHeight()) * 1.5f;
         const f32 rowStep = std::trunc(rowHeight);
         const u64 firstRow = sb ? sb->GetScrollPosition() : 0;
