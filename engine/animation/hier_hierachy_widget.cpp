@@ -28,7 +28,7 @@ void RegisterHierWidgetProps(CppClass* c) {
 // class is checked before anything is made: the name comes from files.
 HierMover* MakeMover(const VekString& name) {
     Class* cls = Class::FindClass(name);
-    if (!cls || !cls->IsKindOf(HierMover::StaticGetClass()) || cls->IsAbstract()) return nullptr;
+    if (!cls || !cls->IsKindOf(HierMover::StaticGetClass()) || cls->IsAbstract() || !cls->IsStored()) return nullptr;
     RefObj* made = cls->CreateObjectUnnamed();
     HierMover* mover = VekCast<HierMover>(made);
     if (!mover && made) made->Release();
@@ -38,7 +38,7 @@ HierMover* MakeMover(const VekString& name) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(HierHierachyWidget, "HierHierachyWidget",
-                    ClassSpec<HierHierachyWidget>().ByName().Props(&RegisterHierWidgetProps).Base<GUIWidget>())
+                    ClassSpec<HierHierachyWidget>().ByName().Stored().Props(&RegisterHierWidgetProps).Base<GUIWidget>())
 
 HierHierachyWidget::HierHierachyWidget(const VekString& name) : GUIWidget(name) {}
 

@@ -45,7 +45,7 @@ const bool s_DisplayTextFilled = (SetHookIfEmpty(GetGUIFrameworkHooks().m_GetDis
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUIInputbox, "GUIInputbox",
-                    ClassSpec<GUIInputbox>().ByName().Props(&RegisterInputboxProps).Base<GUIInputWidget>())
+                    ClassSpec<GUIInputbox>().ByName().Stored().Props(&RegisterInputboxProps).Base<GUIInputWidget>())
 
 GUIInputbox::GUIInputbox(const VekString& name, f32 x, f32 y, f32 z, f32 width, f32 height)
     : GUIInputWidget(name, x, y, z) {

@@ -18,7 +18,7 @@ constexpr u8 kPadButtonKey = 255;
 
 }  // namespace
 
-VEK_IMPLEMENT_CLASS(GUIKeySelectBox, "GUIKeySelectBox", ClassSpec<GUIKeySelectBox>().ByName().Base<GUIInputbox>())
+VEK_IMPLEMENT_CLASS(GUIKeySelectBox, "GUIKeySelectBox", ClassSpec<GUIKeySelectBox>().ByName().Stored().Base<GUIInputbox>())
 
 GUIKeySelectBox::GUIKeySelectBox(const VekString& name, f32 x, f32 y, f32 z, u8 key, s32 userValue,
                                  const VekString& namePrefix, const VekString& genericKeyTextId,

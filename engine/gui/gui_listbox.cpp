@@ -36,7 +36,7 @@ f32 RowPitch(const Font* font) { return font ? f32(font->GetFontHeight()) * 1.5f
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUIListbox, "GUIListbox",
-                    ClassSpec<GUIListbox>().ByName().Props(&RegisterListboxProps).Base<GUIWidget>())
+                    ClassSpec<GUIListbox>().ByName().Stored().Props(&RegisterListboxProps).Base<GUIWidget>())
 
 GUIListbox::GUIListbox(const VekString& name, f32 x, f32 y, f32 z, f32 width, f32 height) : GUIWidget(name, x, y, z) {
     m_Size = Point2D_f32(width, height);

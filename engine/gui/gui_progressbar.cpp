@@ -23,7 +23,7 @@ void RegisterProgressbarProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUIProgressbar, "GUIProgressbar",
-                    ClassSpec<GUIProgressbar>().ByName().Props(&RegisterProgressbarProps).Base<GUIWidget>())
+                    ClassSpec<GUIProgressbar>().ByName().Stored().Props(&RegisterProgressbarProps).Base<GUIWidget>())
 
 GUIProgressbar::GUIProgressbar(const VekString& name, f32 x, f32 y, f32 z, f32 width, f32 height)
     : GUIWidget(name, x, y, z) {

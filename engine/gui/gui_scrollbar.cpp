@@ -77,7 +77,7 @@ const bool s_ScrollbarRectsFilled = [] {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUIScrollbar, "GUIScrollbar",
-                    ClassSpec<GUIScrollbar>().ByName().Props(&RegisterScrollbarProps).Base<GUIWidget>())
+                    ClassSpec<GUIScrollbar>().ByName().Stored().Props(&RegisterScrollbarProps).Base<GUIWidget>())
 
 GUIScrollbar::GUIScrollbar(const VekString& name, f32 x, f32 y, f32 z, f32 length, f32 thickness)
     : GUIWidget(name, x, y, z) {

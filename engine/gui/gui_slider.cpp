@@ -32,7 +32,7 @@ bool CursorIn(const TextRect& r) { return Root::Get()->IsCursorInRect(r.m_Left, 
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUISlider, "GUISlider",
-                    ClassSpec<GUISlider>().ByName().Props(&RegisterSliderProps).Base<GUIWidget>())
+                    ClassSpec<GUISlider>().ByName().Stored().Props(&RegisterSliderProps).Base<GUIWidget>())
 
 GUISlider::GUISlider(const VekString& name, f32 x, f32 y, f32 z, f32 length, f32 thickness) : GUIWidget(name, x, y, z) {
     m_Size = Point2D_f32(length, thickness);

@@ -38,7 +38,7 @@ const bool s_DrawSpriteFilled = (SetHookIfEmpty(GetGUIFrameworkHooks().m_DrawSpr
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUISpriteWidget, "GUISpriteWidget",
-                    ClassSpec<GUISpriteWidget>().ByName().Props(&RegisterSpriteWidgetProps).Base<GUIWidget>())
+                    ClassSpec<GUISpriteWidget>().ByName().Stored().Props(&RegisterSpriteWidgetProps).Base<GUIWidget>())
 
 GUISpriteWidget::GUISpriteWidget(const VekString& name, const char* textureName, u32 spriteId, f32 x, f32 y, f32 z,
                                  Color color, f32 rotation, f32 scaleX, f32 scaleY)

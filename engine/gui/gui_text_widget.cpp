@@ -78,7 +78,7 @@ const bool s_DrawTextFilled = (SetHookIfEmpty(GetGUIFrameworkHooks().m_DrawText,
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUITextWidget, "GUITextWidget",
-                    ClassSpec<GUITextWidget>().ByName().Props(&RegisterTextWidgetProps).Base<GUIWidget>())
+                    ClassSpec<GUITextWidget>().ByName().Stored().Props(&RegisterTextWidgetProps).Base<GUIWidget>())
 
 GUITextWidget::GUITextWidget(const VekString& name, const VekString& text, bool translate, const char* fontPath, f32 x,
                              f32 y, f32 z, Color color, u32 layoutFlags, f32 width, f32 height)
