@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 namespace Vek {
 
@@ -168,6 +170,9 @@ std::vector<RefPtr<Object>> Root::HoldMembers(std::initializer_list<VekGroup> gr
 
 namespace {
 
+// The events each thread's OnEvent calls are offering, with their roots.
+thread_local std::vector<std::pair<const Root*, const Event*>> t_EventsOffered;
+
 // The sender and its ancestors below the root; bounded, so a damaged tree
 // that links back to itself ends the walk.
 std::vector<const Object*> SenderAndAncestors(Object* sender, const Object* root) {
@@ -186,9 +191,10 @@ std::vector<const Object*> SenderAndAncestors(Object* sender, const Object* root
 bool Root::OnEvent(Event& event) {
     // A member that hands every event on to its parents (a widget) passes
     // the root's own offer back up: that round is already running.
-    if (std::find(m_EventsOffered.begin(), m_EventsOffered.end(), &event) != m_EventsOffered.end()) return true;
+    const std::pair<const Root*, const Event*> offer(this, &event);
+    if (std::find(t_EventsOffered.begin(), t_EventsOffered.end(), offer) != t_EventsOffered.end()) return true;
     const std::vector<const Object*> source = SenderAndAncestors(event.m_Sender, this);
-    m_EventsOffered.push_back(&event);
+    t_EventsOffered.push_back(offer);
     bool accepted = true;
     // A handler may remove itself or another member: members removed by an
     // earlier handler are passed over.
@@ -200,7 +206,7 @@ bool Root::OnEvent(Event& event) {
             break;
         }
     }
-    m_EventsOffered.erase(std::find(m_EventsOffered.begin(), m_EventsOffered.end(), &event));
+    t_EventsOffered.erase(std::find(t_EventsOffered.begin(), t_EventsOffered.end(), offer));
     return accepted;
 }
 

@@ -140,8 +140,6 @@ private:
     std::vector<RefPtr<Object>> HoldMembers(std::initializer_list<VekGroup> groups);
 
     IStorePlatform* m_StorePlatform = nullptr;
-    // The events OnEvent is offering (main thread).
-    std::vector<const Event*> m_EventsOffered;
     char m_LogLine[kLogLineSize] = {};
 };
 
