@@ -83,23 +83,6 @@ void Triangle(f32 x1, f32 y1, f32 x2, f32 y2, f32 x3, f32 y3, u32 color) {
 // The font of a widget, else the drawer's font 0.
 Font* FontOr(IGUIDrawer* drawer, Font* own) { return own ? own : drawer->GetFont(0); }
 
-// Restores the clip rectangle and the screen-space switch of its construction.
-class SavedClip {
-public:
-    SavedClip() : m_Had(Graphics::GetClipRect(&m_Rect)), m_ScreenSpace(Graphics::IsClipInScreenSpace()) {}
-    ~SavedClip() {
-        Graphics::SetClipInScreenSpace(m_ScreenSpace);
-        Graphics::SetClipRect(m_Had ? &m_Rect : nullptr);
-    }
-    SavedClip(const SavedClip&) = delete;
-    SavedClip& operator=(const SavedClip&) = delete;
-
-private:
-    ClipRect m_Rect;
-    bool m_Had;
-    bool m_ScreenSpace;
-};
-
 }  // namespace
 
 GUIProtoDrawer::GUIProtoDrawer() = default;
@@ -175,15 +158,11 @@ bool GUIProtoDrawer::DrawFrame(GUIFrame* w, VekTime dt, f32 x, f32 y, f32 z, con
     }
     const f32 depth = w->m_Position.m_Z + z;
 
-    SavedClip saved;
-    ClipRect frameClip{std::min(r.m_Left, r.m_Right), std::min(r.m_Top, r.m_Bottom), std::max(r.m_Left, r.m_Right),
-                       std::max(r.m_Top, r.m_Bottom)};
-    if (clip) {
-        frameClip.m_Left = std::max(frameClip.m_Left, clip->m_Left);
-        frameClip.m_Top = std::max(frameClip.m_Top, clip->m_Top);
-        frameClip.m_Right = std::min(frameClip.m_Right, clip->m_Right);
-        frameClip.m_Bottom = std::min(frameClip.m_Bottom, clip->m_Bottom);
-    }
+    Graphics::SavedClip saved;
+    const ClipRect frameClip =
+        Graphics::IntersectClip(ClipRect{std::min(r.m_Left, r.m_Right), std::min(r.m_Top, r.m_Bottom),
+                                         std::max(r.m_Left, r.m_Right), std::max(r.m_Top, r.m_Bottom)},
+                                clip);
     Graphics::SetClipRect(&frameClip);
     Graphics::SetClipInScreenSpace(true);
 
