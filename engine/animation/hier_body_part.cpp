@@ -53,13 +53,13 @@ void RegisterRefPointProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(HierBodyPart, "HierBodyPart",
-                    ClassSpec<HierBodyPart>().ByName().Base<Object>().Base<IDuplicatable>())
+                    ClassSpec<HierBodyPart>().ByName().Stored().Base<Object>().Base<IDuplicatable>())
 VEK_IMPLEMENT_CLASS(HierBodyPartPointEmitter, "HierBodyPartPointEmitter",
-                    ClassSpec<HierBodyPartPointEmitter>().ByName().Props(&RegisterPointProps).Base<HierBodyPart>())
+                    ClassSpec<HierBodyPartPointEmitter>().ByName().Stored().Props(&RegisterPointProps).Base<HierBodyPart>())
 VEK_IMPLEMENT_CLASS(HierBodyPartMPPEmitter, "HierBodyPartMPPEmitter",
-                    ClassSpec<HierBodyPartMPPEmitter>().ByName().Props(&RegisterMPProps).Base<HierBodyPart>())
+                    ClassSpec<HierBodyPartMPPEmitter>().ByName().Stored().Props(&RegisterMPProps).Base<HierBodyPart>())
 VEK_IMPLEMENT_CLASS(HierBodyPartRefPoint, "HierBodyPartRefPoint",
-                    ClassSpec<HierBodyPartRefPoint>().ByName().Props(&RegisterRefPointProps).Base<HierBodyPart>())
+                    ClassSpec<HierBodyPartRefPoint>().ByName().Stored().Props(&RegisterRefPointProps).Base<HierBodyPart>())
 
 HierBodyPart::HierBodyPart(const VekString& name) : DynGroupHelper<Object>(name) {
     SetGroupCount(1);

@@ -40,13 +40,13 @@ bool KindVersion(BlockIO& io) { return io.Version(1, 1, 1); }
 VEK_IMPLEMENT_CLASS(HierElement, "HierElement",
                     ClassSpec<HierElement>().Props(&RegisterElementProps).Base<Object>().Base<IDuplicatable>())
 VEK_IMPLEMENT_CLASS(HierElementSprite, "HierElementSprite",
-                    ClassSpec<HierElementSprite>().ByName().Props(&RegisterSpriteProps).Base<HierElement>())
+                    ClassSpec<HierElementSprite>().ByName().Stored().Props(&RegisterSpriteProps).Base<HierElement>())
 VEK_IMPLEMENT_CLASS(HierElementParticleEffect, "HierElementParticleEffect",
-                    ClassSpec<HierElementParticleEffect>().ByName().Base<HierElement>())
+                    ClassSpec<HierElementParticleEffect>().ByName().Stored().Base<HierElement>())
 VEK_IMPLEMENT_CLASS(HierElementPEffectMP, "HierElementPEffectMP",
-                    ClassSpec<HierElementPEffectMP>().ByName().Props(&RegisterMPElementProps).Base<HierElement>())
+                    ClassSpec<HierElementPEffectMP>().ByName().Stored().Props(&RegisterMPElementProps).Base<HierElement>())
 VEK_IMPLEMENT_CLASS(HierElementRefPoint, "HierElementRefPoint",
-                    ClassSpec<HierElementRefPoint>().ByName().Base<HierElement>())
+                    ClassSpec<HierElementRefPoint>().ByName().Stored().Base<HierElement>())
 
 bool HierElement::Serialize(ObjectSerializator* ser) {
     BlockIO io(ser);

@@ -35,12 +35,12 @@ constexpr u32 kDataGroupFlags = kGroupHoldsRefs | kGroupSerialized;
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(HierDirection, "HierDirection",
-                    ClassSpec<HierDirection>().ByName().Base<Object>().Base<IDuplicatable>())
+                    ClassSpec<HierDirection>().ByName().Stored().Base<Object>().Base<IDuplicatable>())
 VEK_IMPLEMENT_CLASS(HierBodyType, "HierBodyType",
-                    ClassSpec<HierBodyType>().ByName().Props(&RegisterBodyTypeProps).Base<Object>())
+                    ClassSpec<HierBodyType>().ByName().Stored().Props(&RegisterBodyTypeProps).Base<Object>())
 VEK_IMPLEMENT_CLASS(HierHierarchy, "HierHierarchy",
                     ClassSpec<HierHierarchy>()
-                        .ByName()
+                        .ByName().Stored()
                         .Manager(&HierarchyManagerGetter)
                         .Props(&RegisterHierarchyProps)
                         .Base<AppObject>()

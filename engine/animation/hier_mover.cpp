@@ -10,10 +10,10 @@
 namespace Vek {
 
 VEK_IMPLEMENT_CLASS(HierMover, "HierMover", ClassSpec<HierMover>())
-VEK_IMPLEMENT_CLASS(HierMoverIdle, "HierMoverIdle", ClassSpec<HierMoverIdle>().UnnamedOnly().Base<HierMover>())
-VEK_IMPLEMENT_CLASS(HierMoverWalk, "HierMoverWalk", ClassSpec<HierMoverWalk>().UnnamedOnly().Base<HierMover>())
+VEK_IMPLEMENT_CLASS(HierMoverIdle, "HierMoverIdle", ClassSpec<HierMoverIdle>().UnnamedOnly().Stored().Base<HierMover>())
+VEK_IMPLEMENT_CLASS(HierMoverWalk, "HierMoverWalk", ClassSpec<HierMoverWalk>().UnnamedOnly().Stored().Base<HierMover>())
 VEK_IMPLEMENT_CLASS(HierMoverColorizer, "HierMoverColorizer",
-                    ClassSpec<HierMoverColorizer>().UnnamedOnly().Base<HierMover>())
+                    ClassSpec<HierMoverColorizer>().UnnamedOnly().Stored().Base<HierMover>())
 
 Point2D_f32& HierMover::GroundBob() {
     static Point2D_f32 s_Bob;

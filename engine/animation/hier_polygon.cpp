@@ -23,10 +23,10 @@ constexpr u32 kPointBytes = 8;
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(HierPolygon, "HierPolygon",
-                    ClassSpec<HierPolygon>().ByName().Props(&RegisterPolygonProps).Base<Object>().Base<IDuplicatable>())
+                    ClassSpec<HierPolygon>().ByName().Stored().Props(&RegisterPolygonProps).Base<Object>().Base<IDuplicatable>())
 VEK_IMPLEMENT_CLASS(
     HierPolyGroup, "HierPolyGroup",
-    ClassSpec<HierPolyGroup>().ByName().Props(&RegisterPolyGroupProps).Base<Object>().Base<IDuplicatable>())
+    ClassSpec<HierPolyGroup>().ByName().Stored().Props(&RegisterPolyGroupProps).Base<Object>().Base<IDuplicatable>())
 
 bool HierPolygon::Serialize(ObjectSerializator* ser) {
     BlockIO io(ser);

@@ -4,7 +4,7 @@
 
 namespace Vek {
 
-VEK_IMPLEMENT_CLASS(HierState, "HierState", ClassSpec<HierState>().ByName().Base<Object>().Base<IDuplicatable>())
+VEK_IMPLEMENT_CLASS(HierState, "HierState", ClassSpec<HierState>().ByName().Stored().Base<Object>().Base<IDuplicatable>())
 
 bool HierState::IsSerializable() { return GetName() != "xxxxtouchmenot"; }
 

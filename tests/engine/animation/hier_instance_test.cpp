@@ -169,7 +169,7 @@ class Test_AddColor : public HierMover {
     }
     Color m_Add;
 };
-VEK_IMPLEMENT_CLASS(Test_AddColor, "Test_AddColor", ClassSpec<Test_AddColor>().UnnamedOnly().Base<HierMover>())
+VEK_IMPLEMENT_CLASS(Test_AddColor, "Test_AddColor", ClassSpec<Test_AddColor>().UnnamedOnly().Stored().Base<HierMover>())
 
 TEST_F(HierInstances, AnAddColourSwitchesToTheAddColourCombineMode) {
     m_Inst->InsertMover(new Test_AddColor(Color(0x80FF0000u)));
@@ -282,7 +282,7 @@ class Test_Counted : public RefObj {
     Test_Counted() { ++s_Made; }
     static inline int s_Made = 0;
 };
-VEK_IMPLEMENT_CLASS(Test_Counted, "Test_Counted", ClassSpec<Test_Counted>().UnnamedOnly().Base<RefObj>())
+VEK_IMPLEMENT_CLASS(Test_Counted, "Test_Counted", ClassSpec<Test_Counted>().UnnamedOnly().Stored().Base<RefObj>())
 
 TEST_F(HierStates, MoverEntriesOfUnknownOrForeignClassesFailTheLoad) {
     m_Inst->InsertMover(new HierMoverWalk);

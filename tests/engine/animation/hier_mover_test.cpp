@@ -135,7 +135,7 @@ class Test_Shift : public HierMover {
         for (HierDrawEntry& e : entries) e.m_X += 20;
     }
 };
-VEK_IMPLEMENT_CLASS(Test_Shift, "Test_Shift", ClassSpec<Test_Shift>().UnnamedOnly().Base<HierMover>())
+VEK_IMPLEMENT_CLASS(Test_Shift, "Test_Shift", ClassSpec<Test_Shift>().UnnamedOnly().Stored().Base<HierMover>())
 
 TEST_F(HierMovers, AHitTestAfterALayerOneRenderTestsTheDrawnEntries) {
     // The body is drawn from (-5, -20) to (5, 0) plus the position.
