@@ -10,8 +10,9 @@ void RegisterParamProps(Vek::CppClass* c) {
 
 }  // namespace
 
-VEK_IMPLEMENT_CLASS(LumGUIParamObject, "LumGUIParamObject",
-                    Vek::ClassSpec<LumGUIParamObject>().ByName().Props(&RegisterParamProps).Base<Vek::GUIWidget>())
+VEK_IMPLEMENT_CLASS(
+    LumGUIParamObject, "LumGUIParamObject",
+    Vek::ClassSpec<LumGUIParamObject>().ByName().Stored().Props(&RegisterParamProps).Base<Vek::GUIWidget>())
 
 LumGUIParamObject::LumGUIParamObject(const VekString& name) : Vek::GUIWidget(name, 0, 0, 0, VekString(), 0, false) {}
 
