@@ -11,12 +11,31 @@ namespace {
 constexpr s32 kCell = 32;
 constexpr f32 kSkinSize = 1024;
 
+// Sprites sized like the pieces they stand for (edges, corners, bars, the
+// glow); the rest by a formula that gives neighbours different metrics.
+struct Metrics {
+    s32 m_W, m_H, m_HotX, m_HotY;
+};
+Metrics SkinMetrics(u32 n) {
+    if (n == 27 || n == 28 || n == 38 || n == 39 || n == 50 || n == 51) return {16, 10, 0, 0};
+    if (n == 33 || n == 34 || n == 44 || n == 45 || n == 53 || n == 54) return {10, 16, 0, 0};
+    if ((n >= 29 && n <= 32) || (n >= 40 && n <= 43) || (n >= 46 && n <= 49)) return {20, 20, 10, 9};
+    if (n >= 62 && n <= 85) return {9, 9, 4, 3};
+    if (n == 5 || n == 92 || n == 93) return {14, 28, 0, 0};
+    if (n == 3 || n == 4) return {9, 26, 0, 0};
+    if (n == 61 || n == 35 || n == 60) return {14, 26, 0, 0};
+    if (n == 26) return {32, 12, 16, 6};
+    if (n == 55 || n == 56) return {16, 6, 8, 3};
+    if (n == 1 || n == 94 || n == 95) return {12, 30, 0, 0};
+    return {12 + s32(n * 7 % 9), 8 + s32(n * 5 % 7), s32(n % 5), s32(n % 3)};
+}
+
 }  // namespace
 
-s32 SkinW(u32 n) { return 12 + s32(n * 7 % 9); }
-s32 SkinH(u32 n) { return 8 + s32(n * 5 % 7); }
-s32 SkinHotX(u32 n) { return s32(n % 5); }
-s32 SkinHotY(u32 n) { return s32(n % 3); }
+s32 SkinW(u32 n) { return SkinMetrics(n).m_W; }
+s32 SkinH(u32 n) { return SkinMetrics(n).m_H; }
+s32 SkinHotX(u32 n) { return SkinMetrics(n).m_HotX; }
+s32 SkinHotY(u32 n) { return SkinMetrics(n).m_HotY; }
 
 void AddSkinSprites(Vek::Texture* skin) {
     for (u32 n = 1; n < kSkinSprites; ++n) {
