@@ -13,7 +13,14 @@ TEST(LauncherClasses, RegisterWithTheirBases) {
         {"LumSaveManager", {"Object"}, true},
         {"LumAchievManager", {"Object"}, true},
         {"LumAvatarManager", {"Object"}, true},
+        {"LumGUIDrawer", {"IGUIDrawer"}, true},
+        {"LumGUILayer", {"AppObject"}, false},
+        {"LumGUIParamObject", {"GUIWidget"}, false},
+        {"LumLoadingProgress", {"GUIWidget"}, false},
+        {"LumMoviePlayer", {"AppObject"}, false},
     });
+    // Buttons in frame files carry their look's parameter object.
+    EXPECT_TRUE(Vek::Class::FindClass("LumGUIParamObject")->IsStored());
     Vek::RefPtr<Vek::RefObj> unnamed(Vek::Class::FindClass("LumProfile")->CreateObjectUnnamed());
     ASSERT_TRUE(unnamed);
     EXPECT_EQ(static_cast<Vek::Object*>(unnamed->CastTo(Vek::Object::StaticGetClass()))->GetName(), "unnamed");
