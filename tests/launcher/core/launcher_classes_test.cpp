@@ -13,7 +13,16 @@ TEST(LauncherClasses, RegisterWithTheirBases) {
         {"LumSaveManager", {"Object"}, true},
         {"LumAchievManager", {"Object"}, true},
         {"LumAvatarManager", {"Object"}, true},
+        {"LumApp", {"App"}, false},
+        {"LumStartupLogic", {"AppObject"}, false},
+        {"LumLoader", {"AppLoaderLayer"}, false},
+        {"LumPackageLoader", {"AppLoaderLayer"}, true},
+        {"LumPackageLoadingTask", {"ITask"}, true},
+        {"LumGameBase", {}, true},
     });
+    // None of them is something an object file may create.
+    for (const char* name : {"LumApp", "LumStartupLogic", "LumLoader", "LumPackageLoader", "LumGameBase"})
+        EXPECT_FALSE(Vek::Class::FindClass(name)->IsStored()) << name;
     Vek::RefPtr<Vek::RefObj> unnamed(Vek::Class::FindClass("LumProfile")->CreateObjectUnnamed());
     ASSERT_TRUE(unnamed);
     EXPECT_EQ(static_cast<Vek::Object*>(unnamed->CastTo(Vek::Object::StaticGetClass()))->GetName(), "unnamed");
