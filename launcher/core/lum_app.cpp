@@ -186,9 +186,13 @@ void LumApp::DrawCursor() {
     }
     Root* root = Root::Get();
     if (!root->m_CursorInWindow) return;
+    // Without the launcher's texture (or its sprite) the built-in arrow stands in.
+    if (!m_GuiTexture || !m_GuiTexture->GetSprite(u32(m_CursorSprite))) {
+        Vek::App::DrawCursor();
+        return;
+    }
     Vek::Graphics::SetBlendMode(Vek::Graphics::kBlendAlpha);
     Vek::UpdateCursorFromSystem();
-    if (!m_GuiTexture) return;
     const Vek::InputState& input = root->GetInput();
     const f32 x = f32(input.m_CursorX), y = f32(input.m_CursorY);
     const f32 scale = LumModConfig::Get()->m_CursorScale;

@@ -156,6 +156,35 @@ TEST_F(LumAppTest, CursorSpriteTooltipsAndPadEmulatorEveryFrame) {
     EXPECT_TRUE(m_App->IsPadCursorMode());
 }
 
+// The cursor goes over everything: the launcher's sprite, or the built-in
+// arrow while that sprite is missing; nothing while hidden or while a pad
+// is used without a pad cursor.
+TEST_F(LumAppTest, TheCursorLayer) {
+    Root* root = Root::Get();
+    InputState& input = root->GetInput();
+    BeginFrame();
+    auto cursorQuads = [&] {
+        TakeQuads();
+        m_App->Render(0.1f);
+        return TakeQuads().size() / 4;
+    };
+    root->m_CursorInWindow = 0;
+    EXPECT_EQ(cursorQuads(), 0u);
+    root->m_CursorInWindow = 1;
+    EXPECT_EQ(cursorQuads(), 2u) << "the arrow and its shadow";
+    m_App->SetCursorHidden(true);
+    EXPECT_TRUE(m_App->IsCursorHidden());
+    EXPECT_EQ(cursorQuads(), 0u);
+    m_App->SetCursorHidden(false);
+    input.m_PadInput = 1;
+    EXPECT_EQ(cursorQuads(), 0u);
+    input.m_PadCursorCounter = 1;
+    EXPECT_EQ(cursorQuads(), 2u);
+    input.m_PadInput = 0;
+    input.m_PadCursorCounter = 0;
+    Graphics::EndRendering();
+}
+
 // A feedback button is kept in front of the app's group, whatever comes later.
 TEST_F(LumAppTest, TheFeedbackButtonStaysInFront) {
     RefPtr<AppObject> button(new AppObject("feedback_button"));
