@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,18 +25,21 @@ protected:
     }
     fs::path Exe() const { return m_Dir.Path() / "bin" / "kryvane"; }
 
-    pid_t Start() {
+    pid_t Start(const std::vector<std::pair<std::string, std::string>>& env = {}, const char* argument = nullptr) {
+        fs::create_directories(m_Dir.Path() / "runtime");
         pid_t pid = fork();
         if (pid == 0) {
             setenv("HOME", (m_Dir.Path() / "home").c_str(), 1);
             setenv("XDG_DATA_HOME", (m_Dir.Path() / "data").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", (m_Dir.Path() / "runtime").c_str(), 1);
+            for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
             // What a machine without a display server gives: the offscreen driver.
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0", 1);
             chdir(m_Dir.Path().c_str());
-            execl(Exe().c_str(), "kryvane", nullptr);
+            execl(Exe().c_str(), "kryvane", argument, nullptr);
             _exit(127);
         }
         return pid;
@@ -62,6 +67,9 @@ protected:
     }
     int Stop(pid_t pid, int sig) {
         kill(pid, sig);
+        return Wait(pid);
+    }
+    int Wait(pid_t pid) {
         int status = 0;
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -103,6 +111,35 @@ TEST_F(KryvaneProcess, StopsCleanlyDuringAndAfterTheLogoScreens) {
         EXPECT_EQ(log.find("Invalid storage access"), std::string::npos) << afterMs << "\n" << log;
         EXPECT_FALSE(fs::exists(m_Dir.Path() / "bin" / "crashdump.dmp")) << afterMs;
     }
+}
+
+// While one launcher runs, another gives up after its attempts at the lock
+// (shortened here) with the exit code 999, of which the system keeps the low
+// eight bits.
+TEST_F(KryvaneProcess, ASecondInstanceExitsWith999) {
+    pid_t first = Start();
+    ASSERT_TRUE(WaitForMainLoop(first));
+    pid_t second = Start({{"LUM_TEST_LOCK_ATTEMPTS", "2"}, {"LUM_TEST_LOCK_INTERVAL_MS", "10"}});
+    EXPECT_EQ(Wait(second), 999 & 0xFF);
+    std::string log = VekTest::ReadFileBytes(FindLog());
+    EXPECT_NE(log.find("Cannot start: other instance is running"), std::string::npos) << log;
+    EXPECT_NE(log.find("System mutex already exists"), std::string::npos) << log;
+    EXPECT_EQ(Stop(first, SIGTERM), 0);
+}
+
+// "kryvane table.csv" next to the program imports the table and ends without
+// starting the launcher; the outcome's message box does not hold it (none
+// can show without a display).
+TEST_F(KryvaneProcess, ATableArgumentImportsAndExits) {
+    m_Dir.Write("bin/table.csv",
+                "File,String ID,Translation,Section,Comment\r\nlang_fr\\launcher.utf8,hello,Bonjour,,\r\n");
+    pid_t pid = Start({}, "table.csv");
+    EXPECT_EQ(Wait(pid), 0);
+    EXPECT_EQ(VekTest::ReadFileBytes(m_Dir.Path() / "bin" / "lang_fr" / "launcher.utf8"), "hello = \"Bonjour\"\r\n");
+    std::string log = VekTest::ReadFileBytes(FindLog());
+    EXPECT_NE(log.find("CSV Importer started with arg: table.csv"), std::string::npos) << log;
+    for (const char* absent : {"Started - ", "LumStartupLogic::Run", "Vek::Root::VekInit"})
+        EXPECT_EQ(log.find(absent), std::string::npos) << absent << "\n" << log;
 }
 
 TEST_F(KryvaneProcess, CrashGoesThroughTheStoreUnlessNoDumps) {

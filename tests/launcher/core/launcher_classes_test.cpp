@@ -18,9 +18,19 @@ TEST(LauncherClasses, RegisterWithTheirBases) {
         {"LumGUIParamObject", {"GUIWidget"}, false},
         {"LumLoadingProgress", {"GUIWidget"}, false},
         {"LumMoviePlayer", {"AppObject"}, false},
+        {"LumApp", {"App"}, false},
+        {"LumStartupLogic", {"AppObject"}, false},
+        {"LumLoader", {"AppLoaderLayer"}, false},
+        {"LumPackageLoader", {"AppLoaderLayer"}, true},
+        {"LumPackageLoadingTask", {"ITask"}, true},
+        {"LumGameBase", {}, true},
     });
     // Buttons in frame files carry their look's parameter object.
     EXPECT_TRUE(Vek::Class::FindClass("LumGUIParamObject")->IsStored());
+
+    // None of them is something an object file may create.
+    for (const char* name : {"LumApp", "LumStartupLogic", "LumLoader", "LumPackageLoader", "LumGameBase"})
+        EXPECT_FALSE(Vek::Class::FindClass(name)->IsStored()) << name;
     Vek::RefPtr<Vek::RefObj> unnamed(Vek::Class::FindClass("LumProfile")->CreateObjectUnnamed());
     ASSERT_TRUE(unnamed);
     EXPECT_EQ(static_cast<Vek::Object*>(unnamed->CastTo(Vek::Object::StaticGetClass()))->GetName(), "unnamed");
