@@ -17,12 +17,13 @@ namespace {
 f32 Channel(u32 color, s32 shift) { return f32((color >> shift) & 0xFF); }
 
 u32 Pack(f32 a, f32 r, f32 g, f32 b) {
-    auto c = [](f32 v) { return u32(std::clamp(std::lround(v), 0l, 255l)); };
+    auto c = [](f32 v) { return u32(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
     return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
 }
 
 // Straight-alpha "over".
 u32 Over(u32 dst, u32 src, f32 coverage) {
+    if (coverage >= 1.0f && (src >> 24) == 0xFF) return src;
     const f32 sa = Channel(src, 24) / 255.0f * std::clamp(coverage, 0.0f, 1.0f);
     if (sa <= 0) return dst;
     const f32 da = Channel(dst, 24) / 255.0f;

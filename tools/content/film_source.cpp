@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <vector>
 #include <sstream>
 
 namespace VekContent {
@@ -12,7 +13,7 @@ namespace VekContent {
 namespace {
 
 // Raised whenever the pictures below change, so that cached films are made again.
-constexpr int kFilmLookVersion = 1;
+constexpr int kFilmLookVersion = 2;
 constexpr f32 kPi = 3.14159265f;
 
 f32 Smooth(f32 t) {
@@ -24,19 +25,36 @@ f32 Smooth(f32 t) {
 // the picture) and mist drifting by phase (0..1 over the film).
 void Sky(Canvas& c, f32 gx, f32 gy, f32 glow, f32 phase) {
     const s32 w = c.Width(), h = c.Height();
-    c.Gradient(0, 0, w, h, 0xFF0B1024u, 0xFF2A1630u, true);
     const f32 cx = gx * w, cy = gy * h, radius = 0.45f * h;
-    for (s32 y = 0; y < h; ++y)
+    // Two waves of mist along x, periodic in the phase so a loop closes;
+    // the band they light lies low in the picture.
+    std::vector<f32> mist(static_cast<size_t>(w)), band(static_cast<size_t>(h));
+    for (s32 x = 0; x < w; ++x)
+        mist[size_t(x)] = 0.5f + 0.25f * std::sin(2 * kPi * (x / f32(w) * 2 + phase)) +
+                          0.25f * std::sin(2 * kPi * (x / f32(w) * 3 - phase));
+    for (s32 y = 0; y < h; ++y) {
+        const f32 d = (y / f32(h) - 0.72f) * 6;
+        band[size_t(y)] = 0.35f / (1 + d * d * d * d);
+    }
+    // Sky from deep blue to dusk, a warm glow and pale mist added over it.
+    const f32 top[3] = {0x0B, 0x10, 0x24}, bottom[3] = {0x2A, 0x16, 0x30};
+    const f32 light[3] = {0xFF, 0xD8, 0x90}, pale[3] = {0xB8, 0xA8, 0xD0};
+    for (s32 y = 0; y < h; ++y) {
+        const f32 t = h > 1 ? y / f32(h - 1) : 0.0f;
         for (s32 x = 0; x < w; ++x) {
-            const f32 d = std::hypot(x - cx, y - cy) / radius;
-            const f32 light = glow * std::exp(-d * d * 1.6f);
-            // Two bands of mist, periodic in the phase so a loop closes.
-            const f32 mist = 0.5f + 0.25f * std::sin(2 * kPi * (x / f32(w) * 2 + phase)) +
-                             0.25f * std::sin(2 * kPi * (x / f32(w) * 3 - phase) + y * 0.05f);
-            const f32 band = std::exp(-std::pow((y / f32(h) - 0.72f) * 6, 2.0f)) * mist * 0.35f;
-            c.Blend(x, y, 0xFFFFD890u, light);
-            c.Blend(x, y, 0xFFB8A8D0u, band);
+            const f32 dx = (x - cx) / radius, dy = (y - cy) / radius;
+            const f32 q = 1 + 1.6f * (dx * dx + dy * dy);
+            const f32 a = std::min(glow / (q * q), 1.0f), b = band[size_t(y)] * mist[size_t(x)];
+            u32 rgb = 0;
+            for (s32 k = 0; k < 3; ++k) {
+                f32 v = top[k] + (bottom[k] - top[k]) * t;
+                v += (light[k] - v) * a;
+                v += (pale[k] - v) * b;
+                rgb = rgb << 8 | u32(std::clamp(v + 0.5f, 0.0f, 255.0f));
+            }
+            c.Set(x, y, 0xFF000000u | rgb);
         }
+    }
 }
 
 Canvas Frame(const FilmSpec& spec, const Canvas& title, s32 n, s32 frames) {

@@ -56,29 +56,27 @@ VekString AvatarEntry(s32 n) {
     return name;
 }
 
-bool BuildAvatars(Context& ctx, s32 count, const std::string& folder, const std::string& font) {
+// The portraits are listed in a source file, one reference a line, in avatar order.
+bool BuildAvatars(Context& ctx, s32 count, const std::string& list, const std::string& font) {
     const std::string fontBytes = ctx.Read(font);
-    std::vector<fs::path> portraits;
-    std::error_code ec;
-    const fs::path dir = ctx.Resolve(folder);
-    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".png") portraits.push_back(e.path());
-    std::sort(portraits.begin(), portraits.end());
-    if (portraits.empty()) return ctx.Error(folder, "holds no portraits");
+    std::vector<std::string> portraits;
+    for (const SourceLine& line : SplitSourceLines(ctx.Read(list))) portraits.push_back(line.m_Tokens[0]);
+    if (portraits.empty()) return ctx.Error(list, "lists no portraits");
+    if (portraits.size() > size_t(count)) return ctx.Error(list, "lists more portraits than avatars");
     bool ok = BuildPictureTexture(ctx, AvatarEntry(0), NumberedAvatar(fontBytes, "?"));
     for (s32 n = 1; n <= count; ++n) {
-        if (size_t(n) <= portraits.size()) {
-            const Canvas portrait = Canvas::Decode(ctx.ReadPath(portraits[size_t(n) - 1]));
-            if (portrait.Empty()) {
-                ok = ctx.Error(portraits[size_t(n) - 1].string(), "cannot be decoded");
-                continue;
-            }
-            Canvas c(kAvatarSide, kAvatarSide, 0xFF000000u);
-            c.Draw(portrait, 0, 0, portrait.Width(), portrait.Height(), 0, 0, kAvatarSide, kAvatarSide);
-            ok &= BuildPictureTexture(ctx, AvatarEntry(n), c);
-        } else {
+        if (size_t(n) > portraits.size()) {
             ok &= BuildPictureTexture(ctx, AvatarEntry(n), NumberedAvatar(fontBytes, std::to_string(n)));
+            continue;
         }
+        const Canvas portrait = Canvas::Decode(ctx.Read(portraits[size_t(n) - 1]));
+        if (portrait.Empty()) {
+            ok = ctx.Error(portraits[size_t(n) - 1], "cannot be decoded");
+            continue;
+        }
+        Canvas c(kAvatarSide, kAvatarSide, 0xFF000000u);
+        c.Draw(portrait, 0, 0, portrait.Width(), portrait.Height(), 0, 0, kAvatarSide, kAvatarSide);
+        ok &= BuildPictureTexture(ctx, AvatarEntry(n), c);
     }
     return ok;
 }
@@ -111,7 +109,7 @@ bool BuildLine(Context& ctx, const PackageJob& job, const std::string& where, co
         return ctx.ErrorCount() == errors && BuildPictureTexture(ctx, t[1], c);
     }
     if (kind == "avatars") {
-        if (!need(4) || !ParseInt(t[1], a) || a < 1) return ctx.Error(where, "avatars COUNT FOLDER FONT");
+        if (!need(4) || !ParseInt(t[1], a) || a < 1) return ctx.Error(where, "avatars COUNT LIST FONT");
         return BuildAvatars(ctx, a, t[2], t[3]);
     }
     if (kind == "font") {

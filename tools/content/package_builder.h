@@ -11,9 +11,9 @@
 //   sheet   ENTRY SOURCE.sprites          a sprite sheet (texture_source.h)
 //   picture ENTRY SOURCE WIDTH HEIGHT     a texture of one picture, scaled
 //   logo    ENTRY WIDTH HEIGHT FONT TITLE [SUBTITLE]   a logo screen's picture
-//   avatars COUNT FOLDER FONT             "textures\avatar_00.tex" (the placeholder)
-//                                         and avatars 1..COUNT: the portraits of the
-//                                         folder in name order, then numbered pictures
+//   avatars COUNT LIST FONT               "textures\avatar_00.tex" (the placeholder)
+//                                         and avatars 1..COUNT: the portraits the list
+//                                         names (one a line), then numbered pictures
 //   font    ENTRY TTF-ENTRY POINTS [cache SIDE] [shadow X Y COLOR]
 //   frame   ENTRY SOURCE.frm              a frame file (frame_source.h)
 //   film    ENTRY WIDTH HEIGHT SECONDS opening|loop [FONT TITLE]

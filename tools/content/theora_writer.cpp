@@ -40,7 +40,7 @@ bool IsHeaderPage(const std::string& page) {
     return ogg_page_granulepos(&p) <= 0;
 }
 
-uint8_t Clamp(double v) { return uint8_t(std::clamp(std::lround(v), 0l, 255l)); }
+uint8_t Clamp(double v) { return uint8_t(std::clamp(v, 0.0, 255.0) + 0.5); }
 
 // BT.601, studio range.
 void ToYCbCr(uint32_t argb, uint8_t& y, uint8_t& cb, uint8_t& cr) {

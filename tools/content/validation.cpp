@@ -81,20 +81,20 @@ bool CheckTexture(Context& ctx, const VekString& entry, std::set<VekString>& cov
     if (file) d.Read(file.Get());
     for (const VekString& p : d.m_ColorPaths) covered.insert(p);
     if (!d.m_SpritePath.empty()) covered.insert(d.m_SpritePath);
+    RefPtr<Vek::Texture> texture(Vek::TextureManager::Get()->GetResource(entry, true));
+    texture->Release();
+    bool loaded = texture && texture->GetName() == entry && texture->GetDeviceTexture() && texture->GetWidth() > 0;
     u32 tableSprites = 1;
-    if (!d.m_SpritePath.empty()) {
+    if (loaded && !d.m_SpritePath.empty()) {
         // The table on its own, to compare with what the texture took.
         RefPtr<Vek::Texture> probe(new Vek::Texture("probe"));
-        probe->SetSpriteSpace(1, 1);
+        probe->SetSpriteSpace(texture->GetWidth(), texture->GetHeight());
         probe->ResetSprites(1, 1);
         RefPtr<Vek::File> table(Root::Get()->OpenFile(d.m_SpritePath, true));
         if (!table || !probe->LoadTextureExData(table.Get())) return Report(ctx, entry, false, "sprite table unreadable");
         tableSprites = probe->GetSpriteCount();
     }
-    RefPtr<Vek::Texture> texture(Vek::TextureManager::Get()->GetResource(entry, true));
-    texture->Release();
-    const bool loaded = texture && texture->GetName() == entry && texture->GetDeviceTexture() &&
-                        texture->GetSpriteCount() == tableSprites && texture->GetWidth() > 0;
+    loaded = loaded && texture->GetSpriteCount() == tableSprites;
     return Report(ctx, entry, loaded && !d.m_ColorPaths.empty(),
                   "did not load as a texture with its image and all " + std::to_string(tableSprites) + " sprites");
 }
@@ -177,9 +177,8 @@ bool CheckFilm(Context& ctx, const VekString& entry) {
     if (!file) return Report(ctx, entry, false, "cannot be opened");
     video::TheoraDecoder decoder(std::make_unique<Vek::TheoraVekFileDataSource>(file));
     bool ok = decoder.Open() && decoder.Width() > 0;
-    std::vector<uint8_t> pixels(size_t(std::max(decoder.Width(), 1)) * size_t(std::max(decoder.Height(), 1)) * 4);
     int index = 0, frames = 0;
-    while (ok && decoder.DecodeNext(pixels.data(), index)) ++frames;
+    while (ok && decoder.DecodeNext(nullptr, index)) ++frames;
     return Report(ctx, entry, ok && frames > 1, "did not decode as an Ogg Theora film");
 }
 
