@@ -45,12 +45,17 @@ bool SameValueText(const std::string& a, const std::string& b) {
     }
 }
 
+// A property by its registered name: its display name, after its group
+// path and a backslash when it has one ("Tooltip\Position").
 Vek::ValueProperty* FindProperty(Vek::Object* obj, const VekString& name) {
     std::list<Vek::Class*> classes;
     obj->GetClass()->EnumBaseClasses(classes, true);
     classes.push_front(obj->GetClass());
     for (Vek::Class* cls : classes)
-        if (Vek::ValueProperty* prop = cls->FindValueProperty(name)) return prop;
+        for (Vek::ValueProperty* prop : cls->m_ValueProperties) {
+            const VekString full = prop->m_GroupPath.empty() ? prop->GetName() : prop->m_GroupPath + "\\" + prop->GetName();
+            if (full == name) return prop;
+        }
     return nullptr;
 }
 

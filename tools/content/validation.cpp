@@ -219,9 +219,8 @@ std::string LintStringFile(const fs::path& path) {
         ++number;
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
         if (line.empty() || line[0] == '#' || line.back() != '"') continue;
-        size_t slashes = 0;
-        for (size_t i = line.size() - 1; i > 0 && line[i - 1] == '\\'; --i) ++slashes;
-        if (slashes % 2 == 1)
+        // The engine reads any quote after a backslash as part of the text.
+        if (line.size() >= 2 && line[line.size() - 2] == '\\')
             report += "line " + std::to_string(number) + ": an escape stands right before the closing quote\n";
     }
     if (!report.empty()) report = path.filename().string() + ":\n" + report;
