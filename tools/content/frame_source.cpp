@@ -3,6 +3,7 @@
 #include "engine/core/files/vector_file.h"
 #include "engine/core/object/property.h"
 #include "engine/graphics/text/font_manager.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "engine/gui/gui_frame.h"
 
 #include <cmath>
@@ -65,11 +66,15 @@ bool SetProperty(Context& ctx, const std::string& where, Vek::Object* obj, const
     Vek::ValueProperty* prop = FindProperty(obj, name);
     if (!prop) return ctx.Error(where, obj->GetClassName() + " has no property '" + name + "'");
     if (auto* pointer = dynamic_cast<Vek::TypedValueProperty<void*>*>(prop)) {
-        if (name != "Font") return ctx.Error(where, "'" + name + "' cannot be given as text");
-        Vek::Font* font = Vek::FontManager::Get()->GetFont(value, false);
-        if (!font || font->GetName() == Vek::kDebugFontName)
-            return ctx.Error(where, "the font " + value + " is not in the packages built so far");
-        return pointer->SetValue(obj, static_cast<void*>(font)) || ctx.Error(where, "'" + name + "' refused");
+        // Pointers to fonts and textures take the resource's name; the
+        // resource must come from the packages, not a manager's stand-in.
+        Vek::Object* resource = nullptr;
+        if (name == "Font") resource = Vek::FontManager::Get()->GetFont(value, false);
+        else if (name == "Texture") resource = Vek::TextureManager::Get()->GetResource(value, false);
+        else return ctx.Error(where, "'" + name + "' cannot be given as text");
+        if (!resource || resource->GetName() != value)
+            return ctx.Error(where, "the " + name + " " + value + " is not in the packages built so far");
+        return pointer->SetValue(obj, static_cast<void*>(resource)) || ctx.Error(where, "'" + name + "' refused");
     }
     if (!prop->SetValueString(obj, value)) return ctx.Error(where, "'" + name + "' refused the value " + value);
     // The text form read back must be the value given, so a typing slip

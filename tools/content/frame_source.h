@@ -6,7 +6,7 @@
 //
 //   frame "msgbox"                 the frame's object name
 //   Size = 500, 260                a property of the frame
-//   Font = fonts\tiresias18pt.vek_fnt   font properties take a font name
+//   Font = fonts\tiresias18pt.vek_fnt   font and texture properties take the name
 //   widget GUIButton "btnOk"       a child widget (of the enclosing widget)
 //     Position = 40, 190, 0
 //     Label = wnd_btn_ok

@@ -171,7 +171,7 @@ TEST_F(Builder, FrameErrorsAreReportedWithTheirLine) {
     for (const Case& c : {Case{"frame \"f\"\nwidget NoSuchWidget \"x\"\nend\n", "box.frm:2: 'NoSuchWidget' is no widget class"},
                           Case{"frame \"f\"\nColour = 1, 2, 3, 4\n", "box.frm:2: GUIFrame has no property 'Colour'"},
                           Case{"frame \"f\"\nSize = 400\n", "box.frm:2: 'Size' reads back as"},
-                          Case{"frame \"f\"\nFont = fonts\\none.vek_fnt\n", "the font fonts\\none.vek_fnt is not"},
+                          Case{"frame \"f\"\nFont = fonts\\none.vek_fnt\n", "the Font fonts\\none.vek_fnt is not"},
                           Case{"frame \"f\"\nwidget GUIButton \"b\"\n", "a widget lacks its 'end'"},
                           Case{"widget GUIButton \"b\"\nend\n", "does not start with 'frame"}}) {
         m_Dir.Write("content/box.frm", c.source);

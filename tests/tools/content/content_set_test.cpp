@@ -8,6 +8,7 @@
 #include "engine/core/resources/res_list_parser.h"
 #include "engine/core/resources/resource_task.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/frame.h"
 #include "engine/graphics/text/font_manager.h"
 #include "engine/platform/media/audio_device.h"
 #include "engine/graphics/text/ttf_font.h"
@@ -178,6 +179,87 @@ TEST_F(ContentSet, PendingFilesAreNotBuiltYet) {
         RefPtr<File> opened(Root::Get()->OpenFile(file, false));
         EXPECT_FALSE(opened) << file << " is built now: list it as a file";
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Vek;
+namespace fs = std::filesystem;
+
+// The built fonts and skin drawn on the OpenGL device (offscreen).
+class ContentOnGl : public VekTest::GlGraphics {
+protected:
+    void SetUp() override {
+        m_Width = 480;
+        m_Height = 160;
+        GlGraphics::SetUp();
+        m_Common = new PacPackage((fs::path(VEK_PROGRAM_FOLDER) / "common.pac").string());
+        Root::Get()->InsertObject(m_Common, kRootPackages, 0);
+    }
+    void TearDown() override {
+        Root::Get()->RemoveObject(m_Common, kRootPackages);
+        GlGraphics::TearDown();
+    }
+    // The lit pixels' bounding box (left, top, right, bottom) and their count.
+    struct Lit {
+        int m_Left = 1 << 20, m_Top = 1 << 20, m_Right = -1, m_Bottom = -1, m_Count = 0;
+    };
+    Lit Measure(const std::vector<u32>& px) const {
+        Lit lit;
+        for (int y = 0; y < m_Height; ++y)
+            for (int x = 0; x < m_Width; ++x)
+                if ((px[size_t(y) * size_t(m_Width) + size_t(x)] & 0xFFu) > 96) {
+                    lit.m_Left = std::min(lit.m_Left, x);
+                    lit.m_Top = std::min(lit.m_Top, y);
+                    lit.m_Right = std::max(lit.m_Right, x);
+                    lit.m_Bottom = std::max(lit.m_Bottom, y);
+                    ++lit.m_Count;
+                }
+        return lit;
+    }
+    Package* m_Common = nullptr;
+};
+
+// Each of the launcher drawer's fonts draws its glyphs around the baseline,
+// larger fonts wider and taller.
+TEST_F(ContentOnGl, TheDrawerFontsDrawTrueTypeGlyphs) {
+    const char* names[] = {"fonts\\tiresias12pt.vek_fnt", "fonts\\tiresias18pt.vek_fnt", "fonts\\tiresias24pt.vek_fnt"};
+    const int pixels[] = {16, 24, 32};
+    int lastWidth = 0;
+    for (int i = 0; i < 3; ++i) {
+        RefPtr<Font> font(FontManager::Get()->GetFont(names[i], true));
+        font->Release();
+        ASSERT_TRUE(VekCast<TTFFreeTypeFont>(font.Get())) << names[i];
+        BeginFrame(0xFF000000u);
+        const int baseline = 100;
+        font->RenderText(10, f32(baseline), 0, "Welcome, Player!", Color(0xFFFFFFFFu));
+        const Lit lit = Measure(ReadPixels());
+        EXPECT_TRUE(Graphics::EndRendering());
+        EXPECT_GT(lit.m_Count, 20 * pixels[i]) << names[i];
+        EXPECT_GE(lit.m_Top, baseline - pixels[i]) << names[i];
+        EXPECT_LE(lit.m_Top, baseline - pixels[i] / 2) << names[i];
+        EXPECT_LE(lit.m_Bottom, baseline + pixels[i] / 3) << names[i];
+        EXPECT_GT(lit.m_Right - lit.m_Left, lastWidth) << names[i];
+        lastWidth = lit.m_Right - lit.m_Left;
+    }
+}
+
+// The cursor sprite is drawn with its tip at the point it is drawn at.
+TEST_F(ContentOnGl, TheCursorPointsFromItsHotSpot) {
+    RefPtr<Texture> skin(TextureManager::Get()->GetResource("textures\\launcher_gui.tex", true));
+    skin->Release();
+    BeginFrame(0xFF000000u);
+    skin->BlitSprite(200, 60, 9, 0, Color(0xFFFFFFFFu));
+    const Lit lit = Measure(ReadPixels());
+    EXPECT_TRUE(Graphics::EndRendering());
+    const SpriteEntry* cursor = skin->GetSprite(9);
+    EXPECT_GT(lit.m_Count, 40);
+    EXPECT_GE(lit.m_Left, 200 - cursor->m_HotX - 1);
+    EXPECT_LE(lit.m_Left, 200 + 2);
+    EXPECT_GE(lit.m_Top, 60 - cursor->m_HotY - 1);
+    EXPECT_LE(lit.m_Top, 60 + 2);
 }
 
 }  // namespace
