@@ -1,11 +1,13 @@
 // CPU time of a music stream's worker thread per second of music, on the
 // loopback device: faster than real time (the decoding work alone) and at
-// the real pace (with the worker's 50 ms wake-ups).
+// the real pace (with the worker's 50 ms wake-ups). And the time of a seek
+// followed by the first block decoded, on a good file.
 
 #include "engine/core/files/memory_file.h"
 #include "engine/platform/media/audio_device.h"
 #include "engine/platform/media/sound_manager.h"
 #include "engine/platform/media/sound_stream.h"
+#include "engine/platform/media/vorbis_decoder.h"
 #include "tests/engine/platform/media/ogg_writer.h"
 
 #include <AL/al.h>
@@ -113,5 +115,25 @@ void BM_StreamRealTime(benchmark::State& state) { Run(state, 5.0, 0.01, true); }
 BENCHMARK(BM_StreamRealTime)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+// Seeks to spread-out points of a 60-second file, each followed by 4096
+// bytes decoded (what a stream does after a seek).
+void BM_SeekAndDecode(benchmark::State& state) {
+    const std::string& music = Music(60.0);
+    RefPtr<File> file(MemoryFile::CreateReadOnly(music.data(), s32(music.size())));
+    VorbisDecoder decoder;
+    if (!decoder.Open(file.Get())) {
+        state.SkipWithError("no decoder");
+        return;
+    }
+    std::vector<u8> buffer(4096);
+    f64 at = 0;
+    for (auto _ : state) {
+        at = std::fmod(at + 17.3, 59.0);
+        benchmark::DoNotOptimize(decoder.SeekTime(at));
+        benchmark::DoNotOptimize(decoder.Decode(buffer.data(), u32(buffer.size()), 2));
+    }
+}
+BENCHMARK(BM_SeekAndDecode)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -12,6 +12,8 @@
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state.h"
 
+#include <benchmark/benchmark.h>
+
 #include <map>
 #include <string>
 
@@ -53,6 +55,29 @@ inline void BeginRecordedFrame() {
     Vek::Graphics::BeginRendering();
     Vek::Graphics::SetRenderMode(Vek::Graphics::kRenderMode2D);
     Vek::Graphics::SetBlendMode(1);
+}
+
+// Runs frame() once per iteration, each in a recorded frame of its own
+// whose beginning and end are not timed.
+template <class Frame>
+void TimeRecordedFrames(benchmark::State& state, Frame&& frame) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        BeginRecordedFrame();
+        state.ResumeTiming();
+        frame();
+        state.PauseTiming();
+        Vek::Graphics::EndRendering();
+        state.ResumeTiming();
+    }
+}
+
+// The quads of the indexed draws recorded since the frame began.
+inline u64 RecordedQuads() {
+    u64 quads = 0;
+    for (const GfxRecordedDraw& d : static_cast<GfxRecordingDevice*>(Vek::Graphics::GetState().m_Device)->m_Draws)
+        if (d.m_Indexed) quads += d.m_Primitives / 2;
+    return quads;
 }
 
 inline void StopRecordingDevice() {

@@ -146,7 +146,7 @@ class BenchItem : public DynGroupHelper<Object> {
     StdVectorDynGroup<BenchItem> m_Items;
     s32 m_Value = 0;
 };
-VEK_IMPLEMENT_CLASS(BenchItem, "Bench_Item", ClassSpec<BenchItem>().ByName().Base<Object>())
+VEK_IMPLEMENT_CLASS(BenchItem, "Bench_Item", ClassSpec<BenchItem>().ByName().Stored().Base<Object>())
 
 constexpr int kObjects = 100000;
 

@@ -86,15 +86,7 @@ void BM_StepAndStage100EffectsOf200Particles(benchmark::State& state) {
     u64 particles = 0;
     for (auto& inst : scene.m_Instances) particles += inst->GetParticleCount();
     if (particles != u64(kEffects) * kParticles) state.SkipWithError("wrong particle count");
-    for (auto _ : state) {
-        state.PauseTiming();
-        VekBench::BeginRecordedFrame();
-        state.ResumeTiming();
-        frame();
-        state.PauseTiming();
-        Graphics::EndRendering();
-        state.ResumeTiming();
-    }
+    VekBench::TimeRecordedFrames(state, frame);
     state.SetItemsProcessed(state.iterations() * kEffects * kParticles);
 }
 

@@ -1,5 +1,6 @@
 #include "compat/d3d/gfx_image.h"
 
+#include "compat/d3d/gfx_dds.h"
 #include "compat/d3d/gfx_pixels.h"
 
 #include <stb/stb_image.h>
@@ -20,6 +21,12 @@ struct StbFree {
     void operator()(unsigned char* p) const { stbi_image_free(p); }
 };
 
+// The format of the decoder's component count: L8 for grey, X8R8G8B8 for
+// colour without alpha, else A8R8G8B8.
+GfxFormat OwnFormat(int components) {
+    return components == 1 ? kGfxFmtL8 : components == 3 ? kGfxFmtX8R8G8B8 : kGfxFmtA8R8G8B8;
+}
+
 }  // namespace
 
 GfxResult GfxCreateTexture(GfxDevice* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
@@ -29,21 +36,63 @@ GfxResult GfxCreateTexture(GfxDevice* device, uint32_t width, uint32_t height, u
     return device->CreateTexture(width, height, levels, usage, format, pool, texture);
 }
 
+GfxResult GfxGetImageInfoFromFileInMemory(const void* data, size_t size, GfxImageInfo* info) {
+    if (!data || !info || size == 0 || size > size_t(INT_MAX)) return kGfxErrInvalidCall;
+    if (GfxIsDds(data, size))
+        return GfxReadDdsInfo(data, size, info->m_Width, info->m_Height, info->m_Format) ? kGfxOk : kGfxErrInvalidData;
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(static_cast<const unsigned char*>(data), int(size), &w, &h, &comp) || w <= 0 || h <= 0)
+        return kGfxErrInvalidData;
+    info->m_Width = uint32_t(w);
+    info->m_Height = uint32_t(h);
+    info->m_Format = OwnFormat(comp);
+    return kGfxOk;
+}
+
+bool GfxImageFitsDevice(GfxDevice* device, const GfxImageInfo& info, uint32_t* maxWidth, uint32_t* maxHeight) {
+    GfxCaps caps;
+    if (!device || GfxFailed(device->GetDeviceCaps(&caps))) return false;
+    if (maxWidth) *maxWidth = caps.m_MaxTextureWidth;
+    if (maxHeight) *maxHeight = caps.m_MaxTextureHeight;
+    // A device that names no largest size leaves the check to its CreateTexture.
+    return (caps.m_MaxTextureWidth == 0 || NextPowerOfTwo(info.m_Width) <= caps.m_MaxTextureWidth) &&
+           (caps.m_MaxTextureHeight == 0 || NextPowerOfTwo(info.m_Height) <= caps.m_MaxTextureHeight);
+}
+
 GfxResult GfxCreateTextureFromFileInMemory(GfxDevice* device, const void* data, size_t size, uint32_t levels,
                                            GfxFormat format, GfxPool pool, GfxImageInfo* info,
                                            GfxTexture** texture) {
     if (!device || !data || !texture || size == 0 || size > size_t(INT_MAX)) return kGfxErrInvalidCall;
     *texture = nullptr;
-    int w = 0, h = 0, comp = 0;
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    std::unique_ptr<unsigned char, StbFree> rgba(stbi_load_from_memory(bytes, int(size), &w, &h, &comp, 4));
-    if (!rgba || w <= 0 || h <= 0) return kGfxErrInvalidData;
+    GfxImageInfo header;
+    GfxResult r = GfxGetImageInfoFromFileInMemory(data, size, &header);
+    if (GfxFailed(r)) return r;
+    if (!GfxImageFitsDevice(device, header)) return kGfxErrInvalidCall;
 
-    GfxFormat own = comp == 1 ? kGfxFmtL8 : comp == 3 ? kGfxFmtX8R8G8B8 : kGfxFmtA8R8G8B8;
+    // R, G, B, A bytes, rows top first.
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::unique_ptr<unsigned char, StbFree> decoded;
+    std::vector<uint8_t> dds;
+    const unsigned char* pixels = nullptr;
+    uint32_t w = 0, h = 0;
+    GfxFormat own = kGfxFmtUnknown;
+    if (GfxIsDds(data, size)) {
+        if (!GfxDecodeDds(data, size, dds, w, h, own)) return kGfxErrInvalidData;
+        pixels = dds.data();
+    } else {
+        int iw = 0, ih = 0, comp = 0;
+        decoded.reset(stbi_load_from_memory(bytes, int(size), &iw, &ih, &comp, 4));
+        // The header said what the decoder must give.
+        if (!decoded || uint32_t(iw) != header.m_Width || uint32_t(ih) != header.m_Height) return kGfxErrInvalidData;
+        pixels = decoded.get();
+        w = uint32_t(iw);
+        h = uint32_t(ih);
+        own = OwnFormat(comp);
+    }
+
     if (format == kGfxFmtUnknown) format = own;
     GfxTexture* tex = nullptr;
-    GfxResult r = GfxCreateTexture(device, NextPowerOfTwo(uint32_t(w)), NextPowerOfTwo(uint32_t(h)), levels, 0,
-                                   format, pool, &tex);
+    r = GfxCreateTexture(device, NextPowerOfTwo(w), NextPowerOfTwo(h), levels, 0, format, pool, &tex);
     if (GfxFailed(r)) return r;
 
     GfxSurfaceDesc desc;
@@ -55,10 +104,10 @@ GfxResult GfxCreateTextureFromFileInMemory(GfxDevice* device, const void* data, 
         return r;
     }
     uint32_t bpp = GfxBytesPerPixel(desc.m_Format);
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* src = rgba.get() + size_t(y) * size_t(w) * 4;
+    for (uint32_t y = 0; y < h; ++y) {
+        const unsigned char* src = pixels + size_t(y) * size_t(w) * 4;
         uint8_t* dst = static_cast<uint8_t*>(locked.m_Bits) + size_t(y) * size_t(locked.m_Pitch);
-        for (int x = 0; x < w; ++x, src += 4, dst += bpp) {
+        for (uint32_t x = 0; x < w; ++x, src += 4, dst += bpp) {
             uint32_t argb = uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
             GfxWriteArgb(desc.m_Format, dst, argb);
         }
@@ -66,8 +115,8 @@ GfxResult GfxCreateTextureFromFileInMemory(GfxDevice* device, const void* data, 
     tex->UnlockRect(0);
     if (tex->GetLevelCount() > 1) tex->GenerateMips();
     if (info) {
-        info->m_Width = uint32_t(w);
-        info->m_Height = uint32_t(h);
+        info->m_Width = w;
+        info->m_Height = h;
         info->m_Format = own;
     }
     *texture = tex;

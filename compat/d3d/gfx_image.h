@@ -16,10 +16,23 @@ struct GfxImageInfo {
 GfxResult GfxCreateTexture(GfxDevice* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                            GfxFormat format, GfxPool pool, GfxTexture** texture);
 
-// Decodes an image file (PNG, JPEG, TGA, BMP, ...) into a new texture whose
-// size is the image's rounded up to powers of two; the image sits unscaled at
-// the top left, the rest is transparent black. levels 0 = a full mip chain;
-// format kGfxFmtUnknown = the file's own (L8 for grey, X8R8G8B8 without alpha).
+// The size and own format of an image file from its header alone; nothing
+// is decoded. kGfxErrInvalidData when no reader knows the file.
+GfxResult GfxGetImageInfoFromFileInMemory(const void* data, size_t size, GfxImageInfo* info);
+
+// Whether a texture for the image (its size rounded up to powers of two)
+// stays within the device's largest texture; the largest size in maxWidth
+// and maxHeight when they are given.
+bool GfxImageFitsDevice(GfxDevice* device, const GfxImageInfo& info, uint32_t* maxWidth = nullptr,
+                        uint32_t* maxHeight = nullptr);
+
+// Decodes an image file (PNG, JPEG, TGA, BMP, DDS with uncompressed or DXT1,
+// DXT3 and DXT5 pixels, ...) into a new texture whose size is the image's
+// rounded up to powers of two; the image sits unscaled at the top left, the
+// rest is transparent black. levels 0 = a full mip chain; format
+// kGfxFmtUnknown = the file's own (L8 for grey, X8R8G8B8 without alpha).
+// The size is read and checked against the device first: an image too large
+// for it is refused before anything is decoded (kGfxErrInvalidCall).
 GfxResult GfxCreateTextureFromFileInMemory(GfxDevice* device, const void* data, size_t size, uint32_t levels,
                                            GfxFormat format, GfxPool pool, GfxImageInfo* info,
                                            GfxTexture** texture);

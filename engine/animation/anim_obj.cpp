@@ -1,6 +1,7 @@
 #include "engine/animation/anim_obj.h"
 
 #include "engine/animation/anim_obj_manager.h"
+#include "engine/core/files/object_serializator.h"
 #include "engine/core/object/property.h"
 #include "engine/core/root/log.h"
 #include "engine/particles/particle_io.h"
@@ -38,7 +39,7 @@ s32 FreeLayerId(const std::list<AnimObjLayer*>& layers, s32 max) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(AnimObj, "AnimObj",
-                    ClassSpec<AnimObj>().ByName().Manager(&AnimObjManagerGetter).Props(&RegisterAnimObjProps)
+                    ClassSpec<AnimObj>().ByName().Stored().Manager(&AnimObjManagerGetter).Props(&RegisterAnimObjProps)
                         .Base<Object>().Base<IDuplicatable>())
 
 AnimObj::AnimObj(const VekString& name) : DynGroupHelper<Object>(name) {
@@ -54,6 +55,12 @@ AnimObj::AnimObj(const VekString& name) : DynGroupHelper<Object>(name) {
 }
 
 VekGroup AnimObj::InsertObject(Object* obj, VekGroup group, u32 flags, RefObj* param) {
+    // The instances are not stored: one that a file places there would hold
+    // its object, which holds it (neither would ever be freed).
+    if (VekCast<AnimObjInstance>(obj) && IsLoadingObjectFile()) {
+        Log(kLogError, "AnimObj::InsertObject(%s) -> instances are not loaded from files", GetName().c_str());
+        return VEK_GROUP_NONE;
+    }
     AnimObjLayer* layer = VekCast<AnimObjLayer>(obj);
     if (layer && layer->m_Id < 0) {
         const s32 id = FreeLayerId(m_Layers.Members(), kMaxLayerId);

@@ -29,7 +29,7 @@ void RegisterInstanceProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(AnimObjInstance, "AnimObjInstance",
-                    ClassSpec<AnimObjInstance>().ByName().Props(&RegisterInstanceProps).Base<AppObject>()
+                    ClassSpec<AnimObjInstance>().ByName().Stored().Props(&RegisterInstanceProps).Base<AppObject>()
                         .Base<IDuplicatable>().Base<IPositionable>())
 
 AnimObjInstance::AnimObjInstance(const VekString& name) : AppObject(name) {}

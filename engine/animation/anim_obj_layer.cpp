@@ -24,7 +24,7 @@ void RegisterLayerProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(AnimObjLayer, "AnimObjLayer",
-                    ClassSpec<AnimObjLayer>().ByName().Props(&RegisterLayerProps).Base<Object>().Base<IDuplicatable>())
+                    ClassSpec<AnimObjLayer>().ByName().Stored().Props(&RegisterLayerProps).Base<Object>().Base<IDuplicatable>())
 
 AnimObjLayer::AnimObjLayer(const VekString& name) : DynGroupHelper<Object>(name) {
     SetGroupCount(2);

@@ -20,7 +20,7 @@ void RegisterAnimationProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(Animation, "Animation",
-                    ClassSpec<Animation>().ByName().Props(&RegisterAnimationProps).Base<Object>().Base<IDuplicatable>())
+                    ClassSpec<Animation>().ByName().Stored().Props(&RegisterAnimationProps).Base<Object>().Base<IDuplicatable>())
 VEK_IMPLEMENT_CLASS(AnimEffect, "AnimEffect", ClassSpec<AnimEffect>().Base<Object>().Base<IDuplicatable>())
 
 Animation::Animation(const VekString& name) : DynGroupHelper<Object>(name) {

@@ -22,7 +22,7 @@ f32 ScaledAlpha(const ParticleComponent* component, f32 time, Color colour) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(ParticleComponent, "ParticleComponent",
-                    ClassSpec<ParticleComponent>().ByName().Props(&RegisterParticleProps).Base<RenderComponent>())
+                    ClassSpec<ParticleComponent>().ByName().Stored().Props(&RegisterParticleProps).Base<RenderComponent>())
 
 // The instance leaves the effect with the node; it goes unless someone else holds it.
 ParticleNode::~ParticleNode() {

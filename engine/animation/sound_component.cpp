@@ -25,7 +25,7 @@ f32 Draw(f32 min, f32 max) { return min == max ? min : RandFloat(min, max); }
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(SoundComponent, "SoundComponent",
-                    ClassSpec<SoundComponent>().ByName().Props(&RegisterSoundProps).Base<TimeEventComponent>())
+                    ClassSpec<SoundComponent>().ByName().Stored().Props(&RegisterSoundProps).Base<TimeEventComponent>())
 
 SoundComponent::SoundComponent(const VekString& name) : TimeEventComponent(name) { m_EventTime = 0.5f; }
 

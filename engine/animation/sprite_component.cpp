@@ -44,7 +44,7 @@ void RenderChildren(RenderNode* list, VekTime arg, u16 direction, f32 time, f32 
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(SpriteComponent, "SpriteComponent",
-                    ClassSpec<SpriteComponent>().ByName().Props(&RegisterSpriteProps).Base<RenderComponent>())
+                    ClassSpec<SpriteComponent>().ByName().Stored().Props(&RegisterSpriteProps).Base<RenderComponent>())
 
 SpriteComponent::SpriteComponent(const VekString& name) : DynGroupHelper<RenderComponent>(name) {
     SetGroupCount(2);

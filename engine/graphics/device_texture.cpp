@@ -76,6 +76,15 @@ std::vector<u8> ReadAll(File* file) {
 GfxTexture* LoadTextureBytes(const std::vector<u8>& bytes, s32 mip, GfxFormat format, GfxImageInfo* info) {
     GfxTexture* t = nullptr;
     GfxDevice* d = GetState().m_Device;
+    // The size comes from the header, before anything is decoded.
+    GfxImageInfo header;
+    u32 maxWidth = 0, maxHeight = 0;
+    if (d && !bytes.empty() && GfxSucceeded(GfxGetImageInfoFromFileInMemory(bytes.data(), bytes.size(), &header)) &&
+        !GfxImageFitsDevice(d, header, &maxWidth, &maxHeight)) {
+        R()->Log(kLogError, "DX8::Texture -> Image of %u x %u is larger than the device's largest texture (%u x %u)",
+                 header.m_Width, header.m_Height, maxWidth, maxHeight);
+        return nullptr;
+    }
     if (!d || bytes.empty() ||
         GfxFailed(GfxCreateTextureFromFileInMemory(d, bytes.data(), bytes.size(), u32(mip + 1), format,
                                                    kGfxPoolManaged, info, &t)))

@@ -24,7 +24,7 @@ void RegisterButtonProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUIButton, "GUIButton",
-                    ClassSpec<GUIButton>().ByName().Props(&RegisterButtonProps).Base<GUIWidget>())
+                    ClassSpec<GUIButton>().ByName().Stored().Props(&RegisterButtonProps).Base<GUIWidget>())
 
 GUIButton::GUIButton(const VekString& name, f32 x, f32 y, f32 z, s32 eventId, f32 animTimer, bool enabled, bool table,
                      f32 width, f32 height)

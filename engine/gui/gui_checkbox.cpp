@@ -22,7 +22,7 @@ void RegisterCheckboxProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUICheckbox, "GUICheckbox",
-                    ClassSpec<GUICheckbox>().ByName().Props(&RegisterCheckboxProps).Base<GUIWidget>())
+                    ClassSpec<GUICheckbox>().ByName().Stored().Props(&RegisterCheckboxProps).Base<GUIWidget>())
 
 GUICheckbox::GUICheckbox(const VekString& name, f32 x, f32 y, f32 z, f32 width, f32 height)
     : GUIWidget(name, x, y, z, name, 0, false) {

@@ -16,7 +16,7 @@ void RegisterSetterProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUIDrawerSetterWidget, "GUIDrawerSetterWidget",
-                    ClassSpec<GUIDrawerSetterWidget>().ByName().Props(&RegisterSetterProps).Base<GUIWidget>())
+                    ClassSpec<GUIDrawerSetterWidget>().ByName().Stored().Props(&RegisterSetterProps).Base<GUIWidget>())
 
 GUIDrawerSetterWidget::GUIDrawerSetterWidget(const VekString& name, f32 x, f32 y, f32 z, u8 eventId)
     : GUIWidget(name, x, y, z, name, eventId, false) {}

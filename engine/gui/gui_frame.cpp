@@ -64,7 +64,7 @@ void CollectPadTargets(PadEmuLayer* layer, GUIWidget* w, f32 x, f32 y, f32 z, s3
 
 VEK_IMPLEMENT_CLASS(GUIFrame, "GUIFrame",
                     ClassSpec<GUIFrame>()
-                        .ByName()
+                        .ByName().Stored()
                         .Props(&RegisterFrameProps)
                         .Base<GUIDrawerSetterWidget>()
                         .Base<IExportable>()

@@ -15,7 +15,7 @@ void RegisterInnerFrameProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUIInnerFrame, "GUIInnerFrame",
-                    ClassSpec<GUIInnerFrame>().ByName().Props(&RegisterInnerFrameProps).Base<GUIWidget>())
+                    ClassSpec<GUIInnerFrame>().ByName().Stored().Props(&RegisterInnerFrameProps).Base<GUIWidget>())
 
 GUIInnerFrame::GUIInnerFrame(const VekString& name) : GUIWidget(name, 0, 0, 0, name, 0, false) {
     m_Size = Point2D_f32(100, 50);

@@ -14,7 +14,7 @@ void RegisterRectProps(CppClass* c) { c->AddValueProperty(MakeMemberGetSetProp<&
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUIRectWidget, "GUIRectWidget",
-                    ClassSpec<GUIRectWidget>().ByName().Props(&RegisterRectProps).Base<GUIWidget>())
+                    ClassSpec<GUIRectWidget>().ByName().Stored().Props(&RegisterRectProps).Base<GUIWidget>())
 
 GUIRectWidget::GUIRectWidget(const VekString& name) : GUIWidget(name, 0, 0, 0, name, 0, false) {
     m_Size = Point2D_f32(100, 50);

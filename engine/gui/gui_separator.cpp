@@ -18,7 +18,7 @@ void RegisterSeparatorProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUISeparator, "GUISeparator",
-                    ClassSpec<GUISeparator>().ByName().Props(&RegisterSeparatorProps).Base<GUIWidget>())
+                    ClassSpec<GUISeparator>().ByName().Stored().Props(&RegisterSeparatorProps).Base<GUIWidget>())
 
 GUISeparator::GUISeparator(const VekString& name, f32 x, f32 y, f32 z, bool vertical, f32 width, f32 height)
     : GUIWidget(name, x, y, z, VekString(), 0, false), m_Vertical(vertical) {

@@ -22,7 +22,7 @@ void RegisterTransformProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(GUITransformWidget, "GUITransformWidget",
-                    ClassSpec<GUITransformWidget>().ByName().Props(&RegisterTransformProps).Base<GUIWidget>())
+                    ClassSpec<GUITransformWidget>().ByName().Stored().Props(&RegisterTransformProps).Base<GUIWidget>())
 
 GUITransformWidget::GUITransformWidget(const VekString& name) : GUIWidget(name, 100, 100, 0, name, 0, false) {}
 

@@ -63,7 +63,7 @@ const bool s_DrawChildrenFilled = (SetHookIfEmpty(GetGUIFrameworkHooks().m_DrawC
 
 VEK_IMPLEMENT_CLASS(GUIWidget, "GUIWidget",
                     ClassSpec<GUIWidget>()
-                        .ByName()
+                        .ByName().Stored()
                         .Props(&RegisterWidgetProps)
                         .Base<AppObject>()
                         .Base<IPositionable>()

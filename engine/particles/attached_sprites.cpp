@@ -101,9 +101,9 @@ f32 RunLength(const ParticleEffect* e) { return e->m_Loops < 0 ? 0.0f : (f32(e->
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(ParAttachedSprite, "ParAttachedSprite",
-                    ClassSpec<ParAttachedSprite>().ByName().Props(&RegisterParSpriteProps).Base<EffectElement>())
+                    ClassSpec<ParAttachedSprite>().ByName().Stored().Props(&RegisterParSpriteProps).Base<EffectElement>())
 VEK_IMPLEMENT_CLASS(EffectAttachedSprite, "EffectAttachedSprite",
-                    ClassSpec<EffectAttachedSprite>().ByName().Props(&RegisterEffectSpriteProps).Base<EffectElement>())
+                    ClassSpec<EffectAttachedSprite>().ByName().Stored().Props(&RegisterEffectSpriteProps).Base<EffectElement>())
 
 bool ParAttachedSprite::Serialize(ObjectSerializator* ser) {
     BlockIO io(ser);

@@ -40,7 +40,7 @@ struct NestingScope {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(EffectInstElement, "EffectInstElement",
-                    ClassSpec<EffectInstElement>().ByName().Props(&RegisterInstElementProps).Base<EffectElement>())
+                    ClassSpec<EffectInstElement>().ByName().Stored().Props(&RegisterInstElementProps).Base<EffectElement>())
 
 EffectInstElement::EffectInstElement(const VekString& name) : GroupedEffectElement(name) {
     SetGroupCount(1);

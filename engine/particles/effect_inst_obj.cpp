@@ -46,10 +46,10 @@ f32 Swing(f32 radius, f32 period, f32 phase, bool cosine) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(EffectInstObj, "EffectInstObj",
-                    ClassSpec<EffectInstObj>().ByName().Props(&RegisterInstObjProps).Base<AppObject>()
+                    ClassSpec<EffectInstObj>().ByName().Stored().Props(&RegisterInstObjProps).Base<AppObject>()
                         .Base<EffectInstanceBase>().Base<IPositionable>().Base<IDuplicatable>())
 VEK_IMPLEMENT_CLASS(EffectAdvInstObj, "EffectAdvInstObj",
-                    ClassSpec<EffectAdvInstObj>().Factories(&NewAdvInstObj, &NewUnnamedAdvInstObj)
+                    ClassSpec<EffectAdvInstObj>().Factories(&NewAdvInstObj, &NewUnnamedAdvInstObj).Stored()
                         .Props(&RegisterAdvInstObjProps).Base<EffectInstObj>())
 
 EffectInstObj::EffectInstObj(const VekString& name, f32 x, f32 y, f32 z) : AppObject(name), m_Position(x, y, z) {}

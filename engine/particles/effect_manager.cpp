@@ -107,26 +107,10 @@ bool EffectManager::ReloadResource(Object* resource) {
     File* file = Root::Get()->OpenFile(path, true);
     if (!file) return false;
     file->SetName(path);
-    // The load gives the effect its stored name for a while: the effect
-    // leaves the map until it has its path again, so that name never takes
-    // an entry of its own.
-    bool mapped = false;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_MapMutex);
-        auto it = m_Resources.find(path);
-        if (it != m_Resources.end() && it->second == effect) {
-            m_Resources.erase(it);
-            mapped = true;
-        }
-    }
     m_Loading.insert(path);
-    bool ok = LoadInto(file, effect, path) != nullptr;
+    bool ok = ReloadUnmapped(effect, [&] { return LoadInto(file, effect, path) != nullptr; });
     m_Loading.erase(path);
     file->Release();
-    if (mapped) {
-        std::lock_guard<std::recursive_mutex> lock(m_MapMutex);
-        m_Resources.emplace(effect->GetName(), effect);
-    }
     return ok;
 }
 

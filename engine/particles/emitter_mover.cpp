@@ -39,7 +39,7 @@ f32 Ease2(f32 f) { return f < 1.0f ? 0.5f * f * f : 1.0f - 0.5f * (2.0f - f) * (
 VEK_IMPLEMENT_CLASS(EmitterMover, "EmitterMover",
                     ClassSpec<EmitterMover>().Props(&RegisterMoverProps).Base<Object>().Base<IDuplicatable>())
 VEK_IMPLEMENT_CLASS(EmAutoMover, "EmAutoMover",
-                    ClassSpec<EmAutoMover>().ByName().Props(&RegisterAutoMoverProps).Base<EmitterMover>())
+                    ClassSpec<EmAutoMover>().ByName().Stored().Props(&RegisterAutoMoverProps).Base<EmitterMover>())
 
 bool EmitterMover::Serialize(ObjectSerializator* ser) {
     BlockIO io(ser);

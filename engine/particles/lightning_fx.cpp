@@ -47,7 +47,7 @@ Point2D_f32 Scaled(const Point2D_f32& v, f32 k) { return {v.m_X * k, v.m_Y * k};
 VEK_IMPLEMENT_CLASS(VekLightningParticleInstance, "VekLightningParticleInstance",
                     ClassSpec<VekLightningParticleInstance>().Base<EffectInstanceBase>().Base<IPolyProvider>())
 VEK_IMPLEMENT_CLASS(VekLightningFX, "VekLightningFX",
-                    ClassSpec<VekLightningFX>().ByName().Props(&RegisterBoltProps).Base<AppObject>())
+                    ClassSpec<VekLightningFX>().ByName().Stored().Props(&RegisterBoltProps).Base<AppObject>())
 
 LightningPreset::LightningPreset() {
     Texture* t = TextureManager::Get()->GetResource("textures\\beam.tex", true);

@@ -38,7 +38,7 @@ f32 Component(u32 pixel, u8 channel) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(MaskedRectEmitter, "MaskedRectEmitter",
-                    ClassSpec<MaskedRectEmitter>().ByName().Props(&RegisterMaskedProps).Base<RectEmitter>())
+                    ClassSpec<MaskedRectEmitter>().ByName().Stored().Props(&RegisterMaskedProps).Base<RectEmitter>())
 
 u32 MaskedRectEmitter::MaskCell(u32 cells, f32 fraction) {
     return cells ? std::min(cells - 1, WholeU32(f32(cells) * fraction)) : 0;

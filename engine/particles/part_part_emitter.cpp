@@ -27,7 +27,7 @@ void RegisterPartPartProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(PartPartEmitter, "PartPartEmitter",
-                    ClassSpec<PartPartEmitter>().ByName().Props(&RegisterPartPartProps).Base<ParticleEmitter>())
+                    ClassSpec<PartPartEmitter>().ByName().Stored().Props(&RegisterPartPartProps).Base<ParticleEmitter>())
 
 bool PartPartEmitter::Serialize(ObjectSerializator* ser) {
     BlockIO io(ser);

@@ -25,7 +25,7 @@ bool IsElement(Object* obj) { return VekCast<EffectElement>(obj) != nullptr; }
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(ParticleEffect, "ParticleEffect",
-                    ClassSpec<ParticleEffect>().ByName().Manager(&EffectManagerGetter).Props(&RegisterEffectProps)
+                    ClassSpec<ParticleEffect>().ByName().Stored().Manager(&EffectManagerGetter).Props(&RegisterEffectProps)
                         .Base<AppObject>().Base<IDuplicatable>())
 
 ParticleEffect::ParticleEffect(const VekString& name) : AppObject(name) { SetUpGroups(); }

@@ -22,6 +22,7 @@ public:
     ObjectSerializator* Serializator() const { return m_Ser; }
 
     BlockIO& U8(u8& v);
+    BlockIO& S8(s8& v) { return U8(reinterpret_cast<u8&>(v)); }
     BlockIO& Bool(bool& v);
     BlockIO& S16(s16& v);
     BlockIO& U16(u16& v);

@@ -39,9 +39,9 @@ Point2D_f32 Rotated(Point2D_f32 p, f32 r) { return p.Rotate(r); }
 VEK_IMPLEMENT_CLASS(AffPointBase, "AffPointBase",
                     ClassSpec<AffPointBase>().Props(&RegisterPointProps).Base<ParticleAffector>())
 VEK_IMPLEMENT_CLASS(AffPointGravity, "AffPointGravity",
-                    ClassSpec<AffPointGravity>().ByName().Props(&RegisterGravityProps).Base<AffPointBase>())
+                    ClassSpec<AffPointGravity>().ByName().Stored().Props(&RegisterGravityProps).Base<AffPointBase>())
 VEK_IMPLEMENT_CLASS(AffFloorBounce, "AffFloorBounce",
-                    ClassSpec<AffFloorBounce>().ByName().Props(&RegisterFloorProps).Base<ParticleAffector>())
+                    ClassSpec<AffFloorBounce>().ByName().Stored().Props(&RegisterFloorProps).Base<ParticleAffector>())
 
 bool AffPointBase::Serialize(ObjectSerializator* ser) {
     if (!ParticleAffector::Serialize(ser)) return false;

@@ -34,7 +34,7 @@ f32 BoxArea(const Point2D_f32& min, const Point2D_f32& max) {
 
 VEK_IMPLEMENT_CLASS(IPolyProvider, "IPolyProvider", ClassSpec<IPolyProvider>())
 VEK_IMPLEMENT_CLASS(PolygonShapeEmitter, "PolygonShapeEmitter",
-                    ClassSpec<PolygonShapeEmitter>().ByName().Props(&RegisterPolygonProps).Base<ParticleEmitter>())
+                    ClassSpec<PolygonShapeEmitter>().ByName().Stored().Props(&RegisterPolygonProps).Base<ParticleEmitter>())
 
 void MeasurePolygon(const std::vector<Point2D_f32>& corners, u32 mode, Point2D_f32& min, Point2D_f32& max,
                     f32& length) {

@@ -31,7 +31,7 @@ f32 RingArea(f32 dmin, f32 dmax) { return std::max(100.0f, dmax * dmax - dmin * 
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(RadialEmitter, "RadialEmitter",
-                    ClassSpec<RadialEmitter>().ByName().Props(&RegisterRadialProps).Base<ParticleEmitter>())
+                    ClassSpec<RadialEmitter>().ByName().Stored().Props(&RegisterRadialProps).Base<ParticleEmitter>())
 
 RadialEmitter::RadialEmitter(const VekString& name) : ParticleEmitter(name) { m_EmitRate = 10; }
 

@@ -26,7 +26,7 @@ void RegisterEmitterGroupProps(CppClass* c) {
 }
 
 VEK_IMPLEMENT_CLASS(RectEmitter, "RectEmitter",
-                    ClassSpec<RectEmitter>().ByName().Props(&RegisterRectProps).Base<ParticleEmitter>())
+                    ClassSpec<RectEmitter>().ByName().Stored().Props(&RegisterRectProps).Base<ParticleEmitter>())
 
 void RectEmitter::SetRectSize(const Point2D_f32& size) {
     ScaleRateWithExtent(std::fabs(m_RectSize.m_X) * std::fabs(m_RectSize.m_Y), std::fabs(size.m_X) * std::fabs(size.m_Y));

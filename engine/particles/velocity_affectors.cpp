@@ -56,13 +56,13 @@ void TurnVelocity(Particle& p, f32 a) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(AffForce, "AffForce",
-                    ClassSpec<AffForce>().ByName().Props(&RegisterForceProps).Base<ParticleAffector>())
+                    ClassSpec<AffForce>().ByName().Stored().Props(&RegisterForceProps).Base<ParticleAffector>())
 VEK_IMPLEMENT_CLASS(AffPerlinNoise, "AffPerlinNoise",
-                    ClassSpec<AffPerlinNoise>().ByName().Props(&RegisterPerlinProps).Base<ParticleAffector>())
+                    ClassSpec<AffPerlinNoise>().ByName().Stored().Props(&RegisterPerlinProps).Base<ParticleAffector>())
 VEK_IMPLEMENT_CLASS(AffTurns, "AffTurns",
-                    ClassSpec<AffTurns>().ByName().Props(&RegisterTurnsProps).Base<ParticleAffector>())
+                    ClassSpec<AffTurns>().ByName().Stored().Props(&RegisterTurnsProps).Base<ParticleAffector>())
 VEK_IMPLEMENT_CLASS(AffSpeedControl, "AffSpeedControl",
-                    ClassSpec<AffSpeedControl>().ByName().Props(&RegisterSpeedProps).Base<ParticleAffector>())
+                    ClassSpec<AffSpeedControl>().ByName().Stored().Props(&RegisterSpeedProps).Base<ParticleAffector>())
 
 bool AffForce::Serialize(ObjectSerializator* ser) {
     if (!ParticleAffector::Serialize(ser)) return false;

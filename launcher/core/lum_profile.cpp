@@ -48,7 +48,8 @@ bool CodePoints(const VekString& text, std::vector<u32>& out) {
 
 VEK_IMPLEMENT_CLASS(
     LumProfile, "LumProfile",
-    Vek::ClassSpec<LumProfile>().ByName().Props(&RegisterProfileProps).Base<Vek::Object>().Base<Vek::IDuplicatable>())
+    Vek::ClassSpec<LumProfile>().ByName().Stored().Props(&RegisterProfileProps).Base<Vek::Object>()
+        .Base<Vek::IDuplicatable>())
 
 LumProfile::LumProfile(const VekString& name, bool beta) : Vek::Object(name), m_Beta(beta) {
     m_TestProfile =

@@ -135,7 +135,8 @@ bool Unpack(const VekString& archivePath, const VekString& folder) {
     }
     RefPtr<PacPackage> pkg(new PacPackage(archivePath));
     std::unique_ptr<u8[]> buffer(new u8[kChunk]);
-    bool ok = true;
+    // Entries the package refused (cut off by a damaged archive) are missing.
+    bool ok = pkg->GetTable().m_RefusedEntries == 0;
     for (const auto& [name, entry] : pkg->GetTable().m_Entries) {
         if (!IsSafeName(name)) {
             Log()->Log(kLogError, "PacArchive::Unpack(%s) -> entry name leaves the folder, skipped: %s",

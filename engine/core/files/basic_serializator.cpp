@@ -237,6 +237,16 @@ Object* BasicSerializator::CreateObjectFromHeader(const Header& header, Object* 
                        header.m_ClassName.c_str());
         return nullptr;
     }
+    // A file names what it likes: only classes meant to be stored are made,
+    // never a manager, a package or another object with effects of its own.
+    if (!cls->IsStored()) {
+        if (!m_Quiet)
+            Log()->Log(kLogError,
+                       "BasicSerializator::CreateObjectFromHeader -> Class <%s> defined in stream cannot be created "
+                       "from a file",
+                       header.m_ClassName.c_str());
+        return nullptr;
+    }
     RefObj* made = cls->CreateObject(header.m_Name);
     Object* obj = VekCast<Object>(made);
     if (!obj) {
@@ -261,6 +271,8 @@ Object* BasicSerializator::LoadHierarchy(Object* reloadInto, bool addRef, bool q
     }
     if (!root) {
         m_Fixups.clear();
+        // Children that no parent took are freed also when the whole load fails.
+        DropOrphans(nullptr);
         if (!m_Quiet) Log()->Log(kLogError, "BasicSerializator::LoadHierarchy() -> Failed");
         return nullptr;
     }
@@ -400,6 +412,12 @@ void BasicSerializator::SkipChildren(u32 depth) {
         // The record follows; it is passed over by its block size, with its subtree.
         if (!ReadHeader(header)) {
             MarkDamaged("record header cut short", header);
+            return;
+        }
+        // A skipped record never takes the place of an object already made
+        // (which would then be lost to the load, and never freed).
+        if (m_Loaded.count(header.m_Id)) {
+            MarkDamaged("identity used twice", header);
             return;
         }
         s32 start = Tell();

@@ -351,6 +351,44 @@ bool WriteFileAtomically(const VekString& path, const std::function<bool(DiskFil
     return ok;
 }
 
+StagedFiles::~StagedFiles() = default;
+
+bool StagedFiles::Write(const VekString& path, const std::function<bool(DiskFile& file)>& writer) {
+    RefPtr<ReplacingFile> file(ReplacingFile::Create(path, "DiskUtils::WriteFileAtomically"));
+    if (!file->IsOpen()) return false;
+    if (!writer(*file)) {
+        Log(kLogError, "DiskUtils::WriteFileAtomically(%s) -> writing failed", path.c_str());
+        file->Discard();
+        return false;
+    }
+    if (!file->Prepare()) return false;
+    m_Staged.push_back(file);
+    return true;
+}
+
+bool StagedFiles::Commit() {
+    bool ok = true;
+    for (const RefPtr<ReplacingFile>& file : m_Staged) ok = file->Commit() && ok;
+    m_Staged.clear();
+    return ok;
+}
+
+s32 RemoveStaleTemporaries(const VekString& folder, const std::function<bool(const VekString& name)>& owns) {
+    std::list<VekString> files;
+    ListRegularFiles(folder, files);
+    s32 removed = 0;
+    for (const VekString& path : files) {
+        const VekString name = GetFileName(path);
+        if (!ReplacingFile::IsTemporaryName(name) || !owns(ReplacingFile::TargetOfTemporaryName(name))) continue;
+        error_code ec;
+        if (fs::remove(ToPath(path), ec)) {
+            Log(kLogInfo, "DiskUtils::RemoveStaleTemporaries -> removed %s", path.c_str());
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 bool CopyFileAtomically(const VekString& source, const VekString& destination) {
     return WriteFileAtomically(destination, [&](DiskFile& out) {
         std::FILE* in = SimpleFile::FOpen(source, "rb");

@@ -3,6 +3,7 @@
 // answer a result code and retry transient failures (25 attempts, 25 ms apart)
 // before they log one "Error code: %d, %s" line and answer kDiskBusy.
 
+#include "engine/core/object/ref_obj.h"
 #include "engine/core/types.h"
 
 #include <functional>
@@ -12,6 +13,7 @@
 namespace Vek {
 
 class DiskFile;
+class ReplacingFile;
 
 enum DiskResult : s32 {
     kDiskOk = 0,
@@ -70,6 +72,31 @@ void FlushAll(const VekString& saveRoot);
 bool WriteFileAtomically(const VekString& path, const std::function<bool(DiskFile& file)>& writer);
 // Copies source over destination the same way.
 bool CopyFileAtomically(const VekString& source, const VekString& destination);
+
+// Files replaced together: each is written and synced to its temporary file
+// (a ReplacingFile) first, and Commit renames them all at the end, so
+// that an interruption leaves the whole set old or new (except within the
+// renames' short window). Temporaries not committed go with the object.
+class StagedFiles {
+public:
+    StagedFiles() = default;
+    ~StagedFiles();
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+    // False, logged as WriteFileAtomically does, when the temporary could not
+    // be written; path then keeps its old content.
+    bool Write(const VekString& path, const std::function<bool(DiskFile& file)>& writer);
+    // Renames every staged file over its path; false, logged, when any rename
+    // failed (the others still happen).
+    bool Commit();
+
+private:
+    std::vector<RefPtr<ReplacingFile>> m_Staged;
+};
+
+// Removes the temporaries that interrupted writes left in the folder: files
+// named "<name>.tmp.XXXXXX" whose <name> the predicate owns. The count removed.
+s32 RemoveStaleTemporaries(const VekString& folder, const std::function<bool(const VekString& name)>& owns);
 
 // The first of suffix, suffix + ".1", suffix + ".2", ... that gives a free
 // name for every one of the paths (empty when none up to 9999 is free).

@@ -2,6 +2,7 @@
 
 #include "engine/core/files/disk_file.h"
 #include "engine/core/files/disk_utils.h"
+#include "engine/core/files/xml_file.h"
 #include "engine/core/root/root.h"
 
 #include <tinyxml.h>
@@ -132,7 +133,7 @@ VekString FileRegistry::JoinPath(const VekString& a, const VekString& b) {
 bool FileRegistry::Load() {
     Impl& r = *m_Impl;
     r.m_Document = std::make_unique<TiXmlDocument>();
-    const bool parsed = r.m_Document->LoadFile(r.m_Path.c_str());
+    const bool parsed = Vek::LoadXmlDocument(*r.m_Document, r.m_Path);
     TiXmlElement* root = parsed ? r.RootElement() : nullptr;
     if (root && root->ValueStr() == r.m_RootName) {
         r.m_KeepOldFile = false;

@@ -6,6 +6,7 @@
 #include "engine/core/root/root.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Vek {
 
@@ -63,6 +64,15 @@ bool PacTable::Load(Package& package, SimpleFile& file) {
             !ReadInverted(file, &entry.m_Size, 4)) {
             root->Log(kLogError, "PacPackage -> entry table of %s ends inside entry %u", archive.c_str(), i);
             break;
+        }
+        // An entry's data lies inside the archive, or readers that size a
+        // file by it would allocate what the entry claims; files are at most
+        // 2 GiB - 1 bytes.
+        if (u64(entry.m_Offset) + entry.m_Size > u64(std::max<s64>(m_FileSize, 0)) || entry.m_Size > u32(INT32_MAX)) {
+            root->Log(kLogError, "PacPackage -> entry %s of %s (%u bytes at %u) lies outside the archive, skipped",
+                      VekString(name, length).c_str(), archive.c_str(), entry.m_Size, entry.m_Offset);
+            ++m_RefusedEntries;
+            continue;
         }
         m_Entries[VekString(name, length)] = entry;
         m_MinOffset = std::min<u64>(m_MinOffset, entry.m_Offset);

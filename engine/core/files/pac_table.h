@@ -46,6 +46,8 @@ public:
     u64 m_MinOffset = 0xFFFFFFFFu;
     u64 m_MaxEnd = 0;
     s64 m_FileSize = 0;
+    // Entries refused because their data lies outside the archive.
+    u32 m_RefusedEntries = 0;
 };
 
 }  // namespace Vek

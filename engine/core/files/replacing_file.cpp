@@ -72,8 +72,9 @@ s32 ReplacingFile::Write(const void* source, u32 count) {
     return written;
 }
 
-bool ReplacingFile::Commit() {
+bool ReplacingFile::Prepare() {
     if (m_Finished) return false;
+    if (m_Prepared) return true;
     const char* failed = nullptr;
     int code = 0;
     std::FILE* handle = m_File.Handle();
@@ -87,11 +88,23 @@ bool ReplacingFile::Commit() {
         code = errno;
     }
     m_File.Close();
-    if (!failed && DiskUtils::RenameFile(m_TempPath, m_TargetPath) != kDiskOk) failed = "renaming the temporary file";
     if (failed) {
         boost::system::error_code ec;
         fs::remove(fs::path(m_TempPath), ec);
         LogFailure(failed, code);
+        Finish(false);
+        return false;
+    }
+    m_Prepared = true;
+    return true;
+}
+
+bool ReplacingFile::Commit() {
+    if (!Prepare()) return false;
+    if (DiskUtils::RenameFile(m_TempPath, m_TargetPath) != kDiskOk) {
+        boost::system::error_code ec;
+        fs::remove(fs::path(m_TempPath), ec);
+        LogFailure("renaming the temporary file", 0);
         Finish(false);
         return false;
     }
@@ -111,6 +124,11 @@ void ReplacingFile::Discard() {
 bool ReplacingFile::IsTemporaryName(const VekString& fileName) {
     const size_t tail = std::strlen(kTempInfix) + kTempRandomLength;
     return fileName.size() > tail && fileName.compare(fileName.size() - tail, std::strlen(kTempInfix), kTempInfix) == 0;
+}
+
+VekString ReplacingFile::TargetOfTemporaryName(const VekString& fileName) {
+    const size_t tail = std::strlen(kTempInfix) + kTempRandomLength;
+    return IsTemporaryName(fileName) ? fileName.substr(0, fileName.size() - tail) : VekString();
 }
 
 void ReplacingFile::Finish(bool committed) {

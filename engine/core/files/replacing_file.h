@@ -26,12 +26,18 @@ public:
     // one error line naming the failed step) when it was not open, a write
     // failed, or a step failed. Later writes go nowhere.
     bool Commit();
+    // The first half of Commit: flushes, syncs and closes the temporary file,
+    // so that Commit only renames (false and discarded as Commit). Files
+    // replaced together are all prepared before the first is committed.
+    bool Prepare();
     // Removes the temporary file; the target stays as it was.
     void Discard();
     bool IsFinished() const { return m_Finished; }
 
     // Whether the name is one Create gives its temporary files.
     static bool IsTemporaryName(const VekString& fileName);
+    // The target's file name of such a temporary's name.
+    static VekString TargetOfTemporaryName(const VekString& fileName);
 
     // Set: a file released without Commit or Discard is committed.
     bool m_CommitOnClose = false;
@@ -47,6 +53,7 @@ private:
     VekString m_TempPath;
     const char* m_Operation = "ReplacingFile";
     bool m_WriteFailed = false;
+    bool m_Prepared = false;
     bool m_Finished = false;
 };
 

@@ -281,6 +281,11 @@ void SaveManager::LoadEverything(bool loadSettings) {
         Log()->Log(kLogWarning, "SaveManager:LoadEverything failed - save path does not exist");
         return;
     }
+    // What interrupted saves left behind of the area's own files.
+    DiskUtils::RemoveStaleTemporaries(m_SaveRoot, [](const VekString& name) {
+        return name == kGeneralFile || EndsWith(name, kProfileExtension, kExtensionLength) ||
+               EndsWith(name, kSettingExtension, kExtensionLength) || EndsWith(name, ".backup", 7);
+    });
     std::list<VekString> files;
     DiskUtils::ListRegularFiles(m_SaveRoot, files);
     for (const VekString& name : NamesOf(files)) {
@@ -382,7 +387,10 @@ bool SaveManager::Save() {
     }
     const VekString general = m_SaveRoot + "/" + kGeneralFile;
     const VekString current = m_CurrentProfile ? m_CurrentProfile->GetName() : VekString();
-    bool ok = DiskUtils::WriteFileAtomically(general, [&](DiskFile& file) {
+    // Every file is written aside first and all are renamed at the end,
+    // general.dat first: when it cannot take its place, nothing else does.
+    DiskUtils::StagedFiles first, staged;
+    bool ok = first.Write(general, [&](DiskFile& file) {
         return file.WriteString(current) && file.Write32(&m_KeptValue, 1) == 1;
     });
     if (!ok) {
@@ -393,18 +401,23 @@ bool SaveManager::Save() {
     std::vector<Object*> profiles, settings;
     EnumObjects(kSaveProfiles, profiles);
     EnumObjects(kSaveSettings, settings);
-    for (Object* p : profiles) ok = SaveObject(p, kProfileExtension, true) && ok;
-    for (Object* s : settings) ok = SaveObject(s, kSettingExtension, false) && ok;
+    for (Object* p : profiles) ok = SaveObject(staged, p, kProfileExtension, true) && ok;
+    for (Object* s : settings) ok = SaveObject(staged, s, kSettingExtension, false) && ok;
+    if (!first.Commit()) {
+        Log()->Log(kLogWarning, "SaveManager:Save failed - can't open file: %s", general.c_str());
+        return false;
+    }
+    ok = staged.Commit() && ok;
     // The observers hear of every save that got past general.dat; the result
     // tells whether every file was written.
     Notify(SavedEvent);
     return ok;
 }
 
-bool SaveManager::SaveObject(Object* obj, const char* extension, bool withCrc) {
+bool SaveManager::SaveObject(DiskUtils::StagedFiles& staged, Object* obj, const char* extension, bool withCrc) {
     if (!IsValidFileName(obj->GetName(), "SaveManager::Save")) return false;
     const VekString path = m_SaveRoot + "/" + obj->GetName() + extension;
-    bool ok = DiskUtils::WriteFileAtomically(path, [&](DiskFile& file) {
+    bool ok = staged.Write(path, [&](DiskFile& file) {
         BasicSerializator ser(&file, false);
         if (!ser.SaveHierarchy(obj)) return false;
         if (withCrc) ser.WriteCRC();

@@ -11,6 +11,7 @@
 // Every file the manager writes replaces the old one whole or not at all.
 
 #include "engine/core/files/disk_file.h"
+#include "engine/core/files/disk_utils.h"
 #include "engine/core/object/dyn_group_helper.h"
 #include "engine/core/root/singleton.h"
 
@@ -136,7 +137,7 @@ private:
     void LoadSetting(const VekString& path, const VekString& name);
     void LoadGeneral();
     bool MoveAside(const VekString& path, const VekString& folder);
-    bool SaveObject(Object* obj, const char* extension, bool withCrc);
+    bool SaveObject(DiskUtils::StagedFiles& staged, Object* obj, const char* extension, bool withCrc);
     bool TransferGlobalDirectory(const char* source, const char* destination, bool move);
 };
 

@@ -53,6 +53,7 @@ RefObj* Class::CreateObject(const VekString&) { return nullptr; }
 RefObj* Class::CreateObjectUnnamed() { return nullptr; }
 bool Class::IsKindOf(const Class* cls) const { return cls == this; }
 bool Class::IsAbstract() const { return true; }
+bool Class::IsStored() const { return false; }
 ResourceManagerBase* Class::GetResourceManager() { return nullptr; }
 void Class::EnumBaseClasses(std::list<Class*>&, bool) {}
 void* Class::Cast(void* ptr, const Class* target) const { return target == this ? ptr : nullptr; }
@@ -99,6 +100,7 @@ CppClass::CppClass(const char* name, const ClassSpecData& spec)
       m_Create(spec.m_Create),
       m_CreateUnnamed(spec.m_CreateUnnamed),
       m_GetResourceManager(spec.m_GetResourceManager),
+      m_Stored(spec.m_Stored),
       m_BaseGetters(spec.m_Bases) {
     if (spec.m_RegisterProperties) spec.m_RegisterProperties(this);
 }
@@ -123,6 +125,8 @@ bool CppClass::IsKindOf(const Class* cls) const {
 }
 
 bool CppClass::IsAbstract() const { return !m_Create && !m_CreateUnnamed; }
+
+bool CppClass::IsStored() const { return m_Stored; }
 
 ResourceManagerBase* CppClass::GetResourceManager() {
     return m_GetResourceManager ? m_GetResourceManager() : nullptr;

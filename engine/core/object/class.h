@@ -26,6 +26,9 @@ class Class : public DynGroupHelper<Object> {
     virtual RefObj* CreateObjectUnnamed();
     virtual bool IsKindOf(const Class* cls) const;
     virtual bool IsAbstract() const;
+    // Whether object files may create objects of this class (marked at
+    // registration); managers, packages and other singletons are not.
+    virtual bool IsStored() const;
     virtual ResourceManagerBase* GetResourceManager();
     virtual void EnumBaseClasses(std::list<Class*>& out, bool recursive);
     virtual void AddGroupProperty(GroupProperty* prop);
@@ -69,6 +72,7 @@ struct ClassSpecData {
     ManagerGetterFn m_GetResourceManager = nullptr;
     RegisterPropertiesFn m_RegisterProperties = nullptr;
     std::vector<ClassBaseEntry> m_Bases;
+    bool m_Stored = false;
 };
 
 // Byte offset of the Base part inside a Derived object.
@@ -110,6 +114,11 @@ struct ClassSpec : ClassSpecData {
         m_GetResourceManager = getter;
         return *this;
     }
+    // Objects of the class may be created by object files.
+    ClassSpec Stored() {
+        m_Stored = true;
+        return *this;
+    }
     ClassSpec Props(RegisterPropertiesFn fn) {
         m_RegisterProperties = fn;
         return *this;
@@ -130,6 +139,7 @@ class CppClass : public Class {
     RefObj* CreateObjectUnnamed() override;
     bool IsKindOf(const Class* cls) const override;
     bool IsAbstract() const override;
+    bool IsStored() const override;
     ResourceManagerBase* GetResourceManager() override;
     void EnumBaseClasses(std::list<Class*>& out, bool recursive) override;
     void* Cast(void* ptr, const Class* target) const override;
@@ -147,6 +157,7 @@ class CppClass : public Class {
     CreateNamedFn m_Create;
     CreateUnnamedFn m_CreateUnnamed;
     ManagerGetterFn m_GetResourceManager;
+    bool m_Stored;
 
 private:
     std::vector<ClassBaseEntry> m_BaseGetters;

@@ -209,6 +209,29 @@ protected:
         return it;
     }
 
+    // Runs load while the resource is out of the map (a load into the same
+    // object gives it its stored name for a while, and that name must never
+    // take an entry of its own), then maps it again under its name.
+    template <class F>
+    bool ReloadUnmapped(T* resource, F&& load) {
+        const VekString path = AsObject(resource)->GetName();
+        bool mapped = false;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_MapMutex);
+            auto it = m_Resources.find(path);
+            if (it != m_Resources.end() && it->second == resource) {
+                m_Resources.erase(it);
+                mapped = true;
+            }
+        }
+        const bool ok = load();
+        if (mapped) {
+            std::lock_guard<std::recursive_mutex> lock(m_MapMutex);
+            m_Resources.emplace(AsObject(resource)->GetName(), resource);
+        }
+        return ok;
+    }
+
     template <class C>
     u32 Enum(C& out) {
         std::lock_guard<std::recursive_mutex> lock(m_MapMutex);

@@ -5,6 +5,7 @@
 #include "engine/core/root/root.h"
 #include "engine/core/script/script_manager.h"
 #include "engine/core/script/script_provider_base.h"
+#include "engine/core/script/script_source_check.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -113,7 +114,16 @@ void ScriptModule::RunOptional(const char* declaration) {
 bool ScriptModule::AddEngineSection(const VekString& sectionName, const char* text, size_t length,
                                     s32 lineOffset) {
     asIScriptModule* module = GetEngineModule();
-    return module && module->AddScriptSection(sectionName.c_str(), text, length, lineOffset) >= 0;
+    if (!module) return false;
+    // What the script library would end the process on is refused instead.
+    UnsafeScriptSource unsafe;
+    if (m_Engine && FindUnsafeScriptSource(m_Engine, text, length, unsafe)) {
+        const s32 line = lineOffset + 1 + s32(std::count(text, text + unsafe.m_At, '\n'));
+        Root::Get()->Log(kLogError, "ScriptModule::AddScriptSection(%s) -> %s in line %d, section refused",
+                         sectionName.c_str(), unsafe.m_What, line);
+        return false;
+    }
+    return module->AddScriptSection(sectionName.c_str(), text, length, lineOffset) >= 0;
 }
 
 bool ScriptModule::AddScriptSection(const VekString& sectionName, const char* text, size_t length, bool raw) {

@@ -2,7 +2,10 @@
 
 #include "engine/core/object/property.h"
 #include "engine/graphics/meshes/mesh_manager.h"
+#include "engine/graphics/meshes/mesh_vertices.h"
 #include "engine/graphics/placeholder.h"
+
+#include <cmath>
 
 namespace Vek {
 
@@ -17,7 +20,8 @@ void RegisterAnimatedMeshProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(AnimatedMesh, "AnimatedMesh",
-                    ClassSpec<AnimatedMesh>().ByName().Manager(&MeshManagerGetter).Props(&RegisterAnimatedMeshProps)
+                    ClassSpec<AnimatedMesh>().ByName().Stored()
+                        .Manager(&MeshManagerGetter).Props(&RegisterAnimatedMeshProps)
                         .Base<Mesh>())
 
 AnimatedMesh::AnimatedMesh(const VekString& name) : DynGroupHelper<Mesh>(name) {
@@ -30,6 +34,7 @@ bool AnimatedMesh::Serialize(ObjectSerializator* ser) {
     u8 version = 1;
     if (ser->SerializeBytes(&version, 1) != 1 || version != 1) return false;
     if (ser->Serialize32(&m_FadeOutStart, 1) != 1) return false;
+    if (ser->IsLoading()) m_FadeOutStart = std::isfinite(m_FadeOutStart) ? MeshValueInRange(m_FadeOutStart) : -1.0f;
     return DynGroupHelper<Mesh>::Serialize(ser);
 }
 

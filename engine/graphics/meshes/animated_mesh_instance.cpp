@@ -21,14 +21,15 @@ void RegisterInstanceProps(CppClass* c) {
     c->AddValueProperty(MakeGetSetProp<&I::GetBias, &I::SetBias>("Hermite Bias"));
 }
 
-u8 Byte(f64 v) { return u8(std::clamp(std::trunc(v), 0.0, 255.0)); }
+// Truncated into 0..255; NaN gives 0.
+u8 Byte(f64 v) { return v > 0 ? u8(std::min(std::trunc(v), 255.0)) : 0; }
 
 u8 Channel(u32 color, int shift) { return u8(color >> shift); }
 
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(AnimatedMeshInstance, "AnimatedMeshInstance",
-                    ClassSpec<AnimatedMeshInstance>().ByName().Props(&RegisterInstanceProps).Base<AppObject>())
+                    ClassSpec<AnimatedMeshInstance>().ByName().Stored().Props(&RegisterInstanceProps).Base<AppObject>())
 
 AnimatedMeshInstance::AnimatedMeshInstance(const VekString& name) : AppObject(name) {}
 

@@ -13,7 +13,7 @@ void RegisterAnimationProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(MeshAnimation, "MeshAnimation",
-                    ClassSpec<MeshAnimation>().ByName().Props(&RegisterAnimationProps).Base<Object>())
+                    ClassSpec<MeshAnimation>().ByName().Stored().Props(&RegisterAnimationProps).Base<Object>())
 
 MeshAnimation::MeshAnimation(const VekString& name) : DynGroupHelper<Object>(name) {
     SetGroupCount(1);

@@ -11,7 +11,9 @@ void RegisterFrameProps(CppClass* c) { c->AddValueProperty(MakeGetSetProp<&MeshF
 
 }  // namespace
 
-VEK_IMPLEMENT_CLASS(MeshFrame, "MeshFrame", ClassSpec<MeshFrame>().ByName().Props(&RegisterFrameProps).Base<Object>())
+VEK_IMPLEMENT_CLASS(MeshFrame, "MeshFrame",
+                    ClassSpec<MeshFrame>().ByName().Stored()
+                        .Props(&RegisterFrameProps).Base<Object>())
 
 bool MeshFrame::Serialize(ObjectSerializator* ser) {
     if (!ser->IsLoading() && m_Vertices.empty())
@@ -20,6 +22,7 @@ bool MeshFrame::Serialize(ObjectSerializator* ser) {
     if (ser->SerializeBytes(&version, 1) != 1 || version != 1) return false;
     if (!SerializeMeshVertices(ser, m_Vertices, "MeshFrame::Serialize") || ser->Serialize32(&m_Time, 1) != 1)
         return false;
+    if (ser->IsLoading()) m_Time = MeshValueInRange(m_Time);
     return DynGroupHelper<Object>::Serialize(ser);
 }
 

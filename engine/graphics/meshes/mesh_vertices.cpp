@@ -3,6 +3,9 @@
 #include "engine/core/files/file.h"
 #include "engine/core/root/log.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Vek {
 
 bool SerializeMeshVertices(ObjectSerializator* ser, std::vector<MeshVertex>& vertices, const char* owner) {
@@ -16,7 +19,13 @@ bool SerializeMeshVertices(ObjectSerializator* ser, std::vector<MeshVertex>& ver
         vertices.assign(count, MeshVertex());
     }
     u32 bytes = u32(vertices.size() * sizeof(MeshVertex));
-    return bytes == 0 || ser->SerializeBytes(vertices.data(), bytes) == bytes;
+    if (bytes != 0 && ser->SerializeBytes(vertices.data(), bytes) != bytes) return false;
+    if (ser->IsLoading())
+        for (MeshVertex& v : vertices)
+            for (f32* c : {&v.m_X, &v.m_Y, &v.m_Z, &v.m_U, &v.m_V}) *c = MeshValueInRange(*c);
+    return true;
 }
+
+f32 MeshValueInRange(f32 v) { return std::isfinite(v) ? std::clamp(v, -kMaxMeshValue, kMaxMeshValue) : 0.0f; }
 
 }  // namespace Vek

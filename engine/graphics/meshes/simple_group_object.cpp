@@ -18,7 +18,7 @@ void RegisterGroupProps(CppClass* c) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(SimpleGroupObject, "SimpleGroupObject",
-                    ClassSpec<SimpleGroupObject>().ByName().Props(&RegisterGroupProps).Base<AppObject>()
+                    ClassSpec<SimpleGroupObject>().ByName().Stored().Props(&RegisterGroupProps).Base<AppObject>()
                         .Base<IDuplicatable>())
 
 SimpleGroupObject::SimpleGroupObject(const VekString& name) : AppObject(name) {

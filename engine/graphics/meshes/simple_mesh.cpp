@@ -6,7 +6,9 @@
 
 namespace Vek {
 
-VEK_IMPLEMENT_CLASS(SimpleMesh, "SimpleMesh", ClassSpec<SimpleMesh>().ByName().Manager(&MeshManagerGetter).Base<Mesh>())
+VEK_IMPLEMENT_CLASS(SimpleMesh, "SimpleMesh",
+                    ClassSpec<SimpleMesh>().ByName().Stored()
+                        .Manager(&MeshManagerGetter).Base<Mesh>())
 
 bool SimpleMesh::Serialize(ObjectSerializator* ser) {
     if (!ser->IsLoading() && m_Vertices.empty())

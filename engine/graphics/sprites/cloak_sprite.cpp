@@ -8,7 +8,9 @@
 
 namespace Vek {
 
-VEK_IMPLEMENT_CLASS(CloakSprite, "CloakSprite", ClassSpec<CloakSprite>().ByName().Base<AppObject>().Base<IPositionable>())
+VEK_IMPLEMENT_CLASS(CloakSprite, "CloakSprite",
+                    ClassSpec<CloakSprite>().ByName().Stored()
+                        .Base<AppObject>().Base<IPositionable>())
 
 namespace {
 

@@ -9,7 +9,9 @@
 
 namespace Vek {
 
-VEK_IMPLEMENT_CLASS(CrashSprite, "CrashSprite", ClassSpec<CrashSprite>().ByName().Base<AppObject>().Base<IPositionable>())
+VEK_IMPLEMENT_CLASS(CrashSprite, "CrashSprite",
+                    ClassSpec<CrashSprite>().ByName().Stored()
+                        .Base<AppObject>().Base<IPositionable>())
 
 namespace {
 

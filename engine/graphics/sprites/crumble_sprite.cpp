@@ -12,7 +12,7 @@
 namespace Vek {
 
 VEK_IMPLEMENT_CLASS(CrumbleSprite, "CrumbleSprite",
-                    ClassSpec<CrumbleSprite>().ByName().Base<AppObject>().Base<IPositionable>())
+                    ClassSpec<CrumbleSprite>().ByName().Stored().Base<AppObject>().Base<IPositionable>())
 
 namespace {
 

@@ -17,7 +17,7 @@ constexpr u8 kFontAliasVersion = 1;
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(FontAlias, "FontAlias",
-                    ClassSpec<FontAlias>().ByName().Manager(&FontManagerGetter).Props(&RegisterFontAliasProps)
+                    ClassSpec<FontAlias>().ByName().Stored().Manager(&FontManagerGetter).Props(&RegisterFontAliasProps)
                         .Base<Font>())
 
 bool FontAlias::Serialize(ObjectSerializator* ser) {

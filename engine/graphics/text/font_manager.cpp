@@ -7,6 +7,8 @@
 #include "engine/graphics/text/font_alias.h"
 #include "engine/graphics/text/freetype_font.h"
 
+#include <cstring>
+
 namespace Vek {
 
 namespace {
@@ -96,11 +98,29 @@ Font* FontManager::Fallback(const VekString& requested, bool addRef) {
 Font* FontManager::LoadFont(File* file, const VekString& requested, const VekString& chosen, bool addRef) {
     Root* root = Root::Get();
     Object* obj = nullptr;
+    // An object file is refused by its root class before anything is made
+    // (its objects may be of classes a file may not create), and is never
+    // read again as a legacy font.
+    char magic[3] = {};
+    const bool objectFile = file->Read(magic, 3) == 3 && std::memcmp(magic, "vEk", 3) == 0;
+    file->Seek(0, 0);
     {
         BasicSerializator ser(file, false);
+        Class* rootClass = objectFile ? ser.GetLoadHierarchyRootClass() : nullptr;
+        if (rootClass && !rootClass->IsKindOf(Font::StaticGetClass())) {
+            root->Log(kLogError, "Loaded object (%s) is not a font (%s)", requested.c_str(),
+                      rootClass->GetName().c_str());
+            file->Release();
+            return Fallback(requested, addRef);
+        }
         obj = ser.LoadHierarchy(nullptr, false, true);
     }
     Font* font = nullptr;
+    if (!obj && objectFile) {
+        file->Release();
+        root->Log(kLogWarning, "Font - Could not load resource <%s>...", requested.c_str());
+        return Fallback(requested, addRef);
+    }
     if (obj) {
         font = VekCast<Font>(obj);
         if (!font) {

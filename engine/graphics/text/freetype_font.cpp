@@ -40,7 +40,8 @@ s64 BytesLeft(File* file) { return file ? s64(file->GetSize()) - s64(file->Tell(
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(FreeTypeFont, "FreeTypeFont",
-                    ClassSpec<FreeTypeFont>().ByName().Manager(&FontManagerGetter).Props(&RegisterFreeTypeFontProps)
+                    ClassSpec<FreeTypeFont>().ByName().Stored()
+                        .Manager(&FontManagerGetter).Props(&RegisterFreeTypeFontProps)
                         .Base<Font>().Base<IImportable>())
 
 FreeTypeFont::FreeTypeFont(const VekString& name) : GlyphRendererFontHelper<FreeTypeFontGlyphProvider>(name) {}

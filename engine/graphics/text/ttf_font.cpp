@@ -10,6 +10,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <cmath>
+
 namespace Vek {
 
 namespace {
@@ -31,11 +34,20 @@ void RegisterTTFFontProps(CppClass* c) {
 constexpr u8 kTTFFontVersion = 2;
 constexpr s32 kMinCacheSide = 4;
 constexpr u32 kEmptyTexel = 0x00FFFFFFu;
+constexpr u32 kDpi = 96, kPointsPerInch = 72;
+// A shadow further off than this is moved in.
+constexpr s32 kMaxShadowOffset = 1024;
+
+s32 ShadowInRange(s32 offset) { return std::clamp(offset, -kMaxShadowOffset, kMaxShadowOffset); }
+
+// Coverage is raised to 1 / power: only a finite positive power keeps it in 0..1.
+f32 PowerInRange(f32 power) { return std::isfinite(power) && power > 0 ? power : 1.0f; }
 
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(TTFFreeTypeFont, "TTFFreeTypeFont",
-                    ClassSpec<TTFFreeTypeFont>().ByName().Manager(&FontManagerGetter).Props(&RegisterTTFFontProps)
+                    ClassSpec<TTFFreeTypeFont>().ByName().Stored()
+                        .Manager(&FontManagerGetter).Props(&RegisterTTFFontProps)
                         .Base<Font>().Base<IDuplicatable>())
 
 TTFFreeTypeFont::TTFFreeTypeFont(const VekString& name)
@@ -59,6 +71,11 @@ bool TTFFreeTypeFont::Init(const VekString& ttfName, u32 fontSize, s32 cacheWidt
         return LogFailure(kLogError, "TTFFreeTypeFont: Texture cache is too small");
     if (fontSize == 0) return LogFailure(kLogError, "TTFFreeTypeFont: Texture size cannot be 0");
     if (ttfName.empty()) return LogFailure(kLogError, "TTFFreeTypeFont: font file must be selected");
+    // A glyph higher than the cache could never be kept in it (and FreeType
+    // would render it whole): such a size is refused.
+    if (u64(fontSize) * kDpi / kPointsPerInch > u64(cacheHeight))
+        return LogFailure(kLogError, "TTFFreeTypeFont: Font size %u does not fit the cache texture of %d x %d",
+                          fontSize, cacheWidth, cacheHeight);
     const bool keepShared = ttfName == m_TTFName;
     Cleanup(keepShared);
     VekFreeType* ft = VekFreeType::Get();
@@ -78,7 +95,7 @@ bool TTFFreeTypeFont::Init(const VekString& ttfName, u32 fontSize, s32 cacheWidt
     m_Glyphs.m_Face = face;
     root->Log(kLogInfo, "Loaded TTF font with %d glyphs in style %s", s32(face->num_glyphs),
               face->style_name ? face->style_name : "");
-    FT_Set_Char_Size(face, 0, FT_F26Dot6(fontSize) * 64, 96, 96);
+    FT_Set_Char_Size(face, 0, FT_F26Dot6(fontSize) * 64, kDpi, kDpi);
     m_FontSize = fontSize;
 
     // Both sides given, or both computed: one side alone would leave a grid
@@ -89,10 +106,11 @@ bool TTFFreeTypeFont::Init(const VekString& ttfName, u32 fontSize, s32 cacheWidt
     } else {
         m_Glyphs.ComputeCellSize();
     }
-    if (!m_Glyphs.SetGrid(cacheWidth, cacheHeight)) return false;
-
+    // The cache texture first: the device bounds its size, and the cache
+    // bounds the cell before the cell's buffer is made.
     RefPtr<Texture> cache(new Texture(m_Name));
     if (!cache->CreateEmpty(u32(cacheWidth), u32(cacheHeight))) return false;
+    if (!m_Glyphs.SetGrid(cacheWidth, cacheHeight)) return false;
     Graphics::FillRectTexture(cache->GetDeviceTexture(), u32(cacheWidth), u32(cacheHeight), kEmptyTexel);
     SetGlyphTexture(cache.Get());
     m_Glyphs.m_Texture = cache.Get();
@@ -136,13 +154,13 @@ void TTFFreeTypeFont::SetOutlineColor(const Color& color) {
 }
 
 void TTFFreeTypeFont::SetShadowOffset(const Point2D_s32& offset) {
-    m_Glyphs.m_Style.m_ShadowX = offset.m_X;
-    m_Glyphs.m_Style.m_ShadowY = offset.m_Y;
+    m_Glyphs.m_Style.m_ShadowX = ShadowInRange(offset.m_X);
+    m_Glyphs.m_Style.m_ShadowY = ShadowInRange(offset.m_Y);
     Reinit(false);
 }
 
 void TTFFreeTypeFont::SetAliasingPower(const f32& power) {
-    m_Glyphs.m_Style.m_AliasingPower = power;
+    m_Glyphs.m_Style.m_AliasingPower = PowerInRange(power);
     Reinit(true);
 }
 
@@ -186,9 +204,15 @@ bool TTFFreeTypeFont::Serialize(ObjectSerializator* ser) {
 
     style.m_Color = Color(colors[0]);
     style.m_OutlineColor = Color(colors[1]);
-    style.m_ShadowX = shadow[0];
-    style.m_ShadowY = shadow[1];
-    style.m_AliasingPower = power;
+    style.m_ShadowX = ShadowInRange(shadow[0]);
+    style.m_ShadowY = ShadowInRange(shadow[1]);
+    style.m_AliasingPower = PowerInRange(power);
+    if (style.m_ShadowX != shadow[0] || style.m_ShadowY != shadow[1])
+        Root::Get()->Log(kLogWarning, "TTFFreeTypeFont::Serialize(%s) -> Shadow offset %d, %d clamped to %d, %d",
+                         m_Name.c_str(), shadow[0], shadow[1], style.m_ShadowX, style.m_ShadowY);
+    if (style.m_AliasingPower != power)
+        Root::Get()->Log(kLogWarning, "TTFFreeTypeFont::Serialize(%s) -> Aliasing power %g is not usable, %g taken",
+                         m_Name.c_str(), f64(power), f64(style.m_AliasingPower));
     style.m_Outline = outline;
     if (version < 2) cells[0] = cells[1] = 0;
     Init(name, fontSize, cache[0], cache[1], cells[0], cells[1]);

@@ -109,10 +109,16 @@ void TTFFreeTypeFontGlyphProvider::ComputeCellSize() {
 }
 
 bool TTFFreeTypeFontGlyphProvider::SetGrid(s32 cacheWidth, s32 cacheHeight) {
+    Root* root = Root::Get();
+    // The cell's buffer is never larger than the cache texture it is copied to.
+    if (m_CellWidth > cacheWidth || m_CellHeight > cacheHeight) {
+        root->Log(kLogError, "TTFFreeTypeFont: Cell size %d x %d does not fit the cache texture of %d x %d",
+                  s32(m_CellWidth), s32(m_CellHeight), cacheWidth, cacheHeight);
+        return false;
+    }
     m_Columns = m_CellWidth ? u32(cacheWidth) / m_CellWidth : 0;
     m_Rows = m_CellHeight ? u32(cacheHeight) / m_CellHeight : 0;
     m_FreeCells = m_Columns * m_Rows;
-    Root* root = Root::Get();
     root->Log(kLogInfo, "Grid cell size = %d x %d", s32(m_CellWidth), s32(m_CellHeight));
     root->Log(kLogInfo, "Grid size = %d x %d (%d slots)", s32(m_Columns), s32(m_Rows), s32(m_FreeCells));
     m_CellBuffer = PixelBuffer(m_CellWidth, m_CellHeight);
@@ -213,12 +219,16 @@ void TTFFreeTypeFontGlyphProvider::PaintCell(TTFGlyphEntry* e, const FT_Bitmap& 
     const s32 w = cov.Width(), rows = cov.Rows();
     CellPixels cell(m_CellBuffer);
     m_CellBuffer.Fill(Background());
+    // Only the part of the glyph that lands in the cell is painted: a glyph
+    // far larger than its cell costs no more than the cell.
+    const s32 cw = s32(m_CellBuffer.m_Width), ch = s32(m_CellBuffer.m_Height);
+    auto limit = [](s32 size, s32 room) { return std::clamp(room, 0, size); };
 
     if (cov.Grey() || cov.Mono()) {
         const u32 rgb = st.m_Color.m_Value & 0x00FFFFFFu;
         const bool power = st.m_AliasingPower != 1.0f;
-        for (s32 i = 0; i < rows; ++i)
-            for (s32 j = 0; j < w; ++j) {
+        for (s32 i = 0, iEnd = limit(rows, ch - oy); i < iEnd; ++i)
+            for (s32 j = 0, jEnd = limit(w, cw - ox); j < jEnd; ++j) {
                 const u32 c = cov.At(i, j);
                 if (c == 0) continue;
                 u32* p = cell.At(ox + j, oy + i);
@@ -232,12 +242,14 @@ void TTFFreeTypeFontGlyphProvider::PaintCell(TTFGlyphEntry* e, const FT_Bitmap& 
                 if (a > 0) *p = (u32(f32(st.m_Color.A()) * a) << 24) | rgb;
             }
         if (st.m_Outline)
-            for (s32 i = -1; i <= rows; ++i)
-                for (s32 j = -1; j <= w; ++j) cell.BlendBehind(ox + j, oy + i, st.m_OutlineColor, cov.Around(i, j));
+            for (s32 i = -1, iEnd = limit(rows + 1, ch - oy); i < iEnd; ++i)
+                for (s32 j = -1, jEnd = limit(w + 1, cw - ox); j < jEnd; ++j)
+                    cell.BlendBehind(ox + j, oy + i, st.m_OutlineColor, cov.Around(i, j));
         if (st.m_ShadowX != 0 || st.m_ShadowY != 0) {
             const s32 sx = std::max(0, st.m_ShadowX) + outline, sy = std::max(0, st.m_ShadowY) + outline;
-            for (s32 i = 0; i < rows; ++i)
-                for (s32 j = 0; j < w; ++j) cell.BlendBehind(sx + j, sy + i, st.m_OutlineColor, cov.At(i, j));
+            for (s32 i = 0, iEnd = limit(rows, ch - sy); i < iEnd; ++i)
+                for (s32 j = 0, jEnd = limit(w, cw - sx); j < jEnd; ++j)
+                    cell.BlendBehind(sx + j, sy + i, st.m_OutlineColor, cov.At(i, j));
         }
     }
 

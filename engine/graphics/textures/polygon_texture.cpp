@@ -31,6 +31,7 @@ constexpr s32 kPolygonHeader = 16;
 constexpr s32 kVertexSize = 16;
 // Polygon 0 in the file: the header and six vertices.
 constexpr s32 kWholePolygonSize = kPolygonHeader + 6 * kVertexSize;
+constexpr s32 kMaxVertex = 1 << 24;
 
 Root* R() { return Root::Get(); }
 
@@ -132,6 +133,12 @@ bool PolygonTexture::ReadPolygon(File* file, Polygon& p) {
         std::memcpy(&v.m_Y, raw + 4, 4);
         std::memcpy(&v.m_U, raw + 8, 4);
         std::memcpy(&v.m_V, raw + 12, 4);
+        // Vertices are pixels of a texture: far outside any, they are moved
+        // in, so that drawing and hit tests compute with them safely.
+        v.m_X = std::clamp(v.m_X, -kMaxVertex, kMaxVertex);
+        v.m_Y = std::clamp(v.m_Y, -kMaxVertex, kMaxVertex);
+        if (!std::isfinite(v.m_U)) v.m_U = 0;
+        if (!std::isfinite(v.m_V)) v.m_V = 0;
     }
     return true;
 }

@@ -7,6 +7,8 @@
 #include "engine/core/root/root.h"
 #include "engine/graphics/textures/texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Vek {
@@ -28,6 +30,26 @@ T Take(const u8*& p) {
     std::memcpy(&v, p, sizeof(T));
     p += sizeof(T);
     return v;
+}
+
+// Texture coordinates beyond this many texture sizes are moved in; a
+// composite's part numbers stay below 2^23 (finite as floats).
+constexpr f32 kMaxCoordinate = 1024.0f;
+constexpr u32 kMaxPart = 0x007FFFFFu;
+
+f32 Coordinate(f32 v) { return std::isfinite(v) ? std::clamp(v, -kMaxCoordinate, kMaxCoordinate) : 0.0f; }
+
+// Every value of a record read from a file is one that drawing, hit tests
+// and the exports can compute with.
+void KeepInRange(SpriteEntry& e) {
+    if (e.IsComposite()) {
+        e.SetParts(std::min(e.FirstPart(), kMaxPart), std::min(e.LastPart(), kMaxPart));
+    } else {
+        e.m_LeftU = Coordinate(e.m_LeftU);
+        e.m_RightU = Coordinate(e.m_RightU);
+    }
+    e.m_TopV = Coordinate(e.m_TopV);
+    e.m_BottomV = Coordinate(e.m_BottomV);
 }
 
 }  // namespace
@@ -83,6 +105,7 @@ bool Texture::LoadTextureExData(File* file) {
         std::memcpy(&e.m_TopV, p + 8, 4);
         std::memcpy(&e.m_BottomV, p + 12, 4);
         p += 16;
+        KeepInRange(e);
     }
     return true;
 }

@@ -3,7 +3,7 @@
 //   <Texture Ver="1.0" SpritesNum="n" Width="w" Height="h">
 //     <Sprite ID="0" x="0" y="0" Width="32" Height="32" xOrgin="16" yOrgin="16" />
 
-#include "engine/core/files/simple_file.h"
+#include "engine/core/files/xml_file.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/textures/texture.h"
 
@@ -31,6 +31,9 @@ bool ReadNumber(const TiXmlElement* e, const char* name, s32& out) {
     out = s32(std::clamp<s64>(v, INT_MIN, INT_MAX));
     return true;
 }
+
+constexpr s32 kMaxPosition = 1 << 24;
+constexpr s32 kMaxSize = 0xFFFF;
 
 }  // namespace
 
@@ -64,11 +67,7 @@ bool Texture::ExportSpriteList(File* file) {
 bool Texture::ImportSpriteList(const VekString& path) {
     Root* log = Root::Get();
     TiXmlDocument doc;
-    std::FILE* f = SimpleFile::FOpen(path, "rb");
-    if (f) {
-        doc.LoadFile(f);
-        std::fclose(f);
-    }
+    LoadXmlDocument(doc, path);
     const TiXmlElement* root = nullptr;
     for (const TiXmlNode* n = doc.FirstChild(); n && !root; n = n->NextSibling())
         if (n->ValueStr() == "Texture") root = n->ToElement();
@@ -99,8 +98,14 @@ bool Texture::ImportSpriteList(const VekString& path) {
             log->Log(kLogWarning, "Failed parsing texture sprite text file->..");
             return false;
         }
+        // A rectangle of the largest sprite size at most, within a range
+        // whose corners and sizes all fit the integer type.
+        x = std::clamp(x, -kMaxPosition, kMaxPosition);
+        y = std::clamp(y, -kMaxPosition, kMaxPosition);
+        w = std::clamp(w, -kMaxSize, kMaxSize);
+        h = std::clamp(h, -kMaxSize, kMaxSize);
         sprites.emplace_back();
-        FillEntry(sprites.back(), x, y, s32(s64(x) + w), s32(s64(y) + h), hx, hy);
+        FillEntry(sprites.back(), x, y, x + w, y + h, hx, hy);
     }
     m_Sprites = std::move(sprites);
     return true;

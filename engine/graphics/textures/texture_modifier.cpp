@@ -45,6 +45,8 @@ SpriteRect TextureModifier::GetSpriteRect(u32 n) {
     const SpriteEntry* e = m_Texture->GetSprite(n);
     if (!e) return {};
     f32 w = f32(m_Texture->GetWidth()), h = f32(m_Texture->GetHeight()), m = f32(m_Margin);
+    // Without pixels (no device texture) a sprite covers none of them.
+    if (w <= 0 || h <= 0) return {};
     // Limited in floating point first: no coordinate outside the texture is
     // ever converted.
     auto edge = [](f32 v, f32 size) { return s32(std::clamp(v, 0.0f, size)); };

@@ -24,14 +24,15 @@ s32 Texture::AddDefaultSprite(s32 w, s32 h) {
 void Texture::FillEntry(SpriteEntry& e, s32 x1, s32 y1, s32 x2, s32 y2, s32 hotX, s32 hotY) const {
     f32 w = f32(m_Width), h = f32(m_Height);
     e = SpriteEntry();
-    e.m_Width = u16(u32(std::abs(x2 - x1)) & SpriteEntry::kWidthMask);
-    e.m_Height = u16(std::abs(y2 - y1));
+    e.m_Width = u16(u32(std::abs(s64(x2) - x1)) & SpriteEntry::kWidthMask);
+    e.m_Height = u16(std::abs(s64(y2) - y1));
     e.m_HotX = s16(hotX);
     e.m_HotY = s16(hotY);
-    e.m_LeftU = f32(x1) / w;
-    e.m_RightU = f32(x2) / w;
-    e.m_TopV = f32(y1) / h;
-    e.m_BottomV = f32(y2) / h;
+    // Without a size (no device texture) there is nothing to be a fraction of.
+    e.m_LeftU = w > 0 ? f32(x1) / w : 0;
+    e.m_RightU = w > 0 ? f32(x2) / w : 0;
+    e.m_TopV = h > 0 ? f32(y1) / h : 0;
+    e.m_BottomV = h > 0 ? f32(y2) / h : 0;
 }
 
 s32 Texture::AddSprite(s32 x1, s32 y1, s32 x2, s32 y2, s32 hotX, s32 hotY) {

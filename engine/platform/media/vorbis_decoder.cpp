@@ -77,7 +77,10 @@ u32 VorbisDecoder::Decode(u8* buffer, u32 size, u32 channels) {
     return done;
 }
 
-s32 VorbisDecoder::SeekTime(f64 seconds) { return m_Open ? ov_time_seek_lap(m_File, seconds) : OV_EINVAL; }
+// A plain seek: the lapped one (which cross-fades from the old position)
+// copies a negative length inside the library on some damaged streams, and
+// costs as much.
+s32 VorbisDecoder::SeekTime(f64 seconds) { return m_Open ? ov_time_seek(m_File, seconds) : OV_EINVAL; }
 
 bool VorbisDecoder::Rewind() { return m_Open && ov_raw_seek(m_File, 0) == 0; }
 

@@ -6,6 +6,7 @@
 #include "engine/core/files/disk_utils.h"
 #include "engine/core/files/save_manager.h"
 #include "engine/core/files/simple_file.h"
+#include "engine/core/files/xml_file.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/online/feedback_log_output.h"
 #include "engine/platform/online/feedback_package.h"
@@ -312,7 +313,7 @@ VekString BetaFeedback::CheckIfCrashOccured() {
     }
     Log()->Log(kLogInfo, "Temporary file written");
     TiXmlDocument document;
-    const bool loaded = document.LoadFile(tempPath.c_str());
+    const bool loaded = LoadXmlDocument(document, tempPath);
     DiskUtils::RemoveFile(tempPath);
     if (!loaded) {
         Log()->Log(kLogError, "Temp xml could not be loaded");

@@ -3,8 +3,11 @@
 #include "compat/d3d/recording_device.h"
 
 #include <gtest/gtest.h>
+#include <squish.h>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+
+#include <cstring>
 
 namespace {
 
@@ -26,6 +29,43 @@ uint32_t Texel(GfxTexture* t, uint32_t x, uint32_t y) {
     uint32_t v = GfxReadArgb(d.m_Format, static_cast<uint8_t*>(l.m_Bits) + y * l.m_Pitch + x * GfxBytesPerPixel(d.m_Format));
     t->UnlockRect(0);
     return v;
+}
+
+// A DDS file: the header for the pixel format, then the pixel bytes.
+struct DdsFormat {
+    uint32_t m_Flags;  // 0x4 FourCC, 0x40 RGB, 0x20000 luminance, 0x1 alpha pixels
+    uint32_t m_FourCC;
+    uint32_t m_Bits;
+    uint32_t m_Masks[4];  // R, G, B, A
+};
+constexpr uint32_t FourCC(const char (&c)[5]) {
+    return uint32_t(uint8_t(c[0])) | uint32_t(uint8_t(c[1])) << 8 | uint32_t(uint8_t(c[2])) << 16 |
+           uint32_t(uint8_t(c[3])) << 24;
+}
+std::vector<uint8_t> Dds(uint32_t w, uint32_t h, const DdsFormat& f, const std::vector<uint8_t>& pixels) {
+    uint32_t header[32] = {};
+    header[0] = FourCC("DDS ");
+    header[1] = 124;
+    header[2] = 0x1007;  // caps, height, width, pixel format
+    header[3] = h;
+    header[4] = w;
+    header[19] = 32;
+    header[20] = f.m_Flags;
+    header[21] = f.m_FourCC;
+    header[22] = f.m_Bits;
+    std::memcpy(&header[23], f.m_Masks, 16);
+    header[27] = 0x1000;
+    std::vector<uint8_t> out(reinterpret_cast<uint8_t*>(header), reinterpret_cast<uint8_t*>(header) + 128);
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+// Blocks of an image of one colour (R, G, B, A).
+std::vector<uint8_t> Blocks(uint32_t w, uint32_t h, const uint8_t rgba[4], int flags) {
+    std::vector<uint8_t> image(size_t(w) * h * 4);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = rgba[i % 4];
+    std::vector<uint8_t> blocks(size_t(squish::GetStorageRequirements(int(w), int(h), flags)));
+    squish::CompressImage(image.data(), int(w), int(h), blocks.data(), flags);
+    return blocks;
 }
 
 struct Device : ::testing::Test {
@@ -150,6 +190,94 @@ TEST_F(Device, SurfaceCopiesConvertFormats) {
     staging->Release();
     level->Release();
     t->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Device, AnImageTooLargeForTheDeviceIsRefusedBeforeDecoding) {
+    dev->m_Caps.m_MaxTextureWidth = dev->m_Caps.m_MaxTextureHeight = 16;
+    std::vector<uint8_t> wide = EncodePng(17, 2, 4, std::vector<uint8_t>(17 * 2 * 4, 9));
+    GfxImageInfo info;
+    ASSERT_EQ(GfxGetImageInfoFromFileInMemory(wide.data(), wide.size(), &info), kGfxOk);
+    EXPECT_EQ(info.m_Width, 17u);
+    EXPECT_FALSE(GfxImageFitsDevice(dev, info)) << "17 is padded to 32";
+    GfxTexture* t = nullptr;
+    EXPECT_EQ(GfxCreateTextureFromFileInMemory(dev, wide.data(), wide.size(), 1, kGfxFmtUnknown, kGfxPoolManaged,
+                                               nullptr, &t),
+              kGfxErrInvalidCall);
+    EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(dev->CountCalls("CreateTexture"), 0) << "nothing decoded, no texture asked for";
+
+    std::vector<uint8_t> fits = EncodePng(16, 16, 4, std::vector<uint8_t>(16 * 16 * 4, 9));
+    ASSERT_EQ(GfxCreateTextureFromFileInMemory(dev, fits.data(), fits.size(), 1, kGfxFmtUnknown, kGfxPoolManaged,
+                                               nullptr, &t),
+              kGfxOk);
+    t->Release();
+}
+
+TEST_F(Device, DdsFilesDecodeToTheDevicesFormats) {
+    struct Case {
+        const char* m_What;
+        std::vector<uint8_t> m_File;
+        GfxFormat m_Format;
+        uint32_t m_Texel;  // (1, 1)
+    };
+    const uint8_t red[4] = {255, 0, 0, 255}, blueHalf[4] = {0, 0, 255, 0x88}, greenAlpha[4] = {0, 255, 0, 0x40};
+    std::vector<uint8_t> argb;
+    for (int i = 0; i < 6; ++i) argb.insert(argb.end(), {0x30, 0x20, 0x10, 0x80});  // B G R A
+    std::vector<uint8_t> rgb565(12);
+    for (int i = 0; i < 6; ++i) rgb565[size_t(i) * 2 + 1] = 0xF8;  // red only
+    const Case cases[] = {
+        {"A8R8G8B8", Dds(3, 2, {0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}}, argb), kGfxFmtA8R8G8B8,
+         0x80102030u},
+        {"X8R8G8B8", Dds(3, 2, {0x40, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}}, argb), kGfxFmtX8R8G8B8,
+         0xFF102030u},
+        {"R5G6B5", Dds(3, 2, {0x40, 0, 16, {0xF800, 0x7E0, 0x1F, 0}}, rgb565), kGfxFmtX8R8G8B8, 0xFFFF0000u},
+        {"L8", Dds(3, 2, {0x20000, 0, 8, {0xFF, 0, 0, 0}}, std::vector<uint8_t>(6, 0x60)), kGfxFmtL8, 0xFF606060u},
+        {"DXT1", Dds(6, 5, {0x4, FourCC("DXT1"), 0, {}}, Blocks(6, 5, red, squish::kDxt1)), kGfxFmtA8R8G8B8,
+         0xFFFF0000u},
+        {"DXT3", Dds(6, 5, {0x4, FourCC("DXT3"), 0, {}}, Blocks(6, 5, blueHalf, squish::kDxt3)), kGfxFmtA8R8G8B8,
+         0x880000FFu},
+        {"DXT5", Dds(6, 5, {0x4, FourCC("DXT5"), 0, {}}, Blocks(6, 5, greenAlpha, squish::kDxt5)), kGfxFmtA8R8G8B8,
+         0x4000FF00u},
+    };
+    for (const Case& c : cases) {
+        GfxTexture* t = nullptr;
+        GfxImageInfo info;
+        ASSERT_EQ(GfxCreateTextureFromFileInMemory(dev, c.m_File.data(), c.m_File.size(), 1, kGfxFmtUnknown,
+                                                   kGfxPoolManaged, &info, &t),
+                  kGfxOk)
+            << c.m_What;
+        EXPECT_EQ(info.m_Format, c.m_Format) << c.m_What;
+        GfxSurfaceDesc d;
+        t->GetLevelDesc(0, &d);
+        EXPECT_EQ(d.m_Format, c.m_Format) << c.m_What;
+        EXPECT_EQ(d.m_Width, info.m_Width > 4 ? 8u : 4u) << c.m_What;
+        EXPECT_EQ(Texel(t, 1, 1), c.m_Texel) << c.m_What;
+        EXPECT_EQ(Texel(t, info.m_Width - 1, info.m_Height - 1), c.m_Texel) << c.m_What << ": the last texel";
+        t->Release();
+    }
+}
+
+TEST_F(Device, DamagedOrUnknownDdsFilesAreRefused) {
+    const uint8_t red[4] = {255, 0, 0, 255};
+    std::vector<uint8_t> good = Dds(8, 8, {0x4, FourCC("DXT5"), 0, {}}, Blocks(8, 8, red, squish::kDxt5));
+    std::vector<uint8_t> cut(good.begin(), good.end() - 1);
+    std::vector<uint8_t> huge = Dds(70000, 8, {0x4, FourCC("DXT5"), 0, {}}, {});
+    std::vector<uint8_t> premultiplied = Dds(8, 8, {0x4, FourCC("DXT2"), 0, {}}, Blocks(8, 8, red, squish::kDxt3));
+    std::vector<uint8_t> oddBits = Dds(2, 2, {0x40, 0, 12, {0xF00, 0xF0, 0xF, 0}}, std::vector<uint8_t>(6));
+    std::vector<uint8_t> header(good.begin(), good.begin() + 100);
+    for (const std::vector<uint8_t>* f : {&cut, &huge, &premultiplied, &oddBits, &header}) {
+        GfxTexture* t = nullptr;
+        GfxImageInfo info;
+        EXPECT_EQ(GfxGetImageInfoFromFileInMemory(f->data(), f->size(), &info), kGfxErrInvalidData);
+        EXPECT_EQ(GfxCreateTextureFromFileInMemory(dev, f->data(), f->size(), 1, kGfxFmtUnknown, kGfxPoolManaged,
+                                                   nullptr, &t),
+                  kGfxErrInvalidData);
+        EXPECT_EQ(t, nullptr);
+    }
 }
 
 }  // namespace

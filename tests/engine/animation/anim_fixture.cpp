@@ -9,7 +9,7 @@ namespace VekTest {
 using namespace Vek;
 
 VEK_IMPLEMENT_CLASS(ProbeComponent, "Test_ProbeComponent",
-                    ClassSpec<ProbeComponent>().ByName().Base<RenderComponent>())
+                    ClassSpec<ProbeComponent>().ByName().Stored().Base<RenderComponent>())
 VEK_IMPLEMENT_CLASS(ProbeEvent, "Test_ProbeEvent", ClassSpec<ProbeEvent>().Base<TimeEventComponent>())
 
 Animation* AddAnimation(AnimObj* obj, const VekString& name, f32 length) {

@@ -18,25 +18,17 @@ namespace {
 
 using namespace Vek;
 
-class AnimOnGl : public VekTest::GlGraphics {
+class AnimOnGl : public VekTest::GlTextureGraphics {
 protected:
     void SetUp() override {
         m_Width = m_Height = 64;
-        VekTest::GlGraphics::SetUp();
-        m_Package = new VekTest::MemoryPackage;
-        Root::Get()->InsertObject(m_Package, kRootPackages);
+        VekTest::GlTextureGraphics::SetUp();
         m_Package->Add("anim\\white.png", VekTest::SolidPng(8, 8, 0xFFFFFFFFu));
     }
     void TearDown() override {
         m_Inst = nullptr;
         m_Obj = nullptr;
-        if (TextureManager* m = TextureManager::GetIfExists()) {
-            std::vector<Object*> left;
-            m->EnumObjects(0, left);
-            for (Object* o : left) m->RemoveObject(o);
-        }
-        Root::Get()->RemoveObject(m_Package, kRootPackages);
-        VekTest::GlGraphics::TearDown();
+        VekTest::GlTextureGraphics::TearDown();
     }
     // A white 8 x 8 square coloured by its one colour key, about its middle.
     SpriteComponent* Square(const VekString& name, Color colour, Point2D_f32 position) {
@@ -49,7 +41,6 @@ protected:
         return s;
     }
 
-    VekTest::MemoryPackage* m_Package = nullptr;
     RefPtr<AnimObj> m_Obj;
     RefPtr<AnimObjInstance> m_Inst;
 };

@@ -47,16 +47,36 @@ void TextureGraphics::SetUp() {
     Root::Get()->InsertObject(m_Package, kRootPackages);
 }
 
-void TextureGraphics::TearDown() {
-    // Textures a test left in the manager go with the test's device.
+namespace {
+
+// Textures a test left in the manager go with the test's device, and the
+// test's package leaves the root.
+void DropTestTextures(MemoryPackage*& package) {
     if (TextureManager* m = TextureManager::GetIfExists()) {
         std::vector<Object*> left;
         m->EnumObjects(0, left);
         for (Object* t : left) m->RemoveObject(t);
     }
-    Root::Get()->RemoveObject(m_Package, kRootPackages);
-    m_Package = nullptr;
+    Root::Get()->RemoveObject(package, kRootPackages);
+    package = nullptr;
+}
+
+}  // namespace
+
+void TextureGraphics::TearDown() {
+    DropTestTextures(m_Package);
     RecordingGraphics::TearDown();
+}
+
+void GlTextureGraphics::SetUp() {
+    GlGraphics::SetUp();
+    m_Package = new MemoryPackage;
+    Root::Get()->InsertObject(m_Package, kRootPackages);
+}
+
+void GlTextureGraphics::TearDown() {
+    DropTestTextures(m_Package);
+    GlGraphics::TearDown();
 }
 
 std::vector<BasicVertex> TextureGraphics::PendingVertices(int perPrimitive) const {

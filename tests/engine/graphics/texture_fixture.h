@@ -32,4 +32,13 @@ protected:
     MemoryPackage* m_Package = nullptr;
 };
 
+// The renderer on the OpenGL device with a memory package in the root; the
+// textures a test leaves in the manager go before the device.
+class GlTextureGraphics : public GlGraphics {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    MemoryPackage* m_Package = nullptr;
+};
+
 }  // namespace VekTest

@@ -31,7 +31,7 @@ class CountedObject : public Object {
     explicit CountedObject(const VekString& name) : Object(name) { ++s_Made; }
     static inline int s_Made = 0;
 };
-VEK_IMPLEMENT_CLASS(CountedObject, "CountedObject", ClassSpec<CountedObject>().ByName().Base<Object>())
+VEK_IMPLEMENT_CLASS(CountedObject, "CountedObject", ClassSpec<CountedObject>().ByName().Stored().Base<Object>())
 
 // A widget that cannot be saved.
 class UnsavableWidget : public GUIWidget {
@@ -39,7 +39,7 @@ class UnsavableWidget : public GUIWidget {
     using GUIWidget::GUIWidget;
     bool Serialize(ObjectSerializator* ser) override { return ser->IsLoading() && GUIWidget::Serialize(ser); }
 };
-VEK_IMPLEMENT_CLASS(UnsavableWidget, "UnsavableWidget", ClassSpec<UnsavableWidget>().ByName().Base<GUIWidget>())
+VEK_IMPLEMENT_CLASS(UnsavableWidget, "UnsavableWidget", ClassSpec<UnsavableWidget>().ByName().Stored().Base<GUIWidget>())
 
 // Reads the little-endian fields of a file in order.
 class Reader {

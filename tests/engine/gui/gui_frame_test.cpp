@@ -31,7 +31,7 @@ class NamedTestDrawer : public TestDrawer {
     VEK_DECLARE_CLASS(NamedTestDrawer)
 };
 
-VEK_IMPLEMENT_CLASS(NamedTestDrawer, "NamedTestDrawer", ClassSpec<NamedTestDrawer>().UnnamedOnly().Base<IGUIDrawer>())
+VEK_IMPLEMENT_CLASS(NamedTestDrawer, "NamedTestDrawer", ClassSpec<NamedTestDrawer>().UnnamedOnly().Stored().Base<IGUIDrawer>())
 
 std::vector<s32> EventsOf(const TestDrawer* d, const GUIWidget* w) {
     std::vector<s32> out;

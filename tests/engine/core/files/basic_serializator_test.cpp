@@ -138,6 +138,9 @@ TEST(ObjectFiles, RecordsThatCannotBeMadeAreSkippedWithTheirSubtrees) {
          "BasicSerializator::CreateObjectFromHeader -> Could not find class <Test_Vanish!> defined in stream"},
         {"abstract class", Patched(bytes, Str("Test_SerNode") + U32(3), Str("LogOutput") + U32(3)),
          "BasicSerializator::CreateObjectFromHeader -> Class <LogOutput> defined in stream is abstract!"},
+        {"class not meant to be stored", Patched(bytes, Str("Test_SerNode") + U32(3), Str("FolderPackage") + U32(3)),
+         "BasicSerializator::CreateObjectFromHeader -> Class <FolderPackage> defined in stream cannot be created from "
+         "a file"},
         {"failed load", Patched(bytes, Str("Test_SerNode") + U32(3), Str("Test_LoadFails") + U32(3)),
          "Object (victim/Test_LoadFails) load failed -> object and children will be skipped"},
         {"group no parent group takes",
@@ -258,6 +261,20 @@ TEST(ObjectFiles, DamagedFilesNeverCrashOrLeak) {
         Load(c.file);
         EXPECT_TRUE(log.Contains(c.message)) << c.what;
     }
+    // A file cut inside the last record's child count is damaged, not a
+    // tree without that record.
+    {
+        RefPtr<SerNode> tree(Node("tree", 1));
+        Node("leaf", 2, tree.Get());
+        const std::string leafLast = Save(tree.Get());
+        RefPtr<MemoryFile> f(MemoryFile::CreateReadOnly(leafLast.data(), s32(leafLast.size() - 2)));
+        BasicSerializator ser(f.Get(), false);
+        LogCapture log;
+        RefPtr<Object> loaded(ser.LoadHierarchy(nullptr, true, false));
+        if (loaded) loaded->Release();
+        EXPECT_TRUE(ser.HadLoadErrors());
+        EXPECT_TRUE(log.Contains("child count cut short"));
+    }
     // Every prefix and every single inverted byte: a logged failure or a tree, nothing worse.
     for (size_t n = 0; n < bytes.size(); ++n) Load(bytes.substr(0, n), true);
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -293,11 +310,8 @@ TEST(ObjectFiles, LoadingNeverOpensFilesNamedByTheStream) {
     for (const std::string& path : {existing, fresh}) {
         std::string bytes = "vEk\x01" + Str("FileLogOutput") + U32(1) + Str(path) + U32(4) + U32(0);
         LogCapture log;
-        RefPtr<Object> loaded = Load(bytes);
-        auto* out = VekCast<FileLogOutput>(loaded.Get());
-        ASSERT_NE(out, nullptr);
-        EXPECT_FALSE(out->IsOpen());
-        EXPECT_TRUE(log.Contains("FileLogOutput(" + path + ") -> created by an object-file load, no file opened"));
+        EXPECT_FALSE(Load(bytes)) << "a log output is not meant to be stored";
+        EXPECT_TRUE(log.Contains("Class <FileLogOutput> defined in stream cannot be created from a file"));
     }
     EXPECT_EQ(VekTest::ReadFileBytes(existing), "keep me");
     EXPECT_FALSE(std::filesystem::exists(fresh));

@@ -141,18 +141,32 @@ TEST_F(PacTest, ALaterEntryOfTheSameNameWins) {
     EXPECT_EQ(Slurp(*inMemory, "y"), "first");
 }
 
-TEST_F(PacTest, ATruncatedArchiveStreamsWhatItCan) {
+TEST_F(PacTest, ATruncatedArchiveRefusesTheEntriesItCutOff) {
     VekString archive = PackThree();
     std::filesystem::resize_file(archive.c_str(), std::filesystem::file_size(archive.c_str()) - 10);
     LogCapture log;
     RefPtr<PacMemPackage> inMemory(new PacMemPackage(archive));
-    EXPECT_EQ(log.Count("Could not read pac file into memory (too small size): " + archive), 1);
-    EXPECT_FALSE(inMemory->IsInMemory());
     RefPtr<PacPackage> streamed(new PacPackage(archive));
+    EXPECT_EQ(log.Count("PacPackage -> entry top.bin of " + archive + " (1000 bytes at 77) lies outside the archive, "
+                        "skipped"),
+              2);
+    EXPECT_TRUE(inMemory->IsInMemory()) << "what is left lies inside the file";
     for (Package* pkg : {static_cast<Package*>(streamed.Get()), static_cast<Package*>(inMemory.Get())}) {
         EXPECT_EQ(Slurp(*pkg, "data\\a.csv"), "id;value\n1;2\n");
-        EXPECT_EQ(Slurp(*pkg, "top.bin"), std::string(990, 'T')) << "the cut entry reads short";
+        EXPECT_EQ(Slurp(*pkg, "top.bin"), "<none>") << "never read past the archive's end";
     }
+}
+
+// An entry may claim any size: it is refused before a reader could size a
+// buffer by it.
+TEST_F(PacTest, AnEntryLargerThanTheArchiveIsRefused) {
+    const std::string archive =
+        dir.Write("huge.pac", VekTest::ReadFileBytes(VEK_TEST_DATA_DIR "/hostile-inputs/pac-1")).string();
+    LogCapture log;
+    RefPtr<PacPackage> pkg(new PacPackage(archive));
+    EXPECT_TRUE(log.Contains("(2147483392 bytes at 15) lies outside the archive, skipped"));
+    EXPECT_TRUE(pkg->GetTable().m_Entries.empty());
+    EXPECT_EQ(pkg->GetTable().m_RefusedEntries, 1u);
 }
 
 TEST_F(PacTest, AMissingArchiveIsAnEmptyMarkedPackage) {

@@ -28,7 +28,7 @@ class SaveFails : public Object {
     explicit SaveFails(const VekString& name = VekString()) : Object(name) {}
     bool Serialize(ObjectSerializator* ser) override { return ser->IsLoading(); }
 };
-VEK_IMPLEMENT_CLASS(SaveFails, "Test_SaveFails", ClassSpec<SaveFails>().ByName().Base<Object>())
+VEK_IMPLEMENT_CLASS(SaveFails, "Test_SaveFails", ClassSpec<SaveFails>().ByName().Stored().Base<Object>())
 
 // Records the events it is sent.
 class EventLog : public Object {
@@ -515,3 +515,48 @@ TEST_F(SaveAreaTest, AnUnusableRootRefusesLoadAndSave) {
 }
 
 }  // namespace
+
+// While it is saved, notes which files of the area exist, and their sizes.
+class AreaWatcher : public Object {
+    VEK_DECLARE_CLASS(AreaWatcher)
+    explicit AreaWatcher(const VekString& name = VekString()) : Object(name) {}
+    bool Serialize(ObjectSerializator* ser) override {
+        if (!ser->IsLoading() && fs::is_directory(s_Area))
+            for (const auto& e : fs::directory_iterator(s_Area)) s_Seen.push_back(e.path().filename().string());
+        return true;
+    }
+    static inline fs::path s_Area;
+    static inline std::vector<std::string> s_Seen;
+};
+VEK_IMPLEMENT_CLASS(AreaWatcher, "Test_AreaWatcher", ClassSpec<AreaWatcher>().ByName().Stored().Base<Object>())
+
+TEST_F(SaveAreaTest, SaveWritesEveryFileAsideBeforeRenamingAny) {
+    Manager m;
+    Load(m);
+    m->InsertObject(Profile("alice", 1), kSaveProfiles, 1);
+    m->InsertObject(new AreaWatcher("watch"), kSaveProfiles, 1);
+    AreaWatcher::s_Area = area;
+    AreaWatcher::s_Seen.clear();
+    ASSERT_TRUE(m->Save());
+    // general.dat and alice were written before the watcher, but only to their
+    // temporaries: none of the final names existed yet.
+    for (const std::string& name : AreaWatcher::s_Seen)
+        EXPECT_TRUE(name.find(".tmp.") != std::string::npos || name.ends_with(".files")) << name;
+    EXPECT_EQ(Entries(area), (std::vector<std::string>{"alice.files", "alice.profile", "general.dat", "watch.files",
+                                                       "watch.profile"}));
+}
+
+TEST_F(SaveAreaTest, LoadingRemovesTheTemporariesThatInterruptedSavesLeft) {
+    fs::create_directories(area);
+    for (const char* name : {"general.dat.tmp.a1B2c3", "alice.profile.tmp.XyZ789", "opts.setting.tmp.000000",
+                             "alice.profile.backup.tmp.qwerty", "notes.txt.tmp.123456", "alice.profile.tmp",
+                             "alice.profile.tmp.toolong1"})
+        std::fclose(std::fopen((area / name).c_str(), "wb"));
+    LogCapture log;
+    Manager m;
+    Load(m);
+    EXPECT_EQ(Entries(area), (std::vector<std::string>{"alice.profile.tmp", "alice.profile.tmp.toolong1",
+                                                       "notes.txt.tmp.123456"}))
+        << "only temporaries of the area's own files go";
+    EXPECT_TRUE(log.Contains("DiskUtils::RemoveStaleTemporaries -> removed " + (area / "general.dat.tmp.a1B2c3").string()));
+}

@@ -6,11 +6,13 @@ using namespace Vek;
 
 std::vector<std::string> g_PostLoads;
 
-VEK_IMPLEMENT_CLASS(SerNode, "Test_SerNode", ClassSpec<SerNode>().ByName().Base<Object>())
-VEK_IMPLEMENT_CLASS(EmptyObj, "Test_Empty", ClassSpec<EmptyObj>().ByName().Base<Object>())
-VEK_IMPLEMENT_CLASS(ShortReader, "Test_ShortReader", ClassSpec<ShortReader>().ByName().Base<Object>())
-VEK_IMPLEMENT_CLASS(LoadFails, "Test_LoadFails", ClassSpec<LoadFails>().ByName().Base<Object>())
-VEK_IMPLEMENT_CLASS(DupNode, "Test_DupNode", ClassSpec<DupNode>().ByName().Base<SerNode>().Base<IDuplicatable>())
+VEK_IMPLEMENT_CLASS(SerNode, "Test_SerNode", ClassSpec<SerNode>().ByName().Stored().Base<Object>())
+VEK_IMPLEMENT_CLASS(EmptyObj, "Test_Empty", ClassSpec<EmptyObj>().ByName().Stored().Base<Object>())
+VEK_IMPLEMENT_CLASS(ShortReader, "Test_ShortReader", ClassSpec<ShortReader>().ByName().Stored().Base<Object>())
+VEK_IMPLEMENT_CLASS(LoadFails, "Test_LoadFails", ClassSpec<LoadFails>().ByName().Stored().Base<Object>())
+VEK_IMPLEMENT_CLASS(DupNode, "Test_DupNode",
+                    ClassSpec<DupNode>().ByName().Stored()
+                        .Base<SerNode>().Base<IDuplicatable>())
 
 SerNode::SerNode(const VekString& name) : DynGroupHelper<Object>(name) {
     SetGroupCount(2);

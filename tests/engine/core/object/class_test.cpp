@@ -22,7 +22,7 @@ class Placed : public Object, public ITask, public IPositionable {
 };
 
 VEK_IMPLEMENT_CLASS(Placed, "Test_Placed",
-                    ClassSpec<Placed>().ByName().Base<Object>().Base<ITask>().Base<IPositionable>())
+                    ClassSpec<Placed>().ByName().Stored().Base<Object>().Base<ITask>().Base<IPositionable>())
 
 // Two registrations under one name: the later one wins.
 class FirstTwin : public Object {
@@ -37,7 +37,9 @@ VEK_IMPLEMENT_CLASS(SecondTwin, "Test_Twin", ClassSpec<SecondTwin>().Base<Object
 class UnnamedOnlyThing : public RefObj {
     VEK_DECLARE_CLASS(UnnamedOnlyThing)
 };
-VEK_IMPLEMENT_CLASS(UnnamedOnlyThing, "Test_UnnamedOnly", ClassSpec<UnnamedOnlyThing>().UnnamedOnly().Base<RefObj>())
+VEK_IMPLEMENT_CLASS(UnnamedOnlyThing, "Test_UnnamedOnly",
+                    ClassSpec<UnnamedOnlyThing>().UnnamedOnly().Stored()
+                        .Base<RefObj>())
 
 TEST(Classes, CastThroughSecondaryBasesAppliesTheOffset) {
     RefPtr<Placed> p(new Placed("p"));

@@ -121,7 +121,7 @@ void RegisterHolder(CppClass* c) {
     c->AddFunctionProperty(new FunctionProperty<Holder>("Fire", &Holder::Fire));
 }
 
-VEK_IMPLEMENT_CLASS(Holder, "Test_Holder", ClassSpec<Holder>().ByName().Props(&RegisterHolder).Base<Object>())
+VEK_IMPLEMENT_CLASS(Holder, "Test_Holder", ClassSpec<Holder>().ByName().Stored().Props(&RegisterHolder).Base<Object>())
 
 TEST(Properties, GetSetMemberAndFunctionProperties) {
     VekTest::LogCapture log;

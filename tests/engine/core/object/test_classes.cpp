@@ -4,9 +4,11 @@ namespace VekTest {
 
 using Vek::ClassSpec;
 
-VEK_IMPLEMENT_CLASS(Tracked, "Test_Tracked", ClassSpec<Tracked>().ByName().Base<Vek::Object>())
-VEK_IMPLEMENT_CLASS(OtherKind, "Test_OtherKind", ClassSpec<OtherKind>().ByName().Base<Vek::Object>())
-VEK_IMPLEMENT_CLASS(TwoGroupOwner, "Test_TwoGroupOwner", ClassSpec<TwoGroupOwner>().ByName().Base<Vek::Object>())
+VEK_IMPLEMENT_CLASS(Tracked, "Test_Tracked", ClassSpec<Tracked>().ByName().Stored().Base<Vek::Object>())
+VEK_IMPLEMENT_CLASS(OtherKind, "Test_OtherKind", ClassSpec<OtherKind>().ByName().Stored().Base<Vek::Object>())
+VEK_IMPLEMENT_CLASS(TwoGroupOwner, "Test_TwoGroupOwner",
+                    ClassSpec<TwoGroupOwner>().ByName().Stored()
+                        .Base<Vek::Object>())
 
 TwoGroupOwner::TwoGroupOwner(const VekString& name) : DynGroupHelper<Vek::Object>(name) {
     SetGroupCount(2);

@@ -183,7 +183,7 @@ TEST(ResourceManagers, NameIsReadOnlyAsAProperty) {
         explicit Cls(const VekString& name) : Resource(name) {}                       \
         bool Load(File*) override { return true; }                                    \
     };                                                                                \
-    VEK_IMPLEMENT_CLASS(Cls, "Test_" #Cls, ClassSpec<Cls>().ByName().Base<Resource>())
+    VEK_IMPLEMENT_CLASS(Cls, "Test_" #Cls, ClassSpec<Cls>().ByName().Stored().Base<Resource>())
 
 VEK_TEST_RESOURCE(Scripts)
 VEK_TEST_RESOURCE(Tilesets)

@@ -10,7 +10,7 @@ using namespace Vek;
 
 VEK_IMPLEMENT_CLASS(TextResource, "Test_TextResource",
                     ClassSpec<TextResource>()
-                        .ByName()
+                        .ByName().Stored()
                         .Manager([]() -> ResourceManagerBase* { return TextResourceManager::Get(); })
                         .Base<Resource>())
 VEK_IMPLEMENT_CLASS(TextResourceManager, "Test_TextResourceManager",

@@ -282,7 +282,7 @@ class Pokeable : public Object {
 };
 void RegisterPokeableProperties(CppClass* c) { c->AddFunctionProperty(new FunctionProperty<Pokeable>("Poke", &Pokeable::Poke)); }
 VEK_IMPLEMENT_CLASS(Pokeable, "Test_ScriptPokeable",
-                    ClassSpec<Pokeable>().ByName().Props(&RegisterPokeableProperties).Base<Object>())
+                    ClassSpec<Pokeable>().ByName().Stored().Props(&RegisterPokeableProperties).Base<Object>())
 int PokesOf(Object* obj) {
     Pokeable* p = VekCast<Pokeable>(obj);
     return p ? p->m_Pokes : -1;

@@ -200,7 +200,7 @@ class EventSink : public Object {
     }
     std::vector<Object*> m_Senders;
 };
-VEK_IMPLEMENT_CLASS(EventSink, "Test_ScriptEventSink", ClassSpec<EventSink>().ByName().Base<Object>())
+VEK_IMPLEMENT_CLASS(EventSink, "Test_ScriptEventSink", ClassSpec<EventSink>().ByName().Stored().Base<Object>())
 
 TEST(ScriptModule, RebuildNotificationsReachTheRootsObjects) {
     RefPtr<EventSink> sink(new EventSink("sink"));
@@ -231,6 +231,42 @@ TEST(ScriptModule, RegisteredWithItsFactoriesAndProperties) {
     for (Object* p : cls->m_ValueProperties) props.push_back(p->GetName());
     EXPECT_EQ(props, (std::vector<VekString>{"Script Sources", "Send Rebuild Notifications", "Call Init Close"}));
     EXPECT_EQ(cls->FindValueProperty("Call Init Close")->GetValueString(unnamed.Get()), "0");
+}
+
+}  // namespace
+
+namespace {
+
+// Sources the script library would end the process on are refused, logged
+// with their line; lookalikes still reach the compiler.
+TEST(ScriptModule, SourcesTheLibraryCannotCompileAreRefused) {
+    const std::string longName(100, 'h');
+    struct Case {
+        std::string m_Code;
+        const char* m_Refusal;  // null: compiled as usual
+    } cases[] = {
+        {"class " + longName + " {}\n", "an identifier of 100 characters or more in line 1"},
+        {"int a;\nvoid f() { int " + longName + "x = 1; }\n", "an identifier of 100 characters or more in line 2"},
+        {"u8 f(){5={}=5;}", "an initialisation list on the left of an assignment in line 1"},
+        {"void f() { ( ({}) ) = 5; }", "an initialisation list on the left of an assignment in line 1"},
+        {"void f() { array<int> v = {1555555.5=5,4,3}; }", "an assignment as an element of an initialisation list"},
+        {"void f() {\n array<array<int>> v = {{1, 2 += 2}}; }", "an assignment as an element of an initialisation list in line 2"},
+        {"class " + std::string(99, 'h') + " {}\nvoid f() {}\n", nullptr},
+        {"// " + longName + "\nvoid f() { string s = \"" + longName + " {}=5\"; }\n", nullptr},
+        {"enum E { A = 1, B = 2 }\nvoid f() { array<int> v = {(1 + 2), A}; int x; x = v[0] = 3; }\n", nullptr},
+        {"int g(array<int>@ a) { return a.length(); }\nvoid f() { int n = g({1, 2}); if (n > 0) { n = 1; } }\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        TestModule module("Test_Refusals");
+        module.Build(c.m_Code);
+        EXPECT_EQ(log.Contains("section refused"), c.m_Refusal != nullptr) << c.m_Code;
+        if (c.m_Refusal) {
+            EXPECT_TRUE(log.Contains(c.m_Refusal)) << c.m_Code;
+        } else {
+            EXPECT_GT(module->GetEngineModule()->GetFunctionCount(), 0u) << c.m_Code;
+        }
+    }
 }
 
 }  // namespace

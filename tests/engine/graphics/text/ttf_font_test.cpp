@@ -70,6 +70,7 @@ TEST_F(TtfFont, InitRefusesWhatItCannotUse) {
     } cases[] = {
         {kSans, 12, 3, "TTFFreeTypeFont: Texture cache is too small"},
         {kSans, 0, 512, "TTFFreeTypeFont: Texture size cannot be 0"},
+        {kSans, 200, 128, "TTFFreeTypeFont: Font size 200 does not fit the cache texture of 128 x 128"},
         {"", 12, 512, "TTFFreeTypeFont: font file must be selected"},
         {"fonts\\junk.ttf", 12, 512, "Invalid font file... fonts\\junk.ttf"},
         {"fonts\\none.ttf", 12, 512, "Vek::Root::OpenFile -> Could not open file fonts\\none.ttf in any package"},

@@ -9,6 +9,7 @@
 #include "tests/support/test_support.h"
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -276,6 +277,39 @@ TEST_F(SpriteTable, TablesThatDoNotFitAreRefused) {
     EXPECT_TRUE(m_Tex->LoadTextureExData(FileOf(ExTable(false, 2, 16, 8, {kWhole, kB})).Get()));
     EXPECT_TRUE(log.Contains("Texture size does not match"));
     EXPECT_EQ(m_Tex->GetSprite(1)->m_RightU, 0.75f);
+}
+
+// Table values out of range are brought in where they are read, so that
+// drawing and the exports compute with them safely.
+TEST_F(SpriteTable, ValuesFromFilesAreKeptInRange) {
+    const f32 inf = std::numeric_limits<f32>::infinity(), nan = std::numeric_limits<f32>::quiet_NaN();
+    Record composite{1, 6, 6, 0, 0, 0, 0, 0, 0};
+    const u32 hugePart = 0xFFFFFFFFu;
+    std::memcpy(&composite.m_R, &hugePart, 4);
+    ASSERT_TRUE(m_Tex->LoadTextureExData(
+        FileOf(ExTable(true, 4, 8, 8, {kWhole, {0, 4, 4, 0, 0, inf, -inf, nan, 1e30f}, kA, composite})).Get()));
+    const SpriteEntry* e = m_Tex->GetSprite(1);
+    EXPECT_EQ(e->m_LeftU, 0.0f) << "not finite: 0";
+    EXPECT_EQ(e->m_RightU, 0.0f);
+    EXPECT_EQ(e->m_TopV, 0.0f);
+    EXPECT_EQ(e->m_BottomV, 1024.0f) << "a thousand and more texture sizes away: moved in";
+    EXPECT_EQ(m_Tex->GetSprite(2)->m_RightU, 0.5f) << "values in range stay";
+    EXPECT_EQ(m_Tex->GetSprite(3)->LastPart(), 0x007FFFFFu) << "part numbers stay finite as floats";
+    RefPtr<VectorFile> out(new VectorFile);
+    EXPECT_TRUE(m_Tex->ExportToFile(2, out.Get()));
+
+    // XML rectangles at the integer limits.
+    VekTest::TempDir dir;
+    const std::string path = dir.Write("limits.txt",
+                                       "<Texture Ver=\"1.0\" SpritesNum=\"2\" Width=\"8\" Height=\"8\">"
+                                       "<Sprite ID=\"0\" x=\"-2147483648\" y=\"2147483647\" Width=\"2147483647\" "
+                                       "Height=\"-2147483648\" xOrgin=\"0\" yOrgin=\"0\" /></Texture>")
+                                 .string();
+    ASSERT_TRUE(m_Tex->Import(1, path));
+    ASSERT_EQ(m_Tex->GetSpriteCount(), 1u);
+    EXPECT_EQ(m_Tex->GetSprite(0)->Width(), 0x7FFFu);
+    EXPECT_EQ(m_Tex->GetSprite(0)->Height(), 0xFFFFu);
+    EXPECT_EQ(m_Tex->GetSprite(0)->m_LeftU, f32(-(1 << 24)) / 8);
 }
 
 TEST_F(SpriteTable, XmlSpriteListExportAndImport) {

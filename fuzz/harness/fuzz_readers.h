@@ -1,0 +1,39 @@
+#pragma once
+// Every reader of outside input as one entry point each: the bytes are the
+// reader's whole file (where a reader reads from disk or takes several
+// files, the entry's note says how the bytes become its input). The fuzz
+// targets and the regression tests of damaged files call them.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace VekFuzz {
+
+using FeedFn = void (*)(const uint8_t* data, size_t size);
+// Files made by the project's own writers, the start of a target's corpus.
+using SeedFn = std::vector<std::string> (*)();
+
+struct Reader {
+    const char* m_Name;
+    FeedFn m_Feed;
+    SeedFn m_Seeds;
+};
+
+// Every reader, in a fixed order.
+const std::vector<Reader>& Readers();
+// Null for a name no reader has.
+const Reader* FindReader(const std::string& name);
+// Feeds the bytes to the reader of that name; false for an unknown name.
+bool Feed(const std::string& name, const std::string& bytes);
+
+// The readers of each library (one list per source file).
+std::vector<Reader> CoreReaders();
+std::vector<Reader> GraphicsReaders();
+std::vector<Reader> PlatformReaders();
+std::vector<Reader> ParticleReaders();
+std::vector<Reader> AnimationReaders();
+std::vector<Reader> LauncherReaders();
+
+}  // namespace VekFuzz

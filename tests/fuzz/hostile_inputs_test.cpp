@@ -1,0 +1,86 @@
+// Damaged files that fuzzing found, fed to their readers: each ends in a
+// logged error or a clean result (the sanitizers see everything else). And
+// every reader's seeds, so that the harness of the fuzz targets stays sound.
+
+#include "fuzz/harness/fuzz_environment.h"
+#include "fuzz/harness/fuzz_readers.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using VekTest::LogCapture;
+
+struct HostileInput {
+    const char* m_File;
+    const char* m_Reader;
+    // A line the reader logs for the input.
+    const char* m_Logged;
+};
+
+const HostileInput kInputs[] = {
+    {"objfile-1", "object_file", "Class <VideoManager> defined in stream cannot be created from a file"},
+    {"objfile-2", "object_file", "Class <FolderPackage> defined in stream cannot be created from a file"},
+    {"objfile-2-scriptmodule", "object_file", "Class <ScriptModule> defined in stream cannot be created from a file"},
+    {"objfile-2-crumblesprite", "object_file", "walk/CrumbleSprite has no parent and is dropped"},
+    {"savearea-1", "save_area", "Failed to load profile: p.profile"},
+    {"savearea-2", "save_area", "Class <VideoManager> defined in stream cannot be created from a file"},
+    {"pac-1", "pac", "lies outside the archive"},
+    {"ttf-1", "ttf", "does not fit the cache texture"},
+    {"font_obj-1", "font_object", "Can't create texture of size: 128 x 1735289165"},
+    {"font_obj-2", "font_object", "Shadow offset"},
+    {"font_obj-3", "font_object", "Shadow offset"},
+    {"font_obj-4", "font_object", "Aliasing power"},
+    {"image-1", "image", "larger than the device's largest texture"},
+    {"vorbis-1", "vorbis", ""},
+    {"script-1", "script", "an identifier of 100 characters or more in line 1, section refused"},
+    {"script-2", "script", "an initialisation list on the left of an assignment in line 1, section refused"},
+    {"script-3", "script", "an assignment as an element of an initialisation list in line 2, section refused"},
+    {"sprite_ex-1", "sprite_table", ""},
+    {"sprite_xml-1", "sprite_xml", ""},
+    {"ptx-1", "ptx", ""},
+    {"mesh-1", "mesh", ""},
+    // Found by our own fuzzing: a UTF-8 lead byte at the end of an XML text,
+    // and a font size no cache can hold (which took seconds to paint).
+    {"registry-1", "registry", "cannot be used"},
+    {"registry-1", "sprite_xml", "Texture text file corrupted"},
+    {"sprite_xml-2", "sprite_xml", "Texture text file corrupted"},
+    {"font_obj-5", "font_object", "TTFFreeTypeFont: Font size 8204 does not fit the cache texture of 128 x 128"},
+    {"anim_obj-1", "anim_obj", "AnimObj::InsertObject(anims\\seed.vek) -> instances are not loaded from files"},
+};
+
+TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {
+    for (const HostileInput& in : kInputs) {
+        SCOPED_TRACE(in.m_File);
+        const std::string bytes = VekTest::ReadFileBytes(std::string(VEK_TEST_DATA_DIR "/hostile-inputs/") + in.m_File);
+        ASSERT_FALSE(bytes.empty());
+        LogCapture log;
+        ASSERT_TRUE(VekFuzz::Feed(in.m_Reader, bytes));
+        if (*in.m_Logged) EXPECT_TRUE(log.Contains(in.m_Logged)) << in.m_Logged;
+    }
+}
+
+TEST(HostileInputs, EveryReaderReadsItsSeeds) {
+    for (const VekFuzz::Reader& r : VekFuzz::Readers()) {
+        SCOPED_TRACE(r.m_Name);
+        const std::vector<std::string> seeds = r.m_Seeds();
+        EXPECT_FALSE(seeds.empty());
+        for (const std::string& seed : seeds) {
+            EXPECT_FALSE(seed.empty());
+            r.m_Feed(reinterpret_cast<const uint8_t*>(seed.data()), seed.size());
+        }
+    }
+}
+
+TEST(HostileInputs, EveryReaderHasAFuzzTarget) {
+    std::vector<std::string> targets, readers;
+    std::stringstream list(VEK_FUZZ_READERS);
+    for (std::string name; std::getline(list, name, ',');) targets.push_back(name);
+    for (const VekFuzz::Reader& r : VekFuzz::Readers()) readers.push_back(r.m_Name);
+    EXPECT_EQ(targets, readers);
+}
+
+}  // namespace
