@@ -14,7 +14,7 @@ seconds() {
   start=$(date +%s.%N)
   cmake --build "$build" --target content >/dev/null
   end=$(date +%s.%N)
-  printf "%.2f" "$(echo "$end - $start" | bc)"
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }'
 }
 
 rm -f "$build"/program/*.pac
