@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 // The lines of content/launcher_needs.txt by kind; "pending" lines apart.
 struct Needs {
-    std::vector<std::string> m_Packages, m_Files, m_Keys, m_Pending;
+    std::vector<std::string> m_Packages, m_Files, m_DiskFiles, m_Keys, m_Pending;
     std::map<std::string, std::vector<s32>> m_Sprites;
 };
 
@@ -61,6 +61,7 @@ Needs ReadNeeds() {
         if (t[0] == "pending" && t.size() == 3) needs.m_Pending.push_back(t[2]);
         else if (t[0] == "package" && t.size() == 2) needs.m_Packages.push_back(t[1]);
         else if (t[0] == "file" && t.size() == 2) needs.m_Files.push_back(t[1]);
+        else if (t[0] == "disk" && t.size() == 2) needs.m_DiskFiles.push_back(t[1]);
         else if (t[0] == "key" && t.size() == 2) needs.m_Keys.push_back(t[1]);
         else if (t[0] == "sprites" && t.size() >= 3) needs.m_Sprites[t[1]] = Numbers(t, 2);
         else ADD_FAILURE() << "launcher_needs.txt:" << line.m_Number;
@@ -134,6 +135,8 @@ TEST_F(ContentSet, EveryFileAndKeyTheLauncherNamesIsThere) {
         RefPtr<File> opened(Root::Get()->OpenFile(file, false));
         EXPECT_TRUE(opened) << file;
     }
+    for (const std::string& file : m_Needs.m_DiskFiles)
+        EXPECT_TRUE(fs::is_regular_file(fs::path(VEK_PROGRAM_FOLDER) / file)) << file;
     for (const std::string& key : m_Needs.m_Keys) {
         EXPECT_TRUE(Root::Get()->HasString(key)) << key;
         EXPECT_FALSE(Root::Get()->GetString(key).empty()) << key;
