@@ -13,7 +13,7 @@ namespace VekContent {
 namespace {
 
 // Raised whenever the pictures below change, so that cached films are made again.
-constexpr int kFilmLookVersion = 2;
+constexpr int kFilmLookVersion = 3;
 constexpr f32 kPi = 3.14159265f;
 
 f32 Smooth(f32 t) {
@@ -66,11 +66,11 @@ Canvas Frame(const FilmSpec& spec, const Canvas& title, s32 n, s32 frames) {
         Sky(c, 0.5f + 0.18f * std::cos(a), 0.42f + 0.08f * std::sin(a), 0.55f, f32(n) / f32(frames));
         return c;
     }
-    // The opening: the glow rises, the title appears, and the last frame is
-    // the loop's first picture with the title over it.
+    // The opening: the glow rises, the title comes and goes, and the last
+    // frame is the loop's first picture, so the loop follows without a cut.
     const f32 rise = Smooth(t * 1.25f);
     Sky(c, 0.5f + 0.18f, 0.42f + 0.45f * (1 - rise), 0.55f * rise, 0.0f);
-    const f32 shown = title.Empty() ? 0.0f : Smooth((t - 0.45f) / 0.4f);
+    const f32 shown = title.Empty() ? 0.0f : Smooth((t - 0.3f) / 0.25f) * (1 - Smooth((t - 0.8f) / 0.18f));
     const f32 dark = 1 - Smooth(seconds / 0.8f);
     for (s32 y = 0; y < c.Height(); ++y)
         for (s32 x = 0; x < c.Width(); ++x) {
@@ -124,7 +124,7 @@ bool BuildFilm(Context& ctx, const VekString& entry, const FilmSpec& spec, const
     theora.m_FpsNumerator = spec.m_Fps;
     theora.m_FpsDenominator = 1;
     theora.m_KeyframeInterval = spec.m_Fps * 2;
-    theora.m_Quality = 40;
+    theora.m_Quality = 48;
     s32 drawn = -1;
     Canvas picture;
     theora.m_Picture = [&](int n, int x, int y, int, int) {
