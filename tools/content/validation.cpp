@@ -117,17 +117,20 @@ bool CheckFrame(Context& ctx, const VekString& entry) {
 // Every statement line of the file must have been read as a statement.
 bool CheckStrings(Context& ctx, const VekString& entry) {
     RefPtr<Vek::File> file(Root::Get()->OpenFile(entry, true));
+    if (!file) return Report(ctx, entry, false, "cannot be opened");
+    const std::string text = file->ReadToEnd();
+    file->Seek(0, 0);
     Vek::StringTable table;
-    const s32 count = file ? table.Load(file.Get()) : -1;
-    std::string lint = LintStringFile(ctx.StagePath(entry));
+    const s32 count = table.Load(file.Get());
     s32 statements = 0;
-    std::istringstream in(std::string(ctx.ReadPath(ctx.StagePath(entry))));
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         const size_t first = line.find_first_not_of(" \t\r");
         if (first != std::string::npos && line[first] != '#') ++statements;
     }
     bool ok = Report(ctx, entry, count == statements && count > 0,
                      "read " + std::to_string(count) + " statements of " + std::to_string(statements));
+    const std::string lint = LintStringFile(ctx.StagePath(entry));
     if (!lint.empty()) ok = ctx.Error(entry, lint);
     return ok;
 }
