@@ -2,6 +2,7 @@
 
 #include "compat/d3d/recording_device.h"
 #include "compat/video/theora_decoder.h"
+#include "engine/core/files/cpp_package.h"
 #include "engine/core/files/pac_package.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/resources/language_file_validator.h"
@@ -17,6 +18,7 @@
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/textures/texture_descriptor.h"
 #include "engine/graphics/textures/texture_manager.h"
+#include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/gui_frame.h"
 #include "engine/platform/app/logo_screen_sequence.h"
 #include "engine/platform/media/video_data_source.h"
@@ -197,6 +199,8 @@ std::vector<std::string> TakeLoggedProblems() { return g_Watch ? g_Watch->Take()
 
 bool StartHeadlessGraphics() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // The program's built-in files (the debug font that widgets start with), as the root's start mounts them.
+    Root::Get()->InsertObject(new Vek::CppPackage("_cpp_res_package"), Vek::kRootPackages, 0);
     GfxSetCreateSystemOverride(&CreateRecordingSystem);
     Vek::InitSettings settings;
     settings.m_WindowWidth = 1024;
@@ -205,10 +209,13 @@ bool StartHeadlessGraphics() {
     settings.m_VSync = 0;
     settings.m_DepthBuffer = 0;
     Root::Get()->m_Settings = settings;
-    return Vek::DX8Graphics::Init(settings);
+    if (!Vek::DX8Graphics::Init(settings)) return false;
+    // Widgets take their first font and colours from the current drawer: the engine's own look.
+    return Vek::IGUIDrawer::InstallDefaultDrawer() != nullptr;
 }
 
 void StopHeadlessGraphics() {
+    Vek::IGUIDrawer::UnregisterAll();
     Vek::DX8Graphics::ShutDown();
     GfxSetCreateSystemOverride(nullptr);
 }

@@ -18,8 +18,9 @@ void StartLogWatch();
 // The warnings and errors logged since the last call.
 std::vector<std::string> TakeLoggedProblems();
 
-// Brings up the renderer on a device that draws nothing, so that textures
-// and fonts load as in the program.
+// Brings up the renderer on a device that draws nothing, with the built-in
+// files and the engine's default look, so that textures, fonts and frames
+// load as in the program.
 bool StartHeadlessGraphics();
 void StopHeadlessGraphics();
 

@@ -2,6 +2,7 @@
 // is there, every entry of "launcher.res" loads, every key it looks up is in
 // the English string tables and every sprite it draws is in its texture.
 
+#include "engine/core/files/cpp_package.h"
 #include "engine/core/files/pac_package.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/resources/matrix_manager.h"
@@ -14,6 +15,8 @@
 #include "engine/graphics/text/ttf_font.h"
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/textures/texture_manager.h"
+#include "engine/gui/base/gui_drawer.h"
+#include "engine/gui/gui_frame.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 #include "tests/support/test_support.h"
 #include "tools/content/content_context.h"
@@ -29,9 +32,14 @@ namespace {
 using namespace Vek;
 namespace fs = std::filesystem;
 
+struct NeededWidget {
+    std::string m_Frame, m_Name, m_Class, m_Parent;
+};
+
 // The lines of content/launcher_needs.txt by kind; "pending" lines apart.
 struct Needs {
     std::vector<std::string> m_Packages, m_Files, m_DiskFiles, m_Keys, m_Pending;
+    std::vector<NeededWidget> m_Widgets;
     std::map<std::string, std::vector<s32>> m_Sprites;
 };
 
@@ -64,6 +72,8 @@ Needs ReadNeeds() {
         else if (t[0] == "disk" && t.size() == 2) needs.m_DiskFiles.push_back(t[1]);
         else if (t[0] == "key" && t.size() == 2) needs.m_Keys.push_back(t[1]);
         else if (t[0] == "sprites" && t.size() >= 3) needs.m_Sprites[t[1]] = Numbers(t, 2);
+        else if (t[0] == "widget" && (t.size() == 4 || t.size() == 5))
+            needs.m_Widgets.push_back({t[1], t[2], t[3], t.size() == 5 ? t[4] : std::string()});
         else ADD_FAILURE() << "launcher_needs.txt:" << line.m_Number;
     }
     return needs;
@@ -79,6 +89,10 @@ protected:
         // Sounds load only while an audio device is open.
         ASSERT_TRUE(Audio::InitLoopback(44100));
         m_Needs = ReadNeeds();
+        // The built-in files and the engine's look, as the program has them.
+        m_BuiltIn = new CppPackage("_cpp_res_package");
+        Root::Get()->InsertObject(m_BuiltIn, kRootPackages, 0);
+        ASSERT_TRUE(IGUIDrawer::InstallDefaultDrawer());
         for (const std::string& name : m_Needs.m_Packages) {
             const fs::path archive = fs::path(VEK_PROGRAM_FOLDER) / (name + ".pac");
             ASSERT_TRUE(fs::is_regular_file(archive)) << archive;
@@ -95,6 +109,8 @@ protected:
         m_Log.reset();
         Root::Get()->m_StringTable.Clear();
         for (Package* package : m_Mounted) Root::Get()->RemoveObject(package, kRootPackages);
+        Root::Get()->RemoveObject(m_BuiltIn, kRootPackages);
+        IGUIDrawer::UnregisterAll();
         Audio::Shutdown();
         RecordingGraphics::TearDown();
     }
@@ -108,6 +124,7 @@ protected:
     }
 
     Needs m_Needs;
+    Package* m_BuiltIn = nullptr;
     std::vector<Package*> m_Mounted;
     std::unique_ptr<VekTest::LogCapture> m_Log;
 };
@@ -172,6 +189,22 @@ TEST_F(ContentSet, EverySpriteTheLauncherDrawsIsInItsTexture) {
         EXPECT_LT(u32(ranks->GetInt(row, 1)), icons->GetSpriteCount()) << row;
     }
     ranks->Release();
+    EXPECT_TRUE(Problems().empty()) << ::testing::PrintToString(Problems());
+}
+
+// The frames hold the widgets the launcher finds in them by name and class.
+TEST_F(ContentSet, EveryFrameHoldsTheWidgetsTheLauncherFinds) {
+    ASSERT_FALSE(m_Needs.m_Widgets.empty());
+    for (const NeededWidget& w : m_Needs.m_Widgets) {
+        RefPtr<GUIFrame> frame(new GUIFrame("check"));
+        ASSERT_TRUE(frame->Import(0, w.m_Frame)) << w.m_Frame;
+        Object* parent = frame.Get();
+        if (!w.m_Parent.empty()) parent = frame->FindObject(w.m_Parent, nullptr, VEK_GROUP_MULTIPLE);
+        ASSERT_TRUE(parent) << w.m_Frame << " " << w.m_Parent;
+        Class* cls = Class::FindClass(w.m_Class);
+        ASSERT_TRUE(cls) << w.m_Class;
+        EXPECT_TRUE(parent->FindObject(w.m_Name, cls, VEK_GROUP_MULTIPLE)) << w.m_Frame << " " << w.m_Name;
+    }
     EXPECT_TRUE(Problems().empty()) << ::testing::PrintToString(Problems());
 }
 
