@@ -22,6 +22,9 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   # scripting
   angelscript-dev
+  # the program's own data, made by tools/content at build time: the Flare
+  # game's art, sounds and music (CC-BY-SA 3.0) and the Liberation fonts
+  flare-game fonts-liberation
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // Runs the program itself, offscreen, in a folder of its own.
 
+#include "tests/program/program_process.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -17,41 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class KryvaneProcess : public ::testing::Test {
+class KryvaneProcess : public VekTest::ProgramProcess {
 protected:
-    void SetUp() override {
-        fs::create_directories(m_Dir.Path() / "bin");
-        fs::copy_file(VEK_KRYVANE_PATH, Exe());
-    }
-    fs::path Exe() const { return m_Dir.Path() / "bin" / "kryvane"; }
-
-    pid_t Start(const std::vector<std::pair<std::string, std::string>>& env = {}, const char* argument = nullptr) {
-        fs::create_directories(m_Dir.Path() / "runtime");
-        pid_t pid = fork();
-        if (pid == 0) {
-            setenv("HOME", (m_Dir.Path() / "home").c_str(), 1);
-            setenv("XDG_DATA_HOME", (m_Dir.Path() / "data").c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", (m_Dir.Path() / "runtime").c_str(), 1);
-            for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-            // What a machine without a display server gives: the offscreen driver.
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0", 1);
-            chdir(m_Dir.Path().c_str());
-            execl(Exe().c_str(), "kryvane", argument, nullptr);
-            _exit(127);
-        }
-        return pid;
-    }
-    // The log of the running program, once it holds text.
-    fs::path FindLog() const {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(m_Dir.Path() / "data", ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (it->path().filename() == "kryvane_log.txt") return it->path();
-        return {};
-    }
     // Waits (polling the child's log, at most 60 s) until the main loop runs;
     // the log of an earlier run, not yet rotated, does not count.
     bool WaitForMainLoop(pid_t pid) {
@@ -65,16 +33,6 @@ protected:
         }
         return false;
     }
-    int Stop(pid_t pid, int sig) {
-        kill(pid, sig);
-        return Wait(pid);
-    }
-    int Wait(pid_t pid) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    VekTest::TempDir m_Dir;
 };
 
 TEST_F(KryvaneProcess, TerminationRequestEndsCleanly) {
