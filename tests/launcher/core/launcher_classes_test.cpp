@@ -18,9 +18,15 @@ TEST(LauncherClasses, RegisterWithTheirBases) {
         {"LumGUIParamObject", {"GUIWidget"}, false},
         {"LumLoadingProgress", {"GUIWidget"}, false},
         {"LumMoviePlayer", {"AppObject"}, false},
+        {"LumMessageBox", {"GUIFrame"}, false},
+        {"LumMessageBox2", {"GUIFrame"}, false},
+        {"LumWidgetListbox", {"GUIWidget"}, false},
     });
-    // Buttons in frame files carry their look's parameter object.
-    EXPECT_TRUE(Vek::Class::FindClass("LumGUIParamObject")->IsStored());
+    // What frame and object files may hold: buttons carry their look's
+    // parameter object, windows hold boxes and lists.
+    for (const char* stored : {"LumGUIParamObject", "LumMessageBox", "LumMessageBox2", "LumWidgetListbox"})
+        EXPECT_TRUE(Vek::Class::FindClass(stored)->IsStored()) << stored;
+    EXPECT_FALSE(Vek::Class::FindClass("LumGUILayer")->IsStored());
     Vek::RefPtr<Vek::RefObj> unnamed(Vek::Class::FindClass("LumProfile")->CreateObjectUnnamed());
     ASSERT_TRUE(unnamed);
     EXPECT_EQ(static_cast<Vek::Object*>(unnamed->CastTo(Vek::Object::StaticGetClass()))->GetName(), "unnamed");
