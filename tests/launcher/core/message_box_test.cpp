@@ -119,19 +119,23 @@ TEST_F(MessageBoxes, ChoicesReachTheListenerAsOkOrCancel) {
 
 TEST_F(MessageBoxes, EscapeCancelsAndEnterConfirmsUnlessInputIsBlocked) {
     struct Case {
-        u32 m_Key;
+        std::vector<u32> m_Keys;
         bool m_Blocked;
         std::vector<s32> m_Results;
-    } cases[] = {{kEscape, false, {kLumMessageBoxCancel}}, {kEnter, false, {kLumMessageBoxOk}}, {kEnter, true, {}}};
+    } cases[] = {{{kEscape}, false, {kLumMessageBoxCancel}},
+                 {{kEnter}, false, {kLumMessageBoxOk}},
+                 {{kEnter}, true, {}},
+                 // Both in one frame: one choice, Cancel, and the box closes once.
+                 {{kEscape, kEnter}, false, {kLumMessageBoxCancel}}};
     for (const Case& c : cases) {
         RefPtr<Listener> listener(new Listener);
         RefPtr<LumMessageBox2> box(new LumMessageBox2("Question"));
         box->Setup(listener.Get(), "Sure?", 3, 0, false, true);
-        VekTest::Press(c.m_Key);
+        for (u32 key : c.m_Keys) VekTest::Press(key);
         VekTest::Input().m_InputBlocked = c.m_Blocked;
         EXPECT_FALSE(box->UpdateAt(0.01f, 0, 0, 0)) << "modal: what comes after it waits";
-        EXPECT_EQ(listener->m_Results, c.m_Results) << c.m_Key;
-        VekTest::Release(c.m_Key);
+        EXPECT_EQ(listener->m_Results, c.m_Results) << c.m_Keys.size() << " keys, first " << c.m_Keys[0];
+        for (u32 key : c.m_Keys) VekTest::Release(key);
         VekTest::EndFrame();
         VekTest::Input().m_InputBlocked = 0;
     }
