@@ -15,17 +15,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the start-up logs as its last step, and what shows that the main
-// menu was made: its background opens the opening film as it is built.
+// What the start-up logs as its last step, and what the main menu logs as
+// it is made, once the logo screens and the loader are done.
 const char kStartupDone[] = "LumStartupLogic::Run -> Scope closed";
-const char kMainMenuMade[] = "VEK::Root->File Opened: movies\\intro";
+const char kMainMenuMade[] = "LumMainMenu -> ";
 const char kMainLoopRuns[] = "Vek::Root::VekInit -> Scope closed";
 
 // Lines that would mean the launcher asked for something the content set lacks.
-const char* const kMissing[] = {"String not found:",      "Could not open file",    "Neither folder nor pack found",
-                                "Failed to load texture", "Font Resource <",        "is not a font",
-                                "Could not load",         "Can't find class",       "not a resource class",
-                                "Syntax error",           "Bad file syntax",        "Res load error"};
+const char* const kMissing[] = {"String not found:",       "Could not open file",      "Neither folder nor pack found",
+                                "Failed to load texture",  "Resource <",               "is not a font",
+                                "Could not load",          "Can't find class",         "not a resource class",
+                                "Syntax error",            "Bad file syntax",          "Res load error",
+                                "Failed parsing texture",  "Failed to open ogg file",  "Addressed cell in matrix"};
 
 class LauncherStartup : public VekTest::ProgramProcess {
 protected:

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 namespace VekTest {
 
@@ -17,8 +19,9 @@ class ProgramProcess : public ::testing::Test {
 protected:
     void SetUp() override;
     std::filesystem::path Exe() const { return m_Dir.Path() / "bin" / "kryvane"; }
-    // Starts the copy of the program with the fresh machine's environment.
-    pid_t Start();
+    // Starts the copy of the program with the fresh machine's environment,
+    // and the given variables and argument besides.
+    pid_t Start(const std::vector<std::pair<std::string, std::string>>& env = {}, const char* argument = nullptr);
     // The log of the running program, once it holds text (empty before).
     std::filesystem::path FindLog() const;
     std::string Log() const { return ReadFileBytes(FindLog()); }
@@ -27,6 +30,8 @@ protected:
     bool WaitForLog(pid_t pid, const std::string& text, int timeoutMs = 60000);
     // Sends the signal and waits: the exit code, or 128 + the signal that ended it.
     int Stop(pid_t pid, int sig);
+    // Waits for the program's end: the exit code, or 128 + the signal that ended it.
+    static int Wait(pid_t pid);
 
     TempDir m_Dir;
 };
