@@ -90,34 +90,11 @@ void Triangle(f32 x1, f32 y1, f32 x2, f32 y2, f32 x3, f32 y3, u32 color) {
 // The font of a widget, else the drawer's font 0.
 Font* FontOr(IGUIDrawer* drawer, Font* own) { return own ? own : drawer->GetFont(0); }
 
-// Restores the clip rectangle and the screen-space switch of its construction.
-class SavedClip {
-public:
-    SavedClip() : m_Had(Graphics::GetClipRect(&m_Rect)), m_ScreenSpace(Graphics::IsClipInScreenSpace()) {}
-    ~SavedClip() {
-        Graphics::SetClipInScreenSpace(m_ScreenSpace);
-        Graphics::SetClipRect(m_Had ? &m_Rect : nullptr);
-    }
-    SavedClip(const SavedClip&) = delete;
-    SavedClip& operator=(const SavedClip&) = delete;
-
-private:
-    ClipRect m_Rect;
-    bool m_Had;
-    bool m_ScreenSpace;
-};
-
 // The rectangle (normalised), within the enclosing clip rectangle when there is one.
 ClipRect ClipWithin(const TextRect& r, const ClipRect* clip) {
-    ClipRect c{std::min(r.m_Left, r.m_Right), std::min(r.m_Top, r.m_Bottom), std::max(r.m_Left, r.m_Right),
-               std::max(r.m_Top, r.m_Bottom)};
-    if (clip) {
-        c.m_Left = std::max(c.m_Left, clip->m_Left);
-        c.m_Top = std::max(c.m_Top, clip->m_Top);
-        c.m_Right = std::min(c.m_Right, clip->m_Right);
-        c.m_Bottom = std::min(c.m_Bottom, clip->m_Bottom);
-    }
-    return c;
+    return Graphics::IntersectClip(ClipRect{std::min(r.m_Left, r.m_Right), std::min(r.m_Top, r.m_Bottom),
+                                            std::max(r.m_Left, r.m_Right), std::max(r.m_Top, r.m_Bottom)},
+                                   clip);
 }
 
 }  // namespace
@@ -195,7 +172,7 @@ bool GUIProtoDrawer::DrawFrame(GUIFrame* w, VekTime dt, f32 x, f32 y, f32 z, con
     }
     const f32 depth = w->m_Position.m_Z + z;
 
-    SavedClip saved;
+    Graphics::SavedClip saved;
     const ClipRect frameClip = ClipWithin(r, clip);
     Graphics::SetClipRect(&frameClip);
     Graphics::SetClipInScreenSpace(true);
@@ -369,9 +346,9 @@ bool GUIProtoDrawer::DrawKeySelectBox(GUIKeySelectBox* w, VekTime dt, f32 x, f32
         f32 caretX = area.m_Left + (measured.m_Right - measured.m_Left);
         const f32 overflow = caretX - area.m_Right;
         TextRect textRect = area;
-        std::unique_ptr<SavedClip> saved;
+        std::unique_ptr<Graphics::SavedClip> saved;
         if (overflow > 0) {
-            saved = std::make_unique<SavedClip>();
+            saved = std::make_unique<Graphics::SavedClip>();
             const ClipRect box{area.m_Left, area.m_Top, area.m_Right, area.m_Bottom};
             Graphics::SetClipRect(&box);
             Graphics::SetClipInScreenSpace(true);
@@ -430,7 +407,7 @@ bool GUIProtoDrawer::DrawListbox(GUIListbox* w, VekTime dt, f32 x, f32 y, f32 z,
     if (sb) sb->m_Position = Point3D_f32(w->m_Position.m_X + w->m_Size.m_X - 20, w->m_Position.m_Y, 0);
     if (font) {
         // The partly shown last row ends at the list's edge.
-        SavedClip saved;
+        Graphics::SavedClip saved;
         const ClipRect rows = ClipWithin(r, clip);
         Graphics::SetClipRect(&rows);
         Graphics::SetClipInScreenSpace(true);

@@ -62,6 +62,8 @@ public:
     void UnloadGameLanguageData(s32 gameId);
     u8 GetLanguageDataState(s32 gameId) const;
     void SaveOSLanguageSeen();
+    // The player's choice to let the microphone's pitch be listened to.
+    void SetMicrophonePitch(bool on, bool save);
 
     void SetCompilation(const VekString& text);
 
@@ -99,6 +101,8 @@ public:
     u8 m_RazerSupport = 0;
     u8 m_LogitechSupport = 1;
     u8 m_OSLanguageSeen = 0;
+    // Off unless the player turned it on.
+    u8 m_MicrophonePitch = 0;
     VekString m_LauncherLanguage = "en";
     std::unordered_map<s32, VekString> m_GameLanguages;
     u8 m_LauncherLanguageDataState = 0;

@@ -13,7 +13,20 @@ TEST(LauncherClasses, RegisterWithTheirBases) {
         {"LumSaveManager", {"Object"}, true},
         {"LumAchievManager", {"Object"}, true},
         {"LumAvatarManager", {"Object"}, true},
+        {"LumGUIDrawer", {"IGUIDrawer"}, true},
+        {"LumGUILayer", {"AppObject"}, false},
+        {"LumGUIParamObject", {"GUIWidget"}, false},
+        {"LumLoadingProgress", {"GUIWidget"}, false},
+        {"LumMoviePlayer", {"AppObject"}, false},
+        {"LumMessageBox", {"GUIFrame"}, false},
+        {"LumMessageBox2", {"GUIFrame"}, false},
+        {"LumWidgetListbox", {"GUIWidget"}, false},
     });
+    // What frame and object files may hold: buttons carry their look's
+    // parameter object, windows hold boxes and lists.
+    for (const char* stored : {"LumGUIParamObject", "LumMessageBox", "LumMessageBox2", "LumWidgetListbox"})
+        EXPECT_TRUE(Vek::Class::FindClass(stored)->IsStored()) << stored;
+    EXPECT_FALSE(Vek::Class::FindClass("LumGUILayer")->IsStored());
     Vek::RefPtr<Vek::RefObj> unnamed(Vek::Class::FindClass("LumProfile")->CreateObjectUnnamed());
     ASSERT_TRUE(unnamed);
     EXPECT_EQ(static_cast<Vek::Object*>(unnamed->CastTo(Vek::Object::StaticGetClass()))->GetName(), "unnamed");
