@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -100,34 +101,50 @@ const ReadFixture& Reads() {
     return f;
 }
 
+void ReadPlain(const char* path, char* buf, s64 size) {
+    std::FILE* f = std::fopen(path, "rb");
+    benchmark::DoNotOptimize(std::fread(buf, 1, size_t(size), f));
+    std::fclose(f);
+}
+
 void BM_ReadPlainFread(benchmark::State& state) {
     const s64 size = state.range(0);
     std::unique_ptr<char[]> buf(new char[size_t(size)]);
     const char* path = Reads().m_Plain.at(size).c_str();
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(path, "rb");
-        benchmark::DoNotOptimize(std::fread(buf.get(), 1, size_t(size), f));
-        std::fclose(f);
-    }
+    for (auto _ : state) ReadPlain(path, buf.get(), size);
     state.SetBytesProcessed(s64(state.iterations()) * size);
 }
 BENCHMARK(BM_ReadPlainFread)->Arg(64 << 10)->Arg(4 << 20)->ComputeStatistics("min", Fastest);
 
+// Each turn reads the entry from the package, then the same bytes from their
+// plain file with fread: the time is the package's, "vs_fread" the package's
+// time over fread's in the same run, so other work on the machine weighs on
+// both alike.
 template <class Pkg>
 void BM_ReadPackageEntry(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const s64 size = state.range(0);
     RefPtr<Pkg> pkg(new Pkg(Reads().m_Archive));
     std::unique_ptr<char[]> buf(new char[size_t(size)]);
     const VekString name = "entry" + std::to_string(size);
+    const char* plain = Reads().m_Plain.at(size).c_str();
+    Clock::duration inPackage{}, inFread{};
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         File* f = pkg->OpenFile(name);
         benchmark::DoNotOptimize(f->Read(buf.get(), u32(size)));
         f->Release();
+        const auto t1 = Clock::now();
+        ReadPlain(plain, buf.get(), size);
+        inPackage += t1 - t0;
+        inFread += Clock::now() - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     state.SetBytesProcessed(s64(state.iterations()) * size);
+    state.counters["vs_fread"] = std::chrono::duration<double>(inPackage) / std::chrono::duration<double>(inFread);
 }
-BENCHMARK_TEMPLATE(BM_ReadPackageEntry, PacPackage)->Arg(64 << 10)->Arg(4 << 20)->ComputeStatistics("min", Fastest);
-BENCHMARK_TEMPLATE(BM_ReadPackageEntry, PacMemPackage)->Arg(64 << 10)->Arg(4 << 20)->ComputeStatistics("min", Fastest);
+BENCHMARK_TEMPLATE(BM_ReadPackageEntry, PacPackage)->Arg(64 << 10)->Arg(4 << 20)->UseManualTime()->ComputeStatistics("min", Fastest);
+BENCHMARK_TEMPLATE(BM_ReadPackageEntry, PacMemPackage)->Arg(64 << 10)->Arg(4 << 20)->UseManualTime()->ComputeStatistics("min", Fastest);
 
 // A small object: a version byte and one number.
 class BenchItem : public DynGroupHelper<Object> {
@@ -179,6 +196,8 @@ void BM_LoadObjectFile100k(benchmark::State& state) {
         root->Release();
     }
     state.counters["objects"] = kObjects;
+    state.counters["objects_per_s"] = benchmark::Counter(double(kObjects) * double(state.iterations()),
+                                                         benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LoadObjectFile100k)->Unit(benchmark::kMillisecond);
 

@@ -65,12 +65,17 @@ bool GfxRectValid(const GfxRect& r, uint32_t width, uint32_t height) {
            uint32_t(r.m_Right) <= width && uint32_t(r.m_Bottom) <= height;
 }
 
-void GfxPixelStore::Allocate(GfxFormat format, uint32_t width, uint32_t height) {
+void GfxPixelStore::Allocate(GfxFormat format, uint32_t width, uint32_t height, bool inMemory) {
     m_Format = format;
     m_Width = width;
     m_Height = height;
     m_Pitch = width * GfxBytesPerPixel(format);
-    m_Bytes.assign(size_t(m_Pitch) * height, 0);
+    m_Bytes.clear();
+    if (inMemory) EnsureBytes();
+}
+
+void GfxPixelStore::EnsureBytes() {
+    if (m_Bytes.empty()) m_Bytes.assign(size_t(m_Pitch) * m_Height, 0);
 }
 
 GfxResult GfxPixelStore::Lock(GfxLockedRect* locked, const GfxRect* rect, uint32_t flags) {
@@ -104,7 +109,7 @@ uint32_t FullChainLevels(uint32_t w, uint32_t h) {
 }  // namespace
 
 GfxMemoryTexture::GfxMemoryTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                                   GfxFormat format, GfxPool pool) {
+                                   GfxFormat format, GfxPool pool, bool pixelsInMemory) {
     m_Desc.m_Format = format;
     m_Desc.m_Usage = usage;
     m_Desc.m_Pool = pool;
@@ -112,7 +117,7 @@ GfxMemoryTexture::GfxMemoryTexture(uint32_t width, uint32_t height, uint32_t lev
     m_Desc.m_Height = height;
     uint32_t full = FullChainLevels(width, height);
     m_Levels = levels == 0 || levels > full ? full : levels;
-    m_Pixels.Allocate(format, width, height);
+    m_Pixels.Allocate(format, width, height, pixelsInMemory);
 }
 
 GfxResult GfxMemoryTexture::GetLevelDesc(uint32_t level, GfxSurfaceDesc* desc) {
@@ -133,6 +138,7 @@ GfxResult GfxMemoryTexture::LockRect(uint32_t level, GfxLockedRect* locked, cons
     GfxRect r = rect ? *rect : GfxRect{0, 0, int32_t(m_Desc.m_Width), int32_t(m_Desc.m_Height)};
     if (level != 0 || m_Pixels.m_Locked || !GfxRectValid(r, m_Desc.m_Width, m_Desc.m_Height))
         return kGfxErrInvalidCall;
+    m_Pixels.EnsureBytes();
     GfxResult result = FetchPixels(r);
     if (GfxFailed(result)) return result;
     return m_Pixels.Lock(locked, &r, flags);

@@ -16,7 +16,9 @@ bool GfxRectValid(const GfxRect& r, uint32_t width, uint32_t height);
 // The pixels of one texture level or surface, rows top to bottom, no padding.
 class GfxPixelStore {
 public:
-    void Allocate(GfxFormat format, uint32_t width, uint32_t height);
+    // Without inMemory the bytes are made (zero) by the first EnsureBytes.
+    void Allocate(GfxFormat format, uint32_t width, uint32_t height, bool inMemory = true);
+    void EnsureBytes();
     GfxResult Lock(GfxLockedRect* locked, const GfxRect* rect, uint32_t flags);
     // The rectangle and flags of the lock that ends.
     GfxResult Unlock(GfxRect* rect, uint32_t* flags);
@@ -33,8 +35,10 @@ public:
 // device side. Subclasses hear of locks, dirty rectangles and mip rebuilds.
 class GfxMemoryTexture : public GfxTexture {
 public:
+    // Without pixelsInMemory level 0 gets its memory when it is first locked
+    // (render targets that live on the device side).
     GfxMemoryTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, GfxFormat format,
-                     GfxPool pool);
+                     GfxPool pool, bool pixelsInMemory = true);
 
     uint32_t GetLevelCount() override { return m_Levels; }
     GfxResult GetLevelDesc(uint32_t level, GfxSurfaceDesc* desc) override;

@@ -71,6 +71,22 @@ void Clip::PopFrame() {
     m_Held = nullptr;
 }
 
+int Clip::ReadyFrameCount() const {
+    std::lock_guard<std::mutex> lock(m_Manager->m_Mutex);
+    return m_SeekTarget >= 0 ? 0 : ReadyCount();
+}
+
+void Clip::SetPriority(float priority) {
+    std::lock_guard<std::mutex> lock(m_Manager->m_Mutex);
+    m_Priority = priority;
+    m_Manager->m_WorkChanged.notify_all();
+}
+
+float Clip::Priority() const {
+    std::lock_guard<std::mutex> lock(m_Manager->m_Mutex);
+    return m_Priority;
+}
+
 bool Clip::IsDone() const {
     std::lock_guard<std::mutex> lock(m_Manager->m_Mutex);
     return !m_AutoRestart && m_AtEnd && m_SeekTarget < 0 && m_Ready.empty() && m_Clock + kTimeSlack >= m_EndTime;

@@ -74,6 +74,12 @@ public:
     // Blocks until fill x the precached frames are ready or no more will
     // come, at most maxSeconds; true when the cache is filled so far.
     bool WaitForCache(float fill, float maxSeconds);
+    // Decoded frames waiting to be shown; 0 while a seek is under way.
+    int ReadyFrameCount() const;
+    // The share of the decoding threads the clip gets against the others
+    // (1 normal); at 0 or below it is not decoded at all.
+    void SetPriority(float priority);
+    float Priority() const;
 
     // Sound of the clip's Vorbis stream, when it has one.
     bool HasAudio() const { return m_AudioChannels > 0; }
@@ -138,6 +144,7 @@ private:
     bool m_AtEnd = false;
     bool m_AutoRestart = false;
     int m_SeekTarget = -1;
+    float m_Priority = 1.0f;
     uint64_t m_Generation = 1;
     uint64_t m_NextSerial = 1;
     std::deque<float> m_Audio;

@@ -4,6 +4,7 @@
 #include "compat/video/video_log.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace video {
 
@@ -69,10 +70,11 @@ void Manager::Update(float dt) {
 
 Clip* Manager::PickClip() const {
     Clip* best = nullptr;
-    double bestFill = 2.0;
+    double bestFill = std::numeric_limits<double>::infinity();
     for (Clip* clip : m_Clips) {
-        if (!clip->NeedsWork()) continue;
-        double fill = clip->m_SeekTarget >= 0 ? -1.0 : double(clip->ReadyCount()) / clip->m_Capacity;
+        if (!clip->NeedsWork() || !(clip->m_Priority > 0)) continue;
+        // A clip of lower priority counts as fuller.
+        double fill = clip->m_SeekTarget >= 0 ? -1.0 : double(clip->ReadyCount()) / clip->m_Capacity / clip->m_Priority;
         if (fill < bestFill) {
             best = clip;
             bestFill = fill;

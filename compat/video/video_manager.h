@@ -1,7 +1,8 @@
 #pragma once
 // The owner of every clip and of the worker threads that decode them: each
-// worker takes the clip whose frame queue is emptiest and decodes one frame
-// of it at a time, so one clip is never decoded by two threads at once.
+// worker takes the clip whose frame queue is emptiest for its priority and
+// decodes one frame of it at a time, so one clip is never decoded by two
+// threads at once.
 
 #include "compat/video/video_clip.h"
 #include "compat/video/video_source.h"

@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 
@@ -181,6 +182,20 @@ bool PeekWindowMessage(WindowMessage& out) {
     out = std::move(g_Pending.front());
     g_Pending.pop_front();
     return true;
+}
+
+void WaitWindowMessage() {
+    constexpr uint32_t kLongestWait = 10;
+    if (!g_Pending.empty() || g_QuitPosted || g_QuitSignal.load()) return;
+    uint32_t wait = kLongestWait;
+    if (g_TimerInterval && GetMainWindow()) {
+        uint32_t since = GetMilliseconds() - g_TimerLast;
+        if (since >= g_TimerInterval) return;
+        wait = std::min(wait, g_TimerInterval - since);
+    }
+    // A null event leaves the event in SDL's queue for the next peek.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_WaitEventTimeout(nullptr, int(wait));
+    else SleepMilliseconds(wait);
 }
 
 void PostQuitRequest() { g_QuitPosted = true; }

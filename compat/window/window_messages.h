@@ -41,6 +41,10 @@ struct WindowMessage {
 // Takes the next message; false when none is waiting. Messages of the SDL
 // queue come first, then a posted quit, then a quit signal, then the timer.
 bool PeekWindowMessage(WindowMessage& out);
+// Blocks until PeekWindowMessage has something to give: an SDL event, a posted
+// quit, a quit signal or the window timer's next tick. Without a timer it
+// returns after at most 10 ms, so a quit signal is seen soon.
+void WaitWindowMessage();
 // Asks for a Quit message once the queue is empty.
 void PostQuitRequest();
 // Records a quit request from a signal handler (async-signal-safe). Returns

@@ -198,6 +198,8 @@ void DrawQuadBatch(bool final) { DrawPending(final, true); }
 
 void DrawTriangleBatch(bool final) { DrawPending(final, false); }
 
+u32 GetRenderMode() { return GetState().m_RenderMode; }
+
 void SetRenderMode(u32 mode, bool switchPrimitiveKind) {
     GraphicsState& st = GetState();
     if (mode == st.m_RenderMode) return;

@@ -30,6 +30,7 @@ void DrawBatch(bool final);
 void DrawQuadBatch(bool final);
 void DrawTriangleBatch(bool final);
 void SetRenderMode(u32 mode, bool switchPrimitiveKind = true);
+u32 GetRenderMode();
 
 }  // namespace Graphics
 }  // namespace Vek

@@ -32,6 +32,11 @@ bool ApplyViewport();
 // with the saturation strength, kPostProcessSeparableBlur with the blur
 // strength (other flags take no strength).
 void RequestPostProcess(u32 flag, f32 strength);
+// This frame's post-process flags (PostProcessFlag bits) and the
+// saturation strength; the flags are set whole, without a strength.
+u32 GetPostProcessFlags();
+void SetPostProcessFlags(u32 flags);
+f32 GetPostProcessSaturation();
 // The colour the post-processed picture is drawn with.
 void SetPostProcessColor(u32 color);
 // Closes one post-process level.

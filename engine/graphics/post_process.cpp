@@ -50,6 +50,12 @@ void RequestPostProcess(u32 flag, f32 strength) {
     if (flag & kPostProcessSeparableBlur) st.m_BlurStrength = strength;
 }
 
+u32 GetPostProcessFlags() { return GetState().m_PostProcessFlags; }
+
+void SetPostProcessFlags(u32 flags) { GetState().m_PostProcessFlags = flags; }
+
+f32 GetPostProcessSaturation() { return GetState().m_Saturation; }
+
 void SetPostProcessColor(u32 color) { GetState().m_PostProcessColor = color; }
 
 void EndPostProcess() {

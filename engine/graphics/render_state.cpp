@@ -104,6 +104,10 @@ void SetTextureConstantColor(u32 color) {
     Device()->SetTextureStageState(1, kGfxTssConstant, color);
 }
 
+u32 GetTextureCombineMode() { return GetState().m_CombineMode; }
+
+u32 GetTextureConstantColor() { return GetState().m_ConstantColor; }
+
 void SetAlphaTest(bool enable, u8 reference) {
     GraphicsState& st = GetState();
     bool enableChanged = enable != st.m_AlphaTestEnabled;

@@ -18,6 +18,8 @@ void SetBlendMode(u32 mode);
 // 3 texture x diffuse x constant (alpha too).
 void SetTextureCombineMode(u32 mode);
 void SetTextureConstantColor(u32 color);
+u32 GetTextureCombineMode();
+u32 GetTextureConstantColor();
 void SetAlphaTest(bool enable, u8 reference);
 void ResetDepthState();
 // Binds stage 0; false when the texture was bound already.

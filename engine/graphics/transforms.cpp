@@ -3,6 +3,7 @@
 #include "engine/graphics/batch.h"
 #include "engine/graphics/graphics_state.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vek {
@@ -229,6 +230,16 @@ bool GetClipRect(ClipRect* out) {
     if (st.m_CustomClipPlanes || ClipEmpty()) return false;
     if (out) *out = st.m_ClipRect;
     return true;
+}
+
+ClipRect IntersectClip(const ClipRect& rect, const ClipRect* other) {
+    ClipRect r = rect;
+    if (!other) return r;
+    r.m_Left = std::max(r.m_Left, other->m_Left);
+    r.m_Top = std::max(r.m_Top, other->m_Top);
+    r.m_Right = std::min(r.m_Right, other->m_Right);
+    r.m_Bottom = std::min(r.m_Bottom, other->m_Bottom);
+    return r;
 }
 
 bool SetClipInScreenSpace(bool screenSpace) {

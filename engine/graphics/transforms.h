@@ -41,10 +41,31 @@ bool SetClipRect(const ClipRect* rect);
 bool GetClipRect(ClipRect* out);
 bool SetClipInScreenSpace(bool screenSpace);
 bool IsClipInScreenSpace();
+// The clip rectangle (null for none) intersected with another; an empty
+// intersection keeps its corners crossed.
+ClipRect IntersectClip(const ClipRect& rect, const ClipRect* other);
 // Planes loaded by a caller that clips a 3D scene itself.
 void SetClipPlanes(const GfxPlane planes[4]);
 // Computes and loads the clip planes when they are dirty; runs before every draw.
 void UpdateClipPlanes();
+
+// Puts the clip rectangle and the screen-space switch of its construction
+// back when it goes.
+class SavedClip {
+public:
+    SavedClip() : m_Had(GetClipRect(&m_Rect)), m_ScreenSpace(IsClipInScreenSpace()) {}
+    ~SavedClip() {
+        SetClipInScreenSpace(m_ScreenSpace);
+        SetClipRect(m_Had ? &m_Rect : nullptr);
+    }
+    SavedClip(const SavedClip&) = delete;
+    SavedClip& operator=(const SavedClip&) = delete;
+
+private:
+    ClipRect m_Rect;
+    bool m_Had;
+    bool m_ScreenSpace;
+};
 
 }  // namespace Graphics
 }  // namespace Vek

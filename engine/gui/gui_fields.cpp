@@ -3,6 +3,7 @@
 #include "engine/core/files/file.h"
 #include "engine/core/files/object_serializator.h"
 #include "engine/graphics/text/font_manager.h"
+#include "engine/graphics/textures/texture_manager.h"
 
 namespace Vek {
 
@@ -48,6 +49,23 @@ GUIFields& GUIFields::FontRef(RefPtr<Font>& font) {
     if (!m_Ok) return *this;
     if (has) return FontName(font);
     if (m_Loading) font = nullptr;
+    return *this;
+}
+
+GUIFields& GUIFields::TextureRef(RefPtr<Texture>& texture) {
+    bool has = texture.Get() != nullptr;
+    Bool(has);
+    VekString name = has && !m_Loading ? texture->GetName() : VekString();
+    if (has) String(name);
+    if (!m_Ok || !m_Loading) return *this;
+    if (!has) {
+        texture = nullptr;
+        return *this;
+    }
+    // The manager's reference becomes the handle's.
+    Texture* t = TextureManager::Get()->GetResource(name, true);
+    texture = t;
+    if (t) t->Release();
     return *this;
 }
 

@@ -12,6 +12,7 @@ namespace Vek {
 
 class File;
 class Font;
+class Texture;
 class ObjectSerializator;
 
 class GUIFields {
@@ -35,6 +36,9 @@ public:
     GUIFields& FontRef(RefPtr<Font>& font);
     // The font's resource name without the flag.
     GUIFields& FontName(RefPtr<Font>& font);
+    // u8 has-texture, then (when set) the texture's resource name; a name
+    // read is fetched from the texture manager.
+    GUIFields& TextureRef(RefPtr<Texture>& texture);
 
 private:
     ObjectSerializator* m_Ser = nullptr;

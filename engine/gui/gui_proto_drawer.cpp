@@ -2,6 +2,7 @@
 
 #include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
+#include "engine/core/root/string_utils.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/frame.h"
@@ -13,9 +14,15 @@
 #include "engine/gui/gui_checkbox.h"
 #include "engine/gui/gui_frame.h"
 #include "engine/gui/gui_inner_frame.h"
+#include "engine/gui/gui_key_select_box.h"
+#include "engine/gui/gui_listbox.h"
+#include "engine/gui/gui_progressbar.h"
 #include "engine/gui/gui_separator.h"
+#include "engine/gui/gui_slider.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace Vek {
 
@@ -83,22 +90,12 @@ void Triangle(f32 x1, f32 y1, f32 x2, f32 y2, f32 x3, f32 y3, u32 color) {
 // The font of a widget, else the drawer's font 0.
 Font* FontOr(IGUIDrawer* drawer, Font* own) { return own ? own : drawer->GetFont(0); }
 
-// Restores the clip rectangle and the screen-space switch of its construction.
-class SavedClip {
-public:
-    SavedClip() : m_Had(Graphics::GetClipRect(&m_Rect)), m_ScreenSpace(Graphics::IsClipInScreenSpace()) {}
-    ~SavedClip() {
-        Graphics::SetClipInScreenSpace(m_ScreenSpace);
-        Graphics::SetClipRect(m_Had ? &m_Rect : nullptr);
-    }
-    SavedClip(const SavedClip&) = delete;
-    SavedClip& operator=(const SavedClip&) = delete;
-
-private:
-    ClipRect m_Rect;
-    bool m_Had;
-    bool m_ScreenSpace;
-};
+// The rectangle (normalised), within the enclosing clip rectangle when there is one.
+ClipRect ClipWithin(const TextRect& r, const ClipRect* clip) {
+    return Graphics::IntersectClip(ClipRect{std::min(r.m_Left, r.m_Right), std::min(r.m_Top, r.m_Bottom),
+                                            std::max(r.m_Left, r.m_Right), std::max(r.m_Top, r.m_Bottom)},
+                                   clip);
+}
 
 }  // namespace
 
@@ -175,15 +172,8 @@ bool GUIProtoDrawer::DrawFrame(GUIFrame* w, VekTime dt, f32 x, f32 y, f32 z, con
     }
     const f32 depth = w->m_Position.m_Z + z;
 
-    SavedClip saved;
-    ClipRect frameClip{std::min(r.m_Left, r.m_Right), std::min(r.m_Top, r.m_Bottom), std::max(r.m_Left, r.m_Right),
-                       std::max(r.m_Top, r.m_Bottom)};
-    if (clip) {
-        frameClip.m_Left = std::max(frameClip.m_Left, clip->m_Left);
-        frameClip.m_Top = std::max(frameClip.m_Top, clip->m_Top);
-        frameClip.m_Right = std::min(frameClip.m_Right, clip->m_Right);
-        frameClip.m_Bottom = std::min(frameClip.m_Bottom, clip->m_Bottom);
-    }
+    Graphics::SavedClip saved;
+    const ClipRect frameClip = ClipWithin(r, clip);
     Graphics::SetClipRect(&frameClip);
     Graphics::SetClipInScreenSpace(true);
 
@@ -300,14 +290,198 @@ bool GUIProtoDrawer::DrawInnerFrame(GUIInnerFrame* w, VekTime dt, f32 x, f32 y, 
     return true;
 }
 
-// The looks of the input box, the key select box, the scroll bar, the list
-// box, the slider and the progress bar come with those widgets.
-bool GUIProtoDrawer::DrawInputbox(GUIInputbox*, VekTime, f32, f32, f32, const ClipRect*) { return true; }
-bool GUIProtoDrawer::DrawKeySelectBox(GUIKeySelectBox*, VekTime, f32, f32, f32, const ClipRect*) { return true; }
-bool GUIProtoDrawer::DrawScrollbar(GUIScrollbar*, VekTime, f32, f32, f32, const ClipRect*) { return true; }
-bool GUIProtoDrawer::DrawListbox(GUIListbox*, VekTime, f32, f32, f32, const ClipRect*) { return true; }
-bool GUIProtoDrawer::DrawSlider(GUISlider*, VekTime, f32, f32, f32, const ClipRect*) { return true; }
-bool GUIProtoDrawer::DrawProgressbar(GUIProgressbar*, VekTime, f32, f32, f32, const ClipRect*) { return true; }
+namespace {
+
+// The dark body and the two rims of the boxes that hold text.
+void DrawTextBoxFrame(const TextRect& r, Color f, bool enabled) {
+    Fill(Inset(r, 2), kDarkFill);
+    Outline(Inset(r, 3), 2, Shade(f, 0.2f).m_Value);
+    Outline(Inset(r, 1), 2, Shade(f, enabled ? 0.55f : 0.35f).m_Value);
+}
+
+// The arrow of a scroll bar box, pointing out of the bar.
+enum class ArrowPoint { kUp, kDown, kLeft, kRight };
+void DrawArrow(const TextRect& box, ArrowPoint to) {
+    const TextRect t = Inset(box, 3);
+    const f32 midX = (t.m_Left + t.m_Right) * 0.5f, midY = (t.m_Top + t.m_Bottom) * 0.5f;
+    switch (to) {
+        case ArrowPoint::kUp: Triangle(midX, t.m_Top, t.m_Right, t.m_Bottom, t.m_Left, t.m_Bottom, kWhite); break;
+        case ArrowPoint::kDown: Triangle(t.m_Left, t.m_Top, t.m_Right, t.m_Top, midX, t.m_Bottom, kWhite); break;
+        case ArrowPoint::kLeft: Triangle(t.m_Left, midY, t.m_Right, t.m_Top, t.m_Right, t.m_Bottom, kWhite); break;
+        case ArrowPoint::kRight: Triangle(t.m_Left, t.m_Top, t.m_Right, midY, t.m_Left, t.m_Bottom, kWhite); break;
+    }
+}
+
+}  // namespace
+
+bool GUIProtoDrawer::DrawInputbox(GUIInputbox* w, VekTime dt, f32 x, f32 y, f32 z, const ClipRect* clip) {
+    BeginLook();
+    RefPtr<Font> font(FontOr(this, w->GetFont()));
+    const TextRect r = w->GetRect(x, y, z);
+    const VekString text = GetDisplayText(w);
+    DrawTextBoxFrame(r, w->m_FilterColor, w->m_Enabled);
+    DrawInputText(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom, font.Get(), text, w->GetCaretOffset(), w->m_Enabled,
+                  w->IsFocused(), w->m_BlinkTimer);
+    if (w->m_Clicked && w->m_TextNavigation)
+        w->SetCaretOffset(FindCaretPosition(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom, font.Get(), text,
+                                            w->m_ClickPosition.m_X, w->m_ClickPosition.m_Y));
+    OnWidgetDrawn(w, x, y, z, 0);
+    return true;
+}
+
+bool GUIProtoDrawer::DrawKeySelectBox(GUIKeySelectBox* w, VekTime dt, f32 x, f32 y, f32 z, const ClipRect* clip) {
+    BeginLook();
+    RefPtr<Font> font(FontOr(this, w->GetFont()));
+    const TextRect r = w->GetRect(x, y, z);
+    DrawTextBoxFrame(r, w->m_FilterColor, w->m_Enabled);
+    TextRect area{r.m_Left + 5, r.m_Top, w->m_Size.m_X > 9 ? r.m_Right - 5 : r.m_Right, r.m_Bottom};
+    const VekString& label = w->GetLabel();
+    const VekString shown = w->m_Password ? VekString(Utf8CharCount(label), '*') : label;
+    if (font) {
+        // The caret after the first length + offset characters; text that
+        // would put it beyond the area moves left, clipped to the area.
+        const s64 upTo = s64(Utf8CharCount(shown)) + w->GetCaretOffset();
+        const VekString head = Utf8Prefix(shown, u32(std::max<s64>(upTo, 0)));
+        const TextRect measured = head.empty() ? TextRect{} : font->GetTextRect(0, 0, head.c_str());
+        f32 caretX = area.m_Left + (measured.m_Right - measured.m_Left);
+        const f32 overflow = caretX - area.m_Right;
+        TextRect textRect = area;
+        std::unique_ptr<Graphics::SavedClip> saved;
+        if (overflow > 0) {
+            saved = std::make_unique<Graphics::SavedClip>();
+            const ClipRect box{area.m_Left, area.m_Top, area.m_Right, area.m_Bottom};
+            Graphics::SetClipRect(&box);
+            Graphics::SetClipInScreenSpace(true);
+            textRect.m_Left -= overflow;
+            caretX -= overflow;
+        }
+        font->RenderTextInRect(textRect, 0, kTextCenterVertically, shown.c_str(), Color(w->m_Enabled ? kWhite : kGrey),
+                               1.2f);
+        saved.reset();
+        if (w->IsFocused() && w->m_BlinkTimer > 0.7f && w->m_Enabled) {
+            Graphics::SetTexture(nullptr);
+            Graphics::DrawLine(caretX + 1, area.m_Top, caretX + 1, area.m_Bottom, 1, 1, 0, kWhite);
+        }
+        if (w->m_Clicked && w->m_TextNavigation)
+            w->SetCaretOffset(FindCaretPosition(textRect.m_Left, area.m_Top, area.m_Right, area.m_Bottom, font.Get(),
+                                                shown, w->m_ClickPosition.m_X, w->m_ClickPosition.m_Y));
+    }
+    OnWidgetDrawn(w, x, y, z, 0);
+    return true;
+}
+
+bool GUIProtoDrawer::DrawScrollbar(GUIScrollbar* w, VekTime dt, f32 x, f32 y, f32 z, const ClipRect* clip) {
+    BeginLook();
+    const TextRect thumb = GetScrollbarThumbRect(w, x, y, z), track = GetScrollbarTrackRect(w, x, y, z);
+    const Color f = w->m_FilterColor;
+    Fill(track, kDarkFill);
+    Outline(Inset(track, 1), 2, Shade(f, 0.2f).m_Value);
+    // The look of a part that lights up under the cursor.
+    auto partColor = [&](const TextRect& part) {
+        if (!w->m_Enabled) return Shade(f, 0.35f);
+        const f32 k = CursorOver(part) && !w->m_Dragging ? 0.7f : 0.55f;
+        return f.ScaleChannels(k, k, k, 1.0f);
+    };
+    if (w->m_DisplayArrows) {
+        const f32 x0 = w->m_Position.m_X + x, y0 = w->m_Position.m_Y + y;
+        const TextRect first = w->GetArrowRect(x0, y0, false), second = w->GetArrowRect(x0, y0, true);
+        Fill(Inset(first, 1), partColor(first).m_Value);
+        Fill(Inset(second, 1), partColor(second).m_Value);
+        Graphics::SetPrimitiveKind(1);
+        DrawArrow(first, w->m_Vertical ? ArrowPoint::kUp : ArrowPoint::kLeft);
+        DrawArrow(second, w->m_Vertical ? ArrowPoint::kDown : ArrowPoint::kRight);
+        Graphics::SetPrimitiveKind(0);
+    }
+    Fill(Inset(thumb, 1), partColor(thumb).m_Value);
+    OnWidgetDrawn(w, x, y, z, w->m_Vertical ? 1 : 0);
+    return true;
+}
+
+bool GUIProtoDrawer::DrawListbox(GUIListbox* w, VekTime dt, f32 x, f32 y, f32 z, const ClipRect* clip) {
+    BeginLook();
+    RefPtr<Font> font(FontOr(this, w->GetFont()));
+    const TextRect r = WidgetRect(w, x, y);
+    DrawTextBoxFrame(r, w->m_FilterColor, w->m_Enabled);
+    GUIScrollbar* sb = w->GetScrollbar();
+    // The scroll bar lives in the list box's coordinate space.
+    if (sb) sb->m_Position = Point3D_f32(w->m_Position.m_X + w->m_Size.m_X - 20, w->m_Position.m_Y, 0);
+    if (font) {
+        // The partly shown last row ends at the list's edge.
+        Graphics::SavedClip saved;
+        const ClipRect rows = ClipWithin(r, clip);
+        Graphics::SetClipRect(&rows);
+        Graphics::SetClipInScreenSpace(true);
+        const f32 rowHeight = f32(font->GetFontHeight()) * 1.5f;
+        const f32 rowStep = std::trunc(rowHeight);
+        const u64 firstRow = sb ? sb->GetScrollPosition() : 0;
+        const u64 end = std::min<u64>(w->m_Items.size(), firstRow + w->GetVisibleRows());
+        const f32 k = w->m_Enabled ? 0.5f : 0.25f;
+        for (u64 i = firstRow; i < end; ++i) {
+            const f32 top = r.m_Top + f32(i - firstRow) * rowStep;
+            const TextRect cell{r.m_Left + 5, top, r.m_Right - 25, top + rowHeight};
+            const GUIListboxItem& item = w->m_Items[i];
+            Root* root = Root::Get();
+            const VekString text = w->m_Table ? root->GetString(item.m_Text) : item.m_Text;
+            const VekString text2 = w->m_Table ? root->GetString(item.m_Text2) : item.m_Text2;
+            font->RenderTextInRect(cell, 0, kTextCenterVertically, text.c_str(), Color(kWhite), 1.2f);
+            font->RenderTextInRect(cell, 0, kTextCenterVertically | kTextAlignRight, text2.c_str(), Color(kWhite),
+                                   1.2f);
+            if (s64(i) != w->m_Selected) continue;
+            Graphics::SetBlendMode(Graphics::kBlendAdditiveAlpha);
+            Fill(TextRect{r.m_Left + 1, top, r.m_Right - 18, top + rowHeight},
+                 w->m_FilterColor.ScaleChannels(k, k, k, k).m_Value);
+            Graphics::SetBlendMode(Graphics::kBlendAlpha);
+        }
+    }
+    if (sb) sb->RenderAt(dt, x, y, z, clip);
+    OnWidgetDrawn(w, x, y, z, 0);
+    return true;
+}
+
+bool GUIProtoDrawer::DrawSlider(GUISlider* w, VekTime dt, f32 x, f32 y, f32 z, const ClipRect* clip) {
+    BeginLook();
+    const f32 x1 = w->m_Position.m_X + x, y1 = w->m_Position.m_Y + y;
+    const f32 length = w->m_Size.m_X, thickness = w->m_Size.m_Y;
+    const Color f = w->m_FilterColor;
+    const TextRect track = w->m_Vertical ? TextRect{x1 + thickness / 4, y1, x1 + 3 * thickness / 4, y1 + length}
+                                         : TextRect{x1, y1 + thickness / 4, x1 + length, y1 + 3 * thickness / 4};
+    Fill(track, kDarkFill);
+    Outline(Inset(track, 1), 2, Shade(f, 0.2f).m_Value);
+    if (w->GetResolution() > 1) {
+        f32 d = w->GetKnobOffset();
+        if (w->m_Dragging) {
+            const InputState& in = Root::Get()->GetInput();
+            const f32 along = f32(w->m_Vertical ? in.m_CursorY : in.m_CursorX) - f32(w->m_GrabOffset);
+            d = std::clamp(along - (w->m_Vertical ? y1 : x1), 0.0f, std::max(length - w->m_KnobSize, 0.0f));
+        }
+        const TextRect knob = w->GetKnobRect(x1, y1, d);
+        const f32 k = !w->m_Enabled ? 0.35f : w->m_Dragging || CursorOver(knob) ? 0.7f : 0.55f;
+        Fill(Inset(knob, 1), Shade(f, k).m_Value);
+    }
+    OnWidgetDrawn(w, x, y, z, w->m_Vertical ? 1 : 0);
+    return true;
+}
+
+bool GUIProtoDrawer::DrawProgressbar(GUIProgressbar* w, VekTime dt, f32 x, f32 y, f32 z, const ClipRect* clip) {
+    BeginLook();
+    const f32 x1 = w->m_Position.m_X + x, y1 = w->m_Position.m_Y + y;
+    const f32 width = w->m_Size.m_X, height = w->m_Size.m_Y;
+    // A vertical bar's size is (length, thickness).
+    const TextRect r =
+        w->m_Vertical ? TextRect{x1, y1, x1 + height, y1 + width} : TextRect{x1, y1, x1 + width, y1 + height};
+    Fill(r, Shade(w->m_FilterColor, 0.5f).m_Value);
+    if (w->m_Progress != 0) {
+        // A stored maximum of 0 (or a progress beyond it) fills the bar, no more.
+        const f32 share = w->m_MaxProgress ? std::min(f32(w->m_Progress) / f32(w->m_MaxProgress), 1.0f) : 1.0f;
+        const f32 fill = share * width;
+        Fill(w->m_Vertical ? TextRect{r.m_Left, r.m_Bottom - fill, r.m_Right, r.m_Bottom}
+                           : TextRect{r.m_Left, r.m_Top, r.m_Left + fill, r.m_Bottom},
+             0xC040FF40u);
+    }
+    Outline(TextRect{r.m_Left - 1, r.m_Top - 1, r.m_Right + 1, r.m_Bottom + 1}, 3, 0xC0FFFFFFu);
+    OnWidgetDrawn(w, x, y, z, w->m_Vertical ? 1 : 0);
+    return true;
+}
 
 // --- tooltips ----------------------------------------------------------------------
 

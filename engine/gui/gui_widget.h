@@ -30,6 +30,10 @@ class File;
 enum GUIWidgetGroup : VekGroup {
     kGuiWidgets = 0,
     kGuiObjects = 1,
+    // An owner links itself as the parent of a child it keeps by pointer in
+    // this group, without a reference, so that the child's notifications
+    // reach it (UnlinkChild removes the link before the owner lets go).
+    kGuiOwnerLink = 666,
 };
 
 class GUIWidget : public AppObject, public IPositionable, public IDuplicatable {

@@ -34,6 +34,7 @@ std::vector<Reader> GraphicsReaders();
 std::vector<Reader> PlatformReaders();
 std::vector<Reader> ParticleReaders();
 std::vector<Reader> AnimationReaders();
+std::vector<Reader> GuiReaders();
 std::vector<Reader> LauncherReaders();
 
 }  // namespace VekFuzz

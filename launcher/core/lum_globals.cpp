@@ -52,7 +52,7 @@ const std::vector<VekString>& LumGetGlobalKeys() {
     static const std::vector<VekString> keys = {
         "AllowBigRes",     "ScreenResolution", "Fullscreen",      "ScreenPropScalling", "VSync",
         "PauseOutOfFocus", "RazerSupport",     "LogitechSupport", "RefreshRate",        "SfxVolume",
-        "MusicVolume",     "MainLanguage",     "Compilation",     "OSLanguageSeen",
+        "MusicVolume",     "MainLanguage",     "Compilation",     "OSLanguageSeen",     "MicrophonePitch",
     };
     return keys;
 }

@@ -50,7 +50,7 @@ s32 LumCountOwnedGames();
 extern const char* const kLumSectionGlobal;
 extern const char* const kLumSectionNetwork;
 extern const char* const kLumSectionLocale;
-// The fourteen "global" keys in the order they are read and written.
+// The "global" keys in the order they are read and written.
 enum LumGlobalKey : u32 {
     kLumKeyAllowBigRes,
     kLumKeyScreenResolution,
@@ -66,6 +66,7 @@ enum LumGlobalKey : u32 {
     kLumKeyMainLanguage,
     kLumKeyCompilation,
     kLumKeyOSLanguageSeen,
+    kLumKeyMicrophonePitch,
     kLumGlobalKeyCount,
 };
 const std::vector<VekString>& LumGetGlobalKeys();

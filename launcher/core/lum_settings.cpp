@@ -129,6 +129,7 @@ bool LumSettings::Load() {
     m_Compilation = v[kLumKeyCompilation];
     m_OSLanguageSeen = v[kLumKeyOSLanguageSeen] == "1";
     m_FeedbackAgreement = m_Registry->GetValues({kFeedbackAgreementKey}, kLumSectionGlobal, "")[0] == "1";
+    m_MicrophonePitch = v[kLumKeyMicrophonePitch] == "1";
 
     ResetGameLanguages();
     const std::vector<VekString> products = m_Registry->ListKeys("", kLumSectionLocale);
@@ -173,6 +174,7 @@ bool LumSettings::Save() {
         m_LauncherLanguage,
         m_Compilation,
         LumBoolToString(m_OSLanguageSeen),
+        LumBoolToString(m_MicrophonePitch),
     };
     m_Registry->SetValues(LumGetGlobalKeys(), values, kLumSectionGlobal);
 
@@ -415,6 +417,11 @@ void LumSettings::UnloadGameLanguageData(s32 gameId) {
 u8 LumSettings::GetLanguageDataState(s32 gameId) const {
     auto it = m_GameLanguageDataStates.find(gameId);
     return it == m_GameLanguageDataStates.end() ? 0 : it->second;
+}
+
+void LumSettings::SetMicrophonePitch(bool on, bool save) {
+    m_MicrophonePitch = on;
+    if (save) WriteGlobal(kLumKeyMicrophonePitch, LumBoolToString(on), "Settings: failed to save microphone pitch");
 }
 
 void LumSettings::SaveOSLanguageSeen() {

@@ -64,6 +64,8 @@ public:
     void UnloadGameLanguageData(s32 gameId);
     u8 GetLanguageDataState(s32 gameId) const;
     void SaveOSLanguageSeen();
+    // The player's choice to let the microphone's pitch be listened to.
+    void SetMicrophonePitch(bool on, bool save);
 
     void SetCompilation(const VekString& text);
 
@@ -106,6 +108,8 @@ public:
     u8 m_OSLanguageSeen = 0;
     // The player agreed that crash reports and feedback may be sent.
     u8 m_FeedbackAgreement = 0;
+    // Off unless the player turned it on.
+    u8 m_MicrophonePitch = 0;
     VekString m_LauncherLanguage = "en";
     std::unordered_map<s32, VekString> m_GameLanguages;
     u8 m_LauncherLanguageDataState = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 namespace {
 
@@ -103,7 +105,15 @@ bool CoversWindow(const GfxRect& r, int w, int h) {
 
 GfxGlTexture::GfxGlTexture(std::shared_ptr<GfxGlContext> ctx, uint32_t width, uint32_t height, uint32_t levels,
                            uint32_t usage, GfxFormat format, GfxPool pool)
-    : GfxMemoryTexture(width, height, levels, usage, format, pool), m_Ctx(std::move(ctx)) {}
+    : GfxMemoryTexture(width, height, levels, usage, format, pool, (usage & kGfxUsageRenderTarget) == 0),
+      m_Ctx(std::move(ctx)) {
+    Restamp();
+}
+
+void GfxGlTexture::Restamp() {
+    static std::atomic<uint64_t> stamps{0};
+    m_Stamp.store(++stamps, std::memory_order_relaxed);
+}
 
 namespace {
 
@@ -159,10 +169,18 @@ GLuint GfxGlTexture::Id() {
         gl.GenTextures(1, &m_Id);
         gl.BindTexture(GL_TEXTURE_2D, m_Id);
         gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        // A render target starts black and transparent; its pixels come into
+        // memory only when it is locked.
+        std::vector<uint8_t> zeros;
+        const uint8_t* level0 = m_Pixels.m_Bytes.data();
+        if (m_Pixels.m_Bytes.empty()) {
+            zeros.assign(size_t(m_Pixels.m_Pitch) * m_Pixels.m_Height, 0);
+            level0 = zeros.data();
+        }
         for (uint32_t l = 0; l < m_Levels; ++l)
             gl.TexImage2D(GL_TEXTURE_2D, GLint(l), f.m_Internal, GLsizei(std::max(1u, m_Desc.m_Width >> l)),
                           GLsizei(std::max(1u, m_Desc.m_Height >> l)), 0, f.m_Format, f.m_Type,
-                          l == 0 ? m_Pixels.m_Bytes.data() : nullptr);
+                          l == 0 ? level0 : nullptr);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(m_Levels - 1));
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, f.m_Swizzle[0]);
@@ -212,6 +230,7 @@ GfxResult GfxGlTexture::FetchPixels(const GfxRect& r) {
 }
 
 void GfxGlTexture::OnChanged(const GfxRect& r) {
+    Restamp();
     if (!m_Dirty) {
         m_DirtyRect = r;
     } else {
@@ -304,6 +323,7 @@ GfxGlDevice* GfxGlDevice::Create(SDL_Window* window, GfxPresentParams* params, s
 }
 
 GfxGlDevice::GfxGlDevice(std::shared_ptr<GfxGlContext> ctx) : m_Ctx(std::move(ctx)) {
+    SDL_AddEventWatch(&GfxGlDevice::OnWindowEvent, this);
     gl.GenFramebuffers(1, &m_DrawFbo);
     gl.GenVertexArrays(1, &m_Vao);
     gl.BindVertexArray(m_Vao);
@@ -320,6 +340,7 @@ GfxGlDevice::GfxGlDevice(std::shared_ptr<GfxGlContext> ctx) : m_Ctx(std::move(ct
 }
 
 GfxGlDevice::~GfxGlDevice() {
+    SDL_DelEventWatch(&GfxGlDevice::OnWindowEvent, this);
     SDL_GL_MakeCurrent(m_Ctx->m_Window, m_Ctx->m_Context);
     ReleaseBindings();
     GfxSafeRelease(m_EffectConstants.m_Texture);
@@ -335,9 +356,24 @@ GfxGlDevice::~GfxGlDevice() {
     SDL_GL_UnloadLibrary();
 }
 
+int GfxGlDevice::OnWindowEvent(void* device, SDL_Event* event) {
+    auto* self = static_cast<GfxGlDevice*>(device);
+    if (event->type == SDL_WINDOWEVENT && event->window.windowID == SDL_GetWindowID(self->m_Ctx->m_Window) &&
+        event->window.event != SDL_WINDOWEVENT_MOVED && event->window.event != SDL_WINDOWEVENT_ENTER &&
+        event->window.event != SDL_WINDOWEVENT_LEAVE)
+        self->m_WindowChanged = true;
+    return 0;
+}
+
 void GfxGlDevice::ApplyPresentMode() {
-    SDL_GL_SetSwapInterval(m_Params.m_PresentationInterval == kGfxPresentIntervalOne ? 1 : 0);
+    const bool vsync = m_Params.m_PresentationInterval == kGfxPresentIntervalOne;
+    const bool taken = SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0 && SDL_GL_GetSwapInterval() == (vsync ? 1 : 0);
     SDL_Window* w = m_Ctx->m_Window;
+    SDL_DisplayMode current{};
+    int display = SDL_GetWindowDisplayIndex(w);
+    int refresh = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &current) == 0 ? current.refresh_rate : 0;
+    if (!m_Params.m_Windowed && m_Params.m_FullScreenRefreshRate) refresh = int(m_Params.m_FullScreenRefreshRate);
+    m_Pacer.Reset(vsync, refresh, !taken);
     if (!m_Params.m_Windowed) {
         SDL_DisplayMode mode{0, int(m_Params.m_BackBufferWidth), int(m_Params.m_BackBufferHeight),
                              int(m_Params.m_FullScreenRefreshRate), nullptr};
@@ -402,6 +438,7 @@ GfxResult GfxGlDevice::Reset(GfxPresentParams* params) {
     GfxSafeRelease(m_EffectConstants.m_Texture);
     m_Params = *params;
     ApplyPresentMode();
+    m_Repeat.Force();
     if (!CreateBackBuffer()) return kGfxErrNotAvailable;
     SetDefaultStates();
     m_InScene = false;
@@ -434,6 +471,18 @@ GfxResult GfxGlDevice::Present(const GfxRect* source, const GfxRect* dest) {
     SDL_GL_GetDrawableSize(m_Ctx->m_Window, &ww, &wh);
     GfxRect s = source ? *source : GfxRect{0, 0, int32_t(m_Params.m_BackBufferWidth), int32_t(m_Params.m_BackBufferHeight)};
     GfxRect d = dest ? *dest : GfxRect{0, 0, ww, wh};
+    // Where presents are paced, the driver copies every picture into the
+    // window by hand: a picture that is already there is not copied again.
+    if (m_WindowChanged.exchange(false)) m_Repeat.Force();
+    const int32_t key[10] = {s.m_Left, s.m_Top, s.m_Right, s.m_Bottom, d.m_Left, d.m_Top, d.m_Right, d.m_Bottom, ww, wh};
+    const uint64_t presentKey = uint64_t(std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(key), sizeof key)));
+    m_ClearedDepths.clear();
+    if (m_Repeat.EndFrame(presentKey, GfxPresentPacer::Clock::now(), m_Pacer.IsPacing())) {
+        const GfxPresentPacer::Clock::duration wait = m_Pacer.BeforePresent(GfxPresentPacer::Clock::now());
+        if (wait > GfxPresentPacer::Clock::duration::zero()) std::this_thread::sleep_for(wait);
+        return kGfxOk;
+    }
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, bb->Framebuffer());
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl.Disable(GL_SCISSOR_TEST);
@@ -445,11 +494,14 @@ GfxResult GfxGlDevice::Present(const GfxRect* source, const GfxRect* dest) {
     bool same = s.m_Right - s.m_Left == d.m_Right - d.m_Left && s.m_Bottom - s.m_Top == d.m_Bottom - d.m_Top;
     gl.BlitFramebuffer(s.m_Left, s.m_Top, s.m_Right, s.m_Bottom, d.m_Left, wh - d.m_Top, d.m_Right, wh - d.m_Bottom,
                        GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    const GfxPresentPacer::Clock::duration wait = m_Pacer.BeforePresent(GfxPresentPacer::Clock::now());
+    if (wait > GfxPresentPacer::Clock::duration::zero()) std::this_thread::sleep_for(wait);
     SDL_GL_SwapWindow(m_Ctx->m_Window);
     return gl.GetError() == GL_NO_ERROR ? kGfxOk : kGfxErrInvalidCall;
 }
 
 void GfxGlDevice::FillWindowBlack(const GfxRect& r) {
+    m_Repeat.Force();
     int ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(m_Ctx->m_Window, &ww, &wh);
     if (r.m_Right <= r.m_Left || r.m_Bottom <= r.m_Top) return;
@@ -498,6 +550,18 @@ GfxResult GfxGlDevice::Clear(uint32_t flags, uint32_t color, float z) {
         gl.ClearColor(c[0], c[1], c[2], c[3]);
         mask |= GL_COLOR_BUFFER_BIT;
     }
+    if (m_Repeat.IsOn()) {
+        m_Repeat.MixValue('C');
+        m_Repeat.MixValue(m_RenderTarget);
+        m_Repeat.MixValue(m_Viewport);
+        m_Repeat.MixValue(flags);
+        m_Repeat.MixValue(color);
+        m_Repeat.MixValue(z);
+    }
+    const bool whole = m_Viewport.m_X == 0 && m_Viewport.m_Y == 0 && m_Viewport.m_Width >= w && m_Viewport.m_Height >= h;
+    if (m_RenderTarget == m_BackBuffer) m_Repeat.BackBufferCleared(whole && (mask & GL_COLOR_BUFFER_BIT));
+    else TextureOf(m_RenderTarget)->Restamp();
+    if ((mask & GL_DEPTH_BUFFER_BIT) && whole) m_ClearedDepths.push_back(m_DepthStencil);
     // Only the viewport is cleared.
     gl.Enable(GL_SCISSOR_TEST);
     gl.Scissor(GLint(m_Viewport.m_X), GLint(m_Viewport.m_Y), GLsizei(m_Viewport.m_Width), GLsizei(m_Viewport.m_Height));
@@ -709,8 +773,14 @@ void GfxGlDevice::ApplyTexture(GfxGlProgram& p) {
 bool GfxGlDevice::PrepareDraw() {
     uint32_t w = 0, h = 0;
     if (!BindTargets(&w, &h)) return false;
-    GfxGlProgram* p = m_Programs.Get(m_Vs, m_Ps);
-    if (!p) return false;
+    std::string errors;
+    GfxGlProgram* p = m_Programs.Get(m_Vs, m_Ps, &errors);
+    if (!p) {
+        if (!errors.empty())
+            GfxLog().Write(0, "GL device: the program of stages %d/%d does not build: %s", int(m_Vs), int(m_Ps),
+                           errors.c_str());
+        return false;
+    }
     const GfxViewport& vp = m_Viewport;
     gl.Viewport(GLint(vp.m_X), GLint(vp.m_Y), GLsizei(vp.m_Width), GLsizei(vp.m_Height));
     gl.DepthRange(vp.m_MinZ, vp.m_MaxZ);
@@ -777,6 +847,46 @@ bool GfxGlDevice::PrepareDraw() {
     return true;
 }
 
+void GfxGlDevice::MixTexture(GfxTexture* texture) {
+    auto* t = static_cast<GfxGlTexture*>(texture);
+    m_Repeat.MixValue(t);
+    m_Repeat.MixValue(t ? t->Stamp() : 0);
+}
+
+void GfxGlDevice::NoteDraw(const void* vertices, size_t bytes, const void* indices, size_t indexBytes) {
+    const bool readsOldDepth =
+        m_RenderStates[kGfxRsZEnable] && m_DepthStencil &&
+        std::find(m_ClearedDepths.begin(), m_ClearedDepths.end(), m_DepthStencil) == m_ClearedDepths.end();
+    if (m_RenderTarget == m_BackBuffer) m_Repeat.BackBufferDrawn(readsOldDepth);
+    else TextureOf(m_RenderTarget)->Restamp();
+    if (!m_Repeat.IsOn()) return;
+    m_Repeat.MixValue('D');
+    m_Repeat.MixValue(m_StreamStride);
+    m_Repeat.MixValue(m_RenderTarget);
+    m_Repeat.MixValue(m_DepthStencil);
+    m_Repeat.Mix(m_RenderStates, sizeof m_RenderStates);
+    m_Repeat.Mix(m_StageStates, sizeof m_StageStates);
+    m_Repeat.Mix(m_SamplerStates, sizeof m_SamplerStates);
+    m_Repeat.MixValue(m_World);
+    m_Repeat.MixValue(m_View);
+    m_Repeat.MixValue(m_Projection);
+    m_Repeat.MixValue(m_Viewport);
+    m_Repeat.Mix(m_ClipPlanes, sizeof m_ClipPlanes);
+    m_Repeat.MixValue(m_Vs);
+    m_Repeat.MixValue(m_Ps);
+    for (GfxTexture* t : m_Textures) MixTexture(t);
+    if (m_Vs != kGlVsFixed || m_Ps != kGlPsFixed) {
+        const GfxGlEffectConstants& e = m_EffectConstants;
+        MixTexture(e.m_Texture);
+        m_Repeat.MixValue(e.m_WorldViewProj3D);
+        m_Repeat.MixValue(e.m_TextureTransform3D);
+        const float values[4] = {e.m_TexResX, e.m_TexResY, e.m_BlurStrength, e.m_Saturation};
+        m_Repeat.MixValue(values);
+    }
+    m_Repeat.Mix(vertices, bytes);
+    if (indices) m_Repeat.Mix(indices, indexBytes);
+}
+
 void GfxGlDevice::StreamVertices(const void* data, size_t bytes, uint32_t stride) {
     gl.BindBuffer(GL_ARRAY_BUFFER, m_Ring);
     if (m_RingOffset + bytes > m_RingSize) {
@@ -816,6 +926,12 @@ GfxResult GfxGlDevice::DrawIndexedPrimitive(GfxPrimitive type, int32_t baseVerte
     // The copied vertices start at minIndex: index i reads vertex i - minIndex.
     StreamVertices(data, bytes, m_StreamStride);
     size_t count = size_t(primitives) * 3;
+    {
+        const auto& indexBytes = static_cast<GfxGlBuffer<GfxIndexBuffer>*>(m_Indices)->m_Bytes;
+        const size_t first = std::min(indexBytes.size(), size_t(startIndex) * 2);
+        NoteDraw(data, bytes, indexBytes.data() + first, std::min(indexBytes.size() - first, count * 2));
+        m_Repeat.MixValue(minIndex);
+    }
     static_cast<GfxGlBuffer<GfxIndexBuffer>*>(m_Indices)->Bind(GL_ELEMENT_ARRAY_BUFFER, size_t(startIndex) * 2,
                                                                (size_t(startIndex) + count) * 2);
     gl.DrawElementsBaseVertex(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_SHORT,
@@ -830,6 +946,8 @@ GfxResult GfxGlDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex, ui
     if (primitives == 0) return kGfxOk;
     if (!PrepareDraw()) return kGfxErrInvalidCall;
     StreamVertices(data, size_t(count) * m_StreamStride, m_StreamStride);
+    NoteDraw(data, size_t(count) * m_StreamStride);
+    m_Repeat.MixValue(type);
     gl.DrawArrays(type == kGfxTriangleFan ? GL_TRIANGLE_FAN : GL_TRIANGLES, 0, GLsizei(count));
     return kGfxOk;
 }
@@ -841,6 +959,9 @@ GfxResult GfxGlDevice::DrawPrimitiveUp(GfxPrimitive type, uint32_t primitives, c
     if (!PrepareDraw()) return kGfxErrInvalidCall;
     uint32_t count = type == kGfxTriangleFan ? primitives + 2 : primitives * 3;
     StreamVertices(vertices, size_t(count) * stride, stride);
+    NoteDraw(vertices, size_t(count) * stride);
+    m_Repeat.MixValue(type);
+    m_Repeat.MixValue(stride);
     gl.DrawArrays(type == kGfxTriangleFan ? GL_TRIANGLE_FAN : GL_TRIANGLES, 0, GLsizei(count));
     return kGfxOk;
 }

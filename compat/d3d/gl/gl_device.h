@@ -6,10 +6,13 @@
 
 #include "compat/d3d/gfx_bindings.h"
 #include "compat/d3d/gfx_pixels.h"
+#include "compat/d3d/gl/gl_frame_repeat.h"
+#include "compat/d3d/gl/gl_present_pacer.h"
 #include "compat/d3d/gl/gl_programs.h"
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -53,17 +56,25 @@ public:
     GLuint Id();
     // The framebuffer with this texture as its colour (render targets).
     GLuint Framebuffer();
+    // Changes whenever the content may have changed; never the same for two textures.
+    uint64_t Stamp() const { return m_Stamp.load(std::memory_order_relaxed); }
+    void Restamp();
 
 protected:
     GfxResult FetchPixels(const GfxRect& rect) override;
     void OnChanged(const GfxRect& rect) override;
-    void OnGenerateMips() override { m_MipsDirty = true; }
+    void OnGenerateMips() override {
+        m_MipsDirty = true;
+        Restamp();
+    }
 
 private:
     std::shared_ptr<GfxGlContext> m_Ctx;
     GLuint m_Id = 0, m_Fbo = 0;
     bool m_Dirty = false, m_MipsDirty = false;
     GfxRect m_DirtyRect;
+    // Loader threads lock textures too.
+    std::atomic<uint64_t> m_Stamp{0};
 };
 
 class GfxGlDepthSurface : public GfxMemorySurface {
@@ -162,6 +173,10 @@ private:
     void ApplyPresentMode();
     bool BindTargets(uint32_t* width, uint32_t* height);
     bool PrepareDraw();
+    // What a draw of these vertices (and indices) depends on, for m_Repeat.
+    void NoteDraw(const void* vertices, size_t bytes, const void* indices = nullptr, size_t indexBytes = 0);
+    void MixTexture(GfxTexture* texture);
+    static int OnWindowEvent(void* device, SDL_Event* event);
     // Copies vertices into the streaming buffer and points the attributes at them.
     void StreamVertices(const void* data, size_t bytes, uint32_t stride);
     const uint8_t* StreamBytes(size_t first, size_t bytes) const;
@@ -191,6 +206,12 @@ private:
     uint64_t m_AttachedAt = ~0ull;
     // The parameters last given to the fixed-function sampler.
     GLint m_SamplerParams[4] = {-1, -1, -1, -1};
+    GfxPresentPacer m_Pacer;
+    GfxFrameRepeat m_Repeat;
+    // The depth surfaces cleared since the last present.
+    std::vector<GfxSurface*> m_ClearedDepths;
+    // The window was exposed or changed: the next frame is presented.
+    std::atomic<bool> m_WindowChanged{true};
 };
 
 class GfxGlSystem : public GfxSystem {

@@ -224,6 +224,7 @@ GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, std::s
     int key = int(vs) * 16 + int(ps);
     auto it = m_Programs.find(key);
     if (it != m_Programs.end()) return &it->second;
+    if (m_Failed.count(key)) return nullptr;
 
     std::string log;
     GLuint v = Compile(GL_VERTEX_SHADER, kVertexCommon, vs == kGlVsFixed ? kVertexFixed : kVertexShader3D, &log);
@@ -245,6 +246,7 @@ GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, std::s
     if (v) gl.DeleteShader(v);
     if (f) gl.DeleteShader(f);
     if (!id) {
+        m_Failed.insert(key);
         if (errors) *errors += log;
         return nullptr;
     }
@@ -270,4 +272,5 @@ bool GfxGlProgram::Changed(GfxGlUniform u, const void* value, size_t bytes) {
 void GfxGlPrograms::Destroy() {
     for (auto& [key, p] : m_Programs) gl.DeleteProgram(p.m_Id);
     m_Programs.clear();
+    m_Failed.clear();
 }

@@ -5,6 +5,7 @@
 #include "compat/d3d/gl/gl_functions.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 enum GfxGlVertexStage { kGlVsFixed, kGlVsShader3D };
@@ -56,12 +57,14 @@ private:
 
 class GfxGlPrograms {
 public:
-    // The program of a stage pair, compiled on first use; null (with the
-    // compiler's messages in errors) when it does not build.
+    // The program of a stage pair, compiled on first use; null when it does
+    // not build (the compiler's messages go to errors the first time, later
+    // calls do not try again).
     GfxGlProgram* Get(GfxGlVertexStage vs, GfxGlPixelStage ps, std::string* errors = nullptr);
     // Deletes the programs; the context must be current.
     void Destroy();
 
 private:
     std::map<int, GfxGlProgram> m_Programs;
+    std::set<int> m_Failed;
 };

@@ -23,6 +23,8 @@ constexpr u8 kFormatVersion = 1;
 constexpr u32 kTrailerBytes = 7;
 // A child entry is an identity and a group.
 constexpr u32 kChildEntryBytes = 8;
+constexpr s64 kMinRecordBytes = 20;
+constexpr s64 kMostReservedRecords = s64(1) << 20;
 
 Root* Log() { return Root::Get(); }
 
@@ -167,8 +169,12 @@ bool BasicSerializator::SerializeObjectData(Object* obj) {
 // --- loading -----------------------------------------------------------------
 
 Class* BasicSerializator::FindClass(const VekString& name) {
+    if (m_LastClassName && *m_LastClassName == name) return m_LastClass;
     auto [it, added] = m_Classes.try_emplace(name, nullptr);
     if (added) it->second = Class::FindClass(name);
+    // Keys of the map stay where they are.
+    m_LastClassName = &it->first;
+    m_LastClass = it->second;
     return it->second;
 }
 
@@ -196,8 +202,8 @@ void BasicSerializator::MarkDamaged(const char* what, const Header& header) {
     m_Damaged = true;
 }
 
-bool BasicSerializator::CountFits(u32 count, u32 itemBytes, const char* what, const Header& header) {
-    s64 left = m_StreamSize - Tell();
+bool BasicSerializator::CountFits(u32 count, u32 itemBytes, const char* what, const Header& header, s64 position) {
+    s64 left = m_StreamSize - (position < 0 ? Tell() : position);
     if (s64(count) * itemBytes <= std::max<s64>(left, 0)) return true;
     MarkDamaged(what, header);
     return false;
@@ -267,6 +273,8 @@ Object* BasicSerializator::LoadHierarchy(Object* reloadInto, bool addRef, bool q
     Object* root = nullptr;
     if (m_Stream) {
         m_StreamSize = m_Stream->GetSize();
+        // A record takes at least its two string lengths, identity, block size and child count.
+        m_Loaded.Reserve(size_t(std::min<s64>(std::max<s64>(m_StreamSize, 0) / kMinRecordBytes, kMostReservedRecords)));
         if (ReadWriteVEKHeader()) root = LoadHierarchyRecursive(reloadInto, addRef, 0);
     }
     if (!root) {
@@ -278,8 +286,9 @@ Object* BasicSerializator::LoadHierarchy(Object* reloadInto, bool addRef, bool q
     }
     DropOrphans(root);
     ResolveFixups();
-    for (auto& [id, obj] : m_Loaded)
+    m_Loaded.ForEachAscending([root](u32, Object* obj) {
         if (obj && obj != root) obj->PostLoad();
+    });
     root->PostLoad();
     return root;
 }
@@ -304,7 +313,7 @@ Object* BasicSerializator::LoadHierarchyRecursive(Object* reloadInto, bool addRe
         m_Damaged = true;
         return nullptr;
     }
-    if (m_Loaded.count(header.m_Id)) {
+    if (m_Loaded.Contains(header.m_Id)) {
         MarkDamaged("identity used twice", header);
         return nullptr;
     }
@@ -344,7 +353,7 @@ Object* BasicSerializator::LoadHierarchyRecursive(Object* reloadInto, bool addRe
     bool ok = obj->Serialize(this);
     m_CurrentOwner = savedOwner;
     s32 consumed = Tell() - start;
-    m_Stream->Seek(start + s32(blockSize), 0);
+    if (consumed != s32(blockSize)) m_Stream->Seek(start + s32(blockSize), 0);
     if (!ok) {
         ++m_FailedRecords;
         if (!m_Quiet)
@@ -366,7 +375,8 @@ Object* BasicSerializator::LoadHierarchyRecursive(Object* reloadInto, bool addRe
         drop();
         return nullptr;
     }
-    if (!CountFits(count, kChildEntryBytes, "child count out of the file", header)) {
+    // The count follows the block.
+    if (!CountFits(count, kChildEntryBytes, "child count out of the file", header, s64(start) + blockSize + 4)) {
         drop();
         return nullptr;
     }
@@ -377,8 +387,8 @@ Object* BasicSerializator::LoadHierarchyRecursive(Object* reloadInto, bool addRe
             MarkDamaged("child list cut short", header);
             break;
         }
-        auto known = m_Loaded.find(entry[0]);
-        Object* child = known != m_Loaded.end() ? known->second : LoadHierarchyRecursive(nullptr, false, depth + 1);
+        Object** known = m_Loaded.Find(entry[0]);
+        Object* child = known ? *known : LoadHierarchyRecursive(nullptr, false, depth + 1);
         if (!child) continue;
         if (std::find(m_Chain.begin(), m_Chain.end(), child) != m_Chain.end()) {
             if (!m_Quiet)
@@ -408,7 +418,7 @@ void BasicSerializator::SkipChildren(u32 depth) {
             MarkDamaged("child list cut short", header);
             return;
         }
-        if (m_Loaded.count(entry[0])) continue;
+        if (m_Loaded.Contains(entry[0])) continue;
         // The record follows; it is passed over by its block size, with its subtree.
         if (!ReadHeader(header)) {
             MarkDamaged("record header cut short", header);
@@ -416,7 +426,7 @@ void BasicSerializator::SkipChildren(u32 depth) {
         }
         // A skipped record never takes the place of an object already made
         // (which would then be lost to the load, and never freed).
-        if (m_Loaded.count(header.m_Id)) {
+        if (m_Loaded.Contains(header.m_Id)) {
             MarkDamaged("identity used twice", header);
             return;
         }
@@ -432,13 +442,15 @@ void BasicSerializator::SkipChildren(u32 depth) {
 void BasicSerializator::DropOrphans(Object* root) {
     // Objects that no parent took (their group refused them) would never be freed.
     std::vector<Object*> orphans;
-    for (auto& [id, obj] : m_Loaded)
+    m_Loaded.ForEachAscending([&](u32, Object* obj) {
         if (obj && obj != root && obj->GetParentCount() == 0 && obj->GetRefCount() == 0) orphans.push_back(obj);
+    });
     if (orphans.empty()) return;
     // Dropping an orphan may free what it holds: find out through weak handles.
     std::vector<std::pair<u32, WeakPtr<Object>>> watch;
-    for (auto& [id, obj] : m_Loaded)
+    m_Loaded.ForEachAscending([&](u32 id, Object* obj) {
         if (obj) watch.emplace_back(id, WeakPtr<Object>(obj));
+    });
     for (Object* o : orphans) {
         if (!m_Quiet)
             Log()->Log(kLogWarning, "BasicSerializator::LoadHierarchy(%s) -> %s/%s has no parent and is dropped",
@@ -451,12 +463,11 @@ void BasicSerializator::DropOrphans(Object* root) {
 
 void BasicSerializator::ResolveFixups() {
     for (const Fixup& f : m_Fixups) {
-        auto owner = m_Loaded.find(f.m_Owner);
-        if (owner == m_Loaded.end() || !owner->second) continue;
+        Object** owner = m_Loaded.Find(f.m_Owner);
+        if (!owner || !*owner) continue;
         Object* target = nullptr;
-        auto found = m_Loaded.find(f.m_Id);
-        if (found != m_Loaded.end())
-            target = found->second;
+        if (Object** found = m_Loaded.Find(f.m_Id))
+            target = *found;
         else if (m_KeepOutsideReferences && f.m_Id <= m_IdObjects.size())
             target = m_IdObjects[f.m_Id - 1];
         const Class* cls = f.m_Class ? f.m_Class : Object::StaticGetClass();

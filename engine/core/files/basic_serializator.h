@@ -8,9 +8,9 @@
 //   identity and u32 group, followed by the child's own record the first time
 //   that identity appears in the file.
 
+#include "engine/core/files/loaded_records.h"
 #include "engine/core/files/object_serializator.h"
 
-#include <map>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -100,8 +100,9 @@ private:
     // false marks the stream as damaged.
     bool ReadBlockSize(s32 start, u32& size, const Header& header);
     void SkipChildren(u32 depth);
-    // A count of items of at least itemBytes each fits in what is left.
-    bool CountFits(u32 count, u32 itemBytes, const char* what, const Header& header);
+    // A count of items of at least itemBytes each fits in what is left after
+    // the position (the stream's when negative).
+    bool CountFits(u32 count, u32 itemBytes, const char* what, const Header& header, s64 position = -1);
     void MarkDamaged(const char* what, const Header& header);
     void DropOrphans(Object* root);
     void ResolveFixups();
@@ -111,7 +112,7 @@ private:
 
     std::vector<ChildEntry>* m_Children = nullptr;
     std::set<u32> m_Written;
-    std::map<u32, Object*> m_Loaded;
+    LoadedRecords m_Loaded;
     std::vector<Fixup> m_Fixups;
     File* m_Stream;
     u8 m_Version = 1;
@@ -129,6 +130,9 @@ private:
     u32 m_CurrentOwner = 0;
     std::vector<Object*> m_Chain;
     std::unordered_map<VekString, Class*> m_Classes;
+    // The last class looked up: records of one class tend to come together.
+    const VekString* m_LastClassName = nullptr;
+    Class* m_LastClass = nullptr;
     // Set by LoadHierarchyOfClass: the class the root record must be of.
     const Class* m_RootClass = nullptr;
 };

@@ -4,6 +4,11 @@
 #include "engine/core/object/class.h"
 #include "engine/core/root/log.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Vek {
 
 VEK_IMPLEMENT_CLASS(PacFile, "PacFile", ClassSpec<PacFile>().UnnamedOnly().Base<File>())
@@ -19,15 +24,63 @@ void InvertBytes(void* data, size_t count) {
     for (size_t i = 0; i < count; ++i) p[i] = u8(~p[i]);
 }
 
-PacFile* PacFile::Create(const VekString& archivePath, u32 offset, u32 size) {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void CopyInverted(void* __restrict destination, const void* __restrict source, size_t count) {
+    u8* d = static_cast<u8*>(destination);
+    const u8* s = static_cast<const u8*>(source);
+    for (size_t i = 0; i < count; ++i) d[i] = u8(~s[i]);
+}
+
+namespace {
+
+// Reads from this size on come from the mapping: one pass over the bytes,
+// where the stream's read and the inversion take two.
+constexpr u32 kMappedReadBytes = 16u << 10;
+
+}  // namespace
+
+std::shared_ptr<const PacMapping> PacMapping::Map(const VekString& archivePath) {
+    const int fd = open(archivePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    void* data = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && st.st_size > 0)
+        data = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    if (data == MAP_FAILED) {
+        close(fd);
+        return nullptr;
+    }
+    std::shared_ptr<PacMapping> m(new PacMapping);
+    m->m_Fd = fd;
+    m->m_Data = static_cast<const u8*>(data);
+    m->m_Size = u64(st.st_size);
+    return m;
+}
+
+PacMapping::~PacMapping() {
+    munmap(const_cast<u8*>(m_Data), size_t(m_Size));
+    close(m_Fd);
+}
+
+bool PacMapping::ReadInverted(u64 offset, void* destination, u32 count) const {
+    // Pages past the file's current end would fault: the archive must still
+    // hold the range now, not only when it was mapped.
+    struct stat st {};
+    if (offset + count > m_Size || fstat(m_Fd, &st) != 0 || u64(st.st_size) < offset + count) return false;
+    CopyInverted(destination, m_Data + offset, count);
+    return true;
+}
+
+PacFile* PacFile::Create(const VekString& archivePath, u32 offset, u32 size,
+                         std::shared_ptr<const PacMapping> mapping) {
     auto* f = new PacFile;
+    f->m_Mapping = std::move(mapping);
     f->m_Offset = offset;
     f->m_Size = size;
-    if (!f->m_File.Open(archivePath, "rb")) {
-        Log(kLogError, "Can't open resource (pac) file %s", archivePath.c_str());
-        return f;
-    }
-    f->m_File.Seek(offset, SEEK_SET);
+    // The handle moves to the entry with the first read that needs it.
+    if (!f->m_File.Open(archivePath, "rb")) Log(kLogError, "Can't open resource (pac) file %s", archivePath.c_str());
     return f;
 }
 
@@ -35,10 +88,19 @@ s32 PacFile::Read(void* destination, u32 count) {
     // Nothing is read from outside the entry, also after a seek past either end.
     s32 n = MemorySpan::Available(m_Position, s32(m_Size), count);
     if (n <= 0) return 0;
-    u32 got = m_File.Read(destination, u32(n));
+    const u64 at = u64(m_Offset) + u64(m_Position);
     m_Position += n;
-    // A short read (truncated archive) keeps the handle at the entry position.
-    if (got < u32(n)) m_File.Seek(s64(m_Offset) + m_Position, SEEK_SET);
+    if (m_Mapping && u32(n) >= kMappedReadBytes && m_Mapping->ReadInverted(at, destination, u32(n))) {
+        m_SeekPending = true;
+        return n;
+    }
+    if (m_SeekPending) {
+        m_File.Seek(s64(at), SEEK_SET);
+        m_SeekPending = false;
+    }
+    u32 got = m_File.Read(destination, u32(n));
+    // After a short read (truncated archive) the handle is behind the position.
+    if (got < u32(n)) m_SeekPending = true;
     InvertBytes(destination, got);
     return s32(got);
 }
@@ -46,7 +108,7 @@ s32 PacFile::Read(void* destination, u32 count) {
 s32 PacFile::Seek(s32 offset, s32 origin) {
     if (origin < 0 || origin > 2) return 0;
     s32 before = MemorySpan::Seek(m_Position, s32(m_Size), offset, origin);
-    m_File.Seek(s64(m_Offset) + m_Position, SEEK_SET);
+    m_SeekPending = true;
     return before;
 }
 

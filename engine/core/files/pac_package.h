@@ -5,6 +5,7 @@
 // when that fails. The object name is the archive's path.
 
 #include "engine/core/files/package.h"
+#include "engine/core/files/pac_file.h"
 #include "engine/core/files/pac_table.h"
 
 #include <memory>
@@ -23,6 +24,8 @@ class PacPackage : public Package {
     const PacTable& GetTable() const { return m_Table; }
 
     PacTable m_Table;
+    // The archive mapped for large reads; null when it cannot be mapped.
+    std::shared_ptr<const PacMapping> m_Mapping;
 };
 
 class PacMemPackage : public Package {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <stdio_ext.h>
 #include <thread>
 
 #include <utf8.h>
@@ -34,17 +35,32 @@ bool SimpleFile::Open(std::FILE*& handle, const VekString& path, const char* mod
     // The first attempt serves both cases: a missing file is tried once and
     // silently, an existing one up to ten times.
     handle = FOpen(path, mode);
-    if (handle || !Exists(path)) return handle != nullptr;
-    for (int attempt = 1; attempt < kOpenAttempts; ++attempt) {
-        std::this_thread::sleep_for(kOpenPause);
-        handle = FOpen(path, mode);
-        if (handle) return true;
+    if (!handle && Exists(path)) {
+        for (int attempt = 1; !handle && attempt < kOpenAttempts; ++attempt) {
+            std::this_thread::sleep_for(kOpenPause);
+            handle = FOpen(path, mode);
+        }
+        if (!handle) return LogFailure(kLogError, "SimpleFile::Open(%s, %s) failed.", path.c_str(), mode ? mode : "");
     }
-    return LogFailure(kLogError, "SimpleFile::Open(%s, %s) failed.", path.c_str(), mode ? mode : "");
+    // The stream belongs to one file object, used on one thread at a time:
+    // the stream's own lock on every call would only cost.
+    if (handle) __fsetlocking(handle, FSETLOCKING_BYCALLER);
+    return handle != nullptr;
 }
 
 u32 SimpleFile::Read(void* destination, u32 count) {
+#if defined(__GLIBC__)
+    // What the stream's buffer already holds is taken as its getc_unlocked
+    // takes a byte: small reads (fields of object files) are most reads.
+    if (m_Handle && count <= size_t(m_Handle->_IO_read_end - m_Handle->_IO_read_ptr)) {
+        std::memcpy(destination, m_Handle->_IO_read_ptr, count);
+        m_Handle->_IO_read_ptr += count;
+        if (m_Position >= 0) m_Position += s64(count);
+        return count;
+    }
+#endif
     size_t got = m_Handle ? std::fread(destination, 1, count, m_Handle) : 0;
+    if (m_Position >= 0) m_Position += s64(got);
     if (got < count) std::memset(static_cast<char*>(destination) + got, 0, count - got);
     return u32(got);
 }
@@ -55,19 +71,37 @@ u32 SimpleFile::Write(const void* source, u32 count) {
 
 s64 SimpleFile::Seek(s64 offset, s32 origin) {
     if (!m_Handle) return 0;
-    s64 before = ftello(m_Handle);
+    s64 before = Tell();
     // A move by nothing is only a question for the position; the stream
     // would ask the system again.
     if (origin == SEEK_CUR && offset == 0) return before;
-    fseeko(m_Handle, off_t(offset), origin);
+    const bool moved = fseeko(m_Handle, off_t(offset), origin) == 0;
+    if (m_Position >= 0) {
+        if (moved && origin == SEEK_SET) m_Position = offset;
+        else if (moved && origin == SEEK_CUR) m_Position = before + offset;
+        else m_Position = ftello(m_Handle);
+    }
     return before;
 }
 
-s64 SimpleFile::Tell() { return m_Handle ? s64(ftello(m_Handle)) : 0; }
+s64 SimpleFile::Tell() {
+    if (!m_Handle) return 0;
+    return m_Position >= 0 ? m_Position : s64(ftello(m_Handle));
+}
 
 void SimpleFile::Close() {
     if (m_Handle) std::fclose(m_Handle);
     m_Handle = nullptr;
+    m_Position = -1;
+}
+
+bool SimpleFile::Open(const VekString& path, const char* mode) {
+    Close();
+    if (!Open(m_Handle, path, mode)) return false;
+    // A stream that is only read moves only by Read and Seek: its position
+    // is counted here instead of asked of the stream.
+    if (mode && std::strpbrk(mode, "wa+") == nullptr) m_Position = 0;
+    return true;
 }
 
 }  // namespace Vek

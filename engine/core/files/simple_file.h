@@ -23,10 +23,7 @@ public:
     // ten times, 25 ms apart, and a final failure is logged.
     static bool Open(std::FILE*& handle, const VekString& path, const char* mode);
 
-    bool Open(const VekString& path, const char* mode) {
-        Close();
-        return Open(m_Handle, path, mode);
-    }
+    bool Open(const VekString& path, const char* mode);
     // Number of bytes read; the rest of the destination is zero-filled.
     u32 Read(void* destination, u32 count);
     u32 Write(const void* source, u32 count);
@@ -36,10 +33,14 @@ public:
     bool IsEOF() const { return !m_Handle || std::feof(m_Handle); }
     bool IsOpen() const { return m_Handle != nullptr; }
     void Close();
+    // The stream itself, to write through; a stream opened only for reading
+    // is read through Read.
     std::FILE* Handle() const { return m_Handle; }
 
 private:
     std::FILE* m_Handle = nullptr;
+    // The position of a stream opened only for reading; -1 for the others.
+    s64 m_Position = -1;
 };
 
 }  // namespace Vek

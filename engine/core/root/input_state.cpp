@@ -54,16 +54,16 @@ void InputState::RemoveController(VekController* controller) {
         if (holder == controller) holder = nullptr;
 }
 
-bool InputState::IsAnyKeyDown() const {
+bool InputState::IsAnyKeyWith(u8 bit) const {
     if (m_InputBlocked) return false;
     for (u32 k = 0; k < kKeyCount; ++k) {
         if (k >= 166 && k <= 183) continue;
-        if (m_Keys[k] & kKeyDown) return true;
+        if (m_Keys[k] & bit) return true;
     }
     if (m_PadCursorCounter == 0) {
         for (VekController* c : m_Controllers)
             for (u8 b : c->m_Buttons)
-                if (b & kKeyDown) return true;
+                if (b & bit) return true;
     }
     return false;
 }

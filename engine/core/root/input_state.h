@@ -34,6 +34,9 @@ struct InputState {
     u8 m_PadInput = 0;
     u8 m_PadEmulationSuspended = 0;
     u8 m_Reserved = 0;
+    // The game's pad-navigation option: the pad moves through the GUI's
+    // controls (scroll bars follow its sticks) instead of driving a cursor.
+    u8 m_PadNavigation = 0;
     s32 m_PadCursorCounter = 0;
     // Secondary pointer state, used by the GUI framework and the game.
     u8 m_SecondaryFlag = 0;
@@ -53,16 +56,14 @@ struct InputState {
         m_UnblockAtEndOfFrame = 1;
     }
     bool IsKeyDown(u32 key) const { return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyDown); }
-    bool IsKeyPressed(u32 key) const {
-        return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyPressed);
-    }
-    bool IsKeyReleased(u32 key) const {
-        return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyReleased);
-    }
+    bool IsKeyPressed(u32 key) const { return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyPressed); }
+    bool IsKeyReleased(u32 key) const { return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyReleased); }
     f32 GetWheelDelta() const { return m_InputBlocked ? 0.0f : m_WheelDelta; }
     // Any key down except the browser and media keys 166-183, or, without a
     // pad cursor, any controller button down.
-    bool IsAnyKeyDown() const;
+    bool IsAnyKeyDown() const { return IsAnyKeyWith(kKeyDown); }
+    // The same with the pressed-this-frame bit.
+    bool IsAnyKeyPressed() const { return IsAnyKeyWith(kKeyPressed); }
     // The pad-input flag is set and no pad-driven cursor is active.
     bool IsPadWithoutCursor() const { return !m_InputBlocked && m_PadInput && m_PadCursorCounter == 0; }
     bool IsPadMode() const { return m_PadCursorCounter > 0 && m_PadInput; }
@@ -78,6 +79,9 @@ struct InputState {
     // End of the frame: clears the frame bits, moves the pad cursor within
     // the logical screen and decays the secondary pointer values.
     void EndFrame(VekTime dt, s32 screenWidth, s32 screenHeight);
+
+private:
+    bool IsAnyKeyWith(u8 bit) const;
 };
 
 // A pad button working as a mouse button (A as VK_LBUTTON, Y as VK_RBUTTON):

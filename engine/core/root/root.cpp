@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 namespace Vek {
 
@@ -166,12 +168,46 @@ std::vector<RefPtr<Object>> Root::HoldMembers(std::initializer_list<VekGroup> gr
     return held;
 }
 
+namespace {
+
+// The events each thread's OnEvent calls are offering, with their roots.
+thread_local std::vector<std::pair<const Root*, const Event*>> t_EventsOffered;
+
+// The sender and its ancestors below the root; bounded, so a damaged tree
+// that links back to itself ends the walk.
+std::vector<const Object*> SenderAndAncestors(Object* sender, const Object* root) {
+    std::vector<const Object*> found;
+    if (!sender) return found;
+    found.push_back(sender);
+    for (size_t i = 0; i < found.size() && found.size() < 10000; ++i)
+        for (ParentLink* l = found[i]->GetParentLinks(); l; l = l->m_Next)
+            if (l->m_Parent != root && std::find(found.begin(), found.end(), l->m_Parent) == found.end())
+                found.push_back(l->m_Parent);
+    return found;
+}
+
+}  // namespace
+
 bool Root::OnEvent(Event& event) {
+    // A member that hands every event on to its parents (a widget) passes
+    // the root's own offer back up: that round is already running.
+    const std::pair<const Root*, const Event*> offer(this, &event);
+    if (std::find(t_EventsOffered.begin(), t_EventsOffered.end(), offer) != t_EventsOffered.end()) return true;
+    const std::vector<const Object*> source = SenderAndAncestors(event.m_Sender, this);
+    t_EventsOffered.push_back(offer);
+    bool accepted = true;
     // A handler may remove itself or another member: members removed by an
     // earlier handler are passed over.
-    for (const RefPtr<Object>& o : HoldMembers({kRootUpdate}))
-        if (o->IsPlacedIn(this, kRootUpdate) && !o->OnEvent(event)) return false;
-    return true;
+    for (const RefPtr<Object>& o : HoldMembers({kRootUpdate})) {
+        if (!o->IsPlacedIn(this, kRootUpdate) || std::find(source.begin(), source.end(), o.Get()) != source.end())
+            continue;
+        if (!o->OnEvent(event)) {
+            accepted = false;
+            break;
+        }
+    }
+    t_EventsOffered.erase(std::find(t_EventsOffered.begin(), t_EventsOffered.end(), offer));
+    return accepted;
 }
 
 void Root::OnInputEvent(s32 type, s32 value, s32 extra) {
@@ -200,8 +236,12 @@ void Root::OnInputEvent(s32 type, s32 value, s32 extra) {
         return;
     }
     case kInputChar:
-        for (ICharEventReceiver* r : std::list<ICharEventReceiver*>(m_CharReceivers))
+        // A receiver may end another one (a text box whose Enter closes a
+        // window): receivers that left the list meanwhile are passed over.
+        for (ICharEventReceiver* r : std::list<ICharEventReceiver*>(m_CharReceivers)) {
+            if (std::find(m_CharReceivers.begin(), m_CharReceivers.end(), r) == m_CharReceivers.end()) continue;
             if (!r->OnChar(u32(value))) break;
+        }
         return;
     case kInputCursorMove: {
         if (value == m_Input.m_LastCursorX && extra == m_Input.m_LastCursorY) return;

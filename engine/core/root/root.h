@@ -48,6 +48,11 @@ class Root : public DynGroupHelper<Object>, public Singleton<Root> {
     // Shutdown sequence; the memory itself goes at program exit.
     void DeleteThis() override;
     bool Update(VekTime dt) override;
+    // Offers the event to the members of the update group in order; false
+    // at the first refusal. A notification that rose from a member's subtree
+    // (its sender is the member or below it) is not offered back to that
+    // member, and an event the root is offering already, handed up to it
+    // again by a member, is answered true without a second round.
     bool OnEvent(Event& event) override;
     // Log outputs change under the log mutex, so threads that log never see
     // the output group half-changed; packages under the package mutex, so
@@ -137,6 +142,5 @@ private:
     IStorePlatform* m_StorePlatform = nullptr;
     char m_LogLine[kLogLineSize] = {};
 };
-
 
 }  // namespace Vek

@@ -51,6 +51,30 @@ VekString Utf8Prefix(const VekString& text, u32 count) {
     return text.substr(0, end);
 }
 
+std::vector<u32> Utf8CodePoints(const VekString& text) {
+    std::vector<u32> out;
+    for (auto it = text.begin(); it != text.end();) {
+        uint32_t code = 0;
+        // A failed sequence leaves the iterator where it was: its first byte goes.
+        if (utf8::internal::validate_next(it, text.end(), code) == utf8::internal::UTF8_OK)
+            out.push_back(code);
+        else
+            ++it;
+    }
+    return out;
+}
+
+bool IsUnicodeScalar(u32 codePoint) {
+    return codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF) && codePoint != 0xFFFE &&
+           codePoint != 0xFFFF;
+}
+
+VekString Utf8Encode(u32 codePoint) {
+    VekString out;
+    if (IsUnicodeScalar(codePoint)) utf8::unchecked::append(codePoint, std::back_inserter(out));
+    return out;
+}
+
 VekString IntToString(s32 value) { return std::to_string(value); }
 
 }  // namespace Vek

@@ -3,6 +3,7 @@
 #include "compat/window/clock.h"
 #include "compat/window/main_window.h"
 #include "compat/window/process.h"
+#include "compat/window/window_messages.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/app/log_rotation.h"
@@ -91,8 +92,10 @@ void RunMainLoop() {
     u32 clock = GetMilliseconds();
     while (WindowSystem::PumpMessages()) {
         const InitSettings& s = root->m_Settings;
+        // The window timer performs the updates in these modes: wait for it
+        // or for the next message.
         if (s.m_VSync && (s.m_DisplayMode == kDisplayWindowed || s.m_DisplayMode == kDisplayBorderless)) {
-            SleepMilliseconds(0);
+            WaitWindowMessage();
             continue;
         }
         u32 now = GetMilliseconds();

@@ -28,6 +28,7 @@ TEST(EngineClasses, HierarchyClassesRegisterAsTheTableSays) {
         "HierHierarchy",
         "HierarchyManager",
         "HierInstParticleInstance",
+        "HierHierachyWidget",
         "HierMover",
         "HierMoverColorizer",
         "HierMoverIdle",
@@ -72,6 +73,15 @@ TEST(EngineClasses, HierarchyClassPropertiesByName) {
         {"HierPolygon", "Set direction"},
         {"HierPolyGroup", "Polygons"},
         {"HierarchyManager", "HierHierarchys"},
+        {"HierHierachyWidget", "Hierarchy path"},
+        {"HierHierachyWidget", "Mouse rotate enable"},
+        {"HierHierachyWidget", "MoverName"},
+        {"HierHierachyWidget", "Idle anim speed multiplier"},
+        {"HierHierachyWidget", "Direction"},
+        {"HierHierachyWidget", "ColorizeColor"},
+        {"HierHierachyWidget", "Color"},
+        {"HierHierachyWidget", "ScaleX"},
+        {"HierHierachyWidget", "ScaleY"},
     });
 }
 

@@ -161,6 +161,20 @@ TEST_F(GlRender, RenderTargetRoundTripKeepsItsOrientation) {
     DestroyRenderTarget(rt);
 }
 
+// A new target is black, though its pixels come into memory only when it is read.
+TEST_F(GlRender, ANewRenderTargetReadsBlack) {
+    RenderTarget* rt = RenderTarget::Create(32, 16, false, true);
+    ASSERT_TRUE(rt->m_Valid);
+    BeginFrame();
+    ASSERT_TRUE(SetRenderTarget(rt));
+    std::vector<u32> pixels = ReadPixels(rt->m_ColorSurface);
+    ASSERT_FALSE(pixels.empty());
+    for (u32 p : pixels) ASSERT_EQ(p & 0x00FFFFFFu, 0u);
+    SetRenderTarget(nullptr);
+    EXPECT_TRUE(EndRendering());
+    DestroyRenderTarget(rt);
+}
+
 TEST_F(GlRender, ClearHonoursTheViewport) {
     BeginFrame(0xFF000000u);
     GraphicsState& st = GetState();

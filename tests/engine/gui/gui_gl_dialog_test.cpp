@@ -1,13 +1,19 @@
-// A dialog of the default look drawn by the OpenGL device (offscreen) and
-// read back: a frame with its title, a button and a checked checkbox, all
-// texts in the built-in debug font. The picture is kept as
-// "gui_dialog.png" in the test folder of the build.
+// Dialogs of the default look drawn by the OpenGL device (offscreen) and
+// read back: a frame with its title, a button and a checked checkbox; a
+// form of lists, inputs and value widgets; a tooltip. All texts are in the
+// built-in debug font. The pictures are kept as "gui_dialog.png",
+// "gui_form.png" and "gui_tooltip.png" in the test folder of the build.
 
 #include "engine/graphics/frame.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_checkbox.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_frame.h"
+#include "engine/gui/gui_inputbox.h"
+#include "engine/gui/gui_listbox.h"
+#include "engine/gui/gui_progressbar.h"
+#include "engine/gui/gui_slider.h"
+#include "engine/gui/gui_text_widget.h"
 #include "tests/engine/gui/gui_test_support.h"
 
 #include <stb/stb_image_write.h>
@@ -89,6 +95,58 @@ TEST_F(GlDialog, ATestDialogShowsItsTitleButtonAndCheckbox) {
     EXPECT_GT(WhiteIn(px, 70, 97, 91, 118), 40);
     // Nothing white outside the frame and its title bar.
     EXPECT_EQ(WhiteIn(px, 0, 0, 30, 320), 0);
+}
+
+TEST_F(GlDialog, AFormShowsItsListInputsAndValues) {
+    RefPtr<GUIFrame> frame(new GUIFrame("form", 20, 50, 0));
+    frame->SetSize(440, 255);
+    frame->SetLabel("Profile");
+    frame->SetFadeBackground(false);
+    frame->m_State = kFrameShown;
+    frame->m_Progress = 1;
+    auto* list = new GUIListbox("saves", 10, 10, 0, 200, 90);
+    for (const char* row : {"Slot one", "Slot two", "Slot three", "Slot four", "Slot five", "Slot six"})
+        list->AddItem(row, "lv 3");
+    list->m_Selected = 1;
+    list->GetScrollbar()->SetSmooth(false);
+    frame->InsertObject(list, kGuiWidgets, 1);
+    auto* name = new GUIInputbox("name", 230, 10, 0, 190, 24);
+    name->SetLabel("Arwen");
+    name->m_BlinkTimer = 0.9f;
+    frame->InsertObject(name, kGuiWidgets, 1);
+    GUIWidget::SetFocusedWidget(name);
+    auto* volume = new GUISlider("volume", 230, 60, 0, 190, 16);
+    volume->m_Vertical = false;
+    volume->SetResolution(11);
+    volume->SetValue(7);
+    frame->InsertObject(volume, kGuiWidgets, 1);
+    auto* health = new GUIProgressbar("health", 230, 100, 0, 190, 14);
+    health->m_Vertical = false;
+    health->SetProgress(6);
+    frame->InsertObject(health, kGuiWidgets, 1);
+    frame->InsertObject(new GUITextWidget("note", "Six saves, four shown at a time.", false, nullptr, 10, 130, 0,
+                                          Color(0xFFFFFFFFu), kTextWrap, 420, 40),
+                        kGuiWidgets, 1);
+    VekTest::MoveCursor(470, 310);
+
+    BeginFrame(0xFF203040u);
+    frame->RenderAt(0, 0, 0, 0, nullptr);
+    const std::vector<u32> px = ReadPixels();
+    EXPECT_TRUE(Graphics::EndRendering());
+    SavePng(px, std::string(VEK_TEST_BINARY_DIR) + "/gui_form.png");
+    GUIWidget::SetFocusedWidget(nullptr);
+
+    auto at = [&](int x, int y) { return px[size_t(y) * size_t(m_Width) + size_t(x)]; };
+    // The progress fill, green blended over the bar's body, and the bar beyond it.
+    EXPECT_TRUE(VekTest::ColorNear(at(250 + 20, 150 + 7), 0xFF4FDF4Fu, 6));
+    EXPECT_TRUE(VekTest::ColorNear(at(250 + 180, 150 + 7), 0xFF7F7F7Fu, 12));
+    // The slider's knob (7 of 10 along 170 px) and the texts of the list, the box and the note.
+    EXPECT_TRUE(VekTest::ColorNear(at(250 + 119 + 10, 110 + 8), 0xFF8C8C8Cu, 6));
+    EXPECT_GT(WhiteIn(px, 35, 62, 200, 80), 30);
+    EXPECT_GT(WhiteIn(px, 255, 62, 330, 82), 20);
+    EXPECT_GT(WhiteIn(px, 30, 182, 300, 200), 40);
+    // The partly shown fifth row ends at the list's edge.
+    EXPECT_EQ(WhiteIn(px, 30, 151, 200, 172), 0);
 }
 
 TEST_F(GlDialog, ATooltipIsDrawnOverTheDialog) {

@@ -107,6 +107,25 @@ TEST_F(RootInput, AClickGoesToTheFrontWidgetUnderTheCursorOnly) {
     EXPECT_EQ(dialog->m_Heard.size(), 2u);
 }
 
+TEST_F(RootInput, AButtonAmongTheRootsObjectsNotifiesTheOthersOnce) {
+    // Widgets placed straight in the root's update group: the button's
+    // notification goes to the root, which offers it to the other members;
+    // they hand it back up, and nobody hears it twice.
+    Root* root = Root::Get();
+    RefPtr<GUIButton> button(new GUIButton("ok", 100, 100, 0));
+    RefPtr<Dialog> dialog(new Dialog("dialog", 600, 400));
+    RefPtr<Dialog> later(new Dialog("later", 600, 600));
+    root->InsertObject(button.Get(), kRootUpdate, 1);
+    root->InsertObject(dialog.Get(), kRootUpdate, 1);
+    root->InsertObject(later.Get(), kRootUpdate, 1);
+    Click(150, 120);
+    EXPECT_EQ(dialog->m_Heard, (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(later->m_Heard, (std::vector<std::string>{"ok"}));
+    for (GUIWidget* w : {static_cast<GUIWidget*>(button.Get()), static_cast<GUIWidget*>(dialog.Get()),
+                         static_cast<GUIWidget*>(later.Get())})
+        root->RemoveObject(w, kRootUpdate);
+}
+
 TEST_F(RootInput, AFrameOnTopTakesTheInputOfWhatLiesBeneath) {
     Dialog* below = Layer(new Dialog("below"));
     below->Add(new GUIButton("hidden", 10, 10, 0));

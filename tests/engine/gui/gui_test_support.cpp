@@ -1,11 +1,13 @@
 #include "tests/engine/gui/gui_test_support.h"
 
+#include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/cpp_package.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/text/font_manager.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/gui/gui_button.h"
+#include "engine/gui/gui_events.h"
 
 namespace VekTest {
 
@@ -36,6 +38,12 @@ void TestDrawer::OnGuiEvent(GUIWidget* w, const s32* event, f32, f32, f32, s32) 
     m_EventWidgets.push_back(w);
 }
 
+bool EventLog::OnEvent(Event& event) {
+    if (event.m_Kind && event.m_Sender)
+        m_Heard.push_back(std::string(event.m_Kind->m_Name) + " " + event.m_Sender->GetName());
+    return m_Accept;
+}
+
 f32 TestDrawer::GetScale(s32 kind) {
     auto it = m_Scales.find(kind);
     return it != m_Scales.end() ? it->second : 1.0f;
@@ -51,6 +59,7 @@ void StartGuiState() {
     g_BuiltIn = new CppPackage("_cpp_res_package");
     root->InsertObject(g_BuiltIn.Get(), kRootPackages);
     root->m_Input.Reset();
+    root->m_DoubleClickTimer1 = root->m_DoubleClickTimer2 = 0;
     root->m_CursorInWindow = 1;
     root->m_Settings.m_WindowWidth = 1024;
     root->m_Settings.m_WindowHeight = 768;
@@ -129,6 +138,13 @@ std::string WidgetBlockV1(f32 x, f32 y, f32 w, f32 h, s32 eventId, const std::st
     Bytes b;
     b.U8(1).F32(x).F32(y).F32(0).F32(w).F32(h).S32(eventId).Str(label).U8(0).Str("");
     return b.Data();
+}
+
+std::string SaveObject(Object* root) {
+    RefPtr<VectorFile> file(VectorFile::Create());
+    BasicSerializator ser(file.Get(), false);
+    EXPECT_TRUE(ser.SaveHierarchy(root));
+    return BytesOf(file.Get());
 }
 
 VectorFile* FileOf(const std::string& bytes) {

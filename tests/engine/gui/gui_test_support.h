@@ -3,10 +3,12 @@
 // fixture that starts every test with a fresh root input state, no drawer
 // and a tooltip system, and builders for hand-made records and files.
 
+#include "engine/core/files/object_file.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/base/tooltip_system.h"
+#include "engine/gui/gui_widget.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,22 @@ public:
     int m_Prepared = 0;
 };
 
+// A parent that records what its children notify: "<kind> <sender>", the
+// kind's name as the event records name it. It answers m_Accept.
+class EventLog : public Vek::GUIWidget {
+public:
+    explicit EventLog(const VekString& name = VekString("log")) : GUIWidget(name) {}
+    bool OnEvent(Vek::Event& event) override;
+    // Inserts the widget as a child (appended) and returns it.
+    template <class W>
+    W* Add(W* w) {
+        InsertObject(w, Vek::kGuiWidgets, 1);
+        return w;
+    }
+    std::vector<std::string> m_Heard;
+    bool m_Accept = true;
+};
+
 // The state every GUI test starts and ends with: a fresh input state with
 // the cursor in a 1024 x 768 window, no drawer, no focus, a tooltip system;
 // at the end the counters that frames keep are back at 0.
@@ -137,8 +155,24 @@ std::string ObjectFile(const std::string& className, const std::string& name, co
 // table flag, tooltip text.
 std::string WidgetBlockV1(f32 x, f32 y, f32 w, f32 h, s32 eventId, const std::string& label);
 
+// The object file of the tree (expects the save to succeed).
+std::string SaveObject(Vek::Object* root);
+// The tree of an object file with the root's class T, one reference held by
+// the handle; null when the file does not load.
+template <class T>
+Vek::RefPtr<T> LoadObject(const std::string& bytes);
+
 // A file over the bytes, read from the start.
 Vek::VectorFile* FileOf(const std::string& bytes);
 std::string BytesOf(Vek::VectorFile* file);
+
+template <class T>
+Vek::RefPtr<T> LoadObject(const std::string& bytes) {
+    Vek::RefPtr<Vek::VectorFile> file(FileOf(bytes));
+    Vek::RefPtr<T> loaded(Vek::LoadObjectFile<T>(file.Get()));
+    // The loader's reference besides the handle's.
+    if (loaded) loaded->Release();
+    return loaded;
+}
 
 }  // namespace VekTest

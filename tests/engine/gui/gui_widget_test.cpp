@@ -62,12 +62,7 @@ std::vector<std::string> ChildNames(GUIWidget* w) {
     return names;
 }
 
-std::string Save(Object* root) {
-    RefPtr<VectorFile> file(VectorFile::Create());
-    BasicSerializator ser(file.Get(), false);
-    EXPECT_TRUE(ser.SaveHierarchy(root));
-    return VekTest::BytesOf(file.Get());
-}
+std::string Save(Object* root) { return VekTest::SaveObject(root); }
 
 template <class T>
 T* Make(const char* cls, const char* name) {

@@ -101,6 +101,7 @@ TEST_F(SettingsTest, SaveAndLoadRoundTripEveryValue) {
         settings.m_LauncherLanguage = "de";
         settings.m_Compilation = "1.00.18135";
         settings.m_OSLanguageSeen = 1;
+        settings.SetMicrophonePitch(true, false);
         settings.SetGameLanguage(1, "pl", false);
         settings.SetNetworkValue(false, "autoconnect", "twitch");
         settings.SetNetworkInt("viewer_influence", 5);
@@ -126,6 +127,7 @@ TEST_F(SettingsTest, SaveAndLoadRoundTripEveryValue) {
     EXPECT_EQ(settings.m_LauncherLanguage, "de");
     EXPECT_EQ(settings.m_Compilation, "1.00.18135");
     EXPECT_EQ(settings.m_OSLanguageSeen, 1);
+    EXPECT_EQ(settings.m_MicrophonePitch, 1);
     ASSERT_EQ(settings.m_GameLanguages.size(), 1u);
     EXPECT_EQ(settings.m_GameLanguages[1], "pl");
     EXPECT_EQ(settings.GetNetworkValue("autoconnect"), "twitch");
@@ -136,10 +138,10 @@ TEST_F(SettingsTest, SaveAndLoadRoundTripEveryValue) {
 
     FileRegistry registry("registry.xml");
     const std::vector<VekString> keys = registry.ListKeys("", "global");
-    EXPECT_EQ(keys,
-              (std::vector<VekString>{"AllowBigRes", "ScreenResolution", "Fullscreen", "ScreenPropScalling", "VSync",
-                                      "PauseOutOfFocus", "RazerSupport", "LogitechSupport", "RefreshRate", "SfxVolume",
-                                      "MusicVolume", "MainLanguage", "Compilation", "OSLanguageSeen"}));
+    EXPECT_EQ(keys, (std::vector<VekString>{"AllowBigRes", "ScreenResolution", "Fullscreen", "ScreenPropScalling",
+                                            "VSync", "PauseOutOfFocus", "RazerSupport", "LogitechSupport",
+                                            "RefreshRate", "SfxVolume", "MusicVolume", "MainLanguage", "Compilation",
+                                            "OSLanguageSeen", "MicrophonePitch"}));
     EXPECT_EQ(registry.GetValue("ScreenResolution", "global", ""), "1600x900");
     EXPECT_EQ(registry.GetValue("SfxVolume", "global", ""), "35");
     EXPECT_EQ(registry.GetValue("kry", "locale", ""), "pl");
@@ -160,6 +162,7 @@ TEST_F(SettingsTest, LoadingTakesWhatTheFileHasAndDefaultsTheRest) {
     EXPECT_EQ(settings->m_LogitechSupport, 0);
     EXPECT_EQ(settings->m_VSync, 1);
     EXPECT_EQ(settings->m_PauseOutOfFocus, 1);
+    EXPECT_EQ(settings->m_MicrophonePitch, 0) << "the microphone stays off unless the player turned it on";
     EXPECT_FLOAT_EQ(Sound()->GetGroupVolume(0), 1.0f);
     EXPECT_FLOAT_EQ(Sound()->GetGroupVolume(1), 0.8f) << "a negative volume leaves the default";
     EXPECT_EQ(settings->GetNetworkInt("viewer_influence"), 2);

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -108,6 +110,75 @@ TEST(ObjectFiles, PostLoadRunsOnceEachInIdentityOrderRootLast) {
     VekTest::g_PostLoads.clear();
     RefPtr<Object> loaded = Load(bytes);
     EXPECT_EQ(VekTest::g_PostLoads, (std::vector<std::string>{"a", "a1", "b", "root"}));
+}
+
+// The file with every identity k (a counter from 1) replaced by an address
+// as older files hold them, falling as k rises; SerNode records only, whose
+// blocks end with their two references.
+std::string WithAddressIds(const std::string& bytes) {
+    auto address = [](u32 k) { return k ? 0x09000000u - 16u * k : 0u; };
+    std::string out = bytes;
+    size_t at = 4;
+    auto u32At = [&](size_t pos) {
+        u32 v = 0;
+        std::memcpy(&v, out.data() + pos, 4);
+        return v;
+    };
+    auto rewrite = [&](size_t pos) {
+        const u32 v = address(u32At(pos));
+        std::memcpy(out.data() + pos, &v, 4);
+    };
+    std::vector<u32> seen;
+    std::function<void()> record = [&] {
+        at += 4 + u32At(at);  // class name
+        seen.push_back(u32At(at));
+        rewrite(at);
+        at += 4;
+        at += 4 + u32At(at);  // object name
+        const u32 block = u32At(at);
+        rewrite(at + block - 8);
+        rewrite(at + block - 4);
+        at += block;
+        const u32 children = u32At(at);
+        at += 4;
+        for (u32 i = 0; i < children; ++i) {
+            const u32 id = u32At(at);
+            rewrite(at);
+            at += 8;
+            if (std::find(seen.begin(), seen.end(), id) == seen.end()) record();
+        }
+    };
+    record();
+    EXPECT_EQ(at, out.size());
+    return out;
+}
+
+TEST(ObjectFiles, AddressIdentitiesLoadLikeCounters) {
+    RefPtr<SerNode> root(Node("root", 1));
+    SerNode* a = Node("a", 2, root.Get());
+    SerNode* b = Node("b", 3, root.Get());
+    SerNode* shared = Node("shared", 4, a);
+    b->InsertObject(shared, 1, 1);
+    a->m_Ref = b;
+    shared->m_Typed = root.Get();
+    const std::string counters = Save(root.Get());
+    const std::string addresses = WithAddressIds(counters);
+    ASSERT_NE(addresses, counters);
+
+    VekTest::g_PostLoads.clear();
+    RefPtr<Object> loaded = Load(addresses);
+    ASSERT_TRUE(loaded);
+    auto* r = VekCast<SerNode>(loaded.Get());
+    SerNode *la = Kid(r, "a"), *lb = Kid(r, "b");
+    ASSERT_TRUE(la && lb);
+    SerNode* ls = Kid(la, "shared");
+    ASSERT_NE(ls, nullptr);
+    EXPECT_EQ(Kid(lb, "shared", 1), ls);
+    EXPECT_EQ(la->m_Ref, lb);
+    EXPECT_EQ(ls->m_Typed, r);
+    // Ascending addresses: the counters backwards, the root still last.
+    EXPECT_EQ(VekTest::g_PostLoads, (std::vector<std::string>{"shared", "b", "a", "root"}));
+    EXPECT_EQ(Save(r), counters) << "saved again with counters";
 }
 
 // Replaces the first occurrence of a class name by another of the same length.

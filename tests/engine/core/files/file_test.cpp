@@ -258,6 +258,41 @@ TEST(Files, DiskFileZeroFillsShortReadsAndStaysValidWhenClosed) {
     EXPECT_TRUE(log.Lines().empty()) << "a missing file fails at once, silently";
 }
 
+// A stream opened only for reading counts its position itself; every move
+// must still land where the system's stream would be.
+TEST(Files, DiskFilePositionsFollowEveryMove) {
+    for (const char* mode : {"rb", "r+b"}) {
+        TempDir dir;
+        RefPtr<DiskFile> f(DiskFile::Create(dir.Write("p.bin", kContent).string(), mode));
+        ASSERT_TRUE(f->IsOpen()) << mode;
+        char buf[8] = {};
+        EXPECT_EQ(f->Read(buf, 3), 3);
+        EXPECT_EQ(f->Tell(), 3) << mode;
+        EXPECT_EQ(f->Seek(2, 1), 3);
+        EXPECT_EQ(f->Read(buf, 2), 2);
+        EXPECT_EQ(std::string(buf, 2), "56") << mode;
+        EXPECT_EQ(f->Seek(-1, 0), 7) << "a move before the start fails";
+        EXPECT_EQ(f->Tell(), 7) << mode;
+        EXPECT_EQ(f->Seek(15, 0), 7);
+        EXPECT_EQ(f->Read(buf, 1), 0);
+        EXPECT_EQ(f->Tell(), 15) << mode;
+        EXPECT_EQ(f->GetSize(), 10);
+        EXPECT_EQ(f->Seek(-3, 2), 15);
+        EXPECT_EQ(f->Read(buf, 8), 3);
+        EXPECT_EQ(std::string(buf, 3), "789") << mode;
+        EXPECT_EQ(f->Tell(), 10) << mode;
+        if (std::strchr(mode, '+')) {
+            f->Seek(0, 0);
+            EXPECT_EQ(f->Write("ab", 2), 2);
+            EXPECT_EQ(f->Tell(), 2);
+            f->Seek(0, 1);
+            EXPECT_EQ(f->Read(buf, 2), 2);
+            EXPECT_EQ(std::string(buf, 2), "23");
+            EXPECT_EQ(f->Tell(), 4);
+        }
+    }
+}
+
 TEST(Files, SimpleFileRetriesAnExistingPathThatDoesNotOpen) {
     TempDir dir;
     LogCapture log;

@@ -157,6 +157,52 @@ TEST_F(PacTest, ATruncatedArchiveRefusesTheEntriesItCutOff) {
     }
 }
 
+// Bytes that differ from offset to offset, so a read from the wrong place shows.
+std::string Pattern(size_t n) {
+    std::string out(n, '\0');
+    for (size_t i = 0; i < n; ++i) out[i] = char((i * 131u + i / 251u) & 0xFF);
+    return out;
+}
+
+// Large reads take another way through a streamed entry than small ones; mixed
+// with seeks, both read from the entry's position.
+TEST_F(PacTest, LargeAndSmallStreamedReadsMeetAtThePosition) {
+    const std::string big = Pattern(200000);
+    ASSERT_TRUE(PacArchive::Write(P("big.pac"), {{"small", dir.Write("s", "tiny").string()},
+                                                 {"big", dir.Write("b", big).string()}}));
+    RefPtr<PacPackage> pkg(new PacPackage(P("big.pac")));
+    EXPECT_EQ(Slurp(*pkg, "big"), big);
+    RefPtr<File> f(pkg->OpenFile("big"));
+    struct Step {
+        s32 seek;  // -1: read on from where the last read ended
+        u32 count;
+    } steps[] = {{-1, 10}, {-1, 40000}, {-1, 10}, {5, 20000}, {-1, 3}, {199990, 40000}, {0, 200000}};
+    s32 at = 0;
+    for (const Step& st : steps) {
+        if (st.seek >= 0) f->Seek(at = st.seek, SEEK_SET);
+        std::string got(st.count, '\0');
+        const s32 n = f->Read(got.data(), st.count);
+        const s32 expected = std::min<s32>(s32(st.count), s32(big.size()) - at);
+        ASSERT_EQ(n, expected) << at << " " << st.count;
+        EXPECT_EQ(got.substr(0, size_t(n)), big.substr(size_t(at), size_t(n))) << at << " " << st.count;
+        at += n;
+    }
+    EXPECT_TRUE(f->IsEOF());
+}
+
+TEST_F(PacTest, AnArchiveCutAfterOpeningReadsShort) {
+    const std::string big = Pattern(100000);
+    ASSERT_TRUE(PacArchive::Write(P("cut.pac"), {{"big", dir.Write("b", big).string()}}));
+    RefPtr<PacPackage> pkg(new PacPackage(P("cut.pac")));
+    RefPtr<File> f(pkg->OpenFile("big"));
+    const auto size = std::filesystem::file_size(P("cut.pac").c_str());
+    std::filesystem::resize_file(P("cut.pac").c_str(), size - 50000);
+    std::string got(big.size(), 'x');
+    EXPECT_EQ(f->Read(got.data(), u32(got.size())), s32(big.size() - 50000));
+    EXPECT_EQ(got.substr(0, big.size() - 50000), big.substr(0, big.size() - 50000));
+    EXPECT_EQ(got.substr(big.size() - 50000), std::string(50000, '\0'));
+}
+
 // An entry may claim any size: it is refused before a reader could size a
 // buffer by it.
 TEST_F(PacTest, AnEntryLargerThanTheArchiveIsRefused) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using namespace Vek;
@@ -158,6 +160,25 @@ TEST(Root, CharactersGoToReceiversUntilOneRefuses) {
     root.OnInputEvent(kInputChar, 0x1F600, 0);
     EXPECT_EQ(first.m_Got, std::vector<u32>{0x1F600});
     EXPECT_TRUE(second.m_Got.empty());
+
+    // A receiver that ends the next one (a text box whose Enter closes its
+    // window): the one that left is not offered the character.
+    struct Closer : ICharEventReceiver {
+        Root* m_Root;
+        std::unique_ptr<Receiver> m_Victim;
+        bool OnChar(u32) override {
+            m_Root->RemoveCharReceiver(m_Victim.get());
+            m_Victim.reset();
+            return true;
+        }
+    } closer;
+    Root other;
+    closer.m_Root = &other;
+    closer.m_Victim = std::make_unique<Receiver>(true);
+    other.AddCharReceiver(&closer);
+    other.AddCharReceiver(closer.m_Victim.get());
+    other.OnInputEvent(kInputChar, 13, 0);
+    EXPECT_EQ(closer.m_Victim, nullptr);
 }
 
 TEST(Root, CursorAndWheel) {
@@ -251,6 +272,49 @@ TEST(Root, EventHandlersMayRemoveThemselvesAndOthers) {
     EXPECT_EQ(deaths, 2);
     EXPECT_EQ(watcher->m_Events, 2);
     root.RemoveObject(watcher.Get());
+}
+
+// Hands every event on to its parents, as a widget hands on the
+// notifications of its children; answers m_Answer when its parents accept.
+class Relay : public Object {
+public:
+    explicit Relay(const char* name, bool answer = true) : Object(name), m_Answer(answer) {}
+    bool OnEvent(Event& e) override {
+        ++m_Events;
+        return NotifyParents(e) && m_Answer;
+    }
+    int m_Events = 0;
+    bool m_Answer;
+};
+
+TEST(Root, ANotificationFromTheUpdateGroupReachesEveryOtherMemberOnce) {
+    Root root;
+    RefPtr<Relay> layer(new Relay("layer")), other(new Relay("other")), last(new Relay("last"));
+    for (Relay* r : {layer.Get(), other.Get(), last.Get()}) root.InsertObject(r, kRootUpdate, 1);
+    // A child of the first layer notifies its parents: the layer hears it on
+    // the way up and does not get it back; the others hear it once each,
+    // although they hand it up to the root again.
+    RefPtr<Relay> child(new Relay("child"));
+    layer->LinkChild(child.Get(), 666, false);
+    Event e(kObjectEvent, 7, child.Get());
+    EXPECT_TRUE(child->NotifyParents(e));
+    EXPECT_EQ(layer->m_Events, 1);
+    EXPECT_EQ(other->m_Events, 1);
+    EXPECT_EQ(last->m_Events, 1);
+    // A member that notifies its own parents: the root offers it to the others only.
+    Event direct(kObjectEvent, 8, other.Get());
+    EXPECT_TRUE(other->NotifyParents(direct));
+    EXPECT_EQ(other->m_Events, 1);
+    EXPECT_EQ(layer->m_Events, 2);
+    EXPECT_EQ(last->m_Events, 2);
+    // A refusal still ends the round, and the next round starts afresh.
+    last->m_Answer = false;
+    EXPECT_FALSE(child->NotifyParents(e));
+    last->m_Answer = true;
+    EXPECT_TRUE(root.OnEvent(e));
+    EXPECT_EQ(last->m_Events, 4);
+    layer->UnlinkChild(child.Get(), 666);
+    for (Relay* r : {layer.Get(), other.Get(), last.Get()}) root.RemoveObject(r);
 }
 
 TEST(Root, MissingPackageAndFileAreLogged) {

@@ -1,0 +1,255 @@
+// What the idle program costs: starts kryvane, waits past the logo screens and
+// reports the cores it uses and the memory it holds resident over a span.
+// Under the offscreen video driver always, and in a real window when DISPLAY
+// names an X server. Each run gets a fresh temporary home (store, logs and
+// saves land there); the shader cache stays the user's, as for a player.
+//
+//   idle_bench [--program PATH] [--settle SECONDS] [--span SECONDS] [--runs N]
+//              [--offscreen-only | --window-only]
+//
+// CPU time is the process's own (utime + stime of every thread), so work of
+// other processes on a shared machine does not count; the lowest of several
+// runs is the figure to compare.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    std::string m_Program;
+    double m_Settle = 12.0;
+    double m_Span = 10.0;
+    int m_Runs = 3;
+    bool m_Offscreen = true;
+    bool m_Window = true;
+};
+
+// CPU seconds of one thread or process from its stat line (fields 14 and 15).
+double StatCpuSeconds(const fs::path& stat) {
+    std::ifstream in(stat);
+    std::string line;
+    if (!std::getline(in, line)) return 0.0;
+    // The name in parentheses may hold spaces: count fields after its end.
+    size_t close = line.rfind(')');
+    if (close == std::string::npos) return 0.0;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14) utime = std::strtoull(field.c_str(), nullptr, 10);
+        if (i == 15) stime = std::strtoull(field.c_str(), nullptr, 10);
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+std::string ReadLine(const fs::path& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Resident kilobytes (VmRSS); 0 once the process is gone.
+long ResidentKb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// CPU seconds per thread group: the main thread, and the others by name
+// without a trailing number ("llvmpipe-3" counts as "llvmpipe").
+std::map<std::string, double> ThreadCpu(pid_t pid) {
+    std::map<std::string, double> out;
+    std::error_code ec;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : fs::directory_iterator(tasks, ec)) {
+        std::string name = ReadLine(task.path() / "comm");
+        if (task.path().filename() == std::to_string(pid)) {
+            name = "main";
+        } else {
+            while (!name.empty() && (std::isdigit(static_cast<unsigned char>(name.back())) || name.back() == '-'))
+                name.pop_back();
+            if (name.empty() || name == "kryvane") name = "other";
+        }
+        out[name] += StatCpuSeconds(task.path() / "stat");
+    }
+    return out;
+}
+
+struct Sample {
+    double m_Cores = 0.0;
+    double m_MeanMb = 0.0;
+    double m_MaxMb = 0.0;
+    std::map<std::string, double> m_ThreadCores;
+    bool m_Ok = false;
+};
+
+bool Alive(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+void Stop(pid_t pid) {
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+Sample RunOnce(const Options& o, bool window) {
+    Sample s;
+    std::error_code ec;
+    char pattern[] = "/tmp/idle_bench.XXXXXX";
+    if (!mkdtemp(pattern)) {
+        std::perror("idle_bench: mkdtemp");
+        return s;
+    }
+    const fs::path home = pattern;
+    const std::string log = (home / "stdout.txt").string();
+    pid_t pid = fork();
+    if (pid < 0) {
+        std::perror("idle_bench: fork");
+        return s;
+    }
+    if (pid == 0) {
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        if (window) unsetenv("SDL_VIDEODRIVER");
+        else setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+            close(fd);
+        }
+        execl(o.m_Program.c_str(), o.m_Program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto settleEnd = Clock::now() + std::chrono::duration<double>(o.m_Settle);
+    while (Clock::now() < settleEnd && Alive(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!Alive(pid)) {
+        std::fprintf(stderr, "idle_bench: the program ended during the logo screens (its output: %s)\n", log.c_str());
+        return s;
+    }
+    const fs::path stat = "/proc/" + std::to_string(pid) + "/stat";
+    const double cpu0 = StatCpuSeconds(stat);
+    const auto threads0 = ThreadCpu(pid);
+    const auto t0 = Clock::now();
+    const auto end = t0 + std::chrono::duration<double>(o.m_Span);
+    double sumKb = 0.0;
+    long maxKb = 0;
+    int samples = 0;
+    while (Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        long kb = ResidentKb(pid);
+        if (kb <= 0) break;
+        sumKb += double(kb);
+        maxKb = std::max(maxKb, kb);
+        ++samples;
+    }
+    const double cpu1 = StatCpuSeconds(stat);
+    const auto threads1 = ThreadCpu(pid);
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (!Alive(pid) || samples == 0) {
+        std::fprintf(stderr, "idle_bench: the program ended while measured (its output: %s)\n", log.c_str());
+        return s;
+    }
+    Stop(pid);
+    s.m_Cores = (cpu1 - cpu0) / wall;
+    s.m_MeanMb = sumKb / samples / 1024.0;
+    s.m_MaxMb = double(maxKb) / 1024.0;
+    for (const auto& [name, cpu] : threads1) {
+        auto before = threads0.find(name);
+        s.m_ThreadCores[name] = (cpu - (before == threads0.end() ? 0.0 : before->second)) / wall;
+    }
+    s.m_Ok = true;
+    fs::remove_all(home, ec);
+    return s;
+}
+
+void Report(const Options& o, bool window) {
+    const char* mode = window ? "window" : "offscreen";
+    double best = 1e9, bestMb = 1e9;
+    for (int run = 1; run <= o.m_Runs; ++run) {
+        Sample s = RunOnce(o, window);
+        if (!s.m_Ok) continue;
+        std::printf("%-9s run %d: %.3f cores, resident %.1f MB (max %.1f MB); by thread:", mode, run, s.m_Cores,
+                    s.m_MeanMb, s.m_MaxMb);
+        for (const auto& [name, cores] : s.m_ThreadCores) std::printf(" %s %.3f", name.c_str(), cores);
+        std::printf("\n");
+        std::fflush(stdout);
+        best = std::min(best, s.m_Cores);
+        bestMb = std::min(bestMb, s.m_MeanMb);
+    }
+    if (best < 1e9) std::printf("%-9s lowest: %.3f cores, resident %.1f MB\n", mode, best, bestMb);
+}
+
+bool XServerPresent() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return false;
+    const char* colon = std::strchr(display, ':');
+    if (!colon || colon != display) return true;  // a remote display: let the program try
+    const int number = std::atoi(colon + 1);
+    return fs::exists("/tmp/.X11-unix/X" + std::to_string(number));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::error_code ec;
+    o.m_Program = (fs::canonical("/proc/self/exe", ec).parent_path() / ".." / "program" / "kryvane").string();
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--program") o.m_Program = value();
+        else if (a == "--settle") o.m_Settle = std::atof(value());
+        else if (a == "--span") o.m_Span = std::atof(value());
+        else if (a == "--runs") o.m_Runs = std::max(1, std::atoi(value()));
+        else if (a == "--offscreen-only") o.m_Window = false;
+        else if (a == "--window-only") o.m_Offscreen = false;
+        else {
+            std::fprintf(stderr,
+                         "usage: %s [--program PATH] [--settle SECONDS] [--span SECONDS] [--runs N]"
+                         " [--offscreen-only | --window-only]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    if (access(o.m_Program.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "idle_bench: no program at %s (build the target kryvane)\n", o.m_Program.c_str());
+        return 1;
+    }
+    std::printf("%s: after %.0f s, over %.0f s, %d runs\n", o.m_Program.c_str(), o.m_Settle, o.m_Span, o.m_Runs);
+    if (o.m_Offscreen) Report(o, false);
+    if (o.m_Window) {
+        if (XServerPresent()) Report(o, true);
+        else std::printf("window    skipped: no X server (DISPLAY)\n");
+    }
+    return 0;
+}
