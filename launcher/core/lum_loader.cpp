@@ -7,6 +7,7 @@
 #include "engine/platform/input/steam_input_source.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_front_end.h"
+#include "launcher/core/lum_gui_layer.h"
 #include "launcher/core/lum_utils.h"
 
 VEK_IMPLEMENT_CLASS(LumLoader, "LumLoader", Vek::ClassSpec<LumLoader>().ByName().Base<Vek::AppLoaderLayer>())
@@ -63,6 +64,8 @@ bool LumLoader::OnLoadingFinished() {
             if (hooks.m_PrepareReturnFromGame) hooks.m_PrepareReturnFromGame(menu.Get());
             app->InsertObject(menu.Get(), VEK_GROUP_DEFAULT, 0);
         }
+        app->InsertObject(new LumGUILayer("GUILayer"), VEK_GROUP_DEFAULT, 0);
+        if (LumGUILayer::Exists()) app->SetCursorHidden(true);
     }
     // Done: the loader leaves the app. The walk that updates it holds it
     // across this step and frees it afterwards.

@@ -8,6 +8,7 @@
 #include "engine/core/root/root.h"
 #include "engine/graphics/frame.h"
 #include "launcher/core/lum_app.h"
+#include "launcher/core/lum_gui_layer.h"
 #include "tests/engine/platform/app/shell_fixture.h"
 #include "tests/launcher/core/test_game.h"
 #include "tests/support/test_support.h"
@@ -97,6 +98,11 @@ TEST_F(LoaderTest, TheReturnLoaderOpensTheMenuAndRemovesItself) {
     Object* menu = m_App->FindObject("MainMenu", Class::FindClass("LumMainMenu"), VEK_GROUP_MULTIPLE);
     ASSERT_TRUE(menu);
     m_App->RemoveObject(menu, VEK_GROUP_MULTIPLE);
+    // The windows' layer comes back with the menu, which draws the cursor itself.
+    Object* layer = m_App->FindObject("GUILayer", LumGUILayer::StaticGetClass(), VEK_GROUP_MULTIPLE);
+    ASSERT_TRUE(layer);
+    EXPECT_TRUE(m_App->IsCursorHidden());
+    m_App->RemoveObject(layer, VEK_GROUP_MULTIPLE);
 }
 
 // What the hosted game's owner heard.
