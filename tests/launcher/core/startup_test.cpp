@@ -27,9 +27,11 @@
 #include "launcher/core/lum_avatar_manager.h"
 #include "launcher/core/lum_gui_drawer.h"
 #include "launcher/core/lum_gui_layer.h"
+#include "launcher/core/lum_message_box.h"
 #include "launcher/core/lum_profile.h"
 #include "launcher/core/lum_settings.h"
 #include "launcher/core/lum_startup_logic.h"
+#include "launcher/core/lum_utils.h"
 #include "launcher/menu/lum_main_menu.h"
 #include "tests/engine/platform/app/child_process.h"
 #include "tests/support/test_support.h"
@@ -124,6 +126,8 @@ void CheckTheEngineWiring() {
     EXPECT_EQ(IGUIDrawer::FindDrawer("LumGUIDrawer"), LumGUIDrawer::Get());
     EXPECT_TRUE(LumApp::Get()->FindObject("GUILayer", LumGUILayer::StaticGetClass(), VEK_GROUP_MULTIPLE));
     EXPECT_TRUE(LumApp::Get()->IsCursorHidden());
+    EXPECT_EQ(GetRootHooks().m_ShowSystemMessageBox, &LumShowMessageBox);
+    EXPECT_TRUE(LumGetSystemMessageBox());
 
     // The app steps the pad emulator with every frame.
     VekPadEmulator::Get()->m_RepeatTimer = 0.5f;
