@@ -20,7 +20,8 @@ protected:
     void SetUp() override;
     std::filesystem::path Exe() const { return m_Dir.Path() / "bin" / "kryvane"; }
     // Starts the copy of the program with the fresh machine's environment,
-    // and the given variables and argument besides.
+    // changed by the given variables (an empty value removes one), and the
+    // argument.
     pid_t Start(const std::vector<std::pair<std::string, std::string>>& env = {}, const char* argument = nullptr);
     // The log of the running program, once it holds text (empty before).
     std::filesystem::path FindLog() const;
