@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the program's tests under a virtual display: the X server, its window list, key presses
+  xvfb x11-utils xdotool
   # libraries
   libboost-dev libboost-filesystem-dev libboost-system-dev libutfcpp-dev
   libcurl4-openssl-dev libssl-dev libtinyxml-dev zlib1g-dev
@@ -22,6 +24,9 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   # scripting
   angelscript-dev
+  # the program's own data, made by tools/content at build time: the Flare
+  # game's art, sounds and music (CC-BY-SA 3.0) and the Liberation fonts
+  flare-game fonts-liberation
 )
 
 missing=()

@@ -1,5 +1,24 @@
 #include "launcher/core/lum_globals.h"
 
+const char* const kLumVersion = "1.00.18135";
+
+namespace {
+VekString g_PublishedVersion;
+}  // namespace
+
+const VekString& LumGetVersion() { return g_PublishedVersion; }
+void LumPublishVersion(const VekString& version) { g_PublishedVersion = version; }
+
+LumServices& LumGetServices() {
+    static LumServices services;
+    return services;
+}
+
+const std::vector<char>& LumGetWordBreakCharacters() {
+    static const std::vector<char> characters = {' ', '.', ',', '?', '!', ':', ';'};
+    return characters;
+}
+
 const char* const kLumSectionGlobal = "global";
 const char* const kLumSectionNetwork = "network";
 const char* const kLumSectionLocale = "locale";

@@ -8,6 +8,31 @@
 #include <map>
 #include <vector>
 
+// The program version, logged at start, stored in the settings as
+// "Compilation" and compared at every start.
+extern const char* const kLumVersion;
+constexpr u32 kLumBuild = 18135;
+// The version that the start-up published; empty before.
+const VekString& LumGetVersion();
+void LumPublishVersion(const VekString& version);
+
+// Addresses and ids of the online services. An empty address sends nothing.
+struct LumServices {
+    VekString m_DiscordApplicationId = "0";
+    VekString m_StoreApplicationId;
+    // The crash report goes to this address + "/crash-report/".
+    VekString m_CrashReportAddress;
+    VekString m_FeedbackUploadUrl;
+    // The maker's web page (game management action 3).
+    VekString m_MakerWebPage = "https://www.lumhaven.example/";
+    // Store accounts whose leaderboard scores are never uploaded.
+    std::vector<u32> m_LeaderboardDenyList;
+};
+LumServices& LumGetServices();
+
+// The characters at which the avatar widget wraps its texts.
+const std::vector<char>& LumGetWordBreakCharacters();
+
 // Product ids run from 1 to 8; 1 is this game.
 constexpr s32 kLumFirstProductId = 1;
 constexpr s32 kLumLastProductId = 8;

@@ -7,6 +7,7 @@
 #include "engine/core/root/root.h"
 #include "engine/platform/online/steam_api.h"
 #include "launcher/core/lum_save_manager.h"
+#include "launcher/core/lum_utils.h"
 
 #include <algorithm>
 #include <ctime>
@@ -52,8 +53,7 @@ VEK_IMPLEMENT_CLASS(
         .Base<Vek::IDuplicatable>())
 
 LumProfile::LumProfile(const VekString& name, bool beta) : Vek::Object(name), m_Beta(beta) {
-    m_TestProfile =
-        name.compare(0, kTestProfilePrefixLength, kTestProfilePrefix) == 0 && name.size() >= kTestProfilePrefixLength;
+    m_TestProfile = LumIsTestProfileName(name);
 }
 
 LumProfile::~LumProfile() { Vek::LogScope scope(Vek::kLogInfo, "LumProfile::~LumProfile()"); }
@@ -102,6 +102,11 @@ Vek::Object* LumProfile::Duplicate(const VekString& name) {
 }
 
 // --- Names -----------------------------------------------------------------------
+
+bool LumIsTestProfileName(const VekString& name) {
+    return kLumTestEntries && name.size() >= kTestProfilePrefixLength &&
+           name.compare(0, kTestProfilePrefixLength, kTestProfilePrefix) == 0;
+}
 
 bool LumIsValidProfileName(const VekString& name, const char* operation) {
     if (!Vek::SaveManager::IsValidFileName(name, operation)) return false;

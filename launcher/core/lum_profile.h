@@ -51,6 +51,9 @@ constexpr size_t kLumMaxProfileNameBytes = 64;
 // kLumMaxProfileNameBytes, no path separator, "..", ':' or control
 // character. A refused name is logged with the operation.
 bool LumIsValidProfileName(const VekString& name, const char* operation);
+// Whether a new profile of that name is a test profile: it begins with the
+// test prefix, and the build is a debug build.
+bool LumIsTestProfileName(const VekString& name);
 // A name the player may give: only the characters of the string-table text
 // "supported_input_characters" (else A-Z, a-z, 0-9), and a profile name.
 bool LumIsValidPlayerName(const VekString& name);

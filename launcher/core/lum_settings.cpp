@@ -8,6 +8,7 @@
 #include "engine/core/root/string_utils.h"
 #include "engine/graphics/graphics_device.h"
 #include "engine/platform/media/sound_manager.h"
+#include "engine/platform/online/feedback_collector.h"
 #include "engine/platform/online/steam_api.h"
 #include "launcher/core/lum_game_base.h"
 #include "launcher/core/lum_globals.h"
@@ -33,6 +34,8 @@ constexpr u32 kEffectsGroup = 0;
 constexpr u32 kMusicGroup = 1;
 constexpr f32 kDefaultVolume = 0.8f;
 constexpr const char* kSecretKeys[] = {"twitch_password", "mixer_token"};
+// Kept apart from the fourteen global keys: only the agreement window writes it.
+constexpr const char* kFeedbackAgreementKey = "FeedbackAgreement";
 
 bool DefaultDesktopSize(s32& width, s32& height) {
     int w = 0, h = 0;
@@ -125,6 +128,7 @@ bool LumSettings::Load() {
         m_LauncherLanguage = v[kLumKeyMainLanguage];
     m_Compilation = v[kLumKeyCompilation];
     m_OSLanguageSeen = v[kLumKeyOSLanguageSeen] == "1";
+    m_FeedbackAgreement = m_Registry->GetValues({kFeedbackAgreementKey}, kLumSectionGlobal, "")[0] == "1";
     m_MicrophonePitch = v[kLumKeyMicrophonePitch] == "1";
 
     ResetGameLanguages();
@@ -424,6 +428,36 @@ void LumSettings::SaveOSLanguageSeen() {
     WriteGlobal(kLumKeyOSLanguageSeen, LumBoolToString(m_OSLanguageSeen), "Settings: failed to save os language seen");
 }
 
+void LumSettings::SetFeedbackAgreement(bool agreed) {
+    m_FeedbackAgreement = agreed;
+    if (!m_Registry->SetValue(kFeedbackAgreementKey, LumBoolToString(agreed), kLumSectionGlobal))
+        Log()->Log(Vek::kLogError, "Settings: failed to save the feedback agreement");
+    // The run's collector follows the answer.
+    if (Vek::BetaFeedback* feedback = Vek::BetaFeedback::Get()) {
+        feedback->m_UploadUrl = LumFeedbackUploadAddress();
+        feedback->SetUploadAtExit(!feedback->m_UploadUrl.empty());
+    }
+}
+
+void LumSettings::ApplyDisplaySettings() {
+    if (m_WindowMode != Vek::kDisplayWindowed && !IsResolutionSupported(m_Width, m_Height)) SetDefaultResolution();
+    Root* root = Root::Get();
+    Vek::InitSettings block = root->GetSettings();
+    const u8 wantedScaling = m_ProportionalScaling;
+    if (block.m_DisplayMode == Vek::kDisplayFullScreen) block.m_ProportionalScaling = 0;
+    block.m_WindowWidth = m_Width;
+    block.m_WindowHeight = m_Height;
+    LumReferenceSize(m_Width, m_Height, block.m_LogicalWidth, block.m_LogicalHeight);
+    block.m_DisplayMode = m_WindowMode;
+    block.m_VSync = m_VSync;
+    block.m_Resizable = 0;
+    root->VekInit(block);
+    if (block.m_ProportionalScaling != wantedScaling) {
+        block.m_ProportionalScaling = wantedScaling;
+        root->VekInit(block);
+    }
+}
+
 void LumSettings::SetCompilation(const VekString& text) {
     m_Compilation = text;
     WriteGlobal(kLumKeyCompilation, text, "Settings: failed to save compilation");
@@ -452,6 +486,26 @@ s32 LumSettings::GetNetworkInt(const VekString& key) const {
 }
 
 // --- Value texts -------------------------------------------------------------------
+
+void LumReferenceSize(s32 width, s32 height, s32& refWidth, s32& refHeight) {
+    const f32 aspect = height ? f32(width) / f32(height) : 0.0f;
+    refWidth = aspect < 1.59f ? 1600 : 1920;
+    refHeight = aspect > 1.61f ? 1080 : 1200;
+}
+
+bool LumMaySendFeedback() {
+    LumSettings* settings = LumSettings::GetIfExists();
+    return settings && settings->m_FeedbackAgreement && !Vek::BetaFeedback::IsFeedbackDeclined();
+}
+
+VekString LumFeedbackUploadAddress() {
+    return LumMaySendFeedback() ? LumGetServices().m_FeedbackUploadUrl : VekString();
+}
+
+bool LumIsFeedbackAgreementAnswered() {
+    LumSettings* settings = LumSettings::GetIfExists();
+    return (settings && settings->m_FeedbackAgreement) || Vek::BetaFeedback::IsFeedbackDeclined();
+}
 
 VekString LumFormatResolution(s32 width, s32 height) { return LumIntToString(width) + "x" + LumIntToString(height); }
 

@@ -45,6 +45,8 @@ public:
     void LoadDisplayModes(std::vector<Vek::Graphics::DisplayMode>& modes, s32& suggestedWidth, s32& suggestedHeight,
                           bool allowBig);
     void SetupResolution();
+    // Starts the engine again with the settings' display mode, size and vsync.
+    void ApplyDisplaySettings();
 
     // Sound: percent clamped to 0..100, then volume group 0 or 1.
     void ApplyMasterVolume(s32 percent);
@@ -66,6 +68,9 @@ public:
     void SetMicrophonePitch(bool on, bool save);
 
     void SetCompilation(const VekString& text);
+
+    // The player's answer in the feedback-agreement window: agreed, written at once.
+    void SetFeedbackAgreement(bool agreed);
 
     // The chat game bot's options.
     void SetNetworkValue(bool save, const VekString& key, const VekString& value);
@@ -101,6 +106,8 @@ public:
     u8 m_RazerSupport = 0;
     u8 m_LogitechSupport = 1;
     u8 m_OSLanguageSeen = 0;
+    // The player agreed that crash reports and feedback may be sent.
+    u8 m_FeedbackAgreement = 0;
     // Off unless the player turned it on.
     u8 m_MicrophonePitch = 0;
     VekString m_LauncherLanguage = "en";
@@ -124,6 +131,18 @@ private:
     VekString m_SecretsPath;
     std::unique_ptr<FileRegistry> m_Secrets;
 };
+
+// The reference size of the drawing space for a screen size: 1920 x 1080
+// above the aspect 1.61, 1600 x 1200 below 1.59, else 1920 x 1200.
+void LumReferenceSize(s32 width, s32 height, s32& refWidth, s32& refHeight);
+
+// Whether crash reports and feedback may be sent: the player agreed and has
+// not declined since ("nofeedback.txt").
+bool LumMaySendFeedback();
+// The feedback upload address while feedback may be sent; else empty.
+VekString LumFeedbackUploadAddress();
+// Whether the player has answered the feedback agreement either way.
+bool LumIsFeedbackAgreementAnswered();
 
 // Texts of settings values: flags "1" or "0", integers in decimal, a
 // resolution as width, the letter x, height.

@@ -2,46 +2,115 @@
 
 #include "compat/crash/crash_dump.h"
 #include "compat/store/store_minidump.h"
+#include "compat/window/clock.h"
+#include "compat/window/instance_lock.h"
 #include "compat/window/process.h"
 #include "engine/core/files/disk_file.h"
 #include "engine/core/files/disk_utils.h"
+#include "engine/core/files/save_manager.h"
+#include "engine/core/resources/translation_importer.h"
 #include "engine/core/root/root.h"
-#include "engine/platform/app/app.h"
+#include "engine/platform/app/app_main.h"
 #include "engine/platform/app/crash_notifier.h"
-#include "engine/platform/app/logo_screen_sequence.h"
 #include "engine/platform/app/log_rotation.h"
-#include "engine/platform/app/save_paths.h"
 #include "engine/platform/input/xinput_source.h"
+#include "engine/platform/online/discord_api.h"
 #include "engine/platform/online/steam_api.h"
+#include "launcher/core/lum_message_box.h"
+#include "launcher/core/lum_settings.h"
+#include "launcher/core/lum_startup_logic.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
-const char* const kLumVersion = "1.00.18135";
-constexpr u32 kLumBuild = 18135;
+const char* const kLumInstanceLockName = "Lumhaven_Launcher_Running";
 
 namespace {
 
-VekString ExecutableFolder() {
-    return Vek::DiskUtils::GetParentPath(GetExecutablePath());
+VekString ExecutableFolder() { return Vek::DiskUtils::GetParentPath(GetExecutablePath()); }
+
+// The chat presence's details text of each place.
+const char* const kPlaceTexts[] = {
+    "Killing time in the Vorozod or Udizazo",
+    "Exploring the Maze",
+    "Teaching the Cook a lesson",
+    "Fighting through the catacombs",
+    "Like a hammer hits a cantaloupe",
+    "Chillin' in hell",
+    "Deposing the Archdemon",
+};
+
+void SetupDiscordPresence() {
+    const LumServices& services = LumGetServices();
+    Vek::VekDiscord_API* discord = Vek::VekDiscord_API::Get();
+    discord->Init(services.m_DiscordApplicationId, services.m_StoreApplicationId);
+    u16 place = 1;
+    for (const char* text : kPlaceTexts) discord->SetPlaceText(place++, text);
+    discord->UpdatePresence();
 }
 
-// The logo screens of "logo_seq.def" from the package "logo_seq", as the
-// application's top layer until they end.
-void ShowLogoSequence(Vek::App* app) {
-    Vek::Root::Get()->LoadPackage("logo_seq", false, true);
-    Vek::RefPtr<Vek::LogoScreenSequence> logos(new Vek::LogoScreenSequence("logo_seq.def"));
-    if (logos->HasEnded()) return;
-    logos->m_OnFinished = [](Vek::LogoScreenSequence* sequence) { sequence->RemoveFromParents(); };
-    app->InsertObject(logos.Get(), Vek::kAppActiveLayers, 0);
+// Debug builds let the program tests shorten the wait for a held lock.
+void ReadTestLockTiming(LumInstanceLockTiming& timing) {
+#ifndef NDEBUG
+    if (const char* attempts = std::getenv("LUM_TEST_LOCK_ATTEMPTS")) timing.m_Attempts = std::atoi(attempts);
+    if (const char* interval = std::getenv("LUM_TEST_LOCK_INTERVAL_MS")) timing.m_IntervalMs = u32(std::atoi(interval));
+#else
+    (void)timing;
+#endif
+}
+
+void LogLockFailure(const InstanceLockAttempt& attempt) {
+    Vek::Root* root = Vek::Root::Get();
+    if (attempt.m_Result == kInstanceLockNoFile) {
+        root->Log(Vek::kLogError, "Failed to create system mutex.");
+        return;
+    }
+    if (attempt.m_CloseError) root->Log(Vek::kLogError, "Failed to free new system mutex (%d)", attempt.m_CloseError);
+    switch (attempt.m_Result) {
+        case kInstanceLockHeld: root->Log(Vek::kLogError, "System mutex already exists (%d).", attempt.m_Error); break;
+        case kInstanceLockAccessDenied:
+            root->Log(Vek::kLogError, "System mutex - access denied (%d).", attempt.m_Error);
+            break;
+        default:
+            if (attempt.m_Error == EBADF)
+                root->Log(Vek::kLogError, "System mutex - invalid handle (%d).", attempt.m_Error);
+            else
+                root->Log(Vek::kLogError, "System mutex - unknown error (%d).", attempt.m_Error);
+            break;
+    }
 }
 
 }  // namespace
 
+LumInstanceLockTiming& LumGetInstanceLockTiming() {
+    static LumInstanceLockTiming timing = [] {
+        LumInstanceLockTiming t;
+        ReadTestLockTiming(t);
+        return t;
+    }();
+    return timing;
+}
+
+LumCommandLine LumParseCommandLine(const std::vector<VekString>& arguments) {
+    LumCommandLine line;
+    for (const VekString& argument : arguments) {
+        if (Vek::IsCsvPath(argument))
+            line.m_CsvPath = argument;
+        else if (argument == "-all_files")
+            line.m_AllFiles = true;
+    }
+    return line;
+}
+
 bool LumPreInit() {
     Vek::Root* root = Vek::Root::Get();
+    // Boxes go through the launcher's own box once its GUI layer runs, and
+    // through the system's before.
+    LumInstallMessageBoxHook();
     Vek::VekCrashNotifier::Get()->Init("KryCrashNotifier", kLumVersion);
-    VekString exeFolder = ExecutableFolder();
+    const VekString exeFolder = ExecutableFolder();
     SetCrashDumpFolder(exeFolder.c_str());
     Vek::InstallCrashHandlers(true, true);
 
@@ -61,14 +130,15 @@ bool LumPreInit() {
 
     char accountId[16] = {};
     if (u32 id = api->GetAccountId()) std::snprintf(accountId, sizeof(accountId), "%d", s32(id));
-    VekString saveRoot = Vek::MakeUserSavePath("Lumhaven", "NOV47", accountId);
-    s32 created = Vek::DiskUtils::CreateDirectory(saveRoot);
-    if (created == Vek::kDiskOk || created == Vek::kDiskErrorExists) Vek::SetLogFolder(saveRoot.c_str());
+    const VekString saveRoot = Vek::SaveManager::CreateSavePath("Lumhaven", "NOV47", *accountId ? accountId : nullptr);
+    if (!saveRoot.empty()) Vek::SetLogFolder(saveRoot.c_str());
     api->SetRichPresence(1);
 
     auto* pads = new Vek::XInputSource("xinput");
     pads->RegisterControllers();
     root->InsertObject(pads, Vek::kRootInputSources, 1);
+
+    SetupDiscordPresence();
     return false;
 }
 
@@ -83,29 +153,42 @@ void LumLogStartBanner() {
     root->Log(Vek::kLogInfo, "Game version: %s", kLumVersion);
 }
 
+bool LumAcquireSingleInstance() {
+    const LumInstanceLockTiming& timing = LumGetInstanceLockTiming();
+    for (s32 attempt = 0; attempt < timing.m_Attempts; ++attempt) {
+        const InstanceLockAttempt result = TryAcquireInstanceLock(kLumInstanceLockName);
+        if (result.m_Result == kInstanceLockAcquired) return true;
+        LogLockFailure(result);
+        SleepMilliseconds(timing.m_IntervalMs);
+    }
+    return false;
+}
+
 void LumLauncherMain() {
-    LumLogStartBanner();
-    Vek::Root* root = Vek::Root::Get();
-    root->m_PauseWhenInactive = 0;
-    Vek::InitSettings settings;
-    settings.m_Caption = "Kryvane";
-    settings.m_Version = kLumVersion;
-    if (!root->VekInit(settings)) {
-        root->Log(Vek::kLogError, "LumLauncherMain -> Vek::Root::VekInit failed");
+    const LumCommandLine line = LumParseCommandLine(Vek::GetCommandLineArguments());
+    if (!line.m_CsvPath.empty()) {
+        Vek::ImportTranslationCsv(line.m_CsvPath, line.m_AllFiles);
         return;
     }
-    auto* app = new Vek::App("App");
-    root->InsertObject(app, Vek::kRootUpdate, 0);
-    ShowLogoSequence(app);
+    LumLogStartBanner();
+    Vek::Root* root = Vek::Root::Get();
+    if (!LumAcquireSingleInstance()) {
+        root->Log(Vek::kLogError, "Cannot start: other instance is running");
+        Vek::SetExitCode(999);
+        return;
+    }
+    root->m_PauseWhenInactive = 0;
+    LumStartupLogic::Run(-1);
 }
 
 bool LumWriteStoreCrashDump(Vek::ExceptionPointers* info) {
     Vek::Root::Get()->Log(Vek::kLogError, "Sending Steam crash");
     VekString comment = kLumVersion;
-    if (Vek::VekSteamAPI* api = Vek::VekSteamAPI::Get())
-        if (const char* language = api->GetLanguageCode()) comment += VekString(" ") + language;
+    if (LumSettings* settings = LumSettings::GetIfExists())
+        comment +=
+            " " + settings->m_LauncherLanguage + " " + settings->GetGameLanguage(1) + " " + settings->m_AnonymousUserId;
     store::SetMiniDumpComment(comment.c_str());
-    u32 code = info && info->m_Record ? u32(info->m_Record->m_Code) : 0;
+    const u32 code = info && info->m_Record ? u32(info->m_Record->m_Code) : 0;
     store::WriteMiniDump(code, info, kLumBuild);
     return true;
 }

@@ -53,7 +53,33 @@ VekString LumGetOSLocaleName() {
     return tag;
 }
 
+bool LumIsOpenableUrl(const VekString& address) {
+    const VekString scheme = "https://";
+    return address.size() > scheme.size() && address.compare(0, scheme.size(), scheme) == 0;
+}
+
+VekString LumPercentEncode(const VekString& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    VekString out;
+    for (char c : text) {
+        const u8 b = u8(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
+            b == '_' || b == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    return out;
+}
+
 void LumOpenUrl(const VekString& address) {
+    if (!LumIsOpenableUrl(address)) {
+        Vek::Root::Get()->Log(Vek::kLogError, "LumOpenUrl -> refused the address \"%s\"", address.c_str());
+        return;
+    }
     // The store layer has no overlay browser, so the address always goes to
     // the system's browser.
     Vek::Root::Get()->GetInput().m_InputBlocked = 1;
@@ -91,8 +117,10 @@ VekString LumSpacesToUnderscores(const VekString& text) {
     return out;
 }
 
-VekString LumBuildDeathShareUrl(s32 network, const VekString& a, const VekString& b, const VekString& c,
-                                const VekString& d, const VekString& e, const VekString& f) {
+namespace {
+
+// The network's share page, asking to share a page of the product site.
+VekString ShareBase(s32 network) {
     const LumShareHosts& hosts = LumGetShareHosts();
     VekString base;
     if (network == 1)
@@ -101,9 +129,24 @@ VekString LumBuildDeathShareUrl(s32 network, const VekString& a, const VekString
         base = "https://" + hosts.m_Twitter + "/intent/tweet?url=";
     else
         return VekString();
-    base += "https://" + hosts.m_ProductSite + "/share/death/";
-    return base + LumSpacesToUnderscores(a) + "-" + b + "-" + LumSpacesToUnderscores(c) + "-" +
-           LumSpacesToUnderscores(d) + "-" + e + "-" + f + "/" + LumSettings::Get()->m_LauncherLanguage;
+    return base + "https://" + hosts.m_ProductSite + "/share/";
+}
+
+}  // namespace
+
+VekString LumBuildDeathShareUrl(s32 network, const VekString& a, const VekString& b, const VekString& c,
+                                const VekString& d, const VekString& e, const VekString& f) {
+    const VekString base = ShareBase(network);
+    if (base.empty()) return base;
+    auto text = [](const VekString& t) { return LumPercentEncode(LumSpacesToUnderscores(t)); };
+    return base + "death/" + text(a) + "-" + LumPercentEncode(b) + "-" + text(c) + "-" + text(d) + "-" +
+           LumPercentEncode(e) + "-" + LumPercentEncode(f) + "/" +
+           LumPercentEncode(LumSettings::Get()->m_LauncherLanguage);
+}
+
+VekString LumBuildAvatarShareUrl(s32 network, s32 avatar) {
+    const VekString base = ShareBase(network);
+    return base.empty() ? base : base + "avatar/" + std::to_string(avatar);
 }
 
 void LumEnableFloatExceptions() {
@@ -144,7 +187,7 @@ s32 Recurse(s32 depth) {
 
 void LumRaiseTestException(s32 kind) {
     Vek::Root* root = Vek::Root::Get();
-    if (kind < 0 || kind > 13) {
+    if (!kLumTestEntries || kind < 0 || kind > 13) {
         root->Log(Vek::kLogInfo, "Unknown exception type specified.");
         return;
     }

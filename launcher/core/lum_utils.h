@@ -27,9 +27,14 @@ void LumSplitWords(const VekString& text, std::list<VekString>& words);
 // "de-de"); empty for the C locale.
 VekString LumGetOSLocaleName();
 
-// Opens the address in the store overlay when it is enabled, else in the
-// system browser from a worker thread; input is blocked for the rest of the frame.
+// Opens an "https://" address in the store overlay when it is enabled, else
+// in the system browser from a worker thread; input is blocked for the rest
+// of the frame. Any other address is refused with a logged error.
 void LumOpenUrl(const VekString& address);
+// Whether the address is one LumOpenUrl opens.
+bool LumIsOpenableUrl(const VekString& address);
+// The text with every byte but letters, digits and "-._~" as %XX.
+VekString LumPercentEncode(const VekString& text);
 
 // Buttons 0 OK, 1 OK and Cancel, 2 Yes and No, 3 Yes, No and Cancel (others
 // OK); icon 0 information, 1 warning, 2 error, 3 question (others none).
@@ -45,17 +50,28 @@ struct LumShareHosts {
 LumShareHosts& LumGetShareHosts();
 // Network 1 Facebook, 2 Twitter, others empty: the share page of the
 // product site's page for a death, "A-B-C-D-E-F/<launcher language>" with the
-// spaces of A, C and D turned into underscores.
+// spaces of A, C and D turned into underscores and every text percent-encoded.
 VekString LumBuildDeathShareUrl(s32 network, const VekString& a, const VekString& b, const VekString& c,
                                 const VekString& d, const VekString& e, const VekString& f);
 VekString LumSpacesToUnderscores(const VekString& text);
+// Network 1 Facebook, 2 Twitter, others empty: the share page of the
+// product site's page of an avatar.
+VekString LumBuildAvatarShareUrl(s32 network, s32 avatar);
+
+// Debug builds only: the crash-test entry and the test-profile prefix.
+#ifdef NDEBUG
+constexpr bool kLumTestEntries = false;
+#else
+constexpr bool kLumTestEntries = true;
+#endif
 
 // Raises a fault of the kind to exercise the crash handlers: 0 a write
 // through null, 1 terminate, 2 the unexpected-exception handler (terminate),
 // 3 a pure virtual call, 4 an invalid print parameter (abort), 5 unbounded
 // recursion, 6 abort, 7 floating-point exceptions unmasked only, 8 to 11
 // SIGILL, SIGINT, SIGSEGV, SIGTERM, 12 a non-continuable fault (abort), 13 a
-// thrown integer. Any other kind is logged and ignored.
+// thrown integer. Any other kind is logged and ignored. Only in debug builds:
+// elsewhere every kind is logged and ignored.
 void LumRaiseTestException(s32 kind);
 // Clears the floating-point status and unmasks the invalid, denormal,
 // divide-by-zero, overflow and underflow exceptions (inexact stays masked).

@@ -1,52 +1,78 @@
 // Runs the program itself, offscreen, in a folder of its own.
 
+#include "tests/program/program_process.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class KryvaneProcess : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directories(m_Dir.Path() / "bin");
-        fs::copy_file(VEK_KRYVANE_PATH, Exe());
-    }
-    fs::path Exe() const { return m_Dir.Path() / "bin" / "kryvane"; }
-
-    pid_t Start() {
-        pid_t pid = fork();
-        if (pid == 0) {
-            setenv("HOME", (m_Dir.Path() / "home").c_str(), 1);
-            setenv("XDG_DATA_HOME", (m_Dir.Path() / "data").c_str(), 1);
-            // What a machine without a display server gives: the offscreen driver.
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0", 1);
-            chdir(m_Dir.Path().c_str());
-            execl(Exe().c_str(), "kryvane", nullptr);
+// A virtual X display for one test: Xvfb on the first free display number.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        if (std::system("command -v Xvfb xwininfo xdotool >/dev/null 2>&1") != 0) return;
+        int out[2];
+        if (pipe(out) != 0) return;
+        m_Pid = fork();
+        if (m_Pid == 0) {
+            close(out[0]);
+            const std::string fd = std::to_string(out[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "800x600x24", nullptr);
             _exit(127);
         }
-        return pid;
+        close(out[1]);
+        // Xvfb writes the display number and a new line once it serves.
+        std::string number;
+        char c = 0;
+        pollfd p{out[0], POLLIN, 0};
+        while (poll(&p, 1, 20000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') number += c;
+        close(out[0]);
+        if (!number.empty()) m_Name = ":" + number;
     }
-    // The log of the running program, once it holds text.
-    fs::path FindLog() const {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(m_Dir.Path() / "data", ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (it->path().filename() == "kryvane_log.txt") return it->path();
-        return {};
+    ~VirtualDisplay() {
+        if (m_Pid <= 0) return;
+        kill(m_Pid, SIGTERM);
+        waitpid(m_Pid, nullptr, 0);
     }
+    bool Started() const { return !m_Name.empty(); }
+    const std::string& Name() const { return m_Name; }
+    // Runs a command against the display; its exit code.
+    int Run(const std::string& command) const { return std::system(("DISPLAY=" + m_Name + " " + command).c_str()); }
+    // The id of the top-level window with that title, or "".
+    std::string FindWindow(const std::string& title) const {
+        FILE* list = popen(("DISPLAY=" + m_Name + " xwininfo -root -children 2>/dev/null").c_str(), "r");
+        if (!list) return {};
+        std::string id;
+        char line[512];
+        while (fgets(line, sizeof line, list))
+            if (id.empty() && std::strstr(line, ("\"" + title + "\"").c_str())) id = std::strtok(line, " \t");
+        pclose(list);
+        return id;
+    }
+
+private:
+    pid_t m_Pid = -1;
+    std::string m_Name;
+};
+
+class KryvaneProcess : public VekTest::ProgramProcess {
+protected:
     // Waits (polling the child's log, at most 60 s) until the main loop runs;
     // the log of an earlier run, not yet rotated, does not count.
     bool WaitForMainLoop(pid_t pid) {
@@ -60,13 +86,17 @@ protected:
         }
         return false;
     }
-    int Stop(pid_t pid, int sig) {
-        kill(pid, sig);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    // The exit code, or -1 when the program had not ended after 30 s (it is killed then).
+    int WaitAtMost30s(pid_t pid) {
+        for (int i = 0; i < 1500; ++i) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        Stop(pid, SIGKILL);
+        return -1;
     }
-    VekTest::TempDir m_Dir;
 };
 
 TEST_F(KryvaneProcess, TerminationRequestEndsCleanly) {
@@ -74,8 +104,8 @@ TEST_F(KryvaneProcess, TerminationRequestEndsCleanly) {
     ASSERT_TRUE(WaitForMainLoop(pid));
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
     std::string log = VekTest::ReadFileBytes(FindLog());
-    for (const char* line : {"Started - ", "Game version: 1.00.18135",
-                             "Termination request (SIGTERM)", "WM_QUIT received", "Vek::Root::DeleteThis() -> Scope closed"})
+    for (const char* line : {"Started - ", "Game version: 1.00.18135", "Termination request (SIGTERM)",
+                             "WM_QUIT received", "Vek::Root::DeleteThis() -> Scope closed"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     EXPECT_FALSE(fs::exists(m_Dir.Path() / "data" / "VekCrashData_1.0"));
     EXPECT_FALSE(fs::exists(m_Dir.Path() / "mem_leaks_log.txt"));
@@ -103,6 +133,55 @@ TEST_F(KryvaneProcess, StopsCleanlyDuringAndAfterTheLogoScreens) {
         EXPECT_EQ(log.find("Invalid storage access"), std::string::npos) << afterMs << "\n" << log;
         EXPECT_FALSE(fs::exists(m_Dir.Path() / "bin" / "crashdump.dmp")) << afterMs;
     }
+}
+
+// While one launcher runs, another gives up after its attempts at the lock
+// (shortened here) with the exit code 999, of which the system keeps the low
+// eight bits.
+TEST_F(KryvaneProcess, ASecondInstanceExitsWith999) {
+    pid_t first = Start();
+    ASSERT_TRUE(WaitForMainLoop(first));
+    pid_t second = Start({{"LUM_TEST_LOCK_ATTEMPTS", "2"}, {"LUM_TEST_LOCK_INTERVAL_MS", "10"}});
+    EXPECT_EQ(Wait(second), 999 & 0xFF);
+    std::string log = VekTest::ReadFileBytes(FindLog());
+    EXPECT_NE(log.find("Cannot start: other instance is running"), std::string::npos) << log;
+    EXPECT_NE(log.find("System mutex already exists"), std::string::npos) << log;
+    EXPECT_EQ(Stop(first, SIGTERM), 0);
+}
+
+// "kryvane table.csv" next to the program imports the table and ends without
+// starting the launcher; the outcome's message box does not hold it (none
+// can show without a display).
+TEST_F(KryvaneProcess, ATableArgumentImportsAndExits) {
+    m_Dir.Write("bin/table.csv",
+                "File,String ID,Translation,Section,Comment\r\nlang_fr\\launcher.utf8,hello,Bonjour,,\r\n");
+    pid_t pid = Start({}, "table.csv");
+    EXPECT_EQ(Wait(pid), 0);
+    EXPECT_EQ(VekTest::ReadFileBytes(m_Dir.Path() / "bin" / "lang_fr" / "launcher.utf8"), "hello = \"Bonjour\"\r\n");
+    std::string log = VekTest::ReadFileBytes(FindLog());
+    EXPECT_NE(log.find("CSV Importer started with arg: table.csv"), std::string::npos) << log;
+    for (const char* absent : {"Started - ", "LumStartupLogic::Run", "Vek::Root::VekInit"})
+        EXPECT_EQ(log.find(absent), std::string::npos) << absent << "\n" << log;
+}
+
+// Under a display the outcome's message box waits for the player: Return
+// answers it, and the program ends.
+TEST_F(KryvaneProcess, TheImportsMessageBoxIsAnsweredWithReturn) {
+    VirtualDisplay display;
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo and xdotool";
+    m_Dir.Write("bin/table.csv",
+                "File,String ID,Translation,Section,Comment\r\nlang_fr\\launcher.utf8,hello,Bonjour,,\r\n");
+    pid_t pid = Start({{"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}}, "table.csv");
+    std::string box;
+    for (int i = 0; i < 1500 && box.empty(); ++i) {
+        box = display.FindWindow("Import complete");
+        if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(box.empty()) << "no message box";
+    EXPECT_EQ(display.Run("xdotool windowfocus --sync " + box + " key Return"), 0);
+    EXPECT_EQ(WaitAtMost30s(pid), 0);
+    EXPECT_EQ(VekTest::ReadFileBytes(m_Dir.Path() / "bin" / "lang_fr" / "launcher.utf8"), "hello = \"Bonjour\"\r\n");
+    EXPECT_TRUE(display.FindWindow("Import complete").empty());
 }
 
 TEST_F(KryvaneProcess, CrashGoesThroughTheStoreUnlessNoDumps) {

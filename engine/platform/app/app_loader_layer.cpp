@@ -91,17 +91,20 @@ void AppLoaderLayer::Run() {
     }
 }
 
-bool AppLoaderLayer::Update(VekTime dt) {
-    if (m_StepMode && !m_Error.load()) {
-        if (ITask* task = TaskAt(m_StepPosition)) {
-            if (task->Execute()) {
-                ++m_DoneCount;
-                ++m_StepPosition;
-            } else {
-                m_Error = true;
-            }
-        }
+void AppLoaderLayer::StepTask() {
+    if (!m_StepMode || m_Error.load()) return;
+    ITask* task = TaskAt(m_StepPosition);
+    if (!task) return;
+    if (task->Execute()) {
+        ++m_DoneCount;
+        ++m_StepPosition;
+    } else {
+        m_Error = true;
     }
+}
+
+bool AppLoaderLayer::Update(VekTime dt) {
+    StepTask();
     if (!HasEnded()) return true;
     if (!Root::Get()->GetInput().IsKeyPressed(VK_LBUTTON)) return true;
     if (m_SystemThread && m_Running.load()) Join();

@@ -48,6 +48,9 @@ class AppLoaderLayer : public AppObject, public Thread {
 
 protected:
     void Run() override;
+    // In step mode, without an error: runs the next task, counting a success
+    // and flagging a failure.
+    void StepTask();
     // The task at position, or null past the end.
     ITask* TaskAt(u32 position) const;
 

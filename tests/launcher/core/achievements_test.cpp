@@ -3,6 +3,7 @@
 #include "launcher/core/lum_mod_config.h"
 #include "launcher/core/lum_save_manager.h"
 #include "tests/launcher/core/launcher_fixture.h"
+#include "tests/launcher/core/test_game.h"
 
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
@@ -17,12 +18,7 @@ using VekTest::LogCapture;
 using VekTest::ReadFileBytes;
 namespace fs = std::filesystem;
 
-struct TestGame : LumGameBase {
-    s32 GetAchievementValue() override { return 42; }
-    void OnAchievementUnlocked(s32 achievement, s32 level) override { m_Unlocked.emplace_back(achievement, level); }
-    void ReloadLanguage() override {}
-    std::vector<std::pair<s32, s32>> m_Unlocked;
-};
+using LumTest::TestGame;
 
 struct AchievementsTest : LumTest::LauncherTest {
     AchievementsTest() {

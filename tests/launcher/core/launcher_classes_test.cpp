@@ -13,6 +13,12 @@ TEST(LauncherClasses, RegisterWithTheirBases) {
         {"LumSaveManager", {"Object"}, true},
         {"LumAchievManager", {"Object"}, true},
         {"LumAvatarManager", {"Object"}, true},
+        {"LumApp", {"App"}, false},
+        {"LumStartupLogic", {"AppObject"}, false},
+        {"LumLoader", {"AppLoaderLayer"}, false},
+        {"LumPackageLoader", {"AppLoaderLayer"}, true},
+        {"LumPackageLoadingTask", {"ITask"}, true},
+        {"LumGameBase", {}, true},
         {"LumGUIDrawer", {"IGUIDrawer"}, true},
         {"LumGUILayer", {"AppObject"}, false},
         {"LumGUIParamObject", {"GUIWidget"}, false},
@@ -22,6 +28,9 @@ TEST(LauncherClasses, RegisterWithTheirBases) {
         {"LumMessageBox2", {"GUIFrame"}, false},
         {"LumWidgetListbox", {"GUIWidget"}, false},
     });
+    // None of them is something an object file may create.
+    for (const char* name : {"LumApp", "LumStartupLogic", "LumLoader", "LumPackageLoader", "LumGameBase"})
+        EXPECT_FALSE(Vek::Class::FindClass(name)->IsStored()) << name;
     // What frame and object files may hold: buttons carry their look's
     // parameter object, windows hold boxes and lists.
     for (const char* stored : {"LumGUIParamObject", "LumMessageBox", "LumMessageBox2", "LumWidgetListbox"})

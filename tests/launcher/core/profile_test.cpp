@@ -1,4 +1,5 @@
 #include "launcher/core/lum_profile.h"
+#include "launcher/core/lum_utils.h"
 #include "tests/launcher/core/launcher_fixture.h"
 
 #include "engine/core/files/basic_serializator.h"
@@ -91,8 +92,9 @@ TEST_F(ProfileTest, DefaultsTestPrefixAndPlayedGames) {
     EXPECT_EQ(plain.m_Version, 2);
     EXPECT_FALSE(plain.m_Beta || plain.m_TestProfile || plain.m_PlayedThisGame || plain.m_SecondPlayed);
     EXPECT_TRUE(plain.m_ShowAvatarUnlockedWindow && plain.m_ShowAvatarAutoResearchedWindow && plain.m_ShowSurvey);
-    EXPECT_TRUE(LumProfile("qm7zx").m_TestProfile);
-    EXPECT_TRUE(LumProfile("qm7zxTester").m_TestProfile);
+    // The built-in test prefix works in debug builds only.
+    EXPECT_EQ(LumProfile("qm7zx").m_TestProfile, kLumTestEntries);
+    EXPECT_EQ(LumProfile("qm7zxTester").m_TestProfile, kLumTestEntries);
     EXPECT_FALSE(LumProfile("qm7z").m_TestProfile);
     EXPECT_FALSE(LumProfile("QM7ZXTester").m_TestProfile);
 

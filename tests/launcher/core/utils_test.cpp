@@ -121,8 +121,44 @@ TEST(LumUtils, AddressesOpenInTheBrowserFromAWorkerThread) {
     SetWebPageHook(nullptr);
 }
 
+// Only web pages over https reach the browser; the texts of the player in a
+// share address are percent-encoded, so they stay inside their part of it.
+TEST(LumUtils, OnlyHttpsAddressesOpenAndUserTextsAreEncoded) {
+    VekTest::LogCapture log;
+    SetWebPageHook([](const char*) {
+        ADD_FAILURE() << "a refused address reached the browser";
+        return true;
+    });
+    for (const char* address : {"http://www.example.org/", "file:///etc/passwd", "javascript:alert(1)", "https://",
+                                "HTTPS://www.example.org/", " https://www.example.org/", ""}) {
+        EXPECT_FALSE(LumIsOpenableUrl(address)) << address;
+        LumOpenUrl(address);
+    }
+    EXPECT_EQ(log.Count("LumOpenUrl -> refused the address"), 7);
+    SetWebPageHook(nullptr);
+    EXPECT_TRUE(LumIsOpenableUrl("https://twitter.com/intent/tweet?url=x"));
+
+    EXPECT_EQ(LumPercentEncode("Sir_Knight-1.0~"), "Sir_Knight-1.0~");
+    EXPECT_EQ(LumPercentEncode("a&b=c/d?e#f %"), "a%26b%3Dc%2Fd%3Fe%23f%20%25");
+    EXPECT_EQ(LumPercentEncode("\xC3\xA9"), "%C3%A9");
+    VekTest::TempDir dir;
+    LumSettings settings((dir.Path() / "registry.xml").string());
+    settings.m_LauncherLanguage = "de";
+    const VekString url = LumBuildDeathShareUrl(2, "Bob&x=1", "12", "Dark Tower", "Level 3", "a/b", "#");
+    EXPECT_NE(url.find("/share/death/Bob%26x%3D1-12-Dark_Tower-Level_3-a%2Fb-%23/de"), VekString::npos) << url;
+    EXPECT_EQ(LumBuildAvatarShareUrl(1, 17),
+              "https://www.facebook.com/sharer/sharer.php?u=https://www.lumhaven.example/share/avatar/17");
+    EXPECT_EQ(LumBuildAvatarShareUrl(0, 17), "");
+}
+
+// The crash-test entry exists in debug builds only.
 TEST(LumUtils, TestFaults) {
     VekTest::LogCapture log;
+    if (!kLumTestEntries) {
+        LumRaiseTestException(0);
+        EXPECT_TRUE(log.Contains("Unknown exception type specified."));
+        return;
+    }
     LumRaiseTestException(14);
     EXPECT_TRUE(log.Contains("Unknown exception type specified."));
     EXPECT_FALSE(log.Contains("Testing Exception"));

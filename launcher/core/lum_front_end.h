@@ -1,0 +1,26 @@
+#pragma once
+// What the libraries above the core install at start for it: the launcher
+// menu its main menu, which the start-up and the loader open, and the game
+// its start. Windows the start-up shows are created by their class names.
+
+#include "engine/core/object/app_object.h"
+
+struct LumFrontEndHooks {
+    // A new main menu, no reference held yet, as new makes it (fromGame: the
+    // launcher takes over from a game; showChangelog: a new version runs);
+    // null while no menu is installed.
+    Vek::AppObject* (*m_CreateMainMenu)(const VekString& name, bool fromGame, bool showChangelog) = nullptr;
+    // Readies a menu for the return from a game: its two return flags and
+    // its pedestals' return step.
+    void (*m_PrepareReturnFromGame)(Vek::AppObject* menu) = nullptr;
+    // Starts the hosted game with a backdrop (or none); the game installs it.
+    void (*m_StartGame)(Vek::Object* backdrop) = nullptr;
+};
+
+LumFrontEndHooks& LumGetFrontEndHooks();
+
+// The registered class of that name, or null, quietly.
+Vek::Class* LumFindClass(const char* className);
+// A new object of a registered class (no reference held yet), or null,
+// quietly, while the class is not registered.
+Vek::Object* LumCreateByClassName(const char* className, const VekString& name);

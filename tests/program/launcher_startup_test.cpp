@@ -1,0 +1,64 @@
+// The program with the content set the build made, started as on a fresh
+// machine (an empty home, offscreen video, no sound card): it runs its
+// logo screens and its loader, reaches the launcher's main menu, and its
+// log names no missing string, file, texture or font.
+
+#include "tests/program/program_process.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the start-up logs as its last step, and what the main menu logs as
+// it is made, once the logo screens and the loader are done.
+const char kStartupDone[] = "LumStartupLogic::Run -> Scope closed";
+const char kMainMenuMade[] = "LumMainMenu -> ";
+
+// Lines that would mean the launcher asked for something the content set lacks.
+const char* const kMissing[] = {"String not found:",       "Could not open file",      "Neither folder nor pack found",
+                                "Failed to load texture",  "Resource <",               "is not a font",
+                                "Could not load",          "Can't find class",         "not a resource class",
+                                "Syntax error",            "Bad file syntax",          "Res load error",
+                                "Failed parsing texture",  "Failed to open ogg file",  "Addressed cell in matrix"};
+
+class LauncherStartup : public VekTest::ProgramProcess {
+protected:
+    void SetUp() override {
+        ProgramProcess::SetUp();
+        // The packages next to the program, as the build leaves them.
+        for (const fs::directory_entry& e : fs::directory_iterator(VEK_PROGRAM_FOLDER))
+            if (e.path().extension() == ".pac") fs::create_symlink(e.path(), m_Dir.Path() / "bin" / e.path().filename());
+    }
+    // No line of the log says that something the launcher asked for is
+    // missing from the content set.
+    static void ExpectNothingMissing(const std::string& log) {
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            // Language packages are archives only: the folder the launcher
+            // also looks for is not there by design.
+            if (line.find("Root::LoadPackage(lang_") != std::string::npos &&
+                line.find("Folder not found") != std::string::npos)
+                continue;
+            for (const char* missing : kMissing) EXPECT_EQ(line.find(missing), std::string::npos) << line;
+        }
+    }
+};
+
+TEST_F(LauncherStartup, ReachesTheMainMenuWithEverythingItLoads) {
+    // No sound card: the test environment (inherited) names OpenAL Soft's null device.
+    const pid_t pid = Start();
+    ASSERT_TRUE(WaitForLog(pid, kStartupDone)) << Log();
+    const bool menu = WaitForLog(pid, kMainMenuMade, 90000);
+    Stop(pid, SIGTERM);
+    const std::string log = Log();
+    EXPECT_TRUE(menu) << log;
+    ExpectNothingMissing(log);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+// An RGBA picture the content tool draws its art into: fills, gradients,
+// frames, discs, scaled copies of other pictures and text through FreeType.
+// Colours are 0xAARRGGBB with straight alpha; drawing blends over what is
+// there. Every operation gives the same pixels on every machine.
+
+#include "engine/core/types.h"
+
+#include <string>
+#include <vector>
+
+namespace VekContent {
+
+class Canvas {
+public:
+    Canvas() = default;
+    Canvas(s32 width, s32 height, u32 color = 0);
+
+    s32 Width() const { return m_Width; }
+    s32 Height() const { return m_Height; }
+    bool Empty() const { return m_Width <= 0 || m_Height <= 0; }
+    u32 At(s32 x, s32 y) const { return m_Pixels[size_t(y) * size_t(m_Width) + size_t(x)]; }
+    void Set(s32 x, s32 y, u32 color) { m_Pixels[size_t(y) * size_t(m_Width) + size_t(x)] = color; }
+    // Blends the colour over pixel (x, y), its alpha scaled by coverage 0..1;
+    // points outside are ignored.
+    void Blend(s32 x, s32 y, u32 color, f32 coverage = 1.0f);
+
+    // Rectangles are x, y, width, height; parts outside the picture are cut off.
+    void FillRect(s32 x, s32 y, s32 w, s32 h, u32 color);
+    // Top to bottom (vertical) or left to right.
+    void Gradient(s32 x, s32 y, s32 w, s32 h, u32 from, u32 to, bool vertical);
+    // A frame of the given thickness inside the rectangle.
+    void Frame(s32 x, s32 y, s32 w, s32 h, s32 thickness, u32 color);
+    // A rectangle with corners rounded by radius, with an anti-aliased edge.
+    void RoundRect(s32 x, s32 y, s32 w, s32 h, f32 radius, u32 color);
+    // A filled ellipse inside the rectangle, anti-aliased.
+    void Ellipse(s32 x, s32 y, s32 w, s32 h, u32 color);
+    // A ring between the ellipse of the rectangle and the one inset by thickness.
+    void Ring(s32 x, s32 y, s32 w, s32 h, f32 thickness, u32 color);
+    // A thick anti-aliased line.
+    void Line(f32 x0, f32 y0, f32 x1, f32 y1, f32 thickness, u32 color);
+    // The source rectangle of another picture scaled (bilinear) into the
+    // destination rectangle and blended over it, tinted by the colour.
+    void Draw(const Canvas& source, s32 sx, s32 sy, s32 sw, s32 sh, s32 dx, s32 dy, s32 dw, s32 dh,
+              u32 tint = 0xFFFFFFFFu);
+    // Copies the picture unblended to (x, y).
+    void Paste(const Canvas& source, s32 x, s32 y);
+    // Multiplies every alpha by the factor.
+    void ScaleAlpha(f32 factor);
+
+    // The text rendered with a TrueType file at a pixel size, centred in the
+    // rectangle; false when the font cannot be used.
+    bool Text(const std::string& ttfBytes, const std::string& utf8, s32 pixels, u32 color, s32 x, s32 y, s32 w,
+              s32 h);
+
+    // The picture as a PNG file (RGBA, rows top first).
+    std::string Png() const;
+    // Decodes a PNG (or any image stb reads); empty on failure.
+    static Canvas Decode(const std::string& bytes);
+
+private:
+    s32 m_Width = 0;
+    s32 m_Height = 0;
+    std::vector<u32> m_Pixels;
+};
+
+// The colour with its alpha scaled by factor.
+u32 WithAlpha(u32 color, f32 factor);
+// Channel-wise mix of two colours, t in 0..1.
+u32 Mix(u32 a, u32 b, f32 t);
+
+}  // namespace VekContent

@@ -1,0 +1,210 @@
+#include "tools/content/package_builder.h"
+
+#include "engine/core/files/folder_package.h"
+#include "engine/core/files/pac_package.h"
+#include "engine/core/root/root.h"
+#include "tools/content/canvas.h"
+#include "tools/content/film_source.h"
+#include "tools/content/font_source.h"
+#include "tools/content/frame_source.h"
+#include "tools/content/texture_source.h"
+#include "tools/content/validation.h"
+#include "tools/pac/pac_archive.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace VekContent {
+
+namespace {
+
+// Portraits and numbered pictures of the avatars are this size.
+constexpr s32 kAvatarSide = 128;
+
+Canvas Logo(Context& ctx, s32 w, s32 h, const std::string& fontBytes, const std::string& title,
+            const std::string& subtitle) {
+    Canvas c(w, h);
+    const u32 gold = 0xFFE8C47Au;
+    const s32 cx = w / 2, emblem = h / 3;
+    // An emblem: a ring with a diamond inside, over a fading rule.
+    c.Ring(cx - emblem / 2, h / 14, emblem, emblem, std::max(2.0f, emblem * 0.06f), gold);
+    const f32 r = emblem * 0.28f, my = h / 14.0f + emblem * 0.5f;
+    c.Line(cx, my - r, cx + r, my, 3, gold);
+    c.Line(cx + r, my, cx, my + r, 3, gold);
+    c.Line(cx, my + r, cx - r, my, 3, gold);
+    c.Line(cx - r, my, cx, my - r, 3, gold);
+    c.Gradient(w / 8, h * 62 / 100, w * 3 / 8, 2, 0x00E8C47Au, gold, false);
+    c.Gradient(w / 2, h * 62 / 100, w * 3 / 8, 2, gold, 0x00E8C47Au, false);
+    bool ok = c.Text(fontBytes, title, h / 6, 0xFFF4E6C4u, 0, h * 40 / 100, w, h / 4);
+    if (!subtitle.empty()) ok &= c.Text(fontBytes, subtitle, h / 14, 0xFFB8A888u, 0, h * 66 / 100, w, h / 6);
+    if (!ok) ctx.Error(title, "the logo font cannot be used");
+    return c;
+}
+
+Canvas NumberedAvatar(const std::string& fontBytes, const std::string& label) {
+    Canvas c(kAvatarSide, kAvatarSide);
+    c.Gradient(0, 0, kAvatarSide, kAvatarSide, 0xFF3A3450u, 0xFF151220u, true);
+    c.Ring(16, 16, kAvatarSide - 32, kAvatarSide - 32, 3, 0x80E8C47Au);
+    c.Text(fontBytes, label, kAvatarSide * 3 / 10, 0xFFE8D8B0u, 0, 0, kAvatarSide, kAvatarSide);
+    return c;
+}
+
+VekString AvatarEntry(s32 n) {
+    char name[64];
+    std::snprintf(name, sizeof name, n <= 9 ? "textures\\avatar_0%d.tex" : "textures\\avatar_%d.tex", n);
+    return name;
+}
+
+// The portraits are listed in a source file, one reference a line, in avatar order.
+bool BuildAvatars(Context& ctx, s32 count, const std::string& list, const std::string& font) {
+    const std::string fontBytes = ctx.Read(font);
+    std::vector<std::string> portraits;
+    for (const SourceLine& line : SplitSourceLines(ctx.Read(list))) portraits.push_back(line.m_Tokens[0]);
+    if (portraits.empty()) return ctx.Error(list, "lists no portraits");
+    if (portraits.size() > size_t(count)) return ctx.Error(list, "lists more portraits than avatars");
+    bool ok = BuildPictureTexture(ctx, AvatarEntry(0), NumberedAvatar(fontBytes, "?"));
+    for (s32 n = 1; n <= count; ++n) {
+        if (size_t(n) > portraits.size()) {
+            ok &= BuildPictureTexture(ctx, AvatarEntry(n), NumberedAvatar(fontBytes, std::to_string(n)));
+            continue;
+        }
+        const Canvas portrait = Canvas::Decode(ctx.Read(portraits[size_t(n) - 1]));
+        if (portrait.Empty()) {
+            ok = ctx.Error(portraits[size_t(n) - 1], "cannot be decoded");
+            continue;
+        }
+        Canvas c(kAvatarSide, kAvatarSide, 0xFF000000u);
+        c.Draw(portrait, 0, 0, portrait.Width(), portrait.Height(), 0, 0, kAvatarSide, kAvatarSide);
+        ok &= BuildPictureTexture(ctx, AvatarEntry(n), c);
+    }
+    return ok;
+}
+
+bool BuildLine(Context& ctx, const PackageJob& job, const std::string& where, const std::vector<std::string>& t) {
+    const std::string& kind = t[0];
+    auto need = [&](size_t n) { return t.size() >= n || ctx.Error(where, kind + " needs more arguments"); };
+    s32 a = 0, b = 0;
+    f32 f = 0;
+    if (kind == "copy") {
+        if (!need(3)) return false;
+        const std::string bytes = ctx.Read(t[2]);
+        return !bytes.empty() && ctx.Write(t[1], bytes);
+    }
+    if (kind == "sheet") return need(3) && BuildSpriteSheet(ctx, t[1], t[2]);
+    if (kind == "picture") {
+        if (!need(5) || !ParseInt(t[3], a) || !ParseInt(t[4], b) || a <= 0 || b <= 0)
+            return ctx.Error(where, "picture ENTRY SOURCE WIDTH HEIGHT");
+        const Canvas source = Canvas::Decode(ctx.Read(t[2]));
+        if (source.Empty()) return ctx.Error(where, t[2] + " cannot be decoded");
+        Canvas c(a, b);
+        c.Draw(source, 0, 0, source.Width(), source.Height(), 0, 0, a, b);
+        return BuildPictureTexture(ctx, t[1], c);
+    }
+    if (kind == "logo") {
+        if (!need(6) || !ParseInt(t[2], a) || !ParseInt(t[3], b) || a <= 0 || b <= 0)
+            return ctx.Error(where, "logo ENTRY WIDTH HEIGHT FONT TITLE [SUBTITLE]");
+        const u32 errors = ctx.ErrorCount();
+        Canvas c = Logo(ctx, a, b, ctx.Read(t[4]), t[5], t.size() > 6 ? t[6] : std::string());
+        return ctx.ErrorCount() == errors && BuildPictureTexture(ctx, t[1], c);
+    }
+    if (kind == "avatars") {
+        if (!need(4) || !ParseInt(t[1], a) || a < 1) return ctx.Error(where, "avatars COUNT LIST FONT");
+        return BuildAvatars(ctx, a, t[2], t[3]);
+    }
+    if (kind == "font") {
+        FontSpec spec;
+        if (!need(4) || !ParseInt(t[3], a) || a <= 0) return ctx.Error(where, "font ENTRY TTF-ENTRY POINTS ...");
+        spec.m_TTFName = t[2];
+        spec.m_Points = u32(a);
+        for (size_t i = 4; i < t.size();) {
+            if (t[i] == "cache" && i + 1 < t.size() && ParseInt(t[i + 1], spec.m_CacheSide)) {
+                i += 2;
+            } else if (t[i] == "shadow" && i + 3 < t.size() && ParseInt(t[i + 1], spec.m_ShadowX) &&
+                       ParseInt(t[i + 2], spec.m_ShadowY) && ParseColor(t[i + 3], spec.m_ShadowColor)) {
+                i += 4;
+            } else {
+                return ctx.Error(where, "unknown font option " + t[i]);
+            }
+        }
+        return BuildFont(ctx, t[1], spec);
+    }
+    if (kind == "frame") return need(3) && BuildFrame(ctx, t[1], t[2]);
+    if (kind == "film") {
+        FilmSpec spec;
+        if (!need(6) || !ParseInt(t[2], spec.m_Width) || !ParseInt(t[3], spec.m_Height) || !ParseFloat(t[4], f))
+            return ctx.Error(where, "film ENTRY WIDTH HEIGHT SECONDS LOOK [FONT TITLE]");
+        spec.m_Seconds = f;
+        spec.m_Look = t[5];
+        if (t.size() >= 8) {
+            spec.m_Font = t[6];
+            spec.m_Title = t[7];
+        }
+        return BuildFilm(ctx, t[1], spec, job.m_Cache);
+    }
+    return ctx.Error(where, "unknown kind of entry '" + kind + "'");
+}
+
+// Make's rules for a path: blanks and the few special characters escaped.
+std::string DepPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == ' ' || c == '#' || c == '\\') out += '\\';
+        if (c == '$') out += '$';
+        out += c;
+    }
+    return out;
+}
+
+bool WriteDepFile(const PackageJob& job, const Context& ctx) {
+    if (job.m_DepFile.empty()) return true;
+    std::ofstream out(job.m_DepFile, std::ios::trunc);
+    out << DepPath(fs::absolute(job.m_Archive).lexically_normal().string()) << ":";
+    for (const std::string& input : ctx.Inputs()) out << " \\\n  " << DepPath(input);
+    out << "\n";
+    return bool(out);
+}
+
+Vek::Package* Mount(Vek::Package* package) {
+    Vek::Root::Get()->InsertObject(package, Vek::kRootPackages, 0);
+    return package;
+}
+
+}  // namespace
+
+bool BuildPackage(const PackageJob& job) {
+    std::error_code ec;
+    fs::remove_all(job.m_Stage, ec);
+    fs::create_directories(job.m_Stage, ec);
+    fs::remove(job.m_Archive, ec);
+    Context ctx(job.m_Content, job.m_Art, job.m_Stage);
+    const fs::path manifest = job.m_Content / "package.txt";
+    const std::string text = ctx.ReadPath(manifest);
+
+    Vek::Root* root = Vek::Root::Get();
+    std::vector<Vek::Package*> others;
+    for (const fs::path& with : job.m_With) others.push_back(Mount(new Vek::PacPackage(fs::absolute(with).string())));
+    // Entries made earlier in this package (TrueType files, fonts) are read from the stage.
+    Vek::Package* stage = Mount(new Vek::FolderPackage(fs::absolute(job.m_Stage).string()));
+    for (const SourceLine& line : SplitSourceLines(text))
+        BuildLine(ctx, job, Where(manifest.string(), line), line.m_Tokens);
+    root->RemoveObject(stage, Vek::kRootPackages);
+    for (const std::string& problem : TakeLoggedProblems()) ctx.Error(manifest.string(), "logged: " + problem);
+
+    bool ok = ctx.ErrorCount() == 0;
+    if (ok) {
+        std::vector<Vek::PacArchive::Source> sources;
+        for (const VekString& entry : ctx.Entries()) sources.push_back({entry, ctx.StagePath(entry).string()});
+        std::sort(sources.begin(), sources.end(),
+                  [](const Vek::PacArchive::Source& x, const Vek::PacArchive::Source& y) { return x.m_Name < y.m_Name; });
+        ok = Vek::PacArchive::Write(fs::absolute(job.m_Archive).string(), sources) ||
+             ctx.Error(job.m_Archive.string(), "cannot be written");
+    }
+    if (ok) ok = ValidatePackage(ctx, fs::absolute(job.m_Archive).string(), ctx.Entries());
+    for (Vek::Package* other : others) root->RemoveObject(other, Vek::kRootPackages);
+    if (!ok) fs::remove(job.m_Archive, ec);
+    WriteDepFile(job, ctx);
+    return ok;
+}
+
+}  // namespace VekContent
