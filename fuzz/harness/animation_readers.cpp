@@ -23,6 +23,8 @@
 #include "fuzz/harness/fuzz_readers.h"
 #include "fuzz/harness/fuzz_seeds.h"
 
+#include <memory>
+
 namespace VekFuzz {
 
 using namespace Vek;
@@ -41,7 +43,7 @@ void FeedAnimObj(const uint8_t* data, size_t size) {
     {
         RefPtr<AnimObjInstance> instance(new AnimObjInstance("fuzz"));
         instance->SetAnimObj(obj);
-        Graphics::BeginRendering();
+        DrawFrame drawing;
         for (const Animation* a : obj->m_Animations.Members()) {
             instance->PlayAnimationByName(a->GetName(), false, 0.1f);
             instance->Play(0);
@@ -50,9 +52,6 @@ void FeedAnimObj(const uint8_t* data, size_t size) {
                 instance->Render(dt);
             }
         }
-        Graphics::FlushBatch();
-        Graphics::EndRendering();
-        Environment::ForgetDrawing();
     }
     Environment::Get().ClearFiles();
 }
@@ -74,8 +73,9 @@ void PlayHierarchy(HierHierarchy* h) {
         instance->AddEffect(kHierarchyEffect, false, g->GetName(), -1.0f);
     }
     instance->SetWobbleEnabled(true);
-    Graphics::BeginRendering();
-    Graphics::SetRenderMode(Graphics::kRenderMode2D);
+    // The frame ends before the instance goes.
+    std::unique_ptr<HierHierarchyInstance> owned(instance);
+    DrawFrame drawing;
     const std::vector<HierState*>& states = h->States();
     const f32 steps[] = {0.0f, 0.04f, 0.3f, 2.0f, 0.05f, 0.5f};
     auto step = [&](u32 k) {
@@ -118,10 +118,6 @@ void PlayHierarchy(HierHierarchy* h) {
         for (u32 k = 0; k < 6; ++k) step(k);
         instance->SetRenderer(nullptr);
     }
-    Graphics::FlushBatch();
-    Graphics::EndRendering();
-    Environment::ForgetDrawing();
-    delete instance;
 }
 
 void FeedHierarchy(const uint8_t* data, size_t size) {
