@@ -76,6 +76,8 @@ LumWindowMenu::LumWindowMenu(const VekString& name) : Vek::GUIFrame(name, 300, 2
         ImportFromFile(0, file);
         file->Release();
     }
+    // The launcher look's panel colour, whatever the file gave.
+    if (Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrent()) m_FilterColor = drawer->GetColor(Vek::kGuiColorFilter);
     m_fAlpha = 0;
     m_fOpen = 0;
     m_State = 0;
@@ -170,7 +172,7 @@ bool LumWindowMenu::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         return false;
     }
     RefreshProfileInfo();
-    UpdateContents(dt, x + p.m_X, y + p.m_Y, z + p.m_Z);
+    UpdateContents(dt, x, y, z);
     if (input.m_ActiveController && !input.m_InputBlocked && input.m_ActiveController->IsButtonDown(kPadB)) Close(false);
     return true;
 }
@@ -193,7 +195,7 @@ bool LumWindowMenu::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRec
         Vek::Graphics::SavedClip saved;
         const Vek::ClipRect rect{left, top, left + width, top + m_Size.m_Y};
         Vek::Graphics::SetClipRect(&rect);
-        RenderContents(dt, x + p.m_X, y + p.m_Y, z + p.m_Z, &rect);
+        RenderContents(dt, x, y, z, &rect);
     }
     Vek::Graphics::SetClipRect(nullptr);
     if (LumGUIDrawer* drawer = LumGUIDrawer::Get()) drawer->DrawWindowFrame(left, top, width, m_Size.m_Y, 0, m_fAlpha);
