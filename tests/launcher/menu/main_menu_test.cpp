@@ -70,9 +70,12 @@ protected:
 TEST_F(MainMenuTest, TheOpeningBringsInLogoPedestalsAndWelcomeOnTime) {
     LumMainMenu* menu = MakeMenu(false);
     EXPECT_EQ(LumMainMenu::Get(), menu);
+    // Without an intro film the opening does not stall: the loop takes over.
+    Step(menu, 0.1f);
+    EXPECT_TRUE(menu->m_Background->m_bIntroOver);
     EXPECT_EQ(LumGameBase::s_ReturnHook, &LumMainMenu::GainControl);
     ASSERT_TRUE(menu->m_AvatarButton && menu->m_WelcomeLabel);
-    Run(menu, 30.9f);
+    Run(menu, 30.8f);
     EXPECT_FALSE(menu->m_LogoShown);
     Run(menu, 0.2f);
     EXPECT_TRUE(menu->m_LogoShown);
@@ -192,11 +195,16 @@ TEST_F(MainMenuTest, TwoClicksOnThePedestalStartTheGame) {
     EXPECT_EQ(TakeSounds(), std::vector<std::string>({"sound\\book_selected.ogg"}));
     EXPECT_FALSE(menu->m_HandedObject);
     Step(menu, 0.016f);
+    AddStrings("kry_intro_0 = \"Below the town\"\nkry_intro_0_in = \"0.5\"\nkry_intro_0_out = \"2\"\n");
     VekTest::Press(VK_LBUTTON);
     Step(menu, 0.016f);
     VekTest::Release(VK_LBUTTON);
     auto* intro = VekCast<LumGameIntroPlayer>(menu->m_HandedObject);
     ASSERT_TRUE(intro);
+    // The subtitles are those of the key, not of the film's music.
+    ASSERT_TRUE(intro->m_Subtitles);
+    ASSERT_EQ(intro->m_Subtitles->m_Lines.size(), 1u);
+    EXPECT_EQ(intro->m_Subtitles->m_Lines[0].m_Key, "kry_intro_0");
     EXPECT_FALSE(intro->m_NoIntro);
     EXPECT_EQ(intro->m_GameCode, "kry");
     EXPECT_TRUE(kry->m_bStarted);
