@@ -223,8 +223,15 @@ bool LumGameIntroPlayer::Render(VekTime) {
         LumDrawFilm(m_Video.Get(), 0, bar, w, end, LumWhite(m_FadeIn));
     }
     if (m_PostProcessHeld) {
+        // The film's last second: blurred, desaturated and greyed where the
+        // renderer post-processes, else faded to black.
         const f32 a = std::clamp(1 - TimeLeft(), 0.0f, 1.0f);
-        if (a > 0) {
+        if (a > 0 && Vek::Graphics::AreShadersSupported()) {
+            Vek::Graphics::RequestPostProcess(Vek::Graphics::kPostProcessSeparableBlur, a);
+            Vek::Graphics::RequestPostProcess(Vek::Graphics::kPostProcessSaturation, a);
+            Vek::Graphics::SetPostProcessColor(Vek::Color(0xFFFFFFFFu).Lerp(Vek::Color(0xFF646464u), a).m_Value);
+            Vek::Graphics::EndPostProcess();
+        } else if (a > 0) {
             Vek::Graphics::SetTexture(nullptr);
             Vek::Graphics::DrawRect(0, 0, w, h, 0, LumWithAlpha(0, a).m_Value);
         }

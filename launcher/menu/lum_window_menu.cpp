@@ -13,6 +13,7 @@
 #include "engine/platform/input/pad_emulator.h"
 #include "launcher/core/lum_avatar_manager.h"
 #include "launcher/core/lum_front_end.h"
+#include "launcher/core/lum_globals.h"
 #include "launcher/core/lum_gui_drawer.h"
 #include "launcher/core/lum_gui_layer.h"
 #include "launcher/core/lum_profile.h"
@@ -215,8 +216,7 @@ bool LumWindowMenu::OnEvent(Vek::Event& event) {
             break;
         case 5:
             Close(false);
-            LumOpenUrl(LumGetShareHosts().m_ProductSite.empty() ? VekString()
-                                                                : "https://" + LumGetShareHosts().m_ProductSite + "/");
+            LumOpenUrl(LumGetServices().m_MakerWebPage);
             return true;
         case 6: Vek::Log(Vek::kLogError, "function removed."); break;
         case 9: Vek::Root::Get()->Close(); return true;
