@@ -314,7 +314,7 @@ GfxGlDevice* GfxGlDevice::Create(SDL_Window* window, GfxPresentParams* params, s
     auto* dev = new GfxGlDevice(ctx);
     dev->m_Params = *params;
     dev->ApplyPresentMode();
-    if (!dev->CreateBackBuffer() || !dev->m_Programs.Get(kGlVsFixed, kGlPsFixed, error)) {
+    if (!dev->CreateBackBuffer() || !dev->m_Programs.Get(kGlVsFixed, kGlPsFixed, GfxGlPixelSetup{}, error)) {
         dev->Release();
         return nullptr;
     }
@@ -752,9 +752,8 @@ void GfxGlDevice::ApplyTexture(GfxGlProgram& p) {
     auto* tex = static_cast<GfxGlTexture*>(fixed ? m_Textures[0] : m_EffectConstants.m_Texture);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, tex ? tex->Id() : 0);
-    const GLint unit = 0, hasTex = tex ? 1 : 0;
+    const GLint unit = 0;
     if (p.Changed(kGlUTex, &unit, sizeof(unit))) gl.Uniform1i(p.Location(kGlUTex), unit);
-    if (p.Changed(kGlUHasTex, &hasTex, sizeof(hasTex))) gl.Uniform1i(p.Location(kGlUHasTex), hasTex);
     if (fixed) {
         const uint32_t* ss = m_SamplerStates;
         const GLint params[4] = {GlMinFilter(ss[kGfxSampMinFilter], ss[kGfxSampMipFilter]),
@@ -774,7 +773,21 @@ bool GfxGlDevice::PrepareDraw() {
     uint32_t w = 0, h = 0;
     if (!BindTargets(&w, &h)) return false;
     std::string errors;
-    GfxGlProgram* p = m_Programs.Get(m_Vs, m_Ps, &errors);
+    GfxGlPixelSetup setup;
+    setup.m_HasTex = (m_Ps == kGlPsFixed ? m_Textures[0] : m_EffectConstants.m_Texture) != nullptr;
+    setup.m_AlphaFunc = m_RenderStates[kGfxRsAlphaTestEnable] ? int(m_RenderStates[kGfxRsAlphaFunc]) : 0;
+    if (m_Ps == kGlPsFixed) {
+        for (int s = 0; s < 2; ++s) {
+            const uint32_t* t = m_StageStates[s];
+            const uint32_t c[4] = {t[kGfxTssColorOp], t[kGfxTssColorArg0], t[kGfxTssColorArg1], t[kGfxTssColorArg2]};
+            const uint32_t a[4] = {t[kGfxTssAlphaOp], t[kGfxTssAlphaArg0], t[kGfxTssAlphaArg1], t[kGfxTssAlphaArg2]};
+            for (int i = 0; i < 4; ++i) {
+                setup.m_ColorOps[s][i] = int(c[i]);
+                setup.m_AlphaOps[s][i] = int(a[i]);
+            }
+        }
+    }
+    GfxGlProgram* p = m_Programs.Get(m_Vs, m_Ps, setup, &errors);
     if (!p) {
         if (!errors.empty())
             GfxLog().Write(0, "GL device: the program of stages %d/%d does not build: %s", int(m_Vs), int(m_Ps),
@@ -813,25 +826,11 @@ bool GfxGlDevice::PrepareDraw() {
                              vp.m_Height ? 1.0f / float(vp.m_Height) : 0.0f};
     if (p->Changed(kGlUPixelAdjust, adjust, sizeof(adjust)))
         gl.Uniform2f(p->Location(kGlUPixelAdjust), adjust[0], adjust[1]);
-    const GLint alphaFunc = m_RenderStates[kGfxRsAlphaTestEnable] ? GLint(m_RenderStates[kGfxRsAlphaFunc]) : 0;
     const float alphaRef = float(m_RenderStates[kGfxRsAlphaRef] & 255);
-    if (p->Changed(kGlUAlphaFunc, &alphaFunc, sizeof(alphaFunc))) gl.Uniform1i(p->Location(kGlUAlphaFunc), alphaFunc);
     if (p->Changed(kGlUAlphaRef, &alphaRef, sizeof(alphaRef))) gl.Uniform1f(p->Location(kGlUAlphaRef), alphaRef);
     if (m_Ps == kGlPsFixed) {
-        GLint colorOps[8], alphaOps[8];
         float constants[8];
-        for (int s = 0; s < 2; ++s) {
-            const uint32_t* t = m_StageStates[s];
-            GLint c[4] = {GLint(t[kGfxTssColorOp]), GLint(t[kGfxTssColorArg0]), GLint(t[kGfxTssColorArg1]),
-                          GLint(t[kGfxTssColorArg2])};
-            GLint a[4] = {GLint(t[kGfxTssAlphaOp]), GLint(t[kGfxTssAlphaArg0]), GLint(t[kGfxTssAlphaArg1]),
-                          GLint(t[kGfxTssAlphaArg2])};
-            std::memcpy(colorOps + 4 * s, c, sizeof(c));
-            std::memcpy(alphaOps + 4 * s, a, sizeof(a));
-            UnpackArgb(t[kGfxTssConstant], constants + 4 * s);
-        }
-        if (p->Changed(kGlUColorOps, colorOps, sizeof(colorOps))) gl.Uniform4iv(p->Location(kGlUColorOps), 2, colorOps);
-        if (p->Changed(kGlUAlphaOps, alphaOps, sizeof(alphaOps))) gl.Uniform4iv(p->Location(kGlUAlphaOps), 2, alphaOps);
+        for (int s = 0; s < 2; ++s) UnpackArgb(m_StageStates[s][kGfxTssConstant], constants + 4 * s);
         if (p->Changed(kGlUConst, constants, sizeof(constants))) gl.Uniform4fv(p->Location(kGlUConst), 2, constants);
     } else {
         const GfxGlEffectConstants& e = m_EffectConstants;

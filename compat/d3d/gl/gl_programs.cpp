@@ -54,13 +54,12 @@ void main() {
 }
 )";
 
-const char* const kPixelCommon = R"(#version 330 core
+// After a head that sets kHasTex and kAlphaFunc for the program.
+const char* const kPixelCommon = R"(
 in vec4 v_Color;
 in vec2 v_TexCoord;
 out vec4 o_Color;
 uniform sampler2D u_Tex;
-uniform int u_HasTex;
-uniform int u_AlphaFunc;
 uniform float u_AlphaRef;
 uniform vec2 u_TexRes;
 uniform float u_BlurStrength;
@@ -68,7 +67,7 @@ uniform float u_Saturation;
 
 const float kWeights[7] = float[7](0.00598, 0.060626, 0.241843, 0.383103, 0.241843, 0.060626, 0.00598);
 
-vec4 Sample(vec2 uv) { return u_HasTex != 0 ? texture(u_Tex, uv) : vec4(1.0); }
+vec4 Sample(vec2 uv) { return kHasTex != 0 ? texture(u_Tex, uv) : vec4(1.0); }
 
 bool Passes(int f, float a, float ref) {
     if (f == 1) return false;
@@ -81,10 +80,10 @@ bool Passes(int f, float a, float ref) {
     return true;
 }
 
-// The alpha test (u_AlphaFunc 0 = off) compares 8-bit alpha with the reference.
+// The alpha test (kAlphaFunc 0 = off) compares 8-bit alpha with the reference.
 void Output(vec4 c) {
     c = clamp(c, 0.0, 1.0);
-    if (u_AlphaFunc != 0 && !Passes(u_AlphaFunc, floor(c.a * 255.0 + 0.5), u_AlphaRef)) discard;
+    if (kAlphaFunc != 0 && !Passes(kAlphaFunc, floor(c.a * 255.0 + 0.5), u_AlphaRef)) discard;
     o_Color = c;
 }
 
@@ -106,44 +105,64 @@ vec4 Saturate(vec4 c, float s) {
 }
 )";
 
-// Two texture stages: op, arg0, arg1, arg2 per stage for colour and alpha.
-const char* const kPixelFixed = R"(
-uniform ivec4 u_ColorOps[2];
-uniform ivec4 u_AlphaOps[2];
-uniform vec4 u_Const[2];
+// The fixed-function stage as written for one setup: ops are kept when the
+// stage knows them (1 disable, 2 and 3 select, 7 add, 25 multiply-add) and
+// read as modulate otherwise; arguments are diffuse (0), texture (2),
+// constant (6) or the current colour.
+int FixedOp(int op) { return op == 1 || op == 2 || op == 3 || op == 7 || op == 25 ? op : 4; }
+int FixedArg(int a) { return a == 0 || a == 2 || a == 6 ? a : 1; }
 
-vec4 Arg(int a, vec4 cur, vec4 tex, vec4 k) {
-    if (a == 0) return v_Color;
-    if (a == 2) return tex;
-    if (a == 6) return k;
-    return cur;
-}
+// Small codes of the kept ops (1..6) and arguments (0..3) for program keys.
+uint64_t OpCode(int op) { return op == 25 ? 6 : op == 7 ? 5 : uint64_t(FixedOp(op)); }
+uint64_t ArgCode(int a) { return a == 6 ? 3 : uint64_t(FixedArg(a)); }
 
-vec4 Combine(int op, vec4 a0, vec4 a1, vec4 a2) {
-    if (op == 2) return a1;
-    if (op == 3) return a2;
-    if (op == 7) return a1 + a2;
-    if (op == 25) return a0 + a1 * a2;
-    return a1 * a2;
-}
+int AlphaFunc(const GfxGlPixelSetup& p) { return p.m_AlphaFunc >= 1 && p.m_AlphaFunc <= 7 ? p.m_AlphaFunc : 0; }
 
-void main() {
-    vec4 tex0 = Sample(v_TexCoord);
-    vec4 cur = v_Color;
+// Stages after a disabled one and alpha ops after a disabled colour op are
+// never read, so they do not tell programs apart.
+uint64_t FixedKey(const GfxGlPixelSetup& f) {
+    uint64_t key = 0;
+    int shift = 0;
     for (int s = 0; s < 2; ++s) {
-        ivec4 c = u_ColorOps[s];
-        if (c.x == 1) break;
-        ivec4 a = u_AlphaOps[s];
-        vec4 tex = s == 0 ? tex0 : vec4(1.0);
-        vec4 k = u_Const[s];
-        vec3 rgb = Combine(c.x, Arg(c.y, cur, tex, k), Arg(c.z, cur, tex, k), Arg(c.w, cur, tex, k)).rgb;
-        float alpha = a.x == 1 ? cur.a : Combine(a.x, Arg(a.y, cur, tex, k), Arg(a.z, cur, tex, k),
-                                                 Arg(a.w, cur, tex, k)).a;
-        cur = clamp(vec4(rgb, alpha), 0.0, 1.0);
+        if (FixedOp(f.m_ColorOps[s][0]) == 1) break;
+        for (const int* ops : {f.m_ColorOps[s], f.m_AlphaOps[s]}) {
+            key |= OpCode(ops[0]) << shift;
+            for (int a = 1; a < 4; ++a) key |= ArgCode(ops[a]) << (shift + 1 + 2 * a);
+            shift += 9;
+        }
     }
-    Output(cur);
+    return key;
 }
-)";
+
+std::string FixedCombine(const int* ops, const std::string& tex, const std::string& k) {
+    auto arg = [&](int a) -> std::string {
+        switch (FixedArg(ops[a])) {
+            case 0: return "v_Color";
+            case 2: return tex;
+            case 6: return k;
+            default: return "cur";
+        }
+    };
+    switch (FixedOp(ops[0])) {
+        case 2: return arg(2);
+        case 3: return arg(3);
+        case 7: return "(" + arg(2) + " + " + arg(3) + ")";
+        case 25: return "(" + arg(1) + " + " + arg(2) + " * " + arg(3) + ")";
+        default: return "(" + arg(2) + " * " + arg(3) + ")";
+    }
+}
+
+std::string FixedPixelBody(const GfxGlPixelSetup& f) {
+    std::string b = "uniform vec4 u_Const[2];\nvoid main() {\n    vec4 tex0 = Sample(v_TexCoord);\n    vec4 cur = v_Color;\n";
+    for (int s = 0; s < 2; ++s) {
+        if (FixedOp(f.m_ColorOps[s][0]) == 1) break;
+        const std::string tex = s == 0 ? "tex0" : "vec4(1.0)", k = "u_Const[" + std::to_string(s) + "]";
+        const std::string alpha =
+            FixedOp(f.m_AlphaOps[s][0]) == 1 ? "cur.a" : FixedCombine(f.m_AlphaOps[s], tex, k) + ".a";
+        b += "    cur = clamp(vec4(" + FixedCombine(f.m_ColorOps[s], tex, k) + ".rgb, " + alpha + "), 0.0, 1.0);\n";
+    }
+    return b + "    Output(cur);\n}\n";
+}
 
 const char* const kPixelSimple = "void main() { Output(Sample(v_TexCoord) * v_Color); }\n";
 const char* const kPixelSimpleNoTex = "void main() { Output(v_Color); }\n";
@@ -180,7 +199,7 @@ void main() {
 
 const char* PixelBody(GfxGlPixelStage ps) {
     switch (ps) {
-        case kGlPsFixed: return kPixelFixed;
+        case kGlPsFixed: break;  // written for each setup
         case kGlPsSimple: return kPixelSimple;
         case kGlPsSimpleNoTex: return kPixelSimpleNoTex;
         case kGlPsBlur: return kPixelBlur;
@@ -190,7 +209,7 @@ const char* PixelBody(GfxGlPixelStage ps) {
         case kGlPsBlurYLuminance: return kPixelBlurYLuminance;
         case kGlPsSaturation: return kPixelSaturation;
     }
-    return kPixelFixed;
+    return kPixelSimple;
 }
 
 // The compiler's or linker's messages about a shader or program.
@@ -220,15 +239,21 @@ GLuint Compile(GLenum kind, const char* head, const char* body, std::string* err
 
 }  // namespace
 
-GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, std::string* errors) {
-    int key = int(vs) * 16 + int(ps);
+GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, const GfxGlPixelSetup& setup,
+                                  std::string* errors) {
+    const int alphaFunc = AlphaFunc(setup);
+    const uint64_t key = uint64_t(vs) | uint64_t(ps) << 1 | uint64_t(setup.m_HasTex) << 5 | uint64_t(alphaFunc) << 6 |
+                         (ps == kGlPsFixed ? FixedKey(setup) << 9 : 0);
     auto it = m_Programs.find(key);
     if (it != m_Programs.end()) return &it->second;
     if (m_Failed.count(key)) return nullptr;
 
     std::string log;
     GLuint v = Compile(GL_VERTEX_SHADER, kVertexCommon, vs == kGlVsFixed ? kVertexFixed : kVertexShader3D, &log);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, kPixelCommon, PixelBody(ps), &log);
+    const std::string head = "#version 330 core\nconst int kHasTex = " + std::to_string(int(setup.m_HasTex)) +
+                             ";\nconst int kAlphaFunc = " + std::to_string(alphaFunc) + ";\n" + kPixelCommon;
+    const std::string body = ps == kGlPsFixed ? FixedPixelBody(setup) : PixelBody(ps);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, head.c_str(), body.c_str(), &log);
     GLuint id = 0;
     if (v && f) {
         id = gl.CreateProgram();
@@ -252,9 +277,8 @@ GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, std::s
     }
 
     static const char* const kNames[kGlUniformCount] = {
-        "u_WorldViewProj", "u_World", "u_TexTransform", "u_ClipPlanes", "u_PixelAdjust",
-        "u_Tex",           "u_HasTex", "u_AlphaFunc",   "u_AlphaRef",   "u_ColorOps",
-        "u_AlphaOps",      "u_Const",  "u_TexRes",      "u_BlurStrength", "u_Saturation"};
+        "u_WorldViewProj", "u_World",  "u_TexTransform", "u_ClipPlanes", "u_PixelAdjust",
+        "u_Tex",           "u_AlphaRef", "u_Const", "u_TexRes",   "u_BlurStrength", "u_Saturation"};
     GfxGlProgram p;
     p.m_Id = id;
     for (int u = 0; u < kGlUniformCount; ++u) p.m_Locations[u] = gl.GetUniformLocation(id, kNames[u]);

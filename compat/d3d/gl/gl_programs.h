@@ -4,6 +4,7 @@
 
 #include "compat/d3d/gl/gl_functions.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -29,16 +30,23 @@ enum GfxGlUniform {
     kGlUClipPlanes,
     kGlUPixelAdjust,
     kGlUTex,
-    kGlUHasTex,
-    kGlUAlphaFunc,
     kGlUAlphaRef,
-    kGlUColorOps,
-    kGlUAlphaOps,
     kGlUConst,
     kGlUTexRes,
     kGlUBlurStrength,
     kGlUSaturation,
     kGlUniformCount,
+};
+
+// What shapes a pixel program besides its stage: whether a texture is bound,
+// the alpha test's function (0 = off) and, for the fixed-function stage, per
+// texture stage the colour and alpha op with arguments 0, 1 and 2. Each setup
+// gets a program of its own that does only that work.
+struct GfxGlPixelSetup {
+    bool m_HasTex = false;
+    int m_AlphaFunc = 0;
+    int m_ColorOps[2][4] = {};
+    int m_AlphaOps[2][4] = {};
 };
 
 class GfxGlProgram {
@@ -59,12 +67,13 @@ class GfxGlPrograms {
 public:
     // The program of a stage pair, compiled on first use; null when it does
     // not build (the compiler's messages go to errors the first time, later
-    // calls do not try again).
-    GfxGlProgram* Get(GfxGlVertexStage vs, GfxGlPixelStage ps, std::string* errors = nullptr);
+    // calls do not try again). The pixel stage is built for its setup.
+    GfxGlProgram* Get(GfxGlVertexStage vs, GfxGlPixelStage ps, const GfxGlPixelSetup& setup,
+                      std::string* errors = nullptr);
     // Deletes the programs; the context must be current.
     void Destroy();
 
 private:
-    std::map<int, GfxGlProgram> m_Programs;
-    std::set<int> m_Failed;
+    std::map<uint64_t, GfxGlProgram> m_Programs;
+    std::set<uint64_t> m_Failed;
 };

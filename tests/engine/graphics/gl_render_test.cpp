@@ -107,6 +107,66 @@ TEST_F(GlRender, CombineModesTintTheTexture) {
     t->Release();
 }
 
+// Every stage setup draws through a program of its own: setups drawn one
+// after the other in a frame each give their own pixels.
+TEST_F(GlRender, StageSetupsEachGiveTheirPixels) {
+    GfxTexture* t = MakeTexture(1, 1, {0xFF804000u});
+    GfxDevice* d = GetState().m_Device;
+    struct Case {
+        const char* m_Name;
+        u32 m_Op, m_Arg0, m_Arg1, m_Arg2;
+        u32 m_Op1, m_Arg1Of1;  // stage 1: op with (current, arg)
+        u32 m_AlphaOp, m_AlphaArg1;
+        bool m_Texture;
+        u32 m_Diffuse, m_Expected;
+    };
+    const u32 dis = kGfxTopDisable, tex = kGfxTaTexture, dif = kGfxTaDiffuse, cur = kGfxTaCurrent,
+              con = kGfxTaConstant;
+    const Case cases[] = {
+        {"select texture", kGfxTopSelectArg1, cur, tex, cur, dis, 0, kGfxTopSelectArg1, tex, true, 0xFF2040C0u,
+         0xFF804000u},
+        {"select diffuse", kGfxTopSelectArg2, cur, tex, dif, dis, 0, kGfxTopSelectArg1, tex, true, 0xFF2040C0u,
+         0xFF2040C0u},
+        {"add", kGfxTopAdd, cur, tex, dif, dis, 0, kGfxTopSelectArg1, tex, true, 0xFF2040C0u, 0xFFA080C0u},
+        {"multiply-add", kGfxTopMultiplyAdd, con, tex, dif, dis, 0, kGfxTopSelectArg1, tex, true, 0xFF2040C0u,
+         0xFF202010u},
+        {"second stage adds", kGfxTopSelectArg1, cur, tex, cur, kGfxTopAdd, con, kGfxTopSelectArg1, tex, true,
+         0xFF2040C0u, 0xFF905010u},
+        {"no texture reads white", kGfxTopSelectArg1, cur, tex, cur, dis, 0, kGfxTopSelectArg1, tex, false,
+         0xFF2040C0u, 0xFFFFFFFFu},
+        {"diffuse alpha fails the test", kGfxTopSelectArg1, cur, tex, cur, dis, 0, kGfxTopSelectArg1, dif, true,
+         0x042040C0u, 0xFF000000u},
+        {"texture alpha passes it", kGfxTopSelectArg1, cur, tex, cur, dis, 0, kGfxTopSelectArg1, tex, true,
+         0x042040C0u, 0xFF804000u},
+    };
+    BeginFrame();
+    SetAlphaTest(true, 5);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SetTexture(c.m_Texture ? t : nullptr);
+        d->SetTextureStageState(0, kGfxTssColorOp, c.m_Op);
+        d->SetTextureStageState(0, kGfxTssColorArg0, c.m_Arg0);
+        d->SetTextureStageState(0, kGfxTssColorArg1, c.m_Arg1);
+        d->SetTextureStageState(0, kGfxTssColorArg2, c.m_Arg2);
+        d->SetTextureStageState(0, kGfxTssAlphaOp, c.m_AlphaOp);
+        d->SetTextureStageState(0, kGfxTssAlphaArg1, c.m_AlphaArg1);
+        d->SetTextureStageState(1, kGfxTssColorOp, c.m_Op1);
+        d->SetTextureStageState(1, kGfxTssColorArg1, cur);
+        d->SetTextureStageState(1, kGfxTssColorArg2, c.m_Arg1Of1);
+        d->SetTextureStageState(1, kGfxTssAlphaOp, dis);
+        d->SetTextureStageState(0, kGfxTssConstant, 0xFF101010u);
+        d->SetTextureStageState(1, kGfxTssConstant, 0xFF101010u);
+        DrawRect(f32(8 * i), 0, f32(8 * i + 8), 8, 0, c.m_Diffuse);
+        FlushBatch(false);
+    }
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(ColorNear(Pixel(int(8 * i) + 3, 3), cases[i].m_Expected, 1)) << cases[i].m_Name;
+    SetAlphaTest(false, 5);
+    SetTexture(nullptr);
+    EXPECT_TRUE(EndRendering());
+    t->Release();
+}
+
 TEST_F(GlRender, AlphaTestAndClipRectangleDropPixels) {
     BeginFrame();
     SetAlphaTest(true, 5);
