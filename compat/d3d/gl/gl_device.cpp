@@ -337,6 +337,11 @@ GfxGlDevice::GfxGlDevice(std::shared_ptr<GfxGlContext> ctx) : m_Ctx(std::move(ct
     gl.SamplerParameteri(m_EffectSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.SamplerParameteri(m_EffectSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl.SamplerParameteri(m_EffectSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gl.GenSamplers(1, &m_EffectSamplerOneLevel);
+    gl.SamplerParameteri(m_EffectSamplerOneLevel, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.SamplerParameteri(m_EffectSamplerOneLevel, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.SamplerParameteri(m_EffectSamplerOneLevel, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl.SamplerParameteri(m_EffectSamplerOneLevel, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 GfxGlDevice::~GfxGlDevice() {
@@ -350,6 +355,7 @@ GfxGlDevice::~GfxGlDevice() {
     gl.DeleteBuffers(1, &m_Ring);
     gl.DeleteSamplers(1, &m_Sampler);
     gl.DeleteSamplers(1, &m_EffectSampler);
+    gl.DeleteSamplers(1, &m_EffectSamplerOneLevel);
     m_Ctx->m_Alive = false;
     SDL_GL_MakeCurrent(m_Ctx->m_Window, nullptr);
     SDL_GL_DeleteContext(m_Ctx->m_Context);
@@ -754,9 +760,12 @@ void GfxGlDevice::ApplyTexture(GfxGlProgram& p) {
     gl.BindTexture(GL_TEXTURE_2D, tex ? tex->Id() : 0);
     const GLint unit = 0;
     if (p.Changed(kGlUTex, &unit, sizeof(unit))) gl.Uniform1i(p.Location(kGlUTex), unit);
+    // A texture of one level samples it alike with or without mipmap
+    // filtering; without, the software rasteriser works out no level of detail.
+    const bool oneLevel = tex && tex->GetLevelCount() == 1;
     if (fixed) {
         const uint32_t* ss = m_SamplerStates;
-        const GLint params[4] = {GlMinFilter(ss[kGfxSampMinFilter], ss[kGfxSampMipFilter]),
+        const GLint params[4] = {GlMinFilter(ss[kGfxSampMinFilter], oneLevel ? kGfxFilterNone : ss[kGfxSampMipFilter]),
                                  ss[kGfxSampMagFilter] == kGfxFilterLinear ? GL_LINEAR : GL_NEAREST,
                                  GlAddress(ss[kGfxSampAddressU]), GlAddress(ss[kGfxSampAddressV])};
         const GLenum names[4] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T};
@@ -766,7 +775,7 @@ void GfxGlDevice::ApplyTexture(GfxGlProgram& p) {
             m_SamplerParams[i] = params[i];
         }
     }
-    gl.BindSampler(0, fixed ? m_Sampler : m_EffectSampler);
+    gl.BindSampler(0, fixed ? m_Sampler : oneLevel ? m_EffectSamplerOneLevel : m_EffectSampler);
 }
 
 bool GfxGlDevice::PrepareDraw() {

@@ -197,7 +197,7 @@ private:
     GfxGlVertexStage m_Vs = kGlVsFixed;
     GfxGlPixelStage m_Ps = kGlPsFixed;
     GfxGlEffectConstants m_EffectConstants;
-    GLuint m_DrawFbo = 0, m_Vao = 0, m_Sampler = 0, m_EffectSampler = 0;
+    GLuint m_DrawFbo = 0, m_Vao = 0, m_Sampler = 0, m_EffectSampler = 0, m_EffectSamplerOneLevel = 0;
     // Every draw's vertices are copied into this ring, one after the other.
     GLuint m_Ring = 0;
     size_t m_RingSize = size_t(4) << 20, m_RingOffset = 0;
