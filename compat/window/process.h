@@ -17,3 +17,6 @@ std::vector<std::string> GetProcessArguments();
 
 // Bytes of memory the process holds resident; 0 when unknown.
 uint64_t GetProcessResidentBytes();
+// Hands memory that was freed but is still held by the allocator back to
+// the system (after a large release, such as a finished opening).
+void ReturnFreedMemory();

@@ -1,5 +1,6 @@
 #include "launcher/menu/lum_menu_background.h"
 
+#include "compat/window/process.h"
 #include "engine/core/files/save_manager.h"
 #include "engine/core/resources/string_table.h"
 #include "engine/core/root/root.h"
@@ -74,8 +75,11 @@ LumMenuBackground::~LumMenuBackground() {
 }
 
 void LumMenuBackground::ReleaseIntro() {
+    const bool held = m_pIntroVideo || m_pIntroVideoSD;
     m_pIntroVideo = nullptr;
     m_pIntroVideoSD = nullptr;
+    // The opening's films and what loading left behind go back to the system.
+    if (held) ReturnFreedMemory();
 }
 
 void LumMenuBackground::Setup(bool fromGame) {
