@@ -181,7 +181,10 @@ void LumWindowAchievements::Refresh() {
         const s32 records = s32(achievements->m_Records[0].size());
         for (s32 pass = 0; pass < 2; ++pass) {
             for (s32 id = 1; id <= records && id <= kLastListed; ++id) {
-                if (achievements->IsLevelDefined(u32(id), 1) != (pass == 0)) continue;
+                const bool threeLevels = achievements->IsLevelDefined(u32(id), 1);
+                if (threeLevels != (pass == 0)) continue;
+                // An achievement without any level has nothing to show.
+                if (!threeLevels && !achievements->IsLevelDefined(u32(id), 3)) continue;
                 s32 completed = 0, shown = 0;
                 LumAchieveListboxItem* item = CreateAchievementItem(id, completed, shown);
                 item->AddRef();

@@ -3,7 +3,8 @@
 // button to the avatars window), the avatar score with the rank and the way
 // to the next one, three chalices with how many achievements reached each,
 // and the list: a score bar, then one row per achievement, those of three
-// levels first and the single-level ones after them (ids 1..70 only). It runs
+// levels first and the single-level ones after them (ids 1..70 with a level
+// of their own). It runs
 // in the launcher (as "Awards", in the GUI layer) and inside the game.
 
 #include "engine/gui/gui_button.h"

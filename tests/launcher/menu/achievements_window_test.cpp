@@ -33,9 +33,9 @@ struct AchievementsWindowTest : LumTest::AvatarTest {
             "wnd_achieve_chalice_tooltip = \"\\1 of \\2 \\3\"\nachiev_bronze_locase = \"bronze\"\n"
             "wnd_achieve_badge_1_tip = \"Kills\"\nwnd_achieve_badge_to_1 = \"\\1 more\"\n"
             "wnd_achieve_badge_score_label = \"Score \\1\"\nachiev_num_to_next_lvl = \"\\1 left\"\n";
-        // Achievements 4 and 6 to 72: a first level without a threshold.
+        // Achievements 4, 6 to 68 and 70 to 72: a first level without a threshold; 69 has no level.
         for (int id = 4; id <= 72; ++id)
-            if (id != 5) strings += "achiev_0_" + std::string(id < 10 ? "0" : "") + std::to_string(id) + "_1 = \"x\"\n";
+            if (id != 5 && id != 69) strings += "achiev_0_" + std::string(id < 10 ? "0" : "") + std::to_string(id) + "_1 = \"x\"\n";
         AddStrings(strings);
         m_Achievements = new LumAchievManager;
         m_Achievements->ResizeRecords(72);
@@ -100,21 +100,22 @@ TEST_F(AchievementsWindowTest, TheListCountsTheChalicesAndShowsEachLevel) {
     ASSERT_TRUE(window->m_List && window->m_AvatarButton && window->m_ExitButton);
     EXPECT_EQ(window->m_AvatarButton->GetEventID(), LumWindowAchievements::kAvatarEvent);
     const std::vector<GUIWidget*>& rows = window->m_List->m_Rows;
-    // The score bar, achievements 1..70 with a first level, then the single-level ones; 71 and 72 are not listed.
-    ASSERT_EQ(rows.size(), 71u);
+    // The score bar, achievements 1..70 with a first level, then the single-level ones; 69 has no
+    // level at all, 71 and 72 are not listed.
+    ASSERT_EQ(rows.size(), 70u);
     EXPECT_EQ(rows[0]->GetName(), "score bar");
     std::vector<std::string> order;
     for (size_t i = 1; i < rows.size(); ++i) order.push_back(rows[i]->GetName());
     EXPECT_EQ(order[0], "achiev_ 1");
     EXPECT_EQ(order[1], "achiev_ 2");
     EXPECT_EQ(order[2], "achiev_ 4");
-    EXPECT_EQ(order[67], "achiev_70");
-    EXPECT_EQ(order[68], "achiev_ 3");
-    EXPECT_EQ(order[69], "achiev_ 5");
-    EXPECT_EQ(window->m_ChaliceLabels[0]->GetLabel(), "2/68");
-    EXPECT_EQ(window->m_ChaliceLabels[1]->GetLabel(), "1/68");
-    EXPECT_EQ(window->m_ChaliceLabels[2]->GetLabel(), "2/70");
-    EXPECT_EQ(window->m_ChaliceTips[0]->GetTooltipText(), "2 of 68 bronze");
+    EXPECT_EQ(order[66], "achiev_70");
+    EXPECT_EQ(order[67], "achiev_ 3");
+    EXPECT_EQ(order[68], "achiev_ 5");
+    EXPECT_EQ(window->m_ChaliceLabels[0]->GetLabel(), "2/67");
+    EXPECT_EQ(window->m_ChaliceLabels[1]->GetLabel(), "1/67");
+    EXPECT_EQ(window->m_ChaliceLabels[2]->GetLabel(), "2/69");
+    EXPECT_EQ(window->m_ChaliceTips[0]->GetTooltipText(), "2 of 67 bronze");
 
     auto* one = VekCast<LumAchieveListboxItem>(rows[1]);
     ExpectColumns(one, {{0, 10, 10, kComplete}, {1, 15, 20, kProgress}, {2, 0, 30, kInactive}});
@@ -124,8 +125,8 @@ TEST_F(AchievementsWindowTest, TheListCountsTheChalicesAndShowsEachLevel) {
                   {{0, 1, 1, kComplete}, {1, 2, 2, kComplete}, {2, 3, 3, kComplete}});
     ExpectColumns(VekCast<LumAchieveListboxItem>(rows[3]), {{0, -1, 0, kProgress}, {1, -1, 0, kInactive},
                                                             {2, -1, 0, kInactive}});
-    ExpectColumns(VekCast<LumAchieveListboxItem>(rows[69]), {{2, 5, 5, kComplete}});
-    ExpectColumns(VekCast<LumAchieveListboxItem>(rows[70]), {{2, -1, 0, kInactive}});
+    ExpectColumns(VekCast<LumAchieveListboxItem>(rows[68]), {{2, 5, 5, kComplete}});
+    ExpectColumns(VekCast<LumAchieveListboxItem>(rows[69]), {{2, -1, 0, kInactive}});
 
     // Achievement 1's columns: 100% and a full bar, 75% with the points left, no bar without progress.
     auto* reached = one->FindObject("lvl0");
@@ -143,9 +144,9 @@ TEST_F(AchievementsWindowTest, TheListCountsTheChalicesAndShowsEachLevel) {
     EXPECT_FALSE(VekCast<GUIWidget>(rows[3])->FindObject("lvl0")->FindObject("prog_text"));
     // Columns of (907.5 - 107.5) / 3 = 267 pixels; a single level sits in the third.
     EXPECT_EQ(VekCast<GUIWidget>(one->FindObject("lvl2"))->m_Position.m_X, 2 * 267 + 107.5f);
-    EXPECT_EQ(VekCast<GUIWidget>(rows[69]->FindObject("icon_wrap"))->m_Position.m_X, 267);
+    EXPECT_EQ(VekCast<GUIWidget>(rows[68]->FindObject("icon_wrap"))->m_Position.m_X, 267);
     EXPECT_FALSE(VekCast<LumShadingWidget>(one->FindObject("icon_wrap"))->m_Shading);
-    EXPECT_TRUE(VekCast<LumShadingWidget>(rows[70]->FindObject("icon_wrap"))->m_Shading);
+    EXPECT_TRUE(VekCast<LumShadingWidget>(rows[69]->FindObject("icon_wrap"))->m_Shading);
 
     // The score bar: badge icons by level, the points to the next badge level.
     auto* bar = VekCast<LumAchieveListboxScoreBarItem>(rows[0]);
