@@ -19,6 +19,7 @@
 #include "engine/graphics/textures/texture_descriptor.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/gui/base/gui_drawer.h"
+#include "engine/gui/gui_widget.h"
 #include "engine/gui/gui_frame.h"
 #include "engine/platform/app/logo_screen_sequence.h"
 #include "engine/platform/media/video_data_source.h"
@@ -114,6 +115,16 @@ bool CheckFrame(Context& ctx, const VekString& entry) {
     RefPtr<Vek::GUIFrame> frame(new Vek::GUIFrame("check"));
     const bool ok = frame->Import(0, entry) && frame->m_Widgets.Size() > 0;
     return Report(ctx, entry, ok, "did not import as a frame with widgets");
+}
+
+// An object file of a widget tree loads as one.
+bool CheckWidgetObject(Context& ctx, const VekString& entry) {
+    RefPtr<Vek::File> file(Root::Get()->OpenFile(entry, true));
+    if (!file) return Report(ctx, entry, false, "cannot be opened");
+    Vek::GUIWidget* widget = Vek::LoadGUIWidget(file.Get());
+    const bool ok = widget != nullptr;
+    if (widget) widget->Release();
+    return Report(ctx, entry, ok, "did not load as a widget tree");
 }
 
 // Every statement line of the file must have been read as a statement.
@@ -258,6 +269,7 @@ bool ValidatePackage(Context& ctx, const VekString& archive, const std::vector<V
         else if (EndsWith(entry, ".res")) ok &= CheckResourceList(ctx, entry);
         else if (EndsWith(entry, ".ogg")) ok &= CheckSound(ctx, entry);
         else if (EndsWith(entry, ".ogv")) ok &= CheckFilm(ctx, entry);
+        else if (EndsWith(entry, ".vek")) ok &= CheckWidgetObject(ctx, entry);
         else sideFiles.push_back(entry);
     }
     for (const VekString& entry : sideFiles)

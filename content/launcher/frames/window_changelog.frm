@@ -1,0 +1,19 @@
+# The release notes ("frames\window_changelog.proto_frm"): the window lays
+# out its exit button "btnExit" and its list "lstChanges" itself.
+frame "window_changelog"
+Size = 1000, 800
+Label = wnd_changelog_title
+Table = 1
+Fade Background = 1
+Close on ESC = 1
+Font = fonts\tiresias24pt.vek_fnt
+widget LumWidgetListbox "lstChanges"
+  Size = 900, 680
+  Show frame = 1
+end
+widget GUIButton "btnExit"
+  Size = 36, 36
+  widget LumGUIParamObject "style"
+    Button type = 5
+  end
+end
