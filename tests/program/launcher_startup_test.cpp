@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -34,6 +35,9 @@ protected:
         // The packages next to the program, as the build leaves them.
         for (const fs::directory_entry& e : fs::directory_iterator(VEK_PROGRAM_FOLDER))
             if (e.path().extension() == ".pac") fs::create_symlink(e.path(), m_Dir.Path() / "bin" / e.path().filename());
+        // The feedback agreement was answered (declined), so the start-up
+        // does not wait for the player in its window.
+        std::ofstream(m_Dir.Path() / "bin" / "nofeedback.txt").flush();
     }
     // No line of the log says that something the launcher asked for is
     // missing from the content set.

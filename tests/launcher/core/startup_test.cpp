@@ -33,6 +33,7 @@
 #include "launcher/core/lum_startup_logic.h"
 #include "launcher/core/lum_utils.h"
 #include "launcher/menu/lum_main_menu.h"
+#include "launcher/menu/lum_window_feedback_agreement.h"
 #include "tests/engine/platform/app/child_process.h"
 #include "tests/support/test_support.h"
 #include "tools/pac/pac_archive.h"
@@ -160,7 +161,15 @@ TEST(StartupChild, Run) {
     LumLauncherMain();
     if (!root->m_Initialized) std::_Exit(GetExitCode());
 
-    for (int frame = 0; frame < 600 && !MenuReached(); ++frame) root->Update(0.05f);
+    for (int frame = 0; frame < 600 && !MenuReached(); ++frame) {
+        // The player accepts the feedback agreement when the start-up asks (Enter).
+        LumGUILayer* layer = LumGUILayer::Get();
+        const bool asked = layer && layer->FindObject(VekString(), LumWindowFeedbackAgreement::StaticGetClass(),
+                                                      VEK_GROUP_MULTIPLE);
+        if (asked) root->GetInput().PressKey(13);
+        root->Update(0.05f);
+        if (asked) root->GetInput().ReleaseKey(13);
+    }
     ASSERT_TRUE(MenuReached()) << "the start-up ends in the main-menu state";
     const std::string m = mode;
     if (m == "crash") {
