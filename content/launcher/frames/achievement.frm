@@ -2,6 +2,7 @@
 # avatar (a button to the avatars), score, rank and progress at the top, the
 # podium with its three chalices, and the list of achievements below.
 frame "achievement"
+Filter Color = 15, 8, 1, 235
 Size = 1400, 940
 Fade Background = 1
 Close on ESC = 0
@@ -117,11 +118,16 @@ widget GUIWidget "grpAchievements"
   widget LumWidgetListbox "lstAchievList"
     Size = 1320, 660
     Show frame = 1
+    Background Color = 0, 0, 0, 96
+    First Item Color = 40, 28, 12, 160
+    Odd Item Color = 30, 22, 10, 120
+    Even Color = 20, 14, 6, 120
   end
 end
 widget GUIButton "btnExit"
   Position = 1350, 14, 0
   Size = 36, 36
+  Label = ""
   widget LumGUIParamObject "style"
     Button type = 5
   end

@@ -2,6 +2,7 @@
 # name, a button that also closes the avatars window, a close button and the
 # check box that turns the announcement off.
 frame "avatar_researched"
+Filter Color = 15, 8, 1, 235
 Size = 520, 460
 Label = wnd_avatar_researched_title
 Table = 1

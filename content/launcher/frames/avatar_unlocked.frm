@@ -2,6 +2,7 @@
 # name, quote and origin, the check box that makes it current, the share
 # and close buttons.
 frame "avatar_unlocked"
+Filter Color = 15, 8, 1, 235
 Size = 640, 560
 Label = wnd_avatar_unlocked_title
 Table = 1

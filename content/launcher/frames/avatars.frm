@@ -2,6 +2,7 @@
 # whole width (the window lays its rows out and scrolls it), the current
 # avatar and the researched one with its progress, and the two buttons.
 frame "avatars"
+Filter Color = 15, 8, 1, 235
 Size = 1240, 1050
 Label = wnd_avatars_title
 Table = 1
@@ -82,6 +83,7 @@ widget GUIButton "exit button"
   Position = 1190, 10, 0
   Size = 36, 36
   Event ID = 2
+  Label = ""
   widget LumGUIParamObject "style"
     Button type = 5
   end

@@ -2,6 +2,7 @@
 # and its list, the description, the six moods, the e-mail address and the
 # buttons; each group's "lblError" shows when its part is missing.
 frame "window_feedback"
+Filter Color = 15, 8, 1, 235
 Size = 700, 720
 Label = feedback_title
 Table = 1
@@ -132,32 +133,32 @@ widget GUIWidget "grpEmoticon"
   end
   widget GUIWidget "grpColor"
     widget GUISpriteWidget "ico_0"
-      Position = 65, 60, 0
+      Position = 45, 40, 0
       Texture = textures\launcher_gui.tex
       Sprite ID = 101
     end
     widget GUISpriteWidget "ico_1"
-      Position = 168, 60, 0
+      Position = 148, 40, 0
       Texture = textures\launcher_gui.tex
       Sprite ID = 101
     end
     widget GUISpriteWidget "ico_2"
-      Position = 271, 60, 0
+      Position = 251, 40, 0
       Texture = textures\launcher_gui.tex
       Sprite ID = 101
     end
     widget GUISpriteWidget "ico_3"
-      Position = 374, 60, 0
+      Position = 354, 40, 0
       Texture = textures\launcher_gui.tex
       Sprite ID = 101
     end
     widget GUISpriteWidget "ico_4"
-      Position = 477, 60, 0
+      Position = 457, 40, 0
       Texture = textures\launcher_gui.tex
       Sprite ID = 101
     end
     widget GUISpriteWidget "ico_5"
-      Position = 580, 60, 0
+      Position = 560, 40, 0
       Texture = textures\launcher_gui.tex
       Sprite ID = 101
     end

@@ -1,5 +1,6 @@
 # The share window ("frames\window_share.proto_frm").
 frame "window_share"
+Filter Color = 15, 8, 1, 235
 Size = 460, 330
 Label = wnd_share_title
 Table = 1
@@ -29,6 +30,7 @@ end
 widget GUIButton "btn_exit"
   Position = 410, 14, 0
   Size = 36, 36
+  Label = ""
   widget LumGUIParamObject "style"
     Button type = 5
   end
