@@ -36,6 +36,7 @@ std::vector<Reader> ParticleReaders();
 std::vector<Reader> AnimationReaders();
 std::vector<Reader> GuiReaders();
 std::vector<Reader> LauncherReaders();
+std::vector<Reader> MenuReaders();
 std::vector<Reader> LauncherMenuReaders();
 
 }  // namespace VekFuzz

@@ -88,6 +88,7 @@ LumWindowAchievements* LumWindowAchievements::Open() {
 }
 
 void LumWindowAchievements::FindWidgets(Vek::GUIWidget* parent) {
+    m_Bound = true;
     CenterFrame();
     m_ExitButton = LumFind<Vek::GUIButton>(parent, "btnExit");
     if (m_ExitButton) m_ExitButton->SetEventID(kExitEvent);
@@ -295,6 +296,10 @@ bool LumWindowAchievements::OnEvent(Vek::Event& event) {
 }
 
 bool LumWindowAchievements::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
+    if (!m_Bound) {
+        FindWidgets(this);
+        Refresh();
+    }
     Vek::InputState& input = Vek::Root::Get()->GetInput();
     const bool hosted = LumGameBase::Get() != nullptr;
     if (input.IsKeyPressed(27) || (!hosted && IsClickedOutside(x, y, z))) {

@@ -76,6 +76,8 @@ class LumWindowAchievements : public Vek::GUIFrame {
     LumWidgetListbox* m_List = nullptr;
     Vek::Color m_Colors[kColorCount];
     f32 m_ScrollHintTimer = -1;
+    // FindWidgets ran; a window made by class name alone binds and fills itself when first updated.
+    bool m_Bound = false;
     // What the last Refresh counted: bronze, silver, gold, three-level, all.
     s32 m_Counts[5] = {};
 };

@@ -6,6 +6,7 @@
 #include "engine/platform/media/audio_device.h"
 #include "engine/platform/media/sound_manager.h"
 #include "launcher/core/lum_app.h"
+#include "launcher/menu/lum_share_dialog.h"
 
 #include <cstdio>
 
@@ -69,27 +70,17 @@ bool LumIsFormAddressAllowed(const VekString& address) {
     return dots == 3;
 }
 
-LumShareDialogHooks& LumGetShareDialogHooks() {
-    static LumShareDialogHooks hooks;
-    return hooks;
-}
-
 bool LumOpenShareDialog(const VekString& titleKey, Vek::Object* owner) {
-    LumShareDialogHooks& hooks = LumGetShareDialogHooks();
     LumApp* app = LumApp::Get();
-    Vek::GUIFrame* dialog = hooks.m_Create && app ? hooks.m_Create(titleKey, owner) : nullptr;
-    if (!dialog) {
-        Vek::Log(Vek::kLogWarning, "LumOpenShareDialog -> no share dialog");
+    if (!app) {
+        Vek::Log(Vek::kLogWarning, "LumOpenShareDialog -> no launcher application");
         return false;
     }
-    app->InsertObject(dialog, VEK_GROUP_DEFAULT);
+    app->InsertObject(LumShareDialog::Create(titleKey, owner), VEK_GROUP_DEFAULT);
     return true;
 }
 
-bool LumIsShareAnswer(const Vek::Event& event) {
-    const Vek::EventKind* kind = LumGetShareDialogHooks().m_AnswerKind;
-    return kind && event.Is(*kind);
-}
+bool LumIsShareAnswer(const Vek::Event& event) { return event.Is(LumShareEvent::Kind); }
 
 void LumPlaySound(const VekString& name) {
     if (!Vek::Audio::IsAvailable()) return;

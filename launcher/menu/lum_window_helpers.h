@@ -38,17 +38,11 @@ bool LumIsValidEmail(std::string_view text);
 // plain http to a loopback host (127.x.x.x, localhost or [::1]) for tests.
 bool LumIsFormAddressAllowed(const VekString& address);
 
-// The launcher menu's share dialog, for the windows that offer sharing: the
-// dialog's own file fills the slots (a dialog titled by the key that tells
-// its owner the chosen target, 1 Facebook or 2 Twitter, in an event of the
-// answer kind).
-struct LumShareDialogHooks {
-    Vek::GUIFrame* (*m_Create)(const VekString& titleKey, Vek::Object* owner) = nullptr;
-    const Vek::EventKind* m_AnswerKind = nullptr;
-};
-LumShareDialogHooks& LumGetShareDialogHooks();
-// Opens the dialog under the launcher's application; false (logged) without one.
+// The launcher menu's share dialog titled by the key, its owner told the
+// chosen target (1 Facebook, 2 Twitter), under the launcher's application;
+// false (logged) without one.
 bool LumOpenShareDialog(const VekString& titleKey, Vek::Object* owner);
+// Whether the event is the share dialog's answer.
 bool LumIsShareAnswer(const Vek::Event& event);
 
 // Plays the sound once while an audio device and its context exist.

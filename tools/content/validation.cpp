@@ -2,6 +2,7 @@
 
 #include "compat/d3d/recording_device.h"
 #include "compat/video/theora_decoder.h"
+#include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/cpp_package.h"
 #include "engine/core/files/pac_package.h"
 #include "engine/core/resources/data_matrix.h"
@@ -117,16 +118,6 @@ bool CheckFrame(Context& ctx, const VekString& entry) {
     return Report(ctx, entry, ok, "did not import as a frame with widgets");
 }
 
-// An object file of a widget tree loads as one.
-bool CheckWidgetObject(Context& ctx, const VekString& entry) {
-    RefPtr<Vek::File> file(Root::Get()->OpenFile(entry, true));
-    if (!file) return Report(ctx, entry, false, "cannot be opened");
-    Vek::GUIWidget* widget = Vek::LoadGUIWidget(file.Get());
-    const bool ok = widget != nullptr;
-    if (widget) widget->Release();
-    return Report(ctx, entry, ok, "did not load as a widget tree");
-}
-
 // Every statement line of the file must have been read as a statement.
 bool CheckStrings(Context& ctx, const VekString& entry) {
     RefPtr<Vek::File> file(Root::Get()->OpenFile(entry, true));
@@ -186,6 +177,18 @@ bool CheckSound(Context& ctx, const VekString& entry) {
                     Vek::IsPlayableRate(rate) && decoder.GetTotalTime() > 0;
     decoder.Close();
     return Report(ctx, entry, ok, "did not decode as Ogg Vorbis");
+}
+
+// An object file of the engine's format whose whole tree loads.
+bool CheckObjectFile(Context& ctx, const VekString& entry) {
+    Vek::File* file = Vek::Root::Get()->OpenFile(entry, false);
+    if (!file) return Report(ctx, entry, false, "cannot be opened");
+    Vek::BasicSerializator ser(file, false);
+    Vek::Object* root = ser.LoadHierarchy(nullptr, true, false);
+    const bool ok = root && !ser.HadLoadErrors();
+    if (root) root->Release();
+    file->Release();
+    return Report(ctx, entry, ok, "holds no object tree that loads");
 }
 
 bool CheckFilm(Context& ctx, const VekString& entry) {
@@ -269,7 +272,7 @@ bool ValidatePackage(Context& ctx, const VekString& archive, const std::vector<V
         else if (EndsWith(entry, ".res")) ok &= CheckResourceList(ctx, entry);
         else if (EndsWith(entry, ".ogg")) ok &= CheckSound(ctx, entry);
         else if (EndsWith(entry, ".ogv")) ok &= CheckFilm(ctx, entry);
-        else if (EndsWith(entry, ".vek")) ok &= CheckWidgetObject(ctx, entry);
+        else if (EndsWith(entry, ".vek")) ok &= CheckObjectFile(ctx, entry);
         else sideFiles.push_back(entry);
     }
     for (const VekString& entry : sideFiles)
