@@ -29,7 +29,8 @@ class GUIProgressbar : public GUIWidget {
     Color m_FilterColor;
     u32 m_MaxProgress = 10;
     u32 m_Progress = 0;
-    u32 m_Unused = 0;
+    // Animated by the hook of drawers that make the bar glow; not stored.
+    f32 m_GlowLevel = 0;
     // Stored for drawers that make the bar glow.
     f32 m_GlowPower = 1.0f;
     bool m_GlowEnabled = false;

@@ -101,15 +101,17 @@ ParticleEffect* EffectManager::GetEffect(const VekString& path, bool addRef) {
 bool EffectManager::ReloadResource(Object* resource) {
     ParticleEffect* effect = VekCast<ParticleEffect>(resource);
     if (!effect) return false;
-    // Instances the reload unlinks must not take the effect with them.
-    RefPtr<ParticleEffect> keep(effect);
     VekString path = effect->GetName();
     File* file = Root::Get()->OpenFile(path, true);
     if (!file) return false;
     file->SetName(path);
+    // Instances the reload unlinks must not take the effect with them; the
+    // hold ends without deleting, so an effect nothing held stays mapped.
+    effect->AddRef();
     m_Loading.insert(path);
     bool ok = ReloadUnmapped(effect, [&] { return LoadInto(file, effect, path) != nullptr; });
     m_Loading.erase(path);
+    --effect->m_RefCount;
     file->Release();
     return ok;
 }

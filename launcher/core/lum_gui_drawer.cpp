@@ -25,6 +25,7 @@ constexpr const char* kSkinPath = "textures\\launcher_gui.tex";
 constexpr const char* kFontPaths[LumGUIDrawer::kFontCount] = {
     "fonts\\tiresias12pt.vek_fnt", "fonts\\tiresias18pt.vek_fnt", "fonts\\tiresias24pt.vek_fnt"};
 constexpr u32 kWhite = 0xFFFFFFFFu;
+constexpr u32 kMaxTiles = 4096;
 
 // White with the alpha of a 0..1 value.
 Color WhiteAlpha(f32 alpha) { return Color(kWhite).ScaleAlpha(alpha); }
@@ -62,6 +63,8 @@ void SetLayout(Vek::SpriteInfo& icon, f32 a, f32 b, f32 c, f32 d) {
 }  // namespace
 
 f32 LumEase(f32 d) { return Vek::EaseInOutQuad(0.5f * d); }
+
+s32 LumWhole(f32 v) { return v == v ? s32(std::clamp(v, -2147483520.0f, 2147483520.0f)) : 0; }
 
 bool LumIsCursorMode() {
     const Vek::InputState& input = Vek::Root::Get()->GetInput();
@@ -238,6 +241,11 @@ void LumGUIDrawer::DrawTiled(u32 sprite, Color color, f32 left, f32 top, f32 rig
             Vek::Graphics::DrawRect(a, top, b, bottom, 0, color.m_Value, e->m_LeftU, e->m_TopV,
                                     e->m_LeftU + (e->m_RightU - e->m_LeftU) * part, e->m_BottomV);
     };
+    // More tiles than any screen shows (a size from a damaged file): one stretched quad.
+    if ((end - start) / tile > f32(kMaxTiles)) {
+        quad(start, end, 1.0f);
+        return;
+    }
     f32 pos = start;
     while (end - pos > tile) {
         quad(pos, pos + tile, 1.0f);
@@ -349,7 +357,7 @@ void LumGUIDrawer::DrawTooltipDelimiter(const VekString& label, s32 labelFontInd
     f32 labelLeft = left;
     if (labelPosition > 0) {
         labelLeft = (right - left) * labelPosition - tw / 2 + left;
-        const f32 barTop = top + f32(s32(m - 2));
+        const f32 barTop = top + f32(LumWhole(m - 2));
         DrawBar3(left, barTop, labelLeft - 5, bottom, 149, 150, 151, false, white);
         DrawBar3(labelLeft + tw + 5, barTop, right, bottom, 149, 150, 151, false, white);
     } else {

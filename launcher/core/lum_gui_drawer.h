@@ -140,6 +140,22 @@ private:
 
     // Value widgets (lum_gui_drawer_values.cpp).
     void DrawSeparatorLine(f32 start, f32 end, f32 top);
+    // A multi-line box's text inset by 10, with the caret icon at the caret
+    // and the view moved up so that the caret's word stays inside.
+    void DrawMultilineInputText(Vek::Font* font, const VekString& text, s32 caretOffset, bool enabled, bool focused,
+                                f32 blinkTimer, const Vek::TextRect& r);
+    void DrawScrollThumb(const Vek::TextRect& r, f32 alpha);
+    // The fill of a progress bar on its groove rows, cut to the fill
+    // rectangle, and the marker at its end.
+    void DrawProgressFill(Vek::GUIProgressbar* w, const Vek::TextRect& fill, f32 x1, f32 x2, f32 top, f32 bottom,
+                          f32 alpha);
+
+public:
+    // The byte where the character of that number starts in UTF-8 text (its
+    // end for a number past the last); the first space, tab, line feed or the
+    // end at or after a byte.
+    static u32 GetCaretByteOffset(const VekString& text, s64 characters);
+    static u32 FindWordEnd(const VekString& text, u32 byte);
 };
 
 // The code launcher code raises for the side menu's opening sound.
@@ -148,6 +164,11 @@ constexpr s32 kLumGuiEventSideMenuOpened = 19;
 // Highlight and animation easing over d in [0, 2]: 0.5 d^2 below 1, then
 // back down symmetrically; E(2t) is the ease-in-out of t in [0, 1].
 f32 LumEase(f32 d);
+
+// The value truncated toward zero and kept within the s32 range (NaN
+// gives 0): the whole-pixel steps of the looks over widget sizes that come
+// from files.
+s32 LumWhole(f32 v);
 
 // Hover effects show only while the cursor is driven by the mouse and no
 // pad cursor is held away.

@@ -95,7 +95,7 @@ bool LumGUIDrawer::DrawFrame(Vek::GUIFrame* w, VekTime dt, f32 ox, f32 oy, f32 o
     f32 titleWidth = 20;
     if (font) {
         const Vek::TextRect extent = font->GetTextRect(0, 0, title.c_str(), 500);
-        titleWidth = f32(s32(extent.m_Right - extent.m_Left) + 20);
+        titleWidth = f32(LumWhole(extent.m_Right - extent.m_Left) + 20);
     }
 
     if (p > 0.5f) {
@@ -232,7 +232,7 @@ void LumGUIDrawer::DrawFrameDecoration(f32 x, f32 y, f32 w, f32 h, f32 z, Vek::F
     DrawSpriteStretched(35, white, plateLeft - w35, y - half(35) + 2, plateLeft, y + half(35) + 2);
     DrawSpriteStretched(58, white, plateLeft - w35 - f32(SpriteW(58)), y - half(58) - 2, plateLeft - w35,
                         y + half(58) - 2);
-    const f32 right = x + f32(s32(w) / 2) - f32(s32(-tw / 2)) + 1;
+    const f32 right = x + f32(LumWhole(w) / 2) - f32(LumWhole(-tw / 2)) + 1;
     DrawSpriteStretched(60, white, right, y - half(60) + 2, right + f32(SpriteW(60)), y + half(60) + 2);
     DrawSpriteStretched(59, white, plateRightEnd, y - half(59) - 1, plateRightEnd + f32(SpriteW(59)), y + half(59) - 1);
     DrawSpriteTiledH(61, white, plateLeft, y - half(61) + 2, plateLeft + tw + 1, y + half(61) + 2);

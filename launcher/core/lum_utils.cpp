@@ -2,6 +2,7 @@
 
 #include "compat/window/message_box.h"
 #include "engine/core/root/root.h"
+#include "launcher/core/lum_message_box.h"
 #include "launcher/core/lum_settings.h"
 
 #include <csignal>
@@ -91,8 +92,15 @@ void LumOpenUrl(const VekString& address) {
 s32 LumShowMessageBox(const VekString& caption, const VekString& text, s32 buttons, s32 icon) {
     if (buttons < Vek::kSystemBoxOk || buttons > Vek::kSystemBoxYesNoCancel) buttons = Vek::kSystemBoxOk;
     if (icon < Vek::kSystemBoxIconInformation || icon > Vek::kSystemBoxIconQuestion) icon = -1;
-    auto show = Vek::GetRootHooks().m_ShowSystemMessageBox;
-    const s32 answer = show ? show(caption, text, buttons, icon) : s32(Vek::kSystemBoxAnswerOther);
+    // While the launcher runs its own box answers; else the routine the slot
+    // held before the launcher's.
+    s32 answer = LumRunModalMessageBox(caption, text, buttons);
+    if (answer < 0) {
+        const LumSystemMessageBoxFn slot = Vek::GetRootHooks().m_ShowSystemMessageBox;
+        LumSystemMessageBoxFn show = slot == &LumShowMessageBox ? LumGetSystemMessageBox() : slot;
+        if (show == &LumShowMessageBox) show = nullptr;
+        answer = show ? show(caption, text, buttons, icon) : s32(Vek::kSystemBoxAnswerOther);
+    }
     return answer >= Vek::kSystemBoxAnswerOk && answer <= Vek::kSystemBoxAnswerNo ? answer
                                                                                   : s32(Vek::kSystemBoxAnswerOther);
 }

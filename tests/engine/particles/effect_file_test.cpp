@@ -218,3 +218,20 @@ TEST_F(EffectFiles, AnEffectThatNestsItselfIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reloading an effect that nothing holds keeps it alive and mapped.
+TEST_F(EffectFiles, ReloadingAnUnheldEffectKeepsIt) {
+    RefPtr<ParticleEffect> effect = VekTest::MakeEffect(1.0f, 1);
+    effect->SetName("fx\\unheld.vek");
+    AddFile("fx\\unheld.vek", VekTest::SaveObjectFile(effect.Get()));
+    ParticleEffect* loaded = EffectManager::Get()->GetEffect("fx\\unheld.vek", false);
+    ASSERT_NE(loaded, nullptr);
+    const s32 refs = loaded->GetRefCount();
+    EXPECT_TRUE(EffectManager::Get()->ReloadResource(loaded));
+    EXPECT_EQ(loaded->GetRefCount(), refs);
+    EXPECT_EQ(EffectManager::Get()->GetEffect("fx\\unheld.vek", false), loaded);
+}
+
+}  // namespace

@@ -24,10 +24,15 @@ TEST(LauncherClasses, RegisterWithTheirBases) {
         {"LumPackageLoader", {"AppLoaderLayer"}, true},
         {"LumPackageLoadingTask", {"ITask"}, true},
         {"LumGameBase", {}, true},
+        {"LumMessageBox", {"GUIFrame"}, false},
+        {"LumMessageBox2", {"GUIFrame"}, false},
+        {"LumWidgetListbox", {"GUIWidget"}, false},
     });
-    // Buttons in frame files carry their look's parameter object.
-    EXPECT_TRUE(Vek::Class::FindClass("LumGUIParamObject")->IsStored());
-
+    // What frame and object files may hold: buttons carry their look's
+    // parameter object, windows hold boxes and lists.
+    for (const char* stored : {"LumGUIParamObject", "LumMessageBox", "LumMessageBox2", "LumWidgetListbox"})
+        EXPECT_TRUE(Vek::Class::FindClass(stored)->IsStored()) << stored;
+    EXPECT_FALSE(Vek::Class::FindClass("LumGUILayer")->IsStored());
     // None of them is something an object file may create.
     for (const char* name : {"LumApp", "LumStartupLogic", "LumLoader", "LumPackageLoader", "LumGameBase"})
         EXPECT_FALSE(Vek::Class::FindClass(name)->IsStored()) << name;

@@ -3,6 +3,8 @@
 // cells) with TrueType fonts made from DejaVu Sans. The picture is kept as
 // "launcher_msgbox.png" in the test folder of the build.
 
+#include "engine/core/files/vector_file.h"
+#include "engine/core/root/root.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/text/font_manager.h"
 #include "engine/graphics/text/ttf_font.h"
@@ -10,7 +12,7 @@
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_frame.h"
 #include "launcher/core/lum_gui_drawer.h"
-#include "launcher/core/lum_gui_param_object.h"
+#include "launcher/core/lum_message_box.h"
 #include "tests/engine/graphics/texture_fixture.h"
 #include "tests/engine/gui/gui_test_support.h"
 #include "tests/launcher/core/look_fixture.h"
@@ -66,8 +68,8 @@ std::string SkinPng() {
 class LauncherGl : public VekTest::GlTextureGraphics {
 protected:
     LauncherGl() {
-        m_Width = 640;
-        m_Height = 400;
+        m_Width = 800;
+        m_Height = 480;
     }
     void SetUp() override {
         GlTextureGraphics::SetUp();
@@ -133,29 +135,39 @@ protected:
     LumGUIDrawer* m_Drawer = nullptr;
 };
 
-TEST_F(LauncherGl, ADialogInTheLauncherLook) {
-    RefPtr<GUIFrame> frame(new GUIFrame("Overwriting files", 70, 80, 0));
-    frame->SetSize(500, 240);
-    frame->SetFadeBackground(false);
-    frame->m_State = kFrameShown;
-    frame->m_Progress = 1;
-    auto* ok = new GUIButton("OK", 280, 170, 0, 1, 1, true, false, 180, 40);
-    auto* cancel = new GUIButton("Cancel", 40, 170, 0, 2, 1, true, false, 180, 40);
-    auto* style = new LumGUIParamObject("style");
-    style->m_ButtonType = 2;
-    cancel->InsertObject(style, kGuiWidgets, 1);
-    frame->InsertObject(ok, kGuiWidgets, 1);
-    frame->InsertObject(cancel, kGuiWidgets, 1);
-    VekTest::MoveCursor(630, 390);
+TEST_F(LauncherGl, AMessageBoxInTheLauncherLook) {
+    const std::string strings = "wnd_btn_ok = \"OK\"\nwnd_btn_cancel = \"Cancel\"\n";
+    RefPtr<VectorFile> table(VectorFile::Create());
+    table->Write(strings.data(), u32(strings.size()));
+    table->Seek(0, 0);
+    Root::Get()->m_StringTable.Load(table.Get());
+
+    RefPtr<LumMessageBox2> box(new LumMessageBox2("Overwriting files"));
+    box->Setup(nullptr, "2 out of 3 exist.\n\nDo you want to overwrite following files?\n'lang_de\\\\main.utf8'", 3, 0,
+               false, false);
+    box->m_Table = false;
+    box->SetFadeBackground(false);
+    box->m_State = kFrameShown;
+    box->m_Progress = 1;
+    VekTest::MoveCursor(790, 470);
 
     BeginFrame(0xFF203040u);
-    frame->RenderAt(0, 0, 0, 0, nullptr);
+    box->RenderAt(0, 0, 0, 0, nullptr);
     const std::vector<u32> px = ReadPixels();
     EXPECT_TRUE(Graphics::EndRendering());
-    SavePng(px, std::string(VEK_TEST_BINARY_DIR) + "/launcher_dialog.png");
-    frame = nullptr;
-    EXPECT_GT(GoldIn(px, 60, 70, 580, 90), 100) << "the top edge";
-    EXPECT_GT(WhiteIn(px, 400, 250, 480, 290), 5) << "the OK label";
+    SavePng(px, std::string(VEK_TEST_BINARY_DIR) + "/launcher_msgbox.png");
+    box = nullptr;
+    Root::Get()->m_StringTable.Clear();
+
+    // Centred: 700 x 400 at (50, 40) on the 800 x 480 screen.
+    EXPECT_TRUE(VekTest::ColorNear(Pixel(20, 20), 0xFF203040u));
+    EXPECT_GT(GoldIn(px, 60, 30, 740, 50), 300) << "the top edge";
+    EXPECT_GT(GoldIn(px, 40, 60, 60, 430), 200) << "the left edge";
+    // The frame's dark body, the message's white glyphs, the title in the title colour.
+    EXPECT_TRUE(VekTest::ColorNear(Pixel(400, 300), 0xFF0D0B0Au, 24));
+    EXPECT_GT(WhiteIn(px, 230, 200, 570, 275), 200) << "the message, centred";
+    EXPECT_GT(WhiteIn(px, 430, 370, 650, 400), 10) << "the OK label";
+    EXPECT_GT(WhiteIn(px, 150, 370, 370, 400), 10) << "the Cancel label";
 }
 
 }  // namespace
