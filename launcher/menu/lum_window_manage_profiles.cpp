@@ -41,7 +41,7 @@ VEK_IMPLEMENT_CLASS(LumWindowManageProfiles, "LumWindowManageProfiles",
 
 LumWindowManageProfiles::LumWindowManageProfiles(const VekString& name) : Vek::GUIFrame(name, 300, 200) {
     ResetMembers();
-    LumImportFrame(this, kFrameFile);
+    LumReplaceFrameContents(this, 0, kFrameFile);
     ResetMembers();
 }
 
@@ -62,8 +62,7 @@ void LumWindowManageProfiles::ResetMembers() {
 
 bool LumWindowManageProfiles::Import(u32 format, const VekString& path) {
     ResetMembers();
-    m_Widgets.Clear(this, Vek::kGuiWidgets);
-    return Vek::GUIFrame::Import(format, path);
+    return LumReplaceFrameContents(this, format, path);
 }
 
 void LumWindowManageProfiles::Setup() {

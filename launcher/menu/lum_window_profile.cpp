@@ -57,7 +57,7 @@ VEK_IMPLEMENT_CLASS(LumWindowProfile, "LumWindowProfile",
 
 LumWindowProfile::LumWindowProfile(const VekString& name) : Vek::GUIFrame(name, 300, 200) {
     ResetMembers();
-    LumImportFrame(this, kFrameFile);
+    LumReplaceFrameContents(this, 0, kFrameFile);
     // Buttons and texts as pad targets, once; the last one is selected.
     std::vector<Vek::Object*> children;
     EnumObjects(Vek::kGuiWidgets, children);
@@ -90,7 +90,7 @@ void LumWindowProfile::ResetMembers() {
 
 bool LumWindowProfile::Import(u32 format, const VekString& path) {
     ResetMembers();
-    return Vek::GUIFrame::Import(format, path);
+    return LumReplaceFrameContents(this, format, path);
 }
 
 void LumWindowProfile::Setup(s32 mode, LumProfile* profile, Vek::Object* pedestal) {

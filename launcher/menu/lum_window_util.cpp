@@ -69,16 +69,6 @@ void LumNotifyDisplayChanged(Vek::Object* sender) {
 
 Vek::Object* LumGetGuiLayer() { return LumGUILayer::Get(); }
 
-bool LumImportFrame(Vek::GUIFrame* frame, const char* path) {
-    Vek::RefPtr<Vek::File> file(Vek::Root::Get()->OpenFile(path, true));
-    if (!file) return false;
-    const VekString name = frame->GetName();
-    frame->m_Widgets.Clear(frame, Vek::kGuiWidgets);
-    const bool ok = frame->ImportFromFile(0, file.Get());
-    frame->SetName(name);
-    return ok;
-}
-
 // --- pad navigation ------------------------------------------------------------
 
 std::uintptr_t LumSelectedPadTarget(Vek::GUIFrame* frame) {
@@ -132,4 +122,12 @@ void LumEdgeScrollList(Vek::GUIFrame* frame, Vek::GUIListbox* list) {
 bool LumIsPadInUse() {
     const Vek::InputState& input = Input();
     return input.m_PadInput && input.m_PadCursorCounter >= 0;
+}
+
+bool LumReplaceFrameContents(Vek::GUIFrame* frame, u32 format, const VekString& path) {
+    frame->m_Widgets.Clear(frame, Vek::kGuiWidgets);
+    const VekString name = frame->GetName();
+    const bool ok = frame->Vek::GUIFrame::Import(format, path);
+    frame->SetName(name);
+    return ok;
 }

@@ -38,10 +38,6 @@ bool LumSwapTo(Vek::GUIFrame* frame, Vek::GUIFrame* target);
 void LumNotifyDisplayChanged(Vek::Object* sender);
 // The launcher's GUI layer, or null.
 Vek::Object* LumGetGuiLayer();
-// Imports the frame file (opened with the missing-file warning) into the
-// frame in place of its child widgets; the frame keeps its object name.
-// False, with the frame left as it was, without the file.
-bool LumImportFrame(Vek::GUIFrame* frame, const char* path);
 
 namespace Vek {
 class GUIListbox;
@@ -70,3 +66,7 @@ std::uintptr_t LumListRowTargetId(Vek::GUIListbox* list, s32 row);
 void LumEdgeScrollList(Vek::GUIFrame* frame, Vek::GUIListbox* list);
 // A game pad drives the launcher (the pad-in-use flag, no negative pad-cursor count).
 bool LumIsPadInUse();
+// Imports the frame file (opened with the missing-file warning) into the
+// frame in place of its child widgets; the frame keeps its object name. The
+// base of the windows' Import overrides.
+bool LumReplaceFrameContents(Vek::GUIFrame* frame, u32 format, const VekString& path);
