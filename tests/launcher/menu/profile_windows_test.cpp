@@ -232,6 +232,7 @@ protected:
         RefPtr<GUIFrame> box = FinishSwap(window);
         ASSERT_TRUE(box && VekCast<LumMessageBox>(box.Get()));
         EXPECT_EQ(box->GetLabel(), "wnd_prof_msgbox_confirm_delete_title");
+        EXPECT_EQ(box->GetName(), "wnd_prof_msgbox_confirm_delete_title");
         Show(box.Get());
         GUINotifyEvent answer(yes ? 1 : 2, nullptr);
         box->OnEvent(answer);
