@@ -219,6 +219,13 @@ void HierBodyPartMPPEmitter::SetPolyGroup(HierPolyGroup* group) {
 
 VekGroup HierBodyPartMPPEmitter::InsertObject(Object* obj, VekGroup group, u32 flags, RefObj* param) {
     if (auto* polyGroup = VekCast<HierPolyGroup>(obj)) {
+        // Files keep the group through the link: one listed as a child would
+        // be freed by the next one while the load still lists it.
+        if (IsLoadingObjectFile()) {
+            Log(kLogError, "HierBodyPartMPPEmitter::InsertObject(%s) -> polygon groups are not loaded as children",
+                GetName().c_str());
+            return VEK_GROUP_NONE;
+        }
         SetPolyGroup(polyGroup);
         return 0;
     }

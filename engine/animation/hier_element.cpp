@@ -150,6 +150,13 @@ void HierElementPEffectMP::SetOffset(const Point2D_s32& offset) {
 VekGroup HierElementPEffectMP::InsertObject(Object* obj, VekGroup group, u32 flags, RefObj* param) {
     HierPolygon* polygon = VekCast<HierPolygon>(obj);
     if (!polygon) return VEK_GROUP_NONE;
+    // Files keep the polygon through the link: one listed as a child would be
+    // freed by the next one while the load still lists it.
+    if (IsLoadingObjectFile()) {
+        Log(kLogError, "HierElementPEffectMP::InsertObject(%s) -> polygons are not loaded as children",
+            GetName().c_str());
+        return VEK_GROUP_NONE;
+    }
     SetPolygon(polygon);
     return 0;
 }

@@ -21,7 +21,7 @@ bool HierCharRenderer::Render(f32 frame, HierDrawList& entries, HierHierarchyIns
 u32 HierHierarchy::FacingOf(const HierHierarchyInstance* instance, const HierBodyPart* part) const {
     const s32 d = instance->GetAppliedDir();
     const s32 r = instance->GetRequestedOffset(part->m_BodyTypeSlot);
-    const s32 n = m_DirectionCount;
+    const s64 n = m_DirectionCount;
     if (r == 0 || n < 1) return u32(d);
     return u32(((d + r) % n + n) % n);
 }

@@ -144,11 +144,12 @@ bool HierHierarchyInstance::IsTurned() const { return (m_Turn[0] | m_Turn[1] | m
 s8 HierHierarchyInstance::TurnBodyPart(s32 slot, s32 target) {
     const s32 n = m_Hierarchy ? m_Hierarchy->m_DirectionCount : 0;
     if (slot < 0 || slot >= 4 || n < 1 || u32(slot) >= m_Hierarchy->BodyTypes().size()) return GetRequestedOffset(slot);
-    auto mod = [n](s32 v) { return (v % n + n) % n; };
-    const s32 c = GetAppliedDir();
-    const s32 back = mod(n - target + c), forward = mod(n - c + target);
-    const s32 limit = m_Hierarchy->BodyTypes()[u32(slot)]->m_RotationConstraint;
-    s32 offset = 0;
+    // In 64 bits: the count comes from the file and the target from the caller.
+    auto mod = [n](s64 v) { return (v % n + n) % n; };
+    const s64 c = GetAppliedDir();
+    const s64 back = mod(s64(n) - target + c), forward = mod(s64(n) - c + target);
+    const s64 limit = m_Hierarchy->BodyTypes()[u32(slot)]->m_RotationConstraint;
+    s64 offset = 0;
     if (back > forward)
         offset = std::min(forward, limit);
     else if (back < forward)

@@ -5,8 +5,11 @@
 #include "compat/d3d/recording_device.h"
 #include "engine/core/files/memory_file.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/batch.h"
+#include "engine/graphics/frame.h"
 #include "engine/graphics/graphics_device.h"
 #include "engine/graphics/graphics_state.h"
+#include "engine/graphics/render_state.h"
 #include "tests/support/memory_package.h"
 #include "tests/support/test_support.h"
 
@@ -129,5 +132,17 @@ void Environment::ForgetDrawing() {
 }
 
 std::string Environment::SaveFolder() const { return m_Folder + "_data/fuzz_area"; }
+
+DrawFrame::DrawFrame() {
+    m_Began = Vek::Graphics::BeginRendering();
+    Vek::Graphics::SetRenderMode(Vek::Graphics::kRenderMode2D);
+    Vek::Graphics::SetBlendMode(1);
+}
+
+DrawFrame::~DrawFrame() {
+    Vek::Graphics::FlushBatch();
+    if (m_Began) Vek::Graphics::EndRendering();
+    Environment::ForgetDrawing();
+}
 
 }  // namespace VekFuzz

@@ -47,4 +47,17 @@ private:
     std::string m_Folder;
 };
 
+// One 2D frame of the renderer, drawn and presented at the end; what the
+// recording device recorded is forgotten then.
+class DrawFrame {
+public:
+    DrawFrame();
+    ~DrawFrame();
+    DrawFrame(const DrawFrame&) = delete;
+    DrawFrame& operator=(const DrawFrame&) = delete;
+
+private:
+    bool m_Began = false;
+};
+
 }  // namespace VekFuzz

@@ -42,6 +42,7 @@ std::vector<std::string> TheoraSeeds();
 std::vector<std::string> StoreDataSeeds();
 std::vector<std::string> EffectSeeds();
 std::vector<std::string> AnimObjSeeds();
+std::vector<std::string> HierarchySeeds();
 std::vector<std::string> FrameSeeds();
 std::vector<std::string> SettingsSeeds();
 std::vector<std::string> ProgressSeeds();

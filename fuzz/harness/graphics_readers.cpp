@@ -35,24 +35,6 @@ const char* const kImageEndings[] = {".tga", ".png", ".tex"};
 constexpr u32 kDrawLimit = 64;
 const char kText[] = "Fuzz \\c00FF00FFtext\\r with \\i0 icons,\nlines and \xC3\x84 \xE2\x82\xAC";
 
-// One frame of the renderer, drawn and presented at the end.
-class Frame {
-public:
-    Frame() {
-        m_Began = Graphics::BeginRendering();
-        Graphics::SetRenderMode(Graphics::kRenderMode2D);
-        Graphics::SetBlendMode(1);
-    }
-    ~Frame() {
-        Graphics::FlushBatch();
-        if (m_Began) Graphics::EndRendering();
-        Environment::ForgetDrawing();
-    }
-
-private:
-    bool m_Began = false;
-};
-
 // The files and textures of one input go with it.
 class Scope {
 public:
@@ -77,7 +59,7 @@ RefPtr<Texture> SizedTexture() {
 
 void DrawAndExport(Texture* t) {
     {
-        Frame frame;
+        DrawFrame frame;
         const u32 n = std::min(t->GetSpriteCount(), kDrawLimit);
         for (u32 i = 0; i < n; ++i) {
             t->DrawSprite(10, 10, i, 0.5f, 1.5f, 0.75f, 0, Color(0xFFFFFFFFu));
@@ -127,7 +109,7 @@ void FeedPolygonTexture(const uint8_t* data, size_t size) {
     RefPtr<File> file = Environment::MemoryFile(data, size, "fuzz.ptx");
     RefPtr<PolygonTexture> p(new PolygonTexture("fuzz.ptx"));
     p->Load(file.Get());
-    Frame frame;
+    DrawFrame frame;
     const u32 n = std::min(p->GetPolygonCount(), kDrawLimit);
     for (u32 i = 0; i < n; ++i) {
         p->DrawPolyEx(100, 100, i, 0, 0.7f, 1.25f, 0.5f, Color(0xFFFFFFFFu));
@@ -147,7 +129,7 @@ void FeedMesh(const uint8_t* data, size_t size) {
     RefPtr<Object> root(LoadObjects(data, size));
     if (!root) return;
     root->Release();
-    Frame frame;
+    DrawFrame frame;
     if (auto* mesh = VekCast<AnimatedMesh>(root.Get())) {
         const std::vector<MeshAnimation*> animations = mesh->m_Animations.Members();
         for (MeshAnimation* a : animations) {
@@ -168,7 +150,7 @@ void FeedMesh(const uint8_t* data, size_t size) {
 }
 
 void DrawText(Font* font) {
-    Frame frame;
+    DrawFrame frame;
     font->RenderText(5, 20, 0, kText, Color(0xFFFFFFFFu));
     font->RenderTextScale(5, 40, 0, kText, 1.5f, Color(0xFF80FF80u));
     TextRect rect{0, 0, 120, 200};

@@ -37,14 +37,11 @@ void FeedFrame(const uint8_t* data, size_t size) {
         if (frame->ImportFromFile(0, file.Get())) {
             frame->m_State = kFrameShown;
             frame->m_Progress = 1;
-            Graphics::BeginRendering();
+            DrawFrame drawing;
             for (VekTime dt : {0.0f, 0.05f, 0.5f}) {
                 frame->UpdateAt(dt, 0, 0, 0);
                 frame->RenderAt(dt, 0, 0, 0, nullptr);
             }
-            Graphics::FlushBatch();
-            Graphics::EndRendering();
-            Environment::ForgetDrawing();
         }
         GUIWidget::SetFocusedWidget(nullptr);
     }

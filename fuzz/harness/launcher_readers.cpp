@@ -102,14 +102,13 @@ void FeedLauncherFrame(const uint8_t* data, size_t size) {
         box->Setup(nullptr, "message", kLumMessageBoxOkButton | kLumMessageBoxCancelButton, 0, false);
         box->m_State = Vek::kFrameShown;
         box->m_Progress = 1;
-        Vek::Graphics::BeginRendering();
-        for (VekTime dt : {0.0f, 0.05f, 0.5f}) {
-            box->UpdateAt(dt, 0, 0, 0);
-            box->RenderAt(dt, 0, 0, 0, nullptr);
+        {
+            DrawFrame drawing;
+            for (VekTime dt : {0.0f, 0.05f, 0.5f}) {
+                box->UpdateAt(dt, 0, 0, 0);
+                box->RenderAt(dt, 0, 0, 0, nullptr);
+            }
         }
-        Vek::Graphics::FlushBatch();
-        Vek::Graphics::EndRendering();
-        Environment::ForgetDrawing();
         Vek::GUIWidget::SetFocusedWidget(nullptr);
     }
     env.ClearFiles();

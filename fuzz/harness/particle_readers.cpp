@@ -31,11 +31,8 @@ void FeedEffect(const uint8_t* data, size_t size) {
     {
         EffectInstanceBase instance;
         instance.SetEffect(effect);
-        Graphics::BeginRendering();
+        DrawFrame drawing;
         for (f32 dt : {0.0f, 0.02f, 0.1f, 0.5f, 2.0f, 0.05f}) instance.StepElements(dt, 0.3f, 100, 80, 0, 1, true);
-        Graphics::FlushBatch();
-        Graphics::EndRendering();
-        Environment::ForgetDrawing();
     }
     Environment::Get().ClearFiles();
 }

@@ -34,14 +34,11 @@ void FeedLogoDefinition(const uint8_t* data, size_t size) {
     env.SetFile("logo_seq.def", data, size);
     {
         RefPtr<LogoScreenSequence> logos(new LogoScreenSequence("logo_seq.def"));
-        Graphics::BeginRendering();
+        DrawFrame drawing;
         for (VekTime dt : {0.1, 0.6, 2.0, 5.0, 30.0}) {
             logos->Update(dt);
             logos->Render(dt);
         }
-        Graphics::FlushBatch();
-        Graphics::EndRendering();
-        Environment::ForgetDrawing();
     }
     env.ClearFiles();
 }

@@ -3,10 +3,11 @@
 #include "engine/core/root/root.h"
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/render_state.h"
-#include "engine/gui/gui_widget.h"
 #include "engine/platform/input/steam_input_source.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_front_end.h"
+#include "launcher/core/lum_gui_layer.h"
+#include "launcher/core/lum_loading_progress.h"
 #include "launcher/core/lum_utils.h"
 
 VEK_IMPLEMENT_CLASS(LumLoader, "LumLoader", Vek::ClassSpec<LumLoader>().ByName().Base<Vek::AppLoaderLayer>())
@@ -35,8 +36,12 @@ bool LumLoader::Update(VekTime dt) {
         LumShowMessageBox("Error", "Some of the launcher's data could not be loaded.", 0, 2);
     }
     if (m_Progress) {
-        Vek::GUIWidget* progress = m_Progress;
+        LumLoadingProgress* progress = m_Progress;
         m_Progress = nullptr;
+        if (!progress->m_FadingOut) {
+            progress->m_FadingOut = true;
+            progress->m_Alpha = 1;
+        }
         if (LumApp* app = LumApp::Get()) app->InsertObject(progress, VEK_GROUP_DEFAULT, 0);
         progress->Release();
     }
@@ -63,6 +68,8 @@ bool LumLoader::OnLoadingFinished() {
             if (hooks.m_PrepareReturnFromGame) hooks.m_PrepareReturnFromGame(menu.Get());
             app->InsertObject(menu.Get(), VEK_GROUP_DEFAULT, 0);
         }
+        app->InsertObject(new LumGUILayer("GUILayer"), VEK_GROUP_DEFAULT, 0);
+        if (LumGUILayer::Exists()) app->SetCursorHidden(true);
     }
     // Done: the loader leaves the app. The walk that updates it holds it
     // across this step and frees it afterwards.

@@ -6,9 +6,7 @@
 
 #include "engine/platform/app/app_loader_layer.h"
 
-namespace Vek {
-class GUIWidget;
-}
+class LumLoadingProgress;
 
 class LumLoader : public Vek::AppLoaderLayer {
     VEK_DECLARE_CLASS(LumLoader)
@@ -23,8 +21,9 @@ class LumLoader : public Vek::AppLoaderLayer {
 
     // Never goes back to false.
     u8 m_Finished = 0;
-    // Shown while loading, one reference held; goes to the app at the end.
-    Vek::GUIWidget* m_Progress = nullptr;
+    // Shown while loading, one reference held; goes to the app at the end,
+    // where it fades out and leaves.
+    LumLoadingProgress* m_Progress = nullptr;
     // Finishing opens the main menu "MainMenu" and the GUI layer.
     u8 m_MenuOnFinish = 0;
 };

@@ -128,8 +128,8 @@ bool LumSettings::Load() {
         m_LauncherLanguage = v[kLumKeyMainLanguage];
     m_Compilation = v[kLumKeyCompilation];
     m_OSLanguageSeen = v[kLumKeyOSLanguageSeen] == "1";
-    m_MicrophonePitch = v[kLumKeyMicrophonePitch] == "1";
     m_FeedbackAgreement = m_Registry->GetValues({kFeedbackAgreementKey}, kLumSectionGlobal, "")[0] == "1";
+    m_MicrophonePitch = v[kLumKeyMicrophonePitch] == "1";
 
     ResetGameLanguages();
     const std::vector<VekString> products = m_Registry->ListKeys("", kLumSectionLocale);

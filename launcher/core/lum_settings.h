@@ -106,10 +106,10 @@ public:
     u8 m_RazerSupport = 0;
     u8 m_LogitechSupport = 1;
     u8 m_OSLanguageSeen = 0;
-    // Off unless the player turned it on.
-    u8 m_MicrophonePitch = 0;
     // The player agreed that crash reports and feedback may be sent.
     u8 m_FeedbackAgreement = 0;
+    // Off unless the player turned it on.
+    u8 m_MicrophonePitch = 0;
     VekString m_LauncherLanguage = "en";
     std::unordered_map<s32, VekString> m_GameLanguages;
     u8 m_LauncherLanguageDataState = 0;

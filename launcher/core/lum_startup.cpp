@@ -16,6 +16,7 @@
 #include "engine/platform/input/xinput_source.h"
 #include "engine/platform/online/discord_api.h"
 #include "engine/platform/online/steam_api.h"
+#include "launcher/core/lum_message_box.h"
 #include "launcher/core/lum_settings.h"
 #include "launcher/core/lum_startup_logic.h"
 
@@ -105,6 +106,9 @@ LumCommandLine LumParseCommandLine(const std::vector<VekString>& arguments) {
 
 bool LumPreInit() {
     Vek::Root* root = Vek::Root::Get();
+    // Boxes go through the launcher's own box once its GUI layer runs, and
+    // through the system's before.
+    LumInstallMessageBoxHook();
     Vek::VekCrashNotifier::Get()->Init("KryCrashNotifier", kLumVersion);
     const VekString exeFolder = ExecutableFolder();
     SetCrashDumpFolder(exeFolder.c_str());

@@ -7,6 +7,7 @@
 #include "engine/platform/app/logo_screen_sequence.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_front_end.h"
+#include "launcher/core/lum_gui_layer.h"
 #include "launcher/core/lum_loader.h"
 #include "launcher/core/lum_mod_config.h"
 #include "launcher/core/lum_profile.h"
@@ -33,13 +34,6 @@ void SwitchLanguage(LumSettings* settings, const VekString& code) {
     else
         Root::Get()->Log(Vek::kLogError, "Settings: unsupported language");
     settings->ReloadLanguagePackages(false);
-}
-
-// The launcher's GUI layer, where the start-up's windows go; null while there is none.
-Vek::Object* GuiLayer() {
-    LumApp* app = LumApp::Get();
-    Vek::Class* layer = app ? LumFindClass("LumGUILayer") : nullptr;
-    return layer ? app->FindObject(VekString(), layer, VEK_GROUP_MULTIPLE) : nullptr;
 }
 
 }  // namespace
@@ -97,13 +91,14 @@ void LumStartupLogic::Finish() {
 }
 
 Vek::Object* LumStartupLogic::FindStartupWindow(const char* className) {
-    Vek::Object* layer = GuiLayer();
+    LumGUILayer* layer = LumGUILayer::Get();
     Vek::Class* cls = layer ? LumFindClass(className) : nullptr;
     return cls ? layer->FindObject(VekString(), cls, VEK_GROUP_MULTIPLE) : nullptr;
 }
 
 bool LumStartupLogic::OpenStartupWindow(const char* className, const char* name) {
-    Vek::Object* layer = GuiLayer();
+    // The start-up's windows go to the newest GUI layer.
+    LumGUILayer* layer = LumGUILayer::Get();
     if (!layer) return false;
     Vek::RefPtr<Vek::Object> window(LumCreateByClassName(className, name));
     return window && layer->InsertObject(window.Get(), VEK_GROUP_DEFAULT, 0) != VEK_GROUP_NONE;

@@ -26,6 +26,8 @@
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_game_base.h"
 #include "launcher/core/lum_globals.h"
+#include "launcher/core/lum_gui_drawer.h"
+#include "launcher/core/lum_gui_layer.h"
 #include "launcher/core/lum_mod_config.h"
 #include "launcher/core/lum_profile.h"
 #include "launcher/core/lum_save_manager.h"
@@ -134,6 +136,13 @@ void CreateFeedbackCollector() {
     Vek::BetaFeedback::Create(Vek::SaveManager::Get(), LumFeedbackUploadAddress(), kLumVersion);
 }
 
+// The launcher's look: first in the drawer list (which holds it) and current.
+void InstallLauncherDrawer() {
+    auto* drawer = new LumGUIDrawer();
+    Vek::IGUIDrawer::Register(drawer);
+    Vek::IGUIDrawer::SetCurrent(drawer);
+}
+
 void SetupSaveSlots() {
     LumSaveManager* slots = LumSaveManager::CreateInstance();
     slots->RegisterGame("general", 1);
@@ -200,6 +209,10 @@ void LumStartupLogic::Run(s32 product) {
     auto* app = new LumApp("Kryvane");
     app->m_Version = kLumVersion;
     root->InsertObject(app, VEK_GROUP_DEFAULT, 0);
+    if (product < 0) {
+        app->InsertObject(new LumGUILayer("GUILayer"), VEK_GROUP_DEFAULT, 0);
+        app->SetCursorHidden(true);
+    }
     app->SetCursor(LumApp::kDefaultCursorSprite);
 
     Vek::MatrixManager* matrices = Vek::MatrixManager::Get();
@@ -209,6 +222,7 @@ void LumStartupLogic::Run(s32 product) {
 
     settings->SetupLanguage();
     if (!settings->m_FirstRun) settings->LoadLanguageData2();
+    InstallLauncherDrawer();
 
     SetupProfile();
     SetupSaveSlots();

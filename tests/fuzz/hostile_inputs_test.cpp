@@ -50,6 +50,10 @@ const HostileInput kInputs[] = {
     {"sprite_xml-2", "sprite_xml", "Texture text file corrupted"},
     {"font_obj-5", "font_object", "TTFFreeTypeFont: Font size 8204 does not fit the cache texture of 128 x 128"},
     {"anim_obj-1", "anim_obj", "AnimObj::InsertObject(anims\\seed.vek) -> instances are not loaded from files"},
+    // A direction count near the largest integer (turns overflowed), and a
+    // polygon group listed as a part's child and freed by the next one.
+    {"hierarchy-1", "hierarchy", ""},
+    {"hierarchy-2", "hierarchy", "polygon groups are not loaded as children"},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {

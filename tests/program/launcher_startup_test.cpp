@@ -15,17 +15,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the start-up logs as its last step, and what shows that the main
-// menu was made: its background opens the opening film as it is built.
+// What the start-up logs as its last step, and what the main menu logs as
+// it is made, once the logo screens and the loader are done.
 const char kStartupDone[] = "LumStartupLogic::Run -> Scope closed";
-const char kMainMenuMade[] = "VEK::Root->File Opened: movies\\intro";
-const char kMainLoopRuns[] = "Vek::Root::VekInit -> Scope closed";
+const char kMainMenuMade[] = "LumMainMenu -> ";
 
 // Lines that would mean the launcher asked for something the content set lacks.
-const char* const kMissing[] = {"String not found:",      "Could not open file",    "Neither folder nor pack found",
-                                "Failed to load texture", "Font Resource <",        "is not a font",
-                                "Could not load",         "Can't find class",       "not a resource class",
-                                "Syntax error",           "Bad file syntax",        "Res load error"};
+const char* const kMissing[] = {"String not found:",       "Could not open file",      "Neither folder nor pack found",
+                                "Failed to load texture",  "Resource <",               "is not a font",
+                                "Could not load",          "Can't find class",         "not a resource class",
+                                "Syntax error",            "Bad file syntax",          "Res load error",
+                                "Failed parsing texture",  "Failed to open ogg file",  "Addressed cell in matrix"};
 
 class LauncherStartup : public VekTest::ProgramProcess {
 protected:
@@ -35,8 +35,8 @@ protected:
         for (const fs::directory_entry& e : fs::directory_iterator(VEK_PROGRAM_FOLDER))
             if (e.path().extension() == ".pac") fs::create_symlink(e.path(), m_Dir.Path() / "bin" / e.path().filename());
     }
-    // Every line of the log, without the lines that would mean something
-    // the launcher asked for is missing from the content set.
+    // No line of the log says that something the launcher asked for is
+    // missing from the content set.
     static void ExpectNothingMissing(const std::string& log) {
         std::istringstream lines(log);
         for (std::string line; std::getline(lines, line);) {
@@ -53,14 +53,6 @@ protected:
 TEST_F(LauncherStartup, ReachesTheMainMenuWithEverythingItLoads) {
     // No sound card: the test environment (inherited) names OpenAL Soft's null device.
     const pid_t pid = Start();
-    ASSERT_TRUE(WaitForLog(pid, kMainLoopRuns)) << Log();
-    if (Log().find("LumStartupLogic::Run") == std::string::npos) {
-        // Until then the program plays its logo screens from the content set.
-        EXPECT_TRUE(WaitForLog(pid, "VEK::Root->File Opened: textures\\logo_art.png")) << Log();
-        Stop(pid, SIGTERM);
-        ExpectNothingMissing(Log());
-        GTEST_SKIP() << "the launcher's start-up logic does not run yet: the program shows only its logo screens";
-    }
     ASSERT_TRUE(WaitForLog(pid, kStartupDone)) << Log();
     const bool menu = WaitForLog(pid, kMainMenuMade, 90000);
     Stop(pid, SIGTERM);

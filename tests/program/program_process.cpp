@@ -22,12 +22,14 @@ pid_t ProgramProcess::Start(const std::vector<std::pair<std::string, std::string
         setenv("HOME", (m_Dir.Path() / "home").c_str(), 1);
         setenv("XDG_DATA_HOME", (m_Dir.Path() / "data").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (m_Dir.Path() / "runtime").c_str(), 1);
-        for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
         // What a machine without a display server gives: the offscreen driver.
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0", 1);
+        // An empty value removes the variable.
+        for (const auto& [name, value] : env)
+            value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
         chdir(m_Dir.Path().c_str());
         execl(Exe().c_str(), "kryvane", argument, nullptr);
         _exit(127);

@@ -20,7 +20,8 @@ protected:
     void SetUp() override;
     std::filesystem::path Exe() const { return m_Dir.Path() / "bin" / "kryvane"; }
     // Starts the copy of the program with the fresh machine's environment,
-    // further variables and at most one argument.
+    // changed by the given variables (an empty value removes one), and the
+    // argument.
     pid_t Start(const std::vector<std::pair<std::string, std::string>>& env = {}, const char* argument = nullptr);
     // The log of the running program, once it holds text (empty before).
     std::filesystem::path FindLog() const;
@@ -30,8 +31,8 @@ protected:
     bool WaitForLog(pid_t pid, const std::string& text, int timeoutMs = 60000);
     // Sends the signal and waits: the exit code, or 128 + the signal that ended it.
     int Stop(pid_t pid, int sig);
-    // Waits for the end: the exit code, or 128 + the signal that ended it.
-    int Wait(pid_t pid);
+    // Waits for the program's end: the exit code, or 128 + the signal that ended it.
+    static int Wait(pid_t pid);
 
     TempDir m_Dir;
 };

@@ -218,6 +218,74 @@ TEST_F(HierarchyFiles, DamagedFilesAreLoggedErrorsNeverCrashes) {
     EXPECT_TRUE(log.Contains("Could not load resource <chars\\cut.hie>..."));
 }
 
+// The data block of an object saved alone (its size word counts itself).
+std::string BlockOf(Object* obj) {
+    const std::string bytes = VekTest::SaveObjectFile(obj);
+    const size_t at = VekTest::RootBlockStart(bytes);
+    u32 size = 0;
+    std::memcpy(&size, bytes.data() + at - 4, 4);
+    return bytes.substr(at, size - 4);
+}
+
+// One record of an object file: its header, block and children (each with
+// its group 0).
+std::string Record(const std::string& cls, u32 id, const std::string& name, const std::string& block,
+                   const std::vector<std::string>& children = {}) {
+    std::string out;
+    auto word = [&out](u32 v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    word(u32(cls.size()));
+    out += cls;
+    word(id);
+    word(u32(name.size()));
+    out += name;
+    word(u32(block.size() + 4));
+    out += block;
+    word(u32(children.size()));
+    for (const std::string& child : children) {
+        // The entry names the child by the identity after its class name.
+        u32 classLength = 0, childId = 0;
+        std::memcpy(&classLength, child.data(), 4);
+        std::memcpy(&childId, child.data() + 4 + classLength, 4);
+        word(childId);
+        word(0);
+        out += child;
+    }
+    return out;
+}
+
+// Outlines are kept through links: a polygon group or a polygon that a file
+// lists as a child of a multi-point part or element is refused, and one that
+// comes after another never frees the first while the file still loads.
+TEST_F(HierarchyFiles, OutlinesListedAsChildrenAreRefusedWithoutAFreedObject) {
+    RefPtr<HierHierarchy> h(new HierHierarchy("h"));
+    RefPtr<HierBodyPartMPPEmitter> part(new HierBodyPartMPPEmitter("sparkler"));
+    RefPtr<HierElementPEffectMP> spark(new HierElementPEffectMP("spark_07"));
+    RefPtr<HierPolyGroup> group(new HierPolyGroup("sparks"));
+    RefPtr<HierPolygon> polygon(VekTest::MakePolygon("07", 7, {{0, 0}, {10, 0}, {10, 10}}));
+    const std::string file =
+        VekTest::SaveObjectFile(h.Get()).substr(0, 4) +
+        Record("HierHierarchy", 1, "h", BlockOf(h.Get()),
+               {Record("HierBodyPartMPPEmitter", 2, "sparkler", BlockOf(part.Get()),
+                       {Record("HierPolyGroup", 3, "a", BlockOf(group.Get())),
+                        Record("HierPolyGroup", 4, "b", BlockOf(group.Get())),
+                        Record("HierElementPEffectMP", 5, "spark_07", BlockOf(spark.Get()),
+                               {Record("HierPolygon", 6, "07", BlockOf(polygon.Get())),
+                                Record("HierPolygon", 7, "08", BlockOf(polygon.Get()))})})});
+    AddFile("chars\\outlines.hie", file);
+    VekTest::LogCapture log;
+    HierHierarchy* loaded = HierarchyManager::Get()->GetHierarchy("chars\\outlines.hie", false);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->BodyParts().size(), 1u);
+    auto* sparkler = VekCast<HierBodyPartMPPEmitter>(loaded->BodyParts()[0]);
+    ASSERT_NE(sparkler, nullptr);
+    EXPECT_EQ(sparkler->GetPolyGroup(), nullptr);
+    ASSERT_EQ(sparkler->Elements().size(), 1u);
+    EXPECT_EQ(static_cast<HierElementPEffectMP*>(sparkler->Elements()[0])->GetPolygon(), nullptr);
+    EXPECT_TRUE(log.Contains("HierBodyPartMPPEmitter::InsertObject(sparkler) -> polygon groups are not loaded as children"));
+    EXPECT_TRUE(log.Contains("HierElementPEffectMP::InsertObject(spark_07) -> polygons are not loaded as children"));
+    EXPECT_TRUE(log.Contains("a/HierPolyGroup has no parent and is dropped"));
+}
+
 TEST_F(HierarchyFiles, APartCountBeyondTheByteIndicesIsRefused) {
     RefPtr<HierHierarchy> h(new HierHierarchy("crowd"));
     for (int k = 0; k < 256; ++k) h->InsertObject(new HierBodyPart("p"), HierHierarchy::kBodyPartsGroup, 1);

@@ -7,6 +7,7 @@
 #include "tests/engine/animation/hier_fixture.h"
 #include "tests/support/test_support.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -74,6 +75,28 @@ TEST_F(HierInstances, TurnBodyPartTakesTheShorterWayWithinTheConstraint) {
     // Measured from the applied direction, not the requested one.
     m_Inst->SetCurrentDir(10);
     EXPECT_EQ(m_Inst->TurnBodyPart(1, 1), 1);
+}
+
+// Turns wrap modulo the direction count a file gives, up to the largest, and
+// for any target a caller asks for.
+TEST_F(HierInstances, TurnsWrapWithoutOverflowForAnyCountAndTarget) {
+    EXPECT_EQ(m_Inst->TurnBodyPart(3, INT32_MIN), 0);
+    EXPECT_EQ(m_Inst->TurnBodyPart(3, INT32_MAX), -1);
+    RefPtr<HierHierarchy> built = MakeKnight();
+    built->m_DirectionCount = INT32_MAX;
+    AddFile("chars\\wide.hie", VekTest::SaveObjectFile(built.Get()));
+    HierHierarchy* wide = HierarchyManager::Get()->GetHierarchy("chars\\wide.hie", false);
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(wide->m_DirectionCount, INT32_MAX);
+    HierHierarchyInstance* i = Instance(wide);
+    EXPECT_EQ(i->TurnBodyPart(2, -5), -3);
+    EXPECT_EQ(i->TurnBodyPart(2, INT32_MIN), -1) << "one step back of direction 0";
+    EXPECT_EQ(i->TurnBodyPart(2, 5), 3);
+    i->SetCurrentDir(1);
+    i->Update(0.01f, 0, 0);
+    const std::vector<Quad> quads = RenderQuads(i);
+    EXPECT_EQ(XOfWidth(quads, 8), 96 + 4) << "the legs face direction 1 + 3";
+    EXPECT_EQ(XOfWidth(quads, 10), -5 + 1);
 }
 
 TEST_F(HierInstances, StatesFadeAtOneOverTheFadeTime) {

@@ -8,6 +8,8 @@
 #include "engine/core/root/root.h"
 #include "engine/graphics/frame.h"
 #include "launcher/core/lum_app.h"
+#include "launcher/core/lum_gui_layer.h"
+#include "launcher/core/lum_loading_progress.h"
 #include "tests/engine/platform/app/shell_fixture.h"
 #include "tests/launcher/core/test_game.h"
 #include "tests/support/test_support.h"
@@ -89,14 +91,28 @@ TEST_F(LoaderTest, TheReturnLoaderOpensTheMenuAndRemovesItself) {
     auto* loader = new LumLoader("LumLoader");
     WeakPtr<Object> watch(loader);
     loader->m_MenuOnFinish = 1;
+    auto* progress = new LumLoadingProgress("progress");
+    progress->AddRef();
+    loader->m_Progress = progress;
+    WeakPtr<Object> watchProgress(progress);
     loader->StartLoading(true);
     m_App->InsertObject(loader, VEK_GROUP_DEFAULT, 0);
     loader->Join();
     m_App->Update(0.1f);
     EXPECT_EQ(watch.Get(), nullptr);
+    // The progress widget fades out in the app and leaves it.
+    ASSERT_EQ(m_App->FindObject("progress", LumLoadingProgress::StaticGetClass(), VEK_GROUP_MULTIPLE), progress);
+    EXPECT_TRUE(progress->m_FadingOut);
+    for (int frame = 0; frame < 20 && watchProgress.Get(); ++frame) m_App->Update(0.05f);
+    EXPECT_EQ(watchProgress.Get(), nullptr);
     Object* menu = m_App->FindObject("MainMenu", Class::FindClass("LumMainMenu"), VEK_GROUP_MULTIPLE);
     ASSERT_TRUE(menu);
     m_App->RemoveObject(menu, VEK_GROUP_MULTIPLE);
+    // The windows' layer comes back with the menu, which draws the cursor itself.
+    Object* layer = m_App->FindObject("GUILayer", LumGUILayer::StaticGetClass(), VEK_GROUP_MULTIPLE);
+    ASSERT_TRUE(layer);
+    EXPECT_TRUE(m_App->IsCursorHidden());
+    m_App->RemoveObject(layer, VEK_GROUP_MULTIPLE);
 }
 
 // What the hosted game's owner heard.

@@ -13,6 +13,7 @@
 #include "engine/core/root/root.h"
 #include "engine/core/script/script_manager.h"
 #include "engine/core/script/script_module.h"
+#include "engine/gui/base/gui_drawer.h"
 #include "engine/platform/app/app_main.h"
 #include "engine/platform/app/crash_notifier.h"
 #include "engine/platform/input/pad_emulator.h"
@@ -24,9 +25,13 @@
 #include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_avatar_manager.h"
+#include "launcher/core/lum_gui_drawer.h"
+#include "launcher/core/lum_gui_layer.h"
+#include "launcher/core/lum_message_box.h"
 #include "launcher/core/lum_profile.h"
 #include "launcher/core/lum_settings.h"
 #include "launcher/core/lum_startup_logic.h"
+#include "launcher/core/lum_utils.h"
 #include "launcher/menu/lum_main_menu.h"
 #include "tests/engine/platform/app/child_process.h"
 #include "tests/support/test_support.h"
@@ -114,6 +119,15 @@ void CheckTheEngineWiring() {
     EXPECT_EQ(LumGetVersion(), "1.00.18135");
     EXPECT_EQ(LumApp::Get()->m_Version, "1.00.18135");
     EXPECT_EQ(root->FindObject("Kryvane", LumApp::StaticGetClass(), kRootUpdate), LumApp::Get());
+
+    // The launcher's look and its windows' layer.
+    ASSERT_TRUE(LumGUIDrawer::Exists());
+    EXPECT_EQ(IGUIDrawer::GetCurrentIfSet(), LumGUIDrawer::Get());
+    EXPECT_EQ(IGUIDrawer::FindDrawer("LumGUIDrawer"), LumGUIDrawer::Get());
+    EXPECT_TRUE(LumApp::Get()->FindObject("GUILayer", LumGUILayer::StaticGetClass(), VEK_GROUP_MULTIPLE));
+    EXPECT_TRUE(LumApp::Get()->IsCursorHidden());
+    EXPECT_EQ(GetRootHooks().m_ShowSystemMessageBox, &LumShowMessageBox);
+    EXPECT_TRUE(LumGetSystemMessageBox());
 
     // The app steps the pad emulator with every frame.
     VekPadEmulator::Get()->m_RepeatTimer = 0.5f;
@@ -258,6 +272,7 @@ TEST_F(StartupRun, TheFirstStartRunsToTheMainMenuAndTheNextStartGoesStraightTher
                           "Vek::Root::VekInit -> Scope opened",
                           "BetaFeedback -> Scope opened",
                           "SetupLanguage() -> Scope opened",
+                          "LumGUIDrawer::LumGUIDrawer() -> Scope opened",
                           "SetupProfile -> Scope opened",
                           ">>> Lum VERSION: 1.00.18135",
                           "Root::LoadPackage(logo_seq) -> Folder package added",

@@ -154,6 +154,10 @@ TEST_F(ContentSet, EveryFileAndKeyTheLauncherNamesIsThere) {
     }
     for (const std::string& file : m_Needs.m_DiskFiles)
         EXPECT_TRUE(fs::is_regular_file(fs::path(VEK_PROGRAM_FOLDER) / file)) << file;
+    // Each package in one form: no folder beside its archive, which the
+    // launcher would mount as well (it looks for both forms of a language).
+    for (const std::string& name : m_Needs.m_Packages)
+        EXPECT_FALSE(fs::exists(fs::path(VEK_PROGRAM_FOLDER) / name)) << name;
     for (const std::string& key : m_Needs.m_Keys) {
         EXPECT_TRUE(Root::Get()->HasString(key)) << key;
         EXPECT_FALSE(Root::Get()->GetString(key).empty()) << key;
