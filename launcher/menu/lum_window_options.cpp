@@ -250,6 +250,7 @@ void LumWindowOptions::Apply() {
     bool displayChanged = false;
     const Vek::InitSettings& running = root->GetSettings();
     if (m_PendingScaling != bool(running.m_ProportionalScaling) || m_PendingVSync != bool(running.m_VSync)) {
+        LumNoteDisplaySettings();
         settings->m_ProportionalScaling = m_PendingScaling && settings->m_WindowMode != 0;
         m_PendingScaling = settings->m_ProportionalScaling;
         settings->m_VSync = m_PendingVSync;

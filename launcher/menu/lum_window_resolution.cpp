@@ -157,6 +157,7 @@ void LumWindowResolution::Apply() {
         Close(false);
         return;
     }
+    LumNoteDisplaySettings();
     settings->SetResolution(s32(mode->m_Width), s32(mode->m_Height), false);
     settings->ApplyDisplaySettings();
     LumNotifyDisplayChanged(this);

@@ -12,6 +12,7 @@
 #include "launcher/menu/lum_window_util.h"
 
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -22,8 +23,36 @@ constexpr f32 kRevertSent = -999.0f;
 
 }  // namespace
 
+namespace {
+
+struct DisplayNote {
+    s32 m_Width, m_Height;
+    u8 m_WindowMode, m_ProportionalScaling, m_VSync;
+};
+std::optional<DisplayNote> g_DisplayNote;
+
+}  // namespace
+
+void LumNoteDisplaySettings() {
+    const LumSettings* s = LumSettings::Get();
+    g_DisplayNote = DisplayNote{s->m_Width, s->m_Height, s->m_WindowMode, s->m_ProportionalScaling, s->m_VSync};
+}
+
+void LumForgetDisplaySettings() { g_DisplayNote.reset(); }
+
 void LumRevertDisplaySettings() {
     LumSettings* settings = LumSettings::Get();
+    if (g_DisplayNote) {
+        const DisplayNote note = *g_DisplayNote;
+        g_DisplayNote.reset();
+        settings->SetResolution(note.m_Width, note.m_Height, true);
+        settings->SetFullscreen(note.m_WindowMode, true);
+        settings->m_ProportionalScaling = note.m_ProportionalScaling;
+        settings->SaveScreenPropScaling();
+        settings->m_VSync = note.m_VSync;
+        settings->SaveVSync();
+        return;
+    }
     const std::vector<VekString>& keys = LumGetGlobalKeys();
     const std::vector<VekString> v = settings->m_Registry->GetValues(keys, kLumSectionGlobal, "");
     const auto [width, height] = LumParseResolution(v[kLumKeyScreenResolution]);
@@ -95,6 +124,7 @@ void LumWindowResolutionConfirm::Revert() {
 
 void LumWindowResolutionConfirm::Keep() {
     LumSettings* settings = LumSettings::Get();
+    LumForgetDisplaySettings();
     settings->SetResolution(settings->m_Width, settings->m_Height, true);
     settings->SetFullscreen(settings->m_WindowMode, true);
     // The other choices of the options window (scaling, vertical sync,

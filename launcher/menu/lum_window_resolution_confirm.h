@@ -6,9 +6,18 @@
 #include "engine/gui/gui_frame.h"
 #include "engine/gui/gui_text_widget.h"
 
-// The display settings (resolution, window mode, scaling, vertical sync)
-// back from the settings file; the others keep their values in memory.
+// The display settings (resolution, window mode, scaling, vertical sync) as
+// they were before a change that the confirmation keeps or reverts: the
+// windows that change the display note them first. Applying a full-screen
+// size the display lacks may write a default one to the settings file, so
+// the note, not the file, is what a revert goes back to.
+void LumNoteDisplaySettings();
+// Back to the noted display settings (else to those of the settings file),
+// written to the file as they were; the other settings keep their values in
+// memory.
 void LumRevertDisplaySettings();
+// The change was kept: the note goes.
+void LumForgetDisplaySettings();
 
 class LumWindowResolutionConfirm : public Vek::GUIFrame {
     VEK_DECLARE_CLASS(LumWindowResolutionConfirm)

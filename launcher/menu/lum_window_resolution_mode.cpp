@@ -57,6 +57,7 @@ void LumWindowResolutionMode::RefreshToggles() {
 
 void LumWindowResolutionMode::SetMode(s32 mode) {
     LumSettings* settings = LumSettings::Get();
+    LumNoteDisplaySettings();
     settings->SetFullscreen(u8(mode), false);
     settings->ApplyDisplaySettings();
     RefreshToggles();

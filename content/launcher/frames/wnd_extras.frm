@@ -5,6 +5,7 @@ Size = 420, 260
 Label = wnd_extras_title
 Table = 1
 Fade Background = 1
+Filter Color = 15, 8, 1, 192
 Close on ESC = 1
 Font = fonts\tiresias18pt.vek_fnt
 widget GUICheckbox "chk_razer"

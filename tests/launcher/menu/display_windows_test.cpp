@@ -230,6 +230,27 @@ TEST_F(DisplayWindows, FullScreenAndNoRestoresTheWindow) {
     EXPECT_EQ(Stored(kLumKeyFullscreen), "0");
 }
 
+TEST_F(DisplayWindows, NoRestoresAWindowWhoseSizeFullScreenCannotShow) {
+    // Full screen replaces the window's size, which the display lacks, by
+    // the suggested one and writes that to the file at once; No goes back.
+    m_Settings->SetResolution(1000, 700, true);
+    RefPtr<LumWindowResolutionMode> modes(new LumWindowResolutionMode("Window Mode"));
+    m_Layer->InsertObject(modes.Get(), LumGUILayer::kWindows, 0);
+    Show(modes.Get());
+    GUINotifyEvent full(1, modes->m_Fullscreen.Get());
+    modes->OnEvent(full);
+    EXPECT_EQ(m_Root->GetSettings().m_WindowWidth, 1920);
+    EXPECT_EQ(Stored(kLumKeyFullscreen), "1");
+    auto* confirm = VekCast<LumWindowResolutionConfirm>(FinishSwap(modes.Get()));
+    ASSERT_NE(confirm, nullptr);
+    GUINotifyEvent no(1, confirm->m_No);
+    confirm->OnEvent(no);
+    EXPECT_EQ(m_Root->GetSettings().m_DisplayMode, 0);
+    EXPECT_EQ(m_Root->GetSettings().m_WindowWidth, 1000);
+    EXPECT_EQ(Stored(kLumKeyFullscreen), "0");
+    EXPECT_EQ(Stored(kLumKeyScreenResolution), "1000x700");
+}
+
 TEST_F(DisplayWindows, OptionsVolumesLiveChoicesOnApply) {
     SoundManager::Get()->SetGroupVolume(0, 0.5f);
     RefPtr<LumWindowOptions> options(LumWindowOptions::Create());
