@@ -106,6 +106,7 @@ void LumWindowManageProfiles::FillList(bool keepPosition) {
     }
     saves->SetCurrentProfile(current.Get());
     const s32 rows = s32(m_List->m_Items.size());
+    Vek::Root::Get()->Log(Vek::kLogInfo, "LumWindowManageProfiles: %d profiles listed", rows);
     if (keepPosition) {
         m_List->m_Selected = std::min(selected, rows - 1);
         if (bar) bar->SetScrollPosition(u32(std::max(0, std::min(s32(scroll), bar->GetRange()))));

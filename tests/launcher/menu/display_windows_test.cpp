@@ -228,6 +228,14 @@ TEST_F(DisplayWindows, FullScreenAndNoRestoresTheWindow) {
     EXPECT_TRUE(modes->m_Window.Get()->m_Pressed);
     EXPECT_FALSE(modes->m_Fullscreen.Get()->m_Pressed);
     EXPECT_EQ(Stored(kLumKeyFullscreen), "0");
+    // The confirmation swaps back to the window-mode dialog, which stays.
+    confirm->m_SwapSpeed = 1000;
+    for (int frame = 0; frame < 40; ++frame) {
+        m_Layer->Update(0.05f);
+        VekTest::EndFrame();
+    }
+    EXPECT_EQ(modes->m_State, kFrameShown);
+    EXPECT_TRUE(m_Layer->FindObject("Window Mode", nullptr, VEK_GROUP_MULTIPLE));
 }
 
 TEST_F(DisplayWindows, NoRestoresAWindowWhoseSizeFullScreenCannotShow) {
