@@ -311,8 +311,17 @@ void LumWindowOptions::UpdatePadTargets() {
     add(m_LanguageButton.Get(), 0, 0);
     for (Vek::GUICheckbox* box : {m_VSyncBox.Get(), m_ScalingBox.Get(), m_PauseBox.Get()})
         if (box && box->m_Enabled) add(box, -110, 0);
+    // The sliders are left only up or down (the stick moves their knobs sideways).
+    auto leaveVertically = [&](Vek::GUIWidget* w, bool down) {
+        if (!w || m_PadLayer->m_Targets.empty()) return;
+        std::vector<Vek::PadEmuRule>& rules = m_PadLayer->m_Targets.back().m_Rules;
+        rules.push_back({0, 1, 0.5f});
+        if (down) rules.push_back({0, -1, 0.5f});
+    };
     add(m_MusicVolume.Get(), 0, 0);
+    leaveVertically(m_MusicVolume.Get(), true);
     add(m_MasterVolume.Get(), 0, 0);
+    leaveVertically(m_MasterVolume.Get(), false);
 }
 
 bool LumWindowOptions::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {

@@ -4,6 +4,7 @@
 #include "engine/core/files/file_registry.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/gui_events.h"
+#include "engine/platform/input/pad_emulator.h"
 #include "engine/platform/media/sound_manager.h"
 #include "launcher/core/lum_globals.h"
 #include "launcher/menu/lum_window_options.h"
@@ -272,6 +273,11 @@ TEST_F(DisplayWindows, OptionsVolumesLiveChoicesOnApply) {
     EXPECT_FALSE(options->m_ScalingBox.Get()->m_Enabled) << "windowed";
     EXPECT_FALSE(options->m_VSyncBox.Get()->m_Enabled);
     EXPECT_TRUE(options->m_PauseBox.Get()->m_Enabled);
+    // Pad targets: the buttons, the enabled box and the sliders, which are left only up or down.
+    Step(options.Get());
+    ASSERT_EQ(options->m_PadLayer->m_Targets.size(), 5u + 1u + 2u);
+    EXPECT_EQ(options->m_PadLayer->m_Targets[6].m_Rules.size(), 2u);
+    EXPECT_EQ(options->m_PadLayer->m_Targets[7].m_Rules.size(), 1u);
 
     master->SetValue(80);
     GUINotifyEvent moved(3, master);

@@ -4,6 +4,7 @@
 
 #include "engine/core/files/file_registry.h"
 #include "engine/core/root/root.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "launcher/core/lum_globals.h"
@@ -102,6 +103,30 @@ TEST_F(LanguageWindows, ButtonsInOrderWithTheirLabelsMarksAndLayout) {
     EXPECT_EQ(window->FindObject("btnLangTemplate", nullptr, VEK_GROUP_MULTIPLE), nullptr);
     // The packages were read for the labels only: the table is English again.
     EXPECT_EQ(Text("greeting"), "Hello");
+}
+
+TEST_F(LanguageWindows, TheMarkExplainsItselfAndTheLinkLightsUnderTheCursor) {
+    AddStrings("wnd_lang_comunity_transl_tip = \"By the community\"\n");
+    RefPtr<LumWindowLanguageSelect> window(new LumWindowLanguageSelect("launcher language"));
+    Show(window.Get());
+    TooltipRequestEvent plain(1000, window->m_Entries[0].m_Button.Get());
+    EXPECT_TRUE(window->OnEvent(plain));
+    EXPECT_EQ(TooltipSystem::Get()->m_Content, nullptr) << "no mark, no tooltip";
+    TooltipRequestEvent marked(1001, window->m_Entries[1].m_Button.Get());
+    EXPECT_TRUE(window->OnEvent(marked));
+    EXPECT_NE(TooltipSystem::Get()->m_Content, nullptr);
+    EXPECT_EQ(TooltipSystem::Get()->m_Y, s32(window->m_Position.m_Y + 135 - 22));
+    EXPECT_EQ(window->m_MarkIcons->m_Entries[0].m_Color.m_Value, LumWindowLanguageSelect::kMarkCommunity);
+
+    GUITextWidget* link = window->m_Link.Get();
+    VekTest::Input().m_CursorX = 0;
+    VekTest::Input().m_CursorY = 0;
+    Step(window.Get());
+    EXPECT_EQ(link->m_Color.m_Value, 0xFF8070FFu);
+    VekTest::Input().m_CursorX = s32(window->m_Position.m_X + link->m_Position.m_X + 5);
+    VekTest::Input().m_CursorY = s32(window->m_Position.m_Y + link->m_Position.m_Y + 5);
+    Step(window.Get());
+    EXPECT_EQ(link->m_Color.m_Value, 0xFFFFFFFFu);
 }
 
 TEST_F(LanguageWindows, SevenLanguagesMakeTwoColumns) {
