@@ -36,5 +36,6 @@ std::vector<Reader> ParticleReaders();
 std::vector<Reader> AnimationReaders();
 std::vector<Reader> GuiReaders();
 std::vector<Reader> LauncherReaders();
+std::vector<Reader> MenuReaders();
 
 }  // namespace VekFuzz

@@ -10,6 +10,7 @@
 #include "launcher/core/lum_gui_layer.h"
 #include "launcher/core/lum_profile.h"
 #include "launcher/core/lum_settings.h"
+#include "launcher/menu/lum_pedestal.h"
 #include "launcher/menu/lum_window_manage_profiles.h"
 #include "launcher/menu/lum_window_profile.h"
 #include "launcher/menu/lum_window_util.h"

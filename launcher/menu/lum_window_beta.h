@@ -9,6 +9,8 @@
 #include "engine/gui/gui_frame.h"
 #include "engine/gui/gui_text_widget.h"
 
+class LumPedestal;
+
 class LumWindowBeta : public Vek::GUIFrame {
     VEK_DECLARE_CLASS(LumWindowBeta)
     // Imports "frames\beta_profile.proto_frm".
@@ -22,7 +24,7 @@ class LumWindowBeta : public Vek::GUIFrame {
     bool Import(u32 format, const VekString& path) override;
 
     // The pedestal that goes on after a new beta profile (none here).
-    Vek::RefPtr<Vek::Object> m_Pedestal;
+    Vek::RefPtr<LumPedestal> m_Pedestal;
     Vek::GUITextWidget* m_Message = nullptr;
     Vek::GUIButton* m_CreateButton = nullptr;
     Vek::GUIButton* m_ChangeButton = nullptr;

@@ -285,7 +285,7 @@ bool LumWindowOptions::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     UpdatePadTargets();
     Vek::GUISlider* master = m_MasterVolume.Get();
     if (m_ClickSoundPending && master && !master->m_Dragging) {
-        Vek::SoundManager::Get()->PlaySound("sound\\btn_click.ogg", 1.0f, 0.0f, 1.0f, 0);
+        LumPlayMenuSound("sound\\btn_click.ogg");
         m_ClickSoundPending = false;
     }
     Vek::GUIFrame::UpdateAt(dt, x, y, z);

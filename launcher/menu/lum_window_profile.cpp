@@ -6,6 +6,7 @@
 #include "engine/gui/gui_events.h"
 #include "engine/platform/input/pad_emulator.h"
 #include "launcher/core/lum_profile.h"
+#include "launcher/menu/lum_pedestal.h"
 #include "launcher/menu/lum_window_manage_profiles.h"
 #include "launcher/menu/lum_window_util.h"
 
@@ -93,7 +94,7 @@ bool LumWindowProfile::Import(u32 format, const VekString& path) {
     return LumReplaceFrameContents(this, format, path);
 }
 
-void LumWindowProfile::Setup(s32 mode, LumProfile* profile, Vek::Object* pedestal) {
+void LumWindowProfile::Setup(s32 mode, LumProfile* profile, LumPedestal* pedestal) {
     m_Mode = mode;
     m_Profile = profile;
     m_Pedestal = pedestal;
@@ -162,7 +163,7 @@ void LumWindowProfile::Confirm() {
         RefreshProfileList(false);
         Vek::RefPtr<LumWindowProfile> self(this);
         Close(false);
-        if (m_Mode == kModeNewBeta && m_Pedestal && s_PedestalClick) s_PedestalClick(m_Pedestal.Get(), 0);
+        if (m_Mode == kModeNewBeta && m_Pedestal) m_Pedestal->OnClick(0);
         return;
     }
     if (m_Mode != kModeRename) return;

@@ -9,6 +9,7 @@
 #include "engine/gui/gui_inputbox.h"
 #include "engine/gui/gui_text_widget.h"
 
+class LumPedestal;
 class LumProfile;
 
 // Why a trimmed name cannot name a profile: the warning key, or null when
@@ -31,7 +32,7 @@ class LumWindowProfile : public Vek::GUIFrame {
 
     // The pedestal (or none) goes on with its primary click after a beta
     // profile was made.
-    void Setup(s32 mode, LumProfile* profile, Vek::Object* pedestal);
+    void Setup(s32 mode, LumProfile* profile, LumPedestal* pedestal);
     bool OnEvent(Vek::Event& event) override;
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
     bool Import(u32 format, const VekString& path) override;
@@ -40,9 +41,6 @@ class LumWindowProfile : public Vek::GUIFrame {
     void Confirm();
     void ShowWarning(f32 duration, const char* key);
 
-    // A pedestal's click (the menu installs it): the pedestal and the button.
-    static inline void (*s_PedestalClick)(Vek::Object* pedestal, s32 button) = nullptr;
-
     Vek::GUIButton* m_CancelButton = nullptr;
     Vek::GUIButton* m_OkButton = nullptr;
     Vek::GUITextWidget* m_Message = nullptr;
@@ -50,7 +48,7 @@ class LumWindowProfile : public Vek::GUIFrame {
     s32 m_Mode = kModeNew;
     LumProfile* m_Profile = nullptr;
     f32 m_WarningTimer = -1;
-    Vek::RefPtr<Vek::Object> m_Pedestal;
+    Vek::RefPtr<LumPedestal> m_Pedestal;
 
 private:
     void ResetMembers();

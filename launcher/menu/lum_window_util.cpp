@@ -7,7 +7,10 @@
 #include "engine/platform/input/pad_emulator.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_game_base.h"
+#include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_gui_layer.h"
+#include "launcher/menu/lum_window_manage_profiles.h"
+#include "launcher/menu/lum_window_options.h"
 
 #include <algorithm>
 
@@ -39,8 +42,6 @@ bool LumPadButtonHeld(u32 button) {
     const Vek::InputState& input = Input();
     return !input.m_InputBlocked && input.m_ActiveController && input.m_ActiveController->IsButtonDown(button);
 }
-
-void LumBlockInput() { Input().BlockForFrame(); }
 
 bool LumIsGameHosted() { return LumGameBase::Get() != nullptr; }
 
@@ -130,4 +131,11 @@ bool LumReplaceFrameContents(Vek::GUIFrame* frame, u32 format, const VekString& 
     const bool ok = frame->Vek::GUIFrame::Import(format, path);
     frame->SetName(name);
     return ok;
+}
+
+Vek::Object* LumCreateLauncherWindow(const char* className, const VekString& name) {
+    const VekString cls = className;
+    if (cls == "LumWindowOptions") return LumWindowOptions::Create();
+    if (cls == "LumWindowManageProfiles") return LumWindowManageProfiles::Create();
+    return LumCreateByClassName(className, name);
 }

@@ -4,6 +4,7 @@
 // running program (a hosted game, a loaded level).
 
 #include "engine/gui/gui_frame.h"
+#include "launcher/menu/lum_menu_common.h"
 
 // The direct child of that name and class in any group, or null.
 template <class W>
@@ -19,8 +20,6 @@ bool LumEnterPressed();
 // The active controller's button, input not blocked.
 bool LumPadButtonPressed(u32 button);
 bool LumPadButtonHeld(u32 button);
-// The rest of this frame's input is taken.
-void LumBlockInput();
 // A game is hosted (LumGameBase exists).
 bool LumIsGameHosted();
 // LumApp holds an object named "dungeon": a game level is loaded.
@@ -70,3 +69,8 @@ bool LumIsPadInUse();
 // frame in place of its child widgets; the frame keeps its object name. The
 // base of the windows' Import overrides.
 bool LumReplaceFrameContents(Vek::GUIFrame* frame, u32 format, const VekString& path);
+
+// A launcher window by its class name, set up as its opener's Part has it
+// (the options and profile windows through their Create); other classes
+// through their name factory. Null (quietly) while the class is missing.
+Vek::Object* LumCreateLauncherWindow(const char* className, const VekString& name);

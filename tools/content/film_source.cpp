@@ -13,7 +13,7 @@ namespace VekContent {
 namespace {
 
 // Raised whenever the pictures below change, so that cached films are made again.
-constexpr int kFilmLookVersion = 3;
+constexpr int kFilmLookVersion = 4;
 constexpr f32 kPi = 3.14159265f;
 
 f32 Smooth(f32 t) {
@@ -57,8 +57,39 @@ void Sky(Canvas& c, f32 gx, f32 gy, f32 glow, f32 phase) {
     }
 }
 
+// Pale smoke drifting over black, fading out towards the edges; the phase
+// (0..1 over the film) closes a loop.
+void Smoke(Canvas& c, f32 phase, f32 strength) {
+    const s32 w = c.Width(), h = c.Height();
+    for (s32 y = 0; y < h; ++y) {
+        const f32 v = y / f32(h);
+        const f32 edgeY = Smooth(v * 4) * Smooth((1 - v) * 4);
+        for (s32 x = 0; x < w; ++x) {
+            const f32 u = x / f32(w);
+            const f32 edge = edgeY * Smooth(u * 5) * Smooth((1 - u) * 5);
+            const f32 wisp = 0.5f + 0.22f * std::sin(2 * kPi * (u * 3 + phase) + 4 * v) +
+                             0.18f * std::sin(2 * kPi * (u * 5 - phase) - 6 * v) +
+                             0.1f * std::sin(2 * kPi * (v * 4 + 2 * phase) + 3 * u);
+            const f32 a = std::clamp(wisp * wisp * edge * strength, 0.0f, 1.0f);
+            // Over the night sky's darkest blue, so that the picture's edge
+            // melts into the sky behind the logo.
+            const f32 base[3] = {0x0B, 0x10, 0x24}, pale[3] = {0xB0, 0xA4, 0xB8};
+            u32 rgb = 0;
+            for (s32 k = 0; k < 3; ++k) rgb = rgb << 8 | u32(std::clamp(base[k] + (pale[k] - base[k]) * a, 0.0f, 255.0f));
+            c.Set(x, y, 0xFF000000u | rgb);
+        }
+    }
+}
+
 Canvas Frame(const FilmSpec& spec, const Canvas& title, s32 n, s32 frames) {
     Canvas c(spec.m_Width, spec.m_Height, 0xFF000000u);
+    if (spec.m_Look == "smoke" || spec.m_Look == "smoke-loop") {
+        const bool loop = spec.m_Look == "smoke-loop";
+        const f32 t = frames > 1 ? f32(n) / f32(loop ? frames : frames - 1) : 1.0f;
+        // The opening's smoke thickens from nothing into the loop's first picture.
+        Smoke(c, loop ? t : 0.0f, loop ? 1.0f : Smooth(t * 1.2f));
+        return c;
+    }
     const f32 t = frames > 1 ? f32(n) / f32(frames - 1) : 1.0f;
     const f32 seconds = f32(n) / f32(spec.m_Fps);
     if (spec.m_Look == "loop") {
@@ -98,7 +129,7 @@ std::string ReadAll(const fs::path& path) {
 
 bool BuildFilm(Context& ctx, const VekString& entry, const FilmSpec& spec, const fs::path& cache) {
     if (spec.m_Width < 16 || spec.m_Height < 16 || spec.m_Seconds <= 0 || spec.m_Fps <= 0 ||
-        (spec.m_Look != "opening" && spec.m_Look != "loop"))
+        (spec.m_Look != "opening" && spec.m_Look != "loop" && spec.m_Look != "smoke" && spec.m_Look != "smoke-loop"))
         return ctx.Error(entry, "bad film description");
     const std::string fontBytes = spec.m_Font.empty() ? std::string() : ctx.Read(spec.m_Font);
     const std::string key = Key(spec, fontBytes);

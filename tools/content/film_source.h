@@ -14,7 +14,7 @@ struct FilmSpec {
     s32 m_Height = 180;
     f32 m_Seconds = 3;
     s32 m_Fps = 25;
-    // "opening" or "loop".
+    // "opening" or "loop", or the logo's smoke: "smoke" (thickening) and "smoke-loop".
     std::string m_Look;
     // A TrueType file (source reference) for the opening's title.
     std::string m_Font;

@@ -7,6 +7,7 @@
 #include "tools/content/film_source.h"
 #include "tools/content/font_source.h"
 #include "tools/content/frame_source.h"
+#include "tools/content/gate_source.h"
 #include "tools/content/texture_source.h"
 #include "tools/content/validation.h"
 #include "tools/pac/pac_archive.h"
@@ -141,6 +142,11 @@ bool BuildLine(Context& ctx, const PackageJob& job, const std::string& where, co
             spec.m_Title = t[7];
         }
         return BuildFilm(ctx, t[1], spec, job.m_Cache);
+    }
+    if (kind == "effect") return need(2) && BuildEmptyEffect(ctx, t[1]);
+    if (kind == "gate") {
+        if (!need(5) || !ParseFloat(t[2], f) || f <= 0) return ctx.Error(where, "gate ENTRY SECONDS x,y,width ...");
+        return BuildGate(ctx, t[1], f, std::vector<std::string>(t.begin() + 3, t.end()));
     }
     return ctx.Error(where, "unknown kind of entry '" + kind + "'");
 }

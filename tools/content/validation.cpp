@@ -2,6 +2,7 @@
 
 #include "compat/d3d/recording_device.h"
 #include "compat/video/theora_decoder.h"
+#include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/cpp_package.h"
 #include "engine/core/files/pac_package.h"
 #include "engine/core/resources/data_matrix.h"
@@ -177,6 +178,18 @@ bool CheckSound(Context& ctx, const VekString& entry) {
     return Report(ctx, entry, ok, "did not decode as Ogg Vorbis");
 }
 
+// An object file of the engine's format whose whole tree loads.
+bool CheckObjectFile(Context& ctx, const VekString& entry) {
+    Vek::File* file = Vek::Root::Get()->OpenFile(entry, false);
+    if (!file) return Report(ctx, entry, false, "cannot be opened");
+    Vek::BasicSerializator ser(file, false);
+    Vek::Object* root = ser.LoadHierarchy(nullptr, true, false);
+    const bool ok = root && !ser.HadLoadErrors();
+    if (root) root->Release();
+    file->Release();
+    return Report(ctx, entry, ok, "holds no object tree that loads");
+}
+
 bool CheckFilm(Context& ctx, const VekString& entry) {
     Vek::File* file = Root::Get()->OpenFile(entry, true);
     if (!file) return Report(ctx, entry, false, "cannot be opened");
@@ -258,6 +271,7 @@ bool ValidatePackage(Context& ctx, const VekString& archive, const std::vector<V
         else if (EndsWith(entry, ".res")) ok &= CheckResourceList(ctx, entry);
         else if (EndsWith(entry, ".ogg")) ok &= CheckSound(ctx, entry);
         else if (EndsWith(entry, ".ogv")) ok &= CheckFilm(ctx, entry);
+        else if (EndsWith(entry, ".vek")) ok &= CheckObjectFile(ctx, entry);
         else sideFiles.push_back(entry);
     }
     for (const VekString& entry : sideFiles)

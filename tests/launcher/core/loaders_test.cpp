@@ -100,6 +100,9 @@ TEST_F(LoaderTest, TheReturnLoaderOpensTheMenuAndRemovesItself) {
     loader->Join();
     m_App->Update(0.1f);
     EXPECT_EQ(watch.Get(), nullptr);
+    // The layer hides the cursor when it comes back; the menu's reveal
+    // (its second update) shows it again.
+    const bool hiddenWithTheLayer = m_App->IsCursorHidden();
     // The progress widget fades out in the app and leaves it.
     ASSERT_EQ(m_App->FindObject("progress", LumLoadingProgress::StaticGetClass(), VEK_GROUP_MULTIPLE), progress);
     EXPECT_TRUE(progress->m_FadingOut);
@@ -108,10 +111,11 @@ TEST_F(LoaderTest, TheReturnLoaderOpensTheMenuAndRemovesItself) {
     Object* menu = m_App->FindObject("MainMenu", Class::FindClass("LumMainMenu"), VEK_GROUP_MULTIPLE);
     ASSERT_TRUE(menu);
     m_App->RemoveObject(menu, VEK_GROUP_MULTIPLE);
-    // The windows' layer comes back with the menu, which draws the cursor itself.
+    // The windows' layer comes back with the menu.
     Object* layer = m_App->FindObject("GUILayer", LumGUILayer::StaticGetClass(), VEK_GROUP_MULTIPLE);
     ASSERT_TRUE(layer);
-    EXPECT_TRUE(m_App->IsCursorHidden());
+    EXPECT_TRUE(hiddenWithTheLayer);
+    EXPECT_FALSE(m_App->IsCursorHidden());
     m_App->RemoveObject(layer, VEK_GROUP_MULTIPLE);
 }
 

@@ -1,45 +1,426 @@
 #include "launcher/menu/lum_main_menu.h"
 
 #include "engine/core/root/root.h"
+#include "engine/gui/gui_events.h"
+#include "engine/platform/input/pad_emulator.h"
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_game_base.h"
-#include "tests/support/test_support.h"
+#include "launcher/menu/lum_game_intro_player.h"
+#include "launcher/menu/lum_logo.h"
+#include "launcher/menu/lum_menu_avatar_button.h"
+#include "launcher/menu/lum_menu_background.h"
+#include "launcher/menu/lum_pedestal.h"
+#include "launcher/menu/lum_welcome_label.h"
+#include "tests/compat/video/theora_writer.h"
+#include "tests/engine/gui/gui_test_support.h"
+#include "tests/launcher/menu/menu_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace Vek;
+using LumTest::MenuTest;
 
-// The menu the start-up ends in: created through the core's hook, it takes
-// the hosted game's return and holds a pad cursor while it lives.
-TEST(MainMenu, TheCoreCreatesItAndItTakesTheReturnFromAGame) {
-    VekTest::ExpectClassesRegistered({{"LumMainMenu", {"AppObject"}, false}});
-    const LumFrontEndHooks& hooks = LumGetFrontEndHooks();
-    ASSERT_TRUE(hooks.m_CreateMainMenu);
-    ASSERT_TRUE(hooks.m_PrepareReturnFromGame);
-
-    InputState& input = Root::Get()->GetInput();
-    const s32 cursors = input.m_PadCursorCounter;
-    input.m_PadEmulationSuspended = 1;
-    LumGameBase::s_ReturnHook = nullptr;
-    {
-        RefPtr<AppObject> menu(hooks.m_CreateMainMenu("MainMenu", true, false));
-        auto* main = VekCast<LumMainMenu>(menu.Get());
-        ASSERT_TRUE(main);
-        EXPECT_EQ(main->GetName(), "MainMenu");
-        EXPECT_TRUE(main->m_FromGame);
-        EXPECT_FALSE(main->m_ShowChangelog);
-        EXPECT_EQ(LumGameBase::s_ReturnHook, &LumMainMenu::GainControl);
-        EXPECT_EQ(input.m_PadCursorCounter, cursors + 1);
-        EXPECT_EQ(input.m_PadEmulationSuspended, 0);
-        hooks.m_PrepareReturnFromGame(main);
-        EXPECT_TRUE(main->m_ReturnFromGame && main->m_ReturnPending);
-        // Without the launcher's app a return from a game does nothing.
-        LumMainMenu::GainControl(nullptr);
+// An object with one child group, like the application.
+struct Parent : AppObject {
+    Parent() : AppObject("parent") {
+        SetGroupCount(1);
+        SetGroup(0, &m_Children);
     }
-    EXPECT_EQ(input.m_PadCursorCounter, cursors);
-    LumGameBase::s_ReturnHook = nullptr;
+    ~Parent() override { ReleaseGroups(true); }
+    AppObjectGroup m_Children;
+};
+
+class MainMenuTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        m_SavedStart = LumGetFrontEndHooks().m_StartGame;
+        LumGetFrontEndHooks().m_StartGame = [](Object*) { ++s_GameStarts; };
+        // The menu lives under a parent, as under the application.
+        m_Parent = new Parent;
+    }
+    void TearDown() override {
+        m_Menu = nullptr;
+        m_Parent = nullptr;
+        LumGetFrontEndHooks().m_StartGame = m_SavedStart;
+        LumGameBase::s_ReturnHook = nullptr;
+        MenuTest::TearDown();
+    }
+    LumMainMenu* MakeMenu(bool fromGame) {
+        m_Menu = new LumMainMenu(fromGame ? "MainMenu" : "Menu", fromGame, false);
+        m_Parent->InsertObject(m_Menu.Get(), VEK_GROUP_DEFAULT, 0);
+        return m_Menu.Get();
+    }
+    LumPedestal* Kry() { return m_Menu->m_Pedestals->GetPedestal(1); }
+    // Quads over the whole 1920 x 1080 screen in black of that alpha.
+    int BlackScreenQuads(const std::vector<LumTest::Quad>& quads, u32 alpha) {
+        int n = 0;
+        for (const LumTest::Quad& q : quads)
+            if (q.m_X1 == 0 && q.m_Y1 == 0 && q.m_X2 == 1920 && q.m_Y2 == 1080 && q.m_Color == (alpha << 24)) ++n;
+        return n;
+    }
+    void (*m_SavedStart)(Object*) = nullptr;
+    RefPtr<AppObject> m_Parent;
+    RefPtr<LumMainMenu> m_Menu;
+};
+
+// The first start: logo at 31 s, pedestals at 32 s, the welcome at 38 s.
+TEST_F(MainMenuTest, TheOpeningBringsInLogoPedestalsAndWelcomeOnTime) {
+    LumMainMenu* menu = MakeMenu(false);
+    EXPECT_EQ(LumMainMenu::Get(), menu);
+    // Without an intro film the opening does not stall: the loop takes over.
+    Step(menu, 0.1f);
+    EXPECT_TRUE(menu->m_Background->m_bIntroOver);
+    EXPECT_EQ(LumGameBase::s_ReturnHook, &LumMainMenu::GainControl);
+    ASSERT_TRUE(menu->m_AvatarButton && menu->m_WelcomeLabel);
+    Run(menu, 30.8f);
+    EXPECT_FALSE(menu->m_LogoShown);
+    Run(menu, 0.2f);
+    EXPECT_TRUE(menu->m_LogoShown);
+    EXPECT_TRUE(menu->m_Logo->IsPlacedIn(menu, 0));
+    EXPECT_FALSE(Kry()->m_bShown);
+    Run(menu, 0.8f);
+    EXPECT_FALSE(Kry()->m_bShown);
+    Run(menu, 0.2f);
+    EXPECT_TRUE(Kry()->m_bShown);
+    EXPECT_TRUE(menu->m_AvatarButton->m_Visible);
+    EXPECT_EQ(menu->m_PedestalTimer, -5.0f);
+    Run(menu, 5.8f);
+    EXPECT_FALSE(menu->m_WelcomeStarted);
+    Run(menu, 0.2f);
+    EXPECT_TRUE(menu->m_WelcomeStarted);
+    EXPECT_TRUE(menu->m_WelcomeLabel->m_bActive);
+    EXPECT_FLOAT_EQ(menu->m_WelcomeLabel->m_fDelay, 3.0f - 0.1f);
+}
+
+// Holding any key half a second shows the hint and the ring, fades to black
+// and reveals everything at full black; a shorter hold falls back.
+TEST_F(MainMenuTest, HoldingAKeySkipsTheOpeningBehindBlack) {
+    // A ten-second opening film, so that the opening runs while the key is held.
+    VekTest::TheoraSpec film;
+    film.m_Frames = 80;
+    m_Package->Add("movies\\intro.ogv", VekTest::EncodeTheora(film));
+    LumMainMenu* menu = MakeMenu(false);
+    Run(menu, 2.0f);
+    ASSERT_FALSE(menu->m_Background->m_bIntroOver);
+    VekTest::Press('A');
+    Step(menu, 0.2f);
+    Step(menu, 0.1f);
+    EXPECT_NEAR(menu->m_SkipHold, 0.6f, 1e-5f);
+    EXPECT_FALSE(menu->m_RevealPending);
+    VekTest::Release('A');
+    Step(menu, 0.1f);
+    EXPECT_NEAR(menu->m_SkipHold, 0.4f, 1e-5f);
+    EXPECT_NEAR(menu->m_SkipHint, 0.9f, 1e-5f);
+
+    VekTest::Press('A');
+    Step(menu, 0.1f);
+    Step(menu, 0.1f);
+    Step(menu, 0.1f);
+    EXPECT_TRUE(menu->m_FadingToBlack && menu->m_RevealPending);
+    // The hint and the ring around (30, h - 30) are drawn while the opening runs.
+    Drawn();
+    menu->Render(0);
+    bool ring = false;
+    for (const LumTest::Quad& q : DrawnQuads())
+        if (q.m_X1 > 5 && q.m_X1 < 55 && q.m_Y1 > 1025 && q.m_Y1 < 1075 && q.m_Color == 0x80FFFFFFu) ring = true;
+    EXPECT_TRUE(ring);
+    EXPECT_FALSE(menu->m_LogoShown);
+    Run(menu, 0.3f);
+    EXPECT_NEAR(menu->m_BlackAlpha, 0.9f, 1e-5f);
+    EXPECT_FALSE(menu->m_LogoShown);
+    // Full black after 1/3 s; the reveal comes with the next update.
+    Run(menu, 0.1f);
+    EXPECT_FALSE(menu->m_FadingToBlack);
+    EXPECT_TRUE(menu->m_RevealPending);
+    Run(menu, 0.1f);
+    EXPECT_FALSE(menu->m_RevealPending);
+    EXPECT_TRUE(menu->m_LogoShown);
+    EXPECT_TRUE(menu->m_Logo->m_IntroEnded);
+    EXPECT_FLOAT_EQ(Kry()->m_fFade, 1.0f);
+    EXPECT_TRUE(menu->m_AvatarButton->m_Visible);
+    // Started with 1 s of delay, already updated once in the same frame.
+    EXPECT_NEAR(menu->m_WelcomeLabel->m_fDelay, 0.9f, 1e-5f);
+    EXPECT_TRUE(menu->m_Background->m_bIntroOver);
+    VekTest::Release('A');
+    // After the reveal the welcome timer no longer runs the welcome step.
+    menu->m_WelcomeStarted = true;
+    Run(menu, 1.0f);
+    EXPECT_EQ(menu->m_BlackAlpha, 0.0f);
+}
+
+// After 29 s no hold skips any more; the progress drains at 8 per second.
+TEST_F(MainMenuTest, LateHoldsDoNotSkip) {
+    LumMainMenu* menu = MakeMenu(false);
+    Run(menu, 29.1f);
+    VekTest::Press('A');
+    Run(menu, 1.0f);
+    EXPECT_FALSE(menu->m_RevealPending);
+    EXPECT_EQ(menu->m_SkipHold, 0.0f);
+    VekTest::Release('A');
+}
+
+// Back from a game: black on the first frame (one full-screen black
+// rectangle), revealed on the second update, no hint.
+TEST_F(MainMenuTest, AMenuFromAGameStartsBlackAndRevealsOnItsSecondUpdate) {
+    LumMainMenu* menu = MakeMenu(true);
+    Drawn();
+    menu->Render(0);
+    const auto quads = DrawnQuads();
+    EXPECT_EQ(BlackScreenQuads(quads, 0xFF), 1);
+    Step(menu, 0.016f);
+    EXPECT_FALSE(menu->m_LogoShown);
+    EXPECT_FALSE(menu->m_FadingToBlack);
+    Step(menu, 0.016f);
+    EXPECT_TRUE(menu->m_LogoShown);
+    EXPECT_FALSE(menu->m_RevealPending);
+    EXPECT_EQ(menu->m_SkipHint, 0.0f);
+}
+
+// A fresh profile: the first click selects, the second plays the intro and
+// starts the game, which closes the menu. The second time there is no intro.
+TEST_F(MainMenuTest, TwoClicksOnThePedestalStartTheGame) {
+    LumProfile* profile = UseProfile("alice");
+    LumMainMenu* menu = MakeMenu(true);
+    Run(menu, 0.1f, 0.05f);
+    LumPedestal* kry = Kry();
+    ASSERT_TRUE(kry->m_bShown);
+    VekTest::MoveCursor(750, 600);
+    VekTest::Press(VK_LBUTTON);
+    Step(menu, 0.016f);
+    VekTest::Release(VK_LBUTTON);
+    EXPECT_TRUE(kry->m_bSelected);
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>({"sound\\book_selected.ogg"}));
+    EXPECT_FALSE(menu->m_HandedObject);
+    Step(menu, 0.016f);
+    AddStrings("kry_intro_0 = \"Below the town\"\nkry_intro_0_in = \"0.5\"\nkry_intro_0_out = \"2\"\n");
+    VekTest::Press(VK_LBUTTON);
+    Step(menu, 0.016f);
+    VekTest::Release(VK_LBUTTON);
+    auto* intro = VekCast<LumGameIntroPlayer>(menu->m_HandedObject);
+    ASSERT_TRUE(intro);
+    // The subtitles are those of the key, not of the film's music.
+    ASSERT_TRUE(intro->m_Subtitles);
+    ASSERT_EQ(intro->m_Subtitles->m_Lines.size(), 1u);
+    EXPECT_EQ(intro->m_Subtitles->m_Lines[0].m_Key, "kry_intro_0");
+    EXPECT_FALSE(intro->m_NoIntro);
+    EXPECT_EQ(intro->m_GameCode, "kry");
+    EXPECT_TRUE(kry->m_bStarted);
+    EXPECT_TRUE(menu->m_Logo->m_HandOver);
+    // The film is not in the packages: it counts as ended and the game starts.
+    Step(menu, 0.016f);
+    EXPECT_EQ(s_GameStarts, 1);
+    EXPECT_TRUE(profile->m_PlayedThisGame);
+    EXPECT_EQ(profile->m_LastPlayedGame, "kry");
+    EXPECT_EQ(m_Parent->FindObject(VekString(), LumMainMenu::StaticGetClass()), nullptr);
+    m_Menu = nullptr;
+    EXPECT_FALSE(LumGameIntroPlayer::Exists());
+    EXPECT_FALSE(LumMainMenu::Exists());
+
+    // Again, now that the profile has played: no intro, the start sound.
+    LumMainMenu* again = MakeMenu(true);
+    Run(again, 0.1f, 0.05f);
+    TakeSounds();
+    VekTest::Press(VK_LBUTTON);
+    Step(again, 0.016f);
+    VekTest::Release(VK_LBUTTON);
+    Step(again, 0.016f);
+    VekTest::Press(VK_LBUTTON);
+    Step(again, 0.016f);
+    VekTest::Release(VK_LBUTTON);
+    auto* direct = VekCast<LumGameIntroPlayer>(again->m_HandedObject);
+    ASSERT_TRUE(direct);
+    EXPECT_TRUE(direct->m_NoIntro);
+    EXPECT_TRUE(again->m_HandOverFade);
+    const auto sounds = TakeSounds();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "sound\\book_start.ogg"), sounds.end());
+    // The fade to black comes first; then the player starts the game.
+    Run(again, 0.4f, 0.05f);
+    EXPECT_EQ(s_GameStarts, 2);
+    m_Menu = nullptr;
+    EXPECT_FALSE(LumMainMenu::Exists());
+}
+
+// The menu's own pad targets are rebuilt, never appended again.
+TEST_F(MainMenuTest, PadTargetsDoNotGrow) {
+    LumMainMenu* menu = MakeMenu(true);
+    Run(menu, 0.1f, 0.05f);
+    const size_t count = menu->m_PadLayer->m_Targets.size();
+    EXPECT_EQ(count, 3u);  // avatar button, the lower-left entry, the pedestal
+    Run(menu, 7.0f, 0.5f);
+    menu->m_Pedestals->AddPadTargets(menu->m_PadLayer);
+    EXPECT_EQ(menu->m_PadLayer->m_Targets.size(), count);
+}
+
+// Escape with the credits shown closes them and consumes the key.
+TEST_F(MainMenuTest, EscapeClosesTheCreditsAndConsumesTheKey) {
+    LumMainMenu* menu = MakeMenu(true);
+    Run(menu, 0.1f, 0.05f);
+    menu->m_CreditsActive = true;
+    menu->StartCredits();
+    Run(menu, 0.5f);
+    VekTest::Press(27);
+    menu->Update(0.01f);
+    EXPECT_FALSE(menu->m_CreditsActive);
+    EXPECT_TRUE(Root::Get()->GetInput().m_InputBlocked);
+    VekTest::EndFrame();
+    VekTest::Release(27);
+    Run(menu, 1.0f);
+    EXPECT_EQ(menu->m_CreditsAlpha, 0.0f);
+    EXPECT_FALSE(menu->m_CreditsOpen);
+}
+
+// An end event closes the menu; the display change (which carries 1 too)
+// reaches the logo and the avatar button without ending them.
+TEST_F(MainMenuTest, OnlyEventsMeantForThemEndTheMenusObjects) {
+    LumMainMenu* menu = MakeMenu(true);
+    Run(menu, 0.1f, 0.05f);
+    ScreenChangedEvent changed(1);
+    EXPECT_TRUE(menu->m_Logo->OnEvent(changed));
+    menu->m_AvatarButton->OnEvent(changed);
+    EXPECT_TRUE(menu->m_Logo->IsPlacedIn(menu, 0));
+    EXPECT_TRUE(menu->m_AvatarButton->IsPlacedIn(menu, 0));
+    GUINotifyEvent end(1);
+    EXPECT_FALSE(menu->m_Logo->OnEvent(end));
+    EXPECT_FALSE(menu->m_Logo->IsPlacedIn(menu, 0));
+    GUINotifyEvent close(3);
+    menu->OnEvent(close);
+    EXPECT_FALSE(menu->GetGroupOfParent(m_Parent.Get()) != VEK_GROUP_NONE);
+}
+
+// The credits: lines from a two-section table at exact heights, closing by
+// themselves at the end of the roll.
+TEST_F(MainMenuTest, CreditsFromATwoSectionTableRollAndCloseByThemselves) {
+    AddStrings(
+        "cred00_head = \"Team\"\n"
+        "cred00_000_name = \"Ada\"\n"
+        "cred00_000_desc = \"Code\"\n"
+        "cred00_001_name = \"Bo\"\n"
+        "cred01_head = \"Art\"\n"
+        "cred01_head_rep = \"Pictures\"\n"
+        "cred01_000_name = \"Cy\"\n"
+        "cred01_000_desc = \"Sprites\"\n");
+    LumMainMenu* menu = MakeMenu(true);
+    const auto& lines = menu->m_CreditLines;
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[4].key, "cred01_head_rep");
+    // Heights truncate; a heading is followed by 30 pixels, a name by none,
+    // a description by 15.
+    auto h = [&](size_t i) { return f32(s32(lines[i].height)); };
+    const f32 expected[7] = {0,
+                             h(0) + 30,
+                             h(0) + 30 + h(1),
+                             h(0) + 30 + h(1) + h(2) + 15,
+                             h(0) + 30 + h(1) + h(2) + 15 + h(3),
+                             h(0) + 30 + h(1) + h(2) + 15 + h(3) + h(4) + 30,
+                             h(0) + 30 + h(1) + h(2) + 15 + h(3) + h(4) + 30 + h(5)};
+    for (size_t i = 0; i < 7; ++i) EXPECT_FLOAT_EQ(lines[i].y, expected[i]) << i;
+    EXPECT_GT(lines[0].height, 0);
+
+    Run(menu, 0.1f, 0.05f);
+    menu->m_CreditsActive = true;
+    menu->StartCredits();
+    const u32 total = menu->m_CreditsScrollbar->m_Total;
+    EXPECT_EQ(total, u32(2 * (1080 - 300) + lines.back().y + 200));
+    EXPECT_EQ(menu->m_CreditsScrollbar->m_Displayed, 780u);
+    Run(menu, 3.0f);
+    EXPECT_EQ(menu->m_CreditsScroll, 0.0f);
+    EXPECT_TRUE(menu->m_CreditsActive);
+    const f32 roll = f32(total - 780 + 1) / 50;
+    Run(menu, roll + 0.2f);
+    EXPECT_FALSE(menu->m_CreditsActive);
+    Run(menu, 1.1f);
+    EXPECT_EQ(menu->m_CreditsAlpha, 0.0f);
+}
+
+// The hand-over: after 10 s the handed object moves to the menu's parent
+// and the menu goes.
+TEST_F(MainMenuTest, TheHandedObjectMovesToTheParentAfterTenSeconds) {
+    LumMainMenu* menu = MakeMenu(true);
+    Run(menu, 0.1f, 0.05f);
+    RefPtr<AppObject> handed(new AppObject("handed"));
+    menu->HandOver(handed.Get(), false);
+    EXPECT_FALSE(menu->m_AvatarButton->m_Visible);
+    Run(menu, 9.9f);
+    EXPECT_TRUE(handed->IsPlacedIn(menu, 0));
+    Run(menu, 0.2f);
+    EXPECT_TRUE(handed->GetGroupOfParent(m_Parent.Get()) != VEK_GROUP_NONE);
+    EXPECT_FALSE(menu->GetGroupOfParent(m_Parent.Get()) != VEK_GROUP_NONE);
+}
+
+// The greeting escapes the player's name, so a backslash shows as itself.
+TEST_F(MainMenuTest, TheWelcomeEscapesTheProfileName) {
+    AddStrings("welcome_player = \"Welcome, \\1!\"\n");
+    UseProfile("a\\^FF0000b");
+    EXPECT_EQ(LumWelcomeLabel::GetText(), "Welcome, a\\\\^FF0000b!");
+}
+
+// Scale and offset of the reference space.
+TEST_F(MainMenuTest, ThePedestalsLayOutInTheReferenceSpace) {
+    struct Case {
+        s32 w, h;
+        f32 scale, offset;
+    } cases[] = {{1920, 1080, 1.0f, 0.0f}, {1280, 1024, 0.6667f, 228.0f}, {1920, 1200, 1.0f, 60.0f}};
+    for (const Case& c : cases) {
+        SetScreen(c.w, c.h);
+        RefPtr<LumPedestalsManager> pedestals(new LumPedestalsManager("Pedestals"));
+        EXPECT_NEAR(pedestals->m_fScale, c.scale, 1e-4f) << c.w << "x" << c.h;
+        EXPECT_NEAR(pedestals->m_fOffsetY, c.offset, 0.01f) << c.w << "x" << c.h;
+    }
+    // The hit box is inclusive and the cursor maps back through the space.
+    SetScreen(1280, 1024);
+    RefPtr<LumPedestalsManager> pedestals(new LumPedestalsManager("Pedestals"));
+    LumPedestal* kry = pedestals->GetPedestal(1);
+    VekTest::MoveCursor(s32(653 * 1280 / 1920.0f + 0.5f), s32((307 + 228) * 1280 / 1920.0f + 0.5f));
+    const Point2D_f32 p = kry->GetReferenceCursor();
+    EXPECT_NEAR(p.m_X, 653, 1);
+    EXPECT_NEAR(p.m_Y, 307, 1);
+    EXPECT_TRUE(kry->IsCursorInHitBox(Point2D_f32(653, 307)));
+    EXPECT_TRUE(kry->IsCursorInHitBox(Point2D_f32(855, 888)));
+    EXPECT_FALSE(kry->IsCursorInHitBox(Point2D_f32(856, 888)));
+}
+
+// A profile whose last game is another product keeps its book closed
+// without rebuilding it every frame.
+TEST_F(MainMenuTest, AnotherLastGameDoesNotFlipTheBook) {
+    LumProfile* profile = UseProfile("bo", true);
+    profile->m_LastPlayedGame = "other";
+    RefPtr<LumPedestalsManager> pedestals(new LumPedestalsManager("Pedestals"));
+    LumPedestal* kry = pedestals->GetPedestal(1);
+    pedestals->Update(0.1f);
+    Vek::EffectInstanceBase* book = kry->m_pBookFx.m_Instance.get();
+    for (int i = 0; i < 5; ++i) pedestals->Update(0.1f);
+    EXPECT_FALSE(kry->m_bBookOpen);
+    EXPECT_EQ(kry->m_pBookFx.m_Instance.get(), book);
+}
+
+TEST(MainMenuClasses, RegisterWithTheirBases) {
+    VekTest::ExpectClassesRegistered({
+        {"LumMainMenu", {"AppObject"}, false},
+        {"LumMenuBackground", {"AppObject"}, false},
+        {"LumWelcomeLabel", {"AppObject"}, false},
+        {"LumPedestal", {"AppObject"}, false},
+        {"LumPedestalsManager", {"AppObject"}, false},
+        {"LumGameIntroPlayer", {"AppObject"}, false},
+        {"LumMenuAvatarButton", {"AppObject"}, false},
+        {"LumLogo", {"AppObject"}, false},
+        {"LumLetter", {"AppObject"}, false},
+        {"LumLogoGlow", {"AppObject"}, false},
+        {"LumLogoGate", {"AppObject"}, false},
+        {"LumGPoint", {"AppObject"}, false},
+        {"LumWindowMenu", {"GUIFrame"}, false},
+        {"LumWindowGameManagement", {"GUIFrame"}, false},
+        {"LumShareDialog", {"GUIFrame"}, false},
+    });
+    // What object files may hold: the gates with their points, pedestals and letters.
+    for (const char* stored : {"LumLogoGate", "LumGPoint", "LumPedestal", "LumLetter"})
+        EXPECT_TRUE(Class::FindClass(stored)->IsStored()) << stored;
+    for (const char* live : {"LumMainMenu", "LumGameIntroPlayer", "LumPedestalsManager", "LumLogo"})
+        EXPECT_FALSE(Class::FindClass(live)->IsStored()) << live;
+    const LumFrontEndHooks& hooks = LumGetFrontEndHooks();
+    EXPECT_TRUE(hooks.m_CreateMainMenu && hooks.m_PrepareReturnFromGame);
 }
 
 }  // namespace

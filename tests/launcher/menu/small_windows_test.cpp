@@ -6,6 +6,7 @@
 #include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/gui_events.h"
+#include "engine/platform/media/lighting_peripheral_fx.h"
 #include "launcher/core/lum_profile.h"
 #include "launcher/menu/lum_window_beta.h"
 #include "launcher/menu/lum_window_extras.h"
@@ -67,9 +68,13 @@ protected:
 TEST_F(SmallWindows, ExtrasStoresBothSwitchesOnItsConfirmingButton) {
     m_Settings->m_RazerSupport = 1;
     m_Settings->m_LogitechSupport = 0;
+    // A running Logitech device (one an earlier start registered) shows as on.
+    VekPeripheralFx* fx = VekPeripheralFx::GetIfExists();
+    const bool running = fx && fx->FindDevice(1);
     RefPtr<LumWindowExtras> window = Open(new LumWindowExtras("Extras"));
     EXPECT_TRUE(window->m_Razer.Get()->m_Checked);
-    EXPECT_FALSE(window->m_Logitech.Get()->m_Checked);
+    EXPECT_EQ(window->m_Logitech.Get()->m_Checked, running);
+    window->m_Logitech.Get()->m_Checked = false;
     window->m_Razer.Get()->m_Checked = false;
     GUINotifyEvent other(2, nullptr);
     window->OnEvent(other);

@@ -1,5 +1,6 @@
 #include "tests/launcher/menu/window_fixture.h"
 
+#include "engine/core/files/save_manager.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/root.h"
 #include "tests/engine/gui/gui_test_support.h"
@@ -7,8 +8,22 @@
 
 namespace LumTest {
 
+WithoutLeftoverSaveManager::WithoutLeftoverSaveManager() {
+    Vek::SaveManager* left = Vek::SaveManager::GetIfExists();
+    if (left && !Vek::Root::Get()->RemoveObject(left, VEK_GROUP_MULTIPLE)) delete left;
+    // The same for the settings, which the windows reach as the singleton.
+    delete LumSettings::GetIfExists();
+}
+
 WindowTest::WindowTest() {
     VekTest::StartGuiState();
+    Vek::RootHooks& hooks = Vek::GetRootHooks();
+    m_SavedHooks = hooks;
+    hooks.m_WindowInit = hooks.m_GraphicsInit = hooks.m_GraphicsReInit = hooks.m_WindowReInit = hooks.m_AudioReInit =
+        nullptr;
+    hooks.m_AudioInit = nullptr;
+    m_SavedInitialized = Vek::Root::Get()->m_Initialized;
+    Vek::Root::Get()->m_Initialized = 1;
     m_Settings = new LumSettings(Registry().string());
     m_Settings->m_Width = 1024;
     m_Settings->m_Height = 768;
@@ -20,6 +35,8 @@ WindowTest::WindowTest() {
 WindowTest::~WindowTest() {
     m_Layer = nullptr;
     delete m_Settings;
+    Vek::Root::Get()->m_Initialized = m_SavedInitialized;
+    Vek::GetRootHooks() = m_SavedHooks;
     VekTest::StopGuiState();
 }
 

@@ -4,6 +4,7 @@
 // files and string tables in memory, and helpers that show a window, type
 // keys and finish a swap.
 
+#include "engine/core/root/root_hooks.h"
 #include "engine/gui/gui_frame.h"
 #include "launcher/core/lum_gui_layer.h"
 #include "launcher/core/lum_settings.h"
@@ -11,7 +12,14 @@
 
 namespace LumTest {
 
-class WindowTest : public LauncherTest {
+// Another fixture of the executable may have left the save-manager
+// singleton behind (made on demand); the save area of these tests is a
+// manager of its own, made after that one is gone.
+struct WithoutLeftoverSaveManager {
+    WithoutLeftoverSaveManager();
+};
+
+class WindowTest : private WithoutLeftoverSaveManager, public LauncherTest {
 protected:
     WindowTest();
     ~WindowTest() override;
@@ -34,6 +42,12 @@ protected:
 
     LumSettings* m_Settings = nullptr;
     Vek::RefPtr<LumGUILayer> m_Layer;
+
+private:
+    // A display change only takes the root's new settings: no window or
+    // device is made or started again.
+    Vek::RootHooks m_SavedHooks;
+    u8 m_SavedInitialized = 0;
 };
 
 }  // namespace LumTest
