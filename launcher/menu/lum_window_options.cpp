@@ -162,7 +162,8 @@ void LumWindowOptions::RefreshLanguageCaption() {
     SetCaption(m_LanguageButton.Get(), LumIsGameLanguageDifferent(main)
                                            ? Text("wnd_opt_btn_caption_sel_lang")
                                            : Text("wnd_opt_btn_caption_lang") + Text("lang_" + main));
-    SetCaption(m_ResolutionButton.Get(), LumResolutionCaption());
+    // The display captions follow the texts' language too.
+    RefreshDisplayCaptions();
 }
 
 void LumWindowOptions::RefreshDisplayCaptions() {
