@@ -4,11 +4,11 @@
 // profile, a few texts and the frame files of the avatar windows.
 
 #include "launcher/core/lum_avatar_manager.h"
-#include "tests/launcher/menu/window_fixture.h"
+#include "tests/launcher/menu/launcher_window_fixture.h"
 
 namespace LumTest {
 
-class AvatarTest : public WindowTest {
+class AvatarTest : public LauncherWindowTest {
 protected:
     AvatarTest();
     ~AvatarTest() override;

@@ -6,7 +6,7 @@
 #include "launcher/core/lum_gui_layer.h"
 #include "engine/platform/input/pad_emulator.h"
 #include "launcher/core/lum_widget_listbox.h"
-#include "tests/launcher/menu/window_fixture.h"
+#include "tests/launcher/menu/launcher_window_fixture.h"
 
 #include <fstream>
 
@@ -15,7 +15,7 @@ namespace {
 using namespace Vek;
 using VekTest::LogCapture;
 
-struct ChangelogTest : LumTest::WindowTest {
+struct ChangelogTest : LumTest::LauncherWindowTest {
     ChangelogTest() {
         auto* frame = new GUIFrame("window_changelog");
         frame->SetSize(800, 600);

@@ -17,7 +17,7 @@
 #include "launcher/menu/lum_window_share.h"
 #include "launcher/menu/lum_window_supporter_ack.h"
 #include "tests/engine/platform/online/loopback.h"
-#include "tests/launcher/menu/window_fixture.h"
+#include "tests/launcher/menu/launcher_window_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -58,7 +58,7 @@ std::string PartValue(const std::string& request, const std::string& name) {
     return request.substr(start, request.find("\r\n", start) - start);
 }
 
-struct FormTest : LumTest::WindowTest {
+struct FormTest : LumTest::LauncherWindowTest {
     FormTest() {
         m_Settings = std::make_unique<LumSettings>((m_Temp.Path() / "work" / "registry.xml").string());
         m_Settings->SetFeedbackAgreement(true);

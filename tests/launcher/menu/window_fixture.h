@@ -1,35 +1,53 @@
 #pragma once
-// The launcher windows' tests: the launcher's save area with a profile, the
-// GUI's input state, frame files made in the test and served by the
-// packages, and the working folder in a temporary folder.
+// The launcher windows over a save area in a temporary folder: the launcher
+// settings in a registry file of their own, the launcher's GUI layer, frame
+// files and string tables in memory, and helpers that show a window, type
+// keys and finish a swap.
 
+#include "engine/core/root/root_hooks.h"
 #include "engine/gui/gui_frame.h"
-#include "tests/engine/gui/gui_test_support.h"
+#include "launcher/core/lum_gui_layer.h"
+#include "launcher/core/lum_settings.h"
 #include "tests/launcher/core/launcher_fixture.h"
-
-#include <filesystem>
 
 namespace LumTest {
 
-class WindowTest : public LauncherTest {
+// Another fixture of the executable may have left the save-manager
+// singleton behind (made on demand); the save area of these tests is a
+// manager of its own, made after that one is gone.
+struct WithoutLeftoverSaveManager {
+    WithoutLeftoverSaveManager();
+};
+
+class WindowTest : private WithoutLeftoverSaveManager, public LauncherTest {
 protected:
     WindowTest();
     ~WindowTest() override;
 
-    // The frame exported as "frames\<name>.proto_frm"; the frame is released.
-    void AddFrame(const VekString& name, Vek::GUIFrame* frame);
-    // A widget appended to the parent; returns it.
+    // The frame, exported, as a file of the packages.
+    void AddFrame(const VekString& path, Vek::GUIFrame* frame);
+    // A child widget appended to the parent.
     template <class W>
-    static W* Add(Vek::GUIWidget* parent, W* widget) {
+    W* Add(Vek::GUIWidget* parent, W* widget) {
         parent->InsertObject(widget, Vek::kGuiWidgets, 1);
         return widget;
     }
-    // A left click at (x, y) this frame.
-    static void Click(s32 x, s32 y);
-    // One frame of the object: its update, then the end of the frame.
-    static bool Step(Vek::GUIWidget* widget, VekTime dt = 0.01f);
+    // As if it had finished appearing.
+    static void Show(Vek::GUIFrame* frame);
+    // Finishes the frame's running swap; the frame it swapped to, shown.
+    static Vek::GUIFrame* FinishSwap(Vek::GUIFrame* frame);
+    // One frame of the window at offset 0 with the keys pressed in it.
+    static bool Step(Vek::GUIWidget* window, std::initializer_list<u32> keys = {}, f32 dt = 0.02f);
+    std::filesystem::path Registry() const { return m_Temp.Path() / "registry.xml"; }
 
-    std::filesystem::path m_OldFolder;
+    LumSettings* m_Settings = nullptr;
+    Vek::RefPtr<LumGUILayer> m_Layer;
+
+private:
+    // A display change only takes the root's new settings: no window or
+    // device is made or started again.
+    Vek::RootHooks m_SavedHooks;
+    u8 m_SavedInitialized = 0;
 };
 
 }  // namespace LumTest
