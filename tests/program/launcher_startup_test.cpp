@@ -8,12 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
 #include <sstream>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // What the start-up logs as its last step, and what the main menu logs as
 // it is made, once the logo screens and the loader are done.
@@ -31,9 +28,7 @@ class LauncherStartup : public VekTest::ProgramProcess {
 protected:
     void SetUp() override {
         ProgramProcess::SetUp();
-        // The packages next to the program, as the build leaves them.
-        for (const fs::directory_entry& e : fs::directory_iterator(VEK_PROGRAM_FOLDER))
-            if (e.path().extension() == ".pac") fs::create_symlink(e.path(), m_Dir.Path() / "bin" / e.path().filename());
+        UseBuiltContent();
     }
     // No line of the log says that something the launcher asked for is
     // missing from the content set.
