@@ -81,8 +81,8 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
     VekTest::VirtualDisplay::Picture picture;
     for (int waited = 0; waited < 5000; waited += 100) {
         picture = display.Capture(window);
-        if (picture.m_Width && picture.LitShare(pedestal.m_Left, pedestal.m_Top, pedestal.m_Right,
-                                                pedestal.m_Bottom) > 0.9)
+        if (picture.m_Width &&
+            picture.LitShare(pedestal.m_Left, pedestal.m_Top, pedestal.m_Right, pedestal.m_Bottom) > 0.9)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -99,7 +99,8 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
 
     // A click on the avatar button opens the side menu; Escape closes it.
     mark = Mark();
-    ASSERT_TRUE(Tool(display, "mousemove " + std::to_string(avatar.CenterX()) + " " + std::to_string(avatar.CenterY())));
+    ASSERT_TRUE(
+        Tool(display, "mousemove " + std::to_string(avatar.CenterX()) + " " + std::to_string(avatar.CenterY())));
     Settle();
     ASSERT_TRUE(Tool(display, "click 1"));
     ASSERT_TRUE(WaitForLog(pid, "LumWindowMenu -> opened", 5000, mark)) << Log().substr(mark);
@@ -117,11 +118,10 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
     ASSERT_TRUE(Tool(display, "click 1"));
     Settle();
     ASSERT_TRUE(Tool(display, "click 1"));
-    ASSERT_TRUE(WaitForLog(pid, "LumGameIntroPlayer -> intro of kry started (film)", 5000, mark))
-        << Log().substr(mark);
-    for (const char* step : {"LumGameIntroPlayer -> starting kry (intro over)", "KryvaneGame -> started",
-                             "LumMainMenu::GainControl()", "LumMainMenu -> MainMenu (from game 1",
-                             "LumMainMenu -> everything shown"}) {
+    ASSERT_TRUE(WaitForLog(pid, "LumGameIntroPlayer -> intro of kry started (film)", 5000, mark)) << Log().substr(mark);
+    for (const char* step :
+         {"LumGameIntroPlayer -> starting kry (intro over)", "KryvaneGame -> started", "LumMainMenu::GainControl()",
+          "LumMainMenu -> MainMenu (from game 1", "LumMainMenu -> everything shown"}) {
         ASSERT_TRUE(WaitForLog(pid, step, 15000, mark)) << step << "\n" << Log().substr(mark);
         mark = Log().find(step, mark);
     }

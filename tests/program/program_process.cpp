@@ -109,9 +109,11 @@ VirtualDisplay::Picture VirtualDisplay::Capture(const std::string& window) const
     picture.m_Pixels.resize(size_t(width) * height);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {
-            const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + start + uint64_t(y) * bytesPerLine + 4 * x;
-            const uint32_t pixel = byteOrder == 0 ? uint32_t(b[3]) << 24 | uint32_t(b[2]) << 16 | uint32_t(b[1]) << 8 | b[0]
-                                                  : uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+            const auto* b =
+                reinterpret_cast<const unsigned char*>(bytes.data()) + start + uint64_t(y) * bytesPerLine + 4 * x;
+            const uint32_t pixel = byteOrder == 0
+                                       ? uint32_t(b[3]) << 24 | uint32_t(b[2]) << 16 | uint32_t(b[1]) << 8 | b[0]
+                                       : uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
             picture.m_Pixels[size_t(y) * width + x] =
                 channel(pixel, redMask) << 16 | channel(pixel, greenMask) << 8 | channel(pixel, blueMask);
         }

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
