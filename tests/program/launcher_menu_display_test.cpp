@@ -1,5 +1,6 @@
 // The launcher's main menu in a real window on a virtual display, with the
-// content set the build made and no sound card: the player skips the opening
+// content set the build made and no sound card, at the start after the one
+// that asked for the language: the player skips the opening
 // by holding a key, opens and closes the side menu with the avatar button and
 // Escape, starts the game from the pedestal, watches its intro film, and the
 // launcher comes back.
@@ -61,6 +62,12 @@ protected:
 TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    // The first start asks for the language; stopped there, the next one
+    // goes on to the menu.
+    const pid_t first = Start();
+    ASSERT_TRUE(WaitForLog(first, "File Opened: frames\\select_language.proto_frm", 40000)) << Log();
+    Stop(first, SIGTERM);
+
     const pid_t pid = Start({{"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"ALSOFT_DRIVERS", "null"}});
 
     // After the logo screens and the loader, the menu's opening.
