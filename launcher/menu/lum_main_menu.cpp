@@ -163,6 +163,7 @@ void LumMainMenu::Reveal() {
     if (m_AvatarButton) m_AvatarButton->m_Visible = true;
     m_PedestalTimer = -5.0f;
     RunWelcomeStep();
+    Vek::Log(Vek::kLogInfo, "LumMainMenu -> everything shown");
 }
 
 bool LumMainMenu::Update(VekTime dt) {

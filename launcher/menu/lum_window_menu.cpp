@@ -92,9 +92,10 @@ LumWindowMenu::LumWindowMenu(const VekString& name) : Vek::GUIFrame(name, 300, 2
     if (LumPedestalsManager* pedestals = LumPedestalsManager::Get()) pedestals->DeselectAll();
     RaiseGuiEvent(19);
     SetupPadNavigation();
+    Vek::Log(Vek::kLogInfo, "LumWindowMenu -> opened");
 }
 
-LumWindowMenu::~LumWindowMenu() = default;
+LumWindowMenu::~LumWindowMenu() { Vek::Log(Vek::kLogInfo, "LumWindowMenu -> closed"); }
 
 void LumWindowMenu::PositionFrame() {
     const s32 w = LumScreenW(), h = LumScreenH();

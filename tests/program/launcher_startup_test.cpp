@@ -15,8 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // What the start-up logs as its last step, and what the main menu logs as
 // it is made, once the logo screens and the loader are done.
 const char kStartupDone[] = "LumStartupLogic::Run -> Scope closed";
@@ -35,9 +33,7 @@ class LauncherStartup : public VekTest::ProgramProcess {
 protected:
     void SetUp() override {
         ProgramProcess::SetUp();
-        // The packages next to the program, as the build leaves them.
-        for (const fs::directory_entry& e : fs::directory_iterator(VEK_PROGRAM_FOLDER))
-            if (e.path().extension() == ".pac") fs::create_symlink(e.path(), m_Dir.Path() / "bin" / e.path().filename());
+        UseBuiltContent();
         // The feedback agreement was answered (declined), so the start-up
         // does not wait for the player in its window.
         std::ofstream(m_Dir.Path() / "bin" / "nofeedback.txt").flush();
