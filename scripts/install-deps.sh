@@ -7,8 +7,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the program's tests under a virtual display: the X server, its window list, key presses
-  xvfb x11-utils xdotool
+  # the program's tests under a virtual display: the X server, its window list, key presses, window dumps
+  xvfb x11-utils xdotool x11-apps
   # libraries
   libboost-dev libboost-filesystem-dev libboost-system-dev libutfcpp-dev
   libcurl4-openssl-dev libssl-dev libtinyxml-dev zlib1g-dev

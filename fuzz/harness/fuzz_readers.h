@@ -37,5 +37,6 @@ std::vector<Reader> AnimationReaders();
 std::vector<Reader> GuiReaders();
 std::vector<Reader> LauncherReaders();
 std::vector<Reader> MenuReaders();
+std::vector<Reader> LauncherMenuReaders();
 
 }  // namespace VekFuzz

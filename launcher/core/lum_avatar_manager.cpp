@@ -19,7 +19,8 @@ namespace {
 
 Root* Log() { return Root::Get(); }
 
-constexpr s32 kLastNeighbour = 252;
+// Neighbour numbers beyond the last avatar are dropped.
+constexpr s32 kLastNeighbour = LumAvatarManager::kAvatarCount;
 
 bool HasRows(DataMatrix* table) { return table && table->GetRowCount() > 0; }
 

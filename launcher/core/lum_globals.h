@@ -27,6 +27,8 @@ struct LumServices {
     VekString m_MakerWebPage = "https://www.lumhaven.example/";
     // Store accounts whose leaderboard scores are never uploaded.
     std::vector<u32> m_LeaderboardDenyList;
+    // The community's discussion page of this game (the language window's link).
+    VekString m_CommunityPage = "https://www.lumhaven.example/community/";
 };
 LumServices& LumGetServices();
 

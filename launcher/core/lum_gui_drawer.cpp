@@ -99,13 +99,17 @@ void LumDisabledLook::End() {
 
 // --- construction ------------------------------------------------------------------
 
-LumGUIDrawer::LumGUIDrawer() {
-    Vek::LogScope scope(Vek::kLogInfo, "LumGUIDrawer::LumGUIDrawer()");
+void LumGUIDrawer::ReloadFonts() {
     for (u32 i = 0; i < kFontCount; ++i) {
         Vek::Font* font = Vek::FontManager::Get()->GetFont(kFontPaths[i], true);
         m_Fonts[i] = font;
         if (font) font->Release();
     }
+}
+
+LumGUIDrawer::LumGUIDrawer() {
+    Vek::LogScope scope(Vek::kLogInfo, "LumGUIDrawer::LumGUIDrawer()");
+    ReloadFonts();
     // The icons are cut from the skin, so it comes first.
     Vek::Texture* skin = Vek::TextureManager::Get()->GetResource(kSkinPath, true);
     m_Skin = skin;

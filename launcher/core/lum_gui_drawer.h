@@ -28,6 +28,8 @@ class LumGUIDrawer : public Vek::IGUIDrawer, public Vek::SingletonEx<LumGUIDrawe
     // Loads the fonts, the skin and builds the inline icons.
     LumGUIDrawer();
     ~LumGUIDrawer() override;
+    // Fetches fonts 0, 1 and 2 again (after a language change).
+    void ReloadFonts();
 
     bool DrawButton(Vek::GUIButton* w, VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
     bool DrawFrame(Vek::GUIFrame* w, VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;

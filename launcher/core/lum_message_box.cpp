@@ -92,6 +92,8 @@ LumMessageBox::LumMessageBox(const VekString& name) : Vek::GUIFrame(name) {
     m_Label = nullptr;
     m_OkButton = m_CancelButton = nullptr;
     m_Listener.Reset(nullptr);
+    // The file's frame name does not replace the box's own.
+    SetName(name);
     SetLabel(name);
 }
 

@@ -112,6 +112,8 @@ void LumGameIntroPlayer::Begin() {
         player->Play(false);
     }
     if (m_Audio) m_Audio->Play(false, 1);
+    Vek::Log(Vek::kLogInfo, "LumGameIntroPlayer -> intro of %s started (%s)", m_GameCode.c_str(),
+             m_Video ? "film" : "no film");
 }
 
 void LumGameIntroPlayer::StopVideos() {
@@ -171,6 +173,8 @@ bool LumGameIntroPlayer::Update(VekTime dt) {
 void LumGameIntroPlayer::StartGame() {
     if (m_GameStarted) return;
     m_GameStarted = true;
+    Vek::Log(Vek::kLogInfo, "LumGameIntroPlayer -> starting %s (%s)", m_GameCode.c_str(),
+             m_NoIntro ? "no intro" : "intro over");
     // Held across the step: the menu that goes may hold the last reference.
     Vek::RefPtr<LumGameIntroPlayer> self(this);
     for (const VekString& name : {m_GameCode + "_movies_demo", VekString("launcher"), VekString("launcher_memstr"),

@@ -29,6 +29,7 @@
 #include "launcher/menu/lum_menu_common.h"
 #include "launcher/menu/lum_pedestal.h"
 #include "launcher/menu/lum_welcome_label.h"
+#include "launcher/menu/lum_window_util.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +163,7 @@ void LumMainMenu::Reveal() {
     if (m_AvatarButton) m_AvatarButton->m_Visible = true;
     m_PedestalTimer = -5.0f;
     RunWelcomeStep();
+    Vek::Log(Vek::kLogInfo, "LumMainMenu -> everything shown");
 }
 
 bool LumMainMenu::Update(VekTime dt) {
@@ -316,7 +318,7 @@ bool LumMainMenu::OnEvent(Vek::Event& event) {
             }
             break;
         case 15: {
-            Vek::RefPtr<Vek::Object> window(LumCreateByClassName("LumWindowManageProfiles", "Manage Profiles"));
+            Vek::RefPtr<Vek::Object> window(LumCreateLauncherWindow("LumWindowManageProfiles", "Manage Profiles"));
             if (window)
                 LumInsertIntoApp(window.Get());
             else

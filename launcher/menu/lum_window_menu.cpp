@@ -21,6 +21,7 @@
 #include "launcher/menu/lum_main_menu.h"
 #include "launcher/menu/lum_menu_common.h"
 #include "launcher/menu/lum_pedestal.h"
+#include "launcher/menu/lum_window_util.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,7 +59,7 @@ const LumWindowMenu::WindowAction* LumWindowMenu::FindWindowAction(s32 eventId) 
 }
 
 bool LumWindowMenu::OpenWindow(const WindowAction& action) {
-    Vek::RefPtr<Vek::Object> window(LumCreateByClassName(action.m_Class, action.m_Name));
+    Vek::RefPtr<Vek::Object> window(LumCreateLauncherWindow(action.m_Class, action.m_Name));
     if (!window) {
         Vek::Log(Vek::kLogWarning, "LumWindowMenu -> the window %s is missing", action.m_Class);
         return false;
@@ -91,9 +92,10 @@ LumWindowMenu::LumWindowMenu(const VekString& name) : Vek::GUIFrame(name, 300, 2
     if (LumPedestalsManager* pedestals = LumPedestalsManager::Get()) pedestals->DeselectAll();
     RaiseGuiEvent(19);
     SetupPadNavigation();
+    Vek::Log(Vek::kLogInfo, "LumWindowMenu -> opened");
 }
 
-LumWindowMenu::~LumWindowMenu() = default;
+LumWindowMenu::~LumWindowMenu() { Vek::Log(Vek::kLogInfo, "LumWindowMenu -> closed"); }
 
 void LumWindowMenu::PositionFrame() {
     const s32 w = LumScreenW(), h = LumScreenH();

@@ -5,14 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <utility>
@@ -21,55 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A virtual X display for one test: Xvfb on the first free display number.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        if (std::system("command -v Xvfb xwininfo xdotool >/dev/null 2>&1") != 0) return;
-        int out[2];
-        if (pipe(out) != 0) return;
-        m_Pid = fork();
-        if (m_Pid == 0) {
-            close(out[0]);
-            const std::string fd = std::to_string(out[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "800x600x24", nullptr);
-            _exit(127);
-        }
-        close(out[1]);
-        // Xvfb writes the display number and a new line once it serves.
-        std::string number;
-        char c = 0;
-        pollfd p{out[0], POLLIN, 0};
-        while (poll(&p, 1, 20000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') number += c;
-        close(out[0]);
-        if (!number.empty()) m_Name = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (m_Pid <= 0) return;
-        kill(m_Pid, SIGTERM);
-        waitpid(m_Pid, nullptr, 0);
-    }
-    bool Started() const { return !m_Name.empty(); }
-    const std::string& Name() const { return m_Name; }
-    // Runs a command against the display; its exit code.
-    int Run(const std::string& command) const { return std::system(("DISPLAY=" + m_Name + " " + command).c_str()); }
-    // The id of the top-level window with that title, or "".
-    std::string FindWindow(const std::string& title) const {
-        FILE* list = popen(("DISPLAY=" + m_Name + " xwininfo -root -children 2>/dev/null").c_str(), "r");
-        if (!list) return {};
-        std::string id;
-        char line[512];
-        while (fgets(line, sizeof line, list))
-            if (id.empty() && std::strstr(line, ("\"" + title + "\"").c_str())) id = std::strtok(line, " \t");
-        pclose(list);
-        return id;
-    }
-
-private:
-    pid_t m_Pid = -1;
-    std::string m_Name;
-};
 
 class KryvaneProcess : public VekTest::ProgramProcess {
 protected:
@@ -167,16 +113,12 @@ TEST_F(KryvaneProcess, ATableArgumentImportsAndExits) {
 // Under a display the outcome's message box waits for the player: Return
 // answers it, and the program ends.
 TEST_F(KryvaneProcess, TheImportsMessageBoxIsAnsweredWithReturn) {
-    VirtualDisplay display;
-    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo and xdotool";
+    VekTest::VirtualDisplay display;
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
     m_Dir.Write("bin/table.csv",
                 "File,String ID,Translation,Section,Comment\r\nlang_fr\\launcher.utf8,hello,Bonjour,,\r\n");
     pid_t pid = Start({{"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}}, "table.csv");
-    std::string box;
-    for (int i = 0; i < 1500 && box.empty(); ++i) {
-        box = display.FindWindow("Import complete");
-        if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    const std::string box = display.WaitForWindow("Import complete", 30000);
     ASSERT_FALSE(box.empty()) << "no message box";
     EXPECT_EQ(display.Run("xdotool windowfocus --sync " + box + " key Return"), 0);
     EXPECT_EQ(WaitAtMost30s(pid), 0);

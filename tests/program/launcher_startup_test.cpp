@@ -1,7 +1,8 @@
 // The program with the content set the build made, started as on a fresh
 // machine (an empty home, offscreen video, no sound card): it runs its
-// logo screens and its loader, reaches the launcher's main menu, and its
-// log names no missing string, file, texture or font.
+// logo screens and its loader, asks for the language, reaches the
+// launcher's main menu at its next start, and its log names no missing
+// string, file, texture or font.
 
 #include "tests/program/program_process.h"
 
@@ -9,16 +10,17 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // What the start-up logs as its last step, and what the main menu logs as
 // it is made, once the logo screens and the loader are done.
 const char kStartupDone[] = "LumStartupLogic::Run -> Scope closed";
 const char kMainMenuMade[] = "LumMainMenu -> ";
+// What the first start's language window opens.
+const char kLanguageAsked[] = "File Opened: frames\\select_language.proto_frm";
 
 // Lines that would mean the launcher asked for something the content set lacks.
 const char* const kMissing[] = {"String not found:",       "Could not open file",      "Neither folder nor pack found",
@@ -31,9 +33,10 @@ class LauncherStartup : public VekTest::ProgramProcess {
 protected:
     void SetUp() override {
         ProgramProcess::SetUp();
-        // The packages next to the program, as the build leaves them.
-        for (const fs::directory_entry& e : fs::directory_iterator(VEK_PROGRAM_FOLDER))
-            if (e.path().extension() == ".pac") fs::create_symlink(e.path(), m_Dir.Path() / "bin" / e.path().filename());
+        UseBuiltContent();
+        // The feedback agreement was answered (declined), so the start-up
+        // does not wait for the player in its window.
+        std::ofstream(m_Dir.Path() / "bin" / "nofeedback.txt").flush();
     }
     // No line of the log says that something the launcher asked for is
     // missing from the content set.
@@ -52,11 +55,22 @@ protected:
 
 TEST_F(LauncherStartup, ReachesTheMainMenuWithEverythingItLoads) {
     // No sound card: the test environment (inherited) names OpenAL Soft's null device.
-    const pid_t pid = Start();
+    // The first start asks for the language and waits for the player's answer.
+    pid_t pid = Start();
+    ASSERT_TRUE(WaitForLog(pid, kStartupDone)) << Log();
+    const bool asked = WaitForLog(pid, kLanguageAsked, 90000);
+    Stop(pid, SIGTERM);
+    std::string log = Log();
+    EXPECT_TRUE(asked) << log;
+    EXPECT_EQ(log.find(kMainMenuMade), std::string::npos) << "not before the answer";
+    ExpectNothingMissing(log);
+
+    // The next start goes on to the main menu.
+    pid = Start();
     ASSERT_TRUE(WaitForLog(pid, kStartupDone)) << Log();
     const bool menu = WaitForLog(pid, kMainMenuMade, 90000);
     Stop(pid, SIGTERM);
-    const std::string log = Log();
+    log = Log();
     EXPECT_TRUE(menu) << log;
     ExpectNothingMissing(log);
 }

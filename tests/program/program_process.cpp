@@ -1,14 +1,124 @@
 #include "tests/program/program_process.h"
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <sys/wait.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
-#include <unistd.h>
 
 namespace VekTest {
 
 namespace fs = std::filesystem;
+
+VirtualDisplay::VirtualDisplay(const char* screen) {
+    if (std::system("command -v Xvfb xwininfo xdotool xwd >/dev/null 2>&1") != 0) return;
+    int out[2];
+    if (pipe(out) != 0) return;
+    m_Pid = fork();
+    if (m_Pid == 0) {
+        close(out[0]);
+        const std::string fd = std::to_string(out[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen, nullptr);
+        _exit(127);
+    }
+    close(out[1]);
+    // Xvfb writes the display number and a new line once it serves.
+    std::string number;
+    char c = 0;
+    pollfd p{out[0], POLLIN, 0};
+    while (poll(&p, 1, 20000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') number += c;
+    close(out[0]);
+    if (!number.empty()) m_Name = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (m_Pid <= 0) return;
+    kill(m_Pid, SIGTERM);
+    waitpid(m_Pid, nullptr, 0);
+}
+
+int VirtualDisplay::Run(const std::string& command) const {
+    return std::system(("DISPLAY=" + m_Name + " " + command).c_str());
+}
+
+std::string VirtualDisplay::FindWindow(const std::string& title) const {
+    FILE* list = popen(("DISPLAY=" + m_Name + " xwininfo -root -children 2>/dev/null").c_str(), "r");
+    if (!list) return {};
+    std::string id;
+    char line[512];
+    while (fgets(line, sizeof line, list))
+        if (id.empty() && std::strstr(line, ("\"" + title + "\"").c_str())) id = std::strtok(line, " \t");
+    pclose(list);
+    return id;
+}
+
+std::string VirtualDisplay::WaitForWindow(const std::string& title, int timeoutMs) const {
+    for (int waited = 0;; waited += 20) {
+        std::string id = FindWindow(title);
+        if (!id.empty() || waited >= timeoutMs) return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+double VirtualDisplay::Picture::LitShare(int left, int top, int right, int bottom) const {
+    left = std::max(left, 0), top = std::max(top, 0);
+    right = std::min(right, m_Width), bottom = std::min(bottom, m_Height);
+    size_t lit = 0, all = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x, ++all) {
+            const uint32_t p = At(x, y);
+            if ((p >> 16 & 0xFF) > 24 || (p >> 8 & 0xFF) > 24 || (p & 0xFF) > 24) ++lit;
+        }
+    return all ? double(lit) / double(all) : 0.0;
+}
+
+// An xwd dump: a header of big-endian 32-bit fields, the window's name, the
+// colour map, then the rows of a 32-bit true-colour image.
+VirtualDisplay::Picture VirtualDisplay::Capture(const std::string& window) const {
+    Picture picture;
+    FILE* dump = popen(("DISPLAY=" + m_Name + " xwd -silent -id " + window + " 2>/dev/null").c_str(), "r");
+    if (!dump) return picture;
+    std::string bytes;
+    char chunk[65536];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, dump)) > 0;) bytes.append(chunk, n);
+    pclose(dump);
+    auto field = [&](size_t i) -> uint32_t {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
+        return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    };
+    if (bytes.size() < 100) return picture;
+    const uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5);
+    const uint32_t byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12);
+    const uint32_t redMask = field(14), greenMask = field(15), blueMask = field(16), colours = field(19);
+    const uint64_t start = uint64_t(headerSize) + 12ull * colours;
+    if (format != 2 || bitsPerPixel != 32 || width == 0 || height == 0 || width > 16384 || height > 16384 ||
+        bytesPerLine < 4ull * width || start + uint64_t(bytesPerLine) * height > bytes.size())
+        return picture;
+    auto channel = [](uint32_t pixel, uint32_t mask) {
+        if (!mask) return 0u;
+        while (!(mask & 1)) mask >>= 1, pixel >>= 1;
+        return (pixel & mask) * 255 / mask;
+    };
+    picture.m_Width = int(width);
+    picture.m_Height = int(height);
+    picture.m_Pixels.resize(size_t(width) * height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const auto* b =
+                reinterpret_cast<const unsigned char*>(bytes.data()) + start + uint64_t(y) * bytesPerLine + 4 * x;
+            const uint32_t pixel = byteOrder == 0
+                                       ? uint32_t(b[3]) << 24 | uint32_t(b[2]) << 16 | uint32_t(b[1]) << 8 | b[0]
+                                       : uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+            picture.m_Pixels[size_t(y) * width + x] =
+                channel(pixel, redMask) << 16 | channel(pixel, greenMask) << 8 | channel(pixel, blueMask);
+        }
+    return picture;
+}
 
 void ProgramProcess::SetUp() {
     fs::create_directories(m_Dir.Path() / "bin");
@@ -45,9 +155,14 @@ fs::path ProgramProcess::FindLog() const {
     return {};
 }
 
-bool ProgramProcess::WaitForLog(pid_t pid, const std::string& text, int timeoutMs) {
+void ProgramProcess::UseBuiltContent() {
+    for (const fs::directory_entry& e : fs::directory_iterator(VEK_PROGRAM_FOLDER))
+        if (e.path().extension() == ".pac") fs::create_symlink(e.path(), m_Dir.Path() / "bin" / e.path().filename());
+}
+
+bool ProgramProcess::WaitForLog(pid_t pid, const std::string& text, int timeoutMs, size_t from) {
     for (int waited = 0; waited < timeoutMs; waited += 20) {
-        if (Log().find(text) != std::string::npos) return true;
+        if (Log().find(text, from) != std::string::npos) return true;
         if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

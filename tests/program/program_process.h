@@ -7,13 +7,47 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
 namespace VekTest {
+
+// A virtual X display for one test: Xvfb on the first free display number,
+// when Xvfb, xwininfo, xdotool and xwd are installed.
+class VirtualDisplay {
+public:
+    explicit VirtualDisplay(const char* screen = "800x600x24");
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    bool Started() const { return !m_Name.empty(); }
+    const std::string& Name() const { return m_Name; }
+    // Runs a command against the display; its exit code.
+    int Run(const std::string& command) const;
+    // The id of the top-level window with that title, or "".
+    std::string FindWindow(const std::string& title) const;
+    // Polls (at most timeoutMs) for that window; "" when it did not come.
+    std::string WaitForWindow(const std::string& title, int timeoutMs) const;
+
+    // What a window shows, as 0xRRGGBB per pixel (empty when it could not be read).
+    struct Picture {
+        int m_Width = 0, m_Height = 0;
+        std::vector<uint32_t> m_Pixels;
+        uint32_t At(int x, int y) const { return m_Pixels[size_t(y) * size_t(m_Width) + size_t(x)]; }
+        // The share of the rectangle's pixels brighter than black (any channel above 24).
+        double LitShare(int left, int top, int right, int bottom) const;
+    };
+    // The window's contents, read through xwd.
+    Picture Capture(const std::string& window) const;
+
+private:
+    pid_t m_Pid = -1;
+    std::string m_Name;
+};
 
 class ProgramProcess : public ::testing::Test {
 protected:
@@ -26,9 +60,11 @@ protected:
     // The log of the running program, once it holds text (empty before).
     std::filesystem::path FindLog() const;
     std::string Log() const { return ReadFileBytes(FindLog()); }
-    // Polls the log (at most timeoutMs) until it holds the text; false when
-    // the program ended first or the time ran out.
-    bool WaitForLog(pid_t pid, const std::string& text, int timeoutMs = 60000);
+    // Polls the log (at most timeoutMs) until it holds the text at or after
+    // the offset; false when the program ended first or the time ran out.
+    bool WaitForLog(pid_t pid, const std::string& text, int timeoutMs = 60000, size_t from = 0);
+    // Links the packages the build left next to the program into "bin".
+    void UseBuiltContent();
     // Sends the signal and waits: the exit code, or 128 + the signal that ended it.
     int Stop(pid_t pid, int sig);
     // Waits for the program's end: the exit code, or 128 + the signal that ended it.

@@ -1,5 +1,7 @@
 #include "tools/content/frame_source.h"
 
+#include "engine/core/files/basic_serializator.h"
+
 #include "engine/core/files/vector_file.h"
 #include "engine/core/object/property.h"
 #include "engine/graphics/text/font_manager.h"
@@ -90,6 +92,8 @@ struct Parser {
     const std::string& m_Source;
     std::vector<std::string> m_Lines;
     size_t m_At = 0;
+    // Object files keep the children in the described order.
+    bool m_KeepOrder = false;
 
     std::string Where() const { return m_Source + ":" + std::to_string(m_At); }
 
@@ -140,9 +144,9 @@ struct Parser {
 
     // A frame file is read back with each child put in front of the others,
     // so the frame takes them in reverse to keep the described order.
-    static bool Adopt(Vek::GUIWidget* parent, const std::vector<RefPtr<Vek::GUIWidget>>& children, bool isFrame) {
+    bool Adopt(Vek::GUIWidget* parent, const std::vector<RefPtr<Vek::GUIWidget>>& children, bool isFrame) const {
         for (const RefPtr<Vek::GUIWidget>& child : children)
-            parent->InsertObject(child.Get(), Vek::kGuiWidgets, isFrame ? 0 : 1);
+            parent->InsertObject(child.Get(), Vek::kGuiWidgets, isFrame && !m_KeepOrder ? 0 : 1);
         return true;
     }
 };
@@ -170,6 +174,40 @@ bool BuildFrame(Context& ctx, const VekString& entry, const std::string& source)
 
     RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
     if (!frame->ExportToFile(0, file.Get())) return ctx.Error(entry, "the frame export failed");
+    return ctx.Write(entry, std::string(file->m_Data.begin(), file->m_Data.end()));
+}
+
+bool BuildWidgetObject(Context& ctx, const VekString& entry, const std::string& source) {
+    const std::string text = ctx.Read(source);
+    if (text.empty()) return false;
+    Parser parser{ctx, source, {}, 0};
+    parser.m_KeepOrder = true;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) parser.m_Lines.push_back(line);
+
+    // The first line that is not a comment names the root's class and name.
+    std::string cls, name;
+    while (parser.m_At < parser.m_Lines.size()) {
+        const std::string line = Trim(parser.m_Lines[parser.m_At++]);
+        if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("object ", 0) == 0) {
+            std::istringstream words(line.substr(7));
+            words >> cls;
+            std::getline(words, name);
+            name = Unquote(Trim(name));
+        }
+        break;
+    }
+    Vek::Class* c = Vek::Class::FindClass(cls);
+    Vek::RefObj* made = c && !name.empty() ? c->CreateObject(name) : nullptr;
+    RefPtr<Vek::GUIWidget> root(made ? Vek::VekCast<Vek::GUIWidget>(made) : nullptr);
+    if (made && !root) made->Release();
+    if (!root) return ctx.Error(source, "does not start with 'object <widget class> \"name\"'");
+    if (!parser.Body(root.Get(), true)) return false;
+
+    RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
+    Vek::BasicSerializator ser(file.Get(), false);
+    if (!ser.SaveHierarchy(root.Get())) return ctx.Error(entry, "the object file could not be written");
     return ctx.Write(entry, std::string(file->m_Data.begin(), file->m_Data.end()));
 }
 

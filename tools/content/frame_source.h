@@ -22,5 +22,8 @@
 namespace VekContent {
 
 bool BuildFrame(Context& ctx, const VekString& entry, const std::string& source);
+// An object file of a widget tree ("object <widget class> "name"" and the
+// same body), its children in the described order.
+bool BuildWidgetObject(Context& ctx, const VekString& entry, const std::string& source);
 
 }  // namespace VekContent

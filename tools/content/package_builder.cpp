@@ -131,6 +131,7 @@ bool BuildLine(Context& ctx, const PackageJob& job, const std::string& where, co
         return BuildFont(ctx, t[1], spec);
     }
     if (kind == "frame") return need(3) && BuildFrame(ctx, t[1], t[2]);
+    if (kind == "object") return need(3) && BuildWidgetObject(ctx, t[1], t[2]);
     if (kind == "film") {
         FilmSpec spec;
         if (!need(6) || !ParseInt(t[2], spec.m_Width) || !ParseInt(t[3], spec.m_Height) || !ParseFloat(t[4], f))

@@ -16,6 +16,7 @@
 //                                         names (one a line), then numbered pictures
 //   font    ENTRY TTF-ENTRY POINTS [cache SIDE] [shadow X Y COLOR]
 //   frame   ENTRY SOURCE.frm              a frame file (frame_source.h)
+//   object  ENTRY SOURCE.frm              an object file of a widget tree (frame_source.h)
 //   film    ENTRY WIDTH HEIGHT SECONDS opening|loop [FONT TITLE]
 //
 // Sources are references as Context::Resolve reads them; entries are

@@ -20,6 +20,7 @@
 #include "engine/graphics/textures/texture_descriptor.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/gui/base/gui_drawer.h"
+#include "engine/gui/gui_widget.h"
 #include "engine/gui/gui_frame.h"
 #include "engine/platform/app/logo_screen_sequence.h"
 #include "engine/platform/media/video_data_source.h"

@@ -7,15 +7,16 @@ Size = 424, 368
 Label = wnd_lang_title
 Table = 1
 Fade Background = 1
+Filter Color = 15, 8, 1, 192
 Close on ESC = 0
 Font = fonts\tiresias18pt.vek_fnt
 widget GUIButton "btnLangTemplate"
-  Position = 112, 70, 0
-  Size = 200, 40
+  Position = 72, 70, 0
+  Size = 280, 40
   Toggle = 1
   Font = fonts\tiresias18pt.vek_fnt
   widget GUISpriteWidget "icoComunity"
-    Position = 184, 20, 0
+    Position = 262, 20, 0
     Texture = textures\launcher_gui.tex
     Sprite ID = 177
     Color = 255, 255, 255, 0

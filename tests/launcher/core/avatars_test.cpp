@@ -94,6 +94,9 @@ TEST_F(AvatarsTest, NeighboursFollowTheTiers) {
         {27, {26, 32, 22, 33, 21}, 8},  // last of a tier of 5
         {28, {29, 23, 34}, 9},
         {250, {249, 251, 245, 244}, 0},
+        // The last avatar has neighbours and is a neighbour, so it can be reached.
+        {247, {246, 252, 242, 253, 241}, 48},
+        {253, {252, 247}, 49},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(m_Manager->GetPrerequisites(c.avatar), c.neighbours) << c.avatar;

@@ -33,6 +33,8 @@
 #include "launcher/core/lum_startup_logic.h"
 #include "launcher/core/lum_utils.h"
 #include "launcher/menu/lum_main_menu.h"
+#include "launcher/menu/lum_window_feedback_agreement.h"
+#include "launcher/menu/lum_window_language_select.h"
 #include "tests/engine/platform/app/child_process.h"
 #include "tests/support/test_support.h"
 #include "tools/pac/pac_archive.h"
@@ -160,7 +162,22 @@ TEST(StartupChild, Run) {
     LumLauncherMain();
     if (!root->m_Initialized) std::_Exit(GetExitCode());
 
-    for (int frame = 0; frame < 600 && !MenuReached(); ++frame) root->Update(0.05f);
+    for (int frame = 0; frame < 600 && !MenuReached(); ++frame) {
+        // The player accepts the feedback agreement when the start-up asks (Enter).
+        LumGUILayer* layer = LumGUILayer::Get();
+        const bool asked = layer && layer->FindObject(VekString(), LumWindowFeedbackAgreement::StaticGetClass(),
+                                                      VEK_GROUP_MULTIPLE);
+        if (asked) root->GetInput().PressKey(13);
+        root->Update(0.05f);
+        if (asked) root->GetInput().ReleaseKey(13);
+        // The first start asks for the language: the player takes the one offered.
+        layer = LumGUILayer::Get();
+        if (auto* choice = layer ? VekCast<LumWindowLanguageSelect>(layer->FindObject(
+                                       VekString(), LumWindowLanguageSelect::StaticGetClass(), VEK_GROUP_MULTIPLE))
+                                 : nullptr;
+            choice && choice->m_State == kFrameShown)
+            choice->Apply();
+    }
     ASSERT_TRUE(MenuReached()) << "the start-up ends in the main-menu state";
     const std::string m = mode;
     if (m == "crash") {
@@ -283,6 +300,7 @@ TEST_F(StartupRun, TheFirstStartRunsToTheMainMenuAndTheNextStartGoesStraightTher
     EXPECT_NE(first.find("VEK::Root->File Opened: data\\launcher_loaded.csv"), std::string::npos);
     EXPECT_EQ(first.find("Cannot start"), std::string::npos);
     EXPECT_NE(first.find("SetupLanguage() - selected language: pt."), std::string::npos);
+    EXPECT_NE(first.find("frames\\select_language.proto_frm"), std::string::npos) << "the language was asked for";
 
     // What the first start leaves: the settings, the markers, the migrated data.
     const std::string registry = ReadFileBytes(Bin() / "registry.xml");
@@ -307,6 +325,7 @@ TEST_F(StartupRun, TheFirstStartRunsToTheMainMenuAndTheNextStartGoesStraightTher
     EXPECT_NE(second.find("LumMainMenu -> Menu (from game 0, changelog 0)"), std::string::npos) << second;
     EXPECT_EQ(second.find("LumMigrateSaveRoot"), std::string::npos);
     EXPECT_EQ(second.find("LangArch"), std::string::npos);
+    EXPECT_EQ(second.find("frames\\select_language.proto_frm"), std::string::npos) << "asked once";
 }
 
 // A crash leaves the run's feedback package partial; the next start marks it

@@ -3,6 +3,7 @@
 #include "engine/core/root/root.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
+#include "launcher/core/lum_app.h"
 #include "launcher/core/lum_gui_layer.h"
 #include "launcher/menu/lum_game_intro_player.h"
 #include "launcher/menu/lum_main_menu.h"
@@ -101,7 +102,10 @@ TEST_F(WindowsTest, TheSideMenusEventsOpenTheirWindows) {
         EXPECT_TRUE(window->OnEvent(event));
         if (const LumWindowMenu::WindowAction* action = LumWindowMenu::FindWindowAction(id)) {
             Class* cls = Class::FindClass(action->m_Class);
-            if (cls)
+            // A window that goes into the application needs one (none here).
+            if (cls && action->m_IntoApp && !LumApp::Get())
+                EXPECT_FALSE(m_Layer->FindObject(action->m_Name, cls)) << action->m_Class;
+            else if (cls)
                 EXPECT_TRUE(m_Layer->FindObject(action->m_Name, cls) || LumFindInApp(cls)) << action->m_Class;
             else
                 EXPECT_TRUE(log.Contains(std::string("the window ") + action->m_Class + " is missing")) << id;
