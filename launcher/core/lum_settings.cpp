@@ -36,6 +36,7 @@ constexpr f32 kDefaultVolume = 0.8f;
 constexpr const char* kSecretKeys[] = {"twitch_password", "mixer_token"};
 // Kept apart from the fourteen global keys: only the agreement window writes it.
 constexpr const char* kFeedbackAgreementKey = "FeedbackAgreement";
+constexpr const char* kSupporterAnsweredKey = "SupporterAnswered";
 
 bool DefaultDesktopSize(s32& width, s32& height) {
     int w = 0, h = 0;
@@ -129,6 +130,7 @@ bool LumSettings::Load() {
     m_Compilation = v[kLumKeyCompilation];
     m_OSLanguageSeen = v[kLumKeyOSLanguageSeen] == "1";
     m_FeedbackAgreement = m_Registry->GetValues({kFeedbackAgreementKey}, kLumSectionGlobal, "")[0] == "1";
+    m_SupporterAnswered = m_Registry->GetValues({kSupporterAnsweredKey}, kLumSectionGlobal, "")[0] == "1";
     m_MicrophonePitch = v[kLumKeyMicrophonePitch] == "1";
 
     ResetGameLanguages();
@@ -498,8 +500,19 @@ bool LumMaySendFeedback() {
     return settings && settings->m_FeedbackAgreement && !Vek::BetaFeedback::IsFeedbackDeclined();
 }
 
+void LumSettings::SetSupporterAnswered() {
+    m_SupporterAnswered = 1;
+    if (!m_Registry->SetValue(kSupporterAnsweredKey, LumBoolToString(true), kLumSectionGlobal))
+        Log()->Log(Vek::kLogError, "Settings: failed to save the supporter answer");
+}
+
 VekString LumFeedbackUploadAddress() {
     return LumMaySendFeedback() ? LumGetServices().m_FeedbackUploadUrl : VekString();
+}
+
+bool LumIsSupporterAnswered() {
+    LumSettings* settings = LumSettings::GetIfExists();
+    return settings && settings->m_SupporterAnswered;
 }
 
 bool LumIsFeedbackAgreementAnswered() {

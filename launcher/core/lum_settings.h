@@ -71,6 +71,9 @@ public:
 
     // The player's answer in the feedback-agreement window: agreed, written at once.
     void SetFeedbackAgreement(bool agreed);
+    // The player sent the supporter form (and the server took it) or
+    // declined it: the menu does not offer it again. Written at once.
+    void SetSupporterAnswered();
 
     // The chat game bot's options.
     void SetNetworkValue(bool save, const VekString& key, const VekString& value);
@@ -108,6 +111,8 @@ public:
     u8 m_OSLanguageSeen = 0;
     // The player agreed that crash reports and feedback may be sent.
     u8 m_FeedbackAgreement = 0;
+    // The supporter form was sent or declined.
+    u8 m_SupporterAnswered = 0;
     // Off unless the player turned it on.
     u8 m_MicrophonePitch = 0;
     VekString m_LauncherLanguage = "en";
@@ -143,6 +148,8 @@ bool LumMaySendFeedback();
 VekString LumFeedbackUploadAddress();
 // Whether the player has answered the feedback agreement either way.
 bool LumIsFeedbackAgreementAnswered();
+// Whether the player has sent or declined the supporter form.
+bool LumIsSupporterAnswered();
 
 // Texts of settings values: flags "1" or "0", integers in decimal, a
 // resolution as width, the letter x, height.

@@ -22,6 +22,7 @@
 #include "launcher/core/lum_loading_progress.h"
 #include "launcher/core/lum_mod_config.h"
 #include "launcher/core/lum_profile.h"
+#include "launcher/core/lum_settings.h"
 #include "launcher/menu/lum_game_intro_player.h"
 #include "launcher/menu/lum_logo.h"
 #include "launcher/menu/lum_menu_avatar_button.h"
@@ -220,6 +221,8 @@ bool LumMainMenu::Update(VekTime dt) {
         if (m_WelcomeLabel && !m_WelcomeLabel->m_bActive) m_WelcomeLabel->Start(3.0f);
         RunWelcomeStep();
     }
+    // A player who sent or declined the supporter form is not asked again.
+    if (m_SupporterPending && LumIsSupporterAnswered()) m_SupporterPending = false;
     if (m_SupporterPending && !m_ChangelogWindow.Get() && LumGUILayer::Exists()) {
         m_SupporterPending = false;
         Vek::RefPtr<Vek::Object> window(

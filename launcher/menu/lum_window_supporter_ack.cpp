@@ -115,6 +115,9 @@ bool LumWindowSupporterAcknowledgement::OnEvent(Vek::Event& event) {
         Close(false);
         break;
     case kDenyEvent:
+        if (LumSettings* settings = LumSettings::GetIfExists()) settings->SetSupporterAnswered();
+        Close(false);
+        break;
     case kPostponeEvent: Close(false); break;
     default: break;
     }
@@ -141,6 +144,7 @@ bool SupporterAckResponseObserver::OnEvent(Vek::Event& event) {
     const bool sent = event.m_Param == 200;
     if (!sent) Vek::Log(Vek::kLogError, "SupporterAckResponse: failed to send supporter info");
     LumShowSupporterMessage(sent);
+    if (LumSettings* settings = LumSettings::GetIfExists(); sent && settings) settings->SetSupporterAnswered();
     // Its work is done: it leaves the application and goes when this call ends.
     Vek::RefPtr<SupporterAckResponseObserver> hold(this);
     RemoveFromParents();

@@ -119,7 +119,9 @@ TEST_F(KryvaneProcess, TheImportsMessageBoxIsAnsweredWithReturn) {
                 "File,String ID,Translation,Section,Comment\r\nlang_fr\\launcher.utf8,hello,Bonjour,,\r\n");
     pid_t pid = Start({{"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}}, "table.csv");
     const std::string box = display.WaitForWindow("Import complete", 30000);
-    ASSERT_FALSE(box.empty()) << "no message box";
+    ASSERT_FALSE(box.empty()) << "no message box; the program "
+                              << (waitpid(pid, nullptr, WNOHANG) == pid ? "ended" : "still runs") << "\n"
+                              << Log();
     EXPECT_EQ(display.Run("xdotool windowfocus --sync " + box + " key Return"), 0);
     EXPECT_EQ(WaitAtMost30s(pid), 0);
     EXPECT_EQ(VekTest::ReadFileBytes(m_Dir.Path() / "bin" / "lang_fr" / "launcher.utf8"), "hello = \"Bonjour\"\r\n");

@@ -398,7 +398,7 @@ TEST_F(FormTest, TheSupporterFormSaysSentOnlyOnceTheServerTookIt) {
     Step(window.Get());
     EXPECT_TRUE(window->m_Send->m_Enabled);
 
-    for (int status : {200, 500}) {
+    for (int status : {500, 200}) {
         LogCapture log;
         VekTest::HttpLoopbackServer server(1, status);
         SetAddress("supporter_form", server.Url("/supporters/"));
@@ -419,7 +419,27 @@ TEST_F(FormTest, TheSupporterFormSaysSentOnlyOnceTheServerTookIt) {
         ASSERT_TRUE(box);
         EXPECT_EQ(box->GetMessage(), status == 200 ? "supporter_ack_sent_text" : "supporter_ack_failed_text");
         EXPECT_EQ(log.Contains("SupporterAckResponse: failed to send supporter info"), status != 200);
+        // Only a form the server took is not offered again.
+        EXPECT_EQ(LumIsSupporterAnswered(), status == 200);
         m_App->RemoveObject(box);
+    }
+    EXPECT_NE(VekTest::ReadFileBytes(m_Temp.Path() / "work" / "registry.xml").find("SupporterAnswered"),
+              std::string::npos)
+        << "the answer is kept in the settings";
+}
+
+// Declining is an answer, putting it off is not.
+TEST_F(FormTest, DecliningTheSupporterFormIsRememberedPostponingIsNot) {
+    auto* frame = new GUIFrame("supporter_acknowledgement");
+    for (const char* name : {"btn_send", "btn_deny", "btn_postpone"}) Add(frame, new GUIButton(name));
+    AddFrame("supporter_acknowledgement", frame);
+    for (s32 id : {LumWindowSupporterAcknowledgement::kPostponeEvent, LumWindowSupporterAcknowledgement::kDenyEvent}) {
+        RefPtr<LumWindowSupporterAcknowledgement> window(new LumWindowSupporterAcknowledgement("supporter"));
+        window->m_State = kFrameShown;
+        GUINotifyEvent answer(id, nullptr);
+        window->OnEvent(answer);
+        EXPECT_EQ(window->m_State, kFrameDisappearing);
+        EXPECT_EQ(LumIsSupporterAnswered(), id == LumWindowSupporterAcknowledgement::kDenyEvent);
     }
 }
 
