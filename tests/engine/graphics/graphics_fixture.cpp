@@ -10,6 +10,7 @@
 #include "engine/graphics/transforms.h"
 
 #include <SDL2/SDL.h>
+#include <stb/stb_image_write.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -150,6 +151,31 @@ void GlGraphics::BeginFrame(uint32_t clearColor) {
     Graphics::SetScreenProjection(ScreenRect{0, 0, m_Width, m_Height}, 0.5f);
     Graphics::ResetTransform();
     Graphics::Clear(false, 1.0f, clearColor);
+}
+
+int GlGraphics::CountIn(const std::vector<uint32_t>& px, int x1, int y1, int x2, int y2,
+                        bool (*accept)(uint32_t)) const {
+    int n = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            if (accept(px[size_t(y) * size_t(m_Width) + size_t(x)])) ++n;
+    return n;
+}
+
+int GlGraphics::WhiteIn(const std::vector<uint32_t>& px, int x1, int y1, int x2, int y2) const {
+    return CountIn(px, x1, y1, x2, y2,
+                   [](uint32_t p) { return ((p >> 16) & 255) > 200 && ((p >> 8) & 255) > 200 && (p & 255) > 200; });
+}
+
+void GlGraphics::SavePng(const std::vector<uint32_t>& px, const std::string& path) const {
+    std::vector<uint8_t> rgba(px.size() * 4);
+    for (size_t i = 0; i < px.size(); ++i) {
+        rgba[i * 4 + 0] = uint8_t(px[i] >> 16);
+        rgba[i * 4 + 1] = uint8_t(px[i] >> 8);
+        rgba[i * 4 + 2] = uint8_t(px[i]);
+        rgba[i * 4 + 3] = 255;
+    }
+    stbi_write_png(path.c_str(), m_Width, m_Height, 4, rgba.data(), m_Width * 4);
 }
 
 std::vector<uint32_t> GlGraphics::ReadPixels(GfxSurface* surface) const {

@@ -53,6 +53,13 @@ protected:
     uint32_t Pixel(int x, int y) const;
     // A managed texture with the given texels (rows top first).
     GfxTexture* MakeTexture(uint32_t width, uint32_t height, const std::vector<uint32_t>& texels) const;
+    // Pixels of ReadPixels' picture in the rectangle (right and bottom
+    // excluded) that the test accepts.
+    int CountIn(const std::vector<uint32_t>& px, int x1, int y1, int x2, int y2, bool (*accept)(uint32_t)) const;
+    // Those whose red, green and blue are all above 200.
+    int WhiteIn(const std::vector<uint32_t>& px, int x1, int y1, int x2, int y2) const;
+    // Writes ReadPixels' picture to a PNG file, to look at.
+    void SavePng(const std::vector<uint32_t>& px, const std::string& path) const;
     int m_Width = 64, m_Height = 64;
 };
 

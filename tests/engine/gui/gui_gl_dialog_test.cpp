@@ -16,8 +16,6 @@
 #include "engine/gui/gui_text_widget.h"
 #include "tests/engine/gui/gui_test_support.h"
 
-#include <stb/stb_image_write.h>
-
 #include <string>
 
 namespace {
@@ -40,26 +38,6 @@ protected:
     void TearDown() override {
         VekTest::StopGuiState();
         GlGraphics::TearDown();
-    }
-    // Pixels of the rectangle whose red, green and blue are all above 200.
-    int WhiteIn(const std::vector<u32>& px, int x1, int y1, int x2, int y2) const {
-        int n = 0;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) {
-                const u32 p = px[size_t(y) * size_t(m_Width) + size_t(x)];
-                if (((p >> 16) & 255) > 200 && ((p >> 8) & 255) > 200 && (p & 255) > 200) ++n;
-            }
-        return n;
-    }
-    void SavePng(const std::vector<u32>& px, const std::string& path) const {
-        std::vector<u8> rgba(px.size() * 4);
-        for (size_t i = 0; i < px.size(); ++i) {
-            rgba[i * 4 + 0] = u8(px[i] >> 16);
-            rgba[i * 4 + 1] = u8(px[i] >> 8);
-            rgba[i * 4 + 2] = u8(px[i]);
-            rgba[i * 4 + 3] = 255;
-        }
-        stbi_write_png(path.c_str(), m_Width, m_Height, 4, rgba.data(), m_Width * 4);
     }
 };
 

@@ -18,8 +18,6 @@
 #include "tests/launcher/core/look_fixture.h"
 #include "tests/support/test_support.h"
 
-#include <stb/stb_image_write.h>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,36 +99,12 @@ protected:
         VekTest::StopGuiState();
         GlTextureGraphics::TearDown();
     }
-    // Pixels of the rectangle whose red, green and blue are all above 200.
-    int WhiteIn(const std::vector<u32>& px, int x1, int y1, int x2, int y2) const {
-        int n = 0;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) {
-                const u32 p = px[size_t(y) * size_t(m_Width) + size_t(x)];
-                if (((p >> 16) & 255) > 200 && ((p >> 8) & 255) > 200 && (p & 255) > 200) ++n;
-            }
-        return n;
-    }
     // Pixels of the rectangle in the skin's gold (strong red, less green, little blue).
     int GoldIn(const std::vector<u32>& px, int x1, int y1, int x2, int y2) const {
-        int n = 0;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) {
-                const u32 p = px[size_t(y) * size_t(m_Width) + size_t(x)];
-                const u32 r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-                if (r > 120 && g < r && b < 90) ++n;
-            }
-        return n;
-    }
-    void SavePng(const std::vector<u32>& px, const std::string& path) const {
-        std::vector<u8> rgba(px.size() * 4);
-        for (size_t i = 0; i < px.size(); ++i) {
-            rgba[i * 4 + 0] = u8(px[i] >> 16);
-            rgba[i * 4 + 1] = u8(px[i] >> 8);
-            rgba[i * 4 + 2] = u8(px[i]);
-            rgba[i * 4 + 3] = 255;
-        }
-        stbi_write_png(path.c_str(), m_Width, m_Height, 4, rgba.data(), m_Width * 4);
+        return CountIn(px, x1, y1, x2, y2, [](u32 p) {
+            const u32 r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            return r > 120 && g < r && b < 90;
+        });
     }
     LumGUIDrawer* m_Drawer = nullptr;
 };
