@@ -1,8 +1,14 @@
 // What the idle program costs: starts kryvane, waits past the logo screens and
-// reports the cores it uses and the memory it holds resident over a span.
+// the menu's opening and reports the cores it uses and the memory it holds
+// resident over a span.
 // Under the offscreen video driver always, and in a real window when DISPLAY
 // names an X server. Each run gets a fresh temporary home (store, logs and
-// saves land there); the shader cache stays the user's, as for a player.
+// saves land there) and program folder (the program and links to the
+// content packages beside it); the shader cache stays the user's, as for a
+// player. A first start answers what a fresh profile asks once (the language,
+// stopped at its window; the feedback agreement and the supporter offer,
+// declined), and sound goes to OpenAL's null device, so the measured start
+// reaches the menu itself rather than a window or message box.
 //
 //   idle_bench [--program PATH] [--settle SECONDS] [--span SECONDS] [--runs N]
 //              [--offscreen-only | --window-only]
@@ -36,7 +42,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
     std::string m_Program;
-    double m_Settle = 12.0;
+    double m_Settle = 48.0;  // past the menu's opening (welcome at 38 s)
     double m_Span = 10.0;
     int m_Runs = 3;
     bool m_Offscreen = true;
@@ -121,6 +127,74 @@ void Stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
+// The program's log below the run's home, or empty while there is none.
+std::string ProgramLog(const fs::path& home) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(home, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->path().filename() == "kryvane_log.txt") {
+            std::ifstream in(it->path());
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    return {};
+}
+
+// A copy of the program with links to the packages of its folder, in bin/ of
+// the run's folder; false (and why) when it cannot be made.
+bool PrepareProgram(const Options& o, const fs::path& dir, fs::path& program) {
+    std::error_code ec;
+    const fs::path source = o.m_Program;
+    fs::create_directories(dir / "bin", ec);
+    program = dir / "bin" / source.filename();
+    if (!ec) fs::copy_file(source, program, ec);
+    for (const auto& e : fs::directory_iterator(source.parent_path(), ec))
+        if (e.path().extension() == ".pac") fs::create_symlink(fs::absolute(e.path()), dir / "bin" / e.path().filename(), ec);
+    // Declined once: the start-up does not wait in the agreement's window.
+    std::ofstream(dir / "bin" / "nofeedback.txt").flush();
+    if (ec) std::fprintf(stderr, "idle_bench: cannot prepare %s: %s\n", dir.c_str(), ec.message().c_str());
+    return !ec;
+}
+
+// Marks the supporter offer answered in the settings the first start wrote,
+// as by a player who said "No, thanks" once, so the menu opens without it.
+bool AnswerSupporterOffer(const fs::path& registry) {
+    std::ifstream in(registry);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    const size_t global = text.find("<global>");
+    if (global == std::string::npos) {
+        std::fprintf(stderr, "idle_bench: no settings written at %s\n", registry.c_str());
+        return false;
+    }
+    text.insert(global + 8, "\n        <SupporterAnswered val=\"1\" />");
+    std::ofstream(registry, std::ios::trunc) << text;
+    return true;
+}
+
+pid_t Launch(const fs::path& program, const fs::path& home, bool window) {
+    const std::string log = (home / "stdout.txt").string();
+    pid_t pid = fork();
+    if (pid < 0) {
+        std::perror("idle_bench: fork");
+        return pid;
+    }
+    if (pid == 0) {
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        if (window) unsetenv("SDL_VIDEODRIVER");
+        else setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+            close(fd);
+        }
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
 Sample RunOnce(const Options& o, bool window) {
     Sample s;
     std::error_code ec;
@@ -129,33 +203,35 @@ Sample RunOnce(const Options& o, bool window) {
         std::perror("idle_bench: mkdtemp");
         return s;
     }
-    const fs::path home = pattern;
+    const fs::path dir = pattern;
+    const fs::path home = dir / "home";
     const std::string log = (home / "stdout.txt").string();
-    pid_t pid = fork();
-    if (pid < 0) {
-        std::perror("idle_bench: fork");
+    fs::path program;
+    fs::create_directories(home, ec);
+    if (ec || !PrepareProgram(o, dir, program)) return s;
+    // The first start stops at the language window, asked once per profile.
+    pid_t first = Launch(program, home, false);
+    if (first < 0) return s;
+    const auto askEnd = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < askEnd && Alive(first) &&
+           ProgramLog(home).find("select_language.proto_frm") == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!Alive(first)) {
+        std::fprintf(stderr, "idle_bench: the first start ended early (its output: %s)\n", log.c_str());
         return s;
     }
-    if (pid == 0) {
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        if (window) unsetenv("SDL_VIDEODRIVER");
-        else setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-            close(fd);
-        }
-        execl(o.m_Program.c_str(), o.m_Program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    Stop(first);
+    if (!AnswerSupporterOffer(dir / "bin" / "registry.xml")) return s;
+    pid_t pid = Launch(program, home, window);
+    if (pid < 0) return s;
     const auto settleEnd = Clock::now() + std::chrono::duration<double>(o.m_Settle);
     while (Clock::now() < settleEnd && Alive(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (!Alive(pid)) {
         std::fprintf(stderr, "idle_bench: the program ended during the logo screens (its output: %s)\n", log.c_str());
         return s;
     }
+    if (ProgramLog(home).find("LumMainMenu -> everything shown") == std::string::npos)
+        std::fprintf(stderr, "idle_bench: the menu has not shown everything yet; measuring anyway\n");
     const fs::path stat = "/proc/" + std::to_string(pid) + "/stat";
     const double cpu0 = StatCpuSeconds(stat);
     const auto threads0 = ThreadCpu(pid);
@@ -188,7 +264,7 @@ Sample RunOnce(const Options& o, bool window) {
         s.m_ThreadCores[name] = (cpu - (before == threads0.end() ? 0.0 : before->second)) / wall;
     }
     s.m_Ok = true;
-    fs::remove_all(home, ec);
+    fs::remove_all(dir, ec);
     return s;
 }
 
