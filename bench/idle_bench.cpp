@@ -181,6 +181,9 @@ pid_t Launch(const fs::path& program, const fs::path& home, bool window) {
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_DATA_HOME", home.c_str(), 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
+        // The single-instance lock lives there: a running player's program
+        // or another measurement does not stop this one.
+        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
         if (window) unsetenv("SDL_VIDEODRIVER");
         else setenv("SDL_VIDEODRIVER", "offscreen", 1);
         int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
