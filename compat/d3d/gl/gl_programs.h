@@ -35,6 +35,7 @@ enum GfxGlUniform {
     kGlUTexRes,
     kGlUBlurStrength,
     kGlUSaturation,
+    kGlUFlipY,
     kGlUniformCount,
 };
 
