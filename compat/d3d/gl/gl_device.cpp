@@ -192,6 +192,7 @@ GLuint GfxGlTexture::Id() {
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, f.m_Swizzle[2]);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, f.m_Swizzle[3]);
         m_Dirty = false;
+        NoteOpacity();
     } else if (m_Dirty) {
         gl.BindTexture(GL_TEXTURE_2D, m_Id);
         const GfxRect& r = m_DirtyRect;
@@ -202,6 +203,7 @@ GLuint GfxGlTexture::Id() {
                          m_Pixels.m_Bytes.data() + size_t(r.m_Top) * m_Pixels.m_Pitch + size_t(r.m_Left) * bpp);
         gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         m_Dirty = false;
+        NoteOpacity();
     }
     if (m_MipsDirty) {
         gl.BindTexture(GL_TEXTURE_2D, m_Id);
@@ -209,6 +211,18 @@ GLuint GfxGlTexture::Id() {
         m_MipsDirty = false;
     }
     return m_Id;
+}
+
+void GfxGlTexture::NoteOpacity() {
+    if (IsRenderTarget() || m_Pixels.m_Bytes.empty()) m_Opaque = false;
+    else if (m_Desc.m_Format == kGfxFmtX8R8G8B8) m_Opaque = true;
+    else if (m_Desc.m_Format != kGfxFmtA8R8G8B8) m_Opaque = false;
+    else {
+        const std::vector<uint8_t>& b = m_Pixels.m_Bytes;
+        bool all = true;
+        for (size_t i = 3; i < b.size() && all; i += 4) all = b[i] == 255;
+        m_Opaque = all;
+    }
 }
 
 GLuint GfxGlTexture::Framebuffer() {
@@ -830,9 +844,14 @@ void GfxGlDevice::SetEffectStages(GfxGlVertexStage vs, GfxGlPixelStage ps, const
     m_EffectConstants = c;
 }
 
-void GfxGlDevice::ApplyBlendDepthCull(bool toWindow) {
+void GfxGlDevice::ApplyBlendDepthCull(bool toWindow, bool opaque) {
     const uint32_t* rs = m_RenderStates;
-    if (rs[kGfxRsAlphaBlendEnable]) {
+    // Blending by a source alpha of 1 keeps nothing of the old picture: the
+    // software rasteriser then skips reading it, and what lies under it.
+    const bool overwrites = opaque && !rs[kGfxRsSeparateAlphaBlendEnable] && rs[kGfxRsBlendOp] == kGfxBlendOpAdd &&
+                            (rs[kGfxRsSrcBlend] == kGfxBlendSrcAlpha || rs[kGfxRsSrcBlend] == kGfxBlendOne) &&
+                            rs[kGfxRsDestBlend] == kGfxBlendInvSrcAlpha;
+    if (rs[kGfxRsAlphaBlendEnable] && !overwrites) {
         bool separate = rs[kGfxRsSeparateAlphaBlendEnable] != 0;
         gl.Enable(GL_BLEND);
         gl.BlendEquationSeparate(GlBlendOp(rs[kGfxRsBlendOp]),
@@ -891,7 +910,7 @@ void GfxGlDevice::ApplyTexture(GfxGlProgram& p) {
     gl.BindSampler(0, fixed ? m_Sampler : oneLevel ? m_EffectSamplerOneLevel : m_EffectSampler);
 }
 
-GfxGlProgram* GfxGlDevice::DrawProgram() {
+GfxGlProgram* GfxGlDevice::DrawProgram(GfxGlPixelSetup* setupOut) {
     if (!TextureOf(m_RenderTarget)) return nullptr;
     std::string errors;
     GfxGlPixelSetup setup;
@@ -908,6 +927,7 @@ GfxGlProgram* GfxGlDevice::DrawProgram() {
             }
         }
     }
+    if (setupOut) *setupOut = setup;
     GfxGlProgram* p = m_Programs.Get(m_Vs, m_Ps, setup, &errors);
     if (!p && !errors.empty())
         GfxLog().Write(0, "GL device: the program of stages %d/%d does not build: %s", int(m_Vs), int(m_Ps),
@@ -915,7 +935,21 @@ GfxGlProgram* GfxGlDevice::DrawProgram() {
     return p;
 }
 
-void GfxGlDevice::PrepareDraw(GfxGlProgram& program) {
+bool GfxGlDevice::WritesOpaque(const GfxGlPixelSetup& setup, const uint8_t* vertices, size_t bytes,
+                               uint32_t stride) {
+    if (m_Ps != kGlPsFixed) return false;
+    // Colours are stored B, G, R, A from byte 12 of each vertex.
+    bool diffuse = true;
+    for (size_t a = 15; a < bytes && diffuse; a += stride) diffuse = vertices[a] == 255;
+    auto* t = static_cast<GfxGlTexture*>(m_Textures[0]);
+    // Brought up to date first: what it holds now is what the draw samples.
+    if (t) t->Id();
+    const bool constants[2] = {(m_StageStates[0][kGfxTssConstant] >> 24) == 255,
+                               (m_StageStates[1][kGfxTssConstant] >> 24) == 255};
+    return GfxGlFixedAlphaIsOne(setup, diffuse, !t || t->Opaque(), constants);
+}
+
+void GfxGlDevice::PrepareDraw(GfxGlProgram& program, bool opaque) {
     GfxGlProgram* p = &program;
     uint32_t w = 0, h = 0;
     bool toWindow = false;
@@ -924,7 +958,7 @@ void GfxGlDevice::PrepareDraw(GfxGlProgram& program) {
     gl.Viewport(GLint(vp.m_X), toWindow ? GLint(h - vp.m_Y - vp.m_Height) : GLint(vp.m_Y), GLsizei(vp.m_Width),
                 GLsizei(vp.m_Height));
     gl.DepthRange(vp.m_MinZ, vp.m_MaxZ);
-    ApplyBlendDepthCull(toWindow);
+    ApplyBlendDepthCull(toWindow, opaque);
     const float flip = toWindow ? 1.0f : -1.0f;
 
     gl.UseProgram(p->m_Id);
@@ -1116,9 +1150,11 @@ void GfxGlDevice::Draw(GLenum mode, const uint8_t* vertices, uint32_t count, uin
 
 void GfxGlDevice::RunDraw(GLenum mode, const void* vertices, size_t bytes, uint32_t stride, uint32_t count,
                           bool indexed, const uint16_t* indices, uint32_t startIndex, uint32_t minIndex) {
-    GfxGlProgram* p = DrawProgram();
+    GfxGlPixelSetup setup;
+    GfxGlProgram* p = DrawProgram(&setup);
     if (!p) return;
-    PrepareDraw(*p);
+    PrepareDraw(*p, m_RenderStates[kGfxRsAlphaBlendEnable] &&
+                        WritesOpaque(setup, static_cast<const uint8_t*>(vertices), bytes, stride));
     StreamVertices(vertices, bytes, stride);
     ++m_DrawsRun;
     if (!indexed) {

@@ -73,6 +73,8 @@ public:
     void Restamp();
     // Held-back draws that read this texture.
     void Hold(int change) { m_HeldBy.fetch_add(change, std::memory_order_relaxed); }
+    // Every texel of the uploaded picture has alpha 1 (render targets: never known).
+    bool Opaque() const { return m_Opaque; }
 
 protected:
     GfxResult FetchPixels(const GfxRect& rect) override;
@@ -87,7 +89,9 @@ protected:
 private:
     std::shared_ptr<GfxGlContext> m_Ctx;
     GLuint m_Id = 0, m_Fbo = 0;
-    bool m_Dirty = false, m_MipsDirty = false;
+    bool m_Dirty = false, m_MipsDirty = false, m_Opaque = false;
+    // After an upload from memory.
+    void NoteOpacity();
     GfxRect m_DirtyRect;
     // Loader threads lock textures too.
     std::atomic<uint64_t> m_Stamp{0};
@@ -228,9 +232,12 @@ private:
     // The back buffer's picture moves from the window into its texture, where
     // drawing goes from now on (a depth surface or a scaled present needs it).
     void LeaveWindow();
-    // The program of the next draw, or null (logged) when there is none.
-    GfxGlProgram* DrawProgram();
-    void PrepareDraw(GfxGlProgram& p);
+    // The program of the next draw (and the setup it was made for), or null
+    // (logged) when there is none.
+    GfxGlProgram* DrawProgram(GfxGlPixelSetup* setup = nullptr);
+    // opaque: the draw writes alpha 1 everywhere, so blending by its alpha is left out.
+    void PrepareDraw(GfxGlProgram& p, bool opaque);
+    bool WritesOpaque(const GfxGlPixelSetup& setup, const uint8_t* vertices, size_t bytes, uint32_t stride);
     // The device's draw state and a held-back one trade places.
     void SwapDrawState(GfxGlDrawState& s);
     // A copy of the device's draw state with references, and their release.
@@ -254,7 +261,7 @@ private:
     // Copies vertices into the streaming buffer and points the attributes at them.
     void StreamVertices(const void* data, size_t bytes, uint32_t stride);
     const uint8_t* StreamBytes(size_t first, size_t bytes) const;
-    void ApplyBlendDepthCull(bool toWindow);
+    void ApplyBlendDepthCull(bool toWindow, bool opaque);
     void ApplyTexture(GfxGlProgram& p);
 
     std::shared_ptr<GfxGlContext> m_Ctx;

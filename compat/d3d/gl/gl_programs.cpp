@@ -166,6 +166,36 @@ std::string FixedPixelBody(const GfxGlPixelSetup& f) {
     return b + "    Output(cur);\n}\n";
 }
 
+}  // namespace
+
+bool GfxGlFixedAlphaIsOne(const GfxGlPixelSetup& f, bool diffuse, bool texture, const bool constants[2]) {
+    bool cur = diffuse;
+    for (int s = 0; s < 2; ++s) {
+        if (FixedOp(f.m_ColorOps[s][0]) == 1) break;
+        const int* ops = f.m_AlphaOps[s];
+        auto arg = [&](int a) {
+            switch (FixedArg(ops[a])) {
+                case 0: return diffuse;
+                case 2: return s == 0 ? texture : true;
+                case 6: return constants[s];
+                default: return cur;
+            }
+        };
+        // Inputs run 0..1 and results are clamped: a sum is 1 when a part is.
+        switch (FixedOp(ops[0])) {
+            case 1: break;
+            case 2: cur = arg(2); break;
+            case 3: cur = arg(3); break;
+            case 7: cur = arg(2) || arg(3); break;
+            case 25: cur = arg(1) || (arg(2) && arg(3)); break;
+            default: cur = arg(2) && arg(3); break;
+        }
+    }
+    return cur;
+}
+
+namespace {
+
 const char* const kPixelSimple = "void main() { Output(Sample(v_TexCoord) * v_Color); }\n";
 const char* const kPixelSimpleNoTex = "void main() { Output(v_Color); }\n";
 const char* const kPixelBlur = R"(

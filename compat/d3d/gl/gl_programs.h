@@ -50,6 +50,11 @@ struct GfxGlPixelSetup {
     int m_AlphaOps[2][4] = {};
 };
 
+// Whether the fixed stages of setup give alpha 1 at every pixel, knowing
+// which of their inputs do: the vertices' colours, the texture (also true
+// without one) and each stage's constant.
+bool GfxGlFixedAlphaIsOne(const GfxGlPixelSetup& setup, bool diffuse, bool texture, const bool constants[2]);
+
 class GfxGlProgram {
 public:
     GLuint m_Id = 0;

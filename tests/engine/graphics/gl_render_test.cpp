@@ -112,6 +112,27 @@ TEST_P(GlRender, ADepthSurfaceTakesTheBackBufferOutOfTheWindowWithItsPicture) {
     depth->Release();
 }
 
+// Blending by alpha is left out where the draw is opaque, judged by what the
+// texture holds when it is drawn: a texture that turns translucent blends.
+TEST_P(GlRender, ATextureThatTurnsTranslucentBlendsAgain) {
+    GfxTexture* t = MakeTexture(1, 1, {0xFFFF0000u});
+    for (u32 texel : {0xFFFF0000u, 0x00FF0000u, 0x80FF0000u}) {
+        GfxLockedRect locked;
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), kGfxOk);
+        *static_cast<u32*>(locked.m_Bits) = texel;
+        t->UnlockRect(0);
+        BeginFrame(0xFF0000FFu);
+        SetTexture(t);
+        DrawRect(0, 0, 8, 8, 0, 0xFFFFFFFFu);
+        SetTexture(nullptr);
+        FlushBatch();
+        const u32 a = texel >> 24;
+        EXPECT_TRUE(ColorNear(Pixel(2, 2), 0xFF000000u | (a << 16) | (255 - a), 1)) << std::hex << texel;
+        EXPECT_TRUE(EndRendering());
+    }
+    t->Release();
+}
+
 // A draw shows the texture as it was when it was drawn, though the texture
 // changes before the frame ends.
 TEST_P(GlRender, ATextureChangedAfterADrawKeepsThatDrawsPicture) {
