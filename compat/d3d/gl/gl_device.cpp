@@ -163,12 +163,27 @@ void GfxGlContext::DeletePending() {
     }
 }
 
-GfxGlTexture::~GfxGlTexture() { m_Ctx->DeleteTexture(m_Id, m_Fbo); }
+GfxGlTexture::~GfxGlTexture() {
+    for (GLuint name : m_Retired) m_Ctx->Delete(GfxGlContext::kTexture, name);
+    m_Ctx->DeleteTexture(m_Id, m_Fbo);
+}
+
+void GfxGlTexture::Hold(int change) {
+    if (m_HeldBy.fetch_add(change, std::memory_order_relaxed) + change > 0) return;
+    for (GLuint name : m_Retired) m_Ctx->Delete(GfxGlContext::kTexture, name);
+    m_Retired.clear();
+}
 
 GLuint GfxGlTexture::Id() {
     GlFormat f{};
     GlFormatOf(m_Desc.m_Format, &f);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Held-back draws keep the picture they were made with.
+    if (m_Rename.exchange(false) && m_Dirty && m_Id && m_HeldBy.load(std::memory_order_relaxed) > 0) {
+        m_Retired.push_back(m_Id);
+        m_Id = 0;
+        if (m_Levels > 1) m_MipsDirty = true;
+    }
     if (!m_Id) {
         gl.GenTextures(1, &m_Id);
         gl.BindTexture(GL_TEXTURE_2D, m_Id);
@@ -236,10 +251,8 @@ GLuint GfxGlTexture::Framebuffer() {
 }
 
 GfxResult GfxGlTexture::FetchPixels(const GfxRect& r) {
-    // Held-back draws that read or write this texture come first.
-    if ((IsRenderTarget() || m_HeldBy.load(std::memory_order_relaxed) > 0) && m_Ctx->m_RunHeldBack &&
-        m_Ctx->OnOwnerThread())
-        m_Ctx->m_RunHeldBack();
+    // Held-back draws into render targets come first.
+    if (IsRenderTarget() && m_Ctx->m_RunHeldBack && m_Ctx->OnOwnerThread()) m_Ctx->m_RunHeldBack();
     if (m_Ctx->m_WindowTarget == this) return FetchWindowPixels(r);
     if (!IsRenderTarget() || !m_Id) return kGfxOk;
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, Framebuffer());
@@ -272,6 +285,7 @@ GfxResult GfxGlTexture::FetchWindowPixels(const GfxRect& r) {
 
 void GfxGlTexture::OnChanged(const GfxRect& r) {
     Restamp();
+    if (m_HeldBy.load(std::memory_order_relaxed) > 0 && !IsRenderTarget()) m_Rename = true;
     if (!m_Dirty) {
         m_DirtyRect = r;
     } else {
@@ -889,7 +903,7 @@ void GfxGlDevice::ApplyTexture(GfxGlProgram& p) {
     bool fixed = m_Ps == kGlPsFixed;
     auto* tex = static_cast<GfxGlTexture*>(fixed ? m_Textures[0] : m_EffectConstants.m_Texture);
     gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, tex ? tex->Id() : 0);
+    gl.BindTexture(GL_TEXTURE_2D, m_TextureName ? m_TextureName : tex ? tex->Id() : 0);
     const GLint unit = 0;
     if (p.Changed(kGlUTex, &unit, sizeof(unit))) gl.Uniform1i(p.Location(kGlUTex), unit);
     // A texture of one level samples it alike with or without mipmap
@@ -1014,11 +1028,68 @@ void GfxGlDevice::MixTexture(GfxTexture* texture) {
     m_Repeat.MixValue(t ? t->Stamp() : 0);
 }
 
-void GfxGlDevice::NoteDraw(const void* vertices, size_t bytes, const void* indices, size_t indexBytes) {
+bool GfxGlDevice::OverwritesBackBuffer(const GfxGlPixelSetup& setup, const uint8_t* vertices, size_t bytes,
+                                       uint32_t stride, const uint32_t corners[6]) {
+    const uint32_t* rs = m_RenderStates;
+    GfxGlTexture* bb = TextureOf(m_BackBuffer);
+    const uint32_t width = bb->Desc().m_Width, height = bb->Desc().m_Height;
+    if (m_RenderTarget != m_BackBuffer || m_Vs != kGlVsFixed || m_Ps != kGlPsFixed || rs[kGfxRsAlphaTestEnable] ||
+        (rs[kGfxRsClipPlaneEnable] & 15) || (rs[kGfxRsZEnable] && m_DepthStencil) || rs[kGfxRsCullMode] != kGfxCullNone ||
+        m_Viewport.m_X != 0 || m_Viewport.m_Y != 0 || m_Viewport.m_Width != width || m_Viewport.m_Height != height)
+        return false;
+    // The corners in normalised coordinates with the shift the vertex stage
+    // gives them (y before it is turned for GL: the test below is symmetric).
+    const GfxMatrix m = GfxMatrixMultiply(GfxMatrixMultiply(m_World, m_View), m_Projection);
+    float x[6], y[6];
+    for (int i = 0; i < 6; ++i) {
+        if (size_t(corners[i]) * stride + 12 > bytes) return false;
+        float p[3];
+        std::memcpy(p, vertices + size_t(corners[i]) * stride, sizeof p);
+        float c[4];
+        for (int j = 0; j < 4; ++j) c[j] = p[0] * m.m[0][j] + p[1] * m.m[1][j] + p[2] * m.m[2][j] + m.m[3][j];
+        if (!(c[3] > 0) || !(c[2] >= 0 && c[2] <= c[3])) return false;
+        x[i] = c[0] / c[3] + 1.0f / float(width);
+        y[i] = c[1] / c[3] - 1.0f / float(height);
+    }
+    // Two distinct values on each axis, and each triangle leaves out another
+    // corner, diagonally opposite: together they cover the rectangle.
+    const float x0 = *std::min_element(x, x + 6), x1 = *std::max_element(x, x + 6);
+    const float y0 = *std::min_element(y, y + 6), y1 = *std::max_element(y, y + 6);
+    int missing[2][2] = {};
+    for (int t = 0; t < 2; ++t) {
+        bool seen[2][2] = {};
+        for (int k = 0; k < 3; ++k) {
+            const int i = 3 * t + k;
+            if ((x[i] != x0 && x[i] != x1) || (y[i] != y0 && y[i] != y1)) return false;
+            seen[x[i] == x1][y[i] == y1] = true;
+        }
+        int n = 0;
+        for (int a = 0; a < 2; ++a)
+            for (int b = 0; b < 2; ++b)
+                if (!seen[a][b]) {
+                    missing[t][0] = a;
+                    missing[t][1] = b;
+                    ++n;
+                }
+        if (n != 1) return false;
+    }
+    if (missing[0][0] == missing[1][0] || missing[0][1] == missing[1][1]) return false;
+    // Every pixel centre lies at least a quarter pixel inside.
+    const float mx = 0.5f / float(width), my = 0.5f / float(height);
+    if (!(x0 <= -1 + mx && x1 >= 1 - mx && y0 <= -1 + my && y1 >= 1 - my)) return false;
+    if (!rs[kGfxRsAlphaBlendEnable]) return true;
+    const bool overwrites = !rs[kGfxRsSeparateAlphaBlendEnable] && rs[kGfxRsBlendOp] == kGfxBlendOpAdd &&
+                            (rs[kGfxRsSrcBlend] == kGfxBlendSrcAlpha || rs[kGfxRsSrcBlend] == kGfxBlendOne) &&
+                            rs[kGfxRsDestBlend] == kGfxBlendInvSrcAlpha;
+    return overwrites && WritesOpaque(setup, vertices, bytes, stride);
+}
+
+void GfxGlDevice::NoteDraw(const void* vertices, size_t bytes, const void* indices, size_t indexBytes,
+                           bool overwritesAll) {
     const bool readsOldDepth =
         m_RenderStates[kGfxRsZEnable] && m_DepthStencil &&
         std::find(m_ClearedDepths.begin(), m_ClearedDepths.end(), m_DepthStencil) == m_ClearedDepths.end();
-    if (m_RenderTarget == m_BackBuffer) m_Repeat.BackBufferDrawn(readsOldDepth);
+    if (m_RenderTarget == m_BackBuffer) m_Repeat.BackBufferDrawn(readsOldDepth, overwritesAll);
     else TextureOf(m_RenderTarget)->Restamp();
     if (!m_Repeat.IsOn()) return;
     m_Repeat.MixValue('D');
@@ -1083,13 +1154,24 @@ GfxResult GfxGlDevice::DrawIndexedPrimitive(GfxPrimitive type, int32_t baseVerte
     const uint8_t* data = firstVertex < 0 ? nullptr : StreamBytes(m_StreamOffset + size_t(firstVertex) * m_StreamStride, bytes);
     if (!data || !m_Indices || type != kGfxTriangleList) return kGfxErrInvalidCall;
     if (primitives == 0) return kGfxOk;
-    if (!DrawProgram()) return kGfxErrInvalidCall;
+    GfxGlPixelSetup setup;
+    if (!DrawProgram(&setup)) return kGfxErrInvalidCall;
     // The copied vertices start at minIndex: index i reads vertex i - minIndex.
     const uint32_t count = primitives * 3;
     const auto& indexBytes = static_cast<GfxGlBuffer<GfxIndexBuffer>*>(m_Indices)->m_Bytes;
     const size_t first = std::min(indexBytes.size(), size_t(startIndex) * 2);
     const size_t indexCount = std::min(indexBytes.size() - first, size_t(count) * 2) / 2;
-    NoteDraw(data, bytes, indexBytes.data() + first, indexCount * 2);
+    bool overwritesAll = false;
+    if (primitives == 2 && indexCount == 6 && WholeFrameMayStart()) {
+        uint32_t corners[6];
+        for (int i = 0; i < 6; ++i) {
+            uint16_t index;
+            std::memcpy(&index, indexBytes.data() + first + 2 * size_t(i), 2);
+            corners[i] = index >= minIndex ? index - minIndex : ~0u;
+        }
+        overwritesAll = OverwritesBackBuffer(setup, data, bytes, m_StreamStride, corners);
+    }
+    NoteDraw(data, bytes, indexBytes.data() + first, indexCount * 2, overwritesAll);
     m_Repeat.MixValue(minIndex);
     if (!HoldingBack()) {
         RunDraw(GL_TRIANGLES, data, bytes, m_StreamStride, count, true, nullptr, startIndex, minIndex);
@@ -1113,8 +1195,10 @@ GfxResult GfxGlDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex, ui
     const uint8_t* data = StreamBytes(m_StreamOffset + size_t(startVertex) * m_StreamStride, size_t(count) * m_StreamStride);
     if (!data) return kGfxErrInvalidCall;
     if (primitives == 0) return kGfxOk;
-    if (!DrawProgram()) return kGfxErrInvalidCall;
-    NoteDraw(data, size_t(count) * m_StreamStride);
+    GfxGlPixelSetup setup;
+    if (!DrawProgram(&setup)) return kGfxErrInvalidCall;
+    NoteDraw(data, size_t(count) * m_StreamStride, nullptr, 0,
+             OverwritesAsQuad(setup, type, primitives, data, size_t(count) * m_StreamStride, m_StreamStride));
     m_Repeat.MixValue(type);
     Draw(type == kGfxTriangleFan ? GL_TRIANGLE_FAN : GL_TRIANGLES, data, count, m_StreamStride);
     return kGfxOk;
@@ -1124,14 +1208,28 @@ GfxResult GfxGlDevice::DrawPrimitiveUp(GfxPrimitive type, uint32_t primitives, c
                                        uint32_t stride) {
     if (!vertices || stride < 24) return kGfxErrInvalidCall;
     if (primitives == 0) return kGfxOk;
-    if (!DrawProgram()) return kGfxErrInvalidCall;
+    GfxGlPixelSetup setup;
+    if (!DrawProgram(&setup)) return kGfxErrInvalidCall;
     uint32_t count = type == kGfxTriangleFan ? primitives + 2 : primitives * 3;
-    NoteDraw(vertices, size_t(count) * stride);
+    const auto* bytes = static_cast<const uint8_t*>(vertices);
+    NoteDraw(vertices, size_t(count) * stride, nullptr, 0,
+             OverwritesAsQuad(setup, type, primitives, bytes, size_t(count) * stride, stride));
     m_Repeat.MixValue(type);
     m_Repeat.MixValue(stride);
     Draw(type == kGfxTriangleFan ? GL_TRIANGLE_FAN : GL_TRIANGLES, static_cast<const uint8_t*>(vertices), count,
          stride);
     return kGfxOk;
+}
+
+bool GfxGlDevice::WholeFrameMayStart() const {
+    return m_Repeat.IsOn() && m_RenderTarget == m_BackBuffer && !m_Repeat.BackBufferTouched();
+}
+
+bool GfxGlDevice::OverwritesAsQuad(const GfxGlPixelSetup& setup, GfxPrimitive type, uint32_t primitives,
+                                   const uint8_t* vertices, size_t bytes, uint32_t stride) {
+    if (primitives != 2 || !WholeFrameMayStart()) return false;
+    static const uint32_t kList[6] = {0, 1, 2, 3, 4, 5}, kFan[6] = {0, 1, 2, 0, 2, 3};
+    return OverwritesBackBuffer(setup, vertices, bytes, stride, type == kGfxTriangleFan ? kFan : kList);
 }
 
 void GfxGlDevice::Draw(GLenum mode, const uint8_t* vertices, uint32_t count, uint32_t stride) {
@@ -1149,12 +1247,14 @@ void GfxGlDevice::Draw(GLenum mode, const uint8_t* vertices, uint32_t count, uin
 }
 
 void GfxGlDevice::RunDraw(GLenum mode, const void* vertices, size_t bytes, uint32_t stride, uint32_t count,
-                          bool indexed, const uint16_t* indices, uint32_t startIndex, uint32_t minIndex) {
+                          bool indexed, const uint16_t* indices, uint32_t startIndex, uint32_t minIndex, int opaque) {
     GfxGlPixelSetup setup;
     GfxGlProgram* p = DrawProgram(&setup);
     if (!p) return;
-    PrepareDraw(*p, m_RenderStates[kGfxRsAlphaBlendEnable] &&
-                        WritesOpaque(setup, static_cast<const uint8_t*>(vertices), bytes, stride));
+    if (opaque < 0)
+        opaque = m_RenderStates[kGfxRsAlphaBlendEnable] &&
+                 WritesOpaque(setup, static_cast<const uint8_t*>(vertices), bytes, stride);
+    PrepareDraw(*p, opaque != 0);
     StreamVertices(vertices, bytes, stride);
     ++m_DrawsRun;
     if (!indexed) {
@@ -1175,7 +1275,7 @@ void GfxGlDevice::RunDraw(GLenum mode, const void* vertices, size_t bytes, uint3
                               -GLint(minIndex));
 }
 
-void GfxGlDevice::CopyDrawState(GfxGlDrawState& s) const {
+void GfxGlDevice::CopyDrawState(GfxGlDrawState& s) {
     std::memcpy(s.m_RenderStates, m_RenderStates, sizeof m_RenderStates);
     std::memcpy(s.m_StageStates, m_StageStates, sizeof m_StageStates);
     std::memcpy(s.m_SamplerStates, m_SamplerStates, sizeof m_SamplerStates);
@@ -1202,6 +1302,9 @@ void GfxGlDevice::CopyDrawState(GfxGlDrawState& s) const {
     if (s.m_RenderTarget) s.m_RenderTarget->AddRef();
     s.m_DepthStencil = m_DepthStencil;
     if (s.m_DepthStencil) s.m_DepthStencil->AddRef();
+    // Uploaded now: what the texture holds when drawn is what the draw shows.
+    auto* sampled = static_cast<GfxGlTexture*>(m_Ps == kGlPsFixed ? m_Textures[0] : m_EffectConstants.m_Texture);
+    s.m_TextureName = sampled ? sampled->Id() : 0;
 }
 
 void GfxGlDevice::ReleaseDrawState(GfxGlDrawState& s) {
@@ -1228,10 +1331,16 @@ void GfxGlDevice::SwapDrawState(GfxGlDrawState& s) {
     std::swap(m_Textures, s.m_Textures);
     std::swap(m_RenderTarget, s.m_RenderTarget);
     std::swap(m_DepthStencil, s.m_DepthStencil);
+    std::swap(m_TextureName, s.m_TextureName);
 }
 
 void GfxGlDevice::HoldBack(GfxGlHeldBack&& held) {
     CopyDrawState(held.m_State);
+    if (!held.m_Clear && m_RenderStates[kGfxRsAlphaBlendEnable]) {
+        GfxGlPixelSetup setup;
+        if (DrawProgram(&setup))
+            held.m_Opaque = WritesOpaque(setup, held.m_Vertices.data(), held.m_Vertices.size(), held.m_Stride);
+    }
     if (m_RenderTarget != m_BackBuffer) m_HeldBackOffscreen = true;
     m_HeldBack.push_back(std::move(held));
 }
@@ -1246,7 +1355,7 @@ void GfxGlDevice::RunHeldBack() {
             RunClear(h.m_ClearFlags, h.m_ClearColor, h.m_ClearZ);
         else
             RunDraw(h.m_Mode, h.m_Vertices.data(), h.m_Vertices.size(), h.m_Stride, h.m_Count, !h.m_Indices.empty(),
-                    h.m_Indices.data(), 0, h.m_MinIndex);
+                    h.m_Indices.data(), 0, h.m_MinIndex, h.m_Opaque);
         SwapDrawState(h.m_State);
         ReleaseDrawState(h.m_State);
     }

@@ -71,8 +71,10 @@ public:
     // Changes whenever the content may have changed; never the same for two textures.
     uint64_t Stamp() const { return m_Stamp.load(std::memory_order_relaxed); }
     void Restamp();
-    // Held-back draws that read this texture.
-    void Hold(int change) { m_HeldBy.fetch_add(change, std::memory_order_relaxed); }
+    // Held-back draws that read this texture (owner thread). While any
+    // does, a change goes to a new GL texture; they keep the old one, which
+    // goes when the last lets go.
+    void Hold(int change);
     // Every texel of the uploaded picture has alpha 1 (render targets: never known).
     bool Opaque() const { return m_Opaque; }
 
@@ -96,6 +98,8 @@ private:
     // Loader threads lock textures too.
     std::atomic<uint64_t> m_Stamp{0};
     std::atomic<int> m_HeldBy{0};
+    std::atomic<bool> m_Rename{false};
+    std::vector<GLuint> m_Retired;
 };
 
 class GfxGlDepthSurface : public GfxMemorySurface {
@@ -148,6 +152,8 @@ struct GfxGlDrawState {
     GfxTexture* m_Textures[2] = {};
     GfxSurface* m_RenderTarget = nullptr;
     GfxSurface* m_DepthStencil = nullptr;
+    // The GL texture the draw samples, as it was when the draw was made.
+    GLuint m_TextureName = 0;
 };
 
 // A clear or draw held back until the present, with copies of its vertices
@@ -155,6 +161,8 @@ struct GfxGlDrawState {
 struct GfxGlHeldBack {
     bool m_Clear = false;
     GfxGlDrawState m_State;
+    // The draw writes alpha 1 everywhere (judged when it was made).
+    bool m_Opaque = false;
     uint32_t m_ClearFlags = 0, m_ClearColor = 0;
     float m_ClearZ = 0;
     GLenum m_Mode = 0;
@@ -241,7 +249,7 @@ private:
     // The device's draw state and a held-back one trade places.
     void SwapDrawState(GfxGlDrawState& s);
     // A copy of the device's draw state with references, and their release.
-    void CopyDrawState(GfxGlDrawState& s) const;
+    void CopyDrawState(GfxGlDrawState& s);
     static void ReleaseDrawState(GfxGlDrawState& s);
     void HoldBack(GfxGlHeldBack&& h);
     // Runs what was held back, in order, or lets it go.
@@ -252,10 +260,23 @@ private:
     void Draw(GLenum mode, const uint8_t* vertices, uint32_t count, uint32_t stride);
     // Vertices, and indices counted from 0 (or the bound index buffer's from
     // startIndex when indices is null and indexed).
+    // opaque: -1 to judge now.
     void RunDraw(GLenum mode, const void* vertices, size_t bytes, uint32_t stride, uint32_t count, bool indexed,
-                 const uint16_t* indices, uint32_t startIndex, uint32_t minIndex);
+                 const uint16_t* indices, uint32_t startIndex, uint32_t minIndex, int opaque = -1);
     // What a draw of these vertices (and indices) depends on, for m_Repeat.
-    void NoteDraw(const void* vertices, size_t bytes, const void* indices = nullptr, size_t indexBytes = 0);
+    void NoteDraw(const void* vertices, size_t bytes, const void* indices = nullptr, size_t indexBytes = 0,
+                  bool overwritesAll = false);
+    // Whether two triangles (corners: six indices into vertices) give every
+    // pixel of the whole back buffer a new value, whatever it held: an
+    // axis-aligned rectangle over all of it, opaque, with no test that
+    // could drop a pixel.
+    bool OverwritesBackBuffer(const GfxGlPixelSetup& setup, const uint8_t* vertices, size_t bytes, uint32_t stride,
+                              const uint32_t corners[6]);
+    // The same for a draw of two triangles as a list or fan.
+    bool OverwritesAsQuad(const GfxGlPixelSetup& setup, GfxPrimitive type, uint32_t primitives,
+                          const uint8_t* vertices, size_t bytes, uint32_t stride);
+    // A draw now may be the first of a frame that overwrites all it shows.
+    bool WholeFrameMayStart() const;
     void MixTexture(GfxTexture* texture);
     static int OnWindowEvent(void* device, SDL_Event* event);
     // Copies vertices into the streaming buffer and points the attributes at them.
@@ -267,6 +288,9 @@ private:
     std::shared_ptr<GfxGlContext> m_Ctx;
     GfxPresentParams m_Params;
     std::vector<GfxGlHeldBack> m_HeldBack;
+    // The GL texture a held-back draw samples while it runs (0: the bound
+    // texture's current one).
+    GLuint m_TextureName = 0;
     // The back buffer is drawn straight into the window (no depth surface, the
     // window's size): a present only swaps.
     bool m_WindowBacked = false;

@@ -33,10 +33,11 @@ void GfxFrameRepeat::BackBufferCleared(bool whole) {
     m_BackBufferTouched = true;
 }
 
-void GfxFrameRepeat::BackBufferDrawn(bool readsOldDepth) {
+void GfxFrameRepeat::BackBufferDrawn(bool readsOldDepth, bool overwritesAll) {
     // A frame that draws on what the last one left, or tests against its
     // depth, can differ from it with the very same work.
-    if (!m_BackBufferTouched || readsOldDepth) m_SelfContained = false;
+    if (!m_BackBufferTouched) m_SelfContained = overwritesAll && !readsOldDepth;
+    else if (readsOldDepth) m_SelfContained = false;
     m_BackBufferTouched = true;
 }
 

@@ -2,7 +2,8 @@
 // Whether a frame shows again the picture of the frame presented before it,
 // so that a present which only costs (a software renderer copies the whole
 // picture into the window) can be left out. A frame counts as the same when
-// it begins its work on the back buffer with a clear of all of it and then
+// it begins its work on the back buffer with a clear of all of it (or a draw
+// that overwrites all of it) and then
 // makes the same clears and draws, with the same states, vertices and
 // texture contents, as the frame presented last. The window is shown again
 // after a while whatever the frames hold, and whenever it was asked to.
@@ -28,8 +29,11 @@ public:
     // A clear of the back buffer: of all of it or a part.
     void BackBufferCleared(bool whole);
     // A draw into the back buffer; readsOldDepth: it tests against a depth
-    // surface that this frame has not cleared.
-    void BackBufferDrawn(bool readsOldDepth);
+    // surface that this frame has not cleared; overwritesAll: it gives every
+    // pixel a new value, whatever was there (as a clear of all of it does).
+    void BackBufferDrawn(bool readsOldDepth, bool overwritesAll = false);
+    // Whether this frame has cleared or drawn into the back buffer yet.
+    bool BackBufferTouched() const { return m_BackBufferTouched; }
     // The next frame is presented whatever it holds.
     void Force() { m_Forced = true; }
 

@@ -60,7 +60,11 @@ bool VekVideoPlayer2::Open(File* file, bool alpha, s32 precachedFrames, bool wai
         return false;
     }
     m_Texture->AddSprite(0, 0, s32(width), s32(height), s32(width / 2), s32(height / 2));
+    // A film without alpha is opaque up to the texture's edges, so that what
+    // lies under it never shows through where filtering reaches past the
+    // picture (its last row and column are also repeated there).
     PixelBuffer clear(m_Texture->GetWidth(), m_Texture->GetHeight());
+    if (!alpha) clear.Fill(0xFF000000u);
     Graphics::DrawImageOnTexture(clear, 0, m_Texture->GetDeviceTexture(), 0);
     return true;
 }
@@ -113,15 +117,21 @@ void VekVideoPlayer2::UploadFrame(const video::Frame& frame) {
     }
     const u32 width = u32(m_Clip->Width());
     const u32 cols = std::min(width, desc.m_Width), rows = std::min(u32(m_Clip->Height()), desc.m_Height);
-    GfxRect rect{0, 0, s32(cols), s32(rows)};
+    if (cols == 0 || rows == 0) return;
+    // Opaque films repeat their last column and row where the texture has room.
+    const u32 edgeCols = !m_Alpha && cols < desc.m_Width ? 1 : 0, edgeRows = !m_Alpha && rows < desc.m_Height ? 1 : 0;
+    GfxRect rect{0, 0, s32(cols + edgeCols), s32(rows + edgeRows)};
     GfxLockedRect locked;
     if (GfxFailed(texture->LockRect(0, &locked, &rect, 0))) {
         Log(kLogWarning, "Vek::VekVideoPlayer2::UploadFrame -> Failed to lock the texture");
         return;
     }
     u8* row = static_cast<u8*>(locked.m_Bits);
-    for (u32 r = 0; r < rows; ++r, row += locked.m_Pitch)
-        std::memcpy(row, frame.Pixels() + size_t(r) * width * 4, size_t(cols) * 4);
+    for (u32 r = 0; r < rows + edgeRows; ++r, row += locked.m_Pitch) {
+        const u8* source = frame.Pixels() + size_t(std::min(r, rows - 1)) * width * 4;
+        std::memcpy(row, source, size_t(cols) * 4);
+        if (edgeCols) std::memcpy(row + size_t(cols) * 4, source + size_t(cols - 1) * 4, 4);
+    }
     texture->UnlockRect(0);
     texture->AddDirtyRect(&rect);
 }

@@ -59,6 +59,13 @@ TEST(FrameRepeat, FramesThatBuildOnTheLastOneAreShown) {
             f.BackBufferDrawn(true);
         },
         [](GfxFrameRepeat&) {},
+        // Overwriting everything after drawing on the old picture, or with a
+        // test against the old depth, comes too late.
+        [](GfxFrameRepeat& f) {
+            f.BackBufferDrawn(false);
+            f.BackBufferDrawn(false, true);
+        },
+        [](GfxFrameRepeat& f) { f.BackBufferDrawn(true, true); },
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         GfxFrameRepeat r = On();
@@ -71,6 +78,13 @@ TEST(FrameRepeat, FramesThatBuildOnTheLastOneAreShown) {
         f.BackBufferCleared(false);
     };
     EXPECT_EQ(Repeats(r, {twoClears, twoClears}), (std::vector<bool>{false, true}));
+    // A first draw that overwrites the whole picture serves as the clear.
+    GfxFrameRepeat o = On();
+    auto overwrite = [](GfxFrameRepeat& f) {
+        f.BackBufferDrawn(false, true);
+        f.BackBufferDrawn(false);
+    };
+    EXPECT_EQ(Repeats(o, {overwrite, overwrite}), (std::vector<bool>{false, true}));
 }
 
 TEST(FrameRepeat, ForcedFramesTheWindowAndTimeShowAgain) {

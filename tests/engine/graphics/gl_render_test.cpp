@@ -133,6 +133,92 @@ TEST_P(GlRender, ATextureThatTurnsTranslucentBlendsAgain) {
     t->Release();
 }
 
+// A frame may also begin with a draw that overwrites the whole back buffer
+// instead of a clear: only then can it be left out as a repeat.
+TEST_P(GlHeldBack, AFrameBegunByAnOpaqueFullScreenDrawIsLeftOutWhenRepeated) {
+    GfxTexture* opaque = MakeTexture(2, 2, {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u});
+    GfxTexture* holed = MakeTexture(2, 2, {0xFF102030u, 0x00405060u, 0xFF708090u, 0xFFA0B0C0u});
+    const f32 w = f32(m_Width), h = f32(m_Height);
+    struct Case {
+        const char* m_Name;
+        GfxTexture* m_Texture;
+        u32 m_Colour;
+        f32 m_Right, m_Bottom;
+        bool m_LeftOut;
+    } cases[] = {
+        {"opaque, the whole back buffer", opaque, 0xFFFFFFFFu, w, h, true},
+        {"no texture, opaque colour", nullptr, 0xFF336699u, w, h, true},
+        {"translucent colour", opaque, 0xFEFFFFFFu, w, h, false},
+        {"a texel with alpha 0", holed, 0xFFFFFFFFu, w, h, false},
+        {"a column short", opaque, 0xFFFFFFFFu, w - 1, h, false},
+        {"a row short", opaque, 0xFFFFFFFFu, w, h - 1, false},
+    };
+    for (const Case& c : cases) {
+        auto frame = [&] {
+            if (!BeginRendering()) return false;
+            SetRenderMode(kRenderMode2D);
+            SetBlendMode(1);
+            SetScreenProjection(ScreenRect{0, 0, m_Width, m_Height}, 0.5f);
+            ResetTransform();
+            SetTexture(c.m_Texture);
+            DrawRect(0, 0, c.m_Right, c.m_Bottom, 0, c.m_Colour);
+            SetTexture(nullptr);
+            return EndRendering();
+        };
+        ASSERT_TRUE(frame()) << c.m_Name;
+        ASSERT_TRUE(frame()) << c.m_Name;
+        bool leftOut = false;
+        for (int i = 0; i < 5 && !leftOut; ++i) {
+            const uint64_t before = Device()->DrawsRun();
+            ASSERT_TRUE(frame()) << c.m_Name;
+            leftOut = Device()->DrawsRun() == before;
+        }
+        EXPECT_EQ(leftOut, c.m_LeftOut) << c.m_Name;
+    }
+    opaque->Release();
+    holed->Release();
+}
+
+// The application changes textures after a frame's draws and before its
+// present: the frame keeps its picture, and a repeat is still left out.
+TEST_P(GlHeldBack, ATextureChangedBeforeThePresentLeavesTheRepeatOut) {
+    GfxTexture* t = MakeTexture(1, 1, {0xFFFF0000u});
+    auto draw = [&] {
+        BeginFrame(0xFF000000u);
+        SetTexture(t);
+        DrawRect(0, 0, 8, 8, 0, 0xFFFFFFFFu);
+        SetTexture(nullptr);
+        FlushBatch();
+    };
+    auto change = [&](u32 texel) {
+        GfxLockedRect locked;
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), kGfxOk);
+        *static_cast<u32*>(locked.m_Bits) = texel;
+        t->UnlockRect(0);
+    };
+    // A frame shown in red, then its repeat, after which the texture turns
+    // green before the repeat's present.
+    bool leftOut = false;
+    for (int i = 0; i < 5 && !leftOut; ++i) {
+        change(0xFFFF0000u);
+        draw();
+        ASSERT_TRUE(EndRendering());
+        const uint64_t before = Device()->DrawsRun();
+        draw();
+        change(0xFF00FF00u);
+        ASSERT_TRUE(EndRendering());
+        leftOut = Device()->DrawsRun() == before;
+    }
+    EXPECT_TRUE(leftOut);
+    EXPECT_EQ(Pixel(2, 2), 0xFFFF0000u);
+    // The next frame shows the new picture.
+    change(0xFF0000FFu);
+    draw();
+    EXPECT_EQ(Pixel(2, 2), 0xFF0000FFu);
+    EXPECT_TRUE(EndRendering());
+    t->Release();
+}
+
 // A draw shows the texture as it was when it was drawn, though the texture
 // changes before the frame ends.
 TEST_P(GlRender, ATextureChangedAfterADrawKeepsThatDrawsPicture) {

@@ -57,10 +57,10 @@ protected:
     }
 
     // A player with the clip opened from the package.
-    VekVideoPlayer2* Open(const std::string& bytes, s32 precached = 4) {
+    VekVideoPlayer2* Open(const std::string& bytes, s32 precached = 4, bool alpha = false) {
         m_Package->Add("videos\\clip.ogv", bytes);
         m_Player = new VekVideoPlayer2("player");
-        m_Opened = m_Player->Open(Root::Get()->OpenFile("videos\\clip.ogv"), false, precached, false);
+        m_Opened = m_Player->Open(Root::Get()->OpenFile("videos\\clip.ogv"), alpha, precached, false);
         return m_Player.Get();
     }
     // One frame of the application: the player's update, then the root's
@@ -77,6 +77,13 @@ protected:
     uint32_t Texel(int x, int y) const {
         GfxPixelStore& p = Texels()->Pixels();
         return GfxReadArgb(p.m_Format, p.m_Bytes.data() + size_t(y) * p.m_Pitch + size_t(x) * 4);
+    }
+    bool AllTexels(uint32_t argb) const {
+        const GfxPixelStore& p = Texels()->Pixels();
+        for (uint32_t y = 0; y < p.m_Height; ++y)
+            for (uint32_t x = 0; x < p.m_Width; ++x)
+                if (Texel(int(x), int(y)) != argb) return false;
+        return true;
     }
     // The frame the texture shows, read from the pattern's band.
     int ShownFrame() const { return BandFrame(uint8_t(Texel(m_Player->m_Clip->Width() / 2, m_Player->m_Clip->Height() - 4))); }
@@ -106,9 +113,8 @@ TEST_F(VideoPlayer, TextureIsThePowerOfTwoAboveThePictureWithTheVideoSprite) {
         EXPECT_EQ(s->Height(), u32(c.m_Height));
         EXPECT_EQ(s->m_HotX, c.m_Width / 2);
         EXPECT_EQ(s->m_HotY, c.m_Height / 2);
-        // Transparent black until the first frame.
-        const std::vector<uint8_t>& bytes = Texels()->Pixels().m_Bytes;
-        EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }));
+        // A film without alpha is opaque black until the first frame.
+        EXPECT_TRUE(AllTexels(0xFF000000u));
         EXPECT_EQ(m_Player->m_Playing, 0);
         TearDown();
         SetUp();
@@ -120,7 +126,7 @@ TEST_F(VideoPlayer, UploadsEachNewFrameOnceAndStopsAtTheEnd) {
     ASSERT_TRUE(m_Opened);
     // Nothing happens before Play.
     Frame();
-    EXPECT_EQ(Texel(10, 10), 0u);
+    EXPECT_EQ(Texel(10, 10), 0xFF000000u);
     m_Player->m_Clip->Seek(0);
     m_Player->Play(false);
     EXPECT_EQ(m_Player->m_Playing, 1);
@@ -128,7 +134,9 @@ TEST_F(VideoPlayer, UploadsEachNewFrameOnceAndStopsAtTheEnd) {
 
     m_Player->m_Clip->WaitForCache(1.0f, kCacheWait);
     m_Player->Update(0);
-    // The picture matches the encoded pattern; the rest of the texture stays clear.
+    // The picture matches the encoded pattern; its last column and row are
+    // repeated once (filtering at its edges reaches them), the rest of the
+    // texture stays opaque black.
     for (int bar = 0; bar < 8; ++bar)
         for (int y : {40, 300, 500}) {
             int x = bar * 160 + 80;
@@ -136,8 +144,11 @@ TEST_F(VideoPlayer, UploadsEachNewFrameOnceAndStopsAtTheEnd) {
                 << "bar " << bar << " row " << y;
         }
     EXPECT_TRUE(VekTest::ColorNear(Texel(640, 650), VekTest::TestPattern(0, 640, 650, 1280, 720), 8));
-    EXPECT_EQ(Texel(1280, 100), 0u);
-    EXPECT_EQ(Texel(100, 720), 0u);
+    EXPECT_EQ(Texel(1280, 100), Texel(1279, 100));
+    EXPECT_EQ(Texel(100, 720), Texel(100, 719));
+    EXPECT_EQ(Texel(1280, 720), Texel(1279, 719));
+    EXPECT_EQ(Texel(1281, 100), 0xFF000000u);
+    EXPECT_EQ(Texel(100, 721), 0xFF000000u);
     EXPECT_EQ(ShownFrame(), 0);
 
     // The same frame still due: not copied again.
@@ -218,8 +229,19 @@ TEST_F(VideoPlayer, WithoutUploadTheClipKeepsTimeAndTheTextureItsContents) {
     for (; frames < 6 && m_Player->m_Playing; ++frames) Frame();
     EXPECT_EQ(frames, 4);
     EXPECT_NE(m_Player->m_LastFrame, 0u);
-    const std::vector<uint8_t>& bytes = Texels()->Pixels().m_Bytes;
-    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(AllTexels(0xFF000000u));
+}
+
+// A film with alpha lies on transparent black, its edges not repeated.
+TEST_F(VideoPlayer, AFilmWithAlphaKeepsATransparentBorder) {
+    Open(SmallClip(64, 48, 3), 4, true);
+    ASSERT_TRUE(m_Opened);
+    EXPECT_TRUE(AllTexels(0u));
+    m_Player->Play(false);
+    Frame();
+    EXPECT_EQ(Texel(63, 10) >> 24, 255u);
+    EXPECT_EQ(Texel(64, 10), 0u);
+    EXPECT_EQ(Texel(10, 48), 0u);
 }
 
 TEST_F(VideoPlayer, BrokenVideosLeaveAnEmptyPlayer) {
