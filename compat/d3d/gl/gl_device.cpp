@@ -1,6 +1,7 @@
 #include "compat/d3d/gl/gl_device.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -145,7 +146,41 @@ void GfxGlContext::DeleteTexture(GLuint texture, GLuint framebuffer) {
     Delete(kTexture, texture);
 }
 
+bool GfxGlContext::RequestRestore(GfxGlTexture* texture) {
+    RestoreRequest request{texture, false};
+    std::unique_lock<std::mutex> lock(m_RestoreMutex);
+    m_Restores.push_back(&request);
+    m_RestoresWaiting = true;
+    // The owner may wait for a lock this thread holds: the wait is bounded
+    // while the request is not taken.
+    if (m_Restored.wait_for(lock, std::chrono::seconds(5), [&] { return request.m_Done; })) return true;
+    auto it = std::find(m_Restores.begin(), m_Restores.end(), &request);
+    if (it != m_Restores.end()) {
+        m_Restores.erase(it);
+        return false;
+    }
+    // Taken: the owner is reading it back now.
+    m_Restored.wait(lock, [&] { return request.m_Done; });
+    return true;
+}
+
+void GfxGlContext::ServeRestores() {
+    if (!m_RestoresWaiting.exchange(false)) return;
+    std::vector<RestoreRequest*> taken;
+    {
+        std::lock_guard<std::mutex> lock(m_RestoreMutex);
+        taken.swap(m_Restores);
+    }
+    for (RestoreRequest* r : taken) r->m_Texture->Restore();
+    {
+        std::lock_guard<std::mutex> lock(m_RestoreMutex);
+        for (RestoreRequest* r : taken) r->m_Done = true;
+    }
+    m_Restored.notify_all();
+}
+
 void GfxGlContext::DeletePending() {
+    ServeRestores();
     std::vector<GLuint> pending[kNameKinds];
     {
         std::lock_guard<std::mutex> lock(m_PendingMutex);
@@ -162,6 +197,7 @@ void GfxGlContext::DeletePending() {
 GfxGlTexture::~GfxGlTexture() { m_Ctx->DeleteTexture(m_Id, m_Fbo); }
 
 GLuint GfxGlTexture::Id() {
+    std::lock_guard<std::recursive_mutex> lock(m_PixelsMutex);
     GlFormat f{};
     GlFormatOf(m_Desc.m_Format, &f);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -188,6 +224,7 @@ GLuint GfxGlTexture::Id() {
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, f.m_Swizzle[2]);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, f.m_Swizzle[3]);
         m_Dirty = false;
+        m_QuietWrites = false;
     } else if (m_Dirty) {
         gl.BindTexture(GL_TEXTURE_2D, m_Id);
         const GfxRect& r = m_DirtyRect;
@@ -198,13 +235,113 @@ GLuint GfxGlTexture::Id() {
                          m_Pixels.m_Bytes.data() + size_t(r.m_Top) * m_Pixels.m_Pitch + size_t(r.m_Left) * bpp);
         gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         m_Dirty = false;
+        if (r.m_Left == 0 && r.m_Top == 0 && uint32_t(r.m_Right) == m_Desc.m_Width &&
+            uint32_t(r.m_Bottom) == m_Desc.m_Height)
+            m_QuietWrites = false;
     }
+    UploadPieces();
     if (m_MipsDirty) {
         gl.BindTexture(GL_TEXTURE_2D, m_Id);
         gl.GenerateMipmap(GL_TEXTURE_2D);
         m_MipsDirty = false;
     }
+    // The device holds level 0 now: memory keeps no second copy, unless a
+    // lock is open, another thread waits for it or it holds writes that
+    // were never marked for upload.
+    if (!IsRenderTarget() && !m_OnDeviceOnly && !m_Pixels.m_Locked && !m_QuietWrites && m_Waiters == 0) {
+        std::vector<uint8_t>().swap(m_Pixels.m_Bytes);
+        m_OnDeviceOnly = true;
+    }
     return m_Id;
+}
+
+void GfxGlTexture::UploadPieces() {
+    if (m_Pieces.empty()) return;
+    GlFormat f{};
+    GlFormatOf(m_Desc.m_Format, &f);
+    gl.BindTexture(GL_TEXTURE_2D, m_Id);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (const Piece& p : m_Pieces)
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, p.m_Rect.m_Left, p.m_Rect.m_Top, p.m_Rect.m_Right - p.m_Rect.m_Left,
+                         p.m_Rect.m_Bottom - p.m_Rect.m_Top, f.m_Format, f.m_Type, p.m_Bytes.data());
+    std::vector<Piece>().swap(m_Pieces);
+}
+
+void GfxGlTexture::ReadBack() {
+    if (!m_OnDeviceOnly || !m_Ctx->m_Alive) return;
+    UploadPieces();
+    GlFormat f{};
+    GlFormatOf(m_Desc.m_Format, &f);
+    m_Pixels.EnsureBytes();
+    gl.BindTexture(GL_TEXTURE_2D, m_Id);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    gl.GetTexImage(GL_TEXTURE_2D, 0, f.m_Format, f.m_Type, m_Pixels.m_Bytes.data());
+    m_OnDeviceOnly = false;
+}
+
+void GfxGlTexture::Restore() {
+    std::lock_guard<std::recursive_mutex> lock(m_PixelsMutex);
+    ReadBack();
+}
+
+bool GfxGlTexture::PixelsInMemory() {
+    std::lock_guard<std::recursive_mutex> lock(m_PixelsMutex);
+    return !m_OnDeviceOnly;
+}
+
+GfxResult GfxGlTexture::LockRect(uint32_t level, GfxLockedRect* locked, const GfxRect* rect, uint32_t flags) {
+    const GfxRect r = rect ? *rect : GfxRect{0, 0, int32_t(m_Desc.m_Width), int32_t(m_Desc.m_Height)};
+    std::unique_lock<std::recursive_mutex> lock(m_PixelsMutex);
+    if (level != 0 || !locked || m_Pixels.m_Locked || m_PieceLocked || !GfxRectValid(r, m_Desc.m_Width, m_Desc.m_Height))
+        return kGfxErrInvalidCall;
+    if (m_OnDeviceOnly && (flags & kGfxLockDiscard)) {
+        // Every byte of the rectangle is written anew: nothing to read back.
+        const uint32_t pitch = uint32_t(r.m_Right - r.m_Left) * GfxBytesPerPixel(m_Desc.m_Format);
+        m_OpenPiece.m_Rect = r;
+        m_OpenPiece.m_Flags = flags;
+        m_OpenPiece.m_Bytes.assign(size_t(pitch) * size_t(r.m_Bottom - r.m_Top), 0);
+        m_PieceLocked = true;
+        locked->m_Pitch = int32_t(pitch);
+        locked->m_Bits = m_OpenPiece.m_Bytes.data();
+        return kGfxOk;
+    }
+    if (m_OnDeviceOnly) {
+        if (m_Ctx->OnOwnerThread()) {
+            ReadBack();
+        } else {
+            ++m_Waiters;
+            lock.unlock();
+            const bool served = m_Ctx->RequestRestore(this);
+            lock.lock();
+            --m_Waiters;
+            if (!served || m_OnDeviceOnly || m_Pixels.m_Locked || m_PieceLocked) {
+                GfxLog().Write(0, "GfxGlTexture::LockRect -> level 0 could not be brought back from the device");
+                return kGfxErrInvalidCall;
+            }
+        }
+    }
+    return GfxMemoryTexture::LockRect(level, locked, &r, flags);
+}
+
+GfxResult GfxGlTexture::UnlockRect(uint32_t level) {
+    std::lock_guard<std::recursive_mutex> lock(m_PixelsMutex);
+    if (level != 0) return kGfxErrInvalidCall;
+    if (m_PieceLocked) {
+        m_PieceLocked = false;
+        if (!(m_OpenPiece.m_Flags & kGfxLockReadOnly)) {
+            m_Pieces.push_back(std::move(m_OpenPiece));
+            Restamp();
+        }
+        m_OpenPiece = Piece{};
+        return kGfxOk;
+    }
+    const bool quiet = m_Pixels.m_Locked && (m_Pixels.m_LockFlags & kGfxLockNoDirtyUpdate) &&
+                       !(m_Pixels.m_LockFlags & kGfxLockReadOnly);
+    GfxResult result = GfxMemoryTexture::UnlockRect(level);
+    if (GfxSucceeded(result) && quiet && m_Id) m_QuietWrites = true;
+    return result;
 }
 
 GLuint GfxGlTexture::Framebuffer() {
@@ -230,7 +367,10 @@ GfxResult GfxGlTexture::FetchPixels(const GfxRect& r) {
 }
 
 void GfxGlTexture::OnChanged(const GfxRect& r) {
+    std::lock_guard<std::recursive_mutex> lock(m_PixelsMutex);
     Restamp();
+    // On the device only: what was written is on the device or in the pieces.
+    if (m_OnDeviceOnly) return;
     if (!m_Dirty) {
         m_DirtyRect = r;
     } else {

@@ -115,7 +115,8 @@ void VekVideoPlayer2::UploadFrame(const video::Frame& frame) {
     const u32 cols = std::min(width, desc.m_Width), rows = std::min(u32(m_Clip->Height()), desc.m_Height);
     GfxRect rect{0, 0, s32(cols), s32(rows)};
     GfxLockedRect locked;
-    if (GfxFailed(texture->LockRect(0, &locked, &rect, 0))) {
+    // The frame covers the whole rectangle.
+    if (GfxFailed(texture->LockRect(0, &locked, &rect, kGfxLockDiscard))) {
         Log(kLogWarning, "Vek::VekVideoPlayer2::UploadFrame -> Failed to lock the texture");
         return;
     }

@@ -14,6 +14,7 @@
 #include "tests/engine/graphics/graphics_fixture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -367,6 +368,117 @@ TEST_F(GlRender, DepthSurfacesAndBuffersReleasedElsewhereAreDeletedOnTheContexts
     EXPECT_TRUE(EndRendering());
     EXPECT_FALSE(isRenderbuffer(renderbuffer));
     EXPECT_FALSE(isBuffer(buffer));
+}
+
+}  // namespace
+
+namespace {
+
+class GlTextureMemory : public VekTest::GlGraphics {
+protected:
+    // Draws the texture 1:1 at the top left corner and reads those pixels back.
+    std::vector<u32> Drawn(GfxTexture* t, int w, int h) {
+        BeginFrame(0xFF000000u);
+        SetTexture(t);
+        DrawRect(0, 0, f32(w), f32(h), 0, 0xFFFFFFFFu);
+        std::vector<u32> px = ReadPixels();
+        SetTexture(nullptr);
+        EXPECT_TRUE(EndRendering());
+        std::vector<u32> out;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) out.push_back(px[size_t(y) * size_t(m_Width) + size_t(x)]);
+        return out;
+    }
+    static bool InMemory(GfxTexture* t) { return static_cast<GfxGlTexture*>(t)->PixelsInMemory(); }
+    std::vector<u32> Pattern(u32 seed) const {
+        std::vector<u32> texels(16);
+        for (u32 i = 0; i < 16; ++i) texels[i] = 0xFF000000u | ((i * 37 + seed) & 255) << 16 | ((i * 11) & 255) << 8 | i;
+        return texels;
+    }
+};
+
+// Once drawn, level 0 lives on the device only; every kind of lock still sees
+// and changes the texels the device shows.
+TEST_F(GlTextureMemory, LocksAfterTheUploadSeeAndChangeWhatTheDeviceHolds) {
+    const std::vector<u32> texels = Pattern(5);
+    GfxTexture* t = MakeTexture(4, 4, texels);
+    EXPECT_TRUE(InMemory(t));
+    EXPECT_EQ(Drawn(t, 4, 4), texels);
+    EXPECT_FALSE(InMemory(t));
+
+    // A plain lock reads level 0 back; its change is drawn, then memory is let go again.
+    GfxLockedRect locked;
+    const GfxRect corner{2, 2, 4, 4};
+    ASSERT_EQ(t->LockRect(0, &locked, &corner, 0), kGfxOk);
+    EXPECT_EQ(*static_cast<u32*>(locked.m_Bits), texels[10]);
+    *static_cast<u32*>(locked.m_Bits) = 0xFF123456u;
+    ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+    std::vector<u32> expected = texels;
+    expected[10] = 0xFF123456u;
+    EXPECT_EQ(Drawn(t, 4, 4), expected);
+    EXPECT_FALSE(InMemory(t));
+
+    // A discarding lock writes its rectangle only, without a read back.
+    const GfxRect row{0, 1, 4, 2};
+    ASSERT_EQ(t->LockRect(0, &locked, &row, kGfxLockDiscard), kGfxOk);
+    EXPECT_FALSE(InMemory(t));
+    EXPECT_EQ(locked.m_Pitch, 16);
+    for (int x = 0; x < 4; ++x) static_cast<u32*>(locked.m_Bits)[x] = 0xFF0000FFu;
+    ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+    for (int x = 0; x < 4; ++x) expected[size_t(4 + x)] = 0xFF0000FFu;
+    EXPECT_EQ(Drawn(t, 4, 4), expected);
+
+    // Pieces written meanwhile are on the device before a read back.
+    ASSERT_EQ(t->LockRect(0, &locked, &row, kGfxLockDiscard), kGfxOk);
+    for (int x = 0; x < 4; ++x) static_cast<u32*>(locked.m_Bits)[x] = 0xFF00FF00u;
+    ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+    ASSERT_EQ(t->LockRect(0, &locked, nullptr, kGfxLockReadOnly), kGfxOk);
+    EXPECT_EQ(static_cast<u32*>(locked.m_Bits)[5], 0xFF00FF00u);
+    EXPECT_EQ(static_cast<u32*>(locked.m_Bits)[10], 0xFF123456u);
+    ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+
+    // Written without marking, then marked: the copy is kept until it is uploaded.
+    ASSERT_EQ(t->LockRect(0, &locked, nullptr, kGfxLockNoDirtyUpdate), kGfxOk);
+    static_cast<u32*>(locked.m_Bits)[0] = 0xFFFFFFFFu;
+    ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+    Drawn(t, 4, 4);
+    EXPECT_TRUE(InMemory(t));
+    ASSERT_EQ(t->AddDirtyRect(nullptr), kGfxOk);
+    EXPECT_EQ(Drawn(t, 4, 4)[0], 0xFFFFFFFFu);
+    EXPECT_FALSE(InMemory(t));
+    t->Release();
+}
+
+// A thread other than the context's locks a texture whose level 0 is on the
+// device only: the context's thread reads it back at its next frame.
+TEST_F(GlTextureMemory, AnotherThreadsLockWaitsForTheReadBack) {
+    const std::vector<u32> texels = Pattern(9);
+    GfxTexture* t = MakeTexture(4, 4, texels);
+    Drawn(t, 4, 4);
+    ASSERT_FALSE(InMemory(t));
+    std::atomic<bool> done{false};
+    u32 seen = 0;
+    GfxResult result = kGfxErrInvalidCall;
+    std::thread locker([&] {
+        GfxLockedRect locked;
+        result = t->LockRect(0, &locked, nullptr, 0);
+        if (result == kGfxOk) {
+            seen = static_cast<u32*>(locked.m_Bits)[7];
+            static_cast<u32*>(locked.m_Bits)[7] = 0xFFABCDEFu;
+            t->UnlockRect(0);
+        }
+        done = true;
+    });
+    while (!done) {
+        BeginFrame(0xFF000000u);
+        EXPECT_TRUE(EndRendering());
+    }
+    locker.join();
+    ASSERT_EQ(result, kGfxOk);
+    EXPECT_EQ(seen, texels[7]);
+    EXPECT_EQ(Drawn(t, 4, 4)[7], 0xFFABCDEFu);
+    EXPECT_FALSE(InMemory(t));
+    t->Release();
 }
 
 }  // namespace
