@@ -249,7 +249,7 @@ GLuint GfxGlTexture::Id() {
     // lock is open, another thread waits for it or it holds writes that
     // were never marked for upload.
     if (!IsRenderTarget() && !m_OnDeviceOnly && !m_Pixels.m_Locked && !m_QuietWrites && m_Waiters == 0) {
-        std::vector<uint8_t>().swap(m_Pixels.m_Bytes);
+        decltype(m_Pixels.m_Bytes)().swap(m_Pixels.m_Bytes);
         m_OnDeviceOnly = true;
     }
     return m_Id;

@@ -105,6 +105,7 @@ private:
     struct Piece {
         GfxRect m_Rect;
         uint32_t m_Flags = 0;
+        // Short-lived (until the next draw): from the heap, reused frame after frame.
         std::vector<uint8_t> m_Bytes;
     };
     // Under m_PixelsMutex, on the context's thread.

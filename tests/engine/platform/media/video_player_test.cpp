@@ -107,7 +107,7 @@ TEST_F(VideoPlayer, TextureIsThePowerOfTwoAboveThePictureWithTheVideoSprite) {
         EXPECT_EQ(s->m_HotX, c.m_Width / 2);
         EXPECT_EQ(s->m_HotY, c.m_Height / 2);
         // Transparent black until the first frame.
-        const std::vector<uint8_t>& bytes = Texels()->Pixels().m_Bytes;
+        const auto& bytes = Texels()->Pixels().m_Bytes;
         EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }));
         EXPECT_EQ(m_Player->m_Playing, 0);
         TearDown();
@@ -218,7 +218,7 @@ TEST_F(VideoPlayer, WithoutUploadTheClipKeepsTimeAndTheTextureItsContents) {
     for (; frames < 6 && m_Player->m_Playing; ++frames) Frame();
     EXPECT_EQ(frames, 4);
     EXPECT_NE(m_Player->m_LastFrame, 0u);
-    const std::vector<uint8_t>& bytes = Texels()->Pixels().m_Bytes;
+    const auto& bytes = Texels()->Pixels().m_Bytes;
     EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }));
 }
 
