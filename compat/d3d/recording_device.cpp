@@ -95,7 +95,10 @@ public:
         return GfxMemoryTexture::LockRect(level, locked, rect, flags);
     }
 
+    uint64_t m_Changes = 0;
+
 protected:
+    void OnChanged(const GfxRect&) override { ++m_Changes; }
     void OnGenerateMips() override { m_Rec->Log("GenerateMips " + m_Label); }
 
 private:
@@ -411,7 +414,7 @@ GfxResult GfxRecordingDevice::DrawIndexedPrimitive(GfxPrimitive type, int32_t ba
     size_t end = begin + size_t(numVertices) * m_StreamStride;
     if (vb && end <= vb->m_Bytes.size()) d.m_Vertices.assign(vb->m_Bytes.begin() + begin, vb->m_Bytes.begin() + end);
     d.m_View = m_Transforms[kGfxTransformView];
-    m_Draws.push_back(std::move(d));
+    Record(std::move(d));
     return kGfxOk;
 }
 
@@ -423,7 +426,7 @@ GfxResult GfxRecordingDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVer
     size_t begin = m_StreamOffset + size_t(startVertex) * m_StreamStride;
     size_t end = begin + size_t(count) * m_StreamStride;
     if (vb && end <= vb->m_Bytes.size()) d.m_Vertices.assign(vb->m_Bytes.begin() + begin, vb->m_Bytes.begin() + end);
-    m_Draws.push_back(std::move(d));
+    Record(std::move(d));
     return kGfxOk;
 }
 
@@ -432,9 +435,14 @@ GfxResult GfxRecordingDevice::DrawPrimitiveUp(GfxPrimitive type, uint32_t primit
     m_Rec->Log(Format("DrawPrimitiveUp %u %u %u", type, primitives, stride));
     uint32_t count = type == kGfxTriangleFan ? primitives + 2 : primitives * 3;
     const auto* p = static_cast<const uint8_t*>(vertices);
-    m_Draws.push_back(GfxRecordedDraw{type, primitives, false, std::vector<uint8_t>(p, p + size_t(count) * stride),
-                                      stride});
+    Record(GfxRecordedDraw{type, primitives, false, std::vector<uint8_t>(p, p + size_t(count) * stride), stride});
     return kGfxOk;
+}
+
+void GfxRecordingDevice::Record(GfxRecordedDraw draw) {
+    for (int stage = 0; stage < 2; ++stage)
+        if (auto* t = dynamic_cast<RecordingTexture*>(m_Textures[stage])) draw.m_TextureChanges[stage] = t->m_Changes;
+    m_Draws.push_back(std::move(draw));
 }
 
 void GfxRecordingDevice::FillWindowBlack(const GfxRect& rect) { m_Rec->Log("FillWindowBlack " + RectText(&rect)); }

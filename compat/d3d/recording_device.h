@@ -34,6 +34,9 @@ struct GfxRecordedDraw {
     std::vector<uint8_t> m_Vertices;
     uint32_t m_Stride = 0;
     GfxMatrix m_View = GfxMatrixIdentity();
+    // How often level 0 of the textures bound to stages 0 and 1 had changed
+    // when it was drawn (0 for none bound).
+    uint64_t m_TextureChanges[2] = {};
 };
 
 class GfxRecordingDevice : public GfxDevice, private GfxBindings {
@@ -115,6 +118,8 @@ public:
 
 private:
     void CreateBackBuffer();
+    // Records the draw with the change counts of the bound textures.
+    void Record(GfxRecordedDraw draw);
     GfxResult Fail(const std::string& call, GfxResult r);
 
     std::shared_ptr<GfxRecording> m_Rec;

@@ -101,7 +101,7 @@ void Clip::Seek(int n) {
     m_SeekTarget = n;
     ++m_Generation;
     m_AtEnd = false;
-    m_Clock = n / m_FrameRate;
+    m_Clock = ClockAt(n);
     m_PassStart = 0;
     m_Manager->m_WorkChanged.notify_all();
 }
@@ -138,6 +138,12 @@ int Clip::ReadAudio(float* out, int frames) {
     std::copy(m_Audio.begin(), m_Audio.begin() + ptrdiff_t(samples), out);
     m_Audio.erase(m_Audio.begin(), m_Audio.begin() + ptrdiff_t(samples));
     return int(n);
+}
+
+double Clip::ClockAt(int n) const {
+    const double clock = n / m_FrameRate;
+    if (HasAudio() || !(m_FrameRate > 0)) return clock;
+    return clock + std::fmod(m_Manager->m_Time, 1.0 / m_FrameRate);
 }
 
 bool Clip::NeedsWork() const {

@@ -57,6 +57,11 @@ public:
     // Exact once the end has been decoded; before, as the stream's last page says.
     int FrameCount() const;
     // Seconds on the clip's clock; every restart adds the clip's length.
+    // A clip without sound changes frames on the ticks of its frame rate on
+    // the manager's clock, so clips of one rate change frames together: when
+    // it is made or seeks, its clock starts up to one frame period ahead of
+    // the frame's time (the frame is due at once and is shown that much
+    // shorter). A clip with sound keeps its own clock, to stay with it.
     double Time() const;
 
     // The newest frame whose time has come, or null; frames passed over are
@@ -115,6 +120,8 @@ private:
     };
 
     // Under the manager's lock.
+    // The clock for frame n that keeps the frame changes on the shared ticks.
+    double ClockAt(int n) const;
     bool NeedsWork() const;
     int ReadyCount() const { return int(m_Ready.size()); }
     Job TakeJob();

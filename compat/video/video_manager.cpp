@@ -44,6 +44,7 @@ Clip* Manager::CreateClip(DataSource* source, int mode, int precachedFrames) {
     Clip* clip = new Clip(this, std::move(decoder), OutputMode(mode), std::clamp(precachedFrames, 1, kMaxPrecachedFrames));
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
+        clip->m_Clock = clip->ClockAt(0);
         m_Clips.push_back(clip);
     }
     m_WorkChanged.notify_all();
@@ -65,7 +66,13 @@ void Manager::DestroyClip(Clip* clip) {
 void Manager::Update(float dt) {
     if (!(dt > 0)) return;
     std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Time += dt;
     for (Clip* clip : m_Clips) clip->m_Clock += dt;
+}
+
+double Manager::Time() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Time;
 }
 
 Clip* Manager::PickClip() const {

@@ -32,6 +32,8 @@ public:
     void DestroyClip(Clip* clip);
     // Moves the clock of every clip on by dt seconds.
     void Update(float dt);
+    // Seconds the manager's clock has run: the sum of the updates.
+    double Time() const;
     int WorkerCount() const { return int(m_Workers.size()); }
 
 private:
@@ -47,6 +49,9 @@ private:
     // A worker finished a job.
     std::condition_variable m_JobDone;
     std::vector<Clip*> m_Clips;
+    // The shared clock on whose ticks of 1 / rate the clips without sound
+    // of that rate change frames; under the lock.
+    double m_Time = 0;
     std::vector<std::thread> m_Workers;
     bool m_Stopping = false;
 };

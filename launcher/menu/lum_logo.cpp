@@ -10,6 +10,7 @@
 #include "engine/graphics/graphics_types.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/transforms.h"
+#include "engine/platform/media/video_manager.h"
 #include "launcher/menu/lum_game_intro_player.h"
 #include "launcher/menu/lum_logo_gate.h"
 #include "launcher/menu/lum_menu_background.h"
@@ -97,6 +98,9 @@ void LumLogoGlow::Setup(Vek::Texture* texture, s32 sprite, f32 sx, f32 sy, f32 d
     m_SweepEnd = m_Right + 80;
     m_U0 = e->m_LeftU;
     m_U1 = e->m_RightU;
+    m_Shown = false;
+    m_FilmTick = -1;
+    LumFilmStep(m_FilmTick);
 }
 
 bool LumLogoGlow::Update(VekTime dt) {
@@ -114,12 +118,17 @@ bool LumLogoGlow::Update(VekTime dt) {
 }
 
 bool LumLogoGlow::Render(VekTime) {
-    if (m_Time >= m_Duration || m_NodeCount < 2 || !m_Texture) return true;
+    if (LumFilmStep(m_FilmTick) > 0 || !Vek::VideoManager::GetIfExists()) {
+        m_ShownSweep = m_Sweep;
+        std::copy(m_Nodes, m_Nodes + m_NodeCount, m_ShownNodes);
+        m_Shown = true;
+    }
+    if (!m_Shown || m_Time >= m_Duration || m_NodeCount < 2 || !m_Texture) return true;
     Vek::Graphics::SetBlendMode(2);
     Vek::Graphics::SetTexture(m_Texture->GetDeviceTexture());
     auto vertex = [&](const Vertex& v) {
         Vek::BasicVertex out;
-        out.m_X = v.x + m_Sweep;
+        out.m_X = v.x + m_ShownSweep;
         out.m_Y = v.y;
         out.m_Color = LumWhite(v.opacity).m_Value;
         out.m_U = v.u;
@@ -127,8 +136,8 @@ bool LumLogoGlow::Render(VekTime) {
         return out;
     };
     for (s32 i = 0; i + 1 < m_NodeCount; ++i) {
-        const Vek::BasicVertex quad[4] = {vertex(m_Nodes[i].top), vertex(m_Nodes[i + 1].top),
-                                          vertex(m_Nodes[i + 1].bottom), vertex(m_Nodes[i].bottom)};
+        const Vek::BasicVertex quad[4] = {vertex(m_ShownNodes[i].top), vertex(m_ShownNodes[i + 1].top),
+                                          vertex(m_ShownNodes[i + 1].bottom), vertex(m_ShownNodes[i].bottom)};
         for (s32 k = 0; k < m_Layers; ++k) Vek::Graphics::AddQuad(quad);
     }
     Vek::Graphics::SetBlendMode(1);

@@ -51,6 +51,14 @@ class LumLogoGlow : public Vek::AppObject {
     Vek::RefPtr<Vek::Texture> m_Texture;
     Node m_Nodes[8];
     s32 m_NodeCount = kNodes;
+    // What Render draws: the band as it stood at the last film frame (see
+    // LumFilmStep), so that it moves only with the films; nothing before
+    // the first one since the glint began. Without a video manager the band
+    // is drawn as it stands.
+    f32 m_ShownSweep = 0;
+    Node m_ShownNodes[8];
+    bool m_Shown = false;
+    s64 m_FilmTick = -1;
 };
 
 class LumLogo : public Vek::AppObject {

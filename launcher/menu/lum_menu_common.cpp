@@ -7,11 +7,19 @@
 #include "engine/gui/gui_events.h"
 #include "engine/platform/media/audio_device.h"
 #include "engine/platform/media/sound_manager.h"
+#include "engine/platform/media/video_manager.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_gui_layer.h"
 #include "launcher/core/lum_settings.h"
 
 #include <algorithm>
+
+f32 LumFilmStep(s64& lastTick) {
+    const s64 tick = Vek::VideoManager::FilmTicks(kLumFilmRate);
+    const s64 passed = lastTick < 0 ? 0 : std::max<s64>(0, tick - lastTick);
+    lastTick = tick;
+    return f32(passed) / kLumFilmRate;
+}
 
 s32 LumScreenW() { return Vek::Root::Get()->GetScreenWidth(); }
 s32 LumScreenH() { return Vek::Root::Get()->GetScreenHeight(); }

@@ -61,6 +61,13 @@ Vek::Object* LumFindInGuiLayer(const Vek::Class* cls);
 bool LumInsertIntoGuiLayer(Vek::Object* obj);
 bool LumInsertIntoApp(Vek::Object* obj);
 
+// The frame rate of the menu's films.
+constexpr f32 kLumFilmRate = 25;
+// Seconds of the whole film frames (at kLumFilmRate) that began since the
+// last call with the counter (none at the first, when it is negative): slow
+// motions that move on by them change the picture only with the films.
+f32 LumFilmStep(s64& lastTick);
+
 // Quadratic ease in and out of t in 0..1.
 f32 LumEaseInOut(f32 t);
 

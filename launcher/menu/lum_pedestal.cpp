@@ -316,14 +316,17 @@ bool LumPedestal::Update(VekTime dt) {
             Deselect();
         }
         const f32 r3 = 3 * dt;
+        // The title's wave, the glow's pulse and the book's bob go on as long
+        // as the book is selected: they move in whole frames of the films.
+        const f32 film = LumFilmStep(m_FilmTick);
         if (m_bSelected) {
             m_fLabelFade = std::min(1.0f, m_fLabelFade + r3);
             m_fLabelScale = std::min(1.0f, m_fLabelScale + r3);
-            m_fWavePhase += dt / 5;
-            if (m_fOpen < 1) m_fWavePhase += dt / 5;
+            m_fWavePhase += film / 5;
+            if (m_fOpen < 1) m_fWavePhase += film / 5;
             m_fGlow = std::min(1.0f, m_fGlow + m_fRiseRate * dt);
             m_fGlowFxAlpha = std::min(1.0f, m_fGlowFxAlpha + dt);
-            m_fPulsePhase += 0.7f * dt;
+            m_fPulsePhase += 0.7f * film;
             if (m_fPulsePhase > kPi) m_fPulsePhase -= kPi;
             m_fOpen = std::min(1.0f, m_fOpen + dt);
         } else {
@@ -350,7 +353,7 @@ bool LumPedestal::Update(VekTime dt) {
         m_ShaftColor = m_ShaftFrom.Lerp(m_ShaftTo, m_fColorBlend);
         m_HighlightColor = m_HighlightFrom.Lerp(m_HighlightTo, m_fColorBlend);
         if (m_fOpen == 1) {
-            m_fBobPhase += dt;
+            m_fBobPhase += film;
             if (m_fBobPhase > kPi) m_fBobPhase -= kPi;
         } else {
             m_fBobPhase = std::max(0.0f, m_fBobPhase - r3);

@@ -128,6 +128,8 @@ class LumPedestal : public Vek::AppObject {
     bool m_Pintal = false;
     // Whether the profile had played the game at the last book refresh.
     bool m_PlayedSeen = false;
+    // The film frame the idle motions last moved on at (see LumFilmStep).
+    s64 m_FilmTick = -1;
 
 private:
     void LoadBookEffects(bool open);

@@ -96,6 +96,10 @@ void UnpackArgb(uint32_t c, float out[4]) {
     out[3] = float(c >> 24) / 255.0f;
 }
 
+bool SameRect(const GfxRect& a, const GfxRect& b) {
+    return a.m_Left == b.m_Left && a.m_Top == b.m_Top && a.m_Right == b.m_Right && a.m_Bottom == b.m_Bottom;
+}
+
 bool CoversWindow(const GfxRect& r, int w, int h) {
     return r.m_Left <= 0 && r.m_Top <= 0 && r.m_Right >= w && r.m_Bottom >= h;
 }
@@ -225,6 +229,7 @@ GLuint GfxGlTexture::Id() {
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, f.m_Swizzle[3]);
         m_Dirty = false;
         m_QuietWrites = false;
+        NoteOpacity();
     } else if (m_Dirty) {
         gl.BindTexture(GL_TEXTURE_2D, m_Id);
         const GfxRect& r = m_DirtyRect;
@@ -238,6 +243,7 @@ GLuint GfxGlTexture::Id() {
         if (r.m_Left == 0 && r.m_Top == 0 && uint32_t(r.m_Right) == m_Desc.m_Width &&
             uint32_t(r.m_Bottom) == m_Desc.m_Height)
             m_QuietWrites = false;
+        NoteOpacity();
     }
     UploadPieces();
     if (m_MipsDirty) {
@@ -262,9 +268,13 @@ void GfxGlTexture::UploadPieces() {
     gl.BindTexture(GL_TEXTURE_2D, m_Id);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    for (const Piece& p : m_Pieces)
+    for (const Piece& p : m_Pieces) {
         gl.TexSubImage2D(GL_TEXTURE_2D, 0, p.m_Rect.m_Left, p.m_Rect.m_Top, p.m_Rect.m_Right - p.m_Rect.m_Left,
                          p.m_Rect.m_Bottom - p.m_Rect.m_Top, f.m_Format, f.m_Type, p.m_Bytes.data());
+        // Opaque stays opaque while every piece is; what was not, stays not.
+        if (m_Opaque && m_Desc.m_Format == kGfxFmtA8R8G8B8)
+            for (size_t i = 3; i < p.m_Bytes.size() && m_Opaque; i += 4) m_Opaque = p.m_Bytes[i] == 255;
+    }
     std::vector<Piece>().swap(m_Pieces);
 }
 
@@ -293,6 +303,9 @@ bool GfxGlTexture::PixelsInMemory() {
 
 GfxResult GfxGlTexture::LockRect(uint32_t level, GfxLockedRect* locked, const GfxRect* rect, uint32_t flags) {
     const GfxRect r = rect ? *rect : GfxRect{0, 0, int32_t(m_Desc.m_Width), int32_t(m_Desc.m_Height)};
+    // Held-back draws that read this texture come before a piece changes it.
+    if (m_HeldBy.load(std::memory_order_relaxed) > 0 && m_Ctx->m_RunHeldBack && m_Ctx->OnOwnerThread())
+        m_Ctx->m_RunHeldBack();
     std::unique_lock<std::recursive_mutex> lock(m_PixelsMutex);
     if (level != 0 || !locked || m_Pixels.m_Locked || m_PieceLocked || !GfxRectValid(r, m_Desc.m_Width, m_Desc.m_Height))
         return kGfxErrInvalidCall;
@@ -344,6 +357,18 @@ GfxResult GfxGlTexture::UnlockRect(uint32_t level) {
     return result;
 }
 
+void GfxGlTexture::NoteOpacity() {
+    if (IsRenderTarget() || m_Pixels.m_Bytes.empty()) m_Opaque = false;
+    else if (m_Desc.m_Format == kGfxFmtX8R8G8B8) m_Opaque = true;
+    else if (m_Desc.m_Format != kGfxFmtA8R8G8B8) m_Opaque = false;
+    else {
+        const auto& b = m_Pixels.m_Bytes;
+        bool all = true;
+        for (size_t i = 3; i < b.size() && all; i += 4) all = b[i] == 255;
+        m_Opaque = all;
+    }
+}
+
 GLuint GfxGlTexture::Framebuffer() {
     GLuint id = Id();
     if (!m_Fbo) {
@@ -355,6 +380,11 @@ GLuint GfxGlTexture::Framebuffer() {
 }
 
 GfxResult GfxGlTexture::FetchPixels(const GfxRect& r) {
+    // Held-back draws that read or write this texture come first.
+    if ((IsRenderTarget() || m_HeldBy.load(std::memory_order_relaxed) > 0) && m_Ctx->m_RunHeldBack &&
+        m_Ctx->OnOwnerThread())
+        m_Ctx->m_RunHeldBack();
+    if (m_Ctx->m_WindowTarget == this) return FetchWindowPixels(r);
     if (!IsRenderTarget() || !m_Id) return kGfxOk;
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, Framebuffer());
     gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
@@ -363,6 +393,24 @@ GfxResult GfxGlTexture::FetchPixels(const GfxRect& r) {
     gl.ReadPixels(r.m_Left, r.m_Top, r.m_Right - r.m_Left, r.m_Bottom - r.m_Top, GL_BGRA, GL_UNSIGNED_BYTE,
                   m_Pixels.m_Bytes.data() + size_t(r.m_Top) * m_Pixels.m_Pitch + size_t(r.m_Left) * 4);
     gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    return gl.GetError() == GL_NO_ERROR ? kGfxOk : kGfxErrInvalidCall;
+}
+
+GfxResult GfxGlTexture::FetchWindowPixels(const GfxRect& r) {
+    // The window's rows run bottom first.
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(m_Ctx->m_Window, &ww, &wh);
+    const int width = r.m_Right - r.m_Left, height = r.m_Bottom - r.m_Top;
+    std::vector<uint8_t> rows(size_t(width) * 4 * size_t(height));
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl.ReadBuffer(m_Ctx->m_WindowReadBuffer);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    gl.ReadPixels(r.m_Left, wh - r.m_Bottom, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    gl.ReadBuffer(GL_BACK);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(m_Pixels.m_Bytes.data() + size_t(r.m_Top + y) * m_Pixels.m_Pitch + size_t(r.m_Left) * 4,
+                    rows.data() + size_t(height - 1 - y) * size_t(width) * 4, size_t(width) * 4);
     return gl.GetError() == GL_NO_ERROR ? kGfxOk : kGfxErrInvalidCall;
 }
 
@@ -459,6 +507,7 @@ GfxGlDevice* GfxGlDevice::Create(SDL_Window* window, GfxPresentParams* params, s
         return nullptr;
     }
     dev->SetDefaultStates();
+    ctx->m_RunHeldBack = [dev] { dev->RunHeldBack(); };
     return dev;
 }
 
@@ -487,12 +536,15 @@ GfxGlDevice::GfxGlDevice(std::shared_ptr<GfxGlContext> ctx) : m_Ctx(std::move(ct
 GfxGlDevice::~GfxGlDevice() {
     SDL_DelEventWatch(&GfxGlDevice::OnWindowEvent, this);
     SDL_GL_MakeCurrent(m_Ctx->m_Window, m_Ctx->m_Context);
+    m_Ctx->m_RunHeldBack = nullptr;
+    DropHeldBack();
     ReleaseBindings();
     GfxSafeRelease(m_EffectConstants.m_Texture);
     m_Programs.Destroy();
     gl.DeleteFramebuffers(1, &m_DrawFbo);
     gl.DeleteVertexArrays(1, &m_Vao);
     gl.DeleteBuffers(1, &m_Ring);
+    if (m_HeldIndices) gl.DeleteBuffers(1, &m_HeldIndices);
     gl.DeleteSamplers(1, &m_Sampler);
     gl.DeleteSamplers(1, &m_EffectSampler);
     gl.DeleteSamplers(1, &m_EffectSamplerOneLevel);
@@ -537,8 +589,24 @@ bool GfxGlDevice::CreateBackBuffer() {
     auto* tex = new GfxGlTexture(m_Ctx, w, h, 1, kGfxUsageRenderTarget, kGfxFmtX8R8G8B8, kGfxPoolDefault);
     tex->GetSurfaceLevel(0, &m_BackBuffer);
     tex->Release();
-    tex->Id();
     if (m_Params.m_EnableAutoDepthStencil) m_AutoDepth = new GfxGlDepthSurface(m_Ctx, w, h, kGfxFmtD16);
+    // Without a depth surface and at the window's size the back buffer is the
+    // window's own: no copy at each present.
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(m_Ctx->m_Window, &ww, &wh);
+    m_WindowBacked = !m_AutoDepth && uint32_t(ww) == w && uint32_t(wh) == h;
+    m_Ctx->m_WindowTarget = m_WindowBacked ? TextureOf(m_BackBuffer) : nullptr;
+    m_Ctx->m_WindowReadBuffer = GL_BACK;
+    // A single-buffered window (an offscreen surface) keeps its picture in
+    // the back buffer after a swap.
+    GLint front = GL_NONE;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_FRONT_LEFT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &front);
+    while (gl.GetError() != GL_NO_ERROR) {
+    }
+    m_WindowHasFront = front != GL_NONE;
+    // A texture behind the back buffer only where drawing goes there.
+    if (!m_WindowBacked) tex->Id();
     TargetBackBuffer();
     m_Viewport = GfxViewport{0, 0, w, h, 0, 1};
     return gl.GetError() == GL_NO_ERROR;
@@ -580,6 +648,7 @@ void GfxGlDevice::SetDefaultStates() {
 
 GfxResult GfxGlDevice::Reset(GfxPresentParams* params) {
     if (!params) return kGfxErrInvalidCall;
+    DropHeldBack();
     ReleaseDrawBindings();
     GfxSafeRelease(m_EffectConstants.m_Texture);
     m_Params = *params;
@@ -624,10 +693,27 @@ GfxResult GfxGlDevice::Present(const GfxRect* source, const GfxRect* dest) {
     const uint64_t presentKey = uint64_t(std::hash<std::string_view>()(
         std::string_view(reinterpret_cast<const char*>(key), sizeof key)));
     m_ClearedDepths.clear();
-    if (m_Repeat.EndFrame(presentKey, GfxPresentPacer::Clock::now(), m_Pacer.IsPacing())) {
+    const bool leftOut = m_Repeat.EndFrame(presentKey, GfxPresentPacer::Clock::now(), m_Pacer.IsPacing());
+    // A frame left out needs none of its drawing, unless part of it ran or
+    // later frames build on what it drew elsewhere.
+    if (leftOut && !m_HeldBackRan && !m_HeldBackOffscreen) DropHeldBack();
+    else RunHeldBack();
+    m_HeldBackRan = m_HeldBackOffscreen = false;
+    if (leftOut) {
         const GfxPresentPacer::Clock::duration wait = m_Pacer.BeforePresent(GfxPresentPacer::Clock::now());
         if (wait > GfxPresentPacer::Clock::duration::zero()) std::this_thread::sleep_for(wait);
         return kGfxOk;
+    }
+    // A back buffer drawn in the window at its size is only swapped.
+    const GfxRect whole{0, 0, int32_t(bb->Desc().m_Width), int32_t(bb->Desc().m_Height)};
+    if (m_WindowBacked && (!SameRect(s, whole) || !SameRect(d, whole) || ww != whole.m_Right || wh != whole.m_Bottom))
+        LeaveWindow();
+    if (m_WindowBacked) {
+        const GfxPresentPacer::Clock::duration wait = m_Pacer.BeforePresent(GfxPresentPacer::Clock::now());
+        if (wait > GfxPresentPacer::Clock::duration::zero()) std::this_thread::sleep_for(wait);
+        SDL_GL_SwapWindow(m_Ctx->m_Window);
+        if (m_WindowHasFront) m_Ctx->m_WindowReadBuffer = GL_FRONT;
+        return gl.GetError() == GL_NO_ERROR ? kGfxOk : kGfxErrInvalidCall;
     }
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, bb->Framebuffer());
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -660,9 +746,22 @@ void GfxGlDevice::FillWindowBlack(const GfxRect& r) {
     gl.Disable(GL_SCISSOR_TEST);
 }
 
-bool GfxGlDevice::BindTargets(uint32_t* width, uint32_t* height) {
+bool GfxGlDevice::BindTargets(uint32_t* width, uint32_t* height, bool* drawsToWindow) {
     GfxGlTexture* colour = TextureOf(m_RenderTarget);
     if (!colour) return false;
+    if (drawsToWindow) *drawsToWindow = false;
+    if (m_WindowBacked && m_RenderTarget == m_BackBuffer) {
+        if (m_DepthStencil) {
+            LeaveWindow();
+        } else {
+            gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            m_Ctx->m_WindowReadBuffer = GL_BACK;
+            *width = colour->Desc().m_Width;
+            *height = colour->Desc().m_Height;
+            if (drawsToWindow) *drawsToWindow = true;
+            return true;
+        }
+    }
     GLuint colourId = colour->Id();
     auto* depth = dynamic_cast<GfxGlDepthSurface*>(m_DepthStencil);
     GLuint depthId = depth ? depth->Renderbuffer() : 0;
@@ -679,12 +778,58 @@ bool GfxGlDevice::BindTargets(uint32_t* width, uint32_t* height) {
     return true;
 }
 
+void GfxGlDevice::LeaveWindow() {
+    if (!m_WindowBacked) return;
+    m_WindowBacked = false;
+    GfxGlTexture* bb = TextureOf(m_BackBuffer);
+    const int w = int(bb->Desc().m_Width), h = int(bb->Desc().m_Height);
+    const GLuint target = bb->Framebuffer();
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl.ReadBuffer(m_Ctx->m_WindowReadBuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.BlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl.ReadBuffer(GL_BACK);
+    m_Ctx->m_WindowTarget = nullptr;
+    m_AttachedAt = ~0ull;
+}
+
 GfxResult GfxGlDevice::Clear(uint32_t flags, uint32_t color, float z) {
+    GfxGlTexture* target = TextureOf(m_RenderTarget);
+    if (!target || ((flags & kGfxClearZBuffer) && !m_DepthStencil)) return kGfxErrInvalidCall;
+    const uint32_t w = target->Desc().m_Width, h = target->Desc().m_Height;
+    if (m_Repeat.IsOn()) {
+        m_Repeat.MixValue('C');
+        m_Repeat.MixValue(m_RenderTarget);
+        m_Repeat.MixValue(m_Viewport);
+        m_Repeat.MixValue(flags);
+        m_Repeat.MixValue(color);
+        m_Repeat.MixValue(z);
+    }
+    const bool whole = m_Viewport.m_X == 0 && m_Viewport.m_Y == 0 && m_Viewport.m_Width >= w && m_Viewport.m_Height >= h;
+    if (m_RenderTarget == m_BackBuffer) m_Repeat.BackBufferCleared(whole && (flags & kGfxClearTarget));
+    else target->Restamp();
+    if ((flags & kGfxClearZBuffer) && whole) m_ClearedDepths.push_back(m_DepthStencil);
+    if (HoldingBack()) {
+        GfxGlHeldBack held;
+        held.m_Clear = true;
+        held.m_ClearFlags = flags;
+        held.m_ClearColor = color;
+        held.m_ClearZ = z;
+        HoldBack(std::move(held));
+    } else {
+        RunClear(flags, color, z);
+    }
+    return kGfxOk;
+}
+
+void GfxGlDevice::RunClear(uint32_t flags, uint32_t color, float z) {
     uint32_t w = 0, h = 0;
-    if (!BindTargets(&w, &h)) return kGfxErrInvalidCall;
+    bool toWindow = false;
+    if (!BindTargets(&w, &h, &toWindow)) return;
     GLbitfield mask = 0;
-    if (flags & kGfxClearZBuffer) {
-        if (!m_DepthStencil) return kGfxErrInvalidCall;
+    if ((flags & kGfxClearZBuffer) && m_DepthStencil) {
         gl.DepthMask(GL_TRUE);
         gl.ClearDepth(z);
         mask |= GL_DEPTH_BUFFER_BIT;
@@ -696,24 +841,13 @@ GfxResult GfxGlDevice::Clear(uint32_t flags, uint32_t color, float z) {
         gl.ClearColor(c[0], c[1], c[2], c[3]);
         mask |= GL_COLOR_BUFFER_BIT;
     }
-    if (m_Repeat.IsOn()) {
-        m_Repeat.MixValue('C');
-        m_Repeat.MixValue(m_RenderTarget);
-        m_Repeat.MixValue(m_Viewport);
-        m_Repeat.MixValue(flags);
-        m_Repeat.MixValue(color);
-        m_Repeat.MixValue(z);
-    }
-    const bool whole = m_Viewport.m_X == 0 && m_Viewport.m_Y == 0 && m_Viewport.m_Width >= w && m_Viewport.m_Height >= h;
-    if (m_RenderTarget == m_BackBuffer) m_Repeat.BackBufferCleared(whole && (mask & GL_COLOR_BUFFER_BIT));
-    else TextureOf(m_RenderTarget)->Restamp();
-    if ((mask & GL_DEPTH_BUFFER_BIT) && whole) m_ClearedDepths.push_back(m_DepthStencil);
     // Only the viewport is cleared.
     gl.Enable(GL_SCISSOR_TEST);
-    gl.Scissor(GLint(m_Viewport.m_X), GLint(m_Viewport.m_Y), GLsizei(m_Viewport.m_Width), GLsizei(m_Viewport.m_Height));
+    const GfxViewport& vp = m_Viewport;
+    gl.Scissor(GLint(vp.m_X), toWindow ? GLint(h - vp.m_Y - vp.m_Height) : GLint(vp.m_Y), GLsizei(vp.m_Width),
+               GLsizei(vp.m_Height));
     gl.Clear(mask);
     gl.Disable(GL_SCISSOR_TEST);
-    return kGfxOk;
 }
 
 GfxResult GfxGlDevice::SetRenderState(GfxRenderState state, uint32_t value) {
@@ -857,9 +991,14 @@ void GfxGlDevice::SetEffectStages(GfxGlVertexStage vs, GfxGlPixelStage ps, const
     m_EffectConstants = c;
 }
 
-void GfxGlDevice::ApplyBlendDepthCull() {
+void GfxGlDevice::ApplyBlendDepthCull(bool toWindow, bool opaque) {
     const uint32_t* rs = m_RenderStates;
-    if (rs[kGfxRsAlphaBlendEnable]) {
+    // Blending by a source alpha of 1 keeps nothing of the old picture: the
+    // software rasteriser then skips reading it, and what lies under it.
+    const bool overwrites = opaque && !rs[kGfxRsSeparateAlphaBlendEnable] && rs[kGfxRsBlendOp] == kGfxBlendOpAdd &&
+                            (rs[kGfxRsSrcBlend] == kGfxBlendSrcAlpha || rs[kGfxRsSrcBlend] == kGfxBlendOne) &&
+                            rs[kGfxRsDestBlend] == kGfxBlendInvSrcAlpha;
+    if (rs[kGfxRsAlphaBlendEnable] && !overwrites) {
         bool separate = rs[kGfxRsSeparateAlphaBlendEnable] != 0;
         gl.Enable(GL_BLEND);
         gl.BlendEquationSeparate(GlBlendOp(rs[kGfxRsBlendOp]),
@@ -877,12 +1016,12 @@ void GfxGlDevice::ApplyBlendDepthCull() {
     } else {
         gl.Disable(GL_DEPTH_TEST);
     }
-    // Rows are stored top first, so a clockwise triangle on screen is
-    // counter-clockwise in GL's window coordinates.
+    // Rows of render targets are stored top first, so a clockwise triangle on
+    // screen is counter-clockwise in GL's window coordinates there.
     uint32_t cull = rs[kGfxRsCullMode];
     if (cull == kGfxCullCw || cull == kGfxCullCcw) {
         gl.Enable(GL_CULL_FACE);
-        gl.FrontFace(GL_CCW);
+        gl.FrontFace(toWindow ? GL_CW : GL_CCW);
         gl.CullFace(cull == kGfxCullCw ? GL_FRONT : GL_BACK);
     } else {
         gl.Disable(GL_CULL_FACE);
@@ -918,9 +1057,8 @@ void GfxGlDevice::ApplyTexture(GfxGlProgram& p) {
     gl.BindSampler(0, fixed ? m_Sampler : oneLevel ? m_EffectSamplerOneLevel : m_EffectSampler);
 }
 
-bool GfxGlDevice::PrepareDraw() {
-    uint32_t w = 0, h = 0;
-    if (!BindTargets(&w, &h)) return false;
+GfxGlProgram* GfxGlDevice::DrawProgram(GfxGlPixelSetup* setupOut) {
+    if (!TextureOf(m_RenderTarget)) return nullptr;
     std::string errors;
     GfxGlPixelSetup setup;
     setup.m_HasTex = (m_Ps == kGlPsFixed ? m_Textures[0] : m_EffectConstants.m_Texture) != nullptr;
@@ -936,17 +1074,39 @@ bool GfxGlDevice::PrepareDraw() {
             }
         }
     }
+    if (setupOut) *setupOut = setup;
     GfxGlProgram* p = m_Programs.Get(m_Vs, m_Ps, setup, &errors);
-    if (!p) {
-        if (!errors.empty())
-            GfxLog().Write(0, "GL device: the program of stages %d/%d does not build: %s", int(m_Vs), int(m_Ps),
-                           errors.c_str());
-        return false;
-    }
+    if (!p && !errors.empty())
+        GfxLog().Write(0, "GL device: the program of stages %d/%d does not build: %s", int(m_Vs), int(m_Ps),
+                       errors.c_str());
+    return p;
+}
+
+bool GfxGlDevice::WritesOpaque(const GfxGlPixelSetup& setup, const uint8_t* vertices, size_t bytes,
+                               uint32_t stride) {
+    if (m_Ps != kGlPsFixed) return false;
+    // Colours are stored B, G, R, A from byte 12 of each vertex.
+    bool diffuse = true;
+    for (size_t a = 15; a < bytes && diffuse; a += stride) diffuse = vertices[a] == 255;
+    auto* t = static_cast<GfxGlTexture*>(m_Textures[0]);
+    // Brought up to date first: what it holds now is what the draw samples.
+    if (t) t->Id();
+    const bool constants[2] = {(m_StageStates[0][kGfxTssConstant] >> 24) == 255,
+                               (m_StageStates[1][kGfxTssConstant] >> 24) == 255};
+    return GfxGlFixedAlphaIsOne(setup, diffuse, !t || t->Opaque(), constants);
+}
+
+void GfxGlDevice::PrepareDraw(GfxGlProgram& program, bool opaque) {
+    GfxGlProgram* p = &program;
+    uint32_t w = 0, h = 0;
+    bool toWindow = false;
+    BindTargets(&w, &h, &toWindow);
     const GfxViewport& vp = m_Viewport;
-    gl.Viewport(GLint(vp.m_X), GLint(vp.m_Y), GLsizei(vp.m_Width), GLsizei(vp.m_Height));
+    gl.Viewport(GLint(vp.m_X), toWindow ? GLint(h - vp.m_Y - vp.m_Height) : GLint(vp.m_Y), GLsizei(vp.m_Width),
+                GLsizei(vp.m_Height));
     gl.DepthRange(vp.m_MinZ, vp.m_MaxZ);
-    ApplyBlendDepthCull();
+    ApplyBlendDepthCull(toWindow, opaque);
+    const float flip = toWindow ? 1.0f : -1.0f;
 
     gl.UseProgram(p->m_Id);
     if (m_Vs == kGlVsFixed) {
@@ -972,9 +1132,10 @@ bool GfxGlDevice::PrepareDraw() {
     if (p->Changed(kGlUClipPlanes, planes, sizeof(planes)))
         gl.Uniform4fv(p->Location(kGlUClipPlanes), 4, &planes[0][0]);
     const float adjust[2] = {vp.m_Width ? 1.0f / float(vp.m_Width) : 0.0f,
-                             vp.m_Height ? 1.0f / float(vp.m_Height) : 0.0f};
+                             vp.m_Height ? -flip / float(vp.m_Height) : 0.0f};
     if (p->Changed(kGlUPixelAdjust, adjust, sizeof(adjust)))
         gl.Uniform2f(p->Location(kGlUPixelAdjust), adjust[0], adjust[1]);
+    if (p->Changed(kGlUFlipY, &flip, sizeof(flip))) gl.Uniform1f(p->Location(kGlUFlipY), flip);
     const float alphaRef = float(m_RenderStates[kGfxRsAlphaRef] & 255);
     if (p->Changed(kGlUAlphaRef, &alphaRef, sizeof(alphaRef))) gl.Uniform1f(p->Location(kGlUAlphaRef), alphaRef);
     if (m_Ps == kGlPsFixed) {
@@ -992,7 +1153,6 @@ bool GfxGlDevice::PrepareDraw() {
     }
     ApplyTexture(*p);
     gl.BindVertexArray(m_Vao);
-    return true;
 }
 
 void GfxGlDevice::MixTexture(GfxTexture* texture) {
@@ -1070,20 +1230,28 @@ GfxResult GfxGlDevice::DrawIndexedPrimitive(GfxPrimitive type, int32_t baseVerte
     const uint8_t* data = firstVertex < 0 ? nullptr : StreamBytes(m_StreamOffset + size_t(firstVertex) * m_StreamStride, bytes);
     if (!data || !m_Indices || type != kGfxTriangleList) return kGfxErrInvalidCall;
     if (primitives == 0) return kGfxOk;
-    if (!PrepareDraw()) return kGfxErrInvalidCall;
+    if (!DrawProgram()) return kGfxErrInvalidCall;
     // The copied vertices start at minIndex: index i reads vertex i - minIndex.
-    StreamVertices(data, bytes, m_StreamStride);
-    size_t count = size_t(primitives) * 3;
-    {
-        const auto& indexBytes = static_cast<GfxGlBuffer<GfxIndexBuffer>*>(m_Indices)->m_Bytes;
-        const size_t first = std::min(indexBytes.size(), size_t(startIndex) * 2);
-        NoteDraw(data, bytes, indexBytes.data() + first, std::min(indexBytes.size() - first, count * 2));
-        m_Repeat.MixValue(minIndex);
+    const uint32_t count = primitives * 3;
+    const auto& indexBytes = static_cast<GfxGlBuffer<GfxIndexBuffer>*>(m_Indices)->m_Bytes;
+    const size_t first = std::min(indexBytes.size(), size_t(startIndex) * 2);
+    const size_t indexCount = std::min(indexBytes.size() - first, size_t(count) * 2) / 2;
+    NoteDraw(data, bytes, indexBytes.data() + first, indexCount * 2);
+    m_Repeat.MixValue(minIndex);
+    if (!HoldingBack()) {
+        RunDraw(GL_TRIANGLES, data, bytes, m_StreamStride, count, true, nullptr, startIndex, minIndex);
+        return kGfxOk;
     }
-    static_cast<GfxGlBuffer<GfxIndexBuffer>*>(m_Indices)->Bind(GL_ELEMENT_ARRAY_BUFFER, size_t(startIndex) * 2,
-                                                               (size_t(startIndex) + count) * 2);
-    gl.DrawElementsBaseVertex(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_SHORT,
-                              reinterpret_cast<const void*>(size_t(startIndex) * 2), -GLint(minIndex));
+    GfxGlHeldBack held;
+    held.m_Mode = GL_TRIANGLES;
+    held.m_Stride = m_StreamStride;
+    held.m_Vertices.assign(data, data + bytes);
+    // Indices past the buffer's end draw nothing.
+    held.m_Indices.resize(indexCount - indexCount % 3);
+    std::memcpy(held.m_Indices.data(), indexBytes.data() + first, held.m_Indices.size() * 2);
+    held.m_Count = uint32_t(held.m_Indices.size());
+    held.m_MinIndex = minIndex;
+    HoldBack(std::move(held));
     return kGfxOk;
 }
 
@@ -1092,11 +1260,10 @@ GfxResult GfxGlDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex, ui
     const uint8_t* data = StreamBytes(m_StreamOffset + size_t(startVertex) * m_StreamStride, size_t(count) * m_StreamStride);
     if (!data) return kGfxErrInvalidCall;
     if (primitives == 0) return kGfxOk;
-    if (!PrepareDraw()) return kGfxErrInvalidCall;
-    StreamVertices(data, size_t(count) * m_StreamStride, m_StreamStride);
+    if (!DrawProgram()) return kGfxErrInvalidCall;
     NoteDraw(data, size_t(count) * m_StreamStride);
     m_Repeat.MixValue(type);
-    gl.DrawArrays(type == kGfxTriangleFan ? GL_TRIANGLE_FAN : GL_TRIANGLES, 0, GLsizei(count));
+    Draw(type == kGfxTriangleFan ? GL_TRIANGLE_FAN : GL_TRIANGLES, data, count, m_StreamStride);
     return kGfxOk;
 }
 
@@ -1104,14 +1271,138 @@ GfxResult GfxGlDevice::DrawPrimitiveUp(GfxPrimitive type, uint32_t primitives, c
                                        uint32_t stride) {
     if (!vertices || stride < 24) return kGfxErrInvalidCall;
     if (primitives == 0) return kGfxOk;
-    if (!PrepareDraw()) return kGfxErrInvalidCall;
+    if (!DrawProgram()) return kGfxErrInvalidCall;
     uint32_t count = type == kGfxTriangleFan ? primitives + 2 : primitives * 3;
-    StreamVertices(vertices, size_t(count) * stride, stride);
     NoteDraw(vertices, size_t(count) * stride);
     m_Repeat.MixValue(type);
     m_Repeat.MixValue(stride);
-    gl.DrawArrays(type == kGfxTriangleFan ? GL_TRIANGLE_FAN : GL_TRIANGLES, 0, GLsizei(count));
+    Draw(type == kGfxTriangleFan ? GL_TRIANGLE_FAN : GL_TRIANGLES, static_cast<const uint8_t*>(vertices), count,
+         stride);
     return kGfxOk;
+}
+
+void GfxGlDevice::Draw(GLenum mode, const uint8_t* vertices, uint32_t count, uint32_t stride) {
+    const size_t bytes = size_t(count) * stride;
+    if (!HoldingBack()) {
+        RunDraw(mode, vertices, bytes, stride, count, false, nullptr, 0, 0);
+        return;
+    }
+    GfxGlHeldBack held;
+    held.m_Mode = mode;
+    held.m_Stride = stride;
+    held.m_Count = count;
+    held.m_Vertices.assign(vertices, vertices + bytes);
+    HoldBack(std::move(held));
+}
+
+void GfxGlDevice::RunDraw(GLenum mode, const void* vertices, size_t bytes, uint32_t stride, uint32_t count,
+                          bool indexed, const uint16_t* indices, uint32_t startIndex, uint32_t minIndex) {
+    GfxGlPixelSetup setup;
+    GfxGlProgram* p = DrawProgram(&setup);
+    if (!p) return;
+    PrepareDraw(*p, m_RenderStates[kGfxRsAlphaBlendEnable] &&
+                        WritesOpaque(setup, static_cast<const uint8_t*>(vertices), bytes, stride));
+    StreamVertices(vertices, bytes, stride);
+    ++m_DrawsRun;
+    if (!indexed) {
+        gl.DrawArrays(mode, 0, GLsizei(count));
+        return;
+    }
+    size_t offset = 0;
+    if (indices) {
+        if (!m_HeldIndices) gl.GenBuffers(1, &m_HeldIndices);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_HeldIndices);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(count) * 2, indices, GL_STREAM_DRAW);
+    } else {
+        offset = size_t(startIndex) * 2;
+        static_cast<GfxGlBuffer<GfxIndexBuffer>*>(m_Indices)->Bind(GL_ELEMENT_ARRAY_BUFFER, offset,
+                                                                   offset + size_t(count) * 2);
+    }
+    gl.DrawElementsBaseVertex(mode, GLsizei(count), GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(offset),
+                              -GLint(minIndex));
+}
+
+void GfxGlDevice::CopyDrawState(GfxGlDrawState& s) const {
+    std::memcpy(s.m_RenderStates, m_RenderStates, sizeof m_RenderStates);
+    std::memcpy(s.m_StageStates, m_StageStates, sizeof m_StageStates);
+    std::memcpy(s.m_SamplerStates, m_SamplerStates, sizeof m_SamplerStates);
+    s.m_World = m_World;
+    s.m_View = m_View;
+    s.m_Projection = m_Projection;
+    s.m_Viewport = m_Viewport;
+    std::memcpy(s.m_ClipPlanes, m_ClipPlanes, sizeof m_ClipPlanes);
+    s.m_Vs = m_Vs;
+    s.m_Ps = m_Ps;
+    s.m_EffectConstants = m_EffectConstants;
+    if (GfxTexture* t = s.m_EffectConstants.m_Texture) {
+        t->AddRef();
+        static_cast<GfxGlTexture*>(t)->Hold(1);
+    }
+    for (int i = 0; i < 2; ++i) {
+        s.m_Textures[i] = m_Textures[i];
+        if (s.m_Textures[i]) {
+            s.m_Textures[i]->AddRef();
+            static_cast<GfxGlTexture*>(s.m_Textures[i])->Hold(1);
+        }
+    }
+    s.m_RenderTarget = m_RenderTarget;
+    if (s.m_RenderTarget) s.m_RenderTarget->AddRef();
+    s.m_DepthStencil = m_DepthStencil;
+    if (s.m_DepthStencil) s.m_DepthStencil->AddRef();
+}
+
+void GfxGlDevice::ReleaseDrawState(GfxGlDrawState& s) {
+    for (GfxTexture** t : {&s.m_EffectConstants.m_Texture, &s.m_Textures[0], &s.m_Textures[1]}) {
+        if (*t) static_cast<GfxGlTexture*>(*t)->Hold(-1);
+        GfxSafeRelease(*t);
+    }
+    GfxSafeRelease(s.m_RenderTarget);
+    GfxSafeRelease(s.m_DepthStencil);
+}
+
+void GfxGlDevice::SwapDrawState(GfxGlDrawState& s) {
+    std::swap(m_RenderStates, s.m_RenderStates);
+    std::swap(m_StageStates, s.m_StageStates);
+    std::swap(m_SamplerStates, s.m_SamplerStates);
+    std::swap(m_World, s.m_World);
+    std::swap(m_View, s.m_View);
+    std::swap(m_Projection, s.m_Projection);
+    std::swap(m_Viewport, s.m_Viewport);
+    std::swap(m_ClipPlanes, s.m_ClipPlanes);
+    std::swap(m_Vs, s.m_Vs);
+    std::swap(m_Ps, s.m_Ps);
+    std::swap(m_EffectConstants, s.m_EffectConstants);
+    std::swap(m_Textures, s.m_Textures);
+    std::swap(m_RenderTarget, s.m_RenderTarget);
+    std::swap(m_DepthStencil, s.m_DepthStencil);
+}
+
+void GfxGlDevice::HoldBack(GfxGlHeldBack&& held) {
+    CopyDrawState(held.m_State);
+    if (m_RenderTarget != m_BackBuffer) m_HeldBackOffscreen = true;
+    m_HeldBack.push_back(std::move(held));
+}
+
+void GfxGlDevice::RunHeldBack() {
+    if (m_HeldBack.empty()) return;
+    std::vector<GfxGlHeldBack> held;
+    held.swap(m_HeldBack);
+    for (GfxGlHeldBack& h : held) {
+        SwapDrawState(h.m_State);
+        if (h.m_Clear)
+            RunClear(h.m_ClearFlags, h.m_ClearColor, h.m_ClearZ);
+        else
+            RunDraw(h.m_Mode, h.m_Vertices.data(), h.m_Vertices.size(), h.m_Stride, h.m_Count, !h.m_Indices.empty(),
+                    h.m_Indices.data(), 0, h.m_MinIndex);
+        SwapDrawState(h.m_State);
+        ReleaseDrawState(h.m_State);
+    }
+    m_HeldBackRan = true;
+}
+
+void GfxGlDevice::DropHeldBack() {
+    for (GfxGlHeldBack& h : m_HeldBack) ReleaseDrawState(h.m_State);
+    m_HeldBack.clear();
 }
 
 bool GfxGlDevice::AcquireForThread() {
@@ -1121,6 +1412,7 @@ bool GfxGlDevice::AcquireForThread() {
 }
 
 void GfxGlDevice::ReleaseFromThread() {
+    RunHeldBack();
     SDL_GL_MakeCurrent(m_Ctx->m_Window, nullptr);
     // SDL frees its per-thread data only for threads it started itself.
     SDL_TLSCleanup();

@@ -3,6 +3,9 @@
 // objects (the back buffer too); Present scales the back buffer into the
 // window and swaps. Managed textures keep their level 0 in memory and upload
 // it when they are next drawn with, so they can be locked from any thread.
+// While presents are paced (see GfxFrameRepeat), clears and draws are held
+// back until the present: a frame that repeats the one shown before is
+// dropped without any GL work.
 
 #include "compat/d3d/gfx_bindings.h"
 #include "compat/d3d/gfx_pixels.h"
@@ -14,6 +17,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -37,6 +41,14 @@ struct GfxGlContext {
     enum NameKind { kTexture, kFramebuffer, kRenderbuffer, kBuffer, kNameKinds };
     std::mutex m_PendingMutex;
     std::vector<GLuint> m_Pending[kNameKinds];
+    // Runs the device's held-back clears and draws (owner thread), so that
+    // what follows sees their pixels; empty without a device.
+    std::function<void()> m_RunHeldBack;
+    // The back buffer whose pixels live in the window's own back buffer, or
+    // null; and the window buffer that holds its picture now (GL_FRONT after
+    // a swap of a double-buffered window).
+    class GfxGlTexture* m_WindowTarget = nullptr;
+    GLenum m_WindowReadBuffer = GL_BACK;
 
     bool OnOwnerThread() const { return std::this_thread::get_id() == m_Owner; }
     // Deletes a GL name of the kind now, or on the owner's next frame; nothing
@@ -90,9 +102,15 @@ public:
     // Changes whenever the content may have changed; never the same for two textures.
     uint64_t Stamp() const { return m_Stamp.load(std::memory_order_relaxed); }
     void Restamp();
+    // Held-back draws that read this texture.
+    void Hold(int change) { m_HeldBy.fetch_add(change, std::memory_order_relaxed); }
+    // Every texel of the uploaded picture has alpha 1 (render targets: never known).
+    bool Opaque() const { return m_Opaque; }
 
 protected:
     GfxResult FetchPixels(const GfxRect& rect) override;
+    // The back buffer's pixels as the window holds them.
+    GfxResult FetchWindowPixels(const GfxRect& rect);
     void OnChanged(const GfxRect& rect) override;
     void OnGenerateMips() override {
         std::lock_guard<std::recursive_mutex> lock(m_PixelsMutex);
@@ -114,7 +132,9 @@ private:
 
     std::shared_ptr<GfxGlContext> m_Ctx;
     GLuint m_Id = 0, m_Fbo = 0;
-    bool m_Dirty = false, m_MipsDirty = false;
+    bool m_Dirty = false, m_MipsDirty = false, m_Opaque = false;
+    // After an upload from memory.
+    void NoteOpacity();
     GfxRect m_DirtyRect;
     // Loader threads lock textures too: the memory side of level 0 (the
     // pixel store, the dirty rectangle, the pieces) is guarded by this.
@@ -129,6 +149,7 @@ private:
     // Threads waiting for level 0 to come back: it stays in memory meanwhile.
     int m_Waiters = 0;
     std::atomic<uint64_t> m_Stamp{0};
+    std::atomic<int> m_HeldBy{0};
 };
 
 class GfxGlDepthSurface : public GfxMemorySurface {
@@ -164,6 +185,36 @@ struct GfxGlEffectConstants {
     GfxTexture* m_Texture = nullptr;
     GfxMatrix m_WorldViewProj3D, m_TextureTransform3D;
     float m_TexResX = 0, m_TexResY = 0, m_BlurStrength = 0, m_Saturation = 0;
+};
+
+// What a clear or draw reads of the device's state. A held-back one keeps a
+// reference on each object it names.
+struct GfxGlDrawState {
+    uint32_t m_RenderStates[256] = {};
+    uint32_t m_StageStates[2][33] = {};
+    uint32_t m_SamplerStates[14] = {};
+    GfxMatrix m_World, m_View, m_Projection;
+    GfxViewport m_Viewport;
+    float m_ClipPlanes[6][4] = {};
+    GfxGlVertexStage m_Vs = kGlVsFixed;
+    GfxGlPixelStage m_Ps = kGlPsFixed;
+    GfxGlEffectConstants m_EffectConstants;
+    GfxTexture* m_Textures[2] = {};
+    GfxSurface* m_RenderTarget = nullptr;
+    GfxSurface* m_DepthStencil = nullptr;
+};
+
+// A clear or draw held back until the present, with copies of its vertices
+// and of the indices it reads (counted from 0).
+struct GfxGlHeldBack {
+    bool m_Clear = false;
+    GfxGlDrawState m_State;
+    uint32_t m_ClearFlags = 0, m_ClearColor = 0;
+    float m_ClearZ = 0;
+    GLenum m_Mode = 0;
+    uint32_t m_Stride = 0, m_Count = 0, m_MinIndex = 0;
+    std::vector<uint8_t> m_Vertices;
+    std::vector<uint16_t> m_Indices;
 };
 
 class GfxGlDevice : public GfxDevice, private GfxBindings {
@@ -213,6 +264,10 @@ public:
     GfxResult DrawPrimitiveUp(GfxPrimitive type, uint32_t primitives, const void* vertices,
                               uint32_t stride) override;
     void FillWindowBlack(const GfxRect& rect) override;
+    // Draws given to GL so far (for tests).
+    uint64_t DrawsRun() const { return m_DrawsRun; }
+    // Clears and draws are held back while frames may be left out.
+    bool HoldingBack() const { return m_Repeat.IsOn(); }
     bool AcquireForThread() override;
     void ReleaseFromThread() override;
 
@@ -225,8 +280,34 @@ private:
     bool CreateBackBuffer();
     void SetDefaultStates();
     void ApplyPresentMode();
-    bool BindTargets(uint32_t* width, uint32_t* height);
-    bool PrepareDraw();
+    // Binds the render target and depth surface for drawing; drawsToWindow
+    // (may be null) tells whether it is the window's own framebuffer.
+    bool BindTargets(uint32_t* width, uint32_t* height, bool* drawsToWindow = nullptr);
+    // The back buffer's picture moves from the window into its texture, where
+    // drawing goes from now on (a depth surface or a scaled present needs it).
+    void LeaveWindow();
+    // The program of the next draw (and the setup it was made for), or null
+    // (logged) when there is none.
+    GfxGlProgram* DrawProgram(GfxGlPixelSetup* setup = nullptr);
+    // opaque: the draw writes alpha 1 everywhere, so blending by its alpha is left out.
+    void PrepareDraw(GfxGlProgram& p, bool opaque);
+    bool WritesOpaque(const GfxGlPixelSetup& setup, const uint8_t* vertices, size_t bytes, uint32_t stride);
+    // The device's draw state and a held-back one trade places.
+    void SwapDrawState(GfxGlDrawState& s);
+    // A copy of the device's draw state with references, and their release.
+    void CopyDrawState(GfxGlDrawState& s) const;
+    static void ReleaseDrawState(GfxGlDrawState& s);
+    void HoldBack(GfxGlHeldBack&& h);
+    // Runs what was held back, in order, or lets it go.
+    void RunHeldBack();
+    void DropHeldBack();
+    void RunClear(uint32_t flags, uint32_t color, float z);
+    // A draw of count vertices, run now or held back.
+    void Draw(GLenum mode, const uint8_t* vertices, uint32_t count, uint32_t stride);
+    // Vertices, and indices counted from 0 (or the bound index buffer's from
+    // startIndex when indices is null and indexed).
+    void RunDraw(GLenum mode, const void* vertices, size_t bytes, uint32_t stride, uint32_t count, bool indexed,
+                 const uint16_t* indices, uint32_t startIndex, uint32_t minIndex);
     // What a draw of these vertices (and indices) depends on, for m_Repeat.
     void NoteDraw(const void* vertices, size_t bytes, const void* indices = nullptr, size_t indexBytes = 0);
     void MixTexture(GfxTexture* texture);
@@ -234,11 +315,25 @@ private:
     // Copies vertices into the streaming buffer and points the attributes at them.
     void StreamVertices(const void* data, size_t bytes, uint32_t stride);
     const uint8_t* StreamBytes(size_t first, size_t bytes) const;
-    void ApplyBlendDepthCull();
+    void ApplyBlendDepthCull(bool toWindow, bool opaque);
     void ApplyTexture(GfxGlProgram& p);
 
     std::shared_ptr<GfxGlContext> m_Ctx;
     GfxPresentParams m_Params;
+    std::vector<GfxGlHeldBack> m_HeldBack;
+    // The back buffer is drawn straight into the window (no depth surface, the
+    // window's size): a present only swaps.
+    bool m_WindowBacked = false;
+    bool m_WindowHasFront = false;
+    // Part of this frame was run already (something read its pixels).
+    bool m_HeldBackRan = false;
+    // Something held back draws into a render target other than the back
+    // buffer: it runs even when the frame is left out, as later frames may
+    // build on that target.
+    bool m_HeldBackOffscreen = false;
+    uint64_t m_DrawsRun = 0;
+    // The indices of a held-back draw while it runs.
+    GLuint m_HeldIndices = 0;
     uint32_t m_RenderStates[256] = {};
     uint32_t m_StageStates[2][33] = {};
     uint32_t m_SamplerStates[14] = {};

@@ -34,6 +34,7 @@
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                          \
     X(PFNGLREADPIXELSPROC, ReadPixels)                            \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                            \
+    X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC, GetFramebufferAttachmentParameteriv) \
     X(PFNGLDRAWBUFFERPROC, DrawBuffer)                            \
     X(PFNGLFINISHPROC, Finish)                                    \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                  \

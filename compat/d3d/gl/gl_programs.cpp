@@ -7,7 +7,8 @@ namespace {
 
 // Positions arrive in Direct3D clip space. Rows of every render target are
 // stored top row first (so textures, render targets and read-backs share one
-// orientation), pixel centres sit at whole coordinates, and depth runs 0..1.
+// orientation; u_FlipY -1), the window's bottom row first (u_FlipY 1), pixel
+// centres sit at whole coordinates, and depth runs 0..1.
 const char* const kVertexCommon = R"(#version 330 core
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec4 a_Color;
@@ -17,12 +18,13 @@ uniform mat4 u_World;
 uniform mat4 u_TexTransform;
 uniform vec4 u_ClipPlanes[4];
 uniform vec2 u_PixelAdjust;
+uniform float u_FlipY;
 out vec4 v_Color;
 out vec2 v_TexCoord;
 out float gl_ClipDistance[4];
 
 vec4 ToGl(vec4 p) {
-    p.y = -p.y;
+    p.y *= u_FlipY;
     p.xy += u_PixelAdjust * p.w;
     p.z = 2.0 * p.z - p.w;
     return p;
@@ -164,6 +166,36 @@ std::string FixedPixelBody(const GfxGlPixelSetup& f) {
     return b + "    Output(cur);\n}\n";
 }
 
+}  // namespace
+
+bool GfxGlFixedAlphaIsOne(const GfxGlPixelSetup& f, bool diffuse, bool texture, const bool constants[2]) {
+    bool cur = diffuse;
+    for (int s = 0; s < 2; ++s) {
+        if (FixedOp(f.m_ColorOps[s][0]) == 1) break;
+        const int* ops = f.m_AlphaOps[s];
+        auto arg = [&](int a) {
+            switch (FixedArg(ops[a])) {
+                case 0: return diffuse;
+                case 2: return s == 0 ? texture : true;
+                case 6: return constants[s];
+                default: return cur;
+            }
+        };
+        // Inputs run 0..1 and results are clamped: a sum is 1 when a part is.
+        switch (FixedOp(ops[0])) {
+            case 1: break;
+            case 2: cur = arg(2); break;
+            case 3: cur = arg(3); break;
+            case 7: cur = arg(2) || arg(3); break;
+            case 25: cur = arg(1) || (arg(2) && arg(3)); break;
+            default: cur = arg(2) && arg(3); break;
+        }
+    }
+    return cur;
+}
+
+namespace {
+
 const char* const kPixelSimple = "void main() { Output(Sample(v_TexCoord) * v_Color); }\n";
 const char* const kPixelSimpleNoTex = "void main() { Output(v_Color); }\n";
 const char* const kPixelBlur = R"(
@@ -278,7 +310,7 @@ GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, const 
 
     static const char* const kNames[kGlUniformCount] = {
         "u_WorldViewProj", "u_World",  "u_TexTransform", "u_ClipPlanes", "u_PixelAdjust",
-        "u_Tex",           "u_AlphaRef", "u_Const", "u_TexRes",   "u_BlurStrength", "u_Saturation"};
+        "u_Tex",           "u_AlphaRef", "u_Const", "u_TexRes",   "u_BlurStrength", "u_Saturation", "u_FlipY"};
     GfxGlProgram p;
     p.m_Id = id;
     for (int u = 0; u < kGlUniformCount; ++u) p.m_Locations[u] = gl.GetUniformLocation(id, kNames[u]);

@@ -35,6 +35,7 @@ enum GfxGlUniform {
     kGlUTexRes,
     kGlUBlurStrength,
     kGlUSaturation,
+    kGlUFlipY,
     kGlUniformCount,
 };
 
@@ -48,6 +49,11 @@ struct GfxGlPixelSetup {
     int m_ColorOps[2][4] = {};
     int m_AlphaOps[2][4] = {};
 };
+
+// Whether the fixed stages of setup give alpha 1 at every pixel, knowing
+// which of their inputs do: the vertices' colours, the texture (also true
+// without one) and each stage's constant.
+bool GfxGlFixedAlphaIsOne(const GfxGlPixelSetup& setup, bool diffuse, bool texture, const bool constants[2]);
 
 class GfxGlProgram {
 public:

@@ -5,6 +5,7 @@
 #include "engine/platform/online/store_compat_log.h"
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace Vek {
@@ -35,6 +36,13 @@ VideoManager::~VideoManager() {
 bool VideoManager::Update(VekTime dt) {
     m_Kit->Update(dt);
     return true;
+}
+
+s64 VideoManager::FilmTicks(f64 rate) {
+    VideoManager* manager = GetIfExists();
+    if (!manager || !(rate > 0)) return 0;
+    // With the slack the clips compare frame times with.
+    return s64(std::floor((manager->m_Kit->Time() + 1e-6) * rate));
 }
 
 s32 VideoManager::WorkerCount(u32 hardwareThreads) { return hardwareThreads <= 2 ? 1 : s32(hardwareThreads) - 1; }

@@ -27,6 +27,10 @@ class VideoManager : public AppObject, public Singleton<VideoManager> {
     video::Manager& Kit() { return *m_Kit; }
     // Tells the managers of one process apart (a clip belongs to the one that made it).
     u64 GetSerial() const { return m_Serial; }
+    // Whole periods of 1 / rate seconds that the films' clock has run (0
+    // without a manager). What moves on by them changes the picture on the
+    // same updates as the films of that rate.
+    static s64 FilmTicks(f64 rate);
     // Decoding threads for a hardware thread count: one less, at least one.
     static s32 WorkerCount(u32 hardwareThreads);
 

@@ -304,6 +304,123 @@ TEST_F(VideoKit, DamageInsideTheFramesIsLoggedAndPlayedPast) {
     m_Manager.DestroyClip(clip);
 }
 
+// Clips without sound change frames on the ticks of their rate on the
+// manager's clock, wherever they were made or seeked: two of one rate change
+// together. The first frame is due at once, the clock starts less than a
+// frame period ahead, and speed, restarts and the end stay as they were.
+TEST_F(VideoKit, ClipsWithoutSoundChangeFramesOnTheTicksOfTheirRate) {
+    struct Case {
+        int m_Fps;
+        float m_Step;
+        // Manager times at which the first clip is made and the second seeks to frame m_Seek.
+        double m_Made, m_Seeked;
+        int m_Seek;
+        int m_Frames;
+        bool m_Loop;
+    } cases[] = {
+        {25, 1.0f / 60, 0.0, 0.37, 0, 6, true},
+        {25, 1.0f / 60, 0.013, 1.013, 3, 40, true},
+        {25, 0.017f, 0.2, 0.9, 0, 10, false},
+        {8, 0.01f, 0.05, 0.333, 2, 5, false},
+        {30, 0.007f, 0.1, 0.25, 0, 7, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(testing::Message() << c.m_Fps << " fps, seek at " << c.m_Seeked);
+        TheoraSpec spec;
+        spec.m_FpsNumerator = c.m_Fps;
+        spec.m_Frames = c.m_Frames;
+        const std::string bytes = EncodeTheora(spec);
+        Manager manager(2);
+        auto make = [&] { return manager.CreateClip(new MemorySource({bytes.begin(), bytes.end()}, "c"), kOutputBgrx, 3); };
+        const double period = 1.0 / c.m_Fps;
+        // The tick of the shared clock that an update at t falls in.
+        auto tick = [&](double t) { return std::floor((t + 1e-6) / period); };
+        while (manager.Time() + 1e-9 < c.m_Made) manager.Update(c.m_Step);
+        Clip* first = make();
+        Clip* second = make();
+        ASSERT_TRUE(first && second);
+        first->SetAutoRestart(true);
+        second->SetAutoRestart(c.m_Loop);
+        EXPECT_GE(first->Time(), 0.0);
+        EXPECT_LT(first->Time(), period);
+        while (manager.Time() + 1e-9 < c.m_Seeked) {
+            for (Clip* clip : {first, second}) {
+                clip->WaitForCache(1.0f, kCacheWait);
+                if (clip->DueFrame()) clip->PopFrame();
+            }
+            manager.Update(c.m_Step);
+        }
+        second->Seek(c.m_Seek);
+        const double seekedAt = manager.Time();
+        EXPECT_GE(second->Time() - c.m_Seek * period, 0.0);
+        EXPECT_LT(second->Time() - c.m_Seek * period, period);
+        // Two passes of the clip, or its end.
+        const double span = 2.0 * c.m_Frames * period;
+        std::vector<int> changes[2];
+        double lastTick = tick(manager.Time());
+        bool doneSeen = false;
+        for (int update = 0; manager.Time() < seekedAt + span; ++update) {
+            const double now = manager.Time();
+            Clip* clips[2] = {first, second};
+            bool changed[2] = {};
+            for (int k = 0; k < 2; ++k) {
+                clips[k]->WaitForCache(1.0f, kCacheWait);
+                if (Frame* f = clips[k]->DueFrame()) {
+                    changed[k] = true;
+                    if (k == 1 && update == 0) EXPECT_EQ(f->m_Number, c.m_Seek);
+                    clips[k]->PopFrame();
+                }
+                if (changed[k] && update > 0) changes[k].push_back(update);
+            }
+            const bool onTick = tick(now) != lastTick;
+            lastTick = tick(now);
+            if (update == 0) {
+                EXPECT_TRUE(changed[1]) << "the frame sought is due at once";
+            } else {
+                EXPECT_EQ(changed[0], onTick) << "update " << update << " at " << now;
+                if (!second->IsDone() && !doneSeen) EXPECT_EQ(changed[1], onTick) << "update " << update << " at " << now;
+            }
+            if (!c.m_Loop && second->IsDone() && !doneSeen) {
+                doneSeen = true;
+                // Done on the tick after its last frame, within a period of the time it had before.
+                const double played = now - seekedAt;
+                const double full = (c.m_Frames - c.m_Seek) * period;
+                EXPECT_TRUE(onTick) << played;
+                EXPECT_GT(played, full - period - 1e-6);
+                EXPECT_LE(played, full + 1e-6);
+            }
+            manager.Update(c.m_Step);
+        }
+        // Every frame shown once a pass: the speed is the clip's.
+        EXPECT_NEAR(double(changes[0].size()), span / period, 1.0);
+        if (c.m_Loop) EXPECT_EQ(changes[1], changes[0]);
+        else EXPECT_TRUE(doneSeen);
+        manager.DestroyClip(first);
+        manager.DestroyClip(second);
+    }
+}
+
+// A clip with sound keeps its own clock, which its sound runs on.
+TEST_F(VideoKit, AClipWithSoundKeepsItsOwnClock) {
+    TheoraSpec spec;
+    spec.m_Frames = 8;
+    spec.m_OtherStream = VekTest::EncodeOggTone(1, 8000, 1.0);
+    const std::string bytes = EncodeTheora(spec);
+    m_Manager.Update(0.03f);
+    Clip* clip = Make(bytes);
+    ASSERT_TRUE(clip && clip->HasAudio());
+    EXPECT_EQ(clip->Time(), 0.0);
+    m_Manager.Update(0.05f);
+    clip->Seek(3);
+    EXPECT_EQ(clip->Time(), 3 / 8.0);
+    Clip* silent = MakePattern(8, 2);
+    ASSERT_TRUE(silent);
+    EXPECT_NEAR(silent->Time(), 0.08, 1e-9);
+    m_Manager.DestroyClip(clip);
+    m_Manager.DestroyClip(silent);
+}
+
 TEST_F(VideoKit, WorkersShareSeveralClips) {
     TheoraSpec spec;
     spec.m_Frames = 6;

@@ -32,9 +32,130 @@ u32 Pack(const f32 rgb[3]) {
     return out;
 }
 
-class GlRender : public VekTest::GlGraphics {};
+// Every picture is drawn twice: with clears and draws run at once, and
+// with them held back until the present, as while presents are paced.
+class GlRender : public VekTest::GlGraphics, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        m_VSync = GetParam() ? 1 : 0;
+        GlGraphics::SetUp();
+        if (!GetParam()) return;
+        // The pacer finds the offscreen driver presenting too fast within a
+        // few dozen presents; then drawing is held back.
+        for (int i = 0; i < 2 * GfxPresentPacer::kProbePresents && !Device()->HoldingBack(); ++i) {
+            ASSERT_TRUE(BeginRendering());
+            ASSERT_TRUE(EndRendering());
+        }
+        ASSERT_TRUE(Device()->HoldingBack());
+    }
+    static GfxGlDevice* Device() { return static_cast<GfxGlDevice*>(GetState().m_Device); }
+};
 
-TEST_F(GlRender, TexturedQuadLandsTexelExact) {
+INSTANTIATE_TEST_SUITE_P(Drawing, GlRender, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "HeldBack" : "AtOnce"; });
+
+// Only while drawing is held back.
+class GlHeldBack : public GlRender {};
+INSTANTIATE_TEST_SUITE_P(Drawing, GlHeldBack, ::testing::Values(true),
+                         [](const ::testing::TestParamInfo<bool>&) { return "HeldBack"; });
+
+// A frame that repeats the one shown before reaches GL not at all; one that
+// differs is drawn whole.
+TEST_P(GlHeldBack, ARepeatedFrameRunsNoDraws) {
+    auto frame = [&](u32 colour) {
+        BeginFrame(0xFF000000u);
+        DrawRect(4, 4, 20, 20, 0, colour);
+        return EndRendering();
+    };
+    ASSERT_TRUE(frame(0xFFFF0000u));
+    // A frame is shown again after a while whatever it holds: one of a few
+    // repeats comes in time on a busy machine.
+    bool leftOut = false;
+    for (int i = 0; i < 5 && !leftOut; ++i) {
+        const uint64_t before = Device()->DrawsRun();
+        ASSERT_TRUE(frame(0xFFFF0000u));
+        leftOut = Device()->DrawsRun() == before;
+    }
+    EXPECT_TRUE(leftOut);
+    EXPECT_EQ(Pixel(10, 10), 0xFFFF0000u);
+    const uint64_t before = Device()->DrawsRun();
+    ASSERT_TRUE(frame(0xFF00FF00u));
+    EXPECT_GT(Device()->DrawsRun(), before);
+    EXPECT_EQ(Pixel(10, 10), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(30, 30), 0xFF000000u);
+}
+
+// The back buffer is drawn in the window until a depth surface comes with
+// it; then its picture moves into its own texture and drawing goes on there.
+TEST_P(GlRender, ADepthSurfaceTakesTheBackBufferOutOfTheWindowWithItsPicture) {
+    GfxDevice* device = GetState().m_Device;
+    GfxSurface* depth = nullptr;
+    ASSERT_EQ(device->CreateDepthStencilSurface(u32(m_Width), u32(m_Height), kGfxFmtD16, &depth), kGfxOk);
+    BeginFrame(0xFF000000u);
+    DrawRect(0, 0, 8, 8, 0, 0xFFFF0000u);
+    FlushBatch();
+    ASSERT_EQ(device->SetDepthStencilSurface(depth), kGfxOk);
+    device->Clear(kGfxClearZBuffer, 0, 1.0f);
+    DrawRect(8, 0, 16, 8, 0, 0xFF00FF00u);
+    FlushBatch();
+    EXPECT_EQ(Pixel(2, 2), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(10, 2), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(2, 40), 0xFF000000u);
+    device->SetDepthStencilSurface(nullptr);
+    EXPECT_TRUE(EndRendering());
+    // Presented from the texture now, the next frames keep their orientation.
+    BeginFrame(0xFF000000u);
+    DrawRect(0, 50, 4, 54, 0, 0xFF0000FFu);
+    FlushBatch();
+    EXPECT_EQ(Pixel(1, 51), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(1, 10), 0xFF000000u);
+    EXPECT_TRUE(EndRendering());
+    depth->Release();
+}
+
+// Blending by alpha is left out where the draw is opaque, judged by what the
+// texture holds when it is drawn: a texture that turns translucent blends.
+TEST_P(GlRender, ATextureThatTurnsTranslucentBlendsAgain) {
+    GfxTexture* t = MakeTexture(1, 1, {0xFFFF0000u});
+    for (u32 texel : {0xFFFF0000u, 0x00FF0000u, 0x80FF0000u}) {
+        GfxLockedRect locked;
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), kGfxOk);
+        *static_cast<u32*>(locked.m_Bits) = texel;
+        t->UnlockRect(0);
+        BeginFrame(0xFF0000FFu);
+        SetTexture(t);
+        DrawRect(0, 0, 8, 8, 0, 0xFFFFFFFFu);
+        SetTexture(nullptr);
+        FlushBatch();
+        const u32 a = texel >> 24;
+        EXPECT_TRUE(ColorNear(Pixel(2, 2), 0xFF000000u | (a << 16) | (255 - a), 1)) << std::hex << texel;
+        EXPECT_TRUE(EndRendering());
+    }
+    t->Release();
+}
+
+// A draw shows the texture as it was when it was drawn, though the texture
+// changes before the frame ends.
+TEST_P(GlRender, ATextureChangedAfterADrawKeepsThatDrawsPicture) {
+    GfxTexture* t = MakeTexture(1, 1, {0xFFFF0000u});
+    BeginFrame(0xFF000000u);
+    SetTexture(t);
+    DrawRect(0, 0, 8, 8, 0, 0xFFFFFFFFu);
+    FlushBatch();
+    GfxLockedRect locked;
+    ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), kGfxOk);
+    *static_cast<u32*>(locked.m_Bits) = 0xFF0000FFu;
+    t->UnlockRect(0);
+    DrawRect(8, 0, 16, 8, 0, 0xFFFFFFFFu);
+    SetTexture(nullptr);
+    FlushBatch();
+    EXPECT_EQ(Pixel(2, 2), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(10, 2), 0xFF0000FFu);
+    EXPECT_TRUE(EndRendering());
+    t->Release();
+}
+
+TEST_P(GlRender, TexturedQuadLandsTexelExact) {
     std::vector<u32> texels(16);
     for (u32 i = 0; i < 16; ++i) texels[i] = 0xFF000000u | (i * 16) << 16 | (255 - i * 16) << 8 | (i * 7);
     GfxTexture* t = MakeTexture(4, 4, texels);
@@ -54,7 +175,7 @@ TEST_F(GlRender, TexturedQuadLandsTexelExact) {
     t->Release();
 }
 
-TEST_F(GlRender, BlendModesGiveTheirPixels) {
+TEST_P(GlRender, BlendModesGiveTheirPixels) {
     const u32 dest = 0xFF804020u, src = 0x80FF8040u;
     const f32 a = 128.0f / 255;
     for (u32 mode = 1; mode <= 7; ++mode) {
@@ -81,7 +202,7 @@ TEST_F(GlRender, BlendModesGiveTheirPixels) {
     }
 }
 
-TEST_F(GlRender, CombineModesTintTheTexture) {
+TEST_P(GlRender, CombineModesTintTheTexture) {
     GfxTexture* t = MakeTexture(1, 1, {0xFF804000u});
     const u32 diffuse = 0xFF80FFFFu;
     struct Case {
@@ -110,7 +231,7 @@ TEST_F(GlRender, CombineModesTintTheTexture) {
 
 // Every stage setup draws through a program of its own: setups drawn one
 // after the other in a frame each give their own pixels.
-TEST_F(GlRender, StageSetupsEachGiveTheirPixels) {
+TEST_P(GlRender, StageSetupsEachGiveTheirPixels) {
     GfxTexture* t = MakeTexture(1, 1, {0xFF804000u});
     GfxDevice* d = GetState().m_Device;
     struct Case {
@@ -168,7 +289,7 @@ TEST_F(GlRender, StageSetupsEachGiveTheirPixels) {
     t->Release();
 }
 
-TEST_F(GlRender, AlphaTestAndClipRectangleDropPixels) {
+TEST_P(GlRender, AlphaTestAndClipRectangleDropPixels) {
     BeginFrame();
     SetAlphaTest(true, 5);
     SetBlendMode(3);
@@ -190,7 +311,7 @@ TEST_F(GlRender, AlphaTestAndClipRectangleDropPixels) {
     EXPECT_TRUE(EndRendering());
 }
 
-TEST_F(GlRender, RenderTargetRoundTripKeepsItsOrientation) {
+TEST_P(GlRender, RenderTargetRoundTripKeepsItsOrientation) {
     RenderTarget* rt = RenderTarget::Create(32, 16, false, true);
     ASSERT_TRUE(rt->m_Valid);
     BeginFrame();
@@ -223,7 +344,7 @@ TEST_F(GlRender, RenderTargetRoundTripKeepsItsOrientation) {
 }
 
 // A new target is black, though its pixels come into memory only when it is read.
-TEST_F(GlRender, ANewRenderTargetReadsBlack) {
+TEST_P(GlRender, ANewRenderTargetReadsBlack) {
     RenderTarget* rt = RenderTarget::Create(32, 16, false, true);
     ASSERT_TRUE(rt->m_Valid);
     BeginFrame();
@@ -236,7 +357,7 @@ TEST_F(GlRender, ANewRenderTargetReadsBlack) {
     DestroyRenderTarget(rt);
 }
 
-TEST_F(GlRender, ClearHonoursTheViewport) {
+TEST_P(GlRender, ClearHonoursTheViewport) {
     BeginFrame(0xFF000000u);
     GraphicsState& st = GetState();
     ScreenRect saved = st.m_ScreenViewport;
@@ -254,7 +375,7 @@ TEST_F(GlRender, ClearHonoursTheViewport) {
     EXPECT_TRUE(EndRendering());
 }
 
-TEST_F(GlRender, BlurOfOnePixelShowsTheSevenWeights) {
+TEST_P(GlRender, BlurOfOnePixelShowsTheSevenWeights) {
     std::vector<u32> texels(16 * 16, 0xFF000000u);
     texels[8 * 16 + 8] = 0xFFFFFFFFu;
     GfxTexture* t = MakeTexture(16, 16, texels);
@@ -280,7 +401,7 @@ TEST_F(GlRender, BlurOfOnePixelShowsTheSevenWeights) {
     t->Release();
 }
 
-TEST_F(GlRender, ShaderDrawingIn3DSamplesAcrossTheTexture) {
+TEST_P(GlRender, ShaderDrawingIn3DSamplesAcrossTheTexture) {
     GfxTexture* t = MakeTexture(4, 1, {0xFFFF0000u, 0xFFFF0000u, 0xFF00FF00u, 0xFF00FF00u});
     BeginFrame();
     SetRenderMode(kRenderModeEffect3D);
@@ -298,7 +419,7 @@ TEST_F(GlRender, ShaderDrawingIn3DSamplesAcrossTheTexture) {
     t->Release();
 }
 
-TEST_F(GlRender, AnotherThreadDrawsAfterTheHandOver) {
+TEST_P(GlRender, AnotherThreadDrawsAfterTheHandOver) {
     ReleaseDevice();
     bool drawn = false;
     std::thread worker([&drawn, this] {
@@ -321,7 +442,7 @@ namespace {
 
 // Loader threads create, fill and release textures while the main thread
 // keeps the GL context: nothing of that may touch GL off the context's thread.
-TEST_F(GlRender, TexturesMadeOnAnotherThreadDrawAndDieSafely) {
+TEST_P(GlRender, TexturesMadeOnAnotherThreadDrawAndDieSafely) {
     std::vector<u32> texels(4, 0xFF00FF00u);
     GfxTexture* made = nullptr;
     std::thread loader([&] {
@@ -345,7 +466,7 @@ TEST_F(GlRender, TexturesMadeOnAnotherThreadDrawAndDieSafely) {
 }
 
 // Depth surfaces and buffers leave their GL names to the context's thread too.
-TEST_F(GlRender, DepthSurfacesAndBuffersReleasedElsewhereAreDeletedOnTheContextsThread) {
+TEST_P(GlRender, DepthSurfacesAndBuffersReleasedElsewhereAreDeletedOnTheContextsThread) {
     GfxDevice* device = GetState().m_Device;
     GfxSurface* depth = nullptr;
     GfxIndexBuffer* indices = nullptr;

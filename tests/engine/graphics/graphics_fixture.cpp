@@ -133,6 +133,7 @@ std::vector<BasicVertex> RecordingGraphics::Drawn() {
 void GlGraphics::SetUp() {
     StartShellHooks();
     InitSettings s = WindowedSettings(m_Width, m_Height);
+    s.m_VSync = m_VSync;
     Root::Get()->m_Settings = s;
     // A missing GL context is a failure here, never a skip.
     ASSERT_TRUE(DX8Graphics::Init(s)) << "OpenGL device: " << SDL_GetError();

@@ -61,6 +61,8 @@ protected:
     // Writes ReadPixels' picture to a PNG file, to look at.
     void SavePng(const std::vector<uint32_t>& px, const std::string& path) const;
     int m_Width = 64, m_Height = 64;
+    // Vertical sync of the window (set before SetUp).
+    int m_VSync = 0;
 };
 
 // Per channel within tolerance.

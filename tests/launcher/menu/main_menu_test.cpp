@@ -1,8 +1,12 @@
 #include "launcher/menu/lum_main_menu.h"
 
 #include "engine/core/root/root.h"
+#include "engine/graphics/batch.h"
+#include "engine/graphics/frame.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "engine/gui/gui_events.h"
 #include "engine/platform/input/pad_emulator.h"
+#include "engine/platform/media/video_manager.h"
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_game_base.h"
 #include "launcher/menu/lum_game_intro_player.h"
@@ -16,6 +20,8 @@
 #include "tests/launcher/menu/menu_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -394,6 +400,105 @@ TEST_F(MainMenuTest, AnotherLastGameDoesNotFlipTheBook) {
     for (int i = 0; i < 5; ++i) pedestals->Update(0.1f);
     EXPECT_FALSE(kry->m_bBookOpen);
     EXPECT_EQ(kry->m_pBookFx.m_Instance.get(), book);
+}
+
+// The first start's menu with its films at 25 frames a second (the opening's
+// smoke and the two loops), the logo's and the pedestals' sprite sheets and
+// a current profile.
+class IdleMenuTest : public MainMenuTest {
+protected:
+    void SetUp() override {
+        MainMenuTest::SetUp();
+        auto film = [](int frames) {
+            VekTest::TheoraSpec spec;
+            spec.m_FpsNumerator = 25;
+            spec.m_Frames = frames;
+            return VekTest::EncodeTheora(spec);
+        };
+        m_Package->Add("movies\\loop_hd.ogv", film(30));
+        m_Package->Add("movies\\fumes.ogv", film(10));
+        m_Package->Add("movies\\fumes_loop_alpha.ogv", film(20));
+        for (const char* name : {"textures\\lum_logo.tex", "textures\\pedestals.tex"}) {
+            auto* sheet = new Texture(name);
+            ASSERT_TRUE(sheet->CreateEmpty(1024, 1024));
+            for (s32 n = 1; n < 64; ++n) {
+                const s32 x = n % 16 * 64, y = n / 16 * 64, w = 40 + n % 7, h = 30 + n % 5;
+                sheet->AddSprite(x, y, x + w, y + h, w / 2, h / 2);
+            }
+            TextureManager::Get()->InsertObject(sheet);
+        }
+        UseProfile("Ada");
+    }
+    void TearDown() override {
+        MainMenuTest::TearDown();
+        delete VideoManager::GetIfExists();
+    }
+    // One frame of the program: the films' clock, the menu's update and, when
+    // drawn, its picture as the device received it: the calls, then per draw
+    // its vertices, view and the change counts of its textures.
+    std::string Frame(f32 dt, bool draw) {
+        for (VekVideoPlayer2* film : {m_Menu->m_Background->m_pIntroVideo.Get(), m_Menu->m_Background->m_pLoopVideo.Get(),
+                                      m_Menu->m_Logo->m_IntroVideo.Get(), m_Menu->m_Logo->m_LoopVideo.Get()})
+            if (film && film->m_Clip) film->m_Clip->WaitForCache(1.0f, 60.0f);
+        VideoManager::Get()->Update(dt);
+        Step(m_Menu.Get(), dt);
+        if (!draw) return {};
+        Graphics::EndRendering();
+        BeginFrame();
+        m_Menu->Render(dt);
+        Graphics::FlushBatch(false);
+        std::string picture;
+        for (const std::string& call : Device()->Calls()) picture += call + "\n";
+        for (const GfxRecordedDraw& d : Device()->m_Draws) {
+            picture.append(reinterpret_cast<const char*>(d.m_Vertices.data()), d.m_Vertices.size());
+            picture.append(reinterpret_cast<const char*>(&d.m_View), sizeof d.m_View);
+            picture.append(reinterpret_cast<const char*>(d.m_TextureChanges), sizeof d.m_TextureChanges);
+        }
+        return picture;
+    }
+};
+
+// After the opening (the welcome has faded by 46 s) the picture changes only
+// on the updates where the films show a new frame, and the background's loop
+// and the logo's smoke, started at different moments, change on the same
+// updates: at most 25 pictures a second. The selected book's bob, pulse and
+// wave and the logo's glints move on with them.
+TEST_F(IdleMenuTest, TheIdleMenuChangesItsPictureOnlyWithItsFilms) {
+    // Frames of a 60 Hz display, and of the program's millisecond clock.
+    for (f32 dt : {1.0f / 60, 0.017f}) {
+        SCOPED_TRACE(testing::Message() << "frames of " << dt << " s");
+        MakeMenu(false);
+        for (f32 t = 0; t < 46; t += dt) Frame(dt, false);
+        LumPedestal* kry = Kry();
+        ASSERT_TRUE(kry->m_bSelected && kry->m_fOpen == 1) << "the book is open and moving";
+        ASSERT_FALSE(m_Menu->m_Logo->m_IntroVideo) << "the smoke loops";
+        // A pair of glints sweeps the logo in this second.
+        m_Menu->m_Logo->m_GlintTimer = 0.2f;
+        VekVideoPlayer2* back = m_Menu->m_Background->m_pLoopVideo.Get();
+        VekVideoPlayer2* smoke = m_Menu->m_Logo->m_LoopVideo.Get();
+        std::string last = Frame(dt, true);
+        std::vector<int> pictures, backFrames, smokeFrames;
+        const f32 bob = kry->m_fBobPhase;
+        int glinting = 0;
+        for (int frame = 0; frame * dt < 1.0f; ++frame) {
+            const u64 backShown = back->m_LastFrame, smokeShown = smoke->m_LastFrame;
+            const std::string picture = Frame(dt, true);
+            if (picture != last) pictures.push_back(frame);
+            if (back->m_LastFrame != backShown) backFrames.push_back(frame);
+            if (smoke->m_LastFrame != smokeShown) smokeFrames.push_back(frame);
+            if (m_Menu->m_Logo->FindObject(VekString(), LumLogoGlow::StaticGetClass())) ++glinting;
+            last = picture;
+        }
+        EXPECT_LE(pictures.size(), 25u);
+        EXPECT_GE(backFrames.size(), 24u);
+        EXPECT_EQ(backFrames, smokeFrames);
+        EXPECT_EQ(pictures, backFrames);
+        EXPECT_NEAR(kry->m_fBobPhase - bob, 1.0f, 0.05f) << "the bob keeps its speed";
+        EXPECT_GT(glinting, 30);
+        m_Menu->RemoveFromParents();
+        m_Menu = nullptr;
+        delete VideoManager::GetIfExists();
+    }
 }
 
 TEST(MainMenuClasses, RegisterWithTheirBases) {

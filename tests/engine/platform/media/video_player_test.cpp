@@ -282,6 +282,41 @@ TEST_F(VideoPlayer, OpenWithAlphaAndWaitingForTheCache) {
     EXPECT_EQ(ShownFrame(), 0);
 }
 
+// The films' ticks count the frames of a film of that rate, made at any
+// moment: what moves on by them changes on the updates where the film
+// uploads a new frame (also across its restart).
+TEST_F(VideoPlayer, FilmTicksComeWithTheFramesOfAFilmOfThatRate) {
+    EXPECT_EQ(VideoManager::FilmTicks(25), 0) << "no manager yet";
+    TheoraSpec spec;
+    spec.m_FpsNumerator = 25;
+    spec.m_Frames = 7;
+    const std::string bytes = VekTest::EncodeTheora(spec);
+    for (VekTime step : {1.0f / 60, 0.017f, 0.03f}) {
+        SCOPED_TRACE(step);
+        VideoManager::Get()->Update(0.0123f);
+        Open(bytes, 3);
+        ASSERT_TRUE(m_Opened);
+        m_Player->Play(true);
+        m_Player->m_Clip->WaitForCache(1.0f, kCacheWait);
+        m_Player->Update(0);
+        int mismatches = 0, frames = 0;
+        for (int i = 0; i < 100; ++i) {
+            const s64 ticks = VideoManager::FilmTicks(25);
+            const u64 shown = m_Player->m_LastFrame;
+            VideoManager::Get()->Update(step);
+            m_Player->m_Clip->WaitForCache(1.0f, kCacheWait);
+            m_Player->Update(step);
+            const bool ticked = VideoManager::FilmTicks(25) != ticks, uploaded = m_Player->m_LastFrame != shown;
+            frames += uploaded;
+            mismatches += ticked != uploaded;
+        }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_NEAR(frames, 100 * step * 25, 1.0);
+        m_Player = nullptr;
+    }
+    EXPECT_EQ(VideoManager::FilmTicks(0), 0);
+}
+
 TEST(VideoClasses, PlayersAreMadeByName) {
     RefPtr<VekVideoPlayer2> player(VekCast<VekVideoPlayer2>(Class::FindClass("VekVideoPlayer2")->CreateObject("player")));
     ASSERT_TRUE(player);
