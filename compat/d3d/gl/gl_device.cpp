@@ -254,7 +254,8 @@ GLuint GfxGlTexture::Id() {
     // The device holds level 0 now: memory keeps no second copy, unless a
     // lock is open, another thread waits for it or it holds writes that
     // were never marked for upload.
-    if (!IsRenderTarget() && !m_OnDeviceOnly && !m_Pixels.m_Locked && !m_QuietWrites && m_Waiters == 0) {
+    if (!IsRenderTarget() && !m_OnDeviceOnly && !m_Pixels.m_Locked && !m_Locking && !m_QuietWrites &&
+        m_Waiters == 0) {
         decltype(m_Pixels.m_Bytes)().swap(m_Pixels.m_Bytes);
         m_OnDeviceOnly = true;
     }
@@ -335,7 +336,11 @@ GfxResult GfxGlTexture::LockRect(uint32_t level, GfxLockedRect* locked, const Gf
             }
         }
     }
-    return GfxMemoryTexture::LockRect(level, locked, &r, flags);
+    // Draws run while the lock fetches its pixels keep them in memory.
+    m_Locking = true;
+    const GfxResult result = GfxMemoryTexture::LockRect(level, locked, &r, flags);
+    m_Locking = false;
+    return result;
 }
 
 GfxResult GfxGlTexture::UnlockRect(uint32_t level) {

@@ -145,7 +145,7 @@ private:
     bool m_QuietWrites = false;
     std::vector<Piece> m_Pieces;
     Piece m_OpenPiece;
-    bool m_PieceLocked = false;
+    bool m_PieceLocked = false, m_Locking = false;
     // Threads waiting for level 0 to come back: it stays in memory meanwhile.
     int m_Waiters = 0;
     std::atomic<uint64_t> m_Stamp{0};

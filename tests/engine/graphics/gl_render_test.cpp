@@ -117,9 +117,14 @@ TEST_P(GlRender, ADepthSurfaceTakesTheBackBufferOutOfTheWindowWithItsPicture) {
 // texture holds when it is drawn: a texture that turns translucent blends.
 TEST_P(GlRender, ATextureThatTurnsTranslucentBlendsAgain) {
     GfxTexture* t = MakeTexture(1, 1, {0xFFFF0000u});
-    for (u32 texel : {0xFFFF0000u, 0x00FF0000u, 0x80FF0000u}) {
+    // A discarding lock writes a piece of its own once the texture was drawn.
+    const u32 discard = kGfxLockDiscard;
+    const std::pair<u32, u32> writes[] = {{0xFFFF0000u, 0},       {0x00FF0000u, 0}, {0x80FF0000u, 0},
+                                          {0xFFFF0000u, 0},       {0x00FF0000u, discard},
+                                          {0xFFFF0000u, 0},       {0x80FF0000u, discard}};
+    for (const auto& [texel, flags] : writes) {
         GfxLockedRect locked;
-        ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), kGfxOk);
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, flags), kGfxOk);
         *static_cast<u32*>(locked.m_Bits) = texel;
         t->UnlockRect(0);
         BeginFrame(0xFF0000FFu);
@@ -128,7 +133,7 @@ TEST_P(GlRender, ATextureThatTurnsTranslucentBlendsAgain) {
         SetTexture(nullptr);
         FlushBatch();
         const u32 a = texel >> 24;
-        EXPECT_TRUE(ColorNear(Pixel(2, 2), 0xFF000000u | (a << 16) | (255 - a), 1)) << std::hex << texel;
+        EXPECT_TRUE(ColorNear(Pixel(2, 2), 0xFF000000u | (a << 16) | (255 - a), 1)) << std::hex << texel << " " << flags;
         EXPECT_TRUE(EndRendering());
     }
     t->Release();
@@ -137,22 +142,37 @@ TEST_P(GlRender, ATextureThatTurnsTranslucentBlendsAgain) {
 // A draw shows the texture as it was when it was drawn, though the texture
 // changes before the frame ends.
 TEST_P(GlRender, ATextureChangedAfterADrawKeepsThatDrawsPicture) {
-    GfxTexture* t = MakeTexture(1, 1, {0xFFFF0000u});
-    BeginFrame(0xFF000000u);
-    SetTexture(t);
-    DrawRect(0, 0, 8, 8, 0, 0xFFFFFFFFu);
-    FlushBatch();
-    GfxLockedRect locked;
-    ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), kGfxOk);
-    *static_cast<u32*>(locked.m_Bits) = 0xFF0000FFu;
-    t->UnlockRect(0);
-    DrawRect(8, 0, 16, 8, 0, 0xFFFFFFFFu);
-    SetTexture(nullptr);
-    FlushBatch();
-    EXPECT_EQ(Pixel(2, 2), 0xFFFF0000u);
-    EXPECT_EQ(Pixel(10, 2), 0xFF0000FFu);
-    EXPECT_TRUE(EndRendering());
-    t->Release();
+    struct Case {
+        bool m_DrawnBefore;
+        u32 m_Flags;
+    };
+    // Fresh, or drawn before (its level 0 on the device only) and changed by
+    // a plain or by a discarding lock.
+    for (const Case& c : {Case{false, 0u}, Case{true, 0u}, Case{true, u32(kGfxLockDiscard)}}) {
+        GfxTexture* t = MakeTexture(1, 1, {0xFFFF0000u});
+        if (c.m_DrawnBefore) {
+            BeginFrame(0xFF000000u);
+            SetTexture(t);
+            DrawRect(0, 0, 8, 8, 0, 0xFFFFFFFFu);
+            SetTexture(nullptr);
+            EXPECT_TRUE(EndRendering());
+        }
+        BeginFrame(0xFF000000u);
+        SetTexture(t);
+        DrawRect(0, 0, 8, 8, 0, 0xFFFFFFFFu);
+        FlushBatch();
+        GfxLockedRect locked;
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, c.m_Flags), kGfxOk);
+        *static_cast<u32*>(locked.m_Bits) = 0xFF0000FFu;
+        t->UnlockRect(0);
+        DrawRect(8, 0, 16, 8, 0, 0xFFFFFFFFu);
+        SetTexture(nullptr);
+        FlushBatch();
+        EXPECT_EQ(Pixel(2, 2), 0xFFFF0000u) << c.m_DrawnBefore << " " << c.m_Flags;
+        EXPECT_EQ(Pixel(10, 2), 0xFF0000FFu) << c.m_DrawnBefore << " " << c.m_Flags;
+        EXPECT_TRUE(EndRendering());
+        t->Release();
+    }
 }
 
 TEST_P(GlRender, TexturedQuadLandsTexelExact) {
