@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -588,6 +589,33 @@ TEST_F(GlTextureMemory, LocksAfterTheUploadSeeAndChangeWhatTheDeviceHolds) {
     EXPECT_EQ(Drawn(t, 4, 4)[0], 0xFFFFFFFFu);
     EXPECT_FALSE(InMemory(t));
     t->Release();
+}
+
+// Level 0 comes back from the device byte for byte in every format.
+TEST_F(GlTextureMemory, EveryFormatReadsBackItsBytes) {
+    for (GfxFormat format : {kGfxFmtA8R8G8B8, kGfxFmtX8R8G8B8, kGfxFmtA4R4G4B4, kGfxFmtL8}) {
+        GfxTexture* t = nullptr;
+        ASSERT_EQ(GetState().m_Device->CreateTexture(4, 2, 1, 0, format, kGfxPoolManaged, &t), kGfxOk);
+        const size_t bytes = size_t(GfxBytesPerPixel(format)) * 8;
+        std::vector<u8> written(bytes);
+        for (size_t i = 0; i < bytes; ++i) written[i] = u8(i * 29 + 7);
+        GfxLockedRect locked;
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), kGfxOk);
+        for (int y = 0; y < 2; ++y)
+            std::memcpy(static_cast<u8*>(locked.m_Bits) + y * locked.m_Pitch, written.data() + bytes / 2 * size_t(y),
+                        bytes / 2);
+        ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+        Drawn(t, 4, 2);
+        EXPECT_FALSE(InMemory(t)) << format;
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, kGfxLockReadOnly), kGfxOk);
+        std::vector<u8> read(bytes);
+        for (int y = 0; y < 2; ++y)
+            std::memcpy(read.data() + bytes / 2 * size_t(y), static_cast<u8*>(locked.m_Bits) + y * locked.m_Pitch,
+                        bytes / 2);
+        ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+        EXPECT_EQ(read, written) << format;
+        t->Release();
+    }
 }
 
 // A thread other than the context's locks a texture whose level 0 is on the
