@@ -3,6 +3,7 @@
 // surfaces, shared by both device implementations.
 
 #include "compat/d3d/gfx_device.h"
+#include "compat/page_memory.h"
 
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
 
     GfxFormat m_Format = kGfxFmtUnknown;
     uint32_t m_Width = 0, m_Height = 0, m_Pitch = 0;
-    std::vector<uint8_t> m_Bytes;
+    compat::PageVector<uint8_t> m_Bytes;
     bool m_Locked = false;
     GfxRect m_LockRect;
     uint32_t m_LockFlags = 0;

@@ -3,6 +3,8 @@
 // threads decode ahead, and the sound decoded with them. Every operation
 // here is for the thread that owns the manager.
 
+#include "compat/page_memory.h"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -36,7 +38,7 @@ struct Frame {
 
 private:
     friend class Clip;
-    std::vector<uint32_t> m_Pixels;
+    compat::PageVector<uint32_t> m_Pixels;
     uint64_t m_Generation = 0;
 };
 

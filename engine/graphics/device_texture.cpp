@@ -192,11 +192,13 @@ bool DrawImageOnTexture(const PixelBuffer& buffer, u32 x, GfxTexture* texture, u
     GfxSurface* level = nullptr;
     GfxSurface* staging = nullptr;
     GfxLockedRect locked;
+    GfxRect rect{s32(x), s32(y), s32(x + cols), s32(y + rows)};
     bool ok = false;
     {
         std::lock_guard<std::mutex> lock(GetTextureLockMutex());
         if (direct) {
-            ok = GfxSucceeded(texture->LockRect(0, &locked, nullptr, 0));
+            // Every pixel of the rectangle is written: its old content is not needed.
+            ok = GfxSucceeded(texture->LockRect(0, &locked, &rect, kGfxLockDiscard));
         } else if (GfxSucceeded(texture->GetSurfaceLevel(0, &level)) &&
                    GfxSucceeded(GetState().m_Device->CreateOffscreenPlainSurface(cols, rows, kGfxFmtA8R8G8B8,
                                                                                   kGfxPoolDefault, &staging))) {
@@ -209,9 +211,7 @@ bool DrawImageOnTexture(const PixelBuffer& buffer, u32 x, GfxTexture* texture, u
         GfxSafeRelease(level);
         return false;
     }
-    if (direct) WritePixels(buffer, desc.m_Format, locked, x, y, cols, rows);
-    else WritePixels(buffer, kGfxFmtA8R8G8B8, locked, 0, 0, cols, rows);
-    GfxRect rect{s32(x), s32(y), s32(x + cols), s32(y + rows)};
+    WritePixels(buffer, direct ? desc.m_Format : kGfxFmtA8R8G8B8, locked, 0, 0, cols, rows);
     {
         std::lock_guard<std::mutex> lock(GetTextureLockMutex());
         if (direct) {

@@ -1,6 +1,7 @@
 #include "compat/d3d/gl/gl_device.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -117,6 +118,7 @@ GfxGlTexture::GfxGlTexture(std::shared_ptr<GfxGlContext> ctx, uint32_t width, ui
 void GfxGlTexture::Restamp() {
     static std::atomic<uint64_t> stamps{0};
     m_Stamp.store(++stamps, std::memory_order_relaxed);
+    if (m_HeldBy.load(std::memory_order_relaxed) > 0 && !IsRenderTarget()) m_Rename = true;
 }
 
 namespace {
@@ -149,7 +151,41 @@ void GfxGlContext::DeleteTexture(GLuint texture, GLuint framebuffer) {
     Delete(kTexture, texture);
 }
 
+bool GfxGlContext::RequestRestore(GfxGlTexture* texture) {
+    RestoreRequest request{texture, false};
+    std::unique_lock<std::mutex> lock(m_RestoreMutex);
+    m_Restores.push_back(&request);
+    m_RestoresWaiting = true;
+    // The owner may wait for a lock this thread holds: the wait is bounded
+    // while the request is not taken.
+    if (m_Restored.wait_for(lock, std::chrono::seconds(5), [&] { return request.m_Done; })) return true;
+    auto it = std::find(m_Restores.begin(), m_Restores.end(), &request);
+    if (it != m_Restores.end()) {
+        m_Restores.erase(it);
+        return false;
+    }
+    // Taken: the owner is reading it back now.
+    m_Restored.wait(lock, [&] { return request.m_Done; });
+    return true;
+}
+
+void GfxGlContext::ServeRestores() {
+    if (!m_RestoresWaiting.exchange(false)) return;
+    std::vector<RestoreRequest*> taken;
+    {
+        std::lock_guard<std::mutex> lock(m_RestoreMutex);
+        taken.swap(m_Restores);
+    }
+    for (RestoreRequest* r : taken) r->m_Texture->Restore();
+    {
+        std::lock_guard<std::mutex> lock(m_RestoreMutex);
+        for (RestoreRequest* r : taken) r->m_Done = true;
+    }
+    m_Restored.notify_all();
+}
+
 void GfxGlContext::DeletePending() {
+    ServeRestores();
     std::vector<GLuint> pending[kNameKinds];
     {
         std::lock_guard<std::mutex> lock(m_PendingMutex);
@@ -175,19 +211,32 @@ void GfxGlTexture::Hold(int change) {
 }
 
 GLuint GfxGlTexture::Id() {
+    std::lock_guard<std::recursive_mutex> lock(m_PixelsMutex);
     GlFormat f{};
     GlFormatOf(m_Desc.m_Format, &f);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Held-back draws keep the picture they were made with.
-    if (m_Rename.exchange(false) && m_Dirty && m_Id && m_HeldBy.load(std::memory_order_relaxed) > 0) {
-        m_Retired.push_back(m_Id);
+    // Held-back draws keep the picture they were made with: a change goes to
+    // a new GL texture, which starts as a copy where level 0 lives only on
+    // the device.
+    if (m_Id && m_HeldBy.load(std::memory_order_relaxed) > 0 && (m_Dirty || !m_Pieces.empty()) &&
+        m_Rename.exchange(false)) {
+        const GLuint old = m_Id;
+        m_Retired.push_back(old);
         m_Id = 0;
+        if (m_OnDeviceOnly) {
+            m_Id = NewGlTexture(nullptr);
+            GLuint read = 0;
+            gl.GenFramebuffers(1, &read);
+            gl.BindFramebuffer(GL_READ_FRAMEBUFFER, read);
+            gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
+            gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+            gl.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GLsizei(m_Desc.m_Width), GLsizei(m_Desc.m_Height));
+            gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            gl.DeleteFramebuffers(1, &read);
+        }
         if (m_Levels > 1) m_MipsDirty = true;
     }
     if (!m_Id) {
-        gl.GenTextures(1, &m_Id);
-        gl.BindTexture(GL_TEXTURE_2D, m_Id);
-        gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         // A render target starts black and transparent; its pixels come into
         // memory only when it is locked.
         std::vector<uint8_t> zeros;
@@ -196,17 +245,9 @@ GLuint GfxGlTexture::Id() {
             zeros.assign(size_t(m_Pixels.m_Pitch) * m_Pixels.m_Height, 0);
             level0 = zeros.data();
         }
-        for (uint32_t l = 0; l < m_Levels; ++l)
-            gl.TexImage2D(GL_TEXTURE_2D, GLint(l), f.m_Internal, GLsizei(std::max(1u, m_Desc.m_Width >> l)),
-                          GLsizei(std::max(1u, m_Desc.m_Height >> l)), 0, f.m_Format, f.m_Type,
-                          l == 0 ? level0 : nullptr);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(m_Levels - 1));
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, f.m_Swizzle[0]);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, f.m_Swizzle[1]);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, f.m_Swizzle[2]);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, f.m_Swizzle[3]);
+        m_Id = NewGlTexture(level0);
         m_Dirty = false;
+        m_QuietWrites = false;
         NoteOpacity();
     } else if (m_Dirty) {
         gl.BindTexture(GL_TEXTURE_2D, m_Id);
@@ -218,14 +259,142 @@ GLuint GfxGlTexture::Id() {
                          m_Pixels.m_Bytes.data() + size_t(r.m_Top) * m_Pixels.m_Pitch + size_t(r.m_Left) * bpp);
         gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         m_Dirty = false;
+        if (r.m_Left == 0 && r.m_Top == 0 && uint32_t(r.m_Right) == m_Desc.m_Width &&
+            uint32_t(r.m_Bottom) == m_Desc.m_Height)
+            m_QuietWrites = false;
         NoteOpacity();
     }
+    UploadPieces();
     if (m_MipsDirty) {
         gl.BindTexture(GL_TEXTURE_2D, m_Id);
         gl.GenerateMipmap(GL_TEXTURE_2D);
         m_MipsDirty = false;
     }
+    // The device holds level 0 now: memory keeps no second copy, unless a
+    // lock is open, another thread waits for it or it holds writes that
+    // were never marked for upload.
+    if (!IsRenderTarget() && !m_OnDeviceOnly && !m_Pixels.m_Locked && !m_Locking && !m_QuietWrites &&
+        m_Waiters == 0) {
+        decltype(m_Pixels.m_Bytes)().swap(m_Pixels.m_Bytes);
+        m_OnDeviceOnly = true;
+    }
     return m_Id;
+}
+
+GLuint GfxGlTexture::NewGlTexture(const uint8_t* level0) {
+    GlFormat f{};
+    GlFormatOf(m_Desc.m_Format, &f);
+    GLuint id = 0;
+    gl.GenTextures(1, &id);
+    gl.BindTexture(GL_TEXTURE_2D, id);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (uint32_t l = 0; l < m_Levels; ++l)
+        gl.TexImage2D(GL_TEXTURE_2D, GLint(l), f.m_Internal, GLsizei(std::max(1u, m_Desc.m_Width >> l)),
+                      GLsizei(std::max(1u, m_Desc.m_Height >> l)), 0, f.m_Format, f.m_Type, l == 0 ? level0 : nullptr);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(m_Levels - 1));
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, f.m_Swizzle[0]);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, f.m_Swizzle[1]);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, f.m_Swizzle[2]);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, f.m_Swizzle[3]);
+    return id;
+}
+
+void GfxGlTexture::UploadPieces() {
+    if (m_Pieces.empty()) return;
+    GlFormat f{};
+    GlFormatOf(m_Desc.m_Format, &f);
+    gl.BindTexture(GL_TEXTURE_2D, m_Id);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (const Piece& p : m_Pieces) {
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, p.m_Rect.m_Left, p.m_Rect.m_Top, p.m_Rect.m_Right - p.m_Rect.m_Left,
+                         p.m_Rect.m_Bottom - p.m_Rect.m_Top, f.m_Format, f.m_Type, p.m_Bytes.data());
+        // Opaque stays opaque while every piece is; what was not, stays not.
+        if (m_Opaque && m_Desc.m_Format == kGfxFmtA8R8G8B8)
+            for (size_t i = 3; i < p.m_Bytes.size() && m_Opaque; i += 4) m_Opaque = p.m_Bytes[i] == 255;
+    }
+    std::vector<Piece>().swap(m_Pieces);
+}
+
+void GfxGlTexture::ReadBack() {
+    if (!m_OnDeviceOnly || !m_Ctx->m_Alive) return;
+    UploadPieces();
+    GlFormat f{};
+    GlFormatOf(m_Desc.m_Format, &f);
+    m_Pixels.EnsureBytes();
+    gl.BindTexture(GL_TEXTURE_2D, m_Id);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    gl.GetTexImage(GL_TEXTURE_2D, 0, f.m_Format, f.m_Type, m_Pixels.m_Bytes.data());
+    m_OnDeviceOnly = false;
+}
+
+void GfxGlTexture::Restore() {
+    std::lock_guard<std::recursive_mutex> lock(m_PixelsMutex);
+    ReadBack();
+}
+
+bool GfxGlTexture::PixelsInMemory() {
+    std::lock_guard<std::recursive_mutex> lock(m_PixelsMutex);
+    return !m_OnDeviceOnly;
+}
+
+GfxResult GfxGlTexture::LockRect(uint32_t level, GfxLockedRect* locked, const GfxRect* rect, uint32_t flags) {
+    const GfxRect r = rect ? *rect : GfxRect{0, 0, int32_t(m_Desc.m_Width), int32_t(m_Desc.m_Height)};
+    std::unique_lock<std::recursive_mutex> lock(m_PixelsMutex);
+    if (level != 0 || !locked || m_Pixels.m_Locked || m_PieceLocked || !GfxRectValid(r, m_Desc.m_Width, m_Desc.m_Height))
+        return kGfxErrInvalidCall;
+    if (m_OnDeviceOnly && (flags & kGfxLockDiscard)) {
+        // Every byte of the rectangle is written anew: nothing to read back.
+        const uint32_t pitch = uint32_t(r.m_Right - r.m_Left) * GfxBytesPerPixel(m_Desc.m_Format);
+        m_OpenPiece.m_Rect = r;
+        m_OpenPiece.m_Flags = flags;
+        m_OpenPiece.m_Bytes.assign(size_t(pitch) * size_t(r.m_Bottom - r.m_Top), 0);
+        m_PieceLocked = true;
+        locked->m_Pitch = int32_t(pitch);
+        locked->m_Bits = m_OpenPiece.m_Bytes.data();
+        return kGfxOk;
+    }
+    if (m_OnDeviceOnly) {
+        if (m_Ctx->OnOwnerThread()) {
+            ReadBack();
+        } else {
+            ++m_Waiters;
+            lock.unlock();
+            const bool served = m_Ctx->RequestRestore(this);
+            lock.lock();
+            --m_Waiters;
+            if (!served || m_OnDeviceOnly || m_Pixels.m_Locked || m_PieceLocked) {
+                GfxLog().Write(0, "GfxGlTexture::LockRect -> level 0 could not be brought back from the device");
+                return kGfxErrInvalidCall;
+            }
+        }
+    }
+    // Draws run while the lock fetches its pixels keep them in memory.
+    m_Locking = true;
+    const GfxResult result = GfxMemoryTexture::LockRect(level, locked, &r, flags);
+    m_Locking = false;
+    return result;
+}
+
+GfxResult GfxGlTexture::UnlockRect(uint32_t level) {
+    std::lock_guard<std::recursive_mutex> lock(m_PixelsMutex);
+    if (level != 0) return kGfxErrInvalidCall;
+    if (m_PieceLocked) {
+        m_PieceLocked = false;
+        if (!(m_OpenPiece.m_Flags & kGfxLockReadOnly)) {
+            m_Pieces.push_back(std::move(m_OpenPiece));
+            Restamp();
+        }
+        m_OpenPiece = Piece{};
+        return kGfxOk;
+    }
+    const bool quiet = m_Pixels.m_Locked && (m_Pixels.m_LockFlags & kGfxLockNoDirtyUpdate) &&
+                       !(m_Pixels.m_LockFlags & kGfxLockReadOnly);
+    GfxResult result = GfxMemoryTexture::UnlockRect(level);
+    if (GfxSucceeded(result) && quiet && m_Id) m_QuietWrites = true;
+    return result;
 }
 
 void GfxGlTexture::NoteOpacity() {
@@ -233,7 +402,7 @@ void GfxGlTexture::NoteOpacity() {
     else if (m_Desc.m_Format == kGfxFmtX8R8G8B8) m_Opaque = true;
     else if (m_Desc.m_Format != kGfxFmtA8R8G8B8) m_Opaque = false;
     else {
-        const std::vector<uint8_t>& b = m_Pixels.m_Bytes;
+        const auto& b = m_Pixels.m_Bytes;
         bool all = true;
         for (size_t i = 3; i < b.size() && all; i += 4) all = b[i] == 255;
         m_Opaque = all;
@@ -284,8 +453,10 @@ GfxResult GfxGlTexture::FetchWindowPixels(const GfxRect& r) {
 }
 
 void GfxGlTexture::OnChanged(const GfxRect& r) {
+    std::lock_guard<std::recursive_mutex> lock(m_PixelsMutex);
     Restamp();
-    if (m_HeldBy.load(std::memory_order_relaxed) > 0 && !IsRenderTarget()) m_Rename = true;
+    // On the device only: what was written is on the device or in the pieces.
+    if (m_OnDeviceOnly) return;
     if (!m_Dirty) {
         m_DirtyRect = r;
     } else {

@@ -16,11 +16,14 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+class GfxGlTexture;
 
 // The context and window of one device, shared with the objects it made so
 // that they know whether their GL names can still be deleted.
@@ -53,19 +56,47 @@ struct GfxGlContext {
     void Delete(NameKind kind, GLuint name);
     // Deletes a texture and its framebuffer.
     void DeleteTexture(GLuint texture, GLuint framebuffer);
-    // Owner thread: deletes what other threads left behind.
+    // Owner thread: deletes what other threads left behind and brings back
+    // the textures other threads wait to lock.
     void DeletePending();
+
+    // Another thread asks the owner to bring a texture's level 0 back into
+    // memory; false when the owner did not take the request within the wait.
+    bool RequestRestore(GfxGlTexture* texture);
+    // Owner thread: serves the requests waiting.
+    void ServeRestores();
+
+    struct RestoreRequest {
+        GfxGlTexture* m_Texture;
+        bool m_Done;
+    };
+    std::mutex m_RestoreMutex;
+    std::condition_variable m_Restored;
+    std::vector<RestoreRequest*> m_Restores;
+    std::atomic<bool> m_RestoresWaiting{false};
 };
 
+// Once uploaded, a texture's level 0 lives on the device only. A lock with
+// kGfxLockDiscard then hands out a fresh piece of memory for its rectangle,
+// uploaded at the next draw; any other lock brings level 0 back into memory
+// first: read back at once on the context's thread, or by the context's
+// thread on request when another thread locks.
 class GfxGlTexture : public GfxMemoryTexture {
 public:
     GfxGlTexture(std::shared_ptr<GfxGlContext> ctx, uint32_t width, uint32_t height, uint32_t levels,
                  uint32_t usage, GfxFormat format, GfxPool pool);
     ~GfxGlTexture() override;
 
+    GfxResult LockRect(uint32_t level, GfxLockedRect* locked, const GfxRect* rect, uint32_t flags) override;
+    GfxResult UnlockRect(uint32_t level) override;
+
     bool IsRenderTarget() const { return (m_Desc.m_Usage & kGfxUsageRenderTarget) != 0; }
     // The GL texture, created and brought up to date; context thread only.
     GLuint Id();
+    // Level 0 is held in memory (before the first upload, or while locked).
+    bool PixelsInMemory();
+    // Context thread: reads level 0 back into memory when it is on the device only.
+    void Restore();
     // The framebuffer with this texture as its colour (render targets).
     GLuint Framebuffer();
     // Changes whenever the content may have changed; never the same for two textures.
@@ -84,18 +115,44 @@ protected:
     GfxResult FetchWindowPixels(const GfxRect& rect);
     void OnChanged(const GfxRect& rect) override;
     void OnGenerateMips() override {
+        std::lock_guard<std::recursive_mutex> lock(m_PixelsMutex);
         m_MipsDirty = true;
         Restamp();
     }
 
 private:
+    // A rectangle written while level 0 was on the device only.
+    struct Piece {
+        GfxRect m_Rect;
+        uint32_t m_Flags = 0;
+        // Short-lived (until the next draw): from the heap, reused frame after frame.
+        std::vector<uint8_t> m_Bytes;
+    };
+    // Under m_PixelsMutex, on the context's thread.
+    void UploadPieces();
+    // A GL texture of this one's size, levels and format (level 0 from
+    // level0 when given), bound.
+    GLuint NewGlTexture(const uint8_t* level0);
+    void ReadBack();
+
     std::shared_ptr<GfxGlContext> m_Ctx;
     GLuint m_Id = 0, m_Fbo = 0;
     bool m_Dirty = false, m_MipsDirty = false, m_Opaque = false;
     // After an upload from memory.
     void NoteOpacity();
     GfxRect m_DirtyRect;
-    // Loader threads lock textures too.
+    // Loader threads lock textures too: the memory side of level 0 (the
+    // pixel store, the dirty rectangle, the pieces) is guarded by this.
+    // Recursive: a render target's lock reads back through Framebuffer().
+    std::recursive_mutex m_PixelsMutex;
+    bool m_OnDeviceOnly = false;
+    // Written under kGfxLockNoDirtyUpdate since the upload and not yet marked.
+    bool m_QuietWrites = false;
+    std::vector<Piece> m_Pieces;
+    Piece m_OpenPiece;
+    bool m_PieceLocked = false, m_Locking = false;
+    // Threads waiting for level 0 to come back: it stays in memory meanwhile.
+    int m_Waiters = 0;
     std::atomic<uint64_t> m_Stamp{0};
     std::atomic<int> m_HeldBy{0};
     std::atomic<bool> m_Rename{false};

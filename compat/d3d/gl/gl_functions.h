@@ -27,12 +27,14 @@
     X(PFNGLBINDTEXTUREPROC, BindTexture)                          \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                            \
     X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                      \
+    X(PFNGLGETTEXIMAGEPROC, GetTexImage)                          \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                      \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                      \
     X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                    \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                          \
     X(PFNGLREADPIXELSPROC, ReadPixels)                            \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                            \
+    X(PFNGLCOPYTEXSUBIMAGE2DPROC, CopyTexSubImage2D)              \
     X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC, GetFramebufferAttachmentParameteriv) \
     X(PFNGLDRAWBUFFERPROC, DrawBuffer)                            \
     X(PFNGLFINISHPROC, Finish)                                    \

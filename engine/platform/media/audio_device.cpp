@@ -78,7 +78,9 @@ bool Init() {
             return false;
         }
     }
-    return StartContext(nullptr);
+    // Sound goes to the listener directly: no voice needs room for effect sends.
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    return StartContext(attributes);
 }
 
 bool InitForRoot() {

@@ -122,7 +122,8 @@ void VekVideoPlayer2::UploadFrame(const video::Frame& frame) {
     const u32 edgeCols = !m_Alpha && cols < desc.m_Width ? 1 : 0, edgeRows = !m_Alpha && rows < desc.m_Height ? 1 : 0;
     GfxRect rect{0, 0, s32(cols + edgeCols), s32(rows + edgeRows)};
     GfxLockedRect locked;
-    if (GfxFailed(texture->LockRect(0, &locked, &rect, 0))) {
+    // The frame covers the whole rectangle.
+    if (GfxFailed(texture->LockRect(0, &locked, &rect, kGfxLockDiscard))) {
         Log(kLogWarning, "Vek::VekVideoPlayer2::UploadFrame -> Failed to lock the texture");
         return;
     }

@@ -14,7 +14,9 @@
 #include "tests/engine/graphics/graphics_fixture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -116,9 +118,14 @@ TEST_P(GlRender, ADepthSurfaceTakesTheBackBufferOutOfTheWindowWithItsPicture) {
 // texture holds when it is drawn: a texture that turns translucent blends.
 TEST_P(GlRender, ATextureThatTurnsTranslucentBlendsAgain) {
     GfxTexture* t = MakeTexture(1, 1, {0xFFFF0000u});
-    for (u32 texel : {0xFFFF0000u, 0x00FF0000u, 0x80FF0000u}) {
+    // A discarding lock writes a piece of its own once the texture was drawn.
+    const u32 discard = kGfxLockDiscard;
+    const std::pair<u32, u32> writes[] = {{0xFFFF0000u, 0},       {0x00FF0000u, 0}, {0x80FF0000u, 0},
+                                          {0xFFFF0000u, 0},       {0x00FF0000u, discard},
+                                          {0xFFFF0000u, 0},       {0x80FF0000u, discard}};
+    for (const auto& [texel, flags] : writes) {
         GfxLockedRect locked;
-        ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), kGfxOk);
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, flags), kGfxOk);
         *static_cast<u32*>(locked.m_Bits) = texel;
         t->UnlockRect(0);
         BeginFrame(0xFF0000FFu);
@@ -127,7 +134,7 @@ TEST_P(GlRender, ATextureThatTurnsTranslucentBlendsAgain) {
         SetTexture(nullptr);
         FlushBatch();
         const u32 a = texel >> 24;
-        EXPECT_TRUE(ColorNear(Pixel(2, 2), 0xFF000000u | (a << 16) | (255 - a), 1)) << std::hex << texel;
+        EXPECT_TRUE(ColorNear(Pixel(2, 2), 0xFF000000u | (a << 16) | (255 - a), 1)) << std::hex << texel << " " << flags;
         EXPECT_TRUE(EndRendering());
     }
     t->Release();
@@ -222,22 +229,37 @@ TEST_P(GlHeldBack, ATextureChangedBeforeThePresentLeavesTheRepeatOut) {
 // A draw shows the texture as it was when it was drawn, though the texture
 // changes before the frame ends.
 TEST_P(GlRender, ATextureChangedAfterADrawKeepsThatDrawsPicture) {
-    GfxTexture* t = MakeTexture(1, 1, {0xFFFF0000u});
-    BeginFrame(0xFF000000u);
-    SetTexture(t);
-    DrawRect(0, 0, 8, 8, 0, 0xFFFFFFFFu);
-    FlushBatch();
-    GfxLockedRect locked;
-    ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), kGfxOk);
-    *static_cast<u32*>(locked.m_Bits) = 0xFF0000FFu;
-    t->UnlockRect(0);
-    DrawRect(8, 0, 16, 8, 0, 0xFFFFFFFFu);
-    SetTexture(nullptr);
-    FlushBatch();
-    EXPECT_EQ(Pixel(2, 2), 0xFFFF0000u);
-    EXPECT_EQ(Pixel(10, 2), 0xFF0000FFu);
-    EXPECT_TRUE(EndRendering());
-    t->Release();
+    struct Case {
+        bool m_DrawnBefore;
+        u32 m_Flags;
+    };
+    // Fresh, or drawn before (its level 0 on the device only) and changed by
+    // a plain or by a discarding lock.
+    for (const Case& c : {Case{false, 0u}, Case{true, 0u}, Case{true, u32(kGfxLockDiscard)}}) {
+        GfxTexture* t = MakeTexture(1, 1, {0xFFFF0000u});
+        if (c.m_DrawnBefore) {
+            BeginFrame(0xFF000000u);
+            SetTexture(t);
+            DrawRect(0, 0, 8, 8, 0, 0xFFFFFFFFu);
+            SetTexture(nullptr);
+            EXPECT_TRUE(EndRendering());
+        }
+        BeginFrame(0xFF000000u);
+        SetTexture(t);
+        DrawRect(0, 0, 8, 8, 0, 0xFFFFFFFFu);
+        FlushBatch();
+        GfxLockedRect locked;
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, c.m_Flags), kGfxOk);
+        *static_cast<u32*>(locked.m_Bits) = 0xFF0000FFu;
+        t->UnlockRect(0);
+        DrawRect(8, 0, 16, 8, 0, 0xFFFFFFFFu);
+        SetTexture(nullptr);
+        FlushBatch();
+        EXPECT_EQ(Pixel(2, 2), 0xFFFF0000u) << c.m_DrawnBefore << " " << c.m_Flags;
+        EXPECT_EQ(Pixel(10, 2), 0xFF0000FFu) << c.m_DrawnBefore << " " << c.m_Flags;
+        EXPECT_TRUE(EndRendering());
+        t->Release();
+    }
 }
 
 TEST_P(GlRender, TexturedQuadLandsTexelExact) {
@@ -574,6 +596,144 @@ TEST_P(GlRender, DepthSurfacesAndBuffersReleasedElsewhereAreDeletedOnTheContexts
     EXPECT_TRUE(EndRendering());
     EXPECT_FALSE(isRenderbuffer(renderbuffer));
     EXPECT_FALSE(isBuffer(buffer));
+}
+
+}  // namespace
+
+namespace {
+
+class GlTextureMemory : public VekTest::GlGraphics {
+protected:
+    // Draws the texture 1:1 at the top left corner and reads those pixels back.
+    std::vector<u32> Drawn(GfxTexture* t, int w, int h) {
+        BeginFrame(0xFF000000u);
+        SetTexture(t);
+        DrawRect(0, 0, f32(w), f32(h), 0, 0xFFFFFFFFu);
+        std::vector<u32> px = ReadPixels();
+        SetTexture(nullptr);
+        EXPECT_TRUE(EndRendering());
+        std::vector<u32> out;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) out.push_back(px[size_t(y) * size_t(m_Width) + size_t(x)]);
+        return out;
+    }
+    static bool InMemory(GfxTexture* t) { return static_cast<GfxGlTexture*>(t)->PixelsInMemory(); }
+    std::vector<u32> Pattern(u32 seed) const {
+        std::vector<u32> texels(16);
+        for (u32 i = 0; i < 16; ++i) texels[i] = 0xFF000000u | ((i * 37 + seed) & 255) << 16 | ((i * 11) & 255) << 8 | i;
+        return texels;
+    }
+};
+
+// Once drawn, level 0 lives on the device only; every kind of lock still sees
+// and changes the texels the device shows.
+TEST_F(GlTextureMemory, LocksAfterTheUploadSeeAndChangeWhatTheDeviceHolds) {
+    const std::vector<u32> texels = Pattern(5);
+    GfxTexture* t = MakeTexture(4, 4, texels);
+    EXPECT_TRUE(InMemory(t));
+    EXPECT_EQ(Drawn(t, 4, 4), texels);
+    EXPECT_FALSE(InMemory(t));
+
+    // A plain lock reads level 0 back; its change is drawn, then memory is let go again.
+    GfxLockedRect locked;
+    const GfxRect corner{2, 2, 4, 4};
+    ASSERT_EQ(t->LockRect(0, &locked, &corner, 0), kGfxOk);
+    EXPECT_EQ(*static_cast<u32*>(locked.m_Bits), texels[10]);
+    *static_cast<u32*>(locked.m_Bits) = 0xFF123456u;
+    ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+    std::vector<u32> expected = texels;
+    expected[10] = 0xFF123456u;
+    EXPECT_EQ(Drawn(t, 4, 4), expected);
+    EXPECT_FALSE(InMemory(t));
+
+    // A discarding lock writes its rectangle only, without a read back.
+    const GfxRect row{0, 1, 4, 2};
+    ASSERT_EQ(t->LockRect(0, &locked, &row, kGfxLockDiscard), kGfxOk);
+    EXPECT_FALSE(InMemory(t));
+    EXPECT_EQ(locked.m_Pitch, 16);
+    for (int x = 0; x < 4; ++x) static_cast<u32*>(locked.m_Bits)[x] = 0xFF0000FFu;
+    ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+    for (int x = 0; x < 4; ++x) expected[size_t(4 + x)] = 0xFF0000FFu;
+    EXPECT_EQ(Drawn(t, 4, 4), expected);
+
+    // Pieces written meanwhile are on the device before a read back.
+    ASSERT_EQ(t->LockRect(0, &locked, &row, kGfxLockDiscard), kGfxOk);
+    for (int x = 0; x < 4; ++x) static_cast<u32*>(locked.m_Bits)[x] = 0xFF00FF00u;
+    ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+    ASSERT_EQ(t->LockRect(0, &locked, nullptr, kGfxLockReadOnly), kGfxOk);
+    EXPECT_EQ(static_cast<u32*>(locked.m_Bits)[5], 0xFF00FF00u);
+    EXPECT_EQ(static_cast<u32*>(locked.m_Bits)[10], 0xFF123456u);
+    ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+
+    // Written without marking, then marked: the copy is kept until it is uploaded.
+    ASSERT_EQ(t->LockRect(0, &locked, nullptr, kGfxLockNoDirtyUpdate), kGfxOk);
+    static_cast<u32*>(locked.m_Bits)[0] = 0xFFFFFFFFu;
+    ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+    Drawn(t, 4, 4);
+    EXPECT_TRUE(InMemory(t));
+    ASSERT_EQ(t->AddDirtyRect(nullptr), kGfxOk);
+    EXPECT_EQ(Drawn(t, 4, 4)[0], 0xFFFFFFFFu);
+    EXPECT_FALSE(InMemory(t));
+    t->Release();
+}
+
+// Level 0 comes back from the device byte for byte in every format.
+TEST_F(GlTextureMemory, EveryFormatReadsBackItsBytes) {
+    for (GfxFormat format : {kGfxFmtA8R8G8B8, kGfxFmtX8R8G8B8, kGfxFmtA4R4G4B4, kGfxFmtL8}) {
+        GfxTexture* t = nullptr;
+        ASSERT_EQ(GetState().m_Device->CreateTexture(4, 2, 1, 0, format, kGfxPoolManaged, &t), kGfxOk);
+        const size_t bytes = size_t(GfxBytesPerPixel(format)) * 8;
+        std::vector<u8> written(bytes);
+        for (size_t i = 0; i < bytes; ++i) written[i] = u8(i * 29 + 7);
+        GfxLockedRect locked;
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), kGfxOk);
+        for (int y = 0; y < 2; ++y)
+            std::memcpy(static_cast<u8*>(locked.m_Bits) + y * locked.m_Pitch, written.data() + bytes / 2 * size_t(y),
+                        bytes / 2);
+        ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+        Drawn(t, 4, 2);
+        EXPECT_FALSE(InMemory(t)) << format;
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, kGfxLockReadOnly), kGfxOk);
+        std::vector<u8> read(bytes);
+        for (int y = 0; y < 2; ++y)
+            std::memcpy(read.data() + bytes / 2 * size_t(y), static_cast<u8*>(locked.m_Bits) + y * locked.m_Pitch,
+                        bytes / 2);
+        ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+        EXPECT_EQ(read, written) << format;
+        t->Release();
+    }
+}
+
+// A thread other than the context's locks a texture whose level 0 is on the
+// device only: the context's thread reads it back at its next frame.
+TEST_F(GlTextureMemory, AnotherThreadsLockWaitsForTheReadBack) {
+    const std::vector<u32> texels = Pattern(9);
+    GfxTexture* t = MakeTexture(4, 4, texels);
+    Drawn(t, 4, 4);
+    ASSERT_FALSE(InMemory(t));
+    std::atomic<bool> done{false};
+    u32 seen = 0;
+    GfxResult result = kGfxErrInvalidCall;
+    std::thread locker([&] {
+        GfxLockedRect locked;
+        result = t->LockRect(0, &locked, nullptr, 0);
+        if (result == kGfxOk) {
+            seen = static_cast<u32*>(locked.m_Bits)[7];
+            static_cast<u32*>(locked.m_Bits)[7] = 0xFFABCDEFu;
+            t->UnlockRect(0);
+        }
+        done = true;
+    });
+    while (!done) {
+        BeginFrame(0xFF000000u);
+        EXPECT_TRUE(EndRendering());
+    }
+    locker.join();
+    ASSERT_EQ(result, kGfxOk);
+    EXPECT_EQ(seen, texels[7]);
+    EXPECT_EQ(Drawn(t, 4, 4)[7], 0xFFABCDEFu);
+    EXPECT_FALSE(InMemory(t));
+    t->Release();
 }
 
 }  // namespace
