@@ -233,8 +233,8 @@ Sample RunOnce(const Options& o, bool window) {
         std::fprintf(stderr, "idle_bench: the program ended during the logo screens (its output: %s)\n", log.c_str());
         return s;
     }
-    if (ProgramLog(home).find("LumMainMenu -> everything shown") == std::string::npos)
-        std::fprintf(stderr, "idle_bench: the menu has not shown everything yet; measuring anyway\n");
+    if (ProgramLog(home).find("LumMainMenu -> Menu") == std::string::npos)
+        std::fprintf(stderr, "idle_bench: the program has not reached the menu; measuring anyway\n");
     const fs::path stat = "/proc/" + std::to_string(pid) + "/stat";
     const double cpu0 = StatCpuSeconds(stat);
     const auto threads0 = ThreadCpu(pid);

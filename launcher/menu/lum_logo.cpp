@@ -1,5 +1,6 @@
 #include "launcher/menu/lum_logo.h"
 
+#include "compat/window/process.h"
 #include "engine/core/object/property.h"
 #include "engine/core/object/value_text.h"
 #include "engine/core/root/log.h"
@@ -299,7 +300,11 @@ bool LumLogo::Update(VekTime dt) {
     const f32 t = stepped ? kStep : dt;
     if (m_StartDelay > 0) return true;
     if (m_LoopVideo && m_LoopVideo->m_Playing) m_LoopVideo->Update(0);
-    if (m_IntroEnded && m_IntroVideo) m_IntroVideo = nullptr;
+    if (m_IntroEnded && m_IntroVideo) {
+        // The smoke's opening film is the last of the opening to go.
+        m_IntroVideo = nullptr;
+        ReturnFreedMemory();
+    }
     if (m_IntroVideo) {
         m_IntroVideo->Update(0);
         // A film that never opened counts as ended.

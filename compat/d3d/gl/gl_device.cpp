@@ -750,6 +750,9 @@ GfxResult GfxGlDevice::Present(const GfxRect* source, const GfxRect* dest) {
         const GfxPresentPacer::Clock::duration wait = m_Pacer.BeforePresent(GfxPresentPacer::Clock::now());
         if (wait > GfxPresentPacer::Clock::duration::zero()) std::this_thread::sleep_for(wait);
         SDL_GL_SwapWindow(m_Ctx->m_Window);
+        // An offscreen surface's swap does nothing: the frame's work is
+        // sent on here, not kept to pile up behind the next ones.
+        gl.Flush();
         if (m_WindowHasFront) m_Ctx->m_WindowReadBuffer = GL_FRONT;
         return gl.GetError() == GL_NO_ERROR ? kGfxOk : kGfxErrInvalidCall;
     }

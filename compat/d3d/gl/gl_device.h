@@ -376,7 +376,7 @@ private:
     GLuint m_DrawFbo = 0, m_Vao = 0, m_Sampler = 0, m_EffectSampler = 0, m_EffectSamplerOneLevel = 0;
     // Every draw's vertices are copied into this ring, one after the other.
     GLuint m_Ring = 0;
-    size_t m_RingSize = size_t(4) << 20, m_RingOffset = 0;
+    size_t m_RingSize = size_t(512) << 10, m_RingOffset = 0;
     // What the draw framebuffer has attached, valid while no name was deleted.
     GLuint m_AttachedColor = 0, m_AttachedDepth = 0;
     uint64_t m_AttachedAt = ~0ull;

@@ -34,6 +34,7 @@
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                          \
     X(PFNGLREADPIXELSPROC, ReadPixels)                            \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                            \
+    X(PFNGLFLUSHPROC, Flush)                                      \
     X(PFNGLCOPYTEXSUBIMAGE2DPROC, CopyTexSubImage2D)              \
     X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC, GetFramebufferAttachmentParameteriv) \
     X(PFNGLDRAWBUFFERPROC, DrawBuffer)                            \
