@@ -1,6 +1,7 @@
 #include "compat/d3d/gl/gl_device.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -849,7 +850,13 @@ GfxResult GfxGlDevice::Clear(uint32_t flags, uint32_t color, float z) {
         m_Repeat.MixValue(z);
     }
     const bool whole = m_Viewport.m_X == 0 && m_Viewport.m_Y == 0 && m_Viewport.m_Width >= w && m_Viewport.m_Height >= h;
-    if (m_RenderTarget == m_BackBuffer) m_Repeat.BackBufferCleared(whole && (flags & kGfxClearTarget));
+    if (m_RenderTarget == m_BackBuffer) {
+        m_Repeat.BackBufferCleared(whole && (flags & kGfxClearTarget));
+        const GfxViewport& vp = m_Viewport;
+        if (flags & kGfxClearTarget)
+            m_Repeat.BackBufferOverwritten(GfxRect{int32_t(vp.m_X), int32_t(vp.m_Y), int32_t(vp.m_X + vp.m_Width),
+                                                   int32_t(vp.m_Y + vp.m_Height)});
+    }
     else target->Restamp();
     if ((flags & kGfxClearZBuffer) && whole) m_ClearedDepths.push_back(m_DepthStencil);
     if (HoldingBack()) {
@@ -1202,29 +1209,59 @@ void GfxGlDevice::MixTexture(GfxTexture* texture) {
     m_Repeat.MixValue(t ? t->Stamp() : 0);
 }
 
-bool GfxGlDevice::OverwritesBackBuffer(const GfxGlPixelSetup& setup, const uint8_t* vertices, size_t bytes,
-                                       uint32_t stride, const uint32_t corners[6]) {
+bool GfxGlDevice::ToPixels(const uint8_t* vertex, const GfxMatrix& m, float* px, float* py) const {
+    float p[3];
+    std::memcpy(p, vertex, sizeof p);
+    float c[4];
+    for (int j = 0; j < 4; ++j) c[j] = p[0] * m.m[0][j] + p[1] * m.m[1][j] + p[2] * m.m[2][j] + m.m[3][j];
+    if (!(c[3] > 0) || !(c[2] >= 0 && c[2] <= c[3])) return false;
+    // With the shift the vertex stage gives; rows top first.
+    const GfxViewport& vp = m_Viewport;
+    *px = float(vp.m_X) + (c[0] / c[3] + 1.0f / float(vp.m_Width) + 1) * 0.5f * float(vp.m_Width);
+    *py = float(vp.m_Y) + (1 - (c[1] / c[3] - 1.0f / float(vp.m_Height))) * 0.5f * float(vp.m_Height);
+    return std::isfinite(*px) && std::isfinite(*py);
+}
+
+bool GfxGlDevice::Footprint(const uint8_t* vertices, size_t bytes, uint32_t stride, GfxRect* area) const {
+    if (m_Vs != kGlVsFixed || stride < 12 || m_Viewport.m_Width == 0 || m_Viewport.m_Height == 0) return false;
+    const GfxMatrix m = GfxMatrixMultiply(GfxMatrixMultiply(m_World, m_View), m_Projection);
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+    for (size_t o = 0; o + 12 <= bytes; o += stride) {
+        float px, py;
+        if (!ToPixels(vertices + o, m, &px, &py)) return false;
+        x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+    }
+    if (x0 > x1) return false;
+    // Every pixel the triangles may reach, within the viewport.
+    const GfxViewport& vp = m_Viewport;
+    area->m_Left = int32_t(std::max(float(vp.m_X), std::floor(x0) - 1));
+    area->m_Top = int32_t(std::max(float(vp.m_Y), std::floor(y0) - 1));
+    area->m_Right = int32_t(std::min(float(vp.m_X + vp.m_Width), std::ceil(x1) + 1));
+    area->m_Bottom = int32_t(std::min(float(vp.m_Y + vp.m_Height), std::ceil(y1) + 1));
+    return true;
+}
+
+bool GfxGlDevice::OpaqueDraw(const GfxGlPixelSetup& setup, const uint8_t* vertices, size_t bytes, uint32_t stride) {
     const uint32_t* rs = m_RenderStates;
-    GfxGlTexture* bb = TextureOf(m_BackBuffer);
-    const uint32_t width = bb->Desc().m_Width, height = bb->Desc().m_Height;
-    if (m_RenderTarget != m_BackBuffer || m_Vs != kGlVsFixed || m_Ps != kGlPsFixed || rs[kGfxRsAlphaTestEnable] ||
-        (rs[kGfxRsClipPlaneEnable] & 15) || (rs[kGfxRsZEnable] && m_DepthStencil) || rs[kGfxRsCullMode] != kGfxCullNone ||
-        m_Viewport.m_X != 0 || m_Viewport.m_Y != 0 || m_Viewport.m_Width != width || m_Viewport.m_Height != height)
+    if (m_Vs != kGlVsFixed || m_Ps != kGlPsFixed || rs[kGfxRsAlphaTestEnable] || (rs[kGfxRsZEnable] && m_DepthStencil) ||
+        m_Viewport.m_Width == 0 || m_Viewport.m_Height == 0)
         return false;
-    // The corners in normalised coordinates with the shift the vertex stage
-    // gives them (y before it is turned for GL: the test below is symmetric).
+    if (!rs[kGfxRsAlphaBlendEnable]) return true;
+    const bool overwrites = !rs[kGfxRsSeparateAlphaBlendEnable] && rs[kGfxRsBlendOp] == kGfxBlendOpAdd &&
+                            (rs[kGfxRsSrcBlend] == kGfxBlendSrcAlpha || rs[kGfxRsSrcBlend] == kGfxBlendOne) &&
+                            rs[kGfxRsDestBlend] == kGfxBlendInvSrcAlpha;
+    return overwrites && WritesOpaque(setup, vertices, bytes, stride);
+}
+
+bool GfxGlDevice::RectangleOf(const uint8_t* vertices, size_t bytes, uint32_t stride, const uint32_t corners[6],
+                              GfxRect* area) const {
+    // Culling or clip planes could drop parts of it.
+    if (m_RenderStates[kGfxRsCullMode] != kGfxCullNone || (m_RenderStates[kGfxRsClipPlaneEnable] & 15)) return false;
     const GfxMatrix m = GfxMatrixMultiply(GfxMatrixMultiply(m_World, m_View), m_Projection);
     float x[6], y[6];
-    for (int i = 0; i < 6; ++i) {
-        if (size_t(corners[i]) * stride + 12 > bytes) return false;
-        float p[3];
-        std::memcpy(p, vertices + size_t(corners[i]) * stride, sizeof p);
-        float c[4];
-        for (int j = 0; j < 4; ++j) c[j] = p[0] * m.m[0][j] + p[1] * m.m[1][j] + p[2] * m.m[2][j] + m.m[3][j];
-        if (!(c[3] > 0) || !(c[2] >= 0 && c[2] <= c[3])) return false;
-        x[i] = c[0] / c[3] + 1.0f / float(width);
-        y[i] = c[1] / c[3] - 1.0f / float(height);
-    }
+    for (int i = 0; i < 6; ++i)
+        if (size_t(corners[i]) * stride + 12 > bytes || !ToPixels(vertices + size_t(corners[i]) * stride, m, &x[i], &y[i]))
+            return false;
     // Two distinct values on each axis, and each triangle leaves out another
     // corner, diagonally opposite: together they cover the rectangle.
     const float x0 = *std::min_element(x, x + 6), x1 = *std::max_element(x, x + 6);
@@ -1248,23 +1285,39 @@ bool GfxGlDevice::OverwritesBackBuffer(const GfxGlPixelSetup& setup, const uint8
         if (n != 1) return false;
     }
     if (missing[0][0] == missing[1][0] || missing[0][1] == missing[1][1]) return false;
-    // Every pixel centre lies at least a quarter pixel inside.
-    const float mx = 0.5f / float(width), my = 0.5f / float(height);
-    if (!(x0 <= -1 + mx && x1 >= 1 - mx && y0 <= -1 + my && y1 >= 1 - my)) return false;
-    if (!rs[kGfxRsAlphaBlendEnable]) return true;
-    const bool overwrites = !rs[kGfxRsSeparateAlphaBlendEnable] && rs[kGfxRsBlendOp] == kGfxBlendOpAdd &&
-                            (rs[kGfxRsSrcBlend] == kGfxBlendSrcAlpha || rs[kGfxRsSrcBlend] == kGfxBlendOne) &&
-                            rs[kGfxRsDestBlend] == kGfxBlendInvSrcAlpha;
-    return overwrites && WritesOpaque(setup, vertices, bytes, stride);
+    // The pixels whose centres lie at least a quarter pixel inside, within the viewport.
+    const GfxViewport& vp = m_Viewport;
+    area->m_Left = int32_t(std::max(float(vp.m_X), std::ceil(x0 - 0.25f)));
+    area->m_Top = int32_t(std::max(float(vp.m_Y), std::ceil(y0 - 0.25f)));
+    area->m_Right = int32_t(std::min(float(vp.m_X + vp.m_Width), std::floor(x1 - 0.75f) + 1));
+    area->m_Bottom = int32_t(std::min(float(vp.m_Y + vp.m_Height), std::floor(y1 - 0.75f) + 1));
+    return true;
 }
 
-void GfxGlDevice::NoteDraw(const void* vertices, size_t bytes, const void* indices, size_t indexBytes,
-                           bool overwritesAll) {
+void GfxGlDevice::NoteDraw(const GfxGlPixelSetup& setup, const void* vertices, size_t bytes, uint32_t stride,
+                           const std::vector<uint32_t>& corners, const void* indices, size_t indexBytes) {
     const bool readsOldDepth =
         m_RenderStates[kGfxRsZEnable] && m_DepthStencil &&
         std::find(m_ClearedDepths.begin(), m_ClearedDepths.end(), m_DepthStencil) == m_ClearedDepths.end();
-    if (m_RenderTarget == m_BackBuffer) m_Repeat.BackBufferDrawn(readsOldDepth, overwritesAll);
-    else TextureOf(m_RenderTarget)->Restamp();
+    if (m_RenderTarget == m_BackBuffer) {
+        const auto* v = static_cast<const uint8_t*>(vertices);
+        GfxRect area;
+        if (!m_Repeat.IsOn()) {
+            m_Repeat.BackBufferDrawn(readsOldDepth);
+        } else if (!readsOldDepth && OpaqueDraw(setup, v, bytes, stride)) {
+            // It reads nothing of the old picture; its rectangles replace what
+            // lay under them.
+            m_Repeat.BackBufferOverwritten(GfxRect{});
+            for (size_t q = 0; q + 6 <= corners.size(); q += 6)
+                if (RectangleOf(v, bytes, stride, corners.data() + q, &area)) m_Repeat.BackBufferOverwritten(area);
+        } else if (Footprint(v, bytes, stride, &area)) {
+            m_Repeat.BackBufferDrawn(readsOldDepth, &area);
+        } else {
+            m_Repeat.BackBufferDrawn(readsOldDepth);
+        }
+    } else {
+        TextureOf(m_RenderTarget)->Restamp();
+    }
     if (!m_Repeat.IsOn()) return;
     m_Repeat.MixValue('D');
     m_Repeat.MixValue(m_StreamStride);
@@ -1335,17 +1388,13 @@ GfxResult GfxGlDevice::DrawIndexedPrimitive(GfxPrimitive type, int32_t baseVerte
     const auto& indexBytes = static_cast<GfxGlBuffer<GfxIndexBuffer>*>(m_Indices)->m_Bytes;
     const size_t first = std::min(indexBytes.size(), size_t(startIndex) * 2);
     const size_t indexCount = std::min(indexBytes.size() - first, size_t(count) * 2) / 2;
-    bool overwritesAll = false;
-    if (primitives == 2 && indexCount == 6 && WholeFrameMayStart()) {
-        uint32_t corners[6];
-        for (int i = 0; i < 6; ++i) {
-            uint16_t index;
-            std::memcpy(&index, indexBytes.data() + first + 2 * size_t(i), 2);
-            corners[i] = index >= minIndex ? index - minIndex : ~0u;
-        }
-        overwritesAll = OverwritesBackBuffer(setup, data, bytes, m_StreamStride, corners);
+    std::vector<uint32_t> corners(indexCount - indexCount % 6);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        uint16_t index;
+        std::memcpy(&index, indexBytes.data() + first + 2 * i, 2);
+        corners[i] = index >= minIndex ? index - minIndex : ~0u;
     }
-    NoteDraw(data, bytes, indexBytes.data() + first, indexCount * 2, overwritesAll);
+    NoteDraw(setup, data, bytes, m_StreamStride, corners, indexBytes.data() + first, indexCount * 2);
     m_Repeat.MixValue(minIndex);
     if (!HoldingBack()) {
         RunDraw(GL_TRIANGLES, data, bytes, m_StreamStride, count, true, nullptr, startIndex, minIndex);
@@ -1371,8 +1420,7 @@ GfxResult GfxGlDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex, ui
     if (primitives == 0) return kGfxOk;
     GfxGlPixelSetup setup;
     if (!DrawProgram(&setup)) return kGfxErrInvalidCall;
-    NoteDraw(data, size_t(count) * m_StreamStride, nullptr, 0,
-             OverwritesAsQuad(setup, type, primitives, data, size_t(count) * m_StreamStride, m_StreamStride));
+    NoteDraw(setup, data, size_t(count) * m_StreamStride, m_StreamStride, Corners(type, count));
     m_Repeat.MixValue(type);
     Draw(type == kGfxTriangleFan ? GL_TRIANGLE_FAN : GL_TRIANGLES, data, count, m_StreamStride);
     return kGfxOk;
@@ -1386,8 +1434,7 @@ GfxResult GfxGlDevice::DrawPrimitiveUp(GfxPrimitive type, uint32_t primitives, c
     if (!DrawProgram(&setup)) return kGfxErrInvalidCall;
     uint32_t count = type == kGfxTriangleFan ? primitives + 2 : primitives * 3;
     const auto* bytes = static_cast<const uint8_t*>(vertices);
-    NoteDraw(vertices, size_t(count) * stride, nullptr, 0,
-             OverwritesAsQuad(setup, type, primitives, bytes, size_t(count) * stride, stride));
+    NoteDraw(setup, bytes, size_t(count) * stride, stride, Corners(type, count));
     m_Repeat.MixValue(type);
     m_Repeat.MixValue(stride);
     Draw(type == kGfxTriangleFan ? GL_TRIANGLE_FAN : GL_TRIANGLES, static_cast<const uint8_t*>(vertices), count,
@@ -1395,15 +1442,11 @@ GfxResult GfxGlDevice::DrawPrimitiveUp(GfxPrimitive type, uint32_t primitives, c
     return kGfxOk;
 }
 
-bool GfxGlDevice::WholeFrameMayStart() const {
-    return m_Repeat.IsOn() && m_RenderTarget == m_BackBuffer && !m_Repeat.BackBufferTouched();
-}
-
-bool GfxGlDevice::OverwritesAsQuad(const GfxGlPixelSetup& setup, GfxPrimitive type, uint32_t primitives,
-                                   const uint8_t* vertices, size_t bytes, uint32_t stride) {
-    if (primitives != 2 || !WholeFrameMayStart()) return false;
-    static const uint32_t kList[6] = {0, 1, 2, 3, 4, 5}, kFan[6] = {0, 1, 2, 0, 2, 3};
-    return OverwritesBackBuffer(setup, vertices, bytes, stride, type == kGfxTriangleFan ? kFan : kList);
+std::vector<uint32_t> GfxGlDevice::Corners(GfxPrimitive type, uint32_t count) {
+    if (type == kGfxTriangleFan) return count == 4 ? std::vector<uint32_t>{0, 1, 2, 0, 2, 3} : std::vector<uint32_t>{};
+    std::vector<uint32_t> corners(count - count % 6);
+    for (uint32_t i = 0; i < corners.size(); ++i) corners[i] = i;
+    return corners;
 }
 
 void GfxGlDevice::Draw(GLenum mode, const uint8_t* vertices, uint32_t count, uint32_t stride) {

@@ -320,20 +320,24 @@ private:
     // opaque: -1 to judge now.
     void RunDraw(GLenum mode, const void* vertices, size_t bytes, uint32_t stride, uint32_t count, bool indexed,
                  const uint16_t* indices, uint32_t startIndex, uint32_t minIndex, int opaque = -1);
-    // What a draw of these vertices (and indices) depends on, for m_Repeat.
-    void NoteDraw(const void* vertices, size_t bytes, const void* indices = nullptr, size_t indexBytes = 0,
-                  bool overwritesAll = false);
-    // Whether two triangles (corners: six indices into vertices) give every
-    // pixel of the whole back buffer a new value, whatever it held: an
-    // axis-aligned rectangle over all of it, opaque, with no test that
-    // could drop a pixel.
-    bool OverwritesBackBuffer(const GfxGlPixelSetup& setup, const uint8_t* vertices, size_t bytes, uint32_t stride,
-                              const uint32_t corners[6]);
-    // The same for a draw of two triangles as a list or fan.
-    bool OverwritesAsQuad(const GfxGlPixelSetup& setup, GfxPrimitive type, uint32_t primitives,
-                          const uint8_t* vertices, size_t bytes, uint32_t stride);
-    // A draw now may be the first of a frame that overwrites all it shows.
-    bool WholeFrameMayStart() const;
+    // What a draw of these vertices (and indices) depends on, for m_Repeat,
+    // and which pixels of the back buffer it reads or replaces; corners: the
+    // draw's triangles as vertex indices, six for each pair.
+    void NoteDraw(const GfxGlPixelSetup& setup, const void* vertices, size_t bytes, uint32_t stride,
+                  const std::vector<uint32_t>& corners, const void* indices = nullptr, size_t indexBytes = 0);
+    // A vertex's position in back-buffer pixels, false where it is not in front.
+    bool ToPixels(const uint8_t* vertex, const GfxMatrix& worldViewProj, float* px, float* py) const;
+    // The pixels a draw of these vertices may reach (false: unknown).
+    bool Footprint(const uint8_t* vertices, size_t bytes, uint32_t stride, GfxRect* area) const;
+    // Whether a draw gives every pixel it reaches a new value, whatever it
+    // held: opaque, with no test that could keep the old one.
+    bool OpaqueDraw(const GfxGlPixelSetup& setup, const uint8_t* vertices, size_t bytes, uint32_t stride);
+    // Whether two triangles (six corners) form an axis-aligned rectangle
+    // drawn whole; area: the pixels it reaches for sure.
+    bool RectangleOf(const uint8_t* vertices, size_t bytes, uint32_t stride, const uint32_t corners[6],
+                     GfxRect* area) const;
+    // The triangles of a list or a fan of two, as vertex indices.
+    static std::vector<uint32_t> Corners(GfxPrimitive type, uint32_t count);
     void MixTexture(GfxTexture* texture);
     static int OnWindowEvent(void* device, SDL_Event* event);
     // Copies vertices into the streaming buffer and points the attributes at them.

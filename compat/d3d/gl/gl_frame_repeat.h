@@ -2,15 +2,18 @@
 // Whether a frame shows again the picture of the frame presented before it,
 // so that a present which only costs (a software renderer copies the whole
 // picture into the window) can be left out. A frame counts as the same when
-// it begins its work on the back buffer with a clear of all of it (or a draw
-// that overwrites all of it) and then
-// makes the same clears and draws, with the same states, vertices and
-// texture contents, as the frame presented last. The window is shown again
-// after a while whatever the frames hold, and whenever it was asked to.
+// it reads no pixel of the back buffer that it has not first given a value
+// of its own (by a clear of all of it, or by opaque rectangles) and makes
+// the same clears and draws, with the same states, vertices and texture
+// contents, as the frame presented last. The window is shown again after a
+// while whatever the frames hold, and whenever it was asked to.
+
+#include "compat/d3d/gfx_types.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class GfxFrameRepeat {
 public:
@@ -28,12 +31,13 @@ public:
     }
     // A clear of the back buffer: of all of it or a part.
     void BackBufferCleared(bool whole);
-    // A draw into the back buffer; readsOldDepth: it tests against a depth
-    // surface that this frame has not cleared; overwritesAll: it gives every
-    // pixel a new value, whatever was there (as a clear of all of it does).
-    void BackBufferDrawn(bool readsOldDepth, bool overwritesAll = false);
-    // Whether this frame has cleared or drawn into the back buffer yet.
-    bool BackBufferTouched() const { return m_BackBufferTouched; }
+    // The pixels of area get new values whatever they held (a partial clear,
+    // an opaque rectangle).
+    void BackBufferOverwritten(const GfxRect& area);
+    // A draw into the back buffer that may read the pixels of reads (null:
+    // any); readsOldDepth: it tests against a depth surface that this frame
+    // has not cleared.
+    void BackBufferDrawn(bool readsOldDepth, const GfxRect* reads = nullptr);
     // The next frame is presented whatever it holds.
     void Force() { m_Forced = true; }
 
@@ -46,8 +50,13 @@ private:
     static constexpr uint64_t kSeed = 0x243F6A8885A308D3ull;
     bool m_On = false;
     uint64_t m_Hash = kSeed;
+    // Whether every pixel of area has a value of this frame's own.
+    bool Covered(const GfxRect& area) const;
+
     bool m_BackBufferTouched = false;
-    bool m_SelfContained = false;
+    bool m_SelfContained = true;
+    bool m_AllCovered = false;
+    std::vector<GfxRect> m_Covered;
     bool m_Forced = true;
     bool m_HaveLast = false;
     uint64_t m_Last = 0;

@@ -59,13 +59,17 @@ TEST(FrameRepeat, FramesThatBuildOnTheLastOneAreShown) {
             f.BackBufferDrawn(true);
         },
         [](GfxFrameRepeat&) {},
-        // Overwriting everything after drawing on the old picture, or with a
-        // test against the old depth, comes too late.
+        // Overwriting everything after drawing on the old picture comes too late.
         [](GfxFrameRepeat& f) {
             f.BackBufferDrawn(false);
-            f.BackBufferDrawn(false, true);
+            f.BackBufferOverwritten(GfxRect{0, 0, 64, 64});
         },
-        [](GfxFrameRepeat& f) { f.BackBufferDrawn(true, true); },
+        // A draw that reads beyond what the frame gave values of its own.
+        [](GfxFrameRepeat& f) {
+            f.BackBufferOverwritten(GfxRect{0, 0, 64, 32});
+            const GfxRect reads{10, 30, 20, 40};
+            f.BackBufferDrawn(false, &reads);
+        },
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         GfxFrameRepeat r = On();
@@ -78,13 +82,17 @@ TEST(FrameRepeat, FramesThatBuildOnTheLastOneAreShown) {
         f.BackBufferCleared(false);
     };
     EXPECT_EQ(Repeats(r, {twoClears, twoClears}), (std::vector<bool>{false, true}));
-    // A first draw that overwrites the whole picture serves as the clear.
+    // Rectangles of the frame's own serve as the clear for what is read
+    // inside them, also across two of them; pixels never touched keep the
+    // last picture's.
     GfxFrameRepeat o = On();
-    auto overwrite = [](GfxFrameRepeat& f) {
-        f.BackBufferDrawn(false, true);
-        f.BackBufferDrawn(false);
+    auto bands = [](GfxFrameRepeat& f) {
+        f.BackBufferOverwritten(GfxRect{0, 0, 64, 32});
+        f.BackBufferOverwritten(GfxRect{0, 32, 48, 64});
+        const GfxRect reads[] = {{10, 10, 20, 20}, {10, 20, 40, 50}};
+        for (const GfxRect& r : reads) f.BackBufferDrawn(false, &r);
     };
-    EXPECT_EQ(Repeats(o, {overwrite, overwrite}), (std::vector<bool>{false, true}));
+    EXPECT_EQ(Repeats(o, {bands, bands}), (std::vector<bool>{false, true}));
 }
 
 TEST(FrameRepeat, ForcedFramesTheWindowAndTimeShowAgain) {

@@ -140,9 +140,9 @@ TEST_P(GlRender, ATextureThatTurnsTranslucentBlendsAgain) {
     t->Release();
 }
 
-// A frame may also begin with a draw that overwrites the whole back buffer
-// instead of a clear: only then can it be left out as a repeat.
-TEST_P(GlHeldBack, AFrameBegunByAnOpaqueFullScreenDrawIsLeftOutWhenRepeated) {
+// A frame without a clear can be left out as a repeat when it reads only
+// pixels it gave values of its own first, by opaque rectangles.
+TEST_P(GlHeldBack, AFrameThatReadsOnlyItsOwnPixelsIsLeftOutWhenRepeated) {
     GfxTexture* opaque = MakeTexture(2, 2, {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u});
     GfxTexture* holed = MakeTexture(2, 2, {0xFF102030u, 0x00405060u, 0xFF708090u, 0xFFA0B0C0u});
     const f32 w = f32(m_Width), h = f32(m_Height);
@@ -151,14 +151,17 @@ TEST_P(GlHeldBack, AFrameBegunByAnOpaqueFullScreenDrawIsLeftOutWhenRepeated) {
         GfxTexture* m_Texture;
         u32 m_Colour;
         f32 m_Right, m_Bottom;
+        // The bottom of a translucent rectangle over the whole width after it.
+        f32 m_ReadBottom;
         bool m_LeftOut;
     } cases[] = {
-        {"opaque, the whole back buffer", opaque, 0xFFFFFFFFu, w, h, true},
-        {"no texture, opaque colour", nullptr, 0xFF336699u, w, h, true},
-        {"translucent colour", opaque, 0xFEFFFFFFu, w, h, false},
-        {"a texel with alpha 0", holed, 0xFFFFFFFFu, w, h, false},
-        {"a column short", opaque, 0xFFFFFFFFu, w - 1, h, false},
-        {"a row short", opaque, 0xFFFFFFFFu, w, h - 1, false},
+        {"opaque, the whole back buffer", opaque, 0xFFFFFFFFu, w, h, h, true},
+        {"no texture, opaque colour", nullptr, 0xFF336699u, w, h, h, true},
+        {"translucent colour", opaque, 0xFEFFFFFFu, w, h, h - 10, false},
+        {"a texel with alpha 0", holed, 0xFFFFFFFFu, w, h, h - 10, false},
+        {"a column short, read across it", opaque, 0xFFFFFFFFu, w - 1, h, h - 10, false},
+        {"a row short, read across it", opaque, 0xFFFFFFFFu, w, h - 1, h, false},
+        {"eight rows short, read above them", opaque, 0xFFFFFFFFu, w, h - 8, h - 10, true},
     };
     for (const Case& c : cases) {
         auto frame = [&] {
@@ -170,6 +173,8 @@ TEST_P(GlHeldBack, AFrameBegunByAnOpaqueFullScreenDrawIsLeftOutWhenRepeated) {
             SetTexture(c.m_Texture);
             DrawRect(0, 0, c.m_Right, c.m_Bottom, 0, c.m_Colour);
             SetTexture(nullptr);
+            FlushBatch();
+            DrawRect(0, 0, w, c.m_ReadBottom, 0, 0x80FF0000u);
             return EndRendering();
         };
         ASSERT_TRUE(frame()) << c.m_Name;
