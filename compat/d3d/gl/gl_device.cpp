@@ -1493,17 +1493,7 @@ void GfxGlDevice::RunDraw(GLenum mode, const void* vertices, size_t bytes, uint3
 }
 
 void GfxGlDevice::CopyDrawState(GfxGlDrawState& s) {
-    std::memcpy(s.m_RenderStates, m_RenderStates, sizeof m_RenderStates);
-    std::memcpy(s.m_StageStates, m_StageStates, sizeof m_StageStates);
-    std::memcpy(s.m_SamplerStates, m_SamplerStates, sizeof m_SamplerStates);
-    s.m_World = m_World;
-    s.m_View = m_View;
-    s.m_Projection = m_Projection;
-    s.m_Viewport = m_Viewport;
-    std::memcpy(s.m_ClipPlanes, m_ClipPlanes, sizeof m_ClipPlanes);
-    s.m_Vs = m_Vs;
-    s.m_Ps = m_Ps;
-    s.m_EffectConstants = m_EffectConstants;
+    static_cast<GfxGlStates&>(s) = *this;
     if (GfxTexture* t = s.m_EffectConstants.m_Texture) {
         t->AddRef();
         static_cast<GfxGlTexture*>(t)->Hold(1);
@@ -1534,17 +1524,7 @@ void GfxGlDevice::ReleaseDrawState(GfxGlDrawState& s) {
 }
 
 void GfxGlDevice::SwapDrawState(GfxGlDrawState& s) {
-    std::swap(m_RenderStates, s.m_RenderStates);
-    std::swap(m_StageStates, s.m_StageStates);
-    std::swap(m_SamplerStates, s.m_SamplerStates);
-    std::swap(m_World, s.m_World);
-    std::swap(m_View, s.m_View);
-    std::swap(m_Projection, s.m_Projection);
-    std::swap(m_Viewport, s.m_Viewport);
-    std::swap(m_ClipPlanes, s.m_ClipPlanes);
-    std::swap(m_Vs, s.m_Vs);
-    std::swap(m_Ps, s.m_Ps);
-    std::swap(m_EffectConstants, s.m_EffectConstants);
+    std::swap(static_cast<GfxGlStates&>(*this), static_cast<GfxGlStates&>(s));
     std::swap(m_Textures, s.m_Textures);
     std::swap(m_RenderTarget, s.m_RenderTarget);
     std::swap(m_DepthStencil, s.m_DepthStencil);

@@ -194,9 +194,8 @@ struct GfxGlEffectConstants {
     float m_TexResX = 0, m_TexResY = 0, m_BlurStrength = 0, m_Saturation = 0;
 };
 
-// What a clear or draw reads of the device's state. A held-back one keeps a
-// reference on each object it names.
-struct GfxGlDrawState {
+// The states a clear or draw reads, apart from the objects bound.
+struct GfxGlStates {
     uint32_t m_RenderStates[256] = {};
     uint32_t m_StageStates[2][33] = {};
     uint32_t m_SamplerStates[14] = {};
@@ -206,6 +205,11 @@ struct GfxGlDrawState {
     GfxGlVertexStage m_Vs = kGlVsFixed;
     GfxGlPixelStage m_Ps = kGlPsFixed;
     GfxGlEffectConstants m_EffectConstants;
+};
+
+// What a clear or draw reads of the device's state. A held-back one keeps a
+// reference on each object it names.
+struct GfxGlDrawState : GfxGlStates {
     GfxTexture* m_Textures[2] = {};
     GfxSurface* m_RenderTarget = nullptr;
     GfxSurface* m_DepthStencil = nullptr;
@@ -228,7 +232,7 @@ struct GfxGlHeldBack {
     std::vector<uint16_t> m_Indices;
 };
 
-class GfxGlDevice : public GfxDevice, private GfxBindings {
+class GfxGlDevice : public GfxDevice, private GfxBindings, private GfxGlStates {
 public:
     // A device drawing into window; null, with the reason, when GL is missing.
     static GfxGlDevice* Create(SDL_Window* window, GfxPresentParams* params, std::string* error);
@@ -365,18 +369,9 @@ private:
     uint64_t m_DrawsRun = 0;
     // The indices of a held-back draw while it runs.
     GLuint m_HeldIndices = 0;
-    uint32_t m_RenderStates[256] = {};
-    uint32_t m_StageStates[2][33] = {};
-    uint32_t m_SamplerStates[14] = {};
-    GfxMatrix m_World, m_View, m_Projection;
-    GfxViewport m_Viewport;
-    float m_ClipPlanes[6][4] = {};
     bool m_InScene = false;
 
     GfxGlPrograms m_Programs;
-    GfxGlVertexStage m_Vs = kGlVsFixed;
-    GfxGlPixelStage m_Ps = kGlPsFixed;
-    GfxGlEffectConstants m_EffectConstants;
     GLuint m_DrawFbo = 0, m_Vao = 0, m_Sampler = 0, m_EffectSampler = 0, m_EffectSamplerOneLevel = 0;
     // Every draw's vertices are copied into this ring, one after the other.
     GLuint m_Ring = 0;
