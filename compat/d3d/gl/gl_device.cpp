@@ -1388,7 +1388,8 @@ GfxResult GfxGlDevice::DrawIndexedPrimitive(GfxPrimitive type, int32_t baseVerte
     const auto& indexBytes = static_cast<GfxGlBuffer<GfxIndexBuffer>*>(m_Indices)->m_Bytes;
     const size_t first = std::min(indexBytes.size(), size_t(startIndex) * 2);
     const size_t indexCount = std::min(indexBytes.size() - first, size_t(count) * 2) / 2;
-    std::vector<uint32_t> corners(indexCount - indexCount % 6);
+    // Only a frame that may be left out asks which pixels its draws replace.
+    std::vector<uint32_t> corners(TracksPixels() ? indexCount - indexCount % 6 : 0);
     for (size_t i = 0; i < corners.size(); ++i) {
         uint16_t index;
         std::memcpy(&index, indexBytes.data() + first + 2 * i, 2);
@@ -1420,7 +1421,8 @@ GfxResult GfxGlDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex, ui
     if (primitives == 0) return kGfxOk;
     GfxGlPixelSetup setup;
     if (!DrawProgram(&setup)) return kGfxErrInvalidCall;
-    NoteDraw(setup, data, size_t(count) * m_StreamStride, m_StreamStride, Corners(type, count));
+    NoteDraw(setup, data, size_t(count) * m_StreamStride, m_StreamStride,
+             TracksPixels() ? Corners(type, count) : std::vector<uint32_t>{});
     m_Repeat.MixValue(type);
     Draw(type == kGfxTriangleFan ? GL_TRIANGLE_FAN : GL_TRIANGLES, data, count, m_StreamStride);
     return kGfxOk;
@@ -1434,7 +1436,8 @@ GfxResult GfxGlDevice::DrawPrimitiveUp(GfxPrimitive type, uint32_t primitives, c
     if (!DrawProgram(&setup)) return kGfxErrInvalidCall;
     uint32_t count = type == kGfxTriangleFan ? primitives + 2 : primitives * 3;
     const auto* bytes = static_cast<const uint8_t*>(vertices);
-    NoteDraw(setup, bytes, size_t(count) * stride, stride, Corners(type, count));
+    NoteDraw(setup, bytes, size_t(count) * stride, stride,
+             TracksPixels() ? Corners(type, count) : std::vector<uint32_t>{});
     m_Repeat.MixValue(type);
     m_Repeat.MixValue(stride);
     Draw(type == kGfxTriangleFan ? GL_TRIANGLE_FAN : GL_TRIANGLES, static_cast<const uint8_t*>(vertices), count,

@@ -342,6 +342,8 @@ private:
                      GfxRect* area) const;
     // The triangles of a list or a fan of two, as vertex indices.
     static std::vector<uint32_t> Corners(GfxPrimitive type, uint32_t count);
+    // Draws into the back buffer are followed pixel by pixel (frames may be left out).
+    bool TracksPixels() const { return m_Repeat.IsOn() && m_RenderTarget == m_BackBuffer; }
     void MixTexture(GfxTexture* texture);
     static int OnWindowEvent(void* device, SDL_Event* event);
     // Copies vertices into the streaming buffer and points the attributes at them.
