@@ -1043,10 +1043,7 @@ void GfxGlDevice::ApplyBlendDepthCull(bool toWindow, bool opaque) {
     const uint32_t* rs = m_RenderStates;
     // Blending by a source alpha of 1 keeps nothing of the old picture: the
     // software rasteriser then skips reading it, and what lies under it.
-    const bool overwrites = opaque && !rs[kGfxRsSeparateAlphaBlendEnable] && rs[kGfxRsBlendOp] == kGfxBlendOpAdd &&
-                            (rs[kGfxRsSrcBlend] == kGfxBlendSrcAlpha || rs[kGfxRsSrcBlend] == kGfxBlendOne) &&
-                            rs[kGfxRsDestBlend] == kGfxBlendInvSrcAlpha;
-    if (rs[kGfxRsAlphaBlendEnable] && !overwrites) {
+    if (rs[kGfxRsAlphaBlendEnable] && !(opaque && BlendsBySourceAlpha())) {
         bool separate = rs[kGfxRsSeparateAlphaBlendEnable] != 0;
         gl.Enable(GL_BLEND);
         gl.BlendEquationSeparate(GlBlendOp(rs[kGfxRsBlendOp]),
@@ -1247,10 +1244,14 @@ bool GfxGlDevice::OpaqueDraw(const GfxGlPixelSetup& setup, const uint8_t* vertic
         m_Viewport.m_Width == 0 || m_Viewport.m_Height == 0)
         return false;
     if (!rs[kGfxRsAlphaBlendEnable]) return true;
-    const bool overwrites = !rs[kGfxRsSeparateAlphaBlendEnable] && rs[kGfxRsBlendOp] == kGfxBlendOpAdd &&
-                            (rs[kGfxRsSrcBlend] == kGfxBlendSrcAlpha || rs[kGfxRsSrcBlend] == kGfxBlendOne) &&
-                            rs[kGfxRsDestBlend] == kGfxBlendInvSrcAlpha;
-    return overwrites && WritesOpaque(setup, vertices, bytes, stride);
+    return BlendsBySourceAlpha() && WritesOpaque(setup, vertices, bytes, stride);
+}
+
+bool GfxGlDevice::BlendsBySourceAlpha() const {
+    const uint32_t* rs = m_RenderStates;
+    return !rs[kGfxRsSeparateAlphaBlendEnable] && rs[kGfxRsBlendOp] == kGfxBlendOpAdd &&
+           (rs[kGfxRsSrcBlend] == kGfxBlendSrcAlpha || rs[kGfxRsSrcBlend] == kGfxBlendOne) &&
+           rs[kGfxRsDestBlend] == kGfxBlendInvSrcAlpha;
 }
 
 bool GfxGlDevice::RectangleOf(const uint8_t* vertices, size_t bytes, uint32_t stride, const uint32_t corners[6],

@@ -336,6 +336,9 @@ private:
     // Whether a draw gives every pixel it reaches a new value, whatever it
     // held: opaque, with no test that could keep the old one.
     bool OpaqueDraw(const GfxGlPixelSetup& setup, const uint8_t* vertices, size_t bytes, uint32_t stride);
+    // The blend keeps the source where its alpha is 1 (source alpha or one,
+    // over inverse source alpha, added).
+    bool BlendsBySourceAlpha() const;
     // Whether two triangles (six corners) form an axis-aligned rectangle
     // drawn whole; area: the pixels it reaches for sure.
     bool RectangleOf(const uint8_t* vertices, size_t bytes, uint32_t stride, const uint32_t corners[6],
