@@ -10,8 +10,12 @@
 // declined), and sound goes to OpenAL's null device, so the measured start
 // reaches the menu itself rather than a window or message box.
 //
-//   idle_bench [--program PATH] [--settle SECONDS] [--span SECONDS] [--runs N]
-//              [--offscreen-only | --window-only]
+//   idle_bench [--program PATH] [--floor PATH] [--settle SECONDS] [--span SECONDS]
+//              [--runs N] [--offscreen-only | --window-only]
+//
+// After the program's runs in a mode, renderer_floor (built beside this tool)
+// runs once in the same mode: what the renderer alone costs for the least the
+// idle menu draws, so the program's figure can be read against it.
 //
 // CPU time is the process's own (utime + stime of every thread), so work of
 // other processes on a shared machine does not count; the lowest of several
@@ -42,6 +46,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
     std::string m_Program;
+    std::string m_Floor;
     double m_Settle = 48.0;  // past the menu's opening (welcome at 38 s)
     double m_Span = 10.0;
     int m_Runs = 3;
@@ -170,6 +175,11 @@ bool AnswerSupporterOffer(const fs::path& registry) {
     return true;
 }
 
+void SetVideoDriver(bool window) {
+    if (window) unsetenv("SDL_VIDEODRIVER");
+    else setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
 pid_t Launch(const fs::path& program, const fs::path& home, bool window) {
     const std::string log = (home / "stdout.txt").string();
     pid_t pid = fork();
@@ -184,8 +194,7 @@ pid_t Launch(const fs::path& program, const fs::path& home, bool window) {
         // The single-instance lock lives there: a running player's program
         // or another measurement does not stop this one.
         setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-        if (window) unsetenv("SDL_VIDEODRIVER");
-        else setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SetVideoDriver(window);
         int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (fd >= 0) {
             dup2(fd, 1);
@@ -286,6 +295,19 @@ void Report(const Options& o, bool window) {
         bestMb = std::min(bestMb, s.m_MeanMb);
     }
     if (best < 1e9) std::printf("%-9s lowest: %.3f cores, resident %.1f MB\n", mode, best, bestMb);
+    if (o.m_Floor.empty()) return;
+    // The floor prints its own line; its figure follows the program's.
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        SetVideoDriver(window);
+        const std::string span = std::to_string(o.m_Span);
+        execl(o.m_Floor.c_str(), o.m_Floor.c_str(), "--span", span.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "idle_bench: %s did not run\n", o.m_Floor.c_str());
 }
 
 bool XServerPresent() {
@@ -302,11 +324,14 @@ bool XServerPresent() {
 int main(int argc, char** argv) {
     Options o;
     std::error_code ec;
-    o.m_Program = (fs::canonical("/proc/self/exe", ec).parent_path() / ".." / "program" / "kryvane").string();
+    const fs::path self = fs::canonical("/proc/self/exe", ec).parent_path();
+    o.m_Program = (self / ".." / "program" / "kryvane").string();
+    o.m_Floor = (self / "renderer_floor").string();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
         if (a == "--program") o.m_Program = value();
+        else if (a == "--floor") o.m_Floor = value();
         else if (a == "--settle") o.m_Settle = std::atof(value());
         else if (a == "--span") o.m_Span = std::atof(value());
         else if (a == "--runs") o.m_Runs = std::max(1, std::atoi(value()));
@@ -314,8 +339,8 @@ int main(int argc, char** argv) {
         else if (a == "--window-only") o.m_Offscreen = false;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--program PATH] [--settle SECONDS] [--span SECONDS] [--runs N]"
-                         " [--offscreen-only | --window-only]\n",
+                         "usage: %s [--program PATH] [--floor PATH] [--settle SECONDS] [--span SECONDS]"
+                         " [--runs N] [--offscreen-only | --window-only]\n",
                          argv[0]);
             return 2;
         }
@@ -323,6 +348,10 @@ int main(int argc, char** argv) {
     if (access(o.m_Program.c_str(), X_OK) != 0) {
         std::fprintf(stderr, "idle_bench: no program at %s (build the target kryvane)\n", o.m_Program.c_str());
         return 1;
+    }
+    if (!o.m_Floor.empty() && access(o.m_Floor.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "idle_bench: no renderer floor at %s; measuring without it\n", o.m_Floor.c_str());
+        o.m_Floor.clear();
     }
     std::printf("%s: after %.0f s, over %.0f s, %d runs\n", o.m_Program.c_str(), o.m_Settle, o.m_Span, o.m_Runs);
     if (o.m_Offscreen) Report(o, false);
