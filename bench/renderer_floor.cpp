@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         if (measuring && now - t0 >= std::chrono::duration<double>(span)) break;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {}
-        for (size_t i = 0; i < frame.size(); ++i) frame[i] = 0xff000000u | uint32_t(i * 7 + n * 0x10101);
+        for (size_t i = 0; i < frame.size(); ++i) frame[i] = 0xff000000u | (uint32_t(i) * 7u + uint32_t(n) * 0x10101u);
         gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 640, 360, GL_BGRA, GL_UNSIGNED_BYTE, frame.data());
         gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         SDL_GL_SwapWindow(window);
