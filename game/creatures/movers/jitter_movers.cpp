@@ -77,6 +77,7 @@ bool KryMonsterExpMover::Serialize(HierSerializeContext& ctx) {
     BlockIO io(ctx.m_Serializator);
     if (!SerializeSwell(ctx, io)) return false;
     io.ColorValue(m_Color).U8(m_OnDeathId);
+    if (io.Ok() && !SerializeObjectRef(ctx.m_Serializator, m_Owner)) io.Fail();
     return EndBlock(io, "KryMonsterExpMover", {m_T, m_Duration, m_ScaleAmount, m_Amount});
 }
 

@@ -5,8 +5,6 @@
 
 #include "game/creatures/movers/kry_mover.h"
 
-class KryDungObj;
-
 class KryConstantScaleMover : public KryMover {
     VEK_DECLARE_CLASS(KryConstantScaleMover)
     KryConstantScaleMover() = default;
@@ -79,6 +77,7 @@ class KryMonsterExpMover : public KrySwellMover {
     Vek::Color m_Color{0xFF208010u};
     // Kept for the owner.
     u8 m_OnDeathId = 0;
+    Vek::WeakPtr<KryDungObj> m_Owner;
 };
 
 // The swell of a monster casting a scatter, tinted in its colour.

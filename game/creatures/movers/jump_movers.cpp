@@ -142,6 +142,14 @@ void KryJumpFlexMover::ApplyToElements(f32, HierDrawList& entries, HierHierarchy
 
 // ---- leap -----------------------------------------------------------------------------
 
+KryLeapMover::KryLeapMover(s8 strength, f32 dirX, f32 dirY) {
+    const f32 n = f32(strength);
+    m_Dx = dirX * (5 * n + 30);
+    m_Dy = dirY * (5 * n + 30) / VerticalScale();
+    m_Height = 20 * n + 100;
+    m_Speed = 1 / (n / 16 + 0.375f);
+}
+
 void KryLeapMover::Update(f32 dt) {
     Advance(m_T, m_Speed, dt);
     KillStep(dt);

@@ -79,6 +79,9 @@ class KryLeapMover : public KryMover {
     KRY_POOLED_MOVER(KryLeapMover, 16)
     KryLeapMover() = default;
     KryLeapMover(f32 height, f32 speed, f32 dx, f32 dy) : m_Dx(dx), m_Dy(dy), m_Height(height), m_Speed(speed) {}
+    // A leap of strength n along the direction: 30 + 5 n units (y on the
+    // level's vertical scale), 100 + 20 n high, over 0.375 + n / 16 s.
+    KryLeapMover(s8 strength, f32 dirX, f32 dirY);
 
     void Update(f32 dt) override;
     void ApplyToElements(f32 value, Vek::HierDrawList& entries, Vek::HierHierarchyInstance* instance) override;

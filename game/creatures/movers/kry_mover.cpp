@@ -1,6 +1,7 @@
 #include "game/creatures/movers/kry_mover.h"
 
 #include "engine/core/root/log.h"
+#include "game/dungeon/kry_dungeon_base.h"
 
 bool KryMover::Serialize(Vek::HierSerializeContext& ctx) {
     if (!HierMover::Serialize(ctx)) return false;
@@ -10,7 +11,17 @@ bool KryMover::Serialize(Vek::HierSerializeContext& ctx) {
     return true;
 }
 
-f32 KryMover::VerticalScale() { return 1.0f; }
+f32 KryMover::VerticalScale() {
+    const KryDungeonBase* level = KryDungeonBase::GetCurrent();
+    return level ? level->m_VerticalScale : 1.0f;
+}
+
+bool KryMover::SerializeObjectRef(Vek::ObjectSerializator* ser, Vek::WeakPtr<KryDungObj>& ref) {
+    if (KryDungeonBase* level = KryDungeonBase::GetCurrent()) return level->SerializeObjectRef(&ref, ser);
+    u32 none = 0;
+    if (ser->IsLoading()) ref.Reset();
+    return ser->Serialize32(&none, 1) == 1;
+}
 
 void KryMover::Advance(f32& v, f32 rate, f32 dt) {
     const f32 step = rate * dt;

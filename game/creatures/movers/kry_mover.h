@@ -19,6 +19,7 @@
 #include "engine/core/root/random.h"
 #include "engine/particles/particle.h"
 #include "engine/particles/particle_io.h"
+#include "game/dungeon/objects/kry_dung_obj.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +113,10 @@ protected:
     // duration the mover finishes.
     void DurationStep(f32& elapsed, f32 duration, f32 dt, f32 killDt);
     void DurationStep(f32& elapsed, f32 duration, f32 dt) { DurationStep(elapsed, duration, dt, dt); }
+    // A reference to a dungeon object in a saved block, through the current
+    // level (which resolves it once the level is read); without a level it is
+    // written as none and read as none.
+    static bool SerializeObjectRef(Vek::ObjectSerializator* ser, Vek::WeakPtr<KryDungObj>& ref);
     // Ends a saved block: true when it was read or written whole and, on
     // reading, every float of it is a number; logs what refused a record.
     static bool EndBlock(Vek::BlockIO& io, const char* cls, std::initializer_list<f32> floats);

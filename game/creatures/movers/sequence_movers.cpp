@@ -1,12 +1,14 @@
 #include "game/creatures/movers/sequence_movers.h"
 
 #include "engine/platform/media/sound_manager.h"
+#include "game/dungeon/kry_dungeon_base.h"
 
 using namespace Vek;
 using namespace Kry;
 
 KRY_IMPLEMENT_MOVER(KryLeveUpMover, HierMover)
 KRY_IMPLEMENT_MOVER(KryCCEnterMover, HierMover)
+KRY_IMPLEMENT_MOVER(PlayerWalkMover, HierMover)
 VEK_IMPLEMENT_CLASS(HierMoverBossIdle, "HierMoverBossIdle",
                     ClassSpec<HierMoverBossIdle>().OneFactory().Stored().Base<HierMoverIdle>())
 
@@ -142,6 +144,55 @@ void KryCCEnterMover::ApplyToElements(f32, HierDrawList& entries, HierHierarchyI
             e.m_Y += m_Dy * t * t;
         }
     }
+}
+
+// ---- walking ----------------------------------------------------------------------------------
+
+PlayerWalkMover::PlayerWalkMover(s32 footSound, KryDungObj* owner) : m_FootSound(footSound), m_Owner(owner) {}
+
+PlayerWalkMover::PlayerWalkMover(f32 multi, s32 footSound, KryDungObj* owner)
+    : m_Multi(multi), m_FootSound(footSound), m_Owner(owner) {}
+
+void PlayerWalkMover::Update(f32 dt) {
+    KillStep(dt);
+    const f32 step = m_Multi * dt;
+    m_Phase += step;
+    KryDungObj* owner = m_Owner.Get();
+    if (!owner) return;
+    m_StepAccum += step;
+    if (!(m_StepAccum * m_StepFreq > kPi)) return;
+    if (KryDungeonBase* level = KryDungeonBase::GetCurrent())
+        level->PlayRandomSoundOfType(m_FootSound, 0, owner->m_X, owner->m_Y, RandFloat(m_VolumeMin, m_VolumeMax), 1);
+    m_StepAccum -= kPi / m_StepFreq;
+}
+
+void PlayerWalkMover::ApplyToElements(f32, HierDrawList& entries, HierHierarchyInstance* instance) {
+    const f32 w = QuadOut(m_Weight);
+    const Point2D_f32 s = Shadow();
+    for (HierDrawEntry& e : entries) {
+        const HierBodyPart* p = Part(e, instance);
+        if (!p) continue;
+        // Footsteps fall on the leg beats.
+        if (m_StepFreq < 0 && p->m_BodyTypeSlot == 2) m_StepFreq = p->m_MoveSpeed;
+        const f32 c = std::fabs(Sin(p->m_MoveSpeed * m_Phase + p->m_MovePhase)) * w * p->m_MoveAmplitude;
+        if (IsFigure(p)) {
+            e.m_Y -= c;
+        } else {
+            e.m_X += c * s.m_X;
+            e.m_Y += c * s.m_Y;
+        }
+    }
+}
+
+bool PlayerWalkMover::Serialize(HierSerializeContext& ctx) {
+    if (!KryMover::Serialize(ctx)) return false;
+    BlockIO io(ctx.m_Serializator);
+    io.F32(m_Phase).F32(m_Multi);
+    if (ctx.m_Version > 2) {
+        io.S32(m_FootSound);
+        if (io.Ok() && !SerializeObjectRef(ctx.m_Serializator, m_Owner)) io.Fail();
+    }
+    return EndBlock(io, "PlayerWalkMover", {m_Phase, m_Multi});
 }
 
 // ---- boss idle ----------------------------------------------------------------------------------

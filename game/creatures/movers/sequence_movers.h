@@ -1,8 +1,8 @@
 #pragma once
 // Movers that play whole sequences: the level-up ceremony in which the
 // hero's parts leave one by one and the new rank's parts fly in and land
-// with a shake, the hero's walk into the crosscut scene, and the breathing
-// idle of bosses.
+// with a shake, the hero's walk into the crosscut scene, the stepping bob of
+// walking creatures with their footsteps, and the breathing idle of bosses.
 
 #include "game/creatures/movers/kry_mover.h"
 
@@ -53,6 +53,37 @@ class KryCCEnterMover : public KryMover {
     Vek::HierHierarchyInstance* m_Turned = nullptr;
     u8 m_EndDir = 0;
     bool m_FadeWalk = true;
+};
+
+// The stepping bob of a walking creature (the player, its golem, monster
+// scripts), with a footstep sound of its kind on the leg beats while its
+// owner lives; it walks until its owner ends it.
+class PlayerWalkMover : public KryMover {
+    VEK_DECLARE_CLASS(PlayerWalkMover)
+    // The level's footstep sounds.
+    static constexpr s32 kFootstepSounds = 13;
+    PlayerWalkMover() = default;
+    PlayerWalkMover(s32 footSound, KryDungObj* owner);
+    // The script form, which also sets the walking speed.
+    PlayerWalkMover(f32 multi, s32 footSound, KryDungObj* owner);
+
+    void Update(f32 dt) override;
+    // Takes the step frequency from the first part of slot 2 (the legs).
+    void ApplyToElements(f32 value, Vek::HierDrawList& entries, Vek::HierHierarchyInstance* instance) override;
+    bool IsSerializable() override { return true; }
+    // The sound kind and the owner only in states above version 2.
+    bool Serialize(Vek::HierSerializeContext& ctx) override;
+
+    f32 m_Phase = 0;
+    f32 m_StepAccum = 0;
+    f32 m_Multi = 0;
+    // -1 until the legs were seen.
+    f32 m_StepFreq = -1;
+    f32 m_VolumeMin = 0.7f;
+    f32 m_VolumeMax = 1.0f;
+    // A sound category of the level.
+    s32 m_FootSound = kFootstepSounds;
+    Vek::WeakPtr<KryDungObj> m_Owner;
 };
 
 // The breathing of a boss: the body bobs while the parts named "leg_left"

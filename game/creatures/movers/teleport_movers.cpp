@@ -1,7 +1,19 @@
 #include "game/creatures/movers/teleport_movers.h"
 
+#include "game/dungeon/kry_dungeon_base.h"
+
 using namespace Vek;
 using namespace Kry;
+
+namespace {
+
+void PlayTeleportSound(bool appear, f32 x, f32 y) {
+    if (KryDungeonBase* level = KryDungeonBase::GetCurrent())
+        level->PlayDungSoundByName(appear ? "sound_kry\\teleport_app.ogg" : "sound_kry\\teleport_dis.ogg", 0, x, y, 1,
+                                   1);
+}
+
+}  // namespace
 
 KRY_IMPLEMENT_MOVER(KryMageElectroDisappear, HierMover)
 KRY_IMPLEMENT_MOVER(KryTeleportMover, HierMover)
@@ -45,7 +57,9 @@ bool KryMageElectroDisappear::Serialize(HierSerializeContext& ctx) {
 // ---- teleport ---------------------------------------------------------------------
 
 KryTeleportMover::KryTeleportMover(f32 speed, bool appear, bool saved, f32 x, f32 y)
-    : m_Speed(speed), m_Appear(appear), m_Saved(saved) {}
+    : m_Speed(speed), m_Appear(appear), m_Saved(saved) {
+    PlayTeleportSound(appear, x, y);
+}
 
 void KryTeleportMover::Update(f32 dt) {
     if (!(m_T < 1)) return;
@@ -102,7 +116,9 @@ bool KryTeleportMover::Serialize(HierSerializeContext& ctx) {
 
 // ---- bolt teleport ------------------------------------------------------------------
 
-KryTeleportBoltMover::KryTeleportBoltMover(bool appear, Color color, f32 x, f32 y) : m_Color(color), m_Appear(appear) {}
+KryTeleportBoltMover::KryTeleportBoltMover(bool appear, Color color, f32 x, f32 y) : m_Color(color), m_Appear(appear) {
+    if (appear) PlayTeleportSound(true, x, y);
+}
 
 void KryTeleportBoltMover::ApplyToElements(f32, HierDrawList& entries, HierHierarchyInstance* instance) {
     const f32 a = m_Appear ? m_T : 1 - m_T;

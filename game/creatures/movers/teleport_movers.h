@@ -22,6 +22,7 @@ class KryMageElectroDisappear : public KryMover {
 class KryTeleportMover : public KryMover {
     VEK_DECLARE_CLASS(KryTeleportMover)
     KRY_POOLED_MOVER(KryTeleportMover, 4)
+    // Made by name (a saved mover) it plays no sound.
     KryTeleportMover() = default;
     // Plays the appear or disappear sound at (x, y) of the current level.
     KryTeleportMover(f32 speed, bool appear, bool saved, f32 x, f32 y);

@@ -92,6 +92,9 @@ std::vector<Scenario> Scenarios() {
         {"KryLeapMover (height 100, speed 2, offset (60, -30))",
          [] { return new KryLeapMover(100, 2, 60, -30); },
          {0, 0.15f, 0.3f, 0.4f, 0.45f}},
+        {"KryLeapMover (strength 2 along (0.6, 0.8), no level)",
+         [] { return new KryLeapMover(s8(2), 0.6f, 0.8f); },
+         {0, 0.1f, 0.25f, 0.35f, 0.45f}},
         {"KryFallDownMover (height 150, duration 1, right)", [] { return new KryFallDownMover(150, 1, true, 0); },
          second},
         {"KryAccelMover (duration 1, acceleration (40, -100))", [] { return new KryAccelMover(1, 0, 40, -100); },
@@ -192,6 +195,7 @@ std::vector<Scenario> Scenarios() {
         {"KryCCEnterMover (walking away by (50, 0))",
          [] { return new KryCCEnterMover(nullptr, 2, 6, false, 50, 0); },
          {0, 0.25f, 0.5f, 0.75f, 0.85f}},
+        {"PlayerWalkMover (multi 2, no owner)", [] { return new PlayerWalkMover(2, 13, nullptr); }, twoSeconds},
         {"HierMoverBossIdle (multi 1, blue multiplied)",
          [] {
              auto* m = new HierMoverBossIdle(1);
