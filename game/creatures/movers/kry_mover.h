@@ -101,6 +101,14 @@ public:
         }
     }
 
+    // A reference to a dungeon object in a saved block, through the current
+    // level (which resolves it once the level is read); without a level it is
+    // written as none and read as none.
+    static bool SerializeObjectRef(Vek::ObjectSerializator* ser, Vek::WeakPtr<KryDungObj>& ref);
+    // Ends a saved block: true when it was read or written whole and, on
+    // reading, every float of it is a number; logs what refused a record.
+    static bool EndBlock(Vek::BlockIO& io, const char* cls, std::initializer_list<f32> floats);
+
 protected:
     // The weight fade of a kill.
     void KillStep(f32 dt) { FadeWeight(dt); }
@@ -113,13 +121,6 @@ protected:
     // duration the mover finishes.
     void DurationStep(f32& elapsed, f32 duration, f32 dt, f32 killDt);
     void DurationStep(f32& elapsed, f32 duration, f32 dt) { DurationStep(elapsed, duration, dt, dt); }
-    // A reference to a dungeon object in a saved block, through the current
-    // level (which resolves it once the level is read); without a level it is
-    // written as none and read as none.
-    static bool SerializeObjectRef(Vek::ObjectSerializator* ser, Vek::WeakPtr<KryDungObj>& ref);
-    // Ends a saved block: true when it was read or written whole and, on
-    // reading, every float of it is a number; logs what refused a record.
-    static bool EndBlock(Vek::BlockIO& io, const char* cls, std::initializer_list<f32> floats);
 };
 
 // A mover that plays for a duration: elapsed counts up to it and ends it;

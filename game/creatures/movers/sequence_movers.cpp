@@ -8,7 +8,7 @@ using namespace Kry;
 
 KRY_IMPLEMENT_MOVER(KryLeveUpMover, HierMover)
 KRY_IMPLEMENT_MOVER(KryCCEnterMover, HierMover)
-KRY_IMPLEMENT_MOVER(PlayerWalkMover, HierMover)
+KRY_IMPLEMENT_MOVER(PlayerWalkMover, HierMoverWalk)
 VEK_IMPLEMENT_CLASS(HierMoverBossIdle, "HierMoverBossIdle",
                     ClassSpec<HierMoverBossIdle>().OneFactory().Stored().Base<HierMoverIdle>())
 
@@ -148,15 +148,17 @@ void KryCCEnterMover::ApplyToElements(f32, HierDrawList& entries, HierHierarchyI
 
 // ---- walking ----------------------------------------------------------------------------------
 
-PlayerWalkMover::PlayerWalkMover(s32 footSound, KryDungObj* owner) : m_FootSound(footSound), m_Owner(owner) {}
+PlayerWalkMover::PlayerWalkMover(s32 footSound, KryDungObj* owner) : m_FootSound(footSound), m_Owner(owner) {
+    m_Speed = 0;
+}
 
-PlayerWalkMover::PlayerWalkMover(f32 multi, s32 footSound, KryDungObj* owner)
-    : m_Multi(multi), m_FootSound(footSound), m_Owner(owner) {}
+PlayerWalkMover::PlayerWalkMover(f32 multi, s32 footSound, KryDungObj* owner) : m_FootSound(footSound), m_Owner(owner) {
+    m_Speed = multi;
+}
 
 void PlayerWalkMover::Update(f32 dt) {
-    KillStep(dt);
-    const f32 step = m_Multi * dt;
-    m_Phase += step;
+    HierMoverWalk::Update(dt);
+    const f32 step = m_Speed * dt;
     KryDungObj* owner = m_Owner.Get();
     if (!owner) return;
     m_StepAccum += step;
@@ -166,33 +168,24 @@ void PlayerWalkMover::Update(f32 dt) {
     m_StepAccum -= kPi / m_StepFreq;
 }
 
-void PlayerWalkMover::ApplyToElements(f32, HierDrawList& entries, HierHierarchyInstance* instance) {
-    const f32 w = QuadOut(m_Weight);
-    const Point2D_f32 s = Shadow();
-    for (HierDrawEntry& e : entries) {
-        const HierBodyPart* p = Part(e, instance);
-        if (!p) continue;
-        // Footsteps fall on the leg beats.
-        if (m_StepFreq < 0 && p->m_BodyTypeSlot == 2) m_StepFreq = p->m_MoveSpeed;
-        const f32 c = std::fabs(Sin(p->m_MoveSpeed * m_Phase + p->m_MovePhase)) * w * p->m_MoveAmplitude;
-        if (IsFigure(p)) {
-            e.m_Y -= c;
-        } else {
-            e.m_X += c * s.m_X;
-            e.m_Y += c * s.m_Y;
-        }
+void PlayerWalkMover::ApplyToElements(f32 value, HierDrawList& entries, HierHierarchyInstance* instance) {
+    // Footsteps fall on the leg beats.
+    for (const HierDrawEntry& e : entries) {
+        if (!(m_StepFreq < 0)) break;
+        const HierBodyPart* p = PartOf(e, instance);
+        if (p && p->m_BodyTypeSlot == 2) m_StepFreq = p->m_MoveSpeed;
     }
+    HierMoverWalk::ApplyToElements(value, entries, instance);
 }
 
 bool PlayerWalkMover::Serialize(HierSerializeContext& ctx) {
-    if (!KryMover::Serialize(ctx)) return false;
+    if (!HierMoverWalk::Serialize(ctx)) return false;
     BlockIO io(ctx.m_Serializator);
-    io.F32(m_Phase).F32(m_Multi);
     if (ctx.m_Version > 2) {
         io.S32(m_FootSound);
-        if (io.Ok() && !SerializeObjectRef(ctx.m_Serializator, m_Owner)) io.Fail();
+        if (io.Ok() && !KryMover::SerializeObjectRef(ctx.m_Serializator, m_Owner)) io.Fail();
     }
-    return EndBlock(io, "PlayerWalkMover", {m_Phase, m_Multi});
+    return KryMover::EndBlock(io, "PlayerWalkMover", {m_Time, m_Speed, m_Weight, m_KillSpeed});
 }
 
 // ---- boss idle ----------------------------------------------------------------------------------

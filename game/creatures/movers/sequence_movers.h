@@ -56,9 +56,10 @@ class KryCCEnterMover : public KryMover {
 };
 
 // The stepping bob of a walking creature (the player, its golem, monster
-// scripts), with a footstep sound of its kind on the leg beats while its
-// owner lives; it walks until its owner ends it.
-class PlayerWalkMover : public KryMover {
+// scripts): the engine's walk, with a footstep sound of its kind on the leg
+// beats while its owner lives; it walks until its owner ends it. The walk's
+// time is the phase, its speed the walking speed.
+class PlayerWalkMover : public Vek::HierMoverWalk {
     VEK_DECLARE_CLASS(PlayerWalkMover)
     // The level's footstep sounds.
     static constexpr s32 kFootstepSounds = 13;
@@ -70,13 +71,10 @@ class PlayerWalkMover : public KryMover {
     void Update(f32 dt) override;
     // Takes the step frequency from the first part of slot 2 (the legs).
     void ApplyToElements(f32 value, Vek::HierDrawList& entries, Vek::HierHierarchyInstance* instance) override;
-    bool IsSerializable() override { return true; }
     // The sound kind and the owner only in states above version 2.
     bool Serialize(Vek::HierSerializeContext& ctx) override;
 
-    f32 m_Phase = 0;
     f32 m_StepAccum = 0;
-    f32 m_Multi = 0;
     // -1 until the legs were seen.
     f32 m_StepFreq = -1;
     f32 m_VolumeMin = 0.7f;

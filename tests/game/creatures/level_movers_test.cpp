@@ -75,7 +75,7 @@ TEST_F(LevelMovers, FootstepsFallOnTheLegBeatsWhileTheOwnerLives) {
     EXPECT_EQ(walk->m_StepFreq, 2.0f);
     // 2 t passes pi / 2 in the 16th frame and pi in the 32nd.
     EXPECT_EQ(steps, (std::vector<int>{16, 32}));
-    EXPECT_FLOAT_EQ(PoseOf("legs").m_Y, kY - std::fabs(Kry::Sin(2 * walk->m_Phase)) * 2);
+    EXPECT_FLOAT_EQ(PoseOf("legs").m_Y, kY - std::fabs(std::sin(2 * walk->m_Time)) * 2);
 
     owner = nullptr;
     Step(0.05f, 40);
@@ -135,7 +135,7 @@ TEST_F(LevelMovers, OwnersComeBackWithTheSavedLevel) {
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(walk->m_Owner.Get(), w);
     EXPECT_EQ(walk->m_FootSound, 7);
-    EXPECT_EQ(walk->m_Multi, 1.5f);
+    EXPECT_EQ(walk->m_Speed, 1.5f);
     EXPECT_EQ(burst->m_Owner.Get(), w);
     EXPECT_EQ(burst->m_OnDeathId, 5);
 }
@@ -148,7 +148,7 @@ TEST_F(LevelMovers, AWalkSavedInAnOldStateKeepsItsSoundAndHasNoOwner) {
     ASSERT_TRUE(VekTest::LoadState(copy, VekTest::SaveState(m_Inst, 2), 2));
     auto* loaded = VekCast<PlayerWalkMover>(copy->GetFirstMover());
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->m_Multi, 2.0f);
+    EXPECT_EQ(loaded->m_Speed, 2.0f);
     EXPECT_EQ(loaded->m_FootSound, PlayerWalkMover::kFootstepSounds) << "not in a state of version 2";
 }
 

@@ -74,7 +74,7 @@ const std::vector<VekTest::ExpectedClass>& MoverClasses() {
         {"KryHierPartMover", {"HierMover"}, false},
         {"KryLeveUpMover", {"HierMover"}, false},
         {"KryCCEnterMover", {"HierMover"}, false},
-        {"PlayerWalkMover", {"HierMover"}, false},
+        {"PlayerWalkMover", {"HierMoverWalk"}, false},
         {"HierMoverBossIdle", {"HierMoverIdle"}, false},
     };
     return classes;
