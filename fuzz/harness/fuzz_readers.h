@@ -39,5 +39,6 @@ std::vector<Reader> LauncherReaders();
 std::vector<Reader> MenuReaders();
 std::vector<Reader> LauncherMenuReaders();
 std::vector<Reader> DungeonReaders();
+std::vector<Reader> CreatureReaders();
 
 }  // namespace VekFuzz

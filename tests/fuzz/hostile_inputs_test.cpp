@@ -54,6 +54,8 @@ const HostileInput kInputs[] = {
     // polygon group listed as a part's child and freed by the next one.
     {"hierarchy-1", "hierarchy", ""},
     {"hierarchy-2", "hierarchy", "polygon groups are not loaded as children"},
+    // A saved part alpha of 1e32 that the sprite drawing scaled into a byte.
+    {"creature_movers-1", "creature_movers", ""},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {
