@@ -1,5 +1,6 @@
 #include "game/app/kryvane_game.h"
 
+#include "game/app/character/kry_character.h"
 #include "launcher/core/lum_front_end.h"
 #include "tests/support/test_support.h"
 
@@ -7,32 +8,35 @@
 
 namespace {
 
-Vek::Object* g_Returned = nullptr;
-void RecordReturn(Vek::Object* game) { g_Returned = game; }
-
-// The least game: installed as the hosted game's start, game 1, and it hands
-// control back to the launcher at its first update after the start.
-TEST(KryvaneGame, HandsBackToTheLauncherOnItsFirstUpdate) {
-    VekTest::ExpectClassesRegistered({{"KryvaneGame", {"AppObject", "LumGameBase"}, false}});
+TEST(KryvaneGame, IsTheHostedGameAndItsOwnSingleton) {
+    VekTest::ExpectClassesRegistered({
+        {"KryvaneGame", {"Object", "IExportable", "IImportable", "LumGameBase", "ITask"}, false},
+        {"KryvaneGameBase", {"LumGameBase"}, true},
+    });
     EXPECT_EQ(LumGetFrontEndHooks().m_StartGame, &KryvaneGame::StartKryvaneGame);
-    LumGameBase::s_ReturnHook = &RecordReturn;
-    g_Returned = nullptr;
     {
         Vek::RefPtr<KryvaneGame> game(new KryvaneGame("Kryvane Game"));
-        EXPECT_EQ(LumGameBase::Get(), game.Get());
-        EXPECT_EQ(game->m_GameId, 1);
+        EXPECT_EQ(KryvaneGame::Get(), game.Get());
+        EXPECT_EQ(LumGameBase::Get(), static_cast<LumGameBase*>(game.Get()));
+        EXPECT_EQ(KryvaneGameBase::GetGameBase(), static_cast<KryvaneGameBase*>(game.Get()));
         EXPECT_EQ(game->GetGameObject(), game.Get());
-        game->Update(0.1f);
-        EXPECT_EQ(g_Returned, nullptr);
-        game->StartLoading(nullptr);
-        game->Update(0.1f);
-        EXPECT_EQ(g_Returned, game.Get());
-        g_Returned = nullptr;
-        game->Update(0.1f);
-        EXPECT_EQ(g_Returned, nullptr);
+        EXPECT_EQ(game->m_GameId, 1);
+        EXPECT_EQ(game->GetGroupCount(), 4u);
+        EXPECT_EQ(game->CastTo(Vek::ITask::StaticGetClass()), static_cast<Vek::ITask*>(game.Get()));
+        EXPECT_FALSE(static_cast<Vek::ITask*>(game.Get())->IsOwnedByQueue());
     }
+    EXPECT_EQ(KryvaneGame::Get(), nullptr);
     EXPECT_EQ(LumGameBase::Get(), nullptr);
-    LumGameBase::s_ReturnHook = nullptr;
+    EXPECT_EQ(KryvaneGameBase::GetGameBase(), nullptr);
+}
+
+TEST(KryvaneGame, InsertsCharactersIntoTheirGroupOnly) {
+    Vek::RefPtr<KryvaneGame> game(new KryvaneGame("Kryvane Game"));
+    Vek::RefPtr<KryCharacter> hero(new KryCharacter("warrior", 0));
+    EXPECT_EQ(game->InsertObject(hero.Get()), VekGroup(kKryGroupCharacters));
+    EXPECT_EQ(hero->m_SlotNumber, 1);
+    Vek::RefPtr<Vek::Object> other(new Vek::Object("other"));
+    EXPECT_EQ(game->InsertObject(other.Get()), VEK_GROUP_NONE);
 }
 
 }  // namespace

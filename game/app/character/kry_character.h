@@ -1,0 +1,35 @@
+#pragma once
+// The hero of one save slot, as far as the game root and its scene
+// transitions use it for now: its slot, class, where it stands (level
+// state), its difficulty, hit points, cauldron counters and the
+// achievements it unlocked. Its file, experience, cards and games follow.
+
+#include "engine/core/object/class.h"
+
+#include <utility>
+#include <vector>
+
+class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
+    VEK_DECLARE_CLASS(KryCharacter)
+
+    explicit KryCharacter(const VekString& name = VekString("unnamed"), u8 characterClass = 0);
+
+    // Back to a new character of its class; full also forgets what the
+    // slot's character had reached.
+    void ResetToDefaults(bool full);
+    void SetCauldronDrops(u32 drops) { m_CauldronDrops = drops; }
+
+    // Slot 1..9, 0 while it has none.
+    u8 m_SlotNumber = 0;
+    // 0 warrior, 1 rogue, 2 mage.
+    u8 m_Class = 0;
+    // 1 in town, 3 inside a level, 4 back through the portal.
+    u8 m_LevelState = 1;
+    // 0 casual, 1 normal, 2 insane.
+    u32 m_Difficulty = 1;
+    s32 m_HitPoints = 1;
+    u32 m_CauldronDrops = 0;
+    u32 m_CauldronPrizes = 0;
+    // (achievement, level) in the order they were reached.
+    std::vector<std::pair<s32, s32>> m_UnlockedAchievements;
+};
