@@ -16,6 +16,7 @@ const Vek::EventKind kKrySaveGameOverrideEvent{"KrySaveGameOverride"};
 VEK_IMPLEMENT_CLASS(KryvaneGame, "KryvaneGame",
                     Vek::ClassSpec<KryvaneGame>()
                         .ByName()
+                        .Props(&KryvaneGame::RegisterProperties)
                         .Base<Vek::Object>()
                         .Base<Vek::IExportable>()
                         .Base<Vek::IImportable>()
