@@ -129,8 +129,8 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
     ASSERT_TRUE(WaitForLog(pid, "LumWindowMenu -> closed", 5000, mark)) << Log().substr(mark);
 
     // One click selects the pedestal (the side menu left none selected), the
-    // next plays the intro: the film runs out and the game starts, hands
-    // back at once, and the menu comes back "from game".
+    // next plays the intro: the film runs out and the game loads; without
+    // the game's packages it hands back, and the menu comes back "from game".
     mark = Mark();
     ASSERT_TRUE(
         Tool(display, "mousemove " + std::to_string(pedestal.CenterX()) + " " + std::to_string(pedestal.CenterY())));
@@ -140,7 +140,7 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
     ASSERT_TRUE(Tool(display, "click 1"));
     ASSERT_TRUE(WaitForLog(pid, "LumGameIntroPlayer -> intro of kry started (film)", 5000, mark)) << Log().substr(mark);
     for (const char* step :
-         {"LumGameIntroPlayer -> starting kry (intro over)", "KryvaneGame -> started", "LumMainMenu::GainControl()",
+         {"LumGameIntroPlayer -> starting kry (intro over)", " >> KRY LOADER COMPLETE <<", "LumMainMenu::GainControl()",
           "LumMainMenu -> MainMenu (from game 1", "LumMainMenu -> everything shown"}) {
         ASSERT_TRUE(WaitForLog(pid, step, 15000, mark)) << step << "\n" << Log().substr(mark);
         mark = Log().find(step, mark);

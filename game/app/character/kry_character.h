@@ -18,6 +18,19 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     // slot's character had reached.
     void ResetToDefaults(bool full);
     void SetCauldronDrops(u32 drops) { m_CauldronDrops = drops; }
+    // Whether the character stands in a level of its open game.
+    bool HasCurrentLevel() const { return m_CurrentLevel.Get() != nullptr; }
+
+    // The character's games, cards and death records come with their own
+    // parts; until then it has no games, nothing advances and every card is
+    // enabled.
+    u32 GetGameCount() const { return 0; }
+    // The kind of the open game (0 ordinary, 1 quest).
+    u32 GetOpenGameKind() const { return 0; }
+    // Moves the open game on to its next level; true when it advanced.
+    bool AdvanceLevelLogic() { return false; }
+    void EnableAllCards() {}
+    void UpdateInsaneDeathAchievement() {}
 
     // Slot 1..9, 0 while it has none.
     u8 m_SlotNumber = 0;
@@ -32,4 +45,7 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     u32 m_CauldronPrizes = 0;
     // (achievement, level) in the order they were reached.
     std::vector<std::pair<s32, s32>> m_UnlockedAchievements;
+    // The game being played and the level the character stands in.
+    Vek::WeakPtr<Vek::Object> m_OpenGame;
+    Vek::WeakPtr<Vek::Object> m_CurrentLevel;
 };
