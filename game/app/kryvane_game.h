@@ -12,6 +12,7 @@
 #include "engine/core/root/point.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/singleton.h"
+#include "engine/core/script/angel_script.h"
 #include "engine/platform/online/steam_api.h"
 #include "game/app/character/point_curve.h"
 #include "game/app/kry_class_group.h"
@@ -20,6 +21,7 @@
 #include "game/app/kryvane_game_base.h"
 
 #include <bitset>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -45,6 +47,9 @@ constexpr u32 kKryActionCount = 30;
 constexpr u8 kKryUnboundKey = 255;
 constexpr u32 kKryTutorialCount = 230;
 constexpr u32 kKryDataTableCount = 16;
+
+// The game root's start-up call: the launcher starts this game.
+void KryInstallApp();
 
 // Asks the game root to save even while the application's save system is off.
 extern const Vek::EventKind kKrySaveGameOverrideEvent;
@@ -106,10 +111,27 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     // The loading layer is done: builds the scenes (or hands back when the
     // game's data is incomplete).
     bool OnLoaderComplete(Vek::Event& event);
+    // The game's resource lists in the order they are loaded, or released.
+    static std::vector<VekString> GetResourceLists(bool demo, bool releaseOrder);
+    // Whether the game starts inside the current character's level rather
+    // than in the town: until the town and the character select screen are
+    // there, and when "Skip to Dungeon" asks for it.
+    bool UsesDirectLevelStart() const;
+    // Enters the current character's current level while it is alive;
+    // false when there is none to enter.
+    bool EnterCurrentLevel();
+    // Where the game starts in its level: the current character's (the
+    // character of slot 1 when none is current) enters it, or the empty game
+    // scene stands in while characters have no levels yet.
+    void EnterFirstLevel();
+    // A ".tmp.files" copy of the current profile left by a save that did not
+    // finish is set aside and the player told.
+    void CheckInterruptedSave();
 
     // ---- characters
     // The smallest slot 1..10 no character holds; 0 when all are taken.
     u8 FindFreeCharacterSlot();
+    KryCharacter* FindCharacterBySlot(u8 slot);
 
     // ---- input
     bool IsActionHeld(u32 action) const;
@@ -128,8 +150,24 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     VekString GetSeenTutorialsText() const;
 
     // ---- achievements
+    static constexpr u32 kCollectorAchievement = 48;
+    static constexpr u32 kGameRankAchievement = 29;
+    struct AchievementStep {
+        u32 m_Level;
+        s32 m_Progress;
+    };
+    // Achievement 48 from the levels reached in achievements 1..M.
+    static AchievementStep ComputeCollectorAchievement(const std::vector<u32>& levels,
+                                                       const std::function<bool(u32, u32)>& defined);
+    // Achievement 29 from the packed state bytes of the characters' games.
+    static AchievementStep ComputeGameRankAchievement(const std::vector<u8>& gameStates);
     void UpdateCollectorAchievement();
     void UpdateGameRankAchievement();
+    // A game's number: the leading digits of its name.
+    static s32 GameNumberOfName(const VekString& name);
+
+    // The game's script interface, registered once per process.
+    static void RegisterScriptInterface(AngelScript::asIScriptEngine* engine);
 
     // The saved state of the game (characters, game data, the current level).
     bool SaveGame(bool overrideSaveSystem, bool clearDungeonSaves);
@@ -173,6 +211,10 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
 
     // The default cursor's sprite index.
     static constexpr s32 kDefaultCursorSprite = 102;
+    // The editor's "Skip to Dungeon": the game starts in the current level.
+    static inline bool s_SkipToDungeon = false;
+    // Read by the creature and hierarchy movers.
+    static inline f32 s_SharedMoverParams[2] = {};
 
     // ---- Data tables, balance lookups, balancer, voice lines and leaderboards
     // (kryvane_game_tables.cpp, kryvane_game_balancer.cpp,
@@ -359,8 +401,6 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     f32 m_BossPointsPerModFP[4] = {10.0f, 15.0f, 20.0f, 25.0f};
     f32 m_BossMax = 100.0f;
 
-    // Read by the loader's completion (property "Skip to Dungeon").
-    static inline bool s_SkipToDungeon = false;
     // The number of monster type records held in memory (property "Stored
     // Monster Types"); the creatures library fills it in.
     static inline u32 (*s_StoredMonsterTypesHook)() = nullptr;
@@ -400,7 +440,7 @@ private:
     // The globals value, read on the first call for the loaded tables.
     f32 GlobalsValueOnce(CachedValue& cache, const char* label);
     s32 CostsValue(const VekString& label);
-    // What these Parts read of the current character (kryvane_game_character_values.cpp).
+    // What the lookups read of the current character (kryvane_game_character_values.cpp).
     u8 GetCurrentHeroClass();
     u32 GetCurrentCardCount();
     u8 GetCurrentGossipState(s32 id);
@@ -412,6 +452,13 @@ public:
     // ---- end of the block of the data tables ----------------------------------
 
 private:
+    void RunInRoot();
+    void StartInLevel(KryLoaderLayer* layer);
+    void StartInTown(KryLoaderLayer* layer);
+    Vek::RefPtr<Vek::Object> LoadTown();
+
+    static inline bool s_ScriptInterfaceRegistered = false;
+
     // The key of the action has the key-state bit (and input is not blocked).
     bool TestActionKey(u32 action, u8 bit) const;
 };

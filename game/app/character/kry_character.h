@@ -18,6 +18,19 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     // slot's character had reached.
     void ResetToDefaults(bool full);
     void SetCauldronDrops(u32 drops) { m_CauldronDrops = drops; }
+    // Whether the character stands in a level of its open game.
+    bool HasCurrentLevel() const { return m_CurrentLevel.Get() != nullptr; }
+
+    // The character's games, cards and death records come with their own
+    // parts; until then it has no games, nothing advances and every card is
+    // enabled.
+    u32 GetGameCount() const { return 0; }
+    // The kind of the open game (0 ordinary, 1 quest).
+    u32 GetOpenGameKind() const { return 0; }
+    // Moves the open game on to its next level; true when it advanced.
+    bool AdvanceLevelLogic() { return false; }
+    void EnableAllCards() {}
+    void UpdateInsaneDeathAchievement() {}
 
     // Slot 1..9, 0 while it has none.
     u8 m_SlotNumber = 0;
@@ -32,9 +45,12 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     u32 m_CauldronPrizes = 0;
     // (achievement, level) in the order they were reached.
     std::vector<std::pair<s32, s32>> m_UnlockedAchievements;
+    // The game being played and the level the character stands in.
+    Vek::WeakPtr<Vek::Object> m_OpenGame;
+    Vek::WeakPtr<Vek::Object> m_CurrentLevel;
 
     // ---- What the game root's lookups, voice lines and leaderboards read
-    // (kry_character_values.cpp); the character's own Parts follow.
+    // (kry_character_values.cpp); the rest of the character follows.
     // The state of a gossip: 0 not told, 1 new, 2 read; 0 and an error for
     // an id past the list.
     u8 GetGossipState(s32 id) const;
