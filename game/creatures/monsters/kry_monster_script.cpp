@@ -43,6 +43,38 @@ std::set<std::string>& FailedScripts() {
 
 bool FailOnce(const char* name) { return FailedScripts().insert(name).second; }
 
+// The enumerations of the game's interface name their values KMDR_, KMAM_
+// and KME_; the monster scripts are written with BMDR_, BMAM_ and BME_.
+// Both names are there before a monster script is built.
+void AddScriptNames(asIScriptEngine* engine) {
+    struct Alias {
+        const char* m_Enum;
+        const char* m_Name;
+        int m_Value;
+    };
+    static const Alias kAliases[] = {
+        {"KryMonsterDmgResult", "BMDR_NORMAL", 0},       {"KryMonsterDmgResult", "BMDR_REJECTED", 1},
+        {"KryMonsterDmgResult", "BMDR_DEATH", 2},        {"KryMonsterDmgResult", "BMDR_BOSS_PROGRESS", 3},
+        {"KryMonsterAttMode", "BMAM_NORMAL", 0},         {"KryMonsterAttMode", "BMAM_DOUBLE", 1},
+        {"KryMonsterAttMode", "BMAM_CRIT", 2},           {"KryMonsterEvent", "BME_DEFAULT", 0},
+        {"KryMonsterEvent", "BME_KANGAROO_HOP", 1},      {"KryMonsterEvent", "BME_GHOST_HIDE", 2},
+        {"KryMonsterEvent", "BME_GHOST_UNHIDE", 3},      {"KryMonsterEvent", "BME_COWARD", 4},
+        {"KryMonsterEvent", "BME_ANGRY", 5},             {"KryMonsterEvent", "BME_WING_FLAP_START", 6},
+        {"KryMonsterEvent", "BME_WING_FLAP_END", 7},
+    };
+    for (const Alias& a : kAliases) {
+        asITypeInfo* type = engine->GetTypeInfoByName(a.m_Enum);
+        if (!type) continue;
+        bool present = false;
+        for (asUINT i = 0; i < type->GetEnumValueCount() && !present; ++i) {
+            int value = 0;
+            const char* name = type->GetEnumValueByIndex(i, &value);
+            present = name && std::string(name) == a.m_Name;
+        }
+        if (!present) engine->RegisterEnumValue(a.m_Enum, a.m_Name, a.m_Value);
+    }
+}
+
 // One argument of a call.
 struct Arg {
     enum Kind : u8 { kObject, kByte, kWord, kDword } m_Kind;
@@ -123,6 +155,7 @@ void KryMonsterTypeData::LoadScript(const char* name) {
     if (module) {
         m_ScriptModule = module;
     } else {
+        AddScriptNames(scripts->m_Engine);
         Vek::RefPtr<Vek::ScriptModule> made(new Vek::ScriptModule(VekString(name)));
         made->InsertObject(new Vek::ScriptFile(VekString(name)));
         scripts->InsertObject(made.Get());

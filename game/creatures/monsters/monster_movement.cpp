@@ -14,6 +14,7 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -33,21 +34,62 @@ void MoveFree(KryDungeonBase* dungeon, KryMonsterObj* m, f32 dx, f32 dy) {
 
 }  // namespace
 
-void KryPathWalkMoveData::ChooseSegment(KryMonsterObj*, KryDungeonBase* dungeon, bool keepDirection) {
-    if (!dungeon || dungeon->m_PathNodes.empty()) return;
-    const s32 count = s32(dungeon->m_PathNodes.size());
-    if (m_Target < 0 || m_Target >= count) m_Target = 0;
-    if (m_Source < 0 || m_Source >= count) m_Source = m_Target;
+void KryPathWalkMoveData::ChooseSegment(KryMonsterObj* monster, KryDungeonBase* dungeon, bool keepDirection) {
+    KryPlayerObj* player = KryMonsterLevel::Player(dungeon);
+    if (!player || !dungeon || dungeon->m_PathNodes.empty()) return;
+    const auto& nodes = dungeon->m_PathNodes;
+    const s32 count = s32(nodes.size());
+    auto segmentDistSq = [&](s32 a, s32 b) {
+        const f32 ax = f32(nodes[size_t(a)].m_X), ay = f32(nodes[size_t(a)].m_Y);
+        const f32 dx = f32(nodes[size_t(b)].m_X) - ax, dy = f32(nodes[size_t(b)].m_Y) - ay, len = dx * dx + dy * dy;
+        f32 t = len > 0 ? ((player->m_X - ax) * dx + (player->m_Y - ay) * dy) / len : 0.0f;
+        t = std::clamp(t, 0.0f, 1.0f);
+        const f32 px = ax + dx * t - player->m_X, py = ay + dy * t - player->m_Y;
+        return px * px + py * py;
+    };
+    auto reverse = [&] {
+        std::swap(m_Target, m_Source);
+        m_Fraction = 1.0f - m_Fraction;
+    };
+    // A walker without a segment starts at the node nearest to it.
+    if (m_Target < 0 || m_Target >= count || m_Source < 0 || m_Source >= count) {
+        const s32 n = monster ? dungeon->GetPathNodeFromPoint(s32(monster->m_X), s32(monster->m_Y)) : -1;
+        if (n < 0) return;
+        m_Target = m_Source = n;
+        m_Fraction = 1.0f;
+    }
+    if (m_Fraction >= 1.0f) {
+        const s32 reached = m_Target;
+        m_Source = reached;
+        m_Fraction = 0;
+        f32 best = FLT_MAX;
+        for (const KryPathLink& link : nodes[size_t(reached)].m_Links) {
+            const s32 other = link.m_Target;
+            if (other >= count) continue;
+            const f32 d = segmentDistSq(reached, other);
+            if (d < best) {
+                best = d;
+                m_Target = other;
+            }
+        }
+        return;
+    }
+    const bool sameForward = player->m_PathFrom == m_Source && player->m_PathTo == m_Target;
+    const bool sameBackward = player->m_PathFrom == m_Target && player->m_PathTo == m_Source;
+    if (sameForward || sameBackward) {
+        const f32 pf = sameForward ? player->m_PathFraction : 1.0f - player->m_PathFraction;
+        if (m_Fraction > pf) reverse();
+        return;
+    }
+    f32 d = FLT_MAX;
+    for (const KryPathLink& link : nodes[size_t(m_Target)].m_Links)
+        if (link.m_Target < count) d = std::min(d, segmentDistSq(m_Target, link.m_Target));
     if (keepDirection) return;
-    const std::vector<s32> next = dungeon->GetNodeNeighbours(m_Target);
-    std::vector<s32> choices;
-    for (s32 n : next)
-        if (n != m_Source) choices.push_back(n);
-    s32 chosen = m_Source;
-    if (!choices.empty()) chosen = choices[Vek::GetRandomEngine().NextBelow(u32(choices.size()))];
-    m_Source = m_Target;
-    m_Target = chosen;
-    m_Fraction = 0;
+    for (const KryPathLink& link : nodes[size_t(m_Source)].m_Links)
+        if (link.m_Target < count && segmentDistSq(m_Source, link.m_Target) < d) {
+            reverse();
+            return;
+        }
 }
 
 void KryMonsterObj::UpdateState_MoveToDest(KryDungeonBase* dungeon, f32 dt) {
@@ -231,8 +273,8 @@ void KryMonsterObj::MovePathWalker(KryDungeonBase* dungeon, f32 dt) {
     }
     const s32 count = s32(dungeon->m_PathNodes.size());
     if (w->m_Target < 0 || w->m_Source < 0 || w->m_Target >= count || w->m_Source >= count) {
-        w->ChooseSegment(this, dungeon, true);
-        if (w->m_Target < 0 || w->m_Target >= count) return;
+        w->ChooseSegment(this, dungeon, false);
+        if (w->m_Target < 0 || w->m_Source < 0 || w->m_Target >= count || w->m_Source >= count) return;
     }
     const KryPathNode& a = dungeon->m_PathNodes[size_t(w->m_Target)];
     const KryPathNode& b = dungeon->m_PathNodes[size_t(w->m_Source)];

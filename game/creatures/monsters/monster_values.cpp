@@ -13,8 +13,10 @@ namespace {
 
 GameContext (*g_ContextSource)() = nullptr;
 
+// The cells' addresses of the table it holds: a table that replaced it at
+// the same address cannot be mistaken for it.
 struct GlobalsCache {
-    const Vek::DataMatrix* m_Table = nullptr;
+    Vek::WeakPtr<Vek::DataMatrix> m_Table;
     std::unordered_map<std::string, const f32*> m_Cells;
 };
 
@@ -52,7 +54,7 @@ f32 Global(const char* label) {
     Vek::DataMatrix* table = game ? game->m_GlobalsTable.Get() : nullptr;
     if (!table) return 0.0f;
     GlobalsCache& cache = Cache();
-    if (cache.m_Table != table) {
+    if (cache.m_Table.Get() != table) {
         cache.m_Cells.clear();
         cache.m_Table = table;
     }
