@@ -175,6 +175,76 @@ TEST_F(SaveSlotsTest, TheMarkerTellsOfASaveThatDidNotFinish) {
     EXPECT_EQ(MarkerValue(marker), 0);
 }
 
+TEST_F(SaveSlotsTest, ASaveSetReplacesTheFilesOfItsSlotsTogether) {
+    AddProfile("alice");
+    ASSERT_TRUE(WriteSlotFile("a.dat", "old a", "kry_v2", 1));
+    ASSERT_TRUE(WriteSlotFile("b.dat", "old b", "kry_v2", 2));
+    const fs::path a = Files() / "game_kry_v2/slot_1/a.dat", b = Files() / "game_kry_v2/slot_2/b.dat";
+    const fs::path level = Files() / "game_kry_v2/slot_2/dung/x.dung";
+    const fs::path gameMarker = Files() / "game_kry_v2.dirty";
+    auto writeSet = [&](const std::string& tag) {
+        const std::string before = ReadFileBytes(a);
+        EXPECT_TRUE(Slots()->BeginSaveSet("kry_v2"));
+        EXPECT_TRUE(WriteSlotFile("a.dat", "first " + tag, "kry_v2", 1));
+        EXPECT_TRUE(WriteSlotFile("a.dat", "new " + tag, "kry_v2", 1)) << "written twice: the later counts";
+        EXPECT_TRUE(WriteSlotFile("b.dat", "new " + tag, "kry_v2", 2));
+        EXPECT_TRUE(WriteSlotFile("dung\\x.dung", "level " + tag, "kry_v2", 2));
+        EXPECT_EQ(ReadFileBytes(a), before) << "closed files wait for the commit";
+        EXPECT_EQ(MarkerValue(Files() / "game_kry_v2/slot_1.dirty"), 1);
+    };
+
+    writeSet("1");
+    EXPECT_FALSE(Slots()->BeginSaveSet("kry_v2")) << "one set at a time";
+    ASSERT_TRUE(Slots()->CommitSaveSet());
+    EXPECT_EQ(ReadFileBytes(a), "new 1");
+    EXPECT_EQ(ReadFileBytes(b), "new 1");
+    EXPECT_EQ(ReadFileBytes(level), "level 1");
+    EXPECT_EQ(MarkerValue(gameMarker), 0);
+    EXPECT_EQ(MarkerValue(Files() / "game_kry_v2/slot_2.dirty"), 0);
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+
+    // Abandoned, or with a file that cannot be opened: every old file stays.
+    writeSet("2");
+    Slots()->AbandonSaveSet();
+    EXPECT_EQ(ReadFileBytes(a), "new 1");
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+    EXPECT_EQ(MarkerValue(Files() / "game_kry_v2/slot_1.dirty"), 0);
+    m_Temp.Write("data/Lumhaven_NOV47/alice.files/game_kry_v2/slot_3", "a file in the folder's place");
+    writeSet("3");
+    {
+        LogCapture log;
+        EXPECT_FALSE(WriteSlotFile("c.dat", "new 3", "kry_v2", 3));
+        EXPECT_FALSE(Slots()->CommitSaveSet());
+        EXPECT_TRUE(log.Contains("the save of game kry_v2 is not kept"));
+    }
+    EXPECT_EQ(ReadFileBytes(b), "new 1");
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+
+    // Cut off after the game was marked: the next set-up puts the waiting
+    // files in place; cut off before: it removes them.
+    const std::string marked("\x01\0\0\0\0\0\0\0\0\0\0\0", 12);
+    const std::string base = "data/Lumhaven_NOV47/alice.files/game_kry_v2/";
+    m_Temp.Write(base + "slot_1.dirty", marked);
+    m_Temp.Write(base + "slot_2.dirty", marked);
+    m_Temp.Write(base + "slot_1/a.dat.tmp.Ab12Cd", "new 4");
+    m_Temp.Write(base + "slot_2/dung/x.dung.tmp.Ab12Cd", "level 4");
+    m_Temp.Write("data/Lumhaven_NOV47/alice.files/game_kry_v2.dirty", marked);
+    ASSERT_TRUE(Slots()->Reset(""));
+    EXPECT_EQ(ReadFileBytes(a), "new 4");
+    EXPECT_EQ(ReadFileBytes(b), "new 1") << "already in place before the cut";
+    EXPECT_EQ(ReadFileBytes(level), "level 4");
+    EXPECT_FALSE(Slots()->IsSlotSaveInterrupted("kry_v2", 1));
+    EXPECT_EQ(MarkerValue(gameMarker), 0);
+    EXPECT_EQ(MarkerValue(Files() / "game_kry_v2/slot_1.dirty"), 0);
+
+    m_Temp.Write(base + "slot_2.dirty", marked);
+    m_Temp.Write(base + "slot_2/dung/x.dung.tmp.Ab12Cd", "level 5");
+    ASSERT_TRUE(Slots()->Reset(""));
+    EXPECT_EQ(ReadFileBytes(level), "level 4");
+    EXPECT_TRUE(Slots()->IsSlotSaveInterrupted("kry_v2", 2));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+}
+
 // --- Saves cut short by the end of the process ----------------------------------------------
 
 // The patterns the child writes in round r: every file says r throughout.
