@@ -2,6 +2,7 @@
 
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/character/kry_game_data.h"
 #include "game/app/kry_loader_layer.h"
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_package_loader.h"
@@ -86,7 +87,7 @@ VekGroup KryvaneGame::InsertObject(Vek::Object* obj, VekGroup group, u32 flags, 
             Root::Get()->Log(Vek::kLogWarning, "Can not insert character - no empty slots");
             return VEK_GROUP_NONE;
         }
-        if (LumSaveManager* saves = LumSaveManager::GetIfExists()) saves->ClearSlot("kry_v2", slot);
+        if (LumSaveManager* saves = KryGameData::GetSlots()) saves->ClearSlot("kry_v2", slot);
         character->m_SlotNumber = slot;
         character->ResetToDefaults(true);
     }
@@ -114,7 +115,7 @@ u8 KryvaneGame::FindFreeCharacterSlot() {
     for (Vek::Object* member : m_Characters.Members())
         if (auto* character = Vek::VekCast<KryCharacter>(member); character && character->m_SlotNumber <= 10)
             taken[character->m_SlotNumber] = true;
-    for (u8 slot = 1; slot <= 10; ++slot)
+    for (u8 slot = 1; slot <= kMaxSlot; ++slot)
         if (!taken[slot]) return slot;
     return 0;
 }
@@ -190,5 +191,3 @@ bool KryvaneGame::OnLoaderComplete(Vek::Event& event) { return true; }
 void KryvaneGame::UpdateCollectorAchievement() {}
 
 void KryvaneGame::UpdateGameRankAchievement() {}
-
-bool KryvaneGame::SaveGame(bool overrideSaveSystem, bool clearDungeonSaves) { return false; }

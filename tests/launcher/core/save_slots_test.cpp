@@ -2,19 +2,16 @@
 #include "launcher/core/lum_avatar_manager.h"
 #include "launcher/core/lum_save_manager.h"
 #include "tests/launcher/core/launcher_fixture.h"
+#include "tests/support/forked_child.h"
 
 #include "engine/core/files/replacing_file.h"
 #include "engine/core/root/root.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <random>
 #include <cstring>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -263,69 +260,41 @@ bool IsWholeCards(const std::string& bytes) {
     return bytes == CardsOfRound(r);
 }
 
-struct Child {
-    pid_t m_Pid = -1;
-    int m_Progress = -1;
-};
-
 // A process that saves the achievements, the avatars and a slot file in
 // rounds, reporting with a byte each finished file and the middle of the
 // slot file. With pauseInCards it stops for good in the middle of its first
 // slot file.
-Child StartSaving(LumAchievManager* achievements, LumAvatarManager* avatars, u32 firstRound, bool pauseInCards) {
-    int pipes[2];
-    if (::pipe(pipes) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid != 0) {
-        ::close(pipes[1]);
-        return {pid, pipes[0]};
-    }
-    ::close(pipes[0]);
-    const int quiet = ::open("/dev/null", O_WRONLY);
-    ::dup2(quiet, 1);
-    ::dup2(quiet, 2);
-    auto report = [&] {
-        const char done = 1;
-        (void)!::write(pipes[1], &done, 1);
-    };
-    for (u32 r = firstRound;; ++r) {
-        for (LumAchievManager::Record& record : achievements->m_Records[0]) record.m_Progress = s32(r);
-        achievements->m_Counters[0][0] = s32(r);
-        achievements->Save();
-        report();
-        avatars->m_ExperiencePoints = r;
-        avatars->Save();
-        report();
-        const std::string cards = CardsOfRound(r);
-        RefPtr<DiskFile> file(LumSaveManager::Get()->OpenSlotFile("cards.dat", "wbc", "kry_v2", 0));
-        const u32 half = u32(cards.size() / 2);
-        file->Write(cards.data(), half);
-        std::fflush(file->m_File.Handle());
-        report();
-        if (pauseInCards)
-            for (;;) ::pause();
-        file->Write(cards.data() + half, u32(cards.size()) - half);
-        file = nullptr;
-        report();
-    }
+VekTest::ForkedChild StartSaving(LumAchievManager* achievements, LumAvatarManager* avatars, u32 firstRound,
+                                 bool pauseInCards) {
+    return VekTest::ForkedChild::Start([=](const VekTest::ForkedChild::Report& report) {
+        for (u32 r = firstRound;; ++r) {
+            for (LumAchievManager::Record& record : achievements->m_Records[0]) record.m_Progress = s32(r);
+            achievements->m_Counters[0][0] = s32(r);
+            achievements->Save();
+            report(1);
+            avatars->m_ExperiencePoints = r;
+            avatars->Save();
+            report(1);
+            const std::string cards = CardsOfRound(r);
+            RefPtr<DiskFile> file(LumSaveManager::Get()->OpenSlotFile("cards.dat", "wbc", "kry_v2", 0));
+            const u32 half = u32(cards.size() / 2);
+            file->Write(cards.data(), half);
+            std::fflush(file->m_File.Handle());
+            report(1);
+            if (pauseInCards)
+                for (;;) ::pause();
+            file->Write(cards.data() + half, u32(cards.size()) - half);
+            file = nullptr;
+            report(1);
+        }
+    });
 }
 
 // Waits for n bytes from the child; false when it ended or took too long.
-bool WaitForRounds(const Child& child, int n) {
-    for (int got = 0; got < n;) {
-        pollfd p{child.m_Progress, POLLIN, 0};
-        char byte = 0;
-        if (::poll(&p, 1, 20000) != 1 || ::read(child.m_Progress, &byte, 1) != 1) return false;
-        ++got;
-    }
+bool WaitForRounds(const VekTest::ForkedChild& child, int n) {
+    for (int got = 0; got < n; ++got)
+        if (!child.WaitForReport()) return false;
     return true;
-}
-
-void Kill(const Child& child) {
-    ::kill(child.m_Pid, SIGKILL);
-    int status = 0;
-    ::waitpid(child.m_Pid, &status, 0);
-    ::close(child.m_Progress);
 }
 
 TEST_F(SaveSlotsTest, KilledWhileSavingEveryFileIsWholeOldOrNew) {
@@ -337,9 +306,9 @@ TEST_F(SaveSlotsTest, KilledWhileSavingEveryFileIsWholeOldOrNew) {
     // Stopped for good half-way through the slot file: the old file stays and
     // the slot is reported.
     ASSERT_TRUE(WriteSlotFile("cards.dat", CardsOfRound(7)));
-    Child paused = StartSaving(achievements.Get(), avatars.Get(), 8, true);
+    VekTest::ForkedChild paused = StartSaving(achievements.Get(), avatars.Get(), 8, true);
     ASSERT_TRUE(WaitForRounds(paused, 3));
-    Kill(paused);
+    paused.Kill();
     EXPECT_EQ(ReadFileBytes(cards), CardsOfRound(7));
     EXPECT_FALSE(TemporaryFiles().empty()) << "the cut-short write is there";
     {
@@ -360,11 +329,11 @@ TEST_F(SaveSlotsTest, KilledWhileSavingEveryFileIsWholeOldOrNew) {
     EXPECT_EQ(experience, 8u);
     for (int kill = 0; kill < 40; ++kill) {
         const u32 first = u32(100 * (kill + 1));
-        Child child = StartSaving(achievements.Get(), avatars.Get(), first, false);
+        VekTest::ForkedChild child = StartSaving(achievements.Get(), avatars.Get(), first, false);
         ASSERT_TRUE(WaitForRounds(child, 1 + kill % 9)) << kill;
         // Not a wait for the child: it moves the moment of the kill around the round.
         ::usleep(useconds_t(jitter() % 2000));
-        Kill(child);
+        child.Kill();
 
         ASSERT_TRUE(Slots()->Reset("")) << kill;
         interrupted += Slots()->IsSlotSaveInterrupted("kry_v2", 0) || Slots()->IsSlotSaveInterrupted("general", 0);
