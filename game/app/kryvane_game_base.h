@@ -71,7 +71,6 @@ public:
     bool IsDemo() const { return m_Flag2 != 0; }
     void SetDemo(bool demo) { m_Flag2 = demo ? 1 : 0; }
 
-protected:
     // The game object keeps itself from its start until the root holds it
     // (or the launcher takes over again).
     Vek::RefPtr<Vek::Object> m_StartHold;

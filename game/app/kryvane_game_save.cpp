@@ -8,10 +8,10 @@
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
+#include "game/app/kry_info_box.h"
 #include "game/app/kry_record.h"
 #include "game/app/kryvane_game.h"
 #include "launcher/core/lum_app.h"
-#include "launcher/core/lum_message_box.h"
 #include "launcher/core/lum_pitch_detector.h"
 #include "launcher/core/lum_save_manager.h"
 
@@ -80,12 +80,6 @@ void LoadCards(KryCharacter* character) {
 KrySaveHooks& KryGetSaveHooks() { return g_SaveHooks; }
 
 // --- slots --------------------------------------------------------------------------------------
-
-KryCharacter* KryvaneGame::FindCharacterBySlot(u8 slot) {
-    for (Vek::Object* member : m_Characters.Members())
-        if (auto* c = Vek::VekCast<KryCharacter>(member); c && c->m_SlotNumber == slot) return c;
-    return nullptr;
-}
 
 KryCharacter* KryvaneGame::FindCharacterByClass(u8 characterClass) {
     for (Vek::Object* member : m_Characters.Members())
@@ -622,14 +616,8 @@ bool KryvaneGame::SaveGame(bool overrideSaveSystem, bool clearDungeonSaves) {
 
 void KryvaneGame::TellSaveProblems() {
     if (m_SaveProblems.empty()) return;
-    Root* root = Root::Get();
     VekString files;
     for (const VekString& name : m_SaveProblems) files += (files.empty() ? "" : ", ") + name;
     m_SaveProblems.clear();
-    LumApp* app = LumApp::Get();
-    if (!app) return;
-    auto* box = new LumMessageBox2(root->GetString("msg_tit_info"));
-    box->Setup(nullptr, Vek::FormatText(root->GetString("kry_msg_save_problem"), 1, files.c_str()),
-               kLumMessageBoxOkButton, 0, false, false);
-    app->InsertObject(box);
+    KryShowInfoBox(Vek::FormatText(Root::Get()->GetString("kry_msg_save_problem"), 1, files.c_str()), false);
 }

@@ -176,6 +176,15 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     u32 GetKillExp(const KryKilledMonster& monster) const;
 
     // ---- games and levels (the least the character's own operations need)
+    u32 GetGameCount() const { return m_Games.Size(); }
+    bool HasCurrentLevel() const { return m_CurrentLevel.Get() != nullptr; }
+    // The kind of the open game: 0 ordinary, 1 quest.
+    u32 GetOpenGameKind() const;
+    // Moves on to the next level of the open game; true when it advanced.
+    bool AdvanceLevelLogic();
+    f32 GetReachedMod() const;
+    // The two pairs of scroll-drop counters of the run (first, second kind).
+    u16* GetScrollCounterPair(bool second) { return &m_RunCounters[second ? 2 : 0]; }
     KryFlexiGame* GetOpenGame() const;
     KryFlexiLevel* GetCurrentLevel() const;
     KryFlexiLevel* GetPortalLevel() const;
@@ -242,6 +251,8 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     void ClearBossBlocked();
     u32 CountBossBlocked() const;
     void ClearImposed();
+    // Clears the mark that bosses and the card-disable sequence set.
+    void EnableAllCards() { ClearBossBlocked(); }
     // The level a card asks of the character with its current variant.
     u8 GetRequiredLevel(const IKryCard* card) const;
     // The grant step after a load or a reset; attaching and detaching the

@@ -109,3 +109,24 @@ void KryCharacter::RebuildScrollList(u32 kind) {
     for (u32 n = 0; n < lying; ++n) list.push_back(start + (end - start) * 0.5f);
     if (list.size() < oldSize) list.resize(oldSize, -1.0f);
 }
+
+u32 KryCharacter::GetOpenGameKind() const {
+    const KryFlexiGame* game = GetOpenGame();
+    return game && game->GetQuestLevel() != 0 ? 1 : 0;
+}
+
+bool KryCharacter::AdvanceLevelLogic() {
+    // Advancing through a game's levels comes with the games.
+    return false;
+}
+
+f32 KryCharacter::GetReachedMod() const {
+    if (m_Games.Size() == 0) return 0;
+    const KryFlexiGame* newest = m_Games.Members().front();
+    f32 mod = GetModBeforeGame(newest);
+    if (IsPlayedThrough(newest)) return mod + newest->m_ModLength;
+    const s32 open = newest->m_LevelsOpen < 0 ? -s32(newest->m_LevelsOpen) : s32(newest->m_LevelsOpen);
+    const std::vector<KryFlexiLevel*> levels = newest->GetLevels();
+    for (s32 i = 0; i + 1 < open && size_t(i) < levels.size(); ++i) mod += levels[size_t(i)]->m_ModLength;
+    return mod;
+}

@@ -93,7 +93,7 @@ u32 KryCharacter::AddKill(u32 typeId) {
         const s32 gossip = KryGameData::GossipByMonsterFamily(KryGameData::MonsterFamilyByLID(s32(typeId)));
         if (gossip >= 0 && GetGossipState(u32(gossip)) == 0) {
             RaiseGossip(u32(gossip));
-            if (KryGameData::CountKnownFamilyGossips(*this) >= s32(kFamilyGossipsForSeven) && GetGossipState(7) == 0)
+            if (KryGameData::CountKnownFamilyGossips() >= s32(kFamilyGossipsForSeven) && GetGossipState(7) == 0)
                 RaiseGossip(7);
         }
     }

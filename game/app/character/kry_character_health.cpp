@@ -89,9 +89,7 @@ bool KryCharacter::UpdatePoison(bool havePlayer, VekTime dt, bool dungeonClosing
     if (cure) m_PoisonTimer = 0;
     const s32 ticks = old - std::max(0, s32(m_PoisonTimer));
     if (ticks > 0) {
-        char row[48];
-        std::snprintf(row, sizeof row, "mult_player_poison_speed_%d", m_Difficulty);
-        const f32 speedup = KryGameData::DungeonGlobalFloat(row);
+        const f32 speedup = KryGameData::PoisonSpeedUp(m_Difficulty);
         m_PoisonTickInterval = std::max(0.5f, m_PoisonTickInterval - 0.1f * speedup);
         const KryCharacterHooks& hooks = KryGetCharacterHooks();
         if (havePlayer && hooks.m_PoisonDamage) {

@@ -50,7 +50,7 @@ void KryCharacter::ResetToDefaults(bool clearSlot) {
     m_FreeplayLevel = 0;
     m_OpenCardSlots = 3;
     const KryRunCardEffects effects = game ? game->m_CardEffects : KryRunCardEffects();
-    const f32 startGold = f32(effects.m_StartGold) * effects.m_GoldMultiplier;
+    const f32 startGold = f32(game ? game->GetStartingGold() : 0) * effects.m_GoldMultiplier;
     m_Gold = m_CollectedAdjGold = m_CollectedTotalGold = startGold > 0 ? u32(startGold) : 0;
     m_CorpseGold = m_ChargeGold = m_DropCounterB = m_OneCoinPickups = m_DropCounterA = 0;
     std::fill(std::begin(m_NoticeFlags), std::end(m_NoticeFlags), false);

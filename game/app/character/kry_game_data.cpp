@@ -10,13 +10,24 @@
 #include "launcher/core/lum_save_manager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace KryGameData {
 
+namespace {
+
+KryvaneGame* Game() { return KryvaneGame::Get(); }
+
+}  // namespace
+
 Vek::DataMatrix* GetTable(Table table) {
-    KryvaneGame* game = KryvaneGame::Get();
-    return game && table < kKryDataTableCount ? game->m_DataTables[table] : nullptr;
+    static Vek::RefPtr<Vek::DataMatrix> KryvaneGame::* const kMembers[] = {
+        &KryvaneGame::m_GlobalsTable, &KryvaneGame::m_FreeplayGlobalsTable, &KryvaneGame::m_DungeonGlobalsTable,
+        &KryvaneGame::m_CostsTable,   &KryvaneGame::m_MonstersTable,        &KryvaneGame::m_ScrollsTable,
+        &KryvaneGame::m_ExpTable,     &KryvaneGame::m_GossipTable,          &KryvaneGame::m_CardsTable};
+    KryvaneGame* game = Game();
+    return game && table < std::size(kMembers) ? (game->*kMembers[table]).Get() : nullptr;
 }
 
 namespace {
@@ -32,96 +43,30 @@ T Cell(Table table, const char* row, const T& (Vek::DataMatrix::*get)(std::strin
 s32 GlobalInt(const char* row) { return Cell<s32>(kGlobals, row, &Vek::DataMatrix::GetIntByLabel); }
 f32 GlobalFloat(const char* row) { return Cell<f32>(kGlobals, row, &Vek::DataMatrix::GetFloatByLabel); }
 s32 CostInt(const char* row) { return Cell<s32>(kCosts, row, &Vek::DataMatrix::GetIntByLabel); }
-f32 DungeonGlobalFloat(const char* row) { return Cell<f32>(kDungeonGlobals, row, &Vek::DataMatrix::GetFloatByLabel); }
 
-u32 ExpForLevel(s32 level) {
-    Vek::DataMatrix* m = GetTable(kExp);
-    if (!m) return 0;
-    const s32 exp = m->GetInt(level, 1);
-    return exp > 0 ? u32(exp) : 0;
+u32 ExpForLevel(s32 level) { return Game() ? Game()->GetLevelExp(level) : 0; }
+
+u32 GossipIdCount() { return Game() ? u32(std::max(Game()->GetGossipCount(), 0)) : 0; }
+
+LumSaveManager* GetSlots() {
+    return Vek::SaveManager::GetIfExists() ? LumSaveManager::GetIfExists() : nullptr;
 }
 
-u32 GossipIdCount() {
-    Vek::DataMatrix* m = GetTable(kGossip);
-    return m && m->GetRowCount() > 1 ? u32(m->GetRowCount() - 1) : 0;
-}
-
-LumSaveManager* GetSlots() { return Vek::SaveManager::GetIfExists() ? LumSaveManager::GetIfExists() : nullptr; }
-
-u32 ExpAtMod(f32 mod) {
-    Vek::DataMatrix* m = GetTable(kExp);
-    if (!m || mod < 0) return 0;
-    const f32 x = std::min(mod, 115.0f);
-    const s32 rows = m->GetRowCount();
-    for (s32 i = 1; i < rows - 1; ++i) {
-        const f32 nextMod = m->GetFloat(i + 1, 2);
-        if (x >= nextMod) continue;
-        const f32 mod0 = m->GetFloat(i, 2);
-        const f32 e0 = f32(m->GetInt(i, 1)), e1 = f32(m->GetInt(i + 1, 1));
-        const f32 span = nextMod - mod0;
-        return u32(std::max(0.0f, span != 0 ? e0 + (e1 - e0) * (x - mod0) / span : e0));
-    }
-    return rows > 1 ? u32(std::max(0, m->GetInt(rows - 1, 1))) : 0;
-}
+u32 ExpAtMod(f32 mod) { return Game() ? Game()->GetExpAtMod(mod) : 0; }
 
 f32 ExpPerFreeplayMod(u8 freeplayLevel) {
-    (void)freeplayLevel;
-    return 0;
+    return Game() && freeplayLevel >= 1 && freeplayLevel <= 4 ? Game()->m_FPExpPerMod[freeplayLevel - 1] : 0.0f;
 }
 
-namespace {
-
-s32 MonsterColumn(Vek::DataMatrix* m, const char* name) { return m ? m->GetCol(name) : -1; }
-
-}  // namespace
-
-s32 MonsterLID(u32 typeId) {
-    Vek::DataMatrix* m = GetTable(kMonsters);
-    if (!m) return -1;
-    const s32 row = m->GetRow(std::to_string(typeId), true);
-    const s32 col = MonsterColumn(m, "LID");
-    return row < 0 || col < 0 ? -1 : m->GetInt(row, col);
+f32 PoisonSpeedUp(u8 difficulty) {
+    return Game() && difficulty < 4 ? Game()->m_DifficultyMultipliers[8][difficulty] : 0.0f;
 }
 
-s32 FindMonsterRowByLID(s32 lid) {
-    Vek::DataMatrix* m = GetTable(kMonsters);
-    const s32 col = MonsterColumn(m, "LID");
-    if (col < 0) return -1;
-    for (s32 row = 1; row < m->GetRowCount(); ++row)
-        if (m->IsCellOfType(row, col, Vek::DataMatrix::kCellInt) && m->GetInt(row, col) == lid) return row;
-    return -1;
-}
-
-s32 MonsterFamilyByLID(s32 lid) {
-    Vek::DataMatrix* m = GetTable(kMonsters);
-    const s32 row = FindMonsterRowByLID(lid);
-    const s32 col = MonsterColumn(m, "ID");
-    return row < 0 || col < 0 ? -1 : m->GetInt(row, col) / 100;
-}
-
-s32 GossipByMonsterFamily(s32 family) {
-    Vek::DataMatrix* m = GetTable(kGossip);
-    const s32 col = m ? m->GetCol("mst_family") : -1;
-    if (col >= 0)
-        for (s32 row = m->GetRowCount() - 1; row >= 1; --row)
-            if (m->IsCellOfType(row, col, Vek::DataMatrix::kCellInt) && m->GetInt(row, col) == family) return row - 1;
-    Vek::Root::Get()->Log(Vek::kLogError, "KryvaneGame::GetGossipbyMonsterFamilyID(): No gossip related to family %u",
-                          u32(family));
-    return -1;
-}
-
-s32 CountKnownFamilyGossips(const KryCharacter& character) {
-    Vek::DataMatrix* m = GetTable(kGossip);
-    const s32 family = m ? m->GetCol("mst_family") : -1, id = m ? m->GetCol("id") : -1;
-    if (family < 0 || id < 0) return 0;
-    s32 known = 0;
-    for (s32 row = 1; row < m->GetRowCount(); ++row) {
-        if (!m->IsCellOfType(row, family, Vek::DataMatrix::kCellInt)) continue;
-        const s32 f = m->GetInt(row, family);
-        if (f >= 1 && f <= 7 && character.GetGossipState(u32(m->GetInt(row, id))) != 0) ++known;
-    }
-    return known;
-}
+s32 MonsterLID(u32 typeId) { return Game() ? Game()->GetMonsterLID(typeId) : -1; }
+s32 FindMonsterRowByLID(s32 lid) { return Game() ? Game()->FindMonsterRowByLID(lid) : -1; }
+s32 MonsterFamilyByLID(s32 lid) { return Game() ? Game()->GetMonsterFamilyByLID(lid) : -1; }
+s32 GossipByMonsterFamily(s32 family) { return Game() ? Game()->GetGossipbyMonsterFamilyID(family) : -1; }
+s32 CountKnownFamilyGossips() { return Game() ? Game()->CountKnownFamilyGossips() : 0; }
 
 bool AchievementsEnabled() {
     const LumModConfig* config = LumModConfig::GetIfExists();

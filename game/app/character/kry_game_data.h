@@ -32,30 +32,27 @@ Vek::DataMatrix* GetTable(Table table);
 s32 GlobalInt(const char* row);
 f32 GlobalFloat(const char* row);
 s32 CostInt(const char* row);
-f32 DungeonGlobalFloat(const char* row);
-// The total experience at which a level begins (column 1 of its row).
+// The total experience at which a level begins: 0 for level 1, the most a
+// u32 holds for a level the table lacks.
 u32 ExpForLevel(s32 level);
-// The gossip table's row count minus 1.
+// The number of gossip ids.
 u32 GossipIdCount();
 
 // The launcher's save slots while a save area exists, else null.
 LumSaveManager* GetSlots();
 
-// Lookups of the game root's tables the character uses.
-// Experience at a mod position: 0 below 0, the table's last value past 115.
+// The game root's lookups, when there is a game root.
 u32 ExpAtMod(f32 mod);
 // Experience per mod of a freeplay level 1..4 (the balancer's FP0..FP3).
 f32 ExpPerFreeplayMod(u8 freeplayLevel);
-// "LID" of the monster row labelled with the type id; -1 when none.
+// The poison speed-up of a difficulty (its difficulty multiplier).
+f32 PoisonSpeedUp(u8 difficulty);
 s32 MonsterLID(u32 typeId);
-// The first monster row whose "LID" is the value; -1 when none.
 s32 FindMonsterRowByLID(s32 lid);
-// "ID" / 100 of the first row whose "LID" is the value; -1 when none.
 s32 MonsterFamilyByLID(s32 lid);
-// The gossip id of a monster family (its row minus 1, from the last row); -1.
 s32 GossipByMonsterFamily(s32 family);
-// Gossips of the families 1..7 that the character has heard of.
-s32 CountKnownFamilyGossips(const KryCharacter& character);
+// Gossips of the families 1..7 the current character has heard of.
+s32 CountKnownFamilyGossips();
 
 // Achievements of the current profile, through the launcher's manager (all
 // of them do nothing without it).

@@ -5,7 +5,7 @@
 #include "engine/core/root/random.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/cards/kry_card.h"
-#include "tests/game/app/game_fixture.h"
+#include "tests/game/app/character_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ std::string CardsFile(u8 version, const std::vector<std::pair<u8, std::string>>&
     return b.m_Data;
 }
 
-struct CardCollectionTest : KryTest::GameTest {
+struct CardCollectionTest : KryTest::CharacterTest {
     KryCard* Card(KryCharacter* c, u32 id) { return dynamic_cast<KryCard*>(c->GetCardById(id)); }
 };
 

@@ -6,7 +6,7 @@
 #include "engine/core/root/random.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/levels/kry_flexi_game.h"
-#include "tests/game/app/game_fixture.h"
+#include "tests/game/app/character_fixture.h"
 #include "tests/game/app/record_writer.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 using KryTest::ReadBytes;
 using VekTest::LogCapture;
 
-struct CharacterFileTest : KryTest::GameTest {
+struct CharacterFileTest : KryTest::CharacterTest {
     // A character with something in every field of its record.
     KryCharacter* RichCharacter(u8 slot) {
         KryCharacter* c = AddCharacter(slot, "Thora");

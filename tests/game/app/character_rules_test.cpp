@@ -7,7 +7,7 @@
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/cards/kry_card.h"
 #include "launcher/core/lum_achiev_manager.h"
-#include "tests/game/app/game_fixture.h"
+#include "tests/game/app/character_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 using VekTest::LogCapture;
 
-struct CharacterRulesTest : KryTest::GameTest {
+struct CharacterRulesTest : KryTest::CharacterTest {
     ~CharacterRulesTest() override { KryGetCharacterHooks() = KryCharacterHooks(); }
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/files/object_serializator.h"
 #include "game/app/kry_record.h"
-#include "tests/game/app/game_fixture.h"
+#include "tests/game/app/character_fixture.h"
 #include "tests/game/app/record_writer.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ using KryTest::ReadBytes;
 using KryTest::WriteBytes;
 using VekTest::LogCapture;
 
-struct GameDataTest : KryTest::GameTest {
+struct GameDataTest : KryTest::CharacterTest {
     std::filesystem::path GameData() const { return SlotFile(0, "kryvane.save"); }
 
     void ThreeCharacters() {

@@ -1,48 +1,33 @@
 #pragma once
-// A game root over small data tables, in a save area with the current
-// profile "alice" whose slots belong to the game folder "kry_v2".
-//
-// Tables: experience T(n) = 50 n (n - 1) for levels n = 1..50, reached at
-// mod 2.3 n; 40 gossip ids, the monster families 1..7 told by gossips 25..31;
-// monsters of the families 1..8 (type 101 shown as 101, 102 counted under
-// 101, 103 without a shown type, 801 of the family 8); cards 0..79, of every
-// class but 10 (the warrior's), 11 and 16 (the rogue's; 16 an attack card)
-// and 12 (the mage's); 14 is an artifact, 57 and 79 items.
+// The game on top of the launcher for the tests: the launcher's save area
+// with the profile "alice", its settings in a registry file of their own,
+// the GUI state, the launcher application, the game's libraries installed
+// and a return hook that records the hand-back to the launcher.
 
-#include "game/app/character/kry_character.h"
-#include "game/app/character/kry_game_data.h"
 #include "game/app/kryvane_game.h"
-#include "tests/launcher/core/launcher_fixture.h"
+#include "launcher/core/lum_app.h"
+#include "launcher/core/lum_settings.h"
+#include "tests/launcher/menu/launcher_window_fixture.h"
 
-#include <filesystem>
-#include <string>
+#include <memory>
 
 namespace KryTest {
 
-class GameTest : public LumTest::LauncherTest {
+class GameTest : public LumTest::LauncherWindowTest {
 protected:
     GameTest();
     ~GameTest() override;
 
-    // Replaces a table of the game root.
-    void SetTable(KryGameData::Table table, const std::string& csv);
-    // A character of the slot's class, reset, in the game root.
-    KryCharacter* AddCharacter(u8 slot, const VekString& name = "hero");
-    std::filesystem::path SlotFile(u8 slot, const std::string& name) const {
-        return Files() / "game_kry_v2" / ("slot_" + std::to_string(slot)) / name;
-    }
+    // The application's children of the class (by name), in both groups.
+    std::vector<Vek::Object*> InApp(const char* className) const;
+    // One frame of the application's layers, then the end of the input frame.
+    void Frame(VekTime dt = 0.05f);
 
-    Vek::RefPtr<KryvaneGame> m_Game;
-    Vek::RefPtr<Vek::DataMatrix> m_Tables[kKryDataTableCount];
+    // How often the launcher took control back since the test began.
+    static inline int s_Returns = 0;
+
+    std::unique_ptr<LumSettings> m_Settings;
+    LumApp* m_App = nullptr;
 };
-
-// The standard tables.
-std::string GlobalsCsv();
-std::string ExpCsv();
-std::string GossipCsv();
-std::string CardsCsv();
-// The bytes of a whole file.
-std::string ReadBytes(const std::filesystem::path& path);
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace KryTest

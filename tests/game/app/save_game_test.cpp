@@ -5,7 +5,7 @@
 #include "game/app/levels/kry_flexi_level.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_save_manager.h"
-#include "tests/game/app/game_fixture.h"
+#include "tests/game/app/character_fixture.h"
 #include "tests/support/forked_child.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ using KryTest::WriteBytes;
 using VekTest::LogCapture;
 namespace fs = std::filesystem;
 
-struct SaveGameTest : KryTest::GameTest {
+struct SaveGameTest : KryTest::CharacterTest {
     KryCharacter* Named(u8 slot, const VekString& name) {
         KryCharacter* c = AddCharacter(slot, name);
         c->m_StateFlags[1] = true;
