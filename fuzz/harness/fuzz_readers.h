@@ -39,5 +39,8 @@ std::vector<Reader> LauncherReaders();
 std::vector<Reader> MenuReaders();
 std::vector<Reader> LauncherMenuReaders();
 std::vector<Reader> GameReaders();
+std::vector<Reader> CharacterReaders();
+std::vector<Reader> DungeonReaders();
+std::vector<Reader> CreatureReaders();
 
 }  // namespace VekFuzz

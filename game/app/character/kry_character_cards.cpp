@@ -218,10 +218,11 @@ bool ReadCardsFraming(Vek::File* file, u8& version, std::vector<CardsFileRecord>
         u32 length = 0;
         r.U32(length);
         if (!r.Ok()) return false;
-        if (length < 4 || !r.Count(length - 4, 1, "a card record")) {
-            r.Fail("a card record's length runs past the file");
+        if (length < 4) {
+            r.Fail("a card record is shorter than its length");
             return false;
         }
+        if (!r.Count(length - 4, 1, "a card record")) return false;
         rec.m_DataStart += 4;
         rec.m_DataSize = length - 4;
         file->Seek(s32(rec.m_DataStart + rec.m_DataSize), 0);
@@ -722,4 +723,74 @@ u32 KryCharacter::CountBossBlocked() const {
 
 void KryCharacter::ClearImposed() {
     for (u32 i = 0; i < GetCardCount(); ++i) GetCard(i)->SetImposed(false);
+}
+
+// --- prices and the identify reward ------------------------------------------------------------
+
+u32 KryCharacter::CountAffordableVariantUpgrades() const {
+    KryvaneGame* game = KryvaneGame::Get();
+    u32 n = 0;
+    for (u32 i = 0; i < GetCardCount(); ++i) {
+        const IKryCard* card = GetCard(i);
+        const KryCardVariantInfo v = CurrentVariant(card);
+        if (!HasCurrentVariant(card) || v.m_Level <= 1 || !card->CanUpgrade()) continue;
+        const s32 cost = game ? game->GetCardUpgradeCost(v.m_Kind, v.m_Level) : 0;
+        n += s64(m_Gold) >= s64(cost);
+    }
+    return n;
+}
+
+u32 KryCharacter::CountAffordableLevelUpgrades(u32& upgradable) const {
+    upgradable = 0;
+    u32 affordable = 0;
+    for (u32 i = 0; i < GetCardCount(); ++i) {
+        const IKryCard* card = GetCard(i);
+        if (!CanUpgradeCard(card) || card->GetCharges() >= card->GetChargeCap()) continue;
+        ++upgradable;
+        affordable += m_Gold >= card->GetChargeCost();
+    }
+    return affordable;
+}
+
+s32 KryCharacter::GetIdentifyCost() const {
+    KryvaneGame* game = KryvaneGame::Get();
+    const bool pending = m_DiscoveredCards > 0;
+    if (m_UnidentifiedCounts[0] == 0 && m_UnidentifiedCounts[1] == 0 && !pending) return 0;
+    if (!game) return 0;
+    return game->GetIdentifyCost(!(m_UnidentifiedCounts[0] > 0 || pending));
+}
+
+u8 KryCharacter::PickIdentifyRewardKind() {
+    KryvaneGame* game = KryvaneGame::Get();
+    Vek::RandomEngine& rng = Vek::GetRandomEngine();
+    const s32 f = KryGameData::GlobalInt("runic_lvl3_card_freq");
+    s32 r = m_RunicLevel3Counter;
+    u8 kind;
+    auto scrollKind = [&] { return u8(game ? game->PickScrollDropKind(rng, true) : 0); };
+    if (r < f) {
+        ++r;
+        kind = scrollKind();
+    } else if (f64(r) > 1.5 * f) {
+        r -= f;
+        kind = 4;
+    } else if (rng.NextBelow(2) == 0) {
+        r -= f;
+        kind = 4;
+    } else {
+        ++r;
+        kind = scrollKind();
+    }
+    m_RunicLevel3Counter = u8(std::clamp(r, 0, 255));
+    return kind;
+}
+
+IKryCard* KryCharacter::DisableRandomSlotCard() {
+    std::vector<u32> candidates;
+    for (u32 slot = 0; slot < kCardSlots; ++slot)
+        if (m_CardSlots[slot] && !(m_BlockedSlots & (1u << (slot + 1)))) candidates.push_back(slot);
+    if (candidates.empty()) return nullptr;
+    const u32 slot = candidates[Vek::GetRandomEngine().Next() % candidates.size()];
+    // The card is tilted in its slot.
+    m_BlockedSlots |= u16(1u << (slot + 1));
+    return KryAsCard(m_CardSlots[slot].Get());
 }

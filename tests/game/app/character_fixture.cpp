@@ -1,11 +1,15 @@
 #include "tests/game/app/character_fixture.h"
 
+#include "engine/core/files/replacing_file.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/resources/data_matrix.h"
 #include "launcher/core/lum_app.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace KryTest {
 
@@ -91,11 +95,11 @@ std::string GossipCsv() {
 
 std::string CardsCsv() {
     std::string csv =
-        "ID;Class;Name;Klasa;Req;L1 Cost;L2 Cost;L3 Cost;Charge Cost;CSpr;CMSprite;L1 Coold;L2 Coold;"
+        "ID;Class;Name;Klasa;Req;L1 Cost;L2 Cost;L3 Cost;CSpr;CMSprite;L1 Coold;L2 Coold;"
         "L3 Coold;L1 Effect;L2 Effect;L3 Effect;Drop;\n";
     auto row = [&](int id, const char* cls, int klasa, int req) {
         csv += std::to_string(id) + ";" + cls + ";card" + std::to_string(id) + ";" + std::to_string(klasa) + ";" +
-               std::to_string(req) + ";1;2;3;25;" + std::to_string(id) + ";;1;1;1;0;0;0;0.5;\n";
+               std::to_string(req) + ";1;2;3;" + std::to_string(id) + ";;1;1;1;0;0;0;0.5;\n";
     };
     const char* const kinds[3] = {"KrySpellCard", "KryItemCard", "KryArtifactCard"};
     for (int id = 0; id <= 79; ++id) {
@@ -136,6 +140,35 @@ CharacterTest::CharacterTest() {
 }
 
 CharacterTest::~CharacterTest() { m_Game = nullptr; }
+
+KryCharacter* CharacterTest::Named(u8 slot, const VekString& name) {
+    KryCharacter* c = AddCharacter(slot, name);
+    c->m_StateFlags[1] = true;
+    return c;
+}
+
+std::vector<std::string> CharacterTest::Temporaries() const {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(Area()))
+        if (Vek::ReplacingFile::IsTemporaryName(e.path().filename().string())) found.push_back(e.path().string());
+    return found;
+}
+
+void InMemoryCharacterTest::SetUpTestSuite() {
+    const char* old = std::getenv("TEST_TMPDIR");
+    s_OldBase = old ? old : "";
+    s_HadBase = old != nullptr;
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
+        setenv("TEST_TMPDIR", "/dev/shm", 1);
+}
+
+void InMemoryCharacterTest::TearDownTestSuite() {
+    if (s_HadBase)
+        setenv("TEST_TMPDIR", s_OldBase.c_str(), 1);
+    else
+        unsetenv("TEST_TMPDIR");
+}
 
 void CharacterTest::SetTable(KryGameData::Table table, const std::string& csv) {
     Vek::RefPtr<Vek::DataMatrix> matrix(new Vek::DataMatrix(kTableNames[table]));

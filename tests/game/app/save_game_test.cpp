@@ -22,19 +22,7 @@ using KryTest::WriteBytes;
 using VekTest::LogCapture;
 namespace fs = std::filesystem;
 
-struct SaveGameTest : KryTest::CharacterTest {
-    KryCharacter* Named(u8 slot, const VekString& name) {
-        KryCharacter* c = AddCharacter(slot, name);
-        c->m_StateFlags[1] = true;
-        return c;
-    }
-    std::vector<std::string> Temporaries() {
-        std::vector<std::string> found;
-        for (const auto& e : fs::recursive_directory_iterator(Area()))
-            if (Vek::ReplacingFile::IsTemporaryName(e.path().filename().string())) found.push_back(e.path().string());
-        return found;
-    }
-};
+using SaveGameTest = KryTest::CharacterTest;
 
 TEST_F(SaveGameTest, SlotsAreOneToNine) {
     for (u8 slot = 1; slot <= 9; ++slot) AddCharacter(slot);
@@ -226,23 +214,7 @@ VekTest::ForkedChild StartSaving(KryvaneGame* game, u32 firstRound) {
 
 // The kills end processes, not the machine: a save area in memory, where
 // syncing costs nothing, keeps the hundred rounds quick.
-struct SaveKillTest : SaveGameTest {
-    static void SetUpTestSuite() {
-        const char* old = std::getenv("TEST_TMPDIR");
-        s_OldBase = old ? old : "";
-        s_HadBase = old != nullptr;
-        std::error_code ec;
-        if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) setenv("TEST_TMPDIR", "/dev/shm", 1);
-    }
-    static void TearDownTestSuite() {
-        if (s_HadBase)
-            setenv("TEST_TMPDIR", s_OldBase.c_str(), 1);
-        else
-            unsetenv("TEST_TMPDIR");
-    }
-    static inline std::string s_OldBase;
-    static inline bool s_HadBase = false;
-};
+using SaveKillTest = KryTest::InMemoryCharacterTest;
 
 TEST_F(SaveKillTest, KilledWhileSavingTheSlotsHoldTheOldOrTheNewSave) {
     Named(1, "Brann");
