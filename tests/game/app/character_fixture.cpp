@@ -6,6 +6,7 @@
 #include "launcher/core/lum_app.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -170,6 +171,20 @@ void InMemoryCharacterTest::TearDownTestSuite() {
         unsetenv("TEST_TMPDIR");
 }
 
+namespace {
+
+Vek::RefPtr<Vek::DataMatrix> KryvaneGame::* const kTableMembers[] = {
+    &KryvaneGame::m_GlobalsTable, &KryvaneGame::m_FreeplayGlobalsTable, &KryvaneGame::m_DungeonGlobalsTable,
+    &KryvaneGame::m_CostsTable,   &KryvaneGame::m_MonstersTable,        &KryvaneGame::m_ScrollsTable,
+    &KryvaneGame::m_ExpTable,     &KryvaneGame::m_GossipTable,          &KryvaneGame::m_CardsTable};
+
+}  // namespace
+
+void CharacterTest::UseTables(KryvaneGame* game) const {
+    for (size_t t = 0; t < std::size(kTableMembers); ++t) game->*kTableMembers[t] = m_Tables[t];
+    game->OnTablesChanged();
+}
+
 void CharacterTest::SetTable(KryGameData::Table table, const std::string& csv) {
     Vek::RefPtr<Vek::DataMatrix> matrix(new Vek::DataMatrix(kTableNames[table]));
     Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
@@ -177,11 +192,7 @@ void CharacterTest::SetTable(KryGameData::Table table, const std::string& csv) {
     file->Seek(0, 0);
     matrix->Load(file.Get());
     m_Tables[table] = matrix;
-    static Vek::RefPtr<Vek::DataMatrix> KryvaneGame::* const kMembers[] = {
-        &KryvaneGame::m_GlobalsTable, &KryvaneGame::m_FreeplayGlobalsTable, &KryvaneGame::m_DungeonGlobalsTable,
-        &KryvaneGame::m_CostsTable,   &KryvaneGame::m_MonstersTable,        &KryvaneGame::m_ScrollsTable,
-        &KryvaneGame::m_ExpTable,     &KryvaneGame::m_GossipTable,          &KryvaneGame::m_CardsTable};
-    m_Game.Get()->*kMembers[table] = matrix;
+    m_Game.Get()->*kTableMembers[table] = matrix;
     m_Game->OnTablesChanged();
 }
 

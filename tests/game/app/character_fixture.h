@@ -27,6 +27,8 @@ protected:
 
     // Replaces a table of the game root.
     void SetTable(KryGameData::Table table, const std::string& csv);
+    // Gives another game root the fixture's tables.
+    void UseTables(KryvaneGame* game) const;
     // A character of the slot's class, reset, in the game root.
     KryCharacter* AddCharacter(u8 slot, const VekString& name = "hero");
     // The same, named by the player.

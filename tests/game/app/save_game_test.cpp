@@ -131,6 +131,39 @@ TEST_F(SaveGameTest, SelectingAndClearingSlots) {
     EXPECT_EQ(m_Game->m_CurrentCharacter->GetName(), "warrior");
 }
 
+TEST_F(SaveGameTest, TheTableTaskLoadsTheCharactersOfTheSavedSlots) {
+    // The game's own cards table: every card of it is made.
+    SetTable(KryGameData::kCards, ReadBytes(fs::path(VEK_CONTENT_DIR) / "kry_demo" / "data" / "kryvane_cards.csv"));
+    {
+        LogCapture log;
+        Named(1, "Brann");
+        Named(2, "Ilse")->SetExp(600);
+        Named(3, "Oda");
+        Named(6, "Vela")->SetExp(1000);
+        m_Game->m_CurrentSlot[2] = 6;
+        m_Game->SetCurrentCharacter(m_Game->FindCharacterBySlot(2));
+        m_Game->RemoveObject(m_Game->FindCharacterBySlot(3));
+        ASSERT_TRUE(m_Game->SaveGame(true, false));
+        EXPECT_FALSE(log.Contains("Failed to create card"));
+        EXPECT_EQ(m_Game->FindCharacterBySlot(1)->GetCardCount(), 46u) << "the cards of the warrior's class";
+    }
+    // A new game root: the steps of its table task.
+    m_Game = new KryvaneGame("Kryvane Game");
+    UseTables(m_Game.Get());
+    LogCapture log;
+    m_Game->LoadCurrentCharacters();
+    EXPECT_TRUE(m_Game->SerializeGameData(true));
+    EXPECT_EQ(m_Game->m_CurrentSlot[2], 6);
+    ASSERT_TRUE(m_Game->FindCharacterByClass(2));
+    EXPECT_EQ(m_Game->FindCharacterByClass(2)->GetName(), "Vela") << "the mage of the saved slot";
+    EXPECT_EQ(m_Game->FindCharacterByClass(2)->m_Level, 5);
+    ASSERT_TRUE(m_Game->m_CurrentCharacter);
+    EXPECT_EQ(m_Game->m_CurrentCharacter->GetName(), "Ilse");
+    EXPECT_EQ(m_Game->m_CurrentCharacter->m_Level, 4);
+    EXPECT_EQ(m_Game->FindCharacterBySlot(1)->GetName(), "Brann");
+    EXPECT_FALSE(log.Contains("could not be used"));
+}
+
 TEST_F(SaveGameTest, ASaveThatFailsKeepsTheLastOneWhole) {
     Named(1, "Brann")->m_Gold = 10;
     Named(2, "Ilse")->m_Gold = 20;
