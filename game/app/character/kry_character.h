@@ -17,6 +17,7 @@ class IKryCard;
 class KryRecord;
 
 namespace Vek {
+class DataMatrix;
 class File;
 class RandomEngine;
 }  // namespace Vek
@@ -406,6 +407,7 @@ private:
     // While a record is read: the level rule then tells nobody.
     bool m_ReadingRecord = false;
 
+    IKryCard* MakeCardOfRow(Vek::DataMatrix* cards, u32 id);
     void SerializeGossip(KryRecord& r);
     void SerializeScrollLists(KryRecord& r, u8 version);
     void ApplyDeadCharacterRule();

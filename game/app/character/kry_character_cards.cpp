@@ -71,6 +71,29 @@ IKryCard* KryCharacter::GetCardById(u32 id) const { return id < m_CardsById.size
 
 // --- creating the cards ------------------------------------------------------------------------
 
+// The card of the row, made by its class and put into the card group with
+// its id; null (logged) when the class makes no card.
+IKryCard* KryCharacter::MakeCardOfRow(Vek::DataMatrix* cards, u32 id) {
+    const char* displayName = cards->GetStringByLabel(IdText(id), "Name");
+    Vek::Class* cls = Vek::Class::FindClass(cards->GetStringByLabel(IdText(id), "Class"));
+    Vek::RefObj* made = cls ? cls->CreateObject(displayName) : nullptr;
+    auto* obj = Vek::VekCast<Vek::Object>(made);
+    IKryCard* card = KryAsCard(obj);
+    if (!card || InsertObject(obj, kGroupCards, 1) != kGroupCards) {
+        Root::Get()->Log(Vek::kLogWarning, "Failed to create card: %s", displayName);
+        if (made) made->Release();
+        return nullptr;
+    }
+    card->SetCardId(u8(id));
+    return card;
+}
+
+// The row's class restriction: 0 for every class, else class + 1.
+static s32 CardRestriction(Vek::DataMatrix* cards, s32 row) {
+    const s32 col = cards->GetCol("Klasa");
+    return col >= 0 ? cards->GetInt(row, col) : 0;
+}
+
 void KryCharacter::CreateAllCards() {
     Vek::DataMatrix* cards = KryGameData::GetTable(KryGameData::kCards);
     m_CardsById.clear();
@@ -78,29 +101,13 @@ void KryCharacter::CreateAllCards() {
     m_FirstClassCardId = 0;
     if (!cards) return;
     m_CardsById.reserve(size_t(std::max(0, cards->GetRowCount() - 1)));
-    const s32 classCol = cards->GetCol("Klasa");
     for (u32 id = 0; id <= kLastCardId; ++id) {
         const s32 row = cards->GetRow(IdText(id), true);
         if (row < 0) break;
-        const s32 restriction = classCol >= 0 ? cards->GetInt(row, classCol) : 0;
-        if (restriction != 0 && restriction != s32(m_Class) + 1) {
-            m_CardsById.push_back(nullptr);
-            continue;
-        }
-        const char* className = cards->GetStringByLabel(IdText(id), "Class");
-        const char* displayName = cards->GetStringByLabel(IdText(id), "Name");
-        Vek::Class* cls = Vek::Class::FindClass(className);
-        Vek::RefObj* made = cls ? cls->CreateObject(displayName) : nullptr;
-        auto* obj = Vek::VekCast<Vek::Object>(made);
-        IKryCard* card = KryAsCard(obj);
-        if (!card || InsertObject(obj, kGroupCards, 1) != kGroupCards) {
-            Root::Get()->Log(Vek::kLogWarning, "Failed to create card: %s", displayName);
-            if (made) made->Release();
-            m_CardsById.push_back(nullptr);
-            continue;
-        }
-        card->SetCardId(u8(id));
+        const s32 restriction = CardRestriction(cards, row);
+        IKryCard* card = restriction == 0 || restriction == s32(m_Class) + 1 ? MakeCardOfRow(cards, id) : nullptr;
         m_CardsById.push_back(card);
+        if (!card) continue;
         if (restriction == 0)
             ++m_CommonCardCount;
         else if (m_FirstClassCardId == 0)
@@ -112,19 +119,10 @@ IKryCard* KryCharacter::CreateCard(u32 id) {
     Vek::DataMatrix* cards = KryGameData::GetTable(KryGameData::kCards);
     const s32 row = cards ? cards->GetRow(IdText(id), true) : -1;
     if (row < 0) return nullptr;
-    const s32 classCol = cards->GetCol("Klasa");
-    const s32 restriction = classCol >= 0 ? cards->GetInt(row, classCol) : 0;
+    const s32 restriction = CardRestriction(cards, row);
     if (restriction != 0 && restriction != s32(m_Class) + 1) return nullptr;
-    const char* displayName = cards->GetStringByLabel(IdText(id), "Name");
-    Vek::Class* cls = Vek::Class::FindClass(cards->GetStringByLabel(IdText(id), "Class"));
-    Vek::RefObj* made = cls ? cls->CreateObject(displayName) : nullptr;
-    auto* obj = Vek::VekCast<Vek::Object>(made);
-    IKryCard* card = KryAsCard(obj);
-    if (!card || InsertObject(obj, kGroupCards, 1) != kGroupCards) {
-        Root::Get()->Log(Vek::kLogWarning, "Failed to create card: %s", displayName);
-        if (made) made->Release();
-        return nullptr;
-    }
+    IKryCard* card = MakeCardOfRow(cards, id);
+    if (!card) return nullptr;
     card->Reset();
     card->SetCardId(u8(id));
     card->LoadMatrixData(cards, row);
