@@ -1,4 +1,5 @@
 #include "game/generation/kry_geom_element.h"
+#include "game/dungeon/kry_level_geometry_builder.h"
 
 #include "engine/core/object/property.h"
 #include "game/generation/kry_record_io.h"
@@ -61,4 +62,9 @@ f32 KryGeomElement::GetPathLength() {
     for (size_t i = 1; i < m_Points.size(); ++i) sum += segment(m_Points[i - 1], m_Points[i]);
     if (m_ClosedPoly && m_Points.size() >= 3) sum += segment(m_Points.back(), m_Points.front());
     return sum;
+}
+
+void KryGeomElement::Instantiate(KryLevelGeometryBuilder* context) {
+    if (!context || !context->m_OutlinesEnabled || !ActiveTileset(context)) return;
+    context->AddOutline(m_Points, m_GeomFunction, m_ClosedPoly);
 }

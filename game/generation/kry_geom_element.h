@@ -18,6 +18,7 @@ class KryGeomElement : public KryTilesetElement {
     explicit KryGeomElement(const VekString& name = VekString("unnamed"));
 
     bool Serialize(Vek::ObjectSerializator* ser) override;
+    void Instantiate(KryLevelGeometryBuilder* context) override;
     // x negated, then the point order reversed.
     void Mirror() override;
     void Translate(s32 dx, s32 dy) override;

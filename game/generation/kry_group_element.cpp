@@ -1,4 +1,6 @@
 #include "game/generation/kry_group_element.h"
+#include "game/dungeon/kry_level_geometry_builder.h"
+#include "game/generation/kry_tileset.h"
 
 #include "engine/core/object/property.h"
 #include "game/generation/kry_prefab.h"
@@ -161,4 +163,55 @@ bool KryTileFunction::Serialize(Vek::ObjectSerializator* ser) {
     if (!io.Version(1, 1, 1) || !SerializeGroup(io)) return false;
     io.U8(m_Function);
     return io.Ok();
+}
+
+// --- instantiation ------------------------------------------------------------------
+
+void KryGroupElement::InstantiateChildren(KryLevelGeometryBuilder* context) {
+    for (KryTilesetElement* e : std::vector<KryTilesetElement*>(m_Elements.begin(), m_Elements.end()))
+        if (PassesChance(e->m_Weight, *context->m_Random)) e->Instantiate(context);
+}
+
+void KryGroupElement::Instantiate(KryLevelGeometryBuilder* context) {
+    if (ActiveTileset(context)) InstantiateChildren(context);
+}
+
+void KryElementRandomizer::Instantiate(KryLevelGeometryBuilder* context) {
+    KryTileset* tileset = ActiveTileset(context);
+    if (!tileset) return;
+    std::vector<KryTilesetElement*> open;
+    f32 total = 0.0f;
+    for (KryTilesetElement* e : m_Elements.Members())
+        if (e->InBuildModWindow(tileset)) {
+            open.push_back(e);
+            total += e->m_Weight;
+        }
+    f32 r = Vek::WordToUnit(context->m_Random->Next()) * total;
+    for (KryTilesetElement* e : open) {
+        if (r < e->m_Weight) {
+            e->Instantiate(context);
+            return;
+        }
+        r -= e->m_Weight;
+    }
+}
+
+void KryVersionsElement::Instantiate(KryLevelGeometryBuilder* context) {
+    KryTileset* tileset = ActiveTileset(context);
+    if (!tileset || m_Channel >= KryTileset::kChannelCount) return;
+    const u32 n = tileset->m_ChannelValues[m_Channel];
+    if (n >= m_Elements.Size()) return;
+    auto it = m_Elements.begin();
+    std::advance(it, n);
+    (*it)->Instantiate(context);
+}
+
+void KryElementClipper::Instantiate(KryLevelGeometryBuilder* context) {
+    if (!ActiveTileset(context)) return;
+    const KryClipRect saved = context->m_Clip;
+    if (m_ClipRightBottom.m_X >= m_ClipLeftTop.m_X && m_ClipRightBottom.m_Y >= m_ClipLeftTop.m_Y)
+        context->ClipTo({context->m_OffsetX + m_ClipLeftTop.m_X, context->m_OffsetY + m_ClipLeftTop.m_Y,
+                         context->m_OffsetX + m_ClipRightBottom.m_X, context->m_OffsetY + m_ClipRightBottom.m_Y});
+    InstantiateChildren(context);
+    context->m_Clip = saved;
 }

@@ -22,6 +22,8 @@ class KryGroupElement : public Vek::DynGroupHelper<KryTilesetElement> {
     bool Serialize(Vek::ObjectSerializator* ser) override;
     VekGroup InsertObject(Vek::Object* obj, VekGroup group = VEK_GROUP_DEFAULT, u32 flags = 0,
                           Vek::RefObj* param = nullptr) override;
+    // Each child by the chance rule.
+    void Instantiate(KryLevelGeometryBuilder* context) override;
     bool References(KryPrefab* prefab) override;
     void Mirror() override;
     void Translate(s32 dx, s32 dy) override;
@@ -31,6 +33,8 @@ class KryGroupElement : public Vek::DynGroupHelper<KryTilesetElement> {
 
 protected:
     bool SerializeGroup(Vek::BlockIO& io);
+    // The children by the chance rule, without the window test.
+    void InstantiateChildren(KryLevelGeometryBuilder* context);
 
     Vek::StdListDynGroup<KryTilesetElement> m_Elements;
 };
@@ -40,6 +44,8 @@ class KryElementRandomizer : public KryGroupElement {
     explicit KryElementRandomizer(const VekString& name = VekString("unnamed"));
 
     bool Serialize(Vek::ObjectSerializator* ser) override;
+    // One child drawn by weight among those whose window holds the build mod.
+    void Instantiate(KryLevelGeometryBuilder* context) override;
     // That of the first child of weight 1 or more, else 0.
     f32 GetPathLength() override;
 };
@@ -49,6 +55,8 @@ class KryVersionsElement : public KryGroupElement {
     explicit KryVersionsElement(const VekString& name = VekString("unnamed"));
 
     bool Serialize(Vek::ObjectSerializator* ser) override;
+    // The child that the level's value of the channel names, if there is one.
+    void Instantiate(KryLevelGeometryBuilder* context) override;
     Vek::Color GetEditorColor() const override { return Vek::Color(205, 0, 205, 255); }
 
     u8 m_Channel = 0;
@@ -59,6 +67,8 @@ class KryElementClipper : public KryGroupElement {
     explicit KryElementClipper(const VekString& name = VekString("unnamed"));
 
     bool Serialize(Vek::ObjectSerializator* ser) override;
+    // The group rule inside the clip rectangle (narrowed by this one).
+    void Instantiate(KryLevelGeometryBuilder* context) override;
     void Mirror() override;
     void Translate(s32 dx, s32 dy) override;
     Vek::Color GetEditorColor() const override { return Vek::Color(255, 0, 0, 255); }

@@ -1,4 +1,5 @@
 #include "game/generation/kry_prefab.h"
+#include "game/dungeon/kry_level_geometry_builder.h"
 
 #include "engine/core/object/property.h"
 #include "engine/core/root/log.h"
@@ -302,4 +303,22 @@ bool KryTileTemplate::ProvidesFunction(u8 function) {
     for (KryTileFunction* f : m_Functions.Members())
         if (f->m_Function == function) return true;
     return false;
+}
+
+// --- instantiation ------------------------------------------------------------------
+
+void KryPrefab::InstantiateElements(KryLevelGeometryBuilder* context) {
+    if (!context) return;
+    for (KryTilesetElement* e : GetElements())
+        if (KryTilesetElement::PassesChance(e->m_Weight, *context->m_Random)) e->Instantiate(context);
+}
+
+void KryTileTemplate::Instantiate(KryLevelGeometryBuilder* context, u8 function) {
+    if (!context) return;
+    for (KryPrefabInstElement* c : GetConnectors())
+        if (KryTilesetElement::PassesChance(c->m_Weight, *context->m_Random)) c->Instantiate(context);
+    InstantiateElements(context);
+    if (m_FunctionKind != kListedFunctions) return;
+    for (KryTileFunction* f : GetFunctions())
+        if (f->m_Function == function) f->Instantiate(context);
 }

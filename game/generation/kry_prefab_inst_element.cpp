@@ -1,4 +1,6 @@
 #include "game/generation/kry_prefab_inst_element.h"
+#include "game/dungeon/kry_level_geometry_builder.h"
+#include "game/generation/kry_tileset.h"
 
 #include "engine/core/root/log.h"
 #include "game/generation/kry_prefab.h"
@@ -55,6 +57,7 @@ bool KryPrefabInstElement::Serialize(Vek::ObjectSerializator* ser) {
     s32 columns = m_Columns, rows = m_Rows;
     io.S32(columns).S32(rows);
     if (io.Loading() && io.Ok()) {
+        if (columns > kMaxRepeat || rows > kMaxRepeat) return false;
         if (!KryRecordIO::FitsBytes(io, BytesAfterRepeat(columns, rows))) return false;
         SetRepeat(columns, rows);
     }
@@ -225,3 +228,31 @@ void LogConverted() { Vek::Log(Vek::kLogInfo, "Prefab converted to PrefabInstanc
 void LogSetToNull() { Vek::Log(Vek::kLogWarning, "Prefab set to NULL to avoid circular prefab references"); }
 
 }  // namespace KryPrefabInsertion
+
+// --- instantiation ------------------------------------------------------------------
+
+void KryPrefabInstElement::Instantiate(KryLevelGeometryBuilder* context) {
+    KryTileset* tileset = m_Prefab ? ActiveTileset(context) : nullptr;
+    if (!tileset) return;
+    const bool geometry = context->m_OutlinesEnabled;
+    if (m_NoGeometry) context->m_OutlinesEnabled = false;
+    const s32 x = context->m_OffsetX, y = context->m_OffsetY;
+    const Vek::Point2D_s32 stride = tileset->m_SubTileStride;
+    // Columns run down-right and rows down-left on the isometric grid.
+    for (s32 i = 0; i < m_Rows; ++i)
+        for (s32 j = 0; j < m_Columns; ++j) {
+            KryPrefab* prefab = CellPrefab(j, i);
+            if (!prefab) continue;
+            context->m_OffsetX = s32(s64(x) + m_Position.m_X + s64(j - i) * stride.m_X);
+            context->m_OffsetY = s32(s64(y) + m_Position.m_Y + s64(j + i) * stride.m_Y);
+            const bool record = !prefab->m_SkipPrefabRecord;
+            if (record)
+                context->BeginRect(prefab->m_RefPointBack.m_X, prefab->m_RefPointBack.m_Y, prefab->m_RefPointFront.m_X,
+                                   prefab->m_RefPointFront.m_Y);
+            prefab->InstantiateElements(context);
+            if (record) context->EndRect();
+        }
+    context->m_OffsetX = x;
+    context->m_OffsetY = y;
+    context->m_OutlinesEnabled = geometry;
+}

@@ -10,11 +10,15 @@
 
 class KryPrefabInstElement : public KryTilesetElement {
     VEK_DECLARE_CLASS(KryPrefabInstElement)
+    // A file's repeat counts lie within this (a level's width in cells).
+    static constexpr s32 kMaxRepeat = 1024;
+
     explicit KryPrefabInstElement(const VekString& name = VekString("unnamed"));
     ~KryPrefabInstElement() override;
 
     bool Serialize(Vek::ObjectSerializator* ser) override;
     void PostLoad() override;
+    void Instantiate(KryLevelGeometryBuilder* context) override;
     bool References(KryPrefab* prefab) override;
     void Mirror() override;
     void Translate(s32 dx, s32 dy) override;

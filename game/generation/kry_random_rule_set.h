@@ -7,9 +7,13 @@
 // tile, the tiles that fit it and where.
 
 #include "engine/core/object/dyn_group_helper.h"
+#include "game/app/levels/kry_map_gen_params.h"
+#include "game/dungeon/dungeon_types.h"
 #include "game/generation/kry_dung_populator.h"
+#include "game/generation/kry_placed_tile.h"
 #include "game/generation/kry_random_tile.h"
 
+#include <deque>
 #include <vector>
 
 class KryConnector;
@@ -70,6 +74,33 @@ class KryRandomRuleSet : public Vek::DynGroupHelper<Vek::Object>,
     // Whether some entry's template provides function 11 (the table is built first when empty).
     bool HasFunction11Tile();
 
+    // Lays out a level into the dungeon: up to tries attempts, the seed
+    // raised after each failed one; after a failed series one reward-stand
+    // count is lowered and the series runs again. The finished dungeon, or
+    // null. A tileset that no attempt can satisfy ends the call at once with
+    // the reason logged.
+    KryDungeonBase* GenerateRandomDungeon(KryMapGenParams& params, KryDungeonBase* dungeon, s32 tries);
+    // One attempt with the parameters' seed.
+    KryDungeonBase* GenerateRandomRungeon(KryMapGenParams& params, KryDungeonBase* dungeon, s32 attempt);
+    // A weighted draw over the entries that provide the function, or null.
+    KryTileEntry* PickStartTile(u8 function, Vek::RandomEngine& random);
+    // A weighted draw over the link's candidates that provide the function
+    // and have between minLinks and maxLinks connector links, or null.
+    const KryTileCandidate* PickCandidate(const KryConnectorLink& link, u32 minLinks, u32 maxLinks, u8 function,
+                                          Vek::RandomEngine& random);
+    // Whether the candidate placed at (parentX, parentY) + its offset keeps
+    // clear of the placed tiles (but the parent) and of the smallest dead
+    // ends that the open ends and its own other links will need.
+    bool CanPlaceTile(const std::vector<KryPlacedTile>& placed, const KryTileCandidate& candidate,
+                      const std::deque<KryOpenEnd>& queue, const KryBounds& bounds, s32 parentX, s32 parentY);
+    // Builds the level's geometry from the placed tiles: after a layout was
+    // made, and again when a saved level is read (skipSerialized set: the
+    // objects stored with the level are not made twice).
+    void InitGeometry(KryDungeonBase* dungeon, std::vector<KryPlacedTile>& tiles, bool skipSerialized);
+
+    // An attempt grows at most this many tiles.
+    static constexpr u32 kMaxPlacedTiles = 1000;
+
     // The first tileset among the parents and theirs, or null.
     KryTileset* FindTileset();
     std::vector<KryIRandomTileProvider*> GetTileProviders() const;
@@ -87,10 +118,16 @@ class KryRandomRuleSet : public Vek::DynGroupHelper<Vek::Object>,
     f32 m_SarcophagusMultiplier = 1.0f;
 
 private:
+    // True (with the reason logged) when no attempt can succeed.
+    bool IsHopeless(const KryMapGenParams& params);
     // Links every connector instance of a's template with the instances of
     // b's template whose connector names it as its other side.
     void LinkPair(KryTileEntry& a, KryTileEntry& b);
 
     Vek::StdListDynGroup<KryIRandomTileProvider> m_Tiles;
     Vek::StdListDynGroup<KryIDungPopulator> m_Populators;
+    // The qualifying candidates of one pick, reused.
+    std::vector<const KryTileCandidate*> m_Picks;
+    // Set by an attempt that failed for a reason no other seed changes.
+    bool m_AttemptHopeless = false;
 };

@@ -1,4 +1,5 @@
 #include "game/generation/kry_ref_point_element.h"
+#include "game/dungeon/kry_level_geometry_builder.h"
 
 #include "engine/core/object/property.h"
 #include "game/generation/kry_record_io.h"
@@ -32,4 +33,9 @@ bool KryRefPointElement::Serialize(Vek::ObjectSerializator* ser) {
 void KryRefPointElement::Mirror() {
     m_Position.m_X = -m_Position.m_X;
     m_Dir = u8((4 - s32(m_Dir) + 16) % 16);
+}
+
+void KryRefPointElement::Instantiate(KryLevelGeometryBuilder* context) {
+    if (!context || !context->m_RefPointsEnabled || !ActiveTileset(context)) return;
+    context->AddRefPoint(m_Position.m_X, m_Position.m_Y, m_Dir);
 }

@@ -11,6 +11,7 @@ class KryRefPointElement : public KryTilesetElement {
 
     // u8 version 1 first, then the base record, the position and the direction.
     bool Serialize(Vek::ObjectSerializator* ser) override;
+    void Instantiate(KryLevelGeometryBuilder* context) override;
     // x negated; the direction becomes (4 - Dir) modulo 16.
     void Mirror() override;
     void Translate(s32 dx, s32 dy) override {

@@ -10,6 +10,8 @@ class KrySpriteElement : public KryTilesetElement {
     explicit KrySpriteElement(const VekString& name = VekString("unnamed"));
 
     bool Serialize(Vek::ObjectSerializator* ser) override;
+    // One quad per frame of the sprite into the layer, in a drawing record of its own.
+    void Instantiate(KryLevelGeometryBuilder* context) override;
     void Mirror() override { m_Position.m_X = -m_Position.m_X; }
     void Translate(s32 dx, s32 dy) override {
         m_Position.m_X += dx;

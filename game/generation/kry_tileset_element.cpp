@@ -1,4 +1,5 @@
 #include "game/generation/kry_tileset_element.h"
+#include "game/dungeon/kry_level_geometry_builder.h"
 
 #include "engine/core/object/property.h"
 #include "game/generation/kry_record_io.h"
@@ -48,3 +49,12 @@ f32 KryTilesetElement::GetStartModNorm() const { return KryRecordIO::NormFromByt
 void KryTilesetElement::SetStartModNorm(const f32& v) { m_StartModNorm = KryRecordIO::NormToByte(v); }
 f32 KryTilesetElement::GetEndModNorm() const { return KryRecordIO::NormFromByte(m_EndModNorm); }
 void KryTilesetElement::SetEndModNorm(const f32& v) { m_EndModNorm = KryRecordIO::NormToByte(v); }
+
+KryTileset* KryTilesetElement::ContextTileset(KryLevelGeometryBuilder* context) {
+    return context ? Vek::VekCast<KryTileset>(context->m_Tileset) : nullptr;
+}
+
+KryTileset* KryTilesetElement::ActiveTileset(KryLevelGeometryBuilder* context) const {
+    KryTileset* tileset = ContextTileset(context);
+    return tileset && InBuildModWindow(tileset) ? tileset : nullptr;
+}

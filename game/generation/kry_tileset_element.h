@@ -29,6 +29,10 @@ class KryTilesetElement : public Vek::Object, public Vek::IDuplicatable {
 
     // Whether the tileset's build mod lies in [start / 200, end / 200].
     bool InBuildModWindow(const KryTileset* tileset) const;
+    // The context's tileset, or null.
+    static KryTileset* ContextTileset(KryLevelGeometryBuilder* context);
+    // The context's tileset when the build mod lies in the element's window, else null.
+    KryTileset* ActiveTileset(KryLevelGeometryBuilder* context) const;
     // The rule of every container: an element of weight 1 or more is always
     // instantiated; otherwise it is when its weight is above a draw in [0, 1).
     static bool PassesChance(f32 weight, Vek::RandomEngine& random);

@@ -47,6 +47,8 @@ TEST(GenerationClasses, EveryClassRegisters) {
         {"KryRandomTileGroup", {"KryIRandomTileProvider", "IDuplicatable"}, false},
         {"KryRandomRuleSet", {"Object", "IDuplicatable"}, false},
         {"KryIDungPopulator", {"Object"}, true},
+        {"KryCustomElementProvider", {"KryTilesetElement"}, true},
+        {"KryStaticObj", {"KryDungObj"}, false},
     });
     EXPECT_EQ(Vek::Class::FindClass("KryTileset")->GetResourceManager(), KryTilesetManager::GetInstance());
     RefPtr<Vek::RefObj> unnamed(Vek::Class::FindClass("KryTileTemplate")->CreateObjectUnnamed());
