@@ -222,11 +222,11 @@ void KryDungeonBase::CompleteLink(f32& timer, u32 node, u32 link) {
             fp->m_Timer = 0;
         }
     }
-    // Every link of every node of the loop.
+    // Every link of every node of the loop whose completion has not run
+    // (CompleteLink passes over a link whose reverse is completed already).
     auto completeLoop = [this, &timer](const std::vector<u32>& loop) {
         for (u32 n : loop)
-            for (u32 k = 0; k < m_PathNodes[n].m_Links.size(); ++k)
-                if (!m_PathNodes[n].m_Links[k].IsCompleted()) CompleteLink(timer, n, k);
+            for (u32 k = 0; k < m_PathNodes[n].m_Links.size(); ++k) CompleteLink(timer, n, k);
     };
     const KryPathNode& target = m_PathNodes[t];
     const size_t links = target.m_Links.size();

@@ -72,6 +72,9 @@ bool KryDungeonBase::Render(VekTime dt) {
     Vek::Graphics::ScaleTransform(z, z);
     Vek::Graphics::TranslateTransform(-f32(m_CameraX), -f32(m_CameraY) / m_VerticalScale);
     Vek::Graphics::FlushBatch();
+    // The view rectangle is in screen units.
+    const bool screenSpaceClip = Vek::Graphics::IsClipInScreenSpace();
+    Vek::Graphics::SetClipInScreenSpace(true);
     const Vek::ClipRect clip{m_ViewRect[0], m_ViewRect[1], m_ViewRect[2], m_ViewRect[3]};
     Vek::Graphics::SetClipRect(&clip);
     RenderBackground(*this);
@@ -144,6 +147,7 @@ bool KryDungeonBase::Render(VekTime dt) {
 
     Vek::Graphics::FlushBatch();
     Vek::Graphics::SetClipRect(nullptr);
+    Vek::Graphics::SetClipInScreenSpace(screenSpaceClip);
     Vek::Graphics::ResetTransform();
     return true;
 }
