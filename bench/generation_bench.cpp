@@ -21,7 +21,7 @@ constexpr u32 kSeeds = 1000;
 
 void BM_GenerateLevels(benchmark::State& state) {
     Vek::Root::Get();
-    KryStartGenerationLibrary();
+    KryInstallGeneration();
     // The level's own textures, present as the game's packages have them.
     std::vector<Vek::RefPtr<Vek::Texture>> textures;
     for (const char* name : {"textures\\dungeon.tex", "textures\\gui_kry.tex"}) {

@@ -26,7 +26,7 @@ void FeedTileset(const uint8_t* data, size_t size) {
             tile->GetPathLength();
             tile->GetBounds();
         }
-        KryStartGenerationLibrary();
+        KryInstallGeneration();
         KryMapGenParams params;
         params.m_RequestedPathLength = 4000;
         params.m_StartFunction = 1;

@@ -98,7 +98,7 @@ void Fill(F& slot, F value) {
 
 }  // namespace
 
-void KryStartGenerationLibrary() {
+void KryInstallGeneration() {
     KryDungeonHooks& d = KryGetDungeonHooks();
     Fill(d.m_FindTileset, &FindTileset);
     Fill(d.m_GetTilesetColors, &GetTilesetColors);

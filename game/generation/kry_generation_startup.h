@@ -3,4 +3,4 @@
 // game's level entry through which they reach tilesets, rule sets, the
 // generator and the level geometry (each slot only while it is empty).
 
-void KryStartGenerationLibrary();
+void KryInstallGeneration();

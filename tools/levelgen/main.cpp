@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) return Usage();
     Vek::Root::Get();
-    KryStartGenerationLibrary();
+    KryInstallGeneration();
     const std::string key = MountTileset(o.m_Tileset);
     Vek::RefPtr<KryTileset> tileset(KryTilesetManager::GetInstance()->GetTileset(key, true));
     if (tileset) tileset->Release();

@@ -4,6 +4,6 @@
 
 namespace VekTest {
 
-void GenerationTest::SetUp() { KryStartGenerationLibrary(); }
+void GenerationTest::SetUp() { KryInstallGeneration(); }
 
 }  // namespace VekTest
