@@ -48,8 +48,7 @@ bool RebuildGeometry(KryDungeonBase* d) {
 }
 
 void InstallHooks() {
-    KryStartDungeonLibrary();
-    KryStartObjectsLibrary();
+    KryInstallObjects();
     KryDungeonHooks& h = KryGetDungeonHooks();
     SetHookIfEmpty(h.m_FindTileset, &FindTileset);
     SetHookIfEmpty(h.m_RebuildLevelGeometry, &RebuildGeometry);

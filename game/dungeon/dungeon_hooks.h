@@ -74,6 +74,3 @@ struct KryDungeonHooks {
 };
 
 KryDungeonHooks& KryGetDungeonHooks();
-
-// The dungeon library's start-up: registers what it needs once.
-void KryStartDungeonLibrary();

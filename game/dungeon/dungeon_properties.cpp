@@ -73,13 +73,6 @@ KryDungeonHooks& KryGetDungeonHooks() {
     return hooks;
 }
 
-void KryStartDungeonLibrary() {
-    // The classes register themselves; the run-time class table is touched
-    // once so that the dungeon classes exist before any level is read.
-    KryDungeonBase::StaticGetClass();
-    KryDungObj::StaticGetClass();
-}
-
 void KryDungeonBase::MapGen_DrawRandomLists(std::vector<KrySpecialTileRequest>& requests, Vek::RandomEngine& random) {
     const KryMapGenParams& p = m_MapGenParams;
     const f32 length = p.m_RequestedPathLength;

@@ -217,7 +217,7 @@ bool DropColliderRect(KryDungObj* obj, f32 rect[4]) {
 
 }  // namespace
 
-void KryStartObjectsLibrary() {
+void KryInstallObjects() {
     KryDungeonHooks& h = KryGetDungeonHooks();
     Vek::SetHookIfEmpty(h.m_MakeDecal, &MakeDecal);
     Vek::SetHookIfEmpty(h.m_MakeShrapnel, &MakeShrapnel);

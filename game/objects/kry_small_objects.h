@@ -100,4 +100,4 @@ class KryDropColliderObj : public KryDungObj {
 };
 
 // The objects library's start-up: fills the dungeon's slots for these objects.
-void KryStartObjectsLibrary();
+void KryInstallObjects();

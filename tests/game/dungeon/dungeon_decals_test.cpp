@@ -15,7 +15,7 @@ class DungeonDecals : public ::testing::Test {
 protected:
     void SetUp() override {
         m_Saved = KryGetDungeonHooks();
-        KryStartObjectsLibrary();
+        KryInstallObjects();
         m_Dungeon = new TestDungeon;
         KryTest::BuildFixtureRoom(*m_Dungeon);
     }

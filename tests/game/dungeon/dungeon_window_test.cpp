@@ -174,3 +174,28 @@ TEST(DungeonWindow, ForcedActiveObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// The camera follows the aim point of its target; the player is the target.
+TEST(DungeonCamera, FollowsTheTarget) {
+    Vek::RefPtr<TestDungeon> d(new TestDungeon);
+    d->CreateGrid(10, 10);
+    SetView(*d, 800, 600);
+    Vek::RefPtr<TestObj> hero(new TestObj(1234.7f, 987.2f));
+    d->m_CameraTarget.Reset(hero.Get());
+    EXPECT_EQ(d->GetPlayer(), hero.Get());
+    d->Update(0.1f);
+    EXPECT_EQ(d->m_CameraX, 1234);
+    EXPECT_EQ(d->m_CameraY, 987);
+    Vek::Point2D_f32 cursor;
+    Vek::Root::Get()->GetInput().m_CursorX = 400;
+    Vek::Root::Get()->GetInput().m_CursorY = 300;
+    d->GetCursorWorldPos(cursor);
+    EXPECT_EQ(cursor, Vek::Point2D_f32(1234, 987));
+    hero = nullptr;
+    EXPECT_EQ(d->GetPlayer(), nullptr);
+    d->NotifyStartGame(true);
+}
+
+}  // namespace
