@@ -40,5 +40,6 @@ std::vector<Reader> MenuReaders();
 std::vector<Reader> LauncherMenuReaders();
 std::vector<Reader> DungeonReaders();
 std::vector<Reader> CreatureReaders();
+std::vector<Reader> GenerationReaders();
 
 }  // namespace VekFuzz
