@@ -38,6 +38,8 @@ std::vector<Reader> GuiReaders();
 std::vector<Reader> LauncherReaders();
 std::vector<Reader> MenuReaders();
 std::vector<Reader> LauncherMenuReaders();
+std::vector<Reader> DungeonReaders();
+std::vector<Reader> CreatureReaders();
 std::vector<Reader> GameReaders();
 
 }  // namespace VekFuzz
