@@ -21,7 +21,7 @@
 #include "game/creatures/monsters/monster_level.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
-#include "game/spells/kry_projectiles.h"
+#include "game/spells/kry_spell_objects.h"
 
 #include <benchmark/benchmark.h>
 

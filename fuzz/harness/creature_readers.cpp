@@ -25,7 +25,7 @@
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_level.h"
 #include "game/dungeon/kry_dungeon_base.h"
-#include "game/spells/kry_projectiles.h"
+#include "game/spells/kry_spell_objects.h"
 
 #include <cstring>
 #include <memory>

@@ -46,6 +46,8 @@ std::vector<Reader> DungeonReaders();
 void InstallDungeonFuzzHooks();
 bool BuildFuzzRooms(::KryDungeonBase* dungeon);
 std::vector<Reader> CreatureReaders();
+std::vector<Reader> GenerationReaders();
 std::vector<Reader> GameReaders();
+std::vector<Reader> CharacterReaders();
 
 }  // namespace VekFuzz

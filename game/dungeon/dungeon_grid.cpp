@@ -3,6 +3,7 @@
 
 #include "engine/core/root/log.h"
 #include "game/dungeon/dungeon_hooks.h"
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon_base.h"
 
 #include <algorithm>
@@ -37,7 +38,11 @@ f32 PointSegmentDistanceSq(const Vek::Point2D_f32& p, const Vek::Point2D_f32& a,
 }
 
 // The floor test of a point against one cell: the crossings of the line
-// from the point to the cell centre with the cell's segments.
+// from the point to the cell centre with the cell's segments. A segment
+// crosses when its ends lie on different sides of the line, an end on the
+// line counting as the positive side, so a line through a vertex shared by
+// two segments counts one crossing where it passes and none or two where it
+// only touches.
 bool FloorTestInCell(const KryDungCell& cell, s32 cx, s32 cy, f32 x, f32 y) {
     if (cell.m_Walls.empty()) return cell.m_CenterOnFloor;
     const f32 ex = (f32(cx) + 0.5f) * kKryCellSize - x, ey = (f32(cy) + 0.5f) * kKryCellSize - y;
@@ -45,15 +50,12 @@ bool FloorTestInCell(const KryDungCell& cell, s32 cx, s32 cy, f32 x, f32 y) {
     for (const KryWallSegment& s : cell.m_Walls) {
         const f32 ax = s.m_X0 - x, ay = s.m_Y0 - y;
         const f32 wx = s.m_X1 - s.m_X0, wy = s.m_Y1 - s.m_Y0;
-        const f32 a = ay * ex - ax * ey;
-        const f32 b = wx * ay - ax * wy;
+        const f32 side0 = ay * ex - ax * ey;
         const f32 d = wx * ey - wy * ex;
-        if (std::fabs(a) < 0.001f && std::fabs(b) < 0.001f && std::fabs(d) < 0.001f) {
-            ++crossings;
-        } else if (std::fabs(d) >= 0.001f) {
-            const f32 ta = a / d, tb = b / d;
-            if (ta >= 0 && ta <= 1 && tb >= 0 && tb <= 1) ++crossings;
-        }
+        const f32 side1 = side0 - d;
+        if ((side0 >= 0) == (side1 >= 0) || d == 0) continue;
+        const f32 t = (wx * ay - ax * wy) / d;  // along the line from the point
+        if (t >= 0 && t <= 1) ++crossings;
     }
     return (crossings & 1) ? !cell.m_CenterOnFloor : cell.m_CenterOnFloor;
 }
@@ -343,4 +345,40 @@ void KryDungeonBase::FreeLevelGeometry() {
     }
     for (auto& t : m_LayerTextures) t = nullptr;
     m_BackgroundTexture = nullptr;
+}
+
+s32 KryDungeonBase::CollectMonsterRefsInRadius(f32 x, f32 y, f32 radius, u32 excludeMask,
+                                               std::vector<Vek::WeakPtr<KryDungObj>>& out) {
+    if (!m_Cells) return 0;
+    const s32 lastX = s32(m_GridWidth) - 1, lastY = s32(m_GridHeight) - 1;
+    const s32 x0 = TruncClamp((x - radius) / kKryCellSize, lastX), x1 = TruncClamp((x + radius) / kKryCellSize, lastX);
+    const s32 y0 = TruncClamp((y - radius) / kKryCellSize, lastY), y1 = TruncClamp((y + radius) / kKryCellSize, lastY);
+    s32 n = 0;
+    for (s32 cy = y0; cy <= y1; ++cy)
+        for (s32 cx = x0; cx <= x1; ++cx)
+            for (KryDungObj* o = m_Cells[cx][cy].m_Head; o; o = o->m_Next) {
+                if ((o->m_Flags & excludeMask) || !KryAs<KryIMonster>(o)) continue;
+                const f32 dx = o->m_X - x, dy = o->m_Y - y;
+                if (dx * dx + dy * dy > radius * radius) continue;
+                out.emplace_back(o);
+                ++n;
+            }
+    return n;
+}
+
+s32 KryDungeonBase::CollectMonstersInRect(f32 x0, f32 y0, f32 x1, f32 y1, std::vector<KryDungObj*>* out) {
+    if (!m_Cells) return 0;
+    const s32 lastX = s32(m_GridWidth) - 1, lastY = s32(m_GridHeight) - 1;
+    const s32 cx0 = TruncClamp(x0 / kKryCellSize, lastX), cx1 = TruncClamp(x1 / kKryCellSize, lastX);
+    const s32 cy0 = TruncClamp(y0 / kKryCellSize, lastY), cy1 = TruncClamp(y1 / kKryCellSize, lastY);
+    s32 n = 0;
+    for (s32 cy = cy0; cy <= cy1; ++cy)
+        for (s32 cx = cx0; cx <= cx1; ++cx)
+            for (KryDungObj* o = m_Cells[cx][cy].m_Head; o; o = o->m_Next) {
+                if ((o->m_Flags & kDungObjNeverTarget) || !KryAs<KryIMonster>(o)) continue;
+                if (o->m_X < x0 || o->m_X > x1 || o->m_Y < y0 || o->m_Y >= y1) continue;
+                if (out) out->push_back(o);
+                ++n;
+            }
+    return n;
 }

@@ -11,14 +11,8 @@ VEK_IMPLEMENT_CLASS(KryStunObj, "KryStunObj", Vek::ClassSpec<KryStunObj>().Unnam
 VEK_IMPLEMENT_CLASS(KryStarObj, "KryStarObj", Vek::ClassSpec<KryStarObj>().UnnamedOnly().Base<KryDungObj>())
 VEK_IMPLEMENT_CLASS(KryThrowControlBaseObj, "KryThrowControlBaseObj",
                     Vek::ClassSpec<KryThrowControlBaseObj>().UnnamedOnly().Base<KryDungObj>())
-VEK_IMPLEMENT_CLASS(KryThrowControlObj, "KryThrowControlObj",
-                    Vek::ClassSpec<KryThrowControlObj>().UnnamedOnly().Base<KryThrowControlBaseObj>())
-VEK_IMPLEMENT_CLASS(KryShockwave2Obj, "KryShockwave2Obj",
-                    Vek::ClassSpec<KryShockwave2Obj>().UnnamedOnly().Base<KryDungObj>())
 VEK_IMPLEMENT_CLASS(KrySoundwaveObj, "KrySoundwaveObj",
                     Vek::ClassSpec<KrySoundwaveObj>().UnnamedOnly().Base<KryDungObj>())
-VEK_IMPLEMENT_CLASS(KryReservedSpaceObj, "KryReservedSpaceObj",
-                    Vek::ClassSpec<KryReservedSpaceObj>().UnnamedOnly().Base<KryDungObj>())
 VEK_IMPLEMENT_CLASS(KryHealCtrlObj, "KryHealCtrlObj", Vek::ClassSpec<KryHealCtrlObj>().UnnamedOnly().Base<KryDungObj>())
 
 // ---- floating text -----------------------------------------------------------
@@ -141,26 +135,6 @@ void KryThrowControlBaseObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     dungeon->RemoveObject(this, 0);
 }
 
-// ---- shockwave ---------------------------------------------------------------
-
-void KryShockwave2Obj::Setup(KryDungeonBase*, u8 kind, u8 element, u8 size, u8 shape, f32 value, u8 ringKind,
-                             f32 delay, f32 rotation, f32 x, f32 y) {
-    m_Kind = kind;
-    m_Element = element;
-    m_Size = size;
-    m_Shape = shape;
-    m_Value = value;
-    m_RingKind = ringKind;
-    m_Delay = delay;
-    m_Rotation = rotation;
-    SetPos(x, y);
-}
-
-void KryShockwave2Obj::Update(VekTime dt, KryDungeonBase* dungeon) {
-    m_Age += dt;
-    if (dungeon && m_Age >= std::max(0.0f, m_Delay) + kLifeTime) dungeon->RemoveObject(this, 0);
-}
-
 // ---- sound wave --------------------------------------------------------------
 
 bool KrySoundwaveObj::Setup(f32 radius, f32 value, f32 speed, KryDungObj* source, u8 kind, f32 x, f32 y) {
@@ -199,20 +173,6 @@ void KrySoundwaveObj::Update(VekTime dt, KryDungeonBase* dungeon) {
         if (m_OnReach) m_OnReach(o, this);
     }
     if (m_Current >= m_MaxRadius) dungeon->RemoveObject(this, 0);
-}
-
-// ---- reserved space ------------------------------------------------------------
-
-KryReservedSpaceObj::KryReservedSpaceObj(f32 radius, f32 lifetime, const VekString& tag, u32 flags)
-    : m_Lifetime(lifetime), m_Tag(tag) {
-    m_Radius = radius;
-    m_Flags = flags;
-}
-
-void KryReservedSpaceObj::Update(VekTime dt, KryDungeonBase* dungeon) {
-    if (m_Lifetime <= 0) return;
-    m_Lifetime -= dt;
-    if (m_Lifetime <= 0 && dungeon) dungeon->RemoveObject(this, 0);
 }
 
 // ---- heal controller ---------------------------------------------------------

@@ -1,9 +1,8 @@
 #pragma once
 // Combat objects that the monsters create, for now the least of each: the
 // floating texts over a monster, the stun stars' timer, the star drop, the
-// throw control that carries an object along an arc, the ring shockwave,
-// the sound wave that reaches the objects around it, the marker that keeps a
-// spot free and the heal controller.
+// base of the throw control that carries an object along an arc, the sound
+// wave that reaches the objects around it and the heal controller.
 
 #include "game/dungeon/objects/kry_dung_obj.h"
 
@@ -77,34 +76,6 @@ class KryThrowControlBaseObj : public KryDungObj {
     u32 m_Style = 0;
 };
 
-class KryThrowControlObj : public KryThrowControlBaseObj {
-    VEK_DECLARE_CLASS(KryThrowControlObj)
-    KryThrowControlObj() = default;
-};
-
-// A ring wave of an element at a point, with the objects it tracks.
-class KryShockwave2Obj : public KryDungObj {
-    VEK_DECLARE_CLASS(KryShockwave2Obj)
-    static constexpr f32 kLifeTime = 0.5f;
-    KryShockwave2Obj() { m_Flags = 0; }
-    void Setup(KryDungeonBase* dungeon, u8 kind, u8 element, u8 size, u8 shape, f32 value, u8 ringKind, f32 delay,
-               f32 rotation, f32 x, f32 y);
-    void AddTrackedObj(KryDungObj* obj) { m_Tracked.emplace_back(obj); }
-    // Waits for its delay, lives its time and goes.
-    void Update(VekTime dt, KryDungeonBase* dungeon) override;
-
-    u8 m_Kind = 0;
-    u8 m_Element = 0;
-    u8 m_Size = 0;
-    u8 m_Shape = 0;
-    f32 m_Value = 0;
-    u8 m_RingKind = 0;
-    f32 m_Delay = 0;
-    f32 m_Rotation = 0;
-    f32 m_Age = 0;
-    std::vector<Vek::WeakPtr<KryDungObj>> m_Tracked;
-};
-
 // A wave that grows from a point up to its radius; every object it reaches
 // is handed once to its creator's reach callback.
 class KrySoundwaveObj : public KryDungObj {
@@ -125,16 +96,6 @@ class KrySoundwaveObj : public KryDungObj {
     Vek::WeakPtr<KryDungObj> m_Source;
     std::vector<Vek::WeakPtr<KryDungObj>> m_Reached;
     std::function<void(KryDungObj* reached, KrySoundwaveObj* wave)> m_OnReach;
-};
-
-// Keeps a spot of floor free for its lifetime (-1: until removed).
-class KryReservedSpaceObj : public KryDungObj {
-    VEK_DECLARE_CLASS(KryReservedSpaceObj)
-    KryReservedSpaceObj(f32 radius = 20.0f, f32 lifetime = -1.0f, const VekString& tag = VekString(), u32 flags = 0);
-    void Update(VekTime dt, KryDungeonBase* dungeon) override;
-
-    f32 m_Lifetime;
-    VekString m_Tag;
 };
 
 // Heals its target over time: its step runs once a second while it answers true.

@@ -15,10 +15,12 @@
 #include "game/creatures/monsters/monster_values.h"
 #include "game/creatures/movers/appear_movers.h"
 #include "game/creatures/movers/color_movers.h"
+#include "game/creatures/movers/fade_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
-#include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_level_objects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -77,6 +79,78 @@ void KryPathWalkMoveData::Free(KryPathWalkMoveData* d) { RecordPool<KryPathWalkM
 void* KryMonsterObj::operator new(size_t) { return MonsterPool().Allocate(); }
 
 void KryMonsterObj::operator delete(void* p) { MonsterPool().Free(p); }
+
+// ---- the level's view ---------------------------------------------------------------
+
+KryMonsterObj* KryMonsterLevelFace::Self() { return static_cast<KryMonsterObj*>(this); }
+
+const KryMonsterObj* KryMonsterLevelFace::Self() const { return static_cast<const KryMonsterObj*>(this); }
+
+void KryMonsterLevelFace::EnterState(KryMonsterState state, f32 value, s32 param) {
+    Self()->EnterState(u8(state), value != 0, s8(std::clamp<s32>(param, -128, 127)));
+}
+
+f32 KryMonsterLevelFace::GetStateTime() const { return Self()->m_DecisionTimer; }
+
+void KryMonsterLevelFace::SetStateTime(f32 seconds) { Self()->m_DecisionTimer = seconds; }
+
+u32 KryMonsterLevelFace::GetMonsterFlags() const { return Self()->m_Status; }
+
+void KryMonsterLevelFace::SetMonsterFlags(u32 flags) { Self()->m_Status = flags; }
+
+u8 KryMonsterLevelFace::GetHearts() const { return Self()->m_Hearts; }
+
+u8 KryMonsterLevelFace::GetFullHearts() const { return Self()->m_MaxHearts; }
+
+void KryMonsterLevelFace::SetHearts(u8 hearts, u8 fullHearts) {
+    Self()->m_Hearts = hearts;
+    Self()->m_MaxHearts = fullHearts;
+}
+
+bool KryMonsterLevelFace::GetTypeInfo(KryMonsterTypeInfo& out) const {
+    const KryMonsterTypeData* td = Self()->m_TypeData.Get();
+    if (!td) return false;
+    out.m_TypeId = u16(td->m_TypeId);
+    out.m_Kind = td->m_Family;
+    out.m_Family = td->m_Family;
+    out.m_Flags = (td->m_BossSlots ? u32(kMonsterTypeBoss) : 0u) |
+                  ((td->m_Tags & kTagGargoyle) ? u32(kMonsterTypeStoneskinWhenPutBack) : 0u);
+    out.m_TriggerRadius = u16(std::max<s16>(td->m_TrigRad, 0));
+    out.m_AttackRadius = u16(std::max<s16>(td->m_AttRad, 0));
+    out.m_SkillCount = u32(td->m_Skills.size());
+    return true;
+}
+
+s32 KryMonsterLevelFace::GetBossEntryCount() const {
+    const KryMonsterBossData* boss = Self()->m_BossData;
+    return boss ? s32(boss->m_Stages.size()) : -1;
+}
+
+const std::vector<u32>& KryMonsterLevelFace::GetCardLocks() const {
+    static const std::vector<u32> none;
+    const KryMonsterBossData* boss = Self()->m_BossData;
+    return boss ? boss->m_BlockedCards : none;
+}
+
+void KryMonsterLevelFace::CallOnTimer(s32 id) {
+    KryMonsterObj* m = Self();
+    if (m->m_TypeData) m->m_TypeData->CallOnTimer(m, id);
+}
+
+bool KryMonsterLevelFace::CallOnTrigger(KryDungObj* object, bool on) {
+    KryMonsterObj* m = Self();
+    return m->m_TypeData && m->m_TypeData->CallOnTrigger(m, object, on);
+}
+
+void KryMonsterLevelFace::Init(u16 type, u8 direction, Vek::RandomEngine& random, KryMonsterState state, bool jumped,
+                               s32 level, s32 rescaleRef, bool keepState, f32 x, f32 y) {
+    Self()->Init(s32(type), direction, random, u8(state), jumped, u8(std::clamp<s32>(level, 0, 255)), rescaleRef,
+                 keepState, x, y);
+}
+
+void KryMonsterLevelFace::AddFadeInMover(f32, f32, f32 duration) {
+    if (Vek::HierHierarchyInstance* body = Self()->m_HierInst) body->InsertMover(new KryFadeMover(duration, 0.0f, true));
+}
 
 KryMonsterObj::KryMonsterObj() {
     m_Flags = 0x1018B;

@@ -12,6 +12,7 @@
 #include "game/creatures/monsters/kry_monster_records.h"
 #include "game/creatures/monsters/kry_monster_type_data.h"
 #include "game/creatures/monsters/kry_monster_ai.h"
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/objects/kry_drop_holder.h"
 
 #include <vector>
@@ -24,22 +25,6 @@ class HierRenderer;
 class KryMonsterAIControllerBase;
 class KryPlayerObj;
 struct GenericEffectParams;
-
-enum KryMonsterState : u8 {
-    DMS_IDLE = 0,
-    DMS_MOVE_TO_DEST = 1,
-    DMS_ATTACK = 2,
-    DMS_INCAPACITATED = 4,
-    DMS_CASTING = 5,
-    DMS_QUEST_INTRO = 6,
-    DMS_JUMP = 7,
-    DMS_STONESKIN = 8,
-    DMS_APPEAR = 9,
-    DMS_DISAPPEAR = 10,
-    DMS_HIDDEN = 11,
-    DMS_DEAD = 12,
-    DMS_DEAD_PRE_EXP = 13,
-};
 
 enum KryMonsterDmgResult : u32 {
     BMDR_NORMAL = 0,
@@ -107,7 +92,40 @@ enum KryMonsterStatusFlag : u32 {
     kMnstPassedOn = 0x100000,
 };
 
-class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj> {
+// The monster as the level reads and drives it. Kept apart from the
+// monster's own operations of the same names, which take the monsters'
+// argument forms.
+class KryMonsterLevelFace : public KryIMonster {
+public:
+    KryMonsterState GetState() const override = 0;
+    void EnterState(KryMonsterState state, f32 value, s32 param) override;
+    f32 GetStateTime() const override;
+    void SetStateTime(f32 seconds) override;
+    u32 GetMonsterFlags() const override;
+    void SetMonsterFlags(u32 flags) override;
+    u8 GetHearts() const override;
+    u8 GetFullHearts() const override;
+    void SetHearts(u8 hearts, u8 fullHearts) override;
+    bool GetTypeInfo(KryMonsterTypeInfo& out) const override;
+    // Not kept by these monsters: 0.
+    u8 GetMonsterKind() const override { return 0; }
+    s32 GetBossEntryCount() const override;
+    const std::vector<u32>& GetCardLocks() const override;
+    // The hidden spawning controller comes later: false.
+    bool GetSpiderSpawnPlace(s32&, s32&, f32&) const override { return false; }
+    f32 GetTimeFactor() const override { return 1.0f; }
+    void CallOnTimer(s32 id) override;
+    bool CallOnTrigger(KryDungObj* object, bool on) override;
+    void Init(u16 type, u8 direction, Vek::RandomEngine& random, KryMonsterState state, bool jumped, s32 level,
+              s32 rescaleRef, bool keepState, f32 x, f32 y) override;
+    void AddFadeInMover(f32 a, f32 b, f32 c) override;
+
+private:
+    KryMonsterObj* Self();
+    const KryMonsterObj* Self() const;
+};
+
+class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, public KryMonsterLevelFace {
     VEK_DECLARE_CLASS(KryMonsterObj)
     static constexpr u32 kPoolChunk = 32;
 
@@ -165,7 +183,7 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj> {
     bool IsShieldCounted(KryDungeonBase* dungeon);
 
     // ---- small accessors (also the script's)
-    u8 GetState() const { return m_State; }
+    KryMonsterState GetState() const override { return KryMonsterState(m_State); }
     bool IsUnpacked() const { return (m_Status & kMnstUnpacked) != 0; }
     bool IsTriggered() const { return (m_Status & kMnstTriggered) != 0; }
     bool IsTriggerSkillUsed() const { return (m_Status & kMnstTriggerSkillUsed) != 0; }
@@ -192,7 +210,7 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj> {
     bool TopControllerIs(const char* className) const;
 
     // ---- damage (monster_damage.cpp)
-    bool IsAcceptingDamage(bool poisonTick = false);
+    bool IsAcceptingDamage(bool poisonTick = false) override;
     void ApplyHeartDamage(const KryDamageRecord& record, s32& hearts, s32& quarters);
     void AdjustElementalDamage(KryDamageRecord& record);
     u8 GetClaymoreBonus();
@@ -201,7 +219,7 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj> {
 
     // ---- bosses (kry_monster_boss.cpp)
     f32 GetBossBarFraction() const;
-    VekString GetName() const;
+    VekString GetName() const override;
     VekString GetNameKey() const;
     f32 TimedStageEase() const;
 
@@ -448,8 +466,9 @@ private:
 };
 
 // Removes monsters near it when the game starts (the level reads it).
-class KryMonsterRemoverObj : public KryDungObj {
+class KryMonsterRemoverObj : public KryDungObj, public KryIMonsterRemover {
     VEK_DECLARE_CLASS(KryMonsterRemoverObj)
     KryMonsterRemoverObj() = default;
+    bool RemovesAllMonsters() const override { return m_BossesToo; }
     bool m_BossesToo = false;
 };

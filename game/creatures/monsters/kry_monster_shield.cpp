@@ -15,7 +15,7 @@
 #include "game/creatures/monsters/monster_values.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
-#include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_level_objects.h"
 #include "launcher/core/lum_achiev_manager.h"
 
 #include <algorithm>

@@ -16,7 +16,7 @@
 #include "game/creatures/movers/jump_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
-#include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_level_objects.h"
 #include "launcher/core/lum_front_end.h"
 
 #include <algorithm>
@@ -220,15 +220,15 @@ void KryMonsterObj::UpdateState_Attack(KryDungeonBase* dungeon, f32 dt) {
         if (attack == 19 || attack == 23) {
             const f32 nx = uy * 20.0f, ny = -ux * 20.0f;
             const f32 sx = m_X + ux * m_Radius, sy = m_Y + uy * m_Radius;
-            if (hooks.m_LaunchMissile) {
-                hooks.m_LaunchMissile(dungeon, this, u32(kind), damage, chance, sx + nx, sy + ny, ux, uy, 1.0f);
-                hooks.m_LaunchMissile(dungeon, this, u32(kind), damage, chance, sx - nx, sy - ny, ux, uy,
-                                      attack == 19 && kind == 15 ? -1.0f : 1.0f);
-            }
-        } else if (hooks.m_ShootMissile) {
+            KryMonsterLevel::LaunchMissile(dungeon, this, u32(kind), damage, chance, sx + nx, sy + ny, ux, uy, 1.0f);
+            KryMonsterLevel::LaunchMissile(dungeon, this, u32(kind), damage, chance, sx - nx, sy - ny, ux, uy,
+                                           attack == 19 && kind == 15 ? -1.0f : 1.0f);
+        } else {
+            // A far shot aims 1000 units out; the missile's plain flight goes
+            // straight on past its aim point.
             const bool far = attack >= 9 && attack <= 11;
             const f32 ax = far ? m_X + ux * 1000.0f : target->m_X, ay = far ? m_Y + uy * 1000.0f : target->m_Y;
-            hooks.m_ShootMissile(dungeon, this, u32(kind), damage, chance, 1.0f, ax, ay, far ? 0x5u : 0u);
+            KryMonsterLevel::ShootMissile(dungeon, this, u32(kind), damage, chance, 1.0f, ax, ay);
         }
         OnAttackDone();
         return;
@@ -246,9 +246,8 @@ void KryMonsterObj::UpdateState_Attack(KryDungeonBase* dungeon, f32 dt) {
             const f32 y = target->m_Y + Vek::RandFloat(-scatter, scatter);
             if (!dungeon->IsPointOnFloor(x, y)) continue;
             if (attack == 27 && !KryMonsterLevel::IsFreeSpot(dungeon, x, y, 20.0f)) continue;
-            if (hooks.m_ThrowLob)
-                hooks.m_ThrowLob(dungeon, this, u32(kind),
-                                 u16(lo + s32(Vek::GetRandomEngine().NextBelow(u32(hi - lo + 1)))), x, y);
+            KryMonsterLevel::ThrowLob(dungeon, this, u32(kind),
+                                      u16(lo + s32(Vek::GetRandomEngine().NextBelow(u32(hi - lo + 1)))), x, y);
             break;
         }
         OnAttackDone();

@@ -11,7 +11,7 @@
 #include "game/creatures/monsters/monster_values.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
-#include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_level_objects.h"
 #include "launcher/core/lum_front_end.h"
 
 #include <cmath>
@@ -65,8 +65,7 @@ void KryMonsterObj::TryBurningAxeRing(KryDungeonBase* dungeon, KryDungObj* attac
     if (m_Status & kMnstCardMark) return;
     KryPlayerObj* player = KryMonsterLevel::VisiblePlayer(dungeon);
     if (!player) return;
-    auto shooter = KryGetMonsterHooks().m_MissileShooter;
-    const bool byPlayer = attacker == player || (IsClass(attacker, "KryMissileObj") && shooter && shooter(attacker) == player);
+    const bool byPlayer = attacker == player || KryMonsterLevel::MissileShooter(attacker) == player;
     if (!byPlayer) return;
     const KryMonsterCard card = KryMonsterCardOf(54);
     if (!card.m_Usable || !card.m_OfClass || card.m_Level < 3) return;
@@ -79,7 +78,7 @@ void KryMonsterObj::TryBurningAxeRing(KryDungeonBase* dungeon, KryDungObj* attac
 
 void KryMonsterObj::TryLightningBolts(KryDungeonBase* dungeon, KryDungObj* attacker) {
     KryMonsterHooks& hooks = KryGetMonsterHooks();
-    if (IsClass(attacker, "KryElectricBoltObj") && (!hooks.m_BoltSource || !hooks.m_BoltSource(attacker))) return;
+    if (IsClass(attacker, "KryElectricBoltObj") && !KryMonsterLevel::BoltSource(attacker)) return;
     const KryMonsterCard card = KryMonsterCardOf(32);
     if (!card.m_Usable || !card.m_OfClass || !hooks.m_RollBoltCount) return;
     const u32 n = hooks.m_RollBoltCount();
@@ -163,7 +162,6 @@ void KryMonsterObj::EmitElectricBolts(KryDungeonBase* dungeon, u32 n) {
     } else {
         ux = uy = 0;
     }
-    auto launch = KryGetMonsterHooks().m_LaunchElectricBolt;
     f32 delay = 0;
     for (u32 i = 0; i < std::max<u32>(n, 1); ++i) {
         f32 dx = ux, dy = uy;
@@ -174,7 +172,8 @@ void KryMonsterObj::EmitElectricBolts(KryDungeonBase* dungeon, u32 n) {
             dy = ux * s + uy * c;
         }
         const u32 look = 1 + Vek::GetRandomEngine().NextBelow(3);
-        if (launch) launch(dungeon, this, 4.0f, look, 1.0f, m_X + dx * 10.0f, m_Y + dy * 10.0f, dx, dy, delay);
+        KryMonsterLevel::LaunchElectricBolt(dungeon, this, 4.0f, look, 1.0f, m_X + dx * 10.0f, m_Y + dy * 10.0f, dx, dy,
+                                            delay);
         if (dungeon)
             dungeon->PlayDungSoundByName(Vek::GetRandomEngine().NextBool() ? "sound_kry\\missile_elec1.ogg"
                                                                            : "sound_kry\\missile_elec2.ogg",
@@ -186,7 +185,7 @@ f32 KryMonsterObj::GetMoveSpeedFactor() {
     f32 f = 1.0f;
     KryMonsterHooks& hooks = KryGetMonsterHooks();
     const KryMonsterCard ring = KryMonsterCardOf(13);
-    if (ring.m_Usable && hooks.m_TouchesAnyFire && hooks.m_TouchesAnyFire(this))
+    if (ring.m_Usable && KryMonsterLevel::TouchesAnyFire(this))
         f -= CardTableValue("13", "var1");
     const KryMonsterCard fan = KryMonsterCardOf(74);
     if (KryMonsterValues::HeroClass() == 1 && fan.m_Usable && fan.m_OfClass && hooks.m_FanMonsterSpeedFactor)

@@ -11,7 +11,7 @@
 #include "game/creatures/monsters/monster_values.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
-#include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_level_objects.h"
 #include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_front_end.h"
 
@@ -241,7 +241,7 @@ s32 KryMonsterObj::Damage(KryDungObj* source, KryDamageRecord& record, KryDungeo
             TryIcicleOnHit(dungeon, source);
             TryElementalBurst(dungeon);
             const KryMonsterCard ring = KryMonsterCardOf(13);
-            if (ring.m_Ready && ring.m_Level == 4 && hooks.m_TouchesAnyFire && hooks.m_TouchesAnyFire(this)) {
+            if (ring.m_Ready && ring.m_Level == 4 && KryMonsterLevel::TouchesAnyFire(this)) {
                 const s32 lo = s32(KryMonsterValues::Global("fire_ticks_min"));
                 const s32 hi = std::max(lo, s32(KryMonsterValues::Global("fire_ticks_max")));
                 KryMonsterLevel::AddFireOnPos(dungeon, m_X, m_Y,

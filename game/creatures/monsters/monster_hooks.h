@@ -1,7 +1,8 @@
 #pragma once
 // Slots through which the monsters reach the libraries above them: the
-// spells and missiles they shoot and throw (game/spells), the hero's cards
-// (game/cards), the quest controllers (game/quests) and the HUD (game/hud).
+// hero's cards (game/cards), the quest controllers (game/quests) and the HUD
+// (game/hud). The spells' objects are made by their class names
+// (monster_level.h).
 // Each library fills its own slots from its start-up call; an empty slot
 // makes the operation that needs it do nothing (answer false, null or 0).
 
@@ -48,29 +49,6 @@ struct KryMonsterHooks {
     f32 (*m_FanMonsterSpeedFactor)(KryDungeonBase* dungeon, KryMonsterObj* monster) = nullptr;
     void (*m_TiltCard)(u32 index) = nullptr;
     u32 (*m_LowerBarCardCount)() = nullptr;
-
-    // ---- spells and missiles
-    // Shoots a missile of the kind from the shooter towards the aim point
-    // and adds it to the level; its hit chance, and flags 0x5 for a straight
-    // far shot. Null when none was made.
-    KryDungObj* (*m_ShootMissile)(KryDungeonBase* dungeon, KryDungObj* shooter, u32 kind, u16 damage, f32 hitChance,
-                                  f32 speedFactor, f32 aimX, f32 aimY, u32 flags) = nullptr;
-    // Launches a missile from a point along a direction.
-    KryDungObj* (*m_LaunchMissile)(KryDungeonBase* dungeon, KryDungObj* shooter, u32 kind, u16 damage,
-                                   f32 hitChance, f32 x, f32 y, f32 dirX, f32 dirY, f32 turnFactor) = nullptr;
-    // Lobs an object of the kind from the monster to the point.
-    KryDungObj* (*m_ThrowLob)(KryDungeonBase* dungeon, KryMonsterObj* thrower, u32 kind, u16 damage, f32 x,
-                              f32 y) = nullptr;
-    // An electric bolt that waits delay seconds before it moves.
-    KryDungObj* (*m_LaunchElectricBolt)(KryDungeonBase* dungeon, KryDungObj* owner, f32 lifeTime, u32 look,
-                                        f32 speedFactor, f32 x, f32 y, f32 dirX, f32 dirY, f32 delay) = nullptr;
-    // The corpse copy left at a monster's position for the time.
-    void (*m_LeaveBlindSpot)(KryDungeonBase* dungeon, KryMonsterObj* monster, f32 time) = nullptr;
-    bool (*m_TouchesAnyFire)(KryDungObj* obj) = nullptr;
-    // An electric bolt's own source (for the chain rule); null when gone.
-    KryDungObj* (*m_BoltSource)(KryDungObj* bolt) = nullptr;
-    // A missile's shooter.
-    KryDungObj* (*m_MissileShooter)(KryDungObj* missile) = nullptr;
 
     // ---- quests and bosses
     // The cursed-monsters controller sees an accepted hit (may change it).

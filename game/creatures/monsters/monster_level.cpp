@@ -3,7 +3,8 @@
 #include "engine/core/object/class.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/player/kry_player_obj.h"
-#include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/kry_dungeon.h"
+#include "game/objects/kry_level_objects.h"
 #include "launcher/core/lum_front_end.h"
 
 #include <algorithm>
@@ -36,6 +37,9 @@ std::unordered_map<const KryDungeonBase*, LevelData>& Levels() {
     static std::unordered_map<const KryDungeonBase*, LevelData> levels;
     return levels;
 }
+
+// The game's level, or null for a plain dungeon base.
+KryDungeon* Level(KryDungeonBase* dungeon) { return Vek::VekCast<KryDungeon>(dungeon); }
 
 LevelData& Data(KryDungeonBase* dungeon) {
     LevelData& d = Levels()[dungeon];
@@ -90,15 +94,22 @@ void SetGameStarted(KryDungeonBase* dungeon, bool started) {
 
 bool IsCinematic(KryDungeonBase* dungeon) { return dungeon && dungeon->m_CinematicMode; }
 
-f32 CinematicSkipLevel(KryDungeonBase*) { return 0.0f; }
+f32 CinematicSkipLevel(KryDungeonBase* dungeon) {
+    KryDungeon* level = Level(dungeon);
+    return level ? level->m_SkipTimer : 0.0f;
+}
 
 bool IsMapPreview(KryDungeonBase*) { return false; }
 
-s32 LevelIndex(KryDungeonBase*) { return -1; }
+s32 LevelIndex(KryDungeonBase* dungeon) {
+    KryDungeon* level = Level(dungeon);
+    return level ? level->m_LevelID : -1;
+}
 
 bool HasSounds(KryDungeonBase* dungeon) { return dungeon && !dungeon->m_Sounds.empty(); }
 
 f32 DistanceSqToPlayer(KryDungeonBase* dungeon, KryDungObj* obj) {
+    if (KryDungeon* level = Level(dungeon)) return level->DistanceSqToPlayer(obj);
     KryPlayerObj* p = Player(dungeon);
     if (!p || !obj) return FLT_MAX;
     const f32 dx = p->m_X - obj->m_X, dy = p->m_Y - obj->m_Y;
@@ -175,6 +186,7 @@ bool IsLineClear(KryDungeonBase* dungeon, f32 x1, f32 y1, f32 x2, f32 y2) {
 }
 
 f32 GetDangerAt(KryDungeonBase* dungeon, f32 x, f32 y) {
+    if (KryDungeon* level = Level(dungeon)) return level->GetThreatAt(x, y);
     f32 danger = 0;
     ForCellsAround(dungeon, x, y, 800.0f, [&](KryDungObj* o) {
         auto* m = Vek::VekCast<KryMonsterObj>(o);
@@ -191,6 +203,11 @@ f32 GetDangerAt(KryDungeonBase* dungeon, f32 x, f32 y) {
 
 bool GetPointAlongPlayerPath(KryDungeonBase* dungeon, f32 distance, Vek::Point2D_f32& out, s32* from, s32* to,
                              f32* fraction) {
+    if (KryDungeon* level = Level(dungeon)) {
+        if (!KryAs<KryIPlayer>(level->GetPlayer())) return false;
+        out = level->GetPointAlongPlayerPath(distance, from, to, fraction);
+        return true;
+    }
     KryPlayerObj* p = Player(dungeon);
     if (!p || p->m_PathFrom < 0 || p->m_PathTo < 0 || dungeon->m_PathNodes.empty()) return false;
     s32 a = p->m_PathFrom, b = p->m_PathTo;
@@ -214,9 +231,13 @@ bool IsFreeSpot(KryDungeonBase* dungeon, f32 x, f32 y, f32 radius) {
            !dungeon->FindObjectInRadius(0, x, y, radius);
 }
 
-s32& SporeCount(KryDungeonBase* dungeon) { return Data(dungeon).m_Spores; }
+s32& SporeCount(KryDungeonBase* dungeon) {
+    if (Level(dungeon)) return KryDungeon::s_Counters[0];
+    return Data(dungeon).m_Spores;
+}
 
 s32& ShieldedCount(KryDungeonBase* dungeon) {
+    if (Level(dungeon)) return KryDungeon::s_FrameCounters[0];
     LevelData& d = Data(dungeon);
     const f32 clock = dungeon ? dungeon->m_LevelClock : 0.0f;
     if (d.m_ShieldedClock != clock) {
@@ -226,15 +247,19 @@ s32& ShieldedCount(KryDungeonBase* dungeon) {
     return d.m_Shielded;
 }
 
-std::vector<Vek::WeakPtr<KryDungObj>>& BossList(KryDungeonBase* dungeon) { return Data(dungeon).m_Bosses; }
+std::vector<Vek::WeakPtr<KryDungObj>>& BossList(KryDungeonBase* dungeon) {
+    if (KryDungeon* level = Level(dungeon)) return level->m_PrizeObjects;
+    return Data(dungeon).m_Bosses;
+}
 
 void ScheduleMonsterTimerCall(KryDungeonBase* dungeon, KryDungObj* obj, f32 delay, s32 id) {
     if (!dungeon || !obj) return;
+    if (KryDungeon* level = Level(dungeon)) return level->ScheduleMonsterTimerCall(obj, delay, id);
     Data(dungeon).m_TimerCalls.push_back({Vek::WeakPtr<KryDungObj>(obj), delay, id});
 }
 
 void RunMonsterTimerCalls(KryDungeonBase* dungeon, f32 dt) {
-    if (!dungeon) return;
+    if (!dungeon || Level(dungeon)) return;
     std::vector<TimerCall>& calls = Data(dungeon).m_TimerCalls;
     std::vector<std::pair<Vek::RefPtr<KryMonsterObj>, s32>> due;
     for (size_t i = 0; i < calls.size();) {
@@ -259,25 +284,176 @@ void RunMonsterTimerCalls(KryDungeonBase* dungeon, f32 dt) {
         if (m->m_TypeData) m->m_TypeData->CallOnTimer(m.Get(), id);
 }
 
-u32 PendingTimerCalls(KryDungeonBase* dungeon) { return dungeon ? u32(Data(dungeon).m_TimerCalls.size()) : 0; }
+u32 PendingTimerCalls(KryDungeonBase* dungeon) {
+    if (KryDungeon* level = Level(dungeon)) return u32(level->m_TimerCalls.size());
+    return dungeon ? u32(Data(dungeon).m_TimerCalls.size()) : 0;
+}
 
 void Forget(KryDungeonBase* dungeon) { Levels().erase(dungeon); }
 
-void SetPrizeState(KryDungeonBase*, u8, u8) {}
-void StartBossFightCamera(KryDungeonBase*, KryMonsterObj*) {}
-void NotifyMonsterAdded(KryDungeonBase*, KryMonsterObj*) {}
-void NotifyMonsterAppears(KryDungeonBase*, KryMonsterObj*) {}
-void MonsterHeartsUpdated(u32) {}
-KryDungObj* FindFireAt(KryDungeonBase*, f32, f32) { return nullptr; }
-void AddFireOnPos(KryDungeonBase*, f32, f32, s32, bool, bool) {}
-void ThrowSpores(KryDungeonBase*, KryMonsterObj*, s32, u32, f32, f32, f32, u32) {}
-void ThrowIcicles(KryDungeonBase*, s32, f32, f32) {}
-void SpawnIcicle(KryDungeonBase*, s32, f32, f32, f32, KryDungObj*) {}
-void SpawnIcicleRing(KryDungeonBase*, s32, f32, f32, f32) {}
-void ThrowElectricBolts(KryDungeonBase*, KryDungObj*, u32, s32, f32, f32, KryDungObj*) {}
-void SpawnMonstersAroundPointJump(KryDungeonBase*, s32, s32, u32, f32, s32, u32, f32, f32) {}
-void AddTargetMarker(KryDungeonBase*, u32, f32, f32, f32, f32) {}
-void AddSwistOverEnemy(KryDungeonBase*, KryMonsterObj*, u32, u32, u16, u8) {}
-void AddLevelClearCount(KryDungeonBase*, s32) {}
+void SetPrizeState(KryDungeonBase* dungeon, u8 prize, u8 state) {
+    if (KryDungeon* level = Level(dungeon)) level->SetPrizeState(prize, state);
+}
+
+void StartBossFightCamera(KryDungeonBase* dungeon, KryMonsterObj* monster) {
+    if (KryDungeon* level = Level(dungeon)) level->StartBossFightCamera(monster);
+}
+
+void NotifyMonsterAdded(KryDungeonBase* dungeon, KryMonsterObj* monster) {
+    if (KryDungeon* level = Level(dungeon)) level->ExcludeFromCoveringShockwaves(monster);
+}
+
+void NotifyMonsterAppears(KryDungeonBase* dungeon, KryMonsterObj* monster) {
+    if (KryDungeon* level = Level(dungeon)) level->ExcludeFromCoveringShockwaves(monster);
+}
+
+void MonsterHeartsUpdated(u32 levelsGained) {
+    if (KryDungeon* level = KryDungeon::Get()) level->MonsterHeartsUpdated(s32(levelsGained));
+}
+
+KryDungObj* FindFireAt(KryDungeonBase* dungeon, f32 x, f32 y) {
+    KryDungeon* level = Level(dungeon);
+    return level ? level->FindFireAt(x, y) : nullptr;
+}
+
+void AddFireOnPos(KryDungeonBase* dungeon, f32 x, f32 y, s32 ticks, bool forcedNew, bool floorTest) {
+    if (KryDungeon* level = Level(dungeon)) level->AddFireOnPos(ticks, floorTest, forcedNew, x, y, 1.0f);
+}
+
+void ThrowSpores(KryDungeonBase* dungeon, KryMonsterObj* source, s32 count, u32 spawnedFlag, f32 x, f32 y, f32 offset,
+                 u32) {
+    if (KryDungeon* level = Level(dungeon)) level->ThrowSpores(source, count, spawnedFlag != 0, x, y, offset, offset);
+}
+
+void ThrowIcicles(KryDungeonBase* dungeon, s32 count, f32 x, f32 y) {
+    if (KryDungeon* level = Level(dungeon)) level->ThrowIcicles(count, x, y);
+}
+
+void SpawnIcicle(KryDungeonBase* dungeon, s32 tries, f32 size, f32 x, f32 y, KryDungObj* tracker) {
+    KryDungeon* level = Level(dungeon);
+    KryDungObj* icicle = level ? level->SpawnIcicle(size, 50.0f, tries, 5.0f, x, y) : nullptr;
+    if (auto* wave = Vek::VekCast<KryShockwave2Obj>(tracker); wave && icicle) wave->AddTrackedObj(icicle);
+}
+
+void SpawnIcicleRing(KryDungeonBase* dungeon, s32 count, f32 x, f32 y, f32 radius) {
+    if (KryDungeon* level = Level(dungeon)) level->SpawnIcicleRing(radius, count, x, y);
+}
+
+void ThrowElectricBolts(KryDungeonBase* dungeon, KryDungObj* source, u32 flag, s32 count, f32 x, f32 y,
+                        KryDungObj* attacker) {
+    if (KryDungeon* level = Level(dungeon)) level->ThrowElectricBolts(source, flag != 0, count, {x, y}, attacker != nullptr);
+}
+
+void SpawnMonstersAroundPointJump(KryDungeonBase* dungeon, s32 type, s32 count, u32 flag, f32 ringRadius, s32 rescale,
+                                  u32, f32 x, f32 y) {
+    if (KryDungeon* level = Level(dungeon))
+        level->SpawnMonstersAroundPointJump(ringRadius, u16(type), count, flag != 0, rescale, x, y);
+}
+
+void AddTargetMarker(KryDungeonBase* dungeon, u32 kind, f32 x, f32 y, f32 a, f32 b) {
+    if (KryDungeon* level = Level(dungeon)) level->AddTargetMarker(a, b, 0.0f, u8(kind), x, y);
+}
+
+void AddSwistOverEnemy(KryDungeonBase* dungeon, KryMonsterObj* monster, u32 kind, u32 flags, u16 amount,
+                       u8 damageFlags) {
+    // The swing's kind, flags and damage record as its values.
+    const f32 values[5] = {f32(kind), f32(flags), f32(amount), f32(damageFlags), 666.0f};
+    if (KryDungeon* level = Level(dungeon)) level->AddSwistOverEnemy(1.0f, monster, values);
+}
+
+void AddLevelClearCount(KryDungeonBase* dungeon, s32 n) {
+    if (KryDungeon* level = Level(dungeon)) level->AddLevelClearCount(n);
+}
+
+// ---- the spells' objects ----------------------------------------------------------
+
+namespace {
+
+template <class I>
+I* Make(const char* className, Vek::RefPtr<KryDungObj>& obj) {
+    obj = KryCreateDungObj(className);
+    return KryAs<I>(obj.Get());
+}
+
+KryDungObj* Added(KryDungeonBase* dungeon, const Vek::RefPtr<KryDungObj>& obj) {
+    return dungeon->AddObject(obj.Get(), false) ? obj.Get() : nullptr;
+}
+
+}  // namespace
+
+KryDungObj* ShootMissile(KryDungeonBase* dungeon, KryDungObj* shooter, u32 kind, u16 damage, f32 hitChance,
+                         f32 speedFactor, f32 aimX, f32 aimY) {
+    if (!dungeon || !shooter) return nullptr;
+    Vek::RefPtr<KryDungObj> obj;
+    KryIMissile* missile = Make<KryIMissile>(KryClassName::kMissile, obj);
+    if (!missile) return nullptr;
+    missile->ShootFrom(shooter, u8(kind), damage, 0, 0, 0, 0, speedFactor, 0, {aimX, aimY});
+    missile->SetHitChance(hitChance);
+    return Added(dungeon, obj);
+}
+
+KryDungObj* LaunchMissile(KryDungeonBase* dungeon, KryDungObj* shooter, u32 kind, u16 damage, f32 hitChance, f32 x,
+                          f32 y, f32 dirX, f32 dirY, f32 turnFactor) {
+    if (!dungeon || !shooter) return nullptr;
+    Vek::RefPtr<KryDungObj> obj;
+    KryIMissile* missile = Make<KryIMissile>(KryClassName::kMissile, obj);
+    if (!missile) return nullptr;
+    missile->Launch(shooter, u8(kind), damage, 0, 1.0f, {x, y}, {dirX, dirY});
+    missile->SetHitChance(hitChance);
+    missile->SetTurnFactor(turnFactor * 0.5f);
+    return Added(dungeon, obj);
+}
+
+KryDungObj* ThrowLob(KryDungeonBase* dungeon, KryMonsterObj* thrower, u32 kind, u16 damage, f32 x, f32 y) {
+    if (!dungeon || !thrower) return nullptr;
+    Vek::RefPtr<KryDungObj> obj;
+    KryILob* lob = Make<KryILob>(KryClassName::kLob, obj);
+    if (!lob) return nullptr;
+    lob->ThrowFromMonster(thrower, u8(kind), damage, 0, nullptr, {0, 0}, {x, y});
+    return Added(dungeon, obj);
+}
+
+KryDungObj* LaunchElectricBolt(KryDungeonBase* dungeon, KryDungObj* owner, f32 lifeTime, u32 look, f32 speedFactor,
+                               f32 x, f32 y, f32 dirX, f32 dirY, f32 delay) {
+    if (!dungeon) return nullptr;
+    Vek::RefPtr<KryDungObj> obj;
+    KryIElectricBolt* bolt = Make<KryIElectricBolt>(KryClassName::kElectricBolt, obj);
+    if (!bolt) return nullptr;
+    bolt->Launch(lifeTime, look, 0, owner, speedFactor, {x, y}, {dirX, dirY});
+    bolt->SetRunningTime(-delay);
+    return Added(dungeon, obj);
+}
+
+void LeaveBlindSpot(KryDungeonBase* dungeon, KryMonsterObj* monster, f32 time) {
+    if (!dungeon || !monster) return;
+    Vek::RefPtr<KryDungObj> obj;
+    KryIBlindSpot* spot = Make<KryIBlindSpot>(KryClassName::kBlindSpot, obj);
+    if (!spot) return;
+    spot->Init(time, monster->m_X, monster->m_Y);
+    Added(dungeon, obj);
+}
+
+bool TouchesAnyFire(KryDungObj* obj) {
+    KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
+    if (!obj || !dungeon) return false;
+    bool touches = false;
+    ForCellsAround(dungeon, obj->m_X, obj->m_Y, 400.0f + obj->m_Radius, [&](KryDungObj* o) {
+        KryIFire* fire = touches ? nullptr : KryAs<KryIFire>(o);
+        if (!fire) return;
+        const f32 dx = o->m_X - obj->m_X, dy = o->m_Y - obj->m_Y, r = fire->GetFireRadius() + obj->m_Radius;
+        touches = dx * dx + dy * dy < r * r;
+    });
+    return touches;
+}
+
+KryDungObj* BoltSource(KryDungObj* bolt) {
+    KryIElectricBolt* b = KryAs<KryIElectricBolt>(bolt);
+    return b ? b->GetOwner() : nullptr;
+}
+
+KryDungObj* MissileShooter(KryDungObj* missile) {
+    KryIMissile* m = KryAs<KryIMissile>(missile);
+    return m ? m->GetSource() : nullptr;
+}
 
 }  // namespace KryMonsterLevel

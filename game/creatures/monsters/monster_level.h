@@ -1,12 +1,14 @@
 #pragma once
-// What the monsters ask of their level, in one place. The level's own
-// services (player, readiness, prizes, the boss-fight camera, fires,
-// spawns and hazards, timer calls) belong to the game's dungeon level; until
-// it is there they are answered here from the dungeon base: its player is
-// the base's, it is always ready, its game has started, and the services the
-// base does not offer do nothing. The values a level keeps for its monsters
-// (spore and shield counts, the boss list, the timer calls) are kept here
-// per level.
+// What the monsters ask of their level, in one place. On the game's dungeon
+// level (KryDungeon) its own services answer: the player, the cinematic
+// skip, the level index, the threat at a point, the point along the
+// player's path, the shielded-monster count (its first per-frame counter),
+// the spore count (its first monster counter), the boss list (its prize
+// objects), the timer calls, prizes, the boss-fight camera, fires, spawns
+// and hazards. On a plain dungeon base they are answered here: its player
+// is the base's, the services it does not offer do nothing, and the values
+// a level keeps for its monsters are kept here per level. Either level is
+// ready and its game has started.
 
 #include "engine/core/object/ref_obj.h"
 #include "engine/core/root/point.h"
@@ -70,7 +72,7 @@ u32 PendingTimerCalls(KryDungeonBase* dungeon);
 // Forgets what was kept for the level.
 void Forget(KryDungeonBase* dungeon);
 
-// ---- services of the game's level; nothing until it is there
+// ---- services of the game's level; nothing on a plain dungeon base
 void SetPrizeState(KryDungeonBase* dungeon, u8 prize, u8 state);
 void StartBossFightCamera(KryDungeonBase* dungeon, KryMonsterObj* monster);
 void NotifyMonsterAdded(KryDungeonBase* dungeon, KryMonsterObj* monster);
@@ -90,5 +92,25 @@ void SpawnMonstersAroundPointJump(KryDungeonBase* dungeon, s32 type, s32 count, 
 void AddTargetMarker(KryDungeonBase* dungeon, u32 kind, f32 x, f32 y, f32 a, f32 b);
 void AddSwistOverEnemy(KryDungeonBase* dungeon, KryMonsterObj* monster, u32 kind, u32 flags, u16 amount, u8 damageFlags);
 void AddLevelClearCount(KryDungeonBase* dungeon, s32 n);
+
+// ---- the spells' objects, made by their class names and added to the level
+// (null when none was made)
+// A missile of the kind from the shooter towards the aim point.
+KryDungObj* ShootMissile(KryDungeonBase* dungeon, KryDungObj* shooter, u32 kind, u16 damage, f32 hitChance,
+                         f32 speedFactor, f32 aimX, f32 aimY);
+// A missile from a point along a direction, turning by the factor.
+KryDungObj* LaunchMissile(KryDungeonBase* dungeon, KryDungObj* shooter, u32 kind, u16 damage, f32 hitChance, f32 x,
+                          f32 y, f32 dirX, f32 dirY, f32 turnFactor);
+KryDungObj* ThrowLob(KryDungeonBase* dungeon, KryMonsterObj* thrower, u32 kind, u16 damage, f32 x, f32 y);
+// An electric bolt that waits delay seconds before it moves.
+KryDungObj* LaunchElectricBolt(KryDungeonBase* dungeon, KryDungObj* owner, f32 lifeTime, u32 look, f32 speedFactor,
+                               f32 x, f32 y, f32 dirX, f32 dirY, f32 delay);
+// The corpse copy left at a monster's position for the time.
+void LeaveBlindSpot(KryDungeonBase* dungeon, KryMonsterObj* monster, f32 time);
+// Whether the object's circle overlaps a fire of its level.
+bool TouchesAnyFire(KryDungObj* obj);
+// An electric bolt's own source and a missile's shooter; null when gone.
+KryDungObj* BoltSource(KryDungObj* bolt);
+KryDungObj* MissileShooter(KryDungObj* missile);
 
 }  // namespace KryMonsterLevel

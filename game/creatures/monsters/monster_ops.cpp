@@ -17,7 +17,7 @@
 #include "game/creatures/movers/jump_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
-#include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_level_objects.h"
 #include "launcher/core/lum_front_end.h"
 
 #include <algorithm>
@@ -89,8 +89,7 @@ f32 KryMonsterObj::GetHitChance() const {
     f32 a = m_TypeData->m_Family < 10 ? sw.m_FamilyHitBonus[m_TypeData->m_Family] : 0.0f;
     const KryMonsterCard ring = KryMonsterCardOf(13);
     KryMonsterHooks& hooks = KryGetMonsterHooks();
-    if (ring.m_Ready && ring.m_Level == 4 && hooks.m_TouchesAnyFire &&
-        hooks.m_TouchesAnyFire(const_cast<KryMonsterObj*>(this)))
+    if (ring.m_Ready && ring.m_Level == 4 && KryMonsterLevel::TouchesAnyFire(const_cast<KryMonsterObj*>(this)))
         a += hooks.m_GetCardValue ? hooks.m_GetCardValue(13, 2) : 0.0f;
     const f32 h = f32(m_TypeData->m_HitChance) * KryMonsterValues::Multiplier(KryMonsterValues::kMultHitChance) *
                   (1.0f - a / 100.0f);

@@ -13,7 +13,7 @@
 #include "game/creatures/movers/appear_movers.h"
 #include "game/creatures/movers/color_movers.h"
 #include "game/dungeon/kry_dungeon_base.h"
-#include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_level_objects.h"
 
 #include <cmath>
 
@@ -53,10 +53,10 @@ void KryMonsterObj::RunSporeLogic(KryDungeonBase* dungeon, bool noSpawn) {
             continue;
         }
         if (r <= (at += wBolts) && total > 0) {
-            auto shoot = KryGetMonsterHooks().m_ShootMissile;
             const u16 damage = m_TypeData ? m_TypeData->m_PoisonDmg : 0;
             for (f32 a = 0; a < 6.28f; a += 0.785f)
-                if (shoot) shoot(dungeon, this, 8, damage, 100.0f, 1.0f, m_X + std::cos(a), m_Y + std::sin(a), 0);
+                KryMonsterLevel::ShootMissile(dungeon, this, 8, damage, 100.0f, 1.0f, m_X + std::cos(a),
+                                              m_Y + std::sin(a));
             return;
         }
         Vek::Log(Vek::kLogWarning, "Spore logic fault, no effect was randomed");

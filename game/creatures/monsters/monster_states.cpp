@@ -22,7 +22,7 @@
 #include "game/creatures/movers/jitter_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
-#include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_level_objects.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -362,7 +362,7 @@ void KryMonsterObj::UpdateState_Idle(KryDungeonBase* dungeon, f32 dt) {
         const bool charged = !m_HierInst || (exp && exp->m_T >= 1.0f);
         if (IsTriggered() && charged) {
             if (!(m_Status & kMnstKilledByHit)) RunSporeLogic(dungeon, false);
-            if (hooks.m_LeaveBlindSpot) hooks.m_LeaveBlindSpot(dungeon, this, exp ? exp->m_Duration : 0.0f);
+            KryMonsterLevel::LeaveBlindSpot(dungeon, this, exp ? exp->m_Duration : 0.0f);
             EnterState(DMS_DEAD, false, s8(exp ? exp->m_OnDeathId : td->m_DeathEvent));
             if (exp) exp->Kill(0.2f);
             m_DeathExpMover = nullptr;

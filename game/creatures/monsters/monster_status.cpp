@@ -14,7 +14,7 @@
 #include "game/creatures/movers/jump_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
-#include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_level_objects.h"
 
 #include <cmath>
 
@@ -181,12 +181,14 @@ void KryMonsterObj::GiveDivineShield(f32 factor) {
         ux = ux / len * m_Radius;
         uy = uy / len * m_Radius;
     }
-    Vek::RefPtr<KryReservedSpaceObj> reserve(
-        new KryReservedSpaceObj(2 * m_Radius, -1.0f, VekString("KryMonsterObj::GiveDivineShield"), 0x4803));
-    reserve->SetPos(m_X + ux, m_Y + uy);
-    dungeon->AddObject(reserve.Get(), false);
+    Vek::RefPtr<KryDungObj> reserve = KryCreateDungObj(KryClassName::kReservedSpace);
+    if (KryIReservedSpace* space = KryAs<KryIReservedSpace>(reserve.Get())) {
+        space->Setup(2 * m_Radius, -1.0f, "KryMonsterObj::GiveDivineShield", 0x4803);
+        reserve->SetPos(m_X + ux, m_Y + uy);
+        dungeon->AddObject(reserve.Get(), false);
+    }
     KryMonsterLevel::SpawnMonstersAroundPointJump(dungeon, type, count, 1, m_Radius * 4, -100, 0, m_X - ux, m_Y - uy);
-    dungeon->RemoveObject(reserve.Get(), 0);
+    if (reserve && reserve->IsInGrid()) dungeon->RemoveObject(reserve.Get(), 0);
 }
 
 void KryMonsterObj::BecomeAngry(KryDungeonBase* dungeon) {

@@ -20,7 +20,7 @@
 #include "game/creatures/movers/jump_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
-#include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_level_objects.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -4,13 +4,29 @@
 // attack target, the path segment, and the operations through which a
 // monster makes the hero turn, act, strike and suffer. The hero's own
 // behaviour (input, walking, attacks, statuses) comes with its own Parts and
-// overrides these operations.
+// overrides these operations. As the level sees it, it stands on its path
+// place and its per-frame update does nothing yet.
 
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/objects/kry_visual_base_obj.h"
 
-class KryPlayerObj : public KryVisualBaseSmoothedObj {
+class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     VEK_DECLARE_CLASS(KryPlayerObj)
     KryPlayerObj();
+
+    // ---- the level's view
+    // Stands on the node (no segment yet) facing the direction.
+    void Init(KryDungeonBase* dungeon, s32 node, u8 direction, f32 start) override;
+    void PlayerUpdate(VekTime dt, KryDungeonBase* dungeon) override {}
+    void GetPathPlace(s32& from, s32& to, f32& fraction) const override;
+    void SetPathPlace(s32 from, s32 to, f32 fraction) override;
+    KryDungObj* GetTarget() const override { return m_AttackTarget.Get(); }
+    u16 GetPlayerState() const override { return m_State; }
+    f32 GetBowCountdown() const override { return 0.0f; }
+    f32 GetRunningTime() const override { return 0.0f; }
+    bool IsRecovering() override { return false; }
+    bool GetLinkedProgress(f32&, f32&) const override { return false; }
+    void ChooseAttackLook() override {}
 
     // 4: dead.
     bool IsDead() override { return m_State == kStateDead; }

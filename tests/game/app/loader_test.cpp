@@ -168,7 +168,7 @@ TEST_F(LoaderTest, AFailedTaskHandsBackWithTheCorruptFilesMessage) {
     Frame();
     auto* box = Vek::VekCast<LumMessageBox2>(windows->FindObject(VekString(), LumMessageBox2::StaticGetClass()));
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->GetName(), "Information");
+    EXPECT_EQ(box->GetName(), "msg_tit_info") << "the title's string id";
     EXPECT_EQ(box->GetMessage(), "Files are missing.");
     m_App->RemoveObject(windows.Get());
 }

@@ -3,8 +3,8 @@
 #include "game/creatures/monsters/kry_monster_boss.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_level.h"
-#include "game/objects/kry_combat_objects.h"
-#include "game/spells/kry_projectiles.h"
+#include "game/objects/kry_level_objects.h"
+#include "game/spells/kry_spell_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
 #include "tests/support/test_support.h"
 

@@ -3,7 +3,7 @@
 #include "game/creatures/ai/kry_ai_controllers.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_values.h"
-#include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_level_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
 #include "tests/support/test_support.h"
 

@@ -10,7 +10,7 @@
 #include "game/creatures/kry_creatures.h"
 #include "game/creatures/monsters/monster_level.h"
 #include "game/creatures/monsters/monster_values.h"
-#include "game/spells/kry_projectiles.h"
+#include "game/spells/kry_spell_objects.h"
 #include "tests/engine/core/script/script_test_support.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
 
