@@ -110,6 +110,8 @@ s32 KryMonsterObj::TickPoison(f32 dt) {
 
 s32 KryMonsterObj::Damage(KryDungObj* source, KryDamageRecord& record, KryDungeonBase* dungeon, f32 dirX, f32 dirY) {
     if (m_Status & kMnstIgnoresDamage) return -1;
+    // A missile's hit marks the monster.
+    if (KryAs<KryIMissile>(source)) m_Status |= kMnstMissileHit;
     Vek::RefPtr<KryMonsterObj> hold(this);
     KryMonsterTypeData* td = m_TypeData.Get();
     KryMonsterHooks& hooks = KryGetMonsterHooks();
