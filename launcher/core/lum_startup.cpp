@@ -8,6 +8,7 @@
 #include "engine/core/files/disk_file.h"
 #include "engine/core/files/disk_utils.h"
 #include "engine/core/files/save_manager.h"
+#include "engine/core/files/user_files.h"
 #include "engine/core/resources/translation_importer.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/app/app_main.h"
@@ -19,6 +20,7 @@
 #include "launcher/core/lum_message_box.h"
 #include "launcher/core/lum_settings.h"
 #include "launcher/core/lum_startup_logic.h"
+#include "launcher/core/lum_utils.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,7 +31,8 @@ const char* const kLumInstanceLockName = "Lumhaven_Launcher_Running";
 
 namespace {
 
-VekString ExecutableFolder() { return Vek::DiskUtils::GetParentPath(GetExecutablePath()); }
+// The files of the user's folder that are written whole through a temporary.
+const char* const kUserStagedFiles[] = {"registry.xml", "registry_secrets.xml"};
 
 // The chat presence's details text of each place.
 const char* const kPlaceTexts[] = {
@@ -104,19 +107,33 @@ LumCommandLine LumParseCommandLine(const std::vector<VekString>& arguments) {
     return line;
 }
 
+void LumSetUpUserFiles() {
+    const VekString configHome = Vek::GetConfigHome();
+    if (configHome.empty()) {
+        Vek::Root::Get()->Log(Vek::kLogError, "No home folder: the settings stay in the working folder");
+        return;
+    }
+    const VekString folder = configHome + "/Lumhaven_NOV47";
+    Vek::SetUserFilesFolder(folder, Vek::DiskUtils::GetParentPath(GetExecutablePath()));
+    Vek::DiskUtils::RemoveStaleTemporaries(folder, [](const VekString& name) {
+        for (const char* staged : kUserStagedFiles)
+            if (name == staged) return true;
+        return false;
+    });
+}
+
 bool LumPreInit() {
     Vek::Root* root = Vek::Root::Get();
     // Boxes go through the launcher's own box once its GUI layer runs, and
     // through the system's before.
     LumInstallMessageBoxHook();
     Vek::VekCrashNotifier::Get()->Init("KryCrashNotifier", kLumVersion);
-    const VekString exeFolder = ExecutableFolder();
-    SetCrashDumpFolder(exeFolder.c_str());
+    LumSetUpUserFiles();
+    const VekString userFolder = Vek::GetUserFilesFolder();
+    SetCrashDumpFolder(userFolder.c_str());
     Vek::InstallCrashHandlers(true, true);
 
-    Vek::RefPtr<Vek::DiskFile> noDumps(Vek::DiskFile::Create(exeFolder + "/nodumps.txt", "rb"));
-    if (!noDumps->IsOpen()) Vek::SetCrashReportHook(&LumWriteStoreCrashDump);
-    noDumps = nullptr;
+    if (!Vek::UserMarkerExists("nodumps.txt")) Vek::SetCrashReportHook(&LumWriteStoreCrashDump);
 
     store::SetMiniDumpWriter(&Vek::WriteStoreMiniDump);
     auto* api = new Vek::VekSteamAPI(Vek::VekSteamAPI::GetDataFolder("Lumhaven", "NOV47"));
@@ -153,6 +170,17 @@ void LumLogStartBanner() {
     root->Log(Vek::kLogInfo, "Game version: %s", kLumVersion);
 }
 
+namespace {
+// -1 until the log was claimed, then whether the lock was taken for it.
+s32 g_LockForLog = -1;
+}  // namespace
+
+bool LumClaimLog() {
+    if (!LumParseCommandLine(Vek::GetCommandLineArguments()).m_CsvPath.empty()) return true;
+    g_LockForLog = LumAcquireSingleInstance() ? 1 : 0;
+    return g_LockForLog == 1;
+}
+
 bool LumAcquireSingleInstance() {
     const LumInstanceLockTiming& timing = LumGetInstanceLockTiming();
     for (s32 attempt = 0; attempt < timing.m_Attempts; ++attempt) {
@@ -172,8 +200,10 @@ void LumLauncherMain() {
     }
     LumLogStartBanner();
     Vek::Root* root = Vek::Root::Get();
-    if (!LumAcquireSingleInstance()) {
+    if (g_LockForLog == 0 || (g_LockForLog < 0 && !LumAcquireSingleInstance())) {
         root->Log(Vek::kLogError, "Cannot start: other instance is running");
+        LumShowMessageBox("Kryvane", "Kryvane is already running, so this start ends here.", Vek::kSystemBoxOk,
+                          Vek::kSystemBoxIconInformation);
         Vek::SetExitCode(999);
         return;
     }

@@ -1,6 +1,7 @@
 #include "launcher/menu/lum_window_feedback_agreement.h"
 
 #include "engine/core/files/disk_file.h"
+#include "engine/core/files/user_files.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
 #include "engine/platform/input/pad_emulator.h"
@@ -41,7 +42,7 @@ bool LumWindowFeedbackAgreement::Import(u32 format, const VekString& path) {
 
 void LumWindowFeedbackAgreement::Answer(bool accept) {
     if (!accept) {
-        Vek::RefPtr<Vek::DiskFile> marker(Vek::DiskFile::Create("nofeedback.txt", "w"));
+        Vek::RefPtr<Vek::DiskFile> marker(Vek::DiskFile::Create(Vek::UserFilePath("nofeedback.txt"), "w"));
     }
     if (LumSettings* settings = LumSettings::GetIfExists()) settings->SetFeedbackAgreement(accept);
     Close(false);

@@ -8,12 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
+using VekTest::ReadFileBytes;
 
 // What the start-up logs as its last step, and what the main menu logs as
 // it is made, once the logo screens and the loader are done.
@@ -73,6 +79,50 @@ TEST_F(LauncherStartup, ReachesTheMainMenuWithEverythingItLoads) {
     log = Log();
     EXPECT_TRUE(menu) << log;
     ExpectNothingMissing(log);
+}
+
+// One read-only install, two users: each has a first start of their own,
+// and the program's folder gains nothing. The first user answered before
+// (German); the second is asked.
+TEST_F(LauncherStartup, TwoUsersOfAReadOnlyInstallKeepTheirOwnSettings) {
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(m_Dir.Path() / "bin"))
+            names.push_back(e.path().lexically_relative(m_Dir.Path()).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    m_Dir.Write("first/.config/Lumhaven_NOV47/registry.xml",
+                "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Lumhaven><global><AllowBigRes val=\"0\" />"
+                "<ScreenResolution val=\"1280x720\" /><Fullscreen val=\"0\" /><MainLanguage val=\"de\" />"
+                "<Compilation val=\"1.00.18135\" /><OSLanguageSeen val=\"1\" /></global></Lumhaven>\n");
+    const std::vector<std::string> before = listing();
+    fs::permissions(m_Dir.Path() / "bin", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    struct User {
+        const char* m_Home;
+        const char* m_Awaited;
+    } const users[] = {{"first", kMainMenuMade}, {"second", kLanguageAsked}};
+    for (const User& user : users) {
+        const fs::path home = m_Dir.Path() / user.m_Home;
+        fs::create_directories(home / "runtime");
+        pid_t pid = Start({{"HOME", home.string()},
+                           {"XDG_DATA_HOME", (home / ".local/share").string()},
+                           {"XDG_RUNTIME_DIR", (home / "runtime").string()}});
+        const bool reached = WaitForLog(pid, user.m_Awaited, 90000, 0, home / ".local/share");
+        Stop(pid, SIGTERM);
+        const std::string log = ReadFileBytes(FindLog(home / ".local/share"));
+        EXPECT_TRUE(reached) << user.m_Home << "\n" << log;
+        if (std::string(user.m_Home) == "first") EXPECT_EQ(log.find(kLanguageAsked), std::string::npos) << log;
+        const std::string registry = ReadFileBytes(home / ".config/Lumhaven_NOV47/registry.xml");
+        EXPECT_NE(registry.find("<Compilation val=\"1.00.18135\""), std::string::npos) << user.m_Home << registry;
+        EXPECT_TRUE(fs::exists(home / ".config/Lumhaven_NOV47/custom_settings.txt")) << user.m_Home;
+    }
+    fs::permissions(m_Dir.Path() / "bin", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(listing(), before) << "the program's folder gained or lost files";
+    EXPECT_NE(
+        ReadFileBytes(m_Dir.Path() / "first/.config/Lumhaven_NOV47/registry.xml").find("<MainLanguage val=\"de\""),
+        std::string::npos);
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 #include "compat/window/message_box.h"
 #include "compat/window/window_messages.h"
 #include "engine/core/root/root.h"
-#include "engine/platform/app/crash_handlers.h"
 #include "engine/graphics/graphics_device.h"
+#include "engine/platform/app/crash_handlers.h"
+#include "engine/platform/online/store_compat_log.h"
 
 #include <csignal>
 
@@ -136,6 +137,7 @@ void DropFiles(const WindowMessage& m) {
 }
 
 void RegisterHooks() {
+    RouteCompatLog(WindowLog());
     RootHooks& hooks = GetRootHooks();
     SetHookIfEmpty(hooks.m_WindowInit, &WindowSystem::Init);
     SetHookIfEmpty(hooks.m_WindowReInit, &WindowSystem::ReInit);

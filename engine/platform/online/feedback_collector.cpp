@@ -6,6 +6,7 @@
 #include "engine/core/files/disk_utils.h"
 #include "engine/core/files/save_manager.h"
 #include "engine/core/files/simple_file.h"
+#include "engine/core/files/user_files.h"
 #include "engine/core/files/xml_file.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/online/feedback_log_output.h"
@@ -368,9 +369,7 @@ VekString BetaFeedback::CheckIfCrashOccured() {
     return version;
 }
 
-bool BetaFeedback::IsFeedbackDeclined() {
-    return SimpleFile::Exists(kDeclinedFile);
-}
+bool BetaFeedback::IsFeedbackDeclined() { return UserMarkerExists(kDeclinedFile); }
 
 // --- Upload ------------------------------------------------------------------
 
