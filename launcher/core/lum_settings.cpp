@@ -87,6 +87,13 @@ LumSettings::LumSettings() : LumSettings(Vek::UserFilePath(kRegistryFile), Vek::
 LumSettings::LumSettings(const VekString& registryPath, const VekString& shippedPath)
     : m_Registry(std::make_unique<FileRegistry>(registryPath, shippedPath)), m_SecretsPath(SecretsPathOf(registryPath)),
       m_ShippedSecretsPath(shippedPath.empty() ? VekString() : SecretsPathOf(shippedPath)) {
+    // What interrupted writes of the two files left behind.
+    const VekString registryName = Vek::DiskUtils::GetFileName(registryPath);
+    const VekString secretsName = Vek::DiskUtils::GetFileName(m_SecretsPath);
+    VekString folder = Vek::DiskUtils::GetParentPath(registryPath);
+    Vek::DiskUtils::RemoveStaleTemporaries(folder.empty() ? VekString(".") : folder, [&](const VekString& name) {
+        return name == registryName || name == secretsName;
+    });
     Vek::SoundManager* sound = Vek::SoundManager::Get();
     sound->SetGroupVolume(kEffectsGroup, kDefaultVolume);
     sound->SetGroupVolume(kMusicGroup, kDefaultVolume);

@@ -31,9 +31,6 @@ const char* const kLumInstanceLockName = "Lumhaven_Launcher_Running";
 
 namespace {
 
-// The files of the user's folder that are written whole through a temporary.
-const char* const kUserStagedFiles[] = {"registry.xml", "registry_secrets.xml"};
-
 // The chat presence's details text of each place.
 const char* const kPlaceTexts[] = {
     "Killing time in the Vorozod or Udizazo",
@@ -113,13 +110,7 @@ void LumSetUpUserFiles() {
         Vek::Root::Get()->Log(Vek::kLogError, "No home folder: the settings stay in the working folder");
         return;
     }
-    const VekString folder = configHome + "/Lumhaven_NOV47";
-    Vek::SetUserFilesFolder(folder, Vek::DiskUtils::GetParentPath(GetExecutablePath()));
-    Vek::DiskUtils::RemoveStaleTemporaries(folder, [](const VekString& name) {
-        for (const char* staged : kUserStagedFiles)
-            if (name == staged) return true;
-        return false;
-    });
+    Vek::SetUserFilesFolder(configHome + "/Lumhaven_NOV47", Vek::DiskUtils::GetParentPath(GetExecutablePath()));
 }
 
 bool LumPreInit() {

@@ -27,8 +27,7 @@ struct LumCommandLine {
 LumCommandLine LumParseCommandLine(const std::vector<VekString>& arguments);
 
 // The user's own files (settings, markers, dumps, reports) go to
-// $XDG_CONFIG_HOME/Lumhaven_NOV47, named as the save area is; what
-// interrupted writes left there goes.
+// $XDG_CONFIG_HOME/Lumhaven_NOV47, named as the save area is.
 void LumSetUpUserFiles();
 
 // Crash notifier and handlers, store platform, log folder, pad source and

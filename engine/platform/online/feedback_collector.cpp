@@ -249,6 +249,9 @@ bool BetaFeedback::OnEvent(Event& event) {
 
 namespace {
 
+// The previous package, unpacked for the crash check.
+const char* const kCrashCheckFile = "temp.xml";
+
 // The names of the folder's files that begin with "feedback", in byte order:
 // the packages, or the temporary files of package writes.
 std::vector<VekString> ListFeedbackFiles(const VekString& folder, bool temporary) {
@@ -271,7 +274,15 @@ std::vector<VekString> ListFeedbackFiles(const VekString& folder, bool temporary
 std::vector<VekString> BetaFeedback::ListPackages() const { return ListFeedbackFiles(m_Folder, false); }
 
 void BetaFeedback::RemoveUnfinishedPackages() {
-    for (const VekString& name : ListFeedbackFiles(m_Folder, true)) {
+    std::vector<VekString> names = ListFeedbackFiles(m_Folder, true);
+    // The crash check's document, written whole like a package.
+    std::list<VekString> paths;
+    if (!m_Folder.empty()) DiskUtils::ListRegularFiles(m_Folder, paths);
+    for (const VekString& path : paths)
+        if (const VekString name = DiskUtils::GetFileName(path);
+            ReplacingFile::TargetOfTemporaryName(name) == kCrashCheckFile)
+            names.push_back(name);
+    for (const VekString& name : names) {
         Log()->Log(kLogWarning, "Removing unfinished feedback file %s", name.c_str());
         DiskUtils::RemoveFile(m_Folder + "/" + name);
     }
@@ -305,7 +316,7 @@ VekString BetaFeedback::CheckIfCrashOccured() {
     }
     Log()->Log(kLogInfo, "Previous betalog uncompressed");
 
-    const VekString tempPath = m_Folder + "/temp.xml";
+    const VekString tempPath = m_Folder + "/" + kCrashCheckFile;
     const bool tempWritten = DiskUtils::WriteFileAtomically(
         tempPath, [&](DiskFile& file) { return file.Write(text.data(), u32(text.size())) == s32(text.size()); });
     if (!tempWritten) {

@@ -201,6 +201,18 @@ TEST_F(SettingsTest, AWindowWithABadStoredSizeTakesTheDesktopsSize) {
     }
 }
 
+// Interrupted writes of the settings left their temporaries: the next start
+// removes them, and nothing else.
+TEST_F(SettingsTest, StaleTemporariesOfTheSettingsGo) {
+    const char* const stale[] = {"registry.xml.tmp.a1B2c3", "registry_secrets.xml.tmp.Zz9y8x"};
+    const char* const kept[] = {"other.xml.tmp.a1b2c3", "registry.xml.corrupted", "registry.xml.tmp.short"};
+    for (const char* name : stale) dir.Write(name, "partial");
+    for (const char* name : kept) dir.Write(name, "keep");
+    LumSettings settings;
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(dir.Path() / name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(dir.Path() / name)) << name;
+}
+
 TEST_F(SettingsTest, SavingWhileMutedKeepsTheVolumes) {
     LumSettings settings;
     settings.m_Width = 1280;
