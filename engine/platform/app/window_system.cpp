@@ -120,6 +120,8 @@ void QuitSignal(int sig) {
 
 void MouseButton(const WindowMessage& m, bool down) {
     Root* root = Root::Get();
+    // The click lands where the pointer was when it came.
+    UpdateCursorFromSystem();
     if (IsCursorOverWindow()) root->OnInputEvent(down ? kInputKeyDown : kInputKeyUp, m.m_Key, 0);
     if (down) {
         ++g_Proc.m_CaptureCount;
@@ -221,8 +223,12 @@ bool RequestClose() {
 bool PumpMessages() {
     if (!GetMainWindow() || g_Closed) return false;
     WindowMessage m;
-    while (PeekWindowMessage(m))
+    while (PeekWindowMessage(m)) {
         if (!WindowProc(m)) return false;
+        // The frame sees a click where it happened: what follows a release
+        // (the pointer moving on) waits for the next frame.
+        if (m.m_Type == WindowMessageType::ButtonUp) break;
+    }
     return GetMainWindow() != nullptr && !g_Closed;
 }
 
@@ -276,6 +282,7 @@ bool WindowProc(const WindowMessage& m) {
             root->OnInputEvent(kInputCursorInWindow, 1, 0);
         }
         UpdateSystemCursor();
+        UpdateCursorFromSystem();
         break;
     case WindowMessageType::MouseLeave:
         root->OnInputEvent(kInputCursorInWindow, 0, 0);
