@@ -293,6 +293,7 @@ bool LumWindowLanguageSelect::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::RefPtr<LumWindowLanguageSelect> self(this);
     BuildPadTargets();
     if (m_State == Vek::kFrameShown && (LumClickedOutsideInLauncher(this, x, y, z) || LumEscapePressed())) Apply();
+    LumAnswerDialogKeys(this, kOkEvent, kLumDialogKeyIgnored);
     if (m_Link) UpdateCommunityLink(x, y, z);
     Vek::GUIFrame::UpdateAt(dt, x, y, z);
     if (m_BlockInput) LumBlockInput();

@@ -263,6 +263,7 @@ bool LumWindowLanguages::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         LumNotifySelf(this, kOkEvent);
         if (outside) Close(true);
     }
+    LumAnswerDialogKeys(this, kOkEvent, kLumDialogKeyIgnored);
     Vek::GUIFrame::UpdateAt(dt, x, y, z);
     if (m_BlockInput) LumBlockInput();
     return !LumIsLevelLoaded();

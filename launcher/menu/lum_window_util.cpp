@@ -61,6 +61,19 @@ void LumNotifySelf(Vek::GUIFrame* frame, s32 id) {
     frame->OnEvent(event);
 }
 
+bool LumAnswerDialogKeys(Vek::GUIFrame* dialog, s32 returnAction, s32 escapeAction) {
+    if (dialog->m_State != Vek::kFrameShown) return false;
+    const s32 action = LumEnterPressed() ? returnAction : LumEscapePressed() ? escapeAction : kLumDialogKeyIgnored;
+    if (action == kLumDialogKeyIgnored) return false;
+    Vek::RefPtr<Vek::GUIFrame> held(dialog);
+    LumBlockInput();
+    if (action == kLumDialogKeyCloses)
+        dialog->Close(false);
+    else
+        LumNotifySelf(dialog, action);
+    return true;
+}
+
 bool LumSwapTo(Vek::GUIFrame* frame, Vek::GUIFrame* target) { return frame->SwapFrame(target, true, 0, false); }
 
 void LumNotifyDisplayChanged(Vek::Object* sender) {

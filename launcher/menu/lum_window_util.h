@@ -30,6 +30,14 @@ bool LumClickedOutsideInLauncher(Vek::GUIWidget* frame, f32 x, f32 y, f32 z);
 void LumEnsurePadEmulator();
 // Sends the frame a GUI notification with the id, itself as sender.
 void LumNotifySelf(Vek::GUIFrame* frame, s32 id);
+
+// What a dialog key does: nothing, close the dialog, or the dialog's own event id (0 and up).
+constexpr s32 kLumDialogKeyIgnored = -1;
+constexpr s32 kLumDialogKeyCloses = -2;
+// While the dialog is shown, Return answers its default (returnAction) and
+// Escape cancels (escapeAction); the key taken is used up for the frame.
+// True when one was.
+bool LumAnswerDialogKeys(Vek::GUIFrame* dialog, s32 returnAction, s32 escapeAction);
 // Creates the target's swap from the frame with its look copied.
 bool LumSwapTo(Vek::GUIFrame* frame, Vek::GUIFrame* target);
 // The display-changed event from the sender to every parent in turn until

@@ -205,6 +205,36 @@ TEST_F(DisplayWindows, YesWritesTheResolutionTheModeAndTheOtherChangedChoices) {
     EXPECT_EQ(Stored(kLumKeyVSync), "0");
 }
 
+// The display dialogs answer Return with their default and Escape with a
+// cancel: the confirmation keeps (Return) or reverts (Escape), the window-mode
+// dialog closes on Escape.
+TEST_F(DisplayWindows, ReturnAndEscapeAnswerTheDisplayDialogs) {
+    const struct {
+        u32 m_Key;
+        const char* m_Stored;
+    } cases[] = {{13, "1920x1080"}, {27, "1280x720"}};
+    for (const auto& c : cases) {
+        m_Settings->SetResolution(1280, 720, true);
+        m_Settings->SetFullscreen(1, true);
+        RefPtr<LumWindowResolution> window = ResolutionList();
+        Select(window.Get(), "1920x1080 (16:9)");
+        GUINotifyEvent apply(2, nullptr);
+        window->OnEvent(apply);
+        auto* confirm = VekCast<LumWindowResolutionConfirm>(FinishSwap(window.Get()));
+        ASSERT_NE(confirm, nullptr);
+        VekTest::EndFrame();
+        Step(confirm, {c.m_Key});
+        EXPECT_NE(confirm->m_State, kFrameShown) << c.m_Key;
+        EXPECT_EQ(Stored(kLumKeyScreenResolution), c.m_Stored) << c.m_Key;
+    }
+
+    RefPtr<LumWindowResolutionMode> modes(new LumWindowResolutionMode("Window Mode"));
+    m_Layer->InsertObject(modes.Get(), LumGUILayer::kWindows, 0);
+    Show(modes.Get());
+    Step(modes.Get(), {27});
+    EXPECT_EQ(modes->m_State, kFrameDisappearing);
+}
+
 TEST_F(DisplayWindows, FullScreenAndNoRestoresTheWindow) {
     RefPtr<LumWindowResolutionMode> modes(new LumWindowResolutionMode("Window Mode"));
     m_Layer->InsertObject(modes.Get(), LumGUILayer::kWindows, 0);

@@ -160,6 +160,17 @@ TEST_F(LanguageWindows, OkTakesTheChosenLanguageAtOnceWhenOnItsOwn) {
     EXPECT_EQ(window->m_State, kFrameDisappearing);
 }
 
+// The first start's question answers Return with OK: the chosen language.
+TEST_F(LanguageWindows, ReturnTakesTheChosenLanguage) {
+    RefPtr<LumWindowLanguageSelect> window(new LumWindowLanguageSelect("launcher language"));
+    Show(window.Get());
+    GUINotifyEvent click(1001, window->m_Entries[1].m_Button.Get());
+    window->OnEvent(click);
+    Step(window.Get(), {13});
+    EXPECT_EQ(m_Settings->m_LauncherLanguage, "de");
+    EXPECT_EQ(window->m_State, kFrameDisappearing);
+}
+
 TEST_F(LanguageWindows, AnUnlistedLanguageSelectsNothingButTheWindowStillCloses) {
     m_Settings->m_LauncherLanguage = "fr";
     RefPtr<LumWindowLanguageSelect> window(new LumWindowLanguageSelect("launcher language"));
