@@ -87,6 +87,7 @@ bool LumApp::Update(VekTime dt) {
     }
 
     if (Vek::VekSteamAPI* store = Vek::VekSteamAPI::Get()) dt *= store->GetTimeScale();
+    LumTellUnopenedUrls();
 
     if (input.IsKeyDown(kVkAlt) && input.IsKeyPressed(kVkReturn)) {
         if (LumSettings* settings = LumSettings::GetIfExists()) {

@@ -222,7 +222,8 @@ TEST_F(FormTest, ErrorsTimeOutsAndMissingAgreementShowTheError) {
         RefPtr<LumFeedbackWindow> window = FilledWindow();
         window->Submit();
         EXPECT_EQ(Internet::Get()->GetHandleCount(), 0u) << "nothing is sent";
-        EXPECT_EQ(Result(window.Get()), "feedback_upload_error");
+        // A declined agreement is named as the reason.
+        EXPECT_EQ(Result(window.Get()), agreed ? "feedback_upload_error" : "feedback_upload_declined");
         EXPECT_TRUE(log.Contains(agreed ? "not https" : "has not agreed"));
     }
 }
