@@ -72,8 +72,9 @@ protected:
         }
         for (const char* name : {"btnLanguage", "btnExtras", "btnResolution", "btnGraphicsMode", "btnApply"})
             Add(options, new GUIButton(name, 40, 204, 0));
+        // Their labels and tooltips are string keys, as in the program's frame.
         for (const char* name : {"cbScreenPropScaling", "cbVSync", "cbPauseUnfocused"})
-            Add(options, new GUICheckbox(name, 60, 262, 0));
+            Add(options, new GUICheckbox(name, 60, 262, 0))->m_Table = true;
         Add(options, new GUITextWidget("lblVersion", "", false, nullptr, 40, 452, 0));
         AddFrame("frames\\options.proto_frm", options);
         m_Root->m_Settings.m_ProportionalScaling = 0;
@@ -323,6 +324,16 @@ TEST_F(DisplayWindows, OptionsVolumesLiveChoicesOnApply) {
     EXPECT_EQ(options->m_State, kFrameDisappearing);
     EXPECT_EQ(m_Settings->m_ProportionalScaling, 0);
     EXPECT_EQ(Stored(kLumKeySfxVolume), "80");
+}
+
+// The check boxes' tooltips are their texts' keys, looked up once when shown.
+TEST_F(DisplayWindows, TheCheckBoxTooltipsShowTheirTexts) {
+    AddStrings("wnd_opt_tip_vsync = \"Waits for the screen\"\n");
+    RefPtr<LumWindowOptions> options(LumWindowOptions::Create());
+    GUICheckbox* box = options->m_VSyncBox.Get();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->m_Table);
+    EXPECT_EQ(m_Root->GetString(box->GetTooltipText()), "Waits for the screen");
 }
 
 TEST_F(DisplayWindows, AFullScreenVSyncChangeAsksAndAPauseChangeIsSavedAtOnce) {

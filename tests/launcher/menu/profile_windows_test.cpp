@@ -49,7 +49,9 @@ protected:
         Show(window.Get());
         return window;
     }
+    // Typed into the shown window, which was drawn and updated first.
     static void Type(LumWindowProfile* window, const std::string& text) {
+        Step(window);
         for (unsigned char c : text) window->m_Input->OnChar(c);
     }
     // The warning line's key, empty without one.
