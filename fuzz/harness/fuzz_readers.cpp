@@ -6,7 +6,7 @@ const std::vector<Reader>& Readers() {
     static const std::vector<Reader> readers = [] {
         std::vector<Reader> all = CoreReaders();
         for (auto list : {GraphicsReaders(), PlatformReaders(), ParticleReaders(), AnimationReaders(), GuiReaders(), LauncherReaders(), MenuReaders(),
-                          LauncherMenuReaders()}) all.insert(all.end(), list.begin(), list.end());
+                          LauncherMenuReaders(), DungeonReaders()}) all.insert(all.end(), list.begin(), list.end());
         return all;
     }();
     return readers;
