@@ -135,6 +135,12 @@ bool LumPreInit() {
         return true;
     }
     root->SetStorePlatform(api);
+    if (api->IsAccountLost())
+        LumShowMessageBox("Kryvane",
+                          "The store settings were damaged, and the account that names your save folder could not "
+                          "be found again. Your earlier progress stays where it was, in the folder " +
+                              Vek::VekSteamAPI::GetDataFolder("Lumhaven", "NOV47") + "; this start goes on without it.",
+                          Vek::kSystemBoxOk, Vek::kSystemBoxIconWarning);
 
     char accountId[16] = {};
     if (u32 id = api->GetAccountId()) std::snprintf(accountId, sizeof(accountId), "%d", s32(id));

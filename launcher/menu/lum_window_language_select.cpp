@@ -302,7 +302,7 @@ bool LumWindowLanguageSelect::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
 
 void LumWindowLanguageSelect::UpdateCommunityLink(f32 x, f32 y, f32 z) {
     Vek::GUITextWidget* link = m_Link.Get();
-    const Vek::TextRect r = link->GetRect(x + m_Position.m_X, y + m_Position.m_Y, z + m_Position.m_Z);
+    const Vek::TextRect r = LumLinkTextRect(link, x + m_Position.m_X, y + m_Position.m_Y, z + m_Position.m_Z);
     Root* root = Root::Get();
     if (root->IsCursorInRect(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom)) {
         link->m_Color = Vek::Color(0xFFFFFFFFu);

@@ -326,6 +326,19 @@ TEST_F(DisplayWindows, OptionsVolumesLiveChoicesOnApply) {
     EXPECT_EQ(Stored(kLumKeySfxVolume), "80");
 }
 
+// A pad reaches every control of the options and the resolution list.
+TEST_F(DisplayWindows, APadReachesEveryControlOfTheOptionsAndTheResolutions) {
+    m_Settings->SetFullscreen(1, true);
+    RefPtr<LumWindowOptions> options(LumWindowOptions::Create());
+    m_Layer->InsertObject(options.Get(), LumGUILayer::kWindows, 0);
+    Show(options.Get());
+    Step(options.Get());
+    EXPECT_EQ(LumTest::ControlsWithoutPadTarget(options.Get()), std::vector<std::string>{});
+    RefPtr<LumWindowResolution> list = ResolutionList();
+    Step(list.Get());
+    EXPECT_EQ(LumTest::ControlsWithoutPadTarget(list.Get()), std::vector<std::string>{});
+}
+
 // The check boxes' tooltips are their texts' keys, looked up once when shown.
 TEST_F(DisplayWindows, TheCheckBoxTooltipsShowTheirTexts) {
     AddStrings("wnd_opt_tip_vsync = \"Waits for the screen\"\n");

@@ -269,6 +269,20 @@ TEST_F(ManageProfiles, TheListShowsEveryProfileAndKeepsTheCurrentOne) {
     EXPECT_EQ(again->m_State, kFrameDisappearing);
 }
 
+// A pad reaches every control of the profiles window and of the name window.
+TEST_F(ManageProfiles, APadReachesEveryControl) {
+    AddProfile("Ann");
+    AddProfile("Bob", false);
+    RefPtr<LumWindowManageProfiles> window = Manager();
+    Step(window.Get());
+    EXPECT_EQ(LumTest::ControlsWithoutPadTarget(window.Get()), std::vector<std::string>{});
+    RefPtr<LumWindowProfile> name(new LumWindowProfile("new_profile"));
+    name->Setup(LumWindowProfile::kModeNew, nullptr, nullptr);
+    Show(name.Get());
+    Step(name.Get());
+    EXPECT_EQ(LumTest::ControlsWithoutPadTarget(name.Get()), std::vector<std::string>{});
+}
+
 TEST_F(ManageProfiles, NewAndRenameSwapToTheNameWindowWhichRefreshesTheList) {
     AddProfile("Ann");
     RefPtr<LumWindowManageProfiles> window = Manager();
