@@ -131,7 +131,7 @@ bool GUIInputbox::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     const TextRect box = GetRect(x, y, z);
     if (IsFocused() && m_Enabled) {
         TakeCaretKeys(dt);
-        if (in.IsKeyDown(kKeyControl) && in.IsKeyPressed(kKeyV)) {
+        if (in.WasKeyDown(kKeyControl) && in.IsKeyPressed(kKeyV)) {
             in.BlockForFrame();
             PasteText(GetClipboardText());
         }

@@ -387,13 +387,15 @@ void LumSettings::SetupLanguage() {
     ReloadLanguagePackages(true);
 }
 
-namespace {
-
-// An archive of that name, and with it a folder of the same name.
-void LoadLanguagePackage(const VekString& name) {
+bool LumLoadLanguagePackage(const VekString& name) {
     Root* root = Root::Get();
-    if (root->LoadPackage(name, false, true)) root->LoadPackage(name, false, false);
+    if (!root->LoadPackage(name, false, true)) return false;
+    // Loose files beside the archive (a translator's changes) are optional.
+    if (Vek::DiskUtils::IsDirectory(Vek::DiskUtils::ResolveDiskPath(name))) root->LoadPackage(name, false, false);
+    return true;
 }
+
+namespace {
 
 void LoadStringFiles(std::initializer_list<const char*> files) {
     for (const char* file : files) Root::Get()->LoadStringTable(file);
@@ -407,9 +409,9 @@ void LumSettings::ReloadLanguagePackages(bool starting) {
         if (Vek::Object* package = root->FindObject("lang_" + code, nullptr, Vek::kRootPackages))
             root->RemoveObject(package, Vek::kRootPackages);
     root->m_StringTable.Clear();
-    LoadLanguagePackage("lang_en");
+    LumLoadLanguagePackage("lang_en");
     LoadStringFiles({"international.utf8", "launcher.utf8"});
-    LoadLanguagePackage(GetMainLanguagePackage());
+    LumLoadLanguagePackage(GetMainLanguagePackage());
     LoadStringFiles({"launcher.utf8", "credits.utf8", "config.utf8"});
     if (!starting)
         if (LumGameBase* game = LumGameBase::Get()) game->ReloadLanguage();

@@ -148,6 +148,10 @@ private:
     std::unique_ptr<FileRegistry> m_Secrets;
 };
 
+// The language archive of that name, and a folder of the same name beside
+// it when there is one; false without the archive.
+bool LumLoadLanguagePackage(const VekString& name);
+
 // The reference size of the drawing space for a screen size: 1920 x 1080
 // above the aspect 1.61, 1600 x 1200 below 1.59, else 1920 x 1200.
 void LumReferenceSize(s32 width, s32 height, s32& refWidth, s32& refHeight);

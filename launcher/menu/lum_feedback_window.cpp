@@ -179,7 +179,7 @@ void LumFeedbackWindow::UpdateInput(VekTime dt) {
         m_ExitRequested = true;
         input.BlockForFrame();
     }
-    if (input.IsKeyDown(kVkControl) && input.IsKeyPressed('V')) {
+    if (input.WasKeyDown(kVkControl) && input.IsKeyPressed('V')) {
         input.BlockForFrame();
         const VekString text = Vek::GetClipboardText();
         if (!text.empty()) {

@@ -31,18 +31,10 @@ void RemovePackage(const VekString& name) {
             root->RemoveObject(package, Vek::kRootPackages);
 }
 
-// The archive first, then the folder of the same name as well.
-bool LoadLanguagePackage(const VekString& name) {
-    Root* root = Root::Get();
-    if (!root->LoadPackage(name, false, true)) return false;
-    root->LoadPackage(name, false, false);
-    return true;
-}
-
 }  // namespace
 
 bool LumLoadLanguageTexts(const VekString& code) {
-    if (!LoadLanguagePackage("lang_" + code)) return false;
+    if (!LumLoadLanguagePackage("lang_" + code)) return false;
     Root::Get()->LoadStringTable("launcher.utf8");
     Root::Get()->LoadStringTable("config.utf8");
     return true;
@@ -208,11 +200,11 @@ void LumWindowLanguageSelect::RestoreLanguagePackages() {
     for (const Entry& entry : m_Entries) RemovePackage("lang_" + entry.m_Code);
     Root* root = Root::Get();
     root->m_StringTable.Clear();
-    if (LoadLanguagePackage("lang_en")) {
+    if (LumLoadLanguagePackage("lang_en")) {
         root->LoadStringTable("international.utf8");
         root->LoadStringTable("launcher.utf8");
     }
-    if (LoadLanguagePackage(LumSettings::Get()->GetMainLanguagePackage())) {
+    if (LumLoadLanguagePackage(LumSettings::Get()->GetMainLanguagePackage())) {
         root->LoadStringTable("launcher.utf8");
         root->LoadStringTable("credits.utf8");
         root->LoadStringTable("config.utf8");

@@ -30,7 +30,7 @@ bool LumEscapePressed() { return LumKeyPressed(kVkEscape); }
 
 bool LumEnterPressed() {
     const Vek::InputState& input = Input();
-    return input.IsKeyPressed(kVkEnter) && !(input.m_Keys[kVkAlt] & Vek::kKeyDown);
+    return input.IsKeyPressed(kVkEnter) && !(input.m_Keys[kVkAlt] & (Vek::kKeyDown | Vek::kKeyReleased));
 }
 
 bool LumPadButtonPressed(u32 button) {

@@ -29,11 +29,12 @@ const char kMainMenuMade[] = "LumMainMenu -> ";
 const char kLanguageAsked[] = "File Opened: frames\\select_language.proto_frm";
 
 // Lines that would mean the launcher asked for something the content set lacks.
-const char* const kMissing[] = {"String not found:",       "Could not open file",      "Neither folder nor pack found",
-                                "Failed to load texture",  "Resource <",               "is not a font",
-                                "Could not load",          "Can't find class",         "not a resource class",
-                                "Syntax error",            "Bad file syntax",          "Res load error",
-                                "Failed parsing texture",  "Failed to open ogg file",  "Addressed cell in matrix"};
+const char* const kMissing[] = {"String not found:",       "Could not open file",    "Neither folder nor pack found",
+                                "Folder not found",        "Failed to load texture", "Resource <",
+                                "is not a font",           "Could not load",         "Can't find class",
+                                "not a resource class",    "Syntax error",           "Bad file syntax",
+                                "Res load error",          "Failed parsing texture", "Failed to open ogg file",
+                                "Addressed cell in matrix"};
 
 class LauncherStartup : public VekTest::ProgramProcess {
 protected:
@@ -48,14 +49,8 @@ protected:
     // missing from the content set.
     static void ExpectNothingMissing(const std::string& log) {
         std::istringstream lines(log);
-        for (std::string line; std::getline(lines, line);) {
-            // Language packages are archives only: the folder the launcher
-            // also looks for is not there by design.
-            if (line.find("Root::LoadPackage(lang_") != std::string::npos &&
-                line.find("Folder not found") != std::string::npos)
-                continue;
+        for (std::string line; std::getline(lines, line);)
             for (const char* missing : kMissing) EXPECT_EQ(line.find(missing), std::string::npos) << line;
-        }
     }
 };
 

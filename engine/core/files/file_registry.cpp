@@ -156,7 +156,8 @@ bool FileRegistry::Load() {
     }
     // A fresh document: nothing of the unusable file, byte-order mark included, carries over.
     r.m_Document = std::make_unique<TiXmlDocument>();
-    Root::Get()->Log(Vek::kLogWarning, "Loading registry: creating");
+    // A first run has no file: only an unusable one is worth a warning.
+    Root::Get()->Log(own || shipped ? Vek::kLogWarning : Vek::kLogInfo, "Loading registry: creating");
     r.m_Document->LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
     r.m_Document->LinkEndChild(new TiXmlElement(r.m_RootName));
     return false;

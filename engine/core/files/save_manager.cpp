@@ -360,7 +360,9 @@ void SaveManager::LoadGeneral() {
     file->AddRef();
     bool keptRead = false;
     if (!file->IsOpen()) {
-        Log()->Log(kLogWarning, "SaveManager:LoadEverything - can't open file: %s", path.c_str());
+        // Missing on a first run; a file that is there but cannot be opened is worth a warning.
+        Log()->Log(DiskUtils::Exists(path) ? kLogWarning : kLogInfo, "SaveManager:LoadEverything - can't open file: %s",
+                   path.c_str());
     } else {
         VekString name;
         if (file->ReadString(name)) {

@@ -58,6 +58,10 @@ struct InputState {
     bool IsKeyDown(u32 key) const { return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyDown); }
     bool IsKeyPressed(u32 key) const { return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyPressed); }
     bool IsKeyReleased(u32 key) const { return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyReleased); }
+    // Down at some moment of this frame (down now, or released in it): a
+    // modifier of a quick combination (Alt+F4) that let go before the frame
+    // was drawn still counts.
+    bool WasKeyDown(u32 key) const { return IsKeyDown(key) || IsKeyReleased(key); }
     f32 GetWheelDelta() const { return m_InputBlocked ? 0.0f : m_WheelDelta; }
     // Any key down except the browser and media keys 166-183, or, without a
     // pad cursor, any controller button down.

@@ -237,7 +237,8 @@ bool WindowProc(const WindowMessage& m) {
     const InitSettings& s = root->m_Settings;
     switch (m.m_Type) {
     case WindowMessageType::Quit:
-        root->Log(kLogWarning, "WM_QUIT received");
+        // The normal end of a run: no warning.
+        root->Log(kLogInfo, "WM_QUIT received");
         // Destroyed after the root's release (Destroy): the renderer's device
         // and the GL driver live as long as the window.
         HideAppWindow();

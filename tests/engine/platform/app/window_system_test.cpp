@@ -260,6 +260,20 @@ TEST_F(WindowSystemTest, WhatArrivesWithinOneFrameIsNotLost) {
     EXPECT_FALSE(input.IsKeyDown(kVkMenu));
     EXPECT_FALSE(input.IsKeyDown(kVkReturn));
     EXPECT_EQ(KeyState(kVkMenu), 0);
+
+    // Alt went down in the frame before; F4 and Alt's release come in this one.
+    Key(SDL_KEYDOWN, SDLK_LALT);
+    Vek::WindowSystem::PumpMessages();
+    EndFrame();
+    Key(SDL_KEYDOWN, SDLK_F4);
+    Key(SDL_KEYUP, SDLK_F4);
+    Key(SDL_KEYUP, SDLK_LALT);
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_TRUE(input.WasKeyDown(kVkMenu)) << "Alt was held in this frame";
+    EXPECT_FALSE(input.IsKeyDown(kVkMenu));
+    EXPECT_TRUE(input.IsKeyPressed(0x73));
+    EndFrame();
+    EXPECT_FALSE(input.WasKeyDown(kVkMenu));
 }
 
 TEST_F(WindowSystemTest, AnUnknownCursorIsNeverOverTheWindow) {
