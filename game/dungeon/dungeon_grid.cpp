@@ -37,7 +37,11 @@ f32 PointSegmentDistanceSq(const Vek::Point2D_f32& p, const Vek::Point2D_f32& a,
 }
 
 // The floor test of a point against one cell: the crossings of the line
-// from the point to the cell centre with the cell's segments.
+// from the point to the cell centre with the cell's segments. A segment
+// crosses when its ends lie on different sides of the line, an end on the
+// line counting as the positive side, so a line through a vertex shared by
+// two segments counts one crossing where it passes and none or two where it
+// only touches.
 bool FloorTestInCell(const KryDungCell& cell, s32 cx, s32 cy, f32 x, f32 y) {
     if (cell.m_Walls.empty()) return cell.m_CenterOnFloor;
     const f32 ex = (f32(cx) + 0.5f) * kKryCellSize - x, ey = (f32(cy) + 0.5f) * kKryCellSize - y;
@@ -45,15 +49,12 @@ bool FloorTestInCell(const KryDungCell& cell, s32 cx, s32 cy, f32 x, f32 y) {
     for (const KryWallSegment& s : cell.m_Walls) {
         const f32 ax = s.m_X0 - x, ay = s.m_Y0 - y;
         const f32 wx = s.m_X1 - s.m_X0, wy = s.m_Y1 - s.m_Y0;
-        const f32 a = ay * ex - ax * ey;
-        const f32 b = wx * ay - ax * wy;
+        const f32 side0 = ay * ex - ax * ey;
         const f32 d = wx * ey - wy * ex;
-        if (std::fabs(a) < 0.001f && std::fabs(b) < 0.001f && std::fabs(d) < 0.001f) {
-            ++crossings;
-        } else if (std::fabs(d) >= 0.001f) {
-            const f32 ta = a / d, tb = b / d;
-            if (ta >= 0 && ta <= 1 && tb >= 0 && tb <= 1) ++crossings;
-        }
+        const f32 side1 = side0 - d;
+        if ((side0 >= 0) == (side1 >= 0) || d == 0) continue;
+        const f32 t = (wx * ay - ax * wy) / d;  // along the line from the point
+        if (t >= 0 && t <= 1) ++crossings;
     }
     return (crossings & 1) ? !cell.m_CenterOnFloor : cell.m_CenterOnFloor;
 }

@@ -102,6 +102,37 @@ TEST(DungeonWalls, FloorFlagsAndRepair) {
     for (const Probe& p : probes) EXPECT_EQ(d->IsPointOnFloor(p.m_X, p.m_Y), p.m_Floor) << p.m_X << "," << p.m_Y;
 }
 
+// A line to the centre that runs through a corner of the room crosses the
+// wall once; one that only touches a vertex crosses nothing.
+TEST(DungeonWalls, FloorTestThroughAVertex) {
+    Vek::RefPtr<TestDungeon> d(new TestDungeon);
+    d->CreateGrid(2, 2);
+    KryTest::AddRoomWalls(*d, 100, 100, 300, 300);
+    // A triangle inside the room whose apex the line from (150, 260) to the
+    // centre touches.
+    d->AddWallSegment(-1, -1, 0, 175, 230, 220, 260);
+    d->AddWallSegment(-1, -1, 0, 220, 260, 230, 290);
+    d->AddWallSegment(-1, -1, 0, 230, 290, 175, 230);
+    d->Cell(0, 0).m_CenterOnFloor = true;
+    struct Probe {
+        f32 m_X, m_Y;
+        bool m_Floor;
+    };
+    const Probe probes[] = {
+        {350, 350, false},  // through the corner (300, 300)
+        {250, 150, true},   // inside, no wall between
+        {350, 200, false},  // through the wall at (300, 200)
+        {150, 260, true},   // touching the triangle's apex (175, 230)
+    };
+    for (const Probe& p : probes) EXPECT_EQ(d->IsPointOnFloor(p.m_X, p.m_Y), p.m_Floor) << p.m_X << "," << p.m_Y;
+    {
+        VekTest::LogCapture log;
+        d->FixCellFloorFlags();
+        EXPECT_EQ(log.Count("Fixing cell geom center"), 0);
+    }
+    EXPECT_TRUE(d->Cell(0, 0).m_CenterOnFloor);
+}
+
 // A cell whose flag four neighbours confirm and four contradict stays.
 TEST(DungeonWalls, RepairKeepsATie) {
     Vek::RefPtr<TestDungeon> d(new TestDungeon);
