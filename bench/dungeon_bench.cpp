@@ -354,6 +354,7 @@ void BM_LevelLoad(benchmark::State& state) {
         BasicSerializator ser(file.Get(), false);
         ser.SaveHierarchy(level.m_Dungeon.Get());
     }
+    int objects = 0;
     for (auto _ : state) {
         RefPtr<VectorFile> in(new VectorFile);
         in->m_Data = file->m_Data;
@@ -365,11 +366,14 @@ void BM_LevelLoad(benchmark::State& state) {
             break;
         }
         state.PauseTiming();
+        objects = 0;
+        loaded->ForEachObject([&objects](KryDungObj*) { ++objects; });
         loaded->m_SaveOnExit = false;
         root->Release();
         state.ResumeTiming();
     }
     state.counters["bytes"] = double(file->m_Data.size());
+    state.counters["objects"] = objects;
 }
 
 BENCHMARK(BM_DungeonFrame400Objects2000Walls)->Unit(benchmark::kMillisecond);

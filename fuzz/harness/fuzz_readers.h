@@ -40,6 +40,7 @@ std::vector<Reader> GuiReaders();
 std::vector<Reader> LauncherReaders();
 std::vector<Reader> MenuReaders();
 std::vector<Reader> LauncherMenuReaders();
+std::vector<Reader> UserFileReaders();
 std::vector<Reader> DungeonReaders();
 // The dungeon readers' level hooks: any tileset, tile records as rooms of
 // walls with a path (the records named "missing" fail).

@@ -54,6 +54,10 @@ const HostileInput kInputs[] = {
     // polygon group listed as a part's child and freed by the next one.
     {"hierarchy-1", "hierarchy", ""},
     {"hierarchy-2", "hierarchy", "polygon groups are not loaded as children"},
+    // A message box's frame far larger than any screen, and one whose child
+    // is a message box, which reads the same frame file again.
+    {"launcher_frame-1-center", "launcher_frame", "Damaged frame file (place or size out of range)"},
+    {"launcher_frame-2-recursion", "launcher_frame", "the frame file nests itself, refused"},
     // A saved part alpha of 1e32 that the sprite drawing scaled into a byte.
     {"creature_movers-1", "creature_movers", ""},
     // A balancer whose gold curve claims more points than the file holds.

@@ -1,6 +1,6 @@
-// The monster's methods, the dungeon objects' basics, the timer calls and
-// the mover factories as the monster scripts call them, bound to the game's
-// script interface; and the library's start-up.
+// The monster's methods and the mover factories as the monster scripts call
+// them, bound to the game's script interface (the dungeon's start-up binds
+// the level's and the dungeon objects' calls); and the library's start-up.
 
 #include "engine/animation/hier_mover.h"
 #include "engine/core/root/point.h"
@@ -12,7 +12,6 @@
 #include "game/creatures/kry_creatures.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
-#include "game/creatures/monsters/monster_level.h"
 #include "game/creatures/movers/action_movers.h"
 #include "game/creatures/movers/appear_movers.h"
 #include "game/creatures/movers/color_movers.h"
@@ -36,7 +35,6 @@ KryMonsterHooks& KryGetMonsterHooks() {
 namespace {
 
 KryMonsterObj* Self(asIScriptGeneric* g) { return static_cast<KryMonsterObj*>(g->GetObject()); }
-KryDungObj* SelfObj(asIScriptGeneric* g) { return static_cast<KryDungObj*>(g->GetObject()); }
 f32 F(asIScriptGeneric* g, asUINT i) { return g->GetArgFloat(i); }
 bool B(asIScriptGeneric* g, asUINT i) { return g->GetArgByte(i) != 0; }
 const Vek::Point2D_f32& P(asIScriptGeneric* g, asUINT i) {
@@ -54,20 +52,6 @@ struct Binding {
 };
 
 const Binding kBindings[] = {
-    // Dungeon objects.
-    {"KryDungObj", "Point2D_f32 GetPos() const",
-     [](asIScriptGeneric* g) {
-         const Vek::Point2D_f32 p = SelfObj(g)->GetPos();
-         g->SetReturnObject(const_cast<Vek::Point2D_f32*>(&p));
-     }},
-    {"KryDungObj", "f32 GetRadius() const", [](asIScriptGeneric* g) { g->SetReturnFloat(SelfObj(g)->m_Radius); }},
-    {"KryDungObj", "bool HasLight() const", [](asIScriptGeneric* g) { RetBool(g, SelfObj(g)->HasLight()); }},
-    {"KryDungObj", "void SetLightParams(f32,Color,u8,bool,bool)",
-     [](asIScriptGeneric* g) { SelfObj(g)->SetLightParams(F(g, 0), C(g, 1), g->GetArgByte(2), B(g, 3), B(g, 4)); }},
-    {"KryDungObj", "bool IsSerializationEnabled()",
-     [](asIScriptGeneric* g) { RetBool(g, SelfObj(g)->IsSerializationEnabled()); }},
-    {"KryDungObj", "void SetSerializationEnabled(bool)",
-     [](asIScriptGeneric* g) { SelfObj(g)->SetSerializationEnabled(B(g, 0)); }},
     // The monster.
     {"KryMonsterObj", "KryMonsterState GetState() const", [](asIScriptGeneric* g) { g->SetReturnDWord(Self(g)->m_State); }},
     {"KryMonsterObj", "KryMonsterState GetState()", [](asIScriptGeneric* g) { g->SetReturnDWord(Self(g)->m_State); }},
@@ -129,13 +113,6 @@ const Binding kBindings[] = {
          Self(g)->Say(key->c_str(), second->c_str(), g->GetArgDWord(2), B(g, 3));
      }},
     {"KryMonsterObj", "f32 GetAngerRatio()", [](asIScriptGeneric* g) { g->SetReturnFloat(Self(g)->GetAngerRatio()); }},
-    // The level's timer calls.
-    {"KryDungeon", "void ScheduleMonsterTimerCall(KryDungObj@+,f32,int)",
-     [](asIScriptGeneric* g) {
-         KryMonsterLevel::ScheduleMonsterTimerCall(static_cast<KryDungeonBase*>(g->GetObject()),
-                                                   static_cast<KryDungObj*>(g->GetArgObject(0)), F(g, 1),
-                                                   s32(g->GetArgDWord(2)));
-     }},
     // Mover factories.
     {"", "HierMover@+ CreateHitMover(f32=4.0f,f32=4.0f)",
      [](asIScriptGeneric* g) { RetMover(g, new KryHitMover(F(g, 0), F(g, 1), Vek::Color(0xFFFF0000u))); }},
