@@ -20,20 +20,6 @@ namespace {
 
 using namespace KryTest;
 
-std::string SaveFile(KryDungeonBase* d) {
-    Vek::RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
-    Vek::BasicSerializator ser(file.Get(), false);
-    if (!ser.SaveHierarchy(d)) return {};
-    return std::string(file->m_Data.begin(), file->m_Data.end());
-}
-
-bool LoadFile(KryDungeonBase* into, const std::string& bytes) {
-    Vek::RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
-    file->m_Data.assign(bytes.begin(), bytes.end());
-    Vek::BasicSerializator ser(file.Get(), false);
-    return ser.LoadHierarchy(into, false, false) == into && !ser.HadLoadErrors();
-}
-
 class MonsterRecords : public MonsterTest {
 protected:
     void SetUp() override {
