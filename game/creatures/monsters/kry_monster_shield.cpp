@@ -104,9 +104,9 @@ bool KryMonsterShield::IsAimedAt(KryDungeonBase* dungeon, KryMonsterObj* m) {
     KryPlayerObj* player = KryMonsterLevel::Player(dungeon);
     KryDungObj* t = player ? player->m_AttackTarget.Get() : nullptr;
     KryMonsterObj* n = KryMonsterLevel::NearestMonster(dungeon);
-    const bool near = t && player && (player->m_X - t->m_X) * (player->m_X - t->m_X) +
-                                             (player->m_Y - t->m_Y) * (player->m_Y - t->m_Y) <
-                                         40000.0f;
+    const bool near =
+        t && player &&
+        (player->m_X - t->m_X) * (player->m_X - t->m_X) + (player->m_Y - t->m_Y) * (player->m_Y - t->m_Y) < 40000.0f;
     // The character's input mode byte (1: the nearest monster is aimed at);
     // 0 until the character carries it.
     const u8 inputMode = 0;

@@ -268,8 +268,7 @@ void KryMonsterObj::OnAttackDone() {
     if (m_TypeData->m_TypeChange == kChangeThreeAttacks && m_AttackCounter > 2) {
         ChangeType();
         m_AttackCounter = 0;
-        if (m_HierInst && m_HierInst->GetHierarchy())
-            m_HierInst->GetHierarchy()->ApplyState(m_HierInst, "melee", 0.3f);
+        if (m_HierInst && m_HierInst->GetHierarchy()) m_HierInst->GetHierarchy()->ApplyState(m_HierInst, "melee", 0.3f);
     }
     if (m_TypeData && m_TypeData->m_TypeChange == kChangeOneAttack) ChangeType();
     if (m_TypeData && m_TypeData->m_AttReload != 0 && m_AttackCounter >= m_TypeData->m_AttReload) {

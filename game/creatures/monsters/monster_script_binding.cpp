@@ -3,8 +3,8 @@
 // the level's and the dungeon objects' calls); and the library's start-up.
 
 #include "engine/animation/hier_mover.h"
-#include "engine/core/root/point.h"
 #include "engine/core/root/color.h"
+#include "engine/core/root/point.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_generic_effect_params.h"
 #include "game/app/kry_script_interface.h"
@@ -53,7 +53,8 @@ struct Binding {
 
 const Binding kBindings[] = {
     // The monster.
-    {"KryMonsterObj", "KryMonsterState GetState() const", [](asIScriptGeneric* g) { g->SetReturnDWord(Self(g)->m_State); }},
+    {"KryMonsterObj", "KryMonsterState GetState() const",
+     [](asIScriptGeneric* g) { g->SetReturnDWord(Self(g)->m_State); }},
     {"KryMonsterObj", "KryMonsterState GetState()", [](asIScriptGeneric* g) { g->SetReturnDWord(Self(g)->m_State); }},
     {"KryMonsterObj", "bool IsTriggered()", [](asIScriptGeneric* g) { RetBool(g, Self(g)->IsTriggered()); }},
     {"KryMonsterObj", "bool IsUnpacked()", [](asIScriptGeneric* g) { RetBool(g, Self(g)->IsUnpacked()); }},
@@ -91,7 +92,9 @@ const Binding kBindings[] = {
     {"KryMonsterObj", "void ElasticAppear()", [](asIScriptGeneric* g) { Self(g)->ElasticAppear(); }},
     {"KryMonsterObj", "void BounceScaleAppear(void)", [](asIScriptGeneric* g) { Self(g)->BounceScaleAppear(); }},
     {"KryMonsterObj", "void GenericEffect(GenericEffectParams &in)",
-     [](asIScriptGeneric* g) { Self(g)->GenericEffect(*static_cast<const GenericEffectParams*>(g->GetArgAddress(0))); }},
+     [](asIScriptGeneric* g) {
+         Self(g)->GenericEffect(*static_cast<const GenericEffectParams*>(g->GetArgAddress(0)));
+     }},
     {"KryMonsterObj", "HierMover@+ InsertFallDownMover(f32=150.f, bool=false, f32=1.f)",
      [](asIScriptGeneric* g) { g->SetReturnAddress(Self(g)->InsertFallDownMover(F(g, 0), B(g, 1), F(g, 2))); }},
     {"KryMonsterObj", "HierMover@+ InsertAccelMover(Point2D_f32, f32=1.f)",
@@ -103,7 +106,8 @@ const Binding kBindings[] = {
      [](asIScriptGeneric* g) { Self(g)->DisappearCustom(static_cast<Vek::HierMover*>(g->GetArgObject(0)), F(g, 1)); }},
     {"KryMonsterObj", "void AppearCustom(HierMover@+, f32=1.0f)",
      [](asIScriptGeneric* g) { Self(g)->AppearCustom(static_cast<Vek::HierMover*>(g->GetArgObject(0)), F(g, 1)); }},
-    {"KryMonsterObj", "void TeleportEffect(bool appear)", [](asIScriptGeneric* g) { Self(g)->TeleportEffect(B(g, 0)); }},
+    {"KryMonsterObj", "void TeleportEffect(bool appear)",
+     [](asIScriptGeneric* g) { Self(g)->TeleportEffect(B(g, 0)); }},
     {"KryMonsterObj",
      "void Say(const string &in, const string& in='', SpeakerIcon icon_id = SPEAKER_GENERIC_MONSTER, bool "
      "high_priority = false)",
@@ -118,7 +122,8 @@ const Binding kBindings[] = {
      [](asIScriptGeneric* g) { RetMover(g, new KryHitMover(F(g, 0), F(g, 1), Vek::Color(0xFFFF0000u))); }},
     {"", "HierMover@+ CreateWalkMover(f32 multi, KryDungSoundType foot_sound, KryDungObj@+ owner)",
      [](asIScriptGeneric* g) {
-         RetMover(g, new PlayerWalkMover(F(g, 0), s32(g->GetArgDWord(1)), static_cast<KryDungObj*>(g->GetArgObject(2))));
+         RetMover(g,
+                  new PlayerWalkMover(F(g, 0), s32(g->GetArgDWord(1)), static_cast<KryDungObj*>(g->GetArgObject(2))));
      }},
     {"", "HierMover@+ CreateBounceAppearMover(f32 height, f32 duration=1.0f)",
      [](asIScriptGeneric* g) { RetMover(g, new KryAppearBounceMover(F(g, 0), F(g, 1))); }},
@@ -166,10 +171,12 @@ const Binding kBindings[] = {
      [](asIScriptGeneric* g) { RetMover(g, new KryConstantScaleMover(F(g, 0))); }},
     {"", "HierMover@+ CreateSmoothFallMover(f32 height, f32 fall_duration, f32 bounce_height, f32 bounce_duration)",
      [](asIScriptGeneric* g) { RetMover(g, new KryAppearSmoothFallMover(600.0f, F(g, 1), F(g, 2), F(g, 3), 1)); }},
-    {"", "HierMover@+ CreateCastMover(f32 height)", [](asIScriptGeneric* g) { RetMover(g, new KryMonsterCastMover()); }},
+    {"", "HierMover@+ CreateCastMover(f32 height)",
+     [](asIScriptGeneric* g) { RetMover(g, new KryMonsterCastMover()); }},
     {"", "HierMover@+ CreateColorizeMover(Color multi_color, Color add_color, f32 duration, f32 fade_times, f32 delay)",
      [](asIScriptGeneric* g) { RetMover(g, new KryColorizeMover(F(g, 2), C(g, 0), C(g, 1), F(g, 3), F(g, 4))); }},
-    {"", "HierMover@+ CreateIdleMover(f32 multi)", [](asIScriptGeneric* g) { RetMover(g, new Vek::HierMoverIdle(F(g, 0))); }},
+    {"", "HierMover@+ CreateIdleMover(f32 multi)",
+     [](asIScriptGeneric* g) { RetMover(g, new Vek::HierMoverIdle(F(g, 0))); }},
     {"", "HierMover@+ CreateBossIdleMover(f32 multi)",
      [](asIScriptGeneric* g) { RetMover(g, new HierMoverBossIdle(F(g, 0))); }},
     {"",

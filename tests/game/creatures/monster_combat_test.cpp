@@ -42,30 +42,56 @@ TEST_F(MonsterCombat, HitsTakeHeartsAndQuarters) {
         };
     };
     const DamageCase cases[] = {
-        {"a sleeping monster of 3 hearts hit for 2 wakes, loses 1 and hunts", 101, hearts(3, false),
-         {{2, 0}}, 1, 2, 0, true, true},
+        {"a sleeping monster of 3 hearts hit for 2 wakes, loses 1 and hunts",
+         101,
+         hearts(3, false),
+         {{2, 0}},
+         1,
+         2,
+         0,
+         true,
+         true},
         {"hit for 1 it only wakes", 101, hearts(3, false), {{1, 0}}, 1, 3, 0, true, true},
         {"an awake monster loses the amount", 101, awake, {{3, 0}}, 1, 1, 0, true, true},
         {"a killing hit", 101, awake, {{4, 0}}, 2, 0, 0, true, false},
-        {"a fire monster of 2 hearts: four ordinary hits take one heart", 102, awake,
-         {{1, 0}, {1, 0}, {1, 0}, {1, 0}}, 1, 1, 0, true, true},
+        {"a fire monster of 2 hearts: four ordinary hits take one heart",
+         102,
+         awake,
+         {{1, 0}, {1, 0}, {1, 0}, {1, 0}},
+         1,
+         1,
+         0,
+         true,
+         true},
         {"three of them leave three quarters", 102, awake, {{1, 0}, {1, 0}, {1, 0}}, 1, 2, 3, true, true},
         {"ice damage of 2 on a fire monster: one heart", 102, awake, {{2, 0x02}}, 1, 1, 0, true, true},
         {"fire damage on a fire monster counts as one quarter", 102, awake, {{3, 0x01}}, 1, 2, 1, true, true},
         {"a shield refuses ordinary hits", 201, awake, {{2, 0}}, 0, 4, 0, true, false},
         {"and takes poison ticks", 201, awake, {{2, 0x08}}, 1, 2, 0, true, true},
-        {"a monster that ignores damage", 101,
+        {"a monster that ignores damage",
+         101,
          [](KryMonsterObj* m) {
              m->Unpack(false);
              m->m_Status |= kMnstIgnoresDamage;
          },
-         {{2, 0}}, -1, 4, 0, true, false},
-        {"a divine shield refuses hits", 101,
+         {{2, 0}},
+         -1,
+         4,
+         0,
+         true,
+         false},
+        {"a divine shield refuses hits",
+         101,
          [](KryMonsterObj* m) {
              m->Unpack(false);
              m->m_InvulnerableTimer = 2.0f;
          },
-         {{2, 0}}, 0, 4, 0, true, false},
+         {{2, 0}},
+         0,
+         4,
+         0,
+         true,
+         false},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.m_Name);

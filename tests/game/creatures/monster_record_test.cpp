@@ -209,12 +209,14 @@ TEST_F(MonsterRecords, AStackIsStoredFromTheTopDownAndNestsBoundedly) {
 }
 
 TEST(MonsterClasses, EveryClassRegistersUnderItsName) {
-    for (const char* name :
-         {"KryMonsterObj", "KryMonsterRemoverObj", "KryMonsterAIControllerBase", "KryAIEscape", "KryAITeleport",
-          "KryAISpiderChase", "KryAIAnger", "KryPlayerObj", "KryTextObj", "KryStunObj", "KryStarObj",
-          "KryThrowControlBaseObj", "KryThrowControlObj", "KryShockwave2Obj", "KrySoundwaveObj",
-          "KryReservedSpaceObj", "KryHealCtrlObj", "KryMissileObj", "KryLobObj", "KryElectricBoltObj",
-          "KryBlindSpotObj", "KryFireObj"}) {
+    for (const char* name : {"KryMonsterObj",       "KryMonsterRemoverObj", "KryMonsterAIControllerBase",
+                             "KryAIEscape",         "KryAITeleport",        "KryAISpiderChase",
+                             "KryAIAnger",          "KryPlayerObj",         "KryTextObj",
+                             "KryStunObj",          "KryStarObj",           "KryThrowControlBaseObj",
+                             "KryThrowControlObj",  "KryShockwave2Obj",     "KrySoundwaveObj",
+                             "KryReservedSpaceObj", "KryHealCtrlObj",       "KryMissileObj",
+                             "KryLobObj",           "KryElectricBoltObj",   "KryBlindSpotObj",
+                             "KryFireObj"}) {
         Vek::Class* cls = LumFindClass(name);
         ASSERT_TRUE(cls) << name;
         EXPECT_TRUE(cls->IsKindOf(Vek::RefObj::StaticGetClass())) << name;
