@@ -18,7 +18,8 @@ class TheoraDecoder;
 
 // Four bytes per pixel in the order B, G, R, A.
 enum OutputMode : int {
-    // Theora pictures carry no alpha: the fourth byte is 255.
+    // The fourth byte is 255, or the picture's light for a film whose
+    // comment "ALPHA=light" says that its brightness is its opacity.
     kOutputBgra = 7,
     // The fourth byte carries no alpha (it is 255 as well).
     kOutputBgrx = 8,

@@ -147,6 +147,47 @@ TEST_F(VideoKit, FramesComeDueOnTheClockWithTheEncodedPictures) {
     m_Manager.DestroyClip(clip);
 }
 
+// A film whose comment says its light is its opacity gives that alpha (and
+// the light's colour at full strength) to alpha output only.
+TEST_F(VideoKit, LightIsAlphaOnlyWhereTheFilmSaysSoAndAlphaIsAsked) {
+    TheoraSpec spec;
+    spec.m_Width = 64;
+    spec.m_Height = 32;
+    spec.m_Frames = 1;
+    // Pale gold at full light on the left, at half light on the right.
+    spec.m_Picture = [](int, int x, int, int w, int) { return x < w / 2 ? 0xFFF0D0A0u : 0xFF786850u; };
+    const std::string plain = EncodeTheora(spec);
+    spec.m_Comments = {{"ALPHA", "light"}};
+    const std::string light = EncodeTheora(spec);
+    struct Case {
+        const std::string* m_File;
+        int m_Mode;
+        bool m_Alpha;
+    } cases[] = {{&light, kOutputBgra, true}, {&light, kOutputBgrx, false}, {&plain, kOutputBgra, false}};
+    for (const Case& c : cases) {
+        Clip* clip = Make(*c.m_File, 1, c.m_Mode);
+        ASSERT_TRUE(clip);
+        ASSERT_TRUE(clip->WaitForCache(1.0f, kCacheWait));
+        Frame* f = clip->DueFrame();
+        ASSERT_TRUE(f);
+        const uint8_t* bright = f->Pixels() + (size_t(16) * 64 + 8) * 4;
+        const uint8_t* dim = f->Pixels() + (size_t(16) * 64 + 56) * 4;
+        if (c.m_Alpha) {
+            // Both halves show the same colour, at their own opacity.
+            EXPECT_NEAR(bright[3], 0xF0, 8);
+            EXPECT_NEAR(dim[3], 0x78, 8);
+            EXPECT_TRUE(Near(bright, 0xFFDDAAu, 12));
+            EXPECT_TRUE(Near(dim, 0xFFDDAAu, 16));
+        } else {
+            EXPECT_EQ(bright[3], 255);
+            EXPECT_EQ(dim[3], 255);
+            EXPECT_TRUE(Near(bright, 0xF0D0A0u, 8));
+            EXPECT_TRUE(Near(dim, 0x786850u, 8));
+        }
+        m_Manager.DestroyClip(clip);
+    }
+}
+
 TEST_F(VideoKit, SeeksToAnyFrameThroughItsKeyframe) {
     // Frames larger than a page: packets continue from page to page.
     TheoraSpec spec;
