@@ -331,6 +331,8 @@ void LumGUIDrawer::DrawWindowFrame(f32 x, f32 y, f32 w, f32 h, s32 style, f32 al
 void LumGUIDrawer::DrawTooltipBackground(f32 width, f32 height, Color color, f32 alpha) {
     Vek::Graphics::SetTexture(nullptr);
     const f32 ox = f32(GetTooltipOffsetX()), oy = f32(GetTooltipOffsetY());
+    // Opaque once faded in, like the windows: what lies below does not show through the text.
+    color.SetA(255);
     Vek::Graphics::DrawRect(-ox, -oy, 2 * ox + width, height + 2, 0, color.ScaleAlpha(alpha).m_Value);
 }
 

@@ -25,7 +25,11 @@ VEK_IMPLEMENT_CLASS(LumWindowGameManagement, "LumWindowGameManagement",
 
 LumWindowGameManagement::LumWindowGameManagement(const VekString& name) : Vek::GUIFrame(name, 300, 200, 0) {
     SetSize(424, 368);
-    if (Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrent()) m_FilterColor = drawer->GetColor(Vek::kGuiColorFilter);
+    // The launcher look's panel colour, opaque: the menu does not show through.
+    if (Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrent()) {
+        m_FilterColor = drawer->GetColor(Vek::kGuiColorFilter);
+        m_FilterColor.SetA(255);
+    }
     Vek::RefPtr<Vek::Font> font(LumLoadFont("fonts\\tiresias12pt.vek_fnt"));
     SetFont(font.Get());
     m_Table = true;
