@@ -369,9 +369,11 @@ bool LumPedestal::Update(VekTime dt) {
             m_fBobPhase = std::max(0.0f, m_fBobPhase - r3);
             m_fPulsePhase = std::max(0.0f, m_fPulsePhase - r3);
         }
-        m_pGlowFx.Update(dt);
-        m_pBookFx.Update(dt);
-        m_pDustFx.Update(dt);
+        // The effects move on with the films' frames too, so that an idle
+        // menu changes its picture only with them.
+        m_pGlowFx.Update(film);
+        m_pBookFx.Update(film);
+        m_pDustFx.Update(film);
     }
     if (m_bShown) {
         if (m_fDelayLeft > 0) {
