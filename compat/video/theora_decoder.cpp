@@ -4,6 +4,7 @@
 #include "compat/video/video_log.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace video {
@@ -55,6 +56,13 @@ bool TheoraDecoder::Open() {
     m_HeadersDone = true;
     const char* alpha = th_comment_query(&m_Comment, const_cast<char*>("ALPHA"), 0);
     m_LightIsAlpha = alpha && std::strcmp(alpha, "light") == 0;
+    if (const char* scale = th_comment_query(&m_Comment, const_cast<char*>("SCALE"), 0)) {
+        const int n = std::atoi(scale);
+        if (n >= 1 && n <= 8 && std::strlen(scale) == 1)
+            m_DisplayScale = n;
+        else
+            Log().Write(0, "Video <%s>: display scale \"%s\" refused", m_Description.c_str(), scale);
+    }
     m_Keyframes.push_back({0, 0, 0});
     Rewind(0, 0);
     return true;

@@ -23,6 +23,7 @@ Clip::Clip(Manager* manager, std::unique_ptr<TheoraDecoder> decoder, OutputMode 
     m_Decoder->SetAlphaOutput(mode == kOutputBgra);
     m_Width = m_Decoder->Width();
     m_Height = m_Decoder->Height();
+    m_DisplayScale = m_Decoder->DisplayScale();
     m_FrameRate = m_Decoder->FrameRate();
     m_Description = m_Decoder->Description();
     m_FrameCount = m_Decoder->FrameCount();

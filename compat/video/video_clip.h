@@ -49,8 +49,12 @@ public:
     Clip(const Clip&) = delete;
     Clip& operator=(const Clip&) = delete;
 
+    // The pictures' size, of the frames' pixels.
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
+    // The size the film is shown at: its pictures' times its display scale.
+    int DisplayWidth() const { return m_Width * m_DisplayScale; }
+    int DisplayHeight() const { return m_Height * m_DisplayScale; }
     double FrameRate() const { return m_FrameRate; }
     OutputMode Mode() const { return m_Mode; }
     int PrecachedFrames() const { return m_Capacity; }
@@ -136,6 +140,7 @@ private:
     const OutputMode m_Mode;
     const int m_Capacity;
     int m_Width = 0, m_Height = 0;
+    int m_DisplayScale = 1;
     double m_FrameRate = 0;
     std::string m_Description;
     int m_AudioChannels = 0, m_AudioRate = 0;

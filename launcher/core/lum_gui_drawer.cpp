@@ -149,6 +149,13 @@ Vek::Font* LumGUIDrawer::GetFont(s32 index) {
     return index >= 0 && u32(index) < kFontCount ? m_Fonts[index].Get() : nullptr;
 }
 
+Color LumGUIDrawer::OpaquePanelColor() {
+    Color c(0xC00F0801u);
+    if (Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrent()) c = drawer->GetColor(Vek::kGuiColorFilter);
+    c.SetA(255);
+    return c;
+}
+
 Color LumGUIDrawer::GetColor(s32 kind) {
     switch (kind) {
         case 0: return Color(0xFFE8BC82u);

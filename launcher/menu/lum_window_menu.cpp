@@ -78,11 +78,7 @@ LumWindowMenu::LumWindowMenu(const VekString& name) : Vek::GUIFrame(name, 300, 2
         ImportFromFile(0, file);
         file->Release();
     }
-    // The launcher look's panel colour, opaque: the menu does not show through.
-    if (Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrent()) {
-        m_FilterColor = drawer->GetColor(Vek::kGuiColorFilter);
-        m_FilterColor.SetA(255);
-    }
+    m_FilterColor = LumGUIDrawer::OpaquePanelColor();
     m_fAlpha = 0;
     m_fOpen = 0;
     m_State = 0;

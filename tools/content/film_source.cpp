@@ -13,7 +13,7 @@ namespace VekContent {
 namespace {
 
 // Raised whenever the pictures below change, so that cached films are made again.
-constexpr int kFilmLookVersion = 5;
+constexpr int kFilmLookVersion = 6;
 constexpr f32 kPi = 3.14159265f;
 
 // The paintings of the free art the films are made of, and its fog.
@@ -392,26 +392,32 @@ bool BuildFilm(Context& ctx, const VekString& entry, const FilmSpec& spec, const
             return ctx.Error(entry, "the title font cannot be used");
     }
     const Sampler& fog = *art.Find(kFog);
-    const s32 frames = std::max(1, s32(std::lround(spec.m_Seconds * spec.m_Fps)));
+    // What loops behind the idle menu moves slowly: half the frames are
+    // enough, and the soft smoke is coded at half its size and shown twice
+    // as large (its films say so in their comments).
+    const bool smoke = spec.m_Look == "smoke" || spec.m_Look == "smoke-loop";
+    const bool idle = spec.m_Look == "loop" || spec.m_Look == "smoke-loop";
+    const s32 scale = smoke ? 2 : 1;
+    const f32 fps = idle ? f32(spec.m_Fps) / 2 : f32(spec.m_Fps);
+    const s32 frames = std::max(1, s32(std::lround(spec.m_Seconds * fps)));
+    const s32 width = spec.m_Width / scale, height = spec.m_Height / scale;
     TheoraSpec theora;
-    theora.m_Width = spec.m_Width;
-    theora.m_Height = spec.m_Height;
+    theora.m_Width = width;
+    theora.m_Height = height;
     theora.m_Frames = frames;
     theora.m_FpsNumerator = spec.m_Fps;
-    theora.m_FpsDenominator = 1;
+    theora.m_FpsDenominator = idle ? 2 : 1;
     theora.m_KeyframeInterval = spec.m_Fps * 2;
     theora.m_Quality = 48;
-    const bool smoke = spec.m_Look == "smoke" || spec.m_Look == "smoke-loop";
-    if (smoke) theora.m_Comments = {{"ALPHA", "light"}};
+    if (smoke) theora.m_Comments = {{"ALPHA", "light"}, {"SCALE", std::to_string(scale)}};
     s32 drawn = -1;
     Canvas picture;
     theora.m_Picture = [&](int n, int x, int y, int, int) {
         if (n != drawn) {
             // The opening's and the game film's last frame is their end; a loop's frames share out its length.
-            const bool closes = spec.m_Look == "loop" || spec.m_Look == "smoke-loop";
-            const f32 t = frames > 1 ? spec.m_Seconds * f32(n) / f32(closes ? frames : frames - 1) : spec.m_Seconds;
+            const f32 t = frames > 1 ? spec.m_Seconds * f32(n) / f32(idle ? frames : frames - 1) : spec.m_Seconds;
             if (smoke)
-                picture = DrawSmoke(fog, t, spec.m_Seconds, spec.m_Look == "smoke-loop", spec.m_Width, spec.m_Height);
+                picture = DrawSmoke(fog, t, spec.m_Seconds, spec.m_Look == "smoke-loop", width, height);
             else if (spec.m_Look == "loop")
                 picture = DrawLoop(art, fog, t, spec.m_Width, spec.m_Height);
             else if (spec.m_Look == "descent")

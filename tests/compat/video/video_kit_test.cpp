@@ -188,6 +188,31 @@ TEST_F(VideoKit, LightIsAlphaOnlyWhereTheFilmSaysSoAndAlphaIsAsked) {
     }
 }
 
+// A film coded small says how much larger it is shown; a scale it cannot
+// mean is refused (logged) and the film shown as coded.
+TEST_F(VideoKit, TheDisplayScaleComesFromTheFilmsComment) {
+    struct Case {
+        const char* m_Scale;
+        int m_Shown;
+    } cases[] = {{nullptr, 1}, {"2", 2}, {"9", 1}, {"2x", 1}};
+    for (const Case& c : cases) {
+        TheoraSpec spec;
+        spec.m_Width = 48;
+        spec.m_Height = 32;
+        spec.m_Frames = 1;
+        if (c.m_Scale) spec.m_Comments = {{"SCALE", c.m_Scale}};
+        Clip* clip = Make(EncodeTheora(spec));
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->Width(), 48);
+        EXPECT_EQ(clip->DisplayWidth(), 48 * c.m_Shown) << (c.m_Scale ? c.m_Scale : "none");
+        EXPECT_EQ(clip->DisplayHeight(), 32 * c.m_Shown);
+        EXPECT_EQ(Logged("display scale"), c.m_Scale && c.m_Shown == 1);
+        m_Manager.DestroyClip(clip);
+        std::lock_guard<std::mutex> lock(g_LinesMutex);
+        g_Lines.clear();
+    }
+}
+
 TEST_F(VideoKit, SeeksToAnyFrameThroughItsKeyframe) {
     // Frames larger than a page: packets continue from page to page.
     TheoraSpec spec;
