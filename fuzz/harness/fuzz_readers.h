@@ -38,5 +38,6 @@ std::vector<Reader> GuiReaders();
 std::vector<Reader> LauncherReaders();
 std::vector<Reader> MenuReaders();
 std::vector<Reader> LauncherMenuReaders();
+std::vector<Reader> GameReaders();
 
 }  // namespace VekFuzz

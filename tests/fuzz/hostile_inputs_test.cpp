@@ -54,6 +54,8 @@ const HostileInput kInputs[] = {
     // polygon group listed as a part's child and freed by the next one.
     {"hierarchy-1", "hierarchy", ""},
     {"hierarchy-2", "hierarchy", "polygon groups are not loaded as children"},
+    // A balancer whose gold curve claims more points than the file holds.
+    {"balancer-1", "balancer", "Kry::SerializePointCurve -> 1073741824 points do not fit in the file"},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {

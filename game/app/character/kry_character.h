@@ -48,4 +48,25 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     // The game being played and the level the character stands in.
     Vek::WeakPtr<Vek::Object> m_OpenGame;
     Vek::WeakPtr<Vek::Object> m_CurrentLevel;
+
+    // ---- What the game root's lookups, voice lines and leaderboards read
+    // (kry_character_values.cpp); the character's own Parts follow.
+    // The state of a gossip: 0 not told, 1 new, 2 read; 0 and an error for
+    // an id past the list.
+    u8 GetGossipState(s32 id) const;
+    // The mods of its finished games, and of the game it is in; no games yet.
+    f32 GetTotalMod() const { return 0.0f; }
+    f32 GetReachedMod() const { return 0.0f; }
+    // The cards of its card group; no cards yet.
+    u32 GetCardCount() const { return 0; }
+
+    u8 m_Level = 1;
+    std::vector<u8> m_GossipStates;
+    // Counts the drops since the last runic level-2 card.
+    u8 m_RunicCounter = 0;
+    // The scroll drops of the two kind pairs: [pair][first, second kind].
+    u16 m_ScrollCounters[2][2] = {};
+    u8 m_ModeFlag = 0;
+    u16 m_SeedValue = 0;
+    bool m_UploadExcluded = false;
 };
