@@ -188,7 +188,8 @@ void DriveBody() {
     Vek::Root* root = Vek::Root::Get();
     auto* marks = new Marks();
     root->InsertObject(marks, Vek::kRootLogOutputs, 1);
-    root->InsertObject(new Driver(marks), Vek::kRootUpdate, 1);
+    // First in the frame: a key it presses reaches the launcher's update.
+    root->InsertObject(new Driver(marks), Vek::kRootUpdate, 0);
 }
 
 // ---- the tool, outside the program --------------------------------------
