@@ -37,7 +37,9 @@ void BM_TableTask(benchmark::State& state) {
         state.PauseTiming();
         if (!ok) state.SkipWithError("the table task failed");
         tilesets = game->GetBalanceTilesets().size();
-        // The tables go with the game, so the next run reads them again.
+        // The tables go with the game, so the next run reads them again; it
+        // started no game, so it neither saves nor lets go of resource lists.
+        game->SetPacksComplete(false);
         game = nullptr;
         state.ResumeTiming();
     }

@@ -38,6 +38,10 @@ std::vector<Reader> GuiReaders();
 std::vector<Reader> LauncherReaders();
 std::vector<Reader> MenuReaders();
 std::vector<Reader> LauncherMenuReaders();
+std::vector<Reader> DungeonReaders();
+std::vector<Reader> CreatureReaders();
+std::vector<Reader> GenerationReaders();
 std::vector<Reader> GameReaders();
+std::vector<Reader> CharacterReaders();
 
 }  // namespace VekFuzz

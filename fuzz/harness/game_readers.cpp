@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 void FeedBalancer(const uint8_t* data, size_t size) {
     Environment::Get();
     RefPtr<File> file = Environment::MemoryFile(data, size, "fuzz.kry");
-    RefPtr<KryvaneGame> game(new KryvaneGame("fuzz"));
+    RefPtr<KryvaneGame> game = VekContent::MakeGameRoot("fuzz");
     if (!game->ImportBalancer(false, file.Get())) return;
     // What the table task and the level allocations then read of it.
     game->FillBalancerDefaults();
@@ -64,7 +64,7 @@ std::string ContentBalancer() {
 
 // A small balancer of every balance class and a version-1 root record.
 std::string SmallBalancer(u8 version) {
-    RefPtr<KryvaneGame> game(new KryvaneGame("Kryvane Game"));
+    RefPtr<KryvaneGame> game = VekContent::MakeGameRoot("Kryvane Game");
     RefPtr<KryBalansTileset> tileset(new KryBalansTileset("maze"));
     RefPtr<KryBalansPath> path(new KryBalansPath("p"));
     RefPtr<KryBalansMonster> skeleton(new KryBalansMonster("skeleton")), archer(new KryBalansMonster("archer"));

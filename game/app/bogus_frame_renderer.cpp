@@ -39,8 +39,8 @@ void BogusFrameRenderer::Run() {
         if (Vek::Graphics::BeginRendering()) {
             Vek::Graphics::SetRenderMode(Vek::Graphics::kRenderMode2D);
             Vek::Graphics::SetBlendMode(Vek::Graphics::kBlendAlpha);
-            Vek::Graphics::SetScreenProjection(
-                Vek::ScreenRect{0, 0, root->GetScreenWidth(), root->GetScreenHeight()}, 0.5f);
+            Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, root->GetScreenWidth(), root->GetScreenHeight()},
+                                               0.5f);
             Vek::Graphics::ResetTransform();
             Vek::Graphics::SetClipRect(nullptr);
             Vek::Graphics::Clear(false, 0.0f, 0xFF000000u);

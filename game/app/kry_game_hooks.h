@@ -5,8 +5,8 @@
 // these slots; an empty slot means the subsystem is not there, and the
 // caller skips the step. Each library fills its slots in its start-up call.
 
-#include "engine/core/types.h"
 #include "engine/core/script/angel_script.h"
+#include "engine/core/types.h"
 
 namespace Vek {
 class AppObject;

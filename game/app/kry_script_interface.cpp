@@ -68,7 +68,9 @@ void ReleaseEffect(asIScriptGeneric* gen) {
     gen->SetReturnByte(found != nullptr);
 }
 
-void DeltaToDirGeneric(asIScriptGeneric* gen) { gen->SetReturnDWord(u32(DeltaToDir(gen->GetArgFloat(0), gen->GetArgFloat(1)))); }
+void DeltaToDirGeneric(asIScriptGeneric* gen) {
+    gen->SetReturnDWord(u32(DeltaToDir(gen->GetArgFloat(0), gen->GetArgFloat(1))));
+}
 
 void GetCurTilesetId(asIScriptGeneric* gen) {
     // The game's tileset comes with the game structures; without an open
@@ -191,13 +193,11 @@ Slot g_Slots[] = {
      false},
     {kGlobal, "HierMover@+ CreateAccelMover(Point2D_f32 accel, f32 duration)", kGlobalFunction, nullptr, false},
     {kGlobal, "HierMover@+ CreateFadeMover(bool fade_in, f32 duration)", kGlobalFunction, nullptr, false},
-    {kGlobal, "HierMover@+ CreateDisappearSpiderStyleMover(f32 height, f32 duration)", kGlobalFunction, nullptr,
-     false},
-    {kGlobal, "HierMover@+ CreateStompMover(int num_stomps, int num_legs, f32 speed, f32 scale=1.0f)",
-     kGlobalFunction, nullptr, false},
+    {kGlobal, "HierMover@+ CreateDisappearSpiderStyleMover(f32 height, f32 duration)", kGlobalFunction, nullptr, false},
+    {kGlobal, "HierMover@+ CreateStompMover(int num_stomps, int num_legs, f32 speed, f32 scale=1.0f)", kGlobalFunction,
+     nullptr, false},
     {kGlobal, "HierMover@+ CreateTeleportMover(bool appear, Point2D_f32 monst_pos)", kGlobalFunction, nullptr, false},
-    {kGlobal,
-     "HierMover@+ CreateElasticBounceFallMover(f32 height, f32 mid_height, f32 time=1.f, f32 mid_time=0.8f)",
+    {kGlobal, "HierMover@+ CreateElasticBounceFallMover(f32 height, f32 mid_height, f32 time=1.f, f32 mid_time=0.8f)",
      kGlobalFunction, nullptr, false},
     {kGlobal, "HierMover@+ CreateConstantScaleMover(f32 scale)", kGlobalFunction, nullptr, false},
     {kGlobal,
@@ -263,8 +263,8 @@ void Dispatch(asIScriptGeneric* gen) {
     }
     if (!slot->m_Warned) {
         slot->m_Warned = true;
-        Root::Get()->Log(Vek::kLogWarning, "Script: %s%s%s is not available yet", slot->m_Set,
-                         *slot->m_Set ? "::" : "", slot->m_Text);
+        Root::Get()->Log(Vek::kLogWarning, "Script: %s%s%s is not available yet", slot->m_Set, *slot->m_Set ? "::" : "",
+                         slot->m_Text);
     }
     ReturnDefault(gen);
 }
@@ -336,56 +336,108 @@ void RegisterEnum(asIScriptEngine* e, const char* name, std::initializer_list<En
 
 void RegisterEnums(asIScriptEngine* e) {
     RegisterEnum(e, "KryMonsterState",
-                 {{"DMS_IDLE", 0}, {"DMS_MOVE_TO_DEST", 1}, {"DMS_ATTACK", 2}, {"DMS_INCAPACITATED", 4},
-                  {"DMS_CASTING", 5}, {"DMS_QUEST_INTRO", 6}, {"DMS_JUMP", 7}, {"DMS_STONESKIN", 8},
-                  {"DMS_APPEAR", 9}, {"DMS_DISAPPEAR", 10}, {"DMS_HIDDEN", 11}, {"DMS_DEAD", 12},
+                 {{"DMS_IDLE", 0},
+                  {"DMS_MOVE_TO_DEST", 1},
+                  {"DMS_ATTACK", 2},
+                  {"DMS_INCAPACITATED", 4},
+                  {"DMS_CASTING", 5},
+                  {"DMS_QUEST_INTRO", 6},
+                  {"DMS_JUMP", 7},
+                  {"DMS_STONESKIN", 8},
+                  {"DMS_APPEAR", 9},
+                  {"DMS_DISAPPEAR", 10},
+                  {"DMS_HIDDEN", 11},
+                  {"DMS_DEAD", 12},
                   {"DMS_DEAD_PRE_EXP", 13}});
     RegisterEnum(e, "KryDungSoundPriority", {{"KDSP_LOW", 0}, {"KDSP_MEDIUM", 1}, {"KDSP_HIGH", 2}});
     RegisterEnum(e, "KryMonsterDmgResult",
                  {{"KMDR_NORMAL", 0}, {"KMDR_REJECTED", 1}, {"KMDR_DEATH", 2}, {"KMDR_BOSS_PROGRESS", 3}});
     RegisterEnum(e, "HierGenericEffectPreset",
-                 {{"HGEP_DEFAULT_APPEAR", 0}, {"HGEP_DEFAULT_DISAPPEAR", 1}, {"HGEP_ZOMBIE_DISAPPEAR", 2},
-                  {"HGEP_SKELETON_DISAPPEAR", 3}, {"HGEP_FROZEN_DISAPPEAR", 4}, {"HGEP_FIRE_DISAPPEAR", 5},
+                 {{"HGEP_DEFAULT_APPEAR", 0},
+                  {"HGEP_DEFAULT_DISAPPEAR", 1},
+                  {"HGEP_ZOMBIE_DISAPPEAR", 2},
+                  {"HGEP_SKELETON_DISAPPEAR", 3},
+                  {"HGEP_FROZEN_DISAPPEAR", 4},
+                  {"HGEP_FIRE_DISAPPEAR", 5},
                   {"HGEP_GOAT_DISAPPEAR", 6}});
     RegisterEnum(e, "HierGenericEffectFlags",
-                 {{"HGEF_BACKWARDS", 1}, {"HGEF_FADE_OUT", 2}, {"HGEF_FADE_FPS_LIMIT", 4},
-                  {"HGEF_CRUMBLE_FPS_LIMIT", 8}, {"HGEF_DELAY_FROM_TOP", 16}, {"HGEF_SCALING", 32},
-                  {"HGEF_SCALING_FPS_LIMIT", 64}, {"HGEF_COLOR", 128}, {"HGEF_COLOR_FPS_LIMIT", 256},
-                  {"HGEF_FORWARD_GRAVITY", 512}, {"HGEF_FORWARD_PULL", 1024}, {"HGEF_FORWARD_CRASH", 2048},
+                 {{"HGEF_BACKWARDS", 1},
+                  {"HGEF_FADE_OUT", 2},
+                  {"HGEF_FADE_FPS_LIMIT", 4},
+                  {"HGEF_CRUMBLE_FPS_LIMIT", 8},
+                  {"HGEF_DELAY_FROM_TOP", 16},
+                  {"HGEF_SCALING", 32},
+                  {"HGEF_SCALING_FPS_LIMIT", 64},
+                  {"HGEF_COLOR", 128},
+                  {"HGEF_COLOR_FPS_LIMIT", 256},
+                  {"HGEF_FORWARD_GRAVITY", 512},
+                  {"HGEF_FORWARD_PULL", 1024},
+                  {"HGEF_FORWARD_CRASH", 2048},
                   {"HGEF_FORWARD_BOUNCE", 4096}});
     RegisterEnum(e, "EaseType",
-                 {{"EASE_LINEAR", 0}, {"EASE_SCURVE", 1}, {"EASE_BACK", 2}, {"EASE_QUAD", 3}, {"EASE_CUBIC", 4},
-                  {"EASE_BOUNCE", 5}, {"EASE_QUART", 6}, {"EASE_ELASTIC", 7}});
+                 {{"EASE_LINEAR", 0},
+                  {"EASE_SCURVE", 1},
+                  {"EASE_BACK", 2},
+                  {"EASE_QUAD", 3},
+                  {"EASE_CUBIC", 4},
+                  {"EASE_BOUNCE", 5},
+                  {"EASE_QUART", 6},
+                  {"EASE_ELASTIC", 7}});
     RegisterEnum(e, "KryDecalPreset",
-                 {{"DECAL_BLOOD", 0}, {"DECAL_POISON", 1}, {"DECAL_CRATER", 2}, {"DECAL_CRATER_BIG", 3},
-                  {"DECAL_ICE", 4}, {"DECAL_ICE_BIG", 5}, {"DECAL_MUD_SMALL", 9}});
-    RegisterEnum(e, "KryDungSoundType",
-                 {{"KDST_HIT_PAW", 0},          {"KDST_HIT_CRUST", 1},         {"KDST_HIT_WET", 2},
-                  {"KDST_HIT_PLAYER", 3},       {"KDST_HIT_HARD", 4},          {"KDST_HIT_ARMOR", 5},
-                  {"KDST_HIT_FROZEN", 6},       {"KDST_HIT_FIRE", 7},          {"KDST_BLOODSPLAT", 8},
-                  {"KDST_EXP_CHARGE", 9},       {"KDST_BARREL_CRASH", 10},     {"KDST_BARREL_EXP", 11},
-                  {"KDST_DEBRIS", 12},          {"KDST_FOOTSTEP_SILENT", 13},  {"KDST_FOOTSTEP_PLAYER", 14},
-                  {"KDST_FOOTSTEP_SKELETON", 15}, {"KDST_FOOTSTEP_ARMORED", 16}, {"KDST_FOOTSTEP_HOOF", 17},
-                  {"KDST_FOOTSTEP_SNAKE", 18},  {"KDST_FOOTSTEP_SPIDER", 19},  {"KDST_FOOTSTEP_ZOMBIE", 20},
-                  {"KDST_FOOTSTEP_BOSS", 21}});
+                 {{"DECAL_BLOOD", 0},
+                  {"DECAL_POISON", 1},
+                  {"DECAL_CRATER", 2},
+                  {"DECAL_CRATER_BIG", 3},
+                  {"DECAL_ICE", 4},
+                  {"DECAL_ICE_BIG", 5},
+                  {"DECAL_MUD_SMALL", 9}});
+    RegisterEnum(e, "KryDungSoundType", {{"KDST_HIT_PAW", 0},           {"KDST_HIT_CRUST", 1},
+                                         {"KDST_HIT_WET", 2},           {"KDST_HIT_PLAYER", 3},
+                                         {"KDST_HIT_HARD", 4},          {"KDST_HIT_ARMOR", 5},
+                                         {"KDST_HIT_FROZEN", 6},        {"KDST_HIT_FIRE", 7},
+                                         {"KDST_BLOODSPLAT", 8},        {"KDST_EXP_CHARGE", 9},
+                                         {"KDST_BARREL_CRASH", 10},     {"KDST_BARREL_EXP", 11},
+                                         {"KDST_DEBRIS", 12},           {"KDST_FOOTSTEP_SILENT", 13},
+                                         {"KDST_FOOTSTEP_PLAYER", 14},  {"KDST_FOOTSTEP_SKELETON", 15},
+                                         {"KDST_FOOTSTEP_ARMORED", 16}, {"KDST_FOOTSTEP_HOOF", 17},
+                                         {"KDST_FOOTSTEP_SNAKE", 18},   {"KDST_FOOTSTEP_SPIDER", 19},
+                                         {"KDST_FOOTSTEP_ZOMBIE", 20},  {"KDST_FOOTSTEP_BOSS", 21}});
     RegisterEnum(e, "KryThrowStyle",
-                 {{"KRY_THROW_THROW", 1}, {"KRY_THROW_FIRE_JUMP", 2}, {"KRY_THROW_APPLY_SPEED_MULTI_SHORT", 4},
-                  {"KRY_THROW_ICE", 8}, {"KRY_THROW_ROGUE_KNOCK", 16}, {"KRY_THROW_SLOW", 32},
-                  {"KRY_THROW_SPAWN_FIRE", 64}, {"KRY_THROW_STUN", 128}, {"KRY_THROW_SHOCK_JUMP", 256}});
+                 {{"KRY_THROW_THROW", 1},
+                  {"KRY_THROW_FIRE_JUMP", 2},
+                  {"KRY_THROW_APPLY_SPEED_MULTI_SHORT", 4},
+                  {"KRY_THROW_ICE", 8},
+                  {"KRY_THROW_ROGUE_KNOCK", 16},
+                  {"KRY_THROW_SLOW", 32},
+                  {"KRY_THROW_SPAWN_FIRE", 64},
+                  {"KRY_THROW_STUN", 128},
+                  {"KRY_THROW_SHOCK_JUMP", 256}});
     RegisterEnum(e, "KryMonsterAttMode", {{"KMAM_NORMAL", 0}, {"KMAM_DOUBLE", 1}, {"KMAM_CRIT", 2}});
     RegisterEnum(e, "KryMonsterEvent",
-                 {{"KME_DEFAULT", 0}, {"KME_KANGAROO_HOP", 1}, {"KME_GHOST_HIDE", 2}, {"KME_GHOST_UNHIDE", 3},
-                  {"KME_COWARD", 4}, {"KME_ANGRY", 5}, {"KME_WING_FLAP_START", 6}, {"KME_WING_FLAP_END", 7}});
+                 {{"KME_DEFAULT", 0},
+                  {"KME_KANGAROO_HOP", 1},
+                  {"KME_GHOST_HIDE", 2},
+                  {"KME_GHOST_UNHIDE", 3},
+                  {"KME_COWARD", 4},
+                  {"KME_ANGRY", 5},
+                  {"KME_WING_FLAP_START", 6},
+                  {"KME_WING_FLAP_END", 7}});
     RegisterEnum(e, "SpeakerIcon",
-                 {{"SPEAKER_GENERIC_MONSTER", 1}, {"SPEAKER_EVIL_WARRIOR", 5}, {"SPEAKER_EVIL_ROGUE", 6},
-                  {"SPEAKER_EVIL_MAGE", 7}, {"SPEAKER_COOK", 8}, {"SPEAKER_ANTIPOPE", 9}, {"SPEAKER_ARCHDEMON", 10},
+                 {{"SPEAKER_GENERIC_MONSTER", 1},
+                  {"SPEAKER_EVIL_WARRIOR", 5},
+                  {"SPEAKER_EVIL_ROGUE", 6},
+                  {"SPEAKER_EVIL_MAGE", 7},
+                  {"SPEAKER_COOK", 8},
+                  {"SPEAKER_ANTIPOPE", 9},
+                  {"SPEAKER_ARCHDEMON", 10},
                   {"SPEAKER_ANGEL", 11}});
     RegisterEnum(e, "KryMonsterTransType", {{"TRANS_GENERIC", -1}, {"TRANS_TELEPORT", 1}, {"TRANS_PIMP_RAIN", 2}});
 }
 
 void PresetParams(GenericEffectParams* params, u32 preset) { params->Preset(preset); }
 
-#define KRY_PARAM(decl, field) {decl, offsetof(GenericEffectParams, field)}
+#define KRY_PARAM(decl, field) \
+    { decl, offsetof(GenericEffectParams, field) }
 
 void RegisterEffectParams(asIScriptEngine* e) {
     e->RegisterObjectType("GenericEffectParams", sizeof(GenericEffectParams), asOBJ_VALUE | asOBJ_POD);

@@ -120,7 +120,8 @@ void RebuildTown() {
 }
 
 void TownCamera(s32 frame) {
-    if (Vek::Object* town = Town(); town && Hooks().m_TownMoveToCameraFrame) Hooks().m_TownMoveToCameraFrame(town, frame);
+    if (Vek::Object* town = Town(); town && Hooks().m_TownMoveToCameraFrame)
+        Hooks().m_TownMoveToCameraFrame(town, frame);
 }
 
 void ActivateTown() {
@@ -134,8 +135,7 @@ void EnterCurrentLevel() {
 void CauldronAfterDeath() {
     KryCharacter* character = CurrentCharacter();
     if (!character) return;
-    if (Hooks().m_StartCauldronConversion &&
-        Hooks().m_StartCauldronConversion(1.0f, character->m_CauldronDrops > 0))
+    if (Hooks().m_StartCauldronConversion && Hooks().m_StartCauldronConversion(1.0f, character->m_CauldronDrops > 0))
         return;
     const u32 d = character->m_CauldronDrops;
     character->m_CauldronPrizes += d + d / 3 + d / 9;
@@ -249,8 +249,7 @@ bool KryTransitionBase::Render(VekTime dt) {
     } else {
         Vek::Graphics::SetTexture(nullptr);
         Vek::Graphics::SetBlendMode(Vek::Graphics::kBlendAlpha);
-        Vek::Graphics::DrawRect(0, 0, f32(root->GetScreenWidth()), f32(root->GetScreenHeight()), 0,
-                                AlphaByte(k) << 24);
+        Vek::Graphics::DrawRect(0, 0, f32(root->GetScreenWidth()), f32(root->GetScreenHeight()), 0, AlphaByte(k) << 24);
     }
     return true;
 }

@@ -54,8 +54,7 @@ protected:
     void End() override;
 };
 
-class KryDungeonCrosscutTransition : public KryTransitionBase,
-                                     public Vek::SingletonEx<KryDungeonCrosscutTransition> {
+class KryDungeonCrosscutTransition : public KryTransitionBase, public Vek::SingletonEx<KryDungeonCrosscutTransition> {
     VEK_DECLARE_CLASS(KryDungeonCrosscutTransition)
     KryDungeonCrosscutTransition(bool fromLevel, bool advance);
     ~KryDungeonCrosscutTransition() override;
@@ -133,8 +132,7 @@ protected:
     void End() override;
 };
 
-class KryPermaDeathSelectTransition : public KryTransitionBase,
-                                      public Vek::SingletonEx<KryPermaDeathSelectTransition> {
+class KryPermaDeathSelectTransition : public KryTransitionBase, public Vek::SingletonEx<KryPermaDeathSelectTransition> {
     VEK_DECLARE_CLASS(KryPermaDeathSelectTransition)
     KryPermaDeathSelectTransition();
     static KryPermaDeathSelectTransition* Get() { return Vek::SingletonEx<KryPermaDeathSelectTransition>::Get(); }

@@ -25,8 +25,8 @@ namespace {
 // the order they are queued.
 constexpr const char* kFullResourceLists[] = {"kry_dungeon_full.res", "kry_hierarchies_full.res",
                                               "kry_voices_full.res"};
-constexpr const char* kResourceLists[] = {"kry_common.res",      "kry_town_crosscut.res", "kry_dungeon.res",
-                                          "kry_effects.res",     "kry_hierarchies.res",   "kry_sounds.res",
+constexpr const char* kResourceLists[] = {"kry_common.res",  "kry_town_crosscut.res", "kry_dungeon.res",
+                                          "kry_effects.res", "kry_hierarchies.res",   "kry_sounds.res",
                                           "kry_voices.res"};
 
 // A new scene object of a registered class (one reference held), or null.
@@ -94,7 +94,8 @@ bool KryvaneGame::OnLoaderComplete(Vek::Event& event) {
     // loaded): no game runs on missing data.
     const bool failed = !ArePacksComplete() || (layer && layer->HasError());
     if (failed || !app) {
-        root->Log(Vek::kLogError, "KryvaneGame::OnLoaderComplete -> the game's data is incomplete; back to the launcher");
+        root->Log(Vek::kLogError,
+                  "KryvaneGame::OnLoaderComplete -> the game's data is incomplete; back to the launcher");
         ReturnToLauncher();
         KryShowInfoBox(root->GetString("msg_corrupt_files"), true);
         return true;
@@ -116,6 +117,7 @@ bool KryvaneGame::OnLoaderComplete(Vek::Event& event) {
         StartInTown(layer);
     if (tutorial) app->InsertObject(tutorial.Get(), VEK_GROUP_DEFAULT, 0);
     CheckInterruptedSave();
+    TellSaveProblems();
     UpdateCollectorAchievement();
     SetLoading(false);
     return true;
@@ -228,6 +230,7 @@ void KryvaneGame::CheckInterruptedSave() {
     for (s32 n = 1; saves->GlobalDirectoryExists(target.c_str()); ++n)
         target = profile->GetName() + ".tmp.error.files." + std::to_string(n);
     if (!saves->RenameGlobalDirectory(target.c_str(), leftover.c_str()))
-        Root::Get()->Log(Vek::kLogError, "KryvaneGame -> the interrupted save %s could not be set aside", leftover.c_str());
+        Root::Get()->Log(Vek::kLogError, "KryvaneGame -> the interrupted save %s could not be set aside",
+                         leftover.c_str());
     KryShowInfoBox(Vek::FormatText(Root::Get()->GetString("msg_corrupt_save"), 2, "Lumhaven", "NOV47"), false);
 }

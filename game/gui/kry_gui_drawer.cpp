@@ -45,7 +45,8 @@ bool KryGUIDrawerBase::DrawFrame(Vek::GUIFrame* w, VekTime dt, f32 x, f32 y, f32
     return look ? look->DrawFrame(w, dt, x, y, z, clip) : true;
 }
 
-bool KryGUIDrawerBase::DrawFrameBackground(Vek::GUIFrame* w, VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+bool KryGUIDrawerBase::DrawFrameBackground(Vek::GUIFrame* w, VekTime dt, f32 x, f32 y, f32 z,
+                                           const Vek::ClipRect* clip) {
     Vek::IGUIDrawer* look = Look();
     return look ? look->DrawFrameBackground(w, dt, x, y, z, clip) : true;
 }
@@ -55,7 +56,8 @@ bool KryGUIDrawerBase::DrawInputbox(Vek::GUIInputbox* w, VekTime dt, f32 x, f32 
     return look ? look->DrawInputbox(w, dt, x, y, z, clip) : true;
 }
 
-bool KryGUIDrawerBase::DrawKeySelectBox(Vek::GUIKeySelectBox* w, VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+bool KryGUIDrawerBase::DrawKeySelectBox(Vek::GUIKeySelectBox* w, VekTime dt, f32 x, f32 y, f32 z,
+                                        const Vek::ClipRect* clip) {
     Vek::IGUIDrawer* look = Look();
     return look ? look->DrawKeySelectBox(w, dt, x, y, z, clip) : true;
 }
@@ -80,7 +82,8 @@ bool KryGUIDrawerBase::DrawSlider(Vek::GUISlider* w, VekTime dt, f32 x, f32 y, f
     return look ? look->DrawSlider(w, dt, x, y, z, clip) : true;
 }
 
-bool KryGUIDrawerBase::DrawProgressbar(Vek::GUIProgressbar* w, VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+bool KryGUIDrawerBase::DrawProgressbar(Vek::GUIProgressbar* w, VekTime dt, f32 x, f32 y, f32 z,
+                                       const Vek::ClipRect* clip) {
     Vek::IGUIDrawer* look = Look();
     return look ? look->DrawProgressbar(w, dt, x, y, z, clip) : true;
 }
@@ -90,7 +93,8 @@ bool KryGUIDrawerBase::DrawSeparator(Vek::GUISeparator* w, VekTime dt, f32 x, f3
     return look ? look->DrawSeparator(w, dt, x, y, z, clip) : true;
 }
 
-bool KryGUIDrawerBase::DrawInnerFrame(Vek::GUIInnerFrame* w, VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+bool KryGUIDrawerBase::DrawInnerFrame(Vek::GUIInnerFrame* w, VekTime dt, f32 x, f32 y, f32 z,
+                                      const Vek::ClipRect* clip) {
     Vek::IGUIDrawer* look = Look();
     return look ? look->DrawInnerFrame(w, dt, x, y, z, clip) : true;
 }
@@ -187,8 +191,12 @@ void KryGUIDrawerBase::DrawTooltipFrame(f32 width, f32 height, Vek::Color color,
     if (Vek::IGUIDrawer* look = Look()) look->DrawTooltipFrame(width, height, color, alpha);
 }
 
-void KryGUIDrawerBase::DrawTooltipDelimiter(const VekString& label, s32 labelFontIndex, f32 labelPosition, f32 left, f32 top, f32 right, f32 bottom, Vek::Color color, f32 alpha, bool vertical) {
-    if (Vek::IGUIDrawer* look = Look()) look->DrawTooltipDelimiter(label, labelFontIndex, labelPosition, left, top, right, bottom, color, alpha, vertical);
+void KryGUIDrawerBase::DrawTooltipDelimiter(const VekString& label, s32 labelFontIndex, f32 labelPosition, f32 left,
+                                            f32 top, f32 right, f32 bottom, Vek::Color color, f32 alpha,
+                                            bool vertical) {
+    if (Vek::IGUIDrawer* look = Look())
+        look->DrawTooltipDelimiter(label, labelFontIndex, labelPosition, left, top, right, bottom, color, alpha,
+                                   vertical);
 }
 
 f32 KryGUIDrawerBase::GetDelimiterHeight(const Vek::ToolTipDelimiter* line) {
@@ -234,9 +242,13 @@ void KryGUIDrawerBase::PrepareInlineIcons(s32 kind) {
     if (Vek::IGUIDrawer* look = Look()) look->PrepareInlineIcons(kind);
 }
 
-Vek::TextRect KryGUIDrawerBase::DrawInputText(f32 left, f32 top, f32 right, f32 bottom, Vek::Font* font, const VekString& text, s32 caretOffset, bool enabled, bool caretShown, f32 blinkTimer) {
+Vek::TextRect KryGUIDrawerBase::DrawInputText(f32 left, f32 top, f32 right, f32 bottom, Vek::Font* font,
+                                              const VekString& text, s32 caretOffset, bool enabled, bool caretShown,
+                                              f32 blinkTimer) {
     Vek::IGUIDrawer* look = Look();
-    return look ? look->DrawInputText(left, top, right, bottom, font, text, caretOffset, enabled, caretShown, blinkTimer) : Vek::TextRect();
+    return look
+               ? look->DrawInputText(left, top, right, bottom, font, text, caretOffset, enabled, caretShown, blinkTimer)
+               : Vek::TextRect();
 }
 
 VekString KryGUIDrawerBase::GetDisplayText(Vek::GUIInputbox* box) {
@@ -244,7 +256,8 @@ VekString KryGUIDrawerBase::GetDisplayText(Vek::GUIInputbox* box) {
     return look ? look->GetDisplayText(box) : VekString();
 }
 
-s32 KryGUIDrawerBase::FindCaretPosition(f32 left, f32 top, f32 right, f32 bottom, Vek::Font* font, const VekString& text, f32 x, f32 y) {
+s32 KryGUIDrawerBase::FindCaretPosition(f32 left, f32 top, f32 right, f32 bottom, Vek::Font* font,
+                                        const VekString& text, f32 x, f32 y) {
     Vek::IGUIDrawer* look = Look();
     return look ? look->FindCaretPosition(left, top, right, bottom, font, text, x, y) : 0;
 }

@@ -53,7 +53,8 @@ class KryGUIDrawerBase : public Vek::IGUIDrawer {
     s32 GetFontIndex(s32 kind) override;
     void DrawTooltipBackground(f32 width, f32 height, Vek::Color color, f32 alpha) override;
     void DrawTooltipFrame(f32 width, f32 height, Vek::Color color, f32 alpha) override;
-    void DrawTooltipDelimiter(const VekString& label, s32 labelFontIndex, f32 labelPosition, f32 left, f32 top, f32 right, f32 bottom, Vek::Color color, f32 alpha, bool vertical) override;
+    void DrawTooltipDelimiter(const VekString& label, s32 labelFontIndex, f32 labelPosition, f32 left, f32 top,
+                              f32 right, f32 bottom, Vek::Color color, f32 alpha, bool vertical) override;
     f32 GetDelimiterHeight(const Vek::ToolTipDelimiter* line) override;
     f32 GetTooltipDelay() override;
     void SetTooltipDelay(f32 seconds) override;
@@ -63,9 +64,11 @@ class KryGUIDrawerBase : public Vek::IGUIDrawer {
     f32 GetScale(s32 kind) override;
     const Vek::TooltipStyle* GetTooltipStyle() override;
     void PrepareInlineIcons(s32 kind) override;
-    Vek::TextRect DrawInputText(f32 left, f32 top, f32 right, f32 bottom, Vek::Font* font, const VekString& text, s32 caretOffset, bool enabled, bool caretShown, f32 blinkTimer) override;
+    Vek::TextRect DrawInputText(f32 left, f32 top, f32 right, f32 bottom, Vek::Font* font, const VekString& text,
+                                s32 caretOffset, bool enabled, bool caretShown, f32 blinkTimer) override;
     VekString GetDisplayText(Vek::GUIInputbox* box) override;
-    s32 FindCaretPosition(f32 left, f32 top, f32 right, f32 bottom, Vek::Font* font, const VekString& text, f32 x, f32 y) override;
+    s32 FindCaretPosition(f32 left, f32 top, f32 right, f32 bottom, Vek::Font* font, const VekString& text, f32 x,
+                          f32 y) override;
     Vek::TextRect GetScrollbarTrackRect(Vek::GUIScrollbar* bar, f32 x, f32 y, f32 z) override;
     Vek::TextRect GetScrollbarThumbRect(Vek::GUIScrollbar* bar, f32 x, f32 y, f32 z) override;
     void OnWidgetDrawn(Vek::GUIWidget* w, f32 x, f32 y, f32 z, s32 flag) override;

@@ -148,11 +148,13 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
             mark = Log().find(step, mark);
         }
         const std::string game = Log().substr(mark);
-        for (const char* line : {"Could not open file", "Neither folder nor pack found", "String not found:"})
+        for (const char* line :
+             {"Could not open file", "Neither folder nor pack found", "String not found:", "Not all packs loaded"})
             EXPECT_EQ(game.find(line), std::string::npos) << line << "\n" << game;
         Settle();
-        ASSERT_TRUE(Tool(display, "key Escape"));
-        for (const char* step : {"LumMainMenu::GainControl()", "Root::LoadPackage(launcher.pac) -> Pack added",
+        ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " key Escape"));
+        for (const char* step : {"KryEmptyGameScene -> Escape", "LumMainMenu::GainControl()",
+                                 "Root::LoadPackage(launcher.pac) -> Pack added",
                                  "LumMainMenu -> MainMenu (from game 1", "LumMainMenu -> everything shown"}) {
             ASSERT_TRUE(WaitForLog(pid, step, 15000, mark)) << step << "\n" << Log().substr(mark);
             mark = Log().find(step, mark);

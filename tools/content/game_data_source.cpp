@@ -5,6 +5,9 @@
 #include "engine/core/object/property.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/resources/matrix_manager.h"
+#include "engine/core/script/script_features.h"
+#include "engine/core/script/script_manager.h"
+#include "engine/graphics/graphics_script_init.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_balans_tileset.h"
 
@@ -699,10 +702,26 @@ private:
 
 }  // namespace
 
+RefPtr<KryvaneGame> MakeGameRoot(const VekString& name) {
+    Vek::ScriptManager* scripts = Vek::ScriptManager::Get();
+    if (!scripts->m_CoreRegistered) {
+        scripts->m_Features = 0xFF;
+        scripts->RegisterCoreFeatures();
+        // The game's types build on those of the graphics and the audio.
+        scripts->RegisterStageFeatures(Vek::kAudioScriptFeatures);
+        Vek::InitGraphicsScriptFeatures();
+    }
+    RefPtr<KryvaneGame> game(new KryvaneGame(name));
+    // It loads no packages of the game: when it goes it neither saves nor
+    // lets go of the game's resource lists.
+    game->SetPacksComplete(false);
+    return game;
+}
+
 bool BuildBalancer(Context& ctx, const VekString& entry, const std::string& source) {
     const std::string text = ctx.Read(source);
     if (text.empty()) return false;
-    RefPtr<KryvaneGame> game(new KryvaneGame("Kryvane Game"));
+    RefPtr<KryvaneGame> game = MakeGameRoot("Kryvane Game");
     // The monster table names the entries; it comes from a package built before.
     game->LoadTables();
     BalancerBuilder builder(ctx, source, game.Get());

@@ -23,11 +23,19 @@
 //                                named after the monster table unless NAME
 //   curve X,Y X,Y ...            the spawn curve of the entry opened last
 
+#include "engine/core/object/ref_obj.h"
 #include "tools/content/content_context.h"
 
 #include <string>
 
+class KryvaneGame;
+
 namespace VekContent {
+
+// A game root as the program makes one (its first construction registers
+// the game's script interface, over the core's), but one that loads no
+// packages of the game: it neither saves nor releases resource lists.
+Vek::RefPtr<KryvaneGame> MakeGameRoot(const VekString& name);
 
 bool BuildGameTable(Context& ctx, const VekString& entry, const std::string& source);
 bool BuildBalancer(Context& ctx, const VekString& entry, const std::string& source);

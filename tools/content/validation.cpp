@@ -28,6 +28,7 @@
 #include "engine/platform/media/video_data_source.h"
 #include "engine/platform/media/vorbis_decoder.h"
 #include "game/app/kryvane_game.h"
+#include "tools/content/game_data_source.h"
 
 #include <SDL2/SDL.h>
 
@@ -199,11 +200,9 @@ bool CheckScript(Context& ctx, const VekString& entry) {
     RefPtr<Vek::File> file(Root::Get()->OpenFile(entry, true));
     if (!file) return Report(ctx, entry, false, "cannot be opened");
     const std::string text = file->ReadToEnd();
+    // The game's script interface too, as the program has it.
+    MakeGameRoot("check");
     Vek::ScriptManager* manager = Vek::ScriptManager::Get();
-    if (!manager->m_CoreRegistered) {
-        manager->m_Features = 0xFF;
-        manager->RegisterCoreFeatures();
-    }
     RefPtr<Vek::ScriptModule> module(new Vek::ScriptModule("content check"));
     manager->InsertObject(module.Get(), VEK_GROUP_DEFAULT);
     const bool ok = module->AddScriptSection(entry, text.data(), text.size(), false) && module->Build();
@@ -215,7 +214,7 @@ bool CheckScript(Context& ctx, const VekString& entry) {
 bool CheckBalancerFile(Context& ctx, const VekString& entry) {
     Vek::File* file = Vek::Root::Get()->OpenFile(entry, false);
     if (!file) return Report(ctx, entry, false, "cannot be opened");
-    RefPtr<KryvaneGame> game(new KryvaneGame("check"));
+    RefPtr<KryvaneGame> game = MakeGameRoot("check");
     const bool ok = game->ImportBalancer(false, file) && !game->GetBalanceTilesets().empty();
     file->Release();
     return Report(ctx, entry, ok, "does not load as the game's balancer with tilesets");

@@ -1,11 +1,12 @@
 #include "tests/game/app/game_fixture.h"
 
 #include "engine/core/root/root.h"
+#include "engine/core/script/script_features.h"
+#include "engine/graphics/graphics_script_init.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_game_base.h"
 #include "program/game_libraries.h"
-#include "engine/core/script/script_features.h"
 #include "tests/engine/core/script/script_test_support.h"
 #include "tests/engine/gui/gui_test_support.h"
 
@@ -20,7 +21,10 @@ namespace {
 struct ScriptFeatures : ::testing::Environment {
     void SetUp() override {
         Vek::ScriptManager* scripts = VekScriptTest::Manager();
-        scripts->RegisterStageFeatures(Vek::kGraphicsScriptFeatures | Vek::kAudioScriptFeatures);
+        // Through the renderer's own once-per-engine step, which a device
+        // started by a test runs again.
+        Vek::InitGraphicsScriptFeatures();
+        scripts->RegisterStageFeatures(Vek::kAudioScriptFeatures);
     }
 };
 

@@ -24,7 +24,18 @@ inline Vek::DataMatrix* MakeTable(const std::string& text, const VekString& name
 class GameTablesTest : public ::testing::Test {
 protected:
     void SetUp() override { m_Game = new KryvaneGame("Kryvane Game"); }
-    void TearDown() override { m_Game = nullptr; }
+    // The game loaded no packages: it neither saves nor releases lists when it goes.
+    void TearDown() override {
+        m_Game->SetPacksComplete(false);
+        m_Game = nullptr;
+    }
+
+    // Another game root beside the test's, which loads no packages either.
+    static Vek::RefPtr<KryvaneGame> OtherGame(const char* name) {
+        Vek::RefPtr<KryvaneGame> game(new KryvaneGame(name));
+        game->SetPacksComplete(false);
+        return game;
+    }
 
     // Replaces one table of the game and rebuilds what depends on the tables.
     void Use(Vek::RefPtr<Vek::DataMatrix> KryvaneGame::*member, const std::string& text) {

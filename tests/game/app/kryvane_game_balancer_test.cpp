@@ -48,7 +48,7 @@ TEST_F(GameTablesTest, TheBalancerExportsAndImportsByteForByte) {
     FillBalancer(m_Game.Get());
     Vek::RefPtr<Vek::VectorFile> first = Export(m_Game.Get());
 
-    Vek::RefPtr<KryvaneGame> other(new KryvaneGame("other"));
+    Vek::RefPtr<KryvaneGame> other = OtherGame("other");
     ASSERT_TRUE(other->ImportBalancer(false, first.Get()));
     EXPECT_EQ(other->GetName(), "Kryvane Game") << "the root takes the file's name";
     ASSERT_EQ(other->m_BalanceTilesets.Size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(GameTablesTest, VersionOneRecordsAndUnknownVersions) {
     size -= 20;
     std::memcpy(v1.data() + block, &size, 4);
 
-    Vek::RefPtr<KryvaneGame> other(new KryvaneGame("other"));
+    Vek::RefPtr<KryvaneGame> other = OtherGame("other");
     other->m_FPExpPerMod[0] = 5.0f;
     Vek::RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
     file->m_Data.assign(v1.begin(), v1.end());

@@ -321,7 +321,7 @@ TEST_F(TableTaskTest, LoadsTheTablesAndTheBalancerWithItsDefaults) {
     m_Files->Add("data\\kryvane_globals_freeplay.csv", kFreeplayGlobals);
     // A balancer file whose gold curve stays and whose other curves are filled in.
     {
-        Vek::RefPtr<KryvaneGame> author(new KryvaneGame("Kryvane Game"));
+        Vek::RefPtr<KryvaneGame> author = OtherGame("Kryvane Game");
         author->m_GoldCurve = {{0.0f, 0.1f}, {1.0f, 0.9f}};
         author->m_GoldMax = 7000;
         Vek::RefPtr<KryBalansTileset> maze(new KryBalansTileset("maze"));

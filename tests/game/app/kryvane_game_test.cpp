@@ -160,8 +160,8 @@ TEST_F(GameTest, ACharacterWithoutASlotGetsTheSmallestFreeOneAndAFullGameRefuses
 
 TEST_F(GameTest, TheActionKeyTableAndItsKeys) {
     Vek::RefPtr<KryvaneGame> game = MakeGame();
-    const u8 defaults[kKryActionCount] = {0x01, 0xB1, 0x02, 0xB2, 'W', 'A', 'S', 'D', 0x10, 0x12,
-                                          0x14, '1',  '2',  '3',  '4', '5', '6', '7', '8',  '9',
+    const u8 defaults[kKryActionCount] = {0x01, 0xB1, 0x02, 0xB2, 'W', 'A', 'S',  'D', 0x10, 0x12,
+                                          0x14, '1',  '2',  '3',  '4', '5', '6',  '7', '8',  '9',
                                           '0',  'U',  'I',  'X',  'C', ' ', 0x1B, 'Q', 255,  0x09};
     for (u32 i = 0; i < kKryActionCount; ++i) EXPECT_EQ(game->m_KeyTable[i], defaults[i]) << i;
     game->m_KeyTable[4] = 'Z';

@@ -104,8 +104,9 @@ TEST_F(LoaderLayerTest, TheGameTipIsChosenOnceFromTheTipCount) {
     EXPECT_FLOAT_EQ(layer->m_FadeIn, 0.4f) << "four frames of 0.05 s, in at 2 per second";
     m_App->RemoveObject(layer);
 
-    AddStrings("game_tip_total = \"x\"\ngame_tip_007 = \"Seven\"\ngame_tip_007_pad = \"Seven, pad\"\n"
-               "game_tip_012 = \"Twelve\"\n");
+    AddStrings(
+        "game_tip_total = \"x\"\ngame_tip_007 = \"Seven\"\ngame_tip_007_pad = \"Seven, pad\"\n"
+        "game_tip_012 = \"Twelve\"\n");
     EXPECT_EQ(KryvaneGameBase::GetGameTipCount(), 0);
     EXPECT_EQ(KryvaneGameBase::GetGameTipText(7, true), "Seven, pad");
     EXPECT_EQ(KryvaneGameBase::GetGameTipText(7, false), "Seven");

@@ -36,6 +36,8 @@ protected:
             "msg_tit_info = \"Information\"\n"
             "msg_corrupt_files = \"Files are missing.\"\n"
             "msg_corrupt_save = \"Set aside in \\1 of \\2.\"\n");
+        // The table task finds the memory string package as a folder.
+        std::filesystem::create_directory("kry_memstr_demo");
         // The first resource list holds one table.
         AddFile("kry_common.res", "DataMatrix: data\\kry_loader_probe.csv\n");
         AddFile("data\\kry_loader_probe.csv", "Label,Value\nrow,1\n");
@@ -53,9 +55,7 @@ protected:
         layer->Join();
         Frame();
     }
-    static bool InRoot(Vek::Object* game) {
-        return game->IsPlacedIn(Vek::Root::Get(), Vek::kRootUpdate);
-    }
+    static bool InRoot(Vek::Object* game) { return game->IsPlacedIn(Vek::Root::Get(), Vek::kRootUpdate); }
 };
 
 std::vector<std::string> TaskList(KryvaneGame* game) {
@@ -75,8 +75,8 @@ TEST_F(LoaderTest, ThePackageTasksAndResourceListsInTheFullGameAndTheDemo) {
               (std::vector<std::string>{"kry_demo pack", "kry_demo folder", "kry_movies_full pack",
                                         "kry_movies_full folder", "kry_full pack", "kry_full folder"}));
     game->SetDemo(true);
-    EXPECT_EQ(TaskList(game.Get()), (std::vector<std::string>{"kry_demo pack", "kry_demo folder",
-                                                              "kry_demo_only pack", "kry_demo_only folder"}));
+    EXPECT_EQ(TaskList(game.Get()), (std::vector<std::string>{"kry_demo pack", "kry_demo folder", "kry_demo_only pack",
+                                                              "kry_demo_only folder"}));
     const std::vector<VekString> common{"kry_common.res",  "kry_town_crosscut.res", "kry_dungeon.res",
                                         "kry_effects.res", "kry_hierarchies.res",   "kry_sounds.res",
                                         "kry_voices.res"};
@@ -105,19 +105,17 @@ TEST_F(LoaderTest, TheLanguagePackagesAreTriedInTheirOrderWithTheLaunchersAsFall
     for (const std::string& line : log.Messages())
         if (line.rfind("Root::LoadPackage(", 0) == 0 && line.find(tail) != std::string::npos)
             tried.push_back(line.substr(18, line.size() - 18 - tail.size()));
-    EXPECT_EQ(tried, (std::vector<std::string>{
-                         "kry_lang_en_demo", "kry_lang_de_demo", "kry_lang_en_demo", "kry_lang_de_memstr_demo",
-                         "kry_lang_en_memstr_demo", "kry_lang_en_memstr_demo", "kry_lang_en_full",
-                         "kry_lang_de_full", "kry_lang_en_full", "kry_lang_de_memstr_full",
-                         "kry_lang_en_memstr_full", "kry_lang_en_memstr_full"}));
+    EXPECT_EQ(tried, (std::vector<std::string>{"kry_lang_en_demo", "kry_lang_de_demo", "kry_lang_en_demo",
+                                               "kry_lang_de_memstr_demo", "kry_lang_en_memstr_demo",
+                                               "kry_lang_en_memstr_demo", "kry_lang_en_full", "kry_lang_de_full",
+                                               "kry_lang_en_full", "kry_lang_de_memstr_full", "kry_lang_en_memstr_full",
+                                               "kry_lang_en_memstr_full"}));
     EXPECT_FALSE(game->ArePacksComplete());
     EXPECT_EQ(log.Count("Folder not found"), 0);
     game->SetPacksComplete(false);
 }
 
 TEST_F(LoaderTest, TheLoadingLayerRunsTheTableTaskFirstThenTheListsAndTheGameStartsInItsLevel) {
-    // The memory string package, as a folder of the working folder.
-    std::filesystem::create_directories(std::filesystem::current_path() / "kry_memstr_demo");
     auto* game = new KryvaneGame("Kryvane Game");
     Vek::WeakPtr<Vek::Object> watch(game);
     game->m_StartHold = game;
@@ -153,6 +151,11 @@ TEST_F(LoaderTest, TheLoadingLayerRunsTheTableTaskFirstThenTheListsAndTheGameSta
 // A failed task ends the start: no list is loaded, no scene made, the
 // launcher takes over and, once its window layer is back, tells the player.
 TEST_F(LoaderTest, WithoutTheMemoryStringPackageTheGameHandsBackWithTheCorruptFilesMessage) {
+    std::filesystem::remove_all("kry_memstr_demo");
+    Vek::Root* root = Vek::Root::Get();
+    for (const char* name : {"kry_memstr_demo", "kry_memstr_demo.pac"})
+        while (Vek::Object* package = root->FindObject(name, nullptr, Vek::kRootPackages))
+            root->RemoveObject(package, Vek::kRootPackages);
     auto* game = new KryvaneGame("Kryvane Game");
     Vek::WeakPtr<Vek::Object> watch(game);
     game->m_StartHold = game;

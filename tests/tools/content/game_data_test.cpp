@@ -130,7 +130,7 @@ TEST_F(GameData, TheBalancerIsWrittenFromItsDescriptionAndChecked) {
                 "end\n");
     VekContent::Context ctx = Context();
     ASSERT_TRUE(VekContent::BuildBalancer(ctx, "data\\b.kry", "b.txt")) << Errors();
-    RefPtr<KryvaneGame> game(new KryvaneGame("check"));
+    RefPtr<KryvaneGame> game = VekContent::MakeGameRoot("check");
     Vek::File* file = Vek::Root::Get()->OpenFile("data\\b.kry", false);
     ASSERT_EQ(file, nullptr) << "staged, not mounted";
     RefPtr<Vek::VectorFile> bytes(new Vek::VectorFile);
@@ -181,8 +181,8 @@ TEST_F(GameData, TheBalancerIsWrittenFromItsDescriptionAndChecked) {
 // reader's row or column is missing, and the balance makes a playable game.
 TEST_F(GameData, TheBuiltContentServesTheTableTask) {
     MountBuiltPackages();
+    RefPtr<KryvaneGame> game = VekContent::MakeGameRoot("Kryvane Game");
     VekTest::LogCapture log;
-    RefPtr<KryvaneGame> game(new KryvaneGame("Kryvane Game"));
     game->LoadTables();
     game->LoadBalancerFile("data\\kryvane_full.kry");
     std::vector<std::string> problems;
@@ -249,7 +249,7 @@ TEST_F(GameData, EveryVoiceLineHasItsSubtitle) {
     const KryVoiceLineHooks saved = hooks;
     hooks.m_CanAddDialog = [] { return true; };
     hooks.m_AddDialog = [](const VekString&, const VekString& path, u32, u32, f32) { s_Lines.insert(path); };
-    RefPtr<KryvaneGame> game(new KryvaneGame("Kryvane Game"));
+    RefPtr<KryvaneGame> game = VekContent::MakeGameRoot("Kryvane Game");
     VekTest::LogCapture log;
     for (u8 cls = 0; cls < 3; ++cls)
         for (u32 id = 0; id <= 65; ++id)
