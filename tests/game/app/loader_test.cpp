@@ -193,6 +193,26 @@ TEST_F(LoaderTest, AnyFailedTaskHandsBack) {
     EXPECT_TRUE(m_App->FindObject("info_box_pending")) << "the message waits for the launcher";
 }
 
+// A game that goes while the layer's worker may still run takes its task
+// with it: the worker never calls a game that is gone.
+TEST_F(LoaderTest, AGameThatGoesWhileLoadingTakesItsTaskOffTheLayer) {
+    auto* game = new KryvaneGame("Kryvane Game");
+    Vek::WeakPtr<Vek::Object> watch(game);
+    game->m_StartHold = game;
+    game->StartLoader(nullptr);
+    KryLoaderLayer* layer = KryLoaderLayer::Get();
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(layer->GetTaskCount(), 2u);
+    Vek::WeakPtr<Vek::Object> watchLayer(layer);
+    game->ReturnToLauncher();
+    ASSERT_EQ(watch.Get(), nullptr);
+    EXPECT_LE(layer->GetTaskCount(), 1u) << "at most the resource list is left";
+    layer->Join();
+    for (int frame = 0; frame < 10 && watchLayer.Get(); ++frame) Frame();
+    EXPECT_EQ(watchLayer.Get(), nullptr);
+    EXPECT_TRUE(InApp("KryEmptyGameScene").empty());
+}
+
 TEST_F(LoaderTest, WithoutAPackageLoaderTheGameHandsBackInsteadOfWaiting) {
     auto* game = new KryvaneGame("Kryvane Game");
     Vek::WeakPtr<Vek::Object> watch(game);
