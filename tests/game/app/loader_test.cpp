@@ -193,8 +193,8 @@ TEST_F(LoaderTest, AnyFailedTaskHandsBack) {
     EXPECT_TRUE(m_App->FindObject("info_box_pending")) << "the message waits for the launcher";
 }
 
-// A game that goes while the layer's worker may still run takes its task
-// with it: the worker never calls a game that is gone.
+// A game that goes while its task still waits on the layer takes the task
+// with it: the layer's worker never calls a game that is gone.
 TEST_F(LoaderTest, AGameThatGoesWhileLoadingTakesItsTaskOffTheLayer) {
     auto* game = new KryvaneGame("Kryvane Game");
     Vek::WeakPtr<Vek::Object> watch(game);
@@ -204,12 +204,18 @@ TEST_F(LoaderTest, AGameThatGoesWhileLoadingTakesItsTaskOffTheLayer) {
     ASSERT_TRUE(layer);
     ASSERT_EQ(layer->GetTaskCount(), 2u);
     Vek::WeakPtr<Vek::Object> watchLayer(layer);
-    game->ReturnToLauncher();
+    {
+        Vek::RefPtr<Vek::Object> hold = std::move(game->m_StartHold);
+    }
     ASSERT_EQ(watch.Get(), nullptr);
-    EXPECT_LE(layer->GetTaskCount(), 1u) << "at most the resource list is left";
-    layer->Join();
-    for (int frame = 0; frame < 10 && watchLayer.Get(); ++frame) Frame();
+    ASSERT_TRUE(watchLayer.Get());
+    EXPECT_EQ(layer->GetTaskCount(), 1u) << "only the resource list is left";
+    for (int frame = 0; frame < 40 && watchLayer.Get(); ++frame) {
+        layer->Join();
+        Frame(0.1f);
+    }
     EXPECT_EQ(watchLayer.Get(), nullptr);
+    EXPECT_EQ(s_Returns, 0);
     EXPECT_TRUE(InApp("KryEmptyGameScene").empty());
 }
 
