@@ -6,6 +6,7 @@
 #include "engine/core/root/noise.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture.h"
+#include "engine/particles/particle.h"
 #include "engine/particles/particle_io.h"
 
 #include <algorithm>
@@ -41,9 +42,10 @@ bool WobbleQuad(BasicVertex* quad, void* user) {
 }
 
 // The colour with its alpha byte scaled by a (the low 8 bits of the
-// truncated product).
+// truncated product; 0 for a product no integer holds: a saved alpha is
+// outside input).
 Color WithAlpha(Color c, f32 a) {
-    c.SetA(u8(s32(f32(c.A()) * a)));
+    c.SetA(LowByte(f32(c.A()) * a));
     return c;
 }
 

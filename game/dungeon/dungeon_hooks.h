@@ -1,0 +1,117 @@
+#pragma once
+// Slots through which the dungeon reaches the libraries above it: the level
+// generation (tilesets, rule sets, the geometry of placed tiles, population)
+// and the dungeon objects that the level creates (decals, shrapnel, fading
+// lights, particle effects, dialogues, drop colliders). Each library fills
+// its own slots from its start-up call, only while they are empty; an empty
+// slot makes the operation that needs it answer "nothing".
+
+#include "engine/core/object/object.h"
+#include "engine/core/root/color.h"
+#include "engine/core/root/random.h"
+
+#include <vector>
+
+class KryDungeonBase;
+class KryDungObj;
+struct KryPlacedTile;
+
+namespace Vek {
+class Texture;
+}
+
+// The colours of a tileset that the level reads.
+struct KryTilesetColors {
+    Vek::Color m_Ambient = Vek::Color(0xff101010u);
+    Vek::Color m_Footstep = Vek::Color(0xff232323u);
+    Vek::Color m_FootstepGold = Vek::Color(0x80daa520u);
+};
+
+// Quest controllers whose existence the level tests.
+enum class KryQuestController : u8 {
+    kErectusCutscene,
+    kDeathrageWarrior,
+    kDeathrageRogue,
+    kDeathrageMage,
+    kCookQuest,
+};
+
+// An archdemon obelisk: state 1 active, 2 fading in.
+struct KryObeliskState {
+    u8 m_State = 0;
+    f32 m_Fade = 0;
+};
+
+struct KryDungeonHooks {
+    // ---- generation ----------------------------------------------------------
+    // The tileset of that file, loaded on first use; no reference for the caller.
+    Vek::Object* (*m_FindTileset)(const VekString& name) = nullptr;
+    // The tileset's ambient and footprint colours; false for another object.
+    bool (*m_GetTilesetColors)(Vek::Object* tileset, KryTilesetColors& out) = nullptr;
+    // The tileset's two dimension values (their ratio is the vertical scale).
+    bool (*m_GetTilesetDimensions)(Vek::Object* tileset, s32& x, s32& y) = nullptr;
+    // A saved level's geometry built again from its tile records, its rule
+    // set and its tileset (set on the dungeon); false (logged) on failure.
+    bool (*m_RebuildLevelGeometry)(KryDungeonBase* dungeon) = nullptr;
+    // The geometry of freshly placed tiles (skip flag clear).
+    void (*m_InitGeometry)(Vek::Object* ruleSet, KryDungeonBase* dungeon, std::vector<KryPlacedTile>& tiles,
+                           bool skipSerialized) = nullptr;
+    // Runs the rule set's populators on the dungeon.
+    void (*m_PopulateDungeon)(Vek::Object* ruleSet, KryDungeonBase* dungeon, Vek::RandomEngine& random,
+                              f32 pathLength) = nullptr;
+
+    // ---- dungeon objects -----------------------------------------------------
+    // A decal set up with its values, one reference for the caller.
+    KryDungObj* (*m_MakeDecal)(f32 scale, f32 rotation, u32 sprite, f32 lifetime, u8 mode, bool flag, f32 delay, f32 x,
+                               f32 y) = nullptr;
+    // A shrapnel piece set up with its values, one reference for the caller.
+    KryDungObj* (*m_MakeShrapnel)(s32 n, Vek::Texture* texture, s32 preset, const char* effect, f32 b, f32 a,
+                                  bool flag, f32 startX, f32 startY, f32 landX, f32 landY, f32 value) = nullptr;
+    // A light that takes over the object's light and fades it out.
+    KryDungObj* (*m_MakeLightFade)(f32 fadeTime, KryDungObj* obj) = nullptr;
+    // A particle-effect object playing the effect from the start value;
+    // null when the effect cannot be made. One reference for the caller.
+    KryDungObj* (*m_MakePartFx)(const char* effect, f32 start) = nullptr;
+    // Makes the effect object follow obj, drawn in front of it or behind.
+    void (*m_AttachPartFx)(KryDungObj* fx, KryDungObj* obj, bool inFront) = nullptr;
+    // Sets the effect object's mark byte.
+    void (*m_MarkPartFx)(KryDungObj* fx) = nullptr;
+    // A dialogue object, one reference for the caller.
+    KryDungObj* (*m_MakeDialog)(const char* text, const char* voice, u32 speaker, Vek::Color color, f32 fadeTime,
+                                bool flag) = nullptr;
+    // The rectangle (left, top, right, bottom) of a drop collider; false for
+    // objects that are none.
+    bool (*m_GetDropColliderRect)(KryDungObj* obj, f32 rect[4]) = nullptr;
+
+    // Draws the subtitle panels of the live dialogue objects, in order.
+    void (*m_RenderDialogSubtitles)() = nullptr;
+
+    // ---- creatures -----------------------------------------------------------
+    // The radius of a monster type's record (made and cached on a miss).
+    f32 (*m_GetMonsterTypeRadius)(u16 type) = nullptr;
+    // Drops the cached monster type data.
+    void (*m_PurgeMonsterTypes)() = nullptr;
+    // Whether the monster belongs to the linked controller's group.
+    bool (*m_IsLinkedMonster)(KryDungObj* monster) = nullptr;
+
+    // ---- spells --------------------------------------------------------------
+    // The process-wide portal statue, the companion golem, the live decoys.
+    KryDungObj* (*m_GetErectus)() = nullptr;
+    KryDungObj* (*m_GetGolem)() = nullptr;
+    void (*m_GetDecoys)(std::vector<KryDungObj*>& out) = nullptr;
+
+    // ---- quests --------------------------------------------------------------
+    // Whether a controller of the kind exists.
+    bool (*m_QuestControllerExists)(KryQuestController kind) = nullptr;
+    // The cook quest's tracked object and its tint (strength below 0: off);
+    // false without the controller.
+    bool (*m_GetCookQuest)(KryDungObj*& tracked, Vek::Color& tint, f32& strength) = nullptr;
+    // The archdemon obelisks in registry order.
+    void (*m_GetObelisks)(std::vector<KryObeliskState>& out) = nullptr;
+
+    // ---- launcher front end --------------------------------------------------
+    // The feedback button fades away (hide) or may come back (release).
+    void (*m_FeedbackButtonHide)(bool hide) = nullptr;
+};
+
+KryDungeonHooks& KryGetDungeonHooks();

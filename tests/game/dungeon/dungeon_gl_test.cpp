@@ -1,0 +1,118 @@
+#include "engine/graphics/batch.h"
+#include "engine/graphics/draw_primitives.h"
+#include "engine/graphics/frame.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/textures/texture_manager.h"
+#include "tests/engine/graphics/texture_fixture.h"
+#include "tests/game/dungeon/dungeon_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace VekTest;
+using KryTest::TestDungeon;
+
+constexpr u32 kFloor = 0xFF406080u, kWall = 0xFFC03020u;
+
+// A square drawn in world units at the object's position.
+class BoxObj : public KryTest::TestObj {
+public:
+    BoxObj(f32 x, f32 y, f32 half, u32 color, u32 flags) : TestObj(x, y, 20, flags), m_Half(half), m_Color(color) {}
+    void Render(VekTime, KryDungeonBase* d) override { Draw(d); }
+    void RenderFloor(VekTime, KryDungeonBase* d) override { Draw(d); }
+    void Draw(KryDungeonBase* d) {
+        Vek::Graphics::SetTexture(nullptr);
+        const f32 y = m_Y / d->m_VerticalScale;
+        Vek::Graphics::DrawRect(m_X - m_Half, y - m_Half, m_X + m_Half, y + m_Half, 0, m_Color);
+    }
+    f32 m_Half;
+    u32 m_Color;
+};
+
+class DungeonGl : public GlTextureGraphics {
+protected:
+    DungeonGl() {
+        m_Width = 256;
+        m_Height = 192;
+    }
+    void SetUp() override {
+        GlTextureGraphics::SetUp();
+        m_Package->Add("textures\\floor.png", SolidPng(8, 8, kFloor));
+        m_Package->Add("textures\\wall.png", SolidPng(8, 8, kWall));
+        m_Dungeon = new TestDungeon;
+        KryTest::BuildFixtureRoom(*m_Dungeon);
+        for (auto [layer, path] : {std::pair{u8(1), "textures\\floor.png"}, std::pair{u8(6), "textures\\wall.png"}}) {
+            Vek::Texture* t = Vek::TextureManager::Get()->GetResource(path, true);
+            m_Dungeon->m_LayerTextures[layer] = t;
+            t->Release();
+        }
+        // Floor tiles of one cell each, clipped to the room.
+        std::vector<std::array<f32, 4>> tiles;
+        for (f32 x = 0; x < 1200; x += 400)
+            for (f32 y = 0; y < 800; y += 400) tiles.push_back({x, y, x + 400, y + 400});
+        KryTest::AddLayerQuads(*m_Dungeon, 1, tiles, {100, 100, 1100, 700});
+        // A wall strip along the top edge.
+        KryTest::AddLayerQuads(*m_Dungeon, 6, {{100, 60, 1100, 100}}, {});
+        m_Dungeon->m_CameraX = 600;
+        m_Dungeon->m_CameraY = 400;
+        m_Dungeon->m_Zoom1 = 0.2f;
+        // A white ambient colour leaves the scene as drawn under the light map.
+        m_Dungeon->m_LightLayer.m_AmbientColor = Vek::Color(0xffffffffu);
+    }
+    void TearDown() override {
+        m_Dungeon = nullptr;
+        GlTextureGraphics::TearDown();
+    }
+    std::vector<uint32_t> Draw() {
+        BeginFrame(0xFF000000u);
+        m_Dungeon->Render(0.016f);
+        Vek::Graphics::FlushBatch();
+        std::vector<uint32_t> px = ReadPixels();
+        Vek::Graphics::EndRendering();
+        return px;
+    }
+    // The screen pixel of a world point: (w - camera) x 0.2 + centre.
+    uint32_t At(const std::vector<uint32_t>& px, f32 wx, f32 wy) const {
+        const int x = int((wx - 600) * 0.2f + 128), y = int((wy - 400) * 0.2f + 96);
+        return px[size_t(y) * size_t(m_Width) + size_t(x)];
+    }
+    Vek::RefPtr<TestDungeon> m_Dungeon;
+};
+
+// The fixture room: floor inside the walls, the wall strip on top, black
+// around it, the objects of the floor and main passes, drawn in y order.
+TEST_F(DungeonGl, FixtureRoomIsDrawn) {
+    m_Dungeon->AddObject(new BoxObj(300, 300, 40, 0xFF20C020u, kDungObjRenderFloor), false);
+    m_Dungeon->AddObject(new BoxObj(600, 400, 40, 0xFFFFFFFFu, kDungObjRenderMain), false);
+    // Two overlapping boxes: the one further down is drawn later, on top.
+    m_Dungeon->AddObject(new BoxObj(900, 520, 40, 0xFF0000FFu, kDungObjRenderMain), false);
+    m_Dungeon->AddObject(new BoxObj(900, 500, 40, 0xFFFFFF00u, kDungObjRenderMain), false);
+    const std::vector<uint32_t> px = Draw();
+    EXPECT_TRUE(ColorNear(At(px, 250, 550), kFloor));
+    EXPECT_TRUE(ColorNear(At(px, 1050, 150), kFloor));
+    EXPECT_TRUE(ColorNear(At(px, 600, 80), kWall));
+    EXPECT_TRUE(ColorNear(At(px, 50, 400), 0xFF000000u));
+    EXPECT_TRUE(ColorNear(At(px, 600, 750), 0xFF000000u));
+    EXPECT_TRUE(ColorNear(At(px, 300, 300), 0xFF20C020u));
+    EXPECT_TRUE(ColorNear(At(px, 600, 400), 0xFFFFFFFFu));
+    EXPECT_TRUE(ColorNear(At(px, 900, 510), 0xFF0000FFu));
+    EXPECT_TRUE(ColorNear(At(px, 900, 470), 0xFFFFFF00u));
+    // The room's edges land where the camera puts them: x 100 at pixel 28.
+    EXPECT_TRUE(ColorNear(px[size_t(120) * 256 + 29], kFloor));
+    EXPECT_TRUE(ColorNear(px[size_t(120) * 256 + 26], 0xFF000000u));
+}
+
+// A disabled layer is not drawn; a level without cells draws black only.
+TEST_F(DungeonGl, LayersAndEmptyLevel) {
+    m_Dungeon->m_LayerEnabled[1] = false;
+    std::vector<uint32_t> px = Draw();
+    EXPECT_TRUE(ColorNear(At(px, 250, 550), 0xFF000000u));
+    EXPECT_TRUE(ColorNear(At(px, 600, 80), kWall));
+    m_Dungeon->FreeLevelGeometry();
+    px = Draw();
+    EXPECT_EQ(WhiteIn(px, 0, 0, m_Width, m_Height), 0);
+    EXPECT_TRUE(ColorNear(px[0], 0xFF000000u));
+}
+
+}  // namespace

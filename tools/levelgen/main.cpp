@@ -1,0 +1,189 @@
+// levelgen: generates the levels of a tileset for a range of seeds, prints
+// one line per seed (seed, success, tiles, path length, milliseconds) and
+// draws each level as a PNG plan: floor, walls, path graph, tile outlines,
+// start and exit. The exit status is not 0 when a level failed.
+//
+//   levelgen <tileset> [--seeds first[-last]] [--rules name] [--path length]
+//            [--tries n] [--mod value] [--sarcophagi n] [--stands a,b]
+//            [--dungeon class] [--out folder]
+//
+// The tileset is a file on disk or a resource path ("tilesets\maze.vek") in
+// the packages next to the program. The engine's log goes to the error stream.
+
+#include "compat/window/process.h"
+#include "engine/core/files/folder_package.h"
+#include "engine/core/files/pac_package.h"
+#include "engine/core/root/root.h"
+#include "game/generation/kry_generation_startup.h"
+#include "game/generation/kry_level_plan.h"
+#include "game/generation/kry_random_rule_set.h"
+#include "game/generation/kry_tileset_manager.h"
+#include "tools/content/canvas.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+    std::string m_Tileset;
+    u32 m_First = 1, m_Last = 1;
+    std::string m_Rules = "default";
+    std::string m_Dungeon;
+    std::string m_Out = ".";
+    s32 m_Tries = 50000;
+    KryMapGenParams m_Params;
+};
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: levelgen <tileset> [--seeds first[-last]] [--rules name] [--path length] [--tries n]\n"
+                 "                [--mod value] [--sarcophagi n] [--stands a,b] [--dungeon class] [--out folder]\n");
+    return 2;
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    o.m_Params.m_RequestedPathLength = 20000;
+    o.m_Params.m_StartFunction = 1;
+    o.m_Params.m_ExitFunction = 2;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--", 0) != 0) {
+            if (!o.m_Tileset.empty()) return false;
+            o.m_Tileset = arg;
+            continue;
+        }
+        if (i + 1 >= argc) return false;
+        const char* v = argv[++i];
+        if (arg == "--seeds") {
+            unsigned first = 0, last = 0;
+            const int n = std::sscanf(v, "%u-%u", &first, &last);
+            if (n < 1) return false;
+            o.m_First = first;
+            o.m_Last = n == 2 ? last : first;
+            if (o.m_Last < o.m_First) return false;
+        } else if (arg == "--rules") {
+            o.m_Rules = v;
+        } else if (arg == "--path") {
+            o.m_Params.m_RequestedPathLength = f32(std::atof(v));
+        } else if (arg == "--tries") {
+            o.m_Tries = std::max(1, std::atoi(v));
+        } else if (arg == "--mod") {
+            o.m_Params.m_BuildMod = f32(std::atof(v));
+        } else if (arg == "--sarcophagi") {
+            o.m_Params.m_SarcophagusCount = u8(std::clamp(std::atoi(v), 0, 255));
+        } else if (arg == "--stands") {
+            int a = 0, b = 0;
+            if (std::sscanf(v, "%d,%d", &a, &b) != 2) return false;
+            o.m_Params.m_StandCountA = u8(std::clamp(a, 0, 255));
+            o.m_Params.m_StandCountB = u8(std::clamp(b, 0, 255));
+        } else if (arg == "--dungeon") {
+            o.m_Dungeon = v;
+        } else if (arg == "--out") {
+            o.m_Out = v;
+        } else {
+            return false;
+        }
+    }
+    return !o.m_Tileset.empty();
+}
+
+// The tileset's resource path: a file on disk is served by a package of its
+// folder; anything else is looked up in the archives next to the program.
+std::string MountTileset(const std::string& arg) {
+    Vek::Root* root = Vek::Root::Get();
+    std::error_code ec;
+    if (fs::is_regular_file(arg, ec)) {
+        const fs::path path = fs::absolute(arg, ec);
+        root->InsertObject(new Vek::FolderPackage(path.parent_path().string()), Vek::kRootPackages, 1);
+        return path.filename().string();
+    }
+    const fs::path folder = fs::path(GetExecutablePath()).parent_path();
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == ".pac")
+            root->InsertObject(new Vek::PacPackage(e.path().string()), Vek::kRootPackages, 1);
+    return arg;
+}
+
+s32 Px(f32 v, f32 scale) { return s32(v * scale) + 16; }
+
+// The plan drawn on a canvas at most 1600 pixels on its longer side; the
+// floor is the level's own floor test at every pixel.
+bool WritePlan(KryDungeonBase* dungeon, const KryLevelPlan& plan, const fs::path& file) {
+    const f32 scale = std::min(0.25f, 1600.0f / std::max(1.0f, std::max(plan.m_Width, plan.m_Height)));
+    VekContent::Canvas canvas(Px(plan.m_Width, scale) + 16, Px(plan.m_Height, scale) + 16, 0xFF101418u);
+    for (s32 y = 16; y < Px(plan.m_Height, scale); ++y)
+        for (s32 x = 16; x < Px(plan.m_Width, scale); ++x)
+            if (dungeon->IsPointOnFloor((f32(x - 16) + 0.5f) / scale, (f32(y - 16) + 0.5f) / scale))
+                canvas.Set(x, y, 0xFF26303Cu);
+    for (const std::vector<Vek::Point2D_f32>& outline : plan.m_TileOutlines)
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const Vek::Point2D_f32 &a = outline[i], &b = outline[(i + 1) % outline.size()];
+            canvas.Line(f32(Px(a.m_X, scale)), f32(Px(a.m_Y, scale)), f32(Px(b.m_X, scale)), f32(Px(b.m_Y, scale)),
+                        1.0f, 0xFF4A5666u);
+        }
+    for (const KryPlanSegment& w : plan.m_Walls)
+        canvas.Line(f32(Px(w.m_X0, scale)), f32(Px(w.m_Y0, scale)), f32(Px(w.m_X1, scale)), f32(Px(w.m_Y1, scale)),
+                    2.0f, w.m_Kind == 0 ? 0xFFE8E4DCu : (w.m_Kind == 3 ? 0xFF9A8CFFu : 0xFFFF9040u));
+    for (auto [a, b] : plan.m_PathLinks) {
+        const Vek::Point2D_f32 &p = plan.m_PathNodes[a], &q = plan.m_PathNodes[b];
+        canvas.Line(f32(Px(p.m_X, scale)), f32(Px(p.m_Y, scale)), f32(Px(q.m_X, scale)), f32(Px(q.m_Y, scale)), 1.5f,
+                    0xFF3FA0FFu);
+    }
+    for (const Vek::Point2D_f32& n : plan.m_PathNodes)
+        canvas.Ellipse(Px(n.m_X, scale) - 3, Px(n.m_Y, scale) - 3, 6, 6, 0xFF3FA0FFu);
+    auto marker = [&](const Vek::Point2D_f32& p, u32 color) {
+        canvas.Ellipse(Px(p.m_X, scale) - 9, Px(p.m_Y, scale) - 9, 18, 18, color);
+    };
+    marker(plan.m_Start, 0xFF38D060u);
+    if (plan.m_HasExit) marker(plan.m_Exit, 0xFFE84848u);
+    std::ofstream out(file, std::ios::binary);
+    const std::string png = canvas.Png();
+    out.write(png.data(), std::streamsize(png.size()));
+    return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetProcessArguments(argc, argv);
+    Options o;
+    if (!Parse(argc, argv, o)) return Usage();
+    Vek::Root::Get();
+    KryInstallGeneration();
+    const std::string key = MountTileset(o.m_Tileset);
+    Vek::RefPtr<KryTileset> tileset(KryTilesetManager::GetInstance()->GetTileset(key, true));
+    if (tileset) tileset->Release();
+    KryRandomRuleSet* rules = tileset ? tileset->FindRuleSet(o.m_Rules) : nullptr;
+    if (!rules) {
+        std::fprintf(stderr, "levelgen: no rule set \"%s\" in %s\n", o.m_Rules.c_str(), o.m_Tileset.c_str());
+        return 2;
+    }
+    std::error_code ec;
+    fs::create_directories(o.m_Out, ec);
+    std::string name = key;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const std::string stem = fs::path(name).stem().string();
+    int failed = 0;
+    for (u32 seed = o.m_First;; ++seed) {
+        KryLevelRun run = KryGenerateLevel(rules, o.m_Params, seed, o.m_Tries, o.m_Dungeon);
+        std::printf("%s\n", KryLevelRunLine(run).c_str());
+        std::fflush(stdout);
+        if (run.m_Success) {
+            const fs::path file = fs::path(o.m_Out) / (stem + "_" + std::to_string(seed) + ".png");
+            if (!WritePlan(run.m_Dungeon.Get(), KryMakeLevelPlan(run.m_Dungeon.Get()), file))
+                std::fprintf(stderr, "levelgen: cannot write %s\n", file.string().c_str());
+        } else {
+            ++failed;
+        }
+        if (seed == o.m_Last) break;
+    }
+    return failed ? 1 : 0;
+}
