@@ -563,7 +563,7 @@ bool KryMonsterObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dung
     }
     u16 reserved = 0;
     io.S16(m_AttackCounter).U16(reserved).F32(m_Alpha);
-    bool hasShield = m_Shield && (m_Shield->m_State >= 1 && m_Shield->m_State <= 6 ||
+    bool hasShield = m_Shield && ((m_Shield->m_State >= 1 && m_Shield->m_State <= 6) ||
                                   (m_Shield->m_State == KryMonsterShield::kMagic && m_Shield->m_Fade >= 0));
     if (!io.Bool(hasShield).Ok()) return false;
     if (hasShield) {

@@ -212,7 +212,7 @@ bool KryMonsterObj::AddShield(u8 kind, bool withEffect) {
         return false;
     }
     u32 state = KryMonsterShield::kMagic;
-    if (!(m_Status & kMnstAlwaysMagicShield)) state = kind == 1 ? 3 : kind == 2 ? 6 : KryMonsterShield::kMagic;
+    if (!(m_Status & kMnstAlwaysMagicShield)) state = kind == 1 ? 3u : kind == 2 ? 6u : u32(KryMonsterShield::kMagic);
     m_Shield = KryMonsterShield::Alloc();
     m_Shield->Init(this, state, withEffect);
     return true;

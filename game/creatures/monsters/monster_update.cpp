@@ -32,8 +32,6 @@ constexpr f32 kPi = 3.14159265358979f;
 
 f32 EaseOutBack(f32 t) { return 1.0f + (t - 1.0f) * (t - 1.0f) * (2.70158f * (t - 1.0f) + 1.70158f); }
 
-f32 EaseInOutQuadF(f32 t) { return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t); }
-
 f32 VerticalScale(KryDungeonBase* d) { return d && d->m_VerticalScale != 0 ? d->m_VerticalScale : 1.0f; }
 
 // The pointer's flag bytes: A the left button, B the right button, C the

@@ -150,7 +150,9 @@ TEST_F(MonsterRecords, ADamagedStackFailsTheLevelsLoad) {
         VekTest::LogCapture log;
         Vek::RefPtr<MonsterLevel> loaded(new MonsterLevel("loaded"));
         EXPECT_FALSE(LoadFile(loaded.Get(), c.m_Bytes));
-        if (c.m_Logged) EXPECT_TRUE(log.Contains(c.m_Logged));
+        if (c.m_Logged) {
+            EXPECT_TRUE(log.Contains(c.m_Logged));
+        }
         EXPECT_TRUE(Monsters(loaded.Get()).empty());
     }
     // Cut anywhere in the monster's record the load fails, never a crash.
