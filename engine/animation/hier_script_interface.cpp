@@ -63,11 +63,9 @@ const ScriptFeatureRegistrar s_HierarchyFeatures(kScriptFeatureGraphics, 800, &R
 
 }  // namespace
 
-void RegisterHierarchyScriptTypes(asIScriptEngine* e) {
+void RegisterHierMoverScriptMethods(asIScriptEngine* e, const char* type) {
     using M = HierMover;
-    RegisterScriptRefType(e, "HierMover", M::StaticGetClass());
-    RegisterScriptStaticGetClass(e, "HierMover", &MoverClass);
-    RegisterMethods(e, "HierMover",
+    RegisterMethods(e, type,
                     {
                         {"bool IsSerializable()", asMETHOD(M, IsSerializable), asCALL_THISCALL},
                         {"bool IsBeingKilled()", asFUNCTION(MoverIsBeingKilled), asCALL_CDECL_OBJFIRST},
@@ -78,6 +76,12 @@ void RegisterHierarchyScriptTypes(asIScriptEngine* e) {
                         {"HierMover@+ GetNext() const", asMETHOD(M, GetNext), asCALL_THISCALL},
                         {"RefObj@ opImplCast()", asFUNCTION(ToRefObj), asCALL_CDECL_OBJLAST},
                     });
+}
+
+void RegisterHierarchyScriptTypes(asIScriptEngine* e) {
+    RegisterScriptRefType(e, "HierMover", HierMover::StaticGetClass());
+    RegisterScriptStaticGetClass(e, "HierMover", &MoverClass);
+    RegisterHierMoverScriptMethods(e, "HierMover");
 
     using I = HierHierarchyInstance;
     e->RegisterObjectType("HierHierarchyInstance", 0, asOBJ_REF | asOBJ_NOCOUNT);

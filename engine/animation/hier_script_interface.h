@@ -9,5 +9,8 @@
 namespace Vek {
 
 void RegisterHierarchyScriptTypes(asIScriptEngine* engine);
+// The mover methods (and "RefObj@ opImplCast()") on a script type whose
+// native objects are movers.
+void RegisterHierMoverScriptMethods(asIScriptEngine* engine, const char* type);
 
 }  // namespace Vek

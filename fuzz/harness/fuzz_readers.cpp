@@ -5,8 +5,10 @@ namespace VekFuzz {
 const std::vector<Reader>& Readers() {
     static const std::vector<Reader> readers = [] {
         std::vector<Reader> all = CoreReaders();
-        for (auto list : {GraphicsReaders(), PlatformReaders(), ParticleReaders(), AnimationReaders(), GuiReaders(), LauncherReaders(), MenuReaders(),
-                          LauncherMenuReaders(), DungeonReaders(), CreatureReaders(), GenerationReaders()}) all.insert(all.end(), list.begin(), list.end());
+        for (auto list : {GraphicsReaders(), PlatformReaders(), ParticleReaders(), AnimationReaders(), GuiReaders(),
+                          LauncherReaders(), MenuReaders(), LauncherMenuReaders(), DungeonReaders(), CreatureReaders(),
+                          GenerationReaders(), GameReaders()})
+            all.insert(all.end(), list.begin(), list.end());
         return all;
     }();
     return readers;

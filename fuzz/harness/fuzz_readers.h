@@ -41,5 +41,6 @@ std::vector<Reader> LauncherMenuReaders();
 std::vector<Reader> DungeonReaders();
 std::vector<Reader> CreatureReaders();
 std::vector<Reader> GenerationReaders();
+std::vector<Reader> GameReaders();
 
 }  // namespace VekFuzz

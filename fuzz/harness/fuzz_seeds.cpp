@@ -106,7 +106,10 @@ std::vector<std::string> ObjectFileSeeds() {
     Environment::Get();
     RefPtr<SimpleMesh> simple(new SimpleMesh("m"));
     simple->m_Vertices = Triangle(2, 0xFFFFFFFFu);
-    return {ObjectFile(SeedMesh("blob").Get()), ObjectFile(simple.Get()), ObjectFile(SeedMesh("crc").Get(), true)};
+    std::vector<std::string> seeds = {ObjectFile(SeedMesh("blob").Get()), ObjectFile(simple.Get()),
+                                      ObjectFile(SeedMesh("crc").Get(), true)};
+    for (std::string& game : GameObjectFileSeeds()) seeds.push_back(std::move(game));
+    return seeds;
 }
 
 std::vector<std::string> PacSeeds() {
@@ -131,8 +134,10 @@ std::vector<std::string> StringTableSeeds() {
 }
 
 std::vector<std::string> CsvTableSeeds() {
-    return Texts({";name;hp;speed;flag\nwolf;10;1.5;1\nbear;\"40\";0.75;0\n",
-                  ";a;b\nrow one;\"quoted, text\";-7\nrow two;;3e2\n"});
+    std::vector<std::string> seeds = Texts({";name;hp;speed;flag\nwolf;10;1.5;1\nbear;\"40\";0.75;0\n",
+                                            ";a;b\nrow one;\"quoted, text\";-7\nrow two;;3e2\n"});
+    for (std::string& game : GameTableSeeds()) seeds.push_back(std::move(game));
+    return seeds;
 }
 
 std::vector<std::string> TranslationCsvSeeds() {

@@ -47,6 +47,11 @@ std::vector<std::string> FrameSeeds();
 std::vector<std::string> SettingsSeeds();
 std::vector<std::string> ProgressSeeds();
 
+// Seeds of the game's own content: its balancer file (an object file) and
+// some of its tables (game_readers.cpp).
+std::vector<std::string> GameObjectFileSeeds();
+std::vector<std::string> GameTableSeeds();
+
 // The launcher's progress file owners: 0 achievements, 1 avatars.
 Vek::Object* ProgressOwner(uint8_t which);
 

@@ -15,6 +15,10 @@ struct LumFrontEndHooks {
     void (*m_PrepareReturnFromGame)(Vek::AppObject* menu) = nullptr;
     // Starts the hosted game with a backdrop (or none); the game installs it.
     void (*m_StartGame)(Vek::Object* backdrop) = nullptr;
+    // The feedback button fades away while more requests than releases are
+    // out (immediate: gone at once); nothing while it does not exist.
+    void (*m_RequestFeedbackHide)(bool immediate) = nullptr;
+    void (*m_ReleaseFeedbackHide)() = nullptr;
 };
 
 LumFrontEndHooks& LumGetFrontEndHooks();

@@ -11,6 +11,8 @@
 
 using Vek::Root;
 
+const Vek::EventKind kLumSaveGameEvent{"LumSaveGame"};
+
 VEK_IMPLEMENT_CLASS(LumGameBase, "LumGameBase", Vek::ClassSpec<LumGameBase>())
 
 LumGameBase::LumGameBase() {

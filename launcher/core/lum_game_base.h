@@ -14,7 +14,12 @@
 
 namespace Vek {
 class Package;
-}
+struct EventKind;
+}  // namespace Vek
+
+// Passed to the root's objects when the launcher restarts for a language:
+// the hosted game saves itself.
+extern const Vek::EventKind kLumSaveGameEvent;
 
 class LumGameBase {
 public:

@@ -1,5 +1,6 @@
 #include "launcher/core/lum_package_loader.h"
 
+#include "engine/core/files/disk_utils.h"
 #include "engine/core/files/package.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
@@ -29,6 +30,9 @@ LumPackageLoadingTask::~LumPackageLoadingTask() {
 }
 
 bool LumPackageLoadingTask::Execute() {
+    // The folder-only look-up of a package that ships as an archive finds
+    // nothing to add when no folder overrides it, and says nothing.
+    if (!m_ArchiveFirst && !Vek::DiskUtils::IsDirectory(Vek::DiskUtils::ResolveDiskPath(m_PackageName))) return true;
     Vek::Package* package = Vek::Root::Get()->LoadPackage(m_PackageName, m_IntoMemory != 0, m_ArchiveFirst != 0);
     if (package) package->AddRef();
     if (m_Result) m_Result->Release();
@@ -97,8 +101,9 @@ bool LumPackageLoader::Render(VekTime dt) {
     Vek::Graphics::SetTexture(nullptr);
     Vek::Graphics::DrawRect(0, 0, w, h, 0, 0xFF000000u);
 
+    // A film's current picture, or a picture handed over as it stands.
     auto* video = Vek::VekCast<Vek::VekVideoPlayer2>(m_Backdrop.Get());
-    Vek::Texture* picture = video ? video->GetTexture() : nullptr;
+    Vek::Texture* picture = video ? video->GetTexture() : Vek::VekCast<Vek::Texture>(m_Backdrop.Get());
     if (picture) {
         if (top > 0) {
             Vek::Graphics::SetTexture(nullptr);

@@ -39,7 +39,8 @@ class LumPackageLoader : public Vek::AppLoaderLayer, public Vek::SingletonEx<Lum
     explicit LumPackageLoader(Vek::Object* owner);
     ~LumPackageLoader() override;
 
-    // The object whose video picture shows while loading (one reference), or null.
+    // The film whose picture shows while loading (or the picture itself),
+    // one reference; or null.
     void SetBackdrop(Vek::Object* backdrop);
     // The tasks queued, in order.
     std::vector<LumPackageLoadingTask*> GetPackageTasks() const;

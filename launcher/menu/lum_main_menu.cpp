@@ -23,6 +23,7 @@
 #include "launcher/core/lum_mod_config.h"
 #include "launcher/core/lum_profile.h"
 #include "launcher/core/lum_settings.h"
+#include "launcher/menu/lum_feedback_button.h"
 #include "launcher/menu/lum_game_intro_player.h"
 #include "launcher/menu/lum_logo.h"
 #include "launcher/menu/lum_menu_avatar_button.h"
@@ -48,10 +49,20 @@ void PrepareReturn(Vek::AppObject* menu) {
     if (auto* main = Vek::VekCast<LumMainMenu>(menu)) main->PrepareReturnFromGame();
 }
 
+void RequestFeedbackHide(bool immediate) {
+    if (LumFeedbackButton* button = LumFeedbackButton::Get()) button->RequestHide(immediate);
+}
+
+void ReleaseFeedbackHide() {
+    if (LumFeedbackButton* button = LumFeedbackButton::Get()) button->ReleaseHide();
+}
+
 const bool g_HooksInstalled = [] {
     LumFrontEndHooks& hooks = LumGetFrontEndHooks();
     if (!hooks.m_CreateMainMenu) hooks.m_CreateMainMenu = &CreateMainMenu;
     if (!hooks.m_PrepareReturnFromGame) hooks.m_PrepareReturnFromGame = &PrepareReturn;
+    if (!hooks.m_RequestFeedbackHide) hooks.m_RequestFeedbackHide = &RequestFeedbackHide;
+    if (!hooks.m_ReleaseFeedbackHide) hooks.m_ReleaseFeedbackHide = &ReleaseFeedbackHide;
     return true;
 }();
 

@@ -18,8 +18,6 @@
 
 using Vek::Root;
 
-const Vek::EventKind kLumSaveGameEvent{"LumSaveGame"};
-
 namespace {
 
 constexpr const char* kFrameFile = "frames\\window_languages_steam.proto_frm";

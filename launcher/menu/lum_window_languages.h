@@ -11,10 +11,6 @@
 #include <map>
 #include <vector>
 
-// Passed to the root's objects when the launcher restarts for a language:
-// the hosted game saves itself.
-extern const Vek::EventKind kLumSaveGameEvent;
-
 class LumWindowLanguages : public Vek::GUIFrame {
     VEK_DECLARE_CLASS(LumWindowLanguages)
 

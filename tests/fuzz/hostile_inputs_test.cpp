@@ -56,6 +56,8 @@ const HostileInput kInputs[] = {
     {"hierarchy-2", "hierarchy", "polygon groups are not loaded as children"},
     // A saved part alpha of 1e32 that the sprite drawing scaled into a byte.
     {"creature_movers-1", "creature_movers", ""},
+    // A balancer whose gold curve claims more points than the file holds.
+    {"balancer-1", "balancer", "Kry::SerializePointCurve -> 1073741824 points do not fit in the file"},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {

@@ -129,8 +129,9 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
     ASSERT_TRUE(WaitForLog(pid, "LumWindowMenu -> closed", 5000, mark)) << Log().substr(mark);
 
     // One click selects the pedestal (the side menu left none selected), the
-    // next plays the intro: the film runs out and the game starts, hands
-    // back at once, and the menu comes back "from game".
+    // next plays the intro: the film runs out and the game loads its
+    // packages and tables and starts; Escape in the game hands back, and the
+    // menu comes back "from game".
     mark = Mark();
     ASSERT_TRUE(
         Tool(display, "mousemove " + std::to_string(pedestal.CenterX()) + " " + std::to_string(pedestal.CenterY())));
@@ -139,9 +140,16 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
     Settle();
     ASSERT_TRUE(Tool(display, "click 1"));
     ASSERT_TRUE(WaitForLog(pid, "LumGameIntroPlayer -> intro of kry started (film)", 5000, mark)) << Log().substr(mark);
-    for (const char* step :
-         {"LumGameIntroPlayer -> starting kry (intro over)", "KryvaneGame -> started", "LumMainMenu::GainControl()",
-          "LumMainMenu -> MainMenu (from game 1", "LumMainMenu -> everything shown"}) {
+    for (const char* step : {"LumGameIntroPlayer -> starting kry (intro over)", " >> KRY LOADER COMPLETE <<",
+                             "KryvaneGame -> first game frame drawn"}) {
+        ASSERT_TRUE(WaitForLog(pid, step, 15000, mark)) << step << "\n" << Log().substr(mark);
+        mark = Log().find(step, mark);
+    }
+    EXPECT_EQ(Log().find("Not all packs loaded"), std::string::npos);
+    Settle();
+    ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " key Escape"));
+    for (const char* step : {"KryEmptyGameScene -> Escape", "LumMainMenu::GainControl()",
+                             "LumMainMenu -> MainMenu (from game 1", "LumMainMenu -> everything shown"}) {
         ASSERT_TRUE(WaitForLog(pid, step, 15000, mark)) << step << "\n" << Log().substr(mark);
         mark = Log().find(step, mark);
     }

@@ -7,6 +7,7 @@
 #include "tools/content/film_source.h"
 #include "tools/content/font_source.h"
 #include "tools/content/frame_source.h"
+#include "tools/content/game_data_source.h"
 #include "tools/content/gate_source.h"
 #include "tools/content/texture_source.h"
 #include "tools/content/validation.h"
@@ -145,6 +146,8 @@ bool BuildLine(Context& ctx, const PackageJob& job, const std::string& where, co
         return BuildFilm(ctx, t[1], spec, job.m_Cache);
     }
     if (kind == "effect") return need(2) && BuildEmptyEffect(ctx, t[1]);
+    if (kind == "table") return need(3) && BuildGameTable(ctx, t[1], t[2]);
+    if (kind == "balancer") return need(3) && BuildBalancer(ctx, t[1], t[2]);
     if (kind == "gate") {
         if (!need(5) || !ParseFloat(t[2], f) || f <= 0) return ctx.Error(where, "gate ENTRY SECONDS x,y,width ...");
         return BuildGate(ctx, t[1], f, std::vector<std::string>(t.begin() + 3, t.end()));
@@ -195,6 +198,7 @@ bool BuildPackage(const PackageJob& job) {
     Vek::Package* stage = Mount(new Vek::FolderPackage(fs::absolute(job.m_Stage).string()));
     for (const SourceLine& line : SplitSourceLines(text))
         BuildLine(ctx, job, Where(manifest.string(), line), line.m_Tokens);
+    CheckGameTableSet(ctx);
     root->RemoveObject(stage, Vek::kRootPackages);
     for (const std::string& problem : TakeLoggedProblems()) ctx.Error(manifest.string(), "logged: " + problem);
 

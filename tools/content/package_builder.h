@@ -18,6 +18,8 @@
 //   frame   ENTRY SOURCE.frm              a frame file (frame_source.h)
 //   object  ENTRY SOURCE.frm              an object file of a widget tree (frame_source.h)
 //   film    ENTRY WIDTH HEIGHT SECONDS opening|loop [FONT TITLE]
+//   table   ENTRY SOURCE.csv              a table of the game, checked (game_data_source.h)
+//   balancer ENTRY SOURCE.txt             the game's balancer file (game_data_source.h)
 //
 // Sources are references as Context::Resolve reads them; entries are
 // resource keys with backslashes.

@@ -13,6 +13,8 @@
 #include "engine/core/resources/string_table.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
+#include "engine/core/script/script_manager.h"
+#include "engine/core/script/script_module.h"
 #include "engine/graphics/graphics_device.h"
 #include "engine/graphics/text/font_manager.h"
 #include "engine/graphics/text/ttf_font.h"
@@ -20,11 +22,13 @@
 #include "engine/graphics/textures/texture_descriptor.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/gui/base/gui_drawer.h"
-#include "engine/gui/gui_widget.h"
 #include "engine/gui/gui_frame.h"
+#include "engine/gui/gui_widget.h"
 #include "engine/platform/app/logo_screen_sequence.h"
 #include "engine/platform/media/video_data_source.h"
 #include "engine/platform/media/vorbis_decoder.h"
+#include "game/app/kryvane_game.h"
+#include "tools/content/game_data_source.h"
 
 #include <SDL2/SDL.h>
 
@@ -191,6 +195,31 @@ bool CheckObjectFile(Context& ctx, const VekString& entry) {
     return Report(ctx, entry, ok, "holds no object tree that loads");
 }
 
+// A script builds with the core's script interface.
+bool CheckScript(Context& ctx, const VekString& entry) {
+    RefPtr<Vek::File> file(Root::Get()->OpenFile(entry, true));
+    if (!file) return Report(ctx, entry, false, "cannot be opened");
+    const std::string text = file->ReadToEnd();
+    // The game's script interface too, as the program has it.
+    MakeGameRoot("check");
+    Vek::ScriptManager* manager = Vek::ScriptManager::Get();
+    RefPtr<Vek::ScriptModule> module(new Vek::ScriptModule("content check"));
+    manager->InsertObject(module.Get(), VEK_GROUP_DEFAULT);
+    const bool ok = module->AddScriptSection(entry, text.data(), text.size(), false) && module->Build();
+    manager->RemoveObject(module.Get());
+    return Report(ctx, entry, ok, "does not build as a script");
+}
+
+// The game's balancer file: the game root imports it whole, with tilesets.
+bool CheckBalancerFile(Context& ctx, const VekString& entry) {
+    Vek::File* file = Vek::Root::Get()->OpenFile(entry, false);
+    if (!file) return Report(ctx, entry, false, "cannot be opened");
+    RefPtr<KryvaneGame> game = MakeGameRoot("check");
+    const bool ok = game->ImportBalancer(false, file) && !game->GetBalanceTilesets().empty();
+    file->Release();
+    return Report(ctx, entry, ok, "does not load as the game's balancer with tilesets");
+}
+
 bool CheckFilm(Context& ctx, const VekString& entry) {
     Vek::File* file = Root::Get()->OpenFile(entry, true);
     if (!file) return Report(ctx, entry, false, "cannot be opened");
@@ -273,6 +302,10 @@ bool ValidatePackage(Context& ctx, const VekString& archive, const std::vector<V
         else if (EndsWith(entry, ".ogg")) ok &= CheckSound(ctx, entry);
         else if (EndsWith(entry, ".ogv")) ok &= CheckFilm(ctx, entry);
         else if (EndsWith(entry, ".vek")) ok &= CheckObjectFile(ctx, entry);
+        else if (EndsWith(entry, ".kry"))
+            ok &= CheckBalancerFile(ctx, entry);
+        else if (EndsWith(entry, ".as"))
+            ok &= CheckScript(ctx, entry);
         else sideFiles.push_back(entry);
     }
     for (const VekString& entry : sideFiles)

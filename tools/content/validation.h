@@ -1,9 +1,9 @@
 #pragma once
 // Loads every entry of a written package back through the engine's own
 // readers (textures, fonts, frames, string and data tables, logo sequences,
-// resource lists, sounds, films), with the package mounted in the root the
-// way the program mounts it. Any warning or error the engine logs while
-// doing so fails the entry.
+// resource lists, sounds, films, scripts, the game's balancer), with the
+// package mounted in the root the way the program mounts it. Any warning or
+// error the engine logs while doing so fails the entry.
 
 #include "engine/core/types.h"
 #include "tools/content/content_context.h"

@@ -64,7 +64,8 @@ void ParseTable(const VekString& data, const VekString& tableName, ParsedTable& 
         ++out.m_Records;
         if (out.m_Records == 1) {
             out.m_Cols = s32(out.m_Cells.size());
-        } else if (out.m_Cols > 0 && out.m_Cells.size() % size_t(out.m_Cols) != 0) {
+        } else if (out.m_Cols > 0 && out.m_Cells.size() % size_t(out.m_Cols) != 0 && !out.m_Malformed) {
+            // Once per table: every record after a short one is out of step too.
             Log(kLogWarning, "Matrix %s possibly malformed since rows are of variable length!", tableName.c_str());
             out.m_Malformed = true;
         }

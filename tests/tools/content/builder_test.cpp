@@ -11,6 +11,7 @@
 #include "engine/gui/gui_frame.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 #include "tests/support/test_support.h"
+#include "tests/tools/content/content_errors.h"
 #include "tools/content/frame_source.h"
 #include "tools/content/package_builder.h"
 #include "tools/content/texture_source.h"
@@ -33,8 +34,6 @@ protected:
     void SetUp() override {
         RecordingGraphics::SetUp();
         ASSERT_TRUE(Start(VekTest::WindowedSettings(1024, 768)));
-        m_Errors = std::tmpfile();
-        VekContent::SetErrorStream(m_Errors);
         m_Common = new PacPackage((fs::path(VEK_PROGRAM_FOLDER) / "common.pac").string());
         Root::Get()->InsertObject(m_Common, kRootPackages, 0);
         m_Stage = new FolderPackage((m_Dir.Path() / "stage").string());
@@ -43,23 +42,16 @@ protected:
     void TearDown() override {
         Root::Get()->RemoveObject(m_Stage, kRootPackages);
         Root::Get()->RemoveObject(m_Common, kRootPackages);
-        VekContent::SetErrorStream(stderr);
-        std::fclose(m_Errors);
         RecordingGraphics::TearDown();
     }
     VekContent::Context Context() {
         return VekContent::Context(m_Dir.Path() / "content", "/nonexistent", m_Dir.Path() / "stage");
     }
     // What the builder reported.
-    std::string Errors() {
-        std::string text(size_t(std::ftell(m_Errors)), '\0');
-        std::rewind(m_Errors);
-        text.resize(std::fread(text.data(), 1, text.size(), m_Errors));
-        return text;
-    }
+    std::string Errors() { return m_Errors.Text(); }
 
     VekTest::TempDir m_Dir;
-    std::FILE* m_Errors = nullptr;
+    VekTest::ContentErrors m_Errors;
     Package* m_Common = nullptr;
     Package* m_Stage = nullptr;
 };

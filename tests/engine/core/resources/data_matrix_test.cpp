@@ -142,6 +142,14 @@ TEST(DataTables, RecordsOfDifferentLengthsMakeAMalformedTable) {
     EXPECT_TRUE(shifted->IsMalformed());
     EXPECT_EQ(shifted->GetInt(2, 0), 666);
 
+    // Every record after a short one is out of step: the table is still
+    // reported once, by its name.
+    log.Clear();
+    RefPtr<DataMatrix> cut = LoadTable("a;b;c;\n1;2;\n3;4;5;\n6;7;8;\n9;10;11;\n", "data\\cut.csv");
+    EXPECT_EQ(log.Count("possibly malformed"), 1);
+    EXPECT_TRUE(log.Contains("Matrix data\\cut.csv possibly malformed since rows are of variable length!"));
+    EXPECT_TRUE(cut->IsMalformed());
+
     // More records than the cells can fill do not grow the grid past them.
     RefPtr<DataMatrix> sparse = LoadTable(std::string(400, 'x') + ";" + std::string(100, ';') + "\n1;\n2;\n3;\n");
     EXPECT_EQ(sparse->GetColCount(), 101);

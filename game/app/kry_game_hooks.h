@@ -1,0 +1,122 @@
+#pragma once
+// What the game's libraries above the game root install at start for it.
+// The game root, its loader, the loading layer and the scene transitions
+// create the scenes by class name and reach what those scenes do through
+// these slots; an empty slot means the subsystem is not there, and the
+// caller skips the step. Each library fills its slots in its start-up call.
+
+#include "engine/core/script/angel_script.h"
+#include "engine/core/types.h"
+
+namespace Vek {
+class AppObject;
+class IGUIDrawer;
+class Object;
+struct SpriteInfo;
+}  // namespace Vek
+
+struct KryGameHooks {
+    // Set once the town and the character select screen are playable: the
+    // game then starts in the town.
+    bool m_StartScreensReady = false;
+
+    // ---- the game's GUI look
+    // The game GUI drawer of the look's base class, or null.
+    Vek::IGUIDrawer* (*m_GameDrawerBase)() = nullptr;
+    // A new drawer of the look's base class (no reference held yet).
+    Vek::IGUIDrawer* (*m_CreateGameDrawerBase)() = nullptr;
+    // The game's own drawer (its singleton) or null, and a new one.
+    Vek::IGUIDrawer* (*m_GameDrawer)() = nullptr;
+    Vek::IGUIDrawer* (*m_CreateGameDrawer)() = nullptr;
+    // Refills the drawer's input glyphs (argument as the look defines it).
+    void (*m_RefreshInputGlyphs)(Vek::IGUIDrawer* drawer, s32 kind) = nullptr;
+    // The inline icons that texts of the drawer show.
+    void (*m_GetInlineIcons)(Vek::IGUIDrawer* drawer, u32& count, const Vek::SpriteInfo*& icons) = nullptr;
+    // The input-icon helper's frame.
+    void (*m_UpdateIconHelper)(VekTime dt) = nullptr;
+
+    // ---- the HUD
+    // The HUD layer (its singleton), or null.
+    Vek::AppObject* (*m_HudLayer)() = nullptr;
+    // Hidden flag and hide amount (1.0 fully hidden); the reveal timer.
+    void (*m_SetHudHidden)(bool hidden, f32 amount) = nullptr;
+    void (*m_SetHudRevealTimer)(f32 seconds) = nullptr;
+    // Deletes the layer's extra frame when it has one.
+    void (*m_DropHudExtraFrame)() = nullptr;
+    // The lower bar's hide flag and offset kept by the layer.
+    void (*m_SetLowerBarPlacement)(bool hidden, f32 offset) = nullptr;
+    // Where flying keys and stars land; false without a layer.
+    bool (*m_GetKeyCounterPos)(f32& x, f32& y) = nullptr;
+    void (*m_OpenHallOfFame)(s32 tab) = nullptr;
+    // The lower bar.
+    void (*m_LowerBarSyncSlotCards)() = nullptr;
+    void (*m_LowerBarReapplySlotCards)() = nullptr;
+    void (*m_LowerBarShow)(f32 value) = nullptr;
+    void (*m_LowerBarHide)(f32 seconds) = nullptr;
+    // Shown flag set, show time, level-up check (with reset) and overlay fade.
+    void (*m_LowerBarReveal)(f32 showTime, f32 overlayFade) = nullptr;
+    // The tutorial manager.
+    bool (*m_IsTutorialSeen)(u32 id) = nullptr;
+    void (*m_ShowTutorial)(u32 id, f32 delay) = nullptr;
+    // Queues the notification of a reached achievement level; false without
+    // a notifications singleton.
+    bool (*m_AddAchievementNotification)(s32 achievement, s32 level) = nullptr;
+    // The boss bars' rectangle; false without a boss bar manager.
+    bool (*m_GetBossBarRect)(f32& left, f32& top, f32& right, f32& bottom) = nullptr;
+    // The in-game menu and the death screen, or null.
+    Vek::Object* (*m_InGameMenu)() = nullptr;
+    Vek::Object* (*m_DeathScreen)() = nullptr;
+    // The game progress bar: copies the crosscut's positions (at once for
+    // 0.001 s or less); sets its position. False without a progress bar.
+    bool (*m_SyncProgressBar)(f32 seconds) = nullptr;
+    void (*m_SetProgressBarPosition)(s32 position) = nullptr;
+
+    // ---- the game screens
+    void (*m_CrosscutShow)(Vek::Object* crosscut, bool shown) = nullptr;
+    void (*m_CrosscutMarkLevelAdvance)(Vek::Object* crosscut) = nullptr;
+    void (*m_CrosscutSyncQuestState)(Vek::Object* crosscut) = nullptr;
+    void (*m_CrosscutStartHeroEntryWalk)(Vek::Object* crosscut) = nullptr;
+    s32 (*m_CrosscutGetProgressPosition)(Vek::Object* crosscut) = nullptr;
+    void (*m_SelectScreenStartChatAutoconnect)(Vek::Object* screen) = nullptr;
+    void (*m_SelectScreenRefreshCharacter)(Vek::Object* screen) = nullptr;
+
+    // ---- the town
+    void (*m_TownMoveToCameraFrame)(Vek::Object* town, s32 frame) = nullptr;
+    void (*m_SetTownActive)(Vek::Object* town, bool active) = nullptr;
+    void (*m_RegisterTownScriptInterface)(AngelScript::asIScriptEngine* engine) = nullptr;
+
+    // ---- the town's windows
+    // Hands the cauldron drops' conversion to the cauldron manager; false
+    // without one.
+    bool (*m_StartCauldronConversion)(f32 timer, bool convert) = nullptr;
+
+    // ---- the dungeon
+    // Whether the player retraced the path of the level (a dungeon level).
+    bool (*m_DungeonPathRetraced)(Vek::Object* level) = nullptr;
+
+    // ---- creatures
+    // Drops the monster type data; true when some is still referenced.
+    bool (*m_PurgeMonsterTypes)() = nullptr;
+
+    // ---- peripheral effects
+    void (*m_UpdatePeripheralEffects)(VekTime dt) = nullptr;
+    void (*m_CreateTutorialEffect)() = nullptr;
+};
+
+KryGameHooks& KryGetGameHooks();
+
+// The class names the game root creates its scenes by.
+namespace KryClassNames {
+constexpr const char* kGuiLayer = "KryGUILayer";
+constexpr const char* kTutorial = "KryTutorial";
+constexpr const char* kCrosscutScreen = "KryCrosscutScreen";
+constexpr const char* kSelectScreen = "KrySelectScreenGUI";
+constexpr const char* kTown = "KryTownClassic";
+constexpr const char* kDungeon = "KryDungeon";
+constexpr const char* kCongratulationsFrame = "KryGUICongratulationsFrame";
+constexpr const char* kLostDaredevilDialog = "KryGUILostDaredevilDialog";
+}  // namespace KryClassNames
+
+// The first object among the application's children (any group) whose class
+// is the named one or derives from it; null when there is none.
+Vek::Object* KryFindInApp(const char* className);

@@ -1,0 +1,225 @@
+// The game's start after its packages: the loading layer with the table
+// task and the resource lists, then the scenes.
+
+#include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/file.h"
+#include "engine/core/files/save_manager.h"
+#include "engine/core/root/root.h"
+#include "engine/gui/base/gui_drawer.h"
+#include "engine/platform/app/transition.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kry_empty_game_scene.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/app/kry_info_box.h"
+#include "game/app/kry_loader_layer.h"
+#include "game/app/kryvane_game.h"
+#include "launcher/core/lum_app.h"
+#include "launcher/core/lum_front_end.h"
+#include "launcher/core/lum_package_loader.h"
+
+using Vek::Root;
+
+namespace {
+
+// The resource lists of the full game only, then those of every game, in
+// the order they are queued.
+constexpr const char* kFullResourceLists[] = {"kry_dungeon_full.res", "kry_hierarchies_full.res",
+                                              "kry_voices_full.res"};
+constexpr const char* kResourceLists[] = {"kry_common.res",  "kry_town_crosscut.res", "kry_dungeon.res",
+                                          "kry_effects.res", "kry_hierarchies.res",   "kry_sounds.res",
+                                          "kry_voices.res"};
+
+// A new scene object of a registered class (one reference held), or null.
+Vek::RefPtr<Vek::Object> CreateScene(const char* className, const char* name) {
+    return Vek::RefPtr<Vek::Object>(LumCreateByClassName(className, name));
+}
+
+// A fade from black to the new scene over a second.
+void InsertFadeIn(LumApp* app) {
+    Vek::RefPtr<Vek::FadeTransition> fade(new Vek::FadeTransition("fade"));
+    fade->m_FadeOutTime = 0.0f;
+    fade->m_FadeInTime = 1.0f;
+    fade->m_Duration = 1.0f;
+    app->InsertObject(fade.Get(), VEK_GROUP_DEFAULT, 0);
+}
+
+}  // namespace
+
+std::vector<VekString> KryvaneGame::GetResourceLists(bool demo, bool releaseOrder) {
+    std::vector<VekString> lists;
+    if (releaseOrder && !demo) lists.insert(lists.end(), std::begin(kFullResourceLists), std::end(kFullResourceLists));
+    lists.insert(lists.end(), std::begin(kResourceLists), std::end(kResourceLists));
+    if (!releaseOrder && !demo) lists.insert(lists.end(), std::begin(kFullResourceLists), std::end(kFullResourceLists));
+    return lists;
+}
+
+void KryvaneGame::AddPackageTasks(LumPackageLoader* loader) {
+    std::vector<VekString> packages{"kry_demo"};
+    if (!IsDemo()) packages.push_back("kry_movies_full");
+    packages.push_back(IsDemo() ? "kry_demo_only" : "kry_full");
+    // Each package as an archive first, then as a folder of loose files.
+    for (const VekString& name : packages) {
+        loader->AddTask(new LumPackageLoadingTask(name, false, true));
+        loader->AddTask(new LumPackageLoadingTask(name, false, false));
+    }
+}
+
+void KryvaneGame::StartLoader(Vek::Texture* picture) {
+    Root::Get()->Log(Vek::kLogInfo, " >> KRY LOADER STARTED <<");
+    Vek::RefPtr<KryLoaderLayer> layer(new KryLoaderLayer(this, picture));
+    layer->AddTask(static_cast<Vek::ITask*>(this));
+    for (const VekString& list : GetResourceLists(IsDemo(), false)) layer->LoadResourceList(list);
+    layer->m_StepMode = 0;
+    layer->Start();
+    if (LumApp* app = LumApp::Get()) app->InsertObject(layer.Get(), VEK_GROUP_DEFAULT, 0);
+}
+
+bool KryvaneGame::OnLoaderComplete(Vek::Event& event) {
+    Root* root = Root::Get();
+    root->Log(Vek::kLogInfo, " >> KRY LOADER COMPLETE <<");
+    LumApp* app = LumApp::Get();
+    auto* layer = Vek::VekCast<KryLoaderLayer>(event.m_Sender);
+
+    // A failed task (the game's data is incomplete, or a list could not be
+    // loaded): no game runs on missing data.
+    const bool failed = !ArePacksComplete() || (layer && layer->HasError());
+    if (failed || !app) {
+        root->Log(Vek::kLogError,
+                  "KryvaneGame::OnLoaderComplete -> the game's data is incomplete; back to the launcher");
+        ReturnToLauncher();
+        KryShowInfoBox(root->GetString("msg_corrupt_files"), true);
+        return true;
+    }
+
+    const KryGameHooks& hooks = KryGetGameHooks();
+    if (hooks.m_CreateTutorialEffect) hooks.m_CreateTutorialEffect();
+    if (hooks.m_GameDrawer && !hooks.m_GameDrawer() && hooks.m_CreateGameDrawer) {
+        if (Vek::IGUIDrawer* drawer = hooks.m_CreateGameDrawer()) Vek::IGUIDrawer::Register(drawer);
+    }
+    if (Vek::IGUIDrawer* drawer = hooks.m_GameDrawer ? hooks.m_GameDrawer() : nullptr)
+        Vek::IGUIDrawer::SetCurrent(drawer);
+    Vek::RefPtr<Vek::Object> tutorial;
+    if (!KryFindInApp(KryClassNames::kTutorial)) tutorial = CreateScene(KryClassNames::kTutorial, "KryTutorial");
+
+    if (UsesDirectLevelStart())
+        StartInLevel(layer);
+    else
+        StartInTown(layer);
+    if (tutorial) app->InsertObject(tutorial.Get(), VEK_GROUP_DEFAULT, 0);
+    CheckInterruptedSave();
+    UpdateCollectorAchievement();
+    SetLoading(false);
+    return true;
+}
+
+bool KryvaneGame::UsesDirectLevelStart() const {
+    if (!KryGetGameHooks().m_StartScreensReady) return true;
+    return s_SkipToDungeon && m_CurrentCharacter && m_CurrentCharacter->m_LevelState == 3 &&
+           m_CurrentCharacter->HasCurrentLevel();
+}
+
+void KryvaneGame::RunInRoot() {
+    Root* root = Root::Get();
+    root->InsertObject(this, VEK_GROUP_DEFAULT, 1);
+    // The save manager is updated after the game.
+    if (Vek::SaveManager* saves = Vek::SaveManager::GetIfExists()) {
+        Vek::RefPtr<Vek::Object> held(saves);
+        if (root->RemoveObject(saves, VEK_GROUP_MULTIPLE)) root->InsertObject(saves, VEK_GROUP_DEFAULT, 1);
+    }
+    // The root holds the game from now on.
+    m_StartHold = nullptr;
+}
+
+void KryvaneGame::StartInLevel(KryLoaderLayer* layer) {
+    LumApp* app = LumApp::Get();
+    Vek::RefPtr<Vek::Object> hud = CreateScene(KryClassNames::kGuiLayer, "KryGUI");
+    if (hud) app->InsertObject(hud.Get(), VEK_GROUP_DEFAULT, 0);
+    Vek::RefPtr<Vek::Object> self(this);
+    RunInRoot();
+    if (layer) layer->RemoveFromParents();
+    EnterFirstLevel();
+    const KryGameHooks& hooks = KryGetGameHooks();
+    if (hooks.m_SetLowerBarPlacement) hooks.m_SetLowerBarPlacement(false, -2.0f);
+    if (hooks.m_LowerBarSyncSlotCards) hooks.m_LowerBarSyncSlotCards();
+    if (hooks.m_LowerBarReapplySlotCards) hooks.m_LowerBarReapplySlotCards();
+    if (hooks.m_LowerBarShow) hooks.m_LowerBarShow(0);
+    InsertFadeIn(app);
+}
+
+void KryvaneGame::StartInTown(KryLoaderLayer* layer) {
+    LumApp* app = LumApp::Get();
+    const KryGameHooks& hooks = KryGetGameHooks();
+    Vek::RefPtr<Vek::Object> crosscut = CreateScene(KryClassNames::kCrosscutScreen, "CrossCut");
+    Vek::RefPtr<Vek::Object> hud = CreateScene(KryClassNames::kGuiLayer, "KryGUI");
+    Vek::RefPtr<Vek::Object> town = LoadTown();
+    Vek::RefPtr<Vek::Object> select = CreateScene(KryClassNames::kSelectScreen, "SelectScreen");
+    if (town) {
+        app->InsertObject(town.Get(), VEK_GROUP_DEFAULT, 0);
+        if (layer && !layer->m_Picture && hooks.m_TownMoveToCameraFrame) {
+            hooks.m_TownMoveToCameraFrame(town.Get(), 7);
+            hooks.m_TownMoveToCameraFrame(town.Get(), 15);
+        }
+    }
+    if (crosscut) app->InsertObject(crosscut.Get(), VEK_GROUP_DEFAULT, 0);
+    if (hud) app->InsertObject(hud.Get(), VEK_GROUP_DEFAULT, 0);
+    if (hud && select) hud->InsertObject(select.Get(), VEK_GROUP_DEFAULT, 0);
+    if (select && hooks.m_SelectScreenStartChatAutoconnect) hooks.m_SelectScreenStartChatAutoconnect(select.Get());
+    Vek::RefPtr<Vek::Object> self(this);
+    RunInRoot();
+    InsertFadeIn(app);
+    // Drawn last while it fades out.
+    if (layer) {
+        Vek::RefPtr<KryLoaderLayer> held(layer);
+        app->RemoveObject(layer, VEK_GROUP_MULTIPLE);
+        app->InsertObject(layer, VEK_GROUP_DEFAULT, 0);
+    }
+}
+
+Vek::RefPtr<Vek::Object> KryvaneGame::LoadTown() {
+    Vek::RefPtr<Vek::Object> town = CreateScene(KryClassNames::kTown, "town");
+    if (!town) return town;
+    if (Vek::File* file = Root::Get()->OpenFile("data\\town.vek", true)) {
+        Vek::BasicSerializator ser(file, false);
+        ser.LoadHierarchy(town.Get(), false, false);
+        file->Release();
+    }
+    return town;
+}
+
+bool KryvaneGame::EnterCurrentLevel() {
+    // Entering a level loads or generates it; the characters' games and
+    // levels come with their own parts, so no level can be entered yet.
+    return false;
+}
+
+void KryvaneGame::EnterFirstLevel() {
+    if (!m_CurrentCharacter) m_CurrentCharacter = FindCharacterBySlot(1);
+    if (EnterCurrentLevel()) return;
+    if (LumApp* app = LumApp::Get()) {
+        Vek::RefPtr<KryEmptyGameScene> scene(new KryEmptyGameScene("Dungeon"));
+        app->InsertObject(scene.Get(), VEK_GROUP_DEFAULT, 1);
+    }
+}
+
+KryCharacter* KryvaneGame::FindCharacterBySlot(u8 slot) {
+    for (Vek::Object* member : m_Characters.Members())
+        if (auto* character = Vek::VekCast<KryCharacter>(member); character && character->m_SlotNumber == slot)
+            return character;
+    return nullptr;
+}
+
+void KryvaneGame::CheckInterruptedSave() {
+    Vek::SaveManager* saves = Vek::SaveManager::GetIfExists();
+    Vek::Object* profile = saves ? saves->GetCurrentProfile() : nullptr;
+    if (!profile) return;
+    const VekString leftover = profile->GetName() + ".tmp.files";
+    if (!saves->GlobalDirectoryExists(leftover.c_str())) return;
+    // An older set-aside copy stays: the new one takes the next free number.
+    VekString target = profile->GetName() + ".tmp.error.files";
+    for (s32 n = 1; saves->GlobalDirectoryExists(target.c_str()); ++n)
+        target = profile->GetName() + ".tmp.error.files." + std::to_string(n);
+    if (!saves->RenameGlobalDirectory(target.c_str(), leftover.c_str()))
+        Root::Get()->Log(Vek::kLogError, "KryvaneGame -> the interrupted save %s could not be set aside",
+                         leftover.c_str());
+    KryShowInfoBox(Vek::FormatText(Root::Get()->GetString("msg_corrupt_save"), 2, "Lumhaven", "NOV47"), false);
+}

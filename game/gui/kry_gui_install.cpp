@@ -1,0 +1,26 @@
+#include "game/gui/kry_gui_install.h"
+
+#include "game/app/kry_game_hooks.h"
+#include "game/gui/kry_gui_drawer.h"
+
+namespace {
+
+KryGUIDrawerBase* AsGameDrawer(Vek::IGUIDrawer* drawer) { return Vek::VekCast<KryGUIDrawerBase>(drawer); }
+
+}  // namespace
+
+void KryInstallGui() {
+    KryGameHooks& hooks = KryGetGameHooks();
+    hooks.m_GameDrawerBase = []() -> Vek::IGUIDrawer* { return KryGUIDrawerBase::GetGameDrawer(); };
+    hooks.m_CreateGameDrawerBase = []() -> Vek::IGUIDrawer* { return new KryGUIDrawerBase(); };
+    hooks.m_GameDrawer = []() -> Vek::IGUIDrawer* { return KryGUIDrawer::Get(); };
+    hooks.m_CreateGameDrawer = []() -> Vek::IGUIDrawer* { return new KryGUIDrawer(); };
+    hooks.m_RefreshInputGlyphs = [](Vek::IGUIDrawer* drawer, s32 kind) {
+        if (KryGUIDrawerBase* game = AsGameDrawer(drawer)) game->RefreshInputGlyphs(kind);
+    };
+    hooks.m_GetInlineIcons = [](Vek::IGUIDrawer* drawer, u32& count, const Vek::SpriteInfo*& icons) {
+        count = 0;
+        icons = nullptr;
+        if (KryGUIDrawerBase* game = AsGameDrawer(drawer)) game->GetInlineIcons(count, icons);
+    };
+}

@@ -1,0 +1,208 @@
+// The game's start: the package tasks, the language packages, the loading
+// layer's tasks and what its completion builds or refuses.
+
+#include "engine/core/resources/matrix_manager.h"
+#include "engine/core/root/root.h"
+#include "engine/platform/app/transition.h"
+#include "game/app/kry_empty_game_scene.h"
+#include "game/app/kry_loader_layer.h"
+#include "game/app/kryvane_game.h"
+#include "launcher/core/lum_gui_layer.h"
+#include "launcher/core/lum_message_box.h"
+#include "launcher/core/lum_package_loader.h"
+#include "tests/game/app/game_fixture.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using KryTest::GameTest;
+
+struct FailingGame : KryvaneGame {
+    FailingGame() : KryvaneGame("Kryvane Game") {}
+    bool Execute() override { return false; }
+};
+
+class LoaderTest : public GameTest {
+protected:
+    LoaderTest() {
+        AddStrings(
+            "msg_tit_info = \"Information\"\n"
+            "msg_corrupt_files = \"Files are missing.\"\n"
+            "msg_corrupt_save = \"Set aside in \\1 of \\2.\"\n");
+        // The table task finds the memory string package as a folder.
+        std::filesystem::create_directory("kry_memstr_demo");
+        // The first resource list holds one table.
+        AddFile("kry_common.res", "DataMatrix: data\\kry_loader_probe.csv\n");
+        AddFile("data\\kry_loader_probe.csv", "Label,Value\nrow,1\n");
+    }
+    ~LoaderTest() override {
+        if (Vek::Object* probe = Vek::MatrixManager::Get()->FindObject("data\\kry_loader_probe.csv"))
+            Vek::MatrixManager::Get()->RemoveObject(probe);
+    }
+    static bool ProbeLoaded() { return Vek::MatrixManager::Get()->FindObject("data\\kry_loader_probe.csv"); }
+
+    // Runs the layer's worker to its end and the frames that follow.
+    void FinishLoading() {
+        KryLoaderLayer* layer = KryLoaderLayer::Get();
+        ASSERT_TRUE(layer);
+        layer->Join();
+        Frame();
+    }
+    static bool InRoot(Vek::Object* game) { return game->IsPlacedIn(Vek::Root::Get(), Vek::kRootUpdate); }
+};
+
+std::vector<std::string> TaskList(KryvaneGame* game) {
+    Vek::RefPtr<LumPackageLoader> loader(new LumPackageLoader(game));
+    game->AddPackageTasks(loader.Get());
+    std::vector<std::string> out;
+    for (LumPackageLoadingTask* task : loader->GetPackageTasks())
+        out.push_back(task->m_PackageName + (task->m_ArchiveFirst ? " pack" : " folder") +
+                      (task->m_IntoMemory ? " memory" : ""));
+    return out;
+}
+
+TEST_F(LoaderTest, ThePackageTasksAndResourceListsInTheFullGameAndTheDemo) {
+    Vek::RefPtr<KryvaneGame> game(new KryvaneGame("Kryvane Game"));
+    game->SetPacksComplete(false);
+    EXPECT_EQ(TaskList(game.Get()),
+              (std::vector<std::string>{"kry_demo pack", "kry_demo folder", "kry_movies_full pack",
+                                        "kry_movies_full folder", "kry_full pack", "kry_full folder"}));
+    game->SetDemo(true);
+    EXPECT_EQ(TaskList(game.Get()), (std::vector<std::string>{"kry_demo pack", "kry_demo folder", "kry_demo_only pack",
+                                                              "kry_demo_only folder"}));
+    const std::vector<VekString> common{"kry_common.res",  "kry_town_crosscut.res", "kry_dungeon.res",
+                                        "kry_effects.res", "kry_hierarchies.res",   "kry_sounds.res",
+                                        "kry_voices.res"};
+    const std::vector<VekString> full{"kry_dungeon_full.res", "kry_hierarchies_full.res", "kry_voices_full.res"};
+    std::vector<VekString> load = common, release = full;
+    load.insert(load.end(), full.begin(), full.end());
+    release.insert(release.end(), common.begin(), common.end());
+    EXPECT_EQ(KryvaneGame::GetResourceLists(false, false), load);
+    EXPECT_EQ(KryvaneGame::GetResourceLists(false, true), release);
+    EXPECT_EQ(KryvaneGame::GetResourceLists(true, false), common);
+    EXPECT_EQ(KryvaneGame::GetResourceLists(true, true), common);
+}
+
+// Every language package is looked for as an archive (a folder that would
+// override it only when there is one): the game's language, the launcher's
+// as a fallback, English last; a missing English archive marks the data as
+// incomplete.
+TEST_F(LoaderTest, TheLanguagePackagesAreTriedInTheirOrderWithTheLaunchersAsFallback) {
+    Vek::RefPtr<KryvaneGame> game(new KryvaneGame("Kryvane Game"));
+    m_Settings->SetGameLanguage(1, "de", false);
+    m_Settings->m_LauncherLanguage = "en";
+    VekTest::LogCapture log;
+    game->LoadLanguagePacks();
+    std::vector<std::string> tried;
+    const std::string tail = ") -> Neither folder nor pack found";
+    for (const std::string& line : log.Messages())
+        if (line.rfind("Root::LoadPackage(", 0) == 0 && line.find(tail) != std::string::npos)
+            tried.push_back(line.substr(18, line.size() - 18 - tail.size()));
+    EXPECT_EQ(tried, (std::vector<std::string>{"kry_lang_en_demo", "kry_lang_de_demo", "kry_lang_en_demo",
+                                               "kry_lang_de_memstr_demo", "kry_lang_en_memstr_demo",
+                                               "kry_lang_en_memstr_demo", "kry_lang_en_full", "kry_lang_de_full",
+                                               "kry_lang_en_full", "kry_lang_de_memstr_full", "kry_lang_en_memstr_full",
+                                               "kry_lang_en_memstr_full"}));
+    EXPECT_FALSE(game->ArePacksComplete());
+    EXPECT_EQ(log.Count("Folder not found"), 0);
+    game->SetPacksComplete(false);
+}
+
+TEST_F(LoaderTest, TheLoadingLayerRunsTheTableTaskFirstThenTheListsAndTheGameStartsInItsLevel) {
+    auto* game = new KryvaneGame("Kryvane Game");
+    Vek::WeakPtr<Vek::Object> watch(game);
+    game->m_StartHold = game;
+    game->StartLoader(nullptr);
+    KryLoaderLayer* layer = KryLoaderLayer::Get();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->GetTaskCount(), 2u) << "the table task and the one entry of the lists there are";
+    Vek::WeakPtr<Vek::Object> watchLayer(layer);
+    VekTest::LogCapture log;
+    FinishLoading();
+    ASSERT_TRUE(watch.Get()) << "the root holds the game now";
+    EXPECT_TRUE(InRoot(game));
+    EXPECT_TRUE(ProbeLoaded());
+    EXPECT_EQ(watchLayer.Get(), nullptr) << "the layer went as the level started";
+    EXPECT_EQ(InApp("KryGUILayer").size(), 1u);
+    EXPECT_EQ(InApp("KryEmptyGameScene").size(), 1u);
+    EXPECT_EQ(InApp("KryTutorial").size(), 1u);
+    EXPECT_EQ(InApp("FadeTransition").size(), 1u);
+    EXPECT_FALSE(game->IsLoading());
+    EXPECT_TRUE(log.Contains(" >> KRY LOADER COMPLETE <<"));
+    EXPECT_EQ(s_Returns, 0);
+
+    // Escape in the scene saves and hands back; the game goes.
+    for (int i = 0; i < 25; ++i) Frame();
+    VekTest::Press(0x1B);
+    Frame();
+    EXPECT_EQ(s_Returns, 1);
+    EXPECT_EQ(watch.Get(), nullptr);
+    EXPECT_TRUE(InApp("KryEmptyGameScene").empty());
+    EXPECT_FALSE(ProbeLoaded()) << "the game's lists were released with it";
+}
+
+// A failed task (here the table task) ends the start: no list is loaded, no
+// scene made, the launcher takes over and, once its window layer is back,
+// tells the player.
+TEST_F(LoaderTest, AFailedTaskHandsBackWithTheCorruptFilesMessage) {
+    auto* game = new FailingGame;
+    Vek::WeakPtr<Vek::Object> watch(game);
+    game->m_StartHold = game;
+    game->StartLoader(nullptr);
+    FinishLoading();
+    EXPECT_EQ(s_Returns, 1);
+    EXPECT_EQ(watch.Get(), nullptr);
+    EXPECT_FALSE(ProbeLoaded());
+    for (const char* scene : {"KryGUILayer", "KryEmptyGameScene", "KryTownClassic", "KrySelectScreenGUI"})
+        EXPECT_TRUE(InApp(scene).empty()) << scene;
+    EXPECT_TRUE(InApp("LumMessageBox2").empty()) << "it waits for the launcher's windows";
+
+    Vek::RefPtr<LumGUILayer> windows(new LumGUILayer("GUILayer"));
+    m_App->InsertObject(windows.Get(), VEK_GROUP_DEFAULT, 0);
+    Frame();
+    auto* box = Vek::VekCast<LumMessageBox2>(windows->FindObject(VekString(), LumMessageBox2::StaticGetClass()));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->GetName(), "Information");
+    EXPECT_EQ(box->GetMessage(), "Files are missing.");
+    m_App->RemoveObject(windows.Get());
+}
+
+TEST_F(LoaderTest, WithoutAPackageLoaderTheGameHandsBackInsteadOfWaiting) {
+    auto* game = new KryvaneGame("Kryvane Game");
+    Vek::WeakPtr<Vek::Object> watch(game);
+    game->m_StartHold = game;
+    game->SetPacksComplete(false);
+    VekTest::LogCapture log;
+    EXPECT_TRUE(game->OnPackagesLoaded());
+    EXPECT_EQ(s_Returns, 1);
+    EXPECT_EQ(watch.Get(), nullptr);
+    EXPECT_TRUE(log.Contains("KryvaneGameBase::OnPackagesLoaded -> no package loader; the game does not start"));
+    EXPECT_FALSE(KryLoaderLayer::Get());
+}
+
+// A save cut off leaves "<profile>.tmp.files"; the next start sets it aside
+// (beside an older one, under the next number) and says so once.
+TEST_F(LoaderTest, AnInterruptedSaveIsSetAsideAndToldOnce) {
+    std::filesystem::create_directories(Area() / "alice.tmp.files");
+    std::filesystem::create_directories(Area() / "alice.tmp.error.files");
+    Vek::RefPtr<KryvaneGame> game(new KryvaneGame("Kryvane Game"));
+    game->SetPacksComplete(false);
+    game->CheckInterruptedSave();
+    EXPECT_FALSE(std::filesystem::exists(Area() / "alice.tmp.files"));
+    EXPECT_TRUE(std::filesystem::is_directory(Area() / "alice.tmp.error.files"));
+    EXPECT_TRUE(std::filesystem::is_directory(Area() / "alice.tmp.error.files.1"));
+    std::vector<Vek::Object*> boxes = InApp("LumMessageBox2");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(static_cast<LumMessageBox2*>(boxes[0])->GetMessage(), "Set aside in Lumhaven of NOV47.");
+    game->CheckInterruptedSave();
+    EXPECT_EQ(InApp("LumMessageBox2").size(), 1u) << "the next start says nothing";
+    m_App->RemoveObject(boxes[0]);
+}
+
+}  // namespace

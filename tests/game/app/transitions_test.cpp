@@ -1,0 +1,230 @@
+// The scene transitions on a scripted clock: each swaps its scenes in the
+// one update in which its clock crosses 0, when the screen is fully dark,
+// and goes once the clock reaches 1.
+
+#include "game/app/kry_transitions.h"
+
+#include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/vector_file.h"
+#include "engine/core/root/root.h"
+#include "engine/graphics/frame.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kryvane_game.h"
+#include "game/hud/kry_gui_layer.h"
+#include "game/screens/kry_game_screens.h"
+#include "game/town/kry_town.h"
+#include "tests/engine/gui/gui_test_support.h"
+#include "tests/game/app/game_fixture.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class TransitionTest : public KryTest::GameTest {
+protected:
+    TransitionTest() {
+        // "data\town.vek": a town saved through the object writer.
+        Vek::RefPtr<KryTownClassic> saved(new KryTownClassic("town"));
+        Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
+        Vek::BasicSerializator writer(file.Get(), false);
+        EXPECT_TRUE(writer.SaveHierarchy(saved.Get()));
+        AddFile("data\\town.vek", VekTest::BytesOf(file.Get()));
+        saved = nullptr;
+
+        m_Game = new KryvaneGame("Kryvane Game");
+        m_Game->SetPacksComplete(false);
+        m_Hero = new KryCharacter("warrior", 0);
+        m_Game->InsertObject(m_Hero.Get());
+        m_Game->m_CurrentCharacter = m_Hero.Get();
+        m_Hud = new KryGUILayer("KryGUI");
+        m_App->InsertObject(m_Hud.Get(), VEK_GROUP_DEFAULT, 0);
+        m_Tutorial = new KryTutorial("KryTutorial");
+    }
+    ~TransitionTest() override {
+        m_App->RemoveObject(m_Hud.Get());
+        for (Vek::Object* town : InApp("KryTownClassic")) m_App->RemoveObject(town);
+        for (Vek::Object* crosscut : InApp("KryCrosscutScreen")) m_App->RemoveObject(crosscut);
+    }
+
+    // Steps of a quarter second until the clock crosses 0; before that
+    // update nothing may have changed; after it the change must be there.
+    void RunThroughTheSwitch(KryTransitionBase* transition, const std::function<bool()>& switched) {
+        Vek::WeakPtr<Vek::Object> watch(transition);
+        m_App->InsertObject(transition, VEK_GROUP_DEFAULT, 0);
+        EXPECT_TRUE(Vek::Root::Get()->GetInput().m_InputBlocked) << "input waits for the whole change";
+        for (int step = 0; step < 3; ++step) {
+            Frame(0.25f);
+            EXPECT_FALSE(switched()) << "switched before the screen was dark (step " << step << ")";
+        }
+        Frame(0.25f);
+        ASSERT_TRUE(watch.Get());
+        EXPECT_FLOAT_EQ(transition->m_Clock, 0.0f);
+        EXPECT_EQ(KryTransitionBase::BlackFadeAlpha(transition->m_Clock), 255u);
+        EXPECT_FLOAT_EQ(KryTransitionBase::BlurFadeAmount(transition->m_Clock), 1.0f);
+        EXPECT_TRUE(switched());
+        for (int step = 0; step < 5 && watch.Get(); ++step) Frame(0.25f);
+        EXPECT_EQ(watch.Get(), nullptr) << "gone once the clock reached 1";
+        EXPECT_FALSE(Vek::Root::Get()->GetInput().m_InputBlocked);
+    }
+
+    KryTownClassic* Town() const { return KryTownClassic::Get(); }
+    void AddTown() {
+        Vek::RefPtr<KryTownClassic> town(new KryTownClassic("town"));
+        m_App->InsertObject(town.Get(), VEK_GROUP_DEFAULT, 1);
+    }
+
+    Vek::RefPtr<KryvaneGame> m_Game;
+    Vek::RefPtr<KryCharacter> m_Hero;
+    Vek::RefPtr<KryGUILayer> m_Hud;
+    Vek::RefPtr<KryTutorial> m_Tutorial;
+};
+
+TEST(TransitionFade, TheBlackFadeIsWholeOnlyAtTheSwap) {
+    EXPECT_EQ(KryTransitionBase::BlackFadeAlpha(-1.0f), 0u);
+    EXPECT_EQ(KryTransitionBase::BlackFadeAlpha(0.0f), 255u);
+    EXPECT_EQ(KryTransitionBase::BlackFadeAlpha(1.0f / 60.0f), 254u);
+    EXPECT_EQ(KryTransitionBase::BlackFadeAlpha(1.0f), 0u);
+    EXPECT_NEAR(KryTransitionBase::BlurFadeAmount(-1.0f), 0.0f, 1e-6f);
+    EXPECT_NEAR(KryTransitionBase::BlurFadeAmount(0.5f), 0.5f, 1e-6f);
+}
+
+TEST_F(TransitionTest, MenuToSelectScreenRebuildsTheTownAndShowsTheSelectScreen) {
+    AddTown();
+    Vek::WeakPtr<Vek::Object> oldTown(Town());
+    RunThroughTheSwitch(new KryMenuSelectTransition(false), [&] { return KrySelectScreenGUI::Get() != nullptr; });
+    EXPECT_EQ(oldTown.Get(), nullptr) << "rebuilt";
+    ASSERT_TRUE(Town());
+    EXPECT_TRUE(Town()->m_Active);
+    EXPECT_EQ(Town()->m_CameraFrame, 15);
+    EXPECT_TRUE(m_Hud->FindObject("SelectScreen", KrySelectScreenGUI::StaticGetClass()));
+    EXPECT_TRUE(m_Hud->m_Hidden);
+    EXPECT_FLOAT_EQ(m_Hud->m_HideAmount, 1.0f);
+    ASSERT_TRUE(KryCrosscutScreen::Get());
+    EXPECT_FALSE(KryCrosscutScreen::Get()->m_Shown);
+}
+
+TEST_F(TransitionTest, LevelToCrosscutShowsTheCrosscutAndLoadsTheTownUnactivated) {
+    RunThroughTheSwitch(new KryDungeonCrosscutTransition(true, true),
+                        [&] { return KryCrosscutScreen::Get() && KryCrosscutScreen::Get()->m_Shown; });
+    EXPECT_TRUE(KryCrosscutScreen::Get()->m_HeroEntryWalk);
+    EXPECT_EQ(KryCrosscutScreen::Get()->m_LevelAdvances, 0) << "the character did not advance";
+    ASSERT_TRUE(Town()) << "read from data\\town.vek";
+    EXPECT_EQ(Town()->m_CameraFrame, 9);
+    EXPECT_FALSE(Town()->m_Active);
+}
+
+TEST_F(TransitionTest, SelectScreenToLevelLeavesTheTownAndEndsInALaterUpdate) {
+    AddTown();
+    Vek::RefPtr<KrySelectScreenGUI> select(new KrySelectScreenGUI("SelectScreen"));
+    m_Hud->InsertObject(select.Get(), VEK_GROUP_DEFAULT, 0);
+    m_Hud->m_Hidden = true;
+    auto* transition = new KrySelectDungeonTransition;
+    Vek::WeakPtr<Vek::Object> watch(transition);
+    RunThroughTheSwitch(transition, [&] { return Town() == nullptr || !Town()->GetParentCount(); });
+    EXPECT_FALSE(m_Hud->FindObject("SelectScreen", KrySelectScreenGUI::StaticGetClass()));
+    EXPECT_FALSE(m_Hud->m_Hidden);
+    EXPECT_FLOAT_EQ(m_Hud->m_RevealTimer, -2.0f);
+    ASSERT_TRUE(KryGUILowerBar::Get());
+    EXPECT_TRUE(KryGUILowerBar::Get()->m_Shown);
+    EXPECT_FLOAT_EQ(KryGUILowerBar::Get()->m_OverlayFade, -5.0f);
+
+    // A step of 2.5 s swaps at once; the transition goes in the next update.
+    auto* quick = new KrySelectDungeonTransition;
+    Vek::WeakPtr<Vek::Object> watchQuick(quick);
+    m_App->InsertObject(quick, VEK_GROUP_DEFAULT, 0);
+    Frame(2.5f);
+    ASSERT_TRUE(watchQuick.Get());
+    EXPECT_FLOAT_EQ(quick->m_Clock, 1.0f);
+    Frame(0.01f);
+    EXPECT_EQ(watchQuick.Get(), nullptr);
+}
+
+TEST_F(TransitionTest, DeathToTownHealsToOneAndConvertsTheCauldronDrops) {
+    m_Hero->m_HitPoints = 0;
+    m_Hero->m_LevelState = 3;
+    m_Hero->m_CauldronDrops = 9;
+    const s32 requests = Vek::Graphics::PostProcessRequests.load();
+    auto* transition = new KryDeathTownTransition;
+    EXPECT_EQ(Vek::Graphics::PostProcessRequests.load(), requests + 1) << "blurred for its lifetime";
+    RunThroughTheSwitch(transition, [&] { return m_Hero->m_HitPoints == 1; });
+    EXPECT_EQ(Vek::Graphics::PostProcessRequests.load(), requests);
+    EXPECT_EQ(m_Hero->m_LevelState, 1);
+    EXPECT_EQ(m_Hero->m_CauldronPrizes, 13u) << "9 + 3 + 1";
+    EXPECT_EQ(m_Hero->m_CauldronDrops, 0u);
+    ASSERT_TRUE(Town());
+    EXPECT_TRUE(Town()->m_Active);
+    EXPECT_EQ(Town()->m_CameraFrame, 8);
+    EXPECT_TRUE(m_Tutorial->IsTutorialSeen(131)) << "the death tutorial waits";
+
+    // On casual difficulty it never shows.
+    m_Tutorial->m_Queue.clear();
+    m_Hero->m_Difficulty = 0;
+    m_Hero->m_HitPoints = 0;
+    RunThroughTheSwitch(new KryDeathTownTransition, [&] { return m_Hero->m_HitPoints == 1; });
+    EXPECT_FALSE(m_Tutorial->IsTutorialSeen(131));
+}
+
+TEST_F(TransitionTest, PortalToTownAndBackWithoutALevel) {
+    RunThroughTheSwitch(new KryPortalTownTransition(false), [&] { return Town() && Town()->m_Active; });
+    EXPECT_EQ(Town()->m_CameraFrame, 12);
+    // Back to a level that is not there: only the fades, then it goes.
+    m_Hero->m_LevelState = 1;
+    auto* back = new KryPortalTownTransition(true);
+    Vek::WeakPtr<Vek::Object> watch(back);
+    m_App->InsertObject(back, VEK_GROUP_DEFAULT, 0);
+    for (int step = 0; step < 8; ++step) Frame(0.25f);
+    EXPECT_EQ(watch.Get(), nullptr);
+    EXPECT_EQ(m_Hero->m_LevelState, 1);
+    EXPECT_TRUE(Town()->m_Active);
+}
+
+TEST_F(TransitionTest, TownToTownRebuildsTheTownInPlace) {
+    AddTown();
+    Vek::WeakPtr<Vek::Object> oldTown(Town());
+    RunThroughTheSwitch(new KryTownTownTransition, [&] { return oldTown.Get() == nullptr; });
+    ASSERT_TRUE(Town());
+    EXPECT_TRUE(Town()->m_Active);
+    EXPECT_EQ(Town()->m_CameraFrame, 8);
+}
+
+TEST_F(TransitionTest, DeathBackIntoTheLevelConvertsTheDrops) {
+    m_Hero->m_CauldronDrops = 2;
+    RunThroughTheSwitch(new KryDungDungTransition, [&] { return m_Hero->m_CauldronDrops == 0; });
+    EXPECT_EQ(m_Hero->m_CauldronPrizes, 2u);
+    EXPECT_FALSE(Town()) << "the level stays the scene";
+}
+
+TEST_F(TransitionTest, FinalDeathToSelectScreenRefreshesIt) {
+    auto* transition = new KryPermaDeathSelectTransition;
+    transition->m_HallOfFameTab = 2;
+    RunThroughTheSwitch(transition, [&] { return KrySelectScreenGUI::Get() != nullptr; });
+    EXPECT_EQ(KrySelectScreenGUI::Get()->m_Refreshes, 1);
+    ASSERT_TRUE(Town());
+    EXPECT_EQ(Town()->m_CameraFrame, 15);
+    EXPECT_TRUE(m_Hud->m_Hidden);
+}
+
+// The select screen's exit fades to black over a second and hands control
+// back to the launcher.
+TEST_F(TransitionTest, TheSelectScreenFadeOutEndsTheGame) {
+    m_Game->m_StartHold = m_Game.Get();
+    Vek::WeakPtr<Vek::Object> watchGame(m_Game.Get());
+    m_Game = nullptr;
+    m_Hero = nullptr;
+    auto* fade = new KrySelectScreenFadeOut;
+    Vek::WeakPtr<Vek::Object> watch(fade);
+    m_App->InsertObject(fade, VEK_GROUP_DEFAULT, 0);
+    for (int step = 0; step < 3; ++step) Frame(0.25f);
+    EXPECT_EQ(s_Returns, 0);
+    EXPECT_TRUE(Vek::Root::Get()->GetInput().m_InputBlocked);
+    Frame(0.25f);
+    EXPECT_EQ(s_Returns, 1);
+    EXPECT_EQ(watch.Get(), nullptr);
+    EXPECT_EQ(watchGame.Get(), nullptr);
+    EXPECT_FALSE(Vek::Root::Get()->GetInput().m_InputBlocked);
+}
+
+}  // namespace
