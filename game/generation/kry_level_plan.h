@@ -37,6 +37,8 @@ struct KryLevelPlan {
 
     // Whether the path graph joins the two nodes.
     bool Connects(s32 from, s32 to) const;
+    // Node by node, whether the path graph joins it to the node (none for a bad one).
+    std::vector<bool> Reached(s32 from) const;
 };
 
 // One generated level.
@@ -57,5 +59,9 @@ KryLevelRun KryGenerateLevel(KryRandomRuleSet* rules, const KryMapGenParams& par
 // The generated path length of a level: the sum of its tiles' path lengths.
 f32 KryLevelPathLength(KryDungeonBase* dungeon);
 KryLevelPlan KryMakeLevelPlan(KryDungeonBase* dungeon);
+// What keeps a generated level from being whole, one line each: a path
+// graph in pieces (every node must reach the start), wall lines that end
+// open, walls doubled along one line. Empty when there is nothing.
+std::vector<VekString> KryCheckLevel(KryDungeonBase* dungeon, const KryLevelPlan& plan);
 // "seed <n> <ok|failed> tiles <n> path <length> ms <time>"
 VekString KryLevelRunLine(const KryLevelRun& run);
