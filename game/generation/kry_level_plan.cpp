@@ -163,10 +163,10 @@ std::vector<VekString> KryCheckLevel(KryDungeonBase* dungeon, const KryLevelPlan
     std::vector<VekString> problems;
     char text[200];
     if (!dungeon || !dungeon->HasGrid()) return {"the level has no grid"};
-    if (plan.m_PathNodes.empty() || plan.m_StartNode < 0) {
+    if (plan.m_PathNodes.empty()) {
         problems.push_back("the level has no path");
     } else {
-        const std::vector<bool> seen = plan.Reached(plan.m_StartNode);
+        const std::vector<bool> seen = plan.Reached(std::max(plan.m_StartNode, 0));
         const u32 reached = u32(std::count(seen.begin(), seen.end(), true));
         if (reached < plan.m_PathNodes.size()) {
             std::snprintf(text, sizeof text, "the path falls into pieces: %u of %zu nodes reach the start", reached,
@@ -208,7 +208,7 @@ std::vector<VekString> KryCheckLevel(KryDungeonBase* dungeon, const KryLevelPlan
     u32 open = 0;
     for (const auto& [point, count] : balance)
         if (count != 0 && open++ < 3) {
-            std::snprintf(text, sizeof text, "a wall line ends open at (%.0f, %.0f)", f64(point.first) / 8.0,
+            std::snprintf(text, sizeof text, "a wall line ends open or turns its floor side at (%.0f, %.0f)", f64(point.first) / 8.0,
                           f64(point.second) / 8.0);
             problems.push_back(text);
         }

@@ -60,8 +60,10 @@ KryLevelRun KryGenerateLevel(KryRandomRuleSet* rules, const KryMapGenParams& par
 f32 KryLevelPathLength(KryDungeonBase* dungeon);
 KryLevelPlan KryMakeLevelPlan(KryDungeonBase* dungeon);
 // What keeps a generated level from being whole, one line each: a path
-// graph in pieces (every node must reach the start), wall lines that end
-// open, walls doubled along one line. Empty when there is nothing.
+// graph in pieces (every node must reach the start node, the first node
+// without one), wall lines that end open or turn their floor side (every
+// point where walls start is where as many end), walls doubled along one
+// line. Empty when there is nothing.
 std::vector<VekString> KryCheckLevel(KryDungeonBase* dungeon, const KryLevelPlan& plan);
 // "seed <n> <ok|failed> tiles <n> path <length> ms <time>"
 VekString KryLevelRunLine(const KryLevelRun& run);

@@ -217,6 +217,10 @@ private:
             c = std::move(m);
         } else if (op == "alpha" && number(1, f1)) {
             c.ScaleAlpha(f1);
+        } else if (op == "fade" && number(1, f1) && f1 >= 1) {
+            // Transparent at the top, opaque from f1 rows down.
+            for (s32 j = 0; j < c.Height() && j < s32(f1); ++j)
+                for (s32 i = 0; i < c.Width(); ++i) c.Set(i, j, WithAlpha(c.At(i, j), (j + 0.5f) / f1));
         } else {
             return Fail(s, "bad layer '" + op + "'");
         }

@@ -18,8 +18,11 @@ namespace VekContent::Tileset {
 // on a cell's centre.
 struct Piece {
     s32 m_X = 0, m_Y = 0, m_W = 0, m_H = 0, m_HotX = 0, m_HotY = 0;
+    // Rows at the top that fade in from transparent.
+    s32 m_Fade = 0;
 };
 
+// A piece and its weight; piece 0 stands for none.
 struct Choice {
     s32 m_Piece = 0;
     f32 m_Weight = 1.0f;
@@ -57,6 +60,8 @@ struct TileSpec {
     std::vector<u8> m_Functions;
     // Openings kept by the copies: [m_MinOpenings, m_MaxOpenings]; all when negative.
     s32 m_MinOpenings = -1, m_MaxOpenings = -1;
+    // Also the tile mirrored left to right (cells u and v swapped), named NAME_mirror.
+    bool m_Mirror = false;
     std::vector<std::string> m_Rules;
     std::vector<std::string> m_Map;
     std::vector<Statement> m_Statements;
@@ -162,9 +167,11 @@ inline Vek::Point2D_s32 CellCentre(const Theme& theme, s32 u, s32 v) {
 // errors reported) when a tile is not whole.
 bool LayOutTiles(Context& ctx, const Theme& theme, std::vector<TileLayout>& layouts);
 
-// The checks between tiles: partners of every connector, and a dead end
-// for every connector of every rule set, the tiles of its functions.
-bool CheckTileSet(Context& ctx, const Theme& theme, const std::vector<TileLayout>& layouts);
+// The partners of every connector.
+bool CheckConnectors(Context& ctx, const Theme& theme);
+// The rule sets' tiles: a dead end for every connector of a rule set and
+// the tiles of its functions.
+bool CheckRuleSets(Context& ctx, const Theme& theme, const std::vector<TileLayout>& layouts);
 
 // The rule sets a layout belongs to (all when its tile names none).
 bool InRules(const TileLayout& layout, const RuleSpec& rules);

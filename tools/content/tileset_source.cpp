@@ -103,7 +103,11 @@ private:
     void Fail(const std::string& where, const std::string& what) { m_Ok = m_Ctx.Error(where, what); }
 
     bool ParseChoices(const std::string& where, const std::vector<std::string>& t, size_t from,
-                      std::vector<Choice>& out) {
+                      std::vector<Choice>& out, bool noneAllowed = false) {
+        if (noneAllowed && t.size() == from + 1 && t[from] == "none") {
+            out.push_back(Choice{0, 1.0f});
+            return true;
+        }
         for (size_t i = from; i < t.size(); ++i) {
             Choice c;
             const size_t colon = t[i].find(':');
@@ -157,6 +161,22 @@ private:
             if (need(2, "texture ENTRY")) th.m_Texture = t[1];
         } else if (k == "art") {
             if (need(2, "art PIECES")) ParseArt(where, t[1]);
+        } else if (k == "low") {
+            s32 id = 0, base = 0, height = 0, fade = 0;
+            if (!need(4, "low PIECE BASE HEIGHT [fade N]") || !ParseInt(t[1], id) || id < 1 || !ParseInt(t[2], base) ||
+                !ParseInt(t[3], height) || height < 1 ||
+                !(t.size() == 4 || (t.size() == 6 && t[4] == "fade" && ParseInt(t[5], fade) && fade >= 1)))
+                return Fail(where, "low PIECE BASE HEIGHT [fade N]");
+            auto it = th.m_Pieces.find(base);
+            if (it == th.m_Pieces.end()) return Fail(where, "the art has no piece " + t[2]);
+            if (th.m_Pieces.count(id)) return Fail(where, "piece " + t[1] + " exists already");
+            Piece p = it->second;
+            const s32 cut = std::clamp(p.m_HotY - height, 0, p.m_H - 1);
+            p.m_Y += cut;
+            p.m_H -= cut;
+            p.m_HotY -= cut;
+            p.m_Fade = fade;
+            th.m_Pieces[id] = p;
         } else if (k == "cell") {
             if (need(3, "cell W H") && !(ParseInt(t[1], th.m_CellW) && ParseInt(t[2], th.m_CellH) && th.m_CellW > 0 &&
                                          th.m_CellH > 0))
@@ -179,7 +199,7 @@ private:
         } else if (k == "wall") {
             if (!need(3, "wall KEY PIECES")) return;
             std::vector<Choice> choices;
-            if (!ParseChoices(where, t, 2, choices)) return;
+            if (!ParseChoices(where, t, 2, choices, true)) return;
             std::istringstream keys(t[1]);
             for (std::string key; std::getline(keys, key, ',');) {
                 if (th.m_Walls.count(key)) Fail(where, "wall key " + key + " is given twice");
@@ -281,6 +301,8 @@ private:
                 } else {
                     return Fail(where, "openings takes all, N, N+ or N-M");
                 }
+            } else if (t[i] == "mirror") {
+                tile.m_Mirror = true;
             } else if (t[i] == "rules" && more) {
                 std::istringstream names(t[++i]);
                 for (std::string n; std::getline(names, n, ',');) tile.m_Rules.push_back(n);
@@ -646,10 +668,16 @@ Vek::Point2D_s32 CornerPoint(const Theme& theme, s32 u2, s32 v2) {
 
 bool LayOutTiles(Context& ctx, const Theme& theme, std::vector<TileLayout>& layouts) {
     bool ok = true;
+    std::vector<std::pair<const TileSpec*, bool>> maps;
     for (const TileSpec& spec : theme.m_Tiles) {
+        maps.emplace_back(&spec, false);
+        if (spec.m_Mirror) maps.emplace_back(&spec, true);
+    }
+    for (auto [specPtr, mirrored] : maps) {
+        const TileSpec& spec = *specPtr;
         TileLayout base;
         base.m_Spec = &spec;
-        base.m_Name = spec.m_Name;
+        base.m_Name = spec.m_Name + (mirrored ? "_mirror" : "");
         base.m_Cells = spec.m_Map;
         base.m_H = s32(spec.m_Map.size());
         base.m_W = base.m_H ? s32(spec.m_Map[0].size()) : 0;
@@ -660,6 +688,13 @@ bool LayOutTiles(Context& ctx, const Theme& theme, std::vector<TileLayout>& layo
         if (std::any_of(spec.m_Map.begin(), spec.m_Map.end(), [&](const std::string& r) { return s32(r.size()) != base.m_W; })) {
             ok = ctx.Error(spec.m_Where, "tile " + spec.m_Name + ": the rows of its map differ in length");
             continue;
+        }
+        if (mirrored) {
+            std::vector<std::string> swapped(size_t(base.m_W), std::string(size_t(base.m_H), ' '));
+            for (s32 v = 0; v < base.m_H; ++v)
+                for (s32 u = 0; u < base.m_W; ++u) swapped[size_t(u)][size_t(v)] = base.m_Cells[size_t(v)][size_t(u)];
+            base.m_Cells = std::move(swapped);
+            std::swap(base.m_W, base.m_H);
         }
         // The openings of the whole map, then one copy per kept set.
         TileLayout probe = base;
@@ -695,14 +730,14 @@ bool LayOutTiles(Context& ctx, const Theme& theme, std::vector<TileLayout>& layo
                     l.m_Cells[size_t(v)][size_t(u)] = kWallCell;
                 }
             }
-            l.m_Name = spec.m_Name + OpeningsName(kept);
+            l.m_Name = base.m_Name + OpeningsName(kept);
             Layouter layouter(ctx, theme, l);
             ok &= layouter.Run();
             layouts.push_back(std::move(l));
             ++made;
         }
         if (made == 0)
-            ok = ctx.Error(spec.m_Where, "tile " + spec.m_Name + ": no set of its " + std::to_string(n) +
+            ok = ctx.Error(spec.m_Where, "tile " + base.m_Name + ": no set of its " + std::to_string(n) +
                                              " openings has the size asked for");
         for (size_t i = first; i < layouts.size(); ++i) layouts[i].m_Weight = spec.m_Weight / f32(made);
     }
@@ -717,7 +752,7 @@ bool InRules(const TileLayout& layout, const RuleSpec& rules) {
     return names.empty() || std::find(names.begin(), names.end(), rules.m_Name) != names.end();
 }
 
-bool CheckTileSet(Context& ctx, const Theme& theme, const std::vector<TileLayout>& layouts) {
+bool CheckConnectors(Context& ctx, const Theme& theme) {
     bool ok = true;
     for (const ConnectorSpec& c : theme.m_Connectors) {
         const ConnectorSpec* p = theme.FindConnector(c.m_Partner);
@@ -732,6 +767,11 @@ bool CheckTileSet(Context& ctx, const Theme& theme, const std::vector<TileLayout
             ok = ctx.Error(c.m_Where, "connector " + c.m_Name + " and its partner " + p->m_Name +
                                           " are not of one width on opposite sides");
     }
+    return ok;
+}
+
+bool CheckRuleSets(Context& ctx, const Theme& theme, const std::vector<TileLayout>& layouts) {
+    bool ok = true;
     for (const TileSpec& t : theme.m_Tiles)
         for (const std::string& r : t.m_Rules)
             if (!theme.FindRules(r)) ok = ctx.Error(t.m_Where, "tile " + t.m_Name + " names no rule set " + r);

@@ -15,6 +15,9 @@
 //   art PIECES                      the art's piece table (lines "img=PATH" and
 //                                   "tile=ID,X,Y,W,H,HOTX,HOTY"; the image path is
 //                                   relative to the table's folder's parent)
+//   low PIECE BASE HEIGHT [fade N]  a piece of its own: the lower part of BASE,
+//                                   HEIGHT pixels above its anchor and what is
+//                                   below, its top N rows fading in
 //   cell W H                        the art's floor diamond in pixels
 //   scale S                         tileset units per art pixel
 //   ambient AARRGGBB | footsteps DARK GOLD   the tileset's colours
@@ -24,7 +27,8 @@
 //                                   neighbours are KEY: the sides se, sw, nw, ne
 //                                   joined by "+" ("se+sw"), or, with floor only
 //                                   at corners, the corners s, w, n, e ("s+e");
-//                                   "*" serves every other key
+//                                   "*" serves every other key; "none" draws
+//                                   nothing there
 //   light PIECE glow AARRGGBB RADIUS   the lamp of "L" cells and its glow (RADIUS in cells)
 //   connector NAME SIDE WIDTH PARTNER  an opening of WIDTH cells on side ne, se,
 //                                   sw or nw, joined by the connector PARTNER
@@ -33,7 +37,7 @@
 //                                   function numbers levels of it may ask for
 //   check seeds N path MIN-MAX      the levels generated of every rule set
 //   tile NAME [weight W] [function F | functions F...] [openings all|N|N+|N-M]
-//        [rules NAME,...]
+//        [mirror] [rules NAME,...]
 //     MAP ROWS
 //     STATEMENTS
 //   end
@@ -46,7 +50,8 @@
 // floor cells that statements name. Floor on the map's edge is an opening,
 // which must fit a connector of that side and width. "openings" makes one
 // tile per set of the map's openings of that size (the others walled up),
-// named after the tile and the sides kept, sharing the tile's weight.
+// named after the tile and the sides kept, sharing the tile's weight;
+// "mirror" adds the tile mirrored left to right (NAME_mirror).
 // Statements of a tile:
 //
 //   sprite PIECE at MARK [DX,DY] [layer N | standing]   a piece of the art at

@@ -56,7 +56,7 @@ public:
         auto it = m_Flat.find(piece);
         if (it != m_Flat.end()) return it->second;
         const Piece& p = m_Theme.m_Pieces.at(piece);
-        return m_Flat[piece] = Add(p.m_W, p.m_H, p.m_HotX, p.m_HotY, Image(p.m_X, p.m_Y, p.m_W, p.m_H));
+        return m_Flat[piece] = Add(p.m_W, p.m_H, p.m_HotX, p.m_HotY, Image(p.m_X, p.m_Y, p.m_W, p.m_H, p.m_Fade));
     }
     // The upper and the lower half of a standing piece, drawn at one anchor.
     std::pair<s32, s32> Standing(s32 piece) {
@@ -65,8 +65,9 @@ public:
         const Piece& p = m_Theme.m_Pieces.at(piece);
         const s32 upper = std::max(1, p.m_H / 2), lower = p.m_H - upper;
         std::pair<s32, s32> n;
-        n.first = Add(p.m_W, upper, p.m_HotX, p.m_HotY, Image(p.m_X, p.m_Y, p.m_W, upper));
-        n.second = lower > 0 ? Add(p.m_W, lower, p.m_HotX, p.m_HotY - upper, Image(p.m_X, p.m_Y + upper, p.m_W, lower))
+        n.first = Add(p.m_W, upper, p.m_HotX, p.m_HotY, Image(p.m_X, p.m_Y, p.m_W, upper, std::min(p.m_Fade, upper)));
+        n.second = lower > 0 ? Add(p.m_W, lower, p.m_HotX, p.m_HotY - upper,
+                                   Image(p.m_X, p.m_Y + upper, p.m_W, lower, p.m_Fade - upper))
                              : 0;
         return m_Standing[piece] = n;
     }
@@ -81,9 +82,9 @@ public:
     }
 
 private:
-    static std::string Image(s32 x, s32 y, s32 w, s32 h) {
+    static std::string Image(s32 x, s32 y, s32 w, s32 h, s32 fade = 0) {
         return "image art " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
-               std::to_string(h);
+               std::to_string(h) + (fade > 0 ? " | fade " + std::to_string(fade) : std::string());
     }
     s32 Add(s32 w, s32 h, s32 hotX, s32 hotY, const std::string& layer) {
         const s32 n = m_Count++;
@@ -187,6 +188,7 @@ private:
         for (const TileLayout& l : m_Layouts)
             for (const WallCell& w : l.m_WallCells) keys.insert(w.m_Key);
         for (const std::string& key : keys) {
+            if (m_Theme.m_Walls.at(key).front().m_Piece == 0) continue;
             KryPrefab* wall = Prefab("wall_" + (key == "*" ? std::string("any") : key), KryTileset::kPrefabsWallsGroup);
             Insert(wall, Randomizer("wall", m_Theme.m_Walls.at(key), [this](s32 p) { return StandingPiece(p); }),
                    KryPrefab::kElementsGroup);
@@ -285,7 +287,8 @@ private:
                    KryTileTemplate::kConnectorsGroup);
         auto add = [tile](KryTilesetElement* e) { Insert(tile, e, KryPrefab::kElementsGroup); };
         for (const FloorRect& r : l.m_FloorRects) add(Instance(m_Floor, CellCentre(m_Theme, r.m_U, r.m_V), r.m_W, r.m_H));
-        for (const WallCell& w : l.m_WallCells) add(Instance(m_Walls.at(w.m_Key), CellCentre(m_Theme, w.m_U, w.m_V)));
+        for (const WallCell& w : l.m_WallCells)
+            if (m_Walls.count(w.m_Key)) add(Instance(m_Walls.at(w.m_Key), CellCentre(m_Theme, w.m_U, w.m_V)));
         for (auto [u, v] : l.m_Lamps) add(Instance(m_Lamp, CellCentre(m_Theme, u, v)));
         for (const WallLine& w : l.m_WallLines) {
             auto* g = new KryGeomElement("walls");
@@ -464,18 +467,21 @@ bool CheckLevels(Context& ctx, const Theme& theme, KryTileset* tileset) {
 bool BuildTileset(Context& ctx, const VekString& entry, const std::string& source) {
     Theme theme;
     std::vector<TileLayout> layouts;
-    if (!ParseTheme(ctx, source, theme) || !LayOutTiles(ctx, theme, layouts) || !CheckTileSet(ctx, theme, layouts))
-        return false;
+    if (!ParseTheme(ctx, source, theme)) return false;
+    const bool connectors = CheckConnectors(ctx, theme);
+    if (!LayOutTiles(ctx, theme, layouts) || !connectors || !CheckRuleSets(ctx, theme, layouts)) return false;
     KryInstallGeneration();
     bool ok = false;
     {
         Writer writer(ctx, theme, layouts);
         RefPtr<KryTileset> tileset = writer.Make(entry);
-        const std::string bytes = tileset && writer.BakeTexture(source) ? Save(tileset.Get()) : std::string();
+        const bool baked = tileset && writer.BakeTexture(source);
+        const std::string bytes = baked ? Save(tileset.Get()) : std::string();
+        if (baked && bytes.empty()) ctx.Error(source, "the tileset cannot be written");
         // What is checked is what was written.
         RefPtr<KryTileset> written = bytes.empty() ? RefPtr<KryTileset>() : Load(entry, bytes);
         if (!tileset) ok = false;
-        else if (bytes.empty()) ok = ctx.ErrorCount() > 0 ? false : ctx.Error(source, "the tileset cannot be written");
+        else if (bytes.empty()) ok = false;
         else if (!written) ok = ctx.Error(source, "the written tileset does not read back");
         else ok = ctx.Write(entry, bytes) && CheckLevels(ctx, theme, written.Get());
     }
