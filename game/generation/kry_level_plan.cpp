@@ -1,6 +1,7 @@
 #include "game/generation/kry_level_plan.h"
 
 #include "engine/core/root/log.h"
+#include "engine/core/root/random.h"
 #include "game/generation/kry_random_rule_set.h"
 #include "game/generation/kry_tileset.h"
 
@@ -15,10 +16,14 @@ namespace {
 
 Vek::RefPtr<KryDungeonBase> MakeDungeon(const VekString& className) {
     Vek::Class* cls = nullptr;
-    if (!className.empty())
+    if (!className.empty()) {
         cls = Vek::Class::FindClass(className);
-    else if (!(cls = Vek::Class::FindClass("KryDungeon")))
-        cls = KryDungeonBase::StaticGetClass();
+    } else {
+        // The game's level when the program has it, looked up without a complaint.
+        for (Vek::Class* c : Vek::Class::AllClasses())
+            if (c->GetName() == "KryDungeon") cls = c;
+        if (!cls) cls = KryPlanDungeon::StaticGetClass();
+    }
     Vek::RefPtr<Vek::RefObj> made(cls ? cls->CreateObject("dungeon") : nullptr);
     Vek::RefPtr<KryDungeonBase> dungeon(Vek::VekCast<KryDungeonBase>(made.Get()));
     if (!dungeon) Vek::Log(Vek::kLogError, "KryGenerateLevel -> %s makes no dungeon", className.c_str());
@@ -40,6 +45,32 @@ s32 NearestNode(const KryLevelPlan& plan, const Vek::Point2D_f32& p) {
 }
 
 }  // namespace
+
+VEK_IMPLEMENT_CLASS(KryPlanDungeon, "KryPlanDungeon",
+                    Vek::ClassSpec<KryPlanDungeon>().ByName().Stored().Base<KryDungeonBase>())
+
+void KryPlanDungeon::MapGen_DrawRandomLists(std::vector<KrySpecialTileRequest>& requests, Vek::RandomEngine& random) {
+    const KryMapGenParams& p = m_MapGenParams;
+    const f32 length = p.m_RequestedPathLength;
+    requests.push_back(
+        {p.m_ExitFunction, Vek::WordToFloat(random.Next(), (p.m_ExitFunction == 9 ? 0.35f : 0.85f) * length, 0.9f * length)});
+    const std::pair<u8, u8> counts[] = {{5, p.m_SarcophagusCount}, {8, p.m_FinalLevel},    {6, p.m_StandCountA},
+                                        {7, p.m_StandCountB},      {11, p.m_SpecialTile},  {12, p.m_EventTile},
+                                        {13, p.m_ExtraKinds[0]},   {14, p.m_ExtraKinds[1]}};
+    for (auto [function, count] : counts)
+        for (u8 i = 0; i < count; ++i)
+            requests.push_back({function, Vek::WordToFloat(random.Next(), 0.2f * length, 0.8f * length)});
+}
+
+bool KryPlanDungeon::InWindow(f32 requested, f32 pathLength, s32 attempt) {
+    const f64 lower = (0.9 - std::min(0.001 * attempt, 0.1)) * requested - 600;
+    const f64 upper = (1.1 + std::min(0.003 * attempt, 0.3)) * requested + 1200;
+    return lower <= pathLength && pathLength <= upper;
+}
+
+bool KryPlanDungeon::MapGen_IsPathLengthAccepted(f32 pathLength, s32 attempt) {
+    return InWindow(m_MapGenParams.m_RequestedPathLength, pathLength, attempt);
+}
 
 bool KryLevelPlan::Connects(s32 from, s32 to) const {
     const std::vector<bool> reached = Reached(from);

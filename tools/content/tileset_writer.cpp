@@ -402,13 +402,6 @@ bool IsExpectedWhileGenerating(const std::string& line) {
     return false;
 }
 
-// The game's dungeon when the program has it, else the dungeon base.
-VekString DungeonClass() {
-    for (Vek::Class* c : Vek::Class::AllClasses())
-        if (c->GetName() == "KryDungeon") return c->GetName();
-    return "KryDungeonBase";
-}
-
 // The parameters of a level of the check: the seed spreads them over the
 // rule set's functions, the path lengths and the counts of function rooms.
 KryMapGenParams CheckParams(const Theme& theme, const RuleSpec& r, u32 seed) {
@@ -436,13 +429,12 @@ KryMapGenParams CheckParams(const Theme& theme, const RuleSpec& r, u32 seed) {
 bool CheckLevels(Context& ctx, const Theme& theme, KryTileset* tileset) {
     bool ok = true;
     TakeLoggedProblems();
-    const VekString dungeonClass = DungeonClass();
     for (const RuleSpec& r : theme.m_Rules) {
         KryRandomRuleSet* rules = tileset->FindRuleSet(r.m_Name);
         u32 failures = 0;
         for (u32 seed = 1; rules && seed <= u32(theme.m_CheckSeeds) && failures < 5; ++seed) {
             const KryMapGenParams params = CheckParams(theme, r, seed);
-            KryLevelRun run = KryGenerateLevel(rules, params, seed, 50000, dungeonClass);
+            KryLevelRun run = KryGenerateLevel(rules, params, seed, 50000);
             std::vector<VekString> problems;
             if (!run.m_Success) {
                 char text[160];

@@ -200,7 +200,7 @@ TEST_F(TilesetSource, AThemeComesOutAsTheGeneratorReadsIt) {
     params.m_StartFunction = 1;
     params.m_ExitFunction = 2;
     for (u32 seed = 1; seed <= 5; ++seed) {
-        KryLevelRun run = KryGenerateLevel(rules, params, seed, 5000, "KryDungeonBase");
+        KryLevelRun run = KryGenerateLevel(rules, params, seed, 5000);
         ASSERT_TRUE(run.m_Success) << seed;
         EXPECT_GT(run.m_Tiles, 1u);
         EXPECT_TRUE(KryCheckLevel(run.m_Dungeon.Get(), KryMakeLevelPlan(run.m_Dungeon.Get())).empty()) << seed;
@@ -288,7 +288,7 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 params.m_RequestedPathLength = 9000.0f + 3000.0f * f32(seed);
                 params.m_StartFunction = 1;
                 params.m_ExitFunction = 4;
-                KryLevelRun run = KryGenerateLevel(rules, params, seed, 50000, "KryDungeonBase");
+                KryLevelRun run = KryGenerateLevel(rules, params, seed, 50000);
                 run.m_Milliseconds = 0;
                 dump += VekString(path) + " " + rules->GetName() + " " + KryLevelRunLine(run) + "\n";
                 ASSERT_TRUE(run.m_Success);
