@@ -4,8 +4,8 @@
 // start and exit. A level that is not whole (a path in pieces, wall lines
 // that end open or lie doubled) gets a line of each fault after its own.
 // With --draw the level is also drawn as the dungeon draws it, on the
-// offscreen GL device: a view of width x height pixels at the start and one
-// of the whole level. The exit status is not 0 when a level failed or is not
+// offscreen GL device: views of width x height pixels at the start and at
+// the exit, and one of the whole level. The exit status is not 0 when a level failed or is not
 // whole; the last line sums the run up.
 //
 //   levelgen <tileset> [--seeds first[-last]] [--rules name] [--path length]
@@ -280,8 +280,10 @@ int main(int argc, char** argv) {
             if (o.m_DrawWidth) {
                 const f32 zoom = std::min(f32(o.m_DrawWidth) / plan.m_Width,
                                           f32(o.m_DrawHeight) / (plan.m_Height / dungeon->m_VerticalScale));
+                const Vek::Point2D_f32 exit = plan.m_HasExit ? plan.m_Exit : plan.m_Start;
                 if (!DrawLevel(dungeon, o.m_DrawWidth, o.m_DrawHeight, plan.m_Start.m_X, plan.m_Start.m_Y, 1.0f,
                                base.string() + "_start.png") ||
+                    !DrawLevel(dungeon, o.m_DrawWidth, o.m_DrawHeight, exit.m_X, exit.m_Y, 1.0f, base.string() + "_exit.png") ||
                     !DrawLevel(dungeon, o.m_DrawWidth, o.m_DrawHeight, plan.m_Width / 2, plan.m_Height / 2, zoom,
                                base.string() + "_whole.png"))
                     std::fprintf(stderr, "levelgen: cannot draw %s\n", base.string().c_str());
