@@ -89,8 +89,10 @@ void GenerateProgramLevels(benchmark::State& state, const char* path) {
 }
 void BM_GenerateMazeLevels(benchmark::State& state) { GenerateProgramLevels(state, "tilesets\\maze.vek"); }
 void BM_GenerateCatacombsLevels(benchmark::State& state) { GenerateProgramLevels(state, "tilesets\\cat.vek"); }
+void BM_GenerateHellLevels(benchmark::State& state) { GenerateProgramLevels(state, "tilesets\\hell.vek"); }
 BENCHMARK(BM_GenerateMazeLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateCatacombsLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateHellLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -83,6 +83,8 @@ struct Theme {
     s32 m_CellW = 64, m_CellH = 32;
     s32 m_Scale = 1;
     u32 m_Ambient = 0xFF101010u, m_FootDark = 0xFF202020u, m_FootGold = 0x80DAA520u;
+    // Multiplies the art's colours.
+    u32 m_Tint = 0xFFFFFFFFu;
     std::vector<Choice> m_Floor;
     f32 m_DecorChance = 0;
     std::vector<Choice> m_Decor;

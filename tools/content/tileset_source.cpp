@@ -51,9 +51,28 @@ public:
     Parser(Context& ctx, Theme& theme) : m_Ctx(ctx), m_Theme(theme) {}
 
     bool Run(const std::string& source) {
+        m_Theme.m_Source = source;
+        if (!ReadSource(source, 0)) return false;
+        if (m_Theme.m_Texture.empty()) Fail(source, "names no texture");
+        if (m_Theme.m_Pieces.empty()) Fail(source, "names no art");
+        if (m_Theme.m_Floor.empty()) Fail(source, "has no floor pieces");
+        if (m_Theme.m_Connectors.empty()) Fail(source, "has no connectors");
+        if (m_Theme.m_Rules.empty()) Fail(source, "has no rule sets");
+        if (m_Theme.m_CheckSeeds <= 0) Fail(source, "says not how its levels are checked ('check seeds N path MIN-MAX')");
+        if (m_Theme.m_Tiles.empty()) Fail(source, "has no tiles");
+        if (m_Theme.m_CellW * m_Theme.m_Scale % 2 != 0 || m_Theme.m_CellH * m_Theme.m_Scale % 2 != 0)
+            Fail(source, "has cells of an odd size in tileset units");
+        return m_Ok;
+    }
+
+private:
+    void Fail(const std::string& where, const std::string& what) { m_Ok = m_Ctx.Error(where, what); }
+
+    // The statements of a source, with those of the sources it includes in
+    // their place (a tile does not run on into another source).
+    bool ReadSource(const std::string& source, u32 depth) {
         const std::string text = m_Ctx.Read(source);
         if (text.empty()) return false;
-        m_Theme.m_Source = source;
         std::istringstream in(text);
         std::string raw;
         u32 number = 0;
@@ -82,25 +101,16 @@ public:
                 m_Theme.m_Tiles.emplace_back();
                 tile = &m_Theme.m_Tiles.back();
                 ParseTile(where, t, *tile);
-                continue;
+            } else if (t[0] == "include" && t.size() == 2) {
+                if (depth >= 4) Fail(where, "includes go deeper than four sources");
+                else ReadSource(t[1], depth + 1);
+            } else {
+                ParseThemeLine(where, t);
             }
-            ParseThemeLine(where, t);
         }
         if (tile) Fail(tile->m_Where, "tile " + tile->m_Name + " has no 'end'");
-        if (m_Theme.m_Texture.empty()) Fail(source, "names no texture");
-        if (m_Theme.m_Pieces.empty()) Fail(source, "names no art");
-        if (m_Theme.m_Floor.empty()) Fail(source, "has no floor pieces");
-        if (m_Theme.m_Connectors.empty()) Fail(source, "has no connectors");
-        if (m_Theme.m_Rules.empty()) Fail(source, "has no rule sets");
-        if (m_Theme.m_CheckSeeds <= 0) Fail(source, "says not how its levels are checked ('check seeds N path MIN-MAX')");
-        if (m_Theme.m_Tiles.empty()) Fail(source, "has no tiles");
-        if (m_Theme.m_CellW * m_Theme.m_Scale % 2 != 0 || m_Theme.m_CellH * m_Theme.m_Scale % 2 != 0)
-            Fail(source, "has cells of an odd size in tileset units");
-        return m_Ok;
+        return true;
     }
-
-private:
-    void Fail(const std::string& where, const std::string& what) { m_Ok = m_Ctx.Error(where, what); }
 
     bool ParseChoices(const std::string& where, const std::vector<std::string>& t, size_t from,
                       std::vector<Choice>& out, bool noneAllowed = false) {
@@ -184,6 +194,8 @@ private:
         } else if (k == "scale") {
             if (need(2, "scale S") && !(ParseInt(t[1], th.m_Scale) && th.m_Scale >= 1 && th.m_Scale <= 8))
                 Fail(where, "scale takes 1 to 8");
+        } else if (k == "tint") {
+            if (need(2, "tint AARRGGBB") && !ParseColor(t[1], th.m_Tint)) Fail(where, "bad colour");
         } else if (k == "ambient") {
             if (need(2, "ambient AARRGGBB") && !ParseColor(t[1], th.m_Ambient)) Fail(where, "bad colour");
         } else if (k == "footsteps") {

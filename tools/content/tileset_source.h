@@ -21,6 +21,8 @@
 //   cell W H                        the art's floor diamond in pixels
 //   scale S                         tileset units per art pixel
 //   ambient AARRGGBB | footsteps DARK GOLD   the tileset's colours
+//   tint AARRGGBB                   multiplies the colours of every piece
+//   include SOURCE                  the statements of another source, here
 //   floor PIECE[:WEIGHT]...         floor variants, one drawn per cell and level
 //   decor CHANCE PIECE[:WEIGHT]...  a decoration on a floor cell by chance
 //   wall KEY[,KEY...] PIECE[:WEIGHT]...   wall pieces of cells whose floor
@@ -58,6 +60,8 @@
 //                                   the cell (moved by DX,DY tileset units)
 //   element CLASS at MARK [DX,DY] ["PROPERTY" VALUE]...  a tileset element by
 //                                   class, its "Position" at the cell
+//   (MARK may also be a side, ne, se, sw or nw: the middle of the tile's
+//   opening there; a copy without that opening goes without the element)
 //   for F[,F...] STATEMENT           the element only in the tile's function F
 //
 // Walls follow the floor's edge (floor on their right), closed across joined

@@ -82,9 +82,11 @@ public:
     }
 
 private:
-    static std::string Image(s32 x, s32 y, s32 w, s32 h, s32 fade = 0) {
+    std::string Image(s32 x, s32 y, s32 w, s32 h, s32 fade = 0) const {
+        char tint[16];
+        std::snprintf(tint, sizeof tint, " %08X", m_Theme.m_Tint);
         return "image art " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
-               std::to_string(h) + (fade > 0 ? " | fade " + std::to_string(fade) : std::string());
+               std::to_string(h) + tint + (fade > 0 ? " | fade " + std::to_string(fade) : std::string());
     }
     s32 Add(s32 w, s32 h, s32 hotX, s32 hotY, const std::string& layer) {
         const s32 n = m_Count++;
@@ -231,10 +233,22 @@ private:
         if (t.size() < at + 4 || t[at + 2] != "at")
             return Fail(where, t[at] + " needs 'at MARK'"), nullptr;
         const std::string& mark = t[at + 3];
-        std::vector<std::pair<s32, s32>> cells;
-        if (mark.size() == 1) cells = l.Marks(mark[0]);
-        if (cells.empty()) return Fail(where, "tile " + l.m_Name + " has no cell " + mark), nullptr;
-        Point2D_s32 pos = CellCentre(m_Theme, cells[0].first, cells[0].second);
+        Point2D_s32 pos;
+        s32 side = -1;
+        for (s32 s = 0; s < 4; ++s)
+            if (mark == SideName(s)) side = s;
+        if (side >= 0) {
+            // The middle of the opening on that side; a copy with that opening walled up has no such element.
+            size_t i = 0;
+            while (i < l.m_Openings.size() && l.m_Openings[i].m_Side != side) ++i;
+            if (i == l.m_Openings.size()) return nullptr;
+            pos = l.m_PathPoints[i + 1];
+        } else {
+            std::vector<std::pair<s32, s32>> cells;
+            if (mark.size() == 1) cells = l.Marks(mark[0]);
+            if (cells.empty()) return Fail(where, "tile " + l.m_Name + " has no cell " + mark), nullptr;
+            pos = CellCentre(m_Theme, cells[0].first, cells[0].second);
+        }
         // An offset in tileset units may follow the mark.
         std::vector<std::string> rest(t.begin() + std::ptrdiff_t(at + 4), t.end());
         const size_t comma = rest.empty() ? std::string::npos : rest[0].find(',');

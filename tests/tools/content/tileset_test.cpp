@@ -58,9 +58,11 @@ const char kTheme[] =
     "connector c nw 2 d\n"
     "connector d se 2 c\n"
     "rules default_1 end 200 functions 1 2\n"
-    "check seeds 5 path 100-300\n"
+    "tint FFFF8080\n"
+    "include check.tileset\n"
     "tile crossing weight 2 openings 2\n"
     "  #..#\n  ....\n  ....\n  #..#\n"
+    "  element KryRefPointElement at ne \"Dir\" 3\n"
     "end\n"
     "tile closet openings 1\n"
     "  #..#\n  ....\n  ....\n  #..#\n"
@@ -89,6 +91,7 @@ protected:
         Root::Get()->InsertObject(m_Stage, kRootPackages, 0);
         m_Dir.Write("art/defs/test.txt", kPieces);
         m_Dir.Write("art/images/test.png", VekContent::Canvas(64, 32, 0xFF808080u).Png());
+        m_Dir.Write("content/check.tileset", "check seeds 5 path 100-300\n");
     }
     void TearDown() override {
         Root::Get()->RemoveObject(m_Stage, kRootPackages);
@@ -130,6 +133,16 @@ TEST_F(TilesetSource, AThemeComesOutAsTheGeneratorReadsIt) {
     ASSERT_EQ(Build(kTheme), "");
     RefPtr<KryTileset> t = LoadBuilt();
     ASSERT_TRUE(t);
+    // The pieces are baked tinted.
+    const VekContent::Canvas atlas = VekContent::Canvas::Decode(VekTest::ReadFileBytes(m_Dir.Path() / "stage/textures/test.png"));
+    u32 opaque = 0;
+    for (s32 y = 0; y < atlas.Height(); ++y)
+        for (s32 x = 0; x < atlas.Width(); ++x)
+            if (atlas.At(x, y) >> 24 == 255) {
+                ++opaque;
+                ASSERT_TRUE(VekTest::ColorNear(atlas.At(x, y), 0xFF804040u, 2)) << x << ", " << y;
+            }
+    EXPECT_GT(opaque, 0u);
     // A cell's step along its u axis is the stride: half the scaled diamond.
     EXPECT_EQ(t->m_SubTileStride, Point2D_s32(16, 8));
     for (u32 layer = 0; layer < KryTileset::kLayerCount; ++layer)
@@ -180,6 +193,13 @@ TEST_F(TilesetSource, AThemeComesOutAsTheGeneratorReadsIt) {
     EXPECT_EQ(paths[0]->m_Points.back(), joint->m_Position);
     // The outline: the tile's rectangle an eighth of a cell inside.
     EXPECT_EQ(closet->m_Outline.front(), Point2D_s32(0, 2));
+
+    // An element by class at the north-east opening, in the copies that have it.
+    std::vector<KryRefPointElement*> atOpening = Members<KryRefPointElement>(t->FindTemplate("crossing_ne_sw")->GetElements());
+    ASSERT_EQ(atOpening.size(), 1u);
+    EXPECT_EQ(atOpening[0]->m_Position, Point2D_s32(32, 16));
+    EXPECT_EQ(atOpening[0]->GetDir(), 3);
+    EXPECT_TRUE(Members<KryRefPointElement>(t->FindTemplate("crossing_se_nw")->GetElements()).empty());
 
     // The start tile lists its function with a reference point at "@" and the sprite given for it.
     KryTileTemplate* start = t->FindTemplate("start_ne");
@@ -234,6 +254,8 @@ TEST_F(TilesetSource, DamagedThemesFailWithTheReason) {
          "tile twice: has two openings of connector a"},
         {"  for 1 sprite 1 at @\n", "  for 1 sprite 1 at q\n", "tile start_ne has no cell q"},
         {"  for 1 sprite 1 at @\n", "  glow 1\n", "'glow' is no statement of a tile"},
+        {"at ne \"Dir\" 3", "at ne \"Facing\" 3", "KryRefPointElement does not take \"Facing\" 3"},
+        {"element KryRefPointElement", "element KryTileset", "KryTileset is no tileset element class"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_Message);
@@ -271,7 +293,7 @@ constexpr const char* kDumpPath = VEK_TEST_DATA_DIR "/generation/content_levels.
 // level's floor is.
 TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
     std::string dump;
-    for (const char* path : {"tilesets\\maze.vek", "tilesets\\cat.vek"}) {
+    for (const char* path : {"tilesets\\maze.vek", "tilesets\\cat.vek", "tilesets\\hell.vek"}) {
         RefPtr<File> file(Root::Get()->OpenFile(path, true));
         ASSERT_TRUE(file) << path;
         BasicSerializator ser(file.Get(), false);
@@ -313,7 +335,7 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
     if (std::getenv("VEK_UPDATE_TEST_DATA")) std::ofstream(kDumpPath, std::ios::binary) << dump;
     EXPECT_EQ(dump, VekTest::ReadFileBytes(kDumpPath));
     // The themes' textures go before the device they were made on.
-    for (const char* texture : {"textures\\tiles_maze.tex", "textures\\tiles_cat.tex"})
+    for (const char* texture : {"textures\\tiles_maze.tex", "textures\\tiles_cat.tex", "textures\\tiles_hell.tex"})
         if (Object* o = TextureManager::Get()->FindObject(texture)) TextureManager::Get()->RemoveObject(o);
 }
 
