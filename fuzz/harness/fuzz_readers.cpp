@@ -6,8 +6,8 @@ const std::vector<Reader>& Readers() {
     static const std::vector<Reader> readers = [] {
         std::vector<Reader> all = CoreReaders();
         for (auto list : {GraphicsReaders(), PlatformReaders(), ParticleReaders(), AnimationReaders(), GuiReaders(),
-                          LauncherReaders(), MenuReaders(), LauncherMenuReaders(), DungeonReaders(), CreatureReaders(),
-                          GenerationReaders(), GameReaders()})
+                          LauncherReaders(), MenuReaders(), LauncherMenuReaders(), DungeonReaders(), CreatureReaders(), GenerationReaders(),
+                          GameReaders(), CharacterReaders(), UserFileReaders()})
             all.insert(all.end(), list.begin(), list.end());
         return all;
     }();

@@ -8,22 +8,31 @@
 
 namespace {
 
-// Holds a box until the launcher's window layer is back, then opens it there.
+Vek::RefPtr<LumMessageBox2> MakeBox(const VekString& text) {
+    // The box shows its name as a string id: the title.
+    Vek::RefPtr<LumMessageBox2> box(new LumMessageBox2("msg_tit_info"));
+    box->Setup(nullptr, text, kLumMessageBoxOkButton, 0, false, true);
+    return box;
+}
+
+// Keeps a message until the launcher's window layer is back, then opens its
+// box there (a box is made only where it is drawn: a frame holds the
+// background's post-process from its start).
 class PendingInfoBox : public Vek::AppObject {
 public:
-    explicit PendingInfoBox(Vek::GUIFrame* box) : Vek::AppObject("info_box_pending"), m_Box(box) {}
+    explicit PendingInfoBox(const VekString& text) : Vek::AppObject("info_box_pending"), m_Text(text) {}
 
     bool Update(VekTime dt) override {
         LumGUILayer* layer = LumGUILayer::Get();
         if (!layer) return true;
-        layer->InsertObject(m_Box.Get(), VEK_GROUP_DEFAULT, 0);
+        layer->InsertObject(MakeBox(m_Text).Get(), VEK_GROUP_DEFAULT, 0);
         // The walk that updates this object holds it across the step.
         RemoveFromParents();
         return true;
     }
 
 private:
-    Vek::RefPtr<Vek::GUIFrame> m_Box;
+    VekString m_Text;
 };
 
 }  // namespace
@@ -31,14 +40,12 @@ private:
 void KryShowInfoBox(const VekString& text, bool whenLauncherIsBack) {
     LumApp* app = LumApp::Get();
     if (!app) return;
-    Vek::RefPtr<LumMessageBox2> box(new LumMessageBox2(Vek::Root::Get()->GetString("msg_tit_info")));
-    box->Setup(nullptr, text, kLumMessageBoxOkButton, 0, false, true);
     if (whenLauncherIsBack) {
-        Vek::RefPtr<PendingInfoBox> pending(new PendingInfoBox(box.Get()));
+        Vek::RefPtr<PendingInfoBox> pending(new PendingInfoBox(text));
         app->InsertObject(pending.Get(), VEK_GROUP_DEFAULT, 1);
     } else if (LumGUILayer* layer = LumGUILayer::Get()) {
-        layer->InsertObject(box.Get(), VEK_GROUP_DEFAULT, 0);
+        layer->InsertObject(MakeBox(text).Get(), VEK_GROUP_DEFAULT, 0);
     } else {
-        app->InsertObject(box.Get(), VEK_GROUP_DEFAULT, 0);
+        app->InsertObject(MakeBox(text).Get(), VEK_GROUP_DEFAULT, 0);
     }
 }

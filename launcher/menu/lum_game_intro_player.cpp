@@ -1,4 +1,5 @@
 #include "launcher/menu/lum_game_intro_player.h"
+#include "launcher/menu/lum_feedback_button.h"
 
 #include "engine/core/files/package.h"
 #include "engine/core/root/log.h"
@@ -34,9 +35,13 @@ void UnloadPackage(const VekString& name) {
 
 }  // namespace
 
-LumGameIntroPlayer::LumGameIntroPlayer(const VekString& name) : Vek::AppObject(name) {}
+// The feedback tab stays hidden while the player lives.
+LumGameIntroPlayer::LumGameIntroPlayer(const VekString& name) : Vek::AppObject(name) {
+    if (LumFeedbackButton* tab = LumFeedbackButton::Get()) tab->RequestHide(false);
+}
 
 LumGameIntroPlayer::~LumGameIntroPlayer() {
+    if (LumFeedbackButton* tab = LumFeedbackButton::Get()) tab->ReleaseHide();
     StopVideos();
     m_Subtitles.reset();
     if (m_PostProcessHeld) --Vek::Graphics::PostProcessRequests;
@@ -177,9 +182,12 @@ void LumGameIntroPlayer::StartGame() {
              m_NoIntro ? "no intro" : "intro over");
     // Held across the step: the menu that goes may hold the last reference.
     Vek::RefPtr<LumGameIntroPlayer> self(this);
-    for (const VekString& name : {m_GameCode + "_movies_demo", VekString("launcher"), VekString("launcher_memstr"),
-                                  VekString("launcher_memstr.pac")})
+    // Each of the launcher's packages as a folder and as an archive (an
+    // archive's package is named after its file).
+    for (const VekString& name : {m_GameCode + "_movies_demo", VekString("launcher"), VekString("launcher_memstr")}) {
         UnloadPackage(name);
+        UnloadPackage(name + ".pac");
+    }
     if (m_GameCode == "kry") {
         if (LumProfile* profile = LumProfile::GetCurrent()) {
             profile->m_PlayedThisGame = true;

@@ -217,6 +217,8 @@ private:
             c = std::move(m);
         } else if (op == "alpha" && number(1, f1)) {
             c.ScaleAlpha(f1);
+        } else if ((op == "mask" || op == "hole") && t.size() == 1) {
+            c.MaskEllipse(x, y, w, h, op == "mask");
         } else if (op == "fade" && number(1, f1) && f1 >= 1) {
             // Transparent at the top, opaque from f1 rows down.
             for (s32 j = 0; j < c.Height() && j < s32(f1); ++j)

@@ -19,12 +19,19 @@ TEST(AvatarScramble, WordsAreShuffledTheSameWayEveryTime) {
     const std::pair<const char*, const char*> vectors[] = {
         {"The quick brown fox jumps over a lazy dog.", "eTh ckuiq nbowr xof ujsmp ervo a yazl ogd."},
         {"Hello, world!", "oHlel, lrwdo!"},
-        {"\xC3\x9C" "ber Stra\xC3\x9F" "e: gr\xC3\xB6\xC3\x9F" "er?",
-         "erb\xC3\x9C" " ea\xC3\x9FrSt: r\xC3\xB6ge\xC3\x9Fr?"},
+        {"\xC3\x9C"
+         "ber Stra\xC3\x9F"
+         "e: gr\xC3\xB6\xC3\x9F"
+         "er?",
+         "erb\xC3\x9C"
+         " ea\xC3\x9FrSt: r\xC3\xB6ge\xC3\x9Fr?"},
         {"a b c", "a b c"},
         {"abcdef", "dbefac"},
         {"", ""},
         {"bad \xFF text", "bad \xFF text"},
+        // Cyrillic letters whose low byte is that of a separator (U+0420,
+        // U+042E, U+042C) are letters of the word.
+        {"\xD0\xA0\xD0\xAE\xD0\xAC\xD0\xA1\xD0\xA2", "\xD0\xAE\xD0\xA0\xD0\xAC\xD0\xA2\xD0\xA1"},
     };
     for (const auto& [text, scrambled] : vectors) {
         EXPECT_EQ(LumScrambleText(text), scrambled) << text;
@@ -33,7 +40,13 @@ TEST(AvatarScramble, WordsAreShuffledTheSameWayEveryTime) {
 }
 
 struct AvatarsWindowTest : LumTest::AvatarTest {
-    AvatarsWindowTest() { AddAvatarsFrame(); }
+    // A screen that holds the whole frame, unless a test says otherwise.
+    AvatarsWindowTest() : m_ScreenHeight(Root::Get()->m_Settings.m_WindowHeight) {
+        AddAvatarsFrame();
+        Root::Get()->m_Settings.m_WindowHeight = 1200;
+    }
+    ~AvatarsWindowTest() override { Root::Get()->m_Settings.m_WindowHeight = m_ScreenHeight; }
+    const s32 m_ScreenHeight;
     RefPtr<LumWindowAvatars> Open() {
         RefPtr<LumWindowAvatars> window(new LumWindowAvatars("Avatars"));
         window->m_State = kFrameShown;
@@ -180,9 +193,30 @@ TEST_F(AvatarsWindowTest, NothingLeftToResearchMovesTheCurrentDisplay) {
     RefPtr<LumWindowAvatars> window = Open();
     EXPECT_FALSE(LumFind<GUIWidget>(window.Get(), "researchedAvatar"));
     EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "currentAvatar")->m_Position.m_X, 552);
-    EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "currentAvatar")->m_Position.m_Y, 848);
+    EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "currentAvatar")->m_Position.m_Y, 848 - window->m_FitCut);
     EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "Send to website")->m_Position.m_X, 697);
-    EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "Send to website")->m_Position.m_Y, 927);
+    EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "Send to website")->m_Position.m_Y, 927 - window->m_FitCut);
+}
+
+// The 1000-pixel frame on a 720-pixel screen: the tree gives up what is
+// missing for the window and its title plate, and what lies below it moves
+// up as much; on a tall screen the frame keeps its size.
+TEST_F(AvatarsWindowTest, TheWindowFitsTheScreenWithItsTitle) {
+    InitSettings& settings = Root::Get()->m_Settings;
+    for (s32 screen : {720, 1200}) {
+        settings.m_WindowHeight = screen;
+        RefPtr<LumWindowAvatars> window = Open();
+        const f32 cut = screen == 720 ? 1000 - (720 - 48) : 0;
+        EXPECT_EQ(window->m_FitCut, cut) << screen;
+        EXPECT_EQ(window->m_Size.m_Y, 1000 - cut);
+        EXPECT_EQ(LumFind<LumAvatarsTree>(window.Get(), "tree")->m_Size.m_Y, 841 - cut);
+        EXPECT_EQ(window->m_pScrollbar->m_Size.m_X, 841 - cut) << "its length";
+        EXPECT_EQ(window->VisibleHeight(), s32(841 - cut));
+        EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "researchedAvatar")->m_Position.m_Y, 850 - cut);
+        EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "Send to website")->m_Position.m_Y, 900 - cut);
+        EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "exit button")->m_Position.m_Y, 10);
+        window = nullptr;
+    }
 }
 
 }  // namespace

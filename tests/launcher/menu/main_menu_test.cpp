@@ -9,6 +9,7 @@
 #include "engine/platform/media/video_manager.h"
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_game_base.h"
+#include "launcher/menu/lum_feedback_button.h"
 #include "launcher/menu/lum_game_intro_player.h"
 #include "launcher/menu/lum_logo.h"
 #include "launcher/menu/lum_menu_avatar_button.h"
@@ -99,6 +100,31 @@ TEST_F(MainMenuTest, TheOpeningBringsInLogoPedestalsAndWelcomeOnTime) {
     EXPECT_TRUE(menu->m_WelcomeStarted);
     EXPECT_TRUE(menu->m_WelcomeLabel->m_bActive);
     EXPECT_FLOAT_EQ(menu->m_WelcomeLabel->m_fDelay, 3.0f - 0.1f);
+}
+
+// The feedback tab: hidden at once while the menu opens, back with the logo
+// and nudged out while the logo shows; hidden while the intro player lives;
+// nudged out when the pedestal selects itself.
+TEST_F(MainMenuTest, TheFeedbackTabFollowsTheMenuTheIntroAndThePedestal) {
+    RefPtr<LumFeedbackButton> tab(new LumFeedbackButton("feedback_button"));
+    tab->m_Fade = 1;
+    LumMainMenu* menu = MakeMenu(false);
+    EXPECT_EQ(tab->m_HideCount, 1);
+    EXPECT_EQ(tab->m_Fade, 0.0f);
+    Run(menu, 31.2f);
+    ASSERT_TRUE(menu->m_LogoShown);
+    EXPECT_EQ(tab->m_HideCount, 0);
+    EXPECT_FLOAT_EQ(tab->m_ShowTimer, 2.0f);
+    {
+        RefPtr<LumGameIntroPlayer> intro(new LumGameIntroPlayer("intro"));
+        EXPECT_EQ(tab->m_HideCount, 1);
+    }
+    EXPECT_EQ(tab->m_HideCount, 0);
+    tab->m_ShowTimer = -1;
+    Kry()->m_bShown = true;
+    Kry()->m_fAutoSelectDelay = 0.01f;
+    Kry()->Update(0.02f);
+    EXPECT_FLOAT_EQ(tab->m_ShowTimer, 2.0f);
 }
 
 // Holding any key half a second shows the hint and the ring, fades to black
@@ -409,15 +435,17 @@ class IdleMenuTest : public MainMenuTest {
 protected:
     void SetUp() override {
         MainMenuTest::SetUp();
-        auto film = [](int frames) {
+        // The loops run at half the opening's rate, as the built ones.
+        auto film = [](int frames, int denominator) {
             VekTest::TheoraSpec spec;
             spec.m_FpsNumerator = 25;
+            spec.m_FpsDenominator = denominator;
             spec.m_Frames = frames;
             return VekTest::EncodeTheora(spec);
         };
-        m_Package->Add("movies\\loop_hd.ogv", film(30));
-        m_Package->Add("movies\\fumes.ogv", film(10));
-        m_Package->Add("movies\\fumes_loop_alpha.ogv", film(20));
+        m_Package->Add("movies\\loop_hd.ogv", film(30, 2));
+        m_Package->Add("movies\\fumes.ogv", film(10, 1));
+        m_Package->Add("movies\\fumes_loop_alpha.ogv", film(20, 2));
         for (const char* name : {"textures\\lum_logo.tex", "textures\\pedestals.tex"}) {
             auto* sheet = new Texture(name);
             ASSERT_TRUE(sheet->CreateEmpty(1024, 1024));
@@ -461,7 +489,7 @@ protected:
 // After the opening (the welcome has faded by 46 s) the picture changes only
 // on the updates where the films show a new frame, and the background's loop
 // and the logo's smoke, started at different moments, change on the same
-// updates: at most 25 pictures a second. The selected book's bob, pulse and
+// updates: at most 13 pictures a second for their 12.5 frames. The selected book's bob, pulse and
 // wave and the logo's glints move on with them.
 TEST_F(IdleMenuTest, TheIdleMenuChangesItsPictureOnlyWithItsFilms) {
     // Frames of a 60 Hz display, and of the program's millisecond clock.
@@ -489,8 +517,8 @@ TEST_F(IdleMenuTest, TheIdleMenuChangesItsPictureOnlyWithItsFilms) {
             if (m_Menu->m_Logo->FindObject(VekString(), LumLogoGlow::StaticGetClass())) ++glinting;
             last = picture;
         }
-        EXPECT_LE(pictures.size(), 25u);
-        EXPECT_GE(backFrames.size(), 24u);
+        EXPECT_LE(pictures.size(), 13u);
+        EXPECT_GE(backFrames.size(), 12u);
         EXPECT_EQ(backFrames, smokeFrames);
         EXPECT_EQ(pictures, backFrames);
         EXPECT_NEAR(kry->m_fBobPhase - bob, 1.0f, 0.05f) << "the bob keeps its speed";

@@ -1,0 +1,317 @@
+// From the pedestal's second click to the game's first drawn frame: runs the
+// program (its release build, under the offscreen video driver, with the
+// packages built beside it) on a fresh profile, starts the game from the
+// launcher menu's pedestal, leaves it with Escape and starts it again, and
+// reports for each start the time from the click to the first frame the
+// game draws, with its parts: the intro film (first start only), the
+// package loader and the loading layer's own work (the game's table task
+// and resource lists), and what the scenes took to be built and drawn.
+//
+//   game_start_bench [--runs N]
+//
+// The tool is the program itself with a driver: started by the tool with
+// "--drive", it runs the launcher as the program does and clicks the
+// pedestal through the launcher's own click handling once the menu shows.
+// A first start answers what a fresh profile asks once (the language,
+// stopped at its window; the feedback agreement and the supporter offer,
+// declined), as the idle bench does.
+
+#include "compat/window/process.h"
+#include "engine/core/root/root.h"
+#include "engine/platform/app/app_main.h"
+#include "launcher/core/lum_app.h"
+#include "launcher/core/lum_startup.h"
+#include "launcher/menu/lum_pedestal.h"
+#include "program/game_libraries.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Set in the environment of every program the tool starts.
+constexpr const char* kChildMarker = "GAME_START_BENCH_CHILD";
+
+// ---- the driver, inside the program ------------------------------------
+
+// The lines the driver waits for, and when each was logged last.
+constexpr const char* kMenuShown = "LumMainMenu -> everything shown";
+constexpr const char* kGameStarting = "LumGameIntroPlayer -> starting kry";
+constexpr const char* kPackagesLoaded = " >> KRY PACKAGE LOADER COMPLETE <<";
+constexpr const char* kLoaderStarted = " >> KRY LOADER STARTED <<";
+constexpr const char* kLoaderComplete = " >> KRY LOADER COMPLETE <<";
+constexpr const char* kFirstGameFrame = "KryvaneGame -> first game frame drawn";
+constexpr const char* kBackInMenu = "LumMainMenu::GainControl()";
+
+class Marks : public Vek::LogOutput {
+public:
+    Marks() : Vek::LogOutput("bench marks") {}
+    void Write(const char* line) override {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        for (const char* mark : {kMenuShown, kGameStarting, kPackagesLoaded, kLoaderStarted, kLoaderComplete,
+                                 kFirstGameFrame, kBackInMenu})
+            if (std::strstr(line, mark)) m_Seen[mark].push_back(Clock::now());
+    }
+    // When the mark was logged for the n-th time (from 0), if it was.
+    bool Get(const char* mark, size_t n, Clock::time_point& at) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        auto it = m_Seen.find(mark);
+        if (it == m_Seen.end() || it->second.size() <= n) return false;
+        at = it->second[n];
+        return true;
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::map<std::string, std::vector<Clock::time_point>> m_Seen;
+};
+
+// Starts the game from its pedestal, leaves it with Escape once it draws,
+// and does it again; prints one line per start and ends the program.
+class Driver : public Vek::Object {
+public:
+    explicit Driver(Marks* marks) : Vek::Object("bench driver"), m_Marks(marks) {}
+
+    bool Update(VekTime dt) override {
+        const Clock::time_point now = Clock::now();
+        Clock::time_point at;
+        switch (m_State) {
+            case kWaitMenu:
+                // The menu's opening is skipped by holding a key.
+                if (!m_Marks->Get(kMenuShown, m_Start, at)) {
+                    if (!m_Holding) Key(' ', true);
+                    return true;
+                }
+                if (m_Holding) Key(' ', false);
+                m_State = kClick;
+                m_Since = now;
+                return true;
+            case kClick: {
+                if (now - m_Since < std::chrono::milliseconds(500)) return true;
+                LumPedestalsManager* pedestals = LumPedestalsManager::Get();
+                LumPedestal* pedestal = pedestals ? pedestals->GetPedestal(1) : nullptr;
+                if (!pedestal) return true;
+                // The first click selects the pedestal (unless it chose
+                // itself already); the second starts the game.
+                if (!pedestal->m_bSelected) {
+                    pedestal->OnClick(0);
+                    return true;
+                }
+                m_Click = Clock::now();
+                pedestal->OnClick(0);
+                m_State = kWaitFrame;
+                return true;
+            }
+            case kWaitFrame:
+                if (!m_Marks->Get(kFirstGameFrame, m_Start, at)) return true;
+                Report(at);
+                m_State = kLeave;
+                m_Since = now;
+                return true;
+            case kLeave:
+                if (now - m_Since < std::chrono::milliseconds(1500)) return true;
+                Key(0x1B, true);
+                m_State = kLeaving;
+                return true;
+            case kLeaving:
+                Key(0x1B, false);
+                if (!m_Marks->Get(kBackInMenu, m_Start, at)) return true;
+                if (++m_Start >= 2) {
+                    std::fflush(stdout);
+                    kill(getpid(), SIGTERM);
+                    m_State = kDone;
+                } else {
+                    m_State = kWaitMenu;
+                }
+                return true;
+            case kDone:
+                return true;
+        }
+        return true;
+    }
+
+private:
+    enum State { kWaitMenu, kClick, kWaitFrame, kLeave, kLeaving, kDone };
+
+    void Key(u32 key, bool down) {
+        m_Holding = key == ' ' ? down : m_Holding;
+        Vek::Root::Get()->OnInputEvent(down ? Vek::kInputKeyDown : Vek::kInputKeyUp, s32(key), 0);
+    }
+
+    static double Seconds(Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    }
+
+    void Report(Clock::time_point frame) {
+        Clock::time_point starting, packages, layerStart, layerEnd;
+        const bool all = m_Marks->Get(kGameStarting, m_Start, starting) &&
+                         m_Marks->Get(kPackagesLoaded, m_Start, packages) &&
+                         m_Marks->Get(kLoaderStarted, m_Start, layerStart) &&
+                         m_Marks->Get(kLoaderComplete, m_Start, layerEnd);
+        if (!all) {
+            std::printf("game_start_bench: start %zu drew without every mark\n", m_Start + 1);
+            return;
+        }
+        std::printf("GAMESTART %zu total=%.3f intro=%.3f packages=%.3f layer=%.3f scenes=%.3f\n", m_Start + 1,
+                    Seconds(m_Click, frame), Seconds(m_Click, starting), Seconds(starting, packages),
+                    Seconds(layerStart, layerEnd), Seconds(layerEnd, frame));
+        std::fflush(stdout);
+    }
+
+    Marks* m_Marks;
+    State m_State = kWaitMenu;
+    size_t m_Start = 0;
+    bool m_Holding = false;
+    Clock::time_point m_Since, m_Click;
+};
+
+void DriveBody() {
+    LumLauncherMain();
+    Vek::Root* root = Vek::Root::Get();
+    auto* marks = new Marks();
+    root->InsertObject(marks, Vek::kRootLogOutputs, 1);
+    // First in the frame: a key it presses reaches the launcher's update.
+    root->InsertObject(new Driver(marks), Vek::kRootUpdate, 0);
+}
+
+// ---- the tool, outside the program --------------------------------------
+
+bool Alive(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+void Stop(pid_t pid) {
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+pid_t Launch(const fs::path& program, const fs::path& home, bool drive) {
+    const std::string out = (home / "stdout.txt").string();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd >= 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+        close(fd);
+    }
+    // The program in the mode asked for; a program started by the tool is
+    // never the tool again.
+    setenv(kChildMarker, "1", 1);
+    execl(program.c_str(), program.c_str(), drive ? "--drive" : "--program", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// The program's log below the run's home, or empty while there is none.
+std::string ProgramLog(const fs::path& home) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(home, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->path().filename() == "kryvane_log.txt") return ReadAll(it->path());
+    return {};
+}
+
+// One run in a folder of its own; the GAMESTART lines it printed.
+std::vector<std::string> RunOnce(const fs::path& self, const fs::path& packages) {
+    std::vector<std::string> lines;
+    char pattern[] = "/tmp/game_start_bench.XXXXXX";
+    if (!mkdtemp(pattern)) return lines;
+    const fs::path dir = pattern, home = dir / "home", bin = dir / "bin";
+    std::error_code ec;
+    fs::create_directories(home, ec);
+    fs::create_directories(bin, ec);
+    const fs::path program = bin / "kryvane";
+    fs::copy_file(self, program, ec);
+    for (const auto& e : fs::directory_iterator(packages, ec))
+        if (e.path().extension() == ".pac") fs::create_symlink(fs::absolute(e.path()), bin / e.path().filename(), ec);
+    std::ofstream(bin / "nofeedback.txt").flush();
+    // The first start stops at the language window, asked once per profile.
+    pid_t first = Launch(program, home, false);
+    const auto askEnd = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < askEnd && Alive(first) &&
+           ProgramLog(home).find("select_language.proto_frm") == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Stop(first);
+    std::string registry = ReadAll(bin / "registry.xml");
+    const size_t global = registry.find("<global>");
+    if (global == std::string::npos) {
+        std::fprintf(stderr, "game_start_bench: the first start wrote no settings\n");
+        return lines;
+    }
+    registry.insert(global + 8, "\n        <SupporterAnswered val=\"1\" />");
+    std::ofstream(bin / "registry.xml", std::ios::trunc) << registry;
+
+    const pid_t pid = Launch(program, home, true);
+    const auto end = Clock::now() + std::chrono::seconds(180);
+    while (Clock::now() < end && Alive(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (Alive(pid)) {
+        std::fprintf(stderr, "game_start_bench: the run did not finish; its log is in %s\n", home.c_str());
+        Stop(pid);
+    }
+    const std::string out = ReadAll(home / "stdout.txt");
+    for (size_t at = out.find("GAMESTART "); at != std::string::npos; at = out.find("GAMESTART ", at + 1))
+        lines.push_back(out.substr(at, out.find('\n', at) - at));
+    if (lines.size() < 2) std::fprintf(stderr, "game_start_bench: see %s\n", (home / "stdout.txt").c_str());
+    else fs::remove_all(dir, ec);
+    return lines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool drive = argc > 1 && std::strcmp(argv[1], "--drive") == 0;
+    if (drive || std::getenv(kChildMarker)) {
+        // The program as the tool started it: with the driver, or plain.
+        SetProcessArguments(1, argv);
+        KryInstallGameLibraries();
+        if (LumPreInit()) return -1;
+        return Vek::AppMain(drive ? &DriveBody : &LumLauncherMain);
+    }
+    int runs = 3;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    const fs::path self = fs::canonical("/proc/self/exe");
+    const fs::path packages = fs::path(VEK_PROGRAM_FOLDER);
+    std::printf("game_start_bench: pedestal's second click to the game's first drawn frame (offscreen)\n");
+    std::printf("  start 1 plays the intro film (a fresh profile), start 2 comes back from the game without it\n");
+    for (int run = 0; run < runs; ++run)
+        for (const std::string& line : RunOnce(self, packages)) std::printf("  run %d: %s\n", run + 1, line.c_str());
+    return 0;
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The dungeon library's start-up call: binds the calls of the game's script
+// interface that reach the level and its objects.
+
+void KryInstallDungeon();
