@@ -219,6 +219,13 @@ private:
             c.ScaleAlpha(f1);
         } else if ((op == "mask" || op == "hole") && t.size() == 1) {
             c.MaskEllipse(x, y, w, h, op == "mask");
+        } else if (op == "clear" && number(1, f1)) {
+            // Pixels dark to that level in every channel become transparent.
+            for (s32 j = 0; j < c.Height(); ++j)
+                for (s32 i = 0; i < c.Width(); ++i) {
+                    const u32 p = c.At(i, j);
+                    if (f32((p >> 16) & 255) <= f1 && f32((p >> 8) & 255) <= f1 && f32(p & 255) <= f1) c.Set(i, j, 0);
+                }
         } else if (op == "fade" && number(1, f1) && f1 >= 1) {
             // Transparent at the top, opaque from f1 rows down.
             for (s32 j = 0; j < c.Height() && j < s32(f1); ++j)

@@ -19,7 +19,8 @@
 //   fill C | vgrad C1 C2 | hgrad C1 C2 | frame T C | round R C | ellipse C | radial C |
 //   ring T C | line x0 y0 x1 y1 T C | text "label" PIXELS C | number FILL C |
 //   image NAME sx sy sw sh [TINT] | copy N | mirror h|v | alpha F | mask | hole |
-//   fade N (transparent at the top, opaque from N rows down)
+//   fade N (transparent at the top, opaque from N rows down) |
+//   clear N (pixels no brighter than N in every channel become transparent)
 // ("mask" keeps only what lies inside the ellipse of its rectangle, "hole"
 // clears it).
 // Colours are AARRGGBB (or RRGGBB, opaque) in hexadecimal.

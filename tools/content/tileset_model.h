@@ -20,6 +20,8 @@ struct Piece {
     s32 m_X = 0, m_Y = 0, m_W = 0, m_H = 0, m_HotX = 0, m_HotY = 0;
     // Rows at the top that fade in from transparent.
     s32 m_Fade = 0;
+    // Pixels no brighter than this in every channel are left out (-1: none).
+    s32 m_Clear = -1;
 };
 
 // A piece and its weight; piece 0 stands for none.
@@ -174,6 +176,10 @@ bool CheckConnectors(Context& ctx, const Theme& theme);
 // The rule sets' tiles: a dead end for every connector of a rule set and
 // the tiles of its functions.
 bool CheckRuleSets(Context& ctx, const Theme& theme, const std::vector<TileLayout>& layouts);
+
+// The theme of a source with its tiles laid out, every check but the
+// generated levels passed; nothing is baked or written.
+bool ReadTheme(Context& ctx, const std::string& source, Theme& theme, std::vector<TileLayout>& layouts);
 
 // The rule sets a layout belongs to (all when its tile names none).
 bool InRules(const TileLayout& layout, const RuleSpec& rules);

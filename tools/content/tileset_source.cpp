@@ -16,6 +16,8 @@ const char* const kSideNames[4] = {"ne", "se", "sw", "nw"};
 constexpr s32 kKeySides[4] = {kSE, kSW, kNW, kNE};
 const char* const kCornerNames[4] = {"s", "w", "n", "e"};
 constexpr s32 kCornerStep[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+// The most openings a map whose sets of openings become tiles may have.
+constexpr u32 kMostOpenings = 12;
 
 bool ParseSide(const std::string& token, s32& side) {
     for (s32 s = 0; s < 4; ++s)
@@ -172,11 +174,13 @@ private:
         } else if (k == "art") {
             if (need(2, "art PIECES")) ParseArt(where, t[1]);
         } else if (k == "low") {
-            s32 id = 0, base = 0, height = 0, fade = 0;
-            if (!need(4, "low PIECE BASE HEIGHT [fade N]") || !ParseInt(t[1], id) || id < 1 || !ParseInt(t[2], base) ||
-                !ParseInt(t[3], height) || height < 1 ||
-                !(t.size() == 4 || (t.size() == 6 && t[4] == "fade" && ParseInt(t[5], fade) && fade >= 1)))
-                return Fail(where, "low PIECE BASE HEIGHT [fade N]");
+            s32 id = 0, base = 0, height = 0, fade = 0, clear = -1;
+            bool ok = need(4, "low PIECE BASE HEIGHT [fade N] [clear N]") && ParseInt(t[1], id) && id >= 1 &&
+                      ParseInt(t[2], base) && ParseInt(t[3], height) && height >= 1;
+            for (size_t i = 4; ok && i < t.size(); i += 2)
+                ok = i + 1 < t.size() && ((t[i] == "fade" && ParseInt(t[i + 1], fade) && fade >= 1) ||
+                                          (t[i] == "clear" && ParseInt(t[i + 1], clear) && clear >= 0 && clear < 255));
+            if (!ok) return Fail(where, "low PIECE BASE HEIGHT [fade N] [clear N]");
             auto it = th.m_Pieces.find(base);
             if (it == th.m_Pieces.end()) return Fail(where, "the art has no piece " + t[2]);
             if (th.m_Pieces.count(id)) return Fail(where, "piece " + t[1] + " exists already");
@@ -186,6 +190,7 @@ private:
             p.m_H -= cut;
             p.m_HotY -= cut;
             p.m_Fade = fade;
+            p.m_Clear = clear;
             th.m_Pieces[id] = p;
         } else if (k == "cell") {
             if (need(3, "cell W H") && !(ParseInt(t[1], th.m_CellW) && ParseInt(t[2], th.m_CellH) && th.m_CellW > 0 &&
@@ -722,6 +727,11 @@ bool LayOutTiles(Context& ctx, const Theme& theme, std::vector<TileLayout>& layo
         }
         const std::vector<Opening> all = probe.m_Openings;
         const u32 n = u32(all.size());
+        if (n > kMostOpenings) {
+            ok = ctx.Error(spec.m_Where, "tile " + base.m_Name + ": 'openings' takes a map of at most " +
+                                             std::to_string(kMostOpenings) + " openings");
+            continue;
+        }
         u32 made = 0;
         const size_t first = layouts.size();
         for (u32 mask = 0; mask < (1u << n); ++mask) {
@@ -757,6 +767,12 @@ bool LayOutTiles(Context& ctx, const Theme& theme, std::vector<TileLayout>& layo
     for (const TileLayout& l : layouts)
         if (!names.insert(l.m_Name).second) ok = ctx.Error(l.m_Spec->m_Where, "tile name " + l.m_Name + " comes twice");
     return ok;
+}
+
+bool ReadTheme(Context& ctx, const std::string& source, Theme& theme, std::vector<TileLayout>& layouts) {
+    if (!ParseTheme(ctx, source, theme)) return false;
+    const bool connectors = CheckConnectors(ctx, theme);
+    return LayOutTiles(ctx, theme, layouts) && connectors && CheckRuleSets(ctx, theme, layouts);
 }
 
 bool InRules(const TileLayout& layout, const RuleSpec& rules) {

@@ -15,9 +15,10 @@
 //   art PIECES                      the art's piece table (lines "img=PATH" and
 //                                   "tile=ID,X,Y,W,H,HOTX,HOTY"; the image path is
 //                                   relative to the table's folder's parent)
-//   low PIECE BASE HEIGHT [fade N]  a piece of its own: the lower part of BASE,
-//                                   HEIGHT pixels above its anchor and what is
-//                                   below, its top N rows fading in
+//   low PIECE BASE HEIGHT [fade N] [clear N]  a piece of its own: the lower
+//                                   part of BASE, HEIGHT pixels above its anchor
+//                                   and what is below, its top N rows fading in,
+//                                   its pixels no brighter than N left out
 //   cell W H                        the art's floor diamond in pixels
 //   scale S                         tileset units per art pixel
 //   ambient AARRGGBB | footsteps DARK GOLD   the tileset's colours

@@ -56,7 +56,7 @@ public:
         auto it = m_Flat.find(piece);
         if (it != m_Flat.end()) return it->second;
         const Piece& p = m_Theme.m_Pieces.at(piece);
-        return m_Flat[piece] = Add(p.m_W, p.m_H, p.m_HotX, p.m_HotY, Image(p.m_X, p.m_Y, p.m_W, p.m_H, p.m_Fade));
+        return m_Flat[piece] = Add(p.m_W, p.m_H, p.m_HotX, p.m_HotY, Image(p, p.m_Y, p.m_H, p.m_Fade));
     }
     // The upper and the lower half of a standing piece, drawn at one anchor.
     std::pair<s32, s32> Standing(s32 piece) {
@@ -65,9 +65,9 @@ public:
         const Piece& p = m_Theme.m_Pieces.at(piece);
         const s32 upper = std::max(1, p.m_H / 2), lower = p.m_H - upper;
         std::pair<s32, s32> n;
-        n.first = Add(p.m_W, upper, p.m_HotX, p.m_HotY, Image(p.m_X, p.m_Y, p.m_W, upper, std::min(p.m_Fade, upper)));
+        n.first = Add(p.m_W, upper, p.m_HotX, p.m_HotY, Image(p, p.m_Y, upper, std::min(p.m_Fade, upper)));
         n.second = lower > 0 ? Add(p.m_W, lower, p.m_HotX, p.m_HotY - upper,
-                                   Image(p.m_X, p.m_Y + upper, p.m_W, lower, p.m_Fade - upper))
+                                   Image(p, p.m_Y + upper, lower, p.m_Fade - upper))
                              : 0;
         return m_Standing[piece] = n;
     }
@@ -82,11 +82,12 @@ public:
     }
 
 private:
-    std::string Image(s32 x, s32 y, s32 w, s32 h, s32 fade = 0) const {
+    std::string Image(const Piece& p, s32 y, s32 h, s32 fade) const {
         char tint[16];
         std::snprintf(tint, sizeof tint, " %08X", m_Theme.m_Tint);
-        return "image art " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
-               std::to_string(h) + tint + (fade > 0 ? " | fade " + std::to_string(fade) : std::string());
+        return "image art " + std::to_string(p.m_X) + " " + std::to_string(y) + " " + std::to_string(p.m_W) + " " +
+               std::to_string(h) + tint + (p.m_Clear >= 0 ? " | clear " + std::to_string(p.m_Clear) : std::string()) +
+               (fade > 0 ? " | fade " + std::to_string(fade) : std::string());
     }
     s32 Add(s32 w, s32 h, s32 hotX, s32 hotY, const std::string& layer) {
         const s32 n = m_Count++;
@@ -448,7 +449,7 @@ bool CheckLevels(Context& ctx, const Theme& theme, KryTileset* tileset) {
         u32 failures = 0;
         for (u32 seed = 1; rules && seed <= u32(theme.m_CheckSeeds) && failures < 5; ++seed) {
             const KryMapGenParams params = CheckParams(theme, r, seed);
-            KryLevelRun run = KryGenerateLevel(rules, params, seed, 50000);
+            KryLevelRun run = KryGenerateLevel(rules, params, seed, 50000, "KryPlanDungeon");
             std::vector<VekString> problems;
             if (!run.m_Success) {
                 char text[160];
@@ -473,9 +474,7 @@ bool CheckLevels(Context& ctx, const Theme& theme, KryTileset* tileset) {
 bool BuildTileset(Context& ctx, const VekString& entry, const std::string& source) {
     Theme theme;
     std::vector<TileLayout> layouts;
-    if (!ParseTheme(ctx, source, theme)) return false;
-    const bool connectors = CheckConnectors(ctx, theme);
-    if (!LayOutTiles(ctx, theme, layouts) || !connectors || !CheckRuleSets(ctx, theme, layouts)) return false;
+    if (!ReadTheme(ctx, source, theme, layouts)) return false;
     KryInstallGeneration();
     bool ok = false;
     {

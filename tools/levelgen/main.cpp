@@ -211,6 +211,8 @@ bool DrawLevel(KryDungeonBase* dungeon, s32 width, s32 height, f32 x, f32 y, f32
     dungeon->m_CameraX = s32(x);
     dungeon->m_CameraY = s32(y);
     dungeon->m_Zoom1 = zoom;
+    // The view once the level has unfolded.
+    dungeon->CleanupUnfoldEffect(false);
     dungeon->Render(0.016f);
     Vek::Graphics::FlushBatch(false);
     Vek::Graphics::SetRenderTarget(nullptr);
@@ -278,7 +280,7 @@ int main(int argc, char** argv) {
             if (o.m_Plans && !WritePlan(dungeon, plan, base.string() + ".png"))
                 std::fprintf(stderr, "levelgen: cannot write %s.png\n", base.string().c_str());
             if (o.m_DrawWidth) {
-                const f32 zoom = std::min(f32(o.m_DrawWidth) / plan.m_Width,
+                const f32 zoom = 0.9f * std::min(f32(o.m_DrawWidth) / plan.m_Width,
                                           f32(o.m_DrawHeight) / (plan.m_Height / dungeon->m_VerticalScale));
                 const Vek::Point2D_f32 exit = plan.m_HasExit ? plan.m_Exit : plan.m_Start;
                 if (!DrawLevel(dungeon, o.m_DrawWidth, o.m_DrawHeight, plan.m_Start.m_X, plan.m_Start.m_Y, 1.0f,

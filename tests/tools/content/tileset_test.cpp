@@ -220,7 +220,7 @@ TEST_F(TilesetSource, AThemeComesOutAsTheGeneratorReadsIt) {
     params.m_StartFunction = 1;
     params.m_ExitFunction = 2;
     for (u32 seed = 1; seed <= 5; ++seed) {
-        KryLevelRun run = KryGenerateLevel(rules, params, seed, 5000);
+        KryLevelRun run = KryGenerateLevel(rules, params, seed, 5000, "KryPlanDungeon");
         ASSERT_TRUE(run.m_Success) << seed;
         EXPECT_GT(run.m_Tiles, 1u);
         EXPECT_TRUE(KryCheckLevel(run.m_Dungeon.Get(), KryMakeLevelPlan(run.m_Dungeon.Get())).empty()) << seed;
@@ -310,7 +310,7 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 params.m_RequestedPathLength = 9000.0f + 3000.0f * f32(seed);
                 params.m_StartFunction = 1;
                 params.m_ExitFunction = 4;
-                KryLevelRun run = KryGenerateLevel(rules, params, seed, 50000);
+                KryLevelRun run = KryGenerateLevel(rules, params, seed, 50000, "KryPlanDungeon");
                 run.m_Milliseconds = 0;
                 dump += VekString(path) + " " + rules->GetName() + " " + KryLevelRunLine(run) + "\n";
                 ASSERT_TRUE(run.m_Success);
@@ -324,6 +324,7 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 BeginFrame(0xFF000000u);
                 d->m_CameraX = s32(plan.m_Start.m_X);
                 d->m_CameraY = s32(plan.m_Start.m_Y);
+                d->CleanupUnfoldEffect(false);
                 d->Render(0.016f);
                 const std::vector<uint32_t> px = ReadPixels();
                 Graphics::EndRendering();
