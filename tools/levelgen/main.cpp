@@ -280,8 +280,11 @@ int main(int argc, char** argv) {
             if (o.m_Plans && !WritePlan(dungeon, plan, base.string() + ".png"))
                 std::fprintf(stderr, "levelgen: cannot write %s.png\n", base.string().c_str());
             if (o.m_DrawWidth) {
-                const f32 zoom = 0.9f * std::min(f32(o.m_DrawWidth) / plan.m_Width,
-                                          f32(o.m_DrawHeight) / (plan.m_Height / dungeon->m_VerticalScale));
+                // The whole level within the level's view (the screen less what the HUD covers).
+                dungeon->UpdateViewRect();
+                const f32 viewW = dungeon->m_ViewRect[2] - dungeon->m_ViewRect[0];
+                const f32 viewH = dungeon->m_ViewRect[3] - dungeon->m_ViewRect[1];
+                const f32 zoom = 0.9f * std::min(viewW / plan.m_Width, viewH / (plan.m_Height / dungeon->m_VerticalScale));
                 const Vek::Point2D_f32 exit = plan.m_HasExit ? plan.m_Exit : plan.m_Start;
                 if (!DrawLevel(dungeon, o.m_DrawWidth, o.m_DrawHeight, plan.m_Start.m_X, plan.m_Start.m_Y, 1.0f,
                                base.string() + "_start.png") ||
