@@ -3,7 +3,9 @@
 #include "engine/core/files/object_serializator.h"
 #include "engine/core/root/allocator.h"
 #include "engine/core/root/easing.h"
+#include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "engine/particles/particle_io.h"
 #include "game/dungeon/kry_dungeon.h"
 
@@ -56,6 +58,14 @@ Vek::Allocator<KrySwistObj, 32>& SwistPool() {
 }
 
 // Whether the level's visible player stands within 900 units of the object.
+Vek::RefPtr<Vek::Texture> LoadPropTexture(const VekString& name) {
+    Vek::RefPtr<Vek::Texture> handle;
+    Vek::Texture* t = Vek::TextureManager::Get()->GetResource(name, true);
+    handle = t;
+    if (t) t->Release();
+    return handle;
+}
+
 bool PlayerNear(KryDungeonBase* dungeon, const KryDungObj* obj) {
     KryDungObj* player = dungeon ? dungeon->GetPlayer() : nullptr;
     if (!player) return false;
@@ -79,8 +89,55 @@ KryLevelPropObj::KryLevelPropObj() { m_Flags = kPropFlags; }
 
 KryEntranceObj::KryEntranceObj() = default;
 
+void KryEntranceObj::Setup(u8 type, u8 startingDir, u32 sprite, Vek::Texture* texture, Vek::Color color,
+                           f32 lockState, f32 x, f32 y, f32 scaleX, f32 scaleY, s32 spriteX, s32 spriteY, s32 lockX,
+                           s32 lockY) {
+    m_Kind = type;
+    m_Direction = startingDir;
+    m_Sprite = sprite;
+    m_Texture = texture;
+    m_Color = color;
+    m_LockState = lockState;
+    m_SpriteScale = {scaleX, scaleY};
+    m_SpritePos = {spriteX, spriteY};
+    m_LockOffset = {lockX, lockY};
+    SetPos(x, y);
+}
+
+void KryEntranceObj::SetHitPolygon(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY) {
+    m_HitPolygon.clear();
+    for (const Vek::Point2D_s32& p : points) m_HitPolygon.push_back({p.m_X + baseX, p.m_Y + baseY});
+}
+
 void KryEntranceObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
+    if (!dungeon) return;
+    const f32 nx = m_X + f32(m_NodeOffset.m_X), ny = m_Y + f32(m_NodeOffset.m_Y) * dungeon->m_VerticalScale;
+    s32 best = -1;
+    f32 bestDist = 0;
+    for (size_t i = 0; i < dungeon->m_PathNodes.size(); ++i) {
+        const f32 dx = f32(dungeon->m_PathNodes[i].m_X) - nx, dy = f32(dungeon->m_PathNodes[i].m_Y) - ny;
+        if (best < 0 || dx * dx + dy * dy < bestDist) {
+            best = s32(i);
+            bestDist = dx * dx + dy * dy;
+        }
+    }
+    if (best >= 0) m_PathNode = best;
     if (auto* level = Vek::VekCast<KryDungeon>(dungeon); level && m_Kind == 0) level->m_SecondEntrance = this;
+}
+
+void KryEntranceObj::Render(VekTime dt, KryDungeonBase* dungeon) {
+    if (!m_Texture || !dungeon) {
+        KryLevelPropObj::Render(dt, dungeon);
+        return;
+    }
+    m_Texture->DrawSprite(m_X + f32(m_SpritePos.m_X), m_Y / dungeon->m_VerticalScale + f32(m_SpritePos.m_Y),
+                          m_Sprite, 0, m_SpriteScale.m_X, m_SpriteScale.m_Y, 0, m_Color);
+}
+
+bool KryEntranceObj::HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) {
+    if (m_HitPolygon.size() < 3 || !dungeon)
+        return KryLevelPropObj::HitTest(dungeon, x, y, boundsTest, pixelTest);
+    return Kry::PointInPolygon({x, y / dungeon->m_VerticalScale}, m_HitPolygon.data(), u32(m_HitPolygon.size()));
 }
 
 void KryEntranceObj::Update(VekTime dt, KryDungeonBase* dungeon) {
@@ -92,7 +149,18 @@ void KryEntranceObj::Update(VekTime dt, KryDungeonBase* dungeon) {
 bool KryEntranceObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.U8(m_Kind).S32(m_PathNode).U8(m_Direction).Ok();
+    io.U8(m_Kind).S32(m_PathNode).U8(m_Direction).U32(m_Sprite).ColorValue(m_Color);
+    io.F32(m_SpriteScale.m_X).F32(m_SpriteScale.m_Y).S32(m_SpritePos.m_X).S32(m_SpritePos.m_Y).F32(m_LockState);
+    bool hasTexture = m_Texture.Get() != nullptr;
+    VekString texture = m_Texture ? m_Texture->GetName() : VekString();
+    io.OptionalString(hasTexture, texture);
+    if (io.Loading() && io.Ok()) m_Texture = hasTexture ? LoadPropTexture(texture) : nullptr;
+    u32 count = u32(m_HitPolygon.size());
+    io.U32(count);
+    if (!io.Ok() || !io.Fits(count, 8)) return false;
+    m_HitPolygon.resize(count);
+    for (Vek::Point2D_s32& p : m_HitPolygon) io.S32(p.m_X).S32(p.m_Y);
+    return io.Ok();
 }
 
 // ---- door -----------------------------------------------------------------------
@@ -109,6 +177,17 @@ bool KryDoorObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon
 
 KryFountainObj::KryFountainObj(bool empty) : m_Empty(empty) {}
 
+void KryFountainObj::Setup(u8 kind, bool consumed, f32 x, f32 y) {
+    m_Kind = kind;
+    m_Empty = consumed;
+    SetPos(x, y);
+}
+
+bool KryPropFacesLeft(s8 direction, Vek::RandomEngine& random) {
+    if (direction < 0) return (random.Next() & 1u) != 0;
+    return direction >= 3 && direction <= 10;
+}
+
 void KryFountainObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     KryLevelPropObj::Update(dt, dungeon);
     if (!m_Discovered && PlayerNear(dungeon, this)) m_Discovered = true;
@@ -124,6 +203,17 @@ bool KryFountainObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dun
 
 KryContainerObj::KryContainerObj() = default;
 
+void KryContainerObj::Setup(u8 kind, Vek::RandomEngine& random, s8 direction, bool opened, f32 x, f32 y) {
+    if (kind >= 4 && kind <= 9) {
+        Vek::Log(Vek::kLogError, "Unsupported container type");
+        return;
+    }
+    m_Kind = kind;
+    m_Opened = opened;
+    m_Mirrored = KryPropFacesLeft(direction, random);
+    SetPos(x, y);
+}
+
 void KryContainerObj::OnAddToDungeon(KryDungeonBase* dungeon) {
     auto* level = Vek::VekCast<KryDungeon>(dungeon);
     if (level && m_PrizeIndex >= 0 && size_t(m_PrizeIndex) < level->m_PrizeObjects.size())
@@ -133,18 +223,34 @@ void KryContainerObj::OnAddToDungeon(KryDungeonBase* dungeon) {
 bool KryContainerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.U8(m_Kind).Bool(m_Opened).S32(m_PrizeIndex).Ok();
+    if (!io.U8(m_Kind).Bool(m_Opened).S32(m_PrizeIndex).Ok()) return false;
+    return SerializeDropSlots(ser);
 }
 
 KryPrizeStandObj::KryPrizeStandObj() = default;
 
+void KryPrizeStandObj::Setup(u8 kind, Vek::RandomEngine& random, s8 direction, bool consumed, f32 x, f32 y) {
+    m_Kind = kind;
+    m_Consumed = consumed;
+    m_Mirrored = KryPropFacesLeft(direction, random);
+    SetPos(x, y);
+}
+
 bool KryPrizeStandObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.U8(m_Kind).Bool(m_Consumed).Ok();
+    if (!io.U8(m_Kind).Bool(m_Consumed).Ok()) return false;
+    return SerializeDropSlots(ser);
 }
 
 KrySarcophagusObj::KrySarcophagusObj() = default;
+
+void KrySarcophagusObj::Setup(u8 kind, Vek::RandomEngine& random, s8 direction, bool opened, f32 x, f32 y) {
+    m_Kind = kind;
+    m_Opened = opened;
+    m_Mirrored = KryPropFacesLeft(direction, random);
+    SetPos(x, y);
+}
 
 // ---- drops, stolen cards, sparks ------------------------------------------------
 
