@@ -19,9 +19,10 @@ void KryDungeon::MapGen_DrawRandomLists(std::vector<KrySpecialTileRequest>& requ
     if ((type >> 4) != 0 && (tileset == 1 || tileset == 2))
         requests.push_back({p.m_ExitFunction, draw(0.0f, 0.1f * length)});
     else
-        requests.push_back({p.m_ExitFunction, draw(p.m_ExitFunction == 9 ? 0.35f * length : 0.85f * length, 0.9f * length)});
-    const std::pair<u8, u8> counts[] = {{5, p.m_SarcophagusCount}, {8, p.m_FinalLevel},   {6, p.m_StandCountA},
-                                        {7, p.m_StandCountB},      {11, p.m_SpecialTile}, {12, p.m_EventTile},
+        requests.push_back(
+            {p.m_ExitFunction, draw(p.m_ExitFunction == 9 ? 0.35f * length : 0.85f * length, 0.9f * length)});
+    const std::pair<u8, u8> counts[] = {{5, p.m_SarcophagusCount}, {8, p.m_FinalLevel},    {6, p.m_StandCountA},
+                                        {7, p.m_StandCountB},      {11, p.m_SpecialTile},  {12, p.m_EventTile},
                                         {13, p.m_ExtraKinds[0]},   {14, p.m_ExtraKinds[1]}};
     for (auto [function, count] : counts)
         for (u32 i = 0; i < count; ++i) requests.push_back({function, draw(0.2f * length, 0.8f * length)});

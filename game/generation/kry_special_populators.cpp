@@ -15,7 +15,8 @@
 namespace {
 
 void RegisterSpiderProps(Vek::CppClass* c) {
-    c->AddValueProperty(Vek::MakeMemberGetSetProp<&KrySpiderSpawnPopulator::m_SpawnGargoyles>("Spawn gargoyles instead"));
+    c->AddValueProperty(
+        Vek::MakeMemberGetSetProp<&KrySpiderSpawnPopulator::m_SpawnGargoyles>("Spawn gargoyles instead"));
 }
 void RegisterGhostProps(Vek::CppClass* c) {
     c->AddValueProperty(Vek::MakeMemberGetSetProp<&KryGhostPopulator::m_HostedPercent>("HostedPercent"));
@@ -58,14 +59,17 @@ Vek::Point2D_f32 DrawOffset(Vek::RandomEngine& random, f32 r, bool circle) {
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(KrySpiderSpawnPopulator, "KrySpiderSpawnPopulator",
-                    Vek::ClassSpec<KrySpiderSpawnPopulator>().ByName().Stored().Props(&RegisterSpiderProps)
+                    Vek::ClassSpec<KrySpiderSpawnPopulator>()
+                        .ByName()
+                        .Stored()
+                        .Props(&RegisterSpiderProps)
                         .Base<KryAdvancedPopulator>())
-VEK_IMPLEMENT_CLASS(KryGhostPopulator, "KryGhostPopulator",
-                    Vek::ClassSpec<KryGhostPopulator>().ByName().Stored().Props(&RegisterGhostProps)
-                        .Base<KryAdvancedPopulator>())
-VEK_IMPLEMENT_CLASS(KrySocialPopulator, "KrySocialPopulator",
-                    Vek::ClassSpec<KrySocialPopulator>().ByName().Stored().Props(&RegisterSocialProps)
-                        .Base<KryAdvancedPopulator>())
+VEK_IMPLEMENT_CLASS(
+    KryGhostPopulator, "KryGhostPopulator",
+    Vek::ClassSpec<KryGhostPopulator>().ByName().Stored().Props(&RegisterGhostProps).Base<KryAdvancedPopulator>())
+VEK_IMPLEMENT_CLASS(
+    KrySocialPopulator, "KrySocialPopulator",
+    Vek::ClassSpec<KrySocialPopulator>().ByName().Stored().Props(&RegisterSocialProps).Base<KryAdvancedPopulator>())
 VEK_IMPLEMENT_CLASS(KryPathWalkerPopulator, "KryPathWalkerPopulator",
                     Vek::ClassSpec<KryPathWalkerPopulator>().ByName().Stored().Base<KryPopulatorBase>())
 

@@ -131,9 +131,9 @@ void KryStuffDistribution::MapGen_DistributeStuff() {
     });
 
     KryStuffAllocation& a = m_Alloc;
-    const std::pair<u32, u8*> kinds[] = {{6, &a.m_Cards},       {8, &a.m_CardUpgrades},   {9, &a.m_HPScrolls},
-                                         {10, &a.m_ManaScrolls}, {11, &a.m_ExpScrolls},    {13, &a.m_Kind13},
-                                         {12, &a.m_Kind12},      {18, &a.m_MagicCards},    {19, &a.m_LegendaryCards}};
+    const std::pair<u32, u8*> kinds[] = {{6, &a.m_Cards},        {8, &a.m_CardUpgrades}, {9, &a.m_HPScrolls},
+                                         {10, &a.m_ManaScrolls}, {11, &a.m_ExpScrolls},  {13, &a.m_Kind13},
+                                         {12, &a.m_Kind12},      {18, &a.m_MagicCards},  {19, &a.m_LegendaryCards}};
     for (auto [type, count] : kinds) GiveRewardsToBosses(KryMakeDropSlot(0, type), *count, bosses);
 
     // A chalice for each boss that got nothing; never more than is left.
@@ -148,7 +148,8 @@ void KryStuffDistribution::MapGen_DistributeStuff() {
         if (!HasFreeSlot(o)) return;
         const u32 free = o->GetSlotCount() - o->GetDropSlotCount();
         const f32 w = SlotWeightOf(o);
-        auto it = std::find_if(m_Buckets.begin(), m_Buckets.end(), [w](const KrySlotBucket& b) { return b.m_Weight == w; });
+        auto it =
+            std::find_if(m_Buckets.begin(), m_Buckets.end(), [w](const KrySlotBucket& b) { return b.m_Weight == w; });
         if (it == m_Buckets.end()) it = m_Buckets.insert(m_Buckets.end(), KrySlotBucket{w, {}});
         it->m_Slots.insert(it->m_Slots.end(), free, o);
         emptyOnStart += free;
@@ -216,7 +217,8 @@ void KryStuffDistribution::MapGen_DistributeStuff() {
         // A boss takes no single coin: the last entry of the bucket that is
         // no boss takes it, or it stays to be given later.
         if (amount == 1) {
-            auto it = std::find_if(b.m_Slots.rbegin(), b.m_Slots.rend(), [](KryDungObj* o) { return !IsBossMonster(o); });
+            auto it =
+                std::find_if(b.m_Slots.rbegin(), b.m_Slots.rend(), [](KryDungObj* o) { return !IsBossMonster(o); });
             if (it == b.m_Slots.rend()) continue;
             std::swap(*it, b.m_Slots.back());
         }

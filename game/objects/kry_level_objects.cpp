@@ -18,6 +18,10 @@
 KRY_OBJECT_CLASS(KryLevelPropObj, KryVisualBaseObj)
 KRY_OBJECT_CLASS(KryEntranceObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KryDoorObj, KryLevelPropObj)
+KRY_OBJECT_CLASS(KryMagicalDoorObj, KryDungObj)
+KRY_OBJECT_CLASS(KryHellReervationObj, KryDungObj)
+KRY_OBJECT_CLASS(KryPopeReervationObj, KryDungObj)
+KRY_OBJECT_CLASS(KryTerminatorObj, KryDungObj)
 KRY_OBJECT_CLASS(KryFountainObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KryContainerObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KryPrizeStandObj, KryLevelPropObj)
@@ -105,23 +109,16 @@ void KryEntranceObj::Setup(u8 type, u8 startingDir, u32 sprite, Vek::Texture* te
 }
 
 void KryEntranceObj::SetHitPolygon(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY) {
-    m_HitPolygon.clear();
-    for (const Vek::Point2D_s32& p : points) m_HitPolygon.push_back({p.m_X + baseX, p.m_Y + baseY});
+    m_HitPolygon.Set(points, baseX, baseY);
 }
 
 void KryEntranceObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
     if (!dungeon) return;
-    const f32 nx = m_X + f32(m_NodeOffset.m_X), ny = m_Y + f32(m_NodeOffset.m_Y) * dungeon->m_VerticalScale;
-    s32 best = -1;
-    f32 bestDist = 0;
-    for (size_t i = 0; i < dungeon->m_PathNodes.size(); ++i) {
-        const f32 dx = f32(dungeon->m_PathNodes[i].m_X) - nx, dy = f32(dungeon->m_PathNodes[i].m_Y) - ny;
-        if (best < 0 || dx * dx + dy * dy < bestDist) {
-            best = s32(i);
-            bestDist = dx * dx + dy * dy;
-        }
-    }
-    if (best >= 0) m_PathNode = best;
+    const Vek::Point2D_s32 offsets[2] = {m_NodeOffset, m_NodeOffset};
+    s32 nodes[2];
+    KryNearestNodesAt(dungeon, this, offsets, nodes);
+    if (nodes[0] >= 0) m_PathNode = nodes[0];
+    KryReserveNodeSpace(dungeon, nodes[0], "KryEntranceObj::MapGenNotify");
     if (auto* level = Vek::VekCast<KryDungeon>(dungeon); level && m_Kind == 0) level->m_SecondEntrance = this;
 }
 
@@ -135,9 +132,8 @@ void KryEntranceObj::Render(VekTime dt, KryDungeonBase* dungeon) {
 }
 
 bool KryEntranceObj::HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) {
-    if (m_HitPolygon.size() < 3 || !dungeon)
-        return KryLevelPropObj::HitTest(dungeon, x, y, boundsTest, pixelTest);
-    return Kry::PointInPolygon({x, y / dungeon->m_VerticalScale}, m_HitPolygon.data(), u32(m_HitPolygon.size()));
+    if (!m_HitPolygon.IsUsable() || !dungeon) return KryLevelPropObj::HitTest(dungeon, x, y, boundsTest, pixelTest);
+    return m_HitPolygon.Contains(dungeon, x, y);
 }
 
 void KryEntranceObj::Update(VekTime dt, KryDungeonBase* dungeon) {
@@ -155,22 +151,143 @@ bool KryEntranceObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dun
     VekString texture = m_Texture ? m_Texture->GetName() : VekString();
     io.OptionalString(hasTexture, texture);
     if (io.Loading() && io.Ok()) m_Texture = hasTexture ? LoadPropTexture(texture) : nullptr;
-    u32 count = u32(m_HitPolygon.size());
-    io.U32(count);
-    if (!io.Ok() || !io.Fits(count, 8)) return false;
-    m_HitPolygon.resize(count);
-    for (Vek::Point2D_s32& p : m_HitPolygon) io.S32(p.m_X).S32(p.m_Y);
-    return io.Ok();
+    return m_HitPolygon.Serialize(io);
 }
 
 // ---- door -----------------------------------------------------------------------
 
+void KryHitPolygon::Set(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY) {
+    m_Points.clear();
+    for (const Vek::Point2D_s32& p : points) m_Points.push_back({p.m_X + baseX, p.m_Y + baseY});
+}
+
+bool KryHitPolygon::Contains(const KryDungeonBase* dungeon, f32 x, f32 y) const {
+    if (!IsUsable()) return false;
+    return Kry::PointInPolygon({x, y / dungeon->m_VerticalScale}, m_Points.data(), u32(m_Points.size()));
+}
+
+bool KryHitPolygon::Serialize(Vek::BlockIO& io) {
+    u32 count = u32(m_Points.size());
+    io.U32(count);
+    if (!io.Ok() || !io.Fits(count, 8)) return false;
+    m_Points.resize(count);
+    for (Vek::Point2D_s32& p : m_Points) io.S32(p.m_X).S32(p.m_Y);
+    return io.Ok();
+}
+
+void KryReserveNodeSpace(KryDungeonBase* dungeon, s32 node, const char* label) {
+    if (node < 0 || size_t(node) >= dungeon->m_PathNodes.size()) return;
+    Vek::RefPtr<KryDungObj> space = KryCreateDungObj(KryClassName::kReservedSpace);
+    KryIReservedSpace* reserve = KryAs<KryIReservedSpace>(space.Get());
+    if (!reserve) return;
+    reserve->Setup(37.5f, -1.0f, label, 0x4903);
+    space->SetPos(f32(dungeon->m_PathNodes[size_t(node)].m_X), f32(dungeon->m_PathNodes[size_t(node)].m_Y));
+    dungeon->AddObject(space.Get(), false);
+}
+
+void KryNearestNodesAt(KryDungeonBase* dungeon, const KryDungObj* obj, const Vek::Point2D_s32 offsets[2],
+                       s32 out[2]) {
+    for (int side = 0; side < 2; ++side) {
+        const f32 px = obj->m_X + f32(offsets[side].m_X);
+        const f32 py = obj->m_Y + f32(offsets[side].m_Y) * dungeon->m_VerticalScale;
+        out[side] = -1;
+        f32 best = 0;
+        for (size_t i = 0; i < dungeon->m_PathNodes.size(); ++i) {
+            const f32 dx = f32(dungeon->m_PathNodes[i].m_X) - px, dy = f32(dungeon->m_PathNodes[i].m_Y) - py;
+            if (out[side] < 0 || dx * dx + dy * dy < best) {
+                out[side] = s32(i);
+                best = dx * dx + dy * dy;
+            }
+        }
+    }
+}
+
+void KryLinkPathNodes(KryDungeonBase* dungeon, s32 a, s32 b) {
+    const s32 count = s32(dungeon->m_PathNodes.size());
+    if (a < 0 || b < 0 || a >= count || b >= count || a == b || count > 0xFFFF) return;
+    auto link = [dungeon](s32 from, s32 to) {
+        std::vector<KryPathLink>& links = dungeon->m_PathNodes[size_t(from)].m_Links;
+        for (const KryPathLink& l : links)
+            if (l.m_Target == to) return;
+        KryPathLink l;
+        l.m_Target = u16(to);
+        links.push_back(l);
+    };
+    link(a, b);
+    link(b, a);
+}
+
 KryDoorObj::KryDoorObj() = default;
+
+void KryDoorObj::Setup(u8 doorDir, u8 passageDir, u32 highlightSprite, Vek::Texture* texture,
+                       Vek::Color highlightColor, u32 closedSprite, bool startsOpen, bool flipArrow, f32 lockState,
+                       f32 x, f32 y, f32 scaleX, f32 scaleY, s32 highlightX, s32 highlightY, s32 closedX, s32 closedY,
+                       s32 arrowX, s32 arrowY, s32 lockX, s32 lockY) {
+    m_DoorDir = doorDir;
+    m_PassageDir = passageDir;
+    m_HighlightSprite = highlightSprite;
+    m_Texture = texture;
+    m_HighlightColor = highlightColor;
+    m_ClosedSprite = closedSprite;
+    m_Open = startsOpen;
+    m_FlipArrow = flipArrow;
+    m_LockState = lockState;
+    if (closedSprite == 642 || closedSprite == 644) {
+        m_LockState = -2.0f;
+        m_Open = true;
+    }
+    m_HighlightScale = {scaleX, scaleY};
+    m_HighlightPos = {highlightX, highlightY};
+    m_ClosedPos = {closedX, closedY};
+    m_ArrowPos = {arrowX, arrowY};
+    m_LockOffset = {lockX, lockY};
+    SetPos(x, y);
+}
+
+void KryDoorObj::SetHitPolygon(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY) {
+    m_HitPolygon.Set(points, baseX, baseY);
+}
+
+void KryDoorObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
+    if (!dungeon) return;
+    KryNearestNodesAt(dungeon, this, m_NodeOffsets, m_Nodes);
+    for (s32 node : m_Nodes) KryReserveNodeSpace(dungeon, node, "KryDoorObj::MapGenNotify");
+    if (m_LockState < 0.0f) KryLinkPathNodes(dungeon, m_Nodes[0], m_Nodes[1]);
+}
+
+void KryDoorObj::Render(VekTime dt, KryDungeonBase* dungeon) {
+    if (!m_Texture || !dungeon) {
+        KryLevelPropObj::Render(dt, dungeon);
+        return;
+    }
+    if (!m_Open)
+        m_Texture->DrawSprite(m_X + f32(m_ClosedPos.m_X), m_Y / dungeon->m_VerticalScale + f32(m_ClosedPos.m_Y),
+                              m_ClosedSprite, 0, 1, 1, 0, Vek::Color(0xffffffffu));
+}
+
+bool KryDoorObj::HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) {
+    if (!m_HitPolygon.IsUsable() || !dungeon) return KryLevelPropObj::HitTest(dungeon, x, y, boundsTest, pixelTest);
+    return m_HitPolygon.Contains(dungeon, x, y);
+}
 
 bool KryDoorObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.S32(m_Nodes[0]).S32(m_Nodes[1]).Ok();
+    io.S32(m_Nodes[0]).S32(m_Nodes[1]).U8(m_DoorDir).U8(m_PassageDir).U32(m_HighlightSprite).U32(m_ClosedSprite);
+    io.ColorValue(m_HighlightColor).Bool(m_Open).Bool(m_FlipArrow).F32(m_LockState);
+    io.F32(m_HighlightScale.m_X).F32(m_HighlightScale.m_Y);
+    for (Vek::Point2D_s32* p : {&m_HighlightPos, &m_ClosedPos, &m_ArrowPos, &m_LockOffset}) io.S32(p->m_X).S32(p->m_Y);
+    bool hasTexture = m_Texture.Get() != nullptr;
+    VekString texture = m_Texture ? m_Texture->GetName() : VekString();
+    io.OptionalString(hasTexture, texture);
+    if (io.Loading() && io.Ok()) m_Texture = hasTexture ? LoadPropTexture(texture) : nullptr;
+    return m_HitPolygon.Serialize(io);
+}
+
+void KryMagicalDoorObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
+    if (!dungeon) return;
+    KryNearestNodesAt(dungeon, this, m_NodeOffsets, m_Nodes);
+    KryLinkPathNodes(dungeon, m_Nodes[0], m_Nodes[1]);
 }
 
 // ---- fountain -------------------------------------------------------------------

@@ -19,6 +19,22 @@ class KryLevelPropObj : public KryVisualBaseObj {
     bool IsPickable() override { return (m_Flags & kDungObjHoverable) != 0; }
 };
 
+// The outline of an entrance's or a door's hit test, in tileset units.
+struct KryHitPolygon {
+    // The points moved by the base.
+    void Set(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY);
+    // The point within the outline, its y divided by the level's vertical
+    // scale; false for an outline of fewer than three points.
+    bool Contains(const KryDungeonBase* dungeon, f32 x, f32 y) const;
+    bool IsUsable() const { return m_Points.size() >= 3; }
+    bool Serialize(Vek::BlockIO& io);
+
+    std::vector<Vek::Point2D_s32> m_Points;
+};
+
+// Keeps the floor at a path node free (radius 37.5) for the level's life.
+void KryReserveNodeSpace(KryDungeonBase* dungeon, s32 node, const char* label);
+
 class KryEntranceObj : public KryLevelPropObj, public KryIEntrance {
     VEK_DECLARE_CLASS(KryEntranceObj)
     KryEntranceObj();
@@ -53,15 +69,74 @@ class KryEntranceObj : public KryLevelPropObj, public KryIEntrance {
     Vek::Point2D_f32 m_SpriteScale{1.0f, 1.0f};
     Vek::Point2D_s32 m_SpritePos, m_LockOffset;
     f32 m_LockState = 0;
-    std::vector<Vek::Point2D_s32> m_HitPolygon;
+    KryHitPolygon m_HitPolygon;
 };
+
+// The path nodes nearest to two points relative to an object (y scaled by
+// the level's vertical scale); -1 without a path.
+void KryNearestNodesAt(KryDungeonBase* dungeon, const KryDungObj* obj, const Vek::Point2D_s32 offsets[2],
+                       s32 out[2]);
+// Links two path nodes both ways (a link already there stays).
+void KryLinkPathNodes(KryDungeonBase* dungeon, s32 a, s32 b);
 
 class KryDoorObj : public KryLevelPropObj, public KryIDoor {
     VEK_DECLARE_CLASS(KryDoorObj)
     KryDoorObj();
     s32 GetDoorNode(u32 i) const override { return i < 2 ? m_Nodes[i] : -1; }
+    // The values of a tileset's door at (x, y); the sprite points are
+    // relative to it. Closed door sprites 642 and 644 make an open passage.
+    void Setup(u8 doorDir, u8 passageDir, u32 highlightSprite, Vek::Texture* texture, Vek::Color highlightColor,
+               u32 closedSprite, bool startsOpen, bool flipArrow, f32 lockState, f32 x, f32 y, f32 scaleX, f32 scaleY,
+               s32 highlightX, s32 highlightY, s32 closedX, s32 closedY, s32 arrowX, s32 arrowY, s32 lockX, s32 lockY);
+    // The outline of the hit test: the points moved by the base.
+    void SetHitPolygon(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY);
+    // Each side's node is the one nearest to its offset; space is kept free
+    // at both and an unlocked door (lock state below 0) links them.
+    void MapGenNotify(Vek::Object* element, KryDungeonBase* dungeon, s32 refIndex) override;
+    // The closed door's sprite while it is closed, when it has a texture.
+    void Render(VekTime dt, KryDungeonBase* dungeon) override;
+    // Within the hit polygon (the tested y divided by the vertical scale).
+    bool HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) override;
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
 
+    s32 m_Nodes[2] = {-1, -1};
+    // Set by the element: the door side's and the passage side's points.
+    Vek::Point2D_s32 m_NodeOffsets[2];
+    u8 m_DoorDir = 0, m_PassageDir = 0;
+    u32 m_HighlightSprite = 0, m_ClosedSprite = 0;
+    Vek::RefPtr<Vek::Texture> m_Texture;
+    Vek::Color m_HighlightColor{255, 255, 255, 255};
+    bool m_Open = false;
+    bool m_FlipArrow = false;
+    f32 m_LockState = 0;
+    Vek::Point2D_f32 m_HighlightScale{1.0f, 1.0f};
+    Vek::Point2D_s32 m_HighlightPos, m_ClosedPos, m_ArrowPos, m_LockOffset;
+    KryHitPolygon m_HitPolygon;
+};
+
+// Floor that the population keeps free in the hell and pope arenas.
+class KryHellReervationObj : public KryDungObj {
+    VEK_DECLARE_CLASS(KryHellReervationObj)
+    KryHellReervationObj() = default;
+};
+class KryPopeReervationObj : public KryDungObj {
+    VEK_DECLARE_CLASS(KryPopeReervationObj)
+    KryPopeReervationObj() = default;
+};
+
+// The mark of a level's last room; it is placed and saved, nothing more yet.
+class KryTerminatorObj : public KryDungObj {
+    VEK_DECLARE_CLASS(KryTerminatorObj)
+    KryTerminatorObj() { m_Flags = kDungObjSerializable; }
+};
+
+// A door without sprites: it only links the path nodes on its two sides.
+class KryMagicalDoorObj : public KryDungObj {
+    VEK_DECLARE_CLASS(KryMagicalDoorObj)
+    KryMagicalDoorObj() { m_Flags = 0; }
+    void MapGenNotify(Vek::Object* element, KryDungeonBase* dungeon, s32 refIndex) override;
+
+    Vek::Point2D_s32 m_NodeOffsets[2];
     s32 m_Nodes[2] = {-1, -1};
 };
 

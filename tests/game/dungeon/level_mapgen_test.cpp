@@ -68,8 +68,8 @@ TEST_F(LevelMapGen, ThePathLengthWindowWidensWithTheAttemptUpToTheHundredth) {
         f32 m_Lo, m_Hi;
     };
     // The single-precision constants move the ends by a fraction of a unit.
-    for (const Case& c : {Case{0, 8400, 12200}, Case{50, 7900, 13700}, Case{100, 7400, 15200},
-                          Case{1000, 7400, 15200}}) {
+    for (const Case& c :
+         {Case{0, 8400, 12200}, Case{50, 7900, 13700}, Case{100, 7400, 15200}, Case{1000, 7400, 15200}}) {
         EXPECT_TRUE(d->MapGen_IsPathLengthAccepted(c.m_Lo + 1.0f, c.m_Attempt)) << c.m_Attempt;
         EXPECT_TRUE(d->MapGen_IsPathLengthAccepted(c.m_Hi - 1.0f, c.m_Attempt)) << c.m_Attempt;
         EXPECT_FALSE(d->MapGen_IsPathLengthAccepted(c.m_Lo - 1.0f, c.m_Attempt)) << c.m_Attempt;

@@ -2,6 +2,8 @@
 // open floor of a few cells (or none), reference points and path nodes set
 // by hand, containers as what the populators place.
 
+#include "engine/core/object/property.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/dungeon/kry_level_geometry_builder.h"
 #include "game/generation/kry_dung_populator.h"
 #include "game/generation/kry_game_elements.h"
@@ -41,6 +43,16 @@ TEST(PopulationClasses, EveryClassRegisters) {
         {"KryMonsterElement", {"KryTilesetElement"}, false},
         {"KryEntranceElement", {"KryTilesetElement"}, false},
         {"KryObjPropElement", {"KryTilesetElement"}, false},
+        {"KryDoorElement", {"KryTilesetElement"}, false},
+        {"KryMagicalDoorElement", {"KryTilesetElement"}, false},
+        {"KryHellReservationElement", {"KryTilesetElement"}, false},
+        {"KryPopeReservationElement", {"KryTilesetElement"}, false},
+        {"KryTerminatorElement", {"KryTilesetElement"}, false},
+        {"KryMonsterRemoverElement", {"KryTilesetElement"}, false},
+        {"KryMagicalDoorObj", {"KryDungObj"}, false},
+        {"KryHellReervationObj", {"KryDungObj"}, false},
+        {"KryPopeReervationObj", {"KryDungObj"}, false},
+        {"KryTerminatorObj", {"KryDungObj"}, false},
     });
 }
 
@@ -77,8 +89,8 @@ TEST_F(GenerationTest, CountsExactModeAndTheBrokenPopulator) {
     };
     // Mode 0 counts cells (16 x 0.25 = 4 attempts), mode 3 the multiplier
     // alone; an explicit count is exact.
-    for (const Case& c : {Case{3, 2.0f, -1, 2, 0}, Case{0, 0.25f, -1, 4, 0}, Case{3, 2.0f, 5, 5, 5},
-                          Case{2, 0.0f, 6, 6, 6}}) {
+    for (const Case& c :
+         {Case{3, 2.0f, -1, 2, 0}, Case{0, 0.25f, -1, 4, 0}, Case{3, 2.0f, 5, 5, 5}, Case{2, 0.0f, 6, 6, 6}}) {
         RefPtr<LevelDungeon> d = FloorLevel(4, 4, true);
         RefPtr<KryAdvancedPopulator> p = ChestPopulator<KryAdvancedPopulator>();
         p->m_CountMode = c.m_Mode;
@@ -167,8 +179,8 @@ TEST_F(GenerationTest, PathSpotsNeedANodeWithLinks) {
 }
 
 TEST(GameElements, DirectionsMirrorInPairs) {
-    const std::pair<s8, s8> pairs[] = {{2, 2}, {10, 10}, {0, 4}, {1, 3}, {5, 15}, {6, 14},
-                                       {7, 13}, {8, 12}, {9, 11}, {-1, -1}};
+    const std::pair<s8, s8> pairs[] = {{2, 2},  {10, 10}, {0, 4},  {1, 3},  {5, 15},
+                                       {6, 14}, {7, 13},  {8, 12}, {9, 11}, {-1, -1}};
     for (auto [a, b] : pairs) {
         EXPECT_EQ(KryMirrorDirection16(a), b) << int(a);
         EXPECT_EQ(KryMirrorDirection16(b), a) << int(b);
@@ -200,11 +212,20 @@ TEST(GameElements, ObjectPropertiesMakeTheObjectOfTheirTypeRange) {
         u16 m_Type;
         const char* m_Class;
     };
-    const Case cases[] = {{0, "KryContainerObj"},    {20, "KryContainerObj"},   {100, "KryPrizeStandObj"},
-                          {122, "KryPrizeStandObj"}, {200, "KrySarcophagusObj"}, {202, "KrySarcophagusObj"},
-                          {250, "KryFountainObj"},   {272, "KryFountainObj"},    {22, nullptr},
-                          {99, nullptr},             {123, nullptr},             {203, nullptr},
-                          {273, nullptr},            {600, nullptr}};
+    const Case cases[] = {{0, "KryContainerObj"},
+                          {20, "KryContainerObj"},
+                          {100, "KryPrizeStandObj"},
+                          {122, "KryPrizeStandObj"},
+                          {200, "KrySarcophagusObj"},
+                          {202, "KrySarcophagusObj"},
+                          {250, "KryFountainObj"},
+                          {272, "KryFountainObj"},
+                          {22, nullptr},
+                          {99, nullptr},
+                          {123, nullptr},
+                          {203, nullptr},
+                          {273, nullptr},
+                          {600, nullptr}};
     for (const Case& c : cases) {
         LogCapture log;
         ElementContext ctx(10, 20);
@@ -256,9 +277,9 @@ TEST(GameElements, TheEntranceFindsItsNodeAndTheExitTellsTheLevel) {
     EXPECT_FLOAT_EQ(entrance->m_Y, 100.0f);
     EXPECT_FLOAT_EQ(entrance->m_LockState, 2.0f);
     EXPECT_EQ(entrance->GetEntranceDirection(), 6);
-    ASSERT_EQ(entrance->m_HitPolygon.size(), 4u);
-    EXPECT_EQ(entrance->m_HitPolygon[0].m_X, 90);
-    EXPECT_EQ(entrance->m_HitPolygon[0].m_Y, 40);
+    ASSERT_EQ(entrance->m_HitPolygon.m_Points.size(), 4u);
+    EXPECT_EQ(entrance->m_HitPolygon.m_Points[0].m_X, 90);
+    EXPECT_EQ(entrance->m_HitPolygon.m_Points[0].m_Y, 40);
 
     // Node offset (0, 40) on a level of vertical scale 2 looks at (100, 180).
     RefPtr<LevelDungeon> d = FloorLevel(2, 2, true);
@@ -272,6 +293,9 @@ TEST(GameElements, TheEntranceFindsItsNodeAndTheExitTellsTheLevel) {
     d->m_PathNodes[2].m_Y = 180;
     entrance->MapGenNotify(&e, d.Get(), -1);
     EXPECT_EQ(entrance->GetPathNode(), 1);
+    // The hit test divides y by the vertical scale.
+    EXPECT_TRUE(entrance->HitTest(d.Get(), 100.0f, 100.0f, true, false));
+    EXPECT_FALSE(entrance->HitTest(d.Get(), 100.0f, 50.0f, true, false));
 
     e.Mirror();
     EXPECT_EQ(e.m_Position.m_X, -100);
@@ -388,8 +412,8 @@ std::string PopulateSeeds(u32 first, u32 last) {
     RefPtr<KryTileset> t = VekTest::MakeGridTileset("tilesets\\grid.vek");
     std::string out;
     for (u32 seed = first; seed <= last; ++seed) {
-        KryLevelRun run = KryGenerateLevel(t->FindRuleSet("default"), VekTest::LevelParams(4000), seed, 50,
-                                           "KryTestLevelDungeon");
+        KryLevelRun run =
+            KryGenerateLevel(t->FindRuleSet("default"), VekTest::LevelParams(4000), seed, 50, "KryTestLevelDungeon");
         out += "== seed " + std::to_string(seed) + "\n";
         if (!run.m_Dungeon) continue;
         KryDungeonBase* d = run.m_Dungeon.Get();
@@ -428,6 +452,184 @@ TEST_F(GenerationTest, AFixedSeedGivesTheStoredPopulation) {
     EXPECT_EQ(PopulateSeeds(1, 4), dump);
     if (std::getenv("VEK_UPDATE_TEST_DATA")) std::ofstream(kPopulatedPath, std::ios::binary) << dump;
     EXPECT_EQ(dump, VekTest::ReadFileBytes(kPopulatedPath));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameElements, DoorsOpenByTheirWordAndLinkTheirSidesWhenUnlocked) {
+    for (u32 seed = 1; seed <= 40; ++seed) {
+        for (bool lock : {false, true}) {
+            ElementContext ctx;
+            ctx.m_Random.Seed(seed);
+            Vek::RandomEngine copy(seed);
+            const u32 r = copy.Next();
+            KryDoorElement e;
+            e.m_Position = {100, 50};
+            e.m_Lock = lock;
+            e.m_DoorSideNodeOffset = {-50, 0};
+            e.m_PassageSideNodeOffset = {50, 0};
+            e.Instantiate(&ctx.m_Context);
+            // Exactly one word, locked or not.
+            EXPECT_EQ(ctx.m_Random.Next(), copy.Next());
+            ASSERT_EQ(ctx.m_Context.m_ElementObjects.size(), 1u);
+            auto* door = dynamic_cast<KryDoorObj*>(ctx.m_Context.m_ElementObjects[0].first);
+            ASSERT_TRUE(door);
+            EXPECT_EQ(door->m_Open, !lock && r % 101 > 80) << seed;
+            EXPECT_FLOAT_EQ(door->m_LockState, lock ? 2.0f : -2.0f);
+            if (seed != 1) continue;
+            RefPtr<LevelDungeon> d = FloorLevel(2, 2, true);
+            d->m_PathNodes.resize(2);
+            d->m_PathNodes[0].m_X = 40;
+            d->m_PathNodes[0].m_Y = 100;
+            d->m_PathNodes[1].m_X = 160;
+            d->m_PathNodes[1].m_Y = 100;
+            door->MapGenNotify(&e, d.Get(), -1);
+            EXPECT_EQ(door->GetDoorNode(0), 0);
+            EXPECT_EQ(door->GetDoorNode(1), 1);
+            EXPECT_EQ(d->m_PathNodes[0].m_Links.size(), lock ? 0u : 1u);
+            EXPECT_EQ(d->m_PathNodes[1].m_Links.size(), lock ? 0u : 1u);
+        }
+    }
+}
+
+TEST(GameElements, ADoorMirroredTwiceAndMovedKeepsItsParts) {
+    KryDoorElement e;
+    e.m_Position = {10, 20};
+    e.m_DoorSideNodeOffset = {-5, 3};
+    e.m_PassageSideNodeOffset = {7, -2};
+    e.m_DoorSideDir = 1;
+    e.m_PassageSideDir = 9;
+    e.m_HighlightScale = {1.5f, 1.0f};
+    e.m_LockOffset = {4, 4};
+    e.m_Polygon = {{1, 2}, {3, 4}};
+    e.Mirror();
+    EXPECT_EQ(e.m_Position.m_X, -10);
+    EXPECT_EQ(e.m_DoorSideNodeOffset.m_X, 5);
+    EXPECT_EQ(e.m_DoorSideDir, 3);
+    EXPECT_EQ(e.m_PassageSideDir, 11);
+    EXPECT_TRUE(e.m_FlipArrow);
+    EXPECT_EQ(e.m_LockOffset.m_X, 4);
+    EXPECT_EQ(e.m_Polygon[1].m_X, -3);
+    e.Mirror();
+    EXPECT_EQ(e.m_Position.m_X, 10);
+    EXPECT_EQ(e.m_DoorSideDir, 1);
+    EXPECT_EQ(e.m_PassageSideDir, 9);
+    EXPECT_FALSE(e.m_FlipArrow);
+    EXPECT_FLOAT_EQ(e.m_HighlightScale.m_X, 1.5f);
+    Vek::ValueProperty* move = e.GetClass()->FindValueProperty("Move Offset");
+    ASSERT_TRUE(move);
+    EXPECT_TRUE(move->SetValueString(&e, "10, 0"));
+    EXPECT_EQ(e.m_Position.m_X, 20);
+    EXPECT_EQ(e.m_DoorSideNodeOffset.m_X, -15);
+    EXPECT_EQ(e.m_LockOffset.m_X, -6);
+    EXPECT_EQ(e.m_Polygon[0].m_X, -9);
+    EXPECT_EQ(move->GetValueString(&e), "0, 0");
+}
+
+TEST(GameElements, AMagicalDoorLinksItsSidesAndDrawsNoWord) {
+    ElementContext ctx;
+    Vek::RandomEngine copy(4);
+    KryMagicalDoorElement e;
+    e.m_Position = {100, 50};
+    e.m_DoorSideNodeOffset = {-50, 0};
+    e.m_PassageSideNodeOffset = {50, 0};
+    e.Instantiate(&ctx.m_Context);
+    EXPECT_EQ(ctx.m_Random.Next(), copy.Next());
+    ASSERT_EQ(ctx.m_Context.m_ElementObjects.size(), 1u);
+    KryDungObj* door = ctx.m_Context.m_ElementObjects[0].first;
+    RefPtr<LevelDungeon> d = FloorLevel(2, 2, true);
+    d->m_PathNodes.resize(2);
+    d->m_PathNodes[0] = {40, 100};
+    d->m_PathNodes[1] = {160, 100};
+    door->MapGenNotify(&e, d.Get(), -1);
+    door->MapGenNotify(&e, d.Get(), -1);
+    ASSERT_EQ(d->m_PathNodes[0].m_Links.size(), 1u);
+    EXPECT_EQ(d->m_PathNodes[0].m_Links[0].m_Target, 1);
+    ASSERT_EQ(d->m_PathNodes[1].m_Links.size(), 1u);
+    EXPECT_EQ(d->m_PathNodes[1].m_Links[0].m_Target, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameElements, PointElementsPlaceTheirObjectWithItsRadiusAndFlags) {
+    struct Case {
+        const char* m_Element;
+        const char* m_Object;
+        f32 m_Radius;
+        u32 m_Flags;
+    };
+    const Case cases[] = {{"KryHellReservationElement", "KryHellReervationObj", 40.0f, 0x4901},
+                          {"KryPopeReservationElement", "KryPopeReervationObj", 40.0f, 0x4901},
+                          {"KryMonsterRemoverElement", "KryMonsterRemoverObj", 250.0f, 0x40940},
+                          {"KryTerminatorElement", "KryTerminatorObj", 20.0f, kDungObjSerializable}};
+    for (const Case& c : cases) {
+        ElementContext ctx(0, 10);
+        Vek::Class* cls = Vek::Class::FindClass(c.m_Element);
+        ASSERT_TRUE(cls) << c.m_Element;
+        RefPtr<Vek::RefObj> made(cls->CreateObjectUnnamed());
+        auto* e = dynamic_cast<KryPointElement*>(made.Get());
+        ASSERT_TRUE(e) << c.m_Element;
+        e->m_Position = {30, 40};
+        if (auto* remover = dynamic_cast<KryMonsterRemoverElement*>(e)) {
+            remover->m_Radius = 250.0f;
+            remover->m_BossesToo = true;
+        }
+        e->Instantiate(&ctx.m_Context);
+        ASSERT_EQ(ctx.m_Context.m_ElementObjects.size(), 1u) << c.m_Element;
+        KryDungObj* o = ctx.m_Context.m_ElementObjects[0].first;
+        EXPECT_EQ(o->GetClass()->GetName(), c.m_Object);
+        EXPECT_FLOAT_EQ(o->m_X, 30.0f);
+        EXPECT_FLOAT_EQ(o->m_Y, 100.0f);
+        EXPECT_FLOAT_EQ(o->m_Radius, c.m_Radius) << c.m_Element;
+        EXPECT_EQ(o->m_Flags, c.m_Flags) << c.m_Element;
+        if (auto* remover = dynamic_cast<KryMonsterRemoverObj*>(o)) EXPECT_TRUE(remover->RemovesAllMonsters());
+        Vek::ValueProperty* pos = cls->FindValueProperty("Position");
+        ASSERT_TRUE(pos);
+        EXPECT_TRUE(pos->SetValueString(e, "5, 6"));
+        EXPECT_EQ(e->m_Position.m_Y, 6);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The tileset's own elements and populators on generated levels: the way in
+// and the way on stand on the path, the chests beside them, the barrels
+// spread by the rule set.
+TEST_F(GenerationTest, AFurnishedTilesetGivesLevelsWithTheirStairsOnThePath) {
+    RefPtr<KryTileset> t = VekTest::MakeFurnishedTileset("tilesets\\furnished.vek");
+    for (u32 seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(seed);
+        KryLevelRun run =
+            KryGenerateLevel(t->FindRuleSet("default"), VekTest::LevelParams(4000), seed, 50, "KryTestLevelDungeon");
+        ASSERT_TRUE(run.m_Dungeon);
+        KryDungeonBase* d = run.m_Dungeon.Get();
+        u32 in = 0, out = 0, containers = 0;
+        d->ForEachObject([&](KryDungObj* o) {
+            if (auto* e = dynamic_cast<KryEntranceObj*>(o)) {
+                (e->GetEntranceKind() == 1 ? in : out) += 1;
+                ASSERT_GE(e->GetPathNode(), 0);
+                // No node lies nearer to the node offset than the entry node.
+                auto dist = [&](const KryPathNode& n) {
+                    const f32 dx = f32(n.m_X) - (e->m_X + 60.0f), dy = f32(n.m_Y) - e->m_Y;
+                    return dx * dx + dy * dy;
+                };
+                const f32 entry = dist(d->m_PathNodes[size_t(e->GetPathNode())]);
+                for (const KryPathNode& n : d->m_PathNodes) EXPECT_GE(dist(n), entry);
+                EXPECT_EQ(e->GetEntranceDirection(), 4);
+                EXPECT_EQ(e->m_HitPolygon.m_Points.size(), 4u);
+            }
+            if (dynamic_cast<KryContainerObj*>(o)) ++containers;
+        });
+        EXPECT_EQ(in, 1u);
+        EXPECT_EQ(out, 1u);
+        EXPECT_GE(containers, 2u);
+    }
 }
 
 }  // namespace
