@@ -9,6 +9,7 @@
 #include "game/generation/kry_record_io.h"
 #include "game/generation/kry_tileset.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/quests/kry_quest_objects.h"
 
 namespace {
 
@@ -434,6 +435,11 @@ void KryObjPropElement::Instantiate(KryLevelGeometryBuilder* context) {
     if (t <= 20) {
         Vek::RefPtr<KryContainerObj> o(new KryContainerObj());
         o->Setup(u8(t), random, m_Direction, m_OpenConsumed, p.m_X, p.m_Y);
+        Register(context, o.Get(), this, m_CollideWithWalls);
+    } else if (t == 21) {
+        Vek::RefPtr<KryCursedChestObj> o(new KryCursedChestObj());
+        o->m_Closed = m_OpenConsumed ? 0 : 1;
+        o->SetPos(p.m_X, p.m_Y);
         Register(context, o.Get(), this, m_CollideWithWalls);
     } else if (t >= 100 && t <= 122) {
         Vek::RefPtr<KryPrizeStandObj> o(new KryPrizeStandObj());

@@ -214,6 +214,7 @@ TEST(GameElements, ObjectPropertiesMakeTheObjectOfTheirTypeRange) {
     };
     const Case cases[] = {{0, "KryContainerObj"},
                           {20, "KryContainerObj"},
+                          {21, "KryCursedChestObj"},
                           {100, "KryPrizeStandObj"},
                           {122, "KryPrizeStandObj"},
                           {200, "KrySarcophagusObj"},
