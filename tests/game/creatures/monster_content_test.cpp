@@ -1,13 +1,15 @@
-// The game's own monsters and bosses tables and its monster script, read the
-// way the monsters read them: every type without a report and with its
-// script, every boss built from its stages, every monster awake on a level.
+// The game's own monsters and bosses tables with its built package (the
+// monster script, the body hierarchies), read the way the monsters read
+// them: every type without a report, with its script and its body, every
+// boss built from its stages, every monster awake on a level.
 
+#include "engine/core/files/pac_package.h"
 #include "engine/core/resources/data_matrix.h"
+#include "engine/core/root/root.h"
 #include "engine/core/script/script_manager.h"
 #include "game/app/kryvane_game.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/kry_monster_type_data.h"
-#include "tests/engine/core/resources/resource_test_support.h"
 #include "tests/game/creatures/monster_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -18,6 +20,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,13 +29,19 @@ using namespace KryTest;
 // What the type reader and the script build report about a row.
 const char* const kReports[] = {"missing, read as 0", "not found, defaulting", "not recognized",
                                 "Boss without trigger skill", "Bad monster script", "does not compile",
-                                "Monster class not found", "Incorrect skill min/max", "Failed to init boss"};
+                                "Monster class not found", "Incorrect skill min/max", "Failed to init boss",
+                                "Failed to load hierarchy"};
 
 class GameMonsterContent : public MonsterTest {
 protected:
     void SetUp() override {
         MonsterTest::SetUp();
-        m_Folder.Write("scripts\\monster_default.as", Source("kry_demo/scripts/monster_default.as"));
+        for (const char* name : {"common", "kry_demo"}) {
+            auto* package =
+                new Vek::PacPackage((std::filesystem::path(VEK_PROGRAM_FOLDER) / (std::string(name) + ".pac")).string());
+            Vek::Root::Get()->InsertObject(package, Vek::kRootPackages, 0);
+            m_Packages.push_back(package);
+        }
         UseTable(&KryvaneGame::m_MonstersTable, Source("kry_demo/data/kryvane_monsters.csv"));
         UseTable(&KryvaneGame::m_BossesTable, Source("kry_demo/data/kryvane_bosses.csv"));
         UseTable(&KryvaneGame::m_GlobalsTable, Source("kry_demo/data/kryvane_globals.csv"));
@@ -40,6 +49,7 @@ protected:
     }
     void TearDown() override {
         MonsterTest::TearDown();
+        for (Vek::Package* package : m_Packages) Vek::Root::Get()->RemoveObject(package, Vek::kRootPackages);
         if (Vek::Object* m = Vek::ScriptManager::Get()->FindObject(VekString("scripts\\monster_default.as")))
             Vek::ScriptManager::Get()->RemoveObject(m);
     }
@@ -57,7 +67,7 @@ protected:
         for (const std::string& line : log.Messages())
             for (const char* report : kReports) EXPECT_EQ(line.find(report), std::string::npos) << line;
     }
-    VekTest::MountedFolder m_Folder;
+    std::vector<Vek::Package*> m_Packages;
 };
 
 TEST_F(GameMonsterContent, EveryMonsterTypeReadsWithItsScriptAndWakes) {
@@ -75,6 +85,7 @@ TEST_F(GameMonsterContent, EveryMonsterTypeReadsWithItsScriptAndWakes) {
         EXPECT_GT(type->m_Hearts, 0);
         Vek::RefPtr<KryMonsterObj> m(Spawn(id, x, 400));
         ASSERT_TRUE(m);
+        EXPECT_TRUE(m->m_HierInst);
         m->Unpack(false);
         monsters.push_back(m);
         x += 30;
