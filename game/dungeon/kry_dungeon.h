@@ -154,6 +154,7 @@ class KryDungeon : public KryDungeonBase, public Vek::SingletonEx<KryDungeon> {
 
     // ---- spawns, summons and thrown hazards ----------------------------------
     void PickSpawnMonsterTypes(f32 window, std::vector<u32>& out, u32 count, bool weighted);
+    // The level value is the monsters' rescale reference (-100: none).
     s32 SpawnMonstersAroundPointJump(f32 radius, u16 type, s32 count, bool jump, s32 level, f32 x, f32 y);
     void ThrowSpores(KryDungObj* thrower, s32 count, bool mark, f32 x, f32 y, f32 offsetX, f32 offsetY);
     void ThrowIcicles(s32 count, f32 x, f32 y);

@@ -33,7 +33,7 @@ KRY_OBJECT_CLASS(KryShockwave2Obj, KryDungObj)
 KRY_OBJECT_CLASS(KryLightFXObj, KryDungObj)
 KRY_OBJECT_CLASS(KrySpiderThreadObj, KryDungObj)
 KRY_OBJECT_CLASS(KrySwistObj, KryDungObj)
-KRY_OBJECT_CLASS(KryThrowControlObj, KryDungObj)
+KRY_OBJECT_CLASS(KryThrowControlObj, KryThrowControlBaseObj)
 
 namespace {
 
@@ -288,7 +288,29 @@ bool KryShockwave2Obj::IsExcluded(KryDungObj* obj) const {
                        [obj](const Vek::WeakPtr<KryDungObj>& h) { return h.Get() == obj; });
 }
 
+void KryShockwave2Obj::Setup(KryDungeonBase*, u8 kind, u8 element, u8 size, u8 shape, f32 value, u8 ringKind,
+                             f32 delay, f32 rotation, f32 x, f32 y) {
+    m_Setup = KryShockwaveSetup();
+    m_Kind = kind;
+    m_Element = element;
+    m_Size = f32(size);
+    m_Shape = shape;
+    m_Value = value;
+    m_RingKind = ringKind;
+    m_Delay = delay;
+    m_Rotation = rotation;
+    m_Duration = kMonsterWaveTime;
+    m_Progress = 0;
+    SetPos(x, y);
+}
+
 void KryShockwave2Obj::Update(VekTime dt, KryDungeonBase* dungeon) {
+    if (m_Delay > 0) {
+        m_Delay -= dt;
+        if (m_Delay > 0) return;
+        dt = -m_Delay;
+        m_Delay = 0;
+    }
     m_Progress += dt / m_Duration;
     if (m_Progress >= 1.0f && dungeon) dungeon->RemoveObject(this, 0);
 }
@@ -363,23 +385,8 @@ void KrySwistObj::Update(VekTime dt, KryDungeonBase* dungeon) {
 
 KryThrowControlObj::KryThrowControlObj() { m_Flags = kEffectFlags; }
 
-bool KryThrowControlObj::TrySetupThrow(KryDungObj* monster, KryDungeonBase* dungeon, s32, f32, f32, u8, s32,
-                                       Vek::Point2D_f32 target) {
-    if (!monster || !dungeon || !dungeon->IsPointOnFloor(target.m_X, target.m_Y)) return false;
-    m_Monster.Reset(monster);
-    m_From = monster->GetPos();
-    m_To = target;
-    m_Time = 0;
-    SetPos(m_From.m_X, m_From.m_Y);
-    return true;
-}
-
-void KryThrowControlObj::Update(VekTime dt, KryDungeonBase* dungeon) {
-    if (!dungeon) return;
-    KryDungObj* monster = m_Monster.Get();
-    m_Time += dt;
-    const f32 t = std::min(m_Time / kFlightTime, 1.0f);
-    if (monster)
-        MoveTo(dungeon, monster, m_From.m_X + (m_To.m_X - m_From.m_X) * t, m_From.m_Y + (m_To.m_Y - m_From.m_Y) * t);
-    if (!monster || t >= 1.0f) dungeon->RemoveObject(this, 0);
+bool KryThrowControlObj::TrySetupThrow(KryDungObj* monster, KryDungeonBase* dungeon, s32 style, f32 speedFactor,
+                                       f32 heightFactor, u8, s32, Vek::Point2D_f32 target) {
+    return TrySetupThrow(monster, dungeon, u32(style), speedFactor, heightFactor, nullptr, true, target.m_X,
+                         target.m_Y);
 }

@@ -8,6 +8,7 @@
 
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/objects/kry_visual_base_obj.h"
+#include "game/objects/kry_combat_objects.h"
 
 // An object whose body is a hierarchy drawn in the main pass; picking goes
 // through the body.
@@ -190,19 +191,29 @@ class KryDroppedOrbObj : public KryDungObj, public KryIDroppedOrb {
 };
 
 // A ring growing from its point: values 0 and 1 place it, 2 is its size and
-// 3 its duration in seconds; the others are the spell's.
+// 3 its duration in seconds; the others are the spell's. The monsters' form
+// of the set-up gives the kind, element, size, shape, value, ring kind, delay
+// and rotation of the wave and its point; such a ring waits out its delay,
+// then grows for half a second.
 class KryShockwave2Obj : public KryDungObj, public KryIShockwave {
     VEK_DECLARE_CLASS(KryShockwave2Obj)
+    static constexpr f32 kMonsterWaveTime = 0.5f;
     KryShockwave2Obj();
     void Setup(const KryShockwaveSetup& setup) override;
+    void Setup(KryDungeonBase* dungeon, u8 kind, u8 element, u8 size, u8 shape, f32 value, u8 ringKind, f32 delay,
+               f32 rotation, f32 x, f32 y);
     f32 GetRingRadius() const override { return m_Size * m_Progress; }
     void ExcludeObject(KryDungObj* obj) override { m_Excluded.emplace_back(obj); }
     bool IsExcluded(KryDungObj* obj) const;
+    void AddTrackedObj(KryDungObj* obj) { m_Tracked.emplace_back(obj); }
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
 
     KryShockwaveSetup m_Setup;
     f32 m_Size = 0, m_Duration = 1.0f, m_Progress = 0;
     std::vector<Vek::WeakPtr<KryDungObj>> m_Excluded;
+    u8 m_Kind = 0, m_Element = 0, m_Shape = 0, m_RingKind = 0;
+    f32 m_Value = 0, m_Delay = 0, m_Rotation = -1.0f;
+    std::vector<Vek::WeakPtr<KryDungObj>> m_Tracked;
 };
 
 // A light following an object: the first value scales a 200-unit light;
@@ -247,16 +258,13 @@ class KrySwistObj final : public KryDungObj, public KryISwist {
     f32 m_Value = 0, m_Time = 0;
 };
 
-// Throws a monster from where it stands onto a point of the floor.
-class KryThrowControlObj : public KryDungObj, public KryIThrowControl {
+// Throws a monster from where it stands onto a point of the floor: the
+// plain throw control. The level's set-up passes the style flags, the speed
+// and height factors and the landing point; the floor is always tested.
+class KryThrowControlObj : public KryThrowControlBaseObj, public KryIThrowControl {
     VEK_DECLARE_CLASS(KryThrowControlObj)
-    static constexpr f32 kFlightTime = 0.5f;
     KryThrowControlObj();
-    bool TrySetupThrow(KryDungObj* monster, KryDungeonBase* dungeon, s32 a, f32 b, f32 c, u8 style, s32 d,
-                       Vek::Point2D_f32 target) override;
-    void Update(VekTime dt, KryDungeonBase* dungeon) override;
-
-    Vek::WeakPtr<KryDungObj> m_Monster;
-    Vek::Point2D_f32 m_From, m_To;
-    f32 m_Time = 0;
+    using KryThrowControlBaseObj::TrySetupThrow;
+    bool TrySetupThrow(KryDungObj* monster, KryDungeonBase* dungeon, s32 style, f32 speedFactor, f32 heightFactor,
+                       u8 damage, s32 floorTest, Vek::Point2D_f32 target) override;
 };
