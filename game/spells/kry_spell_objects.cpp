@@ -115,6 +115,7 @@ void KryLobObj::ThrowFromMonster(KryDungObj* thrower, u8 kind, s32, s32, KryDung
     const Vek::Point2D_f32 start = thrower ? thrower->GetPos() : target;
     ThrowToPosition(kind, 0, 0, nullptr, 0, {start.m_X + startOffset.m_X, start.m_Y + startOffset.m_Y}, target);
     m_Space.Reset(space);
+    m_Owner.Reset(thrower);
 }
 
 void KryLobObj::ThrowToPosition(u8 kind, s32, s32, KryDungObj*, s32, Vek::Point2D_f32 from, Vek::Point2D_f32 to) {

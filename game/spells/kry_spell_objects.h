@@ -48,6 +48,7 @@ class KryLobObj final : public KryDungObj, public KryILob {
                          Vek::Point2D_f32 to) override;
     void SetMarked(bool marked) override { m_Marked = marked; }
     void SetTag(u8 tag) override { m_Tag = tag; }
+    KryDungObj* GetOwner() const override { return m_Owner.Get(); }
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
 
     u8 m_Kind = 0, m_Tag = 0;
@@ -55,6 +56,8 @@ class KryLobObj final : public KryDungObj, public KryILob {
     Vek::Point2D_f32 m_From, m_To;
     f32 m_Time = 0;
     Vek::WeakPtr<KryDungObj> m_Space;
+    // The monster that threw it.
+    Vek::WeakPtr<KryDungObj> m_Owner;
 };
 
 // A projectile flying straight on until a wall stops it or its time ends.
@@ -74,6 +77,7 @@ class KryMissileObj final : public KryDungObj, public KryIMissile {
     void SetHitChance(f32 percent) override { m_HitChance = percent; }
     void SetTurnFactor(f32 factor) override { m_Turn = factor; }
     KryDungObj* GetSource() const override { return m_Source.Get(); }
+    u8 GetMissileKind() const override { return m_Kind; }
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     s32 OnWallCollision(KryDungeonBase* dungeon, f32 nx, f32 ny, bool isLowWall) override;
 
