@@ -6,8 +6,8 @@
 
 #include "bench/bench_package.h"
 #include "engine/animation/hier_body_part.h"
-#include "engine/animation/hier_hierarchy.h"
 #include "engine/animation/hier_element.h"
+#include "engine/animation/hier_hierarchy.h"
 #include "engine/animation/hier_manager.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/resources/data_matrix.h"

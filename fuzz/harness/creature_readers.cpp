@@ -7,8 +7,15 @@
 
 #include "engine/animation/hier_hierarchy.h"
 #include "engine/animation/hier_instance.h"
+#include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/vector_file.h"
 #include "fuzz/harness/fuzz_environment.h"
 #include "fuzz/harness/fuzz_readers.h"
+#include "game/app/kryvane_game.h"
+#include "game/creatures/ai/kry_ai_controllers.h"
+#include "game/creatures/kry_creatures.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/monster_level.h"
 #include "game/creatures/movers/action_movers.h"
 #include "game/creatures/movers/color_movers.h"
 #include "game/creatures/movers/fade_movers.h"
@@ -16,16 +23,9 @@
 #include "game/creatures/movers/jump_movers.h"
 #include "game/creatures/movers/sequence_movers.h"
 #include "game/creatures/movers/teleport_movers.h"
-#include "tests/support/record_serializator.h"
-#include "engine/core/files/basic_serializator.h"
-#include "engine/core/files/vector_file.h"
-#include "game/app/kryvane_game.h"
-#include "game/creatures/ai/kry_ai_controllers.h"
-#include "game/creatures/kry_creatures.h"
-#include "game/creatures/monsters/kry_monster_obj.h"
-#include "game/creatures/monsters/monster_level.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/spells/kry_spell_objects.h"
+#include "tests/support/record_serializator.h"
 
 #include <cstring>
 #include <memory>

@@ -167,8 +167,9 @@ s32 KryAITeleport::Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* dungeo
     }
     m_Delay -= dt;
     if (m_Delay <= 0 && dungeon) {
-        f32 ring = Vek::VekCast<KryPlayerObj>(target) ? std::min<f32>(monster->m_TypeData ? monster->m_TypeData->m_AttRad : 250, 950.0f)
-                                                     : 250.0f;
+        f32 ring = Vek::VekCast<KryPlayerObj>(target)
+                       ? std::min<f32>(monster->m_TypeData ? monster->m_TypeData->m_AttRad : 250, 950.0f)
+                       : 250.0f;
         for (u32 tryNo = 0; tryNo < 10; ++tryNo) {
             f32 r = ring, x = target->m_X, y = target->m_Y;
             for (u32 draw = 0; draw < 100; ++draw) {

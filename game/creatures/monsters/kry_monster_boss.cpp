@@ -277,9 +277,8 @@ void KryMonsterBossData::Update(f32 dt, KryMonsterObj* m, KryDungeonBase* dungeo
     if (m_StageKind == kBossStageTimed && ready && UpdateTimedStage(dt, m, dungeon)) AdvanceStage(m);
     KryMonsterHooks& hooks = KryGetMonsterHooks();
     if (m_StageKind == kBossStageLinked && ready && m_StageIndex >= 0 && m->m_Link.m_Count == 0 &&
-        !m->HasActiveShield() && m->m_State != DMS_CASTING && m->m_State != DMS_APPEAR &&
-        m->m_State != DMS_DISAPPEAR && m->m_State != DMS_JUMP && m->m_State != DMS_HIDDEN &&
-        !(hooks.m_LinkedCtrlHolds && hooks.m_LinkedCtrlHolds(m)))
+        !m->HasActiveShield() && m->m_State != DMS_CASTING && m->m_State != DMS_APPEAR && m->m_State != DMS_DISAPPEAR &&
+        m->m_State != DMS_JUMP && m->m_State != DMS_HIDDEN && !(hooks.m_LinkedCtrlHolds && hooks.m_LinkedCtrlHolds(m)))
         AdvanceStage(m);
     if (m_StageKind == kBossStageTimed && m->IsTriggered()) {
         const KryGameHooks& game = KryGetGameHooks();
@@ -472,8 +471,7 @@ void KryMonsterObj::RenderFront(VekTime, KryDungeonBase* dungeon) {
         pulse = t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
     }
     const bool paused = b.IsTimedStagePaused(this, dungeon);
-    const Vek::Color c =
-        Vek::Color(paused ? 0x80FF8080u : 0x8080FF80u).ScaleAlpha(std::clamp(e * pulse, 0.0f, 1.0f));
+    const Vek::Color c = Vek::Color(paused ? 0x80FF8080u : 0x8080FF80u).ScaleAlpha(std::clamp(e * pulse, 0.0f, 1.0f));
     DrawRing(dungeon, this, 560, 0.906f * r, 1.05f * r, c, nullptr);
 }
 

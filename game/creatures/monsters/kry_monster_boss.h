@@ -6,8 +6,8 @@
 
 #include "engine/core/object/ref_obj.h"
 #include "engine/core/root/random.h"
-#include "engine/platform/media/sound_stream.h"
 #include "engine/core/types.h"
+#include "engine/platform/media/sound_stream.h"
 
 #include <vector>
 

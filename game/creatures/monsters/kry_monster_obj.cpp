@@ -149,7 +149,8 @@ void KryMonsterLevelFace::Init(u16 type, u8 direction, Vek::RandomEngine& random
 }
 
 void KryMonsterLevelFace::AddFadeInMover(f32, f32, f32 duration) {
-    if (Vek::HierHierarchyInstance* body = Self()->m_HierInst) body->InsertMover(new KryFadeMover(duration, 0.0f, true));
+    if (Vek::HierHierarchyInstance* body = Self()->m_HierInst)
+        body->InsertMover(new KryFadeMover(duration, 0.0f, true));
 }
 
 KryMonsterObj::KryMonsterObj() {
@@ -562,7 +563,7 @@ bool KryMonsterObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dung
     }
     u16 reserved = 0;
     io.S16(m_AttackCounter).U16(reserved).F32(m_Alpha);
-    bool hasShield = m_Shield && (m_Shield->m_State >= 1 && m_Shield->m_State <= 6 ||
+    bool hasShield = m_Shield && ((m_Shield->m_State >= 1 && m_Shield->m_State <= 6) ||
                                   (m_Shield->m_State == KryMonsterShield::kMagic && m_Shield->m_Fade >= 0));
     if (!io.Bool(hasShield).Ok()) return false;
     if (hasShield) {
@@ -598,8 +599,8 @@ bool KryMonsterObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dung
         io.S32(m_Anger->m_Count).F32(m_Anger->m_Timer).F32(m_Anger->m_SinceLastHit).U32(tintRef);
         if (!io.Ok() || !IsNumber(m_Anger->m_Timer) || !IsNumber(m_Anger->m_SinceLastHit)) return false;
         if (loading) {
-            m_Anger->m_Tint = m_HierInst ? m_HierInst->FindMover(kAngerTintId, KryColorizeMover::StaticGetClass())
-                                         : nullptr;
+            m_Anger->m_Tint =
+                m_HierInst ? m_HierInst->FindMover(kAngerTintId, KryColorizeMover::StaticGetClass()) : nullptr;
         }
     } else if (loading && m_Anger) {
         KryMonsterAnger::Free(m_Anger);
@@ -610,9 +611,9 @@ bool KryMonsterObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dung
     if (!io.Ok()) return false;
     if (!loading) return true;
 
-    const f32 floats[] = {m_DestDistance, m_DecisionTimer, m_DestX,          m_DestY,          m_TriggerTimer,
-                          m_HasteTimer,   m_SlowedTimer,   m_PoisonTimer,    m_StepTimer,      m_InvulnerableTimer,
-                          m_HeartsAnim,   m_DormancyTimer, m_Alpha,          m_SkillCooldown,  m_Scale,
+    const f32 floats[] = {m_DestDistance,   m_DecisionTimer,  m_DestX,           m_DestY,         m_TriggerTimer,
+                          m_HasteTimer,     m_SlowedTimer,    m_PoisonTimer,     m_StepTimer,     m_InvulnerableTimer,
+                          m_HeartsAnim,     m_DormancyTimer,  m_Alpha,           m_SkillCooldown, m_Scale,
                           m_StateCountdown, m_CardSwingTimer, m_FrostTrailTimer, m_ActiveTime};
     for (f32 v : floats)
         if (!IsNumber(v)) {

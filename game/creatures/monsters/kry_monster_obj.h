@@ -8,10 +8,10 @@
 // statuses, appear sequences, spores, card effects and walking.
 
 #include "engine/core/script/angel_script.h"
+#include "game/creatures/monsters/kry_monster_ai.h"
 #include "game/creatures/monsters/kry_monster_boss.h"
 #include "game/creatures/monsters/kry_monster_records.h"
 #include "game/creatures/monsters/kry_monster_type_data.h"
-#include "game/creatures/monsters/kry_monster_ai.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/objects/kry_drop_holder.h"
 
@@ -134,8 +134,8 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, publ
     static void* operator new(size_t size);
     static void operator delete(void* p);
 
-    void Init(s32 type, u8 direction, Vek::RandomEngine& rng, u8 initialState, bool spawned, u8 bossLevel,
-              s32 rescale, bool keepState, f32 x, f32 y);
+    void Init(s32 type, u8 direction, Vek::RandomEngine& rng, u8 initialState, bool spawned, u8 bossLevel, s32 rescale,
+              bool keepState, f32 x, f32 y);
 
     // ---- dungeon-object operations
     void Update(VekTime dt, KryDungeonBase* dungeon) override { UpdateMonster(dt, dungeon); }

@@ -53,13 +53,13 @@ void AddScriptNames(asIScriptEngine* engine) {
         int m_Value;
     };
     static const Alias kAliases[] = {
-        {"KryMonsterDmgResult", "BMDR_NORMAL", 0},       {"KryMonsterDmgResult", "BMDR_REJECTED", 1},
-        {"KryMonsterDmgResult", "BMDR_DEATH", 2},        {"KryMonsterDmgResult", "BMDR_BOSS_PROGRESS", 3},
-        {"KryMonsterAttMode", "BMAM_NORMAL", 0},         {"KryMonsterAttMode", "BMAM_DOUBLE", 1},
-        {"KryMonsterAttMode", "BMAM_CRIT", 2},           {"KryMonsterEvent", "BME_DEFAULT", 0},
-        {"KryMonsterEvent", "BME_KANGAROO_HOP", 1},      {"KryMonsterEvent", "BME_GHOST_HIDE", 2},
-        {"KryMonsterEvent", "BME_GHOST_UNHIDE", 3},      {"KryMonsterEvent", "BME_COWARD", 4},
-        {"KryMonsterEvent", "BME_ANGRY", 5},             {"KryMonsterEvent", "BME_WING_FLAP_START", 6},
+        {"KryMonsterDmgResult", "BMDR_NORMAL", 0},   {"KryMonsterDmgResult", "BMDR_REJECTED", 1},
+        {"KryMonsterDmgResult", "BMDR_DEATH", 2},    {"KryMonsterDmgResult", "BMDR_BOSS_PROGRESS", 3},
+        {"KryMonsterAttMode", "BMAM_NORMAL", 0},     {"KryMonsterAttMode", "BMAM_DOUBLE", 1},
+        {"KryMonsterAttMode", "BMAM_CRIT", 2},       {"KryMonsterEvent", "BME_DEFAULT", 0},
+        {"KryMonsterEvent", "BME_KANGAROO_HOP", 1},  {"KryMonsterEvent", "BME_GHOST_HIDE", 2},
+        {"KryMonsterEvent", "BME_GHOST_UNHIDE", 3},  {"KryMonsterEvent", "BME_COWARD", 4},
+        {"KryMonsterEvent", "BME_ANGRY", 5},         {"KryMonsterEvent", "BME_WING_FLAP_START", 6},
         {"KryMonsterEvent", "BME_WING_FLAP_END", 7},
     };
     for (const Alias& a : kAliases) {

@@ -104,9 +104,9 @@ bool KryMonsterShield::IsAimedAt(KryDungeonBase* dungeon, KryMonsterObj* m) {
     KryPlayerObj* player = KryMonsterLevel::Player(dungeon);
     KryDungObj* t = player ? player->m_Target.Get() : nullptr;
     KryMonsterObj* n = KryMonsterLevel::NearestMonster(dungeon);
-    const bool near = t && player && (player->m_X - t->m_X) * (player->m_X - t->m_X) +
-                                             (player->m_Y - t->m_Y) * (player->m_Y - t->m_Y) <
-                                         40000.0f;
+    const bool near =
+        t && player &&
+        (player->m_X - t->m_X) * (player->m_X - t->m_X) + (player->m_Y - t->m_Y) * (player->m_Y - t->m_Y) < 40000.0f;
     // The character's input mode byte (1: the nearest monster is aimed at);
     // 0 until the character carries it.
     const u8 inputMode = 0;
@@ -212,7 +212,7 @@ bool KryMonsterObj::AddShield(u8 kind, bool withEffect) {
         return false;
     }
     u32 state = KryMonsterShield::kMagic;
-    if (!(m_Status & kMnstAlwaysMagicShield)) state = kind == 1 ? 3 : kind == 2 ? 6 : KryMonsterShield::kMagic;
+    if (!(m_Status & kMnstAlwaysMagicShield)) state = kind == 1 ? 3u : kind == 2 ? 6u : u32(KryMonsterShield::kMagic);
     m_Shield = KryMonsterShield::Alloc();
     m_Shield->Init(this, state, withEffect);
     return true;

@@ -592,9 +592,25 @@ s32 KryMonsterTypeData::GetTypeChangeTarget() {
 
 u8 KryMonsterTypeData::GetAttackElement() const {
     switch (m_AttackType) {
-        case 3: case 6: case 16: case 17: case 20: case 26: case 29: return 1;
-        case 2: case 7: case 15: case 22: case 23: case 24: case 30: return 2;
-        case 4: case 14: case 21: case 27: case 32: return 3;
+        case 3:
+        case 6:
+        case 16:
+        case 17:
+        case 20:
+        case 26:
+        case 29: return 1;
+        case 2:
+        case 7:
+        case 15:
+        case 22:
+        case 23:
+        case 24:
+        case 30: return 2;
+        case 4:
+        case 14:
+        case 21:
+        case 27:
+        case 32: return 3;
         default: return 0;
     }
 }
@@ -604,8 +620,7 @@ void KryMonsterTypeData::Mutate() {
     if (game.m_FreeplayLevel < 2 && game.m_QuestLevel < 3) return;
     const s32 c = std::max(s32(game.m_QuestLevel) - 1, s32(game.m_FreeplayLevel));
     struct Params {
-        f32 m_Chance, m_UpLo, m_UpHi, m_DownLo, m_DownHi, m_SpeedLo, m_SpeedHi, m_DoubleChance, m_DoubleLo,
-            m_DoubleHi;
+        f32 m_Chance, m_UpLo, m_UpHi, m_DownLo, m_DownHi, m_SpeedLo, m_SpeedHi, m_DoubleChance, m_DoubleLo, m_DoubleHi;
     };
     static const Params kParams[3] = {
         {0.1f, 1.05f, 1.15f, 0.85f, 0.95f, 1.05f, 1.15f, 0.0f, 1.0f, 1.0f},
@@ -629,6 +644,5 @@ void KryMonsterTypeData::Mutate() {
         m_SkillCdMin *= factor(p.m_DownLo, p.m_DownHi);
         m_SkillCdMax *= factor(p.m_DownLo, p.m_DownHi);
     }
-    if (m_DoubleAttackChance <= 0 && test(p.m_DoubleChance))
-        m_DoubleAttackChance = factor(p.m_DoubleLo, p.m_DoubleHi);
+    if (m_DoubleAttackChance <= 0 && test(p.m_DoubleChance)) m_DoubleAttackChance = factor(p.m_DoubleLo, p.m_DoubleHi);
 }

@@ -268,8 +268,7 @@ void KryMonsterObj::OnAttackDone() {
     if (m_TypeData->m_TypeChange == kChangeThreeAttacks && m_AttackCounter > 2) {
         ChangeType();
         m_AttackCounter = 0;
-        if (m_HierInst && m_HierInst->GetHierarchy())
-            m_HierInst->GetHierarchy()->ApplyState(m_HierInst, "melee", 0.3f);
+        if (m_HierInst && m_HierInst->GetHierarchy()) m_HierInst->GetHierarchy()->ApplyState(m_HierInst, "melee", 0.3f);
     }
     if (m_TypeData && m_TypeData->m_TypeChange == kChangeOneAttack) ChangeType();
     if (m_TypeData && m_TypeData->m_AttReload != 0 && m_AttackCounter >= m_TypeData->m_AttReload) {
@@ -336,7 +335,7 @@ bool KryMonsterObj::JumpAt(KryDungeonBase* dungeon, KryDungObj* target, u32 kind
                 const f32 r = Vek::RandFloat(0.6f * att, 0.8f * att);
                 x = target->m_X + vx * r;
                 y = target->m_Y + vy * r;
-                style = kind == 2 ? KRY_THROW_FIRE_JUMP : kind == 5 ? KRY_THROW_SHOCK_JUMP : 0;
+                style = kind == 2 ? u32(KRY_THROW_FIRE_JUMP) : kind == 5 ? u32(KRY_THROW_SHOCK_JUMP) : 0u;
             }
         } else if (kind == 3) {
             f32 vx = -ux, vy = -uy;

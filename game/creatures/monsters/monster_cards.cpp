@@ -175,9 +175,9 @@ void KryMonsterObj::EmitElectricBolts(KryDungeonBase* dungeon, u32 n) {
         KryMonsterLevel::LaunchElectricBolt(dungeon, this, 4.0f, look, 1.0f, m_X + dx * 10.0f, m_Y + dy * 10.0f, dx, dy,
                                             delay);
         if (dungeon)
-            dungeon->PlayDungSoundByName(Vek::GetRandomEngine().NextBool() ? "sound_kry\\missile_elec1.ogg"
-                                                                           : "sound_kry\\missile_elec2.ogg",
-                                         0, m_X, m_Y, 1.0f, 1.0f);
+            dungeon->PlayDungSoundByName(
+                Vek::GetRandomEngine().NextBool() ? "sound_kry\\missile_elec1.ogg" : "sound_kry\\missile_elec2.ogg", 0,
+                m_X, m_Y, 1.0f, 1.0f);
     }
 }
 
@@ -185,8 +185,7 @@ f32 KryMonsterObj::GetMoveSpeedFactor() {
     f32 f = 1.0f;
     KryMonsterHooks& hooks = KryGetMonsterHooks();
     const KryMonsterCard ring = KryMonsterCardOf(13);
-    if (ring.m_Usable && KryMonsterLevel::TouchesAnyFire(this))
-        f -= CardTableValue("13", "var1");
+    if (ring.m_Usable && KryMonsterLevel::TouchesAnyFire(this)) f -= CardTableValue("13", "var1");
     const KryMonsterCard fan = KryMonsterCardOf(74);
     if (KryMonsterValues::HeroClass() == 1 && fan.m_Usable && fan.m_OfClass && hooks.m_FanMonsterSpeedFactor)
         return f * hooks.m_FanMonsterSpeedFactor(KryDungeonBase::GetCurrent(), this);

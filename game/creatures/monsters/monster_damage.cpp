@@ -246,8 +246,8 @@ s32 KryMonsterObj::Damage(KryDungObj* source, KryDamageRecord& record, KryDungeo
             if (ring.m_Ready && ring.m_Level == 4 && KryMonsterLevel::TouchesAnyFire(this)) {
                 const s32 lo = s32(KryMonsterValues::Global("fire_ticks_min"));
                 const s32 hi = std::max(lo, s32(KryMonsterValues::Global("fire_ticks_max")));
-                KryMonsterLevel::AddFireOnPos(dungeon, m_X, m_Y,
-                                              lo + s32(Vek::GetRandomEngine().NextBelow(u32(hi - lo + 1))), false, true);
+                KryMonsterLevel::AddFireOnPos(
+                    dungeon, m_X, m_Y, lo + s32(Vek::GetRandomEngine().NextBelow(u32(hi - lo + 1))), false, true);
                 if (hooks.m_StopTriggeredEffect) hooks.m_StopTriggeredEffect(13);
             }
             if (record.m_Flags & 0x01) AddAchievement(38, 1);

@@ -341,7 +341,8 @@ void SpawnIcicleRing(KryDungeonBase* dungeon, s32 count, f32 x, f32 y, f32 radiu
 
 void ThrowElectricBolts(KryDungeonBase* dungeon, KryDungObj* source, u32 flag, s32 count, f32 x, f32 y,
                         KryDungObj* attacker) {
-    if (KryDungeon* level = Level(dungeon)) level->ThrowElectricBolts(source, flag != 0, count, {x, y}, attacker != nullptr);
+    if (KryDungeon* level = Level(dungeon))
+        level->ThrowElectricBolts(source, flag != 0, count, {x, y}, attacker != nullptr);
 }
 
 void SpawnMonstersAroundPointJump(KryDungeonBase* dungeon, s32 type, s32 count, u32 flag, f32 ringRadius, s32 rescale,

@@ -80,17 +80,18 @@ void NotifyMonsterAppears(KryDungeonBase* dungeon, KryMonsterObj* monster);
 void MonsterHeartsUpdated(u32 levelsGained);
 KryDungObj* FindFireAt(KryDungeonBase* dungeon, f32 x, f32 y);
 void AddFireOnPos(KryDungeonBase* dungeon, f32 x, f32 y, s32 ticks, bool forcedNew, bool floorTest);
-void ThrowSpores(KryDungeonBase* dungeon, KryMonsterObj* source, s32 count, u32 spawnedFlag, f32 x, f32 y,
-                 f32 offset, u32 linkBit);
+void ThrowSpores(KryDungeonBase* dungeon, KryMonsterObj* source, s32 count, u32 spawnedFlag, f32 x, f32 y, f32 offset,
+                 u32 linkBit);
 void ThrowIcicles(KryDungeonBase* dungeon, s32 count, f32 x, f32 y);
 void SpawnIcicle(KryDungeonBase* dungeon, s32 tries, f32 size, f32 x, f32 y, KryDungObj* tracker);
 void SpawnIcicleRing(KryDungeonBase* dungeon, s32 count, f32 x, f32 y, f32 radius);
 void ThrowElectricBolts(KryDungeonBase* dungeon, KryDungObj* source, u32 flag, s32 count, f32 x, f32 y,
                         KryDungObj* attacker);
-void SpawnMonstersAroundPointJump(KryDungeonBase* dungeon, s32 type, s32 count, u32 flag, f32 ringRadius,
-                                  s32 rescale, u32 flags, f32 x, f32 y);
+void SpawnMonstersAroundPointJump(KryDungeonBase* dungeon, s32 type, s32 count, u32 flag, f32 ringRadius, s32 rescale,
+                                  u32 flags, f32 x, f32 y);
 void AddTargetMarker(KryDungeonBase* dungeon, u32 kind, f32 x, f32 y, f32 a, f32 b);
-void AddSwistOverEnemy(KryDungeonBase* dungeon, KryMonsterObj* monster, u32 kind, u32 flags, u16 amount, u8 damageFlags);
+void AddSwistOverEnemy(KryDungeonBase* dungeon, KryMonsterObj* monster, u32 kind, u32 flags, u16 amount,
+                       u8 damageFlags);
 void AddLevelClearCount(KryDungeonBase* dungeon, s32 n);
 
 // ---- the spells' objects, made by their class names and added to the level

@@ -45,7 +45,7 @@ bool MayCall(KryDungObj* source) {
 
 f32 FamilyFactor(const KryMonsterTypeData* t) {
     return t->m_Family == 3 || t->m_Family == 7 ? 1.0f
-                                                 : KryMonsterValues::Multiplier(KryMonsterValues::kMultTriggerRange);
+                                                : KryMonsterValues::Multiplier(KryMonsterValues::kMultTriggerRange);
 }
 
 }  // namespace
@@ -110,9 +110,7 @@ void KryMonsterObj::PlayHitSound(KryDungeonBase* dungeon) {
             case 3:
             case 4: category = KDST_HIT_PAW; break;
             case 7: category = KDST_HIT_HARD; break;
-            default:
-                Vek::Log(Vek::kLogWarning, "KryMonsterObj::PlayHitSound Monster family not recognized.");
-                return;
+            default: Vek::Log(Vek::kLogWarning, "KryMonsterObj::PlayHitSound Monster family not recognized."); return;
         }
     }
     dungeon->PlayRandomSoundOfType(category, 0, m_X, m_Y, 1.0f, 1.0f);

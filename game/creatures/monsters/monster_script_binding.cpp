@@ -1,10 +1,10 @@
-// The monster's methods, the dungeon objects' basics, the timer calls and
-// the mover factories as the monster scripts call them, bound to the game's
-// script interface; and the library's start-up.
+// The monster's methods and the mover factories as the monster scripts call
+// them, bound to the game's script interface (the dungeon's start-up binds
+// the level's and the dungeon objects' calls); and the library's start-up.
 
 #include "engine/animation/hier_mover.h"
-#include "engine/core/root/point.h"
 #include "engine/core/root/color.h"
+#include "engine/core/root/point.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_generic_effect_params.h"
 #include "game/app/kry_script_interface.h"
@@ -12,7 +12,6 @@
 #include "game/creatures/kry_creatures.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
-#include "game/creatures/monsters/monster_level.h"
 #include "game/creatures/movers/action_movers.h"
 #include "game/creatures/movers/appear_movers.h"
 #include "game/creatures/movers/color_movers.h"
@@ -36,7 +35,6 @@ KryMonsterHooks& KryGetMonsterHooks() {
 namespace {
 
 KryMonsterObj* Self(asIScriptGeneric* g) { return static_cast<KryMonsterObj*>(g->GetObject()); }
-KryDungObj* SelfObj(asIScriptGeneric* g) { return static_cast<KryDungObj*>(g->GetObject()); }
 f32 F(asIScriptGeneric* g, asUINT i) { return g->GetArgFloat(i); }
 bool B(asIScriptGeneric* g, asUINT i) { return g->GetArgByte(i) != 0; }
 const Vek::Point2D_f32& P(asIScriptGeneric* g, asUINT i) {
@@ -54,22 +52,9 @@ struct Binding {
 };
 
 const Binding kBindings[] = {
-    // Dungeon objects.
-    {"KryDungObj", "Point2D_f32 GetPos() const",
-     [](asIScriptGeneric* g) {
-         const Vek::Point2D_f32 p = SelfObj(g)->GetPos();
-         g->SetReturnObject(const_cast<Vek::Point2D_f32*>(&p));
-     }},
-    {"KryDungObj", "f32 GetRadius() const", [](asIScriptGeneric* g) { g->SetReturnFloat(SelfObj(g)->m_Radius); }},
-    {"KryDungObj", "bool HasLight() const", [](asIScriptGeneric* g) { RetBool(g, SelfObj(g)->HasLight()); }},
-    {"KryDungObj", "void SetLightParams(f32,Color,u8,bool,bool)",
-     [](asIScriptGeneric* g) { SelfObj(g)->SetLightParams(F(g, 0), C(g, 1), g->GetArgByte(2), B(g, 3), B(g, 4)); }},
-    {"KryDungObj", "bool IsSerializationEnabled()",
-     [](asIScriptGeneric* g) { RetBool(g, SelfObj(g)->IsSerializationEnabled()); }},
-    {"KryDungObj", "void SetSerializationEnabled(bool)",
-     [](asIScriptGeneric* g) { SelfObj(g)->SetSerializationEnabled(B(g, 0)); }},
     // The monster.
-    {"KryMonsterObj", "KryMonsterState GetState() const", [](asIScriptGeneric* g) { g->SetReturnDWord(Self(g)->m_State); }},
+    {"KryMonsterObj", "KryMonsterState GetState() const",
+     [](asIScriptGeneric* g) { g->SetReturnDWord(Self(g)->m_State); }},
     {"KryMonsterObj", "KryMonsterState GetState()", [](asIScriptGeneric* g) { g->SetReturnDWord(Self(g)->m_State); }},
     {"KryMonsterObj", "bool IsTriggered()", [](asIScriptGeneric* g) { RetBool(g, Self(g)->IsTriggered()); }},
     {"KryMonsterObj", "bool IsUnpacked()", [](asIScriptGeneric* g) { RetBool(g, Self(g)->IsUnpacked()); }},
@@ -107,7 +92,9 @@ const Binding kBindings[] = {
     {"KryMonsterObj", "void ElasticAppear()", [](asIScriptGeneric* g) { Self(g)->ElasticAppear(); }},
     {"KryMonsterObj", "void BounceScaleAppear(void)", [](asIScriptGeneric* g) { Self(g)->BounceScaleAppear(); }},
     {"KryMonsterObj", "void GenericEffect(GenericEffectParams &in)",
-     [](asIScriptGeneric* g) { Self(g)->GenericEffect(*static_cast<const GenericEffectParams*>(g->GetArgAddress(0))); }},
+     [](asIScriptGeneric* g) {
+         Self(g)->GenericEffect(*static_cast<const GenericEffectParams*>(g->GetArgAddress(0)));
+     }},
     {"KryMonsterObj", "HierMover@+ InsertFallDownMover(f32=150.f, bool=false, f32=1.f)",
      [](asIScriptGeneric* g) { g->SetReturnAddress(Self(g)->InsertFallDownMover(F(g, 0), B(g, 1), F(g, 2))); }},
     {"KryMonsterObj", "HierMover@+ InsertAccelMover(Point2D_f32, f32=1.f)",
@@ -119,7 +106,8 @@ const Binding kBindings[] = {
      [](asIScriptGeneric* g) { Self(g)->DisappearCustom(static_cast<Vek::HierMover*>(g->GetArgObject(0)), F(g, 1)); }},
     {"KryMonsterObj", "void AppearCustom(HierMover@+, f32=1.0f)",
      [](asIScriptGeneric* g) { Self(g)->AppearCustom(static_cast<Vek::HierMover*>(g->GetArgObject(0)), F(g, 1)); }},
-    {"KryMonsterObj", "void TeleportEffect(bool appear)", [](asIScriptGeneric* g) { Self(g)->TeleportEffect(B(g, 0)); }},
+    {"KryMonsterObj", "void TeleportEffect(bool appear)",
+     [](asIScriptGeneric* g) { Self(g)->TeleportEffect(B(g, 0)); }},
     {"KryMonsterObj",
      "void Say(const string &in, const string& in='', SpeakerIcon icon_id = SPEAKER_GENERIC_MONSTER, bool "
      "high_priority = false)",
@@ -129,19 +117,13 @@ const Binding kBindings[] = {
          Self(g)->Say(key->c_str(), second->c_str(), g->GetArgDWord(2), B(g, 3));
      }},
     {"KryMonsterObj", "f32 GetAngerRatio()", [](asIScriptGeneric* g) { g->SetReturnFloat(Self(g)->GetAngerRatio()); }},
-    // The level's timer calls.
-    {"KryDungeon", "void ScheduleMonsterTimerCall(KryDungObj@+,f32,int)",
-     [](asIScriptGeneric* g) {
-         KryMonsterLevel::ScheduleMonsterTimerCall(static_cast<KryDungeonBase*>(g->GetObject()),
-                                                   static_cast<KryDungObj*>(g->GetArgObject(0)), F(g, 1),
-                                                   s32(g->GetArgDWord(2)));
-     }},
     // Mover factories.
     {"", "HierMover@+ CreateHitMover(f32=4.0f,f32=4.0f)",
      [](asIScriptGeneric* g) { RetMover(g, new KryHitMover(F(g, 0), F(g, 1), Vek::Color(0xFFFF0000u))); }},
     {"", "HierMover@+ CreateWalkMover(f32 multi, KryDungSoundType foot_sound, KryDungObj@+ owner)",
      [](asIScriptGeneric* g) {
-         RetMover(g, new PlayerWalkMover(F(g, 0), s32(g->GetArgDWord(1)), static_cast<KryDungObj*>(g->GetArgObject(2))));
+         RetMover(g,
+                  new PlayerWalkMover(F(g, 0), s32(g->GetArgDWord(1)), static_cast<KryDungObj*>(g->GetArgObject(2))));
      }},
     {"", "HierMover@+ CreateBounceAppearMover(f32 height, f32 duration=1.0f)",
      [](asIScriptGeneric* g) { RetMover(g, new KryAppearBounceMover(F(g, 0), F(g, 1))); }},
@@ -189,10 +171,12 @@ const Binding kBindings[] = {
      [](asIScriptGeneric* g) { RetMover(g, new KryConstantScaleMover(F(g, 0))); }},
     {"", "HierMover@+ CreateSmoothFallMover(f32 height, f32 fall_duration, f32 bounce_height, f32 bounce_duration)",
      [](asIScriptGeneric* g) { RetMover(g, new KryAppearSmoothFallMover(600.0f, F(g, 1), F(g, 2), F(g, 3), 1)); }},
-    {"", "HierMover@+ CreateCastMover(f32 height)", [](asIScriptGeneric* g) { RetMover(g, new KryMonsterCastMover()); }},
+    {"", "HierMover@+ CreateCastMover(f32 height)",
+     [](asIScriptGeneric* g) { RetMover(g, new KryMonsterCastMover()); }},
     {"", "HierMover@+ CreateColorizeMover(Color multi_color, Color add_color, f32 duration, f32 fade_times, f32 delay)",
      [](asIScriptGeneric* g) { RetMover(g, new KryColorizeMover(F(g, 2), C(g, 0), C(g, 1), F(g, 3), F(g, 4))); }},
-    {"", "HierMover@+ CreateIdleMover(f32 multi)", [](asIScriptGeneric* g) { RetMover(g, new Vek::HierMoverIdle(F(g, 0))); }},
+    {"", "HierMover@+ CreateIdleMover(f32 multi)",
+     [](asIScriptGeneric* g) { RetMover(g, new Vek::HierMoverIdle(F(g, 0))); }},
     {"", "HierMover@+ CreateBossIdleMover(f32 multi)",
      [](asIScriptGeneric* g) { RetMover(g, new HierMoverBossIdle(F(g, 0))); }},
     {"",

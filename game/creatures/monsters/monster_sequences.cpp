@@ -101,7 +101,7 @@ void KryMonsterObj::GenericEffect(const GenericEffectParams& params) {
     KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
     const f32 vs = dungeon && dungeon->m_VerticalScale != 0 ? dungeon->m_VerticalScale : 1.0f;
     Vek::GenericEffectParams engineParams;
-    std::memcpy(&engineParams, &params, sizeof(engineParams));
+    std::memcpy(static_cast<void*>(&engineParams), &params, sizeof(engineParams));
     Vek::RefPtr<Vek::HierCrumbleRenderer> renderer(new Vek::HierCrumbleRenderer());
     renderer->m_SetupRange[0] = params.m_SpanMin;
     renderer->m_SetupRange[1] = params.m_SpanMax;

@@ -94,7 +94,8 @@ void KryMonsterObj::SpawnCorruptedArachnod() {
             auto* t = new KryColorizeMover(-1.0f, Vek::Color(multiply), Vek::Color(add), 0.1f, 0.0f);
             t->SetUserID(id);
             made->m_HierInst->InsertMover(t);
-            if (made->m_HierInst->GetHierarchy()) made->m_HierInst->GetHierarchy()->ApplyState(made->m_HierInst, state, 1.0f);
+            if (made->m_HierInst->GetHierarchy())
+                made->m_HierInst->GetHierarchy()->ApplyState(made->m_HierInst, state, 1.0f);
         }
     };
     if (IsFrozen()) {

@@ -7,8 +7,8 @@
 #include "engine/animation/hier_instance.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
-#include "engine/platform/media/sound_stream.h"
 #include "engine/platform/media/sound_manager.h"
+#include "engine/platform/media/sound_stream.h"
 #include "game/app/kry_generic_effect_params.h"
 #include "game/app/kryvane_game.h"
 #include "game/creatures/ai/kry_ai_controllers.h"
@@ -45,7 +45,8 @@ f32 DistSq(const KryDungObj* a, const KryDungObj* b) {
 }
 
 void ApplyHierState(KryMonsterObj* m, const char* state, f32 fade) {
-    if (m->m_HierInst && m->m_HierInst->GetHierarchy()) m->m_HierInst->GetHierarchy()->ApplyState(m->m_HierInst, state, fade);
+    if (m->m_HierInst && m->m_HierInst->GetHierarchy())
+        m->m_HierInst->GetHierarchy()->ApplyState(m->m_HierInst, state, fade);
 }
 
 }  // namespace
@@ -69,15 +70,16 @@ void KryMonsterObj::EnterState(u8 s, bool resetDecision, s8 param) {
     if (s == DMS_DEAD) {
         if (IsFrozen() && o != DMS_DEAD_PRE_EXP && dungeon)
             dungeon->PlayDungSoundByName("sound_kry\\ice_crush.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
-        if (HasTag(kTagSlimySpore) && dungeon) dungeon->AddFxToObj("effects\\monst_zombie_exp_small.vek", this, true, true);
+        if (HasTag(kTagSlimySpore) && dungeon)
+            dungeon->AddFxToObj("effects\\monst_zombie_exp_small.vek", this, true, true);
     }
     if (s == DMS_DEAD || s == DMS_DEAD_PRE_EXP) {
         if (m_Shield && m_Shield->IsMagic() && m_Shield->IsUp()) HitShield(0, true, false, -1);
         if (auto* stun = Vek::VekCast<KryStunObj>(m_StunObj.Get()))
             if (stun->m_Remaining > 0.5f || stun->m_Remaining < 0) stun->m_Remaining = 0.5f;
     }
-    const bool untargetable = (s > DMS_CASTING && !(s == DMS_JUMP && !(m_Status & kMnstThrown))) ||
-                              (m_Status & kMnstIgnoresDamage);
+    const bool untargetable =
+        (s > DMS_CASTING && !(s == DMS_JUMP && !(m_Status & kMnstThrown))) || (m_Status & kMnstIgnoresDamage);
     if (untargetable)
         if (KryPlayerObj* player = KryMonsterLevel::Player(dungeon))
             if (player->m_Target.Get() == this) player->m_Target = nullptr;
@@ -87,9 +89,9 @@ void KryMonsterObj::EnterState(u8 s, bool resetDecision, s8 param) {
         m_Flags &= ~u32(kDungObjSolid);
         if (o != DMS_DEAD_PRE_EXP) {
             const s32 k = StartDeathEffects();
-            if (k >= 0 || (m_BossData && (m_BossData->m_BossId == -1 || m_BossData->m_BossId == -2 ||
-                                          m_BossData->m_BossId == -3 ||
-                                          (m_BossData->m_BossId >= -21 && m_BossData->m_BossId <= -12))))
+            if (k >= 0 || (m_BossData &&
+                           (m_BossData->m_BossId == -1 || m_BossData->m_BossId == -2 || m_BossData->m_BossId == -3 ||
+                            (m_BossData->m_BossId >= -21 && m_BossData->m_BossId <= -12))))
                 m_State = DMS_DEAD_PRE_EXP;
             param = s8(k);
             value = k;
@@ -105,7 +107,7 @@ void KryMonsterObj::EnterState(u8 s, bool resetDecision, s8 param) {
                     else if (id == -10)
                         game->PlayCharacterSound(49);
                     else if (!IsQuestBossId(id))
-                        game->PlayCharacterSound(m_ActiveTime < 5.0f * stages    ? 32
+                        game->PlayCharacterSound(m_ActiveTime < 5.0f * stages     ? 32
                                                  : m_ActiveTime <= 25.0f * stages ? 30
                                                                                   : 31);
                 }
@@ -419,8 +421,9 @@ void KryMonsterObj::UpdateState_Idle(KryDungeonBase* dungeon, f32 dt) {
                                 (1.0f - ratio * 0.5f) * KryMonsterValues::Global("tag_keep_distance_chance")) {
             EnterState(DMS_MOVE_TO_DEST, false, -1);
             m_DecisionTimer = 0;
-            PushAIController(new KryAIEscape(t, Vek::RandFloat(KryMonsterValues::Global("tag_keep_dist_duration_min"),
-                                                                KryMonsterValues::Global("tag_keep_dist_duration_max"))));
+            PushAIController(
+                new KryAIEscape(t, Vek::RandFloat(KryMonsterValues::Global("tag_keep_dist_duration_min"),
+                                                  KryMonsterValues::Global("tag_keep_dist_duration_max"))));
             td->CallOnScare(this);
             return;
         }
@@ -526,8 +529,8 @@ void KryMonsterObj::UpdateState_Idle(KryDungeonBase* dungeon, f32 dt) {
         const f32 ux = len > 0 ? dx / len : 0.0f, uy = len > 0 ? dy / len : 0.0f;
         const Vek::Point2D_f32 p = dungeon ? dungeon->GetNearestPointOnPath(m_X, m_Y) : Vek::Point2D_f32(m_X, m_Y);
         const f32 cross = ux * (p.m_Y - m_Y) - uy * (p.m_X - m_X);
-        const f32 s = std::fabs(cross) <= 0.1f ? (Vek::GetRandomEngine().NextBool() ? 1.0f : -1.0f)
-                                               : (cross > 0 ? 1.0f : -1.0f);
+        const f32 s =
+            std::fabs(cross) <= 0.1f ? (Vek::GetRandomEngine().NextBool() ? 1.0f : -1.0f) : (cross > 0 ? 1.0f : -1.0f);
         SetDestination(m_X + s * uy * 400.0f, m_Y - s * ux * 400.0f);
         m_Status |= kMnstFleeMark;
         EnterState(DMS_MOVE_TO_DEST, true, -1);
@@ -574,7 +577,8 @@ void KryMonsterObj::UpdateState_Casting(KryDungeonBase*, f32) {
     if (casting && hooks.m_CastingBusy && hooks.m_CastingBusy(casting)) return;
     if (m_BossData && m_BossData->m_StageKind == kBossStageLinked && m_ShieldBytes[1] != 0) return;
     if (m_HierInst)
-        if (Vek::HierMover* cast = m_HierInst->FindMoverByClass(KryMonsterCastMover::StaticGetClass())) cast->Kill(0.2f);
+        if (Vek::HierMover* cast = m_HierInst->FindMoverByClass(KryMonsterCastMover::StaticGetClass()))
+            cast->Kill(0.2f);
     KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
     if (m_BossData && casting && hooks.m_CastingBossFlag && hooks.m_CastingBossFlag(casting)) {
         if (m_BossData->m_StageKind == kBossStageLinked) {
@@ -703,8 +707,8 @@ s32 KryMonsterObj::UpdateState_Dead(KryDungeonBase* dungeon) {
         case 20: FireExplosion(kind == 11 ? 3 : kind == 12 ? 4 : 2); break;
         case 13:
             FireExplosion(3);
-            KryMonsterLevel::SpawnMonstersAroundPointJump(dungeon, 102, KryMonsterValues::CurrentGame().m_Difficulty + 3,
-                                                          1, m_Radius * 4, -100, 0, m_X, m_Y);
+            KryMonsterLevel::SpawnMonstersAroundPointJump(
+                dungeon, 102, KryMonsterValues::CurrentGame().m_Difficulty + 3, 1, m_Radius * 4, -100, 0, m_X, m_Y);
             break;
         case 14:
         case 15: {

@@ -24,7 +24,8 @@ constexpr u8 kSlowTintId = 123;
 constexpr u8 kFreezeTintId = 124;
 
 void ApplyHierState(KryMonsterObj* m, const char* state, f32 fade) {
-    if (m->m_HierInst && m->m_HierInst->GetHierarchy()) m->m_HierInst->GetHierarchy()->ApplyState(m->m_HierInst, state, fade);
+    if (m->m_HierInst && m->m_HierInst->GetHierarchy())
+        m->m_HierInst->GetHierarchy()->ApplyState(m->m_HierInst, state, fade);
 }
 
 void PlayAt(KryMonsterObj* m, const char* sound) {

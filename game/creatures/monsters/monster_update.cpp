@@ -32,8 +32,6 @@ constexpr f32 kPi = 3.14159265358979f;
 
 f32 EaseOutBack(f32 t) { return 1.0f + (t - 1.0f) * (t - 1.0f) * (2.70158f * (t - 1.0f) + 1.70158f); }
 
-f32 EaseInOutQuadF(f32 t) { return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t); }
-
 f32 VerticalScale(KryDungeonBase* d) { return d && d->m_VerticalScale != 0 ? d->m_VerticalScale : 1.0f; }
 
 // The pointer's flag bytes: A the left button, B the right button, C the
@@ -111,8 +109,8 @@ s32 KryMonsterObj::UpdateMonster(f32 dt, KryDungeonBase* dungeon) {
                            !(m_Status & kMnstIgnoresDamage) && m_TypeData && m_State != DMS_APPEAR &&
                            m_State != DMS_DISAPPEAR && m_State != DMS_HIDDEN;
         if (blocked) *blocked = was;
-        const bool near = label && KryMonsterLevel::DistanceSqToPlayer(dungeon, this) <
-                                       KryMonsterValues::Global("click_dist_sqr");
+        const bool near =
+            label && KryMonsterLevel::DistanceSqToPlayer(dungeon, this) < KryMonsterValues::Global("click_dist_sqr");
         if (near || !m_OwnName.empty())
             m_Flags |= kDungObjRenderTop;
         else
@@ -272,8 +270,8 @@ void KryMonsterObj::UpdatePoison(KryDungeonBase* dungeon, f32 st) {
                         const f32 c = std::cos(a), s = std::sin(a);
                         const f32 dx = (ax * c - ay * s) / len * d, dy = (ax * s + ay * c) / len * d;
                         Vek::RefPtr<KryThrowControlObj> control(new KryThrowControlObj());
-                        if (control->TrySetupThrow(this, dungeon, KRY_THROW_THROW, 1.0f, 1.0f, nullptr, true,
-                                                   m_X + dx, m_Y + dy)) {
+                        if (control->TrySetupThrow(this, dungeon, KRY_THROW_THROW, 1.0f, 1.0f, nullptr, true, m_X + dx,
+                                                   m_Y + dy)) {
                             dungeon->AddObject(control.Get(), false);
                             break;
                         }
@@ -299,7 +297,7 @@ void KryMonsterObj::UpdateHeartbeat(f32 st) {
             m_HeartbeatTimer += 2.5f * st;
             const s32 after = s32(std::min(m_HeartbeatTimer, 0.0f) * f32(m_MaxHearts));
             if (after != before && dungeon) {
-                const char* sound = IsFireMonster()    ? "sound_kry\\heart_fire.ogg"
+                const char* sound = IsFireMonster()     ? "sound_kry\\heart_fire.ogg"
                                     : IsIceMonster()    ? "sound_kry\\heart_ice.ogg"
                                     : IsPoisonMonster() ? "sound_kry\\heart_poison.ogg"
                                     : IsStoneImmune()   ? "sound_kry\\heart_stone.ogg"
@@ -439,7 +437,7 @@ void KryMonsterObj::SetDestination(f32 x, f32 y) {
             straight();
         } else {
             z->m_Side = !z->m_Side;
-            const f32 offset = style == kMoveSnake     ? Vek::RandFloat(90.0f, 120.0f)
+            const f32 offset = style == kMoveSnake      ? Vek::RandFloat(90.0f, 120.0f)
                                : style == kMoveKangaroo ? Vek::RandFloat(60.0f, 90.0f)
                                                         : Vek::RandFloat(100.0f, 200.0f);
             const f32 vx = z->m_EndX - z->m_StartX, vy = z->m_EndY - z->m_StartY;

@@ -154,11 +154,13 @@ TEST_F(MonsterBosses, ATimedStageLastsItsHeartsInSecondsAndSummons) {
     EXPECT_EQ(boss->m_BossData->m_StageKind, kBossStagePlain);
     // Its summoned monsters die with the stage.
     for (KryMonsterObj* m : ObjectsOf<KryMonsterObj>())
-        if (m != boss) EXPECT_TRUE(m->IsDead());
+        if (m != boss) {
+            EXPECT_TRUE(m->IsDead());
+        }
 }
 
 TEST_F(MonsterBosses, ASporeChargesBurstsAndGoes) {
-    KryMonsterObj* spore = Spawn(603, 600, 400);
+    Vek::RefPtr<KryMonsterObj> spore(Spawn(603, 600, 400));
     ASSERT_TRUE(spore);
     // Kept alive past its removal, so that the test can ask it.
     Vek::RefPtr<KryMonsterObj> keep(spore);
@@ -187,7 +189,8 @@ TEST_F(MonsterBosses, ASporeChargesBurstsAndGoes) {
     EXPECT_EQ(KryMonsterLevel::SporeCount(m_Level.Get()), 0);
 
     // A spore killed by a hit bursts without its outcome.
-    KryMonsterObj* hit = Spawn(603, 400, 400);
+    Vek::RefPtr<KryMonsterObj> hit(Spawn(603, 400, 400));
+    ASSERT_TRUE(hit);
     hit->Unpack(false);
     KryDamageRecord r{1, 0, 0};
     EXPECT_EQ(hit->Damage(m_Player.Get(), r, m_Level.Get(), 0, 0), 2);

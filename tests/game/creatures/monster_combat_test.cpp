@@ -1,6 +1,7 @@
 // Hits, shields and statuses with exact values.
 
 #include "game/creatures/ai/kry_ai_controllers.h"
+#include "game/creatures/monsters/kry_hearts_pop_helper.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_values.h"
 #include "game/objects/kry_level_objects.h"
@@ -42,30 +43,56 @@ TEST_F(MonsterCombat, HitsTakeHeartsAndQuarters) {
         };
     };
     const DamageCase cases[] = {
-        {"a sleeping monster of 3 hearts hit for 2 wakes, loses 1 and hunts", 101, hearts(3, false),
-         {{2, 0}}, 1, 2, 0, true, true},
+        {"a sleeping monster of 3 hearts hit for 2 wakes, loses 1 and hunts",
+         101,
+         hearts(3, false),
+         {{2, 0}},
+         1,
+         2,
+         0,
+         true,
+         true},
         {"hit for 1 it only wakes", 101, hearts(3, false), {{1, 0}}, 1, 3, 0, true, true},
         {"an awake monster loses the amount", 101, awake, {{3, 0}}, 1, 1, 0, true, true},
         {"a killing hit", 101, awake, {{4, 0}}, 2, 0, 0, true, false},
-        {"a fire monster of 2 hearts: four ordinary hits take one heart", 102, awake,
-         {{1, 0}, {1, 0}, {1, 0}, {1, 0}}, 1, 1, 0, true, true},
+        {"a fire monster of 2 hearts: four ordinary hits take one heart",
+         102,
+         awake,
+         {{1, 0}, {1, 0}, {1, 0}, {1, 0}},
+         1,
+         1,
+         0,
+         true,
+         true},
         {"three of them leave three quarters", 102, awake, {{1, 0}, {1, 0}, {1, 0}}, 1, 2, 3, true, true},
         {"ice damage of 2 on a fire monster: one heart", 102, awake, {{2, 0x02}}, 1, 1, 0, true, true},
         {"fire damage on a fire monster counts as one quarter", 102, awake, {{3, 0x01}}, 1, 2, 1, true, true},
         {"a shield refuses ordinary hits", 201, awake, {{2, 0}}, 0, 4, 0, true, false},
         {"and takes poison ticks", 201, awake, {{2, 0x08}}, 1, 2, 0, true, true},
-        {"a monster that ignores damage", 101,
+        {"a monster that ignores damage",
+         101,
          [](KryMonsterObj* m) {
              m->Unpack(false);
              m->m_Status |= kMnstIgnoresDamage;
          },
-         {{2, 0}}, -1, 4, 0, true, false},
-        {"a divine shield refuses hits", 101,
+         {{2, 0}},
+         -1,
+         4,
+         0,
+         true,
+         false},
+        {"a divine shield refuses hits",
+         101,
          [](KryMonsterObj* m) {
              m->Unpack(false);
              m->m_InvulnerableTimer = 2.0f;
          },
-         {{2, 0}}, 0, 4, 0, true, false},
+         {{2, 0}},
+         0,
+         4,
+         0,
+         true,
+         false},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.m_Name);
@@ -81,7 +108,9 @@ TEST_F(MonsterCombat, HitsTakeHeartsAndQuarters) {
         EXPECT_EQ(m->m_Hearts, c.m_Hearts);
         EXPECT_EQ(m->m_QuarterDamage, c.m_Quarters);
         EXPECT_EQ(m->IsUnpacked(), c.m_Unpacked);
-        if (c.m_Result != 2) EXPECT_EQ(m->IsTriggered(), c.m_Triggered);
+        if (c.m_Result != 2) {
+            EXPECT_EQ(m->IsTriggered(), c.m_Triggered);
+        }
         m_Level->RemoveObject(m, 0);
     }
 }
@@ -239,6 +268,35 @@ TEST_F(MonsterCombat, AScaredMonsterFleesAndAPathWalkerIsImmune) {
     EXPECT_FALSE(walker->Scare(2.0f, false, false, 0, false, false));
     EXPECT_FALSE(walker->Scare(2.0f, false, false, 0, false, false));
     EXPECT_TRUE(walker->m_ImmuneText.Get());
+}
+
+TEST(MonsterHearts, ExtraHeartsFlickerByTheirPattern) {
+    struct Case {
+        const char* m_Name;
+        u32 m_Heart, m_Row;
+        f32 m_Time;
+        u32 m_Extra, m_Seed, m_Layer;
+        bool m_Shown;
+        f32 m_Fraction;
+    };
+    const Case cases[] = {
+        {"past its moment a heart of the row shows", 0, 4, 1.5f, 0, 0, 0, true, 0.0f},
+        {"past its moment an extra heart is gone", 3, 4, 1.5f, 1, 0, 0, false, 0.0f},
+        {"a whole row of extras is gone", 0, 4, 1.5f, 4, 0, 0, false, 0.0f},
+        {"before it the pattern decides (entry 14)", 3, 4, 0.5f, 1, 0, 0, true, 0.0f},
+        {"with the phase's fraction (entry 7)", 1, 4, 0.62f, 0, 2, 1, true, -0.3f},
+        {"the other layer (entry 5)", 1, 4, 0.62f, 0, 1, 0, false, -0.3f},
+        {"a long row cycles by 40, a large seed wraps (entry 13)", 41, 50, 0.0f, 0, 1000000, 0, false, -0.2f},
+        {"and its other layer (entry 14)", 41, 50, 0.0f, 0, 1000000, 1, true, -0.2f},
+        {"an empty row shows nothing", 0, 0, 0.0f, 0, 0, 0, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        f32 fraction = 1.0f;
+        EXPECT_EQ(KryHeartsPopHelper::IsShown(c.m_Heart, c.m_Row, c.m_Time, c.m_Extra, c.m_Seed, c.m_Layer, fraction),
+                  c.m_Shown);
+        EXPECT_NEAR(fraction, c.m_Fraction, 1e-4f);
+    }
 }
 
 }  // namespace

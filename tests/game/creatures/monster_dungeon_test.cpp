@@ -89,8 +89,7 @@ TEST_F(MonstersOnGameLevel, TheLevelReadsAndDrivesAMonsterThroughItsInterface) {
 }
 
 TEST_F(MonstersOnGameLevel, AnElectricMonsterHitDischargesBoltsThatWaitTheirTurn) {
-    UseTable(&KryvaneGame::m_MonstersTable,
-             MonstersTable({{101, {}}, {104, {{"tags", "electric"}, {"hp", "9"}}}}));
+    UseTable(&KryvaneGame::m_MonstersTable, MonstersTable({{101, {}}, {104, {{"tags", "electric"}, {"hp", "9"}}}}));
     KryMonsterObj* m = Place(104, 400, 400);
     ASSERT_TRUE(m);
     m->Unpack(false);

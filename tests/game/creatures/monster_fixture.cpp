@@ -17,29 +17,27 @@
 namespace KryTest {
 
 VEK_IMPLEMENT_CLASS(TestPlayer, "KryTestPlayer", Vek::ClassSpec<TestPlayer>().UnnamedOnly().Base<KryPlayerObj>())
-VEK_IMPLEMENT_CLASS(MonsterLevel, "KryTestMonsterLevel",
-                    Vek::ClassSpec<MonsterLevel>().ByName().Base<KryDungeonBase>())
+VEK_IMPLEMENT_CLASS(MonsterLevel, "KryTestMonsterLevel", Vek::ClassSpec<MonsterLevel>().ByName().Base<KryDungeonBase>())
 
 namespace {
 
 const std::vector<std::string> kMonsterColumns = {
-    "monster",      "ID",       "LID",         "LSID",        "name",         "ico",          "spark",
-    "hier",         "hier_mover", "script",    "hp",          "HP_S",         "xpc",          "radius",
-    "att_rad",      "trig_rad", "detrig_rad",  "speed",       "att_time",     "att_rest_min", "att_rest_max",
-    "dmg_min",      "dmg_max",  "crit_dmg",    "poison_dmg",  "hit_ch",       "ch_tb_hit",    "crit_ch",
-    "crit_hit_ch",  "dbl_att_ch", "wander_ch", "shield",      "att_reload",   "reload_t",     "slots",
-    "skill_cd_min", "skill_cd_max", "skill_ch", "skill_min",  "skill_max",    "skills",       "on_trigger",
-    "on_death",     "tags",     "move",        "attack",      "ch_cond",      "ch_type"};
+    "monster",    "ID",         "LID",       "LSID",         "name",         "ico",        "spark",     "hier",
+    "hier_mover", "script",     "hp",        "HP_S",         "xpc",          "radius",     "att_rad",   "trig_rad",
+    "detrig_rad", "speed",      "att_time",  "att_rest_min", "att_rest_max", "dmg_min",    "dmg_max",   "crit_dmg",
+    "poison_dmg", "hit_ch",     "ch_tb_hit", "crit_ch",      "crit_hit_ch",  "dbl_att_ch", "wander_ch", "shield",
+    "att_reload", "reload_t",   "slots",     "skill_cd_min", "skill_cd_max", "skill_ch",   "skill_min", "skill_max",
+    "skills",     "on_trigger", "on_death",  "tags",         "move",         "attack",     "ch_cond",   "ch_type"};
 
 const std::map<std::string, std::string> kMonsterDefaults = {
-    {"name", "Grunt"},      {"ico", "0"},          {"spark", "0"},        {"hier", "figure"},    {"hp", "4"},
-    {"HP_S", "4"},          {"xpc", "1"},          {"radius", "20"},      {"att_rad", "90"},     {"trig_rad", "400"},
-    {"detrig_rad", "1000"}, {"speed", "200"},      {"att_time", "0.5"},   {"att_rest_min", "0.8"},
-    {"att_rest_max", "0.8"}, {"dmg_min", "1"},     {"dmg_max", "1"},      {"crit_dmg", "2"},     {"poison_dmg", "2"},
-    {"hit_ch", "100"},      {"ch_tb_hit", "50"},   {"crit_ch", "0"},      {"crit_hit_ch", "0"},  {"dbl_att_ch", "0"},
-    {"wander_ch", "0"},     {"shield", "0"},       {"att_reload", "0"},   {"reload_t", "0"},     {"slots", "1"},
-    {"skill_cd_min", "5"},  {"skill_cd_max", "5"}, {"skill_ch", "0"},     {"skill_min", "1"},    {"skill_max", "1"},
-    {"move", "simple"},     {"attack", "melee"}};
+    {"name", "Grunt"},      {"ico", "0"},        {"spark", "0"},       {"hier", "figure"},      {"hp", "4"},
+    {"HP_S", "4"},          {"xpc", "1"},        {"radius", "20"},     {"att_rad", "90"},       {"trig_rad", "400"},
+    {"detrig_rad", "1000"}, {"speed", "200"},    {"att_time", "0.5"},  {"att_rest_min", "0.8"}, {"att_rest_max", "0.8"},
+    {"dmg_min", "1"},       {"dmg_max", "1"},    {"crit_dmg", "2"},    {"poison_dmg", "2"},     {"hit_ch", "100"},
+    {"ch_tb_hit", "50"},    {"crit_ch", "0"},    {"crit_hit_ch", "0"}, {"dbl_att_ch", "0"},     {"wander_ch", "0"},
+    {"shield", "0"},        {"att_reload", "0"}, {"reload_t", "0"},    {"slots", "1"},          {"skill_cd_min", "5"},
+    {"skill_cd_max", "5"},  {"skill_ch", "0"},   {"skill_min", "1"},   {"skill_max", "1"},      {"move", "simple"},
+    {"attack", "melee"}};
 
 }  // namespace
 
@@ -100,8 +98,8 @@ std::string DefaultMonsters() {
 }
 
 std::string DefaultBosses() {
-    std::vector<std::string> header = {"stage", "BID", "type", "mod_min", "mod_max", "stw", "order", "family",
-                                       "timed_spawn_monst", "timed_spawn_int"};
+    std::vector<std::string> header = {"stage", "BID",   "type",   "mod_min",           "mod_max",
+                                       "stw",   "order", "family", "timed_spawn_monst", "timed_spawn_int"};
     for (size_t i = 1; i < kMonsterColumns.size(); ++i) header.push_back(kMonsterColumns[i]);
     struct Stage {
         const char* m_Id;
@@ -135,8 +133,8 @@ std::string DefaultBosses() {
     defaults["radius"] = "40";
     std::vector<std::vector<std::string>> rows;
     for (const Stage& st : stages) {
-        std::vector<std::string> row = {st.m_Id, st.m_Bid, st.m_Type, "0", "100", "1", st.m_Order, "4", st.m_Spawn,
-                                        st.m_Interval};
+        std::vector<std::string> row = {st.m_Id, st.m_Bid,   st.m_Type, "0",        "100",
+                                        "1",     st.m_Order, "4",       st.m_Spawn, st.m_Interval};
         for (size_t i = 1; i < kMonsterColumns.size(); ++i) {
             const std::string& col = kMonsterColumns[i];
             if (col == "ID" || col == "LID" || col == "LSID") {
@@ -290,8 +288,7 @@ void MonsterTest::AddWall(f32 x0, f32 y0, f32 x1, f32 y1) {
 }
 
 void MonsterTest::PlacePlayer(f32 x, f32 y) {
-    if (m_Player->IsInGrid())
-        m_Level->RemoveObject(m_Player.Get(), 0);
+    if (m_Player->IsInGrid()) m_Level->RemoveObject(m_Player.Get(), 0);
     m_Player->SetPos(x, y);
     m_Level->AddObject(m_Player.Get(), false);
     const s32 node = m_Level->GetPathNodeFromPoint(s32(x), s32(y));

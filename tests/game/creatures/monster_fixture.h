@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-
-
 namespace KryTest {
 
 // A semicolon table: a header and rows, each record ending with ";" CR LF.
@@ -80,7 +78,6 @@ public:
     void AddWall(f32 x0, f32 y0, f32 x1, f32 y1);
 
 protected:
-
     Vek::RefPtr<KryvaneGame> m_Game;
     Vek::RefPtr<MonsterLevel> m_Level;
     Vek::RefPtr<TestPlayer> m_Player;

@@ -20,20 +20,6 @@ namespace {
 
 using namespace KryTest;
 
-std::string SaveFile(KryDungeonBase* d) {
-    Vek::RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
-    Vek::BasicSerializator ser(file.Get(), false);
-    if (!ser.SaveHierarchy(d)) return {};
-    return std::string(file->m_Data.begin(), file->m_Data.end());
-}
-
-bool LoadFile(KryDungeonBase* into, const std::string& bytes) {
-    Vek::RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
-    file->m_Data.assign(bytes.begin(), bytes.end());
-    Vek::BasicSerializator ser(file.Get(), false);
-    return ser.LoadHierarchy(into, false, false) == into && !ser.HadLoadErrors();
-}
-
 class MonsterRecords : public MonsterTest {
 protected:
     void SetUp() override {
@@ -164,7 +150,9 @@ TEST_F(MonsterRecords, ADamagedStackFailsTheLevelsLoad) {
         VekTest::LogCapture log;
         Vek::RefPtr<MonsterLevel> loaded(new MonsterLevel("loaded"));
         EXPECT_FALSE(LoadFile(loaded.Get(), c.m_Bytes));
-        if (c.m_Logged) EXPECT_TRUE(log.Contains(c.m_Logged));
+        if (c.m_Logged) {
+            EXPECT_TRUE(log.Contains(c.m_Logged));
+        }
         EXPECT_TRUE(Monsters(loaded.Get()).empty());
     }
     // Cut anywhere in the monster's record the load fails, never a crash.
@@ -223,12 +211,14 @@ TEST_F(MonsterRecords, AStackIsStoredFromTheTopDownAndNestsBoundedly) {
 }
 
 TEST(MonsterClasses, EveryClassRegistersUnderItsName) {
-    for (const char* name :
-         {"KryMonsterObj", "KryMonsterRemoverObj", "KryMonsterAIControllerBase", "KryAIEscape", "KryAITeleport",
-          "KryAISpiderChase", "KryAIAnger", "KryPlayerObj", "KryTextObj", "KryStunObj", "KryStarObj",
-          "KryThrowControlBaseObj", "KryThrowControlObj", "KryShockwave2Obj", "KrySoundwaveObj",
-          "KryReservedSpaceObj", "KryHealCtrlObj", "KryMissileObj", "KryLobObj", "KryElectricBoltObj",
-          "KryBlindSpotObj", "KryFireObj"}) {
+    for (const char* name : {"KryMonsterObj",       "KryMonsterRemoverObj", "KryMonsterAIControllerBase",
+                             "KryAIEscape",         "KryAITeleport",        "KryAISpiderChase",
+                             "KryAIAnger",          "KryPlayerObj",         "KryTextObj",
+                             "KryStunObj",          "KryStarObj",           "KryThrowControlBaseObj",
+                             "KryThrowControlObj",  "KryShockwave2Obj",     "KrySoundwaveObj",
+                             "KryReservedSpaceObj", "KryHealCtrlObj",       "KryMissileObj",
+                             "KryLobObj",           "KryElectricBoltObj",   "KryBlindSpotObj",
+                             "KryFireObj"}) {
         Vek::Class* cls = LumFindClass(name);
         ASSERT_TRUE(cls) << name;
         EXPECT_TRUE(cls->IsKindOf(Vek::RefObj::StaticGetClass())) << name;

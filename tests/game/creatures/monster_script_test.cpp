@@ -59,16 +59,15 @@ protected:
         MonsterTest::SetUp();
         m_Folder.Write("scripts\\recording.as", kRecordingScript);
         m_Folder.Write("scripts\\broken.as", "class Monster { bool OnDamage( }");
-        UseTable(&KryvaneGame::m_MonstersTable,
-                 MonstersTable({
-                     {101, {{"script", "scripts\\recording.as"}}},
-                     {102, {{"script", "scripts\\recording.as"}}},
-                     {103, {{"script", "scripts\\broken.as"}}},
-                     {104, {{"script", "scripts\\broken.as"}}},
-                     {105, {{"script", "..\\scripts\\recording.as"}}},
-                     {106, {{"script", "/etc/recording.as"}}},
-                     {107, {}},
-                 }));
+        UseTable(&KryvaneGame::m_MonstersTable, MonstersTable({
+                                                    {101, {{"script", "scripts\\recording.as"}}},
+                                                    {102, {{"script", "scripts\\recording.as"}}},
+                                                    {103, {{"script", "scripts\\broken.as"}}},
+                                                    {104, {{"script", "scripts\\broken.as"}}},
+                                                    {105, {{"script", "..\\scripts\\recording.as"}}},
+                                                    {106, {{"script", "/etc/recording.as"}}},
+                                                    {107, {}},
+                                                }));
     }
     void TearDown() override {
         MonsterTest::TearDown();

@@ -21,9 +21,15 @@ protected:
         UseTable(&KryvaneGame::m_MonstersTable,
                  MonstersTable({
                      {101,
-                      {{"tags", "fire,ice"}, {"skills", "heal_1,telp"}, {"on_trigger", "charge"},
-                       {"on_death", "exp_ice"}, {"attack", "mis_arc_bolt_black"}, {"move", "snake"},
-                       {"ch_cond", "far_dist"}, {"ch_type", "105,107"}, {"skill_ch", "20"}}},
+                      {{"tags", "fire,ice"},
+                       {"skills", "heal_1,telp"},
+                       {"on_trigger", "charge"},
+                       {"on_death", "exp_ice"},
+                       {"attack", "mis_arc_bolt_black"},
+                       {"move", "snake"},
+                       {"ch_cond", "far_dist"},
+                       {"ch_type", "105,107"},
+                       {"skill_ch", "20"}}},
                      {102, {{"tags", "fire,,ice"}, {"attack", "bite"}, {"move", "crawl"}, {"ch_type", "109,105"}}},
                      // Empty and mistyped cells.
                      {103, {{"speed", ""}, {"hit_ch", "lots"}, {"radius", ""}, {"att_reload", ""}, {"hp", "3"}}},
@@ -101,9 +107,7 @@ TEST_F(MonsterTypeData, TheCacheKeepsTheFirstRescaleAndErasesOnlyItsOwnEntry) {
     EXPECT_EQ(a->m_Rescale, 5);
     // An object of the same type made outside the cache goes without taking
     // the cached one's entry with it.
-    {
-        Vek::RefPtr<KryMonsterTypeData> loose(new KryMonsterTypeData(101, 0, -100));
-    }
+    { Vek::RefPtr<KryMonsterTypeData> loose(new KryMonsterTypeData(101, 0, -100)); }
     EXPECT_EQ(KryMonsterTypeData::Find(101), a);
     Vek::RefPtr<KryMonsterTypeData> held(a);
     EXPECT_TRUE(KryMonsterTypeData::Purge());
