@@ -15,9 +15,9 @@ using namespace KryHero;
 
 namespace {
 
-constexpr u32 kActionPrimary = 0;
-constexpr u32 kActionSecondary = 1;
-constexpr u32 kActionAttack = 2;
+constexpr u32 kGamePrimary = 0;
+constexpr u32 kGameSecondary = 1;
+constexpr u32 kGameAttack = 2;
 
 bool AutoAttackOn() {
     const LumModConfig* config = LumModConfig::GetIfExists();
@@ -106,7 +106,7 @@ void KryPlayerObj::UpdateStanding(f32 dt, KryDungeonBase* dungeon) {
             TryStartKeyWalk(dungeon);
             if (m_State != kStateStanding) return;
             const bool hold = HoldPosition();
-            const bool attackAction = ActionHeld(kActionAttack) || (ActionHeld(kActionPrimary) && hold);
+            const bool attackAction = ActionHeld(kGameAttack) || (ActionHeld(kGamePrimary) && hold);
             KryDungObj* target = LiveTarget(m_Target);
             if ((cls == 1 || cls == 2) && attackAction) {
                 KryDungObj* hovered = dungeon->GetHoveredObject();
@@ -125,8 +125,8 @@ void KryPlayerObj::UpdateStanding(f32 dt, KryDungeonBase* dungeon) {
                 }
             } else if (cls == 0 && attackAction && (!target || !HasFlag100(target))) {
                 ActOnTargetUnderCursor(dungeon);
-            } else if ((ClickWalkAllowed() && ActionPressed(kActionPrimary) && !hold && CursorInView(dungeon)) ||
-                       (m_AttackHeld && ActionHeld(kActionPrimary) && !hold)) {
+            } else if ((ClickWalkAllowed() && ActionPressed(kGamePrimary) && !hold && CursorInView(dungeon)) ||
+                       (m_AttackHeld && ActionHeld(kGamePrimary) && !hold)) {
                 if (!m_AttackHeld) {
                     SpawnClickMarker(dungeon, cursor.m_X, cursor.m_Y);
                     m_ClickTime = 0;
@@ -147,7 +147,7 @@ void KryPlayerObj::UpdateStanding(f32 dt, KryDungeonBase* dungeon) {
                         m_InputWork = 0;
                     }
                 }
-            } else if (ClickWalkAllowed() && ActionPressed(kActionSecondary) && !hold && CursorInView(dungeon) &&
+            } else if (ClickWalkAllowed() && ActionPressed(kGameSecondary) && !hold && CursorInView(dungeon) &&
                        !dungeon->GetHoveredObject()) {
                 m_AttackHeld = false;
                 if (!atPlayer) WalkToPoint(dungeon, cursor);
@@ -180,7 +180,7 @@ void KryPlayerObj::UpdateWalking(f32 dt, KryDungeonBase* dungeon) {
     KryDungeon* level = Level(dungeon);
     const u8 cls = Class();
     KryDungObj* target = LiveTarget(m_Target);
-    const bool attackAction = ActionHeld(kActionAttack) || (ActionHeld(kActionPrimary) && HoldPosition());
+    const bool attackAction = ActionHeld(kGameAttack) || (ActionHeld(kGamePrimary) && HoldPosition());
     if (!IsPadMode() && attackAction && (cls == 1 || cls == 2) && (!target || !HasFlag100(target))) {
         if (m_State == kStateWalking) StopWalk();
         if (cls == 1 && level && level->m_NearestMonster.Get()) {
@@ -197,7 +197,7 @@ void KryPlayerObj::UpdateWalking(f32 dt, KryDungeonBase* dungeon) {
         }
         return;
     }
-    if (cls == 0 && ActionHeld(kActionAttack) && (!target || !HasFlag100(target))) {
+    if (cls == 0 && ActionHeld(kGameAttack) && (!target || !HasFlag100(target))) {
         ActOnTargetUnderCursor(dungeon);
         if (m_State != kStateWalking) return;
     }

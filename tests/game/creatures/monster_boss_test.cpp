@@ -162,8 +162,6 @@ TEST_F(MonsterBosses, ATimedStageLastsItsHeartsInSecondsAndSummons) {
 TEST_F(MonsterBosses, ASporeChargesBurstsAndGoes) {
     Vek::RefPtr<KryMonsterObj> spore(Spawn(603, 600, 400));
     ASSERT_TRUE(spore);
-    // Kept alive past its removal, so that the test can ask it.
-    Vek::RefPtr<KryMonsterObj> keep(spore);
     EXPECT_EQ(KryMonsterLevel::SporeCount(m_Level.Get()), 1);
     EXPECT_FLOAT_EQ(spore->m_DecisionTimer, 2.0f);
     // A call of another monster wakes it.

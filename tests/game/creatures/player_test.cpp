@@ -1,18 +1,34 @@
+// The hero on the game's dungeon level: scripted mouse and pad input walks it
+// along the path graph and strikes monsters; hits, statuses and death.
+
+#include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/kry_dungeon.h"
+#include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_level_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
+#include "tests/game/dungeon/dungeon_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace KryTest {
 namespace {
 
-// The real hero on the fixture room's path (200,400)-(600,400)-(1000,400),
-// with a warrior of 10 hit points.
+constexpr u8 kLeftMouse = 0x01, kRightMouse = 0x02;
+
+std::string g_DeathText;
+bool g_DeathFinal = true;
+
+// The real hero on the fixture room's path (200,400)-(600,400)-(1000,400) of
+// a game level, with a warrior of 10 hit points; the view shows the room.
 class PlayerTest : public MonsterTest {
 protected:
     void SetUp() override {
@@ -27,58 +43,185 @@ protected:
         m_Hero->m_MaxHitPoints = m_Hero->m_HitPoints = 10;
         m_Game->InsertObject(m_Hero.Get());
         m_Game->m_CurrentCharacter = m_Hero.Get();
+        m_Game->ResetKeyTable();
+
         m_Level->RemoveObject(m_Player.Get(), 0);
-        m_Hero_ = new KryPlayerObj;
-        m_Level->m_Player = m_Hero_.Get();
-        m_Hero_->Init(m_Level.Get(), Node(200, 400), 8, 0);
-        m_Hero_->m_InputLockTime = -1;
-        m_Level->AddObject(m_Hero_.Get(), false);
+        m_Dungeon = new KryDungeon("game_level");
+        BuildFixtureRoom(*m_Dungeon);
+        m_Dungeon->m_ViewRect[2] = 1280;
+        m_Dungeon->m_ViewRect[3] = 720;
+        m_Dungeon->m_CameraX = 600;
+        m_Dungeon->m_CameraY = 400;
+        KryDungeonBase::SetCurrent(m_Dungeon.Get());
+        m_Obj = new KryPlayerObj;
+        m_Dungeon->m_Player = m_Obj.Get();
+        m_Obj->Init(m_Dungeon.Get(), Node(200, 400), 8, 0);
+        m_Obj->m_InputLockTime = -1;
+        m_Dungeon->AddObject(m_Obj.Get(), false);
+
+        Vek::Root* root = Vek::Root::Get();
+        root->m_CursorInWindow = 1;
+        std::memset(root->GetInput().m_Keys, 0, sizeof(root->GetInput().m_Keys));
+        g_DeathText.clear();
+        KryGetPlayerHooks().m_ShowDeathScreen = [](const char* text, bool final, bool) {
+            g_DeathText = text;
+            g_DeathFinal = final;
+            return true;
+        };
     }
     void TearDown() override {
-        m_Level->ClearAllObjects();
+        KryGetPlayerHooks().m_ShowDeathScreen = nullptr;
+        Vek::InputState& input = Vek::Root::Get()->GetInput();
+        std::memset(input.m_Keys, 0, sizeof(input.m_Keys));
+        input.m_ActiveController = nullptr;
+        input.m_PadInput = 0;
+        Vek::Root::Get()->m_CursorInWindow = 0;
+        m_Dungeon->ClearAllObjects();
+        m_Dungeon->m_Player = nullptr;
+        m_Dungeon->m_DeferredRelease.clear();
+        m_Dungeon->m_PurgeMonsterTypes = false;
+        m_Dungeon = nullptr;
+        KryDungeonBase::SetCurrent(m_Level.Get());
         m_Game->m_CurrentCharacter = nullptr;
-        m_Hero_ = nullptr;
+        m_Obj = nullptr;
         MonsterTest::TearDown();
     }
-    s32 Node(s32 x, s32 y) { return m_Level->GetPathNodeFromPoint(x, y); }
+    s32 Node(s32 x, s32 y) { return m_Dungeon->GetPathNodeFromPoint(x, y); }
+    // The cursor over a world point.
+    void PointAt(f32 x, f32 y) {
+        const Vek::Point2D_f32 s = m_Dungeon->WorldToScreen(x, y);
+        Vek::InputState& input = Vek::Root::Get()->GetInput();
+        input.m_CursorX = s32(s.m_X + 0.5f);
+        input.m_CursorY = s32(s.m_Y + 0.5f);
+    }
+    void Press(u8 key) { Vek::Root::Get()->GetInput().m_Keys[key] = Vek::kKeyDown | Vek::kKeyPressed; }
+    void Release(u8 key) { Vek::Root::Get()->GetInput().m_Keys[key] = Vek::kKeyReleased; }
+    // One frame: the hero, then the level's objects; the key edges pass.
+    void Frame(f32 dt) {
+        m_Dungeon->m_LastScaledDt = dt;
+        m_Obj->Update(dt, m_Dungeon.Get(), 0);
+        m_Dungeon->UpdateGridObjects(dt);
+        m_Dungeon->m_DeferredRelease.clear();
+        for (u8& k : Vek::Root::Get()->GetInput().m_Keys) k = (k & Vek::kKeyDown) ? u8(Vek::kKeyDown) : u8(0);
+    }
+    KryMonsterObj* Place(s32 type, f32 x, f32 y, u8 hearts) {
+        Vek::RefPtr<KryMonsterObj> m(new KryMonsterObj());
+        m->Init(u16(type), 0, Vek::GetRandomEngine(), DMS_IDLE, false, 0, -100, false, x, y);
+        m->m_Hearts = m->m_MaxHearts = hearts;
+        m->Unpack(false);
+        return m_Dungeon->AddObject(m.Get(), false) ? m.Get() : nullptr;
+    }
 
     f32 m_Speed = 300.0f, m_SlowTime = 4.0f;
     Vek::RefPtr<KryCharacter> m_Hero;
-    Vek::RefPtr<KryPlayerObj> m_Hero_;
+    Vek::RefPtr<KryDungeon> m_Dungeon;
+    Vek::RefPtr<KryPlayerObj> m_Obj;
 };
 
-TEST_F(PlayerTest, AWalkToAPointFollowsThePathNodeByNodeAndStopsAtTheDeadEnd) {
-    KryPlayerObj* p = m_Hero_.Get();
-    p->WalkToPoint(m_Level.Get(), {1000, 400});
+TEST_F(PlayerTest, AClickOnTheFloorWalksThePathNodeByNodeToTheDeadEnd) {
+    KryPlayerObj* p = m_Obj.Get();
+    PointAt(1000, 400);
+    Press(kLeftMouse);
+    Frame(0.1f);
     ASSERT_EQ(p->m_State, KryPlayerObj::kStateWalking);
+    Release(kLeftMouse);
     std::vector<s32> nodes{p->m_PathNode};
+    std::vector<f32> xs;
     for (int i = 0; i < 40 && p->m_State == KryPlayerObj::kStateWalking; ++i) {
-        p->Update(0.1f, m_Level.Get(), 0);
+        Frame(0.1f);
+        xs.push_back(p->m_X);
         if (p->m_PathNode != nodes.back()) nodes.push_back(p->m_PathNode);
-        // The hero never leaves the line of the path.
         EXPECT_FLOAT_EQ(p->m_Y, 400.0f);
     }
     EXPECT_EQ(nodes, (std::vector<s32>{Node(200, 400), Node(600, 400), Node(1000, 400)}));
     EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
     EXPECT_FLOAT_EQ(p->m_X, 1000.0f);
+    // 30 units a frame from the first walking frame on, along the line.
+    ASSERT_GE(xs.size(), 3u);
+    EXPECT_NEAR(xs[0], 230.0f, 0.01f);
+    EXPECT_NEAR(xs[1], 260.0f, 0.01f);
     const s32 a = Node(200, 400), b = Node(600, 400);
-    EXPECT_EQ(m_Level->m_PathNodes[size_t(a)].m_Links[size_t(m_Level->FindLinkIndex(a, b))].Trodden(), 1000u);
+    EXPECT_EQ(m_Dungeon->m_PathNodes[size_t(a)].m_Links[size_t(m_Dungeon->FindLinkIndex(a, b))].Trodden(), 1000u);
 }
 
-TEST_F(PlayerTest, AClickBehindTheHeroInsideAnEdgeReversesIt) {
-    KryPlayerObj* p = m_Hero_.Get();
-    p->WalkToPoint(m_Level.Get(), {1000, 400});
-    p->Update(0.5f, m_Level.Get(), 0);
+TEST_F(PlayerTest, AClickNearTheHeroOrBehindItInsideAnEdge) {
+    KryPlayerObj* p = m_Obj.Get();
+    // Within 60 units: no walk.
+    PointAt(240, 400);
+    Press(kLeftMouse);
+    Frame(0.1f);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+    Release(kLeftMouse);
+    Frame(0.1f);
+    p->WalkToPoint(m_Dungeon.Get(), {1000, 400});
+    Frame(0.5f);
     ASSERT_EQ(p->m_PathNextNode, Node(600, 400));
     const f32 fraction = p->m_EdgeFraction;
-    p->WalkToPoint(m_Level.Get(), {150, 400});
+    p->WalkToPoint(m_Dungeon.Get(), {150, 400});
     EXPECT_EQ(p->m_PathNode, Node(600, 400));
     EXPECT_EQ(p->m_PathNextNode, Node(200, 400));
     EXPECT_FLOAT_EQ(p->m_EdgeFraction, 1.0f - fraction);
 }
 
-TEST_F(PlayerTest, HitsTakeHealthAndTheLethalOneLeavesATombstone) {
-    KryPlayerObj* p = m_Hero_.Get();
+TEST_F(PlayerTest, AWarriorHoldingTheAttackOnAMonsterStrikesItOnTheCooldown) {
+    KryPlayerObj* p = m_Obj.Get();
+    KryMonsterObj* m = Place(301, 300, 400, 10);
+    ASSERT_TRUE(m);
+    PointAt(300, 400);
+    Press(kRightMouse);
+    std::vector<int> strikes;
+    f32 cooldown = p->m_AttackCooldown;
+    for (int i = 0; i < 20; ++i) {
+        Frame(0.125f);
+        if (p->m_AttackCooldown > cooldown) strikes.push_back(i);
+        cooldown = p->m_AttackCooldown;
+    }
+    EXPECT_EQ(p->m_Target.Get(), m);
+    // A swing every 0.95 s of cooldown: frames 0, 8 and 16 of 0.125 s; the
+    // blows reach the monster.
+    EXPECT_EQ(strikes, (std::vector<int>{0, 8, 16}));
+    EXPECT_LT(m->m_Hearts, 10);
+}
+
+TEST_F(PlayerTest, AMonsterBeyondReachBecomesTheTargetButIsNotStruck) {
+    KryPlayerObj* p = m_Obj.Get();
+    p->SetPos(200, 400);
+    KryMonsterObj* far = Place(301, 900, 400, 10);
+    ASSERT_TRUE(far);
+    p->ActOnObject(far, m_Dungeon.Get(), false, false);
+    EXPECT_EQ(p->m_Target.Get(), far);
+    Frame(0.1f);
+    EXPECT_EQ(far->m_Hearts, 10);
+    EXPECT_LE(p->m_AttackCooldown, 0.0f);
+}
+
+TEST_F(PlayerTest, ThePadsStickWalksAndItsButtonStrikesTheTarget) {
+    KryPlayerObj* p = m_Obj.Get();
+    Vek::RefPtr<Vek::VekController> pad(new Vek::VekController);
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    input.m_ActiveController = pad.Get();
+    input.m_PadInput = 1;
+    pad->m_LeftStickX = 1.0f;
+    Frame(0.1f);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateWalking);
+    for (int i = 0; i < 5; ++i) Frame(0.1f);
+    EXPECT_GT(p->m_X, 300.0f);
+    pad->m_LeftStickX = 0;
+    Frame(0.1f);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+
+    KryMonsterObj* m = Place(301, p->m_X + 100.0f, 400, 10);
+    ASSERT_TRUE(m);
+    Frame(0.1f);
+    ASSERT_EQ(p->m_Target.Get(), m);
+    pad->m_Buttons[Vek::kPadA] = Vek::kKeyDown;
+    Frame(0.1f);
+    Frame(0.1f);
+    EXPECT_EQ(m->m_Hearts, 9);
+}
+
+TEST_F(PlayerTest, HitsTakeHealthAndTheLethalOneLeavesATombstoneAndTheDeathScreen) {
+    KryPlayerObj* p = m_Obj.Get();
     struct Case {
         u16 damage;
         f32 lock;
@@ -89,16 +232,20 @@ TEST_F(PlayerTest, HitsTakeHealthAndTheLethalOneLeavesATombstone) {
         p->m_InputLockTime = c.lock;
         KryDamageRecord hit;
         hit.m_Amount = c.damage;
-        EXPECT_EQ(p->Damage(nullptr, hit, m_Level.Get(), 0, 0), c.result) << c.damage;
+        EXPECT_EQ(p->Damage(nullptr, hit, m_Dungeon.Get(), 0, 0), c.result) << c.damage;
         EXPECT_EQ(m_Hero->m_HitPoints, c.health);
     }
     p->m_InputLockTime = -1;
+    m_Hero->m_Gold = 3;
     KryDamageRecord lethal;
     lethal.m_Amount = 9;
-    EXPECT_EQ(p->Damage(nullptr, lethal, m_Level.Get(), 0, 0), 2);
+    lethal.m_Flags = 1;
+    EXPECT_EQ(p->Damage(nullptr, lethal, m_Dungeon.Get(), 0, 0), 2);
     EXPECT_TRUE(p->IsDead());
+    EXPECT_EQ(g_DeathText, "dung_death_killer_fire");
+    EXPECT_FALSE(g_DeathFinal);
     s32 stones = 0;
-    m_Level->ForEachObject([&](KryDungObj* o) {
+    m_Dungeon->ForEachObject([&](KryDungObj* o) {
         if (KryIsKindOf(o, KryClassName::kPlayerTombstone)) {
             ++stones;
             EXPECT_FLOAT_EQ(o->m_X, p->m_X);
@@ -107,8 +254,44 @@ TEST_F(PlayerTest, HitsTakeHealthAndTheLethalOneLeavesATombstone) {
     EXPECT_EQ(stones, 1);
 }
 
-TEST_F(PlayerTest, SlowAndFreezeShareOneTimerAndPoisonAddsToTheCharactersTime) {
-    KryPlayerObj* p = m_Hero_.Get();
+TEST_F(PlayerTest, ADeathInAPausedLevelWaitsForTheLevelToGoOn) {
+    KryPlayerObj* p = m_Obj.Get();
+    m_Dungeon->m_Paused = true;
+    KryDamageRecord lethal;
+    lethal.m_Amount = 20;
+    EXPECT_EQ(p->Damage(nullptr, lethal, m_Dungeon.Get(), 0, 0), 2);
+    EXPECT_FALSE(p->IsDead());
+    EXPECT_TRUE(p->HasPendingDeath());
+    Frame(0.1f);
+    EXPECT_FALSE(p->IsDead());
+    m_Dungeon->m_Paused = false;
+    Frame(0.1f);
+    EXPECT_TRUE(p->IsDead());
+    EXPECT_EQ(g_DeathText, "dung_death_killer_unknown");
+}
+
+TEST_F(PlayerTest, TheDeathRageSavesTheHeroWithHalfItsHealth) {
+    KryPlayerObj* p = m_Obj.Get();
+    m_Hero->m_StateFlags[0] = true;
+    m_Hero->m_Level = 12;
+    KryDamageRecord lethal;
+    lethal.m_Amount = 20;
+    p->Damage(nullptr, lethal, m_Dungeon.Get(), 0, 0);
+    EXPECT_FALSE(p->IsDead());
+    EXPECT_EQ(m_Hero->m_HitPoints, 5);
+    EXPECT_FALSE(m_Hero->m_StateFlags[0]);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateDeathRage);
+    // Without the rage's controller the hero is not kept in the rage; a hero
+    // loaded in the rage stands.
+    Frame(0.1f);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+    p->m_State = KryPlayerObj::kStateDeathRage;
+    p->OnLoaded(m_Dungeon.Get());
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+}
+
+TEST_F(PlayerTest, SlowFreezePoisonAndStunTakeTheirValues) {
+    KryPlayerObj* p = m_Obj.Get();
     p->SetSlowed(nullptr, true);
     EXPECT_FLOAT_EQ(p->m_SlowTime, 4.0f);
     EXPECT_TRUE(p->IsSlowed());
@@ -125,8 +308,17 @@ TEST_F(PlayerTest, SlowAndFreezeShareOneTimerAndPoisonAddsToTheCharactersTime) {
     EXPECT_FLOAT_EQ(p->m_SlowTime, 0.0f);
 
     m_Hero->m_PoisonTimer = 1.0f;
-    EXPECT_TRUE(p->Poison(nullptr, 3, m_Level.Get(), false));
+    EXPECT_TRUE(p->Poison(nullptr, 3, m_Dungeon.Get(), false));
     EXPECT_FLOAT_EQ(m_Hero->m_PoisonTimer, 4.99f);
+
+    EXPECT_TRUE(p->Stun(nullptr, 2.0f));
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStunned);
+    EXPECT_TRUE(p->m_Stun.Get());
+    EXPECT_FALSE(p->Stun(nullptr, 2.0f));
+    m_Dungeon->RemoveObject(p->m_Stun.Get(), 0);
+    m_Dungeon->m_DeferredRelease.clear();
+    Frame(0.1f);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
 }
 
 }  // namespace
