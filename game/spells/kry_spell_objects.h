@@ -60,10 +60,11 @@ class KryLobObj final : public KryDungObj, public KryILob {
     Vek::WeakPtr<KryDungObj> m_Owner;
 };
 
-// A projectile flying straight on until a wall stops it or its time ends.
+// A projectile flying straight on, or turning toward its homing target, until
+// a wall stops it, it hits or its time ends.
 class KryMissileObj final : public KryDungObj, public KryIMissile {
     VEK_DECLARE_CLASS(KryMissileObj)
-    static constexpr f32 kSpeed = 600.0f, kLife = 2.0f;
+    static constexpr f32 kSpeed = 600.0f, kLife = 2.0f, kHomingTurn = 8.0f;
     KryMissileObj();
     static void* operator new(size_t size);
     static void operator delete(void* p);
@@ -80,6 +81,9 @@ class KryMissileObj final : public KryDungObj, public KryIMissile {
     u8 GetMissileKind() const override { return m_Kind; }
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     s32 OnWallCollision(KryDungeonBase* dungeon, f32 nx, f32 ny, bool isLowWall) override;
+    // A missile of the hero ends on the first monster its circle meets, which
+    // takes its damage (with the kind's fire, ice or poison flag).
+    void HitMonsterOfHero(KryDungeonBase* dungeon);
 
     u8 m_Kind = 0;
     s32 m_Damage = 0;

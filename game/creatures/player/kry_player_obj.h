@@ -11,7 +11,8 @@
 // The operations are spread over the files of this folder: the object, its
 // update, draw and record (kry_player_obj.cpp), input (player_input.cpp),
 // acting on objects (player_actions.cpp), damage and statuses
-// (player_damage.cpp), shots (player_attacks.cpp), death and the town portal
+// (player_damage.cpp), shots (player_attacks.cpp), the weapon flourish
+// (player_weapons.cpp), death and the town portal
 // (player_death.cpp), the drawing pieces, voices, status looks, the jump and
 // the level-up state (player_render.cpp) and walking on the path graph
 // (player_walk.cpp).
@@ -29,6 +30,7 @@ class VekController;
 
 class KryCharacter;
 class KryDungeon;
+class KryHierPartMover;
 class KryvaneGame;
 class IKryCard;
 
@@ -174,6 +176,13 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     bool TryRetaliateBolt(KryDungObj* attacker);
     void TryElectricRetaliation(KryDungeonBase* dungeon, KryDungObj* source);
 
+    // ---- weapons and body parts (player_weapons.cpp) ---------------------------
+    // The flourish mover on the player's body (null without one).
+    static KryHierPartMover* PlayWeaponFlourish(KryPlayerObj* player);
+    static void AddWarriorWeaponParts(KryHierPartMover* mover);
+    static void AddRogueWeaponParts(KryHierPartMover* mover, u8 tier);
+    static void AddMageWeaponParts(KryHierPartMover* mover, u8 tier);
+
     // ---- death, death rage and town portal (player_death.cpp) ---------------
     // True when the hero really died.
     bool Die(KryDungeonBase* dungeon, const VekString& killerText);
@@ -188,6 +197,10 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     // ---- rendering, voices, status looks (player_render.cpp) -----------------
     void DrawJunctionArrows(KryDungeonBase* dungeon);
     void DrawPortalCastBar(KryDungeonBase* dungeon);
+    void DrawRogueRing(f32 dt, KryDungeonBase* dungeon);
+    // The twelve per-direction alphas of a ground ring: up while the ring's
+    // point at that angle lies on the floor, down twice as fast off it.
+    void UpdateRingAlphas(f32 dt, KryDungeonBase* dungeon, f32 radius);
     void PlayIdleVoice(u8 heroClass);
     void StopIdleVoice();
     void SetStatusLook(bool slow, bool on);

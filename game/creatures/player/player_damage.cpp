@@ -152,6 +152,7 @@ s32 KryPlayerObj::Damage(KryDungObj* source, KryDamageRecord& hit, KryDungeonBas
         return 0;
     }
     if (hit.m_Amount > 0 && hooks.m_HurtFlash) hooks.m_HurtFlash(0.1f);
+    if (hit.m_Amount > 0 && dungeon) dungeon->RumbleHit(critical ? 0.4f : 0.2f);
     OnHitBySource(source);
     const u16 damage = hit.m_Amount;
     if (damage < ch->m_HitPoints) {

@@ -7,6 +7,7 @@
 #include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/batch.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture.h"
 #include "engine/platform/media/audio_device.h"
@@ -26,10 +27,42 @@
 using namespace KryHero;
 
 void KryPlayerObj::RenderGround(VekTime dt, KryDungeonBase* dungeon) {
-    // The class rings and the card previews read the movement and range
-    // cards, which come with the cards; nothing is drawn under the hero yet.
-    (void)dt;
-    (void)dungeon;
+    // The charge cone, the teleport target and the card range ring read the
+    // movement and range cards; the rogue's stance ring stands on its own.
+    if (Class() == 1 && m_RingAlpha > 0) DrawRogueRing(dt, dungeon);
+}
+
+void KryPlayerObj::UpdateRingAlphas(f32 dt, KryDungeonBase* dungeon, f32 radius) {
+    for (u32 i = 0; i < 12; ++i) {
+        const f32 a = f32(i) * 0.52359878f;
+        const f32 x = m_X - std::sin(a) * radius, y = m_Y - std::cos(a) * radius;
+        f32& alpha = m_RingAlphas[i];
+        alpha = dungeon->IsPointOnFloor(x, y) ? std::min(1.0f, alpha + 5.0f * dt) : std::max(0.0f, alpha - 10.0f * dt);
+    }
+}
+
+void KryPlayerObj::DrawRogueRing(f32 dt, KryDungeonBase* dungeon) {
+    Vek::Texture* tex = dungeon ? dungeon->m_DungeonTexture.Get() : nullptr;
+    const Vek::SpriteEntry* e = tex ? tex->GetSprite(238) : nullptr;
+    if (!e) return;
+    const f32 c = m_RingAlpha - 1.0f;
+    const f32 outer = 200.0f * (c * c * (2.70158f * c + 1.70158f) + 1.0f), inner = 0.9f * outer;
+    UpdateRingAlphas(dt, dungeon, outer);
+    const f32 vs = dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
+    const f32 cx = m_X, cy = m_Y / vs;
+    Vek::Graphics::SetTexture(tex->GetDeviceTexture());
+    auto vertex = [&](u32 i, f32 r, f32 u, f32 v) {
+        const f32 a = f32(i % 12) * 0.52359878f;
+        Vek::Color color(0x00FF4040u);
+        color.SetA(u8(std::clamp(m_RingAlpha * 205.0f * m_RingAlphas[i % 12], 0.0f, 255.0f)));
+        return Vek::BasicVertex{cx - std::sin(a) * r, cy - std::cos(a) * r / vs, 0, color.m_Value, u, v};
+    };
+    for (u32 i = 0; i < 12; ++i) {
+        const Vek::BasicVertex q[4] = {vertex(i, outer, e->m_LeftU, e->m_TopV), vertex(i + 1, outer, e->m_RightU, e->m_TopV),
+                                       vertex(i + 1, inner, e->m_RightU, e->m_BottomV),
+                                       vertex(i, inner, e->m_LeftU, e->m_BottomV)};
+        Vek::Graphics::AddQuad(q);
+    }
 }
 
 void KryPlayerObj::DrawJunctionArrows(KryDungeonBase* dungeon) {

@@ -5,6 +5,7 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/movers/action_movers.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -220,6 +222,49 @@ TEST_F(PlayerTest, ThePadsStickWalksAndItsButtonStrikesTheTarget) {
     EXPECT_EQ(m->m_Hearts, 9);
 }
 
+TEST_F(PlayerTest, AMageHoldingTheAttackShootsMissilesThatHitTheMonster) {
+    KryPlayerObj* p = m_Obj.Get();
+    m_Hero->m_Class = 2;
+    KryMonsterObj* m = Place(301, 550, 400, 10);
+    ASSERT_TRUE(m);
+    PointAt(550, 376);
+    Press(kRightMouse);
+    std::vector<int> shots;
+    f32 cooldown = p->m_AttackCooldown;
+    for (int i = 0; i < 16; ++i) {
+        Frame(0.125f);
+        if (p->m_AttackCooldown > cooldown) shots.push_back(i);
+        cooldown = p->m_AttackCooldown;
+    }
+    // A shot each 0.95 s of cooldown; the missiles home on the monster.
+    EXPECT_EQ(shots, (std::vector<int>{0, 8}));
+    EXPECT_LT(m->m_Hearts, 10);
+}
+
+// A pad that keeps the motor strengths it was given.
+struct RumblePad : Vek::VekController {
+    void SetVibration(f32 left, f32 right) override { m_Motor = left; }
+    f32 m_Motor = -1;
+};
+
+TEST_F(PlayerTest, AHitRumblesThePadForAMoment) {
+    Vek::RefPtr<RumblePad> pad(new RumblePad);
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    input.m_ActiveController = pad.Get();
+    input.m_PadInput = 1;
+    KryDamageRecord hit;
+    hit.m_Amount = 1;
+    ASSERT_EQ(m_Obj->Damage(nullptr, hit, m_Dungeon.Get(), 0, 0), 1);
+    EXPECT_FLOAT_EQ(m_Dungeon->m_HitRumble, 0.2f);
+    Vek::Point2D_f32 camera{0, 0};
+    m_Dungeon->m_LastScaledDt = 0.1f;
+    m_Dungeon->ApplyCameraShake(camera);
+    EXPECT_FLOAT_EQ(pad->m_Motor, KryDungeonBase::kHitRumbleMotor);
+    m_Dungeon->ApplyCameraShake(camera);
+    m_Dungeon->ApplyCameraShake(camera);
+    EXPECT_FLOAT_EQ(pad->m_Motor, 0.0f);
+}
+
 TEST_F(PlayerTest, HitsTakeHealthAndTheLethalOneLeavesATombstoneAndTheDeathScreen) {
     KryPlayerObj* p = m_Obj.Get();
     struct Case {
@@ -319,6 +364,50 @@ TEST_F(PlayerTest, SlowFreezePoisonAndStunTakeTheirValues) {
     m_Dungeon->m_DeferredRelease.clear();
     Frame(0.1f);
     EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+}
+
+}  // namespace
+}  // namespace KryTest
+
+namespace KryTest {
+namespace {
+
+std::vector<std::string> PartNames(const KryHierPartMover& mover) {
+    std::vector<std::string> names;
+    for (const auto& p : mover.m_Parts) names.push_back(p.m_Name.c_str());
+    return names;
+}
+
+bool Has(const std::vector<std::string>& names, const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST(PlayerWeapons, TheFlourishPartsFollowTheClassAndTheTier) {
+    KryHierPartMover warrior(0.3f);
+    KryPlayerObj::AddWarriorWeaponParts(&warrior);
+    const std::vector<std::string> w = PartNames(warrior);
+    ASSERT_EQ(w.size(), 11u);
+    EXPECT_EQ(w[5], "sword_glow_ice_1");
+    EXPECT_EQ(w[6], "sword_glow_fire_1");
+    EXPECT_EQ(w[10], "sword_glow_fire_3");
+    EXPECT_FLOAT_EQ(warrior.m_Parts[2].m_Dy, -15.0f);
+
+    struct Case {
+        u8 tier;
+        bool rogueAttackGlow, mageCrystal;
+    } cases[] = {{2, false, false}, {3, true, true}};
+    for (const Case& c : cases) {
+        KryHierPartMover rogue(0.3f), mage(0.3f);
+        KryPlayerObj::AddRogueWeaponParts(&rogue, c.tier);
+        KryPlayerObj::AddMageWeaponParts(&mage, c.tier);
+        const std::vector<std::string> r = PartNames(rogue), m = PartNames(mage);
+        EXPECT_EQ(r.size(), 9u);
+        EXPECT_EQ(Has(r, "attack_glow_epic"), c.rogueAttackGlow);
+        EXPECT_EQ(Has(r, "arrow_glow_epic"), !c.rogueAttackGlow);
+        EXPECT_EQ(Has(m, "mag4_crystal"), c.mageCrystal);
+        EXPECT_EQ(Has(m, "mag3_stick"), !c.mageCrystal);
+        EXPECT_EQ(m.back(), "hourglass_staff");
+    }
 }
 
 }  // namespace
