@@ -106,6 +106,17 @@ protected:
         m_Dungeon->m_DeferredRelease.clear();
         for (u8& k : Vek::Root::Get()->GetInput().m_Keys) k = (k & Vek::kKeyDown) ? u8(Vek::kKeyDown) : u8(0);
     }
+    // The frames (of n) in which the hero struck or shot: its cooldown rose.
+    std::vector<int> StrikeFrames(int n, f32 dt) {
+        std::vector<int> frames;
+        f32 cooldown = m_Obj->m_AttackCooldown;
+        for (int i = 0; i < n; ++i) {
+            Frame(dt);
+            if (m_Obj->m_AttackCooldown > cooldown) frames.push_back(i);
+            cooldown = m_Obj->m_AttackCooldown;
+        }
+        return frames;
+    }
     KryMonsterObj* Place(s32 type, f32 x, f32 y, u8 hearts) {
         Vek::RefPtr<KryMonsterObj> m(new KryMonsterObj());
         m->Init(u16(type), 0, Vek::GetRandomEngine(), DMS_IDLE, false, 0, -100, false, x, y);
@@ -171,13 +182,7 @@ TEST_F(PlayerTest, AWarriorHoldingTheAttackOnAMonsterStrikesItOnTheCooldown) {
     ASSERT_TRUE(m);
     PointAt(300, 400);
     Press(kRightMouse);
-    std::vector<int> strikes;
-    f32 cooldown = p->m_AttackCooldown;
-    for (int i = 0; i < 20; ++i) {
-        Frame(0.125f);
-        if (p->m_AttackCooldown > cooldown) strikes.push_back(i);
-        cooldown = p->m_AttackCooldown;
-    }
+    const std::vector<int> strikes = StrikeFrames(20, 0.125f);
     EXPECT_EQ(p->m_Target.Get(), m);
     // A swing every 0.95 s of cooldown: frames 0, 8 and 16 of 0.125 s; the
     // blows reach the monster.
@@ -229,13 +234,7 @@ TEST_F(PlayerTest, AMageHoldingTheAttackShootsMissilesThatHitTheMonster) {
     ASSERT_TRUE(m);
     PointAt(550, 376);
     Press(kRightMouse);
-    std::vector<int> shots;
-    f32 cooldown = p->m_AttackCooldown;
-    for (int i = 0; i < 16; ++i) {
-        Frame(0.125f);
-        if (p->m_AttackCooldown > cooldown) shots.push_back(i);
-        cooldown = p->m_AttackCooldown;
-    }
+    const std::vector<int> shots = StrikeFrames(16, 0.125f);
     // A shot each 0.95 s of cooldown; the missiles home on the monster.
     EXPECT_EQ(shots, (std::vector<int>{0, 8}));
     EXPECT_LT(m->m_Hearts, 10);
