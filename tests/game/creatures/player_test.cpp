@@ -325,9 +325,15 @@ TEST_F(PlayerTest, TheDeathRageSavesTheHeroWithHalfItsHealth) {
     EXPECT_EQ(m_Hero->m_HitPoints, 5);
     EXPECT_FALSE(m_Hero->m_StateFlags[0]);
     EXPECT_EQ(p->m_State, KryPlayerObj::kStateDeathRage);
-    // Without the rage's controller the hero is not kept in the rage; a hero
-    // loaded in the rage stands.
+    // The rage lasts while its controller does; once it has gone the hero
+    // stands, and a hero loaded in the rage stands.
     Frame(0.1f);
+    if (KryDungObj* ctrl = p->m_DeathRageCtrl.Get()) {
+        EXPECT_EQ(p->m_State, KryPlayerObj::kStateDeathRage);
+        m_Dungeon->RemoveObject(ctrl, 0);
+        m_Dungeon->m_DeferredRelease.clear();
+        Frame(0.1f);
+    }
     EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
     p->m_State = KryPlayerObj::kStateDeathRage;
     p->OnLoaded(m_Dungeon.Get());
