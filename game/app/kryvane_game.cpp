@@ -8,6 +8,7 @@
 #include "engine/platform/media/lighting_peripheral_fx.h"
 #include "game/app/bogus_frame_renderer.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/character/kry_game_data.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_loader_layer.h"
 #include "game/app/kry_script_interface.h"
@@ -138,7 +139,7 @@ VekGroup KryvaneGame::InsertObject(Vek::Object* obj, VekGroup group, u32 flags, 
             Root::Get()->Log(Vek::kLogWarning, "Can not insert character - no empty slots");
             return VEK_GROUP_NONE;
         }
-        if (LumSaveManager* saves = LumSaveManager::GetIfExists()) saves->ClearSlot("kry_v2", slot);
+        if (LumSaveManager* saves = KryGameData::GetSlots()) saves->ClearSlot("kry_v2", slot);
         character->m_SlotNumber = slot;
         character->ResetToDefaults(true);
     }
@@ -166,7 +167,7 @@ u8 KryvaneGame::FindFreeCharacterSlot() {
     for (Vek::Object* member : m_Characters.Members())
         if (auto* character = Vek::VekCast<KryCharacter>(member); character && character->m_SlotNumber <= 10)
             taken[character->m_SlotNumber] = true;
-    for (u8 slot = 1; slot <= 10; ++slot)
+    for (u8 slot = 1; slot <= kMaxSlot; ++slot)
         if (!taken[slot]) return slot;
     return 0;
 }
@@ -242,7 +243,7 @@ s32 KryvaneGame::GetAchievementValue() {
 
 void KryvaneGame::OnAchievementUnlocked(s32 achievement, s32 level) {
     if (auto notify = KryGetGameHooks().m_AddAchievementNotification) notify(achievement, level);
-    if (m_CurrentCharacter) m_CurrentCharacter->m_UnlockedAchievements.emplace_back(achievement, level);
+    if (m_CurrentCharacter) m_CurrentCharacter->AddUnlockedAchievement(u32(achievement), u32(level));
     UpdateCollectorAchievement();
 }
 
@@ -315,18 +316,14 @@ KryvaneGame::AchievementStep KryvaneGame::ComputeGameRankAchievement(const std::
 void KryvaneGame::UpdateGameRankAchievement() {
     LumAchievManager* achievements = LumAchievManager::Get();
     if (!achievements) return;
-    // The packed state bytes of every character's games; the characters'
-    // games come with the game structures.
-    const AchievementStep step = ComputeGameRankAchievement({});
+    // The packed state bytes of every character's games.
+    std::vector<u8> states;
+    for (Vek::Object* member : m_Characters.Members())
+        if (auto* character = Vek::VekCast<KryCharacter>(member))
+            for (const KryFlexiGame* game : character->GetGames()) states.push_back(game->m_TilesetByte);
+    const AchievementStep step = ComputeGameRankAchievement(states);
     LumAchievManager::Record* record = achievements->GetRecord(kGameRankAchievement);
     if (record && record->m_Level < step.m_Level) achievements->SetAchievementLevel(kGameRankAchievement, step.m_Level);
     if (LumModConfig::Get()->m_AchievementsEnabled && record) record->m_Progress = step.m_Progress;
 }
 
-bool KryvaneGame::SaveGame(bool overrideSaveSystem, bool clearDungeonSaves) {
-    Vek::LogScope scope(Vek::kLogInfo, "KryvaneGame::SaveGame");
-    Root::Get()->Log(Vek::kLogInfo, "Override save system = %d", overrideSaveSystem ? 1 : 0);
-    // What the game writes (its characters, "kryvane.save" and the current
-    // level) comes with the characters' saves.
-    return false;
-}

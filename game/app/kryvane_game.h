@@ -27,6 +27,7 @@
 #include <vector>
 
 namespace Vek {
+class File;
 class Texture;
 }  // namespace Vek
 
@@ -62,6 +63,30 @@ struct KrySlotSummary {
     u8 m_ModeFlag = 0;
     u32 m_Difficulty = 1;
 };
+
+// ==== Save data and character slots (kryvane_game_save.cpp) ====
+
+// What the slotted cards add during a run; back to these values at a
+// character's reset and before the cards add theirs each frame.
+struct KryRunCardEffects {
+    u16 m_HitPointBonus = 0;
+    u16 m_ManaBonus = 0;
+    f32 m_ManaOnPoisonChance = 0;
+    // The factor of the starting gold.
+    f32 m_GoldMultiplier = 1.0f;
+};
+
+// Seams of the layers above the game root, filled by them at start.
+struct KrySaveHooks {
+    // Saves the current level into the character's slot; null while no
+    // level exists (or no layer saves levels). False when it failed.
+    bool (*m_SaveCurrentLevel)() = nullptr;
+    // Whether a level is being played (its save is part of the game's save).
+    bool (*m_HasCurrentLevel)() = nullptr;
+};
+KrySaveHooks& KryGetSaveHooks();
+
+// ==== end of the save data block ====
 
 class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
                     public Vek::SingletonEx<KryvaneGame>,
@@ -129,7 +154,7 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     void CheckInterruptedSave();
 
     // ---- characters
-    // The smallest slot 1..10 no character holds; 0 when all are taken.
+    // The smallest slot 1..9 no character holds; 0 when all are taken.
     u8 FindFreeCharacterSlot();
     KryCharacter* FindCharacterBySlot(u8 slot);
 
@@ -169,8 +194,41 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     // The game's script interface, registered once per process.
     static void RegisterScriptInterface(AngelScript::asIScriptEngine* engine);
 
-    // The saved state of the game (characters, game data, the current level).
+    // ==== Save data and character slots (kryvane_game_save.cpp) ====
+    // The saved state of the game (characters, game data, the current level),
+    // replaced as one set; false, logged, when any part failed (the last
+    // complete save then stays).
     bool SaveGame(bool overrideSaveSystem, bool clearDungeonSaves);
+    KryCharacter* FindCharacterByClass(u8 characterClass);
+    void SetCurrentCharacter(KryCharacter* character);
+    // Called by a character's destructor.
+    void OnCharacterDestroyed(KryCharacter* character);
+    // The character of the slot, loaded or created fresh; null outside 1..9.
+    KryCharacter* LoadCreateCharacters(u8 slot);
+    KryCharacter* ReloadCharacterFromSlot(u8 slot, KryCharacter* character);
+    void LoadCurrentCharacters();
+    void SelectSlot(u8 slot);
+    void ClearCharacterSlot(u8 slot);
+    f32 GetMaxCharacterProgress();
+    u8 UpdateLastSeenScope();
+    // Reads or writes "kryvane.save"; false when it was not read or written whole.
+    bool SerializeGameData(bool load);
+    // The same on an open file; a file that is refused changes nothing.
+    bool ReadGameData(Vek::File* file);
+    bool WriteGameData(Vek::File* file);
+    void SetSlotCharModeValue(u32 characterClass, u32 mode, u8 value);
+    void SetSlotLevel(u32 characterClass, u32 mode, u32 level);
+    // A saved file the game could not use, for telling the player; the
+    // loader's completion shows them once.
+    void TellSaveProblems();
+
+    static constexpr u8 kGameDataVersion = 18;
+    static constexpr u8 kMaxSlot = 9;
+    KryRunCardEffects m_CardEffects;
+    // A "kryvane.save" of a newer version: kept, never written over.
+    bool m_GameDataRefused = false;
+    std::vector<VekString> m_SaveProblems;
+    // ==== end of the save data block ====
 
     // ---- data model, in declaration order
     u8 m_CurrentSlot[3] = {1, 2, 3};

@@ -14,7 +14,7 @@ u8 KryvaneGame::GetCurrentHeroClass() { return m_CurrentCharacter ? m_CurrentCha
 u32 KryvaneGame::GetCurrentCardCount() { return m_CurrentCharacter ? m_CurrentCharacter->GetCardCount() : 0; }
 
 u8 KryvaneGame::GetCurrentGossipState(s32 id) {
-    return m_CurrentCharacter ? m_CurrentCharacter->GetGossipState(id) : 0;
+    return m_CurrentCharacter ? m_CurrentCharacter->GetGossipState(u32(id)) : 0;
 }
 
 KryvaneGame::LeaderboardResult KryvaneGame::GetLeaderboardResult(KryCharacter* character) {
@@ -23,7 +23,7 @@ KryvaneGame::LeaderboardResult KryvaneGame::GetLeaderboardResult(KryCharacter* c
     r.m_Level = character->m_Level;
     r.m_Difficulty = u8(character->m_Difficulty);
     r.m_ModeFlag = character->m_ModeFlag != 0;
-    r.m_UploadExcluded = character->m_UploadExcluded;
+    r.m_UploadExcluded = character->m_OptionFlags[5];
     r.m_Seed = character->m_SeedValue;
     r.m_ReachedMod = character->GetReachedMod();
     return r;
@@ -41,11 +41,11 @@ void KryvaneGame::UpdateMaxGoldPile() {
 bool KryvaneGame::IsRunicLevel2Card(Vek::RandomEngine& rng) {
     if (!m_CurrentCharacter) return false;
     const u16 f = u16(std::clamp(GlobalsValue("runic_lvl2_card_freq"), 0.0f, 65535.0f));
-    return RollRunicLevel2Card(f, m_CurrentCharacter->m_RunicCounter, rng);
+    return RollRunicLevel2Card(f, m_CurrentCharacter->m_RunicLevel2Counter, rng);
 }
 
 s32 KryvaneGame::PickScrollDropKind(Vek::RandomEngine& rng, bool secondPair) {
-    u16* pair = m_CurrentCharacter ? m_CurrentCharacter->m_ScrollCounters[secondPair ? 1 : 0] : nullptr;
+    u16* pair = m_CurrentCharacter ? m_CurrentCharacter->GetScrollCounterPair(secondPair) : nullptr;
     return ChooseScrollDropKind(pair ? pair[0] : 0, pair ? pair[1] : 0, secondPair, rng);
 }
 

@@ -107,6 +107,7 @@ bool KryvaneGame::OnLoaderComplete(Vek::Event& event) {
         StartInTown(layer);
     if (tutorial) app->InsertObject(tutorial.Get(), VEK_GROUP_DEFAULT, 0);
     CheckInterruptedSave();
+    TellSaveProblems();
     UpdateCollectorAchievement();
     SetLoading(false);
     return true;

@@ -101,6 +101,10 @@ bool KryvaneGame::Execute() {
     }
     LoadTables();
     LoadBalancerFile("data\\kryvane_full.kry");
+    // The characters of the classes' current slots, then the game data,
+    // which may choose other slots.
+    LoadCurrentCharacters();
+    SerializeGameData(true);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "launcher/core/lum_save_manager.h"
 
 #include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/disk_utils.h"
 #include "engine/core/files/replacing_file.h"
 #include "engine/core/files/save_manager.h"
 #include "engine/core/root/root.h"
@@ -70,6 +71,7 @@ Vek::DiskFile* LumSaveManager::OpenSlotFile(const VekString& name, const char* m
         if (writing) MarkSlotAsSaveInProgress(code, slot);
         return SaveManager::Get()->OpenProfileFile(path, mode);
     }
+    if (m_Set.m_Open && m_Set.m_Code == code) return OpenSetFile(path, mode, code, slot);
     MarkSlotAsSaveInProgress(code, slot);
     const SlotKey key{code, slot};
     Vek::ReplacingFile* file = SaveManager::Get()->OpenProfileFileToReplace(path);
@@ -87,6 +89,102 @@ Vek::DiskFile* LumSaveManager::OpenSlotFile(const VekString& name, const char* m
         if (LumSaveManager* manager = LumSaveManager::GetIfExists()) manager->EndSlotWrite(key, committed);
     };
     return file;
+}
+
+Vek::DiskFile* LumSaveManager::OpenSetFile(const VekString& path, const char* mode, const VekString& code, s32 slot) {
+    MarkSlotAsSaveInProgress(code, slot);
+    m_Set.m_Slots.insert(slot);
+    // A file written twice in one set: the later version is the one kept.
+    for (auto it = m_Set.m_Files.begin(); it != m_Set.m_Files.end(); ++it)
+        if (it->first == path) {
+            it->second->Discard();
+            m_Set.m_Files.erase(it);
+            break;
+        }
+    Vek::ReplacingFile* file = SaveManager::Get()->OpenProfileFileToReplace(path);
+    if (file && mode[0] == 'a' && !CopyInto(*file, path)) {
+        file->Release();
+        file = nullptr;
+    }
+    if (!file) {
+        Log()->Log(Vek::kLogError, "LumSaveManager: %s could not be opened; the save of game %s is not kept",
+                   path.c_str(), code.c_str());
+        m_Set.m_Failed = true;
+        return nullptr;
+    }
+    m_Set.m_Files.emplace_back(path, Vek::RefPtr<Vek::ReplacingFile>(file));
+    return file;
+}
+
+bool LumSaveManager::BeginSaveSet(const VekString& code) {
+    if (m_Set.m_Open) {
+        Log()->Log(Vek::kLogError, "LumSaveManager::BeginSaveSet(%s) -> a save of game %s is open", code.c_str(),
+                   m_Set.m_Code.c_str());
+        return false;
+    }
+    m_Set = SaveSet();
+    m_Set.m_Open = true;
+    m_Set.m_Code = code;
+    return true;
+}
+
+void LumSaveManager::AbandonSaveSet() {
+    if (!m_Set.m_Open) return;
+    for (auto& [path, file] : m_Set.m_Files) file->Discard();
+    // Nothing was replaced: the slots hold their old files whole.
+    for (s32 slot : m_Set.m_Slots) {
+        WriteSlotMarker({m_Set.m_Code, slot}, 0);
+        m_Saving.erase({m_Set.m_Code, slot});
+    }
+    m_Set = SaveSet();
+}
+
+bool LumSaveManager::CommitSaveSet() {
+    if (!m_Set.m_Open) return false;
+    Vek::LogScope scope(Vek::kLogInfo, "LumSaveManager::CommitSaveSet");
+    bool ok = !m_Set.m_Failed;
+    for (auto& [path, file] : m_Set.m_Files) {
+        if (!ok) break;
+        if (!file->Prepare()) {
+            Log()->Log(Vek::kLogError, "LumSaveManager: %s could not be written; the save of game %s is not kept",
+                       path.c_str(), m_Set.m_Code.c_str());
+            ok = false;
+        }
+    }
+    // From the mark on, the next Reset puts the waiting files in place.
+    if (ok && !WriteGameMarker(m_Set.m_Code, 1)) {
+        Log()->Log(Vek::kLogError, "LumSaveManager: game %s could not be marked; its save is not kept",
+                   m_Set.m_Code.c_str());
+        ok = false;
+    }
+    if (!ok) {
+        AbandonSaveSet();
+        return false;
+    }
+    bool placed = true;
+    for (auto& [path, file] : m_Set.m_Files) placed = file->Commit() && placed;
+    if (placed) {
+        for (s32 slot : m_Set.m_Slots) WriteSlotMarker({m_Set.m_Code, slot}, 0);
+        WriteGameMarker(m_Set.m_Code, 0);
+    } else {
+        Log()->Log(Vek::kLogError, "LumSaveManager: not every file of the save of game %s took its place",
+                   m_Set.m_Code.c_str());
+    }
+    for (s32 slot : m_Set.m_Slots) m_Saving.erase({m_Set.m_Code, slot});
+    m_Set = SaveSet();
+    return placed;
+}
+
+bool LumSaveManager::WriteGameMarker(const VekString& code, s32 committing) {
+    s32 values[kSlotMarkerValues] = {};
+    GameRecord* record = nullptr;
+    for (GameRecord& game : m_GameRecords)
+        if (game.m_Code == code) record = &game;
+    if (record) std::memcpy(values, record->m_Values, sizeof values);
+    values[0] = committing;
+    if (!WriteMarker(GameMarkerPath(code), values, kSlotMarkerValues)) return false;
+    if (record) record->m_Values[0] = committing;
+    return true;
 }
 
 void LumSaveManager::MarkSlotAsSaveInProgress(const VekString& code, s32 slot) {
@@ -172,13 +270,16 @@ bool LumSaveManager::Reset(const VekString& text) {
     SaveManager* saves = SaveManager::Get();
     if (!saves->GetCurrentProfile()) return false;
     for (const GameEntry& game : m_Games) LoadGameSlots(game.m_Code, game.m_SlotCount);
+    if (!m_Set.m_Open)
+        for (GameRecord& game : m_GameRecords)
+            if (game.m_Values[0] == 1) FinishGameSet(game);
     for (const SlotRecord& slot : m_SlotRecords) {
         if (slot.m_Values[0] == 0 || m_Saving.count({slot.m_Game->m_Code, slot.m_Slot})) continue;
         Log()->Log(Vek::kLogWarning,
                    "LumSaveManager: the last save of game %s, slot %d did not finish; its files may come from two "
                    "saves",
                    slot.m_Game->m_Code.c_str(), slot.m_Slot);
-        RemoveLeftovers(LumSlotPath(slot.m_Game->m_Code, slot.m_Slot));
+        RemoveSlotLeftovers(slot.m_Folder);
     }
     // Markers are written whole too: a cut-short write leaves its new version beside them.
     if (m_Saving.empty()) {
@@ -195,6 +296,42 @@ void LumSaveManager::RemoveLeftovers(const VekString& folder) {
     for (const VekString& file : files)
         if (Vek::ReplacingFile::IsTemporaryName(file))
             saves->RemoveProfileFiles((folder.empty() ? file : folder + "\\" + file).c_str(), nullptr);
+}
+
+void LumSaveManager::RemoveSlotLeftovers(const VekString& diskFolder) {
+    std::list<VekString> files;
+    Vek::DiskUtils::ListFilesRecursive(diskFolder, files);
+    for (const VekString& file : files) {
+        VekString path = diskFolder + "/" + file;
+        for (char& c : path)
+            if (c == '\\') c = '/';
+        if (Vek::ReplacingFile::IsTemporaryName(Vek::DiskUtils::GetFileName(path))) Vek::DiskUtils::RemoveFile(path);
+    }
+}
+
+void LumSaveManager::FinishSlotSet(const VekString& diskFolder) {
+    std::list<VekString> files;
+    Vek::DiskUtils::ListFilesRecursive(diskFolder, files);
+    for (const VekString& file : files) {
+        VekString path = diskFolder + "/" + file;
+        for (char& c : path)
+            if (c == '\\') c = '/';
+        const VekString name = Vek::DiskUtils::GetFileName(path);
+        if (!Vek::ReplacingFile::IsTemporaryName(name)) continue;
+        const VekString target = Vek::DiskUtils::GetParentPath(path) + "/" + Vek::ReplacingFile::TargetOfTemporaryName(name);
+        if (Vek::DiskUtils::MoveFile(path, target) != Vek::kDiskOk)
+            Log()->Log(Vek::kLogError, "LumSaveManager: %s could not take its place", target.c_str());
+    }
+}
+
+void LumSaveManager::FinishGameSet(GameRecord& game) {
+    Log()->Log(Vek::kLogInfo, "LumSaveManager: finishing the last save of game %s", game.m_Code.c_str());
+    for (SlotRecord& slot : m_SlotRecords) {
+        if (slot.m_Game != &game || slot.m_Values[0] == 0) continue;
+        FinishSlotSet(slot.m_Folder);
+        if (WriteSlotMarker({game.m_Code, slot.m_Slot}, 0)) slot.m_Values[0] = 0;
+    }
+    WriteGameMarker(game.m_Code, 0);
 }
 
 void LumSaveManager::LoadGameSlots(const VekString& code, s32 slotCount) {

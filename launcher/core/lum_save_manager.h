@@ -9,8 +9,16 @@
 // still holds 1 when the slots are set up again tells of a save that was cut
 // short. Files opened for writing replace their old version whole when they
 // are closed (see Vek::ReplacingFile).
+//
+// A save set replaces files of several slots of one game together: while it
+// is open the files opened for writing wait beside their targets; its commit
+// syncs them all, marks the game ("game_<code>.dirty" value 1), puts them in
+// place and clears the markers. The next Reset finishes a set whose game is
+// marked and removes the waiting files of a set that never got that far, so
+// the slots hold either every old file or every new one.
 
 #include "engine/core/files/disk_file.h"
+#include "engine/core/files/replacing_file.h"
 #include "engine/core/root/singleton.h"
 
 #include <list>
@@ -59,6 +67,16 @@ class LumSaveManager : public Vek::Object, public Vek::Singleton<LumSaveManager>
     std::list<VekString> ListSlotEntries(const VekString& code, s32 slot);
     void MarkSlotAsSaveInProgress(const VekString& code, s32 slot);
 
+    // Opens a save set of the game; false (logged) while one is open.
+    bool BeginSaveSet(const VekString& code);
+    // Puts the set's files in place; false, with every old file kept, when a
+    // file of the set could not be opened or written, or the game could not
+    // be marked. Files put in place before a failing rename stay new.
+    bool CommitSaveSet();
+    // Removes the set's files; the old ones stay.
+    void AbandonSaveSet();
+    bool IsSaveSetOpen() const { return m_Set.m_Open; }
+
     void RegisterGame(const VekString& code, s32 slotCount);
     // Rebuilds the records from the markers of the current profile and makes
     // the missing markers. False without a current profile or when a marker
@@ -93,6 +111,15 @@ private:
     bool CreateMarker(const VekString& path);
     // Removes the new versions of files whose writing was cut short.
     void RemoveLeftovers(const VekString& folder);
+    // The same below a slot's folder on the disk, sub-folders included.
+    void RemoveSlotLeftovers(const VekString& diskFolder);
+    // Puts the waiting files of a committed set in place in a slot's folder.
+    void FinishSlotSet(const VekString& diskFolder);
+    // Finishes the set of a marked game: its marked slots get their new
+    // files and every marker of the game is cleared.
+    void FinishGameSet(GameRecord& game);
+    bool WriteGameMarker(const VekString& code, s32 committing);
+    Vek::DiskFile* OpenSetFile(const VekString& path, const char* mode, const VekString& code, s32 slot);
 
     // Slots being saved: open writing files and whether every one so far was committed.
     struct SaveInProgress {
@@ -100,6 +127,16 @@ private:
         bool m_AllCommitted = true;
     };
     std::map<SlotKey, SaveInProgress> m_Saving;
+
+    struct SaveSet {
+        bool m_Open = false;
+        bool m_Failed = false;
+        VekString m_Code;
+        std::set<s32> m_Slots;
+        // Profile-relative path and the waiting file.
+        std::vector<std::pair<VekString, Vek::RefPtr<Vek::ReplacingFile>>> m_Files;
+    };
+    SaveSet m_Set;
 };
 
 enum class LumFileRead { kMissing, kLoaded, kFailed };

@@ -1,72 +1,406 @@
 #pragma once
-// The hero of one save slot, as far as the game root and its scene
-// transitions use it for now: its slot, class, where it stands (level
-// state), its difficulty, hit points, cauldron counters and the
-// achievements it unlocked. Its file, experience, cards and games follow.
+// The hero of one save slot: class, experience and level, gold, hit and mana
+// points, its runs (group 0, newest first), its cards (group 1, kept in the
+// slot's "cards.dat"), gossip and kill counts, the bookkeeping of the
+// cauldron, scrolls and prizes. The game root keeps one per class and one
+// current character, through which the game reaches it. Its file "char.vek"
+// is an object file with the character as root and its runs below it.
 
 #include "engine/core/object/class.h"
+#include "game/app/kry_class_group.h"
+#include "game/app/levels/kry_flexi_game.h"
+#include "launcher/core/lum_utils.h"
 
-#include <utility>
 #include <vector>
+
+class IKryCard;
+class KryRecord;
+
+namespace Vek {
+class File;
+class RandomEngine;
+}  // namespace Vek
+
+struct KryKillCount {
+    u32 m_TypeId = 0;
+    u32 m_Count = 0;
+};
+
+// What the character asks of the monster that was killed.
+struct KryKilledMonster {
+    u32 m_TypeId = 0;
+    // Monster flags: 0x10 worth one experience, 0x8000 counted into its
+    // level, 0x10000 taken off that count again.
+    u32 m_Flags = 0;
+    // Hearts of the type and its experience weight.
+    u16 m_HeartCount = 0;
+    f32 m_ExpWeight = 0;
+    // Bosses: their id and the entries of their heart list.
+    bool m_IsBoss = false;
+    s16 m_BossId = 0;
+    u32 m_BossHearts = 0;
+};
+
+enum KryMonsterFlag : u32 {
+    kKryMonsterOneExp = 0x10,
+    kKryMonsterCounterRegistered = 0x8000,
+    kKryMonsterCounterCleared = 0x10000,
+};
+
+// Seams of the layers above the character, filled by them at start; each
+// may stay empty (no level, HUD or town is there).
+struct KryCharacterHooks {
+    // The new-gossip notice and the town's attention marker.
+    void (*m_GossipRaised)(u32 id, u8 oldState, u8 newState) = nullptr;
+    void (*m_LevelUpNotice)(u8 level) = nullptr;
+    // The player object reloads its look (a dungeon with a player exists).
+    void (*m_ReloadAppearance)() = nullptr;
+    void (*m_RefreshAfterKill)() = nullptr;
+    // A boss's bar pays out its experience itself; false when it has none.
+    bool (*m_BossBarExp)(s16 bossId, u32 exp) = nullptr;
+    void (*m_MonsterLevelsChanged)(u32 levelsGained) = nullptr;
+    // The lower bar's experience display.
+    void (*m_ExperienceChanged)(class KryCharacter* character) = nullptr;
+    // The lower bar's hand after the tombstone: restore, or only reset.
+    // Null when there is no lower bar; answers the number of filled slots.
+    s32 (*m_FilledHandSlots)() = nullptr;
+    void (*m_ResetHand)(bool restore) = nullptr;
+    // Lets the player choose whether the hand comes back.
+    void (*m_AskRestoreHand)() = nullptr;
+    // The player takes poison damage (true when a player object exists).
+    bool (*m_PoisonDamage)(u32 ticks) = nullptr;
+    // The tutorial shown at the first poison tick.
+    void (*m_PoisonTutorial)() = nullptr;
+    // The slotted resistance card's widget and text at the player.
+    void (*m_PoisonResisted)(IKryCard* card) = nullptr;
+    // The lower bar: a card flies into a slot, the number of slots changed.
+    void (*m_ShowCardInSlot)(s32 slot, IKryCard* card, Vek::Object* source, f32 flyTime) = nullptr;
+    void (*m_SlotLayoutChanged)() = nullptr;
+    // The cards window shows the collection again.
+    void (*m_CardsWindowChanged)() = nullptr;
+    // The upgrade and discovery notices (widget, sound, peripheral swipe).
+    void (*m_UpgradeNotice)(u32 kind) = nullptr;
+    void (*m_DiscoveryNotice)() = nullptr;
+    // A sound at gain and pitch, when audio is there.
+    void (*m_PlaySound)(const char* file, f32 gain, f32 pitch) = nullptr;
+    // The heal effect on the player.
+    void (*m_HealEffect)() = nullptr;
+};
+KryCharacterHooks& KryGetCharacterHooks();
+
+// Starting max hit points (health) or max mana of a class.
+u16 KryClassStartValue(u8 characterClass, bool health);
+// Appends count positions, the k-th uniform in [min, max) of scroll-table row
+// k plus the offset, drawn from the shared generator.
+void KryFillScrollList(std::vector<f32>& list, u32 count, const char* minColumn, const char* maxColumn, f32 offset);
 
 class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     VEK_DECLARE_CLASS(KryCharacter)
 
+    static constexpr u8 kRecordVersion = 26;
+    static constexpr u32 kCardSlots = 10;
+    static constexpr u8 kMaxLevel = 50;
+    static constexpr u8 kNoSlot = 255;
+    enum : VekGroup { kGroupGames = 0, kGroupCards = 1 };
+
     explicit KryCharacter(const VekString& name = VekString("unnamed"), u8 characterClass = 0);
+    ~KryCharacter() override;
 
-    // Back to a new character of its class; full also forgets what the
-    // slot's character had reached.
-    void ResetToDefaults(bool full);
-    void SetCauldronDrops(u32 drops) { m_CauldronDrops = drops; }
-    // Whether the character stands in a level of its open game.
+    // ---- object part
+    // A game without its tileset is set up and named before it goes in.
+    VekGroup InsertObject(Vek::Object* obj, VekGroup group = VEK_GROUP_DEFAULT, u32 flags = 0,
+                          Vek::RefObj* param = nullptr) override;
+    bool Serialize(Vek::ObjectSerializator* ser) override;
+    void PostLoad() override;
+
+    // ---- file: "char.vek" and "cards.dat" of the slot, in the game folder "kry_v2"
+    bool Save();
+
+    // ---- reset and first game
+    // Back to a new character of its class with one open game; clearSlot also
+    // deletes the slot's files.
+    void ResetToDefaults(bool clearSlot);
+    void CreateFirstGame();
+    // Deletes the saved levels of the slot.
+    void ClearDungeonSaves();
+
+    // ---- experience and levels
+    // True when the level went down or at least one level was gained.
+    bool UpdateLevelFromExp();
+    void LevelUpLogic();
+    void ComputeExpParams(bool newBudget);
+    VekString GetAppearanceFile() const;
+    // 1 for levels 1..9, 2 for 10..19, 3 for 20..34, 4 from 35.
+    u8 GetAppearanceStage() const;
+    void SetExp(u32 exp);
+    bool SetLevelProp(u8 level);
+
+    // ---- health, poison, divine shield, death and tombstone
+    u16 GetEffectiveMaxHitPoints() const;
+    u16 GetEffectiveMaxMana() const;
+    void AddHealthVials(u16 n);
+    void RefreshVials(bool mana);
+    void SetPoisonTime(f32 t);
+    // One frame of poison; true when the poisoning is over. dungeonClosing:
+    // the level is closing.
+    bool UpdatePoison(bool havePlayer, VekTime dt, bool dungeonClosing, bool cure);
+    void StartDivineShield(f32 seconds);
+    bool UpdateDivineShield(VekTime dt);
+    void UpdateGreenMana();
+    void PlayerDeadNotify();
+    void TombstoneFoundNotify();
+    void IncreaseStayAliveCounter();
+    void ResetStayAliveCounter();
+    u32 GetDeathRageChargeCost() const;
+    bool CanChargeDeathRage() const;
+    void UpdateInsaneDeathAchievement();
+
+    // ---- gossip, kills, quest bosses
+    // An id outside the array or a state above 2 changes nothing (logged).
+    void SetGossipState(u32 id, u8 state);
+    u8 GetGossipState(u32 id) const;
+    // Sets the gossip to 1 when it is 0.
+    void RaiseGossip(u32 id);
+    // Marks the monster as taken off its level's count.
+    void MonsterKilledNotify(KryKilledMonster& monster);
+    void QuestBossKilledNotify(s32 bossId);
+    void RegisterLevelMonster(u32 typeId);
+    u32 AddKill(u32 typeId);
+    u32 GetMonsterCount(u32 typeId) const;
+    u32 CountKilledTypes() const;
+    u32 CountKilledFamilies() const;
+    u32 CountKills() const;
+    u32 CountFamilyKills(u32 family) const;
+    void UpdateSlotAchievements();
+    // The experience a kill is worth (before the bonus pool).
+    u32 GetKillExp(const KryKilledMonster& monster) const;
+
+    // ---- games and levels (the least the character's own operations need)
+    u32 GetGameCount() const { return m_Games.Size(); }
     bool HasCurrentLevel() const { return m_CurrentLevel.Get() != nullptr; }
+    // The kind of the open game: 0 ordinary, 1 quest.
+    u32 GetOpenGameKind() const;
+    // Moves on to the next level of the open game; true when it advanced.
+    bool AdvanceLevelLogic();
+    f32 GetReachedMod() const;
+    // The two pairs of scroll-drop counters of the run (first, second kind).
+    u16* GetScrollCounterPair(bool second) { return &m_RunCounters[second ? 2 : 0]; }
+    KryFlexiGame* GetOpenGame() const;
+    KryFlexiLevel* GetCurrentLevel() const;
+    KryFlexiLevel* GetPortalLevel() const;
+    KryFlexiLevel* GetCorpseLevel() const;
+    void SetCurrentGame(KryFlexiGame* game);
+    void SetCurrentLevel(KryFlexiLevel* level);
+    void SetPortalLevel(KryFlexiLevel* level);
+    void SetCorpseLevel(KryFlexiLevel* level);
+    // The games newest first.
+    std::vector<KryFlexiGame*> GetGames() const;
+    f32 GetModBeforeGame(const KryFlexiGame* game) const;
+    f32 GetTotalMod() const;
+    void UpdateSlotPurchaseHint();
+    void SetCauldronDrops(u32 drops);
+    void RebuildScrollList(u32 kind);
+    void SetModeFlag(bool on);
 
-    // The character's games, cards and death records come with their own
-    // parts; until then it has no games, nothing advances and every card is
-    // enabled.
-    u32 GetGameCount() const { return 0; }
-    // The kind of the open game (0 ordinary, 1 quest).
-    u32 GetOpenGameKind() const { return 0; }
-    // Moves the open game on to its next level; true when it advanced.
-    bool AdvanceLevelLogic() { return false; }
-    void EnableAllCards() {}
-    void UpdateInsaneDeathAchievement() {}
+    // ---- card collection
+    void CreateAllCards();
+    IKryCard* CreateCard(u32 id);
+    void ReloadCardData();
+    void MigrateLegacyCard();
+    IKryCard* GetCard(u32 index) const;
+    IKryCard* GetCardById(u32 id) const;
+    u32 GetCardCount() const;
+    // Reads or writes the slot's "cards.dat"; false when it could not be read
+    // or written whole.
+    bool SerializeCardStates(bool loading);
+    // The same on an open file. A file whose records or tail do not fit in
+    // it (framed false) resets the cards and the slots.
+    bool ReadCardStates(Vek::File* file, bool* framed = nullptr);
+    bool WriteCardStates(Vek::File* file);
+    void ResetCardsAndSlots();
+    s32 SetCardSlot(s32 slot, IKryCard* card, Vek::Object* source, f32 flyTime, bool quiet, bool keepWidget);
+    void SetCardSlots(u8 count);
+    // release: every slotted card leaves its slot for now; else they return.
+    void SetAllSlotWidgets(bool release);
+    s32 FindCardSlot(const IKryCard* card) const;
+    bool IsOpenSlot(s32 slot) const { return slot >= 0 && slot < s32(m_OpenCardSlots); }
+    void SetSlotCooling(s32 slot, bool set);
+    IKryCard* SelectAttackCard(bool rogue);
+    void ReselectAttackCardIfCurrent(u8 choice);
+    void NextAttackCard();
+    void PrevAttackCard();
+    bool IsAttackChoiceAvailable(u8 choice) const;
+    u32 CountCardsByLevel(u8 minLevel, u8 maxLevel) const;
+    u32 CountCards(u8 minLevel, u8 maxLevel, s32 kind) const;
+    void RefreshUnidentifiedCounts();
+    bool HasUnseenCard();
+    bool HasUnseenMagic() const;
+    bool HasUnseenLegend() const;
+    void MarkLevelOneVariantsSeen(u8 kind);
+    void NotifyUpgrade(u32 kind, s32 count);
+    void NotifyCardDiscovered(s32 count);
+    Vek::Object* GrantLegend(Vek::RandomEngine& rng);
+    Vek::Object* GrantMagic(Vek::RandomEngine& rng);
+    IKryCard* PickRandomCardDrop(Vek::RandomEngine& rng) const;
+    IKryCard* PickRandomVariantCard(Vek::RandomEngine& rng) const;
+    u32 CountVariantCandidates(s32 mode) const;
+    bool CanBuyNextCardSlot() const;
+    bool CheckUpgradeCounters() const;
+    bool CanUpgradeCard(const IKryCard* card) const;
+    void UpdateCards(VekTime dt);
+    void ClearBossBlocked();
+    u32 CountBossBlocked() const;
+    void ClearImposed();
+    // Clears the mark that bosses and the card-disable sequence set.
+    void EnableAllCards() { ClearBossBlocked(); }
+    // The level a card asks of the character with its current variant.
+    u8 GetRequiredLevel(const IKryCard* card) const;
+    // The grant step after a load or a reset; attaching and detaching the
+    // cards to their hand slots when the character becomes current.
+    void ApplyCardGrants();
+    void AttachCardSlots(bool detach);
+    // The card's slot, then its variant level (0 without one).
+    static u8 GetCurrentVariantLevel(const IKryCard* card);
 
-    // Slot 1..9, 0 while it has none.
-    u8 m_SlotNumber = 0;
-    // 0 warrior, 1 rogue, 2 mage.
-    u8 m_Class = 0;
-    // 1 in town, 3 inside a level, 4 back through the portal.
-    u8 m_LevelState = 1;
-    // 0 casual, 1 normal, 2 insane.
-    u32 m_Difficulty = 1;
-    s32 m_HitPoints = 1;
-    u32 m_CauldronDrops = 0;
-    u32 m_CauldronPrizes = 0;
-    // (achievement, level) in the order they were reached.
-    std::vector<std::pair<s32, s32>> m_UnlockedAchievements;
-    // The game being played and the level the character stands in.
-    Vek::WeakPtr<Vek::Object> m_OpenGame;
-    Vek::WeakPtr<Vek::Object> m_CurrentLevel;
+    // ---- small helpers
+    // Difficulty text ids: "wnd_diff_casual", "wnd_diff_normal", "wnd_diff_insane".
+    static const char* GetDifficultyTextId(u32 difficulty);
+    // An achievement reached while the character was played: id and level.
+    void AddUnlockedAchievement(u32 id, u32 level);
+    bool IsNamed() const { return m_StateFlags[1]; }
+    // Gold is added up to the most a u32 holds, and taken down to 0 at most.
+    static u32 AddGoldSaturating(u32 gold, u64 amount);
 
-    // ---- What the game root's lookups, voice lines and leaderboards read
-    // (kry_character_values.cpp); the rest of the character follows.
-    // The state of a gossip: 0 not told, 1 new, 2 read; 0 and an error for
-    // an id past the list.
-    u8 GetGossipState(s32 id) const;
-    // The mods of its finished games, and of the game it is in; no games yet.
-    f32 GetTotalMod() const { return 0.0f; }
-    f32 GetReachedMod() const { return 0.0f; }
-    // The cards of its card group; no cards yet.
-    u32 GetCardCount() const { return 0; }
-
-    u8 m_Level = 1;
+    // ---- data model, in declaration order
+    std::vector<IKryCard*> m_CardsById;
+    Vek::RefPtr<Vek::Object> m_CardSlots[kCardSlots];
+    Vek::WeakPtr<KryFlexiGame> m_OpenGame;
+    Vek::WeakPtr<KryFlexiLevel> m_CurrentLevel;
+    Vek::WeakPtr<KryFlexiLevel> m_PortalLevel;
+    Vek::WeakPtr<KryFlexiLevel> m_CorpseLevel;
+    std::vector<KryKillCount> m_KillCounts;
     std::vector<u8> m_GossipStates;
-    // Counts the drops since the last runic level-2 card.
-    u8 m_RunicCounter = 0;
-    // The scroll drops of the two kind pairs: [pair][first, second kind].
-    u16 m_ScrollCounters[2][2] = {};
-    u8 m_ModeFlag = 0;
+    u8 m_Class = 0;
+    u8 m_SlotNumber = 0;
+    u8 m_ModeFlag = 1;
+    u8 m_Difficulty = 1;
+    u8 m_FreeplayLevel = 0;
+    u8 m_OpenCardSlots = 3;
+    u32 m_Gold = 0;
+    u32 m_CollectedAdjGold = 0;
+    u32 m_CollectedTotalGold = 0;
+    u32 m_CorpseGold = 0;
+    u32 m_ChargeGold = 0;
+    u32 m_OneCoinPickups = 0;
+    u32 m_DropCounterA = 0;
+    u32 m_DropCounterB = 0;
+    f32 m_HeartExpValue = 0;
+    s32 m_RemainingGameExp = 0;
+    f32 m_SlotCooldowns[kCardSlots] = {};
+    u16 m_MaxMana = 0;
+    u16 m_Mana = 0;
+    u16 m_MaxHitPoints = 0;
+    u16 m_HitPoints = 0;
+    u16 m_GreenMana = 0;
+    u32 m_Exp = 0;
+    u32 m_BonusExp = 0;
+    f32 m_BurnTimer = -1.0f;
+    u32 m_CollectedGoldenKeys = 0;
+    f32 m_PoisonTickInterval = 2.0f;
+    u32 m_BoughtGoldenKeys = 0;
+    f32 m_PoisonTimer = 0;
+    f32 m_PoisonBottleTime = 0;
+    f32 m_DivineShieldTime = 0;
+    f32 m_DivineShieldLength = 0;
+    u16 m_UpgradeCounters[5] = {};
+    u16 m_RunCounters[5] = {};
+    f32 m_SlotHintTimer = 0;
+    u32 m_CounterE = 0;
+    u8 m_Level = 1;
+    u16 m_GoldenKeys = 0;
+    u16 m_Stars = 0;
+    u16 m_BlockedSlots = 0;
+    u16 m_Deaths = 0;
+    u16 m_DiscoveredCards = 0;
+    u16 m_UnidentifiedCounts[2] = {};
+    u8 m_RandomPath = 0;
+    u8 m_LevelUpPoints = 0;
+    // 1 between levels or dead, 2 after the last level of the open game, 3
+    // inside a level, 4 back into the level through the town portal.
+    u8 m_LevelState = 1;
+    u8 m_Munitions[7] = {};
+    u8 m_SelectedMunition = 6;
+    u8 m_DeathsSinceTombstone = 0;
+    u32 m_Statistics[14] = {};
+    f32 m_PlaySpeedFactors[5] = {1, 1, 1, 1, 1};
+    // Per entry the achievement id (low 16 bits) and its level (high 16 bits).
+    std::vector<u32> m_UnlockedAchievements;
+    std::vector<std::vector<u8>> m_LevelPrizes;
+    std::vector<f32> m_HealthScrolls;
+    std::vector<f32> m_ManaScrolls;
+    f32 m_ExpScrolls[10] = {};
+    std::vector<u32> m_Generators;
+    u32 m_CauldronDrops = 0;
+    u16 m_CauldronLifePoints = 0;
+    u16 m_CauldronManaPoints = 0;
+    u32 m_CauldronDraws = 0;
+    u32 m_CauldronGoldPaid = 0;
+    u32 m_CauldronPriceBase = 0;
+    u32 m_FlyingDropCounter = 0;
+    u32 m_CauldronPrizes = 0;
+    bool m_CauldronFlag = false;
+    bool m_CauldronConfirm = false;
+    u32 m_RageChargesBought = 0;
+    u32 m_HealerCounters[5] = {};
+    bool m_HealerFlags[2] = {};
+    // "Rage charged", "Character Named", "Town Visited", "Cross-screen
+    // Visited", "Gypsy Triggered", "Healer Triggered".
+    bool m_StateFlags[6] = {};
+    bool m_CutsceneFlag = false;
+    bool m_CursedChestFlag = false;
+    bool m_SarcophagusFlag = false;
     u16 m_SeedValue = 0;
-    bool m_UploadExcluded = false;
+    LumDateTime m_CreationDate{2018, 5, 1, 12, 0, 0};
+    u8 m_RunicLevel2Counter = 0;
+    u8 m_RunicLevel3Counter = 0;
+    u8 m_SummaryCounter = 0;
+    u32 m_StayAliveCounter = 0;
+    f32 m_TimeMultiplier = 1.0f;
+    u8 m_OccupiedSlots = 0;
+    u8 m_DiceLevel = 0;
+    // Magic card, legendary card, game-length screen, difficulty unlocked.
+    bool m_NoticeFlags[4] = {};
+    bool m_FiveFlags[5] = {};
+    bool m_DiedInThisGame = false;
+    // Set by card pickups: an upgrade card, a discovered card.
+    bool m_SequenceFlags[2] = {};
+    // 1 unseen card, 2 lower-bar glow, 3 confirm disenchanting, 4 game
+    // mastered notice, 5 golden keys granted, 6 no score upload, 7 confirm
+    // skipping the cauldron.
+    bool m_OptionFlags[7] = {false, false, true, true, false, false, true};
+    // Card collection.
+    u8 m_CommonCardCount = 0;
+    u8 m_FirstClassCardId = 0;
+    u8 m_AttackChoiceEnabled[6] = {1, 1, 1, 1, 1, 1};
+    u8 m_AttackChoice = 6;
+
+    // The games and the cards.
+    Vek::StdListDynGroup<KryFlexiGame> m_Games;
+    KryNamedVectorGroup m_Cards{"KryCard"};
+
+    // The seed drawn by the first character made in the process.
+    static u32 GetProcessSeed();
+
+private:
+    // The four references of a record being read, resolved by the reader
+    // and made weak handles after the load.
+    void* m_PendingRefs[4] = {};
+    // While a record is read: the level rule then tells nobody.
+    bool m_ReadingRecord = false;
+
+    void SerializeGossip(KryRecord& r);
+    void SerializeScrollLists(KryRecord& r, u8 version);
+    void ApplyDeadCharacterRule();
+    void RaiseAdeptAchievement(u32 family);
+    void RaiseClassBitAchievement(u32 achievement);
 };

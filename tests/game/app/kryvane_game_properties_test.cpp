@@ -84,11 +84,11 @@ TEST_F(GameTablesTest, LookupsOfTheCurrentCharacter) {
     EXPECT_EQ(m_Game->m_LargeGoldPile, 250);
 
     Vek::RandomEngine rng(3);
-    hero->m_RunicCounter = 7;
+    hero->m_RunicLevel2Counter = 7;
     EXPECT_TRUE(m_Game->IsRunicLevel2Card(rng));
-    EXPECT_EQ(hero->m_RunicCounter, 4);
-    hero->m_ScrollCounters[1][0] = 2;
-    hero->m_ScrollCounters[1][1] = 10;
+    EXPECT_EQ(hero->m_RunicLevel2Counter, 4);
+    hero->GetScrollCounterPair(true)[0] = 2;
+    hero->GetScrollCounterPair(true)[1] = 10;
     EXPECT_EQ(m_Game->PickScrollDropKind(rng, true), 2);
 
     static std::vector<VekString> s_Files;

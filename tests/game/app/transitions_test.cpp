@@ -172,6 +172,7 @@ TEST_F(TransitionTest, PortalToTownAndBackWithoutALevel) {
     EXPECT_EQ(Town()->m_CameraFrame, 12);
     // Back to a level that is not there: only the fades, then it goes.
     m_Hero->m_LevelState = 1;
+    m_Hero->SetCurrentLevel(nullptr);
     auto* back = new KryPortalTownTransition(true);
     Vek::WeakPtr<Vek::Object> watch(back);
     m_App->InsertObject(back, VEK_GROUP_DEFAULT, 0);

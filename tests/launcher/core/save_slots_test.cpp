@@ -2,19 +2,16 @@
 #include "launcher/core/lum_avatar_manager.h"
 #include "launcher/core/lum_save_manager.h"
 #include "tests/launcher/core/launcher_fixture.h"
+#include "tests/support/forked_child.h"
 
 #include "engine/core/files/replacing_file.h"
 #include "engine/core/root/root.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <random>
 #include <cstring>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -175,6 +172,76 @@ TEST_F(SaveSlotsTest, TheMarkerTellsOfASaveThatDidNotFinish) {
     EXPECT_EQ(MarkerValue(marker), 0);
 }
 
+TEST_F(SaveSlotsTest, ASaveSetReplacesTheFilesOfItsSlotsTogether) {
+    AddProfile("alice");
+    ASSERT_TRUE(WriteSlotFile("a.dat", "old a", "kry_v2", 1));
+    ASSERT_TRUE(WriteSlotFile("b.dat", "old b", "kry_v2", 2));
+    const fs::path a = Files() / "game_kry_v2/slot_1/a.dat", b = Files() / "game_kry_v2/slot_2/b.dat";
+    const fs::path level = Files() / "game_kry_v2/slot_2/dung/x.dung";
+    const fs::path gameMarker = Files() / "game_kry_v2.dirty";
+    auto writeSet = [&](const std::string& tag) {
+        const std::string before = ReadFileBytes(a);
+        EXPECT_TRUE(Slots()->BeginSaveSet("kry_v2"));
+        EXPECT_TRUE(WriteSlotFile("a.dat", "first " + tag, "kry_v2", 1));
+        EXPECT_TRUE(WriteSlotFile("a.dat", "new " + tag, "kry_v2", 1)) << "written twice: the later counts";
+        EXPECT_TRUE(WriteSlotFile("b.dat", "new " + tag, "kry_v2", 2));
+        EXPECT_TRUE(WriteSlotFile("dung\\x.dung", "level " + tag, "kry_v2", 2));
+        EXPECT_EQ(ReadFileBytes(a), before) << "closed files wait for the commit";
+        EXPECT_EQ(MarkerValue(Files() / "game_kry_v2/slot_1.dirty"), 1);
+    };
+
+    writeSet("1");
+    EXPECT_FALSE(Slots()->BeginSaveSet("kry_v2")) << "one set at a time";
+    ASSERT_TRUE(Slots()->CommitSaveSet());
+    EXPECT_EQ(ReadFileBytes(a), "new 1");
+    EXPECT_EQ(ReadFileBytes(b), "new 1");
+    EXPECT_EQ(ReadFileBytes(level), "level 1");
+    EXPECT_EQ(MarkerValue(gameMarker), 0);
+    EXPECT_EQ(MarkerValue(Files() / "game_kry_v2/slot_2.dirty"), 0);
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+
+    // Abandoned, or with a file that cannot be opened: every old file stays.
+    writeSet("2");
+    Slots()->AbandonSaveSet();
+    EXPECT_EQ(ReadFileBytes(a), "new 1");
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+    EXPECT_EQ(MarkerValue(Files() / "game_kry_v2/slot_1.dirty"), 0);
+    m_Temp.Write("data/Lumhaven_NOV47/alice.files/game_kry_v2/slot_3", "a file in the folder's place");
+    writeSet("3");
+    {
+        LogCapture log;
+        EXPECT_FALSE(WriteSlotFile("c.dat", "new 3", "kry_v2", 3));
+        EXPECT_FALSE(Slots()->CommitSaveSet());
+        EXPECT_TRUE(log.Contains("the save of game kry_v2 is not kept"));
+    }
+    EXPECT_EQ(ReadFileBytes(b), "new 1");
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+
+    // Cut off after the game was marked: the next set-up puts the waiting
+    // files in place; cut off before: it removes them.
+    const std::string marked("\x01\0\0\0\0\0\0\0\0\0\0\0", 12);
+    const std::string base = "data/Lumhaven_NOV47/alice.files/game_kry_v2/";
+    m_Temp.Write(base + "slot_1.dirty", marked);
+    m_Temp.Write(base + "slot_2.dirty", marked);
+    m_Temp.Write(base + "slot_1/a.dat.tmp.Ab12Cd", "new 4");
+    m_Temp.Write(base + "slot_2/dung/x.dung.tmp.Ab12Cd", "level 4");
+    m_Temp.Write("data/Lumhaven_NOV47/alice.files/game_kry_v2.dirty", marked);
+    ASSERT_TRUE(Slots()->Reset(""));
+    EXPECT_EQ(ReadFileBytes(a), "new 4");
+    EXPECT_EQ(ReadFileBytes(b), "new 1") << "already in place before the cut";
+    EXPECT_EQ(ReadFileBytes(level), "level 4");
+    EXPECT_FALSE(Slots()->IsSlotSaveInterrupted("kry_v2", 1));
+    EXPECT_EQ(MarkerValue(gameMarker), 0);
+    EXPECT_EQ(MarkerValue(Files() / "game_kry_v2/slot_1.dirty"), 0);
+
+    m_Temp.Write(base + "slot_2.dirty", marked);
+    m_Temp.Write(base + "slot_2/dung/x.dung.tmp.Ab12Cd", "level 5");
+    ASSERT_TRUE(Slots()->Reset(""));
+    EXPECT_EQ(ReadFileBytes(level), "level 4");
+    EXPECT_TRUE(Slots()->IsSlotSaveInterrupted("kry_v2", 2));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+}
+
 // --- Saves cut short by the end of the process ----------------------------------------------
 
 // The patterns the child writes in round r: every file says r throughout.
@@ -193,69 +260,41 @@ bool IsWholeCards(const std::string& bytes) {
     return bytes == CardsOfRound(r);
 }
 
-struct Child {
-    pid_t m_Pid = -1;
-    int m_Progress = -1;
-};
-
 // A process that saves the achievements, the avatars and a slot file in
 // rounds, reporting with a byte each finished file and the middle of the
 // slot file. With pauseInCards it stops for good in the middle of its first
 // slot file.
-Child StartSaving(LumAchievManager* achievements, LumAvatarManager* avatars, u32 firstRound, bool pauseInCards) {
-    int pipes[2];
-    if (::pipe(pipes) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid != 0) {
-        ::close(pipes[1]);
-        return {pid, pipes[0]};
-    }
-    ::close(pipes[0]);
-    const int quiet = ::open("/dev/null", O_WRONLY);
-    ::dup2(quiet, 1);
-    ::dup2(quiet, 2);
-    auto report = [&] {
-        const char done = 1;
-        (void)!::write(pipes[1], &done, 1);
-    };
-    for (u32 r = firstRound;; ++r) {
-        for (LumAchievManager::Record& record : achievements->m_Records[0]) record.m_Progress = s32(r);
-        achievements->m_Counters[0][0] = s32(r);
-        achievements->Save();
-        report();
-        avatars->m_ExperiencePoints = r;
-        avatars->Save();
-        report();
-        const std::string cards = CardsOfRound(r);
-        RefPtr<DiskFile> file(LumSaveManager::Get()->OpenSlotFile("cards.dat", "wbc", "kry_v2", 0));
-        const u32 half = u32(cards.size() / 2);
-        file->Write(cards.data(), half);
-        std::fflush(file->m_File.Handle());
-        report();
-        if (pauseInCards)
-            for (;;) ::pause();
-        file->Write(cards.data() + half, u32(cards.size()) - half);
-        file = nullptr;
-        report();
-    }
+VekTest::ForkedChild StartSaving(LumAchievManager* achievements, LumAvatarManager* avatars, u32 firstRound,
+                                 bool pauseInCards) {
+    return VekTest::ForkedChild::Start([=](const VekTest::ForkedChild::Report& report) {
+        for (u32 r = firstRound;; ++r) {
+            for (LumAchievManager::Record& record : achievements->m_Records[0]) record.m_Progress = s32(r);
+            achievements->m_Counters[0][0] = s32(r);
+            achievements->Save();
+            report(1);
+            avatars->m_ExperiencePoints = r;
+            avatars->Save();
+            report(1);
+            const std::string cards = CardsOfRound(r);
+            RefPtr<DiskFile> file(LumSaveManager::Get()->OpenSlotFile("cards.dat", "wbc", "kry_v2", 0));
+            const u32 half = u32(cards.size() / 2);
+            file->Write(cards.data(), half);
+            std::fflush(file->m_File.Handle());
+            report(1);
+            if (pauseInCards)
+                for (;;) ::pause();
+            file->Write(cards.data() + half, u32(cards.size()) - half);
+            file = nullptr;
+            report(1);
+        }
+    });
 }
 
 // Waits for n bytes from the child; false when it ended or took too long.
-bool WaitForRounds(const Child& child, int n) {
-    for (int got = 0; got < n;) {
-        pollfd p{child.m_Progress, POLLIN, 0};
-        char byte = 0;
-        if (::poll(&p, 1, 20000) != 1 || ::read(child.m_Progress, &byte, 1) != 1) return false;
-        ++got;
-    }
+bool WaitForRounds(const VekTest::ForkedChild& child, int n) {
+    for (int got = 0; got < n; ++got)
+        if (!child.WaitForReport()) return false;
     return true;
-}
-
-void Kill(const Child& child) {
-    ::kill(child.m_Pid, SIGKILL);
-    int status = 0;
-    ::waitpid(child.m_Pid, &status, 0);
-    ::close(child.m_Progress);
 }
 
 TEST_F(SaveSlotsTest, KilledWhileSavingEveryFileIsWholeOldOrNew) {
@@ -267,9 +306,9 @@ TEST_F(SaveSlotsTest, KilledWhileSavingEveryFileIsWholeOldOrNew) {
     // Stopped for good half-way through the slot file: the old file stays and
     // the slot is reported.
     ASSERT_TRUE(WriteSlotFile("cards.dat", CardsOfRound(7)));
-    Child paused = StartSaving(achievements.Get(), avatars.Get(), 8, true);
+    VekTest::ForkedChild paused = StartSaving(achievements.Get(), avatars.Get(), 8, true);
     ASSERT_TRUE(WaitForRounds(paused, 3));
-    Kill(paused);
+    paused.Kill();
     EXPECT_EQ(ReadFileBytes(cards), CardsOfRound(7));
     EXPECT_FALSE(TemporaryFiles().empty()) << "the cut-short write is there";
     {
@@ -290,11 +329,11 @@ TEST_F(SaveSlotsTest, KilledWhileSavingEveryFileIsWholeOldOrNew) {
     EXPECT_EQ(experience, 8u);
     for (int kill = 0; kill < 40; ++kill) {
         const u32 first = u32(100 * (kill + 1));
-        Child child = StartSaving(achievements.Get(), avatars.Get(), first, false);
+        VekTest::ForkedChild child = StartSaving(achievements.Get(), avatars.Get(), first, false);
         ASSERT_TRUE(WaitForRounds(child, 1 + kill % 9)) << kill;
         // Not a wait for the child: it moves the moment of the kill around the round.
         ::usleep(useconds_t(jitter() % 2000));
-        Kill(child);
+        child.Kill();
 
         ASSERT_TRUE(Slots()->Reset("")) << kill;
         interrupted += Slots()->IsSlotSaveInterrupted("kry_v2", 0) || Slots()->IsSlotSaveInterrupted("general", 0);

@@ -1,0 +1,152 @@
+// Reset to a new character of the class, the first game and the removal of
+// the slot's saved levels.
+
+#include "engine/core/resources/data_matrix.h"
+#include "engine/core/root/random.h"
+#include "engine/core/root/root.h"
+#include "game/app/character/kry_card_interface.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/character/kry_game_data.h"
+#include "game/app/kryvane_game.h"
+#include "launcher/core/lum_save_manager.h"
+
+#include <algorithm>
+
+using Vek::Root;
+
+u16 KryClassStartValue(u8 characterClass, bool health) {
+    static const u16 kHitPoints[3] = {10, 7, 5}, kMana[3] = {5, 8, 10};
+    const u8 c = characterClass < 3 ? characterClass : 0;
+    return health ? kHitPoints[c] : kMana[c];
+}
+
+void KryFillScrollList(std::vector<f32>& list, u32 count, const char* minColumn, const char* maxColumn, f32 offset) {
+    Vek::DataMatrix* scrolls = KryGameData::GetTable(KryGameData::kScrolls);
+    const s32 lo = scrolls ? scrolls->GetCol(minColumn) : -1, hi = scrolls ? scrolls->GetCol(maxColumn) : -1;
+    for (u32 k = 1; k <= count; ++k) {
+        const bool inTable = lo >= 0 && hi >= 0 && s32(k) < scrolls->GetRowCount();
+        const f32 a = inTable ? scrolls->GetFloat(s32(k), lo) : 0.0f,
+                  b = inTable ? scrolls->GetFloat(s32(k), hi) : 0.0f;
+        list.push_back(Vek::RandFloat(a, b) + offset);
+    }
+}
+
+void KryCharacter::ResetToDefaults(bool clearSlot) {
+    Vek::LogScope scope(Vek::kLogInfo, "KryCharacter::ResetToDefaults()");
+    KryvaneGame* game = KryvaneGame::Get();
+    if (game) game->m_CardEffects = KryRunCardEffects();
+    m_ModeFlag = 1;
+    m_Difficulty = 1;
+    m_UnidentifiedCounts[0] = m_UnidentifiedCounts[1] = 0;
+    m_DiscoveredCards = 0;
+    m_Exp = 0;
+    m_BonusExp = 0;
+    m_OptionFlags[0] = m_OptionFlags[1] = false;
+    m_OptionFlags[2] = m_OptionFlags[3] = true;
+    m_Level = 1;
+    UpdateLevelFromExp();
+    m_CounterE = 0;
+    m_SequenceFlags[0] = m_SequenceFlags[1] = false;
+    m_FreeplayLevel = 0;
+    m_OpenCardSlots = 3;
+    const KryRunCardEffects effects = game ? game->m_CardEffects : KryRunCardEffects();
+    const f32 startGold = f32(game ? game->GetStartingGold() : 0) * effects.m_GoldMultiplier;
+    m_Gold = m_CollectedAdjGold = m_CollectedTotalGold = startGold > 0 ? u32(startGold) : 0;
+    m_CorpseGold = m_ChargeGold = m_DropCounterB = m_OneCoinPickups = m_DropCounterA = 0;
+    std::fill(std::begin(m_NoticeFlags), std::end(m_NoticeFlags), false);
+    std::fill(std::begin(m_UpgradeCounters), std::end(m_UpgradeCounters), u16(0));
+    std::fill(std::begin(m_RunCounters), std::end(m_RunCounters), u16(0));
+    m_Stars = 0;
+    m_BlockedSlots = 0;
+    m_HitPoints = m_MaxHitPoints = KryClassStartValue(m_Class, true);
+    m_Mana = m_MaxMana = KryClassStartValue(m_Class, false);
+    m_GreenMana = 0;
+    m_UnlockedAchievements.clear();
+    m_RandomPath = 0;
+    m_LevelUpPoints = 0;
+    m_GoldenKeys = 0;
+    m_CollectedGoldenKeys = 0;
+    m_BoughtGoldenKeys = 0;
+    m_RageChargesBought = 0;
+    std::fill(std::begin(m_HealerCounters), std::end(m_HealerCounters), 0u);
+    m_HealerFlags[0] = m_HealerFlags[1] = false;
+    std::fill(std::begin(m_StateFlags), std::end(m_StateFlags), false);
+    m_CutsceneFlag = m_CursedChestFlag = m_SarcophagusFlag = false;
+    if (m_Class == 0 && game) game->m_ClassFlags[0] = 1;
+    std::fill(std::begin(m_FiveFlags), std::end(m_FiveFlags), false);
+    m_DiedInThisGame = false;
+    m_RemainingGameExp = 0;
+    m_HeartExpValue = 0;
+    m_PoisonTimer = 0;
+    m_PoisonBottleTime = 0;
+    m_Deaths = 0;
+    std::fill(std::begin(m_Statistics), std::end(m_Statistics), 0u);
+    m_SelectedMunition = 6;
+    m_DeathsSinceTombstone = 0;
+    m_PoisonTickInterval = 2.0f;
+    std::fill(std::begin(m_PlaySpeedFactors), std::end(m_PlaySpeedFactors), 1.0f);
+    std::fill(std::begin(m_Munitions), std::end(m_Munitions), u8(0));
+    m_LevelState = 1;
+    m_GossipStates.assign(KryGameData::GossipIdCount(), 0);
+    m_KillCounts.clear();
+    ReleaseGroups(false);
+    m_CardsById.clear();
+    if (clearSlot && m_SlotNumber != 0)
+        if (LumSaveManager* saves = KryGameData::GetSlots()) saves->ClearSlot("kry_v2", m_SlotNumber);
+    Root::Get()->Log(Vek::kLogInfo, "PRIZES - > Clear");
+    m_LevelPrizes.clear();
+    CreateAllCards();
+    ResetCardsAndSlots();
+    ReloadCardData();
+    m_CauldronFlag = false;
+    m_CauldronLifePoints = m_CauldronManaPoints = 0;
+    m_CauldronDraws = 0;
+    m_CauldronDrops = 0;
+    m_CauldronGoldPaid = 0;
+    const s32 cauldronCost = KryGameData::CostInt("cauldron_base_cost");
+    m_CauldronPriceBase = cauldronCost > 0 ? u32(cauldronCost) : 0;
+    m_FlyingDropCounter = 0;
+    m_CauldronPrizes = 0;
+    m_CauldronConfirm = false;
+    m_HealthScrolls.clear();
+    KryFillScrollList(m_HealthScrolls, 50u - KryClassStartValue(m_Class, true), "lm_min", "lm_max", 0);
+    m_ManaScrolls.clear();
+    KryFillScrollList(m_ManaScrolls, 50u - KryClassStartValue(m_Class, false), "mm_min", "mm_max", 0);
+    std::vector<f32> exp;
+    KryFillScrollList(exp, 10, "em_min", "em_max", 0);
+    std::copy(exp.begin(), exp.end(), m_ExpScrolls);
+    if (game) game->UpdateLastSeenScope();
+    m_BurnTimer = -1.0f;
+    m_DivineShieldTime = m_DivineShieldLength = 0;
+    m_StayAliveCounter = 0;
+    m_SlotHintTimer = -10.0f;
+    m_Generators.clear();
+    m_DiceLevel = 0;
+    m_RunicLevel2Counter = m_RunicLevel3Counter = 0;
+    if (game) game->SetCurrentCharacter(this);
+    CreateFirstGame();
+    for (u32 i = 0; i < GetCardCount(); ++i) GetCard(i)->SetRestoreMark(false);
+}
+
+void KryCharacter::CreateFirstGame() {
+    Vek::LogScope scope(Vek::kLogInfo, "KryCharacter::CreateFirstGame()");
+    auto* game = new KryFlexiGame("game", true);
+    InsertObject(game, VEK_GROUP_DEFAULT, 0);
+    SetCurrentGame(game);
+    game->m_ModLength = KryGameData::GlobalFloat("g_game_mod_min");
+    game->RegenerateGameStructure(KryGameData::GlobalFloat("g_level_mod_min"),
+                                  KryGameData::GlobalFloat("g_level_mod_max"));
+    const std::vector<KryFlexiLevel*> levels = game->GetLevels();
+    if (!levels.empty()) levels.front()->SetAsCurrent();
+    game->ComputeLevelAllocations();
+}
+
+void KryCharacter::ClearDungeonSaves() {
+    Vek::LogScope scope(Vek::kLogInfo, "KryCharacter::ClearDungeonSaves()");
+    if (m_SlotNumber == 0) {
+        Root::Get()->Log(Vek::kLogWarning, "Can not clear saves on character with no slot");
+        return;
+    }
+    if (LumSaveManager* saves = KryGameData::GetSlots())
+        saves->RemoveSlotFileOrDirectory("kry_v2", m_SlotNumber, "dung");
+}

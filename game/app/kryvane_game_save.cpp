@@ -1,0 +1,623 @@
+// The game root's save data: the character slots, "kryvane.save" and the
+// protocol that writes a consistent save of the current profile.
+
+#include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/disk_utils.h"
+#include "engine/core/files/save_manager.h"
+#include "engine/core/files/vector_file.h"
+#include "engine/core/root/root.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/character/kry_game_data.h"
+#include "game/app/kry_info_box.h"
+#include "game/app/kry_record.h"
+#include "game/app/kryvane_game.h"
+#include "launcher/core/lum_app.h"
+#include "launcher/core/lum_pitch_detector.h"
+#include "launcher/core/lum_save_manager.h"
+
+#include <algorithm>
+
+using Vek::Root;
+
+namespace {
+
+constexpr const char* kGameFolder = "kry_v2";
+constexpr const char* kGameDataFile = "kryvane.save";
+constexpr const char* kCharacterFile = "char.vek";
+constexpr const char* kCardsFile = "cards.dat";
+
+const char* const kClassNames[3] = {"warrior", "rogue", "mage"};
+
+KrySaveHooks g_SaveHooks;
+
+u8 ClassOfSlot(u8 slot) { return u8((slot - 1) % 3); }
+
+// Moves a file that could not be used aside in its slot, where no save
+// writes over it.
+void KeepAside(u8 slot, const char* name) {
+    LumSaveManager* saves = KryGameData::GetSlots();
+    if (!saves) return;
+    const VekString aside = VekString(name) + "_failed";
+    if (saves->RenameSlotFile(kGameFolder, slot, name, aside))
+        Root::Get()->Log(Vek::kLogError, "%s of slot %d could not be used; it is kept as %s", name, slot,
+                         aside.c_str());
+}
+
+// The character file of the slot read into a character (into the one given,
+// else a new one with a reference for the caller). Null, logged, when the
+// file holds no character or cannot be read whole.
+KryCharacter* ReadCharacterFile(u8 slot, KryCharacter* into, bool& present) {
+    present = false;
+    LumSaveManager* saves = KryGameData::GetSlots();
+    Vek::DiskFile* file = saves ? saves->OpenSlotFile(kCharacterFile, "rb", kGameFolder, slot) : nullptr;
+    if (!file) return nullptr;
+    present = true;
+    Vek::RefPtr<Vek::DiskFile> hold(file);
+    Vek::BasicSerializator ser(file, false);
+    const Vek::Class* rootClass = ser.GetLoadHierarchyRootClass();
+    if (!rootClass || !rootClass->IsKindOf(KryCharacter::StaticGetClass())) {
+        Root::Get()->Log(Vek::kLogError, "KryvaneGame::LoadCreateCharacters() -> bad class in slot %d", slot);
+        return nullptr;
+    }
+    Vek::Object* loaded = into ? ser.LoadHierarchy(into, false, false)
+                               : ser.LoadHierarchyOfClass(KryCharacter::StaticGetClass(), true, false);
+    auto* character = Vek::VekCast<KryCharacter>(loaded);
+    if (character && !ser.HadLoadErrors()) return character;
+    Root::Get()->Log(Vek::kLogError, "KryvaneGame::LoadCreateCharacters() -> char.vek of slot %d is damaged", slot);
+    if (loaded && !into) loaded->Release();
+    return nullptr;
+}
+
+// The card steps after a character file was read.
+void LoadCards(KryCharacter* character) {
+    character->CreateAllCards();
+    character->ReloadCardData();
+    character->SerializeCardStates(true);
+}
+
+}  // namespace
+
+KrySaveHooks& KryGetSaveHooks() { return g_SaveHooks; }
+
+// --- slots --------------------------------------------------------------------------------------
+
+KryCharacter* KryvaneGame::FindCharacterByClass(u8 characterClass) {
+    for (Vek::Object* member : m_Characters.Members())
+        if (auto* c = Vek::VekCast<KryCharacter>(member); c && c->m_Class == characterClass) return c;
+    return nullptr;
+}
+
+void KryvaneGame::SetCurrentCharacter(KryCharacter* character) {
+    if (!character) return;
+    KryCharacter* previous = m_CurrentCharacter;
+    m_CurrentCharacter = character;
+    if (m_DevSwitches[1]) character->m_OptionFlags[5] = true;
+    character->RefreshUnidentifiedCounts();
+    if (previous && previous != character) previous->AttachCardSlots(true);
+    character->AttachCardSlots(false);
+    character->HasUnseenCard();
+    character->UpdateSlotPurchaseHint();
+}
+
+void KryvaneGame::OnCharacterDestroyed(KryCharacter* character) {
+    if (character != m_CurrentCharacter) return;
+    m_CurrentCharacter = nullptr;
+    for (u8 slot = 1; slot <= kMaxSlot; ++slot) {
+        if (slot == character->m_SlotNumber) continue;
+        if (KryCharacter* other = FindCharacterBySlot(slot)) {
+            SetCurrentCharacter(other);
+            return;
+        }
+    }
+    // While the game root goes, no new hero is made.
+    if (m_RefCount < 0 || m_GroupCount == 0) return;
+    Vek::RefPtr<KryCharacter> warrior(new KryCharacter(kClassNames[0], 0));
+    warrior->m_SlotNumber = 1;
+    warrior->ResetToDefaults(true);
+    InsertObject(warrior.Get(), kKryGroupCharacters);
+    SetCurrentCharacter(warrior.Get());
+}
+
+KryCharacter* KryvaneGame::LoadCreateCharacters(u8 slot) {
+    if (slot < 1 || slot > kMaxSlot) return nullptr;
+    bool present = false;
+    KryCharacter* character = ReadCharacterFile(slot, nullptr, present);
+    bool refused = present && !character;
+    if (character && !character->IsNamed()) {
+        Root::Get()->Log(Vek::kLogInfo, "KryvaneGame::LoadCreateCharacters() -> character unnamed - recreating");
+        character->Release();
+        character = nullptr;
+        refused = false;
+    }
+    if (character) {
+        if (character->m_SlotNumber != slot) character->m_SlotNumber = slot;
+        LoadCards(character);
+        return character;
+    }
+    LumSaveManager* saves = KryGameData::GetSlots();
+    if (refused) {
+        KeepAside(slot, kCharacterFile);
+        KeepAside(slot, kCardsFile);
+        m_SaveProblems.push_back(kCharacterFile);
+    } else if (saves) {
+        saves->ClearSlot(kGameFolder, slot);
+    }
+    const u8 characterClass = ClassOfSlot(slot);
+    character = new KryCharacter(kClassNames[characterClass], characterClass);
+    character->AddRef();
+    character->m_SlotNumber = slot;
+    // A slot whose file was kept aside keeps it.
+    character->ResetToDefaults(!refused);
+    return character;
+}
+
+KryCharacter* KryvaneGame::ReloadCharacterFromSlot(u8 slot, KryCharacter* character) {
+    if (!character) return nullptr;
+    character->ResetToDefaults(false);
+    bool present = false;
+    // Read into a character of its own first: a file that fails leaves the
+    // character as a fresh one of its slot, not half read.
+    KryCharacter* check = ReadCharacterFile(slot, nullptr, present);
+    if (check) {
+        check->Release();
+        character->ReleaseGroups(false);
+        KryCharacter* loaded = ReadCharacterFile(slot, character, present);
+        if (loaded) {
+            if (loaded->m_SlotNumber != slot) loaded->m_SlotNumber = slot;
+            LoadCards(loaded);
+        }
+    } else {
+        if (present) {
+            KeepAside(slot, kCharacterFile);
+            KeepAside(slot, kCardsFile);
+            m_SaveProblems.push_back(kCharacterFile);
+        }
+        character->m_SlotNumber = slot;
+        character->ResetToDefaults(!present);
+    }
+    character->ApplyCardGrants();
+    return character;
+}
+
+void KryvaneGame::LoadCurrentCharacters() {
+    for (u8 c = 0; c < 3; ++c) {
+        KryCharacter* character = LoadCreateCharacters(m_CurrentSlot[c]);
+        if (!character) continue;
+        InsertObject(character);
+        character->ApplyCardGrants();
+        character->Release();
+    }
+}
+
+void KryvaneGame::SelectSlot(u8 slot) {
+    if (slot < 1 || slot > kMaxSlot) return;
+    const u8 c = ClassOfSlot(slot);
+    const u8 current = m_CurrentCharacter ? m_CurrentCharacter->m_SlotNumber : 0;
+    const u32 row = current == c + 4 ? 1 : current == c + 7 ? 2 : 0;
+    KryCharacter* character = FindCharacterByClass(c);
+    if (!character) return;
+    if (character->m_SlotNumber == slot) {
+        Root::Get()->Log(Vek::kLogWarning, "Character from that slot already loaded");
+        return;
+    }
+    if (character->IsNamed()) {
+        character->Save();
+        KrySlotSummary& entry = m_SlotSummary[c][row];
+        entry.m_Name = character->GetName();
+        entry.m_Level = character->m_Level;
+        entry.m_Difficulty = character->m_Difficulty;
+        entry.m_TotalMod = character->GetTotalMod();
+        entry.m_ModeFlag = character->m_ModeFlag;
+    }
+    m_CurrentSlot[c] = slot;
+    ReloadCharacterFromSlot(slot, character);
+    character->m_SlotNumber = slot;
+    SetCurrentCharacter(character);
+}
+
+void KryvaneGame::ClearCharacterSlot(u8 slot) {
+    if (m_CurrentCharacter && slot == m_CurrentCharacter->m_SlotNumber) {
+        m_CurrentCharacter->ResetToDefaults(true);
+        m_CurrentCharacter->ApplyCardGrants();
+    } else if (slot > 0 && slot <= kMaxSlot) {
+        if (LumSaveManager* saves = KryGameData::GetSlots()) saves->ClearSlot(kGameFolder, slot);
+    }
+    const u32 row = slot >= 1 ? u32(slot - 1) / 3 : 0;
+    if (row > 2 || slot == 0) {
+        Root::Get()->Log(Vek::kLogWarning, "ClearCharacterSlot:: Slot char mode out of range: %d", s32(row));
+        return;
+    }
+    const u8 c = m_CurrentCharacter ? m_CurrentCharacter->m_Class : ClassOfSlot(slot);
+    if (c < 3) m_SlotSummary[c][row] = KrySlotSummary();
+}
+
+namespace {
+
+u8 LevelScope(u32 level, u8 base) {
+    if (level <= 4) return base;
+    if (level <= 9) return u8(base + 1);
+    if (level <= 14) return u8(base + 2);
+    return u8(base + 3);
+}
+
+}  // namespace
+
+f32 KryvaneGame::GetMaxCharacterProgress() {
+    f32 best = 0;
+    for (Vek::Object* member : m_Characters.Members()) {
+        auto* c = Vek::VekCast<KryCharacter>(member);
+        if (c && c->m_Games.Size() > 1) best = std::max(best, f32(LevelScope(c->m_Level, 1)) * 0.25f);
+    }
+    return best;
+}
+
+u8 KryvaneGame::UpdateLastSeenScope() {
+    u8 best = 0;
+    for (auto& row : m_SlotSummary)
+        for (const KrySlotSummary& entry : row)
+            if (entry.m_TotalMod >= 0.0001f) best = std::max(best, LevelScope(entry.m_Level, 1));
+    m_LastSeenScopeSize = std::min(best, m_LastSeenScopeSize);
+    return best;
+}
+
+void KryvaneGame::SetSlotCharModeValue(u32 characterClass, u32 mode, u8 value) {
+    if (characterClass > 2 || mode > 2) {
+        Root::Get()->Log(Vek::kLogError, "Slot char mode out of range: %d, %d", s32(characterClass), s32(mode));
+        return;
+    }
+    m_SlotSummary[characterClass][mode].m_ModeFlag = value;
+}
+
+void KryvaneGame::SetSlotLevel(u32 characterClass, u32 mode, u32 level) {
+    if (characterClass > 2 || mode > 2) return;
+    m_SlotSummary[characterClass][mode].m_Level = level;
+}
+
+// --- "kryvane.save" ------------------------------------------------------------------------------
+
+namespace {
+
+// The file's fields, read whole before any of them is used.
+struct KryGameSaveData {
+    u8 m_Version = KryvaneGame::kGameDataVersion;
+    u8 m_CurrentSlot = 0;
+    u8 m_ProgressFlags = 0;
+    u8 m_LastSeenScope = 0;
+    VekString m_Tutorials;
+    bool m_LowHealthWarning = true;
+    bool m_NoResurrectionWarning = true;
+    u8 m_Keys[kKryActionCount] = {};
+    u32 m_KeyCount = 0;
+    bool m_MouseSwap = false;
+    bool m_MouseWalk = true;
+    u8 m_ClassSlots[3] = {1, 2, 3};
+    KrySlotSummary m_Summary[3][3];
+    bool m_ClassFlags[3] = {};
+    bool m_Tips = true;
+    bool m_Clock = false;
+    std::vector<Vek::RefPtr<Vek::Object>> m_Daredevils;
+    bool m_SmartWalk = false;
+    u8 m_ReviewStatus = 0;
+    bool m_EyeTracking[3] = {true, true, false};
+    bool m_VoiceControl = false;
+    bool m_MouseEmulation = true;
+    bool m_DungeonVisited = false;
+};
+
+u32 KeyCountOfVersion(u8 version) {
+    if (version < 2) return 0;
+    if (version <= 12) return 28;
+    if (version <= 14) return 29;
+    return 30;
+}
+
+// The daredevils are object trees written one after another on the stream.
+bool TransferDaredevils(KryRecord& r, KryGameSaveData& d, Vek::File* file) {
+    u32 count = u32(d.m_Daredevils.size());
+    r.U32(count);
+    // A tree takes at least its header, class name, identity, name, size and child count.
+    if (!r.Count(count, 24, "daredevils")) return false;
+    if (!r.IsLoading()) {
+        for (const Vek::RefPtr<Vek::Object>& obj : d.m_Daredevils) {
+            Vek::BasicSerializator ser(file, false);
+            if (!ser.SaveHierarchy(obj.Get())) r.Fail("a daredevil could not be written");
+        }
+        return r.Ok();
+    }
+    for (u32 n = 0; n < count && r.Ok(); ++n) {
+        Vek::BasicSerializator ser(file, false);
+        Vek::Object* obj = ser.LoadHierarchy(nullptr, true, false);
+        if (ser.IsDamaged() || (!obj && file->Tell() >= file->GetSize())) {
+            if (obj) obj->Release();
+            r.Fail("a daredevil's record is damaged");
+            return false;
+        }
+        if (obj) {
+            d.m_Daredevils.emplace_back(obj);
+            obj->Release();
+        }
+    }
+    return r.Ok();
+}
+
+bool TransferGameData(KryRecord& r, KryGameSaveData& d, Vek::File* file) {
+    const bool loading = r.IsLoading();
+    r.U8(d.m_Version);
+    if (!r.Ok()) return false;
+    if (loading && d.m_Version > KryvaneGame::kGameDataVersion) return false;
+    const u8 v = d.m_Version;
+    r.U8(d.m_CurrentSlot);
+    r.U8(d.m_ProgressFlags);
+    r.U8(d.m_LastSeenScope);
+    r.String(d.m_Tutorials);
+    r.Bool(d.m_LowHealthWarning);
+    if (v >= 17) r.Bool(d.m_NoResurrectionWarning);
+    if (v >= 2) {
+        d.m_KeyCount = KeyCountOfVersion(v);
+        r.U8s(d.m_Keys, d.m_KeyCount);
+    }
+    r.Bool(d.m_MouseSwap);
+    r.Bool(d.m_MouseWalk);
+    if (v >= 3) {
+        r.U8s(d.m_ClassSlots, 3);
+        for (auto& row : d.m_Summary)
+            for (KrySlotSummary& e : row) r.String(e.m_Name);
+        for (auto& row : d.m_Summary)
+            for (KrySlotSummary& e : row) r.U32(e.m_Level);
+        if (v >= 6) {
+            for (auto& row : d.m_Summary)
+                for (KrySlotSummary& e : row) {
+                    bool flag = e.m_ModeFlag != 0;
+                    r.Bool(flag);
+                    e.m_ModeFlag = flag ? 1 : 0;
+                }
+            for (auto& row : d.m_Summary)
+                for (KrySlotSummary& e : row) r.F32(e.m_TotalMod);
+        }
+        if (v >= 18)
+            for (auto& row : d.m_Summary)
+                for (KrySlotSummary& e : row) r.U32(e.m_Difficulty);
+        r.Bools(d.m_ClassFlags, 3);
+    }
+    if (v >= 5) r.Bool(d.m_Tips);
+    if (v >= 16) r.Bool(d.m_Clock);
+    if (v >= 6 && !TransferDaredevils(r, d, file)) return false;
+    if (v >= 7) r.Bool(d.m_SmartWalk);
+    if (v >= 9) r.U8(d.m_ReviewStatus);
+    if (v >= 10) r.Bools(d.m_EyeTracking, 3);
+    if (v >= 11) r.Bool(d.m_VoiceControl);
+    if (v >= 12) r.Bool(d.m_MouseEmulation);
+    if (v >= 14) r.Bool(d.m_DungeonVisited);
+    return r.Ok();
+}
+
+}  // namespace
+
+bool KryvaneGame::SerializeGameData(bool load) {
+    Root* root = Root::Get();
+    LumSaveManager* saves = KryGameData::GetSlots();
+    if (load) m_CrosscutKeyLock = 0;
+    if (!load && m_GameDataRefused) {
+        root->Log(Vek::kLogWarning, "KryvaneGame::SerializeGameData(false) -> kryvane.save of a newer version is kept");
+        return false;
+    }
+    Vek::DiskFile* file = saves ? saves->OpenSlotFile(kGameDataFile, load ? "rb" : "wbc", kGameFolder, 0) : nullptr;
+    if (!file) {
+        if (load && !m_CurrentCharacter) SetCurrentCharacter(FindCharacterBySlot(1));
+        return false;
+    }
+    Vek::RefPtr<Vek::DiskFile> hold(file);
+    if (!load) {
+        const bool ok = WriteGameData(file);
+        if (!ok) {
+            root->Log(Vek::kLogError, "KryvaneGame::SerializeGameData(false) -> kryvane.save was not written");
+            if (auto* replacing = dynamic_cast<Vek::ReplacingFile*>(file)) replacing->Discard();
+        }
+        return ok;
+    }
+    if (ReadGameData(file)) return true;
+    hold = nullptr;
+    if (!m_GameDataRefused) KeepAside(0, kGameDataFile);
+    m_SaveProblems.push_back(kGameDataFile);
+    if (!m_CurrentCharacter) SetCurrentCharacter(FindCharacterBySlot(1));
+    return false;
+}
+
+bool KryvaneGame::WriteGameData(Vek::File* file) {
+    KryGameSaveData d;
+    d.m_CurrentSlot = m_CurrentCharacter ? m_CurrentCharacter->m_SlotNumber : 0;
+    d.m_ProgressFlags = m_ProgressFlags;
+    d.m_LastSeenScope = m_LastSeenScopeSize;
+    VekString bits = GetSeenTutorialsText();
+    std::reverse(bits.begin(), bits.end());
+    d.m_Tutorials = bits;
+    d.m_LowHealthWarning = m_LowHealthStartWarning;
+    d.m_NoResurrectionWarning = m_NoResurrectionStartWarning;
+    std::copy(std::begin(m_KeyTable), std::end(m_KeyTable), d.m_Keys);
+    d.m_MouseSwap = m_MouseSwap;
+    d.m_MouseWalk = m_MouseWalk;
+    std::copy(std::begin(m_CurrentSlot), std::end(m_CurrentSlot), d.m_ClassSlots);
+    for (u32 c = 0; c < 3; ++c)
+        for (u32 m = 0; m < 3; ++m) d.m_Summary[c][m] = m_SlotSummary[c][m];
+    for (u32 c = 0; c < 3; ++c) d.m_ClassFlags[c] = m_ClassFlags[c] != 0;
+    d.m_Tips = m_ShowTips;
+    d.m_Clock = m_ShowClock;
+    for (Vek::Object* devil : m_Daredevils.Members()) d.m_Daredevils.emplace_back(devil);
+    d.m_SmartWalk = m_SmartWalk;
+    d.m_ReviewStatus = m_ReviewWindowStatus;
+    d.m_EyeTracking[0] = m_EyeTrackingGold;
+    d.m_EyeTracking[1] = m_EyeTrackingLook;
+    d.m_EyeTracking[2] = m_EyeTrackingMaster;
+    d.m_VoiceControl = m_VoiceControl;
+    d.m_MouseEmulation = m_MouseEmulation;
+    d.m_DungeonVisited = m_DungeonVisited;
+    Vek::RefPtr<Vek::VectorFile> out(Vek::VectorFile::Create());
+    KryRecord w(out.Get(), false, "KryvaneGame::SerializeGameData(false)");
+    return TransferGameData(w, d, out.Get()) &&
+           file->Write(out->m_Data.data(), u32(out->m_Data.size())) == s32(out->m_Data.size());
+}
+
+bool KryvaneGame::ReadGameData(Vek::File* file) {
+    Root* root = Root::Get();
+    KryGameSaveData d;
+    KryRecord r(file, true, "KryvaneGame::SerializeGameData(true)");
+    if (!TransferGameData(r, d, file)) {
+        if (r.Ok() && d.m_Version > kGameDataVersion) {
+            root->Log(Vek::kLogError, "KryvaneGame::SerializeGameData(true) -> bad version");
+            root->Log(Vek::kLogError,
+                      "KryvaneGame::SerializeGameData(true) -> kryvane.save of version %u is kept "
+                      "unread",
+                      d.m_Version);
+            m_GameDataRefused = true;
+        } else {
+            root->Log(Vek::kLogError, "KryvaneGame::SerializeGameData(true) -> kryvane.save is damaged");
+        }
+        return false;
+    }
+    // Everything was read: the game takes it over.
+    const u8 v = d.m_Version;
+    if (KryCharacter* c = FindCharacterBySlot(d.m_CurrentSlot))
+        SetCurrentCharacter(c);
+    else if (!m_CurrentCharacter)
+        SetCurrentCharacter(FindCharacterBySlot(1));
+    m_ProgressFlags |= d.m_ProgressFlags;
+    m_LastSeenScopeSize = d.m_LastSeenScope;
+    m_SeenTutorials.reset();
+    for (u32 i = 0; i < kKryTutorialCount && i < d.m_Tutorials.size(); ++i)
+        m_SeenTutorials.set(i, d.m_Tutorials[i] != '0');
+    if (v < 4) m_SeenTutorials.reset();
+    m_LowHealthStartWarning = d.m_LowHealthWarning;
+    if (v >= 17) m_NoResurrectionStartWarning = d.m_NoResurrectionWarning;
+    if (v >= 2) {
+        ResetKeyTable();
+        std::copy(d.m_Keys, d.m_Keys + d.m_KeyCount, m_KeyTable);
+    }
+    m_MouseSwap = d.m_MouseSwap;
+    m_MouseWalk = d.m_MouseWalk;
+    if (v >= 3) {
+        std::copy(std::begin(d.m_ClassSlots), std::end(d.m_ClassSlots), m_CurrentSlot);
+        for (u32 c = 0; c < 3; ++c)
+            for (u32 m = 0; m < 3; ++m) {
+                KrySlotSummary& e = m_SlotSummary[c][m];
+                e.m_Name = d.m_Summary[c][m].m_Name;
+                e.m_Level = d.m_Summary[c][m].m_Level;
+                if (v >= 6) {
+                    e.m_ModeFlag = d.m_Summary[c][m].m_ModeFlag;
+                    e.m_TotalMod = d.m_Summary[c][m].m_TotalMod;
+                }
+                if (v >= 18) e.m_Difficulty = d.m_Summary[c][m].m_Difficulty;
+            }
+        for (u32 c = 0; c < 3; ++c) m_ClassFlags[c] = d.m_ClassFlags[c] ? 1 : 0;
+        // The characters follow the slots the file chose.
+        for (u8 c = 0; c < 3; ++c) {
+            KryCharacter* character = FindCharacterByClass(c);
+            if (!character || character->m_SlotNumber == m_CurrentSlot[c]) continue;
+            if (m_CurrentSlot[c] < 1 || m_CurrentSlot[c] > kMaxSlot || ClassOfSlot(m_CurrentSlot[c]) != c) {
+                m_CurrentSlot[c] = u8(c + 1);
+                continue;
+            }
+            character->m_SlotNumber = m_CurrentSlot[c];
+            ReloadCharacterFromSlot(m_CurrentSlot[c], character);
+        }
+        for (u8 c = 0; c < 3; ++c) {
+            KryCharacter* character = FindCharacterByClass(c);
+            KrySlotSummary& e = m_SlotSummary[c][0];
+            if (!character || character->m_SlotNumber != c + 1 || !character->IsNamed() || !e.m_Name.empty()) continue;
+            e.m_Name = character->GetName();
+            e.m_Level = character->m_Level;
+            e.m_Difficulty = character->m_Difficulty;
+            e.m_TotalMod = character->GetTotalMod();
+            e.m_ModeFlag = character->m_ModeFlag;
+        }
+        if (KryCharacter* c = FindCharacterBySlot(d.m_CurrentSlot)) SetCurrentCharacter(c);
+    }
+    if (v >= 5) m_ShowTips = d.m_Tips;
+    if (v >= 16) m_ShowClock = d.m_Clock;
+    for (const Vek::RefPtr<Vek::Object>& devil : d.m_Daredevils) InsertObject(devil.Get(), kKryGroupDaredevils, 1);
+    if (v >= 7) m_SmartWalk = d.m_SmartWalk;
+    if (v >= 9) m_ReviewWindowStatus = d.m_ReviewStatus;
+    if (v >= 10) {
+        m_EyeTrackingGold = d.m_EyeTracking[0];
+        m_EyeTrackingLook = d.m_EyeTracking[1];
+    }
+    m_EyeTrackingMaster = 0;
+    if (v >= 11) {
+        m_VoiceControl = d.m_VoiceControl;
+        if (m_VoiceControl) LumPitchDetector::StartIfAllowed();
+    }
+    SetPadNavigation(v >= 12 ? d.m_MouseEmulation : true);
+    if (v >= 14) m_DungeonVisited = d.m_DungeonVisited;
+    return true;
+}
+
+// --- the save ------------------------------------------------------------------------------------
+
+bool KryvaneGame::SaveGame(bool overrideSaveSystem, bool clearDungeonSaves) {
+    Vek::LogScope scope(Vek::kLogInfo, "KryvaneGame::SaveGame");
+    Root* root = Root::Get();
+    root->Log(Vek::kLogInfo, "Override save system = %d", overrideSaveSystem ? 1 : 0);
+    if (!LumIsSaveSystemEnabled() && !overrideSaveSystem) {
+        root->Log(Vek::kLogInfo, "KryvaneGame::SaveGame -> Game data NOT saved (save system disabled)");
+        return true;
+    }
+    Vek::SaveManager* area = Vek::SaveManager::GetIfExists();
+    LumSaveManager* saves = KryGameData::GetSlots();
+    Vek::Object* profile = area ? area->GetCurrentProfile() : nullptr;
+    if (!profile || !saves) {
+        root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> no current profile; nothing was saved");
+        return false;
+    }
+    bool ok = true;
+    // A profile never saved has nothing to back up yet.
+    const bool saved = Vek::DiskUtils::IsRegularFile(area->GetSavePath() + "/" + profile->GetName() + ".profile");
+    if (saved && !area->BackupProfile(profile)) {
+        root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> the profile's backup failed");
+        ok = false;
+    }
+    // Every file of the save replaces its old version together with the others.
+    if (!saves->BeginSaveSet(kGameFolder)) return false;
+    bool setOk = true;
+    for (Vek::Object* member : m_Characters.Members())
+        if (auto* c = Vek::VekCast<KryCharacter>(member); c && !c->Save()) {
+            root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> character %s (slot %d) was not saved",
+                      c->GetName().c_str(), c->m_SlotNumber);
+            setOk = false;
+        }
+    const bool gameData = SerializeGameData(false);
+    if (!gameData && !m_GameDataRefused) setOk = false;
+    bool level = false;
+    if (g_SaveHooks.m_HasCurrentLevel && g_SaveHooks.m_HasCurrentLevel()) {
+        level = g_SaveHooks.m_SaveCurrentLevel && g_SaveHooks.m_SaveCurrentLevel();
+        if (!level) {
+            root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> the level was not saved");
+            setOk = false;
+        }
+    }
+    if (setOk) {
+        setOk = saves->CommitSaveSet();
+        if (!setOk) root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> the save could not take its place");
+    } else {
+        saves->AbandonSaveSet();
+        root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> the last complete save stays");
+    }
+    if (setOk && gameData) root->Log(Vek::kLogInfo, "KryvaneGame::SaveGame -> Game data saved");
+    if (setOk && level) root->Log(Vek::kLogInfo, "KryvaneGame::SaveGame -> Dungeon data saved");
+    ok = ok && setOk;
+    const bool profiles = area->Save();
+    if (!profiles) root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> the profiles were not saved");
+    ok = ok && profiles;
+    if (clearDungeonSaves && m_CurrentCharacter) {
+        root->Log(Vek::kLogInfo, "KryvaneGame::SaveGame -> Deleting dung saves for cur profile");
+        m_CurrentCharacter->ClearDungeonSaves();
+    }
+    if (profiles) root->Log(Vek::kLogInfo, "KryvaneGame::SaveGame -> Profile data saved");
+    return ok;
+}
+
+void KryvaneGame::TellSaveProblems() {
+    if (m_SaveProblems.empty()) return;
+    VekString files;
+    for (const VekString& name : m_SaveProblems) files += (files.empty() ? "" : ", ") + name;
+    m_SaveProblems.clear();
+    KryShowInfoBox(Vek::FormatText(Root::Get()->GetString("kry_msg_save_problem"), 1, files.c_str()), false);
+}

@@ -1,0 +1,304 @@
+// The character slots and the game's save: slot rules, loading and creating
+// characters, and a save that replaces the last one whole or not at all.
+
+#include "engine/core/files/replacing_file.h"
+#include "game/app/levels/kry_flexi_level.h"
+#include "launcher/core/lum_app.h"
+#include "launcher/core/lum_save_manager.h"
+#include "tests/game/app/character_fixture.h"
+#include "tests/support/forked_child.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+
+#include <unistd.h>
+
+namespace {
+
+using KryTest::ReadBytes;
+using KryTest::WriteBytes;
+using VekTest::LogCapture;
+namespace fs = std::filesystem;
+
+struct SaveGameTest : KryTest::CharacterTest {
+    KryCharacter* Named(u8 slot, const VekString& name) {
+        KryCharacter* c = AddCharacter(slot, name);
+        c->m_StateFlags[1] = true;
+        return c;
+    }
+    std::vector<std::string> Temporaries() {
+        std::vector<std::string> found;
+        for (const auto& e : fs::recursive_directory_iterator(Area()))
+            if (Vek::ReplacingFile::IsTemporaryName(e.path().filename().string())) found.push_back(e.path().string());
+        return found;
+    }
+};
+
+TEST_F(SaveGameTest, SlotsAreOneToNine) {
+    for (u8 slot = 1; slot <= 9; ++slot) AddCharacter(slot);
+    EXPECT_EQ(m_Game->FindFreeCharacterSlot(), 0) << "never 10";
+    WriteBytes(SlotFile(10, "char.vek"), "kept");
+    LogCapture log;
+    Vek::RefPtr<KryCharacter> tenth(new KryCharacter("tenth", 0));
+    EXPECT_EQ(m_Game->InsertObject(tenth.Get()), VEK_GROUP_NONE);
+    EXPECT_TRUE(log.Contains("Can not insert character - no empty slots"));
+    EXPECT_EQ(ReadBytes(SlotFile(10, "char.vek")), "kept");
+    EXPECT_EQ(m_Game->LoadCreateCharacters(0), nullptr);
+    EXPECT_EQ(m_Game->LoadCreateCharacters(10), nullptr);
+
+    // A new character takes the first free slot, whose files in the game's
+    // folder go.
+    m_Game->RemoveObject(m_Game->FindCharacterBySlot(5));
+    WriteBytes(SlotFile(5, "char.vek"), "an old hero");
+    WriteBytes(SlotFile(5, "dung/0_maze_0.dung"), "an old level");
+    Vek::RefPtr<KryCharacter> fresh(new KryCharacter("fresh", 1));
+    EXPECT_EQ(m_Game->InsertObject(fresh.Get()), VekGroup(kKryGroupCharacters));
+    EXPECT_EQ(fresh->m_SlotNumber, 5);
+    EXPECT_FALSE(fs::exists(SlotFile(5, "char.vek")));
+    EXPECT_FALSE(fs::exists(SlotFile(5, "dung")));
+}
+
+TEST_F(SaveGameTest, CharactersAreLoadedOrMadeFresh) {
+    // Missing: a fresh character of the slot's class.
+    Vek::RefPtr<KryCharacter> mage(m_Game->LoadCreateCharacters(6));
+    mage->Release();
+    EXPECT_EQ(mage->m_Class, 2);
+    EXPECT_EQ(mage->m_SlotNumber, 6);
+    EXPECT_EQ(mage->GetName(), "mage");
+    EXPECT_EQ(mage->GetGames().size(), 1u);
+
+    // Unnamed: made again, the slot cleared.
+    KryCharacter* unnamed = AddCharacter(2);
+    ASSERT_TRUE(unnamed->Save());
+    {
+        LogCapture log;
+        Vek::RefPtr<KryCharacter> again(m_Game->LoadCreateCharacters(2));
+        again->Release();
+        EXPECT_TRUE(log.Contains("character unnamed - recreating"));
+        EXPECT_FALSE(fs::exists(SlotFile(2, "char.vek")));
+    }
+
+    // Another class or a damaged file: refused, kept aside, a fresh character.
+    KryCharacter* named = Named(3, "Ilse");
+    ASSERT_TRUE(named->Save());
+    const std::string good = ReadBytes(SlotFile(3, "char.vek"));
+    std::string other = good;
+    other.replace(other.find("KryCharacter"), 12, "KryFlexiGame");
+    for (const std::string& bytes : {other, good.substr(0, good.size() / 2)}) {
+        WriteBytes(SlotFile(3, "char.vek"), bytes);
+        LogCapture log;
+        Vek::RefPtr<KryCharacter> loaded(m_Game->LoadCreateCharacters(3));
+        loaded->Release();
+        EXPECT_EQ(loaded->GetName(), "mage");
+        EXPECT_TRUE(log.Contains("could not be used; it is kept as char.vek_failed"));
+        EXPECT_EQ(ReadBytes(SlotFile(3, "char.vek_failed")), bytes);
+        EXPECT_TRUE(fs::exists(SlotFile(3, "cards.dat_failed")));
+    }
+
+    // Reloading a character of its class from a damaged file leaves it fresh, not half read.
+    WriteBytes(SlotFile(3, "char.vek"), good.substr(0, good.size() - 5));
+    named->SetExp(4500);
+    m_Game->ReloadCharacterFromSlot(3, named);
+    EXPECT_EQ(named->m_Level, 1);
+    EXPECT_EQ(named->m_SlotNumber, 3);
+    EXPECT_TRUE(fs::exists(SlotFile(3, "char.vek_failed")));
+    WriteBytes(SlotFile(3, "char.vek"), good);
+    m_Game->ReloadCharacterFromSlot(3, named);
+    EXPECT_EQ(named->GetName(), "Ilse");
+}
+
+TEST_F(SaveGameTest, SelectingAndClearingSlots) {
+    KryCharacter* warrior = Named(1, "Brann");
+    warrior->SetExp(600);
+    m_Game->SetCurrentCharacter(warrior);
+    LogCapture log;
+    m_Game->SelectSlot(1);
+    EXPECT_TRUE(log.Contains("Character from that slot already loaded"));
+    m_Game->SelectSlot(4);
+    EXPECT_EQ(warrior->m_SlotNumber, 4);
+    EXPECT_EQ(m_Game->m_CurrentSlot[0], 4);
+    EXPECT_EQ(warrior->GetName(), "Brann") << "a fresh character keeps the object";
+    EXPECT_EQ(warrior->m_Level, 1);
+    EXPECT_EQ(m_Game->m_SlotSummary[0][0].m_Name, "Brann") << "what slot 1 holds";
+    EXPECT_EQ(m_Game->m_SlotSummary[0][0].m_Level, 4u);
+    EXPECT_TRUE(fs::exists(SlotFile(1, "char.vek")));
+    m_Game->SelectSlot(1);
+    EXPECT_EQ(warrior->m_Level, 4) << "back from its file";
+
+    // Clearing slot 4 while slot 1 plays removes slot 4's files and its entry.
+    WriteBytes(SlotFile(4, "char.vek"), "x");
+    m_Game->m_SlotSummary[0][1].m_Name = "Old";
+    m_Game->ClearCharacterSlot(4);
+    EXPECT_FALSE(fs::exists(SlotFile(4, "char.vek")));
+    EXPECT_EQ(m_Game->m_SlotSummary[0][1].m_Name, "");
+    EXPECT_EQ(m_Game->m_SlotSummary[0][1].m_Difficulty, 1u);
+    EXPECT_EQ(warrior->m_Level, 4);
+
+    // The only character goes: a new warrior of slot 1 plays.
+    m_Game->RemoveObject(warrior);
+    ASSERT_TRUE(m_Game->m_CurrentCharacter);
+    EXPECT_EQ(m_Game->m_CurrentCharacter->m_SlotNumber, 1);
+    EXPECT_EQ(m_Game->m_CurrentCharacter->GetName(), "warrior");
+}
+
+TEST_F(SaveGameTest, ASaveThatFailsKeepsTheLastOneWhole) {
+    Named(1, "Brann")->m_Gold = 10;
+    Named(2, "Ilse")->m_Gold = 20;
+    ASSERT_TRUE(m_Game->SaveGame(true, false));
+    const std::string first = ReadBytes(SlotFile(1, "char.vek")), data = ReadBytes(SlotFile(0, "kryvane.save"));
+    EXPECT_TRUE(fs::exists(Area() / "alice.profile"));
+
+    // Slot 2 cannot be written: nothing of this save takes the place of the last.
+    m_Game->FindCharacterBySlot(1)->m_Gold = 11;
+    m_Game->m_ProgressFlags = 3;
+    fs::remove_all(SlotFile(2, ""));
+    WriteBytes(SlotFile(2, "").parent_path(), "a file in the slot folder's place");
+    {
+        LogCapture log;
+        EXPECT_FALSE(m_Game->SaveGame(true, false));
+        EXPECT_TRUE(log.Contains("character Ilse (slot 2) was not saved"));
+        EXPECT_TRUE(log.Contains("the last complete save stays"));
+        EXPECT_FALSE(log.Contains("Game data saved"));
+    }
+    EXPECT_EQ(ReadBytes(SlotFile(1, "char.vek")), first);
+    EXPECT_EQ(ReadBytes(SlotFile(0, "kryvane.save")), data);
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+
+    // With the save system off nothing is written unless the save overrides it.
+    fs::remove(SlotFile(2, "").parent_path());
+    LumSetSaveSystemEnabled(false);
+    {
+        LogCapture log;
+        EXPECT_TRUE(m_Game->SaveGame(false, false));
+        EXPECT_TRUE(log.Contains("Game data NOT saved (save system disabled)"));
+    }
+    EXPECT_EQ(ReadBytes(SlotFile(1, "char.vek")), first);
+    EXPECT_TRUE(m_Game->SaveGame(true, true));
+    LumSetSaveSystemEnabled(true);
+    EXPECT_NE(ReadBytes(SlotFile(1, "char.vek")), first);
+    EXPECT_TRUE(fs::exists(Area() / "alice.files.backup" / "game_kry_v2" / "slot_1" / "char.vek"))
+        << "the profile was backed up first";
+}
+
+TEST_F(SaveGameTest, LevelFilesKeepToTheSlotFolder) {
+    VekString name;
+    EXPECT_TRUE(KryLevelSaveFileName("0_maze", "3", name));
+    EXPECT_EQ(name, "dung\\0_maze_3.dung");
+    LogCapture log;
+    for (const char* level : {"..\\..\\evil", "a/b", "", "x y", "\xC3\xA9"})
+        EXPECT_FALSE(KryLevelSaveFileName("0_maze", level, name)) << level;
+    EXPECT_FALSE(KryLevelSaveFileName("..", "1", name));
+    EXPECT_EQ(log.Count("KryLevelSaveFileName -> refused"), 6);
+
+    WriteBytes(SlotFile(1, "dung/0_maze_3.dung"), "broken");
+    EXPECT_TRUE(KryKeepFailedLevelFile(1, "dung\\0_maze_3.dung"));
+    EXPECT_EQ(ReadBytes(SlotFile(1, "dung/0_maze_3.dung_failed")), "broken");
+    EXPECT_FALSE(KryKeepFailedLevelFile(1, "dung\\..\\..\\..\\alice.profile"));
+    EXPECT_FALSE(KryKeepFailedLevelFile(1, "char.vek"));
+    EXPECT_TRUE(log.Contains("KryKeepFailedLevelFile -> refused the file name"));
+}
+
+// --- saves cut off by the end of the process ----------------------------------------------------
+
+// Each round writes its number into every file of the save: the gold of the
+// characters, the blocked-slot mask of their cards and the progress bytes of
+// the game data.
+void MarkRound(KryvaneGame* game, u32 round) {
+    for (u8 slot = 1; slot <= 3; ++slot) {
+        KryCharacter* c = game->FindCharacterBySlot(slot);
+        c->m_Gold = round;
+        c->m_BlockedSlots = u16(round);
+    }
+    game->m_ProgressFlags = u8(round);
+    game->m_LastSeenScopeSize = u8(round >> 8);
+}
+
+VekTest::ForkedChild StartSaving(KryvaneGame* game, u32 firstRound) {
+    return VekTest::ForkedChild::Start([game, firstRound](const VekTest::ForkedChild::Report& report) {
+        for (u32 round = firstRound;; ++round) {
+            MarkRound(game, round);
+            report(game->SaveGame(true, false) ? 1 : 0);
+        }
+    });
+}
+
+// The kills end processes, not the machine: a save area in memory, where
+// syncing costs nothing, keeps the hundred rounds quick.
+struct SaveKillTest : SaveGameTest {
+    static void SetUpTestSuite() {
+        const char* old = std::getenv("TEST_TMPDIR");
+        s_OldBase = old ? old : "";
+        s_HadBase = old != nullptr;
+        std::error_code ec;
+        if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) setenv("TEST_TMPDIR", "/dev/shm", 1);
+    }
+    static void TearDownTestSuite() {
+        if (s_HadBase)
+            setenv("TEST_TMPDIR", s_OldBase.c_str(), 1);
+        else
+            unsetenv("TEST_TMPDIR");
+    }
+    static inline std::string s_OldBase;
+    static inline bool s_HadBase = false;
+};
+
+TEST_F(SaveKillTest, KilledWhileSavingTheSlotsHoldTheOldOrTheNewSave) {
+    Named(1, "Brann");
+    Named(2, "Ilse");
+    Named(3, "Oda");
+    MarkRound(m_Game.Get(), 1);
+    ASSERT_TRUE(m_Game->SaveGame(true, false));
+    const auto start = std::chrono::steady_clock::now();
+    for (int n = 0; n < 3; ++n) ASSERT_TRUE(m_Game->SaveGame(true, false));
+    const auto perSave =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 3;
+    RecordProperty("save_microseconds", int(perSave.count()));
+
+    std::minstd_rand moments(42);
+    u32 last = 1;
+    int finished = 0, finishedSets = 0, cutSets = 0;
+    for (int kill = 0; kill < 100; ++kill) {
+        SCOPED_TRACE(kill);
+        const u32 first = u32(kill + 1) * 600;
+        VekTest::ForkedChild saver = StartSaving(m_Game.Get(), first);
+        char saved = 0;
+        ASSERT_TRUE(saver.WaitForReport(&saved));
+        EXPECT_EQ(saved, 1) << "the child's save succeeded";
+        // A moment somewhere in the next save or two.
+        ::usleep(useconds_t(moments() % u32(std::max<s64>(1, perSave.count() * 2))));
+        saver.Kill();
+
+        // The next start: the save area, then the slots are set up.
+        {
+            LogCapture log;
+            m_Saves->LoadEverything(false);
+            ASSERT_TRUE(LumSaveManager::Get()->Reset(""));
+            finishedSets += log.Contains("finishing the last save of game kry_v2");
+            cutSets += log.Contains("the last save of game kry_v2, slot");
+        }
+        EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+        const std::string data = ReadBytes(SlotFile(0, "kryvane.save"));
+        ASSERT_GE(data.size(), 4u);
+        const u32 round = u8(data[2]) | u32(u8(data[3])) << 8;
+        EXPECT_GE(round, first & 0xFFFF) << "at least the round the child reported";
+        for (u8 slot = 1; slot <= 3; ++slot) {
+            Vek::RefPtr<KryCharacter> c(m_Game->LoadCreateCharacters(slot));
+            c->Release();
+            ASSERT_TRUE(c->IsNamed()) << int(slot);
+            EXPECT_EQ(c->m_Gold & 0xFFFF, round) << "char.vek of slot " << int(slot);
+            EXPECT_EQ(c->m_BlockedSlots, u16(round)) << "cards.dat of slot " << int(slot);
+        }
+        finished += round > (first & 0xFFFF);
+        last = round;
+    }
+    RecordProperty("kills_after_a_later_round", finished);
+    // Kills between the game's mark and the last rename, and before the mark.
+    RecordProperty("sets_finished_at_start", finishedSets);
+    RecordProperty("sets_removed_at_start", cutSets);
+    EXPECT_GT(cutSets, 0) << "some kills fell inside a save";
+    EXPECT_GT(last, 1u);
+}
+
+}  // namespace
