@@ -2,6 +2,7 @@
 
 #include "game/app/kryvane_game.h"
 #include "game/bot/kry_peripheral_effects.h"
+#include "game/dungeon/kry_dungeon_startup.h"
 #include "game/generation/kry_generation_startup.h"
 #include "game/gui/kry_gui_install.h"
 #include "game/hud/kry_gui_layer.h"
@@ -11,6 +12,7 @@
 
 void KryInstallGameLibraries() {
     KryInstallApp();
+    KryInstallDungeon();
     KryInstallObjects();
     KryInstallGeneration();
     KryInstallGui();
