@@ -2,6 +2,7 @@
 // the cauldron's prize draws and their application, the scroll positions the
 // generator places scrolls at, and the per-level prize codes.
 
+#include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_card_interface.h"
@@ -34,7 +35,8 @@ void RefreshCauldronWidgets() {
 // The cauldron's extra price for draws c, gold paid and price base.
 s64 CauldronExtra(f64 draws, f64 paid, f64 base) {
     const f64 b = f64(KryGameData::CostInt("cauldron_base_cost")), s = f64(KryGameData::CostInt("cauldron_price_cost"));
-    const f64 p = f64(KryGameData::GlobalFloat("cauldron_param"));
+    Vek::DataMatrix* costs = KryGameData::GetTable(KryGameData::kCosts);
+    const f64 p = costs ? f64(costs->GetFloatByLabel("cauldron_param", "Value")) : 0.0;
     const f64 extra = ((draws * b + (draws * (draws - 1.0) / 2.0) * s) - (paid + base)) * p;
     return s64(std::clamp(extra, -9.0e18, 9.0e18));
 }

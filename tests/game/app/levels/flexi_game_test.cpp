@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -349,6 +350,40 @@ TEST_F(FlexiGameTest, PropertiesReadAndWriteTheFields) {
     Vek::RefPtr<KryFlexiLevel> other(new KryFlexiLevel("l"));
     EXPECT_FALSE(KryFlexiGame::StaticGetClass()->FindValueProperty("Game Time")->SetValueString(other.Get(), "1"));
     EXPECT_TRUE(log.Contains("GetSetMemberProp -> SetValue failed"));
+}
+
+TEST_F(FlexiGameTest, DataWithoutScalesDividesByNothing) {
+    // Tilesets without weight share no mods; a level of length 0; equal game lengths.
+    for (KryBalansTileset* t : m_Tilesets) t->m_ModWeight = 0.0f;
+    SetGlobal("g_game_mod_max", "4");
+    KryCharacter* hero = AddCharacter(1);
+    KryFlexiGame* game = hero->GetOpenGame();
+    ASSERT_GE(game->GetLevelCount(), 2u);
+    game->GetLevels()[0]->m_ModLength = 0.0f;
+    for (KryFlexiLevel* level : game->GetLevels()) level->ResetAllocation(true);
+    LogCapture log;
+    game->ComputeLevelAllocations();
+    s64 gold = 0;
+    for (KryFlexiLevel* level : game->GetLevels()) {
+        gold += level->m_Alloc->m_Gold;
+        EXPECT_TRUE(std::isfinite(level->m_Alloc->m_Weight));
+    }
+    EXPECT_EQ(gold, Logged(log, "FLEXI GOLD"));
+    EXPECT_EQ(game->SelectRandomRuleset().m_Name, "default_early") << "a range without width is progress 0";
+    // Every level of length 0: the gold is shared evenly.
+    for (KryFlexiLevel* level : game->GetLevels()) {
+        level->m_ModLength = 0.0f;
+        level->ResetAllocation(true);
+    }
+    log.Clear();
+    game->ComputeLevelAllocations();
+    gold = 0;
+    for (KryFlexiLevel* level : game->GetLevels()) gold += level->m_Alloc->m_Gold;
+    EXPECT_EQ(gold, Logged(log, "FLEXI GOLD"));
+    // A freeplay key spacing of 0 gives no keys and the campaign's last stage.
+    SetTable(KryGameData::kCosts, "Name;Value;\ngolden_key_fp_spacing;0;\n");
+    hero->m_FreeplayLevel = 1;
+    EXPECT_EQ(hero->GetGoldenKeyStage(), 2);
 }
 
 }  // namespace

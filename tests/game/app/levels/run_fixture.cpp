@@ -66,7 +66,7 @@ std::string Quests() {
 
 RunTest::RunTest() {
     KryInstallGameLibraries();
-    SetTable(KryGameData::kGlobals, Globals());
+    SetGlobal("g_game_mod_min", "4");
     SetTable(KryGameData::kDungeonGlobals, DungeonGlobals());
     SetTable(KryGameData::kCosts, Costs());
     SetTable(KryGameData::kMonsters, Monsters());
@@ -106,6 +106,21 @@ RunTest::RunTest() {
 }
 
 RunTest::~RunTest() = default;
+
+void RunTest::SetGlobal(const std::string& row, const std::string& value) {
+    if (m_Globals.empty()) {
+        const std::string csv = Globals();
+        for (size_t at = csv.find('\n') + 1; at < csv.size();) {
+            const size_t end = csv.find('\n', at), cut = csv.find(';', at);
+            m_Globals[csv.substr(at, cut - at)] = csv.substr(cut + 1, csv.find(';', cut + 1) - cut - 1);
+            at = end + 1;
+        }
+    }
+    m_Globals[row] = value;
+    std::string csv = "Name;Value;\n";
+    for (const auto& [name, v] : m_Globals) csv += name + ";" + v + ";\n";
+    SetTable(KryGameData::kGlobals, csv);
+}
 
 void RunTest::SetRootTable(Vek::RefPtr<Vek::DataMatrix> KryvaneGame::*member, const std::string& csv) {
     Vek::RefPtr<Vek::DataMatrix> matrix(new Vek::DataMatrix("data\\test.csv"));

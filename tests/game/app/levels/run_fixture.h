@@ -12,6 +12,7 @@
 #include "game/app/levels/kry_flexi_game.h"
 #include "tests/game/app/character_fixture.h"
 
+#include <map>
 #include <string>
 
 namespace KryTest {
@@ -21,6 +22,8 @@ protected:
     RunTest();
     ~RunTest() override;
 
+    // Sets a row of the globals table (the fixture's other rows stay).
+    void SetGlobal(const std::string& row, const std::string& value);
     // Replaces one of the game root's tables.
     void SetRootTable(Vek::RefPtr<Vek::DataMatrix> KryvaneGame::*member, const std::string& csv);
     // A balance monster entry of the type in the path, over the window.
@@ -34,6 +37,7 @@ protected:
     std::filesystem::path LevelFile(u8 slot, const std::string& name) const { return SlotFile(slot, "dung") / name; }
 
     KryBalansTileset* m_Tilesets[3] = {};
+    std::map<std::string, std::string> m_Globals;
 };
 
 }  // namespace KryTest
