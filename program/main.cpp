@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
     SetProcessArguments(argc, argv);
     KryInstallGameLibraries();
     if (LumPreInit()) return -1;
-    return Vek::AppMain(&LumLauncherMain);
+    return Vek::AppMain(&LumLauncherMain, &LumClaimLog);
 }

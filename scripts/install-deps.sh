@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the program's tests under a virtual display: the X server, its window list, key presses, window dumps
   xvfb x11-utils xdotool x11-apps
+  # the X core fonts that the system message box draws its text with
+  xfonts-base
   # libraries
   libboost-dev libboost-filesystem-dev libboost-system-dev libutfcpp-dev
   libcurl4-openssl-dev libssl-dev libtinyxml-dev zlib1g-dev

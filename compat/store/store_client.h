@@ -41,6 +41,8 @@ public:
 
     // User.
     bool IsSignedIn() const { return m_User.m_UserId != 0; }
+    // The settings were damaged and the account could not be recovered.
+    bool IsAccountLost() const { return m_User.m_AccountLost; }
     std::uint64_t GetUserId() const { return m_User.m_UserId; }
     std::uint32_t GetAccountId() const { return std::uint32_t(m_User.m_UserId); }
     const std::string& GetPersonaName() const { return m_User.m_PersonaName; }

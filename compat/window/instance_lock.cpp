@@ -1,5 +1,6 @@
 #include "compat/window/instance_lock.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -15,6 +17,33 @@ namespace {
 std::mutex g_LockMutex;
 // Lock path -> the descriptor that holds it.
 std::map<std::string, int> g_Held;
+
+// The held descriptors again, for the child of a fork (a system message box
+// shows in one): it closes its copies, so that the lock never outlives this
+// process. The child runs without the mutex, so these are plain slots.
+constexpr int kForkSlots = 8;
+std::atomic<int> g_ForkClose[kForkSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+void CloseHeldInChild() {
+    for (std::atomic<int>& slot : g_ForkClose)
+        if (const int fd = slot.load(); fd >= 0) close(fd);
+}
+
+void RememberForChild(int fd) {
+    static const bool registered = pthread_atfork(nullptr, nullptr, &CloseHeldInChild) == 0;
+    (void)registered;
+    for (std::atomic<int>& slot : g_ForkClose) {
+        int free = -1;
+        if (slot.compare_exchange_strong(free, fd)) return;
+    }
+}
+
+void ForgetForChild(int fd) {
+    for (std::atomic<int>& slot : g_ForkClose) {
+        int held = fd;
+        slot.compare_exchange_strong(held, -1);
+    }
+}
 
 }  // namespace
 
@@ -48,6 +77,7 @@ InstanceLockAttempt TryAcquireInstanceLock(const char* name) {
     }
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
         g_Held[path] = fd;
+        RememberForChild(fd);
         attempt.m_Result = kInstanceLockAcquired;
         return attempt;
     }
@@ -62,6 +92,7 @@ void ReleaseInstanceLock(const char* name) {
     std::lock_guard<std::mutex> lock(g_LockMutex);
     auto it = g_Held.find(path);
     if (it == g_Held.end()) return;
+    ForgetForChild(it->second);
     close(it->second);
     g_Held.erase(it);
 }

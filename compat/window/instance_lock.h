@@ -2,6 +2,7 @@
 // A lock that one process at a time holds: an exclusive flock on a file of
 // the lock's name in $XDG_RUNTIME_DIR (or the system's temporary folder when
 // that is not set), kept from the attempt that took it until the process ends.
+// A child made by fork does not keep it.
 
 #include <string>
 

@@ -45,8 +45,18 @@ MessageBoxAnswer ShowMessageBox(const char* title, const char* text, MessageBoxB
                                                   : SDL_MESSAGEBOX_INFORMATION;
     SDL_MessageBoxData data{flags, GetMainWindow(), title, text, set.m_Count, set.m_Buttons, nullptr};
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) return set.m_Closed;
-    return MessageBoxAnswer(pressed);
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        static const char* const kAnswers[] = {"Ok", "Yes", "No", "Cancel"};
+        WindowLog().Write(1, "Message box \"%s\" could not be shown (%s); it said: %s; answered %s", title ? title : "",
+                          SDL_GetError(), text ? text : "", kAnswers[set.m_Closed]);
+        return set.m_Closed;
+    }
+    return pressed < 0 ? set.m_Closed : MessageBoxAnswer(pressed);
+}
+
+compat::LogChannel& WindowLog() {
+    static compat::LogChannel channel;
+    return channel;
 }
 
 bool OpenWebPage(const char* url) {

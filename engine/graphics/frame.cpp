@@ -1,5 +1,6 @@
 #include "engine/graphics/frame.h"
 
+#include "engine/core/files/user_files.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/device_texture.h"
@@ -46,9 +47,7 @@ bool Present(const char* path, const GfxRect* source, const GfxRect* dest) {
 bool MouseFixOn() {
     GraphicsState& st = GetState();
     if (st.m_MouseFix < 0) {
-        std::FILE* f = std::fopen("mousefix.txt", "r");
-        st.m_MouseFix = f && IsVistaOrLater() ? 1 : 0;
-        if (f) std::fclose(f);
+        st.m_MouseFix = UserMarkerExists("mousefix.txt") && IsVistaOrLater() ? 1 : 0;
     }
     return st.m_MouseFix == 1;
 }

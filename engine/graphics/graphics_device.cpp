@@ -216,7 +216,8 @@ std::vector<DisplayMode> EnumDisplayModes() {
     GraphicsState& st = GetState();
     std::vector<DisplayMode> modes;
     if (!st.m_System) {
-        R()->Log(kLogWarning, "No device");
+        // Asked before the device exists (the start-up's settings): made here.
+        R()->Log(kLogInfo, "No device");
         if (!DX8Graphics::CreateContext()) {
             R()->Log(kLogWarning, "Context creation failed");
             return modes;

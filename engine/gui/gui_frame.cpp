@@ -10,6 +10,8 @@
 #include "engine/gui/gui_fields.h"
 #include "engine/platform/input/pad_emulator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -197,9 +199,13 @@ bool GUIFrame::RenderBackground(VekTime dt, f32 x, f32 y, f32 z, const ClipRect*
 
 s32 GUIFrame::CenterFrame() {
     Root* root = Root::Get();
-    const s32 x = s32(f32(root->GetScreenWidth()) - m_Size.m_X) / 2;
-    const s32 y = s32(f32(root->GetScreenHeight()) - m_Size.m_Y) / 2;
-    SetPosition(Point3D_f32(f32(x), f32(y), 0));
+    // Whole pixels, converted only within range (a size may come from a file).
+    auto half = [](s32 screen, f32 size) {
+        const f32 gap = std::isfinite(size) ? f32(screen) - size : 0.0f;
+        return s32(std::clamp(gap, -2 * kLargestFrameCoordinate, 2 * kLargestFrameCoordinate)) / 2;
+    };
+    SetPosition(
+        Point3D_f32(f32(half(root->GetScreenWidth(), m_Size.m_X)), f32(half(root->GetScreenHeight(), m_Size.m_Y)), 0));
     return 0;
 }
 

@@ -32,6 +32,9 @@ enum GUIFrameState : s32 {
     kFrameSwappingOut = 4,
 };
 
+// The largest place or size a frame file may give (in pixels, either sign).
+constexpr f32 kLargestFrameCoordinate = 1.0e6f;
+
 class GUIFrame : public GUIDrawerSetterWidget, public IExportable, public IImportable {
     VEK_DECLARE_CLASS(GUIFrame)
     explicit GUIFrame(const VekString& name = VekString("unnamed"), f32 x = 300, f32 y = 200, f32 z = 0,

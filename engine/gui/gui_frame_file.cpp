@@ -22,6 +22,8 @@
 #include "engine/gui/gui_fields.h"
 #include "engine/gui/gui_frame.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -86,6 +88,23 @@ bool ReadChild(File* file, FrameFileData& data) {
 bool Damaged(File* file, const char* what) {
     return LogFailure(kLogError, "GUIFrame::Import(%s) -> Damaged frame file (%s), nothing loaded",
                       file->GetName().c_str(), what);
+}
+
+// Frames read while a frame is read (a child window that reads its own frame
+// file in its constructor): the files on the way, innermost last.
+constexpr size_t kMostNestedFrameFiles = 8;
+thread_local std::vector<VekString> t_FramesBeingRead;
+
+struct FrameFileNesting {
+    explicit FrameFileNesting(const VekString& name) { t_FramesBeingRead.push_back(name); }
+    ~FrameFileNesting() { t_FramesBeingRead.pop_back(); }
+};
+
+// A place and size a frame can have: finite and well within the pixel range.
+bool IsPlaceInRange(const f32 (&place)[5]) {
+    for (f32 v : place)
+        if (!std::isfinite(v) || std::fabs(v) > kLargestFrameCoordinate) return false;
+    return true;
 }
 
 }  // namespace
@@ -154,6 +173,13 @@ bool GUIFrame::Import(u32 format, const VekString& path) {
 
 bool GUIFrame::ImportFromFile(u32 format, File* file) {
     if (format != 0 || !file) return false;
+    const VekString& name = file->GetName();
+    if (std::find(t_FramesBeingRead.begin(), t_FramesBeingRead.end(), name) != t_FramesBeingRead.end())
+        return LogFailure(kLogError, "GUIFrame::Import(%s) -> the frame file nests itself, refused", name.c_str());
+    if (t_FramesBeingRead.size() >= kMostNestedFrameFiles)
+        return LogFailure(kLogError, "GUIFrame::Import(%s) -> frame files nested deeper than %d, refused", name.c_str(),
+                          s32(kMostNestedFrameFiles));
+    const FrameFileNesting nesting(name);
     GUIFields f(file, true);
     u8 version = 0;
     if (!f.U8(version).Ok()) return Damaged(file, "no version");
@@ -168,6 +194,7 @@ bool GUIFrame::ImportFromFile(u32 format, File* file) {
         if (data.m_HasFontName) f.String(data.m_FontName);
     }
     f.Floats(data.m_Place, 5).U32(data.m_FilterColor.m_Value).Bool(data.m_FadeBackground).Bool(data.m_CloseOnEscape);
+    if (f.Ok() && !IsPlaceInRange(data.m_Place)) return Damaged(file, "place or size out of range");
     f.String(data.m_Name).String(data.m_Label).Bool(data.m_Table);
     u32 count = 0;
     if (!f.U32(count).Ok()) return Damaged(file, "settings cut short");

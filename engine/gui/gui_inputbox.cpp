@@ -57,7 +57,10 @@ GUIInputbox::GUIInputbox(const VekString& name, f32 x, f32 y, f32 z, f32 width, 
 }
 
 bool GUIInputbox::OnChar(u32 codePoint) {
-    if (!m_Enabled || !IsFocused()) return true;
+    // A box its window no longer updates (hidden, or gone with the window)
+    // passes the characters on, even with the focus it kept.
+    const s32 sinceUpdate = Root::Get()->m_FrameCounter - m_UpdatedFrame;
+    if (!m_Enabled || !IsFocused() || sinceUpdate < 0 || sinceUpdate > 1) return true;
     if (m_MultipleLines && codePoint == 13) codePoint = 10;
     return GUIInputWidget::OnChar(codePoint);
 }
@@ -123,11 +126,12 @@ void GUIInputbox::AdvanceBlink(VekTime dt) {
 
 bool GUIInputbox::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Root* root = Root::Get();
+    m_UpdatedFrame = root->m_FrameCounter;
     InputState& in = root->GetInput();
     const TextRect box = GetRect(x, y, z);
     if (IsFocused() && m_Enabled) {
         TakeCaretKeys(dt);
-        if (in.IsKeyDown(kKeyControl) && in.IsKeyPressed(kKeyV)) {
+        if (in.WasKeyDown(kKeyControl) && in.IsKeyPressed(kKeyV)) {
             in.BlockForFrame();
             PasteText(GetClipboardText());
         }

@@ -5,7 +5,7 @@
 // one '*' per character), an optional multi-line mode (Enter breaks the
 // line) and, with a pad in the store platform's big-screen mode, text typed
 // on the platform's on-screen keyboard. Characters reach it only while it is
-// enabled and focused.
+// enabled, focused and updated (shown).
 //
 // Record (after the editing core's): u8 version 4 (1..4), u8 has-font and
 // the font's name, u32 filter colour, u8 enabled; v2: u8 password; v3: u8
@@ -54,6 +54,9 @@ class GUIInputbox : public GUIInputWidget {
     Point2D_f32 m_ClickPosition;
     bool m_MultipleLines = false;
     bool m_TextNavigation = true;
+    // The root's frame of the last update: a box not updated in this frame
+    // or the one before takes no characters.
+    s32 m_UpdatedFrame = -2;
 
 protected:
     // The store platform when it offers its on-screen keyboard, else null.

@@ -159,7 +159,9 @@ void GUIListbox::TakeKeys() {
     }
     if (in.IsKeyPressed(kListEnd)) {
         select(count - 1);
-        scrollTo(count - 1);
+        // The scroll bar holds the view to the last page; a list whose rows
+        // all fit has nothing to scroll.
+        scrollTo(sb->m_Enabled ? count - 1 : 0);
         selection();
     }
     if (in.IsKeyPressed(kListEnter)) {

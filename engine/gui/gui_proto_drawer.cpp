@@ -320,10 +320,11 @@ bool GUIProtoDrawer::DrawInputbox(GUIInputbox* w, VekTime dt, f32 x, f32 y, f32 
     const TextRect r = w->GetRect(x, y, z);
     const VekString text = GetDisplayText(w);
     DrawTextBoxFrame(r, w->m_FilterColor, w->m_Enabled);
-    DrawInputText(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom, font.Get(), text, w->GetCaretOffset(), w->m_Enabled,
-                  w->IsFocused(), w->m_BlinkTimer);
+    // A click finds its character in the text as drawn (scrolled when long).
+    const TextRect drawn = DrawInputText(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom, font.Get(), text,
+                                         w->GetCaretOffset(), w->m_Enabled, w->IsFocused(), w->m_BlinkTimer);
     if (w->m_Clicked && w->m_TextNavigation)
-        w->SetCaretOffset(FindCaretPosition(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom, font.Get(), text,
+        w->SetCaretOffset(FindCaretPosition(drawn.m_Left, r.m_Top, r.m_Right, r.m_Bottom, font.Get(), text,
                                             w->m_ClickPosition.m_X, w->m_ClickPosition.m_Y));
     OnWidgetDrawn(w, x, y, z, 0);
     return true;

@@ -38,9 +38,11 @@ std::vector<Reader> GuiReaders();
 std::vector<Reader> LauncherReaders();
 std::vector<Reader> MenuReaders();
 std::vector<Reader> LauncherMenuReaders();
+std::vector<Reader> UserFileReaders();
 std::vector<Reader> DungeonReaders();
 std::vector<Reader> CreatureReaders();
 std::vector<Reader> GenerationReaders();
 std::vector<Reader> GameReaders();
+std::vector<Reader> CharacterReaders();
 
 }  // namespace VekFuzz

@@ -14,6 +14,7 @@
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_pitch_detector.h"
 #include "launcher/core/lum_save_manager.h"
+#include "launcher/core/lum_settings.h"
 
 #include <algorithm>
 
@@ -543,7 +544,8 @@ bool KryvaneGame::ReadGameData(Vek::File* file) {
     m_EyeTrackingMaster = 0;
     if (v >= 11) {
         m_VoiceControl = d.m_VoiceControl;
-        if (m_VoiceControl) LumPitchDetector::StartIfAllowed();
+        // The player's setting decides; the game makes no settings of its own.
+        if (m_VoiceControl && LumSettings::GetIfExists()) LumPitchDetector::StartIfAllowed();
     }
     SetPadNavigation(v >= 12 ? d.m_MouseEmulation : true);
     if (v >= 14) m_DungeonVisited = d.m_DungeonVisited;

@@ -259,8 +259,6 @@ void KryItemCard::LoadMatrixData(Vek::DataMatrix* cards, s32 row) {
     if (!cards || row < 0) return;
     f32 drop = 0;
     if (ReadFloat(cards, row, "Drop", drop)) m_DropChance = u8(drop * 255.0f);
-    s32 cost = 0;
-    if (ReadInt(cards, row, "Charge Cost", cost)) m_ChargeCost = cost > 0 ? u32(cost) : 0;
 }
 
 bool KryItemCard::SerializeFields(Vek::ObjectSerializator* ser, u8 version) {

@@ -134,12 +134,12 @@ class KryItemCard : public KryUsableCard {
     void SetCharges(u8 charges) override { m_Charges = charges; }
     // 4, 8 or 12 at card level 1, 2, 3.
     u32 GetChargeCap() const override;
-    u32 GetChargeCost() const override { return m_ChargeCost; }
+    // The charge prices come with the cards' parameters.
+    u32 GetChargeCost() const override { return 0; }
     u8 GetManaCost() const override { return 0; }
 
     u8 m_Charges = 1;
     u8 m_DropChance = 0;
-    u32 m_ChargeCost = 0;
 };
 
 class KrySpellCard : public KryUsableCard {

@@ -11,6 +11,7 @@
 #include "launcher/core/lum_settings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 using Vek::Root;
@@ -87,7 +88,9 @@ void LumAchievManager::AddProgress(u32 achievement, s32 amount) {
     Record* record = GetRecord(achievement);
     if (!AchievementsEnabled() || !record || record->m_Level >= kMaxLevel) return;
     const s32 cap = GetLevelThreshold(achievement, kMaxLevel);
-    const s32 value = std::min(record->m_Progress + amount, cap);
+    // Saturating: progress read from a damaged file may be near either end.
+    const s64 sum = std::clamp<s64>(s64(record->m_Progress) + amount, INT32_MIN, INT32_MAX);
+    const s32 value = std::min(s32(sum), cap);
     u32 level = kMaxLevel;
     while (level > 0 && value < GetLevelThreshold(achievement, level)) --level;
     record->m_Progress = value;

@@ -87,8 +87,9 @@ bool LumApp::Update(VekTime dt) {
     }
 
     if (Vek::VekSteamAPI* store = Vek::VekSteamAPI::Get()) dt *= store->GetTimeScale();
+    LumTellUnopenedUrls();
 
-    if (input.IsKeyDown(kVkAlt) && input.IsKeyPressed(kVkReturn)) {
+    if (input.WasKeyDown(kVkAlt) && input.IsKeyPressed(kVkReturn)) {
         if (LumSettings* settings = LumSettings::GetIfExists()) {
             const u8 mode = root->GetSettings().m_DisplayMode;
             if (mode == Vek::kDisplayWindowed)
@@ -98,8 +99,8 @@ bool LumApp::Update(VekTime dt) {
             settings->ApplyDisplaySettings();
         }
     }
-    if (input.IsKeyDown(kVkAlt) && input.IsKeyPressed(kVkF4)) root->Close();
-    if (input.IsKeyDown(kVkShift) && input.IsKeyDown(kVkControl) && input.IsKeyPressed(kVkR)) {
+    if (input.WasKeyDown(kVkAlt) && input.IsKeyPressed(kVkF4)) root->Close();
+    if (input.WasKeyDown(kVkShift) && input.WasKeyDown(kVkControl) && input.IsKeyPressed(kVkR)) {
         root->Log(Vek::kLogInfo, "Rebuilding string tables");
         LumRebuildStringTables();
         input.BlockForFrame();

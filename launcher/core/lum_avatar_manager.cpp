@@ -248,11 +248,12 @@ bool LumAvatarManager::Serialize(Vek::ObjectSerializator* ser) {
     u8 count = u8(kAvatarCount);
     ser->SerializeBytes(&count, 1);
     if (count != kAvatarCount) {
+        // A damaged count, not another version: the defaults stay, and the
+        // next save writes the file anew.
         Log()->Log(Vek::kLogWarning,
                    "LumAvatarManager::Serialize -> Number of avatars in file is different than in exe (%d vs %d). "
                    "Trouble, aborting load.",
                    s32(count), kAvatarCount);
-        m_File.Refuse();
         return false;
     }
     VekString unlocked;

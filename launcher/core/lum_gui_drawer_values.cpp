@@ -161,10 +161,11 @@ bool LumGUIDrawer::DrawInputbox(Vek::GUIInputbox* w, VekTime, f32 x, f32 y, f32 
         DrawMultilineInputText(font, text, w->GetCaretOffset(), w->m_Enabled, w->IsFocused(), w->m_BlinkTimer, r);
         return true;
     }
-    DrawInputText(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom, font, text, w->GetCaretOffset(), w->m_Enabled,
-                  w->IsFocused(), w->m_BlinkTimer);
+    // A click finds its character in the text as drawn (scrolled when long).
+    const Vek::TextRect drawn = DrawInputText(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom, font, text, w->GetCaretOffset(),
+                                              w->m_Enabled, w->IsFocused(), w->m_BlinkTimer);
     if (w->m_Clicked && w->m_TextNavigation)
-        w->SetCaretOffset(FindCaretPosition(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom, font, text,
+        w->SetCaretOffset(FindCaretPosition(drawn.m_Left, r.m_Top, r.m_Right, r.m_Bottom, font, text,
                                             w->m_ClickPosition.m_X, w->m_ClickPosition.m_Y));
     return true;
 }

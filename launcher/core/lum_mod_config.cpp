@@ -1,6 +1,7 @@
 #include "launcher/core/lum_mod_config.h"
 
 #include "engine/core/files/disk_file.h"
+#include "engine/core/files/user_files.h"
 #include "engine/core/root/root.h"
 
 #include <cerrno>
@@ -36,10 +37,14 @@ bool LumModConfigParseInt(const VekString& text, s32& value) {
     return true;
 }
 
-LumModConfig::LumModConfig(const VekString& path) {
+LumModConfig::LumModConfig() { Read(Vek::UserFileToRead(kFileName), Vek::UserFilePath(kFileName)); }
+
+LumModConfig::LumModConfig(const VekString& path) { Read(path, path); }
+
+void LumModConfig::Read(const VekString& path, const VekString& createPath) {
     Vek::RefPtr<Vek::DiskFile> file(Vek::DiskFile::Create(path, "rb"));
     if (!file->IsOpen()) {
-        file = Vek::DiskFile::Create(path, "wb");
+        file = Vek::DiskFile::Create(createPath, "wb");
         if (file->IsOpen()) {
             file->Write(kDefaultFile, sizeof kDefaultFile - 1);
             std::fflush(file->m_File.Handle());

@@ -1,6 +1,6 @@
 #pragma once
-// Switches that players edit by hand in "custom_settings.txt" next to the
-// program: lines key = "value", '#' comments. Read once; the file is written
+// Switches that players edit by hand in "custom_settings.txt" in their own
+// folder: lines key = "value", '#' comments. Read once; the file is written
 // only when it is missing (with the defaults).
 
 #include "engine/core/root/singleton.h"
@@ -8,8 +8,13 @@
 
 class LumModConfig : public Vek::Singleton<LumModConfig> {
 public:
-    // Reads the file (relative to the working folder) or creates it.
-    explicit LumModConfig(const VekString& path = "custom_settings.txt");
+    static constexpr const char* kFileName = "custom_settings.txt";
+
+    // Reads the user's file, else the one shipped in the working folder; when
+    // neither exists, the user's is created with the defaults.
+    LumModConfig();
+    // Reads the file or creates it.
+    explicit LumModConfig(const VekString& path);
     static LumModConfig* Get() { return Vek::Singleton<LumModConfig>::Get(); }
 
     s32 m_FeedbackWidget = 1;
@@ -21,6 +26,9 @@ public:
     f32 m_CursorScale = 1.0f;
     s32 m_LauncherMenuExtras = 1;
     s32 m_AchievementsEnabled = 1;
+
+private:
+    void Read(const VekString& path, const VekString& createPath);
 };
 
 // An integer as the C library reads one in base 0 (leading blanks, a sign,

@@ -298,27 +298,32 @@ void LumSaveManager::RemoveLeftovers(const VekString& folder) {
             saves->RemoveProfileFiles((folder.empty() ? file : folder + "\\" + file).c_str(), nullptr);
 }
 
-void LumSaveManager::RemoveSlotLeftovers(const VekString& diskFolder) {
+namespace {
+
+// The temporary files below a slot's folder on the disk, sub-folders included.
+std::vector<VekString> SlotTemporaries(const VekString& diskFolder) {
     std::list<VekString> files;
     Vek::DiskUtils::ListFilesRecursive(diskFolder, files);
+    std::vector<VekString> found;
     for (const VekString& file : files) {
         VekString path = diskFolder + "/" + file;
         for (char& c : path)
             if (c == '\\') c = '/';
-        if (Vek::ReplacingFile::IsTemporaryName(Vek::DiskUtils::GetFileName(path))) Vek::DiskUtils::RemoveFile(path);
+        if (Vek::ReplacingFile::IsTemporaryName(Vek::DiskUtils::GetFileName(path))) found.push_back(path);
     }
+    return found;
+}
+
+}  // namespace
+
+void LumSaveManager::RemoveSlotLeftovers(const VekString& diskFolder) {
+    for (const VekString& path : SlotTemporaries(diskFolder)) Vek::DiskUtils::RemoveFile(path);
 }
 
 void LumSaveManager::FinishSlotSet(const VekString& diskFolder) {
-    std::list<VekString> files;
-    Vek::DiskUtils::ListFilesRecursive(diskFolder, files);
-    for (const VekString& file : files) {
-        VekString path = diskFolder + "/" + file;
-        for (char& c : path)
-            if (c == '\\') c = '/';
-        const VekString name = Vek::DiskUtils::GetFileName(path);
-        if (!Vek::ReplacingFile::IsTemporaryName(name)) continue;
-        const VekString target = Vek::DiskUtils::GetParentPath(path) + "/" + Vek::ReplacingFile::TargetOfTemporaryName(name);
+    for (const VekString& path : SlotTemporaries(diskFolder)) {
+        const VekString target = Vek::DiskUtils::GetParentPath(path) + "/" +
+                                 Vek::ReplacingFile::TargetOfTemporaryName(Vek::DiskUtils::GetFileName(path));
         if (Vek::DiskUtils::MoveFile(path, target) != Vek::kDiskOk)
             Log()->Log(Vek::kLogError, "LumSaveManager: %s could not take its place", target.c_str());
     }

@@ -82,8 +82,18 @@ bool LumSettings::IsSecretNetworkKey(const VekString& key) {
 
 // --- Construction and persistence --------------------------------------------
 
-LumSettings::LumSettings(const VekString& registryPath)
-    : m_Registry(std::make_unique<FileRegistry>(registryPath)), m_SecretsPath(SecretsPathOf(registryPath)) {
+LumSettings::LumSettings() : LumSettings(Vek::UserFilePath(kRegistryFile), Vek::ShippedFilePath(kRegistryFile)) {}
+
+LumSettings::LumSettings(const VekString& registryPath, const VekString& shippedPath)
+    : m_Registry(std::make_unique<FileRegistry>(registryPath, shippedPath)), m_SecretsPath(SecretsPathOf(registryPath)),
+      m_ShippedSecretsPath(shippedPath.empty() ? VekString() : SecretsPathOf(shippedPath)) {
+    // What interrupted writes of the two files left behind.
+    const VekString registryName = Vek::DiskUtils::GetFileName(registryPath);
+    const VekString secretsName = Vek::DiskUtils::GetFileName(m_SecretsPath);
+    VekString folder = Vek::DiskUtils::GetParentPath(registryPath);
+    Vek::DiskUtils::RemoveStaleTemporaries(folder.empty() ? VekString(".") : folder, [&](const VekString& name) {
+        return name == registryName || name == secretsName;
+    });
     Vek::SoundManager* sound = Vek::SoundManager::Get();
     sound->SetGroupVolume(kEffectsGroup, kDefaultVolume);
     sound->SetGroupVolume(kMusicGroup, kDefaultVolume);
@@ -200,8 +210,9 @@ bool LumSettings::WriteGlobal(u32 key, const VekString& value, const char* failu
 // --- Secrets -------------------------------------------------------------------
 
 FileRegistry* LumSettings::Secrets(bool create) {
-    if (!m_Secrets && (create || Vek::DiskUtils::IsRegularFile(m_SecretsPath)))
-        m_Secrets = std::make_unique<FileRegistry>(m_SecretsPath);
+    if (!m_Secrets && (create || Vek::DiskUtils::IsRegularFile(m_SecretsPath) ||
+                       (!m_ShippedSecretsPath.empty() && Vek::DiskUtils::IsRegularFile(m_ShippedSecretsPath))))
+        m_Secrets = std::make_unique<FileRegistry>(m_SecretsPath, m_ShippedSecretsPath);
     return m_Secrets.get();
 }
 
@@ -298,7 +309,18 @@ void LumSettings::SetDefaultResolution() {
 
 void LumSettings::SetupResolution() {
     Vek::LogScope scope(Vek::kLogInfo, "Setting up resolution");
-    if (m_WindowMode != 0 && !IsResolutionSupported(m_Width, m_Height)) SetDefaultResolution();
+    if (m_WindowMode != Vek::kDisplayWindowed && !IsResolutionSupported(m_Width, m_Height)) SetDefaultResolution();
+    EnsureWindowSize();
+}
+
+void LumSettings::EnsureWindowSize() {
+    constexpr s32 kLargestSide = 16384;
+    if (m_Width >= 1 && m_Height >= 1 && m_Width <= kLargestSide && m_Height <= kLargestSide) return;
+    s32 width = 0, height = 0;
+    if (!s_GetDesktopSize(width, height) || width < 1 || height < 1) width = 1280, height = 720;
+    Log()->Log(Vek::kLogError, "Settings: the window size cannot be used; taking the desktop's %dx%d (was %dx%d)",
+               width, height, m_Width, m_Height);
+    SetResolution(width, height, true);
 }
 
 // --- Sound -----------------------------------------------------------------------
@@ -365,13 +387,15 @@ void LumSettings::SetupLanguage() {
     ReloadLanguagePackages(true);
 }
 
-namespace {
-
-// An archive of that name, and with it a folder of the same name.
-void LoadLanguagePackage(const VekString& name) {
+bool LumLoadLanguagePackage(const VekString& name) {
     Root* root = Root::Get();
-    if (root->LoadPackage(name, false, true)) root->LoadPackage(name, false, false);
+    if (!root->LoadPackage(name, false, true)) return false;
+    // Loose files beside the archive (a translator's changes) are optional.
+    if (Vek::DiskUtils::IsDirectory(Vek::DiskUtils::ResolveDiskPath(name))) root->LoadPackage(name, false, false);
+    return true;
 }
+
+namespace {
 
 void LoadStringFiles(std::initializer_list<const char*> files) {
     for (const char* file : files) Root::Get()->LoadStringTable(file);
@@ -385,9 +409,9 @@ void LumSettings::ReloadLanguagePackages(bool starting) {
         if (Vek::Object* package = root->FindObject("lang_" + code, nullptr, Vek::kRootPackages))
             root->RemoveObject(package, Vek::kRootPackages);
     root->m_StringTable.Clear();
-    LoadLanguagePackage("lang_en");
+    LumLoadLanguagePackage("lang_en");
     LoadStringFiles({"international.utf8", "launcher.utf8"});
-    LoadLanguagePackage(GetMainLanguagePackage());
+    LumLoadLanguagePackage(GetMainLanguagePackage());
     LoadStringFiles({"launcher.utf8", "credits.utf8", "config.utf8"});
     if (!starting)
         if (LumGameBase* game = LumGameBase::Get()) game->ReloadLanguage();
@@ -443,6 +467,7 @@ void LumSettings::SetFeedbackAgreement(bool agreed) {
 
 void LumSettings::ApplyDisplaySettings() {
     if (m_WindowMode != Vek::kDisplayWindowed && !IsResolutionSupported(m_Width, m_Height)) SetDefaultResolution();
+    EnsureWindowSize();
     Root* root = Root::Get();
     Vek::InitSettings block = root->GetSettings();
     const u8 wantedScaling = m_ProportionalScaling;

@@ -2,9 +2,11 @@
 // The launcher-wide settings: display, sound volumes, peripherals, the
 // launcher language and each hosted game's language, the version of the build
 // that ran last and the chat game bot's options. They live in the XML
-// key/value file "registry.xml" of the working folder; the chat credentials
+// key/value file "registry.xml" of the user's folder; the chat credentials
 // live apart from it in "registry_secrets.xml", readable by the user only.
+// Files of these names shipped in the program's folder are the defaults.
 
+#include "engine/core/files/user_files.h"
 #include "engine/core/root/singleton.h"
 #include "engine/graphics/graphics_types.h"
 
@@ -21,8 +23,13 @@ public:
     // Network options that hold credentials: kept in the secrets file only.
     static bool IsSecretNetworkKey(const VekString& key);
 
-    // Opens the registry file (relative to the working folder) and loads it.
-    explicit LumSettings(const VekString& registryPath = "registry.xml");
+    static constexpr const char* kRegistryFile = "registry.xml";
+
+    // The user's registry file, with the shipped one as its default.
+    LumSettings();
+    // Opens the registry file and loads it; while it does not exist, the
+    // shipped one is read when given.
+    explicit LumSettings(const VekString& registryPath, const VekString& shippedPath = VekString());
     ~LumSettings() override;
     LumSettings(const LumSettings&) = delete;
     LumSettings& operator=(const LumSettings&) = delete;
@@ -126,6 +133,9 @@ public:
 
 private:
     void EnsureDisplayModes();
+    // A missing or bad size (not 1 to 16384 on each side) becomes the
+    // desktop's, logged and saved.
+    void EnsureWindowSize();
     bool WriteGlobal(u32 key, const VekString& value, const char* failure);
     bool WriteNetworkValue(const VekString& key, const VekString& value);
     void ResetGameLanguages();
@@ -134,8 +144,13 @@ private:
     void ProtectSecrets();
 
     VekString m_SecretsPath;
+    VekString m_ShippedSecretsPath;
     std::unique_ptr<FileRegistry> m_Secrets;
 };
+
+// The language archive of that name, and a folder of the same name beside
+// it when there is one; false without the archive.
+bool LumLoadLanguagePackage(const VekString& name);
 
 // The reference size of the drawing space for a screen size: 1920 x 1080
 // above the aspect 1.61, 1600 x 1200 below 1.59, else 1920 x 1200.

@@ -8,6 +8,7 @@
 #include "engine/core/files/disk_file.h"
 #include "engine/core/files/disk_utils.h"
 #include "engine/core/files/save_manager.h"
+#include "engine/core/files/user_files.h"
 #include "engine/core/resources/translation_importer.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/app/app_main.h"
@@ -19,6 +20,7 @@
 #include "launcher/core/lum_message_box.h"
 #include "launcher/core/lum_settings.h"
 #include "launcher/core/lum_startup_logic.h"
+#include "launcher/core/lum_utils.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -28,8 +30,6 @@
 const char* const kLumInstanceLockName = "Lumhaven_Launcher_Running";
 
 namespace {
-
-VekString ExecutableFolder() { return Vek::DiskUtils::GetParentPath(GetExecutablePath()); }
 
 // The chat presence's details text of each place.
 const char* const kPlaceTexts[] = {
@@ -104,19 +104,27 @@ LumCommandLine LumParseCommandLine(const std::vector<VekString>& arguments) {
     return line;
 }
 
+void LumSetUpUserFiles() {
+    const VekString configHome = Vek::GetConfigHome();
+    if (configHome.empty()) {
+        Vek::Root::Get()->Log(Vek::kLogError, "No home folder: the settings stay in the working folder");
+        return;
+    }
+    Vek::SetUserFilesFolder(configHome + "/Lumhaven_NOV47", Vek::DiskUtils::GetParentPath(GetExecutablePath()));
+}
+
 bool LumPreInit() {
     Vek::Root* root = Vek::Root::Get();
     // Boxes go through the launcher's own box once its GUI layer runs, and
     // through the system's before.
     LumInstallMessageBoxHook();
     Vek::VekCrashNotifier::Get()->Init("KryCrashNotifier", kLumVersion);
-    const VekString exeFolder = ExecutableFolder();
-    SetCrashDumpFolder(exeFolder.c_str());
+    LumSetUpUserFiles();
+    const VekString userFolder = Vek::GetUserFilesFolder();
+    SetCrashDumpFolder(userFolder.c_str());
     Vek::InstallCrashHandlers(true, true);
 
-    Vek::RefPtr<Vek::DiskFile> noDumps(Vek::DiskFile::Create(exeFolder + "/nodumps.txt", "rb"));
-    if (!noDumps->IsOpen()) Vek::SetCrashReportHook(&LumWriteStoreCrashDump);
-    noDumps = nullptr;
+    if (!Vek::UserMarkerExists("nodumps.txt")) Vek::SetCrashReportHook(&LumWriteStoreCrashDump);
 
     store::SetMiniDumpWriter(&Vek::WriteStoreMiniDump);
     auto* api = new Vek::VekSteamAPI(Vek::VekSteamAPI::GetDataFolder("Lumhaven", "NOV47"));
@@ -127,6 +135,12 @@ bool LumPreInit() {
         return true;
     }
     root->SetStorePlatform(api);
+    if (api->IsAccountLost())
+        LumShowMessageBox("Kryvane",
+                          "The store settings were damaged, and the account that names your save folder could not "
+                          "be found again. Your earlier progress stays where it was, in the folder " +
+                              Vek::VekSteamAPI::GetDataFolder("Lumhaven", "NOV47") + "; this start goes on without it.",
+                          Vek::kSystemBoxOk, Vek::kSystemBoxIconWarning);
 
     char accountId[16] = {};
     if (u32 id = api->GetAccountId()) std::snprintf(accountId, sizeof(accountId), "%d", s32(id));
@@ -153,6 +167,17 @@ void LumLogStartBanner() {
     root->Log(Vek::kLogInfo, "Game version: %s", kLumVersion);
 }
 
+namespace {
+// -1 until the log was claimed, then whether the lock was taken for it.
+s32 g_LockForLog = -1;
+}  // namespace
+
+bool LumClaimLog() {
+    if (!LumParseCommandLine(Vek::GetCommandLineArguments()).m_CsvPath.empty()) return true;
+    g_LockForLog = LumAcquireSingleInstance() ? 1 : 0;
+    return g_LockForLog == 1;
+}
+
 bool LumAcquireSingleInstance() {
     const LumInstanceLockTiming& timing = LumGetInstanceLockTiming();
     for (s32 attempt = 0; attempt < timing.m_Attempts; ++attempt) {
@@ -172,8 +197,10 @@ void LumLauncherMain() {
     }
     LumLogStartBanner();
     Vek::Root* root = Vek::Root::Get();
-    if (!LumAcquireSingleInstance()) {
+    if (g_LockForLog == 0 || (g_LockForLog < 0 && !LumAcquireSingleInstance())) {
         root->Log(Vek::kLogError, "Cannot start: other instance is running");
+        LumShowMessageBox("Kryvane", "Kryvane is already running, so this start ends here.", Vek::kSystemBoxOk,
+                          Vek::kSystemBoxIconInformation);
         Vek::SetExitCode(999);
         return;
     }

@@ -26,6 +26,10 @@ struct LumCommandLine {
 };
 LumCommandLine LumParseCommandLine(const std::vector<VekString>& arguments);
 
+// The user's own files (settings, markers, dumps, reports) go to
+// $XDG_CONFIG_HOME/Lumhaven_NOV47, named as the save area is.
+void LumSetUpUserFiles();
+
 // Crash notifier and handlers, store platform, log folder, pad source and
 // chat presence. True when the program must end now.
 bool LumPreInit();
@@ -36,5 +40,9 @@ void LumLauncherMain();
 void LumLogStartBanner();
 // True when this process holds the lock (until it ends).
 bool LumAcquireSingleInstance();
+// Before the log file opens: a launcher run keeps the log only once it holds
+// the single-instance lock, so a second instance that gives up never touches
+// the running one's log (it logs to the console). A table import always may.
+bool LumClaimLog();
 // The crash-report hook: the dump goes through the store platform.
 bool LumWriteStoreCrashDump(Vek::ExceptionPointers* info);

@@ -170,9 +170,11 @@ bool LumStartupLogic::UpdateLanguage() {
 
 bool LumStartupLogic::UpdateFeedbackAgreement() {
     if (FindStartupWindow(kAgreementWindow)) return false;
-    // The window records a refusal itself ("nofeedback.txt"); a window that
-    // was closed otherwise was accepted.
-    if (m_AgreementAsked && !LumIsFeedbackAgreementAnswered()) LumSettings::Get()->SetFeedbackAgreement(true);
+    // The window records the answer itself; a window that went away without
+    // one gives no consent, and the next start asks again.
+    if (m_AgreementAsked && !LumIsFeedbackAgreementAnswered())
+        Vek::Root::Get()->Log(Vek::kLogInfo,
+                              "LumStartupLogic -> the feedback agreement was not answered; nothing is sent");
     SetState(kStateDone);
     return true;
 }

@@ -1,7 +1,9 @@
 #include "launcher/core/lum_utils.h"
 
 #include "compat/window/message_box.h"
+#include "engine/core/resources/string_table.h"
 #include "engine/core/root/root.h"
+#include "launcher/core/lum_app.h"
 #include "launcher/core/lum_message_box.h"
 #include "launcher/core/lum_settings.h"
 
@@ -9,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include <cfenv>
 #if defined(__x86_64__) || defined(__i386__)
@@ -75,9 +79,22 @@ VekString LumPercentEncode(const VekString& text) {
     return out;
 }
 
+namespace {
+
+std::mutex g_UnopenedMutex;
+std::vector<VekString> g_Unopened;
+
+void KeepUnopened(const VekString& address) {
+    std::lock_guard<std::mutex> lock(g_UnopenedMutex);
+    g_Unopened.push_back(address);
+}
+
+}  // namespace
+
 void LumOpenUrl(const VekString& address) {
     if (!LumIsOpenableUrl(address)) {
         Vek::Root::Get()->Log(Vek::kLogError, "LumOpenUrl -> refused the address \"%s\"", address.c_str());
+        KeepUnopened(address);
         return;
     }
     // The store layer has no overlay browser, so the address always goes to
@@ -85,8 +102,27 @@ void LumOpenUrl(const VekString& address) {
     Vek::Root::Get()->GetInput().m_InputBlocked = 1;
     std::thread([address] {
         Vek::CallThreadCrashHook();
-        OpenWebPage(address.c_str());
+        if (OpenWebPage(address.c_str())) return;
+        Vek::Root::Get()->Log(Vek::kLogError, "LumOpenUrl -> no browser opened \"%s\"", address.c_str());
+        KeepUnopened(address);
     }).detach();
+}
+
+std::vector<VekString> LumTakeUnopenedUrls() {
+    std::lock_guard<std::mutex> lock(g_UnopenedMutex);
+    return std::exchange(g_Unopened, {});
+}
+
+void LumTellUnopenedUrls() {
+    LumApp* app = LumApp::Get();
+    if (!app) return;
+    Vek::Root* root = Vek::Root::Get();
+    for (const VekString& address : LumTakeUnopenedUrls()) {
+        Vek::RefPtr<LumMessageBox2> box(new LumMessageBox2("msg_tit_info"));
+        box->Setup(nullptr, Vek::FormatText(root->GetString("msg_url_not_opened"), 1, std::string_view(address)),
+                   kLumMessageBoxOkButton, 0, false, false);
+        app->InsertObject(box.Get(), VEK_GROUP_DEFAULT, 0);
+    }
 }
 
 s32 LumShowMessageBox(const VekString& caption, const VekString& text, s32 buttons, s32 icon) {

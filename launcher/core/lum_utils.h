@@ -6,6 +6,7 @@
 #include "engine/core/types.h"
 
 #include <list>
+#include <vector>
 
 // Year, month, day, hour, minute, second; as text 14 digits "YYYYMMDDhhmmss".
 struct LumDateTime {
@@ -29,8 +30,15 @@ VekString LumGetOSLocaleName();
 
 // Opens an "https://" address in the store overlay when it is enabled, else
 // in the system browser from a worker thread; input is blocked for the rest
-// of the frame. Any other address is refused with a logged error.
+// of the frame. Any other address is refused with a logged error. An
+// address that is refused or that no browser opened is kept for the player
+// to be told (LumTellUnopenedUrls).
 void LumOpenUrl(const VekString& address);
+// The addresses that could not be opened since the last call, oldest first.
+std::vector<VekString> LumTakeUnopenedUrls();
+// Tells the player, in the launcher's message box, of each address that
+// could not be opened (called once a frame by the application).
+void LumTellUnopenedUrls();
 // Whether the address is one LumOpenUrl opens.
 bool LumIsOpenableUrl(const VekString& address);
 // The text with every byte but letters, digits and "-._~" as %XX.

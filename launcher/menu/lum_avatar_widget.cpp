@@ -42,7 +42,8 @@ constexpr f32 kLineSpacing = 1.2f;
 
 Vek::Texture* Load(const VekString& name) { return Vek::TextureManager::Get()->GetResource(name, true); }
 
-bool IsSeparator(char32_t c) { return std::strchr(" .,?!:;", int(c)) != nullptr && c != 0; }
+// A code point, not a byte: letters of every script are part of words.
+bool IsSeparator(char32_t c) { return c != 0 && c < 0x80 && std::strchr(" .,?!:;", int(c)) != nullptr; }
 
 Color WithAlpha(u32 rgb, f32 alpha) { return Color((rgb & 0x00FFFFFFu) | (u32(std::clamp(alpha, 0.0f, 1.0f) * 255) << 24)); }
 

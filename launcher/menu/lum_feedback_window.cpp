@@ -134,14 +134,15 @@ bool LumFeedbackWindow::OnEvent(Vek::Event& event) {
     }
 }
 
-void LumFeedbackWindow::ShowResult(s32 status) {
+void LumFeedbackWindow::ShowResult(s32 status, const char* reason) {
     if (Vek::GUISpriteWidget* icon = m_Progress.Get()) icon->m_Color = Vek::Color(0);
     if (Vek::GUITextWidget* result = m_UploadResult.Get()) {
         result->m_Table = true;
         result->m_Color = Vek::Color(0xFFFFFFFFu);
-        result->SetLabel(status == 200 ? "feedback_upload_success" : "feedback_upload_error");
+        result->SetLabel(reason ? reason : status == 200 ? "feedback_upload_success" : "feedback_upload_error");
     }
-    m_CloseTimer = 1;
+    // A reason takes longer to read.
+    m_CloseTimer = reason ? 4.0f : 1.0f;
 }
 
 Vek::Point3D_f32 LumFeedbackWindow::GetSlidePosition() const {
@@ -178,7 +179,7 @@ void LumFeedbackWindow::UpdateInput(VekTime dt) {
         m_ExitRequested = true;
         input.BlockForFrame();
     }
-    if (input.IsKeyDown(kVkControl) && input.IsKeyPressed('V')) {
+    if (input.WasKeyDown(kVkControl) && input.IsKeyPressed('V')) {
         input.BlockForFrame();
         const VekString text = Vek::GetClipboardText();
         if (!text.empty()) {
@@ -360,7 +361,7 @@ void LumFeedbackWindow::SendFeedback(const VekString& description, const VekStri
     const VekString address = LumGetWebAddresses().m_FeedbackForm;
     if (!LumMaySendFeedback()) {
         Vek::Log(Vek::kLogWarning, "LumFeedbackWindow::SendFeedback -> the player has not agreed, nothing sent");
-        ShowResult(0);
+        ShowResult(0, "feedback_upload_declined");
         return;
     }
     if (!LumIsFormAddressAllowed(address)) {

@@ -49,7 +49,9 @@ class LumFeedbackWindow : public Vek::GUIFrame, public Vek::SingletonEx<LumFeedb
     void SendFeedback(const VekString& description, const VekString& email);
     void ShowUploadFrame();
     // The result text of the upload view for an HTTP status.
-    void ShowResult(s32 status);
+    // The outcome of a send (200 when it went); a reason (a string key) says
+    // why nothing was sent.
+    void ShowResult(s32 status, const char* reason = nullptr);
     Vek::Point3D_f32 GetSlidePosition() const;
 
     Vek::WeakPtr<Vek::GUIInnerFrame> m_TopicField;

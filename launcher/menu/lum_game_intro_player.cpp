@@ -1,4 +1,5 @@
 #include "launcher/menu/lum_game_intro_player.h"
+#include "launcher/menu/lum_feedback_button.h"
 
 #include "engine/core/files/package.h"
 #include "engine/core/root/log.h"
@@ -34,9 +35,13 @@ void UnloadPackage(const VekString& name) {
 
 }  // namespace
 
-LumGameIntroPlayer::LumGameIntroPlayer(const VekString& name) : Vek::AppObject(name) {}
+// The feedback tab stays hidden while the player lives.
+LumGameIntroPlayer::LumGameIntroPlayer(const VekString& name) : Vek::AppObject(name) {
+    if (LumFeedbackButton* tab = LumFeedbackButton::Get()) tab->RequestHide(false);
+}
 
 LumGameIntroPlayer::~LumGameIntroPlayer() {
+    if (LumFeedbackButton* tab = LumFeedbackButton::Get()) tab->ReleaseHide();
     StopVideos();
     m_Subtitles.reset();
     if (m_PostProcessHeld) --Vek::Graphics::PostProcessRequests;

@@ -1,4 +1,5 @@
 #include "launcher/menu/lum_main_menu.h"
+#include "launcher/menu/lum_feedback_button.h"
 
 #include "engine/core/object/property.h"
 #include "engine/core/resources/resource_task.h"
@@ -105,6 +106,8 @@ LumMainMenu::LumMainMenu(const VekString& name, bool fromGame, bool showChangelo
         app->CreateFeedbackButton();
         if (LauncherGuiOn() && LumProfile::GetCurrent() && LumGUILayer::Exists()) app->SetCursorHidden(true);
     }
+    // The feedback tab keeps out of the opening until the logo shows.
+    if (LumFeedbackButton* tab = LumFeedbackButton::Get(); tab && LauncherGuiOn()) tab->RequestHide(true);
     LumGameBase::s_ReturnHook = &LumMainMenu::GainControl;
     if (Vek::SteamInputSource* pads = Vek::SteamInputSource::Get()) pads->ActivateActionSet("Launcher");
 
@@ -148,6 +151,7 @@ void LumMainMenu::Leave() {
 
 void LumMainMenu::ShowLogo() {
     m_LogoShown = true;
+    if (LumFeedbackButton* tab = LumFeedbackButton::Get()) tab->ReleaseHide();
     InsertObject(m_Logo.Get(), VEK_GROUP_DEFAULT, 0);
     m_Logo->Play();
 }
@@ -201,6 +205,7 @@ bool LumMainMenu::Update(VekTime dt) {
             return true;
         }
     }
+    if (LumFeedbackButton* tab = LumFeedbackButton::Get(); tab && m_LogoShown) tab->Nudge(2.0f);
     if (m_LogoShown && input.m_ActiveController && !input.m_InputBlocked &&
         input.m_ActiveController->IsButtonPressed(kPadView)) {
         Vek::RefPtr<Vek::Object> feedback(LumCreateByClassName("LumFeedbackWindow", "feedback"));

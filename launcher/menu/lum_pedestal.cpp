@@ -1,4 +1,5 @@
 #include "launcher/menu/lum_pedestal.h"
+#include "launcher/menu/lum_feedback_button.h"
 
 #include "compat/d3d/gfx_math.h"
 #include "engine/core/object/property.h"
@@ -289,7 +290,10 @@ bool LumPedestal::Update(VekTime dt) {
     }
     if (m_bShown && m_fAutoSelectDelay > 0) {
         m_fAutoSelectDelay -= dt;
-        if (m_fAutoSelectDelay <= 0) Select();
+        if (m_fAutoSelectDelay <= 0) {
+            Select();
+            if (LumFeedbackButton* tab = LumFeedbackButton::Get()) tab->Nudge(2.0f);
+        }
     }
     const Point2D_f32 cursor = GetReferenceCursor();
     if (m_fFade > 0) {

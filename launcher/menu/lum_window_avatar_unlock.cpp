@@ -10,8 +10,8 @@
 #include "engine/graphics/transforms.h"
 #include "engine/gui/gui_events.h"
 #include "engine/particles/effect_inst_obj.h"
-#include "engine/platform/input/pad_emulator.h"
 #include "engine/particles/effect_manager.h"
+#include "engine/platform/input/pad_emulator.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_avatar_manager.h"
 #include "launcher/core/lum_gui_drawer.h"
@@ -19,6 +19,7 @@
 #include "launcher/menu/lum_avatar_widget.h"
 #include "launcher/menu/lum_window_avatars.h"
 #include "launcher/menu/lum_window_helpers.h"
+#include "launcher/menu/lum_window_util.h"
 
 #include <algorithm>
 
@@ -319,6 +320,7 @@ bool LumWindowAvatarUnlock::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
                                                       m_pSummaryFrame->m_Position.m_Y, 0));
     }
     if (Vek::GUITextWidget* quote = m_wpQuoteLabel.Get()) quote->SetLabel(m_QuoteText);
+    LumAnswerDialogKeys(this, kCloseEvent, kCloseEvent);
     Vek::GUIFrame::UpdateAt(dt, x, y, z);
     if (m_BlockInput) input.BlockForFrame();
     return true;

@@ -132,6 +132,7 @@ bool LumWindowNoBeta::OnEvent(Vek::Event& event) {
 }
 
 bool LumWindowNoBeta::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
+    LumAnswerDialogKeys(this, 1, 1);
     Vek::GUIFrame::UpdateAt(dt, x, y, z);
     return true;
 }

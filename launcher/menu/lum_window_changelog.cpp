@@ -13,6 +13,7 @@
 #include "launcher/core/lum_gui_layer.h"
 #include "launcher/core/lum_widget_listbox.h"
 #include "launcher/menu/lum_window_helpers.h"
+#include "launcher/menu/lum_window_util.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,8 +114,8 @@ bool LumWindowChangelog::OnEvent(Vek::Event& event) {
 }
 
 bool LumWindowChangelog::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
-    if (IsClickedOutside(x, y, z)) {
-        Close(false);
+    if (IsClickedOutside(x, y, z) || LumAnswerDialogKeys(this, kLumDialogKeyCloses, kLumDialogKeyCloses)) {
+        if (m_State == Vek::kFrameShown) Close(false);
         return false;
     }
     Vek::InputState& input = Vek::Root::Get()->GetInput();

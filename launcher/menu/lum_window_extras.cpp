@@ -50,6 +50,7 @@ bool LumWindowExtras::OnEvent(Vek::Event& event) {
 
 bool LumWindowExtras::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::RefPtr<LumWindowExtras> self(this);
+    LumAnswerDialogKeys(this, kConfirmEvent, kLumDialogKeyCloses);
     Vek::GUIFrame::UpdateAt(dt, x, y, z);
     return !LumIsLevelLoaded();
 }

@@ -1,6 +1,7 @@
 #include "launcher/menu/lum_window_feedback_agreement.h"
 
 #include "engine/core/files/disk_file.h"
+#include "engine/core/files/user_files.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
 #include "engine/platform/input/pad_emulator.h"
@@ -9,6 +10,7 @@
 #include "launcher/core/lum_utils.h"
 #include "launcher/menu/lum_web_addresses.h"
 #include "launcher/menu/lum_window_helpers.h"
+#include "launcher/menu/lum_window_util.h"
 
 namespace {
 constexpr const char* kFrameFile = "frames\\feedback_agreement.proto_frm";
@@ -41,7 +43,7 @@ bool LumWindowFeedbackAgreement::Import(u32 format, const VekString& path) {
 
 void LumWindowFeedbackAgreement::Answer(bool accept) {
     if (!accept) {
-        Vek::RefPtr<Vek::DiskFile> marker(Vek::DiskFile::Create("nofeedback.txt", "w"));
+        Vek::RefPtr<Vek::DiskFile> marker(Vek::DiskFile::Create(Vek::UserFilePath("nofeedback.txt"), "w"));
     }
     if (LumSettings* settings = LumSettings::GetIfExists()) settings->SetFeedbackAgreement(accept);
     Close(false);
@@ -65,9 +67,11 @@ bool LumWindowFeedbackAgreement::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     else if (input.IsKeyPressed(13))
         Answer(true);
     if (Vek::GUITextWidget* policy = m_PolicyLabel.Get()) {
+        // The link's parents' offset, as its absolute place gives it.
         const Vek::Point3D_f32 at = policy->GetAbsolutePosition();
-        const f32 left = at.m_X + x, top = at.m_Y + y;
-        if (root->IsCursorInRect(left, top, left + policy->m_Size.m_X, top + policy->m_Size.m_Y)) {
+        const Vek::TextRect r =
+            LumLinkTextRect(policy, at.m_X - policy->m_Position.m_X + x, at.m_Y - policy->m_Position.m_Y + y, z);
+        if (root->IsCursorInRect(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom)) {
             policy->m_Color = Vek::Color(0xFFFFFFFFu);
             if (input.IsKeyReleased(Vek::VK_LBUTTON)) {
                 input.BlockForFrame();

@@ -31,18 +31,10 @@ void RemovePackage(const VekString& name) {
             root->RemoveObject(package, Vek::kRootPackages);
 }
 
-// The archive first, then the folder of the same name as well.
-bool LoadLanguagePackage(const VekString& name) {
-    Root* root = Root::Get();
-    if (!root->LoadPackage(name, false, true)) return false;
-    root->LoadPackage(name, false, false);
-    return true;
-}
-
 }  // namespace
 
 bool LumLoadLanguageTexts(const VekString& code) {
-    if (!LoadLanguagePackage("lang_" + code)) return false;
+    if (!LumLoadLanguagePackage("lang_" + code)) return false;
     Root::Get()->LoadStringTable("launcher.utf8");
     Root::Get()->LoadStringTable("config.utf8");
     return true;
@@ -208,11 +200,11 @@ void LumWindowLanguageSelect::RestoreLanguagePackages() {
     for (const Entry& entry : m_Entries) RemovePackage("lang_" + entry.m_Code);
     Root* root = Root::Get();
     root->m_StringTable.Clear();
-    if (LoadLanguagePackage("lang_en")) {
+    if (LumLoadLanguagePackage("lang_en")) {
         root->LoadStringTable("international.utf8");
         root->LoadStringTable("launcher.utf8");
     }
-    if (LoadLanguagePackage(LumSettings::Get()->GetMainLanguagePackage())) {
+    if (LumLoadLanguagePackage(LumSettings::Get()->GetMainLanguagePackage())) {
         root->LoadStringTable("launcher.utf8");
         root->LoadStringTable("credits.utf8");
         root->LoadStringTable("config.utf8");
@@ -293,6 +285,7 @@ bool LumWindowLanguageSelect::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::RefPtr<LumWindowLanguageSelect> self(this);
     BuildPadTargets();
     if (m_State == Vek::kFrameShown && (LumClickedOutsideInLauncher(this, x, y, z) || LumEscapePressed())) Apply();
+    LumAnswerDialogKeys(this, kOkEvent, kLumDialogKeyIgnored);
     if (m_Link) UpdateCommunityLink(x, y, z);
     Vek::GUIFrame::UpdateAt(dt, x, y, z);
     if (m_BlockInput) LumBlockInput();
@@ -301,7 +294,7 @@ bool LumWindowLanguageSelect::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
 
 void LumWindowLanguageSelect::UpdateCommunityLink(f32 x, f32 y, f32 z) {
     Vek::GUITextWidget* link = m_Link.Get();
-    const Vek::TextRect r = link->GetRect(x + m_Position.m_X, y + m_Position.m_Y, z + m_Position.m_Z);
+    const Vek::TextRect r = LumLinkTextRect(link, x + m_Position.m_X, y + m_Position.m_Y, z + m_Position.m_Z);
     Root* root = Root::Get();
     if (root->IsCursorInRect(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom)) {
         link->m_Color = Vek::Color(0xFFFFFFFFu);

@@ -261,6 +261,7 @@ bool LumWindowLanguages::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         LumNotifySelf(this, kOkEvent);
         if (outside) Close(true);
     }
+    LumAnswerDialogKeys(this, kOkEvent, kLumDialogKeyIgnored);
     Vek::GUIFrame::UpdateAt(dt, x, y, z);
     if (m_BlockInput) LumBlockInput();
     return !LumIsLevelLoaded();
@@ -271,11 +272,12 @@ void LumWindowLanguages::BuildPadTargets() {
     const std::uintptr_t remembered = LumSelectedPadTarget(this);
     m_PadLayer->Clear();
     const f32 fx = m_Position.m_X, fy = m_Position.m_Y;
-    if (m_OkButton && m_Buttons) {
-        const f32 x = fx + m_Buttons->m_Position.m_X + m_OkButton->m_Position.m_X;
-        const f32 y = fy + m_Buttons->m_Position.m_Y + m_OkButton->m_Position.m_Y;
-        const Vek::Point2D_f32 s = m_OkButton->m_Size;
-        LumAddPadTarget(this, reinterpret_cast<std::uintptr_t>(m_OkButton), remembered, x, y, x + s.m_X, y + s.m_Y,
+    for (Vek::GUIButton* button : {m_OkButton, m_MoreButton}) {
+        if (!button || !m_Buttons || !button->m_Enabled) continue;
+        const f32 x = fx + m_Buttons->m_Position.m_X + button->m_Position.m_X;
+        const f32 y = fy + m_Buttons->m_Position.m_Y + button->m_Position.m_Y;
+        const Vek::Point2D_f32 s = button->m_Size;
+        LumAddPadTarget(this, reinterpret_cast<std::uintptr_t>(button), remembered, x, y, x + s.m_X, y + s.m_Y,
                         x + s.m_X / 2, y + s.m_Y / 2);
     }
     if (!m_LanguageRows) return;

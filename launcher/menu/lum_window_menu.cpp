@@ -11,6 +11,7 @@
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_text_widget.h"
 #include "engine/platform/input/pad_emulator.h"
+#include "engine/platform/online/http_internet.h"
 #include "launcher/core/lum_avatar_manager.h"
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_globals.h"
@@ -21,9 +22,11 @@
 #include "launcher/menu/lum_main_menu.h"
 #include "launcher/menu/lum_menu_common.h"
 #include "launcher/menu/lum_pedestal.h"
+#include "launcher/menu/lum_web_addresses.h"
 #include "launcher/menu/lum_window_util.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -33,7 +36,10 @@ namespace {
 
 constexpr u32 kPadB = 3;
 
-bool ReachableByDefault() { return true; }
+bool AnsweredCheck() { return LumWebsiteCheck::GetState() == LumWebsiteCheck::kOnline; }
+
+std::atomic<s32> g_WebsiteState{LumWebsiteCheck::kUnknown};
+std::atomic<bool> g_WebsiteAsking{false};
 
 // Which button opens which window (ids of "frames\menu.proto_frm").
 const LumWindowMenu::WindowAction kWindowActions[] = {
@@ -50,7 +56,34 @@ Vek::GUIWidget* FindWidget(Vek::Object* frame, const char* name, const Vek::Clas
 
 }  // namespace
 
-bool (*LumInternetConnected)() = &ReachableByDefault;
+bool (*LumInternetConnected)() = &AnsweredCheck;
+
+void LumWebsiteCheck::Start(s32 timeoutMs) {
+    const VekString address = LumGetWebAddresses().m_Website;
+    if (address.empty()) {
+        g_WebsiteState = kOffline;
+        return;
+    }
+    if (g_WebsiteAsking.exchange(true)) return;
+    Vek::RefPtr<LumWebsiteCheck> check(new LumWebsiteCheck);
+    // The observer is held weakly: the check keeps itself until the answer.
+    check->AddRef();
+    Vek::Internet::Get()->SendRequest(address, Vek::HttpFieldMap(), timeoutMs, check.Get());
+}
+
+LumWebsiteCheck::State LumWebsiteCheck::GetState() { return State(g_WebsiteState.load()); }
+
+void LumWebsiteCheck::Reset() { g_WebsiteState = kUnknown; }
+
+bool LumWebsiteCheck::OnEvent(Vek::Event& event) {
+    if (!event.Is(Vek::kRequestFinishedEvent)) return true;
+    // Any answer at all: the site is reachable.
+    g_WebsiteState = event.m_Param > 0 ? kOnline : kOffline;
+    g_WebsiteAsking = false;
+    Vek::Log(Vek::kLogInfo, "LumWebsiteCheck -> the website is %s", event.m_Param > 0 ? "on line" : "off line");
+    Release();
+    return true;
+}
 
 const LumWindowMenu::WindowAction* LumWindowMenu::FindWindowAction(s32 eventId) {
     for (const WindowAction& a : kWindowActions)
@@ -84,11 +117,8 @@ LumWindowMenu::LumWindowMenu(const VekString& name) : Vek::GUIFrame(name, 300, 2
     m_fOpen = 0;
     m_State = 0;
     RefreshProfileInfo();
-    if (auto* website = Vek::VekCast<Vek::GUIButton>(FindWidget(this, "website", Vek::GUIButton::StaticGetClass()))) {
-        const bool online = LumInternetConnected();
-        website->SetTooltipText(online ? "mmenu_website_ttip" : "mmenu_website_offline_ttip");
-        website->m_Enabled = online;
-    }
+    LumWebsiteCheck::Start();
+    ShowWebsiteState();
     if (LumPedestalsManager* pedestals = LumPedestalsManager::Get()) pedestals->DeselectAll();
     RaiseGuiEvent(19);
     SetupPadNavigation();
@@ -96,6 +126,18 @@ LumWindowMenu::LumWindowMenu(const VekString& name) : Vek::GUIFrame(name, 300, 2
 }
 
 LumWindowMenu::~LumWindowMenu() { Vek::Log(Vek::kLogInfo, "LumWindowMenu -> closed"); }
+
+void LumWindowMenu::ShowWebsiteState() {
+    const bool online = LumInternetConnected();
+    if (auto* website = Vek::VekCast<Vek::GUIButton>(FindWidget(this, "website", Vek::GUIButton::StaticGetClass()))) {
+        website->SetTooltipText(online ? "mmenu_website_ttip" : "mmenu_website_offline_ttip");
+        website->m_Enabled = online;
+    }
+    if (m_WebsiteShown == s32(online)) return;
+    const bool first = m_WebsiteShown < 0;
+    m_WebsiteShown = online;
+    if (!first) SetupPadNavigation();
+}
 
 void LumWindowMenu::PositionFrame() {
     const s32 w = LumScreenW(), h = LumScreenH();
@@ -175,6 +217,7 @@ bool LumWindowMenu::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         return false;
     }
     RefreshProfileInfo();
+    ShowWebsiteState();
     UpdateContents(dt, x, y, z);
     if (input.m_ActiveController && !input.m_InputBlocked && input.m_ActiveController->IsButtonDown(kPadB)) Close(false);
     return true;
@@ -218,7 +261,7 @@ bool LumWindowMenu::OnEvent(Vek::Event& event) {
             break;
         case 5:
             Close(false);
-            LumOpenUrl(LumGetServices().m_MakerWebPage);
+            LumOpenUrl(LumGetWebAddresses().m_Website);
             return true;
         case 6: Vek::Log(Vek::kLogError, "function removed."); break;
         case 9: Vek::Root::Get()->Close(); return true;

@@ -41,7 +41,30 @@ class LumWindowMenu : public Vek::GUIFrame, public Vek::SingletonEx<LumWindowMen
     Vek::RefPtr<Vek::Texture> m_RanksTexture;
     f32 m_fAlpha = 0;
     f32 m_fOpen = 0;
+    // What the website button shows: -1 before it was set up.
+    s32 m_WebsiteShown = -1;
+
+private:
+    // The website button and the pad targets follow the online check.
+    void ShowWebsiteState();
 };
 
-// Whether the machine is on line (the website needs it); tests set it.
+// Whether the website answers, as far as known (LumWebsiteCheck); tests set it.
 extern bool (*LumInternetConnected)();
+
+// Whether the family's website (the services' maker page) answers: one short
+// request at a time on a worker thread, with a time-out; until an answer came
+// the website counts as off line.
+class LumWebsiteCheck : public Vek::Object {
+public:
+    enum State : s32 { kUnknown = -1, kOffline = 0, kOnline = 1 };
+    // Asks again unless a request is under way.
+    static void Start(s32 timeoutMs = 3000);
+    static State GetState();
+    // Forgets the answer (tests).
+    static void Reset();
+    bool OnEvent(Vek::Event& event) override;
+
+private:
+    LumWebsiteCheck() : Vek::Object("LumWebsiteCheck") {}
+};

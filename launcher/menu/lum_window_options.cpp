@@ -58,7 +58,8 @@ void SetupBox(Vek::GUICheckbox* box, bool& pending, bool value, const char* tip,
     pending = value;
     if (!box) return;
     box->m_Checked = value;
-    box->SetTooltipText(Text(tip));
+    // The key: the tooltip looks its text up when it shows.
+    box->SetTooltipText(tip);
     box->m_Enabled = enabled;
 }
 

@@ -162,6 +162,7 @@ bool LumWindowResolutionConfirm::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
             OnEvent(no);
         }
     }
+    if (m_RevertTimer > -1) LumAnswerDialogKeys(this, kYesEvent, kNoEvent);
     Vek::GUIFrame::UpdateAt(dt, x, y, z);
     RebuildPadNavigation(false);
     if (m_BlockInput) LumBlockInput();

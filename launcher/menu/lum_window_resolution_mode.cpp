@@ -93,6 +93,7 @@ bool LumWindowResolutionMode::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         Close(true);
         return false;
     }
+    LumAnswerDialogKeys(this, kLumDialogKeyIgnored, kLumDialogKeyCloses);
     Vek::GUIFrame::UpdateAt(dt, x, y, z);
     return !LumIsLevelLoaded();
 }

@@ -9,6 +9,7 @@
 #include "launcher/core/lum_settings.h"
 #include "launcher/menu/lum_web_addresses.h"
 #include "launcher/menu/lum_window_helpers.h"
+#include "launcher/menu/lum_window_util.h"
 
 namespace {
 constexpr const char* kFrameFile = "frames\\supporter_acknowledgement.proto_frm";
@@ -130,6 +131,8 @@ bool LumWindowSupporterAcknowledgement::UpdateAt(VekTime dt, f32 x, f32 y, f32 z
         return false;
     }
     if (Vek::GUIButton* send = m_Send.Get()) send->m_Enabled = HasNick() && IsEmailValid();
+    const Vek::GUIButton* send = m_Send.Get();
+    LumAnswerDialogKeys(this, send && send->m_Enabled ? kSendEvent : kLumDialogKeyIgnored, kPostponeEvent);
     RebuildPadNavigation(false);
     return Vek::GUIFrame::UpdateAt(dt, x, y, z);
 }

@@ -30,7 +30,7 @@ bool LumEscapePressed() { return LumKeyPressed(kVkEscape); }
 
 bool LumEnterPressed() {
     const Vek::InputState& input = Input();
-    return input.IsKeyPressed(kVkEnter) && !(input.m_Keys[kVkAlt] & Vek::kKeyDown);
+    return input.IsKeyPressed(kVkEnter) && !(input.m_Keys[kVkAlt] & (Vek::kKeyDown | Vek::kKeyReleased));
 }
 
 bool LumPadButtonPressed(u32 button) {
@@ -59,6 +59,35 @@ void LumEnsurePadEmulator() { Vek::VekPadEmulator::Get(); }
 void LumNotifySelf(Vek::GUIFrame* frame, s32 id) {
     Vek::GUINotifyEvent event(id, frame);
     frame->OnEvent(event);
+}
+
+Vek::TextRect LumLinkTextRect(Vek::GUITextWidget* label, f32 x, f32 y, f32 z) {
+    const Vek::TextRect box = label->GetRect(x, y, z);
+    Vek::Font* font = label->GetFont();
+    if (!font) return box;
+    const VekString text = label->GetDisplayLabel();
+    const Vek::TextRect extent = font->GetTextRect(0, 0, text.c_str());
+    const f32 width = std::min(extent.m_Right - extent.m_Left, box.m_Right - box.m_Left);
+    const f32 height =
+        std::min(f32(font->GetFontHeight()) * std::max(label->m_LineSpacing, 1.0f) * label->GetFontScale(),
+                 box.m_Bottom - box.m_Top);
+    const s32 h = label->GetHorizontalAlign(), v = label->GetVerticalAlign();
+    const f32 left = h == 2 ? (box.m_Left + box.m_Right - width) / 2 : h == 3 ? box.m_Right - width : box.m_Left;
+    const f32 top = v == 1 ? (box.m_Top + box.m_Bottom - height) / 2 : v == 2 ? box.m_Bottom - height : box.m_Top;
+    return Vek::TextRect{left, top, left + width, top + height};
+}
+
+bool LumAnswerDialogKeys(Vek::GUIFrame* dialog, s32 returnAction, s32 escapeAction) {
+    if (dialog->m_State != Vek::kFrameShown) return false;
+    const s32 action = LumEnterPressed() ? returnAction : LumEscapePressed() ? escapeAction : kLumDialogKeyIgnored;
+    if (action == kLumDialogKeyIgnored) return false;
+    Vek::RefPtr<Vek::GUIFrame> held(dialog);
+    LumBlockInput();
+    if (action == kLumDialogKeyCloses)
+        dialog->Close(false);
+    else
+        LumNotifySelf(dialog, action);
+    return true;
 }
 
 bool LumSwapTo(Vek::GUIFrame* frame, Vek::GUIFrame* target) { return frame->SwapFrame(target, true, 0, false); }

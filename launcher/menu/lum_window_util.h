@@ -4,6 +4,7 @@
 // running program (a hosted game, a loaded level).
 
 #include "engine/gui/gui_frame.h"
+#include "engine/gui/gui_text_widget.h"
 #include "launcher/menu/lum_menu_common.h"
 
 // The direct child of that name and class in any group, or null.
@@ -28,8 +29,20 @@ bool LumIsLevelLoaded();
 bool LumClickedOutsideInLauncher(Vek::GUIWidget* frame, f32 x, f32 y, f32 z);
 // The pad emulator singleton, created when missing.
 void LumEnsurePadEmulator();
+// Where a label's text lies (one line, by its alignment) in the label's
+// rectangle at the offset: a link reacts there, not in the rest of its box.
+Vek::TextRect LumLinkTextRect(Vek::GUITextWidget* label, f32 x, f32 y, f32 z);
+
 // Sends the frame a GUI notification with the id, itself as sender.
 void LumNotifySelf(Vek::GUIFrame* frame, s32 id);
+
+// What a dialog key does: nothing, close the dialog, or the dialog's own event id (0 and up).
+constexpr s32 kLumDialogKeyIgnored = -1;
+constexpr s32 kLumDialogKeyCloses = -2;
+// While the dialog is shown, Return answers its default (returnAction) and
+// Escape cancels (escapeAction); the key taken is used up for the frame.
+// True when one was.
+bool LumAnswerDialogKeys(Vek::GUIFrame* dialog, s32 returnAction, s32 escapeAction);
 // Creates the target's swap from the frame with its look copied.
 bool LumSwapTo(Vek::GUIFrame* frame, Vek::GUIFrame* target);
 // The display-changed event from the sender to every parent in turn until

@@ -54,10 +54,19 @@ const HostileInput kInputs[] = {
     // polygon group listed as a part's child and freed by the next one.
     {"hierarchy-1", "hierarchy", ""},
     {"hierarchy-2", "hierarchy", "polygon groups are not loaded as children"},
+    // A message box's frame far larger than any screen, and one whose child
+    // is a message box, which reads the same frame file again.
+    {"launcher_frame-1-center", "launcher_frame", "Damaged frame file (place or size out of range)"},
+    {"launcher_frame-2-recursion", "launcher_frame", "the frame file nests itself, refused"},
     // A saved part alpha of 1e32 that the sprite drawing scaled into a byte.
     {"creature_movers-1", "creature_movers", ""},
     // A balancer whose gold curve claims more points than the file holds.
     {"balancer-1", "balancer", "Kry::SerializePointCurve -> 1073741824 points do not fit in the file"},
+    // Save files with counts far past their bytes: kills in a character, death
+    // records in the game data, a card record's length.
+    {"char_vek-1", "char_vek", "kill counts: 1073741824 of 8 bytes each do not fit"},
+    {"kryvane_save-1", "kryvane_save", "daredevils: 2147483647 of 24 bytes each do not fit"},
+    {"cards_dat-1", "cards_dat", "a card record: 2147483388 of 1 bytes each do not fit"},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {

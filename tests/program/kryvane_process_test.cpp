@@ -77,21 +77,31 @@ TEST_F(KryvaneProcess, StopsCleanlyDuringAndAfterTheLogoScreens) {
         EXPECT_NE(log.find("Root::LoadPackage(logo_seq) -> Folder package added"), std::string::npos) << log;
         EXPECT_NE(log.find("Vek::DX8Graphics::ShutDown -> Scope closed"), std::string::npos) << afterMs << "\n" << log;
         EXPECT_EQ(log.find("Invalid storage access"), std::string::npos) << afterMs << "\n" << log;
-        EXPECT_FALSE(fs::exists(m_Dir.Path() / "bin" / "crashdump.dmp")) << afterMs;
+        EXPECT_FALSE(fs::exists(UserFolder() / "crashdump.dmp")) << afterMs;
     }
 }
 
 // While one launcher runs, another gives up after its attempts at the lock
 // (shortened here) with the exit code 999, of which the system keeps the low
-// eight bits.
+// eight bits. It leaves the running one's log alone: its lines go to the
+// console, and the player is told (no box can show here, so its text is logged).
 TEST_F(KryvaneProcess, ASecondInstanceExitsWith999) {
     pid_t first = Start();
     ASSERT_TRUE(WaitForMainLoop(first));
+    const fs::path log = FindLog();
+    const std::string before = VekTest::ReadFileBytes(log);
+    m_Console = m_Dir.Path() / "second_console.txt";
     pid_t second = Start({{"LUM_TEST_LOCK_ATTEMPTS", "2"}, {"LUM_TEST_LOCK_INTERVAL_MS", "10"}});
     EXPECT_EQ(Wait(second), 999 & 0xFF);
-    std::string log = VekTest::ReadFileBytes(FindLog());
-    EXPECT_NE(log.find("Cannot start: other instance is running"), std::string::npos) << log;
-    EXPECT_NE(log.find("System mutex already exists"), std::string::npos) << log;
+    const std::string console = VekTest::ReadFileBytes(m_Console);
+    EXPECT_NE(console.find("System mutex already exists"), std::string::npos) << console;
+    EXPECT_NE(console.find("Cannot start: other instance is running"), std::string::npos) << console;
+    EXPECT_NE(console.find("Kryvane is already running"), std::string::npos) << console;
+    const std::string after = VekTest::ReadFileBytes(log);
+    EXPECT_EQ(after.compare(0, before.size(), before), 0) << "the running instance's log was replaced";
+    for (const char* line : {"Cannot start", "System mutex", "Attempting Steam API init"})
+        EXPECT_EQ(after.find(line, before.size()), std::string::npos) << line;
+    EXPECT_FALSE(fs::exists(log.parent_path() / "logs" / "kryvane_log_1.txt"));
     EXPECT_EQ(Stop(first, SIGTERM), 0);
 }
 
@@ -129,25 +139,28 @@ TEST_F(KryvaneProcess, TheImportsMessageBoxIsAnsweredWithReturn) {
 }
 
 TEST_F(KryvaneProcess, CrashGoesThroughTheStoreUnlessNoDumps) {
+    const fs::path dumpFile = UserFolder() / "crashdump.dmp";
     pid_t pid = Start();
     ASSERT_TRUE(WaitForMainLoop(pid));
     EXPECT_EQ(Stop(pid, SIGSEGV), 1);
     std::string log = VekTest::ReadFileBytes(FindLog());
     EXPECT_NE(log.find("Invalid storage access (SIGSEGV)"), std::string::npos) << log;
     EXPECT_NE(log.find("Sending Steam crash"), std::string::npos) << log;
-    std::string dump = VekTest::ReadFileBytes(m_Dir.Path() / "bin" / "crashdump.dmp");
+    std::string dump = VekTest::ReadFileBytes(dumpFile);
     EXPECT_NE(dump.find("signal: 11 (SIGSEGV)"), std::string::npos) << dump;
     EXPECT_NE(dump.find("build: 18135"), std::string::npos) << dump;
+    EXPECT_FALSE(fs::exists(m_Dir.Path() / "bin" / "crashdump.dmp"));
     EXPECT_TRUE(fs::exists(m_Dir.Path() / "data" / "VekCrashData_1.0" / "KryCrashNotifier_active.tmp"));
 
-    fs::remove(m_Dir.Path() / "bin" / "crashdump.dmp");
+    fs::remove(dumpFile);
+    // The marker counts in the user's folder, or shipped beside the program.
     m_Dir.Write("bin/nodumps.txt", "");
     pid = Start();
     ASSERT_TRUE(WaitForMainLoop(pid));
     EXPECT_EQ(Stop(pid, SIGSEGV), 1);
     log = VekTest::ReadFileBytes(FindLog());
     EXPECT_EQ(log.find("Sending Steam crash"), std::string::npos) << log;
-    dump = VekTest::ReadFileBytes(m_Dir.Path() / "bin" / "crashdump.dmp");
+    dump = VekTest::ReadFileBytes(dumpFile);
     EXPECT_NE(dump.find("signal: 11 (SIGSEGV)"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("build:"), std::string::npos) << dump;
 }

@@ -53,6 +53,10 @@ protected:
         // The feedback agreement was answered (declined), so the start-up
         // does not wait for the player in its window.
         std::ofstream(m_Dir.Path() / "bin" / "nofeedback.txt").flush();
+        // The side menu's online check asks a closed port of this machine.
+        m_Dir.Write("bin/registry.xml",
+                    "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Lumhaven><web>"
+                    "<website val=\"http://127.0.0.1:9/\" /></web></Lumhaven>\n");
     }
     // Runs an xdotool command on the display; true when it succeeded.
     bool Tool(const VekTest::VirtualDisplay& display, const std::string& arguments) {

@@ -8,12 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
+using VekTest::ReadFileBytes;
 
 // What the start-up logs as its last step, and what the main menu logs as
 // it is made, once the logo screens and the loader are done.
@@ -23,11 +29,12 @@ const char kMainMenuMade[] = "LumMainMenu -> ";
 const char kLanguageAsked[] = "File Opened: frames\\select_language.proto_frm";
 
 // Lines that would mean the launcher asked for something the content set lacks.
-const char* const kMissing[] = {"String not found:",       "Could not open file",      "Neither folder nor pack found",
-                                "Failed to load texture",  "Resource <",               "is not a font",
-                                "Could not load",          "Can't find class",         "not a resource class",
-                                "Syntax error",            "Bad file syntax",          "Res load error",
-                                "Failed parsing texture",  "Failed to open ogg file",  "Addressed cell in matrix"};
+const char* const kMissing[] = {"String not found:",       "Could not open file",    "Neither folder nor pack found",
+                                "Folder not found",        "Failed to load texture", "Resource <",
+                                "is not a font",           "Could not load",         "Can't find class",
+                                "not a resource class",    "Syntax error",           "Bad file syntax",
+                                "Res load error",          "Failed parsing texture", "Failed to open ogg file",
+                                "Addressed cell in matrix"};
 
 class LauncherStartup : public VekTest::ProgramProcess {
 protected:
@@ -42,14 +49,8 @@ protected:
     // missing from the content set.
     static void ExpectNothingMissing(const std::string& log) {
         std::istringstream lines(log);
-        for (std::string line; std::getline(lines, line);) {
-            // Language packages are archives only: the folder the launcher
-            // also looks for is not there by design.
-            if (line.find("Root::LoadPackage(lang_") != std::string::npos &&
-                line.find("Folder not found") != std::string::npos)
-                continue;
+        for (std::string line; std::getline(lines, line);)
             for (const char* missing : kMissing) EXPECT_EQ(line.find(missing), std::string::npos) << line;
-        }
     }
 };
 
@@ -73,6 +74,50 @@ TEST_F(LauncherStartup, ReachesTheMainMenuWithEverythingItLoads) {
     log = Log();
     EXPECT_TRUE(menu) << log;
     ExpectNothingMissing(log);
+}
+
+// One read-only install, two users: each has a first start of their own,
+// and the program's folder gains nothing. The first user answered before
+// (German); the second is asked.
+TEST_F(LauncherStartup, TwoUsersOfAReadOnlyInstallKeepTheirOwnSettings) {
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(m_Dir.Path() / "bin"))
+            names.push_back(e.path().lexically_relative(m_Dir.Path()).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    m_Dir.Write("first/.config/Lumhaven_NOV47/registry.xml",
+                "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Lumhaven><global><AllowBigRes val=\"0\" />"
+                "<ScreenResolution val=\"1280x720\" /><Fullscreen val=\"0\" /><MainLanguage val=\"de\" />"
+                "<Compilation val=\"1.00.18135\" /><OSLanguageSeen val=\"1\" /></global></Lumhaven>\n");
+    const std::vector<std::string> before = listing();
+    fs::permissions(m_Dir.Path() / "bin", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    struct User {
+        const char* m_Home;
+        const char* m_Awaited;
+    } const users[] = {{"first", kMainMenuMade}, {"second", kLanguageAsked}};
+    for (const User& user : users) {
+        const fs::path home = m_Dir.Path() / user.m_Home;
+        fs::create_directories(home / "runtime");
+        pid_t pid = Start({{"HOME", home.string()},
+                           {"XDG_DATA_HOME", (home / ".local/share").string()},
+                           {"XDG_RUNTIME_DIR", (home / "runtime").string()}});
+        const bool reached = WaitForLog(pid, user.m_Awaited, 90000, 0, home / ".local/share");
+        Stop(pid, SIGTERM);
+        const std::string log = ReadFileBytes(FindLog(home / ".local/share"));
+        EXPECT_TRUE(reached) << user.m_Home << "\n" << log;
+        if (std::string(user.m_Home) == "first") EXPECT_EQ(log.find(kLanguageAsked), std::string::npos) << log;
+        const std::string registry = ReadFileBytes(home / ".config/Lumhaven_NOV47/registry.xml");
+        EXPECT_NE(registry.find("<Compilation val=\"1.00.18135\""), std::string::npos) << user.m_Home << registry;
+        EXPECT_TRUE(fs::exists(home / ".config/Lumhaven_NOV47/custom_settings.txt")) << user.m_Home;
+    }
+    fs::permissions(m_Dir.Path() / "bin", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(listing(), before) << "the program's folder gained or lost files";
+    EXPECT_NE(
+        ReadFileBytes(m_Dir.Path() / "first/.config/Lumhaven_NOV47/registry.xml").find("<MainLanguage val=\"de\""),
+        std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/program/program_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,6 +141,10 @@ pid_t ProgramProcess::Start(const std::vector<std::pair<std::string, std::string
         // An empty value removes the variable.
         for (const auto& [name, value] : env)
             value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
+        if (!m_Console.empty()) {
+            const int out = open(m_Console.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (out >= 0) dup2(out, 1), dup2(out, 2), close(out);
+        }
         chdir(m_Dir.Path().c_str());
         execl(Exe().c_str(), "kryvane", argument, nullptr);
         _exit(127);
@@ -147,9 +152,9 @@ pid_t ProgramProcess::Start(const std::vector<std::pair<std::string, std::string
     return pid;
 }
 
-fs::path ProgramProcess::FindLog() const {
+fs::path ProgramProcess::FindLog(const fs::path& data) const {
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(m_Dir.Path() / "data", ec);
+    for (auto it = fs::recursive_directory_iterator(data.empty() ? m_Dir.Path() / "data" : data, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->path().filename() == "kryvane_log.txt") return it->path();
     return {};
@@ -160,9 +165,9 @@ void ProgramProcess::UseBuiltContent() {
         if (e.path().extension() == ".pac") fs::create_symlink(e.path(), m_Dir.Path() / "bin" / e.path().filename());
 }
 
-bool ProgramProcess::WaitForLog(pid_t pid, const std::string& text, int timeoutMs, size_t from) {
+bool ProgramProcess::WaitForLog(pid_t pid, const std::string& text, int timeoutMs, size_t from, const fs::path& data) {
     for (int waited = 0; waited < timeoutMs; waited += 20) {
-        if (Log().find(text, from) != std::string::npos) return true;
+        if (ReadFileBytes(FindLog(data)).find(text, from) != std::string::npos) return true;
         if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

@@ -53,16 +53,23 @@ class ProgramProcess : public ::testing::Test {
 protected:
     void SetUp() override;
     std::filesystem::path Exe() const { return m_Dir.Path() / "bin" / "kryvane"; }
+    // The user's own files: settings, markers, dumps.
+    std::filesystem::path UserFolder() const { return m_Dir.Path() / "home" / ".config" / "Lumhaven_NOV47"; }
     // Starts the copy of the program with the fresh machine's environment,
     // changed by the given variables (an empty value removes one), and the
     // argument.
     pid_t Start(const std::vector<std::pair<std::string, std::string>>& env = {}, const char* argument = nullptr);
-    // The log of the running program, once it holds text (empty before).
-    std::filesystem::path FindLog() const;
+    // Where the next started program writes its standard output and error
+    // (appended; empty leaves them as they are).
+    std::filesystem::path m_Console;
+    // The log of the running program, once it holds text (empty before),
+    // below the data folder ("data" unless another is given).
+    std::filesystem::path FindLog(const std::filesystem::path& data = {}) const;
     std::string Log() const { return ReadFileBytes(FindLog()); }
     // Polls the log (at most timeoutMs) until it holds the text at or after
     // the offset; false when the program ended first or the time ran out.
-    bool WaitForLog(pid_t pid, const std::string& text, int timeoutMs = 60000, size_t from = 0);
+    bool WaitForLog(pid_t pid, const std::string& text, int timeoutMs = 60000, size_t from = 0,
+                    const std::filesystem::path& data = {});
     // Links the packages the build left next to the program into "bin".
     void UseBuiltContent();
     // Sends the signal and waits: the exit code, or 128 + the signal that ended it.

@@ -64,5 +64,5 @@ void Body() {
 int main(int argc, char** argv) {
     SetProcessArguments(argc, argv);
     if (LumPreInit()) return -1;
-    return Vek::AppMain(&Body);
+    return Vek::AppMain(&Body, &LumClaimLog);
 }

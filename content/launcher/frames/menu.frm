@@ -1,30 +1,38 @@
-# The launcher's side menu ("frames\menu.proto_frm"): the profile's name,
+# The launcher's side menu ("frames\menu.proto_frm"): the current avatar as
+# a button to the avatars ("LumAvatarButton" at its centre, event 0), the profile's name,
 # level and rank in "prof_name", "prof_rank" and "prof_flar", and one button
 # per action with the event id the menu window acts on.
 frame "menu"
 Size = 300, 470
+Filter Color = 15, 8, 1, 235
 Fade Background = 0
 Close on ESC = 1
 Font = fonts\tiresias18pt.vek_fnt
+widget LumAvatarButton "LumAvatarButton"
+  Position = 54, 48, 0
+  Size = 80, 80
+  Event ID = 0
+  Enabled = 1
+end
 widget GUITextWidget "prof_name"
-  Position = 20, 14, 0
-  Size = 260, 30
+  Position = 100, 14, 0
+  Size = 184, 30
   Font = fonts\tiresias24pt.vek_fnt
   Color = 255, 232, 188, 130
   Horizontal align = 2
   Vertical align = 1
 end
 widget GUITextWidget "prof_rank"
-  Position = 20, 46, 0
-  Size = 260, 24
+  Position = 100, 46, 0
+  Size = 184, 24
   Font = fonts\tiresias12pt.vek_fnt
   Color = 255, 255, 255, 255
   Horizontal align = 2
   Vertical align = 1
 end
 widget GUITextWidget "prof_flar"
-  Position = 20, 70, 0
-  Size = 260, 24
+  Position = 100, 70, 0
+  Size = 184, 24
   Font = fonts\tiresias12pt.vek_fnt
   Color = 255, 192, 192, 192
   Horizontal align = 2

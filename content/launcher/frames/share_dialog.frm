@@ -3,6 +3,7 @@
 # the close button.
 frame "share_dialog"
 Size = 360, 240
+Filter Color = 15, 8, 1, 235
 Fade Background = 1
 Close on ESC = 1
 Font = fonts\tiresias18pt.vek_fnt

@@ -84,6 +84,7 @@ VekString KeyName(const VekString& element) {
 
 struct FileRegistry::Impl {
     VekString m_Path;
+    VekString m_DefaultsPath;
     VekString m_RootName = "Lumhaven";
     std::unique_ptr<TiXmlDocument> m_Document;
     // The file on disk could not be used: it is moved aside before the first write.
@@ -109,8 +110,9 @@ struct FileRegistry::Impl {
     }
 };
 
-FileRegistry::FileRegistry(const VekString& path) : m_Impl(std::make_unique<Impl>()) {
+FileRegistry::FileRegistry(const VekString& path, const VekString& defaultsPath) : m_Impl(std::make_unique<Impl>()) {
     m_Impl->m_Path = path;
+    if (defaultsPath != path) m_Impl->m_DefaultsPath = defaultsPath;
     Load();
 }
 
@@ -132,22 +134,30 @@ VekString FileRegistry::JoinPath(const VekString& a, const VekString& b) {
 
 bool FileRegistry::Load() {
     Impl& r = *m_Impl;
+    const bool own = Vek::DiskUtils::Exists(r.m_Path);
+    const bool shipped = !own && !r.m_DefaultsPath.empty() && Vek::DiskUtils::Exists(r.m_DefaultsPath);
+    const VekString& source = shipped ? r.m_DefaultsPath : r.m_Path;
     r.m_Document = std::make_unique<TiXmlDocument>();
-    const bool parsed = Vek::LoadXmlDocument(*r.m_Document, r.m_Path);
+    const bool parsed = Vek::LoadXmlDocument(*r.m_Document, source);
     TiXmlElement* root = parsed ? r.RootElement() : nullptr;
+    r.m_KeepOldFile = false;
     if (root && root->ValueStr() == r.m_RootName) {
-        r.m_KeepOldFile = false;
+        if (shipped)
+            Root::Get()->Log(Vek::kLogInfo, "FileRegistry::Load -> %s from the defaults of %s", r.m_Path.c_str(),
+                             source.c_str());
         return true;
     }
-    if (Vek::DiskUtils::Exists(r.m_Path)) {
-        r.m_KeepOldFile = true;
+    if (own || shipped) {
+        // Only the user's own file is moved aside; a shipped default stays.
+        r.m_KeepOldFile = own;
         Root::Get()->Log(Vek::kLogError,
                          "FileRegistry::Load -> %s cannot be used (%s); starting empty, the file is kept",
-                         r.m_Path.c_str(), parsed ? "another root element" : r.m_Document->ErrorDesc());
+                         source.c_str(), parsed ? "another root element" : r.m_Document->ErrorDesc());
     }
     // A fresh document: nothing of the unusable file, byte-order mark included, carries over.
     r.m_Document = std::make_unique<TiXmlDocument>();
-    Root::Get()->Log(Vek::kLogWarning, "Loading registry: creating");
+    // A first run has no file: only an unusable one is worth a warning.
+    Root::Get()->Log(own || shipped ? Vek::kLogWarning : Vek::kLogInfo, "Loading registry: creating");
     r.m_Document->LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
     r.m_Document->LinkEndChild(new TiXmlElement(r.m_RootName));
     return false;

@@ -18,8 +18,10 @@ class FileRegistry : public Registry {
 public:
     // Loads the file at once; a missing, damaged or foreign file gives an
     // empty registry. A damaged or foreign file is kept under a ".corrupted"
-    // name when the first change is written, never overwritten.
-    explicit FileRegistry(const VekString& path);
+    // name when the first change is written, never overwritten. While path
+    // does not exist, the file at defaultsPath (a shipped default) is read in
+    // its place; changes are always written to path.
+    explicit FileRegistry(const VekString& path, const VekString& defaultsPath = VekString());
     ~FileRegistry() override;
 
     VekString GetValue(const VekString& key, const VekString& section, const VekString& defaultValue) override;

@@ -3,6 +3,7 @@
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/disk_utils.h"
 #include "engine/core/files/replacing_file.h"
+#include "engine/core/files/user_files.h"
 #include "engine/core/object/property.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
@@ -13,7 +14,6 @@
 
 #include <fcntl.h>
 #include <fnmatch.h>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace Vek {
@@ -129,11 +129,7 @@ void SaveManager::DeleteThis() {
 
 VekString SaveManager::GetRoamingFolder() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return data;
-    VekString home;
-    if (const char* h = std::getenv("HOME"); h && *h)
-        home = h;
-    else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-        home = pw->pw_dir;
+    const VekString home = GetHomeFolder();
     if (!home.empty()) return home + "/.local/share";
     char cwd[4096];
     return getcwd(cwd, sizeof cwd) ? VekString(cwd) : VekString(".");
@@ -364,7 +360,9 @@ void SaveManager::LoadGeneral() {
     file->AddRef();
     bool keptRead = false;
     if (!file->IsOpen()) {
-        Log()->Log(kLogWarning, "SaveManager:LoadEverything - can't open file: %s", path.c_str());
+        // Missing on a first run; a file that is there but cannot be opened is worth a warning.
+        Log()->Log(DiskUtils::Exists(path) ? kLogWarning : kLogInfo, "SaveManager:LoadEverything - can't open file: %s",
+                   path.c_str());
     } else {
         VekString name;
         if (file->ReadString(name)) {

@@ -241,12 +241,18 @@ protected:
 
     // Resources nobody holds are deleted; the others leave the manager and
     // belong to their holders alone, so no holder is left with freed memory.
+    // Those still held are logged by name (cached ones nobody holds are not).
     void ReleaseLeftResources(bool log) {
         std::vector<T*> left;
         {
             std::lock_guard<std::recursive_mutex> lock(m_MapMutex);
             if (m_Resources.empty()) return;
-            if (log) Root::Get()->Log(kLogWarning, " - %d resources still referenced", s32(m_Resources.size()));
+            if (log) {
+                std::vector<VekString> held;
+                for (auto& entry : m_Resources)
+                    if (AsObject(entry.second)->GetRefCount() > 0) held.push_back(entry.first);
+                LogStillReferenced(held);
+            }
             for (auto& entry : m_Resources) left.push_back(entry.second);
             m_Resources.clear();
             for (T* resource : left) UnlinkChild(AsObject(resource), 0);

@@ -15,4 +15,12 @@ bool ResourceManagerBase::RefuseRename(const Object* resource, const VekString& 
     return false;
 }
 
+void ResourceManagerBase::LogStillReferenced(const std::vector<VekString>& names) {
+    if (names.empty()) return;
+    VekString list;
+    for (size_t i = 0; i < names.size() && i < 8; ++i) list += (i ? ", " : "") + names[i];
+    if (names.size() > 8) list += ", ...";
+    Root::Get()->Log(kLogWarning, " - %d resources still referenced: %s", s32(names.size()), list.c_str());
+}
+
 }  // namespace Vek

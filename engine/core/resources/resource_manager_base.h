@@ -3,6 +3,8 @@
 
 #include "engine/core/object/object.h"
 
+#include <vector>
+
 namespace Vek {
 
 class ResourceManagerBase : public Object {
@@ -28,6 +30,9 @@ protected:
     // Logs that the resource cannot take a name the manager already has;
     // false, the answer that refuses the rename.
     bool RefuseRename(const Object* resource, const VekString& newName);
+    // At shutdown: a warning that names the resources something still holds
+    // (nothing when none is).
+    static void LogStillReferenced(const std::vector<VekString>& names);
 };
 
 }  // namespace Vek

@@ -2,6 +2,7 @@
 
 #include "engine/core/files/disk_file.h"
 #include "engine/core/files/disk_utils.h"
+#include "engine/core/files/user_files.h"
 #include "engine/core/resources/csv_table.h"
 #include "engine/core/resources/language_file_validator.h"
 #include "engine/core/resources/language_file_writer.h"
@@ -82,7 +83,7 @@ OutputFiles SelectOutputFiles(const CsvTable& table, s32 fileColumn, bool allFil
 }
 
 void AppendToReport(const VekString& text) {
-    DiskFile* report = DiskFile::Create(kTranslationReportFile, "ab");
+    DiskFile* report = DiskFile::Create(UserFilePath(kTranslationReportFile), "ab");
     report->Write(text.data(), u32(text.size()));
     report->Release();
 }

@@ -39,7 +39,9 @@ void ApplyPadButtonAsMouse(VekController* controller, u32 mouseKey, bool press) 
         if (down) root->OnInputEvent(kInputKeyUp, s32(mouseKey), 0);
         return;
     }
-    if (down || in.m_ActiveController != controller || in.m_PadCursorCounter <= 0 || !in.m_PadInput) return;
+    if (!in.TakesPress(mouseKey) || in.m_ActiveController != controller || in.m_PadCursorCounter <= 0 ||
+        !in.m_PadInput)
+        return;
     root->OnInputEvent(kInputKeyDown, s32(mouseKey), 0);
     in.m_PadInput = 1;  // the click came from the pad: pad mode stays
     holder = controller;
@@ -73,18 +75,31 @@ bool InputState::IsSecondaryPointInRect(s32 left, s32 top, s32 right, s32 bottom
            m_SecondaryY <= bottom;
 }
 
+bool InputState::TakesPress(u32 key) const {
+    return key < kKeyCount && (!(m_Keys[key] & kKeyDown) || (m_Keys[key] & kKeyUpAtFrameEnd));
+}
+
 void InputState::PressKey(u32 key) {
-    if (key >= kKeyCount || (m_Keys[key] & kKeyDown)) return;
-    m_Keys[key] |= kKeyDown | kKeyPressed;
+    if (!TakesPress(key)) return;
+    m_Keys[key] = u8((m_Keys[key] & ~kKeyUpAtFrameEnd) | kKeyDown | kKeyPressed);
 }
 
 void InputState::ReleaseKey(u32 key) {
     if (key >= kKeyCount) return;
+    // Pressed in this frame: down until the frame ends, so that a quick tap
+    // (the Alt of Alt+Enter) is seen as held with what came with it.
+    if ((m_Keys[key] & (kKeyDown | kKeyPressed)) == (kKeyDown | kKeyPressed)) {
+        m_Keys[key] |= kKeyReleased | kKeyUpAtFrameEnd;
+        return;
+    }
     m_Keys[key] = u8((m_Keys[key] & ~kKeyDown) | kKeyReleased);
 }
 
 void InputState::EndFrame(VekTime dt, s32 screenWidth, s32 screenHeight) {
-    for (u8& k : m_Keys) k &= u8(~(kKeyPressed | kKeyReleased));
+    for (u8& k : m_Keys) {
+        if (k & kKeyUpAtFrameEnd) k = 0;
+        k &= u8(~(kKeyPressed | kKeyReleased));
+    }
     if (m_UnblockAtEndOfFrame) m_InputBlocked = 0;
     m_WheelDelta = 0;
     for (VekController* c : m_Controllers)

@@ -58,6 +58,10 @@ struct InputState {
     bool IsKeyDown(u32 key) const { return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyDown); }
     bool IsKeyPressed(u32 key) const { return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyPressed); }
     bool IsKeyReleased(u32 key) const { return !m_InputBlocked && key < kKeyCount && (m_Keys[key] & kKeyReleased); }
+    // Down at some moment of this frame (down now, or released in it): a
+    // modifier of a quick combination (Alt+F4) that let go before the frame
+    // was drawn still counts.
+    bool WasKeyDown(u32 key) const { return IsKeyDown(key) || IsKeyReleased(key); }
     f32 GetWheelDelta() const { return m_InputBlocked ? 0.0f : m_WheelDelta; }
     // Any key down except the browser and media keys 166-183, or, without a
     // pad cursor, any controller button down.
@@ -72,15 +76,22 @@ struct InputState {
     // A controller that goes away leaves the list and every reference here.
     void RemoveController(VekController* controller);
 
-    // Key down (1 and 2 set) unless already down; key up (1 cleared, 4 set).
+    // Key down (1 and 2 set) unless already down; key up (1 cleared, 4 set),
+    // except for a key pressed in this frame, which stays down (with 4 set)
+    // until the frame ends.
     void PressKey(u32 key);
     void ReleaseKey(u32 key);
+    // Whether a press of the key is news: it is up, or was only kept down
+    // for the frame after a release.
+    bool TakesPress(u32 key) const;
 
     // End of the frame: clears the frame bits, moves the pad cursor within
     // the logical screen and decays the secondary pointer values.
     void EndFrame(VekTime dt, s32 screenWidth, s32 screenHeight);
 
 private:
+    // A key released in the frame it was pressed in: up at the frame's end.
+    static constexpr u8 kKeyUpAtFrameEnd = 8;
     bool IsAnyKeyWith(u8 bit) const;
 };
 

@@ -213,7 +213,7 @@ bool Root::OnEvent(Event& event) {
 void Root::OnInputEvent(s32 type, s32 value, s32 extra) {
     switch (type) {
     case kInputKeyDown: {
-        if (value < 0 || u32(value) >= kKeyCount || (m_Input.m_Keys[value] & kKeyDown)) return;
+        if (value < 0 || !m_Input.TakesPress(u32(value))) return;
         m_Input.PressKey(u32(value));
         m_Input.m_PadInput = 0;
         auto doubleClick = [this](f32& timer, u32 pseudoKey) {

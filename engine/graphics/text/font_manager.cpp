@@ -306,7 +306,12 @@ void FontManager::ReleaseLeftFonts(bool log) {
         std::lock_guard<std::recursive_mutex> lock(m_Mutex);
         if (m_Fonts.empty()) return;
         fonts = UniqueFonts();
-        if (log) Root::Get()->Log(kLogWarning, " - %d resources still referenced", s32(fonts.size()));
+        if (log) {
+            std::vector<VekString> held;
+            for (Font* font : fonts)
+                if (font->GetRefCount() > 0) held.push_back(font->GetName());
+            LogStillReferenced(held);
+        }
         for (auto& entry : m_Fonts) UnlinkChild(entry.second, 0);
         m_Fonts.clear();
         m_AliasNames.clear();

@@ -111,8 +111,12 @@ TextRect IGUIDrawer::DrawInputText(f32 left, f32 top, f32 right, f32 bottom, Fon
         Graphics::SetClipInScreenSpace(true);
         ShiftX(textRect, -overflow);
         ShiftX(caret, -overflow);
-        if (caret.m_Right < innerLeft) {
-            const f32 back = innerLeft - caret.m_Right;
+        // A caret left of the box comes back with a third of the box's
+        // width of text before it (what was just typed), the text's start
+        // never right of the box's.
+        const f32 margin = (innerRight - innerLeft) / 3;
+        if (caret.m_Right < innerLeft + margin) {
+            const f32 back = std::min(innerLeft + margin - caret.m_Right, innerLeft - textRect.m_Left);
             ShiftX(textRect, back);
             ShiftX(caret, back);
         }

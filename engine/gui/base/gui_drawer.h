@@ -155,7 +155,8 @@ class IGUIDrawer : public RefObj {
     virtual TextRect DrawInputText(f32 left, f32 top, f32 right, f32 bottom, Font* font, const VekString& text,
                                    s32 caretOffset, bool enabled, bool caretShown, f32 blinkTimer);
     virtual VekString GetDisplayText(GUIInputbox* box);
-    // The caret offset (characters back from the end) of a click at (x, y).
+    // The caret offset (characters back from the end) of a click at (x, y)
+    // in the text drawn from left (DrawInputText's rectangle, scrolled when long).
     virtual s32 FindCaretPosition(f32 left, f32 top, f32 right, f32 bottom, Font* font, const VekString& text, f32 x,
                                   f32 y);
     virtual TextRect GetScrollbarTrackRect(GUIScrollbar* bar, f32 x, f32 y, f32 z);

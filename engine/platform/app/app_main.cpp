@@ -4,6 +4,7 @@
 #include "compat/window/main_window.h"
 #include "compat/window/process.h"
 #include "compat/window/window_messages.h"
+#include "engine/core/files/user_files.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/app/log_rotation.h"
@@ -44,23 +45,23 @@ bool IsWindows8OrLater() { return true; }
 
 f32 MainLoopStep(u32 previous, u32 now) { return f32(f64(u32(now - previous)) / 1000.0); }
 
-s32 AppMain(AppStartupFn startup) {
+s32 AppMain(AppStartupFn startup, AppLogClaimFn claimLog) {
     std::srand(GetMilliseconds());
     GetRandomEngine().Seed(GetMilliseconds());
 
     SetWorkingFolderToExecutable();
-    std::remove("mem_leaks_log.txt");
+    std::remove(UserFilePath("mem_leaks_log.txt").c_str());
 
     VekString logName = LogFileName();
     VekString folder = GetLogFolder();
+    SetLogFolder(nullptr);
+    // Without a save area the log goes to the user's folder, never beside the program.
+    if (folder.empty()) folder = GetUserFilesFolder();
+    if (folder.empty()) folder = ".";
     Root* root = Root::Get();
-    if (!folder.empty()) {
+    if (!claimLog || claimLog()) {
         RotateLogFiles(folder, logName);
         root->InsertObject(new FileLogOutput(folder + "/" + logName), VEK_GROUP_DEFAULT, 0);
-        SetLogFolder(nullptr);
-    } else {
-        RotateLogFiles(".", logName);
-        root->InsertObject(new FileLogOutput(logName), VEK_GROUP_DEFAULT, 0);
     }
 
     if (startup) startup();

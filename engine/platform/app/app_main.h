@@ -11,8 +11,13 @@ namespace Vek {
 // game is set up, or when start-up ended early.
 typedef void (*AppStartupFn)();
 
-// Start-up, main loop and shut-down; returns the exit code.
-s32 AppMain(AppStartupFn startup);
+// Whether this run may keep the log file (false: another run owns it, and
+// this one logs to the console only).
+typedef bool (*AppLogClaimFn)();
+
+// Start-up, main loop and shut-down; returns the exit code. The log file is
+// opened (the older ones rotated) only when claimLog, if given, agrees.
+s32 AppMain(AppStartupFn startup, AppLogClaimFn claimLog = nullptr);
 // One turn of the main loop's clock: (now - previous) / 1000 in seconds, with
 // the unsigned 32-bit difference, so a wrap of the counter still gives a small step.
 f32 MainLoopStep(u32 previous, u32 now);

@@ -7,8 +7,9 @@
 #include "compat/window/message_box.h"
 #include "compat/window/window_messages.h"
 #include "engine/core/root/root.h"
-#include "engine/platform/app/crash_handlers.h"
 #include "engine/graphics/graphics_device.h"
+#include "engine/platform/app/crash_handlers.h"
+#include "engine/platform/online/store_compat_log.h"
 
 #include <csignal>
 
@@ -119,6 +120,8 @@ void QuitSignal(int sig) {
 
 void MouseButton(const WindowMessage& m, bool down) {
     Root* root = Root::Get();
+    // The click lands where the pointer was when it came.
+    UpdateCursorFromSystem();
     if (IsCursorOverWindow()) root->OnInputEvent(down ? kInputKeyDown : kInputKeyUp, m.m_Key, 0);
     if (down) {
         ++g_Proc.m_CaptureCount;
@@ -136,6 +139,7 @@ void DropFiles(const WindowMessage& m) {
 }
 
 void RegisterHooks() {
+    RouteCompatLog(WindowLog());
     RootHooks& hooks = GetRootHooks();
     SetHookIfEmpty(hooks.m_WindowInit, &WindowSystem::Init);
     SetHookIfEmpty(hooks.m_WindowReInit, &WindowSystem::ReInit);
@@ -219,8 +223,12 @@ bool RequestClose() {
 bool PumpMessages() {
     if (!GetMainWindow() || g_Closed) return false;
     WindowMessage m;
-    while (PeekWindowMessage(m))
+    while (PeekWindowMessage(m)) {
         if (!WindowProc(m)) return false;
+        // The frame sees a click where it happened: what follows a release
+        // (the pointer moving on) waits for the next frame.
+        if (m.m_Type == WindowMessageType::ButtonUp) break;
+    }
     return GetMainWindow() != nullptr && !g_Closed;
 }
 
@@ -229,7 +237,8 @@ bool WindowProc(const WindowMessage& m) {
     const InitSettings& s = root->m_Settings;
     switch (m.m_Type) {
     case WindowMessageType::Quit:
-        root->Log(kLogWarning, "WM_QUIT received");
+        // The normal end of a run: no warning.
+        root->Log(kLogInfo, "WM_QUIT received");
         // Destroyed after the root's release (Destroy): the renderer's device
         // and the GL driver live as long as the window.
         HideAppWindow();
@@ -274,6 +283,7 @@ bool WindowProc(const WindowMessage& m) {
             root->OnInputEvent(kInputCursorInWindow, 1, 0);
         }
         UpdateSystemCursor();
+        UpdateCursorFromSystem();
         break;
     case WindowMessageType::MouseLeave:
         root->OnInputEvent(kInputCursorInWindow, 0, 0);

@@ -6,6 +6,7 @@
 #include "engine/core/files/disk_utils.h"
 #include "engine/core/files/save_manager.h"
 #include "engine/core/files/simple_file.h"
+#include "engine/core/files/user_files.h"
 #include "engine/core/files/xml_file.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/online/feedback_log_output.h"
@@ -248,6 +249,9 @@ bool BetaFeedback::OnEvent(Event& event) {
 
 namespace {
 
+// The previous package, unpacked for the crash check.
+const char* const kCrashCheckFile = "temp.xml";
+
 // The names of the folder's files that begin with "feedback", in byte order:
 // the packages, or the temporary files of package writes.
 std::vector<VekString> ListFeedbackFiles(const VekString& folder, bool temporary) {
@@ -270,7 +274,15 @@ std::vector<VekString> ListFeedbackFiles(const VekString& folder, bool temporary
 std::vector<VekString> BetaFeedback::ListPackages() const { return ListFeedbackFiles(m_Folder, false); }
 
 void BetaFeedback::RemoveUnfinishedPackages() {
-    for (const VekString& name : ListFeedbackFiles(m_Folder, true)) {
+    std::vector<VekString> names = ListFeedbackFiles(m_Folder, true);
+    // The crash check's document, written whole like a package.
+    std::list<VekString> paths;
+    if (!m_Folder.empty()) DiskUtils::ListRegularFiles(m_Folder, paths);
+    for (const VekString& path : paths)
+        if (const VekString name = DiskUtils::GetFileName(path);
+            ReplacingFile::TargetOfTemporaryName(name) == kCrashCheckFile)
+            names.push_back(name);
+    for (const VekString& name : names) {
         Log()->Log(kLogWarning, "Removing unfinished feedback file %s", name.c_str());
         DiskUtils::RemoveFile(m_Folder + "/" + name);
     }
@@ -304,7 +316,7 @@ VekString BetaFeedback::CheckIfCrashOccured() {
     }
     Log()->Log(kLogInfo, "Previous betalog uncompressed");
 
-    const VekString tempPath = m_Folder + "/temp.xml";
+    const VekString tempPath = m_Folder + "/" + kCrashCheckFile;
     const bool tempWritten = DiskUtils::WriteFileAtomically(
         tempPath, [&](DiskFile& file) { return file.Write(text.data(), u32(text.size())) == s32(text.size()); });
     if (!tempWritten) {
@@ -368,9 +380,7 @@ VekString BetaFeedback::CheckIfCrashOccured() {
     return version;
 }
 
-bool BetaFeedback::IsFeedbackDeclined() {
-    return SimpleFile::Exists(kDeclinedFile);
-}
+bool BetaFeedback::IsFeedbackDeclined() { return UserMarkerExists(kDeclinedFile); }
 
 // --- Upload ------------------------------------------------------------------
 

@@ -358,6 +358,11 @@ void VekSteamAPI::AddDownloadCommand(SteamAPIDownloadLeaderboardCommand* command
     if (command) m_Commands.push_back(command);
 }
 
+bool VekSteamAPI::IsAccountLost() {
+    store::Client* c = store::Get();
+    return c && c->IsAccountLost();
+}
+
 u32 VekSteamAPI::GetAccountId() {
     store::Client* c = store::Get();
     return c && c->IsSignedIn() ? c->GetAccountId() : 0;

@@ -92,6 +92,9 @@ public:
     void AddDownloadCommand(SteamAPIDownloadLeaderboardCommand* command);
     // The signed-in user's account id (the low 32 bits of the user id); 0 without one.
     u32 GetAccountId();
+    // The store's settings were damaged and the account (which names the
+    // save folder) could not be recovered.
+    bool IsAccountLost();
 
     bool IsUploadInProgress() const { return m_UploadInProgress.load(); }
     size_t GetUploadQueueSize() const { return m_UploadQueue.size(); }

@@ -19,6 +19,7 @@ class KryBalansTileset;
 class KryRecord;
 
 namespace Vek {
+class DataMatrix;
 class File;
 class RandomEngine;
 }  // namespace Vek
@@ -71,8 +72,6 @@ struct KryCharacterHooks {
     void (*m_AskRestoreHand)() = nullptr;
     // The player takes poison damage (true when a player object exists).
     bool (*m_PoisonDamage)(u32 ticks) = nullptr;
-    // The tutorial shown at the first poison tick.
-    void (*m_PoisonTutorial)() = nullptr;
     // The slotted resistance card's widget and text at the player.
     void (*m_PoisonResisted)(IKryCard* card) = nullptr;
     // The lower bar: a card flies into a slot, the number of slots changed.
@@ -299,6 +298,16 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     bool CanBuyNextCardSlot() const;
     bool CheckUpgradeCounters() const;
     bool CanUpgradeCard(const IKryCard* card) const;
+    // Cards whose variant upgrade the gold covers; cards that can take more
+    // charges (out) and those whose charge the gold covers (the result).
+    u32 CountAffordableVariantUpgrades() const;
+    u32 CountAffordableLevelUpgrades(u32& upgradable) const;
+    // The price of identifying: 0 with nothing to identify.
+    s32 GetIdentifyCost() const;
+    // The kind of the identify reward: 4 a runic level-3 card, else a scroll kind.
+    u8 PickIdentifyRewardKind();
+    // Tilts a random hand card whose slot is not blocked yet; null when none.
+    IKryCard* DisableRandomSlotCard();
     void UpdateCards(VekTime dt);
     void ClearBossBlocked();
     u32 CountBossBlocked() const;
@@ -450,6 +459,7 @@ private:
     // While a record is read: the level rule then tells nobody.
     bool m_ReadingRecord = false;
 
+    IKryCard* MakeCardOfRow(Vek::DataMatrix* cards, u32 id);
     void SerializeGossip(KryRecord& r);
     void SerializeScrollLists(KryRecord& r, u8 version);
     void ApplyDeadCharacterRule();

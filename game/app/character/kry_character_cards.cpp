@@ -71,6 +71,29 @@ IKryCard* KryCharacter::GetCardById(u32 id) const { return id < m_CardsById.size
 
 // --- creating the cards ------------------------------------------------------------------------
 
+// The card of the row, made by its class and put into the card group with
+// its id; null (logged) when the class makes no card.
+IKryCard* KryCharacter::MakeCardOfRow(Vek::DataMatrix* cards, u32 id) {
+    const char* displayName = cards->GetStringByLabel(IdText(id), "Name");
+    Vek::Class* cls = Vek::Class::FindClass(cards->GetStringByLabel(IdText(id), "Class"));
+    Vek::RefObj* made = cls ? cls->CreateObject(displayName) : nullptr;
+    auto* obj = Vek::VekCast<Vek::Object>(made);
+    IKryCard* card = KryAsCard(obj);
+    if (!card || InsertObject(obj, kGroupCards, 1) != kGroupCards) {
+        Root::Get()->Log(Vek::kLogWarning, "Failed to create card: %s", displayName);
+        if (made) made->Release();
+        return nullptr;
+    }
+    card->SetCardId(u8(id));
+    return card;
+}
+
+// The row's class restriction: 0 for every class, else class + 1.
+static s32 CardRestriction(Vek::DataMatrix* cards, s32 row) {
+    const s32 col = cards->GetCol("Klasa");
+    return col >= 0 ? cards->GetInt(row, col) : 0;
+}
+
 void KryCharacter::CreateAllCards() {
     Vek::DataMatrix* cards = KryGameData::GetTable(KryGameData::kCards);
     m_CardsById.clear();
@@ -78,29 +101,13 @@ void KryCharacter::CreateAllCards() {
     m_FirstClassCardId = 0;
     if (!cards) return;
     m_CardsById.reserve(size_t(std::max(0, cards->GetRowCount() - 1)));
-    const s32 classCol = cards->GetCol("Klasa");
     for (u32 id = 0; id <= kLastCardId; ++id) {
         const s32 row = cards->GetRow(IdText(id), true);
         if (row < 0) break;
-        const s32 restriction = classCol >= 0 ? cards->GetInt(row, classCol) : 0;
-        if (restriction != 0 && restriction != s32(m_Class) + 1) {
-            m_CardsById.push_back(nullptr);
-            continue;
-        }
-        const char* className = cards->GetStringByLabel(IdText(id), "Class");
-        const char* displayName = cards->GetStringByLabel(IdText(id), "Name");
-        Vek::Class* cls = Vek::Class::FindClass(className);
-        Vek::RefObj* made = cls ? cls->CreateObject(displayName) : nullptr;
-        auto* obj = Vek::VekCast<Vek::Object>(made);
-        IKryCard* card = KryAsCard(obj);
-        if (!card || InsertObject(obj, kGroupCards, 1) != kGroupCards) {
-            Root::Get()->Log(Vek::kLogWarning, "Failed to create card: %s", displayName);
-            if (made) made->Release();
-            m_CardsById.push_back(nullptr);
-            continue;
-        }
-        card->SetCardId(u8(id));
+        const s32 restriction = CardRestriction(cards, row);
+        IKryCard* card = restriction == 0 || restriction == s32(m_Class) + 1 ? MakeCardOfRow(cards, id) : nullptr;
         m_CardsById.push_back(card);
+        if (!card) continue;
         if (restriction == 0)
             ++m_CommonCardCount;
         else if (m_FirstClassCardId == 0)
@@ -112,19 +119,10 @@ IKryCard* KryCharacter::CreateCard(u32 id) {
     Vek::DataMatrix* cards = KryGameData::GetTable(KryGameData::kCards);
     const s32 row = cards ? cards->GetRow(IdText(id), true) : -1;
     if (row < 0) return nullptr;
-    const s32 classCol = cards->GetCol("Klasa");
-    const s32 restriction = classCol >= 0 ? cards->GetInt(row, classCol) : 0;
+    const s32 restriction = CardRestriction(cards, row);
     if (restriction != 0 && restriction != s32(m_Class) + 1) return nullptr;
-    const char* displayName = cards->GetStringByLabel(IdText(id), "Name");
-    Vek::Class* cls = Vek::Class::FindClass(cards->GetStringByLabel(IdText(id), "Class"));
-    Vek::RefObj* made = cls ? cls->CreateObject(displayName) : nullptr;
-    auto* obj = Vek::VekCast<Vek::Object>(made);
-    IKryCard* card = KryAsCard(obj);
-    if (!card || InsertObject(obj, kGroupCards, 1) != kGroupCards) {
-        Root::Get()->Log(Vek::kLogWarning, "Failed to create card: %s", displayName);
-        if (made) made->Release();
-        return nullptr;
-    }
+    IKryCard* card = MakeCardOfRow(cards, id);
+    if (!card) return nullptr;
     card->Reset();
     card->SetCardId(u8(id));
     card->LoadMatrixData(cards, row);
@@ -218,10 +216,11 @@ bool ReadCardsFraming(Vek::File* file, u8& version, std::vector<CardsFileRecord>
         u32 length = 0;
         r.U32(length);
         if (!r.Ok()) return false;
-        if (length < 4 || !r.Count(length - 4, 1, "a card record")) {
-            r.Fail("a card record's length runs past the file");
+        if (length < 4) {
+            r.Fail("a card record is shorter than its length");
             return false;
         }
+        if (!r.Count(length - 4, 1, "a card record")) return false;
         rec.m_DataStart += 4;
         rec.m_DataSize = length - 4;
         file->Seek(s32(rec.m_DataStart + rec.m_DataSize), 0);
@@ -722,4 +721,74 @@ u32 KryCharacter::CountBossBlocked() const {
 
 void KryCharacter::ClearImposed() {
     for (u32 i = 0; i < GetCardCount(); ++i) GetCard(i)->SetImposed(false);
+}
+
+// --- prices and the identify reward ------------------------------------------------------------
+
+u32 KryCharacter::CountAffordableVariantUpgrades() const {
+    KryvaneGame* game = KryvaneGame::Get();
+    u32 n = 0;
+    for (u32 i = 0; i < GetCardCount(); ++i) {
+        const IKryCard* card = GetCard(i);
+        const KryCardVariantInfo v = CurrentVariant(card);
+        if (!HasCurrentVariant(card) || v.m_Level <= 1 || !card->CanUpgrade()) continue;
+        const s32 cost = game ? game->GetCardUpgradeCost(v.m_Kind, v.m_Level) : 0;
+        n += s64(m_Gold) >= s64(cost);
+    }
+    return n;
+}
+
+u32 KryCharacter::CountAffordableLevelUpgrades(u32& upgradable) const {
+    upgradable = 0;
+    u32 affordable = 0;
+    for (u32 i = 0; i < GetCardCount(); ++i) {
+        const IKryCard* card = GetCard(i);
+        if (!CanUpgradeCard(card) || card->GetCharges() >= card->GetChargeCap()) continue;
+        ++upgradable;
+        affordable += m_Gold >= card->GetChargeCost();
+    }
+    return affordable;
+}
+
+s32 KryCharacter::GetIdentifyCost() const {
+    KryvaneGame* game = KryvaneGame::Get();
+    const bool pending = m_DiscoveredCards > 0;
+    if (m_UnidentifiedCounts[0] == 0 && m_UnidentifiedCounts[1] == 0 && !pending) return 0;
+    if (!game) return 0;
+    return game->GetIdentifyCost(!(m_UnidentifiedCounts[0] > 0 || pending));
+}
+
+u8 KryCharacter::PickIdentifyRewardKind() {
+    KryvaneGame* game = KryvaneGame::Get();
+    Vek::RandomEngine& rng = Vek::GetRandomEngine();
+    const s32 f = KryGameData::GlobalInt("runic_lvl3_card_freq");
+    s32 r = m_RunicLevel3Counter;
+    u8 kind;
+    auto scrollKind = [&] { return u8(game ? game->PickScrollDropKind(rng, true) : 0); };
+    if (r < f) {
+        ++r;
+        kind = scrollKind();
+    } else if (f64(r) > 1.5 * f) {
+        r -= f;
+        kind = 4;
+    } else if (rng.NextBelow(2) == 0) {
+        r -= f;
+        kind = 4;
+    } else {
+        ++r;
+        kind = scrollKind();
+    }
+    m_RunicLevel3Counter = u8(std::clamp(r, 0, 255));
+    return kind;
+}
+
+IKryCard* KryCharacter::DisableRandomSlotCard() {
+    std::vector<u32> candidates;
+    for (u32 slot = 0; slot < kCardSlots; ++slot)
+        if (m_CardSlots[slot] && !(m_BlockedSlots & (1u << (slot + 1)))) candidates.push_back(slot);
+    if (candidates.empty()) return nullptr;
+    const u32 slot = candidates[Vek::GetRandomEngine().Next() % candidates.size()];
+    // The card is tilted in its slot.
+    m_BlockedSlots |= u16(1u << (slot + 1));
+    return KryAsCard(m_CardSlots[slot].Get());
 }

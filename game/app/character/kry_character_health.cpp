@@ -5,6 +5,7 @@
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 
 #include <algorithm>
@@ -93,7 +94,9 @@ bool KryCharacter::UpdatePoison(bool havePlayer, VekTime dt, bool dungeonClosing
         m_PoisonTickInterval = std::max(0.5f, m_PoisonTickInterval - 0.1f * speedup);
         const KryCharacterHooks& hooks = KryGetCharacterHooks();
         if (havePlayer && hooks.m_PoisonDamage) {
-            if (hooks.m_PoisonTutorial) hooks.m_PoisonTutorial();
+            const KryGameHooks& game = KryGetGameHooks();
+            if (game.m_IsTutorialSeen && game.m_ShowTutorial && !game.m_IsTutorialSeen(108))
+                game.m_ShowTutorial(108, 0.3f);
             // The resistance card shows that it took the poison's sting.
             if (IKryCard* resist = GetCardById(kPoisonResistCard);
                 resist && resist->GetSlot() >= 0 && !resist->IsDisabled()) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +60,45 @@ TEST_F(StoreLayerTest, FirstRunCreatesAUserWithAnAccountId) {
     EXPECT_EQ(edited.m_Language, "french");
     EXPECT_TRUE(Logged("unknown setting \"colour\""));
     EXPECT_TRUE(Logged("line 4 has no '='"));
+}
+
+// The user id names the save folder: a damaged one is recovered from the
+// backup of the last sound file, else from the save area's one account
+// folder; the damaged file is kept. Failing both, the account is lost (and
+// the file left as it was).
+TEST_F(StoreLayerTest, ADamagedUserIdIsRecoveredOrReportedLost) {
+    const std::string damaged = "user_id=7x\npersona=Ann\n";
+    const struct {
+        const char* m_Case;
+        bool m_Backup;
+        std::vector<std::string> m_Folders;
+        std::uint32_t m_Account;
+    } cases[] = {{"backup", true, {"5", "6"}, 77},
+                 {"one folder", false, {"123", "notes"}, 123},
+                 {"one negative folder", false, {"-5"}, std::uint32_t(-5)},
+                 {"two folders", false, {"1", "2"}, 0},
+                 {"none", false, {}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_Case);
+        std::filesystem::remove_all(Folder());
+        if (c.m_Backup) {
+            m_Temp.Write("save/store_settings.txt", "user_id=77\npersona=Ann\n");
+            EXPECT_EQ(store::LoadUserSettings(Folder()).m_UserId, 77u);
+            EXPECT_EQ(ReadFileBytes(Folder() + "/store_settings.txt.backup"), "user_id=77\npersona=Ann\n");
+        }
+        for (const std::string& f : c.m_Folders) std::filesystem::create_directories(Folder() + "/" + f);
+        m_Temp.Write("save/store_settings.txt", damaged);
+        const store::UserSettings s = store::LoadUserSettings(Folder());
+        EXPECT_EQ(std::uint32_t(s.m_UserId), c.m_Account);
+        EXPECT_EQ(s.m_AccountLost, c.m_Account == 0);
+        if (c.m_Account == 0) {
+            EXPECT_EQ(ReadFileBytes(Folder() + "/store_settings.txt"), damaged) << "left as it was";
+            continue;
+        }
+        EXPECT_EQ(s.m_PersonaName, "Ann");
+        EXPECT_EQ(ReadFileBytes(Folder() + "/store_settings.txt.corrupted"), damaged);
+        EXPECT_EQ(std::uint32_t(store::LoadUserSettings(Folder()).m_UserId), c.m_Account) << "repaired";
+    }
 }
 
 TEST_F(StoreLayerTest, DamagedDataLinesAreSkippedAndTheFileIsKept) {

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -85,3 +86,34 @@ TEST_F(InstanceLockTest, NoFolderNoLinkAndARelativeRuntimeFolder) {
 }
 
 }  // namespace
+
+// A child process made by fork (a system message box runs in one) does not
+// keep the lock once this process lets it go or is killed.
+TEST_F(InstanceLockTest, AForkedChildDoesNotHoldTheLock) {
+    ASSERT_EQ(TryAcquireInstanceLock("TestLock").m_Result, kInstanceLockAcquired);
+    int wait[2], ready[2];
+    ASSERT_EQ(pipe(wait), 0);
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(wait[1]);
+        // Running: whatever fork does for the child has been done.
+        (void)!write(ready[1], "r", 1);
+        char c;
+        while (read(wait[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        _exit(0);
+    }
+    close(wait[0]);
+    close(ready[1]);
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    ReleaseInstanceLock("TestLock");
+    m_Other = open((m_Dir.Path() / "TestLock").c_str(), O_RDONLY);
+    ASSERT_GE(m_Other, 0);
+    EXPECT_EQ(flock(m_Other, LOCK_EX | LOCK_NB), 0) << "the child still holds the lock";
+    close(wait[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+}

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -342,6 +344,29 @@ TEST_F(FrameTest, PadNavigationCollectsEnabledControlsAndKeepsTheSelection) {
     EXPECT_EQ(added.m_Left, 105);
     EXPECT_EQ(added.m_Right, 315);
     EXPECT_EQ(frame->m_PadLayer->m_Selected, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Centring converts the size to whole pixels only within range, whatever
+// the size is.
+TEST_F(FrameTest, CentringTakesAnySize) {
+    const f32 inf = std::numeric_limits<f32>::infinity(), nan = std::numeric_limits<f32>::quiet_NaN();
+    const struct {
+        f32 m_Width;
+        bool m_OnScreen;
+    } cases[] = {{200, true}, {3.0e9f, false}, {-3.0e9f, false}, {inf, false}, {nan, false}};
+    for (const auto& c : cases) {
+        GUIFrame* frame = ShownFrame("big");
+        frame->SetSize(c.m_Width, 100);
+        frame->CenterFrame();
+        const f32 x = frame->GetPosition().m_X;
+        EXPECT_TRUE(std::isfinite(x)) << c.m_Width;
+        EXPECT_LE(std::fabs(x), 2 * kLargestFrameCoordinate) << c.m_Width;
+        if (c.m_OnScreen) EXPECT_EQ(x, f32((Root::Get()->GetScreenWidth() - 200) / 2));
+    }
 }
 
 }  // namespace

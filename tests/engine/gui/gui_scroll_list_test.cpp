@@ -337,6 +337,15 @@ TEST_F(ListboxTest, KeysMoveTheSelectionAndTheView) {
     EXPECT_EQ(m_List->m_Selected, 0);
 }
 
+// Every row fits: End selects the last and scrolls none away.
+TEST_F(ListboxTest, EndInAListThatFitsKeepsItsFirstRows) {
+    Fill(3);
+    GUIWidget::SetFocusedWidget(m_List);
+    Tap(0x23);
+    EXPECT_EQ(m_List->m_Selected, 2);
+    EXPECT_EQ(ScrollPos(), 0u);
+}
+
 TEST_F(ListboxTest, AnEmptyListKeepsNothingSelected) {
     GUIWidget::SetFocusedWidget(m_List);
     for (u32 key : {0x26u, 0x28u, 0x21u, 0x22u, 0x24u, 0x23u}) {

@@ -5,6 +5,8 @@
 
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/root.h"
+#include "engine/core/root/string_utils.h"
+#include "engine/graphics/text/font.h"
 #include "engine/gui/gui_inputbox.h"
 #include "engine/gui/gui_key_select_box.h"
 #include "engine/platform/online/steam_platform_features_api.h"
@@ -38,7 +40,11 @@ protected:
         m_Log->UpdateAt(dt, 0, 0, 0);
         VekTest::EndFrame();
     }
-    void Focus() { GUIWidget::SetFocusedWidget(m_Box); }
+    // The focus on the box, shown (updated) in the frame before the typing.
+    void Focus() {
+        GUIWidget::SetFocusedWidget(m_Box);
+        Frame();
+    }
     VekTest::TestDrawer* m_Drawer = nullptr;
     RefPtr<VekTest::EventLog> m_Log;
     GUIInputbox* m_Box = nullptr;
@@ -64,6 +70,7 @@ TEST_F(TextEntryTest, TypingKeepsOnlyTheAllowedCharacters) {
     m_Box->SetAllowedCharacters("abc");
     GUIWidget::SetFocusedWidget(nullptr);
     GUIWidget::SetFocusedWidget(other.Get());
+    other->UpdateAt(0.016f, 0, 0, 0);
     Type("ab");
     EXPECT_EQ(other->GetLabel(), "ab");
     EXPECT_EQ(m_Box->GetLabel(), "aZ");
@@ -405,6 +412,89 @@ TEST_F(KeySelectTest, KeyNamesComeFromTheStringTable) {
     EXPECT_EQ(loaded->m_UserValue, -5);
     EXPECT_EQ(loaded->m_NamePrefix, "key_");
     EXPECT_EQ(loaded->m_UsedKeyTextId, "key_used");
+}
+
+}  // namespace
+
+namespace {
+
+// Ten pixels a character, sixteen high; it keeps where it drew.
+class MonoFont : public Font {
+public:
+    MonoFont() : Font("mono") { m_FontHeight = 16; }
+    TextRect GetTextRect(f32 x, f32 y, const char* text, s32, u32, const SpriteInfo*) override {
+        return TextRect{x, y, x + 10.0f * f32(Utf8CharCount(text)), y + 16};
+    }
+    s32 CountCharsBeyondX(f32 width, const char* text, f32, f32, u32, const SpriteInfo*) override {
+        const s32 n = s32(Utf8CharCount(text));
+        s32 beyond = 0;
+        for (s32 i = 0; i < n; ++i) beyond += 10.0f * f32(i + 1) > width ? 1 : 0;
+        return beyond;
+    }
+    void RenderTextInRect(const TextRect& rect, f32, u32, const char*, Color, f32, u32, const SpriteInfo*) override {
+        m_DrawnLeft = rect.m_Left;
+    }
+    f32 m_DrawnLeft = 0;
+};
+
+// A text longer than its box (140 pixels inside, fourteen characters) is
+// drawn scrolled: the caret stays in view with what comes before it, and a
+// click lands on the character under the pointer.
+class ScrolledEntryTest : public VekTest::GuiGraphicsTest {
+protected:
+    void SetUp() override {
+        GuiGraphicsTest::SetUp();
+        m_Drawer = VekTest::UseTestDrawer();
+        m_Font = new MonoFont;
+    }
+    // The drawn text's left edge for the caret offset.
+    f32 Draw(const VekString& text, s32 caret) {
+        return m_Drawer->DrawInputText(100, 100, 250, 120, m_Font.Get(), text, caret, true, false, 0).m_Left;
+    }
+    VekTest::TestDrawer* m_Drawer = nullptr;
+    RefPtr<MonoFont> m_Font;
+};
+
+TEST_F(ScrolledEntryTest, TheCaretAndWhatCameBeforeItStayInView) {
+    const VekString text(30, 'a');
+    const struct {
+        s32 m_Caret;
+        s32 m_ShownBefore;  // characters before the caret that must show
+    } cases[] = {{0, 14}, {-20, 3}, {-29, 1}, {-30, 0}};
+    for (const auto& c : cases) {
+        const f32 left = Draw(text, c.m_Caret);
+        EXPECT_EQ(left, m_Font->m_DrawnLeft);
+        EXPECT_LE(left, 105) << c.m_Caret << ": the text starts at the box or before it";
+        const f32 caretX = left + 10.0f * f32(30 + c.m_Caret);
+        EXPECT_LE(caretX, 245) << c.m_Caret;
+        EXPECT_GE(caretX - 10.0f * f32(c.m_ShownBefore), 105) << c.m_Caret << ": the typed text shows";
+    }
+}
+
+TEST_F(ScrolledEntryTest, AClickPutsTheCaretOnTheCharacterUnderThePointer) {
+    const VekString text = "abcdefghijklmnopqrstuvwxyz0123";
+    const f32 left = Draw(text, 0);
+    // The pointer 2.2 characters into the text as drawn: the caret after the second one shown.
+    const f32 x = 105 + 22;
+    const s32 index = s32((x - left) / 10 + 0.5f);
+    EXPECT_EQ(m_Drawer->FindCaretPosition(left, 100, 250, 120, m_Font.Get(), text, x, 110), index - 30);
+}
+
+// A box that is not drawn or updated any more (its window went away) takes
+// no typed characters, even though it kept the focus.
+TEST_F(TextEntryTest, AHiddenBoxThatKeptTheFocusTakesNoKeys) {
+    Focus();
+    Frame();
+    Type("ab");
+    EXPECT_EQ(m_Box->GetLabel(), "ab");
+    // Two frames without the box's update.
+    Root::Get()->m_FrameCounter += 2;
+    Type("cd");
+    EXPECT_EQ(m_Box->GetLabel(), "ab");
+    Frame();
+    Type("e");
+    EXPECT_EQ(m_Box->GetLabel(), "abe") << "shown again, it types";
+    GUIWidget::SetFocusedWidget(nullptr);
 }
 
 }  // namespace

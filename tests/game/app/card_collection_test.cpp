@@ -188,6 +188,19 @@ TEST_F(CardCollectionTest, SlotsAndTheSpecialAttack) {
     for (u32 id : {21u, 26u, 29u}) Card(rogue, id)->m_BossBlocked = true;
     rogue->NextAttackCard();
     EXPECT_EQ(rogue->m_AttackChoice, 3) << "all four disabled: the choice stays";
+    // Dungeon events tilt a hand card whose slot is free of it.
+    rogue->m_BlockedSlots = 0;
+    EXPECT_EQ(rogue->DisableRandomSlotCard(), Card(rogue, 3));
+    EXPECT_EQ(rogue->m_BlockedSlots, 1 << 5);
+    EXPECT_EQ(rogue->DisableRandomSlotCard(), nullptr) << "the only hand card is tilted already";
+    // Identifying costs nothing without anything to identify.
+    EXPECT_EQ(rogue->GetIdentifyCost(), 0);
+    Card(rogue, 5)->CreateRandomVariant(0, 2, Vek::GetRandomEngine());
+    Card(rogue, 5)->CreateRandomVariant(1, 1, Vek::GetRandomEngine());
+    rogue->RefreshUnidentifiedCounts();
+    EXPECT_EQ(rogue->m_UnidentifiedCounts[0], 1);
+    EXPECT_EQ(rogue->GetIdentifyCost(), 20);
+
     KryCharacter* warrior = AddCharacter(1);
     warrior->m_AttackChoice = 4;
     warrior->NextAttackCard();

@@ -1,11 +1,16 @@
 #include "tests/game/app/character_fixture.h"
 
+#include "engine/core/files/replacing_file.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/resources/data_matrix.h"
 #include "launcher/core/lum_app.h"
 
+#include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace KryTest {
 
@@ -91,11 +96,11 @@ std::string GossipCsv() {
 
 std::string CardsCsv() {
     std::string csv =
-        "ID;Class;Name;Klasa;Req;L1 Cost;L2 Cost;L3 Cost;Charge Cost;CSpr;CMSprite;L1 Coold;L2 Coold;"
+        "ID;Class;Name;Klasa;Req;L1 Cost;L2 Cost;L3 Cost;CSpr;CMSprite;L1 Coold;L2 Coold;"
         "L3 Coold;L1 Effect;L2 Effect;L3 Effect;Drop;\n";
     auto row = [&](int id, const char* cls, int klasa, int req) {
         csv += std::to_string(id) + ";" + cls + ";card" + std::to_string(id) + ";" + std::to_string(klasa) + ";" +
-               std::to_string(req) + ";1;2;3;25;" + std::to_string(id) + ";;1;1;1;0;0;0;0.5;\n";
+               std::to_string(req) + ";1;2;3;" + std::to_string(id) + ";;1;1;1;0;0;0;0.5;\n";
     };
     const char* const kinds[3] = {"KrySpellCard", "KryItemCard", "KryArtifactCard"};
     for (int id = 0; id <= 79; ++id) {
@@ -137,6 +142,49 @@ CharacterTest::CharacterTest() {
 
 CharacterTest::~CharacterTest() { m_Game = nullptr; }
 
+KryCharacter* CharacterTest::Named(u8 slot, const VekString& name) {
+    KryCharacter* c = AddCharacter(slot, name);
+    c->m_StateFlags[1] = true;
+    return c;
+}
+
+std::vector<std::string> CharacterTest::Temporaries() const {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(Area()))
+        if (Vek::ReplacingFile::IsTemporaryName(e.path().filename().string())) found.push_back(e.path().string());
+    return found;
+}
+
+void InMemoryCharacterTest::SetUpTestSuite() {
+    const char* old = std::getenv("TEST_TMPDIR");
+    s_OldBase = old ? old : "";
+    s_HadBase = old != nullptr;
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
+        setenv("TEST_TMPDIR", "/dev/shm", 1);
+}
+
+void InMemoryCharacterTest::TearDownTestSuite() {
+    if (s_HadBase)
+        setenv("TEST_TMPDIR", s_OldBase.c_str(), 1);
+    else
+        unsetenv("TEST_TMPDIR");
+}
+
+namespace {
+
+Vek::RefPtr<Vek::DataMatrix> KryvaneGame::* const kTableMembers[] = {
+    &KryvaneGame::m_GlobalsTable, &KryvaneGame::m_FreeplayGlobalsTable, &KryvaneGame::m_DungeonGlobalsTable,
+    &KryvaneGame::m_CostsTable,   &KryvaneGame::m_MonstersTable,        &KryvaneGame::m_ScrollsTable,
+    &KryvaneGame::m_ExpTable,     &KryvaneGame::m_GossipTable,          &KryvaneGame::m_CardsTable};
+
+}  // namespace
+
+void CharacterTest::UseTables(KryvaneGame* game) const {
+    for (size_t t = 0; t < std::size(kTableMembers); ++t) game->*kTableMembers[t] = m_Tables[t];
+    game->OnTablesChanged();
+}
+
 void CharacterTest::SetTable(KryGameData::Table table, const std::string& csv) {
     Vek::RefPtr<Vek::DataMatrix> matrix(new Vek::DataMatrix(kTableNames[table]));
     Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
@@ -144,11 +192,7 @@ void CharacterTest::SetTable(KryGameData::Table table, const std::string& csv) {
     file->Seek(0, 0);
     matrix->Load(file.Get());
     m_Tables[table] = matrix;
-    static Vek::RefPtr<Vek::DataMatrix> KryvaneGame::* const kMembers[] = {
-        &KryvaneGame::m_GlobalsTable, &KryvaneGame::m_FreeplayGlobalsTable, &KryvaneGame::m_DungeonGlobalsTable,
-        &KryvaneGame::m_CostsTable,   &KryvaneGame::m_MonstersTable,        &KryvaneGame::m_ScrollsTable,
-        &KryvaneGame::m_ExpTable,     &KryvaneGame::m_GossipTable,          &KryvaneGame::m_CardsTable};
-    m_Game.Get()->*kMembers[table] = matrix;
+    m_Game.Get()->*kTableMembers[table] = matrix;
     m_Game->OnTablesChanged();
 }
 

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace KryTest {
 
@@ -26,14 +27,33 @@ protected:
 
     // Replaces a table of the game root.
     void SetTable(KryGameData::Table table, const std::string& csv);
+    // Gives another game root the fixture's tables.
+    void UseTables(KryvaneGame* game) const;
     // A character of the slot's class, reset, in the game root.
     KryCharacter* AddCharacter(u8 slot, const VekString& name = "hero");
+    // The same, named by the player.
+    KryCharacter* Named(u8 slot, const VekString& name);
+    // The temporary files of writes that did not finish, in the save area.
+    std::vector<std::string> Temporaries() const;
     std::filesystem::path SlotFile(u8 slot, const std::string& name) const {
         return Files() / "game_kry_v2" / ("slot_" + std::to_string(slot)) / name;
     }
 
     Vek::RefPtr<KryvaneGame> m_Game;
     Vek::RefPtr<Vek::DataMatrix> m_Tables[kKryDataTableCount];
+};
+
+// A character test whose save area lies in memory (when /dev/shm is there):
+// for tests that write many files, where syncing to a disk costs time and
+// shows nothing the test looks for.
+class InMemoryCharacterTest : public CharacterTest {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+private:
+    static inline std::string s_OldBase;
+    static inline bool s_HadBase = false;
 };
 
 // The standard tables.

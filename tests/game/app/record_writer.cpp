@@ -21,7 +21,7 @@ struct Out {
     void Zeros(size_t n) { m_Bytes.append(n, '\0'); }
 };
 
-std::string Record(u8 v, const OldCharacter& c) {
+std::string Record(u8 v, const OldCharacter& c, std::map<std::string, size_t>& at) {
     Out o;
     o.Put(v);
     o.Put(c.m_Class);
@@ -52,10 +52,12 @@ std::string Record(u8 v, const OldCharacter& c) {
     if (v >= 20) o.Zeros(2);
     if (v <= 2) o.Put(u8(c.m_OldClassFlag));
     o.Put(0.0f);  // poison timer
+    at["gossip"] = o.m_Bytes.size();
     o.Put(u32(c.m_Gossip.size()));
     for (u8 g : c.m_Gossip) o.Put(g);
     o.Zeros(4 * 4);  // four references: none
-    o.Put(u32(0));   // kill counts
+    at["kills"] = o.m_Bytes.size();
+    o.Put(u32(0));  // kill counts
     o.Zeros(7 + 1 + 5 * 2 + 1 + 2 * 2 + 2);
     o.Put(c.m_CauldronDrops);
     o.Zeros(4 * 4);
@@ -64,6 +66,7 @@ std::string Record(u8 v, const OldCharacter& c) {
     o.Put(u8(0));  // level prizes
     for (int list = 0; list < 2; ++list) {
         if (v >= 25) {
+            if (list == 0) at["health scrolls"] = o.m_Bytes.size();
             o.Put(u32(2));
             o.Put(2.5f);
             o.Put(3.5f);
@@ -99,11 +102,13 @@ std::string Record(u8 v, const OldCharacter& c) {
     o.Put(u8(0));
     if (v >= 7) o.Put(u8(0));
     if (v >= 5) o.Put(u8(0));  // dice level
-    o.Put(u32(0));             // generators
+    at["generators"] = o.m_Bytes.size();
+    o.Put(u32(0));  // generators
     if (v >= 2) {
         o.Put(c.m_Runic);
         o.Put(c.m_Runic);
     }
+    at["achievements"] = o.m_Bytes.size();
     if (v >= 4) o.Put(u32(0));  // achievements
     if (v >= 8) o.Zeros(2);
     if (v >= 10 && v <= 12) o.Put(u32(0));
@@ -164,14 +169,17 @@ std::string WriteGameData(u8 v, const OldGameData& d) {
     return o.m_Bytes;
 }
 
-std::string WriteCharacterRecord(u8 version, const OldCharacter& c) {
+std::string WriteCharacterRecord(u8 version, const OldCharacter& c, std::map<std::string, size_t>* offsets) {
     Out o;
     o.m_Bytes = std::string("vEk\x01", 4);
     o.Text("KryCharacter");
     o.Put(u32(1));
     o.Text("old hero");
-    const std::string data = Record(version, c);
+    std::map<std::string, size_t> at;
+    const std::string data = Record(version, c, at);
     o.Put(u32(4 + data.size()));
+    if (offsets)
+        for (auto& [name, offset] : at) (*offsets)[name] = o.m_Bytes.size() + offset;
     o.m_Bytes += data;
     o.Put(u32(0));  // no children
     return o.m_Bytes;

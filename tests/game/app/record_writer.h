@@ -4,6 +4,7 @@
 
 #include "engine/core/types.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ struct OldCharacter {
     std::string m_Date = "20200102030405";
 };
 
-// The whole object file of one character record of that version.
-std::string WriteCharacterRecord(u8 version, const OldCharacter& c);
+// The whole object file of one character record of that version; offsets
+// receives where its counts lie ("gossip", "kills", "health scrolls",
+// "generators", "achievements").
+std::string WriteCharacterRecord(u8 version, const OldCharacter& c, std::map<std::string, size_t>* offsets = nullptr);
 
 struct OldGameData {
     u8 m_CurrentSlot = 1;

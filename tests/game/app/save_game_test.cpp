@@ -22,19 +22,7 @@ using KryTest::WriteBytes;
 using VekTest::LogCapture;
 namespace fs = std::filesystem;
 
-struct SaveGameTest : KryTest::CharacterTest {
-    KryCharacter* Named(u8 slot, const VekString& name) {
-        KryCharacter* c = AddCharacter(slot, name);
-        c->m_StateFlags[1] = true;
-        return c;
-    }
-    std::vector<std::string> Temporaries() {
-        std::vector<std::string> found;
-        for (const auto& e : fs::recursive_directory_iterator(Area()))
-            if (Vek::ReplacingFile::IsTemporaryName(e.path().filename().string())) found.push_back(e.path().string());
-        return found;
-    }
-};
+using SaveGameTest = KryTest::CharacterTest;
 
 TEST_F(SaveGameTest, SlotsAreOneToNine) {
     for (u8 slot = 1; slot <= 9; ++slot) AddCharacter(slot);
@@ -143,6 +131,39 @@ TEST_F(SaveGameTest, SelectingAndClearingSlots) {
     EXPECT_EQ(m_Game->m_CurrentCharacter->GetName(), "warrior");
 }
 
+TEST_F(SaveGameTest, TheTableTaskLoadsTheCharactersOfTheSavedSlots) {
+    // The game's own cards table: every card of it is made.
+    SetTable(KryGameData::kCards, ReadBytes(fs::path(VEK_CONTENT_DIR) / "kry_demo" / "data" / "kryvane_cards.csv"));
+    {
+        LogCapture log;
+        Named(1, "Brann");
+        Named(2, "Ilse")->SetExp(600);
+        Named(3, "Oda");
+        Named(6, "Vela")->SetExp(1000);
+        m_Game->m_CurrentSlot[2] = 6;
+        m_Game->SetCurrentCharacter(m_Game->FindCharacterBySlot(2));
+        m_Game->RemoveObject(m_Game->FindCharacterBySlot(3));
+        ASSERT_TRUE(m_Game->SaveGame(true, false));
+        EXPECT_FALSE(log.Contains("Failed to create card"));
+        EXPECT_EQ(m_Game->FindCharacterBySlot(1)->GetCardCount(), 46u) << "the cards of the warrior's class";
+    }
+    // A new game root: the steps of its table task.
+    m_Game = new KryvaneGame("Kryvane Game");
+    UseTables(m_Game.Get());
+    LogCapture log;
+    m_Game->LoadCurrentCharacters();
+    EXPECT_TRUE(m_Game->SerializeGameData(true));
+    EXPECT_EQ(m_Game->m_CurrentSlot[2], 6);
+    ASSERT_TRUE(m_Game->FindCharacterByClass(2));
+    EXPECT_EQ(m_Game->FindCharacterByClass(2)->GetName(), "Vela") << "the mage of the saved slot";
+    EXPECT_EQ(m_Game->FindCharacterByClass(2)->m_Level, 5);
+    ASSERT_TRUE(m_Game->m_CurrentCharacter);
+    EXPECT_EQ(m_Game->m_CurrentCharacter->GetName(), "Ilse");
+    EXPECT_EQ(m_Game->m_CurrentCharacter->m_Level, 4);
+    EXPECT_EQ(m_Game->FindCharacterBySlot(1)->GetName(), "Brann");
+    EXPECT_FALSE(log.Contains("could not be used"));
+}
+
 TEST_F(SaveGameTest, ASaveThatFailsKeepsTheLastOneWhole) {
     Named(1, "Brann")->m_Gold = 10;
     Named(2, "Ilse")->m_Gold = 20;
@@ -226,23 +247,7 @@ VekTest::ForkedChild StartSaving(KryvaneGame* game, u32 firstRound) {
 
 // The kills end processes, not the machine: a save area in memory, where
 // syncing costs nothing, keeps the hundred rounds quick.
-struct SaveKillTest : SaveGameTest {
-    static void SetUpTestSuite() {
-        const char* old = std::getenv("TEST_TMPDIR");
-        s_OldBase = old ? old : "";
-        s_HadBase = old != nullptr;
-        std::error_code ec;
-        if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) setenv("TEST_TMPDIR", "/dev/shm", 1);
-    }
-    static void TearDownTestSuite() {
-        if (s_HadBase)
-            setenv("TEST_TMPDIR", s_OldBase.c_str(), 1);
-        else
-            unsetenv("TEST_TMPDIR");
-    }
-    static inline std::string s_OldBase;
-    static inline bool s_HadBase = false;
-};
+using SaveKillTest = KryTest::InMemoryCharacterTest;
 
 TEST_F(SaveKillTest, KilledWhileSavingTheSlotsHoldTheOldOrTheNewSave) {
     Named(1, "Brann");

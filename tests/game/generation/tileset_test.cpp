@@ -446,7 +446,8 @@ TEST_F(TilesetManagerTest, ReleasingTheManagerFreesNoTilesetThatIsStillHeld) {
         LogCapture log;
         manager->DeleteThis();
         EXPECT_TRUE(log.Contains("Releasing resource manager for class: KryTileset"));
-        EXPECT_TRUE(log.Contains(" - 2 resources still referenced"));
+        // Only the tileset something holds is named.
+        EXPECT_TRUE(log.Contains(" - 1 resources still referenced: tilesets\\held.vek"));
     }
     Vek::Root::Get()->InsertObject(manager, Vek::kRootResourceManagers, 0);
     EXPECT_FALSE(loose);

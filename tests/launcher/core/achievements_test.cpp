@@ -88,6 +88,24 @@ TEST_F(AchievementsTest, ProgressReachesLevelsThatTheGameAndTheStoreHear) {
     EXPECT_EQ(R(6).m_Level, 0u);
 }
 
+// Progress from a damaged file can be anything: adding to it saturates
+// instead of wrapping, and the cap still holds.
+TEST_F(AchievementsTest, ProgressFromADamagedFileSaturates) {
+    TestGame game;
+    const struct {
+        s32 m_Stored, m_Added, m_Expected;
+    } cases[] = {{INT32_MAX, 1, 100},
+                 {INT32_MAX - 5, INT32_MAX, 100},
+                 {INT32_MIN, -1, INT32_MIN},
+                 {INT32_MIN, 30, INT32_MIN + 30}};
+    for (const auto& c : cases) {
+        R(5).m_Level = 0;
+        R(5).m_Progress = c.m_Stored;
+        m_Manager->AddProgress(5, c.m_Added);
+        EXPECT_EQ(R(5).m_Progress, c.m_Expected) << c.m_Stored << " + " << c.m_Added;
+    }
+}
+
 TEST_F(AchievementsTest, ALevelSetWithoutAGameIsSentToTheStoreLater) {
     LogCapture log;
     m_Manager->SetAchievementLevel(5, 1);

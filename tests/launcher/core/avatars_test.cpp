@@ -163,7 +163,9 @@ TEST_F(AvatarsTest, TheFileRoundTrips) {
     EXPECT_FALSE(loaded->IsUnlocked(101));
 }
 
-TEST_F(AvatarsTest, AFileOfAnotherVersionOrCountIsKeptAndLeftAlone) {
+// Only a newer version is refused and kept; a damaged avatar count loads the
+// defaults, and the next save repairs the file.
+TEST_F(AvatarsTest, ANewerFileIsKeptAndADamagedCountIsRepaired) {
     m_Manager->UnlockAvatar(2);
     m_Manager->m_ExperiencePoints = 10;
     ASSERT_TRUE(m_Manager->Save());
@@ -172,19 +174,30 @@ TEST_F(AvatarsTest, AFileOfAnotherVersionOrCountIsKeptAndLeftAlone) {
     const size_t at = saved.rfind(header) + header.size() + 4;
     ASSERT_EQ(saved.substr(at, 2), "\x01\xfd");
 
-    for (const std::string& patch : {std::string("\x02\xfd", 2), std::string("\x01\x64", 2)}) {
+    const struct {
+        std::string m_Patch;
+        bool m_Refused;
+    } cases[] = {
+        {std::string("\x02\xfd", 2), true}, {std::string("\x01\x64", 2), false}, {std::string("\x01\xff", 2), false}};
+    for (const auto& c : cases) {
         std::string bytes = saved;
-        bytes.replace(at, 2, patch);
+        bytes.replace(at, 2, c.m_Patch);
         m_Temp.Write("data/Lumhaven_NOV47/alice.files/game_general/slot_0/avatars.dat", bytes);
         m_Manager->UnlockAvatar(9);
         m_Manager->m_ExperiencePoints = 500;
         EXPECT_FALSE(m_Manager->Load());
         EXPECT_EQ(m_Manager->m_Unlocked.count(), 1u) << "only avatar 1: nothing of before stays";
         EXPECT_EQ(m_Manager->m_ExperiencePoints, 0u);
-        EXPECT_TRUE(m_Manager->m_File.IsRefused());
+        EXPECT_EQ(m_Manager->m_File.IsRefused(), c.m_Refused);
         m_Manager->m_ExperiencePoints = 1;
-        EXPECT_FALSE(m_Manager->Save());
-        EXPECT_EQ(ReadFileBytes(FilePath()), bytes);
+        EXPECT_EQ(m_Manager->Save(), !c.m_Refused);
+        if (c.m_Refused) {
+            EXPECT_EQ(ReadFileBytes(FilePath()), bytes);
+            continue;
+        }
+        EXPECT_EQ(ReadFileBytes(FilePath()).substr(at, 2), "\x01\xfd") << "repaired";
+        EXPECT_TRUE(m_Manager->Load());
+        EXPECT_EQ(m_Manager->m_ExperiencePoints, 1u);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/root.h"
+#include "launcher/core/lum_globals.h"
 #include "launcher/core/lum_mod_config.h"
 #include "launcher/core/lum_save_manager.h"
 
@@ -9,6 +10,8 @@ namespace LumTest {
 
 LauncherTest::LauncherTest() {
     Vek::Root* root = Vek::Root::Get();
+    // No test asks the website (the side menu's online check) outside the machine.
+    LumGetServices().m_MakerWebPage.clear();
     // Read once per process, from a file of its own.
     if (!LumModConfig::Exists()) new LumModConfig((m_Temp.Path() / "custom_settings.txt").string());
     m_Package = new VekTest::MemoryPackage;

@@ -179,6 +179,40 @@ TEST_F(SettingsTest, LoadingTakesWhatTheFileHasAndDefaultsTheRest) {
     EXPECT_EQ(settings->m_LauncherLanguage, "en");
 }
 
+// A window with a missing or bad stored size opens at the desktop's size;
+// the size is written back and the fall-back is logged.
+TEST_F(SettingsTest, AWindowWithABadStoredSizeTakesTheDesktopsSize) {
+    const char* const sizes[] = {"<ScreenResolution val=\"1280x\"/>", "<ScreenResolution val=\"-5x-5\"/>",
+                                 "<ScreenResolution val=\"0x720\"/>", "<ScreenResolution val=\"99999x720\"/>", ""};
+    for (const char* size : sizes) {
+        dir.Write("registry.xml", std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Lumhaven><global>"
+                                              "<AllowBigRes val=\"0\"/><Fullscreen val=\"0\"/>") +
+                                      size + "<MainLanguage val=\"fr\"/></global></Lumhaven>\n");
+        LogCapture log;
+        {
+            LumSettings settings;
+            settings.SetupResolution();
+            EXPECT_EQ(settings.m_WindowMode, 0) << size;
+            EXPECT_EQ(settings.m_Width, 1920) << size;
+            EXPECT_EQ(settings.m_Height, 1080) << size;
+        }
+        EXPECT_TRUE(log.Contains("Settings: the window size cannot be used; taking the desktop's 1920x1080")) << size;
+        EXPECT_EQ(LumSettings().m_Width, 1920) << size << ": written back";
+    }
+}
+
+// Interrupted writes of the settings left their temporaries: the next start
+// removes them, and nothing else.
+TEST_F(SettingsTest, StaleTemporariesOfTheSettingsGo) {
+    const char* const stale[] = {"registry.xml.tmp.a1B2c3", "registry_secrets.xml.tmp.Zz9y8x"};
+    const char* const kept[] = {"other.xml.tmp.a1b2c3", "registry.xml.corrupted", "registry.xml.tmp.short"};
+    for (const char* name : stale) dir.Write(name, "partial");
+    for (const char* name : kept) dir.Write(name, "keep");
+    LumSettings settings;
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(dir.Path() / name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(dir.Path() / name)) << name;
+}
+
 TEST_F(SettingsTest, SavingWhileMutedKeepsTheVolumes) {
     LumSettings settings;
     settings.m_Width = 1280;

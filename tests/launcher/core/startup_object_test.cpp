@@ -8,6 +8,7 @@
 #include "engine/platform/app/logo_screen_sequence.h"
 #include "launcher/core/lum_loader.h"
 #include "launcher/core/lum_mod_config.h"
+#include "launcher/core/lum_settings.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 #include "tests/support/memory_package.h"
 #include "tests/support/test_support.h"
@@ -60,6 +61,22 @@ TEST_F(StartupObjectTest, TheLogoScreensShowOverTheLoader) {
     startup->Render(0.0f);
     EXPECT_TRUE(VekTest::ColorNear(Pixel(m_Width / 2, m_Height / 2), 0xFF000000u));
     Graphics::EndRendering();
+}
+
+// The feedback agreement that went away without an answer (no button, no
+// key) gives no consent: nothing is sent, and the next start asks again.
+TEST_F(StartupObjectTest, AnAgreementWithoutAnAnswerGivesNoConsent) {
+    auto* settings = new LumSettings((m_Dir.Path() / "registry.xml").string());
+    RefPtr<LumStartupLogic> startup(new LumStartupLogic("StartupLogic", false));
+    startup->m_Loader->Join();
+    startup->m_State = LumStartupLogic::kStateFeedbackAgreement;
+    startup->m_AgreementAsked = 1;
+    startup->Update(0.0f);
+    EXPECT_EQ(startup->m_State, LumStartupLogic::kStateDone);
+    EXPECT_FALSE(settings->m_FeedbackAgreement);
+    EXPECT_FALSE(LumIsFeedbackAgreementAnswered());
+    EXPECT_FALSE(LumMaySendFeedback());
+    delete settings;
 }
 
 }  // namespace

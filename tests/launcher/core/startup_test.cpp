@@ -303,7 +303,8 @@ TEST_F(StartupRun, TheFirstStartRunsToTheMainMenuAndTheNextStartGoesStraightTher
     EXPECT_NE(first.find("frames\\select_language.proto_frm"), std::string::npos) << "the language was asked for";
 
     // What the first start leaves: the settings, the markers, the migrated data.
-    const std::string registry = ReadFileBytes(Bin() / "registry.xml");
+    const std::string registry = ReadFileBytes(m_Dir.Path() / "home" / ".config" / "Lumhaven_NOV47" / "registry.xml");
+    EXPECT_FALSE(fs::exists(Bin() / "registry.xml")) << "nothing beside the program";
     EXPECT_NE(registry.find("<Compilation val=\"1.00.18135\""), std::string::npos) << registry;
     EXPECT_NE(registry.find("<MainLanguage val=\"pt\""), std::string::npos) << registry;
     EXPECT_NE(registry.find("<kry val=\"pt\""), std::string::npos) << "the game's language follows" << registry;

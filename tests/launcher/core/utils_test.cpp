@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -149,6 +150,25 @@ TEST(LumUtils, OnlyHttpsAddressesOpenAndUserTextsAreEncoded) {
     EXPECT_EQ(LumBuildAvatarShareUrl(1, 17),
               "https://www.facebook.com/sharer/sharer.php?u=https://www.lumhaven.example/share/avatar/17");
     EXPECT_EQ(LumBuildAvatarShareUrl(0, 17), "");
+}
+
+// An address that is refused, or that no browser opened, is kept so that
+// the player can be told.
+TEST(LumUtils, AddressesThatCannotOpenAreKeptForThePlayer) {
+    LumTakeUnopenedUrls();
+    SetWebPageHook([](const char*) { return false; });
+    LumOpenUrl("http://www.example.org/plain");
+    EXPECT_EQ(LumTakeUnopenedUrls(), std::vector<VekString>{"http://www.example.org/plain"}) << "refused at once";
+    LumOpenUrl("https://www.example.org/share");
+    std::vector<VekString> unopened;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (unopened.empty() && std::chrono::steady_clock::now() < deadline) {
+        unopened = LumTakeUnopenedUrls();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(unopened, std::vector<VekString>{"https://www.example.org/share"}) << "no browser took it";
+    SetWebPageHook(nullptr);
+    Root::Get()->GetInput().m_InputBlocked = 0;
 }
 
 // The crash-test entry exists in debug builds only.

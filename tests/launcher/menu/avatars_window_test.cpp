@@ -19,12 +19,19 @@ TEST(AvatarScramble, WordsAreShuffledTheSameWayEveryTime) {
     const std::pair<const char*, const char*> vectors[] = {
         {"The quick brown fox jumps over a lazy dog.", "eTh ckuiq nbowr xof ujsmp ervo a yazl ogd."},
         {"Hello, world!", "oHlel, lrwdo!"},
-        {"\xC3\x9C" "ber Stra\xC3\x9F" "e: gr\xC3\xB6\xC3\x9F" "er?",
-         "erb\xC3\x9C" " ea\xC3\x9FrSt: r\xC3\xB6ge\xC3\x9Fr?"},
+        {"\xC3\x9C"
+         "ber Stra\xC3\x9F"
+         "e: gr\xC3\xB6\xC3\x9F"
+         "er?",
+         "erb\xC3\x9C"
+         " ea\xC3\x9FrSt: r\xC3\xB6ge\xC3\x9Fr?"},
         {"a b c", "a b c"},
         {"abcdef", "dbefac"},
         {"", ""},
         {"bad \xFF text", "bad \xFF text"},
+        // Cyrillic letters whose low byte is that of a separator (U+0420,
+        // U+042E, U+042C) are letters of the word.
+        {"\xD0\xA0\xD0\xAE\xD0\xAC\xD0\xA1\xD0\xA2", "\xD0\xAE\xD0\xA0\xD0\xAC\xD0\xA2\xD0\xA1"},
     };
     for (const auto& [text, scrambled] : vectors) {
         EXPECT_EQ(LumScrambleText(text), scrambled) << text;

@@ -72,8 +72,9 @@ protected:
         }
         for (const char* name : {"btnLanguage", "btnExtras", "btnResolution", "btnGraphicsMode", "btnApply"})
             Add(options, new GUIButton(name, 40, 204, 0));
+        // Their labels and tooltips are string keys, as in the program's frame.
         for (const char* name : {"cbScreenPropScaling", "cbVSync", "cbPauseUnfocused"})
-            Add(options, new GUICheckbox(name, 60, 262, 0));
+            Add(options, new GUICheckbox(name, 60, 262, 0))->m_Table = true;
         Add(options, new GUITextWidget("lblVersion", "", false, nullptr, 40, 452, 0));
         AddFrame("frames\\options.proto_frm", options);
         m_Root->m_Settings.m_ProportionalScaling = 0;
@@ -205,6 +206,36 @@ TEST_F(DisplayWindows, YesWritesTheResolutionTheModeAndTheOtherChangedChoices) {
     EXPECT_EQ(Stored(kLumKeyVSync), "0");
 }
 
+// The display dialogs answer Return with their default and Escape with a
+// cancel: the confirmation keeps (Return) or reverts (Escape), the window-mode
+// dialog closes on Escape.
+TEST_F(DisplayWindows, ReturnAndEscapeAnswerTheDisplayDialogs) {
+    const struct {
+        u32 m_Key;
+        const char* m_Stored;
+    } cases[] = {{13, "1920x1080"}, {27, "1280x720"}};
+    for (const auto& c : cases) {
+        m_Settings->SetResolution(1280, 720, true);
+        m_Settings->SetFullscreen(1, true);
+        RefPtr<LumWindowResolution> window = ResolutionList();
+        Select(window.Get(), "1920x1080 (16:9)");
+        GUINotifyEvent apply(2, nullptr);
+        window->OnEvent(apply);
+        auto* confirm = VekCast<LumWindowResolutionConfirm>(FinishSwap(window.Get()));
+        ASSERT_NE(confirm, nullptr);
+        VekTest::EndFrame();
+        Step(confirm, {c.m_Key});
+        EXPECT_NE(confirm->m_State, kFrameShown) << c.m_Key;
+        EXPECT_EQ(Stored(kLumKeyScreenResolution), c.m_Stored) << c.m_Key;
+    }
+
+    RefPtr<LumWindowResolutionMode> modes(new LumWindowResolutionMode("Window Mode"));
+    m_Layer->InsertObject(modes.Get(), LumGUILayer::kWindows, 0);
+    Show(modes.Get());
+    Step(modes.Get(), {27});
+    EXPECT_EQ(modes->m_State, kFrameDisappearing);
+}
+
 TEST_F(DisplayWindows, FullScreenAndNoRestoresTheWindow) {
     RefPtr<LumWindowResolutionMode> modes(new LumWindowResolutionMode("Window Mode"));
     m_Layer->InsertObject(modes.Get(), LumGUILayer::kWindows, 0);
@@ -293,6 +324,29 @@ TEST_F(DisplayWindows, OptionsVolumesLiveChoicesOnApply) {
     EXPECT_EQ(options->m_State, kFrameDisappearing);
     EXPECT_EQ(m_Settings->m_ProportionalScaling, 0);
     EXPECT_EQ(Stored(kLumKeySfxVolume), "80");
+}
+
+// A pad reaches every control of the options and the resolution list.
+TEST_F(DisplayWindows, APadReachesEveryControlOfTheOptionsAndTheResolutions) {
+    m_Settings->SetFullscreen(1, true);
+    RefPtr<LumWindowOptions> options(LumWindowOptions::Create());
+    m_Layer->InsertObject(options.Get(), LumGUILayer::kWindows, 0);
+    Show(options.Get());
+    Step(options.Get());
+    EXPECT_EQ(LumTest::ControlsWithoutPadTarget(options.Get()), std::vector<std::string>{});
+    RefPtr<LumWindowResolution> list = ResolutionList();
+    Step(list.Get());
+    EXPECT_EQ(LumTest::ControlsWithoutPadTarget(list.Get()), std::vector<std::string>{});
+}
+
+// The check boxes' tooltips are their texts' keys, looked up once when shown.
+TEST_F(DisplayWindows, TheCheckBoxTooltipsShowTheirTexts) {
+    AddStrings("wnd_opt_tip_vsync = \"Waits for the screen\"\n");
+    RefPtr<LumWindowOptions> options(LumWindowOptions::Create());
+    GUICheckbox* box = options->m_VSyncBox.Get();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->m_Table);
+    EXPECT_EQ(m_Root->GetString(box->GetTooltipText()), "Waits for the screen");
 }
 
 TEST_F(DisplayWindows, AFullScreenVSyncChangeAsksAndAPauseChangeIsSavedAtOnce) {

@@ -1,6 +1,7 @@
 #include "launcher/menu/lum_feedback_window.h"
 
 #include "engine/core/files/file_registry.h"
+#include "engine/graphics/text/font.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
@@ -19,6 +20,7 @@
 #include "tests/engine/platform/online/loopback.h"
 #include "tests/launcher/menu/launcher_window_fixture.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -75,6 +77,14 @@ struct FormTest : LumTest::LauncherWindowTest {
         VekTest::PumpMainThread();
         m_App->Release();
         if (!TooltipSystem::Get()) new TooltipSystem();
+    }
+    // The agreement's frame: its two buttons and the policy link of that size.
+    void AddAgreementFrame(f32 linkWidth, f32 linkHeight) {
+        auto* frame = new GUIFrame("feedback_agreement");
+        Add(frame, new GUIButton("btnOk"));
+        Add(frame, new GUIButton("btnCancel"));
+        Add(frame, new GUITextWidget("lblPolicy", "policy", false, nullptr, 10, 10))->SetSize(linkWidth, linkHeight);
+        AddFrame("feedback_agreement", frame);
     }
     void SetAddress(const char* key, const std::string& address) {
         m_Settings->m_Registry->SetValue(key, address, kLumSectionWeb);
@@ -222,7 +232,8 @@ TEST_F(FormTest, ErrorsTimeOutsAndMissingAgreementShowTheError) {
         RefPtr<LumFeedbackWindow> window = FilledWindow();
         window->Submit();
         EXPECT_EQ(Internet::Get()->GetHandleCount(), 0u) << "nothing is sent";
-        EXPECT_EQ(Result(window.Get()), "feedback_upload_error");
+        // A declined agreement is named as the reason.
+        EXPECT_EQ(Result(window.Get()), agreed ? "feedback_upload_error" : "feedback_upload_declined");
         EXPECT_TRUE(log.Contains(agreed ? "not https" : "has not agreed"));
     }
 }
@@ -299,11 +310,7 @@ TEST_F(FormTest, TheTabCountsItsHideRequestsAndOpensTheWindow) {
 }
 
 TEST_F(FormTest, DecliningTheAgreementLeavesAnEmptyMarker) {
-    auto* frame = new GUIFrame("feedback_agreement");
-    Add(frame, new GUIButton("btnOk"));
-    Add(frame, new GUIButton("btnCancel"));
-    Add(frame, new GUITextWidget("lblPolicy", "policy", false, nullptr, 10, 10))->SetSize(100, 20);
-    AddFrame("feedback_agreement", frame);
+    AddAgreementFrame(100, 20);
     std::ofstream("nofeedback.txt") << "old";
     m_App->SetCursorHidden(true);
     for (int run = 0; run < 2; ++run) {
@@ -333,6 +340,35 @@ TEST_F(FormTest, DecliningTheAgreementLeavesAnEmptyMarker) {
     window->UpdateAt(0.01f, 0, 0, 0);
     EXPECT_TRUE(m_Settings->m_FeedbackAgreement);
     EXPECT_FALSE(fs::exists("nofeedback.txt"));
+}
+
+// Eight pixels a character, twelve high.
+class LinkFont : public Font {
+public:
+    LinkFont() : Font("link") { m_FontHeight = 12; }
+    TextRect GetTextRect(f32 x, f32 y, const char* text, s32, u32, const SpriteInfo*) override {
+        return TextRect{x, y, x + 8.0f * f32(std::strlen(text)), y + 12};
+    }
+};
+
+// The privacy link reacts on its text, not in the rest of its box (below or
+// beside the words).
+TEST_F(FormTest, ThePrivacyLinkReactsOnlyOnItsText) {
+    AddAgreementFrame(400, 40);
+    RefPtr<LumWindowFeedbackAgreement> window(new LumWindowFeedbackAgreement("feedback_agreement"));
+    RefPtr<Font> font(new LinkFont);
+    window->m_PolicyLabel->SetFont(font.Get());
+    const Point3D_f32 at = window->m_PolicyLabel->GetAbsolutePosition();
+    const struct {
+        s32 m_X, m_Y;
+        bool m_Lit;
+    } points[] = {{5, 5}, {40, 8}, {5, 30}, {200, 5}};
+    for (const auto& p : points) {
+        VekTest::MoveCursor(s32(at.m_X) + p.m_X, s32(at.m_Y) + p.m_Y);
+        Step(window.Get());
+        const bool lit = window->m_PolicyLabel->m_Color.m_Value == 0xFFFFFFFFu;
+        EXPECT_EQ(lit, p.m_X < 48 && p.m_Y < 12) << p.m_X << "," << p.m_Y;
+    }
 }
 
 std::vector<std::string> g_Opened;

@@ -160,6 +160,29 @@ TEST_F(LanguageWindows, OkTakesTheChosenLanguageAtOnceWhenOnItsOwn) {
     EXPECT_EQ(window->m_State, kFrameDisappearing);
 }
 
+// A pad reaches every control of the language question and of the languages window.
+TEST_F(LanguageWindows, APadReachesEveryControl) {
+    RefPtr<LumWindowLanguageSelect> select(new LumWindowLanguageSelect("launcher language"));
+    Show(select.Get());
+    Step(select.Get());
+    EXPECT_EQ(LumTest::ControlsWithoutPadTarget(select.Get()), std::vector<std::string>{});
+    RefPtr<LumWindowLanguages> languages(LumWindowLanguages::Create());
+    Show(languages.Get());
+    Step(languages.Get());
+    EXPECT_EQ(LumTest::ControlsWithoutPadTarget(languages.Get()), std::vector<std::string>{});
+}
+
+// The first start's question answers Return with OK: the chosen language.
+TEST_F(LanguageWindows, ReturnTakesTheChosenLanguage) {
+    RefPtr<LumWindowLanguageSelect> window(new LumWindowLanguageSelect("launcher language"));
+    Show(window.Get());
+    GUINotifyEvent click(1001, window->m_Entries[1].m_Button.Get());
+    window->OnEvent(click);
+    Step(window.Get(), {13});
+    EXPECT_EQ(m_Settings->m_LauncherLanguage, "de");
+    EXPECT_EQ(window->m_State, kFrameDisappearing);
+}
+
 TEST_F(LanguageWindows, AnUnlistedLanguageSelectsNothingButTheWindowStillCloses) {
     m_Settings->m_LauncherLanguage = "fr";
     RefPtr<LumWindowLanguageSelect> window(new LumWindowLanguageSelect("launcher language"));

@@ -9,6 +9,7 @@
 #include "engine/platform/media/video_manager.h"
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_game_base.h"
+#include "launcher/menu/lum_feedback_button.h"
 #include "launcher/menu/lum_game_intro_player.h"
 #include "launcher/menu/lum_logo.h"
 #include "launcher/menu/lum_menu_avatar_button.h"
@@ -99,6 +100,31 @@ TEST_F(MainMenuTest, TheOpeningBringsInLogoPedestalsAndWelcomeOnTime) {
     EXPECT_TRUE(menu->m_WelcomeStarted);
     EXPECT_TRUE(menu->m_WelcomeLabel->m_bActive);
     EXPECT_FLOAT_EQ(menu->m_WelcomeLabel->m_fDelay, 3.0f - 0.1f);
+}
+
+// The feedback tab: hidden at once while the menu opens, back with the logo
+// and nudged out while the logo shows; hidden while the intro player lives;
+// nudged out when the pedestal selects itself.
+TEST_F(MainMenuTest, TheFeedbackTabFollowsTheMenuTheIntroAndThePedestal) {
+    RefPtr<LumFeedbackButton> tab(new LumFeedbackButton("feedback_button"));
+    tab->m_Fade = 1;
+    LumMainMenu* menu = MakeMenu(false);
+    EXPECT_EQ(tab->m_HideCount, 1);
+    EXPECT_EQ(tab->m_Fade, 0.0f);
+    Run(menu, 31.2f);
+    ASSERT_TRUE(menu->m_LogoShown);
+    EXPECT_EQ(tab->m_HideCount, 0);
+    EXPECT_FLOAT_EQ(tab->m_ShowTimer, 2.0f);
+    {
+        RefPtr<LumGameIntroPlayer> intro(new LumGameIntroPlayer("intro"));
+        EXPECT_EQ(tab->m_HideCount, 1);
+    }
+    EXPECT_EQ(tab->m_HideCount, 0);
+    tab->m_ShowTimer = -1;
+    Kry()->m_bShown = true;
+    Kry()->m_fAutoSelectDelay = 0.01f;
+    Kry()->Update(0.02f);
+    EXPECT_FLOAT_EQ(tab->m_ShowTimer, 2.0f);
 }
 
 // Holding any key half a second shows the hint and the ring, fades to black

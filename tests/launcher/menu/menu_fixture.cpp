@@ -3,6 +3,7 @@
 #include "engine/core/files/save_manager.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/root.h"
+#include "launcher/core/lum_globals.h"
 #include "launcher/core/lum_mod_config.h"
 #include "launcher/menu/lum_main_menu.h"
 #include "launcher/menu/lum_menu_common.h"
@@ -29,6 +30,8 @@ void MenuTest::SetUp() {
     g_Sounds.clear();
     s_GameStarts = 0;
     LumMainMenu::s_PadTargetClock = 0;
+    // No test asks the website (the side menu's online check) outside the machine.
+    LumGetServices().m_MakerWebPage.clear();
 }
 
 void MenuTest::TearDown() {

@@ -49,7 +49,9 @@ protected:
         Show(window.Get());
         return window;
     }
+    // Typed into the shown window, which was drawn and updated first.
     static void Type(LumWindowProfile* window, const std::string& text) {
+        Step(window);
         for (unsigned char c : text) window->m_Input->OnChar(c);
     }
     // The warning line's key, empty without one.
@@ -265,6 +267,20 @@ TEST_F(ManageProfiles, TheListShowsEveryProfileAndKeepsTheCurrentOne) {
     Step(again.Get(), {kEnter});
     EXPECT_EQ(m_Saves->GetCurrentProfile()->GetName(), "Bob");
     EXPECT_EQ(again->m_State, kFrameDisappearing);
+}
+
+// A pad reaches every control of the profiles window and of the name window.
+TEST_F(ManageProfiles, APadReachesEveryControl) {
+    AddProfile("Ann");
+    AddProfile("Bob", false);
+    RefPtr<LumWindowManageProfiles> window = Manager();
+    Step(window.Get());
+    EXPECT_EQ(LumTest::ControlsWithoutPadTarget(window.Get()), std::vector<std::string>{});
+    RefPtr<LumWindowProfile> name(new LumWindowProfile("new_profile"));
+    name->Setup(LumWindowProfile::kModeNew, nullptr, nullptr);
+    Show(name.Get());
+    Step(name.Get());
+    EXPECT_EQ(LumTest::ControlsWithoutPadTarget(name.Get()), std::vector<std::string>{});
 }
 
 TEST_F(ManageProfiles, NewAndRenameSwapToTheNameWindowWhichRefreshesTheList) {

@@ -86,6 +86,18 @@ TEST_F(SmallWindows, ExtrasStoresBothSwitchesOnItsConfirmingButton) {
     EXPECT_EQ(window->m_State, kFrameDisappearing);
 }
 
+// Return confirms the extras, Escape closes them without a change.
+TEST_F(SmallWindows, ReturnConfirmsTheExtrasAndEscapeLeavesThem) {
+    for (u32 key : {27u, 13u}) {
+        m_Settings->m_RazerSupport = 1;
+        RefPtr<LumWindowExtras> window = Open(new LumWindowExtras("Extras"));
+        window->m_Razer.Get()->m_Checked = false;
+        Step(window.Get(), {key});
+        EXPECT_EQ(window->m_State, kFrameDisappearing) << key;
+        EXPECT_EQ(m_Settings->m_RazerSupport, key == 13 ? 0 : 1) << key;
+    }
+}
+
 TEST_F(SmallWindows, BetaOffersAChangeOnlyWithABetaProfileAndOpensOneManager) {
     AddProfile("Ann");
     // Made by its class and set up through its "Initialize" property.

@@ -3,10 +3,59 @@
 #include "engine/core/files/save_manager.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/root.h"
+#include "engine/gui/gui_button.h"
+#include "engine/gui/gui_checkbox.h"
+#include "engine/gui/gui_listbox.h"
+#include "engine/gui/gui_slider.h"
+#include "engine/platform/input/pad_emulator.h"
+#include "launcher/menu/lum_window_util.h"
 #include "tests/engine/gui/gui_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace LumTest {
+
+namespace {
+
+// A control is reached when a target stands for it, or when a target puts
+// the pad's cursor on it.
+bool Reached(const Vek::PadEmuLayer* layer, std::uintptr_t id, const Vek::TextRect& r) {
+    if (!layer) return false;
+    for (const Vek::PadEmuTarget& t : layer->m_Targets)
+        if (t.m_Id == id || (t.m_CenterX >= r.m_Left && t.m_CenterX <= r.m_Right && t.m_CenterY >= r.m_Top &&
+                             t.m_CenterY <= r.m_Bottom))
+            return true;
+    return false;
+}
+
+void CollectUnreached(Vek::GUIFrame* frame, Vek::GUIWidget* widget, std::vector<std::string>& out) {
+    std::vector<Vek::Object*> children;
+    widget->EnumObjects(Vek::kGuiWidgets, children);
+    for (Vek::Object* child : children) {
+        auto* w = Vek::VekCast<Vek::GUIWidget>(child);
+        if (!w) continue;
+        const Vek::Point3D_f32 at = w->GetAbsolutePosition();
+        const Vek::TextRect r{at.m_X, at.m_Y, at.m_X + w->m_Size.m_X, at.m_Y + w->m_Size.m_Y};
+        const auto* button = Vek::VekCast<Vek::GUIButton>(w);
+        const auto* box = Vek::VekCast<Vek::GUICheckbox>(w);
+        const bool control =
+            (button && button->m_Enabled) || (box && box->m_Enabled) || Vek::VekCast<Vek::GUISlider>(w);
+        if (control && !Reached(frame->m_PadLayer, reinterpret_cast<std::uintptr_t>(w), r)) out.push_back(w->GetName());
+        if (auto* list = Vek::VekCast<Vek::GUIListbox>(w)) {
+            if (!list->m_Items.empty() && !Reached(frame->m_PadLayer, LumListRowTargetId(list, 0), Vek::TextRect{}))
+                out.push_back(w->GetName());
+            continue;
+        }
+        CollectUnreached(frame, w, out);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> ControlsWithoutPadTarget(Vek::GUIFrame* frame) {
+    std::vector<std::string> out;
+    CollectUnreached(frame, frame, out);
+    return out;
+}
 
 WithoutLeftoverSaveManager::WithoutLeftoverSaveManager() {
     Vek::SaveManager* left = Vek::SaveManager::GetIfExists();

@@ -10,6 +10,9 @@
 #include "launcher/core/lum_settings.h"
 #include "tests/launcher/core/launcher_fixture.h"
 
+#include <string>
+#include <vector>
+
 namespace LumTest {
 
 // Another fixture of the executable may have left the save-manager
@@ -18,6 +21,11 @@ namespace LumTest {
 struct WithoutLeftoverSaveManager {
     WithoutLeftoverSaveManager();
 };
+
+// The names of the frame's controls (enabled buttons and check boxes,
+// sliders, the rows of lists) that no target of its pad layer stands for or
+// puts the pad's cursor on.
+std::vector<std::string> ControlsWithoutPadTarget(Vek::GUIFrame* frame);
 
 class WindowTest : private WithoutLeftoverSaveManager, public LauncherTest {
 protected:

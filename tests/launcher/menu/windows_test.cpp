@@ -3,7 +3,9 @@
 #include "engine/core/root/root.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
+#include "engine/platform/online/http_internet.h"
 #include "launcher/core/lum_app.h"
+#include "launcher/core/lum_globals.h"
 #include "launcher/core/lum_gui_layer.h"
 #include "launcher/menu/lum_game_intro_player.h"
 #include "launcher/menu/lum_main_menu.h"
@@ -13,6 +15,7 @@
 #include "launcher/menu/lum_share_dialog.h"
 #include "launcher/menu/lum_window_game_management.h"
 #include "tests/engine/gui/gui_test_support.h"
+#include "tests/engine/platform/online/loopback.h"
 #include "tests/launcher/menu/menu_fixture.h"
 
 #include <gtest/gtest.h>
@@ -158,18 +161,44 @@ TEST_F(WindowsTest, AClickOutsideClosesTheSideMenuOnceItIsOpen) {
     EXPECT_EQ(MenuWindows(), 0);
 }
 
-// Without a connection the website button is off and no pad target.
-TEST_F(WindowsTest, OfflineTheWebsiteIsDisabled) {
-    auto saved = LumInternetConnected;
-    LumInternetConnected = [] { return false; };
+// The website button follows a real check of the website's address: a
+// short request on a worker thread. No answer within the time-out (here a
+// port that never answers) is off line: the button is off, with its off-line
+// tooltip, and no pad target; any answer is on line.
+TEST_F(WindowsTest, TheWebsiteButtonFollowsTheOnlineCheck) {
+    auto website = [](LumWindowMenu* window) {
+        return VekCast<GUIButton>(window->FindObject("website", GUIButton::StaticGetClass(), VEK_GROUP_MULTIPLE));
+    };
+    auto check = [&](const std::string& address, s32 timeoutMs) {
+        LumWebsiteCheck::Reset();
+        LumGetServices().m_MakerWebPage = address;
+        LumWebsiteCheck::Start(timeoutMs);
+        EXPECT_TRUE(Internet::Get()->WaitForHandles(20000));
+        VekTest::PumpMainThread();
+    };
+    VekTest::UnansweredPort silent;
+    LumWebsiteCheck::Reset();
+    LumGetServices().m_MakerWebPage = "http://127.0.0.1:" + std::to_string(silent.Port()) + "/";
+    LumWebsiteCheck::Start(200);
+    // The menu asks too, unless a check is under way.
     RefPtr<LumWindowMenu> window(new LumWindowMenu("Menu"));
-    RefPtr<GUIButton> website(new GUIButton("website"));
-    window->InsertObject(website.Get(), kGuiWidgets, 1);
-    RefPtr<LumWindowMenu> second(new LumWindowMenu("Menu"));
-    LumInternetConnected = saved;
-    // Without the frame file the menu has no widgets; the rank line falls
-    // back to rank 0 without an avatar manager.
-    EXPECT_EQ(second->m_fOpen, 0.0f);
+    window->InsertObject(new GUIButton("website"), kGuiWidgets, 1);
+    EXPECT_TRUE(Internet::Get()->WaitForHandles(20000));
+    VekTest::PumpMainThread();
+    EXPECT_EQ(LumWebsiteCheck::GetState(), LumWebsiteCheck::kOffline);
+    Step(window.Get(), 0.01f);
+    ASSERT_TRUE(website(window.Get()));
+    EXPECT_FALSE(website(window.Get())->m_Enabled);
+    EXPECT_EQ(website(window.Get())->GetTooltipText(), "mmenu_website_offline_ttip");
+
+    VekTest::HttpLoopbackServer server(1, 200);
+    check(server.Url("/"), 5000);
+    EXPECT_EQ(LumWebsiteCheck::GetState(), LumWebsiteCheck::kOnline);
+    Step(window.Get(), 0.01f);
+    EXPECT_TRUE(website(window.Get())->m_Enabled);
+    EXPECT_EQ(website(window.Get())->GetTooltipText(), "mmenu_website_ttip");
+    LumWebsiteCheck::Reset();
+    LumGetServices().m_MakerWebPage.clear();
 }
 
 // The game management window: a click inside on no button leaves it, one

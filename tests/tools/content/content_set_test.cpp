@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -210,6 +211,22 @@ TEST_F(ContentSet, EveryFrameHoldsTheWidgetsTheLauncherFinds) {
         EXPECT_TRUE(parent->FindObject(w.m_Name, cls, VEK_GROUP_MULTIPLE)) << w.m_Frame << " " << w.m_Name;
     }
     EXPECT_TRUE(Problems().empty()) << ::testing::PrintToString(Problems());
+}
+
+// Every window of the launcher stands on a dark, nearly opaque panel: the
+// light texts on it stay readable, whatever shows under it.
+TEST_F(ContentSet, EveryLauncherWindowHasADarkPanel) {
+    int frames = 0;
+    for (const std::string& file : m_Needs.m_Files) {
+        if (file.rfind("frames\\", 0) != 0) continue;
+        RefPtr<GUIFrame> frame(new GUIFrame("check"));
+        ASSERT_TRUE(frame->Import(0, file)) << file;
+        ++frames;
+        const Color c = frame->m_FilterColor;
+        EXPECT_GE(c.A(), 192) << file;
+        EXPECT_LE(std::max({c.R(), c.G(), c.B()}), 64) << file;
+    }
+    EXPECT_GT(frames, 10);
 }
 
 // What waits for widgets of the GUI framework is not built yet; once the

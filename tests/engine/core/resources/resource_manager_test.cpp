@@ -228,7 +228,8 @@ TEST(ResourceManagers, ResourcesLeftAtShutdownStayWithTheirHolders) {
 
     root->Release();
     EXPECT_TRUE(log.Contains("Releasing resource manager for class: Test_TextResource"));
-    EXPECT_TRUE(log.Contains(" - 2 resources still referenced"));
+    // Only what something still holds is named; what nobody held just goes.
+    EXPECT_TRUE(log.Contains(" - 1 resources still referenced: held.txt"));
     EXPECT_EQ(loose.Get(), nullptr) << "nobody held it";
     EXPECT_EQ(mgr->GetResourceCount(), 0u);
     EXPECT_EQ(held->GetParentCount(), 0);

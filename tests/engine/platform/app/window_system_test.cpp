@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kVkA = 0x41;
 constexpr int kVkMenu = 0x12;
+constexpr int kVkReturn = 0x0D;
 
 class CharRecorder : public Vek::ICharEventReceiver {
 public:
@@ -139,7 +140,11 @@ TEST_F(WindowSystemTest, HeldKeyIsOneDownEventAndRepeatsNeverPressAgain) {
     Key(SDL_KEYDOWN, SDLK_LALT);
     Key(SDL_KEYUP, SDLK_LALT);
     ASSERT_TRUE(Vek::WindowSystem::PumpMessages());
-    EXPECT_EQ(KeyState(kVkMenu), Vek::kKeyPressed | Vek::kKeyReleased);
+    // Pressed and released in one frame: down for that frame.
+    EXPECT_EQ(KeyState(kVkMenu) & (Vek::kKeyDown | Vek::kKeyPressed | Vek::kKeyReleased),
+              Vek::kKeyDown | Vek::kKeyPressed | Vek::kKeyReleased);
+    EndFrame();
+    EXPECT_EQ(KeyState(kVkMenu), 0);
 }
 
 TEST_F(WindowSystemTest, TextArrivesAsCodePoints) {
@@ -183,6 +188,8 @@ TEST_F(WindowSystemTest, MouseButtonsCountOnlyOverTheWindow) {
     Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 900, 10);
     Vek::WindowSystem::PumpMessages();
     EXPECT_TRUE(KeyState(Vek::VK_LBUTTON) & Vek::kKeyDown);
+    // A release ends the frame's pump; the next one takes what is left.
+    Vek::WindowSystem::PumpMessages();
 
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
@@ -206,6 +213,67 @@ TEST_F(WindowSystemTest, MouseButtonsCountOnlyOverTheWindow) {
     WindowEvent(SDL_WINDOWEVENT_LEAVE);
     Vek::WindowSystem::PumpMessages();
     EXPECT_EQ(Vek::Root::Get()->m_CursorInWindow, 0);
+}
+
+// What arrives within one frame is all seen by that frame: a click sent with
+// the pointer's move lands where the pointer went, a move after the click
+// waits for the next frame, and a key pressed and released (Alt of a quick
+// Alt+Enter) counts as down for the frame.
+TEST_F(WindowSystemTest, WhatArrivesWithinOneFrameIsNotLost) {
+    Vek::InputState& input = Vek::Root::Get()->m_Input;
+    auto motion = [](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = WindowId();
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    };
+    motion(10, 10);
+    Vek::WindowSystem::PumpMessages();
+    EndFrame();
+
+    motion(300, 200);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 200);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 300, 200);
+    motion(5, 5);
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_EQ(input.m_CursorX, 300);
+    EXPECT_EQ(input.m_CursorY, 200);
+    EXPECT_TRUE(input.IsKeyPressed(Vek::VK_LBUTTON));
+    EXPECT_TRUE(input.IsKeyReleased(Vek::VK_LBUTTON));
+    EndFrame();
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_EQ(input.m_CursorX, 5) << "the later move comes with the next frame";
+    EXPECT_FALSE(input.IsKeyDown(Vek::VK_LBUTTON));
+    EndFrame();
+
+    Key(SDL_KEYDOWN, SDLK_LALT);
+    Key(SDL_KEYDOWN, SDLK_RETURN);
+    Key(SDL_KEYUP, SDLK_RETURN);
+    Key(SDL_KEYUP, SDLK_LALT);
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_TRUE(input.IsKeyDown(kVkMenu)) << "Alt is held for the frame it was pressed in";
+    EXPECT_TRUE(input.IsKeyPressed(kVkReturn));
+    EXPECT_TRUE(input.IsKeyReleased(kVkMenu));
+    EndFrame();
+    EXPECT_FALSE(input.IsKeyDown(kVkMenu));
+    EXPECT_FALSE(input.IsKeyDown(kVkReturn));
+    EXPECT_EQ(KeyState(kVkMenu), 0);
+
+    // Alt went down in the frame before; F4 and Alt's release come in this one.
+    Key(SDL_KEYDOWN, SDLK_LALT);
+    Vek::WindowSystem::PumpMessages();
+    EndFrame();
+    Key(SDL_KEYDOWN, SDLK_F4);
+    Key(SDL_KEYUP, SDLK_F4);
+    Key(SDL_KEYUP, SDLK_LALT);
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_TRUE(input.WasKeyDown(kVkMenu)) << "Alt was held in this frame";
+    EXPECT_FALSE(input.IsKeyDown(kVkMenu));
+    EXPECT_TRUE(input.IsKeyPressed(0x73));
+    EndFrame();
+    EXPECT_FALSE(input.WasKeyDown(kVkMenu));
 }
 
 TEST_F(WindowSystemTest, AnUnknownCursorIsNeverOverTheWindow) {

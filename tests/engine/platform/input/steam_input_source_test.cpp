@@ -119,16 +119,20 @@ TEST_F(StorePadTest, AAndYClickWhileAPadCursorIsShown) {
     m_Source->Poll();
     EXPECT_TRUE(Input().m_Keys[VK_LBUTTON] & kKeyDown);
     EXPECT_TRUE(Input().IsPadMode());
+    Input().EndFrame(0.01f, 800, 600);
     m_Pads->SetDigitalAction(pad, "PAD_A", false);
     m_Source->Poll();
     EXPECT_FALSE(Input().m_Keys[VK_LBUTTON] & kKeyDown);
+    Input().EndFrame(0.01f, 800, 600);
     m_Pads->SetDigitalAction(pad, "PAD_A", true);
     m_Source->Poll();
     EXPECT_TRUE(Input().m_Keys[VK_DOUBLECLICK_L] & kKeyDown);
+    Input().EndFrame(0.01f, 800, 600);
 
     m_Pads->SetDigitalAction(pad, "PAD_Y", true);
     m_Source->Poll();
     EXPECT_TRUE(Input().m_Keys[VK_RBUTTON] & kKeyDown);
+    Input().EndFrame(0.01f, 800, 600);
 
     // The click closed the only screen with a pad cursor, and input is
     // blocked on the next poll: letting go still releases the mouse button.

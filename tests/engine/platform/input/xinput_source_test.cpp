@@ -146,9 +146,12 @@ TEST_F(XInputSourceTest, AAndYClickWhileAPadCursorIsShown) {
     s.m_Buttons = 1u << Vek::kPadA;
     m_Source.ApplyState(Pad(), s);
     EXPECT_TRUE(Input().m_Keys[Vek::VK_LBUTTON] & Vek::kKeyDown);
+    // One poll a frame.
+    Input().EndFrame(0.01f, 800, 600);
     s.m_Buttons = 0;
     m_Source.ApplyState(Pad(), s);
     EXPECT_FALSE(Input().m_Keys[Vek::VK_LBUTTON] & Vek::kKeyDown);
+    Input().EndFrame(0.01f, 800, 600);
     s.m_Buttons = 1u << Vek::kPadA;
     m_Source.ApplyState(Pad(), s);
     EXPECT_TRUE(Input().m_Keys[Vek::VK_DOUBLECLICK_L] & Vek::kKeyDown);
@@ -168,6 +171,7 @@ TEST_F(XInputSourceTest, AClickThatEndsThePadCursorIsAlwaysReleased) {
         s.m_Buttons = 1u << Vek::kPadA;
         m_Source.ApplyState(Pad(), s);
         ASSERT_TRUE(Input().m_Keys[Vek::VK_LBUTTON] & Vek::kKeyDown);
+        Input().EndFrame(0.016f, 800, 600);
         // The click closed the only screen with a pad cursor.
         Input().m_PadCursorCounter = 0;
         Input().m_InputBlocked = blocked;

@@ -133,16 +133,22 @@ TEST_F(FeedbackTest, PackagesAreNumberedAfterTheLargestNumber) {
 
 TEST_F(FeedbackTest, WhatAWriteCutShortLeftIsRemovedAndNeverUploaded) {
     WritePackage("feedback1", "<Feedback><Session_data s_version=\"1\"/></Feedback>");
-    // A run that ended while it wrote package 2 left its temporary file.
-    const std::string left = "feedback2.tmp.Ab12Cd";
-    ASSERT_TRUE(ReplacingFile::IsTemporaryName(left));
-    dir.Write("save/" + left, "partial");
+    // A run that ended while it wrote package 2, or the crash check's
+    // document, left its temporary file.
+    for (const char* left : {"feedback2.tmp.Ab12Cd", "temp.xml.tmp.x9Y8z7"}) {
+        ASSERT_TRUE(ReplacingFile::IsTemporaryName(left));
+        dir.Write(std::string("save/") + left, "partial");
+    }
+    dir.Write("save/other.xml.tmp.a1b2c3", "not ours");
 
     LogCapture log;
     auto feedback = Make();
     EXPECT_EQ(feedback->ListPackages(), std::vector<VekString>{"feedback1"});
-    EXPECT_FALSE(fs::exists(Package(left)));
-    EXPECT_TRUE(log.Contains("Removing unfinished feedback file " + left));
+    for (const char* left : {"feedback2.tmp.Ab12Cd", "temp.xml.tmp.x9Y8z7"}) {
+        EXPECT_FALSE(fs::exists(Package(left))) << left;
+        EXPECT_TRUE(log.Contains(std::string("Removing unfinished feedback file ") + left)) << left;
+    }
+    EXPECT_TRUE(fs::exists(Package("other.xml.tmp.a1b2c3")));
     EXPECT_EQ(feedback->GetNextFeedbackNumber(), 2);
 }
 

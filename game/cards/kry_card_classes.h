@@ -1,0 +1,79 @@
+#pragma once
+// The concrete card classes of the cards table, for now with the behaviour of
+// their kind's class: what each card does in play comes with the cards.
+
+#include "game/cards/kry_card.h"
+
+#define KRY_CARD_CLASS(Cls, BaseCls)                                                  \
+    class Cls : public BaseCls {                                                      \
+        VEK_DECLARE_CLASS(Cls)                                                        \
+        explicit Cls(const VekString& name = VekString("unnamed")) : BaseCls(name) {} \
+    };
+
+KRY_CARD_CLASS(KryEOTArtifactCard, KryArtifactCard)
+// The books of the elements have no factory of their own.
+KRY_CARD_CLASS(KryBookOfElementCard, KryArtifactCard)
+KRY_CARD_CLASS(KryBookOfFireCard, KryBookOfElementCard)
+KRY_CARD_CLASS(KryBookOfIceCard, KryBookOfElementCard)
+KRY_CARD_CLASS(KryPotionCard, KryItemCard)
+KRY_CARD_CLASS(KryBloodyArmorCard, KryArtifactCard)
+KRY_CARD_CLASS(KryBootsCard, KryArtifactCard)
+KRY_CARD_CLASS(KryBurningAxeCard, KryArtifactCard)
+KRY_CARD_CLASS(KryChaoticTiara, KryArtifactCard)
+KRY_CARD_CLASS(KryClawsCard, KryArtifactCard)
+KRY_CARD_CLASS(KryClaymoreCard, KryArtifactCard)
+KRY_CARD_CLASS(KryCorruptedRingCard, KryArtifactCard)
+KRY_CARD_CLASS(KryDemonicRingCard, KryArtifactCard)
+KRY_CARD_CLASS(KryElectricHelmetCard, KryArtifactCard)
+KRY_CARD_CLASS(KryFanCard, KryArtifactCard)
+KRY_CARD_CLASS(KryFrozenFlailCard, KryArtifactCard)
+KRY_CARD_CLASS(KryHelmetCard, KryArtifactCard)
+KRY_CARD_CLASS(KryMagicRobeCard, KryArtifactCard)
+KRY_CARD_CLASS(KryQuiverCard, KryArtifactCard)
+KRY_CARD_CLASS(KryRabbitCard, KryArtifactCard)
+KRY_CARD_CLASS(KryRelicRageCard, KryArtifactCard)
+KRY_CARD_CLASS(KryShadowSwordCard, KryArtifactCard)
+KRY_CARD_CLASS(KrySkeletonBeltCard, KryArtifactCard)
+KRY_CARD_CLASS(KryStaffOfLightning, KryArtifactCard)
+KRY_CARD_CLASS(KryViperCloakCard, KryArtifactCard)
+KRY_CARD_CLASS(KryAntidoteCard, KryItemCard)
+KRY_CARD_CLASS(KryBombCard, KryItemCard)
+KRY_CARD_CLASS(KryCurseCard, KryItemCard)
+KRY_CARD_CLASS(KryHourGlassCard, KryItemCard)
+KRY_CARD_CLASS(KryInvisibilityPotion, KryItemCard)
+KRY_CARD_CLASS(KrySpecialArrowCard, KryItemCard)
+KRY_CARD_CLASS(KrySpeedCard, KryItemCard)
+KRY_CARD_CLASS(KryTownPortalCard, KryItemCard)
+KRY_CARD_CLASS(KryTrapCard, KryItemCard)
+KRY_CARD_CLASS(KryWhetstoneCard, KryItemCard)
+KRY_CARD_CLASS(KryArrowRainCard, KrySpellCard)
+KRY_CARD_CLASS(KryBarrageCard, KrySpellCard)
+KRY_CARD_CLASS(KryChargeCard, KrySpellCard)
+KRY_CARD_CLASS(KryClusterCard, KrySpellCard)
+KRY_CARD_CLASS(KryColdNovaCard, KrySpellCard)
+KRY_CARD_CLASS(KryDecoyCard, KrySpellCard)
+KRY_CARD_CLASS(KryDisarmorCard, KrySpellCard)
+KRY_CARD_CLASS(KryDisenchantCard, KrySpellCard)
+KRY_CARD_CLASS(KryFearCard, KrySpellCard)
+KRY_CARD_CLASS(KryFrozenSpearCard, KrySpellCard)
+KRY_CARD_CLASS(KryGolemCard, KrySpellCard)
+KRY_CARD_CLASS(KryHealSpellCard, KrySpellCard)
+KRY_CARD_CLASS(KryHolyBoltCard, KrySpellCard)
+KRY_CARD_CLASS(KryIceAndFireBoltCard, KrySpellCard)
+KRY_CARD_CLASS(KryIceBlastCard, KrySpellCard)
+KRY_CARD_CLASS(KryIceWallCard, KrySpellCard)
+KRY_CARD_CLASS(KryIntuitionCard, KrySpellCard)
+KRY_CARD_CLASS(KryJumpCard, KrySpellCard)
+KRY_CARD_CLASS(KryKnockCard, KrySpellCard)
+KRY_CARD_CLASS(KryLightningCard, KrySpellCard)
+KRY_CARD_CLASS(KryManaShieldCard, KrySpellCard)
+KRY_CARD_CLASS(KryMassDispellCard, KrySpellCard)
+KRY_CARD_CLASS(KryMeteorCard, KrySpellCard)
+KRY_CARD_CLASS(KryMightyBlowCard, KrySpellCard)
+KRY_CARD_CLASS(KryPoisonNovaCard, KrySpellCard)
+KRY_CARD_CLASS(KrySwordStormCard, KrySpellCard)
+KRY_CARD_CLASS(KryTelepOthersCard, KrySpellCard)
+KRY_CARD_CLASS(KryTeleportCard, KrySpellCard)
+KRY_CARD_CLASS(KryThrowCard, KrySpellCard)
+
+#undef KRY_CARD_CLASS
