@@ -2,18 +2,22 @@
 
 #include "game/app/kryvane_game.h"
 #include "game/bot/kry_peripheral_effects.h"
-#include "game/dungeon/kry_dungeon_startup.h"
+#include "game/dungeon/dungeon_startup.h"
 #include "game/generation/kry_generation_startup.h"
 #include "game/gui/kry_gui_install.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/objects/kry_small_objects.h"
+#include "game/quests/kry_quest_objects.h"
 #include "game/screens/kry_game_screens.h"
+#include "game/spells/kry_spell_objects.h"
 #include "game/town/kry_town.h"
 
 void KryInstallGameLibraries() {
     KryInstallApp();
     KryInstallDungeon();
     KryInstallObjects();
+    KryInstallSpells();
+    KryInstallQuests();
     KryInstallGeneration();
     KryInstallGui();
     KryInstallHud();

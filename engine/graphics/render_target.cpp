@@ -142,6 +142,8 @@ bool SetRenderTarget(RenderTarget* target) {
     return true;
 }
 
+RenderTarget* GetRenderTarget() { return GetState().m_CurrentRenderTarget; }
+
 void DestroyRenderTarget(RenderTarget*& target) {
     if (!target) return;
     if (GetState().m_CurrentRenderTarget == target) SetRenderTarget(nullptr);

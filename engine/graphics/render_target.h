@@ -45,6 +45,8 @@ namespace Graphics {
 // Draws into target, or into the back buffer for null; false when it is
 // current already.
 bool SetRenderTarget(RenderTarget* target);
+// The target being drawn into; null for the back buffer.
+RenderTarget* GetRenderTarget();
 // Unlinks and deletes a target (null is ignored).
 void DestroyRenderTarget(RenderTarget*& target);
 void DestroyPostProcessTargets();

@@ -173,6 +173,8 @@ void SetScreenProjection(const ScreenRect& rect, f32 offset) {
     if (st.m_Device) st.m_Device->SetTransform(kGfxTransformProjection, st.m_Projection2D);
 }
 
+ScreenRect GetScreenProjection() { return GetState().m_ScreenProjectionRect; }
+
 void SetProjection3D(const Camera3D& camera) {
     GraphicsState& st = GetState();
     FlushBatch(false);

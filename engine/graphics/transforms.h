@@ -30,6 +30,8 @@ void ScaleTransform3D(f32 sx, f32 sy, f32 sz);
 
 // Pixel-exact 2D projection of the rectangle, y pointing down.
 void SetScreenProjection(const ScreenRect& rect, f32 pixelOffset);
+// The rectangle of the last screen projection.
+ScreenRect GetScreenProjection();
 void SetProjection3D(const Camera3D& camera);
 void SetView3D(const GfxVector3& eye, const GfxVector3& target, const GfxVector3& up);
 // The screen position (logical coordinates) of a 3D point.

@@ -1,6 +1,8 @@
 // The dungeon level's reader: a saved level (an object file whose root is a
-// dungeon) read into a new dungeon, its geometry built again from the tile
-// records by a small builder of the harness, then updated and drawn once.
+// dungeon, the game's level among them) read into a new dungeon, its
+// geometry built again from the tile records by a small builder of the
+// harness, then started, updated and drawn, with the automap shown and the
+// level's queries asked.
 
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
@@ -9,8 +11,11 @@
 #include "fuzz/harness/fuzz_environment.h"
 #include "fuzz/harness/fuzz_readers.h"
 #include "game/dungeon/dungeon_hooks.h"
-#include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/kry_dungeon.h"
+#include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_small_objects.h"
+#include "game/quests/kry_quest_objects.h"
+#include "game/spells/kry_spell_objects.h"
 
 #include <algorithm>
 
@@ -49,6 +54,8 @@ bool RebuildGeometry(KryDungeonBase* d) {
 
 void InstallHooks() {
     KryInstallObjects();
+    KryInstallSpells();
+    KryInstallQuests();
     KryDungeonHooks& h = KryGetDungeonHooks();
     SetHookIfEmpty(h.m_FindTileset, &FindTileset);
     SetHookIfEmpty(h.m_RebuildLevelGeometry, &RebuildGeometry);
@@ -64,11 +71,24 @@ void FeedDungeonLevel(const uint8_t* data, size_t size) {
     root->Release();
     auto* dungeon = VekCast<KryDungeonBase>(root.Get());
     if (!dungeon) return;
+    auto* level = VekCast<KryDungeon>(dungeon);
+    if (level) {
+        level->NotifyStartGame(true);
+        level->m_Automap.m_State = KryAutomap::kOpen;
+        level->m_Automap.m_Open = 1.0f;
+        level->CollectThingsToClear(nullptr, nullptr);
+        level->GetPathThreat();
+    }
     {
         DrawFrame drawing;
         for (VekTime dt : {0.0f, 0.05f, 2.0f}) {
             dungeon->Update(dt);
             dungeon->Render(dt);
+            if (level) {
+                level->m_Automap.Update(dt, level);
+                level->m_Automap.Render(dt, level);
+                level->RenderHudOverlay();
+            }
         }
     }
     Environment::Get().ClearFiles();
@@ -97,6 +117,43 @@ std::vector<std::string> DungeonLevelSeeds() {
             lit->SetPos(1000, 600);
             lit->SetLightParams(90, Color(0xffff8040u), 2, true, false);
             d->AddObject(lit, false);
+        }
+        RefPtr<VectorFile> out(new VectorFile);
+        BasicSerializator writer(out.Get(), false);
+        if (writer.SaveHierarchy(d.Get())) seeds.emplace_back(out->m_Data.begin(), out->m_Data.end());
+    }
+    // The game's level: its record around the base's, with the entrances,
+    // things to clear and a scheduled timer call of one of them.
+    for (u32 variant = 0; variant < 2; ++variant) {
+        RefPtr<KryDungeon> d(new KryDungeon("dungeon"));
+        d->m_MapGenParams.m_TilesetName = "tilesets\\fuzz_cat.vek";
+        d->m_MapGenParams.m_RuleSetName = "default";
+        d->m_Templates = {{"room", 0, 0, 1}, {"room", 400, 0, 0}};
+        RebuildGeometry(d.Get());
+        d->m_PathRetraced = variant != 0;
+        RefPtr<KryEntranceObj> main(new KryEntranceObj);
+        main->m_Kind = 1;
+        main->SetPos(100, 200);
+        d->AddObject(main.Get(), false);
+        RefPtr<KryEntranceObj> other(new KryEntranceObj);
+        other->m_Kind = 0;
+        other->m_PathNode = 1;
+        other->SetPos(700, 200);
+        d->AddObject(other.Get(), false);
+        RefPtr<KryContainerObj> chest(new KryContainerObj);
+        chest->m_Kind = 5;
+        chest->SetPos(300, 300);
+        d->AddObject(chest.Get(), false);
+        RefPtr<KryFountainObj> fountain(new KryFountainObj);
+        fountain->m_Kind = 20;
+        fountain->SetPos(500, 100);
+        d->AddObject(fountain.Get(), false);
+        if (variant) {
+            RefPtr<KryCursedChestObj> cursed(new KryCursedChestObj);
+            cursed->SetPos(600, 300);
+            d->AddObject(cursed.Get(), false);
+            d->ScheduleMonsterTimerCall(chest.Get(), 1.5f, 3);
+            d->ScheduleMonsterTimerCall(nullptr, 0.5f, 4);
         }
         RefPtr<VectorFile> out(new VectorFile);
         BasicSerializator writer(out.Get(), false);

@@ -3,6 +3,7 @@
 
 #include "engine/core/root/log.h"
 #include "game/dungeon/dungeon_hooks.h"
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon_base.h"
 
 #include <algorithm>
@@ -344,4 +345,40 @@ void KryDungeonBase::FreeLevelGeometry() {
     }
     for (auto& t : m_LayerTextures) t = nullptr;
     m_BackgroundTexture = nullptr;
+}
+
+s32 KryDungeonBase::CollectMonsterRefsInRadius(f32 x, f32 y, f32 radius, u32 excludeMask,
+                                               std::vector<Vek::WeakPtr<KryDungObj>>& out) {
+    if (!m_Cells) return 0;
+    const s32 lastX = s32(m_GridWidth) - 1, lastY = s32(m_GridHeight) - 1;
+    const s32 x0 = TruncClamp((x - radius) / kKryCellSize, lastX), x1 = TruncClamp((x + radius) / kKryCellSize, lastX);
+    const s32 y0 = TruncClamp((y - radius) / kKryCellSize, lastY), y1 = TruncClamp((y + radius) / kKryCellSize, lastY);
+    s32 n = 0;
+    for (s32 cy = y0; cy <= y1; ++cy)
+        for (s32 cx = x0; cx <= x1; ++cx)
+            for (KryDungObj* o = m_Cells[cx][cy].m_Head; o; o = o->m_Next) {
+                if ((o->m_Flags & excludeMask) || !KryAs<KryIMonster>(o)) continue;
+                const f32 dx = o->m_X - x, dy = o->m_Y - y;
+                if (dx * dx + dy * dy > radius * radius) continue;
+                out.emplace_back(o);
+                ++n;
+            }
+    return n;
+}
+
+s32 KryDungeonBase::CollectMonstersInRect(f32 x0, f32 y0, f32 x1, f32 y1, std::vector<KryDungObj*>* out) {
+    if (!m_Cells) return 0;
+    const s32 lastX = s32(m_GridWidth) - 1, lastY = s32(m_GridHeight) - 1;
+    const s32 cx0 = TruncClamp(x0 / kKryCellSize, lastX), cx1 = TruncClamp(x1 / kKryCellSize, lastX);
+    const s32 cy0 = TruncClamp(y0 / kKryCellSize, lastY), cy1 = TruncClamp(y1 / kKryCellSize, lastY);
+    s32 n = 0;
+    for (s32 cy = cy0; cy <= cy1; ++cy)
+        for (s32 cx = cx0; cx <= cx1; ++cx)
+            for (KryDungObj* o = m_Cells[cx][cy].m_Head; o; o = o->m_Next) {
+                if ((o->m_Flags & kDungObjNeverTarget) || !KryAs<KryIMonster>(o)) continue;
+                if (o->m_X < x0 || o->m_X > x1 || o->m_Y < y0 || o->m_Y >= y1) continue;
+                if (out) out->push_back(o);
+                ++n;
+            }
+    return n;
 }

@@ -27,6 +27,21 @@ struct KryTilesetColors {
     Vek::Color m_FootstepGold = Vek::Color(0x80daa520u);
 };
 
+// Quest controllers whose existence the level tests.
+enum class KryQuestController : u8 {
+    kErectusCutscene,
+    kDeathrageWarrior,
+    kDeathrageRogue,
+    kDeathrageMage,
+    kCookQuest,
+};
+
+// An archdemon obelisk: state 1 active, 2 fading in.
+struct KryObeliskState {
+    u8 m_State = 0;
+    f32 m_Fade = 0;
+};
+
 struct KryDungeonHooks {
     // ---- generation ----------------------------------------------------------
     // The tileset of that file, loaded on first use; no reference for the caller.
@@ -67,6 +82,32 @@ struct KryDungeonHooks {
     // The rectangle (left, top, right, bottom) of a drop collider; false for
     // objects that are none.
     bool (*m_GetDropColliderRect)(KryDungObj* obj, f32 rect[4]) = nullptr;
+
+    // Draws the subtitle panels of the live dialogue objects, in order.
+    void (*m_RenderDialogSubtitles)() = nullptr;
+
+    // ---- creatures -----------------------------------------------------------
+    // The radius of a monster type's record (made and cached on a miss).
+    f32 (*m_GetMonsterTypeRadius)(u16 type) = nullptr;
+    // Drops the cached monster type data.
+    void (*m_PurgeMonsterTypes)() = nullptr;
+    // Whether the monster belongs to the linked controller's group.
+    bool (*m_IsLinkedMonster)(KryDungObj* monster) = nullptr;
+
+    // ---- spells --------------------------------------------------------------
+    // The process-wide portal statue, the companion golem, the live decoys.
+    KryDungObj* (*m_GetErectus)() = nullptr;
+    KryDungObj* (*m_GetGolem)() = nullptr;
+    void (*m_GetDecoys)(std::vector<KryDungObj*>& out) = nullptr;
+
+    // ---- quests --------------------------------------------------------------
+    // Whether a controller of the kind exists.
+    bool (*m_QuestControllerExists)(KryQuestController kind) = nullptr;
+    // The cook quest's tracked object and its tint (strength below 0: off);
+    // false without the controller.
+    bool (*m_GetCookQuest)(KryDungObj*& tracked, Vek::Color& tint, f32& strength) = nullptr;
+    // The archdemon obelisks in registry order.
+    void (*m_GetObelisks)(std::vector<KryObeliskState>& out) = nullptr;
 
     // ---- launcher front end --------------------------------------------------
     // The feedback button fades away (hide) or may come back (release).

@@ -125,7 +125,11 @@ bool KryDungeonBase::SerializeLevelRecord(Vek::ObjectSerializator* ser) {
                 }
                 for (u32 i = 0; i < count; ++i) {
                     KryLoadedDungObj loaded = LoadDungObj(ser);
-                    if (!loaded.m_Object) return false;
+                    if (!loaded.m_Object) {
+                        // A record read whole whose object was dropped is passed over.
+                        if (loaded.m_Consumed) continue;
+                        return false;
+                    }
                     if (!AddObject(loaded.m_Object, false)) {
                         loaded.m_Object->Release();
                         return false;
@@ -140,11 +144,11 @@ bool KryDungeonBase::SerializeLevelRecord(Vek::ObjectSerializator* ser) {
 KryLoadedDungObj KryDungeonBase::LoadDungObj(Vek::ObjectSerializator* ser) {
     Vek::BlockIO io(ser);
     VekString name;
-    if (!io.String(name).Ok()) return {nullptr, true};
+    if (!io.String(name).Ok()) return {nullptr, false};
     Vek::Class* cls = Vek::Class::FindClass(name);
     if (!cls) {
         Vek::Log(Vek::kLogError, "KryDungeon::LoadDungObj -> Could not find class: %s", name.c_str());
-        return {nullptr, true};
+        return {nullptr, false};
     }
     // Only dungeon objects are made from a level's records.
     Vek::RefObj* made = cls->IsKindOf(KryDungObj::StaticGetClass()) && !cls->IsAbstract() ? cls->CreateObjectUnnamed()
@@ -153,13 +157,13 @@ KryLoadedDungObj KryDungeonBase::LoadDungObj(Vek::ObjectSerializator* ser) {
     if (!obj) {
         if (made) made->Release();
         Vek::Log(Vek::kLogError, "KryDungeon::LoadDungObj -> Could not create class instance: %s", name.c_str());
-        return {nullptr, true};
+        return {nullptr, false};
     }
     u32 id = 0;
     if (!io.U32(id).Ok() || !obj->Serialize(ser, this)) {
         Vek::Log(Vek::kLogError, "KryDungeon::LoadDungObj -> Failed to load obj of class: %s", name.c_str());
         obj->Release();
-        return {nullptr, true};
+        return {nullptr, false};
     }
     m_ObjectsById.emplace(id, obj);
     return {obj, true};
@@ -233,7 +237,7 @@ bool KryDungeonBase::SerializeObjectsFinalize(Vek::ObjectSerializator* ser) {
     }
     for (const KryPendingObjRef& ref : m_PendingObjRefs) {
         auto it = m_ObjectsById.find(ref.m_Id);
-        if (it == m_ObjectsById.end()) continue;
+        if (it == m_ObjectsById.end() || !it->second) continue;
         KryDungObj* obj = it->second;
         if (ref.m_Mode == 2) {
             static_cast<Vek::WeakPtr<KryDungObj>*>(ref.m_Slot)->Reset(obj);

@@ -1,13 +1,18 @@
-// One frame of the level: the background, the nine tile layers of the
-// visible cells, the footprint trail and the dungeon objects in their
-// sorted passes, then the screen-space effects.
+// One frame of the level: the background (tiled or the lava), the nine tile
+// layers of the visible cells, the footprint trail and the dungeon objects in
+// their sorted passes, the screen-space effects, the unfold effect and the
+// light map.
 
+#include "engine/core/root/noise.h"
+#include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/draw_primitives.h"
+#include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/transforms.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/lum_shared_render_target.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,12 +29,6 @@ PassLists& Passes() {
     return lists;
 }
 
-s32 TruncIndex(f32 v, s32 last) {
-    if (!(v >= 0)) return 0;
-    if (v >= f32(last)) return last;
-    return s32(v);
-}
-
 void RenderTileLayer(KryDungeonBase& d, u8 layer, s32 x0, s32 y0, s32 x1, s32 y1) {
     if (!d.m_LayerEnabled[layer]) return;
     Vek::Texture* texture = d.m_LayerTextures[layer].Get();
@@ -38,6 +37,50 @@ void RenderTileLayer(KryDungeonBase& d, u8 layer, s32 x0, s32 y0, s32 x1, s32 y1
         for (s32 x = x0; x <= x1; ++x) {
             const std::vector<Vek::BasicVertex>& v = d.Cell(u32(x), u32(y)).m_Layers[layer];
             if (v.size() >= 4) Vek::Graphics::AddQuads(v.data(), u32(v.size() / 4));
+        }
+}
+
+// trunc(v) kept within a range that the grid loops survive.
+s32 SafeTrunc(f32 v) { return v == v ? s32(std::clamp(v, -1.0e6f, 1.0e6f)) : 0; }
+
+// The first and one past the last 300-unit step covering lo..hi.
+void LavaRange(f32 lo, f32 hi, s32& first, s32& end) {
+    first = SafeTrunc(lo / 300.0f);
+    if (first <= 0) --first;
+    end = 1 - SafeTrunc(hi / -300.0f);
+}
+
+// The animated lava: a grid of 300-unit quads over the view whose corners
+// heave with the noise and whose texture drifts with the level clock.
+void RenderLava(KryDungeonBase& d) {
+    const f32 z = d.GetViewZoom();
+    const f32 hw = (d.m_ViewRect[2] - d.m_ViewRect[0]) / 2 / z, hh = (d.m_ViewRect[3] - d.m_ViewRect[1]) / 2 / z;
+    const f32 cx = f32(d.m_CameraX), cy = f32(d.m_CameraY), vs = d.m_VerticalScale, c = d.m_LevelClock;
+    s32 i0, i1, j0, j1;
+    LavaRange(cx - hw, cx + hw, i0, i1);
+    LavaRange(cy - hh * vs - 50.0f, cy + hh * vs + 50.0f, j0, j1);
+    if (i1 <= i0 || j1 <= j0 || (i1 - i0) > 4096 || (j1 - j0) > 4096) return;
+    const u32 cols = u32(i1 - i0 + 1);
+    static std::vector<Vek::BasicVertex> points;
+    points.resize(size_t(cols) * size_t(j1 - j0 + 1));
+    for (s32 j = j0; j <= j1; ++j)
+        for (s32 i = i0; i <= i1; ++i) {
+            const f32 x = 300.0f * f32(i), y = 300.0f * f32(j) / vs;
+            const f32 w = 10.0f * Vek::PerlinNoise3D(1.5f * c, x, y) - 100.0f * Vek::PerlinNoise3D(x, y, 0.1f * c);
+            const u32 g = u32(std::clamp(SafeTrunc(w) + 200, 0, 255));
+            points[size_t(j - j0) * cols + size_t(i - i0)] = {x, y + w, 0, 0xff000000u + g * 0x010101u, 0, 0};
+        }
+    const f32 su = -15.0f * c / 512.0f, sv = -5.0f * c / 512.0f;
+    for (s32 j = j0; j < j1; ++j)
+        for (s32 i = i0; i < i1; ++i) {
+            const size_t at = size_t(j - j0) * cols + size_t(i - i0);
+            Vek::BasicVertex q[4] = {points[at], points[at + 1], points[at + 1 + cols], points[at + cols]};
+            const f32 u[4] = {su, su + 1, su + 1, su}, v[4] = {sv, sv, sv + 1, sv + 1};
+            for (u32 k = 0; k < 4; ++k) {
+                q[k].m_U = u[k];
+                q[k].m_V = v[k];
+            }
+            Vek::Graphics::AddQuad(q);
         }
 }
 
@@ -52,6 +95,8 @@ void RenderBackground(KryDungeonBase& d) {
         Vek::Graphics::DrawRectTiled(-2000.0f, -2000.0f, f32((d.m_GridWidth + 5) * 400),
                                      f32(s32(f32(d.m_GridHeight) * 400.0f / d.m_VerticalScale) + 2000), 0,
                                      0xffffffffu, f32(texture->GetWidth()), f32(texture->GetHeight()), 0, 0);
+    else if (d.m_BackgroundMode == 1)
+        RenderLava(d);
 }
 
 }  // namespace
@@ -62,6 +107,12 @@ bool KryDungeonBase::Render(VekTime dt) {
         Vek::Graphics::FillScreen(false, 0, 0xff000000u);
         return true;
     }
+    Vek::Root* root = Vek::Root::Get();
+    const bool unfold =
+        m_UnfoldActive > 0 && LumSharedRenderTarget<2>::Get().BeginRender(
+                                  root->GetScreenWidth(), root->GetScreenHeight(),
+                                  Vek::ScreenRect{0, 0, root->GetScreenWidth(), root->GetScreenHeight()});
+    if (unfold) Vek::Graphics::Clear(false, 0, 0xffff0000u);
     Vek::Graphics::FlushBatch();
     Vek::Graphics::SetClipRect(nullptr);
     UpdateViewRect();
@@ -81,10 +132,10 @@ bool KryDungeonBase::Render(VekTime dt) {
 
     const s32 lastX = s32(m_GridWidth) - 1, lastY = s32(m_GridHeight) - 1;
     const f32 cx = f32(m_CameraX), cy = f32(m_CameraY);
-    const s32 x0 = TruncIndex((cx - hw - 200) / kKryCellSize, lastX);
-    const s32 x1 = TruncIndex((cx + hw + 200) / kKryCellSize, lastX);
-    const s32 y0 = TruncIndex((cy - hh * m_VerticalScale - 200) / kKryCellSize, lastY);
-    const s32 y1 = TruncIndex((cy + hh * m_VerticalScale + 350) / kKryCellSize, lastY);
+    const s32 x0 = KryClampTrunc((cx - hw - 200) / kKryCellSize, lastX);
+    const s32 x1 = KryClampTrunc((cx + hw + 200) / kKryCellSize, lastX);
+    const s32 y0 = KryClampTrunc((cy - hh * m_VerticalScale - 200) / kKryCellSize, lastY);
+    const s32 y1 = KryClampTrunc((cy + hh * m_VerticalScale + 350) / kKryCellSize, lastY);
     for (u8 layer = 0; layer <= 4; ++layer) RenderTileLayer(*this, layer, x0, y0, x1, y1);
 
     PassLists& p = Passes();
@@ -143,6 +194,11 @@ bool KryDungeonBase::Render(VekTime dt) {
         for (const Vek::RefPtr<Vek::EffectInstObj>& e : effects) e->Render(dt);
     }
     Vek::Graphics::SetTransform(saved);
+    if (unfold) {
+        RenderUnfold();
+        Vek::Graphics::SetTransform(saved);
+    }
+    m_LightLayer.Render(dt, this);
     pass(p.m_Top, false, &KryDungObj::RenderTop);
 
     Vek::Graphics::FlushBatch();

@@ -13,6 +13,13 @@ struct KryFootprint;
 
 // Side length of a grid cell in world units.
 constexpr f32 kKryCellSize = 400.0f;
+
+// trunc(v) kept within [0, last] (NaN gives 0).
+inline s32 KryClampTrunc(f32 v, s32 last) {
+    if (!(v >= 0)) return 0;
+    if (v >= f32(last)) return last;
+    return s32(v);
+}
 // The render layers of the tile geometry, in drawing order.
 constexpr u32 kKryLayerCount = 9;
 enum KryRenderLayer : u8 {

@@ -3,7 +3,6 @@
 #include "compat/store/store_client.h"
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/root/log.h"
-#include "engine/core/root/noise.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/textures/sprite_info.h"
 #include "engine/graphics/textures/texture_manager.h"
@@ -95,6 +94,8 @@ KryDungeonBase::~KryDungeonBase() {
         if (Vek::SoundStream* music = m_BattleMusic.Get()) {
             if (Vek::Audio::IsAvailable()) music->Pause();
             m_BattleMusic.Reset();
+            // The reference the level took when it opened the stream.
+            music->Release();
         }
         CleanupUnfoldEffect(false);
         if (store::Client* client = store::Get())
@@ -121,9 +122,12 @@ void KryDungeonBase::NotifyStartGame(bool loaded) {
 bool KryDungeonBase::Update(VekTime dt) {
     g_CurrentDungeon = this;
     if (m_CinematicMode) Vek::Root::Get()->GetInput().BlockForFrame();
+    UpdateBattleMusic(dt);
     const f32 s = GetTimeScale() * dt;
     UpdateTimers(s);
+    UpdateAmbientFire(s);
     m_LastScaledDt = s;
+    UpdateUnfold(m_LastScaledDt);
     UpdateHoveredObject();
     m_Effects.Update(m_CinematicMode ? m_LastScaledDt : m_GameSpeedFactor * m_LastScaledDt);
     UpdateCamera(m_LastScaledDt);
@@ -132,13 +136,17 @@ bool KryDungeonBase::Update(VekTime dt) {
                                         [](const Vek::WeakPtr<KryDungObj>& h) { return !h.Get(); }),
                          m_ForcedActive.end());
     FlushDungSounds(m_LastScaledDt);
+    ReleaseDeferred();
+    return true;
+}
+
+void KryDungeonBase::ReleaseDeferred() {
     m_Releasing = true;
     // Released from a list of its own: a release may remove further objects.
     std::vector<Vek::RefPtr<KryDungObj>> releasing;
     releasing.swap(m_DeferredRelease);
     releasing.clear();
     m_Releasing = false;
-    return true;
 }
 
 void KryDungeonBase::UpdateTimers(f32 s) {
@@ -197,20 +205,6 @@ void KryDungeonBase::UpdateViewRect() {
     m_ViewRect[1] = 0;
     m_ViewRect[2] = f32(root->GetScreenWidth());
     m_ViewRect[3] = f32(root->GetScreenHeight());
-}
-
-void KryDungeonBase::UpdateCamera(f32 dt) {
-    KryDungObj* target = m_CameraTarget.Get();
-    if (!target) return;
-    const Vek::Point2D_f32 p = target->GetAimPos();
-    KryCameraSway& w = m_CameraSway;
-    w.m_Phase += ((1 - w.m_Blend) * w.m_SpeedFrom + w.m_Blend * w.m_SpeedTo) * dt;
-    if (w.m_Phase > 3600.0f) w.m_Phase -= 3600.0f;
-    w.m_Blend = std::min(1.0f, w.m_Blend + w.m_BlendRate * dt);
-    const f32 wx = Vek::PerlinNoise3D(0.07f * w.m_Phase, 0.57f, -0.13f * w.m_Phase);
-    const f32 wy = Vek::PerlinNoise3D(-0.13f * w.m_Phase, 0.37f, 0.07f * w.m_Phase);
-    m_CameraX = s32(p.m_X + wx * ((1 - w.m_Blend) * w.m_AmpFromX + w.m_Blend * w.m_AmpToX));
-    m_CameraY = s32(p.m_Y + wy * ((1 - w.m_Blend) * w.m_AmpFromY + w.m_Blend * w.m_AmpToY));
 }
 
 void KryDungeonBase::UpdateMusic() {

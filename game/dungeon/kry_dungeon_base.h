@@ -76,12 +76,35 @@ enum KryDecalPreset : s32 {
     DECAL_MUD_SMALL = 9,
 };
 
-// The light map's settings and texture.
+// The light map: the lights of the objects around the view drawn into a
+// small shared render target, multiplied over the scene with the ambient
+// colour added.
 struct KryDungeonLightLayer {
+    KryDungeonLightLayer() = default;
+    // Frees the shared light-map target's texture (the next pass makes it again).
+    ~KryDungeonLightLayer();
+    KryDungeonLightLayer(const KryDungeonLightLayer&) = delete;
+    KryDungeonLightLayer& operator=(const KryDungeonLightLayer&) = delete;
+
+    void Render(VekTime dt, KryDungeonBase* dungeon);
+    void DrawLight(KryDungObj* obj, KryDungObjLight* light, KryDungeonBase* dungeon, VekTime dt, Vek::Color tint);
+
     Vek::Color m_AmbientColor = Vek::Color(0xff101010u);
     s32 m_RTSizeX = 256;
     s32 m_RTSizeY = 128;
     Vek::RefPtr<Vek::Texture> m_LightTexture;
+};
+
+// A diamond tile of the unfold effect.
+struct KryUnfoldTile {
+    f32 m_X = 0, m_Y = 0;
+    // Below 0 waiting, 0..1 unfolding, 1 or more finished.
+    f32 m_Progress = 0;
+    f32 m_HingeX = 0, m_HingeY = 0;
+    s8 m_Column = 0, m_Row = 0;
+    // 0 below-left of the parent, 1 above-right, 2 above-left, 3 below-right.
+    u32 m_HingeKind = 0;
+    f32 m_Speed = 1.0f;
 };
 
 // The blended camera sway.
@@ -126,7 +149,9 @@ struct KrySoundAttenuation {
     f32 m_Pan = 0;
 };
 
-// The result of reading one object record.
+// The result of reading one object record: the object (one reference), or
+// none; consumed tells a record read whole (its object dropped on purpose)
+// from one that could not be read.
 struct KryLoadedDungObj {
     KryDungObj* m_Object = nullptr;
     bool m_Consumed = false;
@@ -193,8 +218,10 @@ class KryDungeonBase : public Vek::AppObject {
     virtual bool SerializeObjectsFinalize(Vek::ObjectSerializator* ser);
     // 0 to 7.
     virtual u32 GetColorVariant() { return Vek::GetRandomEngine().Next() & 7; }
-    virtual void SetupUnfoldEffect() {}
-    virtual void CleanupUnfoldEffect(bool keep) {}
+    // Starts the unfold effect for the current screen.
+    virtual void SetupUnfoldEffect();
+    // Frees every tile; the argument tells whether the effect finished.
+    virtual void CleanupUnfoldEffect(bool finished);
     virtual void UpdateCamera(f32 dt);
     // Lays the footprints still missing on a link; how many were laid.
     virtual s32 PlaceFootprints(u32 node, u32 link, u8 growth, f32 timer);
@@ -314,7 +341,38 @@ class KryDungeonBase : public Vek::AppObject {
     std::vector<u32> FindLoop(u32 start) const;
     bool IsLoopComplete(const std::vector<u32>& loop, std::vector<std::pair<u32, u32>>* leaving) const;
 
+    // ---- monsters of the grid (dungeon_grid.cpp) -----------------------------
+    // Weak handles to the monsters whose centre lies within the radius and
+    // whose flags share no bit with the mask; the count appended.
+    s32 CollectMonsterRefsInRadius(f32 x, f32 y, f32 radius, u32 excludeMask,
+                                   std::vector<Vek::WeakPtr<KryDungObj>>& out);
+    // The monsters without flag 0x800 with x in [x0, x1] and y in [y0, y1).
+    s32 CollectMonstersInRect(f32 x0, f32 y0, f32 x1, f32 y1, std::vector<KryDungObj*>* out);
+
+    // ---- unfold effect (dungeon_unfold.cpp) ----------------------------------
+    void UpdateUnfold(VekTime dt);
+    void RenderUnfold();
+
+    // ---- camera, earthshake, music, colours (dungeon_camera.cpp) -------------
+    void StartCameraBlend(f32 speed, f32 time, f32 ampX, f32 ampY);
+    void AddEarthshake(f32 amount);
+    void SetEarthshake(f32 strength);
+    void PlayShakeSound(f32 strength);
+    // Moves the camera point by the quake and the earthshake.
+    void ApplyCameraShake(Vek::Point2D_f32& p);
+    // The camera at a point: shaken, then swayed by the blended sway.
+    void PlaceCamera(Vek::Point2D_f32 p, f32 dt);
+    void UpdateAmbientFire(f32 dt);
+    void SpawnFxAt(bool arch, u32 flags, const char* name, f32 x, f32 y);
+    void UpdateBattleMusic(VekTime dt);
+    static void RenderDialogSubtitles();
+    // Plays a sound file once through the sound manager (when there is sound).
+    static void PlaySoundFile(const char* name, f32 volume = 1.0f, f32 pitch = 1.0f);
+
     // ---- small base operations ---------------------------------------------
+    // Walks every object of the grid, rows outer, columns inner, list order.
+    template <class F>
+    void ForEachObject(F&& fn);
     void SaveSnapshot();
     void ClearSnapshot();
     // The sprites queued for one frame.
@@ -387,6 +445,10 @@ class KryDungeonBase : public Vek::AppObject {
     u8 m_UnfoldRows = 0;
     u8 m_UnfoldActive = 0;
     f32 m_UnfoldSpeed = 1.0f;
+    // Kept sorted by row.
+    std::vector<KryUnfoldTile> m_UnfoldTiles;
+    // Per column, per row: 1 for a tile that exists.
+    std::vector<std::vector<u8>> m_UnfoldMarks;
     // By category, each category's entries in registration order.
     std::unordered_map<s32, std::vector<KryDungSoundEntry>> m_Sounds;
     std::map<Vek::Sound*, KryPendingSound> m_PlayingSounds;
@@ -402,11 +464,10 @@ protected:
     // Plays one sound instance: the handle, or -1 when nothing started.
     virtual s32 PlaySoundInstance(Vek::Sound* sound, f32 volume, f32 pan, f32 pitch, f32 delay, bool force);
     void UpdateTimers(f32 s);
+    // Releases the objects removed during the frame.
+    void ReleaseDeferred();
     // Registers one sound of the set; a file that cannot be had is left out.
     void AddSound(s32 category, const char* file, u8 priority);
-    // Walks every object of the grid, rows outer, columns inner, list order.
-    template <class F>
-    void ForEachObject(F&& fn);
 
 private:
     void LinkIntoCell(KryDungObj* obj, s32 cx, s32 cy);

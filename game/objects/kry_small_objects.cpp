@@ -2,10 +2,15 @@
 
 #include "engine/core/files/object_serializator.h"
 #include "engine/core/root/allocator.h"
+#include "engine/core/root/root.h"
 #include "engine/core/root/root_hooks.h"
+#include "engine/graphics/draw_primitives.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/text/font.h"
 #include "engine/particles/particle_io.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "launcher/core/lum_gui_drawer.h"
 
 #include <algorithm>
 
@@ -157,7 +162,34 @@ void KryDialogObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     if (m_Clock >= std::max(m_AppearTime, 0.0f) + kTalkTime && dungeon) dungeon->RemoveObject(this, 0);
 }
 
-void KryDialogObj::RenderSubtitle(KryDialogObj*) {}
+void KryDialogObj::RenderSubtitle(KryDialogObj* dialog) {
+    if (!dialog || !dialog->IsShown()) return;
+    Vek::Root* root = Vek::Root::Get();
+    const f32 w = f32(root->GetScreenWidth()), h = f32(root->GetScreenHeight());
+    const f32 top = h - 260.0f;
+    Vek::Graphics::SetTexture(nullptr);
+    Vek::Graphics::DrawRect(w * 0.2f, top, w * 0.8f, top + 80.0f, 0, 0x90000000u);
+    if (KryDungeonBase* d = KryDungeonBase::GetCurrent(); d && d->m_GuiTexture)
+        d->m_GuiTexture->DrawSprite(w * 0.2f + 40.0f, top + 40.0f, dialog->m_Portrait, 0, 1, 1, 0,
+                                    Vek::Color(0xffffffffu));
+    if (LumGUIDrawer* drawer = LumGUIDrawer::Get())
+        if (Vek::Font* font = drawer->GetFont(1))
+            font->RenderTextInRect({w * 0.2f + 90.0f, top + 8.0f, w * 0.8f - 10.0f, top + 72.0f}, 0, 4,
+                                   root->GetString(dialog->m_Text).c_str(), dialog->m_Color.ScaleAlpha(255.0f / 200.0f),
+                                   1.0f);
+}
+
+namespace {
+
+void RenderSubtitles() {
+    // Taken first: a panel's draw never changes the set, but stay safe.
+    std::vector<KryDialogObj*> live;
+    for (auto* entry : Vek::AutoInstanceList<KryDialogObj>::Instances())
+        live.push_back(Vek::AutoInstanceList<KryDialogObj>::Of(entry));
+    for (KryDialogObj* dialog : live) KryDialogObj::RenderSubtitle(dialog);
+}
+
+}  // namespace
 
 // ---- drop collider --------------------------------------------------------------
 
@@ -224,4 +256,5 @@ void KryInstallObjects() {
     Vek::SetHookIfEmpty(h.m_MakeLightFade, &MakeLightFade);
     Vek::SetHookIfEmpty(h.m_MakeDialog, &MakeDialog);
     Vek::SetHookIfEmpty(h.m_GetDropColliderRect, &DropColliderRect);
+    Vek::SetHookIfEmpty(h.m_RenderDialogSubtitles, &RenderSubtitles);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/types.h"
 
+#include <cmath>
+
 namespace Vek {
 
 // Ease-out bounce over t in [0, 1]; breakpoints compared in double precision.
@@ -24,6 +26,13 @@ inline f32 EaseInOutQuad(f32 t) {
     const f32 x = 2.0f * t;
     if (x < 1.0f) return 0.5f * x * x;
     return -0.5f * ((x - 1.0f) * (x - 3.0f) - 1.0f);
+}
+
+// Ease-out with an elastic overshoot: 0 at 0, 1 at 1, else
+// 2^(-10 t) sin((t - 0.075) 2 pi / 0.3) + 1.
+inline f32 EaseOutElastic(f32 t) {
+    if (t == 0.0f || t == 1.0f) return t;
+    return std::pow(2.0f, -10.0f * t) * std::sin((t - 0.075f) * 6.28318530718f / 0.3f) + 1.0f;
 }
 
 }  // namespace Vek

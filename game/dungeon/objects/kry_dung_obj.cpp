@@ -130,4 +130,14 @@ u8 GetDirectionSector16FromDelta(f32 dx, f32 dy) {
     return u8(s32(a / kTwoPi * 16.0f + 10.0f) % 16);
 }
 
+bool PointInPolygon(Vek::Point2D_f32 p, const Vek::Point2D_s32* points, u32 count) {
+    bool inside = false;
+    for (u32 i = 0, j = count ? count - 1 : 0; i < count; j = i++) {
+        const f32 xi = f32(points[i].m_X), yi = f32(points[i].m_Y);
+        const f32 xj = f32(points[j].m_X), yj = f32(points[j].m_Y);
+        if ((yi > p.m_Y) != (yj > p.m_Y) && p.m_X < (xj - xi) * (p.m_Y - yi) / (yj - yi) + xi) inside = !inside;
+    }
+    return inside;
+}
+
 }  // namespace Kry

@@ -179,5 +179,11 @@ namespace Kry {
 u8 EaseInOutQuadByte(const f32* t);
 // One of 16 direction sectors of a vector, as the hierarchies number them.
 u8 GetDirectionSector16FromDelta(f32 dx, f32 dy);
+// The direction sector of the vector from (x2, y2) to (x1, y1).
+inline u8 GetDirectionSector16(f32 x1, f32 y1, f32 x2, f32 y2) {
+    return GetDirectionSector16FromDelta(x1 - x2, y1 - y2);
+}
+// Even-odd crossing test of a point against a polygon of integer points.
+bool PointInPolygon(Vek::Point2D_f32 p, const Vek::Point2D_s32* points, u32 count);
 
 }  // namespace Kry

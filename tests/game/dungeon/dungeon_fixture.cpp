@@ -59,6 +59,24 @@ void AddRoomWalls(KryDungeonBase& d, f32 x0, f32 y0, f32 x1, f32 y1, u8 kind) {
     d.AddWallSegment(-1, -1, kind, x1, y1, x1, y0);
 }
 
+void AddLayerQuads(KryDungeonBase& d, u8 layer, const std::vector<std::array<f32, 4>>& rects, KryClipRect clip) {
+    KryLevelGeometryBuilder b(nullptr, false, false, true, nullptr);
+    b.ClipTo(clip);
+    for (const auto& r : rects) {
+        Vek::BasicVertex q[4] = {{r[0], r[1], 0, 0xffffffffu, 0, 0},
+                                 {r[2], r[1], 0, 0xffffffffu, 1, 0},
+                                 {r[2], r[3], 0, 0xffffffffu, 1, 1},
+                                 {r[0], r[3], 0, 0xffffffffu, 0, 1}};
+        b.AddQuad(layer, q);
+    }
+    const std::vector<Vek::BasicVertex>& v = b.m_LayerVertices[layer];
+    for (size_t i = 0; i + 4 <= v.size(); i += 4) {
+        const f32 cx = (v[i].m_X + v[i + 2].m_X) / 2, cy = (v[i].m_Y + v[i + 2].m_Y) / 2;
+        std::vector<Vek::BasicVertex>& cell = d.Cell(u32(d.CellXOf(cx)), u32(d.CellYOf(cy))).m_Layers[layer];
+        cell.insert(cell.end(), v.begin() + std::ptrdiff_t(i), v.begin() + std::ptrdiff_t(i + 4));
+    }
+}
+
 void BuildFixtureRoom(KryDungeonBase& d, s32 ox, s32 oy) {
     d.CreateGrid(4, 3);
     const f32 x0 = f32(100 + ox), y0 = f32(100 + oy), x1 = f32(1100 + ox), y1 = f32(700 + oy);

@@ -5,10 +5,12 @@
 
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/kry_level_geometry_builder.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,9 @@ class TestObj : public KryDungObj {
 // The fixture room: walls around (100, 100)-(1100, 700) facing inwards, in
 // a grid of 4 x 3 cells whose centre flags say which centres lie inside.
 void BuildFixtureRoom(KryDungeonBase& d, s32 ox = 0, s32 oy = 0);
+// Quads of a layer, gathered by the builder under a clip rectangle and
+// moved into the cells that hold their centres, as the map builder does.
+void AddLayerQuads(KryDungeonBase& d, u8 layer, const std::vector<std::array<f32, 4>>& rects, KryClipRect clip);
 // The rectangle's walls, normals facing inwards.
 void AddRoomWalls(KryDungeonBase& d, f32 x0, f32 y0, f32 x1, f32 y1, u8 kind = 0);
 

@@ -3,7 +3,6 @@
 #include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture_manager.h"
-#include "game/dungeon/kry_level_geometry_builder.h"
 #include "tests/engine/graphics/texture_fixture.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
 
@@ -31,26 +30,6 @@ public:
     u32 m_Color;
 };
 
-// Quads of a layer, gathered by the builder under a clip rectangle and
-// moved into the cells that hold their centres, as the map builder does.
-void AddLayerQuads(KryDungeonBase& d, u8 layer, const std::vector<std::array<f32, 4>>& rects, KryClipRect clip) {
-    KryLevelGeometryBuilder b(nullptr, false, false, true, nullptr);
-    b.ClipTo(clip);
-    for (const auto& r : rects) {
-        Vek::BasicVertex q[4] = {{r[0], r[1], 0, 0xffffffffu, 0, 0},
-                                 {r[2], r[1], 0, 0xffffffffu, 1, 0},
-                                 {r[2], r[3], 0, 0xffffffffu, 1, 1},
-                                 {r[0], r[3], 0, 0xffffffffu, 0, 1}};
-        b.AddQuad(layer, q);
-    }
-    const std::vector<Vek::BasicVertex>& v = b.m_LayerVertices[layer];
-    for (size_t i = 0; i + 4 <= v.size(); i += 4) {
-        const f32 cx = (v[i].m_X + v[i + 2].m_X) / 2, cy = (v[i].m_Y + v[i + 2].m_Y) / 2;
-        std::vector<Vek::BasicVertex>& cell = d.Cell(u32(d.CellXOf(cx)), u32(d.CellYOf(cy))).m_Layers[layer];
-        cell.insert(cell.end(), v.begin() + std::ptrdiff_t(i), v.begin() + std::ptrdiff_t(i + 4));
-    }
-}
-
 class DungeonGl : public GlTextureGraphics {
 protected:
     DungeonGl() {
@@ -72,12 +51,14 @@ protected:
         std::vector<std::array<f32, 4>> tiles;
         for (f32 x = 0; x < 1200; x += 400)
             for (f32 y = 0; y < 800; y += 400) tiles.push_back({x, y, x + 400, y + 400});
-        AddLayerQuads(*m_Dungeon, 1, tiles, {100, 100, 1100, 700});
+        KryTest::AddLayerQuads(*m_Dungeon, 1, tiles, {100, 100, 1100, 700});
         // A wall strip along the top edge.
-        AddLayerQuads(*m_Dungeon, 6, {{100, 60, 1100, 100}}, {});
+        KryTest::AddLayerQuads(*m_Dungeon, 6, {{100, 60, 1100, 100}}, {});
         m_Dungeon->m_CameraX = 600;
         m_Dungeon->m_CameraY = 400;
         m_Dungeon->m_Zoom1 = 0.2f;
+        // A white ambient colour leaves the scene as drawn under the light map.
+        m_Dungeon->m_LightLayer.m_AmbientColor = Vek::Color(0xffffffffu);
     }
     void TearDown() override {
         m_Dungeon = nullptr;

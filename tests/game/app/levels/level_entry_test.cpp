@@ -10,6 +10,7 @@
 #include "game/dungeon/kry_dungeon_base.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_save_manager.h"
+#include "program/game_libraries.h"
 #include "tests/game/app/levels/run_fixture.h"
 #include "tests/game/generation/tileset_fixtures.h"
 #include "tests/support/test_support.h"
@@ -220,6 +221,22 @@ TEST_F(LevelEntryTest, QuestAndFaultyLevels) {
     EXPECT_FALSE(level->EnterGame());
     EXPECT_TRUE(log.Contains("Invalid tileset for this game..."));
     EXPECT_EQ(m_Hero->GetCurrentLevel(), level);
+}
+
+TEST_F(LevelEntryTest, TheGamesLevelClassIsEnteredAndStarted) {
+    // The level class itself, with the dungeon's own slots.
+    KryFlexiLevel::s_DungeonClassName = "KryDungeon";
+    KryGetLevelEntryHooks().m_MarkRegenerated = nullptr;
+    KryInstallGameLibraries();
+    m_Hero->GetOpenGame()->m_LevelsOpen = -2;
+    LogCapture log;
+    ASSERT_TRUE(Level(1)->EnterGame());
+    KryDungeonBase* level = Dungeon();
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->GetClass()->GetName(), "KryDungeon");
+    EXPECT_TRUE(m_App->HoldsChild(level, VEK_GROUP_MULTIPLE));
+    EXPECT_TRUE(log.Contains("Previously visitited dungeon was regenerated")) << "the level had been visited";
+    EXPECT_EQ(level->m_MapGenParams.m_StartFunction, 3);
 }
 
 }  // namespace

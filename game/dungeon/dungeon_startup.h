@@ -1,0 +1,7 @@
+#pragma once
+// The dungeon library's start-up call: binds the calls of the game's script
+// interface that reach the level and its objects, and fills the level
+// entry's slots (KryInstallLevelEntry).
+
+void KryInstallDungeon();
+void KryInstallLevelEntry();

@@ -1,0 +1,46 @@
+#include "game/dungeon/lum_shared_render_target.h"
+
+#include "engine/graphics/batch.h"
+#include "engine/graphics/render_target.h"
+#include "engine/graphics/transforms.h"
+
+LumSharedRenderTargetBase::~LumSharedRenderTargetBase() { FreeTexture(); }
+
+bool LumSharedRenderTargetBase::BeginRender(s32 width, s32 height, const Vek::ScreenRect& projection) {
+    if (width <= 0 || height <= 0 || m_Rendering) return false;
+    Vek::Graphics::FlushBatch();
+    // A target of a device that went away, or one too small, is made again.
+    if (m_Target && (!m_Target->m_Valid || m_Target->m_Width < u32(width) || m_Target->m_Height < u32(height)))
+        FreeTexture();
+    if (!m_Target) m_Target = Vek::RenderTarget::Create(u32(width), u32(height), false, false);
+    if (!m_Target->m_Valid) return false;
+    m_SavedTarget = Vek::Graphics::GetRenderTarget();
+    m_SavedProjection = Vek::Graphics::GetScreenProjection();
+    m_SavedTransform = Vek::Graphics::GetTransform();
+    m_Target->m_Viewport = {0, 0, width, height};
+    Vek::Graphics::SetRenderTarget(m_Target);
+    Vek::Graphics::SetScreenProjection(projection, 0.5f);
+    m_Rendering = true;
+    return true;
+}
+
+void LumSharedRenderTargetBase::EndRender() {
+    if (!m_Rendering) return;
+    Vek::Graphics::FlushBatch();
+    Vek::Graphics::SetRenderTarget(m_SavedTarget);
+    Vek::Graphics::SetScreenProjection(m_SavedProjection, 0.5f);
+    Vek::Graphics::SetTransform(m_SavedTransform);
+    m_SavedTarget = nullptr;
+    m_Rendering = false;
+}
+
+void LumSharedRenderTargetBase::FreeTexture() {
+    if (m_Rendering) EndRender();
+    Vek::Graphics::DestroyRenderTarget(m_Target);
+}
+
+GfxTexture* LumSharedRenderTargetBase::GetTexture() const { return m_Target ? m_Target->m_Texture : nullptr; }
+
+u32 LumSharedRenderTargetBase::GetTextureWidth() const { return m_Target ? m_Target->m_TextureWidth : 0; }
+
+u32 LumSharedRenderTargetBase::GetTextureHeight() const { return m_Target ? m_Target->m_TextureHeight : 0; }

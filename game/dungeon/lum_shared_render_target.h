@@ -1,0 +1,48 @@
+#pragma once
+// Render targets shared by number: instance N is made on first use, grows
+// to the largest size asked for and lives until the process ends. Begin
+// saves where drawing went (target, projection, transform) and draws into
+// the target; End puts that back.
+
+#include "compat/d3d/gfx_device.h"
+#include "engine/graphics/graphics_types.h"
+
+namespace Vek {
+class RenderTarget;
+}
+
+class LumSharedRenderTargetBase {
+public:
+    LumSharedRenderTargetBase() = default;
+    ~LumSharedRenderTargetBase();
+    LumSharedRenderTargetBase(const LumSharedRenderTargetBase&) = delete;
+    LumSharedRenderTargetBase& operator=(const LumSharedRenderTargetBase&) = delete;
+
+    // The target at least width x height (remade when smaller), a viewport
+    // of width x height with the projection; false without a device target.
+    bool BeginRender(s32 width, s32 height, const Vek::ScreenRect& projection);
+    // Back to the saved target, projection (offset 0.5) and transform.
+    void EndRender();
+    // Drops the target; the next Begin makes it again.
+    void FreeTexture();
+    GfxTexture* GetTexture() const;
+    // The target's texture size (0 without one).
+    u32 GetTextureWidth() const;
+    u32 GetTextureHeight() const;
+    bool IsRendering() const { return m_Rendering; }
+
+    Vek::RenderTarget* m_Target = nullptr;
+    Vek::RenderTarget* m_SavedTarget = nullptr;
+    Vek::ScreenRect m_SavedProjection;
+    GfxMatrix m_SavedTransform = GfxMatrixIdentity();
+    bool m_Rendering = false;
+};
+
+template <u32 N>
+class LumSharedRenderTarget : public LumSharedRenderTargetBase {
+public:
+    static LumSharedRenderTarget& Get() {
+        static LumSharedRenderTarget instance;
+        return instance;
+    }
+};

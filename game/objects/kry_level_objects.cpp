@@ -1,0 +1,385 @@
+#include "game/objects/kry_level_objects.h"
+
+#include "engine/core/files/object_serializator.h"
+#include "engine/core/root/allocator.h"
+#include "engine/core/root/easing.h"
+#include "engine/core/root/root.h"
+#include "engine/particles/particle_io.h"
+#include "game/dungeon/kry_dungeon.h"
+
+#include <algorithm>
+#include <cmath>
+
+#define KRY_OBJECT_CLASS(Type, Parent) \
+    VEK_IMPLEMENT_CLASS(Type, #Type, Vek::ClassSpec<Type>().UnnamedOnly().Base<Parent>())
+
+KRY_OBJECT_CLASS(KryLevelPropObj, KryVisualBaseObj)
+KRY_OBJECT_CLASS(KryEntranceObj, KryLevelPropObj)
+KRY_OBJECT_CLASS(KryDoorObj, KryLevelPropObj)
+KRY_OBJECT_CLASS(KryFountainObj, KryLevelPropObj)
+KRY_OBJECT_CLASS(KryContainerObj, KryLevelPropObj)
+KRY_OBJECT_CLASS(KryPrizeStandObj, KryLevelPropObj)
+KRY_OBJECT_CLASS(KrySarcophagusObj, KryLevelPropObj)
+KRY_OBJECT_CLASS(KryDropObj, KryDungObj)
+KRY_OBJECT_CLASS(KryStolenCardObj, KryDungObj)
+KRY_OBJECT_CLASS(KrySparkSummonObj, KryDungObj)
+KRY_OBJECT_CLASS(KryPlayerTombstoneObj, KryLevelPropObj)
+KRY_OBJECT_CLASS(KryTownPortalObj, KryLevelPropObj)
+KRY_OBJECT_CLASS(KryStaticSpriteObj, KryDungObj)
+KRY_OBJECT_CLASS(KryTargetFadeOutObj, KryDungObj)
+KRY_OBJECT_CLASS(KryTargetMarkerObj, KryDungObj)
+KRY_OBJECT_CLASS(KryDroppedOrbObj, KryDungObj)
+KRY_OBJECT_CLASS(KryShockwave2Obj, KryDungObj)
+KRY_OBJECT_CLASS(KryLightFXObj, KryDungObj)
+KRY_OBJECT_CLASS(KrySpiderThreadObj, KryDungObj)
+KRY_OBJECT_CLASS(KrySwistObj, KryDungObj)
+KRY_OBJECT_CLASS(KryThrowControlObj, KryDungObj)
+
+namespace {
+
+constexpr u32 kPropFlags = kDungObjRenderMain | kDungObjHoverable | kDungObjSerializable | kDungObjNeverTarget;
+constexpr u32 kEffectFlags = kDungObjNeverTarget | kDungObjNoFloorTest;
+
+Vek::Allocator<KryTargetFadeOutObj, 8>& FadeOutPool() {
+    static Vek::Allocator<KryTargetFadeOutObj, 8> pool;
+    return pool;
+}
+
+Vek::Allocator<KryTargetMarkerObj, 32>& MarkerPool() {
+    static Vek::Allocator<KryTargetMarkerObj, 32> pool;
+    return pool;
+}
+
+Vek::Allocator<KrySwistObj, 32>& SwistPool() {
+    static Vek::Allocator<KrySwistObj, 32> pool;
+    return pool;
+}
+
+// Whether the level's visible player stands within 900 units of the object.
+bool PlayerNear(KryDungeonBase* dungeon, const KryDungObj* obj) {
+    KryDungObj* player = dungeon ? dungeon->GetPlayer() : nullptr;
+    if (!player) return false;
+    const f32 dx = player->m_X - obj->m_X, dy = player->m_Y - obj->m_Y;
+    return dx * dx + dy * dy < 810000.0f;
+}
+
+// Moves an object of the grid to a point (passing through whatever is there).
+void MoveTo(KryDungeonBase* dungeon, KryDungObj* obj, f32 x, f32 y) {
+    if (dungeon && obj->IsInGrid())
+        dungeon->MoveObject(obj, x - obj->m_X, y - obj->m_Y);
+    else
+        obj->SetPos(x, y);
+}
+
+}  // namespace
+
+KryLevelPropObj::KryLevelPropObj() { m_Flags = kPropFlags; }
+
+// ---- entrance -------------------------------------------------------------------
+
+KryEntranceObj::KryEntranceObj() = default;
+
+void KryEntranceObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
+    if (auto* level = Vek::VekCast<KryDungeon>(dungeon); level && m_Kind == 0) level->m_SecondEntrance = this;
+}
+
+void KryEntranceObj::Update(VekTime dt, KryDungeonBase* dungeon) {
+    KryLevelPropObj::Update(dt, dungeon);
+    if (auto* level = Vek::VekCast<KryDungeon>(dungeon); level && m_Kind == 0 && PlayerNear(dungeon, this))
+        level->m_ExitDiscovered = true;
+}
+
+bool KryEntranceObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
+    Vek::BlockIO io(ser);
+    return io.U8(m_Kind).S32(m_PathNode).U8(m_Direction).Ok();
+}
+
+// ---- door -----------------------------------------------------------------------
+
+KryDoorObj::KryDoorObj() = default;
+
+bool KryDoorObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
+    Vek::BlockIO io(ser);
+    return io.S32(m_Nodes[0]).S32(m_Nodes[1]).Ok();
+}
+
+// ---- fountain -------------------------------------------------------------------
+
+KryFountainObj::KryFountainObj(bool empty) : m_Empty(empty) {}
+
+void KryFountainObj::Update(VekTime dt, KryDungeonBase* dungeon) {
+    KryLevelPropObj::Update(dt, dungeon);
+    if (!m_Discovered && PlayerNear(dungeon, this)) m_Discovered = true;
+}
+
+bool KryFountainObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
+    Vek::BlockIO io(ser);
+    return io.U8(m_Kind).Bool(m_Discovered).Bool(m_Empty).Ok();
+}
+
+// ---- container, prize stand, sarcophagus ---------------------------------------
+
+KryContainerObj::KryContainerObj() = default;
+
+void KryContainerObj::OnAddToDungeon(KryDungeonBase* dungeon) {
+    auto* level = Vek::VekCast<KryDungeon>(dungeon);
+    if (level && m_PrizeIndex >= 0 && size_t(m_PrizeIndex) < level->m_PrizeObjects.size())
+        level->m_PrizeObjects[size_t(m_PrizeIndex)].Reset(this);
+}
+
+bool KryContainerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
+    Vek::BlockIO io(ser);
+    return io.U8(m_Kind).Bool(m_Opened).S32(m_PrizeIndex).Ok();
+}
+
+KryPrizeStandObj::KryPrizeStandObj() = default;
+
+bool KryPrizeStandObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
+    Vek::BlockIO io(ser);
+    return io.U8(m_Kind).Bool(m_Consumed).Ok();
+}
+
+KrySarcophagusObj::KrySarcophagusObj() = default;
+
+// ---- drops, stolen cards, sparks ------------------------------------------------
+
+KryDropObj::KryDropObj() { m_Flags = kDungObjHoverable | kDungObjSerializable | kDungObjNeverTarget; }
+
+VekString KryDropObj::GetPickUpText() const {
+    const bool card = m_Kind == 6 || m_Kind == 7 || m_Kind == 18 || m_Kind == 19;
+    return Vek::Root::Get()->GetString(card ? "pick_up_card" : "pick_up_gold");
+}
+
+void KryDropObj::InitCardDrop(Vek::Object* card, bool withSprite) {
+    m_Card = card;
+    m_Kind = withSprite ? 7 : 6;
+}
+
+bool KryDropObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryDungObj::Serialize(ser, dungeon)) return false;
+    Vek::BlockIO io(ser);
+    return io.U8(m_Kind).Ok();
+}
+
+KryStolenCardObj::KryStolenCardObj() { m_Flags = kDungObjHoverable | kDungObjNeverTarget; }
+
+KrySparkSummonObj::KrySparkSummonObj() { m_Flags = kEffectFlags; }
+
+// ---- town portal, static sprite -------------------------------------------------
+
+void KryTownPortalObj::GetPathPlace(s32& from, s32& to, f32& fraction) const {
+    from = m_From;
+    to = m_To;
+    fraction = m_Fraction;
+}
+
+bool KryTownPortalObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
+    Vek::BlockIO io(ser);
+    return io.S32(m_From).S32(m_To).F32(m_Fraction).Ok();
+}
+
+KryStaticSpriteObj::KryStaticSpriteObj() { m_Flags = kDungObjRenderMain | kDungObjSerializable | kDungObjNeverTarget; }
+
+void KryStaticSpriteObj::Render(VekTime, KryDungeonBase* dungeon) {
+    if (dungeon && dungeon->m_DungeonTexture)
+        dungeon->m_DungeonTexture->DrawSprite(m_X, m_Y / dungeon->m_VerticalScale, m_Sprite, 0, 1, 1, 0,
+                                              Vek::Color(0xffffffffu));
+}
+
+bool KryStaticSpriteObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryDungObj::Serialize(ser, dungeon)) return false;
+    Vek::BlockIO io(ser);
+    return io.U32(m_Sprite).Ok();
+}
+
+// ---- target fade-out and marker -------------------------------------------------
+
+KryTargetFadeOutObj::KryTargetFadeOutObj() { m_Flags = kDungObjRenderGround | kEffectFlags; }
+
+void* KryTargetFadeOutObj::operator new(size_t) { return FadeOutPool().Allocate(); }
+
+void KryTargetFadeOutObj::operator delete(void* p) { FadeOutPool().Free(p); }
+
+void KryTargetFadeOutObj::Setup(f32 fade, Vek::Texture* texture, f32 x, f32 y) {
+    m_Fade = fade;
+    m_Texture = texture;
+    SetPos(x, y);
+}
+
+void KryTargetFadeOutObj::Update(VekTime dt, KryDungeonBase* dungeon) {
+    m_Fade -= 3.0f * dt;
+    if (m_Fade <= 0 && dungeon) dungeon->RemoveObject(this, 0);
+}
+
+void KryTargetFadeOutObj::RenderGround(VekTime, KryDungeonBase* dungeon) {
+    if (!m_Texture || m_Fade <= 0 || !dungeon) return;
+    const f32 scale = Vek::EaseOutElastic(std::min(m_Fade, 1.0f));
+    m_Texture->DrawSprite(m_X, m_Y / dungeon->m_VerticalScale, 41, 0, scale, scale, 0,
+                          Vek::Color(0xffffffffu).ScaleAlpha(std::min(m_Fade, 1.0f)));
+}
+
+KryTargetMarkerObj::KryTargetMarkerObj() {
+    m_Flags = 0x920;
+    m_Radius = 10.0f;
+}
+
+void* KryTargetMarkerObj::operator new(size_t) { return MarkerPool().Allocate(); }
+
+void KryTargetMarkerObj::operator delete(void* p) { MarkerPool().Free(p); }
+
+void KryTargetMarkerObj::Setup(f32 size, f32 duration, f32 elapsed, u8 style) {
+    m_Size = size;
+    m_Duration = duration;
+    m_Elapsed = elapsed;
+    m_Style = style;
+}
+
+void KryTargetMarkerObj::Update(VekTime dt, KryDungeonBase* dungeon) {
+    m_Elapsed += dt;
+    if (m_Elapsed >= m_Duration && dungeon) dungeon->RemoveObject(this, 0);
+}
+
+void KryTargetMarkerObj::RenderGround(VekTime, KryDungeonBase* dungeon) {
+    if (!dungeon || m_Elapsed < 0 || m_Duration <= 0) return;
+    const f32 t = std::clamp(m_Elapsed / m_Duration, 0.0f, 1.0f);
+    dungeon->DrawFloorDisc(m_X, m_Y, 40.0f * m_Size, 6, Vek::Color(0xffff3020u), 0.6f * (1.0f - t));
+}
+
+bool KryTargetMarkerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryDungObj::Serialize(ser, dungeon)) return false;
+    Vek::BlockIO io(ser);
+    return io.F32(m_Size).F32(m_Duration).F32(m_Elapsed).U8(m_Style).Ok();
+}
+
+// ---- dropped orb ----------------------------------------------------------------
+
+KryDroppedOrbObj::KryDroppedOrbObj() { m_Flags = kDungObjHoverable | kEffectFlags; }
+
+void KryDroppedOrbObj::Launch(u8 kind, f32 height, Vek::Point2D_f32 point, f32, f32) {
+    m_Kind = kind;
+    m_Height = height;
+    m_Time = 0;
+    SetPos(point.m_X, point.m_Y);
+    SetLightParams(60.0f, Vek::Color(kind == 1 ? 0xffff4040u : 0xff4060ffu), 2, false, false);
+}
+
+void KryDroppedOrbObj::Update(VekTime dt, KryDungeonBase*) { m_Time = std::min(m_Time + dt, kFallTime); }
+
+// ---- shockwave ------------------------------------------------------------------
+
+KryShockwave2Obj::KryShockwave2Obj() { m_Flags = kEffectFlags; }
+
+void KryShockwave2Obj::Setup(const KryShockwaveSetup& setup) {
+    m_Setup = setup;
+    SetPos(setup.m_Values[0], setup.m_Values[1]);
+    m_Size = setup.m_Values[2];
+    m_Duration = setup.m_Values[3] > 0 ? setup.m_Values[3] : 1.0f;
+    m_Progress = 0;
+}
+
+bool KryShockwave2Obj::IsExcluded(KryDungObj* obj) const {
+    return std::any_of(m_Excluded.begin(), m_Excluded.end(),
+                       [obj](const Vek::WeakPtr<KryDungObj>& h) { return h.Get() == obj; });
+}
+
+void KryShockwave2Obj::Update(VekTime dt, KryDungeonBase* dungeon) {
+    m_Progress += dt / m_Duration;
+    if (m_Progress >= 1.0f && dungeon) dungeon->RemoveObject(this, 0);
+}
+
+// ---- light effect ---------------------------------------------------------------
+
+KryLightFXObj::KryLightFXObj() { m_Flags = kEffectFlags; }
+
+void KryLightFXObj::Init(f32 a, f32, f32, f32, Vek::Color color) { SetLightParams(200.0f * a, color, 0, false, false); }
+
+void KryLightFXObj::AttachToObj(KryDungObj* obj, bool follow) {
+    m_Target.Reset(obj);
+    m_Follow = follow;
+    if (obj) SetPos(obj->m_X, obj->m_Y);
+}
+
+void KryLightFXObj::SetDuration(f32 seconds) { m_Remaining = seconds; }
+
+void KryLightFXObj::Update(VekTime dt, KryDungeonBase* dungeon) {
+    if (!dungeon) return;
+    KryDungObj* target = m_Target.Get();
+    if (target && m_Follow) MoveTo(dungeon, this, target->m_X, target->m_Y);
+    bool over = !target;
+    if (m_Remaining >= 0) {
+        m_Remaining -= dt;
+        // Timed out: from now on it only fades.
+        if (m_Remaining <= 0) {
+            over = true;
+            m_Remaining = -1.0f;
+        }
+    }
+    if (over && !m_FadingOut) {
+        m_FadingOut = true;
+        if (m_Light) m_Light->FadeOut();
+    }
+    if (m_FadingOut && !m_Light) dungeon->RemoveObject(this, 0);
+}
+
+// ---- spider thread, swing, throw control ---------------------------------------
+
+KrySpiderThreadObj::KrySpiderThreadObj() { m_Flags = kEffectFlags; }
+
+void KrySpiderThreadObj::Setup(KryDungObj* obj, Vek::Point2D_f32 anchor) {
+    m_Object.Reset(obj);
+    m_Anchor = anchor;
+}
+
+void KrySpiderThreadObj::Update(VekTime, KryDungeonBase* dungeon) {
+    if (!dungeon) return;
+    if (KryDungObj* obj = m_Object.Get())
+        MoveTo(dungeon, this, obj->m_X, obj->m_Y - 1.0f);
+    else
+        dungeon->RemoveObject(this, 0);
+}
+
+KrySwistObj::KrySwistObj() { m_Flags = kEffectFlags; }
+
+void* KrySwistObj::operator new(size_t) { return SwistPool().Allocate(); }
+
+void KrySwistObj::operator delete(void* p) { SwistPool().Free(p); }
+
+void KrySwistObj::SetupSwistOverEnemy(KryDungObj* monster, const f32 values[5]) {
+    m_Monster.Reset(monster);
+    if (values) std::copy(values, values + 5, m_Values);
+    if (monster) SetPos(monster->m_X, monster->m_Y + 1.0f);
+}
+
+void KrySwistObj::Update(VekTime dt, KryDungeonBase* dungeon) {
+    m_Time += dt;
+    if (m_Time >= kSwingTime && dungeon) dungeon->RemoveObject(this, 0);
+}
+
+KryThrowControlObj::KryThrowControlObj() { m_Flags = kEffectFlags; }
+
+bool KryThrowControlObj::TrySetupThrow(KryDungObj* monster, KryDungeonBase* dungeon, s32, f32, f32, u8, s32,
+                                       Vek::Point2D_f32 target) {
+    if (!monster || !dungeon || !dungeon->IsPointOnFloor(target.m_X, target.m_Y)) return false;
+    m_Monster.Reset(monster);
+    m_From = monster->GetPos();
+    m_To = target;
+    m_Time = 0;
+    SetPos(m_From.m_X, m_From.m_Y);
+    return true;
+}
+
+void KryThrowControlObj::Update(VekTime dt, KryDungeonBase* dungeon) {
+    if (!dungeon) return;
+    KryDungObj* monster = m_Monster.Get();
+    m_Time += dt;
+    const f32 t = std::min(m_Time / kFlightTime, 1.0f);
+    if (monster)
+        MoveTo(dungeon, monster, m_From.m_X + (m_To.m_X - m_From.m_X) * t, m_From.m_Y + (m_To.m_Y - m_From.m_Y) * t);
+    if (!monster || t >= 1.0f) dungeon->RemoveObject(this, 0);
+}

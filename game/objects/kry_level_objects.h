@@ -1,0 +1,262 @@
+#pragma once
+// The dungeon objects the level reads and makes, as far as the level needs
+// them for now: entrances, doors, fountains, containers, prize stands,
+// sarcophagi, drops, stolen cards and summoning sparks (the things to clear),
+// the tombstone and the town portal, static sprites, and the small combat
+// objects (target markers and their fade-outs, dropped orbs, shockwaves,
+// light effects, spider threads, swings and throw controls).
+
+#include "game/dungeon/kry_dung_ifaces.h"
+#include "game/dungeon/objects/kry_visual_base_obj.h"
+
+// An object whose body is a hierarchy drawn in the main pass; picking goes
+// through the body.
+class KryLevelPropObj : public KryVisualBaseObj {
+    VEK_DECLARE_CLASS(KryLevelPropObj)
+    KryLevelPropObj();
+    bool IsPickable() override { return (m_Flags & kDungObjHoverable) != 0; }
+};
+
+class KryEntranceObj : public KryLevelPropObj, public KryIEntrance {
+    VEK_DECLARE_CLASS(KryEntranceObj)
+    KryEntranceObj();
+    u8 GetEntranceKind() const override { return m_Kind; }
+    s32 GetPathNode() const override { return m_PathNode; }
+    u8 GetEntranceDirection() const override { return m_Direction; }
+    // The other stairs tell the level who they are.
+    void MapGenNotify(Vek::Object* element, KryDungeonBase* dungeon, s32 refIndex) override;
+    // The other stairs are discovered once the visible player comes near.
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+
+    u8 m_Kind = 1;
+    s32 m_PathNode = 0;
+    u8 m_Direction = 0;
+};
+
+class KryDoorObj : public KryLevelPropObj, public KryIDoor {
+    VEK_DECLARE_CLASS(KryDoorObj)
+    KryDoorObj();
+    s32 GetDoorNode(u32 i) const override { return i < 2 ? m_Nodes[i] : -1; }
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+
+    s32 m_Nodes[2] = {-1, -1};
+};
+
+class KryFountainObj : public KryLevelPropObj, public KryIFountain {
+    VEK_DECLARE_CLASS(KryFountainObj)
+    explicit KryFountainObj(bool empty = false);
+    u8 GetFountainKind() const override { return m_Kind; }
+    bool IsDiscovered() const override { return m_Discovered; }
+    bool IsEmpty() const override { return m_Empty; }
+    // Discovered for good once the visible player came within 900 units.
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+
+    u8 m_Kind = 0;
+    bool m_Discovered = false;
+    bool m_Empty = false;
+};
+
+class KryContainerObj : public KryLevelPropObj, public KryIContainer {
+    VEK_DECLARE_CLASS(KryContainerObj)
+    KryContainerObj();
+    u8 GetContainerKind() const override { return m_Kind; }
+    bool IsOpened() const override { return m_Opened; }
+    // A container holding a prize puts itself at its prize index.
+    void OnAddToDungeon(KryDungeonBase* dungeon) override;
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+
+    u8 m_Kind = 0;
+    bool m_Opened = false;
+    // -1: no prize.
+    s32 m_PrizeIndex = -1;
+};
+
+class KryPrizeStandObj : public KryLevelPropObj, public KryIPrizeStand {
+    VEK_DECLARE_CLASS(KryPrizeStandObj)
+    KryPrizeStandObj();
+    u8 GetStandKind() const override { return m_Kind; }
+    bool IsConsumed() const override { return m_Consumed; }
+    bool IsBoss() override { return true; }
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+
+    u8 m_Kind = 0;
+    bool m_Consumed = false;
+};
+
+class KrySarcophagusObj : public KryLevelPropObj, public KryIClearThing {
+    VEK_DECLARE_CLASS(KrySarcophagusObj)
+    KrySarcophagusObj();
+    Kind GetClearKind() const override { return kSarcophagus; }
+};
+
+class KryDropObj : public KryDungObj, public KryIDrop {
+    VEK_DECLARE_CLASS(KryDropObj)
+    KryDropObj();
+    u8 GetDropKind() const override { return m_Kind; }
+    Vek::Object* GetCard() const override { return m_Card.Get(); }
+    // "pick_up_card" for card drops, else "pick_up_gold".
+    VekString GetPickUpText() const override;
+    // A card drop of the card: kind 7 (with its drop sprite) or 6.
+    void InitCardDrop(Vek::Object* card, bool withSprite);
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+
+    u8 m_Kind = 0;
+    Vek::RefPtr<Vek::Object> m_Card;
+};
+
+class KryStolenCardObj : public KryDungObj, public KryIClearThing {
+    VEK_DECLARE_CLASS(KryStolenCardObj)
+    KryStolenCardObj();
+    Kind GetClearKind() const override { return kStolenCard; }
+};
+
+class KrySparkSummonObj : public KryDungObj, public KryIClearThing {
+    VEK_DECLARE_CLASS(KrySparkSummonObj)
+    KrySparkSummonObj();
+    Kind GetClearKind() const override { return kSparkSummon; }
+};
+
+class KryPlayerTombstoneObj : public KryLevelPropObj {
+    VEK_DECLARE_CLASS(KryPlayerTombstoneObj)
+    KryPlayerTombstoneObj() = default;
+};
+
+class KryTownPortalObj : public KryLevelPropObj, public KryITownPortal {
+    VEK_DECLARE_CLASS(KryTownPortalObj)
+    KryTownPortalObj() = default;
+    void GetPathPlace(s32& from, s32& to, f32& fraction) const override;
+    void OnPlayerArrived(KryDungObj* player) override { ++m_Arrivals; }
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+
+    s32 m_From = 0, m_To = 0;
+    f32 m_Fraction = 0;
+    s32 m_Arrivals = 0;
+};
+
+// A prop drawn as one sprite of the level's sprite sheet.
+class KryStaticSpriteObj : public KryDungObj {
+    VEK_DECLARE_CLASS(KryStaticSpriteObj)
+    KryStaticSpriteObj();
+    void Render(VekTime dt, KryDungeonBase* dungeon) override;
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+
+    u32 m_Sprite = 0;
+};
+
+// ---- combat objects --------------------------------------------------------------
+
+// The marker of a target that lost the highlight, shrinking away.
+class KryTargetFadeOutObj final : public KryDungObj, public KryITargetFadeOut {
+    VEK_DECLARE_CLASS(KryTargetFadeOutObj)
+    KryTargetFadeOutObj();
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
+    void Setup(f32 fade, Vek::Texture* texture, f32 x, f32 y) override;
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+    void RenderGround(VekTime dt, KryDungeonBase* dungeon) override;
+
+    f32 m_Fade = 0;
+    Vek::RefPtr<Vek::Texture> m_Texture;
+};
+
+class KryTargetMarkerObj final : public KryDungObj, public KryITargetMarker {
+    VEK_DECLARE_CLASS(KryTargetMarkerObj)
+    KryTargetMarkerObj();
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
+    void Setup(f32 size, f32 duration, f32 elapsed, u8 style) override;
+    // Removes itself when its elapsed time reaches its duration.
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+    void RenderGround(VekTime dt, KryDungeonBase* dungeon) override;
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+
+    f32 m_Size = 1.0f, m_Duration = 1.0f, m_Elapsed = 0;
+    u8 m_Style = 0;
+};
+
+class KryDroppedOrbObj : public KryDungObj, public KryIDroppedOrb {
+    VEK_DECLARE_CLASS(KryDroppedOrbObj)
+    static constexpr f32 kFallTime = 0.6f;
+    KryDroppedOrbObj();
+    // A glowing orb (red for health, blue for mana) falling onto the point,
+    // where it stays until taken.
+    void Launch(u8 kind, f32 height, Vek::Point2D_f32 point, f32 a, f32 b) override;
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+
+    u8 m_Kind = 0;
+    f32 m_Height = 0, m_Time = 0;
+};
+
+// A ring growing from its point: values 0 and 1 place it, 2 is its size and
+// 3 its duration in seconds; the others are the spell's.
+class KryShockwave2Obj : public KryDungObj, public KryIShockwave {
+    VEK_DECLARE_CLASS(KryShockwave2Obj)
+    KryShockwave2Obj();
+    void Setup(const KryShockwaveSetup& setup) override;
+    f32 GetRingRadius() const override { return m_Size * m_Progress; }
+    void ExcludeObject(KryDungObj* obj) override { m_Excluded.emplace_back(obj); }
+    bool IsExcluded(KryDungObj* obj) const;
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+
+    KryShockwaveSetup m_Setup;
+    f32 m_Size = 0, m_Duration = 1.0f, m_Progress = 0;
+    std::vector<Vek::WeakPtr<KryDungObj>> m_Excluded;
+};
+
+// A light following an object: the first value scales a 200-unit light;
+// a remaining time below 0 is endless.
+class KryLightFXObj : public KryDungObj, public KryILightFx {
+    VEK_DECLARE_CLASS(KryLightFXObj)
+    KryLightFXObj();
+    void Init(f32 a, f32 b, f32 c, f32 d, Vek::Color color) override;
+    void AttachToObj(KryDungObj* obj, bool follow) override;
+    void SetDuration(f32 seconds) override;
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+
+    Vek::WeakPtr<KryDungObj> m_Target;
+    bool m_Follow = false;
+    f32 m_Remaining = -1.0f;
+    bool m_FadingOut = false;
+};
+
+class KrySpiderThreadObj : public KryDungObj, public KryISpiderThread {
+    VEK_DECLARE_CLASS(KrySpiderThreadObj)
+    KrySpiderThreadObj();
+    void Setup(KryDungObj* obj, Vek::Point2D_f32 anchor) override;
+    // Follows the object; goes with it.
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+
+    Vek::WeakPtr<KryDungObj> m_Object;
+    Vek::Point2D_f32 m_Anchor;
+};
+
+class KrySwistObj final : public KryDungObj, public KryISwist {
+    VEK_DECLARE_CLASS(KrySwistObj)
+    static constexpr f32 kSwingTime = 0.3f;
+    KrySwistObj();
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
+    void SetupSwistOverEnemy(KryDungObj* monster, const f32 values[5]) override;
+    void SetSwingValue(f32 value) override { m_Value = value; }
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+
+    Vek::WeakPtr<KryDungObj> m_Monster;
+    f32 m_Values[5] = {};
+    f32 m_Value = 0, m_Time = 0;
+};
+
+// Throws a monster from where it stands onto a point of the floor.
+class KryThrowControlObj : public KryDungObj, public KryIThrowControl {
+    VEK_DECLARE_CLASS(KryThrowControlObj)
+    static constexpr f32 kFlightTime = 0.5f;
+    KryThrowControlObj();
+    bool TrySetupThrow(KryDungObj* monster, KryDungeonBase* dungeon, s32 a, f32 b, f32 c, u8 style, s32 d,
+                       Vek::Point2D_f32 target) override;
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+
+    Vek::WeakPtr<KryDungObj> m_Monster;
+    Vek::Point2D_f32 m_From, m_To;
+    f32 m_Time = 0;
+};

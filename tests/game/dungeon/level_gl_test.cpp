@@ -1,0 +1,150 @@
+// The game level drawn on the offscreen OpenGL device: the floor and the
+// walls of the fixture room under the light map (dark at the ambient colour,
+// bright where a light shines), and the automap over it.
+
+#include "engine/graphics/batch.h"
+#include "engine/graphics/frame.h"
+#include "engine/graphics/textures/texture_manager.h"
+#include "tests/engine/graphics/texture_fixture.h"
+#include "tests/game/dungeon/level_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace VekTest;
+
+constexpr u32 kFloor = 0xFF8090A0u, kWall = 0xFFC03020u, kMarker = 0xFFFF00FFu;
+
+// A lit object of the floor.
+class LampObj : public KryDungObj {
+public:
+    LampObj(f32 x, f32 y, f32 radius) {
+        SetPos(x, y);
+        m_Flags = kDungObjNoFloorTest;
+        SetLightParams(radius, Vek::Color(0xffffffffu), 0, false, false);
+        m_Light->m_Fade = 1.0f;
+    }
+};
+
+class LevelGl : public GlTextureGraphics {
+protected:
+    LevelGl() {
+        m_Width = 256;
+        m_Height = 192;
+    }
+    void SetUp() override {
+        GlTextureGraphics::SetUp();
+        m_Setup = std::make_unique<KryTest::LevelSetup>();
+        KryTest::LevelSetup::SetScreen(m_Width, m_Height);
+        // The lower bar is hidden: the view is the whole screen.
+        m_Setup->m_Game.m_LowerBar = 0.0f;
+        m_Package->Add("textures\\floor.png", SolidPng(8, 8, kFloor));
+        m_Package->Add("textures\\wall.png", SolidPng(8, 8, kWall));
+        m_Package->Add("textures\\white.png", SolidPng(16, 16, 0xFFFFFFFFu));
+        m_Package->Add("textures\\marker.png", SolidPng(16, 16, kMarker));
+        m_Level = m_Setup->MakeLevel();
+        for (auto [layer, path] : {std::pair{u8(1), "textures\\floor.png"}, std::pair{u8(6), "textures\\wall.png"}})
+            m_Level->m_LayerTextures[layer] = Texture(path);
+        // Sprites of one whole picture each, as many as the level draws.
+        m_Level->m_LightLayer.m_LightTexture = Texture("textures\\white.png", 8);
+        m_Level->m_DungeonTexture = Texture("textures\\white.png", 70);
+        m_Level->m_GuiTexture = Texture("textures\\marker.png", 900);
+        std::vector<std::array<f32, 4>> tiles;
+        for (f32 x = 0; x < 1200; x += 400)
+            for (f32 y = 0; y < 800; y += 400) tiles.push_back({x, y, x + 400, y + 400});
+        KryTest::AddLayerQuads(*m_Level, 1, tiles, {100, 100, 1100, 700});
+        KryTest::AddLayerQuads(*m_Level, 6, {{100, 60, 1100, 100}}, {});
+        m_Level->m_Zoom1 = 0.2f;
+        m_Level->m_LightLayer.m_AmbientColor = Vek::Color(0xff404040u);
+    }
+    void TearDown() override {
+        m_Level = nullptr;
+        m_Setup.reset();
+        GlTextureGraphics::TearDown();
+    }
+    Vek::RefPtr<Vek::Texture> Texture(const char* path, u32 sprites = 0) {
+        Vek::RefPtr<Vek::Texture> t(Vek::TextureManager::Get()->GetResource(path, true));
+        t->Release();
+        for (u32 i = 0; i < sprites; ++i) t->AddSprite(0, 0, s32(t->GetWidth()), s32(t->GetHeight()), 8, 8);
+        return t;
+    }
+    // The level and, when asked, the automap over it.
+    std::vector<uint32_t> Draw(bool automap = false) {
+        BeginFrame(0xFF000000u);
+        m_Level->UpdateViewRect();
+        m_Level->m_CameraX = 600;
+        m_Level->m_CameraY = 400;
+        m_Level->Render(0.016f);
+        if (automap) m_Level->m_Automap.Render(0.016f, m_Level.Get());
+        Vek::Graphics::FlushBatch();
+        std::vector<uint32_t> px = ReadPixels();
+        Vek::Graphics::EndRendering();
+        return px;
+    }
+    uint32_t At(const std::vector<uint32_t>& px, f32 wx, f32 wy, f32 zoom = 0.2f) const {
+        const int x = int((wx - 600) * zoom + 128), y = int((wy - 400) * zoom + 96);
+        return px[size_t(y) * size_t(m_Width) + size_t(x)];
+    }
+    // Each channel of a colour times a light value (0..255), as the light
+    // map's multiply gives it.
+    static uint32_t Lit(uint32_t color, uint32_t light) {
+        auto ch = [&](int shift) { return (((color >> shift) & 0xff) * light / 255) << shift; };
+        return 0xFF000000u | ch(16) | ch(8) | ch(0);
+    }
+    std::unique_ptr<KryTest::LevelSetup> m_Setup;
+    Vek::RefPtr<KryDungeon> m_Level;
+};
+
+// Without lights the scene is the ambient colour times the floor and the
+// walls; under a light the floor shows in its own colour; around the room
+// the level is black.
+TEST_F(LevelGl, FloorWallsAndTheLightMap) {
+    Vek::RefPtr<LampObj> lamp(new LampObj(900, 500, 10));
+    m_Level->AddObject(lamp.Get(), false);
+    const std::vector<uint32_t> px = Draw();
+    EXPECT_TRUE(ColorNear(At(px, 900, 500), kFloor, 3));
+    EXPECT_TRUE(ColorNear(At(px, 300, 550), Lit(kFloor, 0x40), 3));
+    EXPECT_TRUE(ColorNear(At(px, 600, 80), Lit(kWall, 0x40), 3));
+    EXPECT_TRUE(ColorNear(At(px, 50, 400), 0xFF000000u, 1));
+    // The light covers its sprite: 16 texels times its radius.
+    EXPECT_TRUE(ColorNear(At(px, 900 - 70, 500), kFloor, 3));
+    EXPECT_TRUE(ColorNear(At(px, 900 - 95, 500), Lit(kFloor, 0x40), 3));
+    // A forced-active object that darkens the level by half dims the lit
+    // spot; its own light is drawn again on top.
+    class Dimmer : public LampObj {
+    public:
+        using LampObj::LampObj;
+        f32 GetLightFactor() override { return 0.5f; }
+    };
+    Vek::RefPtr<Dimmer> dim(new Dimmer(300, 300, 5));
+    m_Level->AddObject(dim.Get(), false);
+    m_Level->AddForcedActiveObj(dim.Get());
+    const std::vector<uint32_t> dark = Draw();
+    const uint32_t half = Lit(kFloor, std::min(255u, 0x80u + 0x40u));
+    EXPECT_TRUE(ColorNear(At(dark, 900, 500), half, 6));
+    EXPECT_TRUE(ColorNear(At(dark, 300, 300), kFloor, 3));
+}
+
+// The open automap darkens the view (alpha 97 at half open) and shows the
+// player's class icon at the player's place, a quarter of the view scale.
+TEST_F(LevelGl, Automap) {
+    m_Level->m_LightLayer.m_AmbientColor = Vek::Color(0xffffffffu);
+    m_Level->m_Automap.m_State = KryAutomap::kOpen;
+    m_Level->m_Automap.m_Open = 0.5f;
+    const std::vector<uint32_t> px = Draw(true);
+    EXPECT_TRUE(ColorNear(At(px, 1000, 600), Lit(kFloor, 255 - 97), 3));
+    // The icon at half its alpha over the darkened floor and the player's
+    // faint additive glow (5 % white): (255 + 92) / 2, 102 / 2, (255 + 112) / 2.
+    const int x = int((200 - 600) * 0.05f + 128), y = int((390 - 400) * 0.05f + 96);
+    EXPECT_TRUE(ColorNear(px[size_t(y) * size_t(m_Width) + size_t(x)], 0xFFAD33B7u, 3));
+    EXPECT_TRUE(ColorNear(px[size_t(y) * size_t(m_Width) + size_t(x + 8)], Lit(kFloor, 255 - 97), 16));
+    // Closed, it draws nothing.
+    m_Level->m_Automap.m_Open = 0;
+    const std::vector<uint32_t> plain = Draw(true);
+    EXPECT_TRUE(ColorNear(At(plain, 1000, 600), kFloor, 3));
+}
+
+}  // namespace
