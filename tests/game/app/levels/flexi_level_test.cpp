@@ -4,31 +4,26 @@
 
 #include "engine/core/object/property.h"
 #include "game/app/character/kry_character.h"
+#include "tests/engine/gui/gui_test_support.h"
 #include "tests/game/app/levels/run_fixture.h"
 #include "tests/support/record_serializator.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
 
 using VekTest::LogCapture;
 
-// Little-endian record bytes.
-struct Bytes {
-    std::string m_Data;
+// Little-endian record bytes, with the record's 16-bit fields.
+struct Bytes : VekTest::Bytes {
     template <class T>
     Bytes& Put(T v) {
-        char b[sizeof(T)];
-        std::memcpy(b, &v, sizeof(T));
-        m_Data.append(b, sizeof(T));
+        Raw(&v, sizeof(T));
         return *this;
     }
-    Bytes& Text(const std::string& s) {
-        Put(u32(s.size()));
-        m_Data += s;
+    Bytes& Text(const std::string& text) {
+        Str(text);
         return *this;
     }
 };
@@ -50,7 +45,7 @@ std::string Record(u8 version) {
     b.Put(u16(201)).Put(u16(4)).Put(u8(0));
     b.Put(u16(2)).Put(s16(4)).Put(s16(-3));
     if (version >= 3) b.Put(u8(1));
-    return b.m_Data;
+    return b.Data();
 }
 
 using FlexiLevelTest = KryTest::RunTest;
@@ -84,7 +79,7 @@ TEST_F(FlexiLevelTest, RecordsOfEveryVersionReadAndTheLatestWritesBack) {
     level->m_Alloc->m_Gold = 9;
     Bytes none;
     none.Put(u8(3)).Put(2.0f).Put(u8(0)).Put(u8(0)).Put(u8(0));
-    ASSERT_TRUE(VekTest::LoadBlock(level.Get(), none.m_Data));
+    ASSERT_TRUE(VekTest::LoadBlock(level.Get(), none.Data()));
     ASSERT_TRUE(level->m_Alloc);
     EXPECT_EQ(level->m_Alloc->m_Gold, 9u);
     // Versions outside 1..3, and counts beyond the bytes there are, fail the record.
