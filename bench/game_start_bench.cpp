@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// Set in the environment of every program the tool starts.
+constexpr const char* kChildMarker = "GAME_START_BENCH_CHILD";
 
 // ---- the driver, inside the program ------------------------------------
 
@@ -184,7 +188,8 @@ void DriveBody() {
     Vek::Root* root = Vek::Root::Get();
     auto* marks = new Marks();
     root->InsertObject(marks, Vek::kRootLogOutputs, 1);
-    root->InsertObject(new Driver(marks), Vek::kRootUpdate, 1);
+    // First in the frame: a key it presses reaches the launcher's update.
+    root->InsertObject(new Driver(marks), Vek::kRootUpdate, 0);
 }
 
 // ---- the tool, outside the program --------------------------------------
@@ -227,7 +232,10 @@ pid_t Launch(const fs::path& program, const fs::path& home, bool drive) {
         dup2(fd, 2);
         close(fd);
     }
-    execl(program.c_str(), program.c_str(), drive ? "--drive" : static_cast<char*>(nullptr), nullptr);
+    // The program in the mode asked for; a program started by the tool is
+    // never the tool again.
+    setenv(kChildMarker, "1", 1);
+    execl(program.c_str(), program.c_str(), drive ? "--drive" : "--program", static_cast<char*>(nullptr));
     _exit(127);
 }
 
@@ -288,11 +296,13 @@ std::vector<std::string> RunOnce(const fs::path& self, const fs::path& packages)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--drive") == 0) {
+    const bool drive = argc > 1 && std::strcmp(argv[1], "--drive") == 0;
+    if (drive || std::getenv(kChildMarker)) {
+        // The program as the tool started it: with the driver, or plain.
         SetProcessArguments(1, argv);
         KryInstallGameLibraries();
         if (LumPreInit()) return -1;
-        return Vek::AppMain(&DriveBody);
+        return Vek::AppMain(drive ? &DriveBody : &LumLauncherMain);
     }
     int runs = 3;
     for (int i = 1; i + 1 < argc; ++i)

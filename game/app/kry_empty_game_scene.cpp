@@ -35,7 +35,7 @@ bool KryEmptyGameScene::Render(VekTime dt) {
     Vek::Graphics::Clear(false, 0.0f, 0xFF000000u);
     Vek::Root* root = Vek::Root::Get();
     if (m_Logo)
-        m_Logo->DrawSprite(f32(root->GetScreenWidth()) * 0.5f, f32(root->GetScreenHeight()) * 5.0f / 12.0f, 1, 0, 1, 1,
+        m_Logo->DrawSprite(f32(root->GetScreenWidth()) * 0.5f, f32(root->GetScreenHeight()) * 5.0f / 12.0f, 2, 0, 1, 1,
                            0, Vek::Color(0xFFFFFFFFu));
     if (!m_Drawn) {
         m_Drawn = true;

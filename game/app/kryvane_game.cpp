@@ -65,9 +65,12 @@ KryvaneGame::KryvaneGame(const VekString& name) : Vek::DynGroupHelper<Vek::Objec
     m_Daredevils.m_Flags = Vek::kGroupHoldsRefs;
     s_SharedMoverParams[0] = -1.0f;
     s_SharedMoverParams[1] = -0.4f;
-    if (!s_ScriptInterfaceRegistered) {
+    // The game's interface stands on the engine's (registered when the root
+    // and the renderer start); a game root made without them (by a tool)
+    // registers nothing.
+    AngelScript::asIScriptEngine* engine = Vek::ScriptManager::Get()->m_Engine;
+    if (!s_ScriptInterfaceRegistered && engine && engine->GetTypeInfoByName("Point2D_f32")) {
         s_ScriptInterfaceRegistered = true;
-        AngelScript::asIScriptEngine* engine = Vek::ScriptManager::Get()->m_Engine;
         RegisterScriptInterface(engine);
         if (auto town = KryGetGameHooks().m_RegisterTownScriptInterface) town(engine);
     }
@@ -82,8 +85,13 @@ KryvaneGame::~KryvaneGame() {
     if (ArePacksComplete()) SaveGame(false, false);
     m_CurrentCharacter = nullptr;
     ReleaseGroups(false);
+    // Only the references the game's loader took are dropped, in the order
+    // of release.
     if (ArePacksComplete())
-        for (const VekString& list : GetResourceLists(IsDemo(), true)) KryLoaderLayer::ReleaseResourceList(list);
+        for (const VekString& list : GetResourceLists(IsDemo(), true))
+            if (std::find(m_QueuedResourceLists.begin(), m_QueuedResourceLists.end(), list) !=
+                m_QueuedResourceLists.end())
+                KryLoaderLayer::ReleaseResourceList(list);
     const KryGameHooks& hooks = KryGetGameHooks();
     if (Vek::IGUIDrawer* drawer = hooks.m_GameDrawer ? hooks.m_GameDrawer() : nullptr) {
         drawer->Unregister();

@@ -516,6 +516,8 @@ private:
     Vek::RefPtr<Vek::Object> LoadTown();
 
     static inline bool s_ScriptInterfaceRegistered = false;
+    // The resource lists the loader queued: the game releases them.
+    std::vector<VekString> m_QueuedResourceLists;
 
     // The key of the action has the key-state bit (and input is not blocked).
     bool TestActionKey(u32 action, u8 bit) const;

@@ -68,7 +68,17 @@ void KryvaneGame::StartLoader(Vek::Texture* picture) {
     Root::Get()->Log(Vek::kLogInfo, " >> KRY LOADER STARTED <<");
     Vek::RefPtr<KryLoaderLayer> layer(new KryLoaderLayer(this, picture));
     layer->AddTask(static_cast<Vek::ITask*>(this));
-    for (const VekString& list : GetResourceLists(IsDemo(), false)) layer->LoadResourceList(list);
+    // Lists the packages do not hold (an area with nothing to load yet) are
+    // left out; the game releases the same ones when it goes.
+    Root* root = Root::Get();
+    m_QueuedResourceLists.clear();
+    for (const VekString& list : GetResourceLists(IsDemo(), false)) {
+        Vek::File* file = root->OpenFile(list, false);
+        if (!file) continue;
+        file->Release();
+        layer->LoadResourceList(list);
+        m_QueuedResourceLists.push_back(list);
+    }
     layer->m_StepMode = 0;
     layer->Start();
     if (LumApp* app = LumApp::Get()) app->InsertObject(layer.Get(), VEK_GROUP_DEFAULT, 0);

@@ -182,9 +182,12 @@ void LumGameIntroPlayer::StartGame() {
              m_NoIntro ? "no intro" : "intro over");
     // Held across the step: the menu that goes may hold the last reference.
     Vek::RefPtr<LumGameIntroPlayer> self(this);
-    for (const VekString& name : {m_GameCode + "_movies_demo", VekString("launcher"), VekString("launcher_memstr"),
-                                  VekString("launcher_memstr.pac")})
+    // Each of the launcher's packages as a folder and as an archive (an
+    // archive's package is named after its file).
+    for (const VekString& name : {m_GameCode + "_movies_demo", VekString("launcher"), VekString("launcher_memstr")}) {
         UnloadPackage(name);
+        UnloadPackage(name + ".pac");
+    }
     if (m_GameCode == "kry") {
         if (LumProfile* profile = LumProfile::GetCurrent()) {
             profile->m_PlayedThisGame = true;

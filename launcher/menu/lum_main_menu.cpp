@@ -417,6 +417,9 @@ void LumMainMenu::GainControl(Vek::Object* game) {
     loader->m_MenuOnFinish = 1;
     loader->AddTask(new Vek::PackageTask("launcher", false));
     loader->AddTask(new Vek::PackageTask("launcher_memstr", true));
+    // The list is read as it is queued: its package (which the game's start
+    // unloaded) is there first; the task above then finds it loaded.
+    Vek::Root::Get()->LoadPackage("launcher", false, true);
     loader->LoadResourceList("launcher.res");
     app->InsertObject(loader.Get(), VEK_GROUP_DEFAULT, 0);
     loader->StartLoading(true);

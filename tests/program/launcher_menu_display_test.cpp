@@ -2,8 +2,9 @@
 // content set the build made and no sound card, at the start after the one
 // that asked for the language: the player skips the opening
 // by holding a key, opens and closes the side menu with the avatar button and
-// Escape, starts the game from the pedestal, watches its intro film, and the
-// launcher comes back.
+// Escape, starts the game from the pedestal, watches its intro film and
+// leaves the game with Escape, and starts it again; the launcher comes back
+// each time.
 
 #include "tests/program/program_process.h"
 
@@ -133,30 +134,49 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
     ASSERT_TRUE(WaitForLog(pid, "LumWindowMenu -> closed", 5000, mark)) << Log().substr(mark);
 
     // One click selects the pedestal (the side menu left none selected), the
-    // next plays the intro: the film runs out and the game loads its
-    // packages and tables and starts; Escape in the game hands back, and the
-    // menu comes back "from game".
+    // next plays the intro: the film runs out, the game loads behind its
+    // loading screen and draws its first frame; Escape hands back, and the
+    // menu comes back "from game" with the launcher's packages loaded again.
+    auto playAndLeave = [&](const char* start) {
+        // The menu's pedestal takes clicks once it has come in.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        mark = Mark();
+        ASSERT_TRUE(Tool(display, "mousemove " + std::to_string(pedestal.CenterX()) + " " +
+                                      std::to_string(pedestal.CenterY())));
+        Settle();
+        ASSERT_TRUE(Tool(display, "click 1"));
+        Settle();
+        ASSERT_TRUE(Tool(display, "click 1"));
+        for (const char* step : {start, " >> KRY LOADER COMPLETE <<", "KryvaneGame -> first game frame drawn"}) {
+            ASSERT_TRUE(WaitForLog(pid, step, 15000, mark)) << step << "\n" << Log().substr(mark);
+            mark = Log().find(step, mark);
+        }
+        const std::string game = Log().substr(mark);
+        for (const char* line :
+             {"Could not open file", "Neither folder nor pack found", "String not found:", "Not all packs loaded"})
+            EXPECT_EQ(game.find(line), std::string::npos) << line << "\n" << game;
+        Settle();
+        ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " key Escape"));
+        for (const char* step : {"KryEmptyGameScene -> Escape", "LumMainMenu::GainControl()",
+                                 "Root::LoadPackage(launcher.pac) -> Pack added",
+                                 "LumMainMenu -> MainMenu (from game 1", "LumMainMenu -> everything shown"}) {
+            ASSERT_TRUE(WaitForLog(pid, step, 15000, mark)) << step << "\n" << Log().substr(mark);
+            mark = Log().find(step, mark);
+        }
+        // The menu thanks the supporter again; Escape puts that window away.
+        ASSERT_TRUE(WaitForLog(pid, "File Opened: frames\\supporter_acknowledgement.proto_frm", 10000, mark))
+            << Log().substr(mark);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " keydown Escape"));
+        Settle();
+        ASSERT_TRUE(Tool(display, "keyup Escape"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    };
     mark = Mark();
-    ASSERT_TRUE(
-        Tool(display, "mousemove " + std::to_string(pedestal.CenterX()) + " " + std::to_string(pedestal.CenterY())));
-    Settle();
-    ASSERT_TRUE(Tool(display, "click 1"));
-    Settle();
-    ASSERT_TRUE(Tool(display, "click 1"));
-    ASSERT_TRUE(WaitForLog(pid, "LumGameIntroPlayer -> intro of kry started (film)", 5000, mark)) << Log().substr(mark);
-    for (const char* step : {"LumGameIntroPlayer -> starting kry (intro over)", " >> KRY LOADER COMPLETE <<",
-                             "KryvaneGame -> first game frame drawn"}) {
-        ASSERT_TRUE(WaitForLog(pid, step, 15000, mark)) << step << "\n" << Log().substr(mark);
-        mark = Log().find(step, mark);
-    }
-    EXPECT_EQ(Log().find("Not all packs loaded"), std::string::npos);
-    Settle();
-    ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " key Escape"));
-    for (const char* step : {"KryEmptyGameScene -> Escape", "LumMainMenu::GainControl()",
-                             "LumMainMenu -> MainMenu (from game 1", "LumMainMenu -> everything shown"}) {
-        ASSERT_TRUE(WaitForLog(pid, step, 15000, mark)) << step << "\n" << Log().substr(mark);
-        mark = Log().find(step, mark);
-    }
+    playAndLeave("LumGameIntroPlayer -> starting kry (intro over)");
+    ASSERT_NE(Log().find("LumGameIntroPlayer -> intro of kry started (film)"), std::string::npos);
+    // The profile has played the game now: the second start has no intro.
+    playAndLeave("LumGameIntroPlayer -> starting kry (no intro)");
 
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
     EXPECT_EQ(Log().find("Invalid storage access"), std::string::npos);

@@ -2,6 +2,7 @@
 
 #include "engine/core/root/root.h"
 #include "engine/core/script/script_features.h"
+#include "engine/graphics/graphics_script_init.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_game_base.h"
@@ -20,7 +21,10 @@ namespace {
 struct ScriptFeatures : ::testing::Environment {
     void SetUp() override {
         Vek::ScriptManager* scripts = VekScriptTest::Manager();
-        scripts->RegisterStageFeatures(Vek::kGraphicsScriptFeatures | Vek::kAudioScriptFeatures);
+        // Through the renderer's own once-per-engine step, which a device
+        // started by a test runs again.
+        Vek::InitGraphicsScriptFeatures();
+        scripts->RegisterStageFeatures(Vek::kAudioScriptFeatures);
     }
 };
 

@@ -23,6 +23,7 @@ namespace {
 
 using KryTest::GameTest;
 
+// A game whose data is there but whose table task fails all the same.
 struct FailingGame : KryvaneGame {
     FailingGame() : KryvaneGame("Kryvane Game") {}
     bool Execute() override { return false; }
@@ -147,18 +148,24 @@ TEST_F(LoaderTest, TheLoadingLayerRunsTheTableTaskFirstThenTheListsAndTheGameSta
     EXPECT_FALSE(ProbeLoaded()) << "the game's lists were released with it";
 }
 
-// A failed task (here the table task) ends the start: no list is loaded, no
-// scene made, the launcher takes over and, once its window layer is back,
-// tells the player.
-TEST_F(LoaderTest, AFailedTaskHandsBackWithTheCorruptFilesMessage) {
-    auto* game = new FailingGame;
+// A failed task ends the start: no list is loaded, no scene made, the
+// launcher takes over and, once its window layer is back, tells the player.
+TEST_F(LoaderTest, WithoutTheMemoryStringPackageTheGameHandsBackWithTheCorruptFilesMessage) {
+    std::filesystem::remove_all("kry_memstr_demo");
+    Vek::Root* root = Vek::Root::Get();
+    for (const char* name : {"kry_memstr_demo", "kry_memstr_demo.pac"})
+        while (Vek::Object* package = root->FindObject(name, nullptr, Vek::kRootPackages))
+            root->RemoveObject(package, Vek::kRootPackages);
+    auto* game = new KryvaneGame("Kryvane Game");
     Vek::WeakPtr<Vek::Object> watch(game);
     game->m_StartHold = game;
+    VekTest::LogCapture log;
     game->StartLoader(nullptr);
     FinishLoading();
+    EXPECT_TRUE(log.Contains("Not all packs loaded"));
     EXPECT_EQ(s_Returns, 1);
     EXPECT_EQ(watch.Get(), nullptr);
-    EXPECT_FALSE(ProbeLoaded());
+    EXPECT_FALSE(ProbeLoaded()) << "no resource list was loaded";
     for (const char* scene : {"KryGUILayer", "KryEmptyGameScene", "KryTownClassic", "KrySelectScreenGUI"})
         EXPECT_TRUE(InApp(scene).empty()) << scene;
     EXPECT_TRUE(InApp("LumMessageBox2").empty()) << "it waits for the launcher's windows";
@@ -171,6 +178,45 @@ TEST_F(LoaderTest, AFailedTaskHandsBackWithTheCorruptFilesMessage) {
     EXPECT_EQ(box->GetName(), "msg_tit_info") << "the title's string id";
     EXPECT_EQ(box->GetMessage(), "Files are missing.");
     m_App->RemoveObject(windows.Get());
+}
+
+// Any failed task (here the table task itself) ends the start the same way.
+TEST_F(LoaderTest, AnyFailedTaskHandsBack) {
+    auto* game = new FailingGame;
+    Vek::WeakPtr<Vek::Object> watch(game);
+    game->m_StartHold = game;
+    game->StartLoader(nullptr);
+    FinishLoading();
+    EXPECT_EQ(s_Returns, 1);
+    EXPECT_EQ(watch.Get(), nullptr);
+    EXPECT_TRUE(InApp("KryEmptyGameScene").empty());
+    EXPECT_TRUE(m_App->FindObject("info_box_pending")) << "the message waits for the launcher";
+}
+
+// A game that goes while its task still waits on the layer takes the task
+// with it: the layer's worker never calls a game that is gone.
+TEST_F(LoaderTest, AGameThatGoesWhileLoadingTakesItsTaskOffTheLayer) {
+    auto* game = new KryvaneGame("Kryvane Game");
+    Vek::WeakPtr<Vek::Object> watch(game);
+    game->m_StartHold = game;
+    game->StartLoader(nullptr);
+    KryLoaderLayer* layer = KryLoaderLayer::Get();
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(layer->GetTaskCount(), 2u);
+    Vek::WeakPtr<Vek::Object> watchLayer(layer);
+    {
+        Vek::RefPtr<Vek::Object> hold = std::move(game->m_StartHold);
+    }
+    ASSERT_EQ(watch.Get(), nullptr);
+    ASSERT_TRUE(watchLayer.Get());
+    EXPECT_EQ(layer->GetTaskCount(), 1u) << "only the resource list is left";
+    for (int frame = 0; frame < 40 && watchLayer.Get(); ++frame) {
+        layer->Join();
+        Frame(0.1f);
+    }
+    EXPECT_EQ(watchLayer.Get(), nullptr);
+    EXPECT_EQ(s_Returns, 0);
+    EXPECT_TRUE(InApp("KryEmptyGameScene").empty());
 }
 
 TEST_F(LoaderTest, WithoutAPackageLoaderTheGameHandsBackInsteadOfWaiting) {

@@ -180,8 +180,8 @@ TEST(ScriptInterface, ALibraryBindsWhatACallDoes) {
 // Every preset sets every field; an unknown one gives the default disappear.
 TEST(GenericEffectParams, PresetsSetEveryFieldAndAnUnknownOneIsTheDefaultDisappear) {
     GenericEffectParams a, b;
-    std::memset(&a, 0x55, sizeof(a));
-    std::memset(&b, 0xAA, sizeof(b));
+    std::memset(static_cast<void*>(&a), 0x55, sizeof(a));
+    std::memset(static_cast<void*>(&b), 0xAA, sizeof(b));
     for (u32 preset = 0; preset < kHgepPresetCount; ++preset) {
         a.Preset(preset);
         b.Preset(preset);
