@@ -10,12 +10,20 @@
 // declined), and sound goes to OpenAL's null device, so the measured start
 // reaches the menu itself rather than a window or message box.
 //
-//   idle_bench [--program PATH] [--floor PATH] [--settle SECONDS] [--span SECONDS]
-//              [--runs N] [--offscreen-only | --window-only]
+//   idle_bench [--program PATH] [--floor PATH] [--peer PATH] [--settle SECONDS]
+//              [--span SECONDS] [--runs N] [--offscreen-only | --window-only]
 //
 // After the program's runs in a mode, renderer_floor (built beside this tool)
 // runs once in the same mode: what the renderer alone costs for the least the
 // idle menu draws, so the program's figure can be read against it.
+//
+// With --peer, another game's title screen is measured the same way in each
+// mode, after the program's runs: Debian's flare-engine with flare-game
+// ("--peer /usr/games/flare"), on a fresh home whose first start dismissed its
+// one-time question, at its default window size, with SDL's dummy sound
+// driver. The program's lowest figures are then printed as ratios of the
+// peer's lowest ones, beside the goal (at most 0.6 of its cores and 1.25 of
+// its resident memory).
 //
 // CPU time is the process's own (utime + stime of every thread), so work of
 // other processes on a shared machine does not count; the lowest of several
@@ -47,7 +55,9 @@ using Clock = std::chrono::steady_clock;
 struct Options {
     std::string m_Program;
     std::string m_Floor;
+    std::string m_Peer;
     double m_Settle = 48.0;  // past the menu's opening (welcome at 38 s)
+    double m_PeerSettle = 10.0;  // past the peer's loading to its title screen
     double m_Span = 10.0;
     int m_Runs = 3;
     bool m_Offscreen = true;
@@ -132,16 +142,19 @@ void Stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
+// The first file of that name below the folder, or the name in it.
+fs::path FindBelow(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->path().filename() == name) return it->path();
+    return folder / name;
+}
+
 // The program's log below the run's home, or empty while there is none.
 std::string ProgramLog(const fs::path& home) {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(home, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->path().filename() == "kryvane_log.txt") {
-            std::ifstream in(it->path());
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        }
-    return {};
+    std::ifstream in(FindBelow(home, "kryvane_log.txt"));
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A copy of the program with links to the packages of its folder, in bin/ of
@@ -180,7 +193,11 @@ void SetVideoDriver(bool window) {
     else setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
-pid_t Launch(const fs::path& program, const fs::path& home, bool window) {
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// Starts the file with the variables set and the mode's video driver, its
+// output appended to stdout.txt in home.
+pid_t Spawn(const std::string& path, const fs::path& home, bool window, const Env& env) {
     const std::string log = (home / "stdout.txt").string();
     pid_t pid = fork();
     if (pid < 0) {
@@ -188,12 +205,7 @@ pid_t Launch(const fs::path& program, const fs::path& home, bool window) {
         return pid;
     }
     if (pid == 0) {
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        // The single-instance lock lives there: a running player's program
-        // or another measurement does not stop this one.
-        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+        for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
         SetVideoDriver(window);
         int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (fd >= 0) {
@@ -201,21 +213,72 @@ pid_t Launch(const fs::path& program, const fs::path& home, bool window) {
             dup2(fd, 2);
             close(fd);
         }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
 }
 
+pid_t Launch(const fs::path& program, const fs::path& home, bool window) {
+    // The single-instance lock lives in the runtime folder: a running
+    // player's program or another measurement does not stop this one.
+    return Spawn(program.string(), home, window,
+                 {{"HOME", home.string()},
+                  {"XDG_DATA_HOME", home.string()},
+                  {"XDG_RUNTIME_DIR", home.string()},
+                  {"ALSOFT_DRIVERS", "null"}});
+}
+
+// Cores and resident memory of a running process over a span.
+Sample Measure(pid_t pid, double span) {
+    Sample s;
+    const fs::path stat = "/proc/" + std::to_string(pid) + "/stat";
+    const double cpu0 = StatCpuSeconds(stat);
+    const auto threads0 = ThreadCpu(pid);
+    const auto t0 = Clock::now();
+    const auto end = t0 + std::chrono::duration<double>(span);
+    double sumKb = 0.0;
+    long maxKb = 0;
+    int samples = 0;
+    while (Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        long kb = ResidentKb(pid);
+        if (kb <= 0) break;
+        sumKb += double(kb);
+        maxKb = std::max(maxKb, kb);
+        ++samples;
+    }
+    const double cpu1 = StatCpuSeconds(stat);
+    const auto threads1 = ThreadCpu(pid);
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (!Alive(pid) || samples == 0) return s;
+    s.m_Cores = (cpu1 - cpu0) / wall;
+    s.m_MeanMb = sumKb / samples / 1024.0;
+    s.m_MaxMb = double(maxKb) / 1024.0;
+    for (const auto& [name, cpu] : threads1) {
+        auto before = threads0.find(name);
+        s.m_ThreadCores[name] = (cpu - (before == threads0.end() ? 0.0 : before->second)) / wall;
+    }
+    s.m_Ok = true;
+    return s;
+}
+
+// A new folder of the run's own below /tmp; false (said why) when none can be made.
+bool MakeRunFolder(const char* prefix, fs::path& dir) {
+    std::string pattern = std::string("/tmp/") + prefix + ".XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        std::perror("idle_bench: mkdtemp");
+        return false;
+    }
+    dir = pattern;
+    return true;
+}
+
 Sample RunOnce(const Options& o, bool window) {
     Sample s;
     std::error_code ec;
-    char pattern[] = "/tmp/idle_bench.XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::perror("idle_bench: mkdtemp");
-        return s;
-    }
-    const fs::path dir = pattern;
+    fs::path dir;
+    if (!MakeRunFolder("idle_bench", dir)) return s;
     const fs::path home = dir / "home";
     const std::string log = (home / "stdout.txt").string();
     fs::path program;
@@ -233,7 +296,7 @@ Sample RunOnce(const Options& o, bool window) {
         return s;
     }
     Stop(first);
-    if (!AnswerSupporterOffer(dir / "bin" / "registry.xml")) return s;
+    if (!AnswerSupporterOffer(FindBelow(dir, "registry.xml"))) return s;
     pid_t pid = Launch(program, home, window);
     if (pid < 0) return s;
     const auto settleEnd = Clock::now() + std::chrono::duration<double>(o.m_Settle);
@@ -244,57 +307,118 @@ Sample RunOnce(const Options& o, bool window) {
     }
     if (ProgramLog(home).find("LumMainMenu -> Menu") == std::string::npos)
         std::fprintf(stderr, "idle_bench: the program has not reached the menu; measuring anyway\n");
-    const fs::path stat = "/proc/" + std::to_string(pid) + "/stat";
-    const double cpu0 = StatCpuSeconds(stat);
-    const auto threads0 = ThreadCpu(pid);
-    const auto t0 = Clock::now();
-    const auto end = t0 + std::chrono::duration<double>(o.m_Span);
-    double sumKb = 0.0;
-    long maxKb = 0;
-    int samples = 0;
-    while (Clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        long kb = ResidentKb(pid);
-        if (kb <= 0) break;
-        sumKb += double(kb);
-        maxKb = std::max(maxKb, kb);
-        ++samples;
-    }
-    const double cpu1 = StatCpuSeconds(stat);
-    const auto threads1 = ThreadCpu(pid);
-    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (!Alive(pid) || samples == 0) {
+    s = Measure(pid, o.m_Span);
+    if (!s.m_Ok) {
         std::fprintf(stderr, "idle_bench: the program ended while measured (its output: %s)\n", log.c_str());
         return s;
     }
     Stop(pid);
-    s.m_Cores = (cpu1 - cpu0) / wall;
-    s.m_MeanMb = sumKb / samples / 1024.0;
-    s.m_MaxMb = double(maxKb) / 1024.0;
-    for (const auto& [name, cpu] : threads1) {
-        auto before = threads0.find(name);
-        s.m_ThreadCores[name] = (cpu - (before == threads0.end() ? 0.0 : before->second)) / wall;
-    }
-    s.m_Ok = true;
     fs::remove_all(dir, ec);
     return s;
 }
 
-void Report(const Options& o, bool window) {
-    const char* mode = window ? "window" : "offscreen";
-    double best = 1e9, bestMb = 1e9;
-    for (int run = 1; run <= o.m_Runs; ++run) {
-        Sample s = RunOnce(o, window);
+// The peer's first start writes its settings; its one-time question is then
+// marked answered, as a player who answered it once.
+bool DismissPeerQuestion(const fs::path& settings) {
+    std::ifstream in(settings);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::string key = "move_type_dimissed=0";
+    const size_t at = text.find(key);
+    if (at == std::string::npos) {
+        std::fprintf(stderr, "idle_bench: the peer wrote no settings at %s\n", settings.c_str());
+        return false;
+    }
+    text.replace(at, key.size(), "move_type_dimissed=1");
+    std::ofstream(settings, std::ios::trunc) << text;
+    return true;
+}
+
+pid_t LaunchPeer(const Options& o, const fs::path& home, bool window) {
+    return Spawn(o.m_Peer, home, window,
+                 {{"HOME", home.string()},
+                  {"XDG_CONFIG_HOME", (home / ".config").string()},
+                  {"XDG_DATA_HOME", (home / ".local" / "share").string()},
+                  {"XDG_RUNTIME_DIR", home.string()},
+                  {"SDL_AUDIODRIVER", "dummy"}});
+}
+
+Sample RunPeerOnce(const Options& o, bool window) {
+    Sample s;
+    std::error_code ec;
+    fs::path dir;
+    if (!MakeRunFolder("idle_bench_peer", dir)) return s;
+    const fs::path home = dir / "home";
+    const fs::path settings = home / ".config" / "flare" / "settings.txt";
+    // The peer makes only its own folders inside these.
+    fs::create_directories(home / ".config", ec);
+    fs::create_directories(home / ".local" / "share", ec);
+    pid_t first = LaunchPeer(o, home, window);
+    if (first < 0) return s;
+    const auto askEnd = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < askEnd && Alive(first) && !fs::exists(settings))
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Past the writing of the file.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!Alive(first)) {
+        std::fprintf(stderr, "idle_bench: the peer's first start ended early (its output: %s/stdout.txt)\n",
+                     home.c_str());
+        return s;
+    }
+    Stop(first);
+    if (!DismissPeerQuestion(settings)) return s;
+    pid_t pid = LaunchPeer(o, home, window);
+    if (pid < 0) return s;
+    const auto settleEnd = Clock::now() + std::chrono::duration<double>(o.m_PeerSettle);
+    while (Clock::now() < settleEnd && Alive(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    s = Measure(pid, o.m_Span);
+    if (!s.m_Ok) {
+        std::fprintf(stderr, "idle_bench: the peer ended before it was measured (its output: %s/stdout.txt)\n",
+                     home.c_str());
+        return s;
+    }
+    Stop(pid);
+    fs::remove_all(dir, ec);
+    return s;
+}
+
+struct Lowest {
+    double m_Cores = 1e9, m_Mb = 1e9;
+    bool Ok() const { return m_Cores < 1e9; }
+};
+
+// Runs o.m_Runs measurements, prints each and the lowest figures.
+template <class RunFn>
+Lowest Series(const Options& o, const char* mode, const char* who, RunFn run) {
+    Lowest lowest;
+    for (int n = 1; n <= o.m_Runs; ++n) {
+        Sample s = run();
         if (!s.m_Ok) continue;
-        std::printf("%-9s run %d: %.3f cores, resident %.1f MB (max %.1f MB); by thread:", mode, run, s.m_Cores,
+        std::printf("%-9s %s run %d: %.3f cores, resident %.1f MB (max %.1f MB); by thread:", mode, who, n, s.m_Cores,
                     s.m_MeanMb, s.m_MaxMb);
         for (const auto& [name, cores] : s.m_ThreadCores) std::printf(" %s %.3f", name.c_str(), cores);
         std::printf("\n");
         std::fflush(stdout);
-        best = std::min(best, s.m_Cores);
-        bestMb = std::min(bestMb, s.m_MeanMb);
+        lowest.m_Cores = std::min(lowest.m_Cores, s.m_Cores);
+        lowest.m_Mb = std::min(lowest.m_Mb, s.m_MeanMb);
     }
-    if (best < 1e9) std::printf("%-9s lowest: %.3f cores, resident %.1f MB\n", mode, best, bestMb);
+    if (lowest.Ok())
+        std::printf("%-9s %s lowest: %.3f cores, resident %.1f MB\n", mode, who, lowest.m_Cores, lowest.m_Mb);
+    return lowest;
+}
+
+void Report(const Options& o, bool window) {
+    const char* mode = window ? "window" : "offscreen";
+    const Lowest program = Series(o, mode, "program", [&] { return RunOnce(o, window); });
+    if (!o.m_Peer.empty()) {
+        const Lowest peer = Series(o, mode, "peer", [&] { return RunPeerOnce(o, window); });
+        if (program.Ok() && peer.Ok() && peer.m_Cores > 0 && peer.m_Mb > 0) {
+            const double cores = program.m_Cores / peer.m_Cores, memory = program.m_Mb / peer.m_Mb;
+            std::printf(
+                "%-9s program / peer: %.2f of its cores (goal at most 0.60: %s), %.2f of its resident memory"
+                " (goal at most 1.25: %s)\n",
+                mode, cores, cores <= 0.6 ? "met" : "missed", memory, memory <= 1.25 ? "met" : "missed");
+        }
+    }
     if (o.m_Floor.empty()) return;
     // The floor prints its own line; its figure follows the program's.
     std::fflush(stdout);
@@ -332,6 +456,8 @@ int main(int argc, char** argv) {
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
         if (a == "--program") o.m_Program = value();
         else if (a == "--floor") o.m_Floor = value();
+        else if (a == "--peer")
+            o.m_Peer = value();
         else if (a == "--settle") o.m_Settle = std::atof(value());
         else if (a == "--span") o.m_Span = std::atof(value());
         else if (a == "--runs") o.m_Runs = std::max(1, std::atoi(value()));
@@ -339,8 +465,8 @@ int main(int argc, char** argv) {
         else if (a == "--window-only") o.m_Offscreen = false;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--program PATH] [--floor PATH] [--settle SECONDS] [--span SECONDS]"
-                         " [--runs N] [--offscreen-only | --window-only]\n",
+                         "usage: %s [--program PATH] [--floor PATH] [--peer PATH] [--settle SECONDS]"
+                         " [--span SECONDS] [--runs N] [--offscreen-only | --window-only]\n",
                          argv[0]);
             return 2;
         }
@@ -352,6 +478,11 @@ int main(int argc, char** argv) {
     if (!o.m_Floor.empty() && access(o.m_Floor.c_str(), X_OK) != 0) {
         std::fprintf(stderr, "idle_bench: no renderer floor at %s; measuring without it\n", o.m_Floor.c_str());
         o.m_Floor.clear();
+    }
+    if (!o.m_Peer.empty() && access(o.m_Peer.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "idle_bench: no peer at %s (Debian's flare-engine installs /usr/games/flare)\n",
+                     o.m_Peer.c_str());
+        return 1;
     }
     std::printf("%s: after %.0f s, over %.0f s, %d runs\n", o.m_Program.c_str(), o.m_Settle, o.m_Span, o.m_Runs);
     if (o.m_Offscreen) Report(o, false);

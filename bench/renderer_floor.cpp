@@ -1,17 +1,19 @@
 // The least the idle menu asks of the renderer, with nothing of the engine:
 // a window of the desktop's size (the offscreen driver's when
 // SDL_VIDEODRIVER=offscreen), an OpenGL 3.3 context as the GL device makes it,
-// vertical sync asked for, and 25 times a second a new 640×360 film frame
-// uploaded into a 1024×512 texture and drawn once across the whole window,
-// filtered, then presented. Reports the cores and the resident memory of
-// this process over a span, in the form idle_bench reads.
+// vertical sync asked for, and at the idle menu's film rate (12.5 times a
+// second, or --fps) a new 640×360 film frame uploaded into a 1024×512
+// texture and drawn once across the whole window, filtered, then presented.
+// Reports the cores and the resident memory of this process over a span, in
+// the form idle_bench reads.
 //
-//   renderer_floor [--settle SECONDS] [--span SECONDS]
+//   renderer_floor [--settle SECONDS] [--span SECONDS] [--fps FRAMES]
 
 #include <SDL2/SDL.h>
 #include <time.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,16 +76,17 @@ void main() { o_Color = texture(u_Tex, v_TexCoord); }
 }  // namespace
 
 int main(int argc, char** argv) {
-    double settle = 3.0, span = 10.0;
+    double settle = 3.0, span = 10.0, fps = 12.5;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
-        if (a == "--settle") settle = std::atof(value), ++i;
-        else if (a == "--span") span = std::atof(value), ++i;
-        else {
-            std::fprintf(stderr, "usage: %s [--settle SECONDS] [--span SECONDS]\n", argv[0]);
+        double* target = a == "--settle" ? &settle : a == "--span" ? &span : a == "--fps" ? &fps : nullptr;
+        if (!target) {
+            std::fprintf(stderr, "usage: %s [--settle SECONDS] [--span SECONDS] [--fps FRAMES]\n", argv[0]);
             return 2;
         }
+        *target = std::atof(value);
+        ++i;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "renderer_floor: SDL_Init: %s\n", SDL_GetError());
@@ -128,7 +131,8 @@ int main(int argc, char** argv) {
     gl.Viewport(0, 0, desktop.w, desktop.h);
 
     std::vector<uint32_t> frame(640 * 360);
-    const auto period = std::chrono::microseconds(40000);
+    if (!(fps > 0 && fps <= 1000)) fps = 12.5;
+    const auto period = std::chrono::microseconds(int64_t(1e6 / fps));
     const auto start = Clock::now();
     auto next = start;
     double cpu0 = 0.0;
@@ -150,12 +154,12 @@ int main(int argc, char** argv) {
         gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         SDL_GL_SwapWindow(window);
         gl.Flush();
-        if (measuring && n % 25 == 0) sumKb += ResidentKb(), ++samples;
+        if (measuring && n % 10 == 0) sumKb += ResidentKb(), ++samples;
         next += period;
         std::this_thread::sleep_until(next);
     }
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    std::printf("renderer floor %dx%d: %.3f cores, resident %.1f MB\n", desktop.w, desktop.h,
+    std::printf("renderer floor %dx%d at %g frames a second: %.3f cores, resident %.1f MB\n", desktop.w, desktop.h, fps,
                 (CpuSeconds() - cpu0) / wall, samples ? double(sumKb) / samples / 1024.0 : 0.0);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

@@ -1,5 +1,6 @@
 #include "compat/video/pixel_convert.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace video {
@@ -20,13 +21,26 @@ struct Tables {
             int v = i - kClampOffset;
             m_Clamp[i] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
         }
+        for (int a = 1; a < 256; ++a) m_Unscale[a] = (255u << 16) / unsigned(a);
     }
     // Sums shifted down by 8 lie within -278..535.
     static constexpr int kClampOffset = 384;
     static constexpr int kClampSize = 1024;
     int32_t m_Y[256], m_RV[256], m_GU[256], m_GV[256], m_BU[256];
     uint8_t m_Clamp[kClampSize];
+    // 255 / a in 16.16 fixed point (0 for a = 0).
+    uint32_t m_Unscale[256] = {};
 };
+
+// Alpha from the brightest channel; the channels divided by it.
+void LightToAlpha(const Tables& t, uint8_t* d, int count) {
+    for (int i = 0; i < count; ++i, d += 4) {
+        const uint8_t a = std::max(d[0], std::max(d[1], d[2]));
+        const uint32_t k = t.m_Unscale[a];
+        for (int c = 0; c < 3; ++c) d[c] = uint8_t(std::min<uint32_t>(255, (d[c] * k + 0x8000) >> 16));
+        d[3] = a;
+    }
+}
 
 const Tables& GetTables() {
     static const Tables tables;
@@ -35,8 +49,8 @@ const Tables& GetTables() {
 
 }  // namespace
 
-void ConvertToBgra(const th_ycbcr_buffer planes, th_pixel_fmt format, int x, int y, int width, int height,
-                   uint8_t* out) {
+void ConvertToBgra(const th_ycbcr_buffer planes, th_pixel_fmt format, int x, int y, int width, int height, uint8_t* out,
+                   bool lightIsAlpha) {
     const Tables& t = GetTables();
     const uint8_t* clamp = t.m_Clamp + Tables::kClampOffset;
     // 4:2:0 halves the chroma planes both ways, 4:2:2 only across.
@@ -58,6 +72,7 @@ void ConvertToBgra(const th_ycbcr_buffer planes, th_pixel_fmt format, int x, int
             d[3] = 255;
             d += 4;
         }
+        if (lightIsAlpha) LightToAlpha(t, out + size_t(row) * size_t(width) * 4, width);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "compat/video/video_log.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace video {
 
@@ -52,6 +54,15 @@ bool TheoraDecoder::Open() {
     m_Source->Seek(0);
     if (!ReadHeaders() || !CheckStream() || !ScanTail()) return false;
     m_HeadersDone = true;
+    const char* alpha = th_comment_query(&m_Comment, const_cast<char*>("ALPHA"), 0);
+    m_LightIsAlpha = alpha && std::strcmp(alpha, "light") == 0;
+    if (const char* scale = th_comment_query(&m_Comment, const_cast<char*>("SCALE"), 0)) {
+        const int n = std::atoi(scale);
+        if (n >= 1 && n <= 8 && std::strlen(scale) == 1)
+            m_DisplayScale = n;
+        else
+            Log().Write(0, "Video <%s>: display scale \"%s\" refused", m_Description.c_str(), scale);
+    }
     m_Keyframes.push_back({0, 0, 0});
     Rewind(0, 0);
     return true;
@@ -400,7 +411,8 @@ void TheoraDecoder::Convert(uint8_t* pixels) {
     if (!pixels) return;
     th_ycbcr_buffer planes;
     if (th_decode_ycbcr_out(m_Decoder, planes) != 0) return;
-    ConvertToBgra(planes, m_Info.pixel_fmt, int(m_Info.pic_x), int(m_Info.pic_y), Width(), Height(), pixels);
+    ConvertToBgra(planes, m_Info.pixel_fmt, int(m_Info.pic_x), int(m_Info.pic_y), Width(), Height(), pixels,
+                  m_AlphaOutput && m_LightIsAlpha);
 }
 
 void TheoraDecoder::ReportDamage(const char* what, int64_t offset) {

@@ -37,6 +37,14 @@ public:
     // once the end has been decoded.
     int FrameCount() const { return m_FrameCount; }
     const std::string& Description() const { return m_Description; }
+    // The film says its pictures are light over black whose brightness is
+    // their opacity (the comment "ALPHA=light").
+    bool LightIsAlpha() const { return m_LightIsAlpha; }
+    // With alpha output, such pictures come with that alpha; otherwise A is 255.
+    void SetAlphaOutput(bool alpha) { m_AlphaOutput = alpha; }
+    // How many times larger than its pictures the film is shown (the comment
+    // "SCALE=n", 1 to 8; 1 without it): a soft film coded small.
+    int DisplayScale() const { return m_DisplayScale; }
 
     // Index of the frame the next DecodeNext gives.
     int NextIndex() const { return m_NextIndex; }
@@ -105,6 +113,9 @@ private:
     std::vector<float> m_Audio;
 
     bool m_HeadersDone = false;
+    bool m_LightIsAlpha = false;
+    bool m_AlphaOutput = false;
+    int m_DisplayScale = 1;
     int m_NextIndex = 0;
     // A packet of the video stream is unfinished at the end of the last page.
     bool m_OpenPacket = false;

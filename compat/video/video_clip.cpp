@@ -20,8 +20,10 @@ constexpr int kAudioSeconds = 4;
 
 Clip::Clip(Manager* manager, std::unique_ptr<TheoraDecoder> decoder, OutputMode mode, int precachedFrames)
     : m_Manager(manager), m_Decoder(std::move(decoder)), m_Mode(mode), m_Capacity(precachedFrames) {
+    m_Decoder->SetAlphaOutput(mode == kOutputBgra);
     m_Width = m_Decoder->Width();
     m_Height = m_Decoder->Height();
+    m_DisplayScale = m_Decoder->DisplayScale();
     m_FrameRate = m_Decoder->FrameRate();
     m_Description = m_Decoder->Description();
     m_FrameCount = m_Decoder->FrameCount();

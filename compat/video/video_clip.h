@@ -18,7 +18,8 @@ class TheoraDecoder;
 
 // Four bytes per pixel in the order B, G, R, A.
 enum OutputMode : int {
-    // Theora pictures carry no alpha: the fourth byte is 255.
+    // The fourth byte is 255, or the picture's light for a film whose
+    // comment "ALPHA=light" says that its brightness is its opacity.
     kOutputBgra = 7,
     // The fourth byte carries no alpha (it is 255 as well).
     kOutputBgrx = 8,
@@ -48,8 +49,12 @@ public:
     Clip(const Clip&) = delete;
     Clip& operator=(const Clip&) = delete;
 
+    // The pictures' size, of the frames' pixels.
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
+    // The size the film is shown at: its pictures' times its display scale.
+    int DisplayWidth() const { return m_Width * m_DisplayScale; }
+    int DisplayHeight() const { return m_Height * m_DisplayScale; }
     double FrameRate() const { return m_FrameRate; }
     OutputMode Mode() const { return m_Mode; }
     int PrecachedFrames() const { return m_Capacity; }
@@ -135,6 +140,7 @@ private:
     const OutputMode m_Mode;
     const int m_Capacity;
     int m_Width = 0, m_Height = 0;
+    int m_DisplayScale = 1;
     double m_FrameRate = 0;
     std::string m_Description;
     int m_AudioChannels = 0, m_AudioRate = 0;

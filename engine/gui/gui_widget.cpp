@@ -154,6 +154,7 @@ void GUIWidget::UpdateTooltip(VekTime dt, f32 x, f32 y, f32 z) {
     ax += s32(m_TooltipOffset.m_X);
     ay += s32(m_TooltipOffset.m_Y);
     ToolTip* tip = tooltips->StartTooltip(ax, ay, m_TooltipWidth, 120, nullptr, m_TooltipPlacement);
+    tooltips->KeepClear(r);
     const VekString text = m_Table ? root->GetString(m_TooltipText) : m_TooltipText;
     tip->AddText(text.c_str(), 0, 22, Color(0xFFFFFFFFu), m_SpriteInfo.Get(), kToolTipDefaultMargin,
                  kToolTipDefaultMargin, kToolTipDefaultMargin, kToolTipDefaultMargin, 1.2f);

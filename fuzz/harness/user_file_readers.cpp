@@ -18,12 +18,14 @@
 #include "launcher/core/lum_profile.h"
 #include "launcher/core/lum_save_manager.h"
 #include "tools/content/content_context.h"
+#include "tools/content/effect_source.h"
 #include "tools/content/frame_source.h"
 #include "tools/pac/pac_archive.h"
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -119,10 +121,17 @@ void FeedContentSource(const uint8_t* data, size_t size) {
     if (size == 0) return;
     VekContent::Context ctx(env.Folder() + "/content", env.Folder() + "/art", env.Folder() + "/stage");
     const std::string source(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (data[0] & 1)
-        VekContent::BuildWidgetObject(ctx, "objects\\fuzz.vek", source);
-    else
-        VekContent::BuildFrame(ctx, "frames\\fuzz.proto_frm", source);
+    switch (data[0] % 3) {
+        case 0: VekContent::BuildFrame(ctx, "frames\\fuzz.proto_frm", source); break;
+        case 1: VekContent::BuildWidgetObject(ctx, "objects\\fuzz.vek", source); break;
+        default: {
+            // The arguments of an effect line.
+            std::vector<std::string> args;
+            std::istringstream words(source);
+            for (std::string w; words >> w;) args.push_back(w);
+            VekContent::BuildEffect(ctx, "effects\\fuzz.vek", "fuzz", args);
+        }
+    }
     env.Clean();
 }
 
@@ -191,7 +200,10 @@ std::vector<std::string> ContentSourceSeeds() {
                 "frame \"msgbox\"\nSize = 500, 260\nFade Background = 1\n"
                 "widget GUIButton \"btnOk\"\n  Position = 40, 190, 0\n  Label = wnd_btn_ok\n"
                 "  Table = 1\n  widget GUIWidget \"inner\"\n  end\nend\n",
-            "\x01object GUIWidget \"row\"\nSize = 300, 40\nwidget GUITextWidget \"lbl\"\n  Label = x\nend\n"};
+            "\x01object GUIWidget \"row\"\nSize = 300, 40\nwidget GUITextWidget \"lbl\"\n  Label = x\nend\n",
+            "\x02textures\\lum_particles.tex 1-2 time=4 loops=-1 rate=9 life=1.6,2.6 angle=-35,35 size=0.8,0.25 "
+            "alpha=220,0.25,0.4 color=FFD890,FF9040 spin=90 blend=add",
+            "\x02textures\\lum_particles.tex 2 burst=12 every=0.5 window=0,0.2 gravity=0,-6"};
 }
 
 std::vector<std::string> PacUnpackSeeds() {

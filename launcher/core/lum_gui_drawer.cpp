@@ -149,6 +149,13 @@ Vek::Font* LumGUIDrawer::GetFont(s32 index) {
     return index >= 0 && u32(index) < kFontCount ? m_Fonts[index].Get() : nullptr;
 }
 
+Color LumGUIDrawer::OpaquePanelColor() {
+    Color c(0xC00F0801u);
+    if (Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrent()) c = drawer->GetColor(Vek::kGuiColorFilter);
+    c.SetA(255);
+    return c;
+}
+
 Color LumGUIDrawer::GetColor(s32 kind) {
     switch (kind) {
         case 0: return Color(0xFFE8BC82u);
@@ -331,6 +338,8 @@ void LumGUIDrawer::DrawWindowFrame(f32 x, f32 y, f32 w, f32 h, s32 style, f32 al
 void LumGUIDrawer::DrawTooltipBackground(f32 width, f32 height, Color color, f32 alpha) {
     Vek::Graphics::SetTexture(nullptr);
     const f32 ox = f32(GetTooltipOffsetX()), oy = f32(GetTooltipOffsetY());
+    // Opaque once faded in, like the windows: what lies below does not show through the text.
+    color.SetA(255);
     Vek::Graphics::DrawRect(-ox, -oy, 2 * ox + width, height + 2, 0, color.ScaleAlpha(alpha).m_Value);
 }
 

@@ -76,6 +76,9 @@ class LumGUIDrawer : public Vek::IGUIDrawer, public Vek::SingletonEx<LumGUIDrawe
     s32 GetTooltipOffsetX() override { return 2; }
     s32 GetTooltipOffsetY() override { return 2; }
     Vek::Color GetColor(s32 kind) override;
+    // The panel colour of the windows made in code, opaque like those of the
+    // frame files, so that the menu does not show through them.
+    static Vek::Color OpaquePanelColor();
     f32 GetScale(s32 kind) override;
     // Lets the launcher's icon helper refill the inline icons (pad glyphs
     // forced for a non-zero kind).

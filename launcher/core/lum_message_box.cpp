@@ -12,6 +12,7 @@
 #include "engine/platform/app/window_system.h"
 #include "engine/platform/input/pad_emulator.h"
 #include "launcher/core/lum_app.h"
+#include "launcher/core/lum_gui_drawer.h"
 #include "launcher/core/lum_gui_layer.h"
 #include "launcher/core/lum_utils.h"
 
@@ -153,6 +154,7 @@ bool LumMessageBox::OnEvent(Vek::Event& event) { return AnswerEvent(this, event)
 LumMessageBox2::LumMessageBox2(const VekString& name) : Vek::GUIFrame(name) {
     SetSize(300, 200);
     SetLabel(name);
+    m_FilterColor = LumGUIDrawer::OpaquePanelColor();
 }
 
 LumMessageBox2::~LumMessageBox2() {

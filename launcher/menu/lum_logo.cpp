@@ -200,13 +200,14 @@ LumLogo::~LumLogo() {
 
 LumLogoGate* LumLogo::GetGate() const { return m_Gate.Get(); }
 
-s32 LumLogo::LoopW() const { return m_LoopVideo && m_LoopVideo->m_Clip ? m_LoopVideo->m_Clip->Width() : 0; }
-s32 LumLogo::LoopH() const { return m_LoopVideo && m_LoopVideo->m_Clip ? m_LoopVideo->m_Clip->Height() : 0; }
+s32 LumLogo::LoopW() const { return m_LoopVideo && m_LoopVideo->m_Clip ? m_LoopVideo->m_Clip->DisplayWidth() : 0; }
+s32 LumLogo::LoopH() const { return m_LoopVideo && m_LoopVideo->m_Clip ? m_LoopVideo->m_Clip->DisplayHeight() : 0; }
 
 void LumLogo::UpdateLayout() {
     Vek::VekVideoPlayer2* clip = m_IntroVideo ? m_IntroVideo.Get() : m_LoopVideo.Get();
-    m_ClipWidth = clip && clip->m_Clip ? clip->m_Clip->Width() : 0;
-    m_ClipHeight = clip && clip->m_Clip ? clip->m_Clip->Height() : 0;
+    // The films' size as shown (a soft film may be coded smaller).
+    m_ClipWidth = clip && clip->m_Clip ? clip->m_Clip->DisplayWidth() : 0;
+    m_ClipHeight = clip && clip->m_Clip ? clip->m_Clip->DisplayHeight() : 0;
     const f32 w = f32(LumScreenW()), h = f32(LumScreenH());
     m_Pos = Point2D_f32(w * 0.5f - f32(m_ClipWidth - 60) * 0.5f - 7, (h - w * 9 * 0.0625f) * 0.5f - 116);
     m_PictureHeight = LumPictureHeight();

@@ -1,6 +1,7 @@
 // The credits of the main menu: lines of the string table rolling up over
 // the blurred menu, with a scroll bar, the wheel and the left stick.
 #include "engine/core/root/root.h"
+#include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/graphics_types.h"
 #include "engine/graphics/render_state.h"
@@ -175,18 +176,23 @@ void LumMainMenu::RenderCredits(VekTime dt) {
 }
 
 void LumMainMenu::RenderCreditsOverlay(VekTime dt) {
+    const f32 v = std::min(1.0f, m_CreditsAlpha);
     if (m_CreditsOpen) {
-        const f32 v = std::min(1.0f, m_CreditsAlpha);
         Vek::Graphics::RequestPostProcess(Vek::Graphics::kPostProcessSaturation, v);
         Vek::Graphics::RequestPostProcess(Vek::Graphics::kPostProcessSeparableBlur, v);
         Vek::Graphics::EndPostProcess();
     }
-    RenderCredits(dt);
+    // The blurred menu darkened, and the logo that slides down drawn before
+    // the lines: they roll over both and stay readable.
+    Vek::Graphics::SetTexture(nullptr);
+    Vek::Graphics::DrawRect(0, 0, f32(LumScreenW()), f32(LumScreenH()), 0,
+                            Vek::Color(0xFF000000u).ScaleAlpha(0.55f * v).m_Value);
     const GfxMatrix saved = Vek::Graphics::GetTransform();
-    Vek::Graphics::TranslateTransform(0, (f32(LumScreenH()) - 330) * LumEaseInOut(std::min(1.0f, m_CreditsAlpha)));
+    Vek::Graphics::TranslateTransform(0, (f32(LumScreenH()) - 330) * LumEaseInOut(v));
     if (m_LogoShown) {
         m_Logo->Render(dt);
         Vek::Graphics::SetBlendMode(1);
     }
     Vek::Graphics::SetTransform(saved);
+    RenderCredits(dt);
 }

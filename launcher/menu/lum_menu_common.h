@@ -61,8 +61,9 @@ Vek::Object* LumFindInGuiLayer(const Vek::Class* cls);
 bool LumInsertIntoGuiLayer(Vek::Object* obj);
 bool LumInsertIntoApp(Vek::Object* obj);
 
-// The frame rate of the menu's films.
-constexpr f32 kLumFilmRate = 25;
+// The frame rate of the films the idle menu shows (the background's loop
+// and the logo's smoke): what moves slowly steps with them.
+constexpr f32 kLumFilmRate = 12.5f;
 // Seconds of the whole film frames (at kLumFilmRate) that began since the
 // last call with the counter (none at the first, when it is negative): slow
 // motions that move on by them change the picture only with the films.

@@ -88,6 +88,12 @@ u32 WhiteAlpha(f32 a255) { return (u32(std::clamp(a255, 0.0f, 255.0f)) << 24) | 
 
 bool MenuWindowOpen() { return LumWindowMenu::Exists(); }
 
+// The side menu or a window of the launcher's GUI layer is open.
+bool LauncherWindowOpen() {
+    const LumGUILayer* layer = LumGUILayer::Get();
+    return MenuWindowOpen() || (layer && layer->m_Windows.Size() > 0);
+}
+
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(LumPedestal, "LumPedestal",
@@ -178,7 +184,7 @@ void LumPedestal::Setup(s32 id, u32 bookSprite, u32 shaftSprite, u32 highlightSp
     }
 }
 
-void LumPedestal::Select() {
+void LumPedestal::Select(bool sound) {
     m_ShaftFrom = m_ShaftColor;
     m_HighlightFrom = m_HighlightColor;
     m_ShaftTo = m_ShaftTarget;
@@ -186,7 +192,7 @@ void LumPedestal::Select() {
     m_fColorBlend = 0;
     m_bSelected = true;
     m_bCloseSoundDone = false;
-    LumPlayMenuSound("sound\\book_selected.ogg");
+    if (sound) LumPlayMenuSound("sound\\book_selected.ogg");
 }
 
 void LumPedestal::Deselect() {
@@ -295,6 +301,10 @@ bool LumPedestal::Update(VekTime dt) {
             if (LumFeedbackButton* tab = LumFeedbackButton::Get()) tab->Nudge(2.0f);
         }
     }
+    if (m_bReselect && !LauncherWindowOpen()) {
+        m_bReselect = false;
+        if (m_bShown && !m_bStarted && !m_bSelected) Select(false);
+    }
     const Point2D_f32 cursor = GetReferenceCursor();
     if (m_fFade > 0) {
         m_fRiseTime = std::min(m_fRiseTime + dt, m_fRiseDuration);
@@ -363,9 +373,11 @@ bool LumPedestal::Update(VekTime dt) {
             m_fBobPhase = std::max(0.0f, m_fBobPhase - r3);
             m_fPulsePhase = std::max(0.0f, m_fPulsePhase - r3);
         }
-        m_pGlowFx.Update(dt);
-        m_pBookFx.Update(dt);
-        m_pDustFx.Update(dt);
+        // The effects move on with the films' frames too, so that an idle
+        // menu changes its picture only with them.
+        m_pGlowFx.Update(film);
+        m_pBookFx.Update(film);
+        m_pDustFx.Update(film);
     }
     if (m_bShown) {
         if (m_fDelayLeft > 0) {
@@ -557,7 +569,11 @@ void LumPedestalsManager::HideOthers(LumPedestal* pedestal) {
 }
 
 void LumPedestalsManager::DeselectAll() {
-    ForEachPedestal(m_Pedestals, [](LumPedestal* p) { p->Deselect(); });
+    ForEachPedestal(m_Pedestals, [](LumPedestal* p) {
+        // Also one that the click opening the window deselected just now.
+        if (p->m_bSelected || p->m_fLabelFade > 0) p->m_bReselect = true;
+        p->Deselect();
+    });
 }
 
 void LumPedestalsManager::AddPadTargets(Vek::PadEmuLayer* layer) {

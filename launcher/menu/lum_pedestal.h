@@ -45,7 +45,8 @@ class LumPedestal : public Vek::AppObject {
 
     void Setup(s32 id, u32 bookSprite, u32 shaftSprite, u32 highlightSprite, u32 glowClosed, u32 glowOpen,
                f32 showDelay, f32 x, f32 y, f32 hx, f32 hy, f32 sx, f32 sy);
-    void Select();
+    // With sound the book's page turns as it is chosen.
+    void Select(bool sound = true);
     void Deselect();
     // Button 0 primary, 1 secondary.
     void OnClick(s32 button);
@@ -125,6 +126,9 @@ class LumPedestal : public Vek::AppObject {
     bool m_bSelected = false;
     bool m_bLocked = false;
     bool m_bCloseSoundDone = true;
+    // Deselected while a launcher window opened: selected again once every
+    // window has gone, so that its title and hints come back.
+    bool m_bReselect = false;
     bool m_Pintal = false;
     // Whether the profile had played the game at the last book refresh.
     bool m_PlayedSeen = false;

@@ -20,6 +20,7 @@
 #include "launcher/core/lum_gui_drawer.h"
 #include "launcher/menu/lum_avatar_button.h"
 #include "launcher/menu/lum_avatar_widget.h"
+#include "launcher/menu/lum_menu_common.h"
 #include "launcher/menu/lum_window_helpers.h"
 
 #include <algorithm>
@@ -213,8 +214,9 @@ LumWindowAvatars::LumWindowAvatars(const VekString& name) : Vek::GUIFrame(name) 
     SetLabel(name);
     LumAvatarManager* manager = Manager();
     m_pTree = LumFind<LumAvatarsTree>(this, "");
-    if (m_pTree) m_pTree->BuildTree(m_Size.m_X / 2);
     m_pScrollbar = LumFind<Vek::GUIScrollbar>(this, "");
+    FitToScreen();
+    if (m_pTree) m_pTree->BuildTree(m_Size.m_X / 2);
     if (m_pScrollbar && m_pTree && manager) {
         const s32 total = TotalHeight(), visible = VisibleHeight();
         m_pScrollbar->SetResolution(u32(total));
@@ -246,9 +248,9 @@ LumWindowAvatars::LumWindowAvatars(const VekString& name) : Vek::GUIFrame(name) 
             if (link && link->m_Parent) link->m_Parent->RemoveObject(researched, Vek::kGuiWidgets);
         }
         if (auto* current = LumFind<Vek::GUIWidget>(this, "currentAvatar"))
-            current->SetPosition(Vek::Point3D_f32(552, 848, 0));
+            current->SetPosition(Vek::Point3D_f32(552, 848 - m_FitCut, 0));
         if (auto* share = LumFind<Vek::GUIWidget>(this, "Send to website"))
-            share->SetPosition(Vek::Point3D_f32(697, 927, 0));
+            share->SetPosition(Vek::Point3D_f32(697, 927 - m_FitCut, 0));
     }
     Start();
 }
@@ -273,6 +275,22 @@ void LumWindowAvatars::Run() {
         Vek::TextureManager::Get()->GetResource(LumAvatarManager::GetAvatarTextureName(id), true);
         m_LoadedCount.fetch_add(1);
     }
+}
+
+void LumWindowAvatars::FitToScreen() {
+    if (!m_pTree) return;
+    const f32 treeTop = m_pTree->m_Position.m_Y, treeHeight = m_pTree->m_Size.m_Y;
+    const f32 missing = m_Size.m_Y - (f32(LumScreenH()) - 2 * kScreenMargin);
+    m_FitCut = std::clamp(missing, 0.0f, std::max(0.0f, treeHeight - kLeastTreeHeight));
+    if (m_FitCut <= 0) return;
+    m_pTree->SetSize(m_pTree->m_Size.m_X, treeHeight - m_FitCut);
+    // A scroll bar's size is its length and thickness.
+    if (m_pScrollbar) m_pScrollbar->SetSize(m_pScrollbar->m_Size.m_X - m_FitCut, m_pScrollbar->m_Size.m_Y);
+    for (Vek::GUIWidget* child : m_Widgets)
+        if (child != m_pTree && child != m_pScrollbar && child->m_Position.m_Y >= treeTop + treeHeight)
+            child->SetPosition(
+                Vek::Point3D_f32(child->m_Position.m_X, child->m_Position.m_Y - m_FitCut, child->m_Position.m_Z));
+    SetSize(m_Size.m_X, m_Size.m_Y - m_FitCut);
 }
 
 s32 LumWindowAvatars::TotalHeight() const {

@@ -81,7 +81,17 @@ class LumWindowAvatars : public Vek::GUIFrame, public Vek::Thread, public Vek::S
     s32 m_RevealedCount = 0;
     std::vector<s32> m_PreloadList;
     std::atomic<bool> m_bStopLoading{false};
+    // How much lower than its frame file the window is, to fit the screen.
+    f32 m_FitCut = 0;
 
 protected:
     void Run() override;
+
+private:
+    // On a screen lower than the frame with its title plate, the tree gives
+    // up the height that is missing (keeping kLeastTreeHeight) and what lies
+    // below it moves up as much.
+    void FitToScreen();
+    static constexpr f32 kLeastTreeHeight = 300;
+    static constexpr f32 kScreenMargin = 24;
 };

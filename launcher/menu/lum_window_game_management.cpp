@@ -7,6 +7,7 @@
 #include "engine/gui/gui_events.h"
 #include "engine/platform/input/pad_emulator.h"
 #include "launcher/core/lum_game_base.h"
+#include "launcher/core/lum_gui_drawer.h"
 #include "launcher/core/lum_gui_param_object.h"
 #include "launcher/core/lum_settings.h"
 #include "launcher/menu/lum_menu_common.h"
@@ -25,7 +26,7 @@ VEK_IMPLEMENT_CLASS(LumWindowGameManagement, "LumWindowGameManagement",
 
 LumWindowGameManagement::LumWindowGameManagement(const VekString& name) : Vek::GUIFrame(name, 300, 200, 0) {
     SetSize(424, 368);
-    if (Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrent()) m_FilterColor = drawer->GetColor(Vek::kGuiColorFilter);
+    m_FilterColor = LumGUIDrawer::OpaquePanelColor();
     Vek::RefPtr<Vek::Font> font(LumLoadFont("fonts\\tiresias12pt.vek_fnt"));
     SetFont(font.Get());
     m_Table = true;

@@ -111,8 +111,7 @@ LumWindowMenu::LumWindowMenu(const VekString& name) : Vek::GUIFrame(name, 300, 2
         ImportFromFile(0, file);
         file->Release();
     }
-    // The launcher look's panel colour, whatever the file gave.
-    if (Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrent()) m_FilterColor = drawer->GetColor(Vek::kGuiColorFilter);
+    m_FilterColor = LumGUIDrawer::OpaquePanelColor();
     m_fAlpha = 0;
     m_fOpen = 0;
     m_State = 0;

@@ -173,6 +173,17 @@ void Canvas::ScaleAlpha(f32 factor) {
     for (u32& p : m_Pixels) p = WithAlpha(p, factor);
 }
 
+void Canvas::MaskEllipse(s32 x, s32 y, s32 w, s32 h, bool inside) {
+    const f32 cx = x + w * 0.5f, cy = y + h * 0.5f, rx = std::max(w * 0.5f, 0.5f), ry = std::max(h * 0.5f, 0.5f);
+    for (s32 j = 0; j < m_Height; ++j)
+        for (s32 i = 0; i < m_Width; ++i) {
+            const f32 dx = (i + 0.5f - cx) / rx, dy = (j + 0.5f - cy) / ry;
+            const f32 d = (std::sqrt(dx * dx + dy * dy) - 1.0f) * std::min(rx, ry);
+            u32& p = m_Pixels[size_t(j) * size_t(m_Width) + size_t(i)];
+            p = WithAlpha(p, inside ? EdgeCoverage(d) : 1 - EdgeCoverage(d));
+        }
+}
+
 bool Canvas::Text(const std::string& ttfBytes, const std::string& utf8, s32 pixels, u32 color, s32 x, s32 y, s32 w,
                   s32 h) {
     FT_Library library = nullptr;

@@ -47,6 +47,10 @@ public:
     void Paste(const Canvas& source, s32 x, s32 y);
     // Multiplies every alpha by the factor.
     void ScaleAlpha(f32 factor);
+    // Keeps what lies inside the ellipse of the rectangle: every alpha
+    // outside it (and outside the rectangle) becomes 0, softly at its edge;
+    // with inside false, what lies inside it is cleared instead.
+    void MaskEllipse(s32 x, s32 y, s32 w, s32 h, bool inside = true);
 
     // The text rendered with a TrueType file at a pixel size, centred in the
     // rectangle; false when the font cannot be used.

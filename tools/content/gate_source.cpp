@@ -2,7 +2,6 @@
 
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
-#include "engine/particles/particle_effect.h"
 #include "launcher/menu/lum_logo_gate.h"
 
 #include <cstdio>
@@ -34,11 +33,6 @@ bool BuildGate(Context& ctx, const VekString& entry, f32 duration, const std::ve
         gate->InsertObject(point.Get(), LumLogoGate::kNavPoints, 1);
     }
     return WriteTree(ctx, entry, gate.Get());
-}
-
-bool BuildEmptyEffect(Context& ctx, const VekString& entry) {
-    Vek::RefPtr<Vek::ParticleEffect> effect(new Vek::ParticleEffect(entry));
-    return WriteTree(ctx, entry, effect.Get());
 }
 
 }  // namespace VekContent

@@ -1,8 +1,7 @@
 #pragma once
 // Object files of the launcher menu: the animated logo's gates, one gate
 // and its stroke points ("gate ENTRY DURATION x,y,width ..."), the points
-// listed in drawing order; and particle effects without elements yet
-// ("effect ENTRY").
+// listed in drawing order.
 
 #include "engine/core/types.h"
 #include "tools/content/content_context.h"
@@ -13,6 +12,5 @@
 namespace VekContent {
 
 bool BuildGate(Context& ctx, const VekString& entry, f32 duration, const std::vector<std::string>& points);
-bool BuildEmptyEffect(Context& ctx, const VekString& entry);
 
 }  // namespace VekContent

@@ -4,6 +4,7 @@
 #include "engine/core/files/pac_package.h"
 #include "engine/core/root/root.h"
 #include "tools/content/canvas.h"
+#include "tools/content/effect_source.h"
 #include "tools/content/film_source.h"
 #include "tools/content/font_source.h"
 #include "tools/content/frame_source.h"
@@ -21,7 +22,7 @@ namespace VekContent {
 
 namespace {
 
-// Portraits and numbered pictures of the avatars are this size.
+// The avatars' pictures are this size.
 constexpr s32 kAvatarSide = 128;
 
 Canvas Logo(Context& ctx, s32 w, s32 h, const std::string& fontBytes, const std::string& title,
@@ -44,11 +45,12 @@ Canvas Logo(Context& ctx, s32 w, s32 h, const std::string& fontBytes, const std:
     return c;
 }
 
-Canvas NumberedAvatar(const std::string& fontBytes, const std::string& label) {
+// The placeholder of an avatar not yet known.
+Canvas UnknownAvatar(const std::string& fontBytes) {
     Canvas c(kAvatarSide, kAvatarSide);
     c.Gradient(0, 0, kAvatarSide, kAvatarSide, 0xFF3A3450u, 0xFF151220u, true);
     c.Ring(16, 16, kAvatarSide - 32, kAvatarSide - 32, 3, 0x80E8C47Au);
-    c.Text(fontBytes, label, kAvatarSide * 3 / 10, 0xFFE8D8B0u, 0, 0, kAvatarSide, kAvatarSide);
+    c.Text(fontBytes, "?", kAvatarSide * 3 / 10, 0xFFE8D8B0u, 0, 0, kAvatarSide, kAvatarSide);
     return c;
 }
 
@@ -58,26 +60,59 @@ VekString AvatarEntry(s32 n) {
     return name;
 }
 
-// The portraits are listed in a source file, one reference a line, in avatar order.
+// One line of the list: a portrait ("REF"), or a figure cut from a sheet
+// over a piece of a painting ("REF X Y W H PAINTING X Y W H"), darkened
+// towards the edges, the figure standing on the picture's floor.
+bool DrawAvatar(Context& ctx, const SourceLine& line, const std::string& where, Canvas& c) {
+    const std::vector<std::string>& t = line.m_Tokens;
+    c = Canvas(kAvatarSide, kAvatarSide, 0xFF000000u);
+    const Canvas art = Canvas::Decode(ctx.Read(t[0]));
+    if (art.Empty()) return ctx.Error(where, t[0] + " cannot be decoded");
+    if (t.size() == 1) {
+        c.Draw(art, 0, 0, art.Width(), art.Height(), 0, 0, kAvatarSide, kAvatarSide);
+        return true;
+    }
+    s32 r[8] = {};
+    bool numbers = t.size() == 10;
+    for (size_t i = 0; numbers && i < 4; ++i) numbers = ParseInt(t[1 + i], r[i]) && ParseInt(t[6 + i], r[4 + i]);
+    if (!numbers) return ctx.Error(where, "an avatar is REF, or REF X Y W H PAINTING X Y W H");
+    const Canvas back = Canvas::Decode(ctx.Read(t[5]));
+    if (back.Empty()) return ctx.Error(where, t[5] + " cannot be decoded");
+    auto inside = [](const Canvas& p, const s32* q) {
+        return q[0] >= 0 && q[1] >= 0 && q[2] > 0 && q[3] > 0 && q[0] + q[2] <= p.Width() && q[1] + q[3] <= p.Height();
+    };
+    if (!inside(art, r) || !inside(back, r + 4)) return ctx.Error(where, "a rectangle lies outside its picture");
+    c.Draw(back, r[4], r[5], r[6], r[7], 0, 0, kAvatarSide, kAvatarSide, 0xFF8C8C8Cu);
+    // Dusk over the painting, darker at the edges, so that the figure stands out.
+    for (s32 y = 0; y < kAvatarSide; ++y)
+        for (s32 x = 0; x < kAvatarSide; ++x) {
+            const f32 dx = (x - 64) / 64.0f, dy = (y - 60) / 64.0f;
+            c.Blend(x, y, 0xFF0A0810u, std::clamp(0.25f + 0.5f * (dx * dx + dy * dy), 0.0f, 0.85f));
+        }
+    const f32 fit = std::min(112.0f / f32(r[3]), 120.0f / f32(r[2]));
+    const s32 w = s32(std::lround(f32(r[2]) * fit)), h = s32(std::lround(f32(r[3]) * fit));
+    c.Draw(art, r[0], r[1], r[2], r[3], (kAvatarSide - w) / 2, kAvatarSide - 6 - h, w, h);
+    return true;
+}
+
+// The portraits are listed in a source file, one line an avatar in order;
+// every picture is round.
 bool BuildAvatars(Context& ctx, s32 count, const std::string& list, const std::string& font) {
     const std::string fontBytes = ctx.Read(font);
-    std::vector<std::string> portraits;
-    for (const SourceLine& line : SplitSourceLines(ctx.Read(list))) portraits.push_back(line.m_Tokens[0]);
-    if (portraits.empty()) return ctx.Error(list, "lists no portraits");
-    if (portraits.size() > size_t(count)) return ctx.Error(list, "lists more portraits than avatars");
-    bool ok = BuildPictureTexture(ctx, AvatarEntry(0), NumberedAvatar(fontBytes, "?"));
+    const std::vector<SourceLine> lines = SplitSourceLines(ctx.Read(list));
+    if (s32(lines.size()) != count)
+        return ctx.Error(list, "lists " + std::to_string(lines.size()) + " avatars, not " + std::to_string(count));
+    Canvas unknown = UnknownAvatar(fontBytes);
+    unknown.MaskEllipse(0, 0, kAvatarSide, kAvatarSide);
+    bool ok = BuildPictureTexture(ctx, AvatarEntry(0), unknown);
     for (s32 n = 1; n <= count; ++n) {
-        if (size_t(n) > portraits.size()) {
-            ok &= BuildPictureTexture(ctx, AvatarEntry(n), NumberedAvatar(fontBytes, std::to_string(n)));
+        const SourceLine& line = lines[size_t(n) - 1];
+        Canvas c;
+        if (!DrawAvatar(ctx, line, Where(list, line), c)) {
+            ok = false;
             continue;
         }
-        const Canvas portrait = Canvas::Decode(ctx.Read(portraits[size_t(n) - 1]));
-        if (portrait.Empty()) {
-            ok = ctx.Error(portraits[size_t(n) - 1], "cannot be decoded");
-            continue;
-        }
-        Canvas c(kAvatarSide, kAvatarSide, 0xFF000000u);
-        c.Draw(portrait, 0, 0, portrait.Width(), portrait.Height(), 0, 0, kAvatarSide, kAvatarSide);
+        c.MaskEllipse(0, 0, kAvatarSide, kAvatarSide);
         ok &= BuildPictureTexture(ctx, AvatarEntry(n), c);
     }
     return ok;
@@ -145,7 +180,8 @@ bool BuildLine(Context& ctx, const PackageJob& job, const std::string& where, co
         }
         return BuildFilm(ctx, t[1], spec, job.m_Cache);
     }
-    if (kind == "effect") return need(2) && BuildEmptyEffect(ctx, t[1]);
+    if (kind == "effect")
+        return need(2) && BuildEffect(ctx, t[1], where, std::vector<std::string>(t.begin() + 2, t.end()));
     if (kind == "table") return need(3) && BuildGameTable(ctx, t[1], t[2]);
     if (kind == "balancer") return need(3) && BuildBalancer(ctx, t[1], t[2]);
     if (kind == "gate") {

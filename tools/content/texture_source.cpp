@@ -209,6 +209,8 @@ private:
             c = std::move(m);
         } else if (op == "alpha" && number(1, f1)) {
             c.ScaleAlpha(f1);
+        } else if ((op == "mask" || op == "hole") && t.size() == 1) {
+            c.MaskEllipse(x, y, w, h, op == "mask");
         } else {
             return Fail(s, "bad layer '" + op + "'");
         }

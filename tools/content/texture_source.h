@@ -18,7 +18,9 @@
 // an operation narrows it to that rectangle of the sprite:
 //   fill C | vgrad C1 C2 | hgrad C1 C2 | frame T C | round R C | ellipse C |
 //   ring T C | line x0 y0 x1 y1 T C | text "label" PIXELS C | number FILL C |
-//   image NAME sx sy sw sh [TINT] | copy N | mirror h|v | alpha F
+//   image NAME sx sy sw sh [TINT] | copy N | mirror h|v | alpha F | mask | hole
+// ("mask" keeps only what lies inside the ellipse of its rectangle, "hole"
+// clears it).
 // Colours are AARRGGBB (or RRGGBB, opaque) in hexadecimal.
 
 #include "engine/core/types.h"

@@ -80,6 +80,8 @@ std::string EncodeTheora(const TheoraSpec& spec) {
     std::vector<std::string> headers, frames;
     th_comment comment;
     th_comment_init(&comment);
+    for (const auto& [tag, value] : spec.m_Comments)
+        th_comment_add_tag(&comment, const_cast<char*>(tag.c_str()), const_cast<char*>(value.c_str()));
     ogg_packet packet;
     ogg_page page;
     // The first header alone on the first page, the others on their own pages.

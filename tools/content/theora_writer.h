@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace VekContent {
 
@@ -23,6 +25,9 @@ struct TheoraSpec {
     int m_Quality = 56;
     // Black when empty.
     PictureFn m_Picture;
+    // Tags of the stream's comment header ("ALPHA" = "light" for films whose
+    // brightness is their opacity).
+    std::vector<std::pair<std::string, std::string>> m_Comments;
     // A whole Ogg file of another stream (a Vorbis file, say) whose pages are
     // interleaved with the video's; empty for none.
     std::string m_OtherStream;

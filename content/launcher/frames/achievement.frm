@@ -2,7 +2,7 @@
 # avatar (a button to the avatars), score, rank and progress at the top, the
 # podium with its three chalices, and the list of achievements below.
 frame "achievement"
-Filter Color = 15, 8, 1, 235
+Filter Color = 15, 8, 1, 255
 Size = 1400, 940
 Fade Background = 1
 Close on ESC = 0

@@ -2,7 +2,7 @@
 # name, a button that also closes the avatars window, a close button and the
 # check box that turns the announcement off.
 frame "avatar_researched"
-Filter Color = 15, 8, 1, 235
+Filter Color = 15, 8, 1, 255
 Size = 520, 460
 Label = wnd_avatar_researched_title
 Table = 1
@@ -32,6 +32,7 @@ widget GUICheckbox "chkDontShow"
   Label = wnd_avatar_researched_hide
   Table = 1
   Event ID = 3
+  Font = fonts\tiresias12pt.vek_fnt
 end
 widget GUIButton "btnOk"
   Position = 40, 390, 0

@@ -2,7 +2,7 @@
 # name, quote and origin, the check box that makes it current, the share
 # and close buttons.
 frame "avatar_unlocked"
-Filter Color = 15, 8, 1, 235
+Filter Color = 15, 8, 1, 255
 Size = 640, 560
 Label = wnd_avatar_unlocked_title
 Table = 1
@@ -38,6 +38,7 @@ widget GUICheckbox "btnSet"
   Size = 300, 30
   Label = wnd_avatar_unlocked_set
   Table = 1
+  Font = fonts\tiresias12pt.vek_fnt
 end
 widget GUIButton "btnShare"
   Position = 60, 490, 0

@@ -2,7 +2,7 @@
 # whole width (the window lays its rows out and scrolls it), the current
 # avatar and the researched one with its progress, and the two buttons.
 frame "avatars"
-Filter Color = 15, 8, 1, 235
+Filter Color = 15, 8, 1, 255
 Size = 1240, 1050
 Label = wnd_avatars_title
 Table = 1
@@ -15,7 +15,7 @@ widget LumAvatarsTree "tree"
 end
 widget GUIScrollbar "Scrollbar"
   Position = 1205, 50, 0
-  Size = 20, 841
+  Size = 841, 20
   Vertical = 1
 end
 widget GUIWidget "currentAvatar"

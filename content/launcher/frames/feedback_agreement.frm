@@ -1,6 +1,6 @@
 # Whether feedback may be sent ("frames\feedback_agreement.proto_frm").
 frame "feedback_agreement"
-Filter Color = 15, 8, 1, 235
+Filter Color = 15, 8, 1, 255
 Size = 700, 420
 Label = feedback_agreement_title
 Table = 1

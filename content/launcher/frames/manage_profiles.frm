@@ -5,7 +5,7 @@ Size = 580, 420
 Label = wnd_prof_title_manage
 Table = 1
 Fade Background = 1
-Filter Color = 15, 8, 1, 192
+Filter Color = 15, 8, 1, 255
 Close on ESC = 0
 Font = fonts\tiresias18pt.vek_fnt
 widget GUIListbox "lstProfiles"

@@ -1,10 +1,11 @@
 # The launcher's side menu ("frames\menu.proto_frm"): the current avatar as
 # a button to the avatars ("LumAvatarButton" at its centre, event 0), the profile's name,
-# level and rank in "prof_name", "prof_rank" and "prof_flar", and one button
+# level and rank in "prof_name", "prof_rank" (its text ends in a line break,
+# so it hangs from the top) and "prof_flar", and one button
 # per action with the event id the menu window acts on.
 frame "menu"
 Size = 300, 470
-Filter Color = 15, 8, 1, 235
+Filter Color = 15, 8, 1, 255
 Fade Background = 0
 Close on ESC = 1
 Font = fonts\tiresias18pt.vek_fnt
@@ -28,7 +29,7 @@ widget GUITextWidget "prof_rank"
   Font = fonts\tiresias12pt.vek_fnt
   Color = 255, 255, 255, 255
   Horizontal align = 2
-  Vertical align = 1
+  Vertical align = 0
 end
 widget GUITextWidget "prof_flar"
   Position = 100, 70, 0

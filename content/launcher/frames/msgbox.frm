@@ -4,7 +4,7 @@
 frame "msgbox"
 Size = 500, 240
 Fade Background = 1
-Filter Color = 15, 8, 1, 192
+Filter Color = 15, 8, 1, 255
 Close on ESC = 1
 Font = fonts\tiresias18pt.vek_fnt
 widget GUITextWidget "lblMsg"

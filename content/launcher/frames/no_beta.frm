@@ -4,7 +4,7 @@ Size = 460, 240
 Label = wnd_beta_title
 Table = 1
 Fade Background = 1
-Filter Color = 15, 8, 1, 192
+Filter Color = 15, 8, 1, 255
 Close on ESC = 0
 Font = fonts\tiresias18pt.vek_fnt
 widget GUITextWidget "lblMsg"

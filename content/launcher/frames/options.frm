@@ -5,7 +5,7 @@ Size = 560, 520
 Label = wnd_opt_title
 Table = 1
 Fade Background = 1
-Filter Color = 15, 8, 1, 192
+Filter Color = 15, 8, 1, 255
 Close on ESC = 0
 Font = fonts\tiresias18pt.vek_fnt
 widget GUITextWidget "lblMasterVolume"
@@ -52,46 +52,49 @@ widget GUIButton "btnResolution"
   Size = 230, 40
   Label = 
   Table = 0
-  Font = fonts\tiresias18pt.vek_fnt
+  Font = fonts\tiresias12pt.vek_fnt
 end
 widget GUIButton "btnGraphicsMode"
   Position = 290, 204, 0
   Size = 230, 40
   Label = 
   Table = 0
-  Font = fonts\tiresias18pt.vek_fnt
+  Font = fonts\tiresias12pt.vek_fnt
 end
 widget GUICheckbox "cbScreenPropScaling"
   Position = 60, 262, 0
   Size = 440, 24
   Label = wnd_opt_cb_prop_scaling
   Table = 1
+  Font = fonts\tiresias12pt.vek_fnt
 end
 widget GUICheckbox "cbVSync"
   Position = 60, 294, 0
   Size = 440, 24
   Label = wnd_opt_cb_vsync
   Table = 1
+  Font = fonts\tiresias12pt.vek_fnt
 end
 widget GUICheckbox "cbPauseUnfocused"
   Position = 60, 326, 0
   Size = 440, 24
   Label = wnd_opt_cb_pause_unfocused
   Table = 1
+  Font = fonts\tiresias12pt.vek_fnt
 end
 widget GUIButton "btnLanguage"
   Position = 40, 370, 0
   Size = 230, 40
   Label = 
   Table = 0
-  Font = fonts\tiresias18pt.vek_fnt
+  Font = fonts\tiresias12pt.vek_fnt
 end
 widget GUIButton "btnExtras"
   Position = 290, 370, 0
   Size = 230, 40
   Label = wnd_opt_btn_extras
   Table = 1
-  Font = fonts\tiresias18pt.vek_fnt
+  Font = fonts\tiresias12pt.vek_fnt
 end
 widget GUISeparator "sepBottom"
   Position = 30, 428, 0

@@ -5,7 +5,7 @@ frame "profile"
 Size = 460, 270
 Table = 1
 Fade Background = 1
-Filter Color = 15, 8, 1, 192
+Filter Color = 15, 8, 1, 255
 Close on ESC = 0
 Font = fonts\tiresias18pt.vek_fnt
 widget GUITextWidget "lblMsg"

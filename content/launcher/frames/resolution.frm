@@ -5,7 +5,7 @@ Size = 460, 500
 Label = wnd_res_title
 Table = 1
 Fade Background = 1
-Filter Color = 15, 8, 1, 192
+Filter Color = 15, 8, 1, 255
 Close on ESC = 0
 Font = fonts\tiresias18pt.vek_fnt
 widget GUIListbox "lstResolutions"
@@ -18,6 +18,7 @@ widget GUICheckbox "chkShowAll"
   Size = 380, 24
   Label = wnd_res_show_all
   Table = 1
+  Font = fonts\tiresias12pt.vek_fnt
 end
 widget GUIButton "btnCancel"
   Position = 40, 440, 0

@@ -1,7 +1,7 @@
 # Thanks to a supporter ("frames\supporter_acknowledgement.proto_frm"): the
 # nickname and e-mail address for the supporter list, and three buttons.
 frame "supporter_acknowledgement"
-Filter Color = 15, 8, 1, 235
+Filter Color = 15, 8, 1, 255
 Size = 700, 500
 Label = supporter_ack_title
 Table = 1

@@ -1,7 +1,7 @@
 # The release notes ("frames\window_changelog.proto_frm"): the window lays
 # out its exit button "btnExit" and its list "lstChanges" itself.
 frame "window_changelog"
-Filter Color = 15, 8, 1, 235
+Filter Color = 15, 8, 1, 255
 Size = 1000, 800
 Label = wnd_changelog_title
 Table = 1

@@ -2,7 +2,7 @@
 # and its list, the description, the six moods, the e-mail address and the
 # buttons; each group's "lblError" shows when its part is missing.
 frame "window_feedback"
-Filter Color = 15, 8, 1, 235
+Filter Color = 15, 8, 1, 255
 Size = 700, 720
 Label = feedback_title
 Table = 1

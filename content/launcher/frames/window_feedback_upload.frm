@@ -1,7 +1,7 @@
 # The feedback window while its form is sent ("frames\window_feedback_upload.proto_frm"):
 # the spinning icon, then the outcome.
 frame "window_feedback_upload"
-Filter Color = 15, 8, 1, 235
+Filter Color = 15, 8, 1, 255
 Size = 700, 720
 Label = feedback_title
 Table = 1

@@ -1,6 +1,6 @@
 # The share window ("frames\window_share.proto_frm").
 frame "window_share"
-Filter Color = 15, 8, 1, 235
+Filter Color = 15, 8, 1, 255
 Size = 460, 330
 Label = wnd_share_title
 Table = 1

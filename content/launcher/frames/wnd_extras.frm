@@ -5,7 +5,7 @@ Size = 420, 260
 Label = wnd_extras_title
 Table = 1
 Fade Background = 1
-Filter Color = 15, 8, 1, 192
+Filter Color = 15, 8, 1, 255
 Close on ESC = 1
 Font = fonts\tiresias18pt.vek_fnt
 widget GUICheckbox "chk_razer"
@@ -13,12 +13,14 @@ widget GUICheckbox "chk_razer"
   Size = 320, 24
   Label = wnd_extras_razer
   Table = 1
+  Font = fonts\tiresias12pt.vek_fnt
 end
 widget GUICheckbox "chk_logitech"
   Position = 50, 110, 0
   Size = 320, 24
   Label = wnd_extras_logitech
   Table = 1
+  Font = fonts\tiresias12pt.vek_fnt
 end
 widget GUIButton "btnOk"
   Position = 120, 180, 0

@@ -5,6 +5,7 @@
 #include "engine/graphics/transforms.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vek {
 
@@ -35,7 +36,13 @@ ToolTip* TooltipSystem::StartTooltip(s32 x, s32 y, s32 width, s32 height, IGUIDr
     m_Content->m_Y = y;
     m_Content->m_Width = width;
     m_Placement = placement;
+    m_HasKeepClear = false;
     return m_Content;
+}
+
+void TooltipSystem::KeepClear(const TextRect& control) {
+    m_KeepClear = control;
+    m_HasKeepClear = true;
 }
 
 bool TooltipSystem::Update(VekTime dt) {
@@ -100,6 +107,15 @@ bool TooltipSystem::Render() {
             top = m_Y - m_Height - gapY;
         else
             top = m_Y + gapY;
+    }
+    if (m_HasKeepClear) {
+        const TextRect& k = m_KeepClear;
+        const bool covers = f32(left - gapX) < k.m_Right && f32(left + m_Width + gapX) > k.m_Left &&
+                            f32(top - gapY) < k.m_Bottom && f32(top + m_Height + gapY) > k.m_Top;
+        if (covers) {
+            const s32 below = s32(std::ceil(k.m_Bottom)) + 2 * gapY, above = s32(k.m_Top) - m_Height - 2 * gapY;
+            top = below + m_Height + gapY <= screenHeight || above < 0 ? below : above;
+        }
     }
     if (m_Content) {
         m_Content->m_X = left;

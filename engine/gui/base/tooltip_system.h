@@ -29,6 +29,11 @@ public:
     // A new empty block at (x, y) of that width, drawn by the drawer (the
     // current one for null) and placed by the flags; the system owns it.
     ToolTip* StartTooltip(s32 x, s32 y, s32 width, s32 height, IGUIDrawer* drawer, u8 placement);
+    // The screen rectangle of the control that asked (after StartTooltip):
+    // the box moves below it, or above it where there is no room below,
+    // when it would cover it, so that the control stays in sight under the
+    // pointer and its clicks land where the player sees it.
+    void KeepClear(const TextRect& control);
     // Once a frame before the layers update. Always true.
     bool Update(VekTime dt);
     // Draws the box while visible (unless suppressed). Always true.
@@ -61,6 +66,8 @@ public:
     bool m_Requested = false;
     bool m_RequestedBefore = false;
     bool m_Suppressed = false;
+    bool m_HasKeepClear = false;
+    TextRect m_KeepClear;
 
 private:
     f32 Alpha() const { return m_FadeInTime > 0 ? m_FadeElapsed / m_FadeInTime : 1.0f; }

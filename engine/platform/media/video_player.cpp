@@ -71,12 +71,18 @@ bool VekVideoPlayer2::Open(File* file, bool alpha, s32 precachedFrames, bool wai
 
 bool VekVideoPlayer2::Update(VekTime dt) {
     if (!m_Opened || !m_Playing || m_Paused || !m_Clip) return true;
-    if (video::Frame* frame = m_Clip->DueFrame()) {
-        if (frame->m_Serial != m_LastFrame) {
-            m_LastFrame = frame->m_Serial;
-            if (!m_NoUpload) UploadFrame(*frame);
+    // A clip with sound keeps to its own clock.
+    const bool onTicks = !m_Clip->HasAudio() && m_Clip->FrameRate() > 0;
+    const s64 tick = onTicks ? VideoManager::FilmTicks(m_Clip->FrameRate()) : kNoTick;
+    if (!onTicks || tick != m_TakenTick) {
+        m_TakenTick = tick;
+        if (video::Frame* frame = m_Clip->DueFrame()) {
+            if (frame->m_Serial != m_LastFrame) {
+                m_LastFrame = frame->m_Serial;
+                if (!m_NoUpload) UploadFrame(*frame);
+            }
+            m_Clip->PopFrame();
         }
-        m_Clip->PopFrame();
     }
     if (m_Clip->IsDone()) {
         if (m_HoldAtEnd) {
@@ -95,6 +101,8 @@ void VekVideoPlayer2::Play(bool loop) {
     if (!m_Playing) {
         m_Playing = 1;
         m_Paused = 0;
+        // The first frame shows at once.
+        m_TakenTick = kNoTick;
         m_Loop = loop;
         m_Clip->SetAutoRestart(loop);
     } else if (m_Paused) {

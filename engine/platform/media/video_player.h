@@ -7,6 +7,8 @@
 #include "engine/core/object/class.h"
 #include "engine/graphics/textures/texture.h"
 
+#include <cstdint>
+
 namespace Vek {
 
 class VekVideoPlayer2 : public DynGroupHelper<Object> {
@@ -24,6 +26,10 @@ class VekVideoPlayer2 : public DynGroupHelper<Object> {
     bool Open(File* file, bool alpha, s32 precachedFrames, bool waitForCache);
     // Uploads the frame that is due when it is a new one; at the end of the
     // clip stops, or with hold at end pauses on the last frame. Always true.
+    // A film without sound takes its frame only on the first update of each
+    // tick of the films' shared clock (VideoManager::FilmTicks at its rate):
+    // a frame decoded late waits for the next tick, so that all films of one
+    // rate change their pictures on the same updates, one picture a frame.
     bool Update(VekTime dt) override;
     void Play(bool loop);
     void Pause();
@@ -53,6 +59,9 @@ private:
     void DestroyClip();
     // The video manager that made the clip.
     u64 m_ManagerSerial = 0;
+    // The tick of the shared clock at which the due frame was last taken.
+    s64 m_TakenTick = kNoTick;
+    static constexpr s64 kNoTick = INT64_MIN;
 };
 
 }  // namespace Vek

@@ -147,6 +147,72 @@ TEST_F(VideoKit, FramesComeDueOnTheClockWithTheEncodedPictures) {
     m_Manager.DestroyClip(clip);
 }
 
+// A film whose comment says its light is its opacity gives that alpha (and
+// the light's colour at full strength) to alpha output only.
+TEST_F(VideoKit, LightIsAlphaOnlyWhereTheFilmSaysSoAndAlphaIsAsked) {
+    TheoraSpec spec;
+    spec.m_Width = 64;
+    spec.m_Height = 32;
+    spec.m_Frames = 1;
+    // Pale gold at full light on the left, at half light on the right.
+    spec.m_Picture = [](int, int x, int, int w, int) { return x < w / 2 ? 0xFFF0D0A0u : 0xFF786850u; };
+    const std::string plain = EncodeTheora(spec);
+    spec.m_Comments = {{"ALPHA", "light"}};
+    const std::string light = EncodeTheora(spec);
+    struct Case {
+        const std::string* m_File;
+        int m_Mode;
+        bool m_Alpha;
+    } cases[] = {{&light, kOutputBgra, true}, {&light, kOutputBgrx, false}, {&plain, kOutputBgra, false}};
+    for (const Case& c : cases) {
+        Clip* clip = Make(*c.m_File, 1, c.m_Mode);
+        ASSERT_TRUE(clip);
+        ASSERT_TRUE(clip->WaitForCache(1.0f, kCacheWait));
+        Frame* f = clip->DueFrame();
+        ASSERT_TRUE(f);
+        const uint8_t* bright = f->Pixels() + (size_t(16) * 64 + 8) * 4;
+        const uint8_t* dim = f->Pixels() + (size_t(16) * 64 + 56) * 4;
+        if (c.m_Alpha) {
+            // Both halves show the same colour, at their own opacity.
+            EXPECT_NEAR(bright[3], 0xF0, 8);
+            EXPECT_NEAR(dim[3], 0x78, 8);
+            EXPECT_TRUE(Near(bright, 0xFFDDAAu, 12));
+            EXPECT_TRUE(Near(dim, 0xFFDDAAu, 16));
+        } else {
+            EXPECT_EQ(bright[3], 255);
+            EXPECT_EQ(dim[3], 255);
+            EXPECT_TRUE(Near(bright, 0xF0D0A0u, 8));
+            EXPECT_TRUE(Near(dim, 0x786850u, 8));
+        }
+        m_Manager.DestroyClip(clip);
+    }
+}
+
+// A film coded small says how much larger it is shown; a scale it cannot
+// mean is refused (logged) and the film shown as coded.
+TEST_F(VideoKit, TheDisplayScaleComesFromTheFilmsComment) {
+    struct Case {
+        const char* m_Scale;
+        int m_Shown;
+    } cases[] = {{nullptr, 1}, {"2", 2}, {"9", 1}, {"2x", 1}};
+    for (const Case& c : cases) {
+        TheoraSpec spec;
+        spec.m_Width = 48;
+        spec.m_Height = 32;
+        spec.m_Frames = 1;
+        if (c.m_Scale) spec.m_Comments = {{"SCALE", c.m_Scale}};
+        Clip* clip = Make(EncodeTheora(spec));
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->Width(), 48);
+        EXPECT_EQ(clip->DisplayWidth(), 48 * c.m_Shown) << (c.m_Scale ? c.m_Scale : "none");
+        EXPECT_EQ(clip->DisplayHeight(), 32 * c.m_Shown);
+        EXPECT_EQ(Logged("display scale"), c.m_Scale && c.m_Shown == 1);
+        m_Manager.DestroyClip(clip);
+        std::lock_guard<std::mutex> lock(g_LinesMutex);
+        g_Lines.clear();
+    }
+}
+
 TEST_F(VideoKit, SeeksToAnyFrameThroughItsKeyframe) {
     // Frames larger than a page: packets continue from page to page.
     TheoraSpec spec;

@@ -151,13 +151,14 @@ TEST_F(GlDialog, ATooltipIsDrawnOverTheDialog) {
     EXPECT_TRUE(Graphics::EndRendering());
     SavePng(px, std::string(VEK_TEST_BINARY_DIR) + "/gui_tooltip.png");
 
-    // Right of the cursor by 15 px, raised to end 4 px above the bottom: the
-    // body, tinted by its red, and the wrapped text in it.
+    // Right of the cursor by 15 px and, with no room below the button, above
+    // it by two gaps (it would cover it where the cursor is): the body,
+    // tinted by its red, and the wrapped text in it.
     ASSERT_NE(tooltips->m_Content, nullptr);
     const s32 left = tooltips->m_Content->m_X, top = tooltips->m_Content->m_Y, height = tooltips->m_Height;
     EXPECT_EQ(left, 215);
     EXPECT_GT(height, 60);
-    EXPECT_EQ(top, 320 - height - 4);
+    EXPECT_EQ(top, 60 + 150 - height - 4);
     EXPECT_TRUE(VekTest::ColorNear(px[size_t(top + 10) * 480 + size_t(left + 8)], 0xFFFFB2B2u, 60));
     EXPECT_GT(WhiteIn(px, left + 20, top + 20, left + 180, top + height - 20), 40);
 }

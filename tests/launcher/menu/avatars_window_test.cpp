@@ -40,7 +40,13 @@ TEST(AvatarScramble, WordsAreShuffledTheSameWayEveryTime) {
 }
 
 struct AvatarsWindowTest : LumTest::AvatarTest {
-    AvatarsWindowTest() { AddAvatarsFrame(); }
+    // A screen that holds the whole frame, unless a test says otherwise.
+    AvatarsWindowTest() : m_ScreenHeight(Root::Get()->m_Settings.m_WindowHeight) {
+        AddAvatarsFrame();
+        Root::Get()->m_Settings.m_WindowHeight = 1200;
+    }
+    ~AvatarsWindowTest() override { Root::Get()->m_Settings.m_WindowHeight = m_ScreenHeight; }
+    const s32 m_ScreenHeight;
     RefPtr<LumWindowAvatars> Open() {
         RefPtr<LumWindowAvatars> window(new LumWindowAvatars("Avatars"));
         window->m_State = kFrameShown;
@@ -187,9 +193,30 @@ TEST_F(AvatarsWindowTest, NothingLeftToResearchMovesTheCurrentDisplay) {
     RefPtr<LumWindowAvatars> window = Open();
     EXPECT_FALSE(LumFind<GUIWidget>(window.Get(), "researchedAvatar"));
     EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "currentAvatar")->m_Position.m_X, 552);
-    EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "currentAvatar")->m_Position.m_Y, 848);
+    EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "currentAvatar")->m_Position.m_Y, 848 - window->m_FitCut);
     EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "Send to website")->m_Position.m_X, 697);
-    EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "Send to website")->m_Position.m_Y, 927);
+    EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "Send to website")->m_Position.m_Y, 927 - window->m_FitCut);
+}
+
+// The 1000-pixel frame on a 720-pixel screen: the tree gives up what is
+// missing for the window and its title plate, and what lies below it moves
+// up as much; on a tall screen the frame keeps its size.
+TEST_F(AvatarsWindowTest, TheWindowFitsTheScreenWithItsTitle) {
+    InitSettings& settings = Root::Get()->m_Settings;
+    for (s32 screen : {720, 1200}) {
+        settings.m_WindowHeight = screen;
+        RefPtr<LumWindowAvatars> window = Open();
+        const f32 cut = screen == 720 ? 1000 - (720 - 48) : 0;
+        EXPECT_EQ(window->m_FitCut, cut) << screen;
+        EXPECT_EQ(window->m_Size.m_Y, 1000 - cut);
+        EXPECT_EQ(LumFind<LumAvatarsTree>(window.Get(), "tree")->m_Size.m_Y, 841 - cut);
+        EXPECT_EQ(window->m_pScrollbar->m_Size.m_X, 841 - cut) << "its length";
+        EXPECT_EQ(window->VisibleHeight(), s32(841 - cut));
+        EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "researchedAvatar")->m_Position.m_Y, 850 - cut);
+        EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "Send to website")->m_Position.m_Y, 900 - cut);
+        EXPECT_EQ(LumFind<GUIWidget>(window.Get(), "exit button")->m_Position.m_Y, 10);
+        window = nullptr;
+    }
 }
 
 }  // namespace

@@ -435,15 +435,17 @@ class IdleMenuTest : public MainMenuTest {
 protected:
     void SetUp() override {
         MainMenuTest::SetUp();
-        auto film = [](int frames) {
+        // The loops run at half the opening's rate, as the built ones.
+        auto film = [](int frames, int denominator) {
             VekTest::TheoraSpec spec;
             spec.m_FpsNumerator = 25;
+            spec.m_FpsDenominator = denominator;
             spec.m_Frames = frames;
             return VekTest::EncodeTheora(spec);
         };
-        m_Package->Add("movies\\loop_hd.ogv", film(30));
-        m_Package->Add("movies\\fumes.ogv", film(10));
-        m_Package->Add("movies\\fumes_loop_alpha.ogv", film(20));
+        m_Package->Add("movies\\loop_hd.ogv", film(30, 2));
+        m_Package->Add("movies\\fumes.ogv", film(10, 1));
+        m_Package->Add("movies\\fumes_loop_alpha.ogv", film(20, 2));
         for (const char* name : {"textures\\lum_logo.tex", "textures\\pedestals.tex"}) {
             auto* sheet = new Texture(name);
             ASSERT_TRUE(sheet->CreateEmpty(1024, 1024));
@@ -487,7 +489,7 @@ protected:
 // After the opening (the welcome has faded by 46 s) the picture changes only
 // on the updates where the films show a new frame, and the background's loop
 // and the logo's smoke, started at different moments, change on the same
-// updates: at most 25 pictures a second. The selected book's bob, pulse and
+// updates: at most 13 pictures a second for their 12.5 frames. The selected book's bob, pulse and
 // wave and the logo's glints move on with them.
 TEST_F(IdleMenuTest, TheIdleMenuChangesItsPictureOnlyWithItsFilms) {
     // Frames of a 60 Hz display, and of the program's millisecond clock.
@@ -515,8 +517,8 @@ TEST_F(IdleMenuTest, TheIdleMenuChangesItsPictureOnlyWithItsFilms) {
             if (m_Menu->m_Logo->FindObject(VekString(), LumLogoGlow::StaticGetClass())) ++glinting;
             last = picture;
         }
-        EXPECT_LE(pictures.size(), 25u);
-        EXPECT_GE(backFrames.size(), 24u);
+        EXPECT_LE(pictures.size(), 13u);
+        EXPECT_GE(backFrames.size(), 12u);
         EXPECT_EQ(backFrames, smokeFrames);
         EXPECT_EQ(pictures, backFrames);
         EXPECT_NEAR(kry->m_fBobPhase - bob, 1.0f, 0.05f) << "the bob keeps its speed";

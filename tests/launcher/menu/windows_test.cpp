@@ -3,6 +3,7 @@
 #include "engine/core/root/root.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
+#include "engine/gui/gui_frame.h"
 #include "engine/platform/online/http_internet.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_globals.h"
@@ -135,6 +136,47 @@ TEST_F(WindowsTest, TheSideMenuStartsTheCredits) {
     window->OnEvent(credits);
     EXPECT_TRUE(menu->m_CreditsActive && menu->m_CreditsOpen);
     EXPECT_TRUE(menu->m_CreditsScrollbar);
+    menu = nullptr;
+}
+
+// The side menu deselects the pedestal; once it and the window opened from
+// it have gone, the pedestal is selected again and shows its title and hints.
+TEST_F(WindowsTest, ThePedestalIsSelectedAgainWhenTheWindowsHaveGone) {
+    RefPtr<LumMainMenu> menu(new LumMainMenu("MainMenu", true, false));
+    LumPedestal* kry = menu->m_Pedestals->GetPedestal(1);
+    menu->m_Pedestals->ShowPedestalsAtOnce();
+    kry->m_fAutoSelectDelay = -1;
+    kry->Select();
+    auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            menu->m_Pedestals->Update(0.05f);
+            VekTest::EndFrame();
+        }
+    };
+    step(20);
+    ASSERT_EQ(kry->m_fLabelFade, 1.0f);
+    RefPtr<LumWindowMenu> side(new LumWindowMenu("Menu"));
+    EXPECT_FALSE(kry->m_bSelected);
+    step(20);
+    EXPECT_EQ(kry->m_fLabelFade, 0.0f);
+    // The side menu swaps to a window of the layer.
+    side = nullptr;
+    RefPtr<GUIFrame> window(new GUIFrame("Options", 300, 200, 0));
+    m_Layer->InsertObject(window.Get(), LumGUILayer::kWindows, 0);
+    window = nullptr;
+    step(20);
+    EXPECT_FALSE(kry->m_bSelected);
+    m_Layer->ReleaseGroups(true);
+    step(20);
+    EXPECT_TRUE(kry->m_bSelected);
+    EXPECT_EQ(kry->m_fLabelFade, 1.0f);
+    // A click elsewhere deselects it for good.
+    VekTest::MoveCursor(5, 5);
+    VekTest::Press(VK_LBUTTON);
+    step(1);
+    VekTest::Release(VK_LBUTTON);
+    step(20);
+    EXPECT_FALSE(kry->m_bSelected);
     menu = nullptr;
 }
 

@@ -9,9 +9,14 @@
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_frame.h"
+#include "engine/particles/effect_manager.h"
+#include "engine/particles/particle_effect.h"
+#include "engine/particles/radial_emitter.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/content/content_errors.h"
+#include "tools/content/canvas.h"
+#include "tools/content/effect_source.h"
 #include "tools/content/frame_source.h"
 #include "tools/content/package_builder.h"
 #include "tools/content/texture_source.h"
@@ -19,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -97,6 +103,38 @@ TEST_F(Builder, SpriteSheetsKeepNumbersSizesAndHotSpots) {
     }
 }
 
+// "mask" cuts a sprite (or the part its "at" names) to the ellipse inside:
+// corners clear, the middle whole, the edge soft; "hole" clears the inside.
+TEST_F(Builder, MaskCutsASpriteToItsEllipseAndHoleCutsTheEllipseOut) {
+    m_Dir.Write("content/round.sprites",
+                "width 64\ncount 3\nfiller 1 1 : fill 00000000\n"
+                "1 16 16 8 8 : fill FFFFFFFF | mask\n2 16 16 8 8 : fill FFFFFFFF | hole\n");
+    VekContent::Context ctx = Context();
+    ASSERT_TRUE(VekContent::BuildSpriteSheet(ctx, "textures\\round.tex", "round.sprites")) << Errors();
+    RefPtr<Texture> texture(TextureManager::Get()->GetResource("textures\\round.tex", true));
+    texture->Release();
+    const SpriteEntry* s = texture->GetSprite(1);
+    ASSERT_TRUE(s);
+    const VekContent::Canvas sheet =
+        VekContent::Canvas::Decode(VekTest::ReadFileBytes(ctx.StagePath("textures\\round.png")));
+    ASSERT_FALSE(sheet.Empty());
+    // The alpha of pixel (x, y) of a sprite in the sheet.
+    auto alpha = [&](const SpriteEntry* e, s32 x, s32 y) {
+        const s32 left = s32(std::lround(e->m_LeftU * f32(texture->GetWidth())));
+        const s32 top = s32(std::lround(e->m_TopV * f32(texture->GetHeight())));
+        return sheet.At(left + x, top + y) >> 24;
+    };
+    EXPECT_EQ(alpha(s, 0, 0), 0u);
+    EXPECT_EQ(alpha(s, 15, 15), 0u);
+    EXPECT_EQ(alpha(s, 8, 8), 255u);
+    EXPECT_EQ(alpha(s, 8, 1), 255u);
+    EXPECT_GT(alpha(s, 0, 5), 0u);
+    EXPECT_LT(alpha(s, 0, 5), 255u);
+    const SpriteEntry* hole = texture->GetSprite(2);
+    EXPECT_EQ(alpha(hole, 0, 0), 255u);
+    EXPECT_EQ(alpha(hole, 8, 8), 0u);
+}
+
 TEST_F(Builder, SpriteSheetErrorsWriteNothing) {
     struct Case {
         const char* source;
@@ -113,6 +151,50 @@ TEST_F(Builder, SpriteSheetErrorsWriteNothing) {
         EXPECT_TRUE(ctx.Entries().empty()) << c.source;
         EXPECT_NE(Errors().find(c.message), std::string::npos) << c.source << "\n" << Errors();
     }
+}
+
+// An effect line makes one radial emitter with the values it names (angles
+// in radians, curves from the ends given); an unknown or bad key is refused.
+TEST_F(Builder, EffectsComeBackWithTheirEmitter) {
+    m_Dir.Write("content/dots.sprites", "width 64\ncount 3\nfiller 4 4 : fill FFFFFFFF\n");
+    VekContent::Context ctx = Context();
+    ASSERT_TRUE(VekContent::BuildSpriteSheet(ctx, "textures\\dots.tex", "dots.sprites")) << Errors();
+    ASSERT_TRUE(VekContent::BuildEffect(ctx, "effects\\puff.vek", "here",
+                                        {"textures\\dots.tex", "1-2", "time=1.5", "loops=0", "burst=30", "every=5",
+                                         "life=0.5,1", "speed=20,60", "angle=-90,90", "dist=3,4", "size=2,0.5",
+                                         "alpha=200,0.25,0.5", "color=FF8000,102030", "blend=add", "spin=180"}))
+        << Errors();
+    RefPtr<ParticleEffect> effect(EffectManager::Get()->GetEffect("effects\\puff.vek", true));
+    ASSERT_TRUE(effect);
+    effect->Release();
+    EXPECT_EQ(effect->m_EffectTime, 1.5f);
+    EXPECT_EQ(effect->m_Loops, 0);
+    ASSERT_EQ(effect->GetElementCount(), 1u);
+    auto* e = VekCast<RadialEmitter>(effect->Elements()[0]);
+    ASSERT_TRUE(e);
+    ASSERT_TRUE(e->GetTexture());
+    EXPECT_EQ(e->GetTexture()->GetName(), "textures\\dots.tex");
+    EXPECT_EQ(e->m_SpriteMin, 1u);
+    EXPECT_EQ(e->m_SpriteMax, 2u);
+    EXPECT_EQ(e->m_BurstParticles, 30u);
+    EXPECT_EQ(e->m_EmitRate, 5.0f);
+    EXPECT_EQ(e->m_LifeMax, 1.0f);
+    EXPECT_NEAR(e->m_AngleMin, -1.5708f, 1e-4f);
+    EXPECT_EQ(e->m_BlendMode, 2);
+    EXPECT_EQ(e->m_RotationMode, 2);
+    ASSERT_EQ(e->m_AlphaCurve.size(), 4u);
+    EXPECT_EQ(e->m_AlphaCurve[1].m_T, 0.25f);
+    EXPECT_EQ(e->m_AlphaCurve[2].m_T, 0.5f);
+    EXPECT_EQ(e->m_AlphaCurve[3].m_Max, 0.0f);
+    EXPECT_NEAR(e->m_SizeCurve[0].m_Min, 1.7f, 1e-5f);
+    EXPECT_EQ(e->m_ColorCurve[1].m_BlueMax, 0x30);
+    EXPECT_EQ(e->m_ColorCurve[0].m_RedMin, 0xFF);
+
+    for (const char* bad : {"rate=fast", "alpha=255,0.6,0.5", "colour=FFFFFF", "life=2,1", "loops=-2"}) {
+        EXPECT_FALSE(VekContent::BuildEffect(ctx, "effects\\bad.vek", "here", {"textures\\dots.tex", "1", bad})) << bad;
+        EXPECT_NE(Errors().find("here"), std::string::npos) << bad;
+    }
+    EXPECT_FALSE(VekContent::BuildEffect(ctx, "effects\\bad.vek", "here", {"textures\\dots.tex"}));
 }
 
 TEST_F(Builder, FramesComeBackAsDescribed) {

@@ -144,6 +144,35 @@ TEST_F(TooltipTest, InCursorModeTheBoxFlipsLeftAtTheRightEdgeAndRisesAtTheBottom
     EXPECT_EQ(tip->m_Y, 400 - 50 - 2);
 }
 
+// A widget's tooltip never covers the widget: by the cursor it moves below
+// the widget, or above it where the screen ends.
+TEST_F(TooltipTest, TheBoxKeepsOffTheControlThatAskedForIt) {
+    struct Case {
+        s32 m_ControlTop, m_CursorY, m_TipTop;
+    } cases[] = {
+        {100, 120, 100 + 40 + 4},  // below the control, two gaps off
+        {700, 720, 700 - 60 - 4},  // no room below on the 768 pixels: above it
+        {300, 150, 150},           // clear of it already: where it was
+    };
+    for (const Case& c : cases) {
+        ToolTip* tip = m_System->StartTooltip(150, c.m_CursorY, 300, 120, nullptr, 0x80);
+        tip->m_FixedHeight = 60;
+        m_System->KeepClear(TextRect{100, f32(c.m_ControlTop), 400, f32(c.m_ControlTop + 40)});
+        m_System->Render();
+        EXPECT_EQ(tip->m_Y, c.m_TipTop) << c.m_ControlTop;
+    }
+    // A widget keeps its own rectangle clear.
+    RefPtr<GUIWidget> w(new GUIWidget("w", 100, 100, 0));
+    w->SetSize(300, 40);
+    w->SetTooltipText("tip");
+    w->m_TooltipDelay = 0;
+    VekTest::MoveCursor(150, 120);
+    w->UpdateAt(0.01f, 0, 0, 0);
+    ASSERT_TRUE(m_System->m_HasKeepClear);
+    EXPECT_EQ(m_System->m_KeepClear.m_Top, 100);
+    EXPECT_EQ(m_System->m_KeepClear.m_Bottom, 140);
+}
+
 TEST_F(TooltipTest, BlocksMeasureTheirMarginsAndLines) {
     ToolTip* tip = m_System->StartTooltip(0, 0, 300, 120, nullptr, 0x80);
     EXPECT_EQ(tip->GetHeight(true), 40);

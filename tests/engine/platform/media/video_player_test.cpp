@@ -339,6 +339,52 @@ TEST_F(VideoPlayer, FilmTicksComeWithTheFramesOfAFilmOfThatRate) {
     EXPECT_EQ(VideoManager::FilmTicks(0), 0);
 }
 
+// Two films of one rate: when one has no frame ready at a tick of the
+// shared clock, the frame decoded after it waits for the next tick, where
+// both change their pictures on the same update.
+TEST_F(VideoPlayer, AFrameDecodedLateWaitsForTheNextTickOfTheSharedClock) {
+    TheoraSpec spec;
+    spec.m_FpsNumerator = 25;
+    spec.m_Frames = 40;
+    const std::string bytes = VekTest::EncodeTheora(spec);
+    VekVideoPlayer2* first = Open(bytes, 2);
+    m_Package->Add("videos\\late.ogv", bytes);
+    RefPtr<VekVideoPlayer2> late(new VekVideoPlayer2("player"));
+    ASSERT_TRUE(late->Open(Root::Get()->OpenFile("videos\\late.ogv"), false, 1, false));
+    for (VekVideoPlayer2* p : {first, late.Get()}) {
+        p->Play(true);
+        p->m_Clip->WaitForCache(1.0f, kCacheWait);
+        p->Update(0);
+    }
+    auto frame = [&](f32 dt) {
+        VideoManager::Get()->Update(dt);
+        first->m_Clip->WaitForCache(1.0f, kCacheWait);
+        const u64 a = first->m_LastFrame, b = late->m_LastFrame;
+        first->Update(dt);
+        late->Update(dt);
+        return std::make_pair(first->m_LastFrame != a, late->m_LastFrame != b);
+    };
+    auto untilTick = [&] {
+        std::pair<bool, bool> changed;
+        while (!changed.first) changed = frame(0.01f);
+        return changed;
+    };
+    untilTick();
+    // The late film's decoding stops with its next frame queued: it shows that
+    // one at the next tick and has none for the tick after.
+    late->m_Clip->WaitForCache(1.0f, kCacheWait);
+    late->m_Clip->SetPriority(0);
+    EXPECT_EQ(untilTick(), std::make_pair(true, true));
+    EXPECT_EQ(untilTick(), std::make_pair(true, false));
+    // Its frame is decoded in the middle of that tick: it is not shown there...
+    late->m_Clip->SetPriority(1);
+    late->m_Clip->WaitForCache(1.0f, kCacheWait);
+    EXPECT_EQ(frame(0.001f), std::make_pair(false, false));
+    // ...but at the next tick, with the other film's.
+    EXPECT_EQ(untilTick(), std::make_pair(true, true));
+    late = nullptr;
+}
+
 TEST(VideoClasses, PlayersAreMadeByName) {
     RefPtr<VekVideoPlayer2> player(VekCast<VekVideoPlayer2>(Class::FindClass("VekVideoPlayer2")->CreateObject("player")));
     ASSERT_TRUE(player);
