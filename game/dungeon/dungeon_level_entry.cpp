@@ -1,9 +1,10 @@
 // The level entry's slots of the game root: the live level, and what entry
-// asks of a level it read or made.
+// asks of a level it read or made; and the running game the level asks.
 
 #include "game/app/levels/kry_level_entry_hooks.h"
 #include "game/dungeon/dungeon_startup.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/kry_running_game.h"
 
 namespace {
 
@@ -41,4 +42,5 @@ void KryInstallLevelEntry() {
     Fill(h.m_MarkRegenerated, &MarkRegenerated);
     Fill(h.m_SetBackgroundMode, &SetBackgroundMode);
     Fill(h.m_NotifyStartGame, &NotifyStartGame);
+    if (!KryDungeonGame::IsInstalled()) KryDungeonGame::Install(&KryRunningGame::Instance());
 }

@@ -7,15 +7,21 @@
 #include "engine/gui/base/tooltip_system.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/levels/kry_level_entry_hooks.h"
+#include "game/app/kry_transitions.h"
+#include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/kry_dungeon_game.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_save_manager.h"
 #include "program/game_libraries.h"
 #include "tests/game/app/levels/run_fixture.h"
 #include "tests/game/generation/tileset_fixtures.h"
+#include "tests/engine/gui/gui_test_support.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +63,17 @@ protected:
         file->Release();
     }
     KryFlexiLevel* Level(u32 i) { return m_Hero->GetOpenGame()->GetLevels()[i]; }
+    void Frame(VekTime dt) {
+        Vek::RefPtr<LumApp> hold(m_App);
+        m_App->m_ActiveLayers.Update(dt);
+        VekTest::EndFrame();
+    }
+    bool InApp(const char* className) const {
+        std::vector<Vek::Object*> all;
+        m_App->EnumObjects(VEK_GROUP_MULTIPLE, all);
+        const Vek::Class* cls = Vek::Class::FindClass(className);
+        return std::any_of(all.begin(), all.end(), [cls](Vek::Object* o) { return o->GetClass()->IsKindOf(cls); });
+    }
 
     static inline int s_Regenerated = 0;
     LumApp* m_App = nullptr;
@@ -237,6 +254,61 @@ TEST_F(LevelEntryTest, TheGamesLevelClassIsEnteredAndStarted) {
     EXPECT_TRUE(m_App->HoldsChild(level, VEK_GROUP_MULTIPLE));
     EXPECT_TRUE(log.Contains("Previously visitited dungeon was regenerated")) << "the level had been visited";
     EXPECT_EQ(level->m_MapGenParams.m_StartFunction, 3);
+}
+
+// The level asks the running game, that is the character, its open game and
+// its current level; leaving through the exit goes by the crosscut screen
+// into the next level.
+TEST_F(LevelEntryTest, TheLevelPlaysInTheCharactersGameAndLeadsIntoTheNext) {
+    KryFlexiLevel::s_DungeonClassName = "KryDungeon";
+    KryGetLevelEntryHooks().m_MarkRegenerated = nullptr;
+    KryInstallGameLibraries();
+    KryFlexiGame* game = m_Hero->GetOpenGame();
+    game->m_LevelsOpen = 2;
+    ASSERT_TRUE(Level(1)->EnterGame());
+    auto* level = Vek::VekCast<KryDungeon>(Dungeon());
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->m_LevelID, 1) << "the second level played";
+    KryDungeonGame& asked = KryDungeonGame::Get();
+    EXPECT_EQ(asked.GetSaveSlot(), 1);
+    EXPECT_EQ(asked.GetGameName(), game->GetName());
+    EXPECT_EQ(asked.GetCurrentLevelName(), Level(1)->GetName());
+    EXPECT_EQ(asked.GetLevelCount(), s32(game->GetLevelCount()));
+    EXPECT_EQ(asked.GetLevelState(), 3) << "inside the level";
+    EXPECT_EQ(asked.GetLevelsOpenCounter(), -2);
+    EXPECT_EQ(asked.GetCurrentPathIndex(), 0) << "the maze";
+    f32 lo = 0, hi = 0;
+    ASSERT_TRUE(asked.GetGameModRange(lo, hi));
+    EXPECT_FLOAT_EQ(hi - lo, 115.0f / 3);
+    ASSERT_TRUE(asked.HasAllocation());
+    ASSERT_FALSE(Level(1)->m_Alloc->m_Monsters.empty());
+    const auto& [lid, monsters] = *Level(1)->m_Alloc->m_Monsters.begin();
+    s32 count = -1;
+    ASSERT_TRUE(asked.FindMonsterCount(lid, count));
+    EXPECT_EQ(count, s32(monsters.m_Total));
+    EXPECT_FALSE(asked.FindMonsterCount(65000, count));
+    Vek::RandomEngine random(3);
+    std::vector<KrySpawnShare> shares;
+    asked.AccumulateSpawnShares(0.0f, 1.0f, random, shares);
+    EXPECT_FALSE(shares.empty()) << "the maze's paths hold monsters";
+    const f32 before = game->m_GameTime;
+    for (int frame = 0; frame < 3; ++frame) Frame(0.1f);
+    EXPECT_GT(game->m_GameTime, before) << "the level's time is the game's";
+
+    // Out through the exit: the crosscut screen comes, the character is one
+    // level further, and from there the next level is entered.
+    Vek::WeakPtr<Vek::Object> left(level);
+    asked.StartCrosscutTransition(true);
+    for (int frame = 0; frame < 12; ++frame) Frame(0.25f);
+    EXPECT_EQ(left.Get(), nullptr) << "the level is gone";
+    EXPECT_EQ(m_Hero->GetCurrentLevel(), Level(2));
+    EXPECT_TRUE(InApp("KryCrosscutScreen"));
+    m_App->InsertObject(new KryDungeonCrosscutTransition(false, false), VEK_GROUP_DEFAULT, 0);
+    for (int frame = 0; frame < 12; ++frame) Frame(0.25f);
+    level = Vek::VekCast<KryDungeon>(Dungeon());
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->m_LevelID, 2);
+    EXPECT_EQ(asked.GetCurrentLevelName(), Level(2)->GetName());
 }
 
 }  // namespace
