@@ -1,5 +1,6 @@
 #include "game/app/kryvane_game.h"
 
+#include "engine/animation/hier_mover.h"
 #include "engine/core/root/root.h"
 #include "engine/core/script/script_manager.h"
 #include "engine/gui/base/gui_drawer.h"
@@ -65,6 +66,8 @@ KryvaneGame::KryvaneGame(const VekString& name) : Vek::DynGroupHelper<Vek::Objec
     m_Daredevils.m_Flags = Vek::kGroupHoldsRefs;
     s_SharedMoverParams[0] = -1.0f;
     s_SharedMoverParams[1] = -0.4f;
+    // Movers shift shadow parts along this direction.
+    Vek::HierMover::GroundBob() = Vek::Point2D_f32(s_SharedMoverParams[0], s_SharedMoverParams[1]);
     // The game's interface stands on the engine's (registered when the root
     // and the renderer start); a game root made without them (by a tool)
     // registers nothing.

@@ -4,6 +4,7 @@
 
 #include "game/app/kryvane_game.h"
 
+#include "engine/animation/hier_mover.h"
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/root.h"
@@ -91,6 +92,8 @@ TEST_F(GameTest, TheHostedGameIsGameOneAndItsOwnSingleton) {
         EXPECT_EQ(game->m_GameId, 1);
         EXPECT_EQ(game->GetGroupCount(), 4u);
         EXPECT_EQ(game->GetCursorSprite(), 102);
+        EXPECT_EQ(Vek::HierMover::GroundBob().m_X, -1.0f) << "the shadow direction is the game's";
+        EXPECT_EQ(Vek::HierMover::GroundBob().m_Y, -0.4f);
         std::map<VekString, VekString> fields;
         game->GetFeedbackFields(fields);
         EXPECT_TRUE(fields.empty()) << "no current character";
