@@ -2,6 +2,7 @@
 
 #include "game/app/kryvane_game.h"
 #include "game/bot/kry_peripheral_effects.h"
+#include "game/creatures/kry_creatures.h"
 #include "game/dungeon/dungeon_startup.h"
 #include "game/generation/kry_generation_startup.h"
 #include "game/gui/kry_gui_install.h"
@@ -16,6 +17,7 @@ void KryInstallGameLibraries() {
     KryInstallApp();
     KryInstallDungeon();
     KryInstallObjects();
+    KryInstallCreatures();
     KryInstallSpells();
     KryInstallQuests();
     KryInstallGeneration();

@@ -52,7 +52,9 @@ bool RebuildGeometry(KryDungeonBase* d) {
     return true;
 }
 
-void InstallHooks() {
+}  // namespace
+
+void InstallDungeonFuzzHooks() {
     KryInstallObjects();
     KryInstallSpells();
     KryInstallQuests();
@@ -61,9 +63,13 @@ void InstallHooks() {
     SetHookIfEmpty(h.m_RebuildLevelGeometry, &RebuildGeometry);
 }
 
+bool BuildFuzzRooms(KryDungeonBase* d) { return RebuildGeometry(d); }
+
+namespace {
+
 void FeedDungeonLevel(const uint8_t* data, size_t size) {
     Environment::Get();
-    InstallHooks();
+    InstallDungeonFuzzHooks();
     RefPtr<File> file = Environment::MemoryFile(data, size, "dung\\fuzz.dung");
     BasicSerializator ser(file.Get(), false);
     RefPtr<Object> root(ser.LoadHierarchyOfClass(KryDungeonBase::StaticGetClass(), true, false));
@@ -95,7 +101,7 @@ void FeedDungeonLevel(const uint8_t* data, size_t size) {
 }
 
 std::vector<std::string> DungeonLevelSeeds() {
-    InstallHooks();
+    InstallDungeonFuzzHooks();
     std::vector<std::string> seeds;
     for (u32 variant = 0; variant < 2; ++variant) {
         RefPtr<KryDungeonBase> d(new KryDungeonBase("dungeon"));

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class KryDungeonBase;
+
 namespace VekFuzz {
 
 using FeedFn = void (*)(const uint8_t* data, size_t size);
@@ -40,6 +42,10 @@ std::vector<Reader> MenuReaders();
 std::vector<Reader> LauncherMenuReaders();
 std::vector<Reader> UserFileReaders();
 std::vector<Reader> DungeonReaders();
+// The dungeon readers' level hooks: any tileset, tile records as rooms of
+// walls with a path (the records named "missing" fail).
+void InstallDungeonFuzzHooks();
+bool BuildFuzzRooms(::KryDungeonBase* dungeon);
 std::vector<Reader> CreatureReaders();
 std::vector<Reader> GenerationReaders();
 std::vector<Reader> GameReaders();

@@ -42,6 +42,7 @@ bool KryDungeonBase::SerializeLevelRecord(Vek::ObjectSerializator* ser) {
             Vek::Log(Vek::kLogError, "KryDungeonBase::Serialize -> unknown level record version %d", version);
         return false;
     }
+    m_RecordVersion = io.Loading() ? version : kRecordVersion;
     if (!Vek::AppObject::Serialize(ser)) return false;
     if (!io.Loading()) m_GenerationInfo += "," + LumGetVersion();
     KryMapGenParams& p = m_MapGenParams;

@@ -95,7 +95,7 @@ s32 KryDungeon::SpawnMonstersAroundPointJump(f32 radius, u16 type, s32 count, bo
         if (!monster) break;
         const u8 direction = u8(Vek::GetRandomEngine().NextBelow(16));
         if (jump) {
-            monster->Init(type, direction, Vek::GetRandomEngine(), DMS_IDLE, true, level, 0, false, x, y);
+            monster->Init(type, direction, Vek::GetRandomEngine(), DMS_IDLE, true, 0, level, false, x, y);
             AddObject(obj.Get(), false);
             Vek::RefPtr<KryDungObj> control;
             KryIThrowControl* throwing = Make<KryIThrowControl>(KryClassName::kThrowControl, control);
@@ -107,7 +107,7 @@ s32 KryDungeon::SpawnMonstersAroundPointJump(f32 radius, u16 type, s32 count, bo
                          "SpawnMonstersAroundPointJump -> Setup throw failed... this should not happen");
             }
         } else {
-            monster->Init(type, direction, Vek::GetRandomEngine(), DMS_APPEAR, false, level, 0, false, p.m_X, p.m_Y);
+            monster->Init(type, direction, Vek::GetRandomEngine(), DMS_APPEAR, false, 0, level, false, p.m_X, p.m_Y);
             AddObject(obj.Get(), false);
         }
         ++made;

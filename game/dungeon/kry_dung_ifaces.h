@@ -48,6 +48,7 @@ constexpr const char* kIcicle = "KryIcicleObj";
 constexpr const char* kFire = "KryFireObj";
 constexpr const char* kElectricBolt = "KryElectricBoltObj";
 constexpr const char* kMissile = "KryMissileObj";
+constexpr const char* kBlindSpot = "KryBlindSpotObj";
 constexpr const char* kCamCtrlBossFight = "KryCamCtrlBossFight";
 }  // namespace KryClassName
 
@@ -314,8 +315,10 @@ public:
 class KryIThrowControl {
 public:
     virtual ~KryIThrowControl() = default;
-    virtual bool TrySetupThrow(KryDungObj* monster, KryDungeonBase* dungeon, s32 a, f32 b, f32 c, u8 style, s32 d,
-                               Vek::Point2D_f32 target) = 0;
+    // Style flags, speed and height factors, a damage byte and a floor-test
+    // flag, towards the landing point.
+    virtual bool TrySetupThrow(KryDungObj* monster, KryDungeonBase* dungeon, s32 style, f32 speedFactor,
+                               f32 heightFactor, u8 damage, s32 floorTest, Vek::Point2D_f32 target) = 0;
 };
 
 // ---- spells --------------------------------------------------------------------
@@ -360,8 +363,14 @@ public:
 class KryIElectricBolt {
 public:
     virtual ~KryIElectricBolt() = default;
-    virtual void Launch(f32 speedFactor, bool flag, s32 a, KryDungObj* owner, f32 b, Vek::Point2D_f32 from,
+    // Life time, look, a zero, owner and speed factor, from the start point
+    // along the (unit) direction.
+    virtual void Launch(f32 lifeTime, u32 look, s32 zero, KryDungObj* owner, f32 speedFactor, Vek::Point2D_f32 from,
                         Vek::Point2D_f32 direction) = 0;
+    // A negative running time: the bolt waits that long before it moves.
+    virtual void SetRunningTime(f32 seconds) = 0;
+    // The bolt's own source; null once it is gone.
+    virtual KryDungObj* GetOwner() const = 0;
 };
 
 class KryIMissile {
@@ -375,6 +384,18 @@ public:
     virtual void SetStraightFlight(f32 value, Vek::Point2D_f32 target) = 0;
     virtual void SetTargetObj(KryDungObj* target) = 0;
     virtual void SetFlightValue(f32 value) = 0;
+    // 0..100.
+    virtual void SetHitChance(f32 percent) = 0;
+    virtual void SetTurnFactor(f32 factor) = 0;
+    // The shooter; null once it is gone.
+    virtual KryDungObj* GetSource() const = 0;
+};
+
+// The copy of a dead monster's body left at its place for a time.
+class KryIBlindSpot {
+public:
+    virtual ~KryIBlindSpot() = default;
+    virtual void Init(f32 time, f32 x, f32 y) = 0;
 };
 
 class KryIErectus {

@@ -463,6 +463,9 @@ class KryDungeonBase : public Vek::AppObject {
     bool m_LayerEnabled[kKryLayerCount] = {true, true, true, true, true, true, true, true, true};
     // 0 tiled background, 1 lava.
     u8 m_BackgroundMode = 0;
+    // The version of the level record being read, against which the objects'
+    // records test their conditional fields; the current one otherwise.
+    u8 m_RecordVersion = kRecordVersion;
 
 protected:
     // Plays one sound instance: the handle, or -1 when nothing started.

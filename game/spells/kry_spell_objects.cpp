@@ -2,7 +2,9 @@
 
 #include "engine/core/root/allocator.h"
 #include "engine/core/root/random.h"
+#include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/root_hooks.h"
+#include "game/app/kryvane_game.h"
 #include "engine/particles/particle_io.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
@@ -20,6 +22,7 @@ KRY_SPELL_CLASS(KryReservedSpaceObj, KryDungObj)
 KRY_SPELL_CLASS(KryLobObj, KryDungObj)
 KRY_SPELL_CLASS(KryMissileObj, KryDungObj)
 KRY_SPELL_CLASS(KryElectricBoltObj, KryDungObj)
+KRY_SPELL_CLASS(KryBlindSpotObj, KryDungObj)
 KRY_SPELL_CLASS(KryFireObj, KryDungObj)
 KRY_SPELL_CLASS(KryIcicleObj, KryDungObj)
 KRY_SPELL_CLASS(KryCamCtrlBossFight, KryDungObj)
@@ -43,6 +46,13 @@ void Step(KryDungeonBase* dungeon, KryDungObj* obj, f32 dx, f32 dy) {
         dungeon->MoveObject(obj, dx, dy);
     else
         obj->MoveBy(dx, dy);
+}
+
+// A value of the game root's globals table; 0 without one.
+f32 GlobalsValue(const char* label) {
+    KryvaneGame* game = KryvaneGame::Get();
+    Vek::DataMatrix* table = game ? game->m_GlobalsTable.Get() : nullptr;
+    return table ? table->GetFloatByLabel(label, "Value") : 0.0f;
 }
 
 Vek::Point2D_f32 Unit(f32 x, f32 y) {
@@ -169,6 +179,9 @@ void KryMissileObj::Update(VekTime dt, KryDungeonBase* dungeon) {
         const Vek::Point2D_f32 d = Unit(m_StraightTarget.m_X - m_X, m_StraightTarget.m_Y - m_Y);
         const f32 speed = std::sqrt(m_Velocity.m_X * m_Velocity.m_X + m_Velocity.m_Y * m_Velocity.m_Y);
         m_Velocity = {d.m_X * speed, d.m_Y * speed};
+    } else if (m_Turn != 0) {
+        const f32 a = m_Turn * dt, c = std::cos(a), s = std::sin(a);
+        m_Velocity = {m_Velocity.m_X * c - m_Velocity.m_Y * s, m_Velocity.m_X * s + m_Velocity.m_Y * c};
     }
     Step(dungeon, this, m_Velocity.m_X * dt, m_Velocity.m_Y * dt);
     if (m_Stopped || m_Time >= kLife) dungeon->RemoveObject(this, 0);
@@ -191,18 +204,37 @@ void* KryElectricBoltObj::operator new(size_t) { return Pool<KryElectricBoltObj>
 
 void KryElectricBoltObj::operator delete(void* p) { Pool<KryElectricBoltObj>().Free(p); }
 
-void KryElectricBoltObj::Launch(f32 speedFactor, bool, s32, KryDungObj* owner, f32, Vek::Point2D_f32 from,
-                                Vek::Point2D_f32 direction) {
+void KryElectricBoltObj::Launch(f32 lifeTime, u32 look, s32, KryDungObj* owner, f32 speedFactor,
+                                Vek::Point2D_f32 from, Vek::Point2D_f32 direction) {
     m_Owner.Reset(owner);
+    m_LifeTime = lifeTime;
+    m_Look = look;
+    m_Time = 0;
     SetPos(from.m_X, from.m_Y);
-    m_Velocity = {direction.m_X * kSpeed * speedFactor, direction.m_Y * kSpeed * speedFactor};
+    const f32 speed = GlobalsValue("electric_bolt_speed") * speedFactor;
+    m_Velocity = {direction.m_X * speed, direction.m_Y * speed};
 }
 
 void KryElectricBoltObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     if (!dungeon) return;
     m_Time += dt;
+    if (m_Time < 0) return;
     Step(dungeon, this, m_Velocity.m_X * dt, m_Velocity.m_Y * dt);
-    if (m_Time >= kLife) dungeon->RemoveObject(this, 0);
+    if (m_Time >= m_LifeTime) dungeon->RemoveObject(this, 0);
+}
+
+// ---- corpse copy ------------------------------------------------------------------
+
+KryBlindSpotObj::KryBlindSpotObj() { m_Flags = kFlying; }
+
+void KryBlindSpotObj::Init(f32 time, f32 x, f32 y) {
+    m_Time = time;
+    SetPos(x, y);
+}
+
+void KryBlindSpotObj::Update(VekTime dt, KryDungeonBase* dungeon) {
+    m_Time -= dt;
+    if (m_Time <= 0 && dungeon) dungeon->RemoveObject(this, 0);
 }
 
 // ---- fire -----------------------------------------------------------------------

@@ -71,6 +71,9 @@ class KryMissileObj final : public KryDungObj, public KryIMissile {
     void SetStraightFlight(f32 value, Vek::Point2D_f32 target) override;
     void SetTargetObj(KryDungObj* target) override { m_Target.Reset(target); }
     void SetFlightValue(f32 value) override { m_FlightValue = value; }
+    void SetHitChance(f32 percent) override { m_HitChance = percent; }
+    void SetTurnFactor(f32 factor) override { m_Turn = factor; }
+    KryDungObj* GetSource() const override { return m_Source.Get(); }
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     s32 OnWallCollision(KryDungeonBase* dungeon, f32 nx, f32 ny, bool isLowWall) override;
 
@@ -79,23 +82,28 @@ class KryMissileObj final : public KryDungObj, public KryIMissile {
     u32 m_FlightBits = 0;
     Vek::Point2D_f32 m_Velocity, m_StraightTarget;
     f32 m_StraightDelay = 0, m_FlightValue = 0, m_Time = 0;
+    f32 m_HitChance = 100.0f, m_Turn = 0;
     Vek::WeakPtr<KryDungObj> m_Source, m_Target;
     bool m_Stopped = false;
 };
 
+// Flies at the globals' "electric_bolt_speed" times its speed factor until
+// its life time ends; it waits while its running time is negative.
 class KryElectricBoltObj final : public KryDungObj, public KryIElectricBolt {
     VEK_DECLARE_CLASS(KryElectricBoltObj)
-    static constexpr f32 kSpeed = 400.0f, kLife = 1.5f;
     KryElectricBoltObj();
     static void* operator new(size_t size);
     static void operator delete(void* p);
-    void Launch(f32 speedFactor, bool flag, s32 a, KryDungObj* owner, f32 b, Vek::Point2D_f32 from,
+    void Launch(f32 lifeTime, u32 look, s32 zero, KryDungObj* owner, f32 speedFactor, Vek::Point2D_f32 from,
                 Vek::Point2D_f32 direction) override;
+    void SetRunningTime(f32 seconds) override { m_Time = seconds; }
+    KryDungObj* GetOwner() const override { return m_Owner.Get(); }
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
 
     f32 m_Phases[2] = {};
     Vek::Point2D_f32 m_Velocity;
-    f32 m_Time = 0;
+    f32 m_LifeTime = 4.0f, m_Time = 0;
+    u32 m_Look = 1;
     Vek::WeakPtr<KryDungObj> m_Owner;
 };
 
@@ -115,6 +123,16 @@ class KryFireObj final : public KryDungObj, public KryIFire {
 
     s32 m_Stacks = 1;
     f32 m_SinceGrowth = 1000.0f;
+};
+
+class KryBlindSpotObj : public KryDungObj, public KryIBlindSpot {
+    VEK_DECLARE_CLASS(KryBlindSpotObj)
+    KryBlindSpotObj();
+    void Init(f32 time, f32 x, f32 y) override;
+    // Goes when its time runs out.
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+
+    f32 m_Time = 0;
 };
 
 class KryIcicleObj : public KryDungObj, public KryIIcicle {

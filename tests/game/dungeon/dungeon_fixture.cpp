@@ -1,5 +1,7 @@
 #include "tests/game/dungeon/dungeon_fixture.h"
 
+#include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/vector_file.h"
 #include "engine/core/root/log.h"
 
 #include <algorithm>
@@ -128,6 +130,20 @@ GenerationHooks::GenerationHooks() : m_Saved(KryGetDungeonHooks()) {
 GenerationHooks::~GenerationHooks() {
     KryGetDungeonHooks() = m_Saved;
     g_Tileset = nullptr;
+}
+
+std::string SaveFile(KryDungeonBase* d) {
+    Vek::RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
+    Vek::BasicSerializator ser(file.Get(), false);
+    if (!ser.SaveHierarchy(d)) return {};
+    return std::string(file->m_Data.begin(), file->m_Data.end());
+}
+
+bool LoadFile(KryDungeonBase* into, const std::string& bytes) {
+    Vek::RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
+    file->m_Data.assign(bytes.begin(), bytes.end());
+    Vek::BasicSerializator ser(file.Get(), false);
+    return ser.LoadHierarchy(into, false, false) == into && !ser.HadLoadErrors();
 }
 
 }  // namespace KryTest

@@ -87,4 +87,9 @@ private:
     KryDungeonHooks m_Saved;
 };
 
+// A dungeon saved as an object file, and such a file read into a dungeon
+// (false when the read fails or reports errors).
+std::string SaveFile(KryDungeonBase* d);
+bool LoadFile(KryDungeonBase* into, const std::string& bytes);
+
 }  // namespace KryTest

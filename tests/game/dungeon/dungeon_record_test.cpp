@@ -12,6 +12,8 @@
 
 namespace {
 
+using KryTest::LoadFile;
+using KryTest::SaveFile;
 using KryTest::TestDungeon;
 using KryTest::TestObj;
 
@@ -39,20 +41,6 @@ public:
     }
     u32 m_State = 0;
 };
-
-std::string SaveFile(KryDungeonBase* d) {
-    Vek::RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
-    Vek::BasicSerializator ser(file.Get(), false);
-    if (!ser.SaveHierarchy(d)) return {};
-    return std::string(file->m_Data.begin(), file->m_Data.end());
-}
-
-bool LoadFile(KryDungeonBase* into, const std::string& bytes) {
-    Vek::RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
-    file->m_Data.assign(bytes.begin(), bytes.end());
-    Vek::BasicSerializator ser(file.Get(), false);
-    return ser.LoadHierarchy(into, false, false) == into && !ser.HadLoadErrors();
-}
 
 std::string SaveRecord(KryDungeonBase* d) {
     VekTest::RecordSerializator ser(false);

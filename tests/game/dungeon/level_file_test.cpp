@@ -24,13 +24,6 @@ namespace {
 
 using namespace KryTest;
 
-std::string SaveFile(KryDungeonBase* d) {
-    Vek::RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
-    Vek::BasicSerializator ser(file.Get(), false);
-    if (!ser.SaveHierarchy(d)) return {};
-    return std::string(file->m_Data.begin(), file->m_Data.end());
-}
-
 Vek::RefPtr<KryDungeon> LoadFile(const std::string& bytes) {
     Vek::RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
     file->m_Data.assign(bytes.begin(), bytes.end());

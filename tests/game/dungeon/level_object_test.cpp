@@ -229,7 +229,7 @@ TEST(LevelObjects, ClassesRegister) {
         {"KryLightFXObj", {"KryDungObj"}, false},
         {"KrySpiderThreadObj", {"KryDungObj"}, false},
         {"KrySwistObj", {"KryDungObj"}, false},
-        {"KryThrowControlObj", {"KryDungObj"}, false},
+        {"KryThrowControlObj", {"KryThrowControlBaseObj"}, false},
         {"KryErectusObj", {"KryLevelPropObj"}, false},
         {"KryReservedSpaceObj", {"KryDungObj"}, false},
         {"KryLobObj", {"KryDungObj"}, false},

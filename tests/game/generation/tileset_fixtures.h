@@ -54,4 +54,9 @@ Vek::RefPtr<KryTileset> MakeRealisticTileset(const std::string& name);
 // to "quest4" and "antipope1" to "antipope4".
 Vek::RefPtr<KryTileset> MakeCampaignTileset(const std::string& name);
 
+// The grid theme furnished as a level's tileset is: an entrance (type 1)
+// in the start rooms and the stairs on (type 0) in the exit rooms, a chest
+// beside each, and a populator of barrels in its rule set.
+Vek::RefPtr<KryTileset> MakeFurnishedTileset(const std::string& name);
+
 }  // namespace VekTest

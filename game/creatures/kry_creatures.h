@@ -1,0 +1,6 @@
+#pragma once
+// The creatures library's start-up call: binds the monster's script
+// methods and the mover factories to the game's script interface and fills
+// the game root's slots for the monster types.
+
+void KryInstallCreatures();
