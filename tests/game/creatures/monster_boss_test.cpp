@@ -162,6 +162,8 @@ TEST_F(MonsterBosses, ATimedStageLastsItsHeartsInSecondsAndSummons) {
 TEST_F(MonsterBosses, ASporeChargesBurstsAndGoes) {
     Vek::RefPtr<KryMonsterObj> spore(Spawn(603, 600, 400));
     ASSERT_TRUE(spore);
+    // Held: the spore is asked about after the level let it go.
+    Vek::RefPtr<KryMonsterObj> holdSpore(spore);
     EXPECT_EQ(KryMonsterLevel::SporeCount(m_Level.Get()), 1);
     EXPECT_FLOAT_EQ(spore->m_DecisionTimer, 2.0f);
     // A call of another monster wakes it.
