@@ -2,6 +2,7 @@
 
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
+#include "game/dungeon/kry_dungeon.h"
 
 #include <algorithm>
 
@@ -31,7 +32,20 @@ KryGUILayer::KryGUILayer(const VekString& name) : Vek::AppObject(name) {
 
 KryGUILayer::~KryGUILayer() { ReleaseGroups(true); }
 
-bool KryGUILayer::Render(VekTime dt) { return m_Screens.RenderAll(dt); }
+bool KryGUILayer::Update(VekTime dt) {
+    const bool alive = Vek::AppObject::Update(dt);
+    if (KryDungeon* level = KryDungeon::Get()) level->m_Automap.Update(dt, level);
+    return alive;
+}
+
+bool KryGUILayer::Render(VekTime dt) {
+    if (KryDungeon* level = KryDungeon::Get()) {
+        level->RenderHudOverlay();
+        KryDungeonBase::RenderDialogSubtitles();
+        level->m_Automap.Render(dt, level);
+    }
+    return m_Screens.RenderAll(dt);
+}
 
 void KryGUILayer::GetKeyCounterPos(f32& x, f32& y) const {
     x = 27;

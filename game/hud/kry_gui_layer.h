@@ -36,6 +36,9 @@ class KryGUILayer : public Vek::AppObject, public Vek::SingletonEx<KryGUILayer> 
     static KryGUILayer* Get() { return Vek::SingletonEx<KryGUILayer>::Get(); }
 
     // The layer's screens are updated first to last and drawn last to first.
+    // While a level exists, its automap is updated with them and its HUD
+    // overlay, dialogue subtitles and automap are drawn beneath them.
+    bool Update(VekTime dt) override;
     bool Render(VekTime dt) override;
     // The point where flying keys and stars land.
     void GetKeyCounterPos(f32& x, f32& y) const;
