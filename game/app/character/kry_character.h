@@ -42,7 +42,7 @@ struct KryKilledMonster {
     u32 m_BossHearts = 0;
 };
 
-enum KryMonsterFlag : u32 {
+enum KryKilledMonsterFlag : u32 {
     kKryMonsterOneExp = 0x10,
     kKryMonsterCounterRegistered = 0x8000,
     kKryMonsterCounterCleared = 0x10000,
