@@ -17,6 +17,7 @@
 #include "launcher/core/lum_mod_config.h"
 #include "launcher/core/lum_profile.h"
 #include "launcher/core/lum_save_manager.h"
+#include "tools/content/art_sheets.h"
 #include "tools/content/content_context.h"
 #include "tools/content/effect_source.h"
 #include "tools/content/frame_source.h"
@@ -115,15 +116,32 @@ void FeedWidgetObject(const uint8_t* data, size_t size) {
         loaded->Release();
 }
 
-// The first byte picks a frame description or a widget object description.
+// The first byte picks a frame description, a widget object description, a
+// set of particle effects, the free art's animation or tileset description
+// (its frames cut from a small sheet) or an effect line.
 void FeedContentSource(const uint8_t* data, size_t size) {
     const Environment& env = Environment::Get();
     if (size == 0) return;
     VekContent::Context ctx(env.Folder() + "/content", env.Folder() + "/art", env.Folder() + "/stage");
     const std::string source(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 5) {
         case 0: VekContent::BuildFrame(ctx, "frames\\fuzz.proto_frm", source); break;
         case 1: VekContent::BuildWidgetObject(ctx, "objects\\fuzz.vek", source); break;
+        case 2: VekContent::BuildEffectSetText(ctx, "fuzz.fx", source); break;
+        case 3: {
+            fs::create_directories(env.Folder() + "/art");
+            std::ofstream(env.Folder() + "/art/fuzz.txt", std::ios::binary) << source;
+            const VekContent::Canvas sheet(16, 16);
+            VekContent::ArtAnimation anim;
+            std::string image;
+            std::map<s32, VekContent::ArtFrame> tiles;
+            if (VekContent::ReadArtAnimation(ctx, "art:fuzz.txt", anim))
+                for (const auto& [name, frames] : anim.m_Sections)
+                    for (const auto& [at, frame] : frames) VekContent::CutFrame(sheet, frame, 1.5f);
+            if (VekContent::ReadArtTiles(ctx, "art:fuzz.txt", image, tiles))
+                for (const auto& [id, frame] : tiles) VekContent::CutFrame(sheet, frame, 1.0f);
+            break;
+        }
         default: {
             // The arguments of an effect line.
             std::vector<std::string> args;
@@ -201,9 +219,13 @@ std::vector<std::string> ContentSourceSeeds() {
                 "widget GUIButton \"btnOk\"\n  Position = 40, 190, 0\n  Label = wnd_btn_ok\n"
                 "  Table = 1\n  widget GUIWidget \"inner\"\n  end\nend\n",
             "\x01object GUIWidget \"row\"\nSize = 300, 40\nwidget GUITextWidget \"lbl\"\n  Label = x\nend\n",
-            "\x02textures\\lum_particles.tex 1-2 time=4 loops=-1 rate=9 life=1.6,2.6 angle=-35,35 size=0.8,0.25 "
+            "\x02effect effects\\a.vek time=1 loops=0\n  radial 1-3 burst=8 life=0.2,0.4 speed=10,40 angle=-90,90\n"
+            "  rect 2 rate=10 rect=20,4 vel=0,-30 spread=5,5 life=0.5,1 name=dust\neffect effects\\b.vek\n",
+            "\x03image=images/sheet.png\n[stance]\nframe=0,0,0,0,8,8,4,7\nframe=0,7,4,4,12,12,2,2\n[run]\n"
+            "frame=1,3,2147483647,0,2147483647,4,0,0\nimg=images/tiles.png\ntile=5,1,1,6,6,3,5\n",
+            "\x04textures\\lum_particles.tex 1-2 time=4 loops=-1 rate=9 life=1.6,2.6 angle=-35,35 size=0.8,0.25 "
             "alpha=220,0.25,0.4 color=FFD890,FF9040 spin=90 blend=add",
-            "\x02textures\\lum_particles.tex 2 burst=12 every=0.5 window=0,0.2 gravity=0,-6"};
+            "\x04textures\\lum_particles.tex 2 burst=12 every=0.5 window=0,0.2 gravity=0,-6"};
 }
 
 std::vector<std::string> PacUnpackSeeds() {

@@ -127,7 +127,7 @@ void KryDungeonBase::AddSound(s32 category, const char* file, u8 priority) {
     m_Sounds[category].push_back(std::move(entry));
 }
 
-void KryDungeonBase::LoadSounds() {
+void KryDungeonBase::ForEachSoundFile(const std::function<void(s32 category, u8 priority, const VekString& path)>& fn) {
     char path[128];
     for (const SoundFiles& s : SoundSet())
         for (const char* file : s.m_Files) {
@@ -135,15 +135,20 @@ void KryDungeonBase::LoadSounds() {
             const size_t at = name.find('%');
             if (at == VekString::npos) {
                 std::snprintf(path, sizeof(path), "sound_kry\\%s.ogg", file);
-                AddSound(s.m_Category, path, s.m_Priority);
+                fn(s.m_Category, s.m_Priority, path);
                 continue;
             }
             for (s32 i = 0; i < 5; ++i) {
                 std::snprintf(path, sizeof(path), "sound_kry\\%s%d%s.ogg", name.substr(0, at).c_str(), i,
                               name.substr(at + 1).c_str());
-                AddSound(s.m_Category, path, s.m_Priority);
+                fn(s.m_Category, s.m_Priority, path);
             }
         }
+}
+
+void KryDungeonBase::LoadSounds() {
+    ForEachSoundFile(
+        [this](s32 category, u8 priority, const VekString& path) { AddSound(category, path.c_str(), priority); });
 }
 
 KryDungSoundEntry KryDungeonBase::GetRandomSound(s32 category) {

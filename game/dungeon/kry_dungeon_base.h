@@ -17,6 +17,7 @@
 #include "game/dungeon/dungeon_types.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
 
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -209,6 +210,9 @@ class KryDungeonBase : public Vek::AppObject {
     virtual void RenderOverlayPass(u32 pass) {}
     virtual void OnLevelEvent(u32 event, s32 x0, s32 y0, s32 x1, s32 y1, f32 dt) {}
     virtual void LoadSounds();
+    // Every file of the level's sound set ("sound_kry\...ogg") with its
+    // category and priority, in the order LoadSounds takes them.
+    static void ForEachSoundFile(const std::function<void(s32 category, u8 priority, const VekString& path)>& fn);
     virtual f32 GetRandomMusicStartTime();
     virtual f32 GetMusicVolumeFactor() { return 1.0f; }
     virtual bool IsInBattle() { return false; }

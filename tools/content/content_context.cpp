@@ -148,4 +148,11 @@ bool ParseColor(const std::string& token, u32& argb) {
     return true;
 }
 
+bool Context::RunDeferred() {
+    bool ok = true;
+    for (const auto& check : m_Deferred) ok &= check(*this);
+    m_Deferred.clear();
+    return ok;
+}
+
 }  // namespace VekContent

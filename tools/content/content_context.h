@@ -6,6 +6,7 @@
 #include "engine/core/types.h"
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ public:
     // Every entry written so far, in the order written.
     const std::vector<VekString>& Entries() const { return m_Entries; }
 
+    // A check to run once every entry of the package is made.
+    void Defer(std::function<bool(Context&)> check) { m_Deferred.push_back(std::move(check)); }
+    // Runs the deferred checks; false when one failed.
+    bool RunDeferred();
+
     // Reports an error (to the tool's own error stream) and answers false.
     bool Error(const std::string& where, const std::string& what);
     u32 ErrorCount() const { return m_Errors; }
@@ -52,6 +58,7 @@ private:
     fs::path m_Stage;
     std::vector<VekString> m_Entries;
     std::set<std::string> m_Inputs;
+    std::vector<std::function<bool(Context&)>> m_Deferred;
     u32 m_Errors = 0;
 };
 

@@ -5,9 +5,11 @@
 #include "engine/core/root/root.h"
 #include "tools/content/canvas.h"
 #include "tools/content/effect_source.h"
+#include "tools/content/creature_source.h"
 #include "tools/content/film_source.h"
 #include "tools/content/font_source.h"
 #include "tools/content/frame_source.h"
+#include "tools/content/game_content_checks.h"
 #include "tools/content/game_data_source.h"
 #include "tools/content/gate_source.h"
 #include "tools/content/texture_source.h"
@@ -182,6 +184,18 @@ bool BuildLine(Context& ctx, const PackageJob& job, const std::string& where, co
     }
     if (kind == "effect")
         return need(2) && BuildEffect(ctx, t[1], where, std::vector<std::string>(t.begin() + 2, t.end()));
+    // The game's creatures, props, particle effects and the level's sounds.
+    if (kind == "hero" || kind == "monster" || kind == "prop") {
+        if (!need(3)) return false;
+        const std::vector<std::string> args(t.begin() + 2, t.end());
+        if (kind == "hero") return BuildHero(ctx, t[1], where, args);
+        return kind == "monster" ? BuildMonster(ctx, t[1], where, args) : BuildProp(ctx, t[1], where, args);
+    }
+    if (kind == "effects") return need(2) && BuildEffectSet(ctx, t[1]);
+    if (kind == "dungeon_sounds") {
+        ctx.Defer(&CheckDungeonSoundSet);
+        return true;
+    }
     if (kind == "table") return need(3) && BuildGameTable(ctx, t[1], t[2]);
     if (kind == "balancer") return need(3) && BuildBalancer(ctx, t[1], t[2]);
     if (kind == "gate") {
@@ -235,6 +249,8 @@ bool BuildPackage(const PackageJob& job) {
     for (const SourceLine& line : SplitSourceLines(text))
         BuildLine(ctx, job, Where(manifest.string(), line), line.m_Tokens);
     CheckGameTableSet(ctx);
+    CheckMonsterHierarchies(ctx);
+    ctx.RunDeferred();
     root->RemoveObject(stage, Vek::kRootPackages);
     for (const std::string& problem : TakeLoggedProblems()) ctx.Error(manifest.string(), "logged: " + problem);
 

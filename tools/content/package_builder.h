@@ -20,6 +20,13 @@
 //   film    ENTRY WIDTH HEIGHT SECONDS opening|loop [FONT TITLE]
 //   table   ENTRY SOURCE.csv              a table of the game, checked (game_data_source.h)
 //   balancer ENTRY SOURCE.txt             the game's balancer file (game_data_source.h)
+//   hero | monster | prop ENTRY ...       a body-part hierarchy with its sprite
+//                                         sheet (creature_source.h)
+//   effect  ENTRY TEXTURE SPRITE key=value ...   a particle effect of one emitter
+//   effects SOURCE                        particle effects with their emitters
+//                                         (both: effect_source.h)
+//   dungeon_sounds                        every category of the level's sound set
+//                                         has a file among the package's entries
 //
 // Sources are references as Context::Resolve reads them; entries are
 // resource keys with backslashes.

@@ -229,18 +229,17 @@ struct Placement {
     s32 m_X = 0, m_Y = 0;
 };
 
-// Shelves of sprites, tallest first (then by number), left to right.
-std::vector<Placement> Pack(const SheetSpec& spec, SheetPainter& painter, s32& height) {
+// Shelves of sprites, tallest first (then by number), left to right; sizes
+// are those of sprites 1..n (index 0 unused).
+std::vector<Placement> Pack(const std::vector<std::pair<s32, s32>>& sizes, s32 atlasWidth, s32& height) {
     std::vector<s32> order;
-    for (s32 n = 1; n < spec.m_Count; ++n) order.push_back(n);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](s32 a, s32 b) { return painter.Spec(a).m_Height > painter.Spec(b).m_Height; });
+    for (s32 n = 1; n < s32(sizes.size()); ++n) order.push_back(n);
+    std::stable_sort(order.begin(), order.end(), [&](s32 a, s32 b) { return sizes[a].second > sizes[b].second; });
     std::vector<Placement> placed;
     s32 x = 0, y = 0, shelf = 0;
     for (s32 n : order) {
-        const SpriteSpec& s = painter.Spec(n);
-        const s32 w = s.m_Width + 2 * kPadding, h = s.m_Height + 2 * kPadding;
-        if (x + w > spec.m_AtlasWidth && x > 0) {
+        const s32 w = sizes[n].first + 2 * kPadding, h = sizes[n].second + 2 * kPadding;
+        if (x + w > atlasWidth && x > 0) {
             x = 0;
             y += shelf;
             shelf = 0;
@@ -279,34 +278,62 @@ VekString ImageEntryOf(const VekString& texEntry) {
     return texEntry.substr(0, texEntry.size() - (texEntry.size() >= 4 ? 4 : 0)) + ".png";
 }
 
-bool BuildSpriteSheet(Context& ctx, const VekString& entry, const std::string& source) {
-    SheetSpec spec;
-    if (!ParseSheet(ctx, source, spec)) return false;
-    SheetPainter painter(ctx, spec, source);
-    s32 height = 0;
-    const std::vector<Placement> placed = Pack(spec, painter, height);
-    Canvas atlas(spec.m_AtlasWidth, height);
+namespace {
 
+// The atlas of the sprites (pictures and hot spots of 1..n, index 0 unused)
+// with its sprite table and descriptor.
+bool WriteAtlas(Context& ctx, const VekString& entry, s32 atlasWidth, const std::vector<const Canvas*>& pictures,
+                const std::vector<std::pair<s32, s32>>& hotSpots) {
+    std::vector<std::pair<s32, s32>> sizes(pictures.size());
+    for (size_t n = 1; n < pictures.size(); ++n) sizes[n] = {pictures[n]->Width(), pictures[n]->Height()};
+    s32 height = 0;
+    const std::vector<Placement> placed = Pack(sizes, atlasWidth, height);
+    if (height > 8192)
+        return ctx.Error(entry, "the sprites do not fit into an atlas " + std::to_string(atlasWidth) + " pixels wide");
+    Canvas atlas(atlasWidth, height);
     RefPtr<Vek::Texture> texture(new Vek::Texture(entry));
-    texture->SetSpriteSpace(u32(spec.m_AtlasWidth), u32(height));
-    texture->ResetSprites(spec.m_AtlasWidth, height);
-    bool ok = true;
+    texture->SetSpriteSpace(u32(atlasWidth), u32(height));
+    texture->ResetSprites(atlasWidth, height);
     for (const Placement& p : placed) {
-        const Canvas* picture = painter.Picture(p.m_Number);
-        if (!picture) {
-            ok = false;
-            continue;
-        }
-        PasteExtruded(atlas, *picture, p.m_X, p.m_Y);
-        const SpriteSpec& s = painter.Spec(p.m_Number);
-        texture->AddSprite(p.m_X, p.m_Y, p.m_X + s.m_Width, p.m_Y + s.m_Height, s.m_HotX, s.m_HotY);
+        const Canvas& picture = *pictures[size_t(p.m_Number)];
+        PasteExtruded(atlas, picture, p.m_X, p.m_Y);
+        const auto& [hx, hy] = hotSpots[size_t(p.m_Number)];
+        texture->AddSprite(p.m_X, p.m_Y, p.m_X + picture.Width(), p.m_Y + picture.Height(), hx, hy);
     }
-    if (!ok) return false;
     RefPtr<Vek::VectorFile> table(new Vek::VectorFile);
     if (!texture->SaveTextureExData(table.Get())) return ctx.Error(entry, "the sprite table cannot be written");
     const VekString image = ImageEntryOf(entry), sprites = image + "_ex";
     return ctx.Write(image, atlas.Png()) && ctx.Write(sprites, Bytes(table.Get())) &&
            ctx.Write(entry, Descriptor(image, sprites));
+}
+
+}  // namespace
+
+bool BuildSpriteSheet(Context& ctx, const VekString& entry, const std::string& source) {
+    SheetSpec spec;
+    if (!ParseSheet(ctx, source, spec)) return false;
+    SheetPainter painter(ctx, spec, source);
+    std::vector<const Canvas*> pictures(size_t(spec.m_Count), nullptr);
+    std::vector<std::pair<s32, s32>> hotSpots(size_t(spec.m_Count));
+    bool ok = true;
+    for (s32 n = 1; n < spec.m_Count; ++n) {
+        pictures[size_t(n)] = painter.Picture(n);
+        ok &= pictures[size_t(n)] != nullptr;
+        const SpriteSpec& s = painter.Spec(n);
+        hotSpots[size_t(n)] = {s.m_HotX, s.m_HotY};
+    }
+    return ok && WriteAtlas(ctx, entry, spec.m_AtlasWidth, pictures, hotSpots);
+}
+
+bool WriteSpriteSheet(Context& ctx, const VekString& entry, const std::vector<SheetSprite>& sprites, s32 atlasWidth) {
+    std::vector<const Canvas*> pictures(sprites.size() + 1, nullptr);
+    std::vector<std::pair<s32, s32>> hotSpots(sprites.size() + 1);
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        if (sprites[i].m_Picture.Empty()) return ctx.Error(entry, "sprite " + std::to_string(i + 1) + " is empty");
+        pictures[i + 1] = &sprites[i].m_Picture;
+        hotSpots[i + 1] = {sprites[i].m_HotX, sprites[i].m_HotY};
+    }
+    return WriteAtlas(ctx, entry, atlasWidth, pictures, hotSpots);
 }
 
 bool BuildPictureTexture(Context& ctx, const VekString& entry, const Canvas& picture) {

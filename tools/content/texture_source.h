@@ -27,11 +27,22 @@
 #include "tools/content/canvas.h"
 #include "tools/content/content_context.h"
 
+#include <vector>
+
 namespace VekContent {
 
 // The sheet "<path>.tex" from a ".sprites" source: the descriptor, the image
 // "<path>.png" and the sprite table "<path>.png_ex".
 bool BuildSpriteSheet(Context& ctx, const VekString& entry, const std::string& source);
+
+// One sprite of a sheet made in code: its picture and hot spot.
+struct SheetSprite {
+    Canvas m_Picture;
+    s32 m_HotX = 0, m_HotY = 0;
+};
+// The sheet "<path>.tex" of the sprites 1..n in their order (sprite 0 is
+// the whole image), packed into an atlas of the given width.
+bool WriteSpriteSheet(Context& ctx, const VekString& entry, const std::vector<SheetSprite>& sprites, s32 atlasWidth);
 
 // A texture of one picture (entry 0 only): "<path>.tex" and "<path>.png".
 bool BuildPictureTexture(Context& ctx, const VekString& entry, const Canvas& picture);

@@ -2,6 +2,7 @@
 
 #include "compat/d3d/recording_device.h"
 #include "compat/video/theora_decoder.h"
+#include "engine/animation/hier_hierarchy.h"
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/cpp_package.h"
 #include "engine/core/files/pac_package.h"
@@ -24,10 +25,14 @@
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/gui_frame.h"
 #include "engine/gui/gui_widget.h"
+#include "engine/particles/particle_effect.h"
+#include "engine/particles/particle_emitter.h"
 #include "engine/platform/app/logo_screen_sequence.h"
 #include "engine/platform/media/video_data_source.h"
 #include "engine/platform/media/vorbis_decoder.h"
 #include "game/app/kryvane_game.h"
+#include "tools/content/creature_source.h"
+#include "tools/content/effect_source.h"
 #include "tools/content/game_data_source.h"
 
 #include <SDL2/SDL.h>
@@ -183,16 +188,38 @@ bool CheckSound(Context& ctx, const VekString& entry) {
     return Report(ctx, entry, ok, "did not decode as Ogg Vorbis");
 }
 
-// An object file of the engine's format whose whole tree loads.
+// What a loaded particle effect must have: an emitter that emits, drawing
+// sprites its texture holds.
+std::string EffectFileProblems(Vek::ParticleEffect* effect) {
+    std::string problems = EffectProblems(effect);
+    for (Vek::EffectElement* element : effect->Elements()) {
+        auto* e = Vek::VekCast<Vek::ParticleEmitter>(element);
+        Vek::Texture* t = e ? e->GetTexture() : nullptr;
+        if (t && e->GetSpriteRange().m_Y >= t->GetSpriteCount())
+            problems += (problems.empty() ? "" : "; ") + std::string("draws sprite ") +
+                        std::to_string(e->GetSpriteRange().m_Y) + " of " + t->GetName() + ", which has " +
+                        std::to_string(t->GetSpriteCount());
+    }
+    return problems;
+}
+
+// An object file of the engine's format whose whole tree loads; effects
+// and hierarchies pass their own checks.
 bool CheckObjectFile(Context& ctx, const VekString& entry) {
     Vek::File* file = Vek::Root::Get()->OpenFile(entry, false);
     if (!file) return Report(ctx, entry, false, "cannot be opened");
     Vek::BasicSerializator ser(file, false);
     Vek::Object* root = ser.LoadHierarchy(nullptr, true, false);
     const bool ok = root && !ser.HadLoadErrors();
+    std::string problems;
+    if (auto* effect = ok ? Vek::VekCast<Vek::ParticleEffect>(root) : nullptr; effect)
+        problems = EffectFileProblems(effect);
+    if (auto* hierarchy = ok ? Vek::VekCast<Vek::HierHierarchy>(root) : nullptr)
+        problems = HierarchyProblems(hierarchy, IsCreatureEntry(entry));
     if (root) root->Release();
     file->Release();
-    return Report(ctx, entry, ok, "holds no object tree that loads");
+    if (!problems.empty()) ctx.Error(entry, problems);
+    return Report(ctx, entry, ok, "holds no object tree that loads") && problems.empty();
 }
 
 // A script builds with the core's script interface.

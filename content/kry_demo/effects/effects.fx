@@ -1,0 +1,294 @@
+# The game's particle effects, each written as "effects\NAME.vek" through the
+# engine's effect writer. They draw the particles of "textures\effects.tex"
+# (1 glow, 2 spark, 3 smoke, 4 flame, 5 drop, 6 shard, 7 star, 8 ring,
+# 9 bubble, 10 dust, 11 bone chip, 12 streak, 13 swirl), tinted.
+
+# Status looks of creatures, shown by their hierarchies (poison, ice, electric), and the torches' flames.
+effect effects\status_poison.vek time=1 loops=-1
+  radial 9 rate=8 life=0.6,1.2 speed=15,40 angle=-35,35 dist=0,25 scale=1.4,0.5 gravity=0,-50 size=0.8,1.2 alpha=220,0.2,0.5 color=90FF50,40C020 blend=alpha
+  radial 1 burst=1 every=0.33 life=0.8,1.2 speed=0,4 size=3,3 alpha=50,0.3,0.4 color=40FF40 blend=add
+effect effects\status_ice.vek time=1 loops=-1
+  radial 7 rate=6 life=0.4,0.8 speed=5,15 angle=-180,180 dist=10,35 scale=1.2,1.4 size=0.6,0.1 alpha=255,0.3,0.5 color=E8F8FF,80C0FF spin=90 blend=add
+  radial 6 rate=3 life=0.6,1.0 speed=10,30 angle=160,200 dist=5,30 scale=1.2,1.2 gravity=0,60 size=0.7,0.3 alpha=200,0.2,0.5 color=C0E8FF,6090FF spin=120 blend=add
+effect effects\status_electric.vek time=1 loops=-1
+  radial 12 rate=10 life=0.08,0.15 speed=0,20 angle=-180,180 dist=10,40 scale=1,1.4 size=0.8,0.4 alpha=255,0,0.5 color=E0F0FF,4080FF spin=720 blend=add
+  radial 2 rate=14 life=0.1,0.25 speed=60,160 angle=-180,180 dist=5,30 size=0.6,0.1 alpha=255,0,0.5 color=FFFFFF,60A0FF blend=add
+effect effects\torch_flame.vek time=1 loops=-1
+  radial 4 rate=28 life=0.35,0.6 speed=30,60 angle=-12,12 dist=0,6 scale=1.4,0.6 gravity=0,-60 size=1.2,0.3 alpha=230,0.1,0.5 color=FFE070,FF4010 spin=30 blend=add
+  radial 1 burst=1 every=0.2 life=0.8,1.2 speed=0,4 size=3.5,3 alpha=70,0.3,0.4 color=FFA040 at=0,-12 blend=add
+  radial 2 rate=5 life=0.8,1.4 speed=40,90 angle=-25,25 gravity=0,-30 size=0.4,0.1 alpha=255,0,0.5 color=FFC040,FF4000 blend=add
+  radial 3 rate=3 at=0,-34 life=1.2,2.0 speed=15,30 angle=-15,15 size=0.5,1.4 alpha=50,0.2,0.6 color=403830,202020 spin=30 blend=alpha
+
+# Hits.
+effect effects\ice_hit.vek time=0.7 loops=0
+  radial 6 burst=12 life=0.3,0.6 speed=120,300 angle=-180,180 dist=0,8 scale=1,0.6 gravity=0,300 size=1.1,0.6 alpha=255,0,0.4 color=E8F8FF,80C0FF spin=360 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2,3 alpha=200,0,0.8 color=C0E8FF blend=add
+  radial 2 burst=10 life=0.15,0.35 speed=150,350 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=FFFFFF,80C0FF blend=add
+effect effects\critical_hit_fx.vek time=0.6 loops=0
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=3,5 alpha=230,0,0.8 color=FFFFFF blend=add
+  radial 7 burst=1 life=0.35,0.35 speed=0,0 size=3,1 alpha=255,0,0.5 color=FFFFFF,FF4020 spin=180 blend=add
+  radial 2 burst=20 life=0.15,0.35 speed=200,420 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=FFE0A0,FF2000 blend=add
+effect effects\electric_bolt_hit.vek time=0.5 loops=0
+  radial 2 burst=18 life=0.15,0.35 speed=150,350 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=FFFFFF,4080FF blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2.5,3.5 alpha=200,0,0.8 color=A0C8FF blend=add
+  radial 12 burst=6 life=0.1,0.2 speed=0,30 angle=-180,180 dist=0,20 size=1,0.5 alpha=255,0,0.5 color=E0F0FF,4080FF spin=720 blend=add
+effect effects\missile_knock_hit_fx.vek time=0.6 loops=0
+  radial 3 burst=6 life=0.3,0.6 speed=20,60 angle=-180,180 dist=0,10 scale=1,0.6 gravity=0,-20 size=0.5,1.4 alpha=110,0.1,0.6 color=C8C0B8,706860 spin=40 blend=alpha
+  radial 2 burst=8 life=0.15,0.35 speed=150,350 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=FFFFFF,FFC060 blend=add
+effect effects\missile_stun_hit_fx.vek time=0.8 loops=0
+  radial 7 burst=6 life=0.4,0.7 speed=40,90 angle=-180,180 size=0.8,0.3 alpha=255,0,0.5 color=FFFF80,FFC000 spin=360 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2.5,3.5 alpha=200,0,0.8 color=FFFFA0 blend=add
+effect effects\dung_shield_crush_fx.vek time=0.6 loops=0
+  radial 2 burst=20 life=0.15,0.35 speed=150,350 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=FFFFFF,C0C0C0 gravity=0,400 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2.5,3.5 alpha=200,0,0.8 color=FFFFFF blend=add
+
+# Blood.
+effect effects\tombstone_blood.vek time=2 loops=0
+  radial 5 burst=16 life=0.35,0.7 speed=70,200 angle=-100,100 dist=0,6 gravity=0,450 size=1.1,0.7 alpha=255,0,0.3 color=B01010,600606 blend=alpha
+  radial 5 rate=4 window=0,1.5 life=0.5,0.9 speed=5,20 angle=150,210 dist=0,12 gravity=0,120 size=0.8,0.5 alpha=230,0,0.4 color=900808,500404 blend=alpha
+
+# Deaths: hearts leaving, bones, booms of the death explosions.
+effect effects\heart_disperse.vek time=0.8 loops=0
+  radial 1 burst=10 life=0.4,0.7 speed=60,160 angle=-180,180 size=0.8,0.1 alpha=255,0,0.5 color=FF4040,A00000 blend=add
+  radial 5 burst=6 life=0.35,0.7 speed=40,120 angle=-100,100 dist=0,6 gravity=0,200 size=1.1,0.7 alpha=255,0,0.3 color=FF3030,800000 blend=alpha
+effect effects\heart_disperse_green.vek time=0.8 loops=0
+  radial 1 burst=10 life=0.4,0.7 speed=60,160 angle=-180,180 size=0.8,0.1 alpha=255,0,0.5 color=60FF40,008000 blend=add
+  radial 5 burst=6 life=0.35,0.7 speed=40,120 angle=-100,100 dist=0,6 gravity=0,200 size=1.1,0.7 alpha=255,0,0.3 color=50D030,206010 blend=alpha
+effect effects\arachnoleton_bones_death.vek time=1 loops=0
+  radial 11 burst=14 life=0.4,0.8 speed=80,220 angle=-120,120 gravity=0,500 size=1.2,1 alpha=255,0,0.2 color=F0E8D8,C8B898 spin=540 blend=alpha
+  radial 3 burst=8 life=0.5,1.0 speed=20,60 angle=-180,180 dist=0,10 scale=1,0.6 gravity=0,-20 size=0.5,1.4 alpha=110,0.1,0.6 color=C8C0B8,706860 spin=40 blend=alpha
+effect effects\monst_zombie_exp_small.vek time=0.9 loops=0
+  radial 5 burst=16 life=0.35,0.7 speed=80,220 angle=-100,100 dist=0,6 gravity=0,450 size=1.1,0.7 alpha=255,0,0.3 color=70C040,304010 blend=alpha
+  radial 3 burst=8 life=0.5,1.0 speed=20,60 angle=-180,180 dist=0,10 scale=1,0.6 gravity=0,-20 size=0.5,1.4 alpha=110,0.1,0.6 color=90B060,405020 spin=40 blend=alpha
+effect effects\fire_boom.vek time=1.2 loops=0
+  radial 4 burst=26 life=0.3,0.7 speed=80,240 angle=-180,180 dist=0,12 scale=1,0.6 gravity=0,-120 size=1.4,0.3 alpha=240,0.05,0.5 color=FFE070,FF3000 spin=60 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=3,5 alpha=200,0,0.8 color=FFC060 blend=add
+  radial 3 burst=10 life=0.8,1.4 speed=30,80 angle=-180,180 dist=0,10 scale=1,0.6 gravity=0,-20 size=0.5,1.4 alpha=110,0.1,0.6 color=504030,202020 spin=40 blend=alpha
+  radial 2 burst=16 life=0.3,0.7 speed=150,350 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=FFE080,FF4000 gravity=0,200 blend=add
+effect effects\ice_boom.vek time=1.2 loops=0
+  radial 6 burst=22 life=0.3,0.6 speed=150,360 angle=-180,180 dist=0,8 scale=1,0.6 gravity=0,300 size=1.1,0.6 alpha=255,0,0.4 color=E8F8FF,80C0FF spin=360 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=3,5 alpha=200,0,0.8 color=C0E8FF blend=add
+  radial 3 burst=10 life=0.6,1.2 speed=20,70 angle=-180,180 size=0.6,1.6 alpha=90,0.1,0.6 color=E0F4FF,A0C8E8 spin=40 blend=alpha
+  radial 8 burst=1 life=0.4,0.4 speed=0,0 size=1,5 alpha=220,0,0.7 color=A0D8FF blend=add
+effect effects\ice_boom_s.vek time=0.8 loops=0
+  radial 6 burst=10 life=0.3,0.6 speed=90,220 angle=-180,180 dist=0,8 scale=1,0.6 gravity=0,300 size=1.1,0.6 alpha=255,0,0.4 color=E8F8FF,80C0FF spin=360 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2.5,3.5 alpha=200,0,0.8 color=C0E8FF blend=add
+  radial 8 burst=1 life=0.4,0.4 speed=0,0 size=0.8,3 alpha=220,0,0.7 color=A0D8FF blend=add
+effect effects\toxic_boom.vek time=1.3 loops=0
+  radial 3 burst=16 life=0.8,1.4 speed=40,120 angle=-180,180 dist=0,20 scale=1,0.6 size=0.8,2.2 alpha=150,0.1,0.6 color=80E040,305010 spin=40 blend=alpha
+  radial 9 burst=14 life=0.5,1.0 speed=60,160 angle=-180,180 gravity=0,-40 size=1,0.6 alpha=255,0,0.5 color=A0FF60,40A020 blend=alpha
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=3,5 alpha=150,0,0.8 color=80FF40 blend=add
+effect effects\toxic_boom_s.vek time=0.9 loops=0
+  radial 3 burst=8 life=0.6,1.0 speed=30,80 angle=-180,180 size=0.6,1.5 alpha=140,0.1,0.6 color=80E040,305010 spin=40 blend=alpha
+  radial 9 burst=8 life=0.4,0.8 speed=40,110 angle=-180,180 size=0.9,0.6 alpha=255,0,0.5 color=A0FF60,40A020 blend=alpha
+effect effects\elemental_boom.vek time=1.3 loops=0
+  radial 4 burst=14 life=0.3,0.7 speed=80,240 angle=-180,180 dist=0,12 scale=1,0.6 gravity=0,-120 size=1.4,0.3 alpha=240,0.05,0.5 color=FFE070,FF3000 spin=60 blend=add
+  radial 6 burst=12 life=0.3,0.6 speed=120,300 angle=-180,180 dist=0,8 scale=1,0.6 gravity=0,300 size=1.1,0.6 alpha=255,0,0.4 color=E8F8FF,80C0FF spin=360 blend=add
+  radial 9 burst=10 life=0.5,1.0 speed=60,160 angle=-180,180 size=1,0.6 alpha=255,0,0.5 color=A0FF60,40A020 blend=alpha
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=3,5 alpha=200,0,0.8 color=FFFFFF blend=add
+effect effects\elemental_boom_s.vek time=0.9 loops=0
+  radial 4 burst=8 life=0.3,0.7 speed=60,160 angle=-180,180 dist=0,12 scale=1,0.6 gravity=0,-120 size=1.4,0.3 alpha=240,0.05,0.5 color=FFE070,FF3000 spin=60 blend=add
+  radial 6 burst=6 life=0.3,0.6 speed=80,200 angle=-180,180 dist=0,8 scale=1,0.6 gravity=0,300 size=1.1,0.6 alpha=255,0,0.4 color=E8F8FF,80C0FF spin=360 blend=add
+  radial 9 burst=6 life=0.4,0.8 speed=40,110 angle=-180,180 size=0.9,0.6 alpha=255,0,0.5 color=A0FF60,40A020 blend=alpha
+effect effects\golem_death.vek time=1 loops=0
+  radial 3 burst=12 life=0.5,1.0 speed=40,120 angle=-180,180 dist=0,10 scale=1,0.6 gravity=0,-20 size=0.5,1.4 alpha=110,0.1,0.6 color=C8C0B8,706860 spin=40 blend=alpha
+  radial 11 burst=10 life=0.4,0.8 speed=80,200 angle=-120,120 gravity=0,500 size=1.4,1.2 alpha=255,0,0.2 color=A09888,605850 spin=360 blend=alpha
+
+# Dust and debris.
+effect effects\charge_dust.vek time=1 loops=-1
+  radial 3 rate=18 life=0.5,0.9 speed=10,40 angle=-180,180 dist=0,20 scale=1.4,0.6 gravity=0,-15 size=0.5,1.3 alpha=90,0.1,0.6 color=B8A890,706050 spin=40 blend=alpha
+effect effects\earthshake_fx.vek time=2 loops=0
+  rect 10 name=es_dust rate=40 window=0,1 rect=90,10 vel=0,140 spread=20,50 life=1.0,2.0 gravity=0,60 size=0.8,0.4 alpha=200,0.1,0.4 color=C8B8A0,807060 blend=alpha
+  rect 3 rate=6 window=0,1 rect=90,10 vel=0,80 spread=10,20 life=1.0,1.6 size=0.6,1.2 alpha=70,0.2,0.5 color=B0A090,706050 spin=30 blend=alpha
+effect effects\earthshake_debris.vek time=1 loops=0
+  radial 11 burst=4 life=0.4,0.7 speed=40,120 angle=-70,70 gravity=0,400 size=1,1 alpha=255,0,0.2 color=A09078,605040 spin=360 blend=alpha
+  radial 3 burst=4 life=0.4,0.8 speed=10,30 angle=-180,180 dist=0,10 scale=1,0.6 gravity=0,-20 size=0.5,1.4 alpha=110,0.1,0.6 color=C8C0B8,706860 spin=40 blend=alpha
+
+# Fire: flames, bursts, embers and glows, and their arch variants (blue and violet).
+effect effects\fire.vek time=1.5 loops=0
+  radial 4 rate=24 window=0,1.1 life=0.3,0.6 speed=20,50 angle=-20,20 dist=0,14 scale=1.4,0.5 gravity=0,-70 size=1.2,0.3 alpha=230,0.1,0.5 color=FFE070,FF3000 spin=30 blend=add
+  radial 1 burst=1 every=0.25 life=0.8,1.2 speed=0,4 size=3,3 alpha=60,0.3,0.4 color=FF8030 blend=add
+effect effects\fire_arch.vek time=1.5 loops=0
+  radial 4 rate=24 window=0,1.1 life=0.3,0.6 speed=20,50 angle=-20,20 dist=0,14 scale=1.4,0.5 gravity=0,-70 size=1.2,0.3 alpha=230,0.1,0.5 color=C0A0FF,4020FF spin=30 blend=add
+  radial 1 burst=1 every=0.25 life=0.8,1.2 speed=0,4 size=3,3 alpha=60,0.3,0.4 color=8040FF blend=add
+effect effects\fire_exp_fx.vek time=0.9 loops=0
+  radial 4 burst=16 life=0.3,0.7 speed=60,180 angle=-180,180 dist=0,12 scale=1,0.6 gravity=0,-120 size=1.4,0.3 alpha=240,0.05,0.5 color=FFE070,FF3000 spin=60 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2.5,3.5 alpha=200,0,0.8 color=FFC060 blend=add
+  radial 2 burst=10 life=0.15,0.35 speed=150,350 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=FFE080,FF4000 gravity=0,200 blend=add
+effect effects\fire_exp_fx_arch.vek time=0.9 loops=0
+  radial 4 burst=16 life=0.3,0.7 speed=60,180 angle=-180,180 dist=0,12 scale=1,0.6 gravity=0,-120 size=1.4,0.3 alpha=240,0.05,0.5 color=C0A0FF,4020FF spin=60 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2.5,3.5 alpha=200,0,0.8 color=A080FF blend=add
+  radial 2 burst=10 life=0.15,0.35 speed=150,350 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=E0D0FF,6040FF gravity=0,200 blend=add
+effect effects\fire_atmos_fx.vek time=1.5 loops=0
+  radial 2 rate=10 window=0,1 life=0.8,1.4 speed=20,60 angle=-30,30 dist=0,30 gravity=0,-40 size=0.5,0.1 alpha=255,0.1,0.5 color=FFC040,FF4000 blend=add
+  radial 1 burst=1 every=0.5 life=0.8,1.2 speed=0,4 size=4,4 alpha=40,0.3,0.4 color=FF6020 blend=add
+effect effects\fire_atmos_fx_arch.vek time=1.5 loops=0
+  radial 2 rate=10 window=0,1 life=0.8,1.4 speed=20,60 angle=-30,30 dist=0,30 gravity=0,-40 size=0.5,0.1 alpha=255,0.1,0.5 color=D0B0FF,6030FF blend=add
+  radial 1 burst=1 every=0.5 life=0.8,1.2 speed=0,4 size=4,4 alpha=40,0.3,0.4 color=6030FF blend=add
+effect effects\fire_glow_short.vek time=0.8 loops=0
+  radial 1 burst=2 life=0.5,0.8 speed=0,5 size=4,5 alpha=110,0.2,0.6 color=FF7020 blend=add
+effect effects\fire_glow_short_arch.vek time=0.8 loops=0
+  radial 1 burst=2 life=0.5,0.8 speed=0,5 size=4,5 alpha=110,0.2,0.6 color=7040FF blend=add
+
+# Poison.
+effect effects\poison_init.vek time=0.9 loops=0
+  radial 9 burst=12 life=0.4,0.9 speed=30,90 angle=-180,180 dist=0,20 gravity=0,-60 size=1,0.6 alpha=255,0,0.5 color=A0FF60,40A020 blend=alpha
+  radial 3 burst=6 life=0.5,0.9 speed=10,40 angle=-180,180 size=0.6,1.3 alpha=100,0.1,0.6 color=80D040,305010 spin=40 blend=alpha
+effect effects\turn_poison_fx.vek time=1 loops=0
+  radial 13 burst=2 life=0.5,0.8 speed=0,5 size=1.5,2.5 alpha=220,0.1,0.5 color=80FF40 spin=540 blend=add
+  radial 9 burst=10 life=0.5,0.9 speed=20,70 angle=-180,180 dist=10,30 gravity=0,-60 size=1,0.5 alpha=255,0,0.5 color=A0FF60,40A020 blend=alpha
+
+# Teleports and portals.
+effect effects\teleport_appear.vek time=1 loops=0
+  radial 12 burst=24 life=0.5,1.0 speed=60,160 angle=-8,8 dist=0,30 scale=1.4,0.4 size=1,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF blend=add
+  radial 13 burst=3 life=0.5,0.8 speed=0,5 size=1.5,2.5 alpha=220,0.1,0.5 color=C080FF spin=540 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2,4 alpha=200,0,0.8 color=E0C0FF blend=add
+effect effects\teleport_disappear.vek time=1 loops=0
+  radial 12 burst=24 life=0.5,1.0 speed=60,160 angle=-8,8 dist=0,30 scale=1.4,0.4 size=1,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF blend=add
+  radial 13 burst=3 life=0.5,0.8 speed=0,5 size=1.5,2.5 alpha=220,0.1,0.5 color=C080FF spin=-540 blend=add
+  radial 2 burst=16 life=0.3,0.6 speed=60,160 angle=-180,180 size=0.6,0.1 alpha=255,0,0.5 color=FFFFFF,A060FF blend=add
+effect effects\teleport_appear_blaze.vek time=1 loops=0
+  radial 12 burst=24 life=0.5,1.0 speed=60,160 angle=-8,8 dist=0,30 scale=1.4,0.4 size=1,0.3 alpha=230,0.1,0.5 color=FFD080,FF4000 blend=add
+  radial 13 burst=3 life=0.5,0.8 speed=0,5 size=1.5,2.5 alpha=220,0.1,0.5 color=FF8030 spin=540 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2,4 alpha=200,0,0.8 color=FF8030 blend=add
+effect effects\teleport_disappear_blaze.vek time=1 loops=0
+  radial 12 burst=24 life=0.5,1.0 speed=60,160 angle=-8,8 dist=0,30 scale=1.4,0.4 size=1,0.3 alpha=230,0.1,0.5 color=FFD080,FF4000 blend=add
+  radial 13 burst=3 life=0.5,0.8 speed=0,5 size=1.5,2.5 alpha=220,0.1,0.5 color=FF8030 spin=-540 blend=add
+  radial 2 burst=16 life=0.3,0.6 speed=60,160 angle=-180,180 size=0.6,0.1 alpha=255,0,0.5 color=FFFFFF,FF4000 blend=add
+effect effects\teleport_appear_freeze.vek time=1 loops=0
+  radial 12 burst=24 life=0.5,1.0 speed=60,160 angle=-8,8 dist=0,30 scale=1.4,0.4 size=1,0.3 alpha=230,0.1,0.5 color=E0F8FF,4090FF blend=add
+  radial 13 burst=3 life=0.5,0.8 speed=0,5 size=1.5,2.5 alpha=220,0.1,0.5 color=A0D8FF spin=540 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2,4 alpha=200,0,0.8 color=A0D8FF blend=add
+effect effects\teleport_disappear_freeze.vek time=1 loops=0
+  radial 12 burst=24 life=0.5,1.0 speed=60,160 angle=-8,8 dist=0,30 scale=1.4,0.4 size=1,0.3 alpha=230,0.1,0.5 color=E0F8FF,4090FF blend=add
+  radial 13 burst=3 life=0.5,0.8 speed=0,5 size=1.5,2.5 alpha=220,0.1,0.5 color=A0D8FF spin=-540 blend=add
+  radial 2 burst=16 life=0.3,0.6 speed=60,160 angle=-180,180 size=0.6,0.1 alpha=255,0,0.5 color=FFFFFF,4090FF blend=add
+effect effects\teleport_appear_poison.vek time=1 loops=0
+  radial 12 burst=24 life=0.5,1.0 speed=60,160 angle=-8,8 dist=0,30 scale=1.4,0.4 size=1,0.3 alpha=230,0.1,0.5 color=C0FF80,40A020 blend=add
+  radial 13 burst=3 life=0.5,0.8 speed=0,5 size=1.5,2.5 alpha=220,0.1,0.5 color=80FF40 spin=540 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2,4 alpha=200,0,0.8 color=80FF40 blend=add
+effect effects\teleport_disappear_poison.vek time=1 loops=0
+  radial 12 burst=24 life=0.5,1.0 speed=60,160 angle=-8,8 dist=0,30 scale=1.4,0.4 size=1,0.3 alpha=230,0.1,0.5 color=C0FF80,40A020 blend=add
+  radial 13 burst=3 life=0.5,0.8 speed=0,5 size=1.5,2.5 alpha=220,0.1,0.5 color=80FF40 spin=-540 blend=add
+  radial 2 burst=16 life=0.3,0.6 speed=60,160 angle=-180,180 size=0.6,0.1 alpha=255,0,0.5 color=FFFFFF,40A020 blend=add
+effect effects\town_portal_appear.vek time=1.2 loops=0
+  radial 8 burst=1 life=0.6,0.6 speed=0,0 size=0.5,5 alpha=220,0,0.7 color=80B0FF blend=add
+  radial 12 burst=30 life=0.5,1.0 speed=60,160 angle=-8,8 dist=0,30 scale=1.4,0.4 size=1,0.3 alpha=230,0.1,0.5 color=C0E0FF,4080FF blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=3,5 alpha=200,0,0.8 color=A0C8FF blend=add
+effect effects\town_portal_still.vek time=1 loops=-1
+  radial 12 rate=20 life=0.6,1.0 speed=40,90 angle=-6,6 dist=0,40 scale=1.5,0.5 size=1,0.3 alpha=200,0.2,0.5 color=C0E0FF,4080FF blend=add
+  radial 13 rate=2 life=1.0,1.4 speed=0,4 size=2.5,3 alpha=150,0.2,0.5 color=80B0FF spin=240 blend=add
+  radial 1 burst=1 every=0.33 life=0.8,1.2 speed=0,4 size=5,5 alpha=60,0.3,0.4 color=4080FF blend=add
+effect effects\town_portal_disappear.vek time=1 loops=0
+  radial 13 burst=4 life=0.5,0.8 speed=0,5 size=1.5,2.5 alpha=220,0.1,0.5 color=80B0FF spin=-720 blend=add
+  radial 2 burst=24 life=0.3,0.7 speed=80,200 angle=-180,180 size=0.7,0.1 alpha=255,0,0.5 color=FFFFFF,4080FF blend=add
+effect effects\erectus_glow.vek time=1 loops=-1
+  radial 1 burst=1 every=0.33 life=0.8,1.2 speed=0,4 size=5,5 alpha=70,0.3,0.4 color=FF9040 blend=add
+  radial 2 rate=6 life=0.8,1.4 speed=15,40 angle=-35,35 dist=0,40 scale=1.4,0.5 gravity=0,-50 size=0.8,0.2 alpha=230,0.2,0.5 color=FFD080,FF6000 blend=add
+effect effects\erectus_portal_fx.vek time=1 loops=-1
+  radial 13 rate=2 life=1.0,1.4 speed=0,4 size=3,3.5 alpha=160,0.2,0.5 color=FF9040 spin=240 blend=add
+  radial 2 rate=16 life=0.5,0.9 speed=20,60 angle=-180,180 dist=10,50 size=0.6,0.1 alpha=255,0.1,0.5 color=FFE0A0,FF6000 blend=add
+effect effects\erectus_portal_backdrop_fx.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=0.8,1.2 speed=0,4 size=7,7 alpha=50,0.3,0.4 color=FF6020 blend=add
+
+# Level-up: the column of light round the hero, the floor ring and the new rank's burst.
+effect effects\levelup_player_basic.vek time=1 loops=-1
+  radial 12 rate=26 life=0.6,1.0 speed=80,160 angle=-6,6 dist=0,36 scale=1.5,0.4 size=1.2,0.3 alpha=230,0.1,0.5 color=FFF0C0,FFB040 blend=add
+  radial 7 rate=6 life=0.5,0.9 speed=20,60 angle=-40,40 dist=10,40 size=0.8,0.1 alpha=255,0.1,0.5 color=FFFFFF,FFD060 spin=180 blend=add
+effect effects\levelup_floor_fx.vek time=1 loops=-1
+  radial 8 burst=1 every=0.33 life=0.8,0.8 speed=0,0 scale=1,0.5 size=1,6 alpha=200,0.1,0.6 color=FFD060,FF8000 blend=add
+  radial 2 rate=30 life=0.4,0.8 speed=10,30 angle=-180,180 dist=40,90 scale=1,0.5 gravity=0,-50 size=0.6,0.1 alpha=255,0.1,0.5 color=FFF0C0,FFB040 blend=add
+effect effects\levelup_new_rank_fx.vek time=1.2 loops=0
+  radial 1 burst=1 life=0.4,0.5 speed=0,0 size=4,7 alpha=230,0,0.8 color=FFF0C0 blend=add
+  radial 2 burst=40 life=0.4,0.9 speed=200,480 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=FFFFFF,FFC040 blend=add
+  radial 7 burst=10 life=0.5,1.0 speed=60,180 angle=-180,180 size=1.2,0.2 alpha=255,0,0.5 color=FFFFFF,FFD060 spin=360 blend=add
+
+# The hero's heal, cast, dispels and shields.
+effect effects\dung_char_heal_small_fx.vek time=1 loops=0
+  radial 1 burst=14 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=FF8080,FF2020 blend=add
+  radial 7 burst=5 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=FFFFFF,FF6060 spin=180 blend=add
+effect effects\dung_char_cast_fx.vek time=0.9 loops=0
+  radial 2 burst=18 life=0.6,1.1 speed=60,140 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=E0C0FF,6040FF blend=add
+  radial 13 burst=2 life=0.5,0.8 speed=0,5 size=1.5,2.5 alpha=220,0.1,0.5 color=A080FF spin=540 blend=add
+effect effects\skill_dispell.vek time=0.8 loops=0
+  radial 8 burst=1 life=0.4,0.4 speed=0,0 size=1,4 alpha=220,0,0.7 color=C080FF blend=add
+  radial 2 burst=20 life=0.3,0.6 speed=100,240 angle=-180,180 size=0.7,0.1 alpha=255,0,0.5 color=FFFFFF,A040FF blend=add
+effect effects\skill_dispell_during.vek time=1 loops=-1
+  radial 13 rate=3 life=0.6,0.8 speed=0,4 size=1.5,2.5 alpha=200,0.2,0.5 color=C080FF spin=540 blend=add
+  radial 2 rate=14 life=0.6,1.2 speed=15,40 angle=-35,35 dist=0,25 scale=1.4,0.5 gravity=0,-50 size=0.8,0.2 alpha=230,0.2,0.5 color=E0C0FF,8040FF blend=add
+effect effects\mana_burn_fx.vek time=1 loops=0
+  radial 13 burst=3 life=0.5,0.8 speed=0,5 size=2,1 alpha=220,0.1,0.5 color=4060FF spin=-540 blend=add
+  radial 2 burst=20 life=0.4,0.8 speed=20,80 angle=-180,180 dist=10,40 gravity=0,80 size=0.7,0.1 alpha=255,0,0.5 color=C0D0FF,2040FF blend=add
+effect effects\dung_mshield_aura.vek time=1 loops=-1
+  radial 8 burst=1 every=0.5 life=0.9,0.9 speed=0,0 size=3,3.6 alpha=120,0.3,0.5 color=80B0FF blend=add
+  radial 7 rate=4 life=0.6,1.2 speed=15,40 angle=-35,35 dist=20,40 scale=1.4,0.5 gravity=0,-50 size=0.8,0.2 alpha=230,0.2,0.5 color=E0F0FF,4080FF spin=120 blend=add
+effect effects\dung_mshield_appear.vek time=0.8 loops=0
+  radial 8 burst=1 life=0.4,0.4 speed=0,0 size=4,2 alpha=220,0,0.7 color=80B0FF blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=3,4 alpha=200,0,0.8 color=A0C8FF blend=add
+effect effects\dung_mshield_break.vek time=0.9 loops=0
+  radial 6 burst=16 life=0.3,0.6 speed=120,300 angle=-180,180 dist=0,8 scale=1,0.6 gravity=0,300 size=1.1,0.6 alpha=255,0,0.4 color=E0F0FF,4080FF spin=360 blend=add
+  radial 8 burst=1 life=0.4,0.4 speed=0,0 size=3,6 alpha=220,0,0.7 color=80B0FF blend=add
+effect effects\disarmor_shield_fx.vek time=0.8 loops=0
+  radial 2 burst=16 life=0.15,0.35 speed=150,350 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=FFFFFF,FFC040 blend=add
+  radial 8 burst=1 life=0.4,0.4 speed=0,0 size=1,4 alpha=220,0,0.7 color=FFC060 blend=add
+effect effects\give_bone_shield_mechanic.vek time=1 loops=0
+  radial 11 burst=12 life=0.6,1.0 speed=30,80 angle=-180,180 dist=20,40 gravity=0,-20 size=1,0.8 alpha=255,0.1,0.3 color=F0E8D8,C8B898 spin=540 blend=alpha
+  radial 13 burst=2 life=0.5,0.8 speed=0,5 size=1.5,2.5 alpha=220,0.1,0.5 color=F0E8D8 spin=540 blend=add
+effect effects\give_bone_shield_mechanic_sparkles.vek time=1 loops=0
+  radial 7 burst=8 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=FFFFFF,E0D0B0 spin=240 blend=add
+effect effects\invisibility_front.vek time=1 loops=-1
+  radial 1 rate=6 life=0.6,1.2 speed=15,40 angle=-35,35 dist=0,35 scale=1.4,0.5 gravity=0,-50 size=0.8,0.2 alpha=120,0.2,0.5 color=C0E0FF,6090C0 blend=add
+effect effects\invisibility_back.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=0.8,1.2 speed=0,4 size=3,4 alpha=50,0.3,0.4 color=6090C0 blend=add
+effect effects\state_archer_viper_floor.vek time=1 loops=-1
+  radial 2 rate=18 life=0.4,0.8 speed=5,20 angle=-180,180 dist=20,70 scale=1,0.45 size=0.6,0.1 alpha=255,0.1,0.5 color=A0FF60,30A020 blend=add
+  radial 8 burst=1 every=0.7 life=1,1 speed=0,0 scale=1,0.45 size=4,4.4 alpha=120,0.3,0.4 color=60E030 blend=add
+effect effects\antidote_appear_fx.vek time=0.9 loops=0
+  radial 9 burst=12 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=C0FFA0,40C020 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2,3 alpha=200,0,0.8 color=A0FF80 blend=add
+effect effects\arch_heal_urn_fx.vek time=1 loops=0
+  radial 1 burst=16 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=FF8080,FF2020 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2,4 alpha=200,0,0.8 color=FF8080 blend=add
+effect effects\cluster_fx.vek time=0.8 loops=0
+  radial 2 burst=24 life=0.15,0.35 speed=160,380 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=FFE080,FF6000 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=3,4 alpha=200,0,0.8 color=FFD080 blend=add
+  radial 3 burst=6 life=0.5,1.0 speed=20,60 angle=-180,180 dist=0,10 scale=1,0.6 gravity=0,-20 size=0.5,1.4 alpha=110,0.1,0.6 color=C8C0B8,706860 spin=40 blend=alpha
+effect effects\card_boss_disable_end.vek time=0.8 loops=0
+  radial 2 burst=20 life=0.15,0.35 speed=150,350 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=FFFFFF,FFD060 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2.5,3.5 alpha=200,0,0.8 color=FFFFFF blend=add
+
+# Props, prizes and drops.
+effect effects\chest_glow.vek time=1 loops=-1
+  radial 1 burst=1 every=0.33 life=0.8,1.2 speed=0,4 size=3,3 alpha=60,0.3,0.4 color=FFD060 blend=add
+  radial 7 rate=3 life=0.6,1.2 speed=15,40 angle=-35,35 dist=10,30 scale=1.4,0.5 gravity=0,-50 size=0.8,0.2 alpha=230,0.2,0.5 color=FFFFFF,FFD060 spin=180 blend=add
+effect effects\stairs_padlock_fx.vek time=1 loops=-1
+  radial 2 rate=5 life=0.5,0.9 speed=15,40 angle=-35,35 dist=0,20 scale=1.4,0.5 gravity=0,-50 size=0.8,0.2 alpha=230,0.2,0.5 color=FFF0C0,FFB040 blend=add
+effect effects\prize_discovered_fx.vek time=1 loops=0
+  radial 7 burst=8 life=0.5,0.9 speed=40,120 angle=-180,180 size=1,0.2 alpha=255,0,0.5 color=FFFFFF,FFD060 spin=240 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2,4 alpha=200,0,0.8 color=FFE080 blend=add
+effect effects\prize_consumed_fx.vek time=0.9 loops=0
+  radial 3 burst=8 life=0.5,1.0 speed=20,60 angle=-180,180 dist=0,10 scale=1,0.6 gravity=0,-20 size=0.5,1.4 alpha=110,0.1,0.6 color=FFFFFF,C0C0C0 spin=40 blend=alpha
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2.5,3.5 alpha=200,0,0.8 color=FFFFFF blend=add
+effect effects\item_blick.vek time=0.6 loops=0
+  radial 26 burst=1 life=0.5,0.5 speed=0,0 size=0.3,1.2 alpha=255,0.3,0.5 color=FFFFFF spin=120 blend=add
+effect effects\drop_prize_glow.vek time=1 loops=-1
+  radial 1 burst=1 every=0.33 life=0.8,1.2 speed=0,4 size=2.2,2.2 alpha=70,0.3,0.4 color=FFF0C0 blend=add
+  radial 7 rate=2 life=0.6,1.2 speed=15,40 angle=-35,35 dist=0,15 scale=1.4,0.5 gravity=0,-50 size=0.8,0.2 alpha=230,0.2,0.5 color=FFFFFF,FFE0A0 spin=180 blend=add
+effect effects\drop_prize_glow_b_legend.vek time=1 loops=-1
+  radial 1 burst=1 every=0.33 life=0.8,1.2 speed=0,4 size=3,3 alpha=80,0.3,0.4 color=FF8020 blend=add
+effect effects\drop_prize_glow_f_legend.vek time=1 loops=-1
+  radial 2 rate=8 life=0.6,1.2 speed=15,40 angle=-35,35 dist=0,18 scale=1.4,0.5 gravity=0,-50 size=0.8,0.2 alpha=230,0.2,0.5 color=FFD080,FF6000 blend=add
+effect effects\drop_prize_flare.vek time=0.6 loops=0
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2,4 alpha=200,0,0.8 color=FFFFFF blend=add
+  radial 7 burst=1 life=0.4,0.4 speed=0,0 size=2,0.5 alpha=255,0,0.5 color=FFFFFF spin=180 blend=add
+effect effects\drop_shit_flies.vek time=1 loops=-1
+  radial 10 rate=6 life=0.8,1.2 speed=20,40 angle=-180,180 dist=5,20 scale=1,0.6 gravity=0,-10 size=0.4,0.4 alpha=255,0.1,0.3 color=202010,101008 blend=alpha
+effect effects\gold_col1.vek time=0.8 loops=0
+  radial 7 burst=8 life=0.4,0.8 speed=40,140 angle=-180,180 gravity=0,-30 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FFD040 spin=240 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=1.5,3 alpha=200,0,0.8 color=FFE080 blend=add
+effect effects\gold_col2.vek time=0.8 loops=0
+  radial 7 burst=12 life=0.4,0.8 speed=40,180 angle=-180,180 gravity=0,-30 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FFD040 spin=240 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=1.5,4 alpha=200,0,0.8 color=FFE080 blend=add
+effect effects\gold_col3.vek time=0.8 loops=0
+  radial 7 burst=16 life=0.4,0.8 speed=40,220 angle=-180,180 gravity=0,-30 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FFD040 spin=240 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=1.5,5 alpha=200,0,0.8 color=FFE080 blend=add

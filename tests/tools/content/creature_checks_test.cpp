@@ -1,0 +1,210 @@
+// The builder's checks of the game's creatures, effects, monster table and
+// sound set, on small sources made in the test: each fault fails the build
+// with a message that names it.
+
+#include "engine/animation/hier_body_part.h"
+#include "engine/animation/hier_element.h"
+#include "engine/animation/hier_hierarchy.h"
+#include "engine/core/files/folder_package.h"
+#include "engine/core/files/pac_package.h"
+#include "engine/core/root/root.h"
+#include "game/dungeon/kry_dungeon_base.h"
+#include "tests/engine/graphics/graphics_fixture.h"
+#include "tests/support/test_support.h"
+#include "tests/tools/content/content_errors.h"
+#include "tools/content/creature_source.h"
+#include "tools/content/effect_source.h"
+#include "tools/content/game_content_checks.h"
+#include "tools/content/package_builder.h"
+#include "tools/content/validation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using namespace Vek;
+namespace fs = std::filesystem;
+
+class CreatureChecks : public VekTest::RecordingGraphics {
+protected:
+    void SetUp() override {
+        RecordingGraphics::SetUp();
+        ASSERT_TRUE(Start(VekTest::WindowedSettings(1024, 768)));
+        // The engine's warnings fail a package, as in the tool.
+        VekContent::StartLogWatch();
+        VekContent::TakeLoggedProblems();
+        m_Stage = new FolderPackage((m_Dir.Path() / "stage").string());
+        Root::Get()->InsertObject(m_Stage, kRootPackages, 0);
+    }
+    void TearDown() override {
+        Root::Get()->RemoveObject(m_Stage, kRootPackages);
+        RecordingGraphics::TearDown();
+    }
+    VekContent::Context Context() {
+        return VekContent::Context(m_Dir.Path() / "content", VEK_ART_FOLDER, m_Dir.Path() / "stage");
+    }
+    // A package of the description; what the builder reported when it failed.
+    std::string BuildFails(const std::string& description) {
+        VekContent::PackageJob job;
+        job.m_Content = m_Dir.Path() / "content";
+        job.m_Art = VEK_ART_FOLDER;
+        job.m_Stage = m_Dir.Path() / "pack_stage";
+        job.m_Cache = m_Dir.Path() / "cache";
+        job.m_Archive = m_Dir.Path() / "out" / "game.pac";
+        fs::create_directories(job.m_Archive.parent_path());
+        m_Dir.Write("content/package.txt", description);
+        const size_t before = m_Errors.Text().size();
+        if (VekContent::BuildPackage(job)) return "";
+        EXPECT_FALSE(fs::exists(job.m_Archive));
+        return m_Errors.Since(before);
+    }
+
+    VekTest::TempDir m_Dir;
+    VekTest::ContentErrors m_Errors;
+    Package* m_Stage = nullptr;
+};
+
+// A hierarchy of n directions with a body sprite in each and the named
+// reference points, plus a part of the given name.
+RefPtr<HierHierarchy> Figure(u32 n, const std::vector<const char*>& points, const char* extra) {
+    RefPtr<HierHierarchy> h(new HierHierarchy("figure"));
+    h->m_DirectionCount = s32(n);
+    for (u32 d = 0; d < n; ++d) h->InsertObject(new HierDirection, HierHierarchy::kDirectionsGroup, 1);
+    auto add = [&](HierBodyPart* part, const std::function<HierElement*(u32)>& make) {
+        h->InsertObject(part, HierHierarchy::kBodyPartsGroup, 1);
+        for (u32 d = 0; d < n; ++d) {
+            HierElement* e = make(d);
+            part->InsertObject(e, HierBodyPart::kElementsGroup, 1);
+            h->Directions()[d]->InsertObject(e, HierDirection::kElementsGroup, 1);
+        }
+    };
+    add(new HierBodyPart("torso"), [](u32 d) { return new HierElementSprite("torso_" + std::to_string(d)); });
+    for (const char* p : points)
+        add(new HierBodyPartRefPoint(p), [p](u32 d) { return new HierElementRefPoint(p + std::to_string(d)); });
+    if (extra)
+        add(new HierBodyPart(extra), [extra](u32 d) { return new HierElementSprite(extra + std::to_string(d)); });
+    return h;
+}
+
+TEST_F(CreatureChecks, CreatureHierarchiesNeedSixteenDirectionsTheirPointsAndDigitedLegs) {
+    struct Case {
+        u32 m_Directions;
+        std::vector<const char*> m_Points;
+        const char* m_Part;
+        bool m_Creature;
+        const char* m_Problem;  // null: none
+    } cases[] = {
+        {16, {"hearts", "rp_stars"}, "leg_0", true, nullptr},
+        {8, {"hearts", "rp_stars"}, nullptr, true, "has 8 directions that draw the creature; a creature needs 16"},
+        {16, {"hearts"}, nullptr, true, "lacks the reference point rp_stars"},
+        {16, {"rp_stars"}, nullptr, true, "lacks the reference point hearts"},
+        {16, {"hearts", "rp_stars"}, "leg_left", true, "part leg_left: a part named leg_ goes on with the leg's digit"},
+        {16, {"hearts", "rp_stars"}, "leg_", true, "part leg_: a part named leg_ goes on"},
+        // A prop needs neither directions nor points, but its legs are legs too.
+        {1, {}, nullptr, false, nullptr},
+        {1, {}, "leg_x", false, "part leg_x"},
+    };
+    for (const Case& c : cases) {
+        const std::string problems =
+            VekContent::HierarchyProblems(Figure(c.m_Directions, c.m_Points, c.m_Part).Get(), c.m_Creature);
+        if (!c.m_Problem)
+            EXPECT_EQ(problems, "") << c.m_Directions;
+        else
+            EXPECT_NE(problems.find(c.m_Problem), std::string::npos) << problems;
+    }
+    EXPECT_TRUE(VekContent::IsCreatureEntry("char\\mage2.vek"));
+    EXPECT_TRUE(VekContent::IsCreatureEntry("hierarchies\\monsters\\duck.vek"));
+    EXPECT_FALSE(VekContent::IsCreatureEntry("props\\brazier1.vek"));
+}
+
+TEST_F(CreatureChecks, EffectsWithoutAnEmitterThatEmitsFailNamingTheEffect) {
+    struct Case {
+        const char* m_Source;
+        const char* m_Message;
+    } cases[] = {
+        {"effect effects\\empty.vek time=1\n", "effects\\empty.vek: has no emitter that emits particles"},
+        {"effect effects\\quiet.vek\n  radial 1 life=1,2\n", "the emitter needs rate= or burst="},
+        {"effect effects\\shut.vek\n  radial 1 rate=5 window=0.5,0.5\n", "bad window=0.5,0.5"},
+        {"effect effects\\x.vek\n  radial 0 rate=5\n", "radial: bad sprites '0'"},
+        {"  radial 1 rate=5\n", "an emitter outside an effect"},
+        {"effect effects\\y.vek\n  cone 1 rate=5\n", "'cone' is neither effect, radial nor rect"},
+    };
+    for (const Case& c : cases) {
+        m_Dir.Write("content/bad.fx", c.m_Source);
+        VekContent::Context ctx = Context();
+        const size_t before = m_Errors.Text().size();
+        EXPECT_FALSE(VekContent::BuildEffectSet(ctx, "bad.fx")) << c.m_Source;
+        const std::string errors = m_Errors.Since(before);
+        EXPECT_NE(errors.find(c.m_Message), std::string::npos) << c.m_Source << errors;
+    }
+    m_Dir.Write("content/good.fx",
+                "effect effects\\a.vek time=0.5 loops=0\n  radial 2 burst=8 life=0.2,0.4 speed=50,90\n"
+                "effect effects\\b.vek\n  rect 1-3 rate=10 rect=20,5 vel=0,-30 name=dust\n");
+    VekContent::Context ctx = Context();
+    ASSERT_TRUE(VekContent::BuildEffectSet(ctx, "good.fx")) << m_Errors.Text();
+    EXPECT_EQ(ctx.Entries(), (std::vector<VekString>{"effects\\a.vek", "effects\\b.vek"}));
+}
+
+TEST_F(CreatureChecks, EverySoundCategoryOfTheLevelNeedsAFile) {
+    std::map<s32, std::vector<VekString>> files;
+    KryDungeonBase::ForEachSoundFile([&](s32 c, u8, const VekString& path) { files[c].push_back(path); });
+    ASSERT_GE(files.size(), 80u);
+    VekContent::Context ctx = Context();
+    // The first file of every category but the footsteps of skeletons (15).
+    for (const auto& [category, paths] : files) {
+        if (category != 15) {
+            ASSERT_TRUE(ctx.Write(paths.front(), "ogg"));
+        }
+    }
+    const size_t before = m_Errors.Text().size();
+    EXPECT_FALSE(VekContent::CheckDungeonSoundSet(ctx));
+    const std::string errors = m_Errors.Since(before);
+    EXPECT_NE(errors.find("sound category 15: has no file"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("sound_kry\\skel_footstep4.ogg"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("sound category 14"), std::string::npos) << errors;
+    ASSERT_TRUE(ctx.Write(files[15].back(), "ogg"));
+    EXPECT_TRUE(VekContent::CheckDungeonSoundSet(ctx));
+}
+
+// A monster built from the art's zombie in a package of its own, with the
+// effects its hierarchy shows: it loads back and passes the creature checks;
+// a monster table that names a hierarchy the package lacks fails it, naming
+// the row.
+TEST_F(CreatureChecks, MonstersLoadBackAndTheTableNamesOnlyHierarchiesThatExist) {
+    m_Dir.Write("content/fx.fx",
+                "effect effects\\status_poison.vek\n  radial 1 rate=4\n"
+                "effect effects\\status_ice.vek\n  radial 1 rate=4\n"
+                "effect effects\\status_electric.vek\n  radial 1 rate=4\n");
+    m_Dir.Write("content/fx.sprites", "width 64\ncount 2\n1  8 8 4 4 : ellipse FFFFFFFF\n");
+    const std::string base =
+        "sheet textures\\effects.tex fx.sprites\neffects fx.fx\n"
+        "monster hierarchies\\monsters\\z.vek art:fantasycore/animations/enemies/zombie.txt\n";
+    EXPECT_EQ(BuildFails(base), "");
+
+    m_Dir.Write("content/m.csv",
+                "monster;ID;hier;\n601;601;hierarchies\\monsters\\z.vek;\n"
+                "602;602;hierarchies\\monsters\\gone.vek;\n");
+    const std::string errors = BuildFails(base + "copy data\\kryvane_monsters.csv m.csv\n");
+    EXPECT_NE(errors.find("data\\kryvane_monsters.csv, row 602, column hier: names hierarchies\\monsters\\gone.vek, "
+                          "which does not exist"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("row 601"), std::string::npos) << errors;
+
+    // Without its status effects the monster does not load cleanly.
+    const std::string missing =
+        BuildFails("monster hierarchies\\monsters\\z.vek art:fantasycore/animations/enemies/zombie.txt\n");
+    EXPECT_NE(missing.find("hierarchies\\monsters\\z"), std::string::npos) << missing;
+
+    EXPECT_NE(BuildFails("monster hierarchies\\monsters\\z.vek art:fantasycore/animations/enemies/zombie.txt "
+                         "rig=snake\n")
+                  .find("monster: unknown rig snake"),
+              std::string::npos);
+    EXPECT_NE(BuildFails("hero char\\x.vek bard 0 head=head_short\n").find("hero: unknown class bard"),
+              std::string::npos);
+}
+
+}  // namespace

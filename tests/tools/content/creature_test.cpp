@@ -1,0 +1,306 @@
+// The creatures the build made, loaded through the hierarchy manager and
+// drawn on the OpenGL device (offscreen) in their 16 directions, and the
+// builder's checks of creatures, effects, the monster table and the level's
+// sound set on small damaged sources.
+//
+// VEK_CREATURE_PNG=<folder> writes one picture of each creature's 16
+// directions there (sheet order: direction 0 to 15, two rows of eight).
+
+#include "engine/animation/hier_body_part.h"
+#include "engine/animation/hier_element.h"
+#include "engine/animation/hier_hierarchy.h"
+#include "engine/animation/hier_instance.h"
+#include "engine/animation/hier_manager.h"
+#include "engine/core/files/pac_package.h"
+#include "engine/core/resources/data_matrix.h"
+#include "engine/core/resources/matrix_manager.h"
+#include "engine/core/root/root.h"
+#include "engine/graphics/frame.h"
+#include "engine/graphics/textures/texture.h"
+#include "engine/graphics/textures/texture_manager.h"
+#include "engine/particles/effect_instance.h"
+#include "engine/particles/effect_manager.h"
+#include "engine/particles/particle_effect.h"
+#include "game/dungeon/kry_dungeon_base.h"
+#include "tests/engine/graphics/graphics_fixture.h"
+#include "tests/support/test_support.h"
+#include "tests/tools/content/content_errors.h"
+#include "tools/content/creature_source.h"
+#include "tools/content/effect_source.h"
+#include "tools/content/game_content_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace {
+
+using namespace Vek;
+namespace fs = std::filesystem;
+
+constexpr int kCell = 160, kCellHeight = 220;
+
+struct Creature {
+    const char* m_Path;
+    // The states its code switches.
+    std::vector<const char*> m_States;
+    // Parts its code moves or shows by name.
+    std::vector<const char*> m_Parts;
+};
+
+const std::vector<const char*> kCommonStates = {"default",    "stand",  "walk",    "attack",  "death",   "poison_on",
+                                                "poison_off", "ice_on", "ice_off", "slow_on", "slow_off"};
+const std::vector<const char*> kLooks = {"attack_normal", "attack_fire", "attack_ice", "attack_poison", "attack_epic"};
+
+std::vector<const char*> With(std::vector<const char*> a, const std::vector<const char*>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<Creature> Heroes() {
+    std::vector<Creature> heroes;
+    const std::vector<const char*> warrior = {
+        "war1_arm_sword",    "war1_arm_right",    "war1_sword",       "war1_arm_left",     "war1_shield",
+        "sword_glow_ice_1",  "sword_glow_fire_1", "sword_glow_ice_2", "sword_glow_fire_2", "sword_glow_ice_3",
+        "sword_glow_fire_3", "war1_legs",         "war1_torso",       "war1_head"};
+    const std::vector<const char*> rogue = {"arch1_arm_right", "arch1_arm_left", "arm_right_def", "arm_left_def",
+                                            "arch1_bow",       "arch1_legs",     "arch1_torso",   "arch1_head"};
+    const std::vector<const char*> staff = {
+        "staff_glow_w",     "staff_glow_w_2",    "staff_glow_n",      "staff_glow_ice", "staff_glow_ice_b",
+        "staff_glow_ice_f", "staff_glow_fire_b", "staff_glow_fire_f", "staff_core",     "hourglass_staff"};
+    const std::vector<const char*> mageStates = {"staff_el_on",       "staff_el_off", "staff_dispell_on",
+                                                 "staff_dispell_off", "hourglass_on", "hourglass_off"};
+    for (const char* path : {"char\\warrior1.vek", "char\\warrior2.vek", "char\\warrior3.vek", "char\\warrior4.vek"})
+        heroes.push_back({path, With(kCommonStates, kLooks), warrior});
+    for (const char* path : {"char\\archer1.vek", "char\\archer2.vek", "char\\archer3.vek"})
+        heroes.push_back({path, With(With(kCommonStates, kLooks), {"bow_on", "bow_off"}),
+                          With(rogue, {"arrow_glow_epic", "arrow_glow_poison", "arrow_glow_ice", "arrow_glow_fire"})});
+    heroes.push_back({"char\\archer4.vek", With(With(kCommonStates, kLooks), {"bow_on", "bow_off"}),
+                      With(rogue, {"attack_glow_epic", "attack_glow_poison", "attack_glow_ice", "attack_glow_fire"})});
+    for (const char* path : {"char\\mage1.vek", "char\\mage2.vek", "char\\mage3.vek"})
+        heroes.push_back({path, With(With(kCommonStates, kLooks), mageStates),
+                          With(staff, {"mag3_arm_right", "mag3_stick", "mag3_arm_left"})});
+    heroes.push_back({"char\\mage4.vek", With(With(kCommonStates, kLooks), mageStates),
+                      With(staff, {"mag4_arm_right", "mag4_stick", "mag4_crystal", "mag4_arm_left"})});
+    return heroes;
+}
+
+// One monster of each family: type 401 and the others' first shown types.
+std::vector<Creature> Monsters() {
+    const std::vector<const char*> states =
+        With(kCommonStates, {"melee", "electric_on", "electric_off", "wings_open", "wings_close"});
+    std::vector<Creature> monsters;
+    for (const char* path : {"hierarchies\\monsters\\imp.vek", "hierarchies\\monsters\\goatling.vek",
+                             "hierarchies\\monsters\\wraith.vek", "hierarchies\\monsters\\skeleton.vek",
+                             "hierarchies\\monsters\\arachnid.vek", "hierarchies\\monsters\\zombie.vek",
+                             "hierarchies\\monsters\\gargoyle.vek", "hierarchies\\monsters\\duck.vek"})
+        monsters.push_back({path, states, {}});
+    monsters[1].m_Parts = {"head", "torso", "leg_0", "leg_1"};
+    monsters[3].m_Parts = {"head", "torso", "leg_0", "leg_1"};
+    monsters[6].m_Parts = {"legs", "torso"};
+    return monsters;
+}
+
+class Creatures : public VekTest::GlGraphics {
+protected:
+    void SetUp() override {
+        m_Width = 8 * kCell;
+        m_Height = 2 * kCellHeight;
+        GlGraphics::SetUp();
+        m_Package = new PacPackage((fs::path(VEK_PROGRAM_FOLDER) / "kry_demo.pac").string());
+        Root::Get()->InsertObject(m_Package, kRootPackages, 0);
+    }
+    void TearDown() override {
+        for (HierHierarchyInstance* i : m_Instances) delete i;
+        if (HierarchyManager* m = HierarchyManager::GetIfExists()) {
+            std::vector<Object*> left;
+            m->EnumObjects(0, left);
+            for (Object* h : left) m->RemoveObject(h);
+        }
+        Root::Get()->RemoveObject(m_Package, kRootPackages);
+        GlGraphics::TearDown();
+    }
+    HierHierarchyInstance* Instance(HierHierarchy* h) {
+        HierHierarchyInstance* i = h->CreateInstance();
+        if (i) m_Instances.push_back(i);
+        return i;
+    }
+    // The 16 directions side by side on a grey floor, each standing on the
+    // foot point of its cell; the lit pixels of each cell.
+    std::vector<int> DrawDirections(HierHierarchyInstance* inst, const std::string& png) {
+        BeginFrame(0xFF3A3630u);
+        std::vector<std::pair<f32, f32>> feet;
+        for (u8 d = 0; d < 16; ++d) {
+            const f32 x = f32((d % 8) * kCell + kCell / 2), y = f32((d / 8) * kCellHeight + kCellHeight - 30);
+            inst->SetCurrentDir(d);
+            inst->Update(0.0f, x, y);
+            inst->Render(0, 0, Color(0xFFFFFFFFu), false, 1, x, y);
+            inst->Render(0, 1, Color(0xFFFFFFFFu), false, 1, x, y);
+        }
+        const std::vector<u32> px = ReadPixels();
+        EXPECT_TRUE(Graphics::EndRendering());
+        if (const char* folder = std::getenv("VEK_CREATURE_PNG")) {
+            fs::create_directories(folder);
+            SavePng(px, (fs::path(folder) / png).string());
+        }
+        std::vector<int> lit;
+        for (int d = 0; d < 16; ++d) {
+            const int x = (d % 8) * kCell, y = (d / 8) * kCellHeight;
+            lit.push_back(CountIn(px, x, y, x + kCell, y + kCellHeight,
+                                  [](u32 c) { return (c & 0xFFFFFFu) != 0x3A3630u && (c & 0xFFFFFFu) != 0x303A36u; }));
+        }
+        return lit;
+    }
+    static std::string PngName(const char* path) {
+        std::string name = path;
+        for (char& c : name)
+            if (c == '\\') c = '_';
+        return name.substr(0, name.size() - 4) + ".png";
+    }
+
+    PacPackage* m_Package = nullptr;
+    std::vector<HierHierarchyInstance*> m_Instances;
+};
+
+// Each hero rank and each monster family stands drawn from the art in all 16
+// directions: each pair of neighbours shows one picture, and the pictures of
+// facing south and north differ; it has the states and parts its code
+// addresses, the reference points above its head, and the poses replace
+// the stance.
+TEST_F(Creatures, HeroesAndMonstersStandInSixteenDirections) {
+    std::vector<Creature> all = Heroes();
+    for (const Creature& m : Monsters()) all.push_back(m);
+    for (const Creature& c : all) {
+        SCOPED_TRACE(c.m_Path);
+        HierHierarchy* h = HierarchyManager::Get()->GetHierarchy(c.m_Path, false);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->m_DirectionCount, 16);
+        EXPECT_EQ(VekContent::HierarchyProblems(h, true), "");
+        HierHierarchyInstance* inst = Instance(h);
+        ASSERT_NE(inst, nullptr);
+        const std::vector<int> lit = DrawDirections(inst, PngName(c.m_Path));
+        for (int d = 0; d < 16; ++d) EXPECT_GT(lit[size_t(d)], 600) << "direction " << d << " draws nothing";
+        // Wide figures reach a little into the next cell.
+        for (int d = 0; d < 16; d += 2)
+            EXPECT_NEAR(lit[size_t(d)], lit[size_t(d) + 1], lit[size_t(d)] / 25) << "directions " << d << ", " << d + 1;
+        EXPECT_NE(lit[10], lit[2]) << "south and north";
+
+        for (const char* state : c.m_States) EXPECT_TRUE(h->ApplyState(inst, state, 0)) << state;
+        std::set<std::string> parts;
+        for (HierBodyPart* p : h->BodyParts()) parts.insert(p->GetName());
+        for (const char* part : c.m_Parts) EXPECT_TRUE(parts.count(part)) << part;
+
+        // Hearts above the top of the standing figure, stars above them.
+        h->ApplyState(inst, "default", 0);
+        inst->SetCurrentDir(10);
+        inst->Update(0, 0, 0);
+        Point2D_f32 hearts, stars;
+        ASSERT_TRUE(inst->GetRefPointPosition("hearts", hearts));
+        ASSERT_TRUE(inst->GetRefPointPosition("rp_stars", stars));
+        const HierRect bounds = inst->GetBounds();
+        EXPECT_LT(hearts.m_Y, bounds.m_Top + 4);
+        EXPECT_GT(hearts.m_Y, bounds.m_Top - 40);
+        EXPECT_LT(stars.m_Y, hearts.m_Y);
+        EXPECT_GT(bounds.m_Bottom - bounds.m_Top, 40.0f);
+
+        // The death pose replaces every part of the stance, shadow included.
+        h->ApplyState(inst, "death", 0);
+        for (HierBodyPart* p : h->BodyParts()) {
+            const bool sprite = !p->Elements().empty() && VekCast<HierElementSprite>(p->Elements()[0]);
+            if (!sprite) continue;
+            const bool corpse = p->GetName().find("corpse") != VekString::npos;
+            EXPECT_EQ(inst->GetBodyPartEnabled(p->GetName()), corpse) << p->GetName();
+        }
+    }
+}
+
+// Every hierarchy the monster table names loads and draws in 16 directions.
+TEST_F(Creatures, EveryMonsterOfTheTableIsDrawn) {
+    std::set<std::string> paths;
+    for (const auto& [entry, where] : m_Package->GetTable().m_Entries)
+        if (VekContent::IsCreatureEntry(entry) && entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".vek") == 0)
+            paths.insert(entry);
+    EXPECT_GE(paths.size(), 12u + 8u);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        HierHierarchy* h = HierarchyManager::Get()->GetHierarchy(path, false);
+        ASSERT_NE(h, nullptr);
+        HierHierarchyInstance* inst = Instance(h);
+        ASSERT_NE(inst, nullptr);
+        const std::vector<int> lit = DrawDirections(inst, PngName(path.c_str()));
+        for (int d = 0; d < 16; ++d) EXPECT_GT(lit[size_t(d)], 300) << "direction " << d;
+    }
+}
+
+// Every sprite number the level, its objects and the creatures draw from the
+// two sheets is a picture of its own (the sheets fill the numbers nobody
+// draws with an empty 8 x 8 one); so is every drop picture the cards table
+// names.
+TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
+    std::vector<u32> dungeon = {5, 6, 41, 193, 194, 195, 196, 238, 255, 384, 388, 391, 480, 530, 531, 551, 560, 669};
+    const std::pair<u32, u32> ranges[] = {{25, 40},   {66, 68},   {85, 96},   {113, 116}, {121, 132}, {155, 166},
+                                          {259, 262}, {353, 367}, {426, 437}, {456, 458}, {554, 557}, {700, 703}};
+    for (const auto& [first, last] : ranges)
+        for (u32 n = first; n <= last; ++n) dungeon.push_back(n);
+    RefPtr<DataMatrix> cards(MatrixManager::Get()->GetResource("data\\kryvane_cards.csv", true));
+    cards->Release();
+    const s32 dspr = cards->GetCol("DSpr");
+    ASSERT_GE(dspr, 0);
+    for (s32 row = 1; row < cards->GetRowCount(); ++row) {
+        // The drop and its shadow.
+        dungeon.push_back(u32(cards->GetInt(row, dspr)));
+        dungeon.push_back(u32(cards->GetInt(row, dspr)) + 1);
+    }
+    const std::vector<u32> effects = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 26, 130, 131};
+    for (const auto& [sheet, numbers] :
+         {std::pair("textures\\dungeon.tex", dungeon), std::pair("textures\\effects.tex", effects)}) {
+        RefPtr<Texture> t(TextureManager::Get()->GetResource(sheet, true));
+        t->Release();
+        ASSERT_TRUE(t) << sheet;
+        for (u32 n : numbers) {
+            const SpriteEntry* e = t->GetSprite(n);
+            ASSERT_NE(e, nullptr) << sheet << " " << n;
+            EXPECT_TRUE(e->Width() > 8 || e->Height() > 8) << sheet << " draws sprite " << n << " empty";
+        }
+    }
+}
+
+// Every particle effect of the package, played for a quarter of a second
+// side by side, shows particles where it plays.
+TEST_F(Creatures, EveryEffectShowsParticles) {
+    std::vector<std::string> paths;
+    for (const auto& [entry, where] : m_Package->GetTable().m_Entries)
+        if (entry.rfind("effects\\", 0) == 0) paths.push_back(entry);
+    ASSERT_GE(paths.size(), 60u);
+    const int columns = 8, side = m_Width / columns, rows = m_Height / side;
+    std::vector<std::unique_ptr<EffectInstanceBase>> playing;
+    for (size_t first = 0; first < paths.size(); first += size_t(columns * rows)) {
+        BeginFrame(0xFF202020u);
+        const size_t count = std::min(paths.size() - first, size_t(columns * rows));
+        for (size_t i = 0; i < count; ++i) {
+            RefPtr<ParticleEffect> effect(EffectManager::Get()->GetEffect(paths[first + i], true));
+            effect->Release();
+            ASSERT_TRUE(effect) << paths[first + i];
+            auto inst = std::make_unique<EffectInstanceBase>();
+            inst->SetEffect(effect.Get());
+            const f32 x = f32(int(i) % columns * side + side / 2), y = f32(int(i) / columns * side + side * 2 / 3);
+            for (int k = 0; k < 15; ++k) inst->Update(1.0f / 60, 0, x, y, 0, 1);
+            inst->FlushPendingUpdate(0, x, y, 0, 1);
+            playing.push_back(std::move(inst));
+        }
+        const std::vector<u32> px = ReadPixels();
+        EXPECT_TRUE(Graphics::EndRendering());
+        if (const char* folder = std::getenv("VEK_CREATURE_PNG"))
+            SavePng(px, (fs::path(folder) / ("effects_" + std::to_string(first) + ".png")).string());
+        for (size_t i = 0; i < count; ++i) {
+            const int x = int(i) % columns * side, y = int(i) / columns * side;
+            EXPECT_GT(CountIn(px, x, y, x + side, y + side, [](u32 c) { return (c & 0xFFFFFFu) != 0x202020u; }), 10)
+                << paths[first + i] << " shows nothing";
+        }
+    }
+}
+
+}  // namespace

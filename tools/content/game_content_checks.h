@@ -1,0 +1,19 @@
+#pragma once
+// Checks between the game's entries, run once a package's entries are made:
+// every row of the monster and boss tables names a hierarchy that exists, and every
+// category of the level's sound set has a file.
+
+#include "tools/content/content_context.h"
+
+namespace VekContent {
+
+// When the package holds "data\kryvane_monsters.csv" (or the bosses table
+// "data\kryvane_bosses.csv"): the "hier" cell of every row names an entry
+// of the package or a file of the packages mounted; a failure names the row.
+bool CheckMonsterHierarchies(Context& ctx);
+
+// Each category of the level's sound set has at least one of its files
+// among the package's entries; a failure names the category and its files.
+bool CheckDungeonSoundSet(Context& ctx);
+
+}  // namespace VekContent
