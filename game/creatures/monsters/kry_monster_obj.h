@@ -385,9 +385,11 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, publ
     void UpdateBleeding(f32 dt);
     void OnCollideWhileFleeing(KryDungObj* other, KryDungeonBase* dungeon);
     void OnWallWhileFleeing();
-    // The collision reaction of a walking monster: -10 when the general
-    // response applies.
+    // The collision reaction of a walking monster (monster_collisions.cpp):
+    // 1 handled, -1 ignored, -10 when the general response applies.
     s32 HandleCollision(KryDungObj* other, KryDungeonBase* dungeon);
+    // A charging monster throws the other one aside.
+    void KnockAside(KryMonsterObj* other, KryDungeonBase* dungeon);
 
     // ---- fields, in declaration order
     KryMonsterShield* m_Shield = nullptr;
