@@ -1,13 +1,18 @@
 // Level generation over 1,000 seeds of a realistic fixture tileset (rooms,
-// halls, corridors, dead ends and special rooms of eight functions): the
-// whole level entry's work of the generator for each seed, from the layout
-// attempts to the finished geometry. Counters give the median and the
-// largest time of one level in milliseconds (goal: median 20, maximum 100).
+// halls, corridors, dead ends and special rooms of eight functions), and of
+// each of the program's own tilesets read from its packages next to the
+// program (with their textures, on the recording device): the whole level
+// entry's work of the generator for each seed, from the layout attempts to
+// the finished geometry. Counters give the median and the largest time of
+// one level in milliseconds (goal: median 20, maximum 100).
 
+#include "engine/core/files/pac_package.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "game/generation/kry_generation_startup.h"
+#include "game/generation/kry_tileset_manager.h"
 #include "tests/game/generation/level_dungeon.h"
+#include "tools/content/validation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,17 +24,25 @@ namespace {
 
 constexpr u32 kSeeds = 1000;
 
-void BM_GenerateLevels(benchmark::State& state) {
+// The level's own textures, present as the game's packages have them.
+void StartLevels() {
+    static bool started = false;
+    if (started) return;
+    started = true;
     Vek::Root::Get();
     KryInstallGeneration();
-    // The level's own textures, present as the game's packages have them.
-    std::vector<Vek::RefPtr<Vek::Texture>> textures;
+    static std::vector<Vek::RefPtr<Vek::Texture>> textures;
     for (const char* name : {"textures\\dungeon.tex", "textures\\gui_kry.tex"}) {
         textures.emplace_back(new Vek::Texture(name));
         Vek::TextureManager::Get()->InsertObject(textures.back().Get());
     }
-    Vek::RefPtr<KryTileset> tileset = VekTest::MakeRealisticTileset("tilesets\\realistic.vek");
-    KryRandomRuleSet* rules = tileset->FindRuleSet("default");
+}
+
+void GenerateLevels(benchmark::State& state, KryRandomRuleSet* rules) {
+    if (!rules) {
+        state.SkipWithError("no rule set");
+        return;
+    }
     KryMapGenParams params = VekTest::LevelParams(15000);
     params.m_SarcophagusCount = 2;
     params.m_StandCountA = 1;
@@ -51,7 +64,35 @@ void BM_GenerateLevels(benchmark::State& state) {
     state.counters["max_ms"] = times.back();
     state.counters["failed"] = f64(failed);
 }
+
+void BM_GenerateLevels(benchmark::State& state) {
+    StartLevels();
+    Vek::RefPtr<KryTileset> tileset = VekTest::MakeRealisticTileset("tilesets\\realistic.vek");
+    GenerateLevels(state, tileset->FindRuleSet("default"));
+}
 BENCHMARK(BM_GenerateLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A tileset of the program's packages, its texture on the recording device.
+void GenerateProgramLevels(benchmark::State& state, const char* path) {
+    StartLevels();
+    static bool mounted = false;
+    if (!mounted) {
+        mounted = true;
+        if (!VekContent::StartHeadlessGraphics()) return state.SkipWithError("no recording device");
+        for (const char* name : {"kry_demo", "kry_full"})
+            Vek::Root::Get()->InsertObject(new Vek::PacPackage(std::string(VEK_PROGRAM_FOLDER "/") + name + ".pac"),
+                                           Vek::kRootPackages, 0);
+    }
+    Vek::RefPtr<KryTileset> tileset(KryTilesetManager::GetInstance()->GetTileset(path, true));
+    if (tileset) tileset->Release();
+    GenerateLevels(state, tileset ? tileset->FindRuleSet("default_1") : nullptr);
+}
+void BM_GenerateMazeLevels(benchmark::State& state) { GenerateProgramLevels(state, "tilesets\\maze.vek"); }
+void BM_GenerateCatacombsLevels(benchmark::State& state) { GenerateProgramLevels(state, "tilesets\\cat.vek"); }
+void BM_GenerateHellLevels(benchmark::State& state) { GenerateProgramLevels(state, "tilesets\\hell.vek"); }
+BENCHMARK(BM_GenerateMazeLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateCatacombsLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateHellLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,7 +7,7 @@ const std::vector<Reader>& Readers() {
         std::vector<Reader> all = CoreReaders();
         for (auto list : {GraphicsReaders(), PlatformReaders(), ParticleReaders(), AnimationReaders(), GuiReaders(),
                           LauncherReaders(), MenuReaders(), LauncherMenuReaders(), DungeonReaders(), CreatureReaders(), GenerationReaders(),
-                          GameReaders(), CharacterReaders(), UserFileReaders()})
+                          GameReaders(), CharacterReaders(), UserFileReaders(), TilesetSourceReaders()})
             all.insert(all.end(), list.begin(), list.end());
         return all;
     }();

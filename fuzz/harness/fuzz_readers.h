@@ -50,5 +50,6 @@ std::vector<Reader> CreatureReaders();
 std::vector<Reader> GenerationReaders();
 std::vector<Reader> GameReaders();
 std::vector<Reader> CharacterReaders();
+std::vector<Reader> TilesetSourceReaders();
 
 }  // namespace VekFuzz

@@ -141,8 +141,8 @@ f32 KryLevelGeometryBuilder::GetVerticalScale() const {
     return f32(dx) / f32(dy);
 }
 
-bool KryLevelGeometryBuilder::IsInsideOutlines(f32 x, f32 y, bool withFunction4) const {
-    u32 count = 0;
+std::vector<f32> KryLevelGeometryBuilder::CrossingsAt(f32 x, bool withFunction4) const {
+    std::vector<f32> ys;
     const u8 functions[3] = {0, 3, 4};
     for (u32 f = 0; f < (withFunction4 ? 3u : 2u); ++f)
         for (const KryOutlineEdge& e : m_OutlineEdges[functions[f]]) {
@@ -150,15 +150,31 @@ bool KryLevelGeometryBuilder::IsInsideOutlines(f32 x, f32 y, bool withFunction4)
             const f32 xa = f32(m_OutlinePoints[e.m_Start].m_X), ya = f32(m_OutlinePoints[e.m_Start].m_Y);
             const f32 xb = f32(m_OutlinePoints[e.m_End].m_X), yb = f32(m_OutlinePoints[e.m_End].m_Y);
             if ((x > xa && x > xb) || (x < xa && x < xb) || xa == xb) continue;
-            const f32 yc = ((yb - ya) * (x - xa) + (xb - xa) * ya) / (xb - xa);
-            if (!(yc > y)) continue;
             // A ray through a shared vertex counts once: at the vertex's x
             // only the edge that lies to its left counts.
             if (xb == x && !(xa < x)) continue;
             if (xa == x && !(xb < x)) continue;
-            ++count;
+            ys.push_back(((yb - ya) * (x - xa) + (xb - xa) * ya) / (xb - xa));
         }
+    return ys;
+}
+
+bool KryLevelGeometryBuilder::IsInsideOutlines(f32 x, f32 y, bool withFunction4) const {
+    u32 count = 0;
+    for (f32 yc : CrossingsAt(x, withFunction4)) count += yc > y;
     return (count & 1) != 0;
+}
+
+std::vector<bool> KryLevelGeometryBuilder::InsideAlongLine(f32 x, const std::vector<f32>& ys, bool withFunction4) const {
+    std::vector<f32> crossings = CrossingsAt(x, withFunction4);
+    std::sort(crossings.begin(), crossings.end());
+    std::vector<bool> inside;
+    inside.reserve(ys.size());
+    for (f32 y : ys) {
+        const size_t below = size_t(crossings.end() - std::upper_bound(crossings.begin(), crossings.end(), y));
+        inside.push_back((below & 1) != 0);
+    }
+    return inside;
 }
 
 void KryLevelGeometryBuilder::Finish() {

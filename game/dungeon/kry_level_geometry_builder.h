@@ -71,6 +71,8 @@ public:
     // Even-odd test of a vertical ray from the point towards larger y over
     // the edges of functions 0 and 3, and 4 with the flag.
     bool IsInsideOutlines(f32 x, f32 y, bool withFunction4) const;
+    // The same test for the points (x, y) of every y at once.
+    std::vector<bool> InsideAlongLine(f32 x, const std::vector<f32>& ys, bool withFunction4) const;
     // Releases the element objects and frees every list.
     void Finish();
 
@@ -91,4 +93,8 @@ public:
     bool m_GroupsEnabled = false;
     bool m_Spare = false;
     bool m_RefPointsEnabled = false;
+
+private:
+    // The y where a vertical line at x crosses the edges of the inside test.
+    std::vector<f32> CrossingsAt(f32 x, bool withFunction4) const;
 };

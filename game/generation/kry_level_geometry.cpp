@@ -289,14 +289,21 @@ void KryRandomRuleSet::InitGeometry(KryDungeonBase* dungeon, std::vector<KryPlac
     pass.AddWalls(builder, 0, kKryWallRegular);
     pass.AddWalls(builder, 3, kKryWallLow);
     const f32 scale = dungeon->m_VerticalScale;
-    for (u32 row = 0; row < dungeon->m_GridHeight; ++row)
-        for (u32 column = 0; column < dungeon->m_GridWidth; ++column) {
+    // The inside tests of a column's centres share their crossings.
+    std::vector<f32> centres(dungeon->m_GridHeight);
+    for (u32 row = 0; row < dungeon->m_GridHeight; ++row) centres[row] = (f32(row) + 0.5f) * kKryCellSize / scale;
+    for (u32 column = 0; column < dungeon->m_GridWidth; ++column) {
+        const f32 x = (f32(column) + 0.5f) * kKryCellSize;
+        const std::vector<bool> saved = builder.InsideAlongLine(x, centres, false);
+        const std::vector<bool> onFloor = builder.InsideAlongLine(x, centres, true);
+        for (u32 row = 0; row < dungeon->m_GridHeight; ++row) {
             KryDungCell& cell = dungeon->Cell(column, row);
-            const f32 x = (f32(column) + 0.5f) * kKryCellSize, y = (f32(row) + 0.5f) * kKryCellSize / scale;
-            cell.m_SavedCenter = builder.IsInsideOutlines(x, y, false);
-            cell.m_CenterOnFloor = builder.IsInsideOutlines(x, y, true);
-            CompactWalls(cell);
+            cell.m_SavedCenter = saved[row];
+            cell.m_CenterOnFloor = onFloor[row];
         }
+    }
+    for (u32 row = 0; row < dungeon->m_GridHeight; ++row)
+        for (u32 column = 0; column < dungeon->m_GridWidth; ++column) CompactWalls(dungeon->Cell(column, row));
     pass.AddWalls(builder, 4, kKryWallTemporary);
     dungeon->FixCellFloorFlags();
 

@@ -1,21 +1,29 @@
 #include "game/generation/kry_level_plan.h"
 
 #include "engine/core/root/log.h"
+#include "engine/core/root/random.h"
 #include "game/generation/kry_random_rule_set.h"
 #include "game/generation/kry_tileset.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <queue>
 
 namespace {
 
 Vek::RefPtr<KryDungeonBase> MakeDungeon(const VekString& className) {
     Vek::Class* cls = nullptr;
-    if (!className.empty())
+    if (!className.empty()) {
         cls = Vek::Class::FindClass(className);
-    else if (!(cls = Vek::Class::FindClass("KryDungeon")))
-        cls = KryDungeonBase::StaticGetClass();
+    } else {
+        // The game's level when the program has it, looked up without a complaint.
+        for (Vek::Class* c : Vek::Class::AllClasses())
+            if (c->GetName() == "KryDungeon") cls = c;
+        if (!cls) cls = KryPlanDungeon::StaticGetClass();
+    }
     Vek::RefPtr<Vek::RefObj> made(cls ? cls->CreateObject("dungeon") : nullptr);
     Vek::RefPtr<KryDungeonBase> dungeon(Vek::VekCast<KryDungeonBase>(made.Get()));
     if (!dungeon) Vek::Log(Vek::kLogError, "KryGenerateLevel -> %s makes no dungeon", className.c_str());
@@ -38,28 +46,58 @@ s32 NearestNode(const KryLevelPlan& plan, const Vek::Point2D_f32& p) {
 
 }  // namespace
 
+VEK_IMPLEMENT_CLASS(KryPlanDungeon, "KryPlanDungeon",
+                    Vek::ClassSpec<KryPlanDungeon>().ByName().Stored().Base<KryDungeonBase>())
+
+void KryPlanDungeon::MapGen_DrawRandomLists(std::vector<KrySpecialTileRequest>& requests, Vek::RandomEngine& random) {
+    const KryMapGenParams& p = m_MapGenParams;
+    const f32 length = p.m_RequestedPathLength;
+    requests.push_back(
+        {p.m_ExitFunction, Vek::WordToFloat(random.Next(), (p.m_ExitFunction == 9 ? 0.35f : 0.85f) * length, 0.9f * length)});
+    const std::pair<u8, u8> counts[] = {{5, p.m_SarcophagusCount}, {8, p.m_FinalLevel},    {6, p.m_StandCountA},
+                                        {7, p.m_StandCountB},      {11, p.m_SpecialTile},  {12, p.m_EventTile},
+                                        {13, p.m_ExtraKinds[0]},   {14, p.m_ExtraKinds[1]}};
+    for (auto [function, count] : counts)
+        for (u8 i = 0; i < count; ++i)
+            requests.push_back({function, Vek::WordToFloat(random.Next(), 0.2f * length, 0.8f * length)});
+}
+
+bool KryPlanDungeon::InWindow(f32 requested, f32 pathLength, s32 attempt) {
+    const f64 lower = (0.9 - std::min(0.001 * attempt, 0.1)) * requested - 600;
+    const f64 upper = (1.1 + std::min(0.003 * attempt, 0.3)) * requested + 1200;
+    return lower <= pathLength && pathLength <= upper;
+}
+
+bool KryPlanDungeon::MapGen_IsPathLengthAccepted(f32 pathLength, s32 attempt) {
+    return InWindow(m_MapGenParams.m_RequestedPathLength, pathLength, attempt);
+}
+
 bool KryLevelPlan::Connects(s32 from, s32 to) const {
-    if (from < 0 || to < 0 || size_t(from) >= m_PathNodes.size() || size_t(to) >= m_PathNodes.size()) return false;
+    const std::vector<bool> reached = Reached(from);
+    return to >= 0 && size_t(to) < reached.size() && reached[size_t(to)];
+}
+
+std::vector<bool> KryLevelPlan::Reached(s32 from) const {
+    std::vector<bool> seen(m_PathNodes.size());
+    if (from < 0 || size_t(from) >= m_PathNodes.size()) return seen;
     std::vector<std::vector<u32>> next(m_PathNodes.size());
     for (auto [a, b] : m_PathLinks) {
         next[a].push_back(b);
         next[b].push_back(a);
     }
-    std::vector<bool> seen(m_PathNodes.size());
     std::queue<u32> work;
     work.push(u32(from));
     seen[u32(from)] = true;
     while (!work.empty()) {
         const u32 n = work.front();
         work.pop();
-        if (n == u32(to)) return true;
         for (u32 m : next[n])
             if (!seen[m]) {
                 seen[m] = true;
                 work.push(m);
             }
     }
-    return false;
+    return seen;
 }
 
 f32 KryLevelPathLength(KryDungeonBase* dungeon) {
@@ -150,6 +188,62 @@ KryLevelPlan KryMakeLevelPlan(KryDungeonBase* dungeon) {
     if (!tiles.empty()) plan.m_StartNode = NearestNode(plan, plan.m_Start);
     if (plan.m_HasExit) plan.m_ExitNode = NearestNode(plan, plan.m_Exit);
     return plan;
+}
+
+std::vector<VekString> KryCheckLevel(KryDungeonBase* dungeon, const KryLevelPlan& plan) {
+    std::vector<VekString> problems;
+    char text[200];
+    if (!dungeon || !dungeon->HasGrid()) return {"the level has no grid"};
+    if (plan.m_PathNodes.empty()) {
+        problems.push_back("the level has no path");
+    } else {
+        const std::vector<bool> seen = plan.Reached(std::max(plan.m_StartNode, 0));
+        const u32 reached = u32(std::count(seen.begin(), seen.end(), true));
+        if (reached < plan.m_PathNodes.size()) {
+            std::snprintf(text, sizeof text, "the path falls into pieces: %u of %zu nodes reach the start", reached,
+                          plan.m_PathNodes.size());
+            problems.push_back(text);
+        }
+        if (plan.m_HasExit && (plan.m_ExitNode < 0 || !seen[size_t(plan.m_ExitNode)]))
+            problems.push_back("the path does not lead from the start to the exit");
+    }
+    // Every point where a wall starts is where as many end: the lines close.
+    std::map<std::pair<s64, s64>, s32> balance;
+    auto key = [](f32 x, f32 y) { return std::pair<s64, s64>(std::llround(x * 8.0), std::llround(y * 8.0)); };
+    u32 doubled = 0;
+    for (u32 cy = 0; cy < dungeon->m_GridHeight; ++cy)
+        for (u32 cx = 0; cx < dungeon->m_GridWidth; ++cx) {
+            const std::vector<KryWallSegment>& walls = dungeon->Cell(cx, cy).m_Walls;
+            for (size_t i = 0; i < walls.size(); ++i) {
+                const KryWallSegment& a = walls[i];
+                ++balance[key(a.m_X0, a.m_Y0)];
+                --balance[key(a.m_X1, a.m_Y1)];
+                // Another wall on the same line over a stretch of it.
+                const f64 ax = a.m_X1 - a.m_X0, ay = a.m_Y1 - a.m_Y0, len = std::hypot(ax, ay);
+                if (len < 1e-3) continue;
+                for (size_t j = i + 1; j < walls.size(); ++j) {
+                    const KryWallSegment& b = walls[j];
+                    const f64 d0 = ((b.m_X0 - a.m_X0) * ay - (b.m_Y0 - a.m_Y0) * ax) / len;
+                    const f64 d1 = ((b.m_X1 - a.m_X0) * ay - (b.m_Y1 - a.m_Y0) * ax) / len;
+                    if (std::fabs(d0) > 0.5 || std::fabs(d1) > 0.5) continue;
+                    const f64 t0 = ((b.m_X0 - a.m_X0) * ax + (b.m_Y0 - a.m_Y0) * ay) / len;
+                    const f64 t1 = ((b.m_X1 - a.m_X0) * ax + (b.m_Y1 - a.m_Y0) * ay) / len;
+                    if (std::min(std::max(t0, t1), len) - std::max(std::min(t0, t1), 0.0) > 1.0 && doubled++ < 3) {
+                        std::snprintf(text, sizeof text, "walls are doubled at (%.0f, %.0f)", a.m_X0 + ax * 0.5,
+                                      a.m_Y0 + ay * 0.5);
+                        problems.push_back(text);
+                    }
+                }
+            }
+        }
+    u32 open = 0;
+    for (const auto& [point, count] : balance)
+        if (count != 0 && open++ < 3) {
+            std::snprintf(text, sizeof text, "a wall line ends open or turns its floor side at (%.0f, %.0f)", f64(point.first) / 8.0,
+                          f64(point.second) / 8.0);
+            problems.push_back(text);
+        }
+    return problems;
 }
 
 VekString KryLevelRunLine(const KryLevelRun& run) {

@@ -12,6 +12,21 @@
 
 class KryRandomRuleSet;
 
+// The dungeon levels are generated into where the game's own level class
+// is missing: it asks for the function tiles and accepts path lengths as
+// the game's levels do (one request of the exit function, from 85 % of the
+// requested length, or 35 % for function 9; those the counts ask for in
+// [20 %, 80 %); lengths within a window that widens with the attempt).
+class KryPlanDungeon : public KryDungeonBase {
+    VEK_DECLARE_CLASS(KryPlanDungeon)
+    explicit KryPlanDungeon(const VekString& name = VekString("dungeon")) : KryDungeonBase(name) {}
+
+    void MapGen_DrawRandomLists(std::vector<KrySpecialTileRequest>& requests, Vek::RandomEngine& random) override;
+    // Within [(0.9 - min(0.001 a, 0.1)) L - 600, (1.1 + min(0.003 a, 0.3)) L + 1200] for attempt a.
+    bool MapGen_IsPathLengthAccepted(f32 pathLength, s32 attempt) override;
+    static bool InWindow(f32 requested, f32 pathLength, s32 attempt);
+};
+
 struct KryPlanSegment {
     f32 m_X0 = 0, m_Y0 = 0, m_X1 = 0, m_Y1 = 0;
     // Walls: 0 regular, 3 low, 4 temporary.
@@ -37,6 +52,8 @@ struct KryLevelPlan {
 
     // Whether the path graph joins the two nodes.
     bool Connects(s32 from, s32 to) const;
+    // Node by node, whether the path graph joins it to the node (none for a bad one).
+    std::vector<bool> Reached(s32 from) const;
 };
 
 // One generated level.
@@ -50,12 +67,18 @@ struct KryLevelRun {
 };
 
 // Generates the level of the seed: a new dungeon of the class (KryDungeon
-// when that exists and the name is empty, else the dungeon base) laid out
-// and built by the rule set with up to tries attempts.
+// when that exists and the name is empty, else KryPlanDungeon) laid out and
+// built by the rule set with up to tries attempts.
 KryLevelRun KryGenerateLevel(KryRandomRuleSet* rules, const KryMapGenParams& params, u32 seed, s32 tries,
                              const VekString& dungeonClass = VekString());
 // The generated path length of a level: the sum of its tiles' path lengths.
 f32 KryLevelPathLength(KryDungeonBase* dungeon);
 KryLevelPlan KryMakeLevelPlan(KryDungeonBase* dungeon);
+// What keeps a generated level from being whole, one line each: a path
+// graph in pieces (every node must reach the start node, the first node
+// without one), wall lines that end open or turn their floor side (every
+// point where walls start is where as many end), walls doubled along one
+// line. Empty when there is nothing.
+std::vector<VekString> KryCheckLevel(KryDungeonBase* dungeon, const KryLevelPlan& plan);
 // "seed <n> <ok|failed> tiles <n> path <length> ms <time>"
 VekString KryLevelRunLine(const KryLevelRun& run);

@@ -560,22 +560,6 @@ RefPtr<DataMatrix> ParseTable(const std::string& bytes, const VekString& entry) 
 
 // ---- the balancer -------------------------------------------------------------
 
-// A value property of the object's class or its bases, by its registered
-// name (group path, a backslash and the display name) or its display name.
-Vek::ValueProperty* FindProperty(Vek::Object* obj, const std::string& name) {
-    std::list<Vek::Class*> classes;
-    Vek::Class* cls = obj->GetClass();
-    classes.push_back(cls);
-    cls->EnumBaseClasses(classes, true);
-    for (Vek::Class* c : classes) {
-        std::vector<Vek::Object*> props;
-        for (Vek::ValueProperty* p : c->m_ValueProperties) {
-            const std::string full = p->m_GroupPath.empty() ? p->GetName() : p->m_GroupPath + "\\" + p->GetName();
-            if (full == name || p->GetName() == name) return p;
-        }
-    }
-    return nullptr;
-}
 
 bool ParseCurve(const std::vector<std::string>& tokens, size_t first, Kry::PointCurve& curve) {
     curve.clear();
@@ -612,7 +596,7 @@ public:
         if (kind == "set") {
             if (t.size() < 3) return m_Ctx.Error(where, "set \"PROPERTY\" VALUE");
             Vek::Object* target = m_Last ? m_Last : m_Game;
-            Vek::ValueProperty* prop = FindProperty(target, t[1]);
+            Vek::ValueProperty* prop = FindValueProperty(target, t[1]);
             if (!prop || prop->m_ReadOnly)
                 return m_Ctx.Error(where, target->GetClassName() + " has no property " + t[1] + " to set");
             std::string value = t[2];
@@ -731,6 +715,21 @@ bool BuildBalancer(Context& ctx, const VekString& entry, const std::string& sour
     RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
     if (!game->ExportBalancer(false, file.Get())) return ctx.Error(entry, "the game root could not write it");
     return ctx.Write(entry, std::string(file->m_Data.begin(), file->m_Data.end()));
+}
+
+Vek::ValueProperty* FindValueProperty(Vek::Object* obj, const std::string& name) {
+    std::list<Vek::Class*> classes;
+    Vek::Class* cls = obj->GetClass();
+    classes.push_back(cls);
+    cls->EnumBaseClasses(classes, true);
+    for (Vek::Class* c : classes) {
+        std::vector<Vek::Object*> props;
+        for (Vek::ValueProperty* p : c->m_ValueProperties) {
+            const std::string full = p->m_GroupPath.empty() ? p->GetName() : p->m_GroupPath + "\\" + p->GetName();
+            if (full == name || p->GetName() == name) return p;
+        }
+    }
+    return nullptr;
 }
 
 bool BuildGameTable(Context& ctx, const VekString& entry, const std::string& source) {

@@ -30,12 +30,21 @@
 
 class KryvaneGame;
 
+namespace Vek {
+class Object;
+class ValueProperty;
+}  // namespace Vek
+
 namespace VekContent {
 
 // A game root as the program makes one (its first construction registers
 // the game's script interface, over the core's), but one that loads no
 // packages of the game: it neither saves nor releases resource lists.
 Vek::RefPtr<KryvaneGame> MakeGameRoot(const VekString& name);
+
+// A value property of the object's class or its bases, by its registered
+// name (group path, a backslash and the display name) or its display name.
+Vek::ValueProperty* FindValueProperty(Vek::Object* obj, const std::string& name);
 
 bool BuildGameTable(Context& ctx, const VekString& entry, const std::string& source);
 bool BuildBalancer(Context& ctx, const VekString& entry, const std::string& source);

@@ -13,6 +13,7 @@
 #include "tools/content/game_data_source.h"
 #include "tools/content/gate_source.h"
 #include "tools/content/texture_source.h"
+#include "tools/content/tileset_source.h"
 #include "tools/content/validation.h"
 #include "tools/pac/pac_archive.h"
 
@@ -198,6 +199,7 @@ bool BuildLine(Context& ctx, const PackageJob& job, const std::string& where, co
     }
     if (kind == "table") return need(3) && BuildGameTable(ctx, t[1], t[2]);
     if (kind == "balancer") return need(3) && BuildBalancer(ctx, t[1], t[2]);
+    if (kind == "tileset") return need(3) && BuildTileset(ctx, t[1], t[2]);
     if (kind == "gate") {
         if (!need(5) || !ParseFloat(t[2], f) || f <= 0) return ctx.Error(where, "gate ENTRY SECONDS x,y,width ...");
         return BuildGate(ctx, t[1], f, std::vector<std::string>(t.begin() + 3, t.end()));

@@ -20,6 +20,7 @@
 //   film    ENTRY WIDTH HEIGHT SECONDS opening|loop [FONT TITLE]
 //   table   ENTRY SOURCE.csv              a table of the game, checked (game_data_source.h)
 //   balancer ENTRY SOURCE.txt             the game's balancer file (game_data_source.h)
+//   tileset ENTRY SOURCE.tileset          a dungeon tileset and its texture (tileset_source.h)
 //   hero | monster | prop ENTRY ...       a body-part hierarchy with its sprite
 //                                         sheet (creature_source.h)
 //   effect  ENTRY TEXTURE SPRITE key=value ...   a particle effect of one emitter

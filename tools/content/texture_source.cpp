@@ -4,6 +4,7 @@
 #include "engine/graphics/textures/texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -57,9 +58,8 @@ bool ParseGeometry(const std::vector<std::string>& t, size_t at, SpriteSpec& s) 
     return true;
 }
 
-bool ParseSheet(Context& ctx, const std::string& source, SheetSpec& spec) {
-    const std::string text = ctx.Read(source);
-    if (text.empty()) return false;
+bool ParseSheet(Context& ctx, const std::string& text, const std::string& source, SheetSpec& spec) {
+    if (text.empty()) return ctx.Error(source, "describes no sprites");
     bool ok = true;
     for (const SourceLine& line : SplitSourceLines(text)) {
         const std::vector<std::string>& t = line.m_Tokens;
@@ -172,6 +172,14 @@ private:
             c.RoundRect(x, y, w, h, f1, c1);
         } else if (op == "ellipse" && color(1, c1)) {
             c.Ellipse(x, y, w, h, c1);
+        } else if (op == "radial" && color(1, c1)) {
+            // Full colour at the centre, fading smoothly to nothing at the ellipse's edge.
+            for (s32 j = 0; j < h; ++j)
+                for (s32 i = 0; i < w; ++i) {
+                    const f32 dx = (i + 0.5f) / w * 2 - 1, dy = (j + 0.5f) / h * 2 - 1;
+                    const f32 d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+                    c.Blend(x + i, y + j, c1, (1 - d) * (1 - d));
+                }
         } else if (op == "ring" && number(1, f1) && color(2, c1)) {
             c.Ring(x, y, w, h, f1, c1);
         } else if (op == "line" && number(1, f1) && number(2, f2) && number(3, f3) && number(4, f4) &&
@@ -211,6 +219,17 @@ private:
             c.ScaleAlpha(f1);
         } else if ((op == "mask" || op == "hole") && t.size() == 1) {
             c.MaskEllipse(x, y, w, h, op == "mask");
+        } else if (op == "clear" && number(1, f1)) {
+            // Pixels dark to that level in every channel become transparent.
+            for (s32 j = 0; j < c.Height(); ++j)
+                for (s32 i = 0; i < c.Width(); ++i) {
+                    const u32 p = c.At(i, j);
+                    if (f32((p >> 16) & 255) <= f1 && f32((p >> 8) & 255) <= f1 && f32(p & 255) <= f1) c.Set(i, j, 0);
+                }
+        } else if (op == "fade" && number(1, f1) && f1 >= 1) {
+            // Transparent at the top, opaque from f1 rows down.
+            for (s32 j = 0; j < c.Height() && j < s32(f1); ++j)
+                for (s32 i = 0; i < c.Width(); ++i) c.Set(i, j, WithAlpha(c.At(i, j), (j + 0.5f) / f1));
         } else {
             return Fail(s, "bad layer '" + op + "'");
         }
@@ -310,8 +329,13 @@ bool WriteAtlas(Context& ctx, const VekString& entry, s32 atlasWidth, const std:
 }  // namespace
 
 bool BuildSpriteSheet(Context& ctx, const VekString& entry, const std::string& source) {
+    const std::string text = ctx.Read(source);
+    return !text.empty() && BuildSpriteSheetText(ctx, entry, text, source);
+}
+
+bool BuildSpriteSheetText(Context& ctx, const VekString& entry, const std::string& text, const std::string& source) {
     SheetSpec spec;
-    if (!ParseSheet(ctx, source, spec)) return false;
+    if (!ParseSheet(ctx, text, source, spec)) return false;
     SheetPainter painter(ctx, spec, source);
     std::vector<const Canvas*> pictures(size_t(spec.m_Count), nullptr);
     std::vector<std::pair<s32, s32>> hotSpots(size_t(spec.m_Count));

@@ -16,9 +16,11 @@
 //
 // Layers are drawn in order over a transparent sprite; "at x y w h" before
 // an operation narrows it to that rectangle of the sprite:
-//   fill C | vgrad C1 C2 | hgrad C1 C2 | frame T C | round R C | ellipse C |
+//   fill C | vgrad C1 C2 | hgrad C1 C2 | frame T C | round R C | ellipse C | radial C |
 //   ring T C | line x0 y0 x1 y1 T C | text "label" PIXELS C | number FILL C |
-//   image NAME sx sy sw sh [TINT] | copy N | mirror h|v | alpha F | mask | hole
+//   image NAME sx sy sw sh [TINT] | copy N | mirror h|v | alpha F | mask | hole |
+//   fade N (transparent at the top, opaque from N rows down) |
+//   clear N (pixels no brighter than N in every channel become transparent)
 // ("mask" keeps only what lies inside the ellipse of its rectangle, "hole"
 // clears it).
 // Colours are AARRGGBB (or RRGGBB, opaque) in hexadecimal.
@@ -34,6 +36,8 @@ namespace VekContent {
 // The sheet "<path>.tex" from a ".sprites" source: the descriptor, the image
 // "<path>.png" and the sprite table "<path>.png_ex".
 bool BuildSpriteSheet(Context& ctx, const VekString& entry, const std::string& source);
+// The same from the text of a ".sprites" source; messages name the source.
+bool BuildSpriteSheetText(Context& ctx, const VekString& entry, const std::string& text, const std::string& source);
 
 // One sprite of a sheet made in code: its picture and hot spot.
 struct SheetSprite {

@@ -1,11 +1,17 @@
 // levelgen: generates the levels of a tileset for a range of seeds, prints
 // one line per seed (seed, success, tiles, path length, milliseconds) and
 // draws each level as a PNG plan: floor, walls, path graph, tile outlines,
-// start and exit. The exit status is not 0 when a level failed.
+// start and exit. A level that is not whole (a path in pieces, wall lines
+// that end open or lie doubled) gets a line of each fault after its own.
+// With --draw the level is also drawn as the dungeon draws it, on the
+// offscreen GL device: views of width x height pixels at the start and at
+// the exit, and one of the whole level. The exit status is not 0 when a level failed or is not
+// whole; the last line sums the run up.
 //
 //   levelgen <tileset> [--seeds first[-last]] [--rules name] [--path length]
 //            [--tries n] [--mod value] [--sarcophagi n] [--stands a,b]
-//            [--dungeon class] [--out folder]
+//            [--start f] [--exit f] [--dungeon class] [--out folder]
+//            [--draw widthxheight] [--no-plans]
 //
 // The tileset is a file on disk or a resource path ("tilesets\maze.vek") in
 // the packages next to the program. The engine's log goes to the error stream.
@@ -14,11 +20,19 @@
 #include "engine/core/files/folder_package.h"
 #include "engine/core/files/pac_package.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/batch.h"
+#include "engine/graphics/frame.h"
+#include "engine/graphics/graphics_device.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/render_target.h"
+#include "engine/graphics/transforms.h"
 #include "game/generation/kry_generation_startup.h"
 #include "game/generation/kry_level_plan.h"
 #include "game/generation/kry_random_rule_set.h"
 #include "game/generation/kry_tileset_manager.h"
 #include "tools/content/canvas.h"
+
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,13 +53,16 @@ struct Options {
     std::string m_Dungeon;
     std::string m_Out = ".";
     s32 m_Tries = 50000;
+    s32 m_DrawWidth = 0, m_DrawHeight = 0;
+    bool m_Plans = true;
     KryMapGenParams m_Params;
 };
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: levelgen <tileset> [--seeds first[-last]] [--rules name] [--path length] [--tries n]\n"
-                 "                [--mod value] [--sarcophagi n] [--stands a,b] [--dungeon class] [--out folder]\n");
+                 "                [--mod value] [--sarcophagi n] [--stands a,b] [--start f] [--exit f]\n"
+                 "                [--dungeon class] [--out folder] [--draw widthxheight] [--no-plans]\n");
     return 2;
 }
 
@@ -58,6 +75,10 @@ bool Parse(int argc, char** argv, Options& o) {
         if (arg.rfind("--", 0) != 0) {
             if (!o.m_Tileset.empty()) return false;
             o.m_Tileset = arg;
+            continue;
+        }
+        if (arg == "--no-plans") {
+            o.m_Plans = false;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -84,6 +105,14 @@ bool Parse(int argc, char** argv, Options& o) {
             if (std::sscanf(v, "%d,%d", &a, &b) != 2) return false;
             o.m_Params.m_StandCountA = u8(std::clamp(a, 0, 255));
             o.m_Params.m_StandCountB = u8(std::clamp(b, 0, 255));
+        } else if (arg == "--start") {
+            o.m_Params.m_StartFunction = u8(std::clamp(std::atoi(v), 0, 255));
+        } else if (arg == "--exit") {
+            o.m_Params.m_ExitFunction = u8(std::clamp(std::atoi(v), 0, 255));
+        } else if (arg == "--draw") {
+            if (std::sscanf(v, "%dx%d", &o.m_DrawWidth, &o.m_DrawHeight) != 2 || o.m_DrawWidth < 16 ||
+                o.m_DrawHeight < 16 || o.m_DrawWidth > 4096 || o.m_DrawHeight > 4096)
+                return false;
         } else if (arg == "--dungeon") {
             o.m_Dungeon = v;
         } else if (arg == "--out") {
@@ -150,6 +179,64 @@ bool WritePlan(KryDungeonBase* dungeon, const KryLevelPlan& plan, const fs::path
     return bool(out);
 }
 
+// The renderer on the offscreen GL device, as the program's window would have it.
+bool StartDrawing(s32 width, s32 height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    Vek::InitSettings s;
+    s.m_WindowWidth = width;
+    s.m_WindowHeight = height;
+    s.m_DisplayMode = Vek::kDisplayWindowed;
+    s.m_VSync = 0;
+    s.m_DepthBuffer = 0;
+    s.m_ProportionalScaling = 0;
+    Vek::Root::Get()->m_Settings = s;
+    return Vek::DX8Graphics::Init(s);
+}
+
+// One frame of the level through its own draw into an offscreen target,
+// centred on (x, y) at the zoom, written as a PNG.
+bool DrawLevel(KryDungeonBase* dungeon, s32 width, s32 height, f32 x, f32 y, f32 zoom, const fs::path& file) {
+    Vek::RenderTarget* target = Vek::RenderTarget::Create(u32(width), u32(height), false, false);
+    if (!target || !target->m_ColorSurface || !Vek::Graphics::BeginRendering()) {
+        Vek::Graphics::DestroyRenderTarget(target);
+        return false;
+    }
+    Vek::Graphics::SetRenderTarget(target);
+    Vek::Graphics::SetRenderMode(Vek::Graphics::kRenderMode2D);
+    Vek::Graphics::SetBlendMode(1);
+    Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, width, height}, 0.5f);
+    Vek::Graphics::ResetTransform();
+    Vek::Graphics::Clear(false, 1.0f, 0xFF000000u);
+    dungeon->m_CameraX = s32(x);
+    dungeon->m_CameraY = s32(y);
+    dungeon->m_Zoom1 = zoom;
+    // The view once the level has unfolded.
+    dungeon->CleanupUnfoldEffect(false);
+    dungeon->Render(0.016f);
+    Vek::Graphics::FlushBatch(false);
+    Vek::Graphics::SetRenderTarget(nullptr);
+    GfxSurface* surface = target->m_ColorSurface;
+    GfxLockedRect locked;
+    bool ok = surface->LockRect(&locked, nullptr, kGfxLockReadOnly) == kGfxOk;
+    if (ok) {
+        VekContent::Canvas canvas(width, height);
+        for (s32 j = 0; j < height; ++j)
+            for (s32 i = 0; i < width; ++i) {
+                const u32 p = reinterpret_cast<const u32*>(static_cast<u8*>(locked.m_Bits) + size_t(j) * locked.m_Pitch)[i];
+                canvas.Set(i, j, p | 0xFF000000u);
+            }
+        surface->UnlockRect();
+        std::ofstream out(file, std::ios::binary);
+        const std::string png = canvas.Png();
+        out.write(png.data(), std::streamsize(png.size()));
+        ok = bool(out);
+    }
+    Vek::Graphics::EndRendering();
+    Vek::Graphics::DestroyRenderTarget(target);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,6 +245,11 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, o)) return Usage();
     Vek::Root::Get();
     KryInstallGeneration();
+    // The textures of the tileset need the device before they load.
+    if (o.m_DrawWidth && !StartDrawing(o.m_DrawWidth, o.m_DrawHeight)) {
+        std::fprintf(stderr, "levelgen: the offscreen GL device does not start: %s\n", SDL_GetError());
+        return 2;
+    }
     const std::string key = MountTileset(o.m_Tileset);
     Vek::RefPtr<KryTileset> tileset(KryTilesetManager::GetInstance()->GetTileset(key, true));
     if (tileset) tileset->Release();
@@ -171,19 +263,44 @@ int main(int argc, char** argv) {
     std::string name = key;
     std::replace(name.begin(), name.end(), '\\', '/');
     const std::string stem = fs::path(name).stem().string();
-    int failed = 0;
+    u32 failed = 0, broken = 0, count = 0;
+    std::vector<f64> times;
     for (u32 seed = o.m_First;; ++seed) {
         KryLevelRun run = KryGenerateLevel(rules, o.m_Params, seed, o.m_Tries, o.m_Dungeon);
         std::printf("%s\n", KryLevelRunLine(run).c_str());
-        std::fflush(stdout);
+        ++count;
+        times.push_back(run.m_Milliseconds);
         if (run.m_Success) {
-            const fs::path file = fs::path(o.m_Out) / (stem + "_" + std::to_string(seed) + ".png");
-            if (!WritePlan(run.m_Dungeon.Get(), KryMakeLevelPlan(run.m_Dungeon.Get()), file))
-                std::fprintf(stderr, "levelgen: cannot write %s\n", file.string().c_str());
+            KryDungeonBase* dungeon = run.m_Dungeon.Get();
+            const KryLevelPlan plan = KryMakeLevelPlan(dungeon);
+            const std::vector<VekString> problems = KryCheckLevel(dungeon, plan);
+            for (const VekString& p : problems) std::printf("seed %u: %s\n", seed, p.c_str());
+            broken += !problems.empty();
+            const fs::path base = fs::path(o.m_Out) / (stem + "_" + std::to_string(seed));
+            if (o.m_Plans && !WritePlan(dungeon, plan, base.string() + ".png"))
+                std::fprintf(stderr, "levelgen: cannot write %s.png\n", base.string().c_str());
+            if (o.m_DrawWidth) {
+                // The whole level within the level's view (the screen less what the HUD covers).
+                dungeon->UpdateViewRect();
+                const f32 viewW = dungeon->m_ViewRect[2] - dungeon->m_ViewRect[0];
+                const f32 viewH = dungeon->m_ViewRect[3] - dungeon->m_ViewRect[1];
+                const f32 zoom = 0.9f * std::min(viewW / plan.m_Width, viewH / (plan.m_Height / dungeon->m_VerticalScale));
+                const Vek::Point2D_f32 exit = plan.m_HasExit ? plan.m_Exit : plan.m_Start;
+                if (!DrawLevel(dungeon, o.m_DrawWidth, o.m_DrawHeight, plan.m_Start.m_X, plan.m_Start.m_Y, 1.0f,
+                               base.string() + "_start.png") ||
+                    !DrawLevel(dungeon, o.m_DrawWidth, o.m_DrawHeight, exit.m_X, exit.m_Y, 1.0f, base.string() + "_exit.png") ||
+                    !DrawLevel(dungeon, o.m_DrawWidth, o.m_DrawHeight, plan.m_Width / 2, plan.m_Height / 2, zoom,
+                               base.string() + "_whole.png"))
+                    std::fprintf(stderr, "levelgen: cannot draw %s\n", base.string().c_str());
+            }
         } else {
             ++failed;
         }
+        std::fflush(stdout);
         if (seed == o.m_Last) break;
     }
-    return failed ? 1 : 0;
+    std::sort(times.begin(), times.end());
+    std::printf("levels %u ok %u failed %u not whole %u ms median %.2f max %.2f\n", count, count - failed, failed,
+                broken, times[times.size() / 2], times.back());
+    return failed || broken ? 1 : 0;
 }

@@ -54,7 +54,7 @@ TEST_F(GenerationTest, LevelsKeepTheirPathLengthInTheWindowAndJoinStartToExit) {
         auto* level = Vek::VekCast<LevelDungeon>(run.m_Dungeon.Get());
         ASSERT_TRUE(level);
         EXPECT_FLOAT_EQ(level->m_AcceptedLength, run.m_PathLength);
-        EXPECT_TRUE(LevelDungeon::InWindow(requested, run.m_PathLength, level->m_AcceptedAttempt));
+        EXPECT_TRUE(KryPlanDungeon::InWindow(requested, run.m_PathLength, level->m_AcceptedAttempt));
         KryLevelPlan plan = KryMakeLevelPlan(run.m_Dungeon.Get());
         ASSERT_TRUE(plan.m_HasExit);
         EXPECT_TRUE(plan.Connects(plan.m_StartNode, plan.m_ExitNode));

@@ -5,28 +5,10 @@
 namespace VekTest {
 
 VEK_IMPLEMENT_CLASS(LevelDungeon, "KryTestLevelDungeon",
-                    Vek::ClassSpec<LevelDungeon>().ByName().Stored().Base<KryDungeonBase>())
-
-void LevelDungeon::MapGen_DrawRandomLists(std::vector<KrySpecialTileRequest>& requests, Vek::RandomEngine& random) {
-    const KryMapGenParams& p = m_MapGenParams;
-    const f32 length = p.m_RequestedPathLength;
-    requests.push_back({p.m_ExitFunction, Vek::WordToFloat(random.Next(), 0.85f * length, 0.9f * length)});
-    const std::pair<u8, u8> counts[] = {{5, p.m_SarcophagusCount}, {8, p.m_FinalLevel},    {6, p.m_StandCountA},
-                                        {7, p.m_StandCountB},      {11, p.m_SpecialTile},  {12, p.m_EventTile},
-                                        {13, p.m_ExtraKinds[0]},   {14, p.m_ExtraKinds[1]}};
-    for (auto [function, count] : counts)
-        for (u8 i = 0; i < count; ++i)
-            requests.push_back({function, Vek::WordToFloat(random.Next(), 0.2f * length, 0.8f * length)});
-}
-
-bool LevelDungeon::InWindow(f32 requested, f32 pathLength, s32 attempt) {
-    const f64 lower = (0.9 - std::min(0.001 * attempt, 0.1)) * requested - 600;
-    const f64 upper = (1.1 + std::min(0.003 * attempt, 0.3)) * requested + 1200;
-    return lower <= pathLength && pathLength <= upper;
-}
+                    Vek::ClassSpec<LevelDungeon>().ByName().Stored().Base<KryPlanDungeon>())
 
 bool LevelDungeon::MapGen_IsPathLengthAccepted(f32 pathLength, s32 attempt) {
-    if (!InWindow(m_MapGenParams.m_RequestedPathLength, pathLength, attempt)) return false;
+    if (!KryPlanDungeon::MapGen_IsPathLengthAccepted(pathLength, attempt)) return false;
     m_AcceptedLength = pathLength;
     m_AcceptedAttempt = attempt;
     return true;

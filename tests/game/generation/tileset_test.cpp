@@ -49,6 +49,7 @@ TEST(GenerationClasses, EveryClassRegisters) {
         {"KryIDungPopulator", {"Object"}, true},
         {"KryCustomElementProvider", {"KryTilesetElement"}, true},
         {"KryStaticObj", {"KryDungObj"}, false},
+        {"KryPlanDungeon", {"KryDungeonBase"}, false},
     });
     EXPECT_EQ(Vek::Class::FindClass("KryTileset")->GetResourceManager(), KryTilesetManager::GetInstance());
     RefPtr<Vek::RefObj> unnamed(Vek::Class::FindClass("KryTileTemplate")->CreateObjectUnnamed());

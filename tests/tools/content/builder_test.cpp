@@ -135,6 +135,33 @@ TEST_F(Builder, MaskCutsASpriteToItsEllipseAndHoleCutsTheEllipseOut) {
     EXPECT_EQ(alpha(hole, 8, 8), 0u);
 }
 
+// The layers that shape pieces of art: a glow that fades out from its
+// centre, the dark pixels left out, the top rows fading in.
+TEST_F(Builder, SpriteLayersGlowClearAndFade) {
+    m_Dir.Write("content/skin.sprites",
+                "width 64\ncount 4\n"
+                "1 9 9 4 4 : radial FFFFFFFF\n"
+                "2 4 4 0 0 : fill FF040404 | at 0 0 2 4 fill FF808080 | clear 6\n"
+                "3 4 4 0 0 : fill FF808080 | fade 2\n");
+    VekContent::Context ctx = Context();
+    ASSERT_TRUE(VekContent::BuildSpriteSheet(ctx, "textures\\skin.tex", "skin.sprites")) << Errors();
+    const VekContent::Canvas atlas = VekContent::Canvas::Decode(VekTest::ReadFileBytes(m_Dir.Path() / "stage/textures/skin.png"));
+    RefPtr<Texture> texture(TextureManager::Get()->GetResource("textures\\skin.tex", true));
+    texture->Release();
+    auto at = [&](u32 sprite, s32 x, s32 y) {
+        const SpriteEntry* e = texture->GetSprite(sprite);
+        return atlas.At(s32(e->m_LeftU * f32(atlas.Width()) + 0.5f) + x, s32(e->m_TopV * f32(atlas.Height()) + 0.5f) + y);
+    };
+    EXPECT_GT(at(1, 4, 4) >> 24, 200u);
+    EXPECT_LT(at(1, 1, 1) >> 24, at(1, 3, 3) >> 24);
+    EXPECT_EQ(at(1, 0, 0) >> 24, 0u);
+    EXPECT_EQ(at(2, 0, 0), 0xFF808080u);
+    EXPECT_EQ(at(2, 3, 0) >> 24, 0u);
+    EXPECT_EQ(at(3, 0, 0) >> 24, 64u);
+    EXPECT_EQ(at(3, 0, 1) >> 24, 191u);
+    EXPECT_EQ(at(3, 0, 2), 0xFF808080u);
+}
+
 TEST_F(Builder, SpriteSheetErrorsWriteNothing) {
     struct Case {
         const char* source;

@@ -1,0 +1,343 @@
+// The dungeon's tilesets from theme sources: a small theme made in the test
+// comes out as the generator reads it (templates, connectors, rule sets,
+// walls and path), damaged themes fail with the reason, and the tilesets
+// of the program's packages generate the stored levels.
+
+#include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/folder_package.h"
+#include "engine/core/files/pac_package.h"
+#include "engine/core/root/root.h"
+#include "engine/graphics/frame.h"
+#include "engine/graphics/textures/texture.h"
+#include "engine/graphics/textures/texture_manager.h"
+#include "game/generation/kry_generation_startup.h"
+#include "game/generation/kry_geom_element.h"
+#include "game/generation/kry_group_element.h"
+#include "game/generation/kry_level_plan.h"
+#include "game/generation/kry_prefab_inst_element.h"
+#include "game/generation/kry_random_rule_set.h"
+#include "game/generation/kry_ref_point_element.h"
+#include "game/generation/kry_sprite_element.h"
+#include "game/generation/kry_tileset.h"
+#include "tests/engine/graphics/graphics_fixture.h"
+#include "tests/support/test_support.h"
+#include "tests/tools/content/content_errors.h"
+#include "tools/content/canvas.h"
+#include "tools/content/tileset_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace Vek;
+namespace fs = std::filesystem;
+
+// The pieces of the test's art: a floor diamond, a wall block and a lamp.
+const char kPieces[] =
+    "img=images/test.png\n"
+    "tile=1,0,0,16,8,8,4\n"
+    "tile=2,16,0,16,24,8,20\n"
+    "tile=3,32,0,8,16,4,12\n";
+
+// Square tiles of 4 x 4 cells with openings two cells wide in the middle
+// of their sides.
+const char kTheme[] =
+    "texture textures\\test.tex\n"
+    "art art:defs/test.txt\n"
+    "cell 16 8\n"
+    "scale 2\n"
+    "floor 1\n"
+    "wall * 2\n"
+    "light 3 glow 80FFFFFF 1\n"
+    "connector a ne 2 b\n"
+    "connector b sw 2 a\n"
+    "connector c nw 2 d\n"
+    "connector d se 2 c\n"
+    "rules default_1 end 200 functions 1 2\n"
+    "tint FFFF8080\n"
+    "include check.tileset\n"
+    "tile crossing weight 2 openings 2\n"
+    "  #..#\n  ....\n  ....\n  #..#\n"
+    "  element KryRefPointElement at ne \"Dir\" 3\n"
+    "end\n"
+    "tile closet openings 1\n"
+    "  #..#\n  ....\n  ....\n  #..#\n"
+    "end\n"
+    "tile start functions 1 openings 1\n"
+    "  #..#\n  .r..\n  ..@.\n  #..#\n"
+    "  for 1 sprite 1 at @\n"
+    "end\n"
+    "tile exit function 2 openings 1\n"
+    "  #..#\n  ....\n  ....\n  #..#\n"
+    "end\n";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+class TilesetSource : public VekTest::RecordingGraphics {
+protected:
+    void SetUp() override {
+        RecordingGraphics::SetUp();
+        ASSERT_TRUE(Start(VekTest::WindowedSettings(1024, 768)));
+        m_Stage = new FolderPackage((m_Dir.Path() / "stage").string());
+        Root::Get()->InsertObject(m_Stage, kRootPackages, 0);
+        m_Dir.Write("art/defs/test.txt", kPieces);
+        m_Dir.Write("art/images/test.png", VekContent::Canvas(64, 32, 0xFF808080u).Png());
+        m_Dir.Write("content/check.tileset", "check seeds 5 path 100-300\n");
+    }
+    void TearDown() override {
+        Root::Get()->RemoveObject(m_Stage, kRootPackages);
+        RecordingGraphics::TearDown();
+    }
+    // Builds the theme; the builder's messages when it failed.
+    std::string Build(const std::string& theme) {
+        const size_t before = m_Errors.Text().size();
+        m_Dir.Write("content/test.tileset", theme);
+        VekContent::Context ctx(m_Dir.Path() / "content", m_Dir.Path() / "art", m_Dir.Path() / "stage");
+        const bool ok = VekContent::BuildTileset(ctx, "tilesets\\test.vek", "test.tileset");
+        const std::string errors = m_Errors.Since(before);
+        EXPECT_EQ(ok, errors.empty()) << errors;
+        return errors;
+    }
+    RefPtr<KryTileset> LoadBuilt() {
+        RefPtr<File> file(Root::Get()->OpenFile("tilesets\\test.vek", true));
+        if (!file) return nullptr;
+        BasicSerializator ser(file.Get(), false);
+        RefPtr<Object> root(ser.LoadHierarchy(nullptr, true, false));
+        if (root) root->Release();
+        return RefPtr<KryTileset>(VekCast<KryTileset>(root.Get()));
+    }
+
+    VekTest::TempDir m_Dir;
+    VekTest::ContentErrors m_Errors;
+    Package* m_Stage = nullptr;
+};
+
+template <class T>
+std::vector<T*> Members(const std::vector<KryTilesetElement*>& elements) {
+    std::vector<T*> out;
+    for (KryTilesetElement* e : elements)
+        if (T* t = VekCast<T>(e)) out.push_back(t);
+    return out;
+}
+
+TEST_F(TilesetSource, AThemeComesOutAsTheGeneratorReadsIt) {
+    ASSERT_EQ(Build(kTheme), "");
+    RefPtr<KryTileset> t = LoadBuilt();
+    ASSERT_TRUE(t);
+    // The pieces are baked tinted.
+    const VekContent::Canvas atlas = VekContent::Canvas::Decode(VekTest::ReadFileBytes(m_Dir.Path() / "stage/textures/test.png"));
+    u32 opaque = 0;
+    for (s32 y = 0; y < atlas.Height(); ++y)
+        for (s32 x = 0; x < atlas.Width(); ++x)
+            if (atlas.At(x, y) >> 24 == 255) {
+                ++opaque;
+                ASSERT_TRUE(VekTest::ColorNear(atlas.At(x, y), 0xFF804040u, 2)) << x << ", " << y;
+            }
+    EXPECT_GT(opaque, 0u);
+    // A cell's step along its u axis is the stride: half the scaled diamond.
+    EXPECT_EQ(t->m_SubTileStride, Point2D_s32(16, 8));
+    for (u32 layer = 0; layer < KryTileset::kLayerCount; ++layer)
+        ASSERT_TRUE(t->GetLayerTexture(layer) && t->GetLayerTexture(layer)->GetName() == "textures\\test.tex");
+    // The copies of the maps: 6 crossings, 4 closets, 4 starts and 4 exits.
+    ASSERT_EQ(t->GetTemplates().size(), 18u);
+    for (const char* name : {"crossing_ne_sw", "crossing_se_nw", "closet_ne", "start_sw", "exit_nw"})
+        EXPECT_TRUE(t->FindTemplate(name)) << name;
+
+    // Connectors paired both ways.
+    std::map<VekString, KryConnector*> connectors;
+    std::vector<Object*> members;
+    t->EnumObjects(KryTileset::kConnectorsGroup, members);
+    for (Object* o : members)
+        if (auto* c = VekCast<KryConnector>(o)) connectors[c->GetName()] = c;
+    ASSERT_EQ(connectors.size(), 4u);
+    for (auto [a, b] : {std::pair{"a", "b"}, {"c", "d"}}) {
+        EXPECT_EQ(connectors[a]->GetOtherSideConnector(), connectors[b]);
+        EXPECT_EQ(connectors[b]->GetOtherSideConnector(), connectors[a]);
+    }
+
+    // The rule set belongs to the tileset and holds every tile.
+    KryRandomRuleSet* rules = t->FindRuleSet("default_1");
+    ASSERT_TRUE(rules);
+    EXPECT_EQ(rules->FindTileset(), t.Get());
+    EXPECT_EQ(rules->m_EndModNorm, 200);
+    EXPECT_EQ(rules->GetTileProviders().size(), 18u);
+
+    // A closet open to the north-east: its connector at the middle of the
+    // opening, its walls one line from one side of the opening to the
+    // other (the floor on the line's right), its path from the hub there.
+    KryTileTemplate* closet = t->FindTemplate("closet_ne");
+    ASSERT_TRUE(closet);
+    EXPECT_EQ(closet->m_FunctionKind, 0);
+    ASSERT_EQ(closet->GetConnectors().size(), 1u);
+    KryPrefabInstElement* joint = closet->GetConnectors()[0];
+    EXPECT_EQ(joint->GetPrefab(), connectors["a"]);
+    // Cell corners lie at ((u - v) * 8, (u + v) * 4) for corner (u, v) in half cells.
+    EXPECT_EQ(joint->m_Position, Point2D_s32(32, 16));
+    std::vector<KryGeomElement*> geoms = Members<KryGeomElement>(closet->GetElements());
+    std::vector<KryGeomElement*> walls, paths;
+    for (KryGeomElement* g : geoms) (g->m_GeomFunction == KryGeomElement::kWalls ? walls : paths).push_back(g);
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_FALSE(walls[0]->m_ClosedPoly);
+    EXPECT_EQ(walls[0]->m_Points.front(), Point2D_s32(48, 24));
+    EXPECT_EQ(walls[0]->m_Points.back(), Point2D_s32(16, 8));
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0]->m_Points.back(), joint->m_Position);
+    // The outline: the tile's rectangle an eighth of a cell inside.
+    EXPECT_EQ(closet->m_Outline.front(), Point2D_s32(0, 2));
+
+    // An element by class at the north-east opening, in the copies that have it.
+    std::vector<KryRefPointElement*> atOpening = Members<KryRefPointElement>(t->FindTemplate("crossing_ne_sw")->GetElements());
+    ASSERT_EQ(atOpening.size(), 1u);
+    EXPECT_EQ(atOpening[0]->m_Position, Point2D_s32(32, 16));
+    EXPECT_EQ(atOpening[0]->GetDir(), 3);
+    EXPECT_TRUE(Members<KryRefPointElement>(t->FindTemplate("crossing_se_nw")->GetElements()).empty());
+
+    // The start tile lists its function with a reference point at "@" and the sprite given for it.
+    KryTileTemplate* start = t->FindTemplate("start_ne");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->m_FunctionKind, KryTileTemplate::kListedFunctions);
+    ASSERT_EQ(start->GetFunctions().size(), 1u);
+    EXPECT_EQ(start->GetFunctions()[0]->m_Function, 1);
+    std::vector<KryTilesetElement*> inFunction(start->GetFunctions()[0]->GetElements().begin(),
+                                               start->GetFunctions()[0]->GetElements().end());
+    EXPECT_EQ(Members<KryRefPointElement>(inFunction).size(), 1u);
+    EXPECT_EQ(Members<KrySpriteElement>(inFunction).size(), 1u);
+    EXPECT_EQ(Members<KryRefPointElement>(start->GetElements()).size(), 1u);
+
+    // Joined tiles close their walls and share their path.
+    KryInstallGeneration();
+    KryMapGenParams params;
+    params.m_RequestedPathLength = 200;
+    params.m_StartFunction = 1;
+    params.m_ExitFunction = 2;
+    for (u32 seed = 1; seed <= 5; ++seed) {
+        KryLevelRun run = KryGenerateLevel(rules, params, seed, 5000, "KryPlanDungeon");
+        ASSERT_TRUE(run.m_Success) << seed;
+        EXPECT_GT(run.m_Tiles, 1u);
+        EXPECT_TRUE(KryCheckLevel(run.m_Dungeon.Get(), KryMakeLevelPlan(run.m_Dungeon.Get())).empty()) << seed;
+    }
+}
+
+TEST_F(TilesetSource, DamagedThemesFailWithTheReason) {
+    struct Case {
+        const char* m_From;
+        const char* m_To;
+        const char* m_Message;
+    };
+    const Case cases[] = {
+        {"  #..#\n  .r..\n", "  ~..#\n  .r..\n", "tile start: the floor at (1, 0) borders on nothing at (0, 0)"},
+        {"tile closet openings 1\n  #..#\n  ....\n  ....\n  #..#\n",
+         "tile closet openings 1\n  #...#\n  .....\n  .....\n  #...#\n",
+         "tile closet: its opening of 3 cells on side ne fits no connector"},
+        {"connector b sw 2 a", "connector b sw 2 c", "connector a names b as its partner, but b names c"},
+        {"connector a ne 2 b", "connector a ne 2 x", "connector a has no partner: there is no connector x"},
+        {"connector d se 2 c", "connector d se 3 c", "connector c and its partner d are not of one width"},
+        {"tile closet openings 1\n  #..#\n  ....\n  ....\n  #..#\nend\n", "",
+         "rule set default_1: connector a has no dead end (no ordinary tile whose only opening is b)"},
+        {"end\ntile exit", "end\ntile rock\n  ####\n  ####\n  ####\nend\ntile exit", "tile rock: has no floor"},
+        {"end\ntile exit", "end\ntile cell\n  ####\n  #..#\n  ####\nend\ntile exit",
+         "tile cell: its path node has no links: the tile has no opening"},
+        {"functions 1 2\n", "functions 1 2 5\n", "rule set default_1 lists function 5, which none of its tiles has"},
+        {"wall * 2", "wall sw 2", "the theme has no wall piece for that"},
+        {"end\ntile exit", "end\ntile bend\n  #..###\n  #..###\n  #.....\n  #...*.\n  ######\nend\ntile exit",
+         "tile bend: its path from the hub to the opening on side ne leaves the floor"},
+        {"end\ntile exit", "end\ntile twice\n  #..#..#\n  .......\n  .......\n  #######\nend\ntile exit",
+         "tile twice: has two openings of connector a"},
+        {"  for 1 sprite 1 at @\n", "  for 1 sprite 1 at q\n", "tile start_ne has no cell q"},
+        {"  for 1 sprite 1 at @\n", "  glow 1\n", "'glow' is no statement of a tile"},
+        {"at ne \"Dir\" 3", "at ne \"Facing\" 3", "KryRefPointElement does not take \"Facing\" 3"},
+        {"element KryRefPointElement", "element KryTileset", "KryTileset is no tileset element class"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Message);
+        const std::string errors = Build(Replace(kTheme, c.m_From, c.m_To));
+        EXPECT_NE(errors.find(c.m_Message), std::string::npos) << errors;
+    }
+}
+
+// The program's tilesets, as the game reads them from its packages.
+class ProgramTilesets : public VekTest::GlGraphics {
+protected:
+    void SetUp() override {
+        m_Width = 640;
+        m_Height = 360;
+        GlGraphics::SetUp();
+        for (const char* name : {"kry_demo", "kry_full"}) {
+            auto* package = new PacPackage((fs::path(VEK_PROGRAM_FOLDER) / (std::string(name) + ".pac")).string());
+            Root::Get()->InsertObject(package, kRootPackages, 0);
+            m_Mounted.push_back(package);
+        }
+        KryInstallGeneration();
+    }
+    void TearDown() override {
+        for (Package* p : m_Mounted) Root::Get()->RemoveObject(p, kRootPackages);
+        GlGraphics::TearDown();
+    }
+    std::vector<Package*> m_Mounted;
+};
+
+constexpr const char* kDumpPath = VEK_TEST_DATA_DIR "/generation/content_levels.txt";
+
+// Levels of each theme's rule sets for fixed seeds, as lines: changes to a
+// theme show as a diff (VEK_UPDATE_TEST_DATA writes the file anew). Each
+// level is whole, and a frame of it draws the theme's art where the
+// level's floor is.
+TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
+    std::string dump;
+    for (const char* path : {"tilesets\\maze.vek", "tilesets\\cat.vek", "tilesets\\hell.vek"}) {
+        RefPtr<File> file(Root::Get()->OpenFile(path, true));
+        ASSERT_TRUE(file) << path;
+        BasicSerializator ser(file.Get(), false);
+        RefPtr<Object> root(ser.LoadHierarchy(nullptr, true, false));
+        if (root) root->Release();
+        RefPtr<KryTileset> tileset(VekCast<KryTileset>(root.Get()));
+        ASSERT_TRUE(tileset) << path;
+        tileset->SetName(path);
+        for (KryRandomRuleSet* rules : tileset->GetRuleSets()) {
+            EXPECT_EQ(rules->FindTileset(), tileset.Get());
+            EXPECT_EQ(rules->m_EndModNorm, 200);
+            for (u32 seed = 1; seed <= 3; ++seed) {
+                KryMapGenParams params;
+                params.m_RequestedPathLength = 9000.0f + 3000.0f * f32(seed);
+                params.m_StartFunction = 1;
+                params.m_ExitFunction = 4;
+                KryLevelRun run = KryGenerateLevel(rules, params, seed, 50000, "KryPlanDungeon");
+                run.m_Milliseconds = 0;
+                dump += VekString(path) + " " + rules->GetName() + " " + KryLevelRunLine(run) + "\n";
+                ASSERT_TRUE(run.m_Success);
+                KryDungeonBase* d = run.m_Dungeon.Get();
+                for (const KryTileRecord& r : d->m_Templates)
+                    dump += "  " + r.m_TemplateName + " " + std::to_string(r.m_X) + " " + std::to_string(r.m_Y) + " " +
+                            std::to_string(r.m_Function) + "\n";
+                const KryLevelPlan plan = KryMakeLevelPlan(d);
+                EXPECT_TRUE(KryCheckLevel(d, plan).empty());
+                // The frame at the start: floor art under the camera, nothing far outside.
+                BeginFrame(0xFF000000u);
+                d->m_CameraX = s32(plan.m_Start.m_X);
+                d->m_CameraY = s32(plan.m_Start.m_Y);
+                d->CleanupUnfoldEffect(false);
+                d->Render(0.016f);
+                const std::vector<uint32_t> px = ReadPixels();
+                Graphics::EndRendering();
+                const uint32_t centre = px[size_t(m_Height / 2) * size_t(m_Width) + size_t(m_Width / 2)];
+                EXPECT_GT(((centre >> 16) & 255) + ((centre >> 8) & 255) + (centre & 255), 40u) << std::hex << centre;
+            }
+        }
+    }
+    if (std::getenv("VEK_UPDATE_TEST_DATA")) std::ofstream(kDumpPath, std::ios::binary) << dump;
+    EXPECT_EQ(dump, VekTest::ReadFileBytes(kDumpPath));
+    // The themes' textures go before the device they were made on.
+    for (const char* texture : {"textures\\tiles_maze.tex", "textures\\tiles_cat.tex", "textures\\tiles_hell.tex"})
+        if (Object* o = TextureManager::Get()->FindObject(texture)) TextureManager::Get()->RemoveObject(o);
+}
+
+}  // namespace
