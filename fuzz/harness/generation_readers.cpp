@@ -1,7 +1,7 @@
 // The level generation's reader: tileset files (object files of a tileset
 // with its templates, prefabs, connectors, elements and rule sets), read
 // through the tileset manager, and a level of each rule set generated and
-// built from it in a few attempts.
+// built and populated from it in a few attempts.
 
 #include "fuzz/harness/fuzz_environment.h"
 #include "fuzz/harness/fuzz_readers.h"
@@ -45,7 +45,8 @@ void FeedTileset(const uint8_t* data, size_t size) {
 std::vector<std::string> TilesetSeeds() {
     Environment::Get();
     return {VekTest::SaveObjectFile(VekTest::MakeGridTileset("tilesets\\grid.vek").Get()),
-            VekTest::SaveObjectFile(VekTest::MakeRealisticTileset("tilesets\\realistic.vek").Get())};
+            VekTest::SaveObjectFile(VekTest::MakeRealisticTileset("tilesets\\realistic.vek").Get()),
+            VekTest::SaveObjectFile(VekTest::MakeFurnishedTileset("tilesets\\furnished.vek").Get())};
 }
 
 }  // namespace

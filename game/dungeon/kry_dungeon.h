@@ -85,6 +85,18 @@ class KryDungeon : public KryDungeonBase, public Vek::SingletonEx<KryDungeon> {
     s32 PlaceFootprints(u32 node, u32 link, u8 growth, f32 timer) override;
     bool CheckNodeCompletion(u32 node) override;
 
+    // ---- map generation (dungeon_mapgen.cpp) ----------------------------------
+    // The end function first, then the special tiles the parameters ask for.
+    void MapGen_DrawRandomLists(std::vector<KrySpecialTileRequest>& requests, Vek::RandomEngine& random) override;
+    // The accepted window around the requested length widens with the attempt.
+    bool MapGen_IsPathLengthAccepted(f32 pathLength, s32 attempt) override;
+    // Geometry, entrance, population (through the generation's slot) and the
+    // closing steps of a new level; answers the dungeon to go on with.
+    KryDungeonBase* MapGen_FinalizeMap(std::vector<KryPlacedTile>& tiles, Vek::RandomEngine& random, f32 pathLength,
+                                       Vek::Object* ruleSet, bool singleTile) override;
+    // The first entrance of the grid walk of that type, or null.
+    KryDungObj* FindEntrance(u8 type);
+
     // ---- level object --------------------------------------------------------
     // The open game's colour for the peripheral lighting (white without one).
     Vek::Color GetSchemeColor();

@@ -109,6 +109,8 @@ public:
     virtual u32 GetLevelPrizeCount(s32 level) { return 0; }
     virtual u8 GetLevelPrize(s32 level, u32 index) { return 0; }
     virtual void SetLevelPrize(s32 level, u32 index, u8 code) {}
+    // Forgets the prizes of the level at that index (a new dungeon for it).
+    virtual void ClearLevelPrizes(s32 level) {}
     // Cards.
     virtual void LockCard(u32 cardId) {}
     // The card of the id exists, is of the class (or derived) and is slotted.
@@ -139,6 +141,8 @@ public:
     // The signed levels-open counter.
     virtual s32 GetLevelsOpenCounter() { return 0; }
     virtual u8 GetUnlockedDifficulty() { return 0; }
+    // Clears the open game's first-game-of-its-tileset flag.
+    virtual void ClearFirstGameFlag() {}
     virtual f32 GetCurrentMod() { return 0.0f; }
     virtual bool GetGameModRange(f32& lo, f32& hi) { return false; }
     // Each balance path of the game's tileset adds its monster shares for

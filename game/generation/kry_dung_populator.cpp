@@ -114,6 +114,31 @@ void KryPopulatorBase::StartRun(KryDungeonBase* dungeon, Vek::RandomEngine& rand
     if (count < 0) count = GetCount(dungeon, random, pathLength);
 }
 
+bool KryPopulatorBase::BeginRun(KryDungeonBase* dungeon, Vek::RandomEngine& random, f32 pathLength, s32& count,
+                                bool& exact) {
+    if (!dungeon || !dungeon->HasGrid()) return false;
+    StartRun(dungeon, random, pathLength, count, exact);
+    return count > 0;
+}
+
+bool KryPopulatorBase::ReadyContext(KryLevelGeometryBuilder& context) {
+    MakeContext(context);
+    return EnsureCandidates(&context);
+}
+
+bool KryPopulatorBase::DrawFloorPoint(KryDungeonBase* dungeon, Vek::RandomEngine& random, s32& count, bool exact,
+                                      Vek::Point2D_s32& point, bool& stop) {
+    point = DrawMapPoint(dungeon, random);
+    if (!exact) --count;
+    stop = false;
+    if (!dungeon->IsPointOnFloor(f32(point.m_X), f32(point.m_Y))) {
+        stop = MissedFloor(count);
+        return false;
+    }
+    FoundFloor();
+    return true;
+}
+
 void KryPopulatorBase::InstantiateElements(KryLevelGeometryBuilder* context) {
     for (KryTilesetElement* e : std::vector<KryTilesetElement*>(m_Elements.begin(), m_Elements.end()))
         if (KryTilesetElement::PassesChance(e->m_Weight, *context->m_Random)) e->Instantiate(context);
@@ -297,13 +322,10 @@ void KryAdvancedPopulator::RunGroups(KryDungeonBase* dungeon, Vek::RandomEngine&
 
 void KryAdvancedPopulator::PopulateDungeon(KryDungeonBase* dungeon, Vek::RandomEngine& random, KryTileset* tileset,
                                            f32 pathLength, s32 count, f32 multiplier) {
-    if (!dungeon || !dungeon->HasGrid()) return;
     bool exact = false;
-    StartRun(dungeon, random, pathLength, count, exact);
-    if (count <= 0) return;
+    if (!BeginRun(dungeon, random, pathLength, count, exact)) return;
     KryLevelGeometryBuilder context(&random, false, false, false, tileset);
-    MakeContext(context);
-    if (EnsureCandidates(&context)) RunGroups(dungeon, random, count, exact, &context, multiplier, true);
+    if (ReadyContext(context)) RunGroups(dungeon, random, count, exact, &context, multiplier, true);
 }
 
 // ---- reference points ----------------------------------------------------------------
@@ -336,8 +358,7 @@ void KryRefPointPopulator::PopulateDungeon(KryDungeonBase* dungeon, Vek::RandomE
     }
     if (count <= 0) return;
     KryLevelGeometryBuilder context(&random, false, false, false, tileset);
-    MakeContext(context);
-    if (!EnsureCandidates(&context)) return;
+    if (!ReadyContext(context)) return;
 
     std::vector<Vek::Point2D_f32> placed;
     s32 failures = 0;

@@ -71,6 +71,10 @@ class KryPopulatorBase : public Vek::DynGroupHelper<KryIDungPopulator>, public V
     bool MissedFloor(s32 left);
     // A draw that found the floor ends the streak.
     void FoundFloor() { m_OffFloorStreak = 0; }
+    // An attempt's point of the map; the count drops in a run that is not
+    // exact. False off the floor, with stop set when the run must give up.
+    bool DrawFloorPoint(KryDungeonBase* dungeon, Vek::RandomEngine& random, s32& count, bool exact,
+                        Vek::Point2D_s32& point, bool& stop);
 
     const std::list<KryTilesetElement*>& GetElements() const { return m_Elements.Members(); }
 
@@ -87,6 +91,10 @@ protected:
     // Starts the run's bookkeeping: the count (computed for -1) and whether
     // only successful placements use it up.
     void StartRun(KryDungeonBase* dungeon, Vek::RandomEngine& random, f32 pathLength, s32& count, bool& exact);
+    // StartRun on a level with a grid; false when there is nothing to place.
+    bool BeginRun(KryDungeonBase* dungeon, Vek::RandomEngine& random, f32 pathLength, s32& count, bool& exact);
+    // The run's candidate builder made ready; false when the elements make nothing.
+    bool ReadyContext(KryLevelGeometryBuilder& context);
     // The base record through an open block (version byte included).
     bool SerializeBase(Vek::BlockIO& io);
 

@@ -3,7 +3,9 @@
 #include "engine/core/files/object_serializator.h"
 #include "engine/core/root/allocator.h"
 #include "engine/core/root/easing.h"
+#include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "engine/particles/particle_io.h"
 #include "game/dungeon/kry_dungeon.h"
 
@@ -16,6 +18,10 @@
 KRY_OBJECT_CLASS(KryLevelPropObj, KryVisualBaseObj)
 KRY_OBJECT_CLASS(KryEntranceObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KryDoorObj, KryLevelPropObj)
+KRY_OBJECT_CLASS(KryMagicalDoorObj, KryDungObj)
+KRY_OBJECT_CLASS(KryHellReervationObj, KryDungObj)
+KRY_OBJECT_CLASS(KryPopeReervationObj, KryDungObj)
+KRY_OBJECT_CLASS(KryTerminatorObj, KryDungObj)
 KRY_OBJECT_CLASS(KryFountainObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KryContainerObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KryPrizeStandObj, KryLevelPropObj)
@@ -55,6 +61,14 @@ Vek::Allocator<KrySwistObj, 32>& SwistPool() {
 }
 
 // Whether the level's visible player stands within 900 units of the object.
+Vek::RefPtr<Vek::Texture> LoadPropTexture(const VekString& name) {
+    Vek::RefPtr<Vek::Texture> handle;
+    Vek::Texture* t = Vek::TextureManager::Get()->GetResource(name, true);
+    handle = t;
+    if (t) t->Release();
+    return handle;
+}
+
 bool PlayerNear(KryDungeonBase* dungeon, const KryDungObj* obj) {
     KryDungObj* player = dungeon ? dungeon->GetPlayer() : nullptr;
     if (!player) return false;
@@ -78,8 +92,47 @@ KryLevelPropObj::KryLevelPropObj() { m_Flags = kPropFlags; }
 
 KryEntranceObj::KryEntranceObj() = default;
 
+void KryEntranceObj::Setup(u8 type, u8 startingDir, u32 sprite, Vek::Texture* texture, Vek::Color color,
+                           f32 lockState, f32 x, f32 y, f32 scaleX, f32 scaleY, s32 spriteX, s32 spriteY, s32 lockX,
+                           s32 lockY) {
+    m_Kind = type;
+    m_Direction = startingDir;
+    m_Sprite = sprite;
+    m_Texture = texture;
+    m_Color = color;
+    m_LockState = lockState;
+    m_SpriteScale = {scaleX, scaleY};
+    m_SpritePos = {spriteX, spriteY};
+    m_LockOffset = {lockX, lockY};
+    SetPos(x, y);
+}
+
+void KryEntranceObj::SetHitPolygon(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY) {
+    m_HitPolygon.Set(points, baseX, baseY);
+}
+
 void KryEntranceObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
+    if (!dungeon) return;
+    const Vek::Point2D_s32 offsets[2] = {m_NodeOffset, m_NodeOffset};
+    s32 nodes[2];
+    KryNearestNodesAt(dungeon, this, offsets, nodes);
+    if (nodes[0] >= 0) m_PathNode = nodes[0];
+    KryReserveNodeSpace(dungeon, nodes[0], "KryEntranceObj::MapGenNotify");
     if (auto* level = Vek::VekCast<KryDungeon>(dungeon); level && m_Kind == 0) level->m_SecondEntrance = this;
+}
+
+void KryEntranceObj::Render(VekTime dt, KryDungeonBase* dungeon) {
+    if (!m_Texture || !dungeon) {
+        KryLevelPropObj::Render(dt, dungeon);
+        return;
+    }
+    m_Texture->DrawSprite(m_X + f32(m_SpritePos.m_X), m_Y / dungeon->m_VerticalScale + f32(m_SpritePos.m_Y),
+                          m_Sprite, 0, m_SpriteScale.m_X, m_SpriteScale.m_Y, 0, m_Color);
+}
+
+bool KryEntranceObj::HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) {
+    if (!m_HitPolygon.IsUsable() || !dungeon) return KryLevelPropObj::HitTest(dungeon, x, y, boundsTest, pixelTest);
+    return m_HitPolygon.Contains(dungeon, x, y);
 }
 
 void KryEntranceObj::Update(VekTime dt, KryDungeonBase* dungeon) {
@@ -91,22 +144,165 @@ void KryEntranceObj::Update(VekTime dt, KryDungeonBase* dungeon) {
 bool KryEntranceObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.U8(m_Kind).S32(m_PathNode).U8(m_Direction).Ok();
+    io.U8(m_Kind).S32(m_PathNode).U8(m_Direction).U32(m_Sprite).ColorValue(m_Color);
+    io.F32(m_SpriteScale.m_X).F32(m_SpriteScale.m_Y).S32(m_SpritePos.m_X).S32(m_SpritePos.m_Y).F32(m_LockState);
+    bool hasTexture = m_Texture.Get() != nullptr;
+    VekString texture = m_Texture ? m_Texture->GetName() : VekString();
+    io.OptionalString(hasTexture, texture);
+    if (io.Loading() && io.Ok()) m_Texture = hasTexture ? LoadPropTexture(texture) : nullptr;
+    return m_HitPolygon.Serialize(io);
 }
 
 // ---- door -----------------------------------------------------------------------
 
+void KryHitPolygon::Set(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY) {
+    m_Points.clear();
+    for (const Vek::Point2D_s32& p : points) m_Points.push_back({p.m_X + baseX, p.m_Y + baseY});
+}
+
+bool KryHitPolygon::Contains(const KryDungeonBase* dungeon, f32 x, f32 y) const {
+    if (!IsUsable()) return false;
+    return Kry::PointInPolygon({x, y / dungeon->m_VerticalScale}, m_Points.data(), u32(m_Points.size()));
+}
+
+bool KryHitPolygon::Serialize(Vek::BlockIO& io) {
+    u32 count = u32(m_Points.size());
+    io.U32(count);
+    if (!io.Ok() || !io.Fits(count, 8)) return false;
+    m_Points.resize(count);
+    for (Vek::Point2D_s32& p : m_Points) io.S32(p.m_X).S32(p.m_Y);
+    return io.Ok();
+}
+
+void KryReserveNodeSpace(KryDungeonBase* dungeon, s32 node, const char* label) {
+    if (node < 0 || size_t(node) >= dungeon->m_PathNodes.size()) return;
+    Vek::RefPtr<KryDungObj> space = KryCreateDungObj(KryClassName::kReservedSpace);
+    KryIReservedSpace* reserve = KryAs<KryIReservedSpace>(space.Get());
+    if (!reserve) return;
+    reserve->Setup(37.5f, -1.0f, label, 0x4903);
+    space->SetPos(f32(dungeon->m_PathNodes[size_t(node)].m_X), f32(dungeon->m_PathNodes[size_t(node)].m_Y));
+    dungeon->AddObject(space.Get(), false);
+}
+
+void KryNearestNodesAt(KryDungeonBase* dungeon, const KryDungObj* obj, const Vek::Point2D_s32 offsets[2],
+                       s32 out[2]) {
+    for (int side = 0; side < 2; ++side) {
+        const f32 px = obj->m_X + f32(offsets[side].m_X);
+        const f32 py = obj->m_Y + f32(offsets[side].m_Y) * dungeon->m_VerticalScale;
+        out[side] = -1;
+        f32 best = 0;
+        for (size_t i = 0; i < dungeon->m_PathNodes.size(); ++i) {
+            const f32 dx = f32(dungeon->m_PathNodes[i].m_X) - px, dy = f32(dungeon->m_PathNodes[i].m_Y) - py;
+            if (out[side] < 0 || dx * dx + dy * dy < best) {
+                out[side] = s32(i);
+                best = dx * dx + dy * dy;
+            }
+        }
+    }
+}
+
+void KryLinkPathNodes(KryDungeonBase* dungeon, s32 a, s32 b) {
+    const s32 count = s32(dungeon->m_PathNodes.size());
+    if (a < 0 || b < 0 || a >= count || b >= count || a == b || count > 0xFFFF) return;
+    auto link = [dungeon](s32 from, s32 to) {
+        std::vector<KryPathLink>& links = dungeon->m_PathNodes[size_t(from)].m_Links;
+        for (const KryPathLink& l : links)
+            if (l.m_Target == to) return;
+        KryPathLink l;
+        l.m_Target = u16(to);
+        links.push_back(l);
+    };
+    link(a, b);
+    link(b, a);
+}
+
 KryDoorObj::KryDoorObj() = default;
+
+void KryDoorObj::Setup(u8 doorDir, u8 passageDir, u32 highlightSprite, Vek::Texture* texture,
+                       Vek::Color highlightColor, u32 closedSprite, bool startsOpen, bool flipArrow, f32 lockState,
+                       f32 x, f32 y, f32 scaleX, f32 scaleY, s32 highlightX, s32 highlightY, s32 closedX, s32 closedY,
+                       s32 arrowX, s32 arrowY, s32 lockX, s32 lockY) {
+    m_DoorDir = doorDir;
+    m_PassageDir = passageDir;
+    m_HighlightSprite = highlightSprite;
+    m_Texture = texture;
+    m_HighlightColor = highlightColor;
+    m_ClosedSprite = closedSprite;
+    m_Open = startsOpen;
+    m_FlipArrow = flipArrow;
+    m_LockState = lockState;
+    if (closedSprite == 642 || closedSprite == 644) {
+        m_LockState = -2.0f;
+        m_Open = true;
+    }
+    m_HighlightScale = {scaleX, scaleY};
+    m_HighlightPos = {highlightX, highlightY};
+    m_ClosedPos = {closedX, closedY};
+    m_ArrowPos = {arrowX, arrowY};
+    m_LockOffset = {lockX, lockY};
+    SetPos(x, y);
+}
+
+void KryDoorObj::SetHitPolygon(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY) {
+    m_HitPolygon.Set(points, baseX, baseY);
+}
+
+void KryDoorObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
+    if (!dungeon) return;
+    KryNearestNodesAt(dungeon, this, m_NodeOffsets, m_Nodes);
+    for (s32 node : m_Nodes) KryReserveNodeSpace(dungeon, node, "KryDoorObj::MapGenNotify");
+    if (m_LockState < 0.0f) KryLinkPathNodes(dungeon, m_Nodes[0], m_Nodes[1]);
+}
+
+void KryDoorObj::Render(VekTime dt, KryDungeonBase* dungeon) {
+    if (!m_Texture || !dungeon) {
+        KryLevelPropObj::Render(dt, dungeon);
+        return;
+    }
+    if (!m_Open)
+        m_Texture->DrawSprite(m_X + f32(m_ClosedPos.m_X), m_Y / dungeon->m_VerticalScale + f32(m_ClosedPos.m_Y),
+                              m_ClosedSprite, 0, 1, 1, 0, Vek::Color(0xffffffffu));
+}
+
+bool KryDoorObj::HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) {
+    if (!m_HitPolygon.IsUsable() || !dungeon) return KryLevelPropObj::HitTest(dungeon, x, y, boundsTest, pixelTest);
+    return m_HitPolygon.Contains(dungeon, x, y);
+}
 
 bool KryDoorObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.S32(m_Nodes[0]).S32(m_Nodes[1]).Ok();
+    io.S32(m_Nodes[0]).S32(m_Nodes[1]).U8(m_DoorDir).U8(m_PassageDir).U32(m_HighlightSprite).U32(m_ClosedSprite);
+    io.ColorValue(m_HighlightColor).Bool(m_Open).Bool(m_FlipArrow).F32(m_LockState);
+    io.F32(m_HighlightScale.m_X).F32(m_HighlightScale.m_Y);
+    for (Vek::Point2D_s32* p : {&m_HighlightPos, &m_ClosedPos, &m_ArrowPos, &m_LockOffset}) io.S32(p->m_X).S32(p->m_Y);
+    bool hasTexture = m_Texture.Get() != nullptr;
+    VekString texture = m_Texture ? m_Texture->GetName() : VekString();
+    io.OptionalString(hasTexture, texture);
+    if (io.Loading() && io.Ok()) m_Texture = hasTexture ? LoadPropTexture(texture) : nullptr;
+    return m_HitPolygon.Serialize(io);
+}
+
+void KryMagicalDoorObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
+    if (!dungeon) return;
+    KryNearestNodesAt(dungeon, this, m_NodeOffsets, m_Nodes);
+    KryLinkPathNodes(dungeon, m_Nodes[0], m_Nodes[1]);
 }
 
 // ---- fountain -------------------------------------------------------------------
 
 KryFountainObj::KryFountainObj(bool empty) : m_Empty(empty) {}
+
+void KryFountainObj::Setup(u8 kind, bool consumed, f32 x, f32 y) {
+    m_Kind = kind;
+    m_Empty = consumed;
+    SetPos(x, y);
+}
+
+bool KryPropFacesLeft(s8 direction, Vek::RandomEngine& random) {
+    if (direction < 0) return (random.Next() & 1u) != 0;
+    return direction >= 3 && direction <= 10;
+}
 
 void KryFountainObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     KryLevelPropObj::Update(dt, dungeon);
@@ -123,6 +319,17 @@ bool KryFountainObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dun
 
 KryContainerObj::KryContainerObj() = default;
 
+void KryContainerObj::Setup(u8 kind, Vek::RandomEngine& random, s8 direction, bool opened, f32 x, f32 y) {
+    if (kind >= 4 && kind <= 9) {
+        Vek::Log(Vek::kLogError, "Unsupported container type");
+        return;
+    }
+    m_Kind = kind;
+    m_Opened = opened;
+    m_Mirrored = KryPropFacesLeft(direction, random);
+    SetPos(x, y);
+}
+
 void KryContainerObj::OnAddToDungeon(KryDungeonBase* dungeon) {
     auto* level = Vek::VekCast<KryDungeon>(dungeon);
     if (level && m_PrizeIndex >= 0 && size_t(m_PrizeIndex) < level->m_PrizeObjects.size())
@@ -132,18 +339,34 @@ void KryContainerObj::OnAddToDungeon(KryDungeonBase* dungeon) {
 bool KryContainerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.U8(m_Kind).Bool(m_Opened).S32(m_PrizeIndex).Ok();
+    if (!io.U8(m_Kind).Bool(m_Opened).S32(m_PrizeIndex).Ok()) return false;
+    return SerializeDropSlots(ser);
 }
 
 KryPrizeStandObj::KryPrizeStandObj() = default;
 
+void KryPrizeStandObj::Setup(u8 kind, Vek::RandomEngine& random, s8 direction, bool consumed, f32 x, f32 y) {
+    m_Kind = kind;
+    m_Consumed = consumed;
+    m_Mirrored = KryPropFacesLeft(direction, random);
+    SetPos(x, y);
+}
+
 bool KryPrizeStandObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.U8(m_Kind).Bool(m_Consumed).Ok();
+    if (!io.U8(m_Kind).Bool(m_Consumed).Ok()) return false;
+    return SerializeDropSlots(ser);
 }
 
 KrySarcophagusObj::KrySarcophagusObj() = default;
+
+void KrySarcophagusObj::Setup(u8 kind, Vek::RandomEngine& random, s8 direction, bool opened, f32 x, f32 y) {
+    m_Kind = kind;
+    m_Opened = opened;
+    m_Mirrored = KryPropFacesLeft(direction, random);
+    SetPos(x, y);
+}
 
 // ---- drops, stolen cards, sparks ------------------------------------------------
 

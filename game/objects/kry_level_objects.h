@@ -9,6 +9,7 @@
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/objects/kry_visual_base_obj.h"
 #include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_drop_holder.h"
 #include "game/objects/kry_drop_obj.h"
 
 // An object whose body is a hierarchy drawn in the main pass; picking goes
@@ -19,29 +20,124 @@ class KryLevelPropObj : public KryVisualBaseObj {
     bool IsPickable() override { return (m_Flags & kDungObjHoverable) != 0; }
 };
 
+// The outline of an entrance's or a door's hit test, in tileset units.
+struct KryHitPolygon {
+    // The points moved by the base.
+    void Set(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY);
+    // The point within the outline, its y divided by the level's vertical
+    // scale; false for an outline of fewer than three points.
+    bool Contains(const KryDungeonBase* dungeon, f32 x, f32 y) const;
+    bool IsUsable() const { return m_Points.size() >= 3; }
+    bool Serialize(Vek::BlockIO& io);
+
+    std::vector<Vek::Point2D_s32> m_Points;
+};
+
+// Keeps the floor at a path node free (radius 37.5) for the level's life.
+void KryReserveNodeSpace(KryDungeonBase* dungeon, s32 node, const char* label);
+
 class KryEntranceObj : public KryLevelPropObj, public KryIEntrance {
     VEK_DECLARE_CLASS(KryEntranceObj)
     KryEntranceObj();
     u8 GetEntranceKind() const override { return m_Kind; }
     s32 GetPathNode() const override { return m_PathNode; }
     u8 GetEntranceDirection() const override { return m_Direction; }
-    // The other stairs tell the level who they are.
+    // The values of a tileset's entrance at (x, y); the sprite points are
+    // relative to it. A lock state above 0 starts locked.
+    void Setup(u8 type, u8 startingDir, u32 sprite, Vek::Texture* texture, Vek::Color color, f32 lockState, f32 x,
+               f32 y, f32 scaleX, f32 scaleY, s32 spriteX, s32 spriteY, s32 lockX, s32 lockY);
+    // The outline of the hit test: the points moved by the base.
+    void SetHitPolygon(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY);
+    // The entry node is the path node nearest to the node offset; the other
+    // stairs (type 0) tell the level who they are.
     void MapGenNotify(Vek::Object* element, KryDungeonBase* dungeon, s32 refIndex) override;
     // The other stairs are discovered once the visible player comes near.
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
+    // The sprite, when one is set; else the body.
+    void Render(VekTime dt, KryDungeonBase* dungeon) override;
+    // Within the hit polygon (the tested y divided by the vertical scale).
+    bool HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) override;
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
 
     u8 m_Kind = 1;
     s32 m_PathNode = 0;
     u8 m_Direction = 0;
+    // Set by the element: where the entry node is looked for, relative.
+    Vek::Point2D_s32 m_NodeOffset;
+    u32 m_Sprite = 0;
+    Vek::RefPtr<Vek::Texture> m_Texture;
+    Vek::Color m_Color{255, 255, 255, 255};
+    Vek::Point2D_f32 m_SpriteScale{1.0f, 1.0f};
+    Vek::Point2D_s32 m_SpritePos, m_LockOffset;
+    f32 m_LockState = 0;
+    KryHitPolygon m_HitPolygon;
 };
+
+// The path nodes nearest to two points relative to an object (y scaled by
+// the level's vertical scale); -1 without a path.
+void KryNearestNodesAt(KryDungeonBase* dungeon, const KryDungObj* obj, const Vek::Point2D_s32 offsets[2],
+                       s32 out[2]);
+// Links two path nodes both ways (a link already there stays).
+void KryLinkPathNodes(KryDungeonBase* dungeon, s32 a, s32 b);
 
 class KryDoorObj : public KryLevelPropObj, public KryIDoor {
     VEK_DECLARE_CLASS(KryDoorObj)
     KryDoorObj();
     s32 GetDoorNode(u32 i) const override { return i < 2 ? m_Nodes[i] : -1; }
+    // The values of a tileset's door at (x, y); the sprite points are
+    // relative to it. Closed door sprites 642 and 644 make an open passage.
+    void Setup(u8 doorDir, u8 passageDir, u32 highlightSprite, Vek::Texture* texture, Vek::Color highlightColor,
+               u32 closedSprite, bool startsOpen, bool flipArrow, f32 lockState, f32 x, f32 y, f32 scaleX, f32 scaleY,
+               s32 highlightX, s32 highlightY, s32 closedX, s32 closedY, s32 arrowX, s32 arrowY, s32 lockX, s32 lockY);
+    // The outline of the hit test: the points moved by the base.
+    void SetHitPolygon(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY);
+    // Each side's node is the one nearest to its offset; space is kept free
+    // at both and an unlocked door (lock state below 0) links them.
+    void MapGenNotify(Vek::Object* element, KryDungeonBase* dungeon, s32 refIndex) override;
+    // The closed door's sprite while it is closed, when it has a texture.
+    void Render(VekTime dt, KryDungeonBase* dungeon) override;
+    // Within the hit polygon (the tested y divided by the vertical scale).
+    bool HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) override;
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
 
+    s32 m_Nodes[2] = {-1, -1};
+    // Set by the element: the door side's and the passage side's points.
+    Vek::Point2D_s32 m_NodeOffsets[2];
+    u8 m_DoorDir = 0, m_PassageDir = 0;
+    u32 m_HighlightSprite = 0, m_ClosedSprite = 0;
+    Vek::RefPtr<Vek::Texture> m_Texture;
+    Vek::Color m_HighlightColor{255, 255, 255, 255};
+    bool m_Open = false;
+    bool m_FlipArrow = false;
+    f32 m_LockState = 0;
+    Vek::Point2D_f32 m_HighlightScale{1.0f, 1.0f};
+    Vek::Point2D_s32 m_HighlightPos, m_ClosedPos, m_ArrowPos, m_LockOffset;
+    KryHitPolygon m_HitPolygon;
+};
+
+// Floor that the population keeps free in the hell and pope arenas.
+class KryHellReervationObj : public KryDungObj {
+    VEK_DECLARE_CLASS(KryHellReervationObj)
+    KryHellReervationObj() = default;
+};
+class KryPopeReervationObj : public KryDungObj {
+    VEK_DECLARE_CLASS(KryPopeReervationObj)
+    KryPopeReervationObj() = default;
+};
+
+// The mark of a level's last room; it is placed and saved, nothing more yet.
+class KryTerminatorObj : public KryDungObj {
+    VEK_DECLARE_CLASS(KryTerminatorObj)
+    KryTerminatorObj() { m_Flags = kDungObjSerializable; }
+};
+
+// A door without sprites: it only links the path nodes on its two sides.
+class KryMagicalDoorObj : public KryDungObj {
+    VEK_DECLARE_CLASS(KryMagicalDoorObj)
+    KryMagicalDoorObj() { m_Flags = 0; }
+    void MapGenNotify(Vek::Object* element, KryDungeonBase* dungeon, s32 refIndex) override;
+
+    Vek::Point2D_s32 m_NodeOffsets[2];
     s32 m_Nodes[2] = {-1, -1};
 };
 
@@ -55,42 +151,63 @@ class KryFountainObj : public KryLevelPropObj, public KryIFountain {
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
 
+    void Setup(u8 kind, bool consumed, f32 x, f32 y);
+
     u8 m_Kind = 0;
     bool m_Discovered = false;
     bool m_Empty = false;
 };
 
-class KryContainerObj : public KryLevelPropObj, public KryIContainer {
+// The facing of a prop set up by a tileset: a negative direction draws
+// one bit, directions 3 to 10 face one way and the others the other.
+bool KryPropFacesLeft(s8 direction, Vek::RandomEngine& random);
+
+class KryContainerObj : public KryDropHolderHelper<KryLevelPropObj>, public KryIContainer {
     VEK_DECLARE_CLASS(KryContainerObj)
+    static constexpr u8 kGoldenChest = 20;
     KryContainerObj();
+    // A golden chest holds three drops, the others one.
+    u32 GetSlotCount() override { return m_Kind == kGoldenChest ? 3 : 1; }
+    bool IsBoss() override { return m_Kind == kGoldenChest; }
     u8 GetContainerKind() const override { return m_Kind; }
     bool IsOpened() const override { return m_Opened; }
     // A container holding a prize puts itself at its prize index.
     void OnAddToDungeon(KryDungeonBase* dungeon) override;
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+    // Kinds 4 to 9 are refused (logged).
+    void Setup(u8 kind, Vek::RandomEngine& random, s8 direction, bool opened, f32 x, f32 y);
 
     u8 m_Kind = 0;
     bool m_Opened = false;
+    bool m_Mirrored = false;
     // -1: no prize.
     s32 m_PrizeIndex = -1;
 };
 
-class KryPrizeStandObj : public KryLevelPropObj, public KryIPrizeStand {
+class KryPrizeStandObj : public KryDropHolderHelper<KryLevelPropObj>, public KryIPrizeStand {
     VEK_DECLARE_CLASS(KryPrizeStandObj)
     KryPrizeStandObj();
+    u32 GetSlotCount() override { return 1; }
     u8 GetStandKind() const override { return m_Kind; }
     bool IsConsumed() const override { return m_Consumed; }
     bool IsBoss() override { return true; }
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+    void Setup(u8 kind, Vek::RandomEngine& random, s8 direction, bool consumed, f32 x, f32 y);
 
     u8 m_Kind = 0;
     bool m_Consumed = false;
+    bool m_Mirrored = false;
 };
 
 class KrySarcophagusObj : public KryLevelPropObj, public KryIClearThing {
     VEK_DECLARE_CLASS(KrySarcophagusObj)
     KrySarcophagusObj();
     Kind GetClearKind() const override { return kSarcophagus; }
+    void Setup(u8 kind, Vek::RandomEngine& random, s8 direction, bool opened, f32 x, f32 y);
+
+    u8 m_Kind = 0;
+    bool m_Opened = false;
+    bool m_Mirrored = false;
 };
 
 class KryStolenCardObj : public KryDungObj, public KryIClearThing {

@@ -36,11 +36,12 @@ class KryVisualBaseObj : public KryDungObj {
     // Owned.
     Vek::HierHierarchyInstance* m_HierInst = nullptr;
 
+    // Sets the requested direction; polygon containers follow.
+    void SetInstanceDirection(u8 direction);
+
 protected:
     // The hit test of the body drawn at (x, y).
     bool HitTestAt(KryDungeonBase* dungeon, f32 x, f32 y, f32 px, f32 py, bool boundsTest, bool pixelTest);
-    // Sets the requested direction; polygon containers follow.
-    void SetInstanceDirection(u8 direction);
 };
 
 class KryVisualBaseSmoothedObj : public KryVisualBaseObj {

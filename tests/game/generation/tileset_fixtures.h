@@ -47,4 +47,9 @@ Vek::RefPtr<KryTileset> MakeGridTileset(const std::string& name, s32 cell = 400,
 // 6 and 7, functions 8, 11 and 12) and weights that favour corridors.
 Vek::RefPtr<KryTileset> MakeRealisticTileset(const std::string& name);
 
+// The grid theme furnished as a level's tileset is: an entrance (type 1)
+// in the start rooms and the stairs on (type 0) in the exit rooms, a chest
+// beside each, and a populator of barrels in its rule set.
+Vek::RefPtr<KryTileset> MakeFurnishedTileset(const std::string& name);
+
 }  // namespace VekTest

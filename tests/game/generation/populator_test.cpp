@@ -1,0 +1,636 @@
+// Populators and the game's tileset elements on small fixture levels: an
+// open floor of a few cells (or none), reference points and path nodes set
+// by hand, containers as what the populators place.
+
+#include "engine/core/object/property.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/dungeon/kry_level_geometry_builder.h"
+#include "game/generation/kry_dung_populator.h"
+#include "game/generation/kry_game_elements.h"
+#include "game/generation/kry_special_populators.h"
+#include "game/generation/kry_stuff_distribution.h"
+#include "game/generation/kry_tileset.h"
+#include "game/objects/kry_level_objects.h"
+#include "tests/game/generation/level_fixture.h"
+#include "tests/support/test_support.h"
+
+#include "game/generation/kry_level_plan.h"
+#include "game/generation/kry_random_rule_set.h"
+#include "tests/game/generation/tileset_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using Vek::RefPtr;
+using VekTest::GenerationTest;
+using VekTest::LevelDungeon;
+using VekTest::LogCapture;
+
+TEST(PopulationClasses, EveryClassRegisters) {
+    VekTest::ExpectClassesRegistered({
+        {"KryPopulatorBase", {"KryIDungPopulator", "IDuplicatable"}, true},
+        {"KryAdvancedPopulator", {"KryPopulatorBase"}, false},
+        {"KryRefPointPopulator", {"KryPopulatorBase"}, false},
+        {"KrySpiderSpawnPopulator", {"KryAdvancedPopulator"}, false},
+        {"KryGhostPopulator", {"KryAdvancedPopulator"}, false},
+        {"KrySocialPopulator", {"KryAdvancedPopulator"}, false},
+        {"KryPathWalkerPopulator", {"KryPopulatorBase"}, false},
+        {"KryMonsterElement", {"KryTilesetElement"}, false},
+        {"KryEntranceElement", {"KryTilesetElement"}, false},
+        {"KryObjPropElement", {"KryTilesetElement"}, false},
+        {"KryDoorElement", {"KryTilesetElement"}, false},
+        {"KryMagicalDoorElement", {"KryTilesetElement"}, false},
+        {"KryHellReservationElement", {"KryTilesetElement"}, false},
+        {"KryPopeReservationElement", {"KryTilesetElement"}, false},
+        {"KryTerminatorElement", {"KryTilesetElement"}, false},
+        {"KryMonsterRemoverElement", {"KryTilesetElement"}, false},
+        {"KryMagicalDoorObj", {"KryDungObj"}, false},
+        {"KryHellReervationObj", {"KryDungObj"}, false},
+        {"KryPopeReervationObj", {"KryDungObj"}, false},
+        {"KryTerminatorObj", {"KryDungObj"}, false},
+    });
+}
+
+// A level of w x h cells; every cell is floor when open is set.
+RefPtr<LevelDungeon> FloorLevel(u32 w, u32 h, bool open) {
+    RefPtr<LevelDungeon> d(new LevelDungeon("level"));
+    EXPECT_TRUE(d->CreateGrid(w, h));
+    for (u32 y = 0; y < h; ++y)
+        for (u32 x = 0; x < w; ++x) d->Cell(x, y).m_CenterOnFloor = d->Cell(x, y).m_SavedCenter = open;
+    return d;
+}
+
+template <class P>
+RefPtr<P> ChestPopulator() {
+    RefPtr<P> p(new P("chests"));
+    p->m_MinStairsDistance = 0;
+    auto* e = new KryObjPropElement("chest");
+    p->InsertObject(e, P::kElementsGroup);
+    return p;
+}
+
+std::vector<KryDungObj*> Placed(KryDungeonBase* d) {
+    std::vector<KryDungObj*> out;
+    d->ForEachObject([&](KryDungObj* o) { out.push_back(o); });
+    return out;
+}
+
+TEST_F(GenerationTest, CountsExactModeAndTheBrokenPopulator) {
+    struct Case {
+        u8 m_Mode;
+        f32 m_Multiplier;
+        s32 m_Count;
+        size_t m_AtMost, m_AtLeast;
+    };
+    // Mode 0 counts cells (16 x 0.25 = 4 attempts), mode 3 the multiplier
+    // alone; an explicit count is exact.
+    for (const Case& c :
+         {Case{3, 2.0f, -1, 2, 0}, Case{0, 0.25f, -1, 4, 0}, Case{3, 2.0f, 5, 5, 5}, Case{2, 0.0f, 6, 6, 6}}) {
+        RefPtr<LevelDungeon> d = FloorLevel(4, 4, true);
+        RefPtr<KryAdvancedPopulator> p = ChestPopulator<KryAdvancedPopulator>();
+        p->m_CountMode = c.m_Mode;
+        p->m_MinMultiplier = p->m_MaxMultiplier = c.m_Multiplier;
+        Vek::RandomEngine random(11);
+        p->PopulateDungeon(d.Get(), random, nullptr, 1000.0f, c.m_Count, 1.0f);
+        const size_t n = Placed(d.Get()).size();
+        EXPECT_LE(n, c.m_AtMost) << int(c.m_Mode) << " " << c.m_Count;
+        EXPECT_GE(n, c.m_AtLeast) << int(c.m_Mode) << " " << c.m_Count;
+        for (KryDungObj* o : Placed(d.Get())) EXPECT_TRUE(dynamic_cast<KryContainerObj*>(o));
+    }
+    LogCapture log;
+    RefPtr<LevelDungeon> d = FloorLevel(2, 2, true);
+    RefPtr<KryAdvancedPopulator> empty(new KryAdvancedPopulator("empty"));
+    Vek::RandomEngine random(1);
+    empty->PopulateDungeon(d.Get(), random, nullptr, 1000.0f, 3, 1.0f);
+    EXPECT_TRUE(log.Contains("Populator empty is broken..."));
+    EXPECT_TRUE(Placed(d.Get()).empty());
+}
+
+// Every loop of a populator ends on a level without floor or path.
+TEST_F(GenerationTest, PopulatorsOnALevelWithoutFloorOrPathEndWithAWarning) {
+    std::vector<RefPtr<KryPopulatorBase>> populators;
+    populators.push_back(RefPtr<KryPopulatorBase>(ChestPopulator<KryAdvancedPopulator>().Get()));
+    populators.push_back(RefPtr<KryPopulatorBase>(ChestPopulator<KryRefPointPopulator>().Get()));
+    populators.push_back(RefPtr<KryPopulatorBase>(ChestPopulator<KrySpiderSpawnPopulator>().Get()));
+    populators.push_back(RefPtr<KryPopulatorBase>(ChestPopulator<KryGhostPopulator>().Get()));
+    populators.push_back(RefPtr<KryPopulatorBase>(ChestPopulator<KrySocialPopulator>().Get()));
+    populators.push_back(RefPtr<KryPopulatorBase>(ChestPopulator<KryPathWalkerPopulator>().Get()));
+    for (RefPtr<KryPopulatorBase>& p : populators) {
+        LogCapture log;
+        RefPtr<LevelDungeon> d = FloorLevel(3, 3, false);
+        Vek::RandomEngine random(5);
+        p->PopulateDungeon(d.Get(), random, nullptr, 1000.0f, 4, 1.0f);
+        EXPECT_TRUE(Placed(d.Get()).empty()) << p->GetClass()->GetName();
+        // The ghosts placed freely skip the floor test; their 101 tries end them.
+        if (!Vek::VekCast<KryGhostPopulator>(p.Get()))
+            EXPECT_TRUE(log.Contains("found no floor")) << p->GetClass()->GetName();
+    }
+    // Floor but no path: the path's populators give up after their tries.
+    for (size_t i : {2u, 5u}) {
+        RefPtr<LevelDungeon> d = FloorLevel(3, 3, true);
+        Vek::RandomEngine random(5);
+        populators[i]->PopulateDungeon(d.Get(), random, nullptr, 1000.0f, 4, 1.0f);
+        EXPECT_TRUE(Placed(d.Get()).empty());
+    }
+}
+
+TEST_F(GenerationTest, TheRefPointPopulatorFillsItsShareAndUsesThePointsUp) {
+    RefPtr<LevelDungeon> d = FloorLevel(4, 4, true);
+    for (int i = 0; i < 7; ++i) d->m_RefPoints.push_back({200.0f + 200.0f * f32(i), 300.0f, 0});
+    RefPtr<KryRefPointPopulator> p = ChestPopulator<KryRefPointPopulator>();
+    p->m_FillPercentRefPoints = 0.5f;
+    Vek::RandomEngine random(3);
+    p->PopulateDungeon(d.Get(), random, nullptr, 1000.0f, -1, 1.0f);
+    const std::vector<KryDungObj*> placed = Placed(d.Get());
+    ASSERT_EQ(placed.size(), 4u);
+    EXPECT_EQ(d->m_RefPoints.size(), 3u);
+    for (KryDungObj* o : placed) {
+        EXPECT_FLOAT_EQ(o->m_Y, 300.0f);
+        EXPECT_EQ(s32(o->m_X) % 200, 0);
+    }
+}
+
+TEST_F(GenerationTest, PathSpotsNeedANodeWithLinks) {
+    RefPtr<LevelDungeon> d = FloorLevel(4, 4, true);
+    KryPathSpot spot;
+    Vek::RandomEngine random(2);
+    EXPECT_EQ(KryNearestPathNode(d.Get(), 10, 10), -1);
+    EXPECT_FALSE(KryDrawPathSpot(d.Get(), random, 10, 10, spot));
+    d->m_PathNodes.resize(3);
+    d->m_PathNodes[0].m_X = 100;
+    d->m_PathNodes[1].m_X = 900;
+    d->m_PathNodes[2].m_X = 1500;
+    d->m_PathNodes[1].m_Links.resize(1);
+    d->m_PathNodes[1].m_Links[0].m_Target = 0;
+    // The nearest node (the first of equals) has no link: nothing is drawn.
+    EXPECT_EQ(KryNearestPathNode(d.Get(), 1200, 0), 1);
+    EXPECT_EQ(KryNearestPathNode(d.Get(), 1400, 0), 2);
+    EXPECT_FALSE(KryDrawPathSpot(d.Get(), random, 1400, 0, spot));
+    ASSERT_TRUE(KryDrawPathSpot(d.Get(), random, 1000, 0, spot));
+    EXPECT_EQ(spot.m_Node, 1);
+    EXPECT_EQ(spot.m_Target, 0);
+    const Vek::Point2D_s32 p = spot.Point(d.Get());
+    EXPECT_EQ(p.m_X, s32(900 - 800 * spot.m_Fraction));
+}
+
+TEST(GameElements, DirectionsMirrorInPairs) {
+    const std::pair<s8, s8> pairs[] = {{2, 2},  {10, 10}, {0, 4},  {1, 3},  {5, 15},
+                                       {6, 14}, {7, 13},  {8, 12}, {9, 11}, {-1, -1}};
+    for (auto [a, b] : pairs) {
+        EXPECT_EQ(KryMirrorDirection16(a), b) << int(a);
+        EXPECT_EQ(KryMirrorDirection16(b), a) << int(b);
+    }
+    KryObjPropElement e;
+    e.m_Position = {30, 7};
+    e.m_Direction = 0;
+    e.Mirror();
+    EXPECT_EQ(e.m_Position.m_X, -30);
+    EXPECT_EQ(e.m_Direction, 4);
+    e.Mirror();
+    EXPECT_EQ(e.m_Position.m_X, 30);
+    EXPECT_EQ(e.m_Direction, 0);
+}
+
+// A builder on a tileset of stride (20, 10) at a tile offset.
+struct ElementContext {
+    explicit ElementContext(s32 ox = 0, s32 oy = 0) : m_Context(&m_Random, false, false, false, m_Tileset.Get()) {
+        m_Context.m_OffsetX = ox;
+        m_Context.m_OffsetY = oy;
+    }
+    Vek::RandomEngine m_Random{4};
+    RefPtr<KryTileset> m_Tileset{new KryTileset("tilesets\\fixture.vek")};
+    KryLevelGeometryBuilder m_Context;
+};
+
+TEST(GameElements, ObjectPropertiesMakeTheObjectOfTheirTypeRange) {
+    struct Case {
+        u16 m_Type;
+        const char* m_Class;
+    };
+    const Case cases[] = {{0, "KryContainerObj"},
+                          {20, "KryContainerObj"},
+                          {21, "KryCursedChestObj"},
+                          {100, "KryPrizeStandObj"},
+                          {122, "KryPrizeStandObj"},
+                          {200, "KrySarcophagusObj"},
+                          {202, "KrySarcophagusObj"},
+                          {250, "KryFountainObj"},
+                          {272, "KryFountainObj"},
+                          {22, nullptr},
+                          {99, nullptr},
+                          {123, nullptr},
+                          {203, nullptr},
+                          {273, nullptr},
+                          {600, nullptr}};
+    for (const Case& c : cases) {
+        LogCapture log;
+        ElementContext ctx(10, 20);
+        KryObjPropElement e;
+        e.m_Position = {100, 50};
+        e.m_Type = c.m_Type;
+        e.m_CollideWithWalls = false;
+        e.Instantiate(&ctx.m_Context);
+        if (!c.m_Class) {
+            EXPECT_TRUE(ctx.m_Context.m_ElementObjects.empty()) << c.m_Type;
+            EXPECT_TRUE(log.Contains("Prop type not yet implemented...")) << c.m_Type;
+            continue;
+        }
+        ASSERT_EQ(ctx.m_Context.m_ElementObjects.size(), 1u) << c.m_Type;
+        KryDungObj* o = ctx.m_Context.m_ElementObjects[0].first;
+        EXPECT_EQ(o->GetClass()->GetName(), c.m_Class);
+        EXPECT_FLOAT_EQ(o->m_X, 110.0f);
+        EXPECT_FLOAT_EQ(o->m_Y, 140.0f);
+        EXPECT_EQ(o->m_Flags & kDungObjCollideWalls, 0u) << c.m_Type;
+    }
+}
+
+TEST(GameElements, ABuildModOutsideTheWindowMakesNothing) {
+    for (auto [mod, made] : {std::pair{0.5f, true}, {0.25f, true}, {0.75f, true}, {0.2f, false}, {0.8f, false}}) {
+        ElementContext ctx;
+        ctx.m_Tileset->SetBuildMod(mod);
+        KryObjPropElement e;
+        e.m_StartModNorm = 50;
+        e.m_EndModNorm = 150;
+        e.Instantiate(&ctx.m_Context);
+        EXPECT_EQ(ctx.m_Context.m_ElementObjects.size(), made ? 1u : 0u) << mod;
+    }
+}
+
+TEST(GameElements, TheEntranceFindsItsNodeAndTheExitTellsTheLevel) {
+    ElementContext ctx;
+    KryEntranceElement e;
+    e.m_Position = {100, 50};
+    e.m_Type = 1;
+    e.m_StartingDir = 6;
+    e.m_NodeOffset = {0, 40};
+    e.m_Lock = true;
+    e.m_Polygon = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
+    e.Instantiate(&ctx.m_Context);
+    ASSERT_EQ(ctx.m_Context.m_ElementObjects.size(), 1u);
+    auto* entrance = dynamic_cast<KryEntranceObj*>(ctx.m_Context.m_ElementObjects[0].first);
+    ASSERT_TRUE(entrance);
+    EXPECT_FLOAT_EQ(entrance->m_X, 100.0f);
+    EXPECT_FLOAT_EQ(entrance->m_Y, 100.0f);
+    EXPECT_FLOAT_EQ(entrance->m_LockState, 2.0f);
+    EXPECT_EQ(entrance->GetEntranceDirection(), 6);
+    ASSERT_EQ(entrance->m_HitPolygon.m_Points.size(), 4u);
+    EXPECT_EQ(entrance->m_HitPolygon.m_Points[0].m_X, 90);
+    EXPECT_EQ(entrance->m_HitPolygon.m_Points[0].m_Y, 40);
+
+    // Node offset (0, 40) on a level of vertical scale 2 looks at (100, 180).
+    RefPtr<LevelDungeon> d = FloorLevel(2, 2, true);
+    d->m_VerticalScale = 2.0f;
+    d->m_PathNodes.resize(3);
+    d->m_PathNodes[0].m_X = 100;
+    d->m_PathNodes[0].m_Y = 100;
+    d->m_PathNodes[1].m_X = 100;
+    d->m_PathNodes[1].m_Y = 170;
+    d->m_PathNodes[2].m_X = 400;
+    d->m_PathNodes[2].m_Y = 180;
+    entrance->MapGenNotify(&e, d.Get(), -1);
+    EXPECT_EQ(entrance->GetPathNode(), 1);
+    // The hit test divides y by the vertical scale.
+    EXPECT_TRUE(entrance->HitTest(d.Get(), 100.0f, 100.0f, true, false));
+    EXPECT_FALSE(entrance->HitTest(d.Get(), 100.0f, 50.0f, true, false));
+
+    e.Mirror();
+    EXPECT_EQ(e.m_Position.m_X, -100);
+    EXPECT_EQ(e.m_Polygon[0].m_X, 10);
+    EXPECT_EQ(e.m_StartingDir, 14);
+    EXPECT_FLOAT_EQ(e.m_SpriteScale.m_X, -1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Containers of the kinds at the points, added to the level.
+void AddContainers(KryDungeonBase* d, const std::vector<std::pair<u8, Vek::Point2D_f32>>& items) {
+    for (auto [kind, p] : items) {
+        RefPtr<KryContainerObj> c(new KryContainerObj());
+        Vek::RandomEngine r(1);
+        c->Setup(kind, r, 0, false, p.m_X, p.m_Y);
+        EXPECT_TRUE(d->AddObject(c.Get(), false));
+    }
+}
+
+KryStuffParams GoldParams() {
+    KryStuffParams p;
+    p.m_BossSlotWeight = 4.0f;
+    p.m_ChestSlotWeight = 2.0f;
+    p.m_BarrelSlotWeight = 0.5f;
+    p.m_DropCrapChance = 0.1f;
+    p.m_DropChaliceChance = 0.05f;
+    p.m_MaxCrapPerMod = 2.0f;
+    p.m_LevelModLength = 3.0f;
+    p.m_TotalMod = 40.0f;
+    p.m_MaxGoldPile = 180;
+    p.m_ChaliceGold = 1000;
+    return p;
+}
+
+TEST_F(GenerationTest, GoldPlacedSumsExactlyToTheAllocation) {
+    for (u32 seed = 1; seed <= 1000; ++seed) {
+        Vek::RandomEngine random(seed);
+        RefPtr<LevelDungeon> d = FloorLevel(4, 4, true);
+        std::vector<std::pair<u8, Vek::Point2D_f32>> items;
+        const u32 n = 3 + random.Next() % 12;
+        for (u32 i = 0; i < n; ++i) {
+            const u8 kinds[] = {0, 3, 10, 11, 20};
+            items.push_back({kinds[random.Next() % 5], {100.0f + 90.0f * f32(i), 200.0f + 60.0f * f32(i % 4)}});
+        }
+        AddContainers(d.Get(), items);
+        KryStuffAllocation a;
+        a.m_Gold = random.Next() % 100000;
+        a.m_BonusGold = random.Next() % 3 == 0 ? random.Next() % 9000 : 0;
+        a.m_Cards = u8(random.Next() % 2);
+        const s64 owed = a.m_Gold + a.m_BonusGold;
+        KryStuffParams params = GoldParams();
+        params.m_TotalMod = f32(random.Next() % 130);
+        KryStuffDistribution(d.Get(), a, params, random).MapGen_DistributeStuff();
+        ASSERT_EQ(KryStuffDistribution::SumGoldSlots(d.Get()), owed) << "seed " << seed;
+        ASSERT_EQ(a.m_Gold, 0) << "seed " << seed;
+    }
+}
+
+TEST_F(GenerationTest, StuffGoesToSlotsByWeightAndBucketsRunOut) {
+    RefPtr<LevelDungeon> d = FloorLevel(4, 4, true);
+    AddContainers(d.Get(), {{0, {200, 200}}, {20, {600, 200}}, {11, {1000, 200}}});
+    KryStuffAllocation a;
+    a.m_Cards = 3;
+    a.m_HPScrolls = 3;
+    a.m_Gold = 0;
+    LogCapture log;
+    Vek::RandomEngine random(7);
+    KryStuffDistribution dist(d.Get(), a, GoldParams(), random);
+    dist.MapGen_DistributeStuff();
+    // Five slots (one, three, one) take five items; the sixth finds none.
+    EXPECT_TRUE(log.Contains("Allocated slot bucket 1 (weight = 4.000, slot_count = 3)"));
+    EXPECT_TRUE(log.Contains("Not enough slots!"));
+    u32 filled = 0;
+    d->ForEachObject([&](KryDungObj* o) { filled += o->GetDropSlotCount(); });
+    EXPECT_EQ(filled, 5u);
+    // Counts are not lowered by the distribution into slots.
+    EXPECT_EQ(a.m_Cards, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Every object of the grid walk: class, position, drop slots.
+std::string DumpObjects(KryDungeonBase* d) {
+    std::string out;
+    char line[160];
+    d->ForEachObject([&](KryDungObj* o) {
+        std::snprintf(line, sizeof line, "%s %.1f %.1f", o->GetClass()->GetName().c_str(), f64(o->m_X), f64(o->m_Y));
+        out += line;
+        for (u32 i = 0; i < o->GetDropSlotCount(); ++i) {
+            const u32 s = o->GetDropSlot(i);
+            std::snprintf(line, sizeof line, " [%u %u]", s & 0xFFFFu, s >> 16);
+            out += line;
+        }
+        out += '\n';
+    });
+    return out;
+}
+
+template <class P>
+RefPtr<P> PropPopulator(u16 type, const char* name) {
+    RefPtr<P> p(new P(name));
+    auto* e = new KryObjPropElement("prop");
+    e->m_Type = type;
+    p->InsertObject(e, P::kElementsGroup);
+    return p;
+}
+
+std::string PopulateSeeds(u32 first, u32 last) {
+    RefPtr<KryTileset> t = VekTest::MakeGridTileset("tilesets\\grid.vek");
+    std::string out;
+    for (u32 seed = first; seed <= last; ++seed) {
+        KryLevelRun run =
+            KryGenerateLevel(t->FindRuleSet("default"), VekTest::LevelParams(4000), seed, 50, "KryTestLevelDungeon");
+        out += "== seed " + std::to_string(seed) + "\n";
+        if (!run.m_Dungeon) continue;
+        KryDungeonBase* d = run.m_Dungeon.Get();
+        Vek::RandomEngine random(seed * 7919u);
+        RefPtr<KryAdvancedPopulator> barrels = PropPopulator<KryAdvancedPopulator>(0, "barrels");
+        barrels->m_MinMultiplier = 0.2f;
+        barrels->m_MaxMultiplier = 0.4f;
+        barrels->m_GroupMode = 2;
+        barrels->m_GroupChance = 0.5f;
+        barrels->m_Range = 150.0f;
+        barrels->m_MinCount = 2;
+        barrels->m_MaxCount = 3;
+        barrels->PopulateDungeon(d, random, t.Get(), run.m_PathLength, -1, 1.0f);
+        RefPtr<KryRefPointPopulator> chests = PropPopulator<KryRefPointPopulator>(20, "chests");
+        chests->m_MinObjDistance = 1000.0f;
+        chests->PopulateDungeon(d, random, t.Get(), run.m_PathLength, 2, 2.0f);
+        RefPtr<KryPathWalkerPopulator> fountains = PropPopulator<KryPathWalkerPopulator>(251, "fountains");
+        fountains->m_MinStairsDistance = 0;
+        fountains->PopulateDungeon(d, random, t.Get(), run.m_PathLength, 2, 1.0f);
+        KryStuffAllocation a;
+        a.m_Gold = 2500 + 100 * seed;
+        a.m_BonusGold = 2100;
+        a.m_Cards = 1;
+        a.m_HPScrolls = 1;
+        KryStuffDistribution(d, a, GoldParams(), random).MapGen_DistributeStuff();
+        out += DumpObjects(d);
+    }
+    return out;
+}
+
+constexpr const char* kPopulatedPath = VEK_TEST_DATA_DIR "/generation/populated_levels.txt";
+
+// The stored dump: set VEK_UPDATE_TEST_DATA to write it anew.
+TEST_F(GenerationTest, AFixedSeedGivesTheStoredPopulation) {
+    const std::string dump = PopulateSeeds(1, 4);
+    EXPECT_EQ(PopulateSeeds(1, 4), dump);
+    if (std::getenv("VEK_UPDATE_TEST_DATA")) std::ofstream(kPopulatedPath, std::ios::binary) << dump;
+    EXPECT_EQ(dump, VekTest::ReadFileBytes(kPopulatedPath));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameElements, DoorsOpenByTheirWordAndLinkTheirSidesWhenUnlocked) {
+    for (u32 seed = 1; seed <= 40; ++seed) {
+        for (bool lock : {false, true}) {
+            ElementContext ctx;
+            ctx.m_Random.Seed(seed);
+            Vek::RandomEngine copy(seed);
+            const u32 r = copy.Next();
+            KryDoorElement e;
+            e.m_Position = {100, 50};
+            e.m_Lock = lock;
+            e.m_DoorSideNodeOffset = {-50, 0};
+            e.m_PassageSideNodeOffset = {50, 0};
+            e.Instantiate(&ctx.m_Context);
+            // Exactly one word, locked or not.
+            EXPECT_EQ(ctx.m_Random.Next(), copy.Next());
+            ASSERT_EQ(ctx.m_Context.m_ElementObjects.size(), 1u);
+            auto* door = dynamic_cast<KryDoorObj*>(ctx.m_Context.m_ElementObjects[0].first);
+            ASSERT_TRUE(door);
+            EXPECT_EQ(door->m_Open, !lock && r % 101 > 80) << seed;
+            EXPECT_FLOAT_EQ(door->m_LockState, lock ? 2.0f : -2.0f);
+            if (seed != 1) continue;
+            RefPtr<LevelDungeon> d = FloorLevel(2, 2, true);
+            d->m_PathNodes.resize(2);
+            d->m_PathNodes[0].m_X = 40;
+            d->m_PathNodes[0].m_Y = 100;
+            d->m_PathNodes[1].m_X = 160;
+            d->m_PathNodes[1].m_Y = 100;
+            door->MapGenNotify(&e, d.Get(), -1);
+            EXPECT_EQ(door->GetDoorNode(0), 0);
+            EXPECT_EQ(door->GetDoorNode(1), 1);
+            EXPECT_EQ(d->m_PathNodes[0].m_Links.size(), lock ? 0u : 1u);
+            EXPECT_EQ(d->m_PathNodes[1].m_Links.size(), lock ? 0u : 1u);
+        }
+    }
+}
+
+TEST(GameElements, ADoorMirroredTwiceAndMovedKeepsItsParts) {
+    KryDoorElement e;
+    e.m_Position = {10, 20};
+    e.m_DoorSideNodeOffset = {-5, 3};
+    e.m_PassageSideNodeOffset = {7, -2};
+    e.m_DoorSideDir = 1;
+    e.m_PassageSideDir = 9;
+    e.m_HighlightScale = {1.5f, 1.0f};
+    e.m_LockOffset = {4, 4};
+    e.m_Polygon = {{1, 2}, {3, 4}};
+    e.Mirror();
+    EXPECT_EQ(e.m_Position.m_X, -10);
+    EXPECT_EQ(e.m_DoorSideNodeOffset.m_X, 5);
+    EXPECT_EQ(e.m_DoorSideDir, 3);
+    EXPECT_EQ(e.m_PassageSideDir, 11);
+    EXPECT_TRUE(e.m_FlipArrow);
+    EXPECT_EQ(e.m_LockOffset.m_X, 4);
+    EXPECT_EQ(e.m_Polygon[1].m_X, -3);
+    e.Mirror();
+    EXPECT_EQ(e.m_Position.m_X, 10);
+    EXPECT_EQ(e.m_DoorSideDir, 1);
+    EXPECT_EQ(e.m_PassageSideDir, 9);
+    EXPECT_FALSE(e.m_FlipArrow);
+    EXPECT_FLOAT_EQ(e.m_HighlightScale.m_X, 1.5f);
+    Vek::ValueProperty* move = e.GetClass()->FindValueProperty("Move Offset");
+    ASSERT_TRUE(move);
+    EXPECT_TRUE(move->SetValueString(&e, "10, 0"));
+    EXPECT_EQ(e.m_Position.m_X, 20);
+    EXPECT_EQ(e.m_DoorSideNodeOffset.m_X, -15);
+    EXPECT_EQ(e.m_LockOffset.m_X, -6);
+    EXPECT_EQ(e.m_Polygon[0].m_X, -9);
+    EXPECT_EQ(move->GetValueString(&e), "0, 0");
+}
+
+TEST(GameElements, AMagicalDoorLinksItsSidesAndDrawsNoWord) {
+    ElementContext ctx;
+    Vek::RandomEngine copy(4);
+    KryMagicalDoorElement e;
+    e.m_Position = {100, 50};
+    e.m_DoorSideNodeOffset = {-50, 0};
+    e.m_PassageSideNodeOffset = {50, 0};
+    e.Instantiate(&ctx.m_Context);
+    EXPECT_EQ(ctx.m_Random.Next(), copy.Next());
+    ASSERT_EQ(ctx.m_Context.m_ElementObjects.size(), 1u);
+    KryDungObj* door = ctx.m_Context.m_ElementObjects[0].first;
+    RefPtr<LevelDungeon> d = FloorLevel(2, 2, true);
+    d->m_PathNodes.resize(2);
+    d->m_PathNodes[0] = {40, 100};
+    d->m_PathNodes[1] = {160, 100};
+    door->MapGenNotify(&e, d.Get(), -1);
+    door->MapGenNotify(&e, d.Get(), -1);
+    ASSERT_EQ(d->m_PathNodes[0].m_Links.size(), 1u);
+    EXPECT_EQ(d->m_PathNodes[0].m_Links[0].m_Target, 1);
+    ASSERT_EQ(d->m_PathNodes[1].m_Links.size(), 1u);
+    EXPECT_EQ(d->m_PathNodes[1].m_Links[0].m_Target, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameElements, PointElementsPlaceTheirObjectWithItsRadiusAndFlags) {
+    struct Case {
+        const char* m_Element;
+        const char* m_Object;
+        f32 m_Radius;
+        u32 m_Flags;
+    };
+    const Case cases[] = {{"KryHellReservationElement", "KryHellReervationObj", 40.0f, 0x4901},
+                          {"KryPopeReservationElement", "KryPopeReervationObj", 40.0f, 0x4901},
+                          {"KryMonsterRemoverElement", "KryMonsterRemoverObj", 250.0f, 0x40940},
+                          {"KryTerminatorElement", "KryTerminatorObj", 20.0f, kDungObjSerializable}};
+    for (const Case& c : cases) {
+        ElementContext ctx(0, 10);
+        Vek::Class* cls = Vek::Class::FindClass(c.m_Element);
+        ASSERT_TRUE(cls) << c.m_Element;
+        RefPtr<Vek::RefObj> made(cls->CreateObjectUnnamed());
+        auto* e = dynamic_cast<KryPointElement*>(made.Get());
+        ASSERT_TRUE(e) << c.m_Element;
+        e->m_Position = {30, 40};
+        if (auto* remover = dynamic_cast<KryMonsterRemoverElement*>(e)) {
+            remover->m_Radius = 250.0f;
+            remover->m_BossesToo = true;
+        }
+        e->Instantiate(&ctx.m_Context);
+        ASSERT_EQ(ctx.m_Context.m_ElementObjects.size(), 1u) << c.m_Element;
+        KryDungObj* o = ctx.m_Context.m_ElementObjects[0].first;
+        EXPECT_EQ(o->GetClass()->GetName(), c.m_Object);
+        EXPECT_FLOAT_EQ(o->m_X, 30.0f);
+        EXPECT_FLOAT_EQ(o->m_Y, 100.0f);
+        EXPECT_FLOAT_EQ(o->m_Radius, c.m_Radius) << c.m_Element;
+        EXPECT_EQ(o->m_Flags, c.m_Flags) << c.m_Element;
+        if (auto* remover = dynamic_cast<KryMonsterRemoverObj*>(o)) EXPECT_TRUE(remover->RemovesAllMonsters());
+        Vek::ValueProperty* pos = cls->FindValueProperty("Position");
+        ASSERT_TRUE(pos);
+        EXPECT_TRUE(pos->SetValueString(e, "5, 6"));
+        EXPECT_EQ(e->m_Position.m_Y, 6);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The tileset's own elements and populators on generated levels: the way in
+// and the way on stand on the path, the chests beside them, the barrels
+// spread by the rule set.
+TEST_F(GenerationTest, AFurnishedTilesetGivesLevelsWithTheirStairsOnThePath) {
+    RefPtr<KryTileset> t = VekTest::MakeFurnishedTileset("tilesets\\furnished.vek");
+    for (u32 seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(seed);
+        KryLevelRun run =
+            KryGenerateLevel(t->FindRuleSet("default"), VekTest::LevelParams(4000), seed, 50, "KryTestLevelDungeon");
+        ASSERT_TRUE(run.m_Dungeon);
+        KryDungeonBase* d = run.m_Dungeon.Get();
+        u32 in = 0, out = 0, containers = 0;
+        d->ForEachObject([&](KryDungObj* o) {
+            if (auto* e = dynamic_cast<KryEntranceObj*>(o)) {
+                (e->GetEntranceKind() == 1 ? in : out) += 1;
+                ASSERT_GE(e->GetPathNode(), 0);
+                // No node lies nearer to the node offset than the entry node.
+                auto dist = [&](const KryPathNode& n) {
+                    const f32 dx = f32(n.m_X) - (e->m_X + 60.0f), dy = f32(n.m_Y) - e->m_Y;
+                    return dx * dx + dy * dy;
+                };
+                const f32 entry = dist(d->m_PathNodes[size_t(e->GetPathNode())]);
+                for (const KryPathNode& n : d->m_PathNodes) EXPECT_GE(dist(n), entry);
+                EXPECT_EQ(e->GetEntranceDirection(), 4);
+                EXPECT_EQ(e->m_HitPolygon.m_Points.size(), 4u);
+            }
+            if (dynamic_cast<KryContainerObj*>(o)) ++containers;
+        });
+        EXPECT_EQ(in, 1u);
+        EXPECT_EQ(out, 1u);
+        EXPECT_GE(containers, 2u);
+    }
+}
+
+}  // namespace
