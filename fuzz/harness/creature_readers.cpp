@@ -12,9 +12,11 @@
 #include "fuzz/harness/fuzz_environment.h"
 #include "fuzz/harness/fuzz_readers.h"
 #include "game/app/kryvane_game.h"
+#include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/ai/kry_ai_controllers.h"
 #include "game/creatures/kry_creatures.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/kry_spawn_monster_control.h"
 #include "game/creatures/monsters/monster_level.h"
 #include "game/creatures/movers/action_movers.h"
 #include "game/creatures/movers/color_movers.h"
@@ -24,6 +26,7 @@
 #include "game/creatures/movers/sequence_movers.h"
 #include "game/creatures/movers/teleport_movers.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/objects/kry_drop_obj.h"
 #include "game/spells/kry_spell_objects.h"
 #include "tests/support/record_serializator.h"
 
@@ -186,6 +189,9 @@ std::vector<std::string> MonsterLevelSeeds() {
                 m->AddAnger(1);
                 m->PushAIController(new KryAITeleport(1.0f));
                 m->PushAIController(new KryAIEscape(nullptr, 2.0f));
+                m->PushAIController(new KryAIStationaryAttack(0));
+                m->PushAIController(new KryAICharge());
+                m->AddDropSlot(25);
             }
             d->AddObject(m.Get(), false);
         }
@@ -193,6 +199,15 @@ std::vector<std::string> MonsterLevelSeeds() {
         boss->Init(9, 0, rng, DMS_IDLE, false, 3, -100, false, 1000.0f, 200.0f);
         if (variant && boss->m_BossData) boss->m_BossData->AdvanceStage(boss.Get());
         d->AddObject(boss.Get(), false);
+        if (variant) {
+            RefPtr<KryDropObj> drop(new KryDropObj());
+            drop->SetGoldAmount(30);
+            drop->SetPos(300.0f, 260.0f);
+            d->AddObject(drop.Get(), false);
+            RefPtr<KrySpawnMonsterControlObj> spawns(new KrySpawnMonsterControlObj());
+            spawns->Setup(100.0f, 4.0f, {600.0f, 200.0f}, 101, 1, 5);
+            d->AddObject(spawns.Get(), false);
+        }
         RefPtr<VectorFile> out(new VectorFile);
         BasicSerializator writer(out.Get(), false);
         if (writer.SaveHierarchy(d.Get())) seeds.emplace_back(out->m_Data.begin(), out->m_Data.end());

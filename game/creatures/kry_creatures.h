@@ -4,3 +4,7 @@
 // the game root's slots for the monster types.
 
 void KryInstallCreatures();
+// Fills the monster slots for death and drops (part of KryInstallCreatures).
+void KryInstallMonsterDeath();
+// Fills the monster slots for the hearts row and the marks.
+void KryInstallMonsterOverlay();

@@ -26,7 +26,6 @@ KRY_OBJECT_CLASS(KryFountainObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KryContainerObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KryPrizeStandObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KrySarcophagusObj, KryLevelPropObj)
-KRY_OBJECT_CLASS(KryDropObj, KryDungObj)
 KRY_OBJECT_CLASS(KryStolenCardObj, KryDungObj)
 KRY_OBJECT_CLASS(KrySparkSummonObj, KryDungObj)
 KRY_OBJECT_CLASS(KryPlayerTombstoneObj, KryLevelPropObj)
@@ -370,24 +369,6 @@ void KrySarcophagusObj::Setup(u8 kind, Vek::RandomEngine& random, s8 direction, 
 }
 
 // ---- drops, stolen cards, sparks ------------------------------------------------
-
-KryDropObj::KryDropObj() { m_Flags = kDungObjHoverable | kDungObjSerializable | kDungObjNeverTarget; }
-
-VekString KryDropObj::GetPickUpText() const {
-    const bool card = m_Kind == 6 || m_Kind == 7 || m_Kind == 18 || m_Kind == 19;
-    return Vek::Root::Get()->GetString(card ? "pick_up_card" : "pick_up_gold");
-}
-
-void KryDropObj::InitCardDrop(Vek::Object* card, bool withSprite) {
-    m_Card = card;
-    m_Kind = withSprite ? 7 : 6;
-}
-
-bool KryDropObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
-    if (!KryDungObj::Serialize(ser, dungeon)) return false;
-    Vek::BlockIO io(ser);
-    return io.U8(m_Kind).Ok();
-}
 
 KryStolenCardObj::KryStolenCardObj() { m_Flags = kDungObjHoverable | kDungObjNeverTarget; }
 

@@ -10,6 +10,7 @@
 #include "game/dungeon/objects/kry_visual_base_obj.h"
 #include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_drop_holder.h"
+#include "game/objects/kry_drop_obj.h"
 
 // An object whose body is a hierarchy drawn in the main pass; picking goes
 // through the body.
@@ -207,21 +208,6 @@ class KrySarcophagusObj : public KryLevelPropObj, public KryIClearThing {
     u8 m_Kind = 0;
     bool m_Opened = false;
     bool m_Mirrored = false;
-};
-
-class KryDropObj : public KryDungObj, public KryIDrop {
-    VEK_DECLARE_CLASS(KryDropObj)
-    KryDropObj();
-    u8 GetDropKind() const override { return m_Kind; }
-    Vek::Object* GetCard() const override { return m_Card.Get(); }
-    // "pick_up_card" for card drops, else "pick_up_gold".
-    VekString GetPickUpText() const override;
-    // A card drop of the card: kind 7 (with its drop sprite) or 6.
-    void InitCardDrop(Vek::Object* card, bool withSprite);
-    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
-
-    u8 m_Kind = 0;
-    Vek::RefPtr<Vek::Object> m_Card;
 };
 
 class KryStolenCardObj : public KryDungObj, public KryIClearThing {

@@ -10,13 +10,15 @@
 #include "engine/particles/particle_io.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/objects/kry_part_fx_obj.h"
 #include "launcher/core/lum_gui_drawer.h"
 
 #include <algorithm>
 
 VEK_IMPLEMENT_CLASS(KryDecalObj, "KryDecalObj", Vek::ClassSpec<KryDecalObj>().UnnamedOnly().Base<KryDungObj>())
 VEK_IMPLEMENT_CLASS(KryShrapnelObj, "KryShrapnelObj", Vek::ClassSpec<KryShrapnelObj>().UnnamedOnly().Base<KryDungObj>())
-VEK_IMPLEMENT_CLASS(KryLightFadeObj, "KryLightFadeObj", Vek::ClassSpec<KryLightFadeObj>().UnnamedOnly().Base<KryDungObj>())
+VEK_IMPLEMENT_CLASS(KryLightFadeObj, "KryLightFadeObj",
+                    Vek::ClassSpec<KryLightFadeObj>().UnnamedOnly().Base<KryDungObj>())
 VEK_IMPLEMENT_CLASS(KryDialogObj, "KryDialogObj", Vek::ClassSpec<KryDialogObj>().UnnamedOnly().Base<KryDungObj>())
 VEK_IMPLEMENT_CLASS(KryDropColliderObj, "KryDropColliderObj",
                     Vek::ClassSpec<KryDropColliderObj>().UnnamedOnly().Base<KryDungObj>())
@@ -193,7 +195,9 @@ void RenderSubtitles() {
 
 // ---- drop collider --------------------------------------------------------------
 
-KryDropColliderObj::KryDropColliderObj() { m_Flags = kDungObjMissilesPass | kDungObjSerializable | kDungObjNeverTarget; }
+KryDropColliderObj::KryDropColliderObj() {
+    m_Flags = kDungObjMissilesPass | kDungObjSerializable | kDungObjNeverTarget;
+}
 
 bool KryDropColliderObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
@@ -257,4 +261,5 @@ void KryInstallObjects() {
     Vek::SetHookIfEmpty(h.m_MakeDialog, &MakeDialog);
     Vek::SetHookIfEmpty(h.m_GetDropColliderRect, &DropColliderRect);
     Vek::SetHookIfEmpty(h.m_RenderDialogSubtitles, &RenderSubtitles);
+    KryPartFXObj::InstallHooks();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/files/object_serializator.h"
 #include "engine/core/root/random.h"
 #include "engine/particles/particle_io.h"
+#include "game/creatures/ai/kry_ai_support.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_level.h"
 #include "game/creatures/monsters/monster_values.h"
@@ -22,37 +23,11 @@ VEK_IMPLEMENT_CLASS(KryAISpiderChase, "KryAISpiderChase",
 VEK_IMPLEMENT_CLASS(KryAIAnger, "KryAIAnger",
                     Vek::ClassSpec<KryAIAnger>().OneFactory().Base<KryMonsterAIControllerBase>())
 
+using namespace KryAISupport;
+
 namespace {
 
 constexpr f32 kPi = 3.14159265358979f;
-
-u8 LevelVersion() {
-    KryDungeonBase* d = KryDungeonBase::GetCurrent();
-    return d ? d->m_RecordVersion : KryDungeonBase::kRecordVersion;
-}
-
-bool SerializeRef(Vek::ObjectSerializator* ser, Vek::WeakPtr<KryDungObj>& ref) {
-    KryDungeonBase* d = KryDungeonBase::GetCurrent();
-    if (d) return d->SerializeObjectRef(&ref, ser);
-    u32 id = 0;
-    return ser->Serialize32(&id, 1) == 1;
-}
-
-// The hidden monster's light leaves its travel bit.
-void ClearTravelLight(KryMonsterObj* monster) {
-    if (monster->m_Light) monster->m_Light->m_Flags &= ~u8(0x2);
-}
-
-void SetTravelLight(KryMonsterObj* monster) {
-    if (monster->m_Light) monster->m_Light->m_Flags |= 0x2;
-}
-
-void MoveOnto(KryDungeonBase* dungeon, KryMonsterObj* monster, f32 x, f32 y) {
-    const u32 flags = monster->m_Flags;
-    monster->m_Flags &= ~u32(kDungObjCollideWalls | kDungObjSolid);
-    dungeon->MoveObject(monster, x - monster->m_X, y - monster->m_Y);
-    monster->m_Flags = flags;
-}
 
 }  // namespace
 
@@ -155,17 +130,8 @@ KryAITeleport::KryAITeleport(f32 delay) : m_Delay(delay) {
 void KryAITeleport::Start(KryMonsterObj* monster, KryDungeonBase*) { SetTravelLight(monster); }
 
 s32 KryAITeleport::Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* dungeon) {
-    if (monster->m_State == DMS_IDLE) {
-        monster->EnterState(DMS_DISAPPEAR, false, TRANS_TELEPORT);
-        monster->m_Flags = (monster->m_Flags & ~u32(0x83)) | 0x20000;
-        return kSkipState;
-    }
-    if (monster->m_State != DMS_HIDDEN) return kRunState;
+    if (const s32 answer = TeleportPrologue(monster, dungeon, m_Target); answer >= 0) return answer;
     KryDungObj* target = m_Target.Get();
-    if (!target) {
-        m_Target = KryMonsterLevel::Player(dungeon);
-        return kSkipState;
-    }
     m_Delay -= dt;
     if (m_Delay <= 0 && dungeon) {
         f32 ring = Vek::VekCast<KryPlayerObj>(target)

@@ -2,8 +2,7 @@
 // The controllers that the level's population gives to monsters placed at a
 // spot of the path or next to a host: the spider and the gargoyle that wait
 // for the player at their point of the path, and the ghost bound to its
-// host. For now they hold their place and run the monster's own state
-// update; their behaviour comes with the monsters' controllers.
+// host. Their updates are the monsters' (kry_spawn_behaviours.cpp).
 
 #include "game/creatures/monsters/kry_monster_ai.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
@@ -13,8 +12,12 @@
 class KryAISpiderSpawn : public KryMonsterAIControllerBase {
     VEK_DECLARE_CLASS(KryAISpiderSpawn)
     KryAISpiderSpawn(s32 node = 0, s32 link = 0, s32 reverseLink = 0, f32 fraction = 0, f32 timer = -1.0f);
-    s32 Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* dungeon) override { return kRunState; }
+    // Hidden until the player walks past the point, then it shows up near it.
+    s32 Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* dungeon) override;
     bool Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* monster) override;
+    bool SuppressesGhostBehaviour() override { return true; }
+    // The player walked the link to the point, from either end.
+    bool PlayerPassed(KryDungeonBase* dungeon) const;
 
     s32 m_Node;
     s32 m_Link;
@@ -26,13 +29,19 @@ class KryAISpiderSpawn : public KryMonsterAIControllerBase {
 class KryAIGargoyleSpawn : public KryAISpiderSpawn {
     VEK_DECLARE_CLASS(KryAIGargoyleSpawn)
     using KryAISpiderSpawn::KryAISpiderSpawn;
+    // In stone until the player passes, then a sound wave and it wakes.
+    s32 Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* dungeon) override;
+    bool SuppressesGhostBehaviour() override { return false; }
+    static void EmitSoundwave(f32 speed, KryDungeonBase* dungeon, KryMonsterObj* monster);
 };
 
 // A ghost bound to its host monster.
 class KryAIGhostSpawn : public KryMonsterAIControllerBase {
     VEK_DECLARE_CLASS(KryAIGhostSpawn)
     explicit KryAIGhostSpawn(KryDungObj* host = nullptr);
-    s32 Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* dungeon) override { return kRunState; }
+    // Rides on its host; appears when the host is gone.
+    s32 Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* dungeon) override;
+    bool SuppressesGhostBehaviour() override { return true; }
     bool Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* monster) override;
 
     Vek::WeakPtr<KryDungObj> m_Host;

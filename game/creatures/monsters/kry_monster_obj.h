@@ -291,6 +291,36 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, publ
     s32 StartDeathEffects();
     void HandleDeath();
 
+    // ---- death and drops (monster_death.cpp)
+    // The death effects of the type's on-death event and the kill's drops,
+    // notices and reactions (what StartDeathEffects and HandleDeath run).
+    s32 RunDeathEffects(KryDungeonBase* dungeon);
+    void RunHandleDeath(KryDungeonBase* dungeon);
+    // Drops the slots' content once: the last slot at the monster, the
+    // others scattered around it, each appearing interval seconds later.
+    void DropStuff(KryDungeonBase* dungeon, f32 firstDelay, f32 interval, bool isBoss);
+    // The drop of the slot, not yet placed; null for a star or none.
+    KryDungObj* CreateDropFromSlot(u32 index);
+    // Scatters a prepared drop near the monster.
+    void PlaceDropNearby(KryDungeonBase* dungeon, KryDungObj* drop);
+    void LobWebTowards(KryDungeonBase* dungeon, f32 x, f32 y);
+    // The living monsters of a tag within the radius, the monster itself
+    // left out, into the level's shared scratch list; the flee candidates
+    // leave out the charging ones too.
+    static std::vector<KryMonsterObj*>& CollectTaggedMonsters(KryMonsterObj* self, f32 radius, KryDungeonBase* dungeon,
+                                                              u32 tagMask, f32 x, f32 y);
+    static std::vector<KryMonsterObj*>& CollectFleeCandidates(KryMonsterObj* self, f32 radius, KryDungeonBase* dungeon,
+                                                              u32 tagMask, f32 x, f32 y);
+
+    // ---- the overlay (monster_overlay.cpp)
+    // Heart i of the row lies at x - (max - 1) * spacing / 2 + i * spacing.
+    static f32 GetHeartSpacing(u8 maxHearts);
+    // The anger meter's fill, 0..1.
+    f32 GetAngerFill() const;
+    void DrawAngerMeter(KryDungeonBase* dungeon, f32 fill, f32 x, f32 y);
+    void DrawMarks(KryDungeonBase* dungeon, f32 x, f32 y);
+    void DrawHeartsRow(KryDungeonBase* dungeon, f32 x, f32 y);
+
     // ---- attacks (monster_attack.cpp)
     void StartAttack(KryDungObj* target, KryDungeonBase* dungeon);
     void UpdateState_Attack(KryDungeonBase* dungeon, f32 dt);
@@ -355,9 +385,11 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, publ
     void UpdateBleeding(f32 dt);
     void OnCollideWhileFleeing(KryDungObj* other, KryDungeonBase* dungeon);
     void OnWallWhileFleeing();
-    // The collision reaction of a walking monster: -10 when the general
-    // response applies.
+    // The collision reaction of a walking monster (monster_collisions.cpp):
+    // 1 handled, -1 ignored, -10 when the general response applies.
     s32 HandleCollision(KryDungObj* other, KryDungeonBase* dungeon);
+    // A charging monster throws the other one aside.
+    void KnockAside(KryMonsterObj* other, KryDungeonBase* dungeon);
 
     // ---- fields, in declaration order
     KryMonsterShield* m_Shield = nullptr;

@@ -55,6 +55,14 @@ struct KryZigzagMoveData {
 struct KryGhostMoveData {
     static KryGhostMoveData* Alloc();
     static void Free(KryGhostMoveData* data);
+    // Bounced off something at the point: the walk starts again from there.
+    void BounceAt(f32 x, f32 y) {
+        m_AnchorX = x;
+        m_AnchorY = y;
+        m_Timer = 0;
+        m_First = false;
+        m_Second = true;
+    }
 
     f32 m_Timer = 0;
     f32 m_AnchorX = 0, m_AnchorY = 0;

@@ -407,11 +407,3 @@ void KryMonsterObj::OnWallWhileFleeing() {
     if (escape->m_React && Vek::GetRandomEngine().NextFloat01() <= escape->m_Strength) Stun(nullptr, 1.0f);
     if (m_AIHead.Get() == escape) PopAIController();
 }
-
-s32 KryMonsterObj::HandleCollision(KryDungObj* other, KryDungeonBase* dungeon) {
-    // The reactions of a walking monster to what it bumps into are their own
-    // Part; a fleeing monster reacts as it flees, any other takes the
-    // general response.
-    if (other && Vek::VekCast<KryAIEscape>(m_AIHead.Get())) OnCollideWhileFleeing(other, dungeon);
-    return -10;
-}

@@ -8,6 +8,7 @@
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/ai/kry_ai_controllers.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
@@ -422,19 +423,18 @@ bool KryMonsterObj::HasThrowStyle(u32 style) const {
 
 // ---- collisions ---------------------------------------------------------------------
 
-s32 KryMonsterObj::OnWallCollision(KryDungeonBase*, f32, f32, bool) {
+s32 KryMonsterObj::OnWallCollision(KryDungeonBase* dungeon, f32, f32, bool) {
     if (m_State != DMS_MOVE_TO_DEST) return 1;
-    if (Vek::VekCast<KryAIEscape>(m_AIHead.Get()))
+    if (Vek::VekCast<KryAIEscape>(m_AIHead.Get())) {
         OnWallWhileFleeing();
-    else if (TopControllerIs("KryAICharge"))
-        PopAIController();
+    } else if (auto* charge = Vek::VekCast<KryAICharge>(m_AIHead.Get())) {
+        // Over a low obstacle when there is room behind it, else the impact.
+        if (!charge->TryJumpOverObstacle(this, nullptr, dungeon)) HandleCollision(nullptr, dungeon);
+        return 1;
+    }
     if (GetMoveStyle() == kMoveGhost && m_MoveData) {
         auto* g = static_cast<KryGhostMoveData*>(m_MoveData);
-        g->m_AnchorX = m_X;
-        g->m_AnchorY = m_Y;
-        g->m_Timer = 0;
-        g->m_First = false;
-        g->m_Second = true;
+        g->BounceAt(m_X, m_Y);
     }
     const f32 r = m_Radius;
     const f32 x = m_X + Vek::RandFloat(-2 * r, 2 * r) * 1.5f, y = m_Y + Vek::RandFloat(-2 * r, 2 * r) * 1.5f;

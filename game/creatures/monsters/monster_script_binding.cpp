@@ -192,6 +192,8 @@ bool g_Installed = false;
 void KryInstallCreatures() {
     if (g_Installed) return;
     g_Installed = true;
+    KryInstallMonsterDeath();
+    KryInstallMonsterOverlay();
     for (const Binding& b : kBindings) KryScript::Bind(b.m_Type, b.m_Decl, b.m_Fn);
     KryGameHooks& game = KryGetGameHooks();
     if (!game.m_PurgeMonsterTypes) game.m_PurgeMonsterTypes = [] { return KryMonsterTypeData::Purge(); };

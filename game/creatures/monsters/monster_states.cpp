@@ -367,7 +367,8 @@ void KryMonsterObj::UpdateState_Idle(KryDungeonBase* dungeon, f32 dt) {
             KryMonsterLevel::LeaveBlindSpot(dungeon, this, exp ? exp->m_Duration : 0.0f);
             EnterState(DMS_DEAD, false, s8(exp ? exp->m_OnDeathId : td->m_DeathEvent));
             if (exp) exp->Kill(0.2f);
-            m_DeathExpMover = nullptr;
+            // The death effects may have attached a new explosion.
+            if (m_DeathExpMover.Get() == exp) m_DeathExpMover = nullptr;
         }
         return;
     }

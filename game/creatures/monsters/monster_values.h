@@ -88,6 +88,12 @@ struct Switches {
     bool m_HoverTargeting = false;
     // The level's gold for the quest bosses' loot.
     u32 m_LevelGold = 0;
+    // A monster marked by the Claymore drops health and mana orbs at death.
+    bool m_ClaymoreOrbs = false;
+    // Elemental monsters show their element in the hearts row.
+    bool m_ElementalDisplay = false;
+    // Monsters with skills wear a ring.
+    bool m_SkillRings = true;
 };
 Switches& GameSwitches();
 

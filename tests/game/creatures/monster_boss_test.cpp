@@ -175,14 +175,14 @@ TEST_F(MonsterBosses, ASporeChargesBurstsAndGoes) {
     EXPECT_TRUE(ObjectsOf<KryShockwave2Obj>().empty());
     // Its charge takes 2 s; then it bursts into a poison explosion (the only
     // outcome with weight here) with its poison damage, leaves its corpse copy
-    // and dies.
+    // and dies; its death leaves the copy that stays while its body bursts.
     Frames(0.05f, 41);
     const auto waves = ObjectsOf<KryShockwave2Obj>();
     ASSERT_EQ(waves.size(), 1u);
     EXPECT_EQ(waves[0]->m_Element, 3);
     EXPECT_EQ(waves[0]->m_Size, 3);
     EXPECT_FLOAT_EQ(waves[0]->m_Value, 2.0f);
-    EXPECT_EQ(ObjectsOf<KryBlindSpotObj>().size(), 1u);
+    EXPECT_EQ(ObjectsOf<KryBlindSpotObj>().size(), 2u);
     EXPECT_TRUE(spore->IsDead());
     Frames(0.05f, 100);
     EXPECT_FALSE(spore->IsInGrid());

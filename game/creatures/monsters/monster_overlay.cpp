@@ -1,0 +1,173 @@
+// What a monster draws over its body: the row of hearts, the anger meter of
+// angry types and the rings that mark its skills and links. The hearts and
+// the meter are frames of the level's interface sheet, the rings frames of
+// its dungeon sheet.
+
+#include "engine/core/root/random.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/textures/texture.h"
+#include "game/creatures/ai/kry_ai_controllers.h"
+#include "game/creatures/kry_creatures.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/monster_hooks.h"
+#include "game/creatures/monsters/monster_values.h"
+#include "game/dungeon/kry_dungeon_base.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Frames of the interface sheet ("textures\gui_kry.tex").
+enum OverlaySprite : u32 {
+    kSprHeartFull = 200,
+    kSprHeartEmpty = 201,
+    kSprHeartPoison = 202,
+    kSprHeartStone = 203,
+    // The cracked quarters of a fire or ice heart: one to three lost.
+    kSprHeartQuarter1 = 204,
+    kSprHeartBoneCracked = 207,
+    kSprHeartGlow = 208,
+    kSprPoisonDrop = 209,
+    kSprAngerBack = 210,
+    kSprAngerBar = 211,
+    kSprAngerCap = 212,
+};
+// Rings of the dungeon sheet.
+constexpr u32 kSprSkillRing = 384;
+
+constexpr u32 kBlendAlpha = 1, kBlendAdditive = 2;
+
+bool ElementalDisplay(const KryMonsterObj* m) {
+    const KryMonsterValues::Switches& s = KryMonsterValues::GameSwitches();
+    return s.m_ElementalDisplay && !m->m_BossData &&
+           (m->HasTag(kTagStone) || m->HasTag(kTagFire) || m->HasTag(kTagIce) || m->HasTag(kTagPoison) ||
+            (m->m_Status & kMnstPoisonImmune));
+}
+
+u32 HeartSprite(const KryMonsterObj* m, bool elemental) {
+    const bool plain = KryMonsterValues::GameSwitches().m_UniversalStatus && !m->m_BossData;
+    if ((m->HasTag(kTagPoison) || (m->m_Status & kMnstPoisonImmune)) && !plain && !elemental) return kSprHeartPoison;
+    if (m->HasTag(kTagStone) && !elemental) return kSprHeartStone;
+    return kSprHeartFull;
+}
+
+Vek::Color Alpha(u8 a, u32 rgb = 0xFFFFFF) { return Vek::Color((u32(a) << 24) | (rgb & 0xFFFFFFu)); }
+
+f32 SpriteWidth(Vek::Texture* texture, u32 n) {
+    const Vek::SpriteEntry* e = texture->GetSprite(n);
+    return e ? f32(e->m_Width & Vek::SpriteEntry::kWidthMask) : 0.0f;
+}
+
+f32 EaseOutBack(f32 t) {
+    const f32 u = std::clamp(t, 0.0f, 1.0f) - 1.0f;
+    return u * u * (2.70158f * u + 1.70158f) + 1.0f;
+}
+
+}  // namespace
+
+f32 KryMonsterObj::GetHeartSpacing(u8 maxHearts) {
+    if (maxHearts <= 3) return 16.0f;
+    return std::max(16.0f - f32(maxHearts - 3), 5.0f);
+}
+
+f32 KryMonsterObj::GetAngerFill() const {
+    if (!m_Anger) return 0.0f;
+    const f32 max = f32(std::max(m_Anger->m_Max, 1));
+    if (auto* ctrl = Vek::VekCast<KryAIAnger>(m_AngerController.Get())) {
+        switch (ctrl->m_Phase) {
+            case 0: return (max - 1.0f) / max;
+            case 1: return ctrl->m_Timer < 1.0f ? (max - 1.0f + std::min(5.0f * ctrl->m_Timer, 1.0f)) / max : 1.0f;
+            case 2: return 1.0f - ctrl->m_Timer;
+            case 3: return 0.0f;
+            default: return 1.0f;
+        }
+    }
+    const f32 count = f32(m_Anger->m_Count);
+    if (count < 1.0f) return count / max;
+    f32 d = m_Anger->m_SinceLastHit;
+    if (d >= 0.5555556f) d = m_Anger->m_DecayTime > 0 ? m_Anger->m_Timer / m_Anger->m_DecayTime : 1.0f;
+    return (std::min(8.0f * d, 1.0f) - 1.0f) / max + count / max;
+}
+
+void KryMonsterObj::DrawAngerMeter(KryDungeonBase* dungeon, f32 fill, f32 x, f32 y) {
+    Vek::Texture* gui = dungeon ? dungeon->m_GuiTexture.Get() : nullptr;
+    if (!gui) return;
+    fill = std::clamp(fill, 0.0f, 1.0f);
+    const f32 glow = std::clamp((fill - 0.5f) * 2.0f, 0.0f, 1.0f);
+    const f32 my = y - 14.0f;
+    gui->DrawSprite(x, my, kSprAngerBack, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
+    const f32 w = SpriteWidth(gui, kSprAngerBack), bar = std::max(SpriteWidth(gui, kSprAngerBar), 1.0f);
+    if (fill > 0) {
+        const f32 left = x - w * 0.5f + 2.0f, right = left + (w - 4.0f) * fill;
+        const f32 sx = (right - left) / bar + 0.2f;
+        gui->DrawSprite((left + right) * 0.5f, my, kSprAngerBar, 0, sx, 2.0f, 0, Vek::Color(0xFFFFFFFFu));
+        gui->DrawSprite(right, my, kSprAngerCap, 0, 2.0f, 2.0f, 0, Alpha(u8(255.0f * glow)));
+    }
+}
+
+void KryMonsterObj::DrawMarks(KryDungeonBase* dungeon, f32 x, f32 y) {
+    if (!dungeon || !dungeon->m_DungeonTexture) return;
+    const bool casting = m_State == DMS_CASTING;
+    const bool ring = m_TypeData && !m_TypeData->m_Skills.empty() && !casting &&
+                      KryMonsterValues::GameSwitches().m_SkillRings && (IsUnpacked() || IsShieldCounted(dungeon));
+    if (ring) {
+        const f32 fy = m_Y / dungeon->m_VerticalScale;
+        dungeon->m_DungeonTexture->DrawSprite(x, fy, kSprSkillRing, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
+    }
+    (void)y;
+}
+
+void KryMonsterObj::DrawHeartsRow(KryDungeonBase* dungeon, f32 x, f32 y) {
+    DrawMarks(dungeon, x, y);
+    Vek::Texture* gui = dungeon ? dungeon->m_GuiTexture.Get() : nullptr;
+    if (!gui || m_MaxHearts == 0) return;
+    const bool elemental = ElementalDisplay(this);
+    const f32 s = GetHeartSpacing(m_MaxHearts);
+    const f32 x0 = x - f32(m_MaxHearts - 1) * s * 0.5f;
+    if (elemental && m_Hearts > 0) {
+        Vek::Graphics::SetBlendMode(kBlendAdditive);
+        gui->DrawSprite(x, y, kSprHeartGlow, 0, std::max(1.3f, f32(m_MaxHearts) * s / 32.0f), 1.3f, 0,
+                        Vek::Color(0xFFFF64FFu));
+        Vek::Graphics::SetBlendMode(kBlendAlpha);
+    }
+    if (m_PoisonMark) gui->DrawSprite(x, y - 16.0f, kSprPoisonDrop, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
+    if (m_Anger) DrawAngerMeter(dungeon, GetAngerFill(), x, y);
+
+    const u32 full = HeartSprite(this, elemental);
+    const bool plain = KryMonsterValues::GameSwitches().m_UniversalStatus && !m_BossData;
+    const bool quarters = (IsFireMonster() || IsIceMonster()) && !plain;
+    const bool bone = IsBoneSkin() && m_QuarterDamage >= 2;
+    for (u32 i = 0; i < m_MaxHearts; ++i) {
+        f32 hx = x0 + f32(i) * s, hy = y, scale = 1.0f;
+        if (m_HeartbeatTimer < 0) {
+            // The hearts pop in one after another.
+            const f32 progress = (1.0f + m_HeartbeatTimer) * f32(m_MaxHearts) - f32(i);
+            scale = EaseOutBack(progress);
+        } else if (m_HeartbeatTimer > 0 && i + 1 == m_Hearts) {
+            hx += Vek::RandFloat(-3.0f, 3.0f);
+            hy += Vek::RandFloat(-3.0f, 3.0f);
+        }
+        if (scale <= 0) continue;
+        if (i >= m_Hearts) {
+            gui->DrawSprite(hx, hy, kSprHeartEmpty, 0, scale, scale, 0, Vek::Color(0xFFFFFFFFu));
+            continue;
+        }
+        const bool last = i + 1 == m_Hearts;
+        if (last && bone) {
+            gui->DrawSprite(hx, hy, kSprHeartBoneCracked, 0, 0.8f * scale, 0.8f * scale, 0, Vek::Color(0xFFFFFFFFu));
+            continue;
+        }
+        gui->DrawSprite(hx, hy, full, 0, scale, scale, 0, Vek::Color(0xFFFFFFFFu));
+        if (last && quarters && m_QuarterDamage > 0)
+            gui->DrawSprite(hx, hy, kSprHeartQuarter1 + std::min<u32>(m_QuarterDamage, 3) - 1, 0, scale, scale, 0,
+                            Vek::Color(0xFFFFFFFFu));
+        if (elemental) gui->DrawSprite(hx, hy, full, 0, scale, scale, 0, Vek::Color(0xFFB4B4B4u));
+    }
+}
+
+void KryInstallMonsterOverlay() {
+    KryMonsterHooks& hooks = KryGetMonsterHooks();
+    hooks.m_DrawHeartsRow = [](KryMonsterObj* m, KryDungeonBase* d, f32 x, f32 y) { m->DrawHeartsRow(d, x, y); };
+    hooks.m_DrawMarks = [](KryMonsterObj* m, KryDungeonBase* d, f32 x, f32 y) { m->DrawMarks(d, x, y); };
+}
