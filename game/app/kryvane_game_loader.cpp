@@ -198,9 +198,8 @@ Vek::RefPtr<Vek::Object> KryvaneGame::LoadTown() {
 }
 
 bool KryvaneGame::EnterCurrentLevel() {
-    // Entering a level loads or generates it; the characters' games and
-    // levels come with their own parts, so no level can be entered yet.
-    return false;
+    KryFlexiLevel* level = m_CurrentCharacter ? m_CurrentCharacter->GetCurrentLevel() : nullptr;
+    return level && level->EnterGame();
 }
 
 void KryvaneGame::EnterFirstLevel() {

@@ -193,4 +193,5 @@ void KryInstallDungeon() {
         {"KryVisualBaseObj", "HierHierarchyInstance@ GetHierInst() const", &GetHierInst},
     };
     for (const Binding& b : kBindings) KryScript::Bind(b.m_Type, b.m_Declaration, b.m_Impl);
+    KryInstallLevelEntry();
 }

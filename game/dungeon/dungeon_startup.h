@@ -1,5 +1,8 @@
 #pragma once
 // The dungeon library's start-up call: binds the calls of the game's script
-// interface that reach the level and its objects.
+// interface that reach the level and its objects, and fills the level
+// entry's slots and installs the running game the level asks
+// (KryInstallLevelEntry).
 
 void KryInstallDungeon();
+void KryInstallLevelEntry();

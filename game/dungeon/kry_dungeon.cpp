@@ -45,6 +45,8 @@ KryDungeonGame& KryDungeonGame::Get() {
 
 void KryDungeonGame::Install(KryDungeonGame* game) { g_Game = game; }
 
+bool KryDungeonGame::IsInstalled() { return g_Game != nullptr; }
+
 Vek::RefPtr<KryDungObj> KryCreateDungObj(const char* className) {
     Vek::Class* cls = Vek::Class::FindClass(className);
     if (!cls || !cls->IsKindOf(KryDungObj::StaticGetClass()) || cls->IsAbstract()) {

@@ -63,6 +63,7 @@ public:
     static KryDungeonGame& Get();
     // Null goes back to the absent one; the caller keeps ownership.
     static void Install(KryDungeonGame* game);
+    static bool IsInstalled();
 
     // ---- game root
     virtual f32 GetGameSpeed() { return 1.0f; }

@@ -85,6 +85,10 @@ void DrawChannelValues(Vek::Object* tileset, Vek::RandomEngine& random, Vek::Obj
     if (KryTileset* t = AsTileset(tileset)) t->DrawChannelValues(random, AsRuleSet(ruleSet));
 }
 
+void SetBuildMod(Vek::Object* tileset, f32 buildMod) {
+    if (KryTileset* t = AsTileset(tileset)) t->SetBuildMod(buildMod);
+}
+
 Vek::Object* GenerateRandomDungeon(Vek::Object* ruleSet, KryMapGenParams& params, Vek::Object* dungeon, s32 tries) {
     KryRandomRuleSet* rules = AsRuleSet(ruleSet);
     KryDungeonBase* level = Vek::VekCast<KryDungeonBase>(dungeon);
@@ -111,5 +115,6 @@ void KryInstallGeneration() {
     Fill(g.m_GetRuleSets, &GetRuleSets);
     Fill(g.m_HasFunction11Tile, &HasFunction11Tile);
     Fill(g.m_DrawChannelValues, &DrawChannelValues);
+    Fill(g.m_SetBuildMod, &SetBuildMod);
     Fill(g.m_GenerateRandomDungeon, &GenerateRandomDungeon);
 }

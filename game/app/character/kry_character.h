@@ -14,6 +14,8 @@
 #include <vector>
 
 class IKryCard;
+class KryBalansPath;
+class KryBalansTileset;
 class KryRecord;
 
 namespace Vek {
@@ -42,7 +44,7 @@ struct KryKilledMonster {
     u32 m_BossHearts = 0;
 };
 
-enum KryMonsterFlag : u32 {
+enum KryKilledMonsterFlag : u32 {
     kKryMonsterOneExp = 0x10,
     kKryMonsterCounterRegistered = 0x8000,
     kKryMonsterCounterCleared = 0x10000,
@@ -174,16 +176,11 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     // The experience a kill is worth (before the bonus pool).
     u32 GetKillExp(const KryKilledMonster& monster) const;
 
-    // ---- games and levels (the least the character's own operations need)
+    // ==== Games, mod position and freeplay (kry_character_games.cpp) ====
     u32 GetGameCount() const { return m_Games.Size(); }
     bool HasCurrentLevel() const { return m_CurrentLevel.Get() != nullptr; }
     // The kind of the open game: 0 ordinary, 1 quest.
     u32 GetOpenGameKind() const;
-    // Moves on to the next level of the open game; true when it advanced.
-    bool AdvanceLevelLogic();
-    f32 GetReachedMod() const;
-    // The two pairs of scroll-drop counters of the run (first, second kind).
-    u16* GetScrollCounterPair(bool second) { return &m_RunCounters[second ? 2 : 0]; }
     KryFlexiGame* GetOpenGame() const;
     KryFlexiLevel* GetCurrentLevel() const;
     KryFlexiLevel* GetPortalLevel() const;
@@ -194,12 +191,67 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     void SetCorpseLevel(KryFlexiLevel* level);
     // The games newest first.
     std::vector<KryFlexiGame*> GetGames() const;
+    // Ends the current run and starts the next game.
+    void CreateSelectNewGame();
+    // Moves the current character to the next level of its game; true when
+    // this step completed the game.
+    bool AdvanceLevelLogic();
+    // The mods of the games older than the game (0 when it is not listed).
     f32 GetModBeforeGame(const KryFlexiGame* game) const;
     f32 GetTotalMod() const;
-    void UpdateSlotPurchaseHint();
-    void SetCauldronDrops(u32 drops);
-    void RebuildScrollList(u32 kind);
+    f32 GetReachedMod() const;
+    f32 GetModAtCurrentLevel() const;
+    // The balance path of the current level, and its tileset; null (logged)
+    // when either is missing.
+    KryBalansPath* GetCurrentPath(KryBalansTileset** tileset = nullptr);
+    bool IsAtFirstLevel() const;
+    bool IsFirstGameOfTileset() const;
+    bool IsFirstGameOfFreeplayLevel(u8 freeplayLevel) const;
+    KryFlexiGame* FindFreeplayGame(s32 tileset) const;
+    void SetFreeplayLevel(u8 freeplayLevel);
+    f32 SumFreeplayMods(u8 freeplayLevel) const;
+    s32 GetGoldenKeyStage() const;
+    void UpdatePlaySpeedFactors(KryFlexiGame* game);
+    void AveragePlaySpeedFactors();
+    f32 GetPlayerGameTime(f32 band, f32 mod, u8 freeplayLevel) const;
+    // The two pairs of scroll-drop counters of the run (first, second kind).
+    u16* GetScrollCounterPair(bool second) { return &m_RunCounters[second ? 2 : 0]; }
     void SetModeFlag(bool on);
+
+    // ==== Gold, cauldron, prizes, scrolls and level prizes (kry_character_gold.cpp) ====
+    void AddGold(u32 amount);
+    void UpdateSlotPurchaseHint();
+    // The lower bar's buy-slot hint, every frame.
+    void UpdateSlotHint(VekTime dt);
+    void SetCauldronDrops(u32 drops);
+    void SetCauldronLifePoints(u16 points);
+    void SetCauldronManaPoints(u16 points);
+    u32 GetCauldronPrice() const;
+    u32 GetCauldronPriceAfter(u32 draws) const;
+    // The drops paid for, or -1 (logged, nothing changed) without the gold.
+    s32 BuyCauldron();
+    // Prize draws of the cauldron (types of KryPrizeType), from the shared
+    // generator; card is null unless the prize is a card's charges.
+    void GetRandomPrizeGold(u8& type, u32& count, IKryCard*& card, u32 magicCandidates, u32 legendaryCandidates,
+                            u32 healthReserve, u32 manaReserve);
+    void GetRandomPrizeSilver(u8& type, u32& count, IKryCard*& card);
+    void GetRandomPrizeBronze(u8& type, u32& count, IKryCard*& card, const std::vector<u32>& cardIds);
+    void ApplyPrize(u8 type, u32 count, IKryCard* card);
+    // Scroll positions of the generator (0 health, 1 mana).
+    void RelocateUncollectedScrolls(bool completed);
+    void AddScrollPosition(std::vector<f32>& list);
+    void RemoveFutureScrolls(u32 kind, u32 count, f32 position);
+    void RebuildScrollList(u32 kind);
+    void ShuffleScrollLists();
+    void ClearAllLevelPrizes();
+    // 130 (logged) out of range.
+    u8 GetLevelPrize(u32 level, u32 index) const;
+    u32 AddLevelPrize(u32 level, u8 code);
+    void SetLevelPrize(u32 level, u32 index, u8 code);
+    void ClearLevelPrizes(u32 level);
+    // The upgrade cards collected (the two kinds of upgrade prizes).
+    u32 GetCollectedUpgradeCards() const { return u32(m_UpgradeCounters[0]) + m_UpgradeCounters[1]; }
+    // ==== end of the games and gold block ====
 
     // ---- card collection
     void CreateAllCards();

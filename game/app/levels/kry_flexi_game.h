@@ -1,16 +1,42 @@
 #pragma once
 // One generated run of a character: a stretch of the mod scale cut into
-// levels. For now its fields, its file form and the least the character
-// needs of it (its levels, the per-heart experience); the structure, the
-// reward allocation and closing come with the games.
+// levels, with what each level yields (the rewards of the whole game spread
+// over the levels' allocation records), the rule set its dungeons are made
+// with, its place in freeplay, the single level of a quest game and the
+// questions the screens, the character and the dungeon ask of it.
 
 #include "engine/core/object/class.h"
 #include "game/app/levels/kry_flexi_level.h"
+#include "game/app/levels/kry_level_generation_hooks.h"
+
+#include <string>
+#include <vector>
+
+class KryBalansTileset;
+class KryCharacter;
+
+struct KryBossPick {
+    s32 m_Type = 0;
+    u8 m_Level = 0;
+};
+
+// The creatures' boss choice among the bosses table's bosses that fit the
+// level; the creatures library fills it. Empty: no boss type (0).
+struct KryFlexiGameHooks {
+    s32 (*m_PickBossType)(u8 bossLevel, Vek::RandomEngine& random) = nullptr;
+};
+KryFlexiGameHooks& KryGetFlexiGameHooks();
 
 class KryFlexiGame : public Vek::DynGroupHelper<Vek::Object> {
     VEK_DECLARE_CLASS(KryFlexiGame)
 
     static constexpr u8 kRecordVersion = 3;
+    // The levels-open counter holds the level count + 1 in a signed byte.
+    static constexpr u32 kMaxLevels = 126;
+    // The story part of the mod scale.
+    static constexpr f32 kCampaignMods = 115.0f;
+    // The name of a character's first game.
+    static constexpr const char* kFirstGameName = "0_maze";
 
     // With newGame the seed is drawn and the length is the shortest game;
     // the factory makes games for loading, whose fields the file gives.
@@ -19,19 +45,88 @@ class KryFlexiGame : public Vek::DynGroupHelper<Vek::Object> {
 
     bool Serialize(Vek::ObjectSerializator* ser) override;
 
+    // ---- levels
     // The levels in play order (the group holds them newest first).
     std::vector<KryFlexiLevel*> GetLevels() const;
     u32 GetLevelCount() const;
     // The 0-based place of the level in play order, -1 when absent.
     s32 GetLevelIndex(const KryFlexiLevel* level) const;
-    // Builds the levels of the game's length.
+    void ClearLevels();
+
+    // ---- structure and rewards
+    // Cuts the game's length into levels and prepares their records.
     void RegenerateGameStructure(f32 levelModMin, f32 levelModMax);
-    // The rewards of the levels (for now nothing to distribute).
+    bool AllocateLevelStructures(f32 levelStartMod, KryCharacter* character);
+    // Spreads the game's gold, cards, upgrades, components, keys and boss
+    // points over the levels (kry_flexi_game_rewards.cpp).
     void ComputeLevelAllocations();
-    // Experience of one monster heart when the game hands out exp.
+    // A readable account of the structure and the allocations, one line per
+    // item (kry_flexi_game_dump.cpp).
+    std::string DumpStructure() const;
+
+    // ---- kinds and set-up
+    // A random default rule set of the game's tileset whose window holds the
+    // game's progress; m_RuleSet null when there is none.
+    KryRuleSetInfo SelectRandomRuleset();
+    // Places a freeplay game at a random point of its tileset's range.
+    f32 SetRandomFRModRef();
+    void SetupQuestGame(u32 seed);
+    void Close(bool countAsFinished);
     f32 ComputePerHeartXP(u32 exp) const;
+    KryBossPick PickBoss();
+    // The quest's reward drops (drawn anew on every call for stage 5).
+    u32 GetQuestDropCount();
+
+    // ---- mods and the tileset
+    f32 GetStartMod();
+    f32 GetCurrentMod();
+    // Stores the index and renames the game after the tileset.
+    void SetTileset(s32 index);
     s8 GetTileset() const;
     u8 GetQuestLevel() const { return u8(m_TilesetByte >> 4); }
+    void SetQuestLevel(u8 level) { m_TilesetByte = u8((m_TilesetByte & 0x0F) | ((level & 0x0F) << 4)); }
+    // The game root's balance tileset at the Tileset index, or null.
+    KryBalansTileset* GetBalanceTileset() const;
+    bool IsFirstGame() const { return GetName() == kFirstGameName; }
+    bool IsQuestGame() const { return GetQuestLevel() != 0; }
+    static f32 GetGameModMin();
+    static f32 GetGameModMax();
+
+    // ---- state
+    KryCharacter* GetCharacter() const;
+    void SetAsCurrent();
+    bool IsOpenGame() const;
+    bool IsClosed() const;
+    // The last level was passed: the levels-open magnitude exceeds the level
+    // count with the sign clear.
+    bool IsCompleted() const;
+    u32 GetLevelsOpen() const { return u32(m_LevelsOpen < 0 ? -s32(m_LevelsOpen) : s32(m_LevelsOpen)); }
+    bool IsLastLevelVisited() const { return m_LevelsOpen < 0; }
+    bool IsLevelOpen(const KryFlexiLevel* level) const;
+    // 1-based, -1 when absent.
+    s32 GetLevelNumber(const KryFlexiLevel* level) const;
+    // Passed or visited: by the levels-open counter.
+    bool GetLevelState(const KryFlexiLevel* level) const;
+    f32 GetLevelStartOffset(const KryFlexiLevel* level) const;
+    // HP and mana scrolls allocated to the levels (byte counters).
+    void CountAllocatedScrolls(u8& hp, u8& mana) const;
+    bool HasNoCleanSweepPending() const;
+    bool IsFullyCleared() const;
+
+    // Property helpers.
+    s32 RegenerateProp();
+    s32 ComputeAllocationsProp() {
+        ComputeLevelAllocations();
+        return 0;
+    }
+    s32 SetAsCurrentProp() {
+        SetAsCurrent();
+        return 0;
+    }
+    s32 CloseProp() {
+        Close(true);
+        return 0;
+    }
 
     Vek::StdListDynGroup<KryFlexiLevel> m_Levels;
     f32 m_GameTime = 0;
@@ -45,7 +140,17 @@ class KryFlexiGame : public Vek::DynGroupHelper<Vek::Object> {
     u8 m_PlayerLevelOnStart = 0;
     u8 m_FreeplayLevel = 0;
     u8 m_ColorScheme = 0;
+    // GetStartMod's result, -1 until computed; not saved.
     f32 m_StartModCache = -1;
+    // Where the next special sarcophagus level is due, -1 until computed; not saved.
     f32 m_NextSpecialSarcophagus = -1;
+    // Kept for the playing side; SetupQuestGame clears the first.
     bool m_Flags[3] = {};
+
+private:
+    // The levels of the lengths, named "0", "1", ..., with their
+    // special-sarcophagus flags from the private generator.
+    void CreateLevels(const std::vector<f32>& lengths, Vek::RandomEngine& random);
+    f32 DrawSpecialSarcophagusInterval(Vek::RandomEngine& random) const;
+    f32 GetLastSpecialSarcophagusMod() const;
 };

@@ -1,7 +1,7 @@
 #include "game/app/levels/kry_flexi_level.h"
 
-#include "engine/core/files/file.h"
 #include "engine/core/files/object_serializator.h"
+#include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
@@ -24,6 +24,43 @@ bool IsSafeName(const VekString& name) {
     for (unsigned char c : name)
         if (!std::isalnum(c) && c != '_' && c != '-') return false;
     return true;
+}
+
+using L = KryFlexiLevel;
+
+// A property of the allocation record: 0 and no write without a record.
+template <class T, T KryLevelAlloc::*Field>
+Vek::ValueProperty* AllocProp(const char* name) {
+    return new Vek::GetSetMemberProp<L, T>(
+        name, [](L* l) { return l->m_Alloc ? (*l->m_Alloc).*Field : T{}; },
+        [](L* l, const T& v) {
+            if (l->m_Alloc) (*l->m_Alloc).*Field = v;
+            return true;
+        },
+        false, nullptr);
+}
+
+void RegisterLevelProps(Vek::CppClass* c) {
+    c->AddValueProperty(Vek::MakeMemberGetSetProp<&L::m_ModLength>("Mod Length"));
+    c->AddValueProperty(new Vek::GetSetMemberProp<L, bool>(
+        "Open", [](L* l) { return l->IsOpen(); }, nullptr, true, nullptr));
+    c->AddValueProperty(new Vek::GetSetMemberProp<L, bool>(
+        "Visited", [](L* l) { return l->IsVisited(); }, nullptr, true, nullptr));
+    c->AddValueProperty(Vek::MakeMemberGetSetProp<&L::m_SpecialSarcophagus>("Special Sarcophagus"));
+    c->AddFunctionProperty(new Vek::FunctionProperty<L>(">> ENTER LEVEL", &L::EnterGameProp));
+    c->AddFunctionProperty(new Vek::FunctionProperty<L>("Set as current", &L::SetAsCurrentProp));
+    c->AddValueProperty(AllocProp<u32, &KryLevelAlloc::m_Gold>("Alloc Gold"));
+    c->AddValueProperty(AllocProp<u32, &KryLevelAlloc::m_BonusGold>("Alloc Bonus Gold"));
+    c->AddValueProperty(AllocProp<s32, &KryLevelAlloc::m_CleanSweepCounter>("Alloc clean sweep cntr"));
+    c->AddValueProperty(AllocProp<u8, &KryLevelAlloc::m_Cards>("Alloc Cards"));
+    c->AddValueProperty(AllocProp<u8, &KryLevelAlloc::m_MagicCards>("Alloc Magic Cards"));
+    c->AddValueProperty(AllocProp<u8, &KryLevelAlloc::m_LegendaryCards>("Alloc Legend. Cards"));
+    c->AddValueProperty(AllocProp<u8, &KryLevelAlloc::m_UpgradeCards>("Alloc Upgrade Cards"));
+    c->AddValueProperty(AllocProp<u8, &KryLevelAlloc::m_Components>("Alloc Components"));
+    c->AddValueProperty(AllocProp<u8, &KryLevelAlloc::m_GoldenKeys>("Alloc Golden Keys"));
+    c->AddValueProperty(AllocProp<u8, &KryLevelAlloc::m_HPScrolls>("Alloc HP Scrolls"));
+    c->AddValueProperty(AllocProp<u8, &KryLevelAlloc::m_ManaScrolls>("Alloc Mana Scrolls"));
+    c->AddValueProperty(AllocProp<u8, &KryLevelAlloc::m_ExpScrolls>("Alloc Exp Scrolls"));
 }
 
 }  // namespace
@@ -52,22 +89,44 @@ bool KryKeepFailedLevelFile(u8 slot, const VekString& fileName) {
 }
 
 VEK_IMPLEMENT_CLASS(KryFlexiLevel, "KryFlexiLevel",
-                    Vek::ClassSpec<KryFlexiLevel>().ByName().Stored().Base<Vek::Object>())
+                    Vek::ClassSpec<KryFlexiLevel>().ByName().Stored().Props(&RegisterLevelProps).Base<Vek::Object>())
 
 KryFlexiLevel::KryFlexiLevel(const VekString& name) : Vek::Object(name) {}
 
 KryFlexiLevel::~KryFlexiLevel() = default;
 
+// ---- place in the game ------------------------------------------------------------------------
+
 KryFlexiGame* KryFlexiLevel::GetGame() const {
     return m_Parents ? Vek::VekCast<KryFlexiGame>(m_Parents->m_Parent) : nullptr;
 }
 
+KryCharacter* KryFlexiLevel::GetCharacter() const {
+    const KryFlexiGame* game = GetGame();
+    return game ? game->GetCharacter() : nullptr;
+}
+
 bool KryFlexiLevel::IsOpen() const {
     const KryFlexiGame* game = GetGame();
+    return game && game->IsLevelOpen(this);
+}
+
+bool KryFlexiLevel::IsVisited() const {
+    const KryFlexiGame* game = GetGame();
+    return game && game->GetLevelState(this);
+}
+
+bool KryFlexiLevel::IsPassed() const {
+    const KryFlexiGame* game = GetGame();
     if (!game) return false;
-    const s32 index = game->GetLevelIndex(this);
-    const s32 open = game->m_LevelsOpen < 0 ? -s32(game->m_LevelsOpen) : s32(game->m_LevelsOpen);
-    return index >= 0 && index < open;
+    const s32 n = game->GetLevelNumber(this);
+    // The first of the three flags marks a finished quest.
+    return (n >= 0 && u32(n) < game->GetLevelsOpen()) || (game->IsQuestGame() && game->m_Flags[0]);
+}
+
+bool KryFlexiLevel::IsFirstLevel() const {
+    const KryFlexiGame* game = GetGame();
+    return game && game->GetLevelIndex(this) == 0;
 }
 
 KryFlexiLevel* KryFlexiLevel::GetNextLevel() const {
@@ -78,36 +137,74 @@ KryFlexiLevel* KryFlexiLevel::GetNextLevel() const {
     return index >= 0 && size_t(index + 1) < levels.size() ? levels[size_t(index + 1)] : nullptr;
 }
 
-bool KryFlexiLevel::IsFirstLevel() const {
+u32 KryFlexiLevel::GetLevelSeed() const {
     const KryFlexiGame* game = GetGame();
-    return game && game->GetLevelIndex(this) == 0;
+    if (!game) return ~0u;
+    const s32 n = game->GetLevelNumber(this);
+    return n < 0 ? ~game->m_RandomSeed : game->m_RandomSeed ^ u32(n);
+}
+
+f32 KryFlexiLevel::GetModBefore() const {
+    const KryFlexiGame* game = GetGame();
+    if (!game) return 0.0f;
+    const KryCharacter* character = game->GetCharacter();
+    return (character ? character->GetModBeforeGame(game) : 0.0f) + game->GetLevelStartOffset(this);
 }
 
 void KryFlexiLevel::SetAsCurrent() {
-    Root::Get()->Log(Vek::kLogInfo, "KryFlexiLevel::SetAsCurrent(%s)", GetName().c_str());
-    if (!IsOpen()) {
-        if (!GetGame()) {
-            Root::Get()->Log(Vek::kLogWarning, "KryFlexiLevel::SetAsCurrent() -> Failed to get game");
-            return;
-        }
-        Root::Get()->Log(Vek::kLogWarning, "KryFlexiLevel::SetAsCurrent -> The level is not open");
+    Root* root = Root::Get();
+    root->Log(Vek::kLogInfo, "KryFlexiLevel::SetAsCurrent(%s)", GetName().c_str());
+    KryFlexiGame* game = GetGame();
+    if (!game) {
+        root->Log(Vek::kLogWarning, "KryFlexiLevel::SetAsCurrent() -> Failed to get game");
         return;
     }
-    Vek::Object* game = GetGame();
-    if (auto* character = Vek::VekCast<KryCharacter>(game->FindParent(VekString(), KryCharacter::StaticGetClass())))
-        character->SetCurrentLevel(this);
+    if (!IsOpen()) {
+        root->Log(Vek::kLogWarning, "KryFlexiLevel::SetAsCurrent -> The level is not open");
+        return;
+    }
+    if (KryCharacter* character = game->GetCharacter()) character->SetCurrentLevel(this);
 }
+
+// ---- allocation record ------------------------------------------------------------------------
 
 void KryFlexiLevel::ResetAllocation(bool clear) {
     m_Alloc = std::make_unique<KryLevelAlloc>();
     if (clear) m_Alloc->m_CleanSweepCounter = -1;
 }
 
+void KryFlexiLevel::SnapshotAllocation() {
+    if (!m_Alloc) return;
+    KryLevelAlloc& a = *m_Alloc;
+    a.m_GeneratedGold = a.m_Gold;
+    a.m_GeneratedBonusGold = a.m_BonusGold;
+    a.m_LooseCards = a.m_Cards;
+    a.m_LooseUpgradeCards = a.m_UpgradeCards;
+    a.m_LooseHPScrolls = a.m_HPScrolls;
+    a.m_LooseManaScrolls = a.m_ManaScrolls;
+    a.m_LooseExpScrolls = a.m_ExpScrolls;
+    a.m_GeneratedComponents = a.m_Components;
+    a.m_GeneratedGoldenKeys = a.m_GoldenKeys;
+    a.m_LooseMagicCards = a.m_MagicCards;
+    a.m_LooseLegendaryCards = a.m_LegendaryCards;
+}
+
+KryFlexiLevel::ModLengthOverride::ModLengthOverride(KryFlexiLevel* level, f32 modLength)
+    : m_Level(level), m_Saved(level ? level->m_ModLength : 0.0f) {
+    if (m_Level) m_Level->m_ModLength = modLength;
+}
+
+KryFlexiLevel::ModLengthOverride::~ModLengthOverride() {
+    if (m_Level) m_Level->m_ModLength = m_Saved;
+}
+
+// ---- record -----------------------------------------------------------------------------------
+
 bool KryFlexiLevel::Serialize(Vek::ObjectSerializator* ser) {
     KryRecord r(ser, "KryFlexiLevel::Serialize");
     u8 version = kRecordVersion;
     r.U8(version);
-    if (version < 1 || version > kRecordVersion) return false;
+    if (!r.Ok() || version < 1 || version > kRecordVersion) return false;
     r.F32(m_ModLength);
     r.U8(m_Reserved);
     bool hasAlloc = m_Alloc != nullptr;

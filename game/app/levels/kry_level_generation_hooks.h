@@ -30,6 +30,8 @@ struct KryLevelGenerationHooks {
     bool (*m_HasFunction11Tile)(Vek::Object* ruleSet) = nullptr;
     // Draws the tileset's channel values for a new level of the rule set.
     void (*m_DrawChannelValues)(Vek::Object* tileset, Vek::RandomEngine& random, Vek::Object* ruleSet) = nullptr;
+    // The tileset's "Build Mod", the progress its elements are chosen by (kept in [0, 1]).
+    void (*m_SetBuildMod)(Vek::Object* tileset, f32 buildMod) = nullptr;
     // Lays out and builds a level of the rule set in the dungeon with up to
     // tries attempts; the finished dungeon, or null.
     Vek::Object* (*m_GenerateRandomDungeon)(Vek::Object* ruleSet, KryMapGenParams& params, Vek::Object* dungeon,

@@ -145,7 +145,7 @@ TEST_F(CharacterFileTest, SavedCharactersReadBackByteForByte) {
     EXPECT_EQ(loaded->GetGossipState(3), 2);
     EXPECT_EQ(loaded->m_CreationDate.m_Year, 2024);
     ASSERT_TRUE(loaded->GetOpenGame());
-    EXPECT_EQ(loaded->GetOpenGame()->GetName(), "game");
+    EXPECT_EQ(loaded->GetOpenGame()->GetName(), hero->GetOpenGame()->GetName());
     ASSERT_TRUE(loaded->GetPortalLevel() && loaded->GetCorpseLevel());
     EXPECT_EQ(loaded->GetPortalLevel()->GetGame(), loaded->GetOpenGame());
     EXPECT_NE(loaded->GetPortalLevel(), loaded->GetCorpseLevel()) << "two objects, two identities";

@@ -91,7 +91,11 @@ TEST_F(CharacterRulesTest, ExperienceParametersAndKills) {
     hero->ComputeExpParams(true);
     EXPECT_EQ(hero->m_RemainingGameExp, 73) << "the boost of a game of the shortest length is 1";
     EXPECT_TRUE(log.Contains("EXP_PARAMS: Computed game alloc exp: 73"));
-    EXPECT_FLOAT_EQ(hero->m_HeartExpValue, 0.9f * 73);
+    // The budget is shared by the experience the game's monsters and bosses are worth.
+    f32 worth = 0;
+    for (const KryFlexiLevel* level : hero->GetOpenGame()->GetLevels()) worth += level->ComputeMonsterXP();
+    ASSERT_GT(worth, 0.01f);
+    EXPECT_FLOAT_EQ(hero->m_HeartExpValue, 0.9f * 73 / worth);
     hero->m_Exp = 50;
     hero->ComputeExpParams(true);
     EXPECT_EQ(hero->m_RemainingGameExp, 23) << "max(73 - 50, 73 x 0.3)";
@@ -405,7 +409,7 @@ TEST_F(CharacterRulesTest, AResetMakesANewCharacterWithItsFirstGame) {
     EXPECT_EQ(warrior->m_Difficulty, 1);
     ASSERT_EQ(warrior->GetGames().size(), 1u);
     KryFlexiGame* game = warrior->GetGames()[0];
-    EXPECT_EQ(game->GetName(), "game");
+    EXPECT_EQ(game->GetName(), "0_unnamed") << "numbered, without a balance tileset to name it after";
     EXPECT_EQ(warrior->GetOpenGame(), game);
     EXPECT_FLOAT_EQ(game->m_ModLength, 4.0f);
     ASSERT_GE(game->GetLevelCount(), 2u);

@@ -235,4 +235,49 @@ Vek::RefPtr<KryTileset> MakeFurnishedTileset(const std::string& name) {
     return t;
 }
 
+namespace {
+
+// A room listing the functions, each without elements of its own.
+KryTileTemplate* AddFunctionRoom(const GridTheme& theme, const std::string& name, u32 sides,
+                                 std::initializer_list<u8> functions) {
+    KryTileTemplate* t = AddRoom(theme, name, 400, 200, sides, KryTileTemplate::kListedFunctions);
+    for (u8 function : functions) {
+        auto* f = new KryTileFunction("function_" + std::to_string(function));
+        f->m_Function = function;
+        t->InsertObject(f, KryTileTemplate::kFunctionsGroup, 1);
+    }
+    return t;
+}
+
+}  // namespace
+
+Vek::RefPtr<KryTileset> MakeCampaignTileset(const std::string& name) {
+    Vek::RefPtr<KryTileset> tileset(new KryTileset(name));
+    GridTheme theme = MakeTheme(tileset.Get());
+    std::vector<std::pair<KryTileTemplate*, f32>> tiles;
+    for (u32 sides = 1; sides < 16; ++sides) {
+        const bool corridor = sides == (kNorth | kSouth) || sides == (kEast | kWest);
+        tiles.push_back({AddRoom(theme, "room_" + SideName(sides), 400, 200, sides, 0), corridor ? 3.0f : 1.0f});
+    }
+    tiles.push_back({AddFunctionRoom(theme, "start_ns", kNorth | kSouth, {1, 3}), 1.0f});
+    tiles.push_back({AddFunctionRoom(theme, "start_ew", kEast | kWest, {1, 3}), 1.0f});
+    for (u32 side : {kNorth, kEast, kSouth, kWest}) {
+        tiles.push_back({AddFunctionRoom(theme, "exit_" + SideName(side), side, {2, 4, 9}), 1.0f});
+        tiles.push_back({AddFunctionRoom(theme, "special_" + SideName(side), side, {5, 6, 7, 8, 11, 12}), 1.0f});
+    }
+    auto rules = [&](const std::string& ruleName, f32 start, f32 end) {
+        KryRandomRuleSet* r = AddRuleSet(tileset.Get(), ruleName, tiles);
+        r->SetStartModNorm(start);
+        r->SetEndModNorm(end);
+    };
+    rules("default_early", 0.0f, 0.5f);
+    rules("default_late", 0.5f, 1.0f);
+    rules("tutorial", 0.0f, 1.0f);
+    for (int q = 1; q <= 4; ++q) {
+        rules("quest" + std::to_string(q), 0.0f, 1.0f);
+        rules("antipope" + std::to_string(q), 0.0f, 1.0f);
+    }
+    return tileset;
+}
+
 }  // namespace VekTest

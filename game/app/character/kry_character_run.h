@@ -1,0 +1,55 @@
+#pragma once
+// What the character's runs, gold, cauldron and prizes share with the layers
+// above: the prize types, the chance roll and the seams those layers fill at
+// start (each may stay empty: no lower bar, HUD or crosscut screen is there).
+
+#include "engine/core/types.h"
+
+class IKryCard;
+class KryCharacter;
+
+namespace Vek {
+class Object;
+}
+
+// Prize types of the cauldron's draws and of KryCharacter::ApplyPrize.
+enum KryPrizeType : u8 {
+    kKryPrizeGold = 1,
+    kKryPrizeCharges = 2,
+    kKryPrizeBonusExp = 3,
+    kKryPrizeHitPoints = 4,
+    kKryPrizeManaPoints = 5,
+    kKryPrizeMagicCard = 6,
+    kKryPrizeLegendaryCard = 7,
+    kKryPrizeGoldenKeys = 8,
+    kKryPrizeUpgradeNormal = 9,
+    kKryPrizeUpgradeMagic = 10,
+    kKryPrizeDiscovery = 11,
+};
+
+struct KryCharacterRunHooks {
+    // The number of card slots the lower bar shows, -1 without a lower bar.
+    s32 (*m_LowerBarShownSlots)() = nullptr;
+    void (*m_SetBuySlotHint)(bool shown) = nullptr;
+    // Every cauldron widget that exists and is active shows its values anew.
+    void (*m_RefreshCauldronWidgets)() = nullptr;
+    // Prize effects: the lower bar's bonus experience, the health and mana
+    // balls (once per point), a new card variant on the GUI layer.
+    void (*m_PlayBonusExpCharge)() = nullptr;
+    void (*m_PlayHealthGain)(u32 times) = nullptr;
+    void (*m_PlayManaGain)(u32 times) = nullptr;
+    void (*m_ShowNewCard)(Vek::Object* variant, u32 cardId) = nullptr;
+    // The crosscut screen: a completed game, the freeplay notice.
+    void (*m_CrosscutGameCompleted)() = nullptr;
+    void (*m_SetFreeplayNotice)() = nullptr;
+};
+KryCharacterRunHooks& KryGetCharacterRunHooks();
+
+namespace Kry {
+// A roll against chance (0..100) with the shared generator: fails when the
+// roll is above it, unless 15 failures in a row came before; a success
+// writes a further value 0..3 to value.
+bool RollChance(s32 chance, u32& value);
+// Seconds the crosscut screen shows for a quest.
+u32 GetQuestEstimatedPlayTime(u32 quest);
+}  // namespace Kry

@@ -1,0 +1,29 @@
+#pragma once
+// The slots through which level entry reaches the live level and the HUD,
+// which stand above the game root: the dungeon library and the HUD fill them
+// from their start-up calls. An empty slot skips its step (without a
+// current-level slot no level counts as shown).
+
+#include "engine/core/object/app_object.h"
+
+struct KryLevelEntryHooks {
+    // ---- the dungeon
+    // The live level, or null.
+    Vek::Object* (*m_CurrentDungeon)() = nullptr;
+    // A level read from its file drops the temporary wall colliders it saved.
+    void (*m_RemoveTempWallColliders)(Vek::Object* dungeon) = nullptr;
+    // A level the player had been in was made anew.
+    void (*m_MarkRegenerated)(Vek::Object* dungeon) = nullptr;
+    // 1: the animated lava background with its fire.
+    void (*m_SetBackgroundMode)(Vek::Object* dungeon, u8 mode) = nullptr;
+    void (*m_NotifyStartGame)(Vek::Object* dungeon, bool loaded) = nullptr;
+
+    // ---- the HUD
+    // The tips screen shown while the level starts; it takes the dungeon and
+    // starts it. Null when there is none.
+    Vek::AppObject* (*m_CreateTipsScreen)(Vek::Object* dungeon, bool loaded, bool firstVisit) = nullptr;
+    // The game progress bar hides at once.
+    void (*m_HideGameProgressBar)() = nullptr;
+};
+
+KryLevelEntryHooks& KryGetLevelEntryHooks();

@@ -1,0 +1,46 @@
+// The level entry's slots of the game root: the live level, and what entry
+// asks of a level it read or made; and the running game the level asks.
+
+#include "game/app/levels/kry_level_entry_hooks.h"
+#include "game/dungeon/dungeon_startup.h"
+#include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/kry_running_game.h"
+
+namespace {
+
+KryDungeonBase* AsLevel(Vek::Object* o) { return Vek::VekCast<KryDungeonBase>(o); }
+
+Vek::Object* CurrentDungeon() { return KryDungeonBase::GetCurrent(); }
+
+void RemoveTempWallColliders(Vek::Object* o) {
+    if (KryDungeonBase* d = AsLevel(o)) d->RemoveTempWallColliders();
+}
+
+void MarkRegenerated(Vek::Object* o) {
+    if (KryDungeon* d = Vek::VekCast<KryDungeon>(o)) d->MarkRegenerated();
+}
+
+void SetBackgroundMode(Vek::Object* o, u8 mode) {
+    if (KryDungeonBase* d = AsLevel(o)) d->m_BackgroundMode = mode;
+}
+
+void NotifyStartGame(Vek::Object* o, bool loaded) {
+    if (KryDungeonBase* d = AsLevel(o)) d->NotifyStartGame(loaded);
+}
+
+template <class F>
+void Fill(F& slot, F value) {
+    if (!slot) slot = value;
+}
+
+}  // namespace
+
+void KryInstallLevelEntry() {
+    KryLevelEntryHooks& h = KryGetLevelEntryHooks();
+    Fill(h.m_CurrentDungeon, &CurrentDungeon);
+    Fill(h.m_RemoveTempWallColliders, &RemoveTempWallColliders);
+    Fill(h.m_MarkRegenerated, &MarkRegenerated);
+    Fill(h.m_SetBackgroundMode, &SetBackgroundMode);
+    Fill(h.m_NotifyStartGame, &NotifyStartGame);
+    if (!KryDungeonGame::IsInstalled()) KryDungeonGame::Install(&KryRunningGame::Instance());
+}

@@ -1,0 +1,213 @@
+// The character's runs: new games and their names, the mod sums, advancing
+// through a game, the current path, freeplay progress and the play speed.
+
+#include "engine/core/root/random.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/character/kry_character_run.h"
+#include "launcher/core/lum_achiev_manager.h"
+#include "tests/game/app/levels/run_fixture.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using VekTest::LogCapture;
+
+class CharacterGamesTest : public KryTest::RunTest {
+protected:
+    // A finished game of the length, inserted as the screens make one.
+    KryFlexiGame* AddFinishedGame(KryCharacter* hero, f32 length) {
+        KryFlexiGame* game = PlayNextGame(hero, length);
+        VisitAllLevels(game);
+        game->Close(true);
+        return game;
+    }
+};
+
+TEST_F(CharacterGamesTest, NewGamesAreNumberedNamedAndColoured) {
+    KryCharacter* hero = AddCharacter(1);
+    // 4 + 20 + 13: the maze's range ends at 38.33; 37 stays in it, 38.33 - 0.01 leaves it.
+    for (f32 length : {20.0f, 13.0f, 1.33f, 0.0f, 10.0f}) PlayNextGame(hero, length);
+    std::vector<KryFlexiGame*> games = hero->GetGames();
+    std::reverse(games.begin(), games.end());
+    std::vector<std::string> names;
+    for (size_t i = 0; i < games.size(); ++i) {
+        names.push_back(games[i]->GetName());
+        const u8 scheme = games[i]->m_ColorScheme;
+        if (games[i]->IsQuestGame()) {
+            EXPECT_EQ(scheme, 0);
+            continue;
+        }
+        EXPECT_GE(scheme, 1);
+        EXPECT_LE(scheme, 7);
+        if (i > 0) EXPECT_NE(scheme, games[i - 1]->m_ColorScheme);
+        if (i > 1) EXPECT_NE(scheme, games[i - 2]->m_ColorScheme);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"0_maze", "1_maze", "2_maze", "3_maze", "4_maze_quest", "5_catacombs"}));
+    EXPECT_EQ(hero->GetOpenGame()->GetName(), "5_catacombs");
+
+    // After the first game "game" comes 1; a game read from a file is not set up.
+    Vek::RefPtr<KryCharacter> other(new KryCharacter("other", 0));
+    Vek::RefPtr<KryFlexiGame> read(new KryFlexiGame("game"));
+    read->m_TilesetByte = 0x00;
+    other->InsertObject(read.Get(), KryCharacter::kGroupGames, 1);
+    EXPECT_EQ(read->GetName(), "game");
+    Vek::RefPtr<KryFlexiGame> next(new KryFlexiGame("", true));
+    other->InsertObject(next.Get());
+    EXPECT_EQ(next->GetName(), "1_maze");
+    EXPECT_EQ(other->GetGames().front(), next.Get()) << "new games go to the front";
+
+    // The end of the hell gives the hell's quest.
+    Vek::RefPtr<KryFlexiGame> last(new KryFlexiGame("9_hell", true));
+    last->m_TilesetByte = 0x02;
+    last->m_ModLength = 115.05f - next->m_ModLength;
+    other->InsertObject(last.Get(), KryCharacter::kGroupGames, 0);
+    Vek::RefPtr<KryFlexiGame> after(new KryFlexiGame("", true));
+    other->InsertObject(after.Get());
+    EXPECT_EQ(after->GetName(), "10_hell_quest");
+}
+
+TEST_F(CharacterGamesTest, NoBalanceTilesetLeavesANumberedDefaultName) {
+    while (m_Game->m_BalanceTilesets.Size()) m_Game->RemoveObject(m_Game->GetBalanceTilesets()[0], kKryGroupBalanceTilesets);
+    KryCharacter* hero = AddCharacter(1);
+    EXPECT_EQ(hero->GetOpenGame()->GetName(), "0_unnamed");
+    EXPECT_EQ(hero->GetOpenGame()->GetTileset(), -1);
+    Vek::RefPtr<KryFlexiGame> next(new KryFlexiGame("", true));
+    hero->InsertObject(next.Get());
+    EXPECT_EQ(next->GetName(), "1_unnamed");
+}
+
+TEST_F(CharacterGamesTest, ModSumsAndAdvancingThroughAGame) {
+    KryCharacter* hero = AddCharacter(1);
+    KryFlexiGame* first = hero->GetOpenGame();
+    const std::vector<KryFlexiLevel*> levels = first->GetLevels();
+    ASSERT_GE(levels.size(), 3u);
+    EXPECT_FLOAT_EQ(hero->GetTotalMod(), 0.0f);
+    EXPECT_FLOAT_EQ(hero->GetReachedMod(), 0.0f);
+    EXPECT_EQ(hero->GetCurrentLevel(), levels[0]);
+    EXPECT_TRUE(hero->IsAtFirstLevel());
+    EXPECT_TRUE(hero->IsFirstGameOfTileset());
+
+    // Each step opens the next level; the last step completes the game.
+    for (size_t i = 1; i < levels.size(); ++i) {
+        EXPECT_FALSE(hero->AdvanceLevelLogic());
+        EXPECT_EQ(hero->GetCurrentLevel(), levels[i]);
+        EXPECT_EQ(first->m_LevelsOpen, s8(i + 1));
+        EXPECT_FLOAT_EQ(hero->GetModAtCurrentLevel(), first->GetLevelStartOffset(levels[i]));
+    }
+    EXPECT_FALSE(hero->IsAtFirstLevel());
+    EXPECT_FLOAT_EQ(hero->GetReachedMod(), first->GetLevelStartOffset(levels.back()));
+    EXPECT_TRUE(hero->AdvanceLevelLogic());
+    EXPECT_EQ(hero->m_LevelState, 2);
+    EXPECT_TRUE(first->IsCompleted());
+    EXPECT_FALSE(hero->AdvanceLevelLogic()) << "completed once";
+    EXPECT_FLOAT_EQ(hero->GetTotalMod(), 0.0f) << "counted only once its last level was visited";
+    EXPECT_FLOAT_EQ(m_Game->m_SlotSummary[0][0].m_TotalMod, hero->GetReachedMod());
+    first->m_LevelsOpen = s8(-s32(first->GetLevelCount() + 1));
+    EXPECT_FLOAT_EQ(hero->GetTotalMod(), 4.0f);
+
+    KryFlexiGame* second = PlayNextGame(hero, 8.0f);
+    EXPECT_FLOAT_EQ(hero->GetModBeforeGame(second), 4.0f);
+    EXPECT_FLOAT_EQ(hero->GetModBeforeGame(first), 0.0f);
+    EXPECT_FALSE(hero->IsFirstGameOfTileset()) << "the first game was a maze game too";
+}
+
+TEST_F(CharacterGamesTest, TheCurrentPathAndTheGoldenKeyStage) {
+    KryCharacter* hero = AddCharacter(1);
+    KryBalansTileset* tileset = nullptr;
+    KryBalansPath* path = hero->GetCurrentPath(&tileset);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(tileset, m_Tilesets[0]);
+    const u32 seed = hero->GetGames().front()->m_RandomSeed;
+    EXPECT_EQ(path, m_Tilesets[0]->m_Paths.Members()[seed % 2]) << "the newest game's seed XOR index 0";
+    EXPECT_EQ(hero->GetGoldenKeyStage(), 0);
+
+    // A freeplay game takes the random path of its tileset, 0 when out of range.
+    KryFlexiGame* game = hero->GetOpenGame();
+    game->m_FreeplayLevel = 1;
+    game->m_TilesetByte = 0x02;
+    hero->m_RandomPath = 7;
+    EXPECT_EQ(hero->GetCurrentPath(&tileset), m_Tilesets[2]->m_Paths.Members()[0]);
+    EXPECT_EQ(hero->m_RandomPath, 0);
+    hero->m_RandomPath = 1;
+    EXPECT_EQ(hero->GetCurrentPath(), m_Tilesets[2]->m_Paths.Members()[1]);
+
+    // Past the campaign: the stage counts the key spacing beyond mod 115.
+    struct Case {
+        f32 m_Mod;
+        u8 m_Freeplay;
+        s32 m_Stage;
+    } cases[] = {{10, 0, 0}, {57.4f, 0, 0}, {57.6f, 0, 1}, {95.8f, 0, 1}, {95.9f, 0, 2}, {115, 1, 2}, {176, 1, 5}};
+    for (const Case& c : cases) {
+        game->m_FreeplayLevel = 0;
+        game->m_ModLength = c.m_Mod;
+        game->m_LevelsOpen = s8(-s32(game->GetLevelCount() + 1));
+        hero->m_FreeplayLevel = c.m_Freeplay;
+        EXPECT_EQ(hero->GetGoldenKeyStage(), c.m_Stage) << c.m_Mod;
+    }
+    while (m_Game->m_BalanceTilesets.Size())
+        m_Game->RemoveObject(m_Game->GetBalanceTilesets()[0], kKryGroupBalanceTilesets);
+    LogCapture log;
+    EXPECT_EQ(hero->GetCurrentPath(), nullptr);
+    EXPECT_TRUE(log.Contains("KryCharacter::GetCurrentPath -> Could not find cur tileset"));
+}
+
+TEST_F(CharacterGamesTest, FreeplayRisesWhenItsFinishedGamesAreLongEnough) {
+    Vek::RefPtr<LumAchievManager> achievements(new LumAchievManager);
+    KryCharacter* hero = AddCharacter(1);
+    KryFlexiGame* quest = PlayNextGame(hero, 0);
+    // A game that is a hell quest starts freeplay at level 1.
+    quest->m_TilesetByte = 0x12;
+    quest->m_ModLength = 0;
+    VisitAllLevels(hero->GetOpenGame());
+    hero->GetOpenGame()->Close(true);
+    hero->CreateSelectNewGame();
+    EXPECT_EQ(hero->m_FreeplayLevel, 1);
+    KryFlexiGame* game = hero->GetOpenGame();
+    EXPECT_EQ(game->m_FreeplayLevel, 1);
+    EXPECT_GE(game->GetTileset(), 0);
+    EXPECT_EQ((achievements->GetRecord(42)->m_Progress & 0xFF), 1);
+
+    // Freeplay games of 12 mods: the level rises after 30 mods of finished freeplay-1 games.
+    std::vector<u8> levels;
+    for (int i = 0; i < 4; ++i) {
+        game->m_ModLength = 12.0f;
+        game->RegenerateGameStructure(1.0f, 2.0f);
+        VisitAllLevels(game);
+        game->Close(true);
+        levels.push_back(hero->m_FreeplayLevel);
+        hero->CreateSelectNewGame();
+        game = hero->GetOpenGame();
+    }
+    EXPECT_EQ(levels, (std::vector<u8>{1, 1, 1, 2}));
+    EXPECT_FLOAT_EQ(hero->SumFreeplayMods(1), 36.0f);
+    EXPECT_EQ(hero->m_FreeplayLevel, 2);
+    EXPECT_EQ(game->m_FreeplayLevel, 2);
+    EXPECT_EQ(hero->FindFreeplayGame(2), quest);
+}
+
+TEST_F(CharacterGamesTest, PlaySpeedFactorsLearnFromFinishedGames) {
+    KryCharacter* hero = AddCharacter(1);
+    KryFlexiGame* game = hero->GetOpenGame();
+    // Without a time curve the expected time is 0: the game counts as played at speed 1.
+    game->m_GameTime = 500.0f;
+    hero->UpdatePlaySpeedFactors(game);
+    for (f32 f : hero->m_PlaySpeedFactors) EXPECT_FLOAT_EQ(f, 1.0f);
+    m_Game->m_ModTimeCurves[0] = {{0.0f, 10.0f}, {1.0f, 10.0f}};
+    const f32 expected = m_Game->GetExpectedGameTime(0.0f, 0.0f, 0);
+    ASSERT_GT(expected, 0.0f);
+    game->m_GameTime = expected * 2.0f;
+    hero->UpdatePlaySpeedFactors(game);
+    // Band 0 (weight 0.5) moves half way to 2, band 1 (weight 0.25) a quarter.
+    EXPECT_FLOAT_EQ(hero->m_PlaySpeedFactors[0], 1.5f);
+    EXPECT_FLOAT_EQ(hero->m_PlaySpeedFactors[1], 1.25f);
+    EXPECT_FLOAT_EQ(hero->m_PlaySpeedFactors[2], 1.0f);
+    EXPECT_FLOAT_EQ(hero->GetPlayerGameTime(0.5f, 0.0f, 0), m_Game->GetExpectedGameTime(0.5f, 0.0f, 0) * 1.375f);
+    EXPECT_EQ(Kry::GetQuestEstimatedPlayTime(1), 930u);
+    EXPECT_EQ(Kry::GetQuestEstimatedPlayTime(7), 600u);
+}
+
+}  // namespace
