@@ -20,6 +20,7 @@ namespace {
 Root* R() { return Root::Get(); }
 
 bool EndScene() {
+    GetState().m_InScene = false;
     if (GfxSucceeded(GetState().m_Device->EndScene())) return true;
     R()->Log(kLogWarning, "DX8:EndRendering:EndScene != D3D_OK");
     return false;
@@ -67,6 +68,8 @@ bool BeginRendering() {
         R()->Log(kLogWarning, "DX8:BeginRendering != D3D_OK");
         return false;
     }
+    st.m_InScene = true;
+    st.m_FrameDropped = false;
     st.m_Device->SetTexture(0, nullptr);
     st.m_BoundTexture = nullptr;
     st.m_RenderMode = kRenderModeNone;
@@ -86,6 +89,10 @@ bool BeginRendering() {
 bool EndRendering() {
     GraphicsState& st = GetState();
     if (!st.m_Device) return false;
+    if (st.m_FrameDropped) {
+        st.m_FrameDropped = false;
+        return false;
+    }
     FlushBatch(true);
     if (st.m_PostProcessCounter > 0) {
         R()->Log(kLogWarning, "DX9:EndRendering:PostProcessCounter was not zero! Value %d", st.m_PostProcessCounter);

@@ -424,7 +424,7 @@ void OnDeviceRestored(const InitSettings& settings) {
         vp = ScreenRect{0, 0, settings.m_WindowWidth, settings.m_WindowHeight};
         if (st.m_VistaStretch && !RestoreSavedBackBuffer())
             R()->Log(kLogWarning, "DX8->ResetDevice Failed to set render target...");
-        d->BeginScene();
+        st.m_InScene = GfxSucceeded(d->BeginScene());
         ApplyViewport();
         Clear(!st.m_VistaStretch, 1.0f, 0);
         st.m_ScalingOn = false;
@@ -656,10 +656,12 @@ bool Init(const InitSettings& settings) {
     return true;
 }
 
-bool ReInit(const InitSettings& settings) {
+namespace {
+
+// Releases what the device keeps in its default pool, resets it for the
+// settings and restores it.
+bool ResetForSettings(const InitSettings& settings) {
     GraphicsState& st = GetState();
-    LogScope scope(kLogInfo, "Vek::DX8Graphics::ReInit");
-    if (!st.m_Device) return false;
     ReleaseDefaultPoolResources();
     if (st.m_VistaStretch) {
         if (!RestoreSavedBackBuffer()) R()->Log(kLogWarning, "ReInit->ResetDevice Failed to set render target...");
@@ -693,6 +695,26 @@ bool ReInit(const InitSettings& settings) {
     SetupVistaStretch(settings);
     OnDeviceRestored(settings);
     return true;
+}
+
+}  // namespace
+
+bool ReInit(const InitSettings& settings) {
+    GraphicsState& st = GetState();
+    LogScope scope(kLogInfo, "Vek::DX8Graphics::ReInit");
+    if (!st.m_Device) return false;
+    // New settings may come while a frame is open (the application presents
+    // it at its next update): it was drawn for the old settings and the
+    // reset loses it, so its scene ends here and its end presents nothing.
+    const bool frameOpen = st.m_InScene;
+    if (frameOpen) {
+        st.m_PendingCount = 0;
+        st.m_Device->EndScene();
+        st.m_InScene = false;
+    }
+    const bool ok = ResetForSettings(settings);
+    st.m_FrameDropped = frameOpen;
+    return ok;
 }
 
 bool ShutDown() {

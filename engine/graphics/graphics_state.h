@@ -80,6 +80,11 @@ struct GraphicsState {
     RenderTarget* m_PostProcessB = nullptr;
     u32 m_PresentCounter = 0;
     bool m_BarToggle = true;
+    // A scene begun by BeginRendering and not yet ended.
+    bool m_InScene = false;
+    // The open frame was given up by a reset (new display settings): its
+    // end presents nothing.
+    bool m_FrameDropped = false;
     // -1 until decided once per run.
     s32 m_MouseFix = -1;
     bool m_MouseFixLogOnce = true;

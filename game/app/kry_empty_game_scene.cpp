@@ -21,15 +21,17 @@ KryEmptyGameScene::KryEmptyGameScene(const VekString& name) : Vek::AppObject(nam
 
 KryEmptyGameScene::~KryEmptyGameScene() = default;
 
-bool KryEmptyGameScene::Update(VekTime dt) {
+bool KryLeaveGameOnEscape(const char* who) {
     KryvaneGame* game = KryvaneGame::Get();
-    if (!game || !game->IsActionPressed(kEscapeAction)) return true;
-    Vek::Root::Get()->Log(Vek::kLogInfo, "KryEmptyGameScene -> Escape: the game saves and hands back");
+    if (!game || !game->IsActionPressed(kEscapeAction)) return false;
+    Vek::Root::Get()->Log(Vek::kLogInfo, "%s -> Escape: the game saves and hands back", who);
     game->SaveGame(false, false);
-    // The walk that updates the scene holds it while the app's layers go.
+    // The walk that updates the caller holds it while the app's layers go.
     game->ReturnToLauncher();
-    return false;
+    return true;
 }
+
+bool KryEmptyGameScene::Update(VekTime dt) { return !KryLeaveGameOnEscape("KryEmptyGameScene"); }
 
 bool KryEmptyGameScene::Render(VekTime dt) {
     Vek::Graphics::Clear(false, 0.0f, 0xFF000000u);

@@ -1,13 +1,17 @@
 #pragma once
-// The scene the game shows where its first level will be while characters
-// have no levels yet: the game's logo on black. Escape saves and hands
-// control back to the launcher.
+// The scene the game shows where its first level will be when the level
+// cannot be entered (no tileset in the packages): the game's logo on black.
+// Escape saves and hands control back to the launcher.
 
 #include "engine/core/object/app_object.h"
 
 namespace Vek {
 class Texture;
 }
+
+// On the Escape action: logs "<who> -> Escape: the game saves and hands
+// back", saves the game and hands control back to the launcher; true then.
+bool KryLeaveGameOnEscape(const char* who);
 
 class KryEmptyGameScene : public Vek::AppObject {
     VEK_DECLARE_CLASS(KryEmptyGameScene)

@@ -1,5 +1,6 @@
 #include "game/hud/kry_gui_layer.h"
 
+#include "game/app/kry_empty_game_scene.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/kry_dungeon.h"
@@ -34,7 +35,10 @@ KryGUILayer::~KryGUILayer() { ReleaseGroups(true); }
 
 bool KryGUILayer::Update(VekTime dt) {
     const bool alive = Vek::AppObject::Update(dt);
-    if (KryDungeon* level = KryDungeon::Get()) level->m_Automap.Update(dt, level);
+    KryDungeon* level = KryDungeon::Get();
+    if (level) level->m_Automap.Update(dt, level);
+    // The in-game menu's way out, while the layer shows no screen of its own.
+    if (level && m_Screens.Size() == 0) KryLeaveGameOnEscape("KryGUILayer");
     return alive;
 }
 

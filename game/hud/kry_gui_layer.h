@@ -37,7 +37,9 @@ class KryGUILayer : public Vek::AppObject, public Vek::SingletonEx<KryGUILayer> 
 
     // The layer's screens are updated first to last and drawn last to first.
     // While a level exists, its automap is updated with them and its HUD
-    // overlay, dialogue subtitles and automap are drawn beneath them.
+    // overlay, dialogue subtitles and automap are drawn beneath them; and,
+    // where the in-game menu will open, Escape saves and hands back while the
+    // layer shows no screen.
     bool Update(VekTime dt) override;
     bool Render(VekTime dt) override;
     // The point where flying keys and stars land.

@@ -146,7 +146,7 @@ private:
     // Value widgets (lum_gui_drawer_values.cpp).
     void DrawSeparatorLine(f32 start, f32 end, f32 top);
     // A multi-line box's text inset by 10, with the caret icon at the caret
-    // and the view moved up so that the caret's word stays inside.
+    // and the view moved up by whole lines so that the caret's word stays inside.
     void DrawMultilineInputText(Vek::Font* font, const VekString& text, s32 caretOffset, bool enabled, bool focused,
                                 f32 blinkTimer, const Vek::TextRect& r);
     void DrawScrollThumb(const Vek::TextRect& r, f32 alpha);

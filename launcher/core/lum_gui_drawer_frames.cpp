@@ -287,7 +287,8 @@ bool LumGUIDrawer::DrawButton(Vek::GUIButton* w, VekTime dt, f32 x, f32 y, f32 z
 
 Color LumGUIDrawer::GetButtonLabelColor(Vek::GUIButton* w, Color tint) {
     const u32 a = Color::ToChannel(w->m_AnimTimer * 255);
-    if (!w->m_Enabled) return Color::Modulate(Color((a << 24) | 0x808080u), tint);
+    // Greyed, but light enough to read on the greyed art.
+    if (!w->m_Enabled) return Color::Modulate(Color((a << 24) | 0xB4B4B4u), tint);
     Color k = Color::Modulate(Color((a << 24) | 0xFFFFFFu), tint);
     k.SetA(Color::ToChannel(f32(w->m_FilterColor.A()) / 255.0f * f32(k.A())));
     return k;

@@ -15,6 +15,7 @@
 #include "launcher/core/lum_gui_drawer.h"
 
 #include <algorithm>
+#include <cmath>
 
 using Vek::Color;
 namespace Graphics = Vek::Graphics;
@@ -127,8 +128,10 @@ void LumGUIDrawer::DrawMultilineInputText(Vek::Font* font, const VekString& text
     const Vek::SpriteInfo* entries = icons ? icons->m_Entries : nullptr;
     const Vek::Point2D_f32 end =
         font->GetTextEndInRect(inset, text.substr(0, wordEnd).c_str(), 1.2f, iconCount, entries);
+    // The view moves up by whole lines: the top line is never cut in half.
     const f32 limit = inset.m_Bottom - f32(font->GetMaxBearingYDown());
-    const f32 shift = end.m_Y > limit ? limit - end.m_Y : 0;
+    const f32 step = f32(font->GetFontHeight()) * 1.2f;
+    const f32 shift = end.m_Y > limit && step > 0 ? -std::ceil((end.m_Y - limit) / step) * step : 0;
 
     Graphics::SavedClip saved;
     Vek::ClipRect current;

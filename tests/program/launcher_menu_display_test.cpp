@@ -2,9 +2,9 @@
 // content set the build made and no sound card, at the start after the one
 // that asked for the language: the player skips the opening
 // by holding a key, opens and closes the side menu with the avatar button and
-// Escape, starts the game from the pedestal, watches its intro film and
-// leaves the game with Escape, and starts it again; the launcher comes back
-// each time.
+// Escape, starts the game from the pedestal, watches its intro film, is in
+// the hero's first level and leaves the game with Escape, and starts it
+// again; the launcher comes back each time.
 
 #include "tests/program/program_process.h"
 
@@ -135,7 +135,7 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
 
     // One click selects the pedestal (the side menu left none selected), the
     // next plays the intro: the film runs out, the game loads behind its
-    // loading screen and draws its first frame; Escape hands back, and the
+    // loading screen and enters the hero's level; Escape hands back, and the
     // menu comes back "from game" with the launcher's packages loaded again.
     auto playAndLeave = [&](const char* start) {
         // The menu's pedestal takes clicks once it has come in.
@@ -147,7 +147,8 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
         ASSERT_TRUE(Tool(display, "click 1"));
         Settle();
         ASSERT_TRUE(Tool(display, "click 1"));
-        for (const char* step : {start, " >> KRY LOADER COMPLETE <<", "KryvaneGame -> first game frame drawn"}) {
+        for (const char* step : {start, " >> KRY LOADER COMPLETE <<", "KryFlexiLevel::EnterGame() -> Scope opened",
+                                 "KryDungeon::NotifyStartGame -> Scope closed"}) {
             ASSERT_TRUE(WaitForLog(pid, step, 15000, mark)) << step << "\n" << Log().substr(mark);
             mark = Log().find(step, mark);
         }
@@ -157,7 +158,7 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
             EXPECT_EQ(game.find(line), std::string::npos) << line << "\n" << game;
         Settle();
         ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " key Escape"));
-        for (const char* step : {"KryEmptyGameScene -> Escape", "LumMainMenu::GainControl()",
+        for (const char* step : {"KryGUILayer -> Escape", "LumMainMenu::GainControl()",
                                  "Root::LoadPackage(launcher.pac) -> Pack added",
                                  "LumMainMenu -> MainMenu (from game 1", "LumMainMenu -> everything shown"}) {
             ASSERT_TRUE(WaitForLog(pid, step, 15000, mark)) << step << "\n" << Log().substr(mark);

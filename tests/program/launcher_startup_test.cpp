@@ -66,14 +66,26 @@ TEST_F(LauncherStartup, ReachesTheMainMenuWithEverythingItLoads) {
     EXPECT_EQ(log.find(kMainMenuMade), std::string::npos) << "not before the answer";
     ExpectNothingMissing(log);
 
-    // The next start goes on to the main menu.
+    // The next start goes on to the main menu. Its run and its end log no
+    // warning and no error but the termination request that ends it, and
+    // leave no audio device open (the sound library names one on the error
+    // stream as the process ends).
+    m_Console = m_Dir.Path() / "console.txt";
     pid = Start();
     ASSERT_TRUE(WaitForLog(pid, kStartupDone)) << Log();
     const bool menu = WaitForLog(pid, kMainMenuMade, 90000);
-    Stop(pid, SIGTERM);
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
     log = Log();
     EXPECT_TRUE(menu) << log;
     ExpectNothingMissing(log);
+    EXPECT_NE(log.find("Vek::Root::DeleteThis() -> Scope closed"), std::string::npos) << log;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("Termination request (SIGTERM)") == std::string::npos)
+            EXPECT_TRUE(line.size() < 16 || (line.compare(12, 4, " W. ") != 0 && line.compare(12, 4, " E. ") != 0))
+                << line;
+    const std::string console = ReadFileBytes(m_Console);
+    EXPECT_EQ(console.find("device not closed"), std::string::npos) << console;
 }
 
 // One read-only install, two users: each has a first start of their own,

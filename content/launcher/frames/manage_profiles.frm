@@ -10,33 +10,33 @@ Close on ESC = 0
 Font = fonts\tiresias18pt.vek_fnt
 widget GUIListbox "lstProfiles"
   Position = 30, 60, 0
-  Size = 340, 330
+  Size = 320, 330
   Font = fonts\tiresias18pt.vek_fnt
 end
 widget GUIButton "btnNew"
-  Position = 390, 60, 0
-  Size = 160, 40
+  Position = 360, 60, 0
+  Size = 200, 40
   Label = wnd_prof_btn_new
   Table = 1
   Font = fonts\tiresias18pt.vek_fnt
 end
 widget GUIButton "btnRename"
-  Position = 390, 110, 0
-  Size = 160, 40
+  Position = 360, 110, 0
+  Size = 200, 40
   Label = wnd_prof_btn_rename
   Table = 1
   Font = fonts\tiresias18pt.vek_fnt
 end
 widget GUIButton "btnDelete"
-  Position = 390, 160, 0
-  Size = 160, 40
+  Position = 360, 160, 0
+  Size = 200, 40
   Label = wnd_prof_btn_delete
   Table = 1
   Font = fonts\tiresias18pt.vek_fnt
 end
 widget GUIButton "btnApply"
-  Position = 390, 340, 0
-  Size = 160, 40
+  Position = 360, 340, 0
+  Size = 200, 40
   Label = wnd_prof_btn_select
   Table = 1
   Font = fonts\tiresias18pt.vek_fnt

@@ -18,8 +18,8 @@ widget GUIButton "btn_template_1"
   Font = fonts\tiresias18pt.vek_fnt
 end
 widget GUIButton "btn_close"
-  Position = 110, 184, 0
-  Size = 140, 36
+  Position = 80, 184, 0
+  Size = 200, 36
   Label = wnd_btn_cancel
   Table = 1
   Font = fonts\tiresias18pt.vek_fnt

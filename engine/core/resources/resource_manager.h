@@ -125,6 +125,7 @@ public:
             m_Resources.erase(it);
             UnlinkChild(obj, 0);
         }
+        ForgetListReferences(obj);
         if (obj->GetRefCount() == 0) Destroy(resource);
         return 1;
     }
@@ -163,6 +164,7 @@ public:
     // singleton and goes at exit.
     void DeleteThis() override {
         Root::Get()->Log(kLogInfo, "Releasing resource manager for class: %s", ClassName().c_str());
+        ReleaseListReferences();
         ReleaseLeftResources(true);
         RemoveFromParents();
     }
@@ -255,7 +257,10 @@ protected:
             }
             for (auto& entry : m_Resources) left.push_back(entry.second);
             m_Resources.clear();
-            for (T* resource : left) UnlinkChild(AsObject(resource), 0);
+            for (T* resource : left) {
+                UnlinkChild(AsObject(resource), 0);
+                ForgetListReferences(AsObject(resource));
+            }
         }
         for (T* resource : left)
             if (AsObject(resource)->GetRefCount() == 0) Destroy(resource);

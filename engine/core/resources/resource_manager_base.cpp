@@ -15,6 +15,41 @@ bool ResourceManagerBase::RefuseRename(const Object* resource, const VekString& 
     return false;
 }
 
+void ResourceManagerBase::AddListReference(Object* resource) {
+    std::lock_guard<std::mutex> lock(m_ListMutex);
+    ++m_ListReferences[resource];
+}
+
+void ResourceManagerBase::ReleaseListReference(Object* resource) {
+    {
+        std::lock_guard<std::mutex> lock(m_ListMutex);
+        auto it = m_ListReferences.find(resource);
+        if (it != m_ListReferences.end() && --it->second == 0) m_ListReferences.erase(it);
+    }
+    resource->Release();
+}
+
+// One reference at a time, outside the lock: a release that deletes the
+// resource takes its remaining count out of the table on the way.
+void ResourceManagerBase::ReleaseListReferences() {
+    for (;;) {
+        Object* resource = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_ListMutex);
+            if (m_ListReferences.empty()) return;
+            auto it = m_ListReferences.begin();
+            resource = it->first;
+            if (--it->second == 0) m_ListReferences.erase(it);
+        }
+        resource->Release();
+    }
+}
+
+void ResourceManagerBase::ForgetListReferences(Object* resource) {
+    std::lock_guard<std::mutex> lock(m_ListMutex);
+    m_ListReferences.erase(resource);
+}
+
 void ResourceManagerBase::LogStillReferenced(const std::vector<VekString>& names) {
     if (names.empty()) return;
     VekString list;

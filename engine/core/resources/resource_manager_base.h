@@ -3,6 +3,8 @@
 
 #include "engine/core/object/object.h"
 
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace Vek {
@@ -23,7 +25,20 @@ class ResourceManagerBase : public Object {
     // The substitute for resources that cannot be loaded, or null.
     virtual Object* GetDefaultResource() = 0;
 
+    // The reference a resource list's load took on a resource this manager
+    // keeps: it belongs to the list, which lasts until a release list gives
+    // it back or the manager is released at shutdown.
+    void AddListReference(Object* resource);
+    // A release list gives one reference back (released whether or not a
+    // list took it).
+    void ReleaseListReference(Object* resource);
+
 protected:
+    // At shutdown, before the resources still held are named: the lists'
+    // references go (a resource they alone held is deleted).
+    void ReleaseListReferences();
+    // A resource that leaves the manager is no list's any more.
+    void ForgetListReferences(Object* resource);
     // Puts the manager into the root's resource-manager group; the
     // constructors of the singleton managers call it.
     void InsertIntoRoot();
@@ -33,6 +48,12 @@ protected:
     // At shutdown: a warning that names the resources something still holds
     // (nothing when none is).
     static void LogStillReferenced(const std::vector<VekString>& names);
+
+private:
+    // Per resource, the references lists hold on it; load tasks run on
+    // loader threads.
+    std::map<Object*, s32> m_ListReferences;
+    std::mutex m_ListMutex;
 };
 
 }  // namespace Vek

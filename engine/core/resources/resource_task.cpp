@@ -16,10 +16,14 @@ bool ResourceTask::Execute() {
     }
     switch (m_Action) {
     case kResourceLoad:
-        manager->GetResource(m_Path, true, m_Class);
+        // A default given for what could not be loaded is not the manager's
+        // to keep, and its reference is not counted.
+        if (Object* loaded = manager->GetResource(m_Path, true, m_Class))
+            if (manager->FindObject(m_Path, m_Class, VEK_GROUP_MULTIPLE) == loaded) manager->AddListReference(loaded);
         break;
     case kResourceRelease:
-        if (Object* found = manager->FindObject(m_Path, m_Class, VEK_GROUP_MULTIPLE)) found->Release();
+        if (Object* found = manager->FindObject(m_Path, m_Class, VEK_GROUP_MULTIPLE))
+            manager->ReleaseListReference(found);
         break;
     case kResourceReload:
         if (Resource* found = VekCast<Resource>(manager->FindObject(m_Path, m_Class, VEK_GROUP_MULTIPLE)))

@@ -89,6 +89,7 @@ void Root::DeleteThis() {
 
     delete m_StorePlatform;
     m_StorePlatform = nullptr;
+    if (GetRootHooks().m_AudioShutdown) GetRootHooks().m_AudioShutdown();
     if (GetRootHooks().m_Shutdown) GetRootHooks().m_Shutdown();
 }
 

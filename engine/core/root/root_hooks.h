@@ -37,6 +37,9 @@ struct RootHooks {
     bool (*m_GraphicsReInit)(const InitSettings&) = nullptr;
     bool (*m_WindowReInit)(const InitSettings&) = nullptr;
     bool (*m_AudioReInit)(const InitSettings&) = nullptr;
+    // Closes the audio device once the resource managers (and the sounds
+    // they kept) are gone.
+    void (*m_AudioShutdown)() = nullptr;
     bool (*m_Close)() = nullptr;
     void (*m_Shutdown)() = nullptr;
     void (*m_Pause)(bool running) = nullptr;

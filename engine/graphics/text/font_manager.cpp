@@ -53,6 +53,7 @@ FontManager::~FontManager() {
 
 void FontManager::DeleteThis() {
     Root::Get()->Log(kLogInfo, "Releasing resource manager for class: %s", Font::StaticGetClass()->GetName().c_str());
+    ReleaseListReferences();
     ReleaseLeftFonts(true);
     RemoveFromParents();
 }
@@ -225,6 +226,7 @@ s32 FontManager::RemoveObject(Object* obj, VekGroup) {
         }
         if (!found) return 0;
     }
+    ForgetListReferences(obj);
     if (obj->GetRefCount() == 0) Destroy(obj);
     return 1;
 }
@@ -312,7 +314,10 @@ void FontManager::ReleaseLeftFonts(bool log) {
                 if (font->GetRefCount() > 0) held.push_back(font->GetName());
             LogStillReferenced(held);
         }
-        for (auto& entry : m_Fonts) UnlinkChild(entry.second, 0);
+        for (auto& entry : m_Fonts) {
+            UnlinkChild(entry.second, 0);
+            ForgetListReferences(entry.second);
+        }
         m_Fonts.clear();
         m_AliasNames.clear();
     }

@@ -24,12 +24,15 @@ void PauseHook(bool running) {
     if (SoundManager* manager = SoundManager::GetIfExists()) manager->SetPaused(running);
 }
 
+void ShutdownHook() { Shutdown(); }
+
 // The audio module's root hooks, filled at start while still empty.
 struct HookRegistrar {
     HookRegistrar() {
         RootHooks& hooks = GetRootHooks();
         SetHookIfEmpty(hooks.m_AudioInit, &InitForRoot);
         SetHookIfEmpty(hooks.m_AudioReInit, &ReInit);
+        SetHookIfEmpty(hooks.m_AudioShutdown, &ShutdownHook);
         SetHookIfEmpty(hooks.m_Pause, &PauseHook);
     }
 } g_HookRegistrar;

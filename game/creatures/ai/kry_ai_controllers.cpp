@@ -142,7 +142,8 @@ bool KryAIEscape::Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* monster
     io.F32(m_DestX).F32(m_DestY).F32(m_TimeLeft);
     if (LevelVersion() > 2)
         io.F32(m_Strength).F32(m_LootTimer).Bool(m_React).Bool(m_Spread).Bool(m_Attack).Bool(m_DropsLoot);
-    return io.Ok();
+    return io.Ok() && KryIsSavedFloat(m_DestX) && KryIsSavedFloat(m_DestY) && KryIsSavedFloat(m_TimeLeft) &&
+           KryIsSavedFloat(m_Strength) && KryIsSavedFloat(m_LootTimer);
 }
 
 // ---- teleport ------------------------------------------------------------------
@@ -196,7 +197,7 @@ s32 KryAITeleport::Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* dungeo
 bool KryAITeleport::Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* monster) {
     if (!KryMonsterAIControllerBase::Serialize(ser, monster)) return false;
     Vek::BlockIO io(ser);
-    if (!io.F32(m_Delay).Ok()) return false;
+    if (!io.F32(m_Delay).Ok() || !KryIsSavedFloat(m_Delay)) return false;
     return LevelVersion() > 2 ? SerializeRef(ser, m_Target) : true;
 }
 
@@ -246,8 +247,9 @@ bool KryAISpiderChase::Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* mo
     if (!KryMonsterAIControllerBase::Serialize(ser, monster)) return false;
     Vek::BlockIO io(ser);
     io.F32(m_Timer);
-    if (io.Ok() && io.Loading()) m_Timer += Vek::RandFloat(2.0f, 4.0f);
-    return io.Ok();
+    if (!io.Ok() || !KryIsSavedFloat(m_Timer)) return false;
+    if (io.Loading()) m_Timer += Vek::RandFloat(2.0f, 4.0f);
+    return true;
 }
 
 // ---- anger -------------------------------------------------------------------
@@ -297,7 +299,7 @@ bool KryAIAnger::Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* monster)
     if (!KryMonsterAIControllerBase::Serialize(ser, monster)) return false;
     Vek::BlockIO io(ser);
     io.F32(m_Timer).U16(m_HeartsBack).U8(m_Phase);
-    if (!io.Ok()) return false;
+    if (!io.Ok() || !KryIsSavedFloat(m_Timer)) return false;
     Vek::WeakPtr<KryDungObj> none;
     return SerializeRef(ser, none);
 }

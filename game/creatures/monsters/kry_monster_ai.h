@@ -12,6 +12,10 @@ class ObjectSerializator;
 class KryDungeonBase;
 class KryMonsterObj;
 
+// A float a saved monster record or controller may hold: finite and within
+// a million (seconds, units of the level, factors).
+inline bool KryIsSavedFloat(f32 v) { return v >= -1.0e6f && v <= 1.0e6f; }
+
 class KryMonsterAIControllerBase : public Vek::RefObj {
     VEK_DECLARE_CLASS(KryMonsterAIControllerBase)
 

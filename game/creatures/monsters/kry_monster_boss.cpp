@@ -378,7 +378,7 @@ bool KryMonsterBossData::Serialize(Vek::ObjectSerializator* ser, u8 version) {
     } else if (io.Loading()) {
         m_SpawnTimer = 999.0f;
     }
-    return io.Ok() && m_StageCountdown == m_StageCountdown && m_SpawnTimer == m_SpawnTimer;
+    return io.Ok() && KryIsSavedFloat(m_StageCountdown) && KryIsSavedFloat(m_SpawnTimer);
 }
 
 // ---- the boss as a monster -------------------------------------------------------

@@ -59,7 +59,7 @@ const char* RowText(KryMonsterTypeData* type, const char* column) {
     return table->GetString(type->m_Row, col);
 }
 
-bool IsNumber(f32 v) { return v == v; }
+bool IsNumber(f32 v) { return KryIsSavedFloat(v); }
 
 }  // namespace
 
@@ -576,7 +576,7 @@ bool KryMonsterObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dung
         KryMonsterShield& s = *m_Shield;
         io.F32(s.m_OffsetX).F32(s.m_OffsetY).U32(s.m_State).F32(s.m_Fade).F32(s.m_Flash).F32(s.m_Pop);
         if (!io.Ok() || s.m_State > KryMonsterShield::kMagic || !IsNumber(s.m_OffsetX) || !IsNumber(s.m_OffsetY) ||
-            !IsNumber(s.m_Fade) || !IsNumber(s.m_Flash) || !IsNumber(s.m_Pop))
+            !IsNumber(s.m_Fade) || !(s.m_Flash >= 0 && s.m_Flash <= 1) || !(s.m_Pop >= 0 && s.m_Pop <= 1))
             return false;
     } else if (loading && m_Shield) {
         KryMonsterShield::Free(m_Shield);

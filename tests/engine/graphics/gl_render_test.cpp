@@ -2,6 +2,7 @@
 // the offscreen video driver), read back and compared pixel by pixel.
 
 #include "compat/d3d/gl/gl_device.h"
+#include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/draw_primitives.h"
@@ -12,6 +13,7 @@
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/transforms.h"
 #include "tests/engine/graphics/graphics_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <algorithm>
 #include <atomic>
@@ -88,6 +90,26 @@ TEST_P(GlHeldBack, ARepeatedFrameRunsNoDraws) {
 
 // The back buffer is drawn in the window until a depth surface comes with
 // it; then its picture moves into its own texture and drawing goes on there.
+// New display settings while a frame is open, as when the application's
+// layers change them before it presents that frame: the frame is given up
+// without a warning, and the next one is presented.
+TEST_P(GlRender, NewDisplaySettingsGiveTheOpenFrameUpQuietly) {
+    InitSettings covering = VekTest::WindowedSettings(m_Width, m_Height);
+    covering.m_DisplayMode = kDisplayBorderless;
+    for (InitSettings next : {VekTest::WindowedSettings(96, 48), covering, VekTest::WindowedSettings(m_Width, m_Height)}) {
+        next.m_VSync = u8(m_VSync);
+        BeginFrame(0xFFFF0000u);
+        DrawRect(0, 0, 8, 8, 0, 0xFFFFFFFFu);
+        VekTest::LogCapture log;
+        ASSERT_TRUE(DX8Graphics::ReInit(next));
+        Root::Get()->m_Settings = next;
+        EXPECT_FALSE(EndRendering()) << "the frame drawn for the settings before";
+        ASSERT_TRUE(BeginRendering());
+        EXPECT_TRUE(EndRendering()) << next.m_WindowWidth;
+        for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(" W. "), std::string::npos) << line;
+    }
+}
+
 TEST_P(GlRender, ADepthSurfaceTakesTheBackBufferOutOfTheWindowWithItsPicture) {
     GfxDevice* device = GetState().m_Device;
     GfxSurface* depth = nullptr;

@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
 namespace {
 
 using namespace KryTest;
@@ -66,6 +70,8 @@ TEST_F(MonsterRecords, ASavedLevelGivesItsMonstersBack) {
     walk->m_Source = 0;
     walk->m_Target = 1;
     walk->m_Fraction = 0.25f;
+    // More hearts than its type has now (a rescale since).
+    walker->m_Hearts = 9;
 
     const std::string bytes = SaveFile(m_Level.Get());
     ASSERT_FALSE(bytes.empty());
@@ -118,6 +124,7 @@ TEST_F(MonsterRecords, ASavedLevelGivesItsMonstersBack) {
     EXPECT_EQ(w->m_Source, 0);
     EXPECT_EQ(w->m_Target, 1);
     EXPECT_FLOAT_EQ(w->m_Fraction, 0.25f);
+    EXPECT_EQ(m[4]->m_Hearts, 4);
 }
 
 // Replaces the first occurrence of a text of the same length.
@@ -160,6 +167,49 @@ TEST_F(MonsterRecords, ADamagedStackFailsTheLevelsLoad) {
     for (size_t n = from; n < good.size(); n += 7) {
         Vek::RefPtr<MonsterLevel> loaded(new MonsterLevel("loaded"));
         EXPECT_FALSE(LoadFile(loaded.Get(), good.substr(0, n))) << n;
+    }
+}
+
+// The bytes of little-endian floats.
+std::string FloatBytes(std::initializer_list<f32> values) {
+    std::string out;
+    for (f32 v : values) {
+        u32 bits = 0;
+        std::memcpy(&bits, &v, 4);
+        for (int i = 0; i < 4; ++i) out.push_back(char((bits >> (8 * i)) & 0xFF));
+    }
+    return out;
+}
+
+TEST_F(MonsterRecords, AValueNoRecordHoldsFailsTheLoad) {
+    KryMonsterObj* m = Spawn(202, 400, 300);
+    m->Unpack(false);
+    ASSERT_TRUE(m->m_Shield);
+    m->m_Shield->m_Fade = 0.8125f;
+    m->m_Shield->m_Flash = 0.3125f;
+    m->m_Shield->m_Pop = 0.5625f;
+    m->m_PoisonTimer = 1.8125f;
+    m->m_StepTimer = 0.4375f;
+    const std::string good = SaveFile(m_Level.Get());
+    const std::string shield = FloatBytes({0.8125f, 0.3125f, 0.5625f});
+    const std::string poison = FloatBytes({1.8125f, 0.4375f});
+    {
+        Vek::RefPtr<MonsterLevel> loaded(new MonsterLevel("loaded"));
+        ASSERT_TRUE(LoadFile(loaded.Get(), good));
+        ASSERT_EQ(Monsters(loaded.Get()).size(), 1u);
+    }
+    const std::pair<const char*, std::string> cases[] = {
+        {"a shield's flash above 1", Patch(good, shield, FloatBytes({0.8125f, 51.75f, 0.5625f}))},
+        {"a shield's flash below 0", Patch(good, shield, FloatBytes({0.8125f, -0.5f, 0.5625f}))},
+        {"a shield's pop above 1", Patch(good, shield, FloatBytes({0.8125f, 0.3125f, 2.0f}))},
+        {"a poison timer no game reaches", Patch(good, poison, FloatBytes({4.5e30f, 0.4375f}))},
+        {"an infinite timer", Patch(good, poison, FloatBytes({1.8125f, INFINITY}))},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        Vek::RefPtr<MonsterLevel> loaded(new MonsterLevel("loaded"));
+        EXPECT_FALSE(LoadFile(loaded.Get(), bytes));
+        EXPECT_TRUE(Monsters(loaded.Get()).empty());
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,8 +96,12 @@ TEST_F(MonsterStates, TransitionsOfTheSituations) {
         ASSERT_TRUE(m);
         c.m_Setup(*this, m.Get());
         Frames(0.05f, int(std::lround(c.m_Seconds / 0.05f)));
-        if (c.m_State != kAnyState) EXPECT_EQ(int(m->m_State), int(c.m_State));
-        if (c.m_Also) EXPECT_TRUE(c.m_Also(m.Get()));
+        if (c.m_State != kAnyState) {
+            EXPECT_EQ(int(m->m_State), int(c.m_State));
+        }
+        if (c.m_Also) {
+            EXPECT_TRUE(c.m_Also(m.Get()));
+        }
     }
 }
 
@@ -154,6 +160,56 @@ TEST_F(MonsterStates, AMonsterWakesFollowsThePathAttacksWithItsTimingAndDies) {
     EXPECT_TRUE(m->IsDead());
     Frames(0.05f, 120);
     EXPECT_FALSE(m->IsInGrid());
+}
+
+// A controller that answers a scripted result each frame.
+class ScriptedController : public KryMonsterAIControllerBase {
+public:
+    explicit ScriptedController(std::vector<s32> results) : m_Results(std::move(results)) {}
+    s32 Update(f32, KryMonsterObj*, KryDungeonBase*) override {
+        const s32 r = m_Calls < m_Results.size() ? m_Results[m_Calls] : kRunState;
+        ++m_Calls;
+        return r;
+    }
+    std::vector<s32> m_Results;
+    size_t m_Calls = 0;
+};
+
+TEST_F(MonsterStates, TheTopControllerDecidesWhetherTheStateRuns) {
+    Vek::RefPtr<KryMonsterObj> m(Spawn(101, 200, 400));
+    ASSERT_TRUE(m);
+    Frames(0.05f);
+    // Below: a controller that would let the state run; on top: one that
+    // holds it for ten frames, then asks to go.
+    Vek::RefPtr<ScriptedController> below(new ScriptedController({}));
+    std::vector<s32> results(10, KryMonsterAIControllerBase::kSkipState);
+    results.push_back(KryMonsterAIControllerBase::kPop);
+    Vek::RefPtr<ScriptedController> top(new ScriptedController(results));
+    m->PushAIController(below.Get());
+    m->PushAIController(top.Get());
+    m->m_DecisionTimer = 10.0f;
+    m->m_StateCountdown = 5.0f;
+
+    // While the top answers 0 the idle state's decision timer stands, other
+    // timers run.
+    Frames(0.05f, 10);
+    EXPECT_EQ(top->m_Calls, 10u);
+    EXPECT_EQ(below->m_Calls, 0u);
+    EXPECT_FLOAT_EQ(m->m_DecisionTimer, 10.0f);
+    EXPECT_NEAR(m->m_StateCountdown, 4.5f, 1e-4f);
+
+    // Its 2 pops it in that frame, and the state still runs in it.
+    Frames(0.05f);
+    EXPECT_EQ(top->m_Calls, 11u);
+    EXPECT_EQ(m->m_AIHead.Get(), below.Get());
+    EXPECT_LT(m->m_DecisionTimer, 10.0f);
+
+    // A 1 keeps the controller and runs the state.
+    const f32 before = m->m_DecisionTimer;
+    Frames(0.05f);
+    EXPECT_EQ(below->m_Calls, 1u);
+    EXPECT_EQ(m->m_AIHead.Get(), below.Get());
+    EXPECT_LT(m->m_DecisionTimer, before);
 }
 
 }  // namespace

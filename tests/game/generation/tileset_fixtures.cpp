@@ -207,34 +207,6 @@ Vek::RefPtr<KryTileset> MakeRealisticTileset(const std::string& name) {
     return tileset;
 }
 
-Vek::RefPtr<KryTileset> MakeFurnishedTileset(const std::string& name) {
-    Vek::RefPtr<KryTileset> t = MakeGridTileset(name);
-    for (KryTileTemplate* tile : t->GetTemplates()) {
-        if (tile->m_FunctionKind != 1 && tile->m_FunctionKind != 2) continue;
-        const KryBounds b = tile->GetBounds();
-        const Vek::Point2D_s32 centre((b.m_MinX + b.m_MaxX) / 2, (b.m_MinY + b.m_MaxY) / 2);
-        auto* entrance = new KryEntranceElement("stairs");
-        entrance->m_Type = tile->m_FunctionKind == 1 ? 1 : 0;
-        entrance->m_Position = {centre.m_X - 60, centre.m_Y};
-        entrance->m_NodeOffset = {60, 0};
-        entrance->m_StartingDir = 4;
-        entrance->m_Polygon = {{-20, -10}, {20, -10}, {20, 10}, {-20, 10}};
-        tile->InsertObject(entrance, KryPrefab::kElementsGroup, 1);
-        auto* chest = new KryObjPropElement("chest");
-        chest->m_Type = 10;
-        chest->m_Position = {centre.m_X + 60, centre.m_Y + 20};
-        tile->InsertObject(chest, KryPrefab::kElementsGroup, 1);
-    }
-    auto* barrels = new KryAdvancedPopulator("barrels");
-    barrels->m_CountMode = 1;
-    barrels->m_MinMultiplier = 0.05f;
-    barrels->m_MaxMultiplier = 0.1f;
-    auto* barrel = new KryObjPropElement("barrel");
-    barrels->InsertObject(barrel, KryAdvancedPopulator::kElementsGroup);
-    t->FindRuleSet("default")->InsertObject(barrels, KryRandomRuleSet::kPopulatorsGroup);
-    return t;
-}
-
 namespace {
 
 // A room listing the functions, each without elements of its own.
@@ -278,6 +250,34 @@ Vek::RefPtr<KryTileset> MakeCampaignTileset(const std::string& name) {
         rules("antipope" + std::to_string(q), 0.0f, 1.0f);
     }
     return tileset;
+}
+
+Vek::RefPtr<KryTileset> MakeFurnishedTileset(const std::string& name) {
+    Vek::RefPtr<KryTileset> t = MakeGridTileset(name);
+    for (KryTileTemplate* tile : t->GetTemplates()) {
+        if (tile->m_FunctionKind != 1 && tile->m_FunctionKind != 2) continue;
+        const KryBounds b = tile->GetBounds();
+        const Vek::Point2D_s32 centre((b.m_MinX + b.m_MaxX) / 2, (b.m_MinY + b.m_MaxY) / 2);
+        auto* entrance = new KryEntranceElement("stairs");
+        entrance->m_Type = tile->m_FunctionKind == 1 ? 1 : 0;
+        entrance->m_Position = {centre.m_X - 60, centre.m_Y};
+        entrance->m_NodeOffset = {60, 0};
+        entrance->m_StartingDir = 4;
+        entrance->m_Polygon = {{-20, -10}, {20, -10}, {20, 10}, {-20, 10}};
+        tile->InsertObject(entrance, KryPrefab::kElementsGroup, 1);
+        auto* chest = new KryObjPropElement("chest");
+        chest->m_Type = 10;
+        chest->m_Position = {centre.m_X + 60, centre.m_Y + 20};
+        tile->InsertObject(chest, KryPrefab::kElementsGroup, 1);
+    }
+    auto* barrels = new KryAdvancedPopulator("barrels");
+    barrels->m_CountMode = 1;
+    barrels->m_MinMultiplier = 0.05f;
+    barrels->m_MaxMultiplier = 0.1f;
+    auto* barrel = new KryObjPropElement("barrel");
+    barrels->InsertObject(barrel, KryAdvancedPopulator::kElementsGroup);
+    t->FindRuleSet("default")->InsertObject(barrels, KryRandomRuleSet::kPopulatorsGroup);
+    return t;
 }
 
 }  // namespace VekTest

@@ -47,16 +47,16 @@ Vek::RefPtr<KryTileset> MakeGridTileset(const std::string& name, s32 cell = 400,
 // 6 and 7, functions 8, 11 and 12) and weights that favour corridors.
 Vek::RefPtr<KryTileset> MakeRealisticTileset(const std::string& name);
 
-// The grid theme furnished as a level's tileset is: an entrance (type 1)
-// in the start rooms and the stairs on (type 0) in the exit rooms, a chest
-// beside each, and a populator of barrels in its rule set.
-Vek::RefPtr<KryTileset> MakeFurnishedTileset(const std::string& name);
-
 // The realistic theme as level entry asks for it: start tiles for the first
 // and the later levels (functions 1 and 3), exit tiles for every kind of exit
 // (2, 4 and 9), the special rooms, and the rule sets "default_early" (the
 // first half of the tileset's range), "default_late", "tutorial", "quest1"
 // to "quest4" and "antipope1" to "antipope4".
 Vek::RefPtr<KryTileset> MakeCampaignTileset(const std::string& name);
+
+// The grid theme furnished as a level's tileset is: an entrance (type 1)
+// in the start rooms and the stairs on (type 0) in the exit rooms, a chest
+// beside each, and a populator of barrels in its rule set.
+Vek::RefPtr<KryTileset> MakeFurnishedTileset(const std::string& name);
 
 }  // namespace VekTest

@@ -2,6 +2,7 @@
 // tiled strips it is made of, the four button looks, the frame's light sweep
 // and backdrop, check boxes, separators and the drawer's metrics.
 
+#include "engine/graphics/text/font_manager.h"
 #include "engine/gui/base/tooltip.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_checkbox.h"
@@ -241,6 +242,34 @@ TEST_F(LauncherButtons, TypeFiveIsAnIconThatSinksOnePixelWhenPressed) {
         ExpectBlit(q[0], 100, px, py);
         ExpectBlit(q[1], 101, px, py, 0x00FEFEFEu);
     }
+}
+
+// A disabled button's art is greyed; its label stays readable on it, lighter
+// than the art's grey and darker than an enabled label.
+TEST_F(LauncherButtons, ADisabledLabelIsGreyedButReadable) {
+    RefPtr<Font> font(FontManager::Get()->GetFont(kDebugFontName, false));
+    ASSERT_NE(font.Get(), nullptr);
+    auto labelColors = [&](bool enabled) {
+        Button(2);
+        m_Button->SetFont(font.Get());
+        m_Button->SetLabel("Website");
+        m_Button->m_Enabled = enabled;
+        m_Button->m_AnimTimer = 1;
+        std::vector<u32> colors;
+        for (const Quad& q : Draw()) {
+            const u32 rgb = q.m_Color & 0xFFFFFFu;
+            if (rgb != 0xC8C8C8u && rgb != 0xFFFFFFu && rgb != 0xFEFEFEu && rgb != 0) colors.push_back(q.m_Color);
+        }
+        return colors;
+    };
+    EXPECT_TRUE(labelColors(true).empty()) << "an enabled label is white";
+    const std::vector<u32> disabled = labelColors(false);
+    ASSERT_FALSE(disabled.empty());
+    for (u32 c : disabled)
+        for (u32 shift : {0u, 8u, 16u}) {
+            EXPECT_GE((c >> shift) & 0xFFu, 0x80u) << std::hex << c;
+            EXPECT_LT((c >> shift) & 0xFFu, 0xC8u) << std::hex << c;
+        }
 }
 
 TEST_F(LauncherButtons, OtherTypesAndButtonsStillWaitingDrawNothing) {

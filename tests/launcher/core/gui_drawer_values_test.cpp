@@ -1,6 +1,7 @@
 // The launcher's look of list boxes, scroll bars, sliders, progress bars and
 // input boxes on the recording device.
 
+#include "engine/graphics/text/font_manager.h"
 #include "engine/gui/gui_inputbox.h"
 #include "engine/gui/gui_listbox.h"
 #include "engine/gui/gui_progressbar.h"
@@ -144,6 +145,48 @@ TEST_F(ValueLooks, AMultiLineBoxShowsTheCaretIconOnlyLateInTheBlink) {
     EXPECT_FALSE(caretShown(0.8f)) << "not without the focus";
     EXPECT_EQ(LumGUIDrawer::GetCaretByteOffset("a\xC3\xA9z", 2), 3u);
     EXPECT_EQ(LumGUIDrawer::FindWordEnd("one two", 1), 3u);
+}
+
+// A text longer than its box moves up by whole lines: no line stands
+// across the top of the inset box, where the clip would cut it in half, and
+// the caret's line ends inside.
+TEST_F(ValueLooks, AMultiLineBoxScrollsByWholeLines) {
+    RefPtr<Font> font(FontManager::Get()->GetFont(kDebugFontName, false));
+    ASSERT_NE(font.Get(), nullptr);
+    RefPtr<GUIInputbox> box(new GUIInputbox("notes", 100, 100, 0, 300, 120));
+    box->m_MultipleLines = true;
+    box->m_Enabled = true;
+    box->SetFont(font.Get());
+    const f32 top = 110, bottom = 210;
+    // What the box draws without a text: its background and frame.
+    box->SetLabel("");
+    m_Drawer->DrawInputbox(box.Get(), 0, 0, 0, 0, nullptr);
+    const std::vector<Quad> frame = DrawnQuads();
+    auto inFrame = [&frame](const Quad& q) {
+        return std::any_of(frame.begin(), frame.end(), [&q](const Quad& f) {
+            return f.m_X1 == q.m_X1 && f.m_Y1 == q.m_Y1 && f.m_X2 == q.m_X2 && f.m_Y2 == q.m_Y2;
+        });
+    };
+    for (const char* text : {"one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+                             "fifteen sixteen seventeen eighteen nineteen twenty twenty-one twenty-two "
+                             "twenty-three twenty-four twenty-five twenty-six twenty-seven twenty-eight "
+                             "twenty-nine thirty thirty-one thirty-two thirty-three thirty-four thirty-five",
+                             "a\nb\nc\nd\ne\nf\ng", "a\nb\nc\nd\ne\nf\ng\nh\ni"}) {
+        box->SetLabel(text);
+        m_Drawer->DrawInputbox(box.Get(), 0, 0, 0, 0, nullptr);
+        int glyphs = 0, inside = 0;
+        for (const Quad& q : DrawnQuads()) {
+            if (inFrame(q)) continue;
+            ++glyphs;
+            EXPECT_TRUE(q.m_Y2 <= top || q.m_Y1 >= top) << text << ": a glyph from " << q.m_Y1 << " to " << q.m_Y2;
+            if (q.m_Y1 >= top) {
+                ++inside;
+                EXPECT_LE(q.m_Y2, bottom) << text;
+            }
+        }
+        EXPECT_GT(glyphs, inside) << text << ": scrolled";
+        EXPECT_GT(inside, 0) << text;
+    }
 }
 
 }  // namespace

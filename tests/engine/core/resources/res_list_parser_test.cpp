@@ -168,6 +168,61 @@ TEST(ResourceLists, TasksRunOnAWorkerBesideTheMainThread) {
     for (const std::string& p : paths) EXPECT_EQ(mgr->FindObject(p), nullptr);
 }
 
+// A resource class whose manager a test makes and ends with a root of its own.
+class ListedText : public TextResource {
+    VEK_DECLARE_CLASS(ListedText)
+    explicit ListedText(const VekString& name) : TextResource(name) {}
+};
+
+class ListedTextManager : public ResourceManager<ListedText> {
+public:
+    s32 GetReleaseOrder() override { return 0; }
+};
+
+ListedTextManager* g_ListedTextManager = nullptr;
+
+VEK_IMPLEMENT_CLASS(ListedText, "Test_ListedText",
+                    ClassSpec<ListedText>()
+                        .ByName()
+                        .Manager([]() -> ResourceManagerBase* { return g_ListedTextManager; })
+                        .Base<TextResource>())
+
+// What lists loaded is theirs until their manager is released at shutdown:
+// the lists' references go then, and only what something else still holds
+// is named.
+TEST(ResourceLists, TheListsReferencesGoAtShutdown) {
+    MountedFolder folder;
+    for (const char* path : {"sd\\listed.txt", "sd\\held.txt", "sd\\twice.txt"}) folder.Write(path, "text");
+    LogCapture log;
+    auto* root = new Root;
+    g_ListedTextManager = new ListedTextManager;
+    root->InsertObject(g_ListedTextManager, kRootResourceManagers, 1);
+    TaskList load;
+    ASSERT_EQ(Parse("Test_ListedText: sd\\listed.txt\n"
+                    "Test_ListedText: sd\\held.txt\n"
+                    "Test_ListedText: sd\\twice.txt\n"
+                    "Test_ListedText: sd\\twice.txt\n"
+                    "Test_ListedText: sd\\missing.txt\n",
+                    kResourceLoad, &load),
+              5);
+    load.RunAll();
+    EXPECT_EQ(Parse("Test_ListedText: sd\\twice.txt\n", kResourceRelease, nullptr), 1);
+    RefPtr<ListedText> held(g_ListedTextManager->GetResource("sd\\held.txt", false));
+    WeakPtr<ListedText> listed(g_ListedTextManager->GetResource("sd\\listed.txt", false));
+    WeakPtr<ListedText> twice(g_ListedTextManager->GetResource("sd\\twice.txt", false));
+    ASSERT_EQ(twice->GetRefCount(), 1) << "one list reference is left";
+
+    root->Release();
+    EXPECT_TRUE(log.Contains(" - 1 resources still referenced: sd\\held.txt"));
+    EXPECT_EQ(listed.Get(), nullptr) << "only the list held it";
+    EXPECT_EQ(twice.Get(), nullptr);
+    EXPECT_EQ(held->GetRefCount(), 1) << "the holder's own reference is left to it";
+    delete g_ListedTextManager;
+    g_ListedTextManager = nullptr;
+    held = nullptr;
+    delete root;
+}
+
 TEST(ResourceLists, PackageTaskMountsAPackage) {
     LogCapture log;
     EXPECT_FALSE(PackageTask("no_such_package_here", false).Execute());

@@ -209,9 +209,10 @@ public:
 TEST(Root, ShutdownReleasesManagersByRankAndKeepsLogging) {
     HookGuard guard;
     GetRootHooks() = RootHooks();
-    static bool shutdownCalled;
-    shutdownCalled = false;
-    GetRootHooks().m_Shutdown = [] { shutdownCalled = true; };
+    // The audio device closes once the managers (the sounds among them) are
+    // gone, then the renderer shuts down.
+    GetRootHooks().m_AudioShutdown = [] { Root::Get()->Log(kLogInfo, "released audio"); };
+    GetRootHooks().m_Shutdown = [] { Root::Get()->Log(kLogInfo, "released renderer"); };
     LogCapture log;
     auto* root = new Root;
     for (auto [name, order] : {std::pair{"fonts", 1}, {"scripts", 100}, {"sounds", 0}, {"tiles", 3}})
@@ -223,8 +224,8 @@ TEST(Root, ShutdownReleasesManagersByRankAndKeepsLogging) {
         if (m.rfind("shutdown ", 0) == 0 || m.rfind("released ", 0) == 0) order.push_back(m);
     EXPECT_EQ(order, (std::vector<std::string>{"shutdown scripts", "shutdown tiles", "shutdown fonts",
                                                "shutdown sounds", "released scripts", "released tiles",
-                                               "released fonts", "released sounds"}));
-    EXPECT_TRUE(shutdownCalled);
+                                               "released fonts", "released sounds", "released audio",
+                                               "released renderer"}));
     EXPECT_EQ(root->m_ResourceManagers.Size() + root->m_UpdateGroup.Size(), 0u);
     delete root;
 }

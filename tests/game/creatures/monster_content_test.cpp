@@ -1,0 +1,120 @@
+// The game's own monsters and bosses tables with its built package (the
+// monster script, the body hierarchies), read the way the monsters read
+// them: every type without a report, with its script and its body, every
+// boss built from its stages, every monster awake on a level.
+
+#include "engine/core/files/pac_package.h"
+#include "engine/core/resources/data_matrix.h"
+#include "engine/core/root/root.h"
+#include "engine/core/script/script_manager.h"
+#include "game/app/kryvane_game.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/kry_monster_type_data.h"
+#include "tests/game/creatures/monster_fixture.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace KryTest;
+
+// What the type reader and the script build report about a row.
+const char* const kReports[] = {"missing, read as 0", "not found, defaulting", "not recognized",
+                                "Boss without trigger skill", "Bad monster script", "does not compile",
+                                "Monster class not found", "Incorrect skill min/max", "Failed to init boss",
+                                "Failed to load hierarchy"};
+
+class GameMonsterContent : public MonsterTest {
+protected:
+    void SetUp() override {
+        MonsterTest::SetUp();
+        for (const char* name : {"common", "kry_demo"}) {
+            auto* package =
+                new Vek::PacPackage((std::filesystem::path(VEK_PROGRAM_FOLDER) / (std::string(name) + ".pac")).string());
+            Vek::Root::Get()->InsertObject(package, Vek::kRootPackages, 0);
+            m_Packages.push_back(package);
+        }
+        UseTable(&KryvaneGame::m_MonstersTable, Source("kry_demo/data/kryvane_monsters.csv"));
+        UseTable(&KryvaneGame::m_BossesTable, Source("kry_demo/data/kryvane_bosses.csv"));
+        UseTable(&KryvaneGame::m_GlobalsTable, Source("kry_demo/data/kryvane_globals.csv"));
+        UseTable(&KryvaneGame::m_DungeonGlobalsTable, Source("kry_demo/data/kryvane_globals_dungeon.csv"));
+    }
+    void TearDown() override {
+        MonsterTest::TearDown();
+        for (Vek::Package* package : m_Packages) Vek::Root::Get()->RemoveObject(package, Vek::kRootPackages);
+        if (Vek::Object* m = Vek::ScriptManager::Get()->FindObject(VekString("scripts\\monster_default.as")))
+            Vek::ScriptManager::Get()->RemoveObject(m);
+    }
+    static std::string Source(const char* relative) {
+        return VekTest::ReadFileBytes(std::filesystem::path(VEK_CONTENT_DIR) / relative);
+    }
+    // The ids in a column of a table (row 0 is its header).
+    static std::set<s32> Ids(Vek::DataMatrix* table, const char* column) {
+        std::set<s32> ids;
+        const s32 col = table->GetCol(column);
+        for (s32 r = 1; r < table->GetRowCount(); ++r) ids.insert(table->GetInt(r, col));
+        return ids;
+    }
+    static void ExpectNoReport(const VekTest::LogCapture& log) {
+        for (const std::string& line : log.Messages())
+            for (const char* report : kReports) EXPECT_EQ(line.find(report), std::string::npos) << line;
+    }
+    std::vector<Vek::Package*> m_Packages;
+};
+
+TEST_F(GameMonsterContent, EveryMonsterTypeReadsWithItsScriptAndWakes) {
+    const std::set<s32> ids = Ids(m_Game->m_MonstersTable.Get(), "ID");
+    ASSERT_GE(ids.size(), 8u);
+    VekTest::LogCapture log;
+    std::vector<Vek::RefPtr<KryMonsterObj>> monsters;
+    f32 x = 100;
+    for (s32 id : ids) {
+        SCOPED_TRACE(id);
+        Vek::RefPtr<KryMonsterTypeData> type(KryMonsterTypeData::Get(s16(id), 0, -100));
+        ASSERT_TRUE(type);
+        EXPECT_EQ(type->m_TypeId, id);
+        EXPECT_TRUE(type->HasScript());
+        EXPECT_GT(type->m_Hearts, 0);
+        Vek::RefPtr<KryMonsterObj> m(Spawn(id, x, 400));
+        ASSERT_TRUE(m);
+        EXPECT_TRUE(m->m_HierInst);
+        m->Unpack(false);
+        monsters.push_back(m);
+        x += 30;
+    }
+    ExpectNoReport(log);
+    // Awake, with the hero among them, for two seconds.
+    PlacePlayer(400, 420);
+    for (const auto& m : monsters) m->Trigger(0, m_Player.Get(), true);
+    Frames(0.05f, 40);
+    ExpectNoReport(log);
+}
+
+TEST_F(GameMonsterContent, EveryBossIsBuiltFromItsStages) {
+    Vek::DataMatrix* table = m_Game->m_BossesTable.Get();
+    std::map<s32, u32> rows;
+    for (s32 r = 1; r < table->GetRowCount(); ++r) ++rows[table->GetInt(r, table->GetCol("BID"))];
+    ASSERT_FALSE(rows.empty());
+    VekTest::LogCapture log;
+    // Each at the first level and at the highest its rows allow, up to 3.
+    for (const auto& [id, count] : rows)
+        for (u32 level : {1u, std::min<u32>(count, 3)}) {
+            SCOPED_TRACE(std::to_string(id) + " at level " + std::to_string(level));
+            Vek::RefPtr<KryMonsterObj> boss(Spawn(id, 600, 400, DMS_IDLE, false, u8(level)));
+            ASSERT_TRUE(boss);
+            ASSERT_TRUE(boss->m_BossData);
+            EXPECT_FALSE(boss->m_BossData->m_Stages.empty());
+            m_Level->RemoveObject(boss.Get(), 0);
+        }
+    ExpectNoReport(log);
+}
+
+}  // namespace
