@@ -105,7 +105,10 @@ void KryDungeonBase::ApplyCameraShake(Vek::Point2D_f32& p) {
     Vek::InputState& input = Vek::Root::Get()->GetInput();
     Vek::VekController* pad = input.m_PadInput ? input.m_ActiveController : nullptr;
     if (!(m_ShakeStrength > 0)) {
-        if (pad) pad->SetVibration(0, 0);
+        // Without a shake the pad rumbles only while a hit's rumble lasts.
+        m_HitRumble = std::max(0.0f, m_HitRumble - m_LastScaledDt);
+        const f32 motor = m_HitRumble > 0 ? kHitRumbleMotor : 0.0f;
+        if (pad) pad->SetVibration(motor, motor);
         return;
     }
     m_ShakeEffectTimer -= m_LastScaledDt;

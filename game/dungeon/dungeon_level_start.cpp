@@ -34,6 +34,7 @@ bool KryDungeon::RaiseGossip(u32 id) {
 
 void KryDungeon::NotifyStartGame(bool loaded) {
     SetCurrent(this);
+    s_PlayerMoved = false;
     Vek::LogScope scope(Vek::kLogInfo, "KryDungeon::NotifyStartGame");
     Vek::Log(Vek::kLogInfo, "Game Was Loaded = %d", loaded ? 1 : 0);
     KryDungeonGame& game = Game();

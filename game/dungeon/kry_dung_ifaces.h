@@ -334,6 +334,8 @@ public:
     virtual ~KryILob() = default;
     // 4 a spore.
     virtual u8 GetLobKind() const = 0;
+    // The thrower; null once it is gone.
+    virtual KryDungObj* GetOwner() const { return nullptr; }
     virtual void ThrowFromMonster(KryDungObj* thrower, u8 kind, s32 a, s32 b, KryDungObj* space,
                                   Vek::Point2D_f32 startOffset, Vek::Point2D_f32 target) = 0;
     virtual void ThrowToPosition(u8 kind, s32 a, s32 b, KryDungObj* target, s32 c, Vek::Point2D_f32 from,
@@ -389,6 +391,7 @@ public:
     virtual void SetTurnFactor(f32 factor) = 0;
     // The shooter; null once it is gone.
     virtual KryDungObj* GetSource() const = 0;
+    virtual u8 GetMissileKind() const { return 0; }
 };
 
 // The copy of a dead monster's body left at its place for a time.

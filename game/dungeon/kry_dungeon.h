@@ -256,11 +256,18 @@ class KryDungeon : public KryDungeonBase, public Vek::SingletonEx<KryDungeon> {
     bool m_PlayerInvisibleBlinking = false;
     f32 m_BlinkTimer = 0;
     bool m_Regenerated = false;
+    // Paused: the hero's state changes wait. The slow-motion amount (0 when
+    // none runs): the hero does not advance while it is above 0.
+    bool m_Paused = false;
+    f32 m_SlowMotion = 0;
 
     // Counters the monsters' updates use, 0 at the start of each update.
     static inline s32 s_FrameCounters[2] = {};
     // Counters of monsters, containers and dispel effects.
     static inline s32 s_Counters[2] = {};
+    // Set by the hero when it starts to walk, act or move; cleared when a
+    // level starts; read by the monsters.
+    static inline bool s_PlayerMoved = false;
     // Tells the player object whether its level was loaded.
     static inline bool s_LevelWasLoaded = false;
     // The hidden achievement sequence's step.

@@ -17,6 +17,7 @@
 #include "game/dungeon/dungeon_types.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -364,6 +365,9 @@ class KryDungeonBase : public Vek::AppObject {
     void PlayShakeSound(f32 strength);
     // Moves the camera point by the quake and the earthshake.
     void ApplyCameraShake(Vek::Point2D_f32& p);
+    // The pad rumbles for a time (a hit on the hero), unless a shake drives it.
+    void RumbleHit(f32 seconds) { m_HitRumble = std::max(m_HitRumble, seconds); }
+    static constexpr f32 kHitRumbleMotor = 0.5f;
     // The camera at a point: shaken, then swayed by the blended sway.
     void PlaceCamera(Vek::Point2D_f32 p, f32 dt);
     void UpdateAmbientFire(f32 dt);
@@ -466,6 +470,8 @@ class KryDungeonBase : public Vek::AppObject {
     // The version of the level record being read, against which the objects'
     // records test their conditional fields; the current one otherwise.
     u8 m_RecordVersion = kRecordVersion;
+    // Seconds of pad rumble left from a hit.
+    f32 m_HitRumble = 0;
 
 protected:
     // Plays one sound instance: the handle, or -1 when nothing started.

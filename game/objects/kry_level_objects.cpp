@@ -602,7 +602,17 @@ void KrySwistObj::SetupSwistOverEnemy(KryDungObj* monster, const f32 values[5]) 
 }
 
 void KrySwistObj::Update(VekTime dt, KryDungeonBase* dungeon) {
-    m_Time += dt;
+    // The blow lands on the first frame: the hits of the swing, from the hero.
+    if (m_Time == 0 && dungeon)
+        if (KryDungObj* monster = m_Monster.Get(); monster && !monster->IsDead()) {
+            KryDamageRecord hit;
+            hit.m_Amount = u16(std::max(0.0f, m_Values[2]));
+            hit.m_Flags = u8(std::max(0.0f, m_Values[3]));
+            KryDungObj* hero = dungeon->GetPlayer();
+            const f32 dx = hero ? monster->m_X - hero->m_X : 0.0f, dy = hero ? monster->m_Y - hero->m_Y : 0.0f;
+            monster->Damage(hero, hit, dungeon, dx, dy);
+        }
+    m_Time += std::max(dt, 1e-6f);
     if (m_Time >= kSwingTime && dungeon) dungeon->RemoveObject(this, 0);
 }
 

@@ -363,6 +363,8 @@ class KrySpiderThreadObj : public KryDungObj, public KryISpiderThread {
     Vek::Point2D_f32 m_Anchor;
 };
 
+// The swing over a monster: its blow (the set-up's hits and hit flags) lands
+// on the monster from the hero on the first frame; it lasts kSwingTime.
 class KrySwistObj final : public KryDungObj, public KryISwist {
     VEK_DECLARE_CLASS(KrySwistObj)
     static constexpr f32 kSwingTime = 0.3f;

@@ -115,6 +115,7 @@ void KryLobObj::ThrowFromMonster(KryDungObj* thrower, u8 kind, s32, s32, KryDung
     const Vek::Point2D_f32 start = thrower ? thrower->GetPos() : target;
     ThrowToPosition(kind, 0, 0, nullptr, 0, {start.m_X + startOffset.m_X, start.m_Y + startOffset.m_Y}, target);
     m_Space.Reset(space);
+    m_Owner.Reset(thrower);
 }
 
 void KryLobObj::ThrowToPosition(u8 kind, s32, s32, KryDungObj*, s32, Vek::Point2D_f32 from, Vek::Point2D_f32 to) {
@@ -179,12 +180,46 @@ void KryMissileObj::Update(VekTime dt, KryDungeonBase* dungeon) {
         const Vek::Point2D_f32 d = Unit(m_StraightTarget.m_X - m_X, m_StraightTarget.m_Y - m_Y);
         const f32 speed = std::sqrt(m_Velocity.m_X * m_Velocity.m_X + m_Velocity.m_Y * m_Velocity.m_Y);
         m_Velocity = {d.m_X * speed, d.m_Y * speed};
+    } else if (KryDungObj* target = m_Target.Get(); target && !target->IsDead()) {
+        // Homing: the flight turns toward the target by at most kHomingTurn a second.
+        const f32 want = std::atan2(target->m_Y - m_Y, target->m_X - m_X);
+        const f32 have = std::atan2(m_Velocity.m_Y, m_Velocity.m_X);
+        f32 turn = std::remainder(want - have, 6.2831853f);
+        turn = std::clamp(turn, -kHomingTurn * dt, kHomingTurn * dt);
+        const f32 c = std::cos(turn), sn = std::sin(turn);
+        m_Velocity = {m_Velocity.m_X * c - m_Velocity.m_Y * sn, m_Velocity.m_X * sn + m_Velocity.m_Y * c};
     } else if (m_Turn != 0) {
         const f32 a = m_Turn * dt, c = std::cos(a), s = std::sin(a);
         m_Velocity = {m_Velocity.m_X * c - m_Velocity.m_Y * s, m_Velocity.m_X * s + m_Velocity.m_Y * c};
     }
     Step(dungeon, this, m_Velocity.m_X * dt, m_Velocity.m_Y * dt);
+    if (!m_Stopped) HitMonsterOfHero(dungeon);
     if (m_Stopped || m_Time >= kLife) dungeon->RemoveObject(this, 0);
+}
+
+void KryMissileObj::HitMonsterOfHero(KryDungeonBase* dungeon) {
+    KryDungObj* source = m_Source.Get();
+    if (!source || source != dungeon->GetPlayer() || !dungeon->HasGrid()) return;
+    const s32 x0 = dungeon->CellXOf(m_X - 200.0f), x1 = dungeon->CellXOf(m_X + 200.0f);
+    const s32 y0 = dungeon->CellYOf(m_Y - 200.0f), y1 = dungeon->CellYOf(m_Y + 200.0f);
+    for (s32 cy = y0; cy <= y1; ++cy)
+        for (s32 cx = x0; cx <= x1; ++cx)
+            for (KryDungObj* o = dungeon->Cell(u32(cx), u32(cy)).m_Head; o; o = o->m_Next) {
+                if (!KryAs<KryIMonster>(o) || o->IsDead() || !o->IsDamageable()) continue;
+                const f32 dx = o->m_X - m_X, dy = o->m_Y - m_Y, r = o->m_Radius + m_Radius;
+                if (dx * dx + dy * dy > r * r) continue;
+                // Fire, ice and poison kinds carry their hit flag.
+                KryDamageRecord hit;
+                hit.m_Amount = u16(std::max(1, m_Damage));
+                hit.m_Flags = (m_Kind == 1 || m_Kind == 7 || m_Kind == 19) ? 1
+                              : (m_Kind == 2 || m_Kind == 6 || m_Kind == 20) ? 2
+                              : (m_Kind == 3 || m_Kind == 8 || m_Kind == 21 || m_Kind == 22) ? 8
+                                                                                               : 0;
+                Vek::RefPtr<KryDungObj> hold(this);
+                o->Damage(this, hit, dungeon, m_Velocity.m_X, m_Velocity.m_Y);
+                m_Stopped = true;
+                return;
+            }
 }
 
 s32 KryMissileObj::OnWallCollision(KryDungeonBase*, f32, f32, bool isLowWall) {

@@ -48,6 +48,7 @@ class KryLobObj final : public KryDungObj, public KryILob {
                          Vek::Point2D_f32 to) override;
     void SetMarked(bool marked) override { m_Marked = marked; }
     void SetTag(u8 tag) override { m_Tag = tag; }
+    KryDungObj* GetOwner() const override { return m_Owner.Get(); }
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
 
     u8 m_Kind = 0, m_Tag = 0;
@@ -55,12 +56,15 @@ class KryLobObj final : public KryDungObj, public KryILob {
     Vek::Point2D_f32 m_From, m_To;
     f32 m_Time = 0;
     Vek::WeakPtr<KryDungObj> m_Space;
+    // The monster that threw it.
+    Vek::WeakPtr<KryDungObj> m_Owner;
 };
 
-// A projectile flying straight on until a wall stops it or its time ends.
+// A projectile flying straight on, or turning toward its homing target, until
+// a wall stops it, it hits or its time ends.
 class KryMissileObj final : public KryDungObj, public KryIMissile {
     VEK_DECLARE_CLASS(KryMissileObj)
-    static constexpr f32 kSpeed = 600.0f, kLife = 2.0f;
+    static constexpr f32 kSpeed = 600.0f, kLife = 2.0f, kHomingTurn = 8.0f;
     KryMissileObj();
     static void* operator new(size_t size);
     static void operator delete(void* p);
@@ -74,8 +78,12 @@ class KryMissileObj final : public KryDungObj, public KryIMissile {
     void SetHitChance(f32 percent) override { m_HitChance = percent; }
     void SetTurnFactor(f32 factor) override { m_Turn = factor; }
     KryDungObj* GetSource() const override { return m_Source.Get(); }
+    u8 GetMissileKind() const override { return m_Kind; }
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     s32 OnWallCollision(KryDungeonBase* dungeon, f32 nx, f32 ny, bool isLowWall) override;
+    // A missile of the hero ends on the first monster its circle meets, which
+    // takes its damage (with the kind's fire, ice or poison flag).
+    void HitMonsterOfHero(KryDungeonBase* dungeon);
 
     u8 m_Kind = 0;
     s32 m_Damage = 0;

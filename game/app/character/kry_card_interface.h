@@ -81,6 +81,14 @@ class IKryCard {
     virtual u32 GetChargeCap() const = 0;
     virtual u32 GetChargeCost() const = 0;
 
+    // In its active phase (usable cards that were used); artifacts never are.
+    virtual bool IsActive() const { return false; }
+    // Its recharge runs (usable cards after their use).
+    virtual bool IsRecharging() const { return false; }
+    // The level index of the current variant's parameter of the kind; -1
+    // when the variant holds none.
+    virtual s32 FindVariantParam(u32 kind) const { return -1; }
+
     // Adds the card's parameters to the frame's totals; advances its timers.
     virtual void NotifyParams(VekTime dt) = 0;
     virtual void UpdateCard(VekTime dt) = 0;

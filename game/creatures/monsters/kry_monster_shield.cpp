@@ -102,7 +102,7 @@ bool KryMonsterShield::HitTest(KryMonsterObj* m, KryDungeonBase* dungeon, f32 x,
 bool KryMonsterShield::IsAimedAt(KryDungeonBase* dungeon, KryMonsterObj* m) {
     if (!KryMonsterLevel::IsReady(dungeon)) return false;
     KryPlayerObj* player = KryMonsterLevel::Player(dungeon);
-    KryDungObj* t = player ? player->m_AttackTarget.Get() : nullptr;
+    KryDungObj* t = player ? player->m_Target.Get() : nullptr;
     KryMonsterObj* n = KryMonsterLevel::NearestMonster(dungeon);
     const bool near =
         t && player &&

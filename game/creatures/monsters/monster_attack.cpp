@@ -238,7 +238,7 @@ void KryMonsterObj::UpdateState_Attack(KryDungeonBase* dungeon, f32 dt) {
         f32 scatter = 100.0f;
         if (attack == 27)
             scatter = 300.0f;
-        else if ((player && player->m_Jumping))
+        else if ((player && player->IsJumping()))
             scatter = 50.0f;
         const s32 lo = td->m_DmgMin, hi = std::max<s32>(td->m_DmgMin, td->m_DmgMax);
         for (u32 i = 0; i < 100 && dungeon; ++i) {

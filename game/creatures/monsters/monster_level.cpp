@@ -209,9 +209,9 @@ bool GetPointAlongPlayerPath(KryDungeonBase* dungeon, f32 distance, Vek::Point2D
         return true;
     }
     KryPlayerObj* p = Player(dungeon);
-    if (!p || p->m_PathFrom < 0 || p->m_PathTo < 0 || dungeon->m_PathNodes.empty()) return false;
-    s32 a = p->m_PathFrom, b = p->m_PathTo;
-    f32 f = p->m_PathFraction;
+    if (!p || p->m_PathNode < 0 || p->m_PathNextNode < 0 || dungeon->m_PathNodes.empty()) return false;
+    s32 a = p->m_PathNode, b = p->m_PathNextNode;
+    f32 f = p->m_EdgeFraction;
     if (distance < 0) {
         std::swap(a, b);
         f = 1.0f - f;

@@ -74,10 +74,10 @@ void KryPathWalkMoveData::ChooseSegment(KryMonsterObj* monster, KryDungeonBase* 
         }
         return;
     }
-    const bool sameForward = player->m_PathFrom == m_Source && player->m_PathTo == m_Target;
-    const bool sameBackward = player->m_PathFrom == m_Target && player->m_PathTo == m_Source;
+    const bool sameForward = player->m_PathNode == m_Source && player->m_PathNextNode == m_Target;
+    const bool sameBackward = player->m_PathNode == m_Target && player->m_PathNextNode == m_Source;
     if (sameForward || sameBackward) {
-        const f32 pf = sameForward ? player->m_PathFraction : 1.0f - player->m_PathFraction;
+        const f32 pf = sameForward ? player->m_EdgeFraction : 1.0f - player->m_EdgeFraction;
         if (m_Fraction > pf) reverse();
         return;
     }

@@ -82,7 +82,7 @@ void KryMonsterObj::EnterState(u8 s, bool resetDecision, s8 param) {
         (s > DMS_CASTING && !(s == DMS_JUMP && !(m_Status & kMnstThrown))) || (m_Status & kMnstIgnoresDamage);
     if (untargetable)
         if (KryPlayerObj* player = KryMonsterLevel::Player(dungeon))
-            if (player->m_AttackTarget.Get() == this) player->m_AttackTarget = nullptr;
+            if (player->m_Target.Get() == this) player->m_Target = nullptr;
 
     s32 value = -1;
     if (s == DMS_DEAD) {

@@ -324,8 +324,8 @@ void KryMonsterObj::UpdateCursorTargeting(KryDungeonBase* dungeon, f32 st, bool&
 
     // 1. A strike at the shield.
     if (HasActiveShield() && (m_Status & kMnstShieldHovered) && root && root->GetInput().IsKeyDown(1) &&
-        player->m_ActionTimer <= 0) {
-        player->m_ActionTimer = player->m_ActionTime - 0.05f;
+        player->m_AttackCooldown <= 0) {
+        player->m_AttackCooldown = KryPlayerObj::GetShotCooldown();
         player->StrikeShield(this);
     }
     // 2. Hovering.
@@ -365,14 +365,14 @@ void KryMonsterObj::UpdateCursorTargeting(KryDungeonBase* dungeon, f32 st, bool&
             else
                 player->ActOnObject(this);
         } else if (ActionPressed(0) || ActionPressed(2) ||
-                   (!GetHoverTarget() && player->m_Readiness < 0.4f && (ActionHeld(0) || ActionHeld(2)))) {
+                   (!GetHoverTarget() && player->m_ClickTime < 0.4f && (ActionHeld(0) || ActionHeld(2)))) {
             SetHoverTarget(this);
             player->ActOnObject(this);
             if (root) root->GetInput().BlockForFrame();
             actedOn = true;
         }
         if ((m_Status & kMnstShieldHovered) && hooks.m_SetCursor) hooks.m_SetCursor(107);
-    } else if (player->m_AttackTarget.Get() == this && p.m_Present && mouse) {
+    } else if (player->m_Target.Get() == this && p.m_Present && mouse) {
         if (liveBit(p.m_A, 1) || liveBit(p.m_C, 1)) {
             SetHoverTarget(this);
             player->ActOnObject(this);
@@ -494,7 +494,7 @@ void KryMonsterObj::Render(VekTime dt, KryDungeonBase* dungeon) {
         KryMonsterObj* hover = GetHoverTarget();
         KryPlayerObj* player = KryMonsterLevel::Player(dungeon);
         const bool outline = hover == this || (!hover && dungeon && dungeon->GetHoveredObject() == this) ||
-                             (Live() && player && player->m_AttackTarget.Get() == this);
+                             (Live() && player && player->m_Target.Get() == this);
         if (outline) {
             const Vek::Color c = HasActiveShield() && (m_Status & kMnstShieldHovered)
                                      ? Vek::Color(0xFF808080u)

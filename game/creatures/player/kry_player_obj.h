@@ -1,51 +1,41 @@
 #pragma once
-// The hero as a dungeon object. For now the least of it that the monsters
-// read and ask: the state, the action timing and readiness, the current
-// attack target, the path segment, and the operations through which a
-// monster makes the hero turn, act, strike and suffer. The hero's own
-// behaviour (input, walking, attacks, statuses) comes with its own Parts and
-// overrides these operations. As the level sees it, it stands on its path
-// place and its per-frame update does nothing yet.
+// The hero inside a dungeon level: one dungeon object that the level creates
+// when the hero enters, updates once per frame, draws, saves with the level
+// and removes when the hero leaves. It walks the level's path graph, reads
+// the mouse, the keys of the game's key table and the game pad, acts on
+// monsters, doors and entrances, swings, shoots, takes damage and statuses,
+// runs the jump, charge and teleport, levels up, dies or leaves by the town
+// portal. Its lasting values (health, mana, cards, poison) are the current
+// character's, reached through the game root.
+//
+// The operations are spread over the files of this folder: the object, its
+// update, draw and record (kry_player_obj.cpp), input (player_input.cpp),
+// acting on objects (player_actions.cpp), damage and statuses
+// (player_damage.cpp), shots (player_attacks.cpp), the weapon flourish
+// (player_weapons.cpp), death and the town portal
+// (player_death.cpp), the drawing pieces, voices, status looks, the jump and
+// the level-up state (player_render.cpp) and walking on the path graph
+// (player_walk.cpp).
 
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/objects/kry_visual_base_obj.h"
 
+#include <vector>
+
+namespace Vek {
+class HierMover;
+class SoundStream;
+class VekController;
+}  // namespace Vek
+
+class KryCharacter;
+class KryDungeon;
+class KryHierPartMover;
+class KryvaneGame;
+class IKryCard;
+
 class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     VEK_DECLARE_CLASS(KryPlayerObj)
-    KryPlayerObj();
-
-    // ---- the level's view
-    // Stands on the node (no segment yet) facing the direction.
-    void Init(KryDungeonBase* dungeon, s32 node, u8 direction, f32 start) override;
-    void PlayerUpdate(VekTime dt, KryDungeonBase* dungeon) override {}
-    void GetPathPlace(s32& from, s32& to, f32& fraction) const override;
-    void SetPathPlace(s32 from, s32 to, f32 fraction) override;
-    KryDungObj* GetTarget() const override { return m_AttackTarget.Get(); }
-    u16 GetPlayerState() const override { return m_State; }
-    f32 GetBowCountdown() const override { return 0.0f; }
-    f32 GetRunningTime() const override { return 0.0f; }
-    bool IsRecovering() override { return false; }
-    bool GetLinkedProgress(f32&, f32&) const override { return false; }
-    void ChooseAttackLook() override {}
-
-    // 4: dead.
-    bool IsDead() override { return m_State == kStateDead; }
-
-    // ---- what a monster asks of the hero
-    virtual void TurnTowards(KryDungObj* obj) {}
-    virtual void ActOnObject(KryDungObj* obj) {}
-    // A strike at a monster's shield.
-    virtual void StrikeShield(KryDungObj* monster) {}
-    virtual void AttackDirectly(KryDungObj* obj) {}
-    // The melee statuses of a monster's hit.
-    virtual void Chill(KryDungObj* source) {}
-    virtual void Burn(KryDungObj* source) {}
-    virtual void PoisonFrom(KryDungObj* source, u8 amount) {}
-    // -1 stops turning and walking.
-    virtual void SetDirection(s32 direction) {}
-    virtual void SetState(u16 state, f32 blendTime) { m_State = state; }
-    // Forgets the cursor-hover state.
-    virtual void ClearHoverState() {}
 
     enum State : u16 {
         kStateStanding = 0,
@@ -56,19 +46,341 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
         kStateLevelUp = 5,
         kStateDeathRage = 6,
     };
+    // Sub-states of the action state.
+    enum Action : u16 {
+        kActionEntrance = 0,
+        kActionAttack = 1,
+        kActionDoor = 2,
+        kActionTownPortal = 3,
+        kActionJump = 4,
+        kActionCharge = 5,
+        kActionTeleport = 6,
+    };
+    // The object flag that lets the hero collide and be hit.
+    static constexpr u32 kCollisionFlag = 0x100;
 
+    KryPlayerObj();
+    ~KryPlayerObj() override;
+
+    // ---- dungeon-object operations --------------------------------------------
+    // The level updates the hero itself (Update below); the grid's call does nothing.
+    void Update(VekTime dt, KryDungeonBase* dungeon) override {}
+    void Render(VekTime dt, KryDungeonBase* dungeon) override;
+    void RenderGround(VekTime dt, KryDungeonBase* dungeon) override;
+    void NotifyStartGame(KryDungeonBase* dungeon) override;
+    s32 OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon) override;
+    s32 Damage(KryDungObj* source, KryDamageRecord& record, KryDungeonBase* dungeon, f32 dirX, f32 dirY) override;
+    bool IsDamageable() override { return true; }
+    bool IsDead() override { return m_State == kStateDead; }
+    bool Poison(KryDungObj* source, u8 amount, KryDungeonBase* dungeon, bool spread) override;
+    // The drawn position, 80 units higher.
+    Vek::Point2D_f32 GetAimPos() override { return {m_DrawnX, m_DrawnY - 80.0f}; }
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+    void OnLoaded(KryDungeonBase* dungeon) override;
+    KryDungObj* GetThrowControl() override { return m_ThrowCtrl.Get(); }
+    bool InitThrowSequnce(KryDungObj* throwControl) override;
+    void EndThrowSequence() override;
+    bool IsSlowed() override;
+    bool IsFrozen() override;
+    void SetSlowed(KryDungObj* source, bool on) override;
+    void SetFrozen(KryDungObj* source, bool on) override;
+    bool IsStunned() override { return m_State == kStateStunned; }
+    bool Stun(KryDungObj* source, f32 time) override;
+
+    // ---- the level's view (KryIPlayer) -------------------------------------------
+    void Init(KryDungeonBase* dungeon, s32 node, u8 direction, f32 appearDelay) override;
+    void PlayerUpdate(VekTime dt, KryDungeonBase* dungeon) override { Update(dt, dungeon, 0); }
+    void GetPathPlace(s32& from, s32& to, f32& fraction) const override;
+    void SetPathPlace(s32 from, s32 to, f32 fraction) override;
+    KryDungObj* GetTarget() const override { return m_Target.Get(); }
+    u16 GetPlayerState() const override { return m_State; }
+    f32 GetBowCountdown() const override { return m_BowOffTime; }
+    f32 GetRunningTime() const override { return m_LevelTime; }
+    bool IsRecovering() override { return CanStillHeal(); }
+    bool GetLinkedProgress(f32&, f32&) const override { return false; }
+    void ChooseAttackLook() override { ChooseAttackLook(m_Target.Get()); }
+
+    // ---- object, state and update (kry_player_obj.cpp) ----------------------
+    // The per-frame update; the level calls it with its time step.
+    void Update(VekTime dt, KryDungeonBase* dungeon, int);
+    void PlaceOnNode(KryDungeonBase* dungeon, s32 node, bool snap);
+    // True when the hero is in the state afterwards.
+    bool SetState(f32 blend, u16 state);
+    void SetTarget(KryDungObj* monster);
+    void StopAction();
+    bool InterruptForMove();
+    // Above 15 (-1 among them) only stops a walk.
+    void SetDirection(s32 direction);
+    void RequestLevelUp();
+    // Takes the instance (ownership passes); false without one.
+    bool ReplaceHierarchyInstance(Vek::HierHierarchyInstance* instance);
+    bool IsNotInvisible() const;
+    void SetCursorLook(KryDungeonBase* dungeon, KryDungObj* hovered);
+    void ShowCastEffect(KryDungeonBase* dungeon, bool attached);
+    // The look of the warrior's blows for the target (fire, ice, normal).
+    void ChooseAttackLook(KryDungObj* target);
+    void SetAttackLook(u8 look);
+    bool HasFireWeapon(KryDungObj* target);
+    bool HasIceWeapon(KryDungObj* target);
+    // The hero's state would allow the input handlers to act.
+    bool IsReadyForInput() const;
+    // A special-attack look of the rogue or the mage from the selected attack.
+    void UpdateClassAttackLook(KryDungeonBase* dungeon);
+
+    // ---- input and targeting (player_input.cpp) ---------------------------------
+    void UpdateStanding(f32 dt, KryDungeonBase* dungeon);
+    void UpdateWalking(f32 dt, KryDungeonBase* dungeon);
+    // The pad drives the hero: a controller is current, the last input came
+    // from it and it does not drive the cursor.
+    static bool IsPadMode();
+    // The shot cooldown: the slow-time factor less 0.05.
+    static f32 GetShotCooldown();
+    // The nearest targetable monster within 500 units, or null.
+    KryDungObj* FindNearestTargetableMonster(KryDungeonBase* dungeon);
+
+    // ---- actions on objects (player_actions.cpp) -----------------------------
+    void ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool repeat, bool silent);
+    void UpdateState_Action(KryDungeonBase* dungeon, f32 dt);
+    void SwingOverShieldedMonster(KryDungeonBase* dungeon, KryDungObj* monster, bool repeat, s32 eventKind);
+
+    // ---- damage and statuses (player_damage.cpp) -------------------------------
+    // For any creature with the status slots (the hero and monsters).
+    static bool TrySlowOrFreezeByHit(KryDungObj* creature, KryDungObj* source);
+    static bool TryPoisonByHit(KryDungObj* creature, KryDungObj* source, KryDungeonBase* dungeon, u8 amount);
+    static bool TryFireByHit(KryDungObj* creature, KryDungObj* source, KryDungeonBase* dungeon);
+    f32 GetChanceToBeHit();
+    bool CanStillHeal();
+    VekString GetKillerText(KryDungObj* source, const KryDamageRecord& hit);
+    void OnHitBySource(KryDungObj* source);
+    // The kind of a missile, 0 for anything else.
+    static u8 MissileKind(KryDungObj* obj);
+
+    // ---- special moves (player_render.cpp)
+    void UpdateLevelUp(KryDungeonBase* dungeon);
+    void PlayJumpVoice(KryDungeonBase* dungeon);
+    void EndInvisibility();
+    void CountKill();
+    void AttachJumpMover(f32 height, f32 duration);
+    // Enters the action state for a move (unless it is there) without SetState.
+    void EnterMoveState(KryDungeonBase* dungeon);
+
+    // ---- attacks (player_attacks.cpp) ------------------------------------------------
+    void StartActionToward(bool enterAction, f32 x, f32 y);
+    void ActOnTargetUnderCursor(KryDungeonBase* dungeon);
+    void ShootMissile(KryDungeonBase* dungeon, KryDungObj* target, bool aimAtHovered, f32 x, f32 y);
+    // The missile, not yet added to the level (one reference for the caller).
+    Vek::RefPtr<KryDungObj> ShootArrow(KryDungeonBase* dungeon, KryDungObj* target, bool aimAtHovered, f32 x, f32 y);
+    Vek::RefPtr<KryDungObj> ShootMagicMissile(KryDungeonBase* dungeon, KryDungObj* target, f32 x, f32 y);
+    u8 GetBookMissileKind(KryDungObj* target, u32& widgetCard);
+    void ConsumeSpecialAttack(u8 choice);
+    bool TryRetaliateBolt(KryDungObj* attacker);
+    void TryElectricRetaliation(KryDungeonBase* dungeon, KryDungObj* source);
+
+    // ---- weapons and body parts (player_weapons.cpp) ---------------------------
+    // The flourish mover on the player's body (null without one).
+    static KryHierPartMover* PlayWeaponFlourish(KryPlayerObj* player);
+    static void AddWarriorWeaponParts(KryHierPartMover* mover);
+    static void AddRogueWeaponParts(KryHierPartMover* mover, u8 tier);
+    static void AddMageWeaponParts(KryHierPartMover* mover, u8 tier);
+
+    // ---- death, death rage and town portal (player_death.cpp) ---------------
+    // True when the hero really died.
+    bool Die(KryDungeonBase* dungeon, const VekString& killerText);
+    void StartDeathRage(KryDungeonBase* dungeon, bool showTutorial);
+    // State 6: the hero stands again once the rage's controller has gone.
+    void UpdateDeathRage(KryDungeonBase* dungeon);
+    void ShowDeathScreen(const VekString& killerText, bool final, bool keepSpill);
+    void CastTownPortal(KryDungeonBase* dungeon);
+    // A death that came while the level was paused, handled once it is not.
+    bool HasPendingDeath() const { return m_PendingDeath; }
+
+    // ---- rendering, voices, status looks (player_render.cpp) -----------------
+    void DrawJunctionArrows(KryDungeonBase* dungeon);
+    void DrawPortalCastBar(KryDungeonBase* dungeon);
+    void DrawRogueRing(f32 dt, KryDungeonBase* dungeon);
+    // The twelve per-direction alphas of a ground ring: up while the ring's
+    // point at that angle lies on the floor, down twice as fast off it.
+    void UpdateRingAlphas(f32 dt, KryDungeonBase* dungeon, f32 radius);
+    void PlayIdleVoice(u8 heroClass);
+    void StopIdleVoice();
+    void SetStatusLook(bool slow, bool on);
+    void StartFreezeImmunity();
+    f32 GetSlowDuration();
+    static KryDungObj* FindNearestDoor(KryDungeonBase* dungeon, f32 radius, f32 x, f32 y);
+    static KryDungObj* FindNearestEntrance(KryDungeonBase* dungeon, f32 radius, f32 x, f32 y);
+    // Moves the monsters that are alive, not hidden and unpacked to the
+    // front, in order; the new end.
+    static KryDungObj** KeepLiveMonsters(KryDungObj** first, KryDungObj** last);
+    // The card the cursor rests on, and its shown variant.
+    void SetHoveredCard(IKryCard* card, Vek::Object* variant);
+
+    // ---- walking on the path graph (player_walk.cpp) ------------------------
+    void UpdateWalkToCursor(f32 dt, KryDungeonBase* dungeon);
+    void UpdateWalkByKeys(f32 dt, KryDungeonBase* dungeon);
+    void UpdateWalkByStick(f32 dt, KryDungeonBase* dungeon, Vek::VekController* pad);
+    bool TryStartKeyWalk(KryDungeonBase* dungeon);
+    void WalkToPoint(KryDungeonBase* dungeon, Vek::Point2D_f32 point);
+    s32 ChooseNextNode(KryDungeonBase* dungeon, Vek::Point2D_f32 point, bool keys);
+    f32 SearchNearestPathPoint(KryDungeonBase* dungeon, s32 from, s32 to, s32 depth, Vek::Point2D_f32 point,
+                               Vek::Point2D_f32& nearest, s32 excluded, f32& length);
+    // The distance left over at a node without a single way on, else 0.
+    f32 AdvanceAlongPath(f32 distance, KryDungeonBase* dungeon, bool* blocked, s32* lastNode, bool reveal,
+                         bool collide);
+    Vek::Point2D_f32 GetPathPosition(KryDungeonBase* dungeon) const;
+    void SetWalkAnimation(f32 blend, bool on);
+    f32 GetMoveSpeedFactor();
+    f32 GetSpeedCardFactor();
+    // The hero's circle meets a spider web's.
+    bool IsInWeb(KryDungeonBase* dungeon);
+    // The 0.1 rad turn of the key direction: toward the side the hero faces.
+    f32 KeyWalkTurn(Vek::Point2D_f32 dir, bool facing) const;
+    static void SpawnClickMarker(KryDungeonBase* dungeon, f32 x, f32 y);
+    // The walk state: the next node, a reversal and the walk loop.
+    bool IsWalkingEdge() const { return m_PathNextNode >= 0 && m_EdgeFraction > 0; }
+    void ReverseEdge();
+    // The walk heads for the chosen node: the same way (marked), a reversal
+    // that idles the hero (false), or a fresh edge.
+    bool HeadFor(s32 n);
+    // The state-1 entry of a walk: the music back from the level-up, state 1
+    // set directly, the walk animation and the level's player-moved flag.
+    void EnterWalkState(KryDungeonBase* dungeon);
+    // The idle after a walk stop: blend 0 while the walk mover's time is 0.
+    void StopWalk();
+
+    // Turns the body to a direction sector (0..15), rebuilding its outlines.
+    void SetFacing(u8 direction);
+    // Fades the body toward a door or entrance while walking.
+    void FadeThrough(KryDungObj* obj, KryDungeonBase* dungeon);
+
+    // ---- what a monster asks of the hero ---------------------------------------------
+    // Turns to face the object.
+    void TurnTowards(KryDungObj* obj);
+    // A click or a pad press on the object.
+    void ActOnObject(KryDungObj* obj) { ActOnObject(obj, CurrentLevel(), false, false); }
+    // A strike at a monster's shield by the held mouse button.
+    void StrikeShield(KryDungObj* monster) { SwingOverShieldedMonster(CurrentLevel(), monster, false, -1); }
+    // The attack action on the monster under the cursor.
+    void AttackDirectly(KryDungObj* obj) { ActOnObject(obj, CurrentLevel(), false, false); }
+    // The melee statuses of a monster's hit.
+    void Chill(KryDungObj* source) { TrySlowOrFreezeByHit(this, source); }
+    void Burn(KryDungObj* source) { TryFireByHit(this, source, CurrentLevel()); }
+    void PoisonFrom(KryDungObj* source, u8 amount) { TryPoisonByHit(this, source, CurrentLevel(), amount); }
+    // Forgets the cursor-hover state of a monster that went.
+    void ClearHoverState() {}
+    bool IsJumping() const { return m_State == kStateActing && m_Action == kActionJump; }
+
+    // ---- fields, in declaration order ---------------------------------------------
+    std::vector<Vek::WeakPtr<KryDungObj>> m_ChargeHitList;
+    Vek::WeakPtr<KryDungObj> m_ChargeReservation;
+    s32 m_PathNode = 0;
+    s32 m_PathNextNode = -1;
+    f32 m_EdgeFraction = 0;
+    s32 m_PreferredNode = -1;
+    f32 m_AttackCooldown = 0;
+    f32 m_StopTimer = 0;
+    f32 m_KeyWalkStart = 0;
+    f32 m_KeyWalkHold = 0;
+    f32 m_ClickTime = 0;
+    f32 m_PathMarkerAlpha = -0.2f;
+    f32 m_ShieldFlash = 0;
+    f32 m_RingAlpha = 0;
+    f32 m_RingAlphas[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    f32 m_SequenceTime = -1.0f;
+    f32 m_JunctionTime = 0;
+    s32 m_JunctionNode = -1;
+    f32 m_PortalCastTime = -1.0f;
+    f32 m_PortalCastElapsed = -1.0f;
+    f32 m_SpeedTarget = 1.0f;
+    f32 m_Speed = 1.0f;
+    f32 m_NoTargetTime = 0;
+    f32 m_ChargeValue = 0;
+    u8 m_ChargeHits = 0;
+    f32 m_MovePoint[2] = {};
+    f32 m_LandingX = 0;
+    f32 m_LandingY = 0;
+    f32 m_ProbeX = 0;
+    f32 m_ProbeY = 0;
+    f32 m_WalkPoint[2] = {};
     u16 m_State = kStateStanding;
-    u16 m_Action = 0;
-    f32 m_ActionTimer = 0;
-    f32 m_ActionTime = 0.5f;
-    // 0..1: how far the hero is ready for the next action.
-    f32 m_Readiness = 1.0f;
-    // The monster the hero attacks, or none.
-    Vek::WeakPtr<KryDungObj> m_AttackTarget;
-    // The path segment the hero stands on: two node indices and the fraction.
-    s32 m_PathFrom = -1, m_PathTo = -1;
-    f32 m_PathFraction = 0;
-    bool m_Jumping = false;
-    // A decoy of its own hides the hero from monsters.
+    u16 m_Action = kActionEntrance;
+    u16 m_QueuedState = 0;
+    f32 m_ActionTime = 0;
+    f32 m_SlowTime = 0;
+    f32 m_SlowResistTime = 0;
+    f32 m_FreezeResistTime = 0;
+    Vek::WeakPtr<Vek::HierMover> m_ActionMover;
+    Vek::WeakPtr<Vek::HierMover> m_WalkMover;
+    Vek::WeakPtr<Vek::HierMover> m_FadeMover;
+    Vek::WeakPtr<KryDungObj> m_ActionObj;
+    Vek::WeakPtr<KryDungObj> m_QueuedObj;
+    Vek::WeakPtr<KryDungObj> m_Target;
+    Vek::WeakPtr<KryDungObj> m_Stun;
+    Vek::WeakPtr<KryDungObj> m_ThrowCtrl;
+    Vek::WeakPtr<KryDungObj> m_ChargeFx;
+    Vek::WeakPtr<KryDungObj> m_ViperFloor;
+    Vek::RefPtr<Vek::Object> m_HoveredCard;
+    Vek::RefPtr<Vek::Object> m_HoveredVariant;
+    f32 m_AppearDelay = 1000000.0f;
+    f32 m_RightHeldAgo = 100.0f;
+    f32 m_IdleVoiceTime = 60.0f;
+    f32 m_IdleTime = 0;
+    Vek::WeakPtr<Vek::HierMover> m_Invisibility;
+    f32 m_LevelTime = 0;
+    f32 m_InputLockTime = 3.0f;
+    f32 m_InputWork = 0;
+    f32 m_BowOffTime = -1.0f;
+    f32 m_PartTurnTime = -0.2f;
+    u8 m_AttackLook = 0;
+    bool m_AttackHeld = false;
+    bool m_Moving = false;
+    bool m_WalkRequest = false;
+    s32 m_MoveNode = -1;
+    u8 m_SwingCount = 0;
+
+    // ---- working values beyond the table --------------------------------------------
+    // The idle voice being played (its stream is the sound manager's), or none.
+    VekString m_IdleVoice;
+    // Set by the cursor walk when the chosen node is the next one already.
+    bool m_SameWay = false;
+    // The level-up controller of the running level-up state.
+    Vek::WeakPtr<KryDungObj> m_LevelUpCtrl;
+    // The level-up controller was asked for in this level-up state.
+    bool m_LevelUpStarted = false;
+    // The fade mover of a door walk brings the hero in on the far side.
+    bool m_DoorArrival = false;
+    // The death rage's controller.
+    Vek::WeakPtr<KryDungObj> m_DeathRageCtrl;
+    // A decoy of the hero's own hides it from monsters.
     bool m_HiddenByDecoy = false;
+    // A death that came while the level was paused, and its killer text.
+    bool m_PendingDeath = false;
+    VekString m_PendingKiller;
+
+    // The kill streak: per-second buckets of kills and the current bucket.
+    static constexpr u32 kStreakBuckets = 20;
+    static inline s32 s_StreakBuckets[kStreakBuckets] = {};
+    static inline s32 s_StreakIndex = 0;
+
+private:
+    static KryDungeonBase* CurrentLevel();
+    // The level as the game's level, or null.
+    static KryDungeon* Level(KryDungeonBase* dungeon);
+    // Walks on from a node at which AdvanceAlongPath stopped, in the loop of
+    // the cursor, key and stick walks; retry is the point tried at a node
+    // without a way on (none: the cursor walk's rule).
+    void WalkLoop(f32 distance, KryDungeonBase* dungeon, const Vek::Point2D_f32* retry);
+    // The next node at a junction whose link passes closest to a point,
+    // excluding two nodes; -1 when none.
+    s32 ClosestLinkNode(KryDungeonBase* dungeon, s32 node, s32 excludeA, s32 excludeB, f32 x, f32 y);
+    // Walks the path by a card's distance, choosing at junctions the link
+    // closest to the point (the jump and the teleport).
+    void WalkByCardDistance(KryDungeonBase* dungeon, f32 distance, s32 excluded, bool collide, f32 x, f32 y,
+                            const char* errorText);
+    // Applies a named state of the hero's hierarchy.
+    void ApplyHierState(const char* state, f32 blend);
+    // The death itself, once the level is not paused.
+    bool DieNow(KryDungeonBase* dungeon, const VekString& killerText);
 };
+
+// The player object's start-up: the character's poison reaches the hero.
+void KryInstallPlayer();

@@ -292,7 +292,7 @@ void MonsterTest::PlacePlayer(f32 x, f32 y) {
     m_Player->SetPos(x, y);
     m_Level->AddObject(m_Player.Get(), false);
     const s32 node = m_Level->GetPathNodeFromPoint(s32(x), s32(y));
-    m_Player->m_PathFrom = m_Player->m_PathTo = node;
+    m_Player->m_PathNode = m_Player->m_PathNextNode = node;
 }
 
 void MonsterTest::Frames(f32 dt, int n) {

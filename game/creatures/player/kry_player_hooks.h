@@ -1,0 +1,102 @@
+#pragma once
+// What the hero reaches of the libraries above the creatures: the spells and
+// their controllers, the card widgets and the HUD. Each library fills its
+// slots from its start-up call; an empty slot means the service is not there,
+// and the hero skips that step (or uses the neutral value noted).
+
+#include "engine/core/types.h"
+
+namespace Vek {
+class HierHierarchyInstance;
+}
+
+class KryDungeonBase;
+class KryDungObj;
+class KryPlayerObj;
+struct KryDamageRecord;
+
+struct KryPlayerHooks {
+    // ---- cards
+    // The trigger effect of the card's lower-bar widget (the card acted).
+    void (*m_FlashCard)(u32 cardId) = nullptr;
+
+    // ---- spells, skills and projectiles
+    // 1.0, or less while the slow-time card runs (empty: 1.0).
+    f32 (*m_SlowTimeFactor)() = nullptr;
+    // The object's circle overlaps a live fire (empty: the level's fire at the point).
+    bool (*m_TouchesAnyFire)(KryDungObj* obj) = nullptr;
+    // The live hourglass legend effect rewinds the hero; false without one.
+    bool (*m_HourglassRewind)() = nullptr;
+    // A new level-up controller for the hero, added to the level; null when
+    // none can be made. It removes itself once the sequence has finished.
+    KryDungObj* (*m_StartLevelUp)(KryPlayerObj* player, bool newLook) = nullptr;
+    // The live mana shield: whether it exists, and handing it a hit.
+    bool (*m_HasManaShield)() = nullptr;
+    s32 (*m_ManaShieldDamage)(KryDungObj* source, KryDamageRecord& record, KryDungeonBase* dungeon) = nullptr;
+    // The legendary arrow effect on the hero, aimed at the point.
+    void (*m_ArrowLegend)(KryPlayerObj* player, f32 power, s32 count, s32 grade, s32 kind, f32 x, f32 y) = nullptr;
+    // A cluster controller at the point, collecting its targets within 500.
+    void (*m_Cluster)(KryDungeonBase* dungeon, f32 x, f32 y) = nullptr;
+    // Pushes the pad cursor by an offset over a time.
+    void (*m_PushCursor)(KryDungeonBase* dungeon, f32 dx, f32 dy, f32 time) = nullptr;
+    // A chain lightning of three hops from the point in the direction.
+    void (*m_ElectricChain)(KryDungeonBase* dungeon, KryPlayerObj* player, f32 x, f32 y, f32 dx, f32 dy) = nullptr;
+    // An effect follower of the card on the hero (invisibility).
+    void (*m_KnockGfx)(KryDungeonBase* dungeon, KryPlayerObj* player, f32 offset, const char* effect,
+                       u32 cardId) = nullptr;
+    // An avalanche broken by the boots (flag) or the charge; true when it
+    // has gone or was in its state 5.
+    bool (*m_BreakAvalanche)(KryDungObj* avalanche, bool boots) = nullptr;
+    // A missile of owner kind 1 turned back by the charging hero.
+    void (*m_TurnBackMissile)(KryDungObj* missile, KryPlayerObj* player) = nullptr;
+
+    // The card's counter of one active use is released.
+    void (*m_ReleaseActiveUse)(u32 cardId) = nullptr;
+    // The game's count (or sum) of the slotted legendary parameters of a kind.
+    s32 (*m_LegendCount)(u32 kind) = nullptr;
+
+    // The profile's level of an achievement, and raising it.
+    u32 (*m_AchievementLevel)(u32 id) = nullptr;
+    void (*m_SetAchievementLevel)(u32 id, u32 level) = nullptr;
+
+    // ---- the game's runs
+    // On a death: the open game ends the run (its mode is above 1); it is
+    // closed and its entries' states cleared; false otherwise.
+    bool (*m_CloseGameOnDeath)() = nullptr;
+    // The character's two death flags of an insane death.
+    void (*m_SetDeathFlags)() = nullptr;
+    // The open game remembers the current level as the town portal's.
+    void (*m_SetTownPortalLevel)() = nullptr;
+    // The character's level-exit kind (1: by the town portal).
+    void (*m_SetLevelExitKind)(u8 kind) = nullptr;
+
+    // ---- the HUD
+    // The tutorial of the id (when not seen), now or after a delay.
+    void (*m_ShowTutorial)(u32 id) = nullptr;
+    void (*m_ShowTutorialDelayed)(u32 id, f32 delay) = nullptr;
+    // The stun overlay with its stars; its stars stop.
+    void (*m_ShowStunStars)(s32 stars) = nullptr;
+    void (*m_StopStunStars)() = nullptr;
+    // The lower bar's hurt flash.
+    void (*m_HurtFlash)(f32 seconds) = nullptr;
+    // The lower bar's death animation toward the screen point.
+    void (*m_LowerBarDeathAnimation)(f32 x, f32 y) = nullptr;
+    // The HUD layer's gold spill from the screen point with the four pairs;
+    // false without the layer.
+    bool (*m_StartGoldSpill)(f32 x, f32 y, const f32 pairs[8]) = nullptr;
+    // Opens the death screen in the HUD layer; false without the layer.
+    bool (*m_ShowDeathScreen)(const char* killerText, bool final, bool keepSpill) = nullptr;
+    // Every GUI frame of the HUD layer closes.
+    void (*m_CloseHudFrames)(bool keepNpcFrame) = nullptr;
+    // The boss bar shows a boss.
+    bool (*m_IsBossFightShown)() = nullptr;
+    // The mana ball's mana burn grows.
+    void (*m_ManaBurn)() = nullptr;
+    // The pad pointer: made at a point when a pad is in use, its update, and
+    // its position (false while there is none).
+    void (*m_MakePadPointer)(KryDungeonBase* dungeon, f32 x, f32 y) = nullptr;
+    void (*m_UpdatePadPointer)(f32 dt, KryDungeonBase* dungeon) = nullptr;
+    bool (*m_GetPadPointer)(f32& x, f32& y) = nullptr;
+};
+
+KryPlayerHooks& KryGetPlayerHooks();

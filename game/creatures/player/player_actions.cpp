@@ -1,0 +1,250 @@
+// The hero acts on an object: strikes a monster, walks through a door, leaves
+// by an entrance; and the action state's per-frame handler.
+
+#include "engine/animation/hier_instance.h"
+#include "engine/core/root/log.h"
+#include "engine/core/root/root.h"
+#include "game/app/character/kry_character.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/movers/fade_movers.h"
+#include "game/creatures/player/kry_player_obj.h"
+#include "game/creatures/player/player_game.h"
+#include "game/dungeon/kry_dungeon.h"
+
+#include <cmath>
+
+using namespace KryHero;
+
+namespace {
+
+constexpr u32 kWhetstoneCard = 77;
+constexpr f32 kStrikeRangeSq = 250000.0f;
+
+bool IsExactly(KryDungObj* obj, const char* className) {
+    return obj && obj->GetClass()->GetName() == VekString(className);
+}
+
+s32 EventKind(KryDungObj* obj) {
+    if (KryIContainer* c = KryAs<KryIContainer>(obj); c && c->GetContainerKind() <= 3) return 1;
+    if (KryAs<KryIMonster>(obj) && MonsterFamily(obj) == 6) return 2;
+    return 0;
+}
+
+// A swing over the monster: {look, flags, hits, hit flags, value}.
+void Swing(KryDungeon* level, KryDungObj* monster, f32 look, u32 flags, u32 hits) {
+    if (!level || !monster) return;
+    const f32 values[5] = {look, f32(flags), f32(hits), 0.0f, 666.0f};
+    level->AddSwistOverEnemy(1.0f, monster, values);
+}
+
+}  // namespace
+
+void KryPlayerObj::FadeThrough(KryDungObj* obj, KryDungeonBase* dungeon) {
+    Vek::Point2D_f32 d{obj->m_X - m_X, obj->m_Y - m_Y};
+    if (m_HierInst) SetFacing(Kry::GetDirectionSector16FromDelta(d.m_X, d.m_Y));
+    d = Unit(d.m_X, d.m_Y);
+    if (!m_HierInst) return;
+    const f32 vs = dungeon && dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
+    auto* mover = new KryDirectionalFadeMover(2.0f, 64.0f * d.m_X, 64.0f * d.m_Y / vs, false);
+    m_FadeMover.Reset(mover);
+    m_HierInst->InsertMover(mover, false);
+    m_Moving = true;
+    SetWalkAnimation(0.2f, true);
+}
+
+void KryPlayerObj::ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool repeat, bool silent) {
+    if (!obj) return;
+    if (TryStartKeyWalk(dungeon)) return;
+    KryDungeon* level = Level(dungeon);
+    const bool isMonster = KryAs<KryIMonster>(obj) != nullptr;
+    if (isMonster && m_Target.Get() != obj) {
+        SetTarget(obj);
+        m_ActionTime = Values().m_AutoAttackTime;
+    }
+    const s32 eventKind = EventKind(obj);
+    const bool attacking = m_State == kStateActing && m_Action == kActionAttack;
+    if (!IsReadyForInput() || attacking) {
+        if ((IsExactly(obj, KryClassName::kDoor) || IsExactly(obj, KryClassName::kEntrance)) &&
+            m_QueuedState != kStateLevelUp) {
+            m_QueuedState = kStateActing;
+            m_QueuedObj.Reset(obj);
+        }
+        if (!repeat && level) level->AdvanceAchievementSequence(eventKind);
+        return;
+    }
+    SetState(0.2f, kStateActing);
+    m_ActionObj.Reset(obj);
+    if (KryIDoor* door = KryAs<KryIDoor>(obj)) {
+        FadeThrough(obj, dungeon);
+        (void)door;
+        m_Action = kActionDoor;
+    } else if (KryAs<KryIEntrance>(obj)) {
+        FadeThrough(obj, dungeon);
+        if (KryCharacter* ch = Character(); ch && ch->m_DivineShieldTime > 0.25f) ch->m_DivineShieldTime = 0.25f;
+        m_Action = kActionEntrance;
+        PlaySound("sound_kry\\other_click.ogg");
+    } else {
+        StartActionToward(false, obj->m_X, obj->m_Y);
+        bool strike = true;
+        if (auto* monster = Vek::VekCast<KryMonsterObj>(obj)) {
+            const bool shielded = monster->HasActiveShield();
+            if (shielded && (monster->GetMonsterFlags() & 0x100) && m_AttackCooldown <= 0) {
+                SwingOverShieldedMonster(dungeon, obj, repeat, eventKind);
+                return;
+            }
+            if (shielded && !silent) {
+                if (KryCharacter* ch = Character(); ch && ch->GetReachedMod() < 15) ++m_SwingCount;
+                if (m_SwingCount >= 15) {
+                    if (auto show = KryGetPlayerHooks().m_ShowTutorial) show(111);
+                    m_SwingCount = 0;
+                }
+            }
+            if (DistSq(obj->m_X, obj->m_Y, m_X, m_Y) > kStrikeRangeSq) {
+                if (KryMonsterObj::GetHoverTarget() == monster) KryMonsterObj::SetHoverTarget(nullptr);
+                strike = false;
+            }
+        }
+        if (strike && m_AttackCooldown <= 0) {
+            switch (Class()) {
+                case 2: ShootMissile(dungeon, obj, false, obj->m_X, obj->m_Y); break;
+                case 1:
+                    if (DistSq(obj->m_X, obj->m_Y, m_X, m_Y) < 40000.0f)
+                        Swing(level, obj, 0, 0x1000, 1);
+                    else if (KryDungObj* nearest = level ? level->m_NearestMonster.Get() : nullptr)
+                        Swing(level, nearest, 0, 0x1000, 1);
+                    else
+                        ShootMissile(dungeon, obj, false, obj->m_X, obj->m_Y);
+                    break;
+                default: {
+                    u32 hits = 1, flags = repeat ? 0 : 0x2000000;
+                    if (IsCardReady(kWhetstoneCard) && CardState(kWhetstoneCard) >= 2 && IsCardActive(kWhetstoneCard)) {
+                        hits = 1 + u32(CardLevelValue(kWhetstoneCard, "var0", "var1"));
+                        if (auto release = KryGetPlayerHooks().m_ReleaseActiveUse) release(kWhetstoneCard);
+                        if (CardParam(kWhetstoneCard, 119) >= 0) flags |= 0x400000;
+                    }
+                    Swing(level, obj, 0, flags, hits);
+                    break;
+                }
+            }
+            m_AttackCooldown = SlowTimeFactor() - 0.05f;
+        }
+    }
+    if (!repeat && level) level->AdvanceAchievementSequence(eventKind);
+}
+
+void KryPlayerObj::SwingOverShieldedMonster(KryDungeonBase* dungeon, KryDungObj* monster, bool repeat,
+                                            s32 eventKind) {
+    KryDungeon* level = Level(dungeon);
+    Swing(level, monster, 8, 0x3060, 1);
+    m_SwingCount = 0;
+    if (!repeat && eventKind >= 0 && level) level->AdvanceAchievementSequence(eventKind);
+}
+
+void KryPlayerObj::UpdateState_Action(KryDungeonBase* dungeon, f32 dt) {
+    (void)dt;
+    const Balance values = Values();
+    switch (m_Action) {
+        case kActionEntrance: {
+            if (auto* fade = Vek::VekCast<KryDirectionalFadeMover>(m_FadeMover.Get())) {
+                if (m_Light)
+                    m_Light->m_Color = Vek::Color(0xFFCDCDCDu).Lerp(Vek::Color(0xFF000000u), std::clamp(fade->m_T, 0.0f, 1.0f));
+                return;
+            }
+            if (KryDungeon* level = Level(dungeon)) level->ExitPlayer(m_ActionObj.Get());
+            return;
+        }
+        case kActionAttack: {
+            const bool hold = HoldPosition();
+            if (ActionPressed(1) && CursorInView(dungeon) && !dungeon->GetHoveredObject() && !hold) {
+                m_AttackHeld = false;
+                const Vek::Point2D_f32 mouse = dungeon->GetMouseWorldPos();
+                StopAction();
+                SpawnClickMarker(dungeon, mouse.m_X, mouse.m_Y);
+                if (DistSq(mouse.m_X, mouse.m_Y, m_X, m_Y) >= 3600.0f) WalkToPoint(dungeon, mouse);
+                return;
+            }
+            if (m_ActionMover.Get()) {
+                if (ActionPressed(0) && !dungeon->GetHoveredObject()) m_AttackHeld = true;
+                if (ActionReleased(0) || hold) m_AttackHeld = false;
+                if (IsPadMode()) {
+                    Vek::VekController* pad = Vek::Root::Get()->GetInput().m_ActiveController;
+                    m_AttackHeld = pad && Vek::Root::Get()->IsMouseInputActive() && pad->IsButtonDown(Vek::kPadA);
+                }
+                return;
+            }
+            SetState(0.2f, kStateStanding);
+            m_ActionTime = values.m_AutoAttackTime;
+            return;
+        }
+        case kActionDoor: {
+            auto* fade = Vek::VekCast<KryDirectionalFadeMover>(m_FadeMover.Get());
+            if (fade) {
+                if (m_DoorArrival && DistSq(m_DrawnX, m_DrawnY, m_X, m_Y) < 10.0f) {
+                    m_DoorArrival = false;
+                    m_ActionObj.Reset();
+                    SetState(0.5f, kStateStanding);
+                    m_ActionTime = values.m_AutoAttackTime;
+                }
+                return;
+            }
+            KryDungObj* obj = m_ActionObj.Get();
+            KryIDoor* door = KryAs<KryIDoor>(obj);
+            if (!door) {
+                Vek::Log(Vek::kLogWarning, "Bad door action obj");
+                return;
+            }
+            // The far side of the door.
+            s32 far = door->GetDoorNode(0), other = door->GetDoorNode(1);
+            auto nodeDist = [&](s32 n) {
+                if (n < 0 || size_t(n) >= dungeon->m_PathNodes.size()) return -1.0f;
+                return DistSq(f32(dungeon->m_PathNodes[size_t(n)].m_X), f32(dungeon->m_PathNodes[size_t(n)].m_Y), m_X,
+                              m_Y);
+            };
+            if (nodeDist(other) > nodeDist(far)) std::swap(far, other);
+            if (far < 0 || size_t(far) >= dungeon->m_PathNodes.size()) {
+                Vek::Log(Vek::kLogWarning, "Bad door action obj");
+                return;
+            }
+            Vek::RefPtr<KryDungObj> hold(this);
+            const bool inGrid = IsInGrid();
+            if (inGrid) dungeon->RemoveObject(this, 0);
+            PlaceOnNode(dungeon, far, false);
+            if (inGrid) dungeon->AddObject(this, false);
+            if (m_HierInst) {
+                Vek::Point2D_f32 d = Unit(obj->m_X - m_X, obj->m_Y - m_Y);
+                SetFacing(Kry::GetDirectionSector16FromDelta(-d.m_X, -d.m_Y));
+                const f32 vs = dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
+                auto* mover = new KryDirectionalFadeMover(2.0f, 64.0f * d.m_X, 64.0f * d.m_Y / vs, true);
+                m_FadeMover.Reset(mover);
+                m_HierInst->InsertMover(mover, false);
+            }
+            m_DoorArrival = true;
+            return;
+        }
+        case kActionJump: {
+            if (m_ThrowCtrl.Get()) return;
+            Vek::Log(Vek::kLogError, "KryPlayerObj::UpdateState_Action -> recovering from incorect jump state");
+            Vek::RefPtr<KryDungObj> hold(this);
+            const bool inGrid = IsInGrid();
+            if (inGrid) dungeon->RemoveObject(this, 0);
+            const Vek::Point2D_f32 p = GetPathPosition(dungeon);
+            SetPos(p.m_X, p.m_Y);
+            if (inGrid) dungeon->AddObject(this, false);
+            SetState(0.2f, kStateStanding);
+            return;
+        }
+        case kActionCharge:
+        case kActionTeleport:
+            // The movement cards' moves: nothing drives them yet, so the hero stands.
+            SetState(0.2f, kStateStanding);
+            return;
+        default: return;
+    }
+}
+
+void KryPlayerObj::SetFacing(u8 direction) {
+    if (!m_HierInst || direction > 15) return;
+    const u8 old = m_HierInst->GetCurrentDir();
+    m_HierInst->SetCurrentDir(direction);
+    if (old != direction && !m_HierInst->m_Containers.empty()) m_HierInst->UpdatePolygonContainers();
+}

@@ -1,0 +1,98 @@
+// The hero drawn from its body hierarchy into an offscreen GL frame, in each
+// of the 16 facings: every facing shows its own element.
+// VEK_PLAYER_GL_PNG=<prefix> writes the frames to look at.
+
+#include "engine/animation/hier_element.h"
+#include "engine/core/root/root.h"
+#include "engine/graphics/frame.h"
+#include "engine/graphics/textures/texture_manager.h"
+#include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/kry_dungeon_base.h"
+#include "tests/engine/animation/hier_fixture.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace Vek;
+
+// The colour of facing d's sprite.
+u32 FacingColor(u32 d) { return 0xFF000000u | ((d * 16u) << 16) | ((255u - d * 16u) << 8) | 0x40u; }
+
+class PlayerGl : public VekTest::GlTextureGraphics {
+protected:
+    void SetUp() override {
+        VekTest::GlTextureGraphics::SetUp();
+        // Sixteen sprites of 8 x 16, one colour each.
+        std::vector<u32> texels(128 * 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 128; ++x) texels[size_t(y) * 128 + x] = FacingColor(u32(x / 8));
+        m_Package->Add("chars\\hero.png", VekTest::Png(128, 16, texels));
+        Texture* t = TextureManager::Get()->GetResource("chars\\hero.png", false);
+        for (s32 d = 0; d < 16; ++d) t->AddSprite(d * 8, 0, d * 8 + 8, 16, 4, 16);
+
+        m_Hierarchy = new HierHierarchy("hero");
+        m_Hierarchy->SetTexturePath("chars\\hero.png");
+        for (u32 d = 0; d < 16; ++d) m_Hierarchy->InsertObject(new HierDirection, HierHierarchy::kDirectionsGroup, 1);
+        auto* body = new HierBodyPart("body");
+        m_Hierarchy->InsertObject(body, HierHierarchy::kBodyPartsGroup, 1);
+        for (u32 d = 0; d < 16; ++d) {
+            auto* e = new HierElementSprite(VekString("body_") + std::to_string(d).c_str());
+            e->m_SpriteId = s32(d) + 1;  // sprite 0 is the whole texture
+            VekTest::AddElement(m_Hierarchy.Get(), body, d, e);
+        }
+        m_Level = new KryDungeonBase("level");
+        m_Hero = new KryPlayerObj;
+        m_Hero->ReplaceHierarchyInstance(m_Hierarchy->CreateInstance());
+        m_Hero->SetPos(32, 48);
+        m_Hero->m_DrawnX = 32;
+        m_Hero->m_DrawnY = 48;
+    }
+    void TearDown() override {
+        m_Hero = nullptr;
+        m_Level = nullptr;
+        m_Hierarchy = nullptr;
+        VekTest::GlTextureGraphics::TearDown();
+    }
+    std::vector<u32> Frame(const std::string& name) {
+        m_Hero->m_HierInst->Update(0.02f, 32, 48);
+        BeginFrame();
+        m_Hero->Render(0, m_Level.Get());
+        std::vector<u32> px = ReadPixels();
+        Graphics::EndRendering();
+        if (const char* prefix = std::getenv("VEK_PLAYER_GL_PNG")) SavePng(px, std::string(prefix) + name + ".png");
+        return px;
+    }
+    u32 At(const std::vector<u32>& px, int x, int y) const { return px[size_t(y) * m_Width + x]; }
+
+    RefPtr<HierHierarchy> m_Hierarchy;
+    RefPtr<KryDungeonBase> m_Level;
+    RefPtr<KryPlayerObj> m_Hero;
+};
+
+TEST_F(PlayerGl, EveryFacingDrawsItsOwnElementStandingOnThePosition) {
+    for (u8 d = 0; d < 16; ++d) {
+        m_Hero->SetFacing(d);
+        EXPECT_EQ(m_Hero->m_HierInst->GetCurrentDir(), d);
+        const std::vector<u32> px = Frame("_facing" + std::to_string(d));
+        // The 8 x 16 body stands on (32, 48): x 28..35, y 32..47.
+        EXPECT_TRUE(VekTest::ColorNear(At(px, 31, 40), FacingColor(d), 6)) << int(d);
+        EXPECT_TRUE(VekTest::ColorNear(At(px, 28, 33), FacingColor(d), 6)) << int(d);
+        EXPECT_TRUE(VekTest::ColorNear(At(px, 31, 50), 0xFF000000u, 6)) << "nothing below the feet";
+        EXPECT_TRUE(VekTest::ColorNear(At(px, 40, 40), 0xFF000000u, 6)) << "nothing beside the body";
+    }
+}
+
+TEST_F(PlayerGl, APendingAppearanceAndADeadHeroDrawNoBody) {
+    m_Hero->SetFacing(3);
+    m_Hero->m_AppearDelay = 0.5f;
+    EXPECT_TRUE(VekTest::ColorNear(At(Frame("_pending"), 31, 40), 0xFF000000u, 6));
+    m_Hero->m_AppearDelay = 1000000.0f;
+    m_Hero->m_State = KryPlayerObj::kStateDead;
+    EXPECT_TRUE(VekTest::ColorNear(At(Frame("_dead"), 31, 40), 0xFF000000u, 6));
+    m_Hero->m_State = KryPlayerObj::kStateStanding;
+    EXPECT_TRUE(VekTest::ColorNear(At(Frame("_standing"), 31, 40), FacingColor(3), 6));
+}
+
+}  // namespace
