@@ -147,8 +147,10 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
         ASSERT_TRUE(Tool(display, "click 1"));
         Settle();
         ASSERT_TRUE(Tool(display, "click 1"));
+        // The level takes keys once it has unfolded.
         for (const char* step : {start, " >> KRY LOADER COMPLETE <<", "KryFlexiLevel::EnterGame() -> Scope opened",
-                                 "KryDungeon::NotifyStartGame -> Scope closed"}) {
+                                 "KryDungeon::NotifyStartGame -> Scope closed",
+                                 "KryDungeonBase::CleanupUnfoldEffect() -> Scope closed"}) {
             ASSERT_TRUE(WaitForLog(pid, step, 15000, mark)) << step << "\n" << Log().substr(mark);
             mark = Log().find(step, mark);
         }
