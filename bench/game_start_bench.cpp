@@ -59,6 +59,9 @@ constexpr const char* kPackagesLoaded = " >> KRY PACKAGE LOADER COMPLETE <<";
 constexpr const char* kLoaderStarted = " >> KRY LOADER STARTED <<";
 constexpr const char* kLoaderComplete = " >> KRY LOADER COMPLETE <<";
 constexpr const char* kFirstGameFrame = "KryvaneGame -> first game frame drawn";
+constexpr const char* kFirstLevelFrame = "KryDungeon -> first frame drawn";
+// A level takes keys once it has unfolded.
+constexpr const char* kUnfolded = "KryDungeonBase::CleanupUnfoldEffect() -> Scope closed";
 constexpr const char* kBackInMenu = "LumMainMenu::GainControl()";
 
 class Marks : public Vek::LogOutput {
@@ -67,8 +70,10 @@ public:
     void Write(const char* line) override {
         std::lock_guard<std::mutex> lock(m_Mutex);
         for (const char* mark : {kMenuShown, kGameStarting, kPackagesLoaded, kLoaderStarted, kLoaderComplete,
-                                 kFirstGameFrame, kBackInMenu})
+                                 kFirstGameFrame, kUnfolded, kBackInMenu})
             if (std::strstr(line, mark)) m_Seen[mark].push_back(Clock::now());
+        // The game's first frame is the empty scene's or the level's.
+        if (std::strstr(line, kFirstLevelFrame)) m_Seen[kFirstGameFrame].push_back(Clock::now());
     }
     // When the mark was logged for the n-th time (from 0), if it was.
     bool Get(const char* mark, size_t n, Clock::time_point& at) {
@@ -128,6 +133,7 @@ public:
                 return true;
             case kLeave:
                 if (now - m_Since < std::chrono::milliseconds(1500)) return true;
+                if (!m_Marks->Get(kUnfolded, m_Start, at) && now - m_Since < std::chrono::seconds(10)) return true;
                 Key(0x1B, true);
                 m_State = kLeaving;
                 return true;
@@ -221,6 +227,7 @@ pid_t Launch(const fs::path& program, const fs::path& home, bool drive) {
     if (pid != 0) return pid;
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_DATA_HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -269,14 +276,16 @@ std::vector<std::string> RunOnce(const fs::path& self, const fs::path& packages)
            ProgramLog(home).find("select_language.proto_frm") == std::string::npos)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Stop(first);
-    std::string registry = ReadAll(bin / "registry.xml");
+    // The settings are the user's, below the run's own config folder.
+    const fs::path settings = home / ".config" / "Lumhaven_NOV47" / "registry.xml";
+    std::string registry = ReadAll(settings);
     const size_t global = registry.find("<global>");
     if (global == std::string::npos) {
         std::fprintf(stderr, "game_start_bench: the first start wrote no settings\n");
         return lines;
     }
     registry.insert(global + 8, "\n        <SupporterAnswered val=\"1\" />");
-    std::ofstream(bin / "registry.xml", std::ios::trunc) << registry;
+    std::ofstream(settings, std::ios::trunc) << registry;
 
     const pid_t pid = Launch(program, home, true);
     const auto end = Clock::now() + std::chrono::seconds(180);

@@ -59,6 +59,11 @@ struct KryDungeonHooks {
     // Runs the rule set's populators on the dungeon.
     void (*m_PopulateDungeon)(Vek::Object* ruleSet, KryDungeonBase* dungeon, Vek::RandomEngine& random,
                               f32 pathLength) = nullptr;
+    // Populates a new level from the current level's allocation, the rule
+    // set's populators among the steps (single tile: only those that a
+    // level of one tile takes).
+    void (*m_PopulateLevel)(Vek::Object* ruleSet, KryDungeonBase* dungeon, Vek::RandomEngine& random, f32 pathLength,
+                            bool singleTile) = nullptr;
 
     // ---- dungeon objects -----------------------------------------------------
     // A decal set up with its values, one reference for the caller.

@@ -157,7 +157,12 @@ bool KryDungeon::Render(VekTime dt) {
         Vek::Graphics::FillScreen(false, 0, 0xff00ff00u);
         return true;
     }
-    return KryDungeonBase::Render(dt);
+    const bool drawn = KryDungeonBase::Render(dt);
+    if (!m_FirstFrameDrawn) {
+        m_FirstFrameDrawn = true;
+        if (Vek::Root* root = Vek::Root::Get()) root->Log(Vek::kLogInfo, "KryDungeon -> first frame drawn");
+    }
+    return drawn;
 }
 
 f32 KryDungeon::GetTimeScale() {

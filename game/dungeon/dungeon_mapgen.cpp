@@ -46,7 +46,7 @@ KryDungObj* KryDungeon::FindEntrance(u8 type) {
 }
 
 KryDungeonBase* KryDungeon::MapGen_FinalizeMap(std::vector<KryPlacedTile>& tiles, Vek::RandomEngine& random,
-                                               f32 pathLength, Vek::Object* ruleSet, bool) {
+                                               f32 pathLength, Vek::Object* ruleSet, bool singleTile) {
     Vek::LogScope scope(Vek::kLogInfo, "KryDungeon::MapGen_FinalizeMap...");
     KryDungeonGame& game = Game();
     if (m_LevelID >= 0) game.ClearLevelPrizes(m_LevelID);
@@ -60,8 +60,11 @@ KryDungeonBase* KryDungeon::MapGen_FinalizeMap(std::vector<KryPlacedTile>& tiles
     if (!entrance) Vek::Log(Vek::kLogError, "KryRandomRuleSet::GenerateRandomDungeon -> Could not find entance obj");
     PlayerEnterLevel(entrance, nullptr, true);
 
-    // The rule set's populators (the steps of the level's allocation join here).
-    if (hooks.m_PopulateDungeon) hooks.m_PopulateDungeon(ruleSet, this, random, pathLength);
+    // The level's allocation and the rule set's populators.
+    if (hooks.m_PopulateLevel)
+        hooks.m_PopulateLevel(ruleSet, this, random, pathLength, singleTile);
+    else if (hooks.m_PopulateDungeon)
+        hooks.m_PopulateDungeon(ruleSet, this, random, pathLength);
 
     RemoveTempWallColliders();
     m_SaveOnExit = true;

@@ -251,6 +251,8 @@ class KryDungeon : public KryDungeonBase, public Vek::SingletonEx<KryDungeon> {
     f32 m_ContainerBreakBudget = 0;
     bool m_SaveOnExit = false;
     bool m_DeleteDungeonSaves = false;
+    // The level logs its first drawn frame once.
+    bool m_FirstFrameDrawn = false;
     bool m_PurgeMonsterTypes = true;
     bool m_PlayerInvisible = false;
     bool m_PlayerInvisibleBlinking = false;

@@ -3,6 +3,9 @@
 #include "game/app/levels/kry_level_generation_hooks.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kryvane_game.h"
+#include "game/generation/kry_level_population.h"
 #include "game/generation/kry_random_rule_set.h"
 #include "game/generation/kry_tileset_manager.h"
 
@@ -66,6 +69,14 @@ void PopulateDungeon(Vek::Object* ruleSet, KryDungeonBase* dungeon, Vek::RandomE
     if (KryRandomRuleSet* rules = AsRuleSet(ruleSet)) rules->PopulateDungeon(pathLength, dungeon, random);
 }
 
+void PopulateLevel(Vek::Object* ruleSet, KryDungeonBase* dungeon, Vek::RandomEngine& random, f32 pathLength,
+                   bool singleTile) {
+    KryvaneGame* root = KryvaneGame::Get();
+    KryCharacter* character = root ? root->m_CurrentCharacter : nullptr;
+    KryLevelPopulation(dungeon, random, pathLength, character ? character->GetCurrentLevel() : nullptr)
+        .Run(AsRuleSet(ruleSet), singleTile);
+}
+
 Vek::Object* GetTileset(const VekString& path) { return KryTilesetManager::GetInstance()->GetTileset(path, true); }
 
 std::vector<KryRuleSetInfo> GetRuleSets(Vek::Object* o) {
@@ -110,6 +121,7 @@ void KryInstallGeneration() {
     Fill(d.m_RebuildLevelGeometry, &RebuildLevelGeometry);
     Fill(d.m_InitGeometry, &InitGeometry);
     Fill(d.m_PopulateDungeon, &PopulateDungeon);
+    Fill(d.m_PopulateLevel, &PopulateLevel);
     KryLevelGenerationHooks& g = KryGetLevelGenerationHooks();
     Fill(g.m_GetTileset, &GetTileset);
     Fill(g.m_GetRuleSets, &GetRuleSets);

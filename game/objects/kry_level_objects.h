@@ -204,10 +204,13 @@ class KrySarcophagusObj : public KryLevelPropObj, public KryIClearThing {
     KrySarcophagusObj();
     Kind GetClearKind() const override { return kSarcophagus; }
     void Setup(u8 kind, Vek::RandomEngine& random, s8 direction, bool opened, f32 x, f32 y);
+    // The level's cursed sarcophagus.
+    void MakeCursed() { m_Cursed = true; }
 
     u8 m_Kind = 0;
     bool m_Opened = false;
     bool m_Mirrored = false;
+    bool m_Cursed = false;
 };
 
 class KryStolenCardObj : public KryDungObj, public KryIClearThing {

@@ -14,7 +14,9 @@
 #include "tests/game/generation/level_fixture.h"
 #include "tests/support/test_support.h"
 
+#include "game/app/levels/kry_flexi_level.h"
 #include "game/generation/kry_level_plan.h"
+#include "game/generation/kry_level_population.h"
 #include "game/generation/kry_random_rule_set.h"
 #include "tests/game/generation/tileset_fixtures.h"
 
@@ -631,6 +633,135 @@ TEST_F(GenerationTest, AFurnishedTilesetGivesLevelsWithTheirStairsOnThePath) {
         EXPECT_EQ(out, 1u);
         EXPECT_GE(containers, 2u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A level of the game with its allocation and nothing around it.
+RefPtr<KryFlexiLevel> AllocatedLevel() {
+    RefPtr<KryFlexiLevel> level(new KryFlexiLevel("level"));
+    level->ResetAllocation(false);
+    level->m_ModLength = 2.0f;
+    return level;
+}
+
+// The drop types of every slot of the objects of class T, in grid-walk order.
+template <class T>
+std::vector<u32> SlotTypes(KryDungeonBase* d) {
+    std::vector<u32> out;
+    d->ForEachObject([&](KryDungObj* o) {
+        if (Vek::VekCast<T>(o))
+            for (u32 i = 0; i < o->GetDropSlotCount(); ++i) out.push_back(o->GetDropSlot(i));
+    });
+    return out;
+}
+
+TEST_F(GenerationTest, PrizeStandsTakeTheItemsThatGotStands) {
+    RefPtr<LevelDungeon> d = FloorLevel(4, 4, true);
+    // Four bookcases and two shrines.
+    const u8 kinds[] = {0, 1, 2, 0, 3, 4};
+    for (u32 i = 0; i < 6; ++i) {
+        RefPtr<KryPrizeStandObj> stand(new KryPrizeStandObj());
+        Vek::RandomEngine r(1);
+        stand->Setup(kinds[i], r, 0, false, 150.0f + 200.0f * f32(i), 300.0f);
+        ASSERT_TRUE(d->AddObject(stand.Get(), false));
+    }
+    RefPtr<KryFlexiLevel> level = AllocatedLevel();
+    KryLevelAlloc& a = *level->m_Alloc;
+    a.m_Cards = 3;
+    a.m_LooseCards = 1;  // two cards on stands
+    a.m_MagicCards = a.m_LooseMagicCards = 1;
+    a.m_LegendaryCards = 1;  // on a stand
+    a.m_HPScrolls = 1;
+    a.m_ExpScrolls = 2;
+    a.m_LooseExpScrolls = 2;
+    LogCapture log;
+    Vek::RandomEngine random(5);
+    KryLevelPopulation(d.Get(), random, 1000.0f, level.Get()).DistributePrizeStandPrizes();
+    std::vector<u32> books, shrines;
+    d->ForEachObject([&](KryDungObj* o) {
+        auto* s = Vek::VekCast<KryPrizeStandObj>(o);
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->GetDropSlotCount(), 1u);
+        (s->m_Kind > 2 ? shrines : books).push_back(s->GetDropSlot(0));
+    });
+    std::sort(books.begin(), books.end());
+    // Two cards and the legendary card; the fourth bookcase gets one coin.
+    EXPECT_EQ(books, (std::vector<u32>{KryMakeDropSlot(1, 0), KryMakeDropSlot(0, 6), KryMakeDropSlot(0, 6),
+                                       KryMakeDropSlot(0, 19)}));
+    EXPECT_TRUE(log.Contains("No cards for bookcase!"));
+    // One HP scroll for two shrines.
+    std::sort(shrines.begin(), shrines.end());
+    EXPECT_EQ(shrines, (std::vector<u32>{KryMakeDropSlot(1, 0), KryMakeDropSlot(0, 9)}));
+    EXPECT_TRUE(log.Contains("No scrolls for shrine!"));
+    EXPECT_FALSE(log.Contains("mismatch"));
+}
+
+TEST_F(GenerationTest, GoldenChestsOfferEachItemOnceAndALevelGetsOneObjectToGuard) {
+    RefPtr<LevelDungeon> d = FloorLevel(4, 4, true);
+    RefPtr<KryFlexiLevel> level = AllocatedLevel();
+    level->m_Alloc->m_LooseCards = 5;
+    level->m_Alloc->m_LooseHPScrolls = 2;
+    Vek::RandomEngine random(3);
+    KryLevelPopulation pop(d.Get(), random, 1000.0f, level.Get());
+    pop.m_RewardToChestChance = 1.0f;
+    std::vector<RefPtr<KryDungObj>> chests;
+    pop.MakeGoldenChestsForKind(KryMakeDropSlot(0, 6), pop.m_Remaining.m_Cards, chests);
+    ASSERT_EQ(chests.size(), 5u);
+    EXPECT_EQ(pop.m_Remaining.m_Cards, 0);
+    for (const RefPtr<KryDungObj>& c : chests) {
+        EXPECT_TRUE(c->IsBoss());
+        EXPECT_EQ(c->GetSlotCount(), 3u);
+        EXPECT_EQ(c->GetDropSlot(0), KryMakeDropSlot(0, 6));
+    }
+    pop.m_RewardToChestChance = 0.0f;
+    pop.MakeGoldenChestsForKind(KryMakeDropSlot(0, 9), pop.m_Remaining.m_HPScrolls, chests);
+    EXPECT_EQ(chests.size(), 5u);
+    EXPECT_EQ(pop.m_Remaining.m_HPScrolls, 2);
+
+    // No path here: the chest that a level without any guarded object
+    // gets finds no place, and its gold stays owed.
+    pop.m_Remaining.m_Gold = 300;
+    pop.m_StuffParams.m_ChaliceGold = 1000;
+    LogCapture log;
+    pop.MapGen_PopulateGoldenChests(true);
+    EXPECT_TRUE(log.Contains("Number of chests to populate: 1"));
+    EXPECT_TRUE(log.Contains("1 golden chests found no place"));
+    EXPECT_EQ(pop.m_Remaining.m_Gold, 300);
+}
+
+TEST_F(GenerationTest, PopulatedGeneratedLevelsPlaceExactlyTheAllocatedGold) {
+    RefPtr<KryTileset> t = VekTest::MakeGridTileset("tilesets\\grid.vek");
+    u32 withChests = 0;
+    for (u32 seed = 1; seed <= 60; ++seed) {
+        KryLevelRun run =
+            KryGenerateLevel(t->FindRuleSet("default"), VekTest::LevelParams(4000), seed, 50, "KryTestLevelDungeon");
+        ASSERT_TRUE(run.m_Dungeon) << seed;
+        RefPtr<KryFlexiLevel> level = AllocatedLevel();
+        KryLevelAlloc& a = *level->m_Alloc;
+        Vek::RandomEngine draw(seed);
+        a.m_GeneratedGold = draw.Next() % 60000;
+        a.m_GeneratedBonusGold = draw.Next() % 2 ? draw.Next() % 5000 : 0;
+        a.m_LooseCards = u8(draw.Next() % 4);
+        a.m_LooseHPScrolls = u8(draw.Next() % 3);
+        const s64 owed = s64(a.m_GeneratedGold) + a.m_GeneratedBonusGold;
+        Vek::RandomEngine random(seed * 7);
+        KryLevelPopulation pop(run.m_Dungeon.Get(), random, run.m_PathLength, level.Get());
+        pop.m_RewardToChestChance = 0.5f;
+        pop.m_RewardDensity = 2.0f;
+        pop.m_StuffParams.m_ChaliceGold = 750;
+        pop.m_StuffParams.m_MaxGoldPile = 150;
+        pop.Run(nullptr, false);
+        const s64 placed = KryStuffDistribution::SumGoldSlots(run.m_Dungeon.Get());
+        ASSERT_EQ(placed + a.m_GeneratedGold + a.m_GeneratedBonusGold, owed) << seed;
+        if (!SlotTypes<KryContainerObj>(run.m_Dungeon.Get()).empty()) {
+            ++withChests;
+            EXPECT_EQ(placed, owed) << seed;
+        }
+    }
+    EXPECT_GT(withChests, 50u);
 }
 
 }  // namespace
