@@ -9,6 +9,7 @@
 #include "engine/graphics/textures/texture_manager.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
 #include "game/generation/kry_generation_startup.h"
+#include "game/generation/kry_game_elements.h"
 #include "game/generation/kry_geom_element.h"
 #include "game/generation/kry_group_element.h"
 #include "game/generation/kry_level_plan.h"
@@ -285,6 +286,11 @@ private:
             if (!prop || !prop->SetValueString(element.Get(), value))
                 return Fail(where, t[at + 1] + " does not take \"" + name + "\" " + value), nullptr;
         }
+        // Entrances and doors are hit through their outline: two cells' floor diamond around them.
+        const s32 hw = 2 * m_Theme.HalfW(), hh = 2 * m_Theme.HalfH();
+        const std::vector<Point2D_s32> outline{{-hw, 0}, {0, -hh}, {hw, 0}, {0, hh}};
+        if (auto* e = Vek::VekCast<KryEntranceElement>(element.Get()); e && e->m_Polygon.empty()) e->m_Polygon = outline;
+        if (auto* e = Vek::VekCast<KryDoorElement>(element.Get()); e && e->m_Polygon.empty()) e->m_Polygon = outline;
         m_Made.push_back(element);
         return element.Get();
     }

@@ -10,6 +10,7 @@
 #include "engine/graphics/frame.h"
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/textures/texture_manager.h"
+#include "game/generation/kry_game_elements.h"
 #include "game/generation/kry_generation_startup.h"
 #include "game/generation/kry_geom_element.h"
 #include "game/generation/kry_group_element.h"
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -302,6 +304,23 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
         RefPtr<KryTileset> tileset(VekCast<KryTileset>(root.Get()));
         ASSERT_TRUE(tileset) << path;
         tileset->SetName(path);
+        // Every start function holds the way in (type 1), every exit function the stairs on (type 0), each with its outline.
+        std::set<u32> ways;
+        for (KryTileTemplate* t : tileset->GetTemplates())
+            for (KryTileFunction* f : t->GetFunctions()) {
+                const bool start = f->m_Function == 1 || f->m_Function == 3;
+                if (!start && f->m_Function != 2 && f->m_Function != 4 && f->m_Function != 9) continue;
+                s32 found = 0;
+                for (KryTilesetElement* e : f->GetElements())
+                    if (auto* entrance = VekCast<KryEntranceElement>(e)) {
+                        ++found;
+                        EXPECT_EQ(entrance->m_Type, start ? 1 : 0) << path << " " << t->GetName().c_str();
+                        EXPECT_EQ(entrance->m_Polygon.size(), 4u);
+                    }
+                EXPECT_EQ(found, 1) << path << " " << t->GetName().c_str() << " function " << u32(f->m_Function);
+                ways.insert(f->m_Function);
+            }
+        EXPECT_EQ(ways, (std::set<u32>{1, 2, 3, 4, 9})) << path;
         for (KryRandomRuleSet* rules : tileset->GetRuleSets()) {
             EXPECT_EQ(rules->FindTileset(), tileset.Get());
             EXPECT_EQ(rules->m_EndModNorm, 200);
