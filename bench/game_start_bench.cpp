@@ -16,6 +16,7 @@
 // stopped at its window; the feedback agreement and the supporter offer,
 // declined), as the idle bench does.
 
+#include "bench/bench_process.h"
 #include "compat/window/process.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/app/app_main.h"
@@ -45,6 +46,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace VekBenchRun;
 using Clock = std::chrono::steady_clock;
 
 // Set in the environment of every program the tool starts.
@@ -200,27 +202,6 @@ void DriveBody() {
 
 // ---- the tool, outside the program --------------------------------------
 
-bool Alive(pid_t pid) {
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) == 0;
-}
-
-void Stop(pid_t pid) {
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 pid_t Launch(const fs::path& program, const fs::path& home, bool drive) {
     const std::string out = (home / "stdout.txt").string();
     const pid_t pid = fork();
@@ -246,15 +227,6 @@ pid_t Launch(const fs::path& program, const fs::path& home, bool drive) {
     _exit(127);
 }
 
-// The program's log below the run's home, or empty while there is none.
-std::string ProgramLog(const fs::path& home) {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(home, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->path().filename() == "kryvane_log.txt") return ReadAll(it->path());
-    return {};
-}
-
 // One run in a folder of its own; the GAMESTART lines it printed.
 std::vector<std::string> RunOnce(const fs::path& self, const fs::path& packages) {
     std::vector<std::string> lines;
@@ -278,14 +250,7 @@ std::vector<std::string> RunOnce(const fs::path& self, const fs::path& packages)
     Stop(first);
     // The settings are the user's, below the run's own config folder.
     const fs::path settings = home / ".config" / "Lumhaven_NOV47" / "registry.xml";
-    std::string registry = ReadAll(settings);
-    const size_t global = registry.find("<global>");
-    if (global == std::string::npos) {
-        std::fprintf(stderr, "game_start_bench: the first start wrote no settings\n");
-        return lines;
-    }
-    registry.insert(global + 8, "\n        <SupporterAnswered val=\"1\" />");
-    std::ofstream(settings, std::ios::trunc) << registry;
+    if (!AnswerSupporterOffer(settings, "game_start_bench: the first start wrote no settings")) return lines;
 
     const pid_t pid = Launch(program, home, true);
     const auto end = Clock::now() + std::chrono::seconds(180);

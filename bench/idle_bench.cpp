@@ -29,6 +29,8 @@
 // other processes on a shared machine does not count; the lowest of several
 // runs is the figure to compare.
 
+#include "bench/bench_process.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -50,6 +52,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace VekBenchRun;
 using Clock = std::chrono::steady_clock;
 
 struct Options {
@@ -126,37 +129,6 @@ struct Sample {
     bool m_Ok = false;
 };
 
-bool Alive(pid_t pid) {
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) == 0;
-}
-
-void Stop(pid_t pid) {
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-// The first file of that name below the folder, or the name in it.
-fs::path FindBelow(const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->path().filename() == name) return it->path();
-    return folder / name;
-}
-
-// The program's log below the run's home, or empty while there is none.
-std::string ProgramLog(const fs::path& home) {
-    std::ifstream in(FindBelow(home, "kryvane_log.txt"));
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A copy of the program with links to the packages of its folder, in bin/ of
 // the run's folder; false (and why) when it cannot be made.
 bool PrepareProgram(const Options& o, const fs::path& dir, fs::path& program) {
@@ -171,21 +143,6 @@ bool PrepareProgram(const Options& o, const fs::path& dir, fs::path& program) {
     std::ofstream(dir / "bin" / "nofeedback.txt").flush();
     if (ec) std::fprintf(stderr, "idle_bench: cannot prepare %s: %s\n", dir.c_str(), ec.message().c_str());
     return !ec;
-}
-
-// Marks the supporter offer answered in the settings the first start wrote,
-// as by a player who said "No, thanks" once, so the menu opens without it.
-bool AnswerSupporterOffer(const fs::path& registry) {
-    std::ifstream in(registry);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    const size_t global = text.find("<global>");
-    if (global == std::string::npos) {
-        std::fprintf(stderr, "idle_bench: no settings written at %s\n", registry.c_str());
-        return false;
-    }
-    text.insert(global + 8, "\n        <SupporterAnswered val=\"1\" />");
-    std::ofstream(registry, std::ios::trunc) << text;
-    return true;
 }
 
 void SetVideoDriver(bool window) {
@@ -296,7 +253,8 @@ Sample RunOnce(const Options& o, bool window) {
         return s;
     }
     Stop(first);
-    if (!AnswerSupporterOffer(FindBelow(dir, "registry.xml"))) return s;
+    const fs::path registry = FindBelow(dir, "registry.xml");
+    if (!AnswerSupporterOffer(registry, ("idle_bench: no settings written at " + registry.string()).c_str())) return s;
     pid_t pid = Launch(program, home, window);
     if (pid < 0) return s;
     const auto settleEnd = Clock::now() + std::chrono::duration<double>(o.m_Settle);
