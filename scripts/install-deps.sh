@@ -19,7 +19,7 @@ packages=(
   # video: Ogg Theora decoding (and encoding for the test clips)
   libtheora-dev
   # graphics: SDL2 window and GL context, OpenGL headers, Mesa for the offscreen tests, image files
-  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libstb-dev
+  libsdl2-dev libx11-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libstb-dev
   # DDS images: DXT block decoding
   libsquish-dev
   # fonts: FreeType and the TrueType file the built-in debug font is rendered from

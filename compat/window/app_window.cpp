@@ -5,10 +5,18 @@
 #include "compat/window/main_window.h"
 
 #include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 namespace {
 
 std::string g_Error;
+DisplayLostFn g_DisplayLost = nullptr;
+
+int OnDisplayLost(Display*) {
+    if (g_DisplayLost) g_DisplayLost();
+    _exit(1);
+}
 
 Uint32 ModeFlags(const AppWindowSpec& spec) {
     switch (spec.m_Mode) {
@@ -30,6 +38,11 @@ void ChooseFullScreenMode(SDL_Window* w, const AppWindowSpec& spec) {
 }
 
 }  // namespace
+
+void SetDisplayLostHandler(DisplayLostFn handler) {
+    g_DisplayLost = handler;
+    XSetIOErrorHandler(handler ? &OnDisplayLost : nullptr);
+}
 
 bool CreateAppWindow(const AppWindowSpec& spec) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {

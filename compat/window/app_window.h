@@ -31,6 +31,13 @@ void HideAppWindow();
 // Text of the last failure of this module.
 std::string GetAppWindowError();
 
+// Called when the connection to the display server breaks. The program can
+// run no further then (the graphics driver is inside a call that cannot
+// return), so the process ends right after the call, with exit code 1 and
+// without running static destructors over a live engine.
+using DisplayLostFn = void (*)();
+void SetDisplayLostHandler(DisplayLostFn handler);
+
 bool GetWindowClientSize(int& width, int& height);
 // Size and usable size of the display showing the window (or the first one).
 bool GetDesktopSize(int& width, int& height);

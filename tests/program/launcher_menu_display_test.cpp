@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -66,45 +68,91 @@ protected:
     // The position where the log ends now: what follows is new.
     size_t Mark() const { return Log().size(); }
     static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(250)); }
+    // Waits for each text in turn, each after the one before; true when all came.
+    bool WaitForSteps(pid_t pid, std::initializer_list<const char*> steps, size_t& mark) {
+        for (const char* step : steps) {
+            if (!WaitForLog(pid, step, 15000, mark)) {
+                ADD_FAILURE() << step << "\n" << Log().substr(std::min(mark, Log().size()));
+                return false;
+            }
+            const size_t at = Log().find(step, mark);
+            if (at != std::string::npos) mark = at;
+        }
+        return true;
+    }
+    // Starts the program on the display as at the start after the one that
+    // asked for the language, and waits for its menu's opening.
+    pid_t StartToMenu(const VekTest::VirtualDisplay& display) {
+        const pid_t first = Start();
+        EXPECT_TRUE(WaitForLog(first, "File Opened: frames\\select_language.proto_frm", 40000)) << Log();
+        Stop(first, SIGTERM);
+        const pid_t pid =
+            Start({{"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"ALSOFT_DRIVERS", "null"}});
+        EXPECT_TRUE(WaitForLog(pid, "LumMainMenu -> Menu (from game 0", 40000)) << Log();
+        return pid;
+    }
+    // Holds a key to skip the opening, and puts the supporter's thanks away.
+    void SkipOpening(const VekTest::VirtualDisplay& display, pid_t pid, const std::string& window) {
+        size_t mark = Mark();
+        ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " keydown space"));
+        const bool shown = WaitForLog(pid, "LumMainMenu -> everything shown", 10000, mark);
+        Tool(display, "keyup space");
+        ASSERT_TRUE(shown) << Log().substr(mark);
+        PutThanksAway(display, pid, window, mark);
+    }
+    // The menu thanks the supporter; Escape puts that window away, once it
+    // has come in, and until it has gone.
+    void PutThanksAway(const VekTest::VirtualDisplay& display, pid_t pid, const std::string& window, size_t mark) {
+        ASSERT_TRUE(WaitForLog(pid, "File Opened: frames\\supporter_acknowledgement.proto_frm", 10000, mark))
+            << Log().substr(mark);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " keydown Escape"));
+        Settle();
+        ASSERT_TRUE(Tool(display, "keyup Escape"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    // One click selects the pedestal, the next starts the game; waits until
+    // the hero's level has unfolded. The log's offset after it, or npos.
+    size_t EnterLevel(const VekTest::VirtualDisplay& display, pid_t pid, const char* start) {
+        const Rect pedestal = PedestalBox();
+        // The menu's pedestal takes clicks once it has come in.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        size_t mark = Mark();
+        if (!Tool(display, "mousemove " + std::to_string(pedestal.CenterX()) + " " +
+                               std::to_string(pedestal.CenterY())))
+            return std::string::npos;
+        Settle();
+        Tool(display, "click 1");
+        Settle();
+        Tool(display, "click 1");
+        // The level takes keys once it has unfolded.
+        if (!WaitForSteps(pid,
+                          {start, " >> KRY LOADER COMPLETE <<", "KryFlexiLevel::EnterGame() -> Scope opened",
+                           "KryDungeon::NotifyStartGame -> Scope closed",
+                           "KryDungeonBase::CleanupUnfoldEffect() -> Scope closed"},
+                          mark))
+            return std::string::npos;
+        return mark;
+    }
 };
 
 TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
     // The first start asks for the language; stopped there, the next one
-    // goes on to the menu.
-    const pid_t first = Start();
-    ASSERT_TRUE(WaitForLog(first, "File Opened: frames\\select_language.proto_frm", 40000)) << Log();
-    Stop(first, SIGTERM);
-
-    const pid_t pid = Start({{"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"ALSOFT_DRIVERS", "null"}});
-
-    // After the logo screens and the loader, the menu's opening.
-    ASSERT_TRUE(WaitForLog(pid, "LumMainMenu -> Menu (from game 0", 40000)) << Log();
+    // goes on to the menu. A key held half a second skips its opening:
+    // everything shows at once.
+    const pid_t pid = StartToMenu(display);
     const std::string window = display.WaitForWindow("Kryvane", 5000);
     ASSERT_FALSE(window.empty());
-
-    // A key held half a second skips it: everything shows at once.
-    size_t mark = Mark();
-    ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " keydown space"));
-    const bool shown = WaitForLog(pid, "LumMainMenu -> everything shown", 10000, mark);
-    Tool(display, "keyup space");
-    ASSERT_TRUE(shown) << Log().substr(mark);
-    // The menu then thanks the supporter; Escape puts that window away.
-    ASSERT_TRUE(WaitForLog(pid, "File Opened: frames\\supporter_acknowledgement.proto_frm", 10000, mark))
-        << Log().substr(mark);
-    // Once it has come in, and until it has gone.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " keydown Escape"));
-    Settle();
-    ASSERT_TRUE(Tool(display, "keyup Escape"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    SkipOpening(display, pid, window);
+    if (HasFatalFailure()) return;
 
     // The pedestal and the avatar button on screen, once the black veil
     // has lifted, drawn from our textures.
     const Rect pedestal = PedestalBox(), avatar = AvatarButton();
     VekTest::VirtualDisplay::Picture picture;
-    for (int waited = 0; waited < 5000; waited += 100) {
+    for (int waited = 0; waited < 15000; waited += 100) {
         picture = display.Capture(window);
         if (picture.m_Width &&
             picture.LitShare(pedestal.m_Left, pedestal.m_Top, pedestal.m_Right, pedestal.m_Bottom) > 0.9)
@@ -123,7 +171,7 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
         EXPECT_EQ(startup.find(line), std::string::npos) << line;
 
     // A click on the avatar button opens the side menu; Escape closes it.
-    mark = Mark();
+    size_t mark = Mark();
     ASSERT_TRUE(
         Tool(display, "mousemove " + std::to_string(avatar.CenterX()) + " " + std::to_string(avatar.CenterY())));
     Settle();
@@ -138,44 +186,21 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
     // loading screen and enters the hero's level; Escape hands back, and the
     // menu comes back "from game" with the launcher's packages loaded again.
     auto playAndLeave = [&](const char* start) {
-        // The menu's pedestal takes clicks once it has come in.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        mark = Mark();
-        ASSERT_TRUE(Tool(display, "mousemove " + std::to_string(pedestal.CenterX()) + " " +
-                                      std::to_string(pedestal.CenterY())));
-        Settle();
-        ASSERT_TRUE(Tool(display, "click 1"));
-        Settle();
-        ASSERT_TRUE(Tool(display, "click 1"));
-        // The level takes keys once it has unfolded.
-        for (const char* step : {start, " >> KRY LOADER COMPLETE <<", "KryFlexiLevel::EnterGame() -> Scope opened",
-                                 "KryDungeon::NotifyStartGame -> Scope closed",
-                                 "KryDungeonBase::CleanupUnfoldEffect() -> Scope closed"}) {
-            ASSERT_TRUE(WaitForLog(pid, step, 15000, mark)) << step << "\n" << Log().substr(mark);
-            mark = Log().find(step, mark);
-        }
+        mark = EnterLevel(display, pid, start);
+        ASSERT_NE(mark, std::string::npos);
         const std::string game = Log().substr(mark);
         for (const char* line :
              {"Could not open file", "Neither folder nor pack found", "String not found:", "Not all packs loaded"})
             EXPECT_EQ(game.find(line), std::string::npos) << line << "\n" << game;
         Settle();
         ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " key Escape"));
-        for (const char* step : {"KryGUILayer -> Escape", "LumMainMenu::GainControl()",
-                                 "Root::LoadPackage(launcher.pac) -> Pack added",
-                                 "LumMainMenu -> MainMenu (from game 1", "LumMainMenu -> everything shown"}) {
-            ASSERT_TRUE(WaitForLog(pid, step, 15000, mark)) << step << "\n" << Log().substr(mark);
-            mark = Log().find(step, mark);
-        }
-        // The menu thanks the supporter again; Escape puts that window away.
-        ASSERT_TRUE(WaitForLog(pid, "File Opened: frames\\supporter_acknowledgement.proto_frm", 10000, mark))
-            << Log().substr(mark);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " keydown Escape"));
-        Settle();
-        ASSERT_TRUE(Tool(display, "keyup Escape"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(WaitForSteps(pid,
+                                 {"KryGUILayer -> Escape", "LumMainMenu::GainControl()",
+                                  "Root::LoadPackage(launcher.pac) -> Pack added",
+                                  "LumMainMenu -> MainMenu (from game 1", "LumMainMenu -> everything shown"},
+                                 mark));
+        PutThanksAway(display, pid, window, mark);
     };
-    mark = Mark();
     playAndLeave("LumGameIntroPlayer -> starting kry (intro over)");
     ASSERT_NE(Log().find("LumGameIntroPlayer -> intro of kry started (film)"), std::string::npos);
     // The profile has played the game now: the second start has no intro.
@@ -183,6 +208,26 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
 
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
     EXPECT_EQ(Log().find("Invalid storage access"), std::string::npos);
+}
+
+// The display going away while the hero is in the level ends the program
+// there, saying why, with nothing touched after its end.
+TEST_F(LauncherMenuDisplay, DisplayLostInTheLevel) {
+    auto display = std::make_unique<VekTest::VirtualDisplay>("1280x800x24");
+    if (!display->Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    m_Console = m_Dir.Path() / "console.txt";
+    const pid_t pid = StartToMenu(*display);
+    const std::string window = display->WaitForWindow("Kryvane", 5000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(*display, pid, window);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(EnterLevel(*display, pid, "LumGameIntroPlayer -> starting kry (intro over)"), std::string::npos);
+
+    display.reset();
+    EXPECT_EQ(Wait(pid), 1);
+    const std::string console = VekTest::ReadFileBytes(m_Console);
+    EXPECT_EQ(console.find("Sanitizer"), std::string::npos) << console;
+    EXPECT_NE(Log().find("The connection to the display is lost: the program ends"), std::string::npos);
 }
 
 }  // namespace

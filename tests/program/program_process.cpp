@@ -153,10 +153,15 @@ pid_t ProgramProcess::Start(const std::vector<std::pair<std::string, std::string
 }
 
 fs::path ProgramProcess::FindLog(const fs::path& data) const {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(data.empty() ? m_Dir.Path() / "data" : data, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->path().filename() == "kryvane_log.txt") return it->path();
+    // The program makes and removes files beside its log (saves, markers),
+    // which can end a walk early: a walk that failed is walked again.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(data.empty() ? m_Dir.Path() / "data" : data, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->path().filename() == "kryvane_log.txt") return it->path();
+        if (!ec) break;
+    }
     return {};
 }
 

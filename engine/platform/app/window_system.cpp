@@ -112,6 +112,10 @@ void TimerUpdate() {
     g_Proc.m_TimerClock = now;
 }
 
+// The display server went away: nothing can be drawn or asked of the window
+// any more, and the program ends where it is.
+void DisplayLost() { Root::Get()->Log(kLogError, "The connection to the display is lost: the program ends"); }
+
 void QuitSignal(int sig) {
     const char* text = sig == SIGINT ? "Interruption (SIGINT)" : "Termination request (SIGTERM)";
     Root::Get()->Log(kLogWarning, "%s", text);
@@ -184,6 +188,7 @@ bool Init(const InitSettings& settings) {
         return false;
     }
     g_Closed = false;
+    SetDisplayLostHandler(&DisplayLost);
     Graphics::SetWindow(GetMainWindow());
     StartWindowTimer(10);
     g_Display = GetWindowDisplay();

@@ -297,9 +297,11 @@ private:
 
 }  // namespace
 
+// Made on first use and never destroyed: a game the engine's root ends
+// during exit still purges it.
 std::map<s16, KryMonsterTypeData*>& KryMonsterTypeData::Cache() {
-    static std::map<s16, KryMonsterTypeData*> cache;
-    return cache;
+    static auto* s_Cache = new std::map<s16, KryMonsterTypeData*>;
+    return *s_Cache;
 }
 
 KryMonsterTypeData::KryMonsterTypeData(s16 typeId, u8 bossSlots, s16 rescale) { Init(typeId, bossSlots, rescale); }

@@ -33,9 +33,11 @@ struct LevelData {
     std::vector<TimerCall> m_TimerCalls;
 };
 
+// Made on first use and never destroyed: levels the engine's root ends
+// during exit still leave it.
 std::unordered_map<const KryDungeonBase*, LevelData>& Levels() {
-    static std::unordered_map<const KryDungeonBase*, LevelData> levels;
-    return levels;
+    static auto* s_Levels = new std::unordered_map<const KryDungeonBase*, LevelData>;
+    return *s_Levels;
 }
 
 // The game's level, or null for a plain dungeon base.
