@@ -201,28 +201,6 @@ void KryPlayerObj::SetHoveredCard(IKryCard* card, Vek::Object* variant) {
 
 // ---- the jump and the level-up state ------------------------------------------------
 
-bool KryPlayerObj::InitThrowSequnce(KryDungObj* throwControl) {
-    m_ThrowCtrl.Reset(throwControl);
-    InterruptForMove();
-    m_Action = kActionJump;
-    EnterMoveState(CurrentLevel());
-    m_MoveNode = -1;
-    return true;
-}
-
-void KryPlayerObj::EndThrowSequence() {
-    if (!m_ThrowCtrl.Get() || !(m_State == kStateActing && m_Action == kActionJump)) {
-        Vek::Log(Vek::kLogError, "Player::EndThrowSequence -> logic error");
-        return;
-    }
-    if (KryDungeonBase* dungeon = CurrentLevel()) {
-        if (m_PathNextNode >= 0) dungeon->CheckNodeCompletion(u32(m_PathNextNode));
-        if (m_PathNode >= 0) dungeon->CheckNodeCompletion(u32(m_PathNode));
-    }
-    SetState(0.2f, kStateStanding);
-    m_ThrowCtrl.Reset();
-}
-
 void KryPlayerObj::EnterMoveState(KryDungeonBase* dungeon) {
     if (m_State == kStateActing || !dungeon || dungeon->m_CinematicMode) return;
     if (m_State == kStateLevelUp)
