@@ -21,8 +21,9 @@ void KryUpdateSlotCards(KryCharacter* character, VekTime dt, KryDungeonBase* dun
         auto* card = Vek::VekCast<KryUsableCard>(character->m_CardSlots[slot].Get());
         // A tilted or webbed card is not used by its key.
         if (!card || card->IsDisabled() || (character->m_BlockedSlots & (1u << (slot + 1)))) continue;
-        if (auto* move = Vek::VekCast<KryMoveCardBase>(card))
-            move->ComputeFor(dungeon, dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr);
+        // A movement card's use needs its landing as of now.
+        if (auto* move = dynamic_cast<KryIMoveCard*>(card))
+            move->ComputeTarget(dungeon, dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr);
         if (card->CanUse()) card->Use();
     }
     character->UpdateCards(dungeon ? dungeon->m_LastScaledDt : dt);

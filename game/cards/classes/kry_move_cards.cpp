@@ -32,7 +32,7 @@ f32 CellFloat(Vek::DataMatrix* cards, s32 row, const char* column) {
 
 // ---- the shared landing search -----------------------------------------------------------
 
-bool KryMoveCardBase::ComputeTarget(KryDungeonBase* dungeon, KryPlayerObj* player, Vek::Point2D_f32 hint, f32 reach,
+bool KryMoveCardBase::SearchLanding(KryDungeonBase* dungeon, KryPlayerObj* player, Vek::Point2D_f32 hint, f32 reach,
                                     f32 retryReach, bool firstSamePairs) {
     m_Possible = false;
     if (!dungeon || !player) return false;
@@ -82,7 +82,7 @@ void KryMoveCardBase::SetSlot(s8 slot) {
 
 bool KryJumpCard::ComputeJumpTarget(KryDungeonBase* dungeon, KryPlayerObj* player) {
     const f32 r = player ? player->m_Radius : 0.0f;
-    const bool ok = ComputeTarget(dungeon, player, m_AimPoint, kReach, kReach + 3.0f * r, true);
+    const bool ok = SearchLanding(dungeon, player, m_AimPoint, kReach, kReach + 3.0f * r, true);
     m_FirstCandidate = m_Landing;
     return ok;
 }
@@ -117,7 +117,7 @@ void KryChargeCard::LoadMatrixData(Vek::DataMatrix* cards, s32 row) {
 bool KryChargeCard::ComputeChargeTarget(KryDungeonBase* dungeon, KryPlayerObj* player) {
     if (!player) return m_Possible = false;
     const Vek::Point2D_f32 hint{player->m_MovePoint[0], player->m_MovePoint[1]};
-    const bool ok = ComputeTarget(dungeon, player, hint, kReach, kReach + 3.0f * player->m_Radius, false);
+    const bool ok = SearchLanding(dungeon, player, hint, kReach, kReach + 3.0f * player->m_Radius, false);
     player->m_LandingX = m_Landing.m_X;
     player->m_LandingY = m_Landing.m_Y;
     return ok;
@@ -152,7 +152,7 @@ bool KryTeleportCard::ComputeTeleportTarget(KryDungeonBase* dungeon, KryPlayerOb
     if (!player) return m_Possible = false;
     const f32 reach = (1.0f + 0.1f * f32(LevelIndex())) * kReach;
     const Vek::Point2D_f32 hint{player->m_MovePoint[0], player->m_MovePoint[1]};
-    const bool ok = ComputeTarget(dungeon, player, hint, reach, reach + 3.0f * player->m_Radius, true);
+    const bool ok = SearchLanding(dungeon, player, hint, reach, reach + 3.0f * player->m_Radius, true);
     player->m_LandingX = player->m_ProbeX = m_Landing.m_X;
     player->m_LandingY = player->m_ProbeY = m_Landing.m_Y;
     return ok;

@@ -23,12 +23,10 @@ class KryMoveCardBase : public KrySpellCard {
     // landing point, the distance reached and whether the move is possible.
     // reach: the first walk; retryReach: the third; firstSamePairs: whether
     // the first walk takes the nodes' direct joins.
-    bool ComputeTarget(KryDungeonBase* dungeon, KryPlayerObj* player, Vek::Point2D_f32 hint, f32 reach,
+    bool SearchLanding(KryDungeonBase* dungeon, KryPlayerObj* player, Vek::Point2D_f32 hint, f32 reach,
                        f32 retryReach, bool firstSamePairs);
     // The slot change clears the possible flag and sets the slotted flag.
     void SetSlot(s8 slot) override;
-    // The card's own target computation.
-    virtual bool ComputeFor(KryDungeonBase* dungeon, KryPlayerObj* player) = 0;
 
     Vek::Point2D_f32 m_Landing;
     f32 m_Distance = 0;
@@ -40,13 +38,16 @@ class KryMoveCardBase : public KrySpellCard {
 #define KRY_MOVE_CARD_VALUES                                                       \
     Vek::Point2D_f32 GetLandingPoint() const override { return m_Landing; }     \
     f32 GetReachedDistance() const override { return m_Distance; }             \
-    s32 GetExcludedNode() const override { return m_ExcludedNode; }
+    s32 GetExcludedNode() const override { return m_ExcludedNode; }         \
+    bool IsPossible() const override { return m_Possible; }
 
 class KryJumpCard : public KryMoveCardBase, public KryIMoveCard {
     VEK_DECLARE_CLASS(KryJumpCard)
     explicit KryJumpCard(const VekString& name = VekString("unnamed")) : KryMoveCardBase(name, &s_Slotted) {}
     bool ComputeJumpTarget(KryDungeonBase* dungeon, KryPlayerObj* player);
-    bool ComputeFor(KryDungeonBase* dungeon, KryPlayerObj* player) override { return ComputeJumpTarget(dungeon, player); }
+    bool ComputeTarget(KryDungeonBase* dungeon, KryPlayerObj* player) override {
+        return ComputeJumpTarget(dungeon, player);
+    }
     bool CanUse() override { return m_Possible && KrySpellCard::CanUse(); }
     bool Use() override;
     bool IsCastFxAttached() const override { return false; }
@@ -64,7 +65,9 @@ class KryChargeCard : public KryMoveCardBase, public KryIChargeCard {
     explicit KryChargeCard(const VekString& name = VekString("unnamed")) : KryMoveCardBase(name, &s_Slotted) {}
     void LoadMatrixData(Vek::DataMatrix* cards, s32 row) override;
     bool ComputeChargeTarget(KryDungeonBase* dungeon, KryPlayerObj* player);
-    bool ComputeFor(KryDungeonBase* dungeon, KryPlayerObj* player) override { return ComputeChargeTarget(dungeon, player); }
+    bool ComputeTarget(KryDungeonBase* dungeon, KryPlayerObj* player) override {
+        return ComputeChargeTarget(dungeon, player);
+    }
     bool CanUse() override;
     bool Use() override;
     bool IsUsableInTown() const override { return false; }
@@ -86,7 +89,7 @@ class KryTeleportCard : public KryMoveCardBase, public KryIMoveCard {
     VEK_DECLARE_CLASS(KryTeleportCard)
     explicit KryTeleportCard(const VekString& name = VekString("unnamed")) : KryMoveCardBase(name, &s_Slotted) {}
     bool ComputeTeleportTarget(KryDungeonBase* dungeon, KryPlayerObj* player);
-    bool ComputeFor(KryDungeonBase* dungeon, KryPlayerObj* player) override {
+    bool ComputeTarget(KryDungeonBase* dungeon, KryPlayerObj* player) override {
         return ComputeTeleportTarget(dungeon, player);
     }
     bool CanUse() override { return m_Possible && KrySpellCard::CanUse(); }

@@ -8,6 +8,8 @@
 #include "engine/core/types.h"
 
 class IKryCard;
+class KryDungeonBase;
+class KryPlayerObj;
 
 class KryIMoveCard {
 public:
@@ -20,6 +22,10 @@ public:
     virtual s32 GetExcludedNode() const = 0;
     // The point the hero's node choice aims the card at while it is slotted.
     virtual void SetAimPoint(Vek::Point2D_f32 point) { (void)point; }
+    // The landing search from the hero's place; whether a move is possible.
+    virtual bool ComputeTarget(KryDungeonBase* dungeon, KryPlayerObj* player) = 0;
+    // As the last search found.
+    virtual bool IsPossible() const = 0;
 };
 
 // The charge card's values for the charging hero.

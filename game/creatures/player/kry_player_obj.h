@@ -159,6 +159,11 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     void UpdateLevelUp(KryDungeonBase* dungeon);
     void PlayJumpVoice(KryDungeonBase* dungeon);
     void EndInvisibility();
+    // The body fades and the potion's effects follow the hero (player_moves.cpp).
+    void StartInvisibility(u32 potionCard);
+    bool IsViperFloorShown() const;
+    void StartViperFloor();
+    void StopViperFloor();
     void CountKill();
     void AttachJumpMover(f32 height, f32 duration);
     // Enters the action state for a move (unless it is there) without SetState.
@@ -221,6 +226,10 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     void DrawJunctionArrows(KryDungeonBase* dungeon);
     void DrawPortalCastBar(KryDungeonBase* dungeon);
     void DrawRogueRing(f32 dt, KryDungeonBase* dungeon);
+    // The warrior's cone while charging.
+    void DrawChargeCone(KryDungeonBase* dungeon);
+    // The landing marker of a slotted movement card.
+    void DrawMoveTarget(KryDungeonBase* dungeon, u32 cardId);
     // The twelve per-direction alphas of a ground ring: up while the ring's
     // point at that angle lies on the floor, down twice as fast off it.
     void UpdateRingAlphas(f32 dt, KryDungeonBase* dungeon, f32 radius);

@@ -1,12 +1,13 @@
-// The moves the movement cards start: the jump's walk and landing, the
-// charge that throws monsters off the path, the teleport, and the shockwaves,
-// volley and lob they leave.
+// The moves the cards start: the jump's walk and landing, the charge that
+// throws monsters off the path, the teleport, the shockwaves, volley and lob
+// they leave; invisibility and the rogue's viper floor.
 
 #include "engine/animation/hier_instance.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/movers/fade_movers.h"
 #include "game/creatures/movers/teleport_movers.h"
 #include "game/creatures/player/kry_player_cards.h"
 #include "game/creatures/player/kry_player_obj.h"
@@ -455,4 +456,45 @@ void KryPlayerObj::DropLandingLob(KryDungeonBase* dungeon, f32 x, f32 y) {
     if (!lob || !dungeon) return;
     lob->ThrowToPosition(5, 1, 1, nullptr, 0, {x + Vek::RandFloat(-100.0f, 100.0f), y - 250.0f}, {x, y});
     dungeon->AddObject(obj.Get(), false);
+}
+
+// ---- invisibility and the viper floor --------------------------------------------------------
+
+void KryPlayerObj::StartInvisibility(u32 potionCard) {
+    if (!m_HierInst) return;
+    auto* fade = new KryTransparentMover(0.2f, 0.5f, 0.0f);
+    fade->m_Saved = true;
+    m_HierInst->InsertMover(fade, false);
+    m_Invisibility.Reset(fade);
+    KryDungeonBase* dungeon = CurrentLevel();
+    if (auto knock = KryGetPlayerHooks().m_KnockGfx; knock && dungeon) {
+        knock(dungeon, this, 32.0f, "effects\\invisibility_front.vek", potionCard);
+        knock(dungeon, this, -23.0f, "effects\\invisibility_back.vek", potionCard);
+    }
+    PlaySound("sound_kry\\crd_invis_on.ogg");
+}
+
+bool KryPlayerObj::IsViperFloorShown() const {
+    auto* fx = Vek::VekCast<KryPartFXObj>(m_ViperFloor.Get());
+    return fx && fx->m_Instance;
+}
+
+void KryPlayerObj::StartViperFloor() {
+    if (IsViperFloorShown()) return;
+    StopViperFloor();
+    if (KryDungeonBase* dungeon = CurrentLevel())
+        m_ViperFloor.Reset(dungeon->AddFxToObj("effects\\state_archer_viper_floor.vek", this, true, false));
+}
+
+void KryPlayerObj::StopViperFloor() {
+    if (auto* fx = Vek::VekCast<KryPartFXObj>(m_ViperFloor.Get())) {
+        if (KryDungObj* followed = fx->m_Followed.Get()) {
+            const Vek::Point2D_f32 aim = followed->GetAimPos();
+            fx->SetPos(aim.m_X, aim.m_Y + 1.0f);
+        }
+        fx->m_Followed.Reset();
+        fx->m_Following = false;
+        fx->Kill();
+    }
+    m_ViperFloor.Reset();
 }
