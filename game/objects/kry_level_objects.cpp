@@ -600,7 +600,10 @@ void KrySwistObj::Update(VekTime dt, KryDungeonBase* dungeon) {
 KryThrowControlObj::KryThrowControlObj() { m_Flags = kEffectFlags; }
 
 bool KryThrowControlObj::TrySetupThrow(KryDungObj* monster, KryDungeonBase* dungeon, s32 style, f32 speedFactor,
-                                       f32 heightFactor, u8, s32, Vek::Point2D_f32 target) {
-    return TrySetupThrow(monster, dungeon, u32(style), speedFactor, heightFactor, nullptr, true, target.m_X,
-                         target.m_Y);
+                                       f32 heightFactor, u8 damage, s32, Vek::Point2D_f32 target) {
+    // A damage byte is the hit the thrown object takes as the throw starts (style 1).
+    KryDamageRecord hit;
+    hit.m_Amount = damage;
+    return TrySetupThrow(monster, dungeon, u32(style), speedFactor, heightFactor, damage > 0 ? &hit : nullptr, true,
+                         target.m_X, target.m_Y);
 }
