@@ -1,5 +1,6 @@
-// The monsters of a played level placed by trials: each trial is undone,
-// and the one that crowds the path least is placed again and stays.
+// The population steps on a level of the character's game: the monsters
+// placed by trials (each undone, the one that crowds the path least placed
+// again and kept) and the bosses chosen around the character's list.
 
 #include "engine/gui/base/tooltip_system.h"
 #include "game/app/character/kry_character.h"
@@ -19,15 +20,15 @@ namespace {
 
 using VekTest::LogCapture;
 
-class ClusterPopulation : public KryTest::RunTest {
+class LevelPopulation : public KryTest::RunTest {
 protected:
-    ClusterPopulation() {
+    LevelPopulation() {
         delete Vek::TooltipSystem::Get();
         m_App = new LumApp("Kryvane");
         m_App->AddRef();
         m_Hero = AddCharacter(1);
     }
-    ~ClusterPopulation() override {
+    ~LevelPopulation() override {
         if (KryDungeonBase* d = KryDungeonBase::GetCurrent()) m_App->RemoveObject(d, VEK_GROUP_MULTIPLE);
         m_App->Release();
     }
@@ -52,7 +53,7 @@ protected:
     KryCharacter* m_Hero = nullptr;
 };
 
-TEST_F(ClusterPopulation, TenTrialsAreUndoneAndTheLeastCrowdedIsPlacedAgain) {
+TEST_F(LevelPopulation, TenTrialsAreUndoneAndTheLeastCrowdedIsPlacedAgain) {
     KryInstallGameLibraries();
     // Monsters that guard the path around them.
     std::string monsters = "Name;ID;LID;LSID;ico;hp;xpc;name;trig_rad;\n";
@@ -101,6 +102,36 @@ TEST_F(ClusterPopulation, TenTrialsAreUndoneAndTheLeastCrowdedIsPlacedAgain) {
     Vek::RandomEngine again(trials[best].first);
     population.PopulateMonsters(again);
     EXPECT_EQ(Monsters(dungeon), kept);
+}
+
+TEST_F(LevelPopulation, BossesLeaveOutTheCharactersListFromEachPositionOn) {
+    KryInstallGameLibraries();
+    // Two bosses for every level and progress, without radii: each chosen
+    // id is logged as skipped, and nothing is placed.
+    SetRootTable(&KryvaneGame::m_BossesTable,
+                 "Name;BID;type;mod_min;mod_max;stw;order;\n1;10;0;0;1000;1;0;\n2;20;0;0;1000;1;0;\n");
+    KryFlexiGame* game = m_Hero->GetOpenGame();
+    game->m_LevelsOpen = 2;
+    KryFlexiLevel* level = game->GetLevels()[1];
+    ASSERT_TRUE(level->EnterGame());
+    KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
+    ASSERT_TRUE(dungeon);
+    level->m_Alloc->m_BossEntries = {1, 1, 1};
+    struct Case {
+        std::vector<s32> m_List;
+        s32 m_Chosen;
+    };
+    // The whole list leaves no boss; from the second position on the first
+    // entry is free again.
+    for (const Case& c : {Case{{10, 20}, 10}, Case{{20, 10}, 20}, Case{{10}, 20}}) {
+        m_Hero->m_BossIdList = c.m_List;
+        LogCapture log;
+        Vek::RandomEngine random(7);
+        KryLevelPopulation(dungeon, random, 3000.0f, level).PopulateBosses();
+        const s32 other = c.m_Chosen == 10 ? 20 : 10;
+        EXPECT_EQ(log.Count("Boss skipped (incorrect states): " + std::to_string(c.m_Chosen)), 3) << c.m_Chosen;
+        EXPECT_EQ(log.Count("Boss skipped (incorrect states): " + std::to_string(other)), 0) << c.m_Chosen;
+    }
 }
 
 }  // namespace
