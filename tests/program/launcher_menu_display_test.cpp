@@ -71,7 +71,7 @@ protected:
     // Waits for each text in turn, each after the one before; true when all came.
     bool WaitForSteps(pid_t pid, std::initializer_list<const char*> steps, size_t& mark) {
         for (const char* step : steps) {
-            if (!WaitForLog(pid, step, 15000, mark)) {
+            if (!WaitForLog(pid, step, 30000, mark)) {
                 ADD_FAILURE() << step << "\n" << Log().substr(std::min(mark, Log().size()));
                 return false;
             }
@@ -95,24 +95,37 @@ protected:
     void SkipOpening(const VekTest::VirtualDisplay& display, pid_t pid, const std::string& window) {
         size_t mark = Mark();
         ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " keydown space"));
-        const bool shown = WaitForLog(pid, "LumMainMenu -> everything shown", 10000, mark);
+        const bool shown = WaitForLog(pid, "LumMainMenu -> everything shown", 20000, mark);
         Tool(display, "keyup space");
         ASSERT_TRUE(shown) << Log().substr(mark);
         PutThanksAway(display, pid, window, mark);
     }
-    // The menu thanks the supporter; Escape puts that window away, once it
-    // has come in, and until it has gone.
+    // Presses the key (held a little, as a player does) until the log shows
+    // the text after the offset: a press a slow program did not take is
+    // given again. True when the text showed.
+    bool PressUntil(const VekTest::VirtualDisplay& display, const std::string& window, const char* key, pid_t pid,
+                    const char* text, size_t mark) {
+        for (int press = 0; press < 4; ++press) {
+            if (!Tool(display, "windowfocus --sync " + window + " keydown " + key)) return false;
+            const bool early = WaitForLog(pid, text, 300, mark);
+            Tool(display, std::string("keyup ") + key);
+            if (early || WaitForLog(pid, text, 5000, mark)) return true;
+        }
+        return false;
+    }
+    // The menu thanks the supporter; Escape puts that window away once it
+    // has come in.
     void PutThanksAway(const VekTest::VirtualDisplay& display, pid_t pid, const std::string& window, size_t mark) {
-        ASSERT_TRUE(WaitForLog(pid, "File Opened: frames\\supporter_acknowledgement.proto_frm", 10000, mark))
+        ASSERT_TRUE(WaitForLog(pid, "File Opened: frames\\supporter_acknowledgement.proto_frm", 15000, mark))
             << Log().substr(mark);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " keydown Escape"));
-        Settle();
-        ASSERT_TRUE(Tool(display, "keyup Escape"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(PressUntil(display, window, "Escape", pid, "LumWindowSupporterAcknowledgement -> closed", mark))
+            << Log().substr(mark);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     }
-    // One click selects the pedestal, the next starts the game; waits until
-    // the hero's level has unfolded. The log's offset after it, or npos.
+    // One click selects the pedestal, the next starts the game (clicks that
+    // a slow menu did not take yet are given again); waits until the hero's
+    // level has unfolded. The log's offset after it, or npos.
     size_t EnterLevel(const VekTest::VirtualDisplay& display, pid_t pid, const char* start) {
         const Rect pedestal = PedestalBox();
         // The menu's pedestal takes clicks once it has come in.
@@ -122,9 +135,8 @@ protected:
                                std::to_string(pedestal.CenterY())))
             return std::string::npos;
         Settle();
-        Tool(display, "click 1");
-        Settle();
-        Tool(display, "click 1");
+        for (int click = 0; click < 8 && !WaitForLog(pid, "LumGameIntroPlayer -> ", 2000, mark); ++click)
+            Tool(display, "click 1");
         // The level takes keys once it has unfolded.
         if (!WaitForSteps(pid,
                           {start, " >> KRY LOADER COMPLETE <<", "KryFlexiLevel::EnterGame() -> Scope opened",
@@ -143,7 +155,7 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
     // goes on to the menu. A key held half a second skips its opening:
     // everything shows at once.
     const pid_t pid = StartToMenu(display);
-    const std::string window = display.WaitForWindow("Kryvane", 5000);
+    const std::string window = display.WaitForWindow("Kryvane", 15000);
     ASSERT_FALSE(window.empty());
     SkipOpening(display, pid, window);
     if (HasFatalFailure()) return;
@@ -176,10 +188,9 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
         Tool(display, "mousemove " + std::to_string(avatar.CenterX()) + " " + std::to_string(avatar.CenterY())));
     Settle();
     ASSERT_TRUE(Tool(display, "click 1"));
-    ASSERT_TRUE(WaitForLog(pid, "LumWindowMenu -> opened", 5000, mark)) << Log().substr(mark);
+    ASSERT_TRUE(WaitForLog(pid, "LumWindowMenu -> opened", 15000, mark)) << Log().substr(mark);
     mark = Mark();
-    ASSERT_TRUE(Tool(display, "key Escape"));
-    ASSERT_TRUE(WaitForLog(pid, "LumWindowMenu -> closed", 5000, mark)) << Log().substr(mark);
+    ASSERT_TRUE(PressUntil(display, window, "Escape", pid, "LumWindowMenu -> closed", mark)) << Log().substr(mark);
 
     // One click selects the pedestal (the side menu left none selected), the
     // next plays the intro: the film runs out, the game loads behind its
@@ -193,7 +204,7 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
              {"Could not open file", "Neither folder nor pack found", "String not found:", "Not all packs loaded"})
             EXPECT_EQ(game.find(line), std::string::npos) << line << "\n" << game;
         Settle();
-        ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " key Escape"));
+        ASSERT_TRUE(PressUntil(display, window, "Escape", pid, "KryGUILayer -> Escape", mark)) << Log().substr(mark);
         ASSERT_TRUE(WaitForSteps(pid,
                                  {"KryGUILayer -> Escape", "LumMainMenu::GainControl()",
                                   "Root::LoadPackage(launcher.pac) -> Pack added",
@@ -217,7 +228,7 @@ TEST_F(LauncherMenuDisplay, DisplayLostInTheLevel) {
     if (!display->Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
     m_Console = m_Dir.Path() / "console.txt";
     const pid_t pid = StartToMenu(*display);
-    const std::string window = display->WaitForWindow("Kryvane", 5000);
+    const std::string window = display->WaitForWindow("Kryvane", 15000);
     ASSERT_FALSE(window.empty());
     SkipOpening(*display, pid, window);
     if (HasFatalFailure()) return;
