@@ -47,16 +47,24 @@ LumAchievManager::LumAchievManager() : Vek::Object("AchievementManager") {
     if (store::Client* store = store::Get(); store && store->IsSignedIn()) store->RequestCurrentStats();
 }
 
-LumAchievManager::~LumAchievManager() {
+LumAchievManager::~LumAchievManager() { ReleaseIcon(); }
+
+void LumAchievManager::ReleaseIcon() {
     if (m_Icon) m_Icon->Release();
     m_Icon = nullptr;
+    m_IconLoaded = false;
 }
 
 void LumAchievManager::SetGameIndex(u8 index) {
     m_GameIndex = index;
-    Vek::Texture* icon = index == 0 ? Vek::TextureManager::Get()->GetResource("achiev\\achiev_kry.tex", true) : nullptr;
-    if (m_Icon) m_Icon->Release();
-    m_Icon = icon;
+    ReleaseIcon();
+}
+
+Vek::Texture* LumAchievManager::GetIcon() {
+    if (!m_IconLoaded && m_GameIndex == 0)
+        m_Icon = Vek::TextureManager::Get()->GetResource("achiev\\achiev_kry.tex", true);
+    m_IconLoaded = true;
+    return m_Icon;
 }
 
 void LumAchievManager::ResizeRecords(u32 count) {

@@ -51,6 +51,9 @@ class LumAchievManager : public Vek::Object, public Vek::SingletonEx<LumAchievMa
     bool Load();
     void SetGameIndex(u8 index);
     void ResizeRecords(u32 count);
+    // The game's icon texture ("achiev\achiev_kry.tex" for game 0, else
+    // null), loaded when first asked for: the menu never draws it.
+    Vek::Texture* GetIcon();
 
     // Before a profile change and after every save: Save; after a profile
     // change: Load. True.
@@ -61,7 +64,6 @@ class LumAchievManager : public Vek::Object, public Vek::SingletonEx<LumAchievMa
 
     s32 m_Counters[kGameCount][kCounterCount] = {};
     std::vector<Record> m_Records[kGameCount];
-    Vek::Texture* m_Icon = nullptr;
     u8 m_GameIndex = 0;
     // "achiev_<game>_": the start of every key.
     VekString m_KeyPrefix;
@@ -70,4 +72,8 @@ class LumAchievManager : public Vek::Object, public Vek::SingletonEx<LumAchievMa
 
 private:
     VekString Key(u32 achievement, u32 level, const char* tail = "");
+    void ReleaseIcon();
+
+    Vek::Texture* m_Icon = nullptr;
+    bool m_IconLoaded = false;
 };

@@ -236,7 +236,7 @@ LumAchieveListboxItem* LumWindowAchievements::CreateAchievementItem(s32 id, s32&
     LumAchievManager* manager = LumAchievManager::Get();
     auto* item = new LumAchieveListboxItem(Number("achiev_%2d", id));
     item->SetSize(m_List ? m_List->GetSize().m_X : m_Size.m_X, 100);
-    item->m_IconTexture = manager->m_Icon;
+    item->m_IconTexture = manager->GetIcon();
     item->m_IconFrame = id;
     item->m_Font = m_Font;
     const LumAchievManager::Record* record = manager->GetRecord(u32(id));

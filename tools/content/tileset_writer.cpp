@@ -46,6 +46,10 @@ using Vek::RefPtr;
 constexpr u8 kFloorLayer = 1, kFloorOverLayer = 2, kFrontSortLayer = 7, kBackSortLayer = 8;
 // The glow's picture, stretched over the light's radius.
 constexpr s32 kGlowW = 128, kGlowH = 64;
+// The first sprite of a theme's texture. The levels' colour variants
+// recolour fixed sets of sprite numbers below it; there those numbers hold
+// nothing, so the art keeps its colours.
+constexpr s32 kFirstSprite = 1000;
 
 // The sprites of the theme's texture, numbered as the sheet gets them.
 class Sheet {
@@ -87,8 +91,8 @@ public:
         return Add(kGlowW, kGlowH, kGlowW / 2, kGlowH / 2, layer);
     }
     std::string Text() const {
-        return "width 1024\ncount " + std::to_string(m_Count) + "\nimage art " + m_Theme.m_ArtImage.string() + "\n" +
-               m_Lines;
+        return "width 1024\ncount " + std::to_string(m_Count) + "\nimage art " + m_Theme.m_ArtImage.string() +
+               "\nfiller 1 1 : fill 00000000\n" + m_Lines;
     }
 
 private:
@@ -107,7 +111,7 @@ private:
     }
 
     const Theme& m_Theme;
-    s32 m_Count = 1;
+    s32 m_Count = kFirstSprite;
     std::string m_Lines;
     std::map<s32, s32> m_Flat, m_Scaled;
     std::map<s32, std::pair<s32, s32>> m_Standing;

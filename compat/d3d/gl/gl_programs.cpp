@@ -120,6 +120,24 @@ uint64_t ArgCode(int a) { return a == 6 ? 3 : uint64_t(FixedArg(a)); }
 
 int AlphaFunc(const GfxGlPixelSetup& p) { return p.m_AlphaFunc >= 1 && p.m_AlphaFunc <= 7 ? p.m_AlphaFunc : 0; }
 
+// The setup reduced to what its stages read, so that setups computing the
+// same colour share one program: arguments the op does not use are cleared,
+// and the current colour read by the first stage is the diffuse colour.
+GfxGlPixelSetup Reduced(const GfxGlPixelSetup& setup) {
+    GfxGlPixelSetup r = setup;
+    for (int s = 0; s < 2; ++s) {
+        for (int* ops : {r.m_ColorOps[s], r.m_AlphaOps[s]}) {
+            const int op = FixedOp(ops[0]);
+            const bool reads[4] = {false, op == 25, op != 1 && op != 3, op != 1 && op != 2};
+            for (int a = 1; a < 4; ++a) {
+                if (!reads[a]) ops[a] = 0;
+                else if (s == 0 && FixedArg(ops[a]) == 1) ops[a] = 0;
+            }
+        }
+    }
+    return r;
+}
+
 // Stages after a disabled one and alpha ops after a disabled colour op are
 // never read, so they do not tell programs apart.
 uint64_t FixedKey(const GfxGlPixelSetup& f) {
@@ -271,8 +289,9 @@ GLuint Compile(GLenum kind, const char* head, const char* body, std::string* err
 
 }  // namespace
 
-GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, const GfxGlPixelSetup& setup,
+GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, const GfxGlPixelSetup& given,
                                   std::string* errors) {
+    const GfxGlPixelSetup setup = ps == kGlPsFixed ? Reduced(given) : given;
     const int alphaFunc = AlphaFunc(setup);
     const uint64_t key = uint64_t(vs) | uint64_t(ps) << 1 | uint64_t(setup.m_HasTex) << 5 | uint64_t(alphaFunc) << 6 |
                          (ps == kGlPsFixed ? FixedKey(setup) << 9 : 0);

@@ -78,6 +78,8 @@ public:
                       std::string* errors = nullptr);
     // Deletes the programs; the context must be current.
     void Destroy();
+    // The programs built so far.
+    size_t Count() const { return m_Programs.size(); }
 
 private:
     std::map<uint64_t, GfxGlProgram> m_Programs;

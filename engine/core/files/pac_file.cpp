@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace Vek {
 
 VEK_IMPLEMENT_CLASS(PacFile, "PacFile", ClassSpec<PacFile>().UnnamedOnly().Base<File>())
@@ -70,6 +73,18 @@ bool PacMapping::ReadInverted(u64 offset, void* destination, u32 count) const {
     struct stat st {};
     if (offset + count > m_Size || fstat(m_Fd, &st) != 0 || u64(st.st_size) < offset + count) return false;
     CopyInverted(destination, m_Data + offset, count);
+    // The reader has its copy: the pages leave this process's mapping (the
+    // system's file cache keeps them), so that what was ever read from a
+    // streamed archive does not stay resident in the process. A fault maps
+    // the pages around it too, within aligned blocks of up to 64 KiB: those
+    // blocks go as well (inside the mapping; pages map again when read).
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    static const uintptr_t block = std::max<uintptr_t>(page, 64u << 10);
+    // Never past the mapping's own pages: memory beyond may be anything.
+    const uintptr_t base = uintptr_t(m_Data), last = base + ((uintptr_t(m_Size) + page - 1) & ~(page - 1));
+    const uintptr_t begin = std::max(base, uintptr_t(m_Data + offset) & ~(block - 1));
+    const uintptr_t end = std::min(last, (uintptr_t(m_Data + offset + count) + block - 1) & ~(block - 1));
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
     return true;
 }
 

@@ -423,6 +423,58 @@ TEST_P(GlRender, StageSetupsEachGiveTheirPixels) {
     t->Release();
 }
 
+// Stage setups that differ only in arguments their ops never read, or in
+// the first stage reading the current colour instead of the diffuse one
+// (the same colour there), draw alike through one program.
+TEST_P(GlRender, SetupsThatReadTheSameInputsShareOneProgram) {
+    GfxTexture* t = MakeTexture(1, 1, {0xFF804000u});
+    GfxDevice* d = GetState().m_Device;
+    const u32 tex = kGfxTaTexture, dif = kGfxTaDiffuse, cur = kGfxTaCurrent, con = kGfxTaConstant;
+    struct Setup {
+        u32 m_Op, m_Arg0, m_Arg1, m_Arg2, m_AlphaArg2;
+    };
+    struct Group {
+        const char* m_Name;
+        std::vector<Setup> m_Setups;
+        u32 m_Expected;
+    };
+    const Group groups[] = {
+        {"modulate by the diffuse or the current colour",
+         {{kGfxTopModulate, cur, tex, dif, dif}, {kGfxTopModulate, cur, tex, cur, cur}, {kGfxTopModulate, con, tex, cur, dif}},
+         0xFF101000u},
+        {"select with any unread argument",
+         {{kGfxTopSelectArg1, cur, tex, dif, dif}, {kGfxTopSelectArg1, con, tex, con, cur}, {kGfxTopSelectArg1, tex, tex, tex, dif}},
+         0xFF804000u},
+        {"add with any first argument", {{kGfxTopAdd, con, dif, tex, dif}, {kGfxTopAdd, tex, cur, tex, cur}}, 0xFFA080C0u},
+    };
+    BeginFrame();
+    SetTexture(t);
+    int x = 0;
+    for (const Group& g : groups) {
+        size_t programs = 0;
+        for (size_t i = 0; i < g.m_Setups.size(); ++i, x += 8) {
+            const Setup& s = g.m_Setups[i];
+            d->SetTextureStageState(0, kGfxTssColorOp, s.m_Op);
+            d->SetTextureStageState(0, kGfxTssColorArg0, s.m_Arg0);
+            d->SetTextureStageState(0, kGfxTssColorArg1, s.m_Arg1);
+            d->SetTextureStageState(0, kGfxTssColorArg2, s.m_Arg2);
+            d->SetTextureStageState(0, kGfxTssAlphaOp, kGfxTopModulate);
+            d->SetTextureStageState(0, kGfxTssAlphaArg1, tex);
+            d->SetTextureStageState(0, kGfxTssAlphaArg2, s.m_AlphaArg2);
+            d->SetTextureStageState(1, kGfxTssColorOp, kGfxTopDisable);
+            DrawRect(f32(x), 0, f32(x + 8), 8, 0, 0xFF2040C0u);
+            FlushBatch(false);
+            // Reading the pixel runs the draw, also when drawing is held back.
+            EXPECT_TRUE(ColorNear(Pixel(x + 3, 3), g.m_Expected, 1)) << g.m_Name << ", setup " << i;
+            if (i == 0) programs = Device()->Programs().Count();
+            EXPECT_EQ(Device()->Programs().Count(), programs) << g.m_Name << ", setup " << i;
+        }
+    }
+    SetTexture(nullptr);
+    EXPECT_TRUE(EndRendering());
+    t->Release();
+}
+
 TEST_P(GlRender, AlphaTestAndClipRectangleDropPixels) {
     BeginFrame();
     SetAlphaTest(true, 5);

@@ -118,6 +118,22 @@ TEST_F(AchievementsTest, ALevelSetWithoutAGameIsSentToTheStoreLater) {
     EXPECT_EQ(Stat("achiev_0_05"), 12);
 }
 
+// The icon is read only when something asks for it (the achievements
+// window), once per game index; other games have none.
+TEST_F(AchievementsTest, TheIconIsLoadedWhenFirstAskedFor) {
+    LogCapture log;
+    m_Manager->SetGameIndex(0);
+    EXPECT_EQ(log.Count("Resource <achiev\\achiev_kry.tex>"), 0) << "not read before it is asked for";
+    Texture* icon = m_Manager->GetIcon();
+    ASSERT_NE(icon, nullptr) << "a missing icon is the placeholder";
+    EXPECT_EQ(m_Manager->GetIcon(), icon);
+    EXPECT_EQ(log.Count("Resource <achiev\\achiev_kry.tex>"), 1) << "read once";
+    m_Manager->SetGameIndex(1);
+    EXPECT_EQ(m_Manager->GetIcon(), nullptr);
+    m_Manager->SetGameIndex(0);
+    EXPECT_NE(m_Manager->GetIcon(), nullptr);
+}
+
 TEST_F(AchievementsTest, TheFileRoundTripsAndFollowsTheProfile) {
     TestGame game;
     m_Manager->AddProgress(5, 20);

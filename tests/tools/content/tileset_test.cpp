@@ -350,6 +350,15 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 EXPECT_EQ(door->m_Polygon.size(), 4u);
             }
         EXPECT_EQ(doors, VekString(path) == "tilesets\\maze.vek" ? 2u : 0u) << path;
+        // The sprite numbers that the levels' colour variants recolour hold none of the art.
+        Texture* texture = tileset->GetLayerTexture(0);
+        ASSERT_TRUE(texture) << path;
+        for (u32 n = 1; n < 1000; ++n) {
+            const SpriteEntry* s = texture->GetSprite(n);
+            ASSERT_TRUE(s) << path << " " << n;
+            ASSERT_LE(s->m_Width & SpriteEntry::kWidthMask, 1) << path << " " << n;
+            ASSERT_LE(s->m_Height, 1) << path << " " << n;
+        }
         for (KryRandomRuleSet* rules : tileset->GetRuleSets()) {
             EXPECT_EQ(rules->FindTileset(), tileset.Get());
             EXPECT_EQ(rules->m_EndModNorm, 200);

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -188,6 +191,37 @@ TEST_F(PacTest, LargeAndSmallStreamedReadsMeetAtThePosition) {
         at += n;
     }
     EXPECT_TRUE(f->IsEOF());
+}
+
+// Resident kilobytes of this process's mappings of the file.
+long MappedResidentKb(const std::string& path) {
+    std::ifstream maps("/proc/self/smaps");
+    long kb = 0;
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 16)
+            inside = line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0;
+        else if (inside && line.rfind("Rss:", 0) == 0)
+            kb += std::atol(line.c_str() + 4);
+    }
+    return kb;
+}
+
+// Large reads come from the archive's mapping; what they read does not stay
+// resident in the process, while the package and its file remain usable.
+TEST_F(PacTest, LargeReadsLeaveNothingResidentInTheMapping) {
+    const std::string big = Pattern(1 << 20);
+    ASSERT_TRUE(PacArchive::Write(P("mapped.pac"), {{"big", dir.Write("b", big).string()}}));
+    const std::string path = std::filesystem::canonical(P("mapped.pac").c_str()).string();
+    RefPtr<PacPackage> pkg(new PacPackage(P("mapped.pac")));
+    RefPtr<File> f(pkg->OpenFile("big"));
+    for (int pass = 0; pass < 2; ++pass) {
+        f->Seek(0, SEEK_SET);
+        std::string got(big.size(), '\0');
+        for (u32 at = 0; at < big.size(); at += 65536) ASSERT_EQ(f->Read(got.data() + at, 65536), 65536);
+        EXPECT_EQ(got, big) << "pass " << pass;
+        EXPECT_LE(MappedResidentKb(path), 8) << "pass " << pass;
+    }
 }
 
 TEST_F(PacTest, AnArchiveCutAfterOpeningReadsShort) {
