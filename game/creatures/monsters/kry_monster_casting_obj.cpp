@@ -102,8 +102,9 @@ KryMonsterCastingObj::~KryMonsterCastingObj() {
 KryMonsterObj* KryMonsterCastingObj::GetCaster() const { return Vek::VekCast<KryMonsterObj>(m_Caster.Get()); }
 
 KryMonsterCastingObj* KryMonsterCastingObj::Create(KryMonsterObj* caster, bool nonDispellable, u8 skillSpec) {
-    if (!caster || !caster->m_TypeData) return nullptr;
     KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
+    // The level holds the cast; without one there is nothing to hold it.
+    if (!caster || !caster->m_TypeData || !dungeon) return nullptr;
     KryMonsterTypeData* td = caster->m_TypeData.Get();
     Vek::RefPtr<KryMonsterCastingObj> cast(new KryMonsterCastingObj());
     cast->m_Caster = caster;
@@ -150,8 +151,8 @@ KryMonsterCastingObj* KryMonsterCastingObj::Create(KryMonsterObj* caster, bool n
             cast->m_ScatterMover = scatter;
         }
     }
-    if (dungeon) dungeon->AddObject(cast.Get(), false);
-    const f32 vs = dungeon ? dungeon->m_VerticalScale : 1.0f;
+    if (!dungeon->AddObject(cast.Get(), false)) return nullptr;
+    const f32 vs = dungeon->m_VerticalScale;
     cast->m_BubbleY = caster->m_Y / vs - caster->m_HeartsHeight - 30.0f - 14.0f;
     const bool bar = (caster->m_Status & kMnstUnpacked) ||
                      (!td->m_Skills.empty() && caster->m_State != DMS_CASTING &&
