@@ -2,6 +2,7 @@
 
 #include "game/app/kryvane_game.h"
 #include "game/bot/kry_peripheral_effects.h"
+#include "game/cards/kry_cards_startup.h"
 #include "game/creatures/kry_creatures.h"
 #include "game/dungeon/dungeon_startup.h"
 #include "game/generation/kry_generation_startup.h"
@@ -19,6 +20,7 @@ void KryInstallGameLibraries() {
     KryInstallObjects();
     KryInstallCreatures();
     KryInstallSpells();
+    KryInstallCards();
     KryInstallQuests();
     KryInstallGeneration();
     KryInstallGui();

@@ -45,7 +45,11 @@ MessageBoxAnswer ShowMessageBox(const char* title, const char* text, MessageBoxB
                                                   : SDL_MESSAGEBOX_INFORMATION;
     SDL_MessageBoxData data{flags, GetMainWindow(), title, text, set.m_Count, set.m_Buttons, nullptr};
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+    // The box is shown by a child process, which can fail to reach the
+    // display server when the machine is busy: a second try then shows it.
+    bool shown = false;
+    for (int attempt = 0; attempt < 2 && !shown; ++attempt) shown = SDL_ShowMessageBox(&data, &pressed) == 0;
+    if (!shown) {
         static const char* const kAnswers[] = {"Ok", "Yes", "No", "Cancel"};
         WindowLog().Write(1, "Message box \"%s\" could not be shown (%s); it said: %s; answered %s", title ? title : "",
                           SDL_GetError(), text ? text : "", kAnswers[set.m_Closed]);

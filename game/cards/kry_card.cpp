@@ -3,7 +3,11 @@
 #include "engine/core/files/object_serializator.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/random.h"
+#include "game/app/character/kry_character.h"
 #include "game/app/kry_record.h"
+#include "game/creatures/player/kry_player_obj.h"
+#include "game/creatures/player/player_game.h"
+#include "game/dungeon/kry_dungeon_base.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -236,6 +240,84 @@ Vek::Object* KryCard::CreateRandomVariant(u8 kind, u8 level, Vek::RandomEngine& 
 void KryUsableCard::Reset() {
     KryCard::Reset();
     m_RechargeFraction = m_ActiveFraction = 0;
+}
+
+void KryUsableCard::LoadMatrixData(Vek::DataMatrix* cards, s32 row) {
+    KryCard::LoadMatrixData(cards, row);
+    s32 value = 0;
+    if (cards && row >= 0 && ReadInt(cards, row, "targeted", value)) m_NeedsTarget = value != 0;
+}
+
+f32 KryUsableCard::GetCooldownTime() const { return m_Cooldown[LevelIndex()]; }
+
+f32 KryUsableCard::GetEffectTime() const { return m_Effect[LevelIndex()]; }
+
+void KryUsableCard::UpdateCard(VekTime dt) {
+    if (m_ActiveFraction > 0) {
+        const f32 effect = GetEffectTime();
+        m_ActiveFraction -= effect > 0 ? dt / effect : 1.0f;
+        if (m_ActiveFraction <= 0)
+            Deactivate();
+        else
+            m_RechargeFraction = 1.0f - m_ActiveFraction;
+    } else if (m_RechargeFraction > 0) {
+        const f32 cooldown = GetCooldownTime();
+        m_RechargeFraction -= cooldown > 0 ? dt / cooldown : 1.0f;
+        if (m_RechargeFraction <= 0) {
+            m_RechargeFraction = 0;
+            OnReady();
+        }
+    } else if ((m_RechargeFraction < 0 && m_ActiveFraction < 0) || m_RechargeFraction != m_RechargeFraction ||
+               m_ActiveFraction != m_ActiveFraction) {
+        Deactivate();
+    }
+}
+
+void KryUsableCard::Deactivate() {
+    m_ActiveFraction = 0;
+    m_RechargeFraction = 1.0f;
+    OnEffectEnd();
+    KryHero::PlaySound("sound_kry\\crd_effect_done.ogg");
+}
+
+void KryUsableCard::OnReady() { KryHero::PlaySound("sound_kry\\crd_ready.ogg"); }
+
+bool KryUsableCard::IsUsableInTown() const {
+    for (u8 id : {0, 1, 10, 16, 21, 26, 29, 33, 40})
+        if (m_Id == id) return true;
+    return false;
+}
+
+bool KryUsableCard::HasTarget() const {
+    KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
+    auto* player = dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr;
+    KryDungObj* target = player ? player->m_Target.Get() : nullptr;
+    return target && !target->IsDead();
+}
+
+bool KrySpellCard::CanUse() {
+    KryCharacter* ch = KryHero::Character();
+    if (!ch || (m_NeedsTarget && !HasTarget()) || m_PopeStoleIt) return false;
+    if (!KryDungeonBase::GetCurrent() && !IsUsableInTown()) return false;
+    if (m_RechargeFraction > 0 || m_ActiveFraction > 0) return false;
+    return ch->m_Mana >= GetManaCost() || KryHero::IsCardActive(1);
+}
+
+bool KrySpellCard::Use() {
+    if (!CanUse()) return false;
+    KryHero::FlashCard(m_Id);
+    if (GetEffectTime() > 0)
+        StartActive();
+    else
+        StartRecharge();
+    KryCharacter* ch = KryHero::Character();
+    if (ch && !KryHero::IsCardActive(1)) ch->m_Mana = u16(ch->m_Mana - std::min<u16>(ch->m_Mana, GetManaCost()));
+    KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
+    if (auto* player = dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr) {
+        player->ShowCastEffect(dungeon, IsCastFxAttached());
+        KryHero::PlaySound("sound_kry\\pl_cast_spell.ogg");
+    }
+    return true;
 }
 
 bool KryUsableCard::SerializeFields(Vek::ObjectSerializator* ser, u8 version) {

@@ -117,10 +117,34 @@ class KryUsableCard : public KryCard {
     VEK_DECLARE_CLASS(KryUsableCard)
     explicit KryUsableCard(const VekString& name = VekString("unnamed")) : KryCard(name) {}
     void Reset() override;
+    void LoadMatrixData(Vek::DataMatrix* cards, s32 row) override;
     bool SerializeFields(Vek::ObjectSerializator* ser, u8 version) override;
+
+    // ---- use, recharge and the active phase
+    bool IsActive() const override { return m_ActiveFraction > 0; }
+    bool IsRecharging() const override { return m_RechargeFraction > 0; }
+    // The active fraction runs down over the effect time, then the recharge
+    // over the cooldown time.
+    void UpdateCard(VekTime dt) override;
+    virtual bool CanUse() { return false; }
+    // Pays the card's price and starts its phase; false when it cannot be used.
+    virtual bool Use() { return false; }
+    virtual bool IsUsableInTown() const;
+    // A running dungeon's player has a live target.
+    virtual bool HasTarget() const;
+    // The level's time tables (the variants' factors come with the variants).
+    f32 GetCooldownTime() const;
+    f32 GetEffectTime() const;
+    void StartActive() { m_ActiveFraction = 1.0f; }
+    void StartRecharge() { m_RechargeFraction = 1.0f; }
+    void Deactivate();
+    virtual void OnEffectEnd() {}
+    virtual void OnReady();
 
     f32 m_RechargeFraction = 0;
     f32 m_ActiveFraction = 0;
+    // The card needs a target to be used (the row's "targeted").
+    bool m_NeedsTarget = false;
 };
 
 class KryItemCard : public KryUsableCard {
@@ -146,4 +170,10 @@ class KrySpellCard : public KryUsableCard {
     VEK_DECLARE_CLASS(KrySpellCard)
     explicit KrySpellCard(const VekString& name = VekString("unnamed")) : KryUsableCard(name) {}
     KryCardKind GetCardKind() const override { return kKrySpellCard; }
+    // Needs its target, no running phase and the mana of its level.
+    bool CanUse() override;
+    // Starts the phase, pays the mana and shows the hero's cast.
+    bool Use() override;
+    // The cast effect follows the hero.
+    virtual bool IsCastFxAttached() const { return true; }
 };

@@ -2,6 +2,7 @@
 // The concrete card classes of the cards table, for now with the behaviour of
 // their kind's class: what each card does in play comes with the cards.
 
+#include "game/cards/classes/kry_move_cards.h"
 #include "game/cards/kry_card.h"
 
 #define KRY_CARD_CLASS(Cls, BaseCls)                                                  \
@@ -48,7 +49,6 @@ KRY_CARD_CLASS(KryTrapCard, KryItemCard)
 KRY_CARD_CLASS(KryWhetstoneCard, KryItemCard)
 KRY_CARD_CLASS(KryArrowRainCard, KrySpellCard)
 KRY_CARD_CLASS(KryBarrageCard, KrySpellCard)
-KRY_CARD_CLASS(KryChargeCard, KrySpellCard)
 KRY_CARD_CLASS(KryClusterCard, KrySpellCard)
 KRY_CARD_CLASS(KryColdNovaCard, KrySpellCard)
 KRY_CARD_CLASS(KryDecoyCard, KrySpellCard)
@@ -63,7 +63,6 @@ KRY_CARD_CLASS(KryIceAndFireBoltCard, KrySpellCard)
 KRY_CARD_CLASS(KryIceBlastCard, KrySpellCard)
 KRY_CARD_CLASS(KryIceWallCard, KrySpellCard)
 KRY_CARD_CLASS(KryIntuitionCard, KrySpellCard)
-KRY_CARD_CLASS(KryJumpCard, KrySpellCard)
 KRY_CARD_CLASS(KryKnockCard, KrySpellCard)
 KRY_CARD_CLASS(KryLightningCard, KrySpellCard)
 KRY_CARD_CLASS(KryManaShieldCard, KrySpellCard)
@@ -73,7 +72,6 @@ KRY_CARD_CLASS(KryMightyBlowCard, KrySpellCard)
 KRY_CARD_CLASS(KryPoisonNovaCard, KrySpellCard)
 KRY_CARD_CLASS(KrySwordStormCard, KrySpellCard)
 KRY_CARD_CLASS(KryTelepOthersCard, KrySpellCard)
-KRY_CARD_CLASS(KryTeleportCard, KrySpellCard)
 KRY_CARD_CLASS(KryThrowCard, KrySpellCard)
 
 #undef KRY_CARD_CLASS

@@ -194,4 +194,5 @@ void KryInstallDungeon() {
     };
     for (const Binding& b : kBindings) KryScript::Bind(b.m_Type, b.m_Declaration, b.m_Impl);
     KryInstallLevelEntry();
+    KryInstallVoiceLines();
 }

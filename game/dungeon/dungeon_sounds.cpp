@@ -2,10 +2,15 @@
 // merging and loudness gate, and the objects put into the grid for particle
 // effects and spoken dialogues.
 
+#include "engine/core/files/file.h"
 #include "engine/core/root/random.h"
+#include "engine/core/root/root.h"
+#include "engine/core/root/root_hooks.h"
 #include "engine/platform/media/audio_device.h"
 #include "engine/platform/media/sound_manager.h"
+#include "game/app/kryvane_game.h"
 #include "game/dungeon/dungeon_hooks.h"
+#include "game/dungeon/dungeon_startup.h"
 #include "game/dungeon/kry_dungeon_base.h"
 
 #include <algorithm>
@@ -305,4 +310,31 @@ void KryDungeonBase::AddDialog(const char* text, const char* voice, u32 speakerK
     }
     AddObject(dialog, false);
     dialog->Release();
+}
+
+namespace {
+
+bool CanAddVoiceLine() {
+    KryDungeonBase* level = KryDungeonBase::GetCurrent();
+    return level && level->GetPlayer();
+}
+
+// A line whose file no package holds is shown with its subtitle alone.
+void AddVoiceLine(const VekString& subtitle, const VekString& file, u32 speakerKind, u32 flag, f32 fadeTime) {
+    KryDungeonBase* level = KryDungeonBase::GetCurrent();
+    if (!level) return;
+    VekString voice;
+    if (Vek::File* f = file.empty() ? nullptr : Vek::Root::Get()->OpenFile(file, false)) {
+        f->Release();
+        voice = file;
+    }
+    level->AddDialog(subtitle.c_str(), voice.c_str(), speakerKind, flag != 0, fadeTime);
+}
+
+}  // namespace
+
+void KryInstallVoiceLines() {
+    KryVoiceLineHooks& hooks = KryvaneGame::GetVoiceLineHooks();
+    Vek::SetHookIfEmpty(hooks.m_CanAddDialog, &CanAddVoiceLine);
+    Vek::SetHookIfEmpty(hooks.m_AddDialog, &AddVoiceLine);
 }

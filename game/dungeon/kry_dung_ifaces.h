@@ -50,6 +50,8 @@ constexpr const char* kElectricBolt = "KryElectricBoltObj";
 constexpr const char* kMissile = "KryMissileObj";
 constexpr const char* kBlindSpot = "KryBlindSpotObj";
 constexpr const char* kCamCtrlBossFight = "KryCamCtrlBossFight";
+constexpr const char* kTutorial = "KryTutorialObj";
+constexpr const char* kDialogueTrigger = "KryDialogueTriggerObj";
 }  // namespace KryClassName
 
 // A new dungeon object of the named class (which must derive from the
@@ -322,6 +324,21 @@ public:
 };
 
 // ---- spells --------------------------------------------------------------------
+
+// A tutorial pickup of a level.
+class KryITutorialPickup {
+public:
+    virtual ~KryITutorialPickup() = default;
+    virtual void SetTutorialId(s32 id) = 0;
+};
+
+// A trigger that speaks a voice line chosen by the hero's class.
+class KryIDialogueTrigger {
+public:
+    virtual ~KryIDialogueTrigger() = default;
+    virtual void SetLines(const VekString& text, const VekString& textArcher, const VekString& textMage,
+                          const VekString& audio, const VekString& audioArcher, const VekString& audioMage) = 0;
+};
 
 class KryIReservedSpace {
 public:

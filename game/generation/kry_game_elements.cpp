@@ -8,6 +8,7 @@
 #include "game/dungeon/kry_level_geometry_builder.h"
 #include "game/generation/kry_record_io.h"
 #include "game/generation/kry_tileset.h"
+#include "game/objects/kry_furniture_objs.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/quests/kry_quest_objects.h"
 
@@ -29,18 +30,9 @@ void RegisterMonsterProps(Vek::CppClass* c) {
 
 void RegisterEntranceProps(Vek::CppClass* c) {
     using E = KryEntranceElement;
-    AddPosition<E>(c);
-    c->AddValueProperty(Vek::MakeMemberGetSetProp<&E::m_Type>("Type"));
-    c->AddValueProperty(Vek::MakeMemberGetSetProp<&E::m_NodeOffset>("Node Offset"));
-    c->AddValueProperty(Vek::MakeMemberGetSetProp<&E::m_StartingDir>("Starting Dir"));
-    c->AddValueProperty(Vek::MakeGetSetProp<&E::GetSpriteTexture, &E::SetSpriteTexture>(
-        "Sprite Texture", Vek::Texture::StaticGetClass()));
-    c->AddValueProperty(Vek::MakeMemberGetSetProp<&E::m_Sprite>("Sprite"));
-    c->AddValueProperty(Vek::MakeMemberGetSetProp<&E::m_SpriteColor>("Sprite Color"));
-    c->AddValueProperty(Vek::MakeMemberGetSetProp<&E::m_SpriteScale>("Sprite Scale"));
-    c->AddValueProperty(Vek::MakeMemberGetSetProp<&E::m_SpritePos>("Sprite Pos"));
-    c->AddValueProperty(Vek::MakeMemberGetSetProp<&E::m_Lock>("Lock"));
-    c->AddValueProperty(Vek::MakeMemberGetSetProp<&E::m_LockOffset>("LockOffset"));
+    KryStairsElement::RegisterStairsProps<E>(c);
+    KryAddFieldProp<E, &E::m_Lock>(c, "Lock");
+    KryAddFieldProp<E, &E::m_LockOffset>(c, "LockOffset");
 }
 
 void RegisterDoorProps(Vek::CppClass* c) {
@@ -72,16 +64,9 @@ void RegisterMagicalDoorProps(Vek::CppClass* c) {
     c->AddValueProperty(Vek::MakeMemberGetSetProp<&E::m_PassageSideNodeOffset>("Passage Side Node Offset"));
 }
 
-// Position, cast to the registered class itself.
 template <class E>
 void RegisterPointProps(Vek::CppClass* c) {
-    c->AddValueProperty(new Vek::GetSetMemberProp<E, Vek::Point2D_s32>(
-        "Position", [](E* e) { return e->m_Position; },
-        [](E* e, const Vek::Point2D_s32& v) {
-            e->m_Position = v;
-            return true;
-        },
-        false, nullptr));
+    KryAddFieldProp<E, &KryPointElement::m_Position>(c, "Position");
 }
 
 void RegisterRemoverProps(Vek::CppClass* c) {
@@ -110,7 +95,6 @@ void RegisterObjPropProps(Vek::CppClass* c) {
     c->AddValueProperty(Vek::MakeMemberGetSetProp<&E::m_CollideWithWalls>("Collide with walls"));
 }
 
-// A texture as a presence flag and its resource name; reading loads it.
 void TextureField(Vek::BlockIO& io, Vek::RefPtr<Vek::Texture>& texture) {
     bool present = texture.Get() != nullptr;
     VekString name = texture ? texture->GetName() : VekString();
@@ -123,13 +107,19 @@ void TextureField(Vek::BlockIO& io, Vek::RefPtr<Vek::Texture>& texture) {
     if (t) t->Release();
 }
 
-// Registers the object with the context and drops the local reference.
 void Register(KryLevelGeometryBuilder* context, KryDungObj* obj, Vek::Object* element, bool collideWithWalls = true) {
     if (!collideWithWalls) obj->m_Flags &= ~u32(kDungObjCollideWalls);
     context->RegisterElementObj(obj, element);
 }
 
 }  // namespace
+
+void KryRegisterElementObj(KryLevelGeometryBuilder* context, KryDungObj* obj, Vek::Object* element,
+                           bool collideWithWalls) {
+    Register(context, obj, element, collideWithWalls);
+}
+
+void KryElementTextureField(Vek::BlockIO& io, Vek::RefPtr<Vek::Texture>& texture) { TextureField(io, texture); }
 
 VEK_IMPLEMENT_CLASS(
     KryMonsterElement, "KryMonsterElement",
@@ -217,24 +207,36 @@ void KryMonsterElement::Instantiate(KryLevelGeometryBuilder* context) {
 
 // ---- entrance -----------------------------------------------------------------------
 
-KryEntranceElement::KryEntranceElement(const VekString& name) : KryTilesetElement(name) {}
+void KryStairsElement::SerializeStairs(Vek::BlockIO& io, u8 version) {
+    KryRecordIO::Point(io, m_Position);
+    KryRecordIO::Point(io, m_NodeOffset);
+    io.U8(m_Type).U8(m_StartingDir);
+    if (version < 2) return;
+    KryRecordIO::Points(io, m_Polygon, false);
+    for (const Vek::Point2D_s32& q : m_Polygon) KryRecordIO::CheckPoint(io, q);
+    io.U32(m_Sprite).F32(m_SpriteScale.m_X).F32(m_SpriteScale.m_Y);
+    KryRecordIO::Point(io, m_SpritePos);
+    io.ColorValue(m_SpriteColor);
+    TextureField(io, m_SpriteTexture);
+}
+
+void KryStairsElement::Mirror() {
+    m_Position.m_X = -m_Position.m_X;
+    m_NodeOffset.m_X = -m_NodeOffset.m_X;
+    for (Vek::Point2D_s32& q : m_Polygon) q.m_X = -q.m_X;
+    m_SpritePos.m_X = -m_SpritePos.m_X;
+    m_SpriteScale.m_X = -m_SpriteScale.m_X;
+    m_StartingDir = u8(KryMirrorDirection16(s8(m_StartingDir & 0x0F)));
+}
+
+KryEntranceElement::KryEntranceElement(const VekString& name) : KryStairsElement(name) {}
 
 bool KryEntranceElement::Serialize(Vek::ObjectSerializator* ser) {
     Vek::BlockIO io(ser);
     SerializeBase(io);
     u8 version = 3;
     if (!io.Ok() || !io.Version(3, 1, 3, &version)) return false;
-    KryRecordIO::Point(io, m_Position);
-    KryRecordIO::Point(io, m_NodeOffset);
-    io.U8(m_Type).U8(m_StartingDir);
-    if (version >= 2) {
-        KryRecordIO::Points(io, m_Polygon, false);
-        for (const Vek::Point2D_s32& q : m_Polygon) KryRecordIO::CheckPoint(io, q);
-        io.U32(m_Sprite).F32(m_SpriteScale.m_X).F32(m_SpriteScale.m_Y);
-        KryRecordIO::Point(io, m_SpritePos);
-        io.ColorValue(m_SpriteColor);
-        TextureField(io, m_SpriteTexture);
-    }
+    SerializeStairs(io, version);
     if (version >= 3) {
         io.Bool(m_Lock);
         KryRecordIO::Point(io, m_LockOffset);
@@ -252,15 +254,6 @@ void KryEntranceElement::Instantiate(KryLevelGeometryBuilder* context) {
     entrance->SetHitPolygon(m_Polygon, m_Position.m_X + context->m_OffsetX, m_Position.m_Y + context->m_OffsetY);
     entrance->m_NodeOffset = m_NodeOffset;
     Register(context, entrance.Get(), this);
-}
-
-void KryEntranceElement::Mirror() {
-    m_Position.m_X = -m_Position.m_X;
-    m_NodeOffset.m_X = -m_NodeOffset.m_X;
-    for (Vek::Point2D_s32& q : m_Polygon) q.m_X = -q.m_X;
-    m_SpritePos.m_X = -m_SpritePos.m_X;
-    m_SpriteScale.m_X = -m_SpriteScale.m_X;
-    m_StartingDir = u8(KryMirrorDirection16(s8(m_StartingDir & 0x0F)));
 }
 
 // ---- doors --------------------------------------------------------------------------
@@ -363,23 +356,24 @@ KryPointElement::KryPointElement(const VekString& name) : KryTilesetElement(name
 bool KryPointElement::Serialize(Vek::ObjectSerializator* ser) {
     Vek::BlockIO io(ser);
     SerializeBase(io);
-    if (!io.Ok() || !io.Version(PointVersion(), PointMinVersion(), PointVersion())) return false;
+    u8 version = PointVersion();
+    if (!io.Ok() || !io.Version(PointVersion(), PointMinVersion(), PointVersion(), &version)) return false;
     KryRecordIO::Point(io, m_Position);
-    SerializeFields(io);
+    SerializeFields(io, version);
     return io.Ok();
 }
 
 void KryPointElement::Instantiate(KryLevelGeometryBuilder* context) {
     if (!context || (ContextTileset(context) && !ActiveTileset(context))) return;
     const Vek::Point2D_f32 p = KryElementWorldPoint(context, m_Position);
-    if (Vek::RefPtr<KryDungObj> o = MakeObject(p.m_X, p.m_Y)) Register(context, o.Get(), this);
+    if (Vek::RefPtr<KryDungObj> o = MakeObject(context, p.m_X, p.m_Y)) Register(context, o.Get(), this);
 }
 
-Vek::RefPtr<KryDungObj> KryHellReservationElement::MakeObject(f32 x, f32 y) {
+Vek::RefPtr<KryDungObj> KryHellReservationElement::MakeObject(KryLevelGeometryBuilder*, f32 x, f32 y) {
     return PlainObject<KryHellReervationObj>(x, y, 40.0f, 0x4901);
 }
 
-Vek::RefPtr<KryDungObj> KryPopeReservationElement::MakeObject(f32 x, f32 y) {
+Vek::RefPtr<KryDungObj> KryPopeReservationElement::MakeObject(KryLevelGeometryBuilder*, f32 x, f32 y) {
     return PlainObject<KryPopeReervationObj>(x, y, 40.0f, 0x4901);
 }
 
@@ -391,13 +385,13 @@ KryTerminatorElement::KryTerminatorElement(const VekString& name) : KryPointElem
 
 KryTerminatorElement::~KryTerminatorElement() = default;
 
-Vek::RefPtr<KryDungObj> KryTerminatorElement::MakeObject(f32 x, f32 y) {
+Vek::RefPtr<KryDungObj> KryTerminatorElement::MakeObject(KryLevelGeometryBuilder*, f32 x, f32 y) {
     Vek::RefPtr<KryDungObj> o(new KryTerminatorObj());
     o->SetPos(x, y);
     return o;
 }
 
-Vek::RefPtr<KryDungObj> KryMonsterRemoverElement::MakeObject(f32 x, f32 y) {
+Vek::RefPtr<KryDungObj> KryMonsterRemoverElement::MakeObject(KryLevelGeometryBuilder*, f32 x, f32 y) {
     Vek::RefPtr<KryDungObj> o = PlainObject<KryMonsterRemoverObj>(x, y, m_Radius, 0x40940);
     static_cast<KryMonsterRemoverObj*>(o.Get())->m_BossesToo = m_BossesToo;
     return o;
@@ -438,9 +432,19 @@ void KryObjPropElement::Instantiate(KryLevelGeometryBuilder* context) {
         Register(context, o.Get(), this, m_CollideWithWalls);
     } else if (t == 21) {
         Vek::RefPtr<KryCursedChestObj> o(new KryCursedChestObj());
-        o->m_Closed = m_OpenConsumed ? 0 : 1;
-        o->SetPos(p.m_X, p.m_Y);
+        o->Setup(m_Direction, m_OpenConsumed, p.m_X, p.m_Y);
         Register(context, o.Get(), this, m_CollideWithWalls);
+    } else if (t >= 30 && t <= 38) {
+        Vek::RefPtr<KryLightPropObj> o(new KryLightPropObj());
+        o->Init(u8(t - 30), random, m_Direction, !m_OpenConsumed, p.m_X, p.m_Y);
+        Register(context, o.Get(), this, m_CollideWithWalls);
+        if (t == 30 || t == 33 || t == 35 || t == 37 || t == 38) {
+            Vek::RefPtr<KrySoundObj> sound(new KrySoundObj());
+            sound->Init(1.0f, "sound_kry\\dung_torch_loop.ogg", true, true, 10.0f, 3.0f, p.m_X, p.m_Y);
+            sound->m_LevelFactor = 1.0f;
+            sound->SetPos(p.m_X, p.m_Y);
+            Register(context, sound.Get(), this);
+        }
     } else if (t >= 100 && t <= 122) {
         Vek::RefPtr<KryPrizeStandObj> o(new KryPrizeStandObj());
         o->Setup(u8(t - 100), random, m_Direction, m_OpenConsumed, p.m_X, p.m_Y);
@@ -452,6 +456,14 @@ void KryObjPropElement::Instantiate(KryLevelGeometryBuilder* context) {
     } else if (t >= 250 && t <= 272) {
         Vek::RefPtr<KryFountainObj> o(new KryFountainObj());
         o->Setup(u8(t - 250), m_OpenConsumed, p.m_X, p.m_Y);
+        Register(context, o.Get(), this, m_CollideWithWalls);
+    } else if (t >= 400 && t <= 402) {
+        Vek::RefPtr<KryColumnObj> o(new KryColumnObj());
+        o->Init(u8(t - 400), random, p.m_X, p.m_Y);
+        Register(context, o.Get(), this, m_CollideWithWalls);
+    } else if (t == 500) {
+        Vek::RefPtr<KryArchUrnObj> o(new KryArchUrnObj());
+        o->Init(p.m_X, p.m_Y, random);
         Register(context, o.Get(), this, m_CollideWithWalls);
     } else {
         Vek::Log(Vek::kLogWarning, "Prop type not yet implemented...");

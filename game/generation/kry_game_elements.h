@@ -5,6 +5,7 @@
 // only inside its build-mod window and registers what it made with the
 // builder, which adds it to the level and notifies it.
 
+#include "engine/core/object/property.h"
 #include "engine/core/root/color.h"
 #include "engine/core/root/point.h"
 #include "engine/graphics/textures/texture.h"
@@ -56,18 +57,22 @@ class KryMonsterElement : public KryTilesetElement {
     s16 m_RescaleLevelRef = -100;
 };
 
-class KryEntranceElement : public KryTilesetElement {
-    VEK_DECLARE_CLASS(KryEntranceElement)
-    explicit KryEntranceElement(const VekString& name = VekString("unnamed"));
+// The fields the entrance and the portal statue share: the way in is the
+// path node nearest to Node Offset, the player faces Starting Dir, and the
+// sprite and the hit outline are drawn and tested relative to Position.
+class KryStairsElement : public KryTilesetElement {
+public:
+    explicit KryStairsElement(const VekString& name) : KryTilesetElement(name) {}
     KRY_GAME_ELEMENT_SLOTS
 
-    // Base block, u8 version 3 (1 to 3 read).
-    bool Serialize(Vek::ObjectSerializator* ser) override;
-    // An entrance object with the element's values and hit polygon.
-    void Instantiate(KryLevelGeometryBuilder* context) override;
-    // x of every point negated (not the lock's), the scale's x too, the
-    // starting direction mirrored.
+    // Position, Node Offset, Type, Starting Dir; from version 2 the outline
+    // and the sprite.
+    void SerializeStairs(Vek::BlockIO& io, u8 version);
+    // x of every point negated, the scale's x too, the starting direction mirrored.
     void Mirror() override;
+    // Position to Sprite Pos, for both classes.
+    template <class E>
+    static void RegisterStairsProps(Vek::CppClass* c);
 
     Vek::Texture* GetSpriteTexture() const { return m_SpriteTexture.Get(); }
     void SetSpriteTexture(Vek::Texture* const& texture) { m_SpriteTexture = texture; }
@@ -81,10 +86,22 @@ class KryEntranceElement : public KryTilesetElement {
     Vek::Color m_SpriteColor{255, 255, 255, 255};
     Vek::Point2D_f32 m_SpriteScale{1.0f, 1.0f};
     Vek::Point2D_s32 m_SpritePos;
-    bool m_Lock = false;
-    Vek::Point2D_s32 m_LockOffset;
     // Relative to Position.
     std::vector<Vek::Point2D_s32> m_Polygon;
+};
+
+class KryEntranceElement : public KryStairsElement {
+    VEK_DECLARE_CLASS(KryEntranceElement)
+    explicit KryEntranceElement(const VekString& name = VekString("unnamed"));
+
+    // Base block, u8 version 3 (1 to 3 read).
+    bool Serialize(Vek::ObjectSerializator* ser) override;
+    // An entrance object with the element's values and hit polygon.
+    void Instantiate(KryLevelGeometryBuilder* context) override;
+
+    bool m_Lock = false;
+    // Not mirrored.
+    Vek::Point2D_s32 m_LockOffset;
 };
 
 class KryDoorElement : public KryTilesetElement {
@@ -138,8 +155,16 @@ class KryMagicalDoorElement : public KryTilesetElement {
     Vek::Point2D_s32 m_DoorSideNodeOffset, m_PassageSideNodeOffset;
 };
 
-// An element that only places an object of its class at Position (the
-// reservations, the terminator) or a monster remover.
+// Registers what an element made with the builder; false clears the
+// object's wall collision.
+void KryRegisterElementObj(KryLevelGeometryBuilder* context, KryDungObj* obj, Vek::Object* element,
+                           bool collideWithWalls = true);
+// A texture as a presence flag and its resource name; reading loads it.
+void KryElementTextureField(Vek::BlockIO& io, Vek::RefPtr<Vek::Texture>& texture);
+
+// An element that places one object at Position, with the fields that
+// follow Position in its record (the reservations, the terminator, the
+// monster remover, the quest rooms' controllers, ...).
 class KryPointElement : public KryTilesetElement {
 public:
     explicit KryPointElement(const VekString& name = VekString("unnamed"));
@@ -149,33 +174,53 @@ public:
     bool Serialize(Vek::ObjectSerializator* ser) override;
     void Instantiate(KryLevelGeometryBuilder* context) override;
     // The object at the world point; null makes nothing.
-    virtual Vek::RefPtr<KryDungObj> MakeObject(f32 x, f32 y) { return {}; }
+    virtual Vek::RefPtr<KryDungObj> MakeObject(KryLevelGeometryBuilder* context, f32 x, f32 y) { return {}; }
     virtual u8 PointVersion() const { return 2; }
     virtual u8 PointMinVersion() const { return 0; }
-    // What follows Position in the record.
-    virtual void SerializeFields(Vek::BlockIO& io) {}
+    // What follows Position in the record of that version.
+    virtual void SerializeFields(Vek::BlockIO& io, u8 version) {}
 
     Vek::Point2D_s32 m_Position;
 };
+
+template <class M>
+struct KryMemberType;
+template <class C, class T>
+struct KryMemberType<T C::*> {
+    using Type = T;
+};
+
+// A property of an element class whose field may lie in a base class.
+template <class E, auto Member>
+void KryAddFieldProp(Vek::CppClass* c, const char* name) {
+    using T = typename KryMemberType<decltype(Member)>::Type;
+    c->AddValueProperty(new Vek::GetSetMemberProp<E, T>(
+        name, [](E* e) { return T(e->*Member); },
+        [](E* e, const T& v) {
+            e->*Member = v;
+            return true;
+        },
+        false, nullptr));
+}
 
 class KryHellReservationElement : public KryPointElement {
     VEK_DECLARE_CLASS(KryHellReservationElement)
     explicit KryHellReservationElement(const VekString& name = VekString("unnamed")) : KryPointElement(name) {}
     // Radius 40, kept free.
-    Vek::RefPtr<KryDungObj> MakeObject(f32 x, f32 y) override;
+    Vek::RefPtr<KryDungObj> MakeObject(KryLevelGeometryBuilder* context, f32 x, f32 y) override;
 };
 
 class KryPopeReservationElement : public KryPointElement {
     VEK_DECLARE_CLASS(KryPopeReservationElement)
     explicit KryPopeReservationElement(const VekString& name = VekString("unnamed")) : KryPointElement(name) {}
-    Vek::RefPtr<KryDungObj> MakeObject(f32 x, f32 y) override;
+    Vek::RefPtr<KryDungObj> MakeObject(KryLevelGeometryBuilder* context, f32 x, f32 y) override;
 };
 
 class KryTerminatorElement : public KryPointElement {
     VEK_DECLARE_CLASS(KryTerminatorElement)
     explicit KryTerminatorElement(const VekString& name = VekString("unnamed"));
     ~KryTerminatorElement() override;
-    Vek::RefPtr<KryDungObj> MakeObject(f32 x, f32 y) override;
+    Vek::RefPtr<KryDungObj> MakeObject(KryLevelGeometryBuilder* context, f32 x, f32 y) override;
     u8 PointVersion() const override { return 1; }
 
     // Held while the element lives.
@@ -186,10 +231,10 @@ class KryTerminatorElement : public KryPointElement {
 class KryMonsterRemoverElement : public KryPointElement {
     VEK_DECLARE_CLASS(KryMonsterRemoverElement)
     explicit KryMonsterRemoverElement(const VekString& name = VekString("unnamed")) : KryPointElement(name) {}
-    Vek::RefPtr<KryDungObj> MakeObject(f32 x, f32 y) override;
+    Vek::RefPtr<KryDungObj> MakeObject(KryLevelGeometryBuilder* context, f32 x, f32 y) override;
     u8 PointVersion() const override { return 1; }
     u8 PointMinVersion() const override { return 1; }
-    void SerializeFields(Vek::BlockIO& io) override { io.F32(m_Radius).Bool(m_BossesToo); }
+    void SerializeFields(Vek::BlockIO& io, u8) override { io.F32(m_Radius).Bool(m_BossesToo); }
 
     f32 m_Radius = 100.0f;
     bool m_BossesToo = false;
@@ -215,3 +260,18 @@ class KryObjPropElement : public KryTilesetElement {
     bool m_OpenConsumed = false;
     bool m_CollideWithWalls = true;
 };
+
+template <class E>
+void KryStairsElement::RegisterStairsProps(Vek::CppClass* c) {
+    using S = KryStairsElement;
+    KryAddFieldProp<E, &S::m_Position>(c, "Position");
+    KryAddFieldProp<E, &S::m_Type>(c, "Type");
+    KryAddFieldProp<E, &S::m_NodeOffset>(c, "Node Offset");
+    KryAddFieldProp<E, &S::m_StartingDir>(c, "Starting Dir");
+    c->AddValueProperty(Vek::MakeGetSetProp<&E::GetSpriteTexture, &E::SetSpriteTexture>(
+        "Sprite Texture", Vek::Texture::StaticGetClass()));
+    KryAddFieldProp<E, &S::m_Sprite>(c, "Sprite");
+    KryAddFieldProp<E, &S::m_SpriteColor>(c, "Sprite Color");
+    KryAddFieldProp<E, &S::m_SpriteScale>(c, "Sprite Scale");
+    KryAddFieldProp<E, &S::m_SpritePos>(c, "Sprite Pos");
+}

@@ -11,6 +11,7 @@
 #include "game/creatures/monsters/kry_monster_boss.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_values.h"
+#include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/generation/kry_custom_element_provider.h"
 #include "game/generation/kry_dung_populator.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -238,6 +240,15 @@ Vek::RefPtr<KryDungObj> KryLevelPopulation::MakeGoldenChest(Vek::RandomEngine& r
     Vek::RefPtr<KryContainerObj> chest(new KryContainerObj());
     chest->Setup(KryContainerObj::kGoldenChest, random, -1, false, 0.0f, 0.0f);
     chest->m_Radius = 35.0f;
+    if (KryDungObjLight* light = KryDungObjLight::Alloc()) {
+        light->m_Color = Vek::Color(255, 225, 185, 255);
+        light->m_Radius = 2.0f;
+        light->m_Flicker = 6;
+        light->m_Time = Vek::RandFloat(-20000.0f, -19000.0f);
+        light->m_Fade = 0;
+        light->m_Flags = 0;
+        chest->SetLight(light);
+    }
     return Vek::RefPtr<KryDungObj>(chest.Get());
 }
 
@@ -317,7 +328,12 @@ void KryLevelPopulation::PopulateBosses() {
     const f32 width = f32(m_Dungeon->m_GridWidth) * 400.0f, height = f32(m_Dungeon->m_GridHeight) * 400.0f;
     for (size_t index = 0; index < bosses.size(); ++index) {
         const u8 level = u8(std::abs(s32(bosses[index])) & 0xFF);
-        const s32 id = KryPickBossType(level, m_Random, nullptr, 0, true);
+        s32 id = 0;
+        const std::vector<s32> none;
+        const std::vector<s32>& list = m_Character ? m_Character->m_BossIdList : none;
+        for (size_t j = 0; j < list.size() && id == 0; ++j)
+            id = KryPickBossType(level, m_Random, list.data() + j, u32(list.size() - j), false);
+        if (id == 0) id = KryPickBossType(level, m_Random, nullptr, 0, true);
         f32 radius = -1.0f;
         if (table && bidCol >= 0 && radiusCol >= 0)
             for (s32 r = 1; r < table->GetRowCount(); ++r)
@@ -456,10 +472,35 @@ void KryLevelPopulation::PopulateMonsters(Vek::RandomEngine& random) {
 
 void KryLevelPopulation::MapGen_PopulateMonstersWithClusterLogic(u32 seed) {
     Vek::LogScope scope(Vek::kLogInfo, "KryDungeon::MapGen_PopulateMonstersWithClusterLogic");
-    // The trials' danger score is the level's; until it can be read the
-    // first trial's population is the level's.
-    Vek::RandomEngine trial(seed);
-    PopulateMonsters(trial);
+    // A trial is undone by taking out every object it added: the objects
+    // there before keep their cells and their order.
+    std::unordered_set<KryDungObj*> before;
+    m_Dungeon->ForEachObject([&](KryDungObj* o) { before.insert(o); });
+    struct Trial {
+        u32 m_Seed;
+        f32 m_Score;
+    };
+    std::vector<Trial> trials;
+    for (u32 i = 0; i < 10; ++i, seed += 666) {
+        Vek::RandomEngine random(seed);
+        PopulateMonsters(random);
+        trials.push_back({seed, MaxPathDanger()});
+        Vek::Log(Vek::kLogInfo, "Cluster trial %u: seed %u, path danger %1.2f", i, seed, f64(trials.back().m_Score));
+        std::vector<KryDungObj*> added;
+        m_Dungeon->ForEachObject([&](KryDungObj* o) {
+            if (!before.count(o)) added.push_back(o);
+        });
+        for (KryDungObj* o : added) m_Dungeon->RemoveObject(o, 0.0f);
+    }
+    std::stable_sort(trials.begin(), trials.end(),
+                     [](const Trial& a, const Trial& b) { return a.m_Score < b.m_Score; });
+    Vek::RandomEngine random(trials.front().m_Seed);
+    PopulateMonsters(random);
+}
+
+f32 KryLevelPopulation::MaxPathDanger() const {
+    auto* level = Vek::VekCast<KryDungeon>(m_Dungeon);
+    return level ? level->GetPathThreat() : 0.0f;
 }
 
 void KryLevelPopulation::CollectSarcophagi(std::vector<KryDungObj*>& out) {

@@ -36,6 +36,9 @@ public:
     void PopulateBosses();
     void PopulateFountains();
     void PopulateMonsters(Vek::RandomEngine& random);
+    // Ten trials with the seeds seed, seed + 666, ..., each undone; the one
+    // whose largest danger on the path is lowest (the first of equals) is
+    // run again and stays.
     void MapGen_PopulateMonstersWithClusterLogic(u32 seed);
     void CollectSarcophagi(std::vector<KryDungObj*>& out);
     void MapGen_DistributeStuff();
@@ -56,6 +59,8 @@ public:
 
 private:
     KryTileset* Tileset() const;
+    // The largest danger on the level's path; 0 on a dungeon that is no game level.
+    f32 MaxPathDanger() const;
     void WriteBack();
 
     KryDungeonBase* m_Dungeon;

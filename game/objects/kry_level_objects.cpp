@@ -61,14 +61,6 @@ Vek::Allocator<KrySwistObj, 32>& SwistPool() {
 }
 
 // Whether the level's visible player stands within 900 units of the object.
-Vek::RefPtr<Vek::Texture> LoadPropTexture(const VekString& name) {
-    Vek::RefPtr<Vek::Texture> handle;
-    Vek::Texture* t = Vek::TextureManager::Get()->GetResource(name, true);
-    handle = t;
-    if (t) t->Release();
-    return handle;
-}
-
 bool PlayerNear(KryDungeonBase* dungeon, const KryDungObj* obj) {
     KryDungObj* player = dungeon ? dungeon->GetPlayer() : nullptr;
     if (!player) return false;
@@ -85,6 +77,14 @@ void MoveTo(KryDungeonBase* dungeon, KryDungObj* obj, f32 x, f32 y) {
 }
 
 }  // namespace
+
+Vek::RefPtr<Vek::Texture> KryLoadPropTexture(const VekString& name) {
+    Vek::RefPtr<Vek::Texture> handle;
+    Vek::Texture* t = Vek::TextureManager::Get()->GetResource(name, true);
+    handle = t;
+    if (t) t->Release();
+    return handle;
+}
 
 KryLevelPropObj::KryLevelPropObj() { m_Flags = kPropFlags; }
 
@@ -149,7 +149,7 @@ bool KryEntranceObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dun
     bool hasTexture = m_Texture.Get() != nullptr;
     VekString texture = m_Texture ? m_Texture->GetName() : VekString();
     io.OptionalString(hasTexture, texture);
-    if (io.Loading() && io.Ok()) m_Texture = hasTexture ? LoadPropTexture(texture) : nullptr;
+    if (io.Loading() && io.Ok()) m_Texture = hasTexture ? KryLoadPropTexture(texture) : nullptr;
     return m_HitPolygon.Serialize(io);
 }
 
@@ -279,7 +279,7 @@ bool KryDoorObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon
     bool hasTexture = m_Texture.Get() != nullptr;
     VekString texture = m_Texture ? m_Texture->GetName() : VekString();
     io.OptionalString(hasTexture, texture);
-    if (io.Loading() && io.Ok()) m_Texture = hasTexture ? LoadPropTexture(texture) : nullptr;
+    if (io.Loading() && io.Ok()) m_Texture = hasTexture ? KryLoadPropTexture(texture) : nullptr;
     return m_HitPolygon.Serialize(io);
 }
 
@@ -600,7 +600,10 @@ void KrySwistObj::Update(VekTime dt, KryDungeonBase* dungeon) {
 KryThrowControlObj::KryThrowControlObj() { m_Flags = kEffectFlags; }
 
 bool KryThrowControlObj::TrySetupThrow(KryDungObj* monster, KryDungeonBase* dungeon, s32 style, f32 speedFactor,
-                                       f32 heightFactor, u8, s32, Vek::Point2D_f32 target) {
-    return TrySetupThrow(monster, dungeon, u32(style), speedFactor, heightFactor, nullptr, true, target.m_X,
-                         target.m_Y);
+                                       f32 heightFactor, u8 damage, s32, Vek::Point2D_f32 target) {
+    // A damage byte is the hit the thrown object takes as the throw starts (style 1).
+    KryDamageRecord hit;
+    hit.m_Amount = damage;
+    return TrySetupThrow(monster, dungeon, u32(style), speedFactor, heightFactor, damage > 0 ? &hit : nullptr, true,
+                         target.m_X, target.m_Y);
 }

@@ -20,6 +20,9 @@ class KryLevelPropObj : public KryVisualBaseObj {
     bool IsPickable() override { return (m_Flags & kDungObjHoverable) != 0; }
 };
 
+// A texture of the manager with one reference held by the handle; null when missing.
+Vek::RefPtr<Vek::Texture> KryLoadPropTexture(const VekString& name);
+
 // The outline of an entrance's or a door's hit test, in tileset units.
 struct KryHitPolygon {
     // The points moved by the base.

@@ -2,7 +2,10 @@
 
 #include "engine/core/root/root_hooks.h"
 #include "engine/particles/particle_io.h"
+#include "engine/core/root/log.h"
 #include "game/dungeon/dungeon_hooks.h"
+#include "game/dungeon/kry_dungeon_base.h"
+#include "game/objects/kry_furniture_objs.h"
 
 #define KRY_QUEST_CLASS(Type, Parent) \
     VEK_IMPLEMENT_CLASS(Type, #Type, Vek::ClassSpec<Type>().UnnamedOnly().Base<Parent>())
@@ -14,8 +17,53 @@ KRY_QUEST_CLASS(KryDeathrageMageCtrlObj, KryDungObj)
 KRY_QUEST_CLASS(KryCookQuestCtrlObj, KryDungObj)
 KRY_QUEST_CLASS(KryArchdemonObeliskCtrlObj, KryDungObj)
 KRY_QUEST_CLASS(KryCursedChestObj, KryLevelPropObj)
+KRY_QUEST_CLASS(KryCookDoorCtrlObj, KryDungObj)
+KRY_QUEST_CLASS(KryCookLockdownCtrlObj, KryDungObj)
+KRY_QUEST_CLASS(KryArchdemonIntroCtrlObj, KryDungObj)
+KRY_QUEST_CLASS(KryArchdemonSarcoCtrlObj, KryDungObj)
+KRY_QUEST_CLASS(KryArchdemonUndeadHeroCtrlObj, KryDungObj)
+KRY_QUEST_CLASS(KryArchUrnObj, KryStaticSpriteObj)
 
 KryArchdemonObeliskCtrlObj::KryArchdemonObeliskCtrlObj() { m_Flags = kDungObjNeverTarget; }
+
+void KryArchdemonObeliskCtrlObj::Setup(u8 type, f32 doorX, f32 doorY) {
+    m_Type = type;
+    m_Door = {doorX, doorY};
+}
+
+void KryCursedChestObj::Setup(s8 direction, bool opened, f32 x, f32 y) {
+    Vek::RandomEngine& random = Vek::GetRandomEngine();
+    m_Closed = opened ? 0 : 1;
+    m_Mirrored = KryPropFacesLeft(direction, random);
+    SetPos(x, y);
+}
+
+void KryCookDoorCtrlObj::Setup(const std::vector<Vek::Point2D_s32>& polygon, KryLevelGeometryBuilder* context, f32 x,
+                               f32 y, Vek::Point2D_f32 base) {
+    m_Polygon = KryWorldPolygon(polygon, context, base);
+    SetPos(x, y);
+}
+
+void KryArchdemonUndeadHeroCtrlObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
+    if (!dungeon) return;
+    KryDungObj* found = nullptr;
+    dungeon->ForEachObject([&](KryDungObj* o) {
+        const f32 dx = o->m_X - m_SarcoSearch.m_X, dy = o->m_Y - m_SarcoSearch.m_Y;
+        if (!found && Vek::VekCast<KrySarcophagusObj>(o) && dx * dx + dy * dy <= 300.0f * 300.0f) found = o;
+    });
+    m_Sarcophagus.Reset(found);
+    if (!found) Vek::Log(Vek::kLogWarning, "Sarcophag for quest not found!");
+}
+
+KryArchUrnObj::KryArchUrnObj() {
+    m_Flags = kDungObjRenderMain | kDungObjSerializable | kDungObjCollideWalls;
+    m_Radius = 20.0f;
+}
+
+void KryArchUrnObj::Init(f32 x, f32 y, Vek::RandomEngine& random) {
+    SetPos(x, y);
+    m_Sprite = 561 + random.Next() % 3;
+}
 
 bool KryCursedChestObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;

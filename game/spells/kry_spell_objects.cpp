@@ -1,6 +1,8 @@
 #include "game/spells/kry_spell_objects.h"
 
+#include "engine/animation/hier_instance.h"
 #include "engine/core/root/allocator.h"
+#include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/root_hooks.h"
@@ -17,7 +19,7 @@
 #define KRY_SPELL_CLASS(Type, Parent) \
     VEK_IMPLEMENT_CLASS(Type, #Type, Vek::ClassSpec<Type>().UnnamedOnly().Base<Parent>())
 
-KRY_SPELL_CLASS(KryErectusObj, KryLevelPropObj)
+KRY_SPELL_CLASS(KryErectusObj, KryEntranceObj)
 KRY_SPELL_CLASS(KryReservedSpaceObj, KryDungObj)
 KRY_SPELL_CLASS(KryLobObj, KryDungObj)
 KRY_SPELL_CLASS(KryMissileObj, KryDungObj)
@@ -64,13 +66,28 @@ Vek::Point2D_f32 Unit(f32 x, f32 y) {
 
 // ---- portal statue --------------------------------------------------------------
 
-KryErectusObj::KryErectusObj() { g_Erectus = this; }
+KryErectusObj::KryErectusObj() {
+    g_Erectus = this;
+    m_Kind = 0;
+}
 
 KryErectusObj::~KryErectusObj() {
     if (g_Erectus == this) g_Erectus = nullptr;
 }
 
 KryErectusObj* KryErectusObj::GetInstance() { return g_Erectus; }
+
+void KryErectusObj::Setup(u8 type, u32 sprite, Vek::Texture* texture, f32 x, f32 y, s32 spriteX, s32 spriteY) {
+    KryEntranceObj::Setup(0, m_Direction, sprite, texture, m_Color, 0.0f, x, y, 1.0f, 1.0f, spriteX, spriteY, 0, 0);
+    m_Type = type;
+    static const char* const statues[3] = {"props\\maze_erectus_statue.vek", "props\\cat_erectus_statue.vek",
+                                           "props\\hell_erectus_statue.vek"};
+    if (type > 2) {
+        Vek::Log(Vek::kLogError, "Erectus type not supported");
+        return;
+    }
+    if (SetHierarchy(statues[type], 0)) m_HierInst->AddEffect("effects\\erectus_glow.vek", true, "Effects", -1.0f);
+}
 
 void KryErectusObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     KryLevelPropObj::Update(dt, dungeon);
@@ -81,10 +98,15 @@ void KryErectusObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     if (dx * dx + dy * dy < 810000.0f) level->m_ExitDiscovered = true;
 }
 
+void KryErectusObj::Render(VekTime dt, KryDungeonBase* dungeon) {
+    if (m_HierInst) KryLevelPropObj::Render(dt, dungeon);
+    if (m_Texture) KryEntranceObj::Render(dt, dungeon);
+}
+
 bool KryErectusObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
-    if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
+    if (!KryEntranceObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.U8(m_Mode).Ok();
+    return io.U8(m_Mode).U8(m_Type).Ok();
 }
 
 // ---- reserved space -------------------------------------------------------------

@@ -50,7 +50,9 @@ LumWindowSupporterAcknowledgement::LumWindowSupporterAcknowledgement(const VekSt
     SetupWidgets();
 }
 
-LumWindowSupporterAcknowledgement::~LumWindowSupporterAcknowledgement() = default;
+LumWindowSupporterAcknowledgement::~LumWindowSupporterAcknowledgement() {
+    Vek::Log(Vek::kLogInfo, "LumWindowSupporterAcknowledgement -> closed");
+}
 
 void LumWindowSupporterAcknowledgement::BindWidgets() {
     LumImportFrameFile(this, kFrameFile, true);

@@ -79,14 +79,24 @@ void LauncherDriver::SkipOpening(const VirtualDisplay& display, pid_t pid, const
     PutThanksAway(display, pid, window, mark);
 }
 
+bool LauncherDriver::PressUntil(const VirtualDisplay& display, const std::string& window, const char* key, pid_t pid,
+                                const char* text, size_t mark) {
+    for (int press = 0; press < 4; ++press) {
+        if (!Tool(display, "windowfocus --sync " + window + " keydown " + key)) return false;
+        const bool early = WaitForLog(pid, text, 300, mark);
+        Tool(display, std::string("keyup ") + key);
+        if (early || WaitForLog(pid, text, 5000, mark)) return true;
+    }
+    return false;
+}
+
 void LauncherDriver::PutThanksAway(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t mark) {
     ASSERT_TRUE(WaitForLog(pid, "File Opened: frames\\supporter_acknowledgement.proto_frm", 20000, mark))
         << Log().substr(mark);
     Pause(1500);
-    ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " keydown Escape"));
-    Settle();
-    ASSERT_TRUE(Tool(display, "keyup Escape"));
-    Pause(1500);
+    ASSERT_TRUE(PressUntil(display, window, "Escape", pid, "LumWindowSupporterAcknowledgement -> closed", mark))
+        << Log().substr(mark);
+    Pause(1000);
 }
 
 size_t LauncherDriver::EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start) {
@@ -96,9 +106,8 @@ size_t LauncherDriver::EnterLevel(const VirtualDisplay& display, pid_t pid, cons
     size_t mark = Mark();
     if (!MoveTo(display, pedestal.CenterX(), pedestal.CenterY())) return std::string::npos;
     Settle();
-    Tool(display, "click 1");
-    Settle();
-    Tool(display, "click 1");
+    for (int click = 0; click < 8 && !WaitForLog(pid, "LumGameIntroPlayer -> ", 2000, mark); ++click)
+        Tool(display, "click 1");
     if (!WaitForSteps(pid,
                       {start, " >> KRY LOADER COMPLETE <<", "KryFlexiLevel::EnterGame() -> Scope opened",
                        "KryDungeon::NotifyStartGame -> Scope closed", "KryDungeon -> first frame drawn"},
@@ -116,7 +125,7 @@ size_t LauncherDriver::EnterLevel(const VirtualDisplay& display, pid_t pid, cons
 
 void LauncherDriver::LeaveLevel(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t& mark) {
     Settle();
-    ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " key Escape"));
+    ASSERT_TRUE(PressUntil(display, window, "Escape", pid, "KryGUILayer -> Escape", mark)) << Log().substr(mark);
     ASSERT_TRUE(WaitForSteps(
         pid,
         {"KryGUILayer -> Escape", "LumMainMenu::GainControl()", "Root::LoadPackage(launcher.pac) -> Pack added",

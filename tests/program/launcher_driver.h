@@ -40,14 +40,20 @@ protected:
     // Starts the program on the display as at the start after the one that
     // asked for the language, and waits for its menu's opening.
     pid_t StartToMenu(const VirtualDisplay& display);
+    // Presses the key (held a little, as a player does) until the log shows
+    // the text after the offset: a press a slow program did not take is
+    // given again. True when the text showed.
+    bool PressUntil(const VirtualDisplay& display, const std::string& window, const char* key, pid_t pid,
+                    const char* text, size_t mark);
     // Holds a key to skip the opening, and puts the supporter's thanks away.
     void SkipOpening(const VirtualDisplay& display, pid_t pid, const std::string& window);
-    // The menu thanks the supporter; Escape puts that window away, once it
-    // has come in, and until it has gone.
+    // The menu thanks the supporter; Escape puts that window away once it
+    // has come in.
     void PutThanksAway(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t mark);
-    // One click selects the pedestal, the next starts the game; waits (after
-    // start, the intro player's line) until the hero's level has unfolded.
-    // The log's offset after it, or npos.
+    // One click selects the pedestal, the next starts the game (clicks that
+    // a slow menu did not take yet are given again); waits (after start, the
+    // intro player's line) until the hero's level is drawn and, when it was
+    // made anew, has unfolded. The log's offset after it, or npos.
     size_t EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start);
     // Escape in the level: the game saves and the launcher's menu comes back.
     void LeaveLevel(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t& mark);

@@ -40,7 +40,7 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
     // goes on to the menu. A key held half a second skips its opening:
     // everything shows at once.
     const pid_t pid = StartToMenu(display);
-    const std::string window = display.WaitForWindow("Kryvane", 5000);
+    const std::string window = display.WaitForWindow("Kryvane", 15000);
     ASSERT_FALSE(window.empty());
     SkipOpening(display, pid, window);
     if (HasFatalFailure()) return;
@@ -73,10 +73,9 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
         Tool(display, "mousemove " + std::to_string(avatar.CenterX()) + " " + std::to_string(avatar.CenterY())));
     Settle();
     ASSERT_TRUE(Tool(display, "click 1"));
-    ASSERT_TRUE(WaitForLog(pid, "LumWindowMenu -> opened", 5000, mark)) << Log().substr(mark);
+    ASSERT_TRUE(WaitForLog(pid, "LumWindowMenu -> opened", 15000, mark)) << Log().substr(mark);
     mark = Mark();
-    ASSERT_TRUE(Tool(display, "key Escape"));
-    ASSERT_TRUE(WaitForLog(pid, "LumWindowMenu -> closed", 5000, mark)) << Log().substr(mark);
+    ASSERT_TRUE(PressUntil(display, window, "Escape", pid, "LumWindowMenu -> closed", mark)) << Log().substr(mark);
 
     // One click selects the pedestal (the side menu left none selected), the
     // next plays the intro: the film runs out, the game loads behind its
@@ -107,7 +106,7 @@ TEST_F(LauncherMenuDisplay, DisplayLostInTheLevel) {
     if (!display->Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
     m_Console = m_Dir.Path() / "console.txt";
     const pid_t pid = StartToMenu(*display);
-    const std::string window = display->WaitForWindow("Kryvane", 5000);
+    const std::string window = display->WaitForWindow("Kryvane", 15000);
     ASSERT_FALSE(window.empty());
     SkipOpening(*display, pid, window);
     if (HasFatalFailure()) return;

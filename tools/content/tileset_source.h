@@ -60,7 +60,11 @@
 //   sprite PIECE at MARK [DX,DY] [layer N | standing]   a piece of the art at
 //                                   the cell (moved by DX,DY tileset units)
 //   element CLASS at MARK [DX,DY] ["PROPERTY" VALUE]...  a tileset element by
-//                                   class, its "Position" at the cell
+//                                   class, its "Position" at the cell; a VALUE
+//                                   "piece:N" is the sprite of the art's piece N
+//                                   at the theme's scale, drawn from the theme's
+//                                   texture (a door's outline is then its closed
+//                                   picture's rectangle)
 //   (MARK may also be a side, ne, se, sw or nw: the middle of the tile's
 //   opening there; a copy without that opening goes without the element)
 //   for F[,F...] STATEMENT           the element only in the tile's function F

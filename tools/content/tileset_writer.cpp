@@ -72,6 +72,15 @@ public:
                              : 0;
         return m_Standing[piece] = n;
     }
+    // The whole piece at the theme's scale, for objects that draw their
+    // sprites unscaled.
+    s32 Scaled(s32 piece) {
+        auto it = m_Scaled.find(piece);
+        if (it != m_Scaled.end()) return it->second;
+        const Piece& p = m_Theme.m_Pieces.at(piece);
+        const s32 s = m_Theme.m_Scale;
+        return m_Scaled[piece] = Add(p.m_W * s, p.m_H * s, p.m_HotX * s, p.m_HotY * s, Image(p, p.m_Y, p.m_H, p.m_Fade));
+    }
     s32 Glow(u32 color) {
         char layer[32];
         std::snprintf(layer, sizeof layer, "radial %08X", color);
@@ -100,7 +109,7 @@ private:
     const Theme& m_Theme;
     s32 m_Count = 1;
     std::string m_Lines;
-    std::map<s32, s32> m_Flat;
+    std::map<s32, s32> m_Flat, m_Scaled;
     std::map<s32, std::pair<s32, s32>> m_Standing;
 };
 
@@ -140,6 +149,10 @@ public:
         if (!texture || texture->GetSpriteCount() < 2)
             return m_Ctx.Error(source, "its texture " + m_Theme.m_Texture + " does not load");
         for (u32 layer = 0; layer < KryTileset::kLayerCount; ++layer) m_Tileset->SetLayerTexture(layer, texture.Get());
+        for (KryTilesetElement* e : m_Textured) {
+            if (auto* door = Vek::VekCast<KryDoorElement>(e)) door->SetSpriteTexture(texture.Get());
+            if (auto* entrance = Vek::VekCast<KryEntranceElement>(e)) entrance->SetSpriteTexture(texture.Get());
+        }
         return true;
     }
 
@@ -279,18 +292,43 @@ private:
         std::snprintf(position, sizeof position, "%d, %d", pos.m_X, pos.m_Y);
         std::vector<std::pair<std::string, std::string>> props{{"Position", position}};
         if (rest.size() % 2) return Fail(where, "a property has no value"), nullptr;
-        for (size_t i = 0; i + 1 < rest.size(); i += 2) props.emplace_back(rest[i], rest[i + 1]);
+        // "piece:N" stands for the sprite of the art's piece N in the theme's
+        // texture, which then becomes the element's sprite texture.
+        s32 closedPiece = 0;
+        bool textured = false;
+        for (size_t i = 0; i + 1 < rest.size(); i += 2) {
+            std::string value = rest[i + 1];
+            if (value.rfind("piece:", 0) == 0) {
+                s32 piece = 0;
+                if (!ParseInt(value.substr(6), piece) || !m_Theme.m_Pieces.count(piece))
+                    return Fail(where, "the art has no piece " + value.substr(6)), nullptr;
+                if (rest[i] == "Closed Door Sprite") closedPiece = piece;
+                value = std::to_string(m_Sheet.Scaled(piece));
+                textured = true;
+            }
+            props.emplace_back(rest[i], value);
+        }
         for (const auto& [name, value] : props) {
             Vek::ValueProperty* prop = FindValueProperty(element.Get(), name);
             if (!prop && name == "Position") continue;
             if (!prop || !prop->SetValueString(element.Get(), value))
                 return Fail(where, t[at + 1] + " does not take \"" + name + "\" " + value), nullptr;
         }
-        // Entrances and doors are hit through their outline: two cells' floor diamond around them.
+        // Entrances and doors are hit through their outline: two cells' floor
+        // diamond around them, or the rectangle of the closed door's picture.
         const s32 hw = 2 * m_Theme.HalfW(), hh = 2 * m_Theme.HalfH();
         const std::vector<Point2D_s32> outline{{-hw, 0}, {0, -hh}, {hw, 0}, {0, hh}};
         if (auto* e = Vek::VekCast<KryEntranceElement>(element.Get()); e && e->m_Polygon.empty()) e->m_Polygon = outline;
-        if (auto* e = Vek::VekCast<KryDoorElement>(element.Get()); e && e->m_Polygon.empty()) e->m_Polygon = outline;
+        if (auto* e = Vek::VekCast<KryDoorElement>(element.Get()); e && e->m_Polygon.empty()) {
+            e->m_Polygon = outline;
+            if (closedPiece) {
+                const Piece& p = m_Theme.m_Pieces.at(closedPiece);
+                const s32 s = m_Theme.m_Scale, x0 = e->m_ClosedPos.m_X - p.m_HotX * s,
+                          y0 = e->m_ClosedPos.m_Y - p.m_HotY * s;
+                e->m_Polygon = {{x0, y0}, {x0 + p.m_W * s, y0}, {x0 + p.m_W * s, y0 + p.m_H * s}, {x0, y0 + p.m_H * s}};
+            }
+        }
+        if (textured) m_Textured.push_back(element.Get());
         m_Made.push_back(element);
         return element.Get();
     }
@@ -393,6 +431,8 @@ private:
     std::map<std::string, KryTileTemplate*> m_Templates;
     // Elements made by class, held until the tree holds them.
     std::vector<RefPtr<KryTilesetElement>> m_Made;
+    // Those of them that draw sprites of the theme's texture.
+    std::vector<KryTilesetElement*> m_Textured;
     bool m_Ok = true;
 };
 

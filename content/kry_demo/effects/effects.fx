@@ -213,6 +213,14 @@ effect effects\dung_char_cast_fx.vek time=0.9 loops=0
 effect effects\skill_dispell.vek time=0.8 loops=0
   radial 8 burst=1 life=0.4,0.4 speed=0,0 size=1,4 alpha=220,0,0.7 color=C080FF blend=add
   radial 2 burst=20 life=0.3,0.6 speed=100,240 angle=-180,180 size=0.7,0.1 alpha=255,0,0.5 color=FFFFFF,A040FF blend=add
+effect effects\skill_appear.vek time=0.5 loops=0
+  radial 2 burst=12 life=0.2,0.4 speed=40,110 angle=-180,180 size=0.6,0.1 alpha=230,0,0.5 color=FFFFFF,FF8060 blend=add
+effect effects\skill_complete.vek time=0.6 loops=0
+  radial 8 burst=1 life=0.3,0.3 speed=0,0 size=1,3 alpha=220,0,0.7 color=FF6040 blend=add
+  radial 2 burst=18 life=0.3,0.5 speed=90,200 angle=-180,180 size=0.7,0.1 alpha=255,0,0.5 color=FFFFFF,FF4020 blend=add
+effect effects\skill_dispell_lightning.vek time=0.8 loops=0
+  radial 8 burst=1 life=0.4,0.4 speed=0,0 size=1,4 alpha=220,0,0.7 color=80C0FF blend=add
+  radial 2 burst=20 life=0.3,0.6 speed=100,240 angle=-180,180 size=0.7,0.1 alpha=255,0,0.5 color=FFFFFF,4080FF blend=add
 effect effects\skill_dispell_during.vek time=1 loops=-1
   radial 13 rate=3 life=0.6,0.8 speed=0,4 size=1.5,2.5 alpha=200,0.2,0.5 color=C080FF spin=540 blend=add
   radial 2 rate=14 life=0.6,1.2 speed=15,40 angle=-35,35 dist=0,25 scale=1.4,0.5 gravity=0,-50 size=0.8,0.2 alpha=230,0.2,0.5 color=E0C0FF,8040FF blend=add

@@ -341,6 +341,9 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     Vek::WeakPtr<KryFlexiLevel> m_CorpseLevel;
     std::vector<KryKillCount> m_KillCounts;
     std::vector<u8> m_GossipStates;
+    // The boss ids the level population asks the boss picker to leave out,
+    // from each position on in turn.
+    std::vector<s32> m_BossIdList;
     u8 m_Class = 0;
     u8 m_SlotNumber = 0;
     u8 m_ModeFlag = 1;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 using Vek::Root;
 
@@ -25,6 +26,17 @@ KryCharacterRunHooks g_RunHooks;
 bool IsPlayedThrough(const KryFlexiGame* game) {
     if (!game->IsQuestGame()) return game->IsLastLevelVisited() && game->GetLevelsOpen() > game->GetLevelCount();
     return game->GetLevelCount() == 0 && game->GetQuestLevel() >= 2;
+}
+
+// The developer's setting "KRY_DEV_MOD": the mod a character counts as
+// reached before its first game, so that its games start in a later tileset
+// (to see each theme from the start). Unset or not a number: 0.
+f32 DevModBeforeFirstGame() {
+    const char* value = std::getenv("KRY_DEV_MOD");
+    if (!value || !*value) return 0.0f;
+    char* end = nullptr;
+    const f32 mod = std::strtof(value, &end);
+    return *end == 0 && mod > 0.0f && mod < 1.0e4f ? mod : 0.0f;
 }
 
 std::vector<KryBalansTileset*> BalanceTilesets() {
@@ -68,7 +80,7 @@ VekGroup KryCharacter::InsertObject(Vek::Object* obj, VekGroup group, u32 flags,
         game->SetRandomFRModRef();
         chosen = 0;
     } else {
-        const f32 reached = previous ? previous->m_ModLength + GetModBeforeGame(previous) : 0.0f;
+        const f32 reached = previous ? previous->m_ModLength + GetModBeforeGame(previous) : DevModBeforeFirstGame();
         s32 c = -1;
         for (s32 i = s32(tilesets.size()) - 1; i >= 0 && c < 0; --i)
             if (reached >= ModRange(tilesets[size_t(i)]).first - 0.01f) c = i;
@@ -215,7 +227,7 @@ f32 KryCharacter::GetModBeforeGame(const KryFlexiGame* game) const {
         if (found) sum += g->m_ModLength;
         if (g == game) found = true;
     }
-    return found ? sum : 0.0f;
+    return found ? sum + DevModBeforeFirstGame() : 0.0f;
 }
 
 f32 KryCharacter::GetTotalMod() const {

@@ -12,6 +12,7 @@
 #include "game/creatures/movers/fade_movers.h"
 #include "game/creatures/movers/jump_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/objects/kry_level_objects.h"
 
@@ -27,6 +28,7 @@ KRY_AI_CLASS(KryAIStationaryAttack, KryMonsterAIControllerBase)
 KRY_AI_CLASS(KryAISpiderSpit, KryMonsterAIControllerBase)
 KRY_AI_CLASS(KryAICharge, KryMonsterAIControllerBase)
 KRY_AI_CLASS(KryAITeleportAway, KryAITeleport)
+KRY_AI_CLASS(KryAITeleportBolt, KryMonsterAIControllerBase)
 
 using namespace KryAISupport;
 
@@ -410,4 +412,97 @@ bool KryAITeleportAway::Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* m
     io.Bool(shockwave).S32(m_BoltCount);
     m_Shockwave = shockwave;
     return io.Ok();
+}
+
+// ---- teleport bolt ------------------------------------------------------------------
+
+namespace {
+
+constexpr u32 kBoltCarrier = 0x80000;
+
+// On the floor, no wall and no solid object but the bolt within the radius.
+bool IsBoltLanding(KryDungeonBase* dungeon, f32 x, f32 y, f32 radius) {
+    return dungeon->IsPointOnFloor(x, y) && !dungeon->TestWallsInRadius(x, y, radius) &&
+           !dungeon->FindObjectInRadius(kBoltCarrier, x, y, radius);
+}
+
+}  // namespace
+
+KryAITeleportBolt::KryAITeleportBolt(u8 element, f32 time) : m_Timer(time), m_Element(element) {}
+
+void KryAITeleportBolt::Start(KryMonsterObj* monster, KryDungeonBase*) { SetTravelLight(monster); }
+
+void KryAITeleportBolt::Land(KryMonsterObj* monster) {
+    monster->SetPos(monster->m_X, monster->m_Y);
+    if (monster->GetMoveStyle() == kMoveGhost && monster->m_MoveData) {
+        auto* g = static_cast<KryGhostMoveData*>(monster->m_MoveData);
+        g->m_AnchorX = monster->m_X;
+        g->m_AnchorY = monster->m_Y;
+        monster->SetDestination(monster->m_X, monster->m_Y);
+    }
+    monster->m_Flags |= 0x3;
+    ClearTravelLight(monster);
+    monster->EnterState(DMS_APPEAR, false, s8(m_Element + 2));
+    monster->m_Flags &= ~u32(0x20000);
+    monster->m_DecisionTimer = 1.0f;
+}
+
+s32 KryAITeleportBolt::Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* dungeon) {
+    if (!dungeon || KryMonsterLevel::IsCinematic(dungeon)) return kSkipState;
+    if (monster->m_State == DMS_IDLE) {
+        Disappear(monster, s8(m_Element + 2));
+        KryDungObj* player = KryMonsterLevel::Player(dungeon);
+        const Vek::Point2D_f32 aim =
+            player ? player->GetPos() : Vek::Point2D_f32{f32(dungeon->m_CameraX), f32(dungeon->m_CameraY)};
+        KryDungObj* bolt =
+            KryMonsterLevel::ShootMissile(dungeon, monster, m_Element + 18u, 0, 0.0f, 0.5f, aim.m_X, aim.m_Y);
+        if (bolt) bolt->m_Flags |= kBoltCarrier;
+        m_Missile = bolt;
+        return kSkipState;
+    }
+    if (monster->m_State != DMS_HIDDEN) return kRunState;
+    const f32 r = monster->m_Radius;
+    if (KryDungObj* bolt = m_Missile.Get()) {
+        MoveOnto(dungeon, monster, bolt->m_X, bolt->m_Y);
+        if (!dungeon->IsPointOnFloor(monster->m_X, monster->m_Y)) m_Timer = std::min(m_Timer, 0.5f);
+        m_Timer -= dt;
+        if (m_Timer <= 0 && IsBoltLanding(dungeon, monster->m_X, monster->m_Y, r)) {
+            Land(monster);
+            dungeon->RemoveObject(bolt, 0);
+            return kPop;
+        }
+        if (m_Timer > -1.0f && m_Timer < -0.33f) {
+            const f32 tx = f32(dungeon->m_CameraX) + Vek::RandFloat(-100.0f, 100.0f);
+            const f32 ty = f32(dungeon->m_CameraY) + Vek::RandFloat(-100.0f, 100.0f);
+            if (KryIMissile* missile = dynamic_cast<KryIMissile*>(bolt)) missile->SetStraightFlight(0, {tx, ty});
+            m_Timer = -1.0f;
+        } else if (m_Timer < -2.0f) {
+            m_Timer = -0.34f;
+        }
+        return kSkipState;
+    }
+    // The bolt is gone: the nearest free spot of four growing rings.
+    const f32 ox = monster->m_X, oy = monster->m_Y;
+    for (u32 k = 0; k < 4; ++k) {
+        const f32 ring = 100.0f * f32(k + 1);
+        for (u32 tryNo = 0; tryNo < 10; ++tryNo) {
+            const f32 x = ox + Vek::RandFloat(-ring, ring), y = oy + Vek::RandFloat(-ring, ring);
+            if (!IsBoltLanding(dungeon, x, y, r)) continue;
+            MoveOnto(dungeon, monster, x, y);
+            Land(monster);
+            dungeon->PlayDungSoundByName("sound_kry\\magic_lightning.ogg", 0, x, y, 1.0f, 1.0f);
+            return kPop;
+        }
+    }
+    monster->EnterState(DMS_DEAD, false, -1);
+    return kPop;
+}
+
+bool KryAITeleportBolt::Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* monster) {
+    if (!KryMonsterAIControllerBase::Serialize(ser, monster)) return false;
+    if (!SerializeRef(ser, m_Missile)) return false;
+    Vek::BlockIO io(ser);
+    io.F32(m_ReservedTimer).F32(m_Timer).U8(m_Element);
+    return io.Ok() && KryIsSavedFloat(m_ReservedTimer) && KryIsSavedFloat(m_Timer) && m_Element >= 1 &&
+           m_Element <= 3;
 }

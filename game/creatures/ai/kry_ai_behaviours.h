@@ -114,3 +114,21 @@ class KryAITeleportAway : public KryAITeleport {
     u8 m_Shockwave = 0;
     s32 m_BoltCount = 0;
 };
+
+// Carries the hidden monster inside an elemental bolt towards the player
+// and lets it appear where the bolt's flight ends.
+class KryAITeleportBolt : public KryMonsterAIControllerBase {
+    VEK_DECLARE_CLASS(KryAITeleportBolt)
+    // element: 1 fire, 2 ice, 3 poison.
+    explicit KryAITeleportBolt(u8 element = 1, f32 time = 2.5f);
+    s32 Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* dungeon) override;
+    bool Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* monster) override;
+    void Start(KryMonsterObj* monster, KryDungeonBase* dungeon) override;
+    bool SuppressesGhostBehaviour() override { return true; }
+    void Land(KryMonsterObj* monster);
+
+    f32 m_ReservedTimer = 0.05f;
+    f32 m_Timer = 0;
+    Vek::WeakPtr<KryDungObj> m_Missile;
+    u8 m_Element = 1;
+};

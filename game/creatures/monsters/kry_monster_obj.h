@@ -19,6 +19,7 @@
 
 namespace Vek {
 class HierMover;
+class Texture;
 class HierRenderer;
 }  // namespace Vek
 
@@ -144,6 +145,8 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, publ
     void RenderGround(VekTime dt, KryDungeonBase* dungeon) override;
     void RenderTop(VekTime dt, KryDungeonBase* dungeon) override;
     void RenderFloor(VekTime dt, KryDungeonBase* dungeon) override;
+    // The glow of the link mark.
+    void RenderAdditive(VekTime dt, KryDungeonBase* dungeon) override;
     void MapGenNotify(Vek::Object* element, KryDungeonBase* dungeon, s32 refIndex) override;
     void OnAddToDungeon(KryDungeonBase* dungeon) override;
     void OnRemoveFromDungeon(KryDungeonBase* dungeon) override;
@@ -320,6 +323,10 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, publ
     void DrawAngerMeter(KryDungeonBase* dungeon, f32 fill, f32 x, f32 y);
     void DrawMarks(KryDungeonBase* dungeon, f32 x, f32 y);
     void DrawHeartsRow(KryDungeonBase* dungeon, f32 x, f32 y);
+    // The link mark shows while linked or its timer runs (not for a boss in a linked stage).
+    bool ShowsLinkMark() const;
+    // A goat's row while its hearts pop in: the extra hearts flicker.
+    void DrawGoatHearts(Vek::Texture* gui, u32 sprite, f32 x, f32 y);
 
     // ---- attacks (monster_attack.cpp)
     void StartAttack(KryDungObj* target, KryDungeonBase* dungeon);
@@ -440,6 +447,8 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, publ
     void* m_MoveData = nullptr;
     KryLinkInfo m_Link;
     std::vector<Vek::WeakPtr<KryDungObj>> m_LinkedMonsters;
+    // The monsters its skills summoned linked to it (not saved).
+    std::vector<Vek::WeakPtr<KryDungObj>> m_SkillSummons;
     // Also the divine shield's time left.
     f32 m_InvulnerableTimer = 0;
     f32 m_HeartsAnim = 0;

@@ -79,8 +79,9 @@ struct KryPathWalkMoveData {
     static KryPathWalkMoveData* Alloc();
     static void Free(KryPathWalkMoveData* data);
 
-    // Picks the next segment at the target node (least rule: the neighbour
-    // that is not where the walk came from, the source again at a dead end).
+    // Keeps the walk on the segments nearest the player: at the target node
+    // the link passing nearest to it, back when the walker passed it on its
+    // segment or when the segments behind pass nearer.
     void ChooseSegment(KryMonsterObj* monster, KryDungeonBase* dungeon, bool keepDirection);
 
     s32 m_Target = -1;

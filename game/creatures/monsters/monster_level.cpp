@@ -327,6 +327,10 @@ void ThrowSpores(KryDungeonBase* dungeon, KryMonsterObj* source, s32 count, u32 
     if (KryDungeon* level = Level(dungeon)) level->ThrowSpores(source, count, spawnedFlag != 0, x, y, offset, offset);
 }
 
+void PickRandomTypes(KryDungeonBase* dungeon, f32 window, u32 count, bool weighted, std::vector<u32>& out) {
+    if (KryDungeon* level = Level(dungeon)) level->PickSpawnMonsterTypes(window, out, count, weighted);
+}
+
 void ThrowIcicles(KryDungeonBase* dungeon, s32 count, f32 x, f32 y) {
     if (KryDungeon* level = Level(dungeon)) level->ThrowIcicles(count, x, y);
 }

@@ -82,6 +82,8 @@ KryDungObj* FindFireAt(KryDungeonBase* dungeon, f32 x, f32 y);
 void AddFireOnPos(KryDungeonBase* dungeon, f32 x, f32 y, s32 ticks, bool forcedNew, bool floorTest);
 void ThrowSpores(KryDungeonBase* dungeon, KryMonsterObj* source, s32 count, u32 spawnedFlag, f32 x, f32 y, f32 offset,
                  u32 linkBit);
+// Monster types of the level's balance around the current mod position.
+void PickRandomTypes(KryDungeonBase* dungeon, f32 window, u32 count, bool weighted, std::vector<u32>& out);
 void ThrowIcicles(KryDungeonBase* dungeon, s32 count, f32 x, f32 y);
 void SpawnIcicle(KryDungeonBase* dungeon, s32 tries, f32 size, f32 x, f32 y, KryDungObj* tracker);
 void SpawnIcicleRing(KryDungeonBase* dungeon, s32 count, f32 x, f32 y, f32 radius);

@@ -8,6 +8,7 @@
 #include "engine/graphics/textures/texture.h"
 #include "game/creatures/ai/kry_ai_controllers.h"
 #include "game/creatures/kry_creatures.h"
+#include "game/creatures/monsters/kry_hearts_pop_helper.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/monsters/monster_values.h"
@@ -35,6 +36,10 @@ enum OverlaySprite : u32 {
 };
 // Rings of the dungeon sheet.
 constexpr u32 kSprSkillRing = 384;
+constexpr u32 kSprDisarmorRing = 388;
+constexpr u32 kSprLinkRing = 669;
+constexpr u32 kSprLinkGlow = 353;
+constexpr u32 kLinkColor = 0xFF4020;
 
 constexpr u32 kBlendAlpha = 1, kBlendAdditive = 2;
 
@@ -106,16 +111,61 @@ void KryMonsterObj::DrawAngerMeter(KryDungeonBase* dungeon, f32 fill, f32 x, f32
     }
 }
 
+bool KryMonsterObj::ShowsLinkMark() const {
+    const bool linkedStage = m_BossData && m_BossData->m_StageKind == kBossStageLinked;
+    return (m_Link.m_Count != 0 || m_Link.m_Timer > 0) && !linkedStage;
+}
+
 void KryMonsterObj::DrawMarks(KryDungeonBase* dungeon, f32 x, f32 y) {
     if (!dungeon || !dungeon->m_DungeonTexture) return;
+    Vek::Texture* tex = dungeon->m_DungeonTexture.Get();
     const bool casting = m_State == DMS_CASTING;
+    const bool counted = IsShieldCounted(dungeon);
     const bool ring = m_TypeData && !m_TypeData->m_Skills.empty() && !casting &&
-                      KryMonsterValues::GameSwitches().m_SkillRings && (IsUnpacked() || IsShieldCounted(dungeon));
-    if (ring) {
-        const f32 fy = m_Y / dungeon->m_VerticalScale;
-        dungeon->m_DungeonTexture->DrawSprite(x, fy, kSprSkillRing, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
+                      KryMonsterValues::GameSwitches().m_SkillRings && (IsUnpacked() || counted);
+    const f32 fy = m_Y / dungeon->m_VerticalScale;
+    if (ring) tex->DrawSprite(x, fy, kSprSkillRing, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
+    // The disarmor and linked-group rings fade with the activation of a
+    // monster that shows neither its hearts nor its skill ring.
+    const u8 alpha = (IsUnpacked() || ring) ? 255 : u8(std::clamp(m_Activation, 0.0f, 1.0f) * 255.0f);
+    if (counted) tex->DrawSprite(x, fy, kSprDisarmorRing, 0, 1, 1, 0, Alpha(alpha));
+    KryMonsterHooks& hooks = KryGetMonsterHooks();
+    if (hooks.m_LinkedCtrlHolds && hooks.m_LinkedCtrlHolds(this))
+        tex->DrawSprite(x, fy, kSprLinkRing, 0, 1, 1, 0, Alpha(alpha));
+    if (ShowsLinkMark()) {
+        const f32 t = m_Link.m_Timer;
+        Vek::Graphics::SetBlendMode(kBlendAdditive);
+        tex->DrawSprite(x, fy, kSprSkillRing, 0, (t - 1.0f) / 3.0f + 1.0f, (t - 1.0f) / 3.0f + 1.0f, 0,
+                        Alpha(u8(0xBC + s32(67.0f * (t - 1.0f))), kLinkColor));
+        Vek::Graphics::SetBlendMode(kBlendAlpha);
     }
     (void)y;
+}
+
+void KryMonsterObj::RenderAdditive(VekTime, KryDungeonBase* dungeon) {
+    if (!dungeon || !dungeon->m_DungeonTexture || !ShowsLinkMark()) return;
+    const f32 t = m_Link.m_Timer;
+    const f32 c = std::max(t - 1.0f, 0.0f), u = std::min(t, 1.0f) - 1.0f;
+    const f32 scale = (u * u * u + 1.0f) * (0.1f * c + 1.0f) * (c / 3.0f + 1.0f);
+    dungeon->m_DungeonTexture->DrawSprite(m_DrawnX, m_DrawnY / dungeon->m_VerticalScale, kSprLinkGlow, 0, scale, scale,
+                                          0, Alpha(u8(0xBC + s32(67.0f * c)), kLinkColor));
+}
+
+void KryMonsterObj::DrawGoatHearts(Vek::Texture* gui, u32 sprite, f32 x, f32 y) {
+    const u32 typeHearts = m_TypeData ? m_TypeData->m_Hearts : m_MaxHearts;
+    const u32 extra = u32(std::max(s32(typeHearts) - s32(m_MaxHearts) + 4, 0));
+    const u32 n = u32(m_MaxHearts) + extra;
+    const f32 s = GetHeartSpacing(u8(std::min<u32>(n, 255)));
+    const f32 x0 = x - f32(n - 1) * s * 0.5f;
+    for (u32 i = 0; i < n; ++i) {
+        for (u32 layer = 0; layer < 2; ++layer) {
+            f32 fraction = 0;
+            if (!KryHeartsPopHelper::IsShown(i, n, m_HeartbeatTimer + 1.0f, extra, m_HeartsSeed, layer, fraction))
+                continue;
+            const f32 a = layer == 0 ? 1.0f - std::fabs(fraction) : std::fabs(fraction);
+            gui->DrawSprite(x0 + f32(i) * s, y, sprite, 0, 1, 1, 0, Alpha(u8(std::clamp(a, 0.0f, 1.0f) * 255.0f)));
+        }
+    }
 }
 
 void KryMonsterObj::DrawHeartsRow(KryDungeonBase* dungeon, f32 x, f32 y) {
@@ -135,6 +185,10 @@ void KryMonsterObj::DrawHeartsRow(KryDungeonBase* dungeon, f32 x, f32 y) {
     if (m_Anger) DrawAngerMeter(dungeon, GetAngerFill(), x, y);
 
     const u32 full = HeartSprite(this, elemental);
+    if (HasTag(kTagGoat) && m_HeartbeatTimer < 0) {
+        DrawGoatHearts(gui, full, x, y);
+        return;
+    }
     const bool plain = KryMonsterValues::GameSwitches().m_UniversalStatus && !m_BossData;
     const bool quarters = (IsFireMonster() || IsIceMonster()) && !plain;
     const bool bone = IsBoneSkin() && m_QuarterDamage >= 2;

@@ -10,6 +10,7 @@
 #include "game/app/kry_script_interface.h"
 #include "game/app/kryvane_game.h"
 #include "game/creatures/kry_creatures.h"
+#include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/movers/action_movers.h"
@@ -194,6 +195,7 @@ void KryInstallCreatures() {
     g_Installed = true;
     KryInstallMonsterDeath();
     KryInstallMonsterOverlay();
+    KryInstallMonsterCasting();
     for (const Binding& b : kBindings) KryScript::Bind(b.m_Type, b.m_Decl, b.m_Fn);
     KryGameHooks& game = KryGetGameHooks();
     if (!game.m_PurgeMonsterTypes) game.m_PurgeMonsterTypes = [] { return KryMonsterTypeData::Purge(); };

@@ -54,6 +54,13 @@ struct KryPlayerHooks {
     void (*m_ReleaseActiveUse)(u32 cardId) = nullptr;
     // The game's count (or sum) of the slotted legendary parameters of a kind.
     s32 (*m_LegendCount)(u32 kind) = nullptr;
+    // The float sum of the slotted legendary parameters of a kind (empty: 0).
+    f32 (*m_LegendSum)(u32 kind) = nullptr;
+    // A word of the frame's passive bonus record as a float (empty: 0).
+    f32 (*m_BonusWord)(u32 word) = nullptr;
+    // The lower bar's part of the hero's frame: the slot keys use their
+    // cards, then the character's cards run their timers.
+    void (*m_UpdateCardSlots)(VekTime dt, KryDungeonBase* dungeon) = nullptr;
 
     // The profile's level of an achievement, and raising it.
     u32 (*m_AchievementLevel)(u32 id) = nullptr;

@@ -332,6 +332,8 @@ void KryPlayerObj::Update(VekTime dt, KryDungeonBase* dungeon, int) {
         case kStateDeathRage: UpdateDeathRage(dungeon); break;
         default: break;
     }
+    // The slot keys and the cards' timers.
+    if (hooks.m_UpdateCardSlots) hooks.m_UpdateCardSlots(dt, dungeon);
 }
 
 KryDungObj* KryPlayerObj::FindNearestTargetableMonster(KryDungeonBase* dungeon) {

@@ -159,10 +159,38 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     void UpdateLevelUp(KryDungeonBase* dungeon);
     void PlayJumpVoice(KryDungeonBase* dungeon);
     void EndInvisibility();
+    // The body fades and the potion's effects follow the hero (player_moves.cpp).
+    void StartInvisibility(u32 potionCard);
+    bool IsViperFloorShown() const;
+    void StartViperFloor();
+    void StopViperFloor();
     void CountKill();
     void AttachJumpMover(f32 height, f32 duration);
     // Enters the action state for a move (unless it is there) without SetState.
     void EnterMoveState(KryDungeonBase* dungeon);
+    // Standing, walking or in an attack step: spells may be cast.
+    bool IsInSpellPosition() const;
+    bool IsSpellPositionState(u16 state) const;
+
+    // ---- the movement cards' moves (player_moves.cpp) ---------------------------
+    void StartTeleport(f32 x, f32 y);
+    void UpdateTeleport(f32 dt, KryDungeonBase* dungeon);
+    bool InitChargeSequence();
+    void UpdateCharge(KryDungeonBase* dungeon, f32 dt);
+    void EndCharge();
+    // True when a throw started or the monster died of the hit.
+    bool ThrowMonsterAway(KryDungObj* monster, KryDungeonBase* dungeon);
+    bool InChargeHitList(KryDungObj* obj) const;
+    void ShootLandingVolley(s32 count, KryDungeonBase* dungeon);
+    void ShootVolleyArrow(KryDungeonBase* dungeon, f32 x, f32 y);
+    void SpawnLandingShockwave(KryDungeonBase* dungeon);
+    void SpawnInvisibilityShockwave(KryDungeonBase* dungeon);
+    void SpawnTeleportShockwave(KryDungeonBase* dungeon);
+    void DropLandingLob(KryDungeonBase* dungeon, f32 x, f32 y);
+    // 7 fire, 6 ice, 5 none; the counted book's card id (0 for none).
+    u8 GetBookElement(u32& widgetCard);
+    // A 2-second divine shield by the chance in the bonus record's word.
+    void TryShortDivineShield(u32 word);
 
     // ---- attacks (player_attacks.cpp) ------------------------------------------------
     void StartActionToward(bool enterAction, f32 x, f32 y);
@@ -198,6 +226,10 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     void DrawJunctionArrows(KryDungeonBase* dungeon);
     void DrawPortalCastBar(KryDungeonBase* dungeon);
     void DrawRogueRing(f32 dt, KryDungeonBase* dungeon);
+    // The warrior's cone while charging.
+    void DrawChargeCone(KryDungeonBase* dungeon);
+    // The landing marker of a slotted movement card.
+    void DrawMoveTarget(KryDungeonBase* dungeon, u32 cardId);
     // The twelve per-direction alphas of a ground ring: up while the ring's
     // point at that angle lies on the floor, down twice as fast off it.
     void UpdateRingAlphas(f32 dt, KryDungeonBase* dungeon, f32 radius);
@@ -221,6 +253,8 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     bool TryStartKeyWalk(KryDungeonBase* dungeon);
     void WalkToPoint(KryDungeonBase* dungeon, Vek::Point2D_f32 point);
     s32 ChooseNextNode(KryDungeonBase* dungeon, Vek::Point2D_f32 point, bool keys);
+    // The walk's best point aims the slotted movement cards.
+    void AimMoveCards(Vek::Point2D_f32 point);
     f32 SearchNearestPathPoint(KryDungeonBase* dungeon, s32 from, s32 to, s32 depth, Vek::Point2D_f32 point,
                                Vek::Point2D_f32& nearest, s32 excluded, f32& length);
     // The distance left over at a node without a single way on, else 0.
@@ -376,6 +410,10 @@ private:
     // closest to the point (the jump and the teleport).
     void WalkByCardDistance(KryDungeonBase* dungeon, f32 distance, s32 excluded, bool collide, f32 x, f32 y,
                             const char* errorText);
+    // A hero-made ring wave at the hero.
+    void SpawnShockwave(KryDungeonBase* dungeon, u8 element, u8 sizeIndex, f32 damage, f32 width, f32 extraRadius);
+    // The teleport's fading light at the hero.
+    void AddTeleportLight(KryDungeonBase* dungeon);
     // Applies a named state of the hero's hierarchy.
     void ApplyHierState(const char* state, f32 blend);
     // The death itself, once the level is not paused.

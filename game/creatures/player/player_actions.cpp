@@ -233,11 +233,8 @@ void KryPlayerObj::UpdateState_Action(KryDungeonBase* dungeon, f32 dt) {
             SetState(0.2f, kStateStanding);
             return;
         }
-        case kActionCharge:
-        case kActionTeleport:
-            // The movement cards' moves: nothing drives them yet, so the hero stands.
-            SetState(0.2f, kStateStanding);
-            return;
+        case kActionCharge: UpdateCharge(dungeon, dt); return;
+        case kActionTeleport: UpdateTeleport(dt, dungeon); return;
         default: return;
     }
 }

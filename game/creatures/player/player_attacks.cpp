@@ -53,7 +53,29 @@ KryDungObj* NearestTarget(KryDungeonBase* dungeon, f32 x, f32 y, f32 radius) {
     return out.Get();
 }
 
+// The arrows' damage factor and second bonus from cards 17, 18 and 20.
+void ArrowBonus(f32& factor, s32& second) {
+    factor = 1.0f;
+    if (IsCardActive(17)) factor = 1.3f + 0.1f * f32(s32(CardState(17)) - 2);
+    second = IsCardReady(18) ? s32(CardState(18)) - 1 : 0;
+    if (IsCardReady(20)) factor += 0.3f;
+}
+
+constexpr u8 kFireArrow = 1;
+
 }  // namespace
+
+void KryPlayerObj::ShootVolleyArrow(KryDungeonBase* dungeon, f32 x, f32 y) {
+    if (!dungeon) return;
+    f32 factor = 1.0f;
+    s32 second = 0;
+    ArrowBonus(factor, second);
+    Vek::RefPtr<KryDungObj> obj;
+    KryIMissile* missile = NewMissile(obj);
+    if (!missile) return;
+    missile->ShootFrom(this, kFireArrow, 1, 1, 0, second, 0, factor, 0, {x, y});
+    dungeon->AddObject(obj.Get(), false);
+}
 
 void KryPlayerObj::StartActionToward(bool enterAction, f32 x, f32 y) {
     m_Action = kActionAttack;
@@ -89,13 +111,9 @@ void KryPlayerObj::ShootMissile(KryDungeonBase* dungeon, KryDungObj* target, boo
 Vek::RefPtr<KryDungObj> KryPlayerObj::ShootArrow(KryDungeonBase* dungeon, KryDungObj* target, bool aimAtHovered, f32 x, f32 y) {
     Vek::RandomEngine& rnd = Vek::GetRandomEngine();
     f32 factor = 1.0f;
-    if (IsCardActive(17)) factor = 1.3f + 0.1f * f32(s32(CardState(17)) - 2);
-    s32 second = IsCardReady(18) ? s32(CardState(18)) - 1 : 0;
-    s32 freeChance = 0;
-    if (IsCardReady(20)) {
-        factor += 0.3f;
-        freeChance = CardState(20) > 3 ? 15 : CardState(20) == 3 ? 10 : 0;
-    }
+    s32 second = 0;
+    ArrowBonus(factor, second);
+    const s32 freeChance = !IsCardReady(20) ? 0 : CardState(20) > 3 ? 15 : CardState(20) == 3 ? 10 : 0;
     u8 kind = kPlainArrow;
     s32 value = 1, epic = 0;
     u8 g = 6;

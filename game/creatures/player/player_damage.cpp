@@ -20,6 +20,7 @@ using namespace KryHero;
 
 namespace {
 
+constexpr u32 kBootsCard = 2;
 constexpr u32 kAntidoteCard = 5;
 constexpr u32 kFreezeCard = 12;
 constexpr u32 kDemonicRingCard = 13;
@@ -51,16 +52,78 @@ s32 KryPlayerObj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon) 
     for (const char* name : {"KryGolemObj", "KryRogueDecoyObj", KryClassName::kElectricBolt, "KryTrapObj"})
         if (IsOfClass(other, name)) return -1;
     if (IsOfClass(other, KryClassName::kReservedSpace)) return -1;
-    if (auto* monster = Vek::VekCast<KryMonsterObj>(other)) {
-        if (monster->GetState() == DMS_HIDDEN) return -1;
-        if (!IsNotInvisible()) EndInvisibility();
-    }
-    if (IsExactly(other, KryClassName::kMissile)) {
-        auto* missile = Vek::VekCast<KryDungObj>(other);
-        (void)missile;
+    const KryPlayerHooks& hooks = KryGetPlayerHooks();
+    const bool boots = IsCardReady(kBootsCard) && CardState(kBootsCard) >= 4;
+    const bool charging = m_State == kStateActing && m_Action == kActionCharge;
+    KryIContainer* container = KryAs<KryIContainer>(other);
+    if (container && container->GetContainerKind() <= 3 && IsCardSlotted(kBootsCard) && CardState(kBootsCard) >= 4) {
+        KryDamageRecord hit{1, 0};
+        other->Damage(this, hit, dungeon, other->m_X - m_X, other->m_Y - m_Y);
+        FlashCard(kBootsCard);
         return -1;
     }
-    SetDirection(-1);
+    bool goOn = true;
+    if (IsOfClass(other, "KryAvalangeObj")) {
+        if (boots && hooks.m_BreakAvalanche) {
+            hooks.m_BreakAvalanche(other, true);
+            FlashCard(kBootsCard);
+            return -1;
+        }
+        if (charging && hooks.m_BreakAvalanche && hooks.m_BreakAvalanche(other, false)) return -1;
+        goOn = false;
+    }
+    if (goOn && IsOfClass(other, KryClassName::kIcicle) && boots) {
+        KryDamageRecord hit{1, 1};
+        other->Damage(this, hit, dungeon, other->m_X - m_X, other->m_Y - m_Y);
+        FlashCard(kBootsCard);
+        return -1;
+    }
+    auto* monster = Vek::VekCast<KryMonsterObj>(other);
+    if (goOn && monster) {
+        if (monster->GetState() == DMS_HIDDEN) return -1;
+        KryMonsterTypeInfo type;
+        if (boots && monster->GetTypeInfo(type) && type.m_TypeId == 501) return 1;
+        if (!IsNotInvisible()) {
+            EndInvisibility();
+            if (hooks.m_LegendCount && hooks.m_LegendCount(105) != 0 && Vek::VekCast<KryDungeon>(dungeon))
+                SpawnInvisibilityShockwave(dungeon);
+        }
+    }
+    const bool missile = IsExactly(other, KryClassName::kMissile);
+    if (goOn && missile) {
+        // The hero's own missiles pass.
+        KryIMissile* m = KryAs<KryIMissile>(other);
+        if (!m || m->GetSource() == this) return -1;
+    }
+    if (charging) {
+        if (IsExactly(other, KryClassName::kContainer)) {
+            if (container && container->GetContainerKind() <= 3) {
+                KryDamageRecord hit{1, 0};
+                other->Damage(this, hit, dungeon, other->m_X - m_X, other->m_Y - m_Y);
+            }
+            return 1;
+        }
+        if (missile) {
+            if (hooks.m_TurnBackMissile) hooks.m_TurnBackMissile(other, this);
+            return -1;
+        }
+        if (IsExactly(other, KryClassName::kMonster)) {
+            if (InChargeHitList(other)) return -1;
+            if (ThrowMonsterAway(other, dungeon))
+                ++m_ChargeHits;
+            else
+                m_ChargeHitList.emplace_back(other);
+            return -1;
+        }
+        if (IsExactly(other, KryClassName::kIcicle)) {
+            KryDamageRecord hit{1, 1};
+            other->Damage(this, hit, dungeon, other->m_X - m_X, other->m_Y - m_Y);
+            return 1;
+        }
+        EndCharge();
+        return 1;
+    }
+    if (!missile) SetDirection(-1);
     return 1;
 }
 

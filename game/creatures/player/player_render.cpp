@@ -1,15 +1,18 @@
-// The hero's ground pass, junction arrows, the town-portal cast bar, the idle
-// voice, the status looks, the jump and the level-up state, the kill streak
-// and the small queries.
+// The hero's ground pass (the charge cone, the rogue's ring, the movement
+// cards' landing markers), junction arrows, the town-portal cast bar, the idle
+// voice, the status looks, the level-up state, the kill streak and the small
+// queries.
 
 #include "engine/animation/hier_hierarchy.h"
 #include "engine/animation/hier_instance.h"
 #include "engine/core/root/log.h"
+#include "engine/core/root/noise.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture.h"
+#include "engine/graphics/transforms.h"
 #include "engine/platform/media/audio_device.h"
 #include "engine/platform/media/sound_manager.h"
 #include "engine/platform/media/sound_stream.h"
@@ -17,6 +20,7 @@
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/movers/color_movers.h"
 #include "game/creatures/movers/jump_movers.h"
+#include "game/creatures/player/kry_player_cards.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
@@ -26,10 +30,73 @@
 
 using namespace KryHero;
 
+namespace {
+
+constexpr u32 kChargeCardId = 52, kTeleportCardId = 34;
+
+}  // namespace
+
 void KryPlayerObj::RenderGround(VekTime dt, KryDungeonBase* dungeon) {
-    // The charge cone, the teleport target and the card range ring read the
-    // movement and range cards; the rogue's stance ring stands on its own.
-    if (Class() == 1 && m_RingAlpha > 0) DrawRogueRing(dt, dungeon);
+    if (!dungeon) return;
+    const u8 cls = Class();
+    if (cls == 0) {
+        if (m_State == kStateActing && m_Action == kActionCharge)
+            DrawChargeCone(dungeon);
+        else if (KryIMoveCard* charge = MoveCard(kChargeCardId))
+            charge->ComputeTarget(dungeon, this);
+        if (IsCardSlotted(kChargeCardId)) DrawMoveTarget(dungeon, kChargeCardId);
+    } else if (cls == 1) {
+        if (m_RingAlpha > 0) DrawRogueRing(dt, dungeon);
+    } else if (cls == 2 && IsCardSlotted(kTeleportCardId)) {
+        if (!(m_State == kStateActing && m_Action == kActionTeleport))
+            if (KryIMoveCard* teleport = MoveCard(kTeleportCardId)) teleport->ComputeTarget(dungeon, this);
+        DrawMoveTarget(dungeon, kTeleportCardId);
+    }
+}
+
+void KryPlayerObj::DrawChargeCone(KryDungeonBase* dungeon) {
+    Vek::Texture* tex = dungeon->m_DungeonTexture.Get();
+    if (!tex || !m_HierInst) return;
+    const f32 a = std::max(0.0f, m_ChargeValue < 100.0f ? m_ChargeValue / 100.0f : std::min(1.0f, m_SequenceTime));
+    const f32 angle = f32(m_HierInst->GetCurrentDir()) * 0.39269908f + 2.35619449f;
+    const f32 t = m_SequenceTime;
+    const f32 w = (Vek::PerlinNoise3D(200.0f * t, 1.0f - 20.0f * t, 23.0f * t) + 1.0f) * 0.5f;
+    const u8 level = CardState(kChargeCardId);
+    const f32 s = (f32(level) - 2.0f) * 0.5f;
+    u32 color = level == 3 ? 0xff9ec8c8u : level == 4 ? 0xffc6ffffu : 0xff809b9bu;
+    const auto saved = Vek::Graphics::GetTransform();
+    const f32 vs = dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
+    Vek::Graphics::ScaleTransform(1.0f, 1.0f / vs);
+    Vek::Graphics::TranslateTransform(m_DrawnX, m_DrawnY);
+    auto draw = [&](u32 c, f32 alpha, f32 sx, f32 sy, f32 dx) {
+        Vek::Color col(c);
+        col.SetA(u8(std::clamp(alpha * 255.0f, 0.0f, 255.0f)));
+        tex->DrawSprite(dx * std::cos(angle), dx * std::sin(angle), 458, angle, sx, sy, 0, col);
+    };
+    const KryPlayerHooks& hooks = KryGetPlayerHooks();
+    const bool slowLegend = hooks.m_LegendSum && hooks.m_LegendSum(102) > 0;
+    const bool refundLegend = !slowLegend && hooks.m_LegendCount && hooks.m_LegendCount(69) > 0;
+    if (slowLegend || refundLegend) {
+        color = slowLegend ? 0xff0000e8u : 0xff5f0000u;
+        Vek::Graphics::SetBlendMode(1);
+        draw(0xffffffffu, a * 0.89f, 4.0f + s, 3.0f + s, 0);
+    }
+    Vek::Graphics::SetBlendMode(3);
+    const f32 ca = f32(color >> 24) / 255.0f;
+    draw(color, a * 0.89f * ca, 4.0f + s, 3.0f + s, 0);
+    draw(color, (0.78f + 0.21f * 0.4f * w * a) * ca, 4.0f + 0.4f * w + s, 3.0f + 0.4f * w + s, (2.0f * w - 1.0f) * 10.0f);
+    Vek::Graphics::SetBlendMode(1);
+    Vek::Graphics::SetTransform(saved);
+}
+
+void KryPlayerObj::DrawMoveTarget(KryDungeonBase* dungeon, u32 cardId) {
+    Vek::Texture* tex = dungeon->m_DungeonTexture.Get();
+    KryIMoveCard* card = MoveCard(cardId);
+    if (!tex || !card) return;
+    const f32 vs = dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
+    KryDungeonBase::QueueSpriteDraw(m_LandingX, m_LandingY - 15.0f, 255, 2.0f, 0xff646464u);
+    tex->DrawSprite(m_LandingX, m_LandingY / vs, card->IsPossible() ? 457 : 456, 0, 1.0f, 1.0f, 0,
+                    Vek::Color(0xffffffffu));
 }
 
 void KryPlayerObj::UpdateRingAlphas(f32 dt, KryDungeonBase* dungeon, f32 radius) {
@@ -200,28 +267,6 @@ void KryPlayerObj::SetHoveredCard(IKryCard* card, Vek::Object* variant) {
 }
 
 // ---- the jump and the level-up state ------------------------------------------------
-
-bool KryPlayerObj::InitThrowSequnce(KryDungObj* throwControl) {
-    m_ThrowCtrl.Reset(throwControl);
-    InterruptForMove();
-    m_Action = kActionJump;
-    EnterMoveState(CurrentLevel());
-    m_MoveNode = -1;
-    return true;
-}
-
-void KryPlayerObj::EndThrowSequence() {
-    if (!m_ThrowCtrl.Get() || !(m_State == kStateActing && m_Action == kActionJump)) {
-        Vek::Log(Vek::kLogError, "Player::EndThrowSequence -> logic error");
-        return;
-    }
-    if (KryDungeonBase* dungeon = CurrentLevel()) {
-        if (m_PathNextNode >= 0) dungeon->CheckNodeCompletion(u32(m_PathNextNode));
-        if (m_PathNode >= 0) dungeon->CheckNodeCompletion(u32(m_PathNode));
-    }
-    SetState(0.2f, kStateStanding);
-    m_ThrowCtrl.Reset();
-}
 
 void KryPlayerObj::EnterMoveState(KryDungeonBase* dungeon) {
     if (m_State == kStateActing || !dungeon || dungeon->m_CinematicMode) return;

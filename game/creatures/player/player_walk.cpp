@@ -135,6 +135,7 @@ s32 KryPlayerObj::ChooseNextNode(KryDungeonBase* dungeon, Vek::Point2D_f32 point
                 preferred = -1;
         }
         m_PreferredNode = preferred;
+        AimMoveCards(bestPoint);
         if (!keys && DistSq(bestPoint.m_X, bestPoint.m_Y, hero.m_X, hero.m_Y) < 6400.0f) {
             const Vek::Point2D_f32 r = NodePos(dungeon, result);
             const Vek::Point2D_f32 o = result == m_PathNode ? b : a;
@@ -159,6 +160,7 @@ s32 KryPlayerObj::ChooseNextNode(KryDungeonBase* dungeon, Vek::Point2D_f32 point
         }
     }
     if (result < 0) return -1;
+    AimMoveCards(bestPoint);
     const Vek::Point2D_f32 a = NodePos(dungeon, m_PathNode);
     if (cur.m_Links.size() == 1 && DistSq(bestPoint.m_X, bestPoint.m_Y, a.m_X, a.m_Y) <= 0.0001f) return -1;
     if (DistSq(bestPoint.m_X, bestPoint.m_Y, hero.m_X, hero.m_Y) < 6400.0f) {

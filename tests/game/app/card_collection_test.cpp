@@ -63,6 +63,10 @@ TEST(CardClasses, Register) {
         {"KryUsableCard", {"KryCard"}, true},
         {"KryItemCard", {"KryUsableCard"}, false},
         {"KrySpellCard", {"KryUsableCard"}, false},
+        {"KryMoveCardBase", {"KrySpellCard"}, true},
+        {"KryJumpCard", {"KryMoveCardBase"}, false},
+        {"KryChargeCard", {"KryMoveCardBase"}, false},
+        {"KryTeleportCard", {"KryMoveCardBase"}, false},
         {"KryCardVariant", {"Object"}, false},
     });
 }

@@ -3,6 +3,7 @@
 
 #include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/kry_monster_records.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/spells/kry_spell_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
@@ -92,6 +93,50 @@ TEST_F(MonsterCollisions, TheReactionsOfTheSituations) {
             EXPECT_EQ(m_Player->m_Hits.back().m_Flags, 4);
             EXPECT_GE(m_Player->m_Stuns, 1);
         }
+    }
+}
+
+TEST_F(MonsterCollisions, APathWalkerTakesTheSegmentNearestThePlayer) {
+    // The fixture's path A(200) - B(600) - C(1000) along y 400, and a branch B - D(600, 650).
+    m_Level->AddPathSegment(600, 400, 600, 650);
+    auto node = [&](s32 x, s32 y) { return m_Level->GetPathNodeFromPoint(x, y); };
+    const s32 a = node(200, 400), b = node(600, 400), c = node(1000, 400), d = node(600, 650);
+    ASSERT_TRUE(a >= 0 && b >= 0 && c >= 0 && d >= 0);
+    struct Case {
+        const char* m_Name;
+        s32 m_Target, m_Source;
+        f32 m_Fraction;
+        f32 m_PlayerX, m_PlayerY;
+        s32 m_PlayerFrom, m_PlayerTo;
+        f32 m_PlayerFraction;
+        bool m_Keep;
+        s32 m_NewTarget, m_NewSource;
+        f32 m_NewFraction;
+    };
+    const Case cases[] = {
+        {"at B the branch towards the player", b, a, 1.0f, 620, 640, d, b, 0.1f, false, d, b, 0.0f},
+        {"at B straight on towards the player", b, a, 1.0f, 950, 400, b, c, 0.9f, false, c, b, 0.0f},
+        {"past the player on its segment: back", b, a, 0.8f, 400, 400, a, b, 0.5f, false, a, b, 0.2f},
+        {"not yet past: on", b, a, 0.3f, 400, 400, a, b, 0.5f, false, b, a, 0.3f},
+        {"past on the segment walked the other way", b, a, 0.6f, 300, 400, b, a, 0.75f, false, a, b, 0.4f},
+        {"the player behind: back", c, b, 0.5f, 250, 400, a, b, 0.1f, false, b, c, 0.5f},
+        {"the player behind, keeping the direction", c, b, 0.5f, 250, 400, a, b, 0.1f, true, c, b, 0.5f},
+    };
+    KryMonsterObj* walker = Spawn(101, 600, 400);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.m_Name);
+        PlacePlayer(k.m_PlayerX, k.m_PlayerY);
+        m_Player->m_PathNode = k.m_PlayerFrom;
+        m_Player->m_PathNextNode = k.m_PlayerTo;
+        m_Player->m_EdgeFraction = k.m_PlayerFraction;
+        KryPathWalkMoveData w;
+        w.m_Target = k.m_Target;
+        w.m_Source = k.m_Source;
+        w.m_Fraction = k.m_Fraction;
+        w.ChooseSegment(walker, m_Level.Get(), k.m_Keep);
+        EXPECT_EQ(w.m_Target, k.m_NewTarget);
+        EXPECT_EQ(w.m_Source, k.m_NewSource);
+        EXPECT_NEAR(w.m_Fraction, k.m_NewFraction, 1e-5f);
     }
 }
 

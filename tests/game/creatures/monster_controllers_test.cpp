@@ -245,7 +245,7 @@ TEST_F(MonsterControllers, SpawnsWaitForTheHeroToPassTheirPoint) {
 
 TEST(MonsterControllerClasses, EveryControllerRegistersAndIsMadeByName) {
     for (const char* name : {"KryAIDoNothing", "KryAIPope", "KryAIGhost", "KryAIDelayedAction", "KryAIStationaryAttack",
-                             "KryAISpiderSpit", "KryAICharge", "KryAITeleportAway"}) {
+                             "KryAISpiderSpit", "KryAICharge", "KryAITeleportAway", "KryAITeleportBolt"}) {
         Vek::Class* cls = LumFindClass(name);
         ASSERT_TRUE(cls) << name;
         EXPECT_TRUE(cls->IsKindOf(KryMonsterAIControllerBase::StaticGetClass())) << name;

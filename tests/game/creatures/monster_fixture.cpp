@@ -165,6 +165,8 @@ std::string GlobalsTable(const std::map<std::string, f32>& values) {
         {"tag_coward_duration_min", 2.0f},
         {"tag_coward_duration_max", 2.0f},
         {"haste_multiplier", 1.5f},
+        {"cast_time_non_disp", 0.0f},
+        {"disp_time", 1.5f},
         {"Auto Attack Time", 0.6f},
         {"monst_slow_time", 3.0f},
         {"poison_tick_time", 1.0f},

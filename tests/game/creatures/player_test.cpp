@@ -4,6 +4,9 @@
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
+#include "game/cards/kry_card.h"
+#include "game/cards/kry_cards_startup.h"
+#include "game/creatures/player/kry_player_cards.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/movers/action_movers.h"
 #include "game/creatures/player/kry_player_hooks.h"
@@ -369,6 +372,187 @@ TEST_F(PlayerTest, SlowFreezePoisonAndStunTakeTheirValues) {
     m_Dungeon->m_DeferredRelease.clear();
     Frame(0.1f);
     EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+}
+
+// ---- the movement cards ---------------------------------------------------------------
+
+// The jump, teleport and charge rows of the cards table (the jump for every
+// class), the hero's card of an id at level 1 in bar slot 0 and the bar's
+// frame (slot keys and card timers) in the hero's frame.
+class PlayerMoveTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        UseTable(&KryvaneGame::m_CardsTable,
+                 CsvTable({"id", "Class", "Name", "Klasa", "Req", "L1 Coold", "L2 Coold", "L3 Coold", "L1 Effect",
+                           "L2 Effect", "L3 Effect", "L1 Cost", "L2 Cost", "L3 Cost", "targeted", "var0", "var1",
+                           "var2", "var3"},
+                          {{"22", "KryJumpCard", "Jump", "0", "5", "8", "7", "6", "0", "0", "0", "6", "7", "8", "0",
+                            "0", "0", "0", "0"},
+                           {"34", "KryTeleportCard", "Teleport", "0", "6", "8", "7", "6", "0", "0", "0", "6", "7", "8",
+                            "0", "2", "1", "0", "0"},
+                           {"52", "KryChargeCard", "Charge", "0", "6", "8", "7", "6", "0", "0", "0", "4", "5", "6", "0",
+                            "500", "100", "1", "1"}}));
+        // The tables read again: the walk speeds are the fixture's.
+        m_Game->m_Cells.m_PlayerBaseMoveSpeed = &m_Speed;
+        m_Game->m_Cells.m_PlayerSlowSpeed = &m_Speed;
+        m_Game->m_Cells.m_IceSlowTimePlayer = &m_SlowTime;
+        m_Hero->m_MaxMana = m_Hero->m_Mana = 20;
+        KryInstallCards();
+    }
+    void TearDown() override {
+        KryGetPlayerHooks().m_UpdateCardSlots = nullptr;
+        m_Hero->ResetCardsAndSlots();
+        PlayerTest::TearDown();
+    }
+    // The card, ready, at the level in slot 0.
+    IKryCard* Slot(u32 id, u8 state) {
+        IKryCard* card = m_Hero->GetCardById(id);
+        if (!card) card = m_Hero->CreateCard(id);
+        if (!card) return nullptr;
+        if (card->GetCurrentVariantIndex() < 0) card->CreateRandomVariant(0, state, Vek::GetRandomEngine());
+        if (auto* usable = dynamic_cast<KryUsableCard*>(card)) usable->m_RechargeFraction = 0;
+        m_Hero->SetCardSlot(0, card, nullptr, 1, true, true);
+        return card;
+    }
+    // The card at the level in slot 0 used by its key, the hero aiming at (x, 400).
+    IKryCard* UseByKey(u32 id, u8 state, f32 x, f32 dt) {
+        IKryCard* card = Slot(id, state);
+        m_Obj->m_MovePoint[0] = x;
+        m_Obj->m_MovePoint[1] = 400;
+        Press('1');
+        Frame(dt);
+        return card;
+    }
+    u32 Count(const char* className) {
+        u32 n = 0;
+        m_Dungeon->ForEachObject([&](KryDungObj* o) { n += KryIsExactly(o, className); });
+        return n;
+    }
+};
+
+TEST_F(PlayerMoveTest, TheTeleportKeyPaysAndMovesTheHeroAlongThePathToItsLanding) {
+    KryPlayerObj* p = m_Obj.Get();
+    IKryCard* card = UseByKey(34, 2, 1000, 0.25f);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateActing);
+    EXPECT_EQ(p->m_Action, KryPlayerObj::kActionTeleport);
+    EXPECT_EQ(m_Hero->m_Mana, 14);
+    EXPECT_TRUE(card->IsRecharging());
+    EXPECT_FLOAT_EQ(p->m_X, 200.0f);
+    // Gone for a moment, moved 700 units at 0.75 s, standing at 1.75 s.
+    Frame(0.7f);
+    EXPECT_FLOAT_EQ(p->m_X, 200.0f);
+    EXPECT_TRUE(p->m_Flags & 0x20000);
+    Frame(0.1f);
+    EXPECT_FLOAT_EQ(p->m_X, 900.0f);
+    EXPECT_FALSE(p->m_Flags & 0x20000);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateActing);
+    Frame(1.0f);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+    // Used again while it recharges: nothing happens.
+    Press('1');
+    Frame(0.1f);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+    EXPECT_EQ(m_Hero->m_Mana, 14);
+}
+
+TEST_F(PlayerMoveTest, ATeleportFramePassingBothMarksMovesAndEndsAtOnce) {
+    KryPlayerObj* p = m_Obj.Get();
+    ASSERT_TRUE(UseByKey(34, 2, 1000, 0.01f));
+    Frame(2.0f);
+    EXPECT_FLOAT_EQ(p->m_X, 900.0f);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+    EXPECT_FLOAT_EQ(p->m_SequenceTime, -1.0f);
+}
+
+TEST_F(PlayerMoveTest, NoMoveWithoutTwoHundredUnitsOfPathAhead) {
+    KryPlayerObj* p = m_Obj.Get();
+    // 150 units before the dead end, heading for it.
+    p->SetPathPlace(Node(600, 400), Node(1000, 400), 0.625f);
+    p->SetPos(850, 400);
+    ASSERT_TRUE(UseByKey(34, 2, 1100, 0.1f));
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+    EXPECT_EQ(m_Hero->m_Mana, 20);
+}
+
+TEST_F(PlayerMoveTest, TheChargeThrowsTheMonsterItMeetsAndEndsAfterItsDistance) {
+    KryPlayerObj* p = m_Obj.Get();
+    KryMonsterObj* m = Place(101, 500, 400, 10);
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(UseByKey(52, 3, 1000, 0.1f));
+    ASSERT_EQ(p->m_Action, KryPlayerObj::kActionCharge);
+    EXPECT_EQ(m_Hero->m_Mana, 15);
+    EXPECT_TRUE(p->m_ChargeReservation.Get());
+    Vek::Point2D_f32 landing;
+    bool thrown = false;
+    for (int i = 0; i < 20 && p->m_State == KryPlayerObj::kStateActing; ++i) {
+        Frame(0.1f);
+        m_Dungeon->ForEachObject([&](KryDungObj* o) {
+            if (auto* t = dynamic_cast<KryThrowControlObj*>(o); t && t->m_Object.Get() == m) {
+                landing = {t->m_EndX, t->m_EndY};
+                thrown = true;
+            }
+        });
+    }
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+    EXPECT_EQ(p->m_ChargeHits, 1);
+    // The throw's hit at card level 2: base 1 + step 1 x 1 - 1.
+    EXPECT_EQ(m->m_Hearts, 9);
+    // Thrown off the path, at least the two radii away.
+    ASSERT_TRUE(thrown);
+    const f32 r = p->m_Radius + m->m_Radius;
+    EXPECT_GE(m_Dungeon->GetNearestPathPoint(landing.m_X, landing.m_Y), r * r);
+    // The level-2 charge runs its 600 units at 2.5 times the walk speed, 75
+    // units a frame.
+    EXPECT_NEAR(p->m_X, 800.0f, 0.01f);
+    EXPECT_FALSE(p->m_ChargeReservation.Get());
+    EXPECT_TRUE(p->m_ChargeHitList.empty());
+}
+
+TEST_F(PlayerMoveTest, AChargeInACinematicEndsAtOnce) {
+    KryPlayerObj* p = m_Obj.Get();
+    ASSERT_TRUE(UseByKey(52, 2, 1000, 0.1f));
+    ASSERT_EQ(p->m_Action, KryPlayerObj::kActionCharge);
+    m_Dungeon->m_CinematicMode = true;
+    Frame(0.1f);
+    // The charge has ended; the hero stands once the cinematic is over.
+    EXPECT_FLOAT_EQ(p->m_ChargeValue, 0.0f);
+    EXPECT_FALSE(p->m_ChargeReservation.Get());
+    m_Dungeon->m_CinematicMode = false;
+    Frame(0.1f);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+}
+
+TEST_F(PlayerMoveTest, TheJumpCarriesTheHeroToItsLandingAndTheRogueLandsWithAVolley) {
+    struct Case {
+        u8 heroClass;
+        u32 arrows;
+    } cases[] = {{0, 0}, {1, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.heroClass));
+        m_Hero->m_Class = c.heroClass;
+        m_Hero->m_Mana = 20;
+        KryPlayerObj* p = m_Obj.Get();
+        p->PlaceOnNode(m_Dungeon.Get(), Node(200, 400), true);
+        IKryCard* card = Slot(22, 2);
+        ASSERT_TRUE(card);
+        if (KryIMoveCard* move = dynamic_cast<KryIMoveCard*>(card->GetCardObject())) move->SetAimPoint({1000, 400});
+        Press('1');
+        Frame(0.05f);
+        ASSERT_TRUE(p->IsJumping());
+        EXPECT_EQ(m_Hero->m_Mana, 14);
+        u32 arrows = 0;
+        for (int i = 0; i < 60 && p->IsJumping(); ++i) {
+            Frame(0.05f);
+            arrows = std::max(arrows, Count(KryClassName::kMissile));
+        }
+        EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+        EXPECT_NEAR(p->m_X, 900.0f, 0.5f);
+        EXPECT_EQ(p->m_PathNode, Node(600, 400));
+        EXPECT_EQ(p->m_PathNextNode, Node(1000, 400));
+        EXPECT_EQ(arrows, c.arrows);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "engine/core/root/random.h"
+#include "engine/core/root/root.h"
+#include "game/app/kryvane_game.h"
+#include "game/dungeon/dungeon_startup.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
+#include "tests/support/memory_package.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +156,43 @@ TEST_F(DungeonSounds, RandomSoundsOfACategory) {
     EXPECT_FLOAT_EQ(p.m_Volume, v);
     EXPECT_FLOAT_EQ(p.m_Pitch, pitch);
     EXPECT_EQ(p.m_Priority, KDSP_HIGH);
+}
+
+// The hero's lines reach the level only while it has a player; a line keeps
+// its voice file when a package holds it, and goes without one otherwise.
+TEST_F(DungeonSounds, HeroLinesGoToTheLevelWithTheVoiceThePackagesHold) {
+    KryVoiceLineHooks& voices = KryvaneGame::GetVoiceLineHooks();
+    const KryVoiceLineHooks savedVoices = voices;
+    KryDungeonHooks& hooks = KryGetDungeonHooks();
+    const KryDungeonHooks savedHooks = hooks;
+    voices = KryVoiceLineHooks();
+    KryInstallVoiceLines();
+    ASSERT_TRUE(voices.m_CanAddDialog && voices.m_AddDialog);
+
+    static std::vector<std::pair<std::string, std::string>> made;
+    made.clear();
+    hooks.m_MakeDialog = [](const char* text, const char* voice, u32, Vek::Color, f32, bool) -> KryDungObj* {
+        made.emplace_back(text, voice);
+        return nullptr;
+    };
+    Vek::RefPtr<VekTest::MemoryPackage> files(new VekTest::MemoryPackage());
+    files->Add("voices\\war_hit_0.ogg", "OggS");
+    Vek::Root::Get()->InsertObject(files.Get(), Vek::kRootPackages, 0);
+
+    KryDungeonBase::SetCurrent(m_Dungeon.Get());
+    EXPECT_FALSE(voices.m_CanAddDialog());
+    Vek::RefPtr<KryTest::TestObj> hero(new KryTest::TestObj(2000, 1000));
+    m_Dungeon->m_CameraTarget = hero.Get();
+    EXPECT_TRUE(voices.m_CanAddDialog());
+    voices.m_AddDialog("Ouch.", "voices\\war_hit_0.ogg", 2, 1, 0.1f);
+    voices.m_AddDialog("Down I go.", "voices\\war_0_first.ogg", 2, 1, 3.3f);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"Ouch.", "voices\\war_hit_0.ogg"},
+                                                                       {"Down I go.", ""}};
+    EXPECT_EQ(made, expected);
+
+    Vek::Root::Get()->RemoveObject(files.Get(), Vek::kRootPackages);
+    hooks = savedHooks;
+    voices = savedVoices;
 }
 
 }  // namespace

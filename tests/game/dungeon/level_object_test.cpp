@@ -230,7 +230,7 @@ TEST(LevelObjects, ClassesRegister) {
         {"KrySpiderThreadObj", {"KryDungObj"}, false},
         {"KrySwistObj", {"KryDungObj"}, false},
         {"KryThrowControlObj", {"KryThrowControlBaseObj"}, false},
-        {"KryErectusObj", {"KryLevelPropObj"}, false},
+        {"KryErectusObj", {"KryEntranceObj"}, false},
         {"KryReservedSpaceObj", {"KryDungObj"}, false},
         {"KryLobObj", {"KryDungObj"}, false},
         {"KryMissileObj", {"KryDungObj"}, false},

@@ -10,6 +10,7 @@
 #include "game/generation/kry_special_populators.h"
 #include "game/generation/kry_stuff_distribution.h"
 #include "game/generation/kry_tileset.h"
+#include "game/objects/kry_furniture_objs.h"
 #include "game/objects/kry_level_objects.h"
 #include "tests/game/generation/level_fixture.h"
 #include "tests/support/test_support.h"
@@ -213,22 +214,36 @@ TEST(GameElements, ObjectPropertiesMakeTheObjectOfTheirTypeRange) {
     struct Case {
         u16 m_Type;
         const char* m_Class;
+        // Light props of some kinds bring their torch sound.
+        bool m_Sound = false;
     };
     const Case cases[] = {{0, "KryContainerObj"},
                           {20, "KryContainerObj"},
                           {21, "KryCursedChestObj"},
+                          {30, "KryLightPropObj", true},
+                          {31, "KryLightPropObj"},
+                          {33, "KryLightPropObj", true},
+                          {36, "KryLightPropObj"},
+                          {38, "KryLightPropObj", true},
                           {100, "KryPrizeStandObj"},
                           {122, "KryPrizeStandObj"},
                           {200, "KrySarcophagusObj"},
                           {202, "KrySarcophagusObj"},
                           {250, "KryFountainObj"},
                           {272, "KryFountainObj"},
+                          {400, "KryColumnObj"},
+                          {402, "KryColumnObj"},
+                          {500, "KryArchUrnObj"},
                           {22, nullptr},
+                          {39, nullptr},
                           {99, nullptr},
                           {123, nullptr},
                           {203, nullptr},
                           {273, nullptr},
-                          {600, nullptr}};
+                          {399, nullptr},
+                          {403, nullptr},
+                          {499, nullptr},
+                          {501, nullptr}};
     for (const Case& c : cases) {
         LogCapture log;
         ElementContext ctx(10, 20);
@@ -242,12 +257,26 @@ TEST(GameElements, ObjectPropertiesMakeTheObjectOfTheirTypeRange) {
             EXPECT_TRUE(log.Contains("Prop type not yet implemented...")) << c.m_Type;
             continue;
         }
-        ASSERT_EQ(ctx.m_Context.m_ElementObjects.size(), 1u) << c.m_Type;
+        ASSERT_EQ(ctx.m_Context.m_ElementObjects.size(), c.m_Sound ? 2u : 1u) << c.m_Type;
         KryDungObj* o = ctx.m_Context.m_ElementObjects[0].first;
         EXPECT_EQ(o->GetClass()->GetName(), c.m_Class);
         EXPECT_FLOAT_EQ(o->m_X, 110.0f);
         EXPECT_FLOAT_EQ(o->m_Y, 140.0f);
         EXPECT_EQ(o->m_Flags & kDungObjCollideWalls, 0u) << c.m_Type;
+        // The light's flag is the element's negated.
+        if (auto* light = dynamic_cast<KryLightPropObj*>(o)) {
+            EXPECT_TRUE(light->m_Variant);
+            EXPECT_EQ(light->m_Kind, c.m_Type - 30);
+            ASSERT_TRUE(light->m_Light);
+        }
+        if (c.m_Sound) {
+            auto* sound = dynamic_cast<KrySoundObj*>(ctx.m_Context.m_ElementObjects[1].first);
+            ASSERT_TRUE(sound) << c.m_Type;
+            EXPECT_TRUE(sound->m_Loop && sound->m_Shared);
+            EXPECT_FLOAT_EQ(sound->m_Interval, 10.0f);
+            EXPECT_FLOAT_EQ(sound->m_DistanceMultiplier, 3.0f);
+            EXPECT_FLOAT_EQ(sound->m_Y, 140.0f);
+        }
     }
 }
 
@@ -612,7 +641,7 @@ TEST_F(GenerationTest, AFurnishedTilesetGivesLevelsWithTheirStairsOnThePath) {
             KryGenerateLevel(t->FindRuleSet("default"), VekTest::LevelParams(4000), seed, 50, "KryTestLevelDungeon");
         ASSERT_TRUE(run.m_Dungeon);
         KryDungeonBase* d = run.m_Dungeon.Get();
-        u32 in = 0, out = 0, containers = 0;
+        u32 in = 0, out = 0, containers = 0, lights = 0, sounds = 0;
         d->ForEachObject([&](KryDungObj* o) {
             if (auto* e = dynamic_cast<KryEntranceObj*>(o)) {
                 (e->GetEntranceKind() == 1 ? in : out) += 1;
@@ -628,10 +657,14 @@ TEST_F(GenerationTest, AFurnishedTilesetGivesLevelsWithTheirStairsOnThePath) {
                 EXPECT_EQ(e->m_HitPolygon.m_Points.size(), 4u);
             }
             if (dynamic_cast<KryContainerObj*>(o)) ++containers;
+            if (dynamic_cast<KryLightPropObj*>(o)) ++lights;
+            if (dynamic_cast<KrySoundObj*>(o)) ++sounds;
         });
         EXPECT_EQ(in, 1u);
         EXPECT_EQ(out, 1u);
         EXPECT_GE(containers, 2u);
+        EXPECT_EQ(lights, 2u);
+        EXPECT_EQ(sounds, 2u);
     }
 }
 

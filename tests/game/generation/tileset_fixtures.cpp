@@ -2,6 +2,7 @@
 
 #include "game/generation/kry_dung_populator.h"
 #include "game/generation/kry_game_elements.h"
+#include "game/generation/kry_room_elements.h"
 
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
@@ -269,6 +270,15 @@ Vek::RefPtr<KryTileset> MakeFurnishedTileset(const std::string& name) {
         chest->m_Type = 10;
         chest->m_Position = {centre.m_X + 60, centre.m_Y + 20};
         tile->InsertObject(chest, KryPrefab::kElementsGroup, 1);
+        // A brazier with its torch sound, and a rock of an arena wall.
+        auto* brazier = new KryObjPropElement("brazier");
+        brazier->m_Type = 30;
+        brazier->m_Position = {centre.m_X, centre.m_Y - 40};
+        tile->InsertObject(brazier, KryPrefab::kElementsGroup, 1);
+        auto* rock = new KryHellWallRockElement("rock");
+        rock->m_Position = {centre.m_X - 20, centre.m_Y - 40};
+        rock->m_Sprite = 5;
+        tile->InsertObject(rock, KryPrefab::kElementsGroup, 1);
     }
     auto* barrels = new KryAdvancedPopulator("barrels");
     barrels->m_CountMode = 1;

@@ -236,7 +236,7 @@ TEST_F(Creatures, EveryMonsterOfTheTableIsDrawn) {
 }
 
 // Every sprite number the level, its objects and the creatures draw from the
-// two sheets is a picture of its own (the sheets fill the numbers nobody
+// three sheets is a picture of its own (the sheets fill the numbers nobody
 // draws with an empty 8 x 8 one); so is every drop picture the cards table
 // names.
 TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
@@ -255,8 +255,12 @@ TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
         dungeon.push_back(u32(cards->GetInt(row, dspr)) + 1);
     }
     const std::vector<u32> effects = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 26, 130, 131};
-    for (const auto& [sheet, numbers] :
-         {std::pair("textures\\dungeon.tex", dungeon), std::pair("textures\\effects.tex", effects)}) {
+    std::vector<u32> gui = {6, 103, 250, 251, 256, 330, 544, 802, 856, 875, 900, 1190};
+    for (const auto& [first, last] : {std::pair(42u, 65u), std::pair(200u, 212u), std::pair(556u, 567u),
+                                      std::pair(890u, 897u), std::pair(1006u, 1014u)})
+        for (u32 n = first; n <= last; ++n) gui.push_back(n);
+    for (const auto& [sheet, numbers] : {std::pair("textures\\dungeon.tex", dungeon), std::pair("textures\\effects.tex", effects),
+                                         std::pair("textures\\gui_kry.tex", gui)}) {
         RefPtr<Texture> t(TextureManager::Get()->GetResource(sheet, true));
         t->Release();
         ASSERT_TRUE(t) << sheet;

@@ -68,6 +68,7 @@ const char kTheme[] =
     "end\n"
     "tile closet openings 1\n"
     "  #..#\n  ....\n  ....\n  #..#\n"
+    "  element KryDoorElement at ne \"Closed Door Sprite\" piece:2 \"Highlight Sprite\" piece:2\n"
     "end\n"
     "tile start functions 1 openings 1\n"
     "  #..#\n  .r..\n  ..@.\n  #..#\n"
@@ -215,6 +216,20 @@ TEST_F(TilesetSource, AThemeComesOutAsTheGeneratorReadsIt) {
     EXPECT_EQ(Members<KrySpriteElement>(inFunction).size(), 1u);
     EXPECT_EQ(Members<KryRefPointElement>(start->GetElements()).size(), 1u);
 
+    // A door drawn with a piece of the art: the piece baked at the theme's
+    // scale into the theme's texture, its outline the closed picture.
+    std::vector<KryDoorElement*> doors = Members<KryDoorElement>(closet->GetElements());
+    ASSERT_EQ(doors.size(), 1u);
+    const KryDoorElement& door = *doors[0];
+    ASSERT_TRUE(door.m_SpriteTexture);
+    EXPECT_EQ(door.m_SpriteTexture->GetName(), "textures\\test.tex");
+    EXPECT_EQ(door.m_HighlightSprite, door.m_ClosedSprite);
+    const SpriteEntry* picture = door.m_SpriteTexture->GetSprite(door.m_ClosedSprite);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->m_Width & SpriteEntry::kWidthMask, 32);
+    EXPECT_EQ(picture->m_Height, 48);
+    EXPECT_EQ(door.m_Polygon, (std::vector<Point2D_s32>{{-16, -40}, {16, -40}, {16, 8}, {-16, 8}}));
+
     // Joined tiles close their walls and share their path.
     KryInstallGeneration();
     KryMapGenParams params;
@@ -243,7 +258,9 @@ TEST_F(TilesetSource, DamagedThemesFailWithTheReason) {
         {"connector b sw 2 a", "connector b sw 2 c", "connector a names b as its partner, but b names c"},
         {"connector a ne 2 b", "connector a ne 2 x", "connector a has no partner: there is no connector x"},
         {"connector d se 2 c", "connector d se 3 c", "connector c and its partner d are not of one width"},
-        {"tile closet openings 1\n  #..#\n  ....\n  ....\n  #..#\nend\n", "",
+        {"tile closet openings 1\n  #..#\n  ....\n  ....\n  #..#\n  element KryDoorElement at ne \"Closed Door Sprite\" "
+         "piece:2 \"Highlight Sprite\" piece:2\nend\n",
+         "",
          "rule set default_1: connector a has no dead end (no ordinary tile whose only opening is b)"},
         {"end\ntile exit", "end\ntile rock\n  ####\n  ####\n  ####\nend\ntile exit", "tile rock: has no floor"},
         {"end\ntile exit", "end\ntile cell\n  ####\n  #..#\n  ####\nend\ntile exit",
@@ -258,6 +275,7 @@ TEST_F(TilesetSource, DamagedThemesFailWithTheReason) {
         {"  for 1 sprite 1 at @\n", "  glow 1\n", "'glow' is no statement of a tile"},
         {"at ne \"Dir\" 3", "at ne \"Facing\" 3", "KryRefPointElement does not take \"Facing\" 3"},
         {"element KryRefPointElement", "element KryTileset", "KryTileset is no tileset element class"},
+        {"Sprite\" piece:2\n", "Sprite\" piece:7\n", "the art has no piece 7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_Message);
@@ -321,6 +339,17 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 ways.insert(f->m_Function);
             }
         EXPECT_EQ(ways, (std::set<u32>{1, 2, 3, 4, 9})) << path;
+        // The maze's doorways hold doors drawn from its texture.
+        u32 doors = 0;
+        for (KryTileTemplate* t : tileset->GetTemplates())
+            for (KryDoorElement* door : Members<KryDoorElement>(t->GetElements())) {
+                ++doors;
+                ASSERT_TRUE(door->m_SpriteTexture) << t->GetName().c_str();
+                EXPECT_EQ(door->m_SpriteTexture.Get(), tileset->GetLayerTexture(0));
+                EXPECT_LT(door->m_ClosedSprite, door->m_SpriteTexture->GetSpriteCount());
+                EXPECT_EQ(door->m_Polygon.size(), 4u);
+            }
+        EXPECT_EQ(doors, VekString(path) == "tilesets\\maze.vek" ? 2u : 0u) << path;
         for (KryRandomRuleSet* rules : tileset->GetRuleSets()) {
             EXPECT_EQ(rules->FindTileset(), tileset.Get());
             EXPECT_EQ(rules->m_EndModNorm, 200);

@@ -258,7 +258,8 @@ TEST(TwitchConnection, ConnectsToAHostThatNeverAnswersEndInTimeOrAtTheStopReques
         while (hanging->GetState() == kConnectionIdle && hanging->m_Running) std::this_thread::yield();
         const s64 stop = SocketIo::NowMs();
         hanging.reset();
-        EXPECT_LT(SocketIo::NowMs() - stop, 1000) << tc.port << " " << tc.plain;
+        // Well below the 5 s that a connect or a handshake waits on its own.
+        EXPECT_LT(SocketIo::NowMs() - stop, 2500) << tc.port << " " << tc.plain;
     }
     EXPECT_TRUE(log.Contains("Twitch Connect: Failed to connect"));
 }

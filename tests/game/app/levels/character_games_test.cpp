@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -78,6 +79,26 @@ TEST_F(CharacterGamesTest, NoBalanceTilesetLeavesANumberedDefaultName) {
     Vek::RefPtr<KryFlexiGame> next(new KryFlexiGame("", true));
     hero->InsertObject(next.Get());
     EXPECT_EQ(next->GetName(), "1_unnamed");
+}
+
+// The developer's mod setting counts as reached before the first game: the
+// games start there, in the tileset of that mod; a value that is no
+// positive number counts as 0.
+TEST_F(CharacterGamesTest, TheDevelopersModSettingStartsTheFirstGameLater) {
+    const struct {
+        const char* m_Value;
+        const char* m_Name;
+        f32 m_Before;
+    } cases[] = {{"50", "0_catacombs", 50.0f}, {"100.5", "0_hell", 100.5f}, {"-3", "0_maze", 0.0f},
+                 {"40x", "0_maze", 0.0f}, {"", "0_maze", 0.0f}};
+    u8 slot = 1;
+    for (const auto& c : cases) {
+        setenv("KRY_DEV_MOD", c.m_Value, 1);
+        KryCharacter* hero = AddCharacter(slot++);
+        EXPECT_EQ(hero->GetOpenGame()->GetName(), c.m_Name) << c.m_Value;
+        EXPECT_FLOAT_EQ(hero->GetModBeforeGame(hero->GetOpenGame()), c.m_Before) << c.m_Value;
+    }
+    unsetenv("KRY_DEV_MOD");
 }
 
 TEST_F(CharacterGamesTest, ModSumsAndAdvancingThroughAGame) {

@@ -1,0 +1,16 @@
+#pragma once
+// The cards library's start-up: fills the hero's slot for the lower bar's
+// part of its frame (the slot keys use their cards; the cards run their
+// timers) and the jump, charge and teleport targets the hero reads.
+
+#include "engine/core/types.h"
+
+class KryCharacter;
+class KryDungeonBase;
+
+void KryInstallCards();
+
+// One frame of the lower bar's cards: a pressed slot key (actions 11 to 20
+// for slots 0 to 9) uses the slot's card when it can be used, then the
+// character's cards run their timers.
+void KryUpdateSlotCards(KryCharacter* character, VekTime dt, KryDungeonBase* dungeon);

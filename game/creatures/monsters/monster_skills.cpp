@@ -1,0 +1,647 @@
+// The monster skills: whether a skill may be chosen, the dispatcher run when
+// a bubble completes, the summoning steps most skills share and the skills
+// with a longer procedure.
+
+#include "engine/animation/hier_instance.h"
+#include "engine/animation/hier_mover.h"
+#include "engine/core/root/log.h"
+#include "engine/core/root/random.h"
+#include "game/app/kryvane_game.h"
+#include "game/creatures/ai/kry_ai_behaviours.h"
+#include "game/creatures/ai/kry_ai_controllers.h"
+#include "game/creatures/monsters/kry_monster_casting_obj.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/kry_spawn_monster_control.h"
+#include "game/creatures/monsters/monster_level.h"
+#include "game/creatures/monsters/monster_values.h"
+#include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/kry_dungeon_base.h"
+#include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_level_objects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace {
+
+constexpr f32 kPi = std::numbers::pi_v<f32>;
+
+// A cell of the skill's row of the skills table; 0 when missing.
+f32 SkillVar(u32 row, u32 k) {
+    KryvaneGame* game = KryMonsterValues::Game();
+    Vek::DataMatrix* table = game ? game->m_SkillsTable.Get() : nullptr;
+    const std::string col = "var" + std::to_string(std::min<u32>(k, 3));
+    const s32 c = table ? table->GetCol(col) : -1;
+    if (c < 0 || s32(row) >= table->GetRowCount()) return 0.0f;
+    if (table->IsCellOfType(s32(row), c, Vek::DataMatrix::kCellInt)) return f32(table->GetInt(s32(row), c));
+    if (table->IsCellOfType(s32(row), c, Vek::DataMatrix::kCellFloat)) return table->GetFloat(s32(row), c);
+    return 0.0f;
+}
+// "var0" of the skill's own row.
+f32 Var0(u8 skill) { return SkillVar(u32(skill) + 1, 0); }
+
+struct SkillInputs {
+    u8 m_S = 0;   // freeplay level
+    u8 m_D = 0;   // quest level
+    s32 m_G = 1;  // player level on start
+    u32 m_KC = 0;
+    u32 m_KD = 0;
+    s32 m_L = 0;  // summon level
+};
+
+SkillInputs Inputs() {
+    const KryMonsterValues::GameContext g = KryMonsterValues::CurrentGame();
+    SkillInputs in;
+    in.m_S = g.m_FreeplayLevel;
+    in.m_D = g.m_QuestLevel;
+    in.m_G = g.m_PlayerLevelOnStart;
+    // The character's stage byte is not kept by the character yet: stage 0.
+    in.m_KC = 0;
+    in.m_KD = u32(std::clamp(s32(in.m_D) - 2, 0, 3));
+    in.m_L = std::min(in.m_G - s32(in.m_D), 23);
+    if (in.m_D >= 2) {
+        KryvaneGame* game = KryMonsterValues::Game();
+        Vek::DataMatrix* quests = game ? game->m_QuestsTable.Get() : nullptr;
+        const s32 row = quests ? quests->GetRow("1_min_recomend_lvl", true) : -1;
+        const s32 col = row >= 0 ? quests->GetCol(std::to_string(std::min<u8>(in.m_D, 4))) : -1;
+        s32 recommended = 0;
+        if (col >= 0 && quests->IsCellOfType(row, col, Vek::DataMatrix::kCellInt))
+            recommended = quests->GetInt(row, col);
+        in.m_L += in.m_G - recommended;
+    }
+    return in;
+}
+
+// The threat limit for the freeplay level: the base factor outside 1..4.
+f32 ThreatLimit(f32 base, f32 t1, f32 t2, f32 t3, f32 t4) {
+    const u8 s = KryMonsterValues::CurrentGame().m_FreeplayLevel;
+    const f32 f = s == 1 ? t1 : s == 2 ? t2 : s == 3 ? t3 : s == 4 ? t4 : base;
+    return KryMonsterValues::Multiplier(KryMonsterValues::kMultMasakraThresh) * 25.0f * f;
+}
+
+f32 TriggerRadius(const KryMonsterObj* caster) {
+    const KryMonsterTypeData* td = caster->m_TypeData.Get();
+    if (!td) return 0;
+    f32 r = f32(td->m_TrigRad);
+    if (td->m_Family != 3 && td->m_Family != 7)
+        r *= KryMonsterValues::Multiplier(KryMonsterValues::kMultTriggerRange);
+    return r;
+}
+
+bool HasLiveSummons(const KryMonsterObj* caster) {
+    for (const auto& s : caster->m_SkillSummons) {
+        auto* m = Vek::VekCast<KryMonsterObj>(s.Get());
+        if (m && !m->IsDead()) return true;
+    }
+    return false;
+}
+
+bool HasTeleportController(const KryMonsterObj* m) {
+    for (KryMonsterAIControllerBase* c = m->m_AIHead.Get(); c; c = c->m_Next.Get())
+        if (Vek::VekCast<KryAITeleport>(c) || Vek::VekCast<KryAISpiderChase>(c) || Vek::VekCast<KryAITeleportBolt>(c))
+            return true;
+    return false;
+}
+
+bool IsTargetable(KryMonsterObj* m) { return m->CanBeTargeted() && !(m->m_Flags & kDungObjNeverTarget); }
+
+// The other monsters within the radius of the caster that pass the test.
+template <class Test>
+std::vector<KryMonsterObj*> Others(KryDungeonBase* dungeon, KryMonsterObj* caster, f32 radius, Test test) {
+    std::vector<KryMonsterObj*> near, out;
+    KryMonsterLevel::CollectMonstersInRadius(dungeon, near, caster->m_X, caster->m_Y, radius);
+    for (KryMonsterObj* m : near)
+        if (m != caster && test(m)) out.push_back(m);
+    return out;
+}
+
+bool MayReceiveBoneShield(KryMonsterObj* m) { return m->CanReceiveShield() && !m->IsDead(); }
+
+bool CountsAsPoisonous(KryMonsterObj* m) {
+    const bool poison = m->HasTag(kTagPoison) || (m->m_Status & kMnstPoisonImmune);
+    return poison && (!KryMonsterValues::GameSwitches().m_UniversalStatus || m->m_BossData);
+}
+
+void Shuffle(std::vector<KryMonsterObj*>& list) {
+    for (size_t i = list.size(); i > 1; --i)
+        std::swap(list[i - 1], list[Vek::GetRandomEngine().NextBelow(u32(i))]);
+}
+
+Vek::Point2D_f32 Unit(f32 x, f32 y) {
+    const f32 len = std::sqrt(x * x + y * y);
+    return len > 0 ? Vek::Point2D_f32{x / len, y / len} : Vek::Point2D_f32{0, 0};
+}
+
+// The unit vector of a facing sector (the inverse of the sector of a delta).
+Vek::Point2D_f32 FacingVector(u8 sector) {
+    const f32 a = (f32(sector) - 9.5f) * 2.0f * kPi / 16.0f;
+    const f32 theta = kPi / 16.0f - a;
+    return {std::sin(theta), std::cos(theta)};
+}
+
+Vek::Point2D_f32 Rotate(Vek::Point2D_f32 v, f32 a) {
+    const f32 c = std::cos(a), s = std::sin(a);
+    return {v.m_X * c - v.m_Y * s, v.m_X * s + v.m_Y * c};
+}
+
+Vek::Point2D_f32 CameraPoint(KryDungeonBase* dungeon) {
+    return {f32(dungeon->m_CameraX), f32(dungeon->m_CameraY)};
+}
+
+// Links a summon to its owner and brings it into the level appearing.
+KryMonsterObj* BringIn(KryDungeonBase* dungeon, s32 type, s32 rescale, f32 x, f32 y, KryMonsterObj* owner,
+                       u32 linkBit) {
+    Vek::RefPtr<KryMonsterObj> made(new KryMonsterObj());
+    made->Init(type, u8(Vek::GetRandomEngine().NextBelow(16)), Vek::GetRandomEngine(), DMS_APPEAR, true, 0, rescale,
+               false, x, y);
+    made->m_Status |= linkBit;
+    if (!dungeon->AddObject(made.Get(), false)) return nullptr;
+    if (owner) owner->m_SkillSummons.push_back(made.Get());
+    return made.Get();
+}
+
+}  // namespace
+
+// ---- whether a skill may be chosen ------------------------------------------------------
+
+bool KryMonsterCastingObj::CanCastSkill(u8 skill, KryDungeonBase* dungeon, KryMonsterObj* caster) {
+    if (skill == BMS_CARROT_COOK) return false;  // no cook pots in the levels yet
+    KryPlayerObj* player = KryMonsterLevel::Player(dungeon);
+    if (!dungeon || !caster || !player || player->IsDead()) return false;
+    const f32 dist2 = KryMonsterLevel::DistanceSqToPlayer(dungeon, caster);
+    const f32 trig = TriggerRadius(caster);
+    const f32 att = caster->m_TypeData ? f32(caster->m_TypeData->m_AttRad) : 0.0f;
+    const f32 threatHere = KryMonsterLevel::GetDangerAt(dungeon, caster->m_X, caster->m_Y);
+    const f32 threatPlayer = KryMonsterLevel::GetDangerAt(dungeon, player->m_X, player->m_Y);
+    const f32 tHigh = ThreatLimit(10, 12, 14, 16, 20), tMid = ThreatLimit(8, 9.6f, 11.2f, 12.8f, 16),
+              tLow = ThreatLimit(6, 7.2f, 8.4f, 9.6f, 12);
+    const f32 v0 = Var0(skill);
+    switch (skill) {
+        case 10:
+        case 11:
+        case 12:
+            return !Others(dungeon, caster, 500.0f, [](KryMonsterObj* m) {
+                        return m->m_Hearts < m->m_MaxHearts && m->IsUnpacked() && IsTargetable(m);
+                    }).empty();
+        case 6: return dist2 <= v0 * v0;
+        case 9:
+            return !Others(dungeon, caster, v0, [](KryMonsterObj* m) {
+                        return MayReceiveBoneShield(m) && m->m_Hearts >= 2 && IsTargetable(m);
+                    }).empty();
+        case 31:
+            return Others(dungeon, caster, v0, [](KryMonsterObj* m) {
+                       return !m->IsDead() && IsTargetable(m) && !HasTeleportController(m);
+                   }).size() >= 2;
+        case 8: return Others(dungeon, caster, v0, [](KryMonsterObj* m) { return m->IsThrowable(); }).size() >= 2;
+        case 5: return !caster->HasTag(kTagBoneskin) && !(caster->m_Status & kMnstBoneSkin) && dist2 <= trig * trig;
+        case 33:
+            return dist2 <= trig * trig && Others(dungeon, caster, v0, [](KryMonsterObj* m) {
+                                               return !CountsAsPoisonous(m) &&
+                                                      !(m->m_TypeData && m->m_TypeData->m_Family == 7);
+                                           }).size() >= 2;
+        case 2:
+        case 3:
+        case 4: return caster->GetMoveStyle() != kMovePathWalker && dist2 <= 0.64f * trig * trig;
+        case 17: return dist2 <= att * att || dist2 > trig * trig || threatPlayer < tHigh;
+        case 65: return dist2 > att * att && dist2 <= trig * trig;
+        case 18: case 19: case 20: case 23: case 24: case 25: case 47: case 63: case 70: case 74:
+            return threatHere < tHigh;
+        case 26: case 27: case 67: case 28: case 34: case 35: case 60: case 64:
+            return threatHere < tMid;
+        case 29: case 66: return threatHere < tLow;
+        case 48: case 49: case 50: case 52: case 53: case 54: case 55: case 56: case 57: case 58: case 59: case 62:
+        case 36: case 68: case 69: case 73:
+            return !HasLiveSummons(caster) && threatHere < tMid;
+        case 21: case 22: case 61: case 51: return !HasLiveSummons(caster) && threatHere < tLow;
+        case 37: return !HasLiveSummons(caster) && threatPlayer < tMid;
+        default: return true;
+    }
+}
+
+// ---- the summoning steps ----------------------------------------------------------------
+
+void KryMonsterCastingObj::SparkSummon(s32 type, f32 spread, u32 count, KryMonsterObj* owner, s32 rescale,
+                                       Vek::Point2D_f32 centre) {
+    KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
+    KryMonsterObj* caster = GetCaster();
+    if (!dungeon) return;
+    const u32 linkBit = caster ? (caster->m_Status & kMnstPassedOn) : 0;
+    KryMonsterTypeData* td = KryMonsterTypeData::Get(s16(type), 0, rescale);
+    const f32 radius = td ? td->m_Radius : 20.0f;
+    KryPlayerObj* player = KryMonsterLevel::Player(dungeon);
+    constexpr u32 kAttempts = 20;
+    for (u32 n = 0; n < count; ++n) {
+        for (u32 a = 0; a < kAttempts; ++a) {
+            const f32 x = centre.m_X + Vek::RandFloat(-spread, spread);
+            const f32 y = centre.m_Y + Vek::RandFloat(-spread, spread);
+            if (a < kAttempts / 2 && player) {
+                const f32 dx = x - player->m_X, dy = y - player->m_Y, keep = radius + 26.0f;
+                if (dx * dx + dy * dy < keep * keep) continue;
+            }
+            if (!KryMonsterLevel::IsFreeSpot(dungeon, x, y, radius)) continue;
+            BringIn(dungeon, type, rescale, x, y, owner, linkBit);
+            break;
+        }
+    }
+}
+
+void KryMonsterCastingObj::SummonRing(s32 type, u32 count, f32 radius, KryMonsterObj* owner, s32 rescale,
+                                      u32 linkFlag, Vek::Point2D_f32 centre, Vek::Point2D_f32 direction) {
+    SummonRingList(std::vector<s32>(count, type), radius, owner, rescale, linkFlag, centre, direction);
+}
+
+void KryMonsterCastingObj::SummonRingList(const std::vector<s32>& types, f32 radius, KryMonsterObj* owner, s32 rescale,
+                                          u32 linkFlag, Vek::Point2D_f32 centre, Vek::Point2D_f32 direction) {
+    KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
+    const u32 n = u32(types.size());
+    if (n == 0 || !dungeon) return;
+    const f32 step = 2.0f * kPi / f32(n);
+    Vek::Point2D_f32 dir = n % 2 == 0 ? Rotate(direction, step / 2.0f) : direction;
+    for (s32 type : types) {
+        KryMonsterTypeData* td = KryMonsterTypeData::Get(s16(type), 0, rescale);
+        const f32 r = td ? td->m_Radius : 20.0f;
+        for (u32 t = 0; t <= 10; ++t) {
+            const f32 spread = 1.0f + 20.0f * f32(t);
+            const f32 cx = centre.m_X + dir.m_X * (radius + f32(t)), cy = centre.m_Y + dir.m_Y * (radius + f32(t));
+            bool placed = false;
+            for (u32 a = 0; a < 4 && !placed; ++a) {
+                const f32 x = cx + Vek::RandFloat(-spread, spread), y = cy + Vek::RandFloat(-spread, spread);
+                if (!KryMonsterLevel::IsFreeSpot(dungeon, x, y, r)) continue;
+                placed = BringIn(dungeon, type, rescale, x, y, owner, linkFlag) != nullptr;
+            }
+            if (placed) break;
+        }
+        dir = Rotate(dir, step);
+    }
+}
+
+void KryMonsterCastingObj::SummonInCircle(KryDungeonBase* dungeon, s32 type, s32 rescale, f32 minRadius,
+                                          f32 maxRadius, u32 count, Vek::Point2D_f32 centre, u32 linkBit) {
+    if (count == 0 || !dungeon) return;
+    KryMonsterTypeData* td = KryMonsterTypeData::Get(s16(type), 0, rescale);
+    if (!td) {
+        Vek::Log(Vek::kLogWarning, "SummonInCircle: Monster definition for type <%d> not found", type);
+        return;
+    }
+    Vek::Point2D_f32 dir{1.0f, 0.0f};
+    const f32 step = 2.0f * kPi / f32(count);
+    for (u32 i = 0; i < count; ++i) {
+        for (u32 tryNo = 0; tryNo < 3; ++tryNo) {
+            const f32 d = minRadius + Vek::GetRandomEngine().NextFloat01() * (maxRadius - minRadius);
+            const f32 x = centre.m_X + dir.m_X * d, y = centre.m_Y + dir.m_Y * d;
+            if (!KryMonsterLevel::IsFreeSpot(dungeon, x, y, td->m_Radius)) continue;
+            BringIn(dungeon, type, rescale, x, y, nullptr, linkBit);
+            break;
+        }
+        dir = Rotate(dir, step);
+    }
+}
+
+// ---- the dispatcher ---------------------------------------------------------------------
+
+void KryMonsterCastingObj::ExecuteSkill(u8 skill, KryDungeonBase* dungeon, f32 dx, f32 dy) {
+    KryPlayerObj* player = KryMonsterLevel::Player(dungeon);
+    if (!dungeon || !player) return;
+    m_SourceDx = dx;
+    m_SourceDy = dy;
+    dungeon->PlayDungSoundByName("sound_kry\\cast_cast.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
+    KryMonsterObj* caster = GetCaster();
+    const u32 link = caster ? (caster->m_Status & kMnstPassedOn) : 0;
+    const SkillInputs in = Inputs();
+    const Vek::Point2D_f32 casterPos = caster ? caster->GetPos() : GetPos();
+    const Vek::Point2D_f32 playerPos = player->GetPos();
+    // Start directions of the rings; from a point to itself the caster's facing.
+    auto direction = [&](Vek::Point2D_f32 from, Vek::Point2D_f32 to) {
+        Vek::Point2D_f32 d = Unit(to.m_X - from.m_X, to.m_Y - from.m_Y);
+        if (d.m_X == 0 && d.m_Y == 0 && caster && caster->m_HierInst)
+            d = FacingVector(caster->m_HierInst->GetCurrentDir());
+        return d;
+    };
+    const Vek::Point2D_f32 away = direction(playerPos, casterPos), toward = direction(casterPos, playerPos);
+    auto ring = [&](s32 type, u32 count, f32 radius, bool owned, Vek::Point2D_f32 centre, Vek::Point2D_f32 dir,
+                    s32 rescale = -100) { SummonRing(type, count, radius, owned ? caster : nullptr, rescale, link, centre, dir); };
+    auto ringList = [&](const std::vector<s32>& types, f32 radius, s32 rescale, Vek::Point2D_f32 dir) {
+        SummonRingList(types, radius, nullptr, rescale, link, casterPos, dir);
+    };
+    auto needs = [&] { return caster != nullptr; };
+    switch (skill) {
+        case 0: if (caster) caster->PushAIController(new KryAIStationaryAttack(1)); break;
+        case 1: if (caster) caster->PushAIController(new KryAIStationaryAttack(0)); break;
+        case 46: if (caster) caster->PushAIController(new KryAIStationaryAttack(2)); break;
+        case 2:
+        case 3:
+        case 4: if (needs()) ElementTeleport(caster, u8(skill - 1)); break;
+        case 5:
+        case 9: if (needs()) BoneShield(dungeon, caster, skill == 9); break;
+        case 6:
+            if (needs() && caster->m_HierInst) {
+                caster->CallExplodePoison(dungeon, 3, 0.1f, 0.2f, Var0(6));
+                if (Vek::HierMover* scatter = m_ScatterMover.Get()) scatter->Kill(0.3f);
+            }
+            break;
+        case 7:
+            if (needs()) {
+                caster->PushAIController(new KryAICharge());
+                dungeon->PlayRandomSoundOfType(9, 0, m_X, m_Y, 1.0f, 1.0f);
+            }
+            break;
+        case 8:
+            if (needs()) {
+                Vek::RefPtr<KrySoundwaveObj> wave(new KrySoundwaveObj());
+                if (wave->Setup(Var0(8), 400.0f, 1.0f, caster, 1, caster->m_X, caster->m_Y)) {
+                    dungeon->AddObject(wave.Get(), false);
+                    dungeon->PlayDungSoundByName("sound_kry\\gen_monster_call.ogg", 0, caster->m_X, caster->m_Y, 1.0f,
+                                                 1.0f);
+                }
+            }
+            break;
+        case 10:
+        case 11:
+        case 12: if (needs()) HealSkill(dungeon, caster, skill); break;
+        case 17:
+        case 65:
+            if (needs()) caster->PushAIController(new KryAISpiderSpit(5.0f, s32(SkillVar(skill + 1u, in.m_KC))));
+            break;
+        case 18: if (needs()) SparkSummon(102, 150, 4, nullptr, -100, casterPos); break;
+        case 19: if (needs()) PimpRain(dungeon); break;
+        case 20: if (needs()) SparkSummon(602, 150, 4, nullptr, -100, casterPos); break;
+        case 21: if (needs()) ring(412, 1, 160, true, casterPos, toward); break;
+        case 61: if (needs()) ring(409, 1, 160, true, casterPos, toward); break;
+        case 22: if (needs()) ring(106, in.m_S == 4 ? 4 : 2, 200, true, casterPos, away); break;
+        case 23: if (needs()) ring(401, 4, 200, false, casterPos, away); break;
+        case 24: if (needs()) SparkSummon(401, 200, 4, nullptr, -100, playerPos); break;
+        case 25:
+        case 26:
+            if (needs())
+                KryMonsterLevel::ThrowSpores(dungeon, caster, skill == 25 ? 3 : 6, 0, caster->m_X + dx,
+                                             caster->m_Y + dy, 0, link);
+            break;
+        case 27: if (needs()) ring(604, 4, 150, false, casterPos, toward); break;
+        case 28: if (needs()) SparkSummon(604, 300, 1, nullptr, -100, casterPos); break;
+        case 29: if (needs()) SparkSummon(604, 300, 2, nullptr, -100, casterPos); break;
+        case 30: if (caster) caster->PushAIController(new KryAITeleport(1.0f)); break;
+        case 31: if (needs()) TeleportOthers(dungeon, caster, dx, dy); break;
+        case 33: if (needs()) TurnOthersPoisonous(dungeon, caster); break;
+        case 39: case 40: case 41: case 42: case 43: case 44:
+            if (needs()) ElementWave(dungeon, caster, skill);
+            break;
+        case 34: case 35: case 36: case 37:
+            if (needs()) {
+                std::vector<u32> picked;
+                KryMonsterLevel::PickRandomTypes(dungeon, 4.0f, 3, true, picked);
+                const std::vector<s32> types(picked.begin(), picked.end());
+                const bool onPlayer = skill == 35 || skill == 37;
+                const Vek::Point2D_f32 centre = onPlayer ? playerPos : casterPos;
+                // Around the player the start direction is measured from the player itself.
+                const Vek::Point2D_f32 dir = onPlayer ? direction(playerPos, playerPos) : away;
+                SummonRingList(types, 250.0f, skill >= 36 ? caster : nullptr, -100, link, centre, dir);
+            }
+            break;
+        case 47: if (needs()) SparkSummon(701, 300, 4, nullptr, -100, casterPos); break;
+        case 48: if (needs()) ring(701, 5, 300, true, casterPos, toward); break;
+        case 49: if (needs()) ring(601, 4, 200, true, playerPos, toward); break;
+        case 50: if (needs()) ring(610, 2, 200, true, casterPos, toward); break;
+        case 51: if (needs()) ring(305, 2, 200, true, casterPos, toward); break;
+        case 52:
+            if (needs()) {
+                ring(304, 2, 200, true, casterPos, toward);
+                ring(303, 2, 200, true, casterPos, {-toward.m_Y, toward.m_X});
+            }
+            break;
+        case 53:
+            if (needs()) {
+                ring(201, 2, 200, true, casterPos, toward);
+                ring(205 + s32(Vek::GetRandomEngine().NextBelow(3)), 2, 200, true, casterPos, {-toward.m_Y, toward.m_X});
+            }
+            break;
+        case 54: if (needs()) ring(703, 2, 200, true, casterPos, toward); break;
+        case 55: if (needs()) ring(610, 3, 200, true, casterPos, toward); break;
+        case 56: if (needs()) ring(404, 3, 200, true, casterPos, toward); break;
+        case 57: if (needs()) ring(606, 4, 200, true, casterPos, toward); break;
+        case 58: if (needs()) ring(413, 3, 200, true, casterPos, toward); break;
+        case 59: if (needs()) ring(502, 4, 300, true, playerPos, toward); break;
+        case 60: if (needs()) ring(403, 4, 200, false, casterPos, away); break;
+        case 62: if (needs()) ring(406, in.m_S == 4 ? 4 : 2, 200, true, casterPos, away); break;
+        case 63: if (needs()) ring(601, 2, 250, false, casterPos, toward); break;
+        case 64: if (needs()) SparkSummon(301, 150, 3, nullptr, -100, casterPos); break;
+        case 66: if (needs()) ring(406, u32(in.m_S) + 2, 200, false, casterPos, away); break;
+        case 67: if (needs()) ringList({403, 406, 406, 403}, 200, 12, away); break;
+        case 68: if (needs()) ring(111, 3, 200, true, casterPos, away); break;
+        case 69: if (needs()) ring(705, 3, 200, true, casterPos, away); break;
+        case 70: if (needs()) ringList({613, 613, 109, 109}, 300, -100, away); break;
+        case 71: break;
+        case 73: if (needs()) ring(706, 1, 300, true, casterPos, toward); break;
+        case 74: if (needs()) ringList({413, 102, 102, 413}, 200, 26, away); break;
+        case 75: case 76: case 77: case 78:
+            if (needs()) ArchdemonWave(dungeon, caster, skill, dx, dy);
+            break;
+        default: Vek::Log(Vek::kLogError, "Skill %d logic not implemented", s32(skill)); break;
+    }
+}
+
+// ---- the longer procedures --------------------------------------------------------------
+
+void KryMonsterCastingObj::ElementTeleport(KryMonsterObj* caster, u8 element) {
+    if (caster->m_State == DMS_ATTACK) caster->CancelCastVisuals();
+    caster->PushAIController(new KryAITeleportBolt(element, 2.5f));
+}
+
+void KryMonsterCastingObj::BoneShield(KryDungeonBase* dungeon, KryMonsterObj* caster, bool others) {
+    std::vector<KryMonsterObj*> targets;
+    if (others) {
+        targets = Others(dungeon, caster, SkillVar(10, 0), [](KryMonsterObj* m) {
+            return MayReceiveBoneShield(m) && m->m_Hearts >= 2 && IsTargetable(m);
+        });
+        Shuffle(targets);
+        targets.resize(std::min<size_t>(targets.size(), size_t(std::max(0.0f, SkillVar(10, 1)))));
+    } else {
+        targets.push_back(caster);
+    }
+    for (KryMonsterObj* m : targets) {
+        m->m_Status |= kMnstBoneSkin;
+        dungeon->AddFxToObj("effects\\give_bone_shield_mechanic_sparkles.vek", m, true, true, others ? 0.2f : 0.0f);
+        for (u32 i = 0; i < m->m_Hearts; ++i)
+            dungeon->AddFxToObj("effects\\give_bone_shield_mechanic.vek", m, true, true,
+                                f32(i) * (others ? 0.1f : 0.125f));
+        dungeon->PlayDungSoundByName("sound_kry\\boner.ogg", 0, caster->m_X, caster->m_Y, 1.0f, 1.0f);
+    }
+}
+
+void KryMonsterCastingObj::HealSkill(KryDungeonBase* dungeon, KryMonsterObj* caster, u8 skill) {
+    const u32 row = u32(skill) + 1;
+    const f32 amount = f32(u8(std::clamp(SkillVar(row, 1), 0.0f, 255.0f)));
+    const u8 others = u8(std::clamp(SkillVar(row, 0), 0.0f, 255.0f));
+    auto heal = [&](KryMonsterObj* m) {
+        Vek::RefPtr<KryHealCtrlObj> ctrl(new KryHealCtrlObj(amount, m));
+        ctrl->m_Step = [amount](KryDungObj* target) {
+            auto* t = Vek::VekCast<KryMonsterObj>(target);
+            if (!t || t->IsDead() || !t->IsHurt()) return false;
+            t->Heal(u16(std::max(1.0f, amount)));
+            if (KryDungeonBase* d = KryDungeonBase::GetCurrent())
+                d->AddFxToObj("effects\\dung_char_heal_small_fx.vek", t, true, true);
+            return false;
+        };
+        dungeon->AddObject(ctrl.Get(), false);
+    };
+    heal(caster);
+    std::vector<KryMonsterObj*> candidates = Others(dungeon, caster, 500.0f, [](KryMonsterObj* m) {
+        return m->m_Hearts < m->m_MaxHearts && m->IsUnpacked() && IsTargetable(m);
+    });
+    if (others == 0) return;
+    while (!candidates.empty()) {
+        const u32 i = Vek::GetRandomEngine().NextBelow(u32(candidates.size()));
+        heal(candidates[i]);
+        candidates.erase(candidates.begin() + std::ptrdiff_t(i));
+    }
+}
+
+void KryMonsterCastingObj::TeleportOthers(KryDungeonBase* dungeon, KryMonsterObj* caster, f32, f32) {
+    std::vector<KryMonsterObj*> near;
+    KryMonsterLevel::CollectMonstersInRadius(dungeon, near, caster->m_X, caster->m_Y, SkillVar(32, 0));
+    bool any = false;
+    for (size_t i = near.size(); i-- > 0;) {
+        KryMonsterObj* m = near[i];
+        if (m->IsDead() || m == caster || !IsTargetable(m) || HasTeleportController(m)) continue;
+        if (m->m_State == DMS_ATTACK) m->CancelCastVisuals();
+        m->PushAIController(new KryAITeleport(Vek::RandFloat(1.0f, 1.7f)));
+        any = true;
+    }
+    if (any) KryDungeonBase::PlaySoundFile("sound_kry\\magic_lightning.ogg");
+}
+
+void KryMonsterCastingObj::TurnOthersPoisonous(KryDungeonBase* dungeon, KryMonsterObj* caster) {
+    std::vector<KryMonsterObj*> candidates = Others(dungeon, caster, SkillVar(34, 0), [](KryMonsterObj* m) {
+        return !CountsAsPoisonous(m) && !(m->m_TypeData && m->m_TypeData->m_Family == 7);
+    });
+    const s32 n = s32(SkillVar(34, 2)) * s32(Inputs().m_KC) + s32(SkillVar(34, 1));
+    if (n < s32(candidates.size())) {
+        auto mid = std::stable_partition(candidates.begin(), candidates.end(),
+                                         [](KryMonsterObj* m) { return m->m_Hearts > 0; });
+        std::vector<KryMonsterObj*> with(candidates.begin(), mid), without(mid, candidates.end());
+        Shuffle(with);
+        Shuffle(without);
+        with.insert(with.end(), without.begin(), without.end());
+        candidates = std::move(with);
+        candidates.resize(size_t(std::max(0, n)));
+    }
+    for (KryMonsterObj* m : candidates) {
+        m->m_Status |= kMnstPoisonImmune;
+        dungeon->AddFxToObj("effects\\turn_poison_fx.vek", m, true, true);
+    }
+    if (!candidates.empty())
+        dungeon->PlayDungSoundByName("sound_kry\\boner.ogg", 0, caster->m_X, caster->m_Y, 1.0f, 1.0f);
+}
+
+void KryMonsterCastingObj::PimpRain(KryDungeonBase* dungeon) {
+    const Vek::Point2D_f32 camera = CameraPoint(dungeon);
+    Vek::RefPtr<KrySpawnMonsterControlObj> rain(new KrySpawnMonsterControlObj());
+    rain->Setup(600.0f, 10.0f, camera, 102, 1, 20);
+    rain->m_Target = KryMonsterLevel::Player(dungeon);
+    dungeon->AddObject(rain.Get(), false);
+    dungeon->PlayDungSoundByName("sound_kry\\dung_thunder.ogg", 0, camera.m_X, camera.m_Y, 1.0f, 1.0f);
+}
+
+void KryMonsterCastingObj::ElementWave(KryDungeonBase* dungeon, KryMonsterObj* caster, u8 skill) {
+    static const char* const kLabels[] = {"BMS_FIRE_ELM_LNK", "BMS_FIRE_ELM",       "BMS_ICE_ELM_LNK",
+                                          "BMS_ICE_ELM",      "BMS_POISON_ELM_LNK", "BMS_POISON_ELM"};
+    Vek::Log(Vek::kLogTemporary, "%s", kLabels[skill - BMS_FIRE_ELM_LNK]);
+    const SkillInputs in = Inputs();
+    KryPlayerObj* player = KryMonsterLevel::Player(dungeon);
+    const Vek::Point2D_f32 centre = player ? player->GetPos() : CameraPoint(dungeon);
+    const Vek::Point2D_f32 dir = Unit(centre.m_X - caster->m_X, centre.m_Y - caster->m_Y);
+    auto ringOf = [&](s32 type, f32 count) {
+        if (count > 0) SummonRing(type, u32(count), 200.0f, caster, in.m_L, 0, centre, dir);
+    };
+    const Vek::Point2D_f32 here = GetPos();
+    const u32 skeletons = in.m_KD * 20 + 60;
+    u8 element = 1;
+    switch (skill) {
+        case 40:
+            SummonInCircle(dungeon, 104, in.m_L, 800, 900, 10, here, 0);
+            SummonInCircle(dungeon, 401, -100, 800, 900, in.m_KC * 20 + 60, here, 0);
+            break;
+        case 42:
+            SummonInCircle(dungeon, 304, in.m_L, 800, 900, in.m_KD + 6, here, 0);
+            SummonInCircle(dungeon, 401, -100, 800, 900, skeletons, here, 0);
+            element = 2;
+            break;
+        case 44:
+            SummonInCircle(dungeon, 608, in.m_L, 800, 900, 6, here, 0);
+            SummonInCircle(dungeon, 401, -100, 800, 900, skeletons, here, 0);
+            element = 3;
+            break;
+        case 39:
+            ringOf(704, SkillVar(40, in.m_KD));
+            SummonInCircle(dungeon, 102, std::min(in.m_G - s32(in.m_D), 23), 800, 900, 10, here, 0);
+            SummonInCircle(dungeon, 401, -100, 800, 900, skeletons, here, 0);
+            break;
+        case 41:
+            ringOf(308 + s32(Vek::GetRandomEngine().NextBelow(2)), SkillVar(42, in.m_KD));
+            SummonInCircle(dungeon, 406, in.m_L, 800, 900, 6, here, 0);
+            SummonInCircle(dungeon, 401, -100, 800, 900, skeletons, here, 0);
+            element = 2;
+            break;
+        default:
+            ringOf(104, SkillVar(44, in.m_KD));
+            SummonInCircle(dungeon, 601, in.m_L, 800, 900, in.m_KD + 6, here, 0);
+            SummonInCircle(dungeon, 401, -100, 800, 900, skeletons, here, 0);
+            element = 3;
+            break;
+    }
+    if (caster->m_State == DMS_ATTACK) caster->CancelCastVisuals();
+    caster->PushAIController(new KryAITeleportBolt(element, 2.5f));
+}
+
+void KryMonsterCastingObj::ArchdemonWave(KryDungeonBase* dungeon, KryMonsterObj* caster, u8 skill, f32 dx, f32 dy) {
+    struct Circle {
+        s32 m_Type, m_Rescale;
+        f32 m_Min, m_Max;
+        s32 m_Count;
+    };
+    const SkillInputs in = Inputs();
+    const s32 v = s32(SkillVar(u32(skill) + 1, 0));
+    std::vector<Circle> circles;
+    std::vector<Circle> extra;
+    switch (skill) {
+        case 75:
+            circles = {{102, 1, 700, 800, 10}, {705, 30, 700, 800, 4}, {701, 30, 700, 800, 10}, {401, 10, 600, 700, v}};
+            if (in.m_D == 3)
+                extra = {{204, 13, 700, 800, 4}};
+            else if (in.m_D >= 2 && in.m_D <= 5)
+                extra = {{204, 13, 700, 800, 3}};
+            break;
+        case 76:
+            circles = {{209, 30, 670, 680, 2}, {704, 12, 670, 680, 4}, {101, 21, 670, 680, 5}, {102, 20, 670, 680, 7}};
+            if (in.m_D == 2) extra = {{101, 20, 650, 680, 6}};
+            if (in.m_D == 3) extra = {{101, 20, 650, 680, 8}};
+            if (in.m_D == 4) extra = {{101, 20, 650, 680, 8}, {110, 35, 650, 680, 2}};
+            if (in.m_D == 5) extra = {{101, 20, 650, 680, 8}, {110, 35, 650, 680, 4}};
+            break;
+        case 77:
+            circles = {{301, 2, 650, 651, 4}, {705, 32, 650, 651, 4}, {405, 9, 550, 551, 8},
+                       {302, 13, 650, 651, 8}, {306, 23, 650, 651, 4}, {405, 13, 650, 651, 4}};
+            if (in.m_D == 2) extra = {{405, 13, 650, 651, 4}};
+            if (in.m_D == 3) extra = {{405, 13, 650, 651, 6}};
+            if (in.m_D == 4) extra = {{405, 13, 650, 651, 6}, {308, 24, 640, 641, 3}};
+            if (in.m_D == 5) extra = {{405, 13, 650, 651, 6}, {308, 24, 640, 641, 4}};
+            break;
+        default:
+            circles = {{602, 5, 800, 800, 10}, {604, 5, 750, 800, 2}, {502, 15, 750, 700, 6}, {501, 2, 750, 800, 10}};
+            if (in.m_D == 2) extra = {{601, 3, 750, 800, 4}};
+            if (in.m_D == 3) extra = {{601, 3, 750, 800, 6}};
+            if (in.m_D == 4) extra = {{601, 3, 750, 800, 6}, {610, 19, 750, 800, 5}};
+            if (in.m_D == 5) extra = {{601, 3, 750, 800, 6}, {610, 17, 750, 800, 5}};
+            break;
+    }
+    const Vek::Point2D_f32 here = GetPos();
+    for (const Circle& c : circles)
+        SummonInCircle(dungeon, c.m_Type, c.m_Rescale, c.m_Min, c.m_Max, u32(std::max(0, c.m_Count)), here, 0);
+    if (skill == 78 && !caster->IsDead())
+        KryMonsterLevel::ThrowSpores(dungeon, caster, s32(SkillVar(79, 0)), 0, caster->m_X + dx, caster->m_Y + dy, 0,
+                                     0);
+    for (const Circle& c : extra)
+        SummonInCircle(dungeon, c.m_Type, c.m_Rescale, c.m_Min, c.m_Max, u32(c.m_Count), here, 0);
+    if (caster->m_State == DMS_ATTACK) caster->CancelCastVisuals();
+}

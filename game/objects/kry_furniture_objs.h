@@ -1,0 +1,107 @@
+#pragma once
+// The furniture that tileset elements place beside the containers and
+// stands: light props with their torch sound, columns, the cook pot, the
+// pope's wall and intro controller, and the outline that the wall-like
+// objects keep in world coordinates.
+
+#include "engine/core/root/point.h"
+#include "engine/core/root/random.h"
+#include "engine/graphics/textures/texture.h"
+#include "game/dungeon/objects/kry_visual_base_obj.h"
+
+#include <vector>
+
+namespace Vek {
+class Sound;
+}
+class KryLevelGeometryBuilder;
+
+// Points relative to a base: the base (each coordinate truncated) added to
+// every point, then every y times the builder's vertical scale (truncated).
+std::vector<Vek::Point2D_s32> KryWorldPolygon(const std::vector<Vek::Point2D_s32>& points,
+                                              KryLevelGeometryBuilder* context, Vek::Point2D_f32 base);
+
+// A candle, torch, brazier, goblet or pennant carrying its light.
+class KryLightPropObj : public KryVisualBaseObj {
+    VEK_DECLARE_CLASS(KryLightPropObj)
+    KryLightPropObj() = default;
+    // Hierarchy, radius and light of the kind (0 to 8); kinds 1 and 3 face
+    // one of two ways, and the wall torch (3) stands outside collisions.
+    void Init(u8 kind, Vek::RandomEngine& random, s8 direction, bool variant, f32 x, f32 y);
+    // The visual record, then kind and variant.
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+
+    u8 m_Kind = 0;
+    bool m_Variant = false;
+};
+
+// A sound source of the level, looped or played again after its interval,
+// its volume and pan set from the listener's distance every frame.
+class KrySoundObj : public KryDungObj {
+    VEK_DECLARE_CLASS(KrySoundObj)
+    KrySoundObj();
+    ~KrySoundObj() override;
+    void Init(f32 volume, const char* sound, bool shared, bool loop, f32 interval, f32 distanceMultiplier, f32 x,
+              f32 y);
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+    void OnRemoveFromDungeon(KryDungeonBase* dungeon) override;
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+
+    Vek::RefPtr<Vek::Sound> m_Sound;
+    s32 m_Voice = -999;
+    f32 m_Volume = 1.0f;
+    f32 m_Interval = 0;
+    f32 m_DistanceMultiplier = 1.0f;
+    f32 m_Countdown = 0;
+    // The second level factor of a placed sound.
+    f32 m_LevelFactor = 1.0f;
+    bool m_Shared = false;
+    bool m_Loop = false;
+
+private:
+    void Stop();
+};
+
+// A stone column of the maze (0), the catacombs (1) or hell (2): its stump
+// and shaft drawn from the tileset's texture.
+class KryColumnObj : public KryDungObj {
+    VEK_DECLARE_CLASS(KryColumnObj)
+    KryColumnObj();
+    void Init(u8 kind, Vek::RandomEngine& random, f32 x, f32 y);
+    void Render(VekTime dt, KryDungeonBase* dungeon) override;
+    // Hits left, fall timer (a falling column loads fallen), kind.
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+
+    Vek::RefPtr<Vek::Texture> m_Texture;
+    u32 m_BaseSprite = 0, m_TopSprite = 0, m_GroundSprite = 0;
+    s32 m_HitsLeft = 3;
+    f32 m_FallTimer = 2.0f;
+    u8 m_Kind = 0;
+};
+
+// The cook quest's pot.
+class KryCookPot : public KryVisualBaseObj {
+    VEK_DECLARE_CLASS(KryCookPot)
+    KryCookPot() = default;
+    void Setup(f32 radius, bool consumed, f32 x, f32 y);
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+
+    bool m_Consumed = false;
+};
+
+// The wall that closes the pope's arena: its outline in world coordinates.
+class KryPopeWallObj : public KryDungObj {
+    VEK_DECLARE_CLASS(KryPopeWallObj)
+    KryPopeWallObj() = default;
+    void Setup(const std::vector<Vek::Point2D_s32>& polygon, KryLevelGeometryBuilder* context, bool left, f32 x, f32 y,
+               Vek::Point2D_f32 base);
+
+    std::vector<Vek::Point2D_s32> m_Polygon;
+    bool m_Left = false;
+};
+
+// Where the pope's intro starts.
+class KryPopeIntroCtrlObj : public KryDungObj {
+    VEK_DECLARE_CLASS(KryPopeIntroCtrlObj)
+    KryPopeIntroCtrlObj();
+};

@@ -1,0 +1,325 @@
+// Monster casts on the fixture level with scripted time: each skill's cast
+// time from the skills table, at most three distinct skills, bubbles that
+// appear one after another, a dispelled bubble that casts nothing, the
+// choice rules of the spits, the summoning steps and the skill rows'
+// counts, and the teleport bolt's decisions.
+
+#include "game/creatures/ai/kry_ai_behaviours.h"
+#include "game/creatures/ai/kry_ai_controllers.h"
+#include "game/creatures/monsters/kry_monster_casting_obj.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/monster_values.h"
+#include "tests/game/creatures/monster_fixture.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <set>
+
+namespace {
+
+using namespace KryTest;
+
+constexpr s32 kCaster = 121;
+
+// The skills table: every skill's row with a cast time of 1 s, or the given one.
+std::string SkillsTable(const std::map<u8, std::vector<std::string>>& rows) {
+    std::vector<std::vector<std::string>> cells;
+    for (u32 skill = 0; skill < BMS_COUNT; ++skill) {
+        auto it = rows.find(u8(skill));
+        std::vector<std::string> row = {"s" + std::to_string(skill), "1", "300", "0", "0", "0", "0"};
+        if (it != rows.end())
+            for (size_t i = 0; i < it->second.size(); ++i) row[i + 1] = it->second[i];
+        cells.push_back(row);
+    }
+    return CsvTable({"skill", "Cast Time", "Spr", "var0", "var1", "var2", "var3"}, cells);
+}
+
+KryMonsterValues::GameContext g_Context;
+KryMonsterValues::GameContext Context() { return g_Context; }
+
+class MonsterCasting : public MonsterTest {
+protected:
+    void SetUp() override {
+        MonsterTest::SetUp();
+        g_Context = {};
+        UseTable(&KryvaneGame::m_GlobalsTable, GlobalsTable({{"disp_time", 1.5f}, {"cast_time_non_disp", 0.8f}}));
+        UseTable(&KryvaneGame::m_SkillsTable, SkillsTable({{BMS_TELP, {"1.5"}}, {BMS_AXE_THROW, {"0.5"}}}));
+        UseTypes({});
+    }
+    void UseTypes(const std::map<std::string, std::string>& caster) {
+        std::map<std::string, std::string> c = {{"skills", "telp"}, {"skill_ch", "100"}, {"att_rad", "100"},
+                                                {"trig_rad", "600"}};
+        for (const auto& [k, v] : caster) c[k] = v;
+        KryMonsterTypeData::Purge();
+        UseTable(&KryvaneGame::m_MonstersTable,
+                 MonstersTable({{kCaster, c}, {102, {}}, {106, {}}, {401, {}}, {406, {}}, {601, {}}, {602, {}}}));
+    }
+    KryMonsterCastingObj* Cast(KryMonsterObj* caster, u8 spec, bool nonDisp = false) {
+        KryMonsterCastingObj* c = KryMonsterCastingObj::Create(caster, nonDisp, spec);
+        m_Held = c;
+        return c;
+    }
+    // The casting object alone, dt a step, for the seconds.
+    void Run(KryMonsterCastingObj* c, f32 seconds, f32 dt = 0.02f) {
+        for (f32 t = 0; t < seconds - 1e-4f; t += dt) c->Update(dt, m_Level.Get());
+    }
+    std::vector<KryMonsterObj*> MonstersOf(s32 type) {
+        std::vector<KryMonsterObj*> out;
+        m_Level->ForEachObject([&](KryDungObj* o) {
+            auto* m = Vek::VekCast<KryMonsterObj>(o);
+            if (m && m->m_TypeData && m->m_TypeData->m_TypeId == type) out.push_back(m);
+        });
+        return out;
+    }
+    Vek::RefPtr<KryMonsterCastingObj> m_Held;
+};
+
+TEST_F(MonsterCasting, EachSkillCastsAfterItsCastTime) {
+    struct Case {
+        const char* m_Name;
+        u8 m_Skill;
+        bool m_NonDispellable;
+        f32 m_CastTime;
+        const char* m_Controller;
+    };
+    const Case cases[] = {
+        {"telp: 1.5 s from the table", BMS_TELP, false, 1.5f, "KryAITeleport"},
+        {"axe throw: 0.5 s", BMS_AXE_THROW, false, 0.5f, "KryAIStationaryAttack"},
+        {"charge: the table's 1 s", BMS_CHARGE, false, 1.0f, "KryAICharge"},
+        {"non-dispellable: the global cast time", BMS_TELP, true, 0.8f, "KryAITeleport"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+        KryMonsterCastingObj* cast = Cast(caster, c.m_Skill, c.m_NonDispellable);
+        ASSERT_TRUE(cast);
+        ASSERT_EQ(cast->m_Count, 1);
+        EXPECT_NEAR(cast->m_Bubbles[0]->m_FillRate, 1.0f / c.m_CastTime, 1e-4f);
+        Run(cast, c.m_CastTime - 0.06f);
+        EXPECT_FALSE(caster->TopControllerIs(c.m_Controller));
+        EXPECT_TRUE(cast->IsBusy());
+        Run(cast, 0.1f);
+        EXPECT_TRUE(caster->TopControllerIs(c.m_Controller));
+        EXPECT_FALSE(cast->IsBusy());
+        // Burst, shrink and the light's fade, then it is gone.
+        Run(cast, 1.5f);
+        EXPECT_FALSE(cast->IsInGrid());
+        BuildLevel();
+        PlacePlayer(1000, 400);
+    }
+}
+
+TEST_F(MonsterCasting, ACastHoldsAtMostThreeDistinctSkills) {
+    struct Case {
+        const char* m_Name;
+        const char* m_Skills;
+        const char* m_Count;
+        u8 m_Expected;
+    };
+    const Case cases[] = {
+        {"five asked, three slots", "telp,charge,axe_throw,orb_throw", "5", 3},
+        {"three asked, two usable", "telp,charge", "3", 2},
+        {"one of one", "telp", "1", 1},
+        {"nothing usable: no cast", "heal_1", "1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        UseTypes({{"skills", c.m_Skills}, {"skill_min", c.m_Count}, {"skill_max", c.m_Count}});
+        for (int round = 0; round < 5; ++round) {
+            KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+            KryMonsterCastingObj* cast = Cast(caster, KryMonsterCastingObj::kSkillsOfType);
+            if (c.m_Expected == 0) {
+                EXPECT_FALSE(cast);
+                continue;
+            }
+            ASSERT_TRUE(cast);
+            EXPECT_EQ(cast->m_Count, c.m_Expected);
+            std::set<s32> skills;
+            for (u32 i = 0; i < cast->m_Count; ++i) skills.insert(cast->m_Bubbles[i]->m_Skill);
+            EXPECT_EQ(skills.size(), size_t(c.m_Expected));
+        }
+    }
+}
+
+TEST_F(MonsterCasting, BubblesAppearOneAfterAnotherAndADispelledOneCastsNothing) {
+    UseTypes({{"skills", "telp,charge,axe_throw"}, {"skill_min", "3"}, {"skill_max", "3"}});
+    KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+    KryMonsterCastingObj* cast = Cast(caster, KryMonsterCastingObj::kSkillsOfType);
+    ASSERT_TRUE(cast);
+    ASSERT_EQ(cast->m_Count, 3);
+    // The row is centred over the caster, 56 apart.
+    EXPECT_FLOAT_EQ(cast->BubbleX(0), cast->m_X - 56.0f);
+    EXPECT_FLOAT_EQ(cast->BubbleX(2), cast->m_X + 56.0f);
+    Run(cast, 0.2f);
+    EXPECT_NEAR(cast->m_Bubbles[0]->m_Scale, 0.4f, 0.03f);
+    EXPECT_EQ(cast->m_Bubbles[1]->m_Scale, 0.0f);
+    Run(cast, 0.1f);
+    EXPECT_GT(cast->m_Bubbles[1]->m_Scale, 0.0f);
+    EXPECT_EQ(cast->m_Bubbles[2]->m_Scale, 0.0f);
+    // The hero breaks the charge bubble; the others still cast.
+    const s32 broken = cast->m_Bubbles[1]->m_Skill;
+    cast->m_Selected = 1;
+    cast->Dispel(m_Level.Get());
+    EXPECT_TRUE(cast->m_Bubbles[1]->m_Finished);
+    Run(cast, 2.5f);
+    EXPECT_FALSE(cast->IsBusy());
+    const char* controller = broken == BMS_TELP ? "KryAITeleport" : broken == BMS_CHARGE ? "KryAICharge" : "KryAIStationaryAttack";
+    u32 found = 0;
+    for (KryMonsterAIControllerBase* c = caster->m_AIHead.Get(); c; c = c->m_Next.Get())
+        found += std::string(c->GetClass()->GetName().c_str()) == controller;
+    EXPECT_EQ(found, 0u);
+}
+
+TEST_F(MonsterCasting, SpitsByDistance) {
+    struct Case {
+        f32 m_PlayerX;
+        bool m_Spit, m_SmallSpit;
+    };
+    // Attack radius 100, trigger radius 600 from the caster at 400.
+    const Case cases[] = {{450, true, false}, {800, true, true}, {1090, true, false}};
+    KryMonsterObj* caster = Spawn(kCaster, 400, 400);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_PlayerX);
+        PlacePlayer(c.m_PlayerX, 400);
+        EXPECT_EQ(KryMonsterCastingObj::CanCastSkill(BMS_SPIDER_SPIT, m_Level.Get(), caster), c.m_Spit);
+        EXPECT_EQ(KryMonsterCastingObj::CanCastSkill(BMS_SPIDER_SPIT_SMALL, m_Level.Get(), caster), c.m_SmallSpit);
+    }
+    // No player, no skill.
+    m_Level->m_Player = nullptr;
+    EXPECT_FALSE(KryMonsterCastingObj::CanCastSkill(BMS_TELP, m_Level.Get(), caster));
+}
+
+TEST_F(MonsterCasting, RingsLieOnTheirCircleHalfAStepTurnedForEvenCounts) {
+    struct Case {
+        u32 m_Count;
+        f32 m_FirstAngle;
+    };
+    const f32 pi = std::numbers::pi_v<f32>;
+    const Case cases[] = {{1, 0.0f}, {3, 0.0f}, {4, pi / 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Count);
+        KryMonsterObj* caster = Spawn(kCaster, 600, 400);
+        KryMonsterCastingObj* cast = Cast(caster, BMS_TELP);
+        ASSERT_TRUE(cast);
+        cast->SummonRing(401, c.m_Count, 200.0f, caster, -100, 0, {600, 400}, {1, 0});
+        const std::vector<KryMonsterObj*> made = MonstersOf(401);
+        ASSERT_EQ(made.size(), c.m_Count);
+        EXPECT_EQ(caster->m_SkillSummons.size(), c.m_Count);
+        std::set<s32> steps;
+        for (KryMonsterObj* m : made) {
+            const f32 dx = m->m_X - 600.0f, dy = m->m_Y - 400.0f;
+            EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 200.0f, 2.0f);
+            EXPECT_EQ(m->m_State, DMS_APPEAR);
+            f32 a = std::atan2(dy, dx) - c.m_FirstAngle;
+            const f32 step = 2 * pi / f32(c.m_Count);
+            const f32 k = a / step;
+            EXPECT_NEAR(k, std::round(k), 0.02f);
+            steps.insert((s32(std::round(k)) % s32(c.m_Count) + s32(c.m_Count)) % s32(c.m_Count));
+        }
+        EXPECT_EQ(steps.size(), size_t(c.m_Count));
+        // Linked summons alive: no linked summoning again.
+        EXPECT_FALSE(KryMonsterCastingObj::CanCastSkill(48, m_Level.Get(), caster));
+        BuildLevel();
+        PlacePlayer(1000, 400);
+    }
+}
+
+TEST_F(MonsterCasting, ACircleLeavesABlockedDirectionEmpty) {
+    KryMonsterCastingObj::SummonInCircle(m_Level.Get(), 401, -100, 150, 200, 6, {600, 400}, 0);
+    std::vector<KryMonsterObj*> made = MonstersOf(401);
+    ASSERT_EQ(made.size(), 6u);
+    for (KryMonsterObj* m : made) {
+        const f32 dx = m->m_X - 600.0f, dy = m->m_Y - 400.0f, d = std::sqrt(dx * dx + dy * dy);
+        EXPECT_GE(d, 149.9f);
+        EXPECT_LT(d, 200.1f);
+    }
+    // A wall where the direction (1, 0) lands: that one stays empty.
+    BuildLevel();
+    PlacePlayer(1000, 400);
+    AddWall(775, 300, 775, 500);
+    KryMonsterCastingObj::SummonInCircle(m_Level.Get(), 401, -100, 150, 200, 6, {600, 400}, 0);
+    made = MonstersOf(401);
+    EXPECT_EQ(made.size(), 5u);
+    for (KryMonsterObj* m : made) EXPECT_LT(m->m_X, 720.0f);
+}
+
+TEST_F(MonsterCasting, SkillRowsSummonTheirCounts) {
+    struct Case {
+        u8 m_Skill;
+        u8 m_Freeplay;
+        s32 m_Type;
+        u32 m_Count;
+    };
+    const Case cases[] = {
+        {22, 0, 106, 2}, {22, 4, 106, 4}, {62, 4, 406, 4}, {66, 2, 406, 4}, {18, 0, 102, 4}, {23, 0, 401, 4},
+    };
+    KryMonsterValues::SetGameContextSource(&Context);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "skill " << s32(c.m_Skill) << " freeplay " << s32(c.m_Freeplay));
+        g_Context.m_FreeplayLevel = c.m_Freeplay;
+        KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+        KryMonsterCastingObj* cast = Cast(caster, BMS_TELP);
+        ASSERT_TRUE(cast);
+        cast->ExecuteSkill(c.m_Skill, m_Level.Get(), 0, -60);
+        EXPECT_EQ(MonstersOf(c.m_Type).size(), c.m_Count);
+        BuildLevel();
+        PlacePlayer(1000, 400);
+    }
+    VekTest::LogCapture log;
+    KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+    Cast(caster, BMS_TELP)->ExecuteSkill(32, m_Level.Get(), 0, 0);
+    EXPECT_TRUE(log.Contains("Skill 32 logic not implemented"));
+}
+
+TEST_F(MonsterCasting, ARingAroundThePlayerFromTheCastersOwnSpotUsesItsFacing) {
+    PlacePlayer(600, 400);
+    KryMonsterObj* caster = Spawn(kCaster, 600, 400);
+    KryMonsterCastingObj* cast = Cast(caster, BMS_TELP);
+    ASSERT_TRUE(cast);
+    // Skill 49: a ring of four zombies around the player, turned from the caster towards it.
+    cast->ExecuteSkill(49, m_Level.Get(), 0, 0);
+    const std::vector<KryMonsterObj*> made = MonstersOf(601);
+    ASSERT_EQ(made.size(), 4u);
+    for (KryMonsterObj* m : made) {
+        const f32 dx = m->m_X - 600.0f, dy = m->m_Y - 400.0f;
+        EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 200.0f, 2.0f);
+    }
+}
+
+TEST_F(MonsterCasting, TheTeleportBoltsDecisions) {
+    KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+    Vek::RefPtr<KryAITeleportBolt> bolt(new KryAITeleportBolt(1, 2.5f));
+    // Idle: it hides and rides a bolt.
+    EXPECT_EQ(bolt->Update(0.02f, caster, m_Level.Get()), KryMonsterAIControllerBase::kSkipState);
+    EXPECT_EQ(caster->m_State, DMS_DISAPPEAR);
+    EXPECT_TRUE(caster->m_Flags & 0x20000);
+    ASSERT_TRUE(bolt->m_Missile.Get());
+    EXPECT_TRUE(bolt->m_Missile->m_Flags & 0x80000);
+    // While it disappears its own state runs.
+    EXPECT_EQ(bolt->Update(0.02f, caster, m_Level.Get()), KryMonsterAIControllerBase::kRunState);
+    // Hidden, the bolt gone: it lands near by.
+    caster->m_State = DMS_HIDDEN;
+    m_Level->RemoveObject(bolt->m_Missile.Get(), 0);
+    m_Level->m_DeferredRelease.clear();
+    EXPECT_EQ(bolt->Update(0.02f, caster, m_Level.Get()), KryMonsterAIControllerBase::kPop);
+    EXPECT_EQ(caster->m_State, DMS_APPEAR);
+    EXPECT_FALSE(caster->m_Flags & 0x20000);
+    const f32 dx = caster->m_X - 500.0f, dy = caster->m_Y - 400.0f;
+    EXPECT_LE(std::fabs(dx), 400.0f);
+    EXPECT_LE(std::fabs(dy), 400.0f);
+}
+
+TEST(MonsterCastingClass, TheCastingObjectIsMadeByName) {
+    Vek::Class* cls = LumFindClass("KryMonsterCastingObj");
+    ASSERT_TRUE(cls);
+    EXPECT_TRUE(cls->IsKindOf(KryDungObj::StaticGetClass()));
+    Vek::RefPtr<Vek::RefObj> made(cls->CreateObjectUnnamed());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(static_cast<KryMonsterCastingObj*>(made.Get())->m_Flags, 0x788u);
+}
+
+}  // namespace
