@@ -97,13 +97,14 @@ TEST_F(GameRoad, IntoTheLevelWalkingOutAndBackWhereTheHeroStood) {
     // so the click goes round the hero until the view scrolls.
     bool walked = false;
     Picture walkedTo;
-    for (int step = 0; step < 8 && !walked; ++step) {
-        const double angle = step * 3.14159265 / 4;
-        const int x = cx + int(300 * std::cos(angle)), y = cy + int(150 * std::sin(angle));
+    for (int step = 0; step < 16 && !walked; ++step) {
+        // Eight directions, far and then nearer (a path may bend close by).
+        const double angle = (step % 8) * 3.14159265 / 4, reach = step < 8 ? 300 : 170;
+        const int x = cx + int(reach * std::cos(angle)), y = cy + int(reach / 2 * std::sin(angle));
         ASSERT_TRUE(MoveTo(display, x, y));
         Settle();
         ASSERT_TRUE(Tool(display, "mousedown 1"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         ASSERT_TRUE(Tool(display, "mouseup 1"));
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (!walked && std::chrono::steady_clock::now() < end) {
