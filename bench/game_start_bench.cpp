@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -51,6 +52,8 @@ using Clock = std::chrono::steady_clock;
 
 // Set in the environment of every program the tool starts.
 constexpr const char* kChildMarker = "GAME_START_BENCH_CHILD";
+// The seconds the first start stands in its level, measured.
+constexpr const char* kIdleSpan = "GAME_START_BENCH_IDLE";
 
 // ---- the driver, inside the program ------------------------------------
 
@@ -136,9 +139,34 @@ public:
             case kLeave:
                 if (now - m_Since < std::chrono::milliseconds(1500)) return true;
                 if (!m_Marks->Get(kUnfolded, m_Start, at) && now - m_Since < std::chrono::seconds(10)) return true;
+                if (m_Start == 0 && IdleSpan() > 0) {
+                    m_State = kIdle;
+                    m_Since = now;
+                    m_IdleFrom = -1;
+                    return true;
+                }
                 Key(0x1B, true);
                 m_State = kLeaving;
                 return true;
+            case kIdle: {
+                // Two seconds to settle, then the span.
+                if (now - m_Since < std::chrono::seconds(2)) return true;
+                if (m_IdleFrom < 0) {
+                    m_IdleFrom = ProcessSeconds();
+                    m_IdleStart = now;
+                    m_IdleFrames = 0;
+                    return true;
+                }
+                ++m_IdleFrames;
+                const double wall = Seconds(m_IdleStart, now);
+                if (wall < IdleSpan()) return true;
+                std::printf("GAMEIDLE cores=%.3f resident_mb=%.1f frames_per_second=%.1f span=%.1f\n",
+                            (ProcessSeconds() - m_IdleFrom) / wall, ResidentMb(), m_IdleFrames / wall, wall);
+                std::fflush(stdout);
+                Key(0x1B, true);
+                m_State = kLeaving;
+                return true;
+            }
             case kLeaving:
                 Key(0x1B, false);
                 if (!m_Marks->Get(kBackInMenu, m_Start, at)) return true;
@@ -150,14 +178,32 @@ public:
                     m_State = kWaitMenu;
                 }
                 return true;
-            case kDone:
-                return true;
+            case kDone: return true;
         }
         return true;
     }
 
 private:
-    enum State { kWaitMenu, kClick, kWaitFrame, kLeave, kLeaving, kDone };
+    enum State { kWaitMenu, kClick, kWaitFrame, kLeave, kIdle, kLeaving, kDone };
+
+    static double IdleSpan() {
+        const char* span = std::getenv(kIdleSpan);
+        return span ? std::atof(span) : 0.0;
+    }
+    // The CPU time of every thread of the program.
+    static double ProcessSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+    static double ResidentMb() {
+        long pages = 0, resident = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+            std::fclose(f);
+        }
+        return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    }
 
     void Key(u32 key, bool down) {
         m_Holding = key == ' ' ? down : m_Holding;
@@ -170,10 +216,9 @@ private:
 
     void Report(Clock::time_point frame) {
         Clock::time_point starting, packages, layerStart, layerEnd;
-        const bool all = m_Marks->Get(kGameStarting, m_Start, starting) &&
-                         m_Marks->Get(kPackagesLoaded, m_Start, packages) &&
-                         m_Marks->Get(kLoaderStarted, m_Start, layerStart) &&
-                         m_Marks->Get(kLoaderComplete, m_Start, layerEnd);
+        const bool all =
+            m_Marks->Get(kGameStarting, m_Start, starting) && m_Marks->Get(kPackagesLoaded, m_Start, packages) &&
+            m_Marks->Get(kLoaderStarted, m_Start, layerStart) && m_Marks->Get(kLoaderComplete, m_Start, layerEnd);
         if (!all) {
             std::printf("game_start_bench: start %zu drew without every mark\n", m_Start + 1);
             return;
@@ -188,7 +233,9 @@ private:
     State m_State = kWaitMenu;
     size_t m_Start = 0;
     bool m_Holding = false;
-    Clock::time_point m_Since, m_Click;
+    Clock::time_point m_Since, m_Click, m_IdleStart;
+    double m_IdleFrom = -1;
+    u32 m_IdleFrames = 0;
 };
 
 void DriveBody() {
@@ -260,10 +307,13 @@ std::vector<std::string> RunOnce(const fs::path& self, const fs::path& packages)
         Stop(pid);
     }
     const std::string out = ReadAll(home / "stdout.txt");
-    for (size_t at = out.find("GAMESTART "); at != std::string::npos; at = out.find("GAMESTART ", at + 1))
-        lines.push_back(out.substr(at, out.find('\n', at) - at));
-    if (lines.size() < 2) std::fprintf(stderr, "game_start_bench: see %s\n", (home / "stdout.txt").c_str());
-    else fs::remove_all(dir, ec);
+    for (const char* tag : {"GAMESTART ", "GAMEIDLE "})
+        for (size_t at = out.find(tag); at != std::string::npos; at = out.find(tag, at + 1))
+            lines.push_back(out.substr(at, out.find('\n', at) - at));
+    if (lines.size() < 2)
+        std::fprintf(stderr, "game_start_bench: see %s\n", (home / "stdout.txt").c_str());
+    else
+        fs::remove_all(dir, ec);
     return lines;
 }
 
@@ -279,8 +329,11 @@ int main(int argc, char** argv) {
         return Vek::AppMain(drive ? &DriveBody : &LumLauncherMain);
     }
     int runs = 3;
-    for (int i = 1; i + 1 < argc; ++i)
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+        // The programs the tool starts read it from their environment.
+        if (std::strcmp(argv[i], "--idle") == 0) setenv(kIdleSpan, argv[i + 1], 1);
+    }
     const fs::path self = fs::canonical("/proc/self/exe");
     const fs::path packages = fs::path(VEK_PROGRAM_FOLDER);
     std::printf("game_start_bench: pedestal's second click to the game's first drawn frame (offscreen)\n");

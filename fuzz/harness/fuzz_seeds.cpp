@@ -171,10 +171,13 @@ std::vector<std::string> SaveAreaSeeds() {
 }
 
 std::vector<std::string> ScriptSeeds() {
-    return Texts({"int main() { int s = 0; for (int i = 0; i < 10; ++i) s += i; return s; }\n",
-                  "#define FAST\n#ifdef FAST\nclass A { int x; A() { x = 1; } int get() { return x; } }\n#endif\n"
-                  "void f() { A a; array<int> v = {1, 2, 3}; string s = \"x\" + v.length(); }\n",
-                  "float g(float a) { return a * 2.5f; }\nvoid main() { LOG(\"\" + g(2)); }\n"});
+    std::vector<std::string> seeds =
+        Texts({"int main() { int s = 0; for (int i = 0; i < 10; ++i) s += i; return s; }\n",
+               "#define FAST\n#ifdef FAST\nclass A { int x; A() { x = 1; } int get() { return x; } }\n#endif\n"
+               "void f() { A a; array<int> v = {1, 2, 3}; string s = \"x\" + v.length(); }\n",
+               "float g(float a) { return a * 2.5f; }\nvoid main() { LOG(\"\" + g(2)); }\n"});
+    for (std::string& game : GameScriptSeeds()) seeds.push_back(std::move(game));
+    return seeds;
 }
 
 std::vector<std::string> ImageSeeds() {

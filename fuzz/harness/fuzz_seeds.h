@@ -51,6 +51,8 @@ std::vector<std::string> ProgressSeeds();
 // some of its tables (game_readers.cpp).
 std::vector<std::string> GameObjectFileSeeds();
 std::vector<std::string> GameTableSeeds();
+// The game's monster scripts.
+std::vector<std::string> GameScriptSeeds();
 
 // The launcher's progress file owners: 0 achievements, 1 avatars.
 Vek::Object* ProgressOwner(uint8_t which);

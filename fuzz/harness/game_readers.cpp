@@ -119,6 +119,13 @@ std::vector<std::string> GameTableSeeds() {
     return seeds;
 }
 
+std::vector<std::string> GameScriptSeeds() {
+    std::string bytes =
+        VekTest::ReadFileBytes(fs::path(VEK_CONTENT_DIR) / "kry_demo" / "scripts" / "monster_default.as");
+    if (bytes.empty()) return {};
+    return {bytes};
+}
+
 std::vector<Reader> GameReaders() { return {{"balancer", &FeedBalancer, &BalancerSeeds}}; }
 
 }  // namespace VekFuzz

@@ -219,7 +219,7 @@ std::vector<std::string> ContentSourceSeeds() {
                 "widget GUIButton \"btnOk\"\n  Position = 40, 190, 0\n  Label = wnd_btn_ok\n"
                 "  Table = 1\n  widget GUIWidget \"inner\"\n  end\nend\n",
             "\x01object GUIWidget \"row\"\nSize = 300, 40\nwidget GUITextWidget \"lbl\"\n  Label = x\nend\n",
-            "\x02effect effects\\a.vek time=1 loops=0\n  radial 1-3 burst=8 life=0.2,0.4 speed=10,40 angle=-90,90\n"
+            "\x02" "effect effects\\a.vek time=1 loops=0\n  radial 1-3 burst=8 life=0.2,0.4 speed=10,40 angle=-90,90\n"
             "  rect 2 rate=10 rect=20,4 vel=0,-30 spread=5,5 life=0.5,1 name=dust\neffect effects\\b.vek\n",
             "\x03image=images/sheet.png\n[stance]\nframe=0,0,0,0,8,8,4,7\nframe=0,7,4,4,12,12,2,2\n[run]\n"
             "frame=1,3,2147483647,0,2147483647,4,0,0\nimg=images/tiles.png\ntile=5,1,1,6,6,3,5\n",

@@ -204,6 +204,19 @@ bool KryvaneGame::EnterCurrentLevel() {
 
 void KryvaneGame::EnterFirstLevel() {
     if (!m_CurrentCharacter) m_CurrentCharacter = FindCharacterBySlot(1);
+    // The select screen's creation window is not there: the hero of the
+    // slot counts as created under its default name, so that what it does
+    // is read back at the next start instead of a new hero made.
+    if (KryCharacter* hero = m_CurrentCharacter; hero && !hero->IsNamed() && hero->m_SlotNumber >= 1) {
+        hero->m_StateFlags[1] = true;
+        const u32 row = (hero->m_SlotNumber - 1) / 3;
+        if (hero->m_Class < 3 && row < 3) {
+            KrySlotSummary& cell = m_SlotSummary[hero->m_Class][row];
+            cell.m_Name = hero->GetName();
+            cell.m_Difficulty = hero->m_Difficulty;
+            cell.m_ModeFlag = hero->m_ModeFlag;
+        }
+    }
     if (EnterCurrentLevel()) return;
     if (LumApp* app = LumApp::Get()) {
         Vek::RefPtr<KryEmptyGameScene> scene(new KryEmptyGameScene("Dungeon"));

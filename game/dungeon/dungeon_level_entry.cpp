@@ -1,6 +1,8 @@
 // The level entry's slots of the game root: the live level, and what entry
-// asks of a level it read or made; and the running game the level asks.
+// asks of a level it read or made; the level's part of the game's save; and
+// the running game the level asks.
 
+#include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_level_entry_hooks.h"
 #include "game/dungeon/dungeon_startup.h"
 #include "game/dungeon/kry_dungeon.h"
@@ -28,6 +30,13 @@ void NotifyStartGame(Vek::Object* o, bool loaded) {
     if (KryDungeonBase* d = AsLevel(o)) d->NotifyStartGame(loaded);
 }
 
+bool HasCurrentLevel() { return KryDungeon::Get() != nullptr; }
+
+bool SaveCurrentLevel() {
+    KryDungeon* d = KryDungeon::Get();
+    return d && d->SaveLevel();
+}
+
 template <class F>
 void Fill(F& slot, F value) {
     if (!slot) slot = value;
@@ -42,5 +51,8 @@ void KryInstallLevelEntry() {
     Fill(h.m_MarkRegenerated, &MarkRegenerated);
     Fill(h.m_SetBackgroundMode, &SetBackgroundMode);
     Fill(h.m_NotifyStartGame, &NotifyStartGame);
+    KrySaveHooks& saves = KryGetSaveHooks();
+    Fill(saves.m_HasCurrentLevel, &HasCurrentLevel);
+    Fill(saves.m_SaveCurrentLevel, &SaveCurrentLevel);
     if (!KryDungeonGame::IsInstalled()) KryDungeonGame::Install(&KryRunningGame::Instance());
 }

@@ -45,29 +45,29 @@ VekString KryDungeon::GetLevelFileName() {
     return "dung\\" + Game().GetGameName() + "_" + Game().GetCurrentLevelName() + ".dung";
 }
 
-void KryDungeon::SaveLevel() {
-    if (!m_SaveOnExit || m_DeleteDungeonSaves) return;
+bool KryDungeon::SaveLevel() {
+    if (!m_SaveOnExit || m_DeleteDungeonSaves) return true;
     if (m_LevelID < 0) {
         Vek::Log(Vek::kLogWarning, "Dungeon save skipped due to m_LevelID < 0");
-        return;
+        return true;
     }
     KryDungeonGame& game = Game();
     if (!game.HasCharacter() || !game.HasOpenGame()) {
         Vek::Log(Vek::kLogError, "Failed to save dungeon - no open game in character");
-        return;
+        return false;
     }
     if (!game.IsCurrentLevelAlive()) {
         Vek::Log(Vek::kLogError, "Failed to save dungeon - no current level");
-        return;
+        return false;
     }
     const VekString name = GetLevelFileName();
     if (!IsLevelFileName(name)) {
         Vek::Log(Vek::kLogError, "KryDungeon::SaveLevel -> %s is not a level file name", name.c_str());
-        return;
+        return false;
     }
     Vek::RefPtr<Vek::DiskFile> file(
         LumSaveManager::CreateInstance()->OpenSlotFile(name, "wbc", kGameFolder, game.GetSaveSlot()));
-    if (!file) return;
+    if (!file) return false;
     bool ok = false;
     if (m_Snapshot && !m_Snapshot->m_Data.empty()) {
         ok = file->Write(m_Snapshot->m_Data.data(), u32(m_Snapshot->m_Data.size())) == s32(m_Snapshot->m_Data.size());
@@ -75,17 +75,20 @@ void KryDungeon::SaveLevel() {
         Vek::BasicSerializator ser(file.Get(), false);
         ok = ser.SaveHierarchy(this);
     }
+    // A file of the slots' open save set takes its place with the set's
+    // other files; a file of its own, here.
     if (auto* replacing = dynamic_cast<Vek::ReplacingFile*>(file.Get())) {
-        if (ok)
-            ok = replacing->Commit();
-        else
+        if (!ok)
             replacing->Discard();
+        else if (replacing->m_CommitOnClose)
+            ok = replacing->Commit();
     }
     file = nullptr;
     if (ok)
         Vek::Log(Vek::kLogInfo, "Dungeon saved to file: %s", name.c_str());
     else
         Vek::Log(Vek::kLogError, "KryDungeon::SaveLevel -> could not write %s", name.c_str());
+    return ok;
 }
 
 KryDungeon* KryDungeon::LoadLevelFile(const VekString& name) {

@@ -136,7 +136,9 @@ class KryDungeon : public KryDungeonBase, public Vek::SingletonEx<KryDungeon> {
     // ---- level file ------------------------------------------------------------
     // The file name under "dung\" of the level's save slot.
     VekString GetLevelFileName();
-    void SaveLevel();
+    // Writes the level into its file of the slot (in the slot's save set
+    // while one is open); true also when there is nothing to save yet.
+    bool SaveLevel();
     // Reads a saved level of the current character's slot: null (after
     // renaming the file with "_failed" in the slot) when it is refused, or
     // when it is missing. One reference for the caller.

@@ -1,6 +1,9 @@
 #include "game/screens/kry_game_screens.h"
 
+#include "engine/core/root/root.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/app/kry_transitions.h"
+#include "launcher/core/lum_app.h"
 
 VEK_IMPLEMENT_CLASS(KryCrosscutScreen, "KryCrosscutScreen",
                     Vek::ClassSpec<KryCrosscutScreen>().ByName().Base<Vek::AppObject>())
@@ -8,6 +11,16 @@ VEK_IMPLEMENT_CLASS(KrySelectScreenGUI, "KrySelectScreenGUI",
                     Vek::ClassSpec<KrySelectScreenGUI>().ByName().Base<Vek::AppObject>())
 
 KryCrosscutScreen::KryCrosscutScreen(const VekString& name) : Vek::AppObject(name) {}
+
+bool KryCrosscutScreen::Update(VekTime dt) {
+    if (!m_StartLevel || KryDungeonCrosscutTransition::Get()) return Vek::AppObject::Update(dt);
+    LumApp* app = LumApp::Get();
+    if (!app) return Vek::AppObject::Update(dt);
+    m_StartLevel = false;
+    Vek::Root::Get()->Log(Vek::kLogInfo, "KryCrosscutScreen -> starting the current level");
+    app->InsertObject(new KryDungeonCrosscutTransition(false, false), VEK_GROUP_DEFAULT, 0);
+    return Vek::AppObject::Update(dt);
+}
 
 KrySelectScreenGUI::KrySelectScreenGUI(const VekString& name) : Vek::AppObject(name) {}
 

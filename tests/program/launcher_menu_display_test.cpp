@@ -6,147 +6,32 @@
 // the hero's first level and leaves the game with Escape, and starts it
 // again; the launcher comes back each time.
 
-#include "tests/program/program_process.h"
+#include "tests/program/launcher_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <algorithm>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 
 namespace {
 
-// The virtual screen, which the launcher's window fills on a first run.
-constexpr int kWidth = 1280, kHeight = 800;
-
-struct Rect {
-    int m_Left, m_Top, m_Right, m_Bottom;
-    int CenterX() const { return (m_Left + m_Right) / 2; }
-    int CenterY() const { return (m_Top + m_Bottom) / 2; }
-};
-
-// The pedestal's hit box, given in the 1920x1080 reference space, in window
-// pixels: scaled to the window's width, the reference height centred.
-Rect PedestalBox() {
-    const double scale = kWidth / 1920.0;
-    const double offsetY = (kHeight / scale - 1080.0) / 2;
-    auto x = [&](double v) { return int(v * scale); };
-    auto y = [&](double v) { return int((v + offsetY) * scale); };
-    return {x(653), y(307), x(855), y(888)};
-}
+using VekTest::kDriverHeight;
+using VekTest::kDriverWidth;
+using Rect = VekTest::ScreenRect;
 
 // The avatar button: 80 pixels in from the right and above the bottom of the
 // 16:9 picture band (on screens wider than 4:3); the picture spans the 50
 // pixels right of and below that point.
 Rect AvatarButton() {
-    const int bar = (kHeight - kWidth * 9 / 16) / 2;
-    const int x = kWidth - 80, y = kHeight - bar - 80;
+    const int bar = (kDriverHeight - kDriverWidth * 9 / 16) / 2;
+    const int x = kDriverWidth - 80, y = kDriverHeight - bar - 80;
     return {x, y, x + 50, y + 50};
 }
 
-class LauncherMenuDisplay : public VekTest::ProgramProcess {
-protected:
-    void SetUp() override {
-        ProgramProcess::SetUp();
-        UseBuiltContent();
-        // The feedback agreement was answered (declined), so the start-up
-        // does not wait for the player in its window.
-        std::ofstream(m_Dir.Path() / "bin" / "nofeedback.txt").flush();
-        // The side menu's online check asks a closed port of this machine.
-        m_Dir.Write("bin/registry.xml",
-                    "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Lumhaven><web>"
-                    "<website val=\"http://127.0.0.1:9/\" /></web></Lumhaven>\n");
-    }
-    // Runs an xdotool command on the display; true when it succeeded.
-    bool Tool(const VekTest::VirtualDisplay& display, const std::string& arguments) {
-        return display.Run("xdotool " + arguments + " >/dev/null 2>&1") == 0;
-    }
-    // The position where the log ends now: what follows is new.
-    size_t Mark() const { return Log().size(); }
-    static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(250)); }
-    // Waits for each text in turn, each after the one before; true when all came.
-    bool WaitForSteps(pid_t pid, std::initializer_list<const char*> steps, size_t& mark) {
-        for (const char* step : steps) {
-            if (!WaitForLog(pid, step, 30000, mark)) {
-                ADD_FAILURE() << step << "\n" << Log().substr(std::min(mark, Log().size()));
-                return false;
-            }
-            const size_t at = Log().find(step, mark);
-            if (at != std::string::npos) mark = at;
-        }
-        return true;
-    }
-    // Starts the program on the display as at the start after the one that
-    // asked for the language, and waits for its menu's opening.
-    pid_t StartToMenu(const VekTest::VirtualDisplay& display) {
-        const pid_t first = Start();
-        EXPECT_TRUE(WaitForLog(first, "File Opened: frames\\select_language.proto_frm", 40000)) << Log();
-        Stop(first, SIGTERM);
-        const pid_t pid =
-            Start({{"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"ALSOFT_DRIVERS", "null"}});
-        EXPECT_TRUE(WaitForLog(pid, "LumMainMenu -> Menu (from game 0", 40000)) << Log();
-        return pid;
-    }
-    // Holds a key to skip the opening, and puts the supporter's thanks away.
-    void SkipOpening(const VekTest::VirtualDisplay& display, pid_t pid, const std::string& window) {
-        size_t mark = Mark();
-        ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " keydown space"));
-        const bool shown = WaitForLog(pid, "LumMainMenu -> everything shown", 20000, mark);
-        Tool(display, "keyup space");
-        ASSERT_TRUE(shown) << Log().substr(mark);
-        PutThanksAway(display, pid, window, mark);
-    }
-    // Presses the key (held a little, as a player does) until the log shows
-    // the text after the offset: a press a slow program did not take is
-    // given again. True when the text showed.
-    bool PressUntil(const VekTest::VirtualDisplay& display, const std::string& window, const char* key, pid_t pid,
-                    const char* text, size_t mark) {
-        for (int press = 0; press < 4; ++press) {
-            if (!Tool(display, "windowfocus --sync " + window + " keydown " + key)) return false;
-            const bool early = WaitForLog(pid, text, 300, mark);
-            Tool(display, std::string("keyup ") + key);
-            if (early || WaitForLog(pid, text, 5000, mark)) return true;
-        }
-        return false;
-    }
-    // The menu thanks the supporter; Escape puts that window away once it
-    // has come in.
-    void PutThanksAway(const VekTest::VirtualDisplay& display, pid_t pid, const std::string& window, size_t mark) {
-        ASSERT_TRUE(WaitForLog(pid, "File Opened: frames\\supporter_acknowledgement.proto_frm", 15000, mark))
-            << Log().substr(mark);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_TRUE(PressUntil(display, window, "Escape", pid, "LumWindowSupporterAcknowledgement -> closed", mark))
-            << Log().substr(mark);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    }
-    // One click selects the pedestal, the next starts the game (clicks that
-    // a slow menu did not take yet are given again); waits until the hero's
-    // level has unfolded. The log's offset after it, or npos.
-    size_t EnterLevel(const VekTest::VirtualDisplay& display, pid_t pid, const char* start) {
-        const Rect pedestal = PedestalBox();
-        // The menu's pedestal takes clicks once it has come in.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        size_t mark = Mark();
-        if (!Tool(display, "mousemove " + std::to_string(pedestal.CenterX()) + " " +
-                               std::to_string(pedestal.CenterY())))
-            return std::string::npos;
-        Settle();
-        for (int click = 0; click < 8 && !WaitForLog(pid, "LumGameIntroPlayer -> ", 2000, mark); ++click)
-            Tool(display, "click 1");
-        // The level takes keys once it has unfolded.
-        if (!WaitForSteps(pid,
-                          {start, " >> KRY LOADER COMPLETE <<", "KryFlexiLevel::EnterGame() -> Scope opened",
-                           "KryDungeon::NotifyStartGame -> Scope closed",
-                           "KryDungeonBase::CleanupUnfoldEffect() -> Scope closed"},
-                          mark))
-            return std::string::npos;
-        return mark;
-    }
-};
+using LauncherMenuDisplay = VekTest::LauncherDriver;
 
 TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
     VekTest::VirtualDisplay display("1280x800x24");
@@ -162,7 +47,7 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
 
     // The pedestal and the avatar button on screen, once the black veil
     // has lifted, drawn from our textures.
-    const Rect pedestal = PedestalBox(), avatar = AvatarButton();
+    const Rect pedestal = VekTest::PedestalBox(), avatar = AvatarButton();
     VekTest::VirtualDisplay::Picture picture;
     for (int waited = 0; waited < 15000; waited += 100) {
         picture = display.Capture(window);
@@ -171,8 +56,8 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_EQ(picture.m_Width, kWidth);
-    ASSERT_EQ(picture.m_Height, kHeight);
+    ASSERT_EQ(picture.m_Width, kDriverWidth);
+    ASSERT_EQ(picture.m_Height, kDriverHeight);
     EXPECT_GT(picture.LitShare(pedestal.m_Left, pedestal.m_Top, pedestal.m_Right, pedestal.m_Bottom), 0.9);
     EXPECT_GT(picture.LitShare(avatar.m_Left, avatar.m_Top, avatar.m_Right, avatar.m_Bottom), 0.5);
     const std::string startup = Log();
@@ -203,14 +88,7 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
         for (const char* line :
              {"Could not open file", "Neither folder nor pack found", "String not found:", "Not all packs loaded"})
             EXPECT_EQ(game.find(line), std::string::npos) << line << "\n" << game;
-        Settle();
-        ASSERT_TRUE(PressUntil(display, window, "Escape", pid, "KryGUILayer -> Escape", mark)) << Log().substr(mark);
-        ASSERT_TRUE(WaitForSteps(pid,
-                                 {"KryGUILayer -> Escape", "LumMainMenu::GainControl()",
-                                  "Root::LoadPackage(launcher.pac) -> Pack added",
-                                  "LumMainMenu -> MainMenu (from game 1", "LumMainMenu -> everything shown"},
-                                 mark));
-        PutThanksAway(display, pid, window, mark);
+        LeaveLevel(display, pid, window, mark);
     };
     playAndLeave("LumGameIntroPlayer -> starting kry (intro over)");
     ASSERT_NE(Log().find("LumGameIntroPlayer -> intro of kry started (film)"), std::string::npos);

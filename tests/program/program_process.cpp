@@ -78,6 +78,22 @@ double VirtualDisplay::Picture::LitShare(int left, int top, int right, int botto
     return all ? double(lit) / double(all) : 0.0;
 }
 
+double VirtualDisplay::Picture::ChangedShare(const Picture& other) const {
+    if (m_Width != other.m_Width || m_Height != other.m_Height || m_Pixels.empty()) return 1.0;
+    // Every fourth pixel of every fourth row tells enough.
+    size_t changed = 0, all = 0;
+    for (int y = 0; y < m_Height; y += 4)
+        for (int x = 0; x < m_Width; x += 4, ++all) {
+            const uint32_t a = At(x, y), b = other.At(x, y);
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 40) {
+                    ++changed;
+                    break;
+                }
+        }
+    return all ? double(changed) / double(all) : 1.0;
+}
+
 // An xwd dump: a header of big-endian 32-bit fields, the window's name, the
 // colour map, then the rows of a 32-bit true-colour image.
 VirtualDisplay::Picture VirtualDisplay::Capture(const std::string& window) const {
@@ -100,11 +116,17 @@ VirtualDisplay::Picture VirtualDisplay::Capture(const std::string& window) const
     if (format != 2 || bitsPerPixel != 32 || width == 0 || height == 0 || width > 16384 || height > 16384 ||
         bytesPerLine < 4ull * width || start + uint64_t(bytesPerLine) * height > bytes.size())
         return picture;
-    auto channel = [](uint32_t pixel, uint32_t mask) {
-        if (!mask) return 0u;
-        while (!(mask & 1)) mask >>= 1, pixel >>= 1;
-        return (pixel & mask) * 255 / mask;
+    // Each mask's shift and width, found once.
+    struct Channel {
+        uint32_t m_Shift = 0, m_Mask = 0;
+        explicit Channel(uint32_t mask) {
+            if (!mask) return;
+            while (!(mask & 1)) mask >>= 1, ++m_Shift;
+            m_Mask = mask;
+        }
+        uint32_t operator()(uint32_t pixel) const { return m_Mask ? (pixel >> m_Shift & m_Mask) * 255 / m_Mask : 0u; }
     };
+    const Channel red(redMask), green(greenMask), blue(blueMask);
     picture.m_Width = int(width);
     picture.m_Height = int(height);
     picture.m_Pixels.resize(size_t(width) * height);
@@ -115,8 +137,7 @@ VirtualDisplay::Picture VirtualDisplay::Capture(const std::string& window) const
             const uint32_t pixel = byteOrder == 0
                                        ? uint32_t(b[3]) << 24 | uint32_t(b[2]) << 16 | uint32_t(b[1]) << 8 | b[0]
                                        : uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
-            picture.m_Pixels[size_t(y) * width + x] =
-                channel(pixel, redMask) << 16 | channel(pixel, greenMask) << 8 | channel(pixel, blueMask);
+            picture.m_Pixels[size_t(y) * width + x] = red(pixel) << 16 | green(pixel) << 8 | blue(pixel);
         }
     return picture;
 }

@@ -40,6 +40,9 @@ public:
         uint32_t At(int x, int y) const { return m_Pixels[size_t(y) * size_t(m_Width) + size_t(x)]; }
         // The share of the rectangle's pixels brighter than black (any channel above 24).
         double LitShare(int left, int top, int right, int bottom) const;
+        // The share of pixels that differ from the other picture's (a channel
+        // by more than 40), over a sample of them; 1 when the sizes differ.
+        double ChangedShare(const Picture& other) const;
     };
     // The window's contents, read through xwd.
     Picture Capture(const std::string& window) const;

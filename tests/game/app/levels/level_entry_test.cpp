@@ -299,12 +299,12 @@ TEST_F(LevelEntryTest, TheLevelPlaysInTheCharactersGameAndLeadsIntoTheNext) {
     // level further, and from there the next level is entered.
     Vek::WeakPtr<Vek::Object> left(level);
     asked.StartCrosscutTransition(true);
-    for (int frame = 0; frame < 12; ++frame) Frame(0.25f);
+    for (int frame = 0; frame < 4 && left.Get(); ++frame) Frame(0.25f);
     EXPECT_EQ(left.Get(), nullptr) << "the level is gone";
     EXPECT_EQ(m_Hero->GetCurrentLevel(), Level(2));
     EXPECT_TRUE(InApp("KryCrosscutScreen"));
-    m_App->InsertObject(new KryDungeonCrosscutTransition(false, false), VEK_GROUP_DEFAULT, 0);
-    for (int frame = 0; frame < 12; ++frame) Frame(0.25f);
+    for (int frame = 0; frame < 24 && !Dungeon(); ++frame) Frame(0.25f);
+    EXPECT_FALSE(InApp("KryCrosscutScreen")) << "the level took its place";
     level = Vek::VekCast<KryDungeon>(Dungeon());
     ASSERT_TRUE(level);
     EXPECT_EQ(level->m_LevelID, 2);

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The game's figures side by side, from one run on this machine: level
+# generation (median and maximum of the program's tilesets), one level frame
+# with 100 monsters on the recording device, a level's save and load, the
+# time from the pedestal's second click to the first level frame, and the
+# program standing in a level (the hero still) under the offscreen driver
+# with Mesa's software renderer, next to renderer_floor in the same mode
+# run just before it.
+#
+#   bench/game_figures.sh [build folder] [idle seconds]     (default build/release, 20)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build/release}"
+idle="${2:-20}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target renderer_floor generation_bench dungeon_bench game_start_bench kryvane content >/dev/null
+
+out=$(mktemp -d /tmp/game_figures.XXXXXX)
+trap 'rm -rf "$out"' EXIT
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+unset DISPLAY WAYLAND_DISPLAY
+
+# The floor at the menu's film rate, the program in its level, then the
+# floor again at the frame rate the level drew, one after the other under
+# the same load.
+"$build/bench/renderer_floor" --span "$idle" >"$out/floor.txt" 2>&1 || true
+"$build/bench/game_start_bench" --runs 1 --idle "$idle" >"$out/start.txt" 2>&1 || true
+fps=$(grep -oE 'frames_per_second=[0-9.]+' "$out/start.txt" | grep -oE '[0-9.]+$' || true)
+"$build/bench/renderer_floor" --span "$idle" --fps "${fps:-60}" >"$out/floor_level.txt" 2>&1 || true
+"$build/bench/generation_bench" --benchmark_filter='BM_Generate(Maze|Catacombs|Hell)Levels' >"$out/gen.txt" 2>&1 || true
+"$build/bench/dungeon_bench" --benchmark_filter='BM_Level(Frame100Monsters|Save|Load)' \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true >"$out/dungeon.txt" 2>&1 || true
+
+echo "== the game's figures ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "-- level generation (15000-unit paths, 1 try each seed)"
+grep -E '^BM_Generate' "$out/gen.txt" | sed -E 's/^BM_Generate([A-Za-z]+)Levels.*(failed=[^ ]+).*(max_ms=[^ ]+).*(median_ms=[^ ]+).*/  \1: \4 \3 \2/' || true
+echo "-- one level (recording device)"
+grep -E '_median|_max' "$out/dungeon.txt" | awk '{printf "  %-36s %s %s CPU\n", $1, $4, $5}' || true
+echo "-- pedestal's second click to the first level frame (offscreen)"
+grep -oE 'GAMESTART .*' "$out/start.txt" | sed 's/^/  /' || true
+echo "-- standing in the level, the hero still, beside the renderer floor (offscreen, software GL)"
+sed 's/^/  /' "$out/floor.txt" "$out/floor_level.txt"
+grep -oE 'GAMEIDLE .*' "$out/start.txt" | sed 's/^/  /' || echo "  no GAMEIDLE line: $(tail -3 "$out/start.txt")"
+game=$(grep -oE 'GAMEIDLE cores=[0-9.]+' "$out/start.txt" | grep -oE '[0-9.]+$' || true)
+for f in floor floor_level; do
+  floor=$(grep -oE '[0-9.]+ cores' "$out/$f.txt" | grep -oE '^[0-9.]+' || true)
+  rate=$(grep -oE 'at [0-9.]+ frames' "$out/$f.txt" | grep -oE '[0-9.]+' || true)
+  if [ -n "$floor" ] && [ -n "$game" ]; then
+    awk -v g="$game" -v f="$floor" -v r="$rate" \
+        'BEGIN { printf "  in-level cores / floor at %s frames a second: %.2f (goal at most 1.5)\n", r, (f > 0 ? g / f : 0) }'
+  fi
+done

@@ -1,0 +1,137 @@
+#include "tests/program/launcher_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <thread>
+
+namespace VekTest {
+
+namespace {
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+// Given in the 1920x1080 reference space: scaled to the window's width, the
+// reference height centred.
+ScreenRect PedestalBox() {
+    const double scale = kDriverWidth / 1920.0;
+    const double offsetY = (kDriverHeight / scale - 1080.0) / 2;
+    auto x = [&](double v) { return int(v * scale); };
+    auto y = [&](double v) { return int((v + offsetY) * scale); };
+    return {x(653), y(307), x(855), y(888)};
+}
+
+void LauncherDriver::SetUp() {
+    ProgramProcess::SetUp();
+    UseBuiltContent();
+    // The feedback agreement was answered (declined), so the start-up does
+    // not wait for the player in its window.
+    std::ofstream(m_Dir.Path() / "bin" / "nofeedback.txt").flush();
+    // The side menu's online check asks a closed port of this machine.
+    m_Dir.Write("bin/registry.xml",
+                "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Lumhaven><web>"
+                "<website val=\"http://127.0.0.1:9/\" /></web></Lumhaven>\n");
+}
+
+bool LauncherDriver::Tool(const VirtualDisplay& display, const std::string& arguments) {
+    return display.Run("xdotool " + arguments + " >/dev/null 2>&1") == 0;
+}
+
+bool LauncherDriver::MoveTo(const VirtualDisplay& display, int x, int y) {
+    return Tool(display, "mousemove " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void LauncherDriver::Settle() { Pause(250); }
+
+bool LauncherDriver::WaitForSteps(pid_t pid, std::initializer_list<const char*> steps, size_t& mark, int timeoutMs) {
+    for (const char* step : steps) {
+        if (!WaitForLog(pid, step, timeoutMs, mark)) {
+            const std::string log = Log();
+            ADD_FAILURE() << step << "\n" << log.substr(std::min(mark, log.size()));
+            return false;
+        }
+        const size_t at = Log().find(step, mark);
+        if (at != std::string::npos) mark = at;
+    }
+    return true;
+}
+
+pid_t LauncherDriver::StartToMenu(const VirtualDisplay& display) {
+    const pid_t first = Start();
+    EXPECT_TRUE(WaitForLog(first, "File Opened: frames\\select_language.proto_frm", 60000)) << Log();
+    Stop(first, SIGTERM);
+    const pid_t pid = Start({{"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"ALSOFT_DRIVERS", "null"}});
+    EXPECT_TRUE(WaitForLog(pid, "LumMainMenu -> Menu (from game 0", 60000)) << Log();
+    return pid;
+}
+
+void LauncherDriver::SkipOpening(const VirtualDisplay& display, pid_t pid, const std::string& window) {
+    size_t mark = Mark();
+    ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " keydown space"));
+    const bool shown = WaitForLog(pid, "LumMainMenu -> everything shown", 20000, mark);
+    Tool(display, "keyup space");
+    ASSERT_TRUE(shown) << Log().substr(mark);
+    PutThanksAway(display, pid, window, mark);
+}
+
+bool LauncherDriver::PressUntil(const VirtualDisplay& display, const std::string& window, const char* key, pid_t pid,
+                                const char* text, size_t mark) {
+    for (int press = 0; press < 4; ++press) {
+        if (!Tool(display, "windowfocus --sync " + window + " keydown " + key)) return false;
+        const bool early = WaitForLog(pid, text, 300, mark);
+        Tool(display, std::string("keyup ") + key);
+        if (early || WaitForLog(pid, text, 5000, mark)) return true;
+    }
+    return false;
+}
+
+void LauncherDriver::PutThanksAway(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t mark) {
+    ASSERT_TRUE(WaitForLog(pid, "File Opened: frames\\supporter_acknowledgement.proto_frm", 20000, mark))
+        << Log().substr(mark);
+    Pause(1500);
+    ASSERT_TRUE(PressUntil(display, window, "Escape", pid, "LumWindowSupporterAcknowledgement -> closed", mark))
+        << Log().substr(mark);
+    Pause(1000);
+}
+
+size_t LauncherDriver::EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start) {
+    const ScreenRect pedestal = PedestalBox();
+    // The menu's pedestal takes clicks once it has come in.
+    Pause(1500);
+    size_t mark = Mark();
+    if (!MoveTo(display, pedestal.CenterX(), pedestal.CenterY())) return std::string::npos;
+    Settle();
+    for (int click = 0; click < 8 && !WaitForLog(pid, "LumGameIntroPlayer -> ", 2000, mark); ++click)
+        Tool(display, "click 1");
+    if (!WaitForSteps(pid,
+                      {start, " >> KRY LOADER COMPLETE <<", "KryFlexiLevel::EnterGame() -> Scope opened",
+                       "KryDungeon::NotifyStartGame -> Scope closed", "KryDungeon -> first frame drawn"},
+                      mark, 60000))
+        return std::string::npos;
+    // A new level takes keys once it has unfolded; a saved one comes whole.
+    const std::string log = Log();
+    const size_t generated = log.rfind("Game Was Loaded = 0", mark);
+    const size_t entered = log.rfind("KryFlexiLevel::EnterGame() -> Scope opened", mark);
+    if (generated != std::string::npos && entered != std::string::npos && generated > entered &&
+        !WaitForSteps(pid, {"KryDungeonBase::CleanupUnfoldEffect() -> Scope closed"}, mark, 60000))
+        return std::string::npos;
+    return mark;
+}
+
+void LauncherDriver::LeaveLevel(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t& mark) {
+    Settle();
+    ASSERT_TRUE(PressUntil(display, window, "Escape", pid, "KryGUILayer -> Escape", mark)) << Log().substr(mark);
+    ASSERT_TRUE(WaitForSteps(
+        pid,
+        {"KryGUILayer -> Escape", "LumMainMenu::GainControl()", "Root::LoadPackage(launcher.pac) -> Pack added",
+         "LumMainMenu -> MainMenu (from game 1", "LumMainMenu -> everything shown"},
+        mark));
+    PutThanksAway(display, pid, window, mark);
+}
+
+}  // namespace VekTest
