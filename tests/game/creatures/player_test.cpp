@@ -16,6 +16,7 @@
 #include "game/objects/kry_level_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,7 @@ protected:
 };
 
 TEST_F(PlayerTest, AClickOnTheFloorWalksThePathNodeByNodeToTheDeadEnd) {
+    VekTest::LogCapture log;
     KryPlayerObj* p = m_Obj.Get();
     PointAt(1000, 400);
     Press(kLeftMouse);
@@ -158,6 +160,8 @@ TEST_F(PlayerTest, AClickOnTheFloorWalksThePathNodeByNodeToTheDeadEnd) {
     EXPECT_NEAR(xs[1], 260.0f, 0.01f);
     const s32 a = Node(200, 400), b = Node(600, 400);
     EXPECT_EQ(m_Dungeon->m_PathNodes[size_t(a)].m_Links[size_t(m_Dungeon->FindLinkIndex(a, b))].Trodden(), 1000u);
+    // The walk asks for no class the build does not have.
+    EXPECT_FALSE(log.Contains("Can't find class"));
 }
 
 TEST_F(PlayerTest, AClickNearTheHeroOrBehindItInsideAnEdge) {
