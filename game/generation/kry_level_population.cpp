@@ -17,7 +17,7 @@
 #include "game/generation/kry_dung_populator.h"
 #include "game/generation/kry_game_elements.h"
 #include "game/generation/kry_random_rule_set.h"
-#include "game/generation/kry_special_populators.h"
+#include "game/generation/kry_populator_kinds.h"
 #include "game/generation/kry_tileset.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/quests/kry_quest_objects.h"

@@ -5,7 +5,7 @@
 #include "game/creatures/ai/kry_spawn_controllers.h"
 #include "game/dungeon/kry_level_geometry_builder.h"
 #include "game/generation/kry_game_elements.h"
-#include "game/generation/kry_special_populators.h"
+#include "game/generation/kry_populator_kinds.h"
 #include "tests/game/creatures/monster_fixture.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "game/dungeon/kry_level_geometry_builder.h"
 #include "game/generation/kry_dung_populator.h"
 #include "game/generation/kry_game_elements.h"
-#include "game/generation/kry_special_populators.h"
+#include "game/generation/kry_populator_kinds.h"
 #include "game/generation/kry_stuff_distribution.h"
 #include "game/generation/kry_tileset.h"
 #include "game/objects/kry_furniture_objs.h"

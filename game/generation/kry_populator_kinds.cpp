@@ -1,4 +1,4 @@
-#include "game/generation/kry_special_populators.h"
+#include "game/generation/kry_populator_kinds.h"
 
 #include "engine/core/object/property.h"
 #include "engine/core/root/log.h"
