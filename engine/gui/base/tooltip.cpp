@@ -30,11 +30,6 @@ struct LinePool {
     }
 };
 
-IGUIDrawer* TooltipDrawer() {
-    TooltipSystem* system = TooltipSystem::Get();
-    return system && system->m_Drawer ? system->m_Drawer : IGUIDrawer::GetCurrent();
-}
-
 // Keeps the transform of its construction and puts it back when it goes.
 class SavedTransform {
 public:
