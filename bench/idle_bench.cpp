@@ -1,6 +1,7 @@
 // What the idle program costs: starts kryvane, waits past the logo screens and
 // the menu's opening and reports the cores it uses and the memory it holds
 // resident over a span.
+// The span begins a settling time after the menu's first line.
 // Under the offscreen video driver always, and in a real window when DISPLAY
 // names an X server. Each run gets a fresh temporary home (store, logs and
 // saves land there) and program folder (the program and links to the
@@ -59,7 +60,7 @@ struct Options {
     std::string m_Program;
     std::string m_Floor;
     std::string m_Peer;
-    double m_Settle = 48.0;  // past the menu's opening (welcome at 38 s)
+    double m_Settle = 60.0;  // after the menu's first line: past its opening (welcome at 38 s) and settled
     double m_PeerSettle = 10.0;  // past the peer's loading to its title screen
     double m_Span = 10.0;
     int m_Runs = 3;
@@ -257,14 +258,21 @@ Sample RunOnce(const Options& o, bool window) {
     if (!AnswerSupporterOffer(registry, ("idle_bench: no settings written at " + registry.string()).c_str())) return s;
     pid_t pid = Launch(program, home, window);
     if (pid < 0) return s;
+    // The settling time counts from the menu's first line: a slow machine
+    // takes longer over the logo screens and the loader, and the opening's
+    // films are not measured as the idle menu.
+    const char kMenuMade[] = "LumMainMenu -> Menu";
+    const auto menuEnd = Clock::now() + std::chrono::seconds(120);
+    while (Clock::now() < menuEnd && Alive(pid) && ProgramLog(home).find(kMenuMade) == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (Alive(pid) && ProgramLog(home).find(kMenuMade) == std::string::npos)
+        std::fprintf(stderr, "idle_bench: the program has not reached the menu; measuring anyway\n");
     const auto settleEnd = Clock::now() + std::chrono::duration<double>(o.m_Settle);
     while (Clock::now() < settleEnd && Alive(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (!Alive(pid)) {
         std::fprintf(stderr, "idle_bench: the program ended during the logo screens (its output: %s)\n", log.c_str());
         return s;
     }
-    if (ProgramLog(home).find("LumMainMenu -> Menu") == std::string::npos)
-        std::fprintf(stderr, "idle_bench: the program has not reached the menu; measuring anyway\n");
     s = Measure(pid, o.m_Span);
     if (!s.m_Ok) {
         std::fprintf(stderr, "idle_bench: the program ended while measured (its output: %s)\n", log.c_str());
@@ -442,7 +450,8 @@ int main(int argc, char** argv) {
                      o.m_Peer.c_str());
         return 1;
     }
-    std::printf("%s: after %.0f s, over %.0f s, %d runs\n", o.m_Program.c_str(), o.m_Settle, o.m_Span, o.m_Runs);
+    std::printf("%s: %.0f s after the menu appeared, over %.0f s, %d runs\n", o.m_Program.c_str(), o.m_Settle,
+                o.m_Span, o.m_Runs);
     if (o.m_Offscreen) Report(o, false);
     if (o.m_Window) {
         if (XServerPresent()) Report(o, true);

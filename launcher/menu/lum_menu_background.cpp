@@ -153,6 +153,17 @@ void LumMenuBackground::EndOpening() {
 
 bool LumMenuBackground::Update(VekTime dt) {
     UpdateLayout();
+    // The opening's music and narration go, with their buffers and decoders,
+    // once the opening is over and they have played out.
+    if (m_bIntroOver) {
+        bool released = false;
+        for (Vek::RefPtr<Vek::SoundStream>* stream : {&m_pIntroMusic, &m_pNarration}) {
+            if (!*stream || (*stream)->IsPlaying()) continue;
+            *stream = nullptr;
+            released = true;
+        }
+        if (released) ReturnFreedMemory();
+    }
     if (m_bLoopShown && m_pIntroVideo) {
         m_fIntroReleaseDelay -= dt;
         if (m_fIntroReleaseDelay < 0) ReleaseIntro();

@@ -74,9 +74,15 @@ TEST_F(LauncherStartup, ReachesTheMainMenuWithEverythingItLoads) {
     pid = Start();
     ASSERT_TRUE(WaitForLog(pid, kStartupDone)) << Log();
     const bool menu = WaitForLog(pid, kMainMenuMade, 90000);
+    // The menu has sent nothing yet: the network and TLS libraries are not
+    // mapped, and the achievements' icon waits for its window.
+    const std::string maps = ReadFileBytes("/proc/" + std::to_string(pid) + "/maps");
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
     log = Log();
     EXPECT_TRUE(menu) << log;
+    for (const char* library : {"libcurl.so", "libssl.so", "libcrypto.so"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library;
+    EXPECT_EQ(log.substr(0, log.find(kMainMenuMade)).find("achiev\\achiev_kry.tex"), std::string::npos) << log;
     ExpectNothingMissing(log);
     EXPECT_NE(log.find("Vek::Root::DeleteThis() -> Scope closed"), std::string::npos) << log;
     std::istringstream lines(log);

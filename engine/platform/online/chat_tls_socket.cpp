@@ -1,10 +1,7 @@
 #include "engine/platform/online/chat_tls_socket.h"
 
 #include "engine/core/root/log.h"
-
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <openssl/x509v3.h>
+#include "engine/platform/online/tls_library.h"
 
 #include <arpa/inet.h>
 #include <pthread.h>
@@ -49,10 +46,10 @@ private:
 };
 
 VekString LastTlsError() {
-    const unsigned long code = ERR_get_error();
+    const unsigned long code = Tls().m_ERR_get_error();
     if (!code) return "no further details";
     char text[256];
-    ERR_error_string_n(code, text, sizeof(text));
+    Tls().m_ERR_error_string_n(code, text, sizeof(text));
     return text;
 }
 
@@ -65,6 +62,7 @@ bool IsAddress(const VekString& host) {
 
 TLSSocket::TLSSocket(const VekString& host, u16 port, bool blocking, const VekString& trustFile,
                      const std::atomic<s32>* cancel) {
+    if (!OpenTlsLibrary()) return;
     const s64 deadline = SocketIo::NowMs() + SocketIo::kConnectTimeoutMs;
     m_Handle = SocketIo::ConnectTcp(host, port, deadline, cancel);
     if (m_Handle < 0) return;
@@ -73,29 +71,31 @@ TLSSocket::TLSSocket(const VekString& host, u16 port, bool blocking, const VekSt
 
 TLSSocket::~TLSSocket() {
     Close();
-    SSL_CTX_free(m_Context);
+    if (m_Context) Tls().m_SSL_CTX_free(m_Context);
 }
 
 bool TLSSocket::Handshake(const VekString& host, const VekString& trustFile, s64 deadlineMs,
                           const std::atomic<s32>* cancel) {
-    ERR_clear_error();
-    m_Context = SSL_CTX_new(TLS_client_method());
+    Tls().m_ERR_clear_error();
+    m_Context = Tls().m_SSL_CTX_new(Tls().m_TLS_client_method());
     if (!m_Context) return LogFailure(kLogError, "Vek::TLSSocket -> SSL_CTX_new failed: %s", LastTlsError().c_str());
-    SSL_CTX_set_min_proto_version(m_Context, TLS1_2_VERSION);
-    SSL_CTX_set_verify(m_Context, SSL_VERIFY_PEER, nullptr);
-    SSL_CTX_set_default_verify_paths(m_Context);
-    if (!trustFile.empty() && SSL_CTX_load_verify_locations(m_Context, trustFile.c_str(), nullptr) != 1)
+    Tls().m_SSL_CTX_ctrl(m_Context, SSL_CTRL_SET_MIN_PROTO_VERSION, TLS1_2_VERSION, nullptr);
+    Tls().m_SSL_CTX_set_verify(m_Context, SSL_VERIFY_PEER, nullptr);
+    Tls().m_SSL_CTX_set_default_verify_paths(m_Context);
+    if (!trustFile.empty() && Tls().m_SSL_CTX_load_verify_locations(m_Context, trustFile.c_str(), nullptr) != 1)
         return LogFailure(kLogError, "Vek::TLSSocket -> cannot load the certificates of %s: %s", trustFile.c_str(),
                           LastTlsError().c_str());
-    m_Ssl = SSL_new(m_Context);
-    if (!m_Ssl || SSL_set_fd(m_Ssl, m_Handle) != 1)
+    m_Ssl = Tls().m_SSL_new(m_Context);
+    if (!m_Ssl || Tls().m_SSL_set_fd(m_Ssl, m_Handle) != 1)
         return LogFailure(kLogError, "Vek::TLSSocket -> SSL_new failed: %s", LastTlsError().c_str());
     // The certificate has to name the host (or carry the address) we asked for.
     bool named;
     if (IsAddress(host)) {
-        named = X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(m_Ssl), host.c_str()) == 1;
+        named = Tls().m_X509_VERIFY_PARAM_set1_ip_asc(Tls().m_SSL_get0_param(m_Ssl), host.c_str()) == 1;
     } else {
-        named = SSL_set_tlsext_host_name(m_Ssl, host.c_str()) == 1 && SSL_set1_host(m_Ssl, host.c_str()) == 1;
+        named = Tls().m_SSL_ctrl(m_Ssl, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
+                                 const_cast<char*>(host.c_str())) == 1 &&
+                Tls().m_SSL_set1_host(m_Ssl, host.c_str()) == 1;
     }
     if (!named) return LogFailure(kLogError, "Vek::TLSSocket -> cannot check the certificate for %s", host.c_str());
 
@@ -104,17 +104,17 @@ bool TLSSocket::Handshake(const VekString& host, const VekString& trustFile, s64
         return LogFailure(kLogError, "Vek::TLSSocket -> TLS handshake with %s failed: %s", host.c_str(),
                           std::strerror(errno));
     for (;;) {
-        const int rc = SSL_connect(m_Ssl);
+        const int rc = Tls().m_SSL_connect(m_Ssl);
         if (rc == 1) return true;
-        const int err = SSL_get_error(m_Ssl, rc);
+        const int err = Tls().m_SSL_get_error(m_Ssl, rc);
         if (err != SSL_ERROR_WANT_READ && err != SSL_ERROR_WANT_WRITE) break;
         if (!SocketIo::WaitUntil(m_Handle, err == SSL_ERROR_WANT_WRITE, deadlineMs, cancel))
             return LogFailure(kLogError, "Vek::TLSSocket -> TLS handshake with %s failed: %s", host.c_str(),
                               cancel && *cancel ? "stopped" : "timed out");
     }
-    const long verify = SSL_get_verify_result(m_Ssl);
+    const long verify = Tls().m_SSL_get_verify_result(m_Ssl);
     const VekString reason =
-        verify == X509_V_OK ? VekString() : VekString(" (") + X509_verify_cert_error_string(verify) + ")";
+        verify == X509_V_OK ? VekString() : VekString(" (") + Tls().m_X509_verify_cert_error_string(verify) + ")";
     return LogFailure(kLogError, "Vek::TLSSocket -> TLS handshake with %s failed: %s%s", host.c_str(),
                       LastTlsError().c_str(), reason.c_str());
 }
@@ -122,10 +122,11 @@ bool TLSSocket::Handshake(const VekString& host, const VekString& trustFile, s64
 void TLSSocket::Close() {
     if (m_Ssl) {
         SigPipeBlock guard;
-        ERR_clear_error();
+        Tls().m_ERR_clear_error();
         // No close notice after a failed handshake or a fatal error.
-        if (SSL_is_init_finished(m_Ssl) && !(SSL_get_shutdown(m_Ssl) & SSL_RECEIVED_SHUTDOWN)) SSL_shutdown(m_Ssl);
-        SSL_free(m_Ssl);
+        if (Tls().m_SSL_is_init_finished(m_Ssl) && !(Tls().m_SSL_get_shutdown(m_Ssl) & SSL_RECEIVED_SHUTDOWN))
+            Tls().m_SSL_shutdown(m_Ssl);
+        Tls().m_SSL_free(m_Ssl);
         m_Ssl = nullptr;
     }
     if (m_Handle >= 0) ::close(m_Handle);
@@ -137,13 +138,13 @@ s32 TLSSocket::Send(const VekString& text) {
     SigPipeBlock guard;
     size_t sent = 0;
     while (sent < text.size()) {
-        ERR_clear_error();
-        const int n = SSL_write(m_Ssl, text.data() + sent, int(text.size() - sent));
+        Tls().m_ERR_clear_error();
+        const int n = Tls().m_SSL_write(m_Ssl, text.data() + sent, int(text.size() - sent));
         if (n > 0) {
             sent += size_t(n);
             continue;
         }
-        const int err = SSL_get_error(m_Ssl, n);
+        const int err = Tls().m_SSL_get_error(m_Ssl, n);
         if ((err == SSL_ERROR_WANT_WRITE || err == SSL_ERROR_WANT_READ) &&
             SocketIo::Wait(m_Handle, err == SSL_ERROR_WANT_WRITE, SocketIo::kSendWaitMs))
             continue;
@@ -156,13 +157,13 @@ s32 TLSSocket::Send(const VekString& text) {
 VekString TLSSocket::Receive() {
     if (!m_Ssl) return VekString();
     SigPipeBlock guard;
-    ERR_clear_error();
-    const int n = SSL_read(m_Ssl, m_Buffer, int(kReceiveSize));
+    Tls().m_ERR_clear_error();
+    const int n = Tls().m_SSL_read(m_Ssl, m_Buffer, int(kReceiveSize));
     if (n > 0) {
         m_Buffer[n] = 0;
         return VekString(m_Buffer);
     }
-    const int err = SSL_get_error(m_Ssl, n);
+    const int err = Tls().m_SSL_get_error(m_Ssl, n);
     if (err != SSL_ERROR_WANT_READ && err != SSL_ERROR_WANT_WRITE) Close();
     return VekString();
 }

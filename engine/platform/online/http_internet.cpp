@@ -1,8 +1,7 @@
 #include "engine/platform/online/http_internet.h"
 
 #include "engine/core/root/log.h"
-
-#include <curl/curl.h>
+#include "engine/platform/online/curl_library.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,7 +26,7 @@ Internet::~Internet() {
     m_ShuttingDown = true;
     AbortAll();
     WaitForHandles(-1);
-    if (m_CurlInitialized) curl_global_cleanup();
+    if (m_CurlInitialized) Curl().m_curl_global_cleanup();
     m_CurlInitialized = false;
     OnlineEventPump::Remove(this);
 }
@@ -36,7 +35,9 @@ ConnectionHandle* Internet::CreateHandle() {
     std::lock_guard<std::mutex> lock(g_CreationMutex);
     if (m_ShuttingDown) return nullptr;
     if (!m_CurlInitialized) {
-        if (curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK)
+        const CurlLibrary* curl = OpenCurlLibrary();
+        if (!curl) return nullptr;
+        if (curl->m_curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK)
             return LogFailure(kLogError, "Vek::Internet::CreateHandle -> curl_global_init failed");
         m_CurlInitialized = true;
     }
