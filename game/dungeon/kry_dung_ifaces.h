@@ -173,6 +173,10 @@ public:
     // The active linked object of its waiting state: its two progress values.
     virtual bool GetLinkedProgress(f32& a, f32& b) const = 0;
     virtual void ChooseAttackLook() = 0;
+    // A click or a pad press on an object of the level (a door, an entrance).
+    virtual void ActOnObject(KryDungObj* obj) {}
+    // The object of the running action (a door passed through), or null.
+    virtual KryDungObj* GetActionObject() const { return nullptr; }
 };
 
 // Generation's monster remover, taken out at the first start.

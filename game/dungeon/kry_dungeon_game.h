@@ -77,6 +77,8 @@ public:
     virtual u32 GetMonsterLID(u16 type) { return type; }
     virtual bool IsActionHeld(u32 action) { return false; }
     virtual bool IsActionPressed(u32 action) { return false; }
+    // The hero holds position (action 8 held, or the game's latch).
+    virtual bool IsHoldPositionActive() { return IsActionHeld(8); }
     virtual void SaveGame(bool overrideSaveSystem, bool deleteDungeonSaves) {}
     virtual void PlayCharacterSound(u32 line) {}
 

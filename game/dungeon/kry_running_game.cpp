@@ -72,6 +72,11 @@ bool KryRunningGame::IsActionPressed(u32 action) {
     return root && root->IsActionPressed(action);
 }
 
+bool KryRunningGame::IsHoldPositionActive() {
+    KryvaneGame* root = Root();
+    return root && root->IsHoldPositionActive();
+}
+
 void KryRunningGame::SaveGame(bool overrideSaveSystem, bool deleteDungeonSaves) {
     if (KryvaneGame* root = Root()) root->SaveGame(overrideSaveSystem, deleteDungeonSaves);
 }

@@ -25,6 +25,7 @@ public:
     u32 GetMonsterLID(u16 type) override;
     bool IsActionHeld(u32 action) override;
     bool IsActionPressed(u32 action) override;
+    bool IsHoldPositionActive() override;
     void SaveGame(bool overrideSaveSystem, bool deleteDungeonSaves) override;
     void PlayCharacterSound(u32 line) override;
 

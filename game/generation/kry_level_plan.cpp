@@ -81,10 +81,11 @@ std::vector<bool> KryLevelPlan::Reached(s32 from) const {
     std::vector<bool> seen(m_PathNodes.size());
     if (from < 0 || size_t(from) >= m_PathNodes.size()) return seen;
     std::vector<std::vector<u32>> next(m_PathNodes.size());
-    for (auto [a, b] : m_PathLinks) {
-        next[a].push_back(b);
-        next[b].push_back(a);
-    }
+    for (const auto* links : {&m_PathLinks, &m_DoorLinks})
+        for (auto [a, b] : *links) {
+            next[a].push_back(b);
+            next[b].push_back(a);
+        }
     std::queue<u32> work;
     work.push(u32(from));
     seen[u32(from)] = true;
@@ -155,6 +156,8 @@ KryLevelPlan KryMakeLevelPlan(KryDungeonBase* dungeon) {
         plan.m_PathNodes.emplace_back(f32(n.m_X), f32(n.m_Y));
         for (const KryPathLink& l : n.m_Links)
             if (l.m_Target > i) plan.m_PathLinks.emplace_back(i, l.m_Target);
+        if (n.m_Paired > s32(i) && size_t(n.m_Paired) < dungeon->m_PathNodes.size())
+            plan.m_DoorLinks.emplace_back(i, u32(n.m_Paired));
     }
     // The tiles as the geometry placed them: the widened map starts at (0, 0).
     KryTileset* tileset = Vek::VekCast<KryTileset>(dungeon->m_Tileset.Get());

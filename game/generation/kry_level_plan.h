@@ -43,6 +43,8 @@ struct KryLevelPlan {
     std::vector<Vek::Point2D_f32> m_PathNodes;
     // Each link once, as node index pairs.
     std::vector<std::pair<u32, u32>> m_PathLinks;
+    // The node pairs that a door joins (each once).
+    std::vector<std::pair<u32, u32>> m_DoorLinks;
     std::vector<std::vector<Vek::Point2D_f32>> m_TileOutlines;
     // The centres of the start tile and of the exit tile (the tile given the
     // level's exit function), and the path nodes nearest to them (-1: none).
@@ -50,7 +52,7 @@ struct KryLevelPlan {
     bool m_HasExit = false;
     s32 m_StartNode = -1, m_ExitNode = -1;
 
-    // Whether the path graph joins the two nodes.
+    // Whether the path graph joins the two nodes (through doors too).
     bool Connects(s32 from, s32 to) const;
     // Node by node, whether the path graph joins it to the node (none for a bad one).
     std::vector<bool> Reached(s32 from) const;

@@ -5,9 +5,12 @@
 #include "engine/core/root/easing.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/particles/particle_io.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/kry_dungeon_game.h"
+#include "launcher/core/lum_app.h"
 
 #include <algorithm>
 #include <cmath>
@@ -251,21 +254,101 @@ void KryDoorObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
     if (!dungeon) return;
     KryNearestNodesAt(dungeon, this, m_NodeOffsets, m_Nodes);
     for (s32 node : m_Nodes) KryReserveNodeSpace(dungeon, node, "KryDoorObj::MapGenNotify");
-    if (m_LockState < 0.0f) KryLinkPathNodes(dungeon, m_Nodes[0], m_Nodes[1]);
+    const s32 a = m_Nodes[0], b = m_Nodes[1], count = s32(dungeon->m_PathNodes.size());
+    if (a < 0 || b < 0 || a >= count || b >= count || a == b) return;
+    const bool linked = m_LockState < 0.0f;
+    dungeon->m_PathNodes[size_t(a)].m_Paired = linked ? b : -b - 100;
+    dungeon->m_PathNodes[size_t(b)].m_Paired = linked ? a : -a - 100;
+}
+
+namespace {
+
+// The low four bits of the open game's type byte: 2 is a hell game.
+s32 GameKind() {
+    KryDungeonGame& game = KryDungeonGame::Get();
+    return game.HasOpenGame() ? (game.GetGameTilesetByte() & 0x0F) : 0;
+}
+
+constexpr s32 kHellGame = 2;
+constexpr s32 kUseCursor = 106;
+constexpr u32 kLockedVoiceLine = 1, kHellLockedVoiceLine = 38;
+
+void SetGameCursor(s32 sprite) {
+    if (LumApp* app = LumApp::Get()) app->SetCursor(sprite);
+}
+
+}  // namespace
+
+void KryDoorObj::Update(VekTime dt, KryDungeonBase* dungeon) {
+    const f32 step = f32(dt);
+    m_LockedVoiceCooldown = std::max(0.0f, m_LockedVoiceCooldown - step);
+    if (!dungeon) return;
+    KryDungeonGame& game = KryDungeonGame::Get();
+    const s32 kind = GameKind();
+    const KryDungeon* level = Vek::VekCast<KryDungeon>(dungeon);
+    const bool selected = dungeon->GetHoveredInRangeObject() == this || (level && level->m_PadSelection.Get() == this);
+    const bool hold = game.IsHoldPositionActive();
+    KryDungObj* player = dungeon->GetPlayer();
+    if (selected && m_LockState <= 0.0f) {
+        if (!hold) {
+            SetGameCursor(kUseCursor);
+            m_HighlightFade = std::min(1.0f, m_HighlightFade + 10.0f * step);
+        }
+        if (game.IsActionPressed(0) && !hold) {
+            if (kind == kHellGame) {
+                KryDungeonBase::PlaySoundFile("sound_kry\\dung_door_hell.ogg");
+            } else if (!m_Open) {
+                KryDungeonBase::PlaySoundFile("sound_kry\\dung_door.ogg");
+                m_Open = true;
+            }
+            if (!m_VoicePlayed && m_VoiceLine >= 0) {
+                game.PlayCharacterSound(u32(m_VoiceLine));
+                m_VoicePlayed = true;
+            }
+            Vek::Root::Get()->GetInput().BlockForFrame();
+            if (KryIPlayer* hero = KryAs<KryIPlayer>(player)) hero->ActOnObject(this);
+        }
+    } else if (selected && m_LockState > 1.0f) {
+        if (kind != kHellGame && !hold) SetGameCursor(kUseCursor);
+        if (game.IsActionPressed(0) && m_LockedVoiceCooldown <= 0.0f) {
+            m_LockedVoiceCooldown = 1.0f;
+            game.PlayCharacterSound(kind == kHellGame ? kHellLockedVoiceLine : kLockedVoiceLine);
+        }
+    } else {
+        m_HighlightFade = std::max(0.0f, m_HighlightFade - 5.0f * step);
+    }
+    // An unlock runs down to -1 and opens the door; a fresh lock drops to 2.
+    if (m_LockState > -1.0f && m_LockState < 2.0f) {
+        m_LockState = std::max(-1.0f, m_LockState - (m_LockState > 1.0f ? 4.0f : 2.0f) * step);
+        if (m_LockState <= -1.0f) {
+            m_LockState = -2.0f;
+            m_Open = true;
+        }
+    } else if (m_LockState >= 2.0f && m_LockState <= 3.0f) {
+        m_Open = false;
+        m_LockState = std::max(2.0f, m_LockState - 2.0f * step);
+    }
 }
 
 void KryDoorObj::Render(VekTime dt, KryDungeonBase* dungeon) {
-    if (!m_Texture || !dungeon) {
-        KryLevelPropObj::Render(dt, dungeon);
-        return;
-    }
+    if (!m_Texture || !dungeon || GameKind() == kHellGame) return;
+    const f32 y = m_Y / dungeon->m_VerticalScale;
     if (!m_Open)
-        m_Texture->DrawSprite(m_X + f32(m_ClosedPos.m_X), m_Y / dungeon->m_VerticalScale + f32(m_ClosedPos.m_Y),
-                              m_ClosedSprite, 0, 1, 1, 0, Vek::Color(0xffffffffu));
+        m_Texture->DrawSprite(m_X + f32(m_ClosedPos.m_X), y + f32(m_ClosedPos.m_Y), m_ClosedSprite, 0, 1, 1, 0,
+                              Vek::Color(0xffffffffu));
+    if (m_HighlightFade > 0.0f && m_HighlightSprite) {
+        Vek::Graphics::SetBlendMode(2);
+        m_Texture->DrawSprite(m_X + f32(m_HighlightPos.m_X), y + f32(m_HighlightPos.m_Y), m_HighlightSprite, 0,
+                              m_HighlightScale.m_X, m_HighlightScale.m_Y, 0,
+                              m_HighlightColor.ScaleAlpha(std::min(m_HighlightFade, 1.0f)));
+        Vek::Graphics::SetBlendMode(1);
+    }
 }
 
 bool KryDoorObj::HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) {
-    if (!m_HitPolygon.IsUsable() || !dungeon) return KryLevelPropObj::HitTest(dungeon, x, y, boundsTest, pixelTest);
+    if (!dungeon) return false;
+    if (KryIPlayer* hero = KryAs<KryIPlayer>(dungeon->GetPlayer()); hero && hero->GetActionObject()) return false;
+    if (!m_HitPolygon.IsUsable()) return KryLevelPropObj::HitTest(dungeon, x, y, boundsTest, pixelTest);
     return m_HitPolygon.Contains(dungeon, x, y);
 }
 

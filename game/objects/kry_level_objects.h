@@ -95,11 +95,20 @@ class KryDoorObj : public KryLevelPropObj, public KryIDoor {
     // The outline of the hit test: the points moved by the base.
     void SetHitPolygon(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY);
     // Each side's node is the one nearest to its offset; space is kept free
-    // at both and an unlocked door (lock state below 0) links them.
+    // at both. The two nodes are joined only through the door: an unlocked
+    // door (lock state below 0) writes each node's index into the other's
+    // door link, a locked one the cut link -(index) - 100. The level's path
+    // runs up to the door on either side, so the hero's walk stops there.
     void MapGenNotify(Vek::Object* element, KryDungeonBase* dungeon, s32 refIndex) override;
-    // The closed door's sprite while it is closed, when it has a texture.
+    // Under the cursor (in reach) or pad-selected: an unlocked door shows its
+    // highlight and, clicked, opens and sends the hero through; a locked one
+    // has the hero say so. The lock state's animation runs to open.
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+    // The closed door's sprite while it is closed, then its highlight; in a
+    // hell game nothing.
     void Render(VekTime dt, KryDungeonBase* dungeon) override;
-    // Within the hit polygon (the tested y divided by the vertical scale).
+    // Within the hit polygon (the tested y divided by the vertical scale);
+    // never while the hero is busy with an action.
     bool HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) override;
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
 
@@ -113,6 +122,12 @@ class KryDoorObj : public KryLevelPropObj, public KryIDoor {
     bool m_Open = false;
     bool m_FlipArrow = false;
     f32 m_LockState = 0;
+    // 0..1, raised while the door is under the cursor.
+    f32 m_HighlightFade = 0;
+    f32 m_LockedVoiceCooldown = 0;
+    bool m_VoicePlayed = false;
+    // The hero's line at the first click, -1 none.
+    s32 m_VoiceLine = -1;
     Vek::Point2D_f32 m_HighlightScale{1.0f, 1.0f};
     Vek::Point2D_s32 m_HighlightPos, m_ClosedPos, m_ArrowPos, m_LockOffset;
     KryHitPolygon m_HitPolygon;

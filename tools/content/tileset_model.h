@@ -22,6 +22,8 @@ struct Piece {
     s32 m_Fade = 0;
     // Pixels no brighter than this in every channel are left out (-1: none).
     s32 m_Clear = -1;
+    // The art image it is cut from (Theme::m_ArtImages).
+    s32 m_Image = 0;
 };
 
 // A piece and its weight; piece 0 stands for none.
@@ -80,7 +82,8 @@ struct LightSpec {
 struct Theme {
     std::string m_Source;
     VekString m_Texture;
-    fs::path m_ArtImage;
+    // The images of the art's piece tables, in the order the tables are read.
+    std::vector<fs::path> m_ArtImages;
     std::map<s32, Piece> m_Pieces;
     s32 m_CellW = 64, m_CellH = 32;
     s32 m_Scale = 1;

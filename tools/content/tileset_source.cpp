@@ -138,16 +138,21 @@ private:
         return !out.empty();
     }
 
-    // The art's piece table: "img=PATH" and "tile=ID,X,Y,W,H,HOTX,HOTY".
-    void ParseArt(const std::string& where, const std::string& reference) {
+    // The art's piece table: "img=PATH" and "tile=ID,X,Y,W,H,HOTX,HOTY";
+    // its pieces numbered ID + offset.
+    void ParseArt(const std::string& where, const std::string& reference, s32 offset) {
         const fs::path table = m_Ctx.Resolve(reference);
         const std::string text = m_Ctx.ReadPath(table);
         if (text.empty()) return Fail(where, "the art's piece table is empty");
         std::istringstream in(text);
         std::string line;
+        s32 image = -1, pieces = 0;
         while (std::getline(in, line)) {
             line = Trim(line);
-            if (line.rfind("img=", 0) == 0) m_Theme.m_ArtImage = table.parent_path().parent_path() / line.substr(4);
+            if (line.rfind("img=", 0) == 0 && image < 0) {
+                image = s32(m_Theme.m_ArtImages.size());
+                m_Theme.m_ArtImages.push_back(table.parent_path().parent_path() / line.substr(4));
+            }
             if (line.rfind("tile=", 0) != 0) continue;
             s32 v[7] = {};
             std::istringstream fields(line.substr(5));
@@ -155,10 +160,14 @@ private:
             s32 n = 0;
             while (n < 7 && std::getline(fields, field, ',')) ParseInt(Trim(field), v[n++]) || (n = 8);
             if (n != 7 || v[3] <= 0 || v[4] <= 0) return Fail(reference, "has a bad piece line: " + line);
-            m_Theme.m_Pieces[v[0]] = {v[1], v[2], v[3], v[4], v[5], v[6]};
+            if (image < 0) return Fail(reference, "names no image before its pieces");
+            if (m_Theme.m_Pieces.count(v[0] + offset))
+                return Fail(where, "piece " + std::to_string(v[0] + offset) + " exists already");
+            m_Theme.m_Pieces[v[0] + offset] = {v[1], v[2], v[3], v[4], v[5], v[6], 0, -1, image};
+            ++pieces;
         }
-        if (m_Theme.m_ArtImage.empty()) Fail(reference, "names no image");
-        if (m_Theme.m_Pieces.empty()) Fail(reference, "lists no pieces");
+        if (image < 0) Fail(reference, "names no image");
+        if (pieces == 0) Fail(reference, "lists no pieces");
     }
 
     void ParseThemeLine(const std::string& where, const std::vector<std::string>& t) {
@@ -172,7 +181,10 @@ private:
         if (k == "texture") {
             if (need(2, "texture ENTRY")) th.m_Texture = t[1];
         } else if (k == "art") {
-            if (need(2, "art PIECES")) ParseArt(where, t[1]);
+            s32 offset = 0;
+            if (t.size() != 2 && !(t.size() == 4 && t[2] == "offset" && ParseInt(t[3], offset) && offset >= 0))
+                return Fail(where, "art PIECES [offset N]");
+            ParseArt(where, t[1], offset);
         } else if (k == "low") {
             s32 id = 0, base = 0, height = 0, fade = 0, clear = -1;
             bool ok = need(4, "low PIECE BASE HEIGHT [fade N] [clear N]") && ParseInt(t[1], id) && id >= 1 &&

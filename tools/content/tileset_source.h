@@ -12,9 +12,11 @@
 // whole. Statements, one a line ("#" starts a comment outside maps):
 //
 //   texture ENTRY                   the layer texture baked from the pieces
-//   art PIECES                      the art's piece table (lines "img=PATH" and
+//   art PIECES [offset N]           the art's piece table (lines "img=PATH" and
 //                                   "tile=ID,X,Y,W,H,HOTX,HOTY"; the image path is
-//                                   relative to the table's folder's parent)
+//                                   relative to the table's folder's parent); a
+//                                   theme may read several, each table's pieces
+//                                   numbered ID + N
 //   low PIECE BASE HEIGHT [fade N] [clear N]  a piece of its own: the lower
 //                                   part of BASE, HEIGHT pixels above its anchor
 //                                   and what is below, its top N rows fading in,
@@ -64,7 +66,10 @@
 //                                   "piece:N" is the sprite of the art's piece N
 //                                   at the theme's scale, drawn from the theme's
 //                                   texture (a door's outline is then its closed
-//                                   picture's rectangle)
+//                                   picture's rectangle); a door's two nodes,
+//                                   which must lie on the tile's path, cut it: the
+//                                   stretch between them goes, only the door
+//                                   joins them
 //   (MARK may also be a side, ne, se, sw or nw: the middle of the tile's
 //   opening there; a copy without that opening goes without the element)
 //   for F[,F...] STATEMENT           the element only in the tile's function F

@@ -91,15 +91,17 @@ public:
         return Add(kGlowW, kGlowH, kGlowW / 2, kGlowH / 2, layer);
     }
     std::string Text() const {
-        return "width 1024\ncount " + std::to_string(m_Count) + "\nimage art " + m_Theme.m_ArtImage.string() +
-               "\nfiller 1 1 : fill 00000000\n" + m_Lines;
+        std::string images;
+        for (size_t i = 0; i < m_Theme.m_ArtImages.size(); ++i)
+            images += "image art" + std::to_string(i) + " " + m_Theme.m_ArtImages[i].string() + "\n";
+        return "width 1024\ncount " + std::to_string(m_Count) + "\n" + images + "filler 1 1 : fill 00000000\n" + m_Lines;
     }
 
 private:
     std::string Image(const Piece& p, s32 y, s32 h, s32 fade) const {
         char tint[16];
         std::snprintf(tint, sizeof tint, " %08X", m_Theme.m_Tint);
-        return "image art " + std::to_string(p.m_X) + " " + std::to_string(y) + " " + std::to_string(p.m_W) + " " +
+        return "image art" + std::to_string(p.m_Image) + " " + std::to_string(p.m_X) + " " + std::to_string(y) + " " + std::to_string(p.m_W) + " " +
                std::to_string(h) + tint + (p.m_Clear >= 0 ? " | clear " + std::to_string(p.m_Clear) : std::string()) +
                (fade > 0 ? " | fade " + std::to_string(fade) : std::string());
     }
@@ -323,6 +325,7 @@ private:
         const s32 hw = 2 * m_Theme.HalfW(), hh = 2 * m_Theme.HalfH();
         const std::vector<Point2D_s32> outline{{-hw, 0}, {0, -hh}, {hw, 0}, {0, hh}};
         if (auto* e = Vek::VekCast<KryEntranceElement>(element.Get()); e && e->m_Polygon.empty()) e->m_Polygon = outline;
+        if (auto* e = Vek::VekCast<KryDoorElement>(element.Get())) m_TileDoors.push_back(e);
         if (auto* e = Vek::VekCast<KryDoorElement>(element.Get()); e && e->m_Polygon.empty()) {
             e->m_Polygon = outline;
             if (closedPiece) {
@@ -358,12 +361,6 @@ private:
             g->m_GeomFunction = KryGeomElement::kWalls;
             g->m_Points = w.m_Points;
             g->m_ClosedPoly = w.m_Closed;
-            add(g);
-        }
-        for (size_t i = 1; i < l.m_PathPoints.size(); ++i) {
-            auto* g = new KryGeomElement("path");
-            g->m_GeomFunction = KryGeomElement::kPath;
-            g->m_Points = {l.m_PathPoints[0], l.m_PathPoints[i]};
             add(g);
         }
         for (auto [u, v] : l.Marks(kRefCell)) add(RefPoint(l, u, v));
@@ -407,7 +404,77 @@ private:
                 }
             }
         }
+        MakePath(l, add);
         m_Templates[l.m_Name] = tile;
+    }
+
+    // The path from the hub to the middle of every opening. A door cuts it
+    // where its two nodes lie on it (within half a cell's height; the cut is
+    // the nearest point of the path): what lies between them goes, so that
+    // only the door joins its sides.
+    template <class Add>
+    void MakePath(const TileLayout& l, Add&& add) {
+        typedef std::pair<Point2D_s32, Point2D_s32> Segment;
+        std::vector<Segment> segments;
+        for (size_t i = 1; i < l.m_PathPoints.size(); ++i) segments.emplace_back(l.m_PathPoints[0], l.m_PathPoints[i]);
+        // Where p lies along a segment (0 at its start, 1 at its end), or -1 off it.
+        const f64 near = m_Theme.HalfH();
+        auto along = [near](const Segment& g, Point2D_s32 p) {
+            const f64 ex = g.second.m_X - g.first.m_X, ey = g.second.m_Y - g.first.m_Y, l2 = ex * ex + ey * ey;
+            if (l2 <= 0) return p == g.first ? 0.0 : -1.0;
+            const f64 t = ((p.m_X - g.first.m_X) * ex + (p.m_Y - g.first.m_Y) * ey) / l2;
+            const f64 dx = g.first.m_X + t * ex - p.m_X, dy = g.first.m_Y + t * ey - p.m_Y;
+            return t >= 0 && t <= 1 && dx * dx + dy * dy <= near * near ? t : -1.0;
+        };
+        auto at = [](const Segment& g, f64 t) {
+            return Point2D_s32(s32(std::lround(g.first.m_X + t * (g.second.m_X - g.first.m_X))),
+                               s32(std::lround(g.first.m_Y + t * (g.second.m_Y - g.first.m_Y))));
+        };
+        for (const KryDoorElement* door : m_TileDoors) {
+            Point2D_s32 nodes[2];
+            s32 on[2] = {-1, -1};
+            for (int k = 0; k < 2; ++k) {
+                const Point2D_s32 o = k == 0 ? door->m_DoorSideNodeOffset : door->m_PassageSideNodeOffset;
+                const Point2D_s32 p(door->m_Position.m_X + o.m_X, door->m_Position.m_Y + o.m_Y);
+                for (size_t i = 0; i < segments.size() && on[k] < 0; ++i)
+                    if (const f64 t = along(segments[i], p); t >= 0) {
+                        on[k] = s32(i);
+                        nodes[k] = at(segments[i], t);
+                    }
+            }
+            if (on[0] < 0 || on[1] < 0) {
+                Fail(l.m_Spec->m_Where, "tile " + l.m_Name + ": a door's node lies off the tile's path");
+                continue;
+            }
+            std::vector<Segment> kept;
+            for (size_t i = 0; i < segments.size(); ++i) {
+                const Segment& g = segments[i];
+                if (s32(i) != on[0] && s32(i) != on[1]) {
+                    kept.push_back(g);
+                } else if (on[0] == on[1]) {
+                    // Both nodes on it: the stretch between them goes.
+                    const bool first = along(g, nodes[0]) <= along(g, nodes[1]);
+                    kept.emplace_back(g.first, nodes[first ? 0 : 1]);
+                    kept.emplace_back(nodes[first ? 1 : 0], g.second);
+                } else {
+                    // One node on it: the part towards the door goes.
+                    const Point2D_s32 p = nodes[s32(i) == on[0] ? 0 : 1];
+                    const f64 ex = g.second.m_X - g.first.m_X, ey = g.second.m_Y - g.first.m_Y;
+                    const f64 towardsDoor = (door->m_Position.m_X - p.m_X) * ex + (door->m_Position.m_Y - p.m_Y) * ey;
+                    kept.push_back(towardsDoor > 0 ? Segment(g.first, p) : Segment(p, g.second));
+                }
+            }
+            segments.clear();
+            for (const Segment& g : kept)
+                if (g.first != g.second) segments.push_back(g);
+        }
+        m_TileDoors.clear();
+        for (const Segment& g : segments) {
+            auto* e = new KryGeomElement("path");
+            e->m_GeomFunction = KryGeomElement::kPath;
+            e->m_Points = {g.first, g.second};
+            add(e);
+        }
     }
 
     void MakeRules(const RuleSpec& r) {
@@ -437,6 +504,8 @@ private:
     std::vector<RefPtr<KryTilesetElement>> m_Made;
     // Those of them that draw sprites of the theme's texture.
     std::vector<KryTilesetElement*> m_Textured;
+    // The doors of the tile being made.
+    std::vector<const KryDoorElement*> m_TileDoors;
     bool m_Ok = true;
 };
 

@@ -161,11 +161,13 @@ bool WritePlan(KryDungeonBase* dungeon, const KryLevelPlan& plan, const fs::path
     for (const KryPlanSegment& w : plan.m_Walls)
         canvas.Line(f32(Px(w.m_X0, scale)), f32(Px(w.m_Y0, scale)), f32(Px(w.m_X1, scale)), f32(Px(w.m_Y1, scale)),
                     2.0f, w.m_Kind == 0 ? 0xFFE8E4DCu : (w.m_Kind == 3 ? 0xFF9A8CFFu : 0xFFFF9040u));
-    for (auto [a, b] : plan.m_PathLinks) {
-        const Vek::Point2D_f32 &p = plan.m_PathNodes[a], &q = plan.m_PathNodes[b];
-        canvas.Line(f32(Px(p.m_X, scale)), f32(Px(p.m_Y, scale)), f32(Px(q.m_X, scale)), f32(Px(q.m_Y, scale)), 1.5f,
-                    0xFF3FA0FFu);
-    }
+    // Path links blue, the joins of doors yellow.
+    for (auto [links, color] : {std::pair{&plan.m_PathLinks, 0xFF3FA0FFu}, {&plan.m_DoorLinks, 0xFFF0D040u}})
+        for (auto [a, b] : *links) {
+            const Vek::Point2D_f32 &p = plan.m_PathNodes[a], &q = plan.m_PathNodes[b];
+            canvas.Line(f32(Px(p.m_X, scale)), f32(Px(p.m_Y, scale)), f32(Px(q.m_X, scale)), f32(Px(q.m_Y, scale)),
+                        1.5f, color);
+        }
     for (const Vek::Point2D_f32& n : plan.m_PathNodes)
         canvas.Ellipse(Px(n.m_X, scale) - 3, Px(n.m_Y, scale) - 3, 6, 6, 0xFF3FA0FFu);
     auto marker = [&](const Vek::Point2D_f32& p, u32 color) {

@@ -99,6 +99,7 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     bool IsRecovering() override { return CanStillHeal(); }
     bool GetLinkedProgress(f32&, f32&) const override { return false; }
     void ChooseAttackLook() override { ChooseAttackLook(m_Target.Get()); }
+    KryDungObj* GetActionObject() const override { return m_ActionObj.Get(); }
 
     // ---- object, state and update (kry_player_obj.cpp) ----------------------
     // The per-frame update; the level calls it with its time step.
@@ -290,7 +291,7 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     // Turns to face the object.
     void TurnTowards(KryDungObj* obj);
     // A click or a pad press on the object.
-    void ActOnObject(KryDungObj* obj) { ActOnObject(obj, CurrentLevel(), false, false); }
+    void ActOnObject(KryDungObj* obj) override { ActOnObject(obj, CurrentLevel(), false, false); }
     // A strike at a monster's shield by the held mouse button.
     void StrikeShield(KryDungObj* monster) { SwingOverShieldedMonster(CurrentLevel(), monster, false, -1); }
     // The attack action on the monster under the cursor.

@@ -12,6 +12,7 @@
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/kry_running_game.h"
 #include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_level_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
@@ -162,6 +163,50 @@ TEST_F(PlayerTest, AClickOnTheFloorWalksThePathNodeByNodeToTheDeadEnd) {
     EXPECT_EQ(m_Dungeon->m_PathNodes[size_t(a)].m_Links[size_t(m_Dungeon->FindLinkIndex(a, b))].Trodden(), 1000u);
     // The walk asks for no class the build does not have.
     EXPECT_FALSE(log.Contains("Can't find class"));
+}
+
+// The path cut at a door at (600, 400): (200..500) and (700..1000), joined
+// only by the door. A click beyond it walks the hero to the door and no
+// further; a click on the door opens it and puts him on its far side.
+TEST_F(PlayerTest, AShutDoorEndsTheWalkAndAClickOnItTakesTheHeroThrough) {
+    // The door reads the click through the running game, as in the program.
+    const bool installed = KryDungeonGame::IsInstalled();
+    if (!installed) KryDungeonGame::Install(&KryRunningGame::Instance());
+    m_Dungeon->m_PathNodes.clear();
+    m_Dungeon->AddPathSegment(200, 400, 500, 400);
+    m_Dungeon->AddPathSegment(700, 400, 1000, 400);
+    KryPlayerObj* p = m_Obj.Get();
+    p->PlaceOnNode(m_Dungeon.Get(), Node(200, 400), true);
+    Vek::RefPtr<KryDoorObj> door(new KryDoorObj);
+    door->Setup(0, 8, 0, nullptr, Vek::Color(0xffffffffu), 7, false, false, -2.0f, 600, 400, 1, 1, 0, 0, 0, 0, 0, 0,
+                0, 0);
+    door->m_NodeOffsets[0] = {-100, 0};
+    door->m_NodeOffsets[1] = {100, 0};
+    m_Dungeon->AddObject(door.Get(), false);
+    door->MapGenNotify(nullptr, m_Dungeon.Get(), -1);
+
+    PointAt(1000, 400);
+    Press(kLeftMouse);
+    Frame(0.1f);
+    Release(kLeftMouse);
+    for (int i = 0; i < 40 && p->m_State == KryPlayerObj::kStateWalking; ++i) Frame(0.1f);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+    EXPECT_FLOAT_EQ(p->m_X, 500.0f);
+    EXPECT_EQ(p->m_PathNode, Node(500, 400));
+    EXPECT_FALSE(door->m_Open);
+
+    PointAt(600, 380);
+    m_Dungeon->m_HoveredInRange.Reset(door.Get());
+    Press(kLeftMouse);
+    Frame(0.1f);
+    Release(kLeftMouse);
+    EXPECT_TRUE(door->m_Open);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateActing);
+    Frame(0.1f);
+    EXPECT_FLOAT_EQ(p->m_X, 700.0f);
+    EXPECT_EQ(p->m_PathNode, Node(700, 400));
+    m_Dungeon->m_HoveredInRange.Reset();
+    if (!installed) KryDungeonGame::Install(nullptr);
 }
 
 TEST_F(PlayerTest, AClickNearTheHeroOrBehindItInsideAnEdge) {

@@ -184,6 +184,8 @@ class TestPlayer : public KryVisualBaseSmoothedObj, public KryIPlayer {
     bool IsRecovering() override { return m_Recovering; }
     bool GetLinkedProgress(f32& a, f32& b) const override { return false; }
     void ChooseAttackLook() override { ++m_AttackLooks; }
+    void ActOnObject(KryDungObj* obj) override { m_ActedOn.push_back(obj); }
+    KryDungObj* GetActionObject() const override { return m_ActionObj.Get(); }
     Vek::Point2D_f32 GetAimPos() override;
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
 
@@ -193,6 +195,9 @@ class TestPlayer : public KryVisualBaseSmoothedObj, public KryIPlayer {
     u16 m_State = 0;
     bool m_Recovering = false;
     Vek::WeakPtr<KryDungObj> m_Target;
+    // What it was asked to act on, and what it acts on now.
+    std::vector<KryDungObj*> m_ActedOn;
+    Vek::WeakPtr<KryDungObj> m_ActionObj;
     s32 m_Inits = 0, m_AttackLooks = 0, m_Updates = 0;
     f32 m_LastStep = -1;
     // Moves by this much in each update.

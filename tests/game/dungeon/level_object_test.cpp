@@ -3,6 +3,7 @@
 // fountain scans, and the player entering and leaving.
 
 #include "engine/core/object/property.h"
+#include "engine/core/root/root.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/quests/kry_quest_objects.h"
 #include "game/spells/kry_spell_objects.h"
@@ -10,6 +11,8 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <cfloat>
 
 namespace {
 
@@ -203,6 +206,128 @@ TEST_F(LevelObject, ActivationRangeByClass) {
     d->m_PlayerInvisible = true;
     EXPECT_FALSE(d->IsInActivationRange(monster));
     EXPECT_TRUE(d->IsInActivationRange(chest.Get()) == (d->DistanceSqToPlayer(chest.Get()) < 10000));
+}
+
+// A door between two dead ends of the level's path, (200..500, 400) and
+// (700..1000, 400), at (600, 400); MapGenNotify joins their inner nodes.
+class Doors : public LevelTest {
+protected:
+    Vek::RefPtr<KryDoorObj> AddDoor(KryDungeon& d, f32 lockState) {
+        d.m_PathNodes.clear();
+        d.AddPathSegment(200, 400, 500, 400);
+        d.AddPathSegment(700, 400, 1000, 400);
+        Vek::RefPtr<KryDoorObj> door(new KryDoorObj);
+        door->Setup(0, 8, 0, nullptr, Vek::Color(0xffffffffu), 7, false, false, lockState, 600, 400, 1, 1, 0, 0, 0,
+                    0, 0, 0, 0, 0);
+        door->m_NodeOffsets[0] = {-100, 0};
+        door->m_NodeOffsets[1] = {100, 0};
+        door->SetHitPolygon({{-40, -120}, {40, -120}, {40, 10}, {-40, 10}}, 600, 400);
+        d.AddObject(door.Get(), false);
+        door->MapGenNotify(nullptr, &d, -1);
+        return door;
+    }
+    s32 Node(KryDungeon& d, s32 x) { return d.GetPathNodeFromPoint(f32(x), 400); }
+};
+
+// Only an unlocked door joins its sides, through the nodes' door links; a
+// locked one leaves them cut.
+TEST_F(Doors, TheDoorLinkIsTheOnlyWayAcross) {
+    for (f32 lock : {-2.0f, 2.0f}) {
+        Vek::RefPtr<KryDungeon> d = MakeLevel(false);
+        Vek::RefPtr<KryDoorObj> door = AddDoor(*d, lock);
+        const s32 b = Node(*d, 500), c = Node(*d, 700);
+        EXPECT_EQ(door->GetDoorNode(0), b);
+        EXPECT_EQ(door->GetDoorNode(1), c);
+        EXPECT_EQ(d->FindLinkIndex(b, c), -1);
+        EXPECT_EQ(d->m_PathNodes[size_t(b)].m_Paired, lock < 0 ? c : -c - 100) << lock;
+        EXPECT_EQ(d->m_PathNodes[size_t(c)].m_Paired, lock < 0 ? b : -b - 100) << lock;
+        const f32 across = d->GetPathDistance(Node(*d, 200), Node(*d, 1000));
+        if (lock < 0)
+            EXPECT_FLOAT_EQ(across, 800.0f);
+        else
+            EXPECT_EQ(across, FLT_MAX);
+        d->ClearAllObjects();
+    }
+}
+
+// A click on the door under the cursor: an unlocked one opens and sends the
+// hero through (in a hell game it only sends him), a locked one has him say
+// so once a second; holding position or no click does nothing.
+TEST_F(Doors, AClickOpensAnUnlockedDoorAndSendsTheHeroThrough) {
+    struct Case {
+        f32 m_Lock;
+        bool m_Hell, m_Hold, m_Click;
+        bool m_Open, m_Acted;
+        std::vector<u32> m_Lines;
+    };
+    const Case cases[] = {
+        {-2.0f, false, false, true, true, true, {5}},
+        {-2.0f, true, false, true, false, true, {5}},
+        {-2.0f, false, true, true, false, false, {}},
+        {-2.0f, false, false, false, false, false, {}},
+        {2.0f, false, false, true, false, false, {1}},
+        {2.0f, true, false, true, false, false, {38}},
+    };
+    for (const Case& c : cases) {
+        Vek::RefPtr<KryDungeon> d = MakeLevel();
+        Vek::RefPtr<KryDoorObj> door = AddDoor(*d, c.m_Lock);
+        door->m_VoiceLine = 5;
+        auto* hero = dynamic_cast<TestPlayer*>(d->m_Player.Get());
+        ASSERT_TRUE(hero);
+        m_Game.m_TilesetByte = c.m_Hell ? 2 : 0;
+        m_Game.m_Pressed.clear();
+        m_Game.m_Held.clear();
+        if (c.m_Click) m_Game.m_Pressed.insert(0);
+        if (c.m_Hold) m_Game.m_Held.insert(8);
+        m_Game.m_VoiceLines.clear();
+        d->m_HoveredInRange.Reset(door.Get());
+        // Twice within the locked voice's second: it speaks once; the first
+        // click's line is played once as well.
+        for (int frame = 0; frame < 2; ++frame) {
+            door->Update(0.1f, d.Get());
+            Vek::Root::Get()->GetInput().m_InputBlocked = 0;
+        }
+        const std::string label = std::to_string(c.m_Lock) + (c.m_Hell ? " hell" : "") + (c.m_Hold ? " hold" : "") +
+                                  (c.m_Click ? " click" : "");
+        EXPECT_EQ(door->m_Open, c.m_Open) << label;
+        EXPECT_EQ(hero->m_ActedOn.size(), c.m_Acted ? 2u : 0u) << label;
+        EXPECT_EQ(m_Game.m_VoiceLines, c.m_Lines) << label;
+        EXPECT_EQ(door->m_HighlightFade > 0, c.m_Lock < 0 && !c.m_Hold) << label;
+        // Away from the cursor the highlight fades.
+        d->m_HoveredInRange.Reset();
+        door->Update(1.0f, d.Get());
+        EXPECT_EQ(door->m_HighlightFade, 0.0f);
+        d->ClearAllObjects();
+    }
+    m_Game.m_TilesetByte = 0;
+}
+
+// The click consumes the frame's input; an unlock runs down and opens the
+// door; while the hero acts on something the door is not hit.
+TEST_F(Doors, UnlockingOpensAndABusyHeroDoesNotPickTheDoor) {
+    Vek::RefPtr<KryDungeon> d = MakeLevel();
+    Vek::RefPtr<KryDoorObj> door = AddDoor(*d, -2.0f);
+    m_Game.m_Pressed = {0};
+    d->m_HoveredInRange.Reset(door.Get());
+    door->Update(0.1f, d.Get());
+    EXPECT_TRUE(Vek::Root::Get()->GetInput().m_InputBlocked);
+    Vek::Root::Get()->GetInput().m_InputBlocked = 0;
+    m_Game.m_Pressed.clear();
+
+    door->m_Open = false;
+    door->m_LockState = 1.0f;
+    door->Update(0.5f, d.Get());
+    EXPECT_FALSE(door->m_Open);
+    door->Update(0.6f, d.Get());
+    EXPECT_TRUE(door->m_Open);
+    EXPECT_FLOAT_EQ(door->m_LockState, -2.0f);
+
+    auto* hero = dynamic_cast<TestPlayer*>(d->m_Player.Get());
+    ASSERT_TRUE(hero);
+    EXPECT_TRUE(door->HitTest(d.Get(), 600, 380, true, false));
+    hero->m_ActionObj.Reset(door.Get());
+    EXPECT_FALSE(door->HitTest(d.Get(), 600, 380, true, false));
+    d->ClearAllObjects();
 }
 
 // Every class of the stand-ins registers under its name with its base.

@@ -520,8 +520,10 @@ TEST(GameElements, DoorsOpenByTheirWordAndLinkTheirSidesWhenUnlocked) {
             door->MapGenNotify(&e, d.Get(), -1);
             EXPECT_EQ(door->GetDoorNode(0), 0);
             EXPECT_EQ(door->GetDoorNode(1), 1);
-            EXPECT_EQ(d->m_PathNodes[0].m_Links.size(), lock ? 0u : 1u);
-            EXPECT_EQ(d->m_PathNodes[1].m_Links.size(), lock ? 0u : 1u);
+            // Joined through their door links only, cut while locked.
+            EXPECT_TRUE(d->m_PathNodes[0].m_Links.empty());
+            EXPECT_EQ(d->m_PathNodes[0].m_Paired, lock ? -101 : 1);
+            EXPECT_EQ(d->m_PathNodes[1].m_Paired, lock ? -100 : 0);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "game/generation/kry_game_elements.h"
+#include "game/objects/kry_level_objects.h"
 #include "game/generation/kry_generation_startup.h"
 #include "game/generation/kry_geom_element.h"
 #include "game/generation/kry_group_element.h"
@@ -276,6 +277,9 @@ TEST_F(TilesetSource, DamagedThemesFailWithTheReason) {
         {"at ne \"Dir\" 3", "at ne \"Facing\" 3", "KryRefPointElement does not take \"Facing\" 3"},
         {"element KryRefPointElement", "element KryTileset", "KryTileset is no tileset element class"},
         {"Sprite\" piece:2\n", "Sprite\" piece:7\n", "the art has no piece 7"},
+        {"Sprite\" piece:2\n", "Sprite\" piece:2 \"Door Side Node Offset\" 40,0\n",
+         "tile closet_ne: a door's node lies off the tile's path"},
+        {"art art:defs/test.txt\n", "art art:defs/test.txt\nart art:defs/test.txt offset 1\n", "piece 2 exists already"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_Message);
@@ -313,6 +317,7 @@ constexpr const char* kDumpPath = VEK_TEST_DATA_DIR "/generation/content_levels.
 // level's floor is.
 TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
     std::string dump;
+    u32 levelDoors = 0;
     for (const char* path : {"tilesets\\maze.vek", "tilesets\\cat.vek", "tilesets\\hell.vek"}) {
         RefPtr<File> file(Root::Get()->OpenFile(path, true));
         ASSERT_TRUE(file) << path;
@@ -339,7 +344,7 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 ways.insert(f->m_Function);
             }
         EXPECT_EQ(ways, (std::set<u32>{1, 2, 3, 4, 9})) << path;
-        // The maze's doorways hold doors drawn from its texture.
+        // Every theme's doorways hold doors drawn from its texture.
         u32 doors = 0;
         for (KryTileTemplate* t : tileset->GetTemplates())
             for (KryDoorElement* door : Members<KryDoorElement>(t->GetElements())) {
@@ -349,7 +354,7 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 EXPECT_LT(door->m_ClosedSprite, door->m_SpriteTexture->GetSpriteCount());
                 EXPECT_EQ(door->m_Polygon.size(), 4u);
             }
-        EXPECT_EQ(doors, VekString(path) == "tilesets\\maze.vek" ? 2u : 0u) << path;
+        EXPECT_EQ(doors, 2u) << path;
         // The sprite numbers that the levels' colour variants recolour hold none of the art.
         Texture* texture = tileset->GetLayerTexture(0);
         ASSERT_TRUE(texture) << path;
@@ -377,6 +382,21 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                             std::to_string(r.m_Function) + "\n";
                 const KryLevelPlan plan = KryMakeLevelPlan(d);
                 EXPECT_TRUE(KryCheckLevel(d, plan).empty());
+                // Each door's sides meet only through it: its nodes end the
+                // path there and hold each other in their door links.
+                for (u32 cy = 0; cy < d->m_GridHeight; ++cy)
+                    for (u32 cx = 0; cx < d->m_GridWidth; ++cx)
+                        for (KryDungObj* o = d->Cell(cx, cy).m_Head; o; o = o->m_Next) {
+                            auto* door = VekCast<KryDoorObj>(o);
+                            if (!door) continue;
+                            ++levelDoors;
+                            const s32 a = door->GetDoorNode(0), b = door->GetDoorNode(1);
+                            ASSERT_TRUE(a >= 0 && b >= 0 && a != b) << path;
+                            EXPECT_EQ(d->m_PathNodes[size_t(a)].m_Paired, b);
+                            EXPECT_EQ(d->m_PathNodes[size_t(b)].m_Paired, a);
+                            EXPECT_EQ(d->m_PathNodes[size_t(a)].m_Links.size(), 1u);
+                            EXPECT_EQ(d->m_PathNodes[size_t(b)].m_Links.size(), 1u);
+                        }
                 // The frame at the start: floor art under the camera, nothing far outside.
                 BeginFrame(0xFF000000u);
                 d->m_CameraX = s32(plan.m_Start.m_X);
@@ -390,6 +410,7 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
             }
         }
     }
+    EXPECT_GT(levelDoors, 0u);
     if (std::getenv("VEK_UPDATE_TEST_DATA")) std::ofstream(kDumpPath, std::ios::binary) << dump;
     EXPECT_EQ(dump, VekTest::ReadFileBytes(kDumpPath));
     // The themes' textures go before the device they were made on.
