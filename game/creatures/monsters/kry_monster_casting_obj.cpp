@@ -6,6 +6,7 @@
 
 #include "engine/core/root/allocator.h"
 #include "engine/core/files/object_serializator.h"
+#include "engine/particles/lightning_fx.h"
 #include "engine/particles/particle_io.h"
 #include "engine/core/root/random.h"
 #include "engine/graphics/textures/texture.h"
@@ -203,6 +204,10 @@ void KryMonsterCastingObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
     if (!caster) {
         if (dungeon) dungeon->RemoveObject(this, 0);
         return;
+    }
+    if (Vek::VekLightningFX* attached = m_AttachedEffect.Get(); attached && dungeon) {
+        const Vek::Point2D_f32 at = dungeon->WorldToScreen(m_X, m_Y);
+        attached->m_Start = {at.m_X + m_AttachOffset.m_X, at.m_Y + m_AttachOffset.m_Y};
     }
     const u32 savedFlags = m_Flags;
     m_Flags = (m_Flags & ~u32(0x3000)) | (caster->m_Flags & 0x3000);
