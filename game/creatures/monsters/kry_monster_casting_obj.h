@@ -127,6 +127,7 @@ class KryMonsterCastingObj : public KryDungObj {
     bool m_NonDispellable = false;
     u8 m_BossCast = 0;
     s32 m_DispelSound = -1;
+    Vek::WeakPtr<KryDungObj> m_GroundRing;
     // The last ring's age; below 0 while none was shown.
     f32 m_RingAge = -1.0f;
     // Seconds since the light began to fade.
@@ -139,6 +140,9 @@ private:
     void DropDispelOrbs(KryDungeonBase* dungeon);
     void PunishCaster(KryDungeonBase* dungeon);
     void ShowCastRing(KryDungeonBase* dungeon);
+    // The ring shockwave of the dispel card's legend, when it is slotted.
+    void CardShockwave(KryDungeonBase* dungeon);
+    static constexpr u32 kShockwaveCard = 41, kShockwaveParam = 58, kDispelAchievement = 22;
     // The skills whose procedure is longer (monster_skills.cpp).
     void ElementTeleport(KryMonsterObj* caster, u8 element);
     void BoneShield(KryDungeonBase* dungeon, KryMonsterObj* caster, bool others);

@@ -10,6 +10,7 @@
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_values.h"
+#include "game/creatures/monsters/monster_hooks.h"
 #include "engine/particles/lightning_fx.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
@@ -509,6 +510,116 @@ TEST_F(MonsterCasting, ManaBurnTakesItsShareOfTheManaAndStrikesTheOrb) {
     EXPECT_EQ(s_Flash, 1.0f);
     hooks = saved;
     m_Game->m_CurrentCharacter = nullptr;
+}
+
+TEST_F(MonsterCasting, ALongCastLaysItsRingOnTheFloor) {
+    KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+    KryMonsterCastingObj* cast = Cast(caster, BMS_TELP);
+    ASSERT_TRUE(cast);
+    Run(cast, 0.02f);
+    std::vector<KryGroundSpriteFXObj*> rings = ObjectsIn<KryGroundSpriteFXObj>(m_Level.Get());
+    ASSERT_EQ(rings.size(), 1u);
+    KryGroundSpriteFXObj* ring = rings[0];
+    EXPECT_EQ(ring->GetPos(), cast->GetPos());
+    ASSERT_EQ(ring->m_Sprites.size(), 2u);
+    EXPECT_FLOAT_EQ(ring->m_Total, 1.5f);
+    EXPECT_EQ(ring->m_Owner.Get(), cast);
+    // How its sprites look over time: the first grows from 0.5 to 1.25 and
+    // turns red to blue; the second waits 0.3 s; each fades in over 0.5 s and
+    // out over the last 0.7 s, and both are gone by 0.9 of the time.
+    struct Case {
+        f32 m_Time;
+        u32 m_Sprite;
+        bool m_Shown;
+        f32 m_Scale;
+        u8 m_Red, m_Blue, m_Alpha;
+    };
+    const Case cases[] = {
+        {0.25f, 0, true, 0.625f, 212, 42, 127}, {0.25f, 1, false, 0, 0, 0, 0},
+        {0.9f, 0, true, 0.95f, 102, 153, 218},  {0.9f, 1, true, 1.0f, 255, 0, 218},
+        {1.35f, 0, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.m_Time << " sprite " << c.m_Sprite);
+        ring->m_Time = c.m_Time;
+        f32 scale = 0, angle = 0;
+        Vek::Color color;
+        ASSERT_EQ(ring->SpriteAt(ring->m_Sprites[c.m_Sprite], scale, angle, color), c.m_Shown);
+        if (!c.m_Shown) continue;
+        EXPECT_NEAR(scale, c.m_Scale, 1e-3f);
+        EXPECT_NEAR(color.R(), c.m_Red, 1);
+        EXPECT_NEAR(color.B(), c.m_Blue, 1);
+        EXPECT_NEAR(color.A(), c.m_Alpha, 1);
+    }
+    // The ring copies its cast's flag 0x1000 and goes at its end; with more
+    // than a second of cast left a new one follows after 0.75 s.
+    ring->m_Time = 0.02f;
+    cast->m_Flags |= 0x1000;
+    Frames(0.02f);
+    EXPECT_TRUE(ring->m_Flags & 0x1000);
+    Run(cast, 0.76f);
+    EXPECT_EQ(ObjectsIn<KryGroundSpriteFXObj>(m_Level.Get()).size(), 1u);
+    Frames(0.05f, 32);
+    EXPECT_TRUE(ObjectsIn<KryGroundSpriteFXObj>(m_Level.Get()).empty());
+}
+
+struct CardHookState {
+    bool m_Slotted = false;
+    u8 m_ParamLevel = 0;
+};
+CardHookState g_Cards;
+
+TEST_F(MonsterCasting, ABrokenBubbleSendsTheCardsShockwave) {
+    KryMonsterHooks& hooks = KryGetMonsterHooks();
+    const KryMonsterHooks saved = hooks;
+    hooks.m_GetCard = [](u32 id, KryMonsterCard& out) {
+        out = {};
+        out.m_Ready = id == 41 && g_Cards.m_Slotted;
+        out.m_Level = g_Cards.m_ParamLevel;
+        return out.m_Ready;
+    };
+    hooks.m_FindVariantParam = [](u32 id, u32 kind, u8& level) {
+        level = g_Cards.m_ParamLevel;
+        return id == 41 && kind == 58 && g_Cards.m_ParamLevel > 0;
+    };
+    struct Case {
+        const char* m_Name;
+        bool m_Slotted;
+        u8 m_Level;
+        const char* m_Tags;
+        bool m_Wave;
+        u8 m_Element, m_Size;
+        f32 m_Value;
+    };
+    const Case cases[] = {
+        {"not slotted", false, 1, "", false, 0, 0, 0},
+        {"slotted without the legend", true, 0, "", false, 0, 0, 0},
+        {"level 1, a plain caster", true, 1, "", true, 0, 3, 1.0f},
+        {"level 3, a poisonous caster", true, 3, "poison", true, 3, 4, 2.0f},
+        {"level 2, a fiery caster", true, 2, "fire", true, 1, 3, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        g_Cards = {c.m_Slotted, c.m_Level};
+        UseTypes({{"tags", c.m_Tags}});
+        KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+        KryMonsterCastingObj* cast = Cast(caster, BMS_TELP);
+        ASSERT_TRUE(cast);
+        cast->FinishBubble(KrySkillBubble::kDispel, 0);
+        EXPECT_TRUE(cast->m_Bubbles[0]->m_Finished);
+        const std::vector<KryShockwave2Obj*> waves = ObjectsIn<KryShockwave2Obj>(m_Level.Get());
+        ASSERT_EQ(waves.size(), c.m_Wave ? 1u : 0u);
+        if (c.m_Wave) {
+            EXPECT_EQ(waves[0]->m_Kind, 2);
+            EXPECT_EQ(waves[0]->m_Element, c.m_Element);
+            EXPECT_EQ(waves[0]->m_Size, c.m_Size);
+            EXPECT_EQ(waves[0]->m_Value, c.m_Value);
+            EXPECT_EQ(waves[0]->GetPos(), cast->GetPos());
+        }
+        BuildLevel();
+        PlacePlayer(1000, 400);
+    }
+    hooks = saved;
 }
 
 TEST(MonsterCastingClass, TheCastingObjectIsMadeByName) {
