@@ -45,6 +45,9 @@ struct KryGameHooks {
     void (*m_DropHudExtraFrame)() = nullptr;
     // The lower bar's hide flag and offset kept by the layer.
     void (*m_SetLowerBarPlacement)(bool hidden, f32 offset) = nullptr;
+    // The HUD mana orb's screen point (false without one) and its flash.
+    bool (*m_GetManaOrbPos)(f32& x, f32& y) = nullptr;
+    void (*m_FlashManaOrb)(f32 value) = nullptr;
     // Where flying keys and stars land; false without a layer.
     bool (*m_GetKeyCounterPos)(f32& x, f32& y) = nullptr;
     void (*m_OpenHallOfFame)(s32 tab) = nullptr;

@@ -43,6 +43,9 @@ constexpr const char* kSpiderThread = "KrySpiderThreadObj";
 constexpr const char* kSwist = "KrySwistObj";
 constexpr const char* kThrowControl = "KryThrowControlObj";
 constexpr const char* kReservedSpace = "KryReservedSpaceObj";
+constexpr const char* kAvalanche = "KryAvalangeObj";
+constexpr const char* kCookCarrot = "KryCookCarrotObj";
+constexpr const char* kCleansweepCtrl = "KryArchdemonCleansweepCtrlObj";
 constexpr const char* kLob = "KryLobObj";
 constexpr const char* kIcicle = "KryIcicleObj";
 constexpr const char* kFire = "KryFireObj";
@@ -428,10 +431,16 @@ public:
     virtual u8 GetMode() const = 0;
 };
 
+// A falling rock.
 class KryIAvalanche {
 public:
     virtual ~KryIAvalanche() = default;
     virtual bool IsActive() const = 0;
+    // Falls on the target after the delay; kind and the two bytes as the
+    // casting monster gives them.
+    virtual void Setup(f32 fallDelay, u8 deluxe, u8 damage, u8 kind, u8 zero, Vek::Point2D_f32 target) = 0;
+    // The three movement values of the player it falls on.
+    virtual void SetMovementValues(const f32 values[3]) = 0;
 };
 
 class KryICamCtrlBossFight {
@@ -442,6 +451,21 @@ public:
 };
 
 // ---- quests --------------------------------------------------------------------
+
+// The cook's carrot, flying from the start point to a pot.
+class KryICookCarrot {
+public:
+    virtual ~KryICookCarrot() = default;
+    virtual void Setup(KryDungObj* pot, Vek::Point2D_f32 start, u8 counter, f32 height, f32 flightTime) = 0;
+};
+
+// The archdemon's sweep over the level, bound to its caster.
+class KryICleansweepCtrl {
+public:
+    virtual ~KryICleansweepCtrl() = default;
+    virtual void Bind(KryDungObj* caster) = 0;
+    virtual void SetReach(f32 reach) = 0;
+};
 
 class KryICursedChest {
 public:

@@ -4,6 +4,7 @@
 // pope's wall and intro controller, and the outline that the wall-like
 // objects keep in world coordinates.
 
+#include "engine/core/object/auto_instance_list.h"
 #include "engine/core/root/point.h"
 #include "engine/core/root/random.h"
 #include "engine/graphics/textures/texture.h"
@@ -79,8 +80,8 @@ class KryColumnObj : public KryDungObj {
     u8 m_Kind = 0;
 };
 
-// The cook quest's pot.
-class KryCookPot : public KryVisualBaseObj {
+// The cook quest's pot; every live one is in the process-wide registry.
+class KryCookPot : public KryVisualBaseObj, public Vek::AutoInstanceList<KryCookPot> {
     VEK_DECLARE_CLASS(KryCookPot)
     KryCookPot() = default;
     void Setup(f32 radius, bool consumed, f32 x, f32 y);

@@ -7,6 +7,8 @@
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/objects/kry_furniture_objs.h"
 
+#include <algorithm>
+
 #define KRY_QUEST_CLASS(Type, Parent) \
     VEK_IMPLEMENT_CLASS(Type, #Type, Vek::ClassSpec<Type>().UnnamedOnly().Base<Parent>())
 
@@ -23,6 +25,37 @@ KRY_QUEST_CLASS(KryArchdemonIntroCtrlObj, KryDungObj)
 KRY_QUEST_CLASS(KryArchdemonSarcoCtrlObj, KryDungObj)
 KRY_QUEST_CLASS(KryArchdemonUndeadHeroCtrlObj, KryDungObj)
 KRY_QUEST_CLASS(KryArchUrnObj, KryStaticSpriteObj)
+KRY_QUEST_CLASS(KryCookCarrotObj, KryDungObj)
+KRY_QUEST_CLASS(KryArchdemonCleansweepCtrlObj, KryDungObj)
+
+KryCookCarrotObj::KryCookCarrotObj() { m_Flags = kDungObjNeverTarget | kDungObjNoFloorTest; }
+
+void KryCookCarrotObj::Setup(KryDungObj* pot, Vek::Point2D_f32 start, u8 counter, f32 height, f32 flightTime) {
+    m_Pot = pot;
+    m_Start = start;
+    m_Counter = counter;
+    m_Height = height;
+    m_FlightTime = flightTime;
+    m_Time = 0;
+    SetPos(start.m_X, start.m_Y);
+}
+
+void KryCookCarrotObj::Update(VekTime dt, KryDungeonBase* dungeon) {
+    KryDungObj* pot = m_Pot.Get();
+    m_Time += dt;
+    const f32 t = m_FlightTime > 0 ? std::min(m_Time / m_FlightTime, 1.0f) : 1.0f;
+    if (pot) {
+        SetPos(m_Start.m_X + (pot->m_X - m_Start.m_X) * t, m_Start.m_Y + (pot->m_Y - m_Start.m_Y) * t);
+        m_Z = 4.0f * m_Height * t * (1.0f - t);
+    }
+    if ((t >= 1.0f || !pot) && dungeon) dungeon->RemoveObject(this, 0);
+}
+
+KryArchdemonCleansweepCtrlObj::KryArchdemonCleansweepCtrlObj() { m_Flags = kDungObjNeverTarget | kDungObjNoFloorTest; }
+
+void KryArchdemonCleansweepCtrlObj::Update(VekTime, KryDungeonBase* dungeon) {
+    if (!m_Caster.Get() && dungeon) dungeon->RemoveObject(this, 0);
+}
 
 KryArchdemonObeliskCtrlObj::KryArchdemonObeliskCtrlObj() { m_Flags = kDungObjNeverTarget; }
 

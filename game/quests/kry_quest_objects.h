@@ -123,5 +123,33 @@ class KryArchUrnObj : public KryStaticSpriteObj {
     void Init(f32 x, f32 y, Vek::RandomEngine& random);
 };
 
+// The cook's carrot: it flies in an arc from its start to its pot over the
+// flight time and is gone.
+class KryCookCarrotObj : public KryDungObj, public KryICookCarrot {
+    VEK_DECLARE_CLASS(KryCookCarrotObj)
+    KryCookCarrotObj();
+    void Setup(KryDungObj* pot, Vek::Point2D_f32 start, u8 counter, f32 height, f32 flightTime) override;
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+
+    Vek::WeakPtr<KryDungObj> m_Pot;
+    Vek::Point2D_f32 m_Start;
+    u8 m_Counter = 0;
+    f32 m_Height = 0, m_FlightTime = 0, m_Time = 0;
+    // Height above the floor now.
+    f32 m_Z = 0;
+};
+
+// The archdemon's sweep: holds its caster and reach; it ends with its caster.
+class KryArchdemonCleansweepCtrlObj : public KryDungObj, public KryICleansweepCtrl {
+    VEK_DECLARE_CLASS(KryArchdemonCleansweepCtrlObj)
+    KryArchdemonCleansweepCtrlObj();
+    void Bind(KryDungObj* caster) override { m_Caster = caster; }
+    void SetReach(f32 reach) override { m_Reach = reach; }
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+
+    Vek::WeakPtr<KryDungObj> m_Caster;
+    f32 m_Reach = 0;
+};
+
 // The quests library's start-up: fills the dungeon's slots for these objects.
 void KryInstallQuests();

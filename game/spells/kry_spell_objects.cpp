@@ -377,10 +377,29 @@ void KryCamCtrlBossFight::Update(VekTime, KryDungeonBase* dungeon) {
 
 KryAvalangeObj::KryAvalangeObj() { m_Flags = kDungObjNeverTarget | kDungObjSerializable; }
 
+void KryAvalangeObj::Setup(f32 fallDelay, u8 deluxe, u8 damage, u8 kind, u8, Vek::Point2D_f32 target) {
+    m_Timer = -fallDelay;
+    m_Deluxe = deluxe;
+    m_Damage = damage;
+    m_Kind = kind;
+    SetPos(target.m_X, target.m_Y);
+}
+
+void KryAvalangeObj::Update(VekTime dt, KryDungeonBase* dungeon) {
+    if (!dungeon || !m_Active) return;
+    m_Timer += dt;
+    if (m_Timer < 0) return;
+    m_Active = 0;
+    dungeon->AddEarthshake(m_Deluxe ? 0.4f : 0.25f);
+    dungeon->AddFxOnPos("effects\\earthshake_debris.vek", GetPos());
+    dungeon->PlayDungSoundByName("sound_kry\\dung_thunder.ogg", 0, m_X, m_Y, 0.6f, 1.0f);
+    dungeon->RemoveObject(this, 0);
+}
+
 bool KryAvalangeObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.U8(m_Active).Ok();
+    return io.U8(m_Active).U8(m_Deluxe).U8(m_Damage).U8(m_Kind).F32(m_Timer).Ok();
 }
 
 KryRogueDecoyCtrlObj::KryRogueDecoyCtrlObj() { m_Flags = kFlying; }

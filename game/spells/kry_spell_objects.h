@@ -176,13 +176,22 @@ class KryCamCtrlBossFight : public KryDungObj, public KryICamCtrlBossFight {
     std::vector<Vek::WeakPtr<KryDungObj>> m_Bosses;
 };
 
+// A falling rock: it waits its delay, lands on its target with a quake
+// and dust, and is gone.
 class KryAvalangeObj : public KryDungObj, public KryIAvalanche {
     VEK_DECLARE_CLASS(KryAvalangeObj)
     KryAvalangeObj();
     bool IsActive() const override { return m_Active != 0; }
+    void Setup(f32 fallDelay, u8 deluxe, u8 damage, u8 kind, u8 zero, Vek::Point2D_f32 target) override;
+    void SetMovementValues(const f32 values[3]) override { std::copy(values, values + 3, m_Movement); }
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
 
     u8 m_Active = 1;
+    u8 m_Deluxe = 0, m_Damage = 0, m_Kind = 0;
+    // Below 0 while it waits.
+    f32 m_Timer = 0;
+    f32 m_Movement[3] = {};
 };
 
 // The rogue's decoys.

@@ -6,6 +6,7 @@
 
 #include "engine/core/root/allocator.h"
 #include "engine/core/files/object_serializator.h"
+#include "engine/particles/lightning_fx.h"
 #include "engine/particles/particle_io.h"
 #include "engine/core/root/random.h"
 #include "engine/graphics/textures/texture.h"
@@ -20,6 +21,7 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/objects/kry_level_objects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,6 +206,10 @@ void KryMonsterCastingObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
         if (dungeon) dungeon->RemoveObject(this, 0);
         return;
     }
+    if (Vek::VekLightningFX* attached = m_AttachedEffect.Get(); attached && dungeon) {
+        const Vek::Point2D_f32 at = dungeon->WorldToScreen(m_X, m_Y);
+        attached->m_Start = {at.m_X + m_AttachOffset.m_X, at.m_Y + m_AttachOffset.m_Y};
+    }
     const u32 savedFlags = m_Flags;
     m_Flags = (m_Flags & ~u32(0x3000)) | (caster->m_Flags & 0x3000);
     const KryMonsterCard card = KryMonsterCardOf(kDispelCard);
@@ -290,6 +296,17 @@ void KryMonsterCastingObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
 void KryMonsterCastingObj::ShowCastRing(KryDungeonBase* dungeon) {
     m_RingAge = 0;
     if (!dungeon) return;
+    using Sprite = KryGroundSpriteFXObj::Sprite;
+    const std::vector<Sprite> sprites = {
+        {130, 0.5f, 1.25f, 0.5f, 0.7f, 0xFFFF0000u, 0xFF0000FFu, -0.5f, 0.0f},
+        {131, 0.5f, 1.5f, 0.5f, 0.7f, 0xFFFF0000u, 0xFFFF0000u, 0.5f, 0.3f},
+    };
+    f32 total = 0;
+    for (const Sprite& sp : sprites) total = std::max(total, sp.m_End);
+    Vek::RefPtr<KryGroundSpriteFXObj> ring(new KryGroundSpriteFXObj());
+    ring->Setup("textures\\effects.tex", sprites, 0.6f, 0.9f, false, total, this);
+    ring->SetPos(m_X, m_Y);
+    if (dungeon->AddObject(ring.Get(), false)) m_GroundRing = ring.Get();
     dungeon->PlayDungSoundByName(m_NonDispellable ? "sound_kry\\cast_start_nondisp.ogg" : "sound_kry\\cast_start.ogg",
                                  0, m_X, m_Y, 1.0f, 1.0f);
 }
@@ -303,6 +320,7 @@ void KryMonsterCastingObj::Dispel(KryDungeonBase* dungeon) {
             if (Vek::HierMover* scatter = m_ScatterMover.Get()) scatter->Kill(0.3f);
         b->Finish(KrySkillBubble::kDispel);
         m_DispelProgress = 0;
+        KryMonsterLevel::AddAchievement(kDispelAchievement, 1);
         if (cardActive) DropDispelOrbs(dungeon);
     }
     if (cardActive) PunishCaster(dungeon);
@@ -324,6 +342,33 @@ void KryMonsterCastingObj::PunishCaster(KryDungeonBase* dungeon) {
     KryMonsterObj* caster = GetCaster();
     if (caster && !caster->IsDead() && Vek::GetRandomEngine().NextFloat01() < p)
         caster->PushAIController(new KryAIDelayedAction());
+    // Fire under the caster; a chance of 0 never burns.
+    const f32 fire = KryMonsterValues::GameSwitches().m_FireOnDispelChance;
+    if (caster && dungeon && fire > 0 && Vek::GetRandomEngine().NextFloat01() <= fire) {
+        const s32 lo = s32(KryMonsterValues::Global("fire_ticks_min"));
+        const s32 hi = std::max(lo, s32(KryMonsterValues::Global("fire_ticks_max")));
+        const s32 ticks = lo + s32(Vek::GetRandomEngine().NextBelow(u32(hi - lo + 1)));
+        KryMonsterLevel::AddFireOnPos(dungeon, caster->m_X, caster->m_Y, ticks, true, false);
+    }
+}
+
+void KryMonsterCastingObj::CardShockwave(KryDungeonBase* dungeon) {
+    KryMonsterHooks& hooks = KryGetMonsterHooks();
+    u8 level = 0;
+    if (!dungeon || !KryMonsterCardOf(kShockwaveCard).m_Ready || !hooks.m_FindVariantParam ||
+        !hooks.m_FindVariantParam(kShockwaveCard, kShockwaveParam, level))
+        return;
+    KryMonsterObj* caster = GetCaster();
+    const bool plain = KryMonsterValues::GameSwitches().m_UniversalStatus && caster && !caster->m_BossData;
+    u8 element = 0;
+    if (caster && !plain && (caster->HasTag(kTagPoison) || (caster->m_Status & kMnstPoisonImmune)))
+        element = 3;
+    else if (caster && !plain && caster->HasTag(kTagFire))
+        element = 1;
+    Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj());
+    wave->Setup(dungeon, 2, element, level == 3 ? 4 : 3, 0, level == 1 ? 1.0f : 2.0f, 0, 0.0f, -1.0f, m_X, m_Y);
+    dungeon->AddObject(wave.Get(), false);
+    KryMonsterLevel::AddAchievement(kDispelAchievement, 1);
 }
 
 void KryMonsterCastingObj::RewardDispel(KryDungeonBase* dungeon) {
@@ -338,7 +383,9 @@ void KryMonsterCastingObj::FinishBubble(u8 kind, u32 index) {
     m_Bubbles[index]->Finish(kind);
     m_DispelProgress = 0;
     if (DispelTarget().Get() == this) DispelTarget() = nullptr;
-    RewardDispel(KryDungeonBase::GetCurrent());
+    KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
+    RewardDispel(dungeon);
+    CardShockwave(dungeon);
 }
 
 void KryMonsterCastingObj::DispelAllWithLightning(KryDungeonBase* dungeon) {
@@ -348,6 +395,7 @@ void KryMonsterCastingObj::DispelAllWithLightning(KryDungeonBase* dungeon) {
         m_DispelProgress = 0;
         if (DispelTarget().Get() == this) DispelTarget() = nullptr;
         RewardDispel(dungeon);
+        CardShockwave(dungeon);
     }
 }
 

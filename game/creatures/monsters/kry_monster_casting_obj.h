@@ -16,6 +16,7 @@ class KryMonsterObj;
 class KryMonsterScatterMover;
 namespace Vek {
 class HierMover;
+class VekLightningFX;
 }
 
 // The skills of the monsters table's "skills" and "on_trigger" columns.
@@ -34,6 +35,7 @@ enum KryMonsterSkill : u8 {
     BMS_HEAL_3 = 12,
     BMS_METEOR = 13,
     BMS_AVAL = 14,
+    BMS_AVAL_DELUXE = 15,
     BMS_AVAL_SIMP = 16,
     BMS_SPIDER_SPIT = 17,
     BMS_SUM_PIMPS = 18,
@@ -115,6 +117,9 @@ class KryMonsterCastingObj : public KryDungObj {
     Vek::RefPtr<KrySkillBubble> m_Bubbles[kMaxBubbles];
     Vek::WeakPtr<KryDungObj> m_Caster;
     Vek::WeakPtr<Vek::HierMover> m_ScatterMover;
+    // Kept at a screen offset from the object (the mana burn's lightning).
+    Vek::WeakPtr<Vek::VekLightningFX> m_AttachedEffect;
+    Vek::Point2D_f32 m_AttachOffset;
     f32 m_BubbleY = 0;
     f32 m_DispelProgress = 0;
     u8 m_Count = 0;
@@ -122,6 +127,7 @@ class KryMonsterCastingObj : public KryDungObj {
     bool m_NonDispellable = false;
     u8 m_BossCast = 0;
     s32 m_DispelSound = -1;
+    Vek::WeakPtr<KryDungObj> m_GroundRing;
     // The last ring's age; below 0 while none was shown.
     f32 m_RingAge = -1.0f;
     // Seconds since the light began to fade.
@@ -134,6 +140,9 @@ private:
     void DropDispelOrbs(KryDungeonBase* dungeon);
     void PunishCaster(KryDungeonBase* dungeon);
     void ShowCastRing(KryDungeonBase* dungeon);
+    // The ring shockwave of the dispel card's legend, when it is slotted.
+    void CardShockwave(KryDungeonBase* dungeon);
+    static constexpr u32 kShockwaveCard = 41, kShockwaveParam = 58, kDispelAchievement = 22;
     // The skills whose procedure is longer (monster_skills.cpp).
     void ElementTeleport(KryMonsterObj* caster, u8 element);
     void BoneShield(KryDungeonBase* dungeon, KryMonsterObj* caster, bool others);
@@ -141,6 +150,11 @@ private:
     void TeleportOthers(KryDungeonBase* dungeon, KryMonsterObj* caster, f32 dx, f32 dy);
     void TurnOthersPoisonous(KryDungeonBase* dungeon, KryMonsterObj* caster);
     void PimpRain(KryDungeonBase* dungeon);
+    void FallingRock(KryDungeonBase* dungeon, KryMonsterObj* caster, u8 skill);
+    void RockSlide(KryDungeonBase* dungeon, KryMonsterObj* caster, u8 skill);
+    void Carrot(KryDungeonBase* dungeon, KryMonsterObj* caster);
+    void ManaBurn(KryDungeonBase* dungeon, f32 dx, f32 dy);
+    void Cleansweep(KryDungeonBase* dungeon, KryMonsterObj* caster);
     void ElementWave(KryDungeonBase* dungeon, KryMonsterObj* caster, u8 skill);
     void ArchdemonWave(KryDungeonBase* dungeon, KryMonsterObj* caster, u8 skill, f32 dx, f32 dy);
 

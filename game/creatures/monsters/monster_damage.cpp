@@ -24,10 +24,6 @@ bool IsExactly(KryDungObj* obj, const char* className) {
     return obj && obj->GetClass() && obj->GetClass()->GetName() == className;
 }
 
-void AddAchievement(u32 id, s32 amount) {
-    if (LumAchievManager::Exists()) LumAchievManager::Get()->AddProgress(id, amount);
-}
-
 }  // namespace
 
 bool KryMonsterObj::IsAcceptingDamage(bool poisonTick) {
@@ -164,7 +160,7 @@ s32 KryMonsterObj::Damage(KryDungObj* source, KryDamageRecord& record, KryDungeo
         Unpack(false);
         m_Status |= kMnstKilledByHit;
         m_Hearts = 0;
-        AddAchievement(58, 1);
+        KryMonsterLevel::AddAchievement(58, 1);
     }
     if (HasTag(kTagElectric)) EmitElectricBolts(dungeon, 1 + Vek::GetRandomEngine().NextBelow(3));
     if (hooks.m_CursedMonstersHit) hooks.m_CursedMonstersHit(this, record);
@@ -213,7 +209,7 @@ s32 KryMonsterObj::Damage(KryDungObj* source, KryDamageRecord& record, KryDungeo
     ApplyHeartDamage(record, hearts, quarters);
     if (m_Anger) AddAnger(1);
     const s32 lost = hearts < 0 ? s32(m_Hearts) : s32(m_Hearts) - hearts;
-    if (lost > 0) AddAchievement(13, lost);
+    if (lost > 0) KryMonsterLevel::AddAchievement(13, lost);
     TryBurningAxeRing(dungeon, source);
     TryLightningBolts(dungeon, source);
 
@@ -250,9 +246,9 @@ s32 KryMonsterObj::Damage(KryDungObj* source, KryDamageRecord& record, KryDungeo
                     dungeon, m_X, m_Y, lo + s32(Vek::GetRandomEngine().NextBelow(u32(hi - lo + 1))), false, true);
                 if (hooks.m_StopTriggeredEffect) hooks.m_StopTriggeredEffect(13);
             }
-            if (record.m_Flags & 0x01) AddAchievement(38, 1);
-            if (frozen) AddAchievement(39, 1);
-            if (record.m_Flags & 0x08) AddAchievement(40, 1);
+            if (record.m_Flags & 0x01) KryMonsterLevel::AddAchievement(38, 1);
+            if (frozen) KryMonsterLevel::AddAchievement(39, 1);
+            if (record.m_Flags & 0x08) KryMonsterLevel::AddAchievement(40, 1);
             return 2;
         }
     }

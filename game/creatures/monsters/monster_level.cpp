@@ -5,6 +5,7 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/objects/kry_level_objects.h"
+#include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_front_end.h"
 
 #include <algorithm>
@@ -316,6 +317,10 @@ void MonsterHeartsUpdated(u32 levelsGained) {
 KryDungObj* FindFireAt(KryDungeonBase* dungeon, f32 x, f32 y) {
     KryDungeon* level = Level(dungeon);
     return level ? level->FindFireAt(x, y) : nullptr;
+}
+
+void AddAchievement(u32 id, s32 amount) {
+    if (LumAchievManager::Exists()) LumAchievManager::Get()->AddProgress(id, amount);
 }
 
 void AddFireOnPos(KryDungeonBase* dungeon, f32 x, f32 y, s32 ticks, bool forcedNew, bool floorTest) {

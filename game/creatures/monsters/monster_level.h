@@ -80,6 +80,8 @@ void NotifyMonsterAppears(KryDungeonBase* dungeon, KryMonsterObj* monster);
 void MonsterHeartsUpdated(u32 levelsGained);
 KryDungObj* FindFireAt(KryDungeonBase* dungeon, f32 x, f32 y);
 void AddFireOnPos(KryDungeonBase* dungeon, f32 x, f32 y, s32 ticks, bool forcedNew, bool floorTest);
+// Progress on an achievement, when the achievements are there.
+void AddAchievement(u32 id, s32 amount);
 void ThrowSpores(KryDungeonBase* dungeon, KryMonsterObj* source, s32 count, u32 spawnedFlag, f32 x, f32 y, f32 offset,
                  u32 linkBit);
 // Monster types of the level's balance around the current mod position.

@@ -6,6 +6,11 @@
 #include "engine/animation/hier_mover.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
+#include "engine/particles/effect_inst_obj.h"
+#include "engine/particles/effect_manager.h"
+#include "engine/particles/lightning_fx.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/ai/kry_ai_controllers.h"
@@ -17,6 +22,7 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_furniture_objs.h"
 #include "game/objects/kry_level_objects.h"
 
 #include <algorithm>
@@ -35,8 +41,9 @@ f32 SkillVar(u32 row, u32 k) {
     const std::string col = "var" + std::to_string(std::min<u32>(k, 3));
     const s32 c = table ? table->GetCol(col) : -1;
     if (c < 0 || s32(row) >= table->GetRowCount()) return 0.0f;
-    if (table->IsCellOfType(s32(row), c, Vek::DataMatrix::kCellInt)) return f32(table->GetInt(s32(row), c));
+    // "0.25" also reads as the integer 0: the float first.
     if (table->IsCellOfType(s32(row), c, Vek::DataMatrix::kCellFloat)) return table->GetFloat(s32(row), c);
+    if (table->IsCellOfType(s32(row), c, Vek::DataMatrix::kCellInt)) return f32(table->GetInt(s32(row), c));
     return 0.0f;
 }
 // "var0" of the skill's own row.
@@ -162,12 +169,70 @@ KryMonsterObj* BringIn(KryDungeonBase* dungeon, s32 type, s32 rescale, f32 x, f3
     return made.Get();
 }
 
+// A falling rock set up on the point, with its marker; both unplaced.
+struct Rock {
+    Vek::RefPtr<KryDungObj> m_Rock, m_Marker;
+};
+Rock MakeRock(const char* label) {
+    Rock r{KryCreateDungObj(KryClassName::kAvalanche), KryCreateDungObj(KryClassName::kReservedSpace)};
+    if (KryIReservedSpace* space = KryAs<KryIReservedSpace>(r.m_Marker.Get())) space->Setup(40.0f, 1.0f, label, 0x4803);
+    return r;
+}
+void SetupRock(const Rock& r, f32 delay, u8 deluxe, u8 damage, u8 kind, Vek::Point2D_f32 at, KryPlayerObj* movement) {
+    KryIAvalanche* rock = KryAs<KryIAvalanche>(r.m_Rock.Get());
+    if (!rock) return;
+    rock->Setup(delay, deluxe, damage, kind, 0, at);
+    if (movement) {
+        const f32 values[3] = {movement->m_WalkPoint[0], movement->m_WalkPoint[1], movement->m_Speed};
+        rock->SetMovementValues(values);
+    }
+}
+// One rock and its marker on the point, added without tests.
+void DropRock(KryDungeonBase* dungeon, f32 delay, u8 deluxe, u8 damage, u8 kind, Vek::Point2D_f32 at,
+              const char* label, KryPlayerObj* movement) {
+    const Rock r = MakeRock(label);
+    if (!r.m_Rock || !r.m_Marker) return;
+    SetupRock(r, delay, deluxe, damage, kind, at, movement);
+    r.m_Marker->SetPos(at.m_X, at.m_Y);
+    dungeon->AddObject(r.m_Rock.Get(), false);
+    dungeon->AddObject(r.m_Marker.Get(), false);
+}
+u8 CritDamage(const KryMonsterObj* caster) {
+    return caster->m_TypeData ? caster->m_TypeData->m_CritDmg : 0;
+}
+// A point at a signed distance along the player's path from where it stands.
+Vek::Point2D_f32 PathPointNear(KryDungeonBase* dungeon, KryPlayerObj* player, f32 distance) {
+    s32 from = -1, to = -1;
+    f32 fraction = 0;
+    player->GetPathPlace(from, to, fraction);
+    if (from < 0) return player->GetPos();
+    if (distance < 0 && to >= 0) {
+        std::swap(from, to);
+        fraction = 1.0f - fraction;
+    }
+    return dungeon->AdvanceAlongPath(from, to, fraction, std::fabs(distance), -1, nullptr, nullptr, nullptr, nullptr,
+                                     false, 0, 0);
+}
+
+// The registered cook pots not yet used, in a level.
+std::vector<KryCookPot*> FreeCookPots() {
+    std::vector<KryCookPot*> out;
+    for (auto* entry : Vek::AutoInstanceList<KryCookPot>::Instances()) {
+        KryCookPot* pot = Vek::AutoInstanceList<KryCookPot>::Of(entry);
+        if (!pot->m_Consumed && pot->IsInGrid()) out.push_back(pot);
+    }
+    std::sort(out.begin(), out.end(), [](const KryCookPot* a, const KryCookPot* b) {
+        return a->m_X != b->m_X ? a->m_X < b->m_X : a->m_Y < b->m_Y;
+    });
+    return out;
+}
+
 }  // namespace
 
 // ---- whether a skill may be chosen ------------------------------------------------------
 
 bool KryMonsterCastingObj::CanCastSkill(u8 skill, KryDungeonBase* dungeon, KryMonsterObj* caster) {
-    if (skill == BMS_CARROT_COOK) return false;  // no cook pots in the levels yet
+    if (skill == BMS_CARROT_COOK) return !FreeCookPots().empty();
     KryPlayerObj* player = KryMonsterLevel::Player(dungeon);
     if (!dungeon || !caster || !player || player->IsDead()) return false;
     const f32 dist2 = KryMonsterLevel::DistanceSqToPlayer(dungeon, caster);
@@ -437,6 +502,11 @@ void KryMonsterCastingObj::ExecuteSkill(u8 skill, KryDungeonBase* dungeon, f32 d
         case 75: case 76: case 77: case 78:
             if (needs()) ArchdemonWave(dungeon, caster, skill, dx, dy);
             break;
+        case 13: case 45: case 80: if (needs()) FallingRock(dungeon, caster, skill); break;
+        case 38: Carrot(dungeon, caster); break;
+        case 72: if (needs()) ManaBurn(dungeon, dx, dy); break;
+        case 79: if (needs()) Cleansweep(dungeon, caster); break;
+        case 14: case 15: case 16: if (needs()) RockSlide(dungeon, caster, skill); break;
         default: Vek::Log(Vek::kLogError, "Skill %d logic not implemented", s32(skill)); break;
     }
 }
@@ -534,6 +604,118 @@ void KryMonsterCastingObj::TurnOthersPoisonous(KryDungeonBase* dungeon, KryMonst
         dungeon->PlayDungSoundByName("sound_kry\\boner.ogg", 0, caster->m_X, caster->m_Y, 1.0f, 1.0f);
 }
 
+void KryMonsterCastingObj::FallingRock(KryDungeonBase* dungeon, KryMonsterObj* caster, u8 skill) {
+    KryPlayerObj* player = KryMonsterLevel::Player(dungeon);
+    const u8 damage = CritDamage(caster);
+    if (skill == BMS_METEOR) {
+        DropRock(dungeon, 1.0f, 1, damage, 1, player->GetPos(), "KryMonsterCastingObj::ExecuteSkill BMS_METEOR", nullptr);
+    } else {
+        const u32 n = skill == BMS_ARCHMETEOR ? 1u : u32(std::max(0.0f, SkillVar(u32(skill) + 1, 2)));
+        for (u32 i = 0; i < n; ++i) {
+            const f32 delay = skill == BMS_ARCHMETEOR ? 1.0f : f32(i) * 1.5f;
+            DropRock(dungeon, delay, 1, damage, 4, player->GetPos(), "KryMonsterCastingObj::ExecuteSkill BMS_ARCHMETEOR",
+                     player);
+        }
+    }
+    const Vek::Point2D_f32 camera = CameraPoint(dungeon);
+    dungeon->PlayDungSoundByName("sound_kry\\dung_thunder.ogg", 0, camera.m_X, camera.m_Y, 1.0f, 1.0f);
+}
+
+void KryMonsterCastingObj::RockSlide(KryDungeonBase* dungeon, KryMonsterObj* caster, u8 skill) {
+    KryPlayerObj* player = KryMonsterLevel::Player(dungeon);
+    const u32 rocks = skill == BMS_AVAL_SIMP ? 1 : 3;
+    const u8 deluxe = skill == BMS_AVAL_DELUXE ? 1 : 0, damage = CritDamage(caster);
+    const char* label = "KryMonsterCastingObj::ExecuteSkill BMS_AVAL";
+    const u32 playerFlag = player->m_Flags & 0x2;
+    player->m_Flags &= ~u32(0x2);
+    auto along = [&] { return PathPointNear(dungeon, player, Vek::RandFloat(-300.0f, 300.0f)); };
+    for (u32 i = 0; i < rocks; ++i) {
+        const Rock r = MakeRock(label);
+        if (!r.m_Rock || !r.m_Marker) break;
+        bool placed = false;
+        for (u32 tryNo = 0; tryNo < 30 && !placed; ++tryNo) {
+            const Vek::Point2D_f32 at = along();
+            r.m_Marker->SetPos(at.m_X, at.m_Y);
+            if (!dungeon->AddObject(r.m_Marker.Get(), true)) continue;
+            SetupRock(r, 1.0f, deluxe, damage, 2, at, nullptr);
+            dungeon->AddObject(r.m_Rock.Get(), false);
+            dungeon->RemoveObject(r.m_Marker.Get(), 0);
+            placed = true;
+        }
+        if (placed) continue;
+        const Vek::Point2D_f32 at = along();
+        SetupRock(r, 1.0f, deluxe, damage, 2, at, nullptr);
+        r.m_Marker->SetPos(at.m_X, at.m_Y);
+        dungeon->AddObject(r.m_Marker.Get(), false);
+        dungeon->AddObject(r.m_Rock.Get(), false);
+    }
+    player->m_Flags |= playerFlag;
+}
+
+void KryMonsterCastingObj::Carrot(KryDungeonBase* dungeon, KryMonsterObj* caster) {
+    const std::vector<KryCookPot*> pots = FreeCookPots();
+    if (pots.empty()) {
+        Vek::Log(Vek::kLogWarning, "Carrot controller failed to locate pots");
+        return;
+    }
+    const Vek::Point2D_f32 player = KryMonsterLevel::Player(dungeon)->GetPos();
+    auto dist2 = [](Vek::Point2D_f32 a, Vek::Point2D_f32 b) {
+        return (a.m_X - b.m_X) * (a.m_X - b.m_X) + (a.m_Y - b.m_Y) * (a.m_Y - b.m_Y);
+    };
+    KryCookPot* pot = *std::min_element(pots.begin(), pots.end(), [&](KryCookPot* a, KryCookPot* b) {
+        return dist2(a->GetPos(), player) < dist2(b->GetPos(), player);
+    });
+    const Vek::Point2D_f32 start = caster ? Vek::Point2D_f32{caster->m_X, caster->m_Y - 50.0f} : GetPos();
+    const s32 entries = caster && caster->m_BossData ? caster->GetBossEntryCount() : 0;
+    const f32 d = std::sqrt(dist2(start, pot->GetPos()));
+    Vek::RefPtr<KryDungObj> carrot = KryCreateDungObj(KryClassName::kCookCarrot);
+    KryICookCarrot* flight = KryAs<KryICookCarrot>(carrot.Get());
+    if (!flight) return;
+    flight->Setup(pot, start, u8(entries - s32(pots.size()) - 2), d * 0.6f, d / 300.0f);
+    dungeon->AddObject(carrot.Get(), false);
+}
+
+void KryMonsterCastingObj::ManaBurn(KryDungeonBase* dungeon, f32 dx, f32 dy) {
+    const KryGameHooks& hooks = KryGetGameHooks();
+    Vek::Point2D_f32 p = dungeon->WorldToScreen(m_X, m_Y);
+    p = {p.m_X + dx, p.m_Y + dy};
+    f32 mx = 0, my = 0;
+    const bool orb = hooks.m_GetManaOrbPos && hooks.m_GetManaOrbPos(mx, my);
+    Vek::AppObject* layer = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
+    if (orb && layer) {
+        Vek::RefPtr<Vek::VekLightningFX> bolt(new Vek::VekLightningFX("mana_burn_lightning", "Mana Burn", p.m_X, p.m_Y,
+                                                                      (mx + p.m_X) / 2, (my + p.m_Y) / 2 - 200.0f,
+                                                                      mx, my));
+        bolt->m_RemoveWhenFaded = true;
+        layer->InsertObject(bolt.Get());
+        m_AttachedEffect = bolt.Get();
+        m_AttachOffset = {dx, dy};
+    }
+    dungeon->PlayDungSoundByName("sound_kry\\magic_lightning.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
+    if (KryCharacter* character = KryMonsterValues::Character()) {
+        const f32 f = SkillVar(u32(BMS_MANA_BURN) + 1, 0);
+        const u32 v = u32(std::max(0.0f, f32(character->GetEffectiveMaxMana()) * f));
+        character->m_Mana = u16(character->m_Mana - std::min<u32>(v, character->m_Mana));
+    }
+    if (hooks.m_FlashManaOrb) hooks.m_FlashManaOrb(1.0f);
+    if (orb && layer) {
+        Vek::RefPtr<Vek::EffectInstObj> fx(
+            Vek::EffectManager::Get()->CreateObjInstance("effects\\mana_burn_fx.vek", "mana_burn_fx", mx, my, 0, true, false));
+        if (fx) layer->InsertObject(fx.Get());
+    }
+}
+
+void KryMonsterCastingObj::Cleansweep(KryDungeonBase* dungeon, KryMonsterObj* caster) {
+    Vek::Log(Vek::kLogTemporary, "BMS_ARCH_CLEANSWEEP");
+    Vek::RefPtr<KryDungObj> sweep = KryCreateDungObj(KryClassName::kCleansweepCtrl);
+    if (KryICleansweepCtrl* ctrl = KryAs<KryICleansweepCtrl>(sweep.Get())) {
+        ctrl->Bind(caster);
+        ctrl->SetReach(4000.0f);
+        dungeon->AddObject(sweep.Get(), false);
+    }
+    if (caster->m_State == DMS_ATTACK) caster->CancelCastVisuals();
+}
+
 void KryMonsterCastingObj::PimpRain(KryDungeonBase* dungeon) {
     const Vek::Point2D_f32 camera = CameraPoint(dungeon);
     Vek::RefPtr<KrySpawnMonsterControlObj> rain(new KrySpawnMonsterControlObj());
@@ -559,6 +741,12 @@ void KryMonsterCastingObj::ElementWave(KryDungeonBase* dungeon, KryMonsterObj* c
     u8 element = 1;
     switch (skill) {
         case 40:
+            if (player) {
+                const s32 n = std::min(s32(SkillVar(41, in.m_KC)), 10);
+                for (s32 i = 0; i < n; ++i)
+                    DropRock(dungeon, 1.0f, 0, CritDamage(caster), 1, player->GetPos(),
+                             "KryMonsterCastingObj::ExecuteSkill BMS_FIRE_ELM", player);
+            }
             SummonInCircle(dungeon, 104, in.m_L, 800, 900, 10, here, 0);
             SummonInCircle(dungeon, 401, -100, 800, 900, in.m_KC * 20 + 60, here, 0);
             break;

@@ -2,13 +2,21 @@
 // time from the skills table, at most three distinct skills, bubbles that
 // appear one after another, a dispelled bubble that casts nothing, the
 // choice rules of the spits, the summoning steps and the skill rows'
-// counts, and the teleport bolt's decisions.
+// counts, the teleport bolt's decisions, falling rocks and rock slides, the
+// carrot, the cleansweep and the mana burn.
 
 #include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/ai/kry_ai_controllers.h"
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_values.h"
+#include "game/creatures/monsters/monster_hooks.h"
+#include "engine/particles/lightning_fx.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/objects/kry_furniture_objs.h"
+#include "game/quests/kry_quest_objects.h"
+#include "game/spells/kry_spell_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -311,6 +319,307 @@ TEST_F(MonsterCasting, TheTeleportBoltsDecisions) {
     const f32 dx = caster->m_X - 500.0f, dy = caster->m_Y - 400.0f;
     EXPECT_LE(std::fabs(dx), 400.0f);
     EXPECT_LE(std::fabs(dy), 400.0f);
+}
+
+// The objects of a class in the level.
+template <class T>
+std::vector<T*> ObjectsIn(KryDungeonBase* level) {
+    std::vector<T*> out;
+    level->ForEachObject([&](KryDungObj* o) {
+        if (T* t = dynamic_cast<T*>(o)) out.push_back(t);
+    });
+    return out;
+}
+
+TEST_F(MonsterCasting, FallingRocksLandOnThePlayerAtTheirDelays) {
+    struct Case {
+        u8 m_Skill;
+        u8 m_Deluxe, m_Kind;
+        std::vector<f32> m_Delays;
+        const char* m_Marker;
+    };
+    const Case cases[] = {
+        {BMS_METEOR, 1, 1, {1.0f}, "KryMonsterCastingObj::ExecuteSkill BMS_METEOR"},
+        {BMS_ARCHMETEOR, 1, 4, {1.0f}, "KryMonsterCastingObj::ExecuteSkill BMS_ARCHMETEOR"},
+        {BMS_ARCHMETEOR_MULT, 1, 4, {0.0f, 1.5f, 3.0f}, "KryMonsterCastingObj::ExecuteSkill BMS_ARCHMETEOR"},
+    };
+    UseTable(&KryvaneGame::m_SkillsTable, SkillsTable({{BMS_ARCHMETEOR_MULT, {"1", "300", "0", "0", "3"}}}));
+    UseTypes({{"crit_dmg", "3"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(s32(c.m_Skill));
+        PlacePlayer(700, 400);
+        KryMonsterObj* caster = Spawn(kCaster, 400, 400);
+        Cast(caster, BMS_TELP)->ExecuteSkill(c.m_Skill, m_Level.Get(), 0, -60);
+        std::vector<KryAvalangeObj*> rocks = ObjectsIn<KryAvalangeObj>(m_Level.Get());
+        ASSERT_EQ(rocks.size(), c.m_Delays.size());
+        std::multiset<f32> delays;
+        for (KryAvalangeObj* r : rocks) {
+            EXPECT_EQ(r->GetPos(), Vek::Point2D_f32(700, 400));
+            EXPECT_EQ(r->m_Deluxe, c.m_Deluxe);
+            EXPECT_EQ(r->m_Kind, c.m_Kind);
+            EXPECT_EQ(r->m_Damage, caster->m_TypeData->m_CritDmg);
+            delays.insert(-r->m_Timer);
+        }
+        EXPECT_EQ(delays, std::multiset<f32>(c.m_Delays.begin(), c.m_Delays.end()));
+        const std::vector<KryReservedSpaceObj*> markers = ObjectsIn<KryReservedSpaceObj>(m_Level.Get());
+        ASSERT_EQ(markers.size(), c.m_Delays.size());
+        for (KryReservedSpaceObj* m : markers) {
+            EXPECT_EQ(m->m_Label, c.m_Marker);
+            EXPECT_EQ(m->m_Radius, 40.0f);
+        }
+        // Each lands at its time and is gone.
+        Frames(0.05f, 24);
+        EXPECT_EQ(ObjectsIn<KryAvalangeObj>(m_Level.Get()).size(), c.m_Delays.size() == 1 ? 0u : 2u);
+        Frames(0.05f, 42);
+        EXPECT_TRUE(ObjectsIn<KryAvalangeObj>(m_Level.Get()).empty());
+        BuildLevel();
+    }
+    // The fire wave's rocks: "var0" of its row, at most ten.
+    UseTable(&KryvaneGame::m_SkillsTable, SkillsTable({{40, {"1", "300", "12"}}}));
+    PlacePlayer(700, 400);
+    KryMonsterObj* caster = Spawn(kCaster, 400, 400);
+    Cast(caster, BMS_TELP)->ExecuteSkill(40, m_Level.Get(), 0, -60);
+    const std::vector<KryAvalangeObj*> rocks = ObjectsIn<KryAvalangeObj>(m_Level.Get());
+    ASSERT_EQ(rocks.size(), 10u);
+    EXPECT_EQ(rocks[0]->m_Deluxe, 0);
+    EXPECT_EQ(rocks[0]->m_Kind, 1);
+}
+
+TEST_F(MonsterCasting, ARockSlideFallsAlongThePlayersPath) {
+    struct Case {
+        u8 m_Skill;
+        u32 m_Rocks;
+        u8 m_Deluxe;
+    };
+    const Case cases[] = {{BMS_AVAL, 3, 0}, {BMS_AVAL_DELUXE, 3, 1}, {BMS_AVAL_SIMP, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(s32(c.m_Skill));
+        PlacePlayer(600, 400);
+        m_Player->m_Flags |= 0x2;
+        KryMonsterObj* caster = Spawn(kCaster, 400, 300);
+        Cast(caster, BMS_TELP)->ExecuteSkill(c.m_Skill, m_Level.Get(), 0, -60);
+        const std::vector<KryAvalangeObj*> rocks = ObjectsIn<KryAvalangeObj>(m_Level.Get());
+        ASSERT_EQ(rocks.size(), c.m_Rocks);
+        for (KryAvalangeObj* r : rocks) {
+            // On the path, within 300 of the player.
+            EXPECT_NEAR(r->m_Y, 400.0f, 0.01f);
+            EXPECT_LE(std::fabs(r->m_X - 600.0f), 300.0f);
+            EXPECT_EQ(r->m_Deluxe, c.m_Deluxe);
+            EXPECT_EQ(r->m_Kind, 2);
+            EXPECT_FLOAT_EQ(r->m_Timer, -1.0f);
+        }
+        // The placed rocks' markers are taken away again; the player's flag is back.
+        EXPECT_TRUE(ObjectsIn<KryReservedSpaceObj>(m_Level.Get()).empty());
+        EXPECT_TRUE(m_Player->m_Flags & 0x2);
+        BuildLevel();
+    }
+}
+
+TEST_F(MonsterCasting, TheCarrotFliesToTheFreePotNearestThePlayer) {
+    UseTypes({{"skills", "carrot_cook"}});
+    KryMonsterObj* caster = Spawn(kCaster, 400, 400);
+    EXPECT_FALSE(KryMonsterCastingObj::CanCastSkill(BMS_CARROT_COOK, m_Level.Get(), caster));
+    {
+        VekTest::LogCapture log;
+        Cast(caster, BMS_TELP)->ExecuteSkill(BMS_CARROT_COOK, m_Level.Get(), 0, 0);
+        EXPECT_TRUE(log.Contains("Carrot controller failed to locate pots"));
+        EXPECT_TRUE(ObjectsIn<KryCookCarrotObj>(m_Level.Get()).empty());
+    }
+    PlacePlayer(900, 400);
+    Vek::RefPtr<KryCookPot> pots[3] = {new KryCookPot(), new KryCookPot(), new KryCookPot()};
+    pots[0]->Setup(20, false, 400, 700);
+    pots[1]->Setup(20, true, 900, 500);  // used: skipped though nearest
+    pots[2]->Setup(20, false, 700, 400);
+    for (auto& pot : pots) m_Level->AddObject(pot.Get(), false);
+    EXPECT_TRUE(KryMonsterCastingObj::CanCastSkill(BMS_CARROT_COOK, m_Level.Get(), caster));
+    Cast(caster, BMS_TELP)->ExecuteSkill(BMS_CARROT_COOK, m_Level.Get(), 0, 0);
+    const std::vector<KryCookCarrotObj*> carrots = ObjectsIn<KryCookCarrotObj>(m_Level.Get());
+    ASSERT_EQ(carrots.size(), 1u);
+    KryCookCarrotObj* carrot = carrots[0];
+    EXPECT_EQ(carrot->m_Pot.Get(), pots[2].Get());
+    EXPECT_EQ(carrot->m_Start, Vek::Point2D_f32(400, 350));
+    const f32 d = std::sqrt(300.0f * 300.0f + 50.0f * 50.0f);
+    EXPECT_NEAR(carrot->m_Height, d * 0.6f, 1e-3f);
+    EXPECT_NEAR(carrot->m_FlightTime, d / 300.0f, 1e-4f);
+    // Not a boss: no entries, two free pots.
+    EXPECT_EQ(carrot->m_Counter, u8(0 - 2 - 2));
+    Frames(0.05f, s32(d / 300.0f / 0.05f) + 2);
+    EXPECT_TRUE(ObjectsIn<KryCookCarrotObj>(m_Level.Get()).empty());
+}
+
+TEST_F(MonsterCasting, CleansweepBindsItsControllerToTheCaster) {
+    KryMonsterObj* caster = Spawn(kCaster, 400, 400);
+    Cast(caster, BMS_TELP)->ExecuteSkill(BMS_ARCH_CLEANSWEEP, m_Level.Get(), 0, 0);
+    const std::vector<KryArchdemonCleansweepCtrlObj*> sweeps = ObjectsIn<KryArchdemonCleansweepCtrlObj>(m_Level.Get());
+    ASSERT_EQ(sweeps.size(), 1u);
+    EXPECT_EQ(sweeps[0]->m_Caster.Get(), caster);
+    EXPECT_EQ(sweeps[0]->m_Reach, 4000.0f);
+}
+
+// A stand-in of the HUD layer with one group.
+class HudLayer : public Vek::AppObject {
+public:
+    HudLayer() : Vek::AppObject("hud") {
+        SetGroupCount(1);
+        SetGroup(0, &m_Group);
+    }
+    ~HudLayer() override { ReleaseGroups(true); }
+    Vek::AppObjectGroup m_Group;
+};
+
+TEST_F(MonsterCasting, ManaBurnTakesItsShareOfTheManaAndStrikesTheOrb) {
+    UseTable(&KryvaneGame::m_SkillsTable, SkillsTable({{BMS_MANA_BURN, {"1", "300", "0.25"}}}));
+    Vek::RefPtr<KryCharacter> hero(new KryCharacter("warrior", 0));
+    m_Game->m_CurrentCharacter = hero.Get();
+    struct Case {
+        u16 m_Max, m_Mana, m_Left;
+    };
+    // A quarter of 90 is 22 (truncated); never below zero.
+    const Case cases[] = {{90, 50, 28}, {90, 10, 0}, {0, 10, 10}};
+    KryMonsterObj* caster = Spawn(kCaster, 400, 400);
+    for (const Case& c : cases) {
+        hero->m_MaxMana = c.m_Max;
+        hero->m_Mana = c.m_Mana;
+        Cast(caster, BMS_TELP)->ExecuteSkill(BMS_MANA_BURN, m_Level.Get(), 0, 0);
+        EXPECT_EQ(hero->m_Mana, c.m_Left);
+    }
+    // With the orb on the HUD the lightning runs from the bubble to it.
+    KryGameHooks& hooks = KryGetGameHooks();
+    const KryGameHooks saved = hooks;
+    Vek::RefPtr<Vek::AppObject> layer(new HudLayer());
+    static Vek::AppObject* s_Layer;
+    static f32 s_Flash;
+    s_Layer = layer.Get();
+    s_Flash = 0;
+    hooks.m_HudLayer = [] { return s_Layer; };
+    hooks.m_GetManaOrbPos = [](f32& x, f32& y) {
+        x = 60;
+        y = 700;
+        return true;
+    };
+    hooks.m_FlashManaOrb = [](f32 v) { s_Flash = v; };
+    KryMonsterCastingObj* cast = Cast(caster, BMS_TELP);
+    cast->ExecuteSkill(BMS_MANA_BURN, m_Level.Get(), 28, -60);
+    Vek::Object* bolt = layer->FindObject("mana_burn_lightning", nullptr, VEK_GROUP_MULTIPLE);
+    ASSERT_TRUE(bolt);
+    auto* lightning = static_cast<Vek::VekLightningFX*>(bolt);
+    EXPECT_EQ(cast->m_AttachedEffect.Get(), lightning);
+    EXPECT_EQ(lightning->m_End, Vek::Point2D_f32(60, 700));
+    const Vek::Point2D_f32 at = m_Level->WorldToScreen(cast->m_X, cast->m_Y);
+    EXPECT_EQ(lightning->m_Start, Vek::Point2D_f32(at.m_X + 28, at.m_Y - 60));
+    EXPECT_EQ(s_Flash, 1.0f);
+    hooks = saved;
+    m_Game->m_CurrentCharacter = nullptr;
+}
+
+TEST_F(MonsterCasting, ALongCastLaysItsRingOnTheFloor) {
+    KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+    KryMonsterCastingObj* cast = Cast(caster, BMS_TELP);
+    ASSERT_TRUE(cast);
+    Run(cast, 0.02f);
+    std::vector<KryGroundSpriteFXObj*> rings = ObjectsIn<KryGroundSpriteFXObj>(m_Level.Get());
+    ASSERT_EQ(rings.size(), 1u);
+    KryGroundSpriteFXObj* ring = rings[0];
+    EXPECT_EQ(ring->GetPos(), cast->GetPos());
+    ASSERT_EQ(ring->m_Sprites.size(), 2u);
+    EXPECT_FLOAT_EQ(ring->m_Total, 1.5f);
+    EXPECT_EQ(ring->m_Owner.Get(), cast);
+    // How its sprites look over time: the first grows from 0.5 to 1.25 and
+    // turns red to blue; the second waits 0.3 s; each fades in over 0.5 s and
+    // out over the last 0.7 s, and both are gone by 0.9 of the time.
+    struct Case {
+        f32 m_Time;
+        u32 m_Sprite;
+        bool m_Shown;
+        f32 m_Scale;
+        u8 m_Red, m_Blue, m_Alpha;
+    };
+    const Case cases[] = {
+        {0.25f, 0, true, 0.625f, 212, 42, 127}, {0.25f, 1, false, 0, 0, 0, 0},
+        {0.9f, 0, true, 0.95f, 102, 153, 218},  {0.9f, 1, true, 1.0f, 255, 0, 218},
+        {1.35f, 0, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.m_Time << " sprite " << c.m_Sprite);
+        ring->m_Time = c.m_Time;
+        f32 scale = 0, angle = 0;
+        Vek::Color color;
+        ASSERT_EQ(ring->SpriteAt(ring->m_Sprites[c.m_Sprite], scale, angle, color), c.m_Shown);
+        if (!c.m_Shown) continue;
+        EXPECT_NEAR(scale, c.m_Scale, 1e-3f);
+        EXPECT_NEAR(color.R(), c.m_Red, 1);
+        EXPECT_NEAR(color.B(), c.m_Blue, 1);
+        EXPECT_NEAR(color.A(), c.m_Alpha, 1);
+    }
+    // The ring copies its cast's flag 0x1000 and goes at its end; with more
+    // than a second of cast left a new one follows after 0.75 s.
+    ring->m_Time = 0.02f;
+    cast->m_Flags |= 0x1000;
+    Frames(0.02f);
+    EXPECT_TRUE(ring->m_Flags & 0x1000);
+    Run(cast, 0.76f);
+    EXPECT_EQ(ObjectsIn<KryGroundSpriteFXObj>(m_Level.Get()).size(), 1u);
+    Frames(0.05f, 32);
+    EXPECT_TRUE(ObjectsIn<KryGroundSpriteFXObj>(m_Level.Get()).empty());
+}
+
+struct CardHookState {
+    bool m_Slotted = false;
+    u8 m_ParamLevel = 0;
+};
+CardHookState g_Cards;
+
+TEST_F(MonsterCasting, ABrokenBubbleSendsTheCardsShockwave) {
+    KryMonsterHooks& hooks = KryGetMonsterHooks();
+    const KryMonsterHooks saved = hooks;
+    hooks.m_GetCard = [](u32 id, KryMonsterCard& out) {
+        out = {};
+        out.m_Ready = id == 41 && g_Cards.m_Slotted;
+        out.m_Level = g_Cards.m_ParamLevel;
+        return out.m_Ready;
+    };
+    hooks.m_FindVariantParam = [](u32 id, u32 kind, u8& level) {
+        level = g_Cards.m_ParamLevel;
+        return id == 41 && kind == 58 && g_Cards.m_ParamLevel > 0;
+    };
+    struct Case {
+        const char* m_Name;
+        bool m_Slotted;
+        u8 m_Level;
+        const char* m_Tags;
+        bool m_Wave;
+        u8 m_Element, m_Size;
+        f32 m_Value;
+    };
+    const Case cases[] = {
+        {"not slotted", false, 1, "", false, 0, 0, 0},
+        {"slotted without the legend", true, 0, "", false, 0, 0, 0},
+        {"level 1, a plain caster", true, 1, "", true, 0, 3, 1.0f},
+        {"level 3, a poisonous caster", true, 3, "poison", true, 3, 4, 2.0f},
+        {"level 2, a fiery caster", true, 2, "fire", true, 1, 3, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        g_Cards = {c.m_Slotted, c.m_Level};
+        UseTypes({{"tags", c.m_Tags}});
+        KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+        KryMonsterCastingObj* cast = Cast(caster, BMS_TELP);
+        ASSERT_TRUE(cast);
+        cast->FinishBubble(KrySkillBubble::kDispel, 0);
+        EXPECT_TRUE(cast->m_Bubbles[0]->m_Finished);
+        const std::vector<KryShockwave2Obj*> waves = ObjectsIn<KryShockwave2Obj>(m_Level.Get());
+        ASSERT_EQ(waves.size(), c.m_Wave ? 1u : 0u);
+        if (c.m_Wave) {
+            EXPECT_EQ(waves[0]->m_Kind, 2);
+            EXPECT_EQ(waves[0]->m_Element, c.m_Element);
+            EXPECT_EQ(waves[0]->m_Size, c.m_Size);
+            EXPECT_EQ(waves[0]->m_Value, c.m_Value);
+            EXPECT_EQ(waves[0]->GetPos(), cast->GetPos());
+        }
+        BuildLevel();
+        PlacePlayer(1000, 400);
+    }
+    hooks = saved;
 }
 
 TEST(MonsterCastingClass, TheCastingObjectIsMadeByName) {
