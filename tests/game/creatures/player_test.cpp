@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -852,6 +853,20 @@ TEST_F(PlayerMoveTest, TheHoveredCardsReachIsTheRingsRadiusOnceTheCardIsIdentifi
     KryDungeonBase::SetCurrent(nullptr);
     EXPECT_FLOAT_EQ(p->GetHoveredCardRange(), 0.0f);
     KryDungeonBase::SetCurrent(m_Dungeon.Get());
+}
+
+TEST_F(PlayerMoveTest, TheDevelopersCardSettingFillsAnEmptyBar) {
+    setenv("KRY_DEV_CARDS", "34,7,22", 1);
+    Frame(0.01f);
+    unsetenv("KRY_DEV_CARDS");
+    // Card 7 is not in the table: skipped with a warning.
+    IKryCard* first = dynamic_cast<IKryCard*>(m_Hero->m_CardSlots[0].Get());
+    IKryCard* second = dynamic_cast<IKryCard*>(m_Hero->m_CardSlots[1].Get());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetCardId(), 34);
+    EXPECT_EQ(second->GetCardId(), 22);
+    EXPECT_EQ(first->GetVariantInfo(u32(first->GetCurrentVariantIndex())).m_Level, 2);
+    EXPECT_FALSE(m_Hero->m_CardSlots[2].Get());
 }
 
 std::vector<std::string> PartNames(const KryHierPartMover& mover) {
