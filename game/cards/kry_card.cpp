@@ -200,6 +200,11 @@ s32 KryCard::TakeVariant(IKryCard* from, u32 index) {
     return s32(m_Variants.Size()) - 1;
 }
 
+u8 KryCard::StateOf(Vek::Object* variant) const {
+    if (auto* v = Vek::VekCast<KryCardVariant>(variant)) return v->m_State;
+    return m_CurrentVariant ? m_CurrentVariant->m_State : 0;
+}
+
 u32 KryCard::LevelIndex() const {
     const u8 state = m_CurrentVariant ? m_CurrentVariant->m_State : 2;
     return state >= 2 ? std::min<u32>(state - 2u, 2) : 0;

@@ -9,6 +9,7 @@
 
 #include "engine/core/object/class.h"
 #include "game/app/character/kry_card_interface.h"
+#include "game/creatures/player/kry_player_cards.h"
 
 class KryCardVariant : public Vek::DynGroupHelper<Vek::Object> {
     VEK_DECLARE_CLASS(KryCardVariant)
@@ -28,7 +29,7 @@ class KryCardVariant : public Vek::DynGroupHelper<Vek::Object> {
     u8 m_State = 1;
 };
 
-class KryCard : public Vek::DynGroupHelper<Vek::Object>, public IKryCard {
+class KryCard : public Vek::DynGroupHelper<Vek::Object>, public IKryCard, public KryICardRange {
     VEK_DECLARE_CLASS(KryCard)
 
     static constexpr u8 kRecordVersion = 7;
@@ -82,6 +83,13 @@ class KryCard : public Vek::DynGroupHelper<Vek::Object>, public IKryCard {
     u32 GetChargeCost() const override { return 0; }
     void NotifyParams(VekTime) override {}
     void UpdateCard(VekTime) override {}
+
+    // ---- reach: the range steps that cards index, in world units
+    static constexpr f32 kRangeSteps[8] = {0, 100, 150, 250, 350, 500, 650, 800};
+    f32 GetRange(Vek::Object* variant) const override { return kRangeSteps[GetRangeIndex(variant)]; }
+    virtual u32 GetRangeIndex(Vek::Object* variant) const { return 0; }
+    // The State of the variant, else of the current one; 0 without either.
+    u8 StateOf(Vek::Object* variant) const;
 
     KryCardVariant* VariantAt(u32 index) const;
     // Per-level arrays are indexed by the current variant's level - 2.

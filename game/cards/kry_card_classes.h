@@ -2,7 +2,9 @@
 // The concrete card classes of the cards table, for now with the behaviour of
 // their kind's class: what each card does in play comes with the cards.
 
+#include "game/cards/classes/kry_artifact_cards.h"
 #include "game/cards/classes/kry_move_cards.h"
+#include "game/cards/classes/kry_ranged_cards.h"
 #include "game/cards/kry_card.h"
 
 #define KRY_CARD_CLASS(Cls, BaseCls)                                                  \
@@ -20,19 +22,14 @@ KRY_CARD_CLASS(KryPotionCard, KryItemCard)
 KRY_CARD_CLASS(KryBloodyArmorCard, KryArtifactCard)
 KRY_CARD_CLASS(KryBootsCard, KryArtifactCard)
 KRY_CARD_CLASS(KryBurningAxeCard, KryArtifactCard)
-KRY_CARD_CLASS(KryChaoticTiara, KryArtifactCard)
-KRY_CARD_CLASS(KryClawsCard, KryArtifactCard)
-KRY_CARD_CLASS(KryClaymoreCard, KryArtifactCard)
 KRY_CARD_CLASS(KryCorruptedRingCard, KryArtifactCard)
 KRY_CARD_CLASS(KryDemonicRingCard, KryArtifactCard)
 KRY_CARD_CLASS(KryElectricHelmetCard, KryArtifactCard)
-KRY_CARD_CLASS(KryFanCard, KryArtifactCard)
 KRY_CARD_CLASS(KryFrozenFlailCard, KryArtifactCard)
 KRY_CARD_CLASS(KryHelmetCard, KryArtifactCard)
 KRY_CARD_CLASS(KryMagicRobeCard, KryArtifactCard)
 KRY_CARD_CLASS(KryQuiverCard, KryArtifactCard)
 KRY_CARD_CLASS(KryRabbitCard, KryArtifactCard)
-KRY_CARD_CLASS(KryRelicRageCard, KryArtifactCard)
 KRY_CARD_CLASS(KryShadowSwordCard, KryArtifactCard)
 KRY_CARD_CLASS(KrySkeletonBeltCard, KryArtifactCard)
 KRY_CARD_CLASS(KryStaffOfLightning, KryArtifactCard)
@@ -50,11 +47,9 @@ KRY_CARD_CLASS(KryWhetstoneCard, KryItemCard)
 KRY_CARD_CLASS(KryArrowRainCard, KrySpellCard)
 KRY_CARD_CLASS(KryBarrageCard, KrySpellCard)
 KRY_CARD_CLASS(KryClusterCard, KrySpellCard)
-KRY_CARD_CLASS(KryColdNovaCard, KrySpellCard)
 KRY_CARD_CLASS(KryDecoyCard, KrySpellCard)
 KRY_CARD_CLASS(KryDisarmorCard, KrySpellCard)
 KRY_CARD_CLASS(KryDisenchantCard, KrySpellCard)
-KRY_CARD_CLASS(KryFearCard, KrySpellCard)
 KRY_CARD_CLASS(KryFrozenSpearCard, KrySpellCard)
 KRY_CARD_CLASS(KryGolemCard, KrySpellCard)
 KRY_CARD_CLASS(KryHealSpellCard, KrySpellCard)
@@ -63,15 +58,11 @@ KRY_CARD_CLASS(KryIceAndFireBoltCard, KrySpellCard)
 KRY_CARD_CLASS(KryIceBlastCard, KrySpellCard)
 KRY_CARD_CLASS(KryIceWallCard, KrySpellCard)
 KRY_CARD_CLASS(KryIntuitionCard, KrySpellCard)
-KRY_CARD_CLASS(KryKnockCard, KrySpellCard)
 KRY_CARD_CLASS(KryLightningCard, KrySpellCard)
 KRY_CARD_CLASS(KryManaShieldCard, KrySpellCard)
 KRY_CARD_CLASS(KryMassDispellCard, KrySpellCard)
 KRY_CARD_CLASS(KryMeteorCard, KrySpellCard)
 KRY_CARD_CLASS(KryMightyBlowCard, KrySpellCard)
 KRY_CARD_CLASS(KryPoisonNovaCard, KrySpellCard)
-KRY_CARD_CLASS(KrySwordStormCard, KrySpellCard)
-KRY_CARD_CLASS(KryTelepOthersCard, KrySpellCard)
-KRY_CARD_CLASS(KryThrowCard, KrySpellCard)
 
 #undef KRY_CARD_CLASS

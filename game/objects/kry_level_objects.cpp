@@ -731,6 +731,7 @@ void KrySwistObj::Update(VekTime dt, KryDungeonBase* dungeon) {
             hit.m_Flags = u8(std::max(0.0f, m_Values[3]));
             KryDungObj* hero = dungeon->GetPlayer();
             const f32 dx = hero ? monster->m_X - hero->m_X : 0.0f, dy = hero ? monster->m_Y - hero->m_Y : 0.0f;
+            if (s_OnBlowLanded) s_OnBlowLanded(monster, u32(std::max(0.0f, m_Values[1])));
             monster->Damage(hero, hit, dungeon, dx, dy);
         }
     m_Time += std::max(dt, 1e-6f);

@@ -406,6 +406,8 @@ class KrySwistObj final : public KryDungObj, public KryISwist {
     static void* operator new(size_t size);
     static void operator delete(void* p);
     void SetupSwistOverEnemy(KryDungObj* monster, const f32 values[5]) override;
+    // Told of every blow that lands, with the swing's flags (the cards count them).
+    static inline void (*s_OnBlowLanded)(KryDungObj* monster, u32 flags) = nullptr;
     void SetSwingValue(f32 value) override { m_Value = value; }
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
 

@@ -496,6 +496,8 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, publ
     s32 m_HeartbeatStep = -1;
     // The move style the movement record was made for.
     u8 m_MoveDataStyle = 0;
+    // 1.0 once the hero has attacked the monster.
+    f32 m_Aggro = 0;
 
 private:
     void CreateMoveData();

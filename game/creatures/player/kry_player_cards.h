@@ -7,7 +7,12 @@
 #include "engine/core/root/point.h"
 #include "engine/core/types.h"
 
+namespace Vek {
+class Object;
+}
+
 class IKryCard;
+class KryDungObj;
 class KryDungeonBase;
 class KryPlayerObj;
 
@@ -41,7 +46,40 @@ public:
     virtual void ClearCooldown() = 0;
 };
 
+// The relic rage's count of the hero's hits on one monster family.
+class KryIRelicRage {
+public:
+    virtual ~KryIRelicRage() = default;
+    // The monster's shield is down, it is not casting and its shield-break
+    // timer is not running.
+    virtual bool CanHit(KryDungObj* monster) const = 0;
+    // A landed swing is counted; combo: the swing is a combo strike.
+    virtual void CountSwing(KryDungObj* monster, bool combo, bool counts) = 0;
+    // The count of the family is full: it starts again, the stage advances.
+    virtual bool IsComboComplete(s32 family) = 0;
+};
+
+// A card's reach, drawn as a ring round the hero while the cursor rests on
+// the card (0: no ring).
+class KryICardRange {
+public:
+    virtual ~KryICardRange() = default;
+    // For the variant shown (null: the card's current variant).
+    virtual f32 GetRange(Vek::Object* variant) const = 0;
+};
+
+// A card that counts the hits the hero takes (the chaotic tiara).
+class KryIHitCounter {
+public:
+    virtual ~KryIHitCounter() = default;
+    virtual void CountHit() = 0;
+};
+
 namespace KryHero {
+
+// The card parts of the character's card of an id, or null.
+template <class T>
+T* CardPart(u32 id);
 
 // The movement card part of the character's card of an id, or null.
 KryIMoveCard* MoveCard(u32 id);

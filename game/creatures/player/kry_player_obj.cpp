@@ -19,6 +19,7 @@
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_ground_sprite_fx.h"
 #include "game/objects/kry_level_objects.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_mod_config.h"
@@ -558,10 +559,25 @@ void KryPlayerObj::SetCursorLook(KryDungeonBase* dungeon, KryDungObj* hovered) {
 }
 
 void KryPlayerObj::ShowCastEffect(KryDungeonBase* dungeon, bool attached) {
-    // The ground sprite effect of the cast belongs to the dungeon objects'
-    // ground sprite effects, which come with their own issue.
-    (void)attached;
-    if (dungeon && dungeon->GetPlayer()) dungeon->AddFxToObj("effects\\dung_char_cast_fx.vek", dungeon->GetPlayer(), true, true);
+    if (!dungeon) return;
+    // Two rings turning against each other at the hero's feet: the object
+    // sits 85 units up (where it follows the hero) and draws 85 down.
+    Vek::RefPtr<KryGroundSpriteFXObj> fx(new KryGroundSpriteFXObj);
+    fx->SetTexture("textures\\effects.tex");
+    const Vek::Color from(0xFFCC28CCu), to(0xFF3CA0DCu);
+    fx->AddLayer({130, -0.5f, 0.0f, 0.2f, 0.8f, 0.2f, 0.7f, from, to, 1});
+    fx->AddLayer({131, 0.5f, 0.1f, 0.2f, 0.9f, 0.2f, 0.7f, from, to, 1});
+    fx->m_ScaleDuration = 0.2f;
+    fx->m_ScaleTo = 1.0f;
+    fx->m_Easing = 5;
+    fx->m_OffsetY = 85.0f;
+    fx->m_RemoveWhenDone = true;
+    if (attached)
+        fx->Follow(this);
+    else
+        fx->SetPos(m_X, m_Y - 85.0f);
+    dungeon->AddObject(fx.Get(), false);
+    if (dungeon->GetPlayer()) dungeon->AddFxToObj("effects\\dung_char_cast_fx.vek", dungeon->GetPlayer(), true, true);
 }
 
 // ---- attack looks ----------------------------------------------------------------

@@ -153,6 +153,14 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     bool CanStillHeal();
     VekString GetKillerText(KryDungObj* source, const KryDamageRecord& hit);
     void OnHitBySource(KryDungObj* source);
+    // Chain lightning from the hero at monsters within 600 units.
+    void ReleaseElectricChains(s32 count);
+    // The electric helmet's bolts for a hit taken, by chance.
+    void AnswerWithElectricHelmet(KryDungeonBase* dungeon);
+    // The bloody armour's health orbs for the damage taken.
+    void DropBloodyArmorOrbs(KryDungeonBase* dungeon, u16 damage, bool critical);
+    // A casting monster's cast is broken (the level-3 charge).
+    static void BreakCast(class KryMonsterObj* monster);
     // The kind of a missile, 0 for anything else.
     static u8 MissileKind(KryDungObj* obj);
 
@@ -227,6 +235,13 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     void DrawJunctionArrows(KryDungeonBase* dungeon);
     void DrawPortalCastBar(KryDungeonBase* dungeon);
     void DrawRogueRing(f32 dt, KryDungeonBase* dungeon);
+    // The reach of the card the cursor rests on (its shown variant above
+    // level 0), between r - 10 and r.
+    void DrawCardRangeRing(f32 dt, KryDungeonBase* dungeon);
+    f32 GetHoveredCardRange() const;
+    // Twelve quads of a ground ring round the hero, textured with the
+    // dungeon texture's frame, each quad's alpha scaled by its direction's.
+    void DrawGroundRing(KryDungeonBase* dungeon, u32 frame, f32 inner, f32 outer, u32 rgb, f32 alpha);
     // The warrior's cone while charging.
     void DrawChargeCone(KryDungeonBase* dungeon);
     // The landing marker of a slotted movement card.

@@ -7,9 +7,11 @@
 #include "game/app/character/kry_character.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/movers/fade_movers.h"
+#include "game/creatures/player/kry_player_cards.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/objects/kry_level_objects.h"
 
 #include <cmath>
 
@@ -17,6 +19,7 @@ using namespace KryHero;
 
 namespace {
 
+constexpr u32 kRelicRageCard = 76;
 constexpr u32 kWhetstoneCard = 77;
 constexpr f32 kStrikeRangeSq = 250000.0f;
 
@@ -87,6 +90,7 @@ void KryPlayerObj::ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool re
         StartActionToward(false, obj->m_X, obj->m_Y);
         bool strike = true;
         if (auto* monster = Vek::VekCast<KryMonsterObj>(obj)) {
+            if (!silent) monster->m_Aggro = 1.0f;
             const bool shielded = monster->HasActiveShield();
             if (shielded && (monster->GetMonsterFlags() & 0x100) && m_AttackCooldown <= 0) {
                 SwingOverShieldedMonster(dungeon, obj, repeat, eventKind);
@@ -117,12 +121,32 @@ void KryPlayerObj::ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool re
                     break;
                 default: {
                     u32 hits = 1, flags = repeat ? 0 : 0x2000000;
+                    f32 look = 0;
                     if (IsCardReady(kWhetstoneCard) && CardState(kWhetstoneCard) >= 2 && IsCardActive(kWhetstoneCard)) {
                         hits = 1 + u32(CardLevelValue(kWhetstoneCard, "var0", "var1"));
                         if (auto release = KryGetPlayerHooks().m_ReleaseActiveUse) release(kWhetstoneCard);
                         if (CardParam(kWhetstoneCard, 119) >= 0) flags |= 0x400000;
                     }
-                    Swing(level, obj, 0, flags, hits);
+                    if (!repeat && IsCardReady(kRelicRageCard))
+                        if (auto* rage = CardPart<KryIRelicRage>(kRelicRageCard);
+                            rage && rage->CanHit(obj) && rage->IsComboComplete(MonsterFamily(obj))) {
+                            look = 13;
+                            hits += CardState(kRelicRageCard) + 1u;
+                            flags |= 0x1003000;
+                            auto word = KryGetPlayerHooks().m_BonusWord;
+                            if (word && word(78) != 0) flags |= 0xA00000;
+                            FlashCard(kRelicRageCard);
+                            if (dungeon) {
+                                Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj);
+                                const Vek::Point2D_f32 at = obj->GetRenderPos();
+                                // Owner kind 2, look 0, the card's State as its range step, a delay of 0.2.
+                                wave->Setup(dungeon, 2, 0, CardState(kRelicRageCard), 0, 1.0f, 0, 0.2f, -1.0f, at.m_X,
+                                            at.m_Y);
+                                wave->AddTrackedObj(obj);
+                                dungeon->AddObject(wave.Get(), false);
+                            }
+                        }
+                    Swing(level, obj, look, flags, hits);
                     break;
                 }
             }

@@ -19,6 +19,8 @@ namespace {
 
 constexpr u32 kAttackCards[6] = {16, 21, 26, 29, 33, 40};
 constexpr u8 kArrowKinds[4] = {3, 1, 2, 4};
+// The legendary parameters whose sums are the arrow legends' chances.
+constexpr u32 kLegendChanceKinds[4] = {88, 90, 89, 91};
 constexpr u8 kPlainArrow = 0, kMagicMissile = 5, kIceBolt = 6, kFireBolt = 7, kEpicArrow = 4, kPoisonBolt = 22;
 
 KryIMissile* NewMissile(Vek::RefPtr<KryDungObj>& obj) {
@@ -123,6 +125,14 @@ Vek::RefPtr<KryDungObj> KryPlayerObj::ShootArrow(KryDungeonBase* dungeon, KryDun
         if (t < 4) {
             const u32 card = kAttackCards[t];
             if (CardState(card) >= 3) legend = CardState(card) > 3 || rnd.NextBool();
+            auto sum = KryGetPlayerHooks().m_LegendSum;
+            const f32 chance = sum ? sum(kLegendChanceKinds[t]) : 0.0f;
+            if (rnd.NextFloat01() < chance)
+                if (auto legendArrows = KryGetPlayerHooks().m_ArrowLegend) {
+                    const s32 level = s32(CardState(card));
+                    const Vek::Point2D_f32 aim = target ? target->GetPos() : Vek::Point2D_f32{x, y};
+                    legendArrows(this, f32((level - 2) * 400 + 80), 4, level - 1, kArrowKinds[t], aim.m_X, aim.m_Y);
+                }
             g = t;
         }
     }

@@ -6,15 +6,20 @@
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
+#include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/player/kry_player_cards.h"
 #include "game/creatures/movers/color_movers.h"
 #include "game/creatures/movers/fade_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_level_objects.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 using namespace KryHero;
 
@@ -24,8 +29,12 @@ constexpr u32 kBootsCard = 2;
 constexpr u32 kAntidoteCard = 5;
 constexpr u32 kFreezeCard = 12;
 constexpr u32 kDemonicRingCard = 13;
+constexpr u32 kBloodyArmorCard = 49;
+constexpr u32 kChargeCardId = 52;
 constexpr u32 kSkeletonBeltCard = 55;
+constexpr u32 kTiaraCard = 70;
 constexpr u32 kRabbitCard = 79;
+constexpr u32 kElectricHelmetCard = 80;
 
 bool IsOfClass(KryDungObj* obj, const char* name) {
     const Vek::Class* cls = Vek::Class::FindClass(name);
@@ -108,6 +117,7 @@ s32 KryPlayerObj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon) 
             return -1;
         }
         if (IsExactly(other, KryClassName::kMonster)) {
+            if (CardState(kChargeCardId) == 4) BreakCast(monster);
             if (InChargeHitList(other)) return -1;
             if (ThrowMonsterAway(other, dungeon))
                 ++m_ChargeHits;
@@ -216,19 +226,102 @@ s32 KryPlayerObj::Damage(KryDungObj* source, KryDamageRecord& hit, KryDungeonBas
     }
     if (hit.m_Amount > 0 && hooks.m_HurtFlash) hooks.m_HurtFlash(0.1f);
     if (hit.m_Amount > 0 && dungeon) dungeon->RumbleHit(critical ? 0.4f : 0.2f);
+    AnswerWithElectricHelmet(dungeon);
     OnHitBySource(source);
+    if (IsCardReady(kTiaraCard))
+        if (auto* tiara = CardPart<KryIHitCounter>(kTiaraCard)) tiara->CountHit();
     const u16 damage = hit.m_Amount;
     if (damage < ch->m_HitPoints) {
         if (KryvaneGame* game = Game()) game->PlayCharacterSound(26);
         ch->m_HitPoints = u16(ch->m_HitPoints - damage);
+        const bool manaLegend = hooks.m_BonusWord && hooks.m_BonusWord(69) != 0;
+        if (!manaLegend && ch->GetOpenGameKind() == 2 && MonsterFamily(Shooter(source)) == 1 && hooks.m_ManaBurn)
+            hooks.m_ManaBurn();
+        DropBloodyArmorOrbs(dungeon, damage, critical);
     } else {
         ch->m_HitPoints = 0;
         const VekString killer = GetKillerText(source, hit);
+        if (IsCardReady(kTiaraCard) && CardParam(kTiaraCard, 125) >= 0 && dungeon) {
+            Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj);
+            // Owner kind 2, look 0, range step 5, damage kind 16.
+            wave->Setup(dungeon, 2, 0, 5, 16, f32(10 * s32(CardState(kTiaraCard)) - 10), 0, 0.0f, -1.0f, m_X, m_Y);
+            wave->m_Flags |= 0x2000;
+            wave->ExcludeObject(this);
+            dungeon->AddObject(wave.Get(), false);
+            FlashCard(kTiaraCard);
+        }
         Die(dungeon, killer);
     }
     ch->m_Statistics[0] += damage;
     if (damage > ch->m_Statistics[1]) ch->m_Statistics[1] = damage;
     return ch->m_HitPoints == 0 ? 2 : 1;
+}
+
+void KryPlayerObj::AnswerWithElectricHelmet(KryDungeonBase* dungeon) {
+    if (!IsCardReady(kElectricHelmetCard)) return;
+    if (Chance01() >= CardLevelValue(kElectricHelmetCard, "var0", "var1")) return;
+    const s32 bolts = std::max(0, s32(CardLevelValue(kElectricHelmetCard, "var2", "var3")));
+    const s32 n = 1 + (bolts > 0 ? s32(Vek::GetRandomEngine().NextBelow(u32(bolts))) : 0);
+    if (CardParam(kElectricHelmetCard, 127) >= 0 && Chance01() < 0.1f) {
+        ReleaseElectricChains(n);
+    } else if (KryDungeon* level = Level(dungeon)) {
+        level->ThrowElectricBolts(this, true, n, {m_X, m_Y}, false);
+    }
+}
+
+void KryPlayerObj::DropBloodyArmorOrbs(KryDungeonBase* dungeon, u16 damage, bool critical) {
+    if (!dungeon || !IsCardReady(kBloodyArmorCard) || !Character() || Character()->m_HitPoints == 0) return;
+    static const char* kChance[3] = {"var0", "var1", "var2"};
+    const f32 chance = CardCell(kBloodyArmorCard, kChance[CardLevelIndex(kBloodyArmorCard)]);
+    static const f32 kCriticalRolls[3] = {1.5f, 2.0f, 3.0f};
+    const s32 param = CardParam(kBloodyArmorCard, 66);
+    const f32 rolls = f32(damage) * (critical && param >= 0 ? kCriticalRolls[std::min(param, 2)] : 1.0f);
+    bool dropped = false;
+    for (s32 i = 0; i < s32(rolls); ++i) {
+        if (Chance01() >= chance) continue;
+        Vek::RefPtr<KryDungObj> obj = Make(KryClassName::kDroppedOrb);
+        if (KryIDroppedOrb* orb = KryAs<KryIDroppedOrb>(obj.Get())) {
+            // Kind 1: a health orb, radius 10 and speed 45.
+            orb->Launch(1, 0, {m_X, m_Y}, 10.0f, 45.0f);
+            dungeon->AddObject(obj.Get(), false);
+            dropped = true;
+        }
+    }
+    if (dropped) FlashCard(kBloodyArmorCard);
+}
+
+void KryPlayerObj::ReleaseElectricChains(s32 count) {
+    KryDungeonBase* dungeon = CurrentLevel();
+    auto chain = KryGetPlayerHooks().m_ElectricChain;
+    if (!dungeon || !chain) return;
+    std::vector<Vek::WeakPtr<KryDungObj>> monsters;
+    dungeon->CollectMonsterRefsInRadius(m_X, m_Y, 600.0f, 0, monsters);
+    std::erase_if(monsters, [](const Vek::WeakPtr<KryDungObj>& m) {
+        KryDungObj* obj = m.Get();
+        return !obj || obj->IsDead() || !IsTargetable(obj);
+    });
+    Vek::RandomEngine& rnd = Vek::GetRandomEngine();
+    for (s32 i = 0; i < count; ++i) {
+        Vek::Point2D_f32 dir;
+        if (monsters.empty()) {
+            const f32 a = Vek::RandFloat(0.0f, 6.2831853f);
+            dir = {-std::sin(a), std::cos(a)};
+        } else {
+            const u32 pick = rnd.NextBelow(u32(monsters.size()));
+            KryDungObj* target = monsters[pick].Get();
+            monsters.erase(monsters.begin() + pick);
+            dir = {target->m_X - m_X, target->m_Y - m_Y};
+            dir = Unit(dir.m_X, dir.m_Y);
+        }
+        chain(dungeon, this, m_X + 70.0f * dir.m_X, m_Y + 70.0f * dir.m_Y, dir.m_X, dir.m_Y);
+    }
+}
+
+void KryPlayerObj::BreakCast(KryMonsterObj* monster) {
+    if (!monster || monster->GetState() != DMS_CASTING || monster->IsCastingNonDisp()) return;
+    auto* cast = Vek::VekCast<KryMonsterCastingObj>(monster->m_CastingObj.Get());
+    if (!cast) return;
+    for (u32 i = 0; i < cast->m_Count && i < KryMonsterCastingObj::kMaxBubbles; ++i) cast->FinishBubble(1, i);
 }
 
 bool KryPlayerObj::Poison(KryDungObj* source, u8 amount, KryDungeonBase* dungeon, bool) {

@@ -50,15 +50,17 @@ f32 SegmentDistance(Vek::Point2D_f32 p, Vek::Point2D_f32 a, Vek::Point2D_f32 b) 
 
 namespace KryHero {
 
-KryIMoveCard* MoveCard(u32 id) {
+template <class T>
+T* CardPart(u32 id) {
     IKryCard* card = Card(id);
-    return card ? dynamic_cast<KryIMoveCard*>(card->GetCardObject()) : nullptr;
+    return card ? dynamic_cast<T*>(card->GetCardObject()) : nullptr;
 }
+template KryIRelicRage* CardPart<KryIRelicRage>(u32);
+template KryIHitCounter* CardPart<KryIHitCounter>(u32);
 
-KryIChargeCard* ChargeCard() {
-    IKryCard* card = Card(kChargeCard);
-    return card ? dynamic_cast<KryIChargeCard*>(card->GetCardObject()) : nullptr;
-}
+KryIMoveCard* MoveCard(u32 id) { return CardPart<KryIMoveCard>(id); }
+
+KryIChargeCard* ChargeCard() { return CardPart<KryIChargeCard>(kChargeCard); }
 
 }  // namespace KryHero
 

@@ -52,6 +52,7 @@ void KryPlayerObj::RenderGround(VekTime dt, KryDungeonBase* dungeon) {
             if (KryIMoveCard* teleport = MoveCard(kTeleportCardId)) teleport->ComputeTarget(dungeon, this);
         DrawMoveTarget(dungeon, kTeleportCardId);
     }
+    DrawCardRangeRing(f32(dt), dungeon);
 }
 
 void KryPlayerObj::DrawChargeCone(KryDungeonBase* dungeon) {
@@ -108,20 +109,17 @@ void KryPlayerObj::UpdateRingAlphas(f32 dt, KryDungeonBase* dungeon, f32 radius)
     }
 }
 
-void KryPlayerObj::DrawRogueRing(f32 dt, KryDungeonBase* dungeon) {
+void KryPlayerObj::DrawGroundRing(KryDungeonBase* dungeon, u32 frame, f32 inner, f32 outer, u32 rgb, f32 alpha) {
     Vek::Texture* tex = dungeon ? dungeon->m_DungeonTexture.Get() : nullptr;
-    const Vek::SpriteEntry* e = tex ? tex->GetSprite(238) : nullptr;
+    const Vek::SpriteEntry* e = tex ? tex->GetSprite(frame) : nullptr;
     if (!e) return;
-    const f32 c = m_RingAlpha - 1.0f;
-    const f32 outer = 200.0f * (c * c * (2.70158f * c + 1.70158f) + 1.0f), inner = 0.9f * outer;
-    UpdateRingAlphas(dt, dungeon, outer);
     const f32 vs = dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
     const f32 cx = m_X, cy = m_Y / vs;
     Vek::Graphics::SetTexture(tex->GetDeviceTexture());
     auto vertex = [&](u32 i, f32 r, f32 u, f32 v) {
         const f32 a = f32(i % 12) * 0.52359878f;
-        Vek::Color color(0x00FF4040u);
-        color.SetA(u8(std::clamp(m_RingAlpha * 205.0f * m_RingAlphas[i % 12], 0.0f, 255.0f)));
+        Vek::Color color(rgb & 0x00FFFFFFu);
+        color.SetA(u8(std::clamp(alpha * m_RingAlphas[i % 12], 0.0f, 255.0f)));
         return Vek::BasicVertex{cx - std::sin(a) * r, cy - std::cos(a) * r / vs, 0, color.m_Value, u, v};
     };
     for (u32 i = 0; i < 12; ++i) {
@@ -130,6 +128,34 @@ void KryPlayerObj::DrawRogueRing(f32 dt, KryDungeonBase* dungeon) {
                                        vertex(i, inner, e->m_LeftU, e->m_BottomV)};
         Vek::Graphics::AddQuad(q);
     }
+}
+
+void KryPlayerObj::DrawRogueRing(f32 dt, KryDungeonBase* dungeon) {
+    const f32 c = m_RingAlpha - 1.0f;
+    const f32 outer = 200.0f * (c * c * (2.70158f * c + 1.70158f) + 1.0f);
+    UpdateRingAlphas(dt, dungeon, outer);
+    DrawGroundRing(dungeon, 238, 0.9f * outer, outer, 0xFF4040u, m_RingAlpha * 205.0f);
+}
+
+f32 KryPlayerObj::GetHoveredCardRange() const {
+    auto* card = dynamic_cast<IKryCard*>(m_HoveredCard.Get());
+    auto* range = dynamic_cast<KryICardRange*>(m_HoveredCard.Get());
+    if (!card || !range) return 0.0f;
+    u8 state = 0;
+    if (Vek::Object* shown = m_HoveredVariant.Get()) {
+        for (u32 i = 0; i < card->GetVariantCount(); ++i)
+            if (card->GetVariant(i) == shown) state = card->GetVariantInfo(i).m_Level;
+    } else if (const s32 v = card->GetCurrentVariantIndex(); v >= 0) {
+        state = card->GetVariantInfo(u32(v)).m_Level;
+    }
+    return state > 1 ? range->GetRange(m_HoveredVariant.Get()) : 0.0f;
+}
+
+void KryPlayerObj::DrawCardRangeRing(f32 dt, KryDungeonBase* dungeon) {
+    const f32 r = GetHoveredCardRange();
+    if (r <= 0 || !dungeon) return;
+    UpdateRingAlphas(dt, dungeon, r);
+    DrawGroundRing(dungeon, 551, r - 10.0f, r, 0xFF8C00u, 255.0f);
 }
 
 void KryPlayerObj::DrawJunctionArrows(KryDungeonBase* dungeon) {

@@ -67,6 +67,10 @@ TEST(CardClasses, Register) {
         {"KryJumpCard", {"KryMoveCardBase"}, false},
         {"KryChargeCard", {"KryMoveCardBase"}, false},
         {"KryTeleportCard", {"KryMoveCardBase"}, false},
+        {"KryRelicRageCard", {"KryArtifactCard"}, false},
+        {"KryChaoticTiara", {"KryArtifactCard"}, false},
+        {"KryClawsCard", {"KryArtifactCard"}, false},
+        {"KryKnockCard", {"KrySpellCard"}, false},
         {"KryCardVariant", {"Object"}, false},
     });
 }

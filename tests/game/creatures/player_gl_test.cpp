@@ -1,5 +1,6 @@
 // The hero drawn from its body hierarchy into an offscreen GL frame, in each
-// of the 16 facings: every facing shows its own element.
+// of the 16 facings: every facing shows its own element; the ground sprite
+// effect of its casts.
 // VEK_PLAYER_GL_PNG=<prefix> writes the frames to look at.
 
 #include "engine/animation/hier_element.h"
@@ -8,6 +9,7 @@
 #include "engine/graphics/textures/texture_manager.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/objects/kry_ground_sprite_fx.h"
 #include "tests/engine/animation/hier_fixture.h"
 
 #include <cstdlib>
@@ -93,6 +95,46 @@ TEST_F(PlayerGl, APendingAppearanceAndADeadHeroDrawNoBody) {
     EXPECT_TRUE(VekTest::ColorNear(At(Frame("_dead"), 31, 40), 0xFF000000u, 6));
     m_Hero->m_State = KryPlayerObj::kStateStanding;
     EXPECT_TRUE(VekTest::ColorNear(At(Frame("_standing"), 31, 40), FacingColor(3), 6));
+}
+
+}  // namespace
+
+namespace {
+
+// A ground sprite effect drawn through the level's ground pass: its layer,
+// halfway through its fade-in, squashed by the level's vertical scale and
+// drawn its offset below its place.
+class GroundSpriteGl : public VekTest::GlTextureGraphics {};
+
+TEST_F(GroundSpriteGl, ALayerDrawsFadedAndSquashedAtItsOffset) {
+    std::vector<u32> texels(16 * 16, 0xFFFFFFFFu);
+    m_Package->Add("textures\\ring.png", VekTest::Png(16, 16, texels));
+    Texture* t = TextureManager::Get()->GetResource("textures\\ring.png", false);
+    t->AddSprite(0, 0, 16, 16, 8, 8);
+    RefPtr<KryDungeonBase> level(new KryDungeonBase("level"));
+    level->m_VerticalScale = 2.0f;
+    RefPtr<KryGroundSpriteFXObj> fx(new KryGroundSpriteFXObj);
+    ASSERT_TRUE(fx->SetTexture("textures\\ring.png"));
+    KryGroundSpriteFXObj::Layer layer;
+    layer.m_Sprite = 1;
+    layer.m_FadeInLength = 0.2f;
+    layer.m_FadeOutStart = 1.0f;
+    layer.m_FadeOutLength = 0.2f;
+    layer.m_StartColor = layer.m_EndColor = Color(0xFFFF0000u);
+    fx->AddLayer(layer);
+    fx->SetPos(32, 40);
+    fx->m_OffsetY = 40.0f;
+    fx->m_Clock = 0.1f;
+    BeginFrame();
+    fx->RenderGround(0, level.Get());
+    const std::vector<u32> px = ReadPixels();
+    Graphics::EndRendering();
+    auto at = [&](int x, int y) { return px[size_t(y) * m_Width + x]; };
+    // Centred on (32, 80 / 2), 16 wide and 8 high, half red over black.
+    EXPECT_TRUE(VekTest::ColorNear(at(32, 40), 0xFF800000u, 8)) << std::hex << at(32, 40);
+    EXPECT_TRUE(VekTest::ColorNear(at(25, 38), 0xFF800000u, 8)) << std::hex << at(25, 38);
+    EXPECT_TRUE(VekTest::ColorNear(at(32, 46), 0xFF000000u, 8)) << std::hex << at(32, 46);
+    EXPECT_TRUE(VekTest::ColorNear(at(32, 20), 0xFF000000u, 8)) << std::hex << at(32, 20);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
+#include "game/cards/kry_card_classes.h"
 #include "game/cards/kry_cards_startup.h"
 #include "game/creatures/player/kry_player_cards.h"
+#include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/movers/action_movers.h"
 #include "game/creatures/player/kry_player_hooks.h"
@@ -14,7 +16,11 @@
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_running_game.h"
 #include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_ground_sprite_fx.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_skill_bubble.h"
+#include "game/spells/kry_hero_spell_objects.h"
+#include "game/spells/kry_spell_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
 #include "tests/support/test_support.h"
@@ -22,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -441,7 +449,15 @@ protected:
                            {"34", "KryTeleportCard", "Teleport", "0", "6", "8", "7", "6", "0", "0", "0", "6", "7", "8",
                             "0", "2", "1", "0", "0"},
                            {"52", "KryChargeCard", "Charge", "0", "6", "8", "7", "6", "0", "0", "0", "4", "5", "6", "0",
-                            "500", "100", "1", "1"}}));
+                            "500", "100", "1", "1"},
+                           {"49", "KryBloodyArmorCard", "Armour", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1",
+                            "0", "1", "0.5", "0", "0"},
+                           {"70", "KryChaoticTiara", "Tiara", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1", "0",
+                            "10", "8", "6", "0"},
+                           {"76", "KryRelicRageCard", "Rage", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1", "0",
+                            "0", "0", "0", "0"},
+                           {"80", "KryElectricHelmetCard", "Helmet", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1",
+                            "0", "1", "0", "2", "0"}}));
         // The tables read again: the walk speeds are the fixture's.
         m_Game->m_Cells.m_PlayerBaseMoveSpeed = &m_Speed;
         m_Game->m_Cells.m_PlayerSlowSpeed = &m_Speed;
@@ -450,18 +466,22 @@ protected:
         KryInstallCards();
     }
     void TearDown() override {
-        KryGetPlayerHooks().m_UpdateCardSlots = nullptr;
+        KryPlayerHooks& hooks = KryGetPlayerHooks();
+        hooks.m_UpdateCardSlots = nullptr;
+        hooks.m_ArrowLegend = nullptr;
+        hooks.m_ElectricChain = nullptr;
+        KrySwistObj::s_OnBlowLanded = nullptr;
         m_Hero->ResetCardsAndSlots();
         PlayerTest::TearDown();
     }
-    // The card, ready, at the level in slot 0.
-    IKryCard* Slot(u32 id, u8 state) {
+    // The card, ready, at the level in the slot.
+    IKryCard* Slot(u32 id, u8 state, u32 slot = 0) {
         IKryCard* card = m_Hero->GetCardById(id);
         if (!card) card = m_Hero->CreateCard(id);
         if (!card) return nullptr;
         if (card->GetCurrentVariantIndex() < 0) card->CreateRandomVariant(0, state, Vek::GetRandomEngine());
         if (auto* usable = dynamic_cast<KryUsableCard*>(card)) usable->m_RechargeFraction = 0;
-        m_Hero->SetCardSlot(0, card, nullptr, 1, true, true);
+        m_Hero->SetCardSlot(slot, card, nullptr, 1, true, true);
         return card;
     }
     // The card at the level in slot 0 used by its key, the hero aiming at (x, 400).
@@ -609,6 +629,290 @@ TEST_F(PlayerMoveTest, TheJumpCarriesTheHeroToItsLandingAndTheRogueLandsWithAVol
 
 namespace KryTest {
 namespace {
+
+// ---- the cast effect, the hero's card answers and the legendary arrows ------------------
+
+template <class T>
+std::vector<T*> ObjectsOf(KryDungeon& dungeon) {
+    std::vector<T*> out;
+    dungeon.ForEachObject([&](KryDungObj* o) {
+        if (auto* t = dynamic_cast<T*>(o)) out.push_back(t);
+    });
+    return out;
+}
+
+TEST(GroundSpriteLayer, FadesInHoldsAndFadesOutOnTheClock) {
+    KryGroundSpriteFXObj::Layer layer;
+    layer.m_FadeInStart = 0.1f;
+    layer.m_FadeInLength = 0.2f;
+    layer.m_FadeOutStart = 0.8f;
+    layer.m_FadeOutLength = 0.2f;
+    const std::pair<f32, f32> cases[] = {{0.0f, 0.0f}, {0.2f, 0.5f}, {0.5f, 1.0f}, {0.9f, 0.5f}, {1.05f, 0.0f}};
+    for (auto [t, alpha] : cases) EXPECT_NEAR(layer.AlphaAt(t), alpha, 1e-5f) << t;
+}
+
+TEST_F(PlayerMoveTest, ACastLeavesTwoTurningRingsAtTheHerosFeetThatFollowOrStayAndThenGo) {
+    KryPlayerObj* p = m_Obj.Get();
+    // The teleport's cast stays where it was made.
+    ASSERT_TRUE(UseByKey(34, 2, 1000, 0.01f));
+    auto rings = ObjectsOf<KryGroundSpriteFXObj>(*m_Dungeon);
+    ASSERT_EQ(rings.size(), 1u);
+    KryGroundSpriteFXObj* fx = rings[0];
+    ASSERT_EQ(fx->m_Layers.size(), 2u);
+    EXPECT_EQ(fx->m_Layers[0].m_Sprite, 130u);
+    EXPECT_EQ(fx->m_Layers[1].m_Sprite, 131u);
+    EXPECT_FLOAT_EQ(fx->GetLifetime(), 1.1f);
+    EXPECT_FLOAT_EQ(fx->m_X, 200.0f);
+    EXPECT_FLOAT_EQ(fx->m_Y + fx->m_OffsetY, 400.0f);
+    Frame(0.8f);
+    EXPECT_FLOAT_EQ(p->m_X, 900.0f);
+    EXPECT_FLOAT_EQ(fx->m_X, 200.0f);
+    Frame(0.4f);
+    EXPECT_TRUE(ObjectsOf<KryGroundSpriteFXObj>(*m_Dungeon).empty());
+
+    // The charge's cast follows the hero.
+    Frame(1.0f);
+    p->SetPathPlace(Node(200, 400), Node(600, 400), 0);
+    p->SetPos(200, 400);
+    ASSERT_TRUE(UseByKey(52, 2, 1000, 0.01f));
+    rings = ObjectsOf<KryGroundSpriteFXObj>(*m_Dungeon);
+    ASSERT_EQ(rings.size(), 1u);
+    for (int i = 0; i < 3; ++i) Frame(0.1f);
+    EXPECT_FLOAT_EQ(rings[0]->m_X, p->m_DrawnX);
+    EXPECT_FLOAT_EQ(rings[0]->m_Y + rings[0]->m_OffsetY, p->m_DrawnY);
+    p->SetPos(650, 420);
+    Frame(0.05f);
+    EXPECT_FLOAT_EQ(rings[0]->m_X, 650.0f);
+    EXPECT_FLOAT_EQ(rings[0]->m_Y + rings[0]->m_OffsetY, 420.0f);
+}
+
+TEST(RelicRageCard, CountsOneFamilyAndAdvancesItsStageWithEachCombo) {
+    KryRelicRageCard rage;
+    for (int i = 0; i < 7; ++i) rage.AddHit(6);
+    EXPECT_FALSE(rage.IsComboComplete(5));
+    rage.UpdateCard(0);
+    EXPECT_FLOAT_EQ(rage.GetActiveFraction(), 1.0f);
+    EXPECT_TRUE(rage.IsComboComplete(6));
+    EXPECT_EQ(rage.m_Stage, 1);
+    EXPECT_EQ(rage.m_Hits, 0);
+    rage.UpdateCard(0);
+    EXPECT_FLOAT_EQ(rage.GetRechargeFraction(), 0.01f);
+    // Stage 1 needs 6; a hit on another family starts over at stage 0.
+    for (int i = 0; i < 5; ++i) rage.AddHit(6);
+    EXPECT_FALSE(rage.IsComboComplete(6));
+    rage.AddHit(2);
+    EXPECT_EQ(rage.m_Stage, 0);
+    EXPECT_EQ(rage.m_Hits, 1);
+    EXPECT_EQ(rage.m_Family, 2);
+    rage.UpdateCard(0);
+    EXPECT_FLOAT_EQ(rage.GetActiveFraction(), 1.0f / 7.0f);
+}
+
+TEST_F(PlayerMoveTest, TheRelicRageMakesTheBlowThatCompletesTheComboAStrongStrikeAndAttacksMarkTheMonster) {
+    KryPlayerObj* p = m_Obj.Get();
+    IKryCard* card = Slot(76, 2);
+    ASSERT_TRUE(card);
+    auto* rage = dynamic_cast<KryRelicRageCard*>(card);
+    ASSERT_TRUE(rage);
+    KryMonsterObj* m = Place(101, 300, 400, 100);
+    ASSERT_TRUE(m);
+    auto strike = [&] {
+        p->StopAction();
+        p->m_AttackCooldown = 0;
+        p->ActOnObject(m, m_Dungeon.Get(), false, false);
+        auto swings = ObjectsOf<KrySwistObj>(*m_Dungeon);
+        KrySwistObj* swing = swings.empty() ? nullptr : swings.back();
+        Frame(0.01f);
+        return swing ? std::vector<f32>(swing->m_Values, swing->m_Values + 3) : std::vector<f32>();
+    };
+    for (int i = 0; i < 7; ++i) {
+        const std::vector<f32> values = strike();
+        ASSERT_EQ(values.size(), 3u);
+        EXPECT_FLOAT_EQ(values[0], 0.0f) << i;
+        EXPECT_FLOAT_EQ(values[2], 1.0f) << i;
+        Frame(0.4f);
+    }
+    EXPECT_EQ(rage->m_Hits, 7);
+    EXPECT_FLOAT_EQ(m->m_Aggro, 1.0f);
+    // The eighth: look 13, State + 1 more hits, the combo flags and a ring wave at the monster.
+    const std::vector<f32> combo = strike();
+    ASSERT_EQ(combo.size(), 3u);
+    EXPECT_FLOAT_EQ(combo[0], 13.0f);
+    EXPECT_EQ(u32(combo[1]) & 0x1003000u, 0x1003000u);
+    EXPECT_FLOAT_EQ(combo[2], 4.0f);
+    EXPECT_EQ(rage->m_Stage, 1);
+    // The combo blow itself is not counted.
+    EXPECT_EQ(rage->m_Hits, 0);
+    EXPECT_EQ(ObjectsOf<KryShockwave2Obj>(*m_Dungeon).size(), 1u);
+
+    // The auto attack (silent) leaves another monster unmarked.
+    KryMonsterObj* quiet = Place(101, 350, 400, 10);
+    ASSERT_TRUE(quiet);
+    p->StopAction();
+    p->ActOnObject(quiet, m_Dungeon.Get(), true, true);
+    EXPECT_FLOAT_EQ(quiet->m_Aggro, 0.0f);
+}
+
+TEST_F(PlayerMoveTest, TheHelmetTheArmourAndTheTiaraAnswerAHit) {
+    KryPlayerObj* p = m_Obj.Get();
+    ASSERT_TRUE(Slot(80, 2, 0));
+    ASSERT_TRUE(Slot(49, 2, 1));
+    auto* tiara = dynamic_cast<KryChaoticTiara*>(Slot(70, 2, 2));
+    ASSERT_TRUE(tiara);
+    KryMonsterObj* m = Place(101, 500, 400, 10);
+    ASSERT_TRUE(m);
+    KryDamageRecord hit{3, 0};
+    EXPECT_EQ(p->Damage(m, hit, m_Dungeon.Get(), 0, 0), 1);
+    EXPECT_EQ(m_Hero->m_HitPoints, 7);
+    // Bolt chance 1: one or two bolts; orb chance 1: one orb a point of damage.
+    const size_t bolts = ObjectsOf<KryElectricBoltObj>(*m_Dungeon).size();
+    EXPECT_GE(bolts, 1u);
+    EXPECT_LE(bolts, 2u);
+    EXPECT_EQ(ObjectsOf<KryDroppedOrbObj>(*m_Dungeon).size(), 3u);
+    EXPECT_EQ(tiara->m_Counter, 1);
+    // At 13 of 10 the tiara bursts once and keeps 3: a heal or a ring of six.
+    tiara->m_Counter = 13;
+    tiara->UpdateCard(0.01f);
+    EXPECT_EQ(tiara->m_Counter, 3);
+    // A tenth of the 10 hit points heals one.
+    const size_t missiles = ObjectsOf<KryMissileObj>(*m_Dungeon).size();
+    EXPECT_TRUE(missiles == 6u || m_Hero->m_HitPoints == 8) << missiles;
+    tiara->UpdateCard(0.01f);
+    EXPECT_EQ(tiara->m_Counter, 3);
+}
+
+TEST_F(PlayerMoveTest, ElectricChainsAimAtTheMonstersNearTheHeroAndThenAtRandom) {
+    KryPlayerObj* p = m_Obj.Get();
+    ASSERT_TRUE(Place(101, 500, 400, 10));
+    ASSERT_TRUE(Place(101, 900, 400, 10));
+    p->ReleaseElectricChains(2);
+    auto chains = ObjectsOf<KryElectricChainObj>(*m_Dungeon);
+    ASSERT_EQ(chains.size(), 2u);
+    // The monster within 600 units, then a random direction.
+    const KryElectricChainObj* aimed = chains[0]->m_Direction.m_X > 0.999f ? chains[0] : chains[1];
+    const KryElectricChainObj* other = aimed == chains[0] ? chains[1] : chains[0];
+    EXPECT_FLOAT_EQ(aimed->m_Direction.m_X, 1.0f);
+    EXPECT_FLOAT_EQ(aimed->m_Start.m_X, 270.0f);
+    EXPECT_EQ(aimed->m_Hops, 3);
+    EXPECT_NEAR(std::hypot(other->m_Direction.m_X, other->m_Direction.m_Y), 1.0f, 1e-4f);
+    Frame(0.01f);
+    EXPECT_TRUE(ObjectsOf<KryElectricChainObj>(*m_Dungeon).empty());
+    EXPECT_EQ(ObjectsOf<KryElectricBoltObj>(*m_Dungeon).size(), 2u);
+}
+
+TEST_F(PlayerMoveTest, OnlyTheLevelThreeChargeBreaksACast) {
+    for (u8 state : {3, 4}) {
+        KryPlayerObj* p = m_Obj.Get();
+        KryMonsterObj* m = Place(101, 500, 400, 10);
+        ASSERT_TRUE(m);
+        Vek::RefPtr<KryMonsterCastingObj> cast(new KryMonsterCastingObj);
+        cast->m_Caster.Reset(m);
+        cast->m_Count = 2;
+        for (u32 i = 0; i < 2; ++i) cast->m_Bubbles[i] = new KrySkillBubble(1, 0, 1.0f);
+        m->m_CastingObj.Reset(cast.Get());
+        m->m_State = DMS_CASTING;
+        ASSERT_TRUE(UseByKey(52, state, 1000, 0.1f));
+        for (int i = 0; i < 20 && p->m_State == KryPlayerObj::kStateActing; ++i) Frame(0.1f);
+        EXPECT_EQ(cast->m_Bubbles[0]->m_Finished, state == 4) << int(state);
+        EXPECT_EQ(cast->m_Bubbles[1]->m_Finished, state == 4) << int(state);
+        m_Dungeon->RemoveObject(m, 0);
+        p->SetPathPlace(Node(200, 400), Node(600, 400), 0);
+        p->SetPos(200, 400);
+        m_Hero->ResetCardsAndSlots();
+    }
+}
+
+TEST_F(PlayerTest, TheLegendaryArrowsSweepTheirFanOncePerPass) {
+    const std::pair<s32, size_t> cases[] = {{1, 7}, {2, 16}, {3, 23}};
+    for (auto [passes, arrows] : cases) {
+        Vek::RefPtr<KryArrowLegendCtrlObj> ctrl(new KryArrowLegendCtrlObj(4, passes, 1));
+        ctrl->SetFollowObject(m_Obj.Get());
+        ctrl->m_Target = {1000, 400};
+        ASSERT_TRUE(m_Dungeon->AddObject(ctrl.Get(), false));
+        for (int i = 0; i < 40 && ctrl->IsInGrid(); ++i) ctrl->Update(0.051f, m_Dungeon.Get());
+        EXPECT_FALSE(ctrl->IsInGrid());
+        EXPECT_EQ(ObjectsOf<KryMissileObj>(*m_Dungeon).size(), arrows) << passes;
+        for (KryMissileObj* missile : ObjectsOf<KryMissileObj>(*m_Dungeon)) m_Dungeon->RemoveObject(missile, 0);
+    }
+    // The widest pair of a fan of 4 opens 4 pi / 33 to each side of the aimed line.
+    Vek::RefPtr<KryArrowLegendCtrlObj> ctrl(new KryArrowLegendCtrlObj(4, 1, 1));
+    ctrl->Fire(m_Dungeon.Get(), 4, 200, 400, 1000, 400);
+    auto pair = ObjectsOf<KryMissileObj>(*m_Dungeon);
+    ASSERT_EQ(pair.size(), 2u);
+    for (KryMissileObj* missile : pair)
+        EXPECT_NEAR(std::fabs(std::atan2(missile->m_Velocity.m_Y, missile->m_Velocity.m_X)), 4.0f * 3.14159265f / 33.0f,
+                    1e-3f);
+}
+
+TEST_F(PlayerMoveTest, ThePadsShouldersPickAUsableSlotAndItsButtonUsesTheCard) {
+    KryPlayerObj* p = m_Obj.Get();
+    ASSERT_TRUE(Slot(76, 2, 0));
+    ASSERT_TRUE(Slot(34, 2, 2));
+    Vek::RefPtr<Vek::VekController> pad(new Vek::VekController);
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    input.m_ActiveController = pad.Get();
+    input.m_PadInput = 1;
+    auto press = [&](u32 button) {
+        pad->m_Buttons[button] = Vek::kKeyDown | Vek::kKeyPressed;
+        Frame(0.01f);
+        pad->m_Buttons[button] = 0;
+    };
+    s32& selected = KryPadSelectedSlot();
+    selected = 0;
+    // Slot 0 holds an artifact: the selection falls to the lowest usable slot.
+    Frame(0.01f);
+    EXPECT_EQ(selected, 2);
+    press(Vek::kPadLeftShoulder);
+    EXPECT_EQ(selected, 2);
+    m_Obj->m_MovePoint[0] = 1000;
+    m_Obj->m_MovePoint[1] = 400;
+    press(Vek::kPadX);
+    EXPECT_EQ(p->m_Action, KryPlayerObj::kActionTeleport);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateActing);
+}
+
+TEST_F(PlayerMoveTest, TheHoveredCardsReachIsTheRingsRadiusOnceTheCardIsIdentified) {
+    KryPlayerObj* p = m_Obj.Get();
+    Vek::RefPtr<KryClawsCard> claws(new KryClawsCard);
+    Vek::RefPtr<KryKnockCard> knock(new KryKnockCard);
+    Vek::RefPtr<KrySwordStormCard> storm(new KrySwordStormCard);
+    struct Case {
+        KryCard* card;
+        u8 state;
+        f32 radius;
+    };
+    const Case cases[] = {{claws.Get(), 1, 0.0f}, {claws.Get(), 2, 200.0f}, {knock.Get(), 3, 500.0f},
+                          {knock.Get(), 4, 650.0f}, {storm.Get(), 2, 800.0f}};
+    for (const Case& c : cases) {
+        c.card->Reset();
+        Vek::Object* variant = c.card->CreateRandomVariant(0, c.state, Vek::GetRandomEngine());
+        p->SetHoveredCard(c.card, variant);
+        EXPECT_FLOAT_EQ(p->GetHoveredCardRange(), c.radius) << c.card->GetClass()->GetName().c_str() << int(c.state);
+    }
+    p->SetHoveredCard(nullptr, nullptr);
+    EXPECT_FLOAT_EQ(p->GetHoveredCardRange(), 0.0f);
+    // Claws away from a running level reach nothing.
+    p->SetHoveredCard(claws.Get(), nullptr);
+    claws->Reset();
+    claws->CreateRandomVariant(0, 2, Vek::GetRandomEngine());
+    KryDungeonBase::SetCurrent(nullptr);
+    EXPECT_FLOAT_EQ(p->GetHoveredCardRange(), 0.0f);
+    KryDungeonBase::SetCurrent(m_Dungeon.Get());
+}
+
+TEST_F(PlayerMoveTest, TheDevelopersCardSettingFillsAnEmptyBar) {
+    setenv("KRY_DEV_CARDS", "34,7,22", 1);
+    Frame(0.01f);
+    unsetenv("KRY_DEV_CARDS");
+    // Card 7 is not in the table: skipped with a warning.
+    IKryCard* first = dynamic_cast<IKryCard*>(m_Hero->m_CardSlots[0].Get());
+    IKryCard* second = dynamic_cast<IKryCard*>(m_Hero->m_CardSlots[1].Get());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetCardId(), 34);
+    EXPECT_EQ(second->GetCardId(), 22);
+    EXPECT_EQ(first->GetVariantInfo(u32(first->GetCurrentVariantIndex())).m_Level, 2);
+    EXPECT_FALSE(m_Hero->m_CardSlots[2].Get());
+}
 
 std::vector<std::string> PartNames(const KryHierPartMover& mover) {
     std::vector<std::string> names;

@@ -1,0 +1,52 @@
+#pragma once
+// Artifact cards that act while they sit in a slot, counting hits: the relic
+// rage counts the hero's blows on one monster family and turns the blow that
+// completes a combo into a strong strike; the chaotic tiara counts the hits
+// the hero takes and answers every so many with a heal or a missile ring.
+
+#include "game/cards/kry_card.h"
+#include "game/creatures/player/kry_player_cards.h"
+
+class KryRelicRageCard : public KryArtifactCard, public KryIRelicRage {
+    VEK_DECLARE_CLASS(KryRelicRageCard)
+    static constexpr u32 kStages = 8;
+    explicit KryRelicRageCard(const VekString& name = VekString("unnamed")) : KryArtifactCard(name) {}
+    bool SerializeFields(Vek::ObjectSerializator* ser, u8 version) override;
+    void UpdateCard(VekTime dt) override;
+    bool IsActive() const override { return true; }
+    f32 GetActiveFraction() const { return m_Shown; }
+    f32 GetRechargeFraction() const { return m_Shown > 0.01f ? m_Shown : 0.01f; }
+
+    void AddHit(s32 family);
+    bool IsComboComplete(s32 family) override;
+    bool CanHit(KryDungObj* monster) const override;
+    void CountSwing(KryDungObj* monster, bool combo, bool counts) override;
+    // A semitone higher per stage.
+    void PlayHitSound() const;
+
+    s32 m_Thresholds[kStages] = {7, 6, 5, 2, 2, 2, 2, 2};
+    s32 m_Family = 0;
+    s32 m_Hits = 0;
+    s32 m_Stage = 0;
+    f32 m_Shown = 0;
+};
+
+class KryChaoticTiara : public KryArtifactCard, public KryIHitCounter {
+    VEK_DECLARE_CLASS(KryChaoticTiara)
+    explicit KryChaoticTiara(const VekString& name = VekString("unnamed")) : KryArtifactCard(name) {}
+    void LoadMatrixData(Vek::DataMatrix* cards, s32 row) override;
+    bool SerializeFields(Vek::ObjectSerializator* ser, u8 version) override;
+    // One burst a frame while the counter has reached the threshold.
+    void UpdateCard(VekTime dt) override;
+    bool IsActive() const override { return true; }
+    void CountHit() override { ++m_Counter; }
+    // The threshold of the level; the largest integer below level 1.
+    s32 GetThreshold() const;
+    f32 GetActiveFraction() const;
+
+    void Heal();
+    void ReleaseRing();
+
+    s32 m_Thresholds[3] = {};
+    s32 m_Counter = 0;
+};
