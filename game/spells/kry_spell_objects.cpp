@@ -11,6 +11,8 @@
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/objects/kry_web_trap_objs.h"
+#include "game/spells/kry_companion_objs.h"
 #include "launcher/core/lum_mod_config.h"
 
 #include <algorithm>
@@ -159,7 +161,23 @@ void KryLobObj::Update(VekTime dt, KryDungeonBase* dungeon) {
         dungeon->m_ShakeKickTimer = 0.2f;
     }
     if (KryDungObj* space = m_Space.Get()) dungeon->RemoveObject(space, 0);
+    Land(dungeon);
     dungeon->RemoveObject(this, 0);
+}
+
+void KryLobObj::Land(KryDungeonBase* dungeon) {
+    if (m_Kind == kWebLob) {
+        Vek::RefPtr<KrySpiderWebObj> web(new KrySpiderWebObj());
+        web->Init(0, false, m_To.m_X, m_To.m_Y);
+        dungeon->AddObject(web.Get(), false);
+    } else if (m_Kind == kElectricTrapSeed || m_Kind == kElementalTrapSeed) {
+        Vek::RefPtr<KryTrapObj> trap(new KryTrapObj());
+        trap->Setup(m_Kind == kElectricTrapSeed ? 0 : 1, 0, s32(Vek::GetRandomEngine().Next() % KryTrapObj::kVariants),
+                    m_To.m_X, m_To.m_Y);
+        // Landing on something lights a short fuse.
+        if (dungeon->FindObjectInRadius(0, m_To.m_X, m_To.m_Y, trap->m_Radius)) trap->m_Fuse = 0.25f;
+        dungeon->AddObject(trap.Get(), false);
+    }
 }
 
 // ---- missile and electric bolt --------------------------------------------------
@@ -422,4 +440,5 @@ void KryInstallSpells() {
     KryDungeonHooks& h = KryGetDungeonHooks();
     Vek::SetHookIfEmpty(h.m_GetErectus, &GetErectus);
     Vek::SetHookIfEmpty(h.m_GetDecoys, &GetDecoys);
+    KryInstallCompanions();
 }

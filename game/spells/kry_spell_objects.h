@@ -56,6 +56,9 @@ class KryLobObj final : public KryDungObj, public KryILob {
     void SetTag(u8 tag) override { m_Tag = tag; }
     KryDungObj* GetOwner() const override { return m_Owner.Get(); }
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
+    // What the landing leaves: a web lob a spider web, a trap seed a trap.
+    void Land(KryDungeonBase* dungeon);
+    static constexpr u8 kWebLob = 9, kElectricTrapSeed = 13, kElementalTrapSeed = 14;
 
     u8 m_Kind = 0, m_Tag = 0;
     bool m_Marked = false;

@@ -906,7 +906,15 @@ bool BuildMonster(Context& ctx, const VekString& entry, const std::string& where
         if (rig == "ghost") {
             b->Show("torso", a, figure, o);
         } else if (rig == "winged") {
-            b->Show("legs", a, Crop(figure, r[0], legCut, r[2], r[3]), o);
+            // The game takes a winged creature (a gargoyle) for one it may
+            // point at while its "legs" show: a point at its feet, shown in
+            // every pose, beside the drawn band.
+            b->Show("legs_band", a, Crop(figure, r[0], legCut, r[2], r[3]), o);
+            b->Mark("legs", a, Vek::Point2D_s32(0, 0), o);
+            PartSpec& legs = b->Part("legs");
+            legs.m_Kind = PartKind::kRefPoint;
+            legs.m_Slot = 0;
+            OptionalStates(legs, {"default", "stand", "walk", "attack"}, {"death"});
             b->Show("torso", a, Crop(figure, r[0], r[1], r[2], legCut + 4), o);
         } else {
             b->Show("leg_0", a, Crop(figure, r[0], legCut, 0, r[3]), o);

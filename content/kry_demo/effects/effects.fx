@@ -70,6 +70,10 @@ effect effects\ice_boom.vek time=1.2 loops=0
   radial 1 burst=1 life=0.15,0.2 speed=0,0 size=3,5 alpha=200,0,0.8 color=C0E8FF blend=add
   radial 3 burst=10 life=0.6,1.2 speed=20,70 angle=-180,180 size=0.6,1.6 alpha=90,0.1,0.6 color=E0F4FF,A0C8E8 spin=40 blend=alpha
   radial 8 burst=1 life=0.4,0.4 speed=0,0 size=1,5 alpha=220,0,0.7 color=A0D8FF blend=add
+effect effects\fire_boom_s.vek time=0.8 loops=0
+  radial 4 burst=12 life=0.3,0.6 speed=60,170 angle=-180,180 dist=0,8 scale=1,0.6 gravity=0,-120 size=1.2,0.3 alpha=240,0.05,0.5 color=FFE070,FF3000 spin=60 blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2.5,3.5 alpha=200,0,0.8 color=FFC060 blend=add
+  radial 2 burst=8 life=0.3,0.6 speed=120,260 angle=-180,180 size=0.9,0.2 alpha=255,0,0.6 color=FFE080,FF4000 gravity=0,200 blend=add
 effect effects\ice_boom_s.vek time=0.8 loops=0
   radial 6 burst=10 life=0.3,0.6 speed=90,220 angle=-180,180 dist=0,8 scale=1,0.6 gravity=0,300 size=1.1,0.6 alpha=255,0,0.4 color=E8F8FF,80C0FF spin=360 blend=add
   radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2.5,3.5 alpha=200,0,0.8 color=C0E8FF blend=add
@@ -300,3 +304,14 @@ effect effects\gold_col2.vek time=0.8 loops=0
 effect effects\gold_col3.vek time=0.8 loops=0
   radial 7 burst=16 life=0.4,0.8 speed=40,220 angle=-180,180 gravity=0,-30 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FFD040 spin=240 blend=add
   radial 1 burst=1 life=0.15,0.2 speed=0,0 size=1.5,5 alpha=200,0,0.8 color=FFE080 blend=add
+
+# Traps on the floor: the armed glow of each kind, and the debris of the blast.
+effect effects\electric_trap.vek time=1 loops=-1
+  radial 12 rate=4 life=0.08,0.15 speed=0,10 angle=-180,180 dist=4,18 scale=1,1.4 size=0.5,0.3 alpha=230,0,0.5 color=E0F0FF,4080FF spin=720 blend=add
+  radial 1 burst=1 every=0.5 life=0.6,0.9 speed=0,2 size=1.6,1.4 alpha=60,0.3,0.4 color=60A0FF blend=add
+effect effects\elemental_trap.vek time=1 loops=-1
+  radial 4 rate=5 life=0.3,0.5 speed=10,30 angle=-20,20 dist=0,10 scale=1.2,0.6 gravity=0,-40 size=0.6,0.2 alpha=220,0.1,0.5 color=FFE070,FF4010 blend=add
+  radial 7 rate=3 life=0.4,0.7 speed=5,15 angle=-180,180 dist=4,16 size=0.4,0.1 alpha=230,0.3,0.5 color=E8F8FF,80C0FF spin=90 blend=add
+effect effects\trap_debris.vek time=1 loops=0
+  radial 6 burst=10 life=0.4,0.8 speed=80,220 angle=-150,150 gravity=0,500 size=0.9,0.7 alpha=255,0,0.3 color=A0A4A8,505458 spin=360 blend=alpha
+  radial 3 burst=6 life=0.5,1.0 speed=30,90 angle=-180,180 dist=0,10 scale=1,0.6 gravity=0,-20 size=0.5,1.3 alpha=110,0.1,0.6 color=706860,303030 spin=40 blend=alpha

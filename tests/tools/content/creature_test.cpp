@@ -100,7 +100,7 @@ std::vector<Creature> Monsters() {
         monsters.push_back({path, states, {}});
     monsters[1].m_Parts = {"head", "torso", "leg_0", "leg_1"};
     monsters[3].m_Parts = {"head", "torso", "leg_0", "leg_1"};
-    monsters[6].m_Parts = {"legs", "torso"};
+    monsters[6].m_Parts = {"legs", "legs_band", "torso"};
     return monsters;
 }
 
@@ -192,6 +192,12 @@ TEST_F(Creatures, HeroesAndMonstersStandInSixteenDirections) {
         std::set<std::string> parts;
         for (HierBodyPart* p : h->BodyParts()) parts.insert(p->GetName());
         for (const char* part : c.m_Parts) EXPECT_TRUE(parts.count(part)) << part;
+        // A gargoyle can be pointed at only while its "legs" show.
+        if (parts.count("legs_band"))
+            for (const char* state : {"default", "stand", "walk", "attack"}) {
+                h->ApplyState(inst, state, 0);
+                EXPECT_TRUE(inst->GetBodyPartEnabled("legs")) << state;
+            }
 
         // Hearts above the top of the standing figure, stars above them.
         h->ApplyState(inst, "default", 0);
@@ -242,7 +248,8 @@ TEST_F(Creatures, EveryMonsterOfTheTableIsDrawn) {
 TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
     std::vector<u32> dungeon = {5, 6, 41, 193, 194, 195, 196, 238, 255, 384, 388, 391, 480, 530, 531, 551, 560, 669};
     const std::pair<u32, u32> ranges[] = {{25, 40},   {66, 68},   {85, 96},   {113, 116}, {121, 132}, {155, 166},
-                                          {259, 262}, {353, 367}, {426, 437}, {456, 458}, {554, 557}, {700, 703}};
+                                          {259, 262}, {353, 367}, {426, 437}, {456, 458}, {475, 478}, {554, 557},
+                                          {649, 657}, {700, 703}};
     for (const auto& [first, last] : ranges)
         for (u32 n = first; n <= last; ++n) dungeon.push_back(n);
     RefPtr<DataMatrix> cards(MatrixManager::Get()->GetResource("data\\kryvane_cards.csv", true));
