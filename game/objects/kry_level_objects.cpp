@@ -38,7 +38,6 @@ KRY_OBJECT_CLASS(KryTargetFadeOutObj, KryDungObj)
 KRY_OBJECT_CLASS(KryTargetMarkerObj, KryDungObj)
 KRY_OBJECT_CLASS(KryDroppedOrbObj, KryDungObj)
 KRY_OBJECT_CLASS(KryShockwave2Obj, KryDungObj)
-KRY_OBJECT_CLASS(KryGroundSpriteFXObj, KryDungObj)
 KRY_OBJECT_CLASS(KryLightFXObj, KryDungObj)
 KRY_OBJECT_CLASS(KrySpiderThreadObj, KryDungObj)
 KRY_OBJECT_CLASS(KrySwistObj, KryDungObj)
@@ -543,62 +542,6 @@ bool KryTargetMarkerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase*
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
     return io.F32(m_Size).F32(m_Duration).F32(m_Elapsed).U8(m_Style).Ok();
-}
-
-// ---- ground sprites ---------------------------------------------------------------
-
-KryGroundSpriteFXObj::KryGroundSpriteFXObj() { m_Flags = kDungObjRenderGround | kDungObjNeverTarget | kDungObjNoFloorTest; }
-
-void KryGroundSpriteFXObj::Setup(const char* texture, const std::vector<Sprite>& sprites, f32 fade0, f32 fade1,
-                                 bool loop, f32 total, KryDungObj* owner) {
-    m_Texture = KryLoadPropTexture(texture);
-    m_Sprites = sprites;
-    m_Fade0 = fade0;
-    m_Fade1 = fade1;
-    m_Loop = loop;
-    m_Total = total;
-    m_Time = 0;
-    m_Owner = owner;
-}
-
-void KryGroundSpriteFXObj::Update(VekTime dt, KryDungeonBase* dungeon) {
-    if (KryDungObj* owner = m_Owner.Get()) m_Flags = (m_Flags & ~u32(0x1000)) | (owner->m_Flags & 0x1000);
-    m_Time += dt;
-    if (m_Time < m_Total) return;
-    if (m_Loop && m_Total > 0) {
-        m_Time = std::fmod(m_Time, m_Total);
-        return;
-    }
-    if (dungeon) dungeon->RemoveObject(this, 0);
-}
-
-bool KryGroundSpriteFXObj::SpriteAt(const Sprite& s, f32& scale, f32& angle, Vek::Color& color) const {
-    const f32 t = m_Time - s.m_Delay, span = m_Total - s.m_Delay;
-    if (t < 0 || span <= 0) return false;
-    const f32 u = std::clamp(t / span, 0.0f, 1.0f);
-    scale = s.m_Start + (s.m_End - s.m_Start) * u;
-    angle = s.m_Rotation * t;
-    f32 alpha = 1.0f;
-    if (s.m_FadeIn > 0) alpha = std::min(alpha, t / s.m_FadeIn);
-    if (s.m_FadeOut > 0) alpha = std::min(alpha, (m_Total - m_Time) / s.m_FadeOut);
-    const f32 f = m_Total > 0 ? m_Time / m_Total : 1.0f;
-    if (f > m_Fade0) alpha *= m_Fade1 > m_Fade0 ? std::max(0.0f, (m_Fade1 - f) / (m_Fade1 - m_Fade0)) : 0.0f;
-    const Vek::Color a(s.m_Color0), b(s.m_Color1);
-    auto mix = [u](u8 x, u8 y) { return u8(f32(x) + (f32(y) - f32(x)) * u); };
-    color = Vek::Color(mix(a.R(), b.R()), mix(a.G(), b.G()), mix(a.B(), b.B()),
-                       u8(std::clamp(alpha, 0.0f, 1.0f) * f32(mix(a.A(), b.A()))));
-    return color.A() > 0;
-}
-
-void KryGroundSpriteFXObj::RenderGround(VekTime, KryDungeonBase* dungeon) {
-    if (!m_Texture || !dungeon) return;
-    const f32 vs = dungeon->m_VerticalScale;
-    for (const Sprite& s : m_Sprites) {
-        f32 scale = 0, angle = 0;
-        Vek::Color color;
-        if (SpriteAt(s, scale, angle, color))
-            m_Texture->DrawSprite(m_X, m_Y / vs, s.m_Index, angle, scale, scale * vs, 0, color);
-    }
 }
 
 // ---- dropped orb ----------------------------------------------------------------

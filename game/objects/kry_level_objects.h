@@ -301,36 +301,6 @@ class KryTargetMarkerObj final : public KryDungObj, public KryITargetMarker {
     u8 m_Style = 0;
 };
 
-// A floor effect of timed sprites: each sprite waits its delay, grows from
-// its start to its end scale, turns, blends its two colours and fades in
-// and out over its two fade times; the whole fades between its two
-// fractions of the total time. It copies its owner's flag 0x1000 each frame
-// and removes itself at the end unless it loops.
-class KryGroundSpriteFXObj : public KryDungObj {
-    VEK_DECLARE_CLASS(KryGroundSpriteFXObj)
-    struct Sprite {
-        u32 m_Index = 0;
-        f32 m_Start = 1.0f, m_End = 1.0f;
-        f32 m_FadeIn = 0, m_FadeOut = 0;
-        u32 m_Color0 = 0xffffffffu, m_Color1 = 0xffffffffu;
-        f32 m_Rotation = 0, m_Delay = 0;
-    };
-    KryGroundSpriteFXObj();
-    void Setup(const char* texture, const std::vector<Sprite>& sprites, f32 fade0, f32 fade1, bool loop, f32 total,
-               KryDungObj* owner);
-    void Update(VekTime dt, KryDungeonBase* dungeon) override;
-    void RenderGround(VekTime dt, KryDungeonBase* dungeon) override;
-    // The scale, angle and colour of a sprite at the object's time.
-    bool SpriteAt(const Sprite& s, f32& scale, f32& angle, Vek::Color& color) const;
-
-    Vek::RefPtr<Vek::Texture> m_Texture;
-    std::vector<Sprite> m_Sprites;
-    f32 m_Fade0 = 1.0f, m_Fade1 = 1.0f;
-    bool m_Loop = false;
-    f32 m_Total = 1.0f, m_Time = 0;
-    Vek::WeakPtr<KryDungObj> m_Owner;
-};
-
 class KryDroppedOrbObj : public KryDungObj, public KryIDroppedOrb {
     VEK_DECLARE_CLASS(KryDroppedOrbObj)
     static constexpr f32 kFallTime = 0.6f;

@@ -21,6 +21,7 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/objects/kry_ground_sprite_fx.h"
 #include "game/objects/kry_level_objects.h"
 
 #include <algorithm>
@@ -275,6 +276,7 @@ void KryMonsterCastingObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
         if (b->m_Scale < 0.5f && b->m_Fill < 1.0f && !b->m_Finished) break;
     }
     if (m_RingAge >= 0) m_RingAge += dt;
+    if (KryDungObj* ring = m_GroundRing.Get()) ring->m_Flags = (ring->m_Flags & ~0x1000u) | (m_Flags & 0x1000u);
     if ((m_RingAge < 0 || m_RingAge > 0.75f) && longest > 1.0f) ShowCastRing(dungeon);
 
     m_Flags = savedFlags;
@@ -296,15 +298,16 @@ void KryMonsterCastingObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
 void KryMonsterCastingObj::ShowCastRing(KryDungeonBase* dungeon) {
     m_RingAge = 0;
     if (!dungeon) return;
-    using Sprite = KryGroundSpriteFXObj::Sprite;
-    const std::vector<Sprite> sprites = {
-        {130, 0.5f, 1.25f, 0.5f, 0.7f, 0xFFFF0000u, 0xFF0000FFu, -0.5f, 0.0f},
-        {131, 0.5f, 1.5f, 0.5f, 0.7f, 0xFFFF0000u, 0xFFFF0000u, 0.5f, 0.3f},
-    };
-    f32 total = 0;
-    for (const Sprite& sp : sprites) total = std::max(total, sp.m_End);
+    // Two rings turning against each other, red to blue and red; the second
+    // starts 0.3 s later.
     Vek::RefPtr<KryGroundSpriteFXObj> ring(new KryGroundSpriteFXObj());
-    ring->Setup("textures\\effects.tex", sprites, 0.6f, 0.9f, false, total, this);
+    ring->SetTexture("textures\\effects.tex");
+    const Vek::Color red(0xFFFF0000u), blue(0xFF0000FFu);
+    ring->AddLayer({130, -0.5f, 0.0f, 0.5f, 1.25f, 0.5f, 0.7f, red, blue, 1});
+    ring->AddLayer({131, 0.5f, 0.3f, 0.5f, 1.5f, 0.5f, 0.7f, red, red, 1});
+    ring->m_ScaleDuration = 0.6f;
+    ring->m_ScaleTo = 0.9f;
+    ring->m_RemoveWhenDone = true;
     ring->SetPos(m_X, m_Y);
     if (dungeon->AddObject(ring.Get(), false)) m_GroundRing = ring.Get();
     dungeon->PlayDungSoundByName(m_NonDispellable ? "sound_kry\\cast_start_nondisp.ogg" : "sound_kry\\cast_start.ogg",

@@ -521,39 +521,26 @@ TEST_F(MonsterCasting, ALongCastLaysItsRingOnTheFloor) {
     ASSERT_EQ(rings.size(), 1u);
     KryGroundSpriteFXObj* ring = rings[0];
     EXPECT_EQ(ring->GetPos(), cast->GetPos());
-    ASSERT_EQ(ring->m_Sprites.size(), 2u);
-    EXPECT_FLOAT_EQ(ring->m_Total, 1.5f);
-    EXPECT_EQ(ring->m_Owner.Get(), cast);
-    // How its sprites look over time: the first grows from 0.5 to 1.25 and
-    // turns red to blue; the second waits 0.3 s; each fades in over 0.5 s and
-    // out over the last 0.7 s, and both are gone by 0.9 of the time.
+    ASSERT_EQ(ring->m_Layers.size(), 2u);
+    EXPECT_EQ(ring->m_Layers[0].m_Sprite, 130u);
+    EXPECT_EQ(ring->m_Layers[1].m_Sprite, 131u);
+    EXPECT_FLOAT_EQ(ring->m_Layers[0].m_Spin, -ring->m_Layers[1].m_Spin);
+    EXPECT_FLOAT_EQ(ring->GetLifetime(), 2.0f);
+    EXPECT_TRUE(ring->m_RemoveWhenDone);
+    // How its layers show over time: each fades in over 0.5 s (the second
+    // 0.3 s later) and out over 0.5 s after its stay.
     struct Case {
         f32 m_Time;
-        u32 m_Sprite;
-        bool m_Shown;
-        f32 m_Scale;
-        u8 m_Red, m_Blue, m_Alpha;
+        f32 m_First, m_Second;
     };
-    const Case cases[] = {
-        {0.25f, 0, true, 0.625f, 212, 42, 127}, {0.25f, 1, false, 0, 0, 0, 0},
-        {0.9f, 0, true, 0.95f, 102, 153, 218},  {0.9f, 1, true, 1.0f, 255, 0, 218},
-        {1.35f, 0, false, 0, 0, 0, 0},
-    };
+    const Case cases[] = {{0.25f, 0.5f, 0.0f}, {0.55f, 1.0f, 0.5f}, {1.5f, 0.5f, 1.0f}, {1.9f, 0.0f, 0.2f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.m_Time << " sprite " << c.m_Sprite);
-        ring->m_Time = c.m_Time;
-        f32 scale = 0, angle = 0;
-        Vek::Color color;
-        ASSERT_EQ(ring->SpriteAt(ring->m_Sprites[c.m_Sprite], scale, angle, color), c.m_Shown);
-        if (!c.m_Shown) continue;
-        EXPECT_NEAR(scale, c.m_Scale, 1e-3f);
-        EXPECT_NEAR(color.R(), c.m_Red, 1);
-        EXPECT_NEAR(color.B(), c.m_Blue, 1);
-        EXPECT_NEAR(color.A(), c.m_Alpha, 1);
+        SCOPED_TRACE(c.m_Time);
+        EXPECT_NEAR(ring->m_Layers[0].AlphaAt(c.m_Time), c.m_First, 1e-4f);
+        EXPECT_NEAR(ring->m_Layers[1].AlphaAt(c.m_Time), c.m_Second, 1e-4f);
     }
     // The ring copies its cast's flag 0x1000 and goes at its end; with more
     // than a second of cast left a new one follows after 0.75 s.
-    ring->m_Time = 0.02f;
     cast->m_Flags |= 0x1000;
     Frames(0.02f);
     EXPECT_TRUE(ring->m_Flags & 0x1000);
