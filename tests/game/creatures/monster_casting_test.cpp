@@ -15,6 +15,7 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/objects/kry_furniture_objs.h"
+#include "game/objects/kry_ground_sprite_fx.h"
 #include "game/quests/kry_quest_objects.h"
 #include "game/spells/kry_spell_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
