@@ -8,6 +8,7 @@
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/log.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_web_trap_objs.h"
 #include "launcher/core/lum_save_manager.h"
 #include "tests/game/dungeon/level_fixture.h"
 #include "tests/launcher/core/launcher_fixture.h"
@@ -93,6 +94,14 @@ TEST_F(LevelFile, RoundTripObjectByObject) {
     fountain->SetPos(300, 600);
     fountain->m_Kind = 11;
     a->AddObject(fountain.Get(), false);
+    Vek::RefPtr<KrySpiderWebObj> web(new KrySpiderWebObj());
+    web->Init(0.5f, true, 700, 400);
+    web->m_LifeTime = 8.0f;
+    a->AddObject(web.Get(), false);
+    Vek::RefPtr<KryTrapObj> trap(new KryTrapObj());
+    trap->Setup(1, 0x8, 4, 600, 450);
+    trap->m_Fuse = 0.5f;
+    a->AddObject(trap.Get(), false);
     a->m_PathRetraced = true;
     a->m_ExitDiscovered = true;
     a->m_LevelClock = 42.5f;
