@@ -16,6 +16,7 @@ std::vector<KryDropSlot>* DropSlotsOf(KryDungObj* obj) {
     if (auto* m = dynamic_cast<KryMonsterObj*>(obj)) return &m->m_DropSlots;
     if (auto* c = dynamic_cast<KryContainerObj*>(obj)) return &c->m_DropSlots;
     if (auto* p = dynamic_cast<KryPrizeStandObj*>(obj)) return &p->m_DropSlots;
+    if (auto* s = dynamic_cast<KrySarcophagusObj*>(obj)) return &s->m_DropSlots;
     return nullptr;
 }
 
@@ -37,6 +38,7 @@ f32 KryStuffDistribution::SlotWeightOf(KryDungObj* obj) const {
         if (c->m_Kind == KryContainerObj::kGoldenChest) return m_Params.m_BossSlotWeight;
         return c->m_Kind < 10 ? m_Params.m_BarrelSlotWeight : m_Params.m_ChestSlotWeight;
     }
+    if (dynamic_cast<KrySarcophagusObj*>(obj)) return m_Params.m_BarrelSlotWeight;
     return obj->GetSlotWeight();
 }
 
