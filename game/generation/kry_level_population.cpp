@@ -137,9 +137,7 @@ void KryLevelPopulation::WriteBack() {
 }
 
 void KryLevelPopulation::Run(KryRandomRuleSet* rules, bool singleTile) {
-    // The monster groups keep their planned totals: monsters added to the
-    // level do not count their group up yet, so zeroing the counters and
-    // dropping the groups left at zero would drop every group.
+    if (singleTile && m_Level) m_Level->ClearMonsterCounters(true, false);
     const u8 type = m_Game ? m_Game->m_TilesetByte : 0;
     const bool special = (type >> 4) != 0;
     if (special) {
@@ -166,6 +164,8 @@ void KryLevelPopulation::Run(KryRandomRuleSet* rules, bool singleTile) {
     }
     if (special && m_Level) m_Level->ClearMonsterCounters(true, true);
     if (rules) rules->PopulateDungeon(m_PathLength, m_Dungeon, m_Random);
+    // Groups of which no monster was added since their counters were zeroed.
+    if (m_Level) m_Level->ClearMonsterCounters(false, true);
 
     if (m_Level && m_Level->m_SpecialSarcophagus) {
         std::vector<KryDungObj*> sarcophagi;
@@ -419,6 +419,7 @@ void KryLevelPopulation::PopulateFountains() {
 
 void KryLevelPopulation::PopulateMonsters(Vek::RandomEngine& random) {
     Vek::LogScope scope(Vek::kLogInfo, "KryRandomRuleSet::PopulateMonsters");
+    if (m_Level) m_Level->ClearMonsterCounters(true, false);
     KryvaneGame* root = KryvaneGame::Get();
     KryBalansTileset* balance = nullptr;
     if (!root || !m_Character || !m_Level || !m_Level->m_Alloc || !m_Character->GetCurrentPath(&balance) || !balance) {

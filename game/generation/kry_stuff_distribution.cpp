@@ -4,6 +4,7 @@
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/quests/kry_quest_objects.h"
 
 #include <algorithm>
 
@@ -16,6 +17,8 @@ std::vector<KryDropSlot>* DropSlotsOf(KryDungObj* obj) {
     if (auto* m = dynamic_cast<KryMonsterObj*>(obj)) return &m->m_DropSlots;
     if (auto* c = dynamic_cast<KryContainerObj*>(obj)) return &c->m_DropSlots;
     if (auto* p = dynamic_cast<KryPrizeStandObj*>(obj)) return &p->m_DropSlots;
+    if (auto* s = dynamic_cast<KrySarcophagusObj*>(obj)) return &s->m_DropSlots;
+    if (auto* c = dynamic_cast<KryCursedChestObj*>(obj)) return &c->m_DropSlots;
     return nullptr;
 }
 
@@ -37,6 +40,8 @@ f32 KryStuffDistribution::SlotWeightOf(KryDungObj* obj) const {
         if (c->m_Kind == KryContainerObj::kGoldenChest) return m_Params.m_BossSlotWeight;
         return c->m_Kind < 10 ? m_Params.m_BarrelSlotWeight : m_Params.m_ChestSlotWeight;
     }
+    if (dynamic_cast<KrySarcophagusObj*>(obj)) return m_Params.m_BarrelSlotWeight;
+    if (dynamic_cast<KryCursedChestObj*>(obj)) return 5.0f * m_Params.m_BossSlotWeight;
     return obj->GetSlotWeight();
 }
 
@@ -239,7 +244,8 @@ void KryStuffDistribution::MapGen_DistributeStuff() {
             for (size_t i = 1; i < slots->size(); ++i) std::swap((*slots)[i], (*slots)[m_Random.Next() % (i + 1)]);
     }
     m_Dungeon->ForEachObject([&](KryDungObj* o) {
-        if (!dynamic_cast<KryContainerObj*>(o) || !o->IsBoss()) return;
+        const bool chest = (dynamic_cast<KryContainerObj*>(o) && o->IsBoss()) || dynamic_cast<KryCursedChestObj*>(o);
+        if (!chest) return;
         while (HasFreeSlot(o)) {
             const u32 amount = DrawTopUp();
             if (amount == 0) break;

@@ -8,6 +8,9 @@
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/particles/particle_io.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_game.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
 #include "launcher/core/lum_app.h"
@@ -444,11 +447,32 @@ bool KryPrizeStandObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* d
 
 KrySarcophagusObj::KrySarcophagusObj() = default;
 
+u32 KrySarcophagusObj::GetSlotCount() {
+    if (m_Cursed) return 0;
+    KryCharacter* c = KryvaneGame::Exists() ? KryvaneGame::Get()->m_CurrentCharacter : nullptr;
+    const KryFlexiGame* game = c ? c->GetOpenGame() : nullptr;
+    if (game && (game->m_TilesetByte >> 4) != 0 && (game->m_TilesetByte & 0x0F) == 2) return 0;
+    return 6;
+}
+
 void KrySarcophagusObj::Setup(u8 kind, Vek::RandomEngine& random, s8 direction, bool opened, f32 x, f32 y) {
     m_Kind = kind;
-    m_Opened = opened;
     m_Mirrored = KryPropFacesLeft(direction, random);
+    if (opened) m_Flags &= ~u32(kDungObjHoverable);
     SetPos(x, y);
+}
+
+bool KrySarcophagusObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryLevelPropObj::Serialize(ser, dungeon) || !SerializeDropSlots(ser)) return false;
+    Vek::BlockIO io(ser);
+    io.U8(m_Kind).Bool(m_Mirrored).Bool(m_Cursed).U8(m_PrizeIndex).Bool(m_Seen).U8(m_CurseState).F32(m_StateTime);
+    if (!io.Ok()) return false;
+    if (io.Loading() && (m_Kind > 2 || m_CurseState > 4)) {
+        Vek::Log(Vek::kLogError, "KrySarcophagusObj::Serialize -> bad tileset %u or curse state %u", m_Kind,
+                 m_CurseState);
+        return false;
+    }
+    return true;
 }
 
 // ---- drops, stolen cards, sparks ------------------------------------------------

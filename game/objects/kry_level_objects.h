@@ -217,18 +217,29 @@ class KryPrizeStandObj : public KryDropHolderHelper<KryLevelPropObj>, public Kry
     bool m_Mirrored = false;
 };
 
-class KrySarcophagusObj : public KryLevelPropObj, public KryIClearThing {
+class KrySarcophagusObj : public KryDropHolderHelper<KryLevelPropObj>, public KryIClearThing {
     VEK_DECLARE_CLASS(KrySarcophagusObj)
     KrySarcophagusObj();
     Kind GetClearKind() const override { return kSarcophagus; }
+    // Six drops; none for the cursed one, nor in the special games of hell.
+    u32 GetSlotCount() override;
+    // An opened one is no longer pickable.
     void Setup(u8 kind, Vek::RandomEngine& random, s8 direction, bool opened, f32 x, f32 y);
     // The level's cursed sarcophagus.
     void MakeCursed() { m_Cursed = true; }
+    // The holder's record, then tileset, mirrored, cursed, prize index,
+    // seen, curse state and state time.
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
 
+    // The tileset: 0 maze, 1 catacombs, 2 hell.
     u8 m_Kind = 0;
-    bool m_Opened = false;
     bool m_Mirrored = false;
     bool m_Cursed = false;
+    // The entry in the level's prize list; 255 none.
+    u8 m_PrizeIndex = 255;
+    bool m_Seen = false;
+    u8 m_CurseState = 0;
+    f32 m_StateTime = 0;
 };
 
 class KryStolenCardObj : public KryDungObj, public KryIClearThing {

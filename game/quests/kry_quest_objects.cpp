@@ -101,7 +101,7 @@ void KryArchUrnObj::Init(f32 x, f32 y, Vek::RandomEngine& random) {
 bool KryCursedChestObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.U8(m_Closed).Ok();
+    return io.U8(m_Closed).Ok() && SerializeDropSlots(ser);
 }
 
 namespace {

@@ -61,13 +61,15 @@ class KryArchdemonObeliskCtrlObj : public KryDungObj, public Vek::AutoInstanceLi
     f32 m_Fade = 0;
 };
 
-class KryCursedChestObj : public KryLevelPropObj, public KryICursedChest {
+class KryCursedChestObj : public KryDropHolderHelper<KryLevelPropObj>, public KryICursedChest {
     VEK_DECLARE_CLASS(KryCursedChestObj)
     KryCursedChestObj() = default;
     // The facing follows the containers' rule.
     void Setup(s8 direction, bool opened, f32 x, f32 y);
     bool IsClosed() const override { return m_Closed != 0; }
     bool IsBoss() override { return true; }
+    u32 GetSlotCount() override { return 6; }
+    // The prop's record, the closed byte, then the drop slots.
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
 
     u8 m_Closed = 0;

@@ -320,11 +320,12 @@ private:
             if (!prop || !prop->SetValueString(element.Get(), value))
                 return Fail(where, t[at + 1] + " does not take \"" + name + "\" " + value), nullptr;
         }
-        // Entrances and doors are hit through their outline: two cells' floor
-        // diamond around them, or the rectangle of the closed door's picture.
+        // Entrances, portal statues and doors are hit through their outline:
+        // two cells' floor diamond around them, or the rectangle of the closed
+        // door's picture.
         const s32 hw = 2 * m_Theme.HalfW(), hh = 2 * m_Theme.HalfH();
         const std::vector<Point2D_s32> outline{{-hw, 0}, {0, -hh}, {hw, 0}, {0, hh}};
-        if (auto* e = Vek::VekCast<KryEntranceElement>(element.Get()); e && e->m_Polygon.empty()) e->m_Polygon = outline;
+        if (auto* e = dynamic_cast<KryStairsElement*>(element.Get()); e && e->m_Polygon.empty()) e->m_Polygon = outline;
         if (auto* e = Vek::VekCast<KryDoorElement>(element.Get())) m_TileDoors.push_back(e);
         if (auto* e = Vek::VekCast<KryDoorElement>(element.Get()); e && e->m_Polygon.empty()) {
             e->m_Polygon = outline;

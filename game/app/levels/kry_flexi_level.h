@@ -140,6 +140,9 @@ class KryFlexiLevel : public Vek::Object {
     void AllocateMonsters(f32 from, f32 to, KryBalansPath* path);
     void ScaleMonsterCounts(f32 factor);
     void ClearMonsterCounters(bool zeroTotals, bool eraseEmpty);
+    // A monster of the type joined the level: its LID's group counts it
+    // (made when missing). Type ids from 1000 on (bosses) are not counted.
+    void CountMonsterAdded(u32 typeId);
     // 2..8 by the level's length and the character's earlier games; 0 when
     // the globals give the shortest and the longest level the same length.
     s8 GetDifficultyTier();

@@ -111,6 +111,12 @@ void KryFlexiLevel::ClearMonsterCounters(bool zeroTotals, bool eraseEmpty) {
     }
 }
 
+void KryFlexiLevel::CountMonsterAdded(u32 typeId) {
+    if (!m_Alloc || typeId >= 1000) return;
+    const s32 lid = KryGameData::MonsterLID(typeId);
+    if (lid >= 0 && lid <= 0xFFFF) ++m_Alloc->m_Monsters[u16(lid)].m_Total;
+}
+
 s8 KryFlexiLevel::GetDifficultyTier() {
     if (m_DifficultyTier >= 0) return m_DifficultyTier;
     const f32 lo = KryGameData::GlobalFloat("g_level_mod_min"), hi = KryGameData::GlobalFloat("g_level_mod_max");

@@ -9,6 +9,8 @@
 #include "engine/core/root/random.h"
 #include "engine/core/script/script_manager.h"
 #include "engine/particles/particle_io.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/levels/kry_flexi_level.h"
 #include "game/creatures/monsters/kry_monster_ai.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/monsters/monster_level.h"
@@ -372,7 +374,9 @@ void KryMonsterObj::Init(s32 type, u8 direction, Vek::RandomEngine& rng, u8 init
 
 void KryMonsterObj::OnAddToDungeon(KryDungeonBase* dungeon) {
     if (!(m_Status & kMnstCounterRegistered)) {
-        // The level allocation's counters come with the generated games.
+        KryCharacter* c = KryMonsterValues::Character();
+        if (KryFlexiLevel* level = c ? c->GetCurrentLevel() : nullptr; level && m_TypeData)
+            level->CountMonsterAdded(u32(u16(m_TypeData->m_TypeId)));
         m_Status |= kMnstCounterRegistered;
     }
     if (HasTag(kTagSlimySpore)) ++KryMonsterLevel::SporeCount(dungeon);

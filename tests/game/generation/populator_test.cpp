@@ -12,6 +12,7 @@
 #include "game/generation/kry_tileset.h"
 #include "game/objects/kry_furniture_objs.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/quests/kry_quest_objects.h"
 #include "tests/game/generation/level_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -408,6 +409,33 @@ TEST_F(GenerationTest, StuffGoesToSlotsByWeightAndBucketsRunOut) {
     EXPECT_EQ(filled, 5u);
     // Counts are not lowered by the distribution into slots.
     EXPECT_EQ(a.m_Cards, 3);
+}
+
+// Sarcophagi hold six drops in the barrels' bucket, a cursed one none; a
+// cursed chest's six weigh five boss slots each; the gold still sums up.
+TEST_F(GenerationTest, SarcophagiAndCursedChestsTakeTheirDrops) {
+    RefPtr<LevelDungeon> d = FloorLevel(4, 4, true);
+    Vek::RandomEngine r(1);
+    RefPtr<KrySarcophagusObj> plain(new KrySarcophagusObj()), cursed(new KrySarcophagusObj());
+    plain->Setup(0, r, 0, false, 200, 200);
+    cursed->Setup(1, r, 0, false, 600, 200);
+    cursed->MakeCursed();
+    RefPtr<KryCursedChestObj> chest(new KryCursedChestObj());
+    chest->Setup(0, false, 1000, 200);
+    for (KryDungObj* o : {static_cast<KryDungObj*>(plain.Get()), static_cast<KryDungObj*>(cursed.Get()),
+                          static_cast<KryDungObj*>(chest.Get())})
+        ASSERT_TRUE(d->AddObject(o, false));
+    KryStuffAllocation a;
+    a.m_Gold = 700;
+    a.m_Cards = 1;
+    LogCapture log;
+    Vek::RandomEngine random(3);
+    KryStuffDistribution(d.Get(), a, GoldParams(), random).MapGen_DistributeStuff();
+    EXPECT_TRUE(log.Contains("Allocated slot bucket 3 (weight = 0.500, slot_count = 6)"));
+    EXPECT_TRUE(log.Contains("Allocated slot bucket 4 (weight = 20.000, slot_count = 6)"));
+    EXPECT_EQ(cursed->GetDropSlotCount(), 0u);
+    EXPECT_GT(plain->GetDropSlotCount() + chest->GetDropSlotCount(), 1u);
+    EXPECT_EQ(KryStuffDistribution::SumGoldSlots(d.Get()), 700);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/generation/kry_tileset.h"
 #include "game/hud/kry_level_triggers.h"
 #include "game/objects/kry_furniture_objs.h"
+#include "game/objects/kry_level_objects.h"
 #include "game/quests/kry_quest_objects.h"
 #include "game/spells/kry_hell_objects.h"
 #include "game/spells/kry_spell_objects.h"
@@ -302,6 +303,59 @@ TEST(RoomElementRecords, OlderVersionsReadTheirFieldsAndSaveTheNewestForm) {
     EXPECT_FALSE(VekTest::LoadBlock(&tooNew, Record().U8(3).S32(0).S32(0).U32(0).S32(0).S32(0).U8(0).Get()));
     KryCookDoorCtrlElement door;
     EXPECT_FALSE(VekTest::LoadBlock(&door, Record().U8(0).S32(0).S32(0).U32(0).Get()));
+}
+
+// A sarcophagus keeps its curse, its drops and its state through its record;
+// a record of a tileset or curse state that does not exist is refused.
+std::string SaveObject(KryDungObj* obj) {
+    VekTest::RecordSerializator ser(false);
+    if (!obj->Serialize(&ser, nullptr)) return std::string();
+    return std::string(ser.m_File->m_Data.begin(), ser.m_File->m_Data.end());
+}
+
+bool LoadObject(KryDungObj* obj, const std::string& bytes) {
+    VekTest::RecordSerializator ser(true);
+    ser.m_File->m_Data.assign(bytes.begin(), bytes.end());
+    return obj->Serialize(&ser, nullptr) && ser.m_File->m_Position == s32(bytes.size());
+}
+
+TEST(PropRecords, SarcophagusKeepsItsCurseAndDrops) {
+    KrySarcophagusObj a;
+    Vek::RandomEngine random(1);
+    a.Setup(2, random, 5, true, 100, 200);
+    EXPECT_FALSE(a.m_Flags & kDungObjHoverable) << "an opened one is not picked";
+    EXPECT_EQ(a.GetSlotCount(), 6u);
+    a.AddDropSlot(250);
+    a.MakeCursed();
+    EXPECT_EQ(a.GetSlotCount(), 0u);
+    a.m_PrizeIndex = 3;
+    a.m_Seen = true;
+    a.m_CurseState = 2;
+    a.m_StateTime = 1.5f;
+    const std::string bytes = SaveObject(&a);
+    ASSERT_FALSE(bytes.empty());
+    KrySarcophagusObj b;
+    ASSERT_TRUE(LoadObject(&b, bytes));
+    EXPECT_TRUE(b.m_Cursed);
+    EXPECT_EQ(b.m_Kind, 2);
+    EXPECT_EQ(b.m_Mirrored, a.m_Mirrored);
+    EXPECT_EQ(b.m_PrizeIndex, 3);
+    EXPECT_TRUE(b.m_Seen);
+    EXPECT_EQ(b.m_CurseState, 2);
+    EXPECT_EQ(b.m_StateTime, 1.5f);
+    EXPECT_EQ(b.m_Flags, a.m_Flags);
+    ASSERT_EQ(b.GetDropSlotCount(), 1u);
+    EXPECT_EQ(b.GetDropSlot(0), 250u);
+    EXPECT_EQ(SaveObject(&b), bytes);
+
+    // The record closes with tileset, mirrored, cursed, prize, seen, curse
+    // state (one byte each) and the state time.
+    for (size_t fromEnd : {10u, 5u}) {
+        std::string bad = bytes;
+        bad[bad.size() - fromEnd] = 9;
+        KrySarcophagusObj c;
+        EXPECT_FALSE(LoadObject(&c, bad)) << fromEnd;
+    }
 }
 
 }  // namespace

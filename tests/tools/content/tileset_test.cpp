@@ -18,6 +18,7 @@
 #include "game/generation/kry_level_plan.h"
 #include "game/generation/kry_prefab_inst_element.h"
 #include "game/generation/kry_random_rule_set.h"
+#include "game/generation/kry_room_elements.h"
 #include "game/generation/kry_ref_point_element.h"
 #include "game/generation/kry_sprite_element.h"
 #include "game/generation/kry_tileset.h"
@@ -327,22 +328,31 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
         RefPtr<KryTileset> tileset(VekCast<KryTileset>(root.Get()));
         ASSERT_TRUE(tileset) << path;
         tileset->SetName(path);
-        // Every start function holds the way in (type 1), every exit function the stairs on (type 0), each with its outline.
+        // Every start function holds the way in (type 1), every exit function the stairs on (type 0) and the
+        // last level's exit (function 9) the theme's portal statue, each with its outline. A tile of one function
+        // holds its elements itself.
+        const u8 theme = VekString(path) == "tilesets\\maze.vek" ? 0 : VekString(path) == "tilesets\\cat.vek" ? 1 : 2;
         std::set<u32> ways;
-        for (KryTileTemplate* t : tileset->GetTemplates())
-            for (KryTileFunction* f : t->GetFunctions()) {
-                const bool start = f->m_Function == 1 || f->m_Function == 3;
-                if (!start && f->m_Function != 2 && f->m_Function != 4 && f->m_Function != 9) continue;
-                s32 found = 0;
-                for (KryTilesetElement* e : f->GetElements())
-                    if (auto* entrance = VekCast<KryEntranceElement>(e)) {
-                        ++found;
-                        EXPECT_EQ(entrance->m_Type, start ? 1 : 0) << path << " " << t->GetName().c_str();
-                        EXPECT_EQ(entrance->m_Polygon.size(), 4u);
-                    }
-                EXPECT_EQ(found, 1) << path << " " << t->GetName().c_str() << " function " << u32(f->m_Function);
-                ways.insert(f->m_Function);
+        auto check = [&](KryTileTemplate* t, u32 function, const auto& elements) {
+            const bool start = function == 1 || function == 3;
+            if (!start && function != 2 && function != 4 && function != 9) return;
+            s32 found = 0;
+            for (KryTilesetElement* e : elements) {
+                auto* stairs = function == 9 ? static_cast<KryStairsElement*>(VekCast<KryErectusElement>(e))
+                                             : static_cast<KryStairsElement*>(VekCast<KryEntranceElement>(e));
+                if (!stairs) continue;
+                ++found;
+                EXPECT_EQ(stairs->m_Type, function == 9 ? theme : start ? 1 : 0) << path << " " << t->GetName().c_str();
+                EXPECT_EQ(stairs->m_Polygon.size(), 4u);
             }
+            EXPECT_EQ(found, 1) << path << " " << t->GetName().c_str() << " function " << function;
+            ways.insert(function);
+        };
+        for (KryTileTemplate* t : tileset->GetTemplates()) {
+            for (KryTileFunction* f : t->GetFunctions()) check(t, f->m_Function, f->GetElements());
+            if (t->m_FunctionKind != KryTileTemplate::kListedFunctions && t->m_FunctionKind != 0)
+                check(t, t->m_FunctionKind, t->GetElements());
+        }
         EXPECT_EQ(ways, (std::set<u32>{1, 2, 3, 4, 9})) << path;
         // Every theme's doorways hold doors drawn from its texture.
         u32 doors = 0;

@@ -49,18 +49,22 @@ protected:
         for (KryDungObj* o : monsters) d->RemoveObject(o, 0.0f);
     }
 
+    // Monsters that guard the path around them, each type its own LID.
+    void SetGuardMonsters() {
+        std::string monsters = "Name;ID;LID;LSID;ico;hp;xpc;name;trig_rad;\n";
+        for (int type : {101, 102, 201, 301, 401, 501, 601, 701, 801})
+            monsters += std::to_string(type) + ";" + std::to_string(type) + ";" + std::to_string(type) + ";" +
+                        std::to_string(type) + ";1;2;1;m;60;\n";
+        SetRootTable(&KryvaneGame::m_MonstersTable, monsters);
+    }
+
     LumApp* m_App = nullptr;
     KryCharacter* m_Hero = nullptr;
 };
 
 TEST_F(LevelPopulation, TenTrialsAreUndoneAndTheLeastCrowdedIsPlacedAgain) {
     KryInstallGameLibraries();
-    // Monsters that guard the path around them.
-    std::string monsters = "Name;ID;LID;LSID;ico;hp;xpc;name;trig_rad;\n";
-    for (int type : {101, 102, 201, 301, 401, 501, 601, 701, 801})
-        monsters += std::to_string(type) + ";" + std::to_string(type) + ";" + std::to_string(type) + ";" +
-                    std::to_string(type) + ";1;2;1;m;60;\n";
-    SetRootTable(&KryvaneGame::m_MonstersTable, monsters);
+    SetGuardMonsters();
     KryFlexiGame* game = m_Hero->GetOpenGame();
     game->m_LevelsOpen = 2;
     KryFlexiLevel* level = game->GetLevels()[1];
@@ -102,6 +106,49 @@ TEST_F(LevelPopulation, TenTrialsAreUndoneAndTheLeastCrowdedIsPlacedAgain) {
     Vek::RandomEngine again(trials[best].first);
     population.PopulateMonsters(again);
     EXPECT_EQ(Monsters(dungeon), kept);
+}
+
+// After level entry every monster group counts the monsters of its LID on
+// the level; a planned group of which none was placed is gone, and a kill
+// takes its monster off the count.
+TEST_F(LevelPopulation, MonsterGroupsCountTheMonstersOnTheLevel) {
+    KryInstallGameLibraries();
+    SetGuardMonsters();
+    KryFlexiGame* game = m_Hero->GetOpenGame();
+    game->m_LevelsOpen = 2;
+    KryFlexiLevel* level = game->GetLevels()[1];
+    ASSERT_TRUE(level->m_Alloc);
+    ASSERT_FALSE(level->m_Alloc->m_Monsters.empty());
+    // A planned group whose preset no game holds: nothing of it is placed.
+    level->m_Alloc->m_Monsters[801].m_Records.push_back({801, 4, "no such preset"});
+    level->m_Alloc->m_Monsters[801].m_Total = 4;
+    ASSERT_TRUE(level->EnterGame());
+    KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
+    ASSERT_TRUE(dungeon);
+
+    std::map<u16, u16> placed;
+    KryMonsterObj* some = nullptr;
+    dungeon->ForEachObject([&](KryDungObj* o) {
+        auto* m = Vek::VekCast<KryMonsterObj>(o);
+        if (!m || !m->m_TypeData || m->IsBoss()) return;
+        ++placed[u16(m->m_TypeData->m_TypeId)];
+        some = m;
+    });
+    ASSERT_TRUE(some);
+    std::map<u16, u16> counted;
+    for (const auto& [lid, group] : level->m_Alloc->m_Monsters) counted[lid] = group.m_Total;
+    EXPECT_EQ(counted, placed);
+    EXPECT_EQ(counted.count(801), 0u);
+
+    const u16 type = u16(some->m_TypeData->m_TypeId);
+    LogCapture log;
+    KryKilledMonster kill;
+    kill.m_TypeId = type;
+    kill.m_Flags = some->m_Status;
+    m_Hero->MonsterKilledNotify(kill);
+    EXPECT_EQ(level->m_Alloc->m_Monsters[type].m_Total, placed[type] - 1);
+    EXPECT_EQ(log.Count("Monster count mismatch"), 0);
+    EXPECT_EQ(log.Count("should have BMF_COUNTER_REGISTERED"), 0);
 }
 
 TEST_F(LevelPopulation, BossesLeaveOutTheCharactersListFromEachPositionOn) {
