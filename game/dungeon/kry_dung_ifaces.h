@@ -173,6 +173,8 @@ public:
     // The active linked object of its waiting state: its two progress values.
     virtual bool GetLinkedProgress(f32& a, f32& b) const = 0;
     virtual void ChooseAttackLook() = 0;
+    // A click or a pad press on the object (an entrance, a door, a monster).
+    virtual void ActOnObject(KryDungObj* obj) {}
 };
 
 // Generation's monster remover, taken out at the first start.

@@ -290,7 +290,7 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     // Turns to face the object.
     void TurnTowards(KryDungObj* obj);
     // A click or a pad press on the object.
-    void ActOnObject(KryDungObj* obj) { ActOnObject(obj, CurrentLevel(), false, false); }
+    void ActOnObject(KryDungObj* obj) override { ActOnObject(obj, CurrentLevel(), false, false); }
     // A strike at a monster's shield by the held mouse button.
     void StrikeShield(KryDungObj* monster) { SwingOverShieldedMonster(CurrentLevel(), monster, false, -1); }
     // The attack action on the monster under the cursor.
