@@ -12,6 +12,7 @@
 #include "engine/particles/effect_manager.h"
 #include "engine/platform/media/sound_manager.h"
 #include "engine/platform/media/sound_stream.h"
+#include "game/dungeon/dungeon_dev.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
@@ -162,6 +163,7 @@ bool KryDungeon::Render(VekTime dt) {
         m_FirstFrameDrawn = true;
         if (Vek::Root* root = Vek::Root::Get()) root->Log(Vek::kLogInfo, "KryDungeon -> first frame drawn");
     }
+    KryDevReportFrame(this);
     return drawn;
 }
 

@@ -2,6 +2,7 @@
 // asks for, the accepted path lengths and the finishing of a new level.
 
 #include "engine/core/root/log.h"
+#include "game/dungeon/dungeon_dev.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
@@ -57,6 +58,8 @@ KryDungeonBase* KryDungeon::MapGen_FinalizeMap(std::vector<KryPlacedTile>& tiles
         Vek::Log(Vek::kLogError, "KryDungeon::MapGen_FinalizeMap -> no level geometry builder");
 
     KryDungObj* entrance = FindEntrance(game.GetLevelState() != 2 ? 1 : 0);
+    // A developer's setting: at the way on, where the level has one.
+    if (KryDungObj* exit = KryDevStartAtExit() ? FindEntrance(0) : nullptr) entrance = exit;
     if (!entrance) Vek::Log(Vek::kLogError, "KryRandomRuleSet::GenerateRandomDungeon -> Could not find entance obj");
     PlayerEnterLevel(entrance, nullptr, true);
 

@@ -112,7 +112,9 @@ bool KryDungeonBase::Render(VekTime dt) {
         m_UnfoldActive > 0 && LumSharedRenderTarget<2>::Get().BeginRender(
                                   root->GetScreenWidth(), root->GetScreenHeight(),
                                   Vek::ScreenRect{0, 0, root->GetScreenWidth(), root->GetScreenHeight()});
-    if (unfold) Vek::Graphics::Clear(false, 0, 0xffff0000u);
+    // Black, as the screen around the tiles: where the level draws nothing
+    // (past its background near the map's edges) a tile shows no colour.
+    if (unfold) Vek::Graphics::Clear(false, 0, 0xff000000u);
     Vek::Graphics::FlushBatch();
     Vek::Graphics::SetClipRect(nullptr);
     UpdateViewRect();

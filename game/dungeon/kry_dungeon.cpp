@@ -7,6 +7,7 @@
 #include "engine/core/object/property.h"
 #include "engine/core/root/log.h"
 #include "engine/graphics/batch.h"
+#include "game/dungeon/dungeon_dev.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon_game.h"
 
@@ -91,6 +92,7 @@ KryDungeon::~KryDungeon() {
     SetCurrent(this);
     {
         Vek::LogScope scope(Vek::kLogInfo, "Destroying KryDungeon...");
+        KryDevReportLeaving(this);
         if (m_SaveOnExit) Game().SaveGame(false, m_DeleteDungeonSaves);
         ReleaseGroups(false);
         Game().RemoveStunLayer();

@@ -145,6 +145,14 @@ void KryEntranceObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     KryLevelPropObj::Update(dt, dungeon);
     if (auto* level = Vek::VekCast<KryDungeon>(dungeon); level && m_Kind == 0 && PlayerNear(dungeon, this))
         level->m_ExitDiscovered = true;
+    // A click on the unlocked stairs within reach uses them.
+    if (!dungeon || dungeon->m_CinematicMode || dungeon->GetHoveredInRangeObject() != this || m_LockState > 0) return;
+    KryvaneGame* game = KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr;
+    if (!game || game->IsHoldPositionActive() || !game->IsActionPressed(0)) return;
+    if (KryIPlayer* player = KryAs<KryIPlayer>(dungeon->GetPlayerObj())) {
+        Vek::Root::Get()->GetInput().BlockForFrame();
+        player->ActOnObject(this);
+    }
 }
 
 bool KryEntranceObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {

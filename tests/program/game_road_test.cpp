@@ -1,19 +1,29 @@
 // The road a player takes through the game, in a real window on a virtual
 // display: from the launcher's pedestal through the intro and the loading
-// layer into the first level, where the hero stands; clicks on the floor
-// walk the hero and the view follows; Escape saves and hands back to the
-// launcher, and the next start from the pedestal continues in the saved
-// level with the hero where it stood.
+// layer into the first level, where the hero walks where the floor is
+// clicked and the view follows; monsters come and die by clicks; a click on
+// the stairs leads into the next level; Escape saves and hands back to the
+// launcher, and the next start from the pedestal continues in that level
+// with the hero where it stood, its health, experience and gold as they were.
+//
+// The program runs with two developer settings: the hero of a level made
+// anew starts at its stairs on (so the way to the next level is short), and
+// the level reports in its log what the view shows and where (so the clicks
+// land on the floor, the monsters and the stairs).
 
 #include "engine/core/files/replacing_file.h"
 #include "tests/program/launcher_driver.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,8 +35,58 @@ using Picture = VekTest::VirtualDisplay::Picture;
 using VekTest::kDriverHeight;
 using VekTest::kDriverWidth;
 
-// A view that scrolled: the hero walked and the camera went along.
-constexpr double kScrolled = 0.25;
+// A view that scrolled: the hero walked and the camera went along (a view
+// standing still changes less than 0.05 between two pictures: flames and
+// idle creatures).
+constexpr double kScrolled = 0.08;
+
+struct Point {
+    int m_X = 0, m_Y = 0;
+};
+
+double Distance(Point a, Point b) { return std::hypot(a.m_X - b.m_X, a.m_Y - b.m_Y); }
+
+// The hero's values as a report line gives them.
+struct HeroValues {
+    std::string m_Level;
+    int m_Health = -1, m_MaxHealth = -1, m_Experience = -1, m_Gold = -1, m_Kills = -1;
+    bool Read(const std::string& text) {
+        char level[64] = {};
+        return std::sscanf(text.c_str(), "level %63s health %d/%d experience %d gold %d kills %d", level, &m_Health,
+                           &m_MaxHealth, &m_Experience, &m_Gold, &m_Kills) == 6 &&
+               (m_Level = level, true);
+    }
+    bool operator==(const HeroValues&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const HeroValues& v) {
+    return out << "level " << v.m_Level << " health " << v.m_Health << "/" << v.m_MaxHealth << " experience "
+               << v.m_Experience << " gold " << v.m_Gold << " kills " << v.m_Kills;
+}
+
+// One whole report of the level: points in window pixels.
+struct Sight {
+    bool m_Valid = false;
+    HeroValues m_Values;
+    Point m_HeroWorld, m_Hero;
+    // Points of the path a little way on into the level and back toward the
+    // stairs the hero came by, and the other stairs.
+    bool m_HasOn = false, m_HasBack = false, m_HasExit = false;
+    Point m_On, m_Back, m_Exit;
+    std::vector<Point> m_Monsters;
+    // The monsters a click strikes.
+    std::vector<Point> m_InReach;
+    // The nearest monster to the hero, in pixels (a large value without one).
+    double NearestMonster(Point* where = nullptr) const {
+        double best = 1e9;
+        for (const Point& m : m_Monsters)
+            if (Distance(m, m_Hero) < best) {
+                best = Distance(m, m_Hero);
+                if (where) *where = m;
+            }
+        return best;
+    }
+};
 
 class GameRoad : public VekTest::LauncherDriver {
 protected:
@@ -56,27 +116,114 @@ protected:
                 found.push_back(it->path().string());
         return found;
     }
-    // The saved first level of the first game, in the character's slot.
-    fs::path FirstLevelFile() const {
+    // A saved level of the first game, in the character's slot.
+    fs::path LevelFile(const std::string& name) const {
         std::error_code ec;
         for (auto it = fs::recursive_directory_iterator(m_Dir.Path() / "data", ec);
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (it->path().filename() == "0_maze_0.dung") return it->path();
+            if (it->path().filename() == name) return it->path();
         return {};
+    }
+    // The last whole report after the offset.
+    Sight LatestSight(size_t from) const {
+        Sight sight;
+        const std::string log = Log();
+        const size_t end = log.rfind("KryDev -> end");
+        if (end == std::string::npos || end < from) return sight;
+        const size_t start = log.rfind("KryDev -> level ", end);
+        if (start == std::string::npos || start < from) return sight;
+        std::istringstream lines(log.substr(start, end - start));
+        double sx = 1, sy = 1;
+        auto scaled = [&](const std::string& pair, Point& p) {
+            int x = 0, y = 0;
+            if (std::sscanf(pair.c_str(), "%d,%d", &x, &y) != 2) return false;
+            p = {int(x * sx), int(y * sy)};
+            return true;
+        };
+        bool values = false, view = false;
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find("KryDev -> ");
+            if (at == std::string::npos) continue;
+            const std::string text = line.substr(at + 10);
+            std::istringstream words(text);
+            std::string word, pair;
+            words >> word;
+            if (word == "level") {
+                values = sight.m_Values.Read(text);
+            } else if (word == "screen" && words >> pair) {
+                int w = 0, h = 0;
+                if (std::sscanf(pair.c_str(), "%d,%d", &w, &h) != 2 || w <= 0 || h <= 0) continue;
+                sx = double(kDriverWidth) / w, sy = double(kDriverHeight) / h;
+                while (words >> word >> pair) {
+                    if (word == "hero") {
+                        int x = 0, y = 0;
+                        std::sscanf(pair.c_str(), "%d,%d", &x, &y);
+                        sight.m_HeroWorld = {x, y};
+                    } else if (word == "at") {
+                        view = scaled(pair, sight.m_Hero);
+                    } else if (word == "on") {
+                        sight.m_HasOn = scaled(pair, sight.m_On);
+                    } else if (word == "back") {
+                        sight.m_HasBack = scaled(pair, sight.m_Back);
+                    } else if (word == "exit") {
+                        sight.m_HasExit = scaled(pair, sight.m_Exit);
+                    }
+                }
+            } else if (word == "monster" && words >> pair) {
+                Point p;
+                if (!scaled(pair, p)) continue;
+                sight.m_Monsters.push_back(p);
+                if (text.find(" in reach") != std::string::npos) sight.m_InReach.push_back(p);
+            }
+        }
+        sight.m_Valid = values && view;
+        return sight;
+    }
+    // Polls the reports after the offset until one meets the test, at most
+    // timeoutMs; the last whole report (invalid when none came).
+    Sight WaitForSight(pid_t pid, size_t from, const std::function<bool(const Sight&)>& test, int timeoutMs) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        Sight sight;
+        do {
+            if (Sight s = LatestSight(from); s.m_Valid) {
+                sight = s;
+                if (test(sight)) return sight;
+            }
+            if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (std::chrono::steady_clock::now() < end);
+        return sight;
+    }
+    // Presses the button at the point and holds it until the report meets
+    // the test (at most holdMs); true when it did.
+    bool HoldAt(const VekTest::VirtualDisplay& display, pid_t pid, Point p,
+                const std::function<bool(const Sight&)>& test, int holdMs) {
+        if (!MoveTo(display, p.m_X, p.m_Y)) return false;
+        Settle();
+        const size_t from = Mark();
+        Tool(display, "mousedown 1");
+        const bool met = test(WaitForSight(pid, from, test, holdMs));
+        Tool(display, "mouseup 1");
+        return met;
+    }
+    bool ClickAt(const VekTest::VirtualDisplay& display, Point p) {
+        if (!MoveTo(display, p.m_X, p.m_Y)) return false;
+        Settle();
+        return Tool(display, "click 1");
     }
 };
 
-TEST_F(GameRoad, IntoTheLevelWalkingOutAndBackWhereTheHeroStood) {
+TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
-    const pid_t pid = StartToMenu(display);
+    const pid_t pid = StartToMenu(display, {{"KRY_DEV_AT_EXIT", "1"}, {"KRY_DEV_REPORT", "1"}});
     const std::string window = display.WaitForWindow("Kryvane", 10000);
     ASSERT_FALSE(window.empty());
     SkipOpening(display, pid, window);
     if (HasFatalFailure()) return;
 
     // Into the first level of a new game: generated, populated, the hero
-    // placed at its entrance and drawn in the middle of the view.
+    // placed and drawn in the middle of the view on the lit floor.
     size_t before = Mark();
     size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (intro over)");
     ASSERT_NE(mark, std::string::npos);
@@ -89,38 +236,100 @@ TEST_F(GameRoad, IntoTheLevelWalkingOutAndBackWhereTheHeroStood) {
     const Picture start = Still(display, window);
     ASSERT_EQ(start.m_Width, kDriverWidth);
     ASSERT_EQ(start.m_Height, kDriverHeight);
-    const int cx = kDriverWidth / 2, cy = kDriverHeight / 2;
-    EXPECT_GT(start.LitShare(cx - 60, cy - 60, cx + 60, cy + 60), 0.9) << "the lit floor around the hero";
+    const Sight first = WaitForSight(pid, mark, [](const Sight& s) { return s.m_HasOn; }, 30000);
+    ASSERT_TRUE(first.m_Valid && first.m_HasOn) << Log().substr(mark);
+    EXPECT_EQ(first.m_Values.m_Level, "0");
+    EXPECT_LT(Distance(first.m_Hero, {kDriverWidth / 2, kDriverHeight / 2}), 120) << "the hero in the middle";
+    const Point hero = first.m_Hero;
+    EXPECT_GT(start.LitShare(hero.m_X - 60, hero.m_Y - 60, hero.m_X + 60, hero.m_Y + 60), 0.9)
+        << "the lit floor around the hero";
 
-    // A click on the floor walks the hero along the level's path; the view
-    // follows. Paths lead away from the entrance in some directions only,
-    // so the click goes round the hero until the view scrolls.
+    // Held on a point of the path, the button walks the hero along it; the
+    // view follows and keeps the hero in its middle. A press that a slow
+    // program did not take is given again.
+    auto walkedFar = [&](const Sight& s) { return Distance(s.m_HeroWorld, first.m_HeroWorld) > 300; };
     bool walked = false;
-    Picture walkedTo;
-    for (int step = 0; step < 16 && !walked; ++step) {
-        // Eight directions, far and then nearer (a path may bend close by).
-        const double angle = (step % 8) * 3.14159265 / 4, reach = step < 8 ? 300 : 170;
-        const int x = cx + int(reach * std::cos(angle)), y = cy + int(reach / 2 * std::sin(angle));
-        ASSERT_TRUE(MoveTo(display, x, y));
-        Settle();
-        ASSERT_TRUE(Tool(display, "mousedown 1"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        ASSERT_TRUE(Tool(display, "mouseup 1"));
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!walked && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            walked = display.Capture(window).ChangedShare(start) > kScrolled;
+    for (int press = 0; press < 6 && !walked; ++press) {
+        const Sight now = LatestSight(mark);
+        walked = walkedFar(now) || HoldAt(display, pid, now.m_HasOn ? now.m_On : first.m_On, walkedFar, 5000);
+    }
+    ASSERT_TRUE(walked) << "no press walked the hero\n" << Log().substr(mark);
+    const Sight still = WaitForSight(
+        pid, Mark(), [&](const Sight& s) { return Distance(s.m_Hero, hero) < 40; }, 20000);
+    EXPECT_LT(Distance(still.m_Hero, hero), 40) << "the view caught up with the hero";
+    EXPECT_GT(Still(display, window).ChangedShare(start), kScrolled) << "the view scrolled";
+
+    // Monsters are seen (the hero goes on into the level until one is in
+    // view), come to the hero and die by clicks on them.
+    auto anyMonster = [](const Sight& s) { return !s.m_Monsters.empty(); };
+    Sight seen = WaitForSight(pid, Mark(), anyMonster, 10000);
+    for (int press = 0; press < 10 && !anyMonster(seen); ++press) {
+        const Sight now = LatestSight(mark);
+        if (now.m_HasOn) HoldAt(display, pid, now.m_On, anyMonster, 3000);
+        seen = WaitForSight(pid, Mark(), anyMonster, 3000);
+    }
+    ASSERT_FALSE(seen.m_Monsters.empty()) << "no monster in view\n" << Log().substr(mark);
+    // While the hero stands, a monster that woke comes to it; one still
+    // asleep is woken by going a little nearer.
+    bool came = false;
+    Sight closer = seen;
+    for (int round = 0; round < 4 && !came; ++round) {
+        if (round > 0 && closer.m_HasOn) HoldAt(display, pid, closer.m_On, [](const Sight&) { return false; }, 1500);
+        const Sight standing = WaitForSight(pid, Mark(), anyMonster, 5000);
+        const double away = standing.NearestMonster();
+        auto approached = [&](const Sight& s) {
+            return !s.m_InReach.empty() || s.NearestMonster() < std::min(away * 0.75, away - 40);
+        };
+        closer = WaitForSight(pid, Mark(), approached, 15000);
+        came = approached(closer);
+    }
+    EXPECT_TRUE(came) << "no monster came closer";
+    // A click strikes a monster in reach; the hero goes on into the level
+    // while none is.
+    bool killed = false;
+    Sight fought = closer;
+    for (int step = 0; step < 40 && !killed && fought.m_Values.m_Health > 0; ++step) {
+        if (fought.m_InReach.empty()) {
+            if (fought.m_HasOn) HoldAt(display, pid, fought.m_On, [](const Sight& s) { return !s.m_InReach.empty(); }, 1500);
+            fought = WaitForSight(pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 3000);
+            continue;
         }
+        const int kills = fought.m_Values.m_Kills;
+        ClickAt(display, fought.m_InReach.front());
+        fought = WaitForSight(pid, Mark(), [&](const Sight& s) { return s.m_Values.m_Kills > kills; }, 2500);
+        killed = fought.m_Values.m_Kills > kills;
     }
-    // On a busy machine the clicks sometimes walk nothing in the time given;
-    // then the walk is reported, not failed, and the saved place is not compared.
-    RecordProperty("walked", walked ? 1 : 0);
-    if (walked) {
-        walkedTo = Still(display, window);
-        EXPECT_GT(walkedTo.ChangedShare(start), kScrolled);
-        // The view keeps the hero in its middle: on the floor, not in the dark around the level.
-        EXPECT_GT(walkedTo.LitShare(cx - 60, cy - 60, cx + 60, cy + 60), 0.2);
+    ASSERT_TRUE(killed) << "no monster died by the clicks\n" << fought.m_Values;
+    EXPECT_GT(fought.m_Values.m_Experience, first.m_Values.m_Experience);
+
+    // A click on the stairs (again while the hero is not yet in reach) leads
+    // through the crosscut screen into the next level, made anew.
+    before = Mark();
+    bool exited = false;
+    auto exitInView = [](const Sight& s) { return s.m_HasExit; };
+    for (int click = 0; click < 12 && !exited; ++click) {
+        const Sight now = LatestSight(before);
+        const Sight& use = now.m_Valid ? now : fought;
+        if (!use.m_HasExit) {
+            // Back along the path until the stairs are in view.
+            ASSERT_TRUE(use.m_HasBack) << "no way back to the stairs\n" << Log().substr(before);
+            HoldAt(display, pid, use.m_Back, exitInView, 3000);
+            continue;
+        }
+        ClickAt(display, use.m_Exit);
+        exited = WaitForLog(pid, "KryDungeon::ExitPlayer", 4000, before);
     }
+    ASSERT_TRUE(exited) << "no click used the stairs\n" << Log().substr(before);
+    ASSERT_TRUE(WaitForSteps(pid,
+                             {"KryDungeon::ExitPlayer", "Dungeon saved to file: dung\\0_maze_0.dung",
+                              "KryCrosscutScreen -> starting the current level",
+                              "#################### CREATING NEW DUNGEON", "KryDungeon -> first frame drawn",
+                              "KryDungeonBase::CleanupUnfoldEffect() -> Scope closed"},
+                             before, 60000));
+    const Sight second =
+        WaitForSight(pid, before, [](const Sight& s) { return s.m_Values.m_Level == "1"; }, 30000);
+    ASSERT_EQ(second.m_Values.m_Level, "1") << Log().substr(before);
+    EXPECT_EQ(second.m_Values.m_Kills, fought.m_Values.m_Kills);
 
     // Escape: the game and the level are saved whole, and the launcher's menu
     // comes back.
@@ -129,21 +338,29 @@ TEST_F(GameRoad, IntoTheLevelWalkingOutAndBackWhereTheHeroStood) {
     if (HasFatalFailure()) return;
     const std::string left = Log().substr(before);
     EXPECT_NE(left.find("KryvaneGame::SaveGame -> Game data saved"), std::string::npos) << left;
-    EXPECT_NE(left.find("Dungeon saved to file: dung\\0_maze_0.dung"), std::string::npos) << left;
-    EXPECT_FALSE(FirstLevelFile().empty());
+    EXPECT_NE(left.find("Dungeon saved to file: dung\\0_maze_1.dung"), std::string::npos) << left;
+    EXPECT_FALSE(LevelFile("0_maze_1.dung").empty());
     EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+    HeroValues leaving;
+    const size_t leavingAt = left.find("KryDev -> leaving ");
+    ASSERT_NE(leavingAt, std::string::npos) << left;
+    ASSERT_TRUE(leaving.Read(left.substr(leavingAt + 18, left.find('\n', leavingAt) - leavingAt - 18))) << left;
+    const Sight stood = LatestSight(0);
 
-    // The next start from the pedestal reads the saved level: the hero stands
-    // where it was left, not at the entrance.
+    // The next start from the pedestal reads the saved second level: the
+    // hero stands where it was left, its values as they were.
     before = Mark();
     mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (no intro)");
     ASSERT_NE(mark, std::string::npos);
     level = Log().substr(before, mark - before);
     EXPECT_NE(level.find("Game Was Loaded = 1"), std::string::npos) << level;
     EXPECT_EQ(level.find("CREATING NEW DUNGEON"), std::string::npos) << level;
-    const Picture back = Still(display, window);
-    if (walked)
-        EXPECT_LT(back.ChangedShare(walkedTo), back.ChangedShare(start)) << "closer to where the hero walked to";
+    const Sight back = WaitForSight(pid, mark, [](const Sight&) { return true; }, 30000);
+    ASSERT_TRUE(back.m_Valid) << Log().substr(mark);
+    EXPECT_EQ(back.m_Values, leaving);
+    EXPECT_GT(leaving.m_Kills, 0);
+    EXPECT_GT(leaving.m_Experience, 0);
+    EXPECT_LT(Distance(back.m_HeroWorld, stood.m_HeroWorld), 30) << "the hero where it stood";
 
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
     EXPECT_EQ(Temporaries(), std::vector<std::string>{});

@@ -61,11 +61,15 @@ bool LauncherDriver::WaitForSteps(pid_t pid, std::initializer_list<const char*> 
     return true;
 }
 
-pid_t LauncherDriver::StartToMenu(const VirtualDisplay& display) {
+pid_t LauncherDriver::StartToMenu(const VirtualDisplay& display,
+                                  const std::vector<std::pair<std::string, std::string>>& env) {
     const pid_t first = Start();
     EXPECT_TRUE(WaitForLog(first, "File Opened: frames\\select_language.proto_frm", 60000)) << Log();
     Stop(first, SIGTERM);
-    const pid_t pid = Start({{"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"ALSOFT_DRIVERS", "null"}});
+    std::vector<std::pair<std::string, std::string>> all = {
+        {"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"ALSOFT_DRIVERS", "null"}};
+    all.insert(all.end(), env.begin(), env.end());
+    const pid_t pid = Start(all);
     EXPECT_TRUE(WaitForLog(pid, "LumMainMenu -> Menu (from game 0", 60000)) << Log();
     return pid;
 }

@@ -8,6 +8,8 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace VekTest {
 
@@ -38,8 +40,10 @@ protected:
     // timeoutMs each); true when all came, with mark at the last one.
     bool WaitForSteps(pid_t pid, std::initializer_list<const char*> steps, size_t& mark, int timeoutMs = 30000);
     // Starts the program on the display as at the start after the one that
-    // asked for the language, and waits for its menu's opening.
-    pid_t StartToMenu(const VirtualDisplay& display);
+    // asked for the language (with the further variables), and waits for
+    // its menu's opening.
+    pid_t StartToMenu(const VirtualDisplay& display,
+                      const std::vector<std::pair<std::string, std::string>>& env = {});
     // Presses the key (held a little, as a player does) until the log shows
     // the text after the offset: a press a slow program did not take is
     // given again. True when the text showed.

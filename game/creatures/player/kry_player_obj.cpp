@@ -298,7 +298,8 @@ void KryPlayerObj::Update(VekTime dt, KryDungeonBase* dungeon, int) {
         }
     }
     // 21. The drawn position.
-    SmoothMove(step, values.m_MoveSmoothing > 0 ? values.m_MoveSmoothing : 0.1f, dungeon, !m_Moving, false);
+    // The global is a speed (the spring's angular frequency); the spring takes its time, 2 / speed.
+    SmoothMove(step, values.m_MoveSmoothing > 0 ? 2.0f / values.m_MoveSmoothing : 0.1f, dungeon, !m_Moving, false);
     // 22., 23.
     m_StopTimer = std::max(-1.0f, m_StopTimer - step);
     if (Class() == 1) {

@@ -1,0 +1,178 @@
+#include "game/dungeon/dungeon_dev.h"
+
+#include "engine/core/root/log.h"
+#include "engine/core/root/root.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kryvane_game.h"
+#include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/kry_dungeon_game.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <cstdlib>
+#include <cstring>
+#include <queue>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool Setting(const char* name) {
+    const char* value = std::getenv(name);
+    return value && std::strcmp(value, "1") == 0;
+}
+
+std::chrono::steady_clock::time_point g_LastReport;
+
+// The hero's values as the report writes them.
+std::string HeroValues() {
+    KryCharacter* c = KryvaneGame::Exists() ? KryvaneGame::Get()->m_CurrentCharacter : nullptr;
+    std::string line = "level " + std::string(KryDungeonGame::Get().GetCurrentLevelName().c_str());
+    if (!c) return line + " no hero";
+    return line + " health " + std::to_string(c->m_HitPoints) + "/" + std::to_string(c->GetEffectiveMaxHitPoints()) +
+           " experience " + std::to_string(c->m_Exp) + " gold " + std::to_string(c->m_Gold) + " kills " +
+           std::to_string(c->CountKills());
+}
+
+// The window point where a click reaches the object: the middle of the
+// screen points its bounds hold (the hovered test), taken to the nearest
+// point held; false when none in view.
+bool ClickPoint(KryDungeon* level, KryDungObj* obj, s32& outX, s32& outY) {
+    const Vek::Point2D_f32 base = level->WorldToScreen(obj->m_X, obj->m_Y);
+    const f32 l = level->m_ViewRect[0], t = level->m_ViewRect[1], r = level->m_ViewRect[2], b = level->m_ViewRect[3];
+    constexpr s32 kStep = 8;
+    f32 sumX = 0, sumY = 0;
+    u32 count = 0;
+    auto held = [&](f32 x, f32 y) {
+        const Vek::Point2D_f32 w = level->ScreenToWorld(x, y);
+        return obj->HitTest(level, w.m_X, w.m_Y, true, false);
+    };
+    for (s32 dy = -400; dy <= 80; dy += kStep)
+        for (s32 dx = -200; dx <= 200; dx += kStep) {
+            const f32 x = base.m_X + f32(dx), y = base.m_Y + f32(dy);
+            if (x < l + 4 || x > r - 4 || y < t + 4 || y > b - 4 || !held(x, y)) continue;
+            sumX += x, sumY += y, ++count;
+        }
+    if (count == 0) return false;
+    const f32 mx = sumX / f32(count), my = sumY / f32(count);
+    f32 best = 1e30f;
+    for (s32 dy = -400; dy <= 80; dy += kStep)
+        for (s32 dx = -200; dx <= 200; dx += kStep) {
+            const f32 x = base.m_X + f32(dx), y = base.m_Y + f32(dy);
+            const f32 d = (x - mx) * (x - mx) + (y - my) * (y - my);
+            if (d >= best || x < l + 4 || x > r - 4 || y < t + 4 || y > b - 4 || !held(x, y)) continue;
+            best = d;
+            outX = s32(x), outY = s32(y);
+        }
+    return true;
+}
+
+std::string At(s32 x, s32 y) { return std::to_string(x) + "," + std::to_string(y); }
+
+// Path lengths from a node to every node of the level's path graph
+// (negative where none leads).
+std::vector<f32> PathLengths(const KryDungeon* level, s32 source) {
+    const std::vector<KryPathNode>& nodes = level->m_PathNodes;
+    std::vector<f32> length(nodes.size(), -1.0f);
+    if (source < 0 || size_t(source) >= nodes.size()) return length;
+    using Entry = std::pair<f32, u32>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    length[size_t(source)] = 0;
+    open.push({0.0f, u32(source)});
+    while (!open.empty()) {
+        const auto [d, n] = open.top();
+        open.pop();
+        if (d > length[n]) continue;
+        for (const KryPathLink& link : nodes[n].m_Links) {
+            if (link.m_Target >= nodes.size()) continue;
+            const KryPathNode& a = nodes[n];
+            const KryPathNode& b = nodes[link.m_Target];
+            const f32 next = d + std::hypot(f32(b.m_X - a.m_X), f32(b.m_Y - a.m_Y));
+            if (length[link.m_Target] >= 0 && length[link.m_Target] <= next) continue;
+            length[link.m_Target] = next;
+            open.push({next, link.m_Target});
+        }
+    }
+    return length;
+}
+
+// The points on the path a little way from the hero toward the linked node
+// farthest from the stairs it came by (on) and nearest to them (back).
+void WayPoints(KryDungeon* level, std::string& line) {
+    KryIPlayer* player = KryAs<KryIPlayer>(level->m_Player.Get());
+    KryIEntrance* came = KryAs<KryIEntrance>(level->m_Entrance.Get());
+    if (!player || !came) return;
+    s32 from = -1, to = -1;
+    f32 fraction = 0;
+    player->GetPathPlace(from, to, fraction);
+    const std::vector<f32> length = PathLengths(level, came->GetPathNode());
+    const s32 count = s32(length.size());
+    const f32 hx = level->m_Player->m_X, hy = level->m_Player->m_Y;
+    s32 on = -1, back = -1;
+    auto consider = [&](s32 n) {
+        if (n < 0 || n >= count || length[size_t(n)] < 0) return;
+        const KryPathNode& node = level->m_PathNodes[size_t(n)];
+        if (std::hypot(f32(node.m_X) - hx, f32(node.m_Y) - hy) < 120.0f) return;
+        if (on < 0 || length[size_t(n)] > length[size_t(on)]) on = n;
+        if (back < 0 || length[size_t(n)] < length[size_t(back)]) back = n;
+    };
+    for (s32 node : {from, to}) {
+        if (node < 0 || node >= count) continue;
+        consider(node);
+        for (const KryPathLink& link : level->m_PathNodes[size_t(node)].m_Links) consider(s32(link.m_Target));
+    }
+    auto point = [&](const char* name, s32 n) {
+        if (n < 0) return;
+        const KryPathNode& node = level->m_PathNodes[size_t(n)];
+        const f32 dx = f32(node.m_X) - hx, dy = f32(node.m_Y) - hy;
+        const f32 k = std::min(1.0f, 250.0f / std::max(1.0f, std::hypot(dx, dy)));
+        const Vek::Point2D_f32 s = level->WorldToScreen(hx + dx * k, hy + dy * k);
+        if (s.m_X < level->m_ViewRect[0] + 10 || s.m_X > level->m_ViewRect[2] - 10 ||
+            s.m_Y < level->m_ViewRect[1] + 10 || s.m_Y > level->m_ViewRect[3] - 10)
+            return;
+        line += std::string(" ") + name + " " + At(s32(s.m_X), s32(s.m_Y));
+    };
+    point("on", on);
+    point("back", back);
+}
+
+}  // namespace
+
+bool KryDevStartAtExit() { return Setting("KRY_DEV_AT_EXIT"); }
+
+bool KryDevReporting() { return Setting("KRY_DEV_REPORT"); }
+
+void KryDevReportFrame(KryDungeon* level) {
+    static const bool on = KryDevReporting();
+    if (!on || !level) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - g_LastReport < std::chrono::milliseconds(500)) return;
+    g_LastReport = now;
+    // Lines fit the log's line; the report ends with "KryDev -> end".
+    Vek::Log(Vek::kLogInfo, "KryDev -> %s", HeroValues().c_str());
+    Vek::Root* root = Vek::Root::Get();
+    std::string line = "KryDev -> screen " + At(root->GetScreenWidth(), root->GetScreenHeight());
+    if (KryDungObj* hero = level->m_Player.Get()) {
+        const Vek::Point2D_f32 s = level->WorldToScreen(hero->m_X, hero->m_Y);
+        line += " hero " + At(s32(hero->m_X), s32(hero->m_Y)) + " at " + At(s32(s.m_X), s32(s.m_Y));
+    }
+    WayPoints(level, line);
+    s32 x = 0, y = 0;
+    if (KryDungObj* exit = level->m_SecondEntrance.Get(); exit && ClickPoint(level, exit, x, y))
+        line += " exit " + At(x, y);
+    Vek::Log(Vek::kLogInfo, "%s", line.c_str());
+    level->ForEachObject([&](KryDungObj* o) {
+        if (KryAs<KryIMonster>(o) && !o->IsDead() && ClickPoint(level, o, x, y))
+            Vek::Log(Vek::kLogInfo, "KryDev -> monster %s%s", At(x, y).c_str(),
+                     level->IsInActivationRange(o) ? " in reach" : "");
+    });
+    Vek::Log(Vek::kLogInfo, "KryDev -> end");
+}
+
+void KryDevReportLeaving(KryDungeon* level) {
+    static const bool on = KryDevReporting();
+    if (on && level) Vek::Log(Vek::kLogInfo, "KryDev -> leaving %s", HeroValues().c_str());
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Developer settings of the level, read from the environment, for driving
+// the program from outside (tests under a virtual display):
+// - "KRY_DEV_AT_EXIT=1": a level made anew places the hero at its other
+//   stairs (the way on to the next level) instead of its entrance.
+// - "KRY_DEV_REPORT=1": about twice a second the level logs what a player
+//   sees, one line "KryDev -> ...": the level, the hero's health,
+//   experience, gold and kills, and the screen points (in the game's
+//   screen units) where a click reaches the path on into the level and back
+//   toward the stairs the hero came by, the other stairs and each live
+//   monster in view (marked "in reach" when a click strikes it).
+
+class KryDungeon;
+
+bool KryDevStartAtExit();
+bool KryDevReporting();
+// Called after each drawn frame; reports when half a second has passed.
+void KryDevReportFrame(KryDungeon* level);
+// The last report of a level that is being left (its values only).
+void KryDevReportLeaving(KryDungeon* level);
