@@ -14,6 +14,7 @@
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
 #include "launcher/core/lum_app.h"
+#include "game/objects/kry_part_fx_obj.h"
 
 #include <algorithm>
 #include <cmath>
@@ -488,6 +489,60 @@ bool KrySarcophagusObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* 
 KryStolenCardObj::KryStolenCardObj() { m_Flags = kDungObjHoverable | kDungObjNeverTarget; }
 
 KrySparkSummonObj::KrySparkSummonObj() { m_Flags = kEffectFlags; }
+
+void KrySparkSummonObj::Launch(KryDungeonBase* dungeon, KryDungObj* monster, Vek::Point2D_f32 start,
+                               f32 startHeight, Vek::Point2D_f32 target, f32 delay) {
+    m_Monster = monster;
+    m_Start = start;
+    m_StartHeight = m_Height = startHeight;
+    m_Target = target;
+    m_Delay = delay;
+    m_Time = 0;
+    SetPos(start.m_X, start.m_Y);
+    if (!dungeon) return;
+    Vek::RefPtr<KryDungObj> marker = KryCreateDungObj(KryClassName::kReservedSpace);
+    if (KryIReservedSpace* space = KryAs<KryIReservedSpace>(marker.Get())) {
+        space->Setup(monster ? monster->m_Radius : 20.0f, -1.0f, "KrySparkSummonObj", 0x4803);
+        marker->SetPos(target.m_X, target.m_Y);
+        if (dungeon->AddObject(marker.Get(), false)) m_Marker = marker.Get();
+    }
+}
+
+Vek::Point2D_f32 KrySparkSummonObj::GetRenderPos() {
+    KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
+    const f32 vs = dungeon && dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
+    return {m_X, m_Y - m_Height * vs};
+}
+
+void KrySparkSummonObj::Update(VekTime dt, KryDungeonBase* dungeon) {
+    if (!dungeon) return;
+    if (!m_Effect.Get() && m_Time == 0)
+        m_Effect = dungeon->AddFxToObj("effects\\summon_spark.vek", this, true, true);
+    if (m_Delay > 0) {
+        m_Delay -= f32(dt);
+        return;
+    }
+    m_Time += f32(dt);
+    const f32 t = std::min(m_Time / kFlightTime, 1.0f);
+    SetPos(m_Start.m_X + (m_Target.m_X - m_Start.m_X) * t, m_Start.m_Y + (m_Target.m_Y - m_Start.m_Y) * t);
+    m_Height = m_StartHeight * (1.0f - t) + kArcHeight * 4.0f * t * (1.0f - t);
+    if (t < 1.0f) return;
+    if (KryDungObj* marker = m_Marker.Get()) dungeon->RemoveObject(marker, 0);
+    m_Marker = nullptr;
+    if (m_Monster) {
+        m_Monster->SetPos(m_Target.m_X, m_Target.m_Y);
+        dungeon->AddObject(m_Monster.Get(), false);
+        m_Monster = nullptr;
+    }
+    dungeon->RemoveObject(this, 0);
+}
+
+void KrySparkSummonObj::OnRemoveFromDungeon(KryDungeonBase* dungeon) {
+    if (auto* fx = Vek::VekCast<KryPartFXObj>(m_Effect.Get())) fx->Kill();
+    m_Effect = nullptr;
+    if (KryDungObj* marker = m_Marker.Get(); marker && dungeon) dungeon->RemoveObject(marker, 0);
+    m_Marker = nullptr;
+}
 
 // ---- town portal, static sprite -------------------------------------------------
 

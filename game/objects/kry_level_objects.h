@@ -248,10 +248,25 @@ class KryStolenCardObj : public KryDungObj, public KryIClearThing {
     Kind GetClearKind() const override { return kStolenCard; }
 };
 
+// A summoning spark: it waits its delay, flies in an arc from its start to
+// its landing point (kept free meanwhile) and there brings its monster into
+// the level. It draws "effects\summon_spark.vek".
 class KrySparkSummonObj : public KryDungObj, public KryIClearThing {
     VEK_DECLARE_CLASS(KrySparkSummonObj)
+    static constexpr f32 kFlightTime = 0.7f, kArcHeight = 90.0f;
     KrySparkSummonObj();
     Kind GetClearKind() const override { return kSparkSummon; }
+    // startHeight lifts the start above the floor (the bubble's height).
+    void Launch(KryDungeonBase* dungeon, KryDungObj* monster, Vek::Point2D_f32 start, f32 startHeight,
+                Vek::Point2D_f32 target, f32 delay);
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+    Vek::Point2D_f32 GetRenderPos() override;
+    void OnRemoveFromDungeon(KryDungeonBase* dungeon) override;
+
+    Vek::RefPtr<KryDungObj> m_Monster;
+    Vek::WeakPtr<KryDungObj> m_Marker, m_Effect;
+    Vek::Point2D_f32 m_Start, m_Target;
+    f32 m_StartHeight = 0, m_Height = 0, m_Delay = 0, m_Time = 0;
 };
 
 class KryPlayerTombstoneObj : public KryLevelPropObj {

@@ -217,6 +217,10 @@ effect effects\dung_char_cast_fx.vek time=0.9 loops=0
 effect effects\skill_dispell.vek time=0.8 loops=0
   radial 8 burst=1 life=0.4,0.4 speed=0,0 size=1,4 alpha=220,0,0.7 color=C080FF blend=add
   radial 2 burst=20 life=0.3,0.6 speed=100,240 angle=-180,180 size=0.7,0.1 alpha=255,0,0.5 color=FFFFFF,A040FF blend=add
+effect effects\summon_spark.vek time=1 loops=-1
+  radial 1 rate=12 life=0.25,0.35 speed=0,6 size=1.6,0.8 alpha=230,0.1,0.5 color=FFE0FF,C040FF blend=add
+  radial 2 rate=40 life=0.3,0.6 speed=10,50 angle=-180,180 gravity=0,40 size=0.7,0.1 alpha=255,0,0.5 color=FFFFFF,A040FF blend=add
+  radial 7 rate=4 life=0.3,0.5 speed=0,10 size=0.9,0.2 alpha=255,0.1,0.5 color=FFFFFF,E080FF spin=360 blend=add
 effect effects\skill_appear.vek time=0.5 loops=0
   radial 2 burst=12 life=0.2,0.4 speed=40,110 angle=-180,180 size=0.6,0.1 alpha=230,0,0.5 color=FFFFFF,FF8060 blend=add
 effect effects\skill_complete.vek time=0.6 loops=0

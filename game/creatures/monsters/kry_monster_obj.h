@@ -322,6 +322,11 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, publ
     f32 GetAngerFill() const;
     void DrawAngerMeter(KryDungeonBase* dungeon, f32 fill, f32 x, f32 y);
     void DrawMarks(KryDungeonBase* dungeon, f32 x, f32 y);
+    // The red ring of a hit under the monster, for the seconds.
+    static constexpr f32 kHitFlashTime = 0.5f;
+    void StartHitFlash(f32 duration, f32 intensity);
+    // The hit flash's envelope now, 0 when none runs.
+    f32 HitFlashEnvelope() const;
     void DrawHeartsRow(KryDungeonBase* dungeon, f32 x, f32 y);
     // The link mark shows while linked or its timer runs (not for a boss in a linked stage).
     bool ShowsLinkMark() const;
@@ -422,6 +427,8 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, publ
     f32 m_HeartsHeight = 0;
     f32 m_AuraFade = 0;
     f32 m_HeartbeatTimer = 0;
+    // Positive while the hit flash runs: its age, up to its duration.
+    f32 m_HitFlashTimer = 0, m_HitFlashDuration = 0, m_HitFlashIntensity = 0;
     Vek::RefPtr<KryMonsterAIControllerBase> m_AIHead;
     Vek::RefPtr<KryMonsterTypeData> m_TypeData;
     KryMonsterBossData* m_BossData = nullptr;

@@ -266,6 +266,7 @@ s32 KryMonsterObj::Damage(KryDungObj* source, KryDamageRecord& record, KryDungeo
         JumpAt(dungeon, player, 3);
     if (IsBoneSkin() && hearts < s32(m_Hearts) && m_State != DMS_JUMP) GiveDivineShield(1.0f);
     if (m_HeartbeatTimer >= 0) m_HeartbeatTimer = std::min(m_HeartbeatTimer + 1.0f, 3.0f);
+    if (lost > 0) StartHitFlash(kHitFlashTime, 0.0f);
     m_Hearts = u8(std::clamp(hearts, 0, 255));
     m_QuarterDamage = u8(std::clamp(quarters, 0, 4));
     if (!IsTriggered()) Trigger(0, source, true);

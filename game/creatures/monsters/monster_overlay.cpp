@@ -40,6 +40,7 @@ constexpr u32 kSprDisarmorRing = 388;
 constexpr u32 kSprLinkRing = 669;
 constexpr u32 kSprLinkGlow = 353;
 constexpr u32 kLinkColor = 0xFF4020;
+constexpr u32 kHitFlashColor = 0xFF4020;
 
 constexpr u32 kBlendAlpha = 1, kBlendAdditive = 2;
 
@@ -132,6 +133,15 @@ void KryMonsterObj::DrawMarks(KryDungeonBase* dungeon, f32 x, f32 y) {
     KryMonsterHooks& hooks = KryGetMonsterHooks();
     if (hooks.m_LinkedCtrlHolds && hooks.m_LinkedCtrlHolds(this))
         tex->DrawSprite(x, fy, kSprLinkRing, 0, 1, 1, 0, Alpha(alpha));
+    if (const f32 e = HitFlashEnvelope(); e > 0) {
+        const f32 k = 1.0f - (1.0f - e) * (1.0f - e) * (1.0f - e);
+        const f32 scale = (m_HitFlashIntensity + 2.0f) * k;
+        Vek::Graphics::SetBlendMode(kBlendAdditive);
+        const u8 a = u8(std::clamp(0xBC + 67.0f * m_HitFlashIntensity * e, 0.0f, 255.0f));
+        tex->DrawSprite(x, fy, kSprSkillRing, 0, scale, scale, 0, Alpha(a, kHitFlashColor));
+        tex->DrawSprite(x, fy, kSprLinkGlow, 0, scale * 0.5f, scale * 0.5f, 0, Alpha(u8(0x80 * e), 0xFFFFFFu));
+        Vek::Graphics::SetBlendMode(kBlendAlpha);
+    }
     if (ShowsLinkMark()) {
         const f32 t = m_Link.m_Timer;
         Vek::Graphics::SetBlendMode(kBlendAdditive);
@@ -140,6 +150,18 @@ void KryMonsterObj::DrawMarks(KryDungeonBase* dungeon, f32 x, f32 y) {
         Vek::Graphics::SetBlendMode(kBlendAlpha);
     }
     (void)y;
+}
+
+void KryMonsterObj::StartHitFlash(f32 duration, f32 intensity) {
+    m_HitFlashDuration = duration;
+    m_HitFlashIntensity = intensity;
+    m_HitFlashTimer = duration > 0 ? 1e-4f : 0.0f;
+}
+
+f32 KryMonsterObj::HitFlashEnvelope() const {
+    const f32 t = m_HitFlashTimer, d = m_HitFlashDuration;
+    if (t <= 0 || t >= d) return 0;
+    return std::clamp(std::min({4.0f * t, 1.0f, (d - t) * 4.0f}), 0.0f, 1.0f);
 }
 
 void KryMonsterObj::RenderAdditive(VekTime, KryDungeonBase* dungeon) {

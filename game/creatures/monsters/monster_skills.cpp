@@ -157,16 +157,18 @@ Vek::Point2D_f32 CameraPoint(KryDungeonBase* dungeon) {
     return {f32(dungeon->m_CameraX), f32(dungeon->m_CameraY)};
 }
 
-// Links a summon to its owner and brings it into the level appearing.
-KryMonsterObj* BringIn(KryDungeonBase* dungeon, s32 type, s32 rescale, f32 x, f32 y, KryMonsterObj* owner,
-                       u32 linkBit) {
+// A new summon appearing at the point, not yet in the level.
+Vek::RefPtr<KryMonsterObj> MakeSummon(s32 type, s32 rescale, f32 x, f32 y, u32 linkBit) {
     Vek::RefPtr<KryMonsterObj> made(new KryMonsterObj());
     made->Init(type, u8(Vek::GetRandomEngine().NextBelow(16)), Vek::GetRandomEngine(), DMS_APPEAR, true, 0, rescale,
                false, x, y);
     made->m_Status |= linkBit;
-    if (!dungeon->AddObject(made.Get(), false)) return nullptr;
-    if (owner) owner->m_SkillSummons.push_back(made.Get());
-    return made.Get();
+    return made;
+}
+
+// Brings a summon into the level at once.
+void BringIn(KryDungeonBase* dungeon, s32 type, s32 rescale, f32 x, f32 y, u32 linkBit) {
+    dungeon->AddObject(MakeSummon(type, rescale, x, y, linkBit).Get(), false);
 }
 
 // A falling rock set up on the point, with its marker; both unplaced.
@@ -225,6 +227,18 @@ std::vector<KryCookPot*> FreeCookPots() {
         return a->m_X != b->m_X ? a->m_X < b->m_X : a->m_Y < b->m_Y;
     });
     return out;
+}
+
+// A new summon linked to its owner, brought in by a spark flying from the
+// source to the point.
+bool SparkIn(KryDungeonBase* dungeon, s32 type, s32 rescale, f32 x, f32 y, KryMonsterObj* owner, u32 linkBit,
+             Vek::Point2D_f32 source, f32 sourceHeight) {
+    Vek::RefPtr<KryMonsterObj> made = MakeSummon(type, rescale, x, y, linkBit);
+    Vek::RefPtr<KrySparkSummonObj> spark(new KrySparkSummonObj());
+    spark->Launch(dungeon, made.Get(), source, sourceHeight, {x, y}, 0.0f);
+    if (!dungeon->AddObject(spark.Get(), false)) return false;
+    if (owner) owner->m_SkillSummons.push_back(made.Get());
+    return true;
 }
 
 }  // namespace
@@ -306,7 +320,7 @@ void KryMonsterCastingObj::SparkSummon(s32 type, f32 spread, u32 count, KryMonst
                 if (dx * dx + dy * dy < keep * keep) continue;
             }
             if (!KryMonsterLevel::IsFreeSpot(dungeon, x, y, radius)) continue;
-            BringIn(dungeon, type, rescale, x, y, owner, linkBit);
+            SparkIn(dungeon, type, rescale, x, y, owner, linkBit, {m_X + m_SourceDx, m_Y}, -m_SourceDy);
             break;
         }
     }
@@ -334,7 +348,7 @@ void KryMonsterCastingObj::SummonRingList(const std::vector<s32>& types, f32 rad
             for (u32 a = 0; a < 4 && !placed; ++a) {
                 const f32 x = cx + Vek::RandFloat(-spread, spread), y = cy + Vek::RandFloat(-spread, spread);
                 if (!KryMonsterLevel::IsFreeSpot(dungeon, x, y, r)) continue;
-                placed = BringIn(dungeon, type, rescale, x, y, owner, linkFlag) != nullptr;
+                placed = SparkIn(dungeon, type, rescale, x, y, owner, linkFlag, {m_X + m_SourceDx, m_Y}, -m_SourceDy);
             }
             if (placed) break;
         }
@@ -357,7 +371,7 @@ void KryMonsterCastingObj::SummonInCircle(KryDungeonBase* dungeon, s32 type, s32
             const f32 d = minRadius + Vek::GetRandomEngine().NextFloat01() * (maxRadius - minRadius);
             const f32 x = centre.m_X + dir.m_X * d, y = centre.m_Y + dir.m_Y * d;
             if (!KryMonsterLevel::IsFreeSpot(dungeon, x, y, td->m_Radius)) continue;
-            BringIn(dungeon, type, rescale, x, y, nullptr, linkBit);
+            BringIn(dungeon, type, rescale, x, y, linkBit);
             break;
         }
         dir = Rotate(dir, step);

@@ -288,6 +288,10 @@ void KryMonsterObj::UpdatePoison(KryDungeonBase* dungeon, f32 st) {
 }
 
 void KryMonsterObj::UpdateHeartbeat(f32 st) {
+    if (m_HitFlashTimer > 0) {
+        m_HitFlashTimer += st;
+        if (m_HitFlashTimer >= m_HitFlashDuration) m_HitFlashTimer = 0;
+    }
     KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
     if (m_HeartbeatTimer < 0) {
         if (HasTag(kTagGoat)) {

@@ -47,6 +47,16 @@ std::string SkillsTable(const std::map<u8, std::vector<std::string>>& rows) {
     return CsvTable({"skill", "Cast Time", "Spr", "var0", "var1", "var2", "var3"}, cells);
 }
 
+// The objects of a class in the level.
+template <class T>
+std::vector<T*> ObjectsIn(KryDungeonBase* level) {
+    std::vector<T*> out;
+    level->ForEachObject([&](KryDungObj* o) {
+        if (T* t = dynamic_cast<T*>(o)) out.push_back(t);
+    });
+    return out;
+}
+
 KryMonsterValues::GameContext g_Context;
 KryMonsterValues::GameContext Context() { return g_Context; }
 
@@ -83,6 +93,10 @@ protected:
             if (m && m->m_TypeData && m->m_TypeData->m_TypeId == type) out.push_back(m);
         });
         return out;
+    }
+    // Frames until every summoning spark has brought its monster in.
+    void LandSparks() {
+        for (int i = 0; i < 40 && !ObjectsIn<KrySparkSummonObj>(m_Level.Get()).empty(); ++i) Frames(0.05f);
     }
     Vek::RefPtr<KryMonsterCastingObj> m_Held;
 };
@@ -215,6 +229,12 @@ TEST_F(MonsterCasting, RingsLieOnTheirCircleHalfAStepTurnedForEvenCounts) {
         KryMonsterCastingObj* cast = Cast(caster, BMS_TELP);
         ASSERT_TRUE(cast);
         cast->SummonRing(401, c.m_Count, 200.0f, caster, -100, 0, {600, 400}, {1, 0});
+        // Sparks fly from the cast to each place first.
+        EXPECT_TRUE(MonstersOf(401).empty());
+        const std::vector<KrySparkSummonObj*> sparks = ObjectsIn<KrySparkSummonObj>(m_Level.Get());
+        ASSERT_EQ(sparks.size(), c.m_Count);
+        EXPECT_EQ(sparks[0]->GetPos(), cast->GetPos());
+        LandSparks();
         const std::vector<KryMonsterObj*> made = MonstersOf(401);
         ASSERT_EQ(made.size(), c.m_Count);
         EXPECT_EQ(caster->m_SkillSummons.size(), c.m_Count);
@@ -274,6 +294,7 @@ TEST_F(MonsterCasting, SkillRowsSummonTheirCounts) {
         KryMonsterCastingObj* cast = Cast(caster, BMS_TELP);
         ASSERT_TRUE(cast);
         cast->ExecuteSkill(c.m_Skill, m_Level.Get(), 0, -60);
+        LandSparks();
         EXPECT_EQ(MonstersOf(c.m_Type).size(), c.m_Count);
         BuildLevel();
         PlacePlayer(1000, 400);
@@ -291,6 +312,7 @@ TEST_F(MonsterCasting, ARingAroundThePlayerFromTheCastersOwnSpotUsesItsFacing) {
     ASSERT_TRUE(cast);
     // Skill 49: a ring of four zombies around the player, turned from the caster towards it.
     cast->ExecuteSkill(49, m_Level.Get(), 0, 0);
+    LandSparks();
     const std::vector<KryMonsterObj*> made = MonstersOf(601);
     ASSERT_EQ(made.size(), 4u);
     for (KryMonsterObj* m : made) {
@@ -320,16 +342,6 @@ TEST_F(MonsterCasting, TheTeleportBoltsDecisions) {
     const f32 dx = caster->m_X - 500.0f, dy = caster->m_Y - 400.0f;
     EXPECT_LE(std::fabs(dx), 400.0f);
     EXPECT_LE(std::fabs(dy), 400.0f);
-}
-
-// The objects of a class in the level.
-template <class T>
-std::vector<T*> ObjectsIn(KryDungeonBase* level) {
-    std::vector<T*> out;
-    level->ForEachObject([&](KryDungObj* o) {
-        if (T* t = dynamic_cast<T*>(o)) out.push_back(t);
-    });
-    return out;
 }
 
 TEST_F(MonsterCasting, FallingRocksLandOnThePlayerAtTheirDelays) {

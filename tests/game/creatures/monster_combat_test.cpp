@@ -115,6 +115,32 @@ TEST_F(MonsterCombat, HitsTakeHeartsAndQuarters) {
     }
 }
 
+TEST_F(MonsterCombat, AHitThatTakesAHeartFlashesRed) {
+    KryMonsterObj* m = Spawn(101, 400, 400);
+    m->m_Hearts = m->m_MaxHearts = 4;
+    m->Unpack(false);
+    // Only waking it: no flash.
+    KryDamageRecord wake{1, 0, 0};
+    KryMonsterObj* sleeper = Spawn(101, 600, 400);
+    sleeper->m_Hearts = sleeper->m_MaxHearts = 3;
+    sleeper->Damage(m_Player.Get(), wake, m_Level.Get(), 0, 0);
+    EXPECT_EQ(sleeper->HitFlashEnvelope(), 0.0f);
+    KryDamageRecord hit{1, 0, 0};
+    ASSERT_EQ(m->Damage(m_Player.Get(), hit, m_Level.Get(), 0, 0), 1);
+    ASSERT_EQ(m->m_Hearts, 3);
+    // Half a second: it rises over the first quarter and falls over the last.
+    struct Step {
+        f32 m_At, m_Envelope;
+    };
+    const Step steps[] = {{0.1f, 0.4f}, {0.25f, 1.0f}, {0.4f, 0.4f}, {0.55f, 0.0f}};
+    f32 t = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.m_At);
+        for (; t < s.m_At - 1e-4f; t += 0.01f) Frames(0.01f);
+        EXPECT_NEAR(m->HitFlashEnvelope(), s.m_Envelope, 0.03f);
+    }
+}
+
 TEST_F(MonsterCombat, ArmourLosesAStagePerHitAndTheMagicShieldComesBack) {
     KryMonsterObj* armour = Spawn(201, 400, 400);
     armour->Unpack(false);
