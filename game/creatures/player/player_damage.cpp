@@ -18,6 +18,8 @@
 #include "game/objects/kry_level_objects.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <cmath>
 #include <vector>
 
@@ -36,9 +38,19 @@ constexpr u32 kTiaraCard = 70;
 constexpr u32 kRabbitCard = 79;
 constexpr u32 kElectricHelmetCard = 80;
 
+// Classes of later libraries are looked up once (classes register before
+// any level) and without a complaint: a class that is not there matches
+// nothing.
 bool IsOfClass(KryDungObj* obj, const char* name) {
-    const Vek::Class* cls = Vek::Class::FindClass(name);
-    return obj && cls && obj->GetClass()->IsKindOf(cls);
+    static std::map<std::string, const Vek::Class*> found;
+    auto it = found.find(name);
+    if (it == found.end()) {
+        const Vek::Class* cls = nullptr;
+        for (const Vek::Class* c : Vek::Class::AllClasses())
+            if (c->GetName() == name) cls = c;
+        it = found.emplace(name, cls).first;
+    }
+    return obj && it->second && obj->GetClass()->IsKindOf(it->second);
 }
 
 bool IsExactly(KryDungObj* obj, const char* name) { return obj && obj->GetClass()->GetName() == VekString(name); }
