@@ -276,10 +276,10 @@ void KryMonsterCastingObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
         if (b->m_Scale < 0.5f && b->m_Fill < 1.0f && !b->m_Finished) break;
     }
     if (m_RingAge >= 0) m_RingAge += dt;
-    if (KryDungObj* ring = m_GroundRing.Get()) ring->m_Flags = (ring->m_Flags & ~0x1000u) | (m_Flags & 0x1000u);
     if ((m_RingAge < 0 || m_RingAge > 0.75f) && longest > 1.0f) ShowCastRing(dungeon);
 
     m_Flags = savedFlags;
+    if (KryDungObj* ring = m_GroundRing.Get()) ring->m_Flags = (ring->m_Flags & ~0x1000u) | (m_Flags & 0x1000u);
     if (IsBusy()) return;
     if (caster->m_BossData && caster->m_BossData->m_StageKind == kBossStageLinked) {
         for (auto& linked : caster->m_LinkedMonsters) {

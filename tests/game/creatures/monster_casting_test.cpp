@@ -559,7 +559,7 @@ TEST_F(MonsterCasting, ALongCastLaysItsRingOnTheFloor) {
     EXPECT_TRUE(ring->m_Flags & 0x1000);
     Run(cast, 0.76f);
     EXPECT_EQ(ObjectsIn<KryGroundSpriteFXObj>(m_Level.Get()).size(), 1u);
-    Frames(0.05f, 32);
+    Frames(0.05f, 42);
     EXPECT_TRUE(ObjectsIn<KryGroundSpriteFXObj>(m_Level.Get()).empty());
 }
 
