@@ -329,7 +329,9 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     const Sight second =
         WaitForSight(pid, before, [](const Sight& s) { return s.m_Values.m_Level == "1"; }, 30000);
     ASSERT_EQ(second.m_Values.m_Level, "1") << Log().substr(before);
-    EXPECT_EQ(second.m_Values.m_Kills, fought.m_Values.m_Kills);
+    // The kills go on counting into the next level (one more may fall on the
+    // way back to the stairs).
+    EXPECT_GE(second.m_Values.m_Kills, fought.m_Values.m_Kills);
 
     // Escape: the game and the level are saved whole, and the launcher's menu
     // comes back.

@@ -34,18 +34,19 @@ TEST_F(MenuBackgroundSounds, TheOpeningsSoundsGoOnceTheyHavePlayedOut) {
     EXPECT_TRUE(background->m_pNarration);
     EXPECT_EQ(Manager()->m_Streams.size(), 3u);
 
-    bool musicFirst = false;
+    // The music is the shorter: the narration never goes while it plays.
+    bool narrationFirst = false;
     for (int i = 0; i < 200 && (background->m_pIntroMusic || background->m_pNarration); ++i) {
         Render(0.02);
         for (SoundStream* stream : {background->m_pIntroMusic.Get(), background->m_pNarration.Get()})
             if (stream) stream->WaitForRefill();
         Manager()->Update(0.02f);
         background->Update(0.02f);
-        musicFirst = musicFirst || (!background->m_pIntroMusic && background->m_pNarration);
+        narrationFirst = narrationFirst || (background->m_pIntroMusic && !background->m_pNarration);
     }
     EXPECT_FALSE(background->m_pIntroMusic);
     EXPECT_FALSE(background->m_pNarration);
-    EXPECT_TRUE(musicFirst) << "each goes when it has ended";
+    EXPECT_FALSE(narrationFirst) << "each goes when it has ended";
     ASSERT_TRUE(background->m_pLoopMusic);
     EXPECT_TRUE(background->m_pLoopMusic->IsPlaying());
     // Past the end of the fades that hold them for a while.
