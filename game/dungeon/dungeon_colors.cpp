@@ -24,16 +24,20 @@ constexpr u32 kSeeds[3][7] = {
 
 class Recolor {
 public:
+    // A level without a background texture gets no modifier for it (one
+    // would have nothing to commit).
     Recolor(Vek::Texture* layer, Vek::Texture* background, u32 seed)
         : m_Random(seed), m_Layer(new Vek::TextureModifier(layer, 1)),
-          m_Background(new Vek::TextureModifier(background, 0)) {}
+          m_Background(background ? new Vek::TextureModifier(background, 0) : nullptr) {}
     ~Recolor() {
         m_Layer->Commit();
-        m_Background->Commit();
+        if (m_Background) m_Background->Commit();
     }
     f32 Draw(f32 a, f32 b) { return a + m_Random.NextFloat01() * (b - a); }
     void Layer(const char* sprites, f32 h, f32 s, f32 l) { m_Layer->Sprites(sprites)->AdjustHSL(h, s, l); }
-    void Background(f32 h) { m_Background->Sprites(nullptr, true)->AdjustHSL(h, 0, 0); }
+    void Background(f32 h) {
+        if (m_Background) m_Background->Sprites(nullptr, true)->AdjustHSL(h, 0, 0);
+    }
     // Each set with a hue of its own.
     void Hues(std::initializer_list<const char*> sets) {
         for (const char* set : sets) Layer(set, Draw(-1, 1), 0, 0);

@@ -20,8 +20,7 @@ Vek::RefPtr<KryDungeonBase> MakeDungeon(const VekString& className) {
         cls = Vek::Class::FindClass(className);
     } else {
         // The game's level when the program has it, looked up without a complaint.
-        for (Vek::Class* c : Vek::Class::AllClasses())
-            if (c->GetName() == "KryDungeon") cls = c;
+        cls = Vek::Class::FindClassQuietly("KryDungeon");
         if (!cls) cls = KryPlanDungeon::StaticGetClass();
     }
     Vek::RefPtr<Vek::RefObj> made(cls ? cls->CreateObject("dungeon") : nullptr);

@@ -212,12 +212,14 @@ void KryLevelPopulation::DistributePrizeStandPrizes() {
         }
         stand->AddDropSlot(slot);
     });
-    if (!prizes.empty()) {
-        Vek::LogScope mismatch(Vek::kLogError, "Cards mismatch!");
-        for (u16 p : prizes) Vek::Log(Vek::kLogError, "%d", s32(p));
-    }
-    if (scrolls[0] != 0 || scrolls[1] != 0 || scrolls[2] != 0)
-        Vek::Log(Vek::kLogError, "Scrolls mismatch! (%d, %d, %d)", scrolls[0], scrolls[1], scrolls[2]);
+    // Fewer stands than the allocation gave prizes to (the generator gives
+    // stands up when no layout holds them all, a tileset may have none):
+    // those prizes go back to the level for its chests and drop slots.
+    if (prizes.empty() && scrolls[0] == 0 && scrolls[1] == 0 && scrolls[2] == 0) return;
+    Vek::Log(Vek::kLogInfo, "Prizes without a stand go back to the level: %d cards, scrolls (%d, %d, %d)",
+             s32(prizes.size()), scrolls[0], scrolls[1], scrolls[2]);
+    for (u16 p : prizes) ++*CountOf(m_Remaining, p);
+    for (u32 i = 0; i < 3; ++i) *CountOf(m_Remaining, 9 + i) += u8(scrolls[i]);
 }
 
 void KryLevelPopulation::MapGen_DistributeExtrastoCursedChests() {

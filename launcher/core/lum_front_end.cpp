@@ -5,11 +5,7 @@ LumFrontEndHooks& LumGetFrontEndHooks() {
     return hooks;
 }
 
-Vek::Class* LumFindClass(const char* className) {
-    for (Vek::Class* cls : Vek::Class::AllClasses())
-        if (cls->GetName() == className) return cls;
-    return nullptr;
-}
+Vek::Class* LumFindClass(const char* className) { return Vek::Class::FindClassQuietly(className); }
 
 Vek::Object* LumCreateByClassName(const char* className, const VekString& name) {
     Vek::Class* cls = LumFindClass(className);

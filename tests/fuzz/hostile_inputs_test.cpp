@@ -76,7 +76,9 @@ TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {
         ASSERT_FALSE(bytes.empty());
         LogCapture log;
         ASSERT_TRUE(VekFuzz::Feed(in.m_Reader, bytes));
-        if (*in.m_Logged) EXPECT_TRUE(log.Contains(in.m_Logged)) << in.m_Logged;
+        if (*in.m_Logged) {
+            EXPECT_TRUE(log.Contains(in.m_Logged)) << in.m_Logged;
+        }
     }
 }
 

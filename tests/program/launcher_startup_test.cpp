@@ -86,10 +86,12 @@ TEST_F(LauncherStartup, ReachesTheMainMenuWithEverythingItLoads) {
     ExpectNothingMissing(log);
     EXPECT_NE(log.find("Vek::Root::DeleteThis() -> Scope closed"), std::string::npos) << log;
     std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find("Termination request (SIGTERM)") == std::string::npos)
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("Termination request (SIGTERM)") == std::string::npos) {
             EXPECT_TRUE(line.size() < 16 || (line.compare(12, 4, " W. ") != 0 && line.compare(12, 4, " E. ") != 0))
                 << line;
+        }
+    }
     const std::string console = ReadFileBytes(m_Console);
     EXPECT_EQ(console.find("device not closed"), std::string::npos) << console;
 }
@@ -126,7 +128,9 @@ TEST_F(LauncherStartup, TwoUsersOfAReadOnlyInstallKeepTheirOwnSettings) {
         Stop(pid, SIGTERM);
         const std::string log = ReadFileBytes(FindLog(home / ".local/share"));
         EXPECT_TRUE(reached) << user.m_Home << "\n" << log;
-        if (std::string(user.m_Home) == "first") EXPECT_EQ(log.find(kLanguageAsked), std::string::npos) << log;
+        if (std::string(user.m_Home) == "first") {
+            EXPECT_EQ(log.find(kLanguageAsked), std::string::npos) << log;
+        }
         const std::string registry = ReadFileBytes(home / ".config/Lumhaven_NOV47/registry.xml");
         EXPECT_NE(registry.find("<Compilation val=\"1.00.18135\""), std::string::npos) << user.m_Home << registry;
         EXPECT_TRUE(fs::exists(home / ".config/Lumhaven_NOV47/custom_settings.txt")) << user.m_Home;

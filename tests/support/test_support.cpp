@@ -106,8 +106,9 @@ Vek::Class* ExpectRegisteredWithBases(const char* name, const std::vector<const 
 
 void ExpectClassesRegistered(const std::vector<ExpectedClass>& classes) {
     for (const ExpectedClass& e : classes)
-        if (Vek::Class* c = ExpectRegisteredWithBases(e.m_Name, e.m_Bases))
+        if (Vek::Class* c = ExpectRegisteredWithBases(e.m_Name, e.m_Bases)) {
             EXPECT_EQ(c->IsAbstract(), e.m_Abstract) << e.m_Name;
+        }
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

@@ -74,11 +74,16 @@ ValueProperty* Class::FindValueProperty(const VekString& name) {
     return static_cast<ValueProperty*>(m_ValueProperties.FindObject(name, nullptr));
 }
 
-Class* Class::FindClass(const VekString& name) {
+Class* Class::FindClassQuietly(const VekString& name) {
     for (Class* c = g_ClassListHead; c; c = c->m_NextClass)
         if (c->GetName() == name) return c;
     for (const Alias& a : Aliases())
         if (a.m_Name == name) return a.m_Class;
+    return nullptr;
+}
+
+Class* Class::FindClass(const VekString& name) {
+    if (Class* c = FindClassQuietly(name)) return c;
     return LogFailure(1, "Class::FindClass -> Can't find class: %s", name.c_str());
 }
 

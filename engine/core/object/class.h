@@ -37,9 +37,14 @@ class Class : public DynGroupHelper<Object> {
     // The pointer adjusted to the target class's part, or null.
     virtual void* Cast(void* ptr, const Class* target) const;
 
-    // Searches the class list (newest first), then the alias table.
+    // Searches the class list (newest first), then the alias table; logs a
+    // name that is not there.
     static Class* FindClass(const VekString& name);
     static Class* FindClass(const char* name) { return FindClass(VekString(name ? name : "")); }
+    // The same search without the log, for classes that may be missing
+    // (those of libraries a program may not link): null when not there.
+    static Class* FindClassQuietly(const VekString& name);
+    static Class* FindClassQuietly(const char* name) { return FindClassQuietly(VekString(name ? name : "")); }
     // Adds {alias, class} to the alias table; false for a null class or an empty alias.
     static bool CreateClassAlias(Class* cls, const VekString& alias);
     // Every registered class, newest first.

@@ -44,12 +44,7 @@ constexpr u32 kElectricHelmetCard = 80;
 bool IsOfClass(KryDungObj* obj, const char* name) {
     static std::map<std::string, const Vek::Class*> found;
     auto it = found.find(name);
-    if (it == found.end()) {
-        const Vek::Class* cls = nullptr;
-        for (const Vek::Class* c : Vek::Class::AllClasses())
-            if (c->GetName() == name) cls = c;
-        it = found.emplace(name, cls).first;
-    }
+    if (it == found.end()) it = found.emplace(name, Vek::Class::FindClassQuietly(name)).first;
     return obj && it->second && obj->GetClass()->IsKindOf(it->second);
 }
 

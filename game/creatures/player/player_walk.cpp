@@ -604,11 +604,7 @@ bool KryPlayerObj::IsInWeb(KryDungeonBase* dungeon) {
     // Spider webs are objects of a later library, looked up once (classes
     // register before any level) and without a complaint: without it nobody
     // is in a web.
-    static const Vek::Class* const web = [] {
-        for (const Vek::Class* c : Vek::Class::AllClasses())
-            if (c->GetName() == "KrySpiderWebObj") return c;
-        return static_cast<const Vek::Class*>(nullptr);
-    }();
+    static const Vek::Class* const web = Vek::Class::FindClassQuietly("KrySpiderWebObj");
     if (!web || !dungeon || !dungeon->HasGrid()) return false;
     const s32 x0 = dungeon->CellXOf(m_X - 500.0f), x1 = dungeon->CellXOf(m_X + 500.0f);
     const s32 y0 = dungeon->CellYOf(m_Y - 500.0f), y1 = dungeon->CellYOf(m_Y + 500.0f);

@@ -434,7 +434,9 @@ TEST_F(VideoKit, ClipsWithoutSoundChangeFramesOnTheTicksOfTheirRate) {
                 clips[k]->WaitForCache(1.0f, kCacheWait);
                 if (Frame* f = clips[k]->DueFrame()) {
                     changed[k] = true;
-                    if (k == 1 && update == 0) EXPECT_EQ(f->m_Number, c.m_Seek);
+                    if (k == 1 && update == 0) {
+                        EXPECT_EQ(f->m_Number, c.m_Seek);
+                    }
                     clips[k]->PopFrame();
                 }
                 if (changed[k] && update > 0) changes[k].push_back(update);
@@ -445,7 +447,9 @@ TEST_F(VideoKit, ClipsWithoutSoundChangeFramesOnTheTicksOfTheirRate) {
                 EXPECT_TRUE(changed[1]) << "the frame sought is due at once";
             } else {
                 EXPECT_EQ(changed[0], onTick) << "update " << update << " at " << now;
-                if (!second->IsDone() && !doneSeen) EXPECT_EQ(changed[1], onTick) << "update " << update << " at " << now;
+                if (!second->IsDone() && !doneSeen) {
+                    EXPECT_EQ(changed[1], onTick) << "update " << update << " at " << now;
+                }
             }
             if (!c.m_Loop && second->IsDone() && !doneSeen) {
                 doneSeen = true;

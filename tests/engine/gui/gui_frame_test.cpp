@@ -365,7 +365,9 @@ TEST_F(FrameTest, CentringTakesAnySize) {
         const f32 x = frame->GetPosition().m_X;
         EXPECT_TRUE(std::isfinite(x)) << c.m_Width;
         EXPECT_LE(std::fabs(x), 2 * kLargestFrameCoordinate) << c.m_Width;
-        if (c.m_OnScreen) EXPECT_EQ(x, f32((Root::Get()->GetScreenWidth() - 200) / 2));
+        if (c.m_OnScreen) {
+            EXPECT_EQ(x, f32((Root::Get()->GetScreenWidth() - 200) / 2));
+        }
     }
 }
 

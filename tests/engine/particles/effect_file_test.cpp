@@ -145,7 +145,9 @@ TEST_F(EffectFiles, EmitterBlockVersions) {
         bytes += c.m_Tail;
         RefPtr<RectEmitter> back(new RectEmitter("b"));
         EXPECT_EQ(VekTest::LoadBlock(back.Get(), bytes), c.m_Ok) << c.m_What;
-        if (c.m_Ok) EXPECT_EQ(back->m_EmitRate, 7.0f) << c.m_What;
+        if (c.m_Ok) {
+            EXPECT_EQ(back->m_EmitRate, 7.0f) << c.m_What;
+        }
     }
 }
 

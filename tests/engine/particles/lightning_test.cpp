@@ -97,10 +97,11 @@ TEST_F(Lightning, RevealFromTheEndAndFadeFromTheMiddle) {
     for (int i = 0; i < 7; ++i) {
         const f32 V = 1.0f - f32(i + 1) / 8;
         const u32 a = v[size_t(i) * 4 + 2].m_Color >> 24;
-        if (std::fabs(V - 0.5f) < 0.25f)
+        if (std::fabs(V - 0.5f) < 0.25f) {
             EXPECT_EQ(a, 0u) << i;
-        else if (V >= 0.1f && V <= 0.9f)
+        } else if (V >= 0.1f && V <= 0.9f) {
             EXPECT_EQ(a, 127u) << i;
+        }
     }
     EXPECT_NEAR(HalfWidth(v[1 * 4 + 2], v[1 * 4 + 3]), 15, 1e-3f);
     bolt->m_FadeOut = 1;

@@ -152,7 +152,9 @@ TEST_F(TorchFlame, BurnsAboveItsBase) {
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) {
             const bool away = y < 30 || x < 30 || x > 98 || y > 122;
-            if (away) ASSERT_LE(Light(at(x, y)), 24) << x << ", " << y;
+            if (away) {
+                ASSERT_LE(Light(at(x, y)), 24) << x << ", " << y;
+            }
         }
     // The glow lights the base, weaker than the flame above it.
     EXPECT_GT(Light(at(64, 108)), 60);

@@ -140,7 +140,9 @@ TEST_F(HostileSavesTest, FilesCutAtEveryLengthAreRefused) {
         Vek::RefPtr<KryCharacter> loaded(m_Game->LoadCreateCharacters(1));
         loaded->Release();
         refused += !loaded->IsNamed() && log.Contains("it is kept as char.vek_failed");
-        if (length % 97 == 0) EXPECT_EQ(ReadBytes(SlotFile(1, "char.vek_failed")), character.substr(0, length));
+        if (length % 97 == 0) {
+            EXPECT_EQ(ReadBytes(SlotFile(1, "char.vek_failed")), character.substr(0, length));
+        }
     }
     EXPECT_EQ(refused, int(character.size()));
 

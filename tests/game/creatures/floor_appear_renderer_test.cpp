@@ -207,8 +207,9 @@ TEST_F(FloorAppear, WithoutDustOrOutlineTheRiseStillPlaysAndTheRendererGoes) {
         while (m_Inst->GetRenderer() && frames < 40) {
             Frame(0.0625f);
             ++frames;
-            if (auto* f = static_cast<HierFloorAppearRenderer*>(r.Get()); f && f->GetEffectInstance() && !c.m_Outline)
+            if (auto* f = static_cast<HierFloorAppearRenderer*>(r.Get()); f && f->GetEffectInstance() && !c.m_Outline) {
                 EXPECT_EQ(f->GetEffectInstance()->GetParticleCount(), 0u) << "nothing to emit along";
+            }
         }
         EXPECT_EQ(frames, 8) << "the update that ends the rise of 0.5 s";
         EXPECT_EQ(r.Get(), nullptr);

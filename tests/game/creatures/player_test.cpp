@@ -288,7 +288,6 @@ TEST_F(PlayerTest, ThePadsStickWalksAndItsButtonStrikesTheTarget) {
 }
 
 TEST_F(PlayerTest, AMageHoldingTheAttackShootsMissilesThatHitTheMonster) {
-    KryPlayerObj* p = m_Obj.Get();
     m_Hero->m_Class = 2;
     KryMonsterObj* m = Place(301, 550, 400, 10);
     ASSERT_TRUE(m);

@@ -64,7 +64,9 @@ TEST_F(LevelScript, ScriptsReachTheLevel) {
         ctx->Prepare(f);
         ctx->SetArgObject(0, static_cast<Vek::RefObj*>(monster));
         ASSERT_TRUE(scripts->ExecuteScriptContext(ctx));
-        if (std::string(fn) == "light") EXPECT_EQ(ctx->GetReturnDWord(), 1020u);
+        if (std::string(fn) == "light") {
+            EXPECT_EQ(ctx->GetReturnDWord(), 1020u);
+        }
         scripts->ReturnContext(ctx);
     }
     ASSERT_EQ(d->m_TimerCalls.size(), 1u);

@@ -3,6 +3,9 @@
 // light tint, and the base's unfold effect and earthshake.
 
 #include "engine/core/root/root.h"
+#include "engine/graphics/device_texture.h"
+#include "engine/graphics/textures/texture_manager.h"
+#include "tests/engine/graphics/texture_fixture.h"
 #include "tests/game/dungeon/level_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -197,6 +200,52 @@ TEST_F(LevelView, RandomColourVariants) {
     m_Game.m_ColorScheme = 0;
     d->RandomColorTextures();
     EXPECT_EQ(log.Count("KryDungeon::RandomColorTextures(0)"), 1);
+}
+
+// Recolouring real pixels: the layer's sprites change and a level without a
+// background recolours only the layer, with a clean log; variant 0 brings
+// back the pixels of the files.
+class LevelColours : public VekTest::TextureGraphics, public LevelSetup {
+protected:
+    Vek::RefPtr<Vek::Texture> Load(const char* name, u32 color) {
+        AddFile(name, VekTest::SolidPng(8, 8, color));
+        return Vek::RefPtr<Vek::Texture>(Vek::TextureManager::Get()->GetResource(name, false));
+    }
+    static u32 Texel(Vek::Texture* t) {
+        Vek::PixelBuffer b(1, 1);
+        EXPECT_TRUE(Vek::Graphics::CopyImageFromTexture(b, t->GetDeviceTexture(), 2, 2, 1, 1));
+        return b.m_Pixels[0];
+    }
+};
+
+TEST_F(LevelColours, VariantsWithAndWithoutBackground) {
+    constexpr u32 kRed = 0xFFC02010u;
+    Vek::RefPtr<KryDungeon> d = MakeLevel();
+    Vek::RefPtr<Vek::Texture> layer = Load("tex\\layer.png", kRed);
+    ASSERT_NE(layer->GetDeviceTexture(), nullptr);
+    layer->AddSprite(0, 0, 8, 8, 0, 0);
+    d->m_LayerTextures[0] = layer;
+    VekTest::LogCapture log;
+    m_Game.m_ColorScheme = 3;
+    d->RandomColorTextures();
+    EXPECT_NE(Texel(layer.Get()), kRed);
+
+    Vek::RefPtr<Vek::Texture> background = Load("tex\\background.png", kRed);
+    d->m_BackgroundTexture = background;
+    m_Game.m_ColorScheme = 5;
+    d->RandomColorTextures();
+    const u32 variant5 = Texel(background.Get());
+    EXPECT_NE(variant5, kRed);
+
+    m_Game.m_ColorScheme = 0;
+    d->RandomColorTextures();
+    EXPECT_EQ(Texel(layer.Get()), kRed);
+    EXPECT_EQ(Texel(background.Get()), kRed);
+    m_Game.m_ColorScheme = 5;
+    d->RandomColorTextures();
+    EXPECT_EQ(Texel(background.Get()), variant5) << "a variant gives the same colours each time";
+    EXPECT_EQ(log.Count("KryDungeon::RandomColorTextures("), 4);
+    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("TextureModifier"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -721,6 +722,22 @@ std::vector<u32> SlotTypes(KryDungeonBase* d) {
     return out;
 }
 
+// A level of the grid tileset made with the seed, populated for the level's
+// allocation (drawing from the population seed) with fixed balance values.
+KryLevelRun PopulatedGridLevel(KryTileset* t, u32 seed, u32 populationSeed, KryFlexiLevel* level) {
+    KryLevelRun run =
+        KryGenerateLevel(t->FindRuleSet("default"), VekTest::LevelParams(4000), seed, 50, "KryTestLevelDungeon");
+    if (!run.m_Dungeon) return run;
+    Vek::RandomEngine random(populationSeed);
+    KryLevelPopulation pop(run.m_Dungeon.Get(), random, run.m_PathLength, level);
+    pop.m_RewardToChestChance = 0.5f;
+    pop.m_RewardDensity = 2.0f;
+    pop.m_StuffParams.m_ChaliceGold = 750;
+    pop.m_StuffParams.m_MaxGoldPile = 150;
+    pop.Run(nullptr, false);
+    return run;
+}
+
 TEST_F(GenerationTest, PrizeStandsTakeTheItemsThatGotStands) {
     RefPtr<LevelDungeon> d = FloorLevel(4, 4, true);
     // Four bookcases and two shrines.
@@ -762,6 +779,40 @@ TEST_F(GenerationTest, PrizeStandsTakeTheItemsThatGotStands) {
     EXPECT_FALSE(log.Contains("mismatch"));
 }
 
+// Prizes given to stands that the level does not have go to its chests and
+// drop slots: with slots enough, every card and scroll ends in a holder.
+TEST_F(GenerationTest, PrizesOfMissingStandsAreNotLost) {
+    RefPtr<KryTileset> t = VekTest::MakeGridTileset("tilesets\\grid.vek");
+    u32 checked = 0;
+    for (u32 seed = 1; seed <= 20; ++seed) {
+        RefPtr<KryFlexiLevel> level = AllocatedLevel();
+        KryLevelAlloc& a = *level->m_Alloc;
+        // Two cards, a legendary card and three scrolls given stands; one card loose.
+        a.m_Cards = 3;
+        a.m_LooseCards = 1;
+        a.m_LegendaryCards = 1;
+        a.m_HPScrolls = 2;
+        a.m_ExpScrolls = 1;
+        a.m_GeneratedGold = 5000;
+        LogCapture log;
+        KryLevelRun run = PopulatedGridLevel(t.Get(), seed, seed, level.Get());
+        ASSERT_TRUE(run.m_Dungeon) << seed;
+        EXPECT_TRUE(log.Contains("Prizes without a stand go back to the level: 3 cards, scrolls (2, 0, 1)")) << seed;
+        for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("mismatch"), std::string::npos) << line;
+        std::map<u32, u32> placed;
+        run.m_Dungeon->ForEachObject([&](KryDungObj* o) {
+            for (u32 i = 0; i < o->GetDropSlotCount(); ++i) ++placed[o->GetDropSlot(i) >> 16];
+        });
+        if (log.Contains("Not enough slots!")) continue;
+        ++checked;
+        EXPECT_EQ(placed[6], 3u) << seed;
+        EXPECT_EQ(placed[19], 1u) << seed;
+        EXPECT_EQ(placed[9], 2u) << seed;
+        EXPECT_EQ(placed[11], 1u) << seed;
+    }
+    EXPECT_GT(checked, 15u);
+}
+
 TEST_F(GenerationTest, GoldenChestsOfferEachItemOnceAndALevelGetsOneObjectToGuard) {
     RefPtr<LevelDungeon> d = FloorLevel(4, 4, true);
     RefPtr<KryFlexiLevel> level = AllocatedLevel();
@@ -799,9 +850,6 @@ TEST_F(GenerationTest, PopulatedGeneratedLevelsPlaceExactlyTheAllocatedGold) {
     RefPtr<KryTileset> t = VekTest::MakeGridTileset("tilesets\\grid.vek");
     u32 withChests = 0;
     for (u32 seed = 1; seed <= 60; ++seed) {
-        KryLevelRun run =
-            KryGenerateLevel(t->FindRuleSet("default"), VekTest::LevelParams(4000), seed, 50, "KryTestLevelDungeon");
-        ASSERT_TRUE(run.m_Dungeon) << seed;
         RefPtr<KryFlexiLevel> level = AllocatedLevel();
         KryLevelAlloc& a = *level->m_Alloc;
         Vek::RandomEngine draw(seed);
@@ -810,13 +858,8 @@ TEST_F(GenerationTest, PopulatedGeneratedLevelsPlaceExactlyTheAllocatedGold) {
         a.m_LooseCards = u8(draw.Next() % 4);
         a.m_LooseHPScrolls = u8(draw.Next() % 3);
         const s64 owed = s64(a.m_GeneratedGold) + a.m_GeneratedBonusGold;
-        Vek::RandomEngine random(seed * 7);
-        KryLevelPopulation pop(run.m_Dungeon.Get(), random, run.m_PathLength, level.Get());
-        pop.m_RewardToChestChance = 0.5f;
-        pop.m_RewardDensity = 2.0f;
-        pop.m_StuffParams.m_ChaliceGold = 750;
-        pop.m_StuffParams.m_MaxGoldPile = 150;
-        pop.Run(nullptr, false);
+        KryLevelRun run = PopulatedGridLevel(t.Get(), seed, seed * 7, level.Get());
+        ASSERT_TRUE(run.m_Dungeon) << seed;
         const s64 placed = KryStuffDistribution::SumGoldSlots(run.m_Dungeon.Get());
         ASSERT_EQ(placed + a.m_GeneratedGold + a.m_GeneratedBonusGold, owed) << seed;
         if (!SlotTypes<KryContainerObj>(run.m_Dungeon.Get()).empty()) {

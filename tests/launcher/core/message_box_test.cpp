@@ -293,7 +293,9 @@ TEST_F(LauncherMessageRoutine, OnceTheLauncherRunsItsOwnModalBoxAnswers) {
         EXPECT_FALSE(m_Script.m_Box->m_Table) << "the caption is plain text";
         EXPECT_EQ(m_Script.m_Box->GetMessage(), "Sure?");
         EXPECT_EQ(bool(m_Script.m_Box->m_CancelButton), c.m_Buttons != 0);
-        if (c.m_Buttons == 2) EXPECT_EQ(m_Script.m_Box->m_OkButton->GetLabel(), "Yes");
+        if (c.m_Buttons == 2) {
+            EXPECT_EQ(m_Script.m_Box->m_OkButton->GetLabel(), "Yes");
+        }
         EXPECT_EQ(m_Script.m_Box->m_State, kFrameDisappearing) << "it closes with the answer";
         EXPECT_TRUE(VekTest::Input().m_InputBlocked) << "the answering key goes no further";
         VekTest::EndFrame();

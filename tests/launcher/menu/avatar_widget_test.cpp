@@ -59,8 +59,12 @@ TEST_F(AvatarWidgetTest, SetupFollowsTheManagerAndNamesTheWidget) {
         widget->SetupAvatar(c.id, true, c.beyond, true);
         EXPECT_EQ(widget->m_State, c.state) << c.id;
         EXPECT_EQ(widget->GetName(), "av_" + std::to_string(c.id));
-        if (!c.beyond) EXPECT_EQ(widget->m_bHidden != 0, c.hidden) << c.id;
-        if (c.beyond) EXPECT_EQ(widget->m_pPicture.Get(), widget->m_pPlaceholder.Get());
+        if (!c.beyond) {
+            EXPECT_EQ(widget->m_bHidden != 0, c.hidden) << c.id;
+        }
+        if (c.beyond) {
+            EXPECT_EQ(widget->m_pPicture.Get(), widget->m_pPlaceholder.Get());
+        }
     }
     RefPtr<LumAvatarWidget> kept(new LumAvatarWidget("avWidget"));
     kept->SetupAvatar(9, true, false, false);

@@ -84,7 +84,9 @@ TEST_F(AvatarsWindowTest, TheTreeHoldsEveryAvatarInItsRowWithTheCapacityBar) {
                                                   : LumAvatarWidget::kBeyondCapacity)
                 << id;
         }
-        if (id > 253) EXPECT_EQ(row, 49) << "avatar 253 ends row 49";
+        if (id > 253) {
+            EXPECT_EQ(row, 49) << "avatar 253 ends row 49";
+        }
     }
     ASSERT_TRUE(tree->m_pCapBar.Get());
     EXPECT_EQ(tree->m_pCapBar->m_Position.m_Y - f32(tree->m_ScrollOffset), 856 - 13 * 172 - 80 - 125);

@@ -361,7 +361,6 @@ TEST_F(FormTest, ThePrivacyLinkReactsOnlyOnItsText) {
     const Point3D_f32 at = window->m_PolicyLabel->GetAbsolutePosition();
     const struct {
         s32 m_X, m_Y;
-        bool m_Lit;
     } points[] = {{5, 5}, {40, 8}, {5, 30}, {200, 5}};
     for (const auto& p : points) {
         VekTest::MoveCursor(s32(at.m_X) + p.m_X, s32(at.m_Y) + p.m_Y);

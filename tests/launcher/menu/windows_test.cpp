@@ -114,7 +114,9 @@ TEST_F(WindowsTest, TheSideMenusEventsOpenTheirWindows) {
             else
                 EXPECT_TRUE(log.Contains(std::string("the window ") + action->m_Class + " is missing")) << id;
         }
-        if (id == 6) EXPECT_TRUE(log.Contains("function removed."));
+        if (id == 6) {
+            EXPECT_TRUE(log.Contains("function removed."));
+        }
         // Quitting leaves the menu open; ids without an action too; every
         // other action closes it.
         const bool stays = id == 9 || id == 4 || id == 7;

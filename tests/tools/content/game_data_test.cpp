@@ -217,8 +217,9 @@ TEST_F(GameData, TheBuiltContentServesTheTableTask) {
         ASSERT_GE(t->m_Paths.Size(), 1u) << t->GetName();
         for (KryBalansPath* path : t->m_Paths)
             for (KryBalansMonsterBase* entry : path->m_Monsters)
-                if (auto* m = Vek::VekCast<KryBalansMonster>(entry))
+                if (auto* m = Vek::VekCast<KryBalansMonster>(entry)) {
                     EXPECT_EQ(game->GetMonsterLID(m->m_Type), s32(m->m_Type)) << m->GetName();
+                }
     }
     Vek::RandomEngine rng(1);
     KryBalansShares first;

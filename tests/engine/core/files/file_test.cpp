@@ -159,7 +159,9 @@ TEST(Files, ReadStringRefusesLengthsPastTheEndAndStopsAtZero) {
         VekString text = "";
         EXPECT_EQ(f->ReadString(text), c.ok) << c.what;
         EXPECT_EQ(text, c.text) << c.what;
-        if (!c.ok) EXPECT_EQ(f->Tell(), 2) << c.what << ": back at the length field";
+        if (!c.ok) {
+            EXPECT_EQ(f->Tell(), 2) << c.what << ": back at the length field";
+        }
     }
 }
 

@@ -76,14 +76,25 @@ TEST(Classes, PositionPropertyWorksThroughTheInterfaceOffset) {
 TEST(Classes, FindClassNamesAliasesAndMisses) {
     LogCapture log;
     EXPECT_EQ(Class::FindClass("Test_Twin"), SecondTwin::StaticGetClass());
+    // Each twin still is of its own class.
+    RefPtr<FirstTwin> first(new FirstTwin());
+    RefPtr<SecondTwin> second(new SecondTwin());
+    EXPECT_EQ(first->GetClass(), FirstTwin::StaticGetClass());
+    EXPECT_EQ(VekCast<SecondTwin>(second.Get()), second.Get());
     EXPECT_EQ(Class::FindClass("Test_NoSuchClass"), nullptr);
     EXPECT_TRUE(log.Contains("Class::FindClass -> Can't find class: Test_NoSuchClass"));
+    // The quiet lookup finds the same and logs no miss.
+    EXPECT_EQ(Class::FindClassQuietly("Test_Twin"), SecondTwin::StaticGetClass());
+    EXPECT_EQ(Class::FindClassQuietly("Test_NoSuchClass"), nullptr);
+    EXPECT_EQ(Class::FindClassQuietly(static_cast<const char*>(nullptr)), nullptr);
+    EXPECT_EQ(log.Count("Can't find class"), 1);
 
     EXPECT_FALSE(Class::CreateClassAlias(nullptr, "x"));
     EXPECT_FALSE(Class::CreateClassAlias(Placed::StaticGetClass(), ""));
     EXPECT_TRUE(Class::CreateClassAlias(Placed::StaticGetClass(), "Test_PlacedAlias"));
     EXPECT_TRUE(log.Contains("Class alias created: Test_Placed = Test_PlacedAlias"));
     EXPECT_EQ(Class::FindClass("Test_PlacedAlias"), Placed::StaticGetClass());
+    EXPECT_EQ(Class::FindClassQuietly("Test_PlacedAlias"), Placed::StaticGetClass());
     // A class name always wins over an alias of the same text.
     EXPECT_TRUE(Class::CreateClassAlias(Placed::StaticGetClass(), "Object"));
     EXPECT_EQ(Class::FindClass("Object"), Object::StaticGetClass());

@@ -117,7 +117,9 @@ TEST(DataTables, BoolSpellings) {
                  {9, true, false},  {10, false, false}, {11, false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(t->IsCellOfType(c.m_Row, 0, DataMatrix::kCellBool), c.m_IsBool) << t->GetString(c.m_Row, 0);
-        if (c.m_IsBool) EXPECT_EQ(t->GetBool(c.m_Row, 0), c.m_Value) << t->GetString(c.m_Row, 0);
+        if (c.m_IsBool) {
+            EXPECT_EQ(t->GetBool(c.m_Row, 0), c.m_Value) << t->GetString(c.m_Row, 0);
+        }
     }
     EXPECT_TRUE(t->IsCellEmpty(11, 0));
 }

@@ -89,8 +89,9 @@ TEST(CrashHandling, FatalFailuresLogWriteADumpAndExitWithOne) {
         EXPECT_EQ(RunChild(c.mode, dir.Path()), 1) << c.mode;
         std::string log = VekTest::ReadFileBytes(dir.Path() / "child_log.txt");
         EXPECT_NE(log.find(c.message), std::string::npos) << c.mode << "\n" << log;
-        if (std::string(c.mode).starts_with("boost"))
+        if (std::string(c.mode).starts_with("boost")) {
             EXPECT_EQ(log.find("Abnormal program termination"), std::string::npos) << c.mode << "\n" << log;
+        }
         std::string dump = VekTest::ReadFileBytes(dir.Path() / "crashdump.dmp");
         EXPECT_NE(dump.find(c.dumpSignal), std::string::npos) << c.mode << "\n" << dump;
         EXPECT_NE(dump.find("back trace:\n"), std::string::npos) << c.mode;

@@ -165,7 +165,9 @@ TEST_F(StreamTest, PlayWhileTheStreamEndsStartsIt) {
         // The tail of the first play (0.7 s), then the start again.
         Samples out = Pump(s.Get(), 1.2);
         EXPECT_GT(out.Rms(u32(0.8 * kRate), u32(0.3 * kRate)), kLoud) << loop;
-        if (loop) EXPECT_TRUE(s->m_Running);
+        if (loop) {
+            EXPECT_TRUE(s->m_Running);
+        }
         s->Close();
     }
 }

@@ -44,8 +44,12 @@ TEST_F(CharacterGamesTest, NewGamesAreNumberedNamedAndColoured) {
         }
         EXPECT_GE(scheme, 1);
         EXPECT_LE(scheme, 7);
-        if (i > 0) EXPECT_NE(scheme, games[i - 1]->m_ColorScheme);
-        if (i > 1) EXPECT_NE(scheme, games[i - 2]->m_ColorScheme);
+        if (i > 0) {
+            EXPECT_NE(scheme, games[i - 1]->m_ColorScheme);
+        }
+        if (i > 1) {
+            EXPECT_NE(scheme, games[i - 2]->m_ColorScheme);
+        }
     }
     EXPECT_EQ(names, (std::vector<std::string>{"0_maze", "1_maze", "2_maze", "3_maze", "4_maze_quest", "5_catacombs"}));
     EXPECT_EQ(hero->GetOpenGame()->GetName(), "5_catacombs");

@@ -71,7 +71,9 @@ TEST_F(FlexiLevelTest, RecordsOfEveryVersionReadAndTheLatestWritesBack) {
         EXPECT_EQ(a.m_Monsters.at(201).m_Total, 4) << "a total without records keeps its value";
         EXPECT_EQ(a.m_BossEntries, (std::vector<s16>{4, -3}));
         EXPECT_EQ(level->m_SpecialSarcophagus, version >= 3);
-        if (version == 3) EXPECT_EQ(VekTest::SaveBlock(level.Get()), Record(3));
+        if (version == 3) {
+            EXPECT_EQ(VekTest::SaveBlock(level.Get()), Record(3));
+        }
     }
     // Without an allocation the level keeps the one it has.
     Vek::RefPtr<KryFlexiLevel> level(new KryFlexiLevel("3"));
