@@ -5,7 +5,6 @@
 #include "engine/gui/base/gui_drawer.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/dungeon/kry_dungeon_base.h"
-#include "game/dungeon/kry_dungeon_game.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,8 +38,11 @@ f32 KryTextObj::Fade() const {
 
 void KryTextObj::RenderFront(VekTime, KryDungeonBase* dungeon) {
     const KryGameHooks& hooks = KryGetGameHooks();
-    Vek::IGUIDrawer* drawer = hooks.m_GameDrawer ? hooks.m_GameDrawer() : KryDungeonGame::Get().GetGameDrawer();
+    Vek::IGUIDrawer* drawer = hooks.m_GameDrawer ? hooks.m_GameDrawer() : nullptr;
+    if (!drawer) drawer = Vek::IGUIDrawer::GetCurrent();
+    // A look without the style's font draws with its text font.
     Vek::Font* font = drawer ? drawer->GetFont(s32(m_Style)) : nullptr;
+    if (!font && drawer) font = drawer->GetFont(kFallbackFont);
     if (!font || !dungeon || m_Text.empty()) return;
     const f32 vs = dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
     const f32 left = std::trunc(m_X) - 200.0f;

@@ -21,6 +21,7 @@ class KryTextObj : public KryDungObj {
     void RenderFront(VekTime dt, KryDungeonBase* dungeon) override;
     // Fades in over 0.25 s and out over the last 0.5 s.
     f32 Fade() const;
+    static constexpr s32 kFallbackFont = 1;
 
     std::vector<Vek::SpriteInfo> m_Icons;
     VekString m_Text;

@@ -21,6 +21,7 @@
 #include "game/creatures/monsters/monster_values.h"
 #include "game/creatures/movers/jitter_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/dungeon/kry_dungeon_game.h"
 #include "game/objects/kry_combat_objects.h"
@@ -92,6 +93,11 @@ PadButton ReadPadButton(u32 button) {
     if (!pad || input.m_InputBlocked || button >= Vek::kPadButtonCount) return {};
     const u8 bits = pad->m_Buttons[button];
     return {(bits & Vek::kKeyDown) != 0, (bits & Vek::kKeyPressed) != 0, (bits & Vek::kKeyReleased) != 0};
+}
+
+// A press on a cast breaks the level's achievement sequence.
+void ResetAchievementSequence(KryDungeonBase* dungeon) {
+    if (KryDungeon* level = Vek::VekCast<KryDungeon>(dungeon)) level->AdvanceAchievementSequence(0);
 }
 
 s32 PadGlyph() {
@@ -257,6 +263,7 @@ void KryMonsterCastingObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
         if (player && dungeon->GetPadSelectedObject() == caster) {
             const PadButton pad = ReadPadButton(kPadDispelAction);
             released = pad.m_Released;
+            if (pad.m_Pressed) ResetAchievementSequence(dungeon);
             if (!m_NonDispellable && IsBusy()) {
                 if ((m_DispelProgress > 0 && pad.m_Held) || pad.m_Pressed) {
                     DispelStep(dt, rate, instant);
@@ -274,6 +281,7 @@ void KryMonsterCastingObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
         }
     } else if (hovered) {
         const bool held = WantsAttack(false), pressed = WantsAttack(true);
+        if (pressed) ResetAchievementSequence(dungeon);
         if (!m_NonDispellable && IsBusy()) {
             SetCursor(kCursorDispel);
             if ((m_DispelProgress > 0 && held) || pressed) {
