@@ -34,6 +34,8 @@ struct KryGameHooks {
     void (*m_GetInlineIcons)(Vek::IGUIDrawer* drawer, u32& count, const Vek::SpriteInfo*& icons) = nullptr;
     // The input-icon helper's frame.
     void (*m_UpdateIconHelper)(VekTime dt) = nullptr;
+    // The sprite of the pad glyph of a pad action on "textures\\gui_kry.tex"; 0 while the pad is not in use.
+    s32 (*m_GetPadIconSprite)(u32 action) = nullptr;
 
     // ---- the HUD
     // The HUD layer (its singleton), or null.

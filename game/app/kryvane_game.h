@@ -74,6 +74,9 @@ struct KryRunCardEffects {
     f32 m_ManaOnPoisonChance = 0;
     // The factor of the starting gold.
     f32 m_GoldMultiplier = 1.0f;
+    // Fire under a caster whose cast the hero dispelled: the slotted cards'
+    // legends of kind 35 add to it.
+    f32 m_FireOnDispelChance = 0;
 };
 
 // Seams of the layers above the game root, filled by them at start.

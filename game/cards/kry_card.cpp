@@ -5,6 +5,7 @@
 #include "engine/core/root/random.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_record.h"
+#include "game/app/kryvane_game.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon_base.h"
@@ -214,6 +215,14 @@ u8 KryCard::GetManaCost() const { return m_LevelCost[LevelIndex()]; }
 
 bool KryCard::CanUpgrade() const {
     return m_CurrentVariant && m_CurrentVariant->m_State >= 2 && m_CurrentVariant->m_State < 4;
+}
+
+void KryCard::NotifyParams(VekTime) {
+    KryvaneGame* game = KryvaneGame::Get();
+    if (!game || m_Slot < 0 || IsDisabled()) return;
+    // Legend 35: fire on dispel, 0.3 at its first level and 0.1 more a level.
+    if (const s32 level = FindVariantParam(kFireOnDispelParam); level >= 0)
+        game->m_CardEffects.m_FireOnDispelChance += 0.3f + 0.1f * f32(level);
 }
 
 u32 KryCard::CountAvailableLegends() const {

@@ -81,7 +81,10 @@ class KryCard : public Vek::DynGroupHelper<Vek::Object>, public IKryCard, public
     void SetCharges(u8) override {}
     u32 GetChargeCap() const override { return 0; }
     u32 GetChargeCost() const override { return 0; }
-    void NotifyParams(VekTime) override {}
+    // A slotted card that is not disabled adds its current variant's
+    // parameters to the game's totals of the frame.
+    void NotifyParams(VekTime dt) override;
+    static constexpr u32 kFireOnDispelParam = 35;
     void UpdateCard(VekTime) override {}
 
     // ---- reach: the range steps that cards index, in world units

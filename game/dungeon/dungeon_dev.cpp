@@ -165,9 +165,12 @@ void KryDevReportFrame(KryDungeon* level) {
         line += " exit " + At(x, y);
     Vek::Log(Vek::kLogInfo, "%s", line.c_str());
     level->ForEachObject([&](KryDungObj* o) {
-        if (KryAs<KryIMonster>(o) && !o->IsDead() && ClickPoint(level, o, x, y))
-            Vek::Log(Vek::kLogInfo, "KryDev -> monster %s%s", At(x, y).c_str(),
-                     level->IsInActivationRange(o) ? " in reach" : "");
+        if (KryIMonster* m = KryAs<KryIMonster>(o); m && !o->IsDead() && ClickPoint(level, o, x, y))
+            Vek::Log(Vek::kLogInfo, "KryDev -> monster %s%s%s", At(x, y).c_str(),
+                     level->IsInActivationRange(o) ? " in reach" : "", m->GetState() == DMS_CASTING ? " casting" : "");
+        // A monster's cast: where a click reaches its open bubbles.
+        else if (o->GetClass()->GetName() == "KryMonsterCastingObj" && ClickPoint(level, o, x, y))
+            Vek::Log(Vek::kLogInfo, "KryDev -> cast %s", At(x, y).c_str());
     });
     Vek::Log(Vek::kLogInfo, "KryDev -> end");
 }

@@ -8,7 +8,8 @@
 //   experience, gold and kills, and the screen points (in the game's
 //   screen units) where a click reaches the path on into the level and back
 //   toward the stairs the hero came by, the other stairs and each live
-//   monster in view (marked "in reach" when a click strikes it).
+//   monster in view (marked "in reach" when a click strikes it, "casting"
+//   while it casts) and each monster's cast whose bubbles are open.
 
 class KryDungeon;
 

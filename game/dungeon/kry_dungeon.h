@@ -154,6 +154,7 @@ class KryDungeon : public KryDungeonBase, public Vek::SingletonEx<KryDungeon> {
     void UpdatePadSelection();
     void SetPadSelection(KryDungObj* obj);
     void ClearPadSelection() { m_PadSelection.Reset(); }
+    KryDungObj* GetPadSelectedObject() const override { return m_PadSelection.Get(); }
     s32 CollectObjectsInRadius(f32 r, std::vector<KryDungObj*>& out, u32 excludeFlags, f32 x, f32 y);
     KryDungObj* FindNearestMonsterTo(KryDungObj* obj);
     bool FindNearestTarget(Vek::WeakPtr<KryDungObj>& out, bool skipPointed, u32 kind, KryDungObj* excluded,

@@ -326,6 +326,8 @@ class KryDungeonBase : public Vek::AppObject {
     bool IsForcedActiveObj(KryDungObj* obj) const;
     KryDungObj* GetHoveredObject() const { return m_Hovered.Get(); }
     KryDungObj* GetHoveredInRangeObject() const { return m_HoveredInRange.Get(); }
+    // The object the pad has selected near the player; none in a level without pad selection.
+    virtual KryDungObj* GetPadSelectedObject() const { return nullptr; }
     // A filled disc of eight triangles on the floor, from one sprite of the
     // level's sprite sheet.
     void DrawFloorDisc(f32 x, f32 y, f32 radius, u32 sprite, Vek::Color color, f32 alphaFactor);

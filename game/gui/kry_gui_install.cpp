@@ -2,6 +2,7 @@
 
 #include "game/app/kry_game_hooks.h"
 #include "game/gui/kry_gui_drawer.h"
+#include "game/gui/kry_icon_helper.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ KryGUIDrawerBase* AsGameDrawer(Vek::IGUIDrawer* drawer) { return Vek::VekCast<Kr
 }  // namespace
 
 void KryInstallGui() {
+    KryInstallIconHelper();
     KryGameHooks& hooks = KryGetGameHooks();
     hooks.m_GameDrawerBase = []() -> Vek::IGUIDrawer* { return KryGUIDrawerBase::GetGameDrawer(); };
     hooks.m_CreateGameDrawerBase = []() -> Vek::IGUIDrawer* { return new KryGUIDrawerBase(); };

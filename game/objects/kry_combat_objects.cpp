@@ -1,6 +1,9 @@
 #include "game/objects/kry_combat_objects.h"
 
 #include "engine/core/root/allocator.h"
+#include "engine/graphics/text/font.h"
+#include "engine/gui/base/gui_drawer.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/dungeon/kry_dungeon_base.h"
 
 #include <algorithm>
@@ -19,12 +22,33 @@ VEK_IMPLEMENT_CLASS(KryHealCtrlObj, "KryHealCtrlObj", Vek::ClassSpec<KryHealCtrl
 
 KryTextObj::KryTextObj(const VekString& text, Vek::Color color, f32 height, f32 time, u32 style, f32 scale)
     : m_Text(text), m_Color(color), m_Height(height), m_Time(time), m_Style(style), m_Scale(scale) {
-    m_Flags = kDungObjRenderTop | kDungObjNoFloorTest;
+    m_Radius = 1.0f;
+    m_Flags = kDungObjRenderFront | kDungObjNoFloorTest | kDungObjNeverTarget | kDungObjPlayerStep;
 }
 
 void KryTextObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     m_Age += dt;
     if (dungeon && m_Age >= m_Time) dungeon->RemoveObject(this, 0);
+}
+
+f32 KryTextObj::Fade() const {
+    const f32 f = m_Age < 0.25f ? 4.0f * m_Age : m_Age > m_Time - 0.5f ? 1.0f - 2.0f * (m_Age - (m_Time - 0.5f)) : 1.0f;
+    return std::clamp(f, 0.0f, 1.0f);
+}
+
+void KryTextObj::RenderFront(VekTime, KryDungeonBase* dungeon) {
+    const KryGameHooks& hooks = KryGetGameHooks();
+    Vek::IGUIDrawer* drawer = hooks.m_GameDrawer ? hooks.m_GameDrawer() : nullptr;
+    if (!drawer) drawer = Vek::IGUIDrawer::GetCurrent();
+    // A look without the style's font draws with its text font.
+    Vek::Font* font = drawer ? drawer->GetFont(s32(m_Style)) : nullptr;
+    if (!font && drawer) font = drawer->GetFont(kFallbackFont);
+    if (!font || !dungeon || m_Text.empty()) return;
+    const f32 vs = dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
+    const f32 left = std::trunc(m_X) - 200.0f;
+    const f32 top = std::trunc(m_Y / vs) - (m_Age * 50.0f + m_Height) - 10.0f;
+    font->RenderTextInRect({left, top, left + 400.0f, top + 20.0f}, 0, 6, m_Text.c_str(), m_Color.ScaleAlpha(Fade()),
+                           1.2f, u32(m_Icons.size()), m_Icons.empty() ? nullptr : m_Icons.data());
 }
 
 // ---- stun --------------------------------------------------------------------

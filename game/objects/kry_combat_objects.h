@@ -4,18 +4,26 @@
 // base of the throw control that carries an object along an arc, the sound
 // wave that reaches the objects around it and the heal controller.
 
+#include "engine/graphics/textures/sprite_info.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
 
 #include <functional>
 #include <vector>
 
-// A text that rises over a point and goes after its time.
+// A text that rises over a point (50 units a second from its height) and
+// goes after its time, drawn with the game drawer's font of its style; its
+// "\s" marks show the icons.
 class KryTextObj : public KryDungObj {
     VEK_DECLARE_CLASS(KryTextObj)
     KryTextObj(const VekString& text = VekString(), Vek::Color color = Vek::Color(0xFFFFFFFFu), f32 height = 120.0f,
                f32 time = 1.5f, u32 style = 8, f32 scale = 1.5f);
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
+    void RenderFront(VekTime dt, KryDungeonBase* dungeon) override;
+    // Fades in over 0.25 s and out over the last 0.5 s.
+    f32 Fade() const;
+    static constexpr s32 kFallbackFont = 1;
 
+    std::vector<Vek::SpriteInfo> m_Icons;
     VekString m_Text;
     Vek::Color m_Color;
     f32 m_Height;

@@ -639,11 +639,47 @@ void KryDroppedOrbObj::Launch(u8 kind, f32 height, Vek::Point2D_f32 point, f32, 
     m_Kind = kind;
     m_Height = height;
     m_Time = 0;
+    // Found by the searches of the monsters that eat orbs.
+    m_Radius = 10.0f;
+    m_Flags = kDungObjCollideWalls | kDungObjRenderMain | kDungObjHoverable | kDungObjNoFloorTest;
     SetPos(point.m_X, point.m_Y);
     SetLightParams(60.0f, Vek::Color(kind == 1 ? 0xffff4040u : 0xff4060ffu), 2, false, false);
 }
 
-void KryDroppedOrbObj::Update(VekTime dt, KryDungeonBase*) { m_Time = std::min(m_Time + dt, kFallTime); }
+void KryDroppedOrbObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
+    const f32 dt = f32(vdt);
+    m_Time = std::min(m_Time + dt, kFallTime);
+    KryDungObj* puller = m_Attractor.Get();
+    if (!puller) return;
+    bool near = false;
+    // The pull holds while the monster stands, walks, attacks or casts.
+    const KryIMonster* monster = KryAs<KryIMonster>(puller);
+    const KryMonsterState state = monster ? monster->GetState() : DMS_DEAD;
+    if (state == DMS_IDLE || state == DMS_MOVE_TO_DEST || state == DMS_ATTACK || state == DMS_CASTING) {
+        const f32 dx = puller->m_X - m_X, dy = puller->m_Y - m_Y, d2 = dx * dx + dy * dy;
+        near = d2 < 20.0f;
+        if (!near && dungeon) {
+            const f32 d = std::sqrt(d2), step = std::min(d, 300.0f * dt);
+            dungeon->MoveObject(this, dx / d * step, dy / d * step);
+        }
+    } else {
+        m_Attractor.Reset();
+    }
+    if (m_Lifetime <= 0) return;
+    m_Lifetime -= near ? 4.0f * dt : dt;
+    if (m_Lifetime > 0 || !dungeon) return;
+    if (m_Attractor.Get()) dungeon->PlayDungSoundByName("sound_kry\\orb_swallow.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
+    dungeon->RemoveObject(this, 0);
+}
+
+bool KryDroppedOrbObj::AttractTo(KryDungObj* monster) {
+    if (!monster || m_Attractor.Get() || m_Time < kFallTime) return false;
+    m_Attractor.Reset(monster);
+    m_Lifetime = m_Lifetime > 0 ? std::min(m_Lifetime, 1.0f) : 1.0f;
+    if (KryDungeonBase* dungeon = KryDungeonBase::GetCurrent())
+        dungeon->PlayDungSoundByName("sound_kry\\orb_attract.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
+    return true;
+}
 
 // ---- shockwave ------------------------------------------------------------------
 
@@ -693,34 +729,84 @@ void KryShockwave2Obj::Update(VekTime dt, KryDungeonBase* dungeon) {
 
 KryLightFXObj::KryLightFXObj() { m_Flags = kEffectFlags; }
 
-void KryLightFXObj::Init(f32 a, f32, f32, f32, Vek::Color color) { SetLightParams(200.0f * a, color, 0, false, false); }
+void KryLightFXObj::Init(f32 fadeIn, f32 keep, f32 fadeOut, f32 size, Vek::Color color) {
+    m_Color = color;
+    m_Flags = kDungObjRenderGround | kDungObjNoFloorTest | kDungObjNeverTarget;
+    m_FadeIn = m_Timer = fadeIn;
+    m_Keep = keep;
+    m_FadeOut = fadeOut;
+    m_Size = size;
+    // The light's colour follows the brightness from the first ground pass on.
+    SetLightParams(2.0f * size, Vek::Color(0u), 0, true, false);
+}
 
 void KryLightFXObj::AttachToObj(KryDungObj* obj, bool follow) {
     m_Target.Reset(obj);
     m_Follow = follow;
-    if (obj) SetPos(obj->m_X, obj->m_Y);
+    if (!obj) return;
+    const Vek::Point2D_f32 p = obj->GetAimPos();
+    SetPos(p.m_X, p.m_Y);
 }
 
-void KryLightFXObj::SetDuration(f32 seconds) { m_Remaining = seconds; }
+void KryLightFXObj::SetDuration(f32 keep) {
+    const bool endless = m_Keep < 0 && !(m_FadeIn > 0);
+    m_Keep = keep;
+    if (endless && keep == 0) m_Timer = m_FadeOut;
+}
 
-void KryLightFXObj::Update(VekTime dt, KryDungeonBase* dungeon) {
+f32 KryLightFXObj::Brightness() const {
+    if (m_FadeIn > 0) return std::clamp(1.0f - m_Timer / m_FadeIn, 0.0f, 1.0f);
+    if (m_Keep != 0) return 1.0f;
+    return m_FadeOut > 0 ? std::clamp(m_Timer / m_FadeOut, 0.0f, 1.0f) : 0.0f;
+}
+
+void KryLightFXObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
     if (!dungeon) return;
+    const f32 dt = f32(vdt);
     KryDungObj* target = m_Target.Get();
-    if (target && m_Follow) MoveTo(dungeon, this, target->m_X, target->m_Y);
-    bool over = !target;
-    if (m_Remaining >= 0) {
-        m_Remaining -= dt;
-        // Timed out: from now on it only fades.
-        if (m_Remaining <= 0) {
-            over = true;
-            m_Remaining = -1.0f;
+    if (m_FadeIn > 0) {
+        m_Timer -= dt;
+        if (m_Timer <= 0) {
+            m_FadeIn = 0;
+            m_Timer = m_Keep > 0 ? m_Keep : m_FadeOut;
         }
+    } else if (m_Keep > 0) {
+        m_Timer -= dt;
+        if (m_Timer <= 0) {
+            m_Keep = 0;
+            m_Timer = m_FadeOut;
+        }
+    } else if (m_Keep == 0) {
+        m_Timer -= dt;
+        if (m_Timer <= 0) {
+            dungeon->RemoveObject(this, 0);
+            return;
+        }
+    } else if (m_Follow && !target) {
+        m_Keep = 0;
+        m_Timer = m_FadeOut;
     }
-    if (over && !m_FadingOut) {
-        m_FadingOut = true;
-        if (m_Light) m_Light->FadeOut();
+    if (target && (target->m_Flags & 0x20000)) {
+        m_Target.Reset();
+        m_Follow = false;
+        target = nullptr;
     }
-    if (m_FadingOut && !m_Light) dungeon->RemoveObject(this, 0);
+    if (target && IsInGrid()) {
+        const Vek::Point2D_f32 p = target->GetRenderPos();
+        if ((p.m_X - m_X) * (p.m_X - m_X) + (p.m_Y - m_Y) * (p.m_Y - m_Y) > 0.1f)
+            dungeon->MoveObject(this, p.m_X - m_X, p.m_Y - m_Y);
+    }
+}
+
+void KryLightFXObj::RenderGround(VekTime, KryDungeonBase* dungeon) {
+    const f32 k = Brightness();
+    if (k > 0 && dungeon && dungeon->m_DungeonTexture) {
+        const f32 vs = dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
+        Vek::Graphics::SetBlendMode(2);
+        dungeon->m_DungeonTexture->DrawSprite(m_X, m_Y / vs, 6, 0, m_Size, m_Size, 0, m_Color.ScaleAlpha(k * 0.5f));
+        Vek::Graphics::SetBlendMode(1);
+    }
+    if (m_Light) m_Light->m_Color = m_Color.ScaleChannels(k, k, k, k);
 }
 
 // ---- spider thread, swing, throw control ---------------------------------------

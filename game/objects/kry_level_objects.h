@@ -335,9 +335,17 @@ class KryDroppedOrbObj : public KryDungObj, public KryIDroppedOrb {
     // where it stays until taken.
     void Launch(u8 kind, f32 height, Vek::Point2D_f32 point, f32 a, f32 b) override;
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
+    // A monster pulls the orb to itself and swallows it within a second;
+    // refused while the orb falls or another monster pulls it.
+    bool AttractTo(KryDungObj* monster);
 
     u8 m_Kind = 0;
     f32 m_Height = 0, m_Time = 0;
+    // Monsters may pull it.
+    bool m_Attractable = true;
+    Vek::WeakPtr<KryDungObj> m_Attractor;
+    // Seconds left; at or below 0 the orb stays.
+    f32 m_Lifetime = 0;
 };
 
 // A ring growing from its point: values 0 and 1 place it, 2 is its size and
@@ -366,20 +374,27 @@ class KryShockwave2Obj : public KryDungObj, public KryIShockwave {
     std::vector<Vek::WeakPtr<KryDungObj>> m_Tracked;
 };
 
-// A light following an object: the first value scales a 200-unit light;
-// a remaining time below 0 is endless.
+// A soft light on the floor and in the level's light pass, in one colour:
+// it fades in, stays for its keep time (below 0: until its owner ends it or
+// the object it follows is gone), fades out and goes.
 class KryLightFXObj : public KryDungObj, public KryILightFx {
     VEK_DECLARE_CLASS(KryLightFXObj)
     KryLightFXObj();
-    void Init(f32 a, f32 b, f32 c, f32 d, Vek::Color color) override;
+    // Seconds of fade-in, keep and fade-out; size scales the spot (and twice
+    // it the light).
+    void Init(f32 fadeIn, f32 keep, f32 fadeOut, f32 size, Vek::Color color) override;
     void AttachToObj(KryDungObj* obj, bool follow) override;
-    void SetDuration(f32 seconds) override;
+    // A keep of 0 given to an endless light past its fade-in starts the fade-out.
+    void SetDuration(f32 keep) override;
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
+    void RenderGround(VekTime dt, KryDungeonBase* dungeon) override;
+    // 0..1: rising while fading in, 1 while kept, falling while fading out.
+    f32 Brightness() const;
 
     Vek::WeakPtr<KryDungObj> m_Target;
     bool m_Follow = false;
-    f32 m_Remaining = -1.0f;
-    bool m_FadingOut = false;
+    f32 m_Timer = 0, m_FadeIn = 0, m_Keep = 0, m_FadeOut = 0, m_Size = 0;
+    Vek::Color m_Color;
 };
 
 class KrySpiderThreadObj : public KryDungObj, public KryISpiderThread {

@@ -133,6 +133,8 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     VekString GetAppearanceFile() const;
     // 1 for levels 1..9, 2 for 10..19, 3 for 20..34, 4 from 35.
     u8 GetAppearanceStage() const;
+    // The character's stage, its "Rank": the appearance stage minus 1 (0..3).
+    u8 GetStage() const { return u8(GetAppearanceStage() - 1); }
     void SetExp(u32 exp);
     bool SetLevelProp(u8 level);
 

@@ -15,8 +15,10 @@
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_lighning_obj.h"
 
 #include <cmath>
+#include <numbers>
 
 #define KRY_AI_CLASS(Type, Parent) VEK_IMPLEMENT_CLASS(Type, #Type, Vek::ClassSpec<Type>().OneFactory().Base<Parent>())
 
@@ -490,6 +492,14 @@ s32 KryAITeleportBolt::Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* du
             if (!IsBoltLanding(dungeon, x, y, r)) continue;
             MoveOnto(dungeon, monster, x, y);
             Land(monster);
+            // A bolt from the old spot to the new one, its bend turned off the line at 0.67 of the way.
+            const f32 a = Vek::RandFloat(-0.25f * std::numbers::pi_v<f32>, 0.25f * std::numbers::pi_v<f32>);
+            const f32 bx = 0.67f * (x - ox), by = 0.67f * (y - oy);
+            Vek::RefPtr<KryLighningObj> flash(new KryLighningObj());
+            flash->Setup(nullptr, "Teleport Others", x, y, ox, oy, ox + bx * std::cos(a) - by * std::sin(a),
+                         oy + bx * std::sin(a) + by * std::cos(a));
+            flash->SetPos(x, y);
+            dungeon->AddObject(flash.Get(), false);
             dungeon->PlayDungSoundByName("sound_kry\\magic_lightning.ogg", 0, x, y, 1.0f, 1.0f);
             return kPop;
         }

@@ -9,7 +9,9 @@
 #include "engine/particles/lightning_fx.h"
 #include "engine/particles/particle_io.h"
 #include "engine/core/root/random.h"
+#include "engine/core/root/root.h"
 #include "engine/graphics/textures/texture.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/ai/kry_ai_support.h"
@@ -19,8 +21,10 @@
 #include "game/creatures/monsters/monster_values.h"
 #include "game/creatures/movers/jitter_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_ground_sprite_fx.h"
 #include "game/objects/kry_level_objects.h"
 
@@ -73,6 +77,32 @@ bool WantsAttack(bool pressedOnly) {
 void SetCursor(s32 sprite) {
     KryMonsterHooks& hooks = KryGetMonsterHooks();
     if (hooks.m_SetCursor) hooks.m_SetCursor(sprite);
+}
+
+// The pad's dispel button (the glyph of the same pad action is drawn).
+constexpr u32 kPadDispelAction = 3;
+
+struct PadButton {
+    bool m_Held = false, m_Pressed = false, m_Released = false;
+};
+
+// The active controller's button, while input is not blocked.
+PadButton ReadPadButton(u32 button) {
+    const Vek::InputState& input = Vek::Root::Get()->GetInput();
+    const Vek::VekController* pad = input.m_ActiveController;
+    if (!pad || input.m_InputBlocked || button >= Vek::kPadButtonCount) return {};
+    const u8 bits = pad->m_Buttons[button];
+    return {(bits & Vek::kKeyDown) != 0, (bits & Vek::kKeyPressed) != 0, (bits & Vek::kKeyReleased) != 0};
+}
+
+// A press on a cast breaks the level's achievement sequence.
+void ResetAchievementSequence(KryDungeonBase* dungeon) {
+    if (KryDungeon* level = Vek::VekCast<KryDungeon>(dungeon)) level->AdvanceAchievementSequence(0);
+}
+
+s32 PadGlyph() {
+    const KryGameHooks& hooks = KryGetGameHooks();
+    return hooks.m_GetPadIconSprite ? hooks.m_GetPadIconSprite(kPadDispelAction) : 0;
 }
 
 // Whether the hero dispelled a frame ago, for the tap hint on release.
@@ -172,6 +202,11 @@ KryMonsterCastingObj* KryMonsterCastingObj::Create(KryMonsterObj* caster, bool n
         light->m_Flags = 0;
         cast->SetLight(light);
     }
+    if (!nonDispellable) {
+        const KryGameHooks& game = KryGetGameHooks();
+        if (game.m_ShowTutorial && !(game.m_IsTutorialSeen && game.m_IsTutorialSeen(kDispelTutorial)))
+            game.m_ShowTutorial(kDispelTutorial, 0);
+    }
     return cast.Get();
 }
 
@@ -218,31 +253,56 @@ void KryMonsterCastingObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
     const f32 rate = (dispTime > 0 ? 1.0f / dispTime : 1.0f) * (card.m_Ready && card.m_Level == 2 ? 2.0f : 1.0f);
     const bool instant = card.m_Ready && card.m_Level == 3;
 
-    // The dispel with the mouse: the hero holds the attack on the bubbles.
-    bool dispelling = false;
+    // The dispel: with the pad the hero holds its dispel button while the
+    // caster is the pad's selection, with the mouse the attack on the bubbles.
+    bool dispelling = false, released = false;
+    const bool padMode = KryPlayerObj::IsPadMode();
+    KryPlayerObj* player = dungeon ? KryMonsterLevel::Player(dungeon) : nullptr;
     const bool hovered = dungeon && dungeon->GetHoveredObject() == this;
-    const bool held = WantsAttack(false), pressed = WantsAttack(true);
-    if (hovered) {
+    if (padMode) {
+        if (player && dungeon->GetPadSelectedObject() == caster) {
+            const PadButton pad = ReadPadButton(kPadDispelAction);
+            released = pad.m_Released;
+            if (pad.m_Pressed) ResetAchievementSequence(dungeon);
+            if (!m_NonDispellable && IsBusy()) {
+                if ((m_DispelProgress > 0 && pad.m_Held) || pad.m_Pressed) {
+                    DispelStep(dt, rate, instant);
+                    dispelling = true;
+                    if (m_DispelSound < 0) {
+                        dungeon->PlayDungSoundByName("sound_kry\\cast_dispel.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
+                        m_DispelSound = 0;
+                    }
+                } else if (DispelTarget().Get() == this) {
+                    DispelTarget() = nullptr;
+                }
+            } else if (pad.m_Held || pad.m_Pressed) {
+                player->SetDirection(-1);
+            }
+        }
+    } else if (hovered) {
+        const bool held = WantsAttack(false), pressed = WantsAttack(true);
+        if (pressed) ResetAchievementSequence(dungeon);
         if (!m_NonDispellable && IsBusy()) {
             SetCursor(kCursorDispel);
             if ((m_DispelProgress > 0 && held) || pressed) {
                 DispelStep(dt, rate, instant);
                 dispelling = true;
-                if (pressed && dungeon)
-                    dungeon->PlayDungSoundByName("sound_kry\\cast_dispel.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
+                if (pressed) dungeon->PlayDungSoundByName("sound_kry\\cast_dispel.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
             } else if (DispelTarget().Get() == this) {
                 DispelTarget() = nullptr;
             }
-        } else if ((held || pressed) && dungeon) {
-            if (auto* player = KryMonsterLevel::Player(dungeon)) player->SetDirection(-1);
+        } else if ((held || pressed) && player) {
+            player->SetDirection(-1);
         }
+        released = WasDispelHeld() && !held;
+        WasDispelHeld() = held && dispelling;
     } else if (DispelTarget().Get() == this) {
         DispelTarget() = nullptr;
     }
-    // A tap: the hint that the attack must be held.
-    if (m_DispelProgress > 0 && m_DispelProgress < 0.25f && WasDispelHeld() && !held && hovered && dungeon)
-        caster->ShowFloatingText("dung_dispell_hint", 0xFFC8C8C8u, false);
-    if (hovered) WasDispelHeld() = held && dispelling;
+    if (!dispelling) m_DispelSound = -1;
+    // A tap: the hint that the button must be held.
+    if (m_DispelProgress > 0 && m_DispelProgress < 0.25f && released && !caster->IsDead())
+        ShowTapHint(dungeon, caster, padMode);
     if (!dispelling) {
         if (m_DispelProgress > 0.9f) {
             DispelTarget() = this;
@@ -251,9 +311,21 @@ void KryMonsterCastingObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
             m_DispelProgress = std::max(0.0f, m_DispelProgress - 10.0f * dt);
         }
     }
-    if (m_Selected >= 0 && u32(m_Selected) < m_Count && m_Bubbles[m_Selected] && !m_Bubbles[m_Selected]->m_Finished &&
-        m_DispelProgress >= 1.0f)
+    if (padMode && m_DispelProgress >= 1.0f) {
         Dispel(dungeon);
+        // The next open bubble is the one the pad dispels.
+        for (u32 i = 0; i < m_Count && i < kMaxBubbles; ++i) {
+            const KrySkillBubble* b = m_Bubbles[i].Get();
+            if (b && b->m_Scale > 0.75f && b->m_Fill < 1.0f && !b->m_Finished) {
+                m_Selected = s8(i);
+                break;
+            }
+        }
+        m_DispelProgress = 0;
+    } else if (m_Selected >= 0 && u32(m_Selected) < m_Count && m_Bubbles[m_Selected] &&
+               !m_Bubbles[m_Selected]->m_Finished && m_DispelProgress >= 1.0f) {
+        Dispel(dungeon);
+    }
 
     // The bubbles, one after another: a bubble shows once the one before
     // it has grown to half its size.
@@ -327,7 +399,27 @@ void KryMonsterCastingObj::Dispel(KryDungeonBase* dungeon) {
         if (cardActive) DropDispelOrbs(dungeon);
     }
     if (cardActive) PunishCaster(dungeon);
-    if (DispelTarget().Get() == this) DispelTarget() = nullptr;
+    if (DispelTarget().Get() == this && !KryPlayerObj::IsPadMode()) DispelTarget() = nullptr;
+}
+
+void KryMonsterCastingObj::ShowTapHint(KryDungeonBase* dungeon, KryMonsterObj* caster, bool padMode) {
+    if (!dungeon) return;
+    const s32 glyph = padMode ? PadGlyph() : 0;
+    const char* key = glyph != 0 ? "dung_dispell_pad_hint" : "dung_dispell_hint";
+    Vek::Root* root = Vek::Root::Get();
+    const VekString text = root ? root->GetString(VekString(key)) : VekString(key);
+    const f32 left = m_X - f32(m_Count - 1) * 28.0f;
+    const f32 x = padMode ? left + f32(m_Count) * 28.0f : BubbleX(u32(std::max<s8>(m_Selected, 0)));
+    const f32 rise = caster->m_HeartsHeight + 30.0f + 50.0f + ((caster->m_Status & kMnstUnpacked) ? 24.0f : 0.0f);
+    Vek::RefPtr<KryTextObj> hint(new KryTextObj(text, Vek::Color(0xFFC8C8C8u), rise, 1.5f, 8, 1.5f));
+    if (glyph != 0 && dungeon->m_GuiTexture) {
+        Vek::SpriteInfo icon;
+        icon.m_Texture = dungeon->m_GuiTexture;
+        icon.m_Sprite = u32(glyph);
+        hint->m_Icons.push_back(icon);
+    }
+    hint->SetPos(x, m_Y);
+    dungeon->AddObject(hint.Get(), false);
 }
 
 void KryMonsterCastingObj::DropDispelOrbs(KryDungeonBase* dungeon) {
@@ -346,7 +438,8 @@ void KryMonsterCastingObj::PunishCaster(KryDungeonBase* dungeon) {
     if (caster && !caster->IsDead() && Vek::GetRandomEngine().NextFloat01() < p)
         caster->PushAIController(new KryAIDelayedAction());
     // Fire under the caster; a chance of 0 never burns.
-    const f32 fire = KryMonsterValues::GameSwitches().m_FireOnDispelChance;
+    const KryvaneGame* game = KryMonsterValues::Game();
+    const f32 fire = game ? game->m_CardEffects.m_FireOnDispelChance : 0.0f;
     if (caster && dungeon && fire > 0 && Vek::GetRandomEngine().NextFloat01() <= fire) {
         const s32 lo = s32(KryMonsterValues::Global("fire_ticks_min"));
         const s32 hi = std::max(lo, s32(KryMonsterValues::Global("fire_ticks_max")));
@@ -436,6 +529,13 @@ void KryMonsterCastingObj::Render(VekTime, KryDungeonBase* dungeon) {
         if (KrySkillBubble* b = m_Bubbles[i].Get())
             b->Render(dungeon->m_DungeonTexture.Get(), BubbleX(i), m_BubbleY, hovered && s32(i) == m_Selected,
                       m_NonDispellable, a * 0.75f + 0.25f);
+    // The pad's dispel button beside the bubble it dispels.
+    const KrySkillBubble* sel = m_Selected >= 0 && u32(m_Selected) < m_Count ? m_Bubbles[m_Selected].Get() : nullptr;
+    if (KryPlayerObj::IsPadMode() && sel && !sel->m_Finished && !m_NonDispellable && dungeon->m_GuiTexture &&
+        dungeon->GetPadSelectedObject() == caster)
+        if (const s32 glyph = PadGlyph())
+            dungeon->m_GuiTexture->DrawSprite(BubbleX(u32(m_Selected)) - 20.0f, m_BubbleY, u32(glyph), 0, 1.0f, 1.0f,
+                                              0, Vek::Color(0xFFFFFFFFu));
 }
 
 void KryMonsterCastingObj::RenderAdditive(VekTime, KryDungeonBase* dungeon) {

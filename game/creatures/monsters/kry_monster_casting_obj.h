@@ -140,6 +140,9 @@ private:
     void DropDispelOrbs(KryDungeonBase* dungeon);
     void PunishCaster(KryDungeonBase* dungeon);
     void ShowCastRing(KryDungeonBase* dungeon);
+    // The floating text over the row that says the dispel must be held.
+    void ShowTapHint(KryDungeonBase* dungeon, KryMonsterObj* caster, bool padMode);
+    static constexpr u32 kDispelTutorial = 110;
     // The ring shockwave of the dispel card's legend, when it is slotted.
     void CardShockwave(KryDungeonBase* dungeon);
     static constexpr u32 kShockwaveCard = 41, kShockwaveParam = 58, kDispelAchievement = 22;

@@ -25,6 +25,7 @@ class HierRenderer;
 
 class KryMonsterAIControllerBase;
 class KryPlayerObj;
+class KryDroppedOrbObj;
 struct GenericEffectParams;
 
 enum KryMonsterDmgResult : u32 {
@@ -314,6 +315,10 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, publ
                                                               u32 tagMask, f32 x, f32 y);
     static std::vector<KryMonsterObj*>& CollectFleeCandidates(KryMonsterObj* self, f32 radius, KryDungeonBase* dungeon,
                                                               u32 tagMask, f32 x, f32 y);
+    // Appends the dropped orbs whose centre lies within the radius of (x, y),
+    // those left out of searches skipped.
+    static void CollectDroppedOrbs(KryDungeonBase* dungeon, f32 radius, std::vector<KryDroppedOrbObj*>& out, f32 x,
+                                   f32 y);
 
     // ---- the overlay (monster_overlay.cpp)
     // Heart i of the row lies at x - (max - 1) * spacing / 2 + i * spacing.

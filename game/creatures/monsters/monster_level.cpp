@@ -469,3 +469,13 @@ KryDungObj* MissileShooter(KryDungObj* missile) {
 }
 
 }  // namespace KryMonsterLevel
+
+void KryMonsterObj::CollectDroppedOrbs(KryDungeonBase* dungeon, f32 radius, std::vector<KryDroppedOrbObj*>& out, f32 x,
+                                       f32 y) {
+    KryMonsterLevel::ForCellsAround(dungeon, x, y, radius, [&](KryDungObj* o) {
+        auto* orb = Vek::VekCast<KryDroppedOrbObj>(o);
+        if (!orb || (orb->m_Flags & kDungObjNeverTarget)) return;
+        const f32 dx = orb->m_X - x, dy = orb->m_Y - y;
+        if (dx * dx + dy * dy <= radius * radius) out.push_back(orb);
+    });
+}

@@ -24,6 +24,7 @@
 #include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_furniture_objs.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_lighning_obj.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,8 +65,8 @@ SkillInputs Inputs() {
     in.m_S = g.m_FreeplayLevel;
     in.m_D = g.m_QuestLevel;
     in.m_G = g.m_PlayerLevelOnStart;
-    // The character's stage byte is not kept by the character yet: stage 0.
-    in.m_KC = 0;
+    const KryCharacter* character = KryMonsterValues::Character();
+    in.m_KC = character ? std::min<u32>(character->GetStage(), 3) : 0;
     in.m_KD = u32(std::clamp(s32(in.m_D) - 2, 0, 3));
     in.m_L = std::min(in.m_G - s32(in.m_D), 23);
     if (in.m_D >= 2) {
@@ -545,6 +546,12 @@ void KryMonsterCastingObj::BoneShield(KryDungeonBase* dungeon, KryMonsterObj* ca
     }
     for (KryMonsterObj* m : targets) {
         m->m_Status |= kMnstBoneSkin;
+        // A golden glow on the shielded monster for two seconds.
+        Vek::RefPtr<KryLightFXObj> glow(new KryLightFXObj());
+        glow->Init(1.0f, 0.0f, 1.0f, 1.0f, Vek::Color(255, 215, 44, 255));
+        glow->m_Flags &= ~u32(kDungObjSerializable);
+        glow->AttachToObj(m, true);
+        dungeon->AddObject(glow.Get(), false);
         dungeon->AddFxToObj("effects\\give_bone_shield_mechanic_sparkles.vek", m, true, true, others ? 0.2f : 0.0f);
         for (u32 i = 0; i < m->m_Hearts; ++i)
             dungeon->AddFxToObj("effects\\give_bone_shield_mechanic.vek", m, true, true,
@@ -581,15 +588,21 @@ void KryMonsterCastingObj::HealSkill(KryDungeonBase* dungeon, KryMonsterObj* cas
     }
 }
 
-void KryMonsterCastingObj::TeleportOthers(KryDungeonBase* dungeon, KryMonsterObj* caster, f32, f32) {
+void KryMonsterCastingObj::TeleportOthers(KryDungeonBase* dungeon, KryMonsterObj* caster, f32 dx, f32 dy) {
     std::vector<KryMonsterObj*> near;
     KryMonsterLevel::CollectMonstersInRadius(dungeon, near, caster->m_X, caster->m_Y, SkillVar(32, 0));
+    // The bolts start at the bubble (its offset is in screen units).
+    const f32 sx = caster->m_X + dx, sy = caster->m_Y + dy * dungeon->m_VerticalScale;
     bool any = false;
     for (size_t i = near.size(); i-- > 0;) {
         KryMonsterObj* m = near[i];
         if (m->IsDead() || m == caster || !IsTargetable(m) || HasTeleportController(m)) continue;
         if (m->m_State == DMS_ATTACK) m->CancelCastVisuals();
         m->PushAIController(new KryAITeleport(Vek::RandFloat(1.0f, 1.7f)));
+        Vek::RefPtr<KryLighningObj> bolt(new KryLighningObj());
+        bolt->Setup(caster, "Teleport Others", m->m_X, m->m_Y - 50.0f, sx, sy, (sx + m->m_X) * 0.5f,
+                    (sy + m->m_Y) * 0.5f - 200.0f);
+        dungeon->AddObject(bolt.Get(), false);
         any = true;
     }
     if (any) KryDungeonBase::PlaySoundFile("sound_kry\\magic_lightning.ogg");

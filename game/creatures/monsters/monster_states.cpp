@@ -382,6 +382,13 @@ void KryMonsterObj::UpdateState_Idle(KryDungeonBase* dungeon, f32 dt) {
             PushAIController(teleport);
         }
     }
+    // Spiders pull the dropped orbs near them in and eat them, one at a time.
+    if (td->HasTag(kTagSpider)) {
+        std::vector<KryDroppedOrbObj*> orbs;
+        CollectDroppedOrbs(dungeon, 200.0f, orbs, m_X, m_Y);
+        for (KryDroppedOrbObj* orb : orbs)
+            if (orb->m_Attractable && orb->AttractTo(this)) break;
+    }
     const f32 trig = GetTriggerRadius();
     if (!IsTriggered()) {
         if (t && d2 <= trig * trig) {

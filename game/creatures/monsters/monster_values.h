@@ -80,8 +80,6 @@ struct Switches {
     f32 m_BurnSwingChance = 0;
     f32 m_PoisonRateBonus = 0;
     f32 m_PoisonThrowChance = 0;
-    // Raised by the slotted cards' legends: fire under a dispelled caster.
-    f32 m_FireOnDispelChance = 0;
     // Percent per monster family 0..9.
     f32 m_FamilyHitBonus[10] = {};
     u16 m_GoldBase = 100;

@@ -14,8 +14,13 @@
 #include "engine/particles/lightning_fx.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/app/kryvane_game_base.h"
+#include "game/cards/kry_card.h"
+#include "game/gui/kry_icon_helper.h"
 #include "game/objects/kry_furniture_objs.h"
+#include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_ground_sprite_fx.h"
+#include "game/objects/kry_lighning_obj.h"
 #include "game/quests/kry_quest_objects.h"
 #include "game/spells/kry_spell_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
@@ -27,6 +32,7 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -620,6 +626,243 @@ TEST_F(MonsterCasting, ABrokenBubbleSendsTheCardsShockwave) {
         PlacePlayer(1000, 400);
     }
     hooks = saved;
+}
+
+// The pad as the device in use, its B button set for each frame.
+class PadInput {
+public:
+    PadInput() {
+        Vek::InputState& input = Vek::Root::Get()->GetInput();
+        m_Saved = {input.m_ActiveController, input.m_PadInput, input.m_PadCursorCounter};
+        input.m_ActiveController = &m_Pad;
+        input.m_PadInput = 1;
+        input.m_PadCursorCounter = 0;
+    }
+    ~PadInput() {
+        Vek::InputState& input = Vek::Root::Get()->GetInput();
+        input.m_ActiveController = std::get<0>(m_Saved);
+        input.m_PadInput = std::get<1>(m_Saved);
+        input.m_PadCursorCounter = std::get<2>(m_Saved);
+    }
+    void Set(u8 bits) { m_Pad.m_Buttons[Vek::kPadB] = bits; }
+    Vek::VekController m_Pad;
+
+private:
+    std::tuple<Vek::VekController*, u8, s32> m_Saved;
+};
+
+TEST_F(MonsterCasting, ThePadDispelsTheCastOfTheMonsterItSelected) {
+    KryInstallIconHelper();
+    UseTable(&KryvaneGame::m_SkillsTable, SkillsTable({{BMS_TELP, {"5"}}}));
+    PadInput pad;
+    KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+    KryMonsterCastingObj* cast = Cast(caster, BMS_TELP);
+    ASSERT_TRUE(cast);
+    // Held while another object is selected: nothing.
+    pad.Set(Vek::kKeyDown | Vek::kKeyPressed);
+    Run(cast, 0.5f);
+    EXPECT_EQ(cast->m_DispelProgress, 0.0f);
+    // Pressed with the caster selected, then held: the dispel fills at 1 / 1.5 s.
+    m_Level->m_PadSelected = caster;
+    Run(cast, 0.02f);
+    pad.Set(Vek::kKeyDown);
+    Run(cast, 0.7f);
+    EXPECT_NEAR(cast->m_DispelProgress, 0.72f / 1.5f, 0.02f);
+    EXPECT_EQ(KryMonsterCastingObj::ActiveDispelTarget(), cast);
+    Run(cast, 0.9f);
+    ASSERT_TRUE(cast->m_Bubbles[0]);
+    EXPECT_TRUE(cast->m_Bubbles[0]->m_Finished);
+    EXPECT_EQ(cast->m_DispelProgress, 0.0f);
+    // The dispelled bubble casts nothing.
+    pad.Set(0);
+    Run(cast, 5.0f);
+    EXPECT_FALSE(caster->TopControllerIs("KryAITeleport"));
+
+    // A tap: a press, released a frame later, leaves the hint with the pad's B.
+    KryMonsterCastingObj* next = Cast(caster, BMS_TELP);
+    ASSERT_TRUE(next);
+    pad.Set(Vek::kKeyDown | Vek::kKeyPressed);
+    Run(next, 0.02f);
+    pad.Set(Vek::kKeyReleased);
+    Run(next, 0.02f);
+    const std::vector<KryTextObj*> hints = ObjectsIn<KryTextObj>(m_Level.Get());
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_EQ(hints[0]->m_Text, Vek::Root::Get()->GetString("dung_dispell_pad_hint"));
+    ASSERT_EQ(hints[0]->m_Icons.size(), 1u);
+    EXPECT_EQ(hints[0]->m_Icons[0].m_Sprite, u32(KryIconHelper::kGlyphB));
+    EXPECT_EQ(hints[0]->GetPos(), Vek::Point2D_f32(next->m_X + 28.0f, next->m_Y));
+    EXPECT_EQ(hints[0]->m_Color, Vek::Color(0xFFC8C8C8u));
+    EXPECT_FLOAT_EQ(hints[0]->m_Time, 1.5f);
+    EXPECT_FLOAT_EQ(hints[0]->m_Height,
+                    caster->m_HeartsHeight + 80.0f + ((caster->m_Status & kMnstUnpacked) ? 24.0f : 0.0f));
+    // The hint rises and fades; then it is gone.
+    Frames(0.1f);
+    EXPECT_NEAR(hints[0]->Fade(), 0.4f, 1e-4f);
+    Frames(0.1f, 15);
+    EXPECT_TRUE(ObjectsIn<KryTextObj>(m_Level.Get()).empty());
+}
+
+TEST(PadGlyphs, TheGlyphOfAPadActionShowsOnlyWhileThePadIsInUse) {
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    const u8 saved = input.m_PadInput;
+    const s32 counter = input.m_PadCursorCounter;
+    struct Case {
+        u8 m_PadInput;
+        s32 m_Counter;
+        u32 m_Action;
+        s32 m_Sprite;
+    };
+    const Case cases[] = {{1, 0, KryIconHelper::kPadB, 1056}, {1, 0, KryIconHelper::kPadX, 1066},
+                          {1, 2, KryIconHelper::kPadY, 1067}, {1, 0, KryIconHelper::kPadA, 0},
+                          {1, -1, KryIconHelper::kPadB, 0},   {0, 0, KryIconHelper::kPadB, 0}};
+    for (const Case& c : cases) {
+        input.m_PadInput = c.m_PadInput;
+        input.m_PadCursorCounter = c.m_Counter;
+        EXPECT_EQ(KryIconHelper::Get().GetPadIconSprite(c.m_Action), c.m_Sprite)
+            << "pad " << s32(c.m_PadInput) << " counter " << c.m_Counter << " action " << c.m_Action;
+    }
+    input.m_PadInput = saved;
+    input.m_PadCursorCounter = counter;
+}
+
+std::vector<u32> g_Tutorials;
+
+TEST_F(MonsterCasting, ADispellableCastShowsTheDispelTutorialOnce) {
+    KryGameHooks& hooks = KryGetGameHooks();
+    const KryGameHooks saved = hooks;
+    g_Tutorials.clear();
+    hooks.m_ShowTutorial = [](u32 id, f32) { g_Tutorials.push_back(id); };
+    hooks.m_IsTutorialSeen = [](u32 id) {
+        return std::find(g_Tutorials.begin(), g_Tutorials.end(), id) != g_Tutorials.end();
+    };
+    KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+    ASSERT_TRUE(Cast(caster, BMS_TELP, true));
+    EXPECT_TRUE(g_Tutorials.empty());
+    ASSERT_TRUE(Cast(caster, BMS_TELP));
+    ASSERT_TRUE(Cast(caster, BMS_TELP));
+    EXPECT_EQ(g_Tutorials, std::vector<u32>{110});
+    hooks = saved;
+}
+
+TEST_F(MonsterCasting, TeleportingOthersDrawsABoltToEachOfThem) {
+    KryvaneGameBase::RegisterArchSkillBolts();
+    UseTable(&KryvaneGame::m_SkillsTable, SkillsTable({{BMS_TELP_OTHERS, {"1", "300", "400"}}}));
+    KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+    KryMonsterObj* near = Spawn(102, 700, 400);
+    Spawn(102, 1100, 400);
+    KryMonsterCastingObj* cast = Cast(caster, BMS_TELP);
+    ASSERT_TRUE(cast);
+    cast->ExecuteSkill(BMS_TELP_OTHERS, m_Level.Get(), 28, -60);
+    const std::vector<KryLighningObj*> bolts = ObjectsIn<KryLighningObj>(m_Level.Get());
+    ASSERT_EQ(bolts.size(), 1u);
+    ASSERT_TRUE(bolts[0]->m_Bolt);
+    const Vek::VekLightningFX& bolt = *bolts[0]->m_Bolt;
+    const Vek::Point2D_f32 start(caster->m_X + 28.0f, caster->m_Y - 60.0f * m_Level->m_VerticalScale);
+    EXPECT_EQ(bolt.m_Start, start);
+    EXPECT_EQ(bolt.m_End, Vek::Point2D_f32(near->m_X, near->m_Y - 50.0f));
+    EXPECT_EQ(bolt.m_Middle, Vek::Point2D_f32((start.m_X + near->m_X) / 2, (start.m_Y + near->m_Y) / 2 - 200.0f));
+    EXPECT_EQ(bolt.m_Preset, Vek::VekLightningFX::FindPreset("Teleport Others"));
+    EXPECT_EQ(bolts[0]->m_Followed.Get(), caster);
+    // Its life of 0.5 s and the fade, then the object is gone.
+    Frames(0.05f, 10);
+    EXPECT_EQ(ObjectsIn<KryLighningObj>(m_Level.Get()).size(), 1u);
+    Frames(0.05f, 20);
+    EXPECT_TRUE(ObjectsIn<KryLighningObj>(m_Level.Get()).empty());
+}
+
+TEST_F(MonsterCasting, ABoneShieldGlowsOnEachShieldedMonster) {
+    UseTable(&KryvaneGame::m_SkillsTable, SkillsTable({{BMS_GIVE_BONESHIELD, {"1", "300", "500", "2"}}}));
+    KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+    KryMonsterObj* other = Spawn(102, 650, 400);
+    other->m_Hearts = other->m_MaxHearts = 3;
+    KryMonsterCastingObj* cast = Cast(caster, BMS_TELP);
+    ASSERT_TRUE(cast);
+    cast->ExecuteSkill(BMS_GIVE_BONESHIELD, m_Level.Get(), 0, 0);
+    ASSERT_TRUE(other->m_Status & kMnstBoneSkin);
+    const std::vector<KryLightFXObj*> glows = ObjectsIn<KryLightFXObj>(m_Level.Get());
+    ASSERT_EQ(glows.size(), 1u);
+    KryLightFXObj* glow = glows[0];
+    EXPECT_EQ(glow->m_Target.Get(), other);
+    EXPECT_EQ(glow->m_Color, Vek::Color(255, 215, 44, 255));
+    EXPECT_FALSE(glow->m_Flags & kDungObjSerializable);
+    ASSERT_TRUE(glow->m_Light);
+    EXPECT_FLOAT_EQ(glow->m_Light->m_Radius, 2.0f);
+    // A second of fade-in, no stay, a second of fade-out; it follows its monster.
+    const f32 brightness[] = {0.5f, 1.0f, 0.5f};
+    for (f32 b : brightness) {
+        Frames(0.05f, 10);
+        EXPECT_NEAR(glow->Brightness(), b, 0.03f);
+    }
+    const f32 before = glow->m_X;
+    m_Level->MoveObject(other, 40, 0);
+    Frames(0.05f, 2);
+    EXPECT_GE(glow->m_X, before + 40.0f);
+    EXPECT_NEAR(glow->m_X, other->GetRenderPos().m_X, 20.0f);
+    Frames(0.05f, 12);
+    EXPECT_TRUE(ObjectsIn<KryLightFXObj>(m_Level.Get()).empty());
+}
+
+TEST_F(MonsterCasting, TheCharactersStageRaisesTheSkillCounts) {
+    UseTable(&KryvaneGame::m_SkillsTable, SkillsTable({{BMS_SPIDER_SPIT, {"1", "300", "2", "3", "4", "5"}}}));
+    Vek::RefPtr<KryCharacter> hero(new KryCharacter("warrior", 0));
+    m_Game->m_CurrentCharacter = hero.Get();
+    struct Case {
+        u8 m_Level;
+        s32 m_Spits;
+    };
+    // Spits: "var0" + k_C of the row; the stage follows the level, at most 3.
+    const Case cases[] = {{1, 2}, {10, 3}, {20, 4}, {35, 5}, {50, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(s32(c.m_Level));
+        hero->m_Level = c.m_Level;
+        KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+        Cast(caster, BMS_TELP)->ExecuteSkill(BMS_SPIDER_SPIT, m_Level.Get(), 0, 0);
+        auto* spit = dynamic_cast<KryAISpiderSpit*>(caster->m_AIHead.Get());
+        ASSERT_TRUE(spit);
+        EXPECT_EQ(spit->m_SpitsLeft, c.m_Spits);
+        BuildLevel();
+        PlacePlayer(1000, 400);
+    }
+    m_Game->m_CurrentCharacter = nullptr;
+}
+
+// A card whose current variant holds legend 35 at a level index.
+class LegendCard : public KryArtifactCard {
+public:
+    s32 FindVariantParam(u32 kind) const override { return kind == 35 ? m_Level : -1; }
+    s32 m_Level = -1;
+};
+
+TEST_F(MonsterCasting, TheSlottedCardsLegendsRaiseTheFireOnDispelChance) {
+    struct Case {
+        const char* m_Name;
+        s8 m_Slot;
+        bool m_Blocked;
+        s32 m_Level;
+        f32 m_Chance;
+    };
+    const Case cases[] = {
+        {"level 1", 0, false, 0, 0.3f},        {"level 3", 4, false, 2, 0.5f}, {"not slotted", -1, false, 0, 0.0f},
+        {"blocked by a boss", 0, true, 0, 0.0f}, {"without the legend", 0, false, -1, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        Vek::RefPtr<LegendCard> card(new LegendCard());
+        card->m_Slot = c.m_Slot;
+        card->m_BossBlocked = c.m_Blocked;
+        card->m_Level = c.m_Level;
+        m_Game->m_CardEffects = KryRunCardEffects();
+        card->NotifyParams(0.02f);
+        EXPECT_NEAR(m_Game->m_CardEffects.m_FireOnDispelChance, c.m_Chance, 1e-6f);
+    }
+    // Two such cards add up.
+    Vek::RefPtr<LegendCard> a(new LegendCard()), b(new LegendCard());
+    a->m_Slot = 0, a->m_Level = 0, b->m_Slot = 1, b->m_Level = 1;
+    m_Game->m_CardEffects = KryRunCardEffects();
+    a->NotifyParams(0.02f);
+    b->NotifyParams(0.02f);
+    EXPECT_NEAR(m_Game->m_CardEffects.m_FireOnDispelChance, 0.7f, 1e-6f);
+    m_Game->m_CardEffects = KryRunCardEffects();
 }
 
 TEST(MonsterCastingClass, TheCastingObjectIsMadeByName) {

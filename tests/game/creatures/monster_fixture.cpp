@@ -94,6 +94,7 @@ std::string DefaultMonsters() {
         {606, {{"tags", "poison"}}},
         {607, {{"tags", "boneskin"}}},
         {608, {{"detrig_rad", "300"}}},
+        {609, {{"tags", "spider"}}},
     });
 }
 

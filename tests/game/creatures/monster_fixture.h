@@ -55,7 +55,9 @@ class MonsterLevel : public KryDungeonBase {
     explicit MonsterLevel(const VekString& name = VekString("monster_level")) : KryDungeonBase(name) {}
     KryDungObj* GetPlayer() override { return m_Player.Get(); }
     bool IsInActivationRange(KryDungObj* obj) override;
+    KryDungObj* GetPadSelectedObject() const override { return m_PadSelected.Get(); }
     Vek::WeakPtr<KryDungObj> m_Player;
+    Vek::WeakPtr<KryDungObj> m_PadSelected;
 };
 
 class MonsterTest : public CreatureFigure {

@@ -5,11 +5,13 @@
 
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_level.h"
+#include "game/objects/kry_level_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -210,6 +212,45 @@ TEST_F(MonsterStates, TheTopControllerDecidesWhetherTheStateRuns) {
     EXPECT_EQ(below->m_Calls, 1u);
     EXPECT_EQ(m->m_AIHead.Get(), below.Get());
     EXPECT_LT(m->m_DecisionTimer, before);
+}
+
+TEST_F(MonsterStates, ASpiderPullsInTheOrbsNearItAndEatsThem) {
+    PlacePlayer(1500, 400);
+    KryMonsterObj* spider = Spawn(609, 500, 400);
+    std::vector<Vek::RefPtr<KryDroppedOrbObj>> held;
+    auto orbAt = [&](f32 x, f32 y, bool landed) {
+        Vek::RefPtr<KryDroppedOrbObj> orb(new KryDroppedOrbObj());
+        held.push_back(orb);
+        orb->Launch(1, 0, {x, y}, 10.0f, 45.0f);
+        if (landed) orb->m_Time = KryDroppedOrbObj::kFallTime;
+        m_Level->AddObject(orb.Get(), false);
+        return orb.Get();
+    };
+    KryDroppedOrbObj* falling = orbAt(560, 400, false);
+    KryDroppedOrbObj* hidden = orbAt(540, 400, true);
+    hidden->m_Flags |= kDungObjNeverTarget;
+    KryDroppedOrbObj* far = orbAt(720, 400, true);
+    KryDroppedOrbObj* near = orbAt(640, 400, true);
+    std::vector<KryDroppedOrbObj*> found;
+    KryMonsterObj::CollectDroppedOrbs(m_Level.Get(), 200.0f, found, spider->m_X, spider->m_Y);
+    std::sort(found.begin(), found.end());
+    std::vector<KryDroppedOrbObj*> expected = {falling, near};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+    // One orb at a time: the falling one refuses, the near one comes.
+    spider->m_DecisionTimer = 0;
+    Frames(0.02f);
+    EXPECT_FALSE(falling->m_Attractor.Get());
+    EXPECT_EQ(near->m_Attractor.Get(), spider);
+    EXPECT_FALSE(far->m_Attractor.Get());
+    EXPECT_FALSE(near->AttractTo(Spawn(609, 600, 600)));
+    const f32 before = near->m_X;
+    Frames(0.1f);
+    EXPECT_NEAR(before - near->m_X, 30.0f, 1.0f);
+    // Swallowed within its second.
+    Frames(0.1f, 10);
+    EXPECT_FALSE(near->IsInGrid());
+    EXPECT_TRUE(far->IsInGrid());
 }
 
 }  // namespace

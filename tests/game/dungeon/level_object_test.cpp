@@ -352,6 +352,7 @@ TEST(LevelObjects, ClassesRegister) {
         {"KryDroppedOrbObj", {"KryDungObj"}, false},
         {"KryShockwave2Obj", {"KryDungObj"}, false},
         {"KryGroundSpriteFXObj", {"KryDungObj"}, false},
+        {"KryLighningObj", {"KryDungObj"}, false},
         {"KryArrowLegendCtrlObj", {"KryDungObj"}, false},
         {"KryElectricChainObj", {"KryDungObj"}, false},
         {"KryLightFXObj", {"KryDungObj"}, false},
