@@ -99,8 +99,25 @@ std::vector<f32> PathLengths(const KryDungeon* level, s32 source) {
     return length;
 }
 
-// The points on the path a little way from the hero toward the linked node
-// farthest from the stairs it came by (on) and nearest to them (back).
+// For each node, the longest path length reached from it by going ever
+// farther from the source (the node's own length at a dead end).
+std::vector<f32> FarthestReach(const KryDungeon* level, const std::vector<f32>& length) {
+    std::vector<u32> order;
+    for (u32 n = 0; n < length.size(); ++n)
+        if (length[n] >= 0) order.push_back(n);
+    std::sort(order.begin(), order.end(), [&](u32 a, u32 b) { return length[a] > length[b]; });
+    std::vector<f32> reach(length);
+    for (u32 n : order)
+        for (const KryPathLink& link : level->m_PathNodes[n].m_Links)
+            if (link.m_Target < length.size() && length[link.m_Target] > length[n])
+                reach[n] = std::max(reach[n], reach[link.m_Target]);
+    return reach;
+}
+
+// The points on the path a little way from the hero toward a linked node
+// farther from the stairs it came by that leads deepest into the level (on;
+// so a short side branch is not taken for the way on), and toward the linked
+// node nearest to those stairs (back).
 void WayPoints(KryDungeon* level, std::string& line) {
     KryIPlayer* player = KryAs<KryIPlayer>(level->m_Player.Get());
     KryIEntrance* came = KryAs<KryIEntrance>(level->m_Entrance.Get());
@@ -109,15 +126,30 @@ void WayPoints(KryDungeon* level, std::string& line) {
     f32 fraction = 0;
     player->GetPathPlace(from, to, fraction);
     const std::vector<f32> length = PathLengths(level, came->GetPathNode());
+    const std::vector<f32> reach = FarthestReach(level, length);
     const s32 count = s32(length.size());
+    auto known = [&](s32 n) { return n >= 0 && n < count && length[size_t(n)] >= 0; };
+    f32 here = -1;
+    if (known(from) && known(to))
+        here = length[size_t(from)] + (length[size_t(to)] - length[size_t(from)]) * fraction;
+    else if (known(from))
+        here = length[size_t(from)];
     const f32 hx = level->m_Player->m_X, hy = level->m_Player->m_Y;
     s32 on = -1, back = -1;
+    bool onAhead = false;
     auto consider = [&](s32 n) {
-        if (n < 0 || n >= count || length[size_t(n)] < 0) return;
+        if (!known(n)) return;
         const KryPathNode& node = level->m_PathNodes[size_t(n)];
         if (std::hypot(f32(node.m_X) - hx, f32(node.m_Y) - hy) < 120.0f) return;
-        if (on < 0 || length[size_t(n)] > length[size_t(on)]) on = n;
-        if (back < 0 || length[size_t(n)] < length[size_t(back)]) back = n;
+        const size_t i = size_t(n);
+        const bool ahead = length[i] > here;
+        if (on < 0 || (ahead && !onAhead) ||
+            (ahead == onAhead && (ahead ? reach[i] > reach[size_t(on)]
+                                        : length[i] > length[size_t(on)]))) {
+            on = n;
+            onAhead = ahead;
+        }
+        if (back < 0 || length[i] < length[size_t(back)]) back = n;
     };
     for (s32 node : {from, to}) {
         if (node < 0 || node >= count) continue;
