@@ -85,7 +85,7 @@ protected:
         for (const auto& [k, v] : caster) c[k] = v;
         KryMonsterTypeData::Purge();
         UseTable(&KryvaneGame::m_MonstersTable,
-                 MonstersTable({{kCaster, c}, {102, {}}, {106, {}}, {401, {}}, {406, {}}, {601, {}}, {602, {}}}));
+                 MonstersTable({{kCaster, c}, {102, {}}, {106, {}}, {401, {}}, {406, {}}, {601, {}}, {602, {}}, {701, {}}}));
     }
     KryMonsterCastingObj* Cast(KryMonsterObj* caster, u8 spec, bool nonDisp = false) {
         KryMonsterCastingObj* c = KryMonsterCastingObj::Create(caster, nonDisp, spec);
@@ -791,6 +791,31 @@ TEST_F(MonsterCasting, TheMouseDispelTakesTheClickAndShowsItsSparksWhileHeld) {
     input.m_Keys[Vek::VK_LBUTTON] = 0;
     m_Level->m_Hovered = nullptr;
     if (!installed) KryDungeonGame::Install(nullptr);
+}
+
+// The outbreak of an angry family-7 monster drops a rock of kind 3 on the
+// hero, falling a second later; other families drop none.
+TEST_F(MonsterCasting, AFamilySevenOutbreakDropsARockOnTheHero) {
+    PlacePlayer(700, 400);
+    for (const s32 type : {701, kCaster}) {
+        KryMonsterObj* m = Spawn(type, 500, 400);
+        Vek::RefPtr<KryAIAnger> anger(new KryAIAnger());
+        for (int i = 0; i < 100 && anger->m_Phase < 2; ++i) anger->Update(0.02f, m, m_Level.Get());
+        ASSERT_EQ(anger->m_Phase, 2) << type;
+        const std::vector<KryAvalangeObj*> rocks = ObjectsIn<KryAvalangeObj>(m_Level.Get());
+        if (type != 701) {
+            EXPECT_TRUE(rocks.empty());
+            continue;
+        }
+        ASSERT_EQ(rocks.size(), 1u);
+        EXPECT_EQ(rocks[0]->GetPos(), m_Player->GetPos());
+        EXPECT_EQ(rocks[0]->m_Kind, 3);
+        EXPECT_EQ(rocks[0]->m_Deluxe, 0);
+        EXPECT_FLOAT_EQ(rocks[0]->m_Timer, -1.0f);
+        EXPECT_TRUE(rocks[0]->m_Flags & 0x2);
+        Frames(0.1f, 11);
+        EXPECT_TRUE(ObjectsIn<KryAvalangeObj>(m_Level.Get()).empty());
+    }
 }
 
 TEST(PadGlyphs, TheGlyphOfAPadActionShowsOnlyWhileThePadIsInUse) {
