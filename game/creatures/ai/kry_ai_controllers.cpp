@@ -10,6 +10,7 @@
 #include "game/creatures/movers/color_movers.h"
 #include "game/creatures/movers/jitter_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon_base.h"
 
 #include <cmath>
@@ -246,6 +247,7 @@ s32 KryAIAnger::Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* dungeon) 
             if (dungeon)
                 dungeon->PlayDungSoundByName("sound_kry\\volume_light_short.ogg", 0, monster->m_X, monster->m_Y, 1.0f,
                                              1.0f);
+            if (dungeon && monster->m_TypeData && monster->m_TypeData->m_TypeId / 100 == kRockFamily) DropRock(dungeon);
             if (monster->m_TypeData) monster->m_TypeData->CallOnEvent(monster, BME_ANGRY);
             m_Phase = 2;
             m_Timer = 0;
@@ -259,6 +261,17 @@ s32 KryAIAnger::Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* dungeon) 
             return kSkipState;
         default: return kPop;
     }
+}
+
+void KryAIAnger::DropRock(KryDungeonBase* dungeon) {
+    KryDungObj* player = KryMonsterLevel::Player(dungeon);
+    if (!player) return;
+    const Vek::RefPtr<KryDungObj> rock = KryCreateDungObj(KryClassName::kAvalanche);
+    KryIAvalanche* fall = KryAs<KryIAvalanche>(rock.Get());
+    if (!fall) return;
+    rock->m_Flags |= 0x2;
+    fall->Setup(1.0f, 0, 0, kRockKind, 0, player->GetPos());
+    dungeon->AddObject(rock.Get(), false);
 }
 
 bool KryAIAnger::Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* monster) {

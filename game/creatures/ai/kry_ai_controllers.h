@@ -67,4 +67,10 @@ class KryAIAnger : public KryMonsterAIControllerBase {
     u8 m_Phase = 0;
     f32 m_Timer = 0;
     Vek::WeakPtr<Vek::HierMover> m_ShakeMover;
+
+private:
+    // The family whose outbreak drops a rock of its own kind on the hero, a second later.
+    static constexpr s32 kRockFamily = 7;
+    static constexpr u8 kRockKind = 3;
+    static void DropRock(KryDungeonBase* dungeon);
 };

@@ -6,6 +6,8 @@
 
 #include "engine/core/root/allocator.h"
 #include "engine/core/files/object_serializator.h"
+#include "engine/particles/effect_instance.h"
+#include "engine/particles/effect_manager.h"
 #include "engine/particles/lightning_fx.h"
 #include "engine/particles/particle_io.h"
 #include "engine/core/root/random.h"
@@ -233,6 +235,14 @@ void KryMonsterCastingObj::DispelStep(f32 dt, f32 rate, bool instant) {
         if (auto* player = KryMonsterLevel::Player(dungeon)) player->SetDirection(-1);
     SetCursor(kCursorDispelling);
     DispelTarget() = this;
+    if (!m_DispelEffect) {
+        Vek::EffectManager* manager = Vek::EffectManager::Get();
+        if (Vek::ParticleEffect* effect =
+                manager ? manager->GetEffect(VekString("effects\\skill_dispell_during.vek"), false) : nullptr) {
+            m_DispelEffect = std::make_unique<Vek::EffectInstanceBase>();
+            m_DispelEffect->SetEffect(effect);
+        }
+    }
 }
 
 void KryMonsterCastingObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
@@ -281,7 +291,11 @@ void KryMonsterCastingObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
         }
     } else if (hovered) {
         const bool held = WantsAttack(false), pressed = WantsAttack(true);
-        if (pressed) ResetAchievementSequence(dungeon);
+        if (pressed) {
+            ResetAchievementSequence(dungeon);
+            // The click is the cast's: it neither walks nor strikes.
+            Vek::Root::Get()->GetInput().BlockForFrame();
+        }
         if (!m_NonDispellable && IsBusy()) {
             SetCursor(kCursorDispel);
             if ((m_DispelProgress > 0 && held) || pressed) {
@@ -327,6 +341,15 @@ void KryMonsterCastingObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
         Dispel(dungeon);
     }
 
+    // The sparks stay over the selected bubble and emit only while the hero dispels.
+    if (m_DispelEffect) {
+        if (dispelling)
+            m_DispelEffect->m_Flags &= u8(~Vek::EffectInstanceBase::kFinished);
+        else
+            m_DispelEffect->m_Flags |= Vek::EffectInstanceBase::kFinished;
+        m_DispelEffect->Update(dt, 0, BubbleX(u32(std::max<s8>(m_Selected, 0))), m_BubbleY, 0, 1.0f);
+    }
+
     // The bubbles, one after another: a bubble shows once the one before
     // it has grown to half its size.
     const f32 dtBubble = (!m_NonDispellable && caster->IsSlowed()) ? dt * 0.5f : dt;
@@ -364,7 +387,8 @@ void KryMonsterCastingObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
     // The light layer frees a faded light; a level without one waits no longer than its fade.
     m_LightFadeTime += dt;
     const bool lightGone = !m_Light || m_Light->m_Radius <= 0 || m_LightFadeTime >= kLightFadeTime;
-    if (AreBubblesDone(true) && lightGone && dungeon) dungeon->RemoveObject(this, 0);
+    const bool sparksGone = !m_DispelEffect || m_DispelEffect->GetParticleCount() == 0;
+    if (sparksGone && AreBubblesDone(true) && lightGone && dungeon) dungeon->RemoveObject(this, 0);
 }
 
 void KryMonsterCastingObj::ShowCastRing(KryDungeonBase* dungeon) {
@@ -561,6 +585,8 @@ void KryMonsterCastingObj::RenderTop(VekTime, KryDungeonBase* dungeon) {
     tex->DrawSprite(x, m_BubbleY - 50.0f, 196, 0, 1.0f, 0.25f, 0, Vek::Color(40, 40, 40, alpha));
     tex->DrawSprite(x - kBarWidth * 0.5f * (1.0f - p), m_BubbleY - 50.0f, 196, 0, p, 0.2f, 0,
                     Vek::Color(255, 255, 255, alpha));
+    if (m_DispelEffect)
+        m_DispelEffect->FlushPendingUpdate(0, BubbleX(u32(std::max<s8>(m_Selected, 0))), m_BubbleY, 0, 1.0f);
 }
 
 bool KryMonsterCastingObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {

@@ -10,11 +10,13 @@
 #include "game/dungeon/objects/kry_dung_obj.h"
 #include "game/objects/kry_skill_bubble.h"
 
+#include <memory>
 #include <vector>
 
 class KryMonsterObj;
 class KryMonsterScatterMover;
 namespace Vek {
+class EffectInstanceBase;
 class HierMover;
 class VekLightningFX;
 }
@@ -127,6 +129,9 @@ class KryMonsterCastingObj : public KryDungObj {
     bool m_NonDispellable = false;
     u8 m_BossCast = 0;
     s32 m_DispelSound = -1;
+    // The sparks over the selected bubble while the hero dispels; it stops
+    // emitting when he lets go and lives on with the object.
+    std::unique_ptr<Vek::EffectInstanceBase> m_DispelEffect;
     Vek::WeakPtr<KryDungObj> m_GroundRing;
     // The last ring's age; below 0 while none was shown.
     f32 m_RingAge = -1.0f;

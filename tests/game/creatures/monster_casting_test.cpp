@@ -11,11 +11,14 @@
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_values.h"
 #include "game/creatures/monsters/monster_hooks.h"
+#include "engine/particles/effect_instance.h"
 #include "engine/particles/lightning_fx.h"
+#include "engine/particles/rect_emitter.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game_base.h"
 #include "game/cards/kry_card.h"
+#include "game/dungeon/kry_running_game.h"
 #include "game/gui/kry_icon_helper.h"
 #include "game/objects/kry_furniture_objs.h"
 #include "game/objects/kry_combat_objects.h"
@@ -23,6 +26,7 @@
 #include "game/objects/kry_lighning_obj.h"
 #include "game/quests/kry_quest_objects.h"
 #include "game/spells/kry_spell_objects.h"
+#include "tests/engine/particles/particle_fixture.h"
 #include "tests/game/creatures/monster_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -81,7 +85,7 @@ protected:
         for (const auto& [k, v] : caster) c[k] = v;
         KryMonsterTypeData::Purge();
         UseTable(&KryvaneGame::m_MonstersTable,
-                 MonstersTable({{kCaster, c}, {102, {}}, {106, {}}, {401, {}}, {406, {}}, {601, {}}, {602, {}}}));
+                 MonstersTable({{kCaster, c}, {102, {}}, {106, {}}, {401, {}}, {406, {}}, {601, {}}, {602, {}}, {701, {}}}));
     }
     KryMonsterCastingObj* Cast(KryMonsterObj* caster, u8 spec, bool nonDisp = false) {
         KryMonsterCastingObj* c = KryMonsterCastingObj::Create(caster, nonDisp, spec);
@@ -103,6 +107,10 @@ protected:
     // Frames until every summoning spark has brought its monster in.
     void LandSparks() {
         for (int i = 0; i < 40 && !ObjectsIn<KrySparkSummonObj>(m_Level.Get()).empty(); ++i) Frames(0.05f);
+    }
+    void TearDown() override {
+        m_Held = nullptr;
+        MonsterTest::TearDown();
     }
     Vek::RefPtr<KryMonsterCastingObj> m_Held;
 };
@@ -700,6 +708,114 @@ TEST_F(MonsterCasting, ThePadDispelsTheCastOfTheMonsterItSelected) {
     EXPECT_NEAR(hints[0]->Fade(), 0.4f, 1e-4f);
     Frames(0.1f, 15);
     EXPECT_TRUE(ObjectsIn<KryTextObj>(m_Level.Get()).empty());
+}
+
+// The mouse on the bubbles: a press is the cast's alone (input blocked for
+// the frame); the dispel's sparks come at the selected bubble while the
+// button is held, stop when it is let go, and the cast waits for the last.
+TEST_F(MonsterCasting, TheMouseDispelTakesTheClickAndShowsItsSparksWhileHeld) {
+    const bool installed = KryDungeonGame::IsInstalled();
+    if (!installed) KryDungeonGame::Install(&KryRunningGame::Instance());
+    Vek::RefPtr<Vek::ParticleEffect> sparks = VekTest::MakeEffect(1.0f, -1);
+    Vek::RectEmitter* emitter = VekTest::AddPointEmitter(sparks.Get(), 50);
+    emitter->SetTexture(SpriteTexture());
+    emitter->m_LifeMin = emitter->m_LifeMax = 0.8f;
+    AddEffectFile("effects\\skill_dispell_during.vek", sparks.Get());
+    UseTypes({{"skills", "telp,charge"}, {"skill_min", "2"}, {"skill_max", "2"}});
+    UseTable(&KryvaneGame::m_SkillsTable, SkillsTable({{BMS_TELP, {"5"}}, {BMS_CHARGE, {"5"}}}));
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    auto frame = [&](KryMonsterCastingObj* c, u8 key, f32 seconds) {
+        for (f32 t = 0; t < seconds - 1e-4f; t += 0.02f) {
+            input.m_Keys[Vek::VK_LBUTTON] = key;
+            input.m_InputBlocked = 0;
+            c->Update(0.02f, m_Level.Get());
+            key &= u8(~Vek::kKeyPressed);
+        }
+    };
+    KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+    KryMonsterCastingObj* cast = Cast(caster, KryMonsterCastingObj::kSkillsOfType);
+    ASSERT_TRUE(cast);
+    ASSERT_EQ(cast->m_Count, 2);
+    frame(cast, 0, 0.6f);
+    m_Level->m_Hovered = cast;
+    cast->m_Selected = 1;
+    // The press starts the dispel and is blocked for the rest of the frame.
+    frame(cast, Vek::kKeyDown | Vek::kKeyPressed, 0.02f);
+    EXPECT_GT(cast->m_DispelProgress, 0.0f);
+    EXPECT_TRUE(input.m_InputBlocked);
+    EXPECT_FALSE(input.IsKeyPressed(Vek::VK_LBUTTON));
+    ASSERT_TRUE(cast->m_DispelEffect);
+    frame(cast, Vek::kKeyDown, 0.5f);
+    Vek::EmitterInstanceData* record = cast->m_DispelEffect->GetEmitterRecord(0);
+    ASSERT_TRUE(record && record->m_First);
+    EXPECT_FALSE(cast->m_DispelEffect->IsFinished());
+    for (const Vek::Particle* q = record->m_First; q; q = q->m_Next) {
+        EXPECT_NEAR(q->m_X, cast->BubbleX(1), 1e-3f);
+        EXPECT_NEAR(q->m_Y, cast->m_BubbleY, 1e-3f);
+    }
+    // Let go: no more sparks, the last ones die out; the same effect again on the next press.
+    Vek::EffectInstanceBase* effect = cast->m_DispelEffect.get();
+    frame(cast, Vek::kKeyReleased, 0.02f);
+    frame(cast, 0, 0.9f);
+    EXPECT_TRUE(effect->IsFinished());
+    EXPECT_EQ(effect->GetParticleCount(), 0u);
+    frame(cast, Vek::kKeyDown | Vek::kKeyPressed, 0.1f);
+    EXPECT_EQ(cast->m_DispelEffect.get(), effect);
+    EXPECT_FALSE(effect->IsFinished());
+    EXPECT_GT(effect->GetParticleCount(), 0u);
+    // The dispel of both bubbles ends the cast; it goes once its last spark has died.
+    frame(cast, Vek::kKeyDown, 1.5f);
+    ASSERT_TRUE(cast->m_Bubbles[1]);
+    EXPECT_TRUE(cast->m_Bubbles[1]->m_Finished);
+    cast->m_Selected = 0;
+    frame(cast, Vek::kKeyDown | Vek::kKeyPressed, 1.56f);
+    ASSERT_TRUE(cast->m_Bubbles[0]);
+    EXPECT_TRUE(cast->m_Bubbles[0]->m_Finished);
+    EXPECT_FALSE(cast->IsBusy());
+    // Bubbles and light are gone after 0.6 s; the sparks are not.
+    frame(cast, 0, 0.6f);
+    EXPECT_TRUE(cast->AreBubblesDone(true));
+    EXPECT_GT(effect->GetParticleCount(), 0u);
+    EXPECT_TRUE(cast->IsInGrid());
+    frame(cast, 0, 0.3f);
+    EXPECT_FALSE(cast->IsInGrid());
+
+    // A press on a cast that cannot be dispelled is taken as well: the hero neither walks nor strikes.
+    KryMonsterCastingObj* plain = Cast(caster, BMS_TELP, true);
+    ASSERT_TRUE(plain);
+    m_Level->m_Hovered = plain;
+    frame(plain, Vek::kKeyDown | Vek::kKeyPressed, 0.02f);
+    EXPECT_TRUE(input.m_InputBlocked);
+    EXPECT_FALSE(plain->m_DispelEffect);
+    input.m_InputBlocked = 0;
+    input.m_Keys[Vek::VK_LBUTTON] = 0;
+    m_Level->m_Hovered = nullptr;
+    if (!installed) KryDungeonGame::Install(nullptr);
+}
+
+// The outbreak of an angry family-7 monster drops a rock of kind 3 on the
+// hero, falling a second later; other families drop none.
+TEST_F(MonsterCasting, AFamilySevenOutbreakDropsARockOnTheHero) {
+    PlacePlayer(700, 400);
+    for (const s32 type : {701, kCaster}) {
+        KryMonsterObj* m = Spawn(type, 500, 400);
+        Vek::RefPtr<KryAIAnger> anger(new KryAIAnger());
+        for (int i = 0; i < 100 && anger->m_Phase < 2; ++i) anger->Update(0.02f, m, m_Level.Get());
+        ASSERT_EQ(anger->m_Phase, 2) << type;
+        const std::vector<KryAvalangeObj*> rocks = ObjectsIn<KryAvalangeObj>(m_Level.Get());
+        if (type != 701) {
+            EXPECT_TRUE(rocks.empty());
+            continue;
+        }
+        ASSERT_EQ(rocks.size(), 1u);
+        EXPECT_EQ(rocks[0]->GetPos(), m_Player->GetPos());
+        EXPECT_EQ(rocks[0]->m_Kind, 3);
+        EXPECT_EQ(rocks[0]->m_Deluxe, 0);
+        EXPECT_FLOAT_EQ(rocks[0]->m_Timer, -1.0f);
+        EXPECT_TRUE(rocks[0]->m_Flags & 0x2);
+        Frames(0.1f, 11);
+        EXPECT_TRUE(ObjectsIn<KryAvalangeObj>(m_Level.Get()).empty());
+    }
 }
 
 TEST(PadGlyphs, TheGlyphOfAPadActionShowsOnlyWhileThePadIsInUse) {
