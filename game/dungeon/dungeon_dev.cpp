@@ -72,9 +72,28 @@ bool ClickPoint(KryDungeon* level, KryDungObj* obj, s32& outX, s32& outY) {
 
 std::string At(s32 x, s32 y) { return std::to_string(x) + "," + std::to_string(y); }
 
-// Path lengths from a node to every node of the level's path graph
-// (negative where none leads).
-std::vector<f32> PathLengths(const KryDungeon* level, s32 source) {
+// Each node's neighbours: its links and, across each door, the node on the
+// door's other side.
+std::vector<std::vector<u32>> Neighbours(KryDungeon* level) {
+    const std::vector<KryPathNode>& nodes = level->m_PathNodes;
+    std::vector<std::vector<u32>> next(nodes.size());
+    for (size_t n = 0; n < nodes.size(); ++n)
+        for (const KryPathLink& link : nodes[n].m_Links)
+            if (link.m_Target < nodes.size()) next[n].push_back(link.m_Target);
+    level->ForEachObject([&](KryDungObj* o) {
+        const KryIDoor* door = KryAs<KryIDoor>(o);
+        if (!door) return;
+        const s32 a = door->GetDoorNode(0), b = door->GetDoorNode(1);
+        if (a < 0 || b < 0 || size_t(a) >= nodes.size() || size_t(b) >= nodes.size() || a == b) return;
+        next[size_t(a)].push_back(u32(b));
+        next[size_t(b)].push_back(u32(a));
+    });
+    return next;
+}
+
+// Path lengths from a node to every node of the level's path graph, doors
+// crossed (negative where none leads).
+std::vector<f32> PathLengths(const KryDungeon* level, const std::vector<std::vector<u32>>& next, s32 source) {
     const std::vector<KryPathNode>& nodes = level->m_PathNodes;
     std::vector<f32> length(nodes.size(), -1.0f);
     if (source < 0 || size_t(source) >= nodes.size()) return length;
@@ -86,14 +105,13 @@ std::vector<f32> PathLengths(const KryDungeon* level, s32 source) {
         const auto [d, n] = open.top();
         open.pop();
         if (d > length[n]) continue;
-        for (const KryPathLink& link : nodes[n].m_Links) {
-            if (link.m_Target >= nodes.size()) continue;
+        for (u32 target : next[n]) {
             const KryPathNode& a = nodes[n];
-            const KryPathNode& b = nodes[link.m_Target];
-            const f32 next = d + std::hypot(f32(b.m_X - a.m_X), f32(b.m_Y - a.m_Y));
-            if (length[link.m_Target] >= 0 && length[link.m_Target] <= next) continue;
-            length[link.m_Target] = next;
-            open.push({next, link.m_Target});
+            const KryPathNode& b = nodes[target];
+            const f32 l = d + std::hypot(f32(b.m_X - a.m_X), f32(b.m_Y - a.m_Y));
+            if (length[target] >= 0 && length[target] <= l) continue;
+            length[target] = l;
+            open.push({l, target});
         }
     }
     return length;
@@ -101,16 +119,15 @@ std::vector<f32> PathLengths(const KryDungeon* level, s32 source) {
 
 // For each node, the longest path length reached from it by going ever
 // farther from the source (the node's own length at a dead end).
-std::vector<f32> FarthestReach(const KryDungeon* level, const std::vector<f32>& length) {
+std::vector<f32> FarthestReach(const std::vector<std::vector<u32>>& next, const std::vector<f32>& length) {
     std::vector<u32> order;
     for (u32 n = 0; n < length.size(); ++n)
         if (length[n] >= 0) order.push_back(n);
     std::sort(order.begin(), order.end(), [&](u32 a, u32 b) { return length[a] > length[b]; });
     std::vector<f32> reach(length);
     for (u32 n : order)
-        for (const KryPathLink& link : level->m_PathNodes[n].m_Links)
-            if (link.m_Target < length.size() && length[link.m_Target] > length[n])
-                reach[n] = std::max(reach[n], reach[link.m_Target]);
+        for (u32 target : next[n])
+            if (length[target] > length[n]) reach[n] = std::max(reach[n], reach[target]);
     return reach;
 }
 
@@ -125,8 +142,9 @@ void WayPoints(KryDungeon* level, std::string& line) {
     s32 from = -1, to = -1;
     f32 fraction = 0;
     player->GetPathPlace(from, to, fraction);
-    const std::vector<f32> length = PathLengths(level, came->GetPathNode());
-    const std::vector<f32> reach = FarthestReach(level, length);
+    const std::vector<std::vector<u32>> next = Neighbours(level);
+    const std::vector<f32> length = PathLengths(level, next, came->GetPathNode());
+    const std::vector<f32> reach = FarthestReach(next, length);
     const s32 count = s32(length.size());
     auto known = [&](s32 n) { return n >= 0 && n < count && length[size_t(n)] >= 0; };
     f32 here = -1;
@@ -154,7 +172,7 @@ void WayPoints(KryDungeon* level, std::string& line) {
     for (s32 node : {from, to}) {
         if (node < 0 || node >= count) continue;
         consider(node);
-        for (const KryPathLink& link : level->m_PathNodes[size_t(node)].m_Links) consider(s32(link.m_Target));
+        for (u32 target : next[size_t(node)]) consider(s32(target));
     }
     auto point = [&](const char* name, s32 n) {
         if (n < 0) return;
@@ -200,6 +218,10 @@ void KryDevReportFrame(KryDungeon* level) {
         if (KryIMonster* m = KryAs<KryIMonster>(o); m && !o->IsDead() && ClickPoint(level, o, x, y))
             Vek::Log(Vek::kLogInfo, "KryDev -> monster %s%s%s", At(x, y).c_str(),
                      level->IsInActivationRange(o) ? " in reach" : "", m->GetState() == DMS_CASTING ? " casting" : "");
+        // A door, whose click opens it (the hero walks up to it first).
+        else if (KryAs<KryIDoor>(o) && ClickPoint(level, o, x, y))
+            Vek::Log(Vek::kLogInfo, "KryDev -> door %s%s", At(x, y).c_str(),
+                     level->IsInActivationRange(o) ? " in reach" : "");
         // A monster's cast: where a click reaches its open bubbles.
         else if (o->GetClass()->GetName() == "KryMonsterCastingObj" && ClickPoint(level, o, x, y))
             Vek::Log(Vek::kLogInfo, "KryDev -> cast %s", At(x, y).c_str());

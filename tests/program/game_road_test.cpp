@@ -73,6 +73,7 @@ struct Sight {
     // stairs the hero came by, and the other stairs.
     bool m_HasOn = false, m_HasBack = false, m_HasExit = false;
     Point m_On, m_Back, m_Exit;
+    std::vector<Point> m_Doors;
     std::vector<Point> m_Monsters;
     // The monsters a click strikes.
     std::vector<Point> m_InReach;
@@ -169,6 +170,8 @@ protected:
                         sight.m_HasExit = scaled(pair, sight.m_Exit);
                     }
                 }
+            } else if (word == "door" && words >> pair) {
+                if (Point p; scaled(pair, p)) sight.m_Doors.push_back(p);
             } else if (word == "monster" && words >> pair) {
                 Point p;
                 if (!scaled(pair, p)) continue;
@@ -263,9 +266,14 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // view), come to the hero and die by clicks on them.
     auto anyMonster = [](const Sight& s) { return !s.m_Monsters.empty(); };
     Sight seen = WaitForSight(pid, Mark(), anyMonster, 10000);
-    for (int press = 0; press < 10 && !anyMonster(seen); ++press) {
+    // Every other press goes to a door in view: the way on can lead through
+    // a shut one, which a click opens.
+    for (int press = 0; press < 12 && !anyMonster(seen); ++press) {
         const Sight now = LatestSight(mark);
-        if (now.m_HasOn) HoldAt(display, pid, now.m_On, anyMonster, 3000);
+        if (press % 2 == 1 && !now.m_Doors.empty())
+            HoldAt(display, pid, now.m_Doors.front(), anyMonster, 1500);
+        else if (now.m_HasOn)
+            HoldAt(display, pid, now.m_On, anyMonster, 3000);
         seen = WaitForSight(pid, Mark(), anyMonster, 3000);
     }
     ASSERT_FALSE(seen.m_Monsters.empty()) << "no monster in view\n" << Log().substr(mark);
@@ -273,8 +281,12 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // asleep is woken by going a little nearer.
     bool came = false;
     Sight closer = seen;
-    for (int round = 0; round < 4 && !came; ++round) {
-        if (round > 0 && closer.m_HasOn) HoldAt(display, pid, closer.m_On, [](const Sight&) { return false; }, 1500);
+    for (int round = 0; round < 5 && !came; ++round) {
+        // Going nearer can mean opening a door first.
+        if (round % 2 == 0 && round > 0 && !closer.m_Doors.empty())
+            HoldAt(display, pid, closer.m_Doors.front(), [](const Sight&) { return false; }, 1500);
+        else if (round > 0 && closer.m_HasOn)
+            HoldAt(display, pid, closer.m_On, [](const Sight&) { return false; }, 1500);
         const Sight standing = WaitForSight(pid, Mark(), anyMonster, 5000);
         const double away = standing.NearestMonster();
         auto approached = [&](const Sight& s) {
