@@ -170,7 +170,7 @@ s32 KryAISpiderSpit::Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* dung
         monster->EnterState(DMS_MOVE_TO_DEST, true, -1);
         monster->m_DecisionTimer = 0;
     }
-    const f32 reach = monster->GetTriggerRadius() * KryMonsterValues::Multiplier(KryMonsterValues::kMultTriggerRange);
+    const f32 reach = monster->GetTriggerRadius();
     if (!(KryMonsterLevel::DistanceSqToPlayer(dungeon, monster) <= reach * reach)) return kPop;
     if (KryMonsterLevel::IsCinematic(dungeon)) return kSkipState;
     if (monster->m_State != DMS_MOVE_TO_DEST) return kPop;

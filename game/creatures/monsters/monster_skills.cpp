@@ -89,14 +89,6 @@ f32 ThreatLimit(f32 base, f32 t1, f32 t2, f32 t3, f32 t4) {
     return KryMonsterValues::Multiplier(KryMonsterValues::kMultMasakraThresh) * 25.0f * f;
 }
 
-f32 TriggerRadius(const KryMonsterObj* caster) {
-    const KryMonsterTypeData* td = caster->m_TypeData.Get();
-    if (!td) return 0;
-    f32 r = f32(td->m_TrigRad);
-    if (td->m_Family != 3 && td->m_Family != 7)
-        r *= KryMonsterValues::Multiplier(KryMonsterValues::kMultTriggerRange);
-    return r;
-}
 
 bool HasLiveSummons(const KryMonsterObj* caster) {
     for (const auto& s : caster->m_SkillSummons) {
@@ -251,7 +243,7 @@ bool KryMonsterCastingObj::CanCastSkill(u8 skill, KryDungeonBase* dungeon, KryMo
     KryPlayerObj* player = KryMonsterLevel::Player(dungeon);
     if (!dungeon || !caster || !player || player->IsDead()) return false;
     const f32 dist2 = KryMonsterLevel::DistanceSqToPlayer(dungeon, caster);
-    const f32 trig = TriggerRadius(caster);
+    const f32 trig = caster->GetTriggerRadius();
     const f32 att = caster->m_TypeData ? f32(caster->m_TypeData->m_AttRad) : 0.0f;
     const f32 threatHere = KryMonsterLevel::GetDangerAt(dungeon, caster->m_X, caster->m_Y);
     const f32 threatPlayer = KryMonsterLevel::GetDangerAt(dungeon, player->m_X, player->m_Y);

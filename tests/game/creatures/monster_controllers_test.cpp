@@ -6,6 +6,7 @@
 #include "game/creatures/ai/kry_spawn_controllers.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_level.h"
+#include "game/creatures/monsters/monster_values.h"
 #include "game/objects/kry_combat_objects.h"
 #include "game/spells/kry_spell_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
@@ -142,6 +143,17 @@ TEST_F(MonsterControllers, ASpitterSpitsSpiderlingsThenStops) {
     far->EnterState(DMS_MOVE_TO_DEST, false, -1);
     EXPECT_EQ(spit->Update(0.05f, far, m_Level.Get()), 2);
     Vek::RefPtr<KryMonsterAIControllerBase> keep(spit);
+
+    // The reach is the trigger radius of 400 under the difficulty's range
+    // multiplier, taken once: at half range the hero stays in reach at 180 units.
+    m_Game->m_DifficultyMultipliers[KryMonsterValues::kMultTriggerRange][KryMonsterValues::Difficulty()] = 0.5f;
+    for (const auto& [distance, kept] : {std::pair(180.0f, true), std::pair(220.0f, false)}) {
+        KryMonsterObj* near = Spawn(101, 1000 - distance, 400);
+        Vek::RefPtr<KryAISpiderSpit> waiting(new KryAISpiderSpit(2.0f, 2));
+        waiting->m_Timer = 0.5f;
+        near->EnterState(DMS_MOVE_TO_DEST, false, -1);
+        EXPECT_EQ(waiting->Update(0.05f, near, m_Level.Get()), kept ? 0 : 2) << distance;
+    }
 }
 
 TEST_F(MonsterControllers, AChargeRunsStraightAtSixTimesItsSpeed) {
