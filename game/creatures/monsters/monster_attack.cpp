@@ -17,7 +17,6 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/objects/kry_level_objects.h"
-#include "launcher/core/lum_front_end.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,11 +36,6 @@ void Rotate(f32& x, f32& y, f32 a) {
     const f32 c = std::cos(a), s = std::sin(a), rx = x * c - y * s;
     y = x * s + y * c;
     x = rx;
-}
-
-bool IsClass(KryDungObj* obj, const char* name) {
-    const Vek::Class* cls = LumFindClass(name);
-    return obj && cls && obj->CastTo(cls);
 }
 
 }  // namespace
@@ -185,7 +179,7 @@ void KryMonsterObj::UpdateState_Attack(KryDungeonBase* dungeon, f32 dt) {
                                                    player->m_X, player->m_Y, 1.0f, 1.0f);
             } else if (auto* other = Vek::VekCast<KryMonsterObj>(target)) {
                 other->PlayHitSound(dungeon);
-            } else if (IsClass(target, "KryGolemObj") && dungeon) {
+            } else if (KryMonsterLevel::IsOfClass(target, "KryGolemObj") && dungeon) {
                 dungeon->PlayRandomSoundOfType(KDST_HIT_HARD, 0, target->m_X, target->m_Y, 1.0f, 1.0f);
             }
             target->Damage(this, hit, dungeon, 0, 0);

@@ -12,7 +12,6 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/objects/kry_level_objects.h"
-#include "launcher/core/lum_front_end.h"
 
 #include <cmath>
 
@@ -23,11 +22,6 @@ constexpr f32 kPi = 3.14159265358979f;
 f32 CardTableValue(const char* row, const char* column) {
     Vek::DataMatrix* cards = KryMonsterValues::CardsTable();
     return cards ? cards->GetFloatByLabel(row, column) : 0.0f;
-}
-
-bool IsClass(KryDungObj* obj, const char* name) {
-    const Vek::Class* cls = LumFindClass(name);
-    return obj && cls && obj->CastTo(cls);
 }
 
 void StopEffect(u32 id) {
@@ -78,7 +72,7 @@ void KryMonsterObj::TryBurningAxeRing(KryDungeonBase* dungeon, KryDungObj* attac
 
 void KryMonsterObj::TryLightningBolts(KryDungeonBase* dungeon, KryDungObj* attacker) {
     KryMonsterHooks& hooks = KryGetMonsterHooks();
-    if (IsClass(attacker, "KryElectricBoltObj") && !KryMonsterLevel::BoltSource(attacker)) return;
+    if (KryMonsterLevel::IsOfClass(attacker, "KryElectricBoltObj") && !KryMonsterLevel::BoltSource(attacker)) return;
     const KryMonsterCard card = KryMonsterCardOf(32);
     if (!card.m_Usable || !card.m_OfClass || !hooks.m_RollBoltCount) return;
     const u32 n = hooks.m_RollBoltCount();
@@ -91,7 +85,7 @@ void KryMonsterObj::TryIcicleOnHit(KryDungeonBase* dungeon, KryDungObj* attacker
     const f32 chance = (f32(card.m_Level - 2) * 0.01f + 0.03f) * f32(m_MaxHearts);
     if (!(Vek::GetRandomEngine().NextFloat01() < chance)) return;
     KryMonsterLevel::SpawnIcicle(dungeon, 10, 10.0f, m_X, m_Y,
-                                 IsClass(attacker, "KryShockwave2Obj") ? attacker : nullptr);
+                                 KryMonsterLevel::IsOfClass(attacker, "KryShockwave2Obj") ? attacker : nullptr);
 }
 
 void KryMonsterObj::TryElementalBurst(KryDungeonBase* dungeon) {

@@ -319,6 +319,11 @@ KryDungObj* FindFireAt(KryDungeonBase* dungeon, f32 x, f32 y) {
     return level ? level->FindFireAt(x, y) : nullptr;
 }
 
+bool IsOfClass(KryDungObj* obj, const char* className) {
+    const Vek::Class* cls = LumFindClass(className);
+    return obj && cls && obj->CastTo(cls);
+}
+
 void AddAchievement(u32 id, s32 amount) {
     if (LumAchievManager::Exists()) LumAchievManager::Get()->AddProgress(id, amount);
 }

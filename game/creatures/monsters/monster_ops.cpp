@@ -19,7 +19,6 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/objects/kry_level_objects.h"
-#include "launcher/core/lum_front_end.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,11 +30,6 @@ constexpr u8 kAngerTintId = 125;
 void ShowTutorialOnce(u32 id, f32 delay) {
     const KryGameHooks& game = KryGetGameHooks();
     if (game.m_ShowTutorial && !(game.m_IsTutorialSeen && game.m_IsTutorialSeen(id))) game.m_ShowTutorial(id, delay);
-}
-
-bool IsClass(KryDungObj* obj, const char* name) {
-    const Vek::Class* cls = LumFindClass(name);
-    return obj && cls && obj->CastTo(cls);
 }
 
 // Another monster's sound wave whose propagation flag is clear calls no further.
@@ -453,7 +447,7 @@ s32 KryMonsterObj::OnWallCollision(KryDungeonBase* dungeon, f32, f32, bool) {
 
 s32 KryMonsterObj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon) {
     if (!other) return 1;
-    if (IsClass(other, "KryTrapObj")) return -1;
+    if (KryMonsterLevel::IsOfClass(other, "KryTrapObj")) return -1;
     if (auto* player = Vek::VekCast<KryPlayerObj>(other)) {
         const f32 reach = player->m_Radius + m_Radius;
         if (m_Link.m_Count != 0 && m_State <= DMS_ATTACK && dungeon &&
@@ -474,7 +468,7 @@ s32 KryMonsterObj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon)
         return -1;
     }
     auto* monster = Vek::VekCast<KryMonsterObj>(other);
-    if (!monster && IsClass(other, "KryElectricBoltObj")) return -1;
+    if (!monster && KryMonsterLevel::IsOfClass(other, "KryElectricBoltObj")) return -1;
     if (monster && IsFrozen()) {
         const KryMonsterCard twelve = KryMonsterCardOf(12);
         if (twelve.m_Ready && twelve.m_Level >= 3) {
