@@ -3,6 +3,7 @@
 #include "engine/core/files/object_serializator.h"
 #include "engine/core/root/random.h"
 #include "engine/particles/particle_io.h"
+#include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/ai/kry_ai_support.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_level.h"
@@ -12,6 +13,7 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/objects/kry_level_objects.h"
 
 #include <cmath>
 
@@ -247,7 +249,7 @@ s32 KryAIAnger::Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* dungeon) 
             if (dungeon)
                 dungeon->PlayDungSoundByName("sound_kry\\volume_light_short.ogg", 0, monster->m_X, monster->m_Y, 1.0f,
                                              1.0f);
-            if (dungeon && monster->m_TypeData && monster->m_TypeData->m_TypeId / 100 == kRockFamily) DropRock(dungeon);
+            if (dungeon && monster->m_TypeData) Outbreak(monster, dungeon);
             if (monster->m_TypeData) monster->m_TypeData->CallOnEvent(monster, BME_ANGRY);
             m_Phase = 2;
             m_Timer = 0;
@@ -260,6 +262,63 @@ s32 KryAIAnger::Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* dungeon) 
             }
             return kSkipState;
         default: return kPop;
+    }
+}
+
+KryShockwave2Obj* KryAIAnger::Shockwave(KryMonsterObj* monster, KryDungeonBase* dungeon) {
+    const u8 element = monster->m_TypeData->GetAttackElement();
+    u8 e = 0;
+    if (monster->IsPoisonMonster() || element == 3)
+        e = 3;
+    else if (monster->IsFireMonster() || element == 1)
+        e = 1;
+    else if (monster->IsIceMonster() || element == 2)
+        e = 2;
+    Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj());
+    wave->Setup(dungeon, 0, e, 5, 0, 1.0f, 1, 0.0f, -1.0f, monster->m_X, monster->m_Y);
+    wave->AddTrackedObj(monster);
+    dungeon->AddObject(wave.Get(), false);
+    return wave.Get();
+}
+
+void KryAIAnger::Outbreak(KryMonsterObj* monster, KryDungeonBase* dungeon) {
+    switch (monster->m_TypeData->m_TypeId / 100) {
+        case 1:
+            Shockwave(monster, dungeon);
+            monster->FireExplosion(4);
+            KryMonsterLevel::SpawnMonstersAroundPointJump(dungeon, 102, 3, 1, monster->m_Radius * 12.0f, -100, 0,
+                                                          monster->m_X, monster->m_Y);
+            break;
+        case 3:
+            Shockwave(monster, dungeon);
+            KryMonsterLevel::ThrowIcicles(dungeon, 3, monster->m_X, monster->m_Y);
+            break;
+        case 5: {
+            // The wave follows the spitter on each spit.
+            Vek::WeakPtr<KryShockwave2Obj> wave(Shockwave(monster, dungeon));
+            auto* spit = new KryAISpiderSpit(4.0f, 6);
+            spit->m_OnSpit = [wave](KryMonsterObj* spitter) {
+                if (KryShockwave2Obj* w = wave.Get()) w->AddTrackedObj(spitter);
+            };
+            monster->PushAIController(spit);
+            break;
+        }
+        case 6: {
+            const u16 damage = monster->m_TypeData->m_DmgMin;
+            const f32 hit = monster->GetHitChance();
+            for (int i = 0; i < 9; ++i) {
+                const f32 a = f32(i) * 40.0f * kPi / 180.0f;
+                const f32 dx = std::cos(a), dy = std::sin(a);
+                KryMonsterLevel::LaunchMissile(dungeon, monster, 8, damage, hit, monster->m_X + dx * monster->m_Radius,
+                                               monster->m_Y + dy * monster->m_Radius, dx, dy, 0);
+            }
+            break;
+        }
+        case kRockFamily:
+            Shockwave(monster, dungeon);
+            DropRock(dungeon);
+            break;
+        default: break;
     }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The controllers that the monster's own rules push: flight (scares, keep
 // distance, stepping aside), the hidden travel of linked monsters and of
-// spider chasers, and the rage of angry monsters. The other controllers of
-// the stack are made by their own Parts.
+// spider chasers, and the rage of angry monsters with its outbreak.
 
 #include "game/creatures/monsters/kry_monster_ai.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
@@ -10,6 +9,7 @@
 namespace Vek {
 class HierMover;
 }
+class KryShockwave2Obj;
 
 class KryAIEscape : public KryMonsterAIControllerBase {
     VEK_DECLARE_CLASS(KryAIEscape)
@@ -72,5 +72,9 @@ private:
     // The family whose outbreak drops a rock of its own kind on the hero, a second later.
     static constexpr s32 kRockFamily = 7;
     static constexpr u8 kRockKind = 3;
+    // The family's effect when the anger breaks out.
+    static void Outbreak(KryMonsterObj* monster, KryDungeonBase* dungeon);
+    // A ring of the monster's element that follows it.
+    static KryShockwave2Obj* Shockwave(KryMonsterObj* monster, KryDungeonBase* dungeon);
     static void DropRock(KryDungeonBase* dungeon);
 };

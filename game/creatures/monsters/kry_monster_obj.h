@@ -332,6 +332,8 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, publ
     void StartHitFlash(f32 duration, f32 intensity);
     // The hit flash's envelope now, 0 when none runs.
     f32 HitFlashEnvelope() const;
+    // The flash's colour: pure red in fire while the boots of embers are on.
+    u32 GetHitFlashColor(KryDungeonBase* dungeon) const;
     void DrawHeartsRow(KryDungeonBase* dungeon, f32 x, f32 y);
     // The link mark shows while linked or its timer runs (not for a boss in a linked stage).
     bool ShowsLinkMark() const;

@@ -76,7 +76,7 @@ struct KryMonsterHooks {
     bool (*m_GameMenuOpen)() = nullptr;
     void (*m_SetCursor)(s32 sprite) = nullptr;
 
-    // ---- dungeon objects of later Parts
+    // ---- dungeon objects made by the libraries above
     // The escape loot dropped at the monster.
     void (*m_DropEscapeLoot)(KryDungeonBase* dungeon, KryMonsterObj* monster) = nullptr;
     // Dropped orbs of the kind at the monster.

@@ -11,6 +11,7 @@
 #include "game/creatures/monsters/kry_hearts_pop_helper.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
+#include "game/creatures/monsters/monster_level.h"
 #include "game/creatures/monsters/monster_values.h"
 #include "game/dungeon/kry_dungeon_base.h"
 
@@ -41,6 +42,10 @@ constexpr u32 kSprLinkRing = 669;
 constexpr u32 kSprLinkGlow = 353;
 constexpr u32 kLinkColor = 0xFF4020;
 constexpr u32 kHitFlashColor = 0xFF4020;
+// The light map's spot, lit under a flashing monster.
+constexpr u32 kSprLightSpot = 255;
+// The card whose fire turns a monster's hit flash pure red.
+constexpr u32 kEmbersCard = 2;
 
 constexpr u32 kBlendAlpha = 1, kBlendAdditive = 2;
 
@@ -136,11 +141,18 @@ void KryMonsterObj::DrawMarks(KryDungeonBase* dungeon, f32 x, f32 y) {
     if (const f32 e = HitFlashEnvelope(); e > 0) {
         const f32 k = 1.0f - (1.0f - e) * (1.0f - e) * (1.0f - e);
         const f32 scale = (m_HitFlashIntensity + 2.0f) * k;
+        const bool inFire = KryMonsterLevel::FindFireAt(dungeon, m_X, m_Y) != nullptr;
+        const u32 color = GetHitFlashColor(dungeon);
         Vek::Graphics::SetBlendMode(kBlendAdditive);
         const u8 a = u8(std::clamp(0xBC + 67.0f * m_HitFlashIntensity * e, 0.0f, 255.0f));
-        tex->DrawSprite(x, fy, kSprSkillRing, 0, scale, scale, 0, Alpha(a, kHitFlashColor));
+        tex->DrawSprite(x, fy, kSprSkillRing, 0, scale, scale, 0, Alpha(a, color));
         tex->DrawSprite(x, fy, kSprLinkGlow, 0, scale * 0.5f, scale * 0.5f, 0, Alpha(u8(0x80 * e), 0xFFFFFFu));
         Vek::Graphics::SetBlendMode(kBlendAlpha);
+        // A bone skin in fire shows its crack.
+        if (inFire && IsBoneSkin() && dungeon->m_GuiTexture)
+            dungeon->m_GuiTexture->DrawSprite(x, fy - m_HeartsHeight * 0.5f, kSprHeartBoneCracked, 0, 1.0f + k,
+                                              1.0f + k, 0, Alpha(u8(255.0f * e)));
+        KryDungeonBase::QueueSpriteDraw(x, fy, kSprLightSpot, scale, Alpha(u8(255.0f * e), color).m_Value);
     }
     if (ShowsLinkMark()) {
         const f32 t = m_Link.m_Timer;
@@ -156,6 +168,12 @@ void KryMonsterObj::StartHitFlash(f32 duration, f32 intensity) {
     m_HitFlashDuration = duration;
     m_HitFlashIntensity = intensity;
     m_HitFlashTimer = duration > 0 ? 1e-4f : 0.0f;
+}
+
+u32 KryMonsterObj::GetHitFlashColor(KryDungeonBase* dungeon) const {
+    if (!KryMonsterLevel::FindFireAt(dungeon, m_X, m_Y)) return kHitFlashColor;
+    const KryMonsterCard embers = KryMonsterCardOf(kEmbersCard);
+    return embers.m_Ready && embers.m_Usable ? kHitFlashColor & 0xFF0000u : kHitFlashColor;
 }
 
 f32 KryMonsterObj::HitFlashEnvelope() const {

@@ -2,8 +2,11 @@
 // through its monster interface, and their spawns, bolts, spores and timer
 // calls go through the level's own services.
 
+#include "game/creatures/ai/kry_ai_behaviours.h"
+#include "game/creatures/ai/kry_ai_controllers.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_level.h"
+#include "game/creatures/monsters/monster_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/spells/kry_spell_objects.h"
@@ -159,3 +162,159 @@ TEST_F(MonstersOnGameLevel, SporesAndTimerCallsAreKeptByTheLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Outbreak {
+    u32 m_Waves = 0, m_Rocks = 0, m_Lobs = 0, m_Fires = 0, m_Missiles = 0, m_Spawns = 0;
+    s32 m_Element = -1;
+};
+
+}  // namespace
+
+// When the anger breaks out the monster gets its hearts back and its family
+// strikes: a ring of its element with fire and three jumping fiends (1),
+// icicles (3), a spit run (5), a ring of nine missiles (6), a rock on the
+// hero (7), nothing more for the others.
+TEST_F(MonstersOnGameLevel, AnAngerOutbreakBringsTheFamilysStrike) {
+    UseTable(&KryvaneGame::m_MonstersTable,
+             MonstersTable({{101, {{"tags", "fire"}}},
+                            {102, {{"tags", "fire"}}},
+                            {201, {}},
+                            {301, {{"tags", "ice"}}},
+                            {501, {}},
+                            {502, {{"tags", "poison"}}},
+                            {601, {}},
+                            {701, {}}}));
+    struct Case {
+        s32 m_Type;
+        Outbreak m_Expected;
+    };
+    const Case cases[] = {
+        {101, {.m_Waves = 2, .m_Fires = 1, .m_Spawns = 3, .m_Element = 1}},
+        {301, {.m_Waves = 1, .m_Lobs = 3, .m_Element = 2}},
+        {502, {.m_Waves = 1, .m_Element = 3}},
+        {601, {.m_Missiles = 9}},
+        {701, {.m_Waves = 1, .m_Rocks = 1, .m_Element = 0}},
+        {201, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Type);
+        KryMonsterObj* m = Place(c.m_Type, 700, 400);
+        ASSERT_TRUE(m);
+        m->m_MaxHearts = 4;
+        m->m_Hearts = 1;
+        Vek::RefPtr<KryAIAnger> anger(new KryAIAnger());
+        anger->m_HeartsBack = 3;
+        for (int i = 0; i < 100 && anger->m_Phase < 2; ++i) anger->Update(0.02f, m, m_Dungeon.Get());
+        ASSERT_EQ(anger->m_Phase, 2);
+        EXPECT_EQ(m->m_Hearts, 4);
+
+        Outbreak got;
+        for (KryShockwave2Obj* w : Objects<KryShockwave2Obj>()) {
+            ++got.m_Waves;
+            // The anger's ring: size 5, following the monster.
+            if (w->m_Size != 5) continue;
+            got.m_Element = w->m_Element;
+            EXPECT_FLOAT_EQ(w->m_Value, 1.0f);
+            ASSERT_EQ(w->m_Tracked.size(), 1u);
+            EXPECT_EQ(w->m_Tracked[0].Get(), m);
+        }
+        got.m_Rocks = u32(Objects<KryAvalangeObj>().size());
+        got.m_Lobs = u32(Objects<KryLobObj>().size());
+        got.m_Fires = u32(Objects<KryFireObj>().size());
+        for (KryMissileObj* missile : Objects<KryMissileObj>()) {
+            ++got.m_Missiles;
+            EXPECT_EQ(missile->m_Kind, 8);
+            EXPECT_NEAR(std::hypot(missile->m_X - m->m_X, missile->m_Y - m->m_Y), m->m_Radius, 0.5f);
+        }
+        for (KryMonsterObj* o : Objects<KryMonsterObj>())
+            if (o != m && o->m_TypeData && o->m_TypeData->m_TypeId == 102 && (o->m_Status & kMnstSpawned)) ++got.m_Spawns;
+        EXPECT_EQ(got.m_Waves, c.m_Expected.m_Waves);
+        EXPECT_EQ(got.m_Element, c.m_Expected.m_Element);
+        EXPECT_EQ(got.m_Rocks, c.m_Expected.m_Rocks);
+        EXPECT_EQ(got.m_Lobs, c.m_Expected.m_Lobs);
+        EXPECT_EQ(got.m_Fires, c.m_Expected.m_Fires);
+        EXPECT_EQ(got.m_Missiles, c.m_Expected.m_Missiles);
+        EXPECT_EQ(got.m_Spawns, c.m_Expected.m_Spawns);
+        // Only the spiders go on to spit.
+        EXPECT_EQ(Vek::VekCast<KryAISpiderSpit>(m->m_AIHead.Get()) != nullptr, c.m_Type == 502);
+
+        m_Dungeon->ClearAllObjects();
+        m_Dungeon->m_DeferredRelease.clear();
+        m_Dungeon->AddObject(m_Player.Get(), false);
+    }
+}
+
+// An angry spider spits six spiderlings a quarter of a second apart, and its
+// ring is told of the spitter at each spit while it lasts.
+TEST_F(MonstersOnGameLevel, AnAngrySpiderSpitsSixSpiderlings) {
+    UseTable(&KryvaneGame::m_MonstersTable, MonstersTable({{501, {}}, {502, {{"trig_rad", "800"}}}}));
+    KryMonsterObj* m = Place(502, 700, 400);
+    ASSERT_TRUE(m);
+    Vek::RefPtr<KryAIAnger> anger(new KryAIAnger());
+    for (int i = 0; i < 100 && anger->m_Phase < 2; ++i) anger->Update(0.02f, m, m_Dungeon.Get());
+    auto* spit = Vek::VekCast<KryAISpiderSpit>(m->m_AIHead.Get());
+    ASSERT_TRUE(spit);
+    EXPECT_EQ(spit->m_SpitsLeft, 6);
+    EXPECT_FLOAT_EQ(spit->m_Interval, 0.25f);
+    const std::vector<KryShockwave2Obj*> waves = Objects<KryShockwave2Obj>();
+    ASSERT_EQ(waves.size(), 1u);
+    Vek::WeakPtr<KryShockwave2Obj> wave(waves[0]);
+    auto spiderlings = [&] {
+        u32 n = 0;
+        for (KryMonsterObj* o : Objects<KryMonsterObj>()) n += o->m_TypeData && o->m_TypeData->m_TypeId == 501;
+        return n;
+    };
+    // The frames, 1/64 s apart, at which a spiderling comes and at which the run ends.
+    constexpr f32 kStep = 1.0f / 64.0f;
+    std::vector<int> spits;
+    int ended = -1;
+    for (int frame = 1; frame <= 160 && ended < 0; ++frame) {
+        LevelFrames(kStep, 1);
+        if (spiderlings() > spits.size()) {
+            spits.push_back(frame);
+            if (spits.size() == 1) {
+                ASSERT_TRUE(wave.Get());
+                EXPECT_EQ(wave->m_Tracked.size(), 2u) << "the ring follows the spitter";
+            }
+        }
+        if (!Vek::VekCast<KryAISpiderSpit>(m->m_AIHead.Get())) ended = frame;
+    }
+    // The pause ends at frame 16 and its frame counts towards the first
+    // interval; then one spit every 16 frames, and the run ends one interval
+    // after the sixth.
+    EXPECT_EQ(spits, (std::vector<int>{31, 47, 63, 79, 95, 111}));
+    EXPECT_EQ(ended, 127);
+}
+
+// A hit in fire burns pure red while the boots of embers are slotted and usable.
+TEST_F(MonstersOnGameLevel, TheHitFlashBurnsRedInFireWithTheBootsOfEmbers) {
+    KryMonsterHooks& hooks = KryGetMonsterHooks();
+    const KryMonsterHooks saved = hooks;
+    static bool ready, usable;
+    hooks.m_GetCard = [](u32 id, KryMonsterCard& out) {
+        out = {};
+        out.m_Ready = id == 2 && ready;
+        out.m_Usable = id == 2 && usable;
+        return out.m_Ready;
+    };
+    KryMonsterObj* m = Place(101, 400, 400);
+    KryMonsterObj* dry = Place(101, 800, 400);
+    ASSERT_TRUE(m && dry);
+    KryMonsterLevel::AddFireOnPos(m_Dungeon.Get(), 400, 400, 3, true, true);
+    ASSERT_TRUE(KryMonsterLevel::FindFireAt(m_Dungeon.Get(), 400, 400));
+    struct Case {
+        bool m_Ready, m_Usable;
+        u32 m_InFire;
+    };
+    const Case cases[] = {{true, true, 0xFF0000u}, {true, false, 0xFF4020u}, {false, true, 0xFF4020u},
+                          {false, false, 0xFF4020u}};
+    for (const Case& c : cases) {
+        ready = c.m_Ready;
+        usable = c.m_Usable;
+        EXPECT_EQ(m->GetHitFlashColor(m_Dungeon.Get()), c.m_InFire) << c.m_Ready << c.m_Usable;
+        EXPECT_EQ(dry->GetHitFlashColor(m_Dungeon.Get()), 0xFF4020u) << "out of the fire";
+    }
+    hooks = saved;
+}

@@ -132,8 +132,9 @@ TEST_F(GenerationTest, PopulatorsOnALevelWithoutFloorOrPathEndWithAWarning) {
         p->PopulateDungeon(d.Get(), random, nullptr, 1000.0f, 4, 1.0f);
         EXPECT_TRUE(Placed(d.Get()).empty()) << p->GetClass()->GetName();
         // The ghosts placed freely skip the floor test; their 101 tries end them.
-        if (!Vek::VekCast<KryGhostPopulator>(p.Get()))
+        if (!Vek::VekCast<KryGhostPopulator>(p.Get())) {
             EXPECT_TRUE(log.Contains("found no floor")) << p->GetClass()->GetName();
+        }
     }
     // Floor but no path: the path's populators give up after their tries.
     for (size_t i : {2u, 5u}) {
@@ -604,8 +605,10 @@ TEST(GameElements, AMagicalDoorLinksItsSidesAndDrawsNoWord) {
     KryDungObj* door = ctx.m_Context.m_ElementObjects[0].first;
     RefPtr<LevelDungeon> d = FloorLevel(2, 2, true);
     d->m_PathNodes.resize(2);
-    d->m_PathNodes[0] = {40, 100};
-    d->m_PathNodes[1] = {160, 100};
+    d->m_PathNodes[0].m_X = 40;
+    d->m_PathNodes[0].m_Y = 100;
+    d->m_PathNodes[1].m_X = 160;
+    d->m_PathNodes[1].m_Y = 100;
     door->MapGenNotify(&e, d.Get(), -1);
     door->MapGenNotify(&e, d.Get(), -1);
     ASSERT_EQ(d->m_PathNodes[0].m_Links.size(), 1u);
@@ -649,7 +652,9 @@ TEST(GameElements, PointElementsPlaceTheirObjectWithItsRadiusAndFlags) {
         EXPECT_FLOAT_EQ(o->m_Y, 100.0f);
         EXPECT_FLOAT_EQ(o->m_Radius, c.m_Radius) << c.m_Element;
         EXPECT_EQ(o->m_Flags, c.m_Flags) << c.m_Element;
-        if (auto* remover = dynamic_cast<KryMonsterRemoverObj*>(o)) EXPECT_TRUE(remover->RemovesAllMonsters());
+        if (auto* remover = dynamic_cast<KryMonsterRemoverObj*>(o)) {
+            EXPECT_TRUE(remover->RemovesAllMonsters());
+        }
         Vek::ValueProperty* pos = cls->FindValueProperty("Position");
         ASSERT_TRUE(pos);
         EXPECT_TRUE(pos->SetValueString(e, "5, 6"));
