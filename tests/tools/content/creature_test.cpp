@@ -20,6 +20,7 @@
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/particles/effect_instance.h"
 #include "engine/particles/effect_manager.h"
+#include "engine/particles/lightning_fx.h"
 #include "engine/particles/particle_effect.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "tests/engine/graphics/graphics_fixture.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -284,6 +286,34 @@ TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
             EXPECT_TRUE(e->Width() > 8 || e->Height() > 8) << sheet << " draws sprite " << n << " empty";
         }
     }
+}
+
+// A straight bolt laid with the package's beam is lit all along its middle
+// (the bolt lays the texture's width across the ribbon and repeats its
+// height along it).
+TEST_F(Creatures, ALightningBoltIsLitAlongItsWholeLength) {
+    LightningPreset preset;
+    ASSERT_TRUE(preset.m_Texture);
+    preset.m_WidthNoiseAmount = 0;
+    preset.m_WobbleAmplitude = 0;
+    preset.m_KinkCount = 0;
+    preset.m_InitialReveal = 1;
+    VekLightningFX::AddPreset(preset, "beam check");
+    const f32 y = f32(m_Height / 2), x1 = f32(m_Width - 20);
+    RefPtr<VekLightningFX> bolt(new VekLightningFX("bolt", "beam check", 20, y, (20 + x1) / 2, y, x1, y));
+    BeginFrame(0xFF000000u);
+    bolt->Render(0);
+    const std::vector<u32> px = ReadPixels();
+    EXPECT_TRUE(Graphics::EndRendering());
+    VekLightningFX::ErasePreset("beam check");
+    if (const char* folder = std::getenv("VEK_CREATURE_PNG")) SavePng(px, (fs::path(folder) / "bolt.png").string());
+    // The tapered ends aside.
+    int dark = 0;
+    for (int x = m_Width / 8; x < m_Width * 7 / 8; ++x) {
+        const u32 c = px[size_t(m_Height / 2) * size_t(m_Width) + size_t(x)];
+        dark += std::min({(c >> 16) & 255u, (c >> 8) & 255u, c & 255u}) < 128u;
+    }
+    EXPECT_EQ(dark, 0) << "pixels of the bolt's middle line left dark";
 }
 
 // Every particle effect of the package, played for a quarter of a second
