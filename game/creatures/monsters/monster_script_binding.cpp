@@ -22,6 +22,7 @@
 #include "game/creatures/movers/jump_movers.h"
 #include "game/creatures/movers/sequence_movers.h"
 #include "game/creatures/movers/teleport_movers.h"
+#include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon_base.h"
 
 #include <string>
@@ -199,6 +200,13 @@ void KryInstallCreatures() {
     for (const Binding& b : kBindings) KryScript::Bind(b.m_Type, b.m_Decl, b.m_Fn);
     KryGameHooks& game = KryGetGameHooks();
     if (!game.m_PurgeMonsterTypes) game.m_PurgeMonsterTypes = [] { return KryMonsterTypeData::Purge(); };
+    // The level places spawns by the radius their monsters will have.
+    KryDungeonHooks& dungeon = KryGetDungeonHooks();
+    if (!dungeon.m_GetMonsterTypeRadius)
+        dungeon.m_GetMonsterTypeRadius = [](u16 type) {
+            Vek::RefPtr<KryMonsterTypeData> data(KryMonsterTypeData::Get(s16(type), 0, -100));
+            return data ? data->m_Radius : 20.0f;
+        };
     if (!KryvaneGame::s_StoredMonsterTypesHook)
         KryvaneGame::s_StoredMonsterTypesHook = [] { return KryMonsterTypeData::CachedCount(); };
 }

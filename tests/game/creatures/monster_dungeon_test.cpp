@@ -12,6 +12,7 @@
 #include "game/spells/kry_spell_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,27 @@ TEST_F(MonstersOnGameLevel, TheDivineShieldCallsReinforcementsThatJumpIn) {
     // They land and the controls go.
     LevelFrames(0.05f, 40);
     EXPECT_TRUE(Objects<KryThrowControlObj>().empty());
+}
+
+// Big monsters jumping in by a wall: each lands where a monster of its size
+// fits, so every one gets its throw.
+TEST_F(MonstersOnGameLevel, MonstersJumpingInAreGivenRoomForTheirSize) {
+    UseTable(&KryvaneGame::m_MonstersTable, MonstersTable({{101, {}}, {102, {{"radius", "60"}}}}));
+    VekTest::LogCapture log;
+    u32 spawned = 0;
+    for (int round = 0; round < 10; ++round) {
+        KryMonsterLevel::SpawnMonstersAroundPointJump(m_Dungeon.Get(), 102, 3, 1, 240.0f, -100, 0, 200, 400);
+        for (KryMonsterObj* m : Objects<KryMonsterObj>()) {
+            ++spawned;
+            EXPECT_FLOAT_EQ(m->m_Radius, 60.0f);
+            EXPECT_TRUE(m->m_ThrowControl.Get());
+            m_Dungeon->RemoveObject(m, 0);
+        }
+        for (KryThrowControlObj* c : Objects<KryThrowControlObj>()) m_Dungeon->RemoveObject(c, 0);
+        m_Dungeon->m_DeferredRelease.clear();
+    }
+    EXPECT_GT(spawned, 0u);
+    EXPECT_FALSE(log.Contains("Setup throw failed"));
 }
 
 TEST_F(MonstersOnGameLevel, SporesAndTimerCallsAreKeptByTheLevel) {
