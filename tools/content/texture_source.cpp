@@ -273,10 +273,11 @@ std::vector<Placement> Pack(const std::vector<std::pair<s32, s32>>& sizes, s32 a
     return placed;
 }
 
-// The sprite's picture with its edge repeated once around it.
+// The sprite's picture with its edge repeated over its padding (so a
+// sprite that fills the atlas, like a bolt's beam, repeats without seams).
 void PasteExtruded(Canvas& atlas, const Canvas& p, s32 x, s32 y) {
-    for (s32 j = -1; j <= p.Height(); ++j)
-        for (s32 i = -1; i <= p.Width(); ++i) {
+    for (s32 j = -kPadding; j < p.Height() + kPadding; ++j)
+        for (s32 i = -kPadding; i < p.Width() + kPadding; ++i) {
             const s32 si = std::clamp(i, 0, p.Width() - 1), sj = std::clamp(j, 0, p.Height() - 1);
             if (x + i >= 0 && y + j >= 0 && x + i < atlas.Width() && y + j < atlas.Height())
                 atlas.Set(x + i, y + j, p.At(si, sj));

@@ -20,6 +20,7 @@
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/particles/effect_instance.h"
 #include "engine/particles/effect_manager.h"
+#include "engine/particles/lightning_fx.h"
 #include "engine/particles/particle_effect.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "tests/engine/graphics/graphics_fixture.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -244,9 +246,10 @@ TEST_F(Creatures, EveryMonsterOfTheTableIsDrawn) {
 // Every sprite number the level, its objects and the creatures draw from the
 // three sheets is a picture of its own (the sheets fill the numbers nobody
 // draws with an empty 8 x 8 one); so is every drop picture the cards table
-// names.
+// names and every skill icon of the skills table.
 TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
-    std::vector<u32> dungeon = {5, 6, 41, 193, 194, 195, 196, 238, 255, 384, 388, 391, 480, 530, 531, 551, 560, 669};
+    std::vector<u32> dungeon = {5,   6,   41,  168, 169, 171, 172, 173, 174, 193, 194, 195, 196,
+                                223, 238, 255, 384, 388, 391, 480, 530, 531, 551, 560, 669};
     const std::pair<u32, u32> ranges[] = {{25, 40},   {66, 68},   {85, 96},   {113, 116}, {121, 132}, {155, 166},
                                           {259, 262}, {353, 367}, {426, 437}, {456, 458}, {475, 478}, {554, 557},
                                           {649, 657}, {700, 703}};
@@ -261,8 +264,14 @@ TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
         dungeon.push_back(u32(cards->GetInt(row, dspr)));
         dungeon.push_back(u32(cards->GetInt(row, dspr)) + 1);
     }
+    // The icon of every skill's bubble.
+    RefPtr<DataMatrix> skills(MatrixManager::Get()->GetResource("data\\kryvane_skills.csv", true));
+    skills->Release();
+    const s32 spr = skills->GetCol("Spr");
+    ASSERT_GE(spr, 0);
+    for (s32 row = 1; row < skills->GetRowCount(); ++row) dungeon.push_back(u32(skills->GetInt(row, spr)));
     const std::vector<u32> effects = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 26, 130, 131};
-    std::vector<u32> gui = {6, 103, 250, 251, 256, 330, 544, 802, 856, 875, 900, 1190};
+    std::vector<u32> gui = {6, 103, 250, 251, 256, 330, 544, 802, 856, 875, 900, 1056, 1066, 1067, 1190};
     for (const auto& [first, last] : {std::pair(42u, 65u), std::pair(200u, 212u), std::pair(556u, 567u),
                                       std::pair(890u, 897u), std::pair(1006u, 1014u)})
         for (u32 n = first; n <= last; ++n) gui.push_back(n);
@@ -277,6 +286,34 @@ TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
             EXPECT_TRUE(e->Width() > 8 || e->Height() > 8) << sheet << " draws sprite " << n << " empty";
         }
     }
+}
+
+// A straight bolt laid with the package's beam is lit all along its middle
+// (the bolt lays the texture's width across the ribbon and repeats its
+// height along it).
+TEST_F(Creatures, ALightningBoltIsLitAlongItsWholeLength) {
+    LightningPreset preset;
+    ASSERT_TRUE(preset.m_Texture);
+    preset.m_WidthNoiseAmount = 0;
+    preset.m_WobbleAmplitude = 0;
+    preset.m_KinkCount = 0;
+    preset.m_InitialReveal = 1;
+    VekLightningFX::AddPreset(preset, "beam check");
+    const f32 y = f32(m_Height / 2), x1 = f32(m_Width - 20);
+    RefPtr<VekLightningFX> bolt(new VekLightningFX("bolt", "beam check", 20, y, (20 + x1) / 2, y, x1, y));
+    BeginFrame(0xFF000000u);
+    bolt->Render(0);
+    const std::vector<u32> px = ReadPixels();
+    EXPECT_TRUE(Graphics::EndRendering());
+    VekLightningFX::ErasePreset("beam check");
+    if (const char* folder = std::getenv("VEK_CREATURE_PNG")) SavePng(px, (fs::path(folder) / "bolt.png").string());
+    // The tapered ends aside.
+    int dark = 0;
+    for (int x = m_Width / 8; x < m_Width * 7 / 8; ++x) {
+        const u32 c = px[size_t(m_Height / 2) * size_t(m_Width) + size_t(x)];
+        dark += std::min({(c >> 16) & 255u, (c >> 8) & 255u, c & 255u}) < 128u;
+    }
+    EXPECT_EQ(dark, 0) << "pixels of the bolt's middle line left dark";
 }
 
 // Every particle effect of the package, played for a quarter of a second
