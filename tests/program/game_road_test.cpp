@@ -74,6 +74,15 @@ struct Sight {
     bool m_HasOn = false, m_HasBack = false, m_HasExit = false;
     Point m_On, m_Back, m_Exit;
     std::vector<Point> m_Doors;
+    // The doors that the way on and the way back lead through.
+    bool m_HasOnDoor = false, m_HasBackDoor = false;
+    Point m_OnDoor, m_BackDoor;
+    // The door to open on the way on: the one it leads through, else one in
+    // view; false without.
+    bool DoorOn(Point& p) const {
+        if (m_HasOnDoor || !m_Doors.empty()) p = m_HasOnDoor ? m_OnDoor : m_Doors.front();
+        return m_HasOnDoor || !m_Doors.empty();
+    }
     std::vector<Point> m_Monsters;
     // The monsters a click strikes.
     std::vector<Point> m_InReach;
@@ -171,7 +180,14 @@ protected:
                     }
                 }
             } else if (word == "door" && words >> pair) {
-                if (Point p; scaled(pair, p)) sight.m_Doors.push_back(p);
+                Point p;
+                if (!scaled(pair, p)) continue;
+                sight.m_Doors.push_back(p);
+                for (std::string mark; words >> mark;)
+                    if (mark == "on")
+                        sight.m_HasOnDoor = true, sight.m_OnDoor = p;
+                    else if (mark == "back")
+                        sight.m_HasBackDoor = true, sight.m_BackDoor = p;
             } else if (word == "monster" && words >> pair) {
                 Point p;
                 if (!scaled(pair, p)) continue;
@@ -270,8 +286,8 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // a shut one, which a click opens.
     for (int press = 0; press < 12 && !anyMonster(seen); ++press) {
         const Sight now = LatestSight(mark);
-        if (press % 2 == 1 && !now.m_Doors.empty())
-            HoldAt(display, pid, now.m_Doors.front(), anyMonster, 1500);
+        if (Point door; press % 2 == 1 && now.DoorOn(door))
+            HoldAt(display, pid, door, anyMonster, 1500);
         else if (now.m_HasOn)
             HoldAt(display, pid, now.m_On, anyMonster, 3000);
         seen = WaitForSight(pid, Mark(), anyMonster, 3000);
@@ -283,8 +299,8 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     Sight closer = seen;
     for (int round = 0; round < 5 && !came; ++round) {
         // Going nearer can mean opening a door first.
-        if (round % 2 == 0 && round > 0 && !closer.m_Doors.empty())
-            HoldAt(display, pid, closer.m_Doors.front(), [](const Sight&) { return false; }, 1500);
+        if (Point door; round % 2 == 0 && round > 0 && closer.DoorOn(door))
+            HoldAt(display, pid, door, [](const Sight&) { return false; }, 1500);
         else if (round > 0 && closer.m_HasOn)
             HoldAt(display, pid, closer.m_On, [](const Sight&) { return false; }, 1500);
         const Sight standing = WaitForSight(pid, Mark(), anyMonster, 5000);
@@ -302,7 +318,10 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     Sight fought = closer;
     for (int step = 0; step < 40 && !killed && fought.m_Values.m_Health > 0; ++step) {
         if (fought.m_InReach.empty()) {
-            if (fought.m_HasOn) HoldAt(display, pid, fought.m_On, [](const Sight& s) { return !s.m_InReach.empty(); }, 1500);
+            // On, through the door the way leads through.
+            if (fought.m_HasOn || fought.m_HasOnDoor)
+                HoldAt(display, pid, fought.m_HasOnDoor ? fought.m_OnDoor : fought.m_On,
+                       [](const Sight& s) { return !s.m_InReach.empty(); }, 1500);
             fought = WaitForSight(pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 3000);
             continue;
         }
@@ -315,17 +334,23 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     EXPECT_GT(fought.m_Values.m_Experience, first.m_Values.m_Experience);
 
     // A click on the stairs (again while the hero is not yet in reach) leads
-    // through the crosscut screen into the next level, made anew.
+    // through the crosscut screen into the next level, made anew. The way
+    // back to them can be long on a slow machine.
     before = Mark();
     bool exited = false;
-    auto exitInView = [](const Sight& s) { return s.m_HasExit; };
-    for (int click = 0; click < 12 && !exited; ++click) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!exited && std::chrono::steady_clock::now() < giveUp) {
         const Sight now = LatestSight(before);
         const Sight& use = now.m_Valid ? now : fought;
         if (!use.m_HasExit) {
-            // Back along the path until the stairs are in view.
-            ASSERT_TRUE(use.m_HasBack) << "no way back to the stairs\n" << Log().substr(before);
-            HoldAt(display, pid, use.m_Back, exitInView, 3000);
+            // Back along the path (and through the doors on it) until the
+            // stairs are in view; a held press walks straight on in the
+            // view, past the path's turns, so it is aimed anew after a few
+            // steps.
+            ASSERT_TRUE(use.m_HasBack || use.m_HasBackDoor) << "no way back to the stairs\n" << Log().substr(before);
+            const Point from = use.m_HeroWorld;
+            HoldAt(display, pid, use.m_HasBackDoor ? use.m_BackDoor : use.m_Back,
+                   [&](const Sight& s) { return s.m_HasExit || Distance(s.m_HeroWorld, from) > 200; }, 3000);
             continue;
         }
         ClickAt(display, use.m_Exit);
