@@ -86,6 +86,13 @@ struct Sight {
     std::vector<Point> m_Monsters;
     // The monsters a click strikes.
     std::vector<Point> m_InReach;
+    // The stairs well inside the view: a click at the window's edge does not
+    // reach them.
+    bool ExitInView() const {
+        constexpr int kMargin = 60;
+        return m_HasExit && m_Exit.m_X >= kMargin && m_Exit.m_X < kDriverWidth - kMargin && m_Exit.m_Y >= kMargin &&
+               m_Exit.m_Y < kDriverHeight - kMargin;
+    }
     // The nearest monster to the hero, in pixels (a large value without one).
     double NearestMonster(Point* where = nullptr) const {
         double best = 1e9;
@@ -217,18 +224,24 @@ protected:
     // the test (at most holdMs); true when it did.
     bool HoldAt(const VekTest::VirtualDisplay& display, pid_t pid, Point p,
                 const std::function<bool(const Sight&)>& test, int holdMs) {
-        if (!MoveTo(display, p.m_X, p.m_Y)) return false;
-        Settle();
+        if (!PointTo(display, pid, p)) return false;
         const size_t from = Mark();
         Tool(display, "mousedown 1");
         const bool met = test(WaitForSight(pid, from, test, holdMs));
         Tool(display, "mouseup 1");
         return met;
     }
-    bool ClickAt(const VekTest::VirtualDisplay& display, Point p) {
+    bool ClickAt(const VekTest::VirtualDisplay& display, pid_t pid, Point p) {
+        return PointTo(display, pid, p) && Tool(display, "click 1");
+    }
+    // Moves the pointer there and waits for a report after it: a slow
+    // program has then drawn a frame with the pointer there, so what lies
+    // under it is hovered when the button goes down.
+    bool PointTo(const VekTest::VirtualDisplay& display, pid_t pid, Point p) {
         if (!MoveTo(display, p.m_X, p.m_Y)) return false;
         Settle();
-        return Tool(display, "click 1");
+        WaitForSight(pid, Mark(), [](const Sight&) { return true; }, 3000);
+        return true;
     }
 };
 
@@ -286,7 +299,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // a shut one, which a click opens.
     for (int press = 0; press < 12 && !anyMonster(seen); ++press) {
         const Sight now = LatestSight(mark);
-        if (Point door; press % 2 == 1 && now.DoorOn(door))
+        if (Point door; (press % 2 == 1 || now.m_HasOnDoor) && now.DoorOn(door))
             HoldAt(display, pid, door, anyMonster, 1500);
         else if (now.m_HasOn)
             HoldAt(display, pid, now.m_On, anyMonster, 3000);
@@ -299,7 +312,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     Sight closer = seen;
     for (int round = 0; round < 5 && !came; ++round) {
         // Going nearer can mean opening a door first.
-        if (Point door; round % 2 == 0 && round > 0 && closer.DoorOn(door))
+        if (Point door; round > 0 && (round % 2 == 0 || closer.m_HasOnDoor) && closer.DoorOn(door))
             HoldAt(display, pid, door, [](const Sight&) { return false; }, 1500);
         else if (round > 0 && closer.m_HasOn)
             HoldAt(display, pid, closer.m_On, [](const Sight&) { return false; }, 1500);
@@ -326,7 +339,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
             continue;
         }
         const int kills = fought.m_Values.m_Kills;
-        ClickAt(display, fought.m_InReach.front());
+        ClickAt(display, pid, fought.m_InReach.front());
         fought = WaitForSight(pid, Mark(), [&](const Sight& s) { return s.m_Values.m_Kills > kills; }, 2500);
         killed = fought.m_Values.m_Kills > kills;
     }
@@ -342,7 +355,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     while (!exited && std::chrono::steady_clock::now() < giveUp) {
         const Sight now = LatestSight(before);
         const Sight& use = now.m_Valid ? now : fought;
-        if (!use.m_HasExit) {
+        if (!use.ExitInView()) {
             // Back along the path (and through the doors on it) until the
             // stairs are in view; a held press walks straight on in the
             // view, past the path's turns, so it is aimed anew after a few
@@ -350,10 +363,10 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
             ASSERT_TRUE(use.m_HasBack || use.m_HasBackDoor) << "no way back to the stairs\n" << Log().substr(before);
             const Point from = use.m_HeroWorld;
             HoldAt(display, pid, use.m_HasBackDoor ? use.m_BackDoor : use.m_Back,
-                   [&](const Sight& s) { return s.m_HasExit || Distance(s.m_HeroWorld, from) > 200; }, 3000);
+                   [&](const Sight& s) { return s.ExitInView() || Distance(s.m_HeroWorld, from) > 200; }, 3000);
             continue;
         }
-        ClickAt(display, use.m_Exit);
+        ClickAt(display, pid, use.m_Exit);
         exited = WaitForLog(pid, "KryDungeon::ExitPlayer", 4000, before);
     }
     ASSERT_TRUE(exited) << "no click used the stairs\n" << Log().substr(before);
