@@ -73,6 +73,7 @@ struct Sight {
     // stairs the hero came by, and the other stairs.
     bool m_HasOn = false, m_HasBack = false, m_HasExit = false;
     Point m_On, m_Back, m_Exit;
+    // The doors in view but the one the way back leads through.
     std::vector<Point> m_Doors;
     // The doors that the way on and the way back lead through.
     bool m_HasOnDoor = false, m_HasBackDoor = false;
@@ -189,12 +190,13 @@ protected:
             } else if (word == "door" && words >> pair) {
                 Point p;
                 if (!scaled(pair, p)) continue;
-                sight.m_Doors.push_back(p);
+                bool back = false;
                 for (std::string mark; words >> mark;)
                     if (mark == "on")
                         sight.m_HasOnDoor = true, sight.m_OnDoor = p;
                     else if (mark == "back")
-                        sight.m_HasBackDoor = true, sight.m_BackDoor = p;
+                        back = sight.m_HasBackDoor = true, sight.m_BackDoor = p;
+                if (!back) sight.m_Doors.push_back(p);
             } else if (word == "monster" && words >> pair) {
                 Point p;
                 if (!scaled(pair, p)) continue;
