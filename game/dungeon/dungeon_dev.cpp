@@ -131,14 +131,26 @@ std::vector<f32> FarthestReach(const std::vector<std::vector<u32>>& next, const 
     return reach;
 }
 
-// The points on the path a little way from the hero toward a linked node
-// farther from the stairs it came by that leads deepest into the level (on;
-// so a short side branch is not taken for the way on), and toward the linked
-// node nearest to those stairs (back).
-void WayPoints(KryDungeon* level, std::string& line) {
+// The steps (pairs of nodes) of the ways that the report's points follow.
+struct Ways {
+    std::vector<std::pair<s32, s32>> m_On, m_Back;
+    bool Holds(const std::vector<std::pair<s32, s32>>& steps, s32 a, s32 b) const {
+        for (const auto& [x, y] : steps)
+            if ((x == a && y == b) || (x == b && y == a)) return true;
+        return false;
+    }
+};
+
+// The points on the path a little way from the hero: on, toward a linked
+// node farther from the stairs it came by that leads deepest into the level
+// (so a short side branch is not taken for the way on); back, along the
+// shortest way to those stairs. Each lies on the path (not beyond a corner in
+// a wall); doors count as links.
+Ways WayPoints(KryDungeon* level, std::string& line) {
+    Ways ways;
     KryIPlayer* player = KryAs<KryIPlayer>(level->m_Player.Get());
     KryIEntrance* came = KryAs<KryIEntrance>(level->m_Entrance.Get());
-    if (!player || !came) return;
+    if (!player || !came) return ways;
     s32 from = -1, to = -1;
     f32 fraction = 0;
     player->GetPathPlace(from, to, fraction);
@@ -153,40 +165,94 @@ void WayPoints(KryDungeon* level, std::string& line) {
     else if (known(from))
         here = length[size_t(from)];
     const f32 hx = level->m_Player->m_X, hy = level->m_Player->m_Y;
-    s32 on = -1, back = -1;
+    auto nodeAt = [&](s32 n) {
+        const KryPathNode& node = level->m_PathNodes[size_t(n)];
+        return Vek::Point2D_f32{f32(node.m_X), f32(node.m_Y)};
+    };
+    auto distance = [](Vek::Point2D_f32 a, Vek::Point2D_f32 b) { return std::hypot(a.m_X - b.m_X, a.m_Y - b.m_Y); };
+    auto linked = [&](s32 a, s32 b) {
+        return std::find(next[size_t(a)].begin(), next[size_t(a)].end(), u32(b)) != next[size_t(a)].end();
+    };
+    s32 on = -1;
     bool onAhead = false;
     auto consider = [&](s32 n) {
-        if (!known(n)) return;
-        const KryPathNode& node = level->m_PathNodes[size_t(n)];
-        if (std::hypot(f32(node.m_X) - hx, f32(node.m_Y) - hy) < 120.0f) return;
+        if (!known(n) || distance(nodeAt(n), {hx, hy}) < 120.0f) return;
         const size_t i = size_t(n);
         const bool ahead = length[i] > here;
         if (on < 0 || (ahead && !onAhead) ||
-            (ahead == onAhead && (ahead ? reach[i] > reach[size_t(on)]
-                                        : length[i] > length[size_t(on)]))) {
+            (ahead == onAhead && (ahead ? reach[i] > reach[size_t(on)] : length[i] > length[size_t(on)]))) {
             on = n;
             onAhead = ahead;
         }
-        if (back < 0 || length[i] < length[size_t(back)]) back = n;
     };
     for (s32 node : {from, to}) {
         if (node < 0 || node >= count) continue;
         consider(node);
         for (u32 target : next[size_t(node)]) consider(s32(target));
     }
-    auto point = [&](const char* name, s32 n) {
-        if (n < 0) return;
-        const KryPathNode& node = level->m_PathNodes[size_t(n)];
-        const f32 dx = f32(node.m_X) - hx, dy = f32(node.m_Y) - hy;
-        const f32 k = std::min(1.0f, 250.0f / std::max(1.0f, std::hypot(dx, dy)));
-        const Vek::Point2D_f32 s = level->WorldToScreen(hx + dx * k, hy + dy * k);
+    // The way on: by the end of the hero's edge that links to the node.
+    std::vector<s32> onWay;
+    if (on >= 0) {
+        s32 via = -1;
+        f32 best = 0;
+        for (s32 end : {from, to}) {
+            if (on == from || on == to || !known(end) || !linked(end, on)) continue;
+            const f32 way = distance(nodeAt(end), {hx, hy}) + distance(nodeAt(on), nodeAt(end));
+            if (via < 0 || way < best) via = end, best = way;
+        }
+        if (via >= 0) onWay.push_back(via);
+        onWay.push_back(on);
+    }
+    // The way back: from the end of the edge nearer to the stairs by the
+    // path, node by node toward them.
+    std::vector<s32> backWay;
+    s32 end = -1;
+    f32 endCost = 0;
+    for (s32 n : {from, to}) {
+        if (!known(n)) continue;
+        const f32 cost = distance(nodeAt(n), {hx, hy}) + length[size_t(n)];
+        if (end < 0 || cost < endCost) end = n, endCost = cost;
+    }
+    for (f32 walked = 0; end >= 0 && walked < 250.0f && backWay.size() < 16;) {
+        walked += distance(nodeAt(end), backWay.empty() ? Vek::Point2D_f32{hx, hy} : nodeAt(backWay.back()));
+        backWay.push_back(end);
+        s32 closer = -1;
+        for (u32 m : next[size_t(end)])
+            if (known(s32(m)) && length[m] < length[size_t(end)] &&
+                (closer < 0 || length[m] + distance(nodeAt(s32(m)), nodeAt(end)) <
+                                   length[size_t(closer)] + distance(nodeAt(closer), nodeAt(end))))
+                closer = s32(m);
+        end = closer;
+    }
+    // A point 250 units along the way (at most its last node), when it lies
+    // in view and beyond the hero's reach of a click on himself.
+    auto point = [&](const char* name, const std::vector<s32>& way, std::vector<std::pair<s32, s32>>& steps) {
+        Vek::Point2D_f32 at{hx, hy};
+        f32 left = 250.0f;
+        s32 last = -1;
+        for (s32 n : way) {
+            const Vek::Point2D_f32 p = nodeAt(n);
+            if (last >= 0) steps.push_back({last, n});
+            last = n;
+            const f32 d = distance(p, at);
+            if (d >= left) {
+                at = {at.m_X + (p.m_X - at.m_X) * left / d, at.m_Y + (p.m_Y - at.m_Y) * left / d};
+                left = 0;
+                break;
+            }
+            left -= d;
+            at = p;
+        }
+        if (distance(at, {hx, hy}) < 60.0f) return;
+        const Vek::Point2D_f32 s = level->WorldToScreen(at.m_X, at.m_Y);
         if (s.m_X < level->m_ViewRect[0] + 10 || s.m_X > level->m_ViewRect[2] - 10 ||
             s.m_Y < level->m_ViewRect[1] + 10 || s.m_Y > level->m_ViewRect[3] - 10)
             return;
         line += std::string(" ") + name + " " + At(s32(s.m_X), s32(s.m_Y));
     };
-    point("on", on);
-    point("back", back);
+    point("on", onWay, ways.m_On);
+    point("back", backWay, ways.m_Back);
+    return ways;
 }
 
 }  // namespace
@@ -209,7 +275,7 @@ void KryDevReportFrame(KryDungeon* level) {
         const Vek::Point2D_f32 s = level->WorldToScreen(hero->m_X, hero->m_Y);
         line += " hero " + At(s32(hero->m_X), s32(hero->m_Y)) + " at " + At(s32(s.m_X), s32(s.m_Y));
     }
-    WayPoints(level, line);
+    const Ways ways = WayPoints(level, line);
     s32 x = 0, y = 0;
     if (KryDungObj* exit = level->m_SecondEntrance.Get(); exit && ClickPoint(level, exit, x, y))
         line += " exit " + At(x, y);
@@ -218,10 +284,13 @@ void KryDevReportFrame(KryDungeon* level) {
         if (KryIMonster* m = KryAs<KryIMonster>(o); m && !o->IsDead() && ClickPoint(level, o, x, y))
             Vek::Log(Vek::kLogInfo, "KryDev -> monster %s%s%s", At(x, y).c_str(),
                      level->IsInActivationRange(o) ? " in reach" : "", m->GetState() == DMS_CASTING ? " casting" : "");
-        // A door, whose click opens it (the hero walks up to it first).
-        else if (KryAs<KryIDoor>(o) && ClickPoint(level, o, x, y))
-            Vek::Log(Vek::kLogInfo, "KryDev -> door %s%s", At(x, y).c_str(),
-                     level->IsInActivationRange(o) ? " in reach" : "");
+        // A door, whose click opens it (the hero walks up to it first),
+        // marked when a way of the report leads through it.
+        else if (const KryIDoor* door = KryAs<KryIDoor>(o); door && ClickPoint(level, o, x, y))
+            Vek::Log(Vek::kLogInfo, "KryDev -> door %s%s%s%s", At(x, y).c_str(),
+                     level->IsInActivationRange(o) ? " in reach" : "",
+                     ways.Holds(ways.m_On, door->GetDoorNode(0), door->GetDoorNode(1)) ? " on" : "",
+                     ways.Holds(ways.m_Back, door->GetDoorNode(0), door->GetDoorNode(1)) ? " back" : "");
         // A monster's cast: where a click reaches its open bubbles.
         else if (o->GetClass()->GetName() == "KryMonsterCastingObj" && ClickPoint(level, o, x, y))
             Vek::Log(Vek::kLogInfo, "KryDev -> cast %s", At(x, y).c_str());

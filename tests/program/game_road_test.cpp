@@ -73,10 +73,27 @@ struct Sight {
     // stairs the hero came by, and the other stairs.
     bool m_HasOn = false, m_HasBack = false, m_HasExit = false;
     Point m_On, m_Back, m_Exit;
+    // The doors in view but the one the way back leads through.
     std::vector<Point> m_Doors;
+    // The doors that the way on and the way back lead through.
+    bool m_HasOnDoor = false, m_HasBackDoor = false;
+    Point m_OnDoor, m_BackDoor;
+    // The door to open on the way on: the one it leads through, else one in
+    // view; false without.
+    bool DoorOn(Point& p) const {
+        if (m_HasOnDoor || !m_Doors.empty()) p = m_HasOnDoor ? m_OnDoor : m_Doors.front();
+        return m_HasOnDoor || !m_Doors.empty();
+    }
     std::vector<Point> m_Monsters;
     // The monsters a click strikes.
     std::vector<Point> m_InReach;
+    // The stairs well inside the view: a click at the window's edge does not
+    // reach them.
+    bool ExitInView() const {
+        constexpr int kMargin = 60;
+        return m_HasExit && m_Exit.m_X >= kMargin && m_Exit.m_X < kDriverWidth - kMargin && m_Exit.m_Y >= kMargin &&
+               m_Exit.m_Y < kDriverHeight - kMargin;
+    }
     // The nearest monster to the hero, in pixels (a large value without one).
     double NearestMonster(Point* where = nullptr) const {
         double best = 1e9;
@@ -171,7 +188,15 @@ protected:
                     }
                 }
             } else if (word == "door" && words >> pair) {
-                if (Point p; scaled(pair, p)) sight.m_Doors.push_back(p);
+                Point p;
+                if (!scaled(pair, p)) continue;
+                bool back = false;
+                for (std::string mark; words >> mark;)
+                    if (mark == "on")
+                        sight.m_HasOnDoor = true, sight.m_OnDoor = p;
+                    else if (mark == "back")
+                        back = sight.m_HasBackDoor = true, sight.m_BackDoor = p;
+                if (!back) sight.m_Doors.push_back(p);
             } else if (word == "monster" && words >> pair) {
                 Point p;
                 if (!scaled(pair, p)) continue;
@@ -201,18 +226,24 @@ protected:
     // the test (at most holdMs); true when it did.
     bool HoldAt(const VekTest::VirtualDisplay& display, pid_t pid, Point p,
                 const std::function<bool(const Sight&)>& test, int holdMs) {
-        if (!MoveTo(display, p.m_X, p.m_Y)) return false;
-        Settle();
+        if (!PointTo(display, pid, p)) return false;
         const size_t from = Mark();
         Tool(display, "mousedown 1");
         const bool met = test(WaitForSight(pid, from, test, holdMs));
         Tool(display, "mouseup 1");
         return met;
     }
-    bool ClickAt(const VekTest::VirtualDisplay& display, Point p) {
+    bool ClickAt(const VekTest::VirtualDisplay& display, pid_t pid, Point p) {
+        return PointTo(display, pid, p) && Tool(display, "click 1");
+    }
+    // Moves the pointer there and waits for a report after it: a slow
+    // program has then drawn a frame with the pointer there, so what lies
+    // under it is hovered when the button goes down.
+    bool PointTo(const VekTest::VirtualDisplay& display, pid_t pid, Point p) {
         if (!MoveTo(display, p.m_X, p.m_Y)) return false;
         Settle();
-        return Tool(display, "click 1");
+        WaitForSight(pid, Mark(), [](const Sight&) { return true; }, 3000);
+        return true;
     }
 };
 
@@ -270,8 +301,8 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // a shut one, which a click opens.
     for (int press = 0; press < 12 && !anyMonster(seen); ++press) {
         const Sight now = LatestSight(mark);
-        if (press % 2 == 1 && !now.m_Doors.empty())
-            HoldAt(display, pid, now.m_Doors.front(), anyMonster, 1500);
+        if (Point door; (press % 2 == 1 || now.m_HasOnDoor) && now.DoorOn(door))
+            HoldAt(display, pid, door, anyMonster, 1500);
         else if (now.m_HasOn)
             HoldAt(display, pid, now.m_On, anyMonster, 3000);
         seen = WaitForSight(pid, Mark(), anyMonster, 3000);
@@ -283,8 +314,8 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     Sight closer = seen;
     for (int round = 0; round < 5 && !came; ++round) {
         // Going nearer can mean opening a door first.
-        if (round % 2 == 0 && round > 0 && !closer.m_Doors.empty())
-            HoldAt(display, pid, closer.m_Doors.front(), [](const Sight&) { return false; }, 1500);
+        if (Point door; round > 0 && (round % 2 == 0 || closer.m_HasOnDoor) && closer.DoorOn(door))
+            HoldAt(display, pid, door, [](const Sight&) { return false; }, 1500);
         else if (round > 0 && closer.m_HasOn)
             HoldAt(display, pid, closer.m_On, [](const Sight&) { return false; }, 1500);
         const Sight standing = WaitForSight(pid, Mark(), anyMonster, 5000);
@@ -302,12 +333,15 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     Sight fought = closer;
     for (int step = 0; step < 40 && !killed && fought.m_Values.m_Health > 0; ++step) {
         if (fought.m_InReach.empty()) {
-            if (fought.m_HasOn) HoldAt(display, pid, fought.m_On, [](const Sight& s) { return !s.m_InReach.empty(); }, 1500);
+            // On, through the door the way leads through.
+            if (fought.m_HasOn || fought.m_HasOnDoor)
+                HoldAt(display, pid, fought.m_HasOnDoor ? fought.m_OnDoor : fought.m_On,
+                       [](const Sight& s) { return !s.m_InReach.empty(); }, 1500);
             fought = WaitForSight(pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 3000);
             continue;
         }
         const int kills = fought.m_Values.m_Kills;
-        ClickAt(display, fought.m_InReach.front());
+        ClickAt(display, pid, fought.m_InReach.front());
         fought = WaitForSight(pid, Mark(), [&](const Sight& s) { return s.m_Values.m_Kills > kills; }, 2500);
         killed = fought.m_Values.m_Kills > kills;
     }
@@ -315,20 +349,26 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     EXPECT_GT(fought.m_Values.m_Experience, first.m_Values.m_Experience);
 
     // A click on the stairs (again while the hero is not yet in reach) leads
-    // through the crosscut screen into the next level, made anew.
+    // through the crosscut screen into the next level, made anew. The way
+    // back to them can be long on a slow machine.
     before = Mark();
     bool exited = false;
-    auto exitInView = [](const Sight& s) { return s.m_HasExit; };
-    for (int click = 0; click < 12 && !exited; ++click) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!exited && std::chrono::steady_clock::now() < giveUp) {
         const Sight now = LatestSight(before);
         const Sight& use = now.m_Valid ? now : fought;
-        if (!use.m_HasExit) {
-            // Back along the path until the stairs are in view.
-            ASSERT_TRUE(use.m_HasBack) << "no way back to the stairs\n" << Log().substr(before);
-            HoldAt(display, pid, use.m_Back, exitInView, 3000);
+        if (!use.ExitInView()) {
+            // Back along the path (and through the doors on it) until the
+            // stairs are in view; a held press walks straight on in the
+            // view, past the path's turns, so it is aimed anew after a few
+            // steps.
+            ASSERT_TRUE(use.m_HasBack || use.m_HasBackDoor) << "no way back to the stairs\n" << Log().substr(before);
+            const Point from = use.m_HeroWorld;
+            HoldAt(display, pid, use.m_HasBackDoor ? use.m_BackDoor : use.m_Back,
+                   [&](const Sight& s) { return s.ExitInView() || Distance(s.m_HeroWorld, from) > 200; }, 3000);
             continue;
         }
-        ClickAt(display, use.m_Exit);
+        ClickAt(display, pid, use.m_Exit);
         exited = WaitForLog(pid, "KryDungeon::ExitPlayer", 4000, before);
     }
     ASSERT_TRUE(exited) << "no click used the stairs\n" << Log().substr(before);

@@ -81,6 +81,7 @@ void KryPlayerObj::ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool re
         FadeThrough(obj, dungeon);
         (void)door;
         m_Action = kActionDoor;
+        m_DoorArrival = false;
     } else if (KryAs<KryIEntrance>(obj)) {
         FadeThrough(obj, dungeon);
         if (KryCharacter* ch = Character(); ch && ch->m_DivineShieldTime > 0.25f) ch->m_DivineShieldTime = 0.25f;
@@ -202,8 +203,11 @@ void KryPlayerObj::UpdateState_Action(KryDungeonBase* dungeon, f32 dt) {
         }
         case kActionDoor: {
             auto* fade = Vek::VekCast<KryDirectionalFadeMover>(m_FadeMover.Get());
-            if (fade) {
-                if (m_DoorArrival && DistSq(m_DrawnX, m_DrawnY, m_X, m_Y) < 10.0f) {
+            // The arrival on the far side ends when the drawn position has
+            // caught up or the fade-in is over (the drawn position may still
+            // be on its way then: going on would take the hero back through).
+            if (fade || m_DoorArrival) {
+                if (m_DoorArrival && (!fade || DistSq(m_DrawnX, m_DrawnY, m_X, m_Y) < 10.0f)) {
                     m_DoorArrival = false;
                     m_ActionObj.Reset();
                     SetState(0.5f, kStateStanding);

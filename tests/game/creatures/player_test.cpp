@@ -1,6 +1,8 @@
 // The hero on the game's dungeon level: scripted mouse and pad input walks it
 // along the path graph and strikes monsters; hits, statuses and death.
 
+#include "engine/animation/hier_body_part.h"
+#include "engine/animation/hier_hierarchy.h"
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
@@ -175,7 +177,8 @@ TEST_F(PlayerTest, AClickOnTheFloorWalksThePathNodeByNodeToTheDeadEnd) {
 
 // The path cut at a door at (600, 400): (200..500) and (700..1000), joined
 // only by the door. A click beyond it walks the hero to the door and no
-// further; a click on the door opens it and puts him on its far side.
+// further; a click on the door opens it and puts him on its far side, where
+// he stays.
 TEST_F(PlayerTest, AShutDoorEndsTheWalkAndAClickOnItTakesTheHeroThrough) {
     // The door reads the click through the running game, as in the program.
     const bool installed = KryDungeonGame::IsInstalled();
@@ -203,16 +206,35 @@ TEST_F(PlayerTest, AShutDoorEndsTheWalkAndAClickOnItTakesTheHeroThrough) {
     EXPECT_EQ(p->m_PathNode, Node(500, 400));
     EXPECT_FALSE(door->m_Open);
 
-    PointAt(600, 380);
-    m_Dungeon->m_HoveredInRange.Reset(door.Get());
-    Press(kLeftMouse);
-    Frame(0.1f);
-    Release(kLeftMouse);
-    EXPECT_TRUE(door->m_Open);
-    EXPECT_EQ(p->m_State, KryPlayerObj::kStateActing);
-    Frame(0.1f);
-    EXPECT_FLOAT_EQ(p->m_X, 700.0f);
-    EXPECT_EQ(p->m_PathNode, Node(700, 400));
+    // Through and back: without a body he is on the far side at once; with
+    // one once he has faded out, and he stays there when the fade-in ends
+    // before his drawn place has caught up with him.
+    Vek::RefPtr<Vek::HierHierarchy> body(new Vek::HierHierarchy("hero"));
+    for (u32 d = 0; d < 16; ++d) body->InsertObject(new Vek::HierDirection, Vek::HierHierarchy::kDirectionsGroup, 1);
+    body->InsertObject(new Vek::HierBodyPart("body"), Vek::HierHierarchy::kBodyPartsGroup, 1);
+    for (const f32 farX : {700.0f, 500.0f}) {
+        if (farX == 500.0f) {
+            ASSERT_TRUE(p->ReplaceHierarchyInstance(body->CreateInstance()));
+        }
+        std::vector<f32> places{p->m_X};
+        PointAt(600, 380);
+        m_Dungeon->m_HoveredInRange.Reset(door.Get());
+        // The click on the door blocked the input for its frame; the
+        // engine lifts that at the next one.
+        Vek::Root::Get()->GetInput().m_InputBlocked = 0;
+        Press(kLeftMouse);
+        Frame(0.1f);
+        Release(kLeftMouse);
+        EXPECT_TRUE(door->m_Open);
+        EXPECT_EQ(p->m_State, KryPlayerObj::kStateActing);
+        for (int i = 0; i < 30; ++i) {
+            Frame(0.1f);
+            if (p->m_X != places.back()) places.push_back(p->m_X);
+        }
+        EXPECT_EQ(places, (std::vector<f32>{1200.0f - farX, farX}));
+        EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+        EXPECT_EQ(p->m_PathNode, Node(s32(farX), 400));
+    }
     m_Dungeon->m_HoveredInRange.Reset();
     if (!installed) KryDungeonGame::Install(nullptr);
 }
