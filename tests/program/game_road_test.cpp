@@ -348,13 +348,19 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     ASSERT_TRUE(killed) << "no monster died by the clicks\n" << fought.m_Values;
     EXPECT_GT(fought.m_Values.m_Experience, first.m_Values.m_Experience);
 
-    // A click on the stairs (again while the hero is not yet in reach) leads
-    // through the crosscut screen into the next level, made anew. The way
+    // A click on the stairs (again while the hero is not yet in reach), or
+    // the walk back onto them, leads through the crosscut screen into the
+    // next level, made anew. The way
     // back to them can be long on a slow machine.
     before = Mark();
     bool exited = false;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!exited && std::chrono::steady_clock::now() < giveUp) {
+        // The walk back can lead the hero onto the stairs themselves.
+        if (Log().find("KryDungeon::ExitPlayer", before) != std::string::npos) {
+            exited = true;
+            break;
+        }
         const Sight now = LatestSight(before);
         const Sight& use = now.m_Valid ? now : fought;
         if (!use.ExitInView()) {
