@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <map>
+#include <string>
 #include <unordered_map>
 
 namespace KryMonsterLevel {
@@ -320,8 +322,11 @@ KryDungObj* FindFireAt(KryDungeonBase* dungeon, f32 x, f32 y) {
 }
 
 bool IsOfClass(KryDungObj* obj, const char* className) {
-    const Vek::Class* cls = LumFindClass(className);
-    return obj && cls && obj->CastTo(cls);
+    // Classes register before any level, so each name is looked up once.
+    static std::map<std::string, const Vek::Class*> found;
+    auto it = found.find(className);
+    if (it == found.end()) it = found.emplace(className, LumFindClass(className)).first;
+    return obj && it->second && obj->CastTo(it->second);
 }
 
 void AddAchievement(u32 id, s32 amount) {

@@ -79,7 +79,8 @@ void NotifyMonsterAdded(KryDungeonBase* dungeon, KryMonsterObj* monster);
 void NotifyMonsterAppears(KryDungeonBase* dungeon, KryMonsterObj* monster);
 void MonsterHeartsUpdated(u32 levelsGained);
 KryDungObj* FindFireAt(KryDungeonBase* dungeon, f32 x, f32 y);
-// The object is of the registered class or one derived from it (false when no such class is registered).
+// The object is of the registered class or one derived from it (false when no such class is registered);
+// each name is looked up once, quietly.
 bool IsOfClass(KryDungObj* obj, const char* className);
 void AddFireOnPos(KryDungeonBase* dungeon, f32 x, f32 y, s32 ticks, bool forcedNew, bool floorTest);
 // Progress on an achievement, when the achievements are there.

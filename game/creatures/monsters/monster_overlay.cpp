@@ -49,6 +49,13 @@ constexpr u32 kEmbersCard = 2;
 
 constexpr u32 kBlendAlpha = 1, kBlendAdditive = 2;
 
+// Pure red in fire while the boots of embers are slotted and usable.
+u32 HitFlashColor(bool inFire) {
+    if (!inFire) return kHitFlashColor;
+    const KryMonsterCard embers = KryMonsterCardOf(kEmbersCard);
+    return embers.m_Ready && embers.m_Usable ? kHitFlashColor & 0xFF0000u : kHitFlashColor;
+}
+
 bool ElementalDisplay(const KryMonsterObj* m) {
     const KryMonsterValues::Switches& s = KryMonsterValues::GameSwitches();
     return s.m_ElementalDisplay && !m->m_BossData &&
@@ -142,7 +149,7 @@ void KryMonsterObj::DrawMarks(KryDungeonBase* dungeon, f32 x, f32 y) {
         const f32 k = 1.0f - (1.0f - e) * (1.0f - e) * (1.0f - e);
         const f32 scale = (m_HitFlashIntensity + 2.0f) * k;
         const bool inFire = KryMonsterLevel::FindFireAt(dungeon, m_X, m_Y) != nullptr;
-        const u32 color = GetHitFlashColor(dungeon);
+        const u32 color = HitFlashColor(inFire);
         Vek::Graphics::SetBlendMode(kBlendAdditive);
         const u8 a = u8(std::clamp(0xBC + 67.0f * m_HitFlashIntensity * e, 0.0f, 255.0f));
         tex->DrawSprite(x, fy, kSprSkillRing, 0, scale, scale, 0, Alpha(a, color));
@@ -171,9 +178,7 @@ void KryMonsterObj::StartHitFlash(f32 duration, f32 intensity) {
 }
 
 u32 KryMonsterObj::GetHitFlashColor(KryDungeonBase* dungeon) const {
-    if (!KryMonsterLevel::FindFireAt(dungeon, m_X, m_Y)) return kHitFlashColor;
-    const KryMonsterCard embers = KryMonsterCardOf(kEmbersCard);
-    return embers.m_Ready && embers.m_Usable ? kHitFlashColor & 0xFF0000u : kHitFlashColor;
+    return HitFlashColor(KryMonsterLevel::FindFireAt(dungeon, m_X, m_Y) != nullptr);
 }
 
 f32 KryMonsterObj::HitFlashEnvelope() const {

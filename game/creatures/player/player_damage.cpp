@@ -8,6 +8,7 @@
 #include "game/app/character/kry_character.h"
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/monster_level.h"
 #include "game/creatures/player/kry_player_cards.h"
 #include "game/creatures/movers/color_movers.h"
 #include "game/creatures/movers/fade_movers.h"
@@ -18,8 +19,6 @@
 #include "game/objects/kry_level_objects.h"
 
 #include <algorithm>
-#include <map>
-#include <string>
 #include <cmath>
 #include <vector>
 
@@ -37,16 +36,6 @@ constexpr u32 kSkeletonBeltCard = 55;
 constexpr u32 kTiaraCard = 70;
 constexpr u32 kRabbitCard = 79;
 constexpr u32 kElectricHelmetCard = 80;
-
-// Classes of later libraries are looked up once (classes register before
-// any level) and without a complaint: a class that is not there matches
-// nothing.
-bool IsOfClass(KryDungObj* obj, const char* name) {
-    static std::map<std::string, const Vek::Class*> found;
-    auto it = found.find(name);
-    if (it == found.end()) it = found.emplace(name, Vek::Class::FindClassQuietly(name)).first;
-    return obj && it->second && obj->GetClass()->IsKindOf(it->second);
-}
 
 bool IsExactly(KryDungObj* obj, const char* name) { return obj && obj->GetClass()->GetName() == VekString(name); }
 
@@ -66,8 +55,8 @@ KryDungObj* Shooter(KryDungObj* source) {
 s32 KryPlayerObj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon) {
     if (!other) return -1;
     for (const char* name : {"KryGolemObj", "KryRogueDecoyObj", KryClassName::kElectricBolt, "KryTrapObj"})
-        if (IsOfClass(other, name)) return -1;
-    if (IsOfClass(other, KryClassName::kReservedSpace)) return -1;
+        if (KryMonsterLevel::IsOfClass(other, name)) return -1;
+    if (KryMonsterLevel::IsOfClass(other, KryClassName::kReservedSpace)) return -1;
     const KryPlayerHooks& hooks = KryGetPlayerHooks();
     const bool boots = IsCardReady(kBootsCard) && CardState(kBootsCard) >= 4;
     const bool charging = m_State == kStateActing && m_Action == kActionCharge;
@@ -79,7 +68,7 @@ s32 KryPlayerObj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon) 
         return -1;
     }
     bool goOn = true;
-    if (IsOfClass(other, "KryAvalangeObj")) {
+    if (KryMonsterLevel::IsOfClass(other, "KryAvalangeObj")) {
         if (boots && hooks.m_BreakAvalanche) {
             hooks.m_BreakAvalanche(other, true);
             FlashCard(kBootsCard);
@@ -88,7 +77,7 @@ s32 KryPlayerObj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon) 
         if (charging && hooks.m_BreakAvalanche && hooks.m_BreakAvalanche(other, false)) return -1;
         goOn = false;
     }
-    if (goOn && IsOfClass(other, KryClassName::kIcicle) && boots) {
+    if (goOn && KryMonsterLevel::IsOfClass(other, KryClassName::kIcicle) && boots) {
         KryDamageRecord hit{1, 1};
         other->Damage(this, hit, dungeon, other->m_X - m_X, other->m_Y - m_Y);
         FlashCard(kBootsCard);
