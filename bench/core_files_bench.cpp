@@ -3,6 +3,7 @@
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/disk_file.h"
 #include "engine/core/files/memory_file.h"
+#include "engine/core/files/pac_file.h"
 #include "engine/core/files/pac_package.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/object/class.h"
@@ -10,6 +11,9 @@
 #include "tools/pac/pac_archive.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -93,6 +97,21 @@ struct ReadFixture {
         }
         m_Archive = (Dir().m_Path / "big.pac").string();
         PacArchive::Write(m_Archive, sources);
+        // How a file was written shapes its pages in the system's cache, and
+        // so the speed of reading it back: both go out of the cache and come
+        // back in through one plain read, as a player's packages come from
+        // the disk.
+        for (const std::string* path : {&m_Archive, &m_Plain[s64(64) << 10], &m_Plain[s64(4) << 20]}) Recache(*path);
+    }
+    static void Recache(const std::string& path) {
+        const int fd = open(path.c_str(), O_RDONLY);
+        if (fd < 0) return;
+        fsync(fd);
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        std::vector<char> buf(size_t(1) << 20);
+        while (read(fd, buf.data(), buf.size()) > 0) {
+        }
+        close(fd);
     }
 };
 
@@ -117,9 +136,14 @@ void BM_ReadPlainFread(benchmark::State& state) {
 BENCHMARK(BM_ReadPlainFread)->Arg(64 << 10)->Arg(4 << 20)->ComputeStatistics("min", Fastest);
 
 // Each turn reads the entry from the package, then the same bytes from their
-// plain file with fread: the time is the package's, "vs_fread" the package's
-// time over fread's in the same run, so other work on the machine weighs on
-// both alike.
+// plain file with fread, then again with fread and inverted as a streamed
+// entry's stored bytes must be: the least a read of an entry that is not
+// held in memory can cost. The time is the package's; "vs_fread" is the
+// package's fastest turn over fread's fastest turn in the same run,
+// "vs_floor" over the inverting read's, "floor_vs_fread" that read's over
+// fread's. On a shared machine a turn is only ever slowed down by other work
+// (a sum of turns or their mean weighs in every time the process waited for
+// a core), so each side's fastest turn is the figure of its own work.
 template <class Pkg>
 void BM_ReadPackageEntry(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
@@ -128,7 +152,7 @@ void BM_ReadPackageEntry(benchmark::State& state) {
     std::unique_ptr<char[]> buf(new char[size_t(size)]);
     const VekString name = "entry" + std::to_string(size);
     const char* plain = Reads().m_Plain.at(size).c_str();
-    Clock::duration inPackage{}, inFread{};
+    Clock::duration inPackage = Clock::duration::max(), inFread = inPackage, inFloor = inPackage;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         File* f = pkg->OpenFile(name);
@@ -136,12 +160,21 @@ void BM_ReadPackageEntry(benchmark::State& state) {
         f->Release();
         const auto t1 = Clock::now();
         ReadPlain(plain, buf.get(), size);
-        inPackage += t1 - t0;
-        inFread += Clock::now() - t1;
+        const auto t2 = Clock::now();
+        ReadPlain(plain, buf.get(), size);
+        InvertBytes(buf.get(), size_t(size));
+        benchmark::ClobberMemory();
+        const auto t3 = Clock::now();
+        inPackage = std::min(inPackage, t1 - t0);
+        inFread = std::min(inFread, t2 - t1);
+        inFloor = std::min(inFloor, t3 - t2);
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
+    using Seconds = std::chrono::duration<double>;
     state.SetBytesProcessed(s64(state.iterations()) * size);
-    state.counters["vs_fread"] = std::chrono::duration<double>(inPackage) / std::chrono::duration<double>(inFread);
+    state.counters["vs_fread"] = Seconds(inPackage) / Seconds(inFread);
+    state.counters["vs_floor"] = Seconds(inPackage) / Seconds(inFloor);
+    state.counters["floor_vs_fread"] = Seconds(inFloor) / Seconds(inFread);
 }
 BENCHMARK_TEMPLATE(BM_ReadPackageEntry, PacPackage)->Arg(64 << 10)->Arg(4 << 20)->UseManualTime()->ComputeStatistics("min", Fastest);
 BENCHMARK_TEMPLATE(BM_ReadPackageEntry, PacMemPackage)->Arg(64 << 10)->Arg(4 << 20)->UseManualTime()->ComputeStatistics("min", Fastest);

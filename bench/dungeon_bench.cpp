@@ -3,20 +3,29 @@
 // objects moving with wall and object collisions) and of its draw (tile
 // layers of the visible cells and the sorted object passes). One frame of
 // the game's level with 100 monsters active around the player (also the
-// nearest-monster search, the camera and the light map), and saving and
-// loading a full level to and from a ".dung" object file in memory.
+// nearest-monster search, the camera and the light map), saving and
+// loading a full level to and from a ".dung" object file in memory, and the
+// footprint trail finished around loops of growing size. The level's
+// furniture (barrels, chests and gold drops) at 400 objects.
 
 #include "bench/bench_package.h"
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/random.h"
 #include "engine/graphics/textures/texture.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/objects/kry_container_obj.h"
+#include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_small_objects.h"
+#include "tests/support/walked_ring.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -376,7 +385,74 @@ void BM_LevelLoad(benchmark::State& state) {
     state.counters["objects"] = objects;
 }
 
+// The footprint trail finished around a walked loop of N path nodes (with a
+// short walked spur every eighth node): the walk's last step completes the
+// loop and lights it up.
+void BM_FootprintLoopCompletion(benchmark::State& state) {
+    const s32 n = s32(state.range(0));
+    RefPtr<KryDungeonBase> d(new KryDungeonBase("loop"));
+    VekTest::BuildWalkedRing(*d, n);
+    const f32 view[4] = {0, 0, 1280, 720};
+    std::copy(view, view + 4, d->m_ViewRect);
+    d->m_CameraX = s32(f32(n) * 20.0f);
+    d->m_CameraY = d->m_CameraX;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (KryPathNode& node : d->m_PathNodes)
+            for (KryPathLink& link : node.m_Links) link.m_Completed = 0;
+        state.ResumeTiming();
+        if (!d->CheckNodeCompletion(0)) state.SkipWithError("the loop did not complete");
+    }
+    state.SetComplexityN(n);
+}
+
+// The level's furniture: 400 barrels, chests and gold drops among the
+// pillars, each drawn from its sheet, with their update and draw.
+void BM_DungeonFrame400Furniture(benchmark::State& state) {
+    Level level;
+    if (!level.m_Ok) {
+        state.SkipWithError("no device");
+        return;
+    }
+    KryDungeonBase& d = *level.m_Dungeon;
+    d.ClearAllObjects();
+    // The sheets the objects draw from, with every number they use.
+    std::vector<RefPtr<Texture>> sheets;
+    for (const char* name : {"textures\\maze.tex", "textures\\dungeon.tex"}) {
+        RefPtr<Texture> t(new Texture(name));
+        t->CreateEmpty(64, 64);
+        for (int i = 0; i < 940; ++i) t->AddSprite(0, 0, 32, 32, 16, 28);
+        TextureManager::Get()->InsertObject(t.Get());
+        sheets.push_back(t);
+    }
+    RandomEngine random(23);
+    const f32 w = kGridW * 400.0f, h = kGridH * 400.0f;
+    int placed = 0;
+    while (placed < kObjects) {
+        const f32 x = 50 + f32(random.NextBelow(u32(w) - 100)), y = 50 + f32(random.NextBelow(u32(h) - 100));
+        RefPtr<KryDungObj> obj;
+        if (placed % 3 == 2) {
+            RefPtr<KryDropObj> drop(new KryDropObj());
+            drop->SetGoldAmount(u16(20 + placed % 50));
+            drop->SetPos(x, y);
+            obj = drop.Get();
+        } else {
+            RefPtr<KryContainerObj> c(new KryContainerObj());
+            c->Init(placed % 3 == 0 ? 0 : 10, random, 0, false, x, y);
+            obj = c.Get();
+        }
+        if (d.AddObject(obj.Get(), true)) ++placed;
+    }
+    TimeLevelFrames(state, &d, u64(kObjects));
+    state.counters["objects"] = placed;
+    state.SetItemsProcessed(state.iterations() * kObjects);
+    d.ClearAllObjects();
+    for (RefPtr<Texture>& t : sheets) TextureManager::Get()->RemoveObject(t.Get());
+}
+
 BENCHMARK(BM_DungeonFrame400Objects2000Walls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DungeonFrame400Furniture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FootprintLoopCompletion)->RangeMultiplier(2)->Range(32, 512)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFrame100Monsters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond);

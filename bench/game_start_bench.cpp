@@ -20,6 +20,7 @@
 #include "compat/window/process.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/app/app_main.h"
+#include "game/app/kryvane_game.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_startup.h"
 #include "launcher/menu/lum_pedestal.h"
@@ -325,6 +326,9 @@ int main(int argc, char** argv) {
         // The program as the tool started it: with the driver, or plain.
         SetProcessArguments(1, argv);
         KryInstallGameLibraries();
+        // The driven starts go from the pedestal straight into the level (the
+        // editor's "Skip to Dungeon"), past the character select screen.
+        if (drive) KryvaneGame::s_SkipToDungeon = true;
         if (LumPreInit()) return -1;
         return Vek::AppMain(drive ? &DriveBody : &LumLauncherMain);
     }

@@ -52,6 +52,11 @@ void ReadPointerFromSystem() {
     TrackPointer(x - wx, y - wy);
 }
 
+bool HasKeyboardFocus() {
+    SDL_Window* w = GetMainWindow();
+    return w && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetKeyboardFocus() == w;
+}
+
 void SetCursorClientPos(int x, int y) {
     SDL_Window* w = GetMainWindow();
     if (!w) return;

@@ -13,6 +13,8 @@ bool IsPointerInWindow();
 // before any event: the desktop's pointer, or SDL's when the pointer is over
 // the main window. Done when the main window is created.
 void ReadPointerFromSystem();
+// True while the main window has the keyboard focus.
+bool HasKeyboardFocus();
 // Moves the system cursor to a client point of the main window.
 void SetCursorClientPos(int x, int y);
 void ShowSystemCursor(bool show);

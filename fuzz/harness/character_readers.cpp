@@ -9,6 +9,7 @@
 #include "engine/core/root/root.h"
 #include "fuzz/harness/fuzz_environment.h"
 #include "fuzz/harness/fuzz_readers.h"
+#include "fuzz/harness/fuzz_seeds.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
@@ -27,7 +28,8 @@ using TableMember = RefPtr<DataMatrix> KryvaneGame::*;
 const TableMember kTables[] = {
     &KryvaneGame::m_GlobalsTable, &KryvaneGame::m_FreeplayGlobalsTable, &KryvaneGame::m_DungeonGlobalsTable,
     &KryvaneGame::m_CostsTable,   &KryvaneGame::m_MonstersTable,        &KryvaneGame::m_ScrollsTable,
-    &KryvaneGame::m_ExpTable,     &KryvaneGame::m_GossipTable,          &KryvaneGame::m_CardsTable};
+    &KryvaneGame::m_ExpTable,     &KryvaneGame::m_GossipTable,          &KryvaneGame::m_CardsTable,
+    &KryvaneGame::m_LegendsTable};
 
 // A game root with the tables of the game's content.
 RefPtr<KryvaneGame> GameWithTables() {
@@ -120,6 +122,9 @@ KryCharacter* PlayedHero(KryvaneGame* game, u8 slot) {
         IKryCard* card = hero->GetCard(i);
         card->CreateRandomVariant(0, u8(2 + i), GetRandomEngine());
         hero->SetCardSlot(s32(i), card, nullptr, 1.0f, true, true);
+        // Magic and legendary variants with their parameters.
+        card->CreateRandomVariant(1, u8(1 + i), GetRandomEngine());
+        card->CreateRandomVariant(2, 1, GetRandomEngine());
     }
     if (KryFlexiGame* run = hero->GetOpenGame(); run && run->GetLevelCount() > 1) {
         KryFlexiLevel* level = run->GetLevels()[1];
@@ -140,6 +145,7 @@ std::vector<std::string> CharacterSeeds() {
         BasicSerializator ser(out.Get(), false);
         if (ser.SaveHierarchy(hero)) seeds.push_back(Bytes(*out));
     }
+    for (std::string& played : PlayedSaveFiles("char.vek")) seeds.push_back(std::move(played));
     return seeds;
 }
 
@@ -150,7 +156,9 @@ std::vector<std::string> GameDataSeeds() {
     game->m_SlotSummary[1][2] = {"Ilse", 12, 30.5f, 1, 2};
     RefPtr<VectorFile> out(new VectorFile);
     game->WriteGameData(out.Get());
-    return {Bytes(*out)};
+    std::vector<std::string> seeds{Bytes(*out)};
+    for (std::string& played : PlayedSaveFiles("kryvane.save")) seeds.push_back(std::move(played));
+    return seeds;
 }
 
 std::vector<std::string> CardsSeeds() {
@@ -161,6 +169,7 @@ std::vector<std::string> CardsSeeds() {
         RefPtr<VectorFile> out(new VectorFile);
         if (hero->WriteCardStates(out.Get())) seeds.push_back(Bytes(*out));
     }
+    for (std::string& played : PlayedSaveFiles("cards.dat")) seeds.push_back(std::move(played));
     return seeds;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/files/vector_file.h"
 #include "fuzz/harness/fuzz_environment.h"
 #include "fuzz/harness/fuzz_readers.h"
+#include "fuzz/harness/fuzz_seeds.h"
 #include "game/app/kryvane_game.h"
 #include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/ai/kry_ai_controllers.h"
@@ -215,6 +216,8 @@ std::vector<std::string> MonsterLevelSeeds() {
         KryMonsterLevel::Forget(d.Get());
         d->ClearAllObjects();
     }
+    // The levels of a game played in the program, with its monsters.
+    for (std::string& level : PlayedSaveFiles(".dung")) seeds.push_back(std::move(level));
     return seeds;
 }
 

@@ -10,12 +10,17 @@
 #include "engine/core/root/root_hooks.h"
 #include "fuzz/harness/fuzz_environment.h"
 #include "fuzz/harness/fuzz_readers.h"
+#include "fuzz/harness/fuzz_seeds.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/generation/kry_generation_startup.h"
+#include "game/generation/kry_level_plan.h"
+#include "game/generation/kry_tileset_manager.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_small_objects.h"
 #include "game/quests/kry_quest_objects.h"
 #include "game/spells/kry_spell_objects.h"
+#include "tests/game/generation/tileset_fixtures.h"
 
 #include <algorithm>
 
@@ -67,12 +72,51 @@ bool BuildFuzzRooms(KryDungeonBase* d) { return RebuildGeometry(d); }
 
 namespace {
 
-void FeedDungeonLevel(const uint8_t* data, size_t size) {
-    Environment::Get();
-    InstallDungeonFuzzHooks();
+KryMapGenParams FuzzLevelParams() {
+    KryMapGenParams params;
+    params.m_RequestedPathLength = 4000;
+    params.m_StartFunction = 1;
+    params.m_ExitFunction = 2;
+    return params;
+}
+
+// The generator's grid tileset, read once through the tileset manager as a
+// level's file names it.
+constexpr const char* kGridTileset = "tilesets\\grid.vek";
+
+KryTileset* GridTileset() {
+    static RefPtr<KryTileset> grid = [] {
+        Environment::Get().SetFile(kGridTileset, VekTest::SaveObjectFile(VekTest::MakeGridTileset(kGridTileset).Get()));
+        RefPtr<KryTileset> t(KryTilesetManager::GetInstance()->GetTileset(kGridTileset, true));
+        if (t) t->Release();
+        return t;
+    }();
+    return grid.Get();
+}
+
+// The level's own geometry from its tile records as they are: the
+// generation's rebuild over the grid tileset for the span of a read.
+class GenerationRebuild {
+public:
+    GenerationRebuild() : m_Saved(KryGetDungeonHooks()) {
+        GridTileset();
+        KryDungeonHooks& h = KryGetDungeonHooks();
+        h.m_FindTileset = nullptr;
+        h.m_RebuildLevelGeometry = nullptr;
+        h.m_InitGeometry = nullptr;
+        KryInstallGeneration();
+    }
+    ~GenerationRebuild() { KryGetDungeonHooks() = m_Saved; }
+
+private:
+    KryDungeonHooks m_Saved;
+};
+
+void PlayDungeon(const uint8_t* data, size_t size) {
     RefPtr<File> file = Environment::MemoryFile(data, size, "dung\\fuzz.dung");
     BasicSerializator ser(file.Get(), false);
-    RefPtr<Object> root(ser.LoadHierarchyOfClass(KryDungeonBase::StaticGetClass(), true, false));
+    RefPtr<Object> root(
+        ser.LoadHierarchyOfClass(KryDungeonBase::StaticGetClass(), true, false, KryDungeonBase::StaticGetClass()));
     if (!root) return;
     root->Release();
     auto* dungeon = VekCast<KryDungeonBase>(root.Get());
@@ -96,6 +140,19 @@ void FeedDungeonLevel(const uint8_t* data, size_t size) {
                 level->RenderHudOverlay();
             }
         }
+    }
+}
+
+// Each input twice: its tile records rebuilt as rooms of an 8 x 8 grid (so
+// that the rest of the record is read whatever they hold), then as they
+// are, by the generation's own rebuild.
+void FeedDungeonLevel(const uint8_t* data, size_t size) {
+    Environment::Get();
+    InstallDungeonFuzzHooks();
+    PlayDungeon(data, size);
+    {
+        GenerationRebuild rebuild;
+        PlayDungeon(data, size);
     }
     Environment::Get().ClearFiles();
 }
@@ -165,6 +222,18 @@ std::vector<std::string> DungeonLevelSeeds() {
         BasicSerializator writer(out.Get(), false);
         if (writer.SaveHierarchy(d.Get())) seeds.emplace_back(out->m_Data.begin(), out->m_Data.end());
     }
+    // Levels the generator made from its grid tileset, as the game saves them.
+    for (u32 seed : {1u, 2u}) {
+        KryInstallGeneration();
+        KryLevelRun run = KryGenerateLevel(GridTileset()->FindRuleSet("default"), FuzzLevelParams(), seed, 50,
+                                           "KryDungeon");
+        if (!run.m_Dungeon) continue;
+        RefPtr<VectorFile> out(new VectorFile);
+        BasicSerializator writer(out.Get(), false);
+        if (writer.SaveHierarchy(run.m_Dungeon.Get())) seeds.emplace_back(out->m_Data.begin(), out->m_Data.end());
+    }
+    // And the levels of a game played in the program.
+    for (std::string& level : PlayedSaveFiles(".dung")) seeds.push_back(std::move(level));
     return seeds;
 }
 

@@ -7,7 +7,7 @@ const std::vector<Reader>& Readers() {
         std::vector<Reader> all = CoreReaders();
         for (auto list : {GraphicsReaders(), PlatformReaders(), ParticleReaders(), AnimationReaders(), GuiReaders(),
                           LauncherReaders(), MenuReaders(), LauncherMenuReaders(), DungeonReaders(), CreatureReaders(), GenerationReaders(),
-                          GameReaders(), CharacterReaders(), UserFileReaders(), TilesetSourceReaders()})
+                          GameReaders(), CharacterReaders(), UserFileReaders(), TilesetSourceReaders(), GameLookReaders()})
             all.insert(all.end(), list.begin(), list.end());
         return all;
     }();

@@ -38,6 +38,7 @@ std::vector<Reader> ParticleReaders();
 std::vector<Reader> AnimationReaders();
 std::vector<Reader> GuiReaders();
 std::vector<Reader> LauncherReaders();
+std::vector<Reader> GameLookReaders();
 std::vector<Reader> MenuReaders();
 std::vector<Reader> LauncherMenuReaders();
 std::vector<Reader> UserFileReaders();

@@ -22,7 +22,9 @@
 #include <squish.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include <cstring>
 
@@ -357,6 +359,22 @@ std::vector<std::string> SettingsSeeds() {
 std::vector<std::string> ProgressSeeds() {
     Environment::Get();
     return {std::string("\x00", 1) + ObjectFile(ProgressOwner(0)), "\x01" + ObjectFile(ProgressOwner(1))};
+}
+
+std::vector<std::string> PlayedSaveFiles(const std::string& suffix) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(VEK_PLAYED_SAVES_DIR, ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name.size() >= suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> out;
+    for (const fs::path& f : files) out.push_back(VekTest::ReadFileBytes(f));
+    return out;
 }
 
 }  // namespace VekFuzz

@@ -54,6 +54,10 @@ std::vector<std::string> GameTableSeeds();
 // The game's monster scripts.
 std::vector<std::string> GameScriptSeeds();
 
+// The save files of a game played in the program (tests/data/played_saves),
+// those whose names end in the suffix.
+std::vector<std::string> PlayedSaveFiles(const std::string& suffix);
+
 // The launcher's progress file owners: 0 achievements, 1 avatars.
 Vek::Object* ProgressOwner(uint8_t which);
 

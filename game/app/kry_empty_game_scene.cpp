@@ -13,22 +13,20 @@ constexpr u32 kEscapeAction = 26;
 }
 
 KryEmptyGameScene::KryEmptyGameScene(const VekString& name) : Vek::AppObject(name) {
+    ++s_Shown;
     if (Vek::Texture* logo = Vek::TextureManager::Get()->GetResource("textures\\loader_logo.tex", true)) {
         m_Logo = logo;
         logo->Release();
     }
 }
 
-KryEmptyGameScene::~KryEmptyGameScene() = default;
+KryEmptyGameScene::~KryEmptyGameScene() { --s_Shown; }
 
 bool KryLeaveGameOnEscape(const char* who) {
     KryvaneGame* game = KryvaneGame::Get();
-    if (!game || !game->IsActionPressed(kEscapeAction)) return false;
+    if (!game || game->IsSavePromptOpen() || !game->IsActionPressed(kEscapeAction)) return false;
     Vek::Root::Get()->Log(Vek::kLogInfo, "%s -> Escape: the game saves and hands back", who);
-    game->SaveGame(false, false);
-    // The walk that updates the caller holds it while the app's layers go.
-    game->ReturnToLauncher();
-    return true;
+    return game->SaveAndLeave();
 }
 
 bool KryEmptyGameScene::Update(VekTime dt) { return !KryLeaveGameOnEscape("KryEmptyGameScene"); }

@@ -8,6 +8,8 @@
 #include "engine/core/script/angel_script.h"
 #include "engine/core/types.h"
 
+#include <vector>
+
 namespace Vek {
 class AppObject;
 class IGUIDrawer;
@@ -15,10 +17,17 @@ class Object;
 struct SpriteInfo;
 }  // namespace Vek
 
+class KryDungObj;
+struct KryGoldenShowerParticle;
+
 struct KryGameHooks {
     // Set once the town and the character select screen are playable: the
     // game then starts in the town.
     bool m_StartScreensReady = false;
+    // Set once the character select screen is playable without the town:
+    // the game then starts on it, and a run sets out from it into the
+    // hero's level.
+    bool m_SelectScreenReady = false;
 
     // ---- the game's GUI look
     // The game GUI drawer of the look's base class, or null.
@@ -37,6 +46,11 @@ struct KryGameHooks {
     // The sprite of the pad glyph of a pad action on "textures\\gui_kry.tex"; 0 while the pad is not in use.
     s32 (*m_GetPadIconSprite)(u32 action) = nullptr;
 
+    // ---- the card widgets
+    // The trigger effect of the card's lower-bar widget plays again (the
+    // card acted); nothing while the card is not slotted.
+    void (*m_FlashCard)(u32 cardId) = nullptr;
+
     // ---- the HUD
     // The HUD layer (its singleton), or null.
     Vek::AppObject* (*m_HudLayer)() = nullptr;
@@ -52,6 +66,16 @@ struct KryGameHooks {
     void (*m_FlashManaOrb)(f32 value) = nullptr;
     // Where flying keys and stars land; false without a layer.
     bool (*m_GetKeyCounterPos)(f32& x, f32& y) = nullptr;
+    // The lower bar's experience bar (false without the bar) and its charge
+    // effect as bonus experience arrives.
+    bool (*m_GetXpBarPoint)(f32& x, f32& y) = nullptr;
+    void (*m_PlayBonusXpCharge)() = nullptr;
+    // The gold and key counters pulse for the seconds.
+    void (*m_PulseGoldCounter)(f32 value) = nullptr;
+    void (*m_PulseKeyCounter)(f32 value) = nullptr;
+    // A collectible of the kind (2 a golden key) flying from the screen point
+    // to the key counter, crediting it on arrival; false without the layer.
+    bool (*m_FlyCollectible)(u32 kind, u32 sprite, f32 fromX, f32 fromY, f32 toX, f32 toY, f32 delay) = nullptr;
     void (*m_OpenHallOfFame)(s32 tab) = nullptr;
     // The lower bar.
     void (*m_LowerBarSyncSlotCards)() = nullptr;
@@ -60,6 +84,20 @@ struct KryGameHooks {
     void (*m_LowerBarHide)(f32 seconds) = nullptr;
     // Shown flag set, show time, level-up check (with reset) and overlay fade.
     void (*m_LowerBarReveal)(f32 showTime, f32 overlayFade) = nullptr;
+    // The lower bar's hourglass effect restarts (the hourglass legend rewound the hero).
+    void (*m_LowerBarPlayHourglass)() = nullptr;
+    // The death-rage orb's rank-up and charge effects (a level-up ended).
+    void (*m_LowerBarDeathRageRankUp)() = nullptr;
+    void (*m_LowerBarDeathRageCharge)() = nullptr;
+    // The sequence that shows cards being disabled for a boss fight: whether
+    // one exists, whether it has finished, and a new one (false: none made).
+    bool (*m_CardDisableSequenceExists)() = nullptr;
+    bool (*m_CardDisableSequenceFinished)() = nullptr;
+    bool (*m_StartCardDisableSequence)(const std::vector<u32>& cardIds, KryDungObj* boss) = nullptr;
+    // The HUD layer takes over a flying coin of a golden shower (false: it
+    // has no layer, the caller frees it); the gold counter's highlight.
+    bool (*m_AddFlyingCoin)(KryGoldenShowerParticle* coin) = nullptr;
+    void (*m_SetGoldHighlight)(f32 value) = nullptr;
     // The tutorial manager.
     bool (*m_IsTutorialSeen)(u32 id) = nullptr;
     void (*m_ShowTutorial)(u32 id, f32 delay) = nullptr;
@@ -75,6 +113,17 @@ struct KryGameHooks {
     // 0.001 s or less); sets its position. False without a progress bar.
     bool (*m_SyncProgressBar)(f32 seconds) = nullptr;
     void (*m_SetProgressBarPosition)(s32 position) = nullptr;
+
+    // ---- cards
+    // A collected drop's charge for the item card: the picture of the
+    // sprite flies from the screen point to the card's slot and gives it
+    // there; false when it cannot fly (no HUD layer), and the charge is
+    // then the caller's to give.
+    bool (*m_FlyCardCharge)(Vek::Object* card, s32 sprite, f32 x, f32 y) = nullptr;
+
+    // ---- the cards window
+    // The cards window is open on its upgrades tab.
+    bool (*m_CardsWindowUpgradeTab)() = nullptr;
 
     // ---- the game screens
     void (*m_CrosscutShow)(Vek::Object* crosscut, bool shown) = nullptr;
@@ -105,7 +154,11 @@ struct KryGameHooks {
 
     // ---- peripheral effects
     void (*m_UpdatePeripheralEffects)(VekTime dt) = nullptr;
+    // A card was cast with the key (a virtual key code): the key lights in the colour.
+    void (*m_CastOnPeripherals)(u8 key, u32 colour) = nullptr;
     void (*m_CreateTutorialEffect)() = nullptr;
+    // The freeze look of the peripherals at a strength 0..1; finished ends it.
+    void (*m_PeripheralFreeze)(f32 strength, bool finished) = nullptr;
 };
 
 KryGameHooks& KryGetGameHooks();
@@ -114,6 +167,7 @@ KryGameHooks& KryGetGameHooks();
 namespace KryClassNames {
 constexpr const char* kGuiLayer = "KryGUILayer";
 constexpr const char* kTutorial = "KryTutorial";
+constexpr const char* kShortcuts = "KryGUIShortcuts";
 constexpr const char* kCrosscutScreen = "KryCrosscutScreen";
 constexpr const char* kSelectScreen = "KrySelectScreenGUI";
 constexpr const char* kTown = "KryTownClassic";

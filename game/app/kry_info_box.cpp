@@ -37,15 +37,34 @@ private:
 
 }  // namespace
 
+namespace {
+
+void ShowBox(LumMessageBox2* box) {
+    if (LumGUILayer* layer = LumGUILayer::Get())
+        layer->InsertObject(box, VEK_GROUP_DEFAULT, 0);
+    else if (LumApp* app = LumApp::Get())
+        app->InsertObject(box, VEK_GROUP_DEFAULT, 0);
+}
+
+}  // namespace
+
+void KryShowQuestionBox(const VekString& text, const VekString& okLabel, const VekString& cancelLabel,
+                        Vek::Object* listener) {
+    Vek::RefPtr<LumMessageBox2> box(new LumMessageBox2("msg_tit_info"));
+    box->Setup(listener, text, kLumMessageBoxOkButton | kLumMessageBoxCancelButton, 0, false, true);
+    box->SetOkText(okLabel);
+    box->SetCancelText(cancelLabel);
+    ShowBox(box.Get());
+    Vek::Root::Get()->GetInput().BlockForFrame();
+}
+
 void KryShowInfoBox(const VekString& text, bool whenLauncherIsBack) {
     LumApp* app = LumApp::Get();
     if (!app) return;
     if (whenLauncherIsBack) {
         Vek::RefPtr<PendingInfoBox> pending(new PendingInfoBox(text));
         app->InsertObject(pending.Get(), VEK_GROUP_DEFAULT, 1);
-    } else if (LumGUILayer* layer = LumGUILayer::Get()) {
-        layer->InsertObject(MakeBox(text).Get(), VEK_GROUP_DEFAULT, 0);
     } else {
-        app->InsertObject(MakeBox(text).Get(), VEK_GROUP_DEFAULT, 0);
+        ShowBox(MakeBox(text).Get());
     }
 }

@@ -128,8 +128,14 @@ void ActivateTown() {
     if (Vek::Object* town = Town(); town && Hooks().m_SetTownActive) Hooks().m_SetTownActive(town, true);
 }
 
+// A live level that cannot be entered leaves nothing to show: the player
+// is told and the launcher's menu comes back.
 void EnterCurrentLevel() {
-    if (KryvaneGame* game = KryvaneGame::Get()) game->EnterCurrentLevel();
+    KryvaneGame* game = KryvaneGame::Get();
+    KryCharacter* character = CurrentCharacter();
+    if (!game || !character || !character->HasCurrentLevel()) return;
+    if (!game->EnterCurrentLevel() && !FindLevel())
+        KryvaneGame::LeaveForLauncher("KryvaneGame -> the current level could not be entered");
 }
 
 void CauldronAfterDeath() {
@@ -192,6 +198,7 @@ u32 AlphaByte(f32 value) { return u32(s32(value * 255.0f)) & 0xFFu; }
 
 KryTransitionBase::KryTransitionBase(const VekString& name, Fade fade, f32 clock)
     : Vek::AppObject(name), m_Clock(clock), m_Fade(fade) {
+    ++s_Running;
     Vek::InputState& input = Root::Get()->GetInput();
     input.m_InputBlocked = 1;
     input.m_UnblockAtEndOfFrame = 0;
@@ -202,6 +209,7 @@ KryTransitionBase::KryTransitionBase(const VekString& name, Fade fade, f32 clock
 }
 
 KryTransitionBase::~KryTransitionBase() {
+    --s_Running;
     Vek::InputState& input = Root::Get()->GetInput();
     input.m_InputBlocked = 0;
     input.m_UnblockAtEndOfFrame = 1;
@@ -281,8 +289,10 @@ void KryMenuSelectTransition::End() {
 
 // ---- level to crosscut screen (and from it into a level) ------------------------
 
-KryDungeonCrosscutTransition::KryDungeonCrosscutTransition(bool fromLevel, bool advance)
-    : KryTransitionBase("transition", Fade::kBlack, -1.0f), m_FromLevel(fromLevel), m_Advance(advance) {}
+KryDungeonCrosscutTransition::KryDungeonCrosscutTransition(bool fromLevel, bool advance, bool fromBlack)
+    : KryTransitionBase("transition", Fade::kBlack, fromBlack ? -0.001f : -1.0f),
+      m_FromLevel(fromLevel),
+      m_Advance(advance) {}
 
 KryDungeonCrosscutTransition::~KryDungeonCrosscutTransition() {
     KryCharacter* character = CurrentCharacter();

@@ -26,6 +26,9 @@ public:
     static u32 BlackFadeAlpha(f32 clock);
     // The blur fade's strength: 0 at -1 and 1, 1 at the swap.
     static f32 BlurFadeAmount(f32 clock);
+    // Whether a scene change is under way (a transition lives).
+    static bool AnyRunning() { return s_Running > 0; }
+    static s32 RunningCount() { return s_Running; }
 
     f32 m_Clock;
 
@@ -41,6 +44,7 @@ protected:
 private:
     Fade m_Fade;
     bool m_PostProcessHeld = false;
+    static inline s32 s_Running = 0;
 };
 
 class KryMenuSelectTransition : public KryTransitionBase {
@@ -56,8 +60,11 @@ protected:
 
 class KryDungeonCrosscutTransition : public KryTransitionBase, public Vek::SingletonEx<KryDungeonCrosscutTransition> {
     VEK_DECLARE_CLASS(KryDungeonCrosscutTransition)
-    KryDungeonCrosscutTransition(bool fromLevel, bool advance);
+    // fromBlack: the screen is dark already, the scenes swap at once.
+    KryDungeonCrosscutTransition(bool fromLevel, bool advance, bool fromBlack = false);
     ~KryDungeonCrosscutTransition() override;
+    // Whether the transition has swapped the scenes and only brightens.
+    bool HasSwitched() const { return m_Clock >= 0; }
     static KryDungeonCrosscutTransition* Get() { return Vek::SingletonEx<KryDungeonCrosscutTransition>::Get(); }
 
     bool m_FromLevel;

@@ -14,6 +14,7 @@
 #include "engine/core/root/singleton.h"
 #include "engine/core/script/angel_script.h"
 #include "engine/platform/online/steam_api.h"
+#include "game/app/character/kry_passive_bonus.h"
 #include "game/app/character/point_curve.h"
 #include "game/app/kry_class_group.h"
 #include "game/app/kry_voice_line_hooks.h"
@@ -69,14 +70,9 @@ struct KrySlotSummary {
 // What the slotted cards add during a run; back to these values at a
 // character's reset and before the cards add theirs each frame.
 struct KryRunCardEffects {
-    u16 m_HitPointBonus = 0;
-    u16 m_ManaBonus = 0;
     f32 m_ManaOnPoisonChance = 0;
     // The factor of the starting gold.
     f32 m_GoldMultiplier = 1.0f;
-    // Fire under a caster whose cast the hero dispelled: the slotted cards'
-    // legends of kind 35 add to it.
-    f32 m_FireOnDispelChance = 0;
 };
 
 // Seams of the layers above the game root, filled by them at start.
@@ -148,6 +144,10 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     // Enters the current character's current level while it is alive;
     // false when there is none to enter.
     bool EnterCurrentLevel();
+    // A level that could not be entered: the game saves, hands control back
+    // to the launcher's menu and tells the player ("msg_level_failed"); the
+    // reason is logged.
+    static void LeaveForLauncher(const char* reason);
     // Where the game starts in its level: the current character's (the
     // character of slot 1 when none is current) enters it, or the empty game
     // scene stands in while characters have no levels yet.
@@ -211,7 +211,15 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     KryCharacter* ReloadCharacterFromSlot(u8 slot, KryCharacter* character);
     void LoadCurrentCharacters();
     void SelectSlot(u8 slot);
+    // Empties a slot 1..9 (anything else is refused and logged before
+    // anything is removed): its files go, a loaded hero that holds it
+    // becomes a fresh one of its class, and the slot's summary is cleared.
     void ClearCharacterSlot(u8 slot);
+    // The new-character window's creation: the hero gets the name (refused,
+    // false, unless KryIsValidCharacterName) and the difficulty, counts as
+    // named, and its slot's summary records it; the hero and the game's data
+    // are saved.
+    bool CreateNamedCharacter(KryCharacter* hero, const VekString& name, u8 difficulty);
     f32 GetMaxCharacterProgress();
     u8 UpdateLastSeenScope();
     // Reads or writes "kryvane.save"; false when it was not read or written whole.
@@ -221,16 +229,39 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     bool WriteGameData(Vek::File* file);
     void SetSlotCharModeValue(u32 characterClass, u32 mode, u8 value);
     void SetSlotLevel(u32 characterClass, u32 mode, u32 level);
-    // A saved file the game could not use, for telling the player; the
-    // loader's completion shows them once.
+    // The saved files the game could not use, told to the player in one box;
+    // the loader's completion and a level entry show them.
     void TellSaveProblems();
+    // A saved file the game could not use (kept aside or left unread): the
+    // player is told, and the save area's backup, which may hold an intact
+    // copy of it, stays as it is until the next start reads the saves whole.
+    void NoteSaveProblem(const VekString& file);
+    // Saves the game and hands control back to the launcher. When the save
+    // fails the player is asked to try again or to leave without saving (the
+    // last complete save stays); the level stands still meanwhile, and a
+    // second call while the question is open does nothing. True when control
+    // went back to the launcher.
+    bool SaveAndLeave();
+    bool IsSavePromptOpen() const { return m_SavePrompt.Get() != nullptr; }
+    // The game's speed as the level takes it: nothing moves while the save
+    // question is open.
+    f32 GetLevelSpeed() const { return IsSavePromptOpen() ? 0.0f : m_GameSpeed; }
+    // The player's answer to the save question (kLumMessageBoxOk: try again).
+    void AnswerSavePrompt(s32 answer);
 
     static constexpr u8 kGameDataVersion = 18;
     static constexpr u8 kMaxSlot = 9;
     KryRunCardEffects m_CardEffects;
+    // The slotted cards' bonuses of the frame (not saved).
+    KryPassiveBonusRecord m_PassiveBonus;
     // A "kryvane.save" of a newer version: kept, never written over.
     bool m_GameDataRefused = false;
     std::vector<VekString> m_SaveProblems;
+    // A saved file was refused in this session (see NoteSaveProblem).
+    bool m_KeepBackup = false;
+    // The last SaveGame put every file of the game in its place.
+    bool m_LastSaveKept = true;
+    Vek::RefPtr<Vek::Object> m_SavePrompt;
     // ==== end of the save data block ====
 
     // ---- data model, in declaration order
@@ -513,9 +544,17 @@ public:
     // ---- end of the block of the data tables ----------------------------------
 
 private:
+    // A refused "char.vek": it, its cards and its saved levels are kept aside
+    // and the player is told.
+    void KeepCharacterFilesAside(u8 slot);
     void RunInRoot();
     void StartInLevel(KryLoaderLayer* layer);
     void StartInTown(KryLoaderLayer* layer);
+    // The character select screen over the HUD layer, without the town.
+    void StartAtSelectScreen(KryLoaderLayer* layer);
+    // The select screen into the HUD layer, the game into the root, the
+    // fade in, and the loading layer drawn last while it fades out.
+    void ShowSelectScreen(Vek::Object* hud, Vek::Object* select, KryLoaderLayer* layer);
     Vek::RefPtr<Vek::Object> LoadTown();
 
     static inline bool s_ScriptInterfaceRegistered = false;

@@ -6,6 +6,7 @@
 #include "engine/core/files/save_manager.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/base/gui_drawer.h"
+#include "engine/gui/gui_frame.h"
 #include "engine/platform/app/transition.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_empty_game_scene.h"
@@ -16,6 +17,8 @@
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_package_loader.h"
+
+#include <cstdlib>
 
 using Vek::Root;
 
@@ -32,6 +35,21 @@ constexpr const char* kResourceLists[] = {"kry_common.res",  "kry_town_crosscut.
 // A new scene object of a registered class (one reference held), or null.
 Vek::RefPtr<Vek::Object> CreateScene(const char* className, const char* name) {
     return Vek::RefPtr<Vek::Object>(LumCreateByClassName(className, name));
+}
+
+// The developer's setting "KRY_DEV_FRAME": a frame file of the packages
+// ("frames\\<name>.proto_frm") opened over the game as it starts, to look
+// at a frame before the screen that opens it exists.
+void OpenDeveloperFrame(LumApp* app) {
+    const char* path = std::getenv("KRY_DEV_FRAME");
+    if (!path || !*path || !app) return;
+    Vek::RefPtr<Vek::GUIFrame> frame(new Vek::GUIFrame("dev_frame"));
+    if (!frame->Import(0, path)) {
+        Root::Get()->Log(Vek::kLogWarning, "KRY_DEV_FRAME: the frame file %s does not load", path);
+        return;
+    }
+    frame->CenterFrame();
+    app->InsertObject(frame.Get(), VEK_GROUP_DEFAULT, 0);
 }
 
 // A fade from black to the new scene over a second.
@@ -110,12 +128,19 @@ bool KryvaneGame::OnLoaderComplete(Vek::Event& event) {
         Vek::IGUIDrawer::SetCurrent(drawer);
     Vek::RefPtr<Vek::Object> tutorial;
     if (!KryFindInApp(KryClassNames::kTutorial)) tutorial = CreateScene(KryClassNames::kTutorial, "KryTutorial");
+    // The keyboard shortcuts and their help over every screen of the game.
+    Vek::RefPtr<Vek::Object> shortcuts;
+    if (!KryFindInApp(KryClassNames::kShortcuts)) shortcuts = CreateScene(KryClassNames::kShortcuts, "Shortcuts");
 
-    if (UsesDirectLevelStart())
-        StartInLevel(layer);
-    else
+    if (!UsesDirectLevelStart())
         StartInTown(layer);
+    else if (hooks.m_SelectScreenReady && !s_SkipToDungeon)
+        StartAtSelectScreen(layer);
+    else
+        StartInLevel(layer);
     if (tutorial) app->InsertObject(tutorial.Get(), VEK_GROUP_DEFAULT, 0);
+    if (shortcuts) app->InsertObject(shortcuts.Get(), VEK_GROUP_DEFAULT, 0);
+    OpenDeveloperFrame(app);
     CheckInterruptedSave();
     TellSaveProblems();
     UpdateCollectorAchievement();
@@ -173,8 +198,14 @@ void KryvaneGame::StartInTown(KryLoaderLayer* layer) {
     }
     if (crosscut) app->InsertObject(crosscut.Get(), VEK_GROUP_DEFAULT, 0);
     if (hud) app->InsertObject(hud.Get(), VEK_GROUP_DEFAULT, 0);
-    if (hud && select) hud->InsertObject(select.Get(), VEK_GROUP_DEFAULT, 0);
-    if (select && hooks.m_SelectScreenStartChatAutoconnect) hooks.m_SelectScreenStartChatAutoconnect(select.Get());
+    ShowSelectScreen(hud.Get(), select.Get(), layer);
+}
+
+void KryvaneGame::ShowSelectScreen(Vek::Object* hud, Vek::Object* select, KryLoaderLayer* layer) {
+    LumApp* app = LumApp::Get();
+    const KryGameHooks& hooks = KryGetGameHooks();
+    if (hud && select) hud->InsertObject(select, VEK_GROUP_DEFAULT, 0);
+    if (select && hooks.m_SelectScreenStartChatAutoconnect) hooks.m_SelectScreenStartChatAutoconnect(select);
     Vek::RefPtr<Vek::Object> self(this);
     RunInRoot();
     InsertFadeIn(app);
@@ -184,6 +215,20 @@ void KryvaneGame::StartInTown(KryLoaderLayer* layer) {
         app->RemoveObject(layer, VEK_GROUP_MULTIPLE);
         app->InsertObject(layer, VEK_GROUP_DEFAULT, 0);
     }
+}
+
+void KryvaneGame::StartAtSelectScreen(KryLoaderLayer* layer) {
+    LumApp* app = LumApp::Get();
+    const KryGameHooks& hooks = KryGetGameHooks();
+    Vek::RefPtr<Vek::Object> crosscut = CreateScene(KryClassNames::kCrosscutScreen, "CrossCut");
+    Vek::RefPtr<Vek::Object> hud = CreateScene(KryClassNames::kGuiLayer, "KryGUI");
+    if (crosscut) app->InsertObject(crosscut.Get(), VEK_GROUP_DEFAULT, 0);
+    if (hud) app->InsertObject(hud.Get(), VEK_GROUP_DEFAULT, 0);
+    // The HUD stays hidden under the screen until a run starts.
+    if (hooks.m_SetHudHidden) hooks.m_SetHudHidden(true, 1.0f);
+    if (hooks.m_SetLowerBarPlacement) hooks.m_SetLowerBarPlacement(true, 0.0f);
+    Vek::RefPtr<Vek::Object> select = CreateScene(KryClassNames::kSelectScreen, "SelectScreen");
+    ShowSelectScreen(hud.Get(), select.Get(), layer);
 }
 
 Vek::RefPtr<Vek::Object> KryvaneGame::LoadTown() {
@@ -200,6 +245,19 @@ Vek::RefPtr<Vek::Object> KryvaneGame::LoadTown() {
 bool KryvaneGame::EnterCurrentLevel() {
     KryFlexiLevel* level = m_CurrentCharacter ? m_CurrentCharacter->GetCurrentLevel() : nullptr;
     return level && level->EnterGame();
+}
+
+void KryvaneGame::LeaveForLauncher(const char* reason) {
+    Root* root = Root::Get();
+    root->Log(Vek::kLogError, "%s; back to the launcher", reason);
+    KryvaneGame* game = Get();
+    if (!game) return;
+    Vek::RefPtr<Vek::Object> hold(game);
+    // The game's texts go with it.
+    const VekString text = root->GetString("msg_level_failed");
+    game->SaveGame(false, false);
+    game->ReturnToLauncher();
+    KryShowInfoBox(text, true);
 }
 
 void KryvaneGame::EnterFirstLevel() {

@@ -5,18 +5,24 @@
 #include "engine/core/files/disk_utils.h"
 #include "engine/core/files/save_manager.h"
 #include "engine/core/files/vector_file.h"
+#include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
+#include "engine/gui/gui_events.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/character/kry_character_name.h"
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kry_info_box.h"
 #include "game/app/kry_record.h"
 #include "game/app/kryvane_game.h"
 #include "launcher/core/lum_app.h"
+#include "launcher/core/lum_message_box.h"
 #include "launcher/core/lum_pitch_detector.h"
 #include "launcher/core/lum_save_manager.h"
 #include "launcher/core/lum_settings.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 
 using Vek::Root;
 
@@ -26,6 +32,7 @@ constexpr const char* kGameFolder = "kry_v2";
 constexpr const char* kGameDataFile = "kryvane.save";
 constexpr const char* kCharacterFile = "char.vek";
 constexpr const char* kCardsFile = "cards.dat";
+constexpr const char* kLevelFolder = "dung";
 
 const char* const kClassNames[3] = {"warrior", "rogue", "mage"};
 
@@ -36,23 +43,25 @@ u8 ClassOfSlot(u8 slot) { return u8((slot - 1) % 3); }
 // Moves a file that could not be used aside in its slot, where no save
 // writes over it.
 void KeepAside(u8 slot, const char* name) {
-    LumSaveManager* saves = KryGameData::GetSlots();
-    if (!saves) return;
-    const VekString aside = VekString(name) + "_failed";
-    if (saves->RenameSlotFile(kGameFolder, slot, name, aside))
-        Root::Get()->Log(Vek::kLogError, "%s of slot %d could not be used; it is kept as %s", name, slot,
-                         aside.c_str());
+    if (LumSaveManager* saves = KryGameData::GetSlots()) saves->KeepSlotEntryAside(kGameFolder, slot, name);
 }
 
 // The character file of the slot read into a character (into the one given,
 // else a new one with a reference for the caller). Null, logged, when the
-// file holds no character or cannot be read whole.
+// file holds no character or cannot be read whole; present unless the slot
+// has no such file (one that does not open is there).
 KryCharacter* ReadCharacterFile(u8 slot, KryCharacter* into, bool& present) {
     present = false;
     LumSaveManager* saves = KryGameData::GetSlots();
-    Vek::DiskFile* file = saves ? saves->OpenSlotFile(kCharacterFile, "rb", kGameFolder, slot) : nullptr;
-    if (!file) return nullptr;
-    present = true;
+    Vek::FileOpenResult opened = Vek::FileOpenResult::kMissing;
+    Vek::DiskFile* file = saves ? saves->OpenSlotFile(kCharacterFile, "rb", kGameFolder, slot, &opened) : nullptr;
+    present = opened != Vek::FileOpenResult::kMissing;
+    if (!file) {
+        if (present)
+            Root::Get()->Log(Vek::kLogError, "KryvaneGame::LoadCreateCharacters() -> char.vek of slot %d does not open",
+                             slot);
+        return nullptr;
+    }
     Vek::RefPtr<Vek::DiskFile> hold(file);
     Vek::BasicSerializator ser(file, false);
     const Vek::Class* rootClass = ser.GetLoadHierarchyRootClass();
@@ -61,9 +70,14 @@ KryCharacter* ReadCharacterFile(u8 slot, KryCharacter* into, bool& present) {
         return nullptr;
     }
     Vek::Object* loaded = into ? ser.LoadHierarchy(into, false, false)
-                               : ser.LoadHierarchyOfClass(KryCharacter::StaticGetClass(), true, false);
+                               : ser.LoadHierarchyOfClass(KryCharacter::StaticGetClass(), true, false,
+                                                          KryCharacter::StaticGetClass());
     auto* character = Vek::VekCast<KryCharacter>(loaded);
-    if (character && !ser.HadLoadErrors()) return character;
+    const char* unreachable = character && !ser.HadLoadErrors() ? character->FindUnreachableValue() : nullptr;
+    if (character && !ser.HadLoadErrors() && !unreachable) return character;
+    if (unreachable)
+        Root::Get()->Log(Vek::kLogError, "KryvaneGame::LoadCreateCharacters() -> char.vek of slot %d holds %s",
+                         slot, unreachable);
     Root::Get()->Log(Vek::kLogError, "KryvaneGame::LoadCreateCharacters() -> char.vek of slot %d is damaged", slot);
     if (loaded && !into) loaded->Release();
     return nullptr;
@@ -79,6 +93,23 @@ void LoadCards(KryCharacter* character) {
 }  // namespace
 
 KrySaveHooks& KryGetSaveHooks() { return g_SaveHooks; }
+
+void KryvaneGame::NoteSaveProblem(const VekString& file) {
+    if (std::find(m_SaveProblems.begin(), m_SaveProblems.end(), file) == m_SaveProblems.end())
+        m_SaveProblems.push_back(file);
+    if (!m_KeepBackup)
+        Root::Get()->Log(Vek::kLogInfo, "KryvaneGame -> the save area's backup is kept as it is for this session");
+    m_KeepBackup = true;
+}
+
+void KryvaneGame::KeepCharacterFilesAside(u8 slot) {
+    // The character's cards and levels go with it: the new hero of the slot
+    // writes and clears only its own.
+    Vek::SaveManager* area = Vek::SaveManager::GetIfExists();
+    for (const char* name : {kCharacterFile, kCardsFile, kLevelFolder})
+        if (area && area->ProfileEntryExists(LumSlotFilePath(kGameFolder, slot, name))) KeepAside(slot, name);
+    NoteSaveProblem(kCharacterFile);
+}
 
 // --- slots --------------------------------------------------------------------------------------
 
@@ -137,9 +168,7 @@ KryCharacter* KryvaneGame::LoadCreateCharacters(u8 slot) {
     }
     LumSaveManager* saves = KryGameData::GetSlots();
     if (refused) {
-        KeepAside(slot, kCharacterFile);
-        KeepAside(slot, kCardsFile);
-        m_SaveProblems.push_back(kCharacterFile);
+        KeepCharacterFilesAside(slot);
     } else if (saves) {
         saves->ClearSlot(kGameFolder, slot);
     }
@@ -168,11 +197,7 @@ KryCharacter* KryvaneGame::ReloadCharacterFromSlot(u8 slot, KryCharacter* charac
             LoadCards(loaded);
         }
     } else {
-        if (present) {
-            KeepAside(slot, kCharacterFile);
-            KeepAside(slot, kCardsFile);
-            m_SaveProblems.push_back(kCharacterFile);
-        }
+        if (present) KeepCharacterFilesAside(slot);
         character->m_SlotNumber = slot;
         character->ResetToDefaults(!present);
     }
@@ -217,19 +242,51 @@ void KryvaneGame::SelectSlot(u8 slot) {
 }
 
 void KryvaneGame::ClearCharacterSlot(u8 slot) {
-    if (m_CurrentCharacter && slot == m_CurrentCharacter->m_SlotNumber) {
-        m_CurrentCharacter->ResetToDefaults(true);
-        m_CurrentCharacter->ApplyCardGrants();
-    } else if (slot > 0 && slot <= kMaxSlot) {
-        if (LumSaveManager* saves = KryGameData::GetSlots()) saves->ClearSlot(kGameFolder, slot);
-    }
-    const u32 row = slot >= 1 ? u32(slot - 1) / 3 : 0;
-    if (row > 2 || slot == 0) {
-        Root::Get()->Log(Vek::kLogWarning, "ClearCharacterSlot:: Slot char mode out of range: %d", s32(row));
+    if (slot < 1 || slot > kMaxSlot) {
+        Root::Get()->Log(Vek::kLogWarning, "ClearCharacterSlot:: Slot out of range: %d", s32(slot));
         return;
     }
-    const u8 c = m_CurrentCharacter ? m_CurrentCharacter->m_Class : ClassOfSlot(slot);
-    if (c < 3) m_SlotSummary[c][row] = KrySlotSummary();
+    const u8 c = ClassOfSlot(slot);
+    if (KryCharacter* held = FindCharacterBySlot(slot)) {
+        held->ResetToDefaults(true);
+        held->SetName(kClassNames[c]);
+        held->m_SlotNumber = slot;
+        held->ApplyCardGrants();
+    } else if (LumSaveManager* saves = KryGameData::GetSlots()) {
+        saves->ClearSlot(kGameFolder, slot);
+    }
+    m_SlotSummary[c][(slot - 1) / 3] = KrySlotSummary();
+}
+
+bool KryvaneGame::CreateNamedCharacter(KryCharacter* hero, const VekString& name, u8 difficulty) {
+    if (!hero) return false;
+    if (!KryIsValidCharacterName(name) || difficulty > 2) {
+        Root::Get()->Log(Vek::kLogWarning, "KryvaneGame::CreateNamedCharacter -> the name is refused");
+        return false;
+    }
+    hero->SetName(name);
+    hero->m_Difficulty = difficulty;
+    hero->m_ModeFlag = difficulty != 0 ? 1 : 0;
+    const u8 slot = hero->m_SlotNumber >= 1 && hero->m_SlotNumber <= kMaxSlot ? hero->m_SlotNumber : 0;
+    const u32 row = slot ? u32(slot - 1) / 3 : 3;
+    SetSlotCharModeValue(hero->m_Class, row, hero->m_ModeFlag);
+    hero->m_StateFlags[1] = true;
+    hero->m_SeedValue = u16(Vek::GetRandomEngine().Next() % 65535u);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    hero->m_CreationDate = LumDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                       local.tm_hour,        local.tm_min,     local.tm_sec};
+    if (hero->m_Class < 3 && row < 3) {
+        KrySlotSummary& cell = m_SlotSummary[hero->m_Class][row];
+        cell.m_Name = name;
+        cell.m_Level = hero->m_Level;
+        cell.m_Difficulty = hero->m_Difficulty;
+        cell.m_ModeFlag = hero->m_ModeFlag;
+    }
+    hero->Save();
+    SaveGame(false, false);
+    return true;
 }
 
 namespace {
@@ -392,6 +449,24 @@ bool TransferGameData(KryRecord& r, KryGameSaveData& d, Vek::File* file) {
     return r.Ok();
 }
 
+// The first value of a file read whole that the game never writes, or null:
+// a slot that is no slot of the game, a class's slot of another class, a
+// level past the last one or a difficulty the game does not have.
+const char* UnreachableGameValue(const KryGameSaveData& d) {
+    if (d.m_CurrentSlot > KryvaneGame::kMaxSlot) return "a current slot out of range";
+    if (d.m_Version < 3) return nullptr;
+    for (u8 c = 0; c < 3; ++c)
+        if (d.m_ClassSlots[c] < 1 || d.m_ClassSlots[c] > KryvaneGame::kMaxSlot || ClassOfSlot(d.m_ClassSlots[c]) != c)
+            return "a class's slot out of range";
+    for (const auto& row : d.m_Summary)
+        for (const KrySlotSummary& e : row) {
+            if (e.m_Level > KryCharacter::kMaxLevel) return "a slot's level out of range";
+            if (d.m_Version >= 18 && e.m_Difficulty > KryCharacter::kMaxDifficulty)
+                return "a slot's difficulty out of range";
+        }
+    return nullptr;
+}
+
 }  // namespace
 
 bool KryvaneGame::SerializeGameData(bool load) {
@@ -402,9 +477,18 @@ bool KryvaneGame::SerializeGameData(bool load) {
         root->Log(Vek::kLogWarning, "KryvaneGame::SerializeGameData(false) -> kryvane.save of a newer version is kept");
         return false;
     }
-    Vek::DiskFile* file = saves ? saves->OpenSlotFile(kGameDataFile, load ? "rb" : "wbc", kGameFolder, 0) : nullptr;
+    Vek::FileOpenResult opened = Vek::FileOpenResult::kMissing;
+    Vek::DiskFile* file =
+        saves ? saves->OpenSlotFile(kGameDataFile, load ? "rb" : "wbc", kGameFolder, 0, &opened) : nullptr;
     if (!file) {
-        if (load && !m_CurrentCharacter) SetCurrentCharacter(FindCharacterBySlot(1));
+        if (!load) return false;
+        // A file there that does not open is kept, and never written over.
+        if (opened == Vek::FileOpenResult::kFailed) {
+            root->Log(Vek::kLogError, "KryvaneGame::SerializeGameData(true) -> kryvane.save does not open");
+            KeepAside(0, kGameDataFile);
+            NoteSaveProblem(kGameDataFile);
+        }
+        SetCurrentCharacter(FindCharacterBySlot(1));
         return false;
     }
     Vek::RefPtr<Vek::DiskFile> hold(file);
@@ -419,8 +503,10 @@ bool KryvaneGame::SerializeGameData(bool load) {
     if (ReadGameData(file)) return true;
     hold = nullptr;
     if (!m_GameDataRefused) KeepAside(0, kGameDataFile);
-    m_SaveProblems.push_back(kGameDataFile);
-    if (!m_CurrentCharacter) SetCurrentCharacter(FindCharacterBySlot(1));
+    NoteSaveProblem(kGameDataFile);
+    // Whoever was made current while the characters were read, the game
+    // goes on with the hero of slot 1.
+    SetCurrentCharacter(FindCharacterBySlot(1));
     return false;
 }
 
@@ -462,7 +548,17 @@ bool KryvaneGame::ReadGameData(Vek::File* file) {
     Root* root = Root::Get();
     KryGameSaveData d;
     KryRecord r(file, true, "KryvaneGame::SerializeGameData(true)");
-    if (!TransferGameData(r, d, file)) {
+    const bool read = TransferGameData(r, d, file);
+    // What the game writes is read to its end, with values it can reach.
+    const char* unreachable = !read                               ? nullptr
+                              : file->Tell() != file->GetSize()   ? "bytes past its fields"
+                                                                  : UnreachableGameValue(d);
+    if (unreachable) {
+        root->Log(Vek::kLogError, "KryvaneGame::SerializeGameData(true) -> kryvane.save holds %s; it is damaged",
+                  unreachable);
+        return false;
+    }
+    if (!read) {
         if (r.Ok() && d.m_Version > kGameDataVersion) {
             root->Log(Vek::kLogError, "KryvaneGame::SerializeGameData(true) -> bad version");
             root->Log(Vek::kLogError,
@@ -558,8 +654,10 @@ bool KryvaneGame::SaveGame(bool overrideSaveSystem, bool clearDungeonSaves) {
     Vek::LogScope scope(Vek::kLogInfo, "KryvaneGame::SaveGame");
     Root* root = Root::Get();
     root->Log(Vek::kLogInfo, "Override save system = %d", overrideSaveSystem ? 1 : 0);
+    m_LastSaveKept = false;
     if (!LumIsSaveSystemEnabled() && !overrideSaveSystem) {
         root->Log(Vek::kLogInfo, "KryvaneGame::SaveGame -> Game data NOT saved (save system disabled)");
+        m_LastSaveKept = true;
         return true;
     }
     Vek::SaveManager* area = Vek::SaveManager::GetIfExists();
@@ -570,9 +668,12 @@ bool KryvaneGame::SaveGame(bool overrideSaveSystem, bool clearDungeonSaves) {
         return false;
     }
     bool ok = true;
-    // A profile never saved has nothing to back up yet.
+    // A profile never saved has nothing to back up yet; while a saved file
+    // was refused the backup may hold its intact copy.
     const bool saved = Vek::DiskUtils::IsRegularFile(area->GetSavePath() + "/" + profile->GetName() + ".profile");
-    if (saved && !area->BackupProfile(profile)) {
+    if (saved && m_KeepBackup) {
+        root->Log(Vek::kLogInfo, "KryvaneGame::SaveGame -> the profile's backup is kept as it is");
+    } else if (saved && !area->BackupProfile(profile)) {
         root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> the profile's backup failed");
         ok = false;
     }
@@ -608,6 +709,7 @@ bool KryvaneGame::SaveGame(bool overrideSaveSystem, bool clearDungeonSaves) {
     const bool profiles = area->Save();
     if (!profiles) root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> the profiles were not saved");
     ok = ok && profiles;
+    m_LastSaveKept = setOk && profiles;
     if (clearDungeonSaves && m_CurrentCharacter) {
         root->Log(Vek::kLogInfo, "KryvaneGame::SaveGame -> Deleting dung saves for cur profile");
         m_CurrentCharacter->ClearDungeonSaves();
@@ -616,10 +718,57 @@ bool KryvaneGame::SaveGame(bool overrideSaveSystem, bool clearDungeonSaves) {
     return ok;
 }
 
+// --- leaving with a save -------------------------------------------------------------------------
+
+namespace {
+
+// Hears the save question's answer for the game root.
+class SavePromptListener : public Vek::Object {
+public:
+    SavePromptListener() : Vek::Object("save_prompt") {}
+    bool OnEvent(Vek::Event& event) override {
+        if (!event.Is(Vek::GUINotifyEvent::Kind)) return false;
+        if (event.m_Param != kLumMessageBoxOk && event.m_Param != kLumMessageBoxCancel) return false;
+        // The game lets the listener go with the answer.
+        Vek::RefPtr<Vek::Object> self(this);
+        if (KryvaneGame* game = KryvaneGame::Get()) game->AnswerSavePrompt(event.m_Param);
+        return true;
+    }
+};
+
+}  // namespace
+
+bool KryvaneGame::SaveAndLeave() {
+    if (IsSavePromptOpen()) return false;
+    SaveGame(false, false);
+    if (m_LastSaveKept) {
+        // The walk that updates the caller holds it while the app's layers go.
+        ReturnToLauncher();
+        return true;
+    }
+    Root::Get()->Log(Vek::kLogError, "KryvaneGame::SaveAndLeave -> the save failed; the player chooses");
+    m_SavePrompt = new SavePromptListener();
+    KryShowQuestionBox(Root::Get()->GetString("kry_msg_save_failed"), "kry_btn_save_retry", "kry_btn_leave_unsaved",
+                       m_SavePrompt.Get());
+    return false;
+}
+
+void KryvaneGame::AnswerSavePrompt(s32 answer) {
+    Vek::RefPtr<Vek::Object> self(this);
+    m_SavePrompt = nullptr;
+    if (answer == kLumMessageBoxOk) {
+        SaveAndLeave();
+        return;
+    }
+    Root::Get()->Log(Vek::kLogWarning, "KryvaneGame::SaveAndLeave -> left without saving; the last complete save stays");
+    ReturnToLauncher();
+}
+
 void KryvaneGame::TellSaveProblems() {
     if (m_SaveProblems.empty()) return;
     VekString files;
     for (const VekString& name : m_SaveProblems) files += (files.empty() ? "" : ", ") + name;
     m_SaveProblems.clear();
+    Root::Get()->Log(Vek::kLogWarning, "KryvaneGame -> the player is told of saved files not read: %s", files.c_str());
     KryShowInfoBox(Vek::FormatText(Root::Get()->GetString("kry_msg_save_problem"), 1, files.c_str()), false);
 }

@@ -11,6 +11,88 @@ KryPeripheralEffects::TutorialEffect::~TutorialEffect() {
     if (s_Instance == this) s_Instance = nullptr;
 }
 
+// --- the cast effect ----------------------------------------------------------------------------
+
+KryPeripheralEffects::CastEffect::CastEffect(u32 colour, u8 keyColumn, u8 keyRow)
+    : m_Blue(u8(colour)), m_Green(u8(colour >> 8)), m_Red(u8(colour >> 16)), m_KeyColumn(keyColumn), m_KeyRow(keyRow) {
+    m_Intensity[2 * 5 + 2] = 1.0f;
+    s_Instance = this;
+}
+
+KryPeripheralEffects::CastEffect::~CastEffect() {
+    if (s_Instance == this) s_Instance = nullptr;
+}
+
+bool KryPeripheralEffects::CastEffect::Update(VekTime dt) {
+    m_Elapsed += dt;
+    if (m_Elapsed > 1.0f) m_Finished = true;
+    // The light spreads in place: a cell raised earlier in the pass counts for the later ones.
+    auto at = [this](s32 c, s32 r, s32 selfC, s32 selfR) {
+        const bool inside = c >= 0 && c < 5 && r >= 0 && r < 5;
+        return inside ? m_Intensity[c * 5 + r] : m_Intensity[selfC * 5 + selfR];
+    };
+    for (s32 c = 0; c < 5; ++c)
+        for (s32 r = 0; r < 5; ++r) {
+            const f32 n = std::max({0.0f, at(c - 1, r, c, r), at(c + 1, r, c, r), at(c, r - 1, c, r), at(c, r + 1, c, r)});
+            if (n > 0.7f) m_Intensity[c * 5 + r] = std::min(m_Intensity[c * 5 + r] + 6.0f * dt, 2.0f);
+        }
+    if (Vek::VekPeripheralFx* leds = Vek::VekPeripheralFx::GetIfExists())
+        for (Vek::PeripheralImplInterface* device : leds->m_Devices) {
+            const u32 rows = device->GetRowCount(), columns = device->GetColumnCount();
+            const u32 firstColumn = u32(std::max(s32(m_KeyColumn) - 2, 0)), firstRow = u32(std::max(s32(m_KeyRow) - 2, 0));
+            for (u32 co = 0; co < 5 && firstColumn + co < columns; ++co)
+                for (u32 ro = 0; ro < 5 && firstRow + ro < rows; ++ro) {
+                    f32 g = m_Intensity[co * 5 + ro];
+                    if (g > 1.0f) g = 2.0f - g;
+                    const Vek::Color present = device->GetCell(firstRow + ro, firstColumn + co);
+                    auto mix = [g](u8 p, u8 b) { return u8(f32(p) * (1.0f - g) + f32(b) * g); };
+                    device->SetCell(firstRow + ro, firstColumn + co, mix(present.R(), m_Red), mix(present.G(), m_Green),
+                                    mix(present.B(), m_Blue));
+                }
+        }
+    return !m_Finished;
+}
+
+bool KryPeripheralEffects::IsEnabled() const {
+    const Vek::VekPeripheralFx* leds = Vek::VekPeripheralFx::GetIfExists();
+    return leds && !leds->m_Devices.empty();
+}
+
+void KryPeripheralEffects::KeyCell(u8 keyCode, u8& column, u8& row) {
+    // The rows of a keyboard of 6 rows and 21 columns, by virtual key code.
+    struct Cell {
+        u8 m_Code, m_Column, m_Row;
+    };
+    static const Cell kCells[] = {
+        {0x1B, 0, 0},  {0x70, 2, 0},  {0x71, 3, 0},  {0x72, 4, 0},  {0x73, 5, 0},  {0x74, 6, 0},  {0x75, 7, 0},
+        {0x76, 8, 0},  {0x77, 9, 0},  {0x78, 10, 0}, {0x79, 11, 0}, {0x7A, 12, 0}, {0x7B, 13, 0}, {0xC0, 0, 1},
+        {'1', 1, 1},   {'2', 2, 1},   {'3', 3, 1},   {'4', 4, 1},   {'5', 5, 1},   {'6', 6, 1},   {'7', 7, 1},
+        {'8', 8, 1},   {'9', 9, 1},   {'0', 10, 1},  {0xBD, 11, 1}, {0xBB, 12, 1}, {0x08, 13, 1}, {0x09, 0, 2},
+        {'Q', 1, 2},   {'W', 2, 2},   {'E', 3, 2},   {'R', 4, 2},   {'T', 5, 2},   {'Y', 6, 2},   {'U', 7, 2},
+        {'I', 8, 2},   {'O', 9, 2},   {'P', 10, 2},  {0xDB, 11, 2}, {0xDD, 12, 2}, {0xDC, 13, 2}, {0x14, 0, 3},
+        {'A', 1, 3},   {'S', 2, 3},   {'D', 3, 3},   {'F', 4, 3},   {'G', 5, 3},   {'H', 6, 3},   {'J', 7, 3},
+        {'K', 8, 3},   {'L', 9, 3},   {0xBA, 10, 3}, {0xDE, 11, 3}, {0x0D, 13, 3}, {0x10, 0, 4},  {'Z', 2, 4},
+        {'X', 3, 4},   {'C', 4, 4},   {'V', 5, 4},   {'B', 6, 4},   {'N', 7, 4},   {'M', 8, 4},   {0xBC, 9, 4},
+        {0xBE, 10, 4}, {0xBF, 11, 4}, {0x11, 0, 5},  {0x5B, 1, 5},  {0x12, 2, 5},  {0x20, 6, 5},  {0x25, 15, 5},
+        {0x28, 16, 5}, {0x27, 17, 5}, {0x26, 16, 4},
+    };
+    column = 1;
+    row = 0;
+    for (const Cell& c : kCells)
+        if (c.m_Code == keyCode) {
+            column = c.m_Column;
+            row = c.m_Row;
+            return;
+        }
+}
+
+void KryPeripheralEffects::AddCastEffect(u8 keyCode, u32 colour) {
+    if (!IsEnabled()) return;
+    u8 column = 1, row = 0;
+    if (keyCode >= 8 && keyCode < 224) KeyCell(keyCode, column, row);
+    m_Effects.push_back(std::make_unique<CastEffect>(colour, column, row));
+}
+
 void KryPeripheralEffects::Update(VekTime dt) {
     m_Effects.erase(std::remove_if(m_Effects.begin(), m_Effects.end(),
                                    [dt](const std::unique_ptr<GenericEffect>& effect) { return !effect->Update(dt); }),
@@ -27,4 +109,5 @@ void KryInstallBot() {
     KryGameHooks& hooks = KryGetGameHooks();
     hooks.m_UpdatePeripheralEffects = [](VekTime dt) { KryPeripheralEffects::Get()->Update(dt); };
     hooks.m_CreateTutorialEffect = [] { KryPeripheralEffects::Get()->CreateTutorialEffect(); };
+    hooks.m_CastOnPeripherals = [](u8 key, u32 colour) { KryPeripheralEffects::Get()->AddCastEffect(key, colour); };
 }

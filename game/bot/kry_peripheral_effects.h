@@ -28,7 +28,35 @@ public:
         static inline TutorialEffect* s_Instance = nullptr;
     };
 
+    // A card was cast: its key's neighbourhood lights up in the card's
+    // colour and the light spreads over a 5 x 5 patch of keys, then fades
+    // within a second.
+    class CastEffect : public GenericEffect {
+    public:
+        CastEffect(u32 colour, u8 keyColumn, u8 keyRow);
+        ~CastEffect() override;
+        static CastEffect* Get() { return s_Instance; }
+        bool Update(VekTime dt) override;
+
+        bool m_Finished = false;
+        f32 m_Elapsed = 0;
+        u8 m_Blue = 0, m_Green = 0, m_Red = 0;
+        u8 m_KeyColumn = 0, m_KeyRow = 0;
+        // Column offset x 5 + row offset.
+        f32 m_Intensity[25] = {};
+
+    private:
+        static inline CastEffect* s_Instance = nullptr;
+    };
+
     static KryPeripheralEffects* Get() { return Vek::Singleton<KryPeripheralEffects>::Get(); }
+
+    // While a lighting device is registered.
+    bool IsEnabled() const;
+    // A cast effect on the key (a virtual key code) in the colour 0xAARRGGBB.
+    void AddCastEffect(u8 keyCode, u32 colour);
+    // The keyboard cell (column, row) of a key code from 8 to 223.
+    static void KeyCell(u8 keyCode, u8& column, u8& row);
 
     // Updates the effects; ended ones go.
     void Update(VekTime dt);

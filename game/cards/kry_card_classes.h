@@ -1,10 +1,11 @@
 #pragma once
 // The concrete card classes of the cards table, for now with the behaviour of
-// their kind's class: what each card does in play comes with the cards.
+// their base class: what each card does in play comes with the card.
 
 #include "game/cards/classes/kry_artifact_cards.h"
 #include "game/cards/classes/kry_move_cards.h"
 #include "game/cards/classes/kry_ranged_cards.h"
+#include "game/cards/classes/kry_spell_object_cards.h"
 #include "game/cards/kry_card.h"
 
 #define KRY_CARD_CLASS(Cls, BaseCls)                                                  \
@@ -13,12 +14,8 @@
         explicit Cls(const VekString& name = VekString("unnamed")) : BaseCls(name) {} \
     };
 
-KRY_CARD_CLASS(KryEOTArtifactCard, KryArtifactCard)
-// The books of the elements have no factory of their own.
-KRY_CARD_CLASS(KryBookOfElementCard, KryArtifactCard)
 KRY_CARD_CLASS(KryBookOfFireCard, KryBookOfElementCard)
 KRY_CARD_CLASS(KryBookOfIceCard, KryBookOfElementCard)
-KRY_CARD_CLASS(KryPotionCard, KryItemCard)
 KRY_CARD_CLASS(KryBloodyArmorCard, KryArtifactCard)
 KRY_CARD_CLASS(KryBootsCard, KryArtifactCard)
 KRY_CARD_CLASS(KryBurningAxeCard, KryArtifactCard)
@@ -27,7 +24,6 @@ KRY_CARD_CLASS(KryDemonicRingCard, KryArtifactCard)
 KRY_CARD_CLASS(KryElectricHelmetCard, KryArtifactCard)
 KRY_CARD_CLASS(KryFrozenFlailCard, KryArtifactCard)
 KRY_CARD_CLASS(KryHelmetCard, KryArtifactCard)
-KRY_CARD_CLASS(KryMagicRobeCard, KryArtifactCard)
 KRY_CARD_CLASS(KryQuiverCard, KryArtifactCard)
 KRY_CARD_CLASS(KryRabbitCard, KryArtifactCard)
 KRY_CARD_CLASS(KryShadowSwordCard, KryArtifactCard)
@@ -46,8 +42,6 @@ KRY_CARD_CLASS(KryTrapCard, KryItemCard)
 KRY_CARD_CLASS(KryWhetstoneCard, KryItemCard)
 KRY_CARD_CLASS(KryArrowRainCard, KrySpellCard)
 KRY_CARD_CLASS(KryBarrageCard, KrySpellCard)
-KRY_CARD_CLASS(KryClusterCard, KrySpellCard)
-KRY_CARD_CLASS(KryDecoyCard, KrySpellCard)
 KRY_CARD_CLASS(KryDisarmorCard, KrySpellCard)
 KRY_CARD_CLASS(KryDisenchantCard, KrySpellCard)
 KRY_CARD_CLASS(KryFrozenSpearCard, KrySpellCard)
@@ -59,9 +53,7 @@ KRY_CARD_CLASS(KryIceBlastCard, KrySpellCard)
 KRY_CARD_CLASS(KryIceWallCard, KrySpellCard)
 KRY_CARD_CLASS(KryIntuitionCard, KrySpellCard)
 KRY_CARD_CLASS(KryLightningCard, KrySpellCard)
-KRY_CARD_CLASS(KryManaShieldCard, KrySpellCard)
 KRY_CARD_CLASS(KryMassDispellCard, KrySpellCard)
-KRY_CARD_CLASS(KryMeteorCard, KrySpellCard)
 KRY_CARD_CLASS(KryMightyBlowCard, KrySpellCard)
 KRY_CARD_CLASS(KryPoisonNovaCard, KrySpellCard)
 

@@ -7,6 +7,10 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/classes/kry_move_cards.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/cards/kry_card_collect.h"
+#include "game/cards/kry_card_util.h"
+#include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
@@ -14,6 +18,7 @@
 #include "game/objects/kry_level_objects.h"
 #include "game/spells/kry_hero_spell_objects.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -45,11 +50,45 @@ bool IsTilted(const KryCharacter& ch, u32 slot) { return (ch.m_BlockedSlots & (1
 // Uses the slot's card when it can be used now; a movement card first looks
 // for its landing.
 void UseSlotCard(KryCharacter& ch, u32 slot, KryDungeonBase* dungeon) {
-    auto* card = Vek::VekCast<KryUsableCard>(ch.m_CardSlots[slot].Get());
+    Vek::RefPtr<KryUsableCard> card(Vek::VekCast<KryUsableCard>(ch.m_CardSlots[slot].Get()));
     if (!card || card->IsDisabled()) return;
-    if (auto* move = dynamic_cast<KryIMoveCard*>(card))
-        move->ComputeTarget(dungeon, dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr);
-    if (card->CanUse()) card->Use();
+    KryPlayerObj* player = dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr;
+    if (auto* move = dynamic_cast<KryIMoveCard*>(card.Get())) move->ComputeTarget(dungeon, player);
+    if (!card->CanUse(&ch)) return;
+    if (!card->Use(&ch)) return;
+    // The slot's key lights in the colour of the card's kind.
+    KryvaneGame* game = KryvaneGame::Get();
+    if (auto cast = KryGetGameHooks().m_CastOnPeripherals; cast && game)
+        cast(game->m_KeyTable[kFirstSlotAction + slot], card->GetCardKind() == kKryItemCard ? 0xFFFF0000u : 0xFF0000FFu);
+    // The hero plays its cast with a card whose row asks for it.
+    if (card->m_CastMover && player) KryPlayerObj::PlayWeaponFlourish(player);
+    if (std::getenv("KRY_DEV_REPORT"))
+        Vek::Log(Vek::kLogInfo, "KryDev -> card %u used from slot %u: mana %u/%u, charges %u", card->m_Id, slot,
+                 ch.m_Mana, ch.GetEffectiveMaxMana(), card->GetCharges());
+}
+
+// The lower bar's part for the artifacts' mana: from the last slot down, an
+// artifact whose reserve no longer fits is blocked; from the first slot up
+// to the lowest blocked one, a blocked artifact that fits again is freed.
+void UpdateArtifactReserves(KryCharacter& ch) {
+    s32 lowest = KryCharacter::kCardSlots - 1;
+    for (s32 i = s32(KryCharacter::kCardSlots) - 1; i >= 0; --i) {
+        auto* art = Vek::VekCast<KryArtifactCard>(ch.m_CardSlots[i].Get());
+        if (!art) continue;
+        if (!art->m_ManaBlock && !art->CanReserveMana(art, nullptr)) {
+            art->SetBlockFlag(1);
+            KryHero::PlaySound("sound_kry\\crd_disable.ogg");
+            ch.RecomputeReservedMana();
+        }
+        if (art->m_ManaBlock) lowest = std::min(lowest, i);
+    }
+    for (s32 i = 0; i <= lowest; ++i) {
+        auto* art = Vek::VekCast<KryArtifactCard>(ch.m_CardSlots[i].Get());
+        if (!art || !art->m_ManaBlock || !art->CanReserveMana(nullptr, nullptr)) continue;
+        art->SetBlockFlag(0);
+        KryHero::PlaySound("sound_kry\\crd_ass_art.ogg");
+        ch.RecomputeReservedMana();
+    }
 }
 
 // The developer's setting "KRY_DEV_CARDS": card ids ("52,22") that a
@@ -75,6 +114,8 @@ void ApplyDevCards(KryCharacter& ch) {
             continue;
         }
         if (card->GetCurrentVariantIndex() < 0) card->CreateRandomVariant(0, 2, Vek::GetRandomEngine());
+        // An item comes with the charges of its level.
+        card->SetCharges(u8(card->GetChargeCap()));
         ch.SetCardSlot(s32(slot), card, nullptr, 1, true, true);
         Vek::Log(Vek::kLogInfo, "KRY_DEV_CARDS: card %ld in slot %u", id, slot);
         ++slot;
@@ -143,11 +184,124 @@ void KryUpdateSlotCards(KryCharacter* character, VekTime dt, KryDungeonBase* dun
         if (hotkey && !IsTilted(*character, slot)) UseSlotCard(*character, slot, dungeon);
     }
     character->UpdateCards(dungeon ? dungeon->m_LastScaledDt : dt);
+    UpdateArtifactReserves(*character);
 }
+
+KryCardHooks& KryGetCardHooks() {
+    static KryCardHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+KryCard* CharacterCard(u32 id) {
+    KryvaneGame* game = KryvaneGame::Get();
+    KryCharacter* ch = game ? game->m_CurrentCharacter : nullptr;
+    return ch ? dynamic_cast<KryCard*>(ch->GetCardById(id)) : nullptr;
+}
+
+const KryPassiveBonusRecord* Record() {
+    KryvaneGame* game = KryvaneGame::Get();
+    return game ? &game->m_PassiveBonus : nullptr;
+}
+
+// The class the monsters' rules ask of a card id, from the table of the
+// concrete classes; an id the table does not bind counts as of its class.
+const char* ClassBoundToId(u32 id) {
+    struct Bound {
+        u32 m_Id;
+        const char* m_Class;
+    };
+    static const Bound kBound[] = {
+        {49, "KryBloodyArmorCard"}, {36, "KryBookOfFireCard"}, {45, "KryBookOfIceCard"}, {2, "KryBootsCard"},
+        {54, "KryBurningAxeCard"}, {70, "KryChaoticTiara"}, {78, "KryClaymoreCard"}, {14, "KryCorruptedRingCard"},
+        {13, "KryDemonicRingCard"}, {80, "KryElectricHelmetCard"}, {6, "KryEOTArtifactCard"}, {8, "KryEOTArtifactCard"},
+        {74, "KryFanCard"}, {62, "KryFrozenFlailCard"}, {57, "KryHelmetCard"}, {43, "KryMagicRobeCard"},
+        {20, "KryQuiverCard"}, {79, "KryRabbitCard"}, {76, "KryRelicRageCard"}, {50, "KryShadowSwordCard"},
+        {55, "KrySkeletonBeltCard"}, {32, "KryStaffOfLightning"}, {5, "KryAntidoteCard"}, {53, "KryBombCard"},
+        {58, "KryBombCard"}, {60, "KryBombCard"}, {69, "KryCurseCard"}, {37, "KryHourGlassCard"},
+        {0, "KryPotionCard"}, {1, "KryPotionCard"}, {7, "KryPotionCard"}, {10, "KryPotionCard"},
+        {16, "KrySpecialArrowCard"}, {21, "KrySpecialArrowCard"}, {26, "KrySpecialArrowCard"},
+        {29, "KrySpecialArrowCard"}, {66, "KrySpeedCard"}, {4, "KryTownPortalCard"}, {72, "KryTrapCard"},
+        {77, "KryWhetstoneCard"}, {23, "KryArrowRainCard"}, {73, "KryBarrageCard"}, {52, "KryChargeCard"},
+        {56, "KryClusterCard"}, {47, "KryColdNovaCard"}, {27, "KryDecoyCard"}, {59, "KryDisarmorCard"},
+        {19, "KryFearCard"}, {39, "KryGolemCard"}, {9, "KryHealSpellCard"}, {33, "KryIceAndFireBoltCard"},
+        {40, "KryIceAndFireBoltCard"}, {75, "KryIceBlastCard"}, {25, "KryIntuitionCard"}, {22, "KryJumpCard"},
+        {44, "KryLightningCard"}, {38, "KryManaShieldCard"}, {41, "KryMassDispellCard"}, {42, "KryMeteorCard"},
+        {48, "KryMightyBlowCard"}, {61, "KrySwordStormCard"}, {34, "KryTeleportCard"}, {51, "KryThrowCard"},
+    };
+    for (const Bound& b : kBound)
+        if (b.m_Id == id) return b.m_Class;
+    return nullptr;
+}
+
+bool GetMonsterCard(u32 id, KryMonsterCard& out) {
+    out = KryMonsterCard();
+    KryCard* card = CharacterCard(id);
+    if (!card) return false;
+    out.m_Owned = true;
+    out.m_Usable = !card->IsDisabled();
+    out.m_Ready = card->IsReady();
+    out.m_Level = card->GetVariantState(nullptr);
+    out.m_Recharging = card->GetRechargeFraction() > 0;
+    out.m_Activity = card->GetActivity();
+    const char* bound = ClassBoundToId(id);
+    const Vek::Class* cls = bound ? Vek::Class::FindClassQuietly(bound) : nullptr;
+    out.m_OfClass = !bound || (cls && card->GetClass()->IsKindOf(cls));
+    return out.m_Ready;
+}
+
+}  // namespace
 
 void KryInstallCards() {
     if (!KrySwistObj::s_OnBlowLanded) KrySwistObj::s_OnBlowLanded = &CountBlow;
+    KryMonsterHooks& monsters = KryGetMonsterHooks();
+    if (!monsters.m_GetCard) monsters.m_GetCard = &GetMonsterCard;
+    if (!monsters.m_FindVariantParam)
+        monsters.m_FindVariantParam = [](u32 id, u32 kind, u8& level) {
+            KryCard* card = CharacterCard(id);
+            KryCardVariant* v = card ? card->GetCurrentVariant() : nullptr;
+            if (!v || !v->FindParam(s32(kind))) return false;
+            level = v->m_State;
+            return true;
+        };
+    if (!monsters.m_GetCardValue)
+        monsters.m_GetCardValue = [](u32 id, u32 index) {
+            static const char* kColumns[4] = {"var0", "var1", "var2", "var3"};
+            return index < 4 ? KryCards::CardFloat(id, kColumns[index]) : 0.0f;
+        };
+    if (!monsters.m_GetCardRange)
+        monsters.m_GetCardRange = [](u32 id, u32) {
+            KryCard* card = CharacterCard(id);
+            return card ? card->GetRange(nullptr) : 0.0f;
+        };
+    KryGameHooks& game = KryGetGameHooks();
+    if (!game.m_FlyCardCharge)
+        game.m_FlyCardCharge = [](Vek::Object* card, s32 sprite, f32 x, f32 y) {
+            return KryFlyCardCharge(Kry::CastToItemCard(card), sprite, x, y);
+        };
     KryPlayerHooks& hooks = KryGetPlayerHooks();
+    if (!hooks.m_BonusWord)
+        hooks.m_BonusWord = [](u32 word) {
+            const KryPassiveBonusRecord* r = Record();
+            return r ? r->Value(word) : 0.0f;
+        };
+    if (!hooks.m_LegendCount)
+        hooks.m_LegendCount = [](u32 kind) {
+            const KryPassiveBonusRecord* r = Record();
+            const s32 counter = KryPassiveBonusRecord::LegendCounterWord(kind);
+            const s32 chance = KryPassiveBonusRecord::LegendChanceWord(kind);
+            if (!r) return 0;
+            return counter >= 0 ? r->Int(u32(counter)) : chance >= 0 ? s32(r->Float(u32(chance))) : 0;
+        };
+    if (!hooks.m_LegendSum)
+        hooks.m_LegendSum = [](u32 kind) {
+            const KryPassiveBonusRecord* r = Record();
+            const s32 chance = KryPassiveBonusRecord::LegendChanceWord(kind);
+            const s32 counter = KryPassiveBonusRecord::LegendCounterWord(kind);
+            if (!r) return 0.0f;
+            return chance >= 0 ? r->Float(u32(chance)) : counter >= 0 ? f32(r->Int(u32(counter))) : 0.0f;
+        };
     // The objects the hero's cards release.
     if (!hooks.m_ArrowLegend)
         hooks.m_ArrowLegend = [](KryPlayerObj* player, f32, s32 count, s32 grade, s32 kind, f32 x, f32 y) {
@@ -157,17 +311,6 @@ void KryInstallCards() {
             ctrl->SetFollowObject(player);
             ctrl->m_Target = {x, y};
             dungeon->AddObject(ctrl.Get(), false);
-        };
-    if (!hooks.m_ElectricChain)
-        hooks.m_ElectricChain = [](KryDungeonBase* dungeon, KryPlayerObj* player, f32 x, f32 y, f32 dx, f32 dy) {
-            if (!dungeon) return;
-            Vek::RefPtr<KryElectricChainObj> chain(new KryElectricChainObj);
-            chain->m_ChainFlags = 0x900;
-            chain->m_HopRadius = 40.0f;
-            chain->m_Owner.Reset(player);
-            chain->Start({x, y}, 3, {dx, dy});
-            if (player) chain->SetPos(player->m_X, player->m_Y);
-            dungeon->AddObject(chain.Get(), false);
         };
     if (!hooks.m_UpdateCardSlots)
         hooks.m_UpdateCardSlots = [](VekTime dt, KryDungeonBase* dungeon) {

@@ -8,3 +8,5 @@ void KryInstallCreatures();
 void KryInstallMonsterDeath();
 // Fills the monster slots for the hearts row and the marks.
 void KryInstallMonsterOverlay();
+// Fills the character's slots for its level-ups and kills.
+void KryInstallCharacterHooks();

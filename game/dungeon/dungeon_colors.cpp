@@ -12,8 +12,13 @@
 
 namespace {
 
-// Survive levels: the texture recoloured last and its variant.
-const Vek::Texture* g_LastTexture = nullptr;
+// Survive levels: the texture recoloured last and its variant. The texture
+// is held weakly: a new one made where a freed one was is another texture.
+// (Never destroyed: the weak handle outlives the objects' pool at exit.)
+Vek::WeakPtr<Vek::Texture>& LastTexture() {
+    static auto* last = new Vek::WeakPtr<Vek::Texture>();
+    return *last;
+}
 u32 g_LastVariant = 0;
 
 constexpr u32 kSeeds[3][7] = {
@@ -96,9 +101,9 @@ void Kind2(Recolor& r) {
 void KryDungeon::RandomColorTextures() {
     if (const LumModConfig* config = LumModConfig::GetIfExists(); config && config->m_DungeonTinting == 0) return;
     Vek::Texture* layer = m_LayerTextures[0].Get();
-    const bool changed = layer != g_LastTexture;
+    const bool changed = layer != LastTexture().Get();
     if (changed) {
-        g_LastTexture = layer;
+        LastTexture().Reset(layer);
         g_LastVariant = 0;
     }
     const u32 variant = GetColorVariant() & 7;

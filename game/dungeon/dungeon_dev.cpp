@@ -33,7 +33,7 @@ std::string HeroValues() {
     std::string line = "level " + std::string(KryDungeonGame::Get().GetCurrentLevelName().c_str());
     if (!c) return line + " no hero";
     return line + " health " + std::to_string(c->m_HitPoints) + "/" + std::to_string(c->GetEffectiveMaxHitPoints()) +
-           " experience " + std::to_string(c->m_Exp) + " gold " + std::to_string(c->m_Gold) + " kills " +
+           " mana " + std::to_string(c->m_Mana) + "/" + std::to_string(c->GetEffectiveMaxMana()) + " experience " + std::to_string(c->m_Exp) + " gold " + std::to_string(c->m_Gold) + " kills " +
            std::to_string(c->CountKills());
 }
 
@@ -294,6 +294,11 @@ void KryDevReportFrame(KryDungeon* level) {
         // A monster's cast: where a click reaches its open bubbles.
         else if (o->GetClass()->GetName() == "KryMonsterCastingObj" && ClickPoint(level, o, x, y))
             Vek::Log(Vek::kLogInfo, "KryDev -> cast %s", At(x, y).c_str());
+        // Whatever else the hero can click or take: chests, barrels,
+        // fountains, stands, drops and the like, by class.
+        else if ((o->m_Flags & kDungObjHoverable) && o != level->m_Player.Get() && ClickPoint(level, o, x, y))
+            Vek::Log(Vek::kLogInfo, "KryDev -> object %s %s%s", o->GetClass()->GetName().c_str(), At(x, y).c_str(),
+                     level->IsInActivationRange(o) ? " in reach" : "");
     });
     Vek::Log(Vek::kLogInfo, "KryDev -> end");
 }

@@ -9,7 +9,8 @@
 //   screen units) where a click reaches the path on into the level and back
 //   toward the stairs the hero came by, the other stairs and each live
 //   monster in view (marked "in reach" when a click strikes it, "casting"
-//   while it casts) and each monster's cast whose bubbles are open.
+//   while it casts), each monster's cast whose bubbles are open, and every
+//   other object the hero can click or take, by class.
 
 class KryDungeon;
 

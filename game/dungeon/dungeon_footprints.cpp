@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -32,8 +31,6 @@ f32 LinkLength(const KryPathNode& a, const KryPathNode& b) {
     const f64 dx = f64(b.m_X) - f64(a.m_X), dy = f64(b.m_Y) - f64(a.m_Y);
     return f32(std::sqrt(dx * dx + dy * dy));
 }
-
-bool Contains(const std::vector<u32>& list, u32 v) { return std::find(list.begin(), list.end(), v) != list.end(); }
 
 }  // namespace
 
@@ -127,68 +124,235 @@ void KryDungeonBase::DrawFootprints(const KryFootprintDrawSettings& settings, f3
     Vek::Graphics::SetTransform(saved);
 }
 
-bool KryDungeonBase::IsLinkComplete(u32 node, u32 link, std::vector<u32>& visited) const {
-    u32 n = node, l = link;
-    for (u32 step = 0; step < kMaxTrailSteps; ++step) {
-        if (n >= m_PathNodes.size() || l >= m_PathNodes[n].m_Links.size()) return false;
-        const KryPathLink& L = m_PathNodes[n].m_Links[l];
-        if (L.m_Target >= m_PathNodes.size()) return false;
+namespace {
+
+// Where a link leads when walked through: its target, or, across paired
+// nodes, the first node that has none; a link trodden less than whole is a
+// leaf (complete when it and its reverse add up to a whole walk).
+struct LinkEnd {
+    bool m_Leaf = false;
+    bool m_Complete = false;
+    u32 m_Node = 0;
+};
+
+LinkEnd FollowLink(const KryDungeonBase& d, u32 n, u32 l) {
+    LinkEnd end;
+    for (u32 step = 0;; ++step) {
+        if (step >= kMaxTrailSteps || n >= d.m_PathNodes.size() || l >= d.m_PathNodes[n].m_Links.size()) {
+            end.m_Leaf = true;
+            return end;
+        }
+        const KryPathLink& L = d.m_PathNodes[n].m_Links[l];
+        if (L.m_Target >= d.m_PathNodes.size()) {
+            end.m_Leaf = true;
+            return end;
+        }
         if (L.Trodden() < 1000) {
-            const s32 r = FindLinkIndex(L.m_Target, s32(n));
-            const u32 back = r >= 0 ? m_PathNodes[L.m_Target].m_Links[r].Trodden() : 0;
-            return L.Trodden() + back >= 1000;
+            const s32 r = d.FindLinkIndex(L.m_Target, s32(n));
+            const u32 back = r >= 0 ? d.m_PathNodes[L.m_Target].m_Links[r].Trodden() : 0;
+            end.m_Leaf = true;
+            end.m_Complete = L.Trodden() + back >= 1000;
+            return end;
         }
         const u32 t = L.m_Target;
-        const KryPathNode& target = m_PathNodes[t];
-        if (target.m_Paired < 0) {
-            if (Contains(visited, t)) return true;
-            if (visited.size() >= kMaxTrailDepth) return false;
-            visited.push_back(t);
-            for (u32 k = 0; k < target.m_Links.size(); ++k)
-                if (!IsLinkComplete(t, k, visited)) return false;
-            return true;
+        if (d.m_PathNodes[t].m_Paired < 0) {
+            end.m_Node = t;
+            return end;
         }
-        n = u32(target.m_Paired);
+        n = u32(d.m_PathNodes[t].m_Paired);
         l = 0;
     }
-    return false;
+}
+
+// Holds the completeness of the trail while a completion spreads.
+struct TrailCompleteness {
+    explicit TrailCompleteness(KryDungeonBase& d) : m_Dungeon(d), m_Outer(d.m_TrailComplete.empty()) {
+        if (m_Outer) d.BuildTrailCompleteness();
+    }
+    ~TrailCompleteness() {
+        if (!m_Outer) return;
+        m_Dungeon.m_TrailComplete.clear();
+        m_Dungeon.m_TrailLoopsDone.clear();
+        m_Dungeon.m_TrailLoopOf.clear();
+    }
+    KryDungeonBase& m_Dungeon;
+    bool m_Outer;
+};
+
+}  // namespace
+
+void KryDungeonBase::BuildTrailCompleteness() {
+    // A node is complete when every link of it ends complete and every node
+    // its whole links lead to is complete: over the strongly connected parts
+    // of that graph (Tarjan's walk, without recursion), sinks first.
+    const u32 count = u32(m_PathNodes.size());
+    m_TrailComplete.assign(count, 1);
+    std::vector<s32> index(count, -1), low(count, 0), part(count, -1);
+    std::vector<u8> onStack(count, 0);
+    std::vector<u32> stack;
+    std::vector<u8> partComplete;
+    struct Frame {
+        u32 m_Node;
+        u32 m_Next;
+    };
+    std::vector<Frame> walk;
+    s32 counter = 0;
+    for (u32 root = 0; root < count; ++root) {
+        if (index[root] >= 0 || m_PathNodes[root].m_Paired >= 0) continue;
+        walk.push_back({root, 0});
+        index[root] = low[root] = counter++;
+        stack.push_back(root);
+        onStack[root] = 1;
+        while (!walk.empty()) {
+            Frame& f = walk.back();
+            const u32 v = f.m_Node;
+            if (f.m_Next < m_PathNodes[v].m_Links.size()) {
+                const LinkEnd e = FollowLink(*this, v, f.m_Next++);
+                if (e.m_Leaf) {
+                    if (!e.m_Complete) m_TrailComplete[v] = 0;
+                    continue;
+                }
+                const u32 w = e.m_Node;
+                if (index[w] < 0) {
+                    index[w] = low[w] = counter++;
+                    stack.push_back(w);
+                    onStack[w] = 1;
+                    walk.push_back({w, 0});
+                } else if (onStack[w]) {
+                    low[v] = std::min(low[v], index[w]);
+                }
+                continue;
+            }
+            if (low[v] == index[v]) {
+                // A part: complete when none of its nodes fails a link and
+                // no part it leads to (finished before it) is incomplete.
+                const s32 id = s32(partComplete.size());
+                std::vector<u32> members;
+                u32 w;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack[w] = 0;
+                    part[w] = id;
+                    members.push_back(w);
+                } while (w != v);
+                bool complete = true;
+                for (u32 m : members) {
+                    if (!m_TrailComplete[m]) complete = false;
+                    for (u32 k = 0; complete && k < m_PathNodes[m].m_Links.size(); ++k) {
+                        const LinkEnd e = FollowLink(*this, m, k);
+                        if (!e.m_Leaf && part[e.m_Node] != id && !partComplete[size_t(part[e.m_Node])]) complete = false;
+                    }
+                }
+                partComplete.push_back(complete ? 1 : 0);
+                for (u32 m : members) m_TrailComplete[m] = complete ? 1 : 0;
+            }
+            walk.pop_back();
+            if (!walk.empty()) {
+                const u32 parent = walk.back().m_Node;
+                low[parent] = std::min(low[parent], low[v]);
+            }
+        }
+    }
+}
+
+bool KryDungeonBase::IsLinkComplete(u32 node, u32 link, std::vector<u32>& visited) const {
+    if (!m_TrailComplete.empty() && visited.empty()) {
+        const LinkEnd e = FollowLink(*this, node, link);
+        return e.m_Leaf ? e.m_Complete : m_TrailComplete[e.m_Node] != 0;
+    }
+    // The links still to test, with a mark per node already taken: every
+    // node is taken once, so the test is linear in the links it reaches.
+    std::vector<u8> taken(m_PathNodes.size(), 0);
+    for (u32 v : visited)
+        if (v < taken.size()) taken[v] = 1;
+    std::vector<std::pair<u32, u32>> work{{node, link}};
+    while (!work.empty()) {
+        auto [n, l] = work.back();
+        work.pop_back();
+        for (u32 step = 0;; ++step) {
+            if (step >= kMaxTrailSteps || n >= m_PathNodes.size() || l >= m_PathNodes[n].m_Links.size()) return false;
+            const KryPathLink& L = m_PathNodes[n].m_Links[l];
+            if (L.m_Target >= m_PathNodes.size()) return false;
+            if (L.Trodden() < 1000) {
+                const s32 r = FindLinkIndex(L.m_Target, s32(n));
+                const u32 back = r >= 0 ? m_PathNodes[L.m_Target].m_Links[r].Trodden() : 0;
+                if (L.Trodden() + back < 1000) return false;
+                break;
+            }
+            const u32 t = L.m_Target;
+            const KryPathNode& target = m_PathNodes[t];
+            if (target.m_Paired < 0) {
+                if (!taken[t]) {
+                    taken[t] = 1;
+                    visited.push_back(t);
+                    for (u32 k = u32(target.m_Links.size()); k-- > 0;) work.push_back({t, k});
+                }
+                break;
+            }
+            n = u32(target.m_Paired);
+            l = 0;
+        }
+    }
+    return true;
 }
 
 bool KryDungeonBase::IsNodeComplete(u32 node) const {
     if (node >= m_PathNodes.size()) return false;
-    std::vector<u32> visited;
-    for (u32 k = 0; k < m_PathNodes[node].m_Links.size(); ++k)
+    for (u32 k = 0; k < m_PathNodes[node].m_Links.size(); ++k) {
+        // Every link from a fresh start: the links of a node share their
+        // answers' reach, so this is the same as one shared walk.
+        std::vector<u32> visited;
         if (!IsLinkComplete(node, k, visited)) return false;
+    }
     return true;
 }
 
 std::vector<u32> KryDungeonBase::FindLoop(u32 start) const {
     std::vector<u32> path;
     if (start >= m_PathNodes.size()) return path;
-    u32 budget = kMaxTrailSteps;
-    // Depth-first over the links in link order, never straight back.
-    std::function<bool(u32, s32)> dfs = [&](u32 n, s32 previous) {
-        if (budget == 0 || path.size() >= kMaxTrailSteps) return false;
-        --budget;
-        path.push_back(n);
-        for (const KryPathLink& l : m_PathNodes[n].m_Links) {
-            const u32 t = l.m_Target;
-            if (s32(t) == previous || t >= m_PathNodes.size()) continue;
-            if (Contains(path, t)) {
-                if (t == start) return true;
-                continue;
-            }
-            if (dfs(t, s32(n))) return true;
-        }
-        path.pop_back();
-        return false;
+    // Depth-first over the links in link order, never straight back; a mark
+    // per node on the current path. Each frame: its node, the node it came
+    // from and the next link to try.
+    struct Frame {
+        u32 m_Node;
+        s32 m_Previous;
+        u32 m_Next;
     };
-    if (!dfs(start, -1)) path.clear();
+    std::vector<u8> onPath(m_PathNodes.size(), 0);
+    std::vector<Frame> stack{{start, -1, 0}};
+    path.push_back(start);
+    onPath[start] = 1;
+    u32 budget = kMaxTrailSteps;
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const std::vector<KryPathLink>& links = m_PathNodes[f.m_Node].m_Links;
+        if (f.m_Next >= links.size() || budget == 0 || path.size() >= kMaxTrailSteps) {
+            onPath[f.m_Node] = 0;
+            path.pop_back();
+            stack.pop_back();
+            continue;
+        }
+        const u32 t = links[f.m_Next++].m_Target;
+        if (s32(t) == f.m_Previous || t >= m_PathNodes.size()) continue;
+        if (onPath[t]) {
+            if (t == start) return path;
+            continue;
+        }
+        --budget;
+        onPath[t] = 1;
+        path.push_back(t);
+        stack.push_back({t, s32(f.m_Node), 0});
+    }
+    path.clear();
     return path;
 }
 
 bool KryDungeonBase::IsLoopComplete(const std::vector<u32>& loop, std::vector<std::pair<u32, u32>>* leaving) const {
     bool complete = !loop.empty();
+    std::vector<u8> inLoop(m_PathNodes.size(), 0);
+    for (u32 n : loop)
+        if (n < inLoop.size()) inLoop[n] = 1;
     for (size_t i = 0; i < loop.size(); ++i) {
         const u32 a = loop[i], b = loop[(i + 1) % loop.size()];
         const s32 ab = FindLinkIndex(s32(a), s32(b)), ba = FindLinkIndex(s32(b), s32(a));
@@ -196,13 +360,41 @@ bool KryDungeonBase::IsLoopComplete(const std::vector<u32>& loop, std::vector<st
                         (ba >= 0 ? m_PathNodes[b].m_Links[ba].Trodden() : 0);
         if (ab < 0 || sum < 1000) complete = false;
         if (leaving)
-            for (u32 k = 0; k < m_PathNodes[a].m_Links.size(); ++k)
-                if (!Contains(loop, m_PathNodes[a].m_Links[k].m_Target)) leaving->push_back({a, k});
+            for (u32 k = 0; k < m_PathNodes[a].m_Links.size(); ++k) {
+                const u32 t = m_PathNodes[a].m_Links[k].m_Target;
+                if (t >= inLoop.size() || !inLoop[t]) leaving->push_back({a, k});
+            }
     }
     return complete;
 }
 
 void KryDungeonBase::CompleteLink(f32& timer, u32 node, u32 link) {
+    // The completion spreads depth first, each link once; the links a step
+    // spreads to are taken in the order the recursion of the rules names
+    // them, so the flash runs the same way.
+    std::vector<std::pair<u32, u32>> stack{{node, link}};
+    std::vector<std::pair<u32, u32>> next;
+    while (!stack.empty()) {
+        const auto [n, l] = stack.back();
+        stack.pop_back();
+        next.clear();
+        CompleteLinkStep(timer, n, l, next);
+        for (auto it = next.rbegin(); it != next.rend(); ++it) stack.push_back(*it);
+    }
+}
+
+bool KryDungeonBase::IsLoopDone(const std::vector<u32>& loop) {
+    // The same nodes as a loop taken before in this completion: as many, all
+    // its own.
+    if (m_TrailComplete.empty() || loop.empty()) return false;
+    m_TrailLoopOf.resize(m_PathNodes.size(), 0);
+    for (const auto& [id, size] : m_TrailLoopsDone)
+        if (size == loop.size() && std::all_of(loop.begin(), loop.end(), [&](u32 n) { return m_TrailLoopOf[n] == id; }))
+            return true;
+    return false;
+}
+
+void KryDungeonBase::CompleteLinkStep(f32& timer, u32 node, u32 link, std::vector<std::pair<u32, u32>>& next) {
     if (node >= m_PathNodes.size() || link >= m_PathNodes[node].m_Links.size()) return;
     const u32 t = m_PathNodes[node].m_Links[link].m_Target;
     const s32 r = FindLinkIndex(s32(t), s32(node));
@@ -222,21 +414,38 @@ void KryDungeonBase::CompleteLink(f32& timer, u32 node, u32 link) {
             fp->m_Timer = 0;
         }
     }
-    // Every link of every node of the loop whose completion has not run
-    // (CompleteLink passes over a link whose reverse is completed already).
-    auto completeLoop = [this, &timer](const std::vector<u32>& loop) {
+    // Every link of every node of the loop whose completion has not run (a
+    // link whose reverse is completed already would be passed over); a loop
+    // already spread over in this completion is not taken again.
+    auto completeLoop = [this, &next](const std::vector<u32>& loop) {
+        if (!m_TrailComplete.empty()) {
+            const u32 id = u32(m_TrailLoopsDone.size()) + 1;
+            // A node on two loops keeps the first: the second is then never
+            // taken for the first (their sizes or members differ).
+            for (u32 n : loop)
+                if (m_TrailLoopOf[n] == 0) m_TrailLoopOf[n] = id;
+            if (std::all_of(loop.begin(), loop.end(), [&](u32 n) { return m_TrailLoopOf[n] == id; }))
+                m_TrailLoopsDone.push_back({id, loop.size()});
+        }
         for (u32 n : loop)
-            for (u32 k = 0; k < m_PathNodes[n].m_Links.size(); ++k) CompleteLink(timer, n, k);
+            for (u32 k = 0; k < m_PathNodes[n].m_Links.size(); ++k) {
+                const u32 u = m_PathNodes[n].m_Links[k].m_Target;
+                const s32 r = u < m_PathNodes.size() ? FindLinkIndex(s32(u), s32(n)) : -1;
+                if (r >= 0 && !m_PathNodes[u].m_Links[r].IsCompleted()) next.push_back({n, k});
+            }
     };
     const KryPathNode& target = m_PathNodes[t];
     const size_t links = target.m_Links.size();
+    // The node's loop, found once for both rules that ask for it.
+    std::vector<u32> loop;
     if (links > 2) {
         for (u32 k = 0; k < links; ++k) {
             if (m_PathNodes[t].m_Links[k].m_Target == node) continue;
             std::vector<u32> visited;
             if (!IsLinkComplete(t, k, visited)) return;
         }
-        const std::vector<u32> loop = FindLoop(t);
+        loop = FindLoop(t);
+        if (IsLoopDone(loop)) loop.clear();
         std::vector<std::pair<u32, u32>> out;
         if (!loop.empty() && IsLoopComplete(loop, &out)) {
             bool leavingComplete = true;
@@ -252,28 +461,27 @@ void KryDungeonBase::CompleteLink(f32& timer, u32 node, u32 link) {
         if (pair >= 0 && u32(pair) < m_PathNodes.size() && !m_PathNodes[pair].m_Links.empty()) {
             const u32 u = m_PathNodes[pair].m_Links[0].m_Target;
             const s32 back = FindLinkIndex(s32(u), pair);
-            if (back >= 0 && m_PathNodes[u].m_Links[back].Trodden() > 0) CompleteLink(timer, u32(pair), 0);
+            if (back >= 0 && m_PathNodes[u].m_Links[back].Trodden() > 0) next.push_back({u32(pair), 0});
         }
     }
     for (u32 k = 0; k < m_PathNodes[t].m_Links.size(); ++k) {
         const u32 u = m_PathNodes[t].m_Links[k].m_Target;
         const s32 back = FindLinkIndex(s32(u), s32(t));
-        if (back >= 0 && m_PathNodes[u].m_Links[back].Trodden() > 0) CompleteLink(timer, t, k);
+        if (back >= 0 && m_PathNodes[u].m_Links[back].Trodden() > 0) next.push_back({t, k});
     }
-    if (m_PathNodes[t].m_Links.size() >= 3) {
-        const std::vector<u32> loop = FindLoop(t);
-        if (!loop.empty() && IsLoopComplete(loop, nullptr)) completeLoop(loop);
-    }
+    if (links >= 3 && !loop.empty() && !IsLoopDone(loop) && IsLoopComplete(loop, nullptr)) completeLoop(loop);
 }
 
 void KryDungeonBase::CompleteLinkIfSole(u32 node, u32 link) {
     // A fresh wave: the footprints next to the node flash first.
+    TrailCompleteness completeness(*this);
     f32 timer = 1.0f;
     CompleteLink(timer, node, link);
 }
 
 bool KryDungeonBase::CheckNodeCompletion(u32 node) {
     if (node >= m_PathNodes.size() || m_PathNodes[node].m_Paired >= 0) return false;
+    TrailCompleteness completeness(*this);
     const std::vector<u32> loop = FindLoop(node);
     if (!loop.empty()) {
         std::vector<std::pair<u32, u32>> out;

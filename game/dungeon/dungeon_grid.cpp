@@ -63,7 +63,7 @@ bool FloorTestInCell(const KryDungCell& cell, s32 cx, s32 cy, f32 x, f32 y) {
 }  // namespace
 
 bool KryDungeonBase::CreateGrid(u32 w, u32 h) {
-    if (w == 0 || h == 0 || w > kMaxGridSide || h > kMaxGridSide) {
+    if (w == 0 || h == 0 || w > kMaxGridSide || h > kMaxGridSide || u64(w) * h > kMaxGridCells) {
         Vek::Log(Vek::kLogError, "KryDungeonBase::CreateGrid -> bad grid size %u x %u", w, h);
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include "engine/core/object/object.h"
 #include "engine/core/root/color.h"
+#include "engine/core/root/point.h"
 #include "engine/core/root/random.h"
 
 #include <vector>
@@ -70,8 +71,8 @@ struct KryDungeonHooks {
     KryDungObj* (*m_MakeDecal)(f32 scale, f32 rotation, u32 sprite, f32 lifetime, u8 mode, bool flag, f32 delay, f32 x,
                                f32 y) = nullptr;
     // A shrapnel piece set up with its values, one reference for the caller.
-    KryDungObj* (*m_MakeShrapnel)(s32 n, Vek::Texture* texture, s32 preset, const char* effect, f32 b, f32 a,
-                                  bool flag, f32 startX, f32 startY, f32 landX, f32 landY, f32 value) = nullptr;
+    KryDungObj* (*m_MakeShrapnel)(s32 n, Vek::Texture* texture, s32 preset, const char* effect, f32 b, f32 a, bool flag,
+                                  f32 startX, f32 startY, f32 landX, f32 landY, f32 value) = nullptr;
     // A light that takes over the object's light and fades it out.
     KryDungObj* (*m_MakeLightFade)(f32 fadeTime, KryDungObj* obj) = nullptr;
     // A particle-effect object playing the effect from the start value;
@@ -104,6 +105,10 @@ struct KryDungeonHooks {
     KryDungObj* (*m_GetErectus)() = nullptr;
     KryDungObj* (*m_GetGolem)() = nullptr;
     void (*m_GetDecoys)(std::vector<KryDungObj*>& out) = nullptr;
+    // A trap's electric field at the point.
+    void (*m_StartElectricField)(KryDungeonBase* dungeon, f32 x, f32 y) = nullptr;
+    // The golden shower of a gold pile of size 4 or 5 picked up at the point.
+    void (*m_StartGoldenShower)(KryDungeonBase* dungeon, u8 size, u16 amount, f32 x, f32 y) = nullptr;
 
     // ---- quests --------------------------------------------------------------
     // Whether a controller of the kind exists.
@@ -113,6 +118,14 @@ struct KryDungeonHooks {
     bool (*m_GetCookQuest)(KryDungObj*& tracked, Vek::Color& tint, f32& strength) = nullptr;
     // The archdemon obelisks in registry order.
     void (*m_GetObelisks)(std::vector<KryObeliskState>& out) = nullptr;
+    // The cook-door controller whose door area holds the point (null when
+    // none), its door polygon, the outcome kind of a quest barrel broken in
+    // it (-1 outside every area: it lowers the controller's barrel count, 1
+    // the quest drop, else 2..10), and its two barrel counters raised.
+    Vek::Object* (*m_FindCookDoorArea)(f32 x, f32 y) = nullptr;
+    bool (*m_GetCookDoorPolygon)(Vek::Object* controller, std::vector<Vek::Point2D_s32>& out) = nullptr;
+    s32 (*m_RollCookBarrelOutcome)(KryDungObj* barrel) = nullptr;
+    void (*m_AddCookBarrels)(Vek::Object* controller, s32 n) = nullptr;
 
     // ---- launcher front end --------------------------------------------------
     // The feedback button fades away (hide) or may come back (release).

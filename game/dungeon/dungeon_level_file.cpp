@@ -107,7 +107,7 @@ KryDungeon* KryDungeon::LoadLevelFile(const VekString& name) {
     } else {
         // Only a level object is made from the root record.
         Vek::BasicSerializator ser(file.Get(), false);
-        Vek::Object* root = ser.LoadHierarchyOfClass(StaticGetClass(), true, false);
+        Vek::Object* root = ser.LoadHierarchyOfClass(StaticGetClass(), true, false, KryDungeonBase::StaticGetClass());
         dungeon = Vek::VekCast<KryDungeon>(root);
         if (!dungeon && root) root->Release();
     }

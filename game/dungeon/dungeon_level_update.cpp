@@ -130,8 +130,9 @@ bool KryDungeon::Update(VekTime dt) {
     m_ForcedActive.erase(std::remove_if(m_ForcedActive.begin(), m_ForcedActive.end(),
                                         [](const Vek::WeakPtr<KryDungObj>& h) { return !h.Get(); }),
                          m_ForcedActive.end());
+    // The things left are listed where they are shown (the icon's tooltip,
+    // the glints, the automap), not walked for every frame.
     const bool clearShown = IsClearIconShown();
-    if (clearShown) RefreshClearHints();
     if (m_ClearIconFade > 0 || clearShown) {
         if (m_ClearIconFade == 0) {
             const u32 n = GetPrizeCount();

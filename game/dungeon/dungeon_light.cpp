@@ -31,7 +31,12 @@ LightLists& Lists() {
 
 }  // namespace
 
-KryDungeonLightLayer::~KryDungeonLightLayer() { LumSharedRenderTarget<0>::Get().FreeTexture(); }
+// The level's render targets go with it: a target kept past the level
+// would keep a device texture that the launcher's round trip gives away.
+KryDungeonLightLayer::~KryDungeonLightLayer() {
+    LumSharedRenderTarget<0>::Get().FreeTexture();
+    LumSharedRenderTarget<3>::Get().FreeTexture();
+}
 
 void KryDungeonLightLayer::DrawLight(KryDungObj* obj, KryDungObjLight* light, KryDungeonBase* dungeon, VekTime dt,
                                      Vek::Color tint) {

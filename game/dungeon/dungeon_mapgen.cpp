@@ -9,6 +9,7 @@
 #include "launcher/core/lum_globals.h"
 
 #include <algorithm>
+#include <map>
 
 void KryDungeon::MapGen_DrawRandomLists(std::vector<KrySpecialTileRequest>& requests, Vek::RandomEngine& random) {
     const KryMapGenParams& p = m_MapGenParams;
@@ -46,6 +47,26 @@ KryDungObj* KryDungeon::FindEntrance(u8 type) {
     return found;
 }
 
+void KryDungeon::ScanCrosscutKinds(u32, u32) {
+    // The crosscut's hints tell how many monsters of each type the level
+    // holds: the allocation's counters are made to agree with the living
+    // monsters the new level was given.
+    KryDungeonGame& game = Game();
+    if (!game.IsCurrentLevelAlive() || !game.HasAllocation()) return;
+    std::map<u32, s32> counts;
+    ForEachObject([&](KryDungObj* o) {
+        KryIMonster* m = KryAs<KryIMonster>(o);
+        KryMonsterTypeInfo type;
+        if (!m || o->IsDead() || !m->GetTypeInfo(type)) return;
+        const u32 flags = m->GetMonsterFlags();
+        if ((flags & kMonsterCounted) && !(flags & kMonsterCountedCleared)) ++counts[game.GetMonsterLID(u16(type.m_TypeId))];
+    });
+    for (const auto& [lid, count] : counts) {
+        s32 planned = 0;
+        if (game.FindMonsterCount(lid, planned) && planned != count) game.SetMonsterCount(lid, count);
+    }
+}
+
 KryDungeonBase* KryDungeon::MapGen_FinalizeMap(std::vector<KryPlacedTile>& tiles, Vek::RandomEngine& random,
                                                f32 pathLength, Vek::Object* ruleSet, bool singleTile) {
     Vek::LogScope scope(Vek::kLogInfo, "KryDungeon::MapGen_FinalizeMap...");
@@ -71,7 +92,11 @@ KryDungeonBase* KryDungeon::MapGen_FinalizeMap(std::vector<KryPlacedTile>& tiles
 
     RemoveTempWallColliders();
     m_SaveOnExit = true;
+    // What is there to clear on the new level.
+    CollectThingsToClear(nullptr, nullptr);
     AllocatePrizesTimers(true);
+    PlayLevelEntryVoice();
+    ScanCrosscutKinds(0, 0);
     if (game.HasOpenGame() && game.IsFirstGameOfTileset()) game.ClearFirstGameFlag();
     RandomColorTextures();
     SetupUnfoldEffect();

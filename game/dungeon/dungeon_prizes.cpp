@@ -118,6 +118,7 @@ void KryDungeon::UpdatePrizes(f32 step) {
     if (IsClearIconShown()) {
         const f32 x = GetClearIconX(n);
         if (InHoverBox(x, y)) {
+            if (game.HasAllocation() && game.GetCleanSweepCounter() != 0) RefreshClearHints();
             if (Vek::TooltipSystem* tips = Vek::TooltipSystem::Get())
                 if (Vek::ToolTip* tip = tips->StartTooltip(s32(x), s32(y + 35), 300, 100, game.GetGameDrawer(), 0)) {
                     Vek::Root* root = Vek::Root::Get();
@@ -218,6 +219,7 @@ void KryDungeon::RenderHudOverlay() {
         const f32 z = GetViewZoom();
         const f32 hw = (m_ViewRect[2] - m_ViewRect[0]) / 2 / z, hh = (m_ViewRect[3] - m_ViewRect[1]) / 2 / z;
         std::vector<Vek::Point2D_f32> edge;
+        RefreshClearHints();
         for (const Vek::Point2D_f32& point : m_ClearHintPoints) {
             if (std::fabs(point.m_X - f32(m_CameraX)) <= hw &&
                 std::fabs(point.m_Y - f32(m_CameraY)) <= hh * m_VerticalScale) {

@@ -10,7 +10,19 @@
 #include "game/dungeon/kry_dungeon_base.h"
 #include "launcher/core/lum_globals.h"
 
+#include <cstdlib>
+
 namespace {
+
+// The version that saves the level closes the generation text once: the
+// copies earlier saves of the same version left at its end go first, so a
+// level saved again and again keeps its size.
+void NoteSavingVersion(VekString& info, const VekString& version) {
+    const VekString tail = "," + version;
+    while (info.size() >= tail.size() && info.compare(info.size() - tail.size(), tail.size(), tail) == 0)
+        info.resize(info.size() - tail.size());
+    info += tail;
+}
 
 // The least bytes of an object record (class name length and identity) and
 // of a placed-tile record (name length, x, y, byte).
@@ -44,7 +56,7 @@ bool KryDungeonBase::SerializeLevelRecord(Vek::ObjectSerializator* ser) {
     }
     m_RecordVersion = io.Loading() ? version : kRecordVersion;
     if (!Vek::AppObject::Serialize(ser)) return false;
-    if (!io.Loading()) m_GenerationInfo += "," + LumGetVersion();
+    if (!io.Loading()) NoteSavingVersion(m_GenerationInfo, LumGetVersion());
     KryMapGenParams& p = m_MapGenParams;
     io.String(m_GenerationInfo).String(p.m_TilesetName).String(p.m_RuleSetName);
     io.U32(p.m_Seed).F32(p.m_RequestedPathLength).F32(p.m_BuildMod);
@@ -68,6 +80,13 @@ bool KryDungeonBase::SerializeLevelRecord(Vek::ObjectSerializator* ser) {
         t.m_X = xy[0];
         t.m_Y = xy[1];
         io.U8(t.m_Function);
+        // A place no level reaches would overflow the geometry's sums.
+        if (io.Loading() && io.Ok() &&
+            (std::abs(s64(t.m_X)) > kMaxTileCoordinate || std::abs(s64(t.m_Y)) > kMaxTileCoordinate)) {
+            Vek::Log(Vek::kLogError, "KryDungeonBase::Serialize -> a tile record at (%d, %d) lies outside any level",
+                     t.m_X, t.m_Y);
+            return false;
+        }
     }
     if (!io.Ok()) return false;
 

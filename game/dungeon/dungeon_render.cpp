@@ -21,7 +21,7 @@ namespace {
 
 // The pass lists, reused every frame.
 struct PassLists {
-    std::vector<KryDungObj*> m_Main, m_Front, m_Ground, m_Top, m_Floor;
+    std::vector<KryDungObj*> m_Main, m_Front, m_Ground, m_Top, m_Floor, m_Figures;
 };
 
 PassLists& Passes() {
@@ -82,6 +82,40 @@ void RenderLava(KryDungeonBase& d) {
             }
             Vek::Graphics::AddQuad(q);
         }
+}
+
+// Creatures behind walls and pillars show through them: their bodies are
+// drawn again into a target of their own and laid faintly over the level.
+// Where nothing stands in front, the figure lies on itself and changes
+// nothing.
+constexpr u32 kSeeThroughColor = 0x60FFFFFFu;
+
+void RenderSeeThrough(KryDungeonBase& d, const std::vector<KryDungObj*>& main, VekTime dt) {
+    std::vector<KryDungObj*>& figures = Passes().m_Figures;
+    figures.clear();
+    for (KryDungObj* o : main)
+        if (o->HasFigure()) figures.push_back(o);
+    if (figures.empty()) return;
+    Vek::Root* root = Vek::Root::Get();
+    const s32 w = root->GetScreenWidth(), h = root->GetScreenHeight();
+    LumSharedRenderTarget<3>& target = LumSharedRenderTarget<3>::Get();
+    target.m_Alpha = true;
+    const GfxMatrix transform = Vek::Graphics::GetTransform();
+    if (!target.BeginRender(w, h, Vek::Graphics::GetScreenProjection())) return;
+    Vek::Graphics::Clear(false, 0, 0x00000000u);
+    Vek::Graphics::SetTransform(transform);
+    Vek::Graphics::SetBlendMode(1);
+    for (KryDungObj* o : figures) o->RenderFigure(dt, &d);
+    target.EndRender();
+    const Vek::ScreenRect view = Vek::Graphics::GetScreenProjection();
+    const f32 tw = f32(std::max(1u, target.GetTextureWidth())), th = f32(std::max(1u, target.GetTextureHeight()));
+    Vek::Graphics::ResetTransform();
+    Vek::Graphics::SetTexture(target.GetTexture());
+    Vek::Graphics::SetBlendMode(1);
+    Vek::Graphics::DrawRect(f32(view.m_Left), f32(view.m_Top), f32(view.m_Right), f32(view.m_Bottom), 0,
+                            kSeeThroughColor, 0, 0, f32(w) / tw, f32(h) / th);
+    Vek::Graphics::SetTexture(nullptr);
+    Vek::Graphics::SetTransform(transform);
 }
 
 void RenderBackground(KryDungeonBase& d) {
@@ -188,6 +222,7 @@ bool KryDungeonBase::Render(VekTime dt) {
     pass(p.m_Main, false, &KryDungObj::Render);
     RenderTileLayer(*this, kKryLayerWallsFrontSort, x0, y0, x1, y1);
     pass(p.m_Front, false, &KryDungObj::RenderFront);
+    RenderSeeThrough(*this, p.m_Main, dt);
 
     const GfxMatrix saved = Vek::Graphics::GetTransform();
     Vek::Graphics::ResetTransform();

@@ -128,7 +128,7 @@ void KryDungeon::ThrowSpores(KryDungObj* thrower, s32 count, bool mark, f32 x, f
             const f32 px = x + U() * 600.0f - 300.0f, py = y + U() * 600.0f - 300.0f;
             space->SetPos(px, py);
             if (!IsPointOnFloor(px, py) || !AddObject(space.Get(), true)) continue;
-            lob->ThrowFromMonster(thrower, 4, 1, 0, space.Get(), {offsetX, offsetY}, {px, py});
+            lob->ThrowFromMonster(thrower, 4, 1, false, space.Get(), {offsetX, offsetY}, {px, py});
             AddObject(lobObj.Get(), false);
             if (mark) lob->SetMarked(true);
             break;
@@ -150,13 +150,13 @@ void KryDungeon::ThrowIcicles(s32 count, f32 x, f32 y) {
             space->SetPos(q.m_X, q.m_Y);
             if (!AddObject(space.Get(), true)) continue;
             RemoveObject(space.Get(), 0);
-            lob->ThrowToPosition(8, 0, 1, nullptr, 0, {x, y}, q);
+            lob->ThrowToPosition(8, 0, true, nullptr, false, {x, y}, q);
             AddObject(lobObj.Get(), false);
             thrown = true;
         }
         if (thrown) continue;
         const Vek::Point2D_f32 q = GetPointAlongPlayerPath(U() * 600.0f - 300.0f, nullptr, nullptr, nullptr);
-        lob->ThrowToPosition(8, 0, 1, nullptr, 0, {x, y - 40.0f}, q);
+        lob->ThrowToPosition(8, 0, true, nullptr, false, {x, y - 40.0f}, q);
         AddObject(lobObj.Get(), false);
     }
 }
@@ -303,8 +303,8 @@ void KryDungeon::LaunchMissileRing(KryDungObj* source, u32 arrowType, s32 count)
         Vek::RefPtr<KryDungObj> obj;
         KryIMissile* missile = Make<KryIMissile>(KryClassName::kMissile, obj);
         if (!missile) return;
-        missile->Launch(source, kind, 1, 1, 1.0f, {source->m_X + d.m_X * 50, source->m_Y + d.m_Y * 50}, d);
-        if (arrowType == 3) missile->SetStraightFlight(0.2f, {source->m_X + d.m_X * 500, source->m_Y + d.m_Y * 500});
+        missile->Launch(source, kind, 1, true, 0, 0, 1.0f, false, {source->m_X + d.m_X * 50, source->m_Y + d.m_Y * 50}, d);
+        if (arrowType == 3) missile->SetSeekPoint(0.2f, {source->m_X + d.m_X * 500, source->m_Y + d.m_Y * 500});
         obj->m_Flags |= kDungObjIgnoreGameSpeed;
         AddObject(obj.Get(), false);
         a += kTwoPi / f32(count);
@@ -325,7 +325,7 @@ void KryDungeon::LaunchMissilesAtNearbyMonsters(KryDungObj* source, u8 kind, s32
         if (!missile) return;
         if (!candidates.empty()) {
             KryDungObj* target = candidates.front().Get();
-            missile->ShootFrom(source, kind, 1, 1, 0, 0, 0, 1.0f, 0, target->GetPos());
+            missile->ShootFrom(source, kind, 1, true, 0, 0, 1.0f, target->GetPos());
             missile->SetTargetObj(target);
             AddObject(obj.Get(), false);
             candidates.erase(candidates.begin());
@@ -333,10 +333,9 @@ void KryDungeon::LaunchMissilesAtNearbyMonsters(KryDungObj* source, u8 kind, s32
         }
         const f32 a = a0 + f32(i) * step;
         const Vek::Point2D_f32 d{-std::sin(a), std::cos(a)};
-        missile->ShootFrom(source, kind, 1, 1, 0, 0, 0, 1.0f, 0, {source->m_X + d.m_X, source->m_Y + d.m_Y});
-        missile->SetStraightFlight(0.2f, {source->m_X + d.m_X * 1000, source->m_Y + d.m_Y * 1000});
+        missile->ShootFrom(source, kind, 1, true, 0, 0, 1.0f, {source->m_X + d.m_X, source->m_Y + d.m_Y});
+        missile->SetSeekPoint(0.2f, {source->m_X + d.m_X * 1000, source->m_Y + d.m_Y * 1000});
         obj->SetPos(source->m_X + d.m_X * source->m_Radius, source->m_Y + d.m_Y * source->m_Radius);
-        missile->SetFlightValue(100.0f);
         AddObject(obj.Get(), false);
     }
 }
@@ -358,7 +357,7 @@ bool KryDungeon::ThrowExpBomb(u8 lobKind, u8 tag, f32 x, f32 y, f32 maxDistance)
     Vek::RefPtr<KryDungObj> obj;
     KryILob* lob = Make<KryILob>(KryClassName::kLob, obj);
     if (!lob) return false;
-    lob->ThrowToPosition(lobKind, 1, 1, nullptr, 0, {x, y}, p);
+    lob->ThrowToPosition(lobKind, 1, true, nullptr, false, {x, y}, p);
     lob->SetTag(tag);
     AddObject(obj.Get(), false);
     if (LumAchievManager* achievements = LumAchievManager::Get()) achievements->AddProgress(51, 1);

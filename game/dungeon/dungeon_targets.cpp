@@ -262,8 +262,9 @@ bool KryDungeon::FindNearestTarget(Vek::WeakPtr<KryDungObj>& out, bool skipPoint
 }
 
 bool KryDungeon::IsContainerOrStaticSprite(KryDungObj* obj) {
-    return KryIsKindOf(obj, KryClassName::kStaticSprite) || KryIsKindOf(obj, KryClassName::kContainer) ||
-           KryIsKindOf(obj, KryClassName::kCursedChest);
+    static KryClassRef sprite(KryClassName::kStaticSprite), container(KryClassName::kContainer),
+        cursed(KryClassName::kCursedChest);
+    return KryIsKindOf(obj, sprite) || KryIsKindOf(obj, container) || KryIsKindOf(obj, cursed);
 }
 
 bool KryDungeon::IsBossBarActive() { return Game().GetBossBarMonster() != nullptr; }

@@ -316,6 +316,7 @@ void KryAutomap::Render(VekTime dt, KryDungeon* level) {
         game.GetCleanSweepCounter() <= 5) {
         Vek::Texture* effects = GetTexture("textures\\effects.tex");
         Vek::Graphics::SetBlendMode(2);
+        level->RefreshClearHints();
         for (size_t i = 0; i < level->m_ClearHintPoints.size(); ++i) {
             const Vek::Point2D_f32 p = level->m_ClearHintPoints[i];
             const f32 s = std::sin((0.2f * f32(i) + level->m_LevelClock) * kPi), d = 0.75f + 0.25f * s;

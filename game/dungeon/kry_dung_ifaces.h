@@ -52,9 +52,13 @@ constexpr const char* kFire = "KryFireObj";
 constexpr const char* kElectricBolt = "KryElectricBoltObj";
 constexpr const char* kMissile = "KryMissileObj";
 constexpr const char* kBlindSpot = "KryBlindSpotObj";
+constexpr const char* kRainArrow = "KryRainArrowObj";
+constexpr const char* kMassDispell = "KryMassDispellObj";
 constexpr const char* kCamCtrlBossFight = "KryCamCtrlBossFight";
 constexpr const char* kTutorial = "KryTutorialObj";
 constexpr const char* kDialogueTrigger = "KryDialogueTriggerObj";
+constexpr const char* kSpawnControl = "KrySpawnMonsterControlObj";
+constexpr const char* kLobThrowCtrl = "KryLobObjThrowCtrl";
 }  // namespace KryClassName
 
 // A new dungeon object of the named class (which must derive from the
@@ -64,6 +68,26 @@ Vek::RefPtr<KryDungObj> KryCreateDungObj(const char* className);
 bool KryIsKindOf(const KryDungObj* obj, const char* className);
 // Whether the object's class is exactly the named one.
 bool KryIsExactly(const KryDungObj* obj, const char* className);
+
+namespace Vek {
+class Class;
+}
+
+// A class named in code, looked up once: classes register before any level,
+// so a hot path keeps one of these (a function-local static) instead of
+// looking the name up every frame.
+class KryClassRef {
+public:
+    explicit constexpr KryClassRef(const char* name) : m_Name(name) {}
+    const Vek::Class* Get();
+    const char* Name() const { return m_Name; }
+
+private:
+    const char* m_Name;
+    const Vek::Class* m_Class = nullptr;
+    bool m_LookedUp = false;
+};
+bool KryIsKindOf(const KryDungObj* obj, KryClassRef& cls);
 
 // The interface of an object, or null.
 template <class I>
@@ -155,6 +179,43 @@ public:
                       s32 rescaleRef, bool keepState, f32 x, f32 y) = 0;
     // A fade-in mover (values as the creatures define them) on its body.
     virtual void AddFadeInMover(f32 a, f32 b, f32 c) = 0;
+
+    // ---- what the dungeon objects ask of a monster (neutral answers by default)
+    // Woken (its first activation has run).
+    virtual bool IsMonsterTriggered() const { return false; }
+    // Its type's chance to be hit ("ch_tb_hit"), in percent.
+    virtual f32 GetChanceToBeHit() const { return 100.0f; }
+    // Its type's family (0 none).
+    virtual u8 GetFamily() const { return 0; }
+    virtual void PlayMonsterHitSound(KryDungeonBase* dungeon) {}
+    // Its first activation, woken by a blow.
+    virtual void TriggerByHit() {}
+    // The magic shield: up (states 1 to 6, or 7 with time left), its state,
+    // the offset of its centre; a blow on the shield itself, and a hit passed
+    // on while it is up (strength 3 breaks a shield in state 4 or above).
+    virtual bool IsShieldUp() const { return false; }
+    virtual u8 GetShieldState() const { return 0; }
+    virtual Vek::Point2D_f32 GetShieldOffset() const { return {}; }
+    virtual void StrikeShield() {}
+    virtual void StrikeActiveShield(s32 strength) {}
+    // The damage that finishes it.
+    virtual u16 GetKillingDamage() const { return 1; }
+    // The relic rage counts no hit on it now.
+    virtual bool IsRageImmune() const { return false; }
+    // State at most 5, or 7 without flag 0x40000, and flag 0x1000 clear.
+    virtual bool IsTargetable() const { return true; }
+    // Flees for the duration unless busy, dead, immune or a boss (false then).
+    virtual bool ScareFor(f32 duration, bool strong, f32 strength, bool hasParamV, bool valuePositive, u8 state) {
+        return false;
+    }
+    // Alerted: its boss bar, its chase, with move a goal near the waker.
+    virtual void AlertBy(KryDungObj* waker, bool move) {}
+    // A star at its position, collected at once.
+    virtual void DropCollectedStar(KryDungeonBase* dungeon) {}
+    // Its type script's event; false without a script.
+    virtual bool RaiseScriptEvent(s32 event) { return false; }
+    // The fall of a monster that enters from above.
+    virtual void SetFallTimer(f32 seconds) {}
 };
 
 class KryIPlayer {
@@ -180,6 +241,29 @@ public:
     virtual void ActOnObject(KryDungObj* obj) {}
     // The object of the running action (a door passed through), or null.
     virtual KryDungObj* GetActionObject() const { return nullptr; }
+
+    // ---- what the dungeon objects ask of the hero (neutral by default)
+    // Turns to one of the 16 directions (a walk stops first); above 15 nothing.
+    virtual void TurnTo(u8 direction) {}
+    // The action state's sub-state (state 3): 2 a door.
+    virtual u16 GetActionKind() const { return 0; }
+    // Back to standing with a blend (from walking, or from an attack).
+    virtual void StandStill(f32 blend) {}
+    // The field that its input handling clears after a click.
+    virtual void ClearPendingClick() {}
+    // The element of the blow it strikes now: 1 fire, 2 ice, 0 none.
+    virtual u8 GetAttackElement() const { return 0; }
+    // The hero strikes the object (a barrel) as it attacks.
+    virtual void AttackObject(KryDungObj* obj) { ActOnObject(obj); }
+};
+
+// Brings monsters of one type into the level over a time span around
+// itself (mode 1: they drop in from above), following its target.
+class KryISpawnControl {
+public:
+    virtual ~KryISpawnControl() = default;
+    virtual void SetupSpawn(f32 spread, f32 duration, Vek::Point2D_f32 point, u32 monsterType, u8 mode, u8 count) = 0;
+    virtual void SetFollowed(KryDungObj* target) = 0;
 };
 
 // Generation's monster remover, taken out at the first start.
@@ -356,16 +440,36 @@ public:
 class KryILob {
 public:
     virtual ~KryILob() = default;
-    // 4 a spore.
+    // 4 a spore sack (see the spells for the others).
     virtual u8 GetLobKind() const = 0;
     // The thrower; null once it is gone.
     virtual KryDungObj* GetOwner() const { return nullptr; }
-    virtual void ThrowFromMonster(KryDungObj* thrower, u8 kind, s32 a, s32 b, KryDungObj* space,
-                                  Vek::Point2D_f32 startOffset, Vek::Point2D_f32 target) = 0;
-    virtual void ThrowToPosition(u8 kind, s32 a, s32 b, KryDungObj* target, s32 c, Vek::Point2D_f32 from,
-                                 Vek::Point2D_f32 to) = 0;
+    // From the thrower (moved by the aim offset, or its hierarchy's spear
+    // origin) onto the end point; the reserved space is kept free meanwhile.
+    virtual void ThrowFromMonster(KryDungObj* thrower, u8 kind, u8 damage, bool isPlayer, KryDungObj* space,
+                                  Vek::Point2D_f32 aimOffset, Vek::Point2D_f32 end) = 0;
+    virtual void ThrowToPosition(u8 kind, u8 damage, bool isPlayer, KryDungObj* space, bool silent,
+                                 Vek::Point2D_f32 start, Vek::Point2D_f32 end) = 0;
+    // A spore sack whose hatching monster counts as passed on by a spore.
     virtual void SetMarked(bool marked) = 0;
+    // A bomb's count of further bombs that may follow it.
     virtual void SetTag(u8 tag) = 0;
+};
+
+// The trap card's layer: the effect flags its traps explode with.
+class KryITrapLayer {
+public:
+    virtual ~KryITrapLayer() = default;
+    virtual u32 GetTrapEffectFlags() const = 0;
+};
+
+// Lobs a number of objects of one kind from a source at a target (or a
+// point), one every interval.
+class KryILobThrowCtrl {
+public:
+    virtual ~KryILobThrowCtrl() = default;
+    virtual void Configure(u8 lobKind, Vek::Point2D_f32 source, KryDungObj* target, u8 a, u8 b, u8 c) = 0;
+    virtual void SetThrows(s32 count, f32 interval, Vek::Point2D_f32 targetPoint, f32 v0, f32 v1, s32 v2) = 0;
 };
 
 class KryIIcicle {
@@ -389,10 +493,11 @@ public:
 class KryIElectricBolt {
 public:
     virtual ~KryIElectricBolt() = default;
-    // Life time, look, a zero, owner and speed factor, from the start point
-    // along the (unit) direction.
-    virtual void Launch(f32 lifeTime, u32 look, s32 zero, KryDungObj* owner, f32 speedFactor, Vek::Point2D_f32 from,
-                        Vek::Point2D_f32 direction) = 0;
+    // The clock value at which it starts to fade, its damage, its wall
+    // bounces, owner and speed factor, from the start point along the (unit)
+    // direction.
+    virtual void Launch(f32 decayStart, u32 damage, s32 bounces, KryDungObj* owner, f32 speedFactor,
+                        Vek::Point2D_f32 from, Vek::Point2D_f32 direction) = 0;
     // A negative running time: the bolt waits that long before it moves.
     virtual void SetRunningTime(f32 seconds) = 0;
     // The bolt's own source; null once it is gone.
@@ -402,27 +507,79 @@ public:
 class KryIMissile {
 public:
     virtual ~KryIMissile() = default;
-    virtual void Launch(KryDungObj* source, u8 kind, s32 damage, u32 ownerFlags, f32 factor, Vek::Point2D_f32 start,
-                        Vek::Point2D_f32 direction) = 0;
-    virtual void ShootFrom(KryDungObj* source, u8 kind, s32 a, s32 b, s32 c, s32 d, s32 e, f32 factor, s32 f,
-                           Vek::Point2D_f32 target) = 0;
-    // Flies straight to the point (flight bit 4) after the value.
-    virtual void SetStraightFlight(f32 value, Vek::Point2D_f32 target) = 0;
+    // From the start along the direction at the kind's speed times the speed
+    // factor: the shooter, kind (0..24), damage, side (the hero's or the
+    // monsters'), chain and bounce counts; silent leaves out the shoot sound.
+    virtual void Launch(KryDungObj* shooter, u8 kind, s8 damage, bool isPlayer, u8 chainCount, u8 bounceCount,
+                        f32 speedFactor, bool silent, Vek::Point2D_f32 start, Vek::Point2D_f32 direction) = 0;
+    // From the shooter's edge towards the target point.
+    virtual void ShootFrom(KryDungObj* shooter, u8 kind, s8 damage, bool isPlayer, u8 chainCount, u8 bounceCount,
+                           f32 speedFactor, Vek::Point2D_f32 target) = 0;
+    // Seeks on its own: steers at the point while the seek timer is below
+    // 0.3 s, then looks for a target every 0.35 s.
+    virtual void SetSeekPoint(f32 seekTimer, Vek::Point2D_f32 point) = 0;
     virtual void SetTargetObj(KryDungObj* target) = 0;
-    virtual void SetFlightValue(f32 value) = 0;
+    // An object it never hits nor chooses.
+    virtual void SetExcludedObj(KryDungObj* obj) = 0;
     // 0..100.
     virtual void SetHitChance(f32 percent) = 0;
-    virtual void SetTurnFactor(f32 factor) = 0;
+    // The hero's special-attack slot (0..5) that fired it.
+    virtual void SetSpecialAttackSlot(u8 slot) = 0;
+    virtual void SetMissileFlags(u16 set, u16 clear) = 0;
+    // The side and size of the spiral bolt's swing (kind 15; 1 by default).
+    virtual void SetSpiralScale(f32 scale) = 0;
     // The shooter; null once it is gone.
     virtual KryDungObj* GetSource() const = 0;
-    virtual u8 GetMissileKind() const { return 0; }
+    virtual u8 GetMissileKind() const = 0;
+    // The missile reaches the hero: 0 it hit and is gone, -1 it passes on.
+    virtual s32 HitPlayer(KryDungObj* player, KryDungeonBase* dungeon) = 0;
+    // Turned back as the hero's missile.
+    virtual void Deflect(KryDungObj* player, KryDungeonBase* dungeon) = 0;
+
+    // ---- what a melee swing reads of the missile that struck
+    virtual Vek::Point2D_f32 GetMissileVelocity() const { return {}; }
+    virtual s32 GetMissileDamage() const { return 1; }
+    // Bits 0x2, 0x8 (fear) and the no-effects bit 0x10000 as the swing reads them.
+    virtual u32 GetMissileFlags() const { return 0; }
+    virtual f32 GetSpeedValue() const { return 1.0f; }
+    virtual u8 GetSplitCount() const { return 0; }
+    // Launches a new missile at the monster nearest a point 400 ahead when
+    // its chain count is positive.
+    virtual void ChainOnKill(KryDungeonBase* dungeon) {}
+    // The object the missile hit last (split missiles skip it).
+    virtual void SetLastHit(KryDungObj* obj) {}
 };
 
-// The copy of a dead monster's body left at its place for a time.
+// The copy of a vanished monster's look left where it was drawn for a time;
+// the source's body (a visual object's hierarchy instance) is copied.
 class KryIBlindSpot {
 public:
     virtual ~KryIBlindSpot() = default;
-    virtual void Init(f32 time, f32 x, f32 y) = 0;
+    virtual void Init(f32 time, KryDungObj* source, f32 x, f32 y) = 0;
+};
+
+// An arrow falling onto the point from high above: kind 0 plain, 1 fire,
+// 2 ice, 3 poison, 4 epic.
+class KryIRainArrow {
+public:
+    virtual ~KryIRainArrow() = default;
+    virtual void Init(u8 kind, f32 x, f32 y) = 0;
+};
+
+// The dispel bolt from the hero's staff to a casting monster.
+class KryIMassDispell {
+public:
+    virtual ~KryIMassDispell() = default;
+    virtual void SetTarget(KryDungObj* monster) = 0;
+    // The bolt to the monster's bubble of the slot (more: its cast holds more than one).
+    virtual void LaunchAt(KryDungObj* monster, u32 slot, bool more) = 0;
+};
+
+// A death rage's controller, made by the class's name: the hero it runs for.
+class KryIDeathRage {
+public:
+    virtual ~KryIDeathRage() = default;
+    virtual void SetPlayer(KryDungObj* player) = 0;
 };
 
 class KryIErectus {

@@ -64,6 +64,19 @@ bool KryIsKindOf(const KryDungObj* obj, const char* className) {
     return cls && obj->GetClass()->IsKindOf(cls);
 }
 
+const Vek::Class* KryClassRef::Get() {
+    if (!m_LookedUp) {
+        m_Class = Vek::Class::FindClass(m_Name);
+        m_LookedUp = true;
+    }
+    return m_Class;
+}
+
+bool KryIsKindOf(const KryDungObj* obj, KryClassRef& cls) {
+    const Vek::Class* c = obj ? cls.Get() : nullptr;
+    return c && obj->GetClass()->IsKindOf(c);
+}
+
 bool KryIsExactly(const KryDungObj* obj, const char* className) {
     return obj && obj->GetClass()->GetName() == className;
 }
@@ -76,6 +89,10 @@ KryDungeon::KryDungeon(const VekString& name) : KryDungeonBase(name) {
     if (game.HasCharacter() && game.HasOpenGame()) {
         const s32 n = game.GetCurrentLevelNumber(), count = game.GetLevelCount();
         m_LevelID = n >= 1 && n <= count ? count - n : -2;
+        // The level keeps the file of the level it was made for: the
+        // character's current level moves on before a level left goes.
+        if (game.IsCurrentLevelAlive())
+            m_LevelFileName = "dung\\" + game.GetGameName() + "_" + game.GetCurrentLevelName() + ".dung";
     } else {
         m_LevelID = -1;
     }

@@ -216,6 +216,9 @@ class KryDungeon : public KryDungeonBase, public Vek::SingletonEx<KryDungeon> {
     Vek::Object* PickCardToSteal();
     void AdvanceAchievementSequence(s32 kind);
     void PlayLevelEntryVoice();
+    // Bookkeeping of a new level's objects for the crosscut screen's hints
+    // (a new level passes two zeros).
+    void ScanCrosscutKinds(u32, u32);
 
     // ---- members, in declared order ------------------------------------------
     f32 m_CameraOffsetX = 0;

@@ -175,6 +175,11 @@ class KryDungeonBase : public Vek::AppObject {
 
     static constexpr u8 kRecordVersion = 10;
     static constexpr u32 kMaxGridSide = 4096;
+    // The most cells a level has: some 40 times those of the largest level
+    // the generator makes (a grid of 50 x 34 for the longest path asked).
+    static constexpr u32 kMaxGridCells = 256 * 256;
+    // Saved tile places lie within the largest grid.
+    static constexpr s32 kMaxTileCoordinate = s32(kMaxGridSide) * 400;
 
     explicit KryDungeonBase(const VekString& name = VekString("unnamed"));
     ~KryDungeonBase() override;
@@ -234,8 +239,9 @@ class KryDungeonBase : public Vek::AppObject {
     virtual bool CheckNodeCompletion(u32 node);
 
     // ---- grid (dungeon_grid.cpp) -------------------------------------------
-    // Builds an empty grid of w x h cells (each side 1..kMaxGridSide);
-    // a grid that was there is freed first. False for a bad size.
+    // Builds an empty grid of w x h cells (each side 1..kMaxGridSide, at
+    // most kMaxGridCells in all); a grid that was there is freed first.
+    // False, logged, for a bad size.
     bool CreateGrid(u32 w, u32 h);
     bool HasGrid() const { return m_Cells != nullptr; }
     KryDungCell& Cell(u32 x, u32 y) { return m_Cells[x][y]; }
@@ -339,6 +345,9 @@ class KryDungeonBase : public Vek::AppObject {
     bool IsLinkComplete(u32 node, u32 link, std::vector<u32>& visited) const;
     bool IsNodeComplete(u32 node) const;
     void CompleteLink(f32& timer, u32 node, u32 link);
+    // One link of the spreading completion: the links it spreads to are
+    // appended in order.
+    void CompleteLinkStep(f32& timer, u32 node, u32 link, std::vector<std::pair<u32, u32>>& next);
     void CompleteLinkIfSole(u32 node, u32 link);
     void SyncFootprintSpacing(u32 from, u32 to);
     bool CompleteReverseLink(u32 node, s32 a, s32 b, f32 fraction, s32 depth, s32 exclude);
@@ -347,6 +356,16 @@ class KryDungeonBase : public Vek::AppObject {
     // The node's loop in order, or empty.
     std::vector<u32> FindLoop(u32 start) const;
     bool IsLoopComplete(const std::vector<u32>& loop, std::vector<std::pair<u32, u32>>* leaving) const;
+    // While a completion runs, the answer of IsLinkComplete for every node
+    // (1 complete, 0 not; trodden values do not change during it), made in
+    // one pass over the graph; empty outside.
+    void BuildTrailCompleteness();
+    mutable std::vector<u8> m_TrailComplete;
+    // The loops spread over in that completion: each its number and size,
+    // and per node the number of the first such loop it lies on.
+    std::vector<std::pair<u32, size_t>> m_TrailLoopsDone;
+    std::vector<u32> m_TrailLoopOf;
+    bool IsLoopDone(const std::vector<u32>& loop);
 
     // ---- monsters of the grid (dungeon_grid.cpp) -----------------------------
     // Weak handles to the monsters whose centre lies within the radius and

@@ -112,6 +112,9 @@ public:
     virtual u32 GetLevelPrizeCount(s32 level) { return 0; }
     virtual u8 GetLevelPrize(s32 level, u32 index) { return 0; }
     virtual void SetLevelPrize(s32 level, u32 index, u8 code) {}
+    // Appends a prize of the code to the level's prizes; its index, -1 when
+    // there is no such level.
+    virtual s32 AddLevelPrize(s32 level, u8 code) { return -1; }
     // Forgets the prizes of the level at that index (a new dungeon for it).
     virtual void ClearLevelPrizes(s32 level) {}
     // Cards.

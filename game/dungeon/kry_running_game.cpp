@@ -4,6 +4,7 @@
 #include "engine/core/resources/data_matrix.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_balans_tileset.h"
@@ -40,7 +41,7 @@ KryFlexiLevel* KryRunningGame::CurrentLevel() {
 
 f32 KryRunningGame::GetGameSpeed() {
     KryvaneGame* root = Root();
-    return root ? root->m_GameSpeed : 1.0f;
+    return root ? root->GetLevelSpeed() : 1.0f;
 }
 
 f32 KryRunningGame::GetConstant(const char* name) {
@@ -203,12 +204,37 @@ void KryRunningGame::SetLevelPrize(s32 level, u32 index, u8 code) {
     if (KryCharacter* c = Character(); c && level >= 0) c->SetLevelPrize(u32(level), index, code);
 }
 
+void KryRunningGame::ClearLevelPrizes(s32 level) {
+    if (KryCharacter* c = Character(); c && level >= 0) c->ClearLevelPrizes(u32(level));
+}
+
+s32 KryRunningGame::AddLevelPrize(s32 level, u8 code) {
+    KryCharacter* c = Character();
+    return c && level >= 0 ? s32(c->AddLevelPrize(u32(level), code)) : -1;
+}
+
 bool KryRunningGame::IsCardSlotted(u32 cardId, const char* className) {
     KryCharacter* c = Character();
     IKryCard* card = c && cardId <= 255 ? c->GetCardById(cardId) : nullptr;
     const Vek::Class* cls = className ? Vek::Class::FindClass(className) : nullptr;
     Vek::Object* obj = card ? card->GetCardObject() : nullptr;
     return obj && cls && obj->GetClass()->IsKindOf(cls) && card->GetSlot() >= 0;
+}
+
+// ---- HUD and the game's look
+
+bool KryRunningGame::IsTutorialSeen(u32 id) {
+    const KryGameHooks& hooks = KryGetGameHooks();
+    return !hooks.m_IsTutorialSeen || hooks.m_IsTutorialSeen(id);
+}
+
+void KryRunningGame::ShowTutorial(u32 id, f32 delay) {
+    if (auto show = KryGetGameHooks().m_ShowTutorial) show(id, delay);
+}
+
+Vek::IGUIDrawer* KryRunningGame::GetGameDrawer() {
+    auto drawer = KryGetGameHooks().m_GameDrawer;
+    return drawer ? drawer() : nullptr;
 }
 
 // ---- open game
@@ -259,6 +285,11 @@ void KryRunningGame::AddGameTime(f32 seconds) {
 
 void KryRunningGame::SetSlottedCardsFlag(bool on) {
     if (KryFlexiGame* g = OpenGame()) g->m_Flags[kSlottedCardsFlag] = on;
+}
+
+void KryRunningGame::ClearFirstGameFlag() {
+    // The first game of a tileset shows the tileset's own colours.
+    if (KryFlexiGame* g = OpenGame()) g->m_ColorScheme = 0;
 }
 
 s32 KryRunningGame::GetLevelsOpenCounter() {

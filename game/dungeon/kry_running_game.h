@@ -2,9 +2,10 @@
 // The game as the level sees it while the game runs: the game root, its
 // current character, the character's open game and current level. Every
 // query answers "absent" when the game root or the part it reads is not
-// there. The HUD's, the cards' and the screens' queries keep their absent
-// answers here; the libraries that hold those parts derive from this class
-// and install their own.
+// there. The tutorials and the game's GUI drawer are asked through the game
+// root's slots; the HUD's other, the cards' and the screens' queries keep
+// their absent answers here; the libraries that hold those parts derive
+// from this class and install their own.
 
 #include "game/dungeon/kry_dungeon_game.h"
 
@@ -54,6 +55,8 @@ public:
     u32 GetLevelPrizeCount(s32 level) override;
     u8 GetLevelPrize(s32 level, u32 index) override;
     void SetLevelPrize(s32 level, u32 index, u8 code) override;
+    void ClearLevelPrizes(s32 level) override;
+    s32 AddLevelPrize(s32 level, u8 code) override;
     bool IsCardSlotted(u32 cardId, const char* className) override;
 
     // ---- open game
@@ -68,6 +71,7 @@ public:
     void AddGameTime(f32 seconds) override;
     void SetSlottedCardsFlag(bool on) override;
     s32 GetLevelsOpenCounter() override;
+    void ClearFirstGameFlag() override;
     f32 GetCurrentMod() override;
     bool GetGameModRange(f32& lo, f32& hi) override;
     void AccumulateSpawnShares(f32 lower, f32 upper, Vek::RandomEngine& random,
@@ -79,6 +83,11 @@ public:
     void SetCleanSweepCounter(s32 value) override;
     bool FindMonsterCount(u32 lid, s32& count) override;
     void SetMonsterCount(u32 lid, s32 count) override;
+
+    // ---- HUD and the game's look (through the game root's slots)
+    bool IsTutorialSeen(u32 id) override;
+    void ShowTutorial(u32 id, f32 delay) override;
+    Vek::IGUIDrawer* GetGameDrawer() override;
 
     // ---- screens
     void StartCrosscutTransition(bool advance) override;

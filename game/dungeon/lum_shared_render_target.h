@@ -36,6 +36,8 @@ public:
     Vek::ScreenRect m_SavedProjection;
     GfxMatrix m_SavedTransform = GfxMatrixIdentity();
     bool m_Rendering = false;
+    // The target keeps an alpha channel (set before it is first made).
+    bool m_Alpha = false;
 };
 
 template <u32 N>

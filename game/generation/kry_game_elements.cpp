@@ -11,6 +11,7 @@
 #include "game/objects/kry_furniture_objs.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/quests/kry_quest_objects.h"
+#include "game/spells/kry_hell_objects.h"
 
 namespace {
 

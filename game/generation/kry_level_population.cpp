@@ -241,16 +241,6 @@ void KryLevelPopulation::MapGen_DistributeExtrastoCursedChests() {
 Vek::RefPtr<KryDungObj> KryLevelPopulation::MakeGoldenChest(Vek::RandomEngine& random) {
     Vek::RefPtr<KryContainerObj> chest(new KryContainerObj());
     chest->Setup(KryContainerObj::kGoldenChest, random, -1, false, 0.0f, 0.0f);
-    chest->m_Radius = 35.0f;
-    if (KryDungObjLight* light = KryDungObjLight::Alloc()) {
-        light->m_Color = Vek::Color(255, 225, 185, 255);
-        light->m_Radius = 2.0f;
-        light->m_Flicker = 6;
-        light->m_Time = Vek::RandFloat(-20000.0f, -19000.0f);
-        light->m_Fade = 0;
-        light->m_Flags = 0;
-        chest->SetLight(light);
-    }
     return Vek::RefPtr<KryDungObj>(chest.Get());
 }
 

@@ -157,6 +157,12 @@ bool KryRandomRuleSet::IsHopeless(const KryMapGenParams& params) {
     return true;
 }
 
+bool KryRandomRuleSet::IsNearPathLength(f32 pathLength, f32 requested) {
+    // Twice the slack of the widest window a level accepts (0.8 to 1.4 of the
+    // length asked, less 600 and more 1200).
+    return pathLength >= 0.5f * requested - 1200.0f && pathLength <= 2.0f * requested + 2400.0f;
+}
+
 KryDungeonBase* KryRandomRuleSet::GenerateRandomDungeon(KryMapGenParams& params, KryDungeonBase* dungeon, s32 tries) {
     Vek::LogScope scope(Vek::kLogInfo, "KryRandomRuleSet::GenerateRandomDungeon(num_tries=%d)", tries);
     if (m_TileTable.empty()) RebuildConnectors();
@@ -164,13 +170,31 @@ KryDungeonBase* KryRandomRuleSet::GenerateRandomDungeon(KryMapGenParams& params,
     if (!dungeon) return nullptr;
     Vek::Log(Vek::kLogInfo, "Dung Class: %s", dungeon->GetClassName().c_str());
     if (IsHopeless(params)) return nullptr;
+    // The attempts' path lengths that came nearest to the one asked for, and
+    // whether any came near enough for more attempts to be worth it.
+    const f32 asked = params.m_RequestedPathLength;
+    f32 shortest = -1.0f, longest = -1.0f;
+    bool cameNear = false;
     for (;;) {
         for (s32 attempt = 0; attempt < tries; ++attempt) {
             m_AttemptHopeless = false;
+            m_AttemptPathLength = -1.0f;
             if (KryDungeonBase* done = GenerateRandomRungeon(params, dungeon, attempt)) return done;
             ++params.m_Seed;
             // No other seed changes what made this attempt fail.
             if (m_AttemptHopeless) break;
+            if (const f32 p = m_AttemptPathLength; p >= 0.0f) {
+                shortest = shortest < 0.0f ? p : std::min(shortest, p);
+                longest = std::max(longest, p);
+                cameNear = cameNear || IsNearPathLength(p, asked);
+            }
+            if (attempt + 1 == kGiveUpAttempts && !cameNear) {
+                Vek::Log(Vek::kLogError,
+                         "KryRandomRuleSet::GenerateRandomDungeon -> no layout of %d attempts came near the requested "
+                         "path length %1.1f (their path lengths: %1.1f to %1.1f); giving up",
+                         s32(kGiveUpAttempts), asked, shortest, longest);
+                return nullptr;
+            }
         }
         if (params.m_StandCountA == 0 && params.m_StandCountB == 0) return nullptr;
         if (params.m_StandCountB < params.m_StandCountA)
@@ -245,6 +269,7 @@ KryDungeonBase* KryRandomRuleSet::GenerateRandomRungeon(KryMapGenParams& params,
         if (placed.size() >= kMaxPlacedTiles) {
             Vek::Log(Vek::kLogWarning, "Map Generation failed... more than %d tiles (path length = %1.1f)",
                      s32(kMaxPlacedTiles), pathLength);
+            m_AttemptPathLength = pathLength;
             return nullptr;
         }
         const KryOpenEnd end = queue.front();
@@ -320,6 +345,7 @@ KryDungeonBase* KryRandomRuleSet::GenerateRandomRungeon(KryMapGenParams& params,
         Vek::Log(Vek::kLogWarning, "Map generation warning - %d function tiles (sarcophagi) discarded",
                  s32(requests.size()));
     }
+    m_AttemptPathLength = pathLength;
     if (!singleTile && !dungeon->MapGen_IsPathLengthAccepted(pathLength, attempt)) {
         Vek::Log(Vek::kLogWarning, "Map Generation failed... path length = %1.1f (requested %1.1f)", pathLength,
                  params.m_RequestedPathLength);

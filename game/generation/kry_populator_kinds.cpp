@@ -111,16 +111,9 @@ bool KryDrawPathSpot(const KryDungeonBase* dungeon, Vek::RandomEngine& random, s
 }
 
 void KrySetPathWalkStart(KryMonsterObj* monster, s32 start, s32 target, f32 fraction) {
-    auto* data = static_cast<KryPathWalkMoveData*>(monster->m_MoveData);
-    if (!data) {
-        data = KryPathWalkMoveData::Alloc();
-        data->m_Target = 0;
-        data->m_Source = 0;
-        monster->m_MoveData = data;
-    }
-    data->m_Source = start;
-    data->m_Target = target;
-    data->m_Fraction = fraction;
+    if (monster && !monster->SetPathWalkStart(start, target, fraction))
+        Vek::Log(Vek::kLogWarning, "KryPathWalkerPopulator -> monster %s does not walk the path",
+                 monster->GetName().c_str());
 }
 
 // ---- spider spawn ---------------------------------------------------------------------

@@ -100,6 +100,10 @@ class KryRandomRuleSet : public Vek::DynGroupHelper<Vek::Object>,
 
     // An attempt grows at most this many tiles.
     static constexpr u32 kMaxPlacedTiles = 1000;
+    // When no layout of this many attempts came near the path length asked
+    // for (IsNearPathLength), no later attempt will: the generation gives up.
+    static constexpr s32 kGiveUpAttempts = 200;
+    static bool IsNearPathLength(f32 pathLength, f32 requested);
 
     // The first tileset among the parents and theirs, or null.
     KryTileset* FindTileset();
@@ -130,4 +134,7 @@ private:
     std::vector<const KryTileCandidate*> m_Picks;
     // Set by an attempt that failed for a reason no other seed changes.
     bool m_AttemptHopeless = false;
+    // The path length an attempt laid out before it failed; -1 when it did
+    // not get that far.
+    f32 m_AttemptPathLength = -1.0f;
 };

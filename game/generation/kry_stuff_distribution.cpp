@@ -80,6 +80,13 @@ bool KryStuffDistribution::DistributeToSlotBuckets(u32 slot, u32 count) {
     return true;
 }
 
+bool KryStuffDistribution::OnlyBossSlotsLeft() const {
+    for (const KrySlotBucket& b : m_Buckets)
+        if (std::any_of(b.m_Slots.begin(), b.m_Slots.end(), [](KryDungObj* o) { return !IsBossMonster(o); }))
+            return false;
+    return true;
+}
+
 void KryStuffDistribution::CollectBosses(std::vector<KryDungObj*>& out) const {
     if (m_Dungeon->m_GridWidth < 2 || m_Dungeon->m_GridHeight < 2) return;
     for (u32 y = 0; y + 1 < m_Dungeon->m_GridHeight; ++y)
@@ -220,11 +227,18 @@ void KryStuffDistribution::MapGen_DistributeStuff() {
             break;
         }
         // A boss takes no single coin: the last entry of the bucket that is
-        // no boss takes it, or it stays to be given later.
+        // no boss takes it, or it stays to be given later. Once only bosses'
+        // slots are left and no draw can give more than one coin, the rest
+        // waits for the bosses' top-up.
         if (amount == 1) {
             auto it =
                 std::find_if(b.m_Slots.rbegin(), b.m_Slots.rend(), [](KryDungObj* o) { return !IsBossMonster(o); });
-            if (it == b.m_Slots.rend()) continue;
+            if (it == b.m_Slots.rend()) {
+                const bool chalicePossible = chalice > 1 && a.m_Gold >= chalice && p.m_DropChaliceChance > 0;
+                const bool pilePossible = a.m_Gold >= m_MinPile && std::min<s64>(m_MaxPile, a.m_Gold) > 1;
+                if (OnlyBossSlotsLeft() && !chalicePossible && !pilePossible) break;
+                continue;
+            }
             std::swap(*it, b.m_Slots.back());
         }
         GiveGold(b.m_Slots.back(), amount);

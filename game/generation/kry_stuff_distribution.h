@@ -68,6 +68,8 @@ public:
     void GiveRewardsToBosses(u32 slot, u8& remaining, std::vector<KryDungObj*>& bosses);
     // A bucket by weight among the non-empty ones (the last when none).
     size_t PickSlotBucket();
+    // No bucket holds a slot of anything but a boss.
+    bool OnlyBossSlotsLeft() const;
     // count slots into buckets chosen by weight; false when one was empty.
     bool DistributeToSlotBuckets(u32 slot, u32 count);
     // The monsters with boss data of all cells but the last row and column.

@@ -1,71 +1,116 @@
 #pragma once
-// The in-dungeon HUD's layer ("KryGUI") as far as the game root and its
-// scene transitions use it for now: it holds its own screens and frames
-// (the character select screen among them), is hidden or shown with a fade,
-// and keeps the lower bar. The lower bar keeps its shown state; the tutorial
-// manager ("KryTutorial") keeps the tutorials asked for.
+// The HUD layer ("KryGUI"): the root of what the player sees on top of the
+// world in a run and in the town. It owns the permanent HUD widgets (the
+// notifications, the lower bar), opens, stacks and closes the HUD windows
+// (cards, stats, level-up, hall of fame, the in-game menu), keeps the view
+// outline that tells the dungeon which part of the screen the HUD leaves
+// free, and draws the top bar with its counters, menu button and clock, the
+// stairs marker and the new-card notices. Group 0 ("Objects") is updated
+// front to back (the front gets input first) and drawn back to front.
 
 #include "engine/core/object/app_object.h"
+#include "engine/core/root/point.h"
 #include "engine/core/root/singleton.h"
+#include "engine/graphics/text/font.h"
+#include "engine/graphics/textures/texture.h"
+#include "game/hud/kry_gui_coins.h"
+#include "game/hud/kry_gui_counters.h"
+#include "game/hud/kry_hud_common.h"
+#include "game/hud/kry_tutorial.h"
 
 #include <vector>
 
-class KryGUILowerBar : public Vek::AppObject, public Vek::SingletonEx<KryGUILowerBar> {
-    VEK_DECLARE_CLASS(KryGUILowerBar)
-    explicit KryGUILowerBar(const VekString& name = VekString("unnamed"));
-    static KryGUILowerBar* Get() { return Vek::SingletonEx<KryGUILowerBar>::Get(); }
-
-    void SyncSlotCards() {}
-    void ReapplySlotCards() {}
-    // Shown, with the value kept, the timer at -5 s.
-    void Show(f32 value);
-    // Hidden (at once for 0.001 s or less).
-    void Hide(f32 seconds);
-    void CheckLevelUp(bool reset) {}
-
-    bool m_Shown = false;
-    f32 m_ShowValue = 0;
-    f32 m_ShowTime = 0;
-    f32 m_OverlayFade = 0;
-};
+class KryCardWidget;
+class KryCardVariant;
 
 class KryGUILayer : public Vek::AppObject, public Vek::SingletonEx<KryGUILayer> {
     VEK_DECLARE_CLASS(KryGUILayer)
+    enum : VekGroup { kGroupObjects = 0, kGroupNotifications = 1, kGroupFly = 2 };
+
     explicit KryGUILayer(const VekString& name = VekString("unnamed"));
     ~KryGUILayer() override;
     static KryGUILayer* Get() { return Vek::SingletonEx<KryGUILayer>::Get(); }
 
-    // The layer's screens are updated first to last and drawn last to first.
-    // While a level exists, its automap is updated with them and its HUD
-    // overlay, dialogue subtitles and automap are drawn beneath them; and,
-    // where the in-game menu will open, Escape saves and hands back while the
-    // layer shows no screen.
     bool Update(VekTime dt) override;
     bool Render(VekTime dt) override;
-    // The point where flying keys and stars land.
-    void GetKeyCounterPos(f32& x, f32& y) const;
+    bool OnEvent(Vek::Event& event) override;
 
-    Vek::AppObjectGroup m_Screens;
-    Vek::RefPtr<Vek::AppObject> m_LowerBar;
-    Vek::RefPtr<Vek::Object> m_ExtraFrame;
-    bool m_Hidden = false;
-    f32 m_HideAmount = 0;
-    f32 m_RevealTimer = 0;
-    bool m_LowerBarHidden = false;
-    f32 m_LowerBarOffset = 0;
-};
+    // The view outline, after a window opened or closed or the screen changed.
+    void UpdateLayout();
+    static void OpenInGameMenu();
+    void OpenCardsFrame();
+    void CloseCardsFrame(bool instant);
+    void OpenStatsFrame();
+    void OpenLevelUpFrame();
+    static void OpenHallOfFame(s32 tab);
+    void CloseFrames(bool keepNpcWindow);
+    void SetHeldCard(KryCardWidget* widget);
+    void SetDraggedCard(KryCardWidget* widget);
+    KryCardWidget* GetHeldCard() const;
+    void StopSubtitles();
+    static s32 GetUsableHeight() { return KryHud::UsableHeight(); }
+    static bool IsViewerInfluenceOn();
+    bool ToggleTopBar();
+    s32 ToggleTopBarProp() { return ToggleTopBar() ? 1 : 0; }
+    // The point where flying keys and stars land: the key counter's icon.
+    void GetKeyCounterPos(f32& x, f32& y);
 
-class KryTutorial : public Vek::AppObject, public Vek::SingletonEx<KryTutorial> {
-    VEK_DECLARE_CLASS(KryTutorial)
-    explicit KryTutorial(const VekString& name = VekString("unnamed"));
-    static KryTutorial* Get() { return Vek::SingletonEx<KryTutorial>::Get(); }
+    // ---- new-card notices
+    void ShowNewCard(KryCardVariant* variant, u32 cardIndex);
+    void UpdateNewCards(VekTime dt);
+    void DrawNewCards(VekTime dt);
 
-    // Seen when the game root's bit is set or the tutorial waits in the queue.
-    bool IsTutorialSeen(u32 id) const;
-    // Queued (its frame comes with the tutorials themselves).
-    void ShowTutorial(u32 id, f32 delay);
+    // ---- the stairs marker
+    bool UpdateStairsMarker(VekTime dt, class KryDungeon* dungeon);
+    void DrawStairsMarker();
 
-    std::vector<u32> m_Queue;
+    // ---- the top bar: the menu button and the clock
+    void UpdateMenuButton(VekTime dt);
+    void DrawMenuButtonAndClock();
+    f32 GetCountersRightLimit() const { return m_Counters.m_RightLimit; }
+    void SetCountersRightLimit(const f32& v) { m_Counters.m_RightLimit = v; }
+
+    // Moves the object to the front (topmost) or the back of group 0.
+    void ToFront(Vek::Object* obj);
+    void ToBack(Vek::Object* obj);
+    // The first object of the class in group 0, or null.
+    Vek::Object* FindChild(const char* className) const;
+
+    const std::vector<Vek::Point2D_f32>& GetViewOutline() const { return m_Outline; }
+
+    // ---- data
+    struct TimedMessage {
+        VekString m_Text;
+        f32 m_Remaining = 0;
+    };
+    std::vector<TimedMessage> m_TimedMessages;
+    Vek::Point2D_f32 m_StairsPos;
+    f32 m_StairsAlpha = 0, m_StairsAngle = 0, m_StairsPadHold = 0, m_StairsHover = 0;
+    std::vector<Vek::Point2D_f32> m_Outline;
+    Vek::AppObjectGroup m_Objects;
+    Vek::StdVectorDynGroup<Vek::AppObject> m_NewCards;
+    Vek::StdVectorDynGroup<Vek::AppObject> m_FlyObjects;
+    KryGUIFlyingCoins m_Coins;
+    Vek::RefPtr<KryCardWidget> m_DraggedCard;
+    Vek::WeakPtr<KryCardWidget> m_HeldCard;
+    KryHudEffect m_StairsGlow;
+    bool m_StairsGlowShown = false;
+    Vek::RefPtr<Vek::Texture> m_Texture;
+    Vek::RefPtr<Vek::Font> m_Font;
+    f32 m_Aspect = 0;
+    // The menu button.
+    f32 m_ExtendedFade = 1.0f, m_MenuGlow = 0;
+    bool m_TownMode = true, m_MenuPressed = false;
+    KryGUICounters m_Counters;
+    f32 m_CounterFade = -1.0f;
+    bool m_TopBarVisible = true;
+    f32 m_TopBarFade = 1.0f;
+    f32 m_StreakWidth = 1.0f, m_SpringStiffness = 250.0f, m_SpringDamping = 5.0f;
+    f32 m_NewCardTimer = 0;
+    f32 m_SkipHintTime = 0;
+    // Whether the pad drives the HUD, and the countdown of the input notice.
+    static inline bool s_PadNotice = false;
+    static inline f32 s_PadNoticeCountdown = 0;
 };
 
 // The HUD's start-up call: fills the game root's slots for it.

@@ -1,20 +1,31 @@
 #include "game/objects/kry_drop_obj.h"
 
 #include "engine/core/files/object_serializator.h"
+#include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/allocator.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
-#include "engine/graphics/textures/texture.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/text/font.h"
+#include "engine/graphics/draw_primitives.h"
+#include "engine/graphics/textures/texture_manager.h"
+#include "engine/gui/base/gui_drawer.h"
 #include "engine/particles/particle_io.h"
-#include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/character/kry_game_data.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/dungeon/dungeon_hooks.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_level.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/objects/kry_collect_effects.h"
+#include "game/objects/kry_object_services.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 VEK_IMPLEMENT_CLASS(KryDropObj, "KryDropObj", Vek::ClassSpec<KryDropObj>().UnnamedOnly().Base<KryDungObj>())
@@ -28,12 +39,58 @@ Vek::Allocator<KryDropObj, KryDropObj::kPoolChunk>& DropPool() {
 
 // Sprites of the kinds 9 to 19 (0 where the kind takes its own).
 constexpr u16 kOtherSprites[] = {149, 151, 153, 147, 119, 117, 141, 0, 528, 530, 129};
+// Appear sound categories of the kinds 0 to 19 (the card charges choose by sprite).
+constexpr s32 kAppearSounds[] = {55, 56, 57, 58, 59, 60, 61, -1, 61, 66, 66, 66, 68, 69, 69, 70, 67, 68, 67, 67};
+// Label keys of the kinds 0 to 19 (the charges and the upgrades choose their own).
+const char* const kLabels[] = {"pick_up_crap",         "pick_up_gold",        "pick_up_gold",       "pick_up_gold",
+                               "pick_up_gold",         "pick_up_gold",        "pick_up_card",       nullptr,
+                               nullptr,                "pick_up_scroll_hp",   "pick_up_scroll_mana", "pick_up_xp",
+                               "pick_up_ingrid",       "pick_up_golden_key",  "pick_up_quest_key",  "pick_up_quest_stone",
+                               "pick_up_star",         "pick_up_ingrid",      "pick_up_unident_card_upg",
+                               "pick_up_unident_legend_card_upg"};
 
-KryCharacter* CurrentCharacter() { return KryvaneGame::Exists() ? KryvaneGame::Get()->m_CurrentCharacter : nullptr; }
+struct ChargeLabel {
+    u8 m_Card;
+    const char* m_Key;
+};
+constexpr ChargeLabel kChargeLabels[] = {
+    {0, "pick_up_hp_pot"},      {1, "pick_up_mana_pot"},   {4, "pick_up_tp"},         {5, "pick_up_anti_pot"},
+    {7, "pick_up_div_pot"},     {10, "pick_up_reju_pot"},  {16, "pick_up_arrow_p"},   {21, "pick_up_arrow_f"},
+    {26, "pick_up_arrow_i"},    {29, "pick_up_arrow_e"},   {32, "pick_up_el_trap"},   {37, "pick_up_hour"},
+    {53, "pick_up_bomb_poison"}, {58, "pick_up_bomb_fire"}, {60, "pick_up_bomb_ice"}, {64, "pick_up_inv"},
+    {66, "pick_up_crystal"},    {69, "pick_up_voodoo"},    {71, "pick_up_s_trap"},    {77, "pick_up_whetstone"},
+};
+
+bool IsGoldKind(u8 kind) { return kind <= KryDropObj::kChaliceLarge; }
+
+// The card's current variant: its kind (rarity) and State.
+KryCardVariantInfo CurrentVariant(IKryCard* card) {
+    const s32 v = card ? card->GetCurrentVariantIndex() : -1;
+    return v < 0 ? KryCardVariantInfo{} : card->GetVariantInfo(u32(v));
+}
+
+// The flight of a quest key or stone; none when the quest objects are not there.
+void StartQuestFlight(KryDropObj* drop, KryDungeonBase* dungeon, const char* className) {
+    KryDungeon* level = KryObj::Level(dungeon);
+    if (!level) return;
+    if (!Vek::Class::FindClassQuietly(className)) {
+        Vek::Log(Vek::kLogWarning, "KryDropObj::PickUp -> no %s in this build", className);
+        return;
+    }
+    Vek::RefPtr<KryDungObj> flight = KryCreateDungObj(className);
+    if (!flight) return;
+    flight->SetPos(drop->m_X, drop->m_Y);
+    if (level->AddObject(flight.Get(), false)) level->SetCinematicMode(true);
+    level->PlayDungSoundByName("sound_kry\\quest_item_collect.ogg", 0, drop->m_X, drop->m_Y, 1.0f, 1.0f);
+}
 
 }  // namespace
 
-KryDropObj::KryDropObj() = default;
+KryDropObj::KryDropObj() {
+    Vek::Texture* t = Vek::TextureManager::Get()->GetResource(VekString("textures\\dungeon.tex"), true);
+    m_Texture = t;
+    if (t) t->Release();
+}
 
 void* KryDropObj::operator new(size_t) { return DropPool().Allocate(); }
 
@@ -55,10 +112,21 @@ void KryDropObj::Prepare() {
     m_Appear = 0;
 }
 
-VekString KryDropObj::GetPickUpText() const {
-    const bool card = m_Kind == kCard || m_Kind == kCardCharge || m_Kind == 18 || m_Kind == kLegendaryCard;
-    const char* key = card ? "pick_up_card" : m_Kind == kGoldCoin ? "pick_up_crap" : "pick_up_gold";
-    return Vek::Root::Get()->GetString(key);
+VekString KryDropObj::GetName() const {
+    const char* key = nullptr;
+    if (m_Kind == kCardCharge) {
+        IKryCard* card = KryAsCard(m_Card.Get());
+        for (const ChargeLabel& l : kChargeLabels)
+            if (card && card->GetCardId() == l.m_Card) key = l.m_Key;
+        if (!key) return VekString();
+    } else if (m_Kind == kCardUpgrade) {
+        key = m_Value <= 1 ? "pick_up_card_upg" : "pick_up_unident_card_upg";
+    } else if (m_Kind == kCard) {
+        key = CurrentVariant(KryAsCard(m_Card.Get())).m_Kind != 0 ? "pick_up_unident_card_upg" : "pick_up_card";
+    } else if (m_Kind < std::size(kLabels)) {
+        key = kLabels[m_Kind];
+    }
+    return key ? KryObj::Text(key) : VekString();
 }
 
 void KryDropObj::SetGoldAmount(u16 amount) {
@@ -72,13 +140,12 @@ void KryDropObj::SetGoldAmount(u16 amount) {
     const u16 p = LargestGoldPile(), c = ChaliceGold();
     const u16 t1 = u16(f32(p) * 0.1f), t2 = u16(f32(p) * 0.4f), t3 = u16(f32(p) * 0.70000005f);
     if (amount < t1) Vek::Log(Vek::kLogWarning, "KryDropObj::SetGoldAmount - too small gold amount (%d)", amount);
-    const u32 draw = Vek::GetRandomEngine().Next();
     if (amount < t2) {
-        m_Kind = 1;
-        m_Sprite = (draw & 1) ? 87 : 85;
+        m_Kind = kGoldSmall;
+        m_Sprite = (KryObj::Draw() & 1) ? 87 : 85;
     } else if (amount < t3) {
-        m_Kind = 2;
-        m_Sprite = u16(89 + 2 * (draw % 3));
+        m_Kind = kGoldMedium;
+        m_Sprite = u16(89 + 2 * (KryObj::Draw() % 3));
     } else if (amount < p) {
         m_Kind = kGoldLarge;
         m_Sprite = 95;
@@ -105,64 +172,301 @@ void KryDropObj::InitCardDrop(Vek::Object* card, bool charge) {
     IKryCard* c = KryAsCard(card);
     if (charge) {
         m_Kind = kCardCharge;
-        m_Sprite = 0;
-        if (c && KryvaneGame::Exists())
-            if (Vek::DataMatrix* cards = KryvaneGame::Get()->m_CardsTable.Get()) {
-                const std::string row = std::to_string(c->GetCardId());
-                if (cards->GetRow(row, true) >= 0) m_Sprite = u16(cards->GetIntByLabel(row, "DSpr"));
-            }
+        m_Sprite = c ? u16(KryObj::CardCell(c, "DSpr")) : 0;
         return;
     }
     m_Kind = kCard;
-    const s32 variant = c ? c->GetCurrentVariantIndex() : -1;
-    if (variant >= 0 && c->GetVariantInfo(u32(variant)).m_Kind != 0)
+    if (CurrentVariant(c).m_Kind != 0)
         m_Sprite = 129;
     else
         m_Sprite = u16(123 + 2 * (c ? u32(c->GetCardKind()) : 0));
 }
 
-void KryDropObj::InitOtherType(u8 type) {
+void KryDropObj::RollCardUpgrade() {
+    KryvaneGame* game = KryObj::Game();
+    Vek::RandomEngine& rng = Vek::GetRandomEngine();
+    if (game && game->IsRunicLevel2Card(rng)) {
+        m_Value = 4;
+        m_Sprite = 530;
+        return;
+    }
+    m_Sprite = 131;
+    m_Value = u16(std::clamp(game ? game->PickScrollDropKind(rng, false) : 0, 0, 1));
+}
+
+void KryDropObj::InitCardUpgrade(bool unidentified) {
+    Prepare();
+    m_Kind = kCardUpgrade;
+    if (unidentified) {
+        m_Value = 4;
+        m_Sprite = 530;
+        return;
+    }
+    m_Sprite = 131;
+    KryvaneGame* game = KryObj::Game();
+    m_Value = u16(std::clamp(game ? game->PickScrollDropKind(Vek::GetRandomEngine(), false) : 0, 0, 1));
+}
+
+bool KryDropObj::InitOtherType(u8 type) {
     Prepare();
     m_Kind = type;
     if (type == kCardUpgrade) {
-        m_Sprite = 131;
-        m_Value = 0;
-    } else if (type >= 9 && type <= 19 && type != kStar) {
-        m_Sprite = kOtherSprites[type - 9];
-    } else {
-        Vek::Log(Vek::kLogError, "KryDropObj::InitOtherType - bad type (%d)", type);
+        RollCardUpgrade();
+        return true;
     }
+    if (type < kHealthScroll || type > kLegendaryCard || type == kStar) {
+        Vek::Log(Vek::kLogError, "KryDropObj::InitOtherType - bad type (%d)", type);
+        return false;
+    }
+    m_Sprite = kOtherSprites[type - kHealthScroll];
+    if (type == kMagicCard || type == kLegendaryCard) {
+        const bool magic = type == kMagicCard;
+        KryDungeon* level = KryDungeon::Get();
+        KryCharacter* c = KryObj::Character();
+        const s32 lying = level ? level->CountDropsOfKind(magic ? 1 : 2) : 0;
+        const s32 candidates = c ? s32(c->CountVariantCandidates(magic ? 1 : 2)) : 0;
+        if (lying >= candidates) {
+            Vek::Log(Vek::kLogInfo, magic ? "KryDropObj::InitOtherType - KDT_MAGIC_CARD -> fallback to truth"
+                                          : "KryDropObj::InitOtherType - KDT_LEGENDARY_CARD -> fallback to truth");
+            m_Kind = kCardUpgrade;
+            m_Value = 4;
+            m_Sprite = 530;
+        }
+    }
+    return true;
 }
 
-void KryDropObj::PickUp(KryDungeonBase* dungeon, bool) {
+s32 KryDropObj::AppearSoundCategory(u8 kind, u16 sprite) {
+    if (kind == kCardCharge) {
+        switch (sprite) {
+            case 97: case 99: case 101: case 103: case 105: return 62;
+            case 145: return 63;
+            case 107: case 109: case 111: return 64;
+            case 133: case 135: case 137: case 139: return 65;
+            case 143: return 66;
+            default:
+                Vek::Log(Vek::kLogWarning, "Card drop (sprite: %d) sound missing!!!", sprite);
+                return 67;
+        }
+    }
+    if (kind == kStar || kind > kLegendaryCard) {
+        Vek::Log(Vek::kLogWarning, "Drop (sprite: %d) sound missing!!!", sprite);
+        return 67;
+    }
+    return kAppearSounds[kind];
+}
+
+void KryDropObj::PlayAppearSound(KryDungeonBase* dungeon) {
+    if (!dungeon || dungeon->m_Sounds.empty()) return;
+    const KryDungSoundEntry entry = dungeon->GetRandomSound(AppearSoundCategory(m_Kind, m_Sprite));
+    if (entry.m_Sound) dungeon->PlayDungSound(entry.m_Sound.Get(), GetPos(), 1.0f, 1.0f, 0, entry.m_Priority);
+}
+
+void KryDropObj::AddAppearEffects(KryDungeonBase* dungeon) {
+    if (!dungeon) return;
+    auto saved = [](KryDungObj* fx) {
+        if (fx) fx->m_Flags |= kDungObjSerializable;
+    };
+    if (m_Kind == kGoldCoin) {
+        saved(dungeon->AddFxToObj("effects\\drop_shit_flies.vek", this, true, true));
+        return;
+    }
+    if (m_Kind == kGoldSmall || m_Kind == kGoldMedium || m_Kind == kGoldLarge || m_Kind == kCardCharge ||
+        m_Kind == kIngredient || m_Kind == kStar)
+        return;
+    SetLightParams(1.5f, Vek::Color(0xC8FFFFFFu), 0, false, true);
+    saved(dungeon->AddFxToObj("effects\\drop_prize_glow.vek", this, true, true));
+    if (m_Kind == kLegendaryCard) {
+        saved(dungeon->AddFxToObj("effects\\drop_prize_glow_b_legend.vek", this, true, false));
+        saved(dungeon->AddFxToObj("effects\\drop_prize_glow_f_legend.vek", this, true, true));
+    }
+    dungeon->AddFxToObj("effects\\drop_prize_flare.vek", this, true, false);
+}
+
+void KryDropObj::PlayPickUpSound(KryDungeonBase* dungeon) {
+    if (m_Kind == kGoldCoin) {
+        KryDungeonGame::Get().PlayCharacterSound(6);
+        return;
+    }
+    if (!dungeon) return;
+    dungeon->PlayRandomSoundOfType(71, 0, m_X, m_Y, 1.0f, 1.0f);
+    const s32 extra = m_Kind == kChalice ? 72 : m_Kind == kChaliceLarge ? 73 : m_Kind == kHealthScroll ? 75
+                      : m_Kind == kManaScroll ? 74 : -1;
+    if (extra >= 0) dungeon->PlayRandomSoundOfType(extra, 0, m_X, m_Y, 1.0f, 1.0f);
+}
+
+void KryDropObj::CollectCharge(KryDungeonBase* dungeon) {
+    IKryCard* card = KryAsCard(m_Card.Get());
+    if (!card) {
+        Vek::Log(Vek::kLogError, "Bad card drop ptr");
+        return;
+    }
+    if (KryObj::CardState(card) < 2) {
+        Vek::Log(Vek::kLogError, "I can't use this yet...");
+        return;
+    }
+    if (card->GetCardKind() != kKryItemCard) {
+        Vek::Log(Vek::kLogError, "Drop for non item card...");
+        return;
+    }
+    KryCharacter* c = KryObj::Character();
+    Vek::Object* obj = card->GetCardObject();
+    const Vek::Class* potion = Vek::Class::FindClassQuietly("KryPotionCard");
+    if (c && obj && potion && obj->GetClass()->IsKindOf(potion)) {
+        ++c->m_Statistics[5];
+        if (c->m_Statistics[5] >= 20 && c->GetGossipState(22) < 1) c->SetGossipState(22, 1);
+    }
+    const u32 cap = card->GetChargeCap();
+    if (card->GetCharges() >= cap) return;
+    if (c) {
+        const f32 goldPer = KryObj::Global("card_charge_gold_per");
+        const f32 f = c->m_ModeFlag == 2 ? 0.0f : goldPer;
+        const f32 cost = f32(card->GetChargeCost());
+        c->m_CollectedAdjGold = KryCharacter::AddGoldSaturating(c->m_CollectedAdjGold, u64(std::max(0.0f, cost - cost * f)));
+    }
+    // Below its cap the card's charge flies to its slot, which adds it on arrival.
+    auto fly = KryGetGameHooks().m_FlyCardCharge;
+    const Vek::Point2D_f32 at = dungeon ? dungeon->WorldToScreen(m_X, m_Y) : Vek::Point2D_f32{};
+    if (!(fly && fly(m_Card.Get(), m_Sprite, at.m_X, at.m_Y)))
+        card->SetCharges(u8(std::min<u32>(card->GetCharges() + 1u, cap)));
+}
+
+void KryDropObj::PickUp(KryDungeonBase* dungeon, bool turnHero) {
     if (m_PickedUp) return;
     m_PickedUp = true;
-    if (dungeon) dungeon->PlayRandomSoundOfType(m_Kind == kGoldCoin ? 55 : 71, 0, m_X, m_Y, 1.0f, 1.0f);
-    if (m_Kind <= kChaliceLarge && m_Value) {
-        if (KryCharacter* c = CurrentCharacter()) {
-            c->m_Gold = KryCharacter::AddGoldSaturating(c->m_Gold, m_Value);
-            c->m_CollectedTotalGold = KryCharacter::AddGoldSaturating(c->m_CollectedTotalGold, m_Value);
+    Vek::RefPtr<KryDropObj> hold(this);
+    if (turnHero && dungeon) KryObj::TurnHeroTo(dungeon, m_X, m_Y);
+    PlayPickUpSound(dungeon);
+    KryCharacter* c = KryObj::Character();
+    KryDungeon* level = KryObj::Level(dungeon);
+    if (m_Kind == kCardCharge) {
+        CollectCharge(dungeon);
+    } else if (m_Kind == kCardUpgrade) {
+        if (c && m_Value <= 1) {
+            c->NotifyUpgrade(m_Value, s32(c->m_UpgradeCounters[m_Value]) + 1);
+        } else if (c) {
+            c->NotifyCardDiscovered(s32(c->m_DiscoveredCards) + 1);
+            ++c->m_UnidentifiedCounts[0];
+            if (c->m_OptionFlags[0]) c->HasUnseenCard();
         }
-        if (dungeon && m_Kind >= 1 && m_Kind <= 3) {
+        if (c) ++c->m_Statistics[6];
+    } else if (IsGoldKind(m_Kind) && m_Value) {
+        // A chalice's gold flies to the counter as a shower, which credits it.
+        const auto shower = KryGetDungeonHooks().m_StartGoldenShower;
+        if (dungeon && shower && m_Kind >= kChalice)
+            shower(dungeon, m_Kind, m_Value, m_X, m_Y);
+        else if (c)
+            c->AddGold(m_Value);
+        if (dungeon && m_Kind >= kGoldSmall && m_Kind <= kGoldLarge) {
             static const char* const kCollect[] = {"effects\\gold_col1.vek", "effects\\gold_col2.vek",
                                                    "effects\\gold_col3.vek"};
-            dungeon->AddFxOnPos(kCollect[m_Kind - 1], GetPos());
+            dungeon->AddFxOnPos(kCollect[m_Kind - kGoldSmall], GetPos());
         }
-    } else if (m_Kind == kCardCharge) {
-        if (IKryCard* c = KryAsCard(m_Card.Get())) {
-            const u32 cap = c->GetChargeCap();
-            if (c->GetCharges() < cap) c->SetCharges(u8(std::min<u32>(c->GetCharges() + 1u, cap)));
+        if (auto pulse = KryGetGameHooks().m_PulseGoldCounter; pulse && m_Kind >= kChalice) pulse(2.0f);
+        char text[32];
+        std::snprintf(text, sizeof text, "+%u\\s0", u32(m_Value));
+        KryObj::FloatText(dungeon, m_X, m_Y, VekString(text), Vek::Color(0xFFFFFFFFu), 40.0f, 1.5f);
+    } else if (m_Kind == kCard) {
+        IKryCard* card = KryAsCard(m_Card.Get());
+        const s32 v = card ? card->GetCurrentVariantIndex() : -1;
+        if (!card || v < 0) {
+            Vek::Log(Vek::kLogError, "Bad card ptr");
+        } else if (card->GetVariantInfo(u32(v)).m_Level > 0) {
+            Vek::Log(Vek::kLogError, "I already have this card...");
         } else {
-            Vek::Log(Vek::kLogError, "Bad card drop ptr");
+            card->SetVariantLevel(u32(v), card->GetVariantInfo(u32(v)).m_Kind != 0 ? 1 : 2);
+            if (c) {
+                c->RefreshUnidentifiedCounts();
+                if (c->GetGossipState(6) < 1) c->SetGossipState(6, 1);
+            }
         }
+    } else if (m_Kind == kHealthScroll || m_Kind == kManaScroll) {
+        const bool health = m_Kind == kHealthScroll;
+        if (c) {
+            if (health) {
+                c->m_MaxHitPoints = u16(std::min(0xFFFF, c->m_MaxHitPoints + 1));
+                c->m_HitPoints = u16(std::min<u32>(c->m_HitPoints + 1u, c->GetEffectiveMaxHitPoints()));
+            } else {
+                c->m_MaxMana = u16(std::min(0xFFFF, c->m_MaxMana + 1));
+                c->m_Mana = u16(std::min<u32>(c->m_Mana + 1u, c->GetEffectiveMaxMana()));
+            }
+        }
+        KryFlexiLevel* current = c ? c->m_CurrentLevel.Get() : nullptr;
+        u8* count = current && current->m_Alloc ? (health ? &current->m_Alloc->m_HPScrolls
+                                                          : &current->m_Alloc->m_ManaScrolls)
+                                                 : nullptr;
+        if (count && *count > 0)
+            --*count;
+        else
+            Vek::Log(Vek::kLogError, health ? "Drop pickup: health scroll -> mismatch"
+                                            : "Drop pickup: mana scroll -> mismatch");
+    } else if (m_Kind == kExpScroll) {
+        if (c && c->m_Level < KryCharacter::kMaxLevel) {
+            KryvaneGame* game = KryObj::Game();
+            const u32 now = game ? game->GetLevelExp(c->m_Level) : 0, next = game ? game->GetLevelExp(c->m_Level + 1) : 0;
+            const u32 gain = next > now ? u32(KryObj::Global("bonus_xp_scroll_percent") * f32(next - now)) : 0u;
+            const Vek::Point2D_f32 screen = dungeon ? dungeon->WorldToScreen(m_X, m_Y) : Vek::Point2D_f32{};
+            Vek::RefPtr<KryExpDropCollectEffect> flight(
+                new KryExpDropCollectEffect("drop", gain, m_Sprite, screen.m_X, screen.m_Y));
+            if (!KryCollect::InsertIntoHud(flight.Get())) {
+                flight->m_Arrived = true;
+                KryCollect::AddExperience(gain);
+            }
+        }
+        KryFlexiLevel* current = c ? c->m_CurrentLevel.Get() : nullptr;
+        if (current && current->m_Alloc && current->m_Alloc->m_ExpScrolls > 0)
+            --current->m_Alloc->m_ExpScrolls;
+        else
+            Vek::Log(Vek::kLogError, "Drop pickup: exp scroll -> mismatch");
+    } else if (m_Kind == kIngredient || m_Kind == kIngredients) {
+        if (c) {
+            c->m_CauldronDrops += m_Kind == kIngredient ? 1u : 3u;
+            if (c->GetGossipState(4) < 1) c->SetGossipState(4, 1);
+        }
+    } else if (m_Kind == kGoldenKey) {
+        KryCollect::CollectGoldenKey(this, dungeon);
+    } else if (m_Kind == kQuestKey) {
+        StartQuestFlight(this, dungeon, "KryKeyFlightCtrlObj");
+    } else if (m_Kind == kQuestStone) {
+        StartQuestFlight(this, dungeon, "KryShardFlightCtrlObj");
+    } else if (m_Kind == kMagicCard || m_Kind == kLegendaryCard) {
+        const bool magic = m_Kind == kMagicCard;
+        Vek::Object* variant = c ? (magic ? c->GrantMagic(Vek::GetRandomEngine()) : c->GrantLegend(Vek::GetRandomEngine()))
+                                 : nullptr;
+        if (variant)
+            c->RefreshUnidentifiedCounts();
+        else
+            Vek::Log(Vek::kLogWarning, magic ? "Magic card not created!" : "Legendary card not created!");
     }
-    if (auto* level = Vek::VekCast<KryDungeon>(dungeon)) level->DecLevelClearCount();
+    if (level) level->DecLevelClearCount();
+    const bool oneCoin = m_Kind == kGoldCoin;
+    const bool gold = IsGoldKind(m_Kind);
     if (dungeon) dungeon->RemoveObject(this, 0);
+    if (c && c->m_CollectedTotalGold >= 10000 && c->GetGossipState(23) < 1) c->SetGossipState(23, 1);
+    if (level) level->AdvanceAchievementSequence(oneCoin ? 3 : gold ? 99 : 0);
 }
 
-void KryDropObj::Update(VekTime dt, KryDungeonBase* dungeon) {
+void KryDropObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
+    const f32 dt = f32(vdt);
+    KryvaneGame* game = KryObj::Game();
+    const Vek::InputState& input = Vek::Root::Get()->GetInput();
+    auto actionHeldRaw = [&](u32 action) {
+        if (!game) return KryObj::ActionHeld(action);
+        const u8 key = action < kKryActionCount ? game->m_KeyTable[action] : 255;
+        return key != 255 && (input.m_Keys[key] & Vek::kKeyDown) != 0;
+    };
+    const bool toggle = game && game->m_HighlightToggle;
+    if (actionHeldRaw(9) || toggle)
+        m_Flags |= kDungObjRenderTop;
+    else
+        m_Flags &= ~u32(kDungObjRenderTop);
     if (m_Appear < 1.0f) {
-        m_Appear += kAppearRate * f32(dt);
+        const bool waiting = m_Appear <= 0;
+        m_Appear += kAppearRate * dt;
+        if (waiting && m_Appear > 0) {
+            AddAppearEffects(dungeon);
+            PlayAppearSound(dungeon);
+        }
         if (m_Appear >= 1.0f) {
             m_Appear = 1.0f;
             m_Flags |= kDungObjHoverable;
@@ -170,33 +474,102 @@ void KryDropObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     }
     if (!dungeon) return;
     const bool near = dungeon->IsInActivationRange(this);
-    m_Highlight = std::clamp(m_Highlight + (near ? 5.0f : -5.0f) * f32(dt), 0.0f, 1.0f);
-    if (dungeon->m_CinematicMode || dungeon->GetHoveredInRangeObject() != this) return;
-    KryDungeonGame& game = KryDungeonGame::Get();
-    if (m_Kind <= kGoldLarge)
-        PickUp(dungeon, false);
-    else if (game.IsActionPressed(0) || game.IsActionPressed(2))
-        PickUp(dungeon, true);
+    m_Highlight = std::clamp(m_Highlight + (near ? 5.0f : -5.0f) * dt, 0.0f, 1.0f);
+    const bool hovered = dungeon->GetHoveredInRangeObject() == this;
+    if (hovered) KryObj::SetCursor(104);
+    if (dungeon->m_CinematicMode) return;
+    if (hovered) {
+        if (m_Kind <= kGoldLarge) {
+            PickUp(dungeon, false);
+            return;
+        }
+        if (KryObj::IsUsePressed()) {
+            PickUp(dungeon, true);
+            return;
+        }
+    }
+    KryDungObj* hero = KryObj::Hero(dungeon);
+    if (!hero || m_Appear < 1.0f) return;
+    if ((KryObj::ActionHeld(9) || toggle) && !input.m_InputBlocked && near) {
+        const Vek::Point2D_f32 s = dungeon->WorldToScreen(m_X, m_Y);
+        const f32 dx = s.m_X - f32(input.m_CursorX), dy = s.m_Y - f32(input.m_CursorY);
+        if (dx * dx + dy * dy < 400.0f) {
+            PickUp(dungeon, true);
+            return;
+        }
+    }
+    Vek::Point2D_f32 pad;
+    f32 fade = 0;
+    KryDungObj* pointer = nullptr;
+    if (KryDungeonGame::Get().GetPadPointer(pad, fade, pointer) && pointer && input.IsPadWithoutCursor()) {
+        const f32 dx = pad.m_X - m_X, dy = pad.m_Y - m_Y;
+        KryCharacter* c = KryObj::Character();
+        if (dx * dx + dy * dy < 5625.0f && (!c || c->m_HitPoints != 0)) PickUp(dungeon, true);
+    }
+}
+
+void KryDropObj::DrawBody(KryDungeonBase* dungeon) {
+    Vek::Texture* tex = m_Texture ? m_Texture.Get() : dungeon->m_DungeonTexture.Get();
+    if (!tex) return;
+    const f32 vs = dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
+    const f32 y = m_Y / vs;
+    f32 s = m_Appear;
+    if (m_Kind == kGoldMedium) s = std::min(m_Appear / 0.7f, 1.0f);
+    if (m_Kind == kGoldLarge) s = std::min(m_Appear / 0.6f, 1.0f);
+    tex->DrawSprite(m_X, y, m_Sprite + 1u, 0, 2.0f, 2.0f, 0, Vek::Color(0, 0, 0, u8(128.0f * std::clamp(s, 0.0f, 1.0f))));
+    auto arcLift = [](f32 a) { return a < 1.0f ? (50.0f - 50.0f * a) + 50.0f * std::sin(3.14159265f * a) : 0.0f; };
+    const f32 lift = arcLift(s);
+    if (dungeon->GetHoveredObject() == this) {
+        Vek::Graphics::SetTextureCombineMode(3);
+        Vek::Graphics::SetTextureConstantColor(0xFF000000u);
+        for (const Vek::Point2D_f32 d : {Vek::Point2D_f32{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+            tex->DrawSprite(m_X + d.m_X, y - lift + d.m_Y, m_Sprite, 0, 1.0f, 1.0f, 0, Vek::Color(0xFFFFFFFFu));
+        Vek::Graphics::SetTextureCombineMode(1);
+    }
+    const u8 g = KryObj::HighlightGrey(m_Highlight);
+    tex->DrawSprite(m_X, y - lift, m_Sprite, 0, 1.0f, 1.0f, 0, Vek::Color(g, g, g, u8(255.0f * std::min(m_Appear, 1.0f))));
+    // The extra coins of the medium and large piles fall in after the pile.
+    auto extra = [&](u32 sprite, f32 start, f32 length, f32 dx, f32 dy) {
+        if (m_Appear < start) return;
+        const f32 a = std::min((m_Appear - start) / length, 1.0f);
+        tex->DrawSprite(m_X + dx, y + dy, sprite + 1u, 0, 2.0f, 2.0f, 0, Vek::Color(0, 0, 0, u8(128.0f * a)));
+        tex->DrawSprite(m_X + dx, y + dy - arcLift(a), sprite, 0, 1.0f, 1.0f, 0, Vek::Color(g, g, g, u8(255.0f * a)));
+    };
+    const s32 ix = s32(m_X), iy = s32(m_Y);
+    if (m_Kind == kGoldMedium) extra(u32(85 + 2 * (((ix % 2) + 2) % 2)), 0.3f, 0.7f, 12.0f, 4.0f);
+    if (m_Kind == kGoldLarge) {
+        extra(u32(89 + 2 * (((ix % 3) + 3) % 3)), 0.2f, 0.6f, -14.0f, 5.0f);
+        extra(u32(85 + 2 * (((iy % 2) + 2) % 2)), 0.4f, 0.6f, 13.0f, 6.0f);
+    }
 }
 
 void KryDropObj::Render(VekTime, KryDungeonBase* dungeon) {
-    if (m_Appear <= 0 || !dungeon || !dungeon->m_DungeonTexture) return;
-    Vek::Texture* tex = dungeon->m_DungeonTexture.Get();
-    const f32 y = m_Y / dungeon->m_VerticalScale;
-    f32 s = m_Appear;
-    if (m_Kind == 2) s = std::min(m_Appear / 0.7f, 1.0f);
-    if (m_Kind == 3) s = std::min(m_Appear / 0.6f, 1.0f);
-    tex->DrawSprite(m_X, y, m_Sprite + 1u, 0, 2.0f, 2.0f, 0, Vek::Color(0, 0, 0, u8(128.0f * s)));
-    const f32 lift = m_Appear < 1.0f ? (50.0f - 50.0f * m_Appear) + 50.0f * std::sin(3.14159265f * m_Appear) : 0.0f;
-    const f32 u = 2.0f * m_Highlight;
-    const f32 e = u < 1.0f ? u * u / 2.0f : -0.5f * ((u - 1.0f) * (u - 3.0f) - 1.0f);
-    const u8 g = u8(128 + s32(127.0f * e));
-    tex->DrawSprite(m_X, y - lift, m_Sprite, 0, 1.0f, 1.0f, 0,
-                    Vek::Color(g, g, g, u8(255.0f * std::min(m_Appear, 1.0f))));
+    if (m_Appear <= 0 || !dungeon) return;
+    DrawBody(dungeon);
+}
+
+void KryDropObj::RenderTop(VekTime, KryDungeonBase* dungeon) {
+    if (m_Appear <= 0.9f || !dungeon) return;
+    DrawBody(dungeon);
+    const VekString name = GetName();
+    if (name.empty()) return;
+    const KryGameHooks& hooks = KryGetGameHooks();
+    Vek::IGUIDrawer* drawer = hooks.m_GameDrawer ? hooks.m_GameDrawer() : nullptr;
+    if (!drawer) drawer = Vek::IGUIDrawer::GetCurrent();
+    Vek::Font* font = drawer ? drawer->GetFont(8) : nullptr;
+    if (!font && drawer) font = drawer->GetFont(1);
+    if (!font) return;
+    const Vek::Point2D_f32 at{m_X, m_Y / (dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f) - 30.0f};
+    const Vek::TextRect r = font->GetTextRectScale(0, 0, name.c_str(), 1.2f);
+    const f32 w = r.m_Right - r.m_Left, h = r.m_Bottom - r.m_Top;
+    const f32 left = std::trunc(at.m_X - w / 2), top = std::trunc(at.m_Y - h);
+    Vek::Graphics::SetTexture(nullptr);
+    Vek::Graphics::DrawRect(left - 2, top - 2, left + w + 2, top + h + 2, 0, 0xC8000000u);
+    font->RenderTextScale(left, top, 0, name.c_str(), 1.2f, Vek::Color(0xFFFFFFFFu));
 }
 
 bool KryDropObj::HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) {
-    Vek::Texture* tex = dungeon ? dungeon->m_DungeonTexture.Get() : nullptr;
+    Vek::Texture* tex = m_Texture ? m_Texture.Get() : dungeon ? dungeon->m_DungeonTexture.Get() : nullptr;
     if (!tex) {
         const f32 dx = x - m_X, dy = y - m_Y;
         return dx * dx + dy * dy <= 20.0f * 20.0f;
@@ -212,10 +585,14 @@ bool KryDropObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon
     io.F32(m_Appear).U16(m_Value).U16(m_Sprite).U8(m_Kind).S16(cardId);
     if (!io.Ok()) return false;
     if (io.Loading()) {
+        if (m_Kind > kLegendaryCard || m_Kind == kStar) {
+            Vek::Log(Vek::kLogError, "KryDropObj::Serialize -> no drop of kind %u", u32(m_Kind));
+            return false;
+        }
         m_Card = nullptr;
-        KryCharacter* c = CurrentCharacter();
-        if (c && cardId >= 0 && u32(cardId) < c->m_CardsById.size())
-            if (IKryCard* card = c->m_CardsById[u32(cardId)]) m_Card = card->GetCardObject();
+        KryCharacter* c = KryObj::Character();
+        if (c && cardId >= 0)
+            if (IKryCard* found = c->GetCardById(u32(cardId))) m_Card = found->GetCardObject();
     }
     return true;
 }

@@ -1,10 +1,13 @@
 #pragma once
-// A drop lying on the dungeon floor: gold, a card, a charge, a scroll, keys
-// or ingredients. One small pooled object for all of them; its kind byte
-// decides the sprite and what picking it up does. It appears in an arc
-// (appear 0..1 in 0.4 s; a negative start delays it) and is picked up when
-// the hero hovers it within reach: gold at once, the others on a click.
+// A drop lying on the dungeon floor: gold, a card, a charge for an item card,
+// a card upgrade, a scroll, ingredients, keys or a quest stone. One small
+// pooled object for all of them; its kind byte decides the sprite, the
+// sounds, the effects, the label and what picking it up does. It appears in
+// an arc (appear 0..1 in 0.4 s; a negative start delays it), lies, and is
+// picked up: gold piles by hovering them, the others by a click, the
+// highlight action or the pad's pointer.
 
+#include "engine/graphics/textures/texture.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
 
@@ -15,16 +18,27 @@ class KryDropObj : public KryDungObj, public KryIDrop {
     static constexpr u32 kDropFlags = 0x1109;
     // Appear progress per second.
     static constexpr f32 kAppearRate = 2.5f;
-    // Drop kinds.
+    // Drop kinds (the drop slots' types use the same numbers).
     enum Kind : u8 {
         kGoldCoin = 0,
+        kGoldSmall = 1,
+        kGoldMedium = 2,
         kGoldLarge = 3,
         kChalice = 4,
         kChaliceLarge = 5,
         kCard = 6,
         kCardCharge = 7,
         kCardUpgrade = 8,
+        kHealthScroll = 9,
+        kManaScroll = 10,
+        kExpScroll = 11,
+        kIngredient = 12,
+        kGoldenKey = 13,
+        kQuestKey = 14,
+        kQuestStone = 15,
         kStar = 16,
+        kIngredients = 17,
+        kMagicCard = 18,
         kLegendaryCard = 19,
     };
 
@@ -34,30 +48,40 @@ class KryDropObj : public KryDungObj, public KryIDrop {
 
     u8 GetDropKind() const override { return m_Kind; }
     Vek::Object* GetCard() const override { return m_Card.Get(); }
-    // "pick_up_card" for card drops, "pick_up_crap" for a single coin, else
-    // "pick_up_gold".
-    VekString GetPickUpText() const override;
+    VekString GetPickUpText() const override { return GetName(); }
+    // The label: the string-table text of the kind (of the card for a charge).
+    VekString GetName() const;
 
     // Gold of the amount: a coin, piles by the game's gold-pile limits, or
-    // chalices.
+    // chalices (corrected, with a warning, where the amount does not fit).
     void SetGoldAmount(u16 amount);
     // A card drop of the card: kind 7 (a charge) or 6.
     void InitCardDrop(Vek::Object* card, bool charge);
-    // Kinds 8 to 19 except 16.
-    void InitOtherType(u8 type);
+    // Kinds 8 to 19 except 16; false (logged, the drop unusable) for any
+    // other type.
+    bool InitOtherType(u8 type);
+    // A card upgrade, unidentified (value 4) or of the type the game picks.
+    void InitCardUpgrade(bool unidentified);
+    // Value and sprite of an upgrade whose kind is set.
+    void RollCardUpgrade();
     // Applies the drop and removes it from the level.
     void PickUp(KryDungeonBase* dungeon, bool turnHero);
 
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     void Render(VekTime dt, KryDungeonBase* dungeon) override;
+    void RenderTop(VekTime dt, KryDungeonBase* dungeon) override;
     bool HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) override;
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
 
-    // The game's gold-pile limits: the largest pile (also the gold base of
-    // the drop rules) and the chalice amount; 100 and 500 without a game.
+    // The game's gold-pile limits: the largest pile and the chalice amount;
+    // 100 and 500 without a game.
     static u16 LargestGoldPile();
     static u16 ChaliceGold();
+    // The sound category a drop plays as it appears (67 with a warning for
+    // kinds that have none).
+    static s32 AppearSoundCategory(u8 kind, u16 sprite);
 
+    Vek::RefPtr<Vek::Texture> m_Texture;
     f32 m_Highlight = 0;
     f32 m_Appear = 0;
     Vek::RefPtr<Vek::Object> m_Card;
@@ -68,4 +92,9 @@ class KryDropObj : public KryDungObj, public KryIDrop {
 
 private:
     void Prepare();
+    void AddAppearEffects(KryDungeonBase* dungeon);
+    void PlayAppearSound(KryDungeonBase* dungeon);
+    void PlayPickUpSound(KryDungeonBase* dungeon);
+    void CollectCharge(KryDungeonBase* dungeon);
+    void DrawBody(KryDungeonBase* dungeon);
 };

@@ -18,7 +18,6 @@
 KRY_FURNITURE_CLASS(KryLightPropObj, KryVisualBaseObj)
 KRY_FURNITURE_CLASS(KrySoundObj, KryDungObj)
 KRY_FURNITURE_CLASS(KryColumnObj, KryDungObj)
-KRY_FURNITURE_CLASS(KryCookPot, KryVisualBaseObj)
 KRY_FURNITURE_CLASS(KryPopeWallObj, KryDungObj)
 KRY_FURNITURE_CLASS(KryPopeIntroCtrlObj, KryDungObj)
 
@@ -190,19 +189,6 @@ bool KryColumnObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dunge
 }
 
 // ---- cook pot -----------------------------------------------------------------------
-
-void KryCookPot::Setup(f32 radius, bool consumed, f32 x, f32 y) {
-    SetPos(x, y);
-    m_Radius = radius;
-    m_Consumed = consumed;
-    if (SetHierarchy("props\\maze_cook_pot.vek", 0)) m_HierInst->Update(0, x, y);
-}
-
-bool KryCookPot::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
-    if (!KryVisualBaseObj::Serialize(ser, dungeon)) return false;
-    Vek::BlockIO io(ser);
-    return io.Bool(m_Consumed).Ok();
-}
 
 // ---- the pope's arena -----------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "engine/core/root/random.h"
 #include "engine/graphics/textures/texture.h"
 #include "game/dungeon/objects/kry_visual_base_obj.h"
+#include "game/objects/kry_cook_pot.h"
 
 #include <vector>
 
@@ -78,16 +79,6 @@ class KryColumnObj : public KryDungObj {
     s32 m_HitsLeft = 3;
     f32 m_FallTimer = 2.0f;
     u8 m_Kind = 0;
-};
-
-// The cook quest's pot; every live one is in the process-wide registry.
-class KryCookPot : public KryVisualBaseObj, public Vek::AutoInstanceList<KryCookPot> {
-    VEK_DECLARE_CLASS(KryCookPot)
-    KryCookPot() = default;
-    void Setup(f32 radius, bool consumed, f32 x, f32 y);
-    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
-
-    bool m_Consumed = false;
 };
 
 // The wall that closes the pope's arena: its outline in world coordinates.

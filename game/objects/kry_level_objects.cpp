@@ -23,16 +23,7 @@
     VEK_IMPLEMENT_CLASS(Type, #Type, Vek::ClassSpec<Type>().UnnamedOnly().Base<Parent>())
 
 KRY_OBJECT_CLASS(KryLevelPropObj, KryVisualBaseObj)
-KRY_OBJECT_CLASS(KryEntranceObj, KryLevelPropObj)
-KRY_OBJECT_CLASS(KryDoorObj, KryLevelPropObj)
-KRY_OBJECT_CLASS(KryMagicalDoorObj, KryDungObj)
-KRY_OBJECT_CLASS(KryHellReervationObj, KryDungObj)
 KRY_OBJECT_CLASS(KryPopeReervationObj, KryDungObj)
-KRY_OBJECT_CLASS(KryTerminatorObj, KryDungObj)
-KRY_OBJECT_CLASS(KryFountainObj, KryLevelPropObj)
-KRY_OBJECT_CLASS(KryContainerObj, KryLevelPropObj)
-KRY_OBJECT_CLASS(KryPrizeStandObj, KryLevelPropObj)
-KRY_OBJECT_CLASS(KrySarcophagusObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KryStolenCardObj, KryDungObj)
 KRY_OBJECT_CLASS(KrySparkSummonObj, KryDungObj)
 KRY_OBJECT_CLASS(KryPlayerTombstoneObj, KryLevelPropObj)
@@ -40,12 +31,8 @@ KRY_OBJECT_CLASS(KryTownPortalObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KryStaticSpriteObj, KryDungObj)
 KRY_OBJECT_CLASS(KryTargetFadeOutObj, KryDungObj)
 KRY_OBJECT_CLASS(KryTargetMarkerObj, KryDungObj)
-KRY_OBJECT_CLASS(KryDroppedOrbObj, KryDungObj)
 KRY_OBJECT_CLASS(KryShockwave2Obj, KryDungObj)
 KRY_OBJECT_CLASS(KryLightFXObj, KryDungObj)
-KRY_OBJECT_CLASS(KrySpiderThreadObj, KryDungObj)
-KRY_OBJECT_CLASS(KrySwistObj, KryDungObj)
-KRY_OBJECT_CLASS(KryThrowControlObj, KryThrowControlBaseObj)
 
 namespace {
 
@@ -62,27 +49,6 @@ Vek::Allocator<KryTargetMarkerObj, 32>& MarkerPool() {
     return pool;
 }
 
-Vek::Allocator<KrySwistObj, 32>& SwistPool() {
-    static Vek::Allocator<KrySwistObj, 32> pool;
-    return pool;
-}
-
-// Whether the level's visible player stands within 900 units of the object.
-bool PlayerNear(KryDungeonBase* dungeon, const KryDungObj* obj) {
-    KryDungObj* player = dungeon ? dungeon->GetPlayer() : nullptr;
-    if (!player) return false;
-    const f32 dx = player->m_X - obj->m_X, dy = player->m_Y - obj->m_Y;
-    return dx * dx + dy * dy < 810000.0f;
-}
-
-// Moves an object of the grid to a point (passing through whatever is there).
-void MoveTo(KryDungeonBase* dungeon, KryDungObj* obj, f32 x, f32 y) {
-    if (dungeon && obj->IsInGrid())
-        dungeon->MoveObject(obj, x - obj->m_X, y - obj->m_Y);
-    else
-        obj->SetPos(x, y);
-}
-
 }  // namespace
 
 Vek::RefPtr<Vek::Texture> KryLoadPropTexture(const VekString& name) {
@@ -95,84 +61,17 @@ Vek::RefPtr<Vek::Texture> KryLoadPropTexture(const VekString& name) {
 
 KryLevelPropObj::KryLevelPropObj() { m_Flags = kPropFlags; }
 
-// ---- entrance -------------------------------------------------------------------
-
-KryEntranceObj::KryEntranceObj() = default;
-
-void KryEntranceObj::Setup(u8 type, u8 startingDir, u32 sprite, Vek::Texture* texture, Vek::Color color,
-                           f32 lockState, f32 x, f32 y, f32 scaleX, f32 scaleY, s32 spriteX, s32 spriteY, s32 lockX,
-                           s32 lockY) {
-    m_Kind = type;
-    m_Direction = startingDir;
-    m_Sprite = sprite;
-    m_Texture = texture;
-    m_Color = color;
-    m_LockState = lockState;
-    m_SpriteScale = {scaleX, scaleY};
-    m_SpritePos = {spriteX, spriteY};
-    m_LockOffset = {lockX, lockY};
-    SetPos(x, y);
-}
-
-void KryEntranceObj::SetHitPolygon(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY) {
-    m_HitPolygon.Set(points, baseX, baseY);
-}
-
-void KryEntranceObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
-    if (!dungeon) return;
-    const Vek::Point2D_s32 offsets[2] = {m_NodeOffset, m_NodeOffset};
-    s32 nodes[2];
-    KryNearestNodesAt(dungeon, this, offsets, nodes);
-    if (nodes[0] >= 0) m_PathNode = nodes[0];
-    KryReserveNodeSpace(dungeon, nodes[0], "KryEntranceObj::MapGenNotify");
-    if (auto* level = Vek::VekCast<KryDungeon>(dungeon); level && m_Kind == 0) level->m_SecondEntrance = this;
-}
-
-void KryEntranceObj::Render(VekTime dt, KryDungeonBase* dungeon) {
-    if (!m_Texture || !dungeon) {
-        KryLevelPropObj::Render(dt, dungeon);
-        return;
-    }
-    m_Texture->DrawSprite(m_X + f32(m_SpritePos.m_X), m_Y / dungeon->m_VerticalScale + f32(m_SpritePos.m_Y),
-                          m_Sprite, 0, m_SpriteScale.m_X, m_SpriteScale.m_Y, 0, m_Color);
-}
-
-bool KryEntranceObj::HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) {
-    if (!m_HitPolygon.IsUsable() || !dungeon) return KryLevelPropObj::HitTest(dungeon, x, y, boundsTest, pixelTest);
-    return m_HitPolygon.Contains(dungeon, x, y);
-}
-
-void KryEntranceObj::Update(VekTime dt, KryDungeonBase* dungeon) {
-    KryLevelPropObj::Update(dt, dungeon);
-    if (auto* level = Vek::VekCast<KryDungeon>(dungeon); level && m_Kind == 0 && PlayerNear(dungeon, this))
-        level->m_ExitDiscovered = true;
-    // A click on the unlocked stairs within reach uses them.
-    if (!dungeon || dungeon->m_CinematicMode || dungeon->GetHoveredInRangeObject() != this || m_LockState > 0) return;
-    KryvaneGame* game = KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr;
-    if (!game || game->IsHoldPositionActive() || !game->IsActionPressed(0)) return;
-    if (KryIPlayer* player = KryAs<KryIPlayer>(dungeon->GetPlayerObj())) {
-        Vek::Root::Get()->GetInput().BlockForFrame();
-        player->ActOnObject(this);
-    }
-}
-
-bool KryEntranceObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
-    if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
-    Vek::BlockIO io(ser);
-    io.U8(m_Kind).S32(m_PathNode).U8(m_Direction).U32(m_Sprite).ColorValue(m_Color);
-    io.F32(m_SpriteScale.m_X).F32(m_SpriteScale.m_Y).S32(m_SpritePos.m_X).S32(m_SpritePos.m_Y).F32(m_LockState);
-    bool hasTexture = m_Texture.Get() != nullptr;
-    VekString texture = m_Texture ? m_Texture->GetName() : VekString();
-    io.OptionalString(hasTexture, texture);
-    if (io.Loading() && io.Ok()) m_Texture = hasTexture ? KryLoadPropTexture(texture) : nullptr;
-    return m_HitPolygon.Serialize(io);
-}
-
-// ---- door -----------------------------------------------------------------------
+// ---- outlines and path nodes ---------------------------------------------------
 
 void KryHitPolygon::Set(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY) {
     m_Points.clear();
-    for (const Vek::Point2D_s32& p : points) m_Points.push_back({p.m_X + baseX, p.m_Y + baseY});
+    if (points.size() > kMaxPoints)
+        Vek::Log(Vek::kLogWarning, "KryHitPolygon -> an outline of %u points keeps its first %u", u32(points.size()),
+                 kMaxPoints);
+    for (const Vek::Point2D_s32& p : points) {
+        if (m_Points.size() == kMaxPoints) break;
+        m_Points.push_back({p.m_X + baseX, p.m_Y + baseY});
+    }
 }
 
 bool KryHitPolygon::Contains(const KryDungeonBase* dungeon, f32 x, f32 y) const {
@@ -183,7 +82,11 @@ bool KryHitPolygon::Contains(const KryDungeonBase* dungeon, f32 x, f32 y) const 
 bool KryHitPolygon::Serialize(Vek::BlockIO& io) {
     u32 count = u32(m_Points.size());
     io.U32(count);
-    if (!io.Ok() || !io.Fits(count, 8)) return false;
+    if (!io.Ok()) return false;
+    if (count > kMaxPoints || !io.Fits(count, 8)) {
+        Vek::Log(Vek::kLogError, "KryHitPolygon -> an outline of %u points does not fit the record", count);
+        return false;
+    }
     m_Points.resize(count);
     for (Vek::Point2D_s32& p : m_Points) io.S32(p.m_X).S32(p.m_Y);
     return io.Ok();
@@ -231,257 +134,11 @@ void KryLinkPathNodes(KryDungeonBase* dungeon, s32 a, s32 b) {
     link(b, a);
 }
 
-KryDoorObj::KryDoorObj() = default;
-
-void KryDoorObj::Setup(u8 doorDir, u8 passageDir, u32 highlightSprite, Vek::Texture* texture,
-                       Vek::Color highlightColor, u32 closedSprite, bool startsOpen, bool flipArrow, f32 lockState,
-                       f32 x, f32 y, f32 scaleX, f32 scaleY, s32 highlightX, s32 highlightY, s32 closedX, s32 closedY,
-                       s32 arrowX, s32 arrowY, s32 lockX, s32 lockY) {
-    m_DoorDir = doorDir;
-    m_PassageDir = passageDir;
-    m_HighlightSprite = highlightSprite;
-    m_Texture = texture;
-    m_HighlightColor = highlightColor;
-    m_ClosedSprite = closedSprite;
-    m_Open = startsOpen;
-    m_FlipArrow = flipArrow;
-    m_LockState = lockState;
-    if (closedSprite == 642 || closedSprite == 644) {
-        m_LockState = -2.0f;
-        m_Open = true;
-    }
-    m_HighlightScale = {scaleX, scaleY};
-    m_HighlightPos = {highlightX, highlightY};
-    m_ClosedPos = {closedX, closedY};
-    m_ArrowPos = {arrowX, arrowY};
-    m_LockOffset = {lockX, lockY};
-    SetPos(x, y);
-}
-
-void KryDoorObj::SetHitPolygon(const std::vector<Vek::Point2D_s32>& points, s32 baseX, s32 baseY) {
-    m_HitPolygon.Set(points, baseX, baseY);
-}
-
-void KryDoorObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
-    if (!dungeon) return;
-    KryNearestNodesAt(dungeon, this, m_NodeOffsets, m_Nodes);
-    for (s32 node : m_Nodes) KryReserveNodeSpace(dungeon, node, "KryDoorObj::MapGenNotify");
-    const s32 a = m_Nodes[0], b = m_Nodes[1], count = s32(dungeon->m_PathNodes.size());
-    if (a < 0 || b < 0 || a >= count || b >= count || a == b) return;
-    const bool linked = m_LockState < 0.0f;
-    dungeon->m_PathNodes[size_t(a)].m_Paired = linked ? b : -b - 100;
-    dungeon->m_PathNodes[size_t(b)].m_Paired = linked ? a : -a - 100;
-}
-
-namespace {
-
-// The low four bits of the open game's type byte: 2 is a hell game.
-s32 GameKind() {
-    KryDungeonGame& game = KryDungeonGame::Get();
-    return game.HasOpenGame() ? (game.GetGameTilesetByte() & 0x0F) : 0;
-}
-
-constexpr s32 kHellGame = 2;
-constexpr s32 kUseCursor = 106;
-constexpr u32 kLockedVoiceLine = 1, kHellLockedVoiceLine = 38;
-
-void SetGameCursor(s32 sprite) {
-    if (LumApp* app = LumApp::Get()) app->SetCursor(sprite);
-}
-
-}  // namespace
-
-void KryDoorObj::Update(VekTime dt, KryDungeonBase* dungeon) {
-    const f32 step = f32(dt);
-    m_LockedVoiceCooldown = std::max(0.0f, m_LockedVoiceCooldown - step);
-    if (!dungeon) return;
-    KryDungeonGame& game = KryDungeonGame::Get();
-    const s32 kind = GameKind();
-    const KryDungeon* level = Vek::VekCast<KryDungeon>(dungeon);
-    const bool selected = dungeon->GetHoveredInRangeObject() == this || (level && level->m_PadSelection.Get() == this);
-    const bool hold = game.IsHoldPositionActive();
-    KryDungObj* player = dungeon->GetPlayer();
-    if (selected && m_LockState <= 0.0f) {
-        if (!hold) {
-            SetGameCursor(kUseCursor);
-            m_HighlightFade = std::min(1.0f, m_HighlightFade + 10.0f * step);
-        }
-        if (game.IsActionPressed(0) && !hold) {
-            if (kind == kHellGame) {
-                KryDungeonBase::PlaySoundFile("sound_kry\\dung_door_hell.ogg");
-            } else if (!m_Open) {
-                KryDungeonBase::PlaySoundFile("sound_kry\\dung_door.ogg");
-                m_Open = true;
-            }
-            if (!m_VoicePlayed && m_VoiceLine >= 0) {
-                game.PlayCharacterSound(u32(m_VoiceLine));
-                m_VoicePlayed = true;
-            }
-            Vek::Root::Get()->GetInput().BlockForFrame();
-            if (KryIPlayer* hero = KryAs<KryIPlayer>(player)) hero->ActOnObject(this);
-        }
-    } else if (selected && m_LockState > 1.0f) {
-        if (kind != kHellGame && !hold) SetGameCursor(kUseCursor);
-        if (game.IsActionPressed(0) && m_LockedVoiceCooldown <= 0.0f) {
-            m_LockedVoiceCooldown = 1.0f;
-            game.PlayCharacterSound(kind == kHellGame ? kHellLockedVoiceLine : kLockedVoiceLine);
-        }
-    } else {
-        m_HighlightFade = std::max(0.0f, m_HighlightFade - 5.0f * step);
-    }
-    // An unlock runs down to -1 and opens the door; a fresh lock drops to 2.
-    if (m_LockState > -1.0f && m_LockState < 2.0f) {
-        m_LockState = std::max(-1.0f, m_LockState - (m_LockState > 1.0f ? 4.0f : 2.0f) * step);
-        if (m_LockState <= -1.0f) {
-            m_LockState = -2.0f;
-            m_Open = true;
-        }
-    } else if (m_LockState >= 2.0f && m_LockState <= 3.0f) {
-        m_Open = false;
-        m_LockState = std::max(2.0f, m_LockState - 2.0f * step);
-    }
-}
-
-void KryDoorObj::Render(VekTime dt, KryDungeonBase* dungeon) {
-    if (!m_Texture || !dungeon || GameKind() == kHellGame) return;
-    const f32 y = m_Y / dungeon->m_VerticalScale;
-    if (!m_Open)
-        m_Texture->DrawSprite(m_X + f32(m_ClosedPos.m_X), y + f32(m_ClosedPos.m_Y), m_ClosedSprite, 0, 1, 1, 0,
-                              Vek::Color(0xffffffffu));
-    if (m_HighlightFade > 0.0f && m_HighlightSprite) {
-        Vek::Graphics::SetBlendMode(2);
-        m_Texture->DrawSprite(m_X + f32(m_HighlightPos.m_X), y + f32(m_HighlightPos.m_Y), m_HighlightSprite, 0,
-                              m_HighlightScale.m_X, m_HighlightScale.m_Y, 0,
-                              m_HighlightColor.ScaleAlpha(std::min(m_HighlightFade, 1.0f)));
-        Vek::Graphics::SetBlendMode(1);
-    }
-}
-
-bool KryDoorObj::HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) {
-    if (!dungeon) return false;
-    if (KryIPlayer* hero = KryAs<KryIPlayer>(dungeon->GetPlayer()); hero && hero->GetActionObject()) return false;
-    if (!m_HitPolygon.IsUsable()) return KryLevelPropObj::HitTest(dungeon, x, y, boundsTest, pixelTest);
-    return m_HitPolygon.Contains(dungeon, x, y);
-}
-
-bool KryDoorObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
-    if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
-    Vek::BlockIO io(ser);
-    io.S32(m_Nodes[0]).S32(m_Nodes[1]).U8(m_DoorDir).U8(m_PassageDir).U32(m_HighlightSprite).U32(m_ClosedSprite);
-    io.ColorValue(m_HighlightColor).Bool(m_Open).Bool(m_FlipArrow).F32(m_LockState);
-    io.F32(m_HighlightScale.m_X).F32(m_HighlightScale.m_Y);
-    for (Vek::Point2D_s32* p : {&m_HighlightPos, &m_ClosedPos, &m_ArrowPos, &m_LockOffset}) io.S32(p->m_X).S32(p->m_Y);
-    bool hasTexture = m_Texture.Get() != nullptr;
-    VekString texture = m_Texture ? m_Texture->GetName() : VekString();
-    io.OptionalString(hasTexture, texture);
-    if (io.Loading() && io.Ok()) m_Texture = hasTexture ? KryLoadPropTexture(texture) : nullptr;
-    return m_HitPolygon.Serialize(io);
-}
-
-void KryMagicalDoorObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
-    if (!dungeon) return;
-    KryNearestNodesAt(dungeon, this, m_NodeOffsets, m_Nodes);
-    KryLinkPathNodes(dungeon, m_Nodes[0], m_Nodes[1]);
-}
-
 // ---- fountain -------------------------------------------------------------------
-
-KryFountainObj::KryFountainObj(bool empty) : m_Empty(empty) {}
-
-void KryFountainObj::Setup(u8 kind, bool consumed, f32 x, f32 y) {
-    m_Kind = kind;
-    m_Empty = consumed;
-    SetPos(x, y);
-}
 
 bool KryPropFacesLeft(s8 direction, Vek::RandomEngine& random) {
     if (direction < 0) return (random.Next() & 1u) != 0;
     return direction >= 3 && direction <= 10;
-}
-
-void KryFountainObj::Update(VekTime dt, KryDungeonBase* dungeon) {
-    KryLevelPropObj::Update(dt, dungeon);
-    if (!m_Discovered && PlayerNear(dungeon, this)) m_Discovered = true;
-}
-
-bool KryFountainObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
-    if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
-    Vek::BlockIO io(ser);
-    return io.U8(m_Kind).Bool(m_Discovered).Bool(m_Empty).Ok();
-}
-
-// ---- container, prize stand, sarcophagus ---------------------------------------
-
-KryContainerObj::KryContainerObj() = default;
-
-void KryContainerObj::Setup(u8 kind, Vek::RandomEngine& random, s8 direction, bool opened, f32 x, f32 y) {
-    if (kind >= 4 && kind <= 9) {
-        Vek::Log(Vek::kLogError, "Unsupported container type");
-        return;
-    }
-    m_Kind = kind;
-    m_Opened = opened;
-    m_Mirrored = KryPropFacesLeft(direction, random);
-    SetPos(x, y);
-}
-
-void KryContainerObj::OnAddToDungeon(KryDungeonBase* dungeon) {
-    auto* level = Vek::VekCast<KryDungeon>(dungeon);
-    if (level && m_PrizeIndex >= 0 && size_t(m_PrizeIndex) < level->m_PrizeObjects.size())
-        level->m_PrizeObjects[size_t(m_PrizeIndex)].Reset(this);
-}
-
-bool KryContainerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
-    if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
-    Vek::BlockIO io(ser);
-    if (!io.U8(m_Kind).Bool(m_Opened).S32(m_PrizeIndex).Ok()) return false;
-    return SerializeDropSlots(ser);
-}
-
-KryPrizeStandObj::KryPrizeStandObj() = default;
-
-void KryPrizeStandObj::Setup(u8 kind, Vek::RandomEngine& random, s8 direction, bool consumed, f32 x, f32 y) {
-    m_Kind = kind;
-    m_Consumed = consumed;
-    m_Mirrored = KryPropFacesLeft(direction, random);
-    SetPos(x, y);
-}
-
-bool KryPrizeStandObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
-    if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
-    Vek::BlockIO io(ser);
-    if (!io.U8(m_Kind).Bool(m_Consumed).Ok()) return false;
-    return SerializeDropSlots(ser);
-}
-
-KrySarcophagusObj::KrySarcophagusObj() = default;
-
-u32 KrySarcophagusObj::GetSlotCount() {
-    if (m_Cursed) return 0;
-    KryCharacter* c = KryvaneGame::Exists() ? KryvaneGame::Get()->m_CurrentCharacter : nullptr;
-    const KryFlexiGame* game = c ? c->GetOpenGame() : nullptr;
-    if (game && (game->m_TilesetByte >> 4) != 0 && (game->m_TilesetByte & 0x0F) == 2) return 0;
-    return 6;
-}
-
-void KrySarcophagusObj::Setup(u8 kind, Vek::RandomEngine& random, s8 direction, bool opened, f32 x, f32 y) {
-    m_Kind = kind;
-    m_Mirrored = KryPropFacesLeft(direction, random);
-    if (opened) m_Flags &= ~u32(kDungObjHoverable);
-    SetPos(x, y);
-}
-
-bool KrySarcophagusObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
-    if (!KryLevelPropObj::Serialize(ser, dungeon) || !SerializeDropSlots(ser)) return false;
-    Vek::BlockIO io(ser);
-    io.U8(m_Kind).Bool(m_Mirrored).Bool(m_Cursed).U8(m_PrizeIndex).Bool(m_Seen).U8(m_CurseState).F32(m_StateTime);
-    if (!io.Ok()) return false;
-    if (io.Loading() && (m_Kind > 2 || m_CurseState > 4)) {
-        Vek::Log(Vek::kLogError, "KrySarcophagusObj::Serialize -> bad tileset %u or curse state %u", m_Kind,
-                 m_CurseState);
-        return false;
-    }
-    return true;
 }
 
 // ---- drops, stolen cards, sparks ------------------------------------------------
@@ -631,56 +288,6 @@ bool KryTargetMarkerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase*
     return io.F32(m_Size).F32(m_Duration).F32(m_Elapsed).U8(m_Style).Ok();
 }
 
-// ---- dropped orb ----------------------------------------------------------------
-
-KryDroppedOrbObj::KryDroppedOrbObj() { m_Flags = kDungObjHoverable | kEffectFlags; }
-
-void KryDroppedOrbObj::Launch(u8 kind, f32 height, Vek::Point2D_f32 point, f32, f32) {
-    m_Kind = kind;
-    m_Height = height;
-    m_Time = 0;
-    // Found by the searches of the monsters that eat orbs.
-    m_Radius = 10.0f;
-    m_Flags = kDungObjCollideWalls | kDungObjRenderMain | kDungObjHoverable | kDungObjNoFloorTest;
-    SetPos(point.m_X, point.m_Y);
-    SetLightParams(60.0f, Vek::Color(kind == 1 ? 0xffff4040u : 0xff4060ffu), 2, false, false);
-}
-
-void KryDroppedOrbObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
-    const f32 dt = f32(vdt);
-    m_Time = std::min(m_Time + dt, kFallTime);
-    KryDungObj* puller = m_Attractor.Get();
-    if (!puller) return;
-    bool near = false;
-    // The pull holds while the monster stands, walks, attacks or casts.
-    const KryIMonster* monster = KryAs<KryIMonster>(puller);
-    const KryMonsterState state = monster ? monster->GetState() : DMS_DEAD;
-    if (state == DMS_IDLE || state == DMS_MOVE_TO_DEST || state == DMS_ATTACK || state == DMS_CASTING) {
-        const f32 dx = puller->m_X - m_X, dy = puller->m_Y - m_Y, d2 = dx * dx + dy * dy;
-        near = d2 < 20.0f;
-        if (!near && dungeon) {
-            const f32 d = std::sqrt(d2), step = std::min(d, 300.0f * dt);
-            dungeon->MoveObject(this, dx / d * step, dy / d * step);
-        }
-    } else {
-        m_Attractor.Reset();
-    }
-    if (m_Lifetime <= 0) return;
-    m_Lifetime -= near ? 4.0f * dt : dt;
-    if (m_Lifetime > 0 || !dungeon) return;
-    if (m_Attractor.Get()) dungeon->PlayDungSoundByName("sound_kry\\orb_swallow.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
-    dungeon->RemoveObject(this, 0);
-}
-
-bool KryDroppedOrbObj::AttractTo(KryDungObj* monster) {
-    if (!monster || m_Attractor.Get() || m_Time < kFallTime) return false;
-    m_Attractor.Reset(monster);
-    m_Lifetime = m_Lifetime > 0 ? std::min(m_Lifetime, 1.0f) : 1.0f;
-    if (KryDungeonBase* dungeon = KryDungeonBase::GetCurrent())
-        dungeon->PlayDungSoundByName("sound_kry\\orb_attract.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
-    return true;
-}
-
 // ---- shockwave ------------------------------------------------------------------
 
 KryShockwave2Obj::KryShockwave2Obj() { m_Flags = kEffectFlags; }
@@ -712,6 +319,13 @@ void KryShockwave2Obj::Setup(KryDungeonBase*, u8 kind, u8 element, u8 size, u8 s
     m_Duration = kMonsterWaveTime;
     m_Progress = 0;
     SetPos(x, y);
+}
+
+void KryShockwave2Obj::Setup(KryDungeonBase* dungeon, u8 kind, u8 sizeClass, u8 options, u8 damage, u8 owner,
+                             f32 delay, f32 extraSize, f32 extraSpeed, f32 last, f32 x, f32 y) {
+    Setup(dungeon, kind, sizeClass, options, owner, f32(damage), 0, delay, last, x, y);
+    m_Size = 100.0f * f32(sizeClass + 1) + extraSize;
+    m_Duration = kMonsterWaveTime * (extraSpeed > 0 ? 150.0f / std::max(150.0f, extraSpeed) : 1.0f);
 }
 
 void KryShockwave2Obj::Update(VekTime dt, KryDungeonBase* dungeon) {
@@ -807,60 +421,4 @@ void KryLightFXObj::RenderGround(VekTime, KryDungeonBase* dungeon) {
         Vek::Graphics::SetBlendMode(1);
     }
     if (m_Light) m_Light->m_Color = m_Color.ScaleChannels(k, k, k, k);
-}
-
-// ---- spider thread, swing, throw control ---------------------------------------
-
-KrySpiderThreadObj::KrySpiderThreadObj() { m_Flags = kEffectFlags; }
-
-void KrySpiderThreadObj::Setup(KryDungObj* obj, Vek::Point2D_f32 anchor) {
-    m_Object.Reset(obj);
-    m_Anchor = anchor;
-}
-
-void KrySpiderThreadObj::Update(VekTime, KryDungeonBase* dungeon) {
-    if (!dungeon) return;
-    if (KryDungObj* obj = m_Object.Get())
-        MoveTo(dungeon, this, obj->m_X, obj->m_Y - 1.0f);
-    else
-        dungeon->RemoveObject(this, 0);
-}
-
-KrySwistObj::KrySwistObj() { m_Flags = kEffectFlags; }
-
-void* KrySwistObj::operator new(size_t) { return SwistPool().Allocate(); }
-
-void KrySwistObj::operator delete(void* p) { SwistPool().Free(p); }
-
-void KrySwistObj::SetupSwistOverEnemy(KryDungObj* monster, const f32 values[5]) {
-    m_Monster.Reset(monster);
-    if (values) std::copy(values, values + 5, m_Values);
-    if (monster) SetPos(monster->m_X, monster->m_Y + 1.0f);
-}
-
-void KrySwistObj::Update(VekTime dt, KryDungeonBase* dungeon) {
-    // The blow lands on the first frame: the hits of the swing, from the hero.
-    if (m_Time == 0 && dungeon)
-        if (KryDungObj* monster = m_Monster.Get(); monster && !monster->IsDead()) {
-            KryDamageRecord hit;
-            hit.m_Amount = u16(std::max(0.0f, m_Values[2]));
-            hit.m_Flags = u8(std::max(0.0f, m_Values[3]));
-            KryDungObj* hero = dungeon->GetPlayer();
-            const f32 dx = hero ? monster->m_X - hero->m_X : 0.0f, dy = hero ? monster->m_Y - hero->m_Y : 0.0f;
-            if (s_OnBlowLanded) s_OnBlowLanded(monster, u32(std::max(0.0f, m_Values[1])));
-            monster->Damage(hero, hit, dungeon, dx, dy);
-        }
-    m_Time += std::max(dt, 1e-6f);
-    if (m_Time >= kSwingTime && dungeon) dungeon->RemoveObject(this, 0);
-}
-
-KryThrowControlObj::KryThrowControlObj() { m_Flags = kEffectFlags; }
-
-bool KryThrowControlObj::TrySetupThrow(KryDungObj* monster, KryDungeonBase* dungeon, s32 style, f32 speedFactor,
-                                       f32 heightFactor, u8 damage, s32, Vek::Point2D_f32 target) {
-    // A damage byte is the hit the thrown object takes as the throw starts (style 1).
-    KryDamageRecord hit;
-    hit.m_Amount = damage;
-    return TrySetupThrow(monster, dungeon, u32(style), speedFactor, heightFactor, damage > 0 ? &hit : nullptr, true,
-                         target.m_X, target.m_Y);
 }

@@ -100,7 +100,7 @@ void KryPartFXObj::Update(VekTime dt, KryDungeonBase* dungeon) {
 
 void KryPartFXObj::Draw(KryDungeonBase* dungeon) {
     if (!m_Instance || m_StartDelay > 0) return;
-    m_Instance->FlushPendingUpdate(0, m_RenderX + m_OffsetX, m_OffsetY + m_RenderY / Perspective(dungeon), 0, 1.0f);
+    m_Instance->FlushPendingUpdate(0, m_RenderX + m_OffsetX, m_OffsetY + m_RenderY / Perspective(dungeon), 0, m_Opacity);
 }
 
 void KryPartFXObj::SetPos(f32 x, f32 y) {

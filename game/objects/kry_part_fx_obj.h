@@ -49,6 +49,8 @@ class KryPartFXObj : public KryDungObj {
     Vek::WeakPtr<KryDungObj> m_Followed;
     f32 m_StartDelay = 0;
     f32 m_Scale = 1.0f;
+    // 0..1, the alpha the particles are drawn with.
+    f32 m_Opacity = 1.0f;
     bool m_FollowFront = false;
     bool m_AutoRelease = false;
     bool m_Following = false;

@@ -177,7 +177,7 @@ void KryDialogObj::RenderSubtitle(KryDialogObj* dialog) {
     if (LumGUIDrawer* drawer = LumGUIDrawer::Get())
         if (Vek::Font* font = drawer->GetFont(1))
             font->RenderTextInRect({w * 0.2f + 90.0f, top + 8.0f, w * 0.8f - 10.0f, top + 72.0f}, 0, 4,
-                                   root->GetString(dialog->m_Text).c_str(), dialog->m_Color.ScaleAlpha(255.0f / 200.0f),
+                                   dialog->m_Text.c_str(), dialog->m_Color.ScaleAlpha(255.0f / 200.0f),
                                    1.0f);
 }
 

@@ -7,10 +7,13 @@
 #include "engine/core/root/random.h"
 #include "engine/particles/effect_manager.h"
 #include "engine/particles/particle_io.h"
+#include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
+#include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_object_services.h"
 #include "game/objects/kry_part_fx_obj.h"
 
 #include <algorithm>
@@ -41,15 +44,6 @@ f32 VerticalScale(const KryDungeonBase* dungeon) {
     return dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
 }
 
-std::unique_ptr<Vek::EffectInstanceBase> LoadEffect(const char* name) {
-    Vek::EffectManager* manager = Vek::EffectManager::Get();
-    Vek::ParticleEffect* effect = manager ? manager->GetEffect(VekString(name), false) : nullptr;
-    if (!effect) return nullptr;
-    auto instance = std::make_unique<Vek::EffectInstanceBase>();
-    instance->SetEffect(effect);
-    return instance;
-}
-
 constexpr f32 kBlastRadius = 100.0f;
 
 }  // namespace
@@ -73,6 +67,28 @@ void KrySpiderWebObj::Init(f32 delay, bool big, f32 x, f32 y) {
     const u32 look = Vek::GetRandomEngine().Next() & 1u;
     m_Radius = big ? 120.0f : 80.0f;
     m_Sprite = (big ? kBigSprite : kSmallSprite) + look;
+    KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
+    if (KryDungObj* hero = dungeon ? dungeon->GetPlayer() : nullptr) {
+        const f32 dx = hero->m_X - x, dy = hero->m_Y - y, r = hero->m_Radius + m_Radius;
+        if (dx * dx + dy * dy < r * r) WebCards();
+    }
+}
+
+void KrySpiderWebObj::WebCards() {
+    KryCharacter* c = KryvaneGame::Exists() ? KryvaneGame::Get()->m_CurrentCharacter : nullptr;
+    if (!c) return;
+    const s32 chance = s32(GlobalsValue("spider_web_slot_chance"));
+    const f32 webbed = GlobalsValue("card_webbed_time");
+    bool any = false;
+    for (u32 slot = 0; slot < KryCharacter::kCardSlots + 3; ++slot) {
+        const u32 word = Vek::GetRandomEngine().Next();
+        if (slot >= KryCharacter::kCardSlots || !c->m_CardSlots[slot].Get()) continue;
+        // A webbed card is blocked (its slot cools down) for the webbed time.
+        if (s32(word % 100) > chance || c->m_SlotCooldowns[slot] > 0) continue;
+        c->m_SlotCooldowns[slot] = webbed;
+        any = true;
+    }
+    if (any) KryDungeonBase::PlaySoundFile("sound_kry\\crd_webbed.ogg");
 }
 
 bool KrySpiderWebObj::TouchesAnyWeb(const KryDungObj* obj) {
@@ -114,8 +130,8 @@ bool KrySpiderWebObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* du
 KryTrapObj::KryTrapObj() {
     m_Flags = 0x4922;
     m_Radius = 50.0f;
-    m_ElectricEffect = LoadEffect("effects\\electric_trap.vek");
-    m_ElementalEffect = LoadEffect("effects\\elemental_trap.vek");
+    m_ElectricEffect = KryObj::MakeEffect("effects\\electric_trap.vek");
+    m_ElementalEffect = KryObj::MakeEffect("effects\\elemental_trap.vek");
 }
 
 KryTrapObj::~KryTrapObj() = default;
@@ -184,6 +200,7 @@ void KryTrapObj::Explode(KryDungeonBase* dungeon) {
             if (auto* level = Vek::VekCast<KryDungeon>(dungeon))
                 level->AddFireOnPos(5, false, false, victim->m_X, victim->m_Y, 0.75f);
         }
+        ApplyEffects(dungeon, victim);
     }
     Vek::RefPtr<KryPartFXObj> debris(new KryPartFXObj());
     if (debris->SetEffect(0, "effects\\trap_debris.vek", 0, 0)) {
@@ -195,6 +212,26 @@ void KryTrapObj::Explode(KryDungeonBase* dungeon) {
         dungeon->AddFxOnPos("effects\\ice_boom_s.vek", GetPos(), 0, true);
     }
     dungeon->RemoveObject(this, 0);
+}
+
+void KryTrapObj::ApplyEffects(KryDungeonBase* dungeon, KryDungObj* victim) {
+    if (m_EffectFlags & 0x1) {
+        const f32 dx = victim->m_X - m_X, dy = victim->m_Y - m_Y, l = std::sqrt(dx * dx + dy * dy);
+        const Vek::Point2D_f32 dir = l > 0 ? Vek::Point2D_f32{dx / l, dy / l} : Vek::Point2D_f32{1, 0};
+        for (s32 i = 0; i < 3; ++i) {
+            const f32 u1 = Vek::GetRandomEngine().NextFloat01(), u2 = Vek::GetRandomEngine().NextFloat01();
+            Vek::RefPtr<KryDungObj> made = KryCreateDungObj(KryClassName::kElectricBolt);
+            KryIElectricBolt* bolt = KryAs<KryIElectricBolt>(made.Get());
+            if (!bolt) break;
+            bolt->Launch(0.6f + 0.4f * u1, 0, 0, this, 1.25f + 0.5f * u2, GetPos(), dir);
+            dungeon->AddObject(made.Get(), false);
+        }
+    }
+    if (m_EffectFlags & 0x2)
+        if (auto field = KryGetDungeonHooks().m_StartElectricField) field(dungeon, m_X, m_Y);
+    const u8 size = (m_EffectFlags & 0x20) ? 4 : (m_EffectFlags & 0x10) ? 3 : (m_EffectFlags & 0x8) ? 2 : 0;
+    if (size) KryObj::AddRingShockwave(dungeon, 0, size, 4, 0, 2, 0.1f, 0, 0, -1.0f, m_X, m_Y, victim);
+    if (m_EffectFlags & 0x4) KryObj::AddRingShockwave(dungeon, 2, 2, 0, 0, 2, 0, 0, 0, -1.0f, m_X, m_Y);
 }
 
 bool KryTrapObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {

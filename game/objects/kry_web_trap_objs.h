@@ -22,6 +22,9 @@ class KrySpiderWebObj final : public KryDungObj, public Vek::AutoInstanceList<Kr
     // Places the web (radius 120 when big, else 80) that appears after the
     // delay; the creator adds it to the level.
     void Init(f32 delay, bool big, f32 x, f32 y);
+    // Laid on the hero: each of the hero's slotted cards is webbed (blocked
+    // for the globals' "card_webbed_time") by the chance of "spider_web_slot_chance".
+    void WebCards();
     // Whether the object's circle lies in a live web: the two squared radii
     // together reach the squared distance of the centres.
     static bool TouchesAnyWeb(const KryDungObj* obj);
@@ -66,5 +69,7 @@ class KryTrapObj final : public KryDungObj {
 
 private:
     void Explode(KryDungeonBase* dungeon);
+    // The card's extra effects at a victim: bolts, a field, shockwaves.
+    void ApplyEffects(KryDungeonBase* dungeon, KryDungObj* victim);
     Vek::EffectInstanceBase* KindEffect() const;
 };

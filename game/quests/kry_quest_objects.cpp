@@ -6,6 +6,7 @@
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/objects/kry_furniture_objs.h"
+#include "game/spells/kry_death_rage.h"
 
 #include <algorithm>
 
@@ -13,9 +14,6 @@
     VEK_IMPLEMENT_CLASS(Type, #Type, Vek::ClassSpec<Type>().UnnamedOnly().Base<Parent>())
 
 KRY_QUEST_CLASS(KryErectusCutsceneCtrlObj, KryDungObj)
-KRY_QUEST_CLASS(KryDeathrageWarriorCtrlObj, KryDungObj)
-KRY_QUEST_CLASS(KryDeathrageRogueCtrlObj, KryDungObj)
-KRY_QUEST_CLASS(KryDeathrageMageCtrlObj, KryDungObj)
 KRY_QUEST_CLASS(KryCookQuestCtrlObj, KryDungObj)
 KRY_QUEST_CLASS(KryArchdemonObeliskCtrlObj, KryDungObj)
 KRY_QUEST_CLASS(KryCursedChestObj, KryLevelPropObj)

@@ -1,8 +1,7 @@
 #pragma once
 // The quest objects the level tests and reads, as far as the level needs
-// them for now: the controllers of the statue cutscene and of the three
-// death rages, the cook quest with its tint, the archdemon obelisks and the
-// cursed chest.
+// them for now: the controller of the statue cutscene, the cook quest with
+// its tint, the archdemon obelisks and the cursed chest.
 
 #include "engine/core/object/auto_instance_list.h"
 #include "engine/core/root/singleton.h"
@@ -21,18 +20,6 @@ public:
 
 class KryErectusCutsceneCtrlObj : public KryQuestControllerObj<KryErectusCutsceneCtrlObj> {
     VEK_DECLARE_CLASS(KryErectusCutsceneCtrlObj)
-};
-
-class KryDeathrageWarriorCtrlObj : public KryQuestControllerObj<KryDeathrageWarriorCtrlObj> {
-    VEK_DECLARE_CLASS(KryDeathrageWarriorCtrlObj)
-};
-
-class KryDeathrageRogueCtrlObj : public KryQuestControllerObj<KryDeathrageRogueCtrlObj> {
-    VEK_DECLARE_CLASS(KryDeathrageRogueCtrlObj)
-};
-
-class KryDeathrageMageCtrlObj : public KryQuestControllerObj<KryDeathrageMageCtrlObj> {
-    VEK_DECLARE_CLASS(KryDeathrageMageCtrlObj)
 };
 
 // The cook quest: the object it tracks and the tint it lays over the level

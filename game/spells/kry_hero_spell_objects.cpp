@@ -12,8 +12,6 @@
 
 VEK_IMPLEMENT_CLASS(KryArrowLegendCtrlObj, "KryArrowLegendCtrlObj",
                     Vek::ClassSpec<KryArrowLegendCtrlObj>().UnnamedOnly().Base<KryDungObj>())
-VEK_IMPLEMENT_CLASS(KryElectricChainObj, "KryElectricChainObj",
-                    Vek::ClassSpec<KryElectricChainObj>().UnnamedOnly().Base<KryDungObj>())
 
 namespace {
 
@@ -83,7 +81,8 @@ void KryArrowLegendCtrlObj::Launch(KryDungeonBase* dungeon, KryDungObj* player, 
     Vek::RefPtr<KryDungObj> obj = KryCreateDungObj(KryClassName::kMissile);
     KryIMissile* missile = KryAs<KryIMissile>(obj.Get());
     if (!missile) return;
-    missile->ShootFrom(player, u8(m_MissileKind), 1, 1, 0, level, 0, 1.0f, 0, aim);
+    missile->ShootFrom(player, u8(m_MissileKind), 1, true, 0, level, 1.0f, aim);
+    missile->SetMissileFlags(0x4, 0);
     if (m_MissileKind == 4) {
         Vek::WeakPtr<KryDungObj> found;
         auto* level3 = Vek::VekCast<KryDungeon>(dungeon);
@@ -92,7 +91,7 @@ void KryArrowLegendCtrlObj::Launch(KryDungeonBase* dungeon, KryDungObj* player, 
             missile->SetTargetObj(found.Get());
         } else {
             const Vek::Point2D_f32 u = UnitOrSame(aim.m_X - m_X, aim.m_Y - m_Y);
-            missile->SetStraightFlight(0.2f, {m_X + u.m_X * 1000.0f, m_Y + u.m_Y * 1000.0f});
+            missile->SetSeekPoint(0.2f, {m_X + u.m_X * 1000.0f, m_Y + u.m_Y * 1000.0f});
         }
     }
     dungeon->AddObject(obj.Get(), false);
@@ -105,7 +104,7 @@ void KryArrowLegendCtrlObj::Fire(KryDungeonBase* dungeon, s32 index, f32 px, f32
     u8 level = 0;
     KryvaneGame* game = KryvaneGame::Get();
     KryCharacter* ch = game ? game->m_CurrentCharacter : nullptr;
-    if (ch && ch->GetCardCount() > kQuiverCard)
+    if (ch)
         if (IKryCard* card = ch->GetCardById(kQuiverCard);
             card && card->GetCardKind() == kKryArtifactCard && card->GetSlot() >= 0 && !card->IsDisabled()) {
             const s32 v = card->GetCurrentVariantIndex();
@@ -133,24 +132,4 @@ bool KryArrowLegendCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBa
     if (dungeon) return dungeon->SerializeObjectRef(&m_Followed, ser);
     u32 none = 0;
     return ser->Serialize32(&none, 1) == 1;
-}
-
-// ---- chain lightning ---------------------------------------------------------------------------
-
-KryElectricChainObj::KryElectricChainObj() { m_Flags = kDungObjNeverTarget | kDungObjNoFloorTest; }
-
-void KryElectricChainObj::Start(Vek::Point2D_f32 position, s32 hops, Vek::Point2D_f32 direction) {
-    m_Start = position;
-    m_Hops = hops;
-    m_Direction = direction;
-}
-
-void KryElectricChainObj::Update(VekTime, KryDungeonBase* dungeon) {
-    if (!dungeon) return;
-    Vek::RefPtr<KryDungObj> obj = KryCreateDungObj(KryClassName::kElectricBolt);
-    if (KryIElectricBolt* bolt = KryAs<KryIElectricBolt>(obj.Get())) {
-        bolt->Launch(4.0f, 1, 0, m_Owner.Get(), 1.0f, m_Start, m_Direction);
-        dungeon->AddObject(obj.Get(), false);
-    }
-    dungeon->RemoveObject(this, 0);
 }

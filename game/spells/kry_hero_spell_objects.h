@@ -1,6 +1,5 @@
 #pragma once
-// Spell objects that the hero's cards release: the legendary arrows that
-// sweep a fan of shots after an arrow, and the chain lightning.
+// The legendary arrows that sweep a fan of shots after the hero's arrow.
 
 #include "game/dungeon/objects/kry_dung_obj.h"
 
@@ -31,20 +30,4 @@ class KryArrowLegendCtrlObj : public KryDungObj {
 
 private:
     void Launch(KryDungeonBase* dungeon, KryDungObj* player, u8 level, Vek::Point2D_f32 aim);
-};
-
-// The chain lightning, for now the least of it: on its first frame it sends
-// one electric bolt from its point in its direction and goes; the hops from
-// monster to monster come with the chain itself.
-class KryElectricChainObj : public KryDungObj {
-    VEK_DECLARE_CLASS(KryElectricChainObj)
-    KryElectricChainObj();
-    void Start(Vek::Point2D_f32 position, s32 hops, Vek::Point2D_f32 direction);
-    void Update(VekTime dt, KryDungeonBase* dungeon) override;
-
-    Vek::Point2D_f32 m_Start, m_Direction;
-    s32 m_Hops = 0;
-    u32 m_ChainFlags = 0;
-    f32 m_HopRadius = 0;
-    Vek::WeakPtr<KryDungObj> m_Owner;
 };

@@ -19,6 +19,9 @@ struct LumFrontEndHooks {
     // out (immediate: gone at once); nothing while it does not exist.
     void (*m_RequestFeedbackHide)(bool immediate) = nullptr;
     void (*m_ReleaseFeedbackHide)() = nullptr;
+    // The feedback button slides out and glows for that long; nothing while
+    // it does not exist.
+    void (*m_NudgeFeedback)(f32 seconds) = nullptr;
 };
 
 LumFrontEndHooks& LumGetFrontEndHooks();

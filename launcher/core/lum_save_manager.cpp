@@ -63,14 +63,23 @@ LumSaveManager::~LumSaveManager() = default;
 
 // --- Slot files ----------------------------------------------------------------------
 
-Vek::DiskFile* LumSaveManager::OpenSlotFile(const VekString& name, const char* mode, const VekString& code, s32 slot) {
+Vek::DiskFile* LumSaveManager::OpenSlotFile(const VekString& name, const char* mode, const VekString& code, s32 slot,
+                                            Vek::FileOpenResult* result) {
+    if (result) *result = Vek::FileOpenResult::kFailed;
     if (!mode) return nullptr;
     const VekString path = LumSlotFilePath(code, slot, name);
     const bool writing = std::strchr(mode, 'r') == nullptr;
     if (!writing || (mode[0] != 'w' && mode[0] != 'a')) {
         if (writing) MarkSlotAsSaveInProgress(code, slot);
-        return SaveManager::Get()->OpenProfileFile(path, mode);
+        return SaveManager::Get()->OpenProfileFile(path, mode, result);
     }
+    Vek::DiskFile* file = OpenSlotFileToWrite(path, mode, code, slot);
+    if (result && file) *result = Vek::FileOpenResult::kOpened;
+    return file;
+}
+
+Vek::DiskFile* LumSaveManager::OpenSlotFileToWrite(const VekString& path, const char* mode, const VekString& code,
+                                                   s32 slot) {
     if (m_Set.m_Open && m_Set.m_Code == code) return OpenSetFile(path, mode, code, slot);
     MarkSlotAsSaveInProgress(code, slot);
     const SlotKey key{code, slot};
@@ -232,6 +241,19 @@ bool LumSaveManager::RenameSlotFile(const VekString& code, s32 slot, const VekSt
         EndSlotWrite({code, slot}, true);
     }
     return ok;
+}
+
+VekString LumSaveManager::KeepSlotEntryAside(const VekString& code, s32 slot, const VekString& name) {
+    SaveManager* saves = SaveManager::Get();
+    VekString aside = name + "_failed";
+    for (s32 n = 2; saves->ProfileEntryExists(LumSlotFilePath(code, slot, aside)); ++n)
+        aside = name + "_failed." + std::to_string(n);
+    if (!RenameSlotFile(code, slot, name, aside)) {
+        Log()->Log(Vek::kLogError, "%s of slot %d could not be used and could not be kept aside", name.c_str(), slot);
+        return VekString();
+    }
+    Log()->Log(Vek::kLogError, "%s of slot %d could not be used; it is kept as %s", name.c_str(), slot, aside.c_str());
+    return aside;
 }
 
 std::list<VekString> LumSaveManager::ListSlotEntries(const VekString& code, s32 slot) {

@@ -19,6 +19,7 @@
 
 #include "engine/core/files/disk_file.h"
 #include "engine/core/files/replacing_file.h"
+#include "engine/core/files/save_manager.h"
 #include "engine/core/root/singleton.h"
 
 #include <list>
@@ -58,8 +59,15 @@ class LumSaveManager : public Vek::Object, public Vek::Singleton<LumSaveManager>
     // A file of the slot of the current profile, opened with a C mode, without
     // a reference held; null without a current profile or when it does not
     // open. A mode without 'r' marks the slot as being saved.
-    Vek::DiskFile* OpenSlotFile(const VekString& name, const char* mode, const VekString& code, s32 slot);
+    // The result tells a missing file from one that could not be opened.
+    Vek::DiskFile* OpenSlotFile(const VekString& name, const char* mode, const VekString& code, s32 slot,
+                                Vek::FileOpenResult* result = nullptr);
     bool RenameSlotFile(const VekString& code, s32 slot, const VekString& oldName, const VekString& newName);
+    // Moves a file (or folder) of the slot that could not be used out of the
+    // way of the saves, under the first free name of "<name>_failed",
+    // "<name>_failed.2", ...: nothing kept aside earlier is replaced. The
+    // name it took, logged; empty (logged) when it could not be moved.
+    VekString KeepSlotEntryAside(const VekString& code, s32 slot, const VekString& name);
     // Removes every entry of the slot; the folder and its marker stay.
     bool ClearSlot(const VekString& code, s32 slot);
     bool RemoveSlotFileOrDirectory(const VekString& code, s32 slot, const VekString& name);
@@ -120,6 +128,7 @@ private:
     void FinishGameSet(GameRecord& game);
     bool WriteGameMarker(const VekString& code, s32 committing);
     Vek::DiskFile* OpenSetFile(const VekString& path, const char* mode, const VekString& code, s32 slot);
+    Vek::DiskFile* OpenSlotFileToWrite(const VekString& path, const char* mode, const VekString& code, s32 slot);
 
     // Slots being saved: open writing files and whether every one so far was committed.
     struct SaveInProgress {

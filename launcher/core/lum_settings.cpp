@@ -540,6 +540,14 @@ bool LumIsSupporterAnswered() {
     return settings && settings->m_SupporterAnswered;
 }
 
+namespace {
+bool g_SupporterPostponed = false;
+}
+
+void LumSetSupporterPostponed(bool postponed) { g_SupporterPostponed = postponed; }
+
+bool LumIsSupporterPostponed() { return g_SupporterPostponed; }
+
 bool LumIsFeedbackAgreementAnswered() {
     LumSettings* settings = LumSettings::GetIfExists();
     return (settings && settings->m_FeedbackAgreement) || Vek::BetaFeedback::IsFeedbackDeclined();

@@ -165,6 +165,10 @@ VekString LumFeedbackUploadAddress();
 bool LumIsFeedbackAgreementAnswered();
 // Whether the player has sent or declined the supporter form.
 bool LumIsSupporterAnswered();
+// The form put off ("Later", Escape, a click outside): not offered again
+// until the program starts anew.
+void LumSetSupporterPostponed(bool postponed);
+bool LumIsSupporterPostponed();
 
 // Texts of settings values: flags "1" or "0", integers in decimal, a
 // resolution as width, the letter x, height.

@@ -99,7 +99,7 @@ void LumLogoGlow::Setup(Vek::Texture* texture, s32 sprite, f32 sx, f32 sy, f32 d
     m_SweepEnd = m_Right + 80;
     m_U0 = e->m_LeftU;
     m_U1 = e->m_RightU;
-    m_Shown = false;
+    m_Shown = m_Ended = false;
     m_FilmTick = -1;
     LumFilmStep(m_FilmTick);
 }
@@ -111,7 +111,7 @@ bool LumLogoGlow::Update(VekTime dt) {
     for (s32 i = 0; i < m_NodeCount; ++i)
         for (Vertex* v : {&m_Nodes[i].top, &m_Nodes[i].bottom})
             v->u = m_U0 + (m_U1 - m_U0) * (std::clamp(v->x + m_Sweep, m_Left, m_Right) - m_Left) / span;
-    if (m_Time >= m_Duration) {
+    if (m_Time >= m_Duration && (m_Ended || !Vek::VideoManager::GetIfExists())) {
         Vek::RefPtr<LumLogoGlow> held(this);
         RemoveFromParents();
     }
@@ -123,8 +123,9 @@ bool LumLogoGlow::Render(VekTime) {
         m_ShownSweep = m_Sweep;
         std::copy(m_Nodes, m_Nodes + m_NodeCount, m_ShownNodes);
         m_Shown = true;
+        m_Ended = m_Time >= m_Duration;
     }
-    if (!m_Shown || m_Time >= m_Duration || m_NodeCount < 2 || !m_Texture) return true;
+    if (!m_Shown || m_Ended || m_NodeCount < 2 || !m_Texture) return true;
     Vek::Graphics::SetBlendMode(2);
     Vek::Graphics::SetTexture(m_Texture->GetDeviceTexture());
     auto vertex = [&](const Vertex& v) {

@@ -54,10 +54,12 @@ class LumLogoGlow : public Vek::AppObject {
     // What Render draws: the band as it stood at the last film frame (see
     // LumFilmStep), so that it moves only with the films; nothing before
     // the first one since the glint began. Without a video manager the band
-    // is drawn as it stands.
+    // is drawn as it stands. A glint whose time is up goes at the next film
+    // frame too (m_Ended).
     f32 m_ShownSweep = 0;
     Node m_ShownNodes[8];
     bool m_Shown = false;
+    bool m_Ended = false;
     s64 m_FilmTick = -1;
 };
 

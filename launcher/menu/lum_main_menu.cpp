@@ -58,12 +58,17 @@ void ReleaseFeedbackHide() {
     if (LumFeedbackButton* button = LumFeedbackButton::Get()) button->ReleaseHide();
 }
 
+void NudgeFeedback(f32 seconds) {
+    if (LumFeedbackButton* button = LumFeedbackButton::Get()) button->Nudge(seconds);
+}
+
 const bool g_HooksInstalled = [] {
     LumFrontEndHooks& hooks = LumGetFrontEndHooks();
     if (!hooks.m_CreateMainMenu) hooks.m_CreateMainMenu = &CreateMainMenu;
     if (!hooks.m_PrepareReturnFromGame) hooks.m_PrepareReturnFromGame = &PrepareReturn;
     if (!hooks.m_RequestFeedbackHide) hooks.m_RequestFeedbackHide = &RequestFeedbackHide;
     if (!hooks.m_ReleaseFeedbackHide) hooks.m_ReleaseFeedbackHide = &ReleaseFeedbackHide;
+    if (!hooks.m_NudgeFeedback) hooks.m_NudgeFeedback = &NudgeFeedback;
     return true;
 }();
 
@@ -238,7 +243,7 @@ bool LumMainMenu::Update(VekTime dt) {
         RunWelcomeStep();
     }
     // A player who sent or declined the supporter form is not asked again.
-    if (m_SupporterPending && LumIsSupporterAnswered()) m_SupporterPending = false;
+    if (m_SupporterPending && (LumIsSupporterAnswered() || LumIsSupporterPostponed())) m_SupporterPending = false;
     if (m_SupporterPending && !m_ChangelogWindow.Get() && LumGUILayer::Exists()) {
         m_SupporterPending = false;
         Vek::RefPtr<Vek::Object> window(

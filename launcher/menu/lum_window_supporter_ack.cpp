@@ -121,7 +121,10 @@ bool LumWindowSupporterAcknowledgement::OnEvent(Vek::Event& event) {
         if (LumSettings* settings = LumSettings::GetIfExists()) settings->SetSupporterAnswered();
         Close(false);
         break;
-    case kPostponeEvent: Close(false); break;
+    case kPostponeEvent:
+        LumSetSupporterPostponed(true);
+        Close(false);
+        break;
     default: break;
     }
     return true;
@@ -129,6 +132,7 @@ bool LumWindowSupporterAcknowledgement::OnEvent(Vek::Event& event) {
 
 bool LumWindowSupporterAcknowledgement::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     if (IsClickedOutside(x, y, z)) {
+        LumSetSupporterPostponed(true);
         Close(false);
         return false;
     }

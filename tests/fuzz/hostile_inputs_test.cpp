@@ -39,6 +39,8 @@ const HostileInput kInputs[] = {
     {"script-1", "script", "an identifier of 100 characters or more in line 1, section refused"},
     {"script-2", "script", "an initialisation list on the left of an assignment in line 1, section refused"},
     {"script-3", "script", "an assignment as an element of an initialisation list in line 2, section refused"},
+    // An include whose name is a string left open at the end of the text.
+    {"script-4-include-heredoc", "script", "Could not open #include file"},
     {"sprite_ex-1", "sprite_table", ""},
     {"sprite_xml-1", "sprite_xml", ""},
     {"ptx-1", "ptx", ""},
@@ -67,6 +69,8 @@ const HostileInput kInputs[] = {
     {"char_vek-1", "char_vek", "kill counts: 1073741824 of 8 bytes each do not fit"},
     {"kryvane_save-1", "kryvane_save", "daredevils: 2147483647 of 24 bytes each do not fit"},
     {"cards_dat-1", "cards_dat", "a card record: 2147483388 of 1 bytes each do not fit"},
+    // A saved level whose stationary attack names a mover by a non-zero id.
+    {"monster_level-1-stack-ref", "monster_level", ""},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {

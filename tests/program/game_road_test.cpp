@@ -2,8 +2,8 @@
 // display: from the launcher's pedestal through the intro and the loading
 // layer into the first level, where the hero walks where the floor is
 // clicked and the view follows; monsters come and die by clicks; a click on
-// the stairs leads into the next level; Escape saves and hands back to the
-// launcher, and the next start from the pedestal continues in that level
+// the stairs leads into the next level; "Leave and save" in the pause menu
+// that Escape opens saves and hands back to the launcher, and the next start from the pedestal continues in that level
 // with the hero where it stood, its health, experience and gold as they were.
 //
 // The program runs with two developer settings: the hero of a level made
@@ -49,18 +49,19 @@ double Distance(Point a, Point b) { return std::hypot(a.m_X - b.m_X, a.m_Y - b.m
 // The hero's values as a report line gives them.
 struct HeroValues {
     std::string m_Level;
-    int m_Health = -1, m_MaxHealth = -1, m_Experience = -1, m_Gold = -1, m_Kills = -1;
+    int m_Health = -1, m_MaxHealth = -1, m_Mana = -1, m_MaxMana = -1, m_Experience = -1, m_Gold = -1, m_Kills = -1;
     bool Read(const std::string& text) {
         char level[64] = {};
-        return std::sscanf(text.c_str(), "level %63s health %d/%d experience %d gold %d kills %d", level, &m_Health,
-                           &m_MaxHealth, &m_Experience, &m_Gold, &m_Kills) == 6 &&
+        return std::sscanf(text.c_str(), "level %63s health %d/%d mana %d/%d experience %d gold %d kills %d", level,
+                           &m_Health, &m_MaxHealth, &m_Mana, &m_MaxMana, &m_Experience, &m_Gold, &m_Kills) == 8 &&
                (m_Level = level, true);
     }
     bool operator==(const HeroValues&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const HeroValues& v) {
-    return out << "level " << v.m_Level << " health " << v.m_Health << "/" << v.m_MaxHealth << " experience "
+    return out << "level " << v.m_Level << " health " << v.m_Health << "/" << v.m_MaxHealth << " mana " << v.m_Mana
+               << "/" << v.m_MaxMana << " experience "
                << v.m_Experience << " gold " << v.m_Gold << " kills " << v.m_Kills;
 }
 
@@ -391,8 +392,8 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // way back to the stairs).
     EXPECT_GE(second.m_Values.m_Kills, fought.m_Values.m_Kills);
 
-    // Escape: the game and the level are saved whole, and the launcher's menu
-    // comes back.
+    // Leaving through the pause menu: the game and the level are saved whole,
+    // and the launcher's menu comes back.
     before = Mark();
     LeaveLevel(display, pid, window, mark);
     if (HasFatalFailure()) return;

@@ -112,9 +112,13 @@ size_t LauncherDriver::EnterLevel(const VirtualDisplay& display, pid_t pid, cons
     Settle();
     for (int click = 0; click < 8 && !WaitForLog(pid, "LumGameIntroPlayer -> ", 2000, mark); ++click)
         Tool(display, "click 1");
+    if (!WaitForSteps(pid, {start, " >> KRY LOADER COMPLETE <<", "KrySelectScreenGUI -> the select screen opens"},
+                      mark, 60000))
+        return std::string::npos;
+    if (!SetOut(display, pid, mark)) return std::string::npos;
     if (!WaitForSteps(pid,
-                      {start, " >> KRY LOADER COMPLETE <<", "KryFlexiLevel::EnterGame() -> Scope opened",
-                       "KryDungeon::NotifyStartGame -> Scope closed", "KryDungeon -> first frame drawn"},
+                      {"KryFlexiLevel::EnterGame() -> Scope opened", "KryDungeon::NotifyStartGame -> Scope closed",
+                       "KryDungeon -> first frame drawn"},
                       mark, 60000))
         return std::string::npos;
     // A new level takes keys once it has unfolded; a saved one comes whole.
@@ -127,15 +131,78 @@ size_t LauncherDriver::EnterLevel(const VirtualDisplay& display, pid_t pid, cons
     return mark;
 }
 
+namespace {
+
+// A point of the logical screen (1920 wide, as tall as the window's shape
+// gives) in window pixels.
+std::pair<int, int> Logical(double x, double y) {
+    const double scale = kDriverWidth / 1920.0;
+    return {int(x * scale), int(y * scale)};
+}
+
+}  // namespace
+
+bool LauncherDriver::ClickUntil(const VirtualDisplay& display, pid_t pid, std::pair<int, int> at, const char* text,
+                                size_t& mark) {
+    if (!MoveTo(display, at.first, at.second)) return false;
+    Settle();
+    for (int click = 0; click < 8; ++click) {
+        if (WaitForLog(pid, text, 1500, mark)) return WaitForSteps(pid, {text}, mark, 1000);
+        Tool(display, "click 1");
+    }
+    return WaitForSteps(pid, {text}, mark, 3000);
+}
+
+bool LauncherDriver::SetOut(const VirtualDisplay& display, pid_t pid, size_t& mark) {
+    // "enter" stands at three quarters of the screen's width, 62 above its
+    // bottom (the logical screen is 1920 x 1200 in a 1280 x 800 window).
+    Pause(800);
+    const double height = 1920.0 * kDriverHeight / kDriverWidth;
+    const auto enter = Logical(1440, height - 62);
+    const size_t before = mark;
+    if (!MoveTo(display, enter.first, enter.second)) return false;
+    Settle();
+    for (int click = 0; click < 8; ++click) {
+        if (WaitForLog(pid, "KrySelScreenCharFrame -> name page", 1500, before) ||
+            WaitForLog(pid, " sets out", 10, before))
+            break;
+        Tool(display, "click 1");
+    }
+    const std::string log = Log();
+    if (log.find("KrySelScreenCharFrame -> name page", before) != std::string::npos) {
+        // A hero not yet named: the rolled name, then the difficulty page's
+        // choice (normal) begins the run.
+        const auto next = Logical(0.75 * 1920 - 280 + 400, (height - 330) / 2 + 275);
+        if (!ClickUntil(display, pid, next, "KrySelScreenCharFrame -> difficulty page", mark)) return false;
+        Pause(500);
+        const auto begin = Logical(0.75 * 1920 - 450 + 760, (height - 620) / 2 + 573);
+        if (!ClickUntil(display, pid, begin, "KrySelScreenCharFrame -> the hero is created", mark)) return false;
+    }
+    return WaitForSteps(pid, {" sets out"}, mark, 30000);
+}
+
 void LauncherDriver::LeaveLevel(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t& mark) {
     Settle();
-    ASSERT_TRUE(PressUntil(display, window, "Escape", pid, "KryGUILayer -> Escape", mark)) << Log().substr(mark);
-    ASSERT_TRUE(WaitForSteps(
-        pid,
-        {"KryGUILayer -> Escape", "LumMainMenu::GainControl()", "Root::LoadPackage(launcher.pac) -> Pack added",
-         "LumMainMenu -> MainMenu (from game 1", "LumMainMenu -> everything shown"},
-        mark));
-    PutThanksAway(display, pid, window, mark);
+    ASSERT_TRUE(PressUntil(display, window, "Escape", pid, "KryGUILayer -> the in-game menu opens", mark))
+        << Log().substr(mark);
+    // The pause menu stands centred on the logical screen (1920 wide); its
+    // fifth button, 123 units below the centre, leaves the level saving it.
+    Pause(800);
+    const double scale = kDriverWidth / 1920.0;
+    const int x = int(960 * scale), y = int((kDriverHeight / scale / 2 + 123) * scale);
+    ASSERT_TRUE(MoveTo(display, x, y));
+    Settle();
+    for (int click = 0; click < 6 && !WaitForLog(pid, "KryInGameMenu -> leave and save", 1500, mark); ++click)
+        Tool(display, "click 1");
+    ASSERT_TRUE(WaitForSteps(pid,
+                             {"KryInGameMenu -> leave and save", "LumMainMenu::GainControl()",
+                              "Root::LoadPackage(launcher.pac) -> Pack added", "LumMainMenu -> MainMenu (from game 1",
+                              "LumMainMenu -> everything shown"},
+                             mark));
+    // The supporter form put off at the opening waits for the next start.
+    Pause(1500);
+    EXPECT_EQ(Log().find("File Opened: frames\\supporter_acknowledgement.proto_frm", mark), std::string::npos)
+        << "the supporter form came back after a game";
 }
 
 }  // namespace VekTest

@@ -2,7 +2,8 @@
 // The program driven as a player drives it, in a real window on a virtual
 // display with the content set the build made and no sound card: started
 // as after the start that asked for the language, the menu's opening
-// skipped, the game started from the pedestal and left with Escape.
+// skipped, the game started from the pedestal and left through the pause
+// menu that Escape opens.
 
 #include "tests/program/program_process.h"
 
@@ -55,11 +56,20 @@ protected:
     // has come in.
     void PutThanksAway(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t mark);
     // One click selects the pedestal, the next starts the game (clicks that
-    // a slow menu did not take yet are given again); waits (after start, the
-    // intro player's line) until the hero's level is drawn and, when it was
-    // made anew, has unfolded. The log's offset after it, or npos.
+    // a slow menu did not take yet are given again); after start (the intro
+    // player's line) the character select screen sets the hero out; waits
+    // until the hero's level is drawn and, when it was made anew, has
+    // unfolded. The log's offset after it, or npos.
     size_t EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start);
-    // Escape in the level: the game saves and the launcher's menu comes back.
+    // On the character select screen: "enter" sets the hero out (a hero not
+    // yet named is created first with its rolled name at normal
+    // difficulty). True once the run set out, with mark after it.
+    bool SetOut(const VirtualDisplay& display, pid_t pid, size_t& mark);
+    // Clicks there (again while a slow program did not take it) until the
+    // log shows the text after mark; mark moves to it.
+    bool ClickUntil(const VirtualDisplay& display, pid_t pid, std::pair<int, int> at, const char* text, size_t& mark);
+    // Escape in the level opens the pause menu; its "Leave and save" saves
+    // the game and the launcher's menu comes back.
     void LeaveLevel(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t& mark);
 };
 

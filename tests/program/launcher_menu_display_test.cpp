@@ -3,8 +3,8 @@
 // that asked for the language: the player skips the opening
 // by holding a key, opens and closes the side menu with the avatar button and
 // Escape, starts the game from the pedestal, watches its intro film, is in
-// the hero's first level and leaves the game with Escape, and starts it
-// again; the launcher comes back each time.
+// the hero's first level and leaves the game through the pause menu that
+// Escape opens, and starts it again; the launcher comes back each time.
 
 #include "tests/program/launcher_driver.h"
 
@@ -79,7 +79,7 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
 
     // One click selects the pedestal (the side menu left none selected), the
     // next plays the intro: the film runs out, the game loads behind its
-    // loading screen and enters the hero's level; Escape hands back, and the
+    // loading screen and enters the hero's level; the pause menu hands back, and the
     // menu comes back "from game" with the launcher's packages loaded again.
     auto playAndLeave = [&](const char* start) {
         mark = EnterLevel(display, pid, start);

@@ -1,6 +1,7 @@
 #include "tests/program/program_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -167,10 +168,19 @@ pid_t ProgramProcess::Start(const std::vector<std::pair<std::string, std::string
             if (out >= 0) dup2(out, 1), dup2(out, 2), close(out);
         }
         chdir(m_Dir.Path().c_str());
+        if (m_RunAs && (setgroups(0, nullptr) != 0 || setgid(m_RunAs) != 0 || setuid(m_RunAs) != 0)) _exit(126);
         execl(Exe().c_str(), "kryvane", argument, nullptr);
         _exit(127);
     }
     return pid;
+}
+
+void ProgramProcess::GiveFolderTo(unsigned user) const {
+    std::error_code ec;
+    lchown(m_Dir.Path().c_str(), user, user);
+    for (auto it = fs::recursive_directory_iterator(m_Dir.Path(), ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        lchown(it->path().c_str(), user, user);
 }
 
 fs::path ProgramProcess::FindLog(const fs::path& data) const {

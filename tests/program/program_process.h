@@ -65,6 +65,11 @@ protected:
     // Where the next started program writes its standard output and error
     // (appended; empty leaves them as they are).
     std::filesystem::path m_Console;
+    // The user (and group) the next started program runs as, as a player
+    // without root's rights would (0: this process's own).
+    unsigned m_RunAs = 0;
+    // Hands the program's folder to that user.
+    void GiveFolderTo(unsigned user) const;
     // The log of the running program, once it holds text (empty before),
     // below the data folder ("data" unless another is given).
     std::filesystem::path FindLog(const std::filesystem::path& data = {}) const;

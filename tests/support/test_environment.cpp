@@ -31,8 +31,9 @@ extern "C" const char* __lsan_default_suppressions() {
 // No tracking of dynamic TLS blocks: with the GL driver loaded at run time
 // the leak check at exit can read a damaged block entry and crash, depending
 // on the process's memory layout. Our own thread-local data is static TLS.
+// A pointer kept to a finished call's local is found where it is used.
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0";
+    return "detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0:detect_stack_use_after_return=1";
 }
 
 // Races that ThreadSanitizer sees inside uninstrumented libraries: OpenAL

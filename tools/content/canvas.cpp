@@ -121,6 +121,77 @@ void Canvas::Line(f32 x0, f32 y0, f32 x1, f32 y1, f32 thickness, u32 color) {
         }
 }
 
+void Canvas::Triangle(f32 x0, f32 y0, f32 x1, f32 y1, f32 x2, f32 y2, u32 color) {
+    // Signed distance to each edge, inside positive for either winding.
+    const f32 area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+    if (std::fabs(area) < 1e-6f) return;
+    const f32 sign = area > 0 ? 1.0f : -1.0f;
+    auto edge = [&](f32 ax, f32 ay, f32 bx, f32 by, f32 px, f32 py) {
+        const f32 ex = bx - ax, ey = by - ay, len = std::max(std::sqrt(ex * ex + ey * ey), 1e-6f);
+        return sign * (ex * (py - ay) - ey * (px - ax)) / len;
+    };
+    const s32 left = s32(std::floor(std::min({x0, x1, x2}))) - 1, right = s32(std::ceil(std::max({x0, x1, x2}))) + 1;
+    const s32 top = s32(std::floor(std::min({y0, y1, y2}))) - 1, bottom = s32(std::ceil(std::max({y0, y1, y2}))) + 1;
+    for (s32 j = top; j <= bottom; ++j)
+        for (s32 i = left; i <= right; ++i) {
+            const f32 px = i + 0.5f, py = j + 0.5f;
+            const f32 d = std::min({edge(x0, y0, x1, y1, px, py), edge(x1, y1, x2, y2, px, py), edge(x2, y2, x0, y0, px, py)});
+            Blend(i, j, color, EdgeCoverage(-d));
+        }
+}
+
+void Canvas::Blur(s32 x, s32 y, s32 w, s32 h, s32 radius) {
+    if (radius <= 0) return;
+    const s32 x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, m_Width), y1 = std::min(y + h, m_Height);
+    if (x1 <= x0 || y1 <= y0) return;
+    // Premultiplied channels, so that transparent pixels add no colour.
+    const s32 bw = x1 - x0, bh = y1 - y0;
+    std::vector<f32> buf(size_t(bw) * size_t(bh) * 4), tmp(buf.size());
+    for (s32 j = 0; j < bh; ++j)
+        for (s32 i = 0; i < bw; ++i) {
+            const u32 c = At(x0 + i, y0 + j);
+            const f32 a = Channel(c, 24) / 255.0f;
+            f32* o = &buf[(size_t(j) * size_t(bw) + size_t(i)) * 4];
+            o[0] = Channel(c, 16) * a, o[1] = Channel(c, 8) * a, o[2] = Channel(c, 0) * a, o[3] = a;
+        }
+    auto pass = [&](std::vector<f32>& from, std::vector<f32>& to, bool vertical) {
+        for (s32 j = 0; j < bh; ++j)
+            for (s32 i = 0; i < bw; ++i) {
+                f32 sum[4] = {0, 0, 0, 0};
+                for (s32 k = -radius; k <= radius; ++k) {
+                    const s32 si = vertical ? i : i + k, sj = vertical ? j + k : j;
+                    if (si < 0 || sj < 0 || si >= bw || sj >= bh) continue;
+                    const f32* p = &from[(size_t(sj) * size_t(bw) + size_t(si)) * 4];
+                    for (s32 c = 0; c < 4; ++c) sum[c] += p[c];
+                }
+                f32* o = &to[(size_t(j) * size_t(bw) + size_t(i)) * 4];
+                for (s32 c = 0; c < 4; ++c) o[c] = sum[c] / f32(2 * radius + 1);
+            }
+    };
+    for (s32 round = 0; round < 2; ++round) {
+        pass(buf, tmp, false);
+        pass(tmp, buf, true);
+    }
+    for (s32 j = 0; j < bh; ++j)
+        for (s32 i = 0; i < bw; ++i) {
+            const f32* p = &buf[(size_t(j) * size_t(bw) + size_t(i)) * 4];
+            const f32 a = p[3];
+            auto ch = [&](f32 v) { return u32(std::clamp(a > 0 ? v / a : 0.0f, 0.0f, 255.0f) + 0.5f); };
+            Set(x0 + i, y0 + j, (u32(std::clamp(a * 255.0f, 0.0f, 255.0f) + 0.5f) << 24) | (ch(p[0]) << 16) | (ch(p[1]) << 8) |
+                                    ch(p[2]));
+        }
+}
+
+void Canvas::Grey(s32 x, s32 y, s32 w, s32 h, f32 factor) {
+    for (s32 j = std::max(y, 0); j < std::min(y + h, m_Height); ++j)
+        for (s32 i = std::max(x, 0); i < std::min(x + w, m_Width); ++i) {
+            const u32 c = At(i, j);
+            const f32 l = (0.299f * Channel(c, 16) + 0.587f * Channel(c, 8) + 0.114f * Channel(c, 0)) * factor;
+            const u32 v = u32(std::clamp(l, 0.0f, 255.0f));
+            Set(i, j, (c & 0xFF000000u) | (v << 16) | (v << 8) | v);
+        }
+}
+
 void Canvas::Draw(const Canvas& source, s32 sx, s32 sy, s32 sw, s32 sh, s32 dx, s32 dy, s32 dw, s32 dh, u32 tint) {
     if (source.Empty() || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
     auto sample = [&](f32 u, f32 v, s32 shift) {

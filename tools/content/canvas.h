@@ -39,6 +39,14 @@ public:
     void Ring(s32 x, s32 y, s32 w, s32 h, f32 thickness, u32 color);
     // A thick anti-aliased line.
     void Line(f32 x0, f32 y0, f32 x1, f32 y1, f32 thickness, u32 color);
+    // A filled anti-aliased triangle.
+    void Triangle(f32 x0, f32 y0, f32 x1, f32 y1, f32 x2, f32 y2, u32 color);
+    // A box blur of the radius over the rectangle (alpha-weighted), run
+    // twice for a soft falloff.
+    void Blur(s32 x, s32 y, s32 w, s32 h, s32 radius);
+    // Every pixel of the rectangle turned to its luminance times the factor
+    // (capped at white), alpha kept: art that the code tints.
+    void Grey(s32 x, s32 y, s32 w, s32 h, f32 factor);
     // The source rectangle of another picture scaled (bilinear) into the
     // destination rectangle and blended over it, tinted by the colour.
     void Draw(const Canvas& source, s32 sx, s32 sy, s32 sw, s32 sh, s32 dx, s32 dy, s32 dw, s32 dh,

@@ -997,18 +997,53 @@ bool BuildProp(Context& ctx, const VekString& entry, const std::string& where, c
     const bool flame = opt.count("flame");
     if (flame && !Point(opt["flame"], fx, fy)) return ctx.Error(where, "prop: flame=X,Y");
 
+    // A further tile of the same table as a part: "TILE" or "TILE@DX,DY"
+    // (art pixels from the prop's origin), tinted like the body.
+    auto extra = [&](const std::string& key, ArtCut& out, s32& dx, s32& dy) {
+        dx = dy = 0;
+        if (!opt.count(key)) return true;
+        const std::string& v = opt[key];
+        const size_t at = v.find('@');
+        s32 id = 0;
+        if (!ParseInt(v.substr(0, at), id) || (at != std::string::npos && !Point(v.substr(at + 1), dx, dy)))
+            return ctx.Error(where, "prop: " + key + "=TILE[@DX,DY]");
+        auto t = tiles.find(id);
+        if (t == tiles.end()) return ctx.Error(where, "prop: " + args[0] + " has no tile " + v.substr(0, at));
+        out = CutFrame(sheet, t->second, 1.0f);
+        s32 el = 0, et = 0, er = 0, eb = 0;
+        if (!VisibleBounds(out, el, et, er, eb)) return ctx.Error(where, "prop: tile " + v + " draws nothing");
+        out = Crop(out, el, et, er, eb);
+        Tint(out, tint);
+        out.m_OriginX -= dx;
+        out.m_OriginY -= dy;
+        return true;
+    };
+    // "open": the picture of the used prop (state "consumed"); "lid": a part
+    // on top that an opening moves away.
+    ArtCut open, lid;
+    s32 ox = 0, oy = 0, lx = 0, ly = 0;
+    if (!extra("open", open, ox, oy) || !extra("lid", lid, lx, ly)) return false;
+
     Build b;
     b.m_Directions = directions;
     b.m_Scale = scale;
-    b.m_States = {"default"};
+    b.m_States = {"default", "consumed", "death"};
     b.m_BoundsPart = "body";
     for (s32 d = 0; d < directions; ++d) {
         s32 o = 0;
         b.Show("body", d, d == 0 ? picture : Mirrored(picture), o);
+        if (!open.Empty()) b.Show("open", d, d == 0 ? open : Mirrored(open), o);
+        if (!lid.Empty()) b.Show("lid", d, d == 0 ? lid : Mirrored(lid), o);
         b.m_Bounds[size_t(d)] = {d == 0 ? l : -r, below, d == 0 ? r : -l, bt};
         if (flame) b.Mark("flame", d, Vek::Point2D_s32(d == 0 ? fx : -fx, fy), o);
     }
     b.Part("body").m_Amplitude = 0.0f;
+    if (!open.Empty()) {
+        b.Part("open").m_Amplitude = 0.0f;
+        b.Part("open").m_States = {{"default", kHide}, {"consumed", kShow}, {"death", kShow}};
+        b.Part("body").m_States = {{"default", kShow}, {"consumed", kHide}, {"death", kHide}};
+    }
+    if (!lid.Empty()) b.Part("lid").m_Amplitude = 0.0f;
     if (flame) {
         b.Part("flame").m_Kind = PartKind::kEmitter;
         b.Part("flame").m_Effect = "effects\\torch_flame.vek";

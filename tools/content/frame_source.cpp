@@ -62,6 +62,14 @@ Vek::ValueProperty* FindProperty(Vek::Object* obj, const VekString& name) {
     return nullptr;
 }
 
+// A widget made here takes its drawer's default font, which in this tool is
+// the engine's debug font: it is cleared, so that the look that draws the
+// widget in the program picks its own unless the source names a font.
+void ClearDefaultFont(Vek::Object* obj) {
+    Vek::ValueProperty* prop = FindProperty(obj, "Font");
+    if (auto* pointer = dynamic_cast<Vek::TypedValueProperty<void*>*>(prop)) pointer->SetValue(obj, nullptr);
+}
+
 // Sets one property from its text form; a font property takes the font's name.
 bool SetProperty(Context& ctx, const std::string& where, Vek::Object* obj, const VekString& name,
                  const VekString& value) {
@@ -72,7 +80,8 @@ bool SetProperty(Context& ctx, const std::string& where, Vek::Object* obj, const
         // resource must come from the packages, not a manager's stand-in.
         Vek::Object* resource = nullptr;
         if (name == "Font") resource = Vek::FontManager::Get()->GetFont(value, false);
-        else if (name == "Texture") resource = Vek::TextureManager::Get()->GetResource(value, false);
+        else if (name == "Texture" || name.ends_with("\\Texture"))
+            resource = Vek::TextureManager::Get()->GetResource(value, false);
         else return ctx.Error(where, "'" + name + "' cannot be given as text");
         if (!resource || resource->GetName() != value)
             return ctx.Error(where, "the " + name + " " + value + " is not in the packages built so far");
@@ -127,6 +136,7 @@ struct Parser {
                     Body(scratch.Get(), false);
                     continue;
                 }
+                ClearDefaultFont(child.Get());
                 ok &= Body(child.Get(), false);
                 children.push_back(child);
                 continue;
@@ -170,6 +180,7 @@ bool BuildFrame(Context& ctx, const VekString& entry, const std::string& source)
     }
     if (name.empty()) return ctx.Error(source, "does not start with 'frame \"name\"'");
     RefPtr<Vek::GUIFrame> frame(new Vek::GUIFrame(name));
+    ClearDefaultFont(frame.Get());
     if (!parser.Body(frame.Get(), true)) return false;
 
     RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
@@ -203,6 +214,7 @@ bool BuildWidgetObject(Context& ctx, const VekString& entry, const std::string& 
     RefPtr<Vek::GUIWidget> root(made ? Vek::VekCast<Vek::GUIWidget>(made) : nullptr);
     if (made && !root) made->Release();
     if (!root) return ctx.Error(source, "does not start with 'object <widget class> \"name\"'");
+    ClearDefaultFont(root.Get());
     if (!parser.Body(root.Get(), true)) return false;
 
     RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());

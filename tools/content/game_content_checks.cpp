@@ -11,25 +11,20 @@
 
 namespace VekContent {
 
-namespace {
-
-bool IsEntry(const Context& ctx, const VekString& entry) {
+bool IsPackageEntry(const Context& ctx, const VekString& entry) {
     const auto& entries = ctx.Entries();
     return std::find(entries.begin(), entries.end(), entry) != entries.end();
 }
 
-// The file through the packages mounted now (another package built before).
-bool IsMounted(const VekString& path) {
+bool IsMountedFile(const VekString& path) {
     Vek::RefPtr<Vek::File> file(Vek::Root::Get()->OpenFile(path, true));
     return file.Get() != nullptr;
 }
 
-}  // namespace
-
 bool CheckMonsterHierarchies(Context& ctx) {
     bool ok = true;
     for (const VekString table : {"data\\kryvane_monsters.csv", "data\\kryvane_bosses.csv"}) {
-        if (!IsEntry(ctx, table)) continue;
+        if (!IsPackageEntry(ctx, table)) continue;
         Vek::RefPtr<Vek::DataMatrix> rows(new Vek::DataMatrix(table));
         const std::string bytes = ctx.ReadPath(ctx.StagePath(table));
         Vek::RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
@@ -46,7 +41,7 @@ bool CheckMonsterHierarchies(Context& ctx) {
             const std::string where = table + ", row " + label + ", column hier";
             if (path.empty())
                 ok = ctx.Error(where, "names no hierarchy");
-            else if (!IsEntry(ctx, path) && !IsMounted(path))
+            else if (!IsPackageEntry(ctx, path) && !IsMountedFile(path))
                 ok = ctx.Error(where, "names " + path + ", which does not exist");
         }
     }
@@ -58,7 +53,7 @@ bool CheckDungeonSoundSet(Context& ctx) {
     KryDungeonBase::ForEachSoundFile([&](s32 category, u8, const VekString& path) { files[category].push_back(path); });
     bool ok = true;
     for (const auto& [category, paths] : files) {
-        if (std::any_of(paths.begin(), paths.end(), [&](const VekString& p) { return IsEntry(ctx, p); })) continue;
+        if (std::any_of(paths.begin(), paths.end(), [&](const VekString& p) { return IsPackageEntry(ctx, p); })) continue;
         std::string names;
         for (const VekString& p : paths) names += " " + p;
         ok = ctx.Error("sound category " + std::to_string(category), "has no file; it plays one of" + names);

@@ -7,6 +7,11 @@
 
 namespace VekContent {
 
+// An entry the package has made so far; a file of the packages mounted now
+// (another package built before).
+bool IsPackageEntry(const Context& ctx, const VekString& entry);
+bool IsMountedFile(const VekString& path);
+
 // When the package holds "data\kryvane_monsters.csv" (or the bosses table
 // "data\kryvane_bosses.csv"): the "hier" cell of every row names an entry
 // of the package or a file of the packages mounted; a failure names the row.

@@ -368,11 +368,33 @@ bool CheckCards(Checker& k) {
         ok = k.Fail(-1, "var0", "var0 to var3 must be adjacent");
     // The character creates cards for the ids 0, 1, ... up to row 82.
     if (k.Rows() - 1 > 82) ok = k.Fail(k.Rows() - 1, "", "lies past row 82, where the card ids end");
-    const s32 klasa = k.Col("Klasa"), cls = k.Col("Class");
+    const s32 klasa = k.Col("Klasa"), cls = k.Col("Class"), legends = k.Col("legends");
+    const Vek::Class* card = Vek::Class::FindClassQuietly("KryCard");
+    const Vek::Class* param = Vek::Class::FindClassQuietly("KryCardBaseParam");
     for (s32 r = 1; r < k.Rows(); ++r) {
         if (k.Text(r, 0) != std::to_string(r - 1)) ok = k.Fail(r, "", "card ids must run from 0 without gaps");
         if (k.Int(r, klasa) < 0 || k.Int(r, klasa) > 3) ok = k.Fail(r, "Klasa", "must be 0 (all) or a class + 1");
-        if (k.Text(r, cls).rfind("Kry", 0) != 0) ok = k.Fail(r, "Class", "names no card class");
+        // The character makes each card by the class its row names.
+        const Vek::Class* c = Vek::Class::FindClassQuietly(k.Text(r, cls).c_str());
+        if (!c || !card || !c->IsKindOf(card) || c->IsAbstract())
+            ok = k.Fail(r, "Class", "names no card class that makes a card");
+        // Legends: parameter classes, each with an optional "-" and its number.
+        std::stringstream entries(k.Text(r, legends));
+        for (std::string entry; std::getline(entries, entry, ',');) {
+            const size_t dash = entry.find('-');
+            const Vek::Class* p = Vek::Class::FindClassQuietly(entry.substr(0, dash).c_str());
+            const std::string number = dash == std::string::npos ? "0" : entry.substr(dash + 1);
+            if (!p || !param || !p->IsKindOf(param) || p->IsAbstract() || number.empty() ||
+                number.find_first_not_of("0123456789") != std::string::npos)
+                ok = k.Fail(r, "legends", "\"" + entry + "\" names no legend parameter");
+        }
+        for (const char* column : {"lvl2_upg", "lvl3_upg"})
+            if (k.Text(r, k.Col(column)).find_first_not_of("smldta") != std::string::npos)
+                ok = k.Fail(r, column, "holds a letter that is no rune (s, m, l, d, t, a)");
+        // The rings of life and mana give a point at each of their intervals.
+        if (k.Text(r, cls) == "KryEOTArtifactCard")
+            for (const char* column : {"var0", "var1", "var2"})
+                if (!(k.Number(r, k.Col(column)) > 0)) ok = k.Fail(r, column, "an interval must be above 0");
     }
     return ok;
 }

@@ -12,6 +12,7 @@
 #include "tools/content/game_content_checks.h"
 #include "tools/content/game_data_source.h"
 #include "tools/content/gate_source.h"
+#include "tools/content/look_source.h"
 #include "tools/content/texture_source.h"
 #include "tools/content/tileset_source.h"
 #include "tools/content/validation.h"
@@ -168,6 +169,14 @@ bool BuildLine(Context& ctx, const PackageJob& job, const std::string& where, co
             }
         }
         return BuildFont(ctx, t[1], spec);
+    }
+    if (kind == "paper") {
+        if (!need(4) || !ParseInt(t[3], a)) return ctx.Error(where, "paper ENTRY SOURCE SIZE");
+        return BuildPaper(ctx, t[1], t[2], a);
+    }
+    if (kind == "check_look") {
+        ctx.Defer(&CheckGameLook);
+        return true;
     }
     if (kind == "frame") return need(3) && BuildFrame(ctx, t[1], t[2]);
     if (kind == "object") return need(3) && BuildWidgetObject(ctx, t[1], t[2]);

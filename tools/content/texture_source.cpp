@@ -19,6 +19,8 @@ struct SpriteSpec {
     // The layers, each a list of tokens.
     std::vector<std::vector<std::string>> m_Layers;
     u32 m_Line = 0;
+    // The source that lists it (an included one, or the sheet's).
+    std::string m_File;
 };
 
 struct SheetSpec {
@@ -58,13 +60,20 @@ bool ParseGeometry(const std::vector<std::string>& t, size_t at, SpriteSpec& s) 
     return true;
 }
 
-bool ParseSheet(Context& ctx, const std::string& text, const std::string& source, SheetSpec& spec) {
+bool ParseLines(Context& ctx, const std::string& text, const std::string& source, SheetSpec& spec, s32 depth) {
     if (text.empty()) return ctx.Error(source, "describes no sprites");
     bool ok = true;
     for (const SourceLine& line : SplitSourceLines(text)) {
         const std::vector<std::string>& t = line.m_Tokens;
         const std::string where = Where(source, line);
-        if (t[0] == "width" && t.size() == 2) {
+        if (t[0] == "include" && t.size() == 2) {
+            // Another source's lines, as if they stood here.
+            if (depth >= 4) {
+                ok = ctx.Error(where, "includes nested too deep");
+                continue;
+            }
+            ok &= ParseLines(ctx, ctx.Read(t[1]), t[1], spec, depth + 1);
+        } else if (t[0] == "width" && t.size() == 2) {
             ok &= ParseInt(t[1], spec.m_AtlasWidth) || ctx.Error(where, "bad width");
         } else if (t[0] == "count" && t.size() == 2) {
             ok &= (ParseInt(t[1], spec.m_Count) && spec.m_Count >= 1) || ctx.Error(where, "bad count");
@@ -86,6 +95,7 @@ bool ParseSheet(Context& ctx, const std::string& text, const std::string& source
             spec.m_Filler.m_HotY = spec.m_Filler.m_Height / 2;
             spec.m_Filler.m_Layers = SplitLayers(t, 4);
             spec.m_Filler.m_Line = line.m_Number;
+            spec.m_Filler.m_File = source;
         } else {
             // A sprite number or range.
             s32 first = 0, last = 0;
@@ -95,6 +105,7 @@ bool ParseSheet(Context& ctx, const std::string& text, const std::string& source
                                      : ParseInt(t[0].substr(0, dash), first) && ParseInt(t[0].substr(dash + 1), last);
             SpriteSpec s;
             s.m_Line = line.m_Number;
+            s.m_File = source;
             if (!numbers || first < 1 || last < first || !ParseGeometry(t, 1, s)) {
                 ok = ctx.Error(where, "not a sprite line");
                 continue;
@@ -105,6 +116,11 @@ bool ParseSheet(Context& ctx, const std::string& text, const std::string& source
             }
         }
     }
+    return ok;
+}
+
+bool ParseSheet(Context& ctx, const std::string& text, const std::string& source, SheetSpec& spec) {
+    bool ok = ParseLines(ctx, text, source, spec, 0);
     for (const auto& [n, s] : spec.m_Sprites)
         if (n >= spec.m_Count) ok = ctx.Error(source, "sprite " + std::to_string(n) + " is beyond the count");
     if (!spec.m_HasFiller)
@@ -146,7 +162,7 @@ public:
 
 private:
     bool Fail(const SpriteSpec& s, const std::string& what) {
-        return m_Ctx.Error(m_Source + ":" + std::to_string(s.m_Line), what);
+        return m_Ctx.Error((s.m_File.empty() ? m_Source : s.m_File) + ":" + std::to_string(s.m_Line), what);
     }
 
     bool Layer(s32 n, const SpriteSpec& s, Canvas& c, std::vector<std::string> t) {
@@ -180,6 +196,71 @@ private:
                     const f32 d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
                     c.Blend(x + i, y + j, c1, (1 - d) * (1 - d));
                 }
+        } else if (op == "sphere" && color(1, c1) && color(2, c2)) {
+            // A ball lit from the upper left: the lit colour, shading to the
+            // dark one, with a soft edge.
+            const f32 lx = -0.45f, ly = -0.55f, lz = 0.70f;
+            for (s32 j = 0; j < h; ++j)
+                for (s32 i = 0; i < w; ++i) {
+                    const f32 dx = (i + 0.5f) / w * 2 - 1, dy = (j + 0.5f) / h * 2 - 1, d2 = dx * dx + dy * dy;
+                    if (d2 >= 1) continue;
+                    const f32 nz = std::sqrt(1 - d2);
+                    const f32 l = std::clamp(dx * lx + dy * ly + nz * lz, 0.0f, 1.0f);
+                    const f32 edge = std::clamp((1 - std::sqrt(d2)) * f32(std::min(w, h)) / 2, 0.0f, 1.0f);
+                    c.Blend(x + i, y + j, Mix(c2, c1, l * l), edge);
+                }
+        } else if (op == "poly" && color(1, c1) && t.size() >= 8 && (t.size() - 2) % 2 == 0) {
+            // A filled polygon through the points (sprite coordinates), its
+            // edge anti-aliased by 4 x 4 samples a pixel.
+            std::vector<f32> px, py;
+            for (size_t k = 2; k + 1 < t.size(); k += 2) {
+                if (!number(k, f1) || !number(k + 1, f2)) return Fail(s, "bad poly point");
+                px.push_back(x + f1);
+                py.push_back(y + f2);
+            }
+            auto inside = [&](f32 qx, f32 qy) {
+                bool in = false;
+                for (size_t a = 0, b = px.size() - 1; a < px.size(); b = a++)
+                    if ((py[a] > qy) != (py[b] > qy) && qx < (px[b] - px[a]) * (qy - py[a]) / (py[b] - py[a]) + px[a])
+                        in = !in;
+                return in;
+            };
+            const f32 minX = *std::min_element(px.begin(), px.end()), maxX = *std::max_element(px.begin(), px.end());
+            const f32 minY = *std::min_element(py.begin(), py.end()), maxY = *std::max_element(py.begin(), py.end());
+            for (s32 j = std::max(0, s32(minY)); j <= std::min(c.Height() - 1, s32(maxY)); ++j)
+                for (s32 i = std::max(0, s32(minX)); i <= std::min(c.Width() - 1, s32(maxX)); ++i) {
+                    s32 hits = 0;
+                    for (s32 sy = 0; sy < 4; ++sy)
+                        for (s32 sx = 0; sx < 4; ++sx) hits += inside(i + (sx + 0.5f) / 4, j + (sy + 0.5f) / 4) ? 1 : 0;
+                    if (hits) c.Blend(i, j, c1, f32(hits) / 16);
+                }
+        } else if (op == "ramp" && number(1, f1)) {
+            // Alpha from opaque at the top to clear at the bottom, broken by a
+            // fixed crystalline pattern of up to F: frost that grows inwards.
+            for (s32 j = 0; j < h; ++j)
+                for (s32 i = 0; i < w; ++i) {
+                    const s32 X = x + i, Y = y + j;
+                    if (X < 0 || Y < 0 || X >= c.Width() || Y >= c.Height()) continue;
+                    u32 hsh = u32(X / 3) * 2654435761u ^ u32(Y / 3) * 40503u;
+                    hsh = (hsh ^ (hsh >> 15)) * 2246822519u;
+                    const f32 n = f32((hsh >> 8) & 255) / 255.0f - 0.5f;
+                    const f32 a = std::clamp(1.0f - (j + 0.5f) / h + n * f1, 0.0f, 1.0f);
+                    const u32 p = c.At(X, Y);
+                    c.Set(X, Y, (u32(f32(p >> 24) * a) << 24) | (p & 0xFFFFFFu));
+                }
+        } else if (op == "noise" && number(1, f1)) {
+            // Darkens and lightens the colour by a fixed pattern (alpha kept).
+            for (s32 j = 0; j < h; ++j)
+                for (s32 i = 0; i < w; ++i) {
+                    const s32 X = x + i, Y = y + j;
+                    if (X < 0 || Y < 0 || X >= c.Width() || Y >= c.Height()) continue;
+                    u32 hsh = u32(X) * 374761393u + u32(Y) * 668265263u;
+                    hsh = (hsh ^ (hsh >> 13)) * 1274126177u;
+                    const f32 v = (f32((hsh >> 8) & 255) / 255.0f - 0.5f) * 2 * f1;
+                    const u32 p = c.At(X, Y);
+                    auto ch = [&](s32 sh) { return u32(std::clamp(f32((p >> sh) & 255) * (1 + v), 0.0f, 255.0f)) << sh; };
+                    c.Set(X, Y, (p & 0xFF000000u) | ch(16) | ch(8) | ch(0));
+                }
         } else if (op == "ring" && number(1, f1) && color(2, c1)) {
             c.Ring(x, y, w, h, f1, c1);
         } else if (op == "line" && number(1, f1) && number(2, f2) && number(3, f3) && number(4, f4) &&
@@ -209,6 +290,15 @@ private:
             const Canvas* other = Picture(s32(f1));
             if (!other) return false;
             c.Draw(*other, 0, 0, other->Width(), other->Height(), x, y, w, h);
+        } else if (op == "tri" && number(1, f1) && number(2, f2) && number(3, f3) && number(4, f4) && number(5, f5) &&
+                   t.size() == 8 && color(7, c1)) {
+            f32 f6 = 0;
+            if (!number(6, f6)) return Fail(s, "bad tri");
+            c.Triangle(x + f1, y + f2, x + f3, y + f4, x + f5, y + f6, c1);
+        } else if (op == "blur" && number(1, f1)) {
+            c.Blur(x, y, w, h, s32(f1));
+        } else if (op == "grey" && number(1, f1)) {
+            c.Grey(x, y, w, h, f1);
         } else if (op == "mirror" && t.size() == 2 && (t[1] == "h" || t[1] == "v")) {
             Canvas m(c.Width(), c.Height());
             for (s32 j = 0; j < c.Height(); ++j)

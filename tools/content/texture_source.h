@@ -20,7 +20,13 @@
 //   ring T C | line x0 y0 x1 y1 T C | text "label" PIXELS C | number FILL C |
 //   image NAME sx sy sw sh [TINT] | copy N | mirror h|v | alpha F | mask | hole |
 //   fade N (transparent at the top, opaque from N rows down) |
-//   clear N (pixels no brighter than N in every channel become transparent)
+//   sphere LIT DARK (a ball lit from the upper left) | poly C x0 y0 x1 y1 ... (filled
+//   polygon) | noise F (the colour darkened and lightened by up to F, a fixed pattern) |
+//   ramp F (alpha falling from the top to the bottom, broken by a pattern of up to F) |
+//   clear N (pixels no brighter than N in every channel become transparent) |
+//   tri x0 y0 x1 y1 x2 y2 C (a filled triangle) | blur R (soften over R pixels) |
+//   grey F (each pixel its luminance times F, alpha kept: art the code tints)
+// A line "include SOURCE" reads another source's lines in its place.
 // ("mask" keeps only what lies inside the ellipse of its rectangle, "hole"
 // clears it).
 // Colours are AARRGGBB (or RRGGBB, opaque) in hexadecimal.

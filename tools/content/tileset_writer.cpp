@@ -20,6 +20,7 @@
 #include "game/generation/kry_ref_point_element.h"
 #include "game/generation/kry_sprite_element.h"
 #include "game/generation/kry_tileset.h"
+#include "game/objects/kry_object_art.h"
 #include "tools/content/game_data_source.h"
 #include "tools/content/texture_source.h"
 #include "tools/content/tileset_model.h"
@@ -567,6 +568,8 @@ bool CheckLevels(Context& ctx, const Theme& theme, KryTileset* tileset) {
     for (const RuleSpec& r : theme.m_Rules) {
         KryRandomRuleSet* rules = tileset->FindRuleSet(r.m_Name);
         u32 failures = 0;
+        std::set<KryFurnitureKind> placed;
+        std::set<VekString> reported;
         for (u32 seed = 1; rules && seed <= u32(theme.m_CheckSeeds) && failures < 5; ++seed) {
             const KryMapGenParams params = CheckParams(theme, r, seed);
             KryLevelRun run = KryGenerateLevel(rules, params, seed, 50000, "KryPlanDungeon");
@@ -578,12 +581,41 @@ bool CheckLevels(Context& ctx, const Theme& theme, KryTileset* tileset) {
                 problems.push_back(text);
             } else {
                 problems = KryCheckLevel(run.m_Dungeon.Get(), KryMakeLevelPlan(run.m_Dungeon.Get()));
+                run.m_Dungeon->ForEachObject([&](KryDungObj* o) {
+                    const KryFurnitureKind kind = KryFurnitureKindOf(o);
+                    if (kind == KryFurnitureKind::kNone) return;
+                    placed.insert(kind);
+                    const VekString art = KryObjectArtProblem(o);
+                    if (!art.empty() && reported.insert(art).second) problems.push_back(art);
+                });
             }
             for (const VekString& p : problems)
                 ok = ctx.Error(theme.m_Source, "rule set " + r.m_Name + ", seed " + std::to_string(seed) + ": " + p);
             failures += !problems.empty();
         }
+        // The furniture the rule set's levels ask for stands in some of them;
+        // a rule set with sarcophagi also holds barrels and chests.
+        struct Need {
+            u8 m_Function;
+            KryFurnitureKind m_Kind;
+            const char* m_Name;
+        };
+        static const Need kNeeds[] = {{5, KryFurnitureKind::kSarcophagus, "a sarcophagus"},
+                                      {5, KryFurnitureKind::kBarrel, "a barrel"},
+                                      {5, KryFurnitureKind::kChest, "a chest"},
+                                      {6, KryFurnitureKind::kRewardStand, "a reward stand"},
+                                      {7, KryFurnitureKind::kShrine, "a shrine"}};
+        for (const Need& n : kNeeds)
+            if (rules && failures == 0 && r.Has(n.m_Function) && !placed.count(n.m_Kind))
+                ok = ctx.Error(theme.m_Source, "rule set " + r.m_Name + ": no level of the check holds " + n.m_Name);
     }
+    // The population adds golden chests and fountains to the theme's levels:
+    // their art is checked once the package's other entries are made.
+    ctx.Defer([source = theme.m_Source](Context& c) {
+        bool good = true;
+        for (const VekString& p : KryPopulationArtProblems()) good = c.Error(source, "the population's " + p);
+        return good;
+    });
     for (const std::string& line : TakeLoggedProblems())
         if (!IsExpectedWhileGenerating(line)) ok = ctx.Error(theme.m_Source, "logged while generating: " + line);
     return ok;

@@ -14,7 +14,8 @@
 //            [--draw widthxheight] [--no-plans]
 //
 // The tileset is a file on disk or a resource path ("tilesets\maze.vek") in
-// the packages next to the program. The engine's log goes to the error stream.
+// the packages next to the program; without --rules its first rule set is
+// used. The engine's log goes to the error stream.
 
 #include "compat/window/process.h"
 #include "engine/core/files/folder_package.h"
@@ -49,7 +50,8 @@ namespace fs = std::filesystem;
 struct Options {
     std::string m_Tileset;
     u32 m_First = 1, m_Last = 1;
-    std::string m_Rules = "default";
+    // Empty: the tileset's first rule set.
+    std::string m_Rules;
     std::string m_Dungeon;
     std::string m_Out = ".";
     s32 m_Tries = 50000;
@@ -247,17 +249,23 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, o)) return Usage();
     Vek::Root::Get();
     KryInstallGeneration();
-    // The textures of the tileset need the device before they load.
-    if (o.m_DrawWidth && !StartDrawing(o.m_DrawWidth, o.m_DrawHeight)) {
+    // The textures of the tileset and the level need the device before they
+    // load, also when nothing is drawn (then a small one).
+    const bool drawing = o.m_DrawWidth != 0;
+    if (!StartDrawing(drawing ? o.m_DrawWidth : 64, drawing ? o.m_DrawHeight : 64)) {
         std::fprintf(stderr, "levelgen: the offscreen GL device does not start: %s\n", SDL_GetError());
         return 2;
     }
     const std::string key = MountTileset(o.m_Tileset);
     Vek::RefPtr<KryTileset> tileset(KryTilesetManager::GetInstance()->GetTileset(key, true));
     if (tileset) tileset->Release();
-    KryRandomRuleSet* rules = tileset ? tileset->FindRuleSet(o.m_Rules) : nullptr;
+    const std::vector<KryRandomRuleSet*> ruleSets = tileset ? tileset->GetRuleSets() : std::vector<KryRandomRuleSet*>();
+    KryRandomRuleSet* rules = !o.m_Rules.empty() ? (tileset ? tileset->FindRuleSet(o.m_Rules) : nullptr)
+                              : ruleSets.empty() ? nullptr
+                                                 : ruleSets.front();
     if (!rules) {
-        std::fprintf(stderr, "levelgen: no rule set \"%s\" in %s\n", o.m_Rules.c_str(), o.m_Tileset.c_str());
+        std::fprintf(stderr, "levelgen: no rule set \"%s\" in %s\n", o.m_Rules.empty() ? "(any)" : o.m_Rules.c_str(),
+                     o.m_Tileset.c_str());
         return 2;
     }
     std::error_code ec;

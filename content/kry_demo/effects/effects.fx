@@ -211,6 +211,43 @@ effect effects\levelup_new_rank_fx.vek time=1.2 loops=0
 effect effects\dung_char_heal_small_fx.vek time=1 loops=0
   radial 1 burst=14 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=FF8080,FF2020 blend=add
   radial 7 burst=5 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=FFFFFF,FF6060 spin=180 blend=add
+# Potions drunk, by level: rising hearts of red (health), blue (mana) or both (rejuvenation).
+effect effects\dung_char_heal_1_fx.vek time=1.2 loops=0
+  radial 1 burst=18 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=FF8080,FF2020 blend=add
+  radial 1 burst=1 life=0.5,0.6 speed=0,0 size=3,4 alpha=120,0.1,0.6 color=FF6060 blend=add
+effect effects\dung_char_heal_2_fx.vek time=1.2 loops=0
+  radial 1 burst=26 life=0.6,1.2 speed=40,110 angle=-60,60 dist=0,35 scale=1.4,0.6 gravity=0,-60 size=1,0.2 alpha=255,0.1,0.5 color=FF8080,FF2020 blend=add
+  radial 7 burst=6 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=FFFFFF,FF6060 spin=180 blend=add
+  radial 1 burst=1 life=0.5,0.6 speed=0,0 size=3.5,4.5 alpha=140,0.1,0.6 color=FF6060 blend=add
+effect effects\dung_char_heal_3_fx.vek time=1.4 loops=0
+  radial 1 burst=36 life=0.7,1.3 speed=50,130 angle=-70,70 dist=0,40 scale=1.4,0.6 gravity=0,-60 size=1.1,0.2 alpha=255,0.1,0.5 color=FFA0A0,FF2020 blend=add
+  radial 7 burst=10 life=0.6,1.2 speed=30,100 angle=-70,70 dist=0,35 scale=1.4,0.6 gravity=0,-60 size=1,0.2 alpha=255,0.1,0.5 color=FFFFFF,FF6060 spin=180 blend=add
+  radial 8 burst=1 life=0.5,0.5 speed=0,0 size=1,4 alpha=200,0,0.7 color=FF8080 blend=add
+effect effects\dung_char_mana_small_fx.vek time=1 loops=0
+  radial 1 burst=14 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=80A0FF,2040FF blend=add
+  radial 7 burst=5 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=FFFFFF,6080FF spin=180 blend=add
+effect effects\dung_char_mana_1_fx.vek time=1.2 loops=0
+  radial 1 burst=18 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=80A0FF,2040FF blend=add
+  radial 1 burst=1 life=0.5,0.6 speed=0,0 size=3,4 alpha=120,0.1,0.6 color=6080FF blend=add
+effect effects\dung_char_mana_2_fx.vek time=1.2 loops=0
+  radial 1 burst=26 life=0.6,1.2 speed=40,110 angle=-60,60 dist=0,35 scale=1.4,0.6 gravity=0,-60 size=1,0.2 alpha=255,0.1,0.5 color=80A0FF,2040FF blend=add
+  radial 7 burst=6 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=FFFFFF,6080FF spin=180 blend=add
+  radial 1 burst=1 life=0.5,0.6 speed=0,0 size=3.5,4.5 alpha=140,0.1,0.6 color=6080FF blend=add
+effect effects\dung_char_mana_3_fx.vek time=1.4 loops=0
+  radial 1 burst=36 life=0.7,1.3 speed=50,130 angle=-70,70 dist=0,40 scale=1.4,0.6 gravity=0,-60 size=1.1,0.2 alpha=255,0.1,0.5 color=A0C0FF,2040FF blend=add
+  radial 7 burst=10 life=0.6,1.2 speed=30,100 angle=-70,70 dist=0,35 scale=1.4,0.6 gravity=0,-60 size=1,0.2 alpha=255,0.1,0.5 color=FFFFFF,6080FF spin=180 blend=add
+  radial 8 burst=1 life=0.5,0.5 speed=0,0 size=1,4 alpha=200,0,0.7 color=80A0FF blend=add
+effect effects\dung_char_rejuv_1_fx.vek time=1.2 loops=0
+  radial 1 burst=10 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=FF8080,FF2020 blend=add
+  radial 1 burst=10 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=80A0FF,2040FF blend=add
+effect effects\dung_char_rejuv_2_fx.vek time=1.2 loops=0
+  radial 1 burst=14 life=0.6,1.2 speed=40,110 angle=-60,60 dist=0,35 scale=1.4,0.6 gravity=0,-60 size=1,0.2 alpha=255,0.1,0.5 color=FF8080,FF2020 blend=add
+  radial 1 burst=14 life=0.6,1.2 speed=40,110 angle=-60,60 dist=0,35 scale=1.4,0.6 gravity=0,-60 size=1,0.2 alpha=255,0.1,0.5 color=80A0FF,2040FF blend=add
+  radial 7 burst=6 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=FFFFFF,C080FF spin=180 blend=add
+effect effects\dung_char_rejuv_3_fx.vek time=1.4 loops=0
+  radial 1 burst=20 life=0.7,1.3 speed=50,130 angle=-70,70 dist=0,40 scale=1.4,0.6 gravity=0,-60 size=1.1,0.2 alpha=255,0.1,0.5 color=FFA0A0,FF2020 blend=add
+  radial 1 burst=20 life=0.7,1.3 speed=50,130 angle=-70,70 dist=0,40 scale=1.4,0.6 gravity=0,-60 size=1.1,0.2 alpha=255,0.1,0.5 color=A0C0FF,2040FF blend=add
+  radial 8 burst=1 life=0.5,0.5 speed=0,0 size=1,4 alpha=200,0,0.7 color=E0A0FF blend=add
 effect effects\dung_char_cast_fx.vek time=0.9 loops=0
   radial 2 burst=18 life=0.6,1.1 speed=60,140 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=E0C0FF,6040FF blend=add
   radial 13 burst=2 life=0.5,0.8 speed=0,5 size=1.5,2.5 alpha=220,0.1,0.5 color=A080FF spin=540 blend=add
@@ -319,3 +356,194 @@ effect effects\elemental_trap.vek time=1 loops=-1
 effect effects\trap_debris.vek time=1 loops=0
   radial 6 burst=10 life=0.4,0.8 speed=80,220 angle=-150,150 gravity=0,500 size=0.9,0.7 alpha=255,0,0.3 color=A0A4A8,505458 spin=360 blend=alpha
   radial 3 burst=6 life=0.5,1.0 speed=30,90 angle=-180,180 dist=0,10 scale=1,0.6 gravity=0,-20 size=0.5,1.3 alpha=110,0.1,0.6 color=706860,303030 spin=40 blend=alpha
+
+# Barrels, fountains, orbs, the stun's stars and the cursed coin.
+effect effects\dung_barrel_fx.vek time=1 loops=0
+  radial 11 burst=10 life=0.4,0.8 speed=80,220 angle=-70,70 dist=0,12 gravity=0,420 size=0.9,0.6 alpha=255,0,0.6 color=B08050,6A4020 spin=360 blend=alpha
+  radial 10 burst=6 life=0.5,0.9 speed=20,60 angle=-180,180 dist=0,14 scale=1.4,0.6 gravity=0,-20 size=0.8,1.6 alpha=140,0.1,0.6 color=A89070,605040 spin=40 blend=alpha
+effect effects\dung_barrel_exp_fx.vek time=1.2 loops=0
+  radial 1 burst=1 life=0.2,0.25 speed=0,0 size=4,7 alpha=230,0,0.8 color=FFE0A0 blend=add
+  radial 4 burst=18 life=0.3,0.6 speed=120,320 angle=-180,180 dist=0,10 scale=1.2,0.8 gravity=0,-80 size=1.4,0.3 alpha=255,0,0.5 color=FFE070,FF4010 spin=90 blend=add
+  radial 11 burst=12 life=0.5,0.9 speed=150,320 angle=-80,80 gravity=0,500 size=0.9,0.6 alpha=255,0,0.6 color=8A6030,402010 spin=360 blend=alpha
+  radial 3 burst=8 life=0.8,1.2 speed=20,70 angle=-180,180 dist=0,20 gravity=0,-40 size=1.0,2.4 alpha=120,0.1,0.6 color=504840,202020 spin=30 blend=alpha
+effect effects\barrel_collect.vek time=0.8 loops=0
+  radial 7 burst=10 life=0.4,0.8 speed=40,140 angle=-180,180 gravity=0,-30 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,A0E0FF spin=240 blend=add
+effect effects\key_collect.vek time=0.8 loops=0
+  radial 7 burst=10 life=0.4,0.8 speed=40,140 angle=-180,180 gravity=0,-30 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FFE080 spin=240 blend=add
+  radial 1 burst=1 life=0.2,0.25 speed=0,0 size=1.5,3 alpha=200,0,0.8 color=FFE080 blend=add
+effect effects\dung_char_heal_fx.vek time=1.2 loops=0
+  radial 9 burst=14 life=0.6,1.1 speed=20,60 angle=-30,30 dist=0,30 scale=1.4,0.5 gravity=0,-90 size=0.7,0.2 alpha=230,0.2,0.5 color=FF8080,FF2020 blend=add
+  radial 1 burst=1 life=0.5,0.6 speed=0,0 size=3,4 alpha=120,0.2,0.6 color=FF6060 at=0,-40 blend=add
+effect effects\dung_char_mana_fx.vek time=1.2 loops=0
+  radial 9 burst=14 life=0.6,1.1 speed=20,60 angle=-30,30 dist=0,30 scale=1.4,0.5 gravity=0,-90 size=0.7,0.2 alpha=230,0.2,0.5 color=80C0FF,2060FF blend=add
+  radial 1 burst=1 life=0.5,0.6 speed=0,0 size=3,4 alpha=120,0.2,0.6 color=6090FF at=0,-40 blend=add
+effect effects\dung_char_rejuv_fx.vek time=1.2 loops=0
+  radial 9 burst=10 life=0.6,1.1 speed=20,60 angle=-30,30 dist=0,30 scale=1.4,0.5 gravity=0,-90 size=0.7,0.2 alpha=230,0.2,0.5 color=FF8080,FF2020 blend=add
+  radial 9 burst=10 life=0.6,1.1 speed=20,60 angle=-30,30 dist=0,30 scale=1.4,0.5 gravity=0,-90 size=0.7,0.2 alpha=230,0.2,0.5 color=80C0FF,2060FF blend=add
+  radial 7 burst=6 life=0.6,1.0 speed=30,70 angle=-180,180 dist=0,30 size=0.8,0.2 alpha=255,0,0.5 color=FFFFFF,E080FF spin=240 at=0,-40 blend=add
+effect effects\fountain_heal_idle_fx.vek time=1 loops=-1
+  radial 9 rate=8 life=0.8,1.4 speed=5,18 angle=-40,40 dist=0,18 scale=1.6,0.5 gravity=0,-25 size=0.5,0.1 alpha=200,0.2,0.5 color=FF9090,FF3030 blend=add
+effect effects\fountain_mana_idle_fx.vek time=1 loops=-1
+  radial 9 rate=8 life=0.8,1.4 speed=5,18 angle=-40,40 dist=0,18 scale=1.6,0.5 gravity=0,-25 size=0.5,0.1 alpha=200,0.2,0.5 color=90C8FF,3070FF blend=add
+effect effects\fountain_rejuv_idle_fx.vek time=1 loops=-1
+  radial 9 rate=8 life=0.8,1.4 speed=5,18 angle=-40,40 dist=0,18 scale=1.6,0.5 gravity=0,-25 size=0.5,0.1 alpha=200,0.2,0.5 color=E0A0FF,9040FF blend=add
+effect effects\fountain_heal_fill_fx.vek time=1.5 loops=0
+  radial 5 burst=16 life=0.5,1.0 speed=40,120 angle=-25,25 gravity=0,260 size=0.6,0.3 alpha=230,0,0.6 color=FF9090,FF3030 blend=add
+effect effects\fountain_mana_fill_fx.vek time=1.5 loops=0
+  radial 5 burst=16 life=0.5,1.0 speed=40,120 angle=-25,25 gravity=0,260 size=0.6,0.3 alpha=230,0,0.6 color=90C8FF,3070FF blend=add
+effect effects\fountain_rejuv_fill_fx.vek time=1.5 loops=0
+  radial 5 burst=16 life=0.5,1.0 speed=40,120 angle=-25,25 gravity=0,260 size=0.6,0.3 alpha=230,0,0.6 color=E0A0FF,9040FF blend=add
+effect effects\fountain_heal_drink_fx.vek time=1 loops=0
+  radial 5 burst=12 life=0.3,0.7 speed=60,150 angle=-60,60 gravity=0,300 size=0.6,0.2 alpha=230,0,0.6 color=FF9090,FF3030 blend=add
+  radial 1 burst=1 life=0.3,0.4 speed=0,0 size=2.5,3.5 alpha=160,0,0.7 color=FF6060 blend=add
+effect effects\fountain_mana_drink_fx.vek time=1 loops=0
+  radial 5 burst=12 life=0.3,0.7 speed=60,150 angle=-60,60 gravity=0,300 size=0.6,0.2 alpha=230,0,0.6 color=90C8FF,3070FF blend=add
+  radial 1 burst=1 life=0.3,0.4 speed=0,0 size=2.5,3.5 alpha=160,0,0.7 color=6090FF blend=add
+effect effects\fountain_rejuv_drink_fx.vek time=1 loops=0
+  radial 5 burst=12 life=0.3,0.7 speed=60,150 angle=-60,60 gravity=0,300 size=0.6,0.2 alpha=230,0,0.6 color=E0A0FF,9040FF blend=add
+  radial 1 burst=1 life=0.3,0.4 speed=0,0 size=2.5,3.5 alpha=160,0,0.7 color=D080FF blend=add
+effect effects\dung_orb_hp.vek time=1 loops=-1
+  radial 1 burst=1 every=0.25 life=0.4,0.5 speed=0,0 size=1.2,1.0 alpha=150,0.2,0.5 color=FF5050 blend=add
+  radial 2 rate=8 life=0.2,0.4 speed=5,20 angle=-180,180 dist=0,6 size=0.4,0.1 alpha=255,0,0.5 color=FFC0C0,FF2020 blend=add
+effect effects\dung_orb_mana.vek time=1 loops=-1
+  radial 1 burst=1 every=0.25 life=0.4,0.5 speed=0,0 size=1.2,1.0 alpha=150,0.2,0.5 color=5090FF blend=add
+  radial 2 rate=8 life=0.2,0.4 speed=5,20 angle=-180,180 dist=0,6 size=0.4,0.1 alpha=255,0,0.5 color=C0D8FF,2060FF blend=add
+effect effects\stun_trails.vek time=1 loops=-1
+  radial 7 rate=20 life=0.2,0.4 speed=0,10 angle=-180,180 dist=0,6 size=0.6,0.1 alpha=230,0,0.5 color=FFFFA0,FFA020 spin=360 blend=add
+effect effects\stun_star_captured.vek time=0.8 loops=0
+  radial 7 burst=12 life=0.3,0.7 speed=80,220 angle=-180,180 size=1.0,0.2 alpha=255,0,0.5 color=FFFFFF,FFD040 spin=360 blend=add
+  radial 1 burst=1 life=0.2,0.3 speed=0,0 size=2,4 alpha=220,0,0.8 color=FFF0A0 blend=add
+effect effects\sarcophagus_coin_disappear1.vek time=1 loops=0
+  radial 7 burst=16 life=0.4,0.9 speed=60,180 angle=-180,180 size=1.0,0.2 alpha=255,0,0.5 color=FFFFFF,FFD040 spin=300 blend=add
+  radial 1 burst=1 life=0.3,0.4 speed=0,0 size=3,5 alpha=220,0,0.8 color=FFE080 blend=add
+effect effects\sarcophagus_coin_disappear2.vek time=1 loops=0
+  radial 3 burst=12 life=0.6,1.0 speed=30,90 angle=-180,180 gravity=0,-30 size=0.8,2.0 alpha=160,0.1,0.6 color=803060,200818 spin=40 blend=alpha
+  radial 7 burst=10 life=0.4,0.8 speed=60,160 angle=-180,180 size=0.8,0.2 alpha=255,0,0.5 color=FF80C0,A01040 spin=300 blend=add
+effect effects\shadow_sword.vek time=1 loops=-1
+  radial 3 rate=30 life=0.15,0.3 speed=0,10 angle=-180,180 dist=0,6 size=0.6,0.2 alpha=200,0,0.5 color=302840,000000 blend=alpha
+effect effects\mighty_blow_fx.vek time=0.8 loops=0
+  radial 1 burst=1 life=0.2,0.25 speed=0,0 size=3,6 alpha=220,0,0.8 color=FFF0C0 blend=add
+  radial 10 burst=12 life=0.4,0.8 speed=60,180 angle=-180,180 scale=1.6,0.5 size=0.8,1.4 alpha=160,0.1,0.6 color=C8B898,706050 spin=40 blend=alpha
+effect effects\mighty_blow_2_fx.vek time=0.8 loops=0
+  radial 2 burst=16 life=0.2,0.4 speed=180,400 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=FFFFFF,FFC060 blend=add
+effect effects\stomp_f.vek time=1 loops=0
+  radial 10 burst=14 life=0.5,0.9 speed=60,160 angle=-100,100 scale=1.8,0.5 size=0.9,1.8 alpha=170,0.1,0.6 color=A8967A,5A4A36 spin=40 blend=alpha
+effect effects\stomp_b.vek time=1 loops=0
+  radial 10 burst=10 life=0.5,0.9 speed=40,120 angle=80,280 scale=1.8,0.5 size=0.9,1.8 alpha=150,0.1,0.6 color=A8967A,5A4A36 spin=40 blend=alpha
+effect effects\terminator_fire.vek time=1 loops=-1
+  radial 4 rate=36 life=0.35,0.7 speed=20,60 angle=-20,20 dist=0,40 scale=1.6,0.4 gravity=0,-50 size=1.3,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
+  radial 1 burst=1 every=0.25 life=0.6,1.0 speed=0,4 size=5,4 alpha=70,0.3,0.4 color=FF6020 blend=add
+effect effects\terminator_fire_arm.vek time=3 loops=0
+  radial 4 rate=40 life=0.3,0.6 speed=80,160 angle=-8,8 dist=0,8 scale=1.4,0.6 gravity=0,-120 size=1.4,0.3 alpha=240,0.1,0.5 color=FFE070,FF4010 spin=30 blend=add
+  radial 3 rate=6 at=0,-60 life=1.0,1.6 speed=20,40 angle=-15,15 size=0.6,1.6 alpha=60,0.2,0.6 color=403830,202020 spin=30 blend=alpha
+# Cards: a lost card bursting apart, and the glow of a legendary card.
+effect effects\card_daredevil_dest.vek time=1 loops=0
+  radial 1 burst=1 life=0.2,0.25 speed=0,0 size=4,6 alpha=230,0,0.8 color=FFD0A0 blend=add
+  radial 6 burst=24 life=0.4,0.8 speed=150,380 angle=-180,180 dist=0,20 scale=1,0.6 gravity=0,400 size=1.2,0.6 alpha=255,0,0.4 color=FFE0B0,C06020 spin=540 blend=add
+  radial 2 burst=30 life=0.2,0.5 speed=200,450 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=FFFFFF,FF8020 blend=add
+  radial 3 burst=8 life=0.6,1.0 speed=20,60 angle=-180,180 dist=0,20 size=0.8,1.8 alpha=100,0.1,0.6 color=706050,302820 spin=40 blend=alpha
+effect effects\legend_glow.vek time=1 loops=-1
+  radial 1 rate=6 life=0.8,1.2 speed=0,10 angle=-180,180 dist=0,20 size=1.5,2.5 alpha=90,0.3,0.4 color=FFD060,C060FF blend=add
+  radial 7 rate=3 life=0.5,0.9 speed=10,30 angle=-180,180 dist=5,30 size=0.6,0.1 alpha=255,0.2,0.5 color=FFFFFF,FFC040 spin=180 blend=add
+
+# The spells' effects: the golem rising out of the floor and crumbling back
+# into it; falling rocks (their smoke trail, hit chips, crumble and shrapnel
+# smoke); the fear aura round the hero and its burst; the fire walker's
+# flames; the hell and pope walls opening (to the left and to the right),
+# the hell column's blast and the brimstone of the hell walls.
+effect effects\golem_appear.vek time=1.2 loops=0
+  radial 10 burst=18 life=0.5,1.0 speed=40,140 angle=-180,180 dist=0,30 scale=1.4,0.6 gravity=0,120 size=0.8,1.6 alpha=200,0.1,0.5 color=A09070,605040 spin=40 blend=alpha
+  radial 11 burst=10 life=0.4,0.8 speed=120,260 angle=-140,140 gravity=0,600 size=1.0,0.8 alpha=255,0,0.2 color=B8A890,786858 spin=540 blend=alpha
+  radial 3 rate=20 window=0,0.8 life=0.8,1.4 speed=10,40 angle=-180,180 dist=10,40 scale=1.4,0.6 gravity=0,-30 size=0.8,2.0 alpha=90,0.2,0.6 color=908878,504840 spin=30 blend=alpha
+effect effects\golem_disappear.vek time=1.5 loops=0
+  radial 11 burst=16 life=0.5,1.0 speed=60,200 angle=-160,160 gravity=0,500 size=1.1,0.8 alpha=255,0,0.3 color=A89880,685848 spin=540 blend=alpha
+  radial 3 rate=16 window=0,1.0 life=0.8,1.5 speed=10,40 angle=-180,180 dist=5,40 scale=1.4,0.6 gravity=0,-25 size=1.0,2.2 alpha=100,0.2,0.6 color=807868,403830 spin=30 blend=alpha
+  radial 10 burst=10 life=0.6,1.0 speed=20,80 angle=-180,180 dist=0,20 scale=1.4,0.6 size=1.0,1.8 alpha=160,0.1,0.5 color=A09070,605040 blend=alpha
+effect effects\meteoric_smoke.vek time=1 loops=-1
+  radial 3 rate=30 life=0.5,0.9 speed=10,40 angle=-180,180 dist=0,12 gravity=0,-40 size=0.8,1.8 alpha=140,0.1,0.6 color=605850,302820 spin=60 blend=alpha
+  radial 4 rate=24 life=0.2,0.4 speed=20,60 angle=-180,180 dist=0,10 size=1.0,0.3 alpha=220,0,0.5 color=FFC060,FF4000 blend=add
+effect effects\avalange_hit_fx.vek time=0.7 loops=0
+  radial 11 burst=10 life=0.3,0.6 speed=120,280 angle=-150,150 gravity=0,600 size=0.9,0.6 alpha=255,0,0.3 color=B0A898,706860 spin=540 blend=alpha
+  radial 10 burst=6 life=0.4,0.7 speed=20,60 angle=-180,180 dist=0,10 scale=1.4,0.6 size=0.6,1.4 alpha=150,0.1,0.5 color=A09888,605850 blend=alpha
+effect effects\avalange_crumble_fx.vek time=1.2 loops=0
+  radial 11 burst=22 life=0.5,0.9 speed=100,300 angle=-160,160 gravity=0,650 size=1.2,0.8 alpha=255,0,0.3 color=B0A898,686050 spin=540 blend=alpha
+  radial 3 burst=12 life=0.8,1.2 speed=20,70 angle=-180,180 dist=0,25 scale=1.4,0.6 gravity=0,-20 size=0.8,2.0 alpha=120,0.1,0.6 color=908878,504840 spin=30 blend=alpha
+effect effects\shrapnel_smoke.vek time=1.5 loops=0
+  radial 3 burst=14 life=0.8,1.4 speed=30,110 angle=-180,180 dist=0,30 scale=1.4,0.6 gravity=0,-30 size=1.0,2.6 alpha=130,0.1,0.6 color=706860,383028 spin=40 blend=alpha
+  radial 1 burst=1 life=0.2,0.3 speed=0,0 size=4,6 alpha=200,0,0.8 color=FFC070 blend=add
+effect effects\fear_aura.vek time=1 loops=-1
+  radial 13 rate=6 life=0.8,1.2 speed=0,10 angle=-180,180 dist=40,90 scale=1.4,0.6 size=1.0,1.6 alpha=120,0.3,0.6 color=9040C0,300050 spin=120 blend=add
+  radial 3 rate=10 life=0.8,1.4 speed=5,20 angle=-180,180 dist=30,100 scale=1.4,0.6 gravity=0,-20 size=0.8,1.6 alpha=90,0.3,0.6 color=402050,100018 spin=40 blend=alpha
+effect effects\fear_fx.vek time=1 loops=0
+  radial 8 burst=1 life=0.6,0.6 speed=0,0 scale=1.4,0.6 size=1,8 alpha=220,0,0.7 color=C080FF,400060 blend=add
+  radial 2 burst=24 life=0.3,0.6 speed=150,350 angle=-180,180 scale=1.4,0.6 size=1,0.2 alpha=255,0,0.6 color=E0C0FF,6020A0 blend=add
+effect effects\firewalker.vek time=1 loops=-1
+  radial 4 rate=30 life=0.3,0.6 speed=30,70 angle=-20,20 dist=0,14 scale=1.4,0.6 gravity=0,-80 size=1.2,0.3 alpha=230,0.1,0.5 color=FFE070,FF3000 spin=30 blend=add
+  radial 2 rate=8 life=0.5,1.0 speed=40,100 angle=-30,30 gravity=0,-40 size=0.4,0.1 alpha=255,0,0.5 color=FFC040,FF4000 blend=add
+  radial 1 burst=1 every=0.25 life=0.6,0.8 speed=0,4 size=3,2.5 alpha=70,0.3,0.4 color=FF8030 blend=add
+effect effects\hell_wall_open.vek time=2 loops=0
+  radial 4 rate=40 window=0,1.2 life=0.5,0.9 speed=40,120 angle=-80,-10 dist=0,60 gravity=0,-90 size=1.4,0.3 alpha=230,0.1,0.5 color=FFB040,C02000 spin=30 blend=add
+  radial 3 rate=14 window=0,1.4 life=1.0,1.6 speed=20,60 angle=-80,-10 dist=0,60 gravity=0,-40 size=1.0,2.4 alpha=110,0.1,0.6 color=503028,201010 spin=30 blend=alpha
+  radial 11 burst=14 life=0.5,0.9 speed=100,260 angle=-90,0 gravity=0,600 size=1.0,0.8 alpha=255,0,0.3 color=803020,401008 spin=540 blend=alpha
+effect effects\hell_wall_open_r.vek time=2 loops=0
+  radial 4 rate=40 window=0,1.2 life=0.5,0.9 speed=40,120 angle=10,80 dist=0,60 gravity=0,-90 size=1.4,0.3 alpha=230,0.1,0.5 color=FFB040,C02000 spin=30 blend=add
+  radial 3 rate=14 window=0,1.4 life=1.0,1.6 speed=20,60 angle=10,80 dist=0,60 gravity=0,-40 size=1.0,2.4 alpha=110,0.1,0.6 color=503028,201010 spin=30 blend=alpha
+  radial 11 burst=14 life=0.5,0.9 speed=100,260 angle=0,90 gravity=0,600 size=1.0,0.8 alpha=255,0,0.3 color=803020,401008 spin=540 blend=alpha
+effect effects\pope_wall_open.vek time=2 loops=0
+  radial 7 rate=30 window=0,1.2 life=0.5,0.9 speed=30,90 angle=-80,-10 dist=0,60 gravity=0,-60 size=0.8,0.2 alpha=255,0.1,0.5 color=FFFFE0,E0C060 spin=180 blend=add
+  radial 10 rate=14 window=0,1.4 life=0.8,1.4 speed=20,60 angle=-80,-10 dist=0,60 gravity=0,-20 size=1.0,2.0 alpha=110,0.1,0.6 color=D0C8B0,807860 spin=30 blend=alpha
+  radial 11 burst=12 life=0.5,0.9 speed=100,240 angle=-90,0 gravity=0,600 size=1.0,0.8 alpha=255,0,0.3 color=E0D8C0,908870 spin=540 blend=alpha
+effect effects\pope_wall_open_r.vek time=2 loops=0
+  radial 7 rate=30 window=0,1.2 life=0.5,0.9 speed=30,90 angle=10,80 dist=0,60 gravity=0,-60 size=0.8,0.2 alpha=255,0.1,0.5 color=FFFFE0,E0C060 spin=180 blend=add
+  radial 10 rate=14 window=0,1.4 life=0.8,1.4 speed=20,60 angle=10,80 dist=0,60 gravity=0,-20 size=1.0,2.0 alpha=110,0.1,0.6 color=D0C8B0,807860 spin=30 blend=alpha
+  radial 11 burst=12 life=0.5,0.9 speed=100,240 angle=0,90 gravity=0,600 size=1.0,0.8 alpha=255,0,0.3 color=E0D8C0,908870 spin=540 blend=alpha
+effect effects\hell_column_boom.vek time=1.5 loops=0
+  radial 1 burst=1 life=0.25,0.35 speed=0,0 size=5,8 alpha=230,0,0.8 color=FFC060 blend=add
+  radial 4 burst=40 life=0.4,0.9 speed=120,380 angle=-180,180 dist=0,20 gravity=0,-120 size=1.6,0.3 alpha=240,0,0.5 color=FFD060,FF2000 spin=60 blend=add
+  radial 3 burst=18 life=1.0,1.6 speed=30,120 angle=-180,180 dist=0,30 gravity=0,-50 size=1.2,3.0 alpha=130,0.1,0.6 color=402820,180808 spin=40 blend=alpha
+effect effects\archdemon_brimstone.vek time=1 loops=-1
+  radial 4 rate=16 life=0.4,0.8 speed=20,50 angle=-25,25 dist=0,30 gravity=0,-70 size=1.0,0.3 alpha=220,0.1,0.5 color=FFA030,C01800 spin=30 blend=add
+  radial 3 rate=6 life=1.0,1.6 speed=10,30 angle=-20,20 dist=0,30 gravity=0,-30 size=0.8,2.0 alpha=90,0.2,0.6 color=402820,180808 spin=30 blend=alpha
+
+# The mana shield: its orbs' shimmer, the bounce-in, a hit's burst and the last orb's end on the hero.
+effect effects\mana_orb_fx.vek time=1 loops=-1
+  radial 13 rate=3 life=0.8,1.2 speed=0,6 dist=0,20 size=1.2,1.8 alpha=120,0.2,0.5 color=80C0FF spin=180 blend=add
+  radial 2 rate=14 life=0.4,0.8 speed=10,40 angle=-180,180 dist=20,50 size=0.5,0.1 alpha=220,0.1,0.5 color=C0E0FF,2060FF blend=add
+effect effects\mana_orb_appear_fx_wrap.vek time=0.8 loops=0
+  radial 2 burst=26 life=0.3,0.6 speed=120,260 angle=-180,180 size=0.9,0.2 alpha=255,0,0.6 color=C0E0FF,2060FF blend=add
+  radial 1 burst=1 life=0.2,0.3 speed=0,0 size=3,5 alpha=200,0,0.8 color=80B0FF blend=add
+effect effects\mana_orb_hit_fx.vek time=0.6 loops=0
+  radial 2 burst=20 life=0.2,0.45 speed=140,300 angle=-180,180 size=0.8,0.2 alpha=255,0,0.6 color=FFFFFF,4080FF blend=add
+  radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2,4 alpha=220,0,0.8 color=A0C8FF blend=add
+effect effects\mana_orb_disappear_fx_wrap.vek time=1 loops=0
+  radial 12 burst=24 life=0.5,0.9 speed=60,160 angle=-8,8 dist=0,30 scale=1.4,0.4 size=1,0.3 alpha=230,0.1,0.5 color=C0E0FF,2060FF blend=add
+  radial 13 burst=3 life=0.5,0.8 speed=0,5 size=1.5,2.5 alpha=200,0.1,0.5 color=80B0FF spin=-720 blend=add
+# The meteor's call: embers before and behind the hero.
+effect effects\meteor_front_fx.vek time=1 loops=0
+  radial 4 burst=18 life=0.4,0.8 speed=40,120 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-90 size=1.2,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
+effect effects\meteor_back_fx.vek time=1 loops=0
+  radial 3 burst=10 life=0.8,1.2 speed=10,40 angle=-180,180 dist=0,30 scale=1.4,0.6 gravity=0,-30 size=1.0,2.2 alpha=110,0.1,0.6 color=806050,302018 spin=30 blend=alpha
+# Typed arrows' trails and where spears and rain arrows stick in the floor.
+effect effects\arrow_fire.vek time=1 loops=-1
+  radial 4 rate=40 life=0.15,0.3 speed=10,30 angle=-180,180 dist=0,4 gravity=0,-60 size=0.7,0.2 alpha=230,0.1,0.5 color=FFD060,FF4000 blend=add
+effect effects\arrow_ice.vek time=1 loops=-1
+  radial 2 rate=36 life=0.15,0.3 speed=10,30 angle=-180,180 dist=0,4 size=0.5,0.1 alpha=230,0.1,0.5 color=E0F0FF,2080FF blend=add
+effect effects\arrow_poison.vek time=1 loops=-1
+  radial 3 rate=30 life=0.2,0.4 speed=5,20 angle=-180,180 dist=0,4 gravity=0,-20 size=0.6,0.2 alpha=180,0.1,0.5 color=A0FF80,20A020 blend=add
+effect effects\arrow_epic.vek time=1 loops=-1
+  radial 2 rate=40 life=0.15,0.3 speed=10,30 angle=-180,180 dist=0,4 size=0.5,0.1 alpha=255,0.1,0.5 color=FFF0C0,FFB040 blend=add
+effect effects\spear_floor_hit.vek time=0.6 loops=0
+  radial 3 burst=6 life=0.3,0.6 speed=20,60 angle=-150,-30 dist=0,6 gravity=0,60 size=0.4,0.8 alpha=150,0.1,0.5 color=A09070,605040 blend=alpha
+effect effects\spear_fire_floor_hit.vek time=0.6 loops=0
+  radial 4 burst=12 life=0.2,0.5 speed=40,120 angle=-160,-20 dist=0,6 gravity=0,-40 size=0.8,0.2 alpha=230,0,0.5 color=FFD060,FF3000 blend=add
+effect effects\spear_ice_floor_hit.vek time=0.6 loops=0
+  radial 2 burst=14 life=0.2,0.5 speed=40,120 angle=-160,-20 dist=0,6 size=0.6,0.1 alpha=230,0,0.5 color=E0F0FF,2080FF blend=add
+effect effects\spear_poison_floor_hit.vek time=0.6 loops=0
+  radial 3 burst=10 life=0.3,0.6 speed=20,80 angle=-160,-20 dist=0,6 gravity=0,-20 size=0.6,0.2 alpha=190,0,0.5 color=A0FF80,20A020 blend=add
+# Fire and ice bursts of bolts and robe orbs.
+effect effects\missile_fire_bolt_exp.vek time=0.7 loops=0
+  radial 4 burst=22 life=0.25,0.55 speed=80,220 angle=-180,180 dist=0,8 gravity=0,-60 size=1.0,0.3 alpha=240,0,0.5 color=FFD060,FF3000 spin=30 blend=add
+  radial 1 burst=1 life=0.15,0.25 speed=0,0 size=3,5 alpha=220,0,0.8 color=FF9040 blend=add
+effect effects\missile_ice_bolt_exp.vek time=0.7 loops=0
+  radial 2 burst=24 life=0.25,0.55 speed=80,220 angle=-180,180 dist=0,8 size=0.8,0.1 alpha=240,0,0.5 color=E0F0FF,2080FF blend=add
+  radial 1 burst=1 life=0.15,0.25 speed=0,0 size=3,5 alpha=220,0,0.8 color=80B0FF blend=add

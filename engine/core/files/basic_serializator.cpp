@@ -293,10 +293,11 @@ Object* BasicSerializator::LoadHierarchy(Object* reloadInto, bool addRef, bool q
     return root;
 }
 
-Object* BasicSerializator::LoadHierarchyOfClass(const Class* cls, bool addRef, bool quiet) {
+Object* BasicSerializator::LoadHierarchyOfClass(const Class* cls, bool addRef, bool quiet, const Class* onlyAtRoot) {
     m_RootClass = cls;
+    m_OnlyAtRoot = onlyAtRoot;
     Object* root = LoadHierarchy(nullptr, addRef, quiet);
-    m_RootClass = nullptr;
+    m_RootClass = m_OnlyAtRoot = nullptr;
     return root;
 }
 
@@ -319,10 +320,16 @@ Object* BasicSerializator::LoadHierarchyRecursive(Object* reloadInto, bool addRe
     }
     Object* obj = nullptr;
     Class* rootClass = depth == 0 && m_RootClass && !reloadInto ? FindClass(header.m_ClassName) : nullptr;
+    Class* belowRoot = depth > 0 && m_OnlyAtRoot ? FindClass(header.m_ClassName) : nullptr;
     if (depth == 0 && m_RootClass && !reloadInto && (!rootClass || !rootClass->IsKindOf(m_RootClass))) {
         if (!m_Quiet)
             Log()->Log(kLogWarning, "BasicSerializator::LoadHierarchy -> Root class <%s> is no %s, record skipped",
                        header.m_ClassName.c_str(), m_RootClass->GetName().c_str());
+    } else if (belowRoot && belowRoot->IsKindOf(m_OnlyAtRoot)) {
+        ++m_FailedRecords;
+        if (!m_Quiet)
+            Log()->Log(kLogError, "BasicSerializator::LoadHierarchy(%s) -> %s/%s below the root, record skipped",
+                       m_Stream->GetName().c_str(), header.m_Name.c_str(), header.m_ClassName.c_str());
     } else {
         obj = CreateObjectFromHeader(header, reloadInto);
     }

@@ -42,8 +42,10 @@ class BasicSerializator : public Serializator, public ObjectSerializator {
     Object* LoadHierarchy(Object* reloadInto, bool addRef, bool quiet) override;
     // Reads a whole file whose root record must be of class cls or derive
     // from it: a root of any other class is not created, its record is passed
-    // over (with its subtree, by the block sizes) and null answered.
-    Object* LoadHierarchyOfClass(const Class* cls, bool addRef, bool quiet);
+    // over (with its subtree, by the block sizes) and null answered. With
+    // onlyAtRoot no record below the root of that class (or one derived from
+    // it) is created either: it is passed over as a failed record.
+    Object* LoadHierarchyOfClass(const Class* cls, bool addRef, bool quiet, const Class* onlyAtRoot = nullptr);
     // The last load met data it could not read past: the stream position
     // after it says nothing about where the file's next part starts.
     bool IsDamaged() const { return m_Damaged; }
@@ -133,8 +135,10 @@ private:
     // The last class looked up: records of one class tend to come together.
     const VekString* m_LastClassName = nullptr;
     Class* m_LastClass = nullptr;
-    // Set by LoadHierarchyOfClass: the class the root record must be of.
+    // Set by LoadHierarchyOfClass: the class the root record must be of, and
+    // the one that no record below it may be of.
     const Class* m_RootClass = nullptr;
+    const Class* m_OnlyAtRoot = nullptr;
 };
 
 }  // namespace Vek

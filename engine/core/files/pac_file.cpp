@@ -4,13 +4,12 @@
 #include "engine/core/object/class.h"
 #include "engine/core/root/log.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace Vek {
 
@@ -18,80 +17,61 @@ VEK_IMPLEMENT_CLASS(PacFile, "PacFile", ClassSpec<PacFile>().UnnamedOnly().Base<
 
 // Memory-bound on large entries: wide vectors where the processor has them.
 // (Not under ThreadSanitizer, whose run time is not ready when the clone
-// resolver runs at load time.)
+// resolver runs at load time.) 128 bytes a step as four vectors of 32 (two
+// each where the processor has 16-byte ones): the loop is not vectorised at
+// this optimisation level by itself.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void InvertBytes(void* data, size_t count) {
+    typedef u8 Block __attribute__((vector_size(32)));
+    constexpr size_t kStep = 4 * sizeof(Block);
     u8* p = static_cast<u8*>(data);
-    for (size_t i = 0; i < count; ++i) p[i] = u8(~p[i]);
-}
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void CopyInverted(void* __restrict destination, const void* __restrict source, size_t count) {
-    u8* d = static_cast<u8*>(destination);
-    const u8* s = static_cast<const u8*>(source);
-    for (size_t i = 0; i < count; ++i) d[i] = u8(~s[i]);
+    size_t i = 0;
+    for (; i + kStep <= count; i += kStep) {
+        Block a, b, c, d;
+        std::memcpy(&a, p + i, sizeof a);
+        std::memcpy(&b, p + i + 32, sizeof b);
+        std::memcpy(&c, p + i + 64, sizeof c);
+        std::memcpy(&d, p + i + 96, sizeof d);
+        a = ~a;
+        b = ~b;
+        c = ~c;
+        d = ~d;
+        std::memcpy(p + i, &a, sizeof a);
+        std::memcpy(p + i + 32, &b, sizeof b);
+        std::memcpy(p + i + 64, &c, sizeof c);
+        std::memcpy(p + i + 96, &d, sizeof d);
+    }
+    for (; i < count; ++i) p[i] = u8(~p[i]);
 }
 
 namespace {
 
-// Reads from this size on come from the mapping: one pass over the bytes,
-// where the stream's read and the inversion take two.
-constexpr u32 kMappedReadBytes = 16u << 10;
+// Reads from this size on go from the archive straight into the destination,
+// past the stream's buffer. (Nothing of the archive is mapped: its pages
+// would stay resident in the process, or cost more to map for each read than
+// the copy.)
+constexpr u32 kDirectReadBytes = 16u << 10;
+
+// Reads count bytes at the archive's offset into destination, inverted; the
+// number read (short when the archive was cut since it was opened).
+u32 ReadInvertedAt(int fd, u64 offset, u8* destination, u32 count) {
+    u32 done = 0;
+    while (done < count) {
+        const ssize_t got = pread(fd, destination + done, count - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += u32(got);
+    }
+    InvertBytes(destination, done);
+    return done;
+}
 
 }  // namespace
 
-std::shared_ptr<const PacMapping> PacMapping::Map(const VekString& archivePath) {
-    const int fd = open(archivePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st {};
-    void* data = MAP_FAILED;
-    if (fstat(fd, &st) == 0 && st.st_size > 0)
-        data = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
-    if (data == MAP_FAILED) {
-        close(fd);
-        return nullptr;
-    }
-    std::shared_ptr<PacMapping> m(new PacMapping);
-    m->m_Fd = fd;
-    m->m_Data = static_cast<const u8*>(data);
-    m->m_Size = u64(st.st_size);
-    return m;
-}
-
-PacMapping::~PacMapping() {
-    munmap(const_cast<u8*>(m_Data), size_t(m_Size));
-    close(m_Fd);
-}
-
-bool PacMapping::ReadInverted(u64 offset, void* destination, u32 count) const {
-    // Pages past the file's current end would fault: the archive must still
-    // hold the range now, not only when it was mapped.
-    struct stat st {};
-    if (offset + count > m_Size || fstat(m_Fd, &st) != 0 || u64(st.st_size) < offset + count) return false;
-    CopyInverted(destination, m_Data + offset, count);
-    // The reader has its copy: the pages leave this process's mapping (the
-    // system's file cache keeps them), so that what was ever read from a
-    // streamed archive does not stay resident in the process. A fault maps
-    // the pages around it too, within aligned blocks of up to 64 KiB: those
-    // blocks go as well (inside the mapping; pages map again when read).
-    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    static const uintptr_t block = std::max<uintptr_t>(page, 64u << 10);
-    // Never past the mapping's own pages: memory beyond may be anything.
-    const uintptr_t base = uintptr_t(m_Data), last = base + ((uintptr_t(m_Size) + page - 1) & ~(page - 1));
-    const uintptr_t begin = std::max(base, uintptr_t(m_Data + offset) & ~(block - 1));
-    const uintptr_t end = std::min(last, (uintptr_t(m_Data + offset + count) + block - 1) & ~(block - 1));
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
-    return true;
-}
-
-PacFile* PacFile::Create(const VekString& archivePath, u32 offset, u32 size,
-                         std::shared_ptr<const PacMapping> mapping) {
+PacFile* PacFile::Create(const VekString& archivePath, u32 offset, u32 size) {
     auto* f = new PacFile;
-    f->m_Mapping = std::move(mapping);
     f->m_Offset = offset;
     f->m_Size = size;
     // The handle moves to the entry with the first read that needs it.
@@ -105,15 +85,20 @@ s32 PacFile::Read(void* destination, u32 count) {
     if (n <= 0) return 0;
     const u64 at = u64(m_Offset) + u64(m_Position);
     m_Position += n;
-    if (m_Mapping && u32(n) >= kMappedReadBytes && m_Mapping->ReadInverted(at, destination, u32(n))) {
+    u32 got = 0;
+    if (u32(n) >= kDirectReadBytes && m_File.Handle()) {
+        // The stream's own position and buffer stay as they were.
         m_SeekPending = true;
-        return n;
+        u8* out = static_cast<u8*>(destination);
+        got = ReadInvertedAt(fileno(m_File.Handle()), at, out, u32(n));
+        std::memset(out + got, 0, u32(n) - got);
+        return s32(got);
     }
     if (m_SeekPending) {
         m_File.Seek(s64(at), SEEK_SET);
         m_SeekPending = false;
     }
-    u32 got = m_File.Read(destination, u32(n));
+    got = m_File.Read(destination, u32(n));
     // After a short read (truncated archive) the handle is behind the position.
     if (got < u32(n)) m_SeekPending = true;
     InvertBytes(destination, got);

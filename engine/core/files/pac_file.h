@@ -5,31 +5,8 @@
 #include "engine/core/files/file.h"
 #include "engine/core/files/simple_file.h"
 
-#include <memory>
 
 namespace Vek {
-
-// An archive's bytes mapped read-only, shared by its package and the files
-// opened from it (which may outlive the package and live on other threads).
-class PacMapping {
-public:
-    // Null when the archive does not open or cannot be mapped.
-    static std::shared_ptr<const PacMapping> Map(const VekString& archivePath);
-    ~PacMapping();
-    PacMapping(const PacMapping&) = delete;
-    PacMapping& operator=(const PacMapping&) = delete;
-
-    // Copies count bytes at offset into destination, inverted (the real
-    // bytes); false, with nothing written, when the archive no longer holds
-    // them (it was cut short since it was mapped).
-    bool ReadInverted(u64 offset, void* destination, u32 count) const;
-
-private:
-    PacMapping() = default;
-    int m_Fd = -1;
-    const u8* m_Data = nullptr;
-    u64 m_Size = 0;
-};
 
 class PacFile : public File {
     VEK_DECLARE_CLASS(PacFile)
@@ -37,10 +14,10 @@ class PacFile : public File {
     PacFile() = default;
 
     // Opens its own handle on the archive at the entry; a failure is logged
-    // and gives a file whose IsOpen is false. Large reads copy from the
-    // archive's mapping when one is given.
-    static PacFile* Create(const VekString& archivePath, u32 offset, u32 size,
-                           std::shared_ptr<const PacMapping> mapping = nullptr);
+    // and gives a file whose IsOpen is false. Large reads go from the archive
+    // straight into the destination, past the stream's buffer; nothing of
+    // the archive stays mapped.
+    static PacFile* Create(const VekString& archivePath, u32 offset, u32 size);
 
     s32 Read(void* destination, u32 count) override;
     s32 Seek(s32 offset, s32 origin) override;
@@ -50,7 +27,6 @@ class PacFile : public File {
     void SetName(const VekString&) override {}
 
     SimpleFile m_File;
-    std::shared_ptr<const PacMapping> m_Mapping;
     u32 m_Offset = 0;
     u32 m_Size = 0;
     s32 m_Position = 0;
@@ -60,7 +36,5 @@ class PacFile : public File {
 
 // Inverts every byte of the block (the archive's stored form and back).
 void InvertBytes(void* data, size_t count);
-// Writes the inverse of every source byte to the destination (no overlap).
-void CopyInverted(void* destination, const void* source, size_t count);
 
 }  // namespace Vek

@@ -18,9 +18,8 @@ void RegisterPacPackageProperties(CppClass* c) {
 }
 
 // A streamed entry; null when the archive does not open.
-File* OpenStreamed(const PacTable& table, const PacEntry& entry,
-                   std::shared_ptr<const PacMapping> mapping = nullptr) {
-    PacFile* f = PacFile::Create(table.m_DiskPath, entry.m_Offset, entry.m_Size, std::move(mapping));
+File* OpenStreamed(const PacTable& table, const PacEntry& entry) {
+    PacFile* f = PacFile::Create(table.m_DiskPath, entry.m_Offset, entry.m_Size);
     if (f->IsOpen()) return f;
     f->Release();
     return nullptr;
@@ -34,12 +33,12 @@ VEK_IMPLEMENT_CLASS(PacMemPackage, "PacMemPackage", ClassSpec<PacMemPackage>().B
 
 PacPackage::PacPackage(const VekString& archivePath) : Package(archivePath) {
     SimpleFile file;
-    if (m_Table.Load(*this, file)) m_Mapping = PacMapping::Map(m_Table.m_DiskPath);
+    m_Table.Load(*this, file);
 }
 
 File* PacPackage::OpenFile(const VekString& fileName) {
     const PacEntry* entry = m_Table.Find(fileName);
-    return entry ? OpenStreamed(m_Table, *entry, m_Mapping) : nullptr;
+    return entry ? OpenStreamed(m_Table, *entry) : nullptr;
 }
 
 PacMemPackage::PacMemPackage(const VekString& archivePath) : Package(archivePath) {

@@ -24,8 +24,6 @@ class PacPackage : public Package {
     const PacTable& GetTable() const { return m_Table; }
 
     PacTable m_Table;
-    // The archive mapped for large reads; null when it cannot be mapped.
-    std::shared_ptr<const PacMapping> m_Mapping;
 };
 
 class PacMemPackage : public Package {

@@ -521,18 +521,34 @@ ReplacingFile* SaveManager::OpenProfileFileToReplace(const VekString& relativePa
     return nullptr;
 }
 
-DiskFile* SaveManager::OpenProfileFile(const VekString& relativePath, const char* mode) {
+DiskFile* SaveManager::OpenProfileFile(const VekString& relativePath, const char* mode, FileOpenResult* result) {
+    FileOpenResult unused = FileOpenResult::kFailed;
+    FileOpenResult& outcome = result ? *result : unused;
+    outcome = FileOpenResult::kFailed;
     const VekString path = ProfilePath(relativePath);
     if (path.empty() || !mode || !CreateFolderOf(path)) return nullptr;
     if (mode[0] == 'r' && !DiskUtils::Exists(path)) {
         Log()->Log(kLogInfo, "Open profile file: %s -> file does not exist", path.c_str());
+        outcome = FileOpenResult::kMissing;
+        return nullptr;
+    }
+    if (mode[0] == 'r' && !DiskUtils::IsRegularFile(path)) {
+        Log()->Log(kLogWarning, "Open profile file: %s -> failed (not a file)", path.c_str());
         return nullptr;
     }
     DiskFile* file = DiskFile::Create(path, mode);
-    if (file->IsOpen()) return file;
+    if (file->IsOpen()) {
+        outcome = FileOpenResult::kOpened;
+        return file;
+    }
     file->Release();
     Log()->Log(kLogWarning, "Open profile file: %s -> failed", path.c_str());
     return nullptr;
+}
+
+bool SaveManager::ProfileEntryExists(const VekString& relativePath) const {
+    const VekString path = ProfilePath(relativePath);
+    return !path.empty() && DiskUtils::Exists(path);
 }
 
 bool SaveManager::RenameProfileFile(const VekString& oldPath, const VekString& newPath) {

@@ -21,6 +21,11 @@ namespace Vek {
 
 class ReplacingFile;
 
+// What opening a saved file came to: a file that is not there differs from
+// one that is there and could not be opened (unreadable, or a folder in its
+// place), which must never be taken for absent.
+enum class FileOpenResult : u8 { kOpened, kMissing, kFailed };
+
 enum SaveManagerGroup : VekGroup {
     kSaveProfiles = 0,
     kSaveSettings = 1,
@@ -89,7 +94,9 @@ class SaveManager : public DynGroupHelper<Object>, public Singleton<SaveManager>
     // may use backslashes. The file comes without a reference held.
     void ListProfileFiles(std::list<VekString>& out, const VekString& subFolder);
     void ListProfileDirectories(std::list<VekString>& out, const VekString& subFolder);
-    DiskFile* OpenProfileFile(const VekString& relativePath, const char* mode);
+    DiskFile* OpenProfileFile(const VekString& relativePath, const char* mode, FileOpenResult* result = nullptr);
+    // An entry of the current profile's folder (a file or a folder) exists.
+    bool ProfileEntryExists(const VekString& relativePath) const;
     // A new version of the file that replaces it whole when it is committed
     // (see ReplacingFile); null on the same failures as OpenProfileFile. The
     // file comes without a reference held.

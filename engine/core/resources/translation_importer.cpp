@@ -9,6 +9,8 @@
 #include "engine/core/root/root.h"
 #include "engine/core/root/string_utils.h"
 
+#include <boost/filesystem.hpp>
+
 #include <memory>
 #include <set>
 
@@ -82,8 +84,14 @@ OutputFiles SelectOutputFiles(const CsvTable& table, s32 fileColumn, bool allFil
     return out;
 }
 
+// The report in the user's folder, as a whole path the message can name.
+VekString ReportPath() {
+    const boost::filesystem::path path = boost::filesystem::absolute(UserFilePath(kTranslationReportFile).c_str());
+    return path.lexically_normal().string();
+}
+
 void AppendToReport(const VekString& text) {
-    DiskFile* report = DiskFile::Create(UserFilePath(kTranslationReportFile), "ab");
+    DiskFile* report = DiskFile::Create(ReportPath(), "ab");
     report->Write(text.data(), u32(text.size()));
     report->Release();
 }
@@ -158,7 +166,9 @@ void ImportTranslationCsv(const VekString& path, bool allFiles) {
         }
     }
 
-    if (DiskUtils::Exists(kTranslationReportFile)) DiskUtils::RemoveFile(kTranslationReportFile);
+    // The report of an earlier import goes: each import writes its own.
+    const VekString report = ReportPath();
+    if (DiskUtils::Exists(report)) DiskUtils::RemoveFile(report);
     for (const VekString& name : files.m_Ignored)
         AppendToReport("Ignored file '" + name + "': not a string file (.utf8); -all_files writes it\n");
     for (const auto& [name, reason] : files.m_Refused) AppendToReport("Skipped file '" + name + "': " + reason + "\n");
@@ -167,14 +177,14 @@ void ImportTranslationCsv(const VekString& path, bool allFiles) {
         const VekString& name = writers[i]->m_FileName;
         if (!IsStringFileName(name) && !unreplaced.count(name)) continue;
         u32 count = 0;
-        VekString report =
+        VekString errors =
             unreplaced.count(name) ? VekString("Could not replace file ") : ValidateLanguageFile(diskPaths[i], count);
         trueTypeTotal += count;
-        if (report.empty() && count >= 1 && count <= 100)
-            report = "Only " + std::to_string(count) + " characters using TrueType fonts were found.\n";
-        if (report.empty()) continue;
+        if (errors.empty() && count >= 1 && count <= 100)
+            errors = "Only " + std::to_string(count) + " characters using TrueType fonts were found.\n";
+        if (errors.empty()) continue;
         ++failed;
-        AppendToReport("Errors in file '" + name + "':\n" + report + "\n");
+        AppendToReport("Errors in file '" + name + "':\n" + errors + "\n");
     }
 
     const VekString skipped =
@@ -183,11 +193,10 @@ void ImportTranslationCsv(const VekString& path, bool allFiles) {
             : "\n\n" + std::to_string(files.m_Refused.size()) + " files of the table were skipped.";
     if (failed > 0) {
         ShowError("Errors in " + std::to_string(failed) + " generated files.\n\nCheck file " +
-                  kTranslationReportFile + " for more informations." + skipped);
+                  report + " for more informations." + skipped);
     } else if (!files.m_Refused.empty()) {
         ShowError("Translation imported, but " + std::to_string(files.m_Refused.size()) +
-                  " files of the table were skipped.\n\nCheck file " + kTranslationReportFile +
-                  " for more informations.");
+                  " files of the table were skipped.\n\nCheck file " + report + " for more informations.");
     } else {
         ShowSystemMessageBox("Import complete",
                        VekString("Translation successfully imported.\n\nLanguage will use ") +

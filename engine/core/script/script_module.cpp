@@ -197,10 +197,8 @@ bool ScriptModule::Preprocess(const VekString& sectionName, std::string& code, b
     const VekString engineName = EngineSectionName(sectionName);
     const size_t end = code.size();
     auto tokenAt = [&](size_t at, size_t& length) {
-        asUINT len = 0;
-        asETokenClass cls = at < end ? m_Engine->ParseToken(code.data() + at, end - at, &len) : asTC_UNKNOWN;
-        length = at < end ? std::max<size_t>(len, 1) : 0;
-        return cls;
+        length = 0;
+        return at < end ? ReadToken(code, at, length) : asTC_UNKNOWN;
     };
     size_t p = 0, sectionStart = 0, length = 0;
     s32 openBlocks = 0, lineOffset = 0;
@@ -261,15 +259,24 @@ void ScriptModule::OverwriteCode(std::string& code, size_t start, size_t length)
         if (!IsLineBreak(code[i])) code[i] = ' ';
 }
 
+// The token at pos (before the end): its class and length, at least one
+// character and never past the text (the library answers one more for a
+// string left open at the end).
+asETokenClass ScriptModule::ReadToken(const std::string& code, size_t pos, size_t& length) {
+    asUINT len = 0;
+    const asETokenClass cls = m_Engine->ParseToken(code.data() + pos, code.size() - pos, &len);
+    length = std::clamp<size_t>(len, 1, code.size() - pos);
+    return cls;
+}
+
 // Blanks everything up to and including the endif that closes the block;
 // nested blocks inside it are skipped whole. Returns the position behind it.
 size_t ScriptModule::ExcludeCode(std::string& code, size_t pos) {
     const size_t end = code.size();
     s32 nested = 0;
     while (pos < end) {
-        asUINT len = 0;
-        m_Engine->ParseToken(code.data() + pos, end - pos, &len);
-        size_t length = std::max<size_t>(len, 1);
+        size_t length = 0;
+        ReadToken(code, pos, length);
         if (code[pos] != '#') {
             OverwriteCode(code, pos, length);
             pos += length;
@@ -277,8 +284,7 @@ size_t ScriptModule::ExcludeCode(std::string& code, size_t pos) {
         }
         code[pos++] = ' ';
         if (pos >= end) break;
-        m_Engine->ParseToken(code.data() + pos, end - pos, &len);
-        length = std::max<size_t>(len, 1);
+        ReadToken(code, pos, length);
         const VekString name = code.substr(pos, length);
         OverwriteCode(code, pos, length);
         pos += length;

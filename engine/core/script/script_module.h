@@ -59,6 +59,7 @@ private:
     bool Preprocess(const VekString& sectionName, std::string& code, bool raw);
     void OverwriteCode(std::string& code, size_t start, size_t length);
     size_t ExcludeCode(std::string& code, size_t pos);
+    asETokenClass ReadToken(const std::string& code, size_t pos, size_t& length);
     void DefineWord(const VekString& word);
     s32 IncludeFile(const VekString& name, const VekString& includer, bool raw);
     bool AddEngineSection(const VekString& sectionName, const char* text, size_t length, s32 lineOffset);

@@ -149,27 +149,25 @@ void RegisterHooks() {
     SetHookIfEmpty(hooks.m_WindowReInit, &WindowSystem::ReInit);
     SetHookIfEmpty(hooks.m_Close, &WindowSystem::RequestClose);
     SetHookIfEmpty(hooks.m_ThreadCrashHandlers, &InstallCrashHandlers);
-    SetHookIfEmpty(hooks.m_ShowSystemMessageBox, +[](const VekString& caption, const VekString& text, s32 buttons,
-                                                      s32 icon) -> s32 {
-        const MessageBoxButtons kinds[] = {kMessageBoxOk, kMessageBoxOkCancel, kMessageBoxYesNo, kMessageBoxYesNoCancel};
-        const MessageBoxIcon icons[] = {kMessageBoxIconInformation, kMessageBoxIconWarning, kMessageBoxIconError,
-                                        kMessageBoxIconInformation};
-        MessageBoxButtons kind = buttons >= kSystemBoxOk && buttons <= kSystemBoxYesNoCancel ? kinds[buttons]
-                                                                                              : kMessageBoxOk;
-        MessageBoxIcon look = icon >= kSystemBoxIconInformation && icon <= kSystemBoxIconQuestion ? icons[icon]
-                                                                                                 : kMessageBoxIconNone;
-        switch (ShowMessageBox(caption.c_str(), text.c_str(), kind, look)) {
-        case kMessageBoxAnswerOk:
-            return kSystemBoxAnswerOk;
-        case kMessageBoxAnswerYes:
-            return kSystemBoxAnswerYes;
-        case kMessageBoxAnswerNo:
-            return kSystemBoxAnswerNo;
-        case kMessageBoxAnswerCancel:
-            break;
-        }
-        return kSystemBoxAnswerOther;
-    });
+    SetHookIfEmpty(
+        hooks.m_ShowSystemMessageBox,
+        +[](const VekString& caption, const VekString& text, s32 buttons, s32 icon) -> s32 {
+            const MessageBoxButtons kinds[] = {kMessageBoxOk, kMessageBoxOkCancel, kMessageBoxYesNo,
+                                               kMessageBoxYesNoCancel};
+            const MessageBoxIcon icons[] = {kMessageBoxIconInformation, kMessageBoxIconWarning, kMessageBoxIconError,
+                                            kMessageBoxIconInformation};
+            MessageBoxButtons kind =
+                buttons >= kSystemBoxOk && buttons <= kSystemBoxYesNoCancel ? kinds[buttons] : kMessageBoxOk;
+            MessageBoxIcon look =
+                icon >= kSystemBoxIconInformation && icon <= kSystemBoxIconQuestion ? icons[icon] : kMessageBoxIconNone;
+            switch (ShowMessageBox(caption.c_str(), text.c_str(), kind, look)) {
+                case kMessageBoxAnswerOk: return kSystemBoxAnswerOk;
+                case kMessageBoxAnswerYes: return kSystemBoxAnswerYes;
+                case kMessageBoxAnswerNo: return kSystemBoxAnswerNo;
+                case kMessageBoxAnswerCancel: break;
+            }
+            return kSystemBoxAnswerOther;
+        });
 }
 
 const bool g_HooksRegistered = (RegisterHooks(), true);
@@ -210,8 +208,7 @@ bool ReInit(const InitSettings& settings) {
         return false;
     }
     const InitSettings& current = Root::Get()->m_Settings;
-    bool changed = settings.m_DisplayMode != current.m_DisplayMode ||
-                   settings.m_WindowWidth != current.m_WindowWidth ||
+    bool changed = settings.m_DisplayMode != current.m_DisplayMode || settings.m_WindowWidth != current.m_WindowWidth ||
                    settings.m_WindowHeight != current.m_WindowHeight ||
                    settings.m_ProportionalScaling != current.m_ProportionalScaling ||
                    settings.m_Resizable != current.m_Resizable;
@@ -241,66 +238,66 @@ bool WindowProc(const WindowMessage& m) {
     Root* root = Root::Get();
     const InitSettings& s = root->m_Settings;
     switch (m.m_Type) {
-    case WindowMessageType::Quit:
-        // The normal end of a run: no warning.
-        root->Log(kLogInfo, "WM_QUIT received");
-        // Destroyed after the root's release (Destroy): the renderer's device
-        // and the GL driver live as long as the window.
-        HideAppWindow();
-        g_Closed = true;
-        return false;
-    case WindowMessageType::QuitSignal: QuitSignal(m.m_Value); break;
-    case WindowMessageType::Close: RequestClose(); break;
-    case WindowMessageType::Activate: root->OnInputEvent(kInputActivation, m.m_Value, 0); break;
-    case WindowMessageType::Minimized:
-        if (s.m_DisplayMode != kDisplayFullScreen) root->m_Minimized = 1;
-        break;
-    case WindowMessageType::Maximized:
-        root->m_Minimized = 0;
-        g_Proc.m_WasMaximized = true;
-        Resynchronise();
-        break;
-    case WindowMessageType::Restored:
-        root->m_Minimized = 0;
-        if (g_Proc.m_WasMaximized) Resynchronise();
-        break;
-    case WindowMessageType::ExitSizeMove: Resynchronise(); break;
-    case WindowMessageType::Paint:
-        if (!root->m_AppActive) root->DynGroupHelper<Object>::Update(0.0f);
-        break;
-    case WindowMessageType::Timer:
-        if (UpdatesFromTimer(s)) TimerUpdate();
-        break;
-    case WindowMessageType::KeyDown:
-        if (!m.m_Repeat) root->OnInputEvent(kInputKeyDown, m.m_Key, 0);
-        break;
-    case WindowMessageType::KeyUp: root->OnInputEvent(kInputKeyUp, m.m_Key, 0); break;
-    case WindowMessageType::Char: root->OnInputEvent(kInputChar, s32(m.m_CodePoint), 0); break;
-    case WindowMessageType::MouseMove:
-        if (ScaledBorderless(s)) {
-            bool inside = IsCursorOverWindow();
-            if (inside != g_Proc.m_Tracking) {
-                g_Proc.m_Tracking = inside;
-                root->OnInputEvent(kInputCursorInWindow, inside ? 1 : 0, 0);
+        case WindowMessageType::Quit:
+            // The normal end of a run: no warning.
+            root->Log(kLogInfo, "WM_QUIT received");
+            // Destroyed after the root's release (Destroy): the renderer's device
+            // and the GL driver live as long as the window.
+            HideAppWindow();
+            g_Closed = true;
+            return false;
+        case WindowMessageType::QuitSignal: QuitSignal(m.m_Value); break;
+        case WindowMessageType::Close: RequestClose(); break;
+        case WindowMessageType::Activate: root->OnInputEvent(kInputActivation, m.m_Value, 0); break;
+        case WindowMessageType::Minimized:
+            if (s.m_DisplayMode != kDisplayFullScreen) root->m_Minimized = 1;
+            break;
+        case WindowMessageType::Maximized:
+            root->m_Minimized = 0;
+            g_Proc.m_WasMaximized = true;
+            Resynchronise();
+            break;
+        case WindowMessageType::Restored:
+            root->m_Minimized = 0;
+            if (g_Proc.m_WasMaximized) Resynchronise();
+            break;
+        case WindowMessageType::ExitSizeMove: Resynchronise(); break;
+        case WindowMessageType::Paint:
+            if (!root->m_AppActive) root->DynGroupHelper<Object>::Update(0.0f);
+            break;
+        case WindowMessageType::Timer:
+            if (UpdatesFromTimer(s)) TimerUpdate();
+            break;
+        case WindowMessageType::KeyDown:
+            if (!m.m_Repeat) root->OnInputEvent(kInputKeyDown, m.m_Key, 0);
+            break;
+        case WindowMessageType::KeyUp: root->OnInputEvent(kInputKeyUp, m.m_Key, 0); break;
+        case WindowMessageType::Char: root->OnInputEvent(kInputChar, s32(m.m_CodePoint), 0); break;
+        case WindowMessageType::MouseMove:
+            if (ScaledBorderless(s)) {
+                bool inside = IsCursorOverWindow();
+                if (inside != g_Proc.m_Tracking) {
+                    g_Proc.m_Tracking = inside;
+                    root->OnInputEvent(kInputCursorInWindow, inside ? 1 : 0, 0);
+                }
+            } else if (!g_Proc.m_Tracking) {
+                g_Proc.m_Tracking = true;
+                root->OnInputEvent(kInputCursorInWindow, 1, 0);
             }
-        } else if (!g_Proc.m_Tracking) {
-            g_Proc.m_Tracking = true;
-            root->OnInputEvent(kInputCursorInWindow, 1, 0);
-        }
-        UpdateSystemCursor();
-        UpdateCursorFromSystem();
-        break;
-    case WindowMessageType::MouseLeave:
-        root->OnInputEvent(kInputCursorInWindow, 0, 0);
-        g_Proc.m_Tracking = false;
-        UpdateSystemCursor();
-        break;
-    case WindowMessageType::ButtonDown: MouseButton(m, true); break;
-    case WindowMessageType::ButtonUp: MouseButton(m, false); break;
-    case WindowMessageType::Wheel:
-        if (IsCursorOverWindow()) root->OnInputEvent(kInputWheel, m.m_Value > 0 ? 1 : -1, 0);
-        break;
-    case WindowMessageType::DropFiles: DropFiles(m); break;
+            UpdateSystemCursor();
+            UpdateCursorFromSystem();
+            break;
+        case WindowMessageType::MouseLeave:
+            root->OnInputEvent(kInputCursorInWindow, 0, 0);
+            g_Proc.m_Tracking = false;
+            UpdateSystemCursor();
+            break;
+        case WindowMessageType::ButtonDown: MouseButton(m, true); break;
+        case WindowMessageType::ButtonUp: MouseButton(m, false); break;
+        case WindowMessageType::Wheel:
+            if (IsCursorOverWindow()) root->OnInputEvent(kInputWheel, m.m_Value > 0 ? 1 : -1, 0);
+            break;
+        case WindowMessageType::DropFiles: DropFiles(m); break;
     }
     return true;
 }
@@ -325,6 +322,8 @@ void SetSystemCursorEnabled(bool enabled) {
 }
 
 bool IsSystemCursorEnabled() { return g_SystemCursor; }
+
+bool IsWindowFocused() { return HasKeyboardFocus(); }
 
 bool IsCursorOverWindow() {
     if (!IsPointerInWindow()) return false;

@@ -44,6 +44,8 @@ void ResetWindowProcState();
 void SetSystemCursorEnabled(bool enabled);
 bool IsSystemCursorEnabled();
 
+// Whether the window has the keyboard focus.
+bool IsWindowFocused();
 // Whether the system cursor is over the window's usable area.
 bool IsCursorOverWindow();
 // Feeds the system cursor to the root as a cursor move in logical coordinates.

@@ -38,6 +38,9 @@ class IKryCard {
     // Lower-bar slot 0..9, -1 when not slotted.
     virtual s8 GetSlot() const = 0;
     virtual void SetSlot(s8 slot) = 0;
+    // Told after the card's slot changed (-1: it left the bar); silent when
+    // the game moved it without the player.
+    virtual void OnSlotChanged(s32 slot, bool silent) {}
     // The slot held before the hero's death, 255 when none.
     virtual u8 GetPreDeathSlot() const = 0;
     virtual void SetPreDeathSlot(u8 slot) = 0;
@@ -48,8 +51,13 @@ class IKryCard {
     // The hand is put back at once when the tombstone is found.
     virtual bool HasRestoreMark() const = 0;
     virtual void SetRestoreMark(bool on) = 0;
-    // Cannot be used now (blocked by a boss, or its mana cannot be held).
+    // Cannot be used now: its slot is webbed or tilted, a boss blocked it,
+    // its mana cannot be held, or the moment does not allow it.
     virtual bool IsDisabled() const = 0;
+    // Slotted and not disabled.
+    virtual bool IsReady() const { return GetSlot() >= 0 && !IsDisabled(); }
+    // An artifact's mana reserve cannot be held (its block flag).
+    virtual bool IsManaBlocked() const { return false; }
     virtual bool CanUpgrade() const = 0;
     // The level the card asks of the character (its base level).
     virtual u8 GetReq() const = 0;
@@ -85,6 +93,16 @@ class IKryCard {
     virtual bool IsActive() const { return false; }
     // Its recharge runs (usable cards after their use).
     virtual bool IsRecharging() const { return false; }
+    // 1 = just used, falling to 0; the active phase's share left.
+    virtual f32 GetRechargeFraction() const { return 0; }
+    virtual f32 GetActiveFraction() const { return 0; }
+    // Spells: 1 active, 2 recharging, 0 ready; other cards 0.
+    virtual u8 GetActivity() const { return 0; }
+    // A dropped copy of the card was collected: found, or a level up; false
+    // when nothing changed.
+    virtual bool AdvanceLevel() { return false; }
+    // The load-time repair of magic variants whose only parameter was retired.
+    virtual void RerollRetiredMagicVariants() {}
     // The level index of the current variant's parameter of the kind; -1
     // when the variant holds none.
     virtual s32 FindVariantParam(u32 kind) const { return -1; }

@@ -56,6 +56,8 @@ struct KryCharacterHooks {
     // The new-gossip notice and the town's attention marker.
     void (*m_GossipRaised)(u32 id, u8 oldState, u8 newState) = nullptr;
     void (*m_LevelUpNotice)(u8 level) = nullptr;
+    // The hero in the level passes through its level-up state.
+    void (*m_RequestLevelUp)() = nullptr;
     // The player object reloads its look (a dungeon with a player exists).
     void (*m_ReloadAppearance)() = nullptr;
     void (*m_RefreshAfterKill)() = nullptr;
@@ -101,6 +103,10 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     static constexpr u8 kRecordVersion = 26;
     static constexpr u32 kCardSlots = 10;
     static constexpr u8 kMaxLevel = 50;
+    // Difficulties 0 to 2 are played; the multiplier tables reach 3.
+    static constexpr u8 kMaxDifficulty = 3;
+    // Experience beyond this many times the last level's is out of reach.
+    static constexpr u32 kReachableExpFactor = 100;
     static constexpr u8 kNoSlot = 255;
     enum : VekGroup { kGroupGames = 0, kGroupCards = 1 };
 
@@ -113,6 +119,10 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
                           Vek::RefObj* param = nullptr) override;
     bool Serialize(Vek::ObjectSerializator* ser) override;
     void PostLoad() override;
+    // After a load: what of the record the game can never have written (a
+    // class or difficulty it does not have, more experience than it gives,
+    // a timer that never runs out), or null.
+    const char* FindUnreachableValue() const;
 
     // ---- file: "char.vek" and "cards.dat" of the slot, in the game folder "kry_v2"
     bool Save();
@@ -167,6 +177,9 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     // Marks the monster as taken off its level's count.
     void MonsterKilledNotify(KryKilledMonster& monster);
     void QuestBossKilledNotify(s32 bossId);
+    // Gossips 12, 14 (with 2 and 15) and 17 of a boss killed in the second
+    // half of its tileset.
+    void RaiseBossTilesetGossips();
     void RegisterLevelMonster(u32 typeId);
     u32 AddKill(u32 typeId);
     u32 GetMonsterCount(u32 typeId) const;
@@ -264,11 +277,16 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     IKryCard* GetCardById(u32 id) const;
     u32 GetCardCount() const;
     // Reads or writes the slot's "cards.dat"; false when it could not be read
-    // or written whole.
+    // or written whole. A file that could not be read whole is kept aside and
+    // the player told; one of a newer version stays where it is, unread, and
+    // is never written over (m_CardsRefused).
     bool SerializeCardStates(bool loading);
-    // The same on an open file. A file whose records or tail do not fit in
-    // it (framed false) resets the cards and the slots.
-    bool ReadCardStates(Vek::File* file, bool* framed = nullptr);
+    // How a card file read went: whole; of a newer version (nothing changed);
+    // damaged in its framing, its tail or past it (the cards and the slots
+    // reset); or with records of cards that did not load (those reset).
+    enum class CardsRead { kWhole, kNewer, kDamaged, kRecordsDamaged };
+    // The same on an open file.
+    bool ReadCardStates(Vek::File* file, CardsRead* outcome = nullptr);
     bool WriteCardStates(Vek::File* file);
     void ResetCardsAndSlots();
     s32 SetCardSlot(s32 slot, IKryCard* card, Vek::Object* source, f32 flyTime, bool quiet, bool keepWidget);
@@ -310,7 +328,11 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     u8 PickIdentifyRewardKind();
     // Tilts a random hand card whose slot is not blocked yet; null when none.
     IKryCard* DisableRandomSlotCard();
+    // One frame of the cards: the frame's bonuses anew, their parameters and
+    // timers, then the mana the slotted artifacts hold.
     void UpdateCards(VekTime dt);
+    // The sum of the reserves of the slotted artifacts whose mana is not blocked.
+    void RecomputeReservedMana();
     void ClearBossBlocked();
     u32 CountBossBlocked() const;
     void ClearImposed();
@@ -368,6 +390,8 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     u16 m_MaxHitPoints = 0;
     u16 m_HitPoints = 0;
     u16 m_GreenMana = 0;
+    // The mana the slotted artifacts hold (kept each frame with the bar; not saved).
+    u16 m_ReservedMana = 0;
     u32 m_Exp = 0;
     u32 m_BonusExp = 0;
     f32 m_BurnTimer = -1.0f;
@@ -386,6 +410,8 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     u16 m_GoldenKeys = 0;
     u16 m_Stars = 0;
     u16 m_BlockedSlots = 0;
+    // The slot's "cards.dat" is of a newer version: kept, never written over.
+    bool m_CardsRefused = false;
     u16 m_Deaths = 0;
     u16 m_DiscoveredCards = 0;
     u16 m_UnidentifiedCounts[2] = {};
@@ -398,6 +424,8 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     u8 m_SelectedMunition = 6;
     u8 m_DeathsSinceTombstone = 0;
     u32 m_Statistics[14] = {};
+    // Places in m_Statistics.
+    enum : u32 { kStatDamageTaken = 0, kStatLargestHit = 1, kStatStuns = 2, kStatBossesMet = 6, kStatBossKills = 7 };
     f32 m_PlaySpeedFactors[5] = {1, 1, 1, 1, 1};
     // Per entry the achievement id (low 16 bits) and its level (high 16 bits).
     std::vector<u32> m_UnlockedAchievements;

@@ -75,8 +75,10 @@ IKryCard* KryCharacter::GetCardById(u32 id) const { return id < m_CardsById.size
 // its id; null (logged) when the class makes no card.
 IKryCard* KryCharacter::MakeCardOfRow(Vek::DataMatrix* cards, u32 id) {
     const char* displayName = cards->GetStringByLabel(IdText(id), "Name");
-    Vek::Class* cls = Vek::Class::FindClass(cards->GetStringByLabel(IdText(id), "Class"));
-    Vek::RefObj* made = cls ? cls->CreateObject(displayName) : nullptr;
+    // A class that is not there makes no card, and says nothing.
+    Vek::Class* cls = Vek::Class::FindClassQuietly(cards->GetStringByLabel(IdText(id), "Class"));
+    if (!cls) return nullptr;
+    Vek::RefObj* made = cls->CreateObject(displayName);
     auto* obj = Vek::VekCast<Vek::Object>(made);
     IKryCard* card = KryAsCard(obj);
     if (!card || InsertObject(obj, kGroupCards, 1) != kGroupCards) {
@@ -235,12 +237,27 @@ bool KryCharacter::SerializeCardStates(bool loading) {
     Vek::LogScope scope(Vek::kLogInfo, "KryCharacter::SerializeCardStates");
     Root* root = Root::Get();
     LumSaveManager* saves = KryGameData::GetSlots();
+    if (loading) m_CardsRefused = false;
+    if (!loading && m_CardsRefused) {
+        root->Log(Vek::kLogWarning, "KryCharacter::SerializeCardStates -> cards.dat of slot %d of a newer version is kept",
+                  m_SlotNumber);
+        return false;
+    }
+    // A damaged file goes out of the way of the saves, and the player hears of it.
+    auto keepAside = [&] {
+        if (saves) saves->KeepSlotEntryAside("kry_v2", m_SlotNumber, "cards.dat");
+        if (KryvaneGame* game = KryvaneGame::Get()) game->NoteSaveProblem("cards.dat");
+    };
+    Vek::FileOpenResult opened = Vek::FileOpenResult::kMissing;
     Vek::DiskFile* file =
-        saves ? saves->OpenSlotFile("cards.dat", loading ? "rb" : "wbc", "kry_v2", m_SlotNumber) : nullptr;
+        saves ? saves->OpenSlotFile("cards.dat", loading ? "rb" : "wbc", "kry_v2", m_SlotNumber, &opened) : nullptr;
     if (!file) {
         root->Log(Vek::kLogError, "Could not open cards.dat file for slot: %d", m_SlotNumber);
         // A save that cannot write keeps the cards as they are.
-        if (loading) ResetCardsAndSlots();
+        if (loading) {
+            if (opened == Vek::FileOpenResult::kFailed) keepAside();
+            ResetCardsAndSlots();
+        }
         return false;
     }
     Vek::RefPtr<Vek::DiskFile> hold(file);
@@ -253,15 +270,18 @@ bool KryCharacter::SerializeCardStates(bool loading) {
         }
         return ok;
     }
-    bool framed = true;
-    const bool ok = ReadCardStates(file, &framed);
-    if (!framed) {
-        root->Log(Vek::kLogError,
-                  "KryCharacter::SerializeCardStates -> cards.dat of slot %d is damaged; it is kept "
-                  "as cards.dat_failed",
+    CardsRead outcome = CardsRead::kWhole;
+    const bool ok = ReadCardStates(file, &outcome);
+    hold = nullptr;
+    if (outcome == CardsRead::kNewer) {
+        root->Log(Vek::kLogError, "KryCharacter::SerializeCardStates -> cards.dat of slot %d is kept unread",
                   m_SlotNumber);
-        hold = nullptr;
-        saves->RenameSlotFile("kry_v2", m_SlotNumber, "cards.dat", "cards.dat_failed");
+        m_CardsRefused = true;
+        if (KryvaneGame* game = KryvaneGame::Get()) game->NoteSaveProblem("cards.dat");
+    } else if (outcome != CardsRead::kWhole) {
+        root->Log(Vek::kLogError, "KryCharacter::SerializeCardStates -> cards.dat of slot %d is damaged%s",
+                  m_SlotNumber, outcome == CardsRead::kRecordsDamaged ? " (some cards did not load)" : "");
+        keepAside();
     }
     return ok;
 }
@@ -301,17 +321,29 @@ bool KryCharacter::WriteCardStates(Vek::File* file) {
     return ok && w.Ok() && file->Write(out->m_Data.data(), u32(out->m_Data.size())) == s32(out->m_Data.size());
 }
 
-bool KryCharacter::ReadCardStates(Vek::File* file, bool* framedOut) {
+bool KryCharacter::ReadCardStates(Vek::File* file, CardsRead* outcome) {
     Root* root = Root::Get();
+    CardsRead unused = CardsRead::kWhole;
+    CardsRead& result = outcome ? *outcome : unused;
+    result = CardsRead::kWhole;
     u8 version = 0;
     std::vector<CardsFileRecord> records;
     const bool framed = ReadCardsFraming(file, version, records);
-    if (framedOut) *framedOut = framed;
     if (framed && version > kCardsFileVersion) {
         root->Log(Vek::kLogError, "Bad cards.dat version");
+        result = CardsRead::kNewer;
+        return false;
+    }
+    // What the game writes ends with its tail.
+    const s64 end = records.empty() ? 2 : records.back().m_DataStart + records.back().m_DataSize;
+    if (framed && end + s64(kCardsTailBytes) != file->GetSize()) {
+        root->Log(Vek::kLogError, "KryCharacter::SerializeCardStates -> cards.dat holds bytes past its slots");
+        result = CardsRead::kDamaged;
+        ResetCardsAndSlots();
         return false;
     }
     if (!framed) {
+        result = CardsRead::kDamaged;
         ResetCardsAndSlots();
         return false;
     }
@@ -341,13 +373,14 @@ bool KryCharacter::ReadCardStates(Vek::File* file, bool* framedOut) {
         } else {
             root->Log(Vek::kLogWarning, "Card %d load failed (card reset to default)", rec.m_Id);
             card->Reset();
+            result = CardsRead::kRecordsDamaged;
         }
     }
     for (u32 i = 0; i < GetCardCount(); ++i)
         if (notLoaded.count(GetCard(i)->GetCardId())) GetCard(i)->Reset();
 
     // The framing was checked: the tail is there.
-    file->Seek(records.empty() ? 2 : s32(records.back().m_DataStart + records.back().m_DataSize), 0);
+    file->Seek(s32(end), 0);
     KryRecord r(file, true, "KryCharacter::SerializeCardStates");
     root->Log(Vek::kLogInfo, "Serializing card assignment to slots...");
     for (u32 slot = 0; slot < kCardSlots; ++slot) SetCardSlot(s32(slot), nullptr, nullptr, 1.0f, true, true);
@@ -361,6 +394,8 @@ bool KryCharacter::ReadCardStates(Vek::File* file, bool* framedOut) {
     root->Log(Vek::kLogInfo, "Serializing card assignment to slots... DONE");
     r.U16(m_BlockedSlots);
     r.F32s(m_SlotCooldowns, kCardSlots);
+    // Magic variants of a single property that no card draws any more are drawn anew.
+    for (u32 i = 0; i < GetCardCount(); ++i) GetCard(i)->RerollRetiredMagicVariants();
     return r.Ok();
 }
 
@@ -374,7 +409,10 @@ void KryCharacter::ResetCardsAndSlots() {
 s32 KryCharacter::SetCardSlot(s32 slot, IKryCard* card, Vek::Object* source, f32 flyTime, bool quiet, bool keepWidget) {
     if (slot < 0 || slot >= s32(kCardSlots)) return -1;
     Vek::RefPtr<Vek::Object>& place = m_CardSlots[slot];
-    if (IKryCard* old = KryAsCard(place.Get())) {
+    Vek::RefPtr<Vek::Object> previous(place.Get());
+    IKryCard* old = KryAsCard(previous.Get());
+    const bool same = old == card;
+    if (old) {
         if (m_OccupiedSlots) --m_OccupiedSlots;
         old->SetSlot(-1);
     }
@@ -388,6 +426,8 @@ s32 KryCharacter::SetCardSlot(s32 slot, IKryCard* card, Vek::Object* source, f32
                 if (m_OccupiedSlots) --m_OccupiedSlots;
             }
     }
+    if (old && !same) old->OnSlotChanged(-1, quiet);
+    if (card && !same) card->OnSlotChanged(slot, quiet);
     const KryCharacterHooks& hooks = KryGetCharacterHooks();
     if (!quiet && source && hooks.m_ShowCardInSlot) hooks.m_ShowCardInSlot(slot, card, source, flyTime);
     (void)keepWidget;
@@ -702,11 +742,28 @@ bool KryCharacter::CanUpgradeCard(const IKryCard* card) const {
 
 void KryCharacter::UpdateCards(VekTime dt) {
     KryvaneGame* game = KryvaneGame::Get();
-    if (game) game->m_CardEffects = KryRunCardEffects();
-    for (u32 i = 0; i < GetCardCount(); ++i) GetCard(i)->NotifyParams(dt);
+    if (game) {
+        game->m_CardEffects = KryRunCardEffects();
+        game->m_PassiveBonus.Clear();
+    }
+    // A card may leave the collection while it runs: the walk holds them.
+    std::vector<Vek::RefPtr<Vek::Object>> cards;
+    cards.reserve(GetCardCount());
+    for (u32 i = 0; i < GetCardCount(); ++i) cards.emplace_back(GetCard(i)->GetCardObject());
+    for (const Vek::RefPtr<Vek::Object>& c : cards) KryAsCard(c.Get())->NotifyParams(dt);
     m_Mana = std::min(m_Mana, GetEffectiveMaxMana());
     m_HitPoints = std::min(m_HitPoints, GetEffectiveMaxHitPoints());
-    for (u32 i = 0; i < GetCardCount(); ++i) GetCard(i)->UpdateCard(dt);
+    for (const Vek::RefPtr<Vek::Object>& c : cards) KryAsCard(c.Get())->UpdateCard(dt);
+    RecomputeReservedMana();
+}
+
+void KryCharacter::RecomputeReservedMana() {
+    u32 sum = 0;
+    for (const Vek::RefPtr<Vek::Object>& slot : m_CardSlots) {
+        const IKryCard* card = KryAsCard(slot.Get());
+        if (card && card->GetCardKind() == kKryArtifactCard && !card->IsManaBlocked()) sum += card->GetManaCost();
+    }
+    m_ReservedMana = u16(std::min<u32>(sum, 0xFFFF));
 }
 
 void KryCharacter::ClearBossBlocked() {

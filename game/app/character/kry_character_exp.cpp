@@ -66,6 +66,7 @@ bool KryCharacter::UpdateLevelFromExp() {
     if (hooks.m_MonsterLevelsChanged) hooks.m_MonsterLevelsChanged(gained);
     if (!m_ReadingRecord) ComputeExpParams(false);
     if (game && game->m_CurrentCharacter == this) {
+        if (hooks.m_RequestLevelUp) hooks.m_RequestLevelUp();
         if (hooks.m_ReloadAppearance) hooks.m_ReloadAppearance();
         if (hooks.m_ExperienceChanged) hooks.m_ExperienceChanged(this);
     }

@@ -28,16 +28,17 @@ bool IsPlayedThrough(const KryFlexiGame* game) {
     return game->GetLevelCount() == 0 && game->GetQuestLevel() >= 2;
 }
 
-// The developer's setting "KRY_DEV_MOD": the mod a character counts as
-// reached before its first game, so that its games start in a later tileset
-// (to see each theme from the start). Unset or not a number: 0.
-f32 DevModBeforeFirstGame() {
+}  // namespace
+
+f32 KryDevModBeforeFirstGame() {
     const char* value = std::getenv("KRY_DEV_MOD");
     if (!value || !*value) return 0.0f;
     char* end = nullptr;
     const f32 mod = std::strtof(value, &end);
     return *end == 0 && mod > 0.0f && mod < 1.0e4f ? mod : 0.0f;
 }
+
+namespace {
 
 std::vector<KryBalansTileset*> BalanceTilesets() {
     KryvaneGame* game = KryvaneGame::Get();
@@ -80,12 +81,14 @@ VekGroup KryCharacter::InsertObject(Vek::Object* obj, VekGroup group, u32 flags,
         game->SetRandomFRModRef();
         chosen = 0;
     } else {
-        const f32 reached = previous ? previous->m_ModLength + GetModBeforeGame(previous) : DevModBeforeFirstGame();
+        const f32 reached = previous ? previous->m_ModLength + GetModBeforeGame(previous) : KryDevModBeforeFirstGame();
         s32 c = -1;
         for (s32 i = s32(tilesets.size()) - 1; i >= 0 && c < 0; --i)
             if (reached >= ModRange(tilesets[size_t(i)]).first - 0.01f) c = i;
         if (c >= 0) {
-            const bool tilesetEnd = c == 2 && std::fabs(reached - ModRange(tilesets[2]).second) <= 0.1f;
+            // The last tileset's end reached or passed (a game can run past
+            // it): its quest comes next, and after it freeplay.
+            const bool tilesetEnd = c == 2 && reached >= ModRange(tilesets[2]).second - 0.1f;
             if (previous && !previous->IsQuestGame() && (previous->GetTileset() != c || tilesetEnd)) {
                 game->SetQuestLevel(1);
                 game->SetTileset(previous->GetTileset());
@@ -227,7 +230,7 @@ f32 KryCharacter::GetModBeforeGame(const KryFlexiGame* game) const {
         if (found) sum += g->m_ModLength;
         if (g == game) found = true;
     }
-    return found ? sum + DevModBeforeFirstGame() : 0.0f;
+    return found ? sum + KryDevModBeforeFirstGame() : 0.0f;
 }
 
 f32 KryCharacter::GetTotalMod() const {
@@ -264,15 +267,23 @@ KryBalansPath* KryCharacter::GetCurrentPath(KryBalansTileset** out) {
     if (out) *out = nullptr;
     const std::vector<KryBalansTileset*> tilesets = BalanceTilesets();
     KryFlexiGame* open = GetOpenGame();
-    if (!open || (open->GetQuestLevel() <= 1 && open->m_FreeplayLevel == 0)) {
+    const auto byMod = [&](s32& index) -> KryBalansTileset* {
         const f32 m = GetTotalMod();
-        KryBalansTileset* tileset = nullptr;
-        s32 index = -1;
-        for (size_t i = 0; i < tilesets.size() && !tileset; ++i)
+        for (size_t i = 0; i < tilesets.size(); ++i)
             if (ModRange(tilesets[i]).second > m) {
-                tileset = tilesets[i];
                 index = s32(i);
+                return tilesets[i];
             }
+        return nullptr;
+    };
+    s32 index = -1;
+    KryBalansTileset* tileset = nullptr;
+    const bool onTheScale = !open || (open->GetQuestLevel() <= 1 && open->m_FreeplayLevel == 0);
+    // The last tileset's quest lies past the end of the scale: it plays in
+    // the tileset it was given.
+    if (onTheScale) tileset = byMod(index);
+    const bool questPastTheScale = onTheScale && !tileset && open && open->IsQuestGame() && open->GetTileset() >= 0;
+    if (onTheScale && !questPastTheScale) {
         if (!tileset) {
             root->Log(Vek::kLogWarning,
                       "KryCharacter::GetCurrentPath -> Could not find cur tileset. Freeplay not implemented.");
@@ -288,8 +299,8 @@ KryBalansPath* KryCharacter::GetCurrentPath(KryBalansTileset** out) {
         }
         return tileset->m_Paths.Members()[at];
     }
-    const s32 index = open->GetTileset();
-    KryBalansTileset* tileset = index >= 0 && size_t(index) < tilesets.size() ? tilesets[size_t(index)] : nullptr;
+    index = open->GetTileset();
+    tileset = index >= 0 && size_t(index) < tilesets.size() ? tilesets[size_t(index)] : nullptr;
     if (!tileset) {
         root->Log(Vek::kLogWarning,
                   "KryCharacter::GetCurrentPath -> Could not find cur tileset. Freeplay not implemented.");

@@ -283,13 +283,13 @@ void KryCharacter::ApplyPrize(u8 type, u32 count, IKryCard* card) {
             break;
         case kKryPrizeHitPoints:
             c->m_MaxHitPoints =
-                Saturate16(s64(c->m_MaxHitPoints) + count + (game ? game->m_CardEffects.m_HitPointBonus : 0));
+                Saturate16(s64(c->m_MaxHitPoints) + count + (game ? game->m_PassiveBonus.Int(KryPassiveBonusRecord::kMaxHealthBonus) : 0));
             c->m_HitPoints = Saturate16(s64(c->m_HitPoints) + count);
             if (hooks.m_PlayHealthGain) hooks.m_PlayHealthGain(count);
             c->RemoveFutureScrolls(0, count, openEnd);
             break;
         case kKryPrizeManaPoints:
-            c->m_MaxMana = Saturate16(s64(c->m_MaxMana) + count + (game ? game->m_CardEffects.m_ManaBonus : 0));
+            c->m_MaxMana = Saturate16(s64(c->m_MaxMana) + count + (game ? game->m_PassiveBonus.Int(KryPassiveBonusRecord::kMaxManaBonus) : 0));
             c->m_Mana = Saturate16(s64(c->m_Mana) + count);
             if (hooks.m_PlayManaGain) hooks.m_PlayManaGain(count);
             c->RemoveFutureScrolls(1, count, openEnd);

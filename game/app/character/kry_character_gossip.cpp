@@ -161,6 +161,7 @@ void KryCharacter::MonsterKilledNotify(KryKilledMonster& monster) {
                     boss = s16(-boss);
                     break;
                 }
+        RaiseBossTilesetGossips();
         KryGameData::AddAchievementProgress(kBossKillAchievement, 1);
     }
     const u32 award = GetKillExp(monster);
@@ -174,6 +175,30 @@ void KryCharacter::MonsterKilledNotify(KryKilledMonster& monster) {
         UpdateLevelFromExp();
     }
     if (hooks.m_RefreshAfterKill) hooks.m_RefreshAfterKill();
+}
+
+void KryCharacter::RaiseBossTilesetGossips() {
+    // A boss killed past the middle of its tileset's share of the mods.
+    static const struct {
+        u32 m_Gossip;
+        s32 m_Tileset;
+    } kChecks[] = {{12, 0}, {14, 1}, {17, 2}};
+    KryvaneGame* root = KryvaneGame::Get();
+    if (!root) return;
+    for (const auto& check : kChecks) {
+        if (GetGossipState(check.m_Gossip) != 0) continue;
+        KryBalansTileset* tileset = nullptr;
+        GetCurrentPath(&tileset);
+        if (!tileset || root->FindTilesetIndex(tileset) != check.m_Tileset) continue;
+        const auto [lo, hi] = root->GetTilesetModRange(tileset);
+        const KryFlexiGame* open = GetOpenGame();
+        if (GetTotalMod() + (open ? open->m_ModLength : 0.0f) <= (lo + hi) * 0.5f) continue;
+        RaiseGossip(check.m_Gossip);
+        if (check.m_Tileset == 1) {
+            RaiseGossip(2);
+            RaiseGossip(15);
+        }
+    }
 }
 
 void KryCharacter::QuestBossKilledNotify(s32 bossId) {

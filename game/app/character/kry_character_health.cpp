@@ -33,15 +33,22 @@ const KryRunCardEffects* CardEffects() {
 
 }  // namespace
 
-u16 KryCharacter::GetEffectiveMaxHitPoints() const {
-    const KryRunCardEffects* effects = CardEffects();
-    return u16(std::min<u32>(0xFFFF, u32(m_MaxHitPoints) + (effects ? effects->m_HitPointBonus : 0)));
+namespace {
+
+// The base maximum plus the slotted cards' bonus of the word, within 16 bits.
+u16 WithCardBonus(u16 base, u32 word) {
+    const KryvaneGame* game = KryvaneGame::Get();
+    const s64 bonus = game ? game->m_PassiveBonus.Int(word) : 0;
+    return u16(std::clamp<s64>(s64(base) + bonus, 0, 0xFFFF));
 }
 
-u16 KryCharacter::GetEffectiveMaxMana() const {
-    const KryRunCardEffects* effects = CardEffects();
-    return u16(std::min<u32>(0xFFFF, u32(m_MaxMana) + (effects ? effects->m_ManaBonus : 0)));
+}  // namespace
+
+u16 KryCharacter::GetEffectiveMaxHitPoints() const {
+    return WithCardBonus(m_MaxHitPoints, KryPassiveBonusRecord::kMaxHealthBonus);
 }
+
+u16 KryCharacter::GetEffectiveMaxMana() const { return WithCardBonus(m_MaxMana, KryPassiveBonusRecord::kMaxManaBonus); }
 
 void KryCharacter::AddHealthVials(u16 n) {
     const u16 maximum = GetEffectiveMaxHitPoints();

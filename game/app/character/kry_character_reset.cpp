@@ -6,6 +6,7 @@
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/character/kry_character_run.h"
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kryvane_game.h"
 #include "launcher/core/lum_save_manager.h"
@@ -47,7 +48,8 @@ void KryCharacter::ResetToDefaults(bool clearSlot) {
     UpdateLevelFromExp();
     m_CounterE = 0;
     m_SequenceFlags[0] = m_SequenceFlags[1] = false;
-    m_FreeplayLevel = 0;
+    // A developer's hero placed past the campaign plays freeplay.
+    m_FreeplayLevel = KryDevModBeforeFirstGame() >= KryFlexiGame::kCampaignMods ? 1 : 0;
     m_OpenCardSlots = 3;
     const KryRunCardEffects effects = game ? game->m_CardEffects : KryRunCardEffects();
     const f32 startGold = f32(game ? game->GetStartingGold() : 0) * effects.m_GoldMultiplier;
@@ -133,12 +135,7 @@ void KryCharacter::CreateFirstGame() {
     auto* game = new KryFlexiGame("game", true);
     InsertObject(game, VEK_GROUP_DEFAULT, 0);
     SetCurrentGame(game);
-    game->m_ModLength = KryGameData::GlobalFloat("g_game_mod_min");
-    game->RegenerateGameStructure(KryGameData::GlobalFloat("g_level_mod_min"),
-                                  KryGameData::GlobalFloat("g_level_mod_max"));
-    const std::vector<KryFlexiLevel*> levels = game->GetLevels();
-    if (!levels.empty()) levels.front()->SetAsCurrent();
-    game->ComputeLevelAllocations();
+    game->LayOut(KryGameData::GlobalFloat("g_game_mod_min"));
 }
 
 void KryCharacter::ClearDungeonSaves() {

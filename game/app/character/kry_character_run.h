@@ -45,6 +45,11 @@ struct KryCharacterRunHooks {
 };
 KryCharacterRunHooks& KryGetCharacterRunHooks();
 
+// The developer's setting "KRY_DEV_MOD": the mod a fresh character counts
+// as reached before its first game (0 when unset or not a number); past the
+// campaign's 115 mods such a character starts in freeplay.
+f32 KryDevModBeforeFirstGame();
+
 namespace Kry {
 // A roll against chance (0..100) with the shared generator: fails when the
 // roll is above it, unless 15 failures in a row came before; a success

@@ -73,6 +73,20 @@ void KryCharacter::SerializeScrollLists(KryRecord& r, u8 version) {
     }
 }
 
+const char* KryCharacter::FindUnreachableValue() const {
+    if (m_Class > 2) return "a class the game does not have";
+    if (m_Difficulty > kMaxDifficulty) return "a difficulty the game does not have";
+    if (m_OpenCardSlots > kCardSlots) return "more open card slots than there are";
+    if (KryGameData::GetTable(KryGameData::kExp)) {
+        const u32 last = KryGameData::ExpForLevel(kMaxLevel);
+        if (last != UINT32_MAX && u64(m_Exp) > u64(last) * kReachableExpFactor)
+            return "more experience than the game gives";
+    }
+    for (f32 timer : {m_PoisonTimer, m_BurnTimer, m_PoisonBottleTime, m_DivineShieldTime, m_DivineShieldLength})
+        if (!(timer >= -1.0e6f && timer <= 1.0e6f)) return "a timer out of range";
+    return nullptr;
+}
+
 void KryCharacter::ApplyDeadCharacterRule() {
     if (m_HitPoints != 0) return;
     m_HitPoints = 1;

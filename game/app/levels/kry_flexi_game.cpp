@@ -224,6 +224,14 @@ void KryFlexiGame::CreateLevels(const std::vector<f32>& lengths, Vek::RandomEngi
     }
 }
 
+void KryFlexiGame::LayOut(f32 modLength) {
+    m_ModLength = modLength;
+    RegenerateGameStructure(KryGameData::GlobalFloat("g_level_mod_min"), KryGameData::GlobalFloat("g_level_mod_max"));
+    const std::vector<KryFlexiLevel*> levels = GetLevels();
+    if (!levels.empty()) levels.front()->SetAsCurrent();
+    ComputeLevelAllocations();
+}
+
 void KryFlexiGame::RegenerateGameStructure(f32 levelModMin, f32 levelModMax) {
     Vek::LogScope scope(Vek::kLogInfo, "KryFlexiGame::RegenerateGameStructure()");
     Root* root = Root::Get();

@@ -56,6 +56,10 @@ class KryFlexiGame : public Vek::DynGroupHelper<Vek::Object> {
     // ---- structure and rewards
     // Cuts the game's length into levels and prepares their records.
     void RegenerateGameStructure(f32 levelModMin, f32 levelModMax);
+    // A game of that length laid out as the program does it: its levels cut
+    // by the globals' level lengths, its first level made current, its
+    // rewards spread.
+    void LayOut(f32 modLength);
     bool AllocateLevelStructures(f32 levelStartMod, KryCharacter* character);
     // Spreads the game's gold, cards, upgrades, components, keys and boss
     // points over the levels (kry_flexi_game_rewards.cpp).
@@ -102,6 +106,15 @@ class KryFlexiGame : public Vek::DynGroupHelper<Vek::Object> {
     bool IsCompleted() const;
     u32 GetLevelsOpen() const { return u32(m_LevelsOpen < 0 ? -s32(m_LevelsOpen) : s32(m_LevelsOpen)); }
     bool IsLastLevelVisited() const { return m_LevelsOpen < 0; }
+    // The run goes on: it has levels and, unless it is a quest game, its
+    // last level was not passed and visited.
+    bool IsInProgress() const {
+        if (GetLevelCount() == 0) return false;
+        return IsQuestGame() || !(GetLevelsOpen() > GetLevelCount() && IsLastLevelVisited());
+    }
+    // Set by healing and by a card put into a slot in a dungeon.
+    void SetHealed() { m_Flags[0] = true; }
+    void SetCardsChanged() { m_Flags[1] = true; }
     bool IsLevelOpen(const KryFlexiLevel* level) const;
     // 1-based, -1 when absent.
     s32 GetLevelNumber(const KryFlexiLevel* level) const;
@@ -146,6 +159,10 @@ class KryFlexiGame : public Vek::DynGroupHelper<Vek::Object> {
     f32 m_NextSpecialSarcophagus = -1;
     // Kept for the playing side; SetupQuestGame clears the first.
     bool m_Flags[3] = {};
+    // Set by the dungeon while the game is in progress: a dropped orb gave
+    // health, a fountain healed the hero; not saved.
+    bool m_OrbHealed = false;
+    bool m_Healed = false;
 
 private:
     // The levels of the lengths, named "0", "1", ..., with their

@@ -85,7 +85,7 @@ bool KryKeepFailedLevelFile(u8 slot, const VekString& fileName) {
         return false;
     }
     LumSaveManager* saves = KryGameData::GetSlots();
-    return saves && saves->RenameSlotFile("kry_v2", slot, fileName, fileName + "_failed");
+    return saves && !saves->KeepSlotEntryAside("kry_v2", slot, fileName).empty();
 }
 
 VEK_IMPLEMENT_CLASS(KryFlexiLevel, "KryFlexiLevel",

@@ -23,8 +23,9 @@ class KryFlexiGame;
 // from the object names of the game and the level. Only names of letters,
 // digits, "_" and "-" make a file name: any other is refused (false, logged).
 bool KryLevelSaveFileName(const VekString& game, const VekString& level, VekString& out);
-// Moves a level file of the slot that could not be read to its name followed
-// by "_failed"; a name that is no level file name is refused (false, logged).
+// Moves a level file of the slot that could not be read out of the saves' way
+// (LumSaveManager::KeepSlotEntryAside); a name that is no level file name is
+// refused (false, logged).
 bool KryKeepFailedLevelFile(u8 slot, const VekString& fileName);
 
 struct KryLevelMonsterRecord {
@@ -179,4 +180,6 @@ class KryFlexiLevel : public Vek::Object {
     // The class of the dungeons that level entry makes and accepts from a
     // saved file.
     static inline const char* s_DungeonClassName = "KryDungeon";
+    // The base of every level class: a level file holds one, its root.
+    static inline const char* s_DungeonBaseClassName = "KryDungeonBase";
 };

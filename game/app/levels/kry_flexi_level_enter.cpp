@@ -10,6 +10,7 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/app/kry_info_box.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_balans_tileset.h"
 #include "game/app/levels/kry_flexi_game.h"
@@ -32,26 +33,43 @@ constexpr s32 kLevelTries = 50000;
 
 KryLevelEntryHooks g_EntryHooks;
 
-// The dungeon read from the level's file, or null: a file of the corrupt
-// size stays where it is; one that cannot be read as a dungeon is set aside.
+// A level file that could not be used: kept aside, and the player is told.
+void KeepLevelFileAside(u8 slot, const VekString& fileName) {
+    KryKeepFailedLevelFile(slot, fileName);
+    if (KryvaneGame* game = KryvaneGame::Get()) game->NoteSaveProblem(fileName.substr(fileName.rfind('\\') + 1));
+}
+
+// The dungeon read from the level's file, or null: a file that is there but
+// cannot be read as a dungeon (one that does not open, a folder in its
+// place, a file of the corrupt size) is set aside.
 Vek::RefPtr<Vek::Object> LoadSavedDungeon(u8 slot, const VekString& fileName) {
     Root* root = Root::Get();
     LumSaveManager* saves = KryGameData::GetSlots();
-    Vek::DiskFile* file = saves && slot ? saves->OpenSlotFile(fileName, "rb", "kry_v2", slot) : nullptr;
-    if (!file) return nullptr;
+    Vek::FileOpenResult opened = Vek::FileOpenResult::kMissing;
+    Vek::DiskFile* file = saves && slot ? saves->OpenSlotFile(fileName, "rb", "kry_v2", slot, &opened) : nullptr;
+    if (!file) {
+        if (opened == Vek::FileOpenResult::kFailed) {
+            root->Log(Vek::kLogError, "KryFlexiLevel::EnterGame -> %s does not open", fileName.c_str());
+            KeepLevelFileAside(slot, fileName);
+        }
+        return nullptr;
+    }
     file->AddRef();
     Vek::RefPtr<Vek::Object> dungeon;
     const s32 size = file->GetSize();
     if (size < 0 || u64(size) >= KryFlexiLevel::kCorruptFileSize) {
         root->Log(Vek::kLogError, "Skipping corrupt dung save file...");
         file->Release();
+        KeepLevelFileAside(slot, fileName);
         return nullptr;
     }
     Vek::Class* cls = LumFindClass(KryFlexiLevel::s_DungeonClassName);
     bool failed = true;
     if (cls) {
         Vek::BasicSerializator ser(file, false);
-        Vek::Object* loaded = ser.LoadHierarchyOfClass(cls, true, false);
+        // One level in a level file: a level record below it is never made.
+        const Vek::Class* level = LumFindClass(KryFlexiLevel::s_DungeonBaseClassName);
+        Vek::Object* loaded = ser.LoadHierarchyOfClass(cls, true, false, level ? level : cls);
         if (loaded) {
             dungeon = loaded;
             loaded->Release();
@@ -61,9 +79,8 @@ Vek::RefPtr<Vek::Object> LoadSavedDungeon(u8 slot, const VekString& fileName) {
     file->Release();
     if (failed) {
         dungeon = nullptr;
-        root->Log(Vek::kLogWarning, "KryFlexiLevel::EnterGame -> %s could not be read, it is kept as %s_failed",
-                  fileName.c_str(), fileName.c_str());
-        KryKeepFailedLevelFile(slot, fileName);
+        root->Log(Vek::kLogWarning, "KryFlexiLevel::EnterGame -> %s could not be read", fileName.c_str());
+        KeepLevelFileAside(slot, fileName);
         return nullptr;
     }
     if (g_EntryHooks.m_RemoveTempWallColliders) g_EntryHooks.m_RemoveTempWallColliders(dungeon.Get());
@@ -220,6 +237,8 @@ bool KryFlexiLevel::EnterGame() {
     const u8 slot = character ? character->m_SlotNumber : 0;
     Vek::RefPtr<Vek::Object> dungeon = named ? LoadSavedDungeon(slot, fileName) : Vek::RefPtr<Vek::Object>();
     const bool loaded = dungeon.Get() != nullptr;
+    // A level file that could not be used is told as the level is made anew.
+    if (!loaded && gameRoot) gameRoot->TellSaveProblems();
 
     if (!loaded) {
         Vek::LogScope creating(Vek::kLogInfo, "No saved dungeon found -> Creating new dungeon...");
@@ -324,6 +343,7 @@ bool KryFlexiLevel::EnterGame() {
         }
         if (!dungeon) {
             root->Log(Vek::kLogError, "Failed to enter game -> could not load or create a new dungeon");
+            KryShowInfoBox(root->GetString("kry_msg_level_not_made"), false);
             return false;
         }
     }

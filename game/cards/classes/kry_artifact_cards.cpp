@@ -172,9 +172,10 @@ void KryChaoticTiara::ReleaseRing() {
         KryIMissile* missile = KryAs<KryIMissile>(obj.Get());
         if (!missile) return;
         const Vek::Point2D_f32 start{player->m_X + u.m_X * player->m_Radius, player->m_Y + u.m_Y * player->m_Radius};
-        missile->Launch(player, kinds[j], damage, 1, 1.0f, start, u);
-        missile->SetStraightFlight(0.2f, {player->m_X + u.m_X * 1000.0f, player->m_Y + u.m_Y * 1000.0f});
-        missile->SetFlightValue(100.0f);
+        missile->Launch(player, kinds[j], s8(damage), true, 0, 0, 1.0f, false, start, u);
+        missile->SetSeekPoint(0.2f, {player->m_X + u.m_X * 1000.0f, player->m_Y + u.m_Y * 1000.0f});
+        // Fanned out by the ring.
+        missile->SetMissileFlags(0x4, 0);
         dungeon->AddObject(obj.Get(), false);
     }
 }

@@ -14,8 +14,8 @@ class KryRelicRageCard : public KryArtifactCard, public KryIRelicRage {
     bool SerializeFields(Vek::ObjectSerializator* ser, u8 version) override;
     void UpdateCard(VekTime dt) override;
     bool IsActive() const override { return true; }
-    f32 GetActiveFraction() const { return m_Shown; }
-    f32 GetRechargeFraction() const { return m_Shown > 0.01f ? m_Shown : 0.01f; }
+    f32 GetActiveFraction() const override { return m_Shown; }
+    f32 GetRechargeFraction() const override { return m_Shown > 0.01f ? m_Shown : 0.01f; }
 
     void AddHit(s32 family);
     bool IsComboComplete(s32 family) override;
@@ -42,7 +42,7 @@ class KryChaoticTiara : public KryArtifactCard, public KryIHitCounter {
     void CountHit() override { ++m_Counter; }
     // The threshold of the level; the largest integer below level 1.
     s32 GetThreshold() const;
-    f32 GetActiveFraction() const;
+    f32 GetActiveFraction() const override;
 
     void Heal();
     void ReleaseRing();

@@ -73,7 +73,6 @@ KryMoveCardBase::~KryMoveCardBase() {
 
 void KryMoveCardBase::SetSlot(s8 slot) {
     KrySpellCard::SetSlot(slot);
-    if (slot < 0 && IsActive()) Deactivate();
     m_Possible = false;
     if (m_SlottedFlag) *m_SlottedFlag = slot >= 0;
 }
@@ -87,19 +86,27 @@ bool KryJumpCard::ComputeJumpTarget(KryDungeonBase* dungeon, KryPlayerObj* playe
     return ok;
 }
 
-bool KryJumpCard::Use() {
+bool KryJumpCard::Use(KryCharacter* character) {
     Vek::RefPtr<KryDungeonBase> dungeon(KryDungeonBase::GetCurrent());
     Vek::RefPtr<KryPlayerObj> player(PlayerOf(dungeon.Get()));
     if (!dungeon || !player) return false;
     ComputeJumpTarget(dungeon.Get(), player.Get());
     player->PlayJumpVoice(dungeon.Get());
-    if (!m_Possible || !KrySpellCard::Use()) return false;
+    return KrySpellCard::Use(character);
+}
+
+bool KryJumpCard::MakeEffect(KryCharacter*) {
+    KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
+    KryPlayerObj* player = PlayerOf(dungeon);
+    if (!player) return false;
     Vek::RefPtr<KryDungObj> ctrl = KryHero::Make(KryClassName::kThrowControl);
     KryIThrowControl* thrower = KryAs<KryIThrowControl>(ctrl.Get());
-    if (thrower && thrower->TrySetupThrow(player.Get(), dungeon.Get(), 0, 1.0f, 1.0f, 0, 1, m_Landing))
-        dungeon->AddObject(ctrl.Get(), false);
-    else
+    if (!thrower || !thrower->TrySetupThrow(player, dungeon, 0, 1.0f, 1.0f, 0, 1, m_Landing)) {
+        // No throw, no jump: the card is not paid for.
         Vek::Log(Vek::kLogWarning, "Jump failed!");
+        return false;
+    }
+    dungeon->AddObject(ctrl.Get(), false);
     return true;
 }
 
@@ -123,9 +130,9 @@ bool KryChargeCard::ComputeChargeTarget(KryDungeonBase* dungeon, KryPlayerObj* p
     return ok;
 }
 
-bool KryChargeCard::CanUse() {
+bool KryChargeCard::CanUse(KryCharacter* character) {
     KryPlayerObj* player = PlayerOf(KryDungeonBase::GetCurrent());
-    return player && !player->IsFrozen() && m_Possible && KrySpellCard::CanUse();
+    return player && !player->IsFrozen() && m_Possible && KrySpellCard::CanUse(character);
 }
 
 const char* KryChargeCard::GetCannotUseTextId() const {
@@ -133,12 +140,12 @@ const char* KryChargeCard::GetCannotUseTextId() const {
     return player && player->IsFrozen() ? "crd_52_cannot_use" : "crd_generic_cannot_use";
 }
 
-bool KryChargeCard::Use() {
+bool KryChargeCard::Use(KryCharacter* character) {
     KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
     KryPlayerObj* player = PlayerOf(dungeon);
     if (!player || player->IsFrozen()) return false;
     ComputeChargeTarget(dungeon, player);
-    if (!m_Possible || !KrySpellCard::Use()) return false;
+    if (!m_Possible || !KrySpellCard::Use(character)) return false;
     player->InitChargeSequence();
     if (Vek::GetRandomEngine().Next() % 100 < 20)
         if (KryvaneGame* game = KryvaneGame::Get())
@@ -158,12 +165,12 @@ bool KryTeleportCard::ComputeTeleportTarget(KryDungeonBase* dungeon, KryPlayerOb
     return ok;
 }
 
-bool KryTeleportCard::Use() {
+bool KryTeleportCard::Use(KryCharacter* character) {
     KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
     KryPlayerObj* player = PlayerOf(dungeon);
     if (!player) return false;
     ComputeTeleportTarget(dungeon, player);
-    if (!m_Possible || !KrySpellCard::Use()) return false;
+    if (!m_Possible || !KrySpellCard::Use(character)) return false;
     player->StartTeleport(player->m_MovePoint[0], player->m_MovePoint[1]);
     return true;
 }

@@ -27,6 +27,8 @@ class KryMoveCardBase : public KrySpellCard {
                        f32 retryReach, bool firstSamePairs);
     // The slot change clears the possible flag and sets the slotted flag.
     void SetSlot(s8 slot) override;
+    // A jump or teleport whose landing is not free makes nothing.
+    bool CanUse(KryCharacter* character) override { return m_Possible && KrySpellCard::CanUse(character); }
 
     Vek::Point2D_f32 m_Landing;
     f32 m_Distance = 0;
@@ -48,8 +50,9 @@ class KryJumpCard : public KryMoveCardBase, public KryIMoveCard {
     bool ComputeTarget(KryDungeonBase* dungeon, KryPlayerObj* player) override {
         return ComputeJumpTarget(dungeon, player);
     }
-    bool CanUse() override { return m_Possible && KrySpellCard::CanUse(); }
-    bool Use() override;
+    bool Use(KryCharacter* character) override;
+    // The throw that carries the hero; false when it cannot be set up.
+    bool MakeEffect(KryCharacter* character) override;
     bool IsCastFxAttached() const override { return false; }
     void SetAimPoint(Vek::Point2D_f32 point) override { m_AimPoint = point; }
     KRY_MOVE_CARD_VALUES
@@ -68,10 +71,10 @@ class KryChargeCard : public KryMoveCardBase, public KryIChargeCard {
     bool ComputeTarget(KryDungeonBase* dungeon, KryPlayerObj* player) override {
         return ComputeChargeTarget(dungeon, player);
     }
-    bool CanUse() override;
-    bool Use() override;
+    bool CanUse(KryCharacter* character) override;
+    bool Use(KryCharacter* character) override;
     bool IsUsableInTown() const override { return false; }
-    const char* GetCannotUseTextId() const;
+    const char* GetCannotUseTextId() const override;
 
     KRY_MOVE_CARD_VALUES
     f32 GetChargeValue(u32 levelIndex) const override { return m_ChargeValues[levelIndex < 3 ? levelIndex : 2]; }
@@ -92,8 +95,7 @@ class KryTeleportCard : public KryMoveCardBase, public KryIMoveCard {
     bool ComputeTarget(KryDungeonBase* dungeon, KryPlayerObj* player) override {
         return ComputeTeleportTarget(dungeon, player);
     }
-    bool CanUse() override { return m_Possible && KrySpellCard::CanUse(); }
-    bool Use() override;
+    bool Use(KryCharacter* character) override;
     bool IsCastFxAttached() const override { return false; }
     KRY_MOVE_CARD_VALUES
 

@@ -48,13 +48,6 @@ bool Normalize(f32& x, f32& y) {
 
 f32 MissileRadius() { return 10.0f; }
 
-// A mover reference in a record: movers are not level objects, so none is
-// kept and the reference reads back empty.
-bool SerializeMoverRef(Vek::ObjectSerializator* ser) {
-    Vek::WeakPtr<KryDungObj> none;
-    return SerializeRef(ser, none);
-}
-
 }  // namespace
 
 // ---- pope, ghost, delayed action -----------------------------------------------------
@@ -143,7 +136,8 @@ s32 KryAIStationaryAttack::Update(f32 dt, KryMonsterObj* monster, KryDungeonBase
 
 bool KryAIStationaryAttack::Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* monster) {
     if (!KryMonsterAIControllerBase::Serialize(ser, monster)) return false;
-    if (!SerializeMoverRef(ser)) return false;
+    // Movers are not level objects: the mover's reference is never kept.
+    if (!SerializeUnkeptRef(ser)) return false;
     Vek::BlockIO io(ser);
     io.F32(m_Interval).F32(m_Timer).S32(m_VolleysLeft);
     if (LevelVersion() >= 3) {
@@ -476,7 +470,7 @@ s32 KryAITeleportBolt::Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* du
         if (m_Timer > -1.0f && m_Timer < -0.33f) {
             const f32 tx = f32(dungeon->m_CameraX) + Vek::RandFloat(-100.0f, 100.0f);
             const f32 ty = f32(dungeon->m_CameraY) + Vek::RandFloat(-100.0f, 100.0f);
-            if (KryIMissile* missile = dynamic_cast<KryIMissile*>(bolt)) missile->SetStraightFlight(0, {tx, ty});
+            if (KryIMissile* missile = dynamic_cast<KryIMissile*>(bolt)) missile->SetSeekPoint(0, {tx, ty});
             m_Timer = -1.0f;
         } else if (m_Timer < -2.0f) {
             m_Timer = -0.34f;

@@ -338,6 +338,5 @@ bool KryAIAnger::Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* monster)
     Vek::BlockIO io(ser);
     io.F32(m_Timer).U16(m_HeartsBack).U8(m_Phase);
     if (!io.Ok() || !KryIsSavedFloat(m_Timer)) return false;
-    Vek::WeakPtr<KryDungObj> none;
-    return SerializeRef(ser, none);
+    return SerializeUnkeptRef(ser);
 }

@@ -20,6 +20,11 @@ bool SerializeRef(Vek::ObjectSerializator* ser, Vek::WeakPtr<KryDungObj>& ref) {
     return ser->Serialize32(&id, 1) == 1;
 }
 
+bool SerializeUnkeptRef(Vek::ObjectSerializator* ser) {
+    u32 id = 0;
+    return ser->Serialize32(&id, 1) == 1;
+}
+
 void MoveOnto(KryDungeonBase* dungeon, KryMonsterObj* monster, f32 x, f32 y) {
     const u32 flags = monster->m_Flags;
     monster->m_Flags &= ~u32(kDungObjCollideWalls | kDungObjSolid);

@@ -19,6 +19,9 @@ namespace KryAISupport {
 // The record version of the level being read or written.
 u8 LevelVersion();
 bool SerializeRef(Vek::ObjectSerializator* ser, Vek::WeakPtr<KryDungObj>& ref);
+// A reference the record has a place for but never keeps: written as none,
+// and what a file holds there is read past.
+bool SerializeUnkeptRef(Vek::ObjectSerializator* ser);
 // Moves the monster onto the point, walls and other objects ignored.
 void MoveOnto(KryDungeonBase* dungeon, KryMonsterObj* monster, f32 x, f32 y);
 // The light's bit of hidden travel.

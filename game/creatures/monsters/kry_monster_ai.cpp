@@ -3,21 +3,14 @@
 #include "engine/core/files/object_serializator.h"
 #include "engine/core/root/log.h"
 #include "engine/particles/particle_io.h"
+#include "game/creatures/ai/kry_ai_behaviours.h"
+#include "game/creatures/ai/kry_ai_controllers.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "launcher/core/lum_front_end.h"
 
 VEK_IMPLEMENT_CLASS(KryMonsterAIControllerBase, "KryMonsterAIControllerBase",
                     Vek::ClassSpec<KryMonsterAIControllerBase>().Base<Vek::RefObj>())
-
-namespace {
-
-bool IsController(const Vek::RefObj* obj, const char* className) {
-    const Vek::Class* cls = LumFindClass(className);
-    return obj && cls && const_cast<Vek::RefObj*>(obj)->CastTo(cls) != nullptr;
-}
-
-}  // namespace
 
 bool KryMonsterAIControllerBase::Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* monster) {
     return SerializeLink(ser, monster, m_Next, s_Depth);
@@ -103,16 +96,18 @@ void KryMonsterObj::PopAIController() {
 
 bool KryMonsterObj::IsInMoveController() const {
     for (KryMonsterAIControllerBase* c = m_AIHead.Get(); c; c = c->m_Next.Get())
-        if (IsController(c, "KryAITeleport") || IsController(c, "KryAISpiderChase") ||
-            IsController(c, "KryAITeleportBolt"))
+        if (Vek::VekCast<KryAITeleport>(c) || Vek::VekCast<KryAISpiderChase>(c) || Vek::VekCast<KryAITeleportBolt>(c))
             return true;
     return false;
 }
 
 bool KryMonsterObj::IsEscaping() const {
     for (KryMonsterAIControllerBase* c = m_AIHead.Get(); c; c = c->m_Next.Get())
-        if (IsController(c, "KryAIEscape")) return true;
+        if (Vek::VekCast<KryAIEscape>(c)) return true;
     return false;
 }
 
-bool KryMonsterObj::TopControllerIs(const char* className) const { return IsController(m_AIHead.Get(), className); }
+bool KryMonsterObj::TopControllerIs(const char* className) const {
+    const Vek::Class* cls = LumFindClass(className);
+    return m_AIHead && cls && m_AIHead->CastTo(cls) != nullptr;
+}

@@ -6,6 +6,7 @@
 #include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
 #include "engine/particles/particle_io.h"
+#include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
@@ -23,6 +24,9 @@
 #include <string>
 
 namespace {
+
+// The prize kind of a boss in the level's prize list.
+constexpr u8 kBossPrizeKind = 1;
 
 Vek::Allocator<KryMonsterBossData, 4>& BossPool() {
     static Vek::Allocator<KryMonsterBossData, 4> pool;
@@ -234,6 +238,7 @@ bool KryMonsterBossData::AdvanceStage(KryMonsterObj* m) {
     if (size_t(m_StageIndex) >= m_Stages.size()) return false;
     const u32 stage = m_Stages[size_t(m_StageIndex)];
     m->m_TypeData = KryMonsterTypeData::Get(s16(stage), u8(std::min<size_t>(m_Stages.size(), 255)), -100);
+    m->OnTypeDataChanged();
     KryMonsterTypeData* td = m->m_TypeData.Get();
     u32 hearts = td->m_Hearts;
     if (td->HasTag(kTagGoat)) hearts += Vek::GetRandomEngine().NextBelow(5);
@@ -386,9 +391,15 @@ bool KryMonsterBossData::Serialize(Vek::ObjectSerializator* ser, u8 version) {
 void KryMonsterObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
     if (!m_BossData) return;
     m_BossData->m_PrizeIndex = 255;
-    // The level's prizes are registered with the character's levels; until
-    // then a boss of a level without index holds no prize.
-    if (KryMonsterLevel::LevelIndex(dungeon) >= 0 && m_BossData->m_PrizeIndex != 255) {
+    // A boss of a game level is one of the level's prizes.
+    const s32 level = KryMonsterLevel::LevelIndex(dungeon);
+    KryCharacter* character = KryMonsterValues::Character();
+    if (level >= 0 && character) {
+        const u32 index = character->AddLevelPrize(u32(level), kBossPrizeKind);
+        m_BossData->m_PrizeIndex = u8(std::min<u32>(index, 254));
+        Vek::Log(Vek::kLogInfo, "Prize registered: %d = %d, %d", s32(index), kBossPrizeKind, 0);
+    }
+    if (level >= 0 && m_BossData->m_PrizeIndex != 255) {
         auto& bosses = KryMonsterLevel::BossList(dungeon);
         if (bosses.size() <= m_BossData->m_PrizeIndex) bosses.resize(m_BossData->m_PrizeIndex + 1);
         bosses[m_BossData->m_PrizeIndex] = this;

@@ -463,7 +463,7 @@ void KryMonsterCastingObj::PunishCaster(KryDungeonBase* dungeon) {
         caster->PushAIController(new KryAIDelayedAction());
     // Fire under the caster; a chance of 0 never burns.
     const KryvaneGame* game = KryMonsterValues::Game();
-    const f32 fire = game ? game->m_CardEffects.m_FireOnDispelChance : 0.0f;
+    const f32 fire = game ? game->m_PassiveBonus.Float(KryPassiveBonusRecord::LegendChanceWord(35)) : 0.0f;
     if (caster && dungeon && fire > 0 && Vek::GetRandomEngine().NextFloat01() <= fire) {
         const s32 lo = s32(KryMonsterValues::Global("fire_ticks_min"));
         const s32 hi = std::max(lo, s32(KryMonsterValues::Global("fire_ticks_max")));

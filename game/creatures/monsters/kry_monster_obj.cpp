@@ -195,8 +195,10 @@ void KryMonsterObj::SetHoverTarget(KryMonsterObj* monster) { HoverTarget() = mon
 void KryMonsterObj::ClearHoverTarget() { HoverTarget() = nullptr; }
 
 void KryMonsterObj::CreateMoveData() {
+    // The old record goes by the style it was made for.
     FreeMoveData();
-    switch (GetMoveStyle()) {
+    m_MoveDataStyle = GetMoveStyle();
+    switch (m_MoveDataStyle) {
         case kMoveZigzag:
         case kMoveZigzagWithStops:
         case kMoveKangaroo:
@@ -205,6 +207,22 @@ void KryMonsterObj::CreateMoveData() {
         case kMovePathWalker: m_MoveData = KryPathWalkMoveData::Alloc(); break;
         default: break;
     }
+}
+
+bool KryMonsterObj::SetPathWalkStart(s32 start, s32 target, f32 fraction) {
+    if (GetMoveStyle() != kMovePathWalker) return false;
+    if (!m_MoveData || m_MoveDataStyle != kMovePathWalker) CreateMoveData();
+    auto* data = static_cast<KryPathWalkMoveData*>(m_MoveData);
+    if (!data) return false;
+    data->m_Source = start;
+    data->m_Target = target;
+    data->m_Fraction = fraction;
+    return true;
+}
+
+void KryMonsterObj::OnTypeDataChanged() {
+    // A type of another move style walks with a record of its own.
+    if (m_MoveDataStyle != GetMoveStyle() || (!m_MoveData && GetMoveStyle() >= kMoveZigzag)) CreateMoveData();
 }
 
 void KryMonsterObj::FreeMoveData() {
@@ -334,7 +352,6 @@ void KryMonsterObj::Init(s32 type, u8 direction, Vek::RandomEngine& rng, u8 init
     if (m_HierInst && td->m_Shield == 3)
         m_HierInst->AddEffect("effects\\dung_mshield_aura.vek", true, "Effects", -1.0f);
     UpdateHeartsHeight();
-    m_MoveDataStyle = td->m_MoveStyle;
     CreateMoveData();
 
     if (td->HasTag(kTagSlimySpore)) {
@@ -542,13 +559,13 @@ bool KryMonsterObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dung
         }
         const u8 stages = m_BossData ? u8(std::min<size_t>(m_BossData->m_Stages.size(), 255)) : 0;
         m_TypeData = KryMonsterTypeData::Get(s16(typeId), stages, s16(rescale));
-        m_MoveDataStyle = m_TypeData->m_MoveStyle;
         CreateMoveData();
     }
     io.F32(m_DestDistance);
     if (!io.Ok() || !SerializeMoveData(io, dungeon)) return false;
     io.U8(m_State);
-    if (loading && (m_State > DMS_DEAD_PRE_EXP || m_State == 3)) {
+    // 3 has no behaviour of its own: the stationary attack holds a monster in it.
+    if (loading && m_State > DMS_DEAD_PRE_EXP) {
         Vek::Log(Vek::kLogError, "KryMonsterObj::Serialize -> bad state %u", m_State);
         return false;
     }

@@ -122,6 +122,25 @@ public:
               s32 rescaleRef, bool keepState, f32 x, f32 y) override;
     void AddFadeInMover(f32 a, f32 b, f32 c) override;
 
+    // What the dungeon's objects ask of a monster (monster_object_answers.cpp).
+    bool IsMonsterTriggered() const override;
+    f32 GetChanceToBeHit() const override;
+    u8 GetFamily() const override;
+    void PlayMonsterHitSound(KryDungeonBase* dungeon) override;
+    void TriggerByHit() override;
+    bool IsShieldUp() const override;
+    u8 GetShieldState() const override;
+    Vek::Point2D_f32 GetShieldOffset() const override;
+    void StrikeShield() override;
+    void StrikeActiveShield(s32 strength) override;
+    u16 GetKillingDamage() const override;
+    bool IsTargetable() const override;
+    bool ScareFor(f32 duration, bool strong, f32 strength, bool hasParamV, bool valuePositive, u8 state) override;
+    void AlertBy(KryDungObj* waker, bool move) override;
+    void DropCollectedStar(KryDungeonBase* dungeon) override;
+    bool RaiseScriptEvent(s32 event) override;
+    void SetFallTimer(f32 seconds) override;
+
 private:
     KryMonsterObj* Self();
     const KryMonsterObj* Self() const;
@@ -142,6 +161,8 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, publ
     // ---- dungeon-object operations
     void Update(VekTime dt, KryDungeonBase* dungeon) override { UpdateMonster(dt, dungeon); }
     void Render(VekTime dt, KryDungeonBase* dungeon) override;
+    bool HasFigure() override;
+    void RenderFigure(VekTime dt, KryDungeonBase* dungeon) override;
     void RenderFront(VekTime dt, KryDungeonBase* dungeon) override;
     void RenderGround(VekTime dt, KryDungeonBase* dungeon) override;
     void RenderTop(VekTime dt, KryDungeonBase* dungeon) override;
@@ -212,6 +233,11 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, publ
     bool IsEscaping() const;
     // The top controller is of the named class (or derives from it).
     bool TopControllerIs(const char* className) const;
+    // The same for a controller class the caller knows.
+    template <class Controller>
+    bool TopControllerIs() const {
+        return Vek::VekCast<Controller>(m_AIHead.Get()) != nullptr;
+    }
 
     // ---- damage (monster_damage.cpp)
     bool IsAcceptingDamage(bool poisonTick = false) override;
@@ -510,6 +536,12 @@ class KryMonsterObj : public KryDropHolderHelper<KryVisualBaseSmoothedObj>, publ
     s32 m_HeartbeatStep = -1;
     // The move style the movement record was made for.
     u8 m_MoveDataStyle = 0;
+    // Where a path walker starts: on the segment from the node towards the
+    // target node at the fraction. A monster that walks another way keeps
+    // its own record (false).
+    bool SetPathWalkStart(s32 start, s32 target, f32 fraction);
+    // After the type data was replaced (a type change, a boss stage).
+    void OnTypeDataChanged();
     // 1.0 once the hero has attacked the monster.
     f32 m_Aggro = 0;
 

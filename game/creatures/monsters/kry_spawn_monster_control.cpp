@@ -2,6 +2,7 @@
 
 #include "engine/core/files/object_serializator.h"
 #include "engine/core/root/allocator.h"
+#include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
 #include "engine/particles/particle_io.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
@@ -84,6 +85,12 @@ bool KrySpawnMonsterControlObj::Serialize(Vek::ObjectSerializator* ser, KryDunge
     io.F32(m_Spread).F32(m_Duration).F32(m_Remaining).U32(m_MonsterType).U8(m_Mode).U8(m_Total).U8(m_Left);
     if (!io.Ok()) return false;
     if (io.Loading()) {
+        // An endless span would be turned into a count of spawns.
+        if (!KryIsSavedFloat(m_Spread) || !KryIsSavedFloat(m_Duration) || !KryIsSavedFloat(m_Remaining)) {
+            Vek::Log(Vek::kLogError, "KrySpawnMonsterControlObj::Serialize -> a span out of range (%g, %g, %g)",
+                     f64(m_Spread), f64(m_Duration), f64(m_Remaining));
+            return false;
+        }
         // Never more left than in all, nor time beyond the span.
         m_Left = std::min(m_Left, m_Total);
         m_Remaining = m_Remaining >= 0 ? std::min(m_Remaining, std::max(m_Duration, 0.0f)) : 0.0f;

@@ -179,7 +179,7 @@ void KryMonsterObj::UpdateState_Attack(KryDungeonBase* dungeon, f32 dt) {
                                                    player->m_X, player->m_Y, 1.0f, 1.0f);
             } else if (auto* other = Vek::VekCast<KryMonsterObj>(target)) {
                 other->PlayHitSound(dungeon);
-            } else if (KryMonsterLevel::IsOfClass(target, "KryGolemObj") && dungeon) {
+            } else if (static KryClassRef golem("KryGolemObj"); KryMonsterLevel::IsOfClass(target, golem) && dungeon) {
                 dungeon->PlayRandomSoundOfType(KDST_HIT_HARD, 0, target->m_X, target->m_Y, 1.0f, 1.0f);
             }
             target->Damage(this, hit, dungeon, 0, 0);

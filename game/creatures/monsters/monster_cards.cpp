@@ -72,7 +72,8 @@ void KryMonsterObj::TryBurningAxeRing(KryDungeonBase* dungeon, KryDungObj* attac
 
 void KryMonsterObj::TryLightningBolts(KryDungeonBase* dungeon, KryDungObj* attacker) {
     KryMonsterHooks& hooks = KryGetMonsterHooks();
-    if (KryMonsterLevel::IsOfClass(attacker, "KryElectricBoltObj") && !KryMonsterLevel::BoltSource(attacker)) return;
+    static KryClassRef bolt("KryElectricBoltObj");
+    if (KryMonsterLevel::IsOfClass(attacker, bolt) && !KryMonsterLevel::BoltSource(attacker)) return;
     const KryMonsterCard card = KryMonsterCardOf(32);
     if (!card.m_Usable || !card.m_OfClass || !hooks.m_RollBoltCount) return;
     const u32 n = hooks.m_RollBoltCount();
@@ -84,8 +85,9 @@ void KryMonsterObj::TryIcicleOnHit(KryDungeonBase* dungeon, KryDungObj* attacker
     if (!card.m_Usable || card.m_Level < 2) return;
     const f32 chance = (f32(card.m_Level - 2) * 0.01f + 0.03f) * f32(m_MaxHearts);
     if (!(Vek::GetRandomEngine().NextFloat01() < chance)) return;
+    static KryClassRef shockwave("KryShockwave2Obj");
     KryMonsterLevel::SpawnIcicle(dungeon, 10, 10.0f, m_X, m_Y,
-                                 KryMonsterLevel::IsOfClass(attacker, "KryShockwave2Obj") ? attacker : nullptr);
+                                 KryMonsterLevel::IsOfClass(attacker, shockwave) ? attacker : nullptr);
 }
 
 void KryMonsterObj::TryElementalBurst(KryDungeonBase* dungeon) {

@@ -15,7 +15,9 @@
 
 namespace {
 
-bool IsA(KryDungObj* obj, const char* className) { return obj && KryIsKindOf(obj, className); }
+KryClassRef g_Missile("KryMissileObj"), g_Lob("KryLobObj"), g_Icicle("KryIcicleObj");
+
+bool IsA(KryDungObj* obj, KryClassRef& cls) { return KryIsKindOf(obj, cls); }
 
 }  // namespace
 
@@ -23,7 +25,7 @@ s32 KryMonsterObj::HandleCollision(KryDungObj* other, KryDungeonBase* dungeon) {
     if (Vek::VekCast<KryAIEscape>(m_AIHead.Get())) {
         if (Vek::VekCast<KryMonsterObj>(other))
             OnCollideWhileFleeing(other, dungeon);
-        else if (!other || (!IsA(other, "KryMissileObj") && !IsA(other, "KryLobObj")))
+        else if (!other || (!IsA(other, g_Missile) && !IsA(other, g_Lob)))
             OnWallWhileFleeing();
     }
     if (auto* charge = Vek::VekCast<KryAICharge>(m_AIHead.Get())) {
@@ -39,7 +41,7 @@ s32 KryMonsterObj::HandleCollision(KryDungObj* other, KryDungeonBase* dungeon) {
             container->Damage(this, none, dungeon, charge->m_DirX, charge->m_DirY);
             return 1;
         }
-        if (IsA(other, "KryMissileObj")) return -1;
+        if (IsA(other, g_Missile)) return -1;
         if (auto* player = Vek::VekCast<KryPlayerObj>(other)) {
             charge->HitPlayer(this, player, dungeon);
             return impact();
@@ -57,7 +59,7 @@ s32 KryMonsterObj::HandleCollision(KryDungObj* other, KryDungeonBase* dungeon) {
             ResetDecisionTimer();
             return -1;
         }
-        if (IsA(other, "KryIcicleObj")) return -1;
+        if (IsA(other, g_Icicle)) return -1;
     }
     const f32 r = m_Radius;
     auto awayFrom = [&](KryDungObj* o) {
@@ -148,7 +150,7 @@ void KryMonsterObj::KnockAside(KryMonsterObj* other, KryDungeonBase* dungeon) {
             continue;
         dungeon->AddObject(control.Get(), false);
         dungeon->AddFxOnPos("effects\\missile_knock_hit_fx.vek", other->GetPos());
-        if (TopControllerIs("KryAICharge")) PopAIController();
+        if (TopControllerIs<KryAICharge>()) PopAIController();
         return;
     }
 }

@@ -4,6 +4,7 @@
 // by: the elemental adjustment, the Claymore bonus, hit units and poison ticks.
 
 #include "engine/core/root/random.h"
+#include "game/app/character/kry_character.h"
 #include "game/creatures/monsters/kry_monster_ai.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
@@ -246,6 +247,9 @@ s32 KryMonsterObj::Damage(KryDungObj* source, KryDamageRecord& record, KryDungeo
                     dungeon, m_X, m_Y, lo + s32(Vek::GetRandomEngine().NextBelow(u32(hi - lo + 1))), false, true);
                 if (hooks.m_StopTriggeredEffect) hooks.m_StopTriggeredEffect(13);
             }
+            if (m_BossData)
+                if (KryCharacter* character = KryMonsterValues::Character())
+                    ++character->m_Statistics[KryCharacter::kStatBossKills];
             if (record.m_Flags & 0x01) KryMonsterLevel::AddAchievement(38, 1);
             if (frozen) KryMonsterLevel::AddAchievement(39, 1);
             if (record.m_Flags & 0x08) KryMonsterLevel::AddAchievement(40, 1);

@@ -9,6 +9,7 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
 #include "game/creatures/kry_creatures.h"
+#include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/monsters/monster_level.h"
@@ -250,7 +251,7 @@ void KryMonsterObj::RunHandleDeath(KryDungeonBase* dungeon) {
     std::vector<KryMonsterObj*> cowards =
         CollectTaggedMonsters(this, KryMonsterValues::Global("tag_coward_range"), dungeon, kTagCoward, m_X, m_Y);
     for (KryMonsterObj* m : cowards) {
-        if (m->TopControllerIs("KryAICharge") || m->m_State >= 4) continue;
+        if (m->TopControllerIs<KryAICharge>() || m->m_State >= 4) continue;
         const f32 t = Vek::RandFloat(KryMonsterValues::Global("tag_coward_duration_min"),
                                      KryMonsterValues::Global("tag_coward_duration_max"));
         m->Scare(t, true, false, 0, false, false);
@@ -289,7 +290,7 @@ std::vector<KryMonsterObj*>& KryMonsterObj::CollectTaggedMonsters(KryMonsterObj*
 std::vector<KryMonsterObj*>& KryMonsterObj::CollectFleeCandidates(KryMonsterObj* self, f32 radius,
                                                                   KryDungeonBase* dungeon, u32 tagMask, f32 x, f32 y) {
     std::vector<KryMonsterObj*>& list = CollectTaggedMonsters(self, radius, dungeon, tagMask, x, y);
-    std::erase_if(list, [](KryMonsterObj* m) { return m->TopControllerIs("KryAICharge"); });
+    std::erase_if(list, [](KryMonsterObj* m) { return m->TopControllerIs<KryAICharge>(); });
     return list;
 }
 
@@ -312,7 +313,12 @@ KryDungObj* KryMonsterObj::CreateDropFromSlot(u32 index) {
         drop->SetGoldAmount(slot.m_Value);
     } else {
         if (slot.m_Type == kSlotIngredient && m_BossData) slot.m_Type = kSlotIngredients;
-        drop->InitOtherType(u8(slot.m_Type));
+        if (!drop->InitOtherType(u8(slot.m_Type))) {
+            // A slot of no drop kind: nothing rather than a drop that cannot be drawn or taken.
+            drop->AddRef();
+            drop->Release();
+            return nullptr;
+        }
     }
     return drop;
 }

@@ -96,6 +96,8 @@ struct KryMonsterHooks {
     // The hearts row and the marks over the monster.
     void (*m_DrawHeartsRow)(KryMonsterObj* monster, KryDungeonBase* dungeon, f32 x, f32 y) = nullptr;
     void (*m_DrawMarks)(KryMonsterObj* monster, KryDungeonBase* dungeon, f32 x, f32 y) = nullptr;
+    // The level darkens for a while (the pimp rain).
+    void (*m_StartDarkness)(KryDungeonBase* dungeon) = nullptr;
 };
 
 KryMonsterHooks& KryGetMonsterHooks();

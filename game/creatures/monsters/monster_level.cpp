@@ -153,7 +153,8 @@ KryMonsterObj* NearestMonster(KryDungeonBase* dungeon) {
 
 bool IsLineClear(KryDungeonBase* dungeon, f32 x1, f32 y1, f32 x2, f32 y2) {
     if (!dungeon || !dungeon->HasGrid()) return true;
-    const Vek::Class* column = LumFindClass("KryColumnObj");
+    static KryClassRef columnClass("KryColumnObj");
+    const Vek::Class* column = columnClass.Get();
     auto blocked = [&](s32 cx, s32 cy) {
         if (cx < 0 || cy < 0 || cx >= s32(dungeon->m_GridWidth) || cy >= s32(dungeon->m_GridHeight)) return false;
         const KryDungCell& cell = dungeon->Cell(u32(cx), u32(cy));
@@ -321,12 +322,9 @@ KryDungObj* FindFireAt(KryDungeonBase* dungeon, f32 x, f32 y) {
     return level ? level->FindFireAt(x, y) : nullptr;
 }
 
-bool IsOfClass(KryDungObj* obj, const char* className) {
-    // Classes register before any level, so each name is looked up once.
-    static std::map<std::string, const Vek::Class*> found;
-    auto it = found.find(className);
-    if (it == found.end()) it = found.emplace(className, LumFindClass(className)).first;
-    return obj && it->second && obj->CastTo(it->second);
+bool IsOfClass(KryDungObj* obj, KryClassRef& cls) {
+    const Vek::Class* c = obj ? cls.Get() : nullptr;
+    return c && obj->CastTo(c);
 }
 
 void AddAchievement(u32 id, s32 amount) {
@@ -409,7 +407,7 @@ KryDungObj* ShootMissile(KryDungeonBase* dungeon, KryDungObj* shooter, u32 kind,
     Vek::RefPtr<KryDungObj> obj;
     KryIMissile* missile = Make<KryIMissile>(KryClassName::kMissile, obj);
     if (!missile) return nullptr;
-    missile->ShootFrom(shooter, u8(kind), damage, 0, 0, 0, 0, speedFactor, 0, {aimX, aimY});
+    missile->ShootFrom(shooter, u8(kind), s8(std::min<u16>(damage, 127)), false, 0, 0, speedFactor, {aimX, aimY});
     missile->SetHitChance(hitChance);
     return Added(dungeon, obj);
 }
@@ -420,9 +418,10 @@ KryDungObj* LaunchMissile(KryDungeonBase* dungeon, KryDungObj* shooter, u32 kind
     Vek::RefPtr<KryDungObj> obj;
     KryIMissile* missile = Make<KryIMissile>(KryClassName::kMissile, obj);
     if (!missile) return nullptr;
-    missile->Launch(shooter, u8(kind), damage, 0, 1.0f, {x, y}, {dirX, dirY});
+    missile->Launch(shooter, u8(kind), s8(std::min<u16>(damage, 127)), false, 0, 0, 1.0f, false, {x, y}, {dirX, dirY});
     missile->SetHitChance(hitChance);
-    missile->SetTurnFactor(turnFactor * 0.5f);
+    // The second spiral bolt of a pair swings to the other side.
+    if (turnFactor < 0) missile->SetSpiralScale(-1.0f);
     return Added(dungeon, obj);
 }
 
@@ -431,7 +430,7 @@ KryDungObj* ThrowLob(KryDungeonBase* dungeon, KryMonsterObj* thrower, u32 kind, 
     Vek::RefPtr<KryDungObj> obj;
     KryILob* lob = Make<KryILob>(KryClassName::kLob, obj);
     if (!lob) return nullptr;
-    lob->ThrowFromMonster(thrower, u8(kind), damage, 0, nullptr, {0, 0}, {x, y});
+    lob->ThrowFromMonster(thrower, u8(kind), u8(std::min<u16>(damage, 255)), false, nullptr, {0, 0}, {x, y});
     return Added(dungeon, obj);
 }
 
@@ -451,7 +450,7 @@ void LeaveBlindSpot(KryDungeonBase* dungeon, KryMonsterObj* monster, f32 time) {
     Vek::RefPtr<KryDungObj> obj;
     KryIBlindSpot* spot = Make<KryIBlindSpot>(KryClassName::kBlindSpot, obj);
     if (!spot) return;
-    spot->Init(time, monster->m_X, monster->m_Y);
+    spot->Init(time, monster, monster->m_DrawnX, monster->m_DrawnY);
     Added(dungeon, obj);
 }
 

@@ -20,6 +20,7 @@ class KryDungeonBase;
 class KryDungObj;
 class KryMonsterObj;
 class KryPlayerObj;
+class KryClassRef;
 
 namespace KryMonsterLevel {
 
@@ -81,7 +82,7 @@ void MonsterHeartsUpdated(u32 levelsGained);
 KryDungObj* FindFireAt(KryDungeonBase* dungeon, f32 x, f32 y);
 // The object is of the registered class or one derived from it (false when no such class is registered);
 // each name is looked up once, quietly.
-bool IsOfClass(KryDungObj* obj, const char* className);
+bool IsOfClass(KryDungObj* obj, KryClassRef& cls);
 void AddFireOnPos(KryDungeonBase* dungeon, f32 x, f32 y, s32 ticks, bool forcedNew, bool floorTest);
 // Progress on an achievement, when the achievements are there.
 void AddAchievement(u32 id, s32 amount);

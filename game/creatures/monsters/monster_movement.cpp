@@ -94,7 +94,7 @@ void KryPathWalkMoveData::ChooseSegment(KryMonsterObj* monster, KryDungeonBase* 
 
 void KryMonsterObj::UpdateState_MoveToDest(KryDungeonBase* dungeon, f32 dt) {
     const u8 style = GetMoveStyle();
-    if (TopControllerIs("KryAITeleport") && style < kMoveGhost) {
+    if (TopControllerIs<KryAITeleport>() && style < kMoveGhost) {
         EnterState(DMS_IDLE, false, -1);
         m_DecisionTimer = 0;
         return;

@@ -7,6 +7,7 @@
 #include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
+#include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/ai/kry_ai_controllers.h"
@@ -160,7 +161,11 @@ void KryMonsterObj::Trigger(f32 delay, KryDungObj* source, bool walk) {
             return;
         }
         if (hooks.m_AddBossToBar) hooks.m_AddBossToBar(this);
-        if (!(m_Status & kMnstTriggerSkillUsed)) KryMonsterLevel::StartBossFightCamera(dungeon, this);
+        if (!(m_Status & kMnstTriggerSkillUsed)) {
+            KryMonsterLevel::StartBossFightCamera(dungeon, this);
+            if (KryCharacter* character = KryMonsterValues::Character())
+                ++character->m_Statistics[KryCharacter::kStatBossesMet];
+        }
     }
     m_Status |= kMnstTriggered;
     m_TriggerTimer = delay;
@@ -299,10 +304,9 @@ bool KryMonsterObj::Kill() {
 
 bool KryMonsterObj::Scare(f32 duration, bool react, bool spread, f32 strength, bool attack, bool dropsLoot) {
     if (m_ScareCooldown > 0) return false;
-    static const char* const kBusy[] = {"KryAIEscape", "KryAIStationaryAttack", "KryAITeleport",
-                                        "KryAICharge", "KryAISpiderSpit",       "KryAITeleportBolt"};
-    for (const char* name : kBusy)
-        if (TopControllerIs(name)) return false;
+    if (TopControllerIs<KryAIEscape>() || TopControllerIs<KryAIStationaryAttack>() || TopControllerIs<KryAITeleport>() ||
+        TopControllerIs<KryAICharge>() || TopControllerIs<KryAISpiderSpit>() || TopControllerIs<KryAITeleportBolt>())
+        return false;
     if (m_State >= DMS_INCAPACITATED || (m_Status & kMnstIgnoresDamage)) return false;
     if (GetMoveStyle() == kMovePathWalker || HasTag(kTagPlant) || HasTag(kTagSlimySpore) ||
         (m_TypeData && m_TypeData->m_TypeId == 506)) {
@@ -406,8 +410,8 @@ bool KryMonsterObj::ThrowAround(f32 radius, KryDungObj* object) {
 
 f32 KryMonsterObj::GetThrowRemainingDuration() const {
     auto* control = Vek::VekCast<KryThrowControlBaseObj>(m_ThrowControl.Get());
-    if (!control || control->m_Duration <= 0) return 0.0f;
-    return control->GetRemainingDuration() / control->m_Duration;
+    if (!control || control->m_Distance <= 0) return 0.0f;
+    return control->GetRemainingDuration() / control->m_Distance;
 }
 
 bool KryMonsterObj::HasThrowStyle(u32 style) const {
@@ -447,7 +451,8 @@ s32 KryMonsterObj::OnWallCollision(KryDungeonBase* dungeon, f32, f32, bool) {
 
 s32 KryMonsterObj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon) {
     if (!other) return 1;
-    if (KryMonsterLevel::IsOfClass(other, "KryTrapObj")) return -1;
+    static KryClassRef trap("KryTrapObj");
+    if (KryMonsterLevel::IsOfClass(other, trap)) return -1;
     if (auto* player = Vek::VekCast<KryPlayerObj>(other)) {
         const f32 reach = player->m_Radius + m_Radius;
         if (m_Link.m_Count != 0 && m_State <= DMS_ATTACK && dungeon &&
@@ -468,7 +473,8 @@ s32 KryMonsterObj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon)
         return -1;
     }
     auto* monster = Vek::VekCast<KryMonsterObj>(other);
-    if (!monster && KryMonsterLevel::IsOfClass(other, "KryElectricBoltObj")) return -1;
+    static KryClassRef bolt("KryElectricBoltObj");
+    if (!monster && KryMonsterLevel::IsOfClass(other, bolt)) return -1;
     if (monster && IsFrozen()) {
         const KryMonsterCard twelve = KryMonsterCardOf(12);
         if (twelve.m_Ready && twelve.m_Level >= 3) {

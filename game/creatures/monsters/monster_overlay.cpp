@@ -22,18 +22,18 @@ namespace {
 
 // Frames of the interface sheet ("textures\gui_kry.tex").
 enum OverlaySprite : u32 {
-    kSprHeartFull = 200,
-    kSprHeartEmpty = 201,
-    kSprHeartPoison = 202,
-    kSprHeartStone = 203,
+    kSprHeartFull = 1300,
+    kSprHeartEmpty = 1301,
+    kSprHeartPoison = 1302,
+    kSprHeartStone = 1303,
     // The cracked quarters of a fire or ice heart: one to three lost.
-    kSprHeartQuarter1 = 204,
-    kSprHeartBoneCracked = 207,
-    kSprHeartGlow = 208,
-    kSprPoisonDrop = 209,
-    kSprAngerBack = 210,
-    kSprAngerBar = 211,
-    kSprAngerCap = 212,
+    kSprHeartQuarter1 = 1304,
+    kSprHeartBoneCracked = 1307,
+    kSprHeartGlow = 1308,
+    kSprPoisonDrop = 1309,
+    kSprAngerBack = 1310,
+    kSprAngerBar = 1311,
+    kSprAngerCap = 1312,
 };
 // Rings of the dungeon sheet.
 constexpr u32 kSprSkillRing = 384;

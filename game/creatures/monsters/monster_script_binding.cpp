@@ -24,6 +24,7 @@
 #include "game/creatures/movers/teleport_movers.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/objects/kry_throw_control.h"
 
 #include <string>
 
@@ -197,6 +198,7 @@ void KryInstallCreatures() {
     KryInstallMonsterDeath();
     KryInstallMonsterOverlay();
     KryInstallMonsterCasting();
+    KryInstallCharacterHooks();
     for (const Binding& b : kBindings) KryScript::Bind(b.m_Type, b.m_Decl, b.m_Fn);
     KryGameHooks& game = KryGetGameHooks();
     if (!game.m_PurgeMonsterTypes) game.m_PurgeMonsterTypes = [] { return KryMonsterTypeData::Purge(); };
@@ -206,6 +208,12 @@ void KryInstallCreatures() {
         dungeon.m_GetMonsterTypeRadius = [](u16 type) {
             Vek::RefPtr<KryMonsterTypeData> data(KryMonsterTypeData::Get(s16(type), 0, -100));
             return data ? data->m_Radius : 20.0f;
+        };
+    // Thrown figures crouch before the throw and bounce when they land.
+    if (!KryThrowControlBaseObj::s_AddJumpMover)
+        KryThrowControlBaseObj::s_AddJumpMover = [](KryDungObj* obj, f32 strength, f32 speed, bool hero) {
+            auto* visual = Vek::VekCast<KryVisualBaseObj>(obj);
+            if (visual && visual->m_HierInst) visual->m_HierInst->InsertMover(new KryJumpFlexMover(strength, speed, hero, 0), true);
         };
     if (!KryvaneGame::s_StoredMonsterTypesHook)
         KryvaneGame::s_StoredMonsterTypesHook = [] { return KryMonsterTypeData::CachedCount(); };

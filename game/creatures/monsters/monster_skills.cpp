@@ -17,6 +17,7 @@
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/kry_spawn_monster_control.h"
+#include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/monsters/monster_level.h"
 #include "game/creatures/monsters/monster_values.h"
 #include "game/creatures/player/kry_player_obj.h"
@@ -89,7 +90,6 @@ f32 ThreatLimit(f32 base, f32 t1, f32 t2, f32 t3, f32 t4) {
     return KryMonsterValues::Multiplier(KryMonsterValues::kMultMasakraThresh) * 25.0f * f;
 }
 
-
 bool HasLiveSummons(const KryMonsterObj* caster) {
     for (const auto& s : caster->m_SkillSummons) {
         auto* m = Vek::VekCast<KryMonsterObj>(s.Get());
@@ -125,8 +125,7 @@ bool CountsAsPoisonous(KryMonsterObj* m) {
 }
 
 void Shuffle(std::vector<KryMonsterObj*>& list) {
-    for (size_t i = list.size(); i > 1; --i)
-        std::swap(list[i - 1], list[Vek::GetRandomEngine().NextBelow(u32(i))]);
+    for (size_t i = list.size(); i > 1; --i) std::swap(list[i - 1], list[Vek::GetRandomEngine().NextBelow(u32(i))]);
 }
 
 Vek::Point2D_f32 Unit(f32 x, f32 y) {
@@ -146,9 +145,7 @@ Vek::Point2D_f32 Rotate(Vek::Point2D_f32 v, f32 a) {
     return {v.m_X * c - v.m_Y * s, v.m_X * s + v.m_Y * c};
 }
 
-Vek::Point2D_f32 CameraPoint(KryDungeonBase* dungeon) {
-    return {f32(dungeon->m_CameraX), f32(dungeon->m_CameraY)};
-}
+Vek::Point2D_f32 CameraPoint(KryDungeonBase* dungeon) { return {f32(dungeon->m_CameraX), f32(dungeon->m_CameraY)}; }
 
 // A new summon appearing at the point, not yet in the level.
 Vek::RefPtr<KryMonsterObj> MakeSummon(s32 type, s32 rescale, f32 x, f32 y, u32 linkBit) {
@@ -183,8 +180,8 @@ void SetupRock(const Rock& r, f32 delay, u8 deluxe, u8 damage, u8 kind, Vek::Poi
     }
 }
 // One rock and its marker on the point, added without tests.
-void DropRock(KryDungeonBase* dungeon, f32 delay, u8 deluxe, u8 damage, u8 kind, Vek::Point2D_f32 at,
-              const char* label, KryPlayerObj* movement) {
+void DropRock(KryDungeonBase* dungeon, f32 delay, u8 deluxe, u8 damage, u8 kind, Vek::Point2D_f32 at, const char* label,
+              KryPlayerObj* movement) {
     const Rock r = MakeRock(label);
     if (!r.m_Rock || !r.m_Marker) return;
     SetupRock(r, delay, deluxe, damage, kind, at, movement);
@@ -192,9 +189,7 @@ void DropRock(KryDungeonBase* dungeon, f32 delay, u8 deluxe, u8 damage, u8 kind,
     dungeon->AddObject(r.m_Rock.Get(), false);
     dungeon->AddObject(r.m_Marker.Get(), false);
 }
-u8 CritDamage(const KryMonsterObj* caster) {
-    return caster->m_TypeData ? caster->m_TypeData->m_CritDmg : 0;
-}
+u8 CritDamage(const KryMonsterObj* caster) { return caster->m_TypeData ? caster->m_TypeData->m_CritDmg : 0; }
 // A point at a signed distance along the player's path from where it stands.
 Vek::Point2D_f32 PathPointNear(KryDungeonBase* dungeon, KryPlayerObj* player, f32 distance) {
     s32 from = -1, to = -1;
@@ -278,15 +273,46 @@ bool KryMonsterCastingObj::CanCastSkill(u8 skill, KryDungeonBase* dungeon, KryMo
         case 4: return caster->GetMoveStyle() != kMovePathWalker && dist2 <= 0.64f * trig * trig;
         case 17: return dist2 <= att * att || dist2 > trig * trig || threatPlayer < tHigh;
         case 65: return dist2 > att * att && dist2 <= trig * trig;
-        case 18: case 19: case 20: case 23: case 24: case 25: case 47: case 63: case 70: case 74:
-            return threatHere < tHigh;
-        case 26: case 27: case 67: case 28: case 34: case 35: case 60: case 64:
-            return threatHere < tMid;
-        case 29: case 66: return threatHere < tLow;
-        case 48: case 49: case 50: case 52: case 53: case 54: case 55: case 56: case 57: case 58: case 59: case 62:
-        case 36: case 68: case 69: case 73:
-            return !HasLiveSummons(caster) && threatHere < tMid;
-        case 21: case 22: case 61: case 51: return !HasLiveSummons(caster) && threatHere < tLow;
+        case 18:
+        case 19:
+        case 20:
+        case 23:
+        case 24:
+        case 25:
+        case 47:
+        case 63:
+        case 70:
+        case 74: return threatHere < tHigh;
+        case 26:
+        case 27:
+        case 67:
+        case 28:
+        case 34:
+        case 35:
+        case 60:
+        case 64: return threatHere < tMid;
+        case 29:
+        case 66: return threatHere < tLow;
+        case 48:
+        case 49:
+        case 50:
+        case 52:
+        case 53:
+        case 54:
+        case 55:
+        case 56:
+        case 57:
+        case 58:
+        case 59:
+        case 62:
+        case 36:
+        case 68:
+        case 69:
+        case 73: return !HasLiveSummons(caster) && threatHere < tMid;
+        case 21:
+        case 22:
+        case 61:
+        case 51: return !HasLiveSummons(caster) && threatHere < tLow;
         case 37: return !HasLiveSummons(caster) && threatPlayer < tMid;
         default: return true;
     }
@@ -319,8 +345,8 @@ void KryMonsterCastingObj::SparkSummon(s32 type, f32 spread, u32 count, KryMonst
     }
 }
 
-void KryMonsterCastingObj::SummonRing(s32 type, u32 count, f32 radius, KryMonsterObj* owner, s32 rescale,
-                                      u32 linkFlag, Vek::Point2D_f32 centre, Vek::Point2D_f32 direction) {
+void KryMonsterCastingObj::SummonRing(s32 type, u32 count, f32 radius, KryMonsterObj* owner, s32 rescale, u32 linkFlag,
+                                      Vek::Point2D_f32 centre, Vek::Point2D_f32 direction) {
     SummonRingList(std::vector<s32>(count, type), radius, owner, rescale, linkFlag, centre, direction);
 }
 
@@ -349,8 +375,8 @@ void KryMonsterCastingObj::SummonRingList(const std::vector<s32>& types, f32 rad
     }
 }
 
-void KryMonsterCastingObj::SummonInCircle(KryDungeonBase* dungeon, s32 type, s32 rescale, f32 minRadius,
-                                          f32 maxRadius, u32 count, Vek::Point2D_f32 centre, u32 linkBit) {
+void KryMonsterCastingObj::SummonInCircle(KryDungeonBase* dungeon, s32 type, s32 rescale, f32 minRadius, f32 maxRadius,
+                                          u32 count, Vek::Point2D_f32 centre, u32 linkBit) {
     if (count == 0 || !dungeon) return;
     KryMonsterTypeData* td = KryMonsterTypeData::Get(s16(type), 0, rescale);
     if (!td) {
@@ -393,20 +419,32 @@ void KryMonsterCastingObj::ExecuteSkill(u8 skill, KryDungeonBase* dungeon, f32 d
     };
     const Vek::Point2D_f32 away = direction(playerPos, casterPos), toward = direction(casterPos, playerPos);
     auto ring = [&](s32 type, u32 count, f32 radius, bool owned, Vek::Point2D_f32 centre, Vek::Point2D_f32 dir,
-                    s32 rescale = -100) { SummonRing(type, count, radius, owned ? caster : nullptr, rescale, link, centre, dir); };
+                    s32 rescale = -100) {
+        SummonRing(type, count, radius, owned ? caster : nullptr, rescale, link, centre, dir);
+    };
     auto ringList = [&](const std::vector<s32>& types, f32 radius, s32 rescale, Vek::Point2D_f32 dir) {
         SummonRingList(types, radius, nullptr, rescale, link, casterPos, dir);
     };
     auto needs = [&] { return caster != nullptr; };
     switch (skill) {
-        case 0: if (caster) caster->PushAIController(new KryAIStationaryAttack(1)); break;
-        case 1: if (caster) caster->PushAIController(new KryAIStationaryAttack(0)); break;
-        case 46: if (caster) caster->PushAIController(new KryAIStationaryAttack(2)); break;
+        case 0:
+            if (caster) caster->PushAIController(new KryAIStationaryAttack(1));
+            break;
+        case 1:
+            if (caster) caster->PushAIController(new KryAIStationaryAttack(0));
+            break;
+        case 46:
+            if (caster) caster->PushAIController(new KryAIStationaryAttack(2));
+            break;
         case 2:
         case 3:
-        case 4: if (needs()) ElementTeleport(caster, u8(skill - 1)); break;
+        case 4:
+            if (needs()) ElementTeleport(caster, u8(skill - 1));
+            break;
         case 5:
-        case 9: if (needs()) BoneShield(dungeon, caster, skill == 9); break;
+        case 9:
+            if (needs()) BoneShield(dungeon, caster, skill == 9);
+            break;
         case 6:
             if (needs() && caster->m_HierInst) {
                 caster->CallExplodePoison(dungeon, 3, 0.1f, 0.2f, Var0(6));
@@ -431,35 +469,73 @@ void KryMonsterCastingObj::ExecuteSkill(u8 skill, KryDungeonBase* dungeon, f32 d
             break;
         case 10:
         case 11:
-        case 12: if (needs()) HealSkill(dungeon, caster, skill); break;
+        case 12:
+            if (needs()) HealSkill(dungeon, caster, skill);
+            break;
         case 17:
         case 65:
             if (needs()) caster->PushAIController(new KryAISpiderSpit(5.0f, s32(SkillVar(skill + 1u, in.m_KC))));
             break;
-        case 18: if (needs()) SparkSummon(102, 150, 4, nullptr, -100, casterPos); break;
-        case 19: if (needs()) PimpRain(dungeon); break;
-        case 20: if (needs()) SparkSummon(602, 150, 4, nullptr, -100, casterPos); break;
-        case 21: if (needs()) ring(412, 1, 160, true, casterPos, toward); break;
-        case 61: if (needs()) ring(409, 1, 160, true, casterPos, toward); break;
-        case 22: if (needs()) ring(106, in.m_S == 4 ? 4 : 2, 200, true, casterPos, away); break;
-        case 23: if (needs()) ring(401, 4, 200, false, casterPos, away); break;
-        case 24: if (needs()) SparkSummon(401, 200, 4, nullptr, -100, playerPos); break;
+        case 18:
+            if (needs()) SparkSummon(102, 150, 4, nullptr, -100, casterPos);
+            break;
+        case 19:
+            if (needs()) PimpRain(dungeon);
+            break;
+        case 20:
+            if (needs()) SparkSummon(602, 150, 4, nullptr, -100, casterPos);
+            break;
+        case 21:
+            if (needs()) ring(412, 1, 160, true, casterPos, toward);
+            break;
+        case 61:
+            if (needs()) ring(409, 1, 160, true, casterPos, toward);
+            break;
+        case 22:
+            if (needs()) ring(106, in.m_S == 4 ? 4 : 2, 200, true, casterPos, away);
+            break;
+        case 23:
+            if (needs()) ring(401, 4, 200, false, casterPos, away);
+            break;
+        case 24:
+            if (needs()) SparkSummon(401, 200, 4, nullptr, -100, playerPos);
+            break;
         case 25:
         case 26:
             if (needs())
                 KryMonsterLevel::ThrowSpores(dungeon, caster, skill == 25 ? 3 : 6, 0, caster->m_X + dx,
                                              caster->m_Y + dy, 0, link);
             break;
-        case 27: if (needs()) ring(604, 4, 150, false, casterPos, toward); break;
-        case 28: if (needs()) SparkSummon(604, 300, 1, nullptr, -100, casterPos); break;
-        case 29: if (needs()) SparkSummon(604, 300, 2, nullptr, -100, casterPos); break;
-        case 30: if (caster) caster->PushAIController(new KryAITeleport(1.0f)); break;
-        case 31: if (needs()) TeleportOthers(dungeon, caster, dx, dy); break;
-        case 33: if (needs()) TurnOthersPoisonous(dungeon, caster); break;
-        case 39: case 40: case 41: case 42: case 43: case 44:
+        case 27:
+            if (needs()) ring(604, 4, 150, false, casterPos, toward);
+            break;
+        case 28:
+            if (needs()) SparkSummon(604, 300, 1, nullptr, -100, casterPos);
+            break;
+        case 29:
+            if (needs()) SparkSummon(604, 300, 2, nullptr, -100, casterPos);
+            break;
+        case 30:
+            if (caster) caster->PushAIController(new KryAITeleport(1.0f));
+            break;
+        case 31:
+            if (needs()) TeleportOthers(dungeon, caster, dx, dy);
+            break;
+        case 33:
+            if (needs()) TurnOthersPoisonous(dungeon, caster);
+            break;
+        case 39:
+        case 40:
+        case 41:
+        case 42:
+        case 43:
+        case 44:
             if (needs()) ElementWave(dungeon, caster, skill);
             break;
-        case 34: case 35: case 36: case 37:
+        case 34:
+        case 35:
+        case 36:
+        case 37:
             if (needs()) {
                 std::vector<u32> picked;
                 KryMonsterLevel::PickRandomTypes(dungeon, 4.0f, 3, true, picked);
@@ -471,11 +547,21 @@ void KryMonsterCastingObj::ExecuteSkill(u8 skill, KryDungeonBase* dungeon, f32 d
                 SummonRingList(types, 250.0f, skill >= 36 ? caster : nullptr, -100, link, centre, dir);
             }
             break;
-        case 47: if (needs()) SparkSummon(701, 300, 4, nullptr, -100, casterPos); break;
-        case 48: if (needs()) ring(701, 5, 300, true, casterPos, toward); break;
-        case 49: if (needs()) ring(601, 4, 200, true, playerPos, toward); break;
-        case 50: if (needs()) ring(610, 2, 200, true, casterPos, toward); break;
-        case 51: if (needs()) ring(305, 2, 200, true, casterPos, toward); break;
+        case 47:
+            if (needs()) SparkSummon(701, 300, 4, nullptr, -100, casterPos);
+            break;
+        case 48:
+            if (needs()) ring(701, 5, 300, true, casterPos, toward);
+            break;
+        case 49:
+            if (needs()) ring(601, 4, 200, true, playerPos, toward);
+            break;
+        case 50:
+            if (needs()) ring(610, 2, 200, true, casterPos, toward);
+            break;
+        case 51:
+            if (needs()) ring(305, 2, 200, true, casterPos, toward);
+            break;
         case 52:
             if (needs()) {
                 ring(304, 2, 200, true, casterPos, toward);
@@ -485,35 +571,85 @@ void KryMonsterCastingObj::ExecuteSkill(u8 skill, KryDungeonBase* dungeon, f32 d
         case 53:
             if (needs()) {
                 ring(201, 2, 200, true, casterPos, toward);
-                ring(205 + s32(Vek::GetRandomEngine().NextBelow(3)), 2, 200, true, casterPos, {-toward.m_Y, toward.m_X});
+                ring(205 + s32(Vek::GetRandomEngine().NextBelow(3)), 2, 200, true, casterPos,
+                     {-toward.m_Y, toward.m_X});
             }
             break;
-        case 54: if (needs()) ring(703, 2, 200, true, casterPos, toward); break;
-        case 55: if (needs()) ring(610, 3, 200, true, casterPos, toward); break;
-        case 56: if (needs()) ring(404, 3, 200, true, casterPos, toward); break;
-        case 57: if (needs()) ring(606, 4, 200, true, casterPos, toward); break;
-        case 58: if (needs()) ring(413, 3, 200, true, casterPos, toward); break;
-        case 59: if (needs()) ring(502, 4, 300, true, playerPos, toward); break;
-        case 60: if (needs()) ring(403, 4, 200, false, casterPos, away); break;
-        case 62: if (needs()) ring(406, in.m_S == 4 ? 4 : 2, 200, true, casterPos, away); break;
-        case 63: if (needs()) ring(601, 2, 250, false, casterPos, toward); break;
-        case 64: if (needs()) SparkSummon(301, 150, 3, nullptr, -100, casterPos); break;
-        case 66: if (needs()) ring(406, u32(in.m_S) + 2, 200, false, casterPos, away); break;
-        case 67: if (needs()) ringList({403, 406, 406, 403}, 200, 12, away); break;
-        case 68: if (needs()) ring(111, 3, 200, true, casterPos, away); break;
-        case 69: if (needs()) ring(705, 3, 200, true, casterPos, away); break;
-        case 70: if (needs()) ringList({613, 613, 109, 109}, 300, -100, away); break;
+        case 54:
+            if (needs()) ring(703, 2, 200, true, casterPos, toward);
+            break;
+        case 55:
+            if (needs()) ring(610, 3, 200, true, casterPos, toward);
+            break;
+        case 56:
+            if (needs()) ring(404, 3, 200, true, casterPos, toward);
+            break;
+        case 57:
+            if (needs()) ring(606, 4, 200, true, casterPos, toward);
+            break;
+        case 58:
+            if (needs()) ring(413, 3, 200, true, casterPos, toward);
+            break;
+        case 59:
+            if (needs()) ring(502, 4, 300, true, playerPos, toward);
+            break;
+        case 60:
+            if (needs()) ring(403, 4, 200, false, casterPos, away);
+            break;
+        case 62:
+            if (needs()) ring(406, in.m_S == 4 ? 4 : 2, 200, true, casterPos, away);
+            break;
+        case 63:
+            if (needs()) ring(601, 2, 250, false, casterPos, toward);
+            break;
+        case 64:
+            if (needs()) SparkSummon(301, 150, 3, nullptr, -100, casterPos);
+            break;
+        case 66:
+            if (needs()) ring(406, u32(in.m_S) + 2, 200, false, casterPos, away);
+            break;
+        case 67:
+            if (needs()) ringList({403, 406, 406, 403}, 200, 12, away);
+            break;
+        case 68:
+            if (needs()) ring(111, 3, 200, true, casterPos, away);
+            break;
+        case 69:
+            if (needs()) ring(705, 3, 200, true, casterPos, away);
+            break;
+        case 70:
+            if (needs()) ringList({613, 613, 109, 109}, 300, -100, away);
+            break;
         case 71: break;
-        case 73: if (needs()) ring(706, 1, 300, true, casterPos, toward); break;
-        case 74: if (needs()) ringList({413, 102, 102, 413}, 200, 26, away); break;
-        case 75: case 76: case 77: case 78:
+        case 73:
+            if (needs()) ring(706, 1, 300, true, casterPos, toward);
+            break;
+        case 74:
+            if (needs()) ringList({413, 102, 102, 413}, 200, 26, away);
+            break;
+        case 75:
+        case 76:
+        case 77:
+        case 78:
             if (needs()) ArchdemonWave(dungeon, caster, skill, dx, dy);
             break;
-        case 13: case 45: case 80: if (needs()) FallingRock(dungeon, caster, skill); break;
+        case 13:
+        case 45:
+        case 80:
+            if (needs()) FallingRock(dungeon, caster, skill);
+            break;
         case 38: Carrot(dungeon, caster); break;
-        case 72: if (needs()) ManaBurn(dungeon, dx, dy); break;
-        case 79: if (needs()) Cleansweep(dungeon, caster); break;
-        case 14: case 15: case 16: if (needs()) RockSlide(dungeon, caster, skill); break;
+        case 72:
+            if (needs()) ManaBurn(dungeon, dx, dy);
+            break;
+        case 79:
+            if (needs()) Cleansweep(dungeon, caster);
+            break;
+        case 14:
+        case 15:
+        case 16:
+            if (needs()) RockSlide(dungeon, caster, skill);
+            break;
         default: Vek::Log(Vek::kLogError, "Skill %d logic not implemented", s32(skill)); break;
     }
 }
@@ -627,13 +763,14 @@ void KryMonsterCastingObj::FallingRock(KryDungeonBase* dungeon, KryMonsterObj* c
     KryPlayerObj* player = KryMonsterLevel::Player(dungeon);
     const u8 damage = CritDamage(caster);
     if (skill == BMS_METEOR) {
-        DropRock(dungeon, 1.0f, 1, damage, 1, player->GetPos(), "KryMonsterCastingObj::ExecuteSkill BMS_METEOR", nullptr);
+        DropRock(dungeon, 1.0f, 1, damage, 1, player->GetPos(), "KryMonsterCastingObj::ExecuteSkill BMS_METEOR",
+                 nullptr);
     } else {
         const u32 n = skill == BMS_ARCHMETEOR ? 1u : u32(std::max(0.0f, SkillVar(u32(skill) + 1, 2)));
         for (u32 i = 0; i < n; ++i) {
             const f32 delay = skill == BMS_ARCHMETEOR ? 1.0f : f32(i) * 1.5f;
-            DropRock(dungeon, delay, 1, damage, 4, player->GetPos(), "KryMonsterCastingObj::ExecuteSkill BMS_ARCHMETEOR",
-                     player);
+            DropRock(dungeon, delay, 1, damage, 4, player->GetPos(),
+                     "KryMonsterCastingObj::ExecuteSkill BMS_ARCHMETEOR", player);
         }
     }
     const Vek::Point2D_f32 camera = CameraPoint(dungeon);
@@ -702,9 +839,8 @@ void KryMonsterCastingObj::ManaBurn(KryDungeonBase* dungeon, f32 dx, f32 dy) {
     const bool orb = hooks.m_GetManaOrbPos && hooks.m_GetManaOrbPos(mx, my);
     Vek::AppObject* layer = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
     if (orb && layer) {
-        Vek::RefPtr<Vek::VekLightningFX> bolt(new Vek::VekLightningFX("mana_burn_lightning", "Mana Burn", p.m_X, p.m_Y,
-                                                                      (mx + p.m_X) / 2, (my + p.m_Y) / 2 - 200.0f,
-                                                                      mx, my));
+        Vek::RefPtr<Vek::VekLightningFX> bolt(new Vek::VekLightningFX(
+            "mana_burn_lightning", "Mana Burn", p.m_X, p.m_Y, (mx + p.m_X) / 2, (my + p.m_Y) / 2 - 200.0f, mx, my));
         bolt->m_RemoveWhenFaded = true;
         layer->InsertObject(bolt.Get());
         m_AttachedEffect = bolt.Get();
@@ -718,8 +854,8 @@ void KryMonsterCastingObj::ManaBurn(KryDungeonBase* dungeon, f32 dx, f32 dy) {
     }
     if (hooks.m_FlashManaOrb) hooks.m_FlashManaOrb(1.0f);
     if (orb && layer) {
-        Vek::RefPtr<Vek::EffectInstObj> fx(
-            Vek::EffectManager::Get()->CreateObjInstance("effects\\mana_burn_fx.vek", "mana_burn_fx", mx, my, 0, true, false));
+        Vek::RefPtr<Vek::EffectInstObj> fx(Vek::EffectManager::Get()->CreateObjInstance(
+            "effects\\mana_burn_fx.vek", "mana_burn_fx", mx, my, 0, true, false));
         if (fx) layer->InsertObject(fx.Get());
     }
 }
@@ -741,6 +877,7 @@ void KryMonsterCastingObj::PimpRain(KryDungeonBase* dungeon) {
     rain->Setup(600.0f, 10.0f, camera, 102, 1, 20);
     rain->m_Target = KryMonsterLevel::Player(dungeon);
     dungeon->AddObject(rain.Get(), false);
+    if (auto darken = KryGetMonsterHooks().m_StartDarkness) darken(dungeon);
     dungeon->PlayDungSoundByName("sound_kry\\dung_thunder.ogg", 0, camera.m_X, camera.m_Y, 1.0f, 1.0f);
 }
 
@@ -827,7 +964,7 @@ void KryMonsterCastingObj::ArchdemonWave(KryDungeonBase* dungeon, KryMonsterObj*
             if (in.m_D == 5) extra = {{101, 20, 650, 680, 8}, {110, 35, 650, 680, 4}};
             break;
         case 77:
-            circles = {{301, 2, 650, 651, 4}, {705, 32, 650, 651, 4}, {405, 9, 550, 551, 8},
+            circles = {{301, 2, 650, 651, 4},  {705, 32, 650, 651, 4}, {405, 9, 550, 551, 8},
                        {302, 13, 650, 651, 8}, {306, 23, 650, 651, 4}, {405, 13, 650, 651, 4}};
             if (in.m_D == 2) extra = {{405, 13, 650, 651, 4}};
             if (in.m_D == 3) extra = {{405, 13, 650, 651, 6}};

@@ -21,6 +21,7 @@
 #include "game/creatures/movers/color_movers.h"
 #include "game/creatures/movers/jitter_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/objects/kry_level_objects.h"
 
@@ -295,13 +296,31 @@ void KryMonsterObj::FireExplosion(u8 size) {
 // ---- targets, wander, type change ----------------------------------------------------
 
 KryDungObj* KryMonsterObj::FindTarget(KryDungeonBase* dungeon, f32& distSq, f32& range) {
-    // The companion golem and the rogue's decoys are targets as well once
-    // they are there; for now the hero is the only one.
+    // The hero (range 500) and the nearest of the rogue's decoys (750); the
+    // nearer wins, the hero on a tie.
+    KryDungObj* best = nullptr;
     KryPlayerObj* player = KryMonsterLevel::Player(dungeon);
-    if (!player || player->m_HiddenByDecoy) return nullptr;
-    distSq = DistSq(this, player);
-    range = 500.0f;
-    return player;
+    if (player && !player->m_HiddenByDecoy) {
+        best = player;
+        distSq = DistSq(this, player);
+        range = 500.0f;
+    }
+    if (auto decoys = KryGetDungeonHooks().m_GetDecoys) {
+        std::vector<KryDungObj*> list;
+        decoys(list);
+        KryDungObj* nearest = nullptr;
+        f32 nearestSq = 0;
+        for (KryDungObj* d : list) {
+            const f32 dd = DistSq(this, d);
+            if (!nearest || dd < nearestSq) nearest = d, nearestSq = dd;
+        }
+        if (nearest && (!best || nearestSq < distSq)) {
+            best = nearest;
+            distSq = nearestSq;
+            range = 750.0f;
+        }
+    }
+    return best;
 }
 
 bool KryMonsterObj::TryWander() {
@@ -322,6 +341,7 @@ void KryMonsterObj::ChangeType() {
     if (id == 0) return;
     const u8 stages = m_BossData ? u8(std::min<size_t>(m_BossData->m_Stages.size(), 255)) : 0;
     m_TypeData = KryMonsterTypeData::Get(s16(id), stages, -100);
+    OnTypeDataChanged();
 }
 
 // ---- idle decisions ------------------------------------------------------------------

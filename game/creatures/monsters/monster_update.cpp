@@ -223,6 +223,8 @@ s32 KryMonsterObj::UpdateMonster(f32 dt, KryDungeonBase* dungeon) {
 
     UpdatePoison(dungeon, st);
     if (m_StepTimer > 0) m_StepTimer = std::max(0.0f, m_StepTimer - st);
+    // The pause after a volley of attacks runs out in the same time.
+    if (m_ReloadTimer > 0) m_ReloadTimer = std::max(0.0f, m_ReloadTimer - st);
     if (m_SkillCooldown > 0 && (m_State == DMS_IDLE || m_State == DMS_MOVE_TO_DEST || m_State == DMS_ATTACK))
         m_SkillCooldown = std::max(0.0f, m_SkillCooldown - st);
     if ((m_Status & kMnstAura) && m_AuraFade <= 1.0f)
@@ -468,27 +470,59 @@ void KryMonsterObj::SetDestination(f32 x, f32 y) {
 
 // ---- drawing ------------------------------------------------------------------
 
+namespace {
+
+// Where the body is drawn: its drawn position, raised by a throw.
+Vek::Point2D_f32 BodyPosition(KryMonsterObj* m, KryDungeonBase* dungeon) {
+    const Vek::Point2D_f32 drawn = m->GetRenderPos();
+    f32 y = drawn.m_Y / VerticalScale(dungeon);
+    if (auto* thrower = Vek::VekCast<KryThrowControlBaseObj>(m->m_ThrowControl.Get())) y -= thrower->GetHeight();
+    return {drawn.m_X, y};
+}
+
+// The monster's scale about its drawn position, for the body's draws.
+struct BodyScale {
+    BodyScale(f32 scale, f32 x, f32 y) : m_Scaled(scale != 1.0f) {
+        if (!m_Scaled) return;
+        m_Saved = Vek::Graphics::GetTransform();
+        Vek::Graphics::TranslateTransform(-x, -y);
+        Vek::Graphics::ScaleTransform(scale, scale);
+        Vek::Graphics::TranslateTransform(x, y);
+    }
+    ~BodyScale() {
+        if (m_Scaled) Vek::Graphics::SetTransform(m_Saved);
+    }
+    bool m_Scaled;
+    GfxMatrix m_Saved;
+};
+
+}  // namespace
+
+bool KryMonsterObj::HasFigure() { return m_State != DMS_HIDDEN && m_HierInst && m_Alpha > 0 && !IsDead(); }
+
+void KryMonsterObj::RenderFigure(VekTime dt, KryDungeonBase* dungeon) {
+    if (!HasFigure()) return;
+    const Vek::Point2D_f32 at = BodyPosition(this, dungeon);
+    const BodyScale scale(m_Scale, at.m_X, at.m_Y);
+    const u32 alpha = u32(std::clamp(m_Alpha, 0.0f, 1.0f) * 255.0f);
+    const u32 g = Kry::EaseInOutQuadByte(&m_Activation);
+    m_HierInst->Render(dt, 0, Vek::Color(alpha << 24 | 0xFFFFFFu), false, 1, at.m_X, at.m_Y);
+    m_HierInst->Render(dt, 1, Vek::Color(alpha << 24 | g << 16 | g << 8 | g), false, 1, at.m_X, at.m_Y);
+}
+
 void KryMonsterObj::Render(VekTime dt, KryDungeonBase* dungeon) {
     if (m_State == DMS_HIDDEN) return;
-    const f32 vs = VerticalScale(dungeon);
-    const f32 x = m_DrawnX;
-    f32 y = m_DrawnY / vs;
-    if (auto* thrower = Vek::VekCast<KryThrowControlBaseObj>(m_ThrowControl.Get())) y -= thrower->GetHeight();
+    const Vek::Point2D_f32 at = BodyPosition(this, dungeon);
+    const f32 x = at.m_X, y = at.m_Y;
     if (m_HierInst) {
-        const bool scaled = m_Scale != 1.0f;
-        GfxMatrix saved;
-        if (scaled) {
-            saved = Vek::Graphics::GetTransform();
-            Vek::Graphics::TranslateTransform(-x, -y);
-            Vek::Graphics::ScaleTransform(m_Scale, m_Scale);
-            Vek::Graphics::TranslateTransform(x, y);
-        }
+        const BodyScale scale(m_Scale, x, y);
         const u8 alpha = u8(std::clamp(m_Alpha, 0.0f, 1.0f) * 255.0f);
         m_HierInst->Render(dt, 0, Vek::Color(u32(alpha) << 24 | 0xFFFFFFu), false, 1, x, y);
         // The elemental aura ring.
         const u8 element = m_TypeData ? m_TypeData->GetAttackElement() : 0;
         if (m_AuraFade > 0 && element != 0 && dungeon && dungeon->m_GuiTexture) {
-            const u32 base = element == 1 ? 42 : element == 2 ? 58 : 50;
+            // The rings sit where the interface sheet's frame pieces leave room.
+            const u32 base = element == 1 ? 1200 : element == 2 ? 1216 : 1208;
             for (u32 i = 0; i < 8; ++i) {
                 const f32 s = EaseOutBack(std::min(1.0f, 1.8f * m_AuraFade - 0.1f * f32(i)));
                 if (s <= 0) continue;
@@ -514,7 +548,6 @@ void KryMonsterObj::Render(VekTime dt, KryDungeonBase* dungeon) {
         }
         const u8 g = Kry::EaseInOutQuadByte(&m_Activation);
         m_HierInst->Render(dt, 1, Vek::Color(u32(alpha) << 24 | u32(g) << 16 | u32(g) << 8 | g), false, 1, x, y);
-        if (scaled) Vek::Graphics::SetTransform(saved);
     }
     if (!IsDead()) {
         KryMonsterHooks& hooks = KryGetMonsterHooks();

@@ -2,6 +2,7 @@
 
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_game.h"
 
 #include <algorithm>
 #include <string>
@@ -88,7 +89,22 @@ GameContext CurrentGame() {
     if (g_ContextSource) return g_ContextSource();
     GameContext ctx;
     ctx.m_PlayerLevelOnStart = HeroLevel();
-    if (KryCharacter* c = Character()) ctx.m_ModBefore = c->GetTotalMod();
+    KryCharacter* c = Character();
+    KryFlexiGame* game = c ? c->GetOpenGame() : nullptr;
+    if (!game) {
+        if (c) ctx.m_ModBefore = c->GetTotalMod();
+        return ctx;
+    }
+    ctx.m_Open = true;
+    if (game->m_PlayerLevelOnStart > 0) ctx.m_PlayerLevelOnStart = game->m_PlayerLevelOnStart;
+    // The game's difficulty is its freeplay level (0 in the campaign).
+    ctx.m_FreeplayLevel = game->m_FreeplayLevel;
+    ctx.m_Difficulty = game->m_FreeplayLevel;
+    ctx.m_QuestLevel = game->GetQuestLevel();
+    ctx.m_TypeByte = game->m_TilesetByte;
+    ctx.m_CurrentMod = c->GetModAtCurrentLevel();
+    ctx.m_ModBefore = c->GetModBeforeGame(game);
+    ctx.m_WideBosses = game->m_Flags[kWideBossesFlag];
     return ctx;
 }
 

@@ -41,9 +41,8 @@ Vek::DataMatrix* MonstersTable();
 Vek::DataMatrix* BossesTable();
 Vek::DataMatrix* CardsTable();
 
-// The open game of the current character as the monsters read it. Until the
-// generated games are there a character has none: player level on start is
-// the hero's level, freeplay and quest level 0.
+// The open game of the current character as the monsters read it. Without
+// one, player level on start is the hero's level, freeplay and quest level 0.
 struct GameContext {
     bool m_Open = false;
     u8 m_PlayerLevelOnStart = 1;
@@ -59,6 +58,8 @@ struct GameContext {
     bool m_WideBosses = false;
 };
 GameContext CurrentGame();
+// Which of the game's three saved flags widens boss picking.
+constexpr u32 kWideBossesFlag = 2;
 // Replaces what CurrentGame answers (tests, and the game structures once
 // they set it); null goes back to the default.
 void SetGameContextSource(GameContext (*source)());

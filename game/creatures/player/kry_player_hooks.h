@@ -37,6 +37,8 @@ struct KryPlayerHooks {
     void (*m_ArrowLegend)(KryPlayerObj* player, f32 power, s32 count, s32 grade, s32 kind, f32 x, f32 y) = nullptr;
     // A cluster controller at the point, collecting its targets within 500.
     void (*m_Cluster)(KryDungeonBase* dungeon, f32 x, f32 y) = nullptr;
+    // A critical hit knocks the mouse pointer along the hit's direction.
+    void (*m_KnockCursor)(KryDungeonBase* dungeon, KryDungObj* hero, f32 dirX, f32 dirY) = nullptr;
     // Pushes the pad cursor by an offset over a time.
     void (*m_PushCursor)(KryDungeonBase* dungeon, f32 dx, f32 dy, f32 time) = nullptr;
     // A chain lightning of three hops from the point in the direction.
@@ -81,13 +83,14 @@ struct KryPlayerHooks {
     // The tutorial of the id (when not seen), now or after a delay.
     void (*m_ShowTutorial)(u32 id) = nullptr;
     void (*m_ShowTutorialDelayed)(u32 id, f32 delay) = nullptr;
-    // The stun overlay with its stars; its stars stop.
-    void (*m_ShowStunStars)(s32 stars) = nullptr;
-    void (*m_StopStunStars)() = nullptr;
     // The lower bar's hurt flash.
     void (*m_HurtFlash)(f32 seconds) = nullptr;
     // The lower bar's death animation toward the screen point.
     void (*m_LowerBarDeathAnimation)(f32 x, f32 y) = nullptr;
+    // The death rage: its notification is queued, the lower bar's death-rage
+    // orb bursts.
+    void (*m_AddDeathRageNotification)() = nullptr;
+    void (*m_PlayDeathRageDischarge)() = nullptr;
     // The HUD layer's gold spill from the screen point with the four pairs;
     // false without the layer.
     bool (*m_StartGoldSpill)(f32 x, f32 y, const f32 pairs[8]) = nullptr;

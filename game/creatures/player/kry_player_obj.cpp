@@ -12,6 +12,7 @@
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/particles/particle_io.h"
 #include "game/app/character/kry_character.h"
+#include "game/creatures/monsters/kry_monster_ai.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/movers/appear_movers.h"
 #include "game/creatures/movers/color_movers.h"
@@ -160,6 +161,12 @@ void KryPlayerObj::Update(VekTime dt, KryDungeonBase* dungeon, int) {
     if (m_PendingDeath && level && !level->m_Paused) {
         m_PendingDeath = false;
         DieNow(dungeon, m_PendingKiller);
+    }
+    if (m_DeadOnStart && dungeon && !dungeon->m_CinematicMode) {
+        m_DeadOnStart = false;
+        Vek::Log(Vek::kLogInfo, "KryPlayerObj -> the hero began the level dead");
+        const KryPlayerHooks& death = KryGetPlayerHooks();
+        ShowDeathScreen(VekString(), death.m_CloseGameOnDeath && death.m_CloseGameOnDeath(), false);
     }
 
     // 1. Hold position refreshes the cursor.
@@ -375,11 +382,7 @@ void KryPlayerObj::Render(VekTime dt, KryDungeonBase* dungeon) {
                         m_PathMarkerAlpha, 0, Vek::Color(0xFFFFFFFFu).ScaleAlpha(m_PathMarkerAlpha));
     }
     if (m_State == kStateDead) return;
-    f32 y = m_DrawnY / vs;
-    if (KryDungObj* ctrl = m_ThrowCtrl.Get())
-        if (auto* throwCtrl = Vek::VekCast<KryThrowControlBaseObj>(ctrl)) y -= throwCtrl->GetHeight();
-    m_HierInst->Render(dt, 0, Vek::Color(0xffffffffu), false, 1, m_DrawnX, y);
-    m_HierInst->Render(dt, 1, Vek::Color(0xffffffffu), false, 1, m_DrawnX, y);
+    RenderFigure(dt, dungeon);
     if (m_PortalCastTime > 0) DrawPortalCastBar(dungeon);
     // The divine shield's bubble.
     KryCharacter* ch = Character();
@@ -410,6 +413,17 @@ void KryPlayerObj::Render(VekTime dt, KryDungeonBase* dungeon) {
         stun->Render(dt, dungeon);
         Vek::Graphics::SetBlendMode(1);
     }
+}
+
+bool KryPlayerObj::HasFigure() { return m_AppearDelay >= 999999.0f && m_HierInst && m_State != kStateDead; }
+
+void KryPlayerObj::RenderFigure(VekTime dt, KryDungeonBase* dungeon) {
+    if (!HasFigure() || !dungeon) return;
+    f32 y = m_DrawnY / dungeon->m_VerticalScale;
+    if (KryDungObj* ctrl = m_ThrowCtrl.Get())
+        if (auto* throwCtrl = Vek::VekCast<KryThrowControlBaseObj>(ctrl)) y -= throwCtrl->GetHeight();
+    m_HierInst->Render(dt, 0, Vek::Color(0xffffffffu), false, 1, m_DrawnX, y);
+    m_HierInst->Render(dt, 1, Vek::Color(0xffffffffu), false, 1, m_DrawnX, y);
 }
 
 // ---- state operations -----------------------------------------------------------
@@ -445,7 +459,7 @@ bool KryPlayerObj::SetState(f32 blend, u16 state) {
             if (ch && ch->m_PoisonTimer > 0) ch->SetPoisonTime(0.01f);
             SetFrozen(nullptr, false);
             SetSlowed(nullptr, false);
-            if (auto stop = KryGetPlayerHooks().m_StopStunStars) stop();
+            KryStunLayer::CatchAll();
             if (ch) ch->m_BurnTimer = 0.01f;
             m_SequenceTime = 0;
             SetWalkAnimation(blend, false);
@@ -521,6 +535,15 @@ void KryPlayerObj::RequestLevelUp() {
     if (m_QueuedState == kStateLevelUp) return;
     m_QueuedState = kStateLevelUp;
     m_QueuedObj.Reset();
+}
+
+void KryPlayerObj::ReloadAppearance() {
+    KryCharacter* ch = Character();
+    if (!ch || !m_HierInst || !m_HierInst->GetHierarchy()) return;
+    if (m_State == kStateLevelUp || m_QueuedState == kStateLevelUp) return;
+    const VekString file = ch->GetAppearanceFile();
+    if (file == m_HierInst->GetHierarchy()->GetName()) return;
+    SetHierarchy(file.c_str(), m_HierInst->GetCurrentDir());
 }
 
 bool KryPlayerObj::ReplaceHierarchyInstance(Vek::HierHierarchyInstance* instance) {
@@ -669,6 +692,13 @@ bool KryPlayerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dunge
     io.F32(m_SequenceTime).F32(m_AppearDelay).S32(m_MoveNode);
     if (!io.Ok()) return false;
     if (io.Loading()) {
+        // A time no play makes (an endless slow, say) would never run out.
+        for (f32 t : {m_EdgeFraction, m_ActionTime, m_SlowTime, m_PortalCastTime, m_PortalCastElapsed, m_ChargeValue,
+                      m_SequenceTime, m_AppearDelay})
+            if (!KryIsSavedFloat(t)) {
+                Vek::Log(Vek::kLogError, "KryPlayerObj::Serialize -> a saved time out of range (%g)", f64(t));
+                return false;
+            }
         // A state from a damaged file stands.
         m_State = state <= kStateDeathRage ? state : u16(kStateStanding);
         if (m_Action > kActionTeleport) m_Action = kActionAttack;
@@ -694,18 +724,15 @@ void KryPlayerObj::OnLoaded(KryDungeonBase* dungeon) {
     }
     if (m_State == kStateStunned) {
         if (auto* stun = Vek::VekCast<KryStunObj>(m_Stun.Get())) {
-            if (auto show = KryGetPlayerHooks().m_ShowStunStars) show(s32(-stun->m_Remaining));
+            KryStunLayer::Show(u32(std::max(0.0f, -stun->m_Remaining)));
         } else {
             // The stun object did not come back: nothing would end the stun.
             m_State = kStateStanding;
         }
     }
-    // The rage's controller is not kept with the level: a hero saved in its
-    // death rage stands again.
-    if (m_State == kStateDeathRage) {
-        m_State = kStateStanding;
-        Vek::Log(Vek::kLogInfo, "Fixing saved death rage");
-    }
+    // A hero saved in her death rage stays in it only while its controller
+    // came back with the level (it links itself to her as it is read); her
+    // state's update stands her again once it is gone.
     if (m_State == kStateActing && m_Action == kActionTownPortal && m_PortalCastTime < 0) {
         // The portal was cast: the hero went with it.
         m_State = kStateStanding;
@@ -713,6 +740,15 @@ void KryPlayerObj::OnLoaded(KryDungeonBase* dungeon) {
 }
 
 void KryPlayerObj::NotifyStartGame(KryDungeonBase* dungeon) {
+    // A hero at no health takes the death's way on at the first frame, never
+    // stands in a level he cannot leave; one saved dead whom the way on has
+    // healed stands again.
+    if (const KryCharacter* ch = Character(); ch && ch->m_HitPoints == 0) {
+        m_State = kStateDead;
+        m_DeadOnStart = true;
+        return;
+    }
+    if (m_State == kStateDead) m_State = kStateStanding;
     if (!KryDungeon::s_LevelWasLoaded || m_State != kStateActing || m_ActionObj.Get()) return;
     if (m_Action == kActionDoor)
         m_ActionObj.Reset(FindNearestDoor(dungeon, 350.0f, m_X, m_Y));

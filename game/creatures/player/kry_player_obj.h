@@ -66,6 +66,8 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     // The level updates the hero itself (Update below); the grid's call does nothing.
     void Update(VekTime dt, KryDungeonBase* dungeon) override {}
     void Render(VekTime dt, KryDungeonBase* dungeon) override;
+    bool HasFigure() override;
+    void RenderFigure(VekTime dt, KryDungeonBase* dungeon) override;
     void RenderGround(VekTime dt, KryDungeonBase* dungeon) override;
     void NotifyStartGame(KryDungeonBase* dungeon) override;
     s32 OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon) override;
@@ -100,6 +102,13 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     bool GetLinkedProgress(f32&, f32&) const override { return false; }
     void ChooseAttackLook() override { ChooseAttackLook(m_Target.Get()); }
     KryDungObj* GetActionObject() const override { return m_ActionObj.Get(); }
+    void TurnTo(u8 direction) override { SetDirection(direction); }
+    u16 GetActionKind() const override { return m_Action; }
+    void StandStill(f32) override {
+        if (m_State == kStateWalking) StopWalk();
+    }
+    void ClearPendingClick() override { m_AttackHeld = false; }
+    u8 GetAttackElement() const override { return m_AttackLook == 1 || m_AttackLook == 2 ? m_AttackLook : 0; }
 
     // ---- object, state and update (kry_player_obj.cpp) ----------------------
     // The per-frame update; the level calls it with its time step.
@@ -113,6 +122,9 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     // Above 15 (-1 among them) only stops a walk.
     void SetDirection(s32 direction);
     void RequestLevelUp();
+    // The body of the character's rank, when it changed; the level-up state
+    // swaps it itself (and this follows once it has ended).
+    void ReloadAppearance();
     // Takes the instance (ownership passes); false without one.
     bool ReplaceHierarchyInstance(Vek::HierHierarchyInstance* instance);
     bool IsNotInvisible() const;
@@ -143,6 +155,12 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     void ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool repeat, bool silent);
     void UpdateState_Action(KryDungeonBase* dungeon, f32 dt);
     void SwingOverShieldedMonster(KryDungeonBase* dungeon, KryDungObj* monster, bool repeat, s32 eventKind);
+    // A monster acted on from beyond reach: the hero walks toward it.
+    void StartApproach(KryDungObj* monster, KryDungeonBase* dungeon);
+    // The walk toward that monster: on again from a stop, and the act once
+    // it is in reach (true then); it ends when the monster dies or no way
+    // leads nearer.
+    bool UpdateApproach(KryDungeonBase* dungeon);
 
     // ---- damage and statuses (player_damage.cpp) -------------------------------
     // For any creature with the status slots (the hero and monsters).
@@ -227,6 +245,9 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     // State 6: the hero stands again once the rage's controller has gone.
     void UpdateDeathRage(KryDungeonBase* dungeon);
     void ShowDeathScreen(const VekString& killerText, bool final, bool keepSpill);
+    // Without a death screen to choose the way on, the death's transition
+    // starts at once.
+    void LeadOnWithoutDeathScreen(bool final);
     void CastTownPortal(KryDungeonBase* dungeon);
     // A death that came while the level was paused, handled once it is not.
     bool HasPendingDeath() const { return m_PendingDeath; }
@@ -273,6 +294,13 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     void AimMoveCards(Vek::Point2D_f32 point);
     f32 SearchNearestPathPoint(KryDungeonBase* dungeon, s32 from, s32 to, s32 depth, Vek::Point2D_f32 point,
                                Vek::Point2D_f32& nearest, s32 excluded, f32& length);
+    // The path point nearest to the point among all the hero can walk to;
+    // when it lies clearly nearer than nearSq (the squared distance the
+    // search near the hero reached), the route to it goes to m_Route and
+    // its first node is returned, else -1.
+    s32 RouteToward(KryDungeonBase* dungeon, Vek::Point2D_f32 point, f32 nearSq, Vek::Point2D_f32& goal);
+    // The node after the current one on m_Route, or -1.
+    s32 NextRouteNode() const;
     // The distance left over at a node without a single way on, else 0.
     f32 AdvanceAlongPath(f32 distance, KryDungeonBase* dungeon, bool* blocked, s32* lastNode, bool reveal,
                          bool collide);
@@ -396,6 +424,11 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     Vek::WeakPtr<KryDungObj> m_LevelUpCtrl;
     // The level-up controller was asked for in this level-up state.
     bool m_LevelUpStarted = false;
+    // The nodes of a walk routed over the path graph toward a point the
+    // search near the hero did not reach (the first step first), or empty.
+    std::vector<s32> m_Route;
+    // The monster being walked up to, or none.
+    Vek::WeakPtr<KryDungObj> m_Approach;
     // The fade mover of a door walk brings the hero in on the far side.
     bool m_DoorArrival = false;
     // The death rage's controller.
@@ -404,6 +437,8 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     bool m_HiddenByDecoy = false;
     // A death that came while the level was paused, and its killer text.
     bool m_PendingDeath = false;
+    // The level began with the hero dead: his death's way on comes next frame.
+    bool m_DeadOnStart = false;
     VekString m_PendingKiller;
 
     // The kill streak: per-second buckets of kills and the current bucket.

@@ -58,6 +58,7 @@ void KryPlayerObj::FadeThrough(KryDungObj* obj, KryDungeonBase* dungeon) {
 void KryPlayerObj::ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool repeat, bool silent) {
     if (!obj) return;
     if (TryStartKeyWalk(dungeon)) return;
+    if (m_Approach.Get() != obj) m_Approach.Reset();
     KryDungeon* level = Level(dungeon);
     const bool isMonster = KryAs<KryIMonster>(obj) != nullptr;
     if (isMonster && m_Target.Get() != obj) {
@@ -73,6 +74,12 @@ void KryPlayerObj::ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool re
             m_QueuedObj.Reset(obj);
         }
         if (!repeat && level) level->AdvanceAchievementSequence(eventKind);
+        return;
+    }
+    // Held on a monster being walked up to: the walk goes on.
+    if (!repeat && isMonster && m_Approach.Get() == obj && m_State == kStateWalking &&
+        DistSq(obj->m_X, obj->m_Y, m_X, m_Y) > kStrikeRangeSq) {
+        if (level) level->AdvanceAchievementSequence(eventKind);
         return;
     }
     SetState(0.2f, kStateActing);
@@ -107,6 +114,7 @@ void KryPlayerObj::ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool re
             if (DistSq(obj->m_X, obj->m_Y, m_X, m_Y) > kStrikeRangeSq) {
                 if (KryMonsterObj::GetHoverTarget() == monster) KryMonsterObj::SetHoverTarget(nullptr);
                 strike = false;
+                if (!repeat) StartApproach(obj, dungeon);
             }
         }
         if (strike && m_AttackCooldown <= 0) {
@@ -155,6 +163,35 @@ void KryPlayerObj::ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool re
         }
     }
     if (!repeat && level) level->AdvanceAchievementSequence(eventKind);
+}
+
+void KryPlayerObj::StartApproach(KryDungObj* monster, KryDungeonBase* dungeon) {
+    StopAction();
+    m_Approach.Reset(monster);
+    WalkToPoint(dungeon, {monster->m_X, monster->m_Y});
+    if (m_State != kStateWalking) m_Approach.Reset();
+}
+
+bool KryPlayerObj::UpdateApproach(KryDungeonBase* dungeon) {
+    KryDungObj* monster = m_Approach.Get();
+    if (!monster) return false;
+    if (monster->IsDead() || !monster->IsInGrid() || IsFrozen()) {
+        m_Approach.Reset();
+        return false;
+    }
+    if (DistSq(monster->m_X, monster->m_Y, m_X, m_Y) <= kStrikeRangeSq) {
+        m_Approach.Reset();
+        if (m_State == kStateWalking) StopWalk();
+        m_WalkRequest = false;
+        ActOnObject(monster, dungeon, false, true);
+        return true;
+    }
+    // The walk stopped at a junction or a dead end: on toward the monster.
+    if (m_State == kStateStanding) {
+        WalkToPoint(dungeon, {monster->m_X, monster->m_Y});
+        if (m_State != kStateWalking) m_Approach.Reset();
+    }
+    return false;
 }
 
 void KryPlayerObj::SwingOverShieldedMonster(KryDungeonBase* dungeon, KryDungObj* monster, bool repeat,

@@ -11,6 +11,7 @@
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace KryHero;
@@ -75,7 +76,7 @@ void KryPlayerObj::ShootVolleyArrow(KryDungeonBase* dungeon, f32 x, f32 y) {
     Vek::RefPtr<KryDungObj> obj;
     KryIMissile* missile = NewMissile(obj);
     if (!missile) return;
-    missile->ShootFrom(this, kFireArrow, 1, 1, 0, second, 0, factor, 0, {x, y});
+    missile->ShootFrom(this, kFireArrow, 1, true, 0, u8(second), factor, {x, y});
     dungeon->AddObject(obj.Get(), false);
 }
 
@@ -155,14 +156,15 @@ Vek::RefPtr<KryDungObj> KryPlayerObj::ShootArrow(KryDungeonBase* dungeon, KryDun
     Vek::RefPtr<KryDungObj> obj;
     KryIMissile* missile = NewMissile(obj);
     if (!missile) return nullptr;
-    missile->ShootFrom(this, kind, value, 1, epic, second, 0, factor, 0, {x, y});
+    missile->ShootFrom(this, kind, s8(std::clamp(value, -128, 127)), true, u8(epic), u8(second), factor, {x, y});
+    if (g < 4 && !freeSpecial) missile->SetSpecialAttackSlot(g);
     if (kind == kEpicArrow) {
         KryDungObj* homing = target ? target : NearestTarget(dungeon, x, y, 300.0f);
         if (homing) {
             missile->SetTargetObj(homing);
         } else {
             const Vek::Point2D_f32 u = Unit(x - m_X, y - m_Y);
-            missile->SetStraightFlight(0.2f, {m_X + u.m_X * 1000.0f, m_Y + u.m_Y * 1000.0f});
+            missile->SetSeekPoint(0.2f, {m_X + u.m_X * 1000.0f, m_Y + u.m_Y * 1000.0f});
         }
     }
     if (freeSpecial) {
@@ -191,22 +193,21 @@ Vek::RefPtr<KryDungObj> KryPlayerObj::ShootMagicMissile(KryDungeonBase* dungeon,
     Vek::RefPtr<KryDungObj> obj;
     KryIMissile* missile = NewMissile(obj);
     if (!missile) return nullptr;
-    missile->ShootFrom(this, kind, 1, 1, 0, 0, 0, 1.0f, 0, {x, y});
+    missile->ShootFrom(this, kind, 1, true, 0, 0, 1.0f, {x, y});
     if (KryDungObj* homing = target ? target : NearestTarget(dungeon, x, y, 300.0f)) {
         missile->SetTargetObj(homing);
     } else {
         const Vek::Point2D_f32 u = Unit(x - m_X, y - m_Y);
-        missile->SetStraightFlight(0.0f, {m_X + u.m_X * 1000.0f, m_Y + u.m_Y * 1000.0f});
+        missile->SetSeekPoint(0.0f, {m_X + u.m_X * 1000.0f, m_Y + u.m_Y * 1000.0f});
     }
     const f32 d = std::sqrt(DistSq(x, y, m_X, m_Y));
     if (d > 100.0f) {
         f32 a = Vek::RandFloat(-1.5707963f, 1.5707963f);
         if (d - 100.0f < 300.0f) a *= (d - 100.0f) / 300.0f;
-        missile->SetTurnFactor(0);
         const f32 c = std::cos(a), s = std::sin(a);
         const Vek::Point2D_f32 u = Unit(x - m_X, y - m_Y);
         const Vek::Point2D_f32 turned{u.m_X * c - u.m_Y * s, u.m_X * s + u.m_Y * c};
-        missile->Launch(this, kind, 1, 1, 1.0f, {m_X, m_Y}, turned);
+        missile->Launch(this, kind, 1, true, 0, 0, 1.0f, true, {m_X, m_Y}, turned);
     }
     return obj;
 }
@@ -265,8 +266,8 @@ bool KryPlayerObj::TryRetaliateBolt(KryDungObj* hitter) {
     KryIMissile* bolt = NewMissile(obj);
     if (!bolt) return false;
     const s32 value = level + s32(Vek::GetRandomEngine().Next() & 1);
-    bolt->Launch(this, kPoisonBolt, value, 1, 1.0f, {m_X + u.m_X * m_Radius, m_Y + u.m_Y * m_Radius}, u);
-    bolt->SetStraightFlight(0.0f, {m_X + u.m_X * 1000.0f, m_Y + u.m_Y * 1000.0f});
+    bolt->Launch(this, kPoisonBolt, s8(value), true, 0, 0, 1.0f, false, {m_X + u.m_X * m_Radius, m_Y + u.m_Y * m_Radius}, u);
+    bolt->SetSeekPoint(0.0f, {m_X + u.m_X * 1000.0f, m_Y + u.m_Y * 1000.0f});
     auto* m = Vek::VekCast<KryMonsterObj>(attacker);
     if (!(m && m->IsPoisonMonster())) bolt->SetTargetObj(attacker);
     dungeon->AddObject(obj.Get(), false);

@@ -9,9 +9,9 @@
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_level.h"
-#include "game/creatures/player/kry_player_cards.h"
 #include "game/creatures/movers/color_movers.h"
 #include "game/creatures/movers/fade_movers.h"
+#include "game/creatures/player/kry_player_cards.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
@@ -54,9 +54,12 @@ KryDungObj* Shooter(KryDungObj* source) {
 
 s32 KryPlayerObj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon) {
     if (!other) return -1;
-    for (const char* name : {"KryGolemObj", "KryRogueDecoyObj", KryClassName::kElectricBolt, "KryTrapObj"})
-        if (KryMonsterLevel::IsOfClass(other, name)) return -1;
-    if (KryMonsterLevel::IsOfClass(other, KryClassName::kReservedSpace)) return -1;
+    static KryClassRef passed[] = {KryClassRef("KryGolemObj"), KryClassRef("KryRogueDecoyObj"),
+                                   KryClassRef(KryClassName::kElectricBolt), KryClassRef("KryTrapObj"),
+                                   KryClassRef(KryClassName::kReservedSpace)};
+    for (KryClassRef& cls : passed)
+        if (KryMonsterLevel::IsOfClass(other, cls)) return -1;
+    static KryClassRef avalanche("KryAvalangeObj"), icicle(KryClassName::kIcicle);
     const KryPlayerHooks& hooks = KryGetPlayerHooks();
     const bool boots = IsCardReady(kBootsCard) && CardState(kBootsCard) >= 4;
     const bool charging = m_State == kStateActing && m_Action == kActionCharge;
@@ -68,7 +71,7 @@ s32 KryPlayerObj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon) 
         return -1;
     }
     bool goOn = true;
-    if (KryMonsterLevel::IsOfClass(other, "KryAvalangeObj")) {
+    if (KryMonsterLevel::IsOfClass(other, avalanche)) {
         if (boots && hooks.m_BreakAvalanche) {
             hooks.m_BreakAvalanche(other, true);
             FlashCard(kBootsCard);
@@ -77,7 +80,7 @@ s32 KryPlayerObj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon) 
         if (charging && hooks.m_BreakAvalanche && hooks.m_BreakAvalanche(other, false)) return -1;
         goOn = false;
     }
-    if (goOn && KryMonsterLevel::IsOfClass(other, KryClassName::kIcicle) && boots) {
+    if (goOn && KryMonsterLevel::IsOfClass(other, icicle) && boots) {
         KryDamageRecord hit{1, 1};
         other->Damage(this, hit, dungeon, other->m_X - m_X, other->m_Y - m_Y);
         FlashCard(kBootsCard);
@@ -207,6 +210,10 @@ s32 KryPlayerObj::Damage(KryDungObj* source, KryDamageRecord& hit, KryDungeonBas
                                    0, 8.0f, f32(m) * 0.017f);
         dungeon->AddEarthshake(0.25f);
         dungeon->PlayDungSoundByName("sound_kry\\land.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
+        // The blow knocks the mouse pointer away, unless the pad plays, the
+        // rabbit card is ready or the hero is stunned.
+        if (!Vek::Root::Get()->GetInput().m_PadInput && !IsCardReady(kRabbitCard) && !IsStunned())
+            if (auto knock = KryGetPlayerHooks().m_KnockCursor) knock(dungeon, this, d.m_X, d.m_Y);
         if (ch->m_Class == 0 && IsCardReady(kRabbitCard)) {
             static const char* kReduce[3] = {"var0", "var1", "var2"};
             const f32 r = CardCell(kRabbitCard, kReduce[CardLevelIndex(kRabbitCard)]);
@@ -216,7 +223,7 @@ s32 KryPlayerObj::Damage(KryDungObj* source, KryDamageRecord& hit, KryDungeonBas
     }
     const KryPlayerHooks& hooks = KryGetPlayerHooks();
     if (hooks.m_HasManaShield && hooks.m_HasManaShield() && hooks.m_ManaShieldDamage &&
-        Chance01() < CardCell(37, "var3")) {
+        Chance01() < CardCell(38, "var3")) {
         hooks.m_ManaShieldDamage(source, hit, dungeon);
         return 0;
     }
@@ -462,7 +469,8 @@ bool KryPlayerObj::Stun(KryDungObj* source, f32 time) {
     bool avoided = false;
     if (IsCardReady(kRabbitCard)) {
         static const char* kBlock[3] = {"var0", "var1", "var2"};
-        if (s32(Vek::GetRandomEngine().Next() % 100) < s32(CardCell(kRabbitCard, kBlock[CardLevelIndex(kRabbitCard)]) * 100.0f)) {
+        if (s32(Vek::GetRandomEngine().Next() % 100) <
+            s32(CardCell(kRabbitCard, kBlock[CardLevelIndex(kRabbitCard)]) * 100.0f)) {
             FlashCard(kRabbitCard);
             avoided = true;
         }
@@ -488,7 +496,7 @@ bool KryPlayerObj::Stun(KryDungObj* source, f32 time) {
     m_Stun.Reset(stun.Get());
     dungeon->AddObject(stun.Get(), false);
     FloatText(dungeon, this, Text("dung_stun"), 0xFFFFE1C8u, 150.0f, 1.5f);
-    if (auto show = KryGetPlayerHooks().m_ShowStunStars) show(n);
+    KryStunLayer::Show(u32(std::max(n, 0)));
     dungeon->PlayDungSoundByName("sound_kry\\pl_stun.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
     return true;
 }

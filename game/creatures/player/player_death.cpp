@@ -5,11 +5,13 @@
 #include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/kry_transitions.h"
 #include "game/creatures/movers/fade_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/objects/kry_level_objects.h"
+#include "launcher/core/lum_app.h"
 
 #include <vector>
 
@@ -42,7 +44,7 @@ bool KryPlayerObj::DieNow(KryDungeonBase* dungeon, const VekString& killerText) 
         if (ch->m_PoisonTimer > 0) ch->SetPoisonTime(0.01f);
         SetFrozen(nullptr, false);
         SetSlowed(nullptr, false);
-        if (hooks.m_StopStunStars) hooks.m_StopStunStars();
+        KryStunLayer::CatchAll();
         ch->m_BurnTimer = 0.01f;
         u8 tier = LevelTier(ch->m_Level);
         if (tier == 0) {
@@ -108,9 +110,26 @@ bool KryPlayerObj::DieNow(KryDungeonBase* dungeon, const VekString& killerText) 
 }
 
 void KryPlayerObj::ShowDeathScreen(const VekString& killerText, bool final, bool keepSpill) {
-    if (auto show = KryGetPlayerHooks().m_ShowDeathScreen) show(killerText.c_str(), final, keepSpill);
+    auto show = KryGetPlayerHooks().m_ShowDeathScreen;
+    if (!show || !show(killerText.c_str(), final, keepSpill)) LeadOnWithoutDeathScreen(final);
     if (KryDungeon* level = Level(CurrentLevel())) level->FadeLevelMusic(0.5f, 1.0f);
     PlayJingle("music\\jingle_death.ogg");
+}
+
+void KryPlayerObj::LeadOnWithoutDeathScreen(bool final) {
+    // The choice the death screen's key press makes, at once: to the town,
+    // or after a final death to the character select screen.
+    // Only for a level the application shows.
+    LumApp* app = LumApp::Get();
+    KryDungeonBase* level = CurrentLevel();
+    if (!app || !level || !app->HoldsChild(level, VEK_GROUP_MULTIPLE)) return;
+    Vek::Log(Vek::kLogInfo, "KryPlayerObj -> no death screen: %s", final ? "the run ends" : "back to the town");
+    Vek::RefPtr<Vek::AppObject> transition;
+    if (final)
+        transition = new KryPermaDeathSelectTransition;
+    else if (!KryDeathTownTransition::Get())
+        transition = new KryDeathTownTransition;
+    if (transition) app->InsertObject(transition.Get(), VEK_GROUP_DEFAULT, 0);
 }
 
 void KryPlayerObj::StartDeathRage(KryDungeonBase* dungeon, bool showTutorial) {
@@ -129,15 +148,18 @@ void KryPlayerObj::StartDeathRage(KryDungeonBase* dungeon, bool showTutorial) {
     Vek::RefPtr<KryDungObj> ctrl = Make(kControllers[cls]);
     if (!ctrl) return;
     ctrl->SetPos(m_X, m_Y);
+    if (KryIDeathRage* rage = KryAs<KryIDeathRage>(ctrl.Get())) rage->SetPlayer(this);
     m_DeathRageCtrl.Reset(ctrl.Get());
     dungeon->AddObject(ctrl.Get(), false);
 }
 
 void KryPlayerObj::UpdateDeathRage(KryDungeonBase* dungeon) {
     // The rage's controller hands the hero back; a hero whose controller has
-    // gone (or never came) is not left in the rage.
+    // gone (or never came back with a saved level) is not left in the rage.
     if (m_DeathRageCtrl.Get()) return;
-    m_State = kStateStanding;
+    SetState(0.2f, kStateStanding);
+    if (m_State == kStateDeathRage) m_State = kStateStanding;
+    Vek::Log(Vek::kLogInfo, "Death rage without its controller: the hero stands");
     (void)dungeon;
 }
 

@@ -132,6 +132,7 @@ void KryPlayerObj::UpdateStanding(f32 dt, KryDungeonBase* dungeon) {
                     m_ClickTime = 0;
                 }
                 m_AttackHeld = false;
+                m_Approach.Reset();
                 if (!atPlayer && !IsFrozen()) {
                     s32 n = ChooseNextNode(dungeon, cursor, false);
                     if (n >= 0) {
@@ -150,9 +151,11 @@ void KryPlayerObj::UpdateStanding(f32 dt, KryDungeonBase* dungeon) {
             } else if (ClickWalkAllowed() && ActionPressed(kGameSecondary) && !hold && CursorInView(dungeon) &&
                        !dungeon->GetHoveredObject()) {
                 m_AttackHeld = false;
+                m_Approach.Reset();
                 if (!atPlayer) WalkToPoint(dungeon, cursor);
             }
         }
+        if (m_State == kStateStanding && UpdateApproach(dungeon)) return;
     }
 
     // 6. Facing and the auto attack.
@@ -201,6 +204,7 @@ void KryPlayerObj::UpdateWalking(f32 dt, KryDungeonBase* dungeon) {
         ActOnTargetUnderCursor(dungeon);
         if (m_State != kStateWalking) return;
     }
+    if (UpdateApproach(dungeon)) return;
     m_ClickTime = std::min(1.0f, m_ClickTime + dt);
     if (level && level->m_SlowMotion != 0) return;
     if (IsPadMode())

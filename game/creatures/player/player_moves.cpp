@@ -456,7 +456,7 @@ void KryPlayerObj::DropLandingLob(KryDungeonBase* dungeon, f32 x, f32 y) {
     Vek::RefPtr<KryDungObj> obj = Make(KryClassName::kLob);
     KryILob* lob = KryAs<KryILob>(obj.Get());
     if (!lob || !dungeon) return;
-    lob->ThrowToPosition(5, 1, 1, nullptr, 0, {x + Vek::RandFloat(-100.0f, 100.0f), y - 250.0f}, {x, y});
+    lob->ThrowToPosition(5, 1, true, nullptr, false, {x + Vek::RandFloat(-100.0f, 100.0f), y - 250.0f}, {x, y});
     dungeon->AddObject(obj.Get(), false);
 }
 

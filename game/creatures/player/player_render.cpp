@@ -5,6 +5,7 @@
 
 #include "engine/animation/hier_hierarchy.h"
 #include "engine/animation/hier_instance.h"
+#include "engine/core/object/class.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/noise.h"
 #include "engine/core/root/random.h"
@@ -250,8 +251,11 @@ void KryPlayerObj::SetStatusLook(bool slow, bool on) {
 
 namespace {
 
-KryDungObj* FindNearestOfClass(KryDungeonBase* dungeon, const char* cls, f32 radius, f32 x, f32 y) {
+KryDungObj* FindNearestOfClass(KryDungeonBase* dungeon, const char* className, f32 radius, f32 x, f32 y) {
     if (!dungeon || !dungeon->HasGrid()) return nullptr;
+    // One lookup for the whole search.
+    const Vek::Class* cls = Vek::Class::FindClass(className);
+    if (!cls) return nullptr;
     const f32 reach = radius + 100.0f;
     KryDungObj* best = nullptr;
     f32 bestSq = reach * reach + 1.0f;
@@ -260,7 +264,7 @@ KryDungObj* FindNearestOfClass(KryDungeonBase* dungeon, const char* cls, f32 rad
     for (s32 cy = y0; cy <= y1; ++cy)
         for (s32 cx = x0; cx <= x1; ++cx)
             for (KryDungObj* o = dungeon->Cell(u32(cx), u32(cy)).m_Head; o; o = o->m_Next) {
-                if (!KryIsKindOf(o, cls)) continue;
+                if (!o->GetClass()->IsKindOf(cls)) continue;
                 const f32 d = DistSq(o->m_X, o->m_Y, x, y);
                 if (d < bestSq) {
                     bestSq = d;
@@ -324,6 +328,7 @@ void KryPlayerObj::UpdateLevelUp(KryDungeonBase* dungeon) {
     }
     if (hooks.m_ShowTutorialDelayed) hooks.m_ShowTutorialDelayed(109, 0.3f);
     SetState(0.2f, kStateStanding);
+    ReloadAppearance();
     (void)dungeon;
 }
 

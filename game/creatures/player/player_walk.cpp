@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <queue>
 
 using namespace KryHero;
 
@@ -94,8 +95,71 @@ f32 KryPlayerObj::SearchNearestPathPoint(KryDungeonBase* dungeon, s32 from, s32 
     return best;
 }
 
+s32 KryPlayerObj::RouteToward(KryDungeonBase* dungeon, Vek::Point2D_f32 point, f32 nearSq, Vek::Point2D_f32& goal) {
+    const std::vector<KryPathNode>& nodes = dungeon->m_PathNodes;
+    const size_t count = nodes.size();
+    std::vector<f32> dist(count, kInfinity);
+    std::vector<s32> from(count, -1);
+    using Entry = std::pair<f32, s32>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    const bool onEdge = ValidNode(dungeon, m_PathNextNode) && m_EdgeFraction > 0 && m_PathNextNode != m_PathNode;
+    const Vek::Point2D_f32 hero{m_X, m_Y};
+    auto seed = [&](s32 n) {
+        dist[size_t(n)] = Len(hero, NodePos(dungeon, n));
+        open.push({dist[size_t(n)], n});
+    };
+    seed(m_PathNode);
+    if (onEdge) seed(m_PathNextNode);
+    // The best point: on link (bestFrom -> bestTo), or a source node itself.
+    f32 best = kInfinity, bestLen = kInfinity;
+    s32 bestFrom = -1, bestTo = -1;
+    while (!open.empty()) {
+        const auto [d, u] = open.top();
+        open.pop();
+        if (d > dist[size_t(u)]) continue;
+        const Vek::Point2D_f32 a = NodePos(dungeon, u);
+        for (const KryPathLink& l : nodes[size_t(u)].m_Links) {
+            const s32 v = s32(l.m_Target);
+            if (!ValidNode(dungeon, v)) continue;
+            const Vek::Point2D_f32 b = NodePos(dungeon, v);
+            const Vek::Point2D_f32 q = Project(point, a, b);
+            const f32 sq = DistSq(point.m_X, point.m_Y, q.m_X, q.m_Y);
+            const f32 len = d + Len(a, q);
+            if (sq < best - 0.1f || (std::fabs(sq - best) <= 0.1f && len < bestLen)) {
+                best = sq;
+                bestLen = len;
+                bestFrom = u;
+                bestTo = v;
+                goal = q;
+            }
+            const f32 nd = d + Len(a, b);
+            if (nd < dist[size_t(v)]) {
+                dist[size_t(v)] = nd;
+                from[size_t(v)] = u;
+                open.push({nd, v});
+            }
+        }
+    }
+    m_Route.clear();
+    constexpr f32 kClearlyNearer = 40.0f;
+    if (bestFrom < 0 || !(std::sqrt(best) + kClearlyNearer < std::sqrt(nearSq))) return -1;
+    for (s32 n = bestFrom; n >= 0; n = from[size_t(n)]) m_Route.insert(m_Route.begin(), n);
+    m_Route.push_back(bestTo);
+    // Standing on a node the first step is the route's second node; on an
+    // edge it is the end of the edge the route leaves by.
+    if (!onEdge) m_Route.erase(m_Route.begin());
+    return m_Route.empty() ? -1 : m_Route.front();
+}
+
+s32 KryPlayerObj::NextRouteNode() const {
+    for (size_t i = 0; i + 1 < m_Route.size(); ++i)
+        if (m_Route[i] == m_PathNode) return m_Route[i + 1];
+    return -1;
+}
+
 s32 KryPlayerObj::ChooseNextNode(KryDungeonBase* dungeon, Vek::Point2D_f32 point, bool keys) {
     m_PreferredNode = -1;
+    m_Route.clear();
     if (!ValidNode(dungeon, m_PathNode)) return -1;
     const Vek::Point2D_f32 hero{m_X, m_Y};
     const KryPathNode& cur = dungeon->m_PathNodes[size_t(m_PathNode)];
@@ -122,6 +186,14 @@ s32 KryPlayerObj::ChooseNextNode(KryDungeonBase* dungeon, Vek::Point2D_f32 point
         };
         searchFrom(m_PathNextNode, m_PathNode, 1);
         searchFrom(m_PathNode, m_PathNextNode, 2);
+        if (!keys) {
+            Vek::Point2D_f32 goal;
+            const s32 routed = RouteToward(dungeon, point, best, goal);
+            if (routed >= 0) {
+                AimMoveCards(goal);
+                return routed;
+            }
+        }
         s32 result;
         if (side == 0) {
             const Vek::Point2D_f32 proj = Project(point, a, b);
@@ -157,6 +229,14 @@ s32 KryPlayerObj::ChooseNextNode(KryDungeonBase* dungeon, Vek::Point2D_f32 point
             bestLen = len;
             bestPoint = q;
             result = s32(l.m_Target);
+        }
+    }
+    if (!keys) {
+        Vek::Point2D_f32 goal;
+        const s32 routed = RouteToward(dungeon, point, best, goal);
+        if (routed >= 0) {
+            AimMoveCards(goal);
+            return routed;
         }
     }
     if (result < 0) return -1;
@@ -320,7 +400,9 @@ void KryPlayerObj::WalkLoop(f32 distance, KryDungeonBase* dungeon, const Vek::Po
         // On a node without a single way on.
         s32 next = -1;
         const KryPathNode& node = dungeon->m_PathNodes[size_t(m_PathNode)];
-        if (m_PreferredNode >= 0) {
+        if (const s32 routed = NextRouteNode(); routed >= 0) {
+            next = routed;
+        } else if (m_PreferredNode >= 0) {
             next = m_PreferredNode;
             m_PreferredNode = -1;
         } else if (node.m_Links.size() == 2) {
@@ -370,6 +452,7 @@ void KryPlayerObj::UpdateWalkToCursor(f32 dt, KryDungeonBase* dungeon) {
     const bool allowed = ClickWalkAllowed();
     const bool inView = CursorInView(dungeon);
     m_SameWay = false;
+    if (allowed && ActionPressed(0) && inView) m_Approach.Reset();
     if (allowed && ActionPressed(0) && near && inView) {
         SpawnClickMarker(dungeon, target.m_X, target.m_Y);
         m_ClickTime = 0;
@@ -478,6 +561,7 @@ void KryPlayerObj::UpdateWalkByKeys(f32 dt, KryDungeonBase* dungeon) {
         return;
     }
     m_KeyWalkHold += dt;
+    m_Approach.Reset();
     const Vek::Point2D_f32 target{m_X + dir.m_X * 260.0f, m_Y + dir.m_Y * 260.0f};
     const s32 n = ChooseNextNode(dungeon, target, true);
     if (n != m_PathNextNode) {
@@ -508,6 +592,7 @@ bool KryPlayerObj::TryStartKeyWalk(KryDungeonBase* dungeon) {
     if (ChooseNextNode(dungeon, target, true) < 0 || !IsReadyForInput()) return false;
     m_KeyWalkHold = 0;
     m_KeyWalkStart = 0.1f;
+    m_Approach.Reset();
     SetState(0.2f, kStateWalking);
     return true;
 }

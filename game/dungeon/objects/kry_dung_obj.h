@@ -89,6 +89,11 @@ class KryDungObj : public Vek::RefObj {
     virtual void RenderFloor(VekTime dt, KryDungeonBase* dungeon) {}
     // target: the preview's size in pixels.
     virtual void RenderPreview(VekTime dt, const Vek::Point2D_s32& target);
+    // The body alone, as the main pass drew it, for the faint figure that
+    // shows a creature through the walls in front of it; false when the
+    // object has none.
+    virtual bool HasFigure() { return false; }
+    virtual void RenderFigure(VekTime dt, KryDungeonBase* dungeon) {}
     virtual void OnActiveAreaChange(bool active, bool byWindow) {}
     // element: the tileset element that made the object; refIndex -1 or
     // the reference point it was placed at.

@@ -92,6 +92,8 @@ TEST_F(CardCollectionTest, ACharacterHoldsTheCardsOfItsClass) {
 
 TEST_F(CardCollectionTest, CardsFileReadsBackByteForByte) {
     KryCharacter* hero = AddCharacter(1);
+    // Magic variants ask for a level above the card's.
+    hero->m_Level = 20;
     Card(hero, 2)->CreateRandomVariant(0, 3, Vek::GetRandomEngine());
     Card(hero, 2)->CreateRandomVariant(1, 1, Vek::GetRandomEngine());
     Card(hero, 2)->SetVariantSeen(1, true);
@@ -203,6 +205,7 @@ TEST_F(CardCollectionTest, SlotsAndTheSpecialAttack) {
     EXPECT_EQ(rogue->DisableRandomSlotCard(), nullptr) << "the only hand card is tilted already";
     // Identifying costs nothing without anything to identify.
     EXPECT_EQ(rogue->GetIdentifyCost(), 0);
+    rogue->m_Level = 20;
     Card(rogue, 5)->CreateRandomVariant(0, 2, Vek::GetRandomEngine());
     Card(rogue, 5)->CreateRandomVariant(1, 1, Vek::GetRandomEngine());
     rogue->RefreshUnidentifiedCounts();
@@ -217,24 +220,29 @@ TEST_F(CardCollectionTest, SlotsAndTheSpecialAttack) {
 
 TEST_F(CardCollectionTest, VariantGrantsAndTheOldCard) {
     KryCharacter* hero = AddCharacter(1);
-    // The first legendary variant never goes to card 4.
-    for (u32 id = 0; id < 80; ++id)
-        if (IKryCard* card = hero->GetCardById(id); card && id != 4)
-            card->CreateRandomVariant(2, 2, Vek::GetRandomEngine());
-    Card(hero, 4)->CreateRandomVariant(0, 2, Vek::GetRandomEngine());
-    for (u32 id : {57u, 79u}) Card(hero, id)->Reset();
-    Card(hero, 3)->Reset();
-    Card(hero, 3)->CreateRandomVariant(0, 2, Vek::GetRandomEngine());
+    hero->m_Level = 50;
+    // Cards 3, 4 and 5 may take a legend once they are found.
+    EXPECT_EQ(hero->GrantLegend(Vek::GetRandomEngine()), nullptr) << "no card found yet";
+    for (u32 id : {3u, 4u, 5u}) Card(hero, id)->CreateRandomVariant(0, 2, Vek::GetRandomEngine());
     Vek::RandomEngine rng(7);
-    ASSERT_TRUE(hero->GrantLegend(rng));
-    EXPECT_EQ(Card(hero, 3)->GetVariantCount(), 2u) << "the one card left that can take one";
+    // The first legendary variant never goes to card 4.
+    Vek::Object* first = hero->GrantLegend(rng);
+    ASSERT_TRUE(first);
     EXPECT_EQ(Card(hero, 4)->GetVariantCount(), 1u);
     EXPECT_EQ(hero->GetGossipState(8), 1);
+    ASSERT_TRUE(hero->GrantLegend(rng));
     ASSERT_TRUE(hero->GrantLegend(rng)) << "now card 4 may take one";
-    EXPECT_EQ(Card(hero, 4)->GetVariantCount(), 2u);
-    EXPECT_EQ(hero->GrantLegend(rng), nullptr);
+    EXPECT_EQ(hero->GrantLegend(rng), nullptr) << "every legend is taken";
+    for (u32 id : {3u, 4u, 5u}) {
+        ASSERT_EQ(Card(hero, id)->GetVariantCount(), 2u) << id;
+        KryCardVariant* legend = Card(hero, id)->VariantAt(1);
+        EXPECT_EQ(legend->m_Rarity, 2);
+        EXPECT_EQ(legend->m_State, 1) << "found, not identified";
+        EXPECT_EQ(legend->GetLegendId(), s32(35 + id));
+    }
 
     // The old card 57 gives way to card 79.
+    for (u32 id : {57u, 79u}) Card(hero, id)->Reset();
     Card(hero, 57)->CreateRandomVariant(0, 3, Vek::GetRandomEngine());
     Card(hero, 57)->CreateRandomVariant(1, 2, Vek::GetRandomEngine());
     hero->SetCardSlot(6, Card(hero, 57), nullptr, 1, true, true);

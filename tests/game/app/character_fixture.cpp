@@ -97,10 +97,11 @@ std::string GossipCsv() {
 std::string CardsCsv() {
     std::string csv =
         "ID;Class;Name;Klasa;Req;L1 Cost;L2 Cost;L3 Cost;CSpr;CMSprite;L1 Coold;L2 Coold;"
-        "L3 Coold;L1 Effect;L2 Effect;L3 Effect;Drop;\n";
+        "L3 Coold;L1 Effect;L2 Effect;L3 Effect;Drop;legends;\n";
     auto row = [&](int id, const char* cls, int klasa, int req) {
+        const std::string legend = id >= 3 && id <= 5 ? "KryCardUniversalParam-" + std::to_string(35 + id) : "";
         csv += std::to_string(id) + ";" + cls + ";card" + std::to_string(id) + ";" + std::to_string(klasa) + ";" +
-               std::to_string(req) + ";1;2;3;" + std::to_string(id) + ";;1;1;1;0;0;0;0.5;\n";
+               std::to_string(req) + ";1;2;3;" + std::to_string(id) + ";;1;1;1;0;0;0;0.5;" + legend + ";\n";
     };
     const char* const kinds[3] = {"KrySpellCard", "KryItemCard", "KryArtifactCard"};
     for (int id = 0; id <= 79; ++id) {

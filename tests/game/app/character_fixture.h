@@ -7,7 +7,8 @@
 // monsters of the families 1..8 (type 101 shown as 101, 102 counted under
 // 101, 103 without a shown type, 801 of the family 8); cards 0..79, of every
 // class but 10 (the warrior's), 11 and 16 (the rogue's; 16 an attack card)
-// and 12 (the mage's); 14 is an artifact, 57 and 79 items.
+// and 12 (the mage's); 14 is an artifact, 57 and 79 items; cards 3, 4 and 5
+// may take one legend each (38, 39, 40).
 
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -95,11 +96,13 @@ TEST_F(HostileSavesTest, CountsAreCheckedAgainstTheBytesLeft) {
             EXPECT_FALSE(log.Contains(std::string(c.m_What) + ": " + std::to_string(limit) + " of"));
         }
         PutU32(bytes, c.m_At, limit + 1);
+        std::filesystem::remove(SlotFile(0, "kryvane.save_failed"));
         WriteBytes(file, bytes);
         LogCapture log;
         EXPECT_FALSE(m_Game->SerializeGameData(true));
         EXPECT_TRUE(log.Contains(std::string(c.m_What) + ": " + std::to_string(limit + 1) + " of"));
         EXPECT_EQ(ReadBytes(SlotFile(0, "kryvane.save_failed")), bytes) << "kept as it was";
+        std::filesystem::remove(SlotFile(0, "kryvane.save_failed"));
     }
 
     // In "cards.dat": the record count and a record's length.
@@ -119,6 +122,7 @@ TEST_F(HostileSavesTest, CountsAreCheckedAgainstTheBytesLeft) {
         EXPECT_FALSE(hero->SerializeCardStates(true));
         EXPECT_TRUE(log.Contains(at == 1 ? "card records: " : "a card record: ")) << "one past the bytes left";
         EXPECT_EQ(ReadBytes(SlotFile(1, "cards.dat_failed")), bytes);
+        std::filesystem::remove(SlotFile(1, "cards.dat_failed"));
     }
 }
 
@@ -133,7 +137,14 @@ TEST_F(HostileSavesTest, FilesCutAtEveryLengthAreRefused) {
     ASSERT_FALSE(character.empty() || cards.empty() || game.empty());
 
     int refused = 0;
+    // What an earlier round kept aside goes, so that each round keeps its
+    // file under the first name.
+    auto clearKept = [this](u8 slot) {
+        for (const auto& e : std::filesystem::directory_iterator(SlotFile(slot, "")))
+            if (e.path().filename().string().find("_failed") != std::string::npos) std::filesystem::remove_all(e);
+    };
     for (size_t length = 0; length < character.size(); ++length) {
+        clearKept(1);
         WriteBytes(SlotFile(1, "char.vek"), character.substr(0, length));
         WriteBytes(SlotFile(1, "cards.dat"), cards);
         LogCapture log;
@@ -148,6 +159,7 @@ TEST_F(HostileSavesTest, FilesCutAtEveryLengthAreRefused) {
 
     refused = 0;
     for (size_t length = 0; length < cards.size(); ++length) {
+        clearKept(1);
         WriteBytes(SlotFile(1, "cards.dat"), cards.substr(0, length));
         LogCapture log;
         refused += !hero->SerializeCardStates(true) && log.Contains("cards.dat of slot 1 is damaged");
@@ -157,6 +169,7 @@ TEST_F(HostileSavesTest, FilesCutAtEveryLengthAreRefused) {
     m_Game->m_KeyTable[3] = 'M';
     refused = 0;
     for (size_t length = 0; length < game.size(); ++length) {
+        clearKept(0);
         WriteBytes(SlotFile(0, "kryvane.save"), game.substr(0, length));
         LogCapture log;
         refused += !m_Game->SerializeGameData(true) && log.Contains("kryvane.save is damaged");

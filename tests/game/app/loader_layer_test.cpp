@@ -9,7 +9,7 @@
 #include "engine/core/root/root.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "game/app/bogus_frame_renderer.h"
-#include "game/gui/kry_gui_drawer.h"
+#include "game/gui/look/kry_gui_drawer.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -116,10 +116,10 @@ TEST_F(LoaderLayerTest, TheGameTipIsChosenOnceFromTheTipCount) {
 // Without a game drawer the layer brings one and makes it current; when it
 // goes, the GUI never keeps a drawer that went with it.
 TEST_F(LoaderLayerTest, TheLayerBringsTheGameDrawerWhenThereIsNone) {
-    ASSERT_EQ(KryGUIDrawerBase::GetGameDrawer(), nullptr);
+    ASSERT_EQ(KryGUIDrawerBase::s_Instance, nullptr);
     {
         Vek::RefPtr<KryLoaderLayer> layer(new KryLoaderLayer(nullptr, nullptr));
-        KryGUIDrawerBase* drawer = KryGUIDrawerBase::GetGameDrawer();
+        KryGUIDrawerBase* drawer = KryGUIDrawerBase::s_Instance;
         ASSERT_TRUE(drawer);
         EXPECT_EQ(layer->m_OwnDrawer, drawer);
         EXPECT_EQ(Vek::IGUIDrawer::GetCurrentIfSet(), drawer);
@@ -128,7 +128,7 @@ TEST_F(LoaderLayerTest, TheLayerBringsTheGameDrawerWhenThereIsNone) {
         Vek::RefPtr<KryLoaderLayer> second(new KryLoaderLayer(nullptr, nullptr));
         EXPECT_EQ(second->m_OwnDrawer, nullptr);
     }
-    EXPECT_EQ(KryGUIDrawerBase::GetGameDrawer(), nullptr);
+    EXPECT_EQ(KryGUIDrawerBase::s_Instance, nullptr);
     EXPECT_EQ(Vek::IGUIDrawer::GetCurrentIfSet(), nullptr) << "the launcher's drawer, none in this test";
 }
 

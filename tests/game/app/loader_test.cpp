@@ -4,12 +4,14 @@
 #include "engine/core/resources/matrix_manager.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/app/transition.h"
+#include "game/app/character/kry_character.h"
 #include "game/app/kry_empty_game_scene.h"
 #include "game/app/kry_loader_layer.h"
 #include "game/app/kryvane_game.h"
 #include "launcher/core/lum_gui_layer.h"
 #include "launcher/core/lum_message_box.h"
 #include "launcher/core/lum_package_loader.h"
+#include "tests/game/app/character_fixture.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -41,8 +43,12 @@ protected:
         // The first resource list holds one table.
         AddFile("kry_common.res", "DataMatrix: data\\kry_loader_probe.csv\n");
         AddFile("data\\kry_loader_probe.csv", "Label,Value\nrow,1\n");
+        // These start in the level, as the editor's "Skip to Dungeon" does;
+        // the start on the select screen has a test of its own.
+        KryvaneGame::s_SkipToDungeon = true;
     }
     ~LoaderTest() override {
+        KryvaneGame::s_SkipToDungeon = false;
         if (Vek::Object* probe = Vek::MatrixManager::Get()->FindObject("data\\kry_loader_probe.csv"))
             Vek::MatrixManager::Get()->RemoveObject(probe);
     }
@@ -146,6 +152,88 @@ TEST_F(LoaderTest, TheLoadingLayerRunsTheTableTaskFirstThenTheListsAndTheGameSta
     EXPECT_EQ(watch.Get(), nullptr);
     EXPECT_TRUE(InApp("KryEmptyGameScene").empty());
     EXPECT_FALSE(ProbeLoaded()) << "the game's lists were released with it";
+}
+
+TEST_F(LoaderTest, WithoutSkipToDungeonTheGameStartsOnTheSelectScreen) {
+    KryvaneGame::s_SkipToDungeon = false;
+    auto* game = new KryvaneGame("Kryvane Game");
+    Vek::WeakPtr<Vek::Object> watch(game);
+    game->m_StartHold = game;
+    game->StartLoader(nullptr);
+    FinishLoading();
+    ASSERT_TRUE(watch.Get());
+    EXPECT_TRUE(InRoot(game));
+    const std::vector<Vek::Object*> hud = InApp("KryGUILayer");
+    ASSERT_EQ(hud.size(), 1u);
+    EXPECT_TRUE(hud[0]->FindObject("SelectScreen", LumFindClass("KrySelectScreenGUI"), VEK_GROUP_MULTIPLE));
+    EXPECT_TRUE(InApp("KryEmptyGameScene").empty()) << "no level before the hero sets out";
+    EXPECT_TRUE(InApp("KryDungeon").empty());
+    ASSERT_TRUE(game->m_CurrentCharacter);
+    EXPECT_FALSE(game->m_CurrentCharacter->IsNamed()) << "a fresh hero waits for its name";
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_TRUE(InApp("KryDungeonCrosscutTransition").empty()) << "the crosscut does not start a run by itself";
+    EXPECT_EQ(s_Returns, 0);
+    game->ReturnToLauncher();
+}
+
+// A save that fails at Escape asks the player (in the launcher's window
+// layer): the level stands still meanwhile and Escape does not leave again.
+// "Try again" saves and leaves once the save goes through; "Leave unsaved"
+// leaves with the last complete save as it was.
+TEST_F(LoaderTest, ASaveThatFailsAtEscapeAsksToTryAgainOrToLeave) {
+    AddStrings(
+        "kry_msg_save_failed = \"The game could not be saved.\"\n"
+        "kry_btn_save_retry = \"Try again\"\n"
+        "kry_btn_leave_unsaved = \"Leave unsaved\"\n");
+    const std::filesystem::path slot = Files() / "game_kry_v2" / "slot_1";
+    for (const bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "try again" : "leave unsaved");
+        // The launcher's window layer, as it stands while the game runs.
+        Vek::RefPtr<LumGUILayer> windows(new LumGUILayer("GUILayer"));
+        m_App->InsertObject(windows.Get(), VEK_GROUP_DEFAULT, 0);
+        const int returns = s_Returns;
+        auto* game = new KryvaneGame("Kryvane Game");
+        Vek::WeakPtr<Vek::Object> watch(game);
+        game->m_StartHold = game;
+        game->StartLoader(nullptr);
+        FinishLoading();
+        for (int i = 0; i < 25; ++i) Frame();
+        // Slot 1's folder cannot be made: a file stands in its place.
+        std::filesystem::remove_all(slot);
+        KryTest::WriteBytes(slot, "in the way");
+        auto tap = [&](u32 key) {
+            VekTest::Press(key);
+            Frame();
+            VekTest::Release(key);
+            Frame();
+        };
+        tap(0x1B);
+        auto findBox = [&] {
+            return Vek::VekCast<LumMessageBox2>(windows->FindObject(VekString(), LumMessageBox2::StaticGetClass()));
+        };
+        LumMessageBox2* box = findBox();
+        ASSERT_TRUE(box) << "the player is asked";
+        EXPECT_EQ(box->GetMessage(), "The game could not be saved.");
+        EXPECT_EQ(s_Returns, returns);
+        EXPECT_TRUE(game->IsSavePromptOpen());
+        EXPECT_EQ(game->GetLevelSpeed(), 0.0f) << "the level stands still";
+        if (retry) {
+            // Still in the way: asked again; then the way is free.
+            tap(0x0D);
+            ASSERT_TRUE(watch.Get());
+            EXPECT_TRUE(findBox()) << "asked again";
+            std::filesystem::remove(slot);
+            tap(0x0D);
+            EXPECT_TRUE(std::filesystem::is_regular_file(slot / "char.vek")) << "saved";
+        } else {
+            tap(0x1B);
+            EXPECT_TRUE(std::filesystem::is_regular_file(slot)) << "nothing saved";
+        }
+        EXPECT_EQ(s_Returns, returns + 1) << "handed back";
+        EXPECT_EQ(watch.Get(), nullptr);
+        std::filesystem::remove_all(slot);
+        m_App->RemoveObject(windows.Get());
+    }
 }
 
 // A failed task ends the start: no list is loaded, no scene made, the

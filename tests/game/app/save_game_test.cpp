@@ -2,6 +2,7 @@
 // characters, and a save that replaces the last one whole or not at all.
 
 #include "engine/core/files/replacing_file.h"
+#include "game/app/character/kry_character_name.h"
 #include "game/app/levels/kry_flexi_level.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_save_manager.h"
@@ -83,6 +84,7 @@ TEST_F(SaveGameTest, CharactersAreLoadedOrMadeFresh) {
         EXPECT_TRUE(log.Contains("could not be used; it is kept as char.vek_failed"));
         EXPECT_EQ(ReadBytes(SlotFile(3, "char.vek_failed")), bytes);
         EXPECT_TRUE(fs::exists(SlotFile(3, "cards.dat_failed")));
+        fs::remove(SlotFile(3, "char.vek_failed"));
     }
 
     // Reloading a character of its class from a damaged file leaves it fresh, not half read.
@@ -162,6 +164,89 @@ TEST_F(SaveGameTest, TheTableTaskLoadsTheCharactersOfTheSavedSlots) {
     EXPECT_EQ(m_Game->m_CurrentCharacter->m_Level, 4);
     EXPECT_EQ(m_Game->FindCharacterBySlot(1)->GetName(), "Brann");
     EXPECT_FALSE(log.Contains("could not be used"));
+}
+
+TEST_F(SaveGameTest, AFreshProfilePlaysTheWarriorOfSlotOne) {
+    // Each character made on the way becomes current as it is reset; without
+    // "kryvane.save" (or with a damaged one) slot 1's warrior plays.
+    for (const char* bytes : {"", "\x12"}) {
+        m_Game = new KryvaneGame("Kryvane Game");
+        UseTables(m_Game.Get());
+        // The game root that went has saved its data.
+        fs::remove(SlotFile(0, "kryvane.save"));
+        if (*bytes) WriteBytes(SlotFile(0, "kryvane.save"), bytes);
+        m_Game->LoadCurrentCharacters();
+        EXPECT_FALSE(m_Game->SerializeGameData(true));
+        ASSERT_TRUE(m_Game->m_CurrentCharacter);
+        EXPECT_EQ(m_Game->m_CurrentCharacter->m_SlotNumber, 1) << (*bytes ? "damaged" : "missing");
+        EXPECT_EQ(m_Game->m_CurrentCharacter->m_Class, 0);
+    }
+}
+
+TEST_F(SaveGameTest, ClearingASlotChecksItFirstAndResetsTheHeroThatHoldsIt) {
+    m_Game->LoadCurrentCharacters();
+    KryCharacter* rogue = m_Game->FindCharacterBySlot(2);
+    ASSERT_TRUE(rogue);
+    ASSERT_TRUE(m_Game->CreateNamedCharacter(rogue, "Vessa", 2));
+    rogue->SetExp(600);
+    m_Game->SetCurrentCharacter(m_Game->FindCharacterBySlot(1));
+    ASSERT_TRUE(fs::exists(SlotFile(2, "char.vek")));
+
+    // Out of range: nothing is touched, whatever the current hero holds.
+    m_Game->FindCharacterBySlot(1)->m_SlotNumber = 0;
+    LogCapture log;
+    for (u8 wrong : {0, 10, 255}) m_Game->ClearCharacterSlot(wrong);
+    EXPECT_TRUE(log.Contains("ClearCharacterSlot:: Slot out of range: 0"));
+    EXPECT_TRUE(log.Contains("ClearCharacterSlot:: Slot out of range: 10"));
+    m_Game->m_CurrentCharacter->m_SlotNumber = 1;
+    EXPECT_TRUE(fs::exists(SlotFile(2, "char.vek")));
+    EXPECT_EQ(rogue->GetName(), "Vessa");
+
+    // The rogue's slot while the warrior plays: its files, the loaded rogue
+    // and the rogue's summary cell (not the warrior's) go.
+    m_Game->m_SlotSummary[0][0].m_Name = "Brann";
+    m_Game->ClearCharacterSlot(2);
+    EXPECT_FALSE(fs::exists(SlotFile(2, "char.vek")));
+    EXPECT_FALSE(rogue->IsNamed());
+    EXPECT_EQ(rogue->GetName(), "rogue");
+    EXPECT_EQ(rogue->m_Level, 1);
+    EXPECT_EQ(rogue->m_SlotNumber, 2);
+    EXPECT_EQ(m_Game->m_SlotSummary[1][0].m_Name, "");
+    EXPECT_EQ(m_Game->m_SlotSummary[0][0].m_Name, "Brann");
+}
+
+TEST_F(SaveGameTest, ANewHeroIsNamedOnlyWithANameTheFontsDraw) {
+    m_Game->LoadCurrentCharacters();
+    KryCharacter* mage = m_Game->FindCharacterBySlot(3);
+    ASSERT_TRUE(mage);
+    const char* refused[] = {"", " Ann", "Ann ", "An\n", "..\\..\\x", "a\tb", "\x01x", "Twenty-one characters",
+                             "\xC3", "\xC0\x80", "\xE2\x98\x83"};
+    for (const char* name : refused) {
+        EXPECT_FALSE(m_Game->CreateNamedCharacter(mage, name, 1)) << name;
+        EXPECT_FALSE(mage->IsNamed());
+    }
+    EXPECT_FALSE(m_Game->CreateNamedCharacter(mage, "Ann", 3)) << "no such difficulty";
+    for (const char* name : {"A", "Ærwen Þórsdóttir", "Σοφία", "Людмила", "Twenty characters ok", "../x"})
+        EXPECT_TRUE(KryIsValidCharacterName(name)) << name;
+
+    ASSERT_TRUE(m_Game->CreateNamedCharacter(mage, "Ærwen", 0));
+    EXPECT_TRUE(mage->IsNamed());
+    EXPECT_EQ(mage->GetName(), "Ærwen");
+    EXPECT_EQ(mage->m_Difficulty, 0);
+    EXPECT_EQ(mage->m_ModeFlag, 0) << "casual";
+    EXPECT_EQ(m_Game->m_SlotSummary[2][0].m_Name, "Ærwen");
+    EXPECT_EQ(m_Game->m_SlotSummary[2][0].m_ModeFlag, 0);
+    EXPECT_GE(mage->m_CreationDate.m_Year, 2024);
+    // Saved in the slot's file, whose path the name has no part in.
+    EXPECT_TRUE(fs::exists(SlotFile(3, "char.vek")));
+    Vek::RefPtr<KryCharacter> back(m_Game->LoadCreateCharacters(3));
+    back->Release();
+    EXPECT_EQ(back->GetName(), "Ærwen");
+
+    KryCharacter* rogue = m_Game->FindCharacterBySlot(2);
+    ASSERT_TRUE(m_Game->CreateNamedCharacter(rogue, "Kestrel", 2));
+    EXPECT_EQ(rogue->m_ModeFlag, 1) << "insane";
+    EXPECT_EQ(m_Game->m_SlotSummary[1][0].m_ModeFlag, 1);
 }
 
 TEST_F(SaveGameTest, ASaveThatFailsKeepsTheLastOneWhole) {

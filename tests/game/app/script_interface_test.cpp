@@ -6,6 +6,7 @@
 #include "game/app/kry_generic_effect_params.h"
 #include "game/app/kry_script_interface.h"
 #include "game/app/kryvane_game.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
 #include "tests/engine/core/script/script_test_support.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/support/test_support.h"
@@ -101,8 +102,10 @@ TEST(ScriptInterface, AScriptCallsEveryRegisteredFunction) {
     VekScriptTest::TestModule module("kry_interface");
     ASSERT_TRUE(module.Build(code)) << code;
     // An object for the methods bound here to run on: an object for the
-    // dungeon's object methods, a mover for the flying mover's.
+    // dungeon's object methods, a monster for the monster's (they read its
+    // members), a mover for the flying mover's.
     Vek::RefPtr<Vek::AppObject> object(new Vek::AppObject("probe"));
+    Vek::RefPtr<KryMonsterObj> monster(new KryMonsterObj());
     Vek::RefPtr<Vek::HierMover> mover(new Vek::HierMoverIdle());
     Vek::ScriptManager* scripts = Vek::ScriptManager::Get();
     for (size_t i = 0; i < methodCalls.size(); ++i) {
@@ -110,14 +113,16 @@ TEST(ScriptInterface, AScriptCallsEveryRegisteredFunction) {
         ASSERT_TRUE(fn);
         asIScriptContext* ctx = scripts->RequestContext();
         ctx->Prepare(fn);
-        Vek::RefObj* self = methodTypes[i] == "KryFlyingMover" ? static_cast<Vek::RefObj*>(mover.Get())
-                                                               : static_cast<Vek::RefObj*>(object.Get());
+        Vek::RefObj* self = methodTypes[i] == "KryFlyingMover"  ? static_cast<Vek::RefObj*>(mover.Get())
+                            : methodTypes[i] == "KryMonsterObj" ? static_cast<Vek::RefObj*>(monster.Get())
+                                                                : static_cast<Vek::RefObj*>(object.Get());
         ctx->SetArgObject(0, self);
         EXPECT_TRUE(scripts->ExecuteScriptContext(ctx)) << fn->GetDeclaration();
         scripts->ReturnContext(ctx);
     }
     for (const std::string& call : globalCalls) EXPECT_TRUE(module.Run(("void " + call + "()").c_str())) << call;
     EXPECT_EQ(object->GetRefCount(), 1) << "every handle the calls took was given back";
+    EXPECT_EQ(monster->GetRefCount(), 1);
     EXPECT_EQ(mover->GetRefCount(), 1);
 }
 

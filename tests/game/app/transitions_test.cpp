@@ -10,8 +10,11 @@
 #include "engine/graphics/frame.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_level.h"
 #include "game/hud/kry_gui_layer.h"
+#include "game/hud/kry_gui_lower_bar.h"
 #include "game/screens/kry_game_screens.h"
+#include "game/screens/kry_select_screen.h"
 #include "game/town/kry_town.h"
 #include "tests/engine/gui/gui_test_support.h"
 #include "tests/game/app/game_fixture.h"
@@ -39,6 +42,10 @@ protected:
         m_Hero = new KryCharacter("warrior", 0);
         m_Game->InsertObject(m_Hero.Get());
         m_Game->m_CurrentCharacter = m_Hero.Get();
+        // No level can be read here: the hero's first level is kept only
+        // where a test enters a level that fails.
+        m_FirstLevel = m_Hero->GetCurrentLevel();
+        m_Hero->SetCurrentLevel(nullptr);
         m_Hud = new KryGUILayer("KryGUI");
         m_App->InsertObject(m_Hud.Get(), VEK_GROUP_DEFAULT, 0);
         m_Tutorial = new KryTutorial("KryTutorial");
@@ -78,6 +85,7 @@ protected:
 
     Vek::RefPtr<KryvaneGame> m_Game;
     Vek::RefPtr<KryCharacter> m_Hero;
+    Vek::WeakPtr<KryFlexiLevel> m_FirstLevel;
     Vek::RefPtr<KryGUILayer> m_Hud;
     Vek::RefPtr<KryTutorial> m_Tutorial;
 };
@@ -100,8 +108,8 @@ TEST_F(TransitionTest, MenuToSelectScreenRebuildsTheTownAndShowsTheSelectScreen)
     EXPECT_TRUE(Town()->m_Active);
     EXPECT_EQ(Town()->m_CameraFrame, 15);
     EXPECT_TRUE(m_Hud->FindObject("SelectScreen", KrySelectScreenGUI::StaticGetClass()));
-    EXPECT_TRUE(m_Hud->m_Hidden);
-    EXPECT_FLOAT_EQ(m_Hud->m_HideAmount, 1.0f);
+    EXPECT_TRUE(m_Hud->m_TownMode);
+    EXPECT_FLOAT_EQ(m_Hud->m_ExtendedFade, 1.0f);
     ASSERT_TRUE(KryCrosscutScreen::Get());
     EXPECT_FALSE(KryCrosscutScreen::Get()->m_Shown);
 }
@@ -120,16 +128,28 @@ TEST_F(TransitionTest, SelectScreenToLevelLeavesTheTownAndEndsInALaterUpdate) {
     AddTown();
     Vek::RefPtr<KrySelectScreenGUI> select(new KrySelectScreenGUI("SelectScreen"));
     m_Hud->InsertObject(select.Get(), VEK_GROUP_DEFAULT, 0);
-    m_Hud->m_Hidden = true;
+    m_Hud->m_TownMode = true;
     auto* transition = new KrySelectDungeonTransition;
     Vek::WeakPtr<Vek::Object> watch(transition);
-    RunThroughTheSwitch(transition, [&] { return Town() == nullptr || !Town()->GetParentCount(); });
+    // The HUD animates its reveal from the values the switch sets: they are
+    // read in the update of the switch.
+    f32 counterFade = 0, buttonAlpha = 0;
+    bool barVisible = false;
+    RunThroughTheSwitch(transition, [&] {
+        const bool left = Town() == nullptr || !Town()->GetParentCount();
+        if (left && !barVisible && KryGUILowerBar::Get()) {
+            counterFade = m_Hud->m_CounterFade;
+            buttonAlpha = KryGUILowerBar::Get()->m_LevelUpButtonAlpha;
+            barVisible = KryGUILowerBar::Get()->m_Visible;
+        }
+        return left;
+    });
     EXPECT_FALSE(m_Hud->FindObject("SelectScreen", KrySelectScreenGUI::StaticGetClass()));
-    EXPECT_FALSE(m_Hud->m_Hidden);
-    EXPECT_FLOAT_EQ(m_Hud->m_RevealTimer, -2.0f);
+    EXPECT_FALSE(m_Hud->m_TownMode);
     ASSERT_TRUE(KryGUILowerBar::Get());
-    EXPECT_TRUE(KryGUILowerBar::Get()->m_Shown);
-    EXPECT_FLOAT_EQ(KryGUILowerBar::Get()->m_OverlayFade, -5.0f);
+    EXPECT_TRUE(barVisible);
+    EXPECT_FLOAT_EQ(counterFade, -2.0f);
+    EXPECT_FLOAT_EQ(buttonAlpha, -5.0f);
 
     // A step of 2.5 s swaps at once; the transition goes in the next update.
     auto* quick = new KrySelectDungeonTransition;
@@ -140,6 +160,25 @@ TEST_F(TransitionTest, SelectScreenToLevelLeavesTheTownAndEndsInALaterUpdate) {
     EXPECT_FLOAT_EQ(quick->m_Clock, 1.0f);
     Frame(0.01f);
     EXPECT_EQ(watchQuick.Get(), nullptr);
+}
+
+// A level that cannot be entered leaves no black screen behind: the game
+// hands back to the launcher, whose menu then shows the message.
+TEST_F(TransitionTest, ALevelThatCannotBeEnteredHandsBackToTheLauncherWithAMessage) {
+    ASSERT_TRUE(m_FirstLevel.Get());
+    m_Hero->SetCurrentLevel(m_FirstLevel.Get());
+    AddTown();
+    auto* transition = new KrySelectDungeonTransition;
+    Vek::WeakPtr<Vek::Object> watch(transition);
+    m_App->InsertObject(transition, VEK_GROUP_DEFAULT, 0);
+    auto message = [&] { return m_App->FindObject("info_box_pending", nullptr, VEK_GROUP_MULTIPLE) != nullptr; };
+    for (int step = 0; step < 3; ++step) Frame(0.25f);
+    EXPECT_FALSE(message());
+    Frame(0.25f);
+    EXPECT_TRUE(message()) << "the message waits for the launcher's menu";
+    for (int step = 0; step < 5 && watch.Get(); ++step) Frame(0.25f);
+    EXPECT_EQ(watch.Get(), nullptr) << "the game's scenes went with it";
+    EXPECT_FALSE(Vek::Root::Get()->GetInput().m_InputBlocked);
 }
 
 TEST_F(TransitionTest, DeathToTownHealsToOneAndConvertsTheCauldronDrops) {
@@ -205,7 +244,7 @@ TEST_F(TransitionTest, FinalDeathToSelectScreenRefreshesIt) {
     EXPECT_EQ(KrySelectScreenGUI::Get()->m_Refreshes, 1);
     ASSERT_TRUE(Town());
     EXPECT_EQ(Town()->m_CameraFrame, 15);
-    EXPECT_TRUE(m_Hud->m_Hidden);
+    EXPECT_TRUE(m_Hud->m_TownMode);
 }
 
 // The select screen's exit fades to black over a second and hands control

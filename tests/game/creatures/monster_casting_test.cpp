@@ -5,12 +5,6 @@
 // counts, the teleport bolt's decisions, falling rocks and rock slides, the
 // carrot, the cleansweep and the mana burn.
 
-#include "game/creatures/ai/kry_ai_behaviours.h"
-#include "game/creatures/ai/kry_ai_controllers.h"
-#include "game/creatures/monsters/kry_monster_casting_obj.h"
-#include "game/creatures/monsters/kry_monster_obj.h"
-#include "game/creatures/monsters/monster_values.h"
-#include "game/creatures/monsters/monster_hooks.h"
 #include "engine/particles/effect_instance.h"
 #include "engine/particles/lightning_fx.h"
 #include "engine/particles/rect_emitter.h"
@@ -18,10 +12,16 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game_base.h"
 #include "game/cards/kry_card.h"
+#include "game/creatures/ai/kry_ai_behaviours.h"
+#include "game/creatures/ai/kry_ai_controllers.h"
+#include "game/creatures/monsters/kry_monster_casting_obj.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/monster_hooks.h"
+#include "game/creatures/monsters/monster_values.h"
 #include "game/dungeon/kry_running_game.h"
 #include "game/gui/kry_icon_helper.h"
-#include "game/objects/kry_furniture_objs.h"
 #include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_furniture_objs.h"
 #include "game/objects/kry_ground_sprite_fx.h"
 #include "game/objects/kry_lighning_obj.h"
 #include "game/quests/kry_quest_objects.h"
@@ -80,12 +80,13 @@ protected:
         UseTypes({});
     }
     void UseTypes(const std::map<std::string, std::string>& caster) {
-        std::map<std::string, std::string> c = {{"skills", "telp"}, {"skill_ch", "100"}, {"att_rad", "100"},
-                                                {"trig_rad", "600"}};
+        std::map<std::string, std::string> c = {
+            {"skills", "telp"}, {"skill_ch", "100"}, {"att_rad", "100"}, {"trig_rad", "600"}};
         for (const auto& [k, v] : caster) c[k] = v;
         KryMonsterTypeData::Purge();
-        UseTable(&KryvaneGame::m_MonstersTable,
-                 MonstersTable({{kCaster, c}, {102, {}}, {106, {}}, {401, {}}, {406, {}}, {601, {}}, {602, {}}, {701, {}}}));
+        UseTable(
+            &KryvaneGame::m_MonstersTable,
+            MonstersTable({{kCaster, c}, {102, {}}, {106, {}}, {401, {}}, {406, {}}, {601, {}}, {602, {}}, {701, {}}}));
     }
     KryMonsterCastingObj* Cast(KryMonsterObj* caster, u8 spec, bool nonDisp = false) {
         KryMonsterCastingObj* c = KryMonsterCastingObj::Create(caster, nonDisp, spec);
@@ -204,7 +205,9 @@ TEST_F(MonsterCasting, BubblesAppearOneAfterAnotherAndADispelledOneCastsNothing)
     EXPECT_TRUE(cast->m_Bubbles[1]->m_Finished);
     Run(cast, 2.5f);
     EXPECT_FALSE(cast->IsBusy());
-    const char* controller = broken == BMS_TELP ? "KryAITeleport" : broken == BMS_CHARGE ? "KryAICharge" : "KryAIStationaryAttack";
+    const char* controller = broken == BMS_TELP     ? "KryAITeleport"
+                             : broken == BMS_CHARGE ? "KryAICharge"
+                                                    : "KryAIStationaryAttack";
     u32 found = 0;
     for (KryMonsterAIControllerBase* c = caster->m_AIHead.Get(); c; c = c->m_Next.Get())
         found += std::string(c->GetClass()->GetName().c_str()) == controller;
@@ -382,22 +385,25 @@ TEST_F(MonsterCasting, FallingRocksLandOnThePlayerAtTheirDelays) {
         std::multiset<f32> delays;
         for (KryAvalangeObj* r : rocks) {
             EXPECT_EQ(r->GetPos(), Vek::Point2D_f32(700, 400));
-            EXPECT_EQ(r->m_Deluxe, c.m_Deluxe);
-            EXPECT_EQ(r->m_Kind, c.m_Kind);
+            EXPECT_EQ(r->m_HoldsMonster, c.m_Deluxe != 0);
+            EXPECT_EQ(r->m_KindFlags, c.m_Kind);
             EXPECT_EQ(r->m_Damage, caster->m_TypeData->m_CritDmg);
-            delays.insert(-r->m_Timer);
+            delays.insert(-r->m_Clock);
         }
-        EXPECT_EQ(delays, std::multiset<f32>(c.m_Delays.begin(), c.m_Delays.end()));
+        // A rock without a fall time comes in at once (0.05 s).
+        std::multiset<f32> expected;
+        for (f32 d : c.m_Delays) expected.insert(d > 0 ? d : 0.05f);
+        EXPECT_EQ(delays, expected);
         const std::vector<KryReservedSpaceObj*> markers = ObjectsIn<KryReservedSpaceObj>(m_Level.Get());
         ASSERT_EQ(markers.size(), c.m_Delays.size());
         for (KryReservedSpaceObj* m : markers) {
-            EXPECT_EQ(m->m_Label, c.m_Marker);
+            EXPECT_EQ(m->m_Tag, c.m_Marker);
             EXPECT_EQ(m->m_Radius, 40.0f);
         }
-        // Each lands at its time and is gone.
+        // Each falls for half a second after its time, lands and is gone.
         Frames(0.05f, 24);
-        EXPECT_EQ(ObjectsIn<KryAvalangeObj>(m_Level.Get()).size(), c.m_Delays.size() == 1 ? 0u : 2u);
-        Frames(0.05f, 42);
+        EXPECT_EQ(ObjectsIn<KryAvalangeObj>(m_Level.Get()).size(), c.m_Delays.size() == 1 ? 1u : 2u);
+        Frames(0.05f, 52);
         EXPECT_TRUE(ObjectsIn<KryAvalangeObj>(m_Level.Get()).empty());
         BuildLevel();
     }
@@ -408,8 +414,8 @@ TEST_F(MonsterCasting, FallingRocksLandOnThePlayerAtTheirDelays) {
     Cast(caster, BMS_TELP)->ExecuteSkill(40, m_Level.Get(), 0, -60);
     const std::vector<KryAvalangeObj*> rocks = ObjectsIn<KryAvalangeObj>(m_Level.Get());
     ASSERT_EQ(rocks.size(), 10u);
-    EXPECT_EQ(rocks[0]->m_Deluxe, 0);
-    EXPECT_EQ(rocks[0]->m_Kind, 1);
+    EXPECT_FALSE(rocks[0]->m_HoldsMonster);
+    EXPECT_EQ(rocks[0]->m_KindFlags, 1);
 }
 
 TEST_F(MonsterCasting, ARockSlideFallsAlongThePlayersPath) {
@@ -431,9 +437,9 @@ TEST_F(MonsterCasting, ARockSlideFallsAlongThePlayersPath) {
             // On the path, within 300 of the player.
             EXPECT_NEAR(r->m_Y, 400.0f, 0.01f);
             EXPECT_LE(std::fabs(r->m_X - 600.0f), 300.0f);
-            EXPECT_EQ(r->m_Deluxe, c.m_Deluxe);
-            EXPECT_EQ(r->m_Kind, 2);
-            EXPECT_FLOAT_EQ(r->m_Timer, -1.0f);
+            EXPECT_EQ(r->m_HoldsMonster, c.m_Deluxe != 0);
+            EXPECT_EQ(r->m_KindFlags, 2);
+            EXPECT_FLOAT_EQ(r->m_Clock, -1.0f);
         }
         // The placed rocks' markers are taken away again; the player's flag is back.
         EXPECT_TRUE(ObjectsIn<KryReservedSpaceObj>(m_Level.Get()).empty());
@@ -700,8 +706,8 @@ TEST_F(MonsterCasting, ThePadDispelsTheCastOfTheMonsterItSelected) {
     EXPECT_EQ(hints[0]->m_Icons[0].m_Sprite, u32(KryIconHelper::kGlyphB));
     EXPECT_EQ(hints[0]->GetPos(), Vek::Point2D_f32(next->m_X + 28.0f, next->m_Y));
     EXPECT_EQ(hints[0]->m_Color, Vek::Color(0xFFC8C8C8u));
-    EXPECT_FLOAT_EQ(hints[0]->m_Time, 1.5f);
-    EXPECT_FLOAT_EQ(hints[0]->m_Height,
+    EXPECT_FLOAT_EQ(hints[0]->m_Duration, 1.5f);
+    EXPECT_FLOAT_EQ(hints[0]->m_Rise,
                     caster->m_HeartsHeight + 80.0f + ((caster->m_Status & kMnstUnpacked) ? 24.0f : 0.0f));
     // The hint rises and fades; then it is gone.
     Frames(0.1f);
@@ -794,7 +800,7 @@ TEST_F(MonsterCasting, TheMouseDispelTakesTheClickAndShowsItsSparksWhileHeld) {
 }
 
 // The outbreak of an angry family-7 monster drops a rock of kind 3 on the
-// hero, falling a second later; other families drop none.
+// hero, falling after a second; other families drop none.
 TEST_F(MonsterCasting, AFamilySevenOutbreakDropsARockOnTheHero) {
     PlacePlayer(700, 400);
     for (const s32 type : {701, kCaster}) {
@@ -809,11 +815,12 @@ TEST_F(MonsterCasting, AFamilySevenOutbreakDropsARockOnTheHero) {
         }
         ASSERT_EQ(rocks.size(), 1u);
         EXPECT_EQ(rocks[0]->GetPos(), m_Player->GetPos());
-        EXPECT_EQ(rocks[0]->m_Kind, 3);
-        EXPECT_EQ(rocks[0]->m_Deluxe, 0);
-        EXPECT_FLOAT_EQ(rocks[0]->m_Timer, -1.0f);
+        EXPECT_EQ(rocks[0]->m_KindFlags, 3);
+        EXPECT_FALSE(rocks[0]->m_HoldsMonster);
+        EXPECT_FLOAT_EQ(rocks[0]->m_Clock, -1.0f);
         EXPECT_TRUE(rocks[0]->m_Flags & 0x2);
-        Frames(0.1f, 11);
+        // It lands on the hero half a second after its fall time and breaks on him.
+        Frames(0.1f, 16);
         EXPECT_TRUE(ObjectsIn<KryAvalangeObj>(m_Level.Get()).empty());
     }
 }
@@ -942,43 +949,47 @@ TEST_F(MonsterCasting, TheCharactersStageRaisesTheSkillCounts) {
     m_Game->m_CurrentCharacter = nullptr;
 }
 
-// A card whose current variant holds legend 35 at a level index.
-class LegendCard : public KryArtifactCard {
-public:
-    s32 FindVariantParam(u32 kind) const override { return kind == 35 ? m_Level : -1; }
-    s32 m_Level = -1;
-};
+// A slotted card whose current variant holds legend 35 at a state.
+Vek::RefPtr<KryArtifactCard> LegendCard(s8 slot, u8 state, bool legend) {
+    Vek::RefPtr<KryArtifactCard> card(new KryArtifactCard());
+    card->m_Slot = slot;
+    auto* variant = new KryCardVariant("legend");
+    variant->m_State = state;
+    if (legend) variant->InsertObject(new KryCardUniversalParam("KryCardUniversalParam_35", 35), VEK_GROUP_DEFAULT, 1);
+    card->InsertObject(variant);
+    return card;
+}
 
 TEST_F(MonsterCasting, TheSlottedCardsLegendsRaiseTheFireOnDispelChance) {
     struct Case {
         const char* m_Name;
         s8 m_Slot;
         bool m_Blocked;
-        s32 m_Level;
+        u8 m_State;
+        bool m_Legend;
         f32 m_Chance;
     };
     const Case cases[] = {
-        {"level 1", 0, false, 0, 0.3f},        {"level 3", 4, false, 2, 0.5f}, {"not slotted", -1, false, 0, 0.0f},
-        {"blocked by a boss", 0, true, 0, 0.0f}, {"without the legend", 0, false, -1, 0.0f},
+        {"level 1", 0, false, 2, true, 0.3f},        {"level 3", 4, false, 4, true, 0.5f},
+        {"not slotted", -1, false, 2, true, 0.0f}, {"blocked by a boss", 0, true, 2, true, 0.0f},
+        {"without the legend", 0, false, 2, false, 0.0f},
     };
+    const u32 word = u32(KryPassiveBonusRecord::LegendChanceWord(35));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_Name);
-        Vek::RefPtr<LegendCard> card(new LegendCard());
-        card->m_Slot = c.m_Slot;
+        Vek::RefPtr<KryArtifactCard> card = LegendCard(c.m_Slot, c.m_State, c.m_Legend);
         card->m_BossBlocked = c.m_Blocked;
-        card->m_Level = c.m_Level;
-        m_Game->m_CardEffects = KryRunCardEffects();
+        m_Game->m_PassiveBonus.Clear();
         card->NotifyParams(0.02f);
-        EXPECT_NEAR(m_Game->m_CardEffects.m_FireOnDispelChance, c.m_Chance, 1e-6f);
+        EXPECT_NEAR(m_Game->m_PassiveBonus.Float(word), c.m_Chance, 1e-6f);
     }
     // Two such cards add up.
-    Vek::RefPtr<LegendCard> a(new LegendCard()), b(new LegendCard());
-    a->m_Slot = 0, a->m_Level = 0, b->m_Slot = 1, b->m_Level = 1;
-    m_Game->m_CardEffects = KryRunCardEffects();
+    Vek::RefPtr<KryArtifactCard> a = LegendCard(0, 2, true), b = LegendCard(1, 3, true);
+    m_Game->m_PassiveBonus.Clear();
     a->NotifyParams(0.02f);
     b->NotifyParams(0.02f);
-    EXPECT_NEAR(m_Game->m_CardEffects.m_FireOnDispelChance, 0.7f, 1e-6f);
-    m_Game->m_CardEffects = KryRunCardEffects();
+    EXPECT_NEAR(m_Game->m_PassiveBonus.Float(word), 0.7f, 1e-6f);
+    m_Game->m_PassiveBonus.Clear();
 }
 
 TEST(MonsterCastingClass, TheCastingObjectIsMadeByName) {

@@ -5,6 +5,7 @@
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/kry_monster_records.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/spells/kry_missile_obj.h"
 #include "game/spells/kry_spell_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
 

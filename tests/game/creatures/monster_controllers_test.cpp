@@ -8,6 +8,7 @@
 #include "game/creatures/monsters/monster_level.h"
 #include "game/creatures/monsters/monster_values.h"
 #include "game/objects/kry_combat_objects.h"
+#include "game/spells/kry_missile_obj.h"
 #include "game/spells/kry_spell_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
 #include "tests/support/test_support.h"

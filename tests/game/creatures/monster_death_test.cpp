@@ -100,7 +100,7 @@ TEST_F(MonsterDeath, TheOnDeathEventChoosesTheExplosion) {
         }
         const auto spots = ObjectsOf<KryBlindSpotObj>();
         ASSERT_EQ(spots.size(), 1u);
-        EXPECT_NEAR(spots[0]->m_Time, c.m_Corpse, 1e-4f);
+        EXPECT_NEAR(spots[0]->m_Lifetime, c.m_Corpse, 1e-4f);
     }
 }
 

@@ -2,13 +2,19 @@
 // through its monster interface, and their spawns, bolts, spores and timer
 // calls go through the level's own services.
 
+#include "game/app/character/kry_character.h"
+#include "game/app/levels/kry_flexi_game.h"
 #include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/ai/kry_ai_controllers.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
-#include "game/creatures/monsters/monster_level.h"
 #include "game/creatures/monsters/monster_hooks.h"
+#include "game/creatures/monsters/monster_level.h"
+#include "game/creatures/monsters/monster_values.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/spells/kry_missile_obj.h"
+#include "game/spells/kry_fire_obj.h"
+#include "game/spells/kry_lob_obj.h"
 #include "game/spells/kry_spell_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
@@ -105,18 +111,18 @@ TEST_F(MonstersOnGameLevel, AnElectricMonsterHitDischargesBoltsThatWaitTheirTurn
     u32 waiting = 0;
     for (KryElectricBoltObj* b : bolts) {
         EXPECT_EQ(b->GetOwner(), m);
-        EXPECT_FLOAT_EQ(b->m_LifeTime, 4.0f);
-        EXPECT_GE(b->m_Look, 1u);
-        EXPECT_LE(b->m_Look, 3u);
+        EXPECT_FLOAT_EQ(b->m_DecayStart, 4.0f);
+        EXPECT_GE(b->m_Damage, 1u);
+        EXPECT_LE(b->m_Damage, 3u);
         // The globals' bolt speed of 600 at speed factor 1.
-        EXPECT_NEAR(std::hypot(b->m_Velocity.m_X, b->m_Velocity.m_Y), 600.0f, 0.01f);
-        waiting += b->m_Time < 0;
+        EXPECT_NEAR(std::hypot(b->m_VelX, b->m_VelY), 600.0f, 0.01f);
+        waiting += b->m_Clock < 0;
     }
     EXPECT_EQ(waiting, bolts.size() - 1);
     // The first bolt flies at once, 10 units out from the monster towards the hero.
-    KryElectricBoltObj* first = bolts[0]->m_Time < 0 ? nullptr : bolts[0];
+    KryElectricBoltObj* first = bolts[0]->m_Clock < 0 ? nullptr : bolts[0];
     for (KryElectricBoltObj* b : bolts)
-        if (b->m_Time >= 0) first = b;
+        if (b->m_Clock >= 0) first = b;
     ASSERT_TRUE(first);
     EXPECT_NEAR(first->m_X, 410.0f, 0.01f);
     EXPECT_NEAR(first->m_Y, 400.0f, 0.01f);
@@ -127,7 +133,7 @@ TEST_F(MonstersOnGameLevel, TheDivineShieldCallsReinforcementsThatJumpIn) {
     ASSERT_TRUE(m);
     m->GiveDivineShield(1.0f);
     // Family 1: type 102, three of them (no open game), each carried by a
-    // throw control; the reserved space is gone again.
+    // throw control that keeps its landing spot reserved through the flight.
     u32 reinforcements = 0;
     for (KryMonsterObj* r : Objects<KryMonsterObj>()) {
         if (r == m) continue;
@@ -139,10 +145,13 @@ TEST_F(MonstersOnGameLevel, TheDivineShieldCallsReinforcementsThatJumpIn) {
     }
     EXPECT_EQ(reinforcements, 3u);
     EXPECT_EQ(Objects<KryThrowControlObj>().size(), 3u);
-    EXPECT_TRUE(Objects<KryReservedSpaceObj>().empty());
-    // They land and the controls go.
+    const auto spots = Objects<KryReservedSpaceObj>();
+    EXPECT_EQ(spots.size(), 3u);
+    for (KryReservedSpaceObj* s : spots) EXPECT_EQ(s->m_Tag, "KryThrowControlBaseObj::TrySetupThrow");
+    // They land and the controls go with their spots.
     LevelFrames(0.05f, 40);
     EXPECT_TRUE(Objects<KryThrowControlObj>().empty());
+    EXPECT_TRUE(Objects<KryReservedSpaceObj>().empty());
 }
 
 // Big monsters jumping in by a wall: each lands where a monster of its size
@@ -199,15 +208,14 @@ struct Outbreak {
 // icicles (3), a spit run (5), a ring of nine missiles (6), a rock on the
 // hero (7), nothing more for the others.
 TEST_F(MonstersOnGameLevel, AnAngerOutbreakBringsTheFamilysStrike) {
-    UseTable(&KryvaneGame::m_MonstersTable,
-             MonstersTable({{101, {{"tags", "fire"}}},
-                            {102, {{"tags", "fire"}}},
-                            {201, {}},
-                            {301, {{"tags", "ice"}}},
-                            {501, {}},
-                            {502, {{"tags", "poison"}}},
-                            {601, {}},
-                            {701, {}}}));
+    UseTable(&KryvaneGame::m_MonstersTable, MonstersTable({{101, {{"tags", "fire"}}},
+                                                           {102, {{"tags", "fire"}}},
+                                                           {201, {}},
+                                                           {301, {{"tags", "ice"}}},
+                                                           {501, {}},
+                                                           {502, {{"tags", "poison"}}},
+                                                           {601, {}},
+                                                           {701, {}}}));
     struct Case {
         s32 m_Type;
         Outbreak m_Expected;
@@ -251,7 +259,8 @@ TEST_F(MonstersOnGameLevel, AnAngerOutbreakBringsTheFamilysStrike) {
             EXPECT_NEAR(std::hypot(missile->m_X - m->m_X, missile->m_Y - m->m_Y), m->m_Radius, 0.5f);
         }
         for (KryMonsterObj* o : Objects<KryMonsterObj>())
-            if (o != m && o->m_TypeData && o->m_TypeData->m_TypeId == 102 && (o->m_Status & kMnstSpawned)) ++got.m_Spawns;
+            if (o != m && o->m_TypeData && o->m_TypeData->m_TypeId == 102 && (o->m_Status & kMnstSpawned))
+                ++got.m_Spawns;
         EXPECT_EQ(got.m_Waves, c.m_Expected.m_Waves);
         EXPECT_EQ(got.m_Element, c.m_Expected.m_Element);
         EXPECT_EQ(got.m_Rocks, c.m_Expected.m_Rocks);
@@ -330,8 +339,8 @@ TEST_F(MonstersOnGameLevel, TheHitFlashBurnsRedInFireWithTheBootsOfEmbers) {
         bool m_Ready, m_Usable;
         u32 m_InFire;
     };
-    const Case cases[] = {{true, true, 0xFF0000u}, {true, false, 0xFF4020u}, {false, true, 0xFF4020u},
-                          {false, false, 0xFF4020u}};
+    const Case cases[] = {
+        {true, true, 0xFF0000u}, {true, false, 0xFF4020u}, {false, true, 0xFF4020u}, {false, false, 0xFF4020u}};
     for (const Case& c : cases) {
         ready = c.m_Ready;
         usable = c.m_Usable;
@@ -339,4 +348,43 @@ TEST_F(MonstersOnGameLevel, TheHitFlashBurnsRedInFireWithTheBootsOfEmbers) {
         EXPECT_EQ(dry->GetHitFlashColor(m_Dungeon.Get()), 0xFF4020u) << "out of the fire";
     }
     hooks = saved;
+}
+
+// The game context of the monsters is the current character's open game,
+// and a boss of a game level is one of the level's prizes: registered with
+// the character when the level is made, counted when met and when killed.
+TEST_F(MonstersOnGameLevel, ABossOfTheCharactersGameIsAPrizeOfTheLevelAndIsCounted) {
+    Vek::RefPtr<KryCharacter> hero(new KryCharacter("hero", 0));
+    hero->m_SlotNumber = 1;
+    hero->ResetToDefaults(true);
+    KryCharacter* before = m_Game->m_CurrentCharacter;
+    m_Game->m_CurrentCharacter = hero.Get();
+    KryFlexiGame* game = hero->GetOpenGame();
+    ASSERT_TRUE(game);
+    game->m_FreeplayLevel = 2;
+    game->SetQuestLevel(0);
+    const KryMonsterValues::GameContext ctx = KryMonsterValues::CurrentGame();
+    EXPECT_TRUE(ctx.m_Open);
+    EXPECT_EQ(ctx.m_FreeplayLevel, 2);
+    EXPECT_EQ(ctx.m_Difficulty, 2) << "the game's difficulty is its freeplay level";
+    EXPECT_FLOAT_EQ(ctx.m_CurrentMod, hero->GetModAtCurrentLevel());
+    game->m_FreeplayLevel = 0;
+
+    m_Dungeon->m_LevelID = 0;
+    Vek::RefPtr<KryMonsterObj> boss(new KryMonsterObj());
+    boss->Init(1, 0, Vek::GetRandomEngine(), DMS_IDLE, false, 2, -100, false, 500, 400);
+    ASSERT_TRUE(boss->m_BossData);
+    ASSERT_TRUE(m_Dungeon->AddObject(boss.Get(), false));
+    boss->MapGenNotify(nullptr, m_Dungeon.Get(), -1);
+    const u8 prize = boss->m_BossData->m_PrizeIndex;
+    ASSERT_NE(prize, 255) << "a prize of the level";
+    EXPECT_EQ(hero->GetLevelPrize(0, prize), 1) << "a boss, undiscovered";
+    const auto& bosses = KryMonsterLevel::BossList(m_Dungeon.Get());
+    ASSERT_GT(bosses.size(), size_t(prize));
+    EXPECT_EQ(bosses[prize].Get(), boss.Get());
+
+    const u32 met = hero->m_Statistics[KryCharacter::kStatBossesMet];
+    boss->Trigger(0, m_Player.Get(), true);
+    EXPECT_EQ(hero->m_Statistics[KryCharacter::kStatBossesMet], met + 1);
+    m_Game->m_CurrentCharacter = before;
 }

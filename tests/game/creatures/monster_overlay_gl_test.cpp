@@ -36,14 +36,14 @@ protected:
         m_Package->Add("textures\\overlay.png", VekTest::Png(64, 64, texels));
         Texture* t = TextureManager::Get()->GetResource("textures\\overlay.png", false);
         ASSERT_TRUE(t);
-        // Entries up to 199 are empty corners; the overlay's frames follow.
-        while (t->GetSpriteCount() < 200) t->AddSprite(60, 60, 61, 61, 0, 0);
-        t->AddSprite(0, 0, 8, 8, 4, 4);   // 200 full heart
-        t->AddSprite(8, 0, 16, 8, 4, 4);  // 201 lost heart
-        for (int i = 202; i < 210; ++i) t->AddSprite(0, 0, 8, 8, 4, 4);
-        t->AddSprite(16, 0, 56, 4, 20, 2);   // 210 meter back
-        t->AddSprite(16, 8, 20, 10, 2, 1);   // 211 meter bar
-        t->AddSprite(60, 60, 61, 61, 0, 0);  // 212 meter cap
+        // Entries up to 1299 are empty corners; the overlay's frames follow.
+        while (t->GetSpriteCount() < 1300) t->AddSprite(60, 60, 61, 61, 0, 0);
+        t->AddSprite(0, 0, 8, 8, 4, 4);   // 1300 full heart
+        t->AddSprite(8, 0, 16, 8, 4, 4);  // 1301 lost heart
+        for (int i = 1302; i < 1310; ++i) t->AddSprite(0, 0, 8, 8, 4, 4);
+        t->AddSprite(16, 0, 56, 4, 20, 2);   // 1310 meter back
+        t->AddSprite(16, 8, 20, 10, 2, 1);   // 1311 meter bar
+        t->AddSprite(60, 60, 61, 61, 0, 0);  // 1312 meter cap
         m_Level = new KryDungeonBase("overlay_level");
         m_Level->m_GuiTexture = t;
         m_Monster = new KryMonsterObj();

@@ -5,9 +5,11 @@
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/particles/particle_io.h"
+#include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/ai/kry_ai_controllers.h"
 #include "game/creatures/monsters/kry_monster_ai.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/kry_spawn_monster_control.h"
 #include "game/creatures/monsters/monster_level.h"
 #include "tests/game/creatures/monster_fixture.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
@@ -127,6 +129,23 @@ TEST_F(MonsterRecords, ASavedLevelGivesItsMonstersBack) {
     EXPECT_EQ(m[4]->m_Hearts, 4);
 }
 
+// A level saved while a monster stands in the stationary attack (its state 3,
+// which has no behaviour of its own) reads back with it there.
+TEST_F(MonsterRecords, AStationaryAttackInItsOwnStateIsSavedAndReadBack) {
+    KryMonsterObj* m = Spawn(101, 400, 300);
+    m->PushAIController(new KryAIStationaryAttack(1));
+    Frames(0.05f, 2);
+    ASSERT_EQ(m->m_State, KryAIStationaryAttack::kAttackState);
+    const std::string bytes = SaveFile(m_Level.Get());
+    ASSERT_FALSE(bytes.empty());
+    Vek::RefPtr<MonsterLevel> loaded(new MonsterLevel("loaded"));
+    ASSERT_TRUE(LoadFile(loaded.Get(), bytes));
+    const std::vector<KryMonsterObj*> back = Monsters(loaded.Get());
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->m_State, KryAIStationaryAttack::kAttackState);
+    EXPECT_TRUE(Vek::VekCast<KryAIStationaryAttack>(back[0]->m_AIHead.Get()));
+}
+
 // Replaces the first occurrence of a text of the same length.
 std::string Patch(std::string bytes, const std::string& from, const std::string& to) {
     const size_t at = bytes.find(from);
@@ -210,6 +229,32 @@ TEST_F(MonsterRecords, AValueNoRecordHoldsFailsTheLoad) {
         Vek::RefPtr<MonsterLevel> loaded(new MonsterLevel("loaded"));
         EXPECT_FALSE(LoadFile(loaded.Get(), bytes));
         EXPECT_TRUE(Monsters(loaded.Get()).empty());
+    }
+}
+
+// Spans that would never run out: an endless span of spawns (turned into a
+// count of them) and an endless slow of the hero (a frozen hero).
+TEST_F(MonsterRecords, AnEndlessSpanOrSlowFailsTheLoad) {
+    Vek::RefPtr<KrySpawnMonsterControlObj> spawns(new KrySpawnMonsterControlObj());
+    spawns->Setup(100.0f, 3.078125f, {600.0f, 200.0f}, 101, 1, 5);
+    ASSERT_TRUE(m_Level->AddObject(spawns.Get(), false));
+    m_Player->m_Flags |= kDungObjSerializable;
+    m_Player->m_SlowTime = 0.671875f;
+    const std::string good = SaveFile(m_Level.Get());
+    {
+        Vek::RefPtr<MonsterLevel> loaded(new MonsterLevel("loaded"));
+        ASSERT_TRUE(LoadFile(loaded.Get(), good));
+    }
+    const std::pair<const char*, std::string> cases[] = {
+        {"an endless span of spawns", Patch(good, FloatBytes({3.078125f}), FloatBytes({INFINITY}))},
+        {"spawns over a span no level has", Patch(good, FloatBytes({3.078125f}), FloatBytes({2.5e9f}))},
+        {"an endless slow of the hero", Patch(good, FloatBytes({0.671875f}), FloatBytes({INFINITY}))},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(bytes, good);
+        Vek::RefPtr<MonsterLevel> loaded(new MonsterLevel("loaded"));
+        EXPECT_FALSE(LoadFile(loaded.Get(), bytes));
     }
 }
 

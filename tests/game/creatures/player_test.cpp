@@ -9,10 +9,10 @@
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_classes.h"
 #include "game/cards/kry_cards_startup.h"
-#include "game/creatures/player/kry_player_cards.h"
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/movers/action_movers.h"
+#include "game/creatures/player/kry_player_cards.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
@@ -22,7 +22,9 @@
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_skill_bubble.h"
 #include "game/spells/kry_hero_spell_objects.h"
+#include "game/spells/kry_missile_obj.h"
 #include "game/spells/kry_spell_objects.h"
+#include "tests/game/creatures/hero_fixture.h"
 #include "tests/game/creatures/monster_fixture.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
 #include "tests/support/test_support.h"
@@ -39,46 +41,14 @@
 namespace KryTest {
 namespace {
 
-constexpr u8 kLeftMouse = 0x01, kRightMouse = 0x02;
-
 std::string g_DeathText;
 bool g_DeathFinal = true;
 
-// The real hero on the fixture room's path (200,400)-(600,400)-(1000,400) of
-// a game level, with a warrior of 10 hit points; the view shows the room.
-class PlayerTest : public MonsterTest {
+// The hero of the hero fixture; its death screen is recorded.
+class PlayerTest : public HeroLevelTest {
 protected:
     void SetUp() override {
-        MonsterTest::SetUp();
-        m_Game->m_Cells.m_PlayerBaseMoveSpeed = &m_Speed;
-        m_Game->m_Cells.m_PlayerSlowSpeed = &m_Speed;
-        m_Game->m_Cells.m_IceSlowTimePlayer = &m_SlowTime;
-        for (u32 i = 0; i < KryvaneGame::kDifficultyMultiplierCount; ++i)
-            if (std::strcmp(KryvaneGame::kDifficultyMultiplierRows[i], "mult_player_slow_time_%d") == 0)
-                for (f32& m : m_Game->m_DifficultyMultipliers[i]) m = 1.0f;
-        m_Hero = new KryCharacter("warrior", 0);
-        m_Hero->m_MaxHitPoints = m_Hero->m_HitPoints = 10;
-        m_Game->InsertObject(m_Hero.Get());
-        m_Game->m_CurrentCharacter = m_Hero.Get();
-        m_Game->ResetKeyTable();
-
-        m_Level->RemoveObject(m_Player.Get(), 0);
-        m_Dungeon = new KryDungeon("game_level");
-        BuildFixtureRoom(*m_Dungeon);
-        m_Dungeon->m_ViewRect[2] = 1280;
-        m_Dungeon->m_ViewRect[3] = 720;
-        m_Dungeon->m_CameraX = 600;
-        m_Dungeon->m_CameraY = 400;
-        KryDungeonBase::SetCurrent(m_Dungeon.Get());
-        m_Obj = new KryPlayerObj;
-        m_Dungeon->m_Player = m_Obj.Get();
-        m_Obj->Init(m_Dungeon.Get(), Node(200, 400), 8, 0);
-        m_Obj->m_InputLockTime = -1;
-        m_Dungeon->AddObject(m_Obj.Get(), false);
-
-        Vek::Root* root = Vek::Root::Get();
-        root->m_CursorInWindow = 1;
-        std::memset(root->GetInput().m_Keys, 0, sizeof(root->GetInput().m_Keys));
+        HeroLevelTest::SetUp();
         g_DeathText.clear();
         KryGetPlayerHooks().m_ShowDeathScreen = [](const char* text, bool final, bool) {
             g_DeathText = text;
@@ -88,38 +58,7 @@ protected:
     }
     void TearDown() override {
         KryGetPlayerHooks().m_ShowDeathScreen = nullptr;
-        Vek::InputState& input = Vek::Root::Get()->GetInput();
-        std::memset(input.m_Keys, 0, sizeof(input.m_Keys));
-        input.m_ActiveController = nullptr;
-        input.m_PadInput = 0;
-        Vek::Root::Get()->m_CursorInWindow = 0;
-        m_Dungeon->ClearAllObjects();
-        m_Dungeon->m_Player = nullptr;
-        m_Dungeon->m_DeferredRelease.clear();
-        m_Dungeon->m_PurgeMonsterTypes = false;
-        m_Dungeon = nullptr;
-        KryDungeonBase::SetCurrent(m_Level.Get());
-        m_Game->m_CurrentCharacter = nullptr;
-        m_Obj = nullptr;
-        MonsterTest::TearDown();
-    }
-    s32 Node(s32 x, s32 y) { return m_Dungeon->GetPathNodeFromPoint(x, y); }
-    // The cursor over a world point.
-    void PointAt(f32 x, f32 y) {
-        const Vek::Point2D_f32 s = m_Dungeon->WorldToScreen(x, y);
-        Vek::InputState& input = Vek::Root::Get()->GetInput();
-        input.m_CursorX = s32(s.m_X + 0.5f);
-        input.m_CursorY = s32(s.m_Y + 0.5f);
-    }
-    void Press(u8 key) { Vek::Root::Get()->GetInput().m_Keys[key] = Vek::kKeyDown | Vek::kKeyPressed; }
-    void Release(u8 key) { Vek::Root::Get()->GetInput().m_Keys[key] = Vek::kKeyReleased; }
-    // One frame: the hero, then the level's objects; the key edges pass.
-    void Frame(f32 dt) {
-        m_Dungeon->m_LastScaledDt = dt;
-        m_Obj->Update(dt, m_Dungeon.Get(), 0);
-        m_Dungeon->UpdateGridObjects(dt);
-        m_Dungeon->m_DeferredRelease.clear();
-        for (u8& k : Vek::Root::Get()->GetInput().m_Keys) k = (k & Vek::kKeyDown) ? u8(Vek::kKeyDown) : u8(0);
+        HeroLevelTest::TearDown();
     }
     // The frames (of n) in which the hero struck or shot: its cooldown rose.
     std::vector<int> StrikeFrames(int n, f32 dt) {
@@ -132,18 +71,6 @@ protected:
         }
         return frames;
     }
-    KryMonsterObj* Place(s32 type, f32 x, f32 y, u8 hearts) {
-        Vek::RefPtr<KryMonsterObj> m(new KryMonsterObj());
-        m->Init(u16(type), 0, Vek::GetRandomEngine(), DMS_IDLE, false, 0, -100, false, x, y);
-        m->m_Hearts = m->m_MaxHearts = hearts;
-        m->Unpack(false);
-        return m_Dungeon->AddObject(m.Get(), false) ? m.Get() : nullptr;
-    }
-
-    f32 m_Speed = 300.0f, m_SlowTime = 4.0f;
-    Vek::RefPtr<KryCharacter> m_Hero;
-    Vek::RefPtr<KryDungeon> m_Dungeon;
-    Vek::RefPtr<KryPlayerObj> m_Obj;
 };
 
 TEST_F(PlayerTest, AClickOnTheFloorWalksThePathNodeByNodeToTheDeadEnd) {
@@ -189,8 +116,8 @@ TEST_F(PlayerTest, AShutDoorEndsTheWalkAndAClickOnItTakesTheHeroThrough) {
     KryPlayerObj* p = m_Obj.Get();
     p->PlaceOnNode(m_Dungeon.Get(), Node(200, 400), true);
     Vek::RefPtr<KryDoorObj> door(new KryDoorObj);
-    door->Setup(0, 8, 0, nullptr, Vek::Color(0xffffffffu), 7, false, false, -2.0f, 600, 400, 1, 1, 0, 0, 0, 0, 0, 0,
-                0, 0);
+    door->Setup(0, 8, 0, nullptr, Vek::Color(0xffffffffu), 7, false, false, -2.0f, 600, 400, 1, 1, 0, 0, 0, 0, 0, 0, 0,
+                0);
     door->m_NodeOffsets[0] = {-100, 0};
     door->m_NodeOffsets[1] = {100, 0};
     m_Dungeon->AddObject(door.Get(), false);
@@ -239,6 +166,39 @@ TEST_F(PlayerTest, AShutDoorEndsTheWalkAndAClickOnItTakesTheHeroThrough) {
     if (!installed) KryDungeonGame::Install(nullptr);
 }
 
+// The way on at the path's far end (1000, 400): a walk onto it takes it; a
+// hero who begins the level there, or stands on the main entrance, stays.
+TEST_F(PlayerTest, WalkingOntoTheWayOnTakesItOnceTheHeroHasBeenAway) {
+    KryPlayerObj* p = m_Obj.Get();
+    Vek::RefPtr<KryEntranceObj> main(new KryEntranceObj), exit(new KryEntranceObj);
+    main->m_Kind = 1;
+    main->m_PathNode = Node(200, 400);
+    main->SetPos(200, 400);
+    exit->m_Kind = 0;
+    exit->m_PathNode = Node(1000, 400);
+    exit->SetPos(1000, 400);
+    m_Dungeon->AddObject(main.Get(), false);
+    m_Dungeon->AddObject(exit.Get(), false);
+    p->PlaceOnNode(m_Dungeon.Get(), Node(1000, 400), true);
+    for (int i = 0; i < 5; ++i) Frame(0.1f);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding) << "a hero who begins on the way on stays";
+
+    p->PlaceOnNode(m_Dungeon.Get(), Node(200, 400), true);
+    for (int i = 0; i < 5; ++i) Frame(0.1f);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding) << "the main entrance is not taken by standing on it";
+    PointAt(1000, 400);
+    Press(kLeftMouse);
+    Frame(0.1f);
+    Release(kLeftMouse);
+    bool taken = false;
+    for (int i = 0; i < 40 && !taken; ++i) {
+        Frame(0.1f);
+        taken = p->m_State == KryPlayerObj::kStateActing && p->m_Action == KryPlayerObj::kActionEntrance;
+    }
+    EXPECT_TRUE(taken) << "the hero at " << p->m_X;
+    EXPECT_EQ(p->m_ActionObj.Get(), exit.Get());
+}
+
 TEST_F(PlayerTest, AClickNearTheHeroOrBehindItInsideAnEdge) {
     KryPlayerObj* p = m_Obj.Get();
     // Within 60 units: no walk.
@@ -272,16 +232,53 @@ TEST_F(PlayerTest, AWarriorHoldingTheAttackOnAMonsterStrikesItOnTheCooldown) {
     EXPECT_LT(m->m_Hearts, 10);
 }
 
-TEST_F(PlayerTest, AMonsterBeyondReachBecomesTheTargetButIsNotStruck) {
+// A monster acted on from beyond reach is not struck from there: the hero
+// walks up to it, stopping at the junction on the way, and strikes it once
+// it is in reach. The auto attack's repeat never walks.
+TEST_F(PlayerTest, AMonsterBeyondReachIsWalkedUpToAndStruck) {
     KryPlayerObj* p = m_Obj.Get();
-    p->SetPos(200, 400);
     KryMonsterObj* far = Place(301, 900, 400, 10);
     ASSERT_TRUE(far);
+    p->ActOnObject(far, m_Dungeon.Get(), true, true);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateActing);
+    for (int i = 0; i < 5; ++i) Frame(0.1f);
+    EXPECT_FLOAT_EQ(p->m_X, 200.0f);
+
     p->ActOnObject(far, m_Dungeon.Get(), false, false);
-    EXPECT_EQ(p->m_Target.Get(), far);
-    Frame(0.1f);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateWalking);
     EXPECT_EQ(far->m_Hearts, 10);
     EXPECT_LE(p->m_AttackCooldown, 0.0f);
+    // Held on the monster, the act goes on walking.
+    Frame(0.1f);
+    p->ActOnObject(far, m_Dungeon.Get(), false, false);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateWalking);
+    int struckAt = -1;
+    f32 apart = 0;
+    for (int i = 0; i < 40 && struckAt < 0; ++i) {
+        // Before the frame: a blow throws the monster back.
+        const f32 gap = std::fabs(far->m_X - p->m_X);
+        Frame(0.1f);
+        if (p->m_AttackCooldown > 0) struckAt = i, apart = gap;
+    }
+    ASSERT_GE(struckAt, 0) << "never struck; the hero at " << p->m_X;
+    EXPECT_GT(p->m_X, 300.0f);
+    EXPECT_LE(apart, 500.0f);
+    for (int i = 0; i < 10; ++i) Frame(0.1f);
+    EXPECT_LT(far->m_Hearts, 10);
+
+    // A click on the floor calls the walk off.
+    KryMonsterObj* other = Place(301, 200, 400, 10);
+    ASSERT_TRUE(other);
+    p->PlaceOnNode(m_Dungeon.Get(), Node(1000, 400), true);
+    p->ActOnObject(other, m_Dungeon.Get(), false, false);
+    ASSERT_EQ(p->m_State, KryPlayerObj::kStateWalking);
+    PointAt(1000, 400);
+    Press(kLeftMouse);
+    Frame(0.1f);
+    Release(kLeftMouse);
+    for (int i = 0; i < 40; ++i) Frame(0.1f);
+    EXPECT_EQ(other->m_Hearts, 10);
+    EXPECT_GT(p->m_X, 900.0f);
 }
 
 TEST_F(PlayerTest, ThePadsStickWalksAndItsButtonStrikesTheTarget) {
@@ -416,8 +413,10 @@ TEST_F(PlayerTest, TheDeathRageSavesTheHeroWithHalfItsHealth) {
         Frame(0.1f);
     }
     EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+    // A hero loaded in the rage without its controller stands on her next frame.
     p->m_State = KryPlayerObj::kStateDeathRage;
     p->OnLoaded(m_Dungeon.Get());
+    Frame(0.1f);
     EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
 }
 
@@ -473,12 +472,12 @@ protected:
                             "500", "100", "1", "1"},
                            {"49", "KryBloodyArmorCard", "Armour", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1",
                             "0", "1", "0.5", "0", "0"},
-                           {"70", "KryChaoticTiara", "Tiara", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1", "0",
-                            "10", "8", "6", "0"},
-                           {"76", "KryRelicRageCard", "Rage", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1", "0",
-                            "0", "0", "0", "0"},
-                           {"80", "KryElectricHelmetCard", "Helmet", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1",
-                            "0", "1", "0", "2", "0"}}));
+                           {"70", "KryChaoticTiara", "Tiara", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1",
+                            "0", "10", "8", "6", "0"},
+                           {"76", "KryRelicRageCard", "Rage", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1",
+                            "0", "0", "0", "0", "0"},
+                           {"80", "KryElectricHelmetCard", "Helmet", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1",
+                            "1", "0", "1", "0", "2", "0"}}));
         // The tables read again: the walk speeds are the fixture's.
         m_Game->m_Cells.m_PlayerBaseMoveSpeed = &m_Speed;
         m_Game->m_Cells.m_PlayerSlowSpeed = &m_Speed;
@@ -737,14 +736,20 @@ TEST_F(PlayerMoveTest, TheRelicRageMakesTheBlowThatCompletesTheComboAStrongStrik
     ASSERT_TRUE(rage);
     KryMonsterObj* m = Place(101, 300, 400, 100);
     ASSERT_TRUE(m);
+    // Every blow lands (an awake monster may be missed).
+    m->m_TypeData->m_ChanceToBeHit = 100;
     auto strike = [&] {
         p->StopAction();
         p->m_AttackCooldown = 0;
+        const auto before = ObjectsOf<KrySwistObj>(*m_Dungeon);
         p->ActOnObject(m, m_Dungeon.Get(), false, false);
-        auto swings = ObjectsOf<KrySwistObj>(*m_Dungeon);
-        KrySwistObj* swing = swings.empty() ? nullptr : swings.back();
+        // The swing just made (the last one may still fade out).
+        KrySwistObj* swing = nullptr;
+        for (KrySwistObj* w : ObjectsOf<KrySwistObj>(*m_Dungeon))
+            if (std::find(before.begin(), before.end(), w) == before.end()) swing = w;
         Frame(0.01f);
-        return swing ? std::vector<f32>(swing->m_Values, swing->m_Values + 3) : std::vector<f32>();
+        return swing ? std::vector<f32>{f32(swing->m_Look), f32(swing->m_SwingFlags), f32(swing->m_Damage.m_Amount)}
+                     : std::vector<f32>();
     };
     for (int i = 0; i < 7; ++i) {
         const std::vector<f32> values = strike();
@@ -809,15 +814,17 @@ TEST_F(PlayerMoveTest, ElectricChainsAimAtTheMonstersNearTheHeroAndThenAtRandom)
     p->ReleaseElectricChains(2);
     auto chains = ObjectsOf<KryElectricChainObj>(*m_Dungeon);
     ASSERT_EQ(chains.size(), 2u);
-    // The monster within 600 units, then a random direction.
-    const KryElectricChainObj* aimed = chains[0]->m_Direction.m_X > 0.999f ? chains[0] : chains[1];
-    const KryElectricChainObj* other = aimed == chains[0] ? chains[1] : chains[0];
-    EXPECT_FLOAT_EQ(aimed->m_Direction.m_X, 1.0f);
-    EXPECT_FLOAT_EQ(aimed->m_Start.m_X, 270.0f);
+    // The monster within 600 units, then a random direction; each chain's first bolt sets out at once.
+    auto heading = [](const KryElectricChainObj* c) {
+        const auto* bolt = static_cast<const KryElectricBoltObj*>(c->m_Bolts.front().Get());
+        return Vek::Point2D_f32{bolt->m_VelX, bolt->m_VelY};
+    };
+    for (const KryElectricChainObj* c : chains) ASSERT_EQ(c->m_Bolts.size(), 1u);
+    const KryElectricChainObj* aimed = chains[0]->m_StartX == 270.0f ? chains[0] : chains[1];
+    EXPECT_FLOAT_EQ(aimed->m_StartX, 270.0f);
+    EXPECT_GT(heading(aimed).m_X, 0.0f);
+    EXPECT_NEAR(heading(aimed).m_Y, 0.0f, 1e-3f);
     EXPECT_EQ(aimed->m_Hops, 3);
-    EXPECT_NEAR(std::hypot(other->m_Direction.m_X, other->m_Direction.m_Y), 1.0f, 1e-4f);
-    Frame(0.01f);
-    EXPECT_TRUE(ObjectsOf<KryElectricChainObj>(*m_Dungeon).empty());
     EXPECT_EQ(ObjectsOf<KryElectricBoltObj>(*m_Dungeon).size(), 2u);
 }
 
@@ -902,8 +909,11 @@ TEST_F(PlayerMoveTest, TheHoveredCardsReachIsTheRingsRadiusOnceTheCardIsIdentifi
         u8 state;
         f32 radius;
     };
-    const Case cases[] = {{claws.Get(), 1, 0.0f}, {claws.Get(), 2, 200.0f}, {knock.Get(), 3, 500.0f},
-                          {knock.Get(), 4, 650.0f}, {storm.Get(), 2, 800.0f}};
+    const Case cases[] = {{claws.Get(), 1, 0.0f},
+                          {claws.Get(), 2, 200.0f},
+                          {knock.Get(), 3, 500.0f},
+                          {knock.Get(), 4, 650.0f},
+                          {storm.Get(), 2, 800.0f}};
     for (const Case& c : cases) {
         c.card->Reset();
         Vek::Object* variant = c.card->CreateRandomVariant(0, c.state, Vek::GetRandomEngine());

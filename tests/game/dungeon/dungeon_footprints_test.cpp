@@ -1,6 +1,9 @@
 #include "tests/game/dungeon/dungeon_fixture.h"
+#include "tests/support/walked_ring.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -113,6 +116,24 @@ TEST(DungeonFootprints, CompletionLightsUpWalkedStretches) {
         for (u32 x = 0; x < 10; ++x)
             for (KryFootprint* f : d->Cell(x, y).m_Footprints) rising = rising || f->m_Timer > 1.0f;
     EXPECT_TRUE(rising);
+}
+
+// A long walked loop with spurs (a junction every eighth node) completes as
+// a whole, however many nodes it has: every reverse link lights up.
+TEST(DungeonFootprints, ALongWalkedLoopCompletesWhole) {
+    Vek::RefPtr<TestDungeon> d(new TestDungeon);
+    constexpr s32 kNodes = 320;
+    VekTest::BuildWalkedRing(*d, kNodes);
+    ASSERT_TRUE(d->CheckNodeCompletion(0));
+    for (const KryPathNode& node : d->m_PathNodes)
+        for (const KryPathLink& link : node.m_Links) EXPECT_TRUE(link.IsCompleted());
+    // One link of the far side not walked: nothing completes.
+    for (KryPathNode& node : d->m_PathNodes)
+        for (KryPathLink& link : node.m_Links) link.m_Completed = 0;
+    d->m_PathNodes[kNodes / 2].m_Links[0].SetTrodden(0);
+    const s32 back = d->FindLinkIndex(s32(d->m_PathNodes[kNodes / 2].m_Links[0].m_Target), kNodes / 2);
+    d->m_PathNodes[d->m_PathNodes[kNodes / 2].m_Links[0].m_Target].m_Links[back].SetTrodden(0);
+    EXPECT_FALSE(d->CheckNodeCompletion(0));
 }
 
 // The trail ahead: reachable links are raised to meet the reverse trail;

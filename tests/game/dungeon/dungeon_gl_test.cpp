@@ -3,6 +3,7 @@
 #include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture_manager.h"
+#include "game/dungeon/lum_shared_render_target.h"
 #include "tests/engine/graphics/texture_fixture.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
 
@@ -28,6 +29,14 @@ public:
     }
     f32 m_Half;
     u32 m_Color;
+};
+
+// A box with a body that shows through what stands in front of it.
+class FigureObj : public BoxObj {
+public:
+    FigureObj(f32 x, f32 y, f32 half, u32 color) : BoxObj(x, y, half, color, kDungObjRenderMain) {}
+    bool HasFigure() override { return true; }
+    void RenderFigure(VekTime, KryDungeonBase* d) override { Draw(d); }
 };
 
 class DungeonGl : public GlTextureGraphics {
@@ -101,6 +110,28 @@ TEST_F(DungeonGl, FixtureRoomIsDrawn) {
     // The room's edges land where the camera puts them: x 100 at pixel 28.
     EXPECT_TRUE(ColorNear(px[size_t(120) * 256 + 29], kFloor));
     EXPECT_TRUE(ColorNear(px[size_t(120) * 256 + 26], 0xFF000000u));
+}
+
+// A creature behind a pillar shows through it faintly; where nothing stands
+// in front of it, it is drawn as it is.
+TEST_F(DungeonGl, ACreatureBehindAPillarShowsThroughIt) {
+    constexpr u32 kPillar = 0xFFC03020u, kBody = 0xFFFFFFFFu;
+    m_Dungeon->AddObject(new FigureObj(600, 400, 40, kBody), false);
+    m_Dungeon->AddObject(new BoxObj(640, 420, 40, kPillar, kDungObjRenderMain), false);
+    const std::vector<uint32_t> px = Draw();
+    EXPECT_TRUE(ColorNear(At(px, 575, 385), kBody)) << std::hex << At(px, 575, 385);
+    const uint32_t through = At(px, 625, 400);
+    const auto red = [](uint32_t c) { return int(c >> 16 & 0xFF); };
+    const auto green = [](uint32_t c) { return int(c >> 8 & 0xFF); };
+    EXPECT_GT(green(through), green(kPillar) + 30) << std::hex << through;
+    EXPECT_LT(green(through), green(kBody) - 30) << std::hex << through;
+    EXPECT_GE(red(through), red(kPillar));
+    // The pillar beside the body is the pillar alone.
+    EXPECT_TRUE(ColorNear(At(px, 670, 440), kPillar)) << std::hex << At(px, 670, 440);
+    // The target goes with the level: the next level makes its own.
+    EXPECT_TRUE(LumSharedRenderTarget<3>::Get().GetTexture());
+    m_Dungeon = nullptr;
+    EXPECT_FALSE(LumSharedRenderTarget<3>::Get().GetTexture());
 }
 
 // A disabled layer is not drawn; a level without cells draws black only.

@@ -143,9 +143,19 @@ TEST_F(DungeonRecord, RoundTripResolvesReferences) {
     EXPECT_TRUE(b->m_PendingObjRefs.empty());
     EXPECT_TRUE(b->m_ObjectsById.empty());
 
-    // Saving again appends the version once more.
-    SaveFile(a.Get());
-    EXPECT_EQ(a->m_GenerationInfo, "gen," + LumGetVersion() + "," + LumGetVersion());
+    // Saving again keeps one mark of the version; a text an earlier save
+    // grew is cut back to one, and another version's mark stays before it.
+    const std::string once = "gen," + LumGetVersion();
+    for (const std::string& before : {once, once + "," + LumGetVersion() + "," + LumGetVersion(),
+                                      std::string("gen,0.9")}) {
+        a->m_GenerationInfo = before;
+        const std::string saved = SaveFile(a.Get());
+        EXPECT_EQ(a->m_GenerationInfo, before == "gen,0.9" ? before + "," + LumGetVersion() : once);
+        Vek::RefPtr<TestDungeon> c(new TestDungeon("again"));
+        ASSERT_TRUE(LoadFile(c.Get(), saved));
+        EXPECT_EQ(c->m_GenerationInfo, a->m_GenerationInfo);
+    }
+    EXPECT_EQ(SaveFile(a.Get()).size(), SaveFile(a.Get()).size());
 }
 
 TEST_F(DungeonRecord, RefusesBadVersionsTemplatesAndClasses) {

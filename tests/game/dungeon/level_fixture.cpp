@@ -4,8 +4,6 @@
 #include "engine/particles/particle_io.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_small_objects.h"
-#include "game/quests/kry_quest_objects.h"
-#include "game/spells/kry_spell_objects.h"
 
 namespace KryTest {
 
@@ -13,6 +11,44 @@ VEK_IMPLEMENT_CLASS(TestMonster, "KryMonsterObj",
                     Vek::ClassSpec<TestMonster>().UnnamedOnly().Base<KryVisualBaseSmoothedObj>())
 VEK_IMPLEMENT_CLASS(TestPlayer, "KryPlayerObj",
                     Vek::ClassSpec<TestPlayer>().UnnamedOnly().Base<KryVisualBaseSmoothedObj>())
+VEK_IMPLEMENT_CLASS(TestFire, "KryFireObj", Vek::ClassSpec<TestFire>().UnnamedOnly().Base<KryDungObj>())
+VEK_IMPLEMENT_CLASS(TestIcicle, "KryIcicleObj", Vek::ClassSpec<TestIcicle>().UnnamedOnly().Base<KryDungObj>())
+VEK_IMPLEMENT_CLASS(TestMissile, "KryMissileObj", Vek::ClassSpec<TestMissile>().UnnamedOnly().Base<KryDungObj>())
+VEK_IMPLEMENT_CLASS(TestBossCamera, "KryCamCtrlBossFight",
+                    Vek::ClassSpec<TestBossCamera>().UnnamedOnly().Base<KryDungObj>())
+
+void TestFire::Init(s32 ticks, f32 size, f32 x, f32 y) {
+    SetPos(x, y);
+    m_Stacks = std::max(1, ticks);
+    m_Radius = std::max(1.0f, KryDungeonGame::Get().GetConstant("fire_radius") * size);
+}
+
+bool TestFire::Grow(f32 growth, s32 n) {
+    if (m_SinceGrowth < 0.5f) return false;
+    m_Radius += growth;
+    m_Stacks += n;
+    m_SinceGrowth = 0;
+    return true;
+}
+
+void TestMissile::Launch(KryDungObj* shooter, u8 kind, s8, bool, u8, u8, f32, bool, Vek::Point2D_f32 start,
+                         Vek::Point2D_f32) {
+    m_Shooter.Reset(shooter);
+    m_Kind = kind;
+    SetPos(start.m_X, start.m_Y);
+}
+
+void TestMissile::ShootFrom(KryDungObj* shooter, u8 kind, s8, bool, u8, u8, f32, Vek::Point2D_f32) {
+    m_Shooter.Reset(shooter);
+    m_Kind = kind;
+    if (shooter) SetPos(shooter->m_X, shooter->m_Y);
+}
+
+void TestBossCamera::Init(KryDungObj* boss, f32 x, f32 y) {
+    SetPos(x, y);
+    m_Bosses.clear();
+    m_Bosses.emplace_back(boss);
+}
 
 // ---- game ---------------------------------------------------------------------
 
@@ -54,6 +90,13 @@ u8 FakeGame::GetLevelPrize(s32 level, u32 index) {
 void FakeGame::SetLevelPrize(s32 level, u32 index, u8 code) {
     auto it = m_Prizes.find(level);
     if (it != m_Prizes.end() && index < it->second.size()) it->second[index] = code;
+}
+
+s32 FakeGame::AddLevelPrize(s32 level, u8 code) {
+    if (level < 0) return -1;
+    std::vector<u8>& prizes = m_Prizes[level];
+    prizes.push_back(code);
+    return s32(prizes.size()) - 1;
 }
 
 void FakeGame::AddGameTime(f32 seconds) {
@@ -214,8 +257,6 @@ bool TestPlayer::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon
 
 LevelSetup::LevelSetup() : m_SavedHooks(KryGetDungeonHooks()) {
     KryInstallObjects();
-    KryInstallSpells();
-    KryInstallQuests();
     KryDungeonGame::Install(&m_Game);
     SetScreen(1280, 720);
     Vek::Root::Get()->GetInput().Reset();

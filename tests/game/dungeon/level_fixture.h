@@ -49,6 +49,7 @@ public:
     u32 GetLevelPrizeCount(s32 level) override;
     u8 GetLevelPrize(s32 level, u32 index) override;
     void SetLevelPrize(s32 level, u32 index, u8 code) override;
+    s32 AddLevelPrize(s32 level, u8 code) override;
     void LockCard(u32 cardId) override { m_LockedCards.push_back(cardId); }
     bool IsCardSlotted(u32 cardId, const char* className) override { return m_SlottedCards.count(cardId) != 0; }
     void DeactivateActiveCards() override { ++m_CardsDeactivated; }
@@ -203,6 +204,62 @@ class TestPlayer : public KryVisualBaseSmoothedObj, public KryIPlayer {
     // Moves by this much in each update.
     f32 m_StepX = 0;
     std::vector<std::string>* m_Trace = nullptr;
+};
+
+// The spell objects that the level makes by their class names, as the level
+// sees them (the spells stand above the creatures, which the fakes above
+// stand for).
+class TestFire : public KryDungObj, public KryIFire {
+    VEK_DECLARE_CLASS(TestFire)
+    TestFire() { m_Flags = kDungObjNeverTarget; }
+    // The radius is the constant "fire_radius" times the size.
+    void Init(s32 ticks, f32 size, f32 x, f32 y) override;
+    s32 GetStackCount() const override { return m_Stacks; }
+    f32 GetFireRadius() const override { return m_Radius; }
+    bool Grow(f32 growth, s32 n) override;
+    void Update(VekTime dt, KryDungeonBase*) override { m_SinceGrowth += dt; }
+
+    s32 m_Stacks = 1;
+    f32 m_SinceGrowth = 0;
+};
+
+class TestIcicle : public KryDungObj, public KryIIcicle {
+    VEK_DECLARE_CLASS(TestIcicle)
+    TestIcicle() { m_Flags = kDungObjSolid | kDungObjNeverTarget; }
+    void Setup(f32 x, f32 y) override { SetPos(x, y); }
+    u8 GetDirection() const override { return 0; }
+    void AddDecal(KryDungObj*) override {}
+};
+
+class TestMissile : public KryDungObj, public KryIMissile {
+    VEK_DECLARE_CLASS(TestMissile)
+    TestMissile() { m_Flags = kDungObjNeverTarget | kDungObjNoFloorTest; }
+    void Launch(KryDungObj* shooter, u8 kind, s8, bool, u8, u8, f32, bool, Vek::Point2D_f32 start,
+                Vek::Point2D_f32) override;
+    void ShootFrom(KryDungObj* shooter, u8 kind, s8, bool, u8, u8, f32, Vek::Point2D_f32) override;
+    void SetSeekPoint(f32, Vek::Point2D_f32) override {}
+    void SetTargetObj(KryDungObj* target) override { m_Target.Reset(target); }
+    void SetExcludedObj(KryDungObj*) override {}
+    void SetHitChance(f32) override {}
+    void SetSpecialAttackSlot(u8) override {}
+    void SetMissileFlags(u16, u16) override {}
+    void SetSpiralScale(f32) override {}
+    KryDungObj* GetSource() const override { return m_Shooter.Get(); }
+    u8 GetMissileKind() const override { return m_Kind; }
+    s32 HitPlayer(KryDungObj*, KryDungeonBase*) override { return -1; }
+    void Deflect(KryDungObj*, KryDungeonBase*) override {}
+
+    Vek::WeakPtr<KryDungObj> m_Shooter, m_Target;
+    u8 m_Kind = 0;
+};
+
+class TestBossCamera : public KryDungObj, public KryICamCtrlBossFight {
+    VEK_DECLARE_CLASS(TestBossCamera)
+    TestBossCamera() { m_Flags = kDungObjNeverTarget | kDungObjNoFloorTest; }
+    void Init(KryDungObj* boss, f32 x, f32 y) override;
+    void QueueBoss(KryDungObj* boss) override { m_Bosses.emplace_back(boss); }
+
+    std::vector<Vek::WeakPtr<KryDungObj>> m_Bosses;
 };
 
 // Every level test: the fake game installed, the objects' slots filled, a

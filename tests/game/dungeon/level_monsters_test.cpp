@@ -4,8 +4,6 @@
 
 #include "engine/core/root/random.h"
 #include "game/objects/kry_level_objects.h"
-#include "game/quests/kry_quest_objects.h"
-#include "game/spells/kry_spell_objects.h"
 #include "tests/game/dungeon/level_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -216,7 +214,7 @@ TEST_F(LevelMonsters, HeartsAndBosses) {
     ASSERT_TRUE(KryAs<KryICamCtrlBossFight>(camera));
     EXPECT_EQ(d->m_CameraTarget.Get(), camera);
     EXPECT_EQ(d->StartBossFightCamera(stays), camera);
-    EXPECT_EQ(dynamic_cast<KryCamCtrlBossFight*>(camera)->m_Bosses.size(), 2u);
+    EXPECT_EQ(dynamic_cast<TestBossCamera*>(camera)->m_Bosses.size(), 2u);
     EXPECT_EQ(d->StartBossFightCamera(nullptr), nullptr);
 }
 
@@ -283,7 +281,7 @@ TEST_F(LevelMonsters, SpawnsAndHazards) {
     KryDungObj* fire = d->AddFireOnPos(2, true, false, 500, 500, 1.0f);
     ASSERT_TRUE(fire);
     EXPECT_EQ(d->FindFireAt(510, 500), fire);
-    auto* f = dynamic_cast<KryFireObj*>(fire);
+    auto* f = dynamic_cast<TestFire*>(fire);
     f->m_SinceGrowth = 1.0f;
     EXPECT_EQ(d->AddFireOnPos(2, true, false, 510, 500, 1.0f), fire);
     const s32 stacks = f->m_Stacks;
@@ -309,7 +307,7 @@ TEST_F(LevelMonsters, SpawnsAndHazards) {
     g->LaunchMissilesAtNearbyMonsters(g->GetPlayer(), 1, 4);
     s32 aimed = 0, free = 0;
     g->ForEachObject([&](KryDungObj* o) {
-        if (auto* m = dynamic_cast<KryMissileObj*>(o)) ++(m->m_Target.Get() ? aimed : free);
+        if (auto* m = dynamic_cast<TestMissile*>(o)) ++(m->m_Target.Get() ? aimed : free);
     });
     EXPECT_EQ(aimed, 2);
     EXPECT_EQ(free, 2);

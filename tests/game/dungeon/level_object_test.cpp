@@ -5,8 +5,6 @@
 #include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
 #include "game/objects/kry_level_objects.h"
-#include "game/quests/kry_quest_objects.h"
-#include "game/spells/kry_spell_objects.h"
 #include "tests/game/dungeon/level_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -164,8 +162,9 @@ TEST_F(LevelObject, PlayerEntersAtTheEntranceOrThePortal) {
     EXPECT_FALSE(back->IsInGrid());
 }
 
-// Leaving through the other stairs names the level's file and advances;
-// the main entrance or another object does not.
+// Leaving through the other stairs advances; the main entrance or another
+// object does not. Either way the level keeps the name of its own file (the
+// character's current level moves on before the level goes).
 TEST_F(LevelObject, PlayerLeaves) {
     for (const bool throughStairs : {true, false}) {
         Vek::RefPtr<KryDungeon> d = MakeLevel();
@@ -176,7 +175,14 @@ TEST_F(LevelObject, PlayerLeaves) {
         EXPECT_FALSE(player->IsInGrid());
         EXPECT_EQ(m_Game.m_LevelState, 1);
         EXPECT_EQ(m_Game.m_Crosscuts.back(), throughStairs);
-        EXPECT_EQ(d->m_LevelFileName, throughStairs ? "dung\\2_maze_lvl_a.dung" : "");
+        EXPECT_EQ(d->GetLevelFileName(), "dung\\2_maze_lvl_a.dung");
+    }
+    {
+        // The character's current level moved on: the level still saves as itself.
+        Vek::RefPtr<KryDungeon> d = MakeLevel();
+        m_Game.m_LevelName = "lvl_b";
+        EXPECT_EQ(d->GetLevelFileName(), "dung\\2_maze_lvl_a.dung");
+        m_Game.m_LevelName = "lvl_a";
     }
     Vek::RefPtr<KryDungeon> d = MakeLevel(false);
     VekTest::LogCapture log;
@@ -330,7 +336,7 @@ TEST_F(Doors, UnlockingOpensAndABusyHeroDoesNotPickTheDoor) {
     d->ClearAllObjects();
 }
 
-// Every class of the stand-ins registers under its name with its base.
+// Every level object class registers under its name with its base.
 TEST(LevelObjects, ClassesRegister) {
     VekTest::ExpectClassesRegistered({
         {"KryDungeon", {"KryDungeonBase"}, false},
@@ -338,9 +344,9 @@ TEST(LevelObjects, ClassesRegister) {
         {"KryEntranceObj", {"KryLevelPropObj"}, false},
         {"KryDoorObj", {"KryLevelPropObj"}, false},
         {"KryFountainObj", {"KryLevelPropObj"}, false},
-        {"KryContainerObj", {"KryLevelPropObj"}, false},
-        {"KryPrizeStandObj", {"KryLevelPropObj"}, false},
-        {"KrySarcophagusObj", {"KryLevelPropObj"}, false},
+        {"KryContainerObj", {"KryDungObj"}, false},
+        {"KryPrizeStandObj", {"KryVisualBaseObj"}, false},
+        {"KrySarcophagusObj", {"KryVisualBaseObj"}, false},
         {"KryDropObj", {"KryDungObj"}, false},
         {"KryStolenCardObj", {"KryDungObj"}, false},
         {"KrySparkSummonObj", {"KryDungObj"}, false},
@@ -353,29 +359,10 @@ TEST(LevelObjects, ClassesRegister) {
         {"KryShockwave2Obj", {"KryDungObj"}, false},
         {"KryGroundSpriteFXObj", {"KryDungObj"}, false},
         {"KryLighningObj", {"KryDungObj"}, false},
-        {"KryArrowLegendCtrlObj", {"KryDungObj"}, false},
-        {"KryElectricChainObj", {"KryDungObj"}, false},
         {"KryLightFXObj", {"KryDungObj"}, false},
         {"KrySpiderThreadObj", {"KryDungObj"}, false},
         {"KrySwistObj", {"KryDungObj"}, false},
         {"KryThrowControlObj", {"KryThrowControlBaseObj"}, false},
-        {"KryErectusObj", {"KryEntranceObj"}, false},
-        {"KryReservedSpaceObj", {"KryDungObj"}, false},
-        {"KryLobObj", {"KryDungObj"}, false},
-        {"KryMissileObj", {"KryDungObj"}, false},
-        {"KryElectricBoltObj", {"KryDungObj"}, false},
-        {"KryFireObj", {"KryDungObj"}, false},
-        {"KryIcicleObj", {"KryDungObj"}, false},
-        {"KryCamCtrlBossFight", {"KryDungObj"}, false},
-        {"KryAvalangeObj", {"KryDungObj"}, false},
-        {"KryRogueDecoyCtrlObj", {"KryDungObj"}, false},
-        {"KryErectusCutsceneCtrlObj", {"KryDungObj"}, false},
-        {"KryDeathrageWarriorCtrlObj", {"KryDungObj"}, false},
-        {"KryDeathrageRogueCtrlObj", {"KryDungObj"}, false},
-        {"KryDeathrageMageCtrlObj", {"KryDungObj"}, false},
-        {"KryCookQuestCtrlObj", {"KryDungObj"}, false},
-        {"KryArchdemonObeliskCtrlObj", {"KryDungObj"}, false},
-        {"KryCursedChestObj", {"KryLevelPropObj"}, false},
     });
 }
 

@@ -2,6 +2,7 @@
 // discovery and collection animations, the state changes kept by the
 // character, and the row's geometry.
 
+#include "engine/core/root/root.h"
 #include "tests/game/dungeon/level_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -36,6 +37,26 @@ TEST_F(LevelPrizes, NewLevelIconsDropIn) {
     EXPECT_EQ(d->GetClearIconX(3), 745);
     EXPECT_EQ(d->GetClearIconX(0), 640);
     EXPECT_EQ(d->GetPrizeRowY(), 28);
+}
+
+// The things left to clear are gathered where they are shown: frames that
+// show the clear icon alone do not walk the level for them, the icon's
+// tooltip lists them as they are then.
+TEST_F(LevelPrizes, TheThingsLeftAreListedWhenTheIconsTipShows) {
+    Vek::RefPtr<KryDungeon> d = MakeLevel();
+    AddMonster(*d, 500, 300)->m_Name = "imp";
+    m_Game.m_CleanSweep = 1;
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    input.m_CursorX = input.m_CursorY = -1000;
+    for (int i = 0; i < 3; ++i) d->Update(0.05f);
+    EXPECT_TRUE(d->m_ClearHintNames.empty());
+    Vek::Root::Get()->m_CursorInWindow = true;
+    input.m_CursorX = s32(d->GetClearIconX(d->GetPrizeCount()));
+    input.m_CursorY = s32(d->GetPrizeRowY());
+    input.m_InputBlocked = 0;
+    d->UpdatePrizes(0.05f);
+    Vek::Root::Get()->m_CursorInWindow = 0;
+    EXPECT_EQ(d->m_ClearHintNames, std::vector<VekString>{"imp"});
 }
 
 TEST_F(LevelPrizes, DiscoverAndCollect) {

@@ -5,8 +5,8 @@
 #include "engine/core/script/script_features.h"
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/dungeon_startup.h"
-#include "game/spells/kry_spell_objects.h"
 #include "tests/engine/core/script/script_test_support.h"
+#include "game/objects/kry_level_objects.h"
 #include "tests/game/dungeon/level_fixture.h"
 
 #include <gtest/gtest.h>

@@ -77,6 +77,24 @@ TEST_F(GenerationTest, ATilesetWithoutDeadEndsFailsAtOnceWithTheReason) {
     EXPECT_FALSE(log.Contains("KryRandomRuleSet::GenerateRandomDungeon... -> Scope opened"));
 }
 
+// Tiles of 4000 units lay out paths far longer than the 100 asked for: no
+// attempt comes near, so the generation gives up after its first few
+// hundred instead of running all 50000.
+TEST_F(GenerationTest, ARequestNoLayoutComesNearGivesUpEarlyWithTheReason) {
+    RefPtr<KryTileset> t = VekTest::MakeGridTileset("tilesets\\wide.vek", 4000);
+    KryMapGenParams params = VekTest::LevelParams(100);
+    auto dungeon = RefPtr<LevelDungeon>(new LevelDungeon);
+    LogCapture log;
+    EXPECT_EQ(t->FindRuleSet("default")->GenerateRandomDungeon(params, dungeon.Get(), 50000), nullptr);
+    EXPECT_TRUE(log.Contains("no layout of 200 attempts came near the requested path length 100.0"));
+    EXPECT_EQ(log.Count("KryRandomRuleSet::GenerateRandomDungeon... -> Scope opened"),
+              KryRandomRuleSet::kGiveUpAttempts);
+    // A request that a layout comes near is never given up so early.
+    EXPECT_TRUE(KryRandomRuleSet::IsNearPathLength(0.79f * 20000 - 600, 20000));
+    EXPECT_TRUE(KryRandomRuleSet::IsNearPathLength(1.41f * 20000 + 1200, 20000));
+    EXPECT_FALSE(KryRandomRuleSet::IsNearPathLength(8000, 100));
+}
+
 TEST_F(GenerationTest, ARequestNoTileProvidesEndsEverySeriesAtItsFirstAttempt) {
     RefPtr<KryTileset> t = VekTest::MakeGridTileset("tilesets\\grid.vek");
     KryMapGenParams params = VekTest::LevelParams(4000);

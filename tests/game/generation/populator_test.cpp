@@ -413,6 +413,35 @@ TEST_F(GenerationTest, StuffGoesToSlotsByWeightAndBucketsRunOut) {
     EXPECT_EQ(a.m_Cards, 3);
 }
 
+// A boss of three slots, the only thing that holds drops.
+class SlotBoss : public KryMonsterObj {
+public:
+    u32 GetSlotCount() override { return 3; }
+    bool IsBoss() override { return true; }
+};
+
+// Piles of one coin and only a boss's slots left: the boss takes no single
+// coin in the draw, so the gold waits for its top-up instead of being drawn
+// for ever.
+TEST_F(GenerationTest, SingleCoinsWithOnlyABossLeftGoToItsTopUp) {
+    RefPtr<LevelDungeon> d = FloorLevel(4, 4, true);
+    RefPtr<SlotBoss> boss(new SlotBoss());
+    boss->SetPos(300, 300);
+    ASSERT_TRUE(d->AddObject(boss.Get(), false));
+    KryStuffParams params = GoldParams();
+    params.m_MaxGoldPile = 1;
+    params.m_TotalMod = 0;
+    params.m_ChaliceGold = 0;
+    KryStuffAllocation a;
+    a.m_Gold = 50;
+    Vek::RandomEngine random(5);
+    KryStuffDistribution dist(d.Get(), a, params, random);
+    dist.MapGen_DistributeStuff();
+    EXPECT_EQ(dist.m_MaxPile, 1u);
+    EXPECT_EQ(boss->GetDropSlotCount(), 3u);
+    EXPECT_EQ(KryStuffDistribution::SumGoldSlots(d.Get()), 50);
+}
+
 // Sarcophagi hold six drops in the barrels' bucket, a cursed one none; a
 // cursed chest's six weigh five boss slots each; the gold still sums up.
 TEST_F(GenerationTest, SarcophagiAndCursedChestsTakeTheirDrops) {
@@ -631,7 +660,7 @@ TEST(GameElements, PointElementsPlaceTheirObjectWithItsRadiusAndFlags) {
     const Case cases[] = {{"KryHellReservationElement", "KryHellReervationObj", 40.0f, 0x4901},
                           {"KryPopeReservationElement", "KryPopeReervationObj", 40.0f, 0x4901},
                           {"KryMonsterRemoverElement", "KryMonsterRemoverObj", 250.0f, 0x40940},
-                          {"KryTerminatorElement", "KryTerminatorObj", 20.0f, kDungObjSerializable}};
+                          {"KryTerminatorElement", "KryTerminatorObj", 20.0f, 0x3948}};
     for (const Case& c : cases) {
         ElementContext ctx(0, 10);
         Vek::Class* cls = Vek::Class::FindClass(c.m_Element);

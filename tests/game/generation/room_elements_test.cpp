@@ -30,23 +30,26 @@ TEST(RoomElementClasses, EveryClassRegisters) {
           "ArchdemonObeliskCtrlElement", "KryHellWallElement", "KryHellWall2Element", "KryPopeWallElement",
           "KryHellWallRockElement", "KryHellWallColumnElement", "KryHellDoorFxElement"})
         classes.push_back({e, {"KryTilesetElement"}, false});
-    for (const char* o : {"KrySoundObj", "KryColumnObj", "KryPopeWallObj", "KryPopeIntroCtrlObj", "KryHellWallObj",
-                          "KryHellWallRockObj", "KryHellDoorFxObj", "KryCookDoorCtrlObj", "KryCookLockdownCtrlObj",
-                          "KryArchdemonIntroCtrlObj", "KryArchdemonSarcoCtrlObj", "KryArchdemonUndeadHeroCtrlObj",
-                          "KryTutorialObj", "KryDialogueTriggerObj"})
+    for (const char* o :
+         {"KrySoundObj", "KryColumnObj", "KryPopeWallObj", "KryPopeIntroCtrlObj", "KryHellWallRockObj",
+          "KryHellDoorFxObj", "KryCookDoorCtrlObj", "KryCookLockdownCtrlObj", "KryArchdemonIntroCtrlObj",
+          "KryArchdemonSarcoCtrlObj", "KryArchdemonUndeadHeroCtrlObj", "KryTutorialObj", "KryDialogueTriggerObj"})
         classes.push_back({o, {"KryDungObj"}, false});
     classes.push_back({"KryArchUrnObj", {"KryStaticSpriteObj"}, false});
     classes.push_back({"KryLightPropObj", {"KryVisualBaseObj"}, false});
     classes.push_back({"KryCookPot", {"KryVisualBaseObj"}, false});
-    classes.push_back({"KryHellWall2Obj", {"KryHellWallObj"}, false});
-    classes.push_back({"KryHellWallColumnObj", {"KryHellWallRockObj"}, false});
+    classes.push_back({"KryHellWallObj", {"KryHellGateBase"}, false});
+    classes.push_back({"KryHellWall2Obj", {"KryHellGateBase"}, false});
+    classes.push_back({"KryHellWallColumnObj", {"KryDungObj"}, false});
     VekTest::ExpectClassesRegistered(classes);
 }
 
 class RoomElements : public GenerationTest {
 protected:
     // A builder on a tileset of vertical scale 2 at tile offset (0, 0).
-    RoomElements() : m_Tileset(new KryTileset("tilesets\\fixture.vek")), m_Context(&m_Random, false, false, false, m_Tileset.Get()) {}
+    RoomElements()
+        : m_Tileset(new KryTileset("tilesets\\fixture.vek")),
+          m_Context(&m_Random, false, false, false, m_Tileset.Get()) {}
 
     // The one object the element of that class, at (100, 40), makes.
     template <class O>
@@ -143,9 +146,8 @@ TEST_F(RoomElements, EachPlacesItsObjectWithThePointsInWorldCoordinates) {
     ASSERT_TRUE(pot);
     EXPECT_FLOAT_EQ(pot->m_Radius, 150.0f);
 
-    auto* tutorial = Make<KryTutorialObj>("KryTutorialElement", [](KryTilesetElement* e) {
-        static_cast<KryTutorialElement*>(e)->m_TutorialId = 116;
-    });
+    auto* tutorial = Make<KryTutorialObj>(
+        "KryTutorialElement", [](KryTilesetElement* e) { static_cast<KryTutorialElement*>(e)->m_TutorialId = 116; });
     ASSERT_TRUE(tutorial);
     EXPECT_EQ(tutorial->m_Id, 116);
     auto* line = Make<KryDialogueTriggerObj>("KryDialogueElement", [](KryTilesetElement* e) {
@@ -187,10 +189,13 @@ TEST_F(RoomElements, WallsTakeTheirOutlineUnscaledAndScaleItThemselves) {
         setWall(e.Get());
         e->Instantiate(&m_Context);
         ASSERT_FALSE(m_Context.m_ElementObjects.empty()) << cls;
-        auto* wall = dynamic_cast<KryHellWallObj*>(m_Context.m_ElementObjects.back().first);
+        auto* wall = dynamic_cast<KryHellGateBase*>(m_Context.m_ElementObjects.back().first);
         ASSERT_TRUE(wall) << cls;
-        EXPECT_EQ(wall->m_Polygon, outline) << cls;
-        EXPECT_EQ(wall->m_Node, (Vek::Point2D_s32{10, 20})) << cls;
+        EXPECT_EQ(wall->m_Outline, outline) << cls;
+        if (auto* older = dynamic_cast<KryHellWallObj*>(wall))
+            EXPECT_EQ(older->m_Node, (Vek::Point2D_f32{10, 20})) << cls;
+        else
+            EXPECT_EQ(dynamic_cast<KryHellWall2Obj*>(wall)->m_Node, (Vek::Point2D_s32{10, 20})) << cls;
         EXPECT_TRUE(wall->m_Left);
     }
     RefPtr<KryPopeWallElement> pope(new KryPopeWallElement());

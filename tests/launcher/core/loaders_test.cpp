@@ -5,11 +5,13 @@
 #include "launcher/core/lum_package_loader.h"
 
 #include "engine/core/files/package.h"
+#include "engine/core/files/save_manager.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/frame.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_gui_layer.h"
 #include "launcher/core/lum_loading_progress.h"
+#include "launcher/core/lum_settings.h"
 #include "tests/engine/platform/app/shell_fixture.h"
 #include "tests/launcher/core/test_game.h"
 #include "tests/support/test_support.h"
@@ -45,14 +47,21 @@ protected:
         g_Boxes.clear();
         m_App = new LumApp("Kryvane");
         m_App->AddRef();
+        m_HadSettings = LumSettings::Exists();
+        m_HadSaves = SaveManager::Exists();
     }
     void TearDown() override {
         m_App->Release();
+        // The menu the return loader opens makes the settings and the save
+        // area on first use; later tests make their own.
+        if (!m_HadSettings) delete LumSettings::GetIfExists();
+        if (!m_HadSaves) delete SaveManager::GetIfExists();
         GetRootHooks() = m_SavedHooks;
         ShellFrame::TearDown();
     }
     RootHooks m_SavedHooks;
     LumApp* m_App = nullptr;
+    bool m_HadSettings = false, m_HadSaves = false;
 };
 
 // A failed task stops the worker before the done count reaches the task

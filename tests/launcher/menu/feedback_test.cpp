@@ -463,8 +463,10 @@ TEST_F(FormTest, TheSupporterFormSaysSentOnlyOnceTheServerTookIt) {
         << "the answer is kept in the settings";
 }
 
-// Declining is an answer, putting it off is not.
+// Declining is an answer, putting it off is not: a form put off is not
+// offered again before the program starts anew.
 TEST_F(FormTest, DecliningTheSupporterFormIsRememberedPostponingIsNot) {
+    LumSetSupporterPostponed(false);
     auto* frame = new GUIFrame("supporter_acknowledgement");
     for (const char* name : {"btn_send", "btn_deny", "btn_postpone"}) Add(frame, new GUIButton(name));
     AddFrame("supporter_acknowledgement", frame);
@@ -475,6 +477,8 @@ TEST_F(FormTest, DecliningTheSupporterFormIsRememberedPostponingIsNot) {
         window->OnEvent(answer);
         EXPECT_EQ(window->m_State, kFrameDisappearing);
         EXPECT_EQ(LumIsSupporterAnswered(), id == LumWindowSupporterAcknowledgement::kDenyEvent);
+        EXPECT_EQ(LumIsSupporterPostponed(), id == LumWindowSupporterAcknowledgement::kPostponeEvent);
+        LumSetSupporterPostponed(false);
     }
 }
 

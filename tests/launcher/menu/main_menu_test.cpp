@@ -500,8 +500,12 @@ TEST_F(IdleMenuTest, TheIdleMenuChangesItsPictureOnlyWithItsFilms) {
         LumPedestal* kry = Kry();
         ASSERT_TRUE(kry->m_bSelected && kry->m_fOpen == 1) << "the book is open and moving";
         ASSERT_FALSE(m_Menu->m_Logo->m_IntroVideo) << "the smoke loops";
-        // A pair of glints sweeps the logo in this second.
+        // A pair of glints sweeps the logo in this second, and a short one
+        // whose time runs out between two film frames goes with the next.
         m_Menu->m_Logo->m_GlintTimer = 0.2f;
+        Vek::RefPtr<LumLogoGlow> shortGlint(new LumLogoGlow("short glint"));
+        shortGlint->Setup(m_Menu->m_Logo->m_Texture.Get(), 36, 4, 4, 0.45f, 1, 900, 300);
+        m_Menu->m_Logo->InsertObject(shortGlint.Get(), VEK_GROUP_DEFAULT, 0);
         VekVideoPlayer2* back = m_Menu->m_Background->m_pLoopVideo.Get();
         VekVideoPlayer2* smoke = m_Menu->m_Logo->m_LoopVideo.Get();
         std::string last = Frame(dt, true);

@@ -250,7 +250,7 @@ TEST_F(Creatures, EveryMonsterOfTheTableIsDrawn) {
 TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
     std::vector<u32> dungeon = {5,   6,   41,  168, 169, 171, 172, 173, 174, 193, 194, 195, 196,
                                 223, 238, 255, 384, 388, 391, 480, 530, 531, 551, 560, 669};
-    const std::pair<u32, u32> ranges[] = {{25, 40},   {66, 68},   {85, 96},   {113, 116}, {121, 132}, {155, 166},
+    const std::pair<u32, u32> ranges[] = {{25, 40},   {66, 68},   {85, 96},   {113, 132}, {141, 142}, {147, 154}, {155, 166}, {528, 529},
                                           {259, 262}, {353, 367}, {426, 437}, {456, 458}, {475, 478}, {554, 557},
                                           {649, 657}, {700, 703}};
     for (const auto& [first, last] : ranges)
@@ -272,7 +272,7 @@ TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
     for (s32 row = 1; row < skills->GetRowCount(); ++row) dungeon.push_back(u32(skills->GetInt(row, spr)));
     const std::vector<u32> effects = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 26, 130, 131};
     std::vector<u32> gui = {6, 103, 250, 251, 256, 330, 544, 802, 856, 875, 900, 1056, 1066, 1067, 1190};
-    for (const auto& [first, last] : {std::pair(42u, 65u), std::pair(200u, 212u), std::pair(556u, 567u),
+    for (const auto& [first, last] : {std::pair(1200u, 1223u), std::pair(1300u, 1312u), std::pair(556u, 567u),
                                       std::pair(890u, 897u), std::pair(1006u, 1014u)})
         for (u32 n = first; n <= last; ++n) gui.push_back(n);
     for (const auto& [sheet, numbers] : {std::pair("textures\\dungeon.tex", dungeon), std::pair("textures\\effects.tex", effects),

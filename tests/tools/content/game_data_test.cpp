@@ -6,8 +6,11 @@
 #include "engine/core/files/vector_file.h"
 #include "engine/core/resources/string_table.h"
 #include "engine/core/root/root.h"
+#include "game/app/character/kry_game_data.h"
+#include "game/app/character/point_curve.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_balans_tileset.h"
+#include "game/creatures/player/kry_player_obj.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/content/content_errors.h"
 #include "tools/content/game_data_source.h"
@@ -94,6 +97,16 @@ TEST_F(GameData, DamagedTablesFailNamingTableRowAndColumn) {
          "row boss_level_xp is missing"},
         {"data\\kryvane_cards.csv", Replace(cards, "\n7;", "\n70;"),
          "row 70 (8): card ids must run from 0 without gaps"},
+        {"data\\kryvane_cards.csv", Replace(cards, "\n9;KryHealSpellCard;", "\n9;KryHealingCard;"),
+         "row 9 (10), column Class: names no card class that makes a card"},
+        {"data\\kryvane_cards.csv", Replace(cards, "\n9;KryHealSpellCard;", "\n9;KryUsableCard;"),
+         "row 9 (10), column Class: names no card class that makes a card"},
+        {"data\\kryvane_cards.csv", Replace(cards, ";KryCardUniversalParam-37;", ";KryCardVariant-37;"),
+         "row 9 (10), column legends: \"KryCardVariant-37\" names no legend parameter"},
+        {"data\\kryvane_cards.csv", Replace(cards, ";KryCardUniversalParam-37;tm;", ";KryCardUniversalParam-37;tx;"),
+         "row 9 (10), column lvl2_upg: holds a letter that is no rune"},
+        {"data\\kryvane_cards.csv", Replace(cards, ";0;0;0;6;4.5;3;0;", ";0;0;0;6;0;3;0;"),
+         "row 6 (7), column var1: an interval must be above 0"},
         {"data\\kryvane_monsters.csv", Replace(monsters, "\n401;401;401;401;", "\n400;400;400;400;"),
          "type 401, the monster every failed boss becomes, is missing"},
         {"data\\kryvane_monsters.csv", Replace(monsters, ";spark;", ";sparks;"),
@@ -229,6 +242,19 @@ TEST_F(GameData, TheBuiltContentServesTheTableTask) {
     EXPECT_GT(monsters, 8.0f);
     EXPECT_LT(monsters, 60.0f);
 
+    // The first game (the shortest length from mod 0) meets a boss or two of
+    // few stages; a game at the campaign's end a handful of bigger ones.
+    auto bossPoints = [&](f32 from, f32 length) {
+        return Kry::IntegratePointCurve(game->m_BossCurve, from / 115.0f, (from + length) / 115.0f) * game->m_BossMax *
+                   115.0f +
+               0.5f;
+    };
+    const f32 shortest = KryGameData::GlobalFloat("g_game_mod_min");
+    EXPECT_GE(bossPoints(0.0f, shortest), 1.0f);
+    EXPECT_LT(bossPoints(0.0f, shortest), 5.0f);
+    EXPECT_LT(bossPoints(106.0f, 9.0f), 60.0f);
+    for (f32 perMod : game->m_BossPointsPerModFP) EXPECT_LE(perMod, 10.0f);
+
     // Every family of the bestiary has its gossip and shown types.
     for (s32 family = 1; family <= 7; ++family) {
         EXPECT_GE(game->GetGossipbyMonsterFamilyID(family), 0) << family;
@@ -261,6 +287,22 @@ TEST_F(GameData, EveryVoiceLineHasItsSubtitle) {
     for (const VekString& path : s_Lines) {
         const VekString name = path.substr(7, path.size() - 11);
         EXPECT_TRUE(texts.HasString(name)) << name;
+    }
+}
+
+// A death that no monster dealt names its cause with a text the package holds.
+TEST_F(GameData, EveryCauseOfADeathWithoutAMonsterHasItsText) {
+    MountBuiltPackages();
+    Vek::StringTable texts;
+    RefPtr<Vek::File> file(Vek::Root::Get()->OpenFile("kry_demo_main.utf8", true));
+    ASSERT_TRUE(file);
+    ASSERT_GT(texts.Load(file.Get()), 0);
+    RefPtr<KryPlayerObj> hero(new KryPlayerObj());
+    for (u8 flags : {u8(1), u8(8), u8(0)}) {
+        KryDamageRecord hit;
+        hit.m_Flags = flags;
+        const VekString key = hero->GetKillerText(nullptr, hit);
+        EXPECT_TRUE(texts.HasString(key)) << key;
     }
 }
 

@@ -429,3 +429,23 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
 }
 
 }  // namespace
+
+namespace {
+
+// levelgen on a program tileset as it is asked most: no rule set named and
+// no drawing. It takes the tileset's first rule set, and the textures of the
+// tileset and the level load.
+TEST(LevelgenTool, TheFirstRuleSetWithoutDrawingAndWithoutErrors) {
+    VekTest::TempDir dir;
+    const std::string log = (dir.Path() / "log.txt").string();
+    const std::string command = "cd '" + dir.Path().string() + "' && '" + VEK_PROGRAM_FOLDER +
+                                "/levelgen' 'tilesets\\maze.vek' --seeds 1-2 --no-plans > out.txt 2> '" + log + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << VekTest::ReadFileBytes(log);
+    const std::string out = VekTest::ReadFileBytes(dir.Path() / "out.txt");
+    EXPECT_NE(out.find("seed 1 ok"), std::string::npos) << out;
+    EXPECT_NE(out.find("levels 2 ok 2 failed 0"), std::string::npos) << out;
+    const std::string errors = VekTest::ReadFileBytes(log);
+    EXPECT_EQ(errors.find("Failed to load texture"), std::string::npos) << errors;
+}
+
+}  // namespace

@@ -207,20 +207,20 @@ long MappedResidentKb(const std::string& path) {
     return kb;
 }
 
-// Large reads come from the archive's mapping; what they read does not stay
-// resident in the process, while the package and its file remain usable.
-TEST_F(PacTest, LargeReadsLeaveNothingResidentInTheMapping) {
+// Large reads go straight from the archive into the reader's memory: no
+// page of the archive is mapped into the process.
+TEST_F(PacTest, LargeReadsMapNothingOfTheArchive) {
     const std::string big = Pattern(1 << 20);
-    ASSERT_TRUE(PacArchive::Write(P("mapped.pac"), {{"big", dir.Write("b", big).string()}}));
-    const std::string path = std::filesystem::canonical(P("mapped.pac").c_str()).string();
-    RefPtr<PacPackage> pkg(new PacPackage(P("mapped.pac")));
+    ASSERT_TRUE(PacArchive::Write(P("direct.pac"), {{"big", dir.Write("b", big).string()}}));
+    const std::string path = std::filesystem::canonical(P("direct.pac").c_str()).string();
+    RefPtr<PacPackage> pkg(new PacPackage(P("direct.pac")));
     RefPtr<File> f(pkg->OpenFile("big"));
-    for (int pass = 0; pass < 2; ++pass) {
+    for (u32 block : {65536u, 1u << 20}) {
         f->Seek(0, SEEK_SET);
         std::string got(big.size(), '\0');
-        for (u32 at = 0; at < big.size(); at += 65536) ASSERT_EQ(f->Read(got.data() + at, 65536), 65536);
-        EXPECT_EQ(got, big) << "pass " << pass;
-        EXPECT_LE(MappedResidentKb(path), 8) << "pass " << pass;
+        for (u32 at = 0; at < big.size(); at += block) ASSERT_EQ(f->Read(got.data() + at, block), s32(block));
+        EXPECT_EQ(got, big) << block;
+        EXPECT_EQ(MappedResidentKb(path), 0) << block;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/files/user_files.h"
 #include "engine/core/resources/csv_table.h"
 #include "engine/core/resources/language_file_validator.h"
 #include "engine/core/resources/translation_importer.h"
@@ -43,6 +44,10 @@ protected:
     std::string Read(const std::string& relative) const { return VekTest::ReadFileBytes(m_Dir.Path() / relative); }
     bool Exists(const std::string& relative) const { return fs::exists(m_Dir.Path() / relative); }
     const ShownBox& LastBox() const { return s_Boxes.back(); }
+    // The report's whole path, as the message names it.
+    static std::string ReportPath(const fs::path& folder = fs::current_path()) {
+        return (folder / "translation_import_report.txt").string();
+    }
 
     static inline std::vector<ShownBox> s_Boxes;
     static inline s32 s_Answer = kSystemBoxAnswerOk;
@@ -90,10 +95,29 @@ TEST_F(TranslationImport, WritesStringFilesAndTheReport) {
     ASSERT_EQ(s_Boxes.size(), 1u);
     EXPECT_EQ(LastBox().m_Caption, "Error");
     EXPECT_EQ(LastBox().m_Text,
-              "Errors in 1 generated files.\n\nCheck file translation_import_report.txt for more informations.\n\n"
+              "Errors in 1 generated files.\n\nCheck file " + ReportPath() + " for more informations.\n\n"
               "3 files of the table were skipped.");
     EXPECT_EQ(LastBox().m_Buttons, kSystemBoxOk);
     EXPECT_EQ(LastBox().m_Icon, kSystemBoxIconError);
+}
+
+// With a folder of the user's own the report is written there, an earlier
+// report of that folder goes first (a file of the name in the working
+// folder is not the report), and the message names its whole path.
+TEST_F(TranslationImport, TheReportIsTheUsersOwnAndNamedWhole) {
+    VekTest::TempDir user;
+    SetUserFilesFolder(user.Path().string());
+    m_Dir.Write("translation_import_report.txt", "not the report");
+    user.Write("translation_import_report.txt", "Errors in an earlier import\n");
+    Import(kTable);
+    Import(kTable);
+    SetUserFilesFolder(VekString());
+    const std::string report = VekTest::ReadFileBytes(user.Path() / "translation_import_report.txt");
+    EXPECT_EQ(report.find("earlier"), std::string::npos) << report;
+    EXPECT_EQ(report.rfind("Ignored file 'lang_de\\readme.txt'"), 0u) << "one import's report: " << report;
+    EXPECT_EQ(Read("translation_import_report.txt"), "not the report");
+    EXPECT_NE(LastBox().m_Text.find("Check file " + ReportPath(user.Path()) + " for"), std::string::npos)
+        << LastBox().m_Text;
 }
 
 TEST_F(TranslationImport, AllFilesStaysInsideTheLanguageFolder) {
@@ -133,7 +157,7 @@ TEST_F(TranslationImport, CleanImportAndFontVerdicts) {
     EXPECT_EQ(Read("translation_import_report.txt"),
               "Errors in file 'lang_ru\\a.utf8':\nOnly 6 characters using TrueType fonts were found.\n\n");
     EXPECT_EQ(LastBox().m_Text,
-              "Errors in 1 generated files.\n\nCheck file translation_import_report.txt for more informations.");
+              "Errors in 1 generated files.\n\nCheck file " + ReportPath() + " for more informations.");
 
     // More than 100 need TrueType fonts and are fine.
     std::string many;

@@ -153,7 +153,7 @@ TEST_F(CharacterGoldTest, TheChanceRollAndThePrizeDrawsForFixedSeeds) {
 }
 
 TEST_F(CharacterGoldTest, PrizesGoWhereTheirTypeSays) {
-    m_Game->m_CardEffects.m_HitPointBonus = 3;
+    m_Game->m_PassiveBonus.AddInt(KryPassiveBonusRecord::kMaxHealthBonus, 3);
     const u16 maxHp = m_Hero->m_MaxHitPoints, hp = m_Hero->m_HitPoints;
     const size_t scrolls = m_Hero->m_HealthScrolls.size();
     m_Hero->ApplyPrize(kKryPrizeHitPoints, 2, nullptr);

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -140,17 +141,95 @@ TEST_F(LevelEntryTest, AFileThatCannotBeUsedGivesANewLevel) {
     EXPECT_TRUE(std::filesystem::exists(failed));
     Leave();
 
-    // A file of the corrupt size stays where it is and is not read.
+    // A file of the corrupt size is not read; it is set aside too, where the
+    // next save of the level does not write over it.
     for (size_t size : {size_t(5000000), size_t(4999999)}) {
         SCOPED_TRACE(size);
         std::filesystem::remove(failed);
         KryTest::WriteBytes(file, std::string(size, 'x'));
         log.Clear();
         ASSERT_TRUE(level->EnterGame());
-        const bool skipped = size >= 5000000;
-        EXPECT_EQ(log.Contains("Skipping corrupt dung save file..."), skipped);
-        EXPECT_EQ(std::filesystem::exists(file), skipped);
-        EXPECT_EQ(std::filesystem::exists(failed), !skipped) << "read, failed and set aside";
+        EXPECT_EQ(log.Contains("Skipping corrupt dung save file..."), size >= 5000000);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(std::filesystem::file_size(failed), size);
+        Leave();
+    }
+}
+
+// A level file that holds what no level has: a folder in its place, a level
+// record below the level's, a tile far outside any level, a grid larger than
+// any level's. Each is kept aside and told, the level is made anew, and its
+// next save takes the file's place.
+TEST_F(LevelEntryTest, ALevelFileNoLevelCouldHaveWrittenIsKeptAsideAndTold) {
+    KryFlexiLevel* level = Level(0);
+    m_Hero->GetOpenGame()->m_LevelsOpen = -1;
+    const auto file = LevelFile(1, "0_maze_0.dung");
+    const auto failed = LevelFile(1, "0_maze_0.dung_failed");
+    ASSERT_TRUE(level->EnterGame());
+    KryDungeonBase* made = Dungeon();
+    SaveLevel("dung\\0_maze_0.dung");
+    const std::string good = KryTest::ReadBytes(file);
+    const std::vector<KryTileRecord> tiles = made->m_Templates;
+    // The tiles at places of their own, saved as the level is.
+    auto withTile = [&](s32 x) {
+        made->m_Templates = tiles;
+        made->m_Templates.back().m_X = x;
+        made->m_Templates.back().m_Y = x;
+        SaveLevel("dung\\0_maze_0.dung");
+        made->m_Templates = tiles;
+        return KryTest::ReadBytes(file);
+    };
+    const std::string farTile = withTile(2147483000), hugeGrid = withTile(1600000);
+    Leave();
+
+    // The level's own record once more below it: the root's child count
+    // (after its class, identity, name and block) becomes 1, and the child
+    // follows under an identity of its own.
+    u32 classLength = 0, nameLength = 0, block = 0;
+    std::memcpy(&classLength, good.data() + 4, 4);
+    const size_t nameAt = 4 + 4 + classLength + 4;
+    std::memcpy(&nameLength, good.data() + nameAt, 4);
+    const size_t blockAt = nameAt + 4 + nameLength;
+    std::memcpy(&block, good.data() + blockAt, 4);
+    const size_t countAt = blockAt + block;
+    ASSERT_EQ(good.substr(countAt, 4), std::string(4, '\0')) << "a level without children";
+    std::string child = good.substr(4, countAt + 4 - 4);
+    const u32 childId = 99999;
+    std::memcpy(child.data() + 4 + classLength, &childId, 4);
+    std::string nested = good.substr(0, countAt);
+    const u32 one = 1, group = 0;
+    nested.append(reinterpret_cast<const char*>(&one), 4);
+    nested.append(reinterpret_cast<const char*>(&childId), 4);
+    nested.append(reinterpret_cast<const char*>(&group), 4);
+    nested += child + good.substr(countAt + 4);
+
+    const struct {
+        const char* m_Name;
+        std::string m_Bytes;  // empty: a folder
+        const char* m_Logged;
+    } cases[] = {{"a folder", "", "0_maze_0.dung does not open"},
+                 {"a level below the level", nested, "below the root, record skipped"},
+                 {"a tile far away", farTile, "lies outside any level"},
+                 {"a grid no level has", hugeGrid, "the map is too large"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        std::filesystem::remove_all(failed);
+        std::filesystem::remove_all(file);
+        if (c.m_Bytes.empty())
+            std::filesystem::create_directories(file / "inside");
+        else
+            KryTest::WriteBytes(file, c.m_Bytes);
+        LogCapture log;
+        ASSERT_TRUE(level->EnterGame());
+        EXPECT_TRUE(log.Contains(c.m_Logged)) << c.m_Logged;
+        EXPECT_TRUE(log.Contains("CREATING NEW DUNGEON"));
+        EXPECT_TRUE(std::filesystem::exists(failed));
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_TRUE(log.Contains("the player is told of saved files not read: 0_maze_0.dung")) << "as the level is made";
+        EXPECT_TRUE(InApp("LumMessageBox2"));
+        EXPECT_EQ(KryDungeonBase::GetCurrent(), Dungeon());
+        SaveLevel("dung\\0_maze_0.dung");
+        EXPECT_TRUE(std::filesystem::is_regular_file(file));
         Leave();
     }
 }

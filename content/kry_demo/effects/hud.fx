@@ -1,0 +1,127 @@
+# The HUD's particle effects (each "effects\NAME.vek"): the orbs' eyes,
+# flames, gains and the poison bottle, the lower bar's glows, dust and
+# vapours, the low-health overlays, the death-rage orb's charge and
+# discharge, the notification sparkles, the level-up fireballs and the boss
+# bar's sparks. Drawn with the particles of "textures\effects.tex".
+
+# ---- the life orb
+effect effects\health_demon_eyes_endless_fx.vek time=1 loops=-1
+  radial 1 rate=10 at=-12,0 life=0.3,0.5 speed=0,4 size=0.7,0.4 alpha=230,0.2,0.5 color=FF4020,FF1000 blend=add
+  radial 1 rate=10 at=12,0 life=0.3,0.5 speed=0,4 size=0.7,0.4 alpha=230,0.2,0.5 color=FF4020,FF1000 blend=add
+effect effects\health_demon_eyes_large_endless_fx.vek time=1 loops=-1
+  radial 1 rate=14 at=-12,0 life=0.3,0.6 speed=0,6 size=1.3,0.6 alpha=255,0.2,0.5 color=FF8040,FF2000 blend=add
+  radial 1 rate=14 at=12,0 life=0.3,0.6 speed=0,6 size=1.3,0.6 alpha=255,0.2,0.5 color=FF8040,FF2000 blend=add
+effect effects\health_demon_back_endless_fx.vek time=1 loops=-1
+  radial 4 rate=16 life=0.6,1.1 speed=20,50 angle=-40,40 dist=30,60 scale=1.4,0.6 gravity=0,-40 size=1.6,0.4 alpha=150,0.2,0.5 color=FF5020,801000 spin=30 blend=add
+effect effects\health_demon_poison_endless_fx.vek time=1 loops=-1
+  radial 9 rate=12 life=0.6,1.2 speed=15,40 angle=-60,60 dist=10,50 gravity=0,-60 size=0.8,1.3 alpha=220,0.2,0.5 color=90FF50,40C020 blend=alpha
+  radial 1 burst=1 every=0.4 life=0.8,1.2 speed=0,4 size=4,4 alpha=60,0.3,0.4 color=40FF40 blend=add
+effect effects\health_demon_front_fx.vek time=1 loops=-1
+  radial 2 rate=12 life=0.3,0.7 speed=40,90 angle=-180,180 dist=70,80 size=0.6,0.1 alpha=255,0,0.6 color=FFD080,FF4010 blend=add
+effect effects\health_demon_add_fx.vek time=1 loops=0
+  radial 7 burst=14 life=0.4,0.8 speed=60,160 angle=-180,180 dist=0,20 size=0.9,0.2 alpha=255,0,0.5 color=FFFFFF,FFD060 spin=180 blend=add
+  radial 1 burst=1 life=0.3,0.4 speed=0,0 size=3,6 alpha=200,0,0.8 color=FFE0A0 blend=add
+effect effects\poison_crushed.vek time=1 loops=0
+  radial 6 burst=16 life=0.4,0.8 speed=80,220 angle=-180,180 dist=0,10 gravity=0,300 size=1,0.4 alpha=255,0,0.4 color=B0FF80,40C020 spin=360 blend=alpha
+  radial 9 burst=10 life=0.5,0.9 speed=20,60 angle=-180,180 dist=0,16 gravity=0,-60 size=0.7,1.2 alpha=220,0.2,0.6 color=90FF50,40C020 blend=alpha
+effect effects\poison_cured_flare.vek time=1 loops=0
+  radial 1 burst=1 life=0.5,0.6 speed=0,0 size=2,5 alpha=220,0,0.8 color=C0FFC0 blend=add
+  radial 7 burst=10 life=0.4,0.8 speed=40,120 angle=-180,180 size=0.8,0.2 alpha=255,0,0.5 color=FFFFFF,80FF80 spin=180 blend=add
+effect effects\health_demon_divine_fx.vek time=1 loops=-1
+  radial 8 burst=1 every=0.5 life=1,1 speed=0,0 size=4,5 alpha=120,0.3,0.6 color=FFF0A0 blend=add
+  radial 2 rate=20 life=0.5,1 speed=10,30 angle=-180,180 dist=80,90 size=0.6,0.2 alpha=255,0,0.6 color=FFFFFF,FFE080 blend=add
+effect effects\antidote_fly_fx.vek time=1 loops=-1
+  radial 2 rate=40 life=0.3,0.6 speed=5,20 angle=-180,180 size=0.7,0.1 alpha=255,0,0.6 color=FFFFFF,60A0FF blend=add
+effect effects\antidote_hit_fx.vek time=1 loops=0
+  radial 7 burst=16 life=0.4,0.8 speed=80,180 angle=-180,180 size=0.9,0.2 alpha=255,0,0.5 color=FFFFFF,60A0FF spin=180 blend=add
+  radial 1 burst=1 life=0.3,0.4 speed=0,0 size=3,6 alpha=200,0,0.8 color=A0D0FF blend=add
+
+# ---- the mana orb
+effect effects\mana_demon_eyes_endless_fx.vek time=1 loops=-1
+  radial 1 rate=10 at=-12,0 life=0.3,0.5 speed=0,4 size=0.7,0.4 alpha=230,0.2,0.5 color=60C0FF,2060FF blend=add
+  radial 1 rate=10 at=12,0 life=0.3,0.5 speed=0,4 size=0.7,0.4 alpha=230,0.2,0.5 color=60C0FF,2060FF blend=add
+effect effects\mana_demon_back_endless_fx.vek time=1 loops=-1
+  radial 13 rate=12 life=0.6,1.2 speed=15,40 angle=-50,50 dist=30,60 gravity=0,-30 size=1.4,0.4 alpha=150,0.2,0.5 color=60A0FF,1030A0 spin=90 blend=add
+effect effects\mana_demon_front_fx.vek time=1 loops=-1
+  radial 2 rate=12 life=0.3,0.7 speed=40,90 angle=-180,180 dist=70,80 size=0.6,0.1 alpha=255,0,0.6 color=C0E0FF,2060FF blend=add
+effect effects\mana_demon_add_fx.vek time=1 loops=0
+  radial 7 burst=14 life=0.4,0.8 speed=60,160 angle=-180,180 dist=0,20 size=0.9,0.2 alpha=255,0,0.5 color=FFFFFF,80C0FF spin=180 blend=add
+  radial 1 burst=1 life=0.3,0.4 speed=0,0 size=3,6 alpha=200,0,0.8 color=A0D0FF blend=add
+effect effects\manaball_flame.vek time=1 loops=-1
+  radial 4 rate=30 life=0.3,0.6 speed=30,70 angle=-30,30 dist=0,40 scale=1.6,0.6 gravity=0,-80 size=1.4,0.3 alpha=230,0.1,0.5 color=FFE070,FF4010 spin=30 blend=add
+effect effects\manashard_flame.vek time=0.6 loops=0
+  radial 4 burst=6 life=0.2,0.45 speed=10,30 angle=-30,30 gravity=0,-60 size=0.7,0.2 alpha=230,0.1,0.5 color=FFE070,FF4010 blend=add
+
+# ---- the lower bar
+effect effects\slot_unlock_dust_fx.vek time=1.5 loops=0
+  radial 3 burst=18 life=0.6,1.2 speed=20,80 angle=-180,180 dist=0,40 scale=1,0.6 gravity=0,40 size=0.6,1.4 alpha=140,0.1,0.6 color=C8B8A0,706050 spin=40 blend=alpha
+  radial 10 burst=20 life=0.5,1.0 speed=40,140 angle=-120,120 dist=0,30 gravity=0,200 size=0.7,0.3 alpha=230,0,0.5 color=D8C8A8,8A7A60 blend=alpha
+effect effects\poisonous_vapour_high_fx.vek time=1 loops=-1
+  radial 3 rate=6 life=1.6,2.6 speed=20,50 angle=-20,20 dist=0,60 scale=1.2,0.3 gravity=0,-30 size=1.4,3.2 alpha=90,0.2,0.6 color=60D040,204010 spin=20 blend=alpha
+effect effects\poisonous_vapour_fx.vek time=1 loops=-1
+  radial 3 rate=5 life=1.2,2.0 speed=15,35 angle=-25,25 dist=0,80 scale=1.4,0.3 gravity=0,-20 size=1.2,2.6 alpha=80,0.2,0.6 color=70E050,204010 spin=20 blend=alpha
+effect effects\poisonous_vapour_wide_fx.vek time=1 loops=-1
+  radial 3 rate=8 life=1.2,2.2 speed=10,30 angle=-15,15 dist=0,400 scale=2,0.1 gravity=0,-20 size=1.4,3 alpha=60,0.2,0.6 color=70E050,204010 spin=10 blend=alpha
+effect effects\card_tilt_fx.vek time=1 loops=-1
+  radial 2 rate=16 life=0.3,0.6 speed=10,30 angle=-180,180 dist=30,50 size=0.6,0.1 alpha=255,0,0.6 color=FFB060,FF4000 blend=add
+effect effects\low_health_overlay_top_fx.vek time=1 loops=-1
+  radial 3 rate=10 life=0.8,1.4 speed=10,30 angle=170,190 dist=0,900 scale=1,0.02 size=3,5 alpha=70,0.3,0.5 color=C00000,400000 blend=alpha
+effect effects\low_health_overlay_bot_fx.vek time=1 loops=-1
+  radial 3 rate=10 life=0.8,1.4 speed=10,30 angle=-10,10 dist=0,900 scale=1,0.02 size=3,5 alpha=70,0.3,0.5 color=C00000,400000 blend=alpha
+effect effects\low_health_overlay_left_fx.vek time=1 loops=-1
+  radial 3 rate=6 life=0.8,1.4 speed=10,30 angle=80,100 dist=0,500 scale=0.02,1 size=3,5 alpha=70,0.3,0.5 color=C00000,400000 blend=alpha
+effect effects\low_health_overlay_right_fx.vek time=1 loops=-1
+  radial 3 rate=6 life=0.8,1.4 speed=10,30 angle=260,280 dist=0,500 scale=0.02,1 size=3,5 alpha=70,0.3,0.5 color=C00000,400000 blend=alpha
+effect effects\cards_btn_glow.vek time=1 loops=-1
+  radial 2 rate=14 life=0.4,0.8 speed=5,20 angle=-180,180 dist=30,36 size=0.6,0.1 alpha=255,0,0.6 color=FFE8A0,FFA020 blend=add
+  radial 1 burst=1 every=0.5 life=0.8,1 speed=0,0 size=2.4,2.8 alpha=90,0.3,0.5 color=FFD060 blend=add
+effect effects\cards_btn_glow_narrow.vek time=1 loops=-1
+  radial 2 rate=12 life=0.4,0.8 speed=5,20 angle=-180,180 dist=25,30 size=0.5,0.1 alpha=255,0,0.6 color=FFE8A0,FFA020 blend=add
+effect effects\stats_btn_glow.vek time=1 loops=-1
+  radial 2 rate=14 life=0.4,0.8 speed=5,20 angle=-180,180 dist=30,36 size=0.6,0.1 alpha=255,0,0.6 color=FFE8A0,FFA020 blend=add
+  radial 1 burst=1 every=0.5 life=0.8,1 speed=0,0 size=2.4,2.8 alpha=90,0.3,0.5 color=FFD060 blend=add
+effect effects\stats_btn_glow_narrow.vek time=1 loops=-1
+  radial 2 rate=12 life=0.4,0.8 speed=5,20 angle=-180,180 dist=25,30 size=0.5,0.1 alpha=255,0,0.6 color=FFE8A0,FFA020 blend=add
+effect effects\lvl_up_show.vek time=1 loops=-1
+  radial 7 rate=10 life=0.5,0.9 speed=10,40 angle=-60,60 dist=10,30 gravity=0,-30 size=0.8,0.1 alpha=255,0,0.6 color=FFFFFF,FFD040 spin=180 blend=add
+  radial 1 burst=1 every=0.6 life=0.8,1 speed=0,0 size=3,3.6 alpha=110,0.3,0.5 color=FFD060 blend=add
+effect effects\mage_hourglass_leg.vek time=2 loops=-1
+  radial 13 rate=8 life=1.2,2 speed=5,20 angle=-180,180 dist=100,300 size=2,4 alpha=60,0.3,0.6 color=C0A0FF,4020A0 spin=60 blend=add
+  radial 1 burst=1 every=0.5 life=0.8,1 speed=0,0 size=2.4,2.8 alpha=90,0.3,0.5 color=C0A0FF blend=add
+effect effects\death_rage_charge.vek time=1 loops=0
+  radial 1 burst=1 life=0.5,0.6 speed=0,0 size=5,2 alpha=230,0,0.7 color=FF6020 blend=add
+  radial 2 burst=20 life=0.3,0.7 speed=-160,-60 angle=-180,180 dist=60,80 size=0.8,0.1 alpha=255,0,0.5 color=FFC060,FF2000 blend=add
+effect effects\death_rage_rank_up.vek time=1.2 loops=0
+  radial 8 burst=1 life=0.8,0.8 speed=0,0 size=1,6 alpha=220,0,0.7 color=FFA040 blend=add
+  radial 7 burst=16 life=0.5,1 speed=60,180 angle=-180,180 size=1,0.2 alpha=255,0,0.5 color=FFFFFF,FF6020 spin=180 blend=add
+effect effects\bonus_xp_charge.vek time=1 loops=0
+  radial 7 burst=12 life=0.4,0.8 speed=40,120 angle=-180,180 size=0.8,0.2 alpha=255,0,0.5 color=FFFFFF,60FF60 spin=180 blend=add
+  radial 1 burst=1 life=0.4,0.5 speed=0,0 size=2,4 alpha=200,0,0.8 color=A0FFA0 blend=add
+effect effects\death_rage_discharge.vek time=1.2 loops=0
+  radial 4 burst=24 life=0.3,0.7 speed=80,220 angle=-180,180 dist=0,10 scale=1,0.8 gravity=0,-100 size=1.4,0.3 alpha=240,0.05,0.5 color=FFE070,FF3000 spin=60 blend=add
+  radial 1 burst=1 life=0.2,0.3 speed=0,0 size=3,6 alpha=220,0,0.8 color=FFA060 blend=add
+effect effects\card_disappear_fx.vek time=1 loops=0
+  radial 3 burst=14 life=0.5,1.0 speed=20,70 angle=-180,180 dist=0,40 scale=0.8,1.2 gravity=0,-30 size=0.6,1.6 alpha=140,0.1,0.6 color=C8B0A0,503830 spin=40 blend=alpha
+  radial 2 burst=16 life=0.3,0.6 speed=80,200 angle=-180,180 dist=0,30 size=0.8,0.1 alpha=255,0,0.5 color=FFE0A0,FF6020 blend=add
+
+# ---- the stairs marker, the notifications, the level-up fireballs, the boss bar
+effect effects\stairs_marker_glow_fx.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=0.9,1.1 speed=0,0 size=2.6,3.2 alpha=90,0.3,0.5 color=FFE080 blend=add
+  radial 2 rate=10 life=0.4,0.8 speed=5,20 angle=-180,180 dist=24,30 size=0.5,0.1 alpha=255,0,0.6 color=FFFFFF,FFC040 blend=add
+effect effects\achiev_notification_disappear_fx.vek time=1 loops=0
+  radial 3 burst=14 life=0.4,0.9 speed=30,90 angle=-180,180 dist=0,20 gravity=0,-30 size=0.5,1.4 alpha=150,0.1,0.6 color=F0E0C0,806040 spin=40 blend=alpha
+  radial 7 burst=10 life=0.3,0.6 speed=60,140 angle=-180,180 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FFD060 spin=180 blend=add
+effect effects\game_notification_simple_fx.vek time=1.5 loops=0
+  radial 7 burst=14 life=0.6,1.2 speed=40,140 angle=-180,180 dist=40,160 scale=1.6,0.5 size=0.8,0.1 alpha=255,0.1,0.5 color=FFFFFF,FFD060 spin=180 blend=add
+effect effects\game_notification_fx.vek time=1.5 loops=0
+  radial 7 burst=18 life=0.6,1.2 speed=40,160 angle=-180,180 dist=40,180 scale=1.8,0.5 size=0.9,0.1 alpha=255,0.1,0.5 color=FFFFFF,80C0FF spin=180 blend=add name=sparks
+effect effects\lvl_up_fireball_health_fx.vek time=1 loops=-1
+  radial 4 rate=60 life=0.2,0.45 speed=5,25 angle=-180,180 size=1.1,0.2 alpha=240,0,0.6 color=FFD060,FF2000 spin=60 blend=add
+  radial 1 burst=1 every=0.1 life=0.15,0.2 speed=0,0 size=1.6,1.6 alpha=200,0,0.5 color=FF8040 blend=add
+effect effects\lvl_up_fireball_mana_fx.vek time=1 loops=-1
+  radial 4 rate=60 life=0.2,0.45 speed=5,25 angle=-180,180 size=1.1,0.2 alpha=240,0,0.6 color=A0E0FF,2040FF spin=60 blend=add
+  radial 1 burst=1 every=0.1 life=0.15,0.2 speed=0,0 size=1.6,1.6 alpha=200,0,0.5 color=60A0FF blend=add
+effect effects\boss_bar_appear_fx.vek time=1.2 loops=0
+  rect 2 burst=40 rect=240,4 vel=0,0 spread=120,60 life=0.4,0.9 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FFC040 blend=add name=sparks
+effect effects\boss_bar_disappear_fx.vek time=1.2 loops=0
+  rect 2 burst=50 rect=240,30 vel=0,0 spread=160,80 life=0.4,1.0 size=0.9,0.1 alpha=255,0,0.5 color=FFFFFF,FF8040 blend=add name=sparks

@@ -1,0 +1,40 @@
+# A warning before a run starts ("frames\low_hp_warning_daredevil.proto_frm"): the message,
+# yes (starts), no, and "do not show again".
+frame "low_hp_warning_daredevil"
+Size = 600, 330
+Label = low_hp_warning_daredevil_title
+Table = 1
+Fade Background = 1
+Font = fonts\fontin15ptbold.vek_fnt
+widget GUITextWidget "lbl_message"
+  Position = 40, 70, 0
+  Size = 520, 120
+  Label = low_hp_warning_daredevil_text
+  Table = 1
+  Font = fonts\fontin15ptbold.vek_fnt
+  Color = 235, 225, 205, 255
+  Horizontal align = 2
+  Vertical align = 1
+  Auto Wrap = 1
+end
+widget GUICheckbox "chk_dont_show_again"
+  Position = 150, 196, 0
+  Size = 300, 32
+  Label = warn_dont_show_again
+  Table = 1
+  Font = fonts\fontin11pt.vek_fnt
+end
+widget GUIButton "btn_yes"
+  Position = 70, 250, 0
+  Size = 200, 50
+  Label = warn_btn_yes
+  Table = 1
+  Font = fonts\fontin15ptbold.vek_fnt
+end
+widget GUIButton "btn_no"
+  Position = 330, 250, 0
+  Size = 200, 50
+  Label = warn_btn_no
+  Table = 1
+  Font = fonts\fontin15ptbold.vek_fnt
+end

@@ -1,0 +1,180 @@
+#include "game/cards/classes/kry_spell_object_cards.h"
+
+#include "game/cards/kry_card_util.h"
+#include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/kry_dungeon_base.h"
+#include "game/spells/kry_cluster_ctrl.h"
+#include "game/spells/kry_meteor_ctrl.h"
+#include "game/spells/kry_rogue_decoys.h"
+
+#include <algorithm>
+
+#define KRY_IMPLEMENT_SPELL_OBJECT_CARD(Cls)                                                               \
+    VEK_IMPLEMENT_CLASS(Cls, #Cls,                                                                          \
+                        Vek::ClassSpec<Cls>().ByName().Stored().Props(&KryRegisterCardVariantsGroup).Base< \
+                            KrySpellCard>())
+
+KRY_IMPLEMENT_SPELL_OBJECT_CARD(KryManaShieldCard)
+KRY_IMPLEMENT_SPELL_OBJECT_CARD(KryDecoyCard)
+KRY_IMPLEMENT_SPELL_OBJECT_CARD(KryMeteorCard)
+KRY_IMPLEMENT_SPELL_OBJECT_CARD(KryClusterCard)
+VEK_IMPLEMENT_CLASS(KryMagicRobeCard, "KryMagicRobeCard",
+                    Vek::ClassSpec<KryMagicRobeCard>().ByName().Stored().Props(&KryRegisterCardVariantsGroup).Base<
+                        KryArtifactCard>())
+
+using namespace KryCards;
+
+// ---- mana shield ----------------------------------------------------------------
+
+void KryManaShieldCard::LoadMatrixData(Vek::DataMatrix* cards, s32 row) {
+    KrySpellCard::LoadMatrixData(cards, row);
+    static const char* kColumns[3] = {"var0", "var1", "var2"};
+    for (u32 i = 0; i < 3; ++i) {
+        s32 orbs = 0;
+        if (ReadInt(cards, row, kColumns[i], orbs)) m_LevelOrbs[i] = u8(std::clamp(orbs, 0, 100));
+    }
+}
+
+u8 KryManaShieldCard::GetLevelOrbs(u8 state) const {
+    return m_LevelOrbs[state >= 2 ? std::min<u32>(state - 2u, 2) : 0];
+}
+
+namespace {
+
+// The live shield over the player, a new one when there is none.
+void RaiseShield(KryManaShieldCard* card, KryDungeonBase* dungeon, KryPlayerObj* player) {
+    if (KryManaShieldObj* shield = KryManaShieldObj::GetInstance(); shield && shield->IsInGrid()) {
+        shield->SetOwner(player);
+        return;
+    }
+    Vek::RefPtr<KryManaShieldObj> shield(new KryManaShieldObj(card));
+    shield->SetOwner(player);
+    dungeon->AddObject(shield.Get(), false);
+}
+
+}  // namespace
+
+bool KryManaShieldCard::MakeEffect(KryCharacter*) {
+    KryDungeonBase* dungeon = Dungeon();
+    KryPlayerObj* player = Player(dungeon);
+    if (!player) return false;
+    m_Orbs = s8(std::min<u8>(GetLevelOrbs(StateOf(nullptr)), 127));
+    RaiseShield(this, dungeon, player);
+    KryCards::PlaySound("sound_kry\\pl_special_spell.ogg");
+    return true;
+}
+
+void KryManaShieldCard::UpdateCard(VekTime dt) {
+    KrySpellCard::UpdateCard(dt);
+    if (m_Orbs < 1) return;
+    KryManaShieldObj* shield = KryManaShieldObj::GetInstance();
+    if (shield && shield->IsInGrid()) return;
+    KryDungeonBase* dungeon = Dungeon();
+    if (KryPlayerObj* player = Player(dungeon)) RaiseShield(this, dungeon, player);
+}
+
+void KryManaShieldCard::OnSlotChanged(s32 slot, bool value, bool silent) {
+    KrySpellCard::OnSlotChanged(slot, value, silent);
+    if (slot < 0) m_Orbs = 0;
+}
+
+void KryManaShieldCard::OnEffectEnd() { m_Orbs = 0; }
+
+// ---- decoys ---------------------------------------------------------------------
+
+bool KryDecoyCard::MakeEffect(KryCharacter*) {
+    KryDungeonBase* dungeon = Dungeon();
+    KryPlayerObj* player = Player(dungeon);
+    if (!player) return false;
+    const u8 state = std::max<u8>(StateOf(nullptr), 2);
+    Vek::RefPtr<KryRogueDecoyCtrlObj> control(new KryRogueDecoyCtrlObj());
+    control->SetPos(player->m_X, player->m_Y);
+    control->SetOwner(player);
+    dungeon->AddObject(control.Get(), false);
+    control->PlaceDecoys(f32(state - 2) * 0.5f, dungeon, u32(state - 1));
+    return true;
+}
+
+void KryDecoyCard::OnEffectEnd() {
+    KryRogueDecoyCtrlObj* control = KryRogueDecoyCtrlObj::GetInstance();
+    if (!control) return;
+    control->DismissAll();
+    if (KryDungeonBase* dungeon = Dungeon()) dungeon->RemoveObject(control, 0);
+}
+
+// ---- meteor ---------------------------------------------------------------------
+
+bool KryMeteorCard::MakeEffect(KryCharacter*) {
+    KryDungeonBase* dungeon = Dungeon();
+    KryPlayerObj* player = Player(dungeon);
+    if (!player || !player->GetTarget()) return false;
+    const u8 state = std::max<u8>(StateOf(nullptr), 2);
+    Vek::RefPtr<KryMeteorCtrlObj> meteor(new KryMeteorCtrlObj(s32(state) - 1));
+    meteor->SetTarget(player->GetTarget());
+    dungeon->AddObject(meteor.Get(), false);
+    dungeon->AddFxToObj("effects\\meteor_front_fx.vek", player, true, true, 0, false);
+    dungeon->AddFxToObj("effects\\meteor_back_fx.vek", player, true, false, 0, false);
+    return true;
+}
+
+// ---- cluster --------------------------------------------------------------------
+
+bool KryClusterCard::MakeEffect(KryCharacter*) {
+    KryDungeonBase* dungeon = Dungeon();
+    KryPlayerObj* player = Player(dungeon);
+    if (!player || !player->GetTarget()) return false;
+    const u8 state = std::max<u8>(StateOf(nullptr), 2);
+    Vek::RefPtr<KryClusterCtrlObj> cluster(new KryClusterCtrlObj(1, state <= 3));
+    cluster->SetTarget(player->GetTarget());
+    cluster->m_LevelIndex = u8(state - 2);
+    cluster->CollectTargets(CardFloat(m_Id, "var0") * (1.0f + f32(state - 2) * CardFloat(m_Id, "var1")));
+    dungeon->AddObject(cluster.Get(), false);
+    dungeon->PlayDungSoundByName("sound_kry\\cluster.ogg", 0, cluster->m_X, cluster->m_Y, 1.0f, 1.0f);
+    return true;
+}
+
+// ---- magic robe -----------------------------------------------------------------
+
+void KryMagicRobeCard::LoadMatrixData(Vek::DataMatrix* cards, s32 row) {
+    KryArtifactCard::LoadMatrixData(cards, row);
+    s32 orbs = 0, strength = 0;
+    if (ReadInt(cards, row, "var0", orbs)) m_OrbsPerLevel = u8(std::clamp(orbs, 0, 8));
+    ReadFloat(cards, row, "var1", m_KnockDistance);
+    ReadFloat(cards, row, "var2", m_RechargeTime);
+    if (ReadInt(cards, row, "var3", strength)) m_Strength = u8(std::clamp(strength, 0, 100));
+}
+
+u32 KryMagicRobeCard::MaxOrbs() const {
+    const u8 state = StateOf(nullptr);
+    return u32(m_OrbsPerLevel) * u32(state > 1 ? state - 1 : 0);
+}
+
+void KryMagicRobeCard::UpdateCard(VekTime dt) {
+    KryArtifactCard::UpdateCard(dt);
+    KryDungeonBase* dungeon = Dungeon();
+    KryPlayerObj* player = Player(dungeon);
+    if (!player) return;
+    const bool ready = GetSlot() >= 0 && !IsDisabled();
+    const std::vector<KryMagicRobeOrbObj*>& orbs = KryMagicRobeOrbObj::LiveOrbs();
+    if (ready) {
+        const u8 strength = StateOf(nullptr) > 2 ? m_Strength : 0;
+        while (orbs.size() < m_LiveOrbs) {
+            Vek::RefPtr<KryMagicRobeOrbObj> orb(new KryMagicRobeOrbObj(strength, 0));
+            orb->SetOwner(player);
+            orb->AssignSlot(s32(MaxOrbs()));
+            if (!dungeon->AddObject(orb.Get(), false)) break;
+        }
+    }
+    auto attached = [&] {
+        return u32(std::count_if(orbs.begin(), orbs.end(), [](KryMagicRobeOrbObj* o) { return !o->m_Detached && o->m_Owner.Get(); }));
+    };
+    for (KryMagicRobeOrbObj* o : orbs) {
+        if (attached() <= m_LiveOrbs) break;
+        if (!o->m_Detached && o->m_Owner.Get()) o->m_Owner.Reset(nullptr);
+    }
+    if (m_RechargeTimer > 0) m_RechargeTimer = std::max(0.0f, m_RechargeTimer - f32(dt) / std::max(0.01f, m_RechargeTime));
+    if (m_RechargeTimer <= 0 && ready && orbs.size() < MaxOrbs()) {
+        ++m_LiveOrbs;
+        m_RechargeTimer = 1.0f;
+    }
+}

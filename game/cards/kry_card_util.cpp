@@ -1,0 +1,123 @@
+#include "game/cards/kry_card_util.h"
+
+#include "engine/core/resources/data_matrix.h"
+#include "engine/core/resources/string_table.h"
+#include "engine/core/root/root.h"
+#include "engine/gui/base/tooltip.h"
+#include "game/app/kryvane_game.h"
+#include "game/creatures/player/kry_player_obj.h"
+#include "game/creatures/player/player_game.h"
+#include "game/dungeon/kry_dungeon_base.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace KryCards {
+
+KryvaneGame* Game() { return KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr; }
+
+Vek::DataMatrix* CardsTable() {
+    KryvaneGame* game = Game();
+    return game ? game->m_CardsTable.Get() : nullptr;
+}
+
+Vek::DataMatrix* LegendsTable() {
+    KryvaneGame* game = Game();
+    return game ? game->m_LegendsTable.Get() : nullptr;
+}
+
+std::string IdText(s32 id) { return std::to_string(id); }
+
+bool ReadInt(Vek::DataMatrix* table, s32 row, const char* column, s32& value) {
+    const s32 col = table && row >= 0 ? table->GetCol(column) : -1;
+    if (col < 0 || row >= table->GetRowCount() || table->IsCellEmpty(row, col)) return false;
+    value = table->GetInt(row, col);
+    return true;
+}
+
+bool ReadFloat(Vek::DataMatrix* table, s32 row, const char* column, f32& value) {
+    const s32 col = table && row >= 0 ? table->GetCol(column) : -1;
+    if (col < 0 || row >= table->GetRowCount() || table->IsCellEmpty(row, col)) return false;
+    value = table->GetFloat(row, col);
+    return true;
+}
+
+void ReadLevelBytes(Vek::DataMatrix* table, s32 row, const char* format, u8 out[3]) {
+    for (u32 i = 0; i < 3; ++i) {
+        char column[32];
+        std::snprintf(column, sizeof column, format, i + 1);
+        s32 value = 0;
+        if (ReadInt(table, row, column, value)) out[i] = u8(value);
+    }
+}
+
+namespace {
+
+s32 CardRow(Vek::DataMatrix* cards, u32 id) { return cards ? cards->GetRow(IdText(s32(id)), true) : -1; }
+
+}  // namespace
+
+s32 CardInt(u32 id, const char* column) {
+    Vek::DataMatrix* cards = CardsTable();
+    s32 v = 0;
+    ReadInt(cards, CardRow(cards, id), column, v);
+    return v;
+}
+
+f32 CardFloat(u32 id, const char* column) {
+    Vek::DataMatrix* cards = CardsTable();
+    f32 v = 0;
+    ReadFloat(cards, CardRow(cards, id), column, v);
+    return v;
+}
+
+std::string CardText(u32 id, const char* column) {
+    Vek::DataMatrix* cards = CardsTable();
+    const s32 row = CardRow(cards, id), col = cards && row >= 0 ? cards->GetCol(column) : -1;
+    if (col < 0 || cards->IsCellEmpty(row, col) || !cards->IsCellOfType(row, col, Vek::DataMatrix::kCellText))
+        return std::string();
+    return cards->GetString(row, col);
+}
+
+VekString Text(const std::string& key) { return Vek::Root::Get()->GetString(VekString(key)); }
+
+bool HasText(const std::string& key) { return Vek::Root::Get()->HasString(VekString(key)); }
+
+VekString Format(const VekString& text, const char* a1, const char* a2) {
+    // The formatter's result lives in one shared buffer: it is copied at once.
+    if (a2) return VekString(Vek::FormatText(text, 2, std::string_view(a1 ? a1 : ""), std::string_view(a2)));
+    if (a1) return VekString(Vek::FormatText(text, 1, std::string_view(a1)));
+    return VekString(Vek::FormatText(text, 0));
+}
+
+std::string Printf(const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+void AddInfoLine(Vek::ToolTip* tooltip, Vek::SpriteInfoArray* icons, const VekString& text, s32 flags) {
+    if (tooltip) tooltip->AddText(text.c_str(), 8, flags, Vek::Color(252, 218, 146, 255), icons, 5, 0, 0, 0, 1.0f);
+}
+
+void AddRefusalLine(Vek::ToolTip* tooltip, Vek::SpriteInfoArray* icons, const VekString& text, Vek::Color colour) {
+    if (tooltip) tooltip->AddText(text.c_str(), 0, 22, colour, icons, 0, 0, 0, 0, 1.2f);
+}
+
+void PlaySound(const char* file) { KryHero::PlaySound(file, 1.0f, 1.0f); }
+
+KryDungeonBase* Dungeon() { return KryDungeonBase::GetCurrent(); }
+
+KryPlayerObj* Player(KryDungeonBase* dungeon) {
+    return dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr;
+}
+
+void AddFxToPlayer(const char* effect) {
+    KryDungeonBase* dungeon = Dungeon();
+    if (KryPlayerObj* player = Player(dungeon)) dungeon->AddFxToObj(effect, player, true, true);
+}
+
+}  // namespace KryCards

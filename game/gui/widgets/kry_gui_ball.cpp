@@ -1,0 +1,150 @@
+#include "game/gui/widgets/kry_gui_ball.h"
+
+#include "engine/core/root/easing.h"
+#include "engine/core/root/random.h"
+#include "engine/graphics/batch.h"
+#include "engine/graphics/render_state.h"
+#include "engine/particles/effect_inst_obj.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+VEK_IMPLEMENT_CLASS(KryGUIBall, "KryGUIBall", Vek::ClassSpec<KryGUIBall>().Base<Vek::AppObject>())
+
+namespace {
+
+constexpr f32 kPi = std::numbers::pi_v<f32>;
+// The end of the plateau.
+constexpr f32 kPlateauEnd = 1.5f * kPi + 2;
+
+// 0.5 (2t)^2 below a half, then the mirror image.
+f32 EaseInOutQuad(f32 t) {
+    const f32 u = 2 * t;
+    if (u < 1) return 0.5f * u * u;
+    const f32 v = u - 1;
+    return -0.5f * (v * (v - 2) - 1);
+}
+
+void Stop(Vek::EffectInstanceBase* effect) {
+    if (effect) effect->m_Flags |= Vek::EffectInstanceBase::kFinished;
+}
+
+}  // namespace
+
+KryGUIBall::KryGUIBall(const VekString& name) : Vek::AppObject(name) {}
+
+KryGUIBall::~KryGUIBall() {
+    m_GainEffect = m_PulseEndEffect = m_PulseEffectA = m_PulseEffectB = nullptr;
+    m_Font = nullptr;
+}
+
+void KryGUIBall::SetUpOrbEffects(const char* kind) {
+    const std::string prefix = std::string("effects\\") + kind + "_demon_";
+    m_Add.Load((prefix + "add_fx.vek").c_str(), false);
+    m_Eyes.Load((prefix + "eyes_endless_fx.vek").c_str(), false);
+    m_Back.Load((prefix + "back_endless_fx.vek").c_str(), false);
+    m_Front.Load((prefix + "front_fx.vek").c_str(), false);
+    m_GainEffect = m_Add.Instance();
+    m_PulseEndEffect = m_Eyes.Instance();
+    m_PulseEffectA = m_Back.Instance();
+    m_PulseEffectB = m_Front.Instance();
+}
+
+void KryGUIBall::AddExtraPoint() {
+    ++m_PopupAmount;
+    m_PulseHold = true;
+    m_PopupTimer = 0;
+    RaiseWings(m_PulsePhase < 0);
+    m_Add.Reset(false);
+}
+
+void KryGUIBall::RaiseWings(bool) {
+    if (m_PulsePhase < 0) {
+        m_PulsePhase = 0;
+        m_Back.Reset(false);
+    }
+    m_Back.Play();
+    m_Front.Play();
+    m_Eyes.Play();
+}
+
+void KryGUIBall::DrawGainPopup() {
+    if (m_PopupTimer > 0 && m_Font) {
+        const std::string text = "+" + std::to_string(u32(m_PopupAmount));
+        f32 scale = 1, rise = 0;
+        u32 alpha = 255;
+        if (m_PopupTimer <= 1) {
+            scale = Vek::EaseOutBounce(m_PopupTimer);
+        } else {
+            const f32 u = m_PopupTimer - 1;
+            rise = -50 * EaseInOutQuad(u);
+            scale = 1 + 0.2f * u;
+            alpha = u32(std::max(0.0f, (1 - u) * 255));
+        }
+        m_Font->RenderTextInRectScale(Vek::TextRect{-100, rise - 30, 100, 30}, 0,
+                                      Vek::kTextCenter | Vek::kTextCenterVertically, text.c_str(), scale,
+                                      Vek::Color((std::min(alpha, 255u) << 24) | 0xFFFFFFu), 1.2f);
+    }
+    if (m_GainEffect && m_GainEffect->GetEffect()) {
+        auto* object = dynamic_cast<Vek::EffectInstObj*>(m_GainEffect);
+        m_GainEffect->FlushPendingUpdate(object ? object->m_Rotation : 0.0f, 0, 0, 0, 1.0f);
+        Vek::Graphics::SetBlendMode(Vek::Graphics::kBlendAlpha);
+    }
+}
+
+void KryGUIBall::GetShakeOffset(Vek::Point2D_f32& out) const {
+    if (!(m_ShakeStrength > 0)) {
+        out = Vek::Point2D_f32(0, 0);
+        return;
+    }
+    Vek::RandomEngine& random = Vek::GetRandomEngine();
+    const f32 x = f32(s32(random.NextBelow(41)) - 20) * m_ShakeStrength;
+    const f32 y = f32(s32(random.NextBelow(41)) - 20) * m_ShakeStrength;
+    out = Vek::Point2D_f32(x, y);
+}
+
+void KryGUIBall::UpdatePulse(VekTime dt) {
+    if (!(m_PulsePhase > -1)) return;
+    f32& p = m_PulsePhase;
+    if (p < kPi) {
+        p += 4 * dt;
+        m_PulseScale = -0.1f * std::sin(p);
+    } else if (p < 1.5f * kPi) {
+        p += 4 * dt;
+        m_PulseScale = 0.4f * std::sin(p - kPi);
+    } else if (p < kPlateauEnd) {
+        p += dt;
+        if (m_PulseHold) p = std::min(p, kPlateauEnd);
+        m_PulseScale = 0.4f;
+    } else if (!m_PulseHold && p < 2 * kPi + 2) {
+        p += 4 * dt;
+        m_PulseScale = 0.4f * std::sin(p - (kPi + 2));
+    } else if (!m_PulseHold && p < 3 * kPi + 2) {
+        p += 4 * dt;
+        Stop(m_PulseEffectA);
+        Stop(m_PulseEffectB);
+        m_PulseScale = -0.1f * std::sin(p - (2 * kPi + 2));
+    }
+    if (p > 3 * kPi + 2) {
+        p = -1;
+        m_PulseScale = 0;
+        Stop(m_PulseEndEffect);
+    }
+}
+
+void KryGUIBall::DrawTexturedDisc(f32 cx, f32 cy, f32 radius, f32 zoom) {
+    if (!(radius > 0)) return;
+    const f32 size = 2 * radius, margin = (1 - zoom) / 2;
+    auto vertex = [&](f32 x, f32 y) {
+        return Vek::BasicVertex{x, y, 0, 0xFFFFFFFFu, (x - (cx - radius)) / size * zoom + margin,
+                                (y - (cy - radius)) / size * zoom + margin};
+    };
+    const Vek::BasicVertex centre = vertex(cx, cy);
+    for (u32 i = 0; i < 32; ++i) {
+        const f32 a0 = f32(i) * kPi / 16, a1 = f32(i + 1) * kPi / 16;
+        const Vek::BasicVertex quad[4] = {centre, vertex(cx + radius * std::sin(a0), cy - radius * std::cos(a0)),
+                                          vertex(cx + radius * std::sin(a1), cy - radius * std::cos(a1)), centre};
+        Vek::Graphics::AddQuad(quad);
+    }
+}

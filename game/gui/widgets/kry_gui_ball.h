@@ -1,0 +1,92 @@
+#pragma once
+// The base of the HUD's life and mana orbs: what both share and the pieces
+// they draw and animate from their own update and render: the "+N" gain
+// popup, a random shake offset, the heartbeat pulse and the textured disc of
+// the orb's liquid. The orbs decide when the pulse, the shake and the popup
+// start. Both orbs have the same four effects of their demon (the gain,
+// the eyes, the back and the front), loaded by the orb's kind.
+
+#include "engine/core/object/app_object.h"
+#include "engine/core/root/point.h"
+#include "engine/graphics/text/font.h"
+#include "engine/graphics/textures/texture.h"
+#include "game/gui/widgets/kry_hud_effect.h"
+
+namespace Vek {
+class EffectInstanceBase;
+}
+
+class KryGUIBall : public Vek::AppObject {
+    VEK_DECLARE_CLASS(KryGUIBall)
+    explicit KryGUIBall(const VekString& name = VekString("unnamed"));
+    ~KryGUIBall() override;
+
+    // The popup with the transform at the orb's centre, then the gain effect.
+    void DrawGainPopup();
+    // This frame's random offset (whole steps of the shake strength in
+    // -20..20 on each axis); (0, 0) without a shake.
+    void GetShakeOffset(Vek::Point2D_f32& out) const;
+    // Advances the heartbeat: a small shrink, a swell to +0.4, a plateau of
+    // 2 seconds (or while held), the fall back and a second small shrink.
+    void UpdatePulse(VekTime dt);
+    // A disc of 32 segments with the bound texture, zoomed about its centre
+    // (1 shows the whole texture).
+    static void DrawTexturedDisc(f32 cx, f32 cy, f32 radius, f32 zoom);
+
+    // A gained point: the popup counts one more, the pulse holds and the
+    // wings rise (with their sound when no pulse ran), the gain effect plays.
+    void AddExtraPoint();
+    // The hold of the gained points ends; the add effect stops.
+    void CommitPoints() {
+        m_PulseHold = false;
+        m_Add.Stop();
+    }
+    // The back, front and eyes effects play again from their start.
+    void RestartPulseEffects() {
+        m_Back.Reset(false);
+        m_Front.Reset(false);
+        m_Eyes.Reset(false);
+    }
+    void RestartWingEffects() { RestartPulseEffects(); }
+    s32 AddExtraPointProp() {
+        AddExtraPoint();
+        return 0;
+    }
+    s32 CommitPointsProp() {
+        CommitPoints();
+        return 0;
+    }
+    // The wings rise: the pulse starts when none runs and the back, front
+    // and eyes effects play; the orbs add the sound and their own parts.
+    virtual void RaiseWings(bool playSound);
+
+    // The popup's font (the orbs take the drawer's font 9).
+    Vek::RefPtr<Vek::Font> m_Font;
+    // Played with the popup; stopped when the pulse ends; stopped as the
+    // pulse enters its last dip (both).
+    Vek::EffectInstanceBase* m_GainEffect = nullptr;
+    Vek::EffectInstanceBase* m_PulseEndEffect = nullptr;
+    Vek::EffectInstanceBase* m_PulseEffectA = nullptr;
+    Vek::EffectInstanceBase* m_PulseEffectB = nullptr;
+    // -1 while no pulse runs.
+    f32 m_PulsePhase = -1;
+    // The orbs' own phase (-1 at rest); the base does not use it.
+    f32 m_CrestPhase = -1;
+    // Added by the orbs to their scale.
+    f32 m_PulseScale = 0;
+    // Above 0 while the popup shows; above 1 it is leaving.
+    f32 m_PopupTimer = -1;
+    f32 m_ShakeStrength = 0;
+    bool m_PulseHold = false;
+    u8 m_PopupAmount = 0;
+
+    Vek::RefPtr<Vek::Texture> m_GuiTexture;
+    Vek::RefPtr<Vek::Texture> m_EffectsTexture;
+    Vek::RefPtr<Vek::Font> m_NumberFont;
+    KryHudEffect m_Add, m_Eyes, m_Back, m_Front;
+
+protected:
+    // Loads "effects\<kind>_demon_add_fx.vek" and the endless eyes and back
+    // and the front effect of that kind, stopped, and points the pulse and
+    // the popup at them.
+    void SetUpOrbEffects(const char* kind);};

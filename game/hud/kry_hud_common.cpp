@@ -1,0 +1,221 @@
+#include "game/hud/kry_hud_common.h"
+
+#include "engine/core/object/app_object.h"
+#include "engine/core/resources/string_table.h"
+#include "engine/core/root/root.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/transforms.h"
+#include "engine/graphics/text/font_manager.h"
+#include "engine/graphics/textures/sprite_info.h"
+#include "engine/graphics/textures/texture_manager.h"
+#include "engine/gui/base/gui_drawer.h"
+#include "engine/platform/media/audio_device.h"
+#include "engine/platform/media/sound_manager.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/app/kryvane_game.h"
+#include "game/dungeon/kry_dungeon.h"
+#include "game/gui/look/kry_gui_drawer_base.h"
+#include "launcher/core/lum_app.h"
+#include "launcher/core/lum_front_end.h"
+#include "launcher/core/lum_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+namespace KryHud {
+
+f32 ScreenW() { return f32(Vek::Root::Get()->GetScreenWidth()); }
+
+f32 ScreenH() { return f32(Vek::Root::Get()->GetScreenHeight()); }
+
+Vek::Class* ClassOf(const char* className) {
+    static std::unordered_map<std::string, Vek::Class*> known;
+    const auto [at, added] = known.try_emplace(className ? className : "", nullptr);
+    if (added) at->second = LumFindClass(className);
+    return at->second;
+}
+
+Vek::Object* FindInApp(const char* className) {
+    LumApp* app = LumApp::Get();
+    Vek::Class* cls = ClassOf(className);
+    return app && cls ? app->FindObject(VekString(), cls, VEK_GROUP_MULTIPLE) : nullptr;
+}
+
+bool ChatBotExists() { return FindInApp("KryGameBot") != nullptr; }
+
+s32 UsableHeight() { return Vek::Root::Get()->GetScreenHeight() - (ChatBotExists() ? 20 : 0); }
+
+bool IsWideScreen() {
+    LumSettings* s = LumSettings::GetIfExists();
+    s32 w = s ? s->m_Width : -1, h = s ? s->m_Height : -1;
+    if (w <= 0 || h <= 0) {
+        w = Vek::Root::Get()->GetScreenWidth();
+        h = Vek::Root::Get()->GetScreenHeight();
+    }
+    return h > 0 && f32(w) / f32(h) > 1.34f;
+}
+
+s32 NarrowShift() {
+    if (IsWideScreen()) return 0;
+    const s32 n = (1920 - Vek::Root::Get()->GetScreenWidth()) / 2;
+    return n / 2;
+}
+
+f32 EIQ(f32 u) {
+    if (u < 1.0f) return 0.5f * u * u;
+    return -0.5f * ((u - 1.0f) * (u - 3.0f) - 1.0f);
+}
+
+f32 Back(f32 t) {
+    const f32 x = t - 1.0f;
+    return x * x * (x * 2.70158f + 1.70158f) + 1.0f;
+}
+
+f32 Clamp01(f32 v) { return std::clamp(v, 0.0f, 1.0f); }
+
+void DampedFollow(f32& value, f32& velocity, f32 target, f32 rate, f32 dt) {
+    const f32 x = rate * dt;
+    const f32 k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const f32 c = value - target;
+    const f32 temp = (velocity + rate * c) * dt;
+    velocity = (velocity - rate * temp) * k;
+    value = target + (c + temp) * k;
+}
+
+KryvaneGame* Game() { return KryvaneGame::Get(); }
+
+KryCharacter* Character() {
+    KryvaneGame* game = KryvaneGame::Get();
+    return game ? game->m_CurrentCharacter : nullptr;
+}
+
+bool DungeonExists() { return KryDungeon::Get() != nullptr; }
+
+bool AudioAvailable() { return Vek::Audio::IsAvailable() && Vek::SoundManager::GetIfExists(); }
+
+void PlaySound(const char* file, f32 gain, f32 pitch, f32 delay) {
+    if (!AudioAvailable()) return;
+    Vek::SoundManager::Get()->PlaySound(VekString(file), gain, 0.0f, pitch, 0, delay);
+}
+
+void PlayStream(const char* file, f32 volume) {
+    if (!AudioAvailable()) return;
+    Vek::SoundManager::Get()->PlayStream(volume, VekString(file), 1);
+}
+
+Vek::RefPtr<Vek::Texture> LoadTexture(const char* path) {
+    Vek::RefPtr<Vek::Texture> held;
+    if (Vek::Texture* t = Vek::TextureManager::Get()->GetResource(VekString(path), true)) {
+        held = t;
+        t->Release();
+    }
+    return held;
+}
+
+Vek::RefPtr<Vek::Font> LoadFont(const char* path) {
+    Vek::RefPtr<Vek::Font> held;
+    if (Vek::Font* f = Vek::FontManager::Get()->GetFont(VekString(path), true)) {
+        held = f;
+        f->Release();
+    }
+    return held;
+}
+
+Vek::IGUIDrawer* Drawer() {
+    if (KryGUIDrawerBase* game = KryGUIDrawerBase::s_Instance) return game;
+    return Vek::IGUIDrawer::GetCurrentIfSet();
+}
+
+Vek::Font* DrawerFont(s32 index) {
+    Vek::IGUIDrawer* d = Drawer();
+    return d ? d->GetFont(index) : nullptr;
+}
+
+Vek::Color DrawerColor(s32 kind) {
+    Vek::IGUIDrawer* d = Drawer();
+    return d ? d->GetColor(kind) : Vek::Color(0xFFFFFFFFu);
+}
+
+void InlineIcons(u32& count, const Vek::SpriteInfo*& icons) {
+    count = 0;
+    icons = nullptr;
+    if (KryGUIDrawerBase* game = KryGUIDrawerBase::s_Instance)
+        if (const Vek::SpriteInfoArray* table = game->GetInlineIcons()) {
+            count = table->m_Count;
+            icons = table->m_Entries;
+        }
+}
+
+VekString Text(const char* key) { return Vek::Root::Get()->GetString(VekString(key)); }
+
+VekString Format(const char* key, const VekString& a) { return Vek::FormatText(Text(key), 1, a); }
+
+VekString Format(const char* key, const VekString& a, const VekString& b) {
+    return Vek::FormatText(Text(key), 2, a, b);
+}
+
+VekString Decimal(s64 value) { return VekString(std::to_string(value)); }
+
+bool PadDrives() {
+    const Vek::InputState& in = Vek::Root::Get()->GetInput();
+    return in.m_PadInput && in.m_PadCursorCounter == 0;
+}
+
+bool PadActive() {
+    const Vek::InputState& in = Vek::Root::Get()->GetInput();
+    return in.m_PadInput && in.m_PadCursorCounter >= 0;
+}
+
+Vek::Color White(f32 alpha) { return WithAlpha(0xFFFFFF, alpha); }
+
+Vek::Color WithAlpha(u32 rgb, f32 alpha) {
+    const u32 a = u32(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
+    return Vek::Color((a << 24) | (rgb & 0xFFFFFFu));
+}
+
+Vek::Color ScaleAlpha(Vek::Color c, f32 factor) {
+    const u32 v = c.m_Value;
+    const u32 a = u32(std::clamp(f32(v >> 24) * factor, 0.0f, 255.0f));
+    return Vek::Color((a << 24) | (v & 0xFFFFFFu));
+}
+
+void RenderReverse(const std::vector<Vek::AppObject*>& members, VekTime dt) {
+    std::vector<Vek::RefPtr<Vek::AppObject>> held(members.rbegin(), members.rend());
+    for (const auto& m : held) m->Render(dt);
+}
+
+f32 SpriteW(Vek::Texture* t, u32 n) {
+    const Vek::SpriteEntry* e = t ? t->GetSprite(n) : nullptr;
+    return e ? f32(e->Width()) : 0.0f;
+}
+
+f32 SpriteH(Vek::Texture* t, u32 n) {
+    const Vek::SpriteEntry* e = t ? t->GetSprite(n) : nullptr;
+    return e ? f32(e->Height()) : 0.0f;
+}
+
+f32 SpriteHotX(Vek::Texture* t, u32 n) {
+    const Vek::SpriteEntry* e = t ? t->GetSprite(n) : nullptr;
+    return e ? f32(e->m_HotX) : 0.0f;
+}
+
+void DrawTiledH(Vek::Texture* t, u32 n, f32 x0, f32 x1, f32 y, f32 sy, Vek::Color c) {
+    const f32 w = SpriteW(t, n);
+    if (!t || w <= 0 || x1 <= x0) return;
+    Vek::Graphics::SavedClip clip;
+    Vek::ClipRect cur;
+    const bool had = Vek::Graphics::GetClipRect(&cur);
+    Vek::ClipRect r = Vek::Graphics::IntersectClip({x0, -100000, x1, 100000}, had ? &cur : nullptr);
+    Vek::Graphics::SetClipRect(&r);
+    const f32 hot = SpriteHotX(t, n);
+    for (f32 at = x0; at < x1; at += w) t->DrawSprite(at + hot, y, n, 0, 1, sy, 0, c);
+}
+
+void BlendAlpha() { Vek::Graphics::SetBlendMode(1); }
+
+void BlendAdditive() { Vek::Graphics::SetBlendMode(2); }
+
+}  // namespace KryHud

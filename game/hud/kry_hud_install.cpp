@@ -1,0 +1,320 @@
+// The HUD's start-up: the game root's, the hero's, the monsters' and the
+// character's slots that the HUD fills, and the level's HUD answers.
+
+#include "engine/core/root/log.h"
+#include "engine/core/root/root.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/app/kryvane_game.h"
+#include "game/cards/kry_card.h"
+#include "game/cards/kry_card_widget.h"
+#include "game/cards/kry_cards_startup.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/monster_hooks.h"
+#include "game/creatures/player/kry_player_hooks.h"
+#include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/kry_running_game.h"
+#include "game/hud/kry_boss_bar.h"
+#include "game/hud/kry_death_screen.h"
+#include "game/hud/kry_gui_layer.h"
+#include "game/hud/kry_gui_lower_bar.h"
+#include "game/hud/kry_gui_notifications.h"
+#include "game/hud/kry_health_ball.h"
+#include "game/hud/kry_hud_windows.h"
+#include "game/hud/kry_in_game_menu.h"
+#include "game/hud/kry_mana_ball.h"
+#include "game/hud/kry_tutorial.h"
+
+namespace {
+
+KryGUILowerBar* Bar() { return KryGUILowerBar::Get(); }
+
+void FillWindow(Vek::GUIFrame* f, KryHudWindow& out) {
+    out.m_Disappearing = f->m_State == Vek::kFrameDisappearing;
+    out.m_X = f->m_Position.m_X;
+    out.m_Width = f->m_Size.m_X;
+    out.m_Appearance = f->m_Progress;
+}
+
+// The level's questions that the HUD answers.
+class KryHudGame : public KryRunningGame {
+public:
+    bool GetCardsWindow(KryHudWindow& out) override {
+        Vek::GUIFrame* f = KryHudWindows::CardsWindow();
+        if (f) FillWindow(f, out);
+        return f != nullptr;
+    }
+    bool GetStatsWindow(KryHudWindow& out) override {
+        Vek::GUIFrame* f = KryHudWindows::StatsWindow();
+        if (f) FillWindow(f, out);
+        return f != nullptr;
+    }
+    void CloseCardsWindow() override {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->CloseCardsFrame(false);
+    }
+    void CloseStatsWindow() override {
+        if (Vek::GUIFrame* f = KryHudWindows::StatsWindow()) f->Close(false);
+    }
+    bool GetLowerBarShown(f32& fraction) override {
+        if (!Bar()) return false;
+        fraction = Bar()->m_Shown;
+        return true;
+    }
+    void LowerBarHide(f32 seconds) override {
+        if (Bar()) Bar()->Hide(seconds);
+    }
+    void LowerBarRestore() override {
+        if (!Bar()) return;
+        Bar()->m_Visible = true;
+        Bar()->m_Shown = 1.0f;
+        Bar()->CheckLevelUp(true);
+        Bar()->m_LevelUpButtonAlpha = -5.0f;
+    }
+    void LowerBarCheckLevelUp(bool reset) override {
+        if (Bar()) Bar()->CheckLevelUp(reset);
+    }
+    void LowerBarCapCooldowns(f32) override {
+        if (Bar()) Bar()->CapSlotTimers();
+    }
+    bool HasHudLayer() override { return KryGUILayer::Get() != nullptr; }
+    void UpdateHudLayout() override {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->UpdateLayout();
+    }
+    void CloseHudFrames(bool keepNpcFrame) override {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->CloseFrames(keepNpcFrame);
+    }
+    bool IsInGameMenuOpen() override { return KryInGameMenu::Get() != nullptr; }
+    void OpenInGameMenu() override { KryGUILayer::OpenInGameMenu(); }
+    void GetScreenEdge(std::vector<Vek::Point2D_f32>& out) override {
+        if (KryGUILayer* layer = KryGUILayer::Get()) out = layer->GetViewOutline();
+    }
+    bool InsertHudObject(Vek::AppObject* obj) override {
+        KryGUILayer* layer = KryGUILayer::Get();
+        if (!layer || !obj) return false;
+        layer->InsertObject(obj, KryGUILayer::kGroupObjects, 0);
+        return true;
+    }
+    bool IsTutorialSeen(u32 id) override {
+        KryTutorial* t = KryTutorial::Get();
+        return !t || t->IsTutorialSeen(id);
+    }
+    void ShowTutorial(u32 id, f32 delay) override {
+        if (KryTutorial* t = KryTutorial::Get()) t->ShowTutorial(id, delay);
+    }
+    bool AddLevelClearNotification() override {
+        KryGUINotifications* n = KryGUINotifications::Get();
+        if (n) n->AddLevelClearNotification();
+        return n != nullptr;
+    }
+    bool HasBossBarManager() override { return KryGUIBossBarMgr::Get() != nullptr; }
+    bool HasBossBar(KryDungObj* monster) override {
+        KryGUIBossBarMgr* mgr = KryGUIBossBarMgr::Get();
+        return mgr && mgr->FindBossBar(Vek::VekCast<KryMonsterObj>(monster));
+    }
+    KryDungObj* GetBossBarMonster() override {
+        KryGUIBossBarMgr* mgr = KryGUIBossBarMgr::Get();
+        KryGUIBossBar* bar = mgr ? mgr->m_Current.Get() : nullptr;
+        return bar ? bar->GetMonster() : nullptr;
+    }
+    Vek::IGUIDrawer* GetGameDrawer() override { return KryHud::Drawer(); }
+};
+
+KryHudGame& HudGame() {
+    static KryHudGame game;
+    return game;
+}
+
+}  // namespace
+
+void KryInstallHud() {
+    KryDungeonGame::Install(&HudGame());
+    KryGameHooks& hooks = KryGetGameHooks();
+    hooks.m_HudLayer = []() -> Vek::AppObject* { return KryGUILayer::Get(); };
+    hooks.m_SetHudHidden = [](bool hidden, f32 amount) {
+        if (KryGUILayer* layer = KryGUILayer::Get()) {
+            layer->m_TownMode = hidden;
+            layer->m_ExtendedFade = amount;
+        }
+    };
+    hooks.m_SetHudRevealTimer = [](f32 seconds) {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->m_CounterFade = seconds;
+    };
+    hooks.m_DropHudExtraFrame = [] {};
+    hooks.m_SetLowerBarPlacement = [](bool townMode, f32 counterFade) {
+        if (KryGUILayer* layer = KryGUILayer::Get()) {
+            layer->m_TownMode = townMode;
+            layer->m_CounterFade = counterFade;
+        }
+    };
+    hooks.m_GetManaOrbPos = [](f32& x, f32& y) {
+        KryGUIManaBall* m = KryGUIManaBall::Get();
+        if (!m) return false;
+        const Vek::Point2D_f32 a = m->GetAnchor();
+        x = a.m_X;
+        y = a.m_Y;
+        return true;
+    };
+    hooks.m_FlashManaOrb = [](f32 value) {
+        if (KryGUIManaBall* m = KryGUIManaBall::Get()) m->m_ShakeStrength = std::max(m->m_ShakeStrength, value);
+    };
+    hooks.m_GetKeyCounterPos = [](f32& x, f32& y) {
+        KryGUILayer* layer = KryGUILayer::Get();
+        if (layer) layer->GetKeyCounterPos(x, y);
+        return layer != nullptr;
+    };
+    hooks.m_OpenHallOfFame = [](s32 tab) { KryGUILayer::OpenHallOfFame(tab); };
+    hooks.m_LowerBarSyncSlotCards = [] {
+        if (Bar()) Bar()->SyncSlotCards();
+    };
+    hooks.m_LowerBarReapplySlotCards = [] {
+        if (Bar()) Bar()->ReapplySlotCards();
+    };
+    hooks.m_LowerBarShow = [](f32 duration) {
+        if (Bar()) Bar()->Show(duration);
+    };
+    hooks.m_LowerBarHide = [](f32 seconds) {
+        if (Bar()) Bar()->Hide(seconds);
+    };
+    hooks.m_LowerBarReveal = [](f32 duration, f32 buttonAlpha) {
+        if (KryGUILowerBar* bar = Bar()) {
+            bar->m_Visible = true;
+            bar->m_ShowDuration = duration;
+            bar->CheckLevelUp(true);
+            bar->m_LevelUpButtonAlpha = buttonAlpha;
+        }
+    };
+    hooks.m_IsTutorialSeen = [](u32 id) {
+        KryTutorial* tutorial = KryTutorial::Get();
+        return tutorial && tutorial->IsTutorialSeen(id);
+    };
+    hooks.m_ShowTutorial = [](u32 id, f32 delay) {
+        if (KryTutorial* tutorial = KryTutorial::Get()) tutorial->ShowTutorial(id, delay);
+    };
+    hooks.m_AddAchievementNotification = [](s32 achievement, s32 level) {
+        KryGUINotifications* n = KryGUINotifications::Get();
+        if (n) n->AddAchievementNotification(u32(achievement), level);
+        return n != nullptr;
+    };
+    hooks.m_GetBossBarRect = [](f32& l, f32& t, f32& r, f32& b) {
+        KryGUIBossBarMgr* mgr = KryGUIBossBarMgr::Get();
+        if (!mgr) return false;
+        const Vek::TextRect rect = mgr->GetCurrentBarRect();
+        l = rect.m_Left, t = rect.m_Top, r = rect.m_Right, b = rect.m_Bottom;
+        return true;
+    };
+    hooks.m_InGameMenu = []() -> Vek::Object* { return KryInGameMenu::Get(); };
+    hooks.m_DeathScreen = []() -> Vek::Object* { return KryGuiDeathScreen::Get(); };
+    KryInstallHudCoins();
+
+    KryPlayerHooks& player = KryGetPlayerHooks();
+    player.m_UpdateCardSlots = [](VekTime dt, KryDungeonBase* dungeon) {
+        // With the lower bar the bar's frame runs the slots and the cards' timers.
+        if (Bar()) return;
+        KryvaneGame* game = KryvaneGame::Get();
+        KryUpdateSlotCards(game ? game->m_CurrentCharacter : nullptr, dt, dungeon);
+    };
+    player.m_FlashCard = [](u32 cardId) {
+        KryCharacter* ch = KryHud::Character();
+        KryGUILowerBar* bar = Bar();
+        if (ch && bar)
+            if (KryCardWidget* w = bar->FindSlotByCard(ch->GetCardById(cardId))) w->Trigger();
+    };
+    player.m_HurtFlash = [](f32 seconds) {
+        if (Bar()) Bar()->HurtFlash(seconds);
+        if (KryGUIHealthBall* h = KryGUIHealthBall::Get()) h->m_ShakeStrength = std::max(h->m_ShakeStrength, 0.25f);
+    };
+    player.m_LowerBarDeathAnimation = [](f32, f32) {
+        if (Bar()) Bar()->DestroyCardsOnDeath();
+    };
+    player.m_ShowDeathScreen = [](const char* killer, bool final, bool keepSpill) {
+        KryGUILayer* layer = KryGUILayer::Get();
+        if (!layer || KryGuiDeathScreen::Get()) return false;
+        Vek::RefPtr<KryGuiDeathScreen> screen(new KryGuiDeathScreen("Death Screen", VekString(killer ? killer : ""), false));
+        if (!keepSpill) screen->m_Timer = 0;
+        (void)final;
+        layer->InsertObject(screen.Get(), KryGUILayer::kGroupObjects, 0);
+        return true;
+    };
+    player.m_CloseHudFrames = [](bool keepNpcFrame) {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->CloseFrames(keepNpcFrame);
+    };
+    player.m_IsBossFightShown = [] {
+        KryGUIBossBarMgr* mgr = KryGUIBossBarMgr::Get();
+        return mgr && mgr->m_Current.Get() != nullptr;
+    };
+    player.m_ManaBurn = [] {
+        if (KryGUIManaBall* m = KryGUIManaBall::Get()) m->AddManaBurn();
+    };
+
+    KryMonsterHooks& monsters = KryGetMonsterHooks();
+    monsters.m_AddBossToBar = [](KryMonsterObj* monster) { KryGUIBossBarMgr::AddBoss(monster); };
+    monsters.m_BossCastStarted = [](KryMonsterObj* monster) {
+        if (KryGUIBossBarMgr* mgr = KryGUIBossBarMgr::Get()) mgr->CastStarted(monster);
+    };
+    monsters.m_BossBarFightRunning = [] {
+        KryGUIBossBarMgr* mgr = KryGUIBossBarMgr::Get();
+        return mgr && mgr->m_Current.Get() != nullptr;
+    };
+    monsters.m_GameMenuOpen = [] { return KryInGameMenu::Get() != nullptr; };
+
+    KryCharacterHooks& character = KryGetCharacterHooks();
+    character.m_LevelUpNotice = [](u8 level) {
+        if (KryGUINotifications* n = KryGUINotifications::Get()) n->AddLevelUpNotification(level);
+    };
+    character.m_ExperienceChanged = [](KryCharacter*) {
+        if (Bar()) Bar()->PlayLevelUp();
+    };
+    character.m_ShowCardInSlot = [](s32, IKryCard*, Vek::Object*, f32) {
+        if (Bar()) Bar()->SyncSlotCards();
+    };
+    character.m_SlotLayoutChanged = [] {
+        KryGUILowerBar* bar = Bar();
+        KryCharacter* ch = KryHud::Character();
+        if (bar && ch && !bar->m_Unlocking && ch->m_OpenCardSlots - 3 > bar->m_ExtraSlots) bar->StartPadlock();
+    };
+    character.m_FilledHandSlots = []() -> s32 {
+        KryCharacter* ch = KryHud::Character();
+        return ch ? s32(ch->m_OccupiedSlots) : 0;
+    };
+    character.m_ResetHand = [](bool restore) {
+        if (Bar()) Bar()->ResetSlots(restore);
+    };
+    if (!character.m_GossipRaised)
+        character.m_GossipRaised = [](u32 id, u8 oldState, u8 newState) {
+            if (oldState == 0 && newState != 0)
+                if (KryGUINotifications* n = KryGUINotifications::Get()) n->AddGossipNotification(s32(id));
+        };
+
+    KryCardHooks& cards = KryGetCardHooks();
+    cards.m_ChargedFeedback = [](KryItemCard* card) {
+        KryGUILowerBar* bar = Bar();
+        if (!bar || !card) return;
+        bool shown = false;
+        for (u32 i = 0; i < KryGUILowerBar::kSlots; ++i)
+            if (KryCardWidget* w = bar->GetSlot(i); w && w->m_Card.Get() == card) {
+                w->Trigger();
+                shown = true;
+            }
+        if (shown) KryHud::PlaySound("sound_kry\\crd_charged.ogg");
+    };
+    cards.m_SetHealthBallEffect = [](bool running) {
+        if (KryGUIHealthBall* ball = KryGUIHealthBall::Get()) ball->SetDivineEffect(running);
+    };
+    cards.m_GetSlotPosition = [](s32 slot, f32& x, f32& y) {
+        KryGUILowerBar* bar = Bar();
+        KryCardWidget* w = bar && slot >= 0 ? bar->GetSlot(u32(slot)) : nullptr;
+        if (!w) return false;
+        x = w->m_Position.m_X;
+        y = w->m_Position.m_Y;
+        return true;
+    };
+    cards.m_GetLowerBarCentre = [](f32& x, f32& y) {
+        if (!Bar()) return false;
+        x = KryHud::ScreenW() / 2;
+        y = f32(KryHud::UsableHeight()) - 85;
+        return true;
+    };
+    cards.m_DrawCard = [](KryCard* card, f32 x, f32 y, f32 rotation, f32 alpha) {
+        KryCardWidget::DrawCardAt(card, x, y, rotation, alpha);
+    };
+}

@@ -1,0 +1,440 @@
+#include "game/screens/kry_select_screen.h"
+
+#include "engine/core/files/file.h"
+#include "engine/core/resources/string_table.h"
+#include "engine/core/object/property.h"
+#include "engine/core/root/log.h"
+#include "engine/core/root/root.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/transforms.h"
+#include "engine/gui/gui_events.h"
+#include "engine/platform/media/sound_manager.h"
+#include "engine/platform/media/sound_stream.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/app/kry_transitions.h"
+#include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_level.h"
+#include "game/gui/dialogs/kry_character_slot_select_frame.h"
+#include "game/gui/dialogs/kry_select_screen_gui_base.h"
+#include "game/gui/look/kry_gui_drawer_base.h"
+#include "game/screens/kry_sel_screen_char_frame.h"
+#include "launcher/core/lum_app.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr const char* kClassButtonNames[3] = {"warrior", "rogue", "mage"};
+constexpr u32 kPortraitSprite = 890;
+constexpr u32 kDaredevilPortraitSprite = 1186;
+constexpr u32 kCogSprite = 1181;
+// The picture behind the screen: a sprite of its own sheet.
+constexpr const char* kPictureTexture = "textures\\selscreen.tex";
+constexpr u32 kPictureSprite = 1;
+// The heroes are drawn this much larger than in a level.
+constexpr f32 kHeroScale = 2.6f;
+
+void RegisterProps(Vek::CppClass* c) {
+    using S = KrySelectScreenGUI;
+    Vek::Class* app = Vek::AppObject::StaticGetClass();
+    c->AddGroupProperty(new Vek::GroupProperty("top", 0, S::kGroupTop, app));
+    c->AddGroupProperty(new Vek::GroupProperty("bottom", 0, S::kGroupBottom, app));
+    c->AddGroupProperty(new Vek::GroupProperty("3dstuff under", 0, S::kGroupUnder, app));
+    c->AddGroupProperty(new Vek::GroupProperty("3dstuff", 0, S::kGroupHeroes, app));
+    c->AddGroupProperty(new Vek::GroupProperty("3dstuff over", 0, S::kGroupOver, app));
+}
+
+KryvaneGame* Game() { return KryvaneGame::Get(); }
+
+VekString Text(const char* key) { return Vek::Root::Get()->GetString(VekString(key)); }
+
+f32 ScreenW() { return f32(Vek::Root::Get()->GetScreenWidth()); }
+f32 ScreenH() { return f32(Vek::Root::Get()->GetScreenHeight()); }
+
+void PlaySound(const char* file) {
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists()) sounds->PlaySound(VekString(file), 1.0f);
+}
+
+template <class T>
+T* FindChild(Vek::GUIWidget* parent, const char* name) {
+    if (!parent) return nullptr;
+    return Vek::VekCast<T>(parent->FindObject(VekString(name), T::StaticGetClass(), VEK_GROUP_MULTIPLE));
+}
+
+void InsertIntoHud(Vek::Object* obj) {
+    const KryGameHooks& hooks = KryGetGameHooks();
+    if (Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr) hud->InsertObject(obj, VEK_GROUP_DEFAULT, 0);
+}
+
+bool TransitionToThisScreenRuns() {
+    LumApp* app = LumApp::Get();
+    if (!app) return false;
+    for (const char* name : {"Vek::FadeTransition", "KryMenuSelectTransition"})
+        if (Vek::Class* cls = LumFindClass(name))
+            if (app->FindObject(VekString(), cls, VEK_GROUP_MULTIPLE)) return true;
+    return false;
+}
+
+}  // namespace
+
+VEK_IMPLEMENT_CLASS(KrySelectScreenGUI, "KrySelectScreenGUI",
+                    Vek::ClassSpec<KrySelectScreenGUI>().ByName().Props(&RegisterProps).Base<Vek::AppObject>())
+
+KrySelectScreenGUI::KrySelectScreenGUI(const VekString& name) : Vek::AppObject(name) {
+    SetGroupCount(5);
+    SetGroup(kGroupTop, &m_Top);
+    SetGroup(kGroupBottom, &m_Bottom);
+    SetGroup(kGroupUnder, &m_Under);
+    SetGroup(kGroupHeroes, &m_Heroes);
+    SetGroup(kGroupOver, &m_Over);
+    m_GuiTexture = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex");
+    m_Picture = KrySelectScreen::LoadGuiTexture(kPictureTexture);
+    LoadPanel();
+    for (s32 c = 0; c < 3; ++c) LoadCharacterAnim(c);
+    if (KryCharacter* ch = Current()) m_TargetClass = m_ShownClass = ch->m_Class < 3 ? ch->m_Class : 0;
+    UpdateCharacterStatus(Current());
+    UpdateLayout(ScreenH(), ScreenH() > 0 ? ScreenW() / ScreenH() : 0);
+    Vek::Root::Get()->Log(Vek::kLogInfo, "KrySelectScreenGUI -> the select screen opens");
+    // The launcher's music gives way.
+    if (LumApp* app = LumApp::Get(); app && app->m_Music) {
+        if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+            sounds->FadeStream(app->m_Music, -1.0f, 0.0f, 0.5f);
+        app->m_Music->Release();
+        app->m_Music = nullptr;
+        app->m_MusicFile.clear();
+    }
+}
+
+KrySelectScreenGUI::~KrySelectScreenGUI() {
+    Vek::LogScope scope(Vek::kLogInfo, "Destroying KrySelectScreenGUI ...");
+    ReleaseGroups(true);
+}
+
+KryCharacter* KrySelectScreenGUI::Current() const {
+    KryvaneGame* game = Game();
+    return game ? game->m_CurrentCharacter : nullptr;
+}
+
+void KrySelectScreenGUI::LoadPanel() {
+    Vek::Root* root = Vek::Root::Get();
+    if (Vek::File* file = root->OpenFile("frames\\selscreen_back.vek", true)) {
+        if (Vek::GUIWidget* back = Vek::LoadGUIWidget(file)) {
+            InsertObject(back, kGroupTop, 0);
+            back->Release();
+        }
+        file->Release();
+    }
+    Vek::File* file = root->OpenFile("frames\\selscreen_bottom.vek", true);
+    if (!file) return;
+    Vek::GUIWidget* panel = Vek::LoadGUIWidget(file);
+    file->Release();
+    if (!panel) return;
+    KrySelectScreen::GiveTexture(panel, m_GuiTexture.Get());
+    InsertObject(panel, kGroupBottom, 0);
+    m_BottomPanel.Reset(panel);
+    panel->Release();
+    for (s32 c = 0; c < 3; ++c) m_ClassButtons[c].Reset(FindChild<Vek::GUIButton>(panel, kClassButtonNames[c]));
+    m_EnterButton.Reset(FindChild<Vek::GUIButton>(panel, "enter"));
+    m_Glow.Reset(FindChild<Vek::GUISpriteWidget>(panel, "glow"));
+    m_LoadingIcon.Reset(FindChild<Vek::GUISpriteWidget>(panel, "loading_icon"));
+    if (Vek::GUISpriteWidget* icon = m_LoadingIcon.Get()) icon->m_Color.SetA(0);
+}
+
+bool KrySelectScreenGUI::CanContinue(const KryCharacter* ch) {
+    return ch && ch->GetOpenGame() && ch->HasCurrentLevel() && ch->m_LevelState == 3;
+}
+
+VekString KrySelectScreenGUI::ClassLabel(const KryCharacter* ch) {
+    if (!ch) return VekString();
+    const s32 c = ch->m_Class < 3 ? ch->m_Class : 0;
+    if (!ch->IsNamed()) return Text(("class_" + std::to_string(c)).c_str());
+    static const char* const kDifficulty[3] = {"wnd_diff_casual_lower", "wnd_diff_normal_lower", "wnd_diff_insane_lower"};
+    const VekString format = Text(("class_" + std::to_string(c) + "_lev").c_str());
+    const VekString level = std::to_string(ch->m_Level);
+    return Vek::FormatText(format, 3, ch->GetName(), level, Text(kDifficulty[std::min<u8>(ch->m_Difficulty, 2)]));
+}
+
+const char* KrySelectScreenGUI::EnterLabel(const KryCharacter* ch) {
+    if (!ch || !ch->IsNamed()) return "create_char";
+    const bool freeplay = ch->m_FreeplayLevel > 0;
+    if (CanContinue(ch)) return freeplay ? "sel_cont_fp" : "sel_cont";
+    return freeplay ? "enter_town_fp" : "enter_town";
+}
+
+void KrySelectScreenGUI::LoadCharacterAnim(s32 heroClass) {
+    if (heroClass < 0 || heroClass > 2) return;
+    Vek::RefPtr<Vek::HierHierachyWidget>& widget = m_HeroWidgets[heroClass];
+    if (widget) {
+        RemoveObject(widget.Get(), kGroupHeroes);
+        widget = nullptr;
+    }
+    m_HeroFiles[heroClass].clear();
+    KryvaneGame* game = Game();
+    KryCharacter* ch = game ? game->FindCharacterByClass(u8(heroClass)) : nullptr;
+    if (!ch) {
+        Vek::Root::Get()->Log(Vek::kLogError, "KrySelectScreenGUI::LoadCharacterAnim -> No character in slot %d",
+                              heroClass + 1);
+        return;
+    }
+    static const char* const kNames[3] = {"warrior", "archer", "mage"};
+    widget = new Vek::HierHierachyWidget(kNames[heroClass]);
+    widget->m_MouseRotateEnable = false;
+    widget->SetHierarchyPath(ch->GetAppearanceFile());
+    // Facing the viewer, a little to the right.
+    widget->SetDirection(2);
+    widget->m_ScaleX = widget->m_ScaleY = kHeroScale;
+    m_HeroFiles[heroClass] = ch->GetAppearanceFile();
+    InsertObject(widget.Get(), kGroupHeroes, 0);
+}
+
+void KrySelectScreenGUI::UpdateCharacterStatus(KryCharacter* character) {
+    if (!character) Vek::Root::Get()->Log(Vek::kLogError, "SelectScreen:UpdateCharacterStatus: null character");
+}
+
+void KrySelectScreenGUI::UpdateLayout(f32 screenHeight, f32 aspect) {
+    m_HeroBase = KrySelectScreen::CharacterPosition(aspect);
+    if (KryCharacter* ch = Current(); ch && ch->m_Class < 3) m_TargetClass = ch->m_Class;
+    Vek::GUIWidget* panel = m_BottomPanel.Get();
+    if (!panel) return;
+    const f32 w = ScreenW();
+    panel->m_Position = {0, screenHeight - 1200.0f, 0};
+    if (Vek::GUIButton* enter = m_EnterButton.Get()) {
+        enter->m_Position.m_X = 0.75f * w - enter->m_Size.m_X / 2;
+        if (Vek::GUISpriteWidget* icon = m_LoadingIcon.Get())
+            icon->m_Position = {enter->m_Position.m_X - 37, enter->m_Position.m_Y + 22, 0};
+    }
+    if (Vek::GUISpriteWidget* glow = m_Glow.Get()) glow->m_Position.m_X = 0.75f * w - glow->m_Size.m_X / 2;
+    KryvaneGame* game = Game();
+    KryCharacter* current = Current();
+    const s32 currentClass = current && current->m_Class < 3 ? current->m_Class : 0;
+    f32 x = 0;
+    for (s32 c = 0; c < 3; ++c) {
+        Vek::GUIButton* button = m_ClassButtons[c].Get();
+        if (!button) continue;
+        if (c == 0)
+            x = button->m_Position.m_X;
+        else
+            button->m_Position.m_X = x;
+        m_ClassButtonX[c] = s32(button->m_Position.m_X);
+        // The slot's mode picks the portrait: the daredevil's ring for a hero
+        // that is not casual.
+        KryCharacter* hero = game ? game->FindCharacterByClass(u8(c)) : nullptr;
+        const bool daredevil = hero && hero->IsNamed() && hero->m_ModeFlag;
+        Vek::GUISpriteWidget* icon = FindChild<Vek::GUISpriteWidget>(button, "icon");
+        if (icon) {
+            icon->m_SpriteID = (daredevil ? kDaredevilPortraitSprite : kPortraitSprite) + u32(c);
+            if (!icon->GetTexture()) icon->SetTexture(m_GuiTexture.Get());
+        }
+        const bool chosen = c == currentClass;
+        button->m_Table = false;
+        if (chosen) {
+            button->SetSize(618.0f - (1920.0f - w) / 2, button->m_Size.m_Y);
+            button->SetLabel(ClassLabel(current));
+            if (icon) icon->m_Color = Vek::Color(0xFFFFFFFFu);
+            Vek::GUISpriteWidget* cog = FindChild<Vek::GUISpriteWidget>(button, "cog_icon");
+            if (!cog) {
+                Vek::RefPtr<Vek::GUISpriteWidget> made(new Vek::GUISpriteWidget("cog_icon"));
+                made->SetTexture(m_GuiTexture.Get());
+                made->m_SpriteID = kCogSprite;
+                made->m_Color = Vek::Color(0xFFCDBA92u);
+                button->InsertObject(made.Get(), Vek::kGuiWidgets, 0);
+                cog = made.Get();
+            }
+            cog->m_Position = {button->m_Size.m_X - 47, 22, 0};
+        } else {
+            if (Vek::GUISpriteWidget* cog = FindChild<Vek::GUISpriteWidget>(button, "cog_icon")) {
+                Vek::RefPtr<Vek::GUISpriteWidget> hold(cog);
+                button->RemoveObject(cog, VEK_GROUP_MULTIPLE);
+            }
+            button->SetSize(140, button->m_Size.m_Y);
+            button->SetLabel(VekString());
+            if (icon) icon->m_Color = Vek::Color(0x80FFFFFFu);
+        }
+        x = button->m_Position.m_X + button->m_Size.m_X + 18;
+    }
+    if (Vek::GUIButton* enter = m_EnterButton.Get()) {
+        enter->m_Table = true;
+        enter->SetLabel(VekString(EnterLabel(current)));
+        enter->m_Enabled = !m_RunStarted;
+        if (Vek::GUISpriteWidget* glow = m_Glow.Get()) glow->m_Color.SetA(enter->m_Enabled ? 128 : 0);
+    }
+}
+
+bool KrySelectScreenGUI::Update(VekTime dt) {
+    Vek::RefPtr<KrySelectScreenGUI> self(this);
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    if (m_BlockingLatch) m_BlockingLatch = TransitionToThisScreenRuns();
+    if (m_BlockingLatch) input.BlockForFrame();
+    m_Top.Update(dt);
+    m_Bottom.Update(dt);
+    m_Under.Update(dt);
+    m_Heroes.Update(dt * KrySelectScreen::IdlePace(m_NoiseTime));
+    m_Over.Update(dt);
+    m_NoiseTime += 2.0f * dt;
+    if (m_ShownClass != m_TargetClass) {
+        m_SlideProgress += 4.0f * dt;
+        if (m_SlideProgress >= 1.0f) {
+            m_ShownClass = m_TargetClass;
+            m_SlideProgress = 0;
+        }
+    }
+    // A hero that rose to a new rank, or a class without a hero, gets its picture anew.
+    KryvaneGame* game = Game();
+    for (s32 c = 0; c < 3; ++c) {
+        KryCharacter* ch = game ? game->FindCharacterByClass(u8(c)) : nullptr;
+        if (ch ? ch->GetAppearanceFile() != m_HeroFiles[c] : m_HeroWidgets[c].Get() != nullptr) LoadCharacterAnim(c);
+    }
+    if (m_StartRequested) {
+        m_LoadingFade = std::min(1.0f, m_LoadingFade + dt);
+        m_StartRequested = false;
+        StartRun();
+    } else {
+        m_LoadingFade = std::max(0.0f, m_LoadingFade - dt);
+    }
+    if (Vek::GUISpriteWidget* icon = m_LoadingIcon.Get()) {
+        icon->m_Color.SetA(u8(255.0f * KrySelectScreen::EaseInOut2(2.0f * m_LoadingFade)));
+        icon->m_Rotation += 6.0f * dt;
+    }
+    return true;
+}
+
+void KrySelectScreenGUI::RenderCharacters(bool store, f32 x, f32 y, VekTime t, f32 scale) {
+    if (store) {
+        m_ViewX = x, m_ViewY = y, m_ViewScale = scale;
+        if (KrySelScreenCharFrame::Get()) return;
+    }
+    if (m_ViewScale < 0) return;
+    const GfxMatrix saved = Vek::Graphics::GetTransform();
+    Vek::Graphics::TranslateTransform(m_ViewX, m_ViewY);
+    Vek::Graphics::ScaleTransform(m_ViewScale, m_ViewScale);
+    m_Under.RenderAll(t);
+    auto draw = [&](s32 c, f32 px, u8 alpha) {
+        Vek::HierHierachyWidget* hero = c >= 0 && c < 3 ? m_HeroWidgets[c].Get() : nullptr;
+        if (!hero) return;
+        hero->m_Position = {px, m_HeroBase.m_Y, m_HeroBase.m_Z};
+        hero->SetColor(Vek::Color((u32(alpha) << 24) | 0x00FFFFFFu));
+        hero->RenderAt(t, 0, 0, 0, nullptr);
+    };
+    if (m_ShownClass == m_TargetClass) {
+        draw(m_TargetClass, m_HeroBase.m_X, 255);
+    } else {
+        const KrySelectScreen::SwapPlacement place = KrySelectScreen::PlaceSwap(m_HeroBase.m_X, m_SlideProgress);
+        draw(m_ShownClass, place.m_PreviousX, place.m_PreviousAlpha);
+        draw(m_TargetClass, place.m_CurrentX, place.m_CurrentAlpha);
+    }
+    m_Over.RenderAll(t);
+    Vek::Graphics::SetTransform(saved);
+}
+
+bool KrySelectScreenGUI::Render(VekTime dt) {
+    const f32 w = ScreenW(), h = ScreenH();
+    Vek::Graphics::SetBlendMode(1);
+    // The picture, filling the screen's height and centred.
+    if (Vek::Texture* picture = m_Picture.Get()) {
+        const f32 ph = 480.0f, pw = 1056.0f;
+        const f32 s = std::max(h / ph, w / pw);
+        picture->DrawSprite(w / 2, h / 2, kPictureSprite, 0, s, s, 0, Vek::Color(0xFFFFFFFFu));
+    }
+    // The hero stands in the picture; its anchor is the picture's centre line.
+    RenderCharacters(true, w / 2, h * 0.5f, dt, h / 1080.0f);
+    KrySelectScreen::DrawBand(m_GuiTexture.Get(), true, m_Top, dt);
+    KrySelectScreen::DrawBand(m_GuiTexture.Get(), false, m_Bottom, dt);
+    // The chosen class's button is outlined.
+    KryCharacter* current = Current();
+    Vek::GUIButton* button = current && current->m_Class < 3 ? m_ClassButtons[current->m_Class].Get() : nullptr;
+    Vek::GUIWidget* panel = m_BottomPanel.Get();
+    if (button && panel)
+        if (KryGUIDrawerBase* drawer = KryGUIDrawerBase::s_Instance) {
+            Vek::Graphics::SetBlendMode(2);
+            const f32 l = panel->m_Position.m_X + button->m_Position.m_X;
+            const f32 t = panel->m_Position.m_Y + button->m_Position.m_Y;
+            drawer->DrawOrnamentFrame(l, t, l + button->m_Size.m_X, t + button->m_Size.m_Y, 0, Vek::Color(0x40FFFFFFu), 0xF);
+            Vek::Graphics::SetBlendMode(1);
+        }
+    return true;
+}
+
+void KrySelectScreenGUI::RefreshCharacter() {
+    ++m_Refreshes;
+    m_ShownClass = m_TargetClass;
+    UpdateCharacterStatus(Current());
+    UpdateLayout(ScreenH(), ScreenH() > 0 ? ScreenW() / ScreenH() : 0);
+    m_SlideProgress = 0;
+    const KryGameHooks& hooks = KryGetGameHooks();
+    if (hooks.m_LowerBarSyncSlotCards) hooks.m_LowerBarSyncSlotCards();
+    PlaySound("sound_kry\\character_change.ogg");
+}
+
+void KrySelectScreenGUI::ChooseClass(s32 heroClass) {
+    KryvaneGame* game = Game();
+    if (!game || heroClass < 0 || heroClass > 2) return;
+    KryCharacter* current = Current();
+    if (current && current->m_Class == heroClass) {
+        Vek::RefPtr<KryCharacterSlotSelectFrame> slots(new KryCharacterSlotSelectFrame("char_slot_select_frm"));
+        const f32 h = ScreenH();
+        slots->m_Position = {(972.0f - slots->m_Size.m_X) / 2 + 17, h - (slots->m_Size.m_Y + 120), 0};
+        slots->Setup(heroClass);
+        InsertIntoHud(slots.Get());
+    }
+    if (KryCharacter* chosen = game->FindCharacterByClass(u8(heroClass))) game->SetCurrentCharacter(chosen);
+    RefreshCharacter();
+}
+
+void KrySelectScreenGUI::StartRun() {
+    KryCharacter* ch = Current();
+    if (!ch || m_RunStarted) return;
+    LumApp* app = LumApp::Get();
+    if (app && app->m_Music) {
+        if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+            sounds->FadeStream(app->m_Music, -1.0f, 0.0f, 2.5f);
+        app->m_Music->Release();
+        app->m_Music = nullptr;
+        app->m_MusicFile.clear();
+    }
+    if (!ch->GetCurrentLevel()) {
+        KryvaneGame::LeaveForLauncher("KrySelectScreenGUI::StartRun -> the hero has no level to enter");
+        return;
+    }
+    // There is no town to go to: the run sets out from here into the hero's
+    // level, as an interrupted one goes on in it.
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    input.m_InputBlocked = 1;
+    input.m_UnblockAtEndOfFrame = 0;
+    Vek::Root::Get()->Log(Vek::kLogInfo, "KrySelectScreenGUI -> %s sets out", ch->GetName().c_str());
+    if (app) app->InsertObject(Vek::RefPtr<Vek::Object>(new KrySelectDungeonTransition()).Get(), VEK_GROUP_DEFAULT, 0);
+    m_RunStarted = true;
+    if (Vek::GUIButton* enter = m_EnterButton.Get()) enter->m_Enabled = false;
+}
+
+bool KrySelectScreenGUI::OnEvent(Vek::Event& event) {
+    if (m_RunStarted) return true;
+    if (!event.Is(Vek::GUINotifyEvent::Kind)) return true;
+    switch (event.m_Param) {
+        case kBack:
+            if (LumApp* app = LumApp::Get())
+                app->InsertObject(Vek::RefPtr<Vek::Object>(new KrySelectScreenFadeOut()).Get(), VEK_GROUP_DEFAULT, 0);
+            if (KryGetGameHooks().m_PurgeMonsterTypes) KryGetGameHooks().m_PurgeMonsterTypes();
+            return false;
+        case kWarrior:
+        case kRogue:
+        case kMage: ChooseClass(event.m_Param - kWarrior); return true;
+        case kEnter: {
+            KryCharacter* ch = Current();
+            if (!ch) return true;
+            if (!ch->IsNamed()) {
+                if (!KrySelScreenCharFrame::Get())
+                    InsertIntoHud(Vek::RefPtr<Vek::Object>(new KrySelScreenCharFrame("Character Frame")).Get());
+                return true;
+            }
+            Vek::InputState& input = Vek::Root::Get()->GetInput();
+            input.m_InputBlocked = 1;
+            input.m_UnblockAtEndOfFrame = 1;
+            m_StartRequested = true;
+            return true;
+        }
+        case kStart: m_StartRequested = true; return true;
+        default: return true;
+    }
+}

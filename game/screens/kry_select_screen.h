@@ -1,0 +1,91 @@
+#pragma once
+// The character select screen ("SelectScreen", in the HUD layer): the
+// picture behind it, the decorated bands, the bottom panel with one button
+// per class (the chosen one wide, with its hero's name, level and
+// difficulty), "enter" (create a hero, set out or continue) and "Back" to
+// the launcher, and the hero of the chosen class standing in the picture,
+// sliding in when the class changes. Clicking the chosen class again opens
+// its slot window; "enter" on a hero not yet named opens the new-character
+// window; a named hero's run starts in its level.
+
+#include "engine/animation/hier_hierachy_widget.h"
+#include "engine/core/object/app_object.h"
+#include "engine/core/root/singleton.h"
+#include "engine/graphics/textures/texture.h"
+#include "engine/gui/gui_button.h"
+#include "engine/gui/gui_sprite_widget.h"
+
+class KryCharacter;
+
+class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySelectScreenGUI> {
+    VEK_DECLARE_CLASS(KrySelectScreenGUI)
+    explicit KrySelectScreenGUI(const VekString& name = VekString("unnamed"));
+    ~KrySelectScreenGUI() override;
+    static KrySelectScreenGUI* Get() { return Vek::SingletonEx<KrySelectScreenGUI>::Get(); }
+
+    enum : VekGroup { kGroupTop = 0, kGroupBottom = 1, kGroupUnder = 2, kGroupHeroes = 3, kGroupOver = 4 };
+    // The GUI action ids the screen answers.
+    enum : s32 { kBack = 1, kWarrior = 2, kRogue = 3, kMage = 4, kEnter = 5, kStart = 8 };
+
+    bool Update(VekTime dt) override;
+    bool Render(VekTime dt) override;
+    bool OnEvent(Vek::Event& event) override;
+
+    // The heroes in the picture: with store, (x, y, scale) become the view;
+    // without it the stored view is used (the new-character window draws
+    // them over itself).
+    void RenderCharacters(bool store, f32 x, f32 y, VekTime t, f32 scale);
+    // The current character again: after the slot window changed it, or a
+    // hero was created or deleted.
+    void RefreshCharacter();
+    // The chosen hero's run starts in its level.
+    void StartRun();
+    void ChooseClass(s32 heroClass);
+    void UpdateCharacterStatus(KryCharacter* character);
+    void UpdateLayout(f32 screenHeight, f32 aspect);
+    // The hero of the class in the picture, made again from the class's
+    // character (none without one).
+    void LoadCharacterAnim(s32 heroClass);
+    // The chat game bot's connection (when the settings ask for it) comes
+    // with the bot.
+    void StartChatAutoconnect() {}
+
+    // Whether the character's run goes on in the level it was left in.
+    static bool CanContinue(const KryCharacter* character);
+    // "class_%d_lev" with the name, level and difficulty; "class_%d" for a
+    // hero not yet named.
+    static VekString ClassLabel(const KryCharacter* character);
+    // The label id of "enter" for the character.
+    static const char* EnterLabel(const KryCharacter* character);
+
+    Vek::AppObjectGroup m_Top;
+    Vek::AppObjectGroup m_Bottom;
+    Vek::AppObjectGroup m_Under;
+    Vek::AppObjectGroup m_Heroes;
+    Vek::AppObjectGroup m_Over;
+    Vek::RefPtr<Vek::Texture> m_GuiTexture;
+    Vek::RefPtr<Vek::Texture> m_Picture;
+    Vek::WeakPtr<Vek::GUIWidget> m_BottomPanel;
+    Vek::WeakPtr<Vek::GUIButton> m_ClassButtons[3];
+    Vek::WeakPtr<Vek::GUIButton> m_EnterButton;
+    Vek::WeakPtr<Vek::GUISpriteWidget> m_Glow;
+    Vek::WeakPtr<Vek::GUISpriteWidget> m_LoadingIcon;
+    s32 m_ClassButtonX[3] = {};
+    Vek::RefPtr<Vek::HierHierachyWidget> m_HeroWidgets[3];
+    VekString m_HeroFiles[3];
+    f32 m_NoiseTime = -10000.0f;
+    s32 m_TargetClass = 0;
+    s32 m_ShownClass = 0;
+    f32 m_SlideProgress = 0;
+    Vek::Point3D_f32 m_HeroBase{-510, 56, 0};
+    f32 m_LoadingFade = 0;
+    bool m_BlockingLatch = true;
+    bool m_StartRequested = false;
+    bool m_RunStarted = false;
+    f32 m_ViewX = 0, m_ViewY = 0, m_ViewScale = 1;
+    s32 m_Refreshes = 0;
+
+private:
+    void LoadPanel();
+    KryCharacter* Current() const;
+};

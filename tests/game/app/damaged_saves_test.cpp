@@ -1,0 +1,211 @@
+// Saved files that cannot be used (cut short, zeroed, a folder in their
+// place, values the game never writes, a newer version): each is kept where
+// no save writes over it, the player is told, and nothing else of the save
+// is lost; the save area's backup stays as it was while the session runs.
+
+#include "game/app/character/kry_card_interface.h"
+#include "launcher/core/lum_save_manager.h"
+#include "tests/game/app/character_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+using KryTest::ReadBytes;
+using KryTest::WriteBytes;
+using VekTest::LogCapture;
+namespace fs = std::filesystem;
+
+// How a file is damaged.
+enum class Damage { kHalf, kZeros, kFolder };
+const Damage kDamages[] = {Damage::kHalf, Damage::kZeros, Damage::kFolder};
+const char* const kDamageNames[] = {"half", "zeros", "folder"};
+
+struct DamagedSavesTest : KryTest::CharacterTest {
+    // The whole save of the heroes of slots 1 and 3 (the mage with a level
+    // file), saved twice so that the save area holds a backup of it.
+    void SaveTwoHeroes() {
+        Named(1, "Brann");
+        KryCharacter* mage = Named(3, "Oda");
+        mage->SetExp(5000);
+        mage->m_Gold = 77;
+        m_Game->SetCurrentCharacter(mage);
+        ASSERT_TRUE(m_Game->SaveGame(true, false));
+        WriteBytes(SlotFile(3, "dung/0_maze_1.dung"), "the mage's level");
+        ASSERT_TRUE(m_Game->SaveGame(true, false));
+        m_Character = ReadBytes(SlotFile(3, "char.vek"));
+        m_Cards = ReadBytes(SlotFile(3, "cards.dat"));
+        m_GameData = ReadBytes(SlotFile(0, "kryvane.save"));
+        ASSERT_TRUE(ReadBytes(Backup(3, "char.vek")) == m_Character);
+    }
+    fs::path Backup(u8 slot, const std::string& name) const {
+        return Area() / "alice.files.backup" / "game_kry_v2" / ("slot_" + std::to_string(slot)) / name;
+    }
+    static void Damaged(const fs::path& file, const std::string& bytes, Damage damage) {
+        fs::remove_all(file);
+        if (damage == Damage::kFolder)
+            fs::create_directories(file / "inside");
+        else
+            WriteBytes(file, damage == Damage::kHalf ? bytes.substr(0, bytes.size() / 2)
+                                                     : std::string(bytes.size(), '\0'));
+    }
+    // The game ends (its root saves as it goes), the files are damaged, and a
+    // new start reads the slots as the table task does.
+    template <class Damage>
+    void Restart(Damage damage) {
+        m_Game = nullptr;
+        damage();
+        m_Game = new KryvaneGame("Kryvane Game");
+        UseTables(m_Game.Get());
+        m_Game->LoadCurrentCharacters();
+        m_Game->SerializeGameData(true);
+    }
+    // The entries of a slot's folder whose names hold "_failed".
+    std::vector<std::string> KeptAside(u8 slot) const {
+        std::vector<std::string> kept;
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(SlotFile(slot, ""), ec))
+            if (e.path().filename().string().find("_failed") != std::string::npos)
+                kept.push_back(fs::relative(e.path(), SlotFile(slot, "")).string());
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
+
+    std::string m_Character, m_Cards, m_GameData;
+};
+
+TEST_F(DamagedSavesTest, ARefusedCharacterKeepsItsCardsItsLevelsAndTheBackup) {
+    SaveTwoHeroes();
+    // Besides the damages, a record read whole with experience no hero has.
+    KryCharacter* mage = m_Game->FindCharacterBySlot(3);
+    const u32 exp = mage->m_Exp;
+    mage->m_Exp = 2684354566u;
+    ASSERT_TRUE(mage->Save());
+    const std::string unreachable = ReadBytes(SlotFile(3, "char.vek"));
+    mage->m_Exp = exp;
+    WriteBytes(SlotFile(3, "char.vek"), m_Character);
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n < 3 ? kDamageNames[n] : "unreachable experience");
+        LogCapture log;
+        Restart([&] {
+            fs::remove_all(SlotFile(3, ""));
+            WriteBytes(SlotFile(3, "cards.dat"), m_Cards);
+            WriteBytes(SlotFile(3, "dung/0_maze_1.dung"), "the mage's level");
+            if (n < 3)
+                Damaged(SlotFile(3, "char.vek"), m_Character, kDamages[n]);
+            else
+                WriteBytes(SlotFile(3, "char.vek"), unreachable);
+        });
+        KryCharacter* fresh = m_Game->FindCharacterBySlot(3);
+        ASSERT_TRUE(fresh);
+        EXPECT_FALSE(fresh->IsNamed()) << "a new hero plays the slot";
+        EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{"char.vek"});
+        EXPECT_EQ(KeptAside(3), (std::vector<std::string>{"cards.dat_failed", "char.vek_failed", "dung_failed"}));
+        if (n == 3) EXPECT_TRUE(log.Contains("char.vek of slot 3 holds more experience than the game gives"));
+        EXPECT_TRUE(ReadBytes(SlotFile(3, "cards.dat_failed")) == m_Cards);
+
+        // The new hero's first level entry clears its own levels only, and
+        // its saves leave the backup with the intact hero.
+        m_Game->SetCurrentCharacter(fresh);
+        ASSERT_TRUE(m_Game->SaveGame(true, true));
+        ASSERT_TRUE(m_Game->SaveGame(true, false));
+        EXPECT_TRUE(log.Contains("the profile's backup is kept as it is"));
+        EXPECT_TRUE(ReadBytes(Backup(3, "char.vek")) == m_Character);
+        EXPECT_TRUE(ReadBytes(SlotFile(3, "dung_failed/0_maze_1.dung")) == "the mage's level");
+        EXPECT_TRUE(ReadBytes(SlotFile(3, "cards.dat_failed")) == m_Cards);
+        EXPECT_EQ(m_Game->FindCharacterBySlot(1)->GetName(), "Brann") << "the other slots play on";
+        // The intact hero comes back for the next round.
+        Restart([&] {
+            fs::remove_all(SlotFile(3, ""));
+            WriteBytes(SlotFile(3, "char.vek"), m_Character);
+            WriteBytes(SlotFile(3, "cards.dat"), m_Cards);
+        });
+    }
+}
+
+TEST_F(DamagedSavesTest, ACardsFileNotReadWholeIsKeptAsideAndTold) {
+    SaveTwoHeroes();
+    // A record of a card whose tree does not load: the others still read.
+    std::string record = m_Cards;
+    record[6 + 5] = char(0x7F);
+    const struct {
+        const char* m_Name;
+        std::string m_Bytes;
+        bool m_Folder;
+    } cases[] = {{"half", m_Cards.substr(0, m_Cards.size() / 2), false},
+                 {"zeros", std::string(m_Cards.size(), '\0'), false},
+                 {"folder", "", true},
+                 {"a damaged card record", record, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        Restart([&] {
+            fs::remove_all(SlotFile(3, "cards.dat_failed"));
+            fs::remove_all(SlotFile(3, "cards.dat"));
+            if (c.m_Folder)
+                fs::create_directories(SlotFile(3, "cards.dat/inside"));
+            else
+                WriteBytes(SlotFile(3, "cards.dat"), c.m_Bytes);
+        });
+        KryCharacter* mage = m_Game->FindCharacterBySlot(3);
+        ASSERT_TRUE(mage);
+        EXPECT_EQ(mage->GetName(), "Oda");
+        EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{"cards.dat"});
+        EXPECT_EQ(KeptAside(3).front(), "cards.dat_failed");
+        ASSERT_TRUE(m_Game->SaveGame(true, false));
+        if (!c.m_Folder) EXPECT_TRUE(ReadBytes(SlotFile(3, "cards.dat_failed")) == c.m_Bytes) << "never written over";
+        EXPECT_TRUE(ReadBytes(Backup(3, "cards.dat")) == m_Cards);
+        EXPECT_FALSE(ReadBytes(SlotFile(3, "cards.dat")).empty()) << "the cards as they stand, saved";
+    }
+
+    // A file of a newer version stays where it is, unread and never written,
+    // also for a hero that was not played.
+    std::string newer = m_Cards;
+    newer[0] = char(7);
+    Restart([&] {
+        fs::remove_all(SlotFile(3, "cards.dat_failed"));
+        WriteBytes(SlotFile(3, "cards.dat"), newer);
+    });
+    EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{"cards.dat"});
+    EXPECT_TRUE(KeptAside(3).empty());
+    m_Game->SetCurrentCharacter(m_Game->FindCharacterBySlot(1));
+    EXPECT_FALSE(m_Game->FindCharacterBySlot(3)->SerializeCardStates(false)) << "its cards are not written";
+    m_Game->SaveGame(true, false);
+    m_Game = nullptr;
+    EXPECT_TRUE(ReadBytes(SlotFile(3, "cards.dat")) == newer);
+}
+
+TEST_F(DamagedSavesTest, ARefusedGameDataFileLeavesSlotOnesHeroCurrent) {
+    SaveTwoHeroes();
+    // Read whole, but with the warrior's current slot 5 (a rogue's slot):
+    // the class slots follow the tutorials' text, two flags, 30 keys and two
+    // more flags.
+    u32 tutorials = 0;
+    std::memcpy(&tutorials, m_GameData.data() + 4, 4);
+    const size_t slots = 8 + tutorials + 2 + 30 + 2;
+    ASSERT_LT(slots, m_GameData.size());
+    ASSERT_EQ(u8(m_GameData[slots]), 1) << "the warrior's slot";
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n < 3 ? kDamageNames[n] : "a slot of another class");
+        Restart([&] {
+            fs::remove_all(SlotFile(0, ""));
+            if (n < 3) {
+                Damaged(SlotFile(0, "kryvane.save"), m_GameData, kDamages[n]);
+            } else {
+                std::string bytes = m_GameData;
+                bytes[slots] = 5;
+                WriteBytes(SlotFile(0, "kryvane.save"), bytes);
+            }
+        });
+        ASSERT_TRUE(m_Game->m_CurrentCharacter);
+        EXPECT_EQ(m_Game->m_CurrentCharacter->m_SlotNumber, 1) << "not the fresh rogue of slot 2";
+        EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{"kryvane.save"});
+        EXPECT_EQ(KeptAside(0), std::vector<std::string>{"kryvane.save_failed"});
+        EXPECT_EQ(m_Game->FindCharacterBySlot(3)->GetName(), "Oda") << "the mage's files stay whole";
+    }
+}
+
+}  // namespace

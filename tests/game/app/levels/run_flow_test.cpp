@@ -1,0 +1,206 @@
+// The run as a player goes through it, with the program's libraries: a
+// level-up in a level puts the hero into its level-up state and weakens the
+// monsters; a death leads out of the level and back into the run; the last
+// level of a game leads into the next game; a level that cannot be entered
+// gives the launcher's menu back with a message.
+
+#include "engine/gui/base/tooltip_system.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kry_transitions.h"
+#include "game/app/levels/kry_balans_tileset.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/kry_dungeon_game.h"
+#include "game/screens/kry_game_screens.h"
+#include "launcher/core/lum_app.h"
+#include "program/game_libraries.h"
+#include "tests/engine/gui/gui_test_support.h"
+#include "tests/game/app/levels/run_fixture.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using VekTest::LogCapture;
+
+std::string Text(const LogCapture& log) {
+    std::string all;
+    for (const std::string& line : log.Lines()) all += line + "\n";
+    return all;
+}
+
+class RunFlowTest : public KryTest::RunTest {
+protected:
+    RunFlowTest() {
+        delete Vek::TooltipSystem::Get();
+        m_App = new LumApp("Kryvane");
+        m_App->AddRef();
+        KryFlexiLevel::s_DungeonClassName = "KryDungeon";
+        m_Hero = AddCharacter(1);
+        m_Hero->m_StateFlags[1] = true;
+        m_Game->SetCurrentCharacter(m_Hero);
+        KryInstallGameLibraries();
+    }
+    ~RunFlowTest() override {
+        if (KryDungeonBase* d = KryDungeonBase::GetCurrent()) m_App->RemoveObject(d, VEK_GROUP_MULTIPLE);
+        m_App->Release();
+    }
+
+    void Frame(VekTime dt = 0.25f) {
+        Vek::RefPtr<LumApp> hold(m_App);
+        m_App->m_ActiveLayers.Update(dt);
+        VekTest::EndFrame();
+    }
+    // Frames until the test holds, at most the count; whether it held.
+    template <class Test>
+    bool FramesUntil(Test test, int frames = 40) {
+        for (int i = 0; i < frames && !test(); ++i) Frame();
+        return test();
+    }
+    static KryDungeon* Level() { return KryDungeon::Get(); }
+    static KryPlayerObj* Hero() { return Level() ? Vek::VekCast<KryPlayerObj>(Level()->GetPlayerObj()) : nullptr; }
+    KryFlexiLevel* GameLevel(u32 i) { return m_Hero->GetOpenGame()->GetLevels()[i]; }
+
+    LumApp* m_App = nullptr;
+    KryCharacter* m_Hero = nullptr;
+};
+
+TEST_F(RunFlowTest, AHeroGainingALevelInTheLevelLevelsUpAndTheMonstersWeaken) {
+    ASSERT_TRUE(GameLevel(0)->EnterGame());
+    ASSERT_TRUE(Hero());
+    KryMonsterObj* monster = nullptr;
+    Level()->ForEachObject([&](KryDungObj* o) {
+        auto* m = Vek::VekCast<KryMonsterObj>(o);
+        if (m && !monster && m->m_Hearts >= 2) monster = m;
+    });
+    ASSERT_TRUE(monster) << "a monster of two hearts or more";
+    const u8 hearts = monster->m_Hearts;
+    m_Hero->SetExp(KryGameData::ExpForLevel(m_Hero->m_Level + 1));
+    EXPECT_EQ(m_Hero->m_Level, 2);
+    KryPlayerObj* hero = Hero();
+    EXPECT_TRUE(hero->m_State == KryPlayerObj::kStateLevelUp || hero->m_QueuedState == KryPlayerObj::kStateLevelUp)
+        << "state " << hero->m_State;
+    EXPECT_EQ(monster->m_Hearts, hearts - 1) << "the monsters lose a heart per level gained";
+}
+
+TEST_F(RunFlowTest, WithoutADeathScreenADeathLeadsBackIntoTheRun) {
+    ASSERT_TRUE(GameLevel(0)->EnterGame());
+    Vek::WeakPtr<KryDungeonBase> first(Level());
+    LogCapture log;
+    m_Hero->m_HitPoints = 0;
+    ASSERT_TRUE(Hero()->Die(Level(), "dung_killer_test"));
+    EXPECT_TRUE(KryDeathTownTransition::Get()) << "on to the town";
+    EXPECT_TRUE(FramesUntil([&] { return !first.Get(); })) << "the level goes";
+    EXPECT_EQ(m_Hero->m_HitPoints, 1);
+    EXPECT_TRUE(FramesUntil([&] { return Level() && Hero(); })) << Text(log);
+    EXPECT_FALSE(Hero()->IsDead());
+    EXPECT_EQ(m_Hero->GetCurrentLevel(), GameLevel(0));
+    EXPECT_TRUE(log.Contains("KryCrosscutScreen -> no town yet: on into the run"));
+}
+
+// A character saved at no health begins the level dead and is led on as
+// after a death, not left in a level he cannot leave.
+TEST_F(RunFlowTest, AHeroSavedAtNoHealthIsLedOnAsAfterADeath) {
+    m_Hero->m_HitPoints = 0;
+    LogCapture log;
+    ASSERT_TRUE(GameLevel(0)->EnterGame());
+    Vek::WeakPtr<KryDungeonBase> first(Level());
+    ASSERT_TRUE(Hero());
+    EXPECT_TRUE(Hero()->IsDead());
+    EXPECT_TRUE(FramesUntil([&] { return !first.Get(); })) << Text(log);
+    EXPECT_TRUE(log.Contains("KryPlayerObj -> the hero began the level dead"));
+    EXPECT_TRUE(FramesUntil([&] { return Level() && Hero(); })) << Text(log);
+    EXPECT_EQ(m_Hero->m_HitPoints, 1);
+    EXPECT_FALSE(Hero()->IsDead());
+}
+
+TEST_F(RunFlowTest, TheLastLevelOfAGameLeadsIntoTheNextGame) {
+    KryFlexiGame* first = m_Hero->GetOpenGame();
+    const u32 count = first->GetLevelCount();
+    first->m_LevelsOpen = s8(count);
+    KryFlexiLevel* last = first->GetLevels()[count - 1];
+    ASSERT_TRUE(last->EnterGame());
+    Vek::WeakPtr<KryDungeonBase> left(Level());
+    KryDungeonGame::Get().StartCrosscutTransition(true);
+    EXPECT_TRUE(FramesUntil([&] { return !left.Get() && Level(); }, 60));
+    KryFlexiGame* next = m_Hero->GetOpenGame();
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, first);
+    EXPECT_TRUE(first->IsClosed());
+    EXPECT_EQ(m_Hero->GetGames().size(), 2u);
+    EXPECT_EQ(next->GetName().substr(0, 2), "1_");
+    ASSERT_TRUE(Level());
+    EXPECT_EQ(m_Hero->GetCurrentLevel(), next->GetLevels().front());
+    EXPECT_EQ(Level()->m_LevelID, 0) << "the new game's first level";
+}
+
+// Game after game as the crosscut screen lays them out: every game of the
+// story finds its tileset's path, the last tileset ends in its quest, and
+// past it the run goes on in freeplay.
+TEST_F(RunFlowTest, PastTheLastTilesetTheRunGoesOnInFreeplay) {
+    LogCapture log;
+    bool quest = false;
+    KryFlexiGame* game = nullptr;
+    for (int n = 0; n < 60 && m_Hero->m_FreeplayLevel == 0; ++n) {
+        KryCrosscutScreen::CloseFinishedGame(m_Hero);
+        game = m_Hero->GetOpenGame();
+        ASSERT_TRUE(game);
+        quest = quest || game->IsQuestGame();
+        KryBalansTileset* tileset = nullptr;
+        EXPECT_TRUE(m_Hero->GetCurrentPath(&tileset)) << game->GetName() << " at mod " << m_Hero->GetTotalMod();
+        EXPECT_TRUE(m_Hero->GetCurrentLevel()) << game->GetName();
+        if (HasFailure()) break;
+    }
+    EXPECT_TRUE(quest) << "the story ends in a quest";
+    ASSERT_EQ(m_Hero->m_FreeplayLevel, 1);
+    KryCrosscutScreen::CloseFinishedGame(m_Hero);
+    game = m_Hero->GetOpenGame();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->m_FreeplayLevel, 1);
+    EXPECT_FALSE(game->IsQuestGame());
+    EXPECT_TRUE(m_Hero->GetCurrentPath(nullptr));
+    ASSERT_TRUE(m_Hero->GetCurrentLevel());
+    EXPECT_FALSE(log.Contains("Freeplay not implemented")) << Text(log);
+    EXPECT_TRUE(m_Hero->GetCurrentLevel()->EnterGame());
+}
+
+// The stairs darken the screen once: the next level is entered at the dark
+// point and brightens in, without a second darkening over the empty
+// crosscut screen between them.
+TEST_F(RunFlowTest, TheStairsDarkenTheScreenOnceOnTheWayToTheNextLevel) {
+    ASSERT_TRUE(GameLevel(0)->EnterGame());
+    Vek::WeakPtr<KryDungeonBase> left(Level());
+    KryDungeonGame::Get().StartCrosscutTransition(true);
+    int frames = 0;
+    while (frames < 40 && !(!left.Get() && Level())) Frame(), ++frames;
+    ASSERT_TRUE(Level());
+    EXPECT_EQ(m_Hero->GetCurrentLevel(), GameLevel(1));
+    // A second of darkening, in frames of a quarter second.
+    EXPECT_LE(frames, 6);
+    int bright = 0;
+    while (bright < 40 && KryTransitionBase::AnyRunning()) Frame(), ++bright;
+    EXPECT_LE(bright, 6) << "a second of brightening";
+}
+
+TEST_F(RunFlowTest, ALevelThatCannotBeEnteredHandsBackToTheLauncher) {
+    ASSERT_TRUE(GameLevel(0)->EnterGame());
+    Vek::WeakPtr<KryDungeonBase> left(Level());
+    // The next level has lost its allocation: it cannot be made.
+    GameLevel(1)->m_Alloc.reset();
+    LogCapture log;
+    KryDungeonGame::Get().StartCrosscutTransition(true);
+    FramesUntil([&] { return log.Contains("back to the launcher"); }, 60);
+    EXPECT_TRUE(log.Contains("KryvaneGame -> the current level could not be entered; back to the launcher"))
+        << Text(log);
+    EXPECT_FALSE(Level());
+    std::vector<Vek::Object*> all;
+    m_App->EnumObjects(VEK_GROUP_MULTIPLE, all);
+    EXPECT_TRUE(std::none_of(all.begin(), all.end(),
+                             [](Vek::Object* o) { return o->GetClass()->GetName() == "KryCrosscutScreen"; }));
+}
+
+}  // namespace

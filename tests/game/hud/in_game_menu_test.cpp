@@ -1,0 +1,186 @@
+// The pause menu: Escape in a run opens it over a world that stands still;
+// continuing closes it, "Leave and save" saves the game and hands back to
+// the launcher, the options page changes the game's tips and clock, and the
+// launcher's achievements and avatars open filled from the packages a game
+// has (the launcher's own package is unloaded then).
+
+#include "engine/core/files/pac_package.h"
+#include "engine/core/root/root.h"
+#include "engine/gui/gui_events.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kryvane_game.h"
+#include "game/hud/kry_gui_layer.h"
+#include "game/hud/kry_in_game_menu.h"
+#include "launcher/core/lum_message_box.h"
+#include "launcher/menu/lum_feedback_button.h"
+#include "tests/game/app/game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class InGameMenuTest : public KryTest::GameTest {
+protected:
+    InGameMenuTest() {
+        for (const char* name : {"common", "kry_demo", "kry_lang_en_demo"}) {
+            auto* package = new Vek::PacPackage((fs::path(VEK_PROGRAM_FOLDER) / (std::string(name) + ".pac")).string());
+            Vek::Root::Get()->InsertObject(package, Vek::kRootPackages, 0);
+            m_Packages.push_back(package);
+        }
+        m_Game = new KryvaneGame("Kryvane Game");
+        m_Game->SetPacksComplete(false);
+        m_Hero = new KryCharacter("warrior", 0);
+        m_Game->InsertObject(m_Hero.Get());
+        m_Game->m_CurrentCharacter = m_Hero.Get();
+        m_Hud = new KryGUILayer("KryGUI");
+        m_App->InsertObject(m_Hud.Get(), VEK_GROUP_DEFAULT, 0);
+    }
+    ~InGameMenuTest() override {
+        for (const char* name : {"KryInGameMenu", "KryOptionsMenu", "LumWindowAchievements", "LumWindowAvatars",
+                                 "LumFeedbackButton"})
+            for (Vek::Object* o : InApp(name)) m_App->RemoveObject(o);
+        m_App->RemoveObject(m_Hud.Get());
+        m_Game->m_CurrentCharacter = nullptr;
+        for (Vek::Package* p : m_Packages) Vek::Root::Get()->RemoveObject(p, Vek::kRootPackages);
+    }
+    void Press(u8 key) {
+        Vek::Root::Get()->GetInput().m_Keys[key] = Vek::kKeyDown | Vek::kKeyPressed;
+        Frame();
+        Vek::Root::Get()->GetInput().m_Keys[key] = 0;
+    }
+    // The command of a button or box of the frame, as its click sends it.
+    template <class T>
+    bool Command(Vek::GUIFrame* frame, const char* widget) {
+        T* w = KryFindFrameWidget<T>(frame, widget);
+        EXPECT_NE(w, nullptr) << widget;
+        if (!w) return false;
+        Vek::GUINotifyEvent notify(w->m_EventID, w);
+        return frame->OnEvent(notify);
+    }
+    // A frame takes commands that swap it once it has opened.
+    void FramesUntilShown(Vek::GUIFrame* frame) {
+        for (int i = 0; i < 40 && frame->m_State != Vek::kFrameShown; ++i) Frame(0.1f);
+    }
+    void FramesUntilGone(const char* className) {
+        for (int i = 0; i < 40 && !InApp(className).empty(); ++i) Frame(0.1f);
+    }
+
+    std::vector<Vek::Package*> m_Packages;
+    Vek::RefPtr<KryvaneGame> m_Game;
+    Vek::RefPtr<KryCharacter> m_Hero;
+    Vek::RefPtr<KryGUILayer> m_Hud;
+};
+
+TEST_F(InGameMenuTest, EscapeOpensTheMenuOnceAndContinueClosesIt) {
+    Press(0x1B);
+    KryInGameMenu* menu = KryInGameMenu::Get();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(InApp("KryInGameMenu").size(), 1u);
+    for (const char* button : {"back", "options", "achievements", "avatars", "main_menu", "quit"})
+        EXPECT_NE(KryFindFrameWidget<Vek::GUIButton>(menu, button), nullptr) << button;
+    // Escape again does not stack a second menu.
+    Press(0x1B);
+    EXPECT_EQ(InApp("KryInGameMenu").size(), 1u);
+    Command<Vek::GUIButton>(menu, "back");
+    FramesUntilGone("KryInGameMenu");
+    EXPECT_EQ(KryInGameMenu::Get(), nullptr);
+    EXPECT_EQ(s_Returns, 0);
+}
+
+TEST_F(InGameMenuTest, LeaveAndSaveHandsBackToTheLauncher) {
+    Press(0x1B);
+    ASSERT_NE(KryInGameMenu::Get(), nullptr);
+    Command<Vek::GUIButton>(KryInGameMenu::Get(), "main_menu");
+    EXPECT_EQ(s_Returns, 1);
+}
+
+// The save path of Escape: a save that fails asks to try again or to leave
+// unsaved, and the menu hands back only on the player's answer.
+TEST_F(InGameMenuTest, LeaveAndSaveAsksWhenTheSaveFails) {
+    AddStrings("kry_msg_save_failed = \"The game could not be saved.\"\n");
+    const fs::path games = Files() / "game_kry_v2";
+    fs::remove_all(games);
+    std::ofstream(games) << "in the way";
+    Press(0x1B);
+    ASSERT_NE(KryInGameMenu::Get(), nullptr);
+    Command<Vek::GUIButton>(KryInGameMenu::Get(), "main_menu");
+    EXPECT_TRUE(m_Game->IsSavePromptOpen()) << "the player is asked";
+    EXPECT_EQ(s_Returns, 0);
+    m_Game->AnswerSavePrompt(kLumMessageBoxCancel);
+    EXPECT_FALSE(m_Game->IsSavePromptOpen());
+    EXPECT_EQ(s_Returns, 1) << "left without saving";
+    EXPECT_TRUE(fs::is_regular_file(games)) << "nothing was written";
+    fs::remove(games);
+}
+
+TEST_F(InGameMenuTest, TheOptionsPageSetsTipsAndClock) {
+    m_Game->m_ShowTips = 1;
+    m_Game->m_ShowClock = 0;
+    Press(0x1B);
+    ASSERT_NE(KryInGameMenu::Get(), nullptr);
+    FramesUntilShown(KryInGameMenu::Get());
+    Command<Vek::GUIButton>(KryInGameMenu::Get(), "options");
+    for (int i = 0; i < 10; ++i) Frame(0.1f);
+    std::vector<Vek::Object*> pages = InApp("KryOptionsMenu");
+    ASSERT_EQ(pages.size(), 1u);
+    auto* options = Vek::VekCast<KryOptionsMenu>(pages[0]);
+    // An unnamed hero has no difficulty to change.
+    EXPECT_EQ(KryFindFrameWidget<Vek::GUIButton>(options, "btn_difficulty"), nullptr);
+    KryFindFrameWidget<Vek::GUICheckbox>(options, "chk_tips")->m_Checked = true;
+    Command<Vek::GUICheckbox>(options, "chk_tips");
+    KryFindFrameWidget<Vek::GUICheckbox>(options, "chk_clock")->m_Checked = true;
+    Command<Vek::GUICheckbox>(options, "chk_clock");
+    EXPECT_EQ(m_Game->m_ShowTips, 0);
+    EXPECT_EQ(m_Game->m_ShowClock, 1);
+    Command<Vek::GUIButton>(options, "btn_back");
+    FramesUntilGone("KryOptionsMenu");
+    EXPECT_TRUE(InApp("KryOptionsMenu").empty());
+}
+
+// The windows swapped in from the menu come with their widgets.
+TEST_F(InGameMenuTest, AchievementsAndAvatarsOpenWithTheirWidgets) {
+    const struct {
+        const char* m_Button;
+        const char* m_Class;
+        const char* m_Widget;
+    } cases[] = {{"achievements", "LumWindowAchievements", "grpAchievements"},
+                 {"avatars", "LumWindowAvatars", "tree"}};
+    for (const auto& c : cases) {
+        Press(0x1B);
+        ASSERT_NE(KryInGameMenu::Get(), nullptr) << c.m_Button;
+        FramesUntilShown(KryInGameMenu::Get());
+        Command<Vek::GUIButton>(KryInGameMenu::Get(), c.m_Button);
+        for (int i = 0; i < 10; ++i) Frame(0.1f);
+        std::vector<Vek::Object*> windows = InApp(c.m_Class);
+        ASSERT_EQ(windows.size(), 1u) << c.m_Class;
+        EXPECT_NE(windows[0]->FindObject(VekString(c.m_Widget), nullptr, VEK_GROUP_MULTIPLE), nullptr) << c.m_Class;
+        Vek::VekCast<Vek::GUIFrame>(windows[0])->Close(false);
+        FramesUntilGone(c.m_Class);
+        ASSERT_NE(KryInGameMenu::Get(), nullptr) << "the menu comes back after " << c.m_Class;
+        Command<Vek::GUIButton>(KryInGameMenu::Get(), "back");
+        FramesUntilGone("KryInGameMenu");
+    }
+}
+
+// The game keeps the feedback button hidden; the menu lets it show while it
+// is open and hides it again as it goes.
+TEST_F(InGameMenuTest, TheFeedbackButtonShowsWhileTheMenuIsOpen) {
+    Vek::RefPtr<LumFeedbackButton> button(new LumFeedbackButton("feedback_button"));
+    m_App->InsertObject(button.Get(), VEK_GROUP_DEFAULT, 0);
+    m_App->m_FeedbackButton = button.Get();
+    button->RequestHide(true);
+    Press(0x1B);
+    ASSERT_NE(KryInGameMenu::Get(), nullptr);
+    EXPECT_EQ(button->m_HideCount, 0);
+    EXPECT_GT(button->m_ShowTimer, 0) << "it slides out";
+    Command<Vek::GUIButton>(KryInGameMenu::Get(), "back");
+    FramesUntilGone("KryInGameMenu");
+    EXPECT_EQ(button->m_HideCount, 1);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The lower bar drawn from the game's packages: the liquid of each orb
+// stands as high as the hero's health and mana and follows them; the open
+// slots show the hero's cards and the locked ones the cover; low health
+// reddens the screen's edges and a freeze frosts them.
+
+#include "engine/graphics/frame.h"
+#include "game/app/character/kry_card_interface.h"
+#include "game/hud/kry_gui_lower_bar.h"
+#include "game/hud/kry_health_ball.h"
+#include "game/hud/kry_mana_ball.h"
+#include "tests/game/hud/hud_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace KryTest;
+
+class LowerBarOnGl : public HudGlTest {
+protected:
+    void SetUp() override {
+        HudGlTest::SetUp();
+        m_Bar = new KryGUILowerBar("Lower Bar", true);
+    }
+    void TearDown() override {
+        m_Bar = nullptr;
+        HudGlTest::TearDown();
+    }
+    void Run(f32 seconds) {
+        Steps(int(seconds * 20), 0.05f, [&](f32 dt) { m_Bar->Update(dt); });
+    }
+    std::vector<u32> Frame() {
+        return Draw([&] { m_Bar->Render(0); });
+    }
+    // The share of liquid on a vertical line through the orb, from 70 units
+    // above its centre to 70 below, right of the glass's gleam; the white
+    // drops rising in it count. Of three lines 10 units apart the fullest:
+    // a shard or a soul floating on one line hides the liquid there only.
+    f32 Filled(const std::vector<u32>& px, Vek::Point2D_f32 c, bool (*liquid)(u32)) const {
+        f32 best = 0;
+        for (f32 dx : {15.0f, 25.0f, 35.0f}) {
+            int n = 0, lit = 0;
+            for (f32 y = c.m_Y - 70; y <= c.m_Y + 70; y += 2, ++n)
+                if (const u32 p = At(px, c.m_X + dx, y); liquid(p) || (Red(p) > 200 && Green(p) > 200 && Blue(p) > 200))
+                    ++lit;
+            best = std::max(best, f32(lit) / f32(n));
+        }
+        return best;
+    }
+    // Pixels inside a slot (99 units apart from x = 512 on) that are not
+    // dark: a card's picture, not the empty slot's black.
+    int Lit(const std::vector<u32>& px, int slot) const {
+        const f32 x = 512 + 99.0f * f32(slot), y = 978;
+        return Count(px, x - 30, y - 40, x + 30, y + 30, [](u32 c) { return Red(c) + Green(c) + Blue(c) > 150; });
+    }
+    Vek::RefPtr<KryGUILowerBar> m_Bar;
+};
+
+TEST_F(LowerBarOnGl, TheLiquidStandsAsHighAsHealthAndMana) {
+    Run(2);
+    std::vector<u32> px = Frame();
+    Keep(px, "orbs_full");
+    const Vek::Point2D_f32 life = m_Bar->HealthBall()->GetOrbCentre(), mana = m_Bar->ManaBall()->GetOrbCentre();
+    EXPECT_GT(Filled(px, life, Reddish), 0.9f);
+    EXPECT_GT(Filled(px, mana, Bluish), 0.9f);
+
+    m_Hero->m_HitPoints = 25;
+    m_Hero->m_Mana = 20;
+    Run(3);
+    px = Frame();
+    Keep(px, "orbs_low");
+    EXPECT_NEAR(Filled(px, life, Reddish), 0.25f, 0.12f);
+    EXPECT_NEAR(Filled(px, mana, Bluish), 0.5f, 0.12f);
+    // Above the liquid, beside the glass's gleam at its upper left: the
+    // orb's dark glass.
+    EXPECT_TRUE(Dark(At(px, life.m_X + 30, life.m_Y - 20)));
+    EXPECT_TRUE(Dark(At(px, mana.m_X + 30, mana.m_Y - 20)));
+}
+
+TEST_F(LowerBarOnGl, TheOpenSlotsShowTheCardsAndTheLockedOnesTheCover) {
+    m_Game->LoadTables();
+    m_Hero->SetCardSlots(4);
+    for (s32 slot = 0; slot < 3; ++slot)
+        m_Hero->SetCardSlot(slot, m_Hero->CreateCard(u32(slot)), nullptr, 0, true, false);
+    // Long enough for the fourth slot's padlock to open.
+    Run(6);
+    const std::vector<u32> px = Frame();
+    Keep(px, "slots");
+    // A card fills its slot with its frame and icon; the fourth open slot is
+    // empty and dark, the fifth lies under the cover with its padlock.
+    for (int slot = 0; slot < 3; ++slot) EXPECT_GT(Lit(px, slot), 50) << "slot " << slot;
+    EXPECT_LT(Lit(px, 3), 20);
+    EXPECT_GT(Count(px, 926 - 20, 1009 - 20, 926 + 20, 1009 + 20, [](u32 c) { return Red(c) > 110; }), 20)
+        << "the padlock of slot 5";
+    // The health potion's icon is red.
+    EXPECT_GT(Count(px, 512 - 30, 950, 512 + 30, 990, Reddish), 40);
+}
+
+TEST_F(LowerBarOnGl, LowHealthReddensTheEdgesAndAFreezeFrostsTheScreen) {
+    const auto edge = [&](const std::vector<u32>& px) { return Count(px, 0, 400, 60, 600, Reddish); };
+    Run(1);
+    std::vector<u32> px = Draw([&] { m_Bar->DrawScreenVignette(); });
+    EXPECT_EQ(edge(px), 0);
+    m_Hero->m_HitPoints = 10;
+    Run(1);
+    px = Draw([&] { m_Bar->DrawScreenVignette(); });
+    Keep(px, "low_health");
+    EXPECT_GT(edge(px), 500);
+
+    m_Bar->m_FrozenLevel = 1;
+    px = Draw([&] { m_Bar->DrawFreezeOverlay(); });
+    Keep(px, "frozen");
+    // Light frost, white with a blue cast, along the top edge.
+    EXPECT_GT(Count(px, 0, 0, 1920, 200, [](u32 c) { return Blue(c) > 120 && Blue(c) >= Red(c) + 10; }), 2000);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// Drops on the game level: gold becomes a coin, piles or chalices by the
+// game's limits; gold piles are taken by hovering, the rest by a click, with
+// a floating text; a slot of no drop kind makes no drop; records read back
+// and a record of no drop kind is refused.
+
+#include "game/dungeon/dungeon_hooks.h"
+#include "game/objects/kry_collect_effects.h"
+#include "game/objects/kry_drop_holder.h"
+#include "game/objects/kry_drop_obj.h"
+#include "tests/game/objects/objects_fixture.h"
+#include "tests/support/record_serializator.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace KryTest {
+namespace {
+
+class Drops : public ObjectsTest {
+protected:
+    KryDropObj* Gold(u16 amount, f32 x, f32 y) {
+        auto* d = new KryDropObj();
+        d->SetGoldAmount(amount);
+        d->SetPos(x, y);
+        d->m_Appear = 1.0f;
+        return Add(d);
+    }
+    // The cursor over the drop as the hovered object for one frame.
+    void Hover(KryDungObj* obj, bool click) {
+        m_Dungeon->m_HoveredInRange.Reset(obj);
+        if (click) Press(kLeftMouse);
+        Frame(0.05f);
+        if (click) Release(kLeftMouse);
+        m_Dungeon->m_HoveredInRange.Reset();
+    }
+};
+
+TEST_F(Drops, GoldTakesTheKindItsAmountFits) {
+    const u16 p = KryDropObj::LargestGoldPile(), c = KryDropObj::ChaliceGold();
+    ASSERT_LT(p, c);
+    struct Case {
+        u16 m_Amount;
+        u8 m_Kind;
+        u16 m_Value;
+        const char* m_Warning;
+    };
+    const Case cases[] = {
+        {1, KryDropObj::kGoldCoin, 1, nullptr},
+        {2, KryDropObj::kGoldSmall, 2, "too small gold amount"},
+        {u16(p - 1), KryDropObj::kGoldLarge, u16(p - 1), nullptr},
+        {p, KryDropObj::kGoldLarge, p, "chalice gold not enough"},
+        {u16(c - 1), KryDropObj::kGoldLarge, p, "chalice gold not enough"},
+        {u16(2 * c), KryDropObj::kChaliceLarge, u16(2 * c - (2 * c) % 250), nullptr},
+        {u16(c + 10), KryDropObj::kChalice, u16(c + 10 - (c + 10) % 250), "not divisible by 250"},
+    };
+    for (const Case& k : cases) {
+        VekTest::LogCapture log;
+        Vek::RefPtr<KryDropObj> d(new KryDropObj());
+        d->SetGoldAmount(k.m_Amount);
+        EXPECT_EQ(d->m_Kind, k.m_Kind) << k.m_Amount;
+        EXPECT_EQ(d->m_Value, k.m_Value) << k.m_Amount;
+        EXPECT_NE(d->m_Sprite, 0) << k.m_Amount;
+        if (k.m_Warning) EXPECT_TRUE(log.Contains(k.m_Warning)) << k.m_Amount;
+    }
+}
+
+TEST_F(Drops, PilesAreTakenByHoveringChalicesByAClickEachWithItsText) {
+    // The drop's own credit: the golden shower (the spells' tests) stays out.
+    auto& shower = KryGetDungeonHooks().m_StartGoldenShower;
+    const auto kept = shower;
+    shower = nullptr;
+    struct Restore {
+        decltype(shower)& hook;
+        decltype(kept) value;
+        ~Restore() { hook = value; }
+    } restore{shower, kept};
+    const u16 c = KryDropObj::ChaliceGold();
+    Vek::RefPtr<KryDropObj> pile(Gold(40, 400, 420));
+    Vek::RefPtr<KryDropObj> chalice(Gold(c, 500, 420));
+    Hover(pile.Get(), false);
+    EXPECT_EQ(m_Hero->m_Gold, 40u);
+    EXPECT_FALSE(pile->IsInGrid());
+    Hover(chalice.Get(), false);
+    EXPECT_EQ(m_Hero->m_Gold, 40u);
+    EXPECT_TRUE(chalice->IsInGrid());
+    Hover(chalice.Get(), true);
+    EXPECT_EQ(m_Hero->m_Gold, 40u + c);
+    std::vector<std::string> texts;
+    for (KryTextObj* t : All<KryTextObj>()) texts.push_back(t->m_Text.c_str());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"+" + std::to_string(c) + "\\s0", "+40\\s0"}));
+}
+
+// Types 1-5 and 7 are no slot types (the piles come from gold, charges from
+// gold slots): no drop, one error each; a star is not dropped from a slot.
+TEST_F(Drops, ASlotOfNoDropKindMakesNoDrop) {
+    for (u16 type : {1, 2, 3, 4, 5, 7, 16, 20, 300}) {
+        VekTest::LogCapture log;
+        KryDropSlot slot{10, type};
+        Vek::RefPtr<KryDropObj> d(KryDropHolder::CreateDropFromSlot(slot, false));
+        if (d) d->Release();
+        EXPECT_FALSE(d) << type;
+        EXPECT_EQ(log.Count(type == KryDropObj::kStar ? "used to drop star" : "bad slot type"), 1) << type;
+    }
+    for (u16 type : {0, 9, 10, 11, 12, 13, 14, 15, 17}) {
+        KryDropSlot slot{10, type};
+        Vek::RefPtr<KryDropObj> d(KryDropHolder::CreateDropFromSlot(slot, false));
+        ASSERT_TRUE(d) << type;
+        d->Release();
+        EXPECT_NE(d->m_Sprite, 0) << type;
+    }
+    // An upgraded holder turns an ingredient into three.
+    KryDropSlot ingredient{0, KryDropObj::kIngredient};
+    Vek::RefPtr<KryDropObj> three(KryDropHolder::CreateDropFromSlot(ingredient, true));
+    ASSERT_TRUE(three);
+    three->Release();
+    EXPECT_EQ(three->m_Kind, KryDropObj::kIngredients);
+    EXPECT_EQ(ingredient.m_Type, KryDropObj::kIngredients);
+}
+
+TEST_F(Drops, RecordsReadBackAndAKindOfNoDropIsRefused) {
+    KryDropObj* pile = Gold(30, 400, 420);
+    pile->m_Appear = -0.5f;
+    Vek::RefPtr<KryDungeon> loaded = Reload();
+    ASSERT_TRUE(loaded);
+    auto back = All<KryDropObj>(loaded.Get());
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->m_Kind, pile->m_Kind);
+    EXPECT_EQ(back[0]->m_Value, 30);
+    EXPECT_EQ(back[0]->m_Sprite, pile->m_Sprite);
+    EXPECT_FLOAT_EQ(back[0]->m_Appear, -0.5f);
+    loaded->ClearAllObjects();
+
+    VekTest::RecordSerializator out(false);
+    ASSERT_TRUE(pile->Serialize(&out, m_Dungeon.Get()));
+    // The kind byte sits before the card id (s16) at the end.
+    std::vector<u8> bytes = out.m_File->m_Data;
+    for (u8 kind : {u8(KryDropObj::kStar), u8(20), u8(255)}) {
+        bytes[bytes.size() - 3] = kind;
+        VekTest::RecordSerializator in(true);
+        in.m_File->m_Data = bytes;
+        VekTest::LogCapture log;
+        Vek::RefPtr<KryDropObj> bad(new KryDropObj());
+        EXPECT_FALSE(bad->Serialize(&in, m_Dungeon.Get())) << u32(kind);
+        EXPECT_TRUE(log.Contains("no drop of kind")) << u32(kind);
+    }
+}
+
+}  // namespace
+}  // namespace KryTest

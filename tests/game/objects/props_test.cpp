@@ -1,0 +1,174 @@
+// Fountains, sarcophagi and prize stands on the game level: a fountain
+// refills the hero once and again after its refill time, and says so when
+// he needs nothing; a sarcophagus opens and lets six drops out from a second
+// on; a prize stand is taken by a click or a half-second pad hold; records
+// read back (older fountain records without the spotted flag) and bad types
+// are refused.
+
+#include "engine/core/root/input_source.h"
+#include "game/objects/kry_collect_effects.h"
+#include "game/objects/kry_drop_obj.h"
+#include "game/objects/kry_fountain_obj.h"
+#include "game/objects/kry_prize_stand.h"
+#include "game/objects/kry_sarcophagus.h"
+#include "tests/game/objects/objects_fixture.h"
+#include "tests/support/record_serializator.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace KryTest {
+namespace {
+
+constexpr u32 Slot(u16 type, u16 value) { return u32(value) | (u32(type) << 16); }
+
+class Props : public ObjectsTest {
+protected:
+    // The test figure stands in for the prop's body.
+    template <class T>
+    T* WithBody(T* obj) {
+        if (!obj) return obj;
+        delete obj->m_HierInst;
+        obj->m_HierInst = m_Figure->CreateInstance();
+        return obj;
+    }
+    KryFountainObj* Fountain(u8 type, f32 x) {
+        auto* f = new KryFountainObj();
+        f->Init(type, false, x, 420);
+        return WithBody(Add(f));
+    }
+    std::vector<f32> Appears() {
+        std::vector<f32> out;
+        for (KryDropObj* d : All<KryDropObj>()) out.push_back(d->m_Appear);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(Props, AFountainRefillsTheHeroOnceAndAgainAfterItsRefillTime) {
+    UseGlobals({{"fountain_refill_time", 2.0f}});
+    m_Hero->m_HitPoints = 4;
+    KryFountainObj* health = Fountain(0, 500);
+    ASSERT_TRUE(health);
+    ClickOn(health);
+    EXPECT_EQ(m_Hero->m_HitPoints, 10);
+    EXPECT_TRUE(health->m_Empty);
+    EXPECT_FALSE(health->IsPickable());
+    EXPECT_FLOAT_EQ(health->m_RefillTimer, 2.0f);
+
+    // Full: the next fountain tells the hero so and stays full.
+    KryFountainObj* other = Fountain(1, 800);
+    ClickOn(other);
+    EXPECT_FALSE(other->m_Empty);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Vek::Root::Get()->GetString(VekString("dung_potion_no_need")).c_str()}));
+
+    Frames(0.5f, 5);
+    EXPECT_FALSE(health->m_Empty) << "refilled after two seconds";
+    EXPECT_TRUE(health->IsPickable());
+}
+
+TEST_F(Props, AFountainRecordReadsBackAndOlderRecordsHaveNoSpottedFlag) {
+    KryFountainObj* f = Fountain(11, 500);
+    f->m_Discovered = true;
+    f->m_Empty = true;
+    f->m_RefillTimer = 3.5f;
+    for (const u8 version : {u8(8), u8(7)}) {
+        m_Dungeon->m_RecordVersion = version;
+        VekTest::RecordSerializator out(false);
+        ASSERT_TRUE(f->Serialize(&out, m_Dungeon.Get()));
+        Vek::RefPtr<KryFountainObj> back(new KryFountainObj());
+        VekTest::RecordSerializator in(true);
+        in.m_File->m_Data = out.m_File->m_Data;
+        ASSERT_TRUE(back->Serialize(&in, m_Dungeon.Get()));
+        EXPECT_EQ(back->m_Kind, 11);
+        EXPECT_EQ(back->m_Discovered, version > 7);
+        EXPECT_TRUE(back->m_Empty);
+        EXPECT_FLOAT_EQ(back->m_RefillTimer, 3.5f);
+        // A type of no fountain.
+        f->m_Kind = 5;
+        VekTest::RecordSerializator o2(false);
+        ASSERT_TRUE(f->Serialize(&o2, m_Dungeon.Get()));
+        f->m_Kind = 11;
+        VekTest::RecordSerializator i2(true);
+        i2.m_File->m_Data = o2.m_File->m_Data;
+        VekTest::LogCapture log;
+        Vek::RefPtr<KryFountainObj> bad(new KryFountainObj());
+        EXPECT_FALSE(bad->Serialize(&i2, m_Dungeon.Get()));
+        EXPECT_TRUE(log.Contains("bad fountain type 5"));
+    }
+}
+
+TEST_F(Props, ASarcophagusOpensAndLetsItsSixDropsOutFromASecondOn) {
+    auto* s = new KrySarcophagusObj();
+    s->Init(0, Vek::GetRandomEngine(), 0, false, 600, 420);
+    for (u16 i = 0; i < 6; ++i) s->AddDropSlot(Slot(0, u16(10 + i)));
+    ASSERT_TRUE(WithBody(Add(s)));
+    EXPECT_TRUE(s->IsPickable());
+    ClickOn(s);
+    Frames(0.05f, 1);
+    EXPECT_FALSE(s->IsPickable());
+    EXPECT_TRUE(s->DropsReleased());
+    // 1.0, 1.2, ... 2.0 s after the opening, at 2.5 appear a second; one
+    // frame of 0.05 s has passed since.
+    const std::vector<f32> a = Appears();
+    ASSERT_EQ(a.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(a[i], -5.0f + 0.5f * f32(i) + 2.5f * 0.05f, 1e-4f) << i;
+
+    Vek::RefPtr<KryDungeon> loaded = Reload();
+    ASSERT_TRUE(loaded);
+    auto back = All<KrySarcophagusObj>(loaded.Get());
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_FALSE(back[0]->IsPickable()) << "an opened one stays open";
+    EXPECT_EQ(back[0]->GetDropSlotCount(), 0u);
+    loaded->ClearAllObjects();
+}
+
+TEST_F(Props, APrizeStandIsTakenByAClickOrAHalfSecondPadHold) {
+    auto stand = [&](u8 type, f32 x) {
+        auto* p = new KryPrizeStandObj();
+        p->Init(type, Vek::GetRandomEngine(), 0, false, x, 420);
+        p->AddDropSlot(Slot(0, 25));
+        return WithBody(Add(p));
+    };
+    KryPrizeStandObj* shelf = stand(0, 500);
+    ASSERT_TRUE(shelf);
+    ClickOn(shelf);
+    EXPECT_TRUE(shelf->m_Consumed);
+    EXPECT_FALSE(shelf->IsPickable());
+    EXPECT_EQ(All<KryDropObj>().size(), 1u);
+
+    KryPrizeStandObj* shrine = stand(10, 800);
+    EXPECT_TRUE(shrine->IsShrine());
+    Vek::RefPtr<Vek::VekController> pad(new Vek::VekController);
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    input.m_ActiveController = pad.Get();
+    input.m_PadInput = 1;
+    input.m_InputBlocked = 0;
+    m_Dungeon->m_PadSelection.Reset(shrine);
+    pad->PressButton(Vek::kPadA);
+    Frames(0.1f, 3);
+    EXPECT_NEAR(shrine->m_HoldProgress, 0.6f, 1e-4f);
+    pad->ReleaseButton(Vek::kPadA);
+    Frames(0.1f, 1);
+    EXPECT_NEAR(shrine->m_HoldProgress, 0.4f, 1e-4f) << "it drains as fast";
+    pad->PressButton(Vek::kPadA);
+    Frames(0.1f, 3);
+    EXPECT_TRUE(shrine->m_Consumed);
+    m_Dungeon->m_PadSelection.Reset();
+
+    // A consumed stand comes back consumed.
+    Vek::RefPtr<KryDungeon> loaded = Reload();
+    ASSERT_TRUE(loaded);
+    auto back = All<KryPrizeStandObj>(loaded.Get());
+    ASSERT_EQ(back.size(), 2u);
+    for (KryPrizeStandObj* b : back) {
+        EXPECT_TRUE(b->m_Consumed);
+        EXPECT_FALSE(b->IsPickable());
+    }
+    loaded->ClearAllObjects();
+}
+
+}  // namespace
+}  // namespace KryTest

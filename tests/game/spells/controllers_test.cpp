@@ -1,0 +1,340 @@
+// The spell controllers that follow or act on others, on the fixture room
+// with scripted time: the darkness, the disarmor and the mass dispel, the
+// follower and the fear aura, the card auras round the hero, and the intro
+// wanderer's phases; what each creates, hits and costs, how it ends, and
+// its level record.
+
+#include "engine/core/root/random.h"
+#include "game/cards/kry_card.h"
+#include "game/creatures/monsters/kry_monster_casting_obj.h"
+#include "game/creatures/monsters/kry_monster_records.h"
+#include "game/objects/kry_skill_bubble.h"
+#include "game/spells/kry_cursor_darkness.h"
+#include "game/spells/kry_disarmor_dispel.h"
+#include "game/spells/kry_following_objs.h"
+#include "game/spells/kry_intro_wanderer.h"
+#include "game/spells/kry_knock_gfx_ctrl.h"
+#include "tests/game/spells/spell_level_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace KryTest {
+namespace {
+
+class ControllerTest : public SpellLevelTest {
+protected:
+    // The card in a slot, in its active phase or not.
+    IKryCard* Active(u32 id, bool on) {
+        IKryCard* card = m_Hero->GetCardById(id);
+        if (!card) card = Slot(id, 1, 0);
+        auto* usable = card ? dynamic_cast<KryUsableCard*>(card->GetCardObject()) : nullptr;
+        if (usable) usable->m_ActiveFraction = on ? 1.0f : 0.0f;
+        return usable ? card : nullptr;
+    }
+};
+
+// ---- darkness ------------------------------------------------------------------------
+
+TEST_F(ControllerTest, DarknessFadesInFlickersWithinItsBandAndGoesAfterItsTime) {
+    KryDarknessControlObj* d = KryStartDarkness(m_Dungeon.Get());
+    ASSERT_TRUE(d);
+    Vek::RefPtr<KryDarknessControlObj> held(d);
+    EXPECT_EQ(KryDarknessControlObj::Get(), d);
+    EXPECT_FLOAT_EQ(d->m_Remaining, 12.0f);
+    EXPECT_TRUE(m_Dungeon->IsForcedActiveObj(d));
+    EXPECT_LT(d->m_Time, 100.0f);
+    // Half a second to full darkness; the light then stays between 0.5 and 0.875.
+    Frames(0.05f, 10);
+    EXPECT_FLOAT_EQ(d->m_Intensity, 1.0f);
+    f32 lo = 1, hi = 0;
+    for (int i = 0; i < 100; ++i) {
+        Frame(0.05f);
+        lo = std::min(lo, d->GetLightFactor());
+        hi = std::max(hi, d->GetLightFactor());
+    }
+    EXPECT_GE(lo, 0.5f - 1e-4f);
+    EXPECT_LE(hi, 0.875f + 1e-4f);
+    EXPECT_LT(lo, hi);
+    // It rides along with the camera.
+    m_Dungeon->m_CameraX = 700;
+    Frame(0.05f);
+    EXPECT_FLOAT_EQ(d->m_X, 700.0f);
+    // A new start keeps the longer time left and the clock below an hour.
+    d->m_Remaining = 20.0f;
+    d->m_Time = 7300.0f;
+    EXPECT_EQ(KryStartDarkness(m_Dungeon.Get()), d);
+    EXPECT_FLOAT_EQ(d->m_Remaining, 20.0f);
+    EXPECT_NEAR(d->m_Time, 100.0f, 1e-2f);
+    // A flash lifts it almost entirely and is refused while it runs.
+    EXPECT_TRUE(d->Flash());
+    EXPECT_FALSE(d->Flash());
+    Frame(0.05f);
+    EXPECT_GT(d->GetLightFactor(), 0.99f);
+    Frames(0.05f, 6);
+    EXPECT_TRUE(d->Flash());
+    // The record keeps the four values.
+    auto copy = RoundTrip(d);
+    ASSERT_TRUE(copy);
+    EXPECT_FLOAT_EQ(copy->m_Remaining, d->m_Remaining);
+    EXPECT_FLOAT_EQ(copy->m_Intensity, d->m_Intensity);
+    EXPECT_FLOAT_EQ(copy->m_Time, d->m_Time);
+    EXPECT_FLOAT_EQ(copy->m_Flash, d->m_Flash);
+    copy = nullptr;
+    // The last second fades it out; then it leaves the level.
+    d->m_Remaining = 1.0f;
+    Frames(0.1f, 5);
+    EXPECT_LT(d->m_Intensity, 0.6f);
+    Frames(0.1f, 6);
+    EXPECT_FALSE(d->IsInGrid());
+    EXPECT_FALSE(m_Dungeon->IsForcedActiveObj(d));
+}
+
+// ---- disarmor and dispel ------------------------------------------------------------
+
+TEST_F(ControllerTest, TheDisarmorStrikesTheShieldUntilItIsDownAndTriggersTheUnshielded) {
+    // The game registers the bolt's look; half a second of life.
+    Vek::LightningPreset look;
+    look.m_Life = 0.5f;
+    Vek::VekLightningFX::AddPreset(look, "Disarmor");
+    KryMonsterObj* shielded = Place(202, 600, 400);
+    KryMonsterObj* plain = Place(101, 700, 300);
+    ASSERT_TRUE(shielded && plain && shielded->m_Shield);
+    shielded->m_Shield->m_Fade = 1.0f;
+    ASSERT_TRUE(shielded->HasActiveShield());
+    ASSERT_FALSE(plain->IsTriggered());
+    Hold(shielded);
+    Hold(plain);
+    EXPECT_EQ(KryCastDisarmor(m_Dungeon.Get(), m_Obj.Get()), 2);
+    EXPECT_TRUE(plain->IsTriggered());
+    std::vector<Vek::RefPtr<KryDisarmorCtrlObj>> ctrls;
+    for (KryDisarmorCtrlObj* c : ObjectsOf<KryDisarmorCtrlObj>()) ctrls.emplace_back(c);
+    ASSERT_EQ(ctrls.size(), 2u);
+    for (const auto& c : ctrls) {
+        // A bolt from 400 to 600 units above the monster.
+        ASSERT_TRUE(c->m_Lightning) << c->m_Target.Get();
+        EXPECT_EQ(c->m_Flags, 0xD50u);
+    }
+    KryDisarmorCtrlObj* onShield = ctrls[0]->m_Target.Get() == shielded ? ctrls[0].Get() : ctrls[1].Get();
+    // The record keeps the timer and the target.
+    onShield->m_Timer = 0.03f;
+    auto copy = RoundTrip(onShield);
+    ASSERT_TRUE(copy);
+    EXPECT_FLOAT_EQ(copy->m_Timer, 0.03f);
+    EXPECT_EQ(copy->m_Target.Get(), shielded);
+    EXPECT_FALSE(copy->m_Lightning);
+    copy = nullptr;
+    // The shield breaks under the first strike after 0.05 s; the disarmor
+    // lets the monster go and leaves once its bolt has faded.
+    onShield->m_Timer = 0;
+    Frame(0.06f);
+    EXPECT_FALSE(shielded->HasActiveShield());
+    Frame(0.02f);
+    EXPECT_EQ(onShield->m_Target.Get(), nullptr);
+    for (int i = 0; i < 200 && (ctrls[0]->IsInGrid() || ctrls[1]->IsInGrid()); ++i) Frame(0.05f);
+    EXPECT_FALSE(ctrls[0]->IsInGrid());
+    EXPECT_FALSE(ctrls[1]->IsInGrid());
+    // A disarmor without a target or a bolt goes on its first frame.
+    Vek::RefPtr<KryDisarmorCtrlObj> idle(new KryDisarmorCtrlObj);
+    ASSERT_TRUE(m_Dungeon->AddObject(idle.Get(), false));
+    Frame(0.02f);
+    EXPECT_FALSE(idle->IsInGrid());
+    Vek::VekLightningFX::ErasePreset("Disarmor");
+}
+
+TEST_F(ControllerTest, TheMassDispelCancelsACastEveryThirdOfASecondWhileTheCardIsActive) {
+    ASSERT_TRUE(Active(KryDispelCtrlObj::kMassDispelCard, true));
+    s32& dispellable = KryMonsterCastingObj::DispellableCount();
+    const s32 before = dispellable;
+    std::vector<KryMonsterCastingObj*> casts;
+    for (f32 x : {500.0f, 700.0f, 900.0f}) {
+        KryMonsterObj* m = Place(101, x, 400);
+        ASSERT_TRUE(m);
+        KryMonsterCastingObj* cast = KryMonsterCastingObj::Create(m, false, BMS_AXE_THROW);
+        ASSERT_TRUE(cast && cast->m_Bubbles[0]);
+        m->m_State = DMS_CASTING;
+        m->m_CastingObj.Reset(cast);
+        casts.push_back(cast);
+    }
+    // The level counts the casts in its active cells; the fixture's may not be.
+    const s32 bump = std::max(0, 3 - (dispellable - before));
+    dispellable += bump;
+    Vek::RefPtr<KryDispelCtrlObj> ctrl(KryCastMassDispel(m_Dungeon.Get(), m_Obj.Get()));
+    ASSERT_TRUE(ctrl);
+    EXPECT_EQ(KryDispelCtrlObj::Get(), ctrl.Get());
+    EXPECT_EQ(ctrl->m_Flags, 0x940u);
+    // The controller alone for a second: casts go at 0, 0.3 and 0.6 s.
+    std::vector<s32> counts;
+    for (int i = 0; i < 50; ++i) {
+        ctrl->Update(0.02f, m_Dungeon.Get());
+        if (i == 0 || i == 14 || i == 29 || i == 49) counts.push_back(ctrl->m_Dispelled);
+    }
+    EXPECT_EQ(counts, (std::vector<s32>{1, 1, 2, 3}));
+    for (KryMonsterCastingObj* cast : casts) EXPECT_TRUE(cast->m_Bubbles[0]->m_Finished);
+    // With nothing left to dispel an attempt changes nothing.
+    EXPECT_FALSE(ctrl->DispelOne(m_Dungeon.Get()));
+    auto copy = RoundTrip(ctrl.Get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->m_Dispelled, 3);
+    EXPECT_EQ(copy->m_Owner.Get(), m_Obj.Get());
+    copy = nullptr;
+    // It follows the hero, and goes when the card's active phase ends.
+    EXPECT_EQ(ctrl->GetPos(), m_Obj->GetRenderPos());
+    Active(KryDispelCtrlObj::kMassDispelCard, false);
+    Frame(0.02f);
+    EXPECT_FALSE(ctrl->IsInGrid());
+    dispellable -= bump;
+}
+
+// ---- followers ------------------------------------------------------------------------
+
+TEST_F(ControllerTest, AFollowerStaysOnItsTargetAndGoesASecondAfterLosingIt) {
+    KryMonsterObj* m = Place(101, 600, 400);
+    Vek::RefPtr<KryFollowingObj> f(new KryFollowingObj);
+    f->SetTarget(m);
+    ASSERT_TRUE(m_Dungeon->AddObject(f.Get(), false));
+    m_Dungeon->MoveObject(m, 50, 20);
+    Hold(m);
+    Frames(0.05f, 2);
+    EXPECT_NEAR(f->m_X, 650.0f, 2.0f);
+    EXPECT_NEAR(f->m_Y, 420.0f, 2.0f);
+    // A saved follower in its last second comes back following: only the
+    // low byte of the timer is kept.
+    f->m_EndTimer = 0.5f;
+    auto copy = RoundTrip(f.Get());
+    ASSERT_TRUE(copy);
+    EXPECT_FLOAT_EQ(copy->m_EndTimer, -1.0f);
+    EXPECT_EQ(copy->m_Target.Get(), m);
+    copy = nullptr;
+    f->m_EndTimer = -1.0f;
+    m_Dungeon->RemoveObject(m, 0);
+    m_Dungeon->m_DeferredRelease.clear();
+    Frame(0.1f);
+    EXPECT_FLOAT_EQ(f->m_EndTimer, 0.0f);
+    Frames(0.1f, 9);
+    EXPECT_TRUE(f->IsInGrid());
+    Frame(0.1f);
+    EXPECT_FALSE(f->IsInGrid());
+}
+
+TEST_F(ControllerTest, TheFearAuraScaresEachMonsterOncePerScanAndEndsWithItsCard) {
+    ASSERT_TRUE(Active(KryFearAura::kFearCard, true));
+    Vek::RefPtr<KryFearAura> aura(KryCastFearAura(m_Dungeon.Get(), m_Obj.Get()));
+    ASSERT_TRUE(aura);
+    EXPECT_EQ(aura->m_Flags, 0x2940u);
+    const f32 r = aura->m_ScareRadius;
+    ASSERT_GT(r, 0.0f);
+    KryMonsterObj* near1 = Place(101, m_Obj->m_X + 0.5f * r, 400);
+    KryMonsterObj* near2 = Place(101, m_Obj->m_X, 400 + 0.5f * r);
+    KryMonsterObj* listed = Place(101, m_Obj->m_X + 2.0f * r, 400);
+    KryMonsterObj* far = Place(101, m_Obj->m_X + 3.0f * r, 400);
+    for (KryMonsterObj* m : {near1, near2, listed, far}) Hold(m);
+    Frame(0.05f);
+    EXPECT_EQ(aura->m_Scared, 2);
+    EXPECT_EQ(aura->m_Candidates.size(), 3u);
+    // Not again before the next scan; a listed monster that comes in is
+    // scared on the next frame.
+    Frames(0.05f, 3);
+    EXPECT_EQ(aura->m_Scared, 2);
+    m_Held.pop_back();
+    m_Held.pop_back();
+    m_Dungeon->MoveObject(listed, -1.3f * r, 0.4f * r);
+    Frame(0.05f);
+    EXPECT_EQ(aura->m_Scared, 3);
+    auto copy = RoundTrip(aura.Get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->m_Scared, 3);
+    EXPECT_EQ(copy->m_Target.Get(), m_Obj.Get());
+    copy = nullptr;
+    // The card's active phase ends: the aura stops and goes a second later.
+    Active(KryFearAura::kFearCard, false);
+    Frame(0.05f);
+    EXPECT_TRUE(aura->m_Inactive);
+    EXPECT_FLOAT_EQ(aura->m_EndTimer, 0.0f);
+    EXPECT_TRUE(aura->m_Candidates.empty());
+    Frames(0.05f, 21);
+    EXPECT_FALSE(aura->IsInGrid());
+    (void)far;
+}
+
+// ---- card auras -------------------------------------------------------------------------
+
+TEST_F(ControllerTest, ACardAuraFollowsTheHeroWhileItsCardIsActiveAndLingersAfter) {
+    constexpr s32 kSpeed = 66;
+    ASSERT_TRUE(Active(kSpeed, true));
+    KryStartKnockGfxPair(m_Dungeon.Get(), m_Obj.Get(), "effects\\crystalspeed_fx.vek", "effects\\crystalspeed2_fx.vek",
+                         -23.0f, kSpeed);
+    std::vector<Vek::RefPtr<KryKnockGFXCtrl>> pair;
+    for (KryKnockGFXCtrl* c : ObjectsOf<KryKnockGFXCtrl>()) pair.emplace_back(c);
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_TRUE(KryKnockGFXCtrl::ExistsForCard(kSpeed));
+    EXPECT_FALSE(KryKnockGFXCtrl::ExistsForCard(17));
+    // One in front of the hero, one behind.
+    m_Dungeon->MoveObject(m_Obj.Get(), 100, 0);
+    Frame(0.05f);
+    const Vek::Point2D_f32 hero = m_Obj->GetRenderPos();
+    for (const auto& c : pair) {
+        EXPECT_NEAR(c->m_X, hero.m_X, 1e-3f);
+        EXPECT_NEAR(c->m_Y, hero.m_Y + c->m_OffsetY, 1e-3f);
+    }
+    // The record keeps the effect, the offset and the card.
+    KryKnockGFXCtrl* back = pair[0]->m_OffsetY < 0 ? pair[0].Get() : pair[1].Get();
+    auto copy = RoundTrip(back);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->m_EffectName, "effects\\crystalspeed2_fx.vek");
+    EXPECT_FLOAT_EQ(copy->m_OffsetY, -23.0f);
+    EXPECT_EQ(copy->m_CardNumber, kSpeed);
+    EXPECT_EQ(copy->m_Followed.Get(), m_Obj.Get());
+    copy = nullptr;
+    // The card stops: they linger, a card again within the time keeps them.
+    Active(kSpeed, false);
+    Frames(0.1f, 15);
+    for (const auto& c : pair) EXPECT_TRUE(c->IsInGrid());
+    Active(kSpeed, true);
+    Frame(0.1f);
+    EXPECT_FLOAT_EQ(pair[0]->m_Linger, 2.0f);
+    Active(kSpeed, false);
+    for (int i = 0; i < 100 && (pair[0]->IsInGrid() || pair[1]->IsInGrid()); ++i) Frame(0.1f);
+    for (const auto& c : pair) EXPECT_FALSE(c->IsInGrid());
+    // A card number the character has not behaves like an inactive card.
+    Vek::RefPtr<KryKnockGFXCtrl> stray(new KryKnockGFXCtrl(32, VekString("effects\\knock_fx.vek"), 250));
+    stray->SetFollowPlayer(m_Obj.Get());
+    ASSERT_TRUE(m_Dungeon->AddObject(stray.Get(), false));
+    Frames(0.1f, 15);
+    EXPECT_TRUE(stray->IsInGrid());
+    for (int i = 0; i < 100 && stray->IsInGrid(); ++i) Frame(0.1f);
+    EXPECT_FALSE(stray->IsInGrid());
+    pair.clear();
+    stray = nullptr;
+    EXPECT_FALSE(KryKnockGFXCtrl::ExistsForCard(kSpeed));
+}
+
+// ---- intro wanderer ---------------------------------------------------------------------
+
+TEST_F(ControllerTest, TheIntroWanderersPhasesRunOnceStartedAndStepOneAtATime) {
+    Vek::RefPtr<KryIntroWanderer> w(new KryIntroWanderer("wanderer"));
+    EXPECT_EQ(KryIntroWanderer::Get(), w.Get());
+    for (int i = 0; i < 10; ++i) w->Update(1.0f);
+    EXPECT_EQ(w->m_Phase, 0);
+    // 1.0 s, then 4 units at 2.67 a second (1.5 s), then 2.0 s.
+    w->m_Phase = 1;
+    struct Step {
+        f32 m_Dt;
+        s32 m_Phase;
+    };
+    const Step steps[] = {{0.9f, 1}, {0.2f, 2}, {1.35f, 2}, {0.2f, 3}, {1.8f, 3}, {0.3f, 4}, {10.0f, 4}};
+    for (const Step& s : steps) {
+        w->Update(s.m_Dt);
+        EXPECT_EQ(w->m_Phase, s.m_Phase) << s.m_Dt;
+    }
+    // A long frame moves one phase at most.
+    w->m_Phase = 1;
+    w->m_PhaseTime = 0;
+    w->Update(100.0f);
+    EXPECT_EQ(w->m_Phase, 2);
+    EXPECT_FLOAT_EQ(w->m_PhaseTime, 0.0f);
+    w = nullptr;
+    EXPECT_EQ(KryIntroWanderer::Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace KryTest
