@@ -231,10 +231,11 @@ TEST_F(CardSpellObjects, WithoutTheSlowTimeCardTheActionsKeepTheirPace) {
 
 // The bolts of a monster with three dispelled items end 56 apart, centred;
 // a single one ends over the monster. Each follows its monster and goes
-// after 4 s, or as soon as the monster is gone.
+// after 4 s, or as soon as the monster is gone. The monster has hearts
+// enough to outlive the hero's auto attack meanwhile.
 TEST_F(CardSpellObjects, DispelBoltsSpreadOverTheMonsterAndGoAfterFourSeconds) {
     MakeHero(2, 1, 300);
-    KryMonsterObj* monster = Place(101, 700, 400);
+    KryMonsterObj* monster = Place(101, 700, 400, 250);
     ASSERT_TRUE(monster);
     std::vector<Vek::RefPtr<KryMassDispellObj>> bolts;
     for (s32 i = 0; i < 3; ++i) {

@@ -167,6 +167,9 @@ TEST_F(Missiles, ABouncingBoltHitsTheHeroOnceAndEndsAfterTwentySeconds) {
 // row that it let through the next one is certain; a deflected missile
 // becomes the hero's and hits the monster that shot it.
 TEST_F(Missiles, TheShieldBlocksAndAfterSevenMissesTheNextHitIsStopped) {
+    // The rolls of the hits and the archer's steps, the same in every order
+    // the tests run.
+    Vek::GetRandomEngine().Seed(7);
     MakeHero(0, 1, 600);
     KryMonsterObj* archer = Place(101, 300, 400, 3);
     SlotCard(3, 2);
