@@ -54,22 +54,17 @@ namespace {
 // the copy.)
 constexpr u32 kDirectReadBytes = 16u << 10;
 
-// A direct read goes in pieces of this size, each inverted while it is still
-// in the processor's cache.
-constexpr u32 kInvertPieceBytes = 128u << 10;
-
 // Reads count bytes at the archive's offset into destination, inverted; the
 // number read (short when the archive was cut since it was opened).
 u32 ReadInvertedAt(int fd, u64 offset, u8* destination, u32 count) {
     u32 done = 0;
     while (done < count) {
-        const u32 piece = std::min(count - done, kInvertPieceBytes);
-        const ssize_t got = pread(fd, destination + done, piece, off_t(offset + done));
+        const ssize_t got = pread(fd, destination + done, count - done, off_t(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
-        InvertBytes(destination + done, size_t(got));
         done += u32(got);
     }
+    InvertBytes(destination, done);
     return done;
 }
 
