@@ -74,7 +74,15 @@ KryCharacter* ReadCharacterFile(u8 slot, KryCharacter* into, bool& present) {
                                                           KryCharacter::StaticGetClass());
     auto* character = Vek::VekCast<KryCharacter>(loaded);
     const char* unreachable = character && !ser.HadLoadErrors() ? character->FindUnreachableValue() : nullptr;
-    if (character && !ser.HadLoadErrors() && !unreachable) return character;
+    // Another slot's hero, or another class's, is not taken for this slot's.
+    const bool foreign = character && !ser.HadLoadErrors() && !unreachable &&
+                         (character->m_Class != ClassOfSlot(slot) ||
+                          (character->m_SlotNumber != 0 && character->m_SlotNumber != slot));
+    if (character && !ser.HadLoadErrors() && !unreachable && !foreign) return character;
+    if (foreign)
+        Root::Get()->Log(Vek::kLogError,
+                         "KryvaneGame::LoadCreateCharacters() -> char.vek of slot %d holds the %s of slot %d", slot,
+                         character->m_Class < 3 ? kClassNames[character->m_Class] : "hero", character->m_SlotNumber);
     if (unreachable)
         Root::Get()->Log(Vek::kLogError, "KryvaneGame::LoadCreateCharacters() -> char.vek of slot %d holds %s",
                          slot, unreachable);

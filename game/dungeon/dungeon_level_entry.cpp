@@ -18,6 +18,11 @@ void RemoveTempWallColliders(Vek::Object* o) {
     if (KryDungeonBase* d = AsLevel(o)) d->RemoveTempWallColliders();
 }
 
+u32 DungeonSeed(Vek::Object* o) {
+    const KryDungeonBase* d = AsLevel(o);
+    return d ? d->m_MapGenParams.m_Seed : 0;
+}
+
 void MarkRegenerated(Vek::Object* o) {
     if (KryDungeon* d = Vek::VekCast<KryDungeon>(o)) d->MarkRegenerated();
 }
@@ -48,6 +53,7 @@ void KryInstallLevelEntry() {
     KryLevelEntryHooks& h = KryGetLevelEntryHooks();
     Fill(h.m_CurrentDungeon, &CurrentDungeon);
     Fill(h.m_RemoveTempWallColliders, &RemoveTempWallColliders);
+    Fill(h.m_DungeonSeed, &DungeonSeed);
     Fill(h.m_MarkRegenerated, &MarkRegenerated);
     Fill(h.m_SetBackgroundMode, &SetBackgroundMode);
     Fill(h.m_NotifyStartGame, &NotifyStartGame);

@@ -10,18 +10,34 @@
 #include "game/dungeon/kry_dungeon_base.h"
 #include "launcher/core/lum_globals.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-// The version that saves the level closes the generation text once: the
-// copies earlier saves of the same version left at its end go first, so a
-// level saved again and again keeps its size.
+// The text generation wrote, then "," and the version of each save. Only
+// changes of version are kept, and of them the latest few: a level saved
+// again and again keeps its size, and a text earlier saves grew is cut back
+// at the next save.
+constexpr size_t kKeptSavingVersions = 4;
+
 void NoteSavingVersion(VekString& info, const VekString& version) {
-    const VekString tail = "," + version;
-    while (info.size() >= tail.size() && info.compare(info.size() - tail.size(), tail.size(), tail) == 0)
-        info.resize(info.size() - tail.size());
-    info += tail;
+    const size_t headEnd = std::min(info.find(','), info.size());
+    std::vector<std::string_view> saves;
+    const std::string_view text(info);
+    for (size_t at = headEnd; at < text.size();) {
+        const size_t next = std::min(text.find(',', at + 1), text.size());
+        const std::string_view entry = text.substr(at + 1, next - at - 1);
+        if (saves.empty() || saves.back() != entry) saves.push_back(entry);
+        at = next;
+    }
+    if (saves.empty() || saves.back() != version) saves.push_back(version);
+    VekString kept = info.substr(0, headEnd);
+    for (size_t i = saves.size() > kKeptSavingVersions ? saves.size() - kKeptSavingVersions : 0; i < saves.size(); ++i)
+        kept.append(",").append(saves[i]);
+    info = std::move(kept);
 }
 
 // The least bytes of an object record (class name length and identity) and

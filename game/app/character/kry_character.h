@@ -284,7 +284,7 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     // How a card file read went: whole; of a newer version (nothing changed);
     // damaged in its framing, its tail or past it (the cards and the slots
     // reset); or with records of cards that did not load (those reset).
-    enum class CardsRead { kWhole, kNewer, kDamaged, kRecordsDamaged };
+    enum class CardsRead { kWhole, kNewer, kDamaged, kRecordsDamaged, kForeign };
     // The same on an open file.
     bool ReadCardStates(Vek::File* file, CardsRead* outcome = nullptr);
     bool WriteCardStates(Vek::File* file);

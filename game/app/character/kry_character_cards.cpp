@@ -23,7 +23,11 @@ using Vek::Root;
 
 namespace {
 
-constexpr u8 kCardsFileVersion = 6;
+constexpr u8 kCardsFileVersion = 7;
+// From version 7 the file ends with its hero's mark: class, slot, seed and
+// the six fields of the creation date.
+constexpr u8 kFirstMarkedVersion = 7;
+constexpr u32 kOwnerBytes = 1 + 1 + 2 + 6 * 4;
 constexpr u32 kLastCardId = 82;
 constexpr u8 kAttackCardIds[6] = {16, 21, 26, 29, 33, 40};
 constexpr u32 kLegacyCard = 57, kLegacyReplacement = 79;
@@ -228,8 +232,33 @@ bool ReadCardsFraming(Vek::File* file, u8& version, std::vector<CardsFileRecord>
         file->Seek(s32(rec.m_DataStart + rec.m_DataSize), 0);
         records.push_back(rec);
     }
-    return r.Count(kCardsTailBytes, 1, "the slot assignment");
+    return r.Count(kCardsTailBytes + (version >= kFirstMarkedVersion ? kOwnerBytes : 0), 1, "the slot assignment");
 }
+
+// The mark of the hero a "cards.dat" belongs to.
+struct CardsOwner {
+    u8 m_Class = 0;
+    u8 m_Slot = 0;
+    u16 m_Seed = 0;
+    s32 m_Date[6] = {};
+
+    static CardsOwner Of(const KryCharacter& c) {
+        const LumDateTime& d = c.m_CreationDate;
+        return {c.m_Class, c.m_SlotNumber, c.m_SeedValue, {d.m_Year, d.m_Month, d.m_Day, d.m_Hour, d.m_Minute, d.m_Second}};
+    }
+    void Serialize(KryRecord& r) {
+        r.U8(m_Class);
+        r.U8(m_Slot);
+        r.U16(m_Seed);
+        for (s32& v : m_Date) r.S32(v);
+    }
+    // The cards of the slot's hero before it was named (seed 0) pass to it.
+    bool Fits(const CardsOwner& hero) const {
+        if (m_Class != hero.m_Class || m_Slot != hero.m_Slot) return false;
+        return m_Seed == 0 ||
+               (m_Seed == hero.m_Seed && std::equal(std::begin(m_Date), std::end(m_Date), std::begin(hero.m_Date)));
+    }
+};
 
 }  // namespace
 
@@ -280,7 +309,10 @@ bool KryCharacter::SerializeCardStates(bool loading) {
         if (KryvaneGame* game = KryvaneGame::Get()) game->NoteSaveProblem("cards.dat");
     } else if (outcome != CardsRead::kWhole) {
         root->Log(Vek::kLogError, "KryCharacter::SerializeCardStates -> cards.dat of slot %d is damaged%s",
-                  m_SlotNumber, outcome == CardsRead::kRecordsDamaged ? " (some cards did not load)" : "");
+                  m_SlotNumber,
+                  outcome == CardsRead::kRecordsDamaged ? " (some cards did not load)"
+                  : outcome == CardsRead::kForeign      ? " (it is another hero's)"
+                                                        : "");
         keepAside();
     }
     return ok;
@@ -318,6 +350,8 @@ bool KryCharacter::WriteCardStates(Vek::File* file) {
     root->Log(Vek::kLogInfo, "Serializing card assignment to slots... DONE");
     w.U16(m_BlockedSlots);
     w.F32s(m_SlotCooldowns, kCardSlots);
+    CardsOwner owner = CardsOwner::Of(*this);
+    owner.Serialize(w);
     return ok && w.Ok() && file->Write(out->m_Data.data(), u32(out->m_Data.size())) == s32(out->m_Data.size());
 }
 
@@ -336,7 +370,8 @@ bool KryCharacter::ReadCardStates(Vek::File* file, CardsRead* outcome) {
     }
     // What the game writes ends with its tail.
     const s64 end = records.empty() ? 2 : records.back().m_DataStart + records.back().m_DataSize;
-    if (framed && end + s64(kCardsTailBytes) != file->GetSize()) {
+    const u32 markBytes = version >= kFirstMarkedVersion ? kOwnerBytes : 0;
+    if (framed && end + s64(kCardsTailBytes + markBytes) != file->GetSize()) {
         root->Log(Vek::kLogError, "KryCharacter::SerializeCardStates -> cards.dat holds bytes past its slots");
         result = CardsRead::kDamaged;
         ResetCardsAndSlots();
@@ -346,6 +381,22 @@ bool KryCharacter::ReadCardStates(Vek::File* file, CardsRead* outcome) {
         result = CardsRead::kDamaged;
         ResetCardsAndSlots();
         return false;
+    }
+    if (markBytes) {
+        // Another hero's cards are not taken over: another slot's, another
+        // class's, or the same slot's of another profile.
+        file->Seek(s32(end + kCardsTailBytes), 0);
+        KryRecord mark(file, true, "KryCharacter::SerializeCardStates");
+        CardsOwner owner;
+        owner.Serialize(mark);
+        if (!mark.Ok() || !owner.Fits(CardsOwner::Of(*this))) {
+            root->Log(Vek::kLogError,
+                      "KryCharacter::SerializeCardStates -> cards.dat belongs to another hero (class %u, slot %u)",
+                      owner.m_Class, owner.m_Slot);
+            result = CardsRead::kForeign;
+            ResetCardsAndSlots();
+            return false;
+        }
     }
     std::set<u32> notLoaded;
     for (u32 i = 0; i < GetCardCount(); ++i) notLoaded.insert(GetCard(i)->GetCardId());

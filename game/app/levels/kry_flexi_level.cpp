@@ -265,5 +265,11 @@ bool KryFlexiLevel::Serialize(Vek::ObjectSerializator* ser) {
         for (u16 n = 0; n < bosses; ++n) r.S16(a.m_BossEntries[n]);
     }
     if (version >= 3) r.Bool(m_SpecialSarcophagus);
+    if (version >= 4) {
+        r.Bool(m_DungeonSeedKnown);
+        r.U32(m_DungeonSeed);
+    } else if (r.IsLoading()) {
+        m_DungeonSeedKnown = false;
+    }
     return r.Ok();
 }

@@ -81,7 +81,7 @@ struct KryLevelAlloc {
 class KryFlexiLevel : public Vek::Object {
     VEK_DECLARE_CLASS(KryFlexiLevel)
 
-    static constexpr u8 kRecordVersion = 3;
+    static constexpr u8 kRecordVersion = 4;
     // A saved dungeon of this size or more is not read.
     static constexpr u64 kCorruptFileSize = 5000000;
 
@@ -176,6 +176,10 @@ class KryFlexiLevel : public Vek::Object {
     // GetDifficultyTier's result; -1 until computed; not saved.
     s8 m_DifficultyTier = -1;
     bool m_SpecialSarcophagus = false;
+    // The seed the level's dungeon was made with, when known: a level file
+    // made with another is another level's or another hero's.
+    bool m_DungeonSeedKnown = false;
+    u32 m_DungeonSeed = 0;
 
     // The class of the dungeons that level entry makes and accepts from a
     // saved file.

@@ -30,6 +30,8 @@ constexpr f32 kHellQuestPathLength = 26000.0f;
 constexpr s32 kDefaultModsToPath = 20000;
 constexpr s32 kQuestTries = 5000;
 constexpr s32 kLevelTries = 50000;
+// More attempts than any generation makes, with every reduction of the stands.
+constexpr u32 kMaxGeneratorAttempts = 1u << 22;
 
 KryLevelEntryHooks g_EntryHooks;
 
@@ -236,6 +238,18 @@ bool KryFlexiLevel::EnterGame() {
     const bool named = KryLevelSaveFileName(game->GetName(), GetName(), fileName);
     const u8 slot = character ? character->m_SlotNumber : 0;
     Vek::RefPtr<Vek::Object> dungeon = named ? LoadSavedDungeon(slot, fileName) : Vek::RefPtr<Vek::Object>();
+    if (dungeon && g_EntryHooks.m_DungeonSeed) {
+        // Another level's file, or another hero's, is not played as this one.
+        // Without the seed it was made with, the generator's attempts start
+        // at the level's seed and count up from it.
+        const u32 seed = g_EntryHooks.m_DungeonSeed(dungeon.Get());
+        if (m_DungeonSeedKnown ? seed != m_DungeonSeed : seed - GetLevelSeed() >= kMaxGeneratorAttempts) {
+            root->Log(Vek::kLogError, "KryFlexiLevel::EnterGame -> %s is another level's (made with seed %u)",
+                      fileName.c_str(), seed);
+            dungeon = nullptr;
+            KeepLevelFileAside(slot, fileName);
+        }
+    }
     const bool loaded = dungeon.Get() != nullptr;
     // A level file that could not be used is told as the level is made anew.
     if (!loaded && gameRoot) gameRoot->TellSaveProblems();
@@ -349,6 +363,10 @@ bool KryFlexiLevel::EnterGame() {
     }
 
     // ---- final logic
+    if (g_EntryHooks.m_DungeonSeed) {
+        m_DungeonSeed = g_EntryHooks.m_DungeonSeed(dungeon.Get());
+        m_DungeonSeedKnown = true;
+    }
     if (visited && !loaded && g_EntryHooks.m_MarkRegenerated) g_EntryHooks.m_MarkRegenerated(dungeon.Get());
     const bool tips = gameRoot && gameRoot->m_ShowTips && (!gameRoot->m_DungeonVisited || (!loaded && IsFirstLevel()));
     Vek::RefPtr<Vek::AppObject> tipsScreen;

@@ -12,6 +12,8 @@ struct KryLevelEntryHooks {
     Vek::Object* (*m_CurrentDungeon)() = nullptr;
     // A level read from its file drops the temporary wall colliders it saved.
     void (*m_RemoveTempWallColliders)(Vek::Object* dungeon) = nullptr;
+    // The seed the dungeon was made with (the generator's after its attempts).
+    u32 (*m_DungeonSeed)(Vek::Object* dungeon) = nullptr;
     // A level the player had been in was made anew.
     void (*m_MarkRegenerated)(Vek::Object* dungeon) = nullptr;
     // 1: the animated lava background with its fire.

@@ -31,6 +31,7 @@ struct DamagedSavesTest : KryTest::CharacterTest {
     void SaveTwoHeroes() {
         Named(1, "Brann");
         KryCharacter* mage = Named(3, "Oda");
+        mage->m_SeedValue = 4242;
         mage->SetExp(5000);
         mage->m_Gold = 77;
         m_Game->SetCurrentCharacter(mage);
@@ -164,7 +165,7 @@ TEST_F(DamagedSavesTest, ACardsFileNotReadWholeIsKeptAsideAndTold) {
     // A file of a newer version stays where it is, unread and never written,
     // also for a hero that was not played.
     std::string newer = m_Cards;
-    newer[0] = char(7);
+    newer[0] = char(8);
     Restart([&] {
         fs::remove_all(SlotFile(3, "cards.dat_failed"));
         WriteBytes(SlotFile(3, "cards.dat"), newer);
@@ -176,6 +177,94 @@ TEST_F(DamagedSavesTest, ACardsFileNotReadWholeIsKeptAsideAndTold) {
     m_Game->SaveGame(true, false);
     m_Game = nullptr;
     EXPECT_TRUE(ReadBytes(SlotFile(3, "cards.dat")) == newer);
+}
+
+// Another hero's file in the slot's place: another slot's or another
+// class's hero (named or not), or another hero's cards. Each is refused and
+// told, kept aside whole with what it would have cleared, and the slot's
+// own files are not written over.
+TEST_F(DamagedSavesTest, AnotherHerosFileIsRefusedAndNothingOfTheSlotIsLost) {
+    SaveTwoHeroes();
+    KryCharacter* other = Named(6, "Ilse");
+    other->m_SeedValue = 77;
+    ASSERT_TRUE(other->Save());
+    ASSERT_TRUE(AddCharacter(4, "warrior")->Save());
+    const std::string named = ReadBytes(SlotFile(1, "char.vek")), unnamed = ReadBytes(SlotFile(4, "char.vek")),
+                      sameClass = ReadBytes(SlotFile(6, "char.vek"));
+    const struct {
+        const char* m_Name;
+        const std::string& m_Bytes;
+        const char* m_Logged;
+    } heroes[] = {{"the warrior of slot 1", named, "char.vek of slot 3 holds the warrior of slot 1"},
+                  {"an unnamed warrior", unnamed, "char.vek of slot 3 holds the warrior of slot 4"},
+                  {"the mage of slot 6", sameClass, "char.vek of slot 3 holds the mage of slot 6"}};
+    for (const auto& c : heroes) {
+        SCOPED_TRACE(c.m_Name);
+        LogCapture log;
+        Restart([&] {
+            fs::remove_all(SlotFile(3, ""));
+            WriteBytes(SlotFile(3, "char.vek"), c.m_Bytes);
+            WriteBytes(SlotFile(3, "cards.dat"), m_Cards);
+            WriteBytes(SlotFile(3, "dung/0_maze_1.dung"), "the mage's level");
+        });
+        EXPECT_TRUE(log.Contains(c.m_Logged));
+        KryCharacter* fresh = m_Game->FindCharacterBySlot(3);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(fresh->m_Class, 2);
+        EXPECT_FALSE(fresh->IsNamed());
+        EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{"char.vek"});
+        EXPECT_EQ(KeptAside(3), (std::vector<std::string>{"cards.dat_failed", "char.vek_failed", "dung_failed"}));
+        EXPECT_TRUE(ReadBytes(SlotFile(3, "char.vek_failed")) == c.m_Bytes);
+        EXPECT_TRUE(ReadBytes(SlotFile(3, "cards.dat_failed")) == m_Cards);
+        EXPECT_TRUE(ReadBytes(SlotFile(3, "dung_failed/0_maze_1.dung")) == "the mage's level");
+        EXPECT_EQ(m_Game->FindCharacterBySlot(1)->GetName(), "Brann");
+    }
+
+    // The cards end with their hero's mark: class, slot, seed and creation
+    // date. Another hero's are kept aside and the hero plays on with its
+    // own record; the cards of its slot's hero before it was named (seed 0)
+    // and a file from before the mark still read.
+    auto withSeed = [&](u16 seed) {
+        std::string bytes = m_Cards;
+        std::memcpy(bytes.data() + bytes.size() - 26, &seed, 2);
+        return bytes;
+    };
+    std::string unmarked = m_Cards.substr(0, m_Cards.size() - 28);
+    unmarked[0] = char(6);
+    const std::string slotOne = ReadBytes(SlotFile(1, "cards.dat")), slotSix = ReadBytes(SlotFile(6, "cards.dat")),
+                      otherProfile = withSeed(4243), beforeNaming = withSeed(0);
+    const struct {
+        const char* m_Name;
+        const std::string& m_Bytes;
+        bool m_Taken;
+    } cards[] = {{"the warrior's of slot 1", slotOne, false},
+                 {"the mage's of slot 6", slotSix, false},
+                 {"another profile's mage of slot 3", otherProfile, false},
+                 {"its own before it was named", beforeNaming, true},
+                 {"its own, from before the mark", unmarked, true}};
+    for (const auto& c : cards) {
+        SCOPED_TRACE(c.m_Name);
+        LogCapture log;
+        Restart([&] {
+            fs::remove_all(SlotFile(3, ""));
+            WriteBytes(SlotFile(3, "char.vek"), m_Character);
+            WriteBytes(SlotFile(3, "cards.dat"), c.m_Bytes);
+        });
+        KryCharacter* mage = m_Game->FindCharacterBySlot(3);
+        ASSERT_TRUE(mage);
+        EXPECT_EQ(mage->GetName(), "Oda");
+        EXPECT_EQ(mage->m_Gold, 77u);
+        if (c.m_Taken) {
+            EXPECT_TRUE(m_Game->m_SaveProblems.empty());
+            EXPECT_TRUE(KeptAside(3).empty());
+            continue;
+        }
+        EXPECT_TRUE(log.Contains("cards.dat belongs to another hero"));
+        EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{"cards.dat"});
+        EXPECT_EQ(KeptAside(3), std::vector<std::string>{"cards.dat_failed"});
+        ASSERT_TRUE(m_Game->SaveGame(true, false));
+        EXPECT_TRUE(ReadBytes(SlotFile(3, "cards.dat_failed")) == c.m_Bytes) << "never written over";
+    }
 }
 
 TEST_F(DamagedSavesTest, ARefusedGameDataFileLeavesSlotOnesHeroCurrent) {

@@ -158,6 +158,37 @@ TEST_F(DungeonRecord, RoundTripResolvesReferences) {
     EXPECT_EQ(SaveFile(a.Get()).size(), SaveFile(a.Get()).size());
 }
 
+// A long run's saves keep the level the size of a few saves, whatever
+// versions wrote it; a file earlier saves grew to thousands of marks still
+// reads, and its next save is cut back.
+TEST_F(DungeonRecord, TheSavingVersionsStayBounded) {
+    Vek::RefPtr<TestDungeon> a(new TestDungeon);
+    MakeLevel(*a);
+    a->m_GenerationInfo = "(0.8)";
+    const size_t first = SaveFile(a.Get()).size();
+    for (int i = 0; i < 200; ++i) {
+        a->m_GenerationInfo += i % 2 ? ",0.9" : ",1.0";
+        SaveFile(a.Get());
+    }
+    EXPECT_EQ(a->m_GenerationInfo, "(0.8),1.0," + LumGetVersion() + ",0.9," + LumGetVersion());
+    EXPECT_LT(SaveFile(a.Get()).size(), first + 16);
+
+    const std::string stored = VekTest::ReadFileBytes(VEK_TEST_DATA_DIR "/levels/long_history.dung");
+    ASSERT_GT(stored.size(), 50000u);
+    Vek::RefPtr<TestDungeon> b(new TestDungeon("stored"));
+    ASSERT_TRUE(LoadFile(b.Get(), stored));
+    EXPECT_GT(b->m_GenerationInfo.size(), 50000u);
+    EXPECT_EQ(b->m_MapGenParams.m_Seed, 1234u);
+    const std::string saved = SaveFile(b.Get());
+    const std::string last = "1.00.18135";
+    EXPECT_EQ(b->m_GenerationInfo,
+              "(1.00.18100),1.00.18100," + last + (LumGetVersion() == last ? "" : "," + LumGetVersion()));
+    EXPECT_LT(saved.size(), 4096u);
+    Vek::RefPtr<TestDungeon> c(new TestDungeon("again"));
+    ASSERT_TRUE(LoadFile(c.Get(), saved));
+    EXPECT_EQ(c->m_GenerationInfo, b->m_GenerationInfo);
+}
+
 TEST_F(DungeonRecord, RefusesBadVersionsTemplatesAndClasses) {
     Vek::RefPtr<TestDungeon> a(new TestDungeon);
     MakeLevel(*a);

@@ -31,7 +31,7 @@ struct Bytes : VekTest::Bytes {
 // A record of the version with an allocation: gold 500, bonus 60, clean sweep
 // 2, the seven counts 1..7, (from 2) magic 8 and legendary 9, monster LID 101
 // with two records and LID 201 without, bosses {4, -3}, (from 3) the special
-// sarcophagus flag set.
+// sarcophagus flag set, (from 4) the level's dungeon made with seed 0x12345678.
 std::string Record(u8 version) {
     Bytes b;
     b.Put(version).Put(1.25f).Put(u8(7)).Put(u8(1));
@@ -45,13 +45,14 @@ std::string Record(u8 version) {
     b.Put(u16(201)).Put(u16(4)).Put(u8(0));
     b.Put(u16(2)).Put(s16(4)).Put(s16(-3));
     if (version >= 3) b.Put(u8(1));
+    if (version >= 4) b.Put(u8(1)).Put(u32(0x12345678));
     return b.Data();
 }
 
 using FlexiLevelTest = KryTest::RunTest;
 
 TEST_F(FlexiLevelTest, RecordsOfEveryVersionReadAndTheLatestWritesBack) {
-    for (u8 version : {1, 2, 3}) {
+    for (u8 version : {1, 2, 3, 4}) {
         SCOPED_TRACE(int(version));
         Vek::RefPtr<KryFlexiLevel> level(new KryFlexiLevel("3"));
         ASSERT_TRUE(VekTest::LoadBlock(level.Get(), Record(version)));
@@ -71,8 +72,10 @@ TEST_F(FlexiLevelTest, RecordsOfEveryVersionReadAndTheLatestWritesBack) {
         EXPECT_EQ(a.m_Monsters.at(201).m_Total, 4) << "a total without records keeps its value";
         EXPECT_EQ(a.m_BossEntries, (std::vector<s16>{4, -3}));
         EXPECT_EQ(level->m_SpecialSarcophagus, version >= 3);
-        if (version == 3) {
-            EXPECT_EQ(VekTest::SaveBlock(level.Get()), Record(3));
+        EXPECT_EQ(level->m_DungeonSeedKnown, version >= 4) << "an older record knows no seed";
+        EXPECT_EQ(level->m_DungeonSeed, version >= 4 ? 0x12345678u : 0u);
+        if (version == 4) {
+            EXPECT_EQ(VekTest::SaveBlock(level.Get()), Record(4));
         }
     }
     // Without an allocation the level keeps the one it has.
@@ -84,8 +87,8 @@ TEST_F(FlexiLevelTest, RecordsOfEveryVersionReadAndTheLatestWritesBack) {
     ASSERT_TRUE(VekTest::LoadBlock(level.Get(), none.Data()));
     ASSERT_TRUE(level->m_Alloc);
     EXPECT_EQ(level->m_Alloc->m_Gold, 9u);
-    // Versions outside 1..3, and counts beyond the bytes there are, fail the record.
-    for (u8 bad : {0, 4}) EXPECT_FALSE(VekTest::LoadBlock(level.Get(), std::string(1, char(bad)) + Record(3).substr(1)));
+    // Versions outside 1..4, and counts beyond the bytes there are, fail the record.
+    for (u8 bad : {0, 5}) EXPECT_FALSE(VekTest::LoadBlock(level.Get(), std::string(1, char(bad)) + Record(4).substr(1)));
     std::string cut = Record(3);
     cut.replace(28, 4, std::string("\xff\xff\xff\x0f", 4));
     EXPECT_FALSE(VekTest::LoadBlock(level.Get(), cut)) << "four billion monster entries";

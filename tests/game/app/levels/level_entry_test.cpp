@@ -64,6 +64,17 @@ protected:
         file->Release();
     }
     KryFlexiLevel* Level(u32 i) { return m_Hero->GetOpenGame()->GetLevels()[i]; }
+    // The first level entered (made anew), with its file and the name it is
+    // kept aside under.
+    struct FirstLevel {
+        KryFlexiLevel* m_Level;
+        std::filesystem::path m_File, m_Failed;
+    };
+    FirstLevel EnterFirstLevel() {
+        m_Hero->GetOpenGame()->m_LevelsOpen = -1;
+        EXPECT_TRUE(Level(0)->EnterGame());
+        return {Level(0), LevelFile(1, "0_maze_0.dung"), LevelFile(1, "0_maze_0.dung_failed")};
+    }
     void Frame(VekTime dt) {
         Vek::RefPtr<LumApp> hold(m_App);
         m_App->m_ActiveLayers.Update(dt);
@@ -161,12 +172,9 @@ TEST_F(LevelEntryTest, AFileThatCannotBeUsedGivesANewLevel) {
 // any level's. Each is kept aside and told, the level is made anew, and its
 // next save takes the file's place.
 TEST_F(LevelEntryTest, ALevelFileNoLevelCouldHaveWrittenIsKeptAsideAndTold) {
-    KryFlexiLevel* level = Level(0);
-    m_Hero->GetOpenGame()->m_LevelsOpen = -1;
-    const auto file = LevelFile(1, "0_maze_0.dung");
-    const auto failed = LevelFile(1, "0_maze_0.dung_failed");
-    ASSERT_TRUE(level->EnterGame());
+    const auto [level, file, failed] = EnterFirstLevel();
     KryDungeonBase* made = Dungeon();
+    ASSERT_TRUE(made);
     SaveLevel("dung\\0_maze_0.dung");
     const std::string good = KryTest::ReadBytes(file);
     const std::vector<KryTileRecord> tiles = made->m_Templates;
@@ -230,6 +238,58 @@ TEST_F(LevelEntryTest, ALevelFileNoLevelCouldHaveWrittenIsKeptAsideAndTold) {
         EXPECT_EQ(KryDungeonBase::GetCurrent(), Dungeon());
         SaveLevel("dung\\0_maze_0.dung");
         EXPECT_TRUE(std::filesystem::is_regular_file(file));
+        Leave();
+    }
+}
+
+// A level file made with another seed than the level's is another level's
+// or another hero's: kept aside and told, and the level made anew. A level
+// whose seed is not known yet takes a file the generator could have made
+// for it.
+TEST_F(LevelEntryTest, AnotherLevelsFileIsKeptAsideAndTold) {
+    const auto [level, file, failed] = EnterFirstLevel();
+    KryDungeonBase* made = Dungeon();
+    ASSERT_TRUE(made);
+    const u32 seed = made->m_MapGenParams.m_Seed;
+    EXPECT_TRUE(level->m_DungeonSeedKnown);
+    EXPECT_EQ(level->m_DungeonSeed, seed);
+    auto savedWith = [&](u32 s) {
+        made->m_MapGenParams.m_Seed = s;
+        SaveLevel("dung\\0_maze_0.dung");
+        made->m_MapGenParams.m_Seed = seed;
+        return KryTest::ReadBytes(file);
+    };
+    const std::string own = savedWith(seed), nearby = savedWith(level->GetLevelSeed() + 3),
+                      foreign = savedWith(level->GetLevelSeed() ^ 0x80000000u);
+    Leave();
+
+    const struct {
+        const char* m_Name;
+        bool m_Known;
+        const std::string& m_Bytes;
+        bool m_Taken;
+    } cases[] = {{"its own", true, own, true},
+                 {"another level's", true, nearby, false},
+                 {"another hero's", true, foreign, false},
+                 {"one it could have made, its seed not known", false, nearby, true},
+                 {"another hero's, its seed not known", false, foreign, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        std::filesystem::remove_all(failed);
+        KryTest::WriteBytes(file, c.m_Bytes);
+        level->m_DungeonSeedKnown = c.m_Known;
+        level->m_DungeonSeed = seed;
+        LogCapture log;
+        ASSERT_TRUE(level->EnterGame());
+        EXPECT_EQ(log.Contains("CREATING NEW DUNGEON"), !c.m_Taken);
+        EXPECT_EQ(std::filesystem::exists(failed), !c.m_Taken);
+        if (!c.m_Taken) {
+            EXPECT_TRUE(log.Contains("0_maze_0.dung is another level's"));
+            EXPECT_TRUE(KryTest::ReadBytes(failed) == c.m_Bytes) << "kept whole";
+            EXPECT_TRUE(log.Contains("the player is told of saved files not read: 0_maze_0.dung"));
+        }
+        EXPECT_TRUE(level->m_DungeonSeedKnown);
+        EXPECT_EQ(level->m_DungeonSeed, Dungeon()->m_MapGenParams.m_Seed) << "the seed of the level played";
         Leave();
     }
 }
