@@ -23,6 +23,9 @@ VEK_IMPLEMENT_CLASS(KryArchUrnCrashObj, "KryArchUrnCrashObj",
 
 namespace {
 
+// The level record that first keeps the urn's own fields.
+constexpr u8 kUrnRecordVersion = 11;
+
 bool Alive(KryDungObj* obj) { return obj && !obj->IsDead(); }
 
 void RenderBolt(const std::unique_ptr<Vek::VekLightningFX>& bolt) {
@@ -61,7 +64,14 @@ void KryArchUrnObj::OnAddToDungeon(KryDungeonBase* dungeon) {
 bool KryArchUrnObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    if (!io.F32(m_CrushTimer).S32(m_Sprite).Bool(m_NoMonster).Ok()) return false;
+    if (RecordVersion(dungeon) < kUrnRecordVersion) {
+        // Levels saved before the urns could break kept only the sprite.
+        u32 sprite = u32(m_Sprite);
+        if (!io.U32(sprite).Ok()) return false;
+        m_Sprite = s32(sprite);
+    } else if (!io.F32(m_CrushTimer).S32(m_Sprite).Bool(m_NoMonster).Ok()) {
+        return false;
+    }
     if (io.Loading() && (m_Sprite < 561 || m_Sprite > 563)) m_Sprite = 561;
     return true;
 }

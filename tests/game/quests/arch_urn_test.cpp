@@ -84,6 +84,14 @@ TEST_F(ArchUrnTest, RemainsOfAnotherBlowHealNobodyAndKeptOnesLoadShown) {
     ASSERT_TRUE(urnCopy);
     EXPECT_EQ(urnCopy->m_Sprite, urn->m_Sprite);
     EXPECT_TRUE(urnCopy->m_NoMonster);
+    // A level saved before the urns could break kept only their sprite.
+    m_Dungeon->m_RecordVersion = 10;
+    urn->m_CrushTimer = 0.1f;
+    Vek::RefPtr<KryArchUrnObj> old = RoundTrip(urn);
+    m_Dungeon->m_RecordVersion = KryDungeonBase::kRecordVersion;
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->m_Sprite, urn->m_Sprite);
+    EXPECT_FLOAT_EQ(old->m_CrushTimer, -2.0f);
 }
 
 }  // namespace
