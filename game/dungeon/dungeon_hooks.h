@@ -122,10 +122,10 @@ struct KryDungeonHooks {
     // none), its door polygon, the outcome kind of a quest barrel broken in
     // it (-1 outside every area: it lowers the controller's barrel count, 1
     // the quest drop, else 2..10), and its two barrel counters raised.
-    Vek::Object* (*m_FindCookDoorArea)(f32 x, f32 y) = nullptr;
-    bool (*m_GetCookDoorPolygon)(Vek::Object* controller, std::vector<Vek::Point2D_s32>& out) = nullptr;
+    KryDungObj* (*m_FindCookDoorArea)(f32 x, f32 y) = nullptr;
+    bool (*m_GetCookDoorPolygon)(KryDungObj* controller, std::vector<Vek::Point2D_s32>& out) = nullptr;
     s32 (*m_RollCookBarrelOutcome)(KryDungObj* barrel) = nullptr;
-    void (*m_AddCookBarrels)(Vek::Object* controller, s32 n) = nullptr;
+    void (*m_AddCookBarrels)(KryDungObj* controller, s32 n) = nullptr;
 
     // ---- launcher front end --------------------------------------------------
     // The feedback button fades away (hide) or may come back (release).

@@ -173,7 +173,7 @@ struct KryFootprintDrawSettings {
 class KryDungeonBase : public Vek::AppObject {
     VEK_DECLARE_CLASS(KryDungeonBase)
 
-    static constexpr u8 kRecordVersion = 10;
+    static constexpr u8 kRecordVersion = 11;
     static constexpr u32 kMaxGridSide = 4096;
     // The most cells a level has: some 40 times those of the largest level
     // the generator makes (a grid of 50 x 34 for the longest path asked).

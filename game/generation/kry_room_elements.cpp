@@ -204,8 +204,8 @@ Vek::RefPtr<KryDungObj> KryCookQuestCtrlElement::MakeObject(KryLevelGeometryBuil
     Vek::RefPtr<KryCookQuestCtrlObj> o(new KryCookQuestCtrlObj());
     o->m_X = x;
     o->m_Y = y;
-    o->m_Staircase = KryElementWorldPoint(context, m_Staircase);
-    o->m_Angel = KryElementWorldPoint(context, m_Angel);
+    o->m_StaircasePos = KryElementWorldPoint(context, m_Staircase);
+    o->m_AngelPos = KryElementWorldPoint(context, m_Angel);
     return Vek::RefPtr<KryDungObj>(o.Get());
 }
 

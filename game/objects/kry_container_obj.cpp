@@ -331,7 +331,7 @@ s32 KryContainerObj::BreakCookBarrel(KryDungObj* source, KryDungeonBase* dungeon
     Vek::RefPtr<KryContainerObj> hold(this);
     const KryDungeonHooks& hooks = KryGetDungeonHooks();
     const s32 kind = hooks.m_RollCookBarrelOutcome ? hooks.m_RollCookBarrelOutcome(this) : -1;
-    Vek::Object* controller = hooks.m_FindCookDoorArea ? hooks.m_FindCookDoorArea(m_X, m_Y) : nullptr;
+    KryDungObj* controller = hooks.m_FindCookDoorArea ? hooks.m_FindCookDoorArea(m_X, m_Y) : nullptr;
     if (kind == 10 || (kind >= 4 && kind <= 9))
         dungeon->PlayRandomSoundOfType(KDST_BARREL_CRASH, 0, m_X, m_Y, 1.0f, 1.0f);
     else if (kind == 2 || kind == 3)
@@ -344,7 +344,7 @@ s32 KryContainerObj::BreakCookBarrel(KryDungObj* source, KryDungeonBase* dungeon
     return 1;
 }
 
-void KryContainerObj::RunCookOutcome(KryDungeonBase* dungeon, s32 kind, Vek::Object* controller, s32 d,
+void KryContainerObj::RunCookOutcome(KryDungeonBase* dungeon, s32 kind, KryDungObj* controller, s32 d,
                                      s32 levelOffset) {
     KryDungeon* level = KryObj::Level(dungeon);
     Vek::RandomEngine& rng = Vek::GetRandomEngine();
@@ -480,7 +480,7 @@ void KryContainerObj::TryStaffLightning(KryDungeonBase* dungeon) {
         if (KryDungeon* level = KryObj::Level(dungeon)) level->ThrowElectricBolts(nullptr, true, n, GetPos(), true);
 }
 
-s32 KryContainerObj::SpawnQuestBarrels(KryDungeonBase* dungeon, s32 count, Vek::Object* controller, f32 x, f32 y,
+s32 KryContainerObj::SpawnQuestBarrels(KryDungeonBase* dungeon, s32 count, KryDungObj* controller, f32 x, f32 y,
                                        u8 type, f32 radius) {
     if (!dungeon || count <= 0) return 0;
     dungeon->PlayDungSoundByName("sound_kry\\cast_cast.ogg", 0, x, y, 0.7f, 1.0f);

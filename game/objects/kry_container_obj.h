@@ -45,7 +45,7 @@ class KryContainerObj : public KryDropHolderHelper<KryDungObj>, public KryIConta
     void TryStaffLightning(KryDungeonBase* dungeon);
     // New containers of the type scattered within the radius of the point
     // (inside the cook door's area when given); how many were placed.
-    static s32 SpawnQuestBarrels(KryDungeonBase* dungeon, s32 count, Vek::Object* controller, f32 x, f32 y, u8 type,
+    static s32 SpawnQuestBarrels(KryDungeonBase* dungeon, s32 count, KryDungObj* controller, f32 x, f32 y, u8 type,
                                  f32 radius);
 
     u8 GetContainerKind() const override { return m_Kind; }
@@ -86,7 +86,7 @@ private:
     // A barrel's break: explosion, drops or a monster, then debris.
     s32 Break(KryDungeonBase* dungeon);
     s32 BreakCookBarrel(KryDungObj* source, KryDungeonBase* dungeon);
-    void RunCookOutcome(KryDungeonBase* dungeon, s32 kind, Vek::Object* controller, s32 d, s32 levelOffset);
+    void RunCookOutcome(KryDungeonBase* dungeon, s32 kind, KryDungObj* controller, s32 d, s32 levelOffset);
     void LeaveDebris(KryDungeonBase* dungeon, bool exploded);
     void Act(KryDungeonBase* dungeon);
 };

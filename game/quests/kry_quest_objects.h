@@ -1,11 +1,19 @@
 #pragma once
-// The quest objects the level tests and reads, as far as the level needs
-// them for now: the controller of the statue cutscene, the cook quest with
-// its tint, the archdemon obelisks and the cursed chest.
+// The quests and bosses: this header gathers the quest objects, and holds
+// those the level so far only tests and reads (the statue cutscene's
+// controller, the archdemon obelisks and intro, the cursed chest).
 
 #include "engine/core/object/auto_instance_list.h"
 #include "engine/core/root/singleton.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/quests/kry_angel.h"
+#include "game/quests/kry_arch_urn.h"
+#include "game/quests/kry_archdemon_undead.h"
+#include "game/quests/kry_cleansweep.h"
+#include "game/quests/kry_comment_obj.h"
+#include "game/quests/kry_cook_carrot.h"
+#include "game/quests/kry_cook_quest.h"
+#include "game/quests/kry_quest_finale.h"
 
 #include <vector>
 
@@ -20,19 +28,6 @@ public:
 
 class KryErectusCutsceneCtrlObj : public KryQuestControllerObj<KryErectusCutsceneCtrlObj> {
     VEK_DECLARE_CLASS(KryErectusCutsceneCtrlObj)
-};
-
-// The cook quest: the object it tracks and the tint it lays over the level
-// (its two colours blended by its blend value; a strength below 0 is off).
-class KryCookQuestCtrlObj : public KryQuestControllerObj<KryCookQuestCtrlObj> {
-    VEK_DECLARE_CLASS(KryCookQuestCtrlObj)
-
-    Vek::WeakPtr<KryDungObj> m_Tracked;
-    // Set by its element, in world coordinates.
-    Vek::Point2D_f32 m_Staircase, m_Angel;
-    Vek::Color m_TintA = Vek::Color(0xffffffffu), m_TintB = Vek::Color(0xffffffffu);
-    f32 m_Blend = 0;
-    f32 m_Strength = -1.0f;
 };
 
 // An archdemon obelisk; every live one is in the process-wide registry.
@@ -69,75 +64,11 @@ public:
     KryQuestPointCtrlObj() { m_Flags = kDungObjNeverTarget | kDungObjNoFloorTest; }
 };
 
-// The door of the cook's room: its outline in world coordinates.
-class KryCookDoorCtrlObj : public KryQuestPointCtrlObj {
-    VEK_DECLARE_CLASS(KryCookDoorCtrlObj)
-    void Setup(const std::vector<Vek::Point2D_s32>& polygon, KryLevelGeometryBuilder* context, f32 x, f32 y,
-               Vek::Point2D_f32 base);
-
-    std::vector<Vek::Point2D_s32> m_Polygon;
-};
-
-class KryCookLockdownCtrlObj : public KryQuestPointCtrlObj {
-    VEK_DECLARE_CLASS(KryCookLockdownCtrlObj)
-};
-
 class KryArchdemonIntroCtrlObj : public KryQuestPointCtrlObj {
     VEK_DECLARE_CLASS(KryArchdemonIntroCtrlObj)
 
     Vek::Point2D_f32 m_Trigger;
     s32 m_Type = 0;
-};
-
-class KryArchdemonSarcoCtrlObj : public KryQuestPointCtrlObj {
-    VEK_DECLARE_CLASS(KryArchdemonSarcoCtrlObj)
-
-    Vek::Point2D_f32 m_Trigger, m_Door;
-};
-
-// Finds the quest's sarcophagus near its search point once the level is built.
-class KryArchdemonUndeadHeroCtrlObj : public KryQuestPointCtrlObj {
-    VEK_DECLARE_CLASS(KryArchdemonUndeadHeroCtrlObj)
-    // The sarcophagus within 300 units of the search point; logged when none.
-    void MapGenNotify(Vek::Object* element, KryDungeonBase* dungeon, s32 refIndex) override;
-
-    Vek::Point2D_f32 m_SarcoSearch;
-    Vek::WeakPtr<KryDungObj> m_Sarcophagus;
-};
-
-// The archdemon's urn: one of three sprites of the level's texture.
-class KryArchUrnObj : public KryStaticSpriteObj {
-    VEK_DECLARE_CLASS(KryArchUrnObj)
-    KryArchUrnObj();
-    void Init(f32 x, f32 y, Vek::RandomEngine& random);
-};
-
-// The cook's carrot: it flies in an arc from its start to its pot over the
-// flight time and is gone.
-class KryCookCarrotObj : public KryDungObj, public KryICookCarrot {
-    VEK_DECLARE_CLASS(KryCookCarrotObj)
-    KryCookCarrotObj();
-    void Setup(KryDungObj* pot, Vek::Point2D_f32 start, u8 counter, f32 height, f32 flightTime) override;
-    void Update(VekTime dt, KryDungeonBase* dungeon) override;
-
-    Vek::WeakPtr<KryDungObj> m_Pot;
-    Vek::Point2D_f32 m_Start;
-    u8 m_Counter = 0;
-    f32 m_Height = 0, m_FlightTime = 0, m_Time = 0;
-    // Height above the floor now.
-    f32 m_Z = 0;
-};
-
-// The archdemon's sweep: holds its caster and reach; it ends with its caster.
-class KryArchdemonCleansweepCtrlObj : public KryDungObj, public KryICleansweepCtrl {
-    VEK_DECLARE_CLASS(KryArchdemonCleansweepCtrlObj)
-    KryArchdemonCleansweepCtrlObj();
-    void Bind(KryDungObj* caster) override { m_Caster = caster; }
-    void SetReach(f32 reach) override { m_Reach = reach; }
-    void Update(VekTime dt, KryDungeonBase* dungeon) override;
-
-    Vek::WeakPtr<KryDungObj> m_Caster;
-    f32 m_Reach = 0;
 };
 
 // The quests library's start-up: fills the dungeon's slots for these objects.

@@ -35,7 +35,7 @@ TEST(RoomElementClasses, EveryClassRegisters) {
           "KryHellDoorFxObj", "KryCookDoorCtrlObj", "KryCookLockdownCtrlObj", "KryArchdemonIntroCtrlObj",
           "KryArchdemonSarcoCtrlObj", "KryArchdemonUndeadHeroCtrlObj", "KryTutorialObj", "KryDialogueTriggerObj"})
         classes.push_back({o, {"KryDungObj"}, false});
-    classes.push_back({"KryArchUrnObj", {"KryStaticSpriteObj"}, false});
+    classes.push_back({"KryArchUrnObj", {"KryDungObj"}, false});
     classes.push_back({"KryLightPropObj", {"KryVisualBaseObj"}, false});
     classes.push_back({"KryCookPot", {"KryVisualBaseObj"}, false});
     classes.push_back({"KryHellWallObj", {"KryHellGateBase"}, false});
@@ -123,9 +123,9 @@ TEST_F(RoomElements, EachPlacesItsObjectWithThePointsInWorldCoordinates) {
         c->m_Angel = {-4, 8};
     });
     ASSERT_TRUE(cook);
-    EXPECT_FLOAT_EQ(cook->m_Staircase.m_Y, 10.0f);
-    EXPECT_FLOAT_EQ(cook->m_Angel.m_X, -4.0f);
-    EXPECT_FLOAT_EQ(cook->m_Angel.m_Y, 16.0f);
+    EXPECT_FLOAT_EQ(cook->m_StaircasePos.m_Y, 10.0f);
+    EXPECT_FLOAT_EQ(cook->m_AngelPos.m_X, -4.0f);
+    EXPECT_FLOAT_EQ(cook->m_AngelPos.m_Y, 16.0f);
 
     auto* fx = Make<KryHellDoorFxObj>("KryHellDoorFxElement", [](KryTilesetElement* e) {
         auto* f = static_cast<KryHellDoorFxElement*>(e);

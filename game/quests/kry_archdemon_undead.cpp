@@ -1,0 +1,272 @@
+#include "game/quests/kry_archdemon_undead.h"
+
+#include "engine/core/root/log.h"
+#include "engine/core/root/random.h"
+#include "engine/particles/particle_io.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/levels/kry_flexi_game.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/kry_dungeon.h"
+#include "game/objects/kry_door_obj.h"
+#include "game/objects/kry_drop_obj.h"
+#include "game/objects/kry_part_fx_obj.h"
+#include "game/objects/kry_prize_stand.h"
+#include "game/objects/kry_sarcophagus.h"
+#include "game/quests/kry_quest_summon.h"
+#include "game/spells/kry_spell_kit.h"
+
+using namespace KrySpellKit;
+
+VEK_IMPLEMENT_CLASS(KryArchdemonUndeadHeroCtrlObj, "KryArchdemonUndeadHeroCtrlObj",
+                    Vek::ClassSpec<KryArchdemonUndeadHeroCtrlObj>().UnnamedOnly().Base<KryDungObj>())
+VEK_IMPLEMENT_CLASS(KryArchdemonShardSpawnCtrl, "KryArchdemonShardSpawnCtrl",
+                    Vek::ClassSpec<KryArchdemonShardSpawnCtrl>().UnnamedOnly().Base<KryDungObj>())
+VEK_IMPLEMENT_CLASS(KryArchdemonSarcoCtrlObj, "KryArchdemonSarcoCtrlObj",
+                    Vek::ClassSpec<KryArchdemonSarcoCtrlObj>().UnnamedOnly().Base<KryDungObj>())
+
+namespace {
+
+template <class T>
+T* FirstWithin(KryDungeonBase* dungeon, Vek::Point2D_f32 c, f32 r) {
+    T* found = nullptr;
+    dungeon->ForEachObject([&](KryDungObj* o) {
+        const f32 dx = o->m_X - c.m_X, dy = o->m_Y - c.m_Y;
+        if (!found && Vek::VekCast<T>(o) && dx * dx + dy * dy <= r * r) found = static_cast<T*>(o);
+    });
+    return found;
+}
+
+// The sarcophagus glow, saved with the level.
+KryDungObj* AttachGlow(KryDungeonBase* dungeon, KryDungObj* sarcophagus) {
+    KryDungObj* glow = dungeon->AddFxToObj("effects\\archemon_sacrophagus_glow.vek", sarcophagus, true, true, 0.0f);
+    if (glow) glow->m_Flags |= kDungObjSerializable;
+    return glow;
+}
+
+// The glow fades out where it is.
+void DetachGlow(Vek::WeakPtr<KryDungObj>& ref) {
+    if (auto* glow = Vek::VekCast<KryPartFXObj>(ref.Get())) {
+        glow->m_Followed.Reset(nullptr);
+        glow->m_Following = false;
+        glow->Kill();
+    }
+    ref.Reset(nullptr);
+}
+
+// A booked prize as the controllers keep it: none when the level keeps none
+// or its index does not fit.
+s8 BookPrize(KryDungeonBase* dungeon, KryDungObj* obj) {
+    const u8 index = KryObj::RegisterPrize(dungeon, obj, 1);
+    return index <= 127 ? s8(index) : kKryNoPrize;
+}
+
+void Reattach(KryDungeonBase* dungeon, KryDungObj* obj, s8 index) {
+    if (index >= 0) KryObj::ReattachPrize(dungeon, obj, u8(index));
+}
+
+void SetPrize(KryDungeonBase* dungeon, s8 index, u8 state) {
+    if (index >= 0) KryObj::SetPrizeState(dungeon, u8(index), state);
+}
+
+bool Opened(KryDungObj* sarcophagus) { return !(sarcophagus->m_Flags & kDungObjHoverable); }
+
+}  // namespace
+
+// ---- undead hero ---------------------------------------------------------------------
+
+KryArchdemonUndeadHeroCtrlObj::KryArchdemonUndeadHeroCtrlObj() {
+    m_Flags = 0x4940;
+    m_Radius = 100.0f;
+}
+
+KryDungObj* KryArchdemonUndeadHeroCtrlObj::FindSarcophagus(KryDungeonBase* dungeon) const {
+    return FirstWithin<KrySarcophagusObj>(dungeon, m_SarcoSearch, 300.0f);
+}
+
+void KryArchdemonUndeadHeroCtrlObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
+    if (!dungeon) return;
+    KryDungObj* found = FindSarcophagus(dungeon);
+    if (!found) {
+        Vek::Log(Vek::kLogWarning, "Sarcophag for quest not found!");
+        return;
+    }
+    m_Sarcophagus.Reset(found);
+    if (!m_Glow.Get()) m_Glow.Reset(AttachGlow(dungeon, found));
+    m_PrizeIndex = BookPrize(dungeon, this);
+}
+
+void KryArchdemonUndeadHeroCtrlObj::OnLoaded(KryDungeonBase* dungeon) { Reattach(dungeon, this, m_PrizeIndex); }
+
+bool KryArchdemonUndeadHeroCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryDungObj::Serialize(ser, dungeon)) return false;
+    Vek::BlockIO io(ser);
+    io.Point(m_SarcoSearch).S32(m_Reserved);
+    if (!io.Ok() || !SerializeRef(dungeon, ser, m_Glow) || !SerializeRef(dungeon, ser, m_Sarcophagus)) return false;
+    return io.Bool(m_ReservedFlag).S8(m_PrizeIndex).Ok();
+}
+
+s32 KryArchdemonUndeadHeroCtrlObj::BossType(u8 characterClass, u32 n) {
+    if (characterClass == 2) return n <= 1 ? -9 : -11;
+    if (characterClass == 1) return n <= 1 ? -10 : -9;
+    return n <= 1 ? -10 : -11;
+}
+
+u8 KryArchdemonUndeadHeroCtrlObj::BossLevel(u8 q) { return q == 2 ? 6 : q == 3 ? 8 : (q == 4 || q == 5) ? 10 : 5; }
+
+bool KryArchdemonUndeadHeroCtrlObj::SpawnUndeadHero(KryDungeonBase* dungeon) {
+    KryDungObj* sarcophagus = m_Sarcophagus.Get();
+    if (!dungeon || !sarcophagus) return false;
+    KryCharacter* ch = Character();
+    KryFlexiGame* game = ch ? ch->GetOpenGame() : nullptr;
+    const u32 n = u32(Instances().size());
+    KryQuestSpark spark;
+    spark.m_Type = BossType(ch ? ch->m_Class : 0, n);
+    spark.m_BossLevel = BossLevel(game ? game->GetQuestLevel() : 0);
+    spark.m_Attempts = 10;
+    spark.m_Spread = 100.0f;
+    spark.m_Start = {m_X, m_Y + 2.0f};
+    spark.m_StartHeight = 63.0f;
+    Vek::RandomEngine& rng = Vek::GetRandomEngine();
+    KryDungObj* made = nullptr;
+    for (int i = 0; i < 11 && !made; ++i) {
+        const f32 v = rng.NextFloat01(), u = rng.NextFloat01();
+        spark.m_Point = {sarcophagus->m_X + u * 1100.0f - 550.0f, sarcophagus->m_Y + v * 1100.0f - 550.0f};
+        made = KryCreateQuestSpark(dungeon, spark);
+    }
+    Vek::RefPtr<KryArchdemonShardSpawnCtrl> shard(new KryArchdemonShardSpawnCtrl());
+    shard->m_PrizeIndex = m_PrizeIndex;
+    if (made) {
+        shard->SetPos(spark.m_Point.m_X, spark.m_Point.m_Y);
+        shard->m_Spark.Reset(made);
+    } else {
+        // No place for the hero: the shard is left at the sarcophagus, so the
+        // prize can still be collected.
+        Vek::Log(Vek::kLogError, "Undead hero: no place for the summoning spark");
+        shard->SetPos(sarcophagus->m_X, sarcophagus->m_Y + 40.0f);
+        shard->m_DropTimer = 0;
+    }
+    dungeon->AddObject(shard.Get(), false);
+    dungeon->RemoveObject(this, 0);
+    return made != nullptr;
+}
+
+void KryArchdemonUndeadHeroCtrlObj::Update(VekTime, KryDungeonBase* dungeon) {
+    if (!dungeon) return;
+    if (!m_Sarcophagus.Get()) m_Sarcophagus.Reset(FindSarcophagus(dungeon));
+    KryDungObj* sarcophagus = m_Sarcophagus.Get();
+    if (!sarcophagus || !Opened(sarcophagus)) return;
+    if (auto* hero = Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj())) hero->StandStill(0.2f);
+    DetachGlow(m_Glow);
+    Vek::RefPtr<KryArchdemonUndeadHeroCtrlObj> hold(this);
+    SpawnUndeadHero(dungeon);
+    SetPrize(dungeon, m_PrizeIndex, 1);
+    dungeon->RemoveObject(this, 0);
+}
+
+// ---- shard ----------------------------------------------------------------------------------
+
+KryArchdemonShardSpawnCtrl::KryArchdemonShardSpawnCtrl() {
+    m_Flags = 0x4940;
+    m_Radius = 10.0f;
+}
+
+bool KryArchdemonShardSpawnCtrl::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryDungObj::Serialize(ser, dungeon) || !SerializeRef(dungeon, ser, m_Boss) ||
+        !SerializeRef(dungeon, ser, m_Spark))
+        return false;
+    Vek::BlockIO io(ser);
+    return io.F32(m_DropTimer).S8(m_PrizeIndex).Ok();
+}
+
+void KryArchdemonShardSpawnCtrl::Follow(KryDungeonBase* dungeon, KryDungObj* obj) {
+    const Vek::Point2D_f32 p = obj->GetRenderPos();
+    const f32 dx = p.m_X - m_X, dy = p.m_Y - m_Y;
+    if (dx * dx + dy * dy > 0.1f) dungeon->MoveObject(this, dx, dy);
+}
+
+void KryArchdemonShardSpawnCtrl::DropShard(KryDungeonBase* dungeon) {
+    Vek::RefPtr<KryDropObj> shard(new KryDropObj());
+    shard->InitOtherType(KryDropObj::kQuestStone);
+    shard->m_Radius = 5.0f;
+    shard->m_Flags = 0x1109;
+    shard->m_Value = 0;
+    shard->m_Sprite = 141;
+    shard->m_Appear = -2.7f;
+    shard->SetPos(m_X, m_Y);
+    dungeon->AddObject(shard.Get(), false);
+}
+
+void KryArchdemonShardSpawnCtrl::Update(VekTime vdt, KryDungeonBase* dungeon) {
+    if (!dungeon) return;
+    const f32 dt = f32(vdt);
+    if (m_DropTimer > -1.0f) {
+        m_DropTimer += dt;
+        if (m_DropTimer < 1.0f) return;
+        DropShard(dungeon);
+        SetPrize(dungeon, m_PrizeIndex, 2);
+        dungeon->RemoveObject(this, 0);
+        return;
+    }
+    if (KryDungObj* spark = m_Spark.Get()) {
+        Follow(dungeon, spark);
+        return;
+    }
+    if (KryDungObj* boss = m_Boss.Get()) {
+        Follow(dungeon, boss);
+        if (boss->IsDead()) m_DropTimer = 0;
+        return;
+    }
+    std::vector<Vek::WeakPtr<KryDungObj>> near;
+    dungeon->CollectMonsterRefsInRadius(m_X, m_Y, 400.0f, 0, near);
+    for (const Vek::WeakPtr<KryDungObj>& ref : near)
+        if (auto* m = Vek::VekCast<KryMonsterObj>(ref.Get()); m && m->m_BossData) m_Boss.Reset(m);
+    if (m_Boss.Get()) return;
+    // A boss that never came: the shard is left here after a while.
+    m_SearchTime += dt;
+    if (m_SearchTime >= kSearchTime) m_DropTimer = 0;
+}
+
+// ---- sarcophagus glow -------------------------------------------------------------------
+
+KryArchdemonSarcoCtrlObj::KryArchdemonSarcoCtrlObj() {
+    m_Flags = 0x4940;
+    m_Radius = 100.0f;
+}
+
+void KryArchdemonSarcoCtrlObj::MapGenNotify(Vek::Object*, KryDungeonBase* dungeon, s32) {
+    if (!dungeon) return;
+    KryDungObj* found = FirstWithin<KrySarcophagusObj>(dungeon, m_Trigger, 200.0f);
+    if (!found) {
+        Vek::Log(Vek::kLogWarning, "Sarcophag for quest not found!");
+        return;
+    }
+    m_Sarcophagus.Reset(found);
+    if (!m_Glow.Get()) m_Glow.Reset(AttachGlow(dungeon, found));
+    m_DoorObj.Reset(FirstWithin<KryDoorObj>(dungeon, m_Door, 400.0f));
+}
+
+void KryArchdemonSarcoCtrlObj::NotifyStartGame(KryDungeonBase* dungeon) {
+    if (Level(dungeon) && KryDungeon::s_LevelWasLoaded) m_Timer = m_SavedTimer;
+}
+
+void KryArchdemonSarcoCtrlObj::OnLoaded(KryDungeonBase* dungeon) { Reattach(dungeon, this, m_PrizeIndex); }
+
+void KryArchdemonSarcoCtrlObj::Update(VekTime, KryDungeonBase* dungeon) {
+    if (!dungeon) return;
+    DetachGlow(m_Glow);
+    dungeon->RemoveObject(this, 0);
+}
+
+bool KryArchdemonSarcoCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryDungObj::Serialize(ser, dungeon)) return false;
+    Vek::BlockIO io(ser);
+    f32 timer = m_Timer >= 0 ? -0.1f : m_Timer;
+    io.F32(timer).Point(m_Trigger).Point(m_Door).S32(m_ReservedB);
+    if (!io.Ok()) return false;
+    if (io.Loading()) m_SavedTimer = timer;
+    if (!SerializeRef(dungeon, ser, m_Glow) || !SerializeRef(dungeon, ser, m_Sarcophagus)) return false;
+    if (io.Loading() && dungeon) m_DoorObj.Reset(FirstWithin<KryDoorObj>(dungeon, m_Door, 400.0f));
+    io.S32(m_ReservedPoint.m_X).S32(m_ReservedPoint.m_Y).Bool(m_ReservedFlag).S32(m_ReservedA);
+    return io.S8(m_PrizeIndex).U8(m_ReservedByte).Ok();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The quest objects on the spells' game level: the quests' start-up hooks
+// installed, a game that records the hero's comments, and a quest boss of
+// the fixture's boss type given a quest boss number.
+
+#include "game/creatures/monsters/monster_hooks.h"
+#include "game/dungeon/kry_dungeon_game.h"
+#include "tests/game/spells/spell_level_fixture.h"
+
+#include <vector>
+
+namespace KryTest {
+
+class RecordingGame : public KryDungeonGame {
+public:
+    void PlayCharacterSound(u32 line) override { m_Lines.push_back(line); }
+    bool GetLowerBarShown(f32& fraction) override {
+        fraction = 1.0f;
+        return true;
+    }
+    void LowerBarHide(f32 seconds) override { m_LowerBarHides.push_back(seconds); }
+    bool IsInGameMenuOpen() override { return m_Menu; }
+    std::vector<u32> m_Lines;
+    std::vector<f32> m_LowerBarHides;
+    bool m_Menu = false;
+};
+
+class QuestTest : public SpellLevelTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A boss of the fixture's boss type numbered as the quest boss, held in place.
+    KryMonsterObj* QuestBoss(s32 bossType, f32 x, f32 y);
+
+    RecordingGame m_Recorder;
+    KryMonsterHooks m_SavedMonsterHooks;
+};
+
+}  // namespace KryTest
