@@ -285,6 +285,8 @@ bool KryvaneGame::CreateNamedCharacter(KryCharacter* hero, const VekString& name
     localtime_r(&now, &local);
     hero->m_CreationDate = LumDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                                        local.tm_hour,        local.tm_min,     local.tm_sec};
+    hero->InitAveragesFromOthers();
+    if (difficulty == 2) hero->ApplyInsaneSetup();
     if (hero->m_Class < 3 && row < 3) {
         KrySlotSummary& cell = m_SlotSummary[hero->m_Class][row];
         cell.m_Name = name;

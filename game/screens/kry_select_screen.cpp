@@ -8,6 +8,7 @@
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/transforms.h"
 #include "engine/gui/gui_events.h"
+#include "engine/platform/input/pad_emulator.h"
 #include "engine/platform/media/sound_manager.h"
 #include "engine/platform/media/sound_stream.h"
 #include "game/app/character/kry_character.h"
@@ -18,6 +19,8 @@
 #include "game/gui/dialogs/kry_character_slot_select_frame.h"
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
+#include "game/app/levels/kry_flexi_game.h"
+#include "game/screens/kry_game_mastered_dialog.h"
 #include "game/screens/kry_sel_screen_char_frame.h"
 #include "launcher/core/lum_app.h"
 
@@ -30,6 +33,11 @@ constexpr const char* kClassButtonNames[3] = {"warrior", "rogue", "mage"};
 constexpr u32 kPortraitSprite = 890;
 constexpr u32 kDaredevilPortraitSprite = 1186;
 constexpr u32 kCogSprite = 1181;
+constexpr u32 kLockNoticeSprite = 249;
+constexpr u32 kLockedHeroColor = 0xFF141414u;
+constexpr u32 kCollapsedColor = 0xFFA4A4A4u;
+// When the padlocks of the rogue's and the mage's buttons start to break.
+constexpr f32 kLockBreakDelay[2] = {0.0f, 1.0f};
 // The picture behind the screen: a sprite of its own sheet.
 constexpr const char* kPictureTexture = "textures\\selscreen.tex";
 constexpr u32 kPictureSprite = 1;
@@ -68,6 +76,13 @@ void InsertIntoHud(Vek::Object* obj) {
     if (Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr) hud->InsertObject(obj, VEK_GROUP_DEFAULT, 0);
 }
 
+bool InHud(const char* className) {
+    const KryGameHooks& hooks = KryGetGameHooks();
+    Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
+    Vek::Class* cls = LumFindClass(className);
+    return hud && cls && hud->FindObject(VekString(), cls, VEK_GROUP_MULTIPLE);
+}
+
 bool TransitionToThisScreenRuns() {
     LumApp* app = LumApp::Get();
     if (!app) return false;
@@ -92,9 +107,17 @@ KrySelectScreenGUI::KrySelectScreenGUI(const VekString& name) : Vek::AppObject(n
     m_GuiTexture = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex");
     m_Picture = KrySelectScreen::LoadGuiTexture(kPictureTexture);
     LoadPanel();
+    // The unlock flow, once the other classes are earned: it runs again
+    // whole when the rogue is still locked.
+    if (KryvaneGame* game = Game(); game && (game->m_ProgressFlags & kClassesEarned)) {
+        if (!game->m_ClassFlags[1]) game->m_ProgressFlags &= u8(~(kUnlockWindowShown | kLockBreakShown));
+        if (!(game->m_ProgressFlags & kLockBreakShown)) PrepareLockBreak();
+        if (!(game->m_ProgressFlags & kUnlockWindowShown)) m_UnlockWindowPending = true;
+    }
     for (s32 c = 0; c < 3; ++c) LoadCharacterAnim(c);
     if (KryCharacter* ch = Current()) m_TargetClass = m_ShownClass = ch->m_Class < 3 ? ch->m_Class : 0;
     UpdateCharacterStatus(Current());
+    m_PadLayer = Vek::VekPadEmulator::Get()->PushLayer(0);
     UpdateLayout(ScreenH(), ScreenH() > 0 ? ScreenW() / ScreenH() : 0);
     Vek::Root::Get()->Log(Vek::kLogInfo, "KrySelectScreenGUI -> the select screen opens");
     // The launcher's music gives way.
@@ -109,6 +132,8 @@ KrySelectScreenGUI::KrySelectScreenGUI(const VekString& name) : Vek::AppObject(n
 
 KrySelectScreenGUI::~KrySelectScreenGUI() {
     Vek::LogScope scope(Vek::kLogInfo, "Destroying KrySelectScreenGUI ...");
+    if (m_PadLayer)
+        if (Vek::VekPadEmulator* pads = Vek::VekPadEmulator::GetIfExists()) pads->PopLayer(m_PadLayer);
     ReleaseGroups(true);
 }
 
@@ -119,6 +144,20 @@ KryCharacter* KrySelectScreenGUI::Current() const {
 
 void KrySelectScreenGUI::LoadPanel() {
     Vek::Root* root = Vek::Root::Get();
+    if (Vek::File* file = root->OpenFile("frames\\selscreen_hof.vek", true)) {
+        if (Vek::GUIWidget* hof = Vek::LoadGUIWidget(file)) {
+            KrySelectScreen::GiveTexture(hof, m_GuiTexture.Get());
+            hof->SetEventID(kHallOfFame);
+            hof->SetTooltipText(Text("sel_hof_tip"));
+            hof->m_TooltipPlacement = 1;
+            hof->m_TooltipOffset = {0, 12};
+            hof->m_TooltipWidth = 320;
+            InsertObject(hof, kGroupTop, 0);
+            m_HallOfFame.Reset(hof);
+            hof->Release();
+        }
+        file->Release();
+    }
     if (Vek::File* file = root->OpenFile("frames\\selscreen_back.vek", true)) {
         if (Vek::GUIWidget* back = Vek::LoadGUIWidget(file)) {
             InsertObject(back, kGroupTop, 0);
@@ -189,8 +228,79 @@ void KrySelectScreenGUI::LoadCharacterAnim(s32 heroClass) {
     InsertObject(widget.Get(), kGroupHeroes, 0);
 }
 
+bool KrySelectScreenGUI::IsClassUnlocked(s32 heroClass) {
+    KryvaneGame* game = Game();
+    return game && heroClass >= 0 && heroClass < 3 && game->m_ClassFlags[heroClass] != 0;
+}
+
+bool KrySelectScreenGUI::HasMasteredGame(const KryCharacter* ch) {
+    if (!ch || ch->m_Level < 50 || ch->m_FreeplayLevel <= 3) return false;
+    for (s32 tileset = 0; tileset < 3; ++tileset) {
+        const KryFlexiGame* game = ch->FindFreeplayGame(tileset);
+        if (!game || game->m_TilesetByte < 0x50) return false;
+    }
+    for (u32 i = 0; i < ch->GetCardCount(); ++i)
+        if (KryCharacter::GetCurrentVariantLevel(ch->GetCard(i)) < 2) return false;
+    return true;
+}
+
+void KrySelectScreenGUI::PrepareLockBreak() {
+    KryvaneGame* game = Game();
+    if (!game) return;
+    game->m_ClassFlags[1] = game->m_ClassFlags[2] = 1;
+    m_LockBreakTimer = 0;
+    Vek::GUIWidget* panel = m_BottomPanel.Get();
+    for (s32 i = 0; i < 2; ++i) {
+        Vek::GUIButton* button = FindChild<Vek::GUIButton>(panel, kClassButtonNames[i + 1]);
+        if (Vek::GUIWidget* lockBreak = FindChild<Vek::GUIWidget>(button, "break_lock")) {
+            if (auto* sprite = Vek::VekCast<Vek::GUISpriteWidget>(lockBreak)) sprite->m_Color = Vek::Color(kCollapsedColor);
+            m_LockBreak[i].Reset(lockBreak);
+        }
+        if (Vek::GUISpriteWidget* lock = FindChild<Vek::GUISpriteWidget>(button, "lock"))
+            lock->m_Color = Vek::Color(0x00FFFFFFu);
+    }
+}
+
+void KrySelectScreenGUI::UpdateLockBreak(VekTime dt) {
+    if (m_LockBreakTimer < 0) return;
+    m_LockBreakTimer += dt;
+    bool running = false;
+    for (s32 i = 0; i < 2; ++i) {
+        Vek::GUIWidget* lockBreak = m_LockBreak[i].Get();
+        if (!lockBreak) continue;
+        running = true;
+        if (m_LockLoaded[i] || m_LockBreakTimer < kLockBreakDelay[i]) continue;
+        // The padlock goes away by itself once its break has played.
+        if (Vek::ValueProperty* release = lockBreak->GetClass()->FindValueProperty(VekString("AutoRelease")))
+            release->SetValueString(lockBreak, VekString("1"));
+        m_LockLoaded[i] = true;
+    }
+    if (running) return;
+    m_LockBreakTimer = -1.0f;
+    if (KryvaneGame* game = Game()) game->m_ProgressFlags |= kLockBreakShown;
+    UpdateLayout(ScreenH(), ScreenH() > 0 ? ScreenW() / ScreenH() : 0);
+}
+
+void KrySelectScreenGUI::OpenUnlockWindow() {
+    m_UnlockWindowPending = false;
+    // The window comes with the HUD's windows; until then the flow waits for it.
+    Vek::Class* cls = LumFindClass("KryGUICharUnlockFrame");
+    Vek::RefPtr<Vek::Object> window;
+    if (cls) window = Vek::VekCast<Vek::Object>(cls->CreateObject(VekString("unlock character")));
+    if (!window) {
+        Vek::Root::Get()->Log(Vek::kLogWarning, "KrySelectScreenGUI -> no window to tell of the unlocked classes");
+        return;
+    }
+    InsertIntoHud(window.Get());
+    if (KryvaneGame* game = Game()) game->m_ProgressFlags |= kUnlockWindowShown;
+}
+
 void KrySelectScreenGUI::UpdateCharacterStatus(KryCharacter* character) {
-    if (!character) Vek::Root::Get()->Log(Vek::kLogError, "SelectScreen:UpdateCharacterStatus: null character");
+    if (!character) {
+        Vek::Root::Get()->Log(Vek::kLogError, "SelectScreen:UpdateCharacterStatus: null character");
+        return;
+    }
+    m_LockNoticeOn = !IsClassUnlocked(character->m_Class);
 }
 
 void KrySelectScreenGUI::UpdateLayout(f32 screenHeight, f32 aspect) {
@@ -206,6 +316,7 @@ void KrySelectScreenGUI::UpdateLayout(f32 screenHeight, f32 aspect) {
             icon->m_Position = {enter->m_Position.m_X - 37, enter->m_Position.m_Y + 22, 0};
     }
     if (Vek::GUISpriteWidget* glow = m_Glow.Get()) glow->m_Position.m_X = 0.75f * w - glow->m_Size.m_X / 2;
+    if (Vek::GUIWidget* hof = m_HallOfFame.Get()) hof->m_Position = {w - 90 - hof->m_Size.m_X, 17, 0};
     KryvaneGame* game = Game();
     KryCharacter* current = Current();
     const s32 currentClass = current && current->m_Class < 3 ? current->m_Class : 0;
@@ -228,6 +339,7 @@ void KrySelectScreenGUI::UpdateLayout(f32 screenHeight, f32 aspect) {
             if (!icon->GetTexture()) icon->SetTexture(m_GuiTexture.Get());
         }
         const bool chosen = c == currentClass;
+        const bool unlocked = IsClassUnlocked(c);
         button->m_Table = false;
         if (chosen) {
             button->SetSize(618.0f - (1920.0f - w) / 2, button->m_Size.m_Y);
@@ -252,21 +364,69 @@ void KrySelectScreenGUI::UpdateLayout(f32 screenHeight, f32 aspect) {
             button->SetLabel(VekString());
             if (icon) icon->m_Color = Vek::Color(0x80FFFFFFu);
         }
+        if (!unlocked)
+            if (Vek::GUISpriteWidget* cog = FindChild<Vek::GUISpriteWidget>(button, "cog_icon")) {
+                Vek::RefPtr<Vek::GUISpriteWidget> hold(cog);
+                button->RemoveObject(cog, VEK_GROUP_MULTIPLE);
+            }
+        if (c > 0) {
+            // A locked class shows its padlock and says how it is earned.
+            if (Vek::GUISpriteWidget* lock = FindChild<Vek::GUISpriteWidget>(button, "lock")) {
+                lock->m_Position.m_X = button->m_Size.m_X - 45;
+                lock->m_Color = Vek::Color(chosen ? 0xFFFFFFFFu : kCollapsedColor);
+                if (!lock->GetTexture()) lock->SetTexture(m_GuiTexture.Get());
+                lock->m_Color.SetA(unlocked ? 0 : 255);
+            }
+            if (Vek::GUIWidget* lockBreak = FindChild<Vek::GUIWidget>(button, "break_lock"))
+                lockBreak->m_Position.m_X = button->m_Size.m_X - 45;
+            button->SetTooltipText(unlocked ? VekString() : Text("char_locked_tip"));
+            button->m_TooltipOffset = {0, -25};
+            button->m_TooltipPlacement = 9;
+        }
         x = button->m_Position.m_X + button->m_Size.m_X + 18;
     }
     if (Vek::GUIButton* enter = m_EnterButton.Get()) {
         enter->m_Table = true;
         enter->SetLabel(VekString(EnterLabel(current)));
-        enter->m_Enabled = !m_RunStarted;
+        enter->m_Enabled = !m_RunStarted && IsClassUnlocked(m_TargetClass);
         if (Vek::GUISpriteWidget* glow = m_Glow.Get()) glow->m_Color.SetA(enter->m_Enabled ? 128 : 0);
     }
+    RebuildPadStops(screenHeight);
+}
+
+void KrySelectScreenGUI::RebuildPadStops(f32 h) {
+    Vek::PadEmuLayer* layer = m_PadLayer;
+    Vek::GUIWidget* panel = m_BottomPanel.Get();
+    if (!layer || !panel) return;
+    layer->Clear();
+    const f32 w = ScreenW();
+    // Two stops at the top: the way back on the left, the hall of fame on the right.
+    if (Vek::GUIButton* warrior = m_ClassButtons[0].Get()) {
+        const f32 x = warrior->m_Position.m_X;
+        layer->AddTarget(false, 0, true, -1.0f, x + 30, 35, x, 0, x + warrior->m_Size.m_X + 200, 90, 0, 0);
+    }
+    layer->AddTarget(false, 0, true, -1.0f, w - 200, 35, w - 400, 0, w, 100, 0, 0);
+    // The class buttons and "enter" over the bottom 90 pixels of the screen.
+    auto addButton = [&](Vek::GUIButton* button, bool select) {
+        if (!button) return;
+        const f32 x = panel->m_Position.m_X + button->m_Position.m_X;
+        layer->AddTarget(select, std::uintptr_t(button), true, -1.0f, x + 30, h - 40, x, h - 90,
+                         x + button->m_Size.m_X, h, 0, 0);
+    };
+    for (s32 c = 0; c < 3; ++c) addButton(m_ClassButtons[c].Get(), c == m_TargetClass);
+    addButton(m_EnterButton.Get(), false);
 }
 
 bool KrySelectScreenGUI::Update(VekTime dt) {
     Vek::RefPtr<KrySelectScreenGUI> self(this);
     Vek::InputState& input = Vek::Root::Get()->GetInput();
     if (m_BlockingLatch) m_BlockingLatch = TransitionToThisScreenRuns();
-    if (m_BlockingLatch) input.BlockForFrame();
+    UpdateLockBreak(dt);
+    if (m_BlockingLatch || LockBreakRuns()) {
+        input.BlockForFrame();
+    } else if (KryGetGameHooks().m_HudLayer && KryGetGameHooks().m_HudLayer() && !InHud("KrySelScreenHallOfFame")) {
+        if (m_UnlockWindowPending) OpenUnlockWindow();
+    }
     m_Top.Update(dt);
     m_Bottom.Update(dt);
     m_Under.Update(dt);
@@ -280,6 +440,8 @@ bool KrySelectScreenGUI::Update(VekTime dt) {
             m_SlideProgress = 0;
         }
     }
+    const f32 towards = m_LockNoticeOn ? 1.0f : 0.0f;
+    m_LockNoticeAlpha += std::clamp(towards - m_LockNoticeAlpha, -3.0f * dt, 3.0f * dt);
     // A hero that rose to a new rank, or a class without a hero, gets its picture anew.
     KryvaneGame* game = Game();
     for (s32 c = 0; c < 3; ++c) {
@@ -314,7 +476,9 @@ void KrySelectScreenGUI::RenderCharacters(bool store, f32 x, f32 y, VekTime t, f
         Vek::HierHierachyWidget* hero = c >= 0 && c < 3 ? m_HeroWidgets[c].Get() : nullptr;
         if (!hero) return;
         hero->m_Position = {px, m_HeroBase.m_Y, m_HeroBase.m_Z};
-        hero->SetColor(Vek::Color((u32(alpha) << 24) | 0x00FFFFFFu));
+        // A locked class's hero stands in the dark.
+        const u32 rgb = IsClassUnlocked(c) ? 0x00FFFFFFu : (kLockedHeroColor & 0x00FFFFFFu);
+        hero->SetColor(Vek::Color((u32(alpha) << 24) | rgb));
         hero->RenderAt(t, 0, 0, 0, nullptr);
     };
     if (m_ShownClass == m_TargetClass) {
@@ -353,7 +517,24 @@ bool KrySelectScreenGUI::Render(VekTime dt) {
             drawer->DrawOrnamentFrame(l, t, l + button->m_Size.m_X, t + button->m_Size.m_Y, 0, Vek::Color(0x40FFFFFFu), 0xF);
             Vek::Graphics::SetBlendMode(1);
         }
+    DrawLockNotice();
     return true;
+}
+
+void KrySelectScreenGUI::DrawLockNotice() {
+    const f32 a = m_LockNoticeAlpha;
+    KryGUIDrawerBase* drawer = KryGUIDrawerBase::s_Instance;
+    if (a <= 0 || !drawer) return;
+    const f32 h = ScreenH();
+    if (Vek::Font* font = drawer->GetFont(2)) {
+        const f32 fh = f32(font->GetFontHeight());
+        const f32 m = 150.0f - 0.7f * (fh / 2);
+        Vek::Color color = drawer->GetColor(19);
+        color.SetA(u8(f32(color.A()) * a));
+        font->RenderTextInRectScale({50, h - m, 400, h - m + fh}, 0, 0, Text("char_locked").c_str(), 1.2f, color);
+    }
+    if (Vek::Texture* texture = m_GuiTexture.Get())
+        texture->DrawSprite(25, h - 130, kLockNoticeSprite, 0, 1, 1, 0, Vek::Color((u32(a * 255) << 24) | 0x00FFFFFFu));
 }
 
 void KrySelectScreenGUI::RefreshCharacter() {
@@ -371,7 +552,7 @@ void KrySelectScreenGUI::ChooseClass(s32 heroClass) {
     KryvaneGame* game = Game();
     if (!game || heroClass < 0 || heroClass > 2) return;
     KryCharacter* current = Current();
-    if (current && current->m_Class == heroClass) {
+    if (current && current->m_Class == heroClass && IsClassUnlocked(heroClass)) {
         Vek::RefPtr<KryCharacterSlotSelectFrame> slots(new KryCharacterSlotSelectFrame("char_slot_select_frm"));
         const f32 h = ScreenH();
         slots->m_Position = {(972.0f - slots->m_Size.m_X) / 2 + 17, h - (slots->m_Size.m_Y + 120), 0};
@@ -431,9 +612,17 @@ bool KrySelectScreenGUI::OnEvent(Vek::Event& event) {
             Vek::InputState& input = Vek::Root::Get()->GetInput();
             input.m_InputBlocked = 1;
             input.m_UnblockAtEndOfFrame = 1;
+            // A master of the whole game hears of it first; its OK starts the run.
+            if (HasMasteredGame(ch) && ch->m_OptionFlags[3]) {
+                InsertIntoHud(Vek::RefPtr<Vek::Object>(new KryGameMasteredDialog("game_mastered", this)).Get());
+                return true;
+            }
             m_StartRequested = true;
             return true;
         }
+        case kHallOfFame:
+            if (KryGetGameHooks().m_OpenHallOfFame) KryGetGameHooks().m_OpenHallOfFame(0);
+            return false;
         case kStart: m_StartRequested = true; return true;
         default: return true;
     }

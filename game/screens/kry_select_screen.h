@@ -16,6 +16,9 @@
 #include "engine/gui/gui_sprite_widget.h"
 
 class KryCharacter;
+namespace Vek {
+struct PadEmuLayer;
+}
 
 class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySelectScreenGUI> {
     VEK_DECLARE_CLASS(KrySelectScreenGUI)
@@ -25,7 +28,9 @@ class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySel
 
     enum : VekGroup { kGroupTop = 0, kGroupBottom = 1, kGroupUnder = 2, kGroupHeroes = 3, kGroupOver = 4 };
     // The GUI action ids the screen answers.
-    enum : s32 { kBack = 1, kWarrior = 2, kRogue = 3, kMage = 4, kEnter = 5, kStart = 8 };
+    enum : s32 { kBack = 1, kWarrior = 2, kRogue = 3, kMage = 4, kEnter = 5, kHallOfFame = 6, kChat = 7, kStart = 8 };
+    // Bits of the game's unlock flags word.
+    enum : u8 { kUnlockWindowShown = 1, kLockBreakShown = 2, kClassesEarned = 4 };
 
     bool Update(VekTime dt) override;
     bool Render(VekTime dt) override;
@@ -52,6 +57,14 @@ class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySel
 
     // Whether the character's run goes on in the level it was left in.
     static bool CanContinue(const KryCharacter* character);
+    static bool IsClassUnlocked(s32 heroClass);
+    // Level 50, freeplay past stage 3, a freeplay game of code 0x50 or more
+    // in each of the three tilesets, and every card's variant upgraded twice.
+    static bool HasMasteredGame(const KryCharacter* character);
+    // The rogue and the mage are unlocked; their padlocks break one after
+    // the other (the rogue's at once, the mage's after a second).
+    void PrepareLockBreak();
+    bool LockBreakRuns() const { return m_LockBreakTimer >= 0; }
     // "class_%d_lev" with the name, level and difficulty; "class_%d" for a
     // hero not yet named.
     static VekString ClassLabel(const KryCharacter* character);
@@ -70,6 +83,15 @@ class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySel
     Vek::WeakPtr<Vek::GUIButton> m_EnterButton;
     Vek::WeakPtr<Vek::GUISpriteWidget> m_Glow;
     Vek::WeakPtr<Vek::GUISpriteWidget> m_LoadingIcon;
+    Vek::WeakPtr<Vek::GUIWidget> m_HallOfFame;
+    // The padlocks of the rogue's and the mage's buttons while they break.
+    Vek::WeakPtr<Vek::GUIWidget> m_LockBreak[2];
+    bool m_LockLoaded[2] = {};
+    f32 m_LockBreakTimer = -1.0f;
+    bool m_UnlockWindowPending = false;
+    bool m_LockNoticeOn = false;
+    f32 m_LockNoticeAlpha = 0;
+    Vek::PadEmuLayer* m_PadLayer = nullptr;
     s32 m_ClassButtonX[3] = {};
     Vek::RefPtr<Vek::HierHierachyWidget> m_HeroWidgets[3];
     VekString m_HeroFiles[3];
@@ -87,5 +109,9 @@ class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySel
 
 private:
     void LoadPanel();
+    void UpdateLockBreak(VekTime dt);
+    void OpenUnlockWindow();
+    void RebuildPadStops(f32 screenHeight);
+    void DrawLockNotice();
     KryCharacter* Current() const;
 };

@@ -2,7 +2,8 @@
 # placed 1200 above the screen's bottom: one button per class (the screen
 # widens the chosen one and lines the others up after it), "enter" with its
 # glow and the spinner of a start being prepared. Event ids: 2 warrior,
-# 3 rogue, 4 mage, 5 enter.
+# 3 rogue, 4 mage, 5 enter. The rogue and the mage carry the padlock of a
+# locked class.
 object GUIWidget "selscreen_bottom"
 Position = 0, 0, 0
 Size = 1920, 1200
@@ -27,6 +28,11 @@ widget GUIButton "rogue"
     Size = 1, 1
     Sprite ID = 891
   end
+  widget GUISpriteWidget "lock"
+    Position = 95, 42, 0
+    Size = 1, 1
+    Sprite ID = 1182
+  end
 end
 widget GUIButton "mage"
   Position = 834, 1096, 0
@@ -37,6 +43,11 @@ widget GUIButton "mage"
     Position = 44, 42, 0
     Size = 1, 1
     Sprite ID = 892
+  end
+  widget GUISpriteWidget "lock"
+    Position = 95, 42, 0
+    Size = 1, 1
+    Sprite ID = 1182
   end
 end
 widget GUISpriteWidget "glow"

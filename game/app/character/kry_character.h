@@ -227,7 +227,14 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     f32 SumFreeplayMods(u8 freeplayLevel) const;
     s32 GetGoldenKeyStage() const;
     void UpdatePlaySpeedFactors(KryFlexiGame* game);
-    void AveragePlaySpeedFactors();
+    // The five play-speed factors of a new hero: (1 + the sum of those of
+    // the heroes of slots 1..10 of an unlocked class with more than one game)
+    // / (1 + their number).
+    void InitAveragesFromOthers();
+    // An insane hero's scroll lists are skewed: |r - 20| randomly chosen
+    // entries (r random 0..40) move from the health list to the mana list
+    // when r < 20, else the other way.
+    void ApplyInsaneSetup();
     f32 GetPlayerGameTime(f32 band, f32 mod, u8 freeplayLevel) const;
     // The two pairs of scroll-drop counters of the run (first, second kind).
     u16* GetScrollCounterPair(bool second) { return &m_RunCounters[second ? 2 : 0]; }

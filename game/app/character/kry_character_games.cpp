@@ -412,7 +412,19 @@ void KryCharacter::UpdatePlaySpeedFactors(KryFlexiGame* game) {
     }
 }
 
-void KryCharacter::AveragePlaySpeedFactors() {
+void KryCharacter::ApplyInsaneSetup() {
+    Vek::RandomEngine& rng = Vek::GetRandomEngine();
+    const s32 r = s32(rng.Next() % 41u);
+    std::vector<f32>& from = r < 20 ? m_HealthScrolls : m_ManaScrolls;
+    std::vector<f32>& to = r < 20 ? m_ManaScrolls : m_HealthScrolls;
+    for (s32 n = std::abs(r - 20); n > 0 && !from.empty(); --n) {
+        const size_t i = rng.Next() % from.size();
+        to.push_back(from[i]);
+        from.erase(from.begin() + std::ptrdiff_t(i));
+    }
+}
+
+void KryCharacter::InitAveragesFromOthers() {
     f32 sums[5] = {1, 1, 1, 1, 1};
     u32 count = 1;
     if (KryvaneGame* root = KryvaneGame::Get())

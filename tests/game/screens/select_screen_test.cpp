@@ -6,13 +6,20 @@
 
 #include "engine/core/root/root.h"
 #include "engine/gui/gui_events.h"
+#include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/vector_file.h"
+#include "engine/gui/gui_checkbox.h"
+#include "engine/platform/input/pad_emulator.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
 #include "game/gui/dialogs/kry_character_slot_select_frame.h"
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
 #include "game/hud/kry_gui_layer.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/app/levels/kry_flexi_game.h"
 #include "game/screens/kry_confirm_start_game.h"
+#include "game/screens/kry_game_mastered_dialog.h"
 #include "game/screens/kry_game_screens.h"
 #include "game/screens/kry_sel_screen_char_frame.h"
 #include "launcher/core/lum_message_box.h"
@@ -23,6 +30,22 @@
 
 namespace {
 
+std::string BytesOf(Vek::VectorFile* file) { return std::string(file->m_Data.begin(), file->m_Data.end()); }
+
+std::string SavedWidget(Vek::Object* root) {
+    Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
+    Vek::BasicSerializator ser(file.Get(), false);
+    EXPECT_TRUE(ser.SaveHierarchy(root));
+    return BytesOf(file.Get());
+}
+
+template <class T>
+T* Child(Vek::GUIWidget* parent, const char* name) {
+    Vek::RefPtr<T> made(new T(name));
+    parent->InsertObject(made.Get(), Vek::kGuiWidgets, 0);
+    return made.Get();
+}
+
 class ChooseHeroTest : public KryTest::GameTest {
 protected:
     ChooseHeroTest() {
@@ -30,7 +53,8 @@ protected:
             "class_0 = \"Warrior\"\nclass_1 = \"Rogue\"\nclass_0_lev = \"\\1, level \\2, \\3\"\n"
             "class_1_lev = \"\\1 (\\2, \\3)\"\nwnd_diff_insane_lower = \"insane\"\nwnd_diff_normal_lower = \"normal\"\n"
             "char_slot_unused = \"Empty\"\nchar_slot_progress = \"\\1%\"\nname_rog_max = \"3\"\n"
-            "name_rog_1 = \"Vessa\"\nname_rog_2 = \"Kestrel\"\nname_rog_3 = \"Lark\"\n");
+            "name_rog_1 = \"Vessa\"\nname_rog_2 = \"Kestrel\"\nname_rog_3 = \"Lark\"\n"
+            "char_locked_tip = \"Locked\"\n");
         m_Game = new KryvaneGame("Kryvane Game");
         m_Game->SetPacksComplete(false);
         for (u8 c = 0; c < 3; ++c) {
@@ -38,8 +62,43 @@ protected:
             m_Game->InsertObject(hero.Get());
         }
         m_Game->SetCurrentCharacter(m_Game->FindCharacterByClass(0));
+        for (u8& unlocked : m_Game->m_ClassFlags) unlocked = 1;
         m_Hud = new KryGUILayer("KryGUI");
         m_App->InsertObject(m_Hud.Get(), VEK_GROUP_DEFAULT, 0);
+        AddScreenFiles();
+        Reopen();
+    }
+    // The bottom panel (the class buttons, the rogue's and the mage's with
+    // their padlocks, and "enter"), the hall of fame's frame and the
+    // game-mastered word with its check box.
+    void AddScreenFiles() {
+        Vek::RefPtr<Vek::GUIWidget> panel(new Vek::GUIWidget("selscreen_bottom"));
+        f32 x = 40;
+        for (const char* name : {"warrior", "rogue", "mage"}) {
+            Vek::GUIButton* button = Child<Vek::GUIButton>(panel.Get(), name);
+            button->m_Position = {x, 1096, 0};
+            button->SetSize(140, 84);
+            Child<Vek::GUISpriteWidget>(button, "icon");
+            if (x > 40) Child<Vek::GUISpriteWidget>(button, "lock");
+            x += 200;
+        }
+        Vek::GUIButton* enter = Child<Vek::GUIButton>(panel.Get(), "enter");
+        enter->SetSize(340, 76);
+        AddFile("frames\\selscreen_bottom.vek", SavedWidget(panel.Get()));
+        Vek::RefPtr<Vek::GUIButton> hof(new Vek::GUIButton("selscreen_hof"));
+        AddFile("frames\\selscreen_hof.vek", SavedWidget(hof.Get()));
+        Vek::RefPtr<Vek::GUIFrame> mastered(new Vek::GUIFrame("endgame_complete", 400, 300, 0));
+        Child<Vek::GUIButton>(mastered.Get(), "btn_ok");
+        Child<Vek::GUIButton>(mastered.Get(), "btn_close");
+        Child<Vek::GUICheckbox>(mastered.Get(), "chk_dont_show");
+        Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
+        EXPECT_TRUE(mastered->ExportToFile(0, file.Get()));
+        AddFile("frames\\endgame_complete.proto_frm", BytesOf(file.Get()));
+    }
+    // The screen anew, as a return to it makes it.
+    void Reopen() {
+        if (m_Screen) m_Hud->RemoveObject(m_Screen.Get());
+        m_Screen = nullptr;
         m_Screen = new KrySelectScreenGUI("SelectScreen");
         m_Hud->InsertObject(m_Screen.Get(), VEK_GROUP_DEFAULT, 0);
     }
@@ -186,6 +245,141 @@ TEST_F(ChooseHeroTest, TheSlotWindowListsTheClassesSlotsAndDeletesOnlyOnConfirma
     m_Hud->RemoveObject(slots.Get());
 }
 
+TEST_F(ChooseHeroTest, ALockedClassShowsItsHeroButCannotSetOut) {
+    m_Game->m_ClassFlags[1] = m_Game->m_ClassFlags[2] = 0;
+    Reopen();
+    Notify(m_Screen.Get(), KrySelectScreenGUI::kRogue);
+    EXPECT_EQ(m_Game->m_CurrentCharacter, Hero(1));
+    EXPECT_TRUE(m_Screen->m_LockNoticeOn);
+    EXPECT_FALSE(m_Screen->m_EnterButton->m_Enabled);
+    EXPECT_EQ(m_Screen->m_ClassButtons[1]->GetTooltipText(), "Locked");
+    Notify(m_Screen.Get(), KrySelectScreenGUI::kRogue);
+    EXPECT_FALSE(InHud<KryCharacterSlotSelectFrame>()) << "a locked class has no slots to choose";
+    for (int i = 0; i < 10; ++i) Frame(0.05f);
+    EXPECT_NEAR(m_Screen->m_LockNoticeAlpha, 1.0f, 1e-4f);
+    Notify(m_Screen.Get(), KrySelectScreenGUI::kWarrior);
+    EXPECT_FALSE(m_Screen->m_LockNoticeOn);
+    EXPECT_TRUE(m_Screen->m_EnterButton->m_Enabled);
+    EXPECT_EQ(m_Screen->m_ClassButtons[1]->GetTooltipText(), "Locked") << "the rogue is still locked";
+}
+
+TEST_F(ChooseHeroTest, TheUnlockFlowRunsOncePerEarnedUnlock) {
+    using S = KrySelectScreenGUI;
+    struct Case {
+        u8 flags;
+        bool rogueUnlocked;
+        bool breaks, asks;
+    } cases[] = {
+        {0, true, false, false},                                            // nothing earned
+        {S::kClassesEarned, false, true, true},                             // earned, nothing shown yet
+        {S::kClassesEarned | S::kLockBreakShown | S::kUnlockWindowShown, true, false, false},  // all shown
+        {S::kClassesEarned | S::kLockBreakShown | S::kUnlockWindowShown, false, true, true},   // locked again: anew
+        {S::kClassesEarned | S::kLockBreakShown, true, false, true},        // the window is still due
+    };
+    for (const Case& c : cases) {
+        m_Game->m_ProgressFlags = c.flags;
+        m_Game->m_ClassFlags[1] = m_Game->m_ClassFlags[2] = c.rogueUnlocked;
+        Reopen();
+        EXPECT_EQ(m_Screen->LockBreakRuns(), c.breaks) << int(c.flags);
+        EXPECT_EQ(m_Screen->m_UnlockWindowPending, c.asks) << int(c.flags);
+        if (c.breaks) {
+            EXPECT_TRUE(m_Game->m_ClassFlags[1] && m_Game->m_ClassFlags[2]);
+        }
+    }
+    // The panel has padlocks but no break widgets: the break is over at the
+    // next update, marked shown, and the rogue may set out.
+    m_Game->m_ProgressFlags = S::kClassesEarned;
+    m_Game->m_ClassFlags[1] = m_Game->m_ClassFlags[2] = 0;
+    Reopen();
+    Frame(0.05f);
+    EXPECT_FALSE(m_Screen->LockBreakRuns());
+    EXPECT_TRUE(m_Game->m_ProgressFlags & S::kLockBreakShown);
+    EXPECT_FALSE(m_Screen->m_UnlockWindowPending);
+    // No window class to tell of it: the window stays due for the next visit.
+    EXPECT_FALSE(m_Game->m_ProgressFlags & S::kUnlockWindowShown);
+    Notify(m_Screen.Get(), S::kRogue);
+    EXPECT_TRUE(m_Screen->m_EnterButton->m_Enabled);
+}
+
+TEST_F(ChooseHeroTest, ThePadStopsAtTheTopTheClassesAndEnter) {
+    Vek::PadEmuLayer* layer = m_Screen->m_PadLayer;
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(layer->m_Targets.size(), 6u) << "two at the top, three classes, enter";
+    const f32 h = f32(Vek::Root::Get()->GetScreenHeight());
+    for (size_t i = 2; i < 6; ++i) {
+        EXPECT_EQ(layer->m_Targets[i].m_Bottom, h);
+        EXPECT_EQ(layer->m_Targets[i].m_Top, h - 90);
+        EXPECT_EQ(layer->m_Targets[i].m_CenterY, h - 40);
+    }
+    EXPECT_EQ(layer->m_Selected, 2) << "the warrior's button";
+    Notify(m_Screen.Get(), KrySelectScreenGUI::kMage);
+    EXPECT_EQ(layer->m_Selected, 4) << "the mage's button";
+    EXPECT_EQ(layer->m_Targets[5].m_Id, std::uintptr_t(m_Screen->m_EnterButton.Get()));
+}
+
+TEST_F(ChooseHeroTest, TheHallOfFameOpensOnItsFirstTab) {
+    static s32 opened = -1;
+    KryGameHooks& hooks = KryGetGameHooks();
+    auto saved = hooks.m_OpenHallOfFame;
+    hooks.m_OpenHallOfFame = [](s32 tab) { opened = tab; };
+    ASSERT_TRUE(m_Screen->m_HallOfFame.Get()) << "its frame is on the top band";
+    EXPECT_FALSE(Notify(m_Screen.Get(), KrySelectScreenGUI::kHallOfFame));
+    hooks.m_OpenHallOfFame = saved;
+    EXPECT_EQ(opened, 0);
+}
+
+TEST_F(ChooseHeroTest, AMasterOfTheGameHearsOfItBeforeSettingOut) {
+    KryCharacter* hero = Hero(0);
+    ASSERT_TRUE(m_Game->CreateNamedCharacter(hero, "Brann", 1));
+    hero->m_Level = 50;
+    hero->m_FreeplayLevel = 4;
+    EXPECT_FALSE(KrySelectScreenGUI::HasMasteredGame(hero)) << "no freeplay games";
+    std::vector<KryFlexiGame*> games;
+    for (u8 t = 0; t < 3; ++t) {
+        Vek::RefPtr<KryFlexiGame> game(new KryFlexiGame("fp"));
+        game->m_TilesetByte = u8(0x50 | t);
+        hero->InsertObject(game.Get(), KryCharacter::kGroupGames, 0);
+        games.push_back(game.Get());
+    }
+    EXPECT_TRUE(KrySelectScreenGUI::HasMasteredGame(hero));
+    games[2]->m_TilesetByte = 0x42;
+    EXPECT_FALSE(KrySelectScreenGUI::HasMasteredGame(hero)) << "hell is not mastered";
+    games[2]->m_TilesetByte = 0x52;
+    hero->m_Level = 49;
+    EXPECT_FALSE(KrySelectScreenGUI::HasMasteredGame(hero));
+    hero->m_Level = 50;
+
+    m_Screen->RefreshCharacter();
+    Notify(m_Screen.Get(), KrySelectScreenGUI::kEnter);
+    KryGameMasteredDialog* dialog = InHud<KryGameMasteredDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(m_Screen->m_StartRequested) << "the word comes first";
+    ASSERT_TRUE(dialog->m_DontShow.Get());
+    dialog->m_DontShow->m_Checked = true;
+    Notify(dialog, KryGameMasteredDialog::kOk);
+    EXPECT_TRUE(m_Screen->m_StartRequested) << "OK starts the run";
+    EXPECT_FALSE(hero->m_OptionFlags[3]) << "not shown again";
+}
+
+TEST_F(ChooseHeroTest, ANewHeroTakesTheOthersPaceAndAnInsaneOneSkewedScrolls) {
+    KryCharacter* rogue = Hero(1);
+    rogue->m_SlotNumber = 2;
+    for (int i = 0; i < 2; ++i) rogue->InsertObject(Vek::RefPtr<KryFlexiGame>(new KryFlexiGame("g")).Get(), 0, 0);
+    for (f32& f : rogue->m_PlaySpeedFactors) f = 2.0f;
+    KryCharacter* mage = Hero(2);
+    const size_t scrolls = mage->m_HealthScrolls.size() + mage->m_ManaScrolls.size();
+    Vek::GetRandomEngine().Seed(7);
+    ASSERT_TRUE(m_Game->CreateNamedCharacter(mage, "Aerwen", 2));
+    for (f32 f : mage->m_PlaySpeedFactors) EXPECT_FLOAT_EQ(f, 1.5f) << "(1 + 2) / (1 + 1)";
+    EXPECT_EQ(mage->m_HealthScrolls.size() + mage->m_ManaScrolls.size(), scrolls) << "scrolls move, none is lost";
+    // Only an insane hero's scrolls are skewed.
+    KryCharacter* warrior = Hero(0);
+    const std::vector<f32> health = warrior->m_HealthScrolls, mana = warrior->m_ManaScrolls;
+    ASSERT_TRUE(m_Game->CreateNamedCharacter(warrior, "Brann", 1));
+    EXPECT_EQ(warrior->m_HealthScrolls, health);
+    EXPECT_EQ(warrior->m_ManaScrolls, mana);
+}
+
 // ---- the warnings before a run starts ----------------------------------------------------------
 
 TEST_F(ChooseHeroTest, TheWarningsFollowHealthGoldAndTheSwitches) {
@@ -273,6 +467,7 @@ TEST(ChooseHeroClasses, EveryClassRegisters) {
         {"KryConfirmStartGame", {"GUIFrame"}, true},
         {"KryConfirmStartGameLowHP", {"KryConfirmStartGame"}, false},
         {"KryConfirmStartGameCannotResurrect", {"KryConfirmStartGame"}, false},
+        {"KryGameMasteredDialog", {"GUIFrame"}, false},
     });
 }
 
