@@ -1,5 +1,6 @@
 // A player's run, one step of it a test, in a real window on a virtual
-// display: a fresh profile's first start plays the warrior of slot 1, and a
+// display: a fresh profile's first start plays the warrior of slot 1, a
+// click on a monster out of reach walks the hero up to it to strike, and a
 // single click on the stairs walks the hero onto them and takes them into
 // the next level. The level reports what the view shows (KRY_DEV_REPORT),
 // and the hero of a level made anew starts at its stairs on
@@ -103,6 +104,65 @@ TEST_F(GameRun, OneClickOnTheStairsWalksTheHeroOntoThemAndTakesThem) {
                              at, 60000));
     const Sight next = WaitForSight(pid, before, [](const Sight& s) { return s.m_Values.m_Level == "1"; }, 30000);
     EXPECT_EQ(next.m_Values.m_Level, "1");
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
+TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    pid_t pid = -1;
+    ASSERT_FALSE(Begin(display, pid).empty());
+    const size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (intro over)");
+    ASSERT_NE(mark, std::string::npos);
+    // On into the level (through the doors the way leads through) until a
+    // monster is in view and none in reach.
+    auto farMonster = [](const Sight& s) { return !s.m_Monsters.empty() && s.m_InReach.empty(); };
+    Sight seen = WaitForSight(pid, mark, farMonster, 10000);
+    for (int press = 0; press < 16 && !farMonster(seen); ++press) {
+        const Sight now = LatestSight(mark);
+        if (Point door; (press % 2 == 1 || now.m_HasOnDoor) && now.DoorOn(door))
+            HoldAt(display, pid, door, farMonster, 1500);
+        else if (now.m_HasOn)
+            HoldAt(display, pid, now.m_On, farMonster, 2500);
+        seen = WaitForSight(pid, Mark(), farMonster, 3000);
+    }
+    ASSERT_TRUE(farMonster(seen)) << "no monster out of reach in view\n" << Log().substr(mark);
+
+    // One click on it: the hero goes to it (given again only while he has
+    // not moved, a click a slow program did not take) until it is in reach.
+    bool walked = false, reached = false;
+    for (int click = 0; click < 3 && !walked; ++click) {
+        const Sight now = LatestSight(mark);
+        const Sight& use = farMonster(now) ? now : seen;
+        Point target;
+        const double away = use.NearestMonster(&target);
+        ASSERT_TRUE(ClickAt(display, pid, target));
+        const Point from = use.m_HeroWorld;
+        const Sight after = WaitForSight(
+            pid, Mark(), [&](const Sight& s) { return Distance(s.m_HeroWorld, from) > 40 || !s.m_InReach.empty(); },
+            4000);
+        walked = Distance(after.m_HeroWorld, from) > 40 && after.NearestMonster() < away;
+        reached = !after.m_InReach.empty();
+        if (walked && !reached)
+            reached = !WaitForSight(pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 15000)
+                           .m_InReach.empty();
+    }
+    EXPECT_TRUE(walked) << "the click did not send the hero to the monster\n" << Log().substr(mark);
+    ASSERT_TRUE(reached) << Log().substr(mark);
+    // In reach, clicks strike it until it dies.
+    Sight fought = LatestSight(mark);
+    bool killed = false;
+    for (int step = 0; step < 30 && !killed && fought.m_Values.m_Health > 0; ++step) {
+        if (fought.m_InReach.empty()) {
+            fought = WaitForSight(pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 3000);
+            continue;
+        }
+        const int kills = fought.m_Values.m_Kills;
+        ClickAt(display, pid, fought.m_InReach.front());
+        fought = WaitForSight(pid, Mark(), [&](const Sight& s) { return s.m_Values.m_Kills > kills; }, 2500);
+        killed = fought.m_Values.m_Kills > kills;
+    }
+    EXPECT_TRUE(killed) << fought.m_Values;
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 
