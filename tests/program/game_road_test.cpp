@@ -12,7 +12,7 @@
 // land on the floor, the monsters and the stairs).
 
 #include "engine/core/files/replacing_file.h"
-#include "tests/program/launcher_driver.h"
+#include "tests/program/level_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using Picture = VekTest::VirtualDisplay::Picture;
+using VekTest::Distance;
+using VekTest::HeroValues;
+using VekTest::Point;
+using VekTest::Sight;
 using VekTest::kDriverHeight;
 using VekTest::kDriverWidth;
 
@@ -40,90 +44,8 @@ using VekTest::kDriverWidth;
 // idle creatures).
 constexpr double kScrolled = 0.08;
 
-struct Point {
-    int m_X = 0, m_Y = 0;
-};
-
-double Distance(Point a, Point b) { return std::hypot(a.m_X - b.m_X, a.m_Y - b.m_Y); }
-
-// The hero's values as a report line gives them.
-struct HeroValues {
-    std::string m_Level;
-    int m_Health = -1, m_MaxHealth = -1, m_Mana = -1, m_MaxMana = -1, m_Experience = -1, m_Gold = -1, m_Kills = -1;
-    bool Read(const std::string& text) {
-        char level[64] = {};
-        return std::sscanf(text.c_str(), "level %63s health %d/%d mana %d/%d experience %d gold %d kills %d", level,
-                           &m_Health, &m_MaxHealth, &m_Mana, &m_MaxMana, &m_Experience, &m_Gold, &m_Kills) == 8 &&
-               (m_Level = level, true);
-    }
-    bool operator==(const HeroValues&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const HeroValues& v) {
-    return out << "level " << v.m_Level << " health " << v.m_Health << "/" << v.m_MaxHealth << " mana " << v.m_Mana
-               << "/" << v.m_MaxMana << " experience "
-               << v.m_Experience << " gold " << v.m_Gold << " kills " << v.m_Kills;
-}
-
-// One whole report of the level: points in window pixels.
-struct Sight {
-    bool m_Valid = false;
-    HeroValues m_Values;
-    Point m_HeroWorld, m_Hero;
-    // Points of the path a little way on into the level and back toward the
-    // stairs the hero came by, and the other stairs.
-    bool m_HasOn = false, m_HasBack = false, m_HasExit = false;
-    Point m_On, m_Back, m_Exit;
-    // The doors in view but the one the way back leads through.
-    std::vector<Point> m_Doors;
-    // The doors that the way on and the way back lead through.
-    bool m_HasOnDoor = false, m_HasBackDoor = false;
-    Point m_OnDoor, m_BackDoor;
-    // The door to open on the way on: the one it leads through, else one in
-    // view; false without.
-    bool DoorOn(Point& p) const {
-        if (m_HasOnDoor || !m_Doors.empty()) p = m_HasOnDoor ? m_OnDoor : m_Doors.front();
-        return m_HasOnDoor || !m_Doors.empty();
-    }
-    std::vector<Point> m_Monsters;
-    // The monsters a click strikes.
-    std::vector<Point> m_InReach;
-    // The stairs well inside the view: a click at the window's edge does not
-    // reach them.
-    bool ExitInView() const {
-        constexpr int kMargin = 60;
-        return m_HasExit && m_Exit.m_X >= kMargin && m_Exit.m_X < kDriverWidth - kMargin && m_Exit.m_Y >= kMargin &&
-               m_Exit.m_Y < kDriverHeight - kMargin;
-    }
-    // The nearest monster to the hero, in pixels (a large value without one).
-    double NearestMonster(Point* where = nullptr) const {
-        double best = 1e9;
-        for (const Point& m : m_Monsters)
-            if (Distance(m, m_Hero) < best) {
-                best = Distance(m, m_Hero);
-                if (where) *where = m;
-            }
-        return best;
-    }
-};
-
-class GameRoad : public VekTest::LauncherDriver {
+class GameRoad : public VekTest::LevelDriver {
 protected:
-    // The window's picture once two captures a fifth of a second apart
-    // barely differ (flames and idle creatures move a little), at most
-    // timeoutMs.
-    static Picture Still(const VekTest::VirtualDisplay& display, const std::string& window, int timeoutMs = 10000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        Picture last = display.Capture(window);
-        while (std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            Picture now = display.Capture(window);
-            const bool still = now.ChangedShare(last) < 0.05;
-            last = std::move(now);
-            if (still) break;
-        }
-        return last;
-    }
     // The files of the save below the user's data folder that a save left
     // half written.
     std::vector<std::string> Temporaries() const {
@@ -142,109 +64,6 @@ protected:
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
             if (it->path().filename() == name) return it->path();
         return {};
-    }
-    // The last whole report after the offset.
-    Sight LatestSight(size_t from) const {
-        Sight sight;
-        const std::string log = Log();
-        const size_t end = log.rfind("KryDev -> end");
-        if (end == std::string::npos || end < from) return sight;
-        const size_t start = log.rfind("KryDev -> level ", end);
-        if (start == std::string::npos || start < from) return sight;
-        std::istringstream lines(log.substr(start, end - start));
-        double sx = 1, sy = 1;
-        auto scaled = [&](const std::string& pair, Point& p) {
-            int x = 0, y = 0;
-            if (std::sscanf(pair.c_str(), "%d,%d", &x, &y) != 2) return false;
-            p = {int(x * sx), int(y * sy)};
-            return true;
-        };
-        bool values = false, view = false;
-        for (std::string line; std::getline(lines, line);) {
-            const size_t at = line.find("KryDev -> ");
-            if (at == std::string::npos) continue;
-            const std::string text = line.substr(at + 10);
-            std::istringstream words(text);
-            std::string word, pair;
-            words >> word;
-            if (word == "level") {
-                values = sight.m_Values.Read(text);
-            } else if (word == "screen" && words >> pair) {
-                int w = 0, h = 0;
-                if (std::sscanf(pair.c_str(), "%d,%d", &w, &h) != 2 || w <= 0 || h <= 0) continue;
-                sx = double(kDriverWidth) / w, sy = double(kDriverHeight) / h;
-                while (words >> word >> pair) {
-                    if (word == "hero") {
-                        int x = 0, y = 0;
-                        std::sscanf(pair.c_str(), "%d,%d", &x, &y);
-                        sight.m_HeroWorld = {x, y};
-                    } else if (word == "at") {
-                        view = scaled(pair, sight.m_Hero);
-                    } else if (word == "on") {
-                        sight.m_HasOn = scaled(pair, sight.m_On);
-                    } else if (word == "back") {
-                        sight.m_HasBack = scaled(pair, sight.m_Back);
-                    } else if (word == "exit") {
-                        sight.m_HasExit = scaled(pair, sight.m_Exit);
-                    }
-                }
-            } else if (word == "door" && words >> pair) {
-                Point p;
-                if (!scaled(pair, p)) continue;
-                bool back = false;
-                for (std::string mark; words >> mark;)
-                    if (mark == "on")
-                        sight.m_HasOnDoor = true, sight.m_OnDoor = p;
-                    else if (mark == "back")
-                        back = sight.m_HasBackDoor = true, sight.m_BackDoor = p;
-                if (!back) sight.m_Doors.push_back(p);
-            } else if (word == "monster" && words >> pair) {
-                Point p;
-                if (!scaled(pair, p)) continue;
-                sight.m_Monsters.push_back(p);
-                if (text.find(" in reach") != std::string::npos) sight.m_InReach.push_back(p);
-            }
-        }
-        sight.m_Valid = values && view;
-        return sight;
-    }
-    // Polls the reports after the offset until one meets the test, at most
-    // timeoutMs; the last whole report (invalid when none came).
-    Sight WaitForSight(pid_t pid, size_t from, const std::function<bool(const Sight&)>& test, int timeoutMs) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        Sight sight;
-        do {
-            if (Sight s = LatestSight(from); s.m_Valid) {
-                sight = s;
-                if (test(sight)) return sight;
-            }
-            if (waitpid(pid, nullptr, WNOHANG) == pid) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        } while (std::chrono::steady_clock::now() < end);
-        return sight;
-    }
-    // Presses the button at the point and holds it until the report meets
-    // the test (at most holdMs); true when it did.
-    bool HoldAt(const VekTest::VirtualDisplay& display, pid_t pid, Point p,
-                const std::function<bool(const Sight&)>& test, int holdMs) {
-        if (!PointTo(display, pid, p)) return false;
-        const size_t from = Mark();
-        Tool(display, "mousedown 1");
-        const bool met = test(WaitForSight(pid, from, test, holdMs));
-        Tool(display, "mouseup 1");
-        return met;
-    }
-    bool ClickAt(const VekTest::VirtualDisplay& display, pid_t pid, Point p) {
-        return PointTo(display, pid, p) && Tool(display, "click 1");
-    }
-    // Moves the pointer there and waits for a report after it: a slow
-    // program has then drawn a frame with the pointer there, so what lies
-    // under it is hovered when the button goes down.
-    bool PointTo(const VekTest::VirtualDisplay& display, pid_t pid, Point p) {
-        if (!MoveTo(display, p.m_X, p.m_Y)) return false;
-        Settle();
-        WaitForSight(pid, Mark(), [](const Sight&) { return true; }, 3000);
-        return true;
     }
 };
 

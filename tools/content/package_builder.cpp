@@ -19,6 +19,7 @@
 #include "tools/pac/pac_archive.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -46,6 +47,35 @@ Canvas Logo(Context& ctx, s32 w, s32 h, const std::string& fontBytes, const std:
     bool ok = c.Text(fontBytes, title, h / 6, 0xFFF4E6C4u, 0, h * 40 / 100, w, h / 4);
     if (!subtitle.empty()) ok &= c.Text(fontBytes, subtitle, h / 14, 0xFFB8A888u, 0, h * 66 / 100, w, h / 6);
     if (!ok) ctx.Error(title, "the logo font cannot be used");
+    return c;
+}
+
+// Molten rock that tiles seamlessly: waves of whole periods across the
+// square, whose near-zero crossings glow as veins between dark crusts.
+Canvas Lava(s32 side) {
+    struct Wave {
+        s32 m_Fx, m_Fy;
+        f32 m_Phase, m_Weight;
+    };
+    static constexpr Wave kWaves[] = {{1, 2, 0.3f, 1.0f},  {3, -1, 1.7f, 0.8f}, {2, 3, 4.1f, 0.6f}, {-4, 3, 2.2f, 0.45f},
+                                      {5, 2, 5.3f, 0.35f}, {-3, 7, 0.9f, 0.25f}, {8, -5, 3.6f, 0.2f}};
+    Canvas c(side, side);
+    const f32 k = 2.0f * 3.14159265f / f32(side);
+    for (s32 y = 0; y < side; ++y)
+        for (s32 x = 0; x < side; ++x) {
+            f32 v = 0, total = 0;
+            for (const Wave& w : kWaves) {
+                v += w.m_Weight * std::sin(k * f32(w.m_Fx * x + w.m_Fy * y) + w.m_Phase);
+                total += w.m_Weight;
+            }
+            v /= total;
+            const f32 vein = std::pow(std::max(0.0f, 1.0f - std::fabs(v) * 3.0f), 2.0f);
+            const f32 warmth = std::clamp(0.5f + v, 0.0f, 1.0f);
+            u32 colour = Mix(0xFF1C0804u, 0xFF5A1406u, warmth);
+            colour = Mix(colour, 0xFFE0500Cu, vein);
+            if (vein > 0.6f) colour = Mix(colour, 0xFFFFC040u, (vein - 0.6f) / 0.4f);
+            c.Set(x, y, colour);
+        }
     return c;
 }
 
@@ -141,6 +171,10 @@ bool BuildLine(Context& ctx, const PackageJob& job, const std::string& where, co
         Canvas c(a, b);
         c.Draw(source, 0, 0, source.Width(), source.Height(), 0, 0, a, b);
         return BuildPictureTexture(ctx, t[1], c);
+    }
+    if (kind == "lava") {
+        if (!need(3) || !ParseInt(t[2], a) || a < 16 || a > 1024) return ctx.Error(where, "lava ENTRY SIDE (16 to 1024)");
+        return BuildPictureTexture(ctx, t[1], Lava(a));
     }
     if (kind == "logo") {
         if (!need(6) || !ParseInt(t[2], a) || !ParseInt(t[3], b) || a <= 0 || b <= 0)

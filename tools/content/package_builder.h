@@ -11,6 +11,7 @@
 //   sheet   ENTRY SOURCE.sprites          a sprite sheet (texture_source.h)
 //   picture ENTRY SOURCE WIDTH HEIGHT     a texture of one picture, scaled
 //   logo    ENTRY WIDTH HEIGHT FONT TITLE [SUBTITLE]   a logo screen's picture
+//   lava    ENTRY SIDE                    a square of molten rock that tiles
 //   avatars COUNT LIST FONT               "textures\avatar_00.tex" (the placeholder)
 //                                         and avatars 1..COUNT: the portraits the list
 //                                         names (one a line), then numbered pictures

@@ -82,6 +82,8 @@ struct LightSpec {
 struct Theme {
     std::string m_Source;
     VekString m_Texture;
+    // The texture under the level (the package's entry), or empty.
+    VekString m_Background;
     // The images of the art's piece tables, in the order the tables are read.
     std::vector<fs::path> m_ArtImages;
     std::map<s32, Piece> m_Pieces;

@@ -180,6 +180,8 @@ private:
         Theme& th = m_Theme;
         if (k == "texture") {
             if (need(2, "texture ENTRY")) th.m_Texture = t[1];
+        } else if (k == "background") {
+            if (need(2, "background ENTRY")) th.m_Background = t[1];
         } else if (k == "art") {
             s32 offset = 0;
             if (t.size() != 2 && !(t.size() == 4 && t[2] == "offset" && ParseInt(t[3], offset) && offset >= 0))

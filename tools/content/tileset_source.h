@@ -12,6 +12,8 @@
 // whole. Statements, one a line ("#" starts a comment outside maps):
 //
 //   texture ENTRY                   the layer texture baked from the pieces
+//   background ENTRY                the texture under the level, an entry the
+//                                   package made before the tileset
 //   art PIECES [offset N]           the art's piece table (lines "img=PATH" and
 //                                   "tile=ID,X,Y,W,H,HOTX,HOTY"; the image path is
 //                                   relative to the table's folder's parent); a

@@ -156,6 +156,12 @@ public:
         if (!texture || texture->GetSpriteCount() < 2)
             return m_Ctx.Error(source, "its texture " + m_Theme.m_Texture + " does not load");
         for (u32 layer = 0; layer < KryTileset::kLayerCount; ++layer) m_Tileset->SetLayerTexture(layer, texture.Get());
+        if (!m_Theme.m_Background.empty()) {
+            RefPtr<Vek::Texture> background(Vek::TextureManager::Get()->GetResource(m_Theme.m_Background, true));
+            if (background) background->Release();
+            if (!background) return m_Ctx.Error(source, "its background " + m_Theme.m_Background + " does not load");
+            m_Tileset->SetBackgroundTexture(background.Get());
+        }
         for (KryTilesetElement* e : m_Textured) {
             if (auto* door = Vek::VekCast<KryDoorElement>(e)) door->SetSpriteTexture(texture.Get());
             if (auto* entrance = Vek::VekCast<KryEntranceElement>(e)) entrance->SetSpriteTexture(texture.Get());
@@ -644,7 +650,8 @@ bool BuildTileset(Context& ctx, const VekString& entry, const std::string& sourc
     }
     // The package's own check loads the texture again, from the archive.
     Vek::TextureManager* textures = Vek::TextureManager::Get();
-    if (Vek::Object* texture = textures->FindObject(theme.m_Texture)) textures->RemoveObject(texture);
+    for (const VekString& name : {theme.m_Texture, theme.m_Background})
+        if (Vek::Object* texture = name.empty() ? nullptr : textures->FindObject(name)) textures->RemoveObject(texture);
     return ok;
 }
 

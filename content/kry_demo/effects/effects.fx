@@ -124,15 +124,15 @@ effect effects\fire_exp_fx_arch.vek time=0.9 loops=0
   radial 1 burst=1 life=0.15,0.2 speed=0,0 size=2.5,3.5 alpha=200,0,0.8 color=A080FF blend=add
   radial 2 burst=10 life=0.15,0.35 speed=150,350 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=E0D0FF,6040FF gravity=0,200 blend=add
 effect effects\fire_atmos_fx.vek time=1.5 loops=0
-  radial 2 rate=10 window=0,1 life=0.8,1.4 speed=20,60 angle=-30,30 dist=0,30 gravity=0,-40 size=0.5,0.1 alpha=255,0.1,0.5 color=FFC040,FF4000 blend=add
-  radial 1 burst=1 every=0.5 life=0.8,1.2 speed=0,4 size=4,4 alpha=40,0.3,0.4 color=FF6020 blend=add
+  radial 2 rate=5 window=0,1 life=0.8,1.4 speed=20,60 angle=-30,30 dist=0,30 gravity=0,-40 size=0.5,0.1 alpha=160,0.1,0.5 color=FFC040,FF4000 blend=add
+  radial 1 burst=1 every=0.5 life=0.8,1.2 speed=0,4 size=3,3 alpha=16,0.3,0.4 color=FF6020 blend=add
 effect effects\fire_atmos_fx_arch.vek time=1.5 loops=0
-  radial 2 rate=10 window=0,1 life=0.8,1.4 speed=20,60 angle=-30,30 dist=0,30 gravity=0,-40 size=0.5,0.1 alpha=255,0.1,0.5 color=D0B0FF,6030FF blend=add
-  radial 1 burst=1 every=0.5 life=0.8,1.2 speed=0,4 size=4,4 alpha=40,0.3,0.4 color=6030FF blend=add
+  radial 2 rate=5 window=0,1 life=0.8,1.4 speed=20,60 angle=-30,30 dist=0,30 gravity=0,-40 size=0.5,0.1 alpha=160,0.1,0.5 color=D0B0FF,6030FF blend=add
+  radial 1 burst=1 every=0.5 life=0.8,1.2 speed=0,4 size=3,3 alpha=16,0.3,0.4 color=6030FF blend=add
 effect effects\fire_glow_short.vek time=0.8 loops=0
-  radial 1 burst=2 life=0.5,0.8 speed=0,5 size=4,5 alpha=110,0.2,0.6 color=FF7020 blend=add
+  radial 1 burst=1 life=0.5,0.8 speed=0,5 size=2.5,3 alpha=40,0.2,0.6 color=FF7020 blend=add
 effect effects\fire_glow_short_arch.vek time=0.8 loops=0
-  radial 1 burst=2 life=0.5,0.8 speed=0,5 size=4,5 alpha=110,0.2,0.6 color=7040FF blend=add
+  radial 1 burst=1 life=0.5,0.8 speed=0,5 size=2.5,3 alpha=40,0.2,0.6 color=7040FF blend=add
 
 # Poison.
 effect effects\poison_init.vek time=0.9 loops=0

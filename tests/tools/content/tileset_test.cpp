@@ -26,6 +26,7 @@
 #include "tests/support/test_support.h"
 #include "tests/tools/content/content_errors.h"
 #include "tools/content/canvas.h"
+#include "tools/content/texture_source.h"
 #include "tools/content/tileset_source.h"
 
 #include <gtest/gtest.h>
@@ -281,12 +282,26 @@ TEST_F(TilesetSource, DamagedThemesFailWithTheReason) {
         {"Sprite\" piece:2\n", "Sprite\" piece:2 \"Door Side Node Offset\" 40,0\n",
          "tile closet_ne: a door's node lies off the tile's path"},
         {"art art:defs/test.txt\n", "art art:defs/test.txt\nart art:defs/test.txt offset 1\n", "piece 2 exists already"},
+        {"scale 2\n", "scale 2\nbackground textures\\nowhere.tex\n", "its background textures\\nowhere.tex does not load"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_Message);
         const std::string errors = Build(Replace(kTheme, c.m_From, c.m_To));
         EXPECT_NE(errors.find(c.m_Message), std::string::npos) << errors;
     }
+}
+
+// The texture under the levels is one the package made before: the level
+// reads it back by name with the tileset.
+TEST_F(TilesetSource, ABackgroundIsTheEntryTheThemeNames) {
+    VekContent::Context ctx(m_Dir.Path() / "content", m_Dir.Path() / "art", m_Dir.Path() / "stage");
+    ASSERT_TRUE(VekContent::BuildPictureTexture(ctx, "textures\\under.tex", VekContent::Canvas(16, 16, 0xFF802010u)));
+    ASSERT_EQ(Build(Replace(kTheme, "scale 2\n", "scale 2\nbackground textures\\under.tex\n")), "");
+    RefPtr<KryTileset> t = LoadBuilt();
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->GetBackgroundTexture());
+    EXPECT_EQ(t->GetBackgroundTexture()->GetName(), "textures\\under.tex");
+    EXPECT_EQ(t->GetLayerTexture(0)->GetName(), "textures\\test.tex");
 }
 
 // The program's tilesets, as the game reads them from its packages.
@@ -365,6 +380,30 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 EXPECT_EQ(door->m_Polygon.size(), 4u);
             }
         EXPECT_EQ(doors, 2u) << path;
+        // Hell floats over its lava, a picture that tiles without a seam;
+        // the other themes stand over black.
+        if (theme == 2) {
+            ASSERT_TRUE(tileset->GetBackgroundTexture()) << path;
+            EXPECT_EQ(tileset->GetBackgroundTexture()->GetName(), "textures\\lava.tex");
+            RefPtr<File> png(Root::Get()->OpenFile("textures\\lava.png", true));
+            ASSERT_TRUE(png);
+            std::string bytes(size_t(std::max(0, png->GetSize())), '\0');
+            ASSERT_EQ(png->Read(bytes.data(), u32(bytes.size())), s32(bytes.size()));
+            const VekContent::Canvas lava = VekContent::Canvas::Decode(bytes);
+            ASSERT_FALSE(lava.Empty());
+            u32 seams = 0, hot = 0;
+            const s32 last = lava.Width() - 1;
+            for (s32 y = 0; y < lava.Height(); ++y) {
+                const s32 x = y % lava.Width();
+                seams += !VekTest::ColorNear(lava.At(0, y), lava.At(last, y), 64);
+                seams += !VekTest::ColorNear(lava.At(x, 0), lava.At(x, lava.Height() - 1), 64);
+                hot += (lava.At(x, y) >> 16 & 0xFF) > 0xC0;
+            }
+            EXPECT_EQ(seams, 0u);
+            EXPECT_GT(hot, 0u) << "glowing veins";
+        } else {
+            EXPECT_FALSE(tileset->GetBackgroundTexture()) << path;
+        }
         // The sprite numbers that the levels' colour variants recolour hold none of the art.
         Texture* texture = tileset->GetLayerTexture(0);
         ASSERT_TRUE(texture) << path;
