@@ -50,3 +50,22 @@ class KryChaoticTiara : public KryArtifactCard, public KryIHitCounter {
     s32 m_Thresholds[3] = {};
     s32 m_Counter = 0;
 };
+
+// Raises the potions, and from level 2 the cooldowns, and at level 3 the
+// gold drops, while it sits in a slot.
+class KrySkeletonBeltCard : public KryArtifactCard {
+    VEK_DECLARE_CLASS(KrySkeletonBeltCard)
+    explicit KrySkeletonBeltCard(const VekString& name = VekString("unnamed")) : KryArtifactCard(name) {}
+    void NotifyParams(VekTime dt) override;
+    // A whole number 0..99 below V2.
+    bool RollChance() const;
+};
+
+// Keeps the viper floor under the hero while it sits in a slot.
+class KryViperCloakCard : public KryArtifactCard {
+    VEK_DECLARE_CLASS(KryViperCloakCard)
+    explicit KryViperCloakCard(const VekString& name = VekString("unnamed")) : KryArtifactCard(name) {}
+    void UpdateCard(VekTime dt) override;
+
+    bool m_FloorOn = false;
+};
