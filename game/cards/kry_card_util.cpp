@@ -1,5 +1,7 @@
 #include "game/cards/kry_card_util.h"
 
+#include "engine/animation/hier_hierarchy.h"
+#include "engine/animation/hier_instance.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/resources/string_table.h"
 #include "engine/core/root/root.h"
@@ -129,6 +131,11 @@ KryDungeonBase* Dungeon() { return KryDungeonBase::GetCurrent(); }
 
 KryPlayerObj* Player(KryDungeonBase* dungeon) {
     return dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr;
+}
+
+void ApplyPlayerState(KryPlayerObj* player, const char* state) {
+    Vek::HierHierarchyInstance* inst = player ? player->m_HierInst : nullptr;
+    if (Vek::HierHierarchy* h = inst ? inst->GetHierarchy() : nullptr) h->ApplyState(inst, state, 0.3f);
 }
 
 KryDungObj* LiveTarget(KryPlayerObj* player) {

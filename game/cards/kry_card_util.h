@@ -65,6 +65,8 @@ KryDungeonBase* Dungeon();
 KryPlayerObj* Player(KryDungeonBase* dungeon);
 // An effect file added to the player, following it.
 void AddFxToPlayer(const char* effect);
+// A state of the player's hierarchy, blended in over 0.3 s.
+void ApplyPlayerState(KryPlayerObj* player, const char* state);
 // The player's target while it lives, or null.
 KryDungObj* LiveTarget(KryPlayerObj* player);
 // The running dungeon's player stands, walks or swings.

@@ -215,3 +215,21 @@ void KryViperCloakCard::UpdateCard(VekTime dt) {
         m_FloorOn = true;
     }
 }
+
+// ---- element weapons and the staff ------------------------------------------------------------
+
+void KryElementWeaponCard::OnSlotChanged(s32 slot, bool value, bool silent) {
+    KryArtifactCard::OnSlotChanged(slot, value, silent);
+    KryPlayerObj* player = KryCards::Player(KryCards::Dungeon());
+    if (!player) return;
+    if (slot < 0)
+        player->ChooseAttackLook(nullptr);
+    else
+        player->SetAttackLook(m_Look);
+}
+
+void KryStaffOfLightning::OnSlotChanged(s32 slot, bool value, bool silent) {
+    KryArtifactCard::OnSlotChanged(slot, value, silent);
+    if (KryPlayerObj* player = KryCards::Player(KryCards::Dungeon()))
+        KryCards::ApplyPlayerState(player, slot < 0 ? "staff_el_off" : "staff_el_on");
+}

@@ -69,3 +69,33 @@ class KryViperCloakCard : public KryArtifactCard {
 
     bool m_FloorOn = false;
 };
+
+// The burning axe (look 1, fire) and the frozen flail (look 2, ice) give the
+// hero's attack their look while slotted.
+class KryElementWeaponCard : public KryArtifactCard {
+    VEK_DECLARE_CLASS(KryElementWeaponCard)
+    explicit KryElementWeaponCard(const VekString& name = VekString("unnamed"), u8 look = 0)
+        : KryArtifactCard(name), m_Look(look) {}
+    void OnSlotChanged(s32 slot, bool value, bool silent) override;
+    using KryArtifactCard::OnSlotChanged;
+
+    u8 m_Look;
+};
+
+class KryBurningAxeCard : public KryElementWeaponCard {
+    VEK_DECLARE_CLASS(KryBurningAxeCard)
+    explicit KryBurningAxeCard(const VekString& name = VekString("unnamed")) : KryElementWeaponCard(name, 1) {}
+};
+
+class KryFrozenFlailCard : public KryElementWeaponCard {
+    VEK_DECLARE_CLASS(KryFrozenFlailCard)
+    explicit KryFrozenFlailCard(const VekString& name = VekString("unnamed")) : KryElementWeaponCard(name, 2) {}
+};
+
+// The hero raises the charged staff while it sits in a slot.
+class KryStaffOfLightning : public KryArtifactCard {
+    VEK_DECLARE_CLASS(KryStaffOfLightning)
+    explicit KryStaffOfLightning(const VekString& name = VekString("unnamed")) : KryArtifactCard(name) {}
+    void OnSlotChanged(s32 slot, bool value, bool silent) override;
+    using KryArtifactCard::OnSlotChanged;
+};

@@ -1,8 +1,6 @@
 #include "game/cards/classes/kry_item_cards.h"
 
 #include <cmath>
-#include "engine/animation/hier_hierarchy.h"
-#include "engine/animation/hier_instance.h"
 #include "engine/core/object/event.h"
 #include "engine/platform/media/sound_stream.h"
 #include "game/app/character/kry_character.h"
@@ -40,15 +38,6 @@ KRY_IMPLEMENT_ITEM_CARD(KryInvisibilityPotion)
 KRY_IMPLEMENT_ITEM_CARD(KryAntidoteCard)
 
 using namespace KryCards;
-
-namespace {
-
-void ApplyPlayerState(KryPlayerObj* player, const char* state) {
-    Vek::HierHierarchyInstance* inst = player ? player->m_HierInst : nullptr;
-    if (Vek::HierHierarchy* h = inst ? inst->GetHierarchy() : nullptr) h->ApplyState(inst, state, 0.3f);
-}
-
-}  // namespace
 
 // ---- hourglass -------------------------------------------------------------------------------
 

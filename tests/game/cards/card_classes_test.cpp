@@ -612,5 +612,15 @@ TEST_F(CardClassTest, ViperCloakKeepsTheFloorWhileSlotted) {
     EXPECT_FALSE(cloak->m_FloorOn) << "off the bar it stays off";
 }
 
+TEST_F(CardClassTest, ElementWeaponsGiveTheAttackTheirLookWhileSlotted) {
+    for (auto [id, look] : std::vector<std::pair<u32, u8>>{{54, 1}, {62, 2}}) {
+        SCOPED_TRACE(id);
+        Fresh<KryElementWeaponCard>(id, 2);
+        EXPECT_EQ(m_Player->m_AttackLook, look);
+        m_Hero->SetCardSlot(0, nullptr, nullptr, 1.0f, true, true);
+        EXPECT_NE(m_Player->m_AttackLook, look) << "off the bar the look is chosen again";
+    }
+}
+
 }  // namespace
 }  // namespace KryTest
