@@ -1,6 +1,7 @@
 #include "game/cards/classes/kry_item_cards.h"
 
 #include <cmath>
+#include "engine/animation/hier_instance.h"
 #include "engine/core/object/event.h"
 #include "engine/platform/media/sound_stream.h"
 #include "game/app/character/kry_character.h"
