@@ -394,7 +394,7 @@ class KrySpellCard : public KryUsableCard {
     // the mana potion is active.
     u8 GetManaCost(KryCardVariant* variant) const;
     u8 GetManaCost() const override { return GetManaCost(nullptr); }
-    u8 GetLevelManaCost(KryCardVariant* variant) const;
+    virtual u8 GetLevelManaCost(KryCardVariant* variant) const;
     u8 GetNextLevelManaCost(KryCardVariant* variant) const;
     // The ground effect of the cast follows the hero.
     virtual bool IsCastFxAttached() const { return true; }

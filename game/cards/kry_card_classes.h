@@ -3,8 +3,10 @@
 // their base class: what each card does in play comes with the card.
 
 #include "game/cards/classes/kry_artifact_cards.h"
+#include "game/cards/classes/kry_item_cards.h"
 #include "game/cards/classes/kry_move_cards.h"
 #include "game/cards/classes/kry_ranged_cards.h"
+#include "game/cards/classes/kry_spell_cards.h"
 #include "game/cards/classes/kry_spell_object_cards.h"
 #include "game/cards/kry_card.h"
 
@@ -18,43 +20,16 @@ KRY_CARD_CLASS(KryBookOfFireCard, KryBookOfElementCard)
 KRY_CARD_CLASS(KryBookOfIceCard, KryBookOfElementCard)
 KRY_CARD_CLASS(KryBloodyArmorCard, KryArtifactCard)
 KRY_CARD_CLASS(KryBootsCard, KryArtifactCard)
-KRY_CARD_CLASS(KryBurningAxeCard, KryArtifactCard)
 KRY_CARD_CLASS(KryCorruptedRingCard, KryArtifactCard)
 KRY_CARD_CLASS(KryDemonicRingCard, KryArtifactCard)
 KRY_CARD_CLASS(KryElectricHelmetCard, KryArtifactCard)
-KRY_CARD_CLASS(KryFrozenFlailCard, KryArtifactCard)
 KRY_CARD_CLASS(KryHelmetCard, KryArtifactCard)
 KRY_CARD_CLASS(KryQuiverCard, KryArtifactCard)
 KRY_CARD_CLASS(KryRabbitCard, KryArtifactCard)
 KRY_CARD_CLASS(KryShadowSwordCard, KryArtifactCard)
-KRY_CARD_CLASS(KrySkeletonBeltCard, KryArtifactCard)
-KRY_CARD_CLASS(KryStaffOfLightning, KryArtifactCard)
-KRY_CARD_CLASS(KryViperCloakCard, KryArtifactCard)
-KRY_CARD_CLASS(KryAntidoteCard, KryItemCard)
-KRY_CARD_CLASS(KryBombCard, KryItemCard)
 KRY_CARD_CLASS(KryCurseCard, KryItemCard)
-KRY_CARD_CLASS(KryHourGlassCard, KryItemCard)
-KRY_CARD_CLASS(KryInvisibilityPotion, KryItemCard)
 KRY_CARD_CLASS(KrySpecialArrowCard, KryItemCard)
-KRY_CARD_CLASS(KrySpeedCard, KryItemCard)
-KRY_CARD_CLASS(KryTownPortalCard, KryItemCard)
-KRY_CARD_CLASS(KryTrapCard, KryItemCard)
-KRY_CARD_CLASS(KryWhetstoneCard, KryItemCard)
-KRY_CARD_CLASS(KryArrowRainCard, KrySpellCard)
-KRY_CARD_CLASS(KryBarrageCard, KrySpellCard)
-KRY_CARD_CLASS(KryDisarmorCard, KrySpellCard)
-KRY_CARD_CLASS(KryDisenchantCard, KrySpellCard)
-KRY_CARD_CLASS(KryFrozenSpearCard, KrySpellCard)
-KRY_CARD_CLASS(KryGolemCard, KrySpellCard)
-KRY_CARD_CLASS(KryHealSpellCard, KrySpellCard)
-KRY_CARD_CLASS(KryHolyBoltCard, KrySpellCard)
 KRY_CARD_CLASS(KryIceAndFireBoltCard, KrySpellCard)
-KRY_CARD_CLASS(KryIceBlastCard, KrySpellCard)
-KRY_CARD_CLASS(KryIceWallCard, KrySpellCard)
-KRY_CARD_CLASS(KryIntuitionCard, KrySpellCard)
-KRY_CARD_CLASS(KryLightningCard, KrySpellCard)
-KRY_CARD_CLASS(KryMassDispellCard, KrySpellCard)
 KRY_CARD_CLASS(KryMightyBlowCard, KrySpellCard)
-KRY_CARD_CLASS(KryPoisonNovaCard, KrySpellCard)
 
 #undef KRY_CARD_CLASS

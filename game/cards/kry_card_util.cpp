@@ -1,14 +1,18 @@
 #include "game/cards/kry_card_util.h"
 
+#include "engine/animation/hier_hierarchy.h"
+#include "engine/animation/hier_instance.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/resources/string_table.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/base/tooltip.h"
 #include "game/app/kryvane_game.h"
+#include "game/cards/kry_card.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon_base.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -56,6 +60,20 @@ namespace {
 s32 CardRow(Vek::DataMatrix* cards, u32 id) { return cards ? cards->GetRow(IdText(s32(id)), true) : -1; }
 
 }  // namespace
+
+namespace {
+const char* const kLevelColumns[3] = {"var0", "var1", "var2"};
+}  // namespace
+
+void ReadLevelInts(Vek::DataMatrix* table, s32 row, s32 out[3], s32 lo, s32 hi) {
+    for (u32 i = 0; i < 3; ++i)
+        if (ReadInt(table, row, kLevelColumns[i], out[i])) out[i] = std::clamp(out[i], lo, hi);
+}
+
+void ReadLevelFloats(Vek::DataMatrix* table, s32 row, f32 out[3], f32 lo, f32 hi) {
+    for (u32 i = 0; i < 3; ++i)
+        if (ReadFloat(table, row, kLevelColumns[i], out[i])) out[i] = std::clamp(out[i], lo, hi);
+}
 
 s32 CardInt(u32 id, const char* column) {
     Vek::DataMatrix* cards = CardsTable();
@@ -114,6 +132,23 @@ KryDungeonBase* Dungeon() { return KryDungeonBase::GetCurrent(); }
 KryPlayerObj* Player(KryDungeonBase* dungeon) {
     return dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr;
 }
+
+void ApplyPlayerState(KryPlayerObj* player, const char* state) {
+    Vek::HierHierarchyInstance* inst = player ? player->m_HierInst : nullptr;
+    if (Vek::HierHierarchy* h = inst ? inst->GetHierarchy() : nullptr) h->ApplyState(inst, state, 0.3f);
+}
+
+KryDungObj* LiveTarget(KryPlayerObj* player) {
+    KryDungObj* target = player ? player->m_Target.Get() : nullptr;
+    return target && !target->IsDead() ? target : nullptr;
+}
+
+bool PlayerInSpellPosition() {
+    KryPlayerObj* player = Player(Dungeon());
+    return player && player->IsInSpellPosition();
+}
+
+void ClearUseFlags(KryUsableCard* card) { card->m_NeedsTarget = card->m_CastMover = 0; }
 
 void AddFxToPlayer(const char* effect) {
     KryDungeonBase* dungeon = Dungeon();

@@ -17,6 +17,8 @@ class KryCharacter;
 class KryDungeon;
 class KryDungeonBase;
 class KryPlayerObj;
+class KryDungObj;
+class KryUsableCard;
 class KryvaneGame;
 
 namespace KryCards {
@@ -33,6 +35,10 @@ bool ReadFloat(Vek::DataMatrix* table, s32 row, const char* column, f32& value);
 // The three cells of a per-level column ("L%u Cost" for levels 1 to 3) as
 // bytes; a missing cell leaves its byte.
 void ReadLevelBytes(Vek::DataMatrix* table, s32 row, const char* format, u8 out[3]);
+// The cells "var0" to "var2" of the row (one a level), each kept within
+// [lo, hi]; a missing cell leaves its entry.
+void ReadLevelInts(Vek::DataMatrix* table, s32 row, s32 out[3], s32 lo, s32 hi);
+void ReadLevelFloats(Vek::DataMatrix* table, s32 row, f32 out[3], f32 lo, f32 hi);
 // A cell of the card row of the id ("var0" and so on); 0 when missing.
 s32 CardInt(u32 id, const char* column);
 f32 CardFloat(u32 id, const char* column);
@@ -59,5 +65,13 @@ KryDungeonBase* Dungeon();
 KryPlayerObj* Player(KryDungeonBase* dungeon);
 // An effect file added to the player, following it.
 void AddFxToPlayer(const char* effect);
+// A state of the player's hierarchy, blended in over 0.3 s.
+void ApplyPlayerState(KryPlayerObj* player, const char* state);
+// The player's target while it lives, or null.
+KryDungObj* LiveTarget(KryPlayerObj* player);
+// The running dungeon's player stands, walks or swings.
+bool PlayerInSpellPosition();
+// The use flags of a card made by name wait for its row.
+void ClearUseFlags(KryUsableCard* card);
 
 }  // namespace KryCards

@@ -5,9 +5,10 @@
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
-#include "game/app/kryvane_game.h"
-#include "game/cards/classes/kry_move_cards.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/app/kryvane_game.h"
+#include "game/cards/classes/kry_item_cards.h"
+#include "game/cards/classes/kry_move_cards.h"
 #include "game/cards/kry_card_collect.h"
 #include "game/cards/kry_card_util.h"
 #include "game/creatures/monsters/monster_hooks.h"
@@ -59,7 +60,8 @@ void UseSlotCard(KryCharacter& ch, u32 slot, KryDungeonBase* dungeon) {
     // The slot's key lights in the colour of the card's kind.
     KryvaneGame* game = KryvaneGame::Get();
     if (auto cast = KryGetGameHooks().m_CastOnPeripherals; cast && game)
-        cast(game->m_KeyTable[kFirstSlotAction + slot], card->GetCardKind() == kKryItemCard ? 0xFFFF0000u : 0xFF0000FFu);
+        cast(game->m_KeyTable[kFirstSlotAction + slot],
+             card->GetCardKind() == kKryItemCard ? 0xFFFF0000u : 0xFF0000FFu);
     // The hero plays its cast with a card whose row asks for it.
     if (card->m_CastMover && player) KryPlayerObj::PlayWeaponFlourish(player);
     if (std::getenv("KRY_DEV_REPORT"))
@@ -213,22 +215,69 @@ const char* ClassBoundToId(u32 id) {
         const char* m_Class;
     };
     static const Bound kBound[] = {
-        {49, "KryBloodyArmorCard"}, {36, "KryBookOfFireCard"}, {45, "KryBookOfIceCard"}, {2, "KryBootsCard"},
-        {54, "KryBurningAxeCard"}, {70, "KryChaoticTiara"}, {78, "KryClaymoreCard"}, {14, "KryCorruptedRingCard"},
-        {13, "KryDemonicRingCard"}, {80, "KryElectricHelmetCard"}, {6, "KryEOTArtifactCard"}, {8, "KryEOTArtifactCard"},
-        {74, "KryFanCard"}, {62, "KryFrozenFlailCard"}, {57, "KryHelmetCard"}, {43, "KryMagicRobeCard"},
-        {20, "KryQuiverCard"}, {79, "KryRabbitCard"}, {76, "KryRelicRageCard"}, {50, "KryShadowSwordCard"},
-        {55, "KrySkeletonBeltCard"}, {32, "KryStaffOfLightning"}, {5, "KryAntidoteCard"}, {53, "KryBombCard"},
-        {58, "KryBombCard"}, {60, "KryBombCard"}, {69, "KryCurseCard"}, {37, "KryHourGlassCard"},
-        {0, "KryPotionCard"}, {1, "KryPotionCard"}, {7, "KryPotionCard"}, {10, "KryPotionCard"},
-        {16, "KrySpecialArrowCard"}, {21, "KrySpecialArrowCard"}, {26, "KrySpecialArrowCard"},
-        {29, "KrySpecialArrowCard"}, {66, "KrySpeedCard"}, {4, "KryTownPortalCard"}, {72, "KryTrapCard"},
-        {77, "KryWhetstoneCard"}, {23, "KryArrowRainCard"}, {73, "KryBarrageCard"}, {52, "KryChargeCard"},
-        {56, "KryClusterCard"}, {47, "KryColdNovaCard"}, {27, "KryDecoyCard"}, {59, "KryDisarmorCard"},
-        {19, "KryFearCard"}, {39, "KryGolemCard"}, {9, "KryHealSpellCard"}, {33, "KryIceAndFireBoltCard"},
-        {40, "KryIceAndFireBoltCard"}, {75, "KryIceBlastCard"}, {25, "KryIntuitionCard"}, {22, "KryJumpCard"},
-        {44, "KryLightningCard"}, {38, "KryManaShieldCard"}, {41, "KryMassDispellCard"}, {42, "KryMeteorCard"},
-        {48, "KryMightyBlowCard"}, {61, "KrySwordStormCard"}, {34, "KryTeleportCard"}, {51, "KryThrowCard"},
+        {49, "KryBloodyArmorCard"},
+        {36, "KryBookOfFireCard"},
+        {45, "KryBookOfIceCard"},
+        {2, "KryBootsCard"},
+        {54, "KryBurningAxeCard"},
+        {70, "KryChaoticTiara"},
+        {78, "KryClaymoreCard"},
+        {14, "KryCorruptedRingCard"},
+        {13, "KryDemonicRingCard"},
+        {80, "KryElectricHelmetCard"},
+        {6, "KryEOTArtifactCard"},
+        {8, "KryEOTArtifactCard"},
+        {74, "KryFanCard"},
+        {62, "KryFrozenFlailCard"},
+        {57, "KryHelmetCard"},
+        {43, "KryMagicRobeCard"},
+        {20, "KryQuiverCard"},
+        {79, "KryRabbitCard"},
+        {76, "KryRelicRageCard"},
+        {50, "KryShadowSwordCard"},
+        {55, "KrySkeletonBeltCard"},
+        {32, "KryStaffOfLightning"},
+        {5, "KryAntidoteCard"},
+        {53, "KryBombCard"},
+        {58, "KryBombCard"},
+        {60, "KryBombCard"},
+        {69, "KryCurseCard"},
+        {37, "KryHourGlassCard"},
+        {0, "KryPotionCard"},
+        {1, "KryPotionCard"},
+        {7, "KryPotionCard"},
+        {10, "KryPotionCard"},
+        {16, "KrySpecialArrowCard"},
+        {21, "KrySpecialArrowCard"},
+        {26, "KrySpecialArrowCard"},
+        {29, "KrySpecialArrowCard"},
+        {66, "KrySpeedCard"},
+        {4, "KryTownPortalCard"},
+        {72, "KryTrapCard"},
+        {77, "KryWhetstoneCard"},
+        {23, "KryArrowRainCard"},
+        {73, "KryBarrageCard"},
+        {52, "KryChargeCard"},
+        {56, "KryClusterCard"},
+        {47, "KryColdNovaCard"},
+        {27, "KryDecoyCard"},
+        {59, "KryDisarmorCard"},
+        {19, "KryFearCard"},
+        {39, "KryGolemCard"},
+        {9, "KryHealSpellCard"},
+        {33, "KryIceAndFireBoltCard"},
+        {40, "KryIceAndFireBoltCard"},
+        {75, "KryIceBlastCard"},
+        {25, "KryIntuitionCard"},
+        {22, "KryJumpCard"},
+        {44, "KryLightningCard"},
+        {38, "KryManaShieldCard"},
+        {41, "KryMassDispellCard"},
+        {42, "KryMeteorCard"},
+        {48, "KryMightyBlowCard"},
+        {61, "KrySwordStormCard"},
+        {34, "KryTeleportCard"},
+        {51, "KryThrowCard"},
     };
     for (const Bound& b : kBound)
         if (b.m_Id == id) return b.m_Class;
@@ -316,5 +365,13 @@ void KryInstallCards() {
         hooks.m_UpdateCardSlots = [](VekTime dt, KryDungeonBase* dungeon) {
             KryvaneGame* game = KryvaneGame::Get();
             KryUpdateSlotCards(game ? game->m_CurrentCharacter : nullptr, dt, dungeon);
+        };
+    // The whetstone's strikes and the speed crystal's hits spend their uses.
+    if (!hooks.m_ReleaseActiveUse)
+        hooks.m_ReleaseActiveUse = [](u32 cardId) {
+            KryvaneGame* game = KryvaneGame::Get();
+            KryCharacter* ch = game ? game->m_CurrentCharacter : nullptr;
+            if (auto* card = ch ? dynamic_cast<KryCountedUseCard*>(ch->GetCardById(cardId)) : nullptr)
+                card->ReleaseActiveUse();
         };
 }

@@ -4,6 +4,8 @@
 #include "engine/core/root/random.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_record.h"
+#include "game/app/kryvane_game.h"
+#include "game/cards/kry_card_util.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
@@ -178,4 +180,56 @@ void KryChaoticTiara::ReleaseRing() {
         missile->SetMissileFlags(0x4, 0);
         dungeon->AddObject(obj.Get(), false);
     }
+}
+
+// ---- skeleton belt ---------------------------------------------------------------------------
+
+void KrySkeletonBeltCard::NotifyParams(VekTime dt) {
+    KryvaneGame* game = KryCards::Game();
+    if (game && m_Slot >= 0 && !IsDisabled()) {
+        const u8 state = StateOf(nullptr);
+        KryPassiveBonusRecord& bonus = game->m_PassiveBonus;
+        bonus.AddFloat(KryPassiveBonusRecord::kPotionBonus, KryCards::CardFloat(m_Id, "var0"));
+        if (state > 2) bonus.AddFloat(KryPassiveBonusRecord::kCooldownBonus, KryCards::CardFloat(m_Id, "var1"));
+        if (state > 3) bonus.AddFloat(KryPassiveBonusRecord::kDropBonus, KryCards::CardFloat(m_Id, "var3"));
+    }
+    KryArtifactCard::NotifyParams(dt);
+}
+
+bool KrySkeletonBeltCard::RollChance() const {
+    return f32(Vek::GetRandomEngine().NextBelow(100)) < KryCards::CardFloat(m_Id, "var2");
+}
+
+// ---- viper cloak -----------------------------------------------------------------------------
+
+void KryViperCloakCard::UpdateCard(VekTime dt) {
+    KryArtifactCard::UpdateCard(dt);
+    KryPlayerObj* player = KryCards::Player(KryCards::Dungeon());
+    if (!player) return;
+    const bool active = m_Slot >= 0 && !IsDisabled();
+    if (m_FloorOn && !active) {
+        if (player->IsViperFloorShown()) player->StopViperFloor();
+        m_FloorOn = false;
+    } else if (!m_FloorOn && active) {
+        player->StartViperFloor();
+        m_FloorOn = true;
+    }
+}
+
+// ---- element weapons and the staff ------------------------------------------------------------
+
+void KryElementWeaponCard::OnSlotChanged(s32 slot, bool value, bool silent) {
+    KryArtifactCard::OnSlotChanged(slot, value, silent);
+    KryPlayerObj* player = KryCards::Player(KryCards::Dungeon());
+    if (!player) return;
+    if (slot < 0)
+        player->ChooseAttackLook(nullptr);
+    else
+        player->SetAttackLook(m_Look);
+}
+
+void KryStaffOfLightning::OnSlotChanged(s32 slot, bool value, bool silent) {
+    KryArtifactCard::OnSlotChanged(slot, value, silent);
+    if (KryPlayerObj* player = KryCards::Player(KryCards::Dungeon()))
+        KryCards::ApplyPlayerState(player, slot < 0 ? "staff_el_off" : "staff_el_on");
 }

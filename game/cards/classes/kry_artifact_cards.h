@@ -50,3 +50,52 @@ class KryChaoticTiara : public KryArtifactCard, public KryIHitCounter {
     s32 m_Thresholds[3] = {};
     s32 m_Counter = 0;
 };
+
+// Raises the potions, and from level 2 the cooldowns, and at level 3 the
+// gold drops, while it sits in a slot.
+class KrySkeletonBeltCard : public KryArtifactCard {
+    VEK_DECLARE_CLASS(KrySkeletonBeltCard)
+    explicit KrySkeletonBeltCard(const VekString& name = VekString("unnamed")) : KryArtifactCard(name) {}
+    void NotifyParams(VekTime dt) override;
+    // A whole number 0..99 below V2.
+    bool RollChance() const;
+};
+
+// Keeps the viper floor under the hero while it sits in a slot.
+class KryViperCloakCard : public KryArtifactCard {
+    VEK_DECLARE_CLASS(KryViperCloakCard)
+    explicit KryViperCloakCard(const VekString& name = VekString("unnamed")) : KryArtifactCard(name) {}
+    void UpdateCard(VekTime dt) override;
+
+    bool m_FloorOn = false;
+};
+
+// The burning axe (look 1, fire) and the frozen flail (look 2, ice) give the
+// hero's attack their look while slotted.
+class KryElementWeaponCard : public KryArtifactCard {
+    VEK_DECLARE_CLASS(KryElementWeaponCard)
+    explicit KryElementWeaponCard(const VekString& name = VekString("unnamed"), u8 look = 0)
+        : KryArtifactCard(name), m_Look(look) {}
+    void OnSlotChanged(s32 slot, bool value, bool silent) override;
+    using KryArtifactCard::OnSlotChanged;
+
+    u8 m_Look;
+};
+
+class KryBurningAxeCard : public KryElementWeaponCard {
+    VEK_DECLARE_CLASS(KryBurningAxeCard)
+    explicit KryBurningAxeCard(const VekString& name = VekString("unnamed")) : KryElementWeaponCard(name, 1) {}
+};
+
+class KryFrozenFlailCard : public KryElementWeaponCard {
+    VEK_DECLARE_CLASS(KryFrozenFlailCard)
+    explicit KryFrozenFlailCard(const VekString& name = VekString("unnamed")) : KryElementWeaponCard(name, 2) {}
+};
+
+// The hero raises the charged staff while it sits in a slot.
+class KryStaffOfLightning : public KryArtifactCard {
+    VEK_DECLARE_CLASS(KryStaffOfLightning)
+    explicit KryStaffOfLightning(const VekString& name = VekString("unnamed")) : KryArtifactCard(name) {}
+    void OnSlotChanged(s32 slot, bool value, bool silent) override;
+    using KryArtifactCard::OnSlotChanged;
+};

@@ -39,11 +39,13 @@ bool KryMoveCardBase::SearchLanding(KryDungeonBase* dungeon, KryPlayerObj* playe
     auto walk = [&](f32 distance, bool pairs, Vek::Point2D_f32& point) {
         s32 from = -1, to = -1;
         f32 fraction = 0, travelled = 0;
-        point = dungeon->AdvanceAlongPath(player->m_PathNode, player->m_PathNextNode, player->m_EdgeFraction,
-                                          distance, -1, &from, &to, &fraction, &travelled, pairs, hint.m_X, hint.m_Y);
+        point = dungeon->AdvanceAlongPath(player->m_PathNode, player->m_PathNextNode, player->m_EdgeFraction, distance,
+                                          -1, &from, &to, &fraction, &travelled, pairs, hint.m_X, hint.m_Y);
         return travelled;
     };
-    auto free = [&](Vek::Point2D_f32 p) { return !dungeon->FindObjectInRadius(kLandingMask, p.m_X, p.m_Y, player->m_Radius); };
+    auto free = [&](Vek::Point2D_f32 p) {
+        return !dungeon->FindObjectInRadius(kLandingMask, p.m_X, p.m_Y, player->m_Radius);
+    };
     // The hero's walk must not turn back over the edge it stands in.
     m_ExcludedNode = player->m_PathNextNode >= 0 && player->m_EdgeFraction > 0 ? player->m_PathNode : -1;
     Vek::Point2D_f32 p;

@@ -23,8 +23,8 @@ class KryMoveCardBase : public KrySpellCard {
     // landing point, the distance reached and whether the move is possible.
     // reach: the first walk; retryReach: the third; firstSamePairs: whether
     // the first walk takes the nodes' direct joins.
-    bool SearchLanding(KryDungeonBase* dungeon, KryPlayerObj* player, Vek::Point2D_f32 hint, f32 reach,
-                       f32 retryReach, bool firstSamePairs);
+    bool SearchLanding(KryDungeonBase* dungeon, KryPlayerObj* player, Vek::Point2D_f32 hint, f32 reach, f32 retryReach,
+                       bool firstSamePairs);
     // The slot change clears the possible flag and sets the slotted flag.
     void SetSlot(s8 slot) override;
     // A jump or teleport whose landing is not free makes nothing.
@@ -37,9 +37,9 @@ class KryMoveCardBase : public KrySpellCard {
     bool* m_SlottedFlag = nullptr;
 };
 
-#define KRY_MOVE_CARD_VALUES                                                       \
-    Vek::Point2D_f32 GetLandingPoint() const override { return m_Landing; }     \
-    f32 GetReachedDistance() const override { return m_Distance; }             \
+#define KRY_MOVE_CARD_VALUES                                                \
+    Vek::Point2D_f32 GetLandingPoint() const override { return m_Landing; } \
+    f32 GetReachedDistance() const override { return m_Distance; }          \
     s32 GetExcludedNode() const override { return m_ExcludedNode; }         \
     bool IsPossible() const override { return m_Possible; }
 

@@ -9,18 +9,17 @@
 
 #include <algorithm>
 
-#define KRY_IMPLEMENT_SPELL_OBJECT_CARD(Cls)                                                               \
-    VEK_IMPLEMENT_CLASS(Cls, #Cls,                                                                          \
-                        Vek::ClassSpec<Cls>().ByName().Stored().Props(&KryRegisterCardVariantsGroup).Base< \
-                            KrySpellCard>())
+#define KRY_IMPLEMENT_SPELL_OBJECT_CARD(Cls) \
+    VEK_IMPLEMENT_CLASS(                     \
+        Cls, #Cls, Vek::ClassSpec<Cls>().ByName().Stored().Props(&KryRegisterCardVariantsGroup).Base<KrySpellCard>())
 
 KRY_IMPLEMENT_SPELL_OBJECT_CARD(KryManaShieldCard)
 KRY_IMPLEMENT_SPELL_OBJECT_CARD(KryDecoyCard)
 KRY_IMPLEMENT_SPELL_OBJECT_CARD(KryMeteorCard)
 KRY_IMPLEMENT_SPELL_OBJECT_CARD(KryClusterCard)
-VEK_IMPLEMENT_CLASS(KryMagicRobeCard, "KryMagicRobeCard",
-                    Vek::ClassSpec<KryMagicRobeCard>().ByName().Stored().Props(&KryRegisterCardVariantsGroup).Base<
-                        KryArtifactCard>())
+VEK_IMPLEMENT_CLASS(
+    KryMagicRobeCard, "KryMagicRobeCard",
+    Vek::ClassSpec<KryMagicRobeCard>().ByName().Stored().Props(&KryRegisterCardVariantsGroup).Base<KryArtifactCard>())
 
 using namespace KryCards;
 
@@ -166,13 +165,15 @@ void KryMagicRobeCard::UpdateCard(VekTime dt) {
         }
     }
     auto attached = [&] {
-        return u32(std::count_if(orbs.begin(), orbs.end(), [](KryMagicRobeOrbObj* o) { return !o->m_Detached && o->m_Owner.Get(); }));
+        return u32(std::count_if(orbs.begin(), orbs.end(),
+                                 [](KryMagicRobeOrbObj* o) { return !o->m_Detached && o->m_Owner.Get(); }));
     };
     for (KryMagicRobeOrbObj* o : orbs) {
         if (attached() <= m_LiveOrbs) break;
         if (!o->m_Detached && o->m_Owner.Get()) o->m_Owner.Reset(nullptr);
     }
-    if (m_RechargeTimer > 0) m_RechargeTimer = std::max(0.0f, m_RechargeTimer - f32(dt) / std::max(0.01f, m_RechargeTime));
+    if (m_RechargeTimer > 0)
+        m_RechargeTimer = std::max(0.0f, m_RechargeTimer - f32(dt) / std::max(0.01f, m_RechargeTime));
     if (m_RechargeTimer <= 0 && ready && orbs.size() < MaxOrbs()) {
         ++m_LiveOrbs;
         m_RechargeTimer = 1.0f;

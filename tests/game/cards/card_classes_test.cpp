@@ -1,0 +1,626 @@
+// The concrete card classes with the game's own cards table: what a use of
+// each makes in the level, what it costs and what it changes, by level.
+
+#include "game/app/kryvane_game.h"
+#include "game/cards/kry_card_classes.h"
+#include "game/cards/kry_card_util.h"
+#include "game/creatures/ai/kry_ai_behaviours.h"
+#include "game/creatures/player/kry_player_hooks.h"
+#include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_lighning_obj.h"
+#include "game/objects/kry_throw_card_obj.h"
+#include "game/objects/kry_trap_control.h"
+#include "game/spells/kry_arrow_rain.h"
+#include "game/spells/kry_bomb_ctrl.h"
+#include "game/spells/kry_disarmor_dispel.h"
+#include "game/spells/kry_electric_objs.h"
+#include "game/spells/kry_following_objs.h"
+#include "game/spells/kry_golem_obj.h"
+#include "game/spells/kry_ice_objs.h"
+#include "game/spells/kry_lob_obj.h"
+#include "game/spells/kry_missile_obj.h"
+#include "game/spells/kry_rain_arrow.h"
+#include "tests/game/cards/card_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <tuple>
+#include <vector>
+
+namespace KryTest {
+namespace {
+
+class CardClassTest : public CardTest {
+protected:
+    void SetUp() override {
+        CardTest::SetUp();
+        std::ifstream file(std::string(VEK_CONTENT_DIR) + "/kry_demo/data/kryvane_cards.csv");
+        std::stringstream text;
+        text << file.rdbuf();
+        UseTable(&KryvaneGame::m_CardsTable, text.str());
+        m_Hero->m_MaxMana = m_Hero->m_Mana = 100;
+    }
+    // A fresh card of the id at the state, in slot 0, with full mana.
+    template <class T>
+    T* Fresh(u32 id, u8 state) {
+        m_Hero->ResetCardsAndSlots();
+        m_Hero->m_Mana = 100;
+        m_Player->m_Target = nullptr;
+        ForClassOf(id);
+        return Found<T>(id, state, 0);
+    }
+    // The hero of the class the card belongs to.
+    void ForClassOf(u32 id) {
+        const s32 restriction = Cell(id, "Klasa");
+        if (restriction > 0) m_Hero->m_Class = u8(restriction - 1);
+    }
+    KryMonsterObj* TargetAt(f32 dx) {
+        KryMonsterObj* m = Spawn(101, m_Player->m_X + dx, m_Player->m_Y);
+        m_Player->m_Target = m;
+        return m;
+    }
+    template <class T>
+    std::vector<T*> Objects() {
+        std::vector<T*> out;
+        m_Level->ForEachObject([&](KryDungObj* o) {
+            if (auto* t = dynamic_cast<T*>(o)) out.push_back(t);
+        });
+        return out;
+    }
+    template <class T>
+    void Clear() {
+        for (T* o : Objects<T>()) m_Level->RemoveObject(o, 0);
+    }
+    s32 Cell(u32 id, const char* column) { return KryCards::CardInt(id, column); }
+};
+
+// Every class the table names is made by its own name, not by a base class.
+TEST_F(CardClassTest, TheTablesClassesAreMadeByName) {
+    for (u32 id : {23u, 33u, 37u, 44u, 46u, 28u, 41u, 53u, 58u, 60u, 4u, 67u, 71u, 73u, 75u}) {
+        SCOPED_TRACE(id);
+        ForClassOf(id);
+        KryCard* card = Card(id);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(std::string(card->GetClass()->GetName()), KryCards::CardText(id, "Class"));
+    }
+}
+
+TEST_F(CardClassTest, ArrowRainDropsTheArrowsOfItsLevel) {
+    struct Case {
+        u8 m_State;
+        s32 m_Arrows;
+        u16 m_Mana;
+    };
+    // Row 23: 12 arrows and 6 more a level; 7, 8, 9 mana.
+    for (const Case& c : {Case{2, 12, 7}, Case{3, 18, 8}, Case{4, 24, 9}}) {
+        SCOPED_TRACE(int(c.m_State));
+        Clear<KryArrowRainCtrlObj>();
+        auto* rain = Fresh<KryArrowRainCard>(23, c.m_State);
+        ASSERT_TRUE(rain);
+        EXPECT_FALSE(rain->CanUse(m_Hero.Get())) << "it needs a target";
+        TargetAt(300);
+        EXPECT_EQ(rain->GetArrowCount(), c.m_Arrows);
+        ASSERT_TRUE(rain->Use(m_Hero.Get()));
+        EXPECT_EQ(m_Hero->m_Mana, 100 - c.m_Mana);
+        const auto rains = Objects<KryArrowRainCtrlObj>();
+        ASSERT_EQ(rains.size(), 1u);
+        EXPECT_EQ(rains[0]->m_ArrowsLeft, c.m_Arrows);
+    }
+    // The hero in the middle of another action casts nothing.
+    auto* rain = Fresh<KryArrowRainCard>(23, 2);
+    m_Player->m_State = KryPlayerObj::kStateActing;
+    m_Player->m_Action = KryPlayerObj::kActionCharge;
+    EXPECT_FALSE(rain->Use(m_Hero.Get()));
+    EXPECT_EQ(m_Hero->m_Mana, 100);
+}
+
+TEST_F(CardClassTest, ArrowRainWithoutArrowsAimsNothingAndEnds) {
+    EXPECT_EQ(KryArrowRainCard::AimInterval(1, 12), 10);
+    EXPECT_EQ(KryArrowRainCard::AimInterval(2, 18), 6);
+    EXPECT_EQ(KryArrowRainCard::AimInterval(3, 24), 5);
+    EXPECT_EQ(KryArrowRainCard::AimInterval(1, 0), 0);
+    EXPECT_EQ(KryArrowRainCard::AimInterval(3, -4), 0);
+    auto* rain = Fresh<KryArrowRainCard>(23, 3);
+    rain->m_BaseArrows = rain->m_ArrowStep = 0;
+    TargetAt(300);
+    ASSERT_TRUE(rain->Use(m_Hero.Get()));
+    ASSERT_EQ(Objects<KryArrowRainCtrlObj>().size(), 1u);
+    EXPECT_EQ(Objects<KryArrowRainCtrlObj>()[0]->m_ArrowsLeft, 0);
+    Frames(0.25f, 80);
+    EXPECT_TRUE(Objects<KryRainArrowObj>().empty());
+}
+
+TEST_F(CardClassTest, HolyBoltTakesHalfTheHeartsAndAtLeastOne) {
+    for (auto [hearts, damage] : std::vector<std::pair<u8, s8>>{{0, 0}, {1, 1}, {2, 1}, {3, 1}, {9, 4}, {255, 127}})
+        EXPECT_EQ(KryHolyBoltCard::DamageFor(hearts), damage) << int(hearts);
+    auto* bolt = Fresh<KryHolyBoltCard>(46, 2);
+    KryMonsterObj* target = TargetAt(300);
+    target->m_Hearts = 1;
+    ASSERT_TRUE(bolt->Use(m_Hero.Get()));
+    const auto missiles = Objects<KryMissileObj>();
+    ASSERT_EQ(missiles.size(), 1u);
+    EXPECT_EQ(missiles[0]->GetMissileKind(), 9);
+    EXPECT_EQ(missiles[0]->GetMissileDamage(), 1);
+    // A target a holy bolt has marked is not one.
+    target->SetMonsterFlags(target->GetMonsterFlags() | kMonsterNoIceBolt);
+    EXPECT_FALSE(bolt->HasTarget());
+    EXPECT_STREQ(bolt->GetNoTargetTextId(), "card_no_target_invalid");
+    m_Player->m_Target = nullptr;
+    EXPECT_STREQ(bolt->GetNoTargetTextId(), "card_no_target");
+}
+
+TEST_F(CardClassTest, LightningHopsByLevelAndForksByChance) {
+    for (u8 state : {2, 3, 4}) {
+        SCOPED_TRACE(int(state));
+        Clear<KryElectricChainObj>();
+        auto* lightning = Fresh<KryLightningCard>(44, state);
+        TargetAt(300);
+        EXPECT_EQ(lightning->GetHops(), Cell(44, state == 2 ? "var0" : state == 3 ? "var1" : "var2"));
+        ASSERT_TRUE(lightning->Use(m_Hero.Get()));
+        EXPECT_EQ(Objects<KryElectricChainObj>().size(), 1u);
+    }
+    Clear<KryElectricChainObj>();
+    auto* lightning = Fresh<KryLightningCard>(44, 2);
+    TargetAt(300);
+    m_Game->m_PassiveBonus.SetFloat(28, 1.0f);
+    ASSERT_TRUE(lightning->Use(m_Hero.Get()));
+    EXPECT_EQ(Objects<KryElectricChainObj>().size(), 3u) << "the fork adds two chains";
+}
+
+TEST_F(CardClassTest, FrozenSpearNeedsADistantTargetAndGrowsByLevel) {
+    for (auto [state, value] : std::vector<std::pair<u8, u8>>{{2, 4}, {3, 6}, {4, 9}}) {
+        SCOPED_TRACE(int(state));
+        Clear<KryLobObj>();
+        auto* spear = Fresh<KryFrozenSpearCard>(28, state);
+        TargetAt(150);
+        EXPECT_FALSE(spear->Use(m_Hero.Get())) << "150 units is too near";
+        KryMonsterObj* far = TargetAt(300);
+        ASSERT_TRUE(spear->Use(m_Hero.Get()));
+        const auto lobs = Objects<KryLobObj>();
+        ASSERT_EQ(lobs.size(), 1u);
+        EXPECT_EQ(lobs[0]->m_Kind, 11);
+        EXPECT_EQ(lobs[0]->m_Damage, value);
+        EXPECT_EQ(lobs[0]->m_Target.Get(), far);
+    }
+}
+
+TEST_F(CardClassTest, BarrageFiresItsLevelsCountOnTheTarget) {
+    struct Case {
+        u8 m_State;
+        const char* m_Column;
+        f32 m_Radius;
+    };
+    for (const Case& c : {Case{2, "var0", 130}, Case{3, "var1", 160}, Case{4, "var2", 190}}) {
+        SCOPED_TRACE(int(c.m_State));
+        Clear<KryBarrageCtrlObj>();
+        auto* barrage = Fresh<KryBarrageCard>(73, c.m_State);
+        TargetAt(150);
+        EXPECT_FALSE(barrage->Use(m_Hero.Get())) << "a target within 200 units does not count";
+        KryMonsterObj* target = TargetAt(250);
+        ASSERT_TRUE(barrage->Use(m_Hero.Get()));
+        const auto made = Objects<KryBarrageCtrlObj>();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->m_LobsLeft, Cell(73, c.m_Column));
+        EXPECT_FLOAT_EQ(made[0]->m_DiscRadius, c.m_Radius);
+        EXPECT_EQ(made[0]->m_Damage, 30 * (c.m_State - 1));
+        EXPECT_FLOAT_EQ(made[0]->m_CentreX, target->m_X);
+    }
+}
+
+TEST_F(CardClassTest, ABarrageOfFewMissilesEndsWithItsImpact) {
+    for (s32 count : {0, 1, 2}) {
+        SCOPED_TRACE(count);
+        auto* target = TargetAt(300);
+        Vek::RefPtr<KryBarrageCtrlObj> barrage(new KryBarrageCtrlObj(count, 1, target->m_X, target->m_Y, 3, 130));
+        barrage->SetOwner(m_Player.Get());
+        m_Level->AddObject(barrage.Get(), false);
+        Frames(0.25f, 12);
+        EXPECT_TRUE(Objects<KryBarrageCtrlObj>().empty());
+    }
+    for (s32 bombs : {0, 1, 2, 3}) EXPECT_GT(KryBombCtrlObj::StepFor(bombs), 0.0f) << bombs;
+}
+
+TEST_F(CardClassTest, IceBlastReachesFartherByLevel) {
+    for (auto [state, reach] : std::vector<std::pair<u8, f32>>{{2, 500}, {3, 700}, {4, 900}}) {
+        SCOPED_TRACE(int(state));
+        Clear<KryIceBlastCtrlObj>();
+        auto* blast = Fresh<KryIceBlastCard>(75, state);
+        EXPECT_FALSE(blast->Use(m_Hero.Get())) << "it needs a target";
+        TargetAt(300);
+        EXPECT_FLOAT_EQ(blast->GetStrength(),
+                        KryCards::CardFloat(75, "var0") + KryCards::CardFloat(75, "var1") * f32(state - 1));
+        ASSERT_TRUE(blast->Use(m_Hero.Get()));
+        const auto made = Objects<KryIceBlastCtrlObj>();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_FLOAT_EQ(made[0]->m_BlastRadius, reach);
+    }
+}
+
+TEST_F(CardClassTest, IceWallAndMassDispelSetOutTheirControllers) {
+    auto* wall = Fresh<KryIceWallCard>(67, 3);
+    EXPECT_FALSE(wall->HasTarget());
+    TargetAt(300);
+    ASSERT_TRUE(wall->Use(m_Hero.Get()));
+    EXPECT_EQ(Objects<KryIcewallCtrlObj>().size(), 1u);
+
+    auto* dispel = Fresh<KryMassDispellCard>(41, 2);
+    ASSERT_TRUE(dispel->Use(m_Hero.Get()));
+    EXPECT_EQ(Objects<KryDispelCtrlObj>().size(), 1u);
+    dispel->UpdateCard(0.1f);
+    EXPECT_EQ(Objects<KryDispelCtrlObj>().size(), 1u) << "one dispel at a time";
+}
+
+TEST_F(CardClassTest, DisenchantHoldsTheMonstersMagicAndFlickersAtTheEnd) {
+    struct Case {
+        f32 m_Left;
+        s32 m_Hold, m_Look;
+    };
+    auto* disenchant = Fresh<KryDisenchantCard>(71, 2);
+    for (f32& e : disenchant->m_Effect) e = 8.0f;
+    const f32 effect = disenchant->GetEffectTime(nullptr);
+    ASSERT_GT(effect, 2.0f);
+    for (const Case& c : {Case{0.5f, 1, 1}, Case{0.6f, 1, 0}, Case{2.0f, 1, 1}}) {
+        SCOPED_TRACE(c.m_Left);
+        m_Game->m_PassiveBonus.Clear();
+        disenchant->m_ActiveFraction = c.m_Left / effect;
+        disenchant->NotifyParams(0.1f);
+        EXPECT_EQ(m_Game->m_PassiveBonus.Int(KryPassiveBonusRecord::kCardCounterA), c.m_Hold);
+        EXPECT_EQ(m_Game->m_PassiveBonus.Int(KryPassiveBonusRecord::kCardCounterB), c.m_Look);
+    }
+    m_Game->m_PassiveBonus.Clear();
+    disenchant->m_ActiveFraction = 0;
+    disenchant->NotifyParams(0.1f);
+    EXPECT_EQ(m_Game->m_PassiveBonus.Int(KryPassiveBonusRecord::kCardCounterA), 0);
+}
+
+TEST_F(CardClassTest, HourglassEasesTimeInAndOut) {
+    auto* glass = Fresh<KryHourGlassCard>(37, 2);
+    glass->m_SlowStrength = 0.5f;
+    const f32 e = glass->GetEffectTime(nullptr);
+    ASSERT_GT(e, 2.0f);
+    EXPECT_NEAR(glass->FactorAt(1.0f - 0.5f / e), 0.75f, 1e-5f);
+    EXPECT_NEAR(glass->FactorAt(0.5f), 0.5f, 1e-5f);
+    EXPECT_NEAR(glass->FactorAt(0.5f / e), 0.75f, 1e-5f);
+    const u8 charges = glass->m_Charges = 2;
+    ASSERT_TRUE(glass->Use(m_Hero.Get()));
+    EXPECT_EQ(glass->m_Charges, charges - 1);
+    EXPECT_TRUE(glass->IsActive());
+    // In the middle of the effect the time falls by at most 1 a second.
+    glass->m_ActiveFraction = 0.5f;
+    m_Level->m_GameSpeedFactor = 1.0f;
+    glass->UpdateActive(0.1f);
+    EXPECT_NEAR(m_Level->m_GameSpeedFactor, 0.9f, 1e-5f);
+    for (int i = 0; i < 10; ++i) glass->UpdateActive(0.1f);
+    EXPECT_NEAR(m_Level->m_GameSpeedFactor, 0.5f, 1e-5f);
+    EXPECT_TRUE(glass->IsLoopPlaying());
+    glass->OnEffectEnd();
+    EXPECT_FLOAT_EQ(m_Level->m_GameSpeedFactor, 1.0f);
+    EXPECT_FALSE(glass->IsLoopPlaying());
+}
+
+TEST_F(CardClassTest, ADisabledHourglassStopsItsMusicOnce) {
+    auto* glass = Fresh<KryHourGlassCard>(37, 2);
+    ASSERT_TRUE(glass->Use(m_Hero.Get()));
+    glass->UpdateActive(0.1f);
+    ASSERT_TRUE(glass->IsLoopPlaying());
+    glass->SetBossBlocked(true);
+    glass->UpdateActive(0.1f);
+    EXPECT_FALSE(glass->IsLoopPlaying());
+    EXPECT_FLOAT_EQ(m_Level->m_GameSpeedFactor, 1.0f);
+    EXPECT_FALSE(glass->StopLoopMusic()) << "later frames switch no music";
+    glass->UpdateActive(0.1f);
+    glass->OnEffectEnd();
+    EXPECT_FALSE(glass->IsLoopPlaying());
+}
+
+TEST_F(CardClassTest, TownPortalArmsThePortalOfItsLevel) {
+    for (auto [state, column] : std::vector<std::pair<u8, const char*>>{{2, "var0"}, {3, "var1"}, {4, "var2"}}) {
+        SCOPED_TRACE(int(state));
+        auto* portal = Fresh<KryTownPortalCard>(4, state);
+        portal->m_Charges = 1;
+        m_Player->m_PortalCastTime = -1.0f;
+        ASSERT_TRUE(portal->Use(m_Hero.Get()));
+        EXPECT_FLOAT_EQ(m_Player->m_PortalCastTime, KryCards::CardFloat(4, column));
+        EXPECT_FLOAT_EQ(m_Player->m_PortalCastElapsed, 0.0f);
+        EXPECT_EQ(portal->m_Charges, 0);
+        EXPECT_FALSE(portal->Use(m_Hero.Get())) << "no charges left";
+    }
+}
+
+TEST_F(CardClassTest, BombsThrowTheirKindWithTheValuesOfTheFirstBomb) {
+    struct Case {
+        u32 m_Id;
+        u8 m_State;
+        u32 m_Kind;
+        f32 m_Radius;
+    };
+    for (const Case& c : {Case{53, 2, 7, 82.5f}, Case{58, 3, 5, 115.50001f}, Case{60, 4, 6, 165.0f}}) {
+        SCOPED_TRACE(c.m_Id);
+        Clear<KryBombCtrlObj>();
+        auto* bomb = Fresh<KryBombCard>(c.m_Id, c.m_State);
+        bomb->m_Charges = 3;
+        TargetAt(200);
+        ASSERT_TRUE(bomb->Use(m_Hero.Get()));
+        EXPECT_EQ(bomb->m_Charges, 2);
+        const auto made = Objects<KryBombCtrlObj>();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->m_LobKind, c.m_Kind);
+        EXPECT_EQ(made[0]->m_BombsLeft, Cell(53, "var0") + Cell(53, "var1") * (c.m_State - 2));
+        EXPECT_FLOAT_EQ(made[0]->m_Range, KryCards::CardFloat(53, "var3"));
+        EXPECT_FLOAT_EQ(made[0]->m_CardValue, KryCards::CardFloat(53, "var2"));
+        EXPECT_FLOAT_EQ(made[0]->m_Scatter, c.m_Radius);
+    }
+}
+
+// The table's values for the two artifacts that the hero's code reads.
+TEST_F(CardClassTest, TheTiaraAndTheHelmetHaveUsableRows) {
+    for (const char* column : {"var0", "var1", "var2"}) {
+        SCOPED_TRACE(column);
+        EXPECT_GT(Cell(70, column), 1) << "a hit threshold";
+    }
+    auto* tiara = Fresh<KryChaoticTiara>(70, 2);
+    ASSERT_TRUE(tiara);
+    tiara->m_Thresholds[0] = 10;
+    tiara->m_Counter = 13;
+    tiara->UpdateCard(0.1f);
+    EXPECT_EQ(tiara->m_Counter, 3);
+    tiara->UpdateCard(0.1f);
+    EXPECT_EQ(tiara->m_Counter, 3);
+    for (u32 i = 0; i < 3; ++i) {
+        const f32 chance = KryCards::CardFloat(80, "var0") + KryCards::CardFloat(80, "var1") * f32(i);
+        const f32 count = KryCards::CardFloat(80, "var2") + KryCards::CardFloat(80, "var3") * f32(i);
+        EXPECT_GT(chance, 0.0f) << i;
+        EXPECT_LT(chance, 1.0f) << i;
+        EXPECT_GE(count, 1.0f) << i;
+    }
+}
+
+TEST_F(CardClassTest, RingCardsSetOutTheirWaveRoundTheHero) {
+    struct Case {
+        u32 m_Id;
+        u8 m_Look;
+    };
+    // Cold nova, sword storm and knock.
+    for (const Case& c : {Case{47, 2}, Case{61, 7}, Case{64, 0}}) {
+        SCOPED_TRACE(c.m_Id);
+        Clear<KryShockwave2Obj>();
+        auto* card = Fresh<KrySpellCard>(c.m_Id, 3);
+        ASSERT_TRUE(card);
+        if (card->m_NeedsTarget) TargetAt(300);
+        ASSERT_TRUE(card->Use(m_Hero.Get()));
+        const auto rings = Objects<KryShockwave2Obj>();
+        ASSERT_EQ(rings.size(), 1u);
+        EXPECT_EQ(rings[0]->m_Kind, c.m_Look);
+        EXPECT_FLOAT_EQ(rings[0]->m_X, m_Player->m_X);
+    }
+}
+
+TEST_F(CardClassTest, PoisonNovaRingsTheHeroWithItsLevelsMissiles) {
+    for (auto [state, count] : std::vector<std::pair<u8, size_t>>{{2, 6}, {3, 8}, {4, 12}}) {
+        SCOPED_TRACE(int(state));
+        Clear<KryMissileObj>();
+        auto* nova = Fresh<KryPoisonNovaCard>(65, state);
+        ASSERT_TRUE(nova->Use(m_Hero.Get()));
+        const auto missiles = Objects<KryMissileObj>();
+        ASSERT_EQ(missiles.size(), count);
+        for (KryMissileObj* m : missiles) {
+            EXPECT_EQ(m->GetMissileKind(), 22);
+            EXPECT_EQ(m->GetMissileDamage(), 5 * state - 5);
+        }
+    }
+}
+
+TEST_F(CardClassTest, FearStopsTheHeroAndSetsItsAura) {
+    auto* fear = Fresh<KryFearCard>(19, 2);
+    m_Player->m_State = KryPlayerObj::kStateWalking;
+    ASSERT_TRUE(fear->Use(m_Hero.Get()));
+    EXPECT_EQ(m_Player->m_State, KryPlayerObj::kStateStanding);
+    EXPECT_EQ(Objects<KryFearAura>().size(), 1u);
+    EXPECT_TRUE(fear->IsActive());
+}
+
+TEST_F(CardClassTest, TeleportOthersSendsAwayTheMonstersOfItsLevel) {
+    for (auto [state, moved] : std::vector<std::pair<u8, s32>>{{2, 2}, {3, 3}, {4, 3}}) {
+        SCOPED_TRACE(int(state));
+        Clear<KryLighningObj>();
+        for (auto* m : Objects<KryMonsterObj>()) m_Level->RemoveObject(m, 0);
+        auto* card = Fresh<KryTelepOthersCard>(68, state);
+        EXPECT_FALSE(card->CanUse(m_Hero.Get())) << "no monster in reach";
+        std::vector<KryMonsterObj*> near{TargetAt(100), TargetAt(-150), TargetAt(200)};
+        Spawn(101, m_Player->m_X + 450, m_Player->m_Y);
+        ASSERT_TRUE(card->Use(m_Hero.Get()));
+        s32 teleporting = 0;
+        for (KryMonsterObj* m : near) teleporting += m->TopControllerIs<KryAITeleportAway>();
+        EXPECT_EQ(teleporting, moved);
+        EXPECT_EQ(s32(Objects<KryLighningObj>().size()), moved);
+    }
+}
+
+TEST_F(CardClassTest, GolemCardShowsTheGolemsHealthAndCostsTheRecastWhileItStands) {
+    auto* card = Fresh<KryGolemCard>(39, 2);
+    EXPECT_EQ(card->GetManaCost(nullptr), Cell(39, "L1 Cost"));
+    EXPECT_FALSE(card->Use(m_Hero.Get())) << "no golem can be placed on this level";
+    Vek::RefPtr<KryGolemObj> golem(new KryGolemObj);
+    golem->m_MaxHealth = 100;
+    golem->m_Health = 30;
+    card->m_ActiveFraction = 0;
+    card->UpdateCard(0.1f);
+    EXPECT_GE(card->GetActiveFraction(), 0.3f);
+    EXPECT_LE(card->GetRechargeFraction(), 0.7f);
+    EXPECT_EQ(card->GetManaCost(nullptr), Cell(39, "var0")) << "the re-cast";
+    golem->m_State = KryGolemObj::kAppearing;
+    EXPECT_FALSE(card->CanUse(m_Hero.Get()));
+    golem->m_State = KryGolemObj::kThink;
+    EXPECT_TRUE(card->CanUse(m_Hero.Get()));
+    // While the mana potion works every spell is free.
+    Found<KryCard>(1, 2)->StartActive();
+    EXPECT_EQ(card->GetManaCost(nullptr), 0);
+}
+
+TEST_F(CardClassTest, IntuitionAndDisarmorUseTheirLevels) {
+    auto* intuition = Fresh<KryIntuitionCard>(25, 3);
+    ASSERT_TRUE(intuition->Use(m_Hero.Get()));
+    EXPECT_TRUE(intuition->IsActive());
+    auto* disarmor = Fresh<KryDisarmorCard>(59, 2);
+    EXPECT_FALSE(disarmor->Use(m_Hero.Get())) << "nothing to disarm";
+    EXPECT_EQ(m_Hero->m_Mana, 100);
+}
+
+TEST_F(CardClassTest, SkeletonBeltRaisesItsBonusesByLevel) {
+    struct Case {
+        u8 m_State;
+        bool m_Cooldown, m_Drop;
+    };
+    for (const Case& c : {Case{2, false, false}, Case{3, true, false}, Case{4, true, true}}) {
+        SCOPED_TRACE(int(c.m_State));
+        auto* belt = Fresh<KrySkeletonBeltCard>(55, c.m_State);
+        m_Game->m_PassiveBonus.Clear();
+        belt->NotifyParams(0.1f);
+        const KryPassiveBonusRecord& r = m_Game->m_PassiveBonus;
+        EXPECT_FLOAT_EQ(r.Float(KryPassiveBonusRecord::kPotionBonus), KryCards::CardFloat(55, "var0"));
+        EXPECT_FLOAT_EQ(r.Float(KryPassiveBonusRecord::kCooldownBonus),
+                        c.m_Cooldown ? KryCards::CardFloat(55, "var1") : 0.0f);
+        EXPECT_FLOAT_EQ(r.Float(KryPassiveBonusRecord::kDropBonus), c.m_Drop ? KryCards::CardFloat(55, "var3") : 0.0f);
+    }
+}
+
+TEST_F(CardClassTest, CountedUseCardsSpendAUsePerHit) {
+    for (u32 id : {66u, 77u}) {
+        SCOPED_TRACE(id);
+        auto* card = Fresh<KryCountedUseCard>(id, 3);
+        ASSERT_TRUE(card);
+        card->m_Charges = 2;
+        const s32 uses = Cell(id, "var0") + Cell(id, "var1");
+        ASSERT_TRUE(card->Use(m_Hero.Get()));
+        EXPECT_EQ(card->m_UsesLeft, uses);
+        card->UpdateCard(0.1f);
+        EXPECT_FLOAT_EQ(card->GetActiveFraction(), 1.0f);
+        // The hero's hits come through the player's hook.
+        KryGetPlayerHooks().m_ReleaseActiveUse(id);
+        card->UpdateCard(0.1f);
+        EXPECT_FLOAT_EQ(card->GetActiveFraction(), f32(uses - 1) / f32(uses));
+        for (s32 i = 1; i < uses; ++i) card->ReleaseActiveUse();
+        EXPECT_EQ(card->m_UsesLeft, 0);
+        EXPECT_FALSE(card->IsActive());
+        EXPECT_GT(card->GetRechargeFraction(), 0.0f) << "the last use ends the phase";
+        card->ReleaseActiveUse();
+        EXPECT_EQ(card->m_UsesLeft, 0);
+    }
+    auto* whetstone = Fresh<KryWhetstoneCard>(77, 4);
+    EXPECT_EQ(whetstone->GetExtraHits(), Cell(77, "var2") + 2 * Cell(77, "var3"));
+}
+
+TEST_F(CardClassTest, TrapsLandBetweenTheHeroAndItsTarget) {
+    for (auto [d, nearest, farthest] :
+         std::vector<std::tuple<f32, f32, f32>>{{100, 180, 190}, {600, 402, 450}, {0, 180, 190}}) {
+        f32 n = 0, f = 0;
+        KryTrapCard::Distances(d, n, f);
+        EXPECT_FLOAT_EQ(n, nearest) << d;
+        EXPECT_FLOAT_EQ(f, farthest) << d;
+    }
+    for (u8 state : {2, 3, 4}) {
+        SCOPED_TRACE(int(state));
+        Clear<KryTrapsCtrlObj>();
+        auto* trap = Fresh<KryTrapCard>(72, state);
+        trap->m_Charges = 1;
+        EXPECT_FALSE(trap->Use(m_Hero.Get())) << "it needs a target";
+        TargetAt(300);
+        m_Game->m_PassiveBonus.Clear();
+        EXPECT_EQ(trap->GetTrapFlags(), 4u);
+        m_Game->m_PassiveBonus.AddInt(87, 1);
+        EXPECT_EQ(trap->GetTrapFlags(), 4u | (8u << (state - 2)));
+        ASSERT_TRUE(trap->Use(m_Hero.Get()));
+        EXPECT_EQ(Objects<KryTrapsCtrlObj>().size(), 1u);
+    }
+}
+
+TEST_F(CardClassTest, AnotherCardsUseEndsTheInvisibility) {
+    auto* potion = Fresh<KryInvisibilityPotion>(81, 2);
+    ASSERT_TRUE(potion);
+    potion->StartActive();
+    KryUsableCard::NotifyCardUsed(potion);
+    EXPECT_TRUE(potion->IsActive()) << "its own use";
+    KryCard* other = Found<KryCard>(0, 2, 1);
+    KryUsableCard::NotifyCardUsed(other);
+    EXPECT_FALSE(potion->IsActive());
+}
+
+TEST_F(CardClassTest, AntidoteCuresPoisonAndFrost) {
+    auto* antidote = Fresh<KryAntidoteCard>(5, 2);
+    ASSERT_TRUE(antidote);
+    antidote->m_Charges = 2;
+    m_Hero->SetPoisonTime(6.0f);
+    ASSERT_TRUE(antidote->Use(m_Hero.Get()));
+    EXPECT_LE(m_Hero->m_PoisonTimer, 0.02f);
+    EXPECT_EQ(m_Hero->m_HitPoints, 10) << "the cure does not sting";
+    EXPECT_EQ(antidote->m_Charges, 1);
+    // Without poison it still clears the frost.
+    antidote->m_RechargeFraction = 0;
+    m_Player->SetFrozen(nullptr, true);
+    ASSERT_TRUE(antidote->Use(m_Hero.Get()));
+    EXPECT_FALSE(m_Player->IsFrozen());
+}
+
+TEST_F(CardClassTest, HealRefillsAVialEveryIntervalOfItsActivePhase) {
+    auto* heal = Fresh<KryHealSpellCard>(9, 2);
+    ASSERT_TRUE(heal);
+    for (f32& e : heal->m_Effect) e = 10.0f;
+    const f32 interval = heal->m_Intervals[0];
+    ASSERT_GT(interval, 0.0f);
+    m_Hero->m_HitPoints = 2;
+    ASSERT_TRUE(heal->Use(m_Hero.Get()));
+    EXPECT_TRUE(heal->m_Light.Get()) << "the light round the hero";
+    for (f32 t = 0; t < 2 * interval + 0.05f; t += 0.1f) heal->UpdateCard(0.1f);
+    EXPECT_EQ(m_Hero->m_HitPoints, 4);
+    // Off the bar the timer starts again and the light goes.
+    m_Hero->SetCardSlot(0, nullptr, nullptr, 1.0f, true, true);
+    heal->UpdateCard(0.1f);
+    EXPECT_FLOAT_EQ(heal->m_VialTimer, 0.0f);
+    EXPECT_FALSE(heal->m_Light.Get());
+}
+
+TEST_F(CardClassTest, BladeThrowStrikesWithinItsReach) {
+    for (u8 state : {2, 3, 4}) {
+        SCOPED_TRACE(int(state));
+        Clear<KryThrowCardObj>();
+        for (auto* m : Objects<KryMonsterObj>()) m_Level->RemoveObject(m, 0);
+        auto* blade = Fresh<KryThrowCard>(51, state);
+        const f32 reach = KryCards::CardFloat(51, "var0") * (1.0f + f32(state - 2) * KryCards::CardFloat(51, "var2"));
+        EXPECT_FLOAT_EQ(blade->GetRange(nullptr), reach);
+        EXPECT_FALSE(blade->CanUse(m_Hero.Get())) << "nothing in reach";
+        TargetAt(reach - 20.0f);
+        ASSERT_TRUE(blade->Use(m_Hero.Get()));
+        const auto made = Objects<KryThrowCardObj>();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->m_Damage, (state - 1) * Cell(51, "var3"));
+        EXPECT_FLOAT_EQ(made[0]->m_StrikeRange, reach);
+        EXPECT_EQ(made[0]->m_Targets.size(), 1u);
+    }
+}
+
+TEST_F(CardClassTest, ViperCloakKeepsTheFloorWhileSlotted) {
+    auto* cloak = Fresh<KryViperCloakCard>(15, 2);
+    ASSERT_TRUE(cloak);
+    cloak->UpdateCard(0.1f);
+    EXPECT_TRUE(cloak->m_FloorOn);
+    m_Hero->SetCardSlot(0, nullptr, nullptr, 1.0f, true, true);
+    cloak->UpdateCard(0.1f);
+    EXPECT_FALSE(cloak->m_FloorOn);
+    cloak->UpdateCard(0.1f);
+    EXPECT_FALSE(cloak->m_FloorOn) << "off the bar it stays off";
+}
+
+TEST_F(CardClassTest, ElementWeaponsGiveTheAttackTheirLookWhileSlotted) {
+    for (auto [id, look] : std::vector<std::pair<u32, u8>>{{54, 1}, {62, 2}}) {
+        SCOPED_TRACE(id);
+        Fresh<KryElementWeaponCard>(id, 2);
+        EXPECT_EQ(m_Player->m_AttackLook, look);
+        m_Hero->SetCardSlot(0, nullptr, nullptr, 1.0f, true, true);
+        EXPECT_NE(m_Player->m_AttackLook, look) << "off the bar the look is chosen again";
+    }
+}
+
+}  // namespace
+}  // namespace KryTest
