@@ -4,19 +4,12 @@
 // the counters, the top band and the menu button, while the hero loses and
 // regains health and mana every few frames so that the orbs keep moving.
 
-#include "bench/bench_package.h"
-#include "engine/core/files/pac_package.h"
-#include "engine/core/root/root.h"
+#include "bench/bench_game.h"
 #include "engine/graphics/transforms.h"
-#include "game/app/character/kry_character.h"
-#include "game/app/kryvane_game.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_gui_lower_bar.h"
-#include "program/game_libraries.h"
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -24,23 +17,7 @@ using namespace Vek;
 
 struct Hud {
     Hud() {
-        if (chdir(VEK_PROGRAM_FOLDER) != 0) return;
-        if (!VekBench::StartRecordingDevice(1920, 1080)) return;
-        Root::Get()->m_Settings.m_LogicalWidth = 1920;
-        Root::Get()->m_Settings.m_LogicalHeight = 1080;
-        KryInstallGameLibraries();
-        for (const char* name : {"common.pac", "kry_demo.pac", "kry_full.pac", "kry_lang_en_demo.pac"})
-            Root::Get()->InsertObject(new PacPackage(name), kRootPackages, 0);
-        Root::Get()->LoadStringTable("kry_demo_main.utf8");
-        m_Game = new KryvaneGame("Kryvane Game");
-        if (!m_Game->Execute()) return;
-        m_Hero = new KryCharacter("warrior", 0);
-        m_Game->InsertObject(m_Hero.Get());
-        m_Game->m_CurrentCharacter = m_Hero.Get();
-        m_Hero->m_MaxHitPoints = 100;
-        m_Hero->m_HitPoints = 100;
-        m_Hero->m_MaxMana = 40;
-        m_Hero->m_Mana = 40;
+        if (!VekBench::StartGame(VEK_PROGRAM_FOLDER, m_Game, m_Hero)) return;
         s32 slot = 0;
         for (u32 id : {0u, 1u, 4u})
             if (IKryCard* card = m_Hero->CreateCard(id)) m_Hero->SetCardSlot(slot++, card, nullptr, 0, true, false);

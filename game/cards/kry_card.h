@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace Vek {
+struct ClipRect;
 class DataMatrix;
 class SpriteInfoArray;
 class ToolTip;
@@ -48,6 +49,25 @@ struct KryCardHooks {
     bool (*m_GetLowerBarCentre)(f32& x, f32& y) = nullptr;
     // Draws the card as its widget shows it, at a screen point, turned and faded.
     void (*m_DrawCard)(class KryCard* card, f32 x, f32 y, f32 rotation, f32 alpha) = nullptr;
+    // The GUI layer's dragged card widget (the card following the cursor)
+    // and its selected one; null without a layer.
+    class KryCardWidget* (*m_DraggedWidget)() = nullptr;
+    void (*m_SetDraggedWidget)(class KryCardWidget* widget) = nullptr;
+    class KryCardWidget* (*m_SelectedWidget)() = nullptr;
+    // The GUI layer takes a flying widget into its flight group; false without a layer.
+    bool (*m_AddFlyingWidget)(class KryCardWidget* widget) = nullptr;
+    // The lower bar's widget of a slot, or null.
+    class KryCardWidget* (*m_BarWidget)(s32 slot) = nullptr;
+    // Whether the cards window is open.
+    bool (*m_CardsWindowOpen)() = nullptr;
+    // A hint balloon with the text at the screen point.
+    void (*m_ShowBalloon)(const VekString& text, f32 x, f32 y, u32 colour, f32 width) = nullptr;
+    // The game drawer draws the widget (deferred inside a frame); false when
+    // the current drawer is not the game's.
+    // The game drawer's inline icons (input glyphs, card and rune icons), or null.
+    Vek::SpriteInfoArray* (*m_DrawerIcons)() = nullptr;
+    bool (*m_DrawWithGameDrawer)(class KryCardWidget* widget, VekTime dt, f32 x, f32 y, f32 z,
+                                 const Vek::ClipRect* clip) = nullptr;
 };
 KryCardHooks& KryGetCardHooks();
 

@@ -163,7 +163,7 @@ void KryUpdatePadSlot(KryCharacter& ch, s32& selected) {
     selected = 0;
 }
 
-void KryUpdateSlotCards(KryCharacter* character, VekTime dt, KryDungeonBase* dungeon) {
+void KryUpdateSlotCards(KryCharacter* character, VekTime dt, KryDungeonBase* dungeon, bool slotKeys) {
     KryvaneGame* game = KryvaneGame::Get();
     if (!character || !game) return;
     ApplyDevCards(*character);
@@ -173,7 +173,7 @@ void KryUpdateSlotCards(KryCharacter* character, VekTime dt, KryDungeonBase* dun
     const Vek::VekController* pad = input.m_ActiveController;
     // Pad button 0 on the selected slot: a tilted card straightens, any other is used.
     const bool padUse = pad && input.m_PadInput && pad->IsButtonPressed(Vek::kPadX);
-    for (u32 slot = 0; slot < KryCharacter::kCardSlots; ++slot) {
+    for (u32 slot = 0; slot < KryCharacter::kCardSlots && slotKeys; ++slot) {
         const bool hotkey = game->IsActionPressed(kFirstSlotAction + slot);
         if (padUse && s32(slot) == padSlot && character->m_CardSlots[slot].Get()) {
             if (IsTilted(*character, slot))

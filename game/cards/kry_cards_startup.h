@@ -10,10 +10,12 @@ class KryDungeonBase;
 
 void KryInstallCards();
 
-// One frame of the lower bar's cards: a pressed slot key (actions 11 to 20
-// for slots 0 to 9) or pad button 0 on the pad's slot uses the slot's card
-// when it can be used, then the character's cards run their timers.
-void KryUpdateSlotCards(KryCharacter* character, VekTime dt, KryDungeonBase* dungeon);
+// One frame of the hero's slotted cards: the pad's slot selection follows
+// the shoulders; with slotKeys (no lower bar whose card widgets take them) a
+// pressed slot key (actions 11 to 20 for slots 0 to 9) or pad button 0 on
+// the pad's slot uses the slot's card when it can be used; then the
+// character's cards run their timers.
+void KryUpdateSlotCards(KryCharacter* character, VekTime dt, KryDungeonBase* dungeon, bool slotKeys = true);
 
 // The slot the pad has selected, and its frame: the shoulders step it to the
 // next slot below or above that holds a usable card or is tilted; a slot that

@@ -1,6 +1,9 @@
 #include "game/gui/kry_gui_install.h"
 
+#include "engine/gui/base/gui_drawer.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/cards/kry_card.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/gui/kry_icon_helper.h"
 #include "game/gui/look/kry_gui_drawer.h"
 
@@ -8,10 +11,26 @@ namespace {
 
 KryGUIDrawerBase* AsGameDrawer(Vek::IGUIDrawer* drawer) { return Vek::VekCast<KryGUIDrawerBase>(drawer); }
 
+// The card half the game drawer draws now or defers.
+bool DrawCardHalf(Vek::GUIWidget* w, VekTime, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+    if (auto* card = Vek::VekCast<KryCardWidget>(w)) card->DrawCard({x, y, z}, 1.0f, clip);
+    return true;
+}
+
 }  // namespace
 
 void KryInstallGui() {
     KryInstallIconHelper();
+    KryCardHooks& cards = KryGetCardHooks();
+    cards.m_DrawWithGameDrawer = [](KryCardWidget* widget, VekTime dt, f32 x, f32 y, f32 z,
+                                    const Vek::ClipRect* clip) {
+        auto* drawer = Vek::VekCast<KryGUIDrawer>(Vek::IGUIDrawer::GetCurrentIfSet());
+        return drawer && drawer->DrawCardWidgetEntry(widget, &DrawCardHalf, dt, x, y, z, clip);
+    };
+    cards.m_DrawerIcons = []() -> Vek::SpriteInfoArray* {
+        KryGUIDrawerBase* game = AsGameDrawer(Vek::IGUIDrawer::GetCurrentIfSet());
+        return game ? game->GetInlineIcons() : nullptr;
+    };
     KryGameHooks& hooks = KryGetGameHooks();
     hooks.m_GameDrawerBase = []() -> Vek::IGUIDrawer* { return KryGUIDrawerBase::s_Instance; };
     hooks.m_CreateGameDrawerBase = []() -> Vek::IGUIDrawer* { return new KryGUIDrawerBase(); };

@@ -16,7 +16,7 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
-#include "game/cards/kry_card_widget.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/hud/kry_death_screen.h"
 #include "game/hud/kry_gui_lower_bar.h"
@@ -366,12 +366,19 @@ bool KryGUILayer::Update(VekTime dt) {
     if (modal) menuStep();
     const bool result = m_Objects.Update(dt);
     if (!modal) menuStep();
-    // 12. Fly objects.
-    for (size_t i = m_FlyObjects.Members().size(); i-- > 0;) {
-        auto* w = Vek::VekCast<KryCardWidget>(m_FlyObjects.Members()[i]);
-        if (!w) continue;
-        if (w->m_FlightProgress >= 1.0f) RemoveObject(w, VEK_GROUP_MULTIPLE);
+    // 12. Fly objects: each flies on and leaves the group once landed; the
+    // dragged card follows the cursor.
+    {
+        std::vector<Vek::RefPtr<KryCardWidget>> flying;
+        for (Vek::AppObject* o : m_FlyObjects.Members())
+            if (auto* w = Vek::VekCast<KryCardWidget>(o)) flying.emplace_back(w);
+        for (const auto& w : flying) {
+            // A copy only the layer holds; the widgets of frames and the bar fly in their owners' update.
+            if (w->m_FlyingCopy) w->UpdateAt(dt, 0, 0, 0);
+            if (w->m_FlightProgress >= 1.0f || !w->m_Flying) RemoveObject(w.Get(), VEK_GROUP_MULTIPLE);
+        }
     }
+    if (Vek::RefPtr<KryCardWidget> dragged = m_DraggedCard) dragged->UpdateHeld(dt);
     // 14. Counters.
     if (!m_TownMode) {
         m_CounterFade = std::min(1.0f, m_CounterFade + dt);
@@ -433,8 +440,9 @@ bool KryGUILayer::Render(VekTime dt) {
     // 5. Group 0 back to front.
     Vek::RenderMembers(m_Objects.Members(), dt, true);
     // 6. Fly objects, 7. the dragged card.
-    RenderReverse(m_FlyObjects.Members(), dt);
-    if (m_DraggedCard) m_DraggedCard->DrawCard(dt, 0, 0, 0);
+    for (size_t i = m_FlyObjects.Members().size(); i-- > 0;)
+        if (auto* w = Vek::VekCast<KryCardWidget>(m_FlyObjects.Members()[i])) w->DrawFlyingCard(1.0f);
+    if (m_DraggedCard) m_DraggedCard->DrawHeldCard(1.0f);
     // 9. The golden-shower coins.
     m_Coins.Render();
     // 10. The automap.

@@ -13,7 +13,7 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
-#include "game/cards/kry_card_widget.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/cards/kry_destroy_card_sequence.h"
 #include "game/dungeon/lum_shared_render_target.h"
 #include "game/hud/kry_death_screen.h"
@@ -75,7 +75,7 @@ KryGUILowerBar::KryGUILowerBar(const VekString& name, bool visible) : Vek::AppOb
         char id[16];
         std::snprintf(id, sizeof(id), "slot_%u", i);
         Vek::RefPtr<KryCardWidget> slot(new KryCardWidget(id, W + n - 1390 + 99.0f * i, B - 71));
-        slot->m_SlotIndex = s32(i);
+        slot->m_Slot = u8(i);
         slot->m_BarSlot = s32(i);
         slot->SetLocation(KryCardWidget::kLocationBar);
         InsertObject(slot.Get(), kGroupSlots, 1);
@@ -287,10 +287,7 @@ bool KryGUILowerBar::DestroyCardsOnDeath() {
             if (w) w->SetCard(nullptr);
             Vek::Root::Get()->Log(Vek::kLogInfo, "KryGUILowerBar -> card %u lost at the death", card->GetCardId());
         } else {
-            if (w) {
-                w->m_Flags |= KryCardWidget::kFlagReturning;
-                w->m_StartDelay = delay;
-            }
+            if (w) w->m_ReturnDelay = delay;
             card->SetPreDeathSlot(pendingLost ? kLostSlot : u8(i));
         }
         delay += 0.25f;
@@ -326,7 +323,7 @@ void KryGUILowerBar::ResetSlots(bool restore) {
             for (u32 c = 0; c < ch->GetCardCount(); ++c) {
                 IKryCard* card = ch->GetCard(c);
                 KryCardWidget* w = GetSlot(i);
-                if (!card || card->GetPreDeathSlot() != i || !w || !w->CanAssignToFreeSlot(card)) continue;
+                if (!card || card->GetPreDeathSlot() != i || !w || !ch->IsOpenSlot(s32(i)) || ch->m_CardSlots[i].Get()) continue;
                 card->SetPreDeathSlot(KryCharacter::kNoSlot);
                 ch->SetCardSlot(s32(i), card, w, flyIn, false, false);
                 w->SetCard(card);

@@ -7,7 +7,7 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
-#include "game/cards/kry_card_widget.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/cards/kry_cards_startup.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
@@ -316,5 +316,37 @@ void KryInstallHud() {
     };
     cards.m_DrawCard = [](KryCard* card, f32 x, f32 y, f32 rotation, f32 alpha) {
         KryCardWidget::DrawCardAt(card, x, y, rotation, alpha);
+    };
+    cards.m_DraggedWidget = []() -> KryCardWidget* {
+        KryGUILayer* layer = KryGUILayer::Get();
+        return layer ? layer->m_DraggedCard.Get() : nullptr;
+    };
+    cards.m_SetDraggedWidget = [](KryCardWidget* widget) {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->SetDraggedCard(widget);
+    };
+    cards.m_SelectedWidget = []() -> KryCardWidget* {
+        KryGUILayer* layer = KryGUILayer::Get();
+        return layer ? layer->GetHeldCard() : nullptr;
+    };
+    cards.m_AddFlyingWidget = [](KryCardWidget* widget) {
+        KryGUILayer* layer = KryGUILayer::Get();
+        if (!layer || !widget) return false;
+        Vek::RefPtr<KryCardWidget> hold(widget);
+        layer->m_FlyObjects.Remove(widget);
+        layer->InsertObject(widget, KryGUILayer::kGroupFly, 1);
+        return true;
+    };
+    cards.m_BarWidget = [](s32 slot) -> KryCardWidget* {
+        KryGUILowerBar* bar = Bar();
+        return bar && slot >= 0 ? bar->GetSlot(u32(slot)) : nullptr;
+    };
+    KryGetMonsterHooks().m_TiltCard = [](u32 index) {
+        KryGUILowerBar* bar = Bar();
+        if (KryCardWidget* w = bar && index < KryGUILowerBar::kSlots ? bar->GetSlot(index) : nullptr) w->TiltCard();
+    };
+    cards.m_CardsWindowOpen = []() { return KryHudWindows::CardsWindow() != nullptr; };
+    // The hint shows as the layer's timed message for two seconds.
+    cards.m_ShowBalloon = [](const VekString& text, f32, f32, u32, f32) {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->m_TimedMessages.push_back({text, 2.0f});
     };
 }

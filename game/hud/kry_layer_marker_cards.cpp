@@ -10,7 +10,7 @@
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_level.h"
 #include "game/cards/kry_card.h"
-#include "game/cards/kry_card_widget.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
@@ -195,7 +195,7 @@ void KryGUILayer::UpdateNewCards(VekTime dt) {
     std::vector<Vek::RefPtr<KryCardWidget>> list = cards();
     for (size_t i = list.size(); i-- > 0;) {
         KryCardWidget* w = list[i].Get();
-        if (w->m_NotifyClock < 0 && w->m_NotifyClock <= -2 && m_NewCardTimer >= 1) {
+        if (w->m_RevealClock < 0 && w->m_RevealClock <= -2 && m_NewCardTimer >= 1) {
             w->StartNotification();
             w->SetPosition({W + w->m_Size.m_X / 2, H - 290, 0});
             m_NewCardTimer = 0;
@@ -205,7 +205,7 @@ void KryGUILayer::UpdateNewCards(VekTime dt) {
     f32 A = 0;
     for (const auto& held : list) {
         KryCardWidget* w = held.Get();
-        const f32 t = w->m_NotifyClock;
+        const f32 t = w->m_RevealClock;
         if (t < -2) continue;
         const f32 half = w->m_Size.m_X * 1.6f / 2, width = half + 66;
         const f32 f = 1 - std::max(0.0f, t - 4);
@@ -228,6 +228,6 @@ void KryGUILayer::DrawNewCards(VekTime dt) {
     const std::vector<Vek::AppObject*>& members = m_NewCards.Members();
     std::vector<Vek::RefPtr<KryCardWidget>> held;
     for (size_t i = members.size(); i-- > 0;)
-        if (auto* w = Vek::VekCast<KryCardWidget>(members[i]); w && w->m_NotifyClock >= 0) held.emplace_back(w);
+        if (auto* w = Vek::VekCast<KryCardWidget>(members[i]); w && w->m_RevealClock >= 0) held.emplace_back(w);
     for (const auto& w : held) w->DrawCard(dt, 0, 0, 0);
 }

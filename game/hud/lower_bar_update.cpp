@@ -12,7 +12,7 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
-#include "game/cards/kry_card_widget.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/cards/kry_cards_startup.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon.h"
@@ -231,10 +231,10 @@ bool KryGUILowerBar::Update(VekTime dt) {
         }
     }
     if (m_BonusTimer < 0) m_BonusGlow = m_BonusPresent ? Rise(m_BonusGlow, 6, dt) : Fall(m_BonusGlow, 4, dt);
-    // 12. The cards' timers and slot keys: only while the bar is shown.
+    // 12. The cards' timers (the slot widgets take the slot keys): only while the bar is shown.
     if (ch) {
         if (m_Shown > 0.5f)
-            KryUpdateSlotCards(ch, dt2, level);
+            KryUpdateSlotCards(ch, dt2, level, false);
         else if (level && level->m_CinematicMode)
             ch->UpdateCards(0);
         // Whatever changed the character's slots (the cards window, a reward), the widgets follow.

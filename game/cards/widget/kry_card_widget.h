@@ -1,0 +1,268 @@
+#pragma once
+// The widget that shows one card, rune or counter wherever the game shows
+// cards. Its location selects which parts are drawn and which input is
+// taken (the location's mask fills the flag word); its position is the
+// centre of the card. The update (input, ramps) is kry_card_widget_input.cpp,
+// the drawing kry_card_widget_draw.cpp and kry_card_widget_face.cpp, the
+// tooltips kry_card_widget_tooltips.cpp.
+
+#include "engine/core/object/ref_obj.h"
+#include "engine/graphics/transforms.h"
+#include "engine/gui/gui_widget.h"
+
+#include <set>
+
+class IKryCard;
+class KryCard;
+class KryCardVariant;
+class KryCharacter;
+class KryUsableCard;
+namespace Vek {
+class ToolTip;
+}
+
+class KryCardWidget : public Vek::GUIWidget {
+    VEK_DECLARE_CLASS(KryCardWidget)
+
+    // Locations.
+    static constexpr u8 kLocationPane = 0;
+    static constexpr u8 kLocationBar = 1;
+    static constexpr u8 kLocationStatic = 2;
+    static constexpr u8 kLocationNotify = 3;
+    static constexpr u8 kLocationCharge = 4;
+    static constexpr u8 kLocationIdentify = 5;
+    static constexpr u8 kLocationUpgrade = 6;
+    static constexpr u8 kLocationFuse = 7;
+    static constexpr u8 kLocationUpgMet = 12;
+    static constexpr u8 kLocationUpgNotMet = 13;
+    static constexpr u8 kLocationUpgMax = 14;
+    static constexpr u8 kLocationScreen = 15;
+    static constexpr u8 kLocationRuneSale = 16;
+    static constexpr u8 kLocationVariant = 17;
+    static constexpr u8 kLocationDowngrade = 18;
+    // Older names the HUD uses.
+    static constexpr u8 kLocationCardsPane = kLocationPane;
+    static constexpr u8 kLocationNotification = kLocationNotify;
+    // Types.
+    static constexpr u8 kTypeCounter = 9;
+    static constexpr u8 kTypeRune = 10;
+    static constexpr u8 kTypeCard = 11;
+    // Flag bits.
+    static constexpr u32 kFlagPickUp = 0x1;
+    static constexpr u32 kFlagWhyNot = 0x2;
+    static constexpr u32 kFlagLevelTint = 0x4;
+    static constexpr u32 kFlagHoverGlow = 0x8;
+    static constexpr u32 kFlagExtendedTooltip = 0x10;
+    static constexpr u32 kFlagTooltip = 0x20;
+    static constexpr u32 kFlagUse = 0x40;
+    static constexpr u32 kFlagAvailable = 0x80;
+    static constexpr u32 kFlagBarFull = 0x100;
+    static constexpr u32 kFlagUnseen = 0x200;
+    static constexpr u32 kFlagCooldownFx = 0x400;
+    static constexpr u32 kFlagSelect = 0x800;
+    static constexpr u32 kFlagInBar = 0x1000;
+    static constexpr u32 kFlagTriggerFx = 0x2000;
+    static constexpr u32 kFlagAlwaysInput = 0x4000;
+    static constexpr u32 kFlagTimedBar = 0x8000;
+    static constexpr u32 kFlagLegendaryCounter = 0x10000;
+    static constexpr u32 kFlagBadge = 0x20000;
+    static constexpr u32 kFlagLostMark = 0x40000;
+    static constexpr u32 kFlagStolenMark = 0x80000;
+    static constexpr u32 kFlagVariants = 0x100000;
+    static constexpr u32 kFlagLevelTintAlways = 0x200000;
+    // The location's flag mask (a location without one keeps the flags).
+    static bool LocationMask(u8 location, u32& mask);
+    // The hotkey action of a bar slot: 11 to 19 for slots 0 to 8, 20 for slot 9.
+    static u32 SlotAction(u32 slot) { return slot >= 9 ? 20 : slot + 11; }
+    // The marks of a card id: four bits (1, 2, 4, 8), each set by a draw below 0.25.
+    static u8 CardMarks(u32 cardId);
+    // The eased pulse of the scale and kind tint: t in [0, 2].
+    static f32 EaseInOutQuad2(f32 t);
+
+    explicit KryCardWidget(const VekString& name = VekString("unnamed"), f32 x = 0, f32 y = 0, f32 z = 0);
+    ~KryCardWidget() override;
+    static KryCardWidget* Create(const VekString& name) { return new KryCardWidget(name); }
+    static KryCardWidget* CreateUnnamed() { return new KryCardWidget(VekString("unnamed")); }
+    // Every live card widget.
+    static const std::set<KryCardWidget*>& Instances();
+
+    bool Serialize(Vek::ObjectSerializator* ser) override;
+    bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
+    bool RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
+    Vek::TextRect GetRect(f32 x, f32 y, f32 z) const override;
+
+    // ---- binding
+    void SetCard(IKryCard* card);
+    KryCard* GetCard() const;
+    void SetVariant(KryCardVariant* variant);
+    KryCardVariant* GetShownVariant() const;
+    // The shown variant's State (0 without a variant).
+    u8 GetShownState() const;
+    u8 GetShownRarity() const;
+    void SetLocation(u8 location);
+    void SetType(u8 type);
+
+    // ---- tests of the card and its place
+    bool IsVariantSeen(KryCardVariant* variant) const;
+    bool IsRuneKindAccepted(u8 kind) const { return m_RuneKind == 5 || m_RuneKind == kind; }
+    bool IsRevealing() const { return m_RevealClock >= 1 && m_RevealClock < 4; }
+    bool IsLevelHighEnough(KryCard* card) const;
+    bool IsSpellAffordable(KryCard* spell) const;
+    bool IsTilted() const;
+    bool IsWebbed() const;
+    bool IsBarCardBlocked() const;
+    bool IsBarCardImposed() const;
+    bool IsLegendaryLook() const;
+    bool CanUseNow(KryUsableCard* card) const;
+    // Whether the card may go to a free open bar slot (force: also a card in the grave).
+    bool CanAssignToFreeSlot(IKryCard* card, bool force = false) const;
+    const char* GetCannotEquipTextId(KryCard* card) const;
+    f32 GetRightOverflow(f32 x, f32 width) const;
+
+    // ---- input (kry_card_widget_input.cpp)
+    // The GUI layer's dragged widget, every frame.
+    void UpdateHeld(VekTime dt);
+    void TryUseCard(KryUsableCard* card);
+    void UseCard();
+    void DropHeldCardHere(KryCardWidget* held);
+    void ShowBalloon(const char* textId, bool translate, u32 colour, f32 width);
+    // The card flies here from the source widget (without one, from 200
+    // units above); cap keeps the curve 200 units above the end; a time of 0
+    // or below starts from above and delays the flight by its amount.
+    void SetCardFlyingFrom(IKryCard* card, KryCardWidget* from, bool cap, f32 time);
+    void SetFlyControl(bool cap);
+    // A copy of this widget flies to the collection (or its own place) and
+    // is handed to the GUI layer.
+    void LaunchFlyingCopy();
+    void StartFlash() { m_FlashTime = 1.0f; }
+    void CancelPendingMove() { m_PickUpDelay = -1; }
+    // The trigger flash after the card acted.
+    void Trigger();
+    void ResetTriggered() { m_PulseTime = 0; m_PulseAmount = 0; }
+    // A monster tilts or webs the card of a bar slot.
+    void TiltCard();
+    void WebCard();
+    // The notice starts: its reveal clock runs from 5.
+    void StartNotification() { m_RevealClock = 5.0f; }
+
+    // ---- drawing (kry_card_widget_draw.cpp, kry_card_widget_face.cpp)
+    bool DrawCard(const Vek::Point3D_f32& offset, f32 alpha, const Vek::ClipRect* clip);
+    void DrawCard(VekTime dt, f32 x, f32 y, f32 z) { DrawCard({x, y, z}, 1.0f, nullptr); }
+    // A card's face centred on a screen point, turned and faded.
+    static void DrawCardAt(KryCard* card, f32 x, f32 y, f32 rotation, f32 alpha);
+    void ApplyTurnTransform(u32 sprite) const;
+    void DrawSlotHotkey(const Vek::Point3D_f32& offset, f32 unusable);
+    void DrawDropHighlight(const Vek::Point3D_f32& offset, u32 colour);
+    void DrawCardFace(const Vek::Point3D_f32& offset, f32 alpha);
+    void DrawCardContents(const Vek::Point3D_f32& offset, f32 textAlpha, f32 cardAlpha, bool suppressMarker,
+                          bool allowMarker);
+    void DrawCornerNumber(const Vek::Point3D_f32& offset, f32 alpha);
+    void DrawTitle(const Vek::Point3D_f32& offset, const char* text, u32 colour, f32 revealed);
+    void DrawTitleText(const Vek::Point3D_f32& offset, const char* text, u32 colour);
+    void DrawGlow(const Vek::Point3D_f32& offset, u32 colour);
+    void DrawHoverGlow(const Vek::Point3D_f32& offset, bool fromSlot, bool fromTwin);
+    void DrawCardTint(const Vek::Point3D_f32& offset, u32 colour, u8 inset, f32 opacity);
+    void DrawRequirementTint(f32 v);
+    void DrawKindTint(f32 v);
+    void DrawFillOverlay(const Vek::Point3D_f32& offset, f32 fraction, f32 strength, f32 alphaOverride);
+    void DrawShineSweep(const Vek::Point3D_f32& offset);
+    void DrawUnidentifiedFace(const Vek::Point3D_f32& offset, f32 alpha, f32 opacity);
+    void DrawRuneFace(const Vek::Point3D_f32& offset, f32 alpha);
+    void DrawRuneCard(const Vek::Point3D_f32& offset, bool noCount);
+    void DrawRuneBack(const Vek::Point3D_f32& offset);
+    void DrawFlyingCard(f32 alpha);
+    void DrawHeldCard(f32 alpha);
+    // The flight's point at progress p (eased, a quadratic curve).
+    Vek::Point2D_f32 FlightPoint(f32 p) const;
+
+    // ---- tooltips (kry_card_widget_tooltips.cpp)
+    void ShowCardTooltip(f32 x, f32 y);
+    bool AddUseStateLine(Vek::ToolTip* tooltip, bool& delimiter, const char* hintKey);
+    void AddCardHeader(Vek::ToolTip* tooltip, KryCard* card, KryCardVariant* variant);
+    void ShowSlotTooltip();
+
+    // The full transform of the card drawn last.
+    static GfxMatrix LastCardTransform;
+
+    Vek::WeakPtr<Vek::Object> m_Balloon;
+    Vek::RefPtr<Vek::Texture> m_Texture;
+    Vek::RefPtr<Vek::Texture> m_Pictures;
+    Vek::RefPtr<Vek::Object> m_Card;
+    Vek::WeakPtr<KryCardVariant> m_Variant;
+    Vek::RefPtr<Vek::Font> m_Fonts[4];
+    Vek::Point3D_f32 m_ScreenPos;
+    // Where a notice stood before it moved to the reveal place.
+    Vek::Point3D_f32 m_StoredPos;
+    Vek::Point2D_f32 m_FlyFrom;
+    Vek::Point2D_f32 m_FlyControl;
+    Vek::Point2D_f32 m_FlyTo;
+    Vek::Point2D_f32 m_PressPos;
+    Vek::Point2D_f32 m_DragVelocity;
+    Vek::Point2D_f32 m_DragPos;
+    u32 m_Flags = 0;
+    f32 m_PulseTime = 0;
+    f32 m_PulseAmount = 0;
+    f32 m_BarTimer = -1.0f;
+    f32 m_TooltipTime = 0;
+    f32 m_FlightProgress = 0;
+    f32 m_FlightSpeed = 1.0f;
+    f32 m_PickUpDelay = -1.0f;
+    f32 m_DragGlow = 0;
+    f32 m_TurnFactor = 0;
+    f32 m_Rotation = 0;
+    s32 m_Number = -1;
+    f32 m_DisabledFade = 0;
+    f32 m_Highlight = 0;
+    f32 m_RefusalCooldown = -1.0f;
+    f32 m_IconTooltipTime = 0;
+    f32 m_UnseenGlow = 0;
+    f32 m_FlashTime = -1.0f;
+    f32 m_RevealClock = -3.0f;
+    f32 m_FrozenFlightTime = 0;
+    f32 m_BarFullGlow = 0;
+    f32 m_HoldTime = -1.0f;
+    f32 m_SweepTime = 0;
+    f32 m_LevelTint = 1.0f;
+    f32 m_KindTint = -1.0f;
+    f32 m_TitleRevealed = 1.0f;
+    f32 m_TextAlpha = 1.0f;
+    f32 m_CardAlpha = 1.0f;
+    f32 m_ScaleMod = 1.0f;
+    f32 m_TiltAmount = 0;
+    f32 m_TiltAngle = 0;
+    f32 m_Spin = 0;
+    f32 m_WebAmount = 0;
+    f32 m_BossBlockClock = 0;
+    f32 m_BarFlash = 0;
+    f32 m_MarkGlow = 0;
+    // Seconds before a card that returns to the bar after the hero's death shows.
+    f32 m_ReturnDelay = 0;
+    u8 m_Location = kLocationBar;
+    u8 m_Type = kTypeCard;
+    u8 m_Slot = 0;
+    u8 m_CardMarks = 0;
+    bool m_Hovered = false;
+    bool m_Flying = false;
+    bool m_FlightFrozen = false;
+    bool m_FromDragged = false;
+    bool m_BarSwap = false;
+    bool m_Unaffordable = false;
+    bool m_WasRecharging = false;
+    bool m_UsableNow = true;
+    bool m_RemoveOnLanding = false;
+    bool m_Pressed = false;
+    bool m_WasWebbed = false;
+    // A copy that lives only in the GUI layer's flight group.
+    bool m_FlyingCopy = false;
+    s32 m_BarSlot = -1;
+    u8 m_RuneKind = 0;
+    u8 m_Rune = 255;
+    u8 m_OtherVariantRarity = 0;
+
+private:
+    f32 m_FrameDt = 0;
+    bool UpdateRamps(VekTime dt, KryCharacter* ch);
+    void UpdateDrop(KryCardWidget* held, KryCharacter* ch);
+    void DrawBarOverlays(const Vek::Point3D_f32& offset, f32 o);
+    void DrawWhyNotOverlays(f32 o);
+};

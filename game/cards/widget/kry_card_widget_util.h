@@ -1,0 +1,47 @@
+#pragma once
+// What the card widget's files share: the current character, the GUI
+// layer's dragged and selected widgets, and colour helpers.
+
+#include "engine/core/root/color.h"
+#include "game/app/kryvane_game.h"
+#include "game/cards/kry_card.h"
+
+#include <algorithm>
+
+class KryCardWidget;
+
+namespace KryCardWidgetUtil {
+
+inline KryCharacter* CurrentCharacter() {
+    KryvaneGame* game = KryvaneGame::Get();
+    return game ? game->m_CurrentCharacter : nullptr;
+}
+
+inline KryCardWidget* Dragged() {
+    auto get = KryGetCardHooks().m_DraggedWidget;
+    return get ? get() : nullptr;
+}
+
+inline KryCardWidget* Selected() {
+    auto get = KryGetCardHooks().m_SelectedWidget;
+    return get ? get() : nullptr;
+}
+
+inline void SetDragged(KryCardWidget* w) {
+    if (auto set = KryGetCardHooks().m_SetDraggedWidget) set(w);
+}
+
+inline bool CardsWindowOpen() {
+    auto open = KryGetCardHooks().m_CardsWindowOpen;
+    return open && open();
+}
+
+inline Vek::Color Argb(u32 c) { return Vek::Color(c); }
+
+// The colour's rgb with an alpha of 0..255 (clamped).
+inline u32 WithAlpha(u32 rgb, f32 alpha) {
+    const u32 a = u32(std::clamp(alpha, 0.0f, 255.0f));
+    return (a << 24) | (rgb & 0xFFFFFFu);
+}
+
+}  // namespace KryCardWidgetUtil

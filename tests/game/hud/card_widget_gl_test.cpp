@@ -1,0 +1,232 @@
+// The card widget drawn from the game's packages with the game's drawer and
+// fonts: the face of each card kind at each level (frame, level pips, title
+// and corner number), counters and runes, and the lower bar's widgets taking
+// a drag from one slot to another, a slot key and the pad's button.
+
+#include "engine/core/root/input_source.h"
+#include "engine/core/root/root.h"
+#include "engine/gui/base/gui_drawer.h"
+#include "game/app/character/kry_card_interface.h"
+#include "game/cards/kry_card.h"
+#include "game/cards/kry_cards_startup.h"
+#include "game/cards/widget/kry_card_widget.h"
+#include "game/gui/kry_gui_install.h"
+#include "game/gui/look/kry_gui_drawer.h"
+#include "game/hud/kry_gui_layer.h"
+#include "game/hud/kry_gui_lower_bar.h"
+#include "tests/game/hud/hud_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace KryTest;
+
+bool Bright(u32 c) { return Red(c) + Green(c) + Blue(c) > 450; }
+bool Greenish(u32 c) { return Green(c) > 110 && Green(c) > Red(c) + 20 && Green(c) > Blue(c) + 20; }
+bool Goldish(u32 c) { return Red(c) > 150 && Green(c) > 110 && Blue(c) < 110 && Red(c) > Blue(c) + 60; }
+bool Blueish(u32 c) { return Blue(c) > 150 && Blue(c) > Red(c) + 50; }
+
+class CardWidgetOnGl : public HudGlTest {
+protected:
+    void SetUp() override {
+        HudGlTest::SetUp();
+        KryInstallGui();
+        KryInstallHud();
+        m_Drawer = new KryGUIDrawer();
+        Vek::IGUIDrawer::Register(m_Drawer.Get());
+        Vek::IGUIDrawer::SetCurrent(m_Drawer.Get());
+        Vek::Root::Get()->LoadStringTable("kry_demo_cards.utf8");
+        m_Game->LoadTables();
+    }
+    void TearDown() override {
+        m_Layer = nullptr;
+        m_Bar = nullptr;
+        Vek::IGUIDrawer::SetCurrent(nullptr);
+        Vek::IGUIDrawer::UnregisterAll();
+        m_Drawer = nullptr;
+        HudGlTest::TearDown();
+    }
+    KryCard* Card(u32 id, u8 level) {
+        auto* card = dynamic_cast<KryCard*>(m_Hero->GetCardById(id) ? m_Hero->GetCardById(id) : m_Hero->CreateCard(id));
+        if (card) card->SetVariantState(u8(level + 1), nullptr);
+        return card;
+    }
+    std::vector<u32> Face(KryCardWidget* w) {
+        return Draw([&] { w->DrawCard({0, 0, 0}, 1.0f, nullptr); });
+    }
+    void Cursor(f32 x, f32 y) {
+        Vek::Root* root = Vek::Root::Get();
+        root->OnInputEvent(Vek::kInputCursorInWindow, 1, 0);
+        root->m_Input.m_CursorX = s32(x);
+        root->m_Input.m_CursorY = s32(y);
+    }
+    void Frame(f32 dt = 0.05f) {
+        m_Bar->Update(dt);
+        if (m_Layer) m_Layer->Update(dt);
+        Vek::Root::Get()->m_Input.EndFrame(dt, 1920, 1080);
+    }
+    void MakeBar() {
+        m_Layer = new KryGUILayer("KryGUI");
+        m_Bar = new KryGUILowerBar("Lower Bar", true);
+        m_Hero->SetCardSlots(4);
+        for (int i = 0; i < 40; ++i) Frame();
+    }
+
+    Vek::RefPtr<KryGUIDrawer> m_Drawer;
+    Vek::RefPtr<KryGUILayer> m_Layer;
+    Vek::RefPtr<KryGUILowerBar> m_Bar;
+};
+
+TEST_F(CardWidgetOnGl, EachKindAndLevelShowsItsFramePipsTitleAndNumber) {
+    struct Case {
+        u32 m_Id;
+        KryCardKind m_Kind;
+        bool (*m_Frame)(u32);
+        const char* m_Name;
+    } cases[] = {{2, kKryArtifactCard, Greenish, "artifact"},
+                 {0, kKryItemCard, Goldish, "item"},
+                 {22, kKrySpellCard, Blueish, "spell"}};
+    const f32 x = 600, y = 500;
+    for (const Case& c : cases)
+        for (u8 level = 1; level <= 3; ++level) {
+            KryCard* card = Card(c.m_Id, level);
+            ASSERT_TRUE(card) << c.m_Name;
+            ASSERT_EQ(card->GetCardKind(), c.m_Kind) << c.m_Name;
+            Vek::RefPtr<KryCardWidget> w(new KryCardWidget("face", x, y));
+            w->SetLocation(KryCardWidget::kLocationStatic);
+            w->SetCard(card);
+            w->UpdateAt(0.01f, 0, 0, 0);
+            const std::vector<u32> px = Face(w.Get());
+            Keep(px, (std::string("face_") + c.m_Name + "_" + std::to_string(level)).c_str());
+            const std::string what = std::string(c.m_Name) + " level " + std::to_string(level);
+            // The frame's border in the kind's colour, down the card's left edge.
+            EXPECT_GT(Count(px, x - 42, y - 50, x - 38, y + 50, c.m_Frame), 20) << what;
+            // One filled pip per level, the others dark.
+            for (int j = 0; j < 3; ++j)
+                EXPECT_EQ(Bright(At(px, x - 34, y + 20 - 18.0f * f32(j))), j < level) << what << " pip " << j;
+            // The title in the game's font along the top, the number in the corner.
+            EXPECT_GT(Count(px, x - 36, y - 56, x + 36, y - 38, Bright), 8) << what << " title";
+            EXPECT_GT(Count(px, x + 4, y + 38, x + 40, y + 68, Bright), 6) << what << " number";
+        }
+}
+
+TEST_F(CardWidgetOnGl, ACounterShowsItsBackOrStackAndARuneItsFace) {
+    const f32 x = 600, y = 500;
+    Vek::RefPtr<KryCardWidget> counter(new KryCardWidget("counter", x, y));
+    counter->SetLocation(KryCardWidget::kLocationPane);
+    counter->SetType(KryCardWidget::kTypeCounter);
+    counter->UpdateAt(0.01f, 0, 0, 0);
+    std::vector<u32> px = Face(counter.Get());
+    Keep(px, "counter_empty");
+    // No count: the plain back with its gold frame and no number.
+    EXPECT_GT(Count(px, x - 42, y - 50, x - 36, y + 50, Goldish), 20);
+    EXPECT_EQ(Count(px, x + 4, y + 38, x + 40, y + 68, Bright), 0);
+    m_Hero->m_UnidentifiedCounts[0] = 3;
+    counter->UpdateAt(0.01f, 0, 0, 0);
+    EXPECT_EQ(counter->m_Number, 3);
+    px = Face(counter.Get());
+    Keep(px, "counter_three");
+    EXPECT_GT(Count(px, x + 4, y + 38, x + 40, y + 68, Bright), 6) << "the count";
+
+    Vek::RefPtr<KryCardWidget> rune(new KryCardWidget("rune", x, y));
+    rune->SetLocation(KryCardWidget::kLocationStatic);
+    rune->SetType(KryCardWidget::kTypeRune);
+    rune->m_RuneKind = 0;
+    px = Face(rune.Get());
+    Keep(px, "rune_sun");
+    // The sun rune's pale back and its golden sign.
+    EXPECT_GT(Count(px, x - 30, y - 40, x + 30, y + 40, [](u32 c) { return Red(c) > 200 && Green(c) > 190; }), 300);
+}
+
+TEST_F(CardWidgetOnGl, ATurnedCardShowsItsBackAndATurnOfOneIsEdgeOn) {
+    const f32 x = 600, y = 500;
+    Vek::RefPtr<KryCardWidget> w(new KryCardWidget("face", x, y));
+    w->SetLocation(KryCardWidget::kLocationStatic);
+    w->SetCard(Card(0, 1));
+    w->m_TurnFactor = 2.0f;
+    std::vector<u32> px = Face(w.Get());
+    EXPECT_EQ(Count(px, x - 30, y - 40, x + 30, y + 20, Reddish), 0) << "no potion picture on the back";
+    EXPECT_GT(Count(px, x - 42, y - 50, x + 42, y + 50, Goldish), 40);
+    w->m_TurnFactor = 1.0f;
+    px = Face(w.Get());
+    EXPECT_LT(Count(px, x - 60, y - 60, x + 60, y + 60, [](u32 c) { return !Dark(c); }), 10);
+}
+
+TEST_F(CardWidgetOnGl, ADragMovesACardToAnotherSlotAndTheBarDrawsIt) {
+    MakeBar();
+    KryCard* potion = Card(0, 1);
+    KryCard* boots = Card(2, 1);
+    m_Hero->SetCardSlot(0, potion, nullptr, 0, true, false);
+    m_Hero->SetCardSlot(1, boots, nullptr, 0, true, false);
+    for (int i = 0; i < 20; ++i) Frame();
+    KryCardWidget* from = m_Bar->GetSlot(0);
+    KryCardWidget* to = m_Bar->GetSlot(1);
+    ASSERT_EQ(from->GetCard(), potion);
+    // Pick the potion up (it stands 25 units higher, being usable) ...
+    Cursor(from->m_Position.m_X, from->m_Position.m_Y - 25);
+    Frame();
+    Vek::Root::Get()->m_Input.PressKey(Vek::VK_LBUTTON);
+    Frame();
+    ASSERT_EQ(m_Layer->m_DraggedCard.Get(), from);
+    // ... carry it over the boots, where the dragged card follows the cursor.
+    Cursor(to->m_Position.m_X, to->m_Position.m_Y);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_NEAR(from->m_DragPos.m_X, to->m_Position.m_X, 4.0f);
+    const std::vector<u32> px = Draw([&] {
+        m_Bar->Render(0);
+        m_Layer->Render(0);
+    });
+    Keep(px, "bar_dragging");
+    // ... and let go: the two swap their slots.
+    Vek::Root::Get()->m_Input.ReleaseKey(Vek::VK_LBUTTON);
+    Frame();
+    EXPECT_EQ(m_Hero->m_CardSlots[0].Get(), boots);
+    EXPECT_EQ(m_Hero->m_CardSlots[1].Get(), potion);
+    EXPECT_EQ(m_Layer->m_DraggedCard.Get(), nullptr);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(m_Bar->GetSlot(0)->GetCard(), boots);
+    EXPECT_EQ(m_Bar->GetSlot(1)->GetCard(), potion);
+}
+
+TEST_F(CardWidgetOnGl, TheSlotKeyAndThePadButtonUseTheCard) {
+    MakeBar();
+    m_Hero->m_HitPoints = 40;
+    KryCard* potion = Card(0, 1);
+    m_Hero->SetCardSlot(2, potion, nullptr, 0, true, false);
+    for (int i = 0; i < 20; ++i) Frame();
+    auto* usable = Vek::VekCast<KryUsableCard>(potion);
+    ASSERT_TRUE(usable);
+    ASSERT_FALSE(usable->IsRecharging());
+    ASSERT_TRUE(m_Bar->GetSlot(2)->CanUseNow(usable));
+    // Slot 2's key is action 13, the "3" key; one press uses the card once,
+    // also while the cursor rests on another slot of the bar.
+    Cursor(m_Bar->GetSlot(1)->m_Position.m_X, m_Bar->GetSlot(1)->m_Position.m_Y);
+    Frame();
+    Vek::Root::Get()->m_Input.PressKey('3');
+    Frame();
+    EXPECT_TRUE(usable->IsRecharging());
+    EXPECT_GT(m_Hero->m_HitPoints, 40);
+    Vek::Root::Get()->m_Input.ReleaseKey('3');
+    Frame();
+
+    // The pad's button 0 on the pad's selected slot (the cursor off the bar).
+    Cursor(100, 100);
+    KryCard* mana = Card(1, 1);
+    m_Hero->m_Mana = 5;
+    m_Hero->SetCardSlot(3, mana, nullptr, 0, true, false);
+    for (int i = 0; i < 10; ++i) Frame();
+    Vek::RefPtr<Vek::VekController> pad(new Vek::VekController());
+    Vek::InputState& in = Vek::Root::Get()->m_Input;
+    in.m_ActiveController = pad.Get();
+    in.m_PadInput = 1;
+    KryPadSelectedSlot() = 3;
+    pad->m_Buttons[Vek::kPadX] = Vek::kKeyDown | Vek::kKeyPressed;
+    Frame();
+    in.m_ActiveController = nullptr;
+    in.m_PadInput = 0;
+    EXPECT_TRUE(Vek::VekCast<KryUsableCard>(mana)->IsRecharging());
+    EXPECT_GT(m_Hero->m_Mana, 5);
+}
+
+}  // namespace
