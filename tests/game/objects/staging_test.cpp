@@ -2,12 +2,17 @@
 // clear until it lands, and one whose kept landing place is taken away ends
 // and gives its count back; the hero's tombstone is collected by walking
 // within 150 units or by a click, gives the gold back with a divine shield
-// and a ring that spares the hero, and comes back from a level file glowing.
+// and a ring that spares the hero, and comes back from a level file glowing;
+// remote figures each keep their own draw position through a teleport and
+// a dead one draws nothing.
 
 #include "game/dungeon/kry_dungeon_game.h"
 #include "game/app/character/kry_character.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_player_tombstone.h"
+#include "game/objects/kry_remote_player.h"
+#include "engine/animation/hier_manager.h"
+#include "tests/game/creatures/creature_fixture.h"
 #include "game/objects/kry_trap_control.h"
 #include "tests/game/objects/objects_fixture.h"
 
@@ -103,6 +108,38 @@ TEST_F(Staging, ATombstoneInALoadedLevelGlows) {
     EXPECT_TRUE(stones[0]->HasLight());
     EXPECT_FLOAT_EQ(stones[0]->m_X, stone->m_X);
     loaded->ClearAllObjects();
+}
+
+TEST_F(Staging, EachRemoteFigureKeepsItsOwnDrawPositionThroughATeleport) {
+    Vek::RefPtr<Vek::HierHierarchy> body = MakeFigure();
+    body->SetName("remote.vek");
+    Vek::HierarchyManager::Get()->InsertObject(body.Get());
+    m_Dungeon->m_VerticalScale = 1.0f;
+    Vek::RefPtr<KryRemotePlayerObj> a(new KryRemotePlayerObj), b(new KryRemotePlayerObj);
+    ASSERT_TRUE(a->SetHierarchy("remote.vek", 0) && b->SetHierarchy("remote.vek", 0));
+    a->SetPos(300, 400);
+    b->SetPos(900, 500);
+    Vek::Point2D_f32 pa, pb;
+    ASSERT_TRUE(a->GetDrawPos(m_Dungeon.Get(), pa) && b->GetDrawPos(m_Dungeon.Get(), pb));
+    EXPECT_FLOAT_EQ(pa.m_X, 300.0f);
+    // b teleports away: it stays drawn where it was, a where it is.
+    b->m_MotionState = KryRemotePlayerObj::kTeleporting;
+    b->SetPos(100, 100);
+    a->SetPos(350, 400);
+    ASSERT_TRUE(a->GetDrawPos(m_Dungeon.Get(), pa) && b->GetDrawPos(m_Dungeon.Get(), pb));
+    EXPECT_FLOAT_EQ(pa.m_X, 350.0f);
+    EXPECT_FLOAT_EQ(pb.m_X, 900.0f);
+    EXPECT_FLOAT_EQ(pb.m_Y, 500.0f);
+    a->m_ActionState = KryRemotePlayerObj::kDead;
+    EXPECT_TRUE(a->IsDead());
+    EXPECT_FALSE(a->GetDrawPos(m_Dungeon.Get(), pa));
+    // Without a body it draws nothing and its timers still run.
+    Vek::RefPtr<KryRemotePlayerObj> bare(new KryRemotePlayerObj);
+    bare->m_TimerA = 0.3f;
+    bare->Update(0.2f, m_Dungeon.Get());
+    EXPECT_NEAR(bare->m_TimerA, 0.1f, 1e-5f);
+    EXPECT_FALSE(bare->GetDrawPos(m_Dungeon.Get(), pa));
+    Vek::HierarchyManager::Get()->RemoveObject(body.Get());
 }
 
 }  // namespace
