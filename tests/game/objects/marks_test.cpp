@@ -1,12 +1,17 @@
 // Marks on the floor of the game level: a landing marker waits out its
 // delay unseen, closes in over its whole duration and reads back at its
 // elapsed time; a fade mark springs up from its growth and fades, a walk
-// mark fades slower.
+// mark fades slower; a skill bubble grows in even while its cast is held,
+// fills at its rate, trembles past 60 % and is done only once it has shrunk
+// away after its finish.
 
 #include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_skill_bubble.h"
 #include "tests/game/objects/objects_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace KryTest {
 namespace {
@@ -68,6 +73,41 @@ TEST_F(Marks, AFadeMarkSpringsUpFromItsGrowthAndAWalkMarkFadesSlower) {
         Frames(0.06f, 1);
         EXPECT_FALSE(mark->IsInGrid()) << c.m_Walk;
     }
+}
+
+TEST_F(Marks, ASkillBubbleFillsAtItsRateAndIsDoneOnlyAfterShrinkingAway) {
+    Vek::RefPtr<KrySkillBubble> held(new KrySkillBubble(-1, KrySkillBubble::kCharging, 0.5f));
+    EXPECT_EQ(held->m_Icon, 172);
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(held->Update(true, 1.0f, nullptr, 0.1f, 0, 0));
+    EXPECT_FLOAT_EQ(held->m_Scale, 1.0f);
+    EXPECT_FLOAT_EQ(held->m_Fill, 0.0f);
+    for (int i = 0; i < 10; ++i) held->Update(false, 1.5f, nullptr, 0.1f, 0, 0);
+    EXPECT_NEAR(held->m_Fill, 0.75f, 1e-4f);
+    // Beyond 60 % it trembles within (fill - 0.6) x 3, unless told not to.
+    bool moved = false;
+    for (int i = 0; i < 20; ++i) {
+        const Vek::Point2D_f32 o = held->ShakeOffset();
+        EXPECT_LE(std::fabs(o.m_X), 0.45f + 1e-4f);
+        moved = moved || o.m_X != 0;
+    }
+    EXPECT_TRUE(moved);
+    held->m_Shake = false;
+    EXPECT_EQ(held->ShakeOffset().m_X, 0.0f);
+
+    Vek::RefPtr<KrySkillBubble> empty(new KrySkillBubble(-2, KrySkillBubble::kCharging, 0));
+    EXPECT_EQ(empty->m_Icon, 223);
+    for (int i = 0; i < 10; ++i) empty->Update(false, 1.0f, nullptr, 0.1f, 0, 0);
+    EXPECT_FLOAT_EQ(empty->m_Fill, 0.0f);
+    EXPECT_FLOAT_EQ(KrySkillBubble(5, KrySkillBubble::kResting, 1.0f).m_Fill, 1.0f);
+
+    held->Finish(KrySkillBubble::kDispel);
+    EXPECT_TRUE(held->m_Finished);
+    EXPECT_FALSE(held->Update(false, 1.0f, nullptr, 0.2f, 0, 0));
+    int frames = 1;
+    while (!held->Update(false, 1.0f, nullptr, 0.2f, 0, 0) && frames < 200) ++frames;
+    EXPECT_FLOAT_EQ(held->m_Scale, 0.0f);
+    EXPECT_FALSE(held->m_FinishEffect);
+    EXPECT_LT(frames, 200);
 }
 
 }  // namespace
