@@ -225,7 +225,7 @@ void KryDungeon::FadeOutTarget(KryDungObj* target) {
     KryITargetFadeOut* f = KryAs<KryITargetFadeOut>(fade.Get());
     if (!f) return;
     const Vek::Point2D_f32 p = target->GetRenderPos();
-    f->Setup(m_TargetHighlight, m_DungeonTexture.Get(), p.m_X, p.m_Y);
+    f->Setup(m_TargetHighlight, m_DungeonTexture.Get(), p.m_X, p.m_Y, false);
     AddObject(fade.Get(), false);
 }
 

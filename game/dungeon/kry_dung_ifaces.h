@@ -352,7 +352,8 @@ public:
 class KryITargetFadeOut {
 public:
     virtual ~KryITargetFadeOut() = default;
-    virtual void Setup(f32 fade, Vek::Texture* texture, f32 x, f32 y) = 0;
+    // growth 0..1; a walk mark shows where the hero was sent.
+    virtual void Setup(f32 growth, Vek::Texture* texture, f32 x, f32 y, bool walkMark) = 0;
 };
 
 class KryITargetMarker {

@@ -173,7 +173,13 @@ struct KryFootprintDrawSettings {
 class KryDungeonBase : public Vek::AppObject {
     VEK_DECLARE_CLASS(KryDungeonBase)
 
+    // 11: followers keep their whole end timer, static sprites their texture
+    // and scale, target markers their elapsed time before their duration;
+    // urns and the quest finale keep their state.
     static constexpr u8 kRecordVersion = 11;
+    static constexpr u8 kWholeEndTimerVersion = 11;
+    static constexpr u8 kSpriteTextureVersion = 11;
+    static constexpr u8 kMarkerOrderVersion = 11;
     static constexpr u32 kMaxGridSide = 4096;
     // The most cells a level has: some 40 times those of the largest level
     // the generator makes (a grid of 50 x 34 for the longest path asked).

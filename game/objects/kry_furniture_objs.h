@@ -30,6 +30,8 @@ class KryLightPropObj : public KryVisualBaseObj {
     // Hierarchy, radius and light of the kind (0 to 8); kinds 1 and 3 face
     // one of two ways, and the wall torch (3) stands outside collisions.
     void Init(u8 kind, Vek::RandomEngine& random, s8 direction, bool variant, f32 x, f32 y);
+    // The flame's layer, over the objects in front.
+    void RenderFront(VekTime dt, KryDungeonBase* dungeon) override;
     // The visual record, then kind and variant.
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
 
@@ -65,19 +67,44 @@ private:
 };
 
 // A stone column of the maze (0), the catacombs (1) or hell (2): its stump
-// and shaft drawn from the tileset's texture.
+// and shaft drawn from the tileset's texture. It turns see-through under the
+// cursor, casts a shadow away from the hero, cracks under hits and topples
+// on the third, leaving rubble on the free floor around it.
 class KryColumnObj : public KryDungObj {
     VEK_DECLARE_CLASS(KryColumnObj)
+    static constexpr u32 kPoolChunk = 16;
+    // The fall timer of a standing column, and of one that just toppled.
+    static constexpr f32 kStanding = 2.0f, kToppled = 1.25f;
     KryColumnObj();
+    ~KryColumnObj() override;
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
+
     void Init(u8 kind, Vek::RandomEngine& random, f32 x, f32 y);
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
     void Render(VekTime dt, KryDungeonBase* dungeon) override;
+    // The shadow.
+    void RenderFloor(VekTime dt, KryDungeonBase* dungeon) override;
+    void RenderPreview(VekTime dt, const Vek::Point2D_s32& target) override;
+    // Any hit counts; the third topples the column.
+    s32 Damage(KryDungObj* source, KryDamageRecord& record, KryDungeonBase* dungeon, f32 dirX, f32 dirY) override;
+    bool IsDamageable() override { return m_HitsLeft > 0; }
+    bool HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) override;
     // Hits left, fall timer (a falling column loads fallen), kind.
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+    // The shaft's alpha 0..255 for the highlight and the fall.
+    f32 Alpha() const;
+    // Rubble sprites on free floor around the column.
+    void SpreadRubble(KryDungeonBase* dungeon);
 
     Vek::RefPtr<Vek::Texture> m_Texture;
     u32 m_BaseSprite = 0, m_TopSprite = 0, m_GroundSprite = 0;
+    f32 m_HoverTimer = 0;
+    f32 m_Highlight = 1.0f;
     s32 m_HitsLeft = 3;
-    f32 m_FallTimer = 2.0f;
+    f32 m_FallTimer = kStanding;
+    f32 m_FallSide = 1.0f;
+    bool m_Hovered = false;
     u8 m_Kind = 0;
 };
 

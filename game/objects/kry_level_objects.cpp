@@ -6,6 +6,9 @@
 #include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/render_state.h"
+#include "engine/graphics/transforms.h"
+#include "engine/particles/effect_instance.h"
+#include "game/objects/kry_object_services.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/particles/particle_io.h"
 #include "game/app/character/kry_character.h"
@@ -26,7 +29,6 @@ KRY_OBJECT_CLASS(KryLevelPropObj, KryVisualBaseObj)
 KRY_OBJECT_CLASS(KryPopeReervationObj, KryDungObj)
 KRY_OBJECT_CLASS(KryStolenCardObj, KryDungObj)
 KRY_OBJECT_CLASS(KrySparkSummonObj, KryDungObj)
-KRY_OBJECT_CLASS(KryPlayerTombstoneObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KryTownPortalObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KryStaticSpriteObj, KryDungObj)
 KRY_OBJECT_CLASS(KryTargetFadeOutObj, KryDungObj)
@@ -38,6 +40,11 @@ namespace {
 
 constexpr u32 kPropFlags = kDungObjRenderMain | kDungObjHoverable | kDungObjSerializable | kDungObjNeverTarget;
 constexpr u32 kEffectFlags = kDungObjNeverTarget | kDungObjNoFloorTest;
+
+Vek::Allocator<KryStaticSpriteObj, 32>& StaticSpritePool() {
+    static Vek::Allocator<KryStaticSpriteObj, 32> pool;
+    return pool;
+}
 
 Vek::Allocator<KryTargetFadeOutObj, 8>& FadeOutPool() {
     static Vek::Allocator<KryTargetFadeOutObj, 8> pool;
@@ -163,6 +170,18 @@ void KrySparkSummonObj::Launch(KryDungeonBase* dungeon, KryDungObj* monster, Vek
         marker->SetPos(target.m_X, target.m_Y);
         if (dungeon->AddObject(marker.Get(), false)) m_Marker = marker.Get();
     }
+    m_Reserved = m_Marker.Get() != nullptr;
+    // The spark is a thing to clear until it lands or ends.
+    if (KryDungeon* level = Vek::VekCast<KryDungeon>(dungeon); level && !m_Counted) {
+        level->AddLevelClearCount(1);
+        m_Counted = true;
+    }
+}
+
+void KrySparkSummonObj::GiveBackClearCount(KryDungeonBase* dungeon) {
+    if (!m_Counted) return;
+    m_Counted = false;
+    if (KryDungeon* level = Vek::VekCast<KryDungeon>(dungeon)) level->DecLevelClearCount();
 }
 
 Vek::Point2D_f32 KrySparkSummonObj::GetRenderPos() {
@@ -173,6 +192,15 @@ Vek::Point2D_f32 KrySparkSummonObj::GetRenderPos() {
 
 void KrySparkSummonObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     if (!dungeon) return;
+    // A spark whose kept place was taken away would wait forever: it ends,
+    // so that the level can still be cleared.
+    if (m_Reserved && !m_Marker.Get()) {
+        Vek::Log(Vek::kLogWarning, "KrySparkSummonObj::Update -> the landing place is gone, the spark ends");
+        m_Monster = nullptr;
+        GiveBackClearCount(dungeon);
+        dungeon->RemoveObject(this, 0);
+        return;
+    }
     if (!m_Effect.Get() && m_Time == 0)
         m_Effect = dungeon->AddFxToObj("effects\\summon_spark.vek", this, true, true);
     if (m_Delay > 0) {
@@ -184,8 +212,10 @@ void KrySparkSummonObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     SetPos(m_Start.m_X + (m_Target.m_X - m_Start.m_X) * t, m_Start.m_Y + (m_Target.m_Y - m_Start.m_Y) * t);
     m_Height = m_StartHeight * (1.0f - t) + kArcHeight * 4.0f * t * (1.0f - t);
     if (t < 1.0f) return;
+    m_Reserved = false;
     if (KryDungObj* marker = m_Marker.Get()) dungeon->RemoveObject(marker, 0);
     m_Marker = nullptr;
+    GiveBackClearCount(dungeon);
     if (m_Monster) {
         m_Monster->SetPos(m_Target.m_X, m_Target.m_Y);
         dungeon->AddObject(m_Monster.Get(), false);
@@ -217,42 +247,96 @@ bool KryTownPortalObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* d
 
 KryStaticSpriteObj::KryStaticSpriteObj() { m_Flags = kDungObjRenderMain | kDungObjSerializable | kDungObjNeverTarget; }
 
-void KryStaticSpriteObj::Render(VekTime, KryDungeonBase* dungeon) {
-    if (dungeon && dungeon->m_DungeonTexture)
-        dungeon->m_DungeonTexture->DrawSprite(m_X, m_Y / dungeon->m_VerticalScale, m_Sprite, 0, 1, 1, 0,
-                                              Vek::Color(0xffffffffu));
+void* KryStaticSpriteObj::operator new(size_t) { return StaticSpritePool().Allocate(); }
+
+void KryStaticSpriteObj::operator delete(void* p) { StaticSpritePool().Free(p); }
+
+void KryStaticSpriteObj::Init(f32 x, f32 y, Vek::Texture* texture, u32 sprite, f32 scale) {
+    SetPos(x, y);
+    m_Texture = texture;
+    m_Sprite = sprite;
+    m_Scale = scale;
+    m_Radius = 10.0f;
+    m_Flags = 0x808;
+}
+
+void KryStaticSpriteObj::Draw(KryDungeonBase* dungeon) {
+    if (!dungeon) return;
+    // Without a texture of its own it shows a sprite of the level's sheet.
+    Vek::Texture* texture = m_Texture ? m_Texture.Get() : dungeon->m_DungeonTexture.Get();
+    if (texture)
+        texture->DrawSprite(m_X, m_Y / dungeon->m_VerticalScale, m_Sprite, 0, m_Scale, m_Scale, 0,
+                            Vek::Color(0xffffffffu));
+}
+
+void KryStaticSpriteObj::RenderPreview(VekTime, const Vek::Point2D_s32& target) {
+    if (m_Texture)
+        m_Texture->DrawSprite(f32(target.m_X), f32(target.m_Y), m_Sprite, 0, m_Scale, m_Scale, 0,
+                              Vek::Color(0xffffffffu));
 }
 
 bool KryStaticSpriteObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.U32(m_Sprite).Ok();
+    // Older records hold the sprite of the level's sheet only.
+    if (dungeon && dungeon->m_RecordVersion < KryDungeonBase::kSpriteTextureVersion) return io.U32(m_Sprite).Ok();
+    VekString name = m_Texture ? m_Texture->GetName() : VekString();
+    if (!io.String(name).U32(m_Sprite).F32(m_Scale).Ok()) return false;
+    if (!io.Loading()) return true;
+    if (!std::isfinite(m_Scale)) m_Scale = 1.0f;
+    m_Texture = nullptr;
+    if (name.empty()) return true;
+    if (!KryObj::IsPackageEntryName(name)) {
+        Vek::Log(Vek::kLogError, "KryStaticSpriteObj::Serialize -> bad texture name %s", name.c_str());
+        return false;
+    }
+    m_Texture = KryLoadPropTexture(name);
+    return true;
 }
 
 // ---- target fade-out and marker -------------------------------------------------
 
-KryTargetFadeOutObj::KryTargetFadeOutObj() { m_Flags = kDungObjRenderGround | kEffectFlags; }
+KryTargetFadeOutObj::KryTargetFadeOutObj() { m_Flags = kFlags; }
 
 void* KryTargetFadeOutObj::operator new(size_t) { return FadeOutPool().Allocate(); }
 
 void KryTargetFadeOutObj::operator delete(void* p) { FadeOutPool().Free(p); }
 
-void KryTargetFadeOutObj::Setup(f32 fade, Vek::Texture* texture, f32 x, f32 y) {
-    m_Fade = fade;
+void KryTargetFadeOutObj::Setup(f32 growth, Vek::Texture* texture, f32 x, f32 y, bool walkMark) {
+    m_Growth = growth;
+    m_Fade = 1.0f;
+    m_WalkMark = walkMark;
     m_Texture = texture;
     SetPos(x, y);
 }
 
-void KryTargetFadeOutObj::Update(VekTime dt, KryDungeonBase* dungeon) {
-    m_Fade -= 3.0f * dt;
+void KryTargetFadeOutObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
+    const f32 dt = f32(vdt);
+    if (m_Growth < 1.0f) m_Growth = std::min(1.0f, m_Growth + 1.5f * dt);
+    if (m_Fade > 0) m_Fade -= (m_WalkMark ? 3.0f : 4.0f) * dt;
     if (m_Fade <= 0 && dungeon) dungeon->RemoveObject(this, 0);
 }
 
+f32 KryTargetFadeOutObj::Scale() const {
+    if (m_WalkMark) return m_Fade;
+    const f32 u = 0.75f * m_Fade + 0.25f - 1.0f;
+    return Vek::EaseOutElastic(m_Growth) * (u * u * (2.70158f * u + 1.70158f) + 1.0f);
+}
+
+Vek::Color KryTargetFadeOutObj::Colour() const {
+    if (m_WalkMark) {
+        const u8 g = u8(std::clamp((1.0f - 0.5f * m_Fade) * 255.0f, 0.0f, 255.0f));
+        const f32 a = m_Fade > 0.75f ? (1.0f - m_Fade) * 4.0f * 255.0f : 255.0f;
+        return Vek::Color(g, g, g, u8(std::clamp(a, 0.0f, 255.0f)));
+    }
+    const f32 f = m_Fade - 1.0f;
+    return Vek::Color(255, 255, 255, u8(std::clamp((1.0f - f * f * f * f) * 255.0f, 0.0f, 255.0f)));
+}
+
 void KryTargetFadeOutObj::RenderGround(VekTime, KryDungeonBase* dungeon) {
-    if (!m_Texture || m_Fade <= 0 || !dungeon) return;
-    const f32 scale = Vek::EaseOutElastic(std::min(m_Fade, 1.0f));
-    m_Texture->DrawSprite(m_X, m_Y / dungeon->m_VerticalScale, 41, 0, scale, scale, 0,
-                          Vek::Color(0xffffffffu).ScaleAlpha(std::min(m_Fade, 1.0f)));
+    if (!m_Texture || !dungeon) return;
+    const f32 s = Scale();
+    m_Texture->DrawSprite(m_X, m_Y / dungeon->m_VerticalScale, m_WalkMark ? 527 : 41, 0, s, s, 0, Colour());
 }
 
 KryTargetMarkerObj::KryTargetMarkerObj() {
@@ -276,16 +360,47 @@ void KryTargetMarkerObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     if (m_Elapsed >= m_Duration && dungeon) dungeon->RemoveObject(this, 0);
 }
 
+KryTargetMarkerObj::Look KryTargetMarkerObj::GetLook() const {
+    Look look;
+    if (m_Elapsed <= 0 || m_Duration <= 0) return look;
+    const f32 e = KryObj::EaseInOut2(2.0f * (1.0f - m_Elapsed / m_Duration));
+    look.m_Scale = 0.4f * e + m_Size;
+    look.m_Alpha = m_Elapsed < 0.25f ? u8(m_Elapsed * 4.0f * 255.0f) : 255;
+    if (m_Duration - m_Elapsed < 0.25f) look.m_Scale *= (m_Duration - m_Elapsed) * 4.0f;
+    look.m_Offset = 15.0f * e;
+    look.m_Shown = true;
+    return look;
+}
+
 void KryTargetMarkerObj::RenderGround(VekTime, KryDungeonBase* dungeon) {
-    if (!dungeon || m_Elapsed < 0 || m_Duration <= 0) return;
-    const f32 t = std::clamp(m_Elapsed / m_Duration, 0.0f, 1.0f);
-    dungeon->DrawFloorDisc(m_X, m_Y, 40.0f * m_Size, 6, Vek::Color(0xffff3020u), 0.6f * (1.0f - t));
+    const Look look = GetLook();
+    if (!look.m_Shown || !dungeon || !dungeon->m_DungeonTexture) return;
+    Vek::Texture* tex = dungeon->m_DungeonTexture.Get();
+    const f32 vs = dungeon->m_VerticalScale, o = look.m_Offset, s = look.m_Scale;
+    const u32 base = m_Style ? 405 : 396;
+    const Vek::Color c(255, 255, 255, look.m_Alpha);
+    tex->DrawSprite(m_X - o, (m_Y - o) / vs, base + 0, 0, s, s, 0, c);
+    tex->DrawSprite(m_X + o, (m_Y - o) / vs, base + 1, 0, s, s, 0, c);
+    tex->DrawSprite(m_X - o, (m_Y + o) / vs, base + 2, 0, s, s, 0, c);
+    tex->DrawSprite(m_X + o, (m_Y + o) / vs, base + 3, 0, s, s, 0, c);
 }
 
 bool KryTargetMarkerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.F32(m_Size).F32(m_Duration).F32(m_Elapsed).U8(m_Style).Ok();
+    bool second = m_Style != 0;
+    // Older records hold the duration before the elapsed time.
+    if (dungeon && dungeon->m_RecordVersion < KryDungeonBase::kMarkerOrderVersion)
+        io.F32(m_Size).F32(m_Duration).F32(m_Elapsed).Bool(second);
+    else
+        io.F32(m_Size).F32(m_Elapsed).F32(m_Duration).Bool(second);
+    if (!io.Ok()) return false;
+    if (io.Loading()) {
+        m_Style = second ? 1 : 0;
+        for (f32* v : {&m_Size, &m_Elapsed, &m_Duration})
+            if (!std::isfinite(*v)) *v = 0;
+    }
+    return true;
 }
 
 // ---- shockwave ------------------------------------------------------------------
@@ -343,15 +458,18 @@ void KryShockwave2Obj::Update(VekTime dt, KryDungeonBase* dungeon) {
 
 KryLightFXObj::KryLightFXObj() { m_Flags = kEffectFlags; }
 
-void KryLightFXObj::Init(f32 fadeIn, f32 keep, f32 fadeOut, f32 size, Vek::Color color) {
+KryLightFXObj::~KryLightFXObj() = default;
+
+void KryLightFXObj::Init(f32 fadeIn, f32 keep, f32 fadeOut, f32 size, Vek::Color color, bool inverted) {
     m_Color = color;
-    m_Flags = kDungObjRenderGround | kDungObjNoFloorTest | kDungObjNeverTarget;
+    m_Flags = kFlags;
     m_FadeIn = m_Timer = fadeIn;
     m_Keep = keep;
     m_FadeOut = fadeOut;
     m_Size = size;
+    m_Effect = KryObj::MakeEffect(inverted ? "effects\\dung_volumetric_inv.vek" : "effects\\dung_volumetric.vek");
     // The light's colour follows the brightness from the first ground pass on.
-    SetLightParams(2.0f * size, Vek::Color(0u), 0, true, false);
+    SetLightParams(2.0f * size, Vek::Color(0u), 2, true, false);
 }
 
 void KryLightFXObj::AttachToObj(KryDungObj* obj, bool follow) {
@@ -360,6 +478,9 @@ void KryLightFXObj::AttachToObj(KryDungObj* obj, bool follow) {
     if (!obj) return;
     const Vek::Point2D_f32 p = obj->GetAimPos();
     SetPos(p.m_X, p.m_Y);
+    KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
+    if (dungeon && obj == dungeon->GetPlayer())
+        dungeon->PlayDungSoundByName("sound_kry\\volume_light.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
 }
 
 void KryLightFXObj::SetDuration(f32 keep) {
@@ -410,6 +531,35 @@ void KryLightFXObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
         if ((p.m_X - m_X) * (p.m_X - m_X) + (p.m_Y - m_Y) * (p.m_Y - m_Y) > 0.1f)
             dungeon->MoveObject(this, p.m_X - m_X, p.m_Y - m_Y);
     }
+    if (m_Effect) KryObj::StepEffect(m_Effect.get(), dt, 0, 0);
+}
+
+void KryLightFXObj::RenderTop(VekTime, KryDungeonBase* dungeon) {
+    const f32 k = Brightness();
+    if (k <= 0 || !m_Effect || !dungeon) return;
+    const GfxMatrix before = Vek::Graphics::GetTransform();
+    Vek::Graphics::TranslateTransform(m_X, m_Y / dungeon->m_VerticalScale);
+    Vek::Graphics::ScaleTransform(m_Size, m_Size);
+    Vek::Graphics::SetTextureCombineMode(3);
+    Vek::Graphics::SetTextureConstantColor(m_Color.ScaleAlpha(k).m_Value);
+    m_Effect->FlushPendingUpdate(0, 0, 0, 0, 1.0f);
+    Vek::Graphics::SetBlendMode(1);
+    Vek::Graphics::SetTextureCombineMode(1);
+    Vek::Graphics::SetTransform(before);
+}
+
+bool KryLightFXObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryDungObj::Serialize(ser, dungeon)) return false;
+    Vek::BlockIO io(ser);
+    u32 color = m_Color.m_Value;
+    io.F32(m_Timer).F32(m_FadeIn).F32(m_Keep).F32(m_FadeOut).F32(m_Size).U32(color).Bool(m_Follow);
+    if (!io.Ok() || !KryObj::SerializeRef(ser, dungeon, m_Target)) return false;
+    if (!io.Loading()) return true;
+    m_Color = Vek::Color(color);
+    for (f32* v : {&m_Timer, &m_FadeIn, &m_Keep, &m_FadeOut, &m_Size})
+        if (!std::isfinite(*v)) *v = 0;
+    m_Effect = KryObj::MakeEffect("effects\\dung_volumetric.vek");
+    return true;
 }
 
 void KryLightFXObj::RenderGround(VekTime, KryDungeonBase* dungeon) {

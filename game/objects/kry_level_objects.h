@@ -7,6 +7,7 @@
 // light effects, spider threads, swings and throw controls).
 
 #include "game/dungeon/kry_dung_ifaces.h"
+#include "engine/particles/effect_instance.h"
 #include "game/dungeon/objects/kry_visual_base_obj.h"
 #include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_level_objects_base.h"
@@ -17,6 +18,7 @@
 #include "game/objects/kry_door_obj.h"
 #include "game/objects/kry_entrance_obj.h"
 #include "game/objects/kry_fountain_obj.h"
+#include "game/objects/kry_player_tombstone.h"
 #include "game/objects/kry_prize_stand.h"
 #include "game/objects/kry_sarcophagus.h"
 #include "game/objects/kry_spider_thread.h"
@@ -24,6 +26,8 @@
 #include "game/objects/kry_swist_obj.h"
 #include "game/objects/kry_terminator_obj.h"
 #include "game/objects/kry_throw_control.h"
+
+#include <memory>
 
 
 // Floor that the population keeps free in the pope arena.
@@ -52,16 +56,15 @@ class KrySparkSummonObj : public KryDungObj, public KryIClearThing {
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     Vek::Point2D_f32 GetRenderPos() override;
     void OnRemoveFromDungeon(KryDungeonBase* dungeon) override;
+    // Lowers the level's things to clear once, for a spark that raised it.
+    void GiveBackClearCount(KryDungeonBase* dungeon);
 
     Vek::RefPtr<KryDungObj> m_Monster;
+    // It holds a kept landing place; it counts as a thing to clear.
+    bool m_Reserved = false, m_Counted = false;
     Vek::WeakPtr<KryDungObj> m_Marker, m_Effect;
     Vek::Point2D_f32 m_Start, m_Target;
     f32 m_StartHeight = 0, m_Height = 0, m_Delay = 0, m_Time = 0;
-};
-
-class KryPlayerTombstoneObj : public KryLevelPropObj {
-    VEK_DECLARE_CLASS(KryPlayerTombstoneObj)
-    KryPlayerTombstoneObj() = default;
 };
 
 class KryTownPortalObj : public KryLevelPropObj, public KryITownPortal {
@@ -77,41 +80,74 @@ class KryTownPortalObj : public KryLevelPropObj, public KryITownPortal {
 };
 
 // A prop drawn as one sprite of the level's sprite sheet.
+// Drawn in the passes its flags select.
 class KryStaticSpriteObj : public KryDungObj {
     VEK_DECLARE_CLASS(KryStaticSpriteObj)
     KryStaticSpriteObj();
-    void Render(VekTime dt, KryDungeonBase* dungeon) override;
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
+    void Init(f32 x, f32 y, Vek::Texture* texture, u32 sprite, f32 scale);
+    void Render(VekTime dt, KryDungeonBase* dungeon) override { Draw(dungeon); }
+    void RenderFront(VekTime dt, KryDungeonBase* dungeon) override { Draw(dungeon); }
+    void RenderGround(VekTime dt, KryDungeonBase* dungeon) override { Draw(dungeon); }
+    void RenderTop(VekTime dt, KryDungeonBase* dungeon) override { Draw(dungeon); }
+    void RenderPreview(VekTime dt, const Vek::Point2D_s32& target) override;
+    // Texture name, sprite and scale.
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
 
+    // None: the level's sprite sheet.
+    Vek::RefPtr<Vek::Texture> m_Texture;
     u32 m_Sprite = 0;
+    f32 m_Scale = 1.0f;
+
+private:
+    void Draw(KryDungeonBase* dungeon);
 };
 
 // ---- combat objects --------------------------------------------------------------
 
-// The marker of a target that lost the highlight, shrinking away.
+// The mark of a target that lost the highlight, springing up and fading,
+// or of a floor point the hero was sent to.
 class KryTargetFadeOutObj final : public KryDungObj, public KryITargetFadeOut {
     VEK_DECLARE_CLASS(KryTargetFadeOutObj)
+    static constexpr u32 kFlags = 0x3820;
     KryTargetFadeOutObj();
     static void* operator new(size_t size);
     static void operator delete(void* p);
-    void Setup(f32 fade, Vek::Texture* texture, f32 x, f32 y) override;
+    void Setup(f32 growth, Vek::Texture* texture, f32 x, f32 y, bool walkMark) override;
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     void RenderGround(VekTime dt, KryDungeonBase* dungeon) override;
+    f32 Scale() const;
+    Vek::Color Colour() const;
 
-    f32 m_Fade = 0;
+    f32 m_Growth = 0;
+    f32 m_Fade = 1.0f;
+    bool m_WalkMark = false;
     Vek::RefPtr<Vek::Texture> m_Texture;
 };
 
+// Four corners closing in on a point for the duration, announcing where
+// something lands; a negative elapsed time is a delay before it shows.
 class KryTargetMarkerObj final : public KryDungObj, public KryITargetMarker {
     VEK_DECLARE_CLASS(KryTargetMarkerObj)
     KryTargetMarkerObj();
     static void* operator new(size_t size);
     static void operator delete(void* p);
+    // style 1: the second look.
     void Setup(f32 size, f32 duration, f32 elapsed, u8 style) override;
     // Removes itself when its elapsed time reaches its duration.
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     void RenderGround(VekTime dt, KryDungeonBase* dungeon) override;
+    // Scale, elapsed, duration, look.
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+
+    struct Look {
+        bool m_Shown = false;
+        f32 m_Scale = 0, m_Offset = 0;
+        u8 m_Alpha = 0;
+    };
+    // How the corners are drawn now.
+    Look GetLook() const;
 
     f32 m_Size = 1.0f, m_Duration = 1.0f, m_Elapsed = 0;
     u8 m_Style = 0;
@@ -152,17 +188,29 @@ class KryShockwave2Obj : public KryDungObj, public KryIShockwave {
 // the object it follows is gone), fades out and goes.
 class KryLightFXObj : public KryDungObj, public KryILightFx {
     VEK_DECLARE_CLASS(KryLightFXObj)
+    // Ground and top passes, no floor test, saved, left out of searches.
+    static constexpr u32 kFlags = 0xB60;
     KryLightFXObj();
-    // Seconds of fade-in, keep and fade-out; size scales the spot (and twice
-    // it the light).
-    void Init(f32 fadeIn, f32 keep, f32 fadeOut, f32 size, Vek::Color color) override;
+    ~KryLightFXObj() override;
+    // Seconds of fade-in, keep and fade-out; size scales the spot and the
+    // volumetric effect (and twice it the light); inverted takes the dark effect.
+    void Init(f32 fadeIn, f32 keep, f32 fadeOut, f32 size, Vek::Color color, bool inverted);
+    void Init(f32 fadeIn, f32 keep, f32 fadeOut, f32 size, Vek::Color color) override {
+        Init(fadeIn, keep, fadeOut, size, color, false);
+    }
     void AttachToObj(KryDungObj* obj, bool follow) override;
     // A keep of 0 given to an endless light past its fade-in starts the fade-out.
     void SetDuration(f32 keep) override;
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     void RenderGround(VekTime dt, KryDungeonBase* dungeon) override;
+    // The volumetric effect in the light's colour.
+    void RenderTop(VekTime dt, KryDungeonBase* dungeon) override;
+    // Timer, fade-in, keep, fade-out, size, colour, follow, the followed object.
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
     // 0..1: rising while fading in, 1 while kept, falling while fading out.
     f32 Brightness() const;
+
+    std::unique_ptr<Vek::EffectInstanceBase> m_Effect;
 
     Vek::WeakPtr<KryDungObj> m_Target;
     bool m_Follow = false;

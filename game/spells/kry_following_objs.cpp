@@ -80,17 +80,17 @@ void KryFollowingObj::Update(VekTime dt, KryDungeonBase* dungeon) { FollowerStep
 
 bool KryFollowingObj::SerializeFollower(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!SerializeRef(dungeon, ser, m_Target)) return false;
-    // Only the lowest byte of the timer's bit pattern is kept.
-    u32 bits = 0;
-    std::memcpy(&bits, &m_EndTimer, 4);
-    u8 low = u8(bits);
     Vek::BlockIO io(ser);
-    if (!io.U8(low).Ok()) return false;
-    if (io.Loading()) {
-        bits = (bits & ~0xFFu) | low;
-        std::memcpy(&m_EndTimer, &bits, 4);
-        if (!std::isfinite(m_EndTimer)) m_EndTimer = -1.0f;
+    if (!dungeon || dungeon->m_RecordVersion >= KryDungeonBase::kWholeEndTimerVersion) {
+        if (!io.F32(m_EndTimer).Ok()) return false;
+    } else {
+        // Older records kept one byte of the timer, which says nothing of it:
+        // a follower that was fading starts its fade again.
+        u8 low = 0;
+        if (!io.U8(low).Ok()) return false;
+        m_EndTimer = low == 0 ? -1.0f : 0.0f;
     }
+    if (io.Loading() && !std::isfinite(m_EndTimer)) m_EndTimer = -1.0f;
     return true;
 }
 

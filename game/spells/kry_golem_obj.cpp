@@ -451,7 +451,7 @@ void KryGolemObj::Disappear(KryDungeonBase* dungeon) {
 
 void KryGolemObj::Die(KryDungeonBase* dungeon) {
     if (m_State != kDying) {
-        Vek::Log(Vek::kLogError, "Golem disappear called during bad state (%d)", s32(m_State));
+        Vek::Log(Vek::kLogError, "Golem die called during bad state (%d)", s32(m_State));
         return;
     }
     if (m_HierInst) {

@@ -69,14 +69,17 @@ class KryGolemObj : public KryVisualBaseSmoothedObj, public Vek::SingletonEx<Kry
     u8 m_KillOrder = kNoOrder;
     bool m_Ready = false;
 
+    // The entries of the appearing, disappearing and dying states; called in
+    // another state they log and do nothing.
+    void Appear(KryDungeonBase* dungeon);
+    void Disappear(KryDungeonBase* dungeon);
+    void Die(KryDungeonBase* dungeon);
+
 private:
     void SetupLight();
     void UpdateLook();
     void UpdateSparks();
     void ClearMovers();
-    void Appear(KryDungeonBase* dungeon);
-    void Disappear(KryDungeonBase* dungeon);
-    void Die(KryDungeonBase* dungeon);
     void Think(VekTime dt, KryDungeonBase* dungeon);
     void Walk(VekTime dt, KryDungeonBase* dungeon);
     void Attack(VekTime dt, KryDungeonBase* dungeon);

@@ -223,7 +223,7 @@ bool KryMonsterCastingObj::AreBubblesDone(bool full) const {
         const KrySkillBubble* b = m_Bubbles[i].Get();
         if (!b) continue;
         if (!b->m_Finished) return false;
-        if (full && (b->m_Scale > 0 || b->m_FinishTime > 0)) return false;
+        if (full && (b->m_Scale > 0 || b->m_FinishEffect)) return false;
     }
     return true;
 }

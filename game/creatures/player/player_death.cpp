@@ -6,6 +6,7 @@
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_transitions.h"
+#include "game/creatures/movers/appear_movers.h"
 #include "game/creatures/movers/fade_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
@@ -98,9 +99,12 @@ bool KryPlayerObj::DieNow(KryDungeonBase* dungeon, const VekString& killerText) 
         });
         for (KryDungObj* o : stones) dungeon->RemoveObject(o, 0);
     }
-    if (Vek::RefPtr<KryDungObj> stone = Make(KryClassName::kPlayerTombstone)) {
-        stone->m_Radius = 20.0f;
-        stone->SetPos(m_X, m_Y);
+    {
+        Vek::RefPtr<KryPlayerTombstoneObj> stone(new KryPlayerTombstoneObj);
+        stone->Init(m_X, m_Y);
+        // The body drops onto the floor over a second.
+        if (Vek::HierHierarchyInstance* body = stone->GetHierInst())
+            body->InsertMover(new KryAppearBounceMover(100.0f, 1.0f), true);
         if (difficulty == 0) stone->m_Flags &= ~kCollisionFlag;
         if (difficulty == 2 && hooks.m_SetDeathFlags) hooks.m_SetDeathFlags();
         dungeon->AddObject(stone.Get(), false);

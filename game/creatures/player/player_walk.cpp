@@ -712,6 +712,6 @@ void KryPlayerObj::SpawnClickMarker(KryDungeonBase* dungeon, f32 x, f32 y) {
     Vek::RefPtr<KryDungObj> obj = Make(KryClassName::kTargetFadeOut);
     KryITargetFadeOut* marker = KryAs<KryITargetFadeOut>(obj.Get());
     if (!marker) return;
-    marker->Setup(1.0f, dungeon->m_DungeonTexture.Get(), x, y);
+    marker->Setup(1.0f, dungeon->m_DungeonTexture.Get(), x, y, true);
     dungeon->AddObject(obj.Get(), false);
 }

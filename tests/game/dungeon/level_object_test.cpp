@@ -350,7 +350,7 @@ TEST(LevelObjects, ClassesRegister) {
         {"KryDropObj", {"KryDungObj"}, false},
         {"KryStolenCardObj", {"KryDungObj"}, false},
         {"KrySparkSummonObj", {"KryDungObj"}, false},
-        {"KryPlayerTombstoneObj", {"KryLevelPropObj"}, false},
+        {"KryPlayerTombstoneObj", {"KryVisualBaseObj"}, false},
         {"KryTownPortalObj", {"KryLevelPropObj"}, false},
         {"KryStaticSpriteObj", {"KryDungObj"}, false},
         {"KryTargetFadeOutObj", {"KryDungObj"}, false},

@@ -27,16 +27,7 @@ protected:
     KryTerminatorObj* Figure() {
         auto* figure = new KryTerminatorObj();
         figure->SetPos(600, 400);
-        Vek::RefPtr<Vek::Texture> tex(new Vek::Texture(VekString("figure.tex")));
-        tex->Sprites().resize(295);
-        for (u32 n : {291u, 292u}) {
-            Vek::SpriteEntry& e = tex->Sprites()[n];
-            e.m_Width = 100;
-            e.m_Height = 200;
-            e.m_HotX = 50;
-            e.m_HotY = 200;
-        }
-        figure->m_Texture = tex;
+        figure->m_Texture = SpriteSheet("figure.tex", 295, {291u, 292u}, 100, 200);
         return Add(figure);
     }
 };

@@ -6,6 +6,7 @@
 #include "game/objects/kry_entrance_obj.h"
 #include "game/objects/kry_small_objects.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
+#include "tests/support/record_serializator.h"
 
 namespace KryTest {
 
@@ -74,6 +75,28 @@ Vek::RefPtr<KryDungeon> ObjectsTest::Reload() {
     Vek::RefPtr<KryDungeon> loaded(new KryDungeon("loaded"));
     if (!LoadFile(loaded.Get(), bytes)) return nullptr;
     return loaded;
+}
+
+Vek::RefPtr<Vek::Texture> ObjectsTest::SpriteSheet(const char* name, u32 count, std::initializer_list<u32> sprites,
+                                                   u16 w, u16 h) {
+    Vek::RefPtr<Vek::Texture> tex(new Vek::Texture(VekString(name)));
+    tex->Sprites().resize(count);
+    for (u32 n : sprites) {
+        Vek::SpriteEntry& e = tex->Sprites()[n];
+        e.m_Width = w;
+        e.m_Height = h;
+        e.m_HotX = s16(w / 2);
+        e.m_HotY = s16(h);
+    }
+    return tex;
+}
+
+bool ObjectsTest::CopyRecord(KryDungObj* from, KryDungObj* to) {
+    VekTest::RecordSerializator out(false);
+    if (!from->Serialize(&out, m_Dungeon.Get())) return false;
+    VekTest::RecordSerializator in(true);
+    in.m_File->m_Data = out.m_File->m_Data;
+    return to->Serialize(&in, m_Dungeon.Get());
 }
 
 void ObjectsTest::UseGlobals(const std::map<std::string, f32>& values) {

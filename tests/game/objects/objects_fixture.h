@@ -6,6 +6,9 @@
 #include "game/dungeon/kry_dungeon.h"
 #include "tests/game/creatures/hero_fixture.h"
 
+#include "engine/graphics/textures/texture.h"
+
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,18 @@ protected:
     Vek::RefPtr<KryDungeon> Reload();
     // Replaces dungeon globals (and globals) with the values.
     void UseGlobals(const std::map<std::string, f32>& values);
+    // A texture of count sprites, the listed ones w x h with their hot spot
+    // at the middle of the bottom edge.
+    static Vek::RefPtr<Vek::Texture> SpriteSheet(const char* name, u32 count, std::initializer_list<u32> sprites,
+                                                 u16 w, u16 h);
+    // The object's record written and read into a new object of its class;
+    // null when either fails.
+    template <class T>
+    Vek::RefPtr<T> CopyByRecord(T* obj) {
+        Vek::RefPtr<T> copy(new T());
+        return CopyRecord(obj, copy.Get()) ? copy : Vek::RefPtr<T>();
+    }
+    bool CopyRecord(KryDungObj* from, KryDungObj* to);
 
     bool m_InstalledGame = false;
 };

@@ -197,12 +197,11 @@ TEST_F(ControllerTest, AFollowerStaysOnItsTargetAndGoesASecondAfterLosingIt) {
     Frames(0.05f, 2);
     EXPECT_NEAR(f->m_X, 650.0f, 2.0f);
     EXPECT_NEAR(f->m_Y, 420.0f, 2.0f);
-    // A saved follower in its last second comes back following: only the
-    // low byte of the timer is kept.
+    // A saved follower in its last second comes back in it, with its time.
     f->m_EndTimer = 0.5f;
     auto copy = RoundTrip(f.Get());
     ASSERT_TRUE(copy);
-    EXPECT_FLOAT_EQ(copy->m_EndTimer, -1.0f);
+    EXPECT_FLOAT_EQ(copy->m_EndTimer, 0.5f);
     EXPECT_EQ(copy->m_Target.Get(), m);
     copy = nullptr;
     f->m_EndTimer = -1.0f;
@@ -251,6 +250,11 @@ TEST_F(ControllerTest, TheFearAuraScaresEachMonsterOncePerScanAndEndsWithItsCard
     EXPECT_TRUE(aura->m_Inactive);
     EXPECT_FLOAT_EQ(aura->m_EndTimer, 0.0f);
     EXPECT_TRUE(aura->m_Candidates.empty());
+    Frames(0.05f, 5);
+    copy = RoundTrip(aura.Get());
+    ASSERT_TRUE(copy);
+    EXPECT_NEAR(copy->m_EndTimer, 0.25f, 1e-4f);
+    copy = nullptr;
     Frames(0.05f, 21);
     EXPECT_FALSE(aura->IsInGrid());
     (void)far;

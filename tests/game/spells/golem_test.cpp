@@ -179,5 +179,17 @@ TEST_F(GolemTest, AGolemComesBackFromItsRecordWithoutItsMovers) {
     EXPECT_EQ(KryGolemObj::Get(), copy.Get());
 }
 
+TEST_F(GolemTest, AnEndCalledOutOfItsStateSaysWhichEndItWas) {
+    ASSERT_TRUE(KryGolemObj::Summon(m_Dungeon.Get(), 1));
+    Vek::RefPtr<KryGolemObj> golem(KryGolemObj::Get());
+    UntilStanding(golem.Get());
+    VekTest::LogCapture log;
+    golem->Die(m_Dungeon.Get());
+    golem->Disappear(m_Dungeon.Get());
+    EXPECT_TRUE(log.Contains("Golem die called during bad state (0)"));
+    EXPECT_TRUE(log.Contains("Golem disappear called during bad state (0)"));
+    EXPECT_EQ(golem->m_State, KryGolemObj::kThink);
+}
+
 }  // namespace
 }  // namespace KryTest

@@ -186,11 +186,15 @@ TEST_F(Missiles, TheShieldBlocksAndAfterSevenMissesTheNextHitIsStopped) {
 
     KrySpells::Values().m_DeflectChance = 1.0f;
     KryMissileObj::s_UnblockedHits = 7;
+    // The archer cannot dodge its own arrow, whatever the dice say.
+    const u8 chance = archer->m_TypeData->m_ChanceToBeHit;
+    archer->m_TypeData->m_ChanceToBeHit = 100;
     KryMissileObj* back = Shoot(archer, 0, false, {450, 400}, {1, 0}, 1.0f, 1);
     ASSERT_TRUE(back);
     Run(0.8f, 0.01f);
     EXPECT_EQ(m_Hero->m_HitPoints, health);
     EXPECT_LT(archer->m_Hearts, 3) << "the deflected arrow hit its archer";
+    archer->m_TypeData->m_ChanceToBeHit = chance;
     KrySpells::Values().m_DeflectChance = 0;
 }
 
