@@ -472,10 +472,10 @@ TEST_F(MonsterCasting, TheCarrotFliesToTheFreePotNearestThePlayer) {
     EXPECT_EQ(carrot->m_Pot.Get(), pots[2].Get());
     EXPECT_EQ(carrot->m_Start, Vek::Point2D_f32(400, 350));
     const f32 d = std::sqrt(300.0f * 300.0f + 50.0f * 50.0f);
-    EXPECT_NEAR(carrot->m_Height, d * 0.6f, 1e-3f);
-    EXPECT_NEAR(carrot->m_FlightTime, d / 300.0f, 1e-4f);
-    // Not a boss: no entries, two free pots.
-    EXPECT_EQ(carrot->m_Counter, u8(0 - 2 - 2));
+    EXPECT_NEAR(carrot->m_ArcHeight, d * 0.6f, 1e-3f);
+    EXPECT_NEAR(carrot->m_Duration, d / 300.0f, 1e-4f);
+    // Not a boss: no entries, two free pots; the count below zero is the first kind.
+    EXPECT_EQ(carrot->m_Kind, 0);
     Frames(0.05f, s32(d / 300.0f / 0.05f) + 2);
     EXPECT_TRUE(ObjectsIn<KryCookCarrotObj>(m_Level.Get()).empty());
 }
@@ -486,7 +486,7 @@ TEST_F(MonsterCasting, CleansweepBindsItsControllerToTheCaster) {
     const std::vector<KryArchdemonCleansweepCtrlObj*> sweeps = ObjectsIn<KryArchdemonCleansweepCtrlObj>(m_Level.Get());
     ASSERT_EQ(sweeps.size(), 1u);
     EXPECT_EQ(sweeps[0]->m_Caster.Get(), caster);
-    EXPECT_EQ(sweeps[0]->m_Reach, 4000.0f);
+    EXPECT_EQ(sweeps[0]->m_SweepRadius, 4000.0f);
 }
 
 // A stand-in of the HUD layer with one group.

@@ -195,8 +195,8 @@ TEST_F(DungeonRecord, RefusesBadVersionsTemplatesAndClasses) {
     a->AddObject(new LinkObj, false);
     const std::string good = SaveRecord(a.Get());
     ASSERT_FALSE(good.empty());
-    EXPECT_EQ(u8(good[0]), 10);
-    for (u8 version : {u8(0), u8(11)}) {
+    EXPECT_EQ(u8(good[0]), 11);
+    for (u8 version : {u8(0), u8(12)}) {
         std::string bad = good;
         bad[0] = char(version);
         Vek::RefPtr<TestDungeon> b(new TestDungeon);
@@ -204,7 +204,7 @@ TEST_F(DungeonRecord, RefusesBadVersionsTemplatesAndClasses) {
         EXPECT_FALSE(LoadRecord(b.Get(), bad));
         EXPECT_TRUE(log.Contains("unknown level record version"));
     }
-    for (u8 version : {u8(1), u8(9)}) {
+    for (u8 version : {u8(1), u8(10)}) {
         std::string old = good;
         old[0] = char(version);
         Vek::RefPtr<TestDungeon> b(new TestDungeon);
