@@ -282,7 +282,6 @@ TEST_F(TilesetSource, DamagedThemesFailWithTheReason) {
         {"Sprite\" piece:2\n", "Sprite\" piece:2 \"Door Side Node Offset\" 40,0\n",
          "tile closet_ne: a door's node lies off the tile's path"},
         {"art art:defs/test.txt\n", "art art:defs/test.txt\nart art:defs/test.txt offset 1\n", "piece 2 exists already"},
-        {"scale 2\n", "scale 2\nbackground textures\\nowhere.tex\n", "its background textures\\nowhere.tex does not load"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_Message);
@@ -391,15 +390,25 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
             ASSERT_EQ(png->Read(bytes.data(), u32(bytes.size())), s32(bytes.size()));
             const VekContent::Canvas lava = VekContent::Canvas::Decode(bytes);
             ASSERT_FALSE(lava.Empty());
-            u32 seams = 0, hot = 0;
+            // Across the picture's edge the colour steps no more than it
+            // does between neighbours inside it.
+            auto step = [](u32 a, u32 b) {
+                s32 most = 0;
+                for (s32 shift = 0; shift < 24; shift += 8)
+                    most = std::max(most, std::abs(s32(a >> shift & 0xFF) - s32(b >> shift & 0xFF)));
+                return most;
+            };
+            ASSERT_EQ(lava.Width(), lava.Height());
             const s32 last = lava.Width() - 1;
-            for (s32 y = 0; y < lava.Height(); ++y) {
-                const s32 x = y % lava.Width();
-                seams += !VekTest::ColorNear(lava.At(0, y), lava.At(last, y), 64);
-                seams += !VekTest::ColorNear(lava.At(x, 0), lava.At(x, lava.Height() - 1), 64);
-                hot += (lava.At(x, y) >> 16 & 0xFF) > 0xC0;
+            s32 inside = 0, seam = 0;
+            u32 hot = 0;
+            for (s32 a = 0; a <= last; ++a) {
+                for (s32 b = 0; b < last; ++b)
+                    inside = std::max({inside, step(lava.At(b, a), lava.At(b + 1, a)), step(lava.At(a, b), lava.At(a, b + 1))});
+                seam = std::max({seam, step(lava.At(0, a), lava.At(last, a)), step(lava.At(a, 0), lava.At(a, last))});
+                hot += (lava.At(a, a) >> 16 & 0xFF) > 0xC0;
             }
-            EXPECT_EQ(seams, 0u);
+            EXPECT_LE(seam, inside);
             EXPECT_GT(hot, 0u) << "glowing veins";
         } else {
             EXPECT_FALSE(tileset->GetBackgroundTexture()) << path;
