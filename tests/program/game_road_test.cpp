@@ -198,12 +198,26 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         exited = WaitForLog(pid, "KryDungeon::ExitPlayer", 4000, before);
     }
     ASSERT_TRUE(exited) << "no click used the stairs\n" << Log().substr(before);
+    size_t stairs = before;
+    ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer", "Dungeon saved to file: dung\\0_maze_0.dung"}, stairs));
+    // A hero the fights left at half its hearts or fewer is asked first:
+    // yes, on the warning's left button (the warning stands in the middle
+    // of the 1920 x 1200 screen).
+    for (int wait = 0; wait < 40 && !WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, stairs);
+         ++wait) {
+        if (!WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, stairs)) continue;
+        const double scale = kDriverWidth / 1920.0;
+        MoveTo(display, int(830 * scale), int(710 * scale));
+        Settle();
+        Tool(display, "click 1");
+    }
     ASSERT_TRUE(WaitForSteps(pid,
-                             {"KryDungeon::ExitPlayer", "Dungeon saved to file: dung\\0_maze_0.dung",
-                              "KryCrosscutScreen -> starting the current level",
+                             {"KryCrosscutScreen -> starting the current level",
                               "#################### CREATING NEW DUNGEON", "KryDungeon -> first frame drawn",
                               "KryDungeonBase::CleanupUnfoldEffect() -> Scope closed"},
-                             before, 60000));
+                             stairs, 60000))
+        << Log().substr(before);
+    before = stairs;
     const Sight second =
         WaitForSight(pid, before, [](const Sight& s) { return s.m_Values.m_Level == "1"; }, 30000);
     ASSERT_EQ(second.m_Values.m_Level, "1") << Log().substr(before);
