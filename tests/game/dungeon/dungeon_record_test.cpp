@@ -195,8 +195,8 @@ TEST_F(DungeonRecord, RefusesBadVersionsTemplatesAndClasses) {
     a->AddObject(new LinkObj, false);
     const std::string good = SaveRecord(a.Get());
     ASSERT_FALSE(good.empty());
-    EXPECT_EQ(u8(good[0]), 11);
-    for (u8 version : {u8(0), u8(12)}) {
+    EXPECT_EQ(u8(good[0]), KryDungeonBase::kRecordVersion);
+    for (u8 version : {u8(0), u8(KryDungeonBase::kRecordVersion + 1)}) {
         std::string bad = good;
         bad[0] = char(version);
         Vek::RefPtr<TestDungeon> b(new TestDungeon);

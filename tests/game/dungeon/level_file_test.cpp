@@ -146,7 +146,7 @@ TEST_F(LevelFile, RoundTripObjectByObject) {
 TEST_F(LevelFile, RecordVersionAndDroppedObjects) {
     Vek::RefPtr<KryDungeon> a = Generated();
     Vek::RefPtr<KryPlayerTombstoneObj> tomb(new KryPlayerTombstoneObj);
-    tomb->SetPos(700, 300);
+    tomb->Init(700, 300);
     Vek::RefPtr<KryTownPortalObj> portal(new KryTownPortalObj);
     portal->SetPos(800, 300);
     a->AddObject(tomb.Get(), false);
