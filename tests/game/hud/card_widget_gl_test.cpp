@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace KryTest;
@@ -227,6 +229,76 @@ TEST_F(CardWidgetOnGl, TheSlotKeyAndThePadButtonUseTheCard) {
     in.m_PadInput = 0;
     EXPECT_TRUE(Vek::VekCast<KryUsableCard>(mana)->IsRecharging());
     EXPECT_GT(m_Hero->m_Mana, 5);
+}
+
+TEST_F(CardWidgetOnGl, LocationsSetTheirMasksAndANewWidgetStartsInTheBar) {
+    Vek::RefPtr<KryCardWidget> w(new KryCardWidget("w", 10, 20));
+    EXPECT_EQ(w->m_Location, KryCardWidget::kLocationBar);
+    EXPECT_EQ(w->m_Type, KryCardWidget::kTypeCard);
+    EXPECT_EQ(w->m_Slot, 0);
+    EXPECT_EQ(w->m_Rune, 255);
+    EXPECT_EQ(w->m_BarSlot, -1);
+    EXPECT_EQ(w->m_ScaleMod, 1.0f);
+    EXPECT_EQ(w->m_TitleRevealed, 1.0f);
+    struct Case {
+        u8 m_Location;
+        u32 m_Mask;
+    } cases[] = {{0, 0x1E27DF}, {1, 0x24DB}, {3, 0x29D}, {4, 0x100A1C}, {9, 0x100A1C}, {12, 0x100228}, {17, 0xA1C}};
+    for (const Case& c : cases) {
+        w->SetLocation(c.m_Location);
+        EXPECT_EQ(w->m_Flags, c.m_Mask) << int(c.m_Location);
+    }
+    w->SetSize(100, 150);
+    const Vek::TextRect r = w->GetRect(0, 0, 0);
+    EXPECT_EQ(r.m_Left, -40);
+    EXPECT_EQ(r.m_Top, -55);
+    EXPECT_EQ(r.m_Right, 60);
+    EXPECT_EQ(r.m_Bottom, 95);
+    EXPECT_EQ(KryCardWidget::SlotAction(8), 19u);
+    EXPECT_EQ(KryCardWidget::SlotAction(9), 20u);
+    // The marks are fixed by the card id.
+    EXPECT_EQ(KryCardWidget::CardMarks(7), KryCardWidget::CardMarks(7));
+    w->SetCard(Card(0, 1));
+    EXPECT_EQ(w->m_CardMarks, KryCardWidget::CardMarks(0));
+    // A flight eases out along its curve: three quarters of the way at half time.
+    w->m_FlyFrom = {0, 0};
+    w->m_FlyControl = {50, 0};
+    w->m_FlyTo = {100, 0};
+    EXPECT_FLOAT_EQ(w->FlightPoint(0).m_X, 0);
+    EXPECT_FLOAT_EQ(w->FlightPoint(1).m_X, 100);
+    EXPECT_FLOAT_EQ(w->FlightPoint(0.5f).m_X, 75);
+}
+
+TEST_F(CardWidgetOnGl, ATiltedCardIsNotUsedByItsKeyAndAWebEndsWithItsTime) {
+    MakeBar();
+    m_Hero->m_HitPoints = 40;
+    KryCard* potion = Card(0, 1);
+    m_Hero->SetCardSlot(0, potion, nullptr, 0, true, false);
+    for (int i = 0; i < 10; ++i) Frame();
+    KryCardWidget* w = m_Bar->GetSlot(0);
+    w->TiltCard();
+    EXPECT_TRUE(w->IsTilted());
+    const f32 angle = w->m_TiltAngle;
+    EXPECT_GE(std::abs(angle), 0.1f);
+    EXPECT_LT(std::abs(angle), 0.2f);
+    w->TiltCard();
+    EXPECT_EQ(w->m_TiltAngle, angle) << "tilting a tilted slot does nothing";
+    Vek::Root::Get()->m_Input.PressKey('1');
+    Frame();
+    Vek::Root::Get()->m_Input.ReleaseKey('1');
+    Frame();
+    EXPECT_FALSE(Vek::VekCast<KryUsableCard>(potion)->IsRecharging()) << "the key does not use a tilted card";
+    EXPECT_EQ(w->m_TiltAngle, -angle) << "it swings the other way instead";
+    m_Hero->SetSlotCooling(0, false);
+    Frame();
+    // A web laid on the slot runs out with its time, and the card is free again.
+    m_Hero->m_SlotCooldowns[0] = 1.0f;
+    Frame(0.5f);
+    EXPECT_TRUE(w->IsWebbed());
+    EXPECT_GT(w->m_WebAmount, 0.4f);
+    Frame(0.6f);
+    EXPECT_FALSE(w->IsWebbed());
+    EXPECT_FALSE(potion->IsDisabled());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/graphics/frame.h"
 #include "game/app/character/kry_card_interface.h"
+#include "game/cards/kry_card.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_health_ball.h"
 #include "game/hud/kry_mana_ball.h"
@@ -82,8 +83,14 @@ TEST_F(LowerBarOnGl, TheLiquidStandsAsHighAsHealthAndMana) {
 TEST_F(LowerBarOnGl, TheOpenSlotsShowTheCardsAndTheLockedOnesTheCover) {
     m_Game->LoadTables();
     m_Hero->SetCardSlots(4);
-    for (s32 slot = 0; slot < 3; ++slot)
-        m_Hero->SetCardSlot(slot, m_Hero->CreateCard(u32(slot)), nullptr, 0, true, false);
+    // Slotted cards at card level 1 (a card without a level shows the empty frame).
+    for (s32 slot = 0; slot < 3; ++slot) {
+        auto* card = dynamic_cast<KryCard*>(m_Hero->CreateCard(u32(slot)));
+        ASSERT_TRUE(card);
+        card->SetVariantState(2, nullptr);
+        m_Hero->SetCardSlot(slot, card, nullptr, 0, true, false);
+    }
+    m_Hero->m_HitPoints = 50;
     // Long enough for the fourth slot's padlock to open.
     Run(6);
     const std::vector<u32> px = Frame();
@@ -94,8 +101,9 @@ TEST_F(LowerBarOnGl, TheOpenSlotsShowTheCardsAndTheLockedOnesTheCover) {
     EXPECT_LT(Lit(px, 3), 20);
     EXPECT_GT(Count(px, 926 - 20, 1009 - 20, 926 + 20, 1009 + 20, [](u32 c) { return Red(c) > 110; }), 20)
         << "the padlock of slot 5";
-    // The health potion's icon is red.
-    EXPECT_GT(Count(px, 512 - 30, 950, 512 + 30, 990, Reddish), 40);
+    // The health potion's picture is red (a usable card stands 25 units
+    // higher; a hurt hero can drink it, so it is not dimmed).
+    EXPECT_GT(Count(px, 512 - 30, 915, 512 + 30, 975, Reddish), 40);
 }
 
 TEST_F(LowerBarOnGl, LowHealthReddensTheEdgesAndAFreezeFrostsTheScreen) {
