@@ -24,7 +24,8 @@ struct Cards {
             IGUIDrawer::Register(drawer);
             IGUIDrawer::SetCurrent(drawer);
         }
-        const u32 ids[12] = {0, 1, 5, 7, 2, 3, 6, 8, 9, 28, 32, 33};
+        // Items, artifacts and spells the warrior can hold.
+        const u32 ids[12] = {0, 1, 5, 7, 2, 3, 6, 8, 46, 52, 22, 61};
         for (u32 i = 0; i < 12; ++i) {
             auto* card = dynamic_cast<KryCard*>(m_Hero->CreateCard(ids[i]));
             if (!card) return;
