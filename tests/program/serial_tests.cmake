@@ -1,3 +1,7 @@
-# The road test plays the program in a real window, where a slow frame can
-# swallow a click; it runs alone, not beside the rest of the suite.
-set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood" PROPERTIES RUN_SERIAL TRUE)
+# The program tests that play the program in a real window, where a slow
+# frame can swallow a click, run alone, not beside the rest of the suite.
+set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood"
+                     "GameRun.AFreshProfilesFirstStartPlaysTheWarrior"
+                     "GameRun.AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt"
+                     "SaveKill.AKillWhileSavingContinuesFromTheLastCompleteSave"
+                     PROPERTIES RUN_SERIAL TRUE)
