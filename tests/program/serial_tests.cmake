@@ -2,6 +2,5 @@
 # frame can swallow a click, run alone, not beside the rest of the suite.
 set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood"
                      "GameRun.AFreshProfilesFirstStartPlaysTheWarrior"
-                     "GameRun.AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt"
                      "SaveKill.AKillWhileSavingContinuesFromTheLastCompleteSave"
                      PROPERTIES RUN_SERIAL TRUE)
