@@ -145,7 +145,11 @@ VirtualDisplay::Picture VirtualDisplay::Capture(const std::string& window) const
 
 void ProgramProcess::SetUp() {
     fs::create_directories(m_Dir.Path() / "bin");
-    fs::copy_file(VEK_KRYVANE_PATH, Exe());
+    // A hard link keeps the program's own path in the test's folder; a copy
+    // where the folders lie on different file systems.
+    std::error_code linked;
+    fs::create_hard_link(VEK_KRYVANE_PATH, Exe(), linked);
+    if (linked) fs::copy_file(VEK_KRYVANE_PATH, Exe());
 }
 
 pid_t ProgramProcess::Start(const std::vector<std::pair<std::string, std::string>>& env, const char* argument) {
@@ -177,6 +181,11 @@ pid_t ProgramProcess::Start(const std::vector<std::pair<std::string, std::string
 
 void ProgramProcess::GiveFolderTo(unsigned user) const {
     std::error_code ec;
+    // The linked program is the build's own file: the user gets a copy.
+    if (fs::hard_link_count(Exe(), ec) > 1) {
+        fs::remove(Exe(), ec);
+        fs::copy_file(VEK_KRYVANE_PATH, Exe(), ec);
+    }
     lchown(m_Dir.Path().c_str(), user, user);
     for (auto it = fs::recursive_directory_iterator(m_Dir.Path(), ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))

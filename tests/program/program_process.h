@@ -58,7 +58,7 @@ protected:
     std::filesystem::path Exe() const { return m_Dir.Path() / "bin" / "kryvane"; }
     // The user's own files: settings, markers, dumps.
     std::filesystem::path UserFolder() const { return m_Dir.Path() / "home" / ".config" / "Lumhaven_NOV47"; }
-    // Starts the copy of the program with the fresh machine's environment,
+    // Starts the program in the test's folder with the fresh machine's environment,
     // changed by the given variables (an empty value removes one), and the
     // argument.
     pid_t Start(const std::vector<std::pair<std::string, std::string>>& env = {}, const char* argument = nullptr);
@@ -85,7 +85,10 @@ protected:
     // Waits for the program's end: the exit code, or 128 + the signal that ended it.
     static int Wait(pid_t pid);
 
-    TempDir m_Dir;
+    // Beside the build's program, so that the program is linked into it, not
+    // copied: a debug build's program is a quarter of a gigabyte, and the
+    // program tests run side by side.
+    TempDir m_Dir{std::filesystem::path(VEK_PROGRAM_FOLDER).parent_path() / "program_test_runs"};
 };
 
 }  // namespace VekTest

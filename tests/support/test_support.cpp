@@ -14,9 +14,14 @@
 
 namespace VekTest {
 
-TempDir::TempDir() {
+TempDir::TempDir() : TempDir([] {
     const char* base = std::getenv("TEST_TMPDIR");
-    std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
+    return base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+}()) {}
+
+TempDir::TempDir(const std::filesystem::path& root) {
+    std::error_code made;
+    std::filesystem::create_directories(root, made);
     std::random_device rd;
     for (;;) {
         std::ostringstream name;

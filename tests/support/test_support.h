@@ -14,6 +14,8 @@ namespace VekTest {
 class TempDir {
 public:
     TempDir();
+    // A folder below the given one (made when missing), not the system's temporary folder.
+    explicit TempDir(const std::filesystem::path& root);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
