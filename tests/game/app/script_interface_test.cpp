@@ -167,8 +167,10 @@ TEST(ScriptInterface, ALibraryBindsWhatACallDoes) {
     ASSERT_TRUE(KryScript::Bind("KryDungObj", "f32 GetRadius() const", radius));
     EXPECT_FALSE(KryScript::Bind("KryDungObj", "f32 GetRadius()", radius));
     VekScriptTest::TestModule module("kry_bind");
-    ASSERT_TRUE(module.Build("float r(KryMonsterObj@ m) { return m.GetRadius() + m.GetScale(); }\n"));
+    ASSERT_TRUE(module.Build("float r(KryMonsterObj@ m) { return m.GetRadius(); }\n"));
     asIScriptFunction* fn = module->GetEngineModule()->GetFunctionByName("r");
+    // A plain object stands in for the monster: only the call bound here may
+    // run on it, not the monster library's own bindings.
     Vek::RefPtr<Vek::AppObject> object(new Vek::AppObject("probe"));
     Vek::ScriptManager* scripts = Vek::ScriptManager::Get();
     asIScriptContext* ctx = scripts->RequestContext();
