@@ -552,7 +552,7 @@ bool KryCard::CanUpgrade(KryCharacter* character) const {
     for (u32 k = 0; k < 5; ++k) {
         const u16 owned = character->m_UpgradeCounters[k];
         if (owned < cost[k]) return false;
-        spare += s64(owned) - s64(character->m_RunCounters[k]) - s64(cost[k]);
+        spare += s64(owned) - s64(character->m_RunesInUse[k]) - s64(cost[k]);
     }
     return spare >= s64(cost[KryCardVariant::kAny]);
 }

@@ -217,7 +217,10 @@ void KryInstallHud() {
         KryCharacter* ch = KryHud::Character();
         KryGUILowerBar* bar = Bar();
         if (ch && bar)
-            if (KryCardWidget* w = bar->FindSlotByCard(ch->GetCardById(cardId))) w->Trigger();
+            if (KryCardWidget* w = bar->FindSlotByCard(ch->GetCardById(cardId))) {
+                w->Trigger();
+                w->PlayTriggerEffect();
+            }
     };
     player.m_HurtFlash = [](f32 seconds) {
         if (Bar()) Bar()->HurtFlash(seconds);
@@ -293,6 +296,7 @@ void KryInstallHud() {
         for (u32 i = 0; i < KryGUILowerBar::kSlots; ++i)
             if (KryCardWidget* w = bar->GetSlot(i); w && w->m_Card.Get() == card) {
                 w->Trigger();
+                w->PlayChargedFlare();
                 shown = true;
             }
         if (shown) KryHud::PlaySound("sound_kry\\crd_charged.ogg");
@@ -343,6 +347,10 @@ void KryInstallHud() {
     KryGetMonsterHooks().m_TiltCard = [](u32 index) {
         KryGUILowerBar* bar = Bar();
         if (KryCardWidget* w = bar && index < KryGUILowerBar::kSlots ? bar->GetSlot(index) : nullptr) w->TiltCard();
+    };
+    KryGetGameHooks().m_WebCardSlot = [](u32 slot) {
+        KryGUILowerBar* bar = Bar();
+        if (KryCardWidget* w = bar && slot < KryGUILowerBar::kSlots ? bar->GetSlot(slot) : nullptr) w->WebCard();
     };
     cards.m_CardsWindowOpen = []() { return KryHudWindows::CardsWindow() != nullptr; };
     // The hint shows as the layer's timed message for two seconds.

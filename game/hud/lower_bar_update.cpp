@@ -494,15 +494,6 @@ bool KryGUILowerBar::Render(VekTime dt) {
             }
             w->RenderAt(dt, 0, 0, 0, nullptr);
         }
-    // The pad's selected slot.
-    if (ch && PadDrives())
-        if (KryCardWidget* w = GetSlot(u32(std::clamp(KryPadSelectedSlot(), 0, s32(kSlots) - 1)))) {
-            BlendAdditive();
-            Vek::Graphics::SetTexture(nullptr);
-            Vek::Graphics::DrawRectOutline(w->m_Position.m_X - 44, w->m_Position.m_Y - 58, w->m_Position.m_X + 44,
-                                           w->m_Position.m_Y + 58, 0, 3, 0xC0FFE080);
-            BlendAlpha();
-        }
     // 7. The locked area.
     const f32 bounce = m_Unlocking ? Vek::EaseOutBounce(std::clamp(m_UnlockProgress, 0.0f, 1.0f)) : 0.0f;
     m_CoverEdge = W + n - SpriteW(t, 156) + 99.0f * m_ExtraSlots + 99.0f * bounce;
@@ -646,7 +637,6 @@ bool KryGUILowerBar::Render(VekTime dt) {
     // 19. The vapours and the orbs, then the cards leaving the slots.
     DrawPoisonVapours();
     Vek::RenderMembers(m_Orbs.Members(), dt, false);
-    if (getenv("DBGRECT")) { Vek::Graphics::SetTexture(nullptr); Vek::Graphics::DrawRect(W - 300, B - 160, W - 150, B - 40, 0, 0xFFFF00FF); }
     Vek::Graphics::SetTransform(slid);
     KryHud::RenderReverse(m_DisappearFx.Members(), dt);
     Vek::Graphics::SetTextureCombineMode(1);

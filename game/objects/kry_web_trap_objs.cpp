@@ -8,6 +8,7 @@
 #include "engine/particles/effect_manager.h"
 #include "engine/particles/particle_io.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dung_ifaces.h"
@@ -85,6 +86,11 @@ void KrySpiderWebObj::WebCards() {
         if (slot >= KryCharacter::kCardSlots || !c->m_CardSlots[slot].Get()) continue;
         // A webbed card is blocked (its slot cools down) for the webbed time.
         if (s32(word % 100) > chance || c->m_SlotCooldowns[slot] > 0) continue;
+        // The slot's widget sets the timer, tells the card and plays the sound.
+        if (auto web = KryGetGameHooks().m_WebCardSlot) {
+            web(slot);
+            continue;
+        }
         c->m_SlotCooldowns[slot] = webbed;
         any = true;
     }

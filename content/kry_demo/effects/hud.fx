@@ -125,3 +125,32 @@ effect effects\boss_bar_appear_fx.vek time=1.2 loops=0
   rect 2 burst=40 rect=240,4 vel=0,0 spread=120,60 life=0.4,0.9 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FFC040 blend=add name=sparks
 effect effects\boss_bar_disappear_fx.vek time=1.2 loops=0
   rect 2 burst=50 rect=240,30 vel=0,0 spread=160,80 life=0.4,1.0 size=0.9,0.1 alpha=255,0,0.5 color=FFFFFF,FF8040 blend=add name=sparks
+
+# ---- the card widget
+effect effects\card_unseen_fx.vek time=1 loops=-1
+  radial 7 rate=6 life=0.5,0.9 speed=5,20 angle=-180,180 dist=20,50 size=0.5,0.1 alpha=255,0.2,0.5 color=FFFFFF,FF60FF spin=180 blend=add
+effect effects\card_unseen_variant_fx.vek time=1 loops=-1
+  radial 7 rate=4 at=0,60 life=0.4,0.8 speed=5,15 angle=-180,180 dist=0,30 size=0.4,0.1 alpha=220,0.2,0.5 color=FFFFFF,FF80FF spin=180 blend=add
+effect effects\card_flyby_magic_fx.vek time=1 loops=-1
+  radial 2 rate=40 life=0.3,0.5 speed=5,20 angle=-180,180 dist=0,20 size=0.6,0.1 alpha=230,0,0.6 color=C0D8FF,4070FF blend=add
+effect effects\card_flyby_legendary_fx.vek time=1 loops=-1
+  radial 2 rate=50 life=0.3,0.6 speed=5,25 angle=-180,180 dist=0,24 size=0.7,0.1 alpha=240,0,0.6 color=E8C0FF,9040F0 blend=add
+effect effects\card_charged_flare_fx.vek time=1 loops=0
+  radial 1 burst=1 at=33,60 life=0.4,0.5 speed=0,0 size=1.5,3 alpha=220,0,0.8 color=C0FFC0 blend=add
+  radial 7 burst=8 at=33,60 life=0.3,0.6 speed=30,80 angle=-180,180 size=0.5,0.1 alpha=255,0,0.5 color=FFFFFF,80FF80 spin=180 blend=add
+effect effects\card_identify_crystal_flare.vek time=1 loops=0
+  radial 1 burst=1 at=34,20 life=0.5,0.6 speed=0,0 size=1.5,3.5 alpha=220,0,0.8 color=A0C0FF blend=add
+effect effects\card_identify_crystal_flare_rare.vek time=1 loops=0
+  radial 1 burst=1 at=34,20 life=0.5,0.6 speed=0,0 size=1.8,4 alpha=230,0,0.8 color=D0A0FF blend=add
+effect effects\card_random_crystal_magic_flare.vek time=1 loops=0
+  radial 1 burst=1 at=34,20 life=0.3,0.4 speed=0,0 size=0.6,1.6 alpha=220,0,0.8 color=C0D8FF blend=add
+effect effects\card_random_crystal_legend_flare.vek time=1 loops=0
+  radial 1 burst=1 at=34,20 life=0.3,0.4 speed=0,0 size=0.7,1.8 alpha=230,0,0.8 color=E0B0FF blend=add
+effect effects\card_active_cooldown_fx.vek time=1 loops=-1
+  radial 2 rate=12 life=0.5,0.9 speed=10,30 angle=-180,180 dist=30,50 gravity=0,-40 size=0.6,0.1 alpha=200,0.2,0.5 color=FFE8A0,FF9020 blend=add
+effect effects\card_spell_trigger_fx.vek time=1 loops=0
+  radial 7 burst=14 life=0.3,0.6 speed=60,140 angle=-180,180 dist=10,40 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,6080FF spin=180 blend=add
+effect effects\card_item_trigger_fx.vek time=1 loops=0
+  radial 7 burst=14 life=0.3,0.6 speed=60,140 angle=-180,180 dist=10,40 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FF8060 spin=180 blend=add
+effect effects\card_artifact_trigger_fx.vek time=1 loops=0
+  radial 7 burst=14 life=0.3,0.6 speed=60,140 angle=-180,180 dist=10,40 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,60FF80 spin=180 blend=add

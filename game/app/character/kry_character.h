@@ -277,6 +277,10 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
 
     // ---- card collection
     void CreateAllCards();
+    // A card of the id made from its row and owned by the character, but not
+    // kept as its card of that id (a preview); DropTemporaryCard lets it go.
+    IKryCard* CreateTemporaryCard(u32 id);
+    void DropTemporaryCard(IKryCard* card);
     IKryCard* CreateCard(u32 id);
     void ReloadCardData();
     void MigrateLegacyCard();
@@ -409,8 +413,11 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     f32 m_PoisonBottleTime = 0;
     f32 m_DivineShieldTime = 0;
     f32 m_DivineShieldLength = 0;
+    // The runes owned by kind (sun, moon, life, death, truth).
     u16 m_UpgradeCounters[5] = {};
     u16 m_RunCounters[5] = {};
+    // The runes of each kind that rune widgets hold now (not saved).
+    u16 m_RunesInUse[5] = {};
     f32 m_SlotHintTimer = 0;
     u32 m_CounterE = 0;
     u8 m_Level = 1;

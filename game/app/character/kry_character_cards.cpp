@@ -121,7 +121,7 @@ void KryCharacter::CreateAllCards() {
     }
 }
 
-IKryCard* KryCharacter::CreateCard(u32 id) {
+IKryCard* KryCharacter::CreateTemporaryCard(u32 id) {
     Vek::DataMatrix* cards = KryGameData::GetTable(KryGameData::kCards);
     const s32 row = cards ? cards->GetRow(IdText(id), true) : -1;
     if (row < 0) return nullptr;
@@ -132,6 +132,16 @@ IKryCard* KryCharacter::CreateCard(u32 id) {
     card->Reset();
     card->SetCardId(u8(id));
     card->LoadMatrixData(cards, row);
+    return card;
+}
+
+void KryCharacter::DropTemporaryCard(IKryCard* card) {
+    if (card) RemoveObject(card->GetCardObject(), kGroupCards);
+}
+
+IKryCard* KryCharacter::CreateCard(u32 id) {
+    IKryCard* card = CreateTemporaryCard(id);
+    if (!card) return nullptr;
     if (m_CardsById.size() <= id) m_CardsById.resize(id + 1, nullptr);
     m_CardsById[id] = card;
     return card;

@@ -4,6 +4,7 @@
 #include "engine/core/object/property.h"
 #include "engine/core/files/object_serializator.h"
 #include "game/app/kry_record.h"
+#include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/text/font_manager.h"
@@ -116,6 +117,7 @@ const std::set<KryCardWidget*>& KryCardWidget::Instances() { return InstanceSet(
 
 KryCardWidget::KryCardWidget(const VekString& name, f32 x, f32 y, f32 z) : Vek::GUIWidget(name, x, y, z) {
     InstanceSet().insert(this);
+    m_CrystalFlareDelay = 2.0f + 4.0f * Vek::GetRandomEngine().NextFloat01();
     m_Texture = Adopt(Vek::TextureManager::Get()->GetResource(VekString(kWidgetTexture), true));
     m_Pictures = Adopt(Vek::TextureManager::Get()->GetResource(VekString(kPictureTexture), true));
     if (Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrentIfSet()) {
@@ -132,7 +134,76 @@ KryCardWidget::KryCardWidget(const VekString& name, f32 x, f32 y, f32 z) : Vek::
 }
 
 KryCardWidget::~KryCardWidget() {
+    // A rune widget gives back the rune it holds.
+    if (m_Type == kTypeRune && m_Rune < 5 && m_Location != kLocationUpgMet && m_Location != kLocationRuneSale)
+        if (KryCharacter* ch = CurrentCharacter()) GiveBackRune(ch, m_Rune);
     InstanceSet().erase(this);
+}
+
+void KryCardWidget::GiveBackRune(KryCharacter* ch, u8 rune) {
+    if (ch && rune < 5 && ch->m_RunesInUse[rune] > 0) --ch->m_RunesInUse[rune];
+}
+
+void KryCardWidget::AssignRune(u8 rune, bool noCount, bool flyBack) {
+    KryCharacter* ch = CurrentCharacter();
+    if (rune == 255) {
+        // The cards window's rune widget of the kind would take the flight
+        // back; without the window the rune only leaves this place.
+        (void)flyBack;
+        if (m_Rune < 5) GiveBackRune(ch, m_Rune);
+    } else if (rune < 5 && !noCount && ch && m_Location != kLocationUpgMet && m_Location != kLocationRuneSale) {
+        if (ch->m_RunesInUse[rune] < 0xFFFF) ++ch->m_RunesInUse[rune];
+    }
+    m_Rune = rune;
+}
+
+void KryCardWidget::ConsumeRune() {
+    if (m_Rune > 4) {
+        Vek::Root::Get()->Log(Vek::kLogError, "Cannot consume, slot empty!");
+        return;
+    }
+    if (KryCharacter* ch = CurrentCharacter()) {
+        if (ch->m_UpgradeCounters[m_Rune] > 0) --ch->m_UpgradeCounters[m_Rune];
+        GiveBackRune(ch, m_Rune);
+    }
+    m_Rune = 255;
+}
+
+s32 KryCardWidget::GetRuneSellPrice() const {
+    KryvaneGame* game = KryvaneGame::Get();
+    if (!game) return 0;
+    switch (m_Rune) {
+    case 0:
+    case 1:
+        return game->GetRuneSellPrice1();
+    case 2:
+    case 3:
+        return game->GetRuneSellPrice2();
+    case 4: {
+        static Vek::DataMatrix* s_Table = nullptr;
+        static s32 s_Price = 0;
+        Vek::DataMatrix* table = game->m_GlobalsTable.Get();
+        if (table && table != s_Table) {
+            s_Table = table;
+            const s32 row = table->GetRow("runes_sell_3", true), col = table->GetCol("Value");
+            s_Price = row >= 0 && col >= 0 ? table->GetInt(row, col) : 0;
+        }
+        return s_Price;
+    }
+    default:
+        return 0;
+    }
+}
+
+bool KryCardWidget::FreeRuneSlot(u8) { return false; }
+
+bool KryCardWidget::CanShowVariantFrame() const {
+    KryCard* card = GetCard();
+    if (!card || !(m_Flags & kFlagVariants) || !(m_Highlight > 0.5f || m_UnseenVariantGlow > 0.01f)) return false;
+    u32 levelled = 0;
+    for (u32 i = 0; i < card->GetVariantCount(); ++i)
+        if (const KryCardVariant* v = card->VariantAt(i); v && v->GetState() >= 2 && v->GetState() <= 4) ++levelled;
+    return levelled > 1;
 }
 
 bool KryCardWidget::Serialize(Vek::ObjectSerializator* ser) {
@@ -174,6 +245,7 @@ void KryCardWidget::SetLocation(u8 location) {
 
 void KryCardWidget::SetType(u8 type) {
     m_Type = type;
+    if (type == kTypeRune && !m_UnseenFx) MakeFx(m_UnseenFx, "effects\\card_unseen_fx.vek");
     if (type == kTypeCounter) m_Number = 0;
 }
 
@@ -198,10 +270,12 @@ void KryCardWidget::SetCard(IKryCard* card) {
     m_Card = c;
     if (!c) {
         m_Number = m_Type == kTypeRune ? m_Number : -1;
+        SetCardEffects(nullptr);
         return;
     }
     // 5. The marks fixed by the card id.
     m_CardMarks = CardMarks(c->GetCardId());
+    SetCardEffects(c);
     // 8. The number shown.
     KryCardVariant* shown = GetShownVariant();
     if (shown && shown->GetState() > 1 && c->GetCardKind() == kKryItemCard && m_Location != 8) {

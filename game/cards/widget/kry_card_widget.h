@@ -9,8 +9,11 @@
 #include "engine/core/object/ref_obj.h"
 #include "engine/graphics/transforms.h"
 #include "engine/gui/gui_widget.h"
+#include "engine/particles/effect_inst_obj.h"
 
+#include <memory>
 #include <set>
+#include <string>
 
 class IKryCard;
 class KryCard;
@@ -18,8 +21,9 @@ class KryCardVariant;
 class KryCharacter;
 class KryUsableCard;
 namespace Vek {
+class EffectInstObj;
 class ToolTip;
-}
+}  // namespace Vek
 
 class KryCardWidget : public Vek::GUIWidget {
     VEK_DECLARE_CLASS(KryCardWidget)
@@ -175,11 +179,44 @@ class KryCardWidget : public Vek::GUIWidget {
     // The flight's point at progress p (eased, a quadratic curve).
     Vek::Point2D_f32 FlightPoint(f32 p) const;
 
-    // ---- tooltips (kry_card_widget_tooltips.cpp)
+    // ---- effects (kry_card_widget_effects.cpp)
+    void PlayTriggerEffect();
+    void PlayChargedFlare();
+    void StartUnseenEffect();
+    void StartIdentifyFlare();
+    void UpdateCrystalFlares(f32 dt);
+
+    // ---- runes
+    // Assigns rune r (0..4; 255 gives the held one back) and counts it in use.
+    void AssignRune(u8 rune, bool noCount, bool flyBack);
+    // The held rune is spent: one fewer owned and in use.
+    void ConsumeRune();
+    s32 GetRuneSellPrice() const;
+    // Whether the cards window has a free rune place of the kind (none
+    // until the cards window exists).
+    static bool FreeRuneSlot(u8 kind);
+    bool CanShowVariantFrame() const;
+
+    // ---- tooltips (kry_card_widget_tooltips.cpp, kry_card_widget_compare.cpp)
+    static constexpr s32 kMinTooltipWidthOffset = -180;
+    static constexpr s32 kMaxTooltipWidthOffset = 400;
+    // A translation's widening of the card's tooltips ("crd_%u_ttip_width_off"), clamped.
+    static s32 GetTooltipWidthOffset(const KryCard* card);
+    // Whether the cards window shows its upgrade panel (it comes with the card screens).
+    static bool UpgradePanelShown() { return false; }
     void ShowCardTooltip(f32 x, f32 y);
     bool AddUseStateLine(Vek::ToolTip* tooltip, bool& delimiter, const char* hintKey);
     void AddCardHeader(Vek::ToolTip* tooltip, KryCard* card, KryCardVariant* variant);
-    void ShowSlotTooltip();
+    void ShowLockedSlotTooltip();
+    void ShowLevelChangeTooltip(f32 x, f32 y, bool downgrade);
+    void AddRuneCostLines(const char* reason, const char* costKey, Vek::ToolTip* tooltip, s32 goldCost,
+                          const char* goldKey);
+    void ShowIconHint(f32 x, f32 y);
+    void ShowSlotTooltip(f32 x, f32 y);
+    // Called on the first of the vote's two widgets.
+    void ShowLegendaryVoteTooltip(KryCardWidget* other, f32 x, f32 y, f32 seconds);
+    // "m:ss" of the whole seconds left.
+    static std::string VoteTime(f32 seconds);
 
     // The full transform of the card drawn last.
     static GfxMatrix LastCardTransform;
@@ -190,6 +227,15 @@ class KryCardWidget : public Vek::GUIWidget {
     Vek::RefPtr<Vek::Object> m_Card;
     Vek::WeakPtr<KryCardVariant> m_Variant;
     Vek::RefPtr<Vek::Font> m_Fonts[4];
+    // Owned effect instances (empty while their file is missing).
+    std::unique_ptr<Vek::EffectInstanceBase> m_UnseenFx;
+    std::unique_ptr<Vek::EffectInstanceBase> m_UnseenVariantFx;
+    std::unique_ptr<Vek::EffectInstanceBase> m_FlybyFx;
+    std::unique_ptr<Vek::EffectInstanceBase> m_ChargedFlareFx;
+    std::unique_ptr<Vek::EffectInstanceBase> m_IdentifyFlareFx;
+    std::unique_ptr<Vek::EffectInstanceBase> m_CrystalFlareFx;
+    Vek::RefPtr<Vek::EffectInstObj> m_CooldownFx;
+    Vek::RefPtr<Vek::EffectInstObj> m_TriggerFx;
     Vek::Point3D_f32 m_ScreenPos;
     // Where a notice stood before it moved to the reveal place.
     Vek::Point3D_f32 m_StoredPos;
@@ -216,6 +262,7 @@ class KryCardWidget : public Vek::GUIWidget {
     f32 m_RefusalCooldown = -1.0f;
     f32 m_IconTooltipTime = 0;
     f32 m_UnseenGlow = 0;
+    f32 m_UnseenVariantGlow = 0;
     f32 m_FlashTime = -1.0f;
     f32 m_RevealClock = -3.0f;
     f32 m_FrozenFlightTime = 0;
@@ -228,6 +275,8 @@ class KryCardWidget : public Vek::GUIWidget {
     f32 m_TextAlpha = 1.0f;
     f32 m_CardAlpha = 1.0f;
     f32 m_ScaleMod = 1.0f;
+    // Seconds until the next crystal flare of a magic or legendary card.
+    f32 m_CrystalFlareDelay = 2.0f;
     f32 m_TiltAmount = 0;
     f32 m_TiltAngle = 0;
     f32 m_Spin = 0;
@@ -254,15 +303,31 @@ class KryCardWidget : public Vek::GUIWidget {
     bool m_WasWebbed = false;
     // A copy that lives only in the GUI layer's flight group.
     bool m_FlyingCopy = false;
+    // StartUnseenEffect may make the unseen glitter.
+    bool m_UnseenAllowed = false;
     s32 m_BarSlot = -1;
     u8 m_RuneKind = 0;
     u8 m_Rune = 255;
     u8 m_OtherVariantRarity = 0;
 
 private:
+    static void GiveBackRune(KryCharacter* ch, u8 rune);
+    static bool MakeFx(std::unique_ptr<Vek::EffectInstanceBase>& fx, const char* path);
+    static Vek::RefPtr<Vek::EffectInstObj> MakeFxObject(const char* path);
+    static void StartFx(Vek::EffectInstanceBase* fx);
+    static void StopFx(Vek::EffectInstanceBase* fx);
+    static bool FxAlive(const Vek::EffectInstanceBase* fx);
+    static void RenderFx(Vek::EffectInstanceBase* fx, f32 x, f32 y, f32 scale);
+    static void RenderFxObject(Vek::EffectInstObj* fx, f32 alpha);
+    void SetCardEffects(KryCard* card);
+    bool HasUnseenOtherVariant(KryCard* card) const;
+    void UpdateEffects(VekTime dt);
     f32 m_FrameDt = 0;
     bool UpdateRamps(VekTime dt, KryCharacter* ch);
     void UpdateDrop(KryCardWidget* held, KryCharacter* ch);
     void DrawBarOverlays(const Vek::Point3D_f32& offset, f32 o);
     void DrawWhyNotOverlays(f32 o);
 };
+
+// The drawing state for a sprite that fades out (fade 0 to 1).
+void KryApplyFadeTint(f32 fade);

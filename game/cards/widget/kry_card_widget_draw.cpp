@@ -71,6 +71,8 @@ bool KryCardWidget::DrawCard(const Vek::Point3D_f32& offset, f32 alpha, const Ve
     const GfxMatrix t0 = Vek::Graphics::GetTransform();
     auto* usable = Vek::VekCast<KryUsableCard>(card);
     if (usable && m_Location == kLocationBar) y -= 25;
+    // The trail's last particles fade where the card came to rest.
+    if (!m_Flying) RenderFx(m_FlybyFx.get(), x, y, 1.0f);
     Vek::Graphics::SetBlendMode(1);
     Vek::Graphics::TranslateTransform(x, y);
     const GfxMatrix t1 = Vek::Graphics::GetTransform();
@@ -213,7 +215,7 @@ void KryCardWidget::DrawFlyingCard(f32 alpha) {
     const GfxMatrix saved = Vek::Graphics::GetTransform();
     Vek::Graphics::ResetTransform();
     Vek::Graphics::SetClipRect(nullptr);
-    Vek::Graphics::SetBlendMode(1);
+    RenderFx(m_FlybyFx.get(), q.m_X, q.m_Y, 1.0f);
     Vek::Graphics::TranslateTransform(q.m_X, q.m_Y - 5 * m_Highlight);
     const f32 pulse = m_ScaleMod + 0.05f * EaseInOutQuad2(2 * m_PulseAmount);
     const Vek::Point3D_f32 origin{0, 0, 0};

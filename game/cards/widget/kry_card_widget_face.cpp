@@ -412,9 +412,11 @@ void KryCardWidget::DrawCardFace(const Vek::Point3D_f32& offset, f32 alpha) {
             Vek::Graphics::SetBlendMode(2);
             m_Texture->DrawSprite(offset.m_X - 1, offset.m_Y - 3, 424, 0, 2, 2, 0,
                                   Argb(WithAlpha(0xFF00FF, std::floor(255 * m_UnseenGlow))));
+            RenderFx(m_UnseenFx.get(), 0, 0, m_UnseenGlow);
             Vek::Graphics::SetBlendMode(1);
         }
         DrawCardContents(offset, m_TextAlpha, m_CardAlpha, false, true);
+        RenderFxObject(m_TriggerFx.Get(), alpha);
         if (((m_Flags & kFlagLevelTint) && !IsLevelHighEnough(card)) || (m_Flags & kFlagLevelTintAlways))
             DrawRequirementTint(m_LevelTint);
         if (m_Flags & kFlagHoverGlow) {
@@ -434,6 +436,10 @@ void KryCardWidget::DrawCardFace(const Vek::Point3D_f32& offset, f32 alpha) {
             m_Texture->DrawSprite(0, 15, 693, 0, 1, 1, 0, white);
         }
         DrawShineSweep(offset);
+        if (FxAlive(m_ChargedFlareFx.get())) {
+            const bool wide = card && card->GetCardKind() == kKryItemCard && m_Number > 9;
+            RenderFx(m_ChargedFlareFx.get(), wide ? -4.0f : 0.0f, 0, 1.0f);
+        }
         if (!((m_Flags & kFlagInBar) && (m_Flags & kFlagBadge)) && (dragged == this || m_FromDragged))
             DrawCardTint(offset, 0xff000000, 1, 0.5f);
         if (m_HoldTime > 0) DrawFillOverlay(offset, m_HoldTime / 3, 0.6f, 1.0f);
@@ -442,6 +448,7 @@ void KryCardWidget::DrawCardFace(const Vek::Point3D_f32& offset, f32 alpha) {
             DrawCardTint(offset, WithAlpha(0xFFFFFF, 96 * m_SweepTime), 1, 1);
             Vek::Graphics::SetBlendMode(1);
         }
+        RenderFxObject(m_CooldownFx.Get(), alpha);
     }
     // The common tail.
     if ((m_Flags & kFlagLostMark) && card && card->m_PreDeathSlot >= 0 && !(m_Flags & kFlagTimedBar)) {
@@ -449,6 +456,8 @@ void KryCardWidget::DrawCardFace(const Vek::Point3D_f32& offset, f32 alpha) {
         m_Texture->DrawSprite(0, 15, 410, 0, 1, 1, 0, white);
     }
     if (m_KindTint > 0) DrawKindTint(m_KindTint);
+    RenderFx(m_IdentifyFlareFx.get(), 0, 0, 1.0f);
+    RenderFx(m_CrystalFlareFx.get(), 0, 0, 1.0f);
 }
 
 // ---- counters and runes ----------------------------------------------------------------------

@@ -92,10 +92,7 @@ bool KryCardWidget::CanUseNow(KryUsableCard* card) const {
     return card->IsUsableInTown();
 }
 
-void KryCardWidget::Trigger() {
-    m_PulseTime += 0.2f;
-    m_SweepTime = 1.0f;
-}
+void KryCardWidget::Trigger() { m_PulseTime += 0.2f; }
 
 namespace {
 
@@ -148,6 +145,15 @@ bool KryCardWidget::UpdateRamps(VekTime dt, KryCharacter* ch) {
             m_Number = s32(static_cast<KrySpellCard*>(card)->GetLevelManaCost(m_Variant.Get()));
         else
             m_Number = s32(static_cast<KryArtifactCard*>(card)->GetLevelValue(m_Variant.Get()));
+        // Another new variant of the card glitters while the card is unseen.
+        const bool otherNew = (m_Flags & kFlagUnseen) && HasUnseenOtherVariant(card);
+        m_UnseenVariantGlow = Toward(m_UnseenVariantGlow, otherNew, 4, 4, dt);
+        if (otherNew && !m_UnseenVariantFx) MakeFx(m_UnseenVariantFx, "effects\\card_unseen_variant_fx.vek");
+    } else if (m_Type == kTypeRune) {
+        const u32 kind = std::min<u32>(m_RuneKind, 4);
+        m_Number = m_Location == kLocationNotify || m_Location == 8 || !ch
+                       ? -1
+                       : s32(ch->m_UpgradeCounters[kind]) - s32(ch->m_RunesInUse[kind]);
     } else if (m_Type == kTypeCounter) {
         m_Number = m_Location == 8 || !ch ? -1 : s32(ch->m_UnidentifiedCounts[0]) + s32(ch->m_UnidentifiedCounts[1]);
     }
@@ -211,7 +217,6 @@ bool KryCardWidget::UpdateRamps(VekTime dt, KryCharacter* ch) {
             if (ch && m_BarSlot >= 0 && m_BarSlot < s32(KryCharacter::kCardSlots)) ch->m_SlotCooldowns[m_BarSlot] = 0;
         }
     }
-    m_SweepTime = std::max(0.0f, m_SweepTime - 1.5f * dt);
     m_FlashTime -= 2.25f * dt;
     if (m_FlashTime < 0) m_FlashTime = -1.0f;
     m_DragGlow = Toward(m_DragGlow, Dragged() == this, 3, 3, dt);
@@ -227,6 +232,7 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     KryCard* card = GetCard();
     auto* usable = Vek::VekCast<KryUsableCard>(card);
     if (m_Location == kLocationBar && usable) m_ScreenPos.m_Y -= 25;
+    UpdateEffects(dt);
     // Flights take a third of a second (a card lost at the death one second);
     // a landed flight ends, a delayed one waits.
     if (m_Flying) {
@@ -234,6 +240,7 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         if (m_FlightProgress >= 1.0f) {
             m_FlightProgress = 1.0f;
             m_Flying = m_FromDragged = m_BarSwap = false;
+            StopFx(m_FlybyFx.get());
         } else if (m_FlightProgress < 0) {
             return true;
         }
@@ -254,6 +261,15 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     if (dragged || (m_Flags & kFlagAlwaysInput)) in.m_InputBlocked = 0;
     const bool inputFree = !in.m_InputBlocked;
     m_Hovered = inputFree && root->IsCursorInRect(rect.m_Left, rect.m_Top, rect.m_Right, rect.m_Bottom);
+    // The icon under the card has its own hint; the card is not hovered there.
+    if (m_Location == kLocationBar || (m_Location >= kLocationUpgMet && m_Location <= kLocationUpgMax)) {
+        const f32 iy = m_ScreenPos.m_Y + hh;
+        const bool onIcon = inputFree && card && !dragged &&
+                            root->IsCursorInRect(m_ScreenPos.m_X - hw, iy - 25, m_ScreenPos.m_X + hw, iy + 20);
+        if (onIcon) m_Hovered = false;
+        m_IconTooltipTime = onIcon ? std::min(1.0f, m_IconTooltipTime + 3 * dt) : std::max(0.0f, m_IconTooltipTime - 3 * dt);
+        if (m_IconTooltipTime >= 1.0f && card) ShowIconHint(x, y);
+    }
     // The hover highlight.
     const bool otherDragged = dragged && dragged != this;
     const bool canLight = ((m_Flags & kFlagHoverGlow) || m_Type == kTypeRune) && !m_Flying &&
@@ -261,8 +277,10 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
                            m_Location == kLocationBar || m_Type == kTypeRune) &&
                           (!otherDragged || m_Location <= kLocationBar);
     m_Highlight = m_Hovered && canLight ? std::min(1.0f, m_Highlight + 6 * dt) : std::max(0.0f, m_Highlight - 3 * dt);
-    if (m_Hovered && m_Highlight >= 1.0f && card && GetShownState() > 1 && !IsVariantSeen(nullptr))
+    if (m_Hovered && m_Highlight >= 1.0f && card && GetShownState() > 1 && !IsVariantSeen(nullptr)) {
         card->SetVariantSeen(true, GetShownVariant());
+        StopFx(m_UnseenFx.get());
+    }
 
     if (m_Location == kLocationNotify) {
         // The notice's clock holds while the card is hovered in its shown phase.
@@ -298,7 +316,14 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         const f32 rate = m_Location == kLocationBar ? 2.0f : 6.0f;
         m_TooltipTime = m_Hovered && !dragged ? std::min(1.0f, m_TooltipTime + rate * dt)
                                               : std::max(0.0f, m_TooltipTime - rate * dt);
-        if (m_TooltipTime >= 1.0f) ShowCardTooltip(x, y);
+        if (m_TooltipTime >= 1.0f) {
+            if (m_Flags & kFlagExtendedTooltip)
+                ShowCardTooltip(x, y);
+            else if (card)
+                ShowLevelChangeTooltip(x, y, false);
+            else
+                ShowSlotTooltip(x, y);
+        }
     }
     // A bar widget follows the character's slot.
     if (m_Location == kLocationBar && card && ch && m_Slot < KryCharacter::kCardSlots) {
@@ -396,6 +421,10 @@ void KryCardWidget::UseCard() {
     if (auto* move = dynamic_cast<KryIMoveCard*>(card))
         move->ComputeTarget(dungeon, dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr);
     if (card->Use(ch)) Trigger();
+    if (m_CooldownFx && card->GetActivity() == 1) {
+        StartFx(m_CooldownFx.Get());
+        m_SweepTime = 0;
+    }
 }
 
 void KryCardWidget::UpdateDrop(KryCardWidget* held, KryCharacter* ch) {
@@ -475,6 +504,9 @@ void KryCardWidget::SetCardFlyingFrom(IKryCard* card, KryCardWidget* from, bool 
     m_BarSwap = oldUsable && Vek::VekCast<KryUsableCard>(now) && m_Location == kLocationBar && from &&
                 (from->m_Location == kLocationBar || from == dragged);
     m_Flying = true;
+    StartFx(m_FlybyFx.get());
+    if (const KryCardVariant* v = now ? now->m_CurrentVariant : nullptr; v && v->GetRarity() >= 1)
+        KryCards::PlaySound(v->GetRarity() == 2 ? "sound_kry\\sparkle_big.ogg" : "sound_kry\\sparkle_small.ogg");
     m_FlightFrozen = false;
     m_FrozenFlightTime = 0;
     m_FromDragged = false;

@@ -23,24 +23,19 @@ using namespace KryCardWidgetUtil;
 using KryCards::Printf;
 using KryCards::Text;
 
-const Vek::Color kGrey(164, 164, 164, 255);
-const Vek::Color kWhite(255, 255, 255, 255);
+const Vek::Color& kGrey = kTooltipGrey;
+const Vek::Color& kWhite = kTooltipWhite;
 const Vek::Color kTitleColours[3] = {Vek::Color(255, 255, 255, 255), Vek::Color(122, 169, 255, 255),
                                      Vek::Color(187, 100, 245, 255)};
 
-Vek::SpriteInfoArray* Icons() {
-    auto icons = KryGetCardHooks().m_DrawerIcons;
-    return icons ? icons() : nullptr;
-}
 
-bool PadActive() { return Vek::Root::Get()->GetInput().m_PadInput != 0; }
 
 // The pad form of a hint key while the last input came from a pad.
 std::string HintKey(const char* key) { return PadActive() ? std::string(key) + "_pad" : std::string(key); }
 
 void Line(Vek::ToolTip* t, const VekString& text, Vek::Color colour, s32 font = 0, s32 flags = 22, f32 spacing = 1.2f,
           s32 bottom = 0) {
-    t->AddText(text.c_str(), font, flags, colour, Icons(), 0, 0, 0, bottom, spacing);
+    t->AddText(text.c_str(), font, flags, colour, TooltipIcons(), 0, 0, 0, bottom, spacing);
 }
 
 void DelimiterOnce(Vek::ToolTip* t, bool& added) {
@@ -73,7 +68,7 @@ void KryCardWidget::AddCardHeader(Vek::ToolTip* tooltip, KryCard* card, KryCardV
     const VekString levelLine =
         KryCards::Format(Text(Printf("crd_level_%u_ttip", level)), Text(kKinds[std::min<u32>(card->GetCardKind(), 2)]).c_str());
     Line(tooltip, levelLine, kGrey);
-    card->BuildTooltip(tooltip, Icons(), v);
+    card->BuildTooltip(tooltip, TooltipIcons(), v);
 }
 
 bool KryCardWidget::AddUseStateLine(Vek::ToolTip* tooltip, bool& delimiter, const char* hintKey) {
@@ -103,7 +98,7 @@ bool KryCardWidget::AddUseStateLine(Vek::ToolTip* tooltip, bool& delimiter, cons
     return true;
 }
 
-void KryCardWidget::ShowSlotTooltip() {
+void KryCardWidget::ShowLockedSlotTooltip() {
     KryCharacter* ch = CurrentCharacter();
     KryvaneGame* game = KryvaneGame::Get();
     if (!ch || !game || m_Slot < ch->m_OpenCardSlots) return;
@@ -130,13 +125,11 @@ void KryCardWidget::ShowCardTooltip(f32 x, f32 y) {
                 player->SetHoveredCard(card, GetShownVariant());
     if (m_Type != kTypeCard) return;
     if (!card) {
-        if (m_Location == kLocationBar) ShowSlotTooltip();
+        if (m_Location == kLocationBar) ShowLockedSlotTooltip();
         return;
     }
     KryCardVariant* v = GetShownVariant();
-    s32 width = card->GetTooltipWidth();
-    const std::string widthKey = Printf("crd_%u_ttip_width_off", u32(card->GetCardId()));
-    if (KryCards::HasText(widthKey)) width += std::atoi(Text(widthKey).c_str());
+    const s32 width = card->GetTooltipWidth() + GetTooltipWidthOffset(card);
     s32 tx = s32(m_ScreenPos.m_X), ty = s32(m_ScreenPos.m_Y - m_Size.m_Y / 2 - 5 * m_Highlight);
     RightEdge(m_ScreenPos.m_X, m_ScreenPos.m_Y, 140, tx, ty);
     Vek::TooltipSystem* system = Vek::TooltipSystem::Get();

@@ -3,6 +3,7 @@
 // layer's dragged and selected widgets, and colour helpers.
 
 #include "engine/core/root/color.h"
+#include "engine/core/root/root.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
 
@@ -37,6 +38,16 @@ inline bool CardsWindowOpen() {
 }
 
 inline Vek::Color Argb(u32 c) { return Vek::Color(c); }
+
+// The tooltips' colours and the game drawer's inline icons (or null).
+inline const Vek::Color kTooltipGrey(164, 164, 164, 255);
+inline const Vek::Color kTooltipWhite(255, 255, 255, 255);
+inline Vek::SpriteInfoArray* TooltipIcons() {
+    auto icons = KryGetCardHooks().m_DrawerIcons;
+    return icons ? icons() : nullptr;
+}
+// The last input came from a pad.
+inline bool PadActive() { return Vek::Root::Get()->GetInput().m_PadInput != 0; }
 
 // The colour's rgb with an alpha of 0..255 (clamped).
 inline u32 WithAlpha(u32 rgb, f32 alpha) {

@@ -377,6 +377,25 @@ TEST_F(CardClassTest, TheTiaraAndTheHelmetHaveUsableRows) {
     }
 }
 
+// A threshold of 1 fills at once and a broken one of 0 never bursts; neither divides by zero.
+TEST_F(CardClassTest, ATiaraOfThresholdOneOrLessNeverDividesByZero) {
+    auto* tiara = Fresh<KryChaoticTiara>(70, 2);
+    ASSERT_TRUE(tiara);
+    struct Case {
+        s32 threshold;
+        s32 counter;
+        s32 after;
+    };
+    for (const Case& c : {Case{1, 1, 0}, Case{1, 3, 2}, Case{0, 5, 5}, Case{-2, 5, 5}}) {
+        SCOPED_TRACE(c.threshold);
+        tiara->m_Thresholds[0] = c.threshold;
+        tiara->m_Counter = c.counter;
+        EXPECT_EQ(tiara->GetActiveFraction(), 0.0f);
+        tiara->UpdateCard(0.1f);
+        EXPECT_EQ(tiara->m_Counter, c.after);
+    }
+}
+
 TEST_F(CardClassTest, RingCardsSetOutTheirWaveRoundTheHero) {
     struct Case {
         u32 m_Id;
@@ -579,6 +598,18 @@ TEST_F(CardClassTest, HealRefillsAVialEveryIntervalOfItsActivePhase) {
     heal->UpdateCard(0.1f);
     EXPECT_FLOAT_EQ(heal->m_VialTimer, 0.0f);
     EXPECT_FALSE(heal->m_Light.Get());
+}
+
+// A broken row with a vial interval of 0 gives no vials and lets the frame go on.
+TEST_F(CardClassTest, AHealOfZeroIntervalRefillsNothingAndEnds) {
+    auto* heal = Fresh<KryHealSpellCard>(9, 2);
+    ASSERT_TRUE(heal);
+    for (f32& e : heal->m_Effect) e = 10.0f;
+    for (f32& i : heal->m_Intervals) i = 0.0f;
+    m_Hero->m_HitPoints = 2;
+    ASSERT_TRUE(heal->Use(m_Hero.Get()));
+    for (int i = 0; i < 20; ++i) heal->UpdateCard(0.1f);
+    EXPECT_EQ(m_Hero->m_HitPoints, 2);
 }
 
 TEST_F(CardClassTest, BladeThrowStrikesWithinItsReach) {

@@ -6,6 +6,9 @@
 #include "engine/core/root/input_source.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/base/gui_drawer.h"
+#include "engine/gui/base/tooltip.h"
+#include "engine/gui/base/tooltip_system.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_cards_startup.h"
@@ -299,6 +302,51 @@ TEST_F(CardWidgetOnGl, ATiltedCardIsNotUsedByItsKeyAndAWebEndsWithItsTime) {
     Frame(0.6f);
     EXPECT_FALSE(w->IsWebbed());
     EXPECT_FALSE(potion->IsDisabled());
+}
+
+// A spider web reaches the bar through the HUD's hook: the slot's widget
+// starts its web, and a second web on a webbed slot changes nothing.
+TEST_F(CardWidgetOnGl, AWebThroughTheGameHookWebsTheSlotsWidgetOnce) {
+    MakeBar();
+    KryCard* potion = Card(0, 1);
+    m_Hero->SetCardSlot(0, potion, nullptr, 0, true, false);
+    for (int i = 0; i < 10; ++i) Frame();
+    auto web = KryGetGameHooks().m_WebCardSlot;
+    ASSERT_TRUE(web) << "the HUD fills the hook";
+    KryCardWidget* w = m_Bar->GetSlot(0);
+    web(0);
+    EXPECT_TRUE(w->IsWebbed());
+    EXPECT_EQ(w->m_WebAmount, 1.0f);
+    const f32 time = m_Hero->m_SlotCooldowns[0];
+    EXPECT_GT(time, 0.0f);
+    Frame(0.5f);
+    web(0);
+    EXPECT_FLOAT_EQ(m_Hero->m_SlotCooldowns[0], time - 0.5f) << "a webbed slot is not webbed again";
+    web(5);
+    EXPECT_EQ(m_Hero->m_SlotCooldowns[5], 0.0f) << "an empty slot takes no web";
+}
+
+// The key cap under a bar card has its own hint, and the card is not hovered there.
+TEST_F(CardWidgetOnGl, TheKeyCapUnderABarCardShowsTheUseHint) {
+    Vek::TooltipSystem tooltips;
+    MakeBar();
+    KryCard* potion = Card(0, 1);
+    m_Hero->SetCardSlot(0, potion, nullptr, 0, true, false);
+    for (int i = 0; i < 10; ++i) Frame();
+    KryCardWidget* w = m_Bar->GetSlot(0);
+    Cursor(w->m_ScreenPos.m_X, w->m_ScreenPos.m_Y + w->m_Size.m_Y / 2 - 5);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_FALSE(w->m_Hovered);
+    ASSERT_TRUE(tooltips.m_Content);
+    ASSERT_EQ(tooltips.m_Content->m_Lines.size(), 1u);
+    auto* line = dynamic_cast<Vek::ToolTipText*>(tooltips.m_Content->m_Lines[0]);
+    ASSERT_TRUE(line);
+    EXPECT_STREQ(line->m_Text.c_str(), Vek::Root::Get()->GetString(VekString("crd_use_ico_ttip")).c_str());
+    // On the card itself it is hovered and its own tooltip follows.
+    Cursor(w->m_ScreenPos.m_X, w->m_ScreenPos.m_Y);
+    for (int i = 0; i < 12; ++i) Frame();
+    EXPECT_TRUE(w->m_Hovered);
+    EXPECT_GT(tooltips.m_Content->m_Lines.size(), 1u);
 }
 
 }  // namespace
