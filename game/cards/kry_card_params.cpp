@@ -37,7 +37,7 @@ std::string IntText(s32 v) { return std::to_string(v); }
 void HeroShockwave(KryDungeonBase* dungeon, f32 x, f32 y) {
     if (!dungeon) return;
     Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj());
-    wave->Setup(dungeon, 0, 0, 3, 0, 1.0f, 2, 0.0f, -1.0f, x, y);
+    wave->Setup(dungeon, 0, 3, 0, 1, 2, 0, 0, 0, -1.0f, x, y);
     dungeon->AddObject(wave.Get(), false);
 }
 

@@ -99,6 +99,8 @@ struct KryDungeonHooks {
     void (*m_PurgeMonsterTypes)() = nullptr;
     // Whether the monster belongs to the linked controller's group.
     bool (*m_IsLinkedMonster)(KryDungObj* monster) = nullptr;
+    // A casting monster's bubbles broken by a dispelling ring.
+    void (*m_DispelCasting)(KryDungObj* monster, KryDungeonBase* dungeon) = nullptr;
 
     // ---- spells --------------------------------------------------------------
     // The process-wide portal statue, the companion golem, the live decoys.

@@ -386,17 +386,16 @@ KryDungObj* KryDungeon::AddTargetMarker(f32 size, f32 duration, f32 delay, u8 st
     return AddObject(obj.Get(), false) ? obj.Get() : nullptr;
 }
 
-KryDungObj* KryDungeon::AddShockwave(const KryShockwaveSetup& setup) {
+KryDungObj* KryDungeon::AddShockwave(u8 kind, s32 sizeIndex, u32 ringFlags, u8 damage, s32 side, f32 delay,
+                                     f32 radiusAdd, f32 speedAdd, f32 x, f32 y) {
     Vek::RefPtr<KryDungObj> obj;
     KryIShockwave* wave = Make<KryIShockwave>(KryClassName::kShockwave, obj);
     if (!wave) return nullptr;
-    KryShockwaveSetup values = setup;
-    values.m_Last = -1.0f;
-    wave->Setup(values);
+    wave->Setup(this, kind, sizeIndex, ringFlags, damage, side, delay, radiusAdd, speedAdd, -1.0f, x, y);
     return AddObject(obj.Get(), false) ? obj.Get() : nullptr;
 }
 
-void KryDungeon::ExcludeFromCoveringShockwaves(KryDungObj* monster) {
+void KryDungeon::MarkPassedByRings(KryDungObj* monster) {
     if (!monster || !m_Cells) return;
     const s32 x0 = CellXOf(monster->m_X - 2000), x1 = CellXOf(monster->m_X + 2000);
     const s32 y0 = CellYOf(monster->m_Y - 2000), y1 = CellYOf(monster->m_Y + 2000);
@@ -405,7 +404,7 @@ void KryDungeon::ExcludeFromCoveringShockwaves(KryDungObj* monster) {
             for (KryDungObj* o = m_Cells[cx][cy].m_Head; o; o = o->m_Next)
                 if (KryIShockwave* wave = KryAs<KryIShockwave>(o)) {
                     const f32 dx = o->m_X - monster->m_X, dy = o->m_Y - monster->m_Y;
-                    if (wave->GetRingRadius() > std::sqrt(dx * dx + dy * dy)) wave->ExcludeObject(monster);
+                    if (wave->GetRingRadius() > std::sqrt(dx * dx + dy * dy)) wave->AddTrackedObj(monster);
                 }
 }
 

@@ -368,20 +368,17 @@ public:
     virtual void Launch(u8 kind, f32 height, Vek::Point2D_f32 point, f32 a, f32 b) = 0;
 };
 
-// The values of a ring shockwave's set-up, passed through.
-struct KryShockwaveSetup {
-    f32 m_Values[8] = {};
-    f32 m_Last = -1.0f;
-};
-
 class KryIShockwave {
 public:
     virtual ~KryIShockwave() = default;
-    virtual void Setup(const KryShockwaveSetup& setup) = 0;
-    // Size times the current progress.
+    // Kind, size index, ring flags, damage, side, start delay, radius and
+    // speed additions, knock distance (not above 0: the default) and centre.
+    virtual void Setup(KryDungeonBase* dungeon, u8 kind, s32 sizeIndex, u32 ringFlags, u8 damage, s32 side, f32 delay,
+                       f32 radiusAdd, f32 speedAdd, f32 knockDistance, f32 x, f32 y) = 0;
+    // The radius the ring has reached.
     virtual f32 GetRingRadius() const = 0;
     // Leaves the object alone from now on.
-    virtual void ExcludeObject(KryDungObj* obj) = 0;
+    virtual void AddTrackedObj(KryDungObj* obj) = 0;
 };
 
 class KryILightFx {

@@ -183,8 +183,11 @@ class KryDungeon : public KryDungeonBase, public Vek::SingletonEx<KryDungeon> {
     bool ThrowExpBomb(u8 lobKind, u8 tag, f32 x, f32 y, f32 maxDistance);
     void DropOrbs(u8 kind, s32 count, f32 height, Vek::Point2D_f32 point, f32 a, f32 b);
     KryDungObj* AddTargetMarker(f32 size, f32 duration, f32 delay, u8 style, f32 x, f32 y);
-    KryDungObj* AddShockwave(const KryShockwaveSetup& setup);
-    void ExcludeFromCoveringShockwaves(KryDungObj* monster);
+    // A ring shockwave (knock distance the default) added at the point.
+    KryDungObj* AddShockwave(u8 kind, s32 sizeIndex, u32 ringFlags, u8 damage, s32 side, f32 delay, f32 radiusAdd,
+                             f32 speedAdd, f32 x, f32 y);
+    // The rings within 2000 units whose front has passed the object leave it alone.
+    void MarkPassedByRings(KryDungObj* monster);
     KryDungObj* AddLightFxToObj(KryDungObj* obj, f32 a = 1.0f, f32 b = 1.0f, f32 c = 1.0f, f32 d = 1.0f,
                                 Vek::Color color = Vek::Color(255, 225, 185, 255));
     void AddSpiderThreadToObj(KryDungObj* obj, Vek::Point2D_f32 anchor);

@@ -442,7 +442,7 @@ void KryObjPropElement::Instantiate(KryLevelGeometryBuilder* context) {
         if (t == 30 || t == 33 || t == 35 || t == 37 || t == 38) {
             Vek::RefPtr<KrySoundObj> sound(new KrySoundObj());
             sound->Init(1.0f, "sound_kry\\dung_torch_loop.ogg", true, true, 10.0f, 3.0f, p.m_X, p.m_Y);
-            sound->m_LevelFactor = 1.0f;
+            sound->m_Pitch = 1.0f;
             sound->SetPos(p.m_X, p.m_Y);
             Register(context, sound.Get(), this);
         }

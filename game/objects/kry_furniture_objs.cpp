@@ -21,7 +21,6 @@
     VEK_IMPLEMENT_CLASS(Type, #Type, Vek::ClassSpec<Type>().UnnamedOnly().Base<Parent>())
 
 KRY_FURNITURE_CLASS(KryLightPropObj, KryVisualBaseObj)
-KRY_FURNITURE_CLASS(KrySoundObj, KryDungObj)
 KRY_FURNITURE_CLASS(KryColumnObj, KryDungObj)
 KRY_FURNITURE_CLASS(KryPopeWallObj, KryDungObj)
 KRY_FURNITURE_CLASS(KryPopeIntroCtrlObj, KryDungObj)
@@ -92,65 +91,6 @@ bool KryLightPropObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* du
     if (!KryVisualBaseObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
     return io.U8(m_Kind).Bool(m_Variant).Ok();
-}
-
-// ---- sound objects ------------------------------------------------------------------
-
-KrySoundObj::KrySoundObj() { m_Flags = kDungObjNeverTarget | kDungObjNoFloorTest; }
-
-KrySoundObj::~KrySoundObj() { Stop(); }
-
-void KrySoundObj::Init(f32 volume, const char* sound, bool shared, bool loop, f32 interval, f32 distanceMultiplier,
-                       f32 x, f32 y) {
-    Vek::Sound* s = Vek::SoundManager::Get()
-                        ? Vek::VekCast<Vek::Sound>(Vek::SoundManager::Get()->GetResource(VekString(sound), true))
-                        : nullptr;
-    m_Sound = s;
-    if (s) s->Release();
-    m_Volume = volume;
-    m_Shared = shared;
-    m_Loop = loop;
-    m_Interval = interval;
-    m_DistanceMultiplier = distanceMultiplier;
-    m_Countdown = 0;
-    SetPos(x, y);
-}
-
-void KrySoundObj::Stop() {
-    if (m_Sound && m_Voice >= 0) m_Sound->Stop(u32(m_Voice));
-    m_Voice = -1;
-}
-
-void KrySoundObj::OnRemoveFromDungeon(KryDungeonBase* dungeon) {
-    Stop();
-    KryDungObj::OnRemoveFromDungeon(dungeon);
-}
-
-void KrySoundObj::Update(VekTime dt, KryDungeonBase* dungeon) {
-    if (!m_Sound || !dungeon || !Vek::Audio::IsAvailable()) return;
-    const KrySoundAttenuation a = dungeon->ComputeSoundAttenuation(m_DistanceMultiplier, m_X, m_Y);
-    const f32 gain = a.m_Volume * m_Volume * m_LevelFactor;
-    if (m_Voice >= 0 && !m_Sound->GetInstance(u32(m_Voice))) m_Voice = -1;
-    if (m_Voice >= 0) {
-        m_Sound->SetInstanceVolume(gain, u32(m_Voice));
-        return;
-    }
-    m_Countdown -= f32(dt);
-    if (gain <= 0 || m_Countdown > 0) return;
-    m_Voice = m_Sound->Play(gain, a.m_Pan, m_Loop, a.m_Pitch);
-    m_Countdown = m_Interval;
-}
-
-bool KrySoundObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
-    if (!KryDungObj::Serialize(ser, dungeon)) return false;
-    Vek::BlockIO io(ser);
-    bool has = m_Sound.Get() != nullptr;
-    VekString name = m_Sound ? m_Sound->GetName() : VekString();
-    io.OptionalString(has, name).F32(m_Volume).F32(m_Interval).F32(m_DistanceMultiplier).F32(m_LevelFactor);
-    io.Bool(m_Shared).Bool(m_Loop);
-    if (!io.Ok()) return false;
-    if (io.Loading()) Init(m_Volume, has ? name.c_str() : "", m_Shared, m_Loop, m_Interval, m_DistanceMultiplier, m_X, m_Y);
-    return true;
 }
 
 // ---- columns ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // pope's wall and intro controller, and the outline that the wall-like
 // objects keep in world coordinates.
 
+#include "game/objects/kry_sound_obj.h"
 #include "engine/core/object/auto_instance_list.h"
 #include "engine/core/root/point.h"
 #include "engine/core/root/random.h"
@@ -37,33 +38,6 @@ class KryLightPropObj : public KryVisualBaseObj {
 
     u8 m_Kind = 0;
     bool m_Variant = false;
-};
-
-// A sound source of the level, looped or played again after its interval,
-// its volume and pan set from the listener's distance every frame.
-class KrySoundObj : public KryDungObj {
-    VEK_DECLARE_CLASS(KrySoundObj)
-    KrySoundObj();
-    ~KrySoundObj() override;
-    void Init(f32 volume, const char* sound, bool shared, bool loop, f32 interval, f32 distanceMultiplier, f32 x,
-              f32 y);
-    void Update(VekTime dt, KryDungeonBase* dungeon) override;
-    void OnRemoveFromDungeon(KryDungeonBase* dungeon) override;
-    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
-
-    Vek::RefPtr<Vek::Sound> m_Sound;
-    s32 m_Voice = -999;
-    f32 m_Volume = 1.0f;
-    f32 m_Interval = 0;
-    f32 m_DistanceMultiplier = 1.0f;
-    f32 m_Countdown = 0;
-    // The second level factor of a placed sound.
-    f32 m_LevelFactor = 1.0f;
-    bool m_Shared = false;
-    bool m_Loop = false;
-
-private:
-    void Stop();
 };
 
 // A stone column of the maze (0), the catacombs (1) or hell (2): its stump

@@ -33,7 +33,6 @@ KRY_OBJECT_CLASS(KryTownPortalObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KryStaticSpriteObj, KryDungObj)
 KRY_OBJECT_CLASS(KryTargetFadeOutObj, KryDungObj)
 KRY_OBJECT_CLASS(KryTargetMarkerObj, KryDungObj)
-KRY_OBJECT_CLASS(KryShockwave2Obj, KryDungObj)
 KRY_OBJECT_CLASS(KryLightFXObj, KryDungObj)
 
 namespace {
@@ -401,57 +400,6 @@ bool KryTargetMarkerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase*
             if (!std::isfinite(*v)) *v = 0;
     }
     return true;
-}
-
-// ---- shockwave ------------------------------------------------------------------
-
-KryShockwave2Obj::KryShockwave2Obj() { m_Flags = kEffectFlags; }
-
-void KryShockwave2Obj::Setup(const KryShockwaveSetup& setup) {
-    m_Setup = setup;
-    SetPos(setup.m_Values[0], setup.m_Values[1]);
-    m_Size = setup.m_Values[2];
-    m_Duration = setup.m_Values[3] > 0 ? setup.m_Values[3] : 1.0f;
-    m_Progress = 0;
-}
-
-bool KryShockwave2Obj::IsExcluded(KryDungObj* obj) const {
-    return std::any_of(m_Excluded.begin(), m_Excluded.end(),
-                       [obj](const Vek::WeakPtr<KryDungObj>& h) { return h.Get() == obj; });
-}
-
-void KryShockwave2Obj::Setup(KryDungeonBase*, u8 kind, u8 element, u8 size, u8 shape, f32 value, u8 ringKind,
-                             f32 delay, f32 rotation, f32 x, f32 y) {
-    m_Setup = KryShockwaveSetup();
-    m_Kind = kind;
-    m_Element = element;
-    m_Size = f32(size);
-    m_Shape = shape;
-    m_Value = value;
-    m_RingKind = ringKind;
-    m_Delay = delay;
-    m_Rotation = rotation;
-    m_Duration = kMonsterWaveTime;
-    m_Progress = 0;
-    SetPos(x, y);
-}
-
-void KryShockwave2Obj::Setup(KryDungeonBase* dungeon, u8 kind, u8 sizeClass, u8 options, u8 damage, u8 owner,
-                             f32 delay, f32 extraSize, f32 extraSpeed, f32 last, f32 x, f32 y) {
-    Setup(dungeon, kind, sizeClass, options, owner, f32(damage), 0, delay, last, x, y);
-    m_Size = 100.0f * f32(sizeClass + 1) + extraSize;
-    m_Duration = kMonsterWaveTime * (extraSpeed > 0 ? 150.0f / std::max(150.0f, extraSpeed) : 1.0f);
-}
-
-void KryShockwave2Obj::Update(VekTime dt, KryDungeonBase* dungeon) {
-    if (m_Delay > 0) {
-        m_Delay -= dt;
-        if (m_Delay > 0) return;
-        dt = -m_Delay;
-        m_Delay = 0;
-    }
-    m_Progress += dt / m_Duration;
-    if (m_Progress >= 1.0f && dungeon) dungeon->RemoveObject(this, 0);
 }
 
 // ---- light effect ---------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "game/objects/kry_player_tombstone.h"
 #include "game/objects/kry_prize_stand.h"
 #include "game/objects/kry_sarcophagus.h"
+#include "game/objects/kry_shockwave.h"
 #include "game/objects/kry_spider_thread.h"
 #include "game/objects/kry_stun_objs.h"
 #include "game/objects/kry_swist_obj.h"
@@ -151,36 +152,6 @@ class KryTargetMarkerObj final : public KryDungObj, public KryITargetMarker {
 
     f32 m_Size = 1.0f, m_Duration = 1.0f, m_Elapsed = 0;
     u8 m_Style = 0;
-};
-
-// A ring growing from its point: values 0 and 1 place it, 2 is its size and
-// 3 its duration in seconds; the others are the spell's. The monsters' form
-// of the set-up gives the kind, element, size, shape, value, ring kind, delay
-// and rotation of the wave and its point; such a ring waits out its delay,
-// then grows for half a second.
-class KryShockwave2Obj : public KryDungObj, public KryIShockwave {
-    VEK_DECLARE_CLASS(KryShockwave2Obj)
-    static constexpr f32 kMonsterWaveTime = 0.5f;
-    KryShockwave2Obj();
-    void Setup(const KryShockwaveSetup& setup) override;
-    void Setup(KryDungeonBase* dungeon, u8 kind, u8 element, u8 size, u8 shape, f32 value, u8 ringKind, f32 delay,
-               f32 rotation, f32 x, f32 y);
-    // The spells' form: kind (the look), size class, option bits, damage,
-    // owner (2: the hero's), start delay, extra size and speed, last value.
-    void Setup(KryDungeonBase* dungeon, u8 kind, u8 sizeClass, u8 options, u8 damage, u8 owner, f32 delay,
-               f32 extraSize, f32 extraSpeed, f32 last, f32 x, f32 y);
-    f32 GetRingRadius() const override { return m_Size * m_Progress; }
-    void ExcludeObject(KryDungObj* obj) override { m_Excluded.emplace_back(obj); }
-    bool IsExcluded(KryDungObj* obj) const;
-    void AddTrackedObj(KryDungObj* obj) { m_Tracked.emplace_back(obj); }
-    void Update(VekTime dt, KryDungeonBase* dungeon) override;
-
-    KryShockwaveSetup m_Setup;
-    f32 m_Size = 0, m_Duration = 1.0f, m_Progress = 0;
-    std::vector<Vek::WeakPtr<KryDungObj>> m_Excluded;
-    u8 m_Kind = 0, m_Element = 0, m_Shape = 0, m_RingKind = 0;
-    f32 m_Value = 0, m_Delay = 0, m_Rotation = -1.0f;
-    std::vector<Vek::WeakPtr<KryDungObj>> m_Tracked;
 };
 
 // A soft light on the floor and in the level's light pass, in one colour:

@@ -213,10 +213,12 @@ bool IsEffectDone(const Vek::EffectInstanceBase* effect) {
 }
 
 KryDungObj* AddRingShockwave(KryDungeonBase* dungeon, u8 kind, u8 sizeIndex, u32 ringFlags, f32 damage, u8 side,
-                             f32 delay, f32, f32, f32 knockDistance, f32 x, f32 y, KryDungObj* tracked) {
+                             f32 delay, f32 radiusAdd, f32 speedAdd, f32 knockDistance, f32 x, f32 y,
+                             KryDungObj* tracked) {
     if (!dungeon) return nullptr;
     Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj);
-    wave->Setup(dungeon, kind, 0, sizeIndex, u8(ringFlags), damage, side, delay, knockDistance, x, y);
+    wave->Setup(dungeon, kind, sizeIndex, ringFlags, u8(std::clamp(damage, 0.0f, 255.0f)), side, delay, radiusAdd,
+                speedAdd, knockDistance, x, y);
     if (tracked) wave->AddTrackedObj(tracked);
     return dungeon->AddObject(wave.Get(), false) ? wave.Get() : nullptr;
 }

@@ -128,9 +128,8 @@ s32 CollectMonstersTouchingCircle(KryDungeonBase* dungeon, f32 r, std::vector<Kr
 KryShockwave2Obj* AddRing(KryDungeonBase* dungeon, u8 kind, u8 sizeIndex, u32 ringFlags, u8 damage, u8 side, f32 delay,
                           f32 x, f32 y) {
     if (!dungeon) return nullptr;
-    (void)side;
     Vek::RefPtr<KryShockwave2Obj> ring(new KryShockwave2Obj);
-    ring->Setup(dungeon, kind, 0, sizeIndex, 0, f32(damage), u8(ringFlags), delay, -1.0f, x, y);
+    ring->Setup(dungeon, kind, sizeIndex, ringFlags, damage, side, delay, 0, 0, -1.0f, x, y);
     return dungeon->AddObject(ring.Get(), false) ? ring.Get() : nullptr;
 }
 

@@ -194,6 +194,13 @@ void Sound::SetInstanceVolume(f32 gain, u32 slot) {
     alSourcef(instance->m_Source, AL_GAIN, SourceGain(instance));
 }
 
+void Sound::SetInstancePitchAndPan(f32 pitch, f32 pan, u32 slot) {
+    SoundInstance* instance = GetInstance(slot);
+    if (!instance || !Audio::IsAvailable()) return;
+    alSourcef(instance->m_Source, AL_PITCH, pitch);
+    alSource3f(instance->m_Source, AL_POSITION, pan, 0.0f, 1.0f - pan * pan);
+}
+
 void Sound::ApplyGroupVolume(s32 group) {
     if (!Audio::IsAvailable()) return;
     const bool every = group < 0 || group >= s32(SoundManager::kGroupCount);

@@ -38,6 +38,8 @@ class Sound : public Resource {
     // Plays again once every pause has been resumed.
     void ResumeInstance(u32 slot);
     void SetInstanceVolume(f32 gain, u32 slot);
+    // The pitch and the stereo place (-1 left .. 1 right) of a playing instance.
+    void SetInstancePitchAndPan(f32 pitch, f32 pan, u32 slot);
     // Re-applies the group volume to the playing instances of that group
     // (of every group when group is outside 0..9).
     void ApplyGroupVolume(s32 group);

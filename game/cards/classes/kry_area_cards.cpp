@@ -41,7 +41,7 @@ namespace {
 s32 Level(const KryCard* card) { return s32(card->LevelIndex()) + 1; }
 
 // A ring wave of the hero's round the point, added to the level.
-KryShockwave2Obj* Ring(KryDungeonBase* dungeon, u8 look, u8 rangeIndex, u8 damageKind, u8 level, f32 delay,
+KryShockwave2Obj* Ring(KryDungeonBase* dungeon, u8 look, u8 rangeIndex, u32 damageKind, u8 level, f32 delay,
                        f32 expansion, f32 last, Vek::Point2D_f32 at) {
     Vek::RefPtr<KryShockwave2Obj> ring(new KryShockwave2Obj);
     ring->Setup(dungeon, look, rangeIndex, damageKind, level, 2, delay, 0.0f, expansion, last, at.m_X, at.m_Y);
@@ -110,7 +110,7 @@ bool KryKnockCard::MakeEffect(KryCharacter*) {
     KryPlayerObj* player = Player(dungeon);
     if (!player) return false;
     if (KryShockwave2Obj* ring =
-            Ring(dungeon, 0, u8(GetRangeIndex(nullptr)), u8(257 & 0xFF), 1, 0.15f, 0.0f, 250.0f, player->GetPos()))
+            Ring(dungeon, 0, u8(GetRangeIndex(nullptr)), 257, 1, 0.15f, 0.0f, 250.0f, player->GetPos()))
         ring->m_Flags |= 0x2000;
     InsertMover(player, new KryLeapMover(30.0f, 4.0f, 0.0f, 0.0f));
     InsertMover(player, new KryJumpFlexMover(0.2f, 0.8f, true, 0.15f));

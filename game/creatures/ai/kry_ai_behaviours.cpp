@@ -387,7 +387,7 @@ s32 KryAITeleportAway::Update(f32 dt, KryMonsterObj* monster, KryDungeonBase* du
             Appear(dungeon, monster, p.m_X, p.m_Y, TRANS_TELEPORT);
             if (m_Shockwave) {
                 Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj());
-                wave->Setup(dungeon, 1, 4, 0, 1, 2, 0, 0, -1.0f, monster->m_DrawnX, monster->m_DrawnY);
+                wave->Setup(dungeon, 1, 4, 0, 1, 2, 0, 0, 0, -1.0f, monster->m_DrawnX, monster->m_DrawnY);
                 wave->AddTrackedObj(monster);
                 dungeon->AddObject(wave.Get(), false);
             }

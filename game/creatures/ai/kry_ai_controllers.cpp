@@ -275,7 +275,7 @@ KryShockwave2Obj* KryAIAnger::Shockwave(KryMonsterObj* monster, KryDungeonBase* 
     else if (monster->IsIceMonster() || element == 2)
         e = 2;
     Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj());
-    wave->Setup(dungeon, 0, e, 5, 0, 1.0f, 1, 0.0f, -1.0f, monster->m_X, monster->m_Y);
+    wave->Setup(dungeon, e, 5, 0, 1, 1, 0, 0, 0, -1.0f, monster->m_X, monster->m_Y);
     wave->AddTrackedObj(monster);
     dungeon->AddObject(wave.Get(), false);
     return wave.Get();

@@ -486,7 +486,7 @@ void KryMonsterCastingObj::CardShockwave(KryDungeonBase* dungeon) {
     else if (caster && !plain && caster->HasTag(kTagFire))
         element = 1;
     Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj());
-    wave->Setup(dungeon, 2, element, level == 3 ? 4 : 3, 0, level == 1 ? 1.0f : 2.0f, 0, 0.0f, -1.0f, m_X, m_Y);
+    wave->Setup(dungeon, element, level == 3 ? 4 : 3, 0, level == 1 ? 1 : 2, 2, 0, 0, 0, -1.0f, m_X, m_Y);
     dungeon->AddObject(wave.Get(), false);
     KryMonsterLevel::AddAchievement(kDispelAchievement, 1);
 }

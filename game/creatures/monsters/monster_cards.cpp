@@ -31,7 +31,7 @@ void StopEffect(u32 id) {
 void Shockwave(KryDungeonBase* d, KryMonsterObj* m, u8 element, u8 size, f32 value, u8 ring) {
     if (!d) return;
     Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj());
-    wave->Setup(d, 0, element, size, 0, value, ring, 0.0f, -1.0f, m->m_X, m->m_Y);
+    wave->Setup(d, element, size, 0, u8(std::clamp(value, 0.0f, 255.0f)), ring, 0, 0, 0, -1.0f, m->m_X, m->m_Y);
     wave->AddTrackedObj(m);
     d->AddObject(wave.Get(), false);
 }

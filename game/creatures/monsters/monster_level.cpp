@@ -306,11 +306,11 @@ void StartBossFightCamera(KryDungeonBase* dungeon, KryMonsterObj* monster) {
 }
 
 void NotifyMonsterAdded(KryDungeonBase* dungeon, KryMonsterObj* monster) {
-    if (KryDungeon* level = Level(dungeon)) level->ExcludeFromCoveringShockwaves(monster);
+    if (KryDungeon* level = Level(dungeon)) level->MarkPassedByRings(monster);
 }
 
 void NotifyMonsterAppears(KryDungeonBase* dungeon, KryMonsterObj* monster) {
-    if (KryDungeon* level = Level(dungeon)) level->ExcludeFromCoveringShockwaves(monster);
+    if (KryDungeon* level = Level(dungeon)) level->MarkPassedByRings(monster);
 }
 
 void MonsterHeartsUpdated(u32 levelsGained) {

@@ -209,6 +209,12 @@ void KryInstallCreatures() {
             Vek::RefPtr<KryMonsterTypeData> data(KryMonsterTypeData::Get(s16(type), 0, -100));
             return data ? data->m_Radius : 20.0f;
         };
+    if (!dungeon.m_DispelCasting)
+        dungeon.m_DispelCasting = [](KryDungObj* obj, KryDungeonBase* level) {
+            auto* monster = Vek::VekCast<KryMonsterObj>(obj);
+            if (auto* cast = monster ? Vek::VekCast<KryMonsterCastingObj>(monster->m_CastingObj.Get()) : nullptr)
+                cast->DispelAllWithLightning(level);
+        };
     // Thrown figures crouch before the throw and bounce when they land.
     if (!KryThrowControlBaseObj::s_AddJumpMover)
         KryThrowControlBaseObj::s_AddJumpMover = [](KryDungObj* obj, f32 strength, f32 speed, bool hero) {

@@ -156,7 +156,8 @@ void KryMonsterObj::CallExplodePoison(KryDungeonBase* dungeon, s32 count, f32 sp
         }
     }
     Vek::RefPtr<KryShockwave2Obj> shock(new KryShockwave2Obj());
-    shock->Setup(dungeon, 0, 5, 5, 0, m_TypeData ? m_TypeData->m_PoisonDmg : 0, 1, delay, -1.0f, m_X, m_Y);
+    shock->Setup(dungeon, 5, 5, 0, u8(m_TypeData ? std::clamp<s32>(s32(m_TypeData->m_PoisonDmg), 0, 255) : 0), 1, delay, 0,
+                 0, -1.0f, m_X, m_Y);
     shock->AddTrackedObj(this);
     dungeon->AddObject(shock.Get(), false);
     dungeon->AddFxToObj("effects\\toxic_boom.vek", this, true, true, delay);

@@ -268,7 +268,7 @@ void Explode(KryMonsterObj* m, u8 element, u8 size, f32 value) {
     KryDungeonBase* d = KryDungeonBase::GetCurrent();
     if (!d) return;
     Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj());
-    wave->Setup(d, 0, element, size, 0, value, 1, 0.0f, -1.0f, m->m_X, m->m_Y);
+    wave->Setup(d, element, size, 0, u8(std::clamp(value, 0.0f, 255.0f)), 1, 0, 0, 0, -1.0f, m->m_X, m->m_Y);
     wave->AddTrackedObj(m);
     d->AddObject(wave.Get(), false);
 }

@@ -148,8 +148,8 @@ void KryPlayerObj::ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool re
                             if (dungeon) {
                                 Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj);
                                 const Vek::Point2D_f32 at = obj->GetRenderPos();
-                                // Owner kind 2, look 0, the card's State as its range step, a delay of 0.2.
-                                wave->Setup(dungeon, 2, 0, CardState(kRelicRageCard), 0, 1.0f, 0, 0.2f, -1.0f, at.m_X,
+                                // The hero's ring, the card's State as its size index, a delay of 0.2.
+                                wave->Setup(dungeon, 0, CardState(kRelicRageCard), 0, 1, 2, 0.2f, 0, 0, -1.0f, at.m_X,
                                             at.m_Y);
                                 wave->AddTrackedObj(obj);
                                 dungeon->AddObject(wave.Get(), false);

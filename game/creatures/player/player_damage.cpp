@@ -246,10 +246,10 @@ s32 KryPlayerObj::Damage(KryDungObj* source, KryDamageRecord& hit, KryDungeonBas
         const VekString killer = GetKillerText(source, hit);
         if (IsCardReady(kTiaraCard) && CardParam(kTiaraCard, 125) >= 0 && dungeon) {
             Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj);
-            // Owner kind 2, look 0, range step 5, damage kind 16.
-            wave->Setup(dungeon, 2, 0, 5, 16, f32(10 * s32(CardState(kTiaraCard)) - 10), 0, 0.0f, -1.0f, m_X, m_Y);
+            // The hero's ring (which leaves him alone), size index 5, passed to raised shields.
+            wave->Setup(dungeon, 0, 5, 0x10, u8(std::clamp(10 * s32(CardState(kTiaraCard)) - 10, 0, 255)), 2, 0, 0, 0,
+                        -1.0f, m_X, m_Y);
             wave->m_Flags |= 0x2000;
-            wave->ExcludeObject(this);
             dungeon->AddObject(wave.Get(), false);
             FlashCard(kTiaraCard);
         }

@@ -427,11 +427,9 @@ void KryPlayerObj::SpawnShockwave(KryDungeonBase* dungeon, u8 element, u8 sizeIn
                                   f32 extraRadius) {
     if (!dungeon) return;
     Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj);
-    // Owner kind 2: made by the hero, who is never hit.
-    wave->Setup(dungeon, 2, element, u8(sizeIndex), 0, damage, 0, 0.0f, -1.0f, m_X, m_Y);
-    wave->m_Setup.m_Values[5] = width;
-    wave->m_Setup.m_Values[6] = extraRadius;
-    wave->ExcludeObject(this);
+    // Side 2: made by the hero, who is never hit; width is the start delay.
+    wave->Setup(dungeon, element, sizeIndex, 0, u8(std::clamp(damage, 0.0f, 255.0f)), 2, width, extraRadius, 0, -1.0f,
+                m_X, m_Y);
     dungeon->AddObject(wave.Get(), false);
 }
 

@@ -179,9 +179,9 @@ TEST_F(MonsterBosses, ASporeChargesBurstsAndGoes) {
     Frames(0.05f, 41);
     const auto waves = ObjectsOf<KryShockwave2Obj>();
     ASSERT_EQ(waves.size(), 1u);
-    EXPECT_EQ(waves[0]->m_Element, 3);
-    EXPECT_EQ(waves[0]->m_Size, 3);
-    EXPECT_FLOAT_EQ(waves[0]->m_Value, 2.0f);
+    EXPECT_EQ(waves[0]->m_Kind, 3);
+    EXPECT_EQ(waves[0]->m_SizeIndex, 3);
+    EXPECT_EQ(waves[0]->m_Damage, 2);
     EXPECT_EQ(ObjectsOf<KryBlindSpotObj>().size(), 2u);
     EXPECT_TRUE(spore->IsDead());
     Frames(0.05f, 100);

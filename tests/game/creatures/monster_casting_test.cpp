@@ -630,10 +630,10 @@ TEST_F(MonsterCasting, ABrokenBubbleSendsTheCardsShockwave) {
         const std::vector<KryShockwave2Obj*> waves = ObjectsIn<KryShockwave2Obj>(m_Level.Get());
         ASSERT_EQ(waves.size(), c.m_Wave ? 1u : 0u);
         if (c.m_Wave) {
-            EXPECT_EQ(waves[0]->m_Kind, 2);
-            EXPECT_EQ(waves[0]->m_Element, c.m_Element);
-            EXPECT_EQ(waves[0]->m_Size, c.m_Size);
-            EXPECT_EQ(waves[0]->m_Value, c.m_Value);
+            EXPECT_EQ(waves[0]->Side(), 2);
+            EXPECT_EQ(waves[0]->m_Kind, c.m_Element);
+            EXPECT_EQ(waves[0]->m_SizeIndex, c.m_Size);
+            EXPECT_EQ(waves[0]->m_Damage, u8(c.m_Value));
             EXPECT_EQ(waves[0]->GetPos(), cast->GetPos());
         }
         BuildLevel();

@@ -244,9 +244,9 @@ TEST_F(MonstersOnGameLevel, AnAngerOutbreakBringsTheFamilysStrike) {
         for (KryShockwave2Obj* w : Objects<KryShockwave2Obj>()) {
             ++got.m_Waves;
             // The anger's ring: size 5, following the monster.
-            if (w->m_Size != 5) continue;
-            got.m_Element = w->m_Element;
-            EXPECT_FLOAT_EQ(w->m_Value, 1.0f);
+            if (w->m_SizeIndex != 5) continue;
+            got.m_Element = w->m_Kind;
+            EXPECT_EQ(w->m_Damage, 1);
             ASSERT_EQ(w->m_Tracked.size(), 1u);
             EXPECT_EQ(w->m_Tracked[0].Get(), m);
         }
@@ -307,7 +307,10 @@ TEST_F(MonstersOnGameLevel, AnAngrySpiderSpitsSixSpiderlings) {
             spits.push_back(frame);
             if (spits.size() == 1) {
                 ASSERT_TRUE(wave.Get());
-                EXPECT_EQ(wave->m_Tracked.size(), 2u) << "the ring follows the spitter";
+                // The ring leaves the spiderling alone (it also keeps what it hit).
+                for (KryMonsterObj* o : Objects<KryMonsterObj>())
+                    if (o->m_TypeData && o->m_TypeData->m_TypeId == 501)
+                        EXPECT_TRUE(wave->IsTracked(o)) << "the ring follows the spitter";
             }
         }
         if (!Vek::VekCast<KryAISpiderSpit>(m->m_AIHead.Get())) ended = frame;

@@ -316,19 +316,17 @@ TEST_F(LevelMonsters, SpawnsAndHazards) {
     g->DropOrbs(1, 2, 10, {500, 500}, 0, 0);
     EXPECT_TRUE(g->AddLightFxToObj(g->GetPlayer()));
     EXPECT_EQ(g->AddLightFxToObj(nullptr), nullptr);
-    KryShockwaveSetup wave;
-    wave.m_Values[0] = 600;
-    wave.m_Values[1] = 400;
-    wave.m_Values[2] = 300;
-    KryDungObj* ring = g->AddShockwave(wave);
+    // A ring of radius 250 + 50, half grown.
+    KryDungObj* ring = g->AddShockwave(0, 3, 0, 1, 1, 0, 50.0f, 0, 600, 400);
     ASSERT_TRUE(ring);
+    EXPECT_FLOAT_EQ(dynamic_cast<KryShockwave2Obj*>(ring)->m_Radius, 300.0f);
     dynamic_cast<KryShockwave2Obj*>(ring)->m_Progress = 0.5f;
     TestMonster* inRing = AddMonster(*g, 650, 400);
     TestMonster* outside = AddMonster(*g, 900, 400);
-    g->ExcludeFromCoveringShockwaves(inRing);
-    g->ExcludeFromCoveringShockwaves(outside);
-    EXPECT_TRUE(dynamic_cast<KryShockwave2Obj*>(ring)->IsExcluded(inRing));
-    EXPECT_FALSE(dynamic_cast<KryShockwave2Obj*>(ring)->IsExcluded(outside));
+    g->MarkPassedByRings(inRing);
+    g->MarkPassedByRings(outside);
+    EXPECT_TRUE(dynamic_cast<KryShockwave2Obj*>(ring)->IsTracked(inRing));
+    EXPECT_FALSE(dynamic_cast<KryShockwave2Obj*>(ring)->IsTracked(outside));
 }
 
 }  // namespace

@@ -81,8 +81,9 @@ TEST_F(Staging, ATombstoneIsCollectedWithin150UnitsOrByAClick) {
     const auto waves = All<KryShockwave2Obj>();
     ASSERT_EQ(waves.size(), 1u);
     EXPECT_TRUE(waves[0]->m_Flags & kDungObjIgnoreGameSpeed);
-    ASSERT_EQ(waves[0]->m_Tracked.size(), 1u);
-    EXPECT_EQ(waves[0]->m_Tracked[0].Get(), m_Obj.Get());
+    EXPECT_TRUE(waves[0]->IsTracked(m_Obj.Get()));
+    EXPECT_EQ(waves[0]->m_Kind, 0);
+    EXPECT_EQ(waves[0]->m_RingFlags, 5u);
     const auto lights = All<KryLightFXObj>();
     ASSERT_EQ(lights.size(), 1u);
     EXPECT_EQ(lights[0]->m_Target.Get(), m_Obj.Get());

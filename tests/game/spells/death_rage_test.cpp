@@ -103,7 +103,7 @@ TEST_F(DeathRage, TheWarriorsWavesByRank) {
         ASSERT_TRUE(ctrl);
         Frame(0.0f);
         std::vector<std::pair<u8, f32>> waves;
-        for (KryShockwave2Obj* w : ObjectsOf<KryShockwave2Obj>()) waves.push_back({w->m_Kind, w->m_Delay});
+        for (KryShockwave2Obj* w : ObjectsOf<KryShockwave2Obj>()) waves.push_back({w->m_Kind, w->Delay()});
         std::sort(waves.begin(), waves.end(), [](auto& a, auto& b) { return a.second < b.second; });
         ASSERT_EQ(waves.size(), c.m_Waves.size());
         for (size_t i = 0; i < waves.size(); ++i) {

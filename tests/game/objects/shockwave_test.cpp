@@ -1,0 +1,218 @@
+// Ring shockwaves on the game level: a delayed ring waits unseen, then
+// grows and hits each object inside its disc once and nothing after it is
+// full grown; the hero's rings leave him alone; the sizes and glows by kind
+// and side; a ring of damage 0 still knocks back; ice slows, then freezes,
+// and starts a smaller ring at an icicle; records read back and a bad one
+// is refused.
+
+#include "game/app/kryvane_game.h"
+#include "game/objects/kry_object_services.h"
+#include "game/objects/kry_shockwave.h"
+#include "game/objects/kry_throw_control.h"
+#include "tests/game/objects/objects_fixture.h"
+#include "tests/support/record_serializator.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace KryTest {
+namespace {
+
+class Rings : public ObjectsTest {
+protected:
+    KryShockwave2Obj* Ring(u8 kind, s32 size, u32 flags, u8 damage, s32 side, f32 delay, f32 x = 600, f32 y = 400,
+                           f32 radiusAdd = 0) {
+        Vek::RefPtr<KryShockwave2Obj> ring(new KryShockwave2Obj());
+        ring->Setup(m_Dungeon.Get(), kind, size, flags, damage, side, delay, radiusAdd, 0, -1.0f, x, y);
+        return Add(ring.Get());
+    }
+    // Throws under way in the level.
+    size_t Throws() { return All<KryThrowControlObj>().size(); }
+};
+
+TEST_F(Rings, ADelayedRingWaitsUnseenThenHitsEachObjectOfItsDiscOnce) {
+    KryMonsterObj* near = Place(301, 700, 400, 10);
+    KryMonsterObj* walker = Place(301, 950, 400, 10);
+    KryMonsterObj* late = Place(301, 960, 420, 10);
+    ASSERT_TRUE(near && walker && late);
+    KryShockwave2Obj* ring = Ring(0, 3, 0, 1, 1, 0.3f);
+    ASSERT_TRUE(ring);
+    Vek::RefPtr<KryShockwave2Obj> hold(ring);
+    EXPECT_FLOAT_EQ(ring->m_Radius, 250.0f);
+    EXPECT_FLOAT_EQ(ring->m_Speed, 600.0f / 250.0f);
+    Step(ring, 0.1f, 2);
+    EXPECT_NEAR(ring->Delay(), 0.1f, 1e-4f);
+    EXPECT_EQ(ring->GetRingRadius(), 0.0f);
+    EXPECT_EQ(near->m_Hearts, 10);
+    // The delay runs out; the wave starts and its front passes the monster.
+    Step(ring, 0.1f, 4);
+    EXPECT_GT(ring->GetRingRadius(), 140.0f);
+    EXPECT_EQ(near->m_Hearts, 9);
+    // One that walks into the disc behind the front is still hit, once.
+    walker->m_Flags &= ~u32(kDungObjCollideWalls | kDungObjSolid);
+    m_Dungeon->MoveObject(walker, -300, 20);
+    Step(ring, 0.02f, 3);
+    EXPECT_EQ(walker->m_Hearts, 9);
+    EXPECT_EQ(near->m_Hearts, 9);
+    // Full grown it hits nothing more and goes at 1.25.
+    Step(ring, 0.05f, 3);
+    ASSERT_GE(ring->m_Progress, 1.0f);
+    late->m_Flags &= ~u32(kDungObjCollideWalls | kDungObjSolid);
+    m_Dungeon->MoveObject(late, -340, -20);
+    Step(ring, 0.01f, 1);
+    EXPECT_EQ(late->m_Hearts, 10);
+    Step(ring, 0.05f, 3);
+    EXPECT_FALSE(ring->IsInGrid());
+}
+
+TEST_F(Rings, TheHerosRingsLeaveHimAloneAndTheirSizeGrowsByTheBonusForTheFirstKinds) {
+    m_Obj->SetPos(600, 400);
+    KryvaneGame* game = KryObj::Game();
+    ASSERT_TRUE(game);
+    game->m_PassiveBonus.AddFloat(KryPassiveBonusRecord::kShockSizeBonus, 0.2f);
+    struct Case {
+        u8 m_Kind;
+        s32 m_Size, m_Side;
+        f32 m_RadiusAdd, m_Radius;
+        bool m_Glow;
+    };
+    for (const Case& c : {Case{0, 3, 2, 0, 300, false}, Case{1, 3, 2, 0, 300, true}, Case{5, 3, 2, 0, 250, true},
+                          Case{1, 3, 1, 0, 250, true}, Case{13, 0, 2, 500, 500, true}, Case{6, 4, 1, 0, 350, false},
+                          Case{8, 2, 2, 0, 150, false}}) {
+        SCOPED_TRACE(int(c.m_Kind));
+        KryShockwave2Obj* ring = Ring(c.m_Kind, c.m_Size, 0, 1, c.m_Side, 0, 600, 400, c.m_RadiusAdd);
+        ASSERT_TRUE(ring);
+        EXPECT_FLOAT_EQ(ring->m_Radius, c.m_Radius);
+        EXPECT_EQ((ring->m_Flags & KryShockwave2Obj::kAdditivePass) != 0, c.m_Glow);
+        EXPECT_EQ(ring->IsTracked(m_Obj.Get()), c.m_Side == 2);
+        Remove(ring);
+    }
+    // A ring of the hero's grows over him and he keeps his health; a
+    // monsters' ring hurts him.
+    const s32 before = m_Hero->m_HitPoints;
+    KryShockwave2Obj* own = Ring(0, 3, 0, 1, 2, 0);
+    Vek::RefPtr<KryShockwave2Obj> holdOwn(own);
+    Step(own, 0.05f, 10);
+    EXPECT_EQ(m_Hero->m_HitPoints, before);
+    KryShockwave2Obj* foe = Ring(0, 3, 0, 1, 1, 0);
+    Vek::RefPtr<KryShockwave2Obj> holdFoe(foe);
+    Step(foe, 0.05f, 10);
+    EXPECT_LT(m_Hero->m_HitPoints, before);
+}
+
+TEST_F(Rings, ARingOfNoDamageStillKnocksBackAndAStunRingStunsWhatItCannotThrow) {
+    struct Case {
+        u32 m_Flags;
+        size_t m_Throws;
+    };
+    for (const Case& c : {Case{0, 0}, Case{KryShockwave2Obj::kKnockAlways, 1}, Case{KryShockwave2Obj::kKnockFar, 1}}) {
+        SCOPED_TRACE(c.m_Flags);
+        KryMonsterObj* m = Place(101, 700, 400, 10);
+        ASSERT_TRUE(m);
+        KryShockwave2Obj* ring = Ring(6, 3, c.m_Flags, 0, 2, 0);
+        Vek::RefPtr<KryShockwave2Obj> hold(ring);
+        Step(ring, 0.02f, 10);
+        EXPECT_TRUE(ring->IsTracked(m));
+        EXPECT_EQ(m->m_Hearts, 10);
+        EXPECT_EQ(Throws(), c.m_Throws);
+        OnlyHero();
+    }
+    // A stun ring stuns a monster that cannot be thrown.
+    KryMonsterObj* m = Place(301, 700, 400, 10);
+    ASSERT_FALSE(m->IsThrowable());
+    KryShockwave2Obj* ring = Ring(0, 3, KryShockwave2Obj::kKnockAlways | KryShockwave2Obj::kStun, 0, 2, 0);
+    Vek::RefPtr<KryShockwave2Obj> hold(ring);
+    Step(ring, 0.02f, 10);
+    EXPECT_EQ(Throws(), 0u);
+    EXPECT_TRUE(m->IsStunned());
+}
+
+TEST_F(Rings, IceSlowsThenFreezesAndAStrongIceRingStartsAWeakerOneAtAnIcicle) {
+    KryMonsterObj* m = Place(301, 700, 400, 10);
+    ASSERT_TRUE(m);
+    for (bool frozen : {false, true}) {
+        KryShockwave2Obj* ring = Ring(2, 3, 0, 1, 2, 0);
+        Vek::RefPtr<KryShockwave2Obj> hold(ring);
+        Step(ring, 0.05f, 10);
+        ASSERT_TRUE(ring->IsTracked(m));
+        EXPECT_TRUE(m->IsSlowed() || frozen);
+        EXPECT_EQ(m->IsFrozen(), frozen);
+        Remove(ring);
+    }
+    OnlyHero();
+    struct Case {
+        s32 m_Size;
+        f32 m_RadiusAdd, m_Distance;
+        bool m_Chain;
+    };
+    // A ring of size index 2 starts none (it is the size a chain starts);
+    // nor does one whose own centre lies within 200 units of the icicle.
+    for (const Case& c : {Case{3, 0, 240, true}, Case{2, 100, 240, false}, Case{3, 0, 90, false}}) {
+        SCOPED_TRACE(c.m_Distance);
+        KryDungObj* icicle = m_Dungeon->SpawnIcicle(10.0f, 50.0f, 20, 5.0f, 900, 400);
+        ASSERT_TRUE(icicle);
+        Vek::RefPtr<KryDungObj> holdIcicle(icicle);
+        const Vek::Point2D_f32 at = icicle->GetPos();
+        KryShockwave2Obj* ring = Ring(2, c.m_Size, 0, 1, 2, 0, at.m_X - c.m_Distance, at.m_Y, c.m_RadiusAdd);
+        Vek::RefPtr<KryShockwave2Obj> hold(ring);
+        for (int i = 0; i < 40 && !ring->IsTracked(icicle); ++i) Step(ring, 0.02f, 1);
+        ASSERT_TRUE(ring->IsTracked(icicle));
+        std::vector<KryShockwave2Obj*> rings = All<KryShockwave2Obj>();
+        std::erase(rings, ring);
+        ASSERT_EQ(rings.size(), c.m_Chain ? 1u : 0u);
+        if (c.m_Chain) {
+            EXPECT_EQ(rings[0]->m_SizeIndex, c.m_Size - 1);
+            EXPECT_EQ(rings[0]->GetPos(), at);
+            EXPECT_EQ(rings[0]->m_Kind, 2);
+        }
+        OnlyHero();
+    }
+}
+
+TEST_F(Rings, ARecordReadsBackAndOneWithMoreTrackedObjectsThanBytesIsRefused) {
+    KryShockwave2Obj* ring = Ring(11, 4, 0x81, 3, 2, 0.5f);
+    ASSERT_TRUE(ring);
+    ring->m_FreezeChance = 0.25f;
+    ring->m_KnockDistance = 150.0f;
+    Vek::RefPtr<KryShockwave2Obj> copy = CopyByRecord(ring);
+    ASSERT_TRUE(copy);
+    EXPECT_FLOAT_EQ(copy->m_Radius, ring->m_Radius);
+    EXPECT_FLOAT_EQ(copy->m_Progress, -0.5f);
+    EXPECT_FLOAT_EQ(copy->m_Speed, ring->m_Speed);
+    EXPECT_EQ(copy->m_Kind, 11);
+    EXPECT_EQ(copy->m_Damage, 3);
+    EXPECT_EQ(copy->m_RingFlags, 0x81u);
+    EXPECT_FLOAT_EQ(copy->m_FreezeChance, 0.25f);
+    EXPECT_EQ(copy->m_SizeIndex, 4);
+    EXPECT_FLOAT_EQ(copy->m_KnockDistance, 150.0f);
+    EXPECT_EQ(copy->Side(), 2);
+    EXPECT_EQ(copy->m_Tracked.size(), ring->m_Tracked.size());
+    EXPECT_FLOAT_EQ(copy->m_Visibility[7], 0.5f);
+
+    // The level's reload keeps a ring in flight.
+    Step(ring, 0.5f, 1);
+    Step(ring, 0.1f, 1);
+    const f32 progress = ring->m_Progress;
+    Vek::RefPtr<KryDungeon> level = Reload();
+    ASSERT_TRUE(level);
+    const std::vector<KryShockwave2Obj*> loaded = All<KryShockwave2Obj>(level.Get());
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_FLOAT_EQ(loaded[0]->m_Progress, progress);
+
+    // The tracked count follows the base part (18 bytes without a light) and
+    // the radius, progress, speed, kind and damage.
+    VekTest::RecordSerializator out(false);
+    ASSERT_TRUE(ring->Serialize(&out, m_Dungeon.Get()));
+    std::vector<u8>& bytes = out.m_File->m_Data;
+    ASSERT_GT(bytes.size(), 36u);
+    const u32 huge = 0x00FFFFFFu;
+    std::memcpy(&bytes[32], &huge, 4);
+    VekTest::RecordSerializator in(true);
+    in.m_File->m_Data = bytes;
+    Vek::RefPtr<KryShockwave2Obj> broken(new KryShockwave2Obj());
+    EXPECT_FALSE(broken->Serialize(&in, m_Dungeon.Get()));
+}
+
+}  // namespace
+}  // namespace KryTest
