@@ -39,7 +39,7 @@ KryEnableQuestMasteringFrame::KryEnableQuestMasteringFrame(const VekString& name
 }
 
 bool KryEnableQuestMasteringFrame::OnEvent(Vek::Event& event) {
-    if (!event.Is(Vek::GUINotifyEvent::Kind)) return true;
+    if (!event.Is(Vek::GUINotifyEvent::Kind)) return Vek::GUIFrame::OnEvent(event);
     if (event.m_Param == kClose) Close(false);
     return false;
 }
@@ -87,7 +87,8 @@ void KryE3Frame::FitText() {
 }
 
 bool KryE3Frame::OnEvent(Vek::Event& event) {
-    if (event.Is(Vek::GUINotifyEvent::Kind) && event.m_Param == kConfirm) Close(false);
+    if (!event.Is(Vek::GUINotifyEvent::Kind)) return Vek::GUIFrame::OnEvent(event);
+    if (event.m_Param == kConfirm) Close(false);
     // The reviewers' guide link (event 66) has no page to open in this build.
     return true;
 }

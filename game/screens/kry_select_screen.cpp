@@ -270,8 +270,10 @@ void KrySelectScreenGUI::CheckGoldenKeys() {
     KryCharacter* ch = Current();
     if (!ch || ch->m_OptionFlags[kGoldenKeysGrantedFlag]) return;
     const s32 due = std::max(0, ch->GetGoldenKeyStage());
-    ch->m_GoldenKeys = u16(std::min<s32>(due, 0xFFFF));
-    ch->m_CollectedGoldenKeys = u32(due);
+    // Keys the hero already holds (a save from before the check) are kept:
+    // the count due only raises them.
+    ch->m_GoldenKeys = std::max(ch->m_GoldenKeys, u16(std::min<s32>(due, 0xFFFF)));
+    ch->m_CollectedGoldenKeys = std::max(ch->m_CollectedGoldenKeys, u32(due));
     ch->m_OptionFlags[kGoldenKeysGrantedFlag] = true;
     if (due != 0) InsertIntoHud(Vek::RefPtr<Vek::Object>(new KryEnableQuestMasteringFrame("quest mastering")).Get());
 }

@@ -560,15 +560,25 @@ TEST_F(ChooseHeroTest, TheGoldenKeysOfTheHerosProgressAreGivenOnce) {
     Frame(0.05f);
     EXPECT_EQ(warrior->m_GoldenKeys, 0);
     EXPECT_FALSE(InHud<KryEnableQuestMasteringFrame>());
-    // A hero at the start of its way gets none, and no word.
+    // A hero at the start of its way gets none, and no word; keys it holds
+    // from before the check stay (the count due would have set them to 0).
     KryCharacter* rogue = Hero(1);
     rogue->m_OptionFlags[4] = false;
     rogue->m_GoldenKeys = 5;
     Notify(m_Screen.Get(), KrySelectScreenGUI::kRogue);
     Frame(0.05f);
-    EXPECT_EQ(rogue->m_GoldenKeys, 0);
+    EXPECT_EQ(rogue->m_GoldenKeys, 5);
     EXPECT_TRUE(rogue->m_OptionFlags[4]);
     EXPECT_FALSE(InHud<KryEnableQuestMasteringFrame>());
+    // One that holds fewer than its progress gives is raised to the count.
+    KryCharacter* mage = Hero(2);
+    mage->m_FreeplayLevel = 1;
+    mage->m_OptionFlags[4] = false;
+    mage->m_GoldenKeys = 1;
+    Notify(m_Screen.Get(), KrySelectScreenGUI::kMage);
+    Frame(0.05f);
+    EXPECT_EQ(mage->m_GoldenKeys, 2);
+    EXPECT_TRUE(InHud<KryEnableQuestMasteringFrame>());
 }
 
 TEST_F(ChooseHeroTest, TheChatButtonBlinksAndOpensTheDisclaimerWithoutALogin) {
