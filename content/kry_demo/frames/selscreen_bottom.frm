@@ -73,6 +73,7 @@ end
 widget GUIButton "twitch_button"
   Position = 1780, 1104, 0
   Size = 110, 68
+  Label = ""
   Font = fonts\fontin11pt.vek_fnt
   widget GUISpriteWidget "glow"
     Position = 55, 34, 0
