@@ -12,6 +12,8 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_character_name.h"
 #include "game/app/kryvane_game.h"
+#include "game/cards/kry_card.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
 #include "game/screens/kry_select_screen.h"
@@ -76,6 +78,34 @@ public:
         window->AddPadNavigationTarget(VekString("roll"), false, 30, 30, 0, 0, 0, 0);
         window->AddPadNavigationTarget(VekString("close"), false, 130, 30, 0, 0, 0, 0);
         window->AddPadNavigationTarget(VekString("play"), true, 230, 30, 0, 0, 0, 0);
+        AddSignatureCards(window);
+    }
+
+    // The class's three signature cards, fanned out over the name page.
+    static void AddSignatureCards(KrySelScreenCharFrame* window) {
+        Vek::GUIWidget* part = FindChild<Vek::GUIWidget>(window, "signature part");
+        Vek::GUIWidget* cards = FindChild<Vek::GUIWidget>(part, "cards");
+        KryCharacter* hero = Current();
+        if (!cards || !hero) return;
+        const u32* ids = KrySelScreenCharFrame::SignatureCards(CurrentClass());
+        static const f32 kPlace[3][3] = {{53, 83, 0.3f}, {222, 63, 0}, {392, 83, -0.3f}};
+        for (u32 i = 0; i < 3; ++i) {
+            Vek::RefPtr<Vek::Object> made = hero->CreateShownCard(ids[i]);
+            auto* card = Vek::VekCast<KryCard>(made.Get());
+            if (!card) continue;
+            card->m_Preview = true;
+            if (card->GetCardKind() == kKryItemCard) card->SetCharges(12);
+            if (card->GetCurrentVariant())
+                card->SetVariantState(4, nullptr);
+            else
+                card->CreateCommonVariant(4);
+            Vek::RefPtr<KryCardWidget> widget(new KryCardWidget(VekString("card" + std::to_string(i + 1)), kPlace[i][0],
+                                                               kPlace[i][1], 0));
+            widget->m_Rotation = kPlace[i][2];
+            widget->SetLocation(KryCardWidget::kLocationStatic);
+            widget->SetCard(card);
+            cards->InsertObject(widget.Get(), Vek::kGuiWidgets, 0);
+        }
     }
 
     void UpdateAt(VekTime) override {
@@ -122,6 +152,11 @@ KrySelScreenCharFrame::~KrySelScreenCharFrame() {
     if (m_Created)
         if (KrySelectScreenGUI* screen = KrySelectScreenGUI::Get()) screen->StartRun();
     m_Page.reset();
+}
+
+const u32* KrySelScreenCharFrame::SignatureCards(u8 heroClass) {
+    static const u32 kCards[3][3] = {{50, 53, 48}, {21, 31, 27}, {45, 37, 39}};
+    return kCards[heroClass < 3 ? heroClass : 0];
 }
 
 VekString KrySelScreenCharFrame::RollName(u8 heroClass, u32 word) {

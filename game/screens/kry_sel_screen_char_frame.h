@@ -41,6 +41,8 @@ class KrySelScreenCharFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryS
     bool RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
 
     // A name of the class's list ("name_war_" + 1..n, n from "name_war_max").
+    // The three signature cards of a class, left to right.
+    static const u32* SignatureCards(u8 heroClass);
     static VekString RollName(u8 heroClass, u32 word);
     // Replaces the window's widgets by those of the frame file and places
     // the window in the right half of the screen.

@@ -7,6 +7,9 @@
 #include "engine/core/root/root.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/transforms.h"
+#include "engine/particles/effect_inst_obj.h"
+#include "engine/particles/effect_manager.h"
+#include "engine/platform/online/chat_network_connection.h"
 #include "engine/gui/gui_events.h"
 #include "engine/platform/input/pad_emulator.h"
 #include "engine/platform/media/sound_manager.h"
@@ -21,8 +24,10 @@
 #include "game/gui/look/kry_gui_drawer_base.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/screens/kry_game_mastered_dialog.h"
+#include "game/screens/kry_notice_frames.h"
 #include "game/screens/kry_sel_screen_char_frame.h"
 #include "launcher/core/lum_app.h"
+#include "launcher/core/lum_settings.h"
 
 #include <algorithm>
 #include <string>
@@ -36,6 +41,8 @@ constexpr u32 kCogSprite = 1181;
 constexpr u32 kLockNoticeSprite = 249;
 constexpr u32 kLockedHeroColor = 0xFF141414u;
 constexpr u32 kCollapsedColor = 0xFFA4A4A4u;
+// Index of "golden keys granted" among the hero's option flags.
+constexpr u32 kGoldenKeysGrantedFlag = 4;
 // When the padlocks of the rogue's and the mage's buttons start to break.
 constexpr f32 kLockBreakDelay[2] = {0.0f, 1.0f};
 // The picture behind the screen: a sprite of its own sheet.
@@ -94,6 +101,18 @@ bool TransitionToThisScreenRuns() {
 
 }  // namespace
 
+KrySelectScreen::ChatIcons KrySelectScreen::ChatIconsWhileDisconnected(f32 c) {
+    const Vek::Color white(0xFFFFFFFFu), none(0u);
+    if (c < 3) return {white, none};
+    if (c < 4) {
+        const f32 t = EaseInOut2(2.0f * (c - 3));
+        return {white.Lerp(none, t), none.Lerp(white, t)};
+    }
+    if (c < 7) return {none, white};
+    const f32 t = EaseInOut2(2.0f * (c - 7));
+    return {none.Lerp(white, t), white.Lerp(none, t)};
+}
+
 VEK_IMPLEMENT_CLASS(KrySelectScreenGUI, "KrySelectScreenGUI",
                     Vek::ClassSpec<KrySelectScreenGUI>().ByName().Props(&RegisterProps).Base<Vek::AppObject>())
 
@@ -106,6 +125,19 @@ KrySelectScreenGUI::KrySelectScreenGUI(const VekString& name) : Vek::AppObject(n
     SetGroup(kGroupOver, &m_Over);
     m_GuiTexture = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex");
     m_Picture = KrySelectScreen::LoadGuiTexture(kPictureTexture);
+    // The glow over a locked hero: finished (dark) until a locked class is shown.
+    const VekString lockedEffect("effects\\character_locked_fx.vek");
+    if (Vek::EffectManager* effects = Vek::EffectManager::Get())
+        m_LockedEffect = effects->CreateObjInstance(lockedEffect, "char locked effect", 0, 0, 0, false, false);
+    if (Vek::EffectInstObj* effect = m_LockedEffect.Get()) {
+        effect->m_Flags = u8((effect->m_Flags | Vek::EffectInstanceBase::kFinished) &
+                             ~Vek::EffectInstanceBase::kRemoveWhenFinished);
+        effect->m_Scale = {1.0f, 1.5f};
+        InsertObject(effect, kGroupUnder, 0);
+    } else {
+        Vek::Root::Get()->Log(Vek::kLogWarning, "EffectManager::CreateObjInstance -> Could not load effect: %s",
+                              lockedEffect.c_str());
+    }
     LoadPanel();
     // The unlock flow, once the other classes are earned: it runs again
     // whole when the rogue is still locked.
@@ -132,6 +164,7 @@ KrySelectScreenGUI::KrySelectScreenGUI(const VekString& name) : Vek::AppObject(n
 
 KrySelectScreenGUI::~KrySelectScreenGUI() {
     Vek::LogScope scope(Vek::kLogInfo, "Destroying KrySelectScreenGUI ...");
+    if (Vek::EffectInstObj* effect = m_LockedEffect.Get()) effect->m_Flags |= Vek::EffectInstanceBase::kFinished;
     if (m_PadLayer)
         if (Vek::VekPadEmulator* pads = Vek::VekPadEmulator::GetIfExists()) pads->PopLayer(m_PadLayer);
     ReleaseGroups(true);
@@ -179,6 +212,70 @@ void KrySelectScreenGUI::LoadPanel() {
     m_Glow.Reset(FindChild<Vek::GUISpriteWidget>(panel, "glow"));
     m_LoadingIcon.Reset(FindChild<Vek::GUISpriteWidget>(panel, "loading_icon"));
     if (Vek::GUISpriteWidget* icon = m_LoadingIcon.Get()) icon->m_Color.SetA(0);
+    SetupChatButton(FindChild<Vek::GUIButton>(panel, "twitch_button"));
+}
+
+void KrySelectScreenGUI::SetupChatButton(Vek::GUIButton* button) {
+    m_ChatButton.Reset(button);
+    if (!button) return;
+    button->SetEventID(kChat);
+    m_ChatGlow.Reset(FindChild<Vek::GUISpriteWidget>(button, "glow"));
+    if (Vek::GUISpriteWidget* glow = m_ChatGlow.Get()) glow->m_Color = Vek::Color(0x00FFFFFFu);
+    m_ChatTwitchIcon.Reset(FindChild<Vek::GUISpriteWidget>(button, "ico_twitch"));
+    m_ChatMixerIcon.Reset(FindChild<Vek::GUISpriteWidget>(button, "ico_mixer"));
+}
+
+void KrySelectScreenGUI::UpdateChatStatus(VekTime dt, const Vek::NetworkConnection* connection) {
+    const bool connected = connection && connection->GetState() == Vek::kConnectionConnected;
+    Vek::GUISpriteWidget* twitch = m_ChatTwitchIcon.Get();
+    Vek::GUISpriteWidget* mixer = m_ChatMixerIcon.Get();
+    if (connected != m_ChatConnected) {
+        m_ChatConnected = connected;
+        if (Vek::GUISpriteWidget* glow = m_ChatGlow.Get())
+            glow->m_Color = Vek::Color(connected ? 0xA0FFFFFFu : 0x00FFFFFFu);
+        if (connected) {
+            const bool isMixer = connection->GetServiceName() == "Mixer";
+            if (twitch) twitch->m_Color = Vek::Color(isMixer ? 0u : 0xFF64FF64u);
+            if (mixer) mixer->m_Color = Vek::Color(isMixer ? 0xFF64FF64u : 0u);
+        } else {
+            m_ChatBlinkClock = 0;
+        }
+    }
+    if (connected) return;
+    const KrySelectScreen::ChatIcons icons = KrySelectScreen::ChatIconsWhileDisconnected(m_ChatBlinkClock);
+    if (twitch) twitch->m_Color = icons.m_Twitch;
+    if (mixer) mixer->m_Color = icons.m_Mixer;
+    m_ChatBlinkClock += dt;
+    if (m_ChatBlinkClock > 8.0f) m_ChatBlinkClock = 0;
+}
+
+void KrySelectScreenGUI::OpenChatOptions() {
+    // The options window comes with the chat game bot; without it only the
+    // disclaimer shows.
+    Vek::Class* cls = LumFindClass("KryGameBotOptionsFrame");
+    Vek::RefPtr<Vek::Object> options;
+    if (cls) options = Vek::VekCast<Vek::Object>(cls->CreateObject(VekString("game_bot_options")));
+    if (options)
+        InsertIntoHud(options.Get());
+    else
+        Vek::Root::Get()->Log(Vek::kLogWarning, "KrySelectScreenGUI -> no chat game bot options in this build");
+    LumSettings* settings = LumSettings::Get();
+    const bool noLogin = !settings || (settings->GetNetworkValue("mixer_token").empty() &&
+                                       settings->GetNetworkValue("twitch_password").empty() &&
+                                       settings->GetNetworkValue("twitch_username").empty());
+    if (noLogin) InsertIntoHud(Vek::RefPtr<Vek::Object>(new KryE3Frame("disclaimer", 1)).Get());
+}
+
+void KrySelectScreenGUI::CheckGoldenKeys() {
+    KryCharacter* ch = Current();
+    if (!ch || ch->m_OptionFlags[kGoldenKeysGrantedFlag]) return;
+    const s32 due = std::max(0, ch->GetGoldenKeyStage());
+    // Keys the hero already holds (a save from before the check) are kept:
+    // the count due only raises them.
+    ch->m_GoldenKeys = std::max(ch->m_GoldenKeys, u16(std::min<s32>(due, 0xFFFF)));
+    ch->m_CollectedGoldenKeys = std::max(ch->m_CollectedGoldenKeys, u32(due));
+    ch->m_OptionFlags[kGoldenKeysGrantedFlag] = true;
+    if (due != 0) InsertIntoHud(Vek::RefPtr<Vek::Object>(new KryEnableQuestMasteringFrame("quest mastering")).Get());
 }
 
 bool KrySelectScreenGUI::CanContinue(const KryCharacter* ch) {
@@ -301,6 +398,12 @@ void KrySelectScreenGUI::UpdateCharacterStatus(KryCharacter* character) {
         return;
     }
     m_LockNoticeOn = !IsClassUnlocked(character->m_Class);
+    if (Vek::EffectInstObj* effect = m_LockedEffect.Get()) {
+        if (m_LockNoticeOn)
+            effect->Reset(false);
+        else
+            effect->m_Flags |= Vek::EffectInstanceBase::kFinished;
+    }
 }
 
 void KrySelectScreenGUI::UpdateLayout(f32 screenHeight, f32 aspect) {
@@ -317,6 +420,9 @@ void KrySelectScreenGUI::UpdateLayout(f32 screenHeight, f32 aspect) {
     }
     if (Vek::GUISpriteWidget* glow = m_Glow.Get()) glow->m_Position.m_X = 0.75f * w - glow->m_Size.m_X / 2;
     if (Vek::GUIWidget* hof = m_HallOfFame.Get()) hof->m_Position = {w - 90 - hof->m_Size.m_X, 17, 0};
+    if (Vek::GUIButton* chat = m_ChatButton.Get()) chat->m_Position.m_X = w - chat->m_Size.m_X - 70;
+    if (Vek::GUIWidget* ornament = FindChild<Vek::GUIWidget>(panel, "ornam1")) ornament->m_Position.m_X = w / 2 + 31;
+    if (Vek::GUIWidget* ornament = FindChild<Vek::GUIWidget>(panel, "ornam2")) ornament->m_Position.m_X = w - 32;
     KryvaneGame* game = Game();
     KryCharacter* current = Current();
     const s32 currentClass = current && current->m_Class < 3 ? current->m_Class : 0;
@@ -425,8 +531,13 @@ bool KrySelectScreenGUI::Update(VekTime dt) {
     if (m_BlockingLatch || LockBreakRuns()) {
         input.BlockForFrame();
     } else if (KryGetGameHooks().m_HudLayer && KryGetGameHooks().m_HudLayer() && !InHud("KrySelScreenHallOfFame")) {
-        if (m_UnlockWindowPending) OpenUnlockWindow();
+        if (m_UnlockWindowPending)
+            OpenUnlockWindow();
+        else if (!InHud("KryGUICharUnlockFrame"))
+            CheckGoldenKeys();
     }
+    // The game bot is not part of this build: the icons always blink.
+    UpdateChatStatus(dt, nullptr);
     m_Top.Update(dt);
     m_Bottom.Update(dt);
     m_Under.Update(dt);
@@ -442,6 +553,10 @@ bool KrySelectScreenGUI::Update(VekTime dt) {
     }
     const f32 towards = m_LockNoticeOn ? 1.0f : 0.0f;
     m_LockNoticeAlpha += std::clamp(towards - m_LockNoticeAlpha, -3.0f * dt, 3.0f * dt);
+    if (Vek::EffectInstObj* effect = m_LockedEffect.Get()) {
+        effect->m_Power = m_LockNoticeAlpha;
+        effect->SetPosition({m_HeroBase.m_X + (m_TargetClass == 1 ? 40.0f : 0.0f), m_HeroBase.m_Y, m_HeroBase.m_Z});
+    }
     // A hero that rose to a new rank, or a class without a hero, gets its picture anew.
     KryvaneGame* game = Game();
     for (s32 c = 0; c < 3; ++c) {
@@ -623,6 +738,7 @@ bool KrySelectScreenGUI::OnEvent(Vek::Event& event) {
         case kHallOfFame:
             if (KryGetGameHooks().m_OpenHallOfFame) KryGetGameHooks().m_OpenHallOfFame(0);
             return false;
+        case kChat: OpenChatOptions(); return false;
         case kStart: m_StartRequested = true; return true;
         default: return true;
     }

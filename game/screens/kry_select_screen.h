@@ -10,6 +10,7 @@
 
 #include "engine/animation/hier_hierachy_widget.h"
 #include "engine/core/object/app_object.h"
+#include "engine/core/root/color.h"
 #include "engine/core/root/singleton.h"
 #include "engine/graphics/textures/texture.h"
 #include "engine/gui/gui_button.h"
@@ -17,8 +18,23 @@
 
 class KryCharacter;
 namespace Vek {
+class EffectInstObj;
+class NetworkConnection;
 struct PadEmuLayer;
-}
+}  // namespace Vek
+
+namespace KrySelectScreen {
+
+// The chat button's two service icons while no connection is up: the
+// first service lit for 3 s, a 1 s fade to the second, 3 s of it and a 1 s
+// fade back (the clock runs over 8 s).
+struct ChatIcons {
+    Vek::Color m_Twitch;
+    Vek::Color m_Mixer;
+};
+ChatIcons ChatIconsWhileDisconnected(f32 clock);
+
+}  // namespace KrySelectScreen
 
 class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySelectScreenGUI> {
     VEK_DECLARE_CLASS(KrySelectScreenGUI)
@@ -54,6 +70,16 @@ class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySel
     // The chat game bot's connection (when the settings ask for it) comes
     // with the bot.
     void StartChatAutoconnect() {}
+    // The bottom panel's chat button: event 7, its glow hidden, its icons held.
+    void SetupChatButton(Vek::GUIButton* button);
+    // The icons follow the bot's connection (none: never connected).
+    void UpdateChatStatus(VekTime dt, const Vek::NetworkConnection* connection);
+    // The chat game bot's options, with the streamers' disclaimer over them
+    // while no login is stored.
+    void OpenChatOptions();
+    // Once per hero: the golden keys of its progress; keys to spend open the
+    // word that quest mastering is open.
+    void CheckGoldenKeys();
 
     // Whether the character's run goes on in the level it was left in.
     static bool CanContinue(const KryCharacter* character);
@@ -84,6 +110,13 @@ class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySel
     Vek::WeakPtr<Vek::GUISpriteWidget> m_Glow;
     Vek::WeakPtr<Vek::GUISpriteWidget> m_LoadingIcon;
     Vek::WeakPtr<Vek::GUIWidget> m_HallOfFame;
+    Vek::WeakPtr<Vek::GUIButton> m_ChatButton;
+    Vek::WeakPtr<Vek::GUISpriteWidget> m_ChatGlow;
+    Vek::WeakPtr<Vek::GUISpriteWidget> m_ChatTwitchIcon;
+    Vek::WeakPtr<Vek::GUISpriteWidget> m_ChatMixerIcon;
+    f32 m_ChatBlinkClock = 0;
+    bool m_ChatConnected = false;
+    Vek::RefPtr<Vek::EffectInstObj> m_LockedEffect;
     // The padlocks of the rogue's and the mage's buttons while they break.
     Vek::WeakPtr<Vek::GUIWidget> m_LockBreak[2];
     bool m_LockLoaded[2] = {};

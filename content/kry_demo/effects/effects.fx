@@ -19,6 +19,12 @@ effect effects\torch_flame.vek time=1 loops=-1
   radial 2 rate=5 life=0.8,1.4 speed=40,90 angle=-25,25 gravity=0,-30 size=0.4,0.1 alpha=255,0,0.5 color=FFC040,FF4000 blend=add
   radial 3 rate=3 at=0,-34 life=1.2,2.0 speed=15,30 angle=-15,15 size=0.5,1.4 alpha=50,0.2,0.6 color=403830,202020 spin=30 blend=alpha
 
+# The select screen's glow over the hero of a locked class: dark smoke
+# rising about its body, and a few cold motes.
+effect effects\character_locked_fx.vek time=1 loops=-1
+  radial 3 rate=16 at=-20,40 life=1.4,2.4 speed=5,15 angle=-40,40 dist=10,60 scale=1,1.6 gravity=0,-15 size=3,5 alpha=120,0.3,0.6 color=201828,080810 spin=20 blend=alpha
+  radial 1 rate=6 at=-20,20 life=0.8,1.4 speed=5,20 angle=-180,180 dist=20,90 scale=1,1.6 gravity=0,-20 size=0.6,0.2 alpha=160,0.2,0.5 color=A0B0FF,304080 blend=add
+
 # Hits.
 effect effects\ice_hit.vek time=0.7 loops=0
   radial 6 burst=12 life=0.3,0.6 speed=120,300 angle=-180,180 dist=0,8 scale=1,0.6 gravity=0,300 size=1.1,0.6 alpha=255,0,0.4 color=E8F8FF,80C0FF spin=360 blend=add

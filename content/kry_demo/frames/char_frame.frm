@@ -1,8 +1,9 @@
 # The new-character window's name page ("frames\char_frame_war.proto_frm",
 # "_rog" and "_mag" alike): the name, typed or rolled with the dice ("roll"),
-# close, and play to the difficulty page.
+# the class's signature cards (the window puts them into "cards"), close,
+# and play to the difficulty page.
 frame "char_frame"
-Size = 560, 330
+Size = 560, 560
 Label = char_frame_title
 Table = 1
 Fade Background = 0
@@ -40,15 +41,33 @@ widget GUITextWidget "lbl_rule"
   Horizontal align = 2
   Vertical align = 1
 end
+widget GUIWidget "signature part"
+  Position = 40, 222, 0
+  Size = 480, 250
+  widget GUITextWidget "lbl_cards"
+    Position = 0, 0, 0
+    Size = 480, 30
+    Label = char_frame_cards
+    Table = 1
+    Font = fonts\fontin11pt.vek_fnt
+    Color = 252, 218, 146, 255
+    Horizontal align = 2
+    Vertical align = 1
+  end
+  widget GUIWidget "cards"
+    Position = 18, 40, 0
+    Size = 444, 200
+  end
+end
 widget GUIButton "close"
-  Position = 60, 250, 0
+  Position = 60, 480, 0
   Size = 200, 50
   Label = kry_btn_close
   Table = 1
   Font = fonts\fontin15ptbold.vek_fnt
 end
 widget GUIButton "play"
-  Position = 300, 250, 0
+  Position = 300, 480, 0
   Size = 200, 50
   Label = char_frame_next
   Table = 1

@@ -1,8 +1,9 @@
 # The character select screen's bottom panel ("frames\selscreen_bottom.vek"),
 # placed 1200 above the screen's bottom: one button per class (the screen
 # widens the chosen one and lines the others up after it), "enter" with its
-# glow and the spinner of a start being prepared. Event ids: 2 warrior,
-# 3 rogue, 4 mage, 5 enter. The rogue and the mage carry the padlock of a
+# glow, the spinner of a start being prepared and the chat game bot's button
+# with its two service icons (the screen gives it event id 7). Event ids:
+# 2 warrior, 3 rogue, 4 mage, 5 enter. The rogue and the mage carry the padlock of a
 # locked class.
 object GUIWidget "selscreen_bottom"
 Position = 0, 0, 0
@@ -68,4 +69,25 @@ widget GUISpriteWidget "loading_icon"
   Position = 1253, 1122, 0
   Size = 1, 1
   Sprite ID = 1179
+end
+widget GUIButton "twitch_button"
+  Position = 1780, 1104, 0
+  Size = 110, 68
+  Label = ""
+  Font = fonts\fontin11pt.vek_fnt
+  widget GUISpriteWidget "glow"
+    Position = 55, 34, 0
+    Size = 1, 1
+    Sprite ID = 125
+  end
+  widget GUISpriteWidget "ico_twitch"
+    Position = 35, 34, 0
+    Size = 1, 1
+    Sprite ID = 1198
+  end
+  widget GUISpriteWidget "ico_mixer"
+    Position = 75, 34, 0
+    Size = 1, 1
+    Sprite ID = 1199
+  end
 end

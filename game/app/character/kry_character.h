@@ -279,9 +279,14 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     void CreateAllCards();
     // A card of the id made from its row and owned by the character, but not
     // kept as its card of that id (a preview); DropTemporaryCard lets it go.
+    // Null for a row that is missing or of another class.
     IKryCard* CreateTemporaryCard(u32 id);
     void DropTemporaryCard(IKryCard* card);
+    // A new card of the collection (replacing the one of that id in the lookup).
     IKryCard* CreateCard(u32 id);
+    // The same card outside the collection, for showing only: the caller's
+    // reference keeps it.
+    Vek::RefPtr<Vek::Object> CreateShownCard(u32 id) const;
     void ReloadCardData();
     void MigrateLegacyCard();
     IKryCard* GetCard(u32 index) const;
@@ -507,6 +512,8 @@ private:
     bool m_ReadingRecord = false;
 
     IKryCard* MakeCardOfRow(Vek::DataMatrix* cards, u32 id);
+    // The card's row when this character may hold it, else -1.
+    s32 CardRowFor(Vek::DataMatrix* cards, u32 id) const;
     void SerializeGossip(KryRecord& r);
     void SerializeScrollLists(KryRecord& r, u8 version);
     void ApplyDeadCharacterRule();

@@ -77,21 +77,31 @@ IKryCard* KryCharacter::GetCardById(u32 id) const { return id < m_CardsById.size
 
 // The card of the row, made by its class and put into the card group with
 // its id; null (logged) when the class makes no card.
-IKryCard* KryCharacter::MakeCardOfRow(Vek::DataMatrix* cards, u32 id) {
+// A card object of the row's class; null when the class is not there.
+static Vek::RefPtr<Vek::Object> NewCardOfRow(Vek::DataMatrix* cards, u32 id) {
     const char* displayName = cards->GetStringByLabel(IdText(id), "Name");
     // A class that is not there makes no card, and says nothing.
     Vek::Class* cls = Vek::Class::FindClassQuietly(cards->GetStringByLabel(IdText(id), "Class"));
     if (!cls) return nullptr;
     Vek::RefObj* made = cls->CreateObject(displayName);
-    auto* obj = Vek::VekCast<Vek::Object>(made);
-    IKryCard* card = KryAsCard(obj);
-    if (!card || InsertObject(obj, kGroupCards, 1) != kGroupCards) {
+    Vek::RefPtr<Vek::Object> obj(Vek::VekCast<Vek::Object>(made));
+    if (!obj || !KryAsCard(obj.Get())) {
         Root::Get()->Log(Vek::kLogWarning, "Failed to create card: %s", displayName);
-        if (made) made->Release();
+        if (made && !obj) made->Release();
         return nullptr;
     }
-    card->SetCardId(u8(id));
-    return card;
+    KryAsCard(obj.Get())->SetCardId(u8(id));
+    return obj;
+}
+
+IKryCard* KryCharacter::MakeCardOfRow(Vek::DataMatrix* cards, u32 id) {
+    Vek::RefPtr<Vek::Object> obj = NewCardOfRow(cards, id);
+    if (!obj) return nullptr;
+    if (InsertObject(obj.Get(), kGroupCards, 1) != kGroupCards) {
+        Root::Get()->Log(Vek::kLogWarning, "Failed to create card: %s", cards->GetStringByLabel(IdText(id), "Name"));
+        return nullptr;
+    }
+    return KryAsCard(obj.Get());
 }
 
 // The row's class restriction: 0 for every class, else class + 1.
@@ -121,18 +131,26 @@ void KryCharacter::CreateAllCards() {
     }
 }
 
-IKryCard* KryCharacter::CreateTemporaryCard(u32 id) {
-    Vek::DataMatrix* cards = KryGameData::GetTable(KryGameData::kCards);
+s32 KryCharacter::CardRowFor(Vek::DataMatrix* cards, u32 id) const {
     const s32 row = cards ? cards->GetRow(IdText(id), true) : -1;
-    if (row < 0) return nullptr;
+    if (row < 0) return -1;
     const s32 restriction = CardRestriction(cards, row);
-    if (restriction != 0 && restriction != s32(m_Class) + 1) return nullptr;
-    IKryCard* card = MakeCardOfRow(cards, id);
+    return restriction != 0 && restriction != s32(m_Class) + 1 ? -1 : row;
+}
+
+// A made card, reset and given its row's values.
+static IKryCard* LoadCardRow(IKryCard* card, Vek::DataMatrix* cards, s32 row, u32 id) {
     if (!card) return nullptr;
     card->Reset();
     card->SetCardId(u8(id));
     card->LoadMatrixData(cards, row);
     return card;
+}
+
+IKryCard* KryCharacter::CreateTemporaryCard(u32 id) {
+    Vek::DataMatrix* cards = KryGameData::GetTable(KryGameData::kCards);
+    const s32 row = CardRowFor(cards, id);
+    return row < 0 ? nullptr : LoadCardRow(MakeCardOfRow(cards, id), cards, row, id);
 }
 
 void KryCharacter::DropTemporaryCard(IKryCard* card) {
@@ -145,6 +163,14 @@ IKryCard* KryCharacter::CreateCard(u32 id) {
     if (m_CardsById.size() <= id) m_CardsById.resize(id + 1, nullptr);
     m_CardsById[id] = card;
     return card;
+}
+
+Vek::RefPtr<Vek::Object> KryCharacter::CreateShownCard(u32 id) const {
+    Vek::DataMatrix* cards = KryGameData::GetTable(KryGameData::kCards);
+    const s32 row = CardRowFor(cards, id);
+    Vek::RefPtr<Vek::Object> obj = row < 0 ? nullptr : NewCardOfRow(cards, id);
+    LoadCardRow(obj ? KryAsCard(obj.Get()) : nullptr, cards, row, id);
+    return obj;
 }
 
 void KryCharacter::ReloadCardData() {

@@ -9,6 +9,11 @@
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/gui/gui_checkbox.h"
+#include "engine/gui/gui_text_widget.h"
+#include "engine/particles/effect_inst_obj.h"
+#include "engine/particles/effect_manager.h"
+#include "engine/particles/particle_effect.h"
+#include "engine/core/resources/data_matrix.h"
 #include "engine/platform/input/pad_emulator.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_transitions.h"
@@ -21,12 +26,17 @@
 #include "game/screens/kry_confirm_start_game.h"
 #include "game/screens/kry_game_mastered_dialog.h"
 #include "game/screens/kry_game_screens.h"
+#include "game/screens/kry_notice_frames.h"
+#include "game/cards/kry_card.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/screens/kry_sel_screen_char_frame.h"
 #include "launcher/core/lum_message_box.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +46,12 @@ std::string SavedWidget(Vek::Object* root) {
     Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
     Vek::BasicSerializator ser(file.Get(), false);
     EXPECT_TRUE(ser.SaveHierarchy(root));
+    return BytesOf(file.Get());
+}
+
+std::string ExportedFrame(Vek::GUIFrame* frame) {
+    Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
+    EXPECT_TRUE(frame->ExportToFile(0, file.Get()));
     return BytesOf(file.Get());
 }
 
@@ -84,6 +100,9 @@ protected:
         }
         Vek::GUIButton* enter = Child<Vek::GUIButton>(panel.Get(), "enter");
         enter->SetSize(340, 76);
+        Vek::GUIButton* chat = Child<Vek::GUIButton>(panel.Get(), "twitch_button");
+        chat->SetSize(90, 60);
+        for (const char* name : {"glow", "ico_twitch", "ico_mixer"}) Child<Vek::GUISpriteWidget>(chat, name);
         AddFile("frames\\selscreen_bottom.vek", SavedWidget(panel.Get()));
         Vek::RefPtr<Vek::GUIButton> hof(new Vek::GUIButton("selscreen_hof"));
         AddFile("frames\\selscreen_hof.vek", SavedWidget(hof.Get()));
@@ -94,6 +113,18 @@ protected:
         Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
         EXPECT_TRUE(mastered->ExportToFile(0, file.Get()));
         AddFile("frames\\endgame_complete.proto_frm", BytesOf(file.Get()));
+        Vek::RefPtr<Vek::GUIFrame> mastering(new Vek::GUIFrame("mastering", 400, 300, 0));
+        Child<Vek::GUIButton>(mastering.Get(), "btn_close");
+        AddFile("frames\\enable_quest_mastering_window.proto_frm", ExportedFrame(mastering.Get()));
+        Vek::RefPtr<Vek::GUIFrame> notice(new Vek::GUIFrame("notice", 400, 300, 0));
+        Child<Vek::GUITextWidget>(notice.Get(), "text")->SetSize(300, 200);
+        Child<Vek::GUIButton>(notice.Get(), "confirm")->m_Position = {150, 240, 0};
+        AddFile("frames\\e3_consideration.proto_frm", ExportedFrame(notice.Get()));
+        // The glow over a locked hero: an endless effect without particles.
+        m_LockedEffect = new Vek::ParticleEffect("effects\\character_locked_fx.vek");
+        m_LockedEffect->m_EffectTime = 1;
+        m_LockedEffect->m_Loops = -1;
+        Vek::EffectManager::Get()->InsertObject(m_LockedEffect.Get());
     }
     // The screen anew, as a return to it makes it.
     void Reopen() {
@@ -103,6 +134,7 @@ protected:
         m_Hud->InsertObject(m_Screen.Get(), VEK_GROUP_DEFAULT, 0);
     }
     ~ChooseHeroTest() override {
+        if (Vek::EffectManager* effects = Vek::EffectManager::GetIfExists()) effects->RemoveObject(m_LockedEffect.Get());
         m_Hud->RemoveObject(m_Screen.Get());
         m_App->RemoveObject(m_Hud.Get());
         for (Vek::Object* t : InApp("KryTransitionBase")) m_App->RemoveObject(t);
@@ -121,6 +153,7 @@ protected:
     Vek::RefPtr<KryvaneGame> m_Game;
     Vek::RefPtr<KryGUILayer> m_Hud;
     Vek::RefPtr<KrySelectScreenGUI> m_Screen;
+    Vek::RefPtr<Vek::ParticleEffect> m_LockedEffect;
 };
 
 TEST_F(ChooseHeroTest, ANewHeroIsNamedOnTwoPagesAndSetsOut) {
@@ -458,6 +491,137 @@ TEST_F(ChooseHeroTest, TheCrosscutAsksALowHeroBeforeItsLevel) {
     m_App->RemoveObject(crosscut.Get());
 }
 
+TEST_F(ChooseHeroTest, TheSignatureCardsAreShownWithoutTouchingTheHerosCards) {
+    // Three warrior cards, one of them the rogue's: it is left out.
+    const std::string cards = "id;Class;Name;Klasa;\r\n50;KryPotionCard;Brew;1;\r\n53;KryPotionCard;Elixir;2;\r\n"
+                              "48;KryPotionCard;Tonic;0;\r\n";
+    Vek::RefPtr<Vek::DataMatrix> table(new Vek::DataMatrix("data\\test.csv"));
+    Vek::RefPtr<Vek::VectorFile> csv(new Vek::VectorFile);
+    csv->m_Data.assign(cards.begin(), cards.end());
+    ASSERT_TRUE(table->Load(csv.Get()));
+    m_Game->m_CardsTable = table;
+    m_Game->OnTablesChanged();
+    KryCharacter* hero = Hero(0);
+    IKryCard* own = hero->CreateCard(50);
+    ASSERT_TRUE(own);
+    const u32 count = hero->GetCardCount();
+    Vek::RefPtr<Vek::GUIFrame> page(new Vek::GUIFrame("char_frame", 560, 330, 0));
+    Vek::GUIWidget* part = Child<Vek::GUIWidget>(page.Get(), "signature part");
+    Child<Vek::GUIWidget>(part, "cards");
+    AddFile("frames\\char_frame_war.proto_frm", ExportedFrame(page.Get()));
+
+    Notify(m_Screen.Get(), KrySelectScreenGUI::kEnter);
+    KrySelScreenCharFrame* frame = KrySelScreenCharFrame::Get();
+    ASSERT_TRUE(frame);
+    auto* signature =
+        Vek::VekCast<Vek::GUIWidget>(frame->FindObject(VekString("signature part"), nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(signature);
+    auto* shown = Vek::VekCast<Vek::GUIWidget>(signature->FindObject(VekString("cards"), nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(shown);
+    struct Case {
+        const char* name;
+        u32 id;
+        f32 x, angle;
+    } cases[] = {{"card1", 50, 53, 0.3f}, {"card3", 48, 392, -0.3f}};
+    for (const Case& c : cases) {
+        auto* w = Vek::VekCast<KryCardWidget>(shown->FindObject(VekString(c.name), nullptr, VEK_GROUP_MULTIPLE));
+        ASSERT_TRUE(w) << c.name;
+        ASSERT_TRUE(w->GetCard()) << c.name;
+        EXPECT_EQ(w->GetCard()->GetCardId(), c.id) << c.name;
+        EXPECT_TRUE(w->GetCard()->m_Preview);
+        EXPECT_EQ(w->GetShownState(), 4) << c.name;
+        EXPECT_FLOAT_EQ(w->m_Position.m_X, c.x) << c.name;
+        EXPECT_FLOAT_EQ(w->m_Rotation, c.angle) << c.name;
+    }
+    EXPECT_FALSE(shown->FindObject(VekString("card2"), nullptr, VEK_GROUP_MULTIPLE)) << "the rogue's card";
+    EXPECT_EQ(hero->GetCardById(50), own) << "the hero keeps its own card";
+    EXPECT_EQ(hero->GetCardCount(), count);
+    EXPECT_EQ(own->GetCurrentVariantIndex(), -1) << "and its state";
+    Notify(frame, KrySelScreenCharFrame::kClose);
+    for (int i = 0; i < 40 && KrySelScreenCharFrame::Get(); ++i) Frame(0.05f);
+}
+
+TEST_F(ChooseHeroTest, TheGoldenKeysOfTheHerosProgressAreGivenOnce) {
+    KryCharacter* warrior = Hero(0);
+    // Into freeplay without a spacing of keys: stage 2.
+    warrior->m_FreeplayLevel = 1;
+    warrior->m_OptionFlags[4] = false;
+    Frame(0.05f);
+    EXPECT_EQ(warrior->m_GoldenKeys, 2);
+    EXPECT_EQ(warrior->m_CollectedGoldenKeys, 2u);
+    EXPECT_TRUE(warrior->m_OptionFlags[4]);
+    KryEnableQuestMasteringFrame* word = InHud<KryEnableQuestMasteringFrame>();
+    ASSERT_TRUE(word);
+    EXPECT_FALSE(Notify(word, KryEnableQuestMasteringFrame::kClose));
+    m_Hud->RemoveObject(word);
+    // Keys spent are not given again, not even on the next visit.
+    warrior->m_GoldenKeys = 0;
+    Reopen();
+    Frame(0.05f);
+    EXPECT_EQ(warrior->m_GoldenKeys, 0);
+    EXPECT_FALSE(InHud<KryEnableQuestMasteringFrame>());
+    // A hero at the start of its way gets none, and no word; keys it holds
+    // from before the check stay (the count due would have set them to 0).
+    KryCharacter* rogue = Hero(1);
+    rogue->m_OptionFlags[4] = false;
+    rogue->m_GoldenKeys = 5;
+    Notify(m_Screen.Get(), KrySelectScreenGUI::kRogue);
+    Frame(0.05f);
+    EXPECT_EQ(rogue->m_GoldenKeys, 5);
+    EXPECT_TRUE(rogue->m_OptionFlags[4]);
+    EXPECT_FALSE(InHud<KryEnableQuestMasteringFrame>());
+    // One that holds fewer than its progress gives is raised to the count.
+    KryCharacter* mage = Hero(2);
+    mage->m_FreeplayLevel = 1;
+    mage->m_OptionFlags[4] = false;
+    mage->m_GoldenKeys = 1;
+    Notify(m_Screen.Get(), KrySelectScreenGUI::kMage);
+    Frame(0.05f);
+    EXPECT_EQ(mage->m_GoldenKeys, 2);
+    EXPECT_TRUE(InHud<KryEnableQuestMasteringFrame>());
+}
+
+TEST_F(ChooseHeroTest, TheChatButtonBlinksAndOpensTheDisclaimerWithoutALogin) {
+    Vek::GUIButton* chat = m_Screen->m_ChatButton.Get();
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->GetEventID(), KrySelectScreenGUI::kChat);
+    EXPECT_EQ(m_Screen->m_ChatGlow->m_Color.m_Value, 0x00FFFFFFu);
+    const f32 w = f32(Vek::Root::Get()->GetScreenWidth());
+    EXPECT_FLOAT_EQ(chat->m_Position.m_X, w - 90 - 70);
+    for (int i = 0; i < 100; ++i) Frame(0.05f);
+    EXPECT_EQ(m_Screen->m_ChatTwitchIcon->m_Color.m_Value, 0u) << "5 s: the second service's turn";
+    EXPECT_EQ(m_Screen->m_ChatMixerIcon->m_Color.m_Value, 0xFFFFFFFFu);
+
+    EXPECT_FALSE(Notify(m_Screen.Get(), KrySelectScreenGUI::kChat));
+    KryE3Frame* disclaimer = InHud<KryE3Frame>();
+    ASSERT_TRUE(disclaimer) << "no login stored";
+    EXPECT_EQ(disclaimer->GetName(), "disclaimer");
+    EXPECT_EQ(disclaimer->GetLabel(), "streamers_disc_title");
+    m_Hud->RemoveObject(disclaimer);
+    m_Settings->SetNetworkValue(false, "twitch_username", "Streamer");
+    Notify(m_Screen.Get(), KrySelectScreenGUI::kChat);
+    EXPECT_FALSE(InHud<KryE3Frame>()) << "a login is stored";
+}
+
+TEST_F(ChooseHeroTest, ALockedHeroGlowsUntilItsClassIsFree) {
+    m_Game->m_ClassFlags[1] = 0;
+    Reopen();
+    Vek::EffectInstObj* glow = m_Screen->m_LockedEffect.Get();
+    ASSERT_TRUE(glow);
+    const auto& under = m_Screen->m_Under.Members();
+    EXPECT_NE(std::find(under.begin(), under.end(), glow), under.end()) << "drawn under the heroes";
+    EXPECT_TRUE(glow->IsFinished()) << "the warrior is free";
+    Notify(m_Screen.Get(), KrySelectScreenGUI::kRogue);
+    EXPECT_FALSE(glow->IsFinished());
+    for (int i = 0; i < 10; ++i) Frame(0.05f);
+    EXPECT_NEAR(glow->m_Power, 1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(glow->m_Position.m_X, m_Screen->m_HeroBase.m_X + 40) << "the rogue stands further right";
+    Notify(m_Screen.Get(), KrySelectScreenGUI::kWarrior);
+    EXPECT_TRUE(glow->IsFinished());
+    Frame(0.1f);
+    EXPECT_LT(glow->m_Power, 1.0f) << "it fades with the notice";
+}
+
 TEST(ChooseHeroClasses, EveryClassRegisters) {
     VekTest::ExpectClassesRegistered({
         {"KrySelectScreenGUI", {"AppObject"}, false},
@@ -468,6 +632,8 @@ TEST(ChooseHeroClasses, EveryClassRegisters) {
         {"KryConfirmStartGameLowHP", {"KryConfirmStartGame"}, false},
         {"KryConfirmStartGameCannotResurrect", {"KryConfirmStartGame"}, false},
         {"KryGameMasteredDialog", {"GUIFrame"}, false},
+        {"KryEnableQuestMasteringFrame", {"GUIFrame"}, false},
+        {"KryE3Frame", {"GUIFrame"}, false},
     });
 }
 
@@ -491,6 +657,21 @@ TEST(SelectScreenHelpers, EasingBandsAndSwap) {
     const SwapPlacement rest = PlaceSwap(-510.0f, 0.0f);
     EXPECT_FLOAT_EQ(rest.m_CurrentX, -510.0f);
     EXPECT_EQ(rest.m_CurrentAlpha, 255);
+}
+
+TEST(SelectScreenHelpers, TheChatIconsTakeTurnsWhileNoBotIsConnected) {
+    struct Case {
+        f32 clock;
+        u32 twitch, mixer;
+    } cases[] = {
+        {0.0f, 0xFFFFFFFFu, 0u}, {2.9f, 0xFFFFFFFFu, 0u}, {3.5f, 0x7F7F7F7Fu, 0x7F7F7F7Fu},
+        {4.0f, 0u, 0xFFFFFFFFu}, {6.9f, 0u, 0xFFFFFFFFu},  {7.5f, 0x7F7F7F7Fu, 0x7F7F7F7Fu},
+    };
+    for (const Case& c : cases) {
+        const KrySelectScreen::ChatIcons icons = KrySelectScreen::ChatIconsWhileDisconnected(c.clock);
+        EXPECT_EQ(icons.m_Twitch.m_Value, c.twitch) << c.clock;
+        EXPECT_EQ(icons.m_Mixer.m_Value, c.mixer) << c.clock;
+    }
 }
 
 TEST(SelectScreenHelpers, TheEyesBlinkBriefly) {

@@ -1,0 +1,99 @@
+#include "game/screens/kry_notice_frames.h"
+
+#include "engine/core/root/root.h"
+#include "engine/graphics/text/font.h"
+#include "engine/gui/gui_button.h"
+#include "engine/gui/gui_events.h"
+#include "engine/platform/input/pad_emulator.h"
+#include "game/gui/look/kry_gui_drawer_base.h"
+#include "game/screens/kry_select_screen.h"
+
+VEK_IMPLEMENT_CLASS(KryEnableQuestMasteringFrame, "KryEnableQuestMasteringFrame",
+                    Vek::ClassSpec<KryEnableQuestMasteringFrame>().ByName().Base<Vek::GUIFrame>())
+VEK_IMPLEMENT_CLASS(KryE3Frame, "KryE3Frame", Vek::ClassSpec<KryE3Frame>().ByName().Base<Vek::GUIFrame>())
+
+namespace {
+
+template <class T>
+T* FindChild(Vek::GUIWidget* parent, const char* name) {
+    return Vek::VekCast<T>(parent->FindObject(VekString(name), T::StaticGetClass(), VEK_GROUP_MULTIPLE));
+}
+
+// The frame keeps its name whatever the frame file calls its root.
+void ImportKeepingName(Vek::GUIFrame* frame, const char* file) {
+    const VekString name = frame->GetName();
+    frame->Import(0, VekString(file));
+    frame->SetName(name);
+}
+
+}  // namespace
+
+// ---- quest mastering ---------------------------------------------------------------------------
+
+KryEnableQuestMasteringFrame::KryEnableQuestMasteringFrame(const VekString& name) : Vek::GUIFrame(name, 300, 200, 0) {
+    ImportKeepingName(this, "frames\\enable_quest_mastering_window.proto_frm");
+    if (!KrySelectScreenGUI::Get()) m_FadeBackground = false;
+    if (Vek::GUIButton* close = FindChild<Vek::GUIButton>(this, "btn_close")) close->SetEventID(kClose);
+    CenterFrame();
+    RebuildPadNavigation(false);
+}
+
+bool KryEnableQuestMasteringFrame::OnEvent(Vek::Event& event) {
+    if (!event.Is(Vek::GUINotifyEvent::Kind)) return Vek::GUIFrame::OnEvent(event);
+    if (event.m_Param == kClose) Close(false);
+    return false;
+}
+
+// ---- the notice with one confirm button -----------------------------------------------------------
+
+KryE3Frame::KryE3Frame(const VekString& name, u8 mode) : Vek::GUIFrame(name, 300, 200, 0), m_Mode(mode) {
+    ImportKeepingName(this, "frames\\e3_consideration.proto_frm");
+    FitText();
+    if (Vek::GUIButton* confirm = FindChild<Vek::GUIButton>(this, "confirm")) {
+        confirm->SetEventID(kConfirm);
+        if (m_PadLayer) {
+            const f32 px = m_Position.m_X + confirm->m_Position.m_X + 30;
+            const f32 py = m_Position.m_Y + confirm->m_Position.m_Y + 30;
+            m_PadLayer->AddTarget(true, std::uintptr_t(confirm), true, -1.0f, px, py, px - 30, py - 30, px + 30,
+                                  py + 30, 0, 0);
+        }
+    }
+}
+
+void KryE3Frame::FitText() {
+    static const char* const kTexts[2][2] = {{"ea_title", "gold_public_description"},
+                                            {"streamers_disc_title", "streamers_disc_description"}};
+    const char* title = m_Mode < 2 ? kTexts[m_Mode][0] : "";
+    const char* description = m_Mode < 2 ? kTexts[m_Mode][1] : "";
+    m_Table = m_Mode < 2;
+    SetLabel(VekString(title));
+    Vek::GUITextWidget* text = FindChild<Vek::GUITextWidget>(this, "text");
+    m_Text.Reset(text);
+    if (text) {
+        text->m_Table = m_Mode < 2;
+        text->SetLabel(VekString(description));
+        if (KryGUIDrawerBase* drawer = KryGUIDrawerBase::s_Instance) text->SetSpriteInfoArray(drawer->GetInlineIcons());
+        if (Vek::Font* font = text->GetFont()) {
+            const VekString shown = text->m_Table ? Vek::Root::Get()->GetString(text->GetLabel()) : text->GetLabel();
+            const f32 needed = font->GetTextHeightInRectScale({0, 0, text->m_Size.m_X, 100000}, 0, Vek::kTextWrap,
+                                                              shown.c_str(), 1.0f);
+            const f32 d = text->m_Size.m_Y - needed;
+            text->SetSize(text->m_Size.m_X, needed);
+            SetSize(m_Size.m_X, m_Size.m_Y - d);
+            if (Vek::GUIButton* confirm = FindChild<Vek::GUIButton>(this, "confirm")) confirm->m_Position.m_Y -= d;
+        }
+    }
+    CenterFrame();
+}
+
+bool KryE3Frame::OnEvent(Vek::Event& event) {
+    if (!event.Is(Vek::GUINotifyEvent::Kind)) return Vek::GUIFrame::OnEvent(event);
+    if (event.m_Param == kConfirm) Close(false);
+    // The reviewers' guide link (event 66) has no page to open in this build.
+    return true;
+}
+
+bool KryE3Frame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
+    if (KryGUIDrawerBase* drawer = KryGUIDrawerBase::s_Instance) drawer->PrepareInlineIcons(0);
+    return Vek::GUIFrame::UpdateAt(dt, x, y, z);
+}
