@@ -3,12 +3,12 @@
 # puts its title and text in, gives "text" the height the text needs and
 # moves "confirm" with it.
 frame "e3_consideration"
-Size = 600, 330
+Size = 600, 360
 Table = 1
 Fade Background = 1
 Font = fonts\fontin15ptbold.vek_fnt
 widget GUITextWidget "text"
-  Position = 40, 70, 0
+  Position = 40, 100, 0
   Size = 520, 160
   Font = fonts\fontin15ptbold.vek_fnt
   Color = 235, 225, 205, 255
@@ -16,7 +16,7 @@ widget GUITextWidget "text"
   Auto Wrap = 1
 end
 widget GUIButton "confirm"
-  Position = 200, 250, 0
+  Position = 200, 280, 0
   Size = 200, 50
   Label = e3_confirm
   Table = 1
