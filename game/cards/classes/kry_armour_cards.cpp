@@ -14,16 +14,13 @@
                         Vek::ClassSpec<Cls>().ByName().Stored().Props(&KryRegisterCardVariantsGroup).Base<BaseCls>())
 
 VEK_IMPLEMENT_CLASS(
-    KryLevelTableCard, "KryLevelTableCard",
-    Vek::ClassSpec<KryLevelTableCard>().Stored().Props(&KryRegisterCardVariantsGroup).Base<KryArtifactCard>())
-VEK_IMPLEMENT_CLASS(
     KryBookOfElementCard, "KryBookOfElementCard",
-    Vek::ClassSpec<KryBookOfElementCard>().Stored().Props(&KryRegisterCardVariantsGroup).Base<KryLevelTableCard>())
-KRY_IMPLEMENT_TABLE_CARD(KryBloodyArmorCard, KryLevelTableCard)
-KRY_IMPLEMENT_TABLE_CARD(KryHelmetCard, KryLevelTableCard)
-KRY_IMPLEMENT_TABLE_CARD(KryElectricHelmetCard, KryLevelTableCard)
-KRY_IMPLEMENT_TABLE_CARD(KryRabbitCard, KryLevelTableCard)
-KRY_IMPLEMENT_TABLE_CARD(KryShadowSwordCard, KryLevelTableCard)
+    Vek::ClassSpec<KryBookOfElementCard>().Stored().Props(&KryRegisterCardVariantsGroup).Base<KryArtifactCard>())
+KRY_IMPLEMENT_TABLE_CARD(KryBloodyArmorCard, KryArtifactCard)
+KRY_IMPLEMENT_TABLE_CARD(KryHelmetCard, KryArtifactCard)
+KRY_IMPLEMENT_TABLE_CARD(KryElectricHelmetCard, KryArtifactCard)
+KRY_IMPLEMENT_TABLE_CARD(KryRabbitCard, KryArtifactCard)
+KRY_IMPLEMENT_TABLE_CARD(KryShadowSwordCard, KryArtifactCard)
 KRY_IMPLEMENT_TABLE_CARD(KryBookOfFireCard, KryBookOfElementCard)
 KRY_IMPLEMENT_TABLE_CARD(KryBookOfIceCard, KryBookOfElementCard)
 KRY_IMPLEMENT_TABLE_CARD(KryDemonicRingCard, KryArtifactCard)

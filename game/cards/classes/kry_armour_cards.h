@@ -10,8 +10,9 @@
 #include "game/cards/kry_card.h"
 
 // Per-level values of the card's row, by State (level 1 below State 2).
+// Not a class of its own to the reflection: its cards are artifacts.
 class KryLevelTableCard : public KryArtifactCard, public KryIPassiveCard {
-    VEK_DECLARE_CLASS(KryLevelTableCard)
+public:
     explicit KryLevelTableCard(const VekString& name = VekString("unnamed")) : KryArtifactCard(name) {}
     void LoadMatrixData(Vek::DataMatrix* cards, s32 row) override;
     // Fills the two tables from the row's "var0".."var3".

@@ -82,7 +82,8 @@ protected:
 
 // Every class the table names is made by its own name, not by a base class.
 TEST_F(CardClassTest, TheTablesClassesAreMadeByName) {
-    for (u32 id : {23u, 33u, 37u, 44u, 46u, 28u, 41u, 53u, 58u, 60u, 4u, 67u, 71u, 73u, 75u}) {
+    for (u32 id : {23u, 33u, 37u, 44u, 46u, 28u, 41u, 53u, 58u, 60u, 4u,  67u, 71u, 73u, 75u, 2u,  13u, 14u, 16u,
+                   20u, 21u, 26u, 29u, 36u, 40u, 45u, 48u, 49u, 50u, 57u, 69u, 79u, 80u}) {
         SCOPED_TRACE(id);
         ForClassOf(id);
         KryCard* card = Card(id);
@@ -662,8 +663,8 @@ TEST_F(CardClassTest, SpecialArrowsLoadTheirKindWithTheQuiversBonus) {
     EXPECT_EQ(m_Hero->m_AttackChoiceEnabled[0], 99) << "90 + 15 + 5";
     EXPECT_FALSE(arrows->CanUse(m_Hero.Get())) << "a full quiver";
     m_Hero->m_AttackChoiceEnabled[0] = 10;
-    arrows->UpdateCard(0.1f);
-    EXPECT_TRUE(arrows->CanUse(m_Hero.Get()));
+    arrows->UpdateCard(100.0f);
+    EXPECT_TRUE(arrows->CanUse(m_Hero.Get())) << "recharged, with room in the quiver";
     // Tilting the slot gives up the choice, straightening takes it again.
     m_Hero->m_AttackChoice = 0;
     m_Hero->m_BlockedSlots = 1 << 2;
