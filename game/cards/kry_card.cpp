@@ -126,9 +126,6 @@ VEK_IMPLEMENT_CLASS(KryArtifactCard, "KryArtifactCard",
 VEK_IMPLEMENT_CLASS(KryEOTArtifactCard, "KryEOTArtifactCard",
                     Vek::ClassSpec<KryEOTArtifactCard>().ByName().Stored().Props(&RegisterVariantsGroup).Base<
                         KryArtifactCard>())
-VEK_IMPLEMENT_CLASS(KryBookOfElementCard, "KryBookOfElementCard",
-                    Vek::ClassSpec<KryBookOfElementCard>().Stored().Props(&RegisterVariantsGroup).Base<
-                        KryArtifactCard>())
 VEK_IMPLEMENT_CLASS(KryUsableCard, "KryUsableCard",
                     Vek::ClassSpec<KryUsableCard>().Stored().Props(&RegisterUsableProps).Base<KryCard>())
 VEK_IMPLEMENT_CLASS(KryItemCard, "KryItemCard",

@@ -120,6 +120,8 @@ class KryCard : public Vek::DynGroupHelper<Vek::Object>, public IKryCard, public
     virtual bool IsDisabledByContext() const { return false; }
     virtual s32 GetTooltipWidth() const { return 380; }
     virtual void BuildTooltip(Vek::ToolTip* tooltip, Vek::SpriteInfoArray* icons, KryCardVariant* variant);
+    // A level line of the tooltip as the card shows it (potions have their own).
+    virtual VekString LevelLineText(const VekString& text) const { return text; }
     // An override that refuses adds the reason in the colour and answers true.
     virtual bool IsUseRefused(Vek::ToolTip* tooltip, KryCharacter* character, Vek::Color colour) { return false; }
     virtual bool IsAvailableFor(KryCard* other, KryCharacter* character, KryCardVariant* variant);
@@ -294,12 +296,6 @@ class KryEOTArtifactCard : public KryArtifactCard {
     f32 m_TickTimer = 0;
     f32 m_ManaIntervals[3] = {};
     f32 m_HealthIntervals[3] = {};
-};
-
-// The books of the elements share this base; it makes no card of its own.
-class KryBookOfElementCard : public KryArtifactCard {
-    VEK_DECLARE_CLASS(KryBookOfElementCard)
-    explicit KryBookOfElementCard(const VekString& name = VekString("unnamed")) : KryArtifactCard(name) {}
 };
 
 class KryUsableCard : public KryCard {

@@ -39,7 +39,7 @@ void KryCard::AddBaseTooltip(Vek::ToolTip* tooltip, Vek::SpriteInfoArray* icons,
         const VekString text = Text(key);
         VekString line;
         if (!potion) {
-            line = text;
+            line = LevelLineText(text);
         } else if (s == 1.0f) {
             line = m_Id == kRejuvenation ? Format(text, "", "") : Format(text, "");
         } else {

@@ -1,5 +1,7 @@
 #include "game/cards/kry_card_util.h"
 
+#include "game/creatures/monsters/kry_monster_obj.h"
+
 #include "engine/animation/hier_hierarchy.h"
 #include "engine/animation/hier_instance.h"
 #include "engine/core/resources/data_matrix.h"
@@ -156,3 +158,10 @@ void AddFxToPlayer(const char* effect) {
 }
 
 }  // namespace KryCards
+
+bool KryCards::StrikableTarget() {
+    KryDungObj* target = LiveTarget(Player(Dungeon()));
+    if (!target) return false;
+    auto* monster = Vek::VekCast<KryMonsterObj>(target);
+    return !monster || monster->m_State < 5;
+}

@@ -69,6 +69,8 @@ void AddFxToPlayer(const char* effect);
 void ApplyPlayerState(KryPlayerObj* player, const char* state);
 // The player's target while it lives, or null.
 KryDungObj* LiveTarget(KryPlayerObj* player);
+// The player's target lives and is not casting (state below 5).
+bool StrikableTarget();
 // The running dungeon's player stands, walks or swings.
 bool PlayerInSpellPosition();
 // The use flags of a card made by name wait for its row.

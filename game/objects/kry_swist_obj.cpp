@@ -580,9 +580,8 @@ void KrySwistObj::TriggerShadowSwords(KryDungeonBase* dungeon, KryDungObj* monst
     IKryCard* card = KryObj::CardOfClass(kShadowSword, "KryShadowSwordCard");
     if (!KryObj::Hero(dungeon) || !KryObj::IsCardReady(card)) return;
     const u8 state = KryObj::CardState(card);
-    static const char* const kRanges[3] = {"L1 Effect", "L2 Effect", "L3 Effect"};
-    f32 range = KryObj::CardCell(card, kRanges[KryObj::CardLevelIndex(card)]);
-    if (card->FindVariantParam('C') >= 0) range *= 1.3f;
+    auto* sword = dynamic_cast<KryIPassiveCard*>(card->GetCardObject());
+    const f32 range = sword ? sword->GetLevelAmount() : 0.0f;
     std::vector<KryDungObj*> list = KryObj::NearbyMonsters(dungeon, monster->m_X, monster->m_Y, range, monster);
     std::erase_if(list, [](KryDungObj* m) {
         KryIMonster* p = KryAs<KryIMonster>(m);

@@ -1,4 +1,5 @@
 #include "game/quests/kry_quest_objects.h"
+#include "game/quests/kry_cursed_monsters.h"
 
 #include "engine/core/root/root_hooks.h"
 #include "engine/particles/particle_io.h"
@@ -76,4 +77,5 @@ void KryInstallQuests() {
     Vek::SetHookIfEmpty(h.m_GetObelisks, &GetObelisks);
     KryInstallQuestFinale();
     KryInstallCookQuest();
+    KryInstallCursedMonsters();
 }

@@ -48,7 +48,7 @@ bool GolemCardCounts() { return Counts(CardOfClass(KryGolemObj::kGolemCard, null
 bool BookCounts(u32 id, const char* cls) { return Counts(CardOfClass(id, cls)); }
 
 // The book's trigger chance: the card's value for its level.
-f32 BookChance(u32 id) { return KryHero::CardLevelValue(id, "var0", "var1"); }
+f32 BookChance(u32 id) { return KryHero::CardChance(id); }
 
 }  // namespace
 

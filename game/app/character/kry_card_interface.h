@@ -19,6 +19,16 @@ struct KryCardVariantInfo {
     bool m_Seen = false;
 };
 
+// What the code that carries out a passive card's effect (the hero's hits
+// and damage, the swings, the monsters) reads of the card: a chance and an
+// amount of the card's level, whose meaning is the card's.
+class KryIPassiveCard {
+public:
+    virtual ~KryIPassiveCard() = default;
+    virtual f32 GetLevelChance() const = 0;
+    virtual f32 GetLevelAmount() const { return 0; }
+};
+
 enum KryCardKind : u8 { kKryArtifactCard = 0, kKryItemCard = 1, kKrySpellCard = 2 };
 
 class IKryCard {

@@ -439,8 +439,6 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     // 1 between levels or dead, 2 after the last level of the open game, 3
     // inside a level, 4 back into the level through the town portal.
     u8 m_LevelState = 1;
-    u8 m_Munitions[7] = {};
-    u8 m_SelectedMunition = 6;
     u8 m_DeathsSinceTombstone = 0;
     u32 m_Statistics[14] = {};
     // Places in m_Statistics.
@@ -494,7 +492,10 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     // Card collection.
     u8 m_CommonCardCount = 0;
     u8 m_FirstClassCardId = 0;
-    u8 m_AttackChoiceEnabled[6] = {1, 1, 1, 1, 1, 1};
+    // The special attacks: the arrows (kinds 0 to 3, at most 99), the bolts
+    // (4 and 5) and an unused kind 6; a kind with none left is not chosen.
+    // The chosen kind, 6 for none. Both are saved with the character.
+    u8 m_AttackChoiceEnabled[7] = {};
     u8 m_AttackChoice = 6;
 
     // The games and the cards.

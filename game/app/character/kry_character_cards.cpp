@@ -558,8 +558,9 @@ void KryCharacter::SetSlotCooling(s32 slot, bool set) {
 
 bool KryCharacter::IsAttackChoiceAvailable(u8 choice) const {
     if (choice >= 6 || !m_AttackChoiceEnabled[choice]) return false;
+    // The card must sit in the bar: an unslotted card's attacks are not fired.
     const IKryCard* card = GetCardById(kAttackCardIds[choice]);
-    return card && !card->IsDisabled();
+    return card && card->IsReady();
 }
 
 IKryCard* KryCharacter::SelectAttackCard(bool rogue) {

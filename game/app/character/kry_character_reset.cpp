@@ -83,11 +83,11 @@ void KryCharacter::ResetToDefaults(bool clearSlot) {
     m_PoisonBottleTime = 0;
     m_Deaths = 0;
     std::fill(std::begin(m_Statistics), std::end(m_Statistics), 0u);
-    m_SelectedMunition = 6;
+    m_AttackChoice = 6;
     m_DeathsSinceTombstone = 0;
     m_PoisonTickInterval = 2.0f;
     std::fill(std::begin(m_PlaySpeedFactors), std::end(m_PlaySpeedFactors), 1.0f);
-    std::fill(std::begin(m_Munitions), std::end(m_Munitions), u8(0));
+    std::fill(std::begin(m_AttackChoiceEnabled), std::end(m_AttackChoiceEnabled), u8(0));
     m_LevelState = 1;
     m_GossipStates.assign(KryGameData::GossipIdCount(), 0);
     m_KillCounts.clear();

@@ -188,8 +188,9 @@ bool KryCharacter::Serialize(Vek::ObjectSerializator* ser) {
         r.U32(k.m_TypeId);
         r.U32(k.m_Count);
     }
-    r.U8s(m_Munitions, 7);
-    r.U8(m_SelectedMunition);
+    r.U8s(m_AttackChoiceEnabled, 7);
+    r.U8(m_AttackChoice);
+    if (loading && m_AttackChoice > 6) m_AttackChoice = 6;
     r.U16s(m_UpgradeCounters, 5);
     r.Bool(m_CauldronFlag);
     r.U16(m_CauldronLifePoints);

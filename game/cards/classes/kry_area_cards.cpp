@@ -8,6 +8,10 @@
 #include "game/cards/classes/kry_ranged_cards.h"
 #include "game/cards/classes/kry_spell_cards.h"
 #include "game/cards/kry_card_util.h"
+#include "game/cards/classes/kry_move_cards.h"
+#include "engine/platform/media/sound_manager.h"
+#include "game/spells/kry_cluster_ctrl.h"
+#include "game/objects/kry_swist_obj.h"
 #include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/ai/kry_ai_controllers.h"
 #include "game/creatures/monsters/kry_monster_ai.h"
@@ -275,5 +279,71 @@ bool KryThrowCard::MakeEffect(KryCharacter*) {
     blade->CollectTargets(dungeon);
     dungeon->AddObject(blade.Get(), false);
     InsertMover(player, new KryRotateMover(0.7f, 16, true, 0.0f));
+    return true;
+}
+
+// ---- mighty blow -----------------------------------------------------------------------------
+
+VEK_IMPLEMENT_CLASS(
+    KryMightyBlowCard, "KryMightyBlowCard",
+    Vek::ClassSpec<KryMightyBlowCard>().ByName().Stored().Props(&KryRegisterCardVariantsGroup).Base<KrySpellCard>())
+
+KryMightyBlowCard::KryMightyBlowCard(const VekString& name) : KrySpellCard(name) { ClearUseFlags(this); }
+
+bool KryMightyBlowCard::HasTarget() const { return StrikableTarget(); }
+
+bool KryMightyBlowCard::CanUse(KryCharacter* character) {
+    return KrySpellCard::CanUse(character) && HasTarget() && PlayerInSpellPosition();
+}
+
+f32 KryMightyBlowCard::GetStrikeDelay() const { return 0.75f * (f32(Level(this) - 1) / 16.0f + 0.375f); }
+
+f32 KryMightyBlowCard::GetCriticalChance() const {
+    const u8 state = StateOf(nullptr);
+    return CardFloat(m_Id, state >= 4 ? "var3" : state == 3 ? "var2" : "var1");
+}
+
+u32 KryMightyBlowCard::GetStrikeFlags(bool critical) const {
+    return (StateOf(nullptr) >= 3 ? 0x3101u : 0x3000u) | (critical ? 0x2u : 0u);
+}
+
+bool KryMightyBlowCard::MakeEffect(KryCharacter* character) {
+    KryDungeonBase* dungeon = Dungeon();
+    KryPlayerObj* player = Player(dungeon);
+    KryDungObj* target = LiveTarget(player);
+    if (!target) return false;
+    StopPlayer(player);
+    const s32 n = Level(this) - 1;
+    Vek::Point2D_f32 u{target->m_X - player->m_X, target->m_Y - player->m_Y};
+    if (const f32 len = std::sqrt(u.m_X * u.m_X + u.m_Y * u.m_Y); len > 0) u = {u.m_X / len, u.m_Y / len};
+    InsertMover(player, new KryLeapMover(s8(n), u.m_X, u.m_Y));
+    const f32 t = GetStrikeDelay();
+    InsertMover(player, new KryJumpFlexMover(0.175f + 0.025f * f32(n), 1.25f - 0.125f * f32(n), true, 0.9f * t));
+    const s32 damage = CardInt(m_Id, "var0") + n;
+    if (KryShockwave2Obj* ring = Ring(dungeon, 0, 2, 1, 0, 0.55f, 0.0f, -1.0f, target->GetPos())) {
+        ring->m_Flags |= 0x2000;
+        ring->ExcludeObject(target);
+    }
+    KrySpellKit::PlayAt(dungeon, "sound_kry\\power_hit_start.ogg", player->m_X, player->m_Y);
+    player->PlayJumpVoice(dungeon);
+    // The blow, released when the leap comes down.
+    const u8 state = StateOf(nullptr);
+    const bool critical = s32(Vek::GetRandomEngine().NextBelow(101)) < s32(GetCriticalChance() * 100.0f);
+    u32 flags = GetStrikeFlags(critical);
+    auto* monster = Vek::VekCast<KryMonsterObj>(target);
+    if (KryCardBaseParam* stun = FindVariantParam(65); stun && monster && m_Slot >= 0 && !IsDisabled()) {
+        const f32 chance = stun->GetChance() + (monster->HasActiveShield() ? 0.2f : 0.0f);
+        if (Vek::GetRandomEngine().NextFloat01() <= chance) flags |= 0x20000;
+    }
+    Vek::RefPtr<KrySwistObj> swing(new KrySwistObj());
+    const KryDamageRecord hit{u16(std::clamp(damage, 0, 0xFFFF)), u8(state == 4 ? 3 : 0), 0};
+    swing->SetupSwistOverEnemy(target, dungeon, state == 3 ? 10 : state >= 4 ? 11 : 1, flags, hit, nullptr, 666);
+    Vek::RefPtr<KryDelayedSwist> delayed(new KryDelayedSwist(t, swing.Get()));
+    delayed->SetPos(target->m_X, target->m_Y);
+    dungeon->AddDecalOnPos(target->GetPos(), state >= 4 ? 3 : 2, 10.0f, 0.6f);
+    dungeon->AddObject(delayed.Get(), false);
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+        sounds->PlaySound(VekString("sound_kry\\crd_mighty_blow.ogg"), 1.0f, 0.0f, 1.0f, 0, t);
+    (void)character;
     return true;
 }

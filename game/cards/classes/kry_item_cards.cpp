@@ -13,6 +13,7 @@
 #include "game/objects/kry_trap_control.h"
 #include "game/spells/kry_bomb_ctrl.h"
 #include "game/spells/kry_knock_gfx_ctrl.h"
+#include "game/spells/kry_spell_kit.h"
 #include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_app.h"
 
@@ -37,6 +38,7 @@ VEK_IMPLEMENT_CLASS(
 KRY_IMPLEMENT_ITEM_CARD(KryTrapCard)
 KRY_IMPLEMENT_ITEM_CARD(KryInvisibilityPotion)
 KRY_IMPLEMENT_ITEM_CARD(KryAntidoteCard)
+KRY_IMPLEMENT_ITEM_CARD(KryCurseCard)
 
 using namespace KryCards;
 
@@ -333,5 +335,51 @@ bool KryAntidoteCard::MakeEffect(KryCharacter* character) {
         dungeon->AddFxToObj("effects\\antidote_appear_fx.vek", player, true, true);
     }
     PlaySound("sound_kry\\remedy.ogg");
+    return true;
+}
+
+// ---- curse -----------------------------------------------------------------------------------
+
+KryCurseCard::KryCurseCard(const VekString& name) : KryItemCard(name) { ClearUseFlags(this); }
+
+f32 KryCurseCard::GetRadius() const { return CardFloat(m_Id, "var0") + CardFloat(m_Id, "var1") * f32(LevelIndex()); }
+
+s32 KryCurseCard::GetCount() const { return CardInt(m_Id, "var2") + CardInt(m_Id, "var3") * s32(LevelIndex()); }
+
+bool KryCurseCard::HasTarget() const { return LiveTarget(Player(Dungeon())) != nullptr; }
+
+bool KryCurseCard::CanUse(KryCharacter* character) {
+    return HasTarget() && KryItemCard::CanUse(character) && PlayerInSpellPosition();
+}
+
+bool KryCurseCard::MakeEffect(KryCharacter*) {
+    KryDungeonBase* dungeon = Dungeon();
+    KryPlayerObj* player = Player(dungeon);
+    KryDungObj* target = LiveTarget(player);
+    if (!target) return false;
+    PlaySound("sound_kry\\crd_voodoo.ogg");
+    KryICursedMonstersCtrl* ctrl = KryICursedMonstersCtrl::Instance();
+    if (!ctrl) {
+        Vek::RefPtr<KryDungObj> obj = KryCreateDungObj(KryClassName::kCursedMonstersCtrl);
+        ctrl = KryAs<KryICursedMonstersCtrl>(obj.Get());
+        if (!ctrl) return true;
+        ctrl->Init(player);
+        dungeon->AddObject(obj.Get(), false);
+    }
+    std::vector<KryDungObj*> near;
+    KrySpellKit::CollectMonstersInRadius(dungeon, GetRadius(), near, target->m_X, target->m_Y);
+    std::erase(near, target);
+    auto dist = [&](const KryDungObj* m) {
+        const f32 dx = m->m_X - target->m_X, dy = m->m_Y - target->m_Y;
+        return dx * dx + dy * dy;
+    };
+    std::stable_sort(near.begin(), near.end(), [&](KryDungObj* a, KryDungObj* b) { return dist(a) < dist(b); });
+    // The farthest first.
+    s32 n = GetCount();
+    for (size_t i = near.size(); i-- > 0 && n > 0;) {
+        if (ctrl->IsLinked(near[i], target)) continue;
+        ctrl->Link(near[i], target);
+        --n;
+    }
     return true;
 }

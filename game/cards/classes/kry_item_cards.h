@@ -127,6 +127,19 @@ class KryInvisibilityPotion : public KryItemCard {
     void OnEffectEnd() override;
 };
 
+// Links the monsters round the hero's target to it: its hits strike them too.
+class KryCurseCard : public KryItemCard {
+    VEK_DECLARE_CLASS(KryCurseCard)
+    explicit KryCurseCard(const VekString& name = VekString("unnamed"));
+    bool HasTarget() const override;
+    const char* GetNoTargetTextId() const override { return "card_no_target"; }
+    bool CanUse(KryCharacter* character) override;
+    bool MakeEffect(KryCharacter* character) override;
+    // V0 + V1 x (L - 1) and V2 + V3 x (L - 1).
+    f32 GetRadius() const;
+    s32 GetCount() const;
+};
+
 // Cures the hero's poison, frost and slowing.
 class KryAntidoteCard : public KryItemCard {
     VEK_DECLARE_CLASS(KryAntidoteCard)

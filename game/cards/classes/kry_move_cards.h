@@ -103,3 +103,20 @@ class KryTeleportCard : public KryMoveCardBase, public KryIMoveCard {
 };
 
 #undef KRY_MOVE_CARD_VALUES
+
+// A leap at the target that strikes it (critical by chance, stunning with
+// its legend) and sends a ring wave round it.
+class KryMightyBlowCard : public KrySpellCard {
+    VEK_DECLARE_CLASS(KryMightyBlowCard)
+    explicit KryMightyBlowCard(const VekString& name = VekString("unnamed"));
+    // The target lives and is not casting.
+    bool HasTarget() const override;
+    bool CanUse(KryCharacter* character) override;
+    bool MakeEffect(KryCharacter* character) override;
+    // The seconds from the leap to the blow at the level: 0.75 x (n / 16 + 0.375), n = L - 1.
+    f32 GetStrikeDelay() const;
+    // The blow's damage flags: 0x3000 at level 1, 0x3101 above, 0x2 more on a critical.
+    u32 GetStrikeFlags(bool critical) const;
+    // The critical chance of the level: V1, V2, V3.
+    f32 GetCriticalChance() const;
+};

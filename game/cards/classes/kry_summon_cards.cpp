@@ -59,12 +59,7 @@ void KryGolemCard::UpdateCard(VekTime dt) {
     m_RechargeFraction = std::clamp(1.0f - m_ActiveFraction, 0.015f, 0.985f);
 }
 
-bool KryGolemCard::HasTarget() const {
-    KryDungObj* target = LiveTarget(Player(Dungeon()));
-    if (!target) return false;
-    auto* monster = Vek::VekCast<KryMonsterObj>(target);
-    return !monster || monster->m_State < 5;
-}
+bool KryGolemCard::HasTarget() const { return StrikableTarget(); }
 
 bool KryGolemCard::CanUse(KryCharacter* character) {
     if (!character) return false;

@@ -217,8 +217,7 @@ u8 KryPlayerObj::GetBookMissileKind(KryDungObj* target, u32& widgetCard) {
     Vek::RandomEngine& rnd = Vek::GetRandomEngine();
     auto book = [&](u32 id) {
         if (!IsCardReady(id)) return false;
-        static const char* kChances[3] = {"var0", "var1", "var2"};
-        return Vek::RandFloat(0.0f, 1.0f) < CardCell(id, kChances[CardLevelIndex(id)]);
+        return Vek::RandFloat(0.0f, 1.0f) < CardChance(id);
     };
     const bool fire = book(36), ice = book(45);
     if (fire && ice) {

@@ -163,6 +163,9 @@ VekString KryPlayerObj::GetKillerText(KryDungObj* source, const KryDamageRecord&
 
 void KryPlayerObj::OnHitBySource(KryDungObj* source) {
     if (!IsCardActive(66)) return;
+    // Each hit spends a use of the speed crystal, none in fire with legend 122.
+    if (!(CardParam(66, 122) >= 0 && TouchesFire(CurrentLevel(), this)))
+        if (auto release = KryGetPlayerHooks().m_ReleaseActiveUse) release(66);
     if (CardParam(66, 107) >= 0)
         if (auto* monster = Vek::VekCast<KryMonsterObj>(Shooter(source))) monster->Stun(this, 1.0f);
 }
@@ -215,8 +218,7 @@ s32 KryPlayerObj::Damage(KryDungObj* source, KryDamageRecord& hit, KryDungeonBas
         if (!Vek::Root::Get()->GetInput().m_PadInput && !IsCardReady(kRabbitCard) && !IsStunned())
             if (auto knock = KryGetPlayerHooks().m_KnockCursor) knock(dungeon, this, d.m_X, d.m_Y);
         if (ch->m_Class == 0 && IsCardReady(kRabbitCard)) {
-            static const char* kReduce[3] = {"var0", "var1", "var2"};
-            const f32 r = CardCell(kRabbitCard, kReduce[CardLevelIndex(kRabbitCard)]);
+            const f32 r = CardAmount(kRabbitCard);
             hit.m_Amount = u16(std::max(0, s32(hit.m_Amount) - s32(f32(hit.m_Amount) * r + 0.5f)));
             FlashCard(kRabbitCard);
         }
@@ -262,8 +264,8 @@ s32 KryPlayerObj::Damage(KryDungObj* source, KryDamageRecord& hit, KryDungeonBas
 
 void KryPlayerObj::AnswerWithElectricHelmet(KryDungeonBase* dungeon) {
     if (!IsCardReady(kElectricHelmetCard)) return;
-    if (Chance01() >= CardLevelValue(kElectricHelmetCard, "var0", "var1")) return;
-    const s32 bolts = std::max(0, s32(CardLevelValue(kElectricHelmetCard, "var2", "var3")));
+    if (Chance01() >= CardChance(kElectricHelmetCard)) return;
+    const s32 bolts = std::max(0, s32(CardAmount(kElectricHelmetCard)));
     const s32 n = 1 + (bolts > 0 ? s32(Vek::GetRandomEngine().NextBelow(u32(bolts))) : 0);
     if (CardParam(kElectricHelmetCard, 127) >= 0 && Chance01() < 0.1f) {
         ReleaseElectricChains(n);
@@ -274,8 +276,7 @@ void KryPlayerObj::AnswerWithElectricHelmet(KryDungeonBase* dungeon) {
 
 void KryPlayerObj::DropBloodyArmorOrbs(KryDungeonBase* dungeon, u16 damage, bool critical) {
     if (!dungeon || !IsCardReady(kBloodyArmorCard) || !Character() || Character()->m_HitPoints == 0) return;
-    static const char* kChance[3] = {"var0", "var1", "var2"};
-    const f32 chance = CardCell(kBloodyArmorCard, kChance[CardLevelIndex(kBloodyArmorCard)]);
+    const f32 chance = CardChance(kBloodyArmorCard);
     static const f32 kCriticalRolls[3] = {1.5f, 2.0f, 3.0f};
     const s32 param = CardParam(kBloodyArmorCard, 66);
     const f32 rolls = f32(damage) * (critical && param >= 0 ? kCriticalRolls[std::min(param, 2)] : 1.0f);
@@ -468,9 +469,7 @@ bool KryPlayerObj::Stun(KryDungObj* source, f32 time) {
     if (m_State == kStateStunned || !dungeon || dungeon->m_CinematicMode || !IsReadyForInput()) return false;
     bool avoided = false;
     if (IsCardReady(kRabbitCard)) {
-        static const char* kBlock[3] = {"var0", "var1", "var2"};
-        if (s32(Vek::GetRandomEngine().Next() % 100) <
-            s32(CardCell(kRabbitCard, kBlock[CardLevelIndex(kRabbitCard)]) * 100.0f)) {
+        if (s32(Vek::GetRandomEngine().Next() % 100) < s32(CardChance(kRabbitCard) * 100.0f)) {
             FlashCard(kRabbitCard);
             avoided = true;
         }

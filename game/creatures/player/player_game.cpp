@@ -157,6 +157,18 @@ f32 CardLevelValue(u32 id, const char* v0, const char* v1) {
     return CardCell(id, v0) + f32(CardLevelIndex(id)) * CardCell(id, v1);
 }
 
+f32 CardChance(u32 id) {
+    IKryCard* card = Card(id);
+    auto* part = card ? dynamic_cast<KryIPassiveCard*>(card->GetCardObject()) : nullptr;
+    return part ? part->GetLevelChance() : 0.0f;
+}
+
+f32 CardAmount(u32 id) {
+    IKryCard* card = Card(id);
+    auto* part = card ? dynamic_cast<KryIPassiveCard*>(card->GetCardObject()) : nullptr;
+    return part ? part->GetLevelAmount() : 0.0f;
+}
+
 void FlashCard(u32 id) {
     if (auto flash = KryGetPlayerHooks().m_FlashCard) flash(id);
 }

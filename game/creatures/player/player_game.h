@@ -66,6 +66,10 @@ f32 CardCell(u32 id, const char* column);
 // The card's per-level value: V0 + i x V1 for level index i.
 f32 CardLevelValue(u32 id, const char* v0, const char* v1);
 void FlashCard(u32 id);
+// The chance and the amount of its level that the passive card of the id
+// holds; 0 without such a card.
+f32 CardChance(u32 id);
+f32 CardAmount(u32 id);
 
 // ---- input
 bool ActionHeld(u32 action);

@@ -57,6 +57,7 @@ T* CardPart(u32 id) {
 }
 template KryIRelicRage* CardPart<KryIRelicRage>(u32);
 template KryIHitCounter* CardPart<KryIHitCounter>(u32);
+template KryIPassiveCard* CardPart<KryIPassiveCard>(u32);
 
 KryIMoveCard* MoveCard(u32 id) { return CardPart<KryIMoveCard>(id); }
 

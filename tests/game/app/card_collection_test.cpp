@@ -188,6 +188,12 @@ TEST_F(CardCollectionTest, SlotsAndTheSpecialAttack) {
     EXPECT_EQ(rogue->m_OpenCardSlots, 5);
     EXPECT_EQ(rogue->GetGossipState(9), 1);
 
+    EXPECT_EQ(rogue->SelectAttackCard(true), nullptr) << "no special arrows loaded";
+    EXPECT_EQ(rogue->m_AttackChoice, 6);
+    for (u8& count : rogue->m_AttackChoiceEnabled) count = 5;
+    EXPECT_EQ(rogue->SelectAttackCard(true), nullptr) << "no special arrows in the bar";
+    const u32 arrowCards[4] = {16, 21, 26, 29};
+    for (s32 i = 0; i < 4; ++i) rogue->SetCardSlot(i, Card(rogue, arrowCards[i]), nullptr, 1.0f, true, true);
     EXPECT_EQ(rogue->SelectAttackCard(true), Card(rogue, 16));
     EXPECT_EQ(rogue->m_AttackChoice, 0);
     Card(rogue, 16)->m_BossBlocked = true;
@@ -198,6 +204,7 @@ TEST_F(CardCollectionTest, SlotsAndTheSpecialAttack) {
     for (u32 id : {21u, 26u, 29u}) Card(rogue, id)->m_BossBlocked = true;
     rogue->NextAttackCard();
     EXPECT_EQ(rogue->m_AttackChoice, 3) << "all four disabled: the choice stays";
+    for (s32 i = 0; i < 4; ++i) rogue->SetCardSlot(i, nullptr, nullptr, 1.0f, true, true);
     // Dungeon events tilt a hand card whose slot is free of it.
     rogue->m_BlockedSlots = 0;
     EXPECT_EQ(rogue->DisableRandomSlotCard(), Card(rogue, 3));

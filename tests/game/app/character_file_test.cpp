@@ -52,8 +52,8 @@ struct CharacterFileTest : KryTest::CharacterTest {
         c->SetGossipState(20, 1);
         c->SetGossipState(32, 2);
         c->m_KillCounts = {{101, 12}, {201, 3}};
-        c->m_Munitions[2] = 9;
-        c->m_SelectedMunition = 2;
+        c->m_AttackChoiceEnabled[2] = 9;
+        c->m_AttackChoice = 2;
         c->m_UpgradeCounters[4] = 7;
         c->m_CauldronFlag = true;
         c->m_CauldronLifePoints = 2;

@@ -403,7 +403,7 @@ TEST_F(CharacterRulesTest, AResetMakesANewCharacterWithItsFirstGame) {
     EXPECT_TRUE(warrior->m_KillCounts.empty());
     EXPECT_EQ(warrior->m_Deaths, 0);
     EXPECT_EQ(warrior->m_OpenCardSlots, 3);
-    EXPECT_EQ(warrior->m_SelectedMunition, 6);
+    EXPECT_EQ(warrior->m_AttackChoice, 6);
     EXPECT_EQ(warrior->m_CauldronPriceBase, 50u);
     EXPECT_FLOAT_EQ(warrior->m_SlotHintTimer, 0.0f) << "-10, then the purchase hint as it becomes current";
     EXPECT_EQ(warrior->m_Difficulty, 1);

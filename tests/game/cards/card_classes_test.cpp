@@ -6,6 +6,7 @@
 #include "game/cards/kry_card_util.h"
 #include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/player/kry_player_hooks.h"
+#include "game/creatures/player/player_game.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_lighning_obj.h"
 #include "game/objects/kry_throw_card_obj.h"
@@ -20,6 +21,9 @@
 #include "game/spells/kry_lob_obj.h"
 #include "game/spells/kry_missile_obj.h"
 #include "game/spells/kry_rain_arrow.h"
+#include "game/spells/kry_cluster_ctrl.h"
+#include "game/objects/kry_swist_obj.h"
+#include "game/quests/kry_cursed_monsters.h"
 #include "tests/game/cards/card_fixture.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +82,8 @@ protected:
 
 // Every class the table names is made by its own name, not by a base class.
 TEST_F(CardClassTest, TheTablesClassesAreMadeByName) {
-    for (u32 id : {23u, 33u, 37u, 44u, 46u, 28u, 41u, 53u, 58u, 60u, 4u, 67u, 71u, 73u, 75u}) {
+    for (u32 id : {23u, 33u, 37u, 44u, 46u, 28u, 41u, 53u, 58u, 60u, 4u,  67u, 71u, 73u, 75u, 2u,  13u, 14u, 16u,
+                   20u, 21u, 26u, 29u, 36u, 40u, 45u, 48u, 49u, 50u, 57u, 69u, 79u, 80u}) {
         SCOPED_TRACE(id);
         ForClassOf(id);
         KryCard* card = Card(id);
@@ -651,6 +656,241 @@ TEST_F(CardClassTest, ElementWeaponsGiveTheAttackTheirLookWhileSlotted) {
         m_Hero->SetCardSlot(0, nullptr, nullptr, 1.0f, true, true);
         EXPECT_NE(m_Player->m_AttackLook, look) << "off the bar the look is chosen again";
     }
+}
+
+TEST_F(CardClassTest, SpecialArrowsLoadTheirKindWithTheQuiversBonus) {
+    struct Case {
+        u32 m_Id;
+        u8 m_State;
+        u8 m_Kind;
+        s32 m_Arrows;
+    };
+    // Rows 16 (10 and 5 more a level, also for cards 21 and 26) and 29 (5 and 3).
+    for (const Case& c : {Case{16, 2, 0, 10}, Case{21, 4, 1, 20}, Case{26, 3, 2, 15}, Case{29, 4, 3, 11}}) {
+        SCOPED_TRACE(c.m_Id);
+        auto* arrows = Fresh<KrySpecialArrowCard>(c.m_Id, c.m_State);
+        ASSERT_TRUE(arrows);
+        arrows->m_Charges = 3;
+        EXPECT_EQ(m_Hero->m_AttackChoice, c.m_Kind) << "slotted with no attack chosen";
+        m_Hero->m_AttackChoiceEnabled[c.m_Kind] = 0;
+        m_Hero->m_AttackChoice = 6;
+        ASSERT_TRUE(arrows->Use(m_Hero.Get()));
+        EXPECT_EQ(m_Hero->m_AttackChoiceEnabled[c.m_Kind], c.m_Arrows);
+        EXPECT_EQ(m_Hero->m_AttackChoice, c.m_Kind);
+        EXPECT_EQ(arrows->m_Charges, 2);
+        EXPECT_FLOAT_EQ(m_Player->m_BowOffTime, 0.25f);
+        m_Hero->SetCardSlot(0, nullptr, nullptr, 1.0f, false, false);
+        EXPECT_EQ(m_Hero->m_AttackChoice, 6) << "off the bar the attack is chosen again, and none is left";
+    }
+    // A level-1 quiver adds 5 a load; a load never passes 99.
+    auto* quiver = Fresh<KryQuiverCard>(20, 2);
+    auto* arrows = Found<KrySpecialArrowCard>(16, 3, 1);
+    ASSERT_TRUE(quiver && arrows);
+    EXPECT_EQ(KryQuiverCard::GetBonus(m_Hero.Get()), 5);
+    arrows->m_Charges = 3;
+    arrows->UpdateCard(0.1f);
+    m_Hero->m_AttackChoiceEnabled[0] = 90;
+    ASSERT_TRUE(arrows->Use(m_Hero.Get()));
+    EXPECT_EQ(m_Hero->m_AttackChoiceEnabled[0], 99) << "90 + 15 + 5";
+    EXPECT_FALSE(arrows->CanUse(m_Hero.Get())) << "a full quiver";
+    m_Hero->m_AttackChoiceEnabled[0] = 10;
+    arrows->UpdateCard(100.0f);
+    EXPECT_TRUE(arrows->CanUse(m_Hero.Get())) << "recharged, with room in the quiver";
+    // Tilting the slot gives up the choice, straightening takes it again.
+    m_Hero->m_AttackChoice = 0;
+    m_Hero->m_BlockedSlots = 1 << 2;
+    arrows->OnSlotBlocked(true);
+    EXPECT_EQ(m_Hero->m_AttackChoice, 6);
+    m_Hero->m_BlockedSlots = 0;
+    arrows->OnSlotBlocked(false);
+    EXPECT_EQ(m_Hero->m_AttackChoice, 0);
+    for (u8 state : {2, 3, 4}) {
+        arrows->Reset();
+        arrows->CreateCommonVariant(state);
+        for (int i = 0; i < 20; ++i) {
+            const s32 ticks = arrows->RollPoisonTicks();
+            EXPECT_GE(ticks, 2 * state - 1);
+            EXPECT_LE(ticks, 2 * state + 1);
+        }
+    }
+}
+
+TEST_F(CardClassTest, FireAndIceBoltsRefillTheirCounter) {
+    m_Hero->m_Class = 2;
+    for (auto [id, kind] : std::vector<std::pair<u32, u8>>{{33, 4}, {40, 5}}) {
+        for (u8 state : {2, 3, 4}) {
+            SCOPED_TRACE(testing::Message() << id << " at " << int(state));
+            auto* bolts = Fresh<KryIceAndFireBoltCard>(id, state);
+            ASSERT_TRUE(bolts);
+            // Row 33 for both: 10 bolts and 5 more a level.
+            const s32 most = 10 + 5 * (state - 2);
+            EXPECT_EQ(bolts->GetMaxBolts(), most);
+            m_Hero->m_AttackChoiceEnabled[kind] = 3;
+            ASSERT_TRUE(bolts->Use(m_Hero.Get()));
+            EXPECT_EQ(m_Hero->m_AttackChoiceEnabled[kind], most);
+            EXPECT_EQ(m_Hero->m_AttackChoice, kind);
+            EXPECT_FLOAT_EQ(bolts->GetVariantStateFactor(), state == 2 ? 0.33f : state == 3 ? 0.5f : 0.66f);
+            bolts->UpdateCard(100.0f);
+            m_Hero->m_Mana = 100;
+            EXPECT_FALSE(bolts->CanUse(m_Hero.Get())) << "the counter is full";
+            m_Hero->SetCardSlot(0, nullptr, nullptr, 1.0f, false, false);
+            EXPECT_EQ(m_Hero->m_AttackChoice, 6) << "off the bar the attack is chosen again";
+        }
+    }
+    // The bursts of the fire bolt: the timer runs down, and at 0 the burst is over.
+    auto* fire = Fresh<KryIceAndFireBoltCard>(33, 2);
+    fire->StartBurst(1.4f, 7);
+    EXPECT_TRUE(fire->UseBurstCharge());
+    fire->UpdateCard(1.5f);
+    EXPECT_EQ(fire->m_BurstCount, 0);
+    EXPECT_FALSE(fire->UseBurstCharge());
+    for (int i = 0; i < 20; ++i) fire->UpdateCard(1.0f);
+    EXPECT_FLOAT_EQ(fire->GetBurstTimer(), -10.0f);
+}
+
+TEST_F(CardClassTest, CurseLinksTheFarthestMonstersOfItsRadius) {
+    KryInstallCursedMonsters();
+    auto* curse = Fresh<KryCurseCard>(69, 2);
+    ASSERT_TRUE(curse);
+    curse->m_Charges = 3;
+    EXPECT_FALSE(curse->CanUse(m_Hero.Get())) << "it needs a target";
+    KryMonsterObj* target = TargetAt(300);
+    // Five monsters within 300 of the target, at 40, 80, ... 200; one beyond.
+    std::vector<KryMonsterObj*> near;
+    for (int i = 1; i <= 5; ++i) near.push_back(Spawn(101, target->m_X, target->m_Y + 40.0f * f32(i)));
+    KryMonsterObj* far = Spawn(101, target->m_X, target->m_Y - 400.0f);
+    EXPECT_FLOAT_EQ(curse->GetRadius(), 300.0f);
+    EXPECT_EQ(curse->GetCount(), 2);
+    ASSERT_TRUE(curse->Use(m_Hero.Get()));
+    auto* ctrl = KryCursedMonstersCtrlObj::Get();
+    ASSERT_TRUE(ctrl);
+    EXPECT_EQ(Objects<KryCursedMonstersCtrlObj>().size(), 1u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ctrl->IsLinked(near[i], target), i >= 3) << i;
+    EXPECT_FALSE(ctrl->IsLinked(far, target));
+    // Again: the two already linked do not count.
+    curse->m_RechargeFraction = 0;
+    ASSERT_TRUE(curse->Use(m_Hero.Get()));
+    EXPECT_EQ(Objects<KryCursedMonstersCtrlObj>().size(), 1u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ctrl->IsLinked(near[i], target), i >= 1) << i;
+    // A cursed monster is never linked to another.
+    ctrl->Link(target, near[0]);
+    EXPECT_FALSE(ctrl->IsLinked(target, near[0]));
+    // A hit on the cursed monster strikes the linked ones.
+    Clear<KrySwistObj>();
+    KryDamageRecord hit{1, 0, 0};
+    target->Damage(m_Player.Get(), hit, m_Level.Get(), 0, 0);
+    EXPECT_EQ(Objects<KrySwistObj>().size(), 4u);
+}
+
+TEST_F(CardClassTest, MightyBlowLeapsAndStrikesByLevel) {
+    struct Case {
+        u8 m_State;
+        f32 m_Delay;
+        u32 m_Flags;
+        u32 m_Look;
+    };
+    for (const Case& c : {Case{2, 0.28125f, 0x3000, 1}, Case{3, 0.328125f, 0x3101, 10}, Case{4, 0.375f, 0x3101, 11}}) {
+        SCOPED_TRACE(int(c.m_State));
+        Clear<KryDelayedSwist>();
+        auto* blow = Fresh<KryMightyBlowCard>(48, c.m_State);
+        ASSERT_TRUE(blow);
+        EXPECT_FALSE(blow->CanUse(m_Hero.Get())) << "it needs a target";
+        KryMonsterObj* target = TargetAt(100);
+        EXPECT_FLOAT_EQ(blow->GetStrikeDelay(), c.m_Delay);
+        EXPECT_EQ(blow->GetStrikeFlags(false), c.m_Flags);
+        EXPECT_EQ(blow->GetStrikeFlags(true), c.m_Flags | 0x2);
+        ASSERT_TRUE(blow->Use(m_Hero.Get()));
+        EXPECT_EQ(m_Hero->m_Mana, 100 - Cell(48, c.m_State == 2 ? "L1 Cost" : c.m_State == 3 ? "L2 Cost" : "L3 Cost"));
+        const auto delayed = Objects<KryDelayedSwist>();
+        ASSERT_EQ(delayed.size(), 1u);
+        EXPECT_FLOAT_EQ(delayed[0]->m_Delay, c.m_Delay);
+        auto* swing = dynamic_cast<KrySwistObj*>(delayed[0]->m_Swing.Get());
+        ASSERT_TRUE(swing);
+        EXPECT_EQ(swing->m_Look, c.m_Look);
+        EXPECT_EQ(swing->m_Damage.m_Amount, Cell(48, "var0") + c.m_State - 2);
+        EXPECT_FLOAT_EQ(target->m_X, delayed[0]->m_X);
+        m_Level->RemoveObject(target, 0);
+    }
+}
+
+TEST_F(CardClassTest, BootsProtectForATimeThatDrainsInFire) {
+    auto* boots = Fresh<KryBootsCard>(2, 2);
+    ASSERT_TRUE(boots);
+    boots->OnVariantStateSet(2);
+    // Row 2: 3, 4, 5 seconds; below 1 s a pair protects for 1 s.
+    EXPECT_FLOAT_EQ(boots->GetProtectionTime(), 3.0f);
+    EXPECT_TRUE(boots->IsActive());
+    boots->m_Effect[0] = 0.4f;
+    EXPECT_FLOAT_EQ(boots->GetProtectionTime(), 1.0f);
+    boots->m_Effect[0] = 3.0f;
+    // The shown protection outside fire: the whole seconds and an eased fraction.
+    EXPECT_NEAR(KryBootsCard::ShownValue(2.1f, true), 2.0899f, 1e-3f);
+    EXPECT_FLOAT_EQ(KryBootsCard::ShownValue(2.3f, true), 3.0f);
+    EXPECT_FLOAT_EQ(KryBootsCard::ShownValue(2.3f, false), 2.3f);
+    // The hero stands outside fire in the test level: the protection stays full.
+    boots->m_Left = 1.0f;
+    boots->UpdateCard(0.25f);
+    EXPECT_FLOAT_EQ(boots->m_Left, 1.5f);
+    for (int i = 0; i < 200; ++i) boots->UpdateCard(0.05f);
+    EXPECT_FLOAT_EQ(boots->m_Left, 3.0f);
+    EXPECT_FLOAT_EQ(boots->GetRechargeFraction(), 0.0f) << "nothing used";
+}
+
+// What the hero's, the swings' and the monsters' code read of the passive cards.
+TEST_F(CardClassTest, PassiveCardsHoldTheValuesOfTheirLevel) {
+    struct Case {
+        u32 m_Id;
+        f32 m_Chance[3];
+        f32 m_Amount[3];
+    };
+    const Case cases[] = {
+        {49, {0.2f, 0.3f, 0.4f}, {0, 0, 0}},          // bloody armour: orb chances
+        {80, {0.2f, 0.2f, 0.2f}, {1, 2, 3}},          // electric helmet: chance and bolts
+        {79, {0.05f, 0.15f, 0.25f}, {0.15f, 0.15f, 0.15f}},  // rabbit's foot: stun block, critical cut
+        {50, {0, 0, 0}, {150, 175, 200}},             // shadow sword: strike radius
+        {36, {0.2f, 0.3f, 0.4f}, {0.2f, 0.3f, 0.1f}}, // books: element chance
+        {45, {0.2f, 0.3f, 0.4f}, {0.2f, 0.3f, 0.1f}},
+        {57, {1, 3, 5}, {3, 4, 5}},                   // helmet: its two tables
+    };
+    for (const Case& c : cases) {
+        for (u8 state : {2, 3, 4}) {
+            SCOPED_TRACE(testing::Message() << c.m_Id << " at " << int(state));
+            ForClassOf(c.m_Id);
+            auto* card = Fresh<KryLevelTableCard>(c.m_Id, state);
+            ASSERT_TRUE(card);
+            EXPECT_FLOAT_EQ(KryHero::CardChance(c.m_Id), c.m_Chance[state - 2]);
+            EXPECT_FLOAT_EQ(KryHero::CardAmount(c.m_Id), c.m_Amount[state - 2]);
+        }
+    }
+    // The shadow sword's legend widens its strikes.
+    auto* sword = Fresh<KryShadowSwordCard>(50, 3);
+    sword->InsertObject(Variant(2, 3, {67}), VEK_GROUP_DEFAULT, 1);
+    sword->SetCurrentVariant(sword->VariantAt(1));
+    EXPECT_FLOAT_EQ(sword->GetStrikeRadius(), 175.0f * 1.3f);
+    auto* book = Fresh<KryBookOfFireCard>(36, 3);
+    EXPECT_FLOAT_EQ(book->GetLevelValue(), 0.3f);
+    for (u8 state : {2, 3, 4}) {
+        auto* ring = Fresh<KryCorruptedRingCard>(14, state);
+        EXPECT_FLOAT_EQ(ring->GetResistChance(), 0.2f + 0.1f * f32(state - 2));
+    }
+    Fresh<KryDemonicRingCard>(13, 2);
+    EXPECT_FLOAT_EQ(KryDemonicRingCard::SharedValue(1), KryCards::CardFloat(13, "var1"));
+}
+
+TEST_F(CardClassTest, TheHerosHitsSpendTheSpeedCrystalsUses) {
+    auto* speed = Fresh<KrySpeedCard>(66, 2);
+    ASSERT_TRUE(speed);
+    speed->m_Charges = 2;
+    ASSERT_TRUE(speed->Use(m_Hero.Get()));
+    const s32 uses = speed->m_UsesLeft;
+    ASSERT_GT(uses, 1);
+    m_Player->OnHitBySource(nullptr);
+    EXPECT_EQ(speed->m_UsesLeft, uses - 1);
+    for (s32 i = 1; i < uses; ++i) m_Player->OnHitBySource(nullptr);
+    EXPECT_EQ(speed->m_UsesLeft, 0);
+    EXPECT_FALSE(speed->IsActive()) << "the last hit ends the phase";
+    m_Player->OnHitBySource(nullptr);
+    EXPECT_EQ(speed->m_UsesLeft, 0);
 }
 
 }  // namespace
