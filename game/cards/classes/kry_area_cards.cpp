@@ -322,7 +322,7 @@ bool KryMightyBlowCard::MakeEffect(KryCharacter* character) {
     const s32 damage = CardInt(m_Id, "var0") + n;
     if (KryShockwave2Obj* ring = Ring(dungeon, 0, 2, 1, 0, 0.55f, 0.0f, -1.0f, target->GetPos())) {
         ring->m_Flags |= 0x2000;
-        ring->ExcludeObject(target);
+        ring->AddTrackedObj(target);
     }
     KrySpellKit::PlayAt(dungeon, "sound_kry\\power_hit_start.ogg", player->m_X, player->m_Y);
     player->PlayJumpVoice(dungeon);
