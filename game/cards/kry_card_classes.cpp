@@ -28,7 +28,6 @@ KRY_IMPLEMENT_CARD(KryShadowSwordCard, KryArtifactCard)
 KRY_IMPLEMENT_CARD(KrySkeletonBeltCard, KryArtifactCard)
 KRY_IMPLEMENT_CARD(KryStaffOfLightning, KryArtifactCard)
 KRY_IMPLEMENT_CARD(KryViperCloakCard, KryArtifactCard)
-KRY_IMPLEMENT_CARD(KryCurseCard, KryItemCard)
 KRY_IMPLEMENT_CARD(KrySpecialArrowCard, KryItemCard)
 VEK_IMPLEMENT_CLASS(
     KryMoveCardBase, "KryMoveCardBase",
