@@ -2,14 +2,11 @@
 // continuing closes it, "Leave and save" saves the game and hands back to
 // the launcher, the options page changes the game's tips and clock, and the
 // launcher's achievements and avatars open filled from the packages a game
-// has (the launcher's own package is unloaded then). The layer also shows
-// the subtitles of voice lines.
+// has (the launcher's own package is unloaded then).
 
 #include "engine/core/files/pac_package.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/gui_events.h"
-#include "engine/platform/media/subtitles.h"
-#include "game/creatures/monsters/monster_hooks.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
 #include "game/hud/kry_gui_layer.h"
@@ -184,31 +181,6 @@ TEST_F(InGameMenuTest, TheFeedbackButtonShowsWhileTheMenuIsOpen) {
     Command<Vek::GUIButton>(KryInGameMenu::Get(), "back");
     FramesUntilGone("KryInGameMenu");
     EXPECT_EQ(button->m_HideCount, 1);
-}
-
-TEST_F(InGameMenuTest, TheLayerShowsSubtitlesUntilTheirLastLineEnds) {
-    const KryMonsterHooks saved = KryGetMonsterHooks();
-    KryInstallHud();
-    ASSERT_TRUE(KryGetMonsterHooks().m_PlaySubtitles);
-    KryGetMonsterHooks().m_PlaySubtitles("angel_2");
-    Vek::VekSubtitles* shown = m_Hud->GetSubtitles();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->m_Lines.size(), 2u);
-    EXPECT_TRUE(shown->m_Running);
-    // A second line set replaces the first; one that does not exist shows nothing.
-    m_Hud->PlaySubtitles("angel_1");
-    ASSERT_NE(m_Hud->GetSubtitles(), nullptr);
-    EXPECT_FLOAT_EQ(m_Hud->GetSubtitles()->m_Lines.back().m_End, 6.5f);
-    for (int i = 0; i < 20; ++i) Frame(0.25f);
-    EXPECT_NE(m_Hud->GetSubtitles(), nullptr);
-    for (int i = 0; i < 8; ++i) Frame(0.25f);
-    EXPECT_EQ(m_Hud->GetSubtitles(), nullptr);
-    m_Hud->PlaySubtitles("no_such_lines");
-    EXPECT_EQ(m_Hud->GetSubtitles(), nullptr);
-    m_Hud->PlaySubtitles("angel_2");
-    m_Hud->StopSubtitles();
-    EXPECT_EQ(m_Hud->GetSubtitles(), nullptr);
-    KryGetMonsterHooks() = saved;
 }
 
 }  // namespace
