@@ -37,7 +37,7 @@ enum class KryQuestController : u8 {
     kCookQuest,
 };
 
-// An archdemon obelisk: state 1 active, 2 fading in.
+// An archdemon obelisk: state 1 active, 2 finished (its fade rising to 1).
 struct KryObeliskState {
     u8 m_State = 0;
     f32 m_Fade = 0;

@@ -32,7 +32,6 @@ constexpr const char* kFountain = "KryFountainObj";
 constexpr const char* kStaticSprite = "KryStaticSpriteObj";
 constexpr const char* kContainer = "KryContainerObj";
 constexpr const char* kCursedChest = "KryCursedChestObj";
-constexpr const char* kCursedMonstersCtrl = "KryCursedMonstersCtrlObj";
 constexpr const char* kErectus = "KryErectusObj";
 constexpr const char* kMonsterCasting = "KryMonsterCastingObj";
 constexpr const char* kTargetFadeOut = "KryTargetFadeOutObj";
@@ -621,26 +620,6 @@ public:
     virtual ~KryICleansweepCtrl() = default;
     virtual void Bind(KryDungObj* caster) = 0;
     virtual void SetReach(f32 reach) = 0;
-};
-
-// The level's curse controller: one group per cursed monster with the
-// monsters linked to it; every hit on a cursed monster strikes the linked
-// ones too.
-class KryICursedMonstersCtrl {
-public:
-    virtual ~KryICursedMonstersCtrl() = default;
-    // Stays with the player.
-    virtual void Init(KryDungObj* player) = 0;
-    // The monster is linked to the target's group.
-    virtual bool IsLinked(KryDungObj* monster, KryDungObj* target) const = 0;
-    // Links the monster to the target (a group is made for a new target); a
-    // monster that is itself cursed is never linked.
-    virtual void Link(KryDungObj* monster, KryDungObj* target) = 0;
-    // The level's controller, or null.
-    static KryICursedMonstersCtrl* Instance() { return s_Instance; }
-
-protected:
-    static inline KryICursedMonstersCtrl* s_Instance = nullptr;
 };
 
 class KryICursedChest {

@@ -11,6 +11,7 @@
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_frame.h"
 #include "engine/platform/input/pad_emulator.h"
+#include "engine/platform/media/subtitles.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_empty_game_scene.h"
 #include "game/app/kry_game_hooks.h"
@@ -108,6 +109,7 @@ KryGUILayer::KryGUILayer(const VekString& name) : Vek::AppObject(name) {
 }
 
 KryGUILayer::~KryGUILayer() {
+    m_Subtitles.reset();
     m_DraggedCard = nullptr;
     m_HeldCard.Reset(nullptr);
     ReleaseGroups(true);
@@ -263,7 +265,24 @@ void KryGUILayer::SetDraggedCard(KryCardWidget* widget) {
 
 KryCardWidget* KryGUILayer::GetHeldCard() const { return m_HeldCard.Get(); }
 
-void KryGUILayer::StopSubtitles() {}
+void KryGUILayer::PlaySubtitles(const char* name) {
+    const KryDungeon* level = KryDungeon::Get();
+    if (level && level->m_SkipTimer >= 5.0f) return;
+    m_Subtitles.reset();
+    if (!name || !*name) return;
+    auto subtitles = std::make_unique<Vek::VekSubtitles>();
+    subtitles->m_BottomMargin = 100;
+    subtitles->m_AutomaticLayout = 0;
+    subtitles->UpdateLayout();
+    if (!subtitles->Load(VekString(name)) || subtitles->m_Lines.empty()) {
+        Vek::Log(Vek::kLogError, "Subtitles init failed with core: %s", name);
+        return;
+    }
+    subtitles->Start();
+    m_Subtitles = std::move(subtitles);
+}
+
+void KryGUILayer::StopSubtitles() { m_Subtitles.reset(); }
 
 bool KryGUILayer::OnEvent(Vek::Event& event) {
     if (event.Is(Vek::ScreenChangedEvent::Kind)) {
@@ -314,6 +333,10 @@ bool KryGUILayer::Update(VekTime dt) {
     m_TimedMessages.erase(std::remove_if(m_TimedMessages.begin(), m_TimedMessages.end(),
                                          [](const TimedMessage& m) { return m.m_Remaining < 0; }),
                           m_TimedMessages.end());
+    if (m_Subtitles) {
+        m_Subtitles->Update(dt);
+        if (!m_Subtitles->m_Running) m_Subtitles.reset();
+    }
     // 4. The automap.
     KryDungeon* level = KryDungeon::Get();
     if (level) {
@@ -435,6 +458,7 @@ bool KryGUILayer::Render(VekTime dt) {
         level->RenderHudOverlay();
         KryDungeonBase::RenderDialogSubtitles();
     }
+    if (m_Subtitles && m_Subtitles->m_Running) m_Subtitles->Render();
     // 4. The stairs marker.
     DrawStairsMarker();
     // 5. Group 0 back to front.

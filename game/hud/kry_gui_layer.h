@@ -18,7 +18,12 @@
 #include "game/hud/kry_hud_common.h"
 #include "game/hud/kry_tutorial.h"
 
+#include <memory>
 #include <vector>
+
+namespace Vek {
+class VekSubtitles;
+}
 
 class KryCardWidget;
 class KryCardVariant;
@@ -47,7 +52,11 @@ class KryGUILayer : public Vek::AppObject, public Vek::SingletonEx<KryGUILayer> 
     void SetHeldCard(KryCardWidget* widget);
     void SetDraggedCard(KryCardWidget* widget);
     KryCardWidget* GetHeldCard() const;
+    // Replaces the shown subtitles by the lines of the name, placed in the
+    // 16:9 band of the screen; nothing while a skipped level intro runs fast.
+    void PlaySubtitles(const char* name);
     void StopSubtitles();
+    Vek::VekSubtitles* GetSubtitles() const { return m_Subtitles.get(); }
     static s32 GetUsableHeight() { return KryHud::UsableHeight(); }
     static bool IsViewerInfluenceOn();
     bool ToggleTopBar();
@@ -108,6 +117,7 @@ class KryGUILayer : public Vek::AppObject, public Vek::SingletonEx<KryGUILayer> 
     f32 m_StreakWidth = 1.0f, m_SpringStiffness = 250.0f, m_SpringDamping = 5.0f;
     f32 m_NewCardTimer = 0;
     f32 m_SkipHintTime = 0;
+    std::unique_ptr<Vek::VekSubtitles> m_Subtitles;
     // Whether the pad drives the HUD, and the countdown of the input notice.
     static inline bool s_PadNotice = false;
     static inline f32 s_PadNoticeCountdown = 0;

@@ -80,6 +80,9 @@ public:
     void UpdateHudLayout() override {
         if (KryGUILayer* layer = KryGUILayer::Get()) layer->UpdateLayout();
     }
+    void StopSubtitles() override {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->StopSubtitles();
+    }
     void CloseHudFrames(bool keepNpcFrame) override {
         if (KryGUILayer* layer = KryGUILayer::Get()) layer->CloseFrames(keepNpcFrame);
     }
@@ -259,6 +262,9 @@ void KryInstallHud() {
         return mgr && mgr->m_Current.Get() != nullptr;
     };
     monsters.m_GameMenuOpen = [] { return KryInGameMenu::Get() != nullptr; };
+    monsters.m_PlaySubtitles = [](const char* name) {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->PlaySubtitles(name);
+    };
 
     KryCharacterHooks& character = KryGetCharacterHooks();
     character.m_LevelUpNotice = [](u8 level) {

@@ -1,5 +1,4 @@
 #include "game/quests/kry_quest_objects.h"
-#include "game/quests/kry_cursed_monsters.h"
 
 #include "engine/core/root/root_hooks.h"
 #include "engine/particles/particle_io.h"
@@ -15,16 +14,7 @@
     VEK_IMPLEMENT_CLASS(Type, #Type, Vek::ClassSpec<Type>().UnnamedOnly().Base<Parent>())
 
 KRY_QUEST_CLASS(KryErectusCutsceneCtrlObj, KryDungObj)
-KRY_QUEST_CLASS(KryArchdemonObeliskCtrlObj, KryDungObj)
 KRY_QUEST_CLASS(KryCursedChestObj, KryLevelPropObj)
-KRY_QUEST_CLASS(KryArchdemonIntroCtrlObj, KryDungObj)
-
-KryArchdemonObeliskCtrlObj::KryArchdemonObeliskCtrlObj() { m_Flags = kDungObjNeverTarget; }
-
-void KryArchdemonObeliskCtrlObj::Setup(u8 type, f32 doorX, f32 doorY) {
-    m_Type = type;
-    m_Door = {doorX, doorY};
-}
 
 void KryCursedChestObj::Setup(s8 direction, bool opened, f32 x, f32 y) {
     Vek::RandomEngine& random = Vek::GetRandomEngine();
@@ -64,7 +54,7 @@ bool GetCookQuest(KryDungObj*& tracked, Vek::Color& tint, f32& strength) {
 void GetObelisks(std::vector<KryObeliskState>& out) {
     for (auto* entry : Vek::AutoInstanceList<KryArchdemonObeliskCtrlObj>::Instances()) {
         const KryArchdemonObeliskCtrlObj* obelisk = Vek::AutoInstanceList<KryArchdemonObeliskCtrlObj>::Of(entry);
-        out.push_back({obelisk->m_State, obelisk->m_Fade});
+        out.push_back({u8(obelisk->m_State), obelisk->m_CompletionFade});
     }
 }
 
@@ -77,5 +67,4 @@ void KryInstallQuests() {
     Vek::SetHookIfEmpty(h.m_GetObelisks, &GetObelisks);
     KryInstallQuestFinale();
     KryInstallCookQuest();
-    KryInstallCursedMonsters();
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The quests and bosses: this header gathers the quest objects, and holds
 // those the level so far only tests and reads (the statue cutscene's
-// controller, the archdemon obelisks and intro, the cursed chest).
+// controller, the cursed chest).
 
 #include "engine/core/object/auto_instance_list.h"
 #include "engine/core/root/singleton.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/quests/kry_angel.h"
 #include "game/quests/kry_arch_urn.h"
+#include "game/quests/kry_archdemon_intro.h"
+#include "game/quests/kry_archdemon_obelisk.h"
 #include "game/quests/kry_archdemon_undead.h"
 #include "game/quests/kry_cleansweep.h"
 #include "game/quests/kry_comment_obj.h"
@@ -30,19 +32,6 @@ class KryErectusCutsceneCtrlObj : public KryQuestControllerObj<KryErectusCutscen
     VEK_DECLARE_CLASS(KryErectusCutsceneCtrlObj)
 };
 
-// An archdemon obelisk; every live one is in the process-wide registry.
-class KryArchdemonObeliskCtrlObj : public KryDungObj, public Vek::AutoInstanceList<KryArchdemonObeliskCtrlObj> {
-    VEK_DECLARE_CLASS(KryArchdemonObeliskCtrlObj)
-    KryArchdemonObeliskCtrlObj();
-    void Setup(u8 type, f32 doorX, f32 doorY);
-
-    u8 m_Type = 0;
-    Vek::Point2D_f32 m_Door;
-    // 1 active, 2 fading in.
-    u8 m_State = 0;
-    f32 m_Fade = 0;
-};
-
 class KryCursedChestObj : public KryDropHolderHelper<KryLevelPropObj>, public KryICursedChest {
     VEK_DECLARE_CLASS(KryCursedChestObj)
     KryCursedChestObj() = default;
@@ -56,19 +45,6 @@ class KryCursedChestObj : public KryDropHolderHelper<KryLevelPropObj>, public Kr
 
     u8 m_Closed = 0;
     bool m_Mirrored = false;
-};
-
-// A plain controller placed by a quest room's element.
-class KryQuestPointCtrlObj : public KryDungObj {
-public:
-    KryQuestPointCtrlObj() { m_Flags = kDungObjNeverTarget | kDungObjNoFloorTest; }
-};
-
-class KryArchdemonIntroCtrlObj : public KryQuestPointCtrlObj {
-    VEK_DECLARE_CLASS(KryArchdemonIntroCtrlObj)
-
-    Vek::Point2D_f32 m_Trigger;
-    s32 m_Type = 0;
 };
 
 // The quests library's start-up: fills the dungeon's slots for these objects.

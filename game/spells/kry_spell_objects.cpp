@@ -14,6 +14,7 @@
 #include "game/objects/kry_web_trap_objs.h"
 #include "game/spells/kry_card_spells_startup.h"
 #include "game/spells/kry_cluster_ctrl.h"
+#include "game/spells/kry_cursed_monsters.h"
 #include "game/spells/kry_mana_shield.h"
 #include "game/spells/kry_rogue_decoys.h"
 #include "game/spells/kry_projectiles.h"
@@ -96,4 +97,5 @@ void KryInstallSpells() {
     KryInstallManaShield();
     KryInstallDecoys();
     KryInstallCluster();
+    KryInstallCursedMonsters();
 }

@@ -3,6 +3,7 @@
 // scale, the path of the current level, freeplay advancement, the
 // golden-key stage and the play-speed factors.
 
+#include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
@@ -10,6 +11,7 @@
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_balans_tileset.h"
+#include "game/app/levels/kry_flexi_game.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +38,25 @@ f32 KryDevModBeforeFirstGame() {
     char* end = nullptr;
     const f32 mod = std::strtof(value, &end);
     return *end == 0 && mod > 0.0f && mod < 1.0e4f ? mod : 0.0f;
+}
+
+bool KryDevMakeFirstQuestGame(KryFlexiGame* game) {
+    const char* value = std::getenv("KRY_DEV_QUEST");
+    if (!game || !value || !*value) return false;
+    const bool plain = value[1] == 0, leveled = value[1] == ':' && value[2] >= '1' && value[2] <= '5' && !value[3];
+    if (value[0] < '0' || value[0] > '2' || !(plain || leveled)) {
+        Vek::Log(Vek::kLogWarning, "KRY_DEV_QUEST: \"%s\" is not T or T:Q (T 0..2, Q 1..5)", value);
+        return false;
+    }
+    const u8 quest = plain ? 1 : u8(value[2] - '0');
+    game->SetTileset(value[0] - '0');
+    game->SetQuestLevel(quest);
+    game->m_ColorScheme = 0;
+    game->SetName(game->GetName() + "_quest");
+    game->SetupQuestGame(Vek::GetRandomEngine().Next());
+    Vek::Log(Vek::kLogInfo, "KRY_DEV_QUEST: the first game is %s at quest level %u", game->GetName().c_str(),
+             unsigned(quest));
+    return true;
 }
 
 namespace {

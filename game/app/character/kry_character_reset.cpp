@@ -135,6 +135,7 @@ void KryCharacter::CreateFirstGame() {
     auto* game = new KryFlexiGame("game", true);
     InsertObject(game, VEK_GROUP_DEFAULT, 0);
     SetCurrentGame(game);
+    if (KryDevMakeFirstQuestGame(game)) return;
     game->LayOut(KryGameData::GlobalFloat("g_game_mod_min"));
 }
 

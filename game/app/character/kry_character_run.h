@@ -50,6 +50,12 @@ KryCharacterRunHooks& KryGetCharacterRunHooks();
 // campaign's 115 mods such a character starts in freeplay.
 f32 KryDevModBeforeFirstGame();
 
+// The developer's setting "KRY_DEV_QUEST": "T" or "T:Q" makes a fresh
+// character's first game the quest game of balance tileset T (0 maze,
+// 1 catacombs, 2 hell) at quest level Q (1..5, 1 when left out). False, the
+// game left as it is, when unset or not such a value.
+bool KryDevMakeFirstQuestGame(class KryFlexiGame* game);
+
 namespace Kry {
 // A roll against chance (0..100) with the shared generator: fails when the
 // roll is above it, unless 15 failures in a row came before; a success

@@ -12,6 +12,7 @@
 #include "game/dungeon/kry_dungeon.h"
 #include "game/objects/kry_trap_control.h"
 #include "game/spells/kry_bomb_ctrl.h"
+#include "game/spells/kry_cursed_monsters.h"
 #include "game/spells/kry_knock_gfx_ctrl.h"
 #include "game/spells/kry_spell_kit.h"
 #include "launcher/core/lum_achiev_manager.h"
@@ -36,9 +37,9 @@ VEK_IMPLEMENT_CLASS(
     KryWhetstoneCard, "KryWhetstoneCard",
     Vek::ClassSpec<KryWhetstoneCard>().ByName().Stored().Props(&KryRegisterCardVariantsGroup).Base<KryCountedUseCard>())
 KRY_IMPLEMENT_ITEM_CARD(KryTrapCard)
+KRY_IMPLEMENT_ITEM_CARD(KryCurseCard)
 KRY_IMPLEMENT_ITEM_CARD(KryInvisibilityPotion)
 KRY_IMPLEMENT_ITEM_CARD(KryAntidoteCard)
-KRY_IMPLEMENT_ITEM_CARD(KryCurseCard)
 
 using namespace KryCards;
 
@@ -293,6 +294,53 @@ bool KryTrapCard::MakeEffect(KryCharacter*) {
     return true;
 }
 
+// ---- curse ---------------------------------------------------------------------------------
+
+KryCurseCard::KryCurseCard(const VekString& name) : KryItemCard(name) { ClearUseFlags(this); }
+
+void KryCurseCard::LoadMatrixData(Vek::DataMatrix* cards, s32 row) {
+    KryItemCard::LoadMatrixData(cards, row);
+    ReadFloat(cards, row, "var0", m_Radius);
+    ReadFloat(cards, row, "var1", m_RadiusStep);
+    ReadInt(cards, row, "var2", m_Count);
+    ReadInt(cards, row, "var3", m_CountStep);
+}
+
+bool KryCurseCard::CanUse(KryCharacter* character) {
+    return KryTownPortalCard::PortalTest(this, character) && HasTarget();
+}
+
+bool KryCurseCard::MakeEffect(KryCharacter*) {
+    KryDungeonBase* dungeon = Dungeon();
+    KryPlayerObj* player = Player(dungeon);
+    KryDungObj* target = player ? player->m_Target.Get() : nullptr;
+    if (!target) return false;
+    PlaySound("sound_kry\\crd_voodoo.ogg");
+    KryCursedMonstersCtrlObj* curse = KryCursedMonstersCtrlObj::Get();
+    if (!curse) {
+        Vek::RefPtr<KryCursedMonstersCtrlObj> made(new KryCursedMonstersCtrlObj());
+        made->BindToPlayer(player);
+        if (!dungeon->AddObject(made.Get(), false)) return true;
+        curse = made.Get();
+    }
+    std::vector<KryDungObj*> near;
+    KrySpellKit::CollectMonstersInRadius(dungeon, Radius(), near, target->m_X, target->m_Y);
+    std::erase(near, target);
+    auto distSq = [target](const KryDungObj* o) {
+        const f32 dx = o->m_X - target->m_X, dy = o->m_Y - target->m_Y;
+        return dx * dx + dy * dy;
+    };
+    std::stable_sort(near.begin(), near.end(), [&](auto* a, auto* b) { return distSq(a) < distSq(b); });
+    // The farthest first.
+    s32 left = LinkCount();
+    for (size_t i = near.size(); i-- > 0 && left > 0;) {
+        if (curse->HasLink(near[i], target)) continue;
+        curse->AddLink(near[i], target);
+        --left;
+    }
+    return true;
+}
+
 // ---- invisibility ----------------------------------------------------------------------------
 
 KryInvisibilityPotion::KryInvisibilityPotion(const VekString& name) : KryItemCard(name) {
@@ -338,48 +386,3 @@ bool KryAntidoteCard::MakeEffect(KryCharacter* character) {
     return true;
 }
 
-// ---- curse -----------------------------------------------------------------------------------
-
-KryCurseCard::KryCurseCard(const VekString& name) : KryItemCard(name) { ClearUseFlags(this); }
-
-f32 KryCurseCard::GetRadius() const { return CardFloat(m_Id, "var0") + CardFloat(m_Id, "var1") * f32(LevelIndex()); }
-
-s32 KryCurseCard::GetCount() const { return CardInt(m_Id, "var2") + CardInt(m_Id, "var3") * s32(LevelIndex()); }
-
-bool KryCurseCard::HasTarget() const { return LiveTarget(Player(Dungeon())) != nullptr; }
-
-bool KryCurseCard::CanUse(KryCharacter* character) {
-    return HasTarget() && KryItemCard::CanUse(character) && PlayerInSpellPosition();
-}
-
-bool KryCurseCard::MakeEffect(KryCharacter*) {
-    KryDungeonBase* dungeon = Dungeon();
-    KryPlayerObj* player = Player(dungeon);
-    KryDungObj* target = LiveTarget(player);
-    if (!target) return false;
-    PlaySound("sound_kry\\crd_voodoo.ogg");
-    KryICursedMonstersCtrl* ctrl = KryICursedMonstersCtrl::Instance();
-    if (!ctrl) {
-        Vek::RefPtr<KryDungObj> obj = KryCreateDungObj(KryClassName::kCursedMonstersCtrl);
-        ctrl = KryAs<KryICursedMonstersCtrl>(obj.Get());
-        if (!ctrl) return true;
-        ctrl->Init(player);
-        dungeon->AddObject(obj.Get(), false);
-    }
-    std::vector<KryDungObj*> near;
-    KrySpellKit::CollectMonstersInRadius(dungeon, GetRadius(), near, target->m_X, target->m_Y);
-    std::erase(near, target);
-    auto dist = [&](const KryDungObj* m) {
-        const f32 dx = m->m_X - target->m_X, dy = m->m_Y - target->m_Y;
-        return dx * dx + dy * dy;
-    };
-    std::stable_sort(near.begin(), near.end(), [&](KryDungObj* a, KryDungObj* b) { return dist(a) < dist(b); });
-    // The farthest first.
-    s32 n = GetCount();
-    for (size_t i = near.size(); i-- > 0 && n > 0;) {
-        if (ctrl->IsLinked(near[i], target)) continue;
-        ctrl->Link(near[i], target);
-        --n;
-    }
-    return true;
-}

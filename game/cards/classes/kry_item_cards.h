@@ -99,6 +99,23 @@ class KryWhetstoneCard : public KryCountedUseCard {
     s32 GetExtraHits() const;
 };
 
+// Curses the hero's target: the farthest monsters within the radius round
+// it are linked to it, so that its hits fall on them too.
+class KryCurseCard : public KryItemCard {
+    VEK_DECLARE_CLASS(KryCurseCard)
+    explicit KryCurseCard(const VekString& name = VekString("unnamed"));
+    // var0 + var1 x level the radius, var2 + var3 x level the links (level 0..2).
+    void LoadMatrixData(Vek::DataMatrix* cards, s32 row) override;
+    bool CanUse(KryCharacter* character) override;
+    const char* GetNoTargetTextId() const override { return "card_no_target"; }
+    bool MakeEffect(KryCharacter* character) override;
+    f32 Radius() const { return m_Radius + m_RadiusStep * f32(LevelIndex()); }
+    s32 LinkCount() const { return m_Count + m_CountStep * s32(LevelIndex()); }
+
+    f32 m_Radius = 0, m_RadiusStep = 0;
+    s32 m_Count = 0, m_CountStep = 0;
+};
+
 // Throws a fan of traps between the hero and its target.
 class KryTrapCard : public KryItemCard {
     VEK_DECLARE_CLASS(KryTrapCard)
@@ -125,19 +142,6 @@ class KryInvisibilityPotion : public KryItemCard {
     bool MakeEffect(KryCharacter* character) override;
     void UpdateActive(VekTime dt) override;
     void OnEffectEnd() override;
-};
-
-// Links the monsters round the hero's target to it: its hits strike them too.
-class KryCurseCard : public KryItemCard {
-    VEK_DECLARE_CLASS(KryCurseCard)
-    explicit KryCurseCard(const VekString& name = VekString("unnamed"));
-    bool HasTarget() const override;
-    const char* GetNoTargetTextId() const override { return "card_no_target"; }
-    bool CanUse(KryCharacter* character) override;
-    bool MakeEffect(KryCharacter* character) override;
-    // V0 + V1 x (L - 1) and V2 + V3 x (L - 1).
-    f32 GetRadius() const;
-    s32 GetCount() const;
 };
 
 // Cures the hero's poison, frost and slowing.

@@ -23,7 +23,7 @@
 #include "game/spells/kry_rain_arrow.h"
 #include "game/spells/kry_cluster_ctrl.h"
 #include "game/objects/kry_swist_obj.h"
-#include "game/quests/kry_cursed_monsters.h"
+#include "game/spells/kry_cursed_monsters.h"
 #include "tests/game/cards/card_fixture.h"
 
 #include <gtest/gtest.h>
@@ -759,22 +759,22 @@ TEST_F(CardClassTest, CurseLinksTheFarthestMonstersOfItsRadius) {
     std::vector<KryMonsterObj*> near;
     for (int i = 1; i <= 5; ++i) near.push_back(Spawn(101, target->m_X, target->m_Y + 40.0f * f32(i)));
     KryMonsterObj* far = Spawn(101, target->m_X, target->m_Y - 400.0f);
-    EXPECT_FLOAT_EQ(curse->GetRadius(), 300.0f);
-    EXPECT_EQ(curse->GetCount(), 2);
+    EXPECT_FLOAT_EQ(curse->Radius(), 300.0f);
+    EXPECT_EQ(curse->LinkCount(), 2);
     ASSERT_TRUE(curse->Use(m_Hero.Get()));
     auto* ctrl = KryCursedMonstersCtrlObj::Get();
     ASSERT_TRUE(ctrl);
     EXPECT_EQ(Objects<KryCursedMonstersCtrlObj>().size(), 1u);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(ctrl->IsLinked(near[i], target), i >= 3) << i;
-    EXPECT_FALSE(ctrl->IsLinked(far, target));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ctrl->HasLink(near[i], target), i >= 3) << i;
+    EXPECT_FALSE(ctrl->HasLink(far, target));
     // Again: the two already linked do not count.
     curse->m_RechargeFraction = 0;
     ASSERT_TRUE(curse->Use(m_Hero.Get()));
     EXPECT_EQ(Objects<KryCursedMonstersCtrlObj>().size(), 1u);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(ctrl->IsLinked(near[i], target), i >= 1) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ctrl->HasLink(near[i], target), i >= 1) << i;
     // A cursed monster is never linked to another.
-    ctrl->Link(target, near[0]);
-    EXPECT_FALSE(ctrl->IsLinked(target, near[0]));
+    ctrl->AddLink(target, near[0]);
+    EXPECT_FALSE(ctrl->HasLink(target, near[0]));
     // A hit on the cursed monster strikes the linked ones.
     Clear<KrySwistObj>();
     KryDamageRecord hit{1, 0, 0};

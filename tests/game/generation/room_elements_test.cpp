@@ -109,8 +109,8 @@ TEST_F(RoomElements, EachPlacesItsObjectWithThePointsInWorldCoordinates) {
         o->m_Type = 2;
     });
     ASSERT_TRUE(obelisk);
-    EXPECT_EQ(obelisk->m_Type, 2);
-    EXPECT_FLOAT_EQ(obelisk->m_Door.m_Y, 40.0f);
+    EXPECT_EQ(obelisk->m_Variant, 2);
+    EXPECT_FLOAT_EQ(obelisk->m_DoorPoint.m_Y, 40.0f);
 
     auto* undead = Make<KryArchdemonUndeadHeroCtrlObj>("ArchdemonSarcoUndeadCtrlElement");
     ASSERT_TRUE(undead);

@@ -10,6 +10,8 @@ void QuestTest::SetUp() {
     SpellLevelTest::SetUp();
     m_SavedMonsterHooks = KryGetMonsterHooks();
     KryInstallQuests();
+    s_Subtitles.clear();
+    KryGetMonsterHooks().m_PlaySubtitles = [](const char* name) { s_Subtitles.emplace_back(name); };
     KryDungeonGame::Install(&m_Recorder);
 }
 

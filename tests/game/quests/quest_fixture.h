@@ -7,6 +7,7 @@
 #include "game/dungeon/kry_dungeon_game.h"
 #include "tests/game/spells/spell_level_fixture.h"
 
+#include <string>
 #include <vector>
 
 namespace KryTest {
@@ -20,7 +21,9 @@ public:
     }
     void LowerBarHide(f32 seconds) override { m_LowerBarHides.push_back(seconds); }
     bool IsInGameMenuOpen() override { return m_Menu; }
+    bool IsActionPressed(u32 action) override { return action == 0 && m_ActionPressed; }
     std::vector<u32> m_Lines;
+    bool m_ActionPressed = false;
     std::vector<f32> m_LowerBarHides;
     bool m_Menu = false;
 };
@@ -34,6 +37,8 @@ protected:
 
     RecordingGame m_Recorder;
     KryMonsterHooks m_SavedMonsterHooks;
+    // The subtitles the level asked for.
+    static inline std::vector<std::string> s_Subtitles;
 };
 
 }  // namespace KryTest

@@ -37,6 +37,7 @@ std::string SpellCards() {
                  row("44", "KryLightningCard", "3", "4", "5"),     row("45", "KryBookOfIceCard", "0.3", "0.1", "0"),
                  row("53", "KryBombCard", "2", "1", "3"),          row("59", "KryDisarmorCard", "0", "0", "0"),
                  row("62", "KryFrozenFlailCard", "0", "0", "0"),   row("66", "KrySpeedCard", "20", "10", "0"),
+                 row("69", "KryCurseCard", "300", "50", "2"),
                  row("73", "KryBarrageCard", "2", "3", "4"),       row("75", "KryIceBlastCard", "0.2", "0.1", "0")});
 }
 

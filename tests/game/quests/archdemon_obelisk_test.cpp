@@ -1,0 +1,152 @@
+// The hell obelisks: the waves by variant and quest level, the door they
+// keep locked, waking by the action key, the sparks of a running wave, the
+// bolt that opens the door, the hero's lines and the record.
+
+#include "game/objects/kry_door_obj.h"
+#include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_lighning_obj.h"
+#include "game/quests/kry_quest_objects.h"
+#include "tests/game/quests/quest_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace KryTest {
+namespace {
+
+using Obelisk = KryArchdemonObeliskCtrlObj;
+
+class ArchdemonObeliskTest : public QuestTest {
+protected:
+    void TearDown() override {
+        m_Obelisks.clear();
+        QuestTest::TearDown();
+    }
+    Obelisk* AddObelisk(u8 variant, f32 x, f32 y, Vek::Point2D_f32 door) {
+        Vek::RefPtr<Obelisk> o(new Obelisk());
+        o->SetPos(x, y);
+        o->Setup(variant, door.m_X, door.m_Y);
+        if (!m_Dungeon->AddObject(o.Get(), false)) return nullptr;
+        m_Obelisks.push_back(o);
+        return o.Get();
+    }
+    KryDoorObj* AddDoor(f32 x, f32 y) {
+        Vek::RefPtr<KryDoorObj> door(new KryDoorObj());
+        door->SetPos(x, y);
+        return m_Dungeon->AddObject(door.Get(), false) ? door.Get() : nullptr;
+    }
+    std::vector<Vek::RefPtr<Obelisk>> m_Obelisks;
+};
+
+TEST_F(ArchdemonObeliskTest, TheWaveFollowsTheVariantAndTheQuestLevel) {
+    struct Case {
+        u8 m_Variant, m_Quest;
+        s32 m_Adjust;
+        size_t m_Entries;
+        f32 m_Duration;
+        // The first entry's level and that of the first extra.
+        s32 m_FirstLevel, m_ExtraLevel;
+    };
+    for (const Case c : {Case{0, 0, 5, 5, 16, 1, -1}, Case{0, 1, 5, 5, 16, 1, -1}, Case{0, 3, 2, 7, 16, 3, 29},
+                         Case{0, 5, -1, 9, 16, 0, 26}, Case{3, 2, 4, 10, 19, 0, 1}, Case{4, 6, 3, 12, 22, 16, -1},
+                         Case{6, 4, 0, 13, 22, 20, 24}}) {
+        SCOPED_TRACE(testing::Message() << int(c.m_Variant) << " q" << int(c.m_Quest));
+        const std::vector<Obelisk::Entry> s = Obelisk::BuildSchedule(c.m_Variant, c.m_Quest, c.m_Adjust);
+        ASSERT_EQ(s.size(), c.m_Entries);
+        // The closing entry comes last and sets the duration.
+        EXPECT_EQ(s.back().m_MonsterType, 0u);
+        EXPECT_FLOAT_EQ(s.back().m_End, c.m_Duration);
+        EXPECT_EQ(s.back().m_Level, 1);
+        EXPECT_EQ(s.front().m_Level, c.m_FirstLevel);
+        const size_t base = c.m_Variant == 0 ? 4 : c.m_Variant == 3 ? 8 : c.m_Variant == 4 ? 11 : 9;
+        if (c.m_ExtraLevel >= 0) EXPECT_EQ(s[base].m_Level, c.m_ExtraLevel);
+    }
+    EXPECT_TRUE(Obelisk::BuildSchedule(7, 3, 0).empty());
+}
+
+TEST_F(ArchdemonObeliskTest, TheActionKeyWakesTheObeliskAndItsWaveOpensTheDoor) {
+    KryDoorObj* door = AddDoor(900, 300);
+    // Near the hero, who greets it.
+    Obelisk* o = AddObelisk(0, 400, 400, {880, 320});
+    ASSERT_TRUE(door && o);
+    o->MapGenNotify(nullptr, m_Dungeon.Get(), 0);
+    EXPECT_EQ(o->m_Door.Get(), door);
+    EXPECT_GT(door->m_LockState, 1.0f);
+    // The schedule is fixed for the test: five monsters a second for a second, then the close.
+    o->m_Schedule = {{0, 1, 5, 1, 0, 1}, {0, 3, 2, 0, 0, 1}};
+    o->m_Duration = 3;
+
+    // Not targeted: the key does nothing.
+    m_Recorder.m_ActionPressed = true;
+    Frame(0.25f);
+    EXPECT_EQ(o->m_State, Obelisk::kWaiting);
+    EXPECT_TRUE(o->IsPickable());
+    m_Dungeon->m_Hovered.Reset(o);
+    Frame(0.25f);
+    ASSERT_EQ(o->m_State, Obelisk::kActive);
+    EXPECT_FALSE(o->IsPickable());
+    m_Recorder.m_ActionPressed = false;
+    m_Dungeon->m_Hovered.Reset(nullptr);
+
+    // One frame owing more than one monster summons that many.
+    auto summoned = [&] { return ObjectsOf<KrySparkSummonObj>().size() + ObjectsOf<KryMonsterObj>().size(); };
+    Frame(0.5f);
+    EXPECT_EQ(summoned(), 2u);
+    // Both ends of an entry count: at 0.75 and at exactly 1.0.
+    Frames(0.25f, 2);
+    EXPECT_EQ(summoned(), 4u);
+    Frames(0.25f, 7);
+    EXPECT_EQ(o->m_State, Obelisk::kActive);
+    EXPECT_EQ(summoned(), 4u);
+    Frame(0.25f);
+    ASSERT_EQ(o->m_State, Obelisk::kFinished);
+    EXPECT_FLOAT_EQ(o->m_EventTime, 3.0f);
+    EXPECT_EQ(ObjectsOf<KryLighningObj>().size(), 1u);
+    EXPECT_LE(door->m_LockState, 1.0f);
+    EXPECT_EQ(Obelisk::CountFinished(), 1);
+    // The first variant greets the hero on approach, once.
+    EXPECT_EQ(m_Recorder.m_Lines, std::vector<u32>{33});
+}
+
+TEST_F(ArchdemonObeliskTest, TheLastObelisksHaveTheirOwnLines) {
+    std::vector<Obelisk*> done;
+    for (u8 v = 1; v <= 6; ++v) done.push_back(AddObelisk(v, 150.0f + 100 * v, 150, {0, 0}));
+    for (size_t i = 0; i + 1 < done.size(); ++i) done[i]->EnterState(Obelisk::kFinished);
+    // Variant 1 comments its own end.
+    EXPECT_EQ(m_Recorder.m_Lines, std::vector<u32>{34});
+    done.back()->EnterState(Obelisk::kFinished);
+    EXPECT_EQ(m_Recorder.m_Lines, (std::vector<u32>{34, 36}));
+    // The seventh, near the hero: its greeting and the last-one line.
+    Obelisk* last = AddObelisk(0, m_Obj->m_X + 50, m_Obj->m_Y, {0, 0});
+    ASSERT_TRUE(last);
+    Frame(0.1f);
+    EXPECT_EQ(m_Recorder.m_Lines, (std::vector<u32>{34, 36, 33, 37}));
+    EXPECT_EQ(last->m_VoiceSaid, 1);
+}
+
+TEST_F(ArchdemonObeliskTest, ARunningWaveIsSavedAndResumes) {
+    Obelisk* o = AddObelisk(2, 600, 400, {0, 0});
+    ASSERT_TRUE(o);
+    o->m_State = Obelisk::kActive;
+    o->m_EventTime = 4.5f;
+    o->m_ActivationFade = 1.0f;
+    o->m_VoiceSaid = 1;
+    Vek::RefPtr<Obelisk> copy = RoundTrip(o);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->m_State, Obelisk::kActive);
+    EXPECT_FLOAT_EQ(copy->m_EventTime, 4.5f);
+    EXPECT_EQ(copy->m_Variant, 2);
+    EXPECT_FLOAT_EQ(copy->m_Duration, 17.0f);
+    ASSERT_EQ(copy->m_Schedule.size(), o->m_Schedule.size());
+    for (size_t i = 0; i < o->m_Schedule.size(); ++i) {
+        EXPECT_EQ(copy->m_Schedule[i].m_MonsterType, o->m_Schedule[i].m_MonsterType);
+        EXPECT_EQ(copy->m_Schedule[i].m_Level, o->m_Schedule[i].m_Level);
+        EXPECT_FLOAT_EQ(copy->m_Schedule[i].m_End, o->m_Schedule[i].m_End);
+    }
+    EXPECT_EQ(copy->m_VoiceSaid, 1);
+    // A damaged entry count is refused.
+    o->m_State = 9;
+    EXPECT_FALSE(RoundTrip(o));
+}
+
+}  // namespace
+}  // namespace KryTest
