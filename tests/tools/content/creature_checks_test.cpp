@@ -226,7 +226,7 @@ TEST_F(CreatureChecks, TheTablesNameOnlySkillsTheMonstersCastAndSummonTypesWithR
                 "monster;ID;hier;skills;on_trigger;\n"
                 "601;601;hierarchies\\monsters\\z.vek;heal_1,sum_lnk_zomb_normal;telp;\n"
                 "602;602;hierarchies\\monsters\\z.vek;heal_1,unused_32;;\n"
-                "603;603;hierarchies\\monsters\\z.vek;;sum_zombies;\n");
+                "603;603;hierarchies\\monsters\\z.vek;;sum_lnk_cool_skels;\n");
     m_Dir.Write("content/b.csv",
                 "stage;BID;hier;skills;on_trigger;\n1001;1;hierarchies\\monsters\\z.vek;sum_skel;do_nothing;\n");
     const std::string base =
@@ -236,8 +236,8 @@ TEST_F(CreatureChecks, TheTablesNameOnlySkillsTheMonstersCastAndSummonTypesWithR
     const std::string errors = BuildFails(base + "copy data\\kryvane_bosses.csv b.csv\n");
     for (const char* message :
          {"data\\kryvane_monsters.csv, row 602, column skills: names the skill unused_32, which no monster can cast",
-          "data\\kryvane_monsters.csv, row 603, column on_trigger: the skill sum_zombies summons type 406, which has "
-          "no row in data\\kryvane_monsters.csv",
+          "data\\kryvane_monsters.csv, row 603, column on_trigger: the skill sum_lnk_cool_skels summons type 406, "
+          "which has no row in data\\kryvane_monsters.csv",
           "data\\kryvane_bosses.csv, row 1001, column skills: the skill sum_skel summons type 401"})
         EXPECT_NE(errors.find(message), std::string::npos) << errors;
     EXPECT_EQ(errors.find("row 601"), std::string::npos) << errors;
