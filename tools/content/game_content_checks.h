@@ -1,7 +1,8 @@
 #pragma once
 // Checks between the game's entries, run once a package's entries are made:
-// every row of the monster and boss tables names a hierarchy that exists, and every
-// category of the level's sound set has a file.
+// every row of the monster and boss tables names a hierarchy that exists and
+// skills the monsters cast, and every category of the level's sound set has
+// a file.
 
 #include "tools/content/content_context.h"
 
@@ -16,6 +17,11 @@ bool IsMountedFile(const VekString& path);
 // "data\kryvane_bosses.csv"): the "hier" cell of every row names an entry
 // of the package or a file of the packages mounted; a failure names the row.
 bool CheckMonsterHierarchies(Context& ctx);
+
+// When the package holds the monster table: every skill that a row of it or
+// of the bosses table names ("skills", "on_trigger") is one the monsters
+// cast, and every monster type the skill summons has its row.
+bool CheckMonsterSkills(Context& ctx);
 
 // Each category of the level's sound set has at least one of its files
 // among the package's entries; a failure names the category and its files.

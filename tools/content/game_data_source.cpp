@@ -10,6 +10,7 @@
 #include "engine/graphics/graphics_script_init.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_balans_tileset.h"
+#include "game/generation/kry_dung_populator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -625,6 +626,7 @@ public:
             for (size_t i = 3; i < t.size(); ++i) value += " " + t[i];
             return prop->SetValueString(target, value) || m_Ctx.Error(where, t[1] + " does not take " + value);
         }
+        if (kind == "preset") return Preset(t, where);
         if (kind == "tileset") {
             if (t.size() != 2) return m_Ctx.Error(where, "tileset NAME");
             RefPtr<KryBalansTileset> tileset(new KryBalansTileset(t[1]));
@@ -670,6 +672,9 @@ public:
             RefPtr<KryBalansMonster> monster(new KryBalansMonster("unnamed"));
             monster->SetType(u32(type));
             if (t.size() == 3) monster->SetName(t[2]);
+            // The level places the entry's monsters with the preset of its type.
+            if (auto preset = m_PresetOfType.find(type); preset != m_PresetOfType.end())
+                monster->m_Variant = preset->second;
             (m_Group ? static_cast<Vek::Object*>(m_Group) : m_Path)->InsertObject(monster.Get(), 0, 1);
             m_Monster = monster.Get();
             m_Last = monster.Get();
@@ -695,9 +700,36 @@ public:
     }
 
 private:
+    // preset NAME CLASS TYPE...: a populator of the game's presets that
+    // places the monsters of the types, before the first tileset.
+    bool Preset(const std::vector<std::string>& t, const std::string& where) {
+        if (t.size() < 4 || m_Tileset) return m_Ctx.Error(where, "preset NAME CLASS TYPE..., before the first tileset");
+        const Vek::Class* base = KryIDungPopulator::StaticGetClass();
+        Vek::Class* cls = Vek::Class::FindClassQuietly(t[2].c_str());
+        if (!cls || !cls->IsKindOf(base) || cls->IsAbstract())
+            return m_Ctx.Error(where, t[2] + " is no populator class");
+        RefPtr<Vek::RefObj> made(cls->CreateObject(t[1]));
+        auto* preset = Vek::VekCast<KryIDungPopulator>(Vek::VekCast<Vek::Object>(made.Get()));
+        if (!preset) return m_Ctx.Error(where, t[2] + " is no populator class");
+        m_Game->InsertObject(preset, kKryGroupPopulatorPresets, 1);
+        m_Last = preset;
+        bool ok = true;
+        Vek::DataMatrix* monsters = m_Game->m_MonstersTable.Get();
+        for (size_t i = 3; i < t.size(); ++i) {
+            s32 type = 0;
+            if (!ParseInt(t[i], type) || !monsters || monsters->GetRow(std::to_string(type), true) < 0)
+                ok = m_Ctx.Error(where, "the preset names monster " + t[i] +
+                                            ", which has no row in data\\kryvane_monsters.csv");
+            else if (!m_PresetOfType.emplace(type, preset).second)
+                ok = m_Ctx.Error(where, "monster " + t[i] + " has a preset already");
+        }
+        return ok;
+    }
+
     Context& m_Ctx;
     std::string m_Source;
     KryvaneGame* m_Game;
+    std::map<s32, KryIDungPopulator*> m_PresetOfType;
     KryBalansTileset* m_Tileset = nullptr;
     KryBalansPath* m_Path = nullptr;
     KryBalansMonstRndGroup* m_Group = nullptr;

@@ -14,8 +14,11 @@
 //
 //   gold_curve | cards_curve | upgrade_curve | boss_curve  X,Y X,Y ...
 //   set "PROPERTY" VALUE...      a property of the object opened last (of the
-//                                game root before the first tileset), in its
+//                                game root before the first preset or tileset), in its
 //                                text form ("Balanser\Gold Scale & Max" 100000)
+//   preset NAME CLASS TYPE...    a populator preset of the game root (a class
+//                                of the populators), before the first tileset;
+//                                every entry of the types is placed with it
 //   tileset NAME                 a balance tileset of the game root
 //   path NAME | backup NAME      a path of the tileset ("Paths", "Paths Backup")
 //   group NAME ... end           a random group of the path

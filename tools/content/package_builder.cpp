@@ -295,6 +295,7 @@ bool BuildPackage(const PackageJob& job) {
         BuildLine(ctx, job, Where(manifest.string(), line), line.m_Tokens);
     CheckGameTableSet(ctx);
     CheckMonsterHierarchies(ctx);
+    CheckMonsterSkills(ctx);
     ctx.RunDeferred();
     root->RemoveObject(stage, Vek::kRootPackages);
     for (const std::string& problem : TakeLoggedProblems()) ctx.Error(manifest.string(), "logged: " + problem);

@@ -213,6 +213,16 @@ effect effects\levelup_new_rank_fx.vek time=1.2 loops=0
   radial 2 burst=40 life=0.4,0.9 speed=200,480 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=FFFFFF,FFC040 blend=add
   radial 7 burst=10 life=0.5,1.0 speed=60,180 angle=-180,180 size=1.2,0.2 alpha=255,0,0.5 color=FFFFFF,FFD060 spin=360 blend=add
 
+# The volumetric light that glows on a monster given a bone shield or turned
+# poisonous (the light tints it): motes rising over a soft glow, and the
+# inverted one's sinking.
+effect effects\dung_volumetric.vek time=1 loops=-1
+  radial 1 rate=3 life=0.8,1.2 speed=0,4 size=2.5,3 alpha=60,0.3,0.4 color=FFF0D0 at=0,-30 blend=add
+  radial 7 rate=6 life=0.6,1.0 speed=30,60 angle=-10,10 dist=0,20 gravity=0,-40 size=0.4,0.1 alpha=200,0.2,0.5 color=FFFFFF,FFE8A0 blend=add
+effect effects\dung_volumetric_inv.vek time=1 loops=-1
+  radial 1 rate=3 life=0.8,1.2 speed=0,4 size=2.5,3 alpha=60,0.3,0.4 color=FFF0D0 at=0,-30 blend=add
+  radial 7 rate=6 life=0.6,1.0 speed=30,60 angle=170,190 dist=0,20 gravity=0,40 size=0.4,0.1 alpha=200,0.2,0.5 color=FFFFFF,FFE8A0 at=0,-60 blend=add
+
 # The hero's heal, cast, dispels and shields.
 effect effects\dung_char_heal_small_fx.vek time=1 loops=0
   radial 1 burst=14 life=0.6,1.1 speed=30,90 angle=-60,60 dist=0,30 scale=1.4,0.6 gravity=0,-60 size=0.9,0.2 alpha=255,0.1,0.5 color=FF8080,FF2020 blend=add

@@ -78,6 +78,10 @@ class KryMonsterCastingObj : public KryDungObj {
     static bool CanCastSkill(u8 skill, KryDungeonBase* dungeon, KryMonsterObj* caster);
     // What a completed bubble does; (dx, dy) is its offset from the object.
     void ExecuteSkill(u8 skill, KryDungeonBase* dungeon, f32 dx, f32 dy);
+    // The monster types the skill brings in by itself (rings, bursts,
+    // circles, spores), without the level's random types; each needs its row
+    // in the monster table for the skill to work.
+    static const std::vector<s32>& SummonedTypes(u8 skill);
     bool AreBubblesDone(bool full) const;
     // The hero's dispel completed.
     void Dispel(KryDungeonBase* dungeon);

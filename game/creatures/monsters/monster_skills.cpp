@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <string>
 
@@ -398,6 +399,61 @@ void KryMonsterCastingObj::SummonInCircle(KryDungeonBase* dungeon, s32 type, s32
 }
 
 // ---- the dispatcher ---------------------------------------------------------------------
+
+const std::vector<s32>& KryMonsterCastingObj::SummonedTypes(u8 skill) {
+    static const std::vector<s32> kNone;
+    static const std::map<u8, std::vector<s32>> kTypes = {
+        {18, {102}},
+        {19, {102}},
+        {20, {602}},
+        {21, {412}},
+        {22, {106}},
+        {23, {401}},
+        {24, {401}},
+        {25, {601, 602}},
+        {26, {601, 602}},
+        {27, {604}},
+        {28, {604}},
+        {29, {604}},
+        {39, {704, 102, 401}},
+        {40, {104, 401}},
+        {41, {308, 309, 406, 401}},
+        {42, {304, 401}},
+        {43, {104, 601, 401}},
+        {44, {608, 401}},
+        {47, {701}},
+        {48, {701}},
+        {49, {601}},
+        {50, {610}},
+        {51, {305}},
+        {52, {304, 303}},
+        {53, {201, 205, 206, 207}},
+        {54, {703}},
+        {55, {610}},
+        {56, {404}},
+        {57, {606}},
+        {58, {413}},
+        {59, {502}},
+        {60, {403}},
+        {61, {409}},
+        {62, {406}},
+        {63, {601}},
+        {64, {301}},
+        {66, {406}},
+        {67, {403, 406}},
+        {68, {111}},
+        {69, {705}},
+        {70, {613, 109}},
+        {73, {706}},
+        {74, {413, 102}},
+        {75, {102, 705, 701, 401, 204}},
+        {76, {209, 704, 101, 102, 110}},
+        {77, {301, 705, 405, 302, 306, 308}},
+        {78, {602, 604, 502, 501, 601, 610}},
+    };
+    const auto it = kTypes.find(skill);
+    return it == kTypes.end() ? kNone : it->second;
+}
 
 void KryMonsterCastingObj::ExecuteSkill(u8 skill, KryDungeonBase* dungeon, f32 dx, f32 dy) {
     KryPlayerObj* player = KryMonsterLevel::Player(dungeon);

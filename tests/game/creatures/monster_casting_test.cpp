@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -320,6 +321,43 @@ TEST_F(MonsterCasting, SkillRowsSummonTheirCounts) {
     KryMonsterObj* caster = Spawn(kCaster, 500, 400);
     Cast(caster, BMS_TELP)->ExecuteSkill(32, m_Level.Get(), 0, 0);
     EXPECT_TRUE(log.Contains("Skill 32 logic not implemented"));
+}
+
+// What the skills summon is what they name as theirs: the content builder
+// checks those types against the monster table.
+TEST_F(MonsterCasting, EverySkillSummonsOnlyTheTypesItNames) {
+    std::set<s32> all;
+    for (u32 skill = 0; skill < BMS_COUNT; ++skill)
+        for (s32 type : KryMonsterCastingObj::SummonedTypes(u8(skill))) all.insert(type);
+    std::vector<std::pair<s32, std::map<std::string, std::string>>> rows = {
+        {kCaster, {{"skills", "telp"}, {"skill_ch", "100"}, {"att_rad", "100"}, {"trig_rad", "600"}}}};
+    for (s32 type : all) rows.push_back({type, {}});
+    KryMonsterTypeData::Purge();
+    UseTable(&KryvaneGame::m_MonstersTable, MonstersTable(rows));
+    std::set<s32> summoned;
+    for (u32 skill = 0; skill < BMS_COUNT; ++skill) {
+        // The level's random types, the quest controllers and no skill at all.
+        if ((skill >= 34 && skill <= 38) || skill == 32 || skill == 79) continue;
+        SCOPED_TRACE(skill);
+        BuildLevel();
+        PlacePlayer(1000, 400);
+        KryMonsterObj* caster = Spawn(kCaster, 500, 400);
+        KryMonsterCastingObj* cast = Cast(caster, BMS_TELP);
+        ASSERT_TRUE(cast);
+        std::set<KryDungObj*> before;
+        m_Level->ForEachObject([&](KryDungObj* o) { before.insert(o); });
+        cast->ExecuteSkill(u8(skill), m_Level.Get(), 0, -60);
+        LandSparks();
+        const std::vector<s32>& named = KryMonsterCastingObj::SummonedTypes(u8(skill));
+        m_Level->ForEachObject([&](KryDungObj* o) {
+            auto* m = Vek::VekCast<KryMonsterObj>(o);
+            if (!m || before.count(o) || !m->m_TypeData) return;
+            summoned.insert(m->m_TypeData->m_TypeId);
+            EXPECT_NE(std::find(named.begin(), named.end(), m->m_TypeData->m_TypeId), named.end())
+                << m->m_TypeData->m_TypeId;
+        });
+    }
+    EXPECT_GE(summoned.size(), 20u);
 }
 
 TEST_F(MonsterCasting, ARingAroundThePlayerFromTheCastersOwnSpotUsesItsFacing) {

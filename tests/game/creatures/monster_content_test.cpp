@@ -8,6 +8,8 @@
 #include "engine/core/root/root.h"
 #include "engine/core/script/script_manager.h"
 #include "game/app/kryvane_game.h"
+#include "game/creatures/ai/kry_ai_controllers.h"
+#include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/kry_monster_type_data.h"
 #include "tests/game/creatures/monster_fixture.h"
@@ -19,7 +21,9 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -115,6 +119,78 @@ TEST_F(GameMonsterContent, EveryBossIsBuiltFromItsStages) {
             m_Level->RemoveObject(boss.Get(), 0);
         }
     ExpectNoReport(log);
+}
+
+// Every skill a row of our monster or bosses table names may be chosen by
+// each monster that names it, next to wounded monsters and with the hero in
+// reach; cast by the first of them it changes the level (summons, objects, a
+// controller, shields or poison), and nothing it shows or plays is missing
+// from the package.
+TEST_F(GameMonsterContent, EverySkillOfTheTablesCastsOnALevelWithItsFiles) {
+    UseTable(&KryvaneGame::m_SkillsTable, Source("kry_demo/data/kryvane_skills.csv"));
+    UseTable(&KryvaneGame::m_QuestsTable, Source("kry_demo/data/kryvane_quests.csv"));
+    // (skill, monster type or boss id, boss)
+    std::vector<std::tuple<u8, s32, bool>> casters;
+    for (Vek::DataMatrix* table : {m_Game->m_MonstersTable.Get(), m_Game->m_BossesTable.Get()})
+        for (s32 r = 1; r < table->GetRowCount(); ++r)
+            for (const char* column : {"skills", "on_trigger"}) {
+                const s32 c = table->GetCol(column);
+                if (table->IsCellEmpty(r, c)) continue;
+                std::stringstream keys(table->GetString(r, c));
+                for (std::string key; std::getline(keys, key, ',');)
+                    for (const KryMonsterName& n : KryMonsterTypeData::kSkills)
+                        if (key == n.m_Name && n.m_Value != BMS_DO_NOTHING) {
+                            const bool boss = table == m_Game->m_BossesTable.Get();
+                            casters.emplace_back(u8(n.m_Value), table->GetInt(r, table->GetCol(boss ? "BID" : "ID")),
+                                                 boss);
+                        }
+            }
+    std::set<u8> cast;
+    for (const auto& [skill, type, boss] : casters) cast.insert(skill);
+    EXPECT_GE(cast.size(), 30u);
+    cast.clear();
+    VekTest::LogCapture log;
+    for (const auto& [skill, type, boss] : casters) {
+        SCOPED_TRACE(std::to_string(skill) + " cast by " + std::to_string(type));
+        BuildLevel();
+        PlacePlayer(700, 400);
+        KryMonsterObj* caster = Spawn(type, 400, 400, DMS_IDLE, false, boss ? 3 : 0);
+        ASSERT_TRUE(caster);
+        caster->Unpack(false);
+        caster->Trigger(0, m_Player.Get(), true);
+        std::vector<KryMonsterObj*> others;
+        for (f32 dx : {-120.0f, 0.0f, 120.0f}) {
+            KryMonsterObj* m = Spawn(413, 300 + dx, 250);
+            m->Unpack(false);
+            m->m_Hearts = u16(std::max<s32>(2, m->m_MaxHearts - 1));
+            others.push_back(m);
+        }
+        EXPECT_TRUE(KryMonsterCastingObj::CanCastSkill(skill, m_Level.Get(), caster));
+        if (!cast.insert(skill).second) continue;
+        Vek::RefPtr<KryMonsterCastingObj> casting(KryMonsterCastingObj::Create(caster, false, skill));
+        ASSERT_TRUE(casting);
+        size_t before = 0;
+        m_Level->ForEachObject([&](KryDungObj*) { ++before; });
+        const KryMonsterAIControllerBase* head = caster->m_AIHead.Get();
+        std::vector<std::pair<u32, const KryMonsterAIControllerBase*>> was;
+        for (KryMonsterObj* m : others) was.emplace_back(m->m_Status, m->m_AIHead.Get());
+        casting->ExecuteSkill(skill, m_Level.Get(), 0, -60);
+        size_t after = 0;
+        m_Level->ForEachObject([&](KryDungObj*) { ++after; });
+        bool changed = after > before || caster->m_AIHead.Get() != head || (caster->m_Status & kMnstBoneSkin);
+        for (size_t i = 0; i < others.size(); ++i)
+            changed |= others[i]->m_Status != was[i].first || others[i]->m_AIHead.Get() != was[i].second;
+        // Not on the fixture's room: the random types of a generated level's
+        // balance, its spores, the HUD's mana orb and circles wider than it.
+        const std::set<u8> levelBound = {25, 26, 34, 35, 36, 37, 72, 75, 76, 77, 78};
+        if (!levelBound.count(skill)) EXPECT_TRUE(changed);
+        Frames(0.05f, 60);
+    }
+    std::vector<std::string> missing;
+    for (const std::string& line : log.Lines())
+        for (const char* report : {"Could not open", "Resource <", "Failed to", "not recognized", "not implemented"})
+            if (line.find(report) != std::string::npos) missing.push_back(line);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " reports, the first: " << missing.front();
 }
 
 }  // namespace

@@ -193,6 +193,13 @@ TEST_F(CreatureChecks, MonstersLoadBackAndTheTableNamesOnlyHierarchiesThatExist)
               std::string::npos)
         << errors;
     EXPECT_EQ(errors.find("row 601"), std::string::npos) << errors;
+    // A boss's stage as well.
+    m_Dir.Write("content/b.csv", "stage;BID;hier;\n1001;1;hierarchies\\bosses\\gone.vek;\n");
+    const std::string bosses = BuildFails(base + "copy data\\kryvane_bosses.csv b.csv\n");
+    EXPECT_NE(bosses.find("data\\kryvane_bosses.csv, row 1001, column hier: names hierarchies\\bosses\\gone.vek, "
+                          "which does not exist"),
+              std::string::npos)
+        << bosses;
 
     // Without its status effects the monster does not load cleanly.
     const std::string missing =
@@ -205,6 +212,36 @@ TEST_F(CreatureChecks, MonstersLoadBackAndTheTableNamesOnlyHierarchiesThatExist)
               std::string::npos);
     EXPECT_NE(BuildFails("hero char\\x.vek bard 0 head=head_short\n").find("hero: unknown class bard"),
               std::string::npos);
+}
+
+// Every skill that a row of the monster or bosses table names is one the
+// monsters cast, and each type the skill summons has its row.
+TEST_F(CreatureChecks, TheTablesNameOnlySkillsTheMonstersCastAndSummonTypesWithRows) {
+    m_Dir.Write("content/fx.fx",
+                "effect effects\\status_poison.vek\n  radial 1 rate=4\n"
+                "effect effects\\status_ice.vek\n  radial 1 rate=4\n"
+                "effect effects\\status_electric.vek\n  radial 1 rate=4\n");
+    m_Dir.Write("content/fx.sprites", "width 64\ncount 2\n1  8 8 4 4 : ellipse FFFFFFFF\n");
+    m_Dir.Write("content/m.csv",
+                "monster;ID;hier;skills;on_trigger;\n"
+                "601;601;hierarchies\\monsters\\z.vek;heal_1,sum_lnk_zomb_normal;telp;\n"
+                "602;602;hierarchies\\monsters\\z.vek;heal_1,unused_32;;\n"
+                "603;603;hierarchies\\monsters\\z.vek;;sum_lnk_cool_skels;\n");
+    m_Dir.Write("content/b.csv",
+                "stage;BID;hier;skills;on_trigger;\n1001;1;hierarchies\\monsters\\z.vek;sum_skel;do_nothing;\n");
+    const std::string base =
+        "sheet textures\\effects.tex fx.sprites\neffects fx.fx\n"
+        "monster hierarchies\\monsters\\z.vek art:fantasycore/animations/enemies/zombie.txt\n"
+        "copy data\\kryvane_monsters.csv m.csv\n";
+    const std::string errors = BuildFails(base + "copy data\\kryvane_bosses.csv b.csv\n");
+    for (const char* message :
+         {"data\\kryvane_monsters.csv, row 602, column skills: names the skill unused_32, which no monster can cast",
+          "data\\kryvane_monsters.csv, row 603, column on_trigger: the skill sum_lnk_cool_skels summons type 406, "
+          "which has no row in data\\kryvane_monsters.csv",
+          "data\\kryvane_bosses.csv, row 1001, column skills: the skill sum_skel summons type 401"})
+        EXPECT_NE(errors.find(message), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("row 601"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("do_nothing"), std::string::npos) << errors;
 }
 
 }  // namespace

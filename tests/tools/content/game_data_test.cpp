@@ -11,6 +11,7 @@
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_balans_tileset.h"
 #include "game/creatures/player/kry_player_obj.h"
+#include "game/generation/kry_populator_kinds.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/content/content_errors.h"
 #include "tools/content/game_data_source.h"
@@ -132,6 +133,9 @@ TEST_F(GameData, TheBalancerIsWrittenFromItsDescriptionAndChecked) {
     m_Dir.Write("content/b.txt",
                 "gold_curve 0,0 1,1\n"
                 "set \"Balanser\\Gold Scale & Max\" 5000\n"
+                "preset walkers KryPathWalkerPopulator 408\n"
+                "preset ghosts KryGhostPopulator 301\n"
+                "set \"HostedPercent\" 0.25\n"
                 "tileset maze\n"
                 "set \"Mod Weight\" 2\n"
                 "path p0\n"
@@ -166,6 +170,14 @@ TEST_F(GameData, TheBalancerIsWrittenFromItsDescriptionAndChecked) {
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->m_Monsters.Size(), 1u);
     EXPECT_EQ(group->m_Monsters.Members()[0]->GetName(), "burning");
+    // The presets come with the balancer; the entries of their types name theirs.
+    EXPECT_EQ(skeleton->GetVariantName(), "");
+    EXPECT_EQ(group->m_Monsters.Members()[0]->GetVariantName(), "walkers");
+    ASSERT_EQ(game->m_PopulatorPresets.Members().size(), 2u);
+    EXPECT_NE(Vek::VekCast<KryPathWalkerPopulator>(game->m_PopulatorPresets.Members()[0]), nullptr);
+    auto* ghosts = Vek::VekCast<KryGhostPopulator>(game->m_PopulatorPresets.Members()[1]);
+    ASSERT_NE(ghosts, nullptr);
+    EXPECT_EQ(ghosts->m_HostedPercent, 0.25f);
 
     struct Case {
         const char* m_Text;
@@ -179,6 +191,12 @@ TEST_F(GameData, TheBalancerIsWrittenFromItsDescriptionAndChecked) {
         {"tileset t\nset \"Colour\" 1\n", "KryBalansTileset has no property Colour to set"},
         {"tileset t\npath p\nmonster 401\ncurve 0,1 0,2\n", "two or more points X,Y of rising X"},
         {"tileset t\nend\n", "end closes no group"},
+        {"preset p KrySocialPopulator 601 4242\n",
+         "the preset names monster 4242, which has no row in data\\kryvane_monsters.csv"},
+        {"preset p KryBalansTileset 601\n", "KryBalansTileset is no populator class"},
+        {"preset p KryPopulatorBase 601\n", "KryPopulatorBase is no populator class"},
+        {"preset p KrySocialPopulator 601\npreset q KryGhostPopulator 601\n", "monster 601 has a preset already"},
+        {"tileset t\npreset p KrySocialPopulator 601\n", "before the first tileset"},
     };
     for (const Case& c : cases) {
         const size_t before = Errors().size();
@@ -226,14 +244,31 @@ TEST_F(GameData, TheBuiltContentServesTheTableTask) {
     const std::vector<KryBalansTileset*> tilesets = game->GetBalanceTilesets();
     ASSERT_EQ(tilesets.size(), 3u);
     EXPECT_FLOAT_EQ(game->GetTilesetModRange(tilesets.back()).second, 115.0f);
+    std::set<std::string> presetsUsed;
     for (KryBalansTileset* t : tilesets) {
         ASSERT_GE(t->m_Paths.Size(), 1u) << t->GetName();
         for (KryBalansPath* path : t->m_Paths)
-            for (KryBalansMonsterBase* entry : path->m_Monsters)
-                if (auto* m = Vek::VekCast<KryBalansMonster>(entry)) {
+            for (KryBalansMonsterBase* entry : path->m_Monsters) {
+                std::vector<KryBalansMonster*> entries;
+                if (auto* m = Vek::VekCast<KryBalansMonster>(entry)) entries.push_back(m);
+                if (auto* g = Vek::VekCast<KryBalansMonstRndGroup>(entry))
+                    for (KryBalansMonster* m : g->m_Monsters) entries.push_back(m);
+                for (KryBalansMonster* m : entries) {
                     EXPECT_EQ(game->GetMonsterLID(m->m_Type), s32(m->m_Type)) << m->GetName();
+                    if (!m->GetVariantName().empty()) presetsUsed.insert(m->GetVariantName());
                 }
+            }
     }
+    // Spiders and gargoyles lying in wait, ghosts in their hosts, packs and
+    // path walkers: each preset places monsters of the paths.
+    std::set<std::string> presetKinds, presetNames;
+    for (Vek::Object* o : game->m_PopulatorPresets.Members()) {
+        presetKinds.insert(o->GetClassName());
+        presetNames.insert(o->GetName());
+    }
+    EXPECT_EQ(presetKinds, (std::set<std::string>{"KryGhostPopulator", "KryPathWalkerPopulator", "KrySocialPopulator",
+                                                  "KrySpiderSpawnPopulator"}));
+    EXPECT_EQ(presetsUsed, presetNames);
     Vek::RandomEngine rng(1);
     KryBalansShares first;
     tilesets[0]->m_Paths.Members()[0]->AccumulateMonsterShares(0.0f, 0.035f, rng, first);
