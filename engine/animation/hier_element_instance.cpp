@@ -75,7 +75,11 @@ bool HierSpriteInstance::Draw(f32 frame, Texture* texture, HierHierarchyInstance
     HierIBodyPartInstance* datum = PartData(instance);
     if (!texture || !datum || datum->m_Alpha == 0) return true;
     const f32 a = datum->m_Alpha;
-    const bool addColor = entry.m_AddColor.A() != 0;
+    // A pass that already draws in one flat colour (an outline) keeps it; the
+    // flash's colour and mode are set only for this sprite, then given back.
+    const u32 mode = Graphics::GetTextureCombineMode();
+    const bool addColor = entry.m_AddColor.A() != 0 && mode != 2;
+    const u32 constant = addColor ? Graphics::GetTextureConstantColor() : 0;
     if (addColor) {
         Graphics::SetTextureCombineMode(2);
         Graphics::SetTextureConstantColor(entry.m_AddColor.m_Value);
@@ -100,7 +104,10 @@ bool HierSpriteInstance::Draw(f32 frame, Texture* texture, HierHierarchyInstance
     } else {
         texture->DrawSprite(p.m_X, p.m_Y, id, entry.m_Rotation, sx, sy, 0, color);
     }
-    if (addColor) Graphics::SetTextureCombineMode(1);
+    if (addColor) {
+        Graphics::SetTextureCombineMode(mode);
+        Graphics::SetTextureConstantColor(constant);
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 // A hierarchy instance drawn into an offscreen GL frame: the body where the
-// sprite lies, a colour flash through the add-colour mode, a hidden part.
+// sprite lies, a colour flash through the add-colour mode, a flat pass, a
+// hidden part.
 
 #include "engine/animation/hier_hierarchy.h"
 #include "engine/animation/hier_instance.h"
@@ -34,10 +35,21 @@ protected:
         m_Hierarchy = nullptr;
         VekTest::GlTextureGraphics::TearDown();
     }
-    // The frame with the instance drawn at (20, 40).
-    std::vector<u32> Draw() {
+    // The frame with the instance drawn at (20, 40), in one flat colour when
+    // one is given (as a monster's outline is drawn).
+    std::vector<u32> Draw(u32 flat = 0) {
         BeginFrame();
-        m_Inst->Render(0, 1, Color(0xFFFFFFFFu), false, 1, 20, 40);
+        if (flat) {
+            Graphics::SetTextureCombineMode(2);
+            Graphics::SetTextureConstantColor(flat);
+        }
+        // The flat pass draws black sprites and adds its colour.
+        m_Inst->Render(0, 1, Color(flat ? 0xFF000000u : 0xFFFFFFFFu), false, 1, 20, 40);
+        if (flat) {
+            m_FlatModeAfter = Graphics::GetTextureCombineMode();
+            m_FlatColourAfter = Graphics::GetTextureConstantColor();
+            Graphics::SetTextureCombineMode(1);
+        }
         std::vector<u32> pixels = ReadPixels();
         Graphics::EndRendering();
         return pixels;
@@ -46,6 +58,7 @@ protected:
 
     RefPtr<HierHierarchy> m_Hierarchy;
     HierHierarchyInstance* m_Inst = nullptr;
+    u32 m_FlatModeAfter = 0, m_FlatColourAfter = 0;
 };
 
 TEST_F(HierGl, DrawsTheSpritesAtTheirPlaces) {
@@ -67,6 +80,20 @@ TEST_F(HierGl, AColourFlashAddsItsColour) {
     m_Inst->InsertMover(flash);
     m_Inst->Update(1.0f, 0, 0);
     EXPECT_TRUE(VekTest::ColorNear(At(Draw(), 20, 30), 0xFFFF4040u, 2)) << "white x grey + red";
+}
+
+// A flashing body drawn in a flat pass stays in the pass's colour, every
+// part of it, and the pass's mode and colour are still set after it.
+TEST_F(HierGl, AFlatPassKeepsItsColourOverAColourFlash) {
+    auto* flash = new HierMoverColorizer(3.0f);
+    flash->m_AddColor = Color(0xFFFF0000u);
+    m_Inst->InsertMover(flash);
+    m_Inst->Update(1.0f, 0, 0);
+    const std::vector<u32> frame = Draw(0xFF00FF00u);
+    EXPECT_TRUE(VekTest::ColorNear(At(frame, 20, 30), 0xFF00FF00u, 2)) << std::hex << At(frame, 20, 30);
+    EXPECT_TRUE(VekTest::ColorNear(At(frame, 35, 30), 0xFF00FF00u, 2)) << std::hex << At(frame, 35, 30);
+    EXPECT_EQ(m_FlatModeAfter, 2u);
+    EXPECT_EQ(m_FlatColourAfter, 0xFF00FF00u);
 }
 
 }  // namespace
