@@ -7,6 +7,7 @@
 #include "engine/animation/hier_mover.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/frame.h"
+#include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "tests/engine/animation/hier_fixture.h"
 
