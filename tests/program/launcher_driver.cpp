@@ -172,7 +172,7 @@ bool LauncherDriver::SetOut(const VirtualDisplay& display, pid_t pid, size_t& ma
     if (log.find("KrySelScreenCharFrame -> name page", before) != std::string::npos) {
         // A hero not yet named: the rolled name, then the difficulty page's
         // choice (normal) begins the run.
-        const auto next = Logical(0.75 * 1920 - 280 + 400, (height - 330) / 2 + 275);
+        const auto next = Logical(0.75 * 1920 - 280 + 400, (height - 560) / 2 + 505);
         if (!ClickUntil(display, pid, next, "KrySelScreenCharFrame -> difficulty page", mark)) return false;
         Pause(500);
         const auto begin = Logical(0.75 * 1920 - 450 + 760, (height - 620) / 2 + 573);

@@ -131,6 +131,7 @@ effect effects\card_unseen_fx.vek time=1 loops=-1
   radial 7 rate=6 life=0.5,0.9 speed=5,20 angle=-180,180 dist=20,50 size=0.5,0.1 alpha=255,0.2,0.5 color=FFFFFF,FF60FF spin=180 blend=add
 effect effects\card_unseen_variant_fx.vek time=1 loops=-1
   radial 7 rate=4 at=0,60 life=0.4,0.8 speed=5,15 angle=-180,180 dist=0,30 size=0.4,0.1 alpha=220,0.2,0.5 color=FFFFFF,FF80FF spin=180 blend=add
+  radial 7 burst=2 life=0.4,0.8 speed=5,15 angle=-180,180 dist=0,30 size=0.4,0.1 alpha=220,0.2,0.5 color=FFFFFF,FF80FF spin=180 blend=add
 effect effects\card_flyby_magic_fx.vek time=1 loops=-1
   radial 2 rate=40 life=0.3,0.5 speed=5,20 angle=-180,180 dist=0,20 size=0.6,0.1 alpha=230,0,0.6 color=C0D8FF,4070FF blend=add
 effect effects\card_flyby_legendary_fx.vek time=1 loops=-1

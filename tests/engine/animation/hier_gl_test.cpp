@@ -87,6 +87,8 @@ TEST_F(HierGl, AColourFlashAddsItsColour) {
 // part of it, and the pass's mode and colour are still set after it.
 TEST_F(HierGl, AFlatPassKeepsItsColourOverAColourFlash) {
     auto* flash = new HierMoverColorizer(3.0f);
+    // Black as the pass draws, so only the add colour tells.
+    flash->m_MultiplyColor = Color(0xFF000000u);
     flash->m_AddColor = Color(0xFFFF0000u);
     m_Inst->InsertMover(flash);
     m_Inst->Update(1.0f, 0, 0);

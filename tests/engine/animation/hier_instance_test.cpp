@@ -198,7 +198,8 @@ TEST_F(HierInstances, AnAddColourSwitchesToTheAddColourCombineMode) {
     m_Inst->InsertMover(new Test_AddColor(Color(0x80FF0000u)));
     RenderQuads(m_Inst);
     EXPECT_EQ(Device()->CountCalls("SetTextureStageState 0 ColorOp 25"), 2) << "combine mode 2 for each sprite";
-    EXPECT_EQ(Device()->CountCalls("SetTextureStageState 0 Constant 80ff0000"), 1);
+    EXPECT_EQ(Device()->CountCalls("SetTextureStageState 0 Constant 80ff0000"), 2)
+        << "set for each sprite, the colour found given back after it";
     EXPECT_EQ(Graphics::GetState().m_CombineMode, 1u) << "mode 1 again after the sprite";
 
     // An add colour of alpha 0 leaves the mode alone.
