@@ -54,6 +54,7 @@ struct KryCardHooks {
     class KryCardWidget* (*m_DraggedWidget)() = nullptr;
     void (*m_SetDraggedWidget)(class KryCardWidget* widget) = nullptr;
     class KryCardWidget* (*m_SelectedWidget)() = nullptr;
+    void (*m_SetSelectedWidget)(class KryCardWidget* widget) = nullptr;
     // The GUI layer takes a flying widget into its flight group; false without a layer.
     bool (*m_AddFlyingWidget)(class KryCardWidget* widget) = nullptr;
     // The lower bar's widget of a slot, or null.

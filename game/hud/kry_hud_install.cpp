@@ -338,6 +338,9 @@ void KryInstallHud() {
         KryGUILayer* layer = KryGUILayer::Get();
         return layer ? layer->GetHeldCard() : nullptr;
     };
+    cards.m_SetSelectedWidget = [](KryCardWidget* widget) {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->SetHeldCard(widget);
+    };
     cards.m_AddFlyingWidget = [](KryCardWidget* widget) {
         KryGUILayer* layer = KryGUILayer::Get();
         if (!layer || !widget) return false;

@@ -1,4 +1,5 @@
 #include "game/cards/widget/kry_card_widget.h"
+#include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget_util.h"
 
 #include "engine/core/object/property.h"
@@ -147,12 +148,21 @@ void KryCardWidget::GiveBackRune(KryCharacter* ch, u8 rune) {
 void KryCardWidget::AssignRune(u8 rune, bool noCount, bool flyBack) {
     KryCharacter* ch = CurrentCharacter();
     if (rune == 255) {
-        // The cards window's rune widget of the kind would take the flight
-        // back; without the window the rune only leaves this place.
-        (void)flyBack;
-        if (m_Rune < 5) GiveBackRune(ch, m_Rune);
+        // The cards window's rune widget of the kind takes the flight back;
+        // without the window the rune only leaves this place.
+        if (m_Rune < 5) {
+            if (auto find = KryGetCardScreenHooks().m_FindRuneWidget; flyBack && find) {
+                if (KryCardWidget* home = find(m_Rune, true))
+                    home->SetCardFlyingFrom(nullptr, this, true, 1.0f);
+                else
+                    Vek::Root::Get()->Log(Vek::kLogError, "No rune widget of kind %u takes the rune back", u32(m_Rune));
+            }
+            GiveBackRune(ch, m_Rune);
+        }
     } else if (rune < 5 && !noCount && ch && m_Location != kLocationUpgMet && m_Location != kLocationRuneSale) {
         if (ch->m_RunesInUse[rune] < 0xFFFF) ++ch->m_RunesInUse[rune];
+        if (m_Location == kLocationFuse)
+            if (auto changed = KryGetCardScreenHooks().m_FuseRuneChanged) changed();
     }
     m_Rune = rune;
 }
@@ -195,7 +205,15 @@ s32 KryCardWidget::GetRuneSellPrice() const {
     }
 }
 
-bool KryCardWidget::FreeRuneSlot(u8) { return false; }
+bool KryCardWidget::FreeRuneSlot(u8 kind) {
+    auto find = KryGetCardScreenHooks().m_FindRuneWidget;
+    return find && find(kind, false);
+}
+
+bool KryCardWidget::UpgradePanelShown() {
+    auto shown = KryGetCardScreenHooks().m_UpgradeTabShown;
+    return shown && shown();
+}
 
 bool KryCardWidget::CanShowVariantFrame() const {
     KryCard* card = GetCard();
@@ -376,5 +394,6 @@ bool KryCardWidget::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRec
     const KryCardHooks& hooks = KryGetCardHooks();
     if (!hooks.m_DrawWithGameDrawer || !hooks.m_DrawWithGameDrawer(this, dt, x, y, z, clip))
         DrawCard({x, y, z}, 1.0f, clip);
+    RenderLocationExtras(x, y, clip);
     return true;
 }

@@ -20,6 +20,7 @@ class KryCard;
 class KryCardVariant;
 class KryCharacter;
 class KryUsableCard;
+class KryICardClipArea;
 namespace Vek {
 class EffectInstObj;
 class ToolTip;
@@ -168,6 +169,7 @@ class KryCardWidget : public Vek::GUIWidget {
     void DrawCardTint(const Vek::Point3D_f32& offset, u32 colour, u8 inset, f32 opacity);
     void DrawRequirementTint(f32 v);
     void DrawKindTint(f32 v);
+    void DrawSlottedBadge(const Vek::Point3D_f32& offset, bool mark);
     void DrawFillOverlay(const Vek::Point3D_f32& offset, f32 fraction, f32 strength, f32 alphaOverride);
     void DrawShineSweep(const Vek::Point3D_f32& offset);
     void DrawUnidentifiedFace(const Vek::Point3D_f32& offset, f32 alpha, f32 opacity);
@@ -197,13 +199,51 @@ class KryCardWidget : public Vek::GUIWidget {
     static bool FreeRuneSlot(u8 kind);
     bool CanShowVariantFrame() const;
 
+    // ---- the card screens' places (kry_card_widget_screens.cpp)
+    // The nearest enclosing card pane (or list section) and the clip the
+    // card is drawn with: the area's rectangle cut by the caller's, else the
+    // caller's; false for none.
+    KryICardClipArea* FindClipArea(bool pane) const;
+    bool ChooseClip(const Vek::ClipRect* given, Vek::ClipRect& out) const;
+    void ClipHitRect(Vek::TextRect& rect) const;
+    // The variant picker's button under the card: hovered (the card is not),
+    // pressed to open the picker.
+    Vek::TextRect VariantButtonRect() const;
+    bool UpdateVariantButton(VekTime dt, bool inputFree);
+    void DrawVariantFrameButton(const Vek::Point3D_f32& offset);
+    // The labels under the cards of the charge window, the rune sale and the
+    // variant picker, and the rune sockets of the upgrade and fuse panels.
+    VekString ChargeLabelText() const;
+    VekString RarityLabelText() const;
+    void DrawChargeLabel(const Vek::Point3D_f32& offset);
+    void DrawRarityLabel(const Vek::Point3D_f32& offset);
+    void DrawRuneSaleLabel(const Vek::Point3D_f32& offset);
+    void DrawRuneSocket();
+    void RenderLocationExtras(f32 x, f32 y, const Vek::ClipRect* clip);
+    // The bar slot a card would take: items and spells from the left,
+    // artifacts from the right; -1 when the bar is full.
+    s32 FindFreeSlotFor(KryCard* card) const;
+    void SelectNeighbourBarCard();
+    // This widget's card leaves the bar and flies here.
+    void ReturnCardFromBar(bool cap);
+    void FreezeFlyTime();
+    // A left click's rules by location; true when one applied.
+    bool RunClickRules(KryCharacter* ch, KryCardWidget* dragged);
+    // The right button and the pad on the screens.
+    void RunScreenButtons(KryCharacter* ch);
+    // The pick-up cases beyond a plain card; false when nothing is picked up.
+    bool TryScreenPickUp(KryCard* card);
+    // A dragged widget let go over a place of the screens; true when handled.
+    bool UpdateScreenDrop(KryCardWidget* held, KryCharacter* ch);
+    void UpdateScreenState(KryCharacter* ch);
+
     // ---- tooltips (kry_card_widget_tooltips.cpp, kry_card_widget_compare.cpp)
     static constexpr s32 kMinTooltipWidthOffset = -180;
     static constexpr s32 kMaxTooltipWidthOffset = 400;
     // A translation's widening of the card's tooltips ("crd_%u_ttip_width_off"), clamped.
     static s32 GetTooltipWidthOffset(const KryCard* card);
     // Whether the cards window shows its upgrade panel (it comes with the card screens).
-    static bool UpgradePanelShown() { return false; }
+    static bool UpgradePanelShown();
     void ShowCardTooltip(f32 x, f32 y);
     bool AddUseStateLine(Vek::ToolTip* tooltip, bool& delimiter, const char* hintKey);
     void AddCardHeader(Vek::ToolTip* tooltip, KryCard* card, KryCardVariant* variant);
@@ -261,6 +301,7 @@ class KryCardWidget : public Vek::GUIWidget {
     f32 m_Highlight = 0;
     f32 m_RefusalCooldown = -1.0f;
     f32 m_IconTooltipTime = 0;
+    f32 m_VariantFrameHint = 0;
     f32 m_UnseenGlow = 0;
     f32 m_UnseenVariantGlow = 0;
     f32 m_FlashTime = -1.0f;
@@ -326,6 +367,7 @@ private:
     bool UpdateRamps(VekTime dt, KryCharacter* ch);
     void UpdateDrop(KryCardWidget* held, KryCharacter* ch);
     void DrawBarOverlays(const Vek::Point3D_f32& offset, f32 o);
+    void DrawLabel(const Vek::Point3D_f32& offset, const VekString& text);
     void DrawWhyNotOverlays(f32 o);
 };
 

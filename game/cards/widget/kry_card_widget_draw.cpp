@@ -91,8 +91,9 @@ bool KryCardWidget::DrawCard(const Vek::Point3D_f32& offset, f32 alpha, const Ve
     const bool hadClip = Vek::Graphics::IsClipInScreenSpace();
     Vek::ClipRect saved;
     const bool savedRect = Vek::Graphics::GetClipRect(&saved);
-    if (clip) {
-        Vek::ClipRect r{clip->m_Left - x, clip->m_Top - y, clip->m_Right - x, clip->m_Bottom - y};
+    // A pane or list section that holds the card clips it, cut by the caller's clip.
+    if (Vek::ClipRect c; ChooseClip(clip, c)) {
+        Vek::ClipRect r{c.m_Left - x, c.m_Top - y, c.m_Right - x, c.m_Bottom - y};
         Vek::Graphics::SetClipInScreenSpace(false);
         Vek::Graphics::SetClipRect(&r);
     }

@@ -15,6 +15,7 @@
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_util.h"
+#include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/cards/widget/kry_card_widget_util.h"
 #include "game/dungeon/kry_dungeon_base.h"
@@ -440,7 +441,17 @@ void KryCardWidget::DrawCardFace(const Vek::Point3D_f32& offset, f32 alpha) {
             const bool wide = card && card->GetCardKind() == kKryItemCard && m_Number > 9;
             RenderFx(m_ChargedFlareFx.get(), wide ? -4.0f : 0.0f, 0, 1.0f);
         }
-        if (!((m_Flags & kFlagInBar) && (m_Flags & kFlagBadge)) && (dragged == this || m_FromDragged))
+        // The in-bar badge, and the mark of the card an upgrade or the picker holds.
+        const bool badge = (m_Flags & kFlagInBar) && (m_Flags & kFlagBadge);
+        KryCardWidget* upgrade = KryGetCardScreenHooks().m_UpgradeWidget ? KryGetCardScreenHooks().m_UpgradeWidget() : nullptr;
+        if (badge)
+            DrawSlottedBadge(offset, !m_Flying || m_Location == kLocationPane);
+        else if (m_Location == kLocationUpgMet && ((upgrade && upgrade->GetCard() == card) || m_Flying))
+            DrawSlottedBadge(offset, true);
+        else if (m_Location == kLocationVariant && card && card->m_CurrentVariant && card->m_CurrentVariant == m_Variant.Get())
+            DrawSlottedBadge(offset, true);
+        if (m_Location == kLocationBar && upgrade && UpgradePanelShown()) DrawCardTint(offset, 0xff000000, 1, 0.5f);
+        if (!badge && (dragged == this || m_FromDragged))
             DrawCardTint(offset, 0xff000000, 1, 0.5f);
         if (m_HoldTime > 0) DrawFillOverlay(offset, m_HoldTime / 3, 0.6f, 1.0f);
         if (m_SweepTime > 0) {
@@ -458,6 +469,21 @@ void KryCardWidget::DrawCardFace(const Vek::Point3D_f32& offset, f32 alpha) {
     if (m_KindTint > 0) DrawKindTint(m_KindTint);
     RenderFx(m_IdentifyFlareFx.get(), 0, 0, 1.0f);
     RenderFx(m_CrystalFlareFx.get(), 0, 0, 1.0f);
+    DrawVariantFrameButton(offset);
+}
+
+void KryCardWidget::DrawSlottedBadge(const Vek::Point3D_f32& offset, bool mark) {
+    if (!m_Texture) return;
+    m_Texture->DrawSprite(offset.m_X, offset.m_Y, 427, 0, 2, 2, 0, Argb(0xbf000000));
+    Vek::Graphics::SetBlendMode(2);
+    m_Texture->DrawSprite(offset.m_X, offset.m_Y + 30, 543, 0, 2, 2, 0, Argb(0x1bdcf06e));
+    if (mark) {
+        Vek::Graphics::SetBlendMode(1);
+        m_Texture->DrawSprite(offset.m_X, offset.m_Y + 30, 544, 0, 1, 1, 0, Argb(0xFFFFFFFF));
+        Vek::Graphics::SetBlendMode(2);
+    }
+    m_Texture->DrawSprite(offset.m_X, offset.m_Y + 30, 543, 0, 2, 2, 0, Argb(0x1bdcf06e));
+    Vek::Graphics::SetBlendMode(1);
 }
 
 // ---- counters and runes ----------------------------------------------------------------------

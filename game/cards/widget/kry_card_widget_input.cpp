@@ -10,9 +10,11 @@
 #include "game/cards/kry_card_util.h"
 #include "game/cards/kry_cards_startup.h"
 #include "game/cards/widget/kry_card_widget.h"
+#include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget_util.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/objects/kry_stun_objs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,18 +30,6 @@ f32 Toward(f32 v, bool up, f32 rateUp, f32 rateDown, VekTime dt) {
     return std::clamp(up ? v + rateUp * dt : v - rateDown * dt, 0.0f, 1.0f);
 }
 
-bool Pressed(u32 action) {
-    KryvaneGame* g = KryvaneGame::Get();
-    return g && g->IsActionPressed(action);
-}
-bool Released(u32 action) {
-    KryvaneGame* g = KryvaneGame::Get();
-    return g && g->IsActionReleased(action);
-}
-bool Held(u32 action) {
-    KryvaneGame* g = KryvaneGame::Get();
-    return g && g->IsActionHeld(action);
-}
 
 // The root frame in which a card widget took the GUI input (hovered or
 // dragged): the bar's slot keys still work in that frame.
@@ -47,13 +37,13 @@ s32 s_WidgetTookInputFrame = -1;
 
 // A slot key: pressed, also when only another card widget took the input.
 bool SlotKeyPressed(u32 action) {
-    if (Pressed(action)) return true;
+    if (ActionPressed(action)) return true;
     Vek::Root* root = Vek::Root::Get();
     Vek::InputState& in = root->GetInput();
     if (!in.m_InputBlocked || s_WidgetTookInputFrame != root->m_FrameCounter) return false;
     const u8 saved = in.m_InputBlocked;
     in.m_InputBlocked = 0;
-    const bool pressed = Pressed(action);
+    const bool pressed = ActionPressed(action);
     in.m_InputBlocked = saved;
     return pressed;
 }
@@ -255,28 +245,48 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::InputState& in = root->GetInput();
     KryCardWidget* dragged = Dragged();
     const f32 hw = m_Size.m_X / 2, hh = m_Size.m_Y / 2;
-    const Vek::TextRect rect{m_ScreenPos.m_X - hw, m_ScreenPos.m_Y - hh, m_ScreenPos.m_X + hw, m_ScreenPos.m_Y + hh};
-    // A dragged widget frees the input for the drop test.
+    Vek::TextRect rect{m_ScreenPos.m_X - hw, m_ScreenPos.m_Y - hh, m_ScreenPos.m_X + hw, m_ScreenPos.m_Y + hh};
+    // The picker's magic and legendary cards take their label too.
+    if (m_Location == kLocationVariant && m_Variant.Get() && m_Variant.Get()->GetRarity() >= 1) rect.m_Bottom += 35;
+    ClipHitRect(rect);
+    // A dragged widget frees the input for the drop test; an open variant
+    // picker keeps it from every card but its own.
+    const KryCardScreenHooks& screens = KryGetCardScreenHooks();
     const u8 savedBlock = in.m_InputBlocked;
-    if (dragged || (m_Flags & kFlagAlwaysInput)) in.m_InputBlocked = 0;
-    const bool inputFree = !in.m_InputBlocked;
+    const bool pickerOpen = screens.m_VariantFrameOpen && screens.m_VariantFrameOpen();
+    const bool downgradeOpen = screens.m_DowngradeFrameOpen && screens.m_DowngradeFrameOpen();
+    if (!pickerOpen && (((!downgradeOpen || m_Location == kLocationDowngrade) && dragged) ||
+                        (m_Flags & kFlagAlwaysInput) || (KryStunLayer::Get() && card && card->GetCardId() == 5)))
+        in.m_InputBlocked = 0;
+    const bool inputFree = !in.m_InputBlocked && !(pickerOpen && m_Location != kLocationVariant);
     m_Hovered = inputFree && root->IsCursorInRect(rect.m_Left, rect.m_Top, rect.m_Right, rect.m_Bottom);
+    const bool onVariantButton = UpdateVariantButton(dt, inputFree);
     // The icon under the card has its own hint; the card is not hovered there.
     if (m_Location == kLocationBar || (m_Location >= kLocationUpgMet && m_Location <= kLocationUpgMax)) {
         const f32 iy = m_ScreenPos.m_Y + hh;
+        Vek::TextRect icon{m_ScreenPos.m_X - hw, iy - 25, m_ScreenPos.m_X + hw, iy + 20};
+        ClipHitRect(icon);
         const bool onIcon = inputFree && card && !dragged &&
-                            root->IsCursorInRect(m_ScreenPos.m_X - hw, iy - 25, m_ScreenPos.m_X + hw, iy + 20);
+                            root->IsCursorInRect(icon.m_Left, icon.m_Top, icon.m_Right, icon.m_Bottom);
         if (onIcon) m_Hovered = false;
         m_IconTooltipTime = onIcon ? std::min(1.0f, m_IconTooltipTime + 3 * dt) : std::max(0.0f, m_IconTooltipTime - 3 * dt);
         if (m_IconTooltipTime >= 1.0f && card) ShowIconHint(x, y);
     }
-    // The hover highlight.
+    // The bar is not hovered while the cards window's upgrade panel works.
+    if (m_Location == kLocationBar && UpgradePanelShown() && screens.m_UpgradeWidget && screens.m_UpgradeWidget())
+        m_Hovered = false;
+    // The hover highlight (kept while the cursor is on the variant button
+    // under the card, which shows only with it).
     const bool otherDragged = dragged && dragged != this;
     const bool canLight = ((m_Flags & kFlagHoverGlow) || m_Type == kTypeRune) && !m_Flying &&
                           (GetShownState() > 1 || m_Type == kTypeCounter || (m_Flags & (kFlagAvailable | kFlagSelect)) ||
                            m_Location == kLocationBar || m_Type == kTypeRune) &&
-                          (!otherDragged || m_Location <= kLocationBar);
-    m_Highlight = m_Hovered && canLight ? std::min(1.0f, m_Highlight + 6 * dt) : std::max(0.0f, m_Highlight - 3 * dt);
+                          (!otherDragged || m_Location <= kLocationBar ||
+                           (m_Type == kTypeRune && dragged->m_Type == kTypeRune &&
+                            (m_RuneKind == 5 || dragged->m_RuneKind == m_RuneKind)));
+    m_Highlight = (m_Hovered || onVariantButton) && canLight ? std::min(1.0f, m_Highlight + 6 * dt)
+                                                             : std::max(0.0f, m_Highlight - 3 * dt);
+    UpdateScreenState(ch);
     if (m_Hovered && m_Highlight >= 1.0f && card && GetShownState() > 1 && !IsVariantSeen(nullptr)) {
         card->SetVariantSeen(true, GetShownVariant());
         StopFx(m_UnseenFx.get());
@@ -299,7 +309,7 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
 
     bool straightened = false;
     if (m_Location == kLocationBar && card && IsTilted()) {
-        const bool click = m_Hovered && (Released(kActionPrimary) || Released(kActionSecondary));
+        const bool click = m_Hovered && (ActionReleased(kActionPrimary) || ActionReleased(kActionSecondary));
         const Vek::VekController* pad = Pad();
         const bool padClick = pad && KryPadSelectedSlot() == s32(m_Slot) && pad->IsButtonPressed(Vek::kPadX);
         if (click || padClick) {
@@ -314,8 +324,15 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     // The tooltip clock.
     if (m_Flags & (kFlagTooltip | kFlagExtendedTooltip)) {
         const f32 rate = m_Location == kLocationBar ? 2.0f : 6.0f;
-        m_TooltipTime = m_Hovered && !dragged ? std::min(1.0f, m_TooltipTime + rate * dt)
-                                              : std::max(0.0f, m_TooltipTime - rate * dt);
+        // The card screens' cards also show it from their info corner; an
+        // empty bar slot from inside its frame.
+        bool resting = m_Hovered;
+        if (inputFree && m_Location == kLocationScreen)
+            resting = resting || root->IsCursorInRect(rect.m_Right - 27, rect.m_Top - 3, rect.m_Right + 3, rect.m_Top + 27);
+        if (m_Location == kLocationBar && !card)
+            resting = inputFree && root->IsCursorInRect(rect.m_Left + 22, rect.m_Top + 40, rect.m_Right - 22, rect.m_Bottom - 20);
+        m_TooltipTime = resting && !dragged ? std::min(1.0f, m_TooltipTime + rate * dt)
+                                            : std::max(0.0f, m_TooltipTime - rate * dt);
         if (m_TooltipTime >= 1.0f) {
             if (m_Flags & kFlagExtendedTooltip)
                 ShowCardTooltip(x, y);
@@ -330,18 +347,32 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         Vek::Object* slotCard = ch->m_CardSlots[m_Slot].Get();
         if (slotCard && slotCard != m_Card.Get()) SetCard(dynamic_cast<IKryCard*>(slotCard));
     }
-    // Pick-up and drop.
-    if (m_Hovered && Pressed(kActionPrimary) && !IsWebbed())
+    RunScreenButtons(ch);
+    // Clicks, pick-up and drop.
+    if (m_Hovered && ActionPressed(kActionPrimary) && !IsWebbed())
         m_PressPos = {f32(in.m_CursorX), f32(in.m_CursorY)};
-    if (otherDragged && m_Hovered && Released(kActionPrimary)) {
+    bool clicked = false;
+    if (m_Hovered && ActionReleased(kActionPrimary) && !straightened && !IsWebbed()) {
+        const f32 dx = f32(in.m_CursorX) - m_PressPos.m_X, dy = f32(in.m_CursorY) - m_PressPos.m_Y;
+        if (dx * dx + dy * dy < 25 || !(m_Flags & kFlagAvailable)) clicked = RunClickRules(ch, dragged);
+    }
+    if (clicked) {
+    } else if (otherDragged && m_Hovered && ActionReleased(kActionPrimary)) {
         UpdateDrop(dragged, ch);
-    } else if (m_Hovered && !dragged && !straightened && card && !IsTilted() && (m_Flags & kFlagPickUp) &&
-               Pressed(kActionPrimary) && IsLevelHighEnough(card) && !IsWebbed() && m_Location != kLocationUpgMet &&
-               !card->IsImposed()) {
-        m_DragPos = {m_ScreenPos.m_X, m_ScreenPos.m_Y - 5};
-        m_DragVelocity = {0, 0};
-        m_PickUpDelay = 0.3f;
-        SetDragged(this);
+    } else if (m_Hovered && !dragged && !straightened && ActionPressed(kActionPrimary) && !IsWebbed() && !IsTilted()) {
+        // A plain card; else a rune, an upgrade card or the screens' hints.
+        bool pick = false;
+        if (m_Flags & kFlagPickUp)
+            pick = (card && IsLevelHighEnough(card) && m_Location != kLocationUpgMet && !card->IsImposed()) ||
+                   TryScreenPickUp(card);
+        else
+            TryScreenPickUp(card);
+        if (pick) {
+            m_DragPos = {m_ScreenPos.m_X, m_ScreenPos.m_Y - 5};
+            m_DragVelocity = {0, 0};
+            m_PickUpDelay = 0.3f;
+            SetDragged(this);
+        }
     }
     if (m_Hovered || dragged == this) {
         in.m_InputBlocked = 1;
@@ -359,10 +390,10 @@ void KryCardWidget::TryUseCard(KryUsableCard* card) {
     if (!ch || !game) return;
     const bool mouse = game->GetPadControlMode() == 0;
     const Vek::VekController* pad = Pad();
-    const bool pressed = m_Hovered && ((mouse && Pressed(kActionSecondary)) || (pad && pad->IsButtonPressed(Vek::kPadX)));
+    const bool pressed = m_Hovered && ((mouse && ActionPressed(kActionSecondary)) || (pad && pad->IsButtonPressed(Vek::kPadX)));
     if (m_Location != kLocationBar) {
         if (m_Location != kLocationPane || card->GetCardKind() != kKryItemCard || GetShownState() < 2) return;
-        const bool held = m_Hovered && mouse && Held(kActionSecondary);
+        const bool held = m_Hovered && mouse && ActionHeld(kActionSecondary);
         if (!CanUseNow(card)) {
             if (held) m_RefusalCooldown = 1.0f;
             return;
@@ -430,7 +461,11 @@ void KryCardWidget::UseCard() {
 void KryCardWidget::UpdateDrop(KryCardWidget* held, KryCharacter* ch) {
     if (!held || !ch || m_Location == kLocationStatic || m_Location == kLocationCharge) return;
     KryCard* heldCard = held->GetCard();
-    if (m_Location != kLocationBar || !heldCard || !ch->IsOpenSlot(m_Slot) || IsWebbed()) return;
+    if (m_Location != kLocationBar) {
+        UpdateScreenDrop(held, ch);
+        return;
+    }
+    if (!heldCard || !ch->IsOpenSlot(m_Slot) || IsWebbed()) return;
     if (held->m_Location == kLocationBar) {
         // Two bar slots swap their cards.
         Vek::RefPtr<Vek::Object> mine(m_Card.Get()), theirs(heldCard);
@@ -472,7 +507,7 @@ void KryCardWidget::UpdateHeld(VekTime dt) {
     const Vek::Point2D_f32 cursor{f32(in.m_CursorX), f32(in.m_CursorY)};
     const f32 dx = cursor.m_X - m_PressPos.m_X, dy = cursor.m_Y - m_PressPos.m_Y;
     if (m_PickUpDelay <= 0 || dx * dx + dy * dy >= 25) SmoothDamp2D(cursor, m_DragPos, m_DragVelocity, dt, 0.05f);
-    if (Released(kActionPrimary) && Dragged() == this) {
+    if (ActionReleased(kActionPrimary) && Dragged() == this) {
         KryCharacter* ch = CurrentCharacter();
         if (m_Location == kLocationBar && CardsWindowOpen() && ch && !IsBarCardImposed()) {
             LaunchFlyingCopy();
@@ -497,6 +532,11 @@ void KryCardWidget::SetCardFlyingFrom(IKryCard* card, KryCardWidget* from, bool 
     SetCard(card);
     KryCard* now = GetCard();
     if (!now) {
+        // A rune comes with its source's rune (an upgrade list's rune widget
+        // stands for its kind), or its kind from a source of Type 15.
+        if (from && from != this && from->m_Type == kTypeRune)
+            AssignRune(from->m_Location == kLocationUpgMet ? from->m_RuneKind : from->m_Rune, false, false);
+        if (from && from->m_Type == 15) m_RuneKind = from->m_RuneKind;
         if (m_Location <= kLocationBar || m_Location == kLocationIdentify) m_Flags |= kFlagPickUp;
         if (!from) return;
     }

@@ -18,6 +18,20 @@ inline KryCharacter* CurrentCharacter() {
     return game ? game->m_CurrentCharacter : nullptr;
 }
 
+// A game input action pressed, released or held this frame (false without a game).
+inline bool ActionPressed(u32 action) {
+    KryvaneGame* g = KryvaneGame::Get();
+    return g && g->IsActionPressed(action);
+}
+inline bool ActionReleased(u32 action) {
+    KryvaneGame* g = KryvaneGame::Get();
+    return g && g->IsActionReleased(action);
+}
+inline bool ActionHeld(u32 action) {
+    KryvaneGame* g = KryvaneGame::Get();
+    return g && g->IsActionHeld(action);
+}
+
 inline KryCardWidget* Dragged() {
     auto get = KryGetCardHooks().m_DraggedWidget;
     return get ? get() : nullptr;

@@ -12,9 +12,11 @@
 #include "game/app/character/kry_card_interface.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_cards_startup.h"
+#include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/gui/kry_gui_install.h"
 #include "game/gui/look/kry_gui_drawer.h"
+#include "game/gui/widgets/kry_gui_card_pane.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "tests/game/hud/hud_fixture.h"
@@ -347,6 +349,225 @@ TEST_F(CardWidgetOnGl, TheKeyCapUnderABarCardShowsTheUseHint) {
     for (int i = 0; i < 12; ++i) Frame();
     EXPECT_TRUE(w->m_Hovered);
     EXPECT_GT(tooltips.m_Content->m_Lines.size(), 1u);
+}
+
+// The card screens' places. Each step updates the given widgets before the
+// bar and the layer, as the screens' windows do.
+class CardScreensOnGl : public CardWidgetOnGl {
+protected:
+    void TearDown() override {
+        KryGetCardScreenHooks() = KryCardScreenHooks();
+        CardWidgetOnGl::TearDown();
+    }
+    void Step(std::initializer_list<Vek::GUIWidget*> widgets, int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            for (Vek::GUIWidget* w : widgets) w->Update(0.05f);
+            if (m_Bar) {
+                Frame();
+            } else {
+                if (m_Layer) m_Layer->Update(0.05f);
+                Vek::Root::Get()->m_Input.EndFrame(0.05f, 1920, 1080);
+            }
+        }
+    }
+    void Click(std::initializer_list<Vek::GUIWidget*> widgets) {
+        Vek::Root::Get()->m_Input.PressKey(Vek::VK_LBUTTON);
+        Step(widgets);
+        Vek::Root::Get()->m_Input.ReleaseKey(Vek::VK_LBUTTON);
+        Step(widgets);
+    }
+};
+
+bool Lit(u32 c) { return !Dark(c); }
+
+TEST_F(CardScreensOnGl, APaneClipsTheCardsItHoldsAndTheirHitRectangles) {
+    const f32 x = 600, y = 500;
+    Vek::RefPtr<KryGUICardPane> pane(new KryGUICardPane("pane"));
+    Vek::RefPtr<KryCardWidget> w(new KryCardWidget("card", x, y));
+    w->SetLocation(KryCardWidget::kLocationPane);
+    w->SetCard(Card(2, 1));
+    pane->InsertObject(w.Get(), Vek::kGuiWidgets);
+    Step({pane.Get()});
+    std::vector<u32> px = Draw([&] { pane->Render(0); });
+    ASSERT_GT(Count(px, x + 36, y - 50, x + 42, y + 50, Greenish), 20) << "the whole card without a rectangle";
+    // The pane shows only the card's left half.
+    pane->SetVisibleRect(0, 0, x, 1080);
+    px = Draw([&] { pane->Render(0); });
+    Keep(px, "pane_clip");
+    EXPECT_GT(Count(px, x - 42, y - 50, x - 38, y + 50, Greenish), 20);
+    EXPECT_EQ(Count(px, x + 2, y - 70, x + 60, y + 80, Lit), 0);
+    Cursor(x + 20, y);
+    Step({pane.Get()});
+    EXPECT_FALSE(w->m_Hovered) << "the hidden half takes no hover";
+    Cursor(x - 20, y);
+    Step({pane.Get()});
+    EXPECT_TRUE(w->m_Hovered);
+}
+
+TEST_F(CardScreensOnGl, TheChargeAndPickerLabelsSayWhatTheCardCostsAndIs) {
+    const f32 x = 600, y = 400;
+    KryCard* potion = Card(0, 2);
+    auto* item = Vek::VekCast<KryItemCard>(potion);
+    ASSERT_TRUE(item);
+    Vek::RefPtr<KryCardWidget> w(new KryCardWidget("charge", x, y));
+    w->SetLocation(KryCardWidget::kLocationCharge);
+    w->SetCard(potion);
+    Vek::Root* root = Vek::Root::Get();
+    const u32 price = item->GetChargeCost(nullptr);
+    ASSERT_GT(price, 0u);
+    auto priced = [&](const char* key) {
+        std::string text = root->GetString(VekString(key)).c_str();
+        text.replace(text.find("\\1"), 2, std::to_string(price));
+        return text;
+    };
+    struct Case {
+        u8 m_Charges;
+        u32 m_Gold;
+        std::string m_Label;
+        bool m_Unaffordable;
+    } cases[] = {{item->GetMaxCharges(nullptr), 5000, root->GetString(VekString("wnd_charge_max")).c_str(), true},
+                 {1, price, priced("wnd_charge_card_price"), false},
+                 {1, price - 1, priced("wnd_charge_card_price_red"), true}};
+    for (const Case& c : cases) {
+        item->m_Charges = c.m_Charges;
+        m_Hero->m_Gold = c.m_Gold;
+        w->UpdateAt(0.05f, 0, 0, 0);
+        EXPECT_EQ(std::string(w->ChargeLabelText().c_str()), c.m_Label) << int(c.m_Charges) << " " << c.m_Gold;
+        EXPECT_EQ(w->m_Unaffordable, c.m_Unaffordable) << int(c.m_Charges) << " " << c.m_Gold;
+    }
+    const std::vector<u32> px = Draw([&] { w->RenderAt(0, 0, 0, 0, nullptr); });
+    Keep(px, "charge_label");
+    EXPECT_GT(Count(px, x - 60, y + 76, x + 60, y + 94, Lit), 10) << "the price under the card";
+
+    Vek::RefPtr<KryCardWidget> pick(new KryCardWidget("pick", x, y));
+    pick->SetLocation(KryCardWidget::kLocationVariant);
+    pick->SetCard(potion);
+    EXPECT_STREQ(pick->RarityLabelText().c_str(), root->GetString(VekString("frm_cardpicker_rarity_0")).c_str());
+    KryCardVariant* magic = potion->CreateRandomVariant(1, 1);
+    ASSERT_TRUE(magic);
+    pick->SetVariant(magic);
+    EXPECT_STREQ(pick->RarityLabelText().c_str(), root->GetString(VekString("frm_cardpicker_rarity_1")).c_str());
+}
+
+TEST_F(CardScreensOnGl, AScreensCardGoesToItsSideOfTheBarAndComesBack) {
+    MakeBar();
+    KryCard* potion = Card(0, 1);
+    KryCard* boots = Card(2, 1);
+    Vek::RefPtr<KryCardWidget> a(new KryCardWidget("potion", 300, 300));
+    Vek::RefPtr<KryCardWidget> b(new KryCardWidget("boots", 500, 300));
+    for (KryCardWidget* w : {a.Get(), b.Get()}) w->SetLocation(KryCardWidget::kLocationPane);
+    a->SetCard(potion);
+    b->SetCard(boots);
+    // An item takes the first free slot from the left, an artifact from the right.
+    for (KryCardWidget* w : {a.Get(), b.Get()}) {
+        Cursor(w->m_Position.m_X, w->m_Position.m_Y);
+        Step({a.Get(), b.Get()});
+        Click({a.Get(), b.Get()});
+    }
+    EXPECT_EQ(m_Hero->m_CardSlots[0].Get(), potion);
+    EXPECT_EQ(m_Hero->m_CardSlots[3].Get(), boots);
+    Step({a.Get(), b.Get()}, 20);
+    EXPECT_EQ(m_Bar->GetSlot(3)->GetCard(), boots);
+    // Clicked again (the window lays its panes out anew), the boots leave the bar.
+    b->SetLocation(KryCardWidget::kLocationPane);
+    Cursor(b->m_Position.m_X, b->m_Position.m_Y);
+    Step({a.Get(), b.Get()});
+    Click({a.Get(), b.Get()});
+    EXPECT_EQ(m_Hero->m_CardSlots[3].Get(), nullptr);
+    EXPECT_LT(boots->m_Slot, 0);
+    EXPECT_EQ(m_Bar->GetSlot(3)->GetCard(), nullptr);
+    // With the bar full, the card stays and the player is told.
+    m_Hero->m_OpenCardSlots = 1;
+    ASSERT_EQ(m_Hero->m_CardSlots[0].Get(), potion);
+    b->SetLocation(KryCardWidget::kLocationPane);
+    m_Layer->m_TimedMessages.clear();
+    Step({a.Get(), b.Get()});
+    EXPECT_TRUE(b->RunClickRules(m_Hero.Get(), nullptr));
+    EXPECT_LT(boots->m_Slot, 0);
+    ASSERT_FALSE(m_Layer->m_TimedMessages.empty());
+    EXPECT_STREQ(m_Layer->m_TimedMessages.back().m_Text.c_str(),
+                 Vek::Root::Get()->GetString(VekString("crd_no_slot")).c_str());
+    Step({a.Get(), b.Get()}, 20);
+}
+
+TEST_F(CardScreensOnGl, ARuneGoesIntoASocketOfItsKindAndAnotherKindFliesBack) {
+    MakeBar();
+    m_Hero->m_UpgradeCounters[2] = 3;
+    m_Hero->m_UpgradeCounters[3] = 3;
+    auto rune = [&](const char* name, f32 x, u8 location, u8 kind, u8 held) {
+        Vek::RefPtr<KryCardWidget> w(new KryCardWidget(name, x, 300));
+        w->SetLocation(location);
+        w->SetType(KryCardWidget::kTypeRune);
+        w->m_RuneKind = kind;
+        if (held < 5) w->AssignRune(held, false, false);
+        return w;
+    };
+    Vek::RefPtr<KryCardWidget> life = rune("life", 300, KryCardWidget::kLocationPane, 2, 2);
+    Vek::RefPtr<KryCardWidget> death = rune("death", 500, KryCardWidget::kLocationPane, 3, 3);
+    Vek::RefPtr<KryCardWidget> socket = rune("socket", 900, KryCardWidget::kLocationFuse, 2, 255);
+    const std::initializer_list<Vek::GUIWidget*> all = {life.Get(), death.Get(), socket.Get()};
+    auto drop = [&](KryCardWidget* w) {
+        Cursor(w->m_Position.m_X, w->m_Position.m_Y);
+        Step(all);
+        Vek::Root::Get()->m_Input.PressKey(Vek::VK_LBUTTON);
+        Step(all);
+        ASSERT_EQ(m_Layer->m_DraggedCard.Get(), w);
+        Cursor(socket->m_Position.m_X, socket->m_Position.m_Y);
+        Step(all, 5);
+        Vek::Root::Get()->m_Input.ReleaseKey(Vek::VK_LBUTTON);
+        Step(all);
+        EXPECT_EQ(m_Layer->m_DraggedCard.Get(), nullptr);
+    };
+    ASSERT_EQ(m_Hero->m_RunesInUse[2], 1);
+    drop(death.Get());
+    EXPECT_EQ(socket->m_Rune, 255) << "a death rune does not fit a life socket";
+    EXPECT_EQ(death->m_Rune, 3);
+    EXPECT_TRUE(death->m_Flying);
+    drop(life.Get());
+    EXPECT_EQ(socket->m_Rune, 2);
+    EXPECT_EQ(life->m_Rune, 255);
+    EXPECT_EQ(m_Hero->m_RunesInUse[2], 1) << "the rune moved, it is counted once";
+    EXPECT_EQ(m_Hero->m_RunesInUse[3], 1);
+}
+
+KryCard* s_PickerCard = nullptr;
+
+TEST_F(CardScreensOnGl, TheButtonUnderACardOpensTheVariantPickerWhichHoldsTheInput) {
+    const f32 x = 600, y = 500;
+    KryCard* boots = Card(0, 1);
+    KryCardVariant* magic = boots->CreateRandomVariant(1, 1);
+    ASSERT_TRUE(magic);
+    boots->SetVariantState(2, magic);
+    s_PickerCard = nullptr;
+    KryCardScreenHooks& screens = KryGetCardScreenHooks();
+    screens.m_OpenVariantFrame = [](KryCard* card) { s_PickerCard = card; };
+    screens.m_VariantFrameOpen = [] { return s_PickerCard != nullptr; };
+    Vek::RefPtr<KryCardWidget> w(new KryCardWidget("card", x, y));
+    w->SetLocation(KryCardWidget::kLocationPane);
+    w->SetCard(boots);
+    Vek::RefPtr<KryCardWidget> pick(new KryCardWidget("pick", 300, 300));
+    pick->SetLocation(KryCardWidget::kLocationVariant);
+    pick->SetCard(boots);
+    Cursor(x, y);
+    Step({w.Get(), pick.Get()}, 10);
+    ASSERT_TRUE(w->CanShowVariantFrame());
+    const Vek::TextRect b = w->VariantButtonRect();
+    const std::vector<u32> px = Draw([&] { w->RenderAt(0, 0, 0, 0, nullptr); });
+    Keep(px, "variant_button");
+    EXPECT_GT(Count(px, b.m_Left, b.m_Top, b.m_Right, b.m_Bottom, Lit), 20) << "the button under the card";
+    Cursor((b.m_Left + b.m_Right) / 2, (b.m_Top + b.m_Bottom) / 2);
+    Step({w.Get(), pick.Get()}, 4);
+    EXPECT_FALSE(w->m_Hovered) << "the button, not the card, is under the cursor";
+    EXPECT_TRUE(w->CanShowVariantFrame()) << "the card stays lit while the button is";
+    Click({w.Get(), pick.Get()});
+    EXPECT_EQ(s_PickerCard, boots);
+    // The open picker keeps the input from the other cards, not from its own.
+    Cursor(x, y);
+    Step({w.Get(), pick.Get()});
+    EXPECT_FALSE(w->m_Hovered);
+    Cursor(300, 300);
+    Step({w.Get(), pick.Get()});
+    EXPECT_TRUE(pick->m_Hovered);
 }
 
 }  // namespace
