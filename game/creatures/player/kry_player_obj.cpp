@@ -522,9 +522,6 @@ void KryPlayerObj::SetDirection(s32 direction) {
 
 void KryPlayerObj::TurnTowards(KryDungObj* obj) {
     if (!obj) return;
-    // A walk up to a monster heads for it already: the monster under the
-    // cursor, which turns the hero each frame, does not stop it.
-    if (m_State == kStateWalking && m_Approach.Get()) return;
     SetDirection(Kry::GetDirectionSector16(obj->m_X, obj->m_Y, m_X, m_Y));
 }
 

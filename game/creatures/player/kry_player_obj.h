@@ -334,8 +334,7 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     void FadeThrough(KryDungObj* obj, KryDungeonBase* dungeon);
 
     // ---- what a monster asks of the hero ---------------------------------------------
-    // Turns to face the object (a walk stops), but not while walking up to
-    // a monster.
+    // Turns to face the object.
     void TurnTowards(KryDungObj* obj);
     // A click or a pad press on the object.
     void ActOnObject(KryDungObj* obj) override { ActOnObject(obj, CurrentLevel(), false, false); }

@@ -323,25 +323,6 @@ TEST_F(PlayerTest, AMonsterBeyondReachIsWalkedUpToAndStruck) {
     EXPECT_GT(p->m_X, 900.0f);
 }
 
-// The monster clicked stays under the cursor while the hero walks up to it;
-// its turning the hero toward it does not stop him.
-TEST_F(PlayerTest, TheWalkUpGoesOnWithTheMonsterUnderTheCursor) {
-    KryPlayerObj* p = m_Obj.Get();
-    KryMonsterObj* far = Place(301, 900, 400, 10);
-    ASSERT_TRUE(far);
-    p->ActOnObject(far, m_Dungeon.Get(), false, false);
-    ASSERT_EQ(p->m_State, KryPlayerObj::kStateWalking);
-    bool struck = false;
-    for (int i = 0; i < 40 && !struck; ++i) {
-        PointAt(far->m_X, far->m_Y);
-        m_Dungeon->m_Hovered.Reset(far);
-        Frame(0.1f);
-        struck = p->m_AttackCooldown > 0;
-    }
-    m_Dungeon->m_Hovered.Reset();
-    EXPECT_TRUE(struck) << "the hero at " << p->m_X;
-}
-
 TEST_F(PlayerTest, ThePadsStickWalksAndItsButtonStrikesTheTarget) {
     KryPlayerObj* p = m_Obj.Get();
     Vek::RefPtr<Vek::VekController> pad(new Vek::VekController);
