@@ -37,12 +37,19 @@ std::string HeroValues() {
            std::to_string(c->CountKills());
 }
 
+// The bottom of the screen where the level takes a click: the HUD's lower
+// bar takes the cursor over the screen's bottom 110 units, whatever lies
+// under it.
+f32 ClickBottom(const KryDungeon* level) {
+    return std::min(level->m_ViewRect[3], f32(Vek::Root::Get()->GetScreenHeight()) - 110.0f);
+}
+
 // The window point where a click reaches the object: the middle of the
 // screen points its bounds hold (the hovered test), taken to the nearest
 // point held; false when none in view.
 bool ClickPoint(KryDungeon* level, KryDungObj* obj, s32& outX, s32& outY) {
     const Vek::Point2D_f32 base = level->WorldToScreen(obj->m_X, obj->m_Y);
-    const f32 l = level->m_ViewRect[0], t = level->m_ViewRect[1], r = level->m_ViewRect[2], b = level->m_ViewRect[3];
+    const f32 l = level->m_ViewRect[0], t = level->m_ViewRect[1], r = level->m_ViewRect[2], b = ClickBottom(level);
     constexpr s32 kStep = 8;
     f32 sumX = 0, sumY = 0;
     u32 count = 0;
@@ -246,7 +253,7 @@ Ways WayPoints(KryDungeon* level, std::string& line) {
         if (distance(at, {hx, hy}) < 60.0f) return;
         const Vek::Point2D_f32 s = level->WorldToScreen(at.m_X, at.m_Y);
         if (s.m_X < level->m_ViewRect[0] + 10 || s.m_X > level->m_ViewRect[2] - 10 ||
-            s.m_Y < level->m_ViewRect[1] + 10 || s.m_Y > level->m_ViewRect[3] - 10)
+            s.m_Y < level->m_ViewRect[1] + 10 || s.m_Y > ClickBottom(level) - 10)
             return;
         line += std::string(" ") + name + " " + At(s32(s.m_X), s32(s.m_Y));
     };
@@ -274,7 +281,16 @@ void KryDevReportFrame(KryDungeon* level) {
     if (KryDungObj* hero = level->m_Player.Get()) {
         const Vek::Point2D_f32 s = level->WorldToScreen(hero->m_X, hero->m_Y);
         line += " hero " + At(s32(hero->m_X), s32(hero->m_Y)) + " at " + At(s32(s.m_X), s32(s.m_Y));
+        if (const KryIPlayer* p = KryAs<KryIPlayer>(hero)) line += " state " + std::to_string(p->GetPlayerState());
     }
+    // What a click would reach now: the object under the cursor, the one in
+    // reach, and whether the input is held back this frame.
+    const Vek::InputState& input = root->GetInput();
+    line += " cursor " + At(input.m_CursorX, input.m_CursorY);
+    if (KryDungObj* h = level->GetHoveredObject()) line += std::string(" hovered ") + h->GetClass()->GetName().c_str();
+    if (KryDungObj* h = level->GetHoveredInRangeObject())
+        line += std::string(" picked ") + h->GetClass()->GetName().c_str();
+    if (input.m_InputBlocked) line += " blocked 1";
     const Ways ways = WayPoints(level, line);
     s32 x = 0, y = 0;
     if (KryDungObj* exit = level->m_SecondEntrance.Get(); exit && ClickPoint(level, exit, x, y))

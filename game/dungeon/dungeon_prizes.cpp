@@ -141,7 +141,8 @@ void KryDungeon::UpdatePrizes(f32 step) {
     for (u32 i = 0; i < n && i < m_PrizeTimers.size(); ++i) {
         const u8 code = game.GetLevelPrize(m_LevelID, i);
         const f32 x = GetPrizeIconX(i, n);
-        if (InHoverBox(x, y)) ShowPrizeTooltip(code, x, y + 35);
+        // A window over the level (input blocked) keeps the prize's tip away.
+        if (!Vek::Root::Get()->GetInput().m_InputBlocked && InHoverBox(x, y)) ShowPrizeTooltip(code, x, y + 35);
         f32& t = m_PrizeTimers[i];
         switch (code >> 6) {
             case 0: t = std::min(0.0f, t + step); break;

@@ -51,6 +51,9 @@ class KryDoorObj : public KryLevelPropObj, public KryIDoor {
     // Within the hit polygon; never while the hero is busy with an action.
     bool HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) override;
     bool IsPickable() override { return true; }
+    // A click's act: opens the door (its sound and first voice line) and
+    // sends the hero through.
+    void Act(KryDungeonBase* dungeon);
 
     s32 m_Nodes[2] = {-1, -1};
     // Set by the element: the door side's and the passage side's points.
@@ -77,7 +80,6 @@ class KryDoorObj : public KryLevelPropObj, public KryIDoor {
     KryHitPolygon m_HitPolygon;
 
 private:
-    void Act(KryDungeonBase* dungeon);
     void LinkNodes(KryDungeonBase* dungeon, bool linked);
     void DrawClosed(KryDungeonBase* dungeon, f32 y);
 };

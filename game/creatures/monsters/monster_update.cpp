@@ -540,9 +540,11 @@ void KryMonsterObj::Render(VekTime dt, KryDungeonBase* dungeon) {
             Kry::SetDrawingMonsterOutline(true);
             Vek::Graphics::SetTextureCombineMode(2);
             Vek::Graphics::SetTextureConstantColor(c.m_Value);
+            // The copies fade with the body: a faded or unseen monster shows
+            // no solid silhouette in the outline's colour.
             const f32 offsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
             for (const auto& o : offsets)
-                m_HierInst->Render(dt, 1, Vek::Color(0xFF000000u), true, 1, x + o[0], y + o[1]);
+                m_HierInst->Render(dt, 1, Vek::Color(u32(alpha) << 24), true, 1, x + o[0], y + o[1]);
             Vek::Graphics::SetTextureCombineMode(1);
             Kry::SetDrawingMonsterOutline(false);
         }

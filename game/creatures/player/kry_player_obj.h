@@ -157,10 +157,13 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     void SwingOverShieldedMonster(KryDungeonBase* dungeon, KryDungObj* monster, bool repeat, s32 eventKind);
     // A monster acted on from beyond reach: the hero walks toward it.
     void StartApproach(KryDungObj* monster, KryDungeonBase* dungeon);
-    // The walk toward that monster: on again from a stop, and the act once
-    // it is in reach (true then); it ends when the monster dies or no way
-    // leads nearer.
+    // The walk toward that monster: on again from a stop (through a door
+    // on the way), and the act once it is in reach (true then); it ends when
+    // the monster dies or no way leads nearer.
     bool UpdateApproach(KryDungeonBase* dungeon);
+    // Stopped at a door whose far side lies nearer the monster: through the
+    // door (the walk-up kept); false when there is no such door.
+    bool ApproachThroughDoor(KryDungeonBase* dungeon, KryDungObj* monster);
 
     // ---- damage and statuses (player_damage.cpp) -------------------------------
     // For any creature with the status slots (the hero and monsters).

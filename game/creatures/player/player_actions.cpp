@@ -14,6 +14,7 @@
 #include "game/objects/kry_level_objects.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace KryHero;
 
@@ -186,10 +187,37 @@ bool KryPlayerObj::UpdateApproach(KryDungeonBase* dungeon) {
         ActOnObject(monster, dungeon, false, true);
         return true;
     }
-    // The walk stopped at a junction or a dead end: on toward the monster.
+    // The walk stopped at a junction, a dead end or a door: on toward the
+    // monster.
     if (m_State == kStateStanding) {
         WalkToPoint(dungeon, {monster->m_X, monster->m_Y});
-        if (m_State != kStateWalking) m_Approach.Reset();
+        if (m_State != kStateWalking && !ApproachThroughDoor(dungeon, monster)) m_Approach.Reset();
+    }
+    return false;
+}
+
+bool KryPlayerObj::ApproachThroughDoor(KryDungeonBase* dungeon, KryDungObj* monster) {
+    KryDungeon* level = Level(dungeon);
+    if (!level || m_PathNode < 0 || size_t(m_PathNode) >= level->m_PathNodes.size()) return false;
+    const s32 pair = level->m_PathNodes[size_t(m_PathNode)].m_Paired;
+    if (pair < 0 || size_t(pair) >= level->m_PathNodes.size()) return false;
+    const KryPathNode& far = level->m_PathNodes[size_t(pair)];
+    if (DistSq(f32(far.m_X), f32(far.m_Y), monster->m_X, monster->m_Y) >= DistSq(m_X, m_Y, monster->m_X, monster->m_Y))
+        return false;
+    std::vector<KryDungObj*> near;
+    level->CollectObjectsInRadius(400.0f, near, 0, m_X, m_Y);
+    for (KryDungObj* o : near) {
+        auto* door = Vek::VekCast<KryDoorObj>(o);
+        if (!door || door->m_LockState > 0.0f) continue;
+        const s32 a = door->GetDoorNode(0), b = door->GetDoorNode(1);
+        if (!((a == m_PathNode && b == pair) || (b == m_PathNode && a == pair))) continue;
+        // The door's act sends the hero through; the walk-up goes on from
+        // the far side.
+        Vek::RefPtr<KryDungObj> keep(monster);
+        door->Act(dungeon);
+        if (m_State != kStateActing || m_Action != kActionDoor) return false;
+        m_Approach.Reset(monster);
+        return true;
     }
     return false;
 }

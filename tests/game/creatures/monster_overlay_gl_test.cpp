@@ -1,6 +1,7 @@
 // The hearts row and the anger meter over a monster, drawn into an
 // offscreen GL frame with a sheet of solid sprites: full hearts red, lost
-// ones blue, the meter's back green and its fill white.
+// ones blue, the meter's back green and its fill white; the outline of the
+// monster under the cursor.
 // VEK_MONSTER_OVERLAY_PNG=<prefix> writes the frames to look at.
 
 #include "engine/graphics/frame.h"
@@ -8,6 +9,7 @@
 #include "game/creatures/ai/kry_ai_controllers.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "tests/engine/animation/hier_fixture.h"
 #include "tests/engine/graphics/texture_fixture.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +101,42 @@ TEST_F(MonsterOverlayGl, TheAngerMeterFillsWithTheAnger) {
     m_Monster->m_Anger->m_Count = 4;
     px = Frame("_anger_full");
     EXPECT_TRUE(VekTest::ColorNear(At(px, 44, 6), kWhite, 8));
+}
+
+// The monster under the cursor is outlined in its colour one pixel around
+// its body; a faded body's outline fades with it, so a monster that has
+// faded out leaves no silhouette in that colour.
+TEST_F(MonsterOverlayGl, TheOutlineFadesWithTheBody) {
+    m_Package->Add("chars\\blob.png", VekTest::SolidPng(16, 16, kWhite));
+    RefPtr<HierHierarchy> body(new HierHierarchy("blob"));
+    body->SetTexturePath("chars\\blob.png");
+    body->InsertObject(new HierDirection, HierHierarchy::kDirectionsGroup, 1);
+    TextureManager::Get()->GetResource("chars\\blob.png", false)->AddSprite(0, 0, 16, 16, 8, 16);
+    VekTest::AddSpritePart(body.Get(), "body", 0, 0, [](u32) { return Point2D_s32(0, 0); }, 1);
+    m_Monster->m_HierInst = body->CreateInstance();
+    m_Monster->m_OutlineColor = 1;
+    m_Monster->SetPos(32, 40);
+    m_Monster->m_DrawnX = 32;
+    m_Monster->m_DrawnY = 40;
+    m_Monster->m_Activation = 1.0f;
+    m_Level->m_VerticalScale = 1.0f;
+    m_Level->m_Hovered.Reset(m_Monster.Get());
+    auto frame = [&](f32 alpha) {
+        m_Monster->m_Alpha = alpha;
+        BeginFrame();
+        m_Monster->Render(0, m_Level.Get());
+        std::vector<u32> px = ReadPixels();
+        Graphics::EndRendering();
+        return px;
+    };
+    // The body spans x 24..39, y 24..39: the outline just outside it.
+    std::vector<u32> px = frame(1.0f);
+    EXPECT_TRUE(VekTest::ColorNear(At(px, 32, 32), kWhite, 8)) << std::hex << At(px, 32, 32);
+    EXPECT_TRUE(VekTest::ColorNear(At(px, 23, 32), 0xFFFF1919u, 8)) << std::hex << At(px, 23, 32);
+    px = frame(0.0f);
+    for (int x : {23, 32, 40})
+        EXPECT_TRUE(VekTest::ColorNear(At(px, x, 32), 0xFF000000u, 8)) << x << std::hex << " " << At(px, x, 32);
+    m_Level->m_Hovered.Reset();
 }
 
 TEST(MonsterOverlay, HeartSpacingAndTheAngerFillOfItsController) {

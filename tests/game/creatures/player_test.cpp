@@ -58,8 +58,31 @@ protected:
     }
     void TearDown() override {
         KryGetPlayerHooks().m_ShowDeathScreen = nullptr;
+        if (m_GameInstalled) KryDungeonGame::Install(nullptr);
         HeroLevelTest::TearDown();
     }
+    // The path cut at a shut door at (600, 400): (200..500) and (700..1000),
+    // joined only by the door; the hero at (200, 400). The door reads the
+    // click through the running game, as in the program.
+    Vek::RefPtr<KryDoorObj> CutAtADoor() {
+        if (!KryDungeonGame::IsInstalled()) {
+            KryDungeonGame::Install(&KryRunningGame::Instance());
+            m_GameInstalled = true;
+        }
+        m_Dungeon->m_PathNodes.clear();
+        m_Dungeon->AddPathSegment(200, 400, 500, 400);
+        m_Dungeon->AddPathSegment(700, 400, 1000, 400);
+        m_Obj->PlaceOnNode(m_Dungeon.Get(), Node(200, 400), true);
+        Vek::RefPtr<KryDoorObj> door(new KryDoorObj);
+        door->Setup(0, 8, 0, nullptr, Vek::Color(0xffffffffu), 7, false, false, -2.0f, 600, 400, 1, 1, 0, 0, 0, 0, 0,
+                    0, 0, 0);
+        door->m_NodeOffsets[0] = {-100, 0};
+        door->m_NodeOffsets[1] = {100, 0};
+        m_Dungeon->AddObject(door.Get(), false);
+        door->MapGenNotify(nullptr, m_Dungeon.Get(), -1);
+        return door;
+    }
+    bool m_GameInstalled = false;
     // The frames (of n) in which the hero struck or shot: its cooldown rose.
     std::vector<int> StrikeFrames(int n, f32 dt) {
         std::vector<int> frames;
@@ -107,21 +130,8 @@ TEST_F(PlayerTest, AClickOnTheFloorWalksThePathNodeByNodeToTheDeadEnd) {
 // further; a click on the door opens it and puts him on its far side, where
 // he stays.
 TEST_F(PlayerTest, AShutDoorEndsTheWalkAndAClickOnItTakesTheHeroThrough) {
-    // The door reads the click through the running game, as in the program.
-    const bool installed = KryDungeonGame::IsInstalled();
-    if (!installed) KryDungeonGame::Install(&KryRunningGame::Instance());
-    m_Dungeon->m_PathNodes.clear();
-    m_Dungeon->AddPathSegment(200, 400, 500, 400);
-    m_Dungeon->AddPathSegment(700, 400, 1000, 400);
+    Vek::RefPtr<KryDoorObj> door = CutAtADoor();
     KryPlayerObj* p = m_Obj.Get();
-    p->PlaceOnNode(m_Dungeon.Get(), Node(200, 400), true);
-    Vek::RefPtr<KryDoorObj> door(new KryDoorObj);
-    door->Setup(0, 8, 0, nullptr, Vek::Color(0xffffffffu), 7, false, false, -2.0f, 600, 400, 1, 1, 0, 0, 0, 0, 0, 0, 0,
-                0);
-    door->m_NodeOffsets[0] = {-100, 0};
-    door->m_NodeOffsets[1] = {100, 0};
-    m_Dungeon->AddObject(door.Get(), false);
-    door->MapGenNotify(nullptr, m_Dungeon.Get(), -1);
 
     PointAt(1000, 400);
     Press(kLeftMouse);
@@ -163,7 +173,39 @@ TEST_F(PlayerTest, AShutDoorEndsTheWalkAndAClickOnItTakesTheHeroThrough) {
         EXPECT_EQ(p->m_PathNode, Node(s32(farX), 400));
     }
     m_Dungeon->m_HoveredInRange.Reset();
-    if (!installed) KryDungeonGame::Install(nullptr);
+}
+
+// A monster seen across a shut door: the walk-up stops at the door, opens
+// it, goes through and on to strike the monster. A locked door ends it.
+TEST_F(PlayerTest, AMonsterAcrossADoorIsWalkedUpToThroughTheDoor) {
+    Vek::RefPtr<KryDoorObj> door = CutAtADoor();
+    KryPlayerObj* p = m_Obj.Get();
+    // Beyond reach from the door (600 units), near the far side's end.
+    KryMonsterObj* far = Place(301, 1100, 400, 10);
+    ASSERT_TRUE(far);
+    p->ActOnObject(far, m_Dungeon.Get(), false, false);
+    ASSERT_EQ(p->m_State, KryPlayerObj::kStateWalking);
+    bool struck = false;
+    for (int i = 0; i < 60 && !struck; ++i) {
+        Frame(0.1f);
+        struck = p->m_AttackCooldown > 0;
+    }
+    EXPECT_TRUE(door->m_Open);
+    EXPECT_TRUE(struck) << "the hero at " << p->m_X;
+    EXPECT_GE(p->m_X, 700.0f);
+
+    m_Dungeon->RemoveObject(far, 0);
+    p->SetTarget(nullptr);
+    p->PlaceOnNode(m_Dungeon.Get(), Node(200, 400), true);
+    door->Lock(m_Dungeon.Get());
+    door->m_LockState = KryDoorObj::kLocked;
+    KryMonsterObj* behind = Place(301, 1100, 400, 10);
+    ASSERT_TRUE(behind);
+    for (int i = 0; i < 20; ++i) Frame(0.1f);
+    p->ActOnObject(behind, m_Dungeon.Get(), false, false);
+    for (int i = 0; i < 30; ++i) Frame(0.1f);
+    EXPECT_FLOAT_EQ(p->m_X, 500.0f);
+    EXPECT_EQ(p->m_Approach.Get(), nullptr);
 }
 
 // The way on at the path's far end (1000, 400): a walk onto it takes it; a

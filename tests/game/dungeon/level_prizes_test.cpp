@@ -3,6 +3,7 @@
 // character, and the row's geometry.
 
 #include "engine/core/root/root.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "tests/game/dungeon/level_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -57,6 +58,25 @@ TEST_F(LevelPrizes, TheThingsLeftAreListedWhenTheIconsTipShows) {
     d->UpdatePrizes(0.05f);
     Vek::Root::Get()->m_CursorInWindow = 0;
     EXPECT_EQ(d->m_ClearHintNames, std::vector<VekString>{"imp"});
+}
+
+// A prize's tip shows under the cursor, but not while a window over the
+// level blocks the input.
+TEST_F(LevelPrizes, APrizesTipWaitsWhileTheInputIsBlocked) {
+    Vek::TooltipSystem tips;
+    Vek::RefPtr<KryDungeon> d = MakeLevel();
+    d->AllocatePrizesTimers(false);
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    Vek::Root::Get()->m_CursorInWindow = true;
+    input.m_CursorX = s32(d->GetPrizeIconX(1, d->GetPrizeCount()));
+    input.m_CursorY = s32(d->GetPrizeRowY());
+    for (const u8 blocked : {1, 0}) {
+        input.m_InputBlocked = blocked;
+        d->UpdatePrizes(0.05f);
+        EXPECT_EQ(tips.m_Content != nullptr, !blocked) << int(blocked);
+    }
+    Vek::Root::Get()->m_CursorInWindow = 0;
+    input.m_InputBlocked = 0;
 }
 
 TEST_F(LevelPrizes, DiscoverAndCollect) {
