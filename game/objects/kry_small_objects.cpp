@@ -324,9 +324,9 @@ KryDialogObj::KryDialogObj(const VekString& text, const VekString& voice, u32 po
     if (!voice.empty()) {
         if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
             m_Voice = sounds->GetStream(voice, this, true, false);
+        // Unplayed until the line starts talking.
         if (m_Voice) {
             m_Voice->SetVolume(0);
-            m_Voice->Pause();
             FadeVoice(m_Voice.Get(), 1.0f, 0.5f);
         } else {
             Vek::Log(Vek::kLogWarning, "Audio dialogue not found %s", voice.c_str());
@@ -346,7 +346,7 @@ KryDialogObj::KryDialogObj(const VekString& text, const VekString& voice, u32 po
 }
 
 KryDialogObj::~KryDialogObj() {
-    if (m_Voice && m_State != kDone) FadeVoice(m_Voice.Get(), 0.0f, 0.1f);
+    if (m_Voice && m_State != kDone) Close();
 }
 
 Vek::Point2D_f32 KryDialogObj::GetAnchor() {
@@ -361,6 +361,8 @@ void KryDialogObj::Close() {
     m_Rate = 1.0f;
     m_Progress = 1.0f;
     FadeVoice(m_Voice.Get(), 0.0f, 0.1f);
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists(); sounds && m_Voice)
+        sounds->SetReleaseWhenStopped(m_Voice.Get(), true);
 }
 
 void KryDialogObj::Update(VekTime dt, KryDungeonBase* dungeon) {
@@ -402,10 +404,7 @@ void KryDialogObj::Update(VekTime dt, KryDungeonBase* dungeon) {
             m_State = kOpening;
             m_Rate = 4.0f;
             m_Progress = 0;
-            if (m_Voice) {
-                m_Voice->Play(false, 1, false);
-                m_Voice->Resume();
-            }
+            if (m_Voice) m_Voice->Play(false, 1, false);
             return;
         }
         case kOpening: {

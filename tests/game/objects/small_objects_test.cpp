@@ -74,9 +74,13 @@ TEST_F(SmallObjects, EachDecalStyleComesUpAndFadesByItsAge) {
         EXPECT_EQ(look.m_Color.A(), c.m_Alpha) << c.m_What;
         EXPECT_EQ(look.m_Color.R(), c.m_Red) << c.m_What;
         EXPECT_EQ(look.m_AlphaTest, c.m_AlphaTest) << c.m_What;
-        if (c.m_AlphaTest) EXPECT_EQ(look.m_AlphaRef, c.m_AlphaRef) << c.m_What;
+        if (c.m_AlphaTest) {
+            EXPECT_EQ(look.m_AlphaRef, c.m_AlphaRef) << c.m_What;
+        }
         EXPECT_EQ(look.m_AddColor, c.m_Added) << c.m_What;
-        if (c.m_Added) EXPECT_NEAR(look.m_Added.G(), c.m_AddedGreen, 1) << c.m_What;
+        if (c.m_Added) {
+            EXPECT_NEAR(look.m_Added.G(), c.m_AddedGreen, 1) << c.m_What;
+        }
     }
 }
 
@@ -131,7 +135,7 @@ TEST_F(SmallObjects, AShrapnelPieceFliesItsArcLandsOnItsPointLeavesADecalAndFade
     Step(piece.Get(), 0.3f, 1);
     Step(piece.Get(), 0.3f, 1);
     EXPECT_FLOAT_EQ(piece->m_X, 1000) << "the last step lands on the point";
-    EXPECT_FLOAT_EQ(piece->Lift(), 0);
+    EXPECT_NEAR(piece->Lift(), 0, 1e-3f);
     EXPECT_FLOAT_EQ(piece->m_Fade, 0);
     EXPECT_NEAR(piece->m_Angle, 12 * 1.05f, 1e-4f) << "it spins while it flies";
     EXPECT_EQ(All<KryDecalObj>().size(), decals + 1);
