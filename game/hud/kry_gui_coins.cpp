@@ -2,6 +2,7 @@
 
 #include "engine/graphics/textures/texture.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/gui/widgets/kry_flying_sprite.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_hud_common.h"
 #include "game/spells/kry_golden_shower.h"
@@ -19,9 +20,24 @@ void Release(KryGoldenShowerParticle* coin) {
     KryGoldenShowerParticle::Free(coin);
 }
 
-void LightGoldCounter(f32 seconds) {
+void LightCounter(u32 counter, f32 seconds) {
     if (KryGUILayer* layer = KryGUILayer::Get())
-        layer->m_Counters.m_ShowTimer[0] = std::max(layer->m_Counters.m_ShowTimer[0], seconds);
+        layer->m_Counters.m_ShowTimer[counter] = std::max(layer->m_Counters.m_ShowTimer[counter], seconds);
+}
+
+void LightGoldCounter(f32 seconds) { LightCounter(0, seconds); }
+
+void LightKeyCounter(f32 seconds) { LightCounter(1, seconds); }
+
+// A star (1) or golden key (2) flying to the key counter, which stays shown meanwhile.
+bool FlyCollectible(u32 kind, u32, f32 fromX, f32 fromY, f32 toX, f32 toY, f32 delay) {
+    KryGUILayer* layer = KryGUILayer::Get();
+    if (!layer || (kind != 1 && kind != 2)) return false;
+    Vek::RefPtr<KryFlyingCollectible> flight(
+        new KryFlyingCollectible(delay, VekString(kind == 1 ? "star" : "key"), s8(kind), fromX, fromY, toX, toY));
+    layer->InsertObject(flight.Get(), VEK_GROUP_DEFAULT);
+    LightKeyCounter(2.0f);
+    return true;
 }
 
 }  // namespace
@@ -80,4 +96,6 @@ void KryInstallHudCoins() {
     // A chalice picked up lights the gold counter while its coins fly.
     hooks.m_SetGoldHighlight = &LightGoldCounter;
     hooks.m_PulseGoldCounter = &LightGoldCounter;
+    hooks.m_PulseKeyCounter = &LightKeyCounter;
+    hooks.m_FlyCollectible = &FlyCollectible;
 }

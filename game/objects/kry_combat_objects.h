@@ -10,16 +10,67 @@
 #include "game/objects/kry_stun_objs.h"
 #include "game/objects/kry_throw_control.h"
 
+#include "engine/particles/effect_instance.h"
+#include "engine/platform/media/sound.h"
+
 #include <functional>
+#include <memory>
 #include <vector>
 
-// A star dropped by a monster, collected at once.
+// A star to collect. A placed star waits hidden until the hero comes near,
+// then shows for a time by the hero's way to it and vanishes unless the hero
+// touches it; a dropped star comes up collected. A collected star sends its
+// sparks to the star counter, which credits them when they arrive.
 class KryStarObj : public KryDungObj {
     VEK_DECLARE_CLASS(KryStarObj)
-    KryStarObj() { m_Flags = 0; }
-    // Collected: the star goes.
+    enum State : s32 {
+        kHidden = 0,
+        kAppearing = 1,
+        kShown = 2,
+        kTimed = 3,
+        kVanishing = 4,
+        kCollecting = 5,
+        kDone = 6,
+    };
+    static constexpr f32 kTouchDistance = 70.0f, kWakeDistance = 700.0f;
+    explicit KryStarObj(s32 state = kHidden);
+    ~KryStarObj() override;
+    void SetState(s32 state);
+    // Logs and changes nothing while vanishing, collecting or already collected.
+    void Collect(bool byTouch);
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
-    bool m_Collected = false;
+    void Render(VekTime dt, KryDungeonBase* dungeon) override;
+    // Sparks left, state, phase, timeout, elapsed, glow phases, collected, finished.
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+    // A collected star that comes up at the point and flies to the counter.
+    static KryStarObj* Drop(KryDungeonBase* dungeon, f32 x, f32 y);
+    // The index of the timeout row: the freeplay level + 3, else the tileset; 0..6.
+    static s32 TimeoutRowIndex();
+
+    s32 m_SparksLeft = 1;
+    s32 m_State = kHidden;
+    f32 m_Phase = 0;
+    f32 m_Timeout = 10.0f;
+    f32 m_Elapsed = 0;
+    f32 m_GlowA = 0, m_GlowB = 0;
+    s32 m_SparksEmitted = 0;
+    // 0 no, 1 collected, 2 by touch.
+    u8 m_Collected = 0;
+    bool m_Finished = false;
+    std::vector<std::unique_ptr<Vek::EffectInstanceBase>> m_Effects;
+    std::vector<f32> m_EffectSpeeds;
+    Vek::RefPtr<Vek::Sound> m_Warning;
+    s32 m_WarningVoice = -1;
+
+private:
+    void StartEffect(const char* name, f32 speed, KryDungeonBase* dungeon);
+    void EmitSpark(KryDungeonBase* dungeon);
+    f32 PathDistanceToHero(KryDungeonBase* dungeon, KryDungObj* hero) const;
+    void DrawBody(KryDungeonBase* dungeon, f32 bob, f32 scale, f32 alpha, f32 tint, f32 glow);
+    void DrawShadow(KryDungeonBase* dungeon, f32 k, f32 m);
+    void DrawRays(KryDungeonBase* dungeon, f32 bob, f32 turn, f32 size, f32 alpha);
+    // The whole drawing's shake of a timed star near its end.
+    Vek::Point2D_f32 m_Shift;
 };
 
 // A wave that grows from a point up to its radius; every object it reaches

@@ -3,6 +3,7 @@
 #include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
 #include "game/app/character/kry_character.h"
+#include "game/objects/kry_combat_objects.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
 #include "game/objects/kry_drop_obj.h"
@@ -134,8 +135,8 @@ void DropStuff(KryDungObj* holder, std::vector<KryDropSlot>& slots, KryDungeonBa
         if (slot.m_Type == KryDropObj::kStar) {
             if (KryIMonster* monster = KryAs<KryIMonster>(holder))
                 monster->DropCollectedStar(dungeon);
-            else if (KryCharacter* c = KryObj::Character())
-                ++c->m_Stars;
+            else if (!KryStarObj::Drop(dungeon, holder->m_X, holder->m_Y))
+                if (KryCharacter* c = KryObj::Character()) ++c->m_Stars;
             continue;
         }
         Vek::RefPtr<KryDropObj> drop(CreateDropFromSlot(slot, false));

@@ -384,6 +384,14 @@ effect effects\dung_barrel_exp_fx.vek time=1.2 loops=0
   radial 3 burst=8 life=0.8,1.2 speed=20,70 angle=-180,180 dist=0,20 gravity=0,-40 size=1.0,2.4 alpha=120,0.1,0.6 color=504840,202020 spin=30 blend=alpha
 effect effects\barrel_collect.vek time=0.8 loops=0
   radial 7 burst=10 life=0.4,0.8 speed=40,140 angle=-180,180 gravity=0,-30 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,A0E0FF spin=240 blend=add
+effect effects\star_appear.vek time=0.8 loops=0
+  radial 7 burst=12 life=0.4,0.8 speed=30,120 angle=-180,180 gravity=0,-20 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FFE060 spin=240 blend=add
+  radial 1 burst=1 life=0.25,0.3 speed=0,0 size=1.5,3 alpha=200,0,0.8 color=FFE080 blend=add
+effect effects\star_disappear.vek time=0.8 loops=0
+  radial 2 burst=16 life=0.4,0.9 speed=20,80 angle=-180,180 gravity=0,30 size=0.7,0.1 alpha=220,0,0.5 color=FFD040,806020 blend=add
+effect effects\star_collect.vek time=0.8 loops=0
+  radial 7 burst=14 life=0.4,0.8 speed=60,160 angle=-180,180 gravity=0,-40 size=0.9,0.1 alpha=255,0,0.5 color=FFFFFF,FFE080 spin=240 blend=add
+  radial 1 burst=1 life=0.2,0.25 speed=0,0 size=2,4 alpha=220,0,0.8 color=FFF0A0 blend=add
 effect effects\key_collect.vek time=0.8 loops=0
   radial 7 burst=10 life=0.4,0.8 speed=40,140 angle=-180,180 gravity=0,-30 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FFE080 spin=240 blend=add
   radial 1 burst=1 life=0.2,0.25 speed=0,0 size=1.5,3 alpha=200,0,0.8 color=FFE080 blend=add

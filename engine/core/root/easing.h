@@ -28,6 +28,12 @@ inline f32 EaseInOutQuad(f32 t) {
     return -0.5f * ((x - 1.0f) * (x - 3.0f) - 1.0f);
 }
 
+// Ease-out with an overshoot of 1.70158: 1 + (t - 1)^2 (2.70158 (t - 1) + 1.70158).
+inline f32 EaseOutBack(f32 t) {
+    const f32 u = t - 1.0f;
+    return 1.0f + u * u * (2.70158f * u + 1.70158f);
+}
+
 // Ease-out with an elastic overshoot: 0 at 0, 1 at 1, else
 // 2^(-10 t) sin((t - 0.075) 2 pi / 0.3) + 1.
 inline f32 EaseOutElastic(f32 t) {

@@ -429,18 +429,7 @@ bool KryMonsterObj::CanBeTargeted() const {
     return m_State == DMS_JUMP && !(m_Status & kMnstThrown);
 }
 
-void KryMonsterObj::DropStar(KryDungeonBase* dungeon) {
-    if (!dungeon) return;
-    auto* star = new KryStarObj();
-    star->SetPos(m_X, m_Y);
-    star->m_Collected = true;
-    if (!dungeon->AddObject(star, false)) {
-        star->AddRef();
-        star->Release();
-        return;
-    }
-    dungeon->PlayDungSoundByName("sound_kry\\drop_star.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
-}
+void KryMonsterObj::DropStar(KryDungeonBase* dungeon) { KryStarObj::Drop(dungeon, m_X, m_Y); }
 
 void KryMonsterObj::ResetDecisionTimer() {
     if (HasTag(kTagSlimySpore)) {

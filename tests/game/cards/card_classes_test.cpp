@@ -421,6 +421,19 @@ TEST_F(CardClassTest, RingCardsSetOutTheirWaveRoundTheHero) {
     }
 }
 
+// The rings round the hero strike what stands around it: the slot key works
+// also when no monster is the hero's target.
+TEST_F(CardClassTest, TheRingCardsRoundTheHeroNeedNoTarget) {
+    // Fear, cold nova, sword storm, knock, poison nova.
+    for (u32 id : {19u, 47u, 61u, 64u, 65u}) {
+        SCOPED_TRACE(id);
+        auto* card = Fresh<KrySpellCard>(id, 2);
+        ASSERT_TRUE(card);
+        EXPECT_FALSE(card->m_NeedsTarget);
+        EXPECT_TRUE(card->CanUse(m_Hero.Get()));
+    }
+}
+
 TEST_F(CardClassTest, PoisonNovaRingsTheHeroWithItsLevelsMissiles) {
     for (auto [state, count] : std::vector<std::pair<u8, size_t>>{{2, 6}, {3, 8}, {4, 12}}) {
         SCOPED_TRACE(int(state));
