@@ -268,6 +268,8 @@ bool KryDevStartAtExit() { return Setting("KRY_DEV_AT_EXIT"); }
 
 bool KryDevReporting() { return Setting("KRY_DEV_REPORT"); }
 
+bool KryDevWakeStatue() { return Setting("KRY_DEV_WAKE_STATUE"); }
+
 void KryDevReportFrame(KryDungeon* level) {
     static const bool on = KryDevReporting();
     if (!on || !level) return;

@@ -11,11 +11,14 @@
 //   monster in view (marked "in reach" when a click strikes it, "casting"
 //   while it casts), each monster's cast whose bubbles are open, and every
 //   other object the hero can click or take, by class.
+// - "KRY_DEV_WAKE_STATUE=1": a dormant portal statue wakes as its level
+//   starts, as if its prize had been taken.
 
 class KryDungeon;
 
 bool KryDevStartAtExit();
 bool KryDevReporting();
+bool KryDevWakeStatue();
 // Called after each drawn frame; reports when half a second has passed.
 void KryDevReportFrame(KryDungeon* level);
 // The last report of a level that is being left (its values only).

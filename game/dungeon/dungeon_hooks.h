@@ -105,6 +105,8 @@ struct KryDungeonHooks {
     // ---- spells --------------------------------------------------------------
     // The process-wide portal statue, the companion golem, the live decoys.
     KryDungObj* (*m_GetErectus)() = nullptr;
+    // The statue's awakening flight from the camera; false when none began.
+    bool (*m_StartErectusAwakening)(KryDungeonBase* dungeon) = nullptr;
     KryDungObj* (*m_GetGolem)() = nullptr;
     void (*m_GetDecoys)(std::vector<KryDungObj*>& out) = nullptr;
     // A trap's electric field at the point.

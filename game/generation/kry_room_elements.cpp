@@ -161,7 +161,7 @@ void KryErectusElement::Instantiate(KryLevelGeometryBuilder* context) {
     Vek::RefPtr<KryErectusObj> erectus(new KryErectusObj());
     const Vek::Point2D_f32 p = KryElementWorldPoint(context, m_Position);
     erectus->m_Direction = m_StartingDir;
-    erectus->Setup(m_Type, m_Sprite, m_SpriteTexture.Get(), p.m_X, p.m_Y, m_SpritePos.m_X, m_SpritePos.m_Y);
+    erectus->Init(m_Type, 0, m_Sprite, m_SpriteTexture.Get(), p.m_X, p.m_Y, m_SpritePos.m_X, m_SpritePos.m_Y);
     erectus->SetHitPolygon(m_Polygon, m_Position.m_X + context->m_OffsetX, m_Position.m_Y + context->m_OffsetY);
     erectus->m_NodeOffset = m_NodeOffset;
     KryRegisterElementObj(context, erectus.Get(), this);

@@ -6,6 +6,7 @@
 #include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
 #include "game/app/kryvane_game.h"
+#include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
 #include "game/objects/kry_level_objects_base.h"
@@ -126,11 +127,7 @@ void KryPrizeStandObj::Use(KryDungeonBase* dungeon) {
     KryObj::ConsumeInput();
     if (IsTome()) {
         if (KryDungeon* level = KryObj::Level(dungeon)) {
-            if (Vek::Class::FindClassQuietly("KryErectusCutsceneCtrlObj"))
-                if (Vek::RefPtr<KryDungObj> cutscene = KryCreateDungObj("KryErectusCutsceneCtrlObj")) {
-                    cutscene->SetPos(f32(level->m_CameraX), f32(level->m_CameraY));
-                    if (level->AddObject(cutscene.Get(), false)) level->SetCinematicMode(true);
-                }
+            if (auto awaken = KryGetDungeonHooks().m_StartErectusAwakening) awaken(level);
             level->AddLevelClearCount(1);
             level->DecLevelClearCount();
         }

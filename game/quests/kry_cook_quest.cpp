@@ -35,21 +35,6 @@ VEK_IMPLEMENT_CLASS(KryCookDoorCtrlObj, "KryCookDoorCtrlObj",
 VEK_IMPLEMENT_CLASS(KryKeyFlightCtrlObj, "KryKeyFlightCtrlObj",
                     Vek::ClassSpec<KryKeyFlightCtrlObj>().UnnamedOnly().Base<KryDungObj>())
 
-namespace Kry {
-
-Vek::Point2D_f32 SmoothDamp2D(Vek::Point2D_f32 current, Vek::Point2D_f32 target, Vek::Point2D_f32& velocity, f32 dt,
-                              f32 smoothTime) {
-    const f32 omega = 2.0f / std::max(smoothTime, 1e-4f);
-    const f32 x = omega * dt;
-    const f32 k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const f32 cx = current.m_X - target.m_X, cy = current.m_Y - target.m_Y;
-    const f32 tx = (velocity.m_X + omega * cx) * dt, ty = (velocity.m_Y + omega * cy) * dt;
-    velocity = {(velocity.m_X - omega * tx) * k, (velocity.m_Y - omega * ty) * k};
-    return {target.m_X + (cx + tx) * k, target.m_Y + (cy + ty) * k};
-}
-
-}  // namespace Kry
-
 namespace {
 
 f32 Length(Vek::Point2D_f32 v) { return std::sqrt(v.m_X * v.m_X + v.m_Y * v.m_Y); }

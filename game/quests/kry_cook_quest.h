@@ -15,13 +15,6 @@ class SoundStream;
 class KryDoorObj;
 class KryLevelGeometryBuilder;
 
-namespace Kry {
-// A critically damped spring step from current toward target over dt; the
-// velocity is updated in place.
-Vek::Point2D_f32 SmoothDamp2D(Vek::Point2D_f32 current, Vek::Point2D_f32 target, Vek::Point2D_f32& velocity, f32 dt,
-                              f32 smoothTime);
-}  // namespace Kry
-
 // The camera's tour at the start of the level: a sweep to the cook, his
 // welcome, then every door in turn, nearest to the cook first, slamming shut,
 // and back to the hero. The controller is the camera's target.

@@ -13,7 +13,6 @@
 #define KRY_QUEST_CLASS(Type, Parent) \
     VEK_IMPLEMENT_CLASS(Type, #Type, Vek::ClassSpec<Type>().UnnamedOnly().Base<Parent>())
 
-KRY_QUEST_CLASS(KryErectusCutsceneCtrlObj, KryDungObj)
 KRY_QUEST_CLASS(KryCursedChestObj, KryLevelPropObj)
 
 void KryCursedChestObj::Setup(s8 direction, bool opened, f32 x, f32 y) {

@@ -1,7 +1,6 @@
 #pragma once
 // The quests and bosses: this header gathers the quest objects, and holds
-// those the level so far only tests and reads (the statue cutscene's
-// controller, the cursed chest).
+// those the level so far only tests and reads (the cursed chest).
 
 #include "engine/core/object/auto_instance_list.h"
 #include "engine/core/root/singleton.h"
@@ -16,21 +15,11 @@
 #include "game/quests/kry_cook_carrot.h"
 #include "game/quests/kry_cook_quest.h"
 #include "game/quests/kry_quest_finale.h"
+#include "game/spells/kry_erectus.h"
 
 #include <vector>
 
 class KryLevelGeometryBuilder;
-
-// A controller the level only asks for by its existence.
-template <class T>
-class KryQuestControllerObj : public KryDungObj, public Vek::SingletonEx<T> {
-public:
-    KryQuestControllerObj() { m_Flags = kDungObjNeverTarget | kDungObjNoFloorTest; }
-};
-
-class KryErectusCutsceneCtrlObj : public KryQuestControllerObj<KryErectusCutsceneCtrlObj> {
-    VEK_DECLARE_CLASS(KryErectusCutsceneCtrlObj)
-};
 
 class KryCursedChestObj : public KryDropHolderHelper<KryLevelPropObj>, public KryICursedChest {
     VEK_DECLARE_CLASS(KryCursedChestObj)

@@ -200,6 +200,13 @@ effect effects\erectus_portal_fx.vek time=1 loops=-1
   radial 2 rate=16 life=0.5,0.9 speed=20,60 angle=-180,180 dist=10,50 size=0.6,0.1 alpha=255,0.1,0.5 color=FFE0A0,FF6000 blend=add
 effect effects\erectus_portal_backdrop_fx.vek time=1 loops=-1
   radial 1 burst=1 every=0.5 life=0.8,1.2 speed=0,4 size=7,7 alpha=50,0.3,0.4 color=FF6020 blend=add
+effect effects\erectus_glow_back.vek time=1 loops=-1
+  radial 1 burst=1 every=0.4 life=0.9,1.3 speed=0,4 size=9,9 alpha=45,0.3,0.4 color=FFB060 blend=add
+  radial 10 rate=5 life=1.2,2.0 speed=10,30 angle=-60,60 dist=20,120 scale=1.6,0.6 gravity=0,-20 size=1,2 alpha=90,0.2,0.6 color=D0C0A0,807060 blend=alpha
+effect effects\erectus_big_burn_fx.vek time=1 loops=-1
+  radial 4 rate=60 life=0.5,0.9 speed=60,160 angle=-20,20 dist=0,90 scale=1.6,0.4 gravity=0,-120 size=2.2,0.6 alpha=240,0.1,0.5 color=FFE070,FF3000 spin=40 blend=add
+  radial 1 burst=1 every=0.25 life=0.6,0.9 speed=0,4 size=8,8 alpha=90,0.2,0.4 color=FF8030 blend=add
+  radial 3 rate=10 at=0,-160 life=1.2,2.0 speed=20,50 angle=-20,20 dist=0,60 size=1.5,4 alpha=70,0.2,0.6 color=403020,101010 spin=30 blend=alpha
 
 # Level-up: the column of light round the hero, the floor ring and the new rank's burst.
 effect effects\levelup_player_basic.vek time=1 loops=-1

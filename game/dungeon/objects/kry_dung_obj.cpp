@@ -9,6 +9,7 @@
 #include "engine/particles/particle_io.h"
 #include "game/dungeon/kry_dungeon_base.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -128,6 +129,17 @@ u8 GetDirectionSector16FromDelta(f32 dx, f32 dy) {
     while (a < 0) a += kTwoPi;
     while (a >= kTwoPi) a -= kTwoPi;
     return u8(s32(a / kTwoPi * 16.0f + 10.0f) % 16);
+}
+
+Vek::Point2D_f32 SmoothDamp2D(Vek::Point2D_f32 current, Vek::Point2D_f32 target, Vek::Point2D_f32& velocity, f32 dt,
+                              f32 smoothTime) {
+    const f32 omega = 2.0f / std::max(smoothTime, 1e-4f);
+    const f32 x = omega * dt;
+    const f32 k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const f32 cx = current.m_X - target.m_X, cy = current.m_Y - target.m_Y;
+    const f32 tx = (velocity.m_X + omega * cx) * dt, ty = (velocity.m_Y + omega * cy) * dt;
+    velocity = {(velocity.m_X - omega * tx) * k, (velocity.m_Y - omega * ty) * k};
+    return {target.m_X + (cx + tx) * k, target.m_Y + (cy + ty) * k};
 }
 
 bool PointInPolygon(Vek::Point2D_f32 p, const Vek::Point2D_s32* points, u32 count) {

@@ -190,5 +190,9 @@ inline u8 GetDirectionSector16(f32 x1, f32 y1, f32 x2, f32 y2) {
 }
 // Even-odd crossing test of a point against a polygon of integer points.
 bool PointInPolygon(Vek::Point2D_f32 p, const Vek::Point2D_s32* points, u32 count);
+// A critically damped spring step from current toward target over dt; the
+// velocity is updated in place.
+Vek::Point2D_f32 SmoothDamp2D(Vek::Point2D_f32 current, Vek::Point2D_f32 target, Vek::Point2D_f32& velocity, f32 dt,
+                              f32 smoothTime);
 
 }  // namespace Kry
