@@ -95,7 +95,10 @@ void UpdateArtifactReserves(KryCharacter& ch) {
 
 // The developer's setting "KRY_DEV_CARDS": card ids ("52,22") that a
 // character with no card in its bar gets at card level 1 in its first open
-// slots, to try the cards before the cards window exists. Unset: nothing.
+// slots (more of the bar opens for more cards), to try the cards before the
+// cards window exists. An id may be followed by ":2" or ":3" for that card
+// level and by "L" for a legendary variant ("80L:3"). "KRY_DEV_MANA": the mana (and its maximum) such a
+// character starts with, so that dear spells can be tried. Unset: nothing.
 void ApplyDevCards(KryCharacter& ch) {
     static const Vek::Object* s_Done = nullptr;
     const char* value = std::getenv("KRY_DEV_CARDS");
@@ -103,19 +106,63 @@ void ApplyDevCards(KryCharacter& ch) {
     s_Done = &ch;
     for (const auto& slotted : ch.m_CardSlots)
         if (slotted.Get()) return;
+    if (const char* mana = std::getenv("KRY_DEV_MANA")) {
+        const long m = std::strtol(mana, nullptr, 10);
+        if (m > 0 && m <= 999) {
+            ch.m_MaxMana = u16(m);
+            ch.m_Mana = u16(m);
+        } else {
+            Vek::Log(Vek::kLogWarning, "KRY_DEV_MANA: \"%s\" is not a mana of 1 to 999", mana);
+        }
+    }
+    // More cards than open slots open more of the bar.
+    u32 wanted = 1;
+    for (const char* p = value; *p; ++p) wanted += *p == ',';
+    if (wanted > ch.m_OpenCardSlots) ch.SetCardSlots(u8(std::min<u32>(wanted, KryCharacter::kCardSlots)));
     u32 slot = 0;
     for (const char* p = value; *p && ch.IsOpenSlot(s32(slot));) {
         char* end = nullptr;
         const long id = std::strtol(p, &end, 10);
         if (end == p) break;
+        bool legendary = false;
+        long level = 1;
+        for (bool more = true; more;) {
+            if (*end == 'L') {
+                legendary = true;
+                ++end;
+            } else if (*end == ':') {
+                level = std::strtol(end + 1, &end, 10);
+            } else {
+                more = false;
+            }
+        }
         p = *end == ',' ? end + 1 : end;
+        if (level < 1 || level > 3) {
+            Vek::Log(Vek::kLogWarning, "KRY_DEV_CARDS: card %ld has no level %ld", id, level);
+            continue;
+        }
         IKryCard* card = id >= 0 && id < 256 ? ch.GetCardById(u32(id)) : nullptr;
         if (!card) card = id >= 0 && id < 256 ? ch.CreateCard(u32(id)) : nullptr;
         if (!card) {
             Vek::Log(Vek::kLogWarning, "KRY_DEV_CARDS: no card %ld for this hero", id);
             continue;
         }
-        if (card->GetCurrentVariantIndex() < 0) card->CreateRandomVariant(0, 2, Vek::GetRandomEngine());
+        const u8 state = u8(level + 1);
+        // A legend is drawn for a card that has a variant.
+        if (legendary && card->GetVariantCount() == 0) card->CreateRandomVariant(0, state, Vek::GetRandomEngine());
+        if (legendary) {
+            Vek::Object* made = card->CreateRandomVariant(2, 1, Vek::GetRandomEngine());
+            for (u32 i = 0; made && i < card->GetVariantCount(); ++i)
+                if (card->GetVariant(i) == made) {
+                    card->SetVariantLevel(i, state);
+                    card->SetCurrentVariant(s32(i));
+                }
+            if (!made) Vek::Log(Vek::kLogWarning, "KRY_DEV_CARDS: card %ld has no legend to give", id);
+        }
+        if (card->GetCurrentVariantIndex() < 0)
+            card->CreateRandomVariant(0, state, Vek::GetRandomEngine());
+        else if (level > 1 && !legendary)
+            card->SetVariantLevel(u32(card->GetCurrentVariantIndex()), state);
         // An item comes with the charges of its level.
         card->SetCharges(u8(card->GetChargeCap()));
         ch.SetCardSlot(s32(slot), card, nullptr, 1, true, true);

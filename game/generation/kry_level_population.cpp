@@ -14,6 +14,7 @@
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/generation/kry_custom_element_provider.h"
+#include "game/generation/kry_dev_props.h"
 #include "game/generation/kry_dung_populator.h"
 #include "game/generation/kry_game_elements.h"
 #include "game/generation/kry_random_rule_set.h"
@@ -179,6 +180,7 @@ void KryLevelPopulation::Run(KryRandomRuleSet* rules, bool singleTile) {
     }
     MapGen_DistributeStuff();
     WriteBack();
+    if (!special && !singleTile) KryDevPlaceProps(m_Dungeon, Tileset());
 }
 
 void KryLevelPopulation::DistributePrizeStandPrizes() {

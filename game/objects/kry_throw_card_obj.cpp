@@ -20,6 +20,8 @@ namespace {
 
 constexpr f32 kPi = std::numbers::pi_v<f32>;
 constexpr u32 kThrowCard = 51;
+// The blade's legend: its summed chance drops mana orbs where it strikes.
+constexpr u32 kBladeOrbLegend = 99;
 constexpr u32 kMaxTargets = 256;
 
 f32 VerticalScale(KryDungeonBase* dungeon) {
@@ -55,6 +57,15 @@ void KryThrowCardObj::SetAnchor(KryDungObj* hero) {
     SetPos(p.m_X, p.m_Y);
 }
 
+void KryThrowCardObj::DropLegendOrbs(KryDungeonBase* dungeon, KryDungObj* target) const {
+    KryvaneGame* game = KryObj::Game();
+    KryDungeon* level = KryObj::Level(dungeon);
+    const f32 chance =
+        game ? game->m_PassiveBonus.Float(u32(KryPassiveBonusRecord::LegendChanceWord(kBladeOrbLegend))) : 0.0f;
+    if (!level || chance <= 0.0f || KryObj::Draw01() > chance) return;
+    level->DropOrbs(0, s32(m_LevelIndex) + 2, 0.0f, target->GetPos(), 10.0f, 40.0f);
+}
+
 void KryThrowCardObj::Strike(KryDungeonBase* dungeon, KryDungObj* hero, KryDungObj* target, Vek::Point2D_f32 d) {
     KryIMonster* monster = KryAs<KryIMonster>(target);
     const f32 vs = VerticalScale(dungeon);
@@ -85,6 +96,7 @@ void KryThrowCardObj::Strike(KryDungeonBase* dungeon, KryDungObj* hero, KryDungO
             if (KryThrowControlBaseObj::s_AddJumpMover) KryThrowControlBaseObj::s_AddJumpMover(target, 0.1f, 0.5f, false);
             hit = true;
         }
+        if (hit) DropLegendOrbs(dungeon, target);
         return;
     }
     if (monster && monster->GetState() < DMS_HIDDEN && !(monster->GetMonsterFlags() & kMonsterUntargetable)) {

@@ -33,4 +33,7 @@ class KryThrowCardObj : public KryDungObj {
 
 private:
     void Strike(KryDungeonBase* dungeon, KryDungObj* hero, KryDungObj* target, Vek::Point2D_f32 d);
+    // A hurled or hopping target: by the blade legend's summed chance, level
+    // index + 2 mana orbs burst from it.
+    void DropLegendOrbs(KryDungeonBase* dungeon, KryDungObj* target) const;
 };

@@ -30,6 +30,7 @@
 #include "launcher/core/lum_settings.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -147,6 +148,7 @@ KrySelectScreenGUI::KrySelectScreenGUI(const VekString& name) : Vek::AppObject(n
         if (!(game->m_ProgressFlags & kUnlockWindowShown)) m_UnlockWindowPending = true;
     }
     for (s32 c = 0; c < 3; ++c) LoadCharacterAnim(c);
+    ApplyDevClass();
     if (KryCharacter* ch = Current()) m_TargetClass = m_ShownClass = ch->m_Class < 3 ? ch->m_Class : 0;
     UpdateCharacterStatus(Current());
     m_PadLayer = Vek::VekPadEmulator::Get()->PushLayer(0);
@@ -323,6 +325,25 @@ void KrySelectScreenGUI::LoadCharacterAnim(s32 heroClass) {
     widget->m_ScaleX = widget->m_ScaleY = kHeroScale;
     m_HeroFiles[heroClass] = ch->GetAppearanceFile();
     InsertObject(widget.Get(), kGroupHeroes, 0);
+}
+
+// The developer's setting "KRY_DEV_CLASS" (0 warrior, 1 rogue, 2 mage): the
+// screen opens on that class's hero, its class unlocked, to try the cards of
+// every class. Unset: nothing.
+void KrySelectScreenGUI::ApplyDevClass() {
+    const char* value = std::getenv("KRY_DEV_CLASS");
+    KryvaneGame* game = Game();
+    if (!value || !*value || !game) return;
+    char* end = nullptr;
+    const long c = std::strtol(value, &end, 10);
+    KryCharacter* hero = *end == 0 && c >= 0 && c <= 2 ? game->FindCharacterByClass(u8(c)) : nullptr;
+    if (!hero) {
+        Vek::Log(Vek::kLogWarning, "KRY_DEV_CLASS: \"%s\" is no class of a hero here (0 to 2)", value);
+        return;
+    }
+    game->m_ClassFlags[c] = 1;
+    game->SetCurrentCharacter(hero);
+    Vek::Log(Vek::kLogInfo, "KRY_DEV_CLASS: the screen opens on class %ld", c);
 }
 
 bool KrySelectScreenGUI::IsClassUnlocked(s32 heroClass) {

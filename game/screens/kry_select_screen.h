@@ -84,6 +84,8 @@ class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySel
     // Whether the character's run goes on in the level it was left in.
     static bool CanContinue(const KryCharacter* character);
     static bool IsClassUnlocked(s32 heroClass);
+    // The developer's class setting, when given.
+    static void ApplyDevClass();
     // Level 50, freeplay past stage 3, a freeplay game of code 0x50 or more
     // in each of the three tilesets, and every card's variant upgraded twice.
     static bool HasMasteredGame(const KryCharacter* character);

@@ -382,6 +382,22 @@ TEST_F(CardClassTest, TheTiaraAndTheHelmetHaveUsableRows) {
     }
 }
 
+// The legend a lethal hit asks the tiara for and the one a hit asks the
+// electric helmet for are the ones their legendary variants can carry.
+TEST_F(CardClassTest, TheTiaraAndTheHelmetCarryTheLegendsTheHerosHitsAskFor) {
+    const std::pair<u32, s32> cases[] = {{70, 125}, {80, 127}};
+    for (auto [id, legend] : cases) {
+        SCOPED_TRACE(id);
+        KryCard* card = Fresh<KryCard>(id, 2);
+        ASSERT_TRUE(card);
+        std::vector<KryLegendEntry> entries;
+        card->CollectAvailableLegends(nullptr, &entries, true, false);
+        std::vector<s32> numbers;
+        for (const KryLegendEntry& e : entries) numbers.push_back(e.m_Number);
+        EXPECT_EQ(numbers, std::vector<s32>{legend});
+    }
+}
+
 // A threshold of 1 fills at once and a broken one of 0 never bursts; neither divides by zero.
 TEST_F(CardClassTest, ATiaraOfThresholdOneOrLessNeverDividesByZero) {
     auto* tiara = Fresh<KryChaoticTiara>(70, 2);

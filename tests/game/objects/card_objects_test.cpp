@@ -5,8 +5,11 @@
 // after its fuse with the card's extra effects at every victim; a fading
 // body fades out over its time; their records read back, bad counts refused.
 
+#include "game/app/kryvane_game.h"
 #include "game/objects/kry_collect_effects.h"
+#include "game/objects/kry_dropped_orb.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_object_services.h"
 #include "game/objects/kry_throw_card_obj.h"
 #include "game/objects/kry_throw_control.h"
 #include "game/objects/kry_trap_control.h"
@@ -23,6 +26,8 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace KryTest {
 namespace {
@@ -97,6 +102,29 @@ TEST_F(CardObjects, TheBladeStrikesEachMonsterInRangeAsItsSweepPassesIt) {
     EXPECT_EQ(Texts(), std::vector<std::string>{Vek::Root::Get()->GetString(VekString("dung_immune")).c_str()});
     EXPECT_TRUE(blade->m_Targets.empty());
     EXPECT_EQ(far->m_Hearts, 10);
+}
+
+// The blade legend's summed chance: a hurled monster bursts level index + 2
+// mana orbs; without the legend it bursts none.
+TEST_F(CardObjects, AStruckMonsterBurstsManaOrbsByTheBladeLegendsChance) {
+    KryvaneGame* game = KryObj::Game();
+    ASSERT_TRUE(game);
+    const u32 word = u32(KryPassiveBonusRecord::LegendChanceWord(99));
+    for (const auto& [chance, orbs] : {std::pair{0.0f, 0u}, std::pair{1.0f, 3u}}) {
+        SCOPED_TRACE(chance);
+        for (KryDroppedOrbObj* orb : All<KryDroppedOrbObj>()) Remove(orb);
+        game->m_PassiveBonus.SetFloat(word, chance);
+        KryMonsterObj* right = Place(101, m_Obj->m_X + 130, m_Obj->m_Y, 10);
+        ASSERT_TRUE(right);
+        KryThrowCardObj* blade = Blade(1);
+        ASSERT_TRUE(blade);
+        Step(blade, 0.05f, 4);
+        EXPECT_LT(right->m_Hearts, 10);
+        const std::vector<KryDroppedOrbObj*> dropped = All<KryDroppedOrbObj>();
+        EXPECT_EQ(dropped.size(), orbs);
+        for (KryDroppedOrbObj* orb : dropped) EXPECT_FALSE(orb->m_Health) << "mana orbs";
+        Remove(right);
+    }
 }
 
 TEST_F(CardObjects, ABladeRecordReadsBackWithItsTargetsAndRefusesTooManyOfThem) {

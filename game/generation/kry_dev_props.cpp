@@ -1,0 +1,108 @@
+#include "game/generation/kry_dev_props.h"
+
+#include "engine/core/root/log.h"
+#include "engine/core/root/random.h"
+#include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/kry_level_geometry_builder.h"
+#include "game/generation/kry_dung_populator.h"
+#include "game/generation/kry_game_elements.h"
+#include "game/generation/kry_tileset.h"
+#include "game/objects/kry_sarcophagus.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct DevProp {
+    u16 m_Type = 0;
+    bool m_Cursed = false;
+    std::vector<u32> m_Slots;
+};
+
+std::vector<DevProp> ReadProps(const char* text) {
+    std::vector<DevProp> props;
+    for (const char* p = text; *p;) {
+        char* end = nullptr;
+        const long type = std::strtol(p, &end, 10);
+        if (end == p || type < 0 || type > 0xFFFF) {
+            Vek::Log(Vek::kLogWarning, "KRY_DEV_PROPS: \"%s\" is not a list of prop types", text);
+            return {};
+        }
+        DevProp prop;
+        prop.m_Type = u16(type);
+        if (*end == '!') {
+            prop.m_Cursed = true;
+            ++end;
+        }
+        while (*end == '/') {
+            const long kind = std::strtol(end + 1, &end, 10);
+            const long value = *end == '=' ? std::strtol(end + 1, &end, 10) : 0;
+            if (kind < 0 || kind > 0xFFFF || value < 0 || value > 0xFFFF) {
+                Vek::Log(Vek::kLogWarning, "KRY_DEV_PROPS: a drop slot of \"%s\" is out of range", text);
+                return {};
+            }
+            prop.m_Slots.push_back(u32(value) | u32(kind) << 16);
+        }
+        props.push_back(prop);
+        p = *end == ',' ? end + 1 : end;
+        if (*end && *end != ',') {
+            Vek::Log(Vek::kLogWarning, "KRY_DEV_PROPS: \"%s\" is not a list of prop types", text);
+            return {};
+        }
+    }
+    return props;
+}
+
+}  // namespace
+
+void KryDevPlaceProps(KryDungeonBase* dungeon, KryTileset* tileset) {
+    const char* text = std::getenv("KRY_DEV_PROPS");
+    if (!text || !*text || !dungeon) return;
+    KryDungObj* hero = dungeon->GetPlayerObj();
+    if (!hero) {
+        Vek::Log(Vek::kLogWarning, "KRY_DEV_PROPS: the level has no hero to place props around");
+        return;
+    }
+    // A generator of its own: the level's draws stay as they were.
+    Vek::RandomEngine random(1);
+    u32 ring = 0;
+    for (const DevProp& prop : ReadProps(text)) {
+        Vek::RefPtr<KryRefPointPopulator> populator(new KryRefPointPopulator("dev_props"));
+        auto* element = new KryObjPropElement("dev_prop");
+        element->m_Type = prop.m_Type;
+        element->m_Direction = -1;
+        element->m_OpenConsumed = false;
+        element->m_CollideWithWalls = true;
+        populator->InsertObject(element, KryPopulatorBase::kElementsGroup);
+        KryLevelGeometryBuilder context(&random, false, false, false, tileset);
+        KryPopulatorBase::MakeContext(context);
+        if (!populator->EnsureCandidates(&context)) {
+            Vek::Log(Vek::kLogWarning, "KRY_DEV_PROPS: prop type %u makes no object", u32(prop.m_Type));
+            continue;
+        }
+        std::vector<Vek::RefPtr<KryDungObj>> made;
+        for (auto& [obj, from] : context.m_ElementObjects) made.emplace_back(obj);
+        bool placed = false;
+        // Rings around the hero, from near to far, each prop a step further round.
+        for (u32 attempt = 0; attempt < 96 && !placed; ++attempt, ++ring) {
+            const f32 radius = 220.0f + 60.0f * f32(attempt / 16);
+            const f32 angle = f32(ring % 16) * 0.3926991f + 0.2f * f32(attempt / 16);
+            const f32 x = hero->m_X + radius * std::cos(angle), y = hero->m_Y + radius * std::sin(angle);
+            if (!dungeon->IsPointOnFloor(x, y)) continue;
+            placed = populator->PlaceCandidates(s32(x), s32(y), &context, dungeon, -1);
+        }
+        if (!placed) {
+            Vek::Log(Vek::kLogWarning, "KRY_DEV_PROPS: prop type %u found no floor near the hero", u32(prop.m_Type));
+            continue;
+        }
+        for (const Vek::RefPtr<KryDungObj>& obj : made) {
+            for (u32 slot : prop.m_Slots) obj->AddDropSlot(slot);
+            if (auto* sarcophagus = Vek::VekCast<KrySarcophagusObj>(obj.Get()); sarcophagus && prop.m_Cursed)
+                sarcophagus->MakeCursed();
+        }
+        Vek::Log(Vek::kLogInfo, "KRY_DEV_PROPS: prop type %u placed at %.0f, %.0f", u32(prop.m_Type),
+                 made.empty() ? 0.0 : f64(made.front()->m_X), made.empty() ? 0.0 : f64(made.front()->m_Y));
+    }
+}

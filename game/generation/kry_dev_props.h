@@ -1,0 +1,16 @@
+#pragma once
+// The developer's setting "KRY_DEV_PROPS": props that a level made anew gets
+// around the hero's starting point, to look at them without searching the
+// level. A comma-separated list of prop types (the tileset's object
+// properties: 0-20 containers, 100-122 prize stands, 200-202 sarcophagi,
+// 250-272 fountains), each optionally followed by "!" (a sarcophagus that
+// is cursed) and by drop slots "/kind=value" added to what it holds
+// ("200/6=0/0=600": a sarcophagus with a card and a chalice of 600 gold).
+// Unset: nothing.
+
+#include "engine/core/types.h"
+
+class KryDungeonBase;
+class KryTileset;
+
+void KryDevPlaceProps(KryDungeonBase* dungeon, KryTileset* tileset);
