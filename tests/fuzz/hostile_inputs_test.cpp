@@ -77,6 +77,8 @@ const HostileInput kInputs[] = {
     {"dungeon_level-1-far-object", "dungeon_level", "a place or size outside any level"},
     {"monster_level-2-far-monster", "monster_level", "a place or size outside any level"},
     {"game_frame-1-huge-checkbox", "game_frame", "a place or size out of range"},
+    // A button whose glow time is not a number.
+    {"game_frame-2-endless-glow", "game_frame", "an animation time out of range"},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {
