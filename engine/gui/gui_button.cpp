@@ -1,5 +1,7 @@
 #include "engine/gui/gui_button.h"
 
+#include <cmath>
+
 #include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/gui_events.h"
@@ -103,6 +105,8 @@ bool GUIButton::Serialize(ObjectSerializator* ser) {
     f.U8(version);
     if (!f.Ok() || version != 1) return false;
     f.FontRef(m_Font).U32(m_FilterColor.m_Value).Bool(m_Enabled).F32(m_AnimTimer).Bool(m_Toggle);
+    if (f.IsLoading() && f.Ok() && !std::isfinite(m_AnimTimer))
+        return LogFailure(kLogError, "GUIButton::Serialize(%s) -> an animation time out of range", GetName().c_str());
     return f.Ok();
 }
 

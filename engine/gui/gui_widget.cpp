@@ -7,8 +7,10 @@
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_fields.h"
+#include "engine/gui/gui_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Vek {
@@ -271,6 +273,12 @@ bool GUIWidget::Serialize(ObjectSerializator* ser) {
     if (!f.Ok() || version == 0 || version > 4) return false;
     f.Floats(&m_Position.m_X, 1).Floats(&m_Position.m_Y, 1).Floats(&m_Position.m_Z, 1);
     f.Floats(&m_Size.m_X, 1).Floats(&m_Size.m_Y, 1);
+    // A place and size a frame can hold, as the frame's own are checked.
+    if (f.IsLoading() && f.Ok())
+        for (f32 v : {m_Position.m_X, m_Position.m_Y, m_Position.m_Z, m_Size.m_X, m_Size.m_Y})
+            if (!std::isfinite(v) || std::fabs(v) > kLargestFrameCoordinate)
+                return LogFailure(kLogError, "GUIWidget::Serialize(%s) -> a place or size out of range",
+                                  GetName().c_str());
     f.S32(m_EventID).String(m_Label).Bool(m_Table).String(m_TooltipText);
     if (version >= 2) f.S32(m_TooltipWidth).U8(m_TooltipPlacement);
     if (version >= 3) f.F32(m_TooltipOffset.m_X).F32(m_TooltipOffset.m_Y);

@@ -151,7 +151,9 @@ std::vector<std::string> CharacterSeeds() {
 
 std::vector<std::string> GameDataSeeds() {
     RefPtr<KryvaneGame> game = GameWithTables();
-    for (u8 slot = 1; slot <= 3; ++slot) PlayedHero(game.Get(), slot);
+    // Named heroes mark their slots; slot 6's mark stays from an earlier read.
+    for (u8 slot = 1; slot <= 3; ++slot) PlayedHero(game.Get(), slot)->m_SeedValue = u16(100 + slot);
+    game->m_SlotMarks[5] = {2, 6, 77, {2026, 12, 29, 9, 30, 0}};
     game->SetTutorialSeen(3, true);
     game->m_SlotSummary[1][2] = {"Ilse", 12, 30.5f, 1, 2};
     RefPtr<VectorFile> out(new VectorFile);

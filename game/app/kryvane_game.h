@@ -14,6 +14,7 @@
 #include "engine/core/root/singleton.h"
 #include "engine/core/script/angel_script.h"
 #include "engine/platform/online/steam_api.h"
+#include "game/app/character/kry_hero_mark.h"
 #include "game/app/character/kry_passive_bonus.h"
 #include "game/app/character/point_curve.h"
 #include "game/app/kry_class_group.h"
@@ -249,8 +250,18 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     // The player's answer to the save question (kLumMessageBoxOk: try again).
     void AnswerSavePrompt(s32 answer);
 
-    static constexpr u8 kGameDataVersion = 18;
+    static constexpr u8 kGameDataVersion = 19;
     static constexpr u8 kMaxSlot = 9;
+    // The marks of the slots' heroes as "kryvane.save" last recorded them
+    // (index slot - 1); a loaded hero's own mark counts over its slot's.
+    KryHeroMark m_SlotMarks[kMaxSlot];
+    // The mark the slot's hero has now: the loaded named hero's, else the recorded one.
+    KryHeroMark GetSlotMark(u8 slot);
+    // Records the mark of a hero that leaves its slot for another.
+    void KeepSlotMark(KryCharacter* hero);
+    // The slots whose recorded marks name heroes other than those on disk,
+    // with none naming a hero that is there: another profile's marks.
+    bool MarksOfOtherHeroes(const KryHeroMark (&marks)[kMaxSlot]);
     KryRunCardEffects m_CardEffects;
     // The slotted cards' bonuses of the frame (not saved).
     KryPassiveBonusRecord m_PassiveBonus;

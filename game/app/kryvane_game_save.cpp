@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 
 using Vek::Root;
 
@@ -243,6 +244,7 @@ void KryvaneGame::SelectSlot(u8 slot) {
         entry.m_TotalMod = character->GetTotalMod();
         entry.m_ModeFlag = character->m_ModeFlag;
     }
+    KeepSlotMark(character);
     m_CurrentSlot[c] = slot;
     ReloadCharacterFromSlot(slot, character);
     character->m_SlotNumber = slot;
@@ -264,6 +266,49 @@ void KryvaneGame::ClearCharacterSlot(u8 slot) {
         saves->ClearSlot(kGameFolder, slot);
     }
     m_SlotSummary[c][(slot - 1) / 3] = KrySlotSummary();
+    m_SlotMarks[slot - 1] = KryHeroMark();
+}
+
+KryHeroMark KryvaneGame::GetSlotMark(u8 slot) {
+    if (slot < 1 || slot > kMaxSlot) return {};
+    if (KryCharacter* hero = FindCharacterBySlot(slot)) {
+        if (!hero->IsNamed()) return {};
+        KryHeroMark mark = KryHeroMark::Of(*hero);
+        mark.m_Slot = slot;
+        return mark;
+    }
+    return m_SlotMarks[slot - 1];
+}
+
+void KryvaneGame::KeepSlotMark(KryCharacter* hero) {
+    const u8 slot = hero ? hero->m_SlotNumber : 0;
+    if (slot >= 1 && slot <= kMaxSlot) m_SlotMarks[slot - 1] = GetSlotMark(slot);
+}
+
+bool KryvaneGame::MarksOfOtherHeroes(const KryHeroMark (&marks)[kMaxSlot]) {
+    bool other = false;
+    for (u8 slot = 1; slot <= kMaxSlot; ++slot) {
+        const KryHeroMark& mark = marks[slot - 1];
+        if (!mark.IsSet()) continue;
+        KryHeroMark hero;
+        if (FindCharacterBySlot(slot)) {
+            hero = GetSlotMark(slot);
+        } else {
+            // A slot no class plays now: its hero as its file holds it.
+            bool present = false;
+            if (KryCharacter* read = ReadCharacterFile(slot, nullptr, present)) {
+                if (read->IsNamed()) hero = KryHeroMark::Of(*read);
+                hero.m_Slot = slot;
+                read->Release();
+            }
+        }
+        if (!hero.IsSet()) continue;
+        // One hero the file knows is enough: a single slot may lag behind
+        // when the game ended between a hero's save and the game data's.
+        if (mark.Fits(hero)) return false;
+        other = true;
+    }
+    return other;
 }
 
 bool KryvaneGame::CreateNamedCharacter(KryCharacter* hero, const VekString& name, u8 difficulty) {
@@ -370,6 +415,7 @@ struct KryGameSaveData {
     bool m_VoiceControl = false;
     bool m_MouseEmulation = true;
     bool m_DungeonVisited = false;
+    KryHeroMark m_Marks[KryvaneGame::kMaxSlot];
 };
 
 u32 KeyCountOfVersion(u8 version) {
@@ -456,6 +502,8 @@ bool TransferGameData(KryRecord& r, KryGameSaveData& d, Vek::File* file) {
     if (v >= 11) r.Bool(d.m_VoiceControl);
     if (v >= 12) r.Bool(d.m_MouseEmulation);
     if (v >= 14) r.Bool(d.m_DungeonVisited);
+    if (v >= 19)
+        for (KryHeroMark& mark : d.m_Marks) mark.Serialize(r);
     return r.Ok();
 }
 
@@ -474,6 +522,11 @@ const char* UnreachableGameValue(const KryGameSaveData& d) {
             if (d.m_Version >= 18 && e.m_Difficulty > KryCharacter::kMaxDifficulty)
                 return "a slot's difficulty out of range";
         }
+    for (u8 slot = 1; slot <= KryvaneGame::kMaxSlot; ++slot) {
+        const KryHeroMark& mark = d.m_Marks[slot - 1];
+        if (mark.IsSet() && (mark.m_Slot != slot || mark.m_Class != ClassOfSlot(slot)))
+            return "a hero's mark in another slot's place";
+    }
     return nullptr;
 }
 
@@ -548,6 +601,7 @@ bool KryvaneGame::WriteGameData(Vek::File* file) {
     d.m_VoiceControl = m_VoiceControl;
     d.m_MouseEmulation = m_MouseEmulation;
     d.m_DungeonVisited = m_DungeonVisited;
+    for (u8 slot = 1; slot <= kMaxSlot; ++slot) d.m_Marks[slot - 1] = GetSlotMark(slot);
     Vek::RefPtr<Vek::VectorFile> out(Vek::VectorFile::Create());
     KryRecord w(out.Get(), false, "KryvaneGame::SerializeGameData(false)");
     return TransferGameData(w, d, out.Get()) &&
@@ -568,6 +622,12 @@ bool KryvaneGame::ReadGameData(Vek::File* file) {
                   unreachable);
         return false;
     }
+    if (read && MarksOfOtherHeroes(d.m_Marks)) {
+        root->Log(Vek::kLogError,
+                  "KryvaneGame::SerializeGameData(true) -> kryvane.save holds the marks of other heroes than the "
+                  "slots'; it is damaged");
+        return false;
+    }
     if (!read) {
         if (r.Ok() && d.m_Version > kGameDataVersion) {
             root->Log(Vek::kLogError, "KryvaneGame::SerializeGameData(true) -> bad version");
@@ -583,6 +643,7 @@ bool KryvaneGame::ReadGameData(Vek::File* file) {
     }
     // Everything was read: the game takes it over.
     const u8 v = d.m_Version;
+    std::copy(std::begin(d.m_Marks), std::end(d.m_Marks), std::begin(m_SlotMarks));
     if (KryCharacter* c = FindCharacterBySlot(d.m_CurrentSlot))
         SetCurrentCharacter(c);
     else if (!m_CurrentCharacter)
@@ -623,6 +684,7 @@ bool KryvaneGame::ReadGameData(Vek::File* file) {
                 m_CurrentSlot[c] = u8(c + 1);
                 continue;
             }
+            KeepSlotMark(character);
             character->m_SlotNumber = m_CurrentSlot[c];
             ReloadCharacterFromSlot(m_CurrentSlot[c], character);
         }

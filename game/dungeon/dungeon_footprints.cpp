@@ -388,9 +388,12 @@ bool KryDungeonBase::IsLoopDone(const std::vector<u32>& loop) {
     // its own.
     if (m_TrailComplete.empty() || loop.empty()) return false;
     m_TrailLoopOf.resize(m_PathNodes.size(), 0);
-    for (const auto& [id, size] : m_TrailLoopsDone)
-        if (size == loop.size() && std::all_of(loop.begin(), loop.end(), [&](u32 n) { return m_TrailLoopOf[n] == id; }))
+    for (const auto& done : m_TrailLoopsDone) {
+        const auto id = done.first;
+        if (done.second == loop.size() &&
+            std::all_of(loop.begin(), loop.end(), [&](u32 n) { return m_TrailLoopOf[n] == id; }))
             return true;
+    }
     return false;
 }
 

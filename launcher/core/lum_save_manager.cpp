@@ -256,6 +256,15 @@ VekString LumSaveManager::KeepSlotEntryAside(const VekString& code, s32 slot, co
     return aside;
 }
 
+bool LumSaveManager::IsKeptAsideName(const VekString& name) {
+    const size_t at = name.rfind("_failed");
+    if (at == VekString::npos || at == 0) return false;
+    const VekString rest = name.substr(at + 7);
+    if (rest.empty()) return true;
+    return rest.size() > 1 && rest[0] == '.' &&
+           rest.find_first_not_of("0123456789", 1) == VekString::npos;
+}
+
 std::list<VekString> LumSaveManager::ListSlotEntries(const VekString& code, s32 slot) {
     std::list<VekString> entries;
     SaveManager* saves = SaveManager::Get();
@@ -269,6 +278,8 @@ bool LumSaveManager::ClearSlot(const VekString& code, s32 slot) {
     Log()->Log(Vek::kLogInfo, "game=%s, slot-%d", code.c_str(), slot);
     bool ok = true;
     for (const VekString& entry : ListSlotEntries(code, slot)) {
+        // What could not be read stays for the player, as they were told.
+        if (IsKeptAsideName(entry)) continue;
         ok = SaveManager::Get()->RemoveProfileFiles(LumSlotFilePath(code, slot, entry).c_str(), nullptr);
         if (!ok) break;
     }

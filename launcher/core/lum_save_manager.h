@@ -68,8 +68,11 @@ class LumSaveManager : public Vek::Object, public Vek::Singleton<LumSaveManager>
     // "<name>_failed.2", ...: nothing kept aside earlier is replaced. The
     // name it took, logged; empty (logged) when it could not be moved.
     VekString KeepSlotEntryAside(const VekString& code, s32 slot, const VekString& name);
-    // Removes every entry of the slot; the folder and its marker stay.
+    // Removes every entry of the slot but those kept aside; the folder and
+    // its marker stay.
     bool ClearSlot(const VekString& code, s32 slot);
+    // A name KeepSlotEntryAside gives.
+    static bool IsKeptAsideName(const VekString& name);
     bool RemoveSlotFileOrDirectory(const VekString& code, s32 slot, const VekString& name);
     // The slot's files, then its folders, by name.
     std::list<VekString> ListSlotEntries(const VekString& code, s32 slot);

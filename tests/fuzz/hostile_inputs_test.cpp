@@ -71,6 +71,14 @@ const HostileInput kInputs[] = {
     {"cards_dat-1", "cards_dat", "a card record: 2147483388 of 1 bytes each do not fit"},
     // A saved level whose stationary attack names a mover by a non-zero id.
     {"monster_level-1-stack-ref", "monster_level", ""},
+    // Objects placed some 1e17 pixels away, which the camera and the
+    // monsters' grid search turned into whole numbers, and a check box far
+    // taller than any screen in a frame.
+    {"dungeon_level-1-far-object", "dungeon_level", "a place or size outside any level"},
+    {"monster_level-2-far-monster", "monster_level", "a place or size outside any level"},
+    {"game_frame-1-huge-checkbox", "game_frame", "a place or size out of range"},
+    // A button whose glow time is not a number.
+    {"game_frame-2-endless-glow", "game_frame", "an animation time out of range"},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {

@@ -166,7 +166,7 @@ TEST_F(KryvaneProcess, CrashGoesThroughTheStoreUnlessNoDumps) {
 }
 
 TEST_F(KryvaneProcess, LogoScreensComeFromTheirPackageNextToTheProgram) {
-    fs::copy_file(fs::path(VEK_PROGRAM_FOLDER) / "logo_seq.pac", m_Dir.Path() / "bin" / "logo_seq.pac");
+    fs::copy_file(ProgramFolder() / "logo_seq.pac", m_Dir.Path() / "bin" / "logo_seq.pac");
     pid_t pid = Start();
     ASSERT_TRUE(WaitForMainLoop(pid));
     EXPECT_EQ(Stop(pid, SIGTERM), 0);

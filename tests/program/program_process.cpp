@@ -143,13 +143,18 @@ VirtualDisplay::Picture VirtualDisplay::Capture(const std::string& window) const
     return picture;
 }
 
+fs::path ProgramProcess::Program() {
+    const char* named = std::getenv("VEK_TEST_PROGRAM");
+    return named && *named ? fs::absolute(named) : fs::path(VEK_KRYVANE_PATH);
+}
+
 void ProgramProcess::SetUp() {
     fs::create_directories(m_Dir.Path() / "bin");
     // A hard link keeps the program's own path in the test's folder; a copy
     // where the folders lie on different file systems.
     std::error_code linked;
-    fs::create_hard_link(VEK_KRYVANE_PATH, Exe(), linked);
-    if (linked) fs::copy_file(VEK_KRYVANE_PATH, Exe());
+    fs::create_hard_link(Program(), Exe(), linked);
+    if (linked) fs::copy_file(Program(), Exe());
 }
 
 pid_t ProgramProcess::Start(const std::vector<std::pair<std::string, std::string>>& env, const char* argument) {
@@ -184,7 +189,7 @@ void ProgramProcess::GiveFolderTo(unsigned user) const {
     // The linked program is the build's own file: the user gets a copy.
     if (fs::hard_link_count(Exe(), ec) > 1) {
         fs::remove(Exe(), ec);
-        fs::copy_file(VEK_KRYVANE_PATH, Exe(), ec);
+        fs::copy_file(Program(), Exe(), ec);
     }
     lchown(m_Dir.Path().c_str(), user, user);
     for (auto it = fs::recursive_directory_iterator(m_Dir.Path(), ec); !ec && it != fs::recursive_directory_iterator();
@@ -206,7 +211,7 @@ fs::path ProgramProcess::FindLog(const fs::path& data) const {
 }
 
 void ProgramProcess::UseBuiltContent() {
-    for (const fs::directory_entry& e : fs::directory_iterator(VEK_PROGRAM_FOLDER))
+    for (const fs::directory_entry& e : fs::directory_iterator(ProgramFolder()))
         if (e.path().extension() == ".pac") fs::create_symlink(e.path(), m_Dir.Path() / "bin" / e.path().filename());
 }
 

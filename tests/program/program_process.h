@@ -56,6 +56,10 @@ class ProgramProcess : public ::testing::Test {
 protected:
     void SetUp() override;
     std::filesystem::path Exe() const { return m_Dir.Path() / "bin" / "kryvane"; }
+    // The program the tests start: the build's own, or the one the variable
+    // "VEK_TEST_PROGRAM" names (another build's, with its packages beside it).
+    static std::filesystem::path Program();
+    static std::filesystem::path ProgramFolder() { return Program().parent_path(); }
     // The user's own files: settings, markers, dumps.
     std::filesystem::path UserFolder() const { return m_Dir.Path() / "home" / ".config" / "Lumhaven_NOV47"; }
     // Starts the program in the test's folder with the fresh machine's environment,

@@ -9,6 +9,7 @@
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/character/kry_hero_mark.h"
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kry_record.h"
 #include "game/app/kryvane_game.h"
@@ -27,7 +28,7 @@ constexpr u8 kCardsFileVersion = 7;
 // From version 7 the file ends with its hero's mark: class, slot, seed and
 // the six fields of the creation date.
 constexpr u8 kFirstMarkedVersion = 7;
-constexpr u32 kOwnerBytes = 1 + 1 + 2 + 6 * 4;
+constexpr u32 kOwnerBytes = KryHeroMark::kBytes;
 constexpr u32 kLastCardId = 82;
 constexpr u8 kAttackCardIds[6] = {16, 21, 26, 29, 33, 40};
 constexpr u32 kLegacyCard = 57, kLegacyReplacement = 79;
@@ -271,31 +272,6 @@ bool ReadCardsFraming(Vek::File* file, u8& version, std::vector<CardsFileRecord>
     return r.Count(kCardsTailBytes + (version >= kFirstMarkedVersion ? kOwnerBytes : 0), 1, "the slot assignment");
 }
 
-// The mark of the hero a "cards.dat" belongs to.
-struct CardsOwner {
-    u8 m_Class = 0;
-    u8 m_Slot = 0;
-    u16 m_Seed = 0;
-    s32 m_Date[6] = {};
-
-    static CardsOwner Of(const KryCharacter& c) {
-        const LumDateTime& d = c.m_CreationDate;
-        return {c.m_Class, c.m_SlotNumber, c.m_SeedValue, {d.m_Year, d.m_Month, d.m_Day, d.m_Hour, d.m_Minute, d.m_Second}};
-    }
-    void Serialize(KryRecord& r) {
-        r.U8(m_Class);
-        r.U8(m_Slot);
-        r.U16(m_Seed);
-        for (s32& v : m_Date) r.S32(v);
-    }
-    // The cards of the slot's hero before it was named (seed 0) pass to it.
-    bool Fits(const CardsOwner& hero) const {
-        if (m_Class != hero.m_Class || m_Slot != hero.m_Slot) return false;
-        return m_Seed == 0 ||
-               (m_Seed == hero.m_Seed && std::equal(std::begin(m_Date), std::end(m_Date), std::begin(hero.m_Date)));
-    }
-};
-
 }  // namespace
 
 bool KryCharacter::SerializeCardStates(bool loading) {
@@ -386,7 +362,7 @@ bool KryCharacter::WriteCardStates(Vek::File* file) {
     root->Log(Vek::kLogInfo, "Serializing card assignment to slots... DONE");
     w.U16(m_BlockedSlots);
     w.F32s(m_SlotCooldowns, kCardSlots);
-    CardsOwner owner = CardsOwner::Of(*this);
+    KryHeroMark owner = KryHeroMark::Of(*this);
     owner.Serialize(w);
     return ok && w.Ok() && file->Write(out->m_Data.data(), u32(out->m_Data.size())) == s32(out->m_Data.size());
 }
@@ -423,9 +399,9 @@ bool KryCharacter::ReadCardStates(Vek::File* file, CardsRead* outcome) {
         // class's, or the same slot's of another profile.
         file->Seek(s32(end + kCardsTailBytes), 0);
         KryRecord mark(file, true, "KryCharacter::SerializeCardStates");
-        CardsOwner owner;
+        KryHeroMark owner;
         owner.Serialize(mark);
-        if (!mark.Ok() || !owner.Fits(CardsOwner::Of(*this))) {
+        if (!mark.Ok() || !owner.Fits(KryHeroMark::Of(*this))) {
             root->Log(Vek::kLogError,
                       "KryCharacter::SerializeCardStates -> cards.dat belongs to another hero (class %u, slot %u)",
                       owner.m_Class, owner.m_Slot);

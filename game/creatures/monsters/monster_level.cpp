@@ -69,10 +69,15 @@ bool SegmentsCross(f32 ax0, f32 ay0, f32 ax1, f32 ay1, f32 bx0, f32 by0, f32 bx1
 template <class F>
 void ForCellsAround(KryDungeonBase* d, f32 x, f32 y, f32 r, F&& fn) {
     if (!d || !d->HasGrid()) return;
-    const s32 x0 = std::max(0, s32(std::floor((x - r) / 400.0f)));
-    const s32 x1 = std::min(s32(d->m_GridWidth) - 1, s32(std::floor((x + r) / 400.0f)));
-    const s32 y0 = std::max(0, s32(std::floor((y - r) / 400.0f)));
-    const s32 y1 = std::min(s32(d->m_GridHeight) - 1, s32(std::floor((y + r) / 400.0f)));
+    // The cell of a coordinate, kept to [lo, hi] before it becomes a whole
+    // number (a place that is not a number gives lo).
+    auto cell = [](f32 v, s32 lo, s32 hi) {
+        const f32 c = std::floor(v / 400.0f);
+        return !(c > f32(lo)) ? lo : c >= f32(hi) ? hi : s32(c);
+    };
+    const s32 w = s32(d->m_GridWidth), h = s32(d->m_GridHeight);
+    const s32 x0 = cell(x - r, 0, w), x1 = cell(x + r, -1, w - 1);
+    const s32 y0 = cell(y - r, 0, h), y1 = cell(y + r, -1, h - 1);
     for (s32 cy = y0; cy <= y1; ++cy)
         for (s32 cx = x0; cx <= x1; ++cx)
             for (KryDungObj* o = d->Cell(u32(cx), u32(cy)).m_Head; o; o = o->m_Next) fn(o);

@@ -8,6 +8,7 @@
 #include "engine/graphics/textures/texture.h"
 #include "engine/particles/particle_io.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,12 @@ bool KryDungObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase*) {
     bool hasLight = m_Light != nullptr;
     io.Bool(hasLight);
     if (!io.Ok()) return false;
+    if (io.Loading())
+        for (f32 v : {m_X, m_Y, m_Radius})
+            if (!KryIsSavedPlace(v)) {
+                Vek::Log(Vek::kLogError, "KryDungObj::Serialize -> a place or size outside any level: %g", v);
+                return false;
+            }
     if (!hasLight) {
         if (io.Loading()) SetLight(nullptr);
         return true;

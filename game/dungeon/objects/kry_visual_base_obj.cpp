@@ -8,6 +8,7 @@
 #include "engine/graphics/render_state.h"
 #include "engine/particles/particle_io.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 
 VEK_IMPLEMENT_CLASS(KryVisualBaseObj, "KryVisualBaseObj", Vek::ClassSpec<KryVisualBaseObj>().Base<KryDungObj>())
 VEK_IMPLEMENT_CLASS(KryVisualBaseSmoothedObj, "KryVisualBaseSmoothedObj",
@@ -163,6 +164,13 @@ bool KryVisualBaseSmoothedObj::Serialize(Vek::ObjectSerializator* ser, KryDungeo
     if (!KryVisualBaseObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
     io.F32(m_DrawnX).F32(m_DrawnY).F32(m_PrevDrawnX).F32(m_PrevDrawnY).F32(m_VelX).F32(m_VelY);
+    if (io.Loading() && io.Ok())
+        for (f32 v : {m_DrawnX, m_DrawnY, m_PrevDrawnX, m_PrevDrawnY, m_VelX, m_VelY})
+            if (!KryIsSavedPlace(v)) {
+                Vek::Log(Vek::kLogError, "KryVisualBaseSmoothedObj::Serialize -> a place or size outside any level: %g",
+                         v);
+                return false;
+            }
     return io.Ok();
 }
 

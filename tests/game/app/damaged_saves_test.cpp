@@ -298,3 +298,76 @@ TEST_F(DamagedSavesTest, ARefusedGameDataFileLeavesSlotOnesHeroCurrent) {
 }
 
 }  // namespace
+
+// "kryvane.save" ends with the marks of the slots' heroes. A file whose
+// marks name other heroes than the slots' files, and none that is there,
+// is another profile's: kept aside as a damaged one, slot 1's hero current.
+// A single mark that lags behind its slot, and a file from before the
+// marks, still read.
+TEST_F(DamagedSavesTest, AnotherProfilesGameDataIsRefused) {
+    SaveTwoHeroes();
+    KryCharacter* sixth = Named(6, "Ilse");
+    sixth->m_SeedValue = 77;
+    m_Game->SetCurrentCharacter(m_Game->FindCharacterBySlot(3));
+    ASSERT_TRUE(m_Game->SaveGame(true, false));
+    m_GameData = ReadBytes(SlotFile(0, "kryvane.save"));
+    ASSERT_EQ(u8(m_GameData[1]), 3) << "the mage current";
+    constexpr size_t kMark = KryHeroMark::kBytes, kMarks = KryvaneGame::kMaxSlot * kMark;
+    ASSERT_GT(m_GameData.size(), kMarks);
+    const size_t marks = m_GameData.size() - kMarks;
+    auto mark = [&](const std::string& bytes, u8 slot) {
+        KryHeroMark m;
+        std::memcpy(&m.m_Class, bytes.data() + marks + (slot - 1) * kMark, 1);
+        std::memcpy(&m.m_Slot, bytes.data() + marks + (slot - 1) * kMark + 1, 1);
+        std::memcpy(&m.m_Seed, bytes.data() + marks + (slot - 1) * kMark + 2, 2);
+        return m;
+    };
+    ASSERT_EQ(mark(m_GameData, 3).m_Seed, 4242);
+    ASSERT_EQ(mark(m_GameData, 6).m_Seed, 77) << "a slot no class plays now keeps its hero's mark";
+    ASSERT_FALSE(mark(m_GameData, 2).IsSet()) << "an unnamed hero marks nothing";
+    auto withSeeds = [&](std::initializer_list<std::pair<u8, u16>> seeds) {
+        std::string bytes = m_GameData;
+        for (const auto& [slot, seed] : seeds) std::memcpy(bytes.data() + marks + (slot - 1) * kMark + 2, &seed, 2);
+        return bytes;
+    };
+    std::string beforeMarks = m_GameData.substr(0, marks);
+    beforeMarks[0] = char(18);
+    std::string misplaced = m_GameData;
+    misplaced[marks + 2 * kMark + 1] = 6;
+    const u16 brann = mark(m_GameData, 1).m_Seed;
+    const struct {
+        const char* m_Name;
+        std::string m_Bytes;
+        bool m_Taken;
+    } cases[] = {{"another profile's", withSeeds({{1, u16(brann + 1)}, {3, 4243}, {6, 78}}), false},
+                 {"another profile's, known by a slot no class plays", withSeeds({{1, 0}, {3, 0}, {6, 78}}), false},
+                 {"a mark in another slot's place", misplaced, false},
+                 {"one slot's mark behind its hero", withSeeds({{3, 4243}}), true},
+                 {"from before the marks", beforeMarks, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        LogCapture log;
+        Restart([&] {
+            fs::remove_all(SlotFile(0, ""));
+            WriteBytes(SlotFile(0, "kryvane.save"), c.m_Bytes);
+        });
+        ASSERT_TRUE(m_Game->m_CurrentCharacter);
+        EXPECT_EQ(m_Game->FindCharacterBySlot(3)->GetName(), "Oda") << "the hero files stay whole";
+        if (c.m_Taken) {
+            EXPECT_TRUE(m_Game->m_SaveProblems.empty());
+            EXPECT_EQ(m_Game->m_CurrentCharacter->m_SlotNumber, 3);
+            continue;
+        }
+        EXPECT_EQ(m_Game->m_CurrentCharacter->m_SlotNumber, 1);
+        EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{"kryvane.save"});
+        EXPECT_EQ(KeptAside(0), std::vector<std::string>{"kryvane.save_failed"});
+        EXPECT_TRUE(ReadBytes(SlotFile(0, "kryvane.save_failed")) == c.m_Bytes);
+        // The next save records the slots' own heroes, and reads back.
+        ASSERT_TRUE(m_Game->SaveGame(true, false));
+        EXPECT_TRUE(ReadBytes(SlotFile(0, "kryvane.save_failed")) == c.m_Bytes) << "never written over";
+        const std::string saved = ReadBytes(SlotFile(0, "kryvane.save"));
+        EXPECT_EQ(mark(saved, 6).m_Seed, 0) << "the refused file's marks are not taken";
+        Restart([] {});
+        EXPECT_TRUE(m_Game->m_SaveProblems.empty());
+    }
+}

@@ -1,4 +1,4 @@
-// "kryvane.save": the game-wide save data of version 18 and its older versions.
+// "kryvane.save": the game-wide save data of version 19 and its older versions.
 
 #include "engine/core/files/object_serializator.h"
 #include "game/app/kry_record.h"
@@ -64,7 +64,7 @@ TEST_F(GameDataTest, SavedGameDataReadsBackByteForByte) {
     EXPECT_TRUE(log.Contains("KryvaneGame::SaveGame -> Game data saved"));
     const std::string first = ReadBytes(GameData());
     ASSERT_GT(first.size(), 2u);
-    EXPECT_EQ(u8(first[0]), 18);
+    EXPECT_EQ(u8(first[0]), 19);
     EXPECT_EQ(u8(first[1]), 2) << "the current character's slot";
 
     m_Game->m_ProgressFlags = 0;
@@ -89,7 +89,7 @@ TEST_F(GameDataTest, SavedGameDataReadsBackByteForByte) {
 TEST_F(GameDataTest, EveryOlderVersionReadsWithItsDefaults) {
     ThreeCharacters();
     KryTest::OldGameData old;
-    for (u8 version = 1; version <= 18; ++version) {
+    for (u8 version = 1; version <= KryvaneGame::kGameDataVersion; ++version) {
         SCOPED_TRACE(int(version));
         m_Game->ResetKeyTable();
         m_Game->m_NoResurrectionStartWarning = 1;
@@ -123,8 +123,8 @@ TEST_F(GameDataTest, EveryOlderVersionReadsWithItsDefaults) {
 
 TEST_F(GameDataTest, ANewerFileIsKeptAndADamagedOneSetAside) {
     ThreeCharacters();
-    std::string newer = KryTest::WriteGameData(18, KryTest::OldGameData());
-    newer[0] = 19;
+    std::string newer = KryTest::WriteGameData(KryvaneGame::kGameDataVersion, KryTest::OldGameData());
+    newer[0] = char(KryvaneGame::kGameDataVersion + 1);
     WriteBytes(GameData(), newer);
     {
         LogCapture log;
@@ -144,7 +144,7 @@ TEST_F(GameDataTest, ANewerFileIsKeptAndADamagedOneSetAside) {
 
     // A file cut short is set aside whole; the defaults stay.
     m_Game->m_GameDataRefused = false;
-    const std::string whole = KryTest::WriteGameData(18, KryTest::OldGameData());
+    const std::string whole = KryTest::WriteGameData(KryvaneGame::kGameDataVersion, KryTest::OldGameData());
     WriteBytes(GameData(), whole.substr(0, whole.size() - 3));
     LogCapture log;
     EXPECT_FALSE(m_Game->SerializeGameData(true));

@@ -166,6 +166,8 @@ std::string WriteGameData(u8 v, const OldGameData& d) {
     if (v >= 11) o.Put(u8(0));  // voice control
     if (v >= 12) o.Put(u8(0));  // mouse emulation
     if (v >= 14) o.Put(u8(1));  // dungeon visited
+    // The slots' heroes' marks: class, slot, seed, date; no hero named yet.
+    if (v >= 19) o.Zeros(9 * 28);
     return o.m_Bytes;
 }
 

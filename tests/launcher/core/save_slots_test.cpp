@@ -132,6 +132,17 @@ TEST_F(SaveSlotsTest, ClearingASlotKeepsItsFolderAndMarker) {
     ASSERT_TRUE(WriteSlotFile("dung\\level_1.dung", "L", "kry_v2", 2));
     EXPECT_TRUE(Slots()->RemoveSlotFileOrDirectory("kry_v2", 2, "dung"));
     EXPECT_TRUE(fs::is_empty(Files() / "game_kry_v2/slot_2"));
+
+    // What was kept aside stays: it was never the slot's save.
+    for (const char* name : {"char.vek", "char.vek", "cards.dat"}) {
+        ASSERT_TRUE(WriteSlotFile(name, "D", "kry_v2", 2));
+        EXPECT_FALSE(Slots()->KeepSlotEntryAside("kry_v2", 2, name).empty());
+    }
+    ASSERT_TRUE(WriteSlotFile("a_failed_b", "A", "kry_v2", 2));
+    EXPECT_TRUE(Slots()->ClearSlot("kry_v2", 2));
+    entries = Slots()->ListSlotEntries("kry_v2", 2);
+    entries.sort();
+    EXPECT_EQ(entries, (std::list<VekString>{"cards.dat_failed", "char.vek_failed", "char.vek_failed.2"}));
 }
 
 TEST_F(SaveSlotsTest, TheMarkerTellsOfASaveThatDidNotFinish) {

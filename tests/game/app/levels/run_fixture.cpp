@@ -11,6 +11,8 @@ namespace KryTest {
 
 namespace {
 
+const char* const kThemes[3] = {"maze", "catacombs", "hell"};
+
 std::string Globals() {
     return GlobalsCsv() +
            "g_bonus_gold_threshold;0.3;\ng_max_boss_level_start;2;\ng_max_boss_level_end;6;\n"
@@ -71,8 +73,24 @@ RunTest::RunTest() {
     SetTable(KryGameData::kCosts, Costs());
     SetTable(KryGameData::kMonsters, Monsters());
     SetRootTable(&KryvaneGame::m_QuestsTable, Quests());
+    m_Quests = m_Game->m_QuestsTable;
+    GiveBalance(m_Game.Get());
+    // Level entry reads every theme from the one campaign tileset.
+    const std::string campaign = VekTest::SaveObjectFile(VekTest::MakeCampaignTileset("tilesets\\maze.vek").Get());
+    for (const char* name : kThemes) AddFile(std::string("tilesets\\") + name + ".vek", campaign);
+    Vek::GetRandomEngine().Seed(1);
+}
 
-    KryvaneGame* game = m_Game.Get();
+RunTest::~RunTest() = default;
+
+void RunTest::UseRunData(KryvaneGame* game) {
+    UseTables(game);
+    game->m_QuestsTable = m_Quests;
+    game->OnTablesChanged();
+    GiveBalance(game);
+}
+
+void RunTest::GiveBalance(KryvaneGame* game) {
     game->m_GoldCurve = {{0.0f, 0.02f}, {0.25f, 0.2f}, {0.5f, 0.45f}, {1.0f, 1.0f}};
     game->m_GoldMax = 100000;
     game->m_CardsCurve = {{0.0f, 0.0f}, {0.3f, 0.35f}, {1.0f, 1.0f}};
@@ -83,11 +101,10 @@ RunTest::RunTest() {
     game->m_BossMax = 3.0f;
     game->m_FPUpgradeCardsPerMod = 0.4f;
 
-    const char* const names[3] = {"maze", "catacombs", "hell"};
     const u32 families[3][2] = {{1, 2}, {3, 4}, {5, 6}};
     for (u32 t = 0; t < 3; ++t) {
-        Vek::RefPtr<KryBalansTileset> tileset(new KryBalansTileset(names[t]));
-        tileset->m_TilesetResource = std::string("tilesets\\") + names[t] + ".vek";
+        Vek::RefPtr<KryBalansTileset> tileset(new KryBalansTileset(kThemes[t]));
+        tileset->m_TilesetResource = std::string("tilesets\\") + kThemes[t] + ".vek";
         for (u32 p = 0; p < 2; ++p) {
             auto* path = new KryBalansPath("path_" + std::to_string(p));
             const u32 a = families[t][p] * 100 + 1, b = families[t][1 - p] * 100 + 1;
@@ -99,13 +116,7 @@ RunTest::RunTest() {
         game->InsertObject(tileset.Get(), kKryGroupBalanceTilesets, 1);
         m_Tilesets[t] = tileset.Get();
     }
-    // Level entry reads every theme from the one campaign tileset.
-    const std::string campaign = VekTest::SaveObjectFile(VekTest::MakeCampaignTileset("tilesets\\maze.vek").Get());
-    for (const char* name : names) AddFile(std::string("tilesets\\") + name + ".vek", campaign);
-    Vek::GetRandomEngine().Seed(1);
 }
-
-RunTest::~RunTest() = default;
 
 void RunTest::SetGlobal(const std::string& row, const std::string& value) {
     if (m_Globals.empty()) {

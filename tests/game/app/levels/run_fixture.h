@@ -22,6 +22,8 @@ protected:
     RunTest();
     ~RunTest() override;
 
+    // Gives another game root the fixture's tables, curves and balance tilesets.
+    void UseRunData(KryvaneGame* game);
     // Sets a row of the globals table (the fixture's other rows stay).
     void SetGlobal(const std::string& row, const std::string& value);
     // Replaces one of the game root's tables.
@@ -38,6 +40,10 @@ protected:
 
     KryBalansTileset* m_Tilesets[3] = {};
     std::map<std::string, std::string> m_Globals;
+    Vek::RefPtr<Vek::DataMatrix> m_Quests;
+
+private:
+    void GiveBalance(KryvaneGame* game);
 };
 
 }  // namespace KryTest
