@@ -236,17 +236,21 @@ const VekString& FormatTextArgs(std::string_view text, s32 count, const std::str
         s.reserve(1024);
         return s;
     }();
-    result.clear();
+    // Built apart first: the text or an argument may be an earlier call's
+    // result (a nested call), which lives in this same string.
+    std::string out;
+    out.reserve(text.size() + 64);
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '\\' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
             s32 index = text[i + 1] - '1';
-            if (index < count) result += args[index];
+            if (index < count) out += args[index];
             ++i;
             continue;
         }
-        result += c;
+        out += c;
     }
+    result.assign(out.data(), out.size());
     return result;
 }
 

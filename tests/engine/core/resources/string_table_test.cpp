@@ -159,6 +159,9 @@ TEST(StringTables, FormatTextReplacesNumberedPlaceholders) {
     const VekString& shared = FormatText("first", 0);
     FormatText("second", 0);
     EXPECT_EQ(shared, "second") << "each call overwrites the shared result";
+    // A call whose argument or text is another call's result.
+    EXPECT_EQ(FormatText("[\\1]", 1, FormatText("\\1+\\2", 2, "a", "b")), "[a+b]");
+    EXPECT_EQ(FormatText(FormatText("<\\1>", 1, "x"), 1, "y"), "<x>");
 }
 
 TEST(StringTables, TextReaderSkipsSpaceCommentsAndWords) {
