@@ -282,6 +282,11 @@ TEST_F(TilesetSource, DamagedThemesFailWithTheReason) {
         {"Sprite\" piece:2\n", "Sprite\" piece:2 \"Door Side Node Offset\" 40,0\n",
          "tile closet_ne: a door's node lies off the tile's path"},
         {"art art:defs/test.txt\n", "art art:defs/test.txt\nart art:defs/test.txt offset 1\n", "piece 2 exists already"},
+        {"at ne \"Dir\" 3", "at ne \"Dir\" offset:z", "has no cell z"},
+        {"functions 1 2\n", "functions 1 2\nrules quest1 path 300-100 functions 1 2\n", "path takes MIN-MAX"},
+        // A quest's level without its boss cannot be played.
+        {"functions 1 2\n", "functions 1 2\nrules quest1 path 100-300 functions 1 2\n",
+         "rule set quest1, seed 1: the quest's level holds 0 story bosses, not 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_Message);
