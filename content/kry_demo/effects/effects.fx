@@ -338,7 +338,7 @@ effect effects\chest_cursed_glow.vek time=1 loops=-1
 effect effects\chest_cursed_active.vek time=1 loops=-1
   radial 13 rate=6 life=0.6,1.0 speed=20,60 angle=-180,180 dist=10,40 gravity=0,-40 size=0.8,1.6 alpha=200,0.2,0.5 color=E080FF,8020C0 spin=200 blend=add
 effect effects\chest_cursed_floor.vek time=1 loops=-1
-  radial 8 rate=2 life=1.0,1.2 speed=0,0 size=4,6 alpha=120,0.3,0.5 color=C040FF blend=add
+  radial 8 burst=1 every=0.5 life=1.0,1.2 speed=0,0 size=4,6 alpha=120,0.3,0.5 color=C040FF blend=add
 effect effects\stomp_heavy_f.vek time=0.8 loops=0
   radial 3 burst=12 life=0.5,0.9 speed=60,160 angle=-180,180 dist=10,30 scale=1,0.5 size=0.8,1.8 alpha=160,0.1,0.6 color=C0B0A0,806050 spin=40 blend=alpha
   radial 8 burst=1 life=0.4,0.4 speed=0,0 size=2,6 alpha=160,0,0.8 color=FFFFFF blend=add
