@@ -433,7 +433,7 @@ void KryObjPropElement::Instantiate(KryLevelGeometryBuilder* context) {
         Register(context, o.Get(), this, m_CollideWithWalls);
     } else if (t == 21) {
         Vek::RefPtr<KryCursedChestObj> o(new KryCursedChestObj());
-        o->Setup(m_Direction, m_OpenConsumed, p.m_X, p.m_Y);
+        o->Init(u8(m_Direction), m_OpenConsumed, p.m_X, p.m_Y);
         Register(context, o.Get(), this, m_CollideWithWalls);
     } else if (t >= 30 && t <= 38) {
         Vek::RefPtr<KryLightPropObj> o(new KryLightPropObj());

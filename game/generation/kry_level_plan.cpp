@@ -155,8 +155,11 @@ KryLevelPlan KryMakeLevelPlan(KryDungeonBase* dungeon) {
         plan.m_PathNodes.emplace_back(f32(n.m_X), f32(n.m_Y));
         for (const KryPathLink& l : n.m_Links)
             if (l.m_Target > i) plan.m_PathLinks.emplace_back(i, l.m_Target);
-        if (n.m_Paired > s32(i) && size_t(n.m_Paired) < dungeon->m_PathNodes.size())
-            plan.m_DoorLinks.emplace_back(i, u32(n.m_Paired));
+        // A locked door's nodes keep their partner as -partner - 100: the
+        // door is still the way, once whatever holds it has opened it.
+        const s32 partner = n.m_Paired <= -100 ? -n.m_Paired - 100 : n.m_Paired;
+        if (partner > s32(i) && size_t(partner) < dungeon->m_PathNodes.size())
+            plan.m_DoorLinks.emplace_back(i, u32(partner));
     }
     // The tiles as the geometry placed them: the widened map starts at (0, 0).
     KryTileset* tileset = Vek::VekCast<KryTileset>(dungeon->m_Tileset.Get());

@@ -43,7 +43,7 @@ struct KryLevelPlan {
     std::vector<Vek::Point2D_f32> m_PathNodes;
     // Each link once, as node index pairs.
     std::vector<std::pair<u32, u32>> m_PathLinks;
-    // The node pairs that a door joins (each once).
+    // The node pairs that a door joins, locked or not (each once).
     std::vector<std::pair<u32, u32>> m_DoorLinks;
     std::vector<std::vector<Vek::Point2D_f32>> m_TileOutlines;
     // The centres of the start tile and of the exit tile (the tile given the

@@ -13,20 +13,6 @@
 #define KRY_QUEST_CLASS(Type, Parent) \
     VEK_IMPLEMENT_CLASS(Type, #Type, Vek::ClassSpec<Type>().UnnamedOnly().Base<Parent>())
 
-KRY_QUEST_CLASS(KryCursedChestObj, KryLevelPropObj)
-
-void KryCursedChestObj::Setup(s8 direction, bool opened, f32 x, f32 y) {
-    Vek::RandomEngine& random = Vek::GetRandomEngine();
-    m_Closed = opened ? 0 : 1;
-    m_Mirrored = KryPropFacesLeft(direction, random);
-    SetPos(x, y);
-}
-
-bool KryCursedChestObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
-    if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
-    Vek::BlockIO io(ser);
-    return io.U8(m_Closed).Ok() && SerializeDropSlots(ser);
-}
 
 namespace {
 

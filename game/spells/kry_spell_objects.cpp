@@ -15,6 +15,7 @@
 #include "game/spells/kry_card_spells_startup.h"
 #include "game/spells/kry_cluster_ctrl.h"
 #include "game/spells/kry_cursed_monsters.h"
+#include "game/spells/kry_linked_ctrl_obj.h"
 #include "game/spells/kry_mana_shield.h"
 #include "game/spells/kry_rogue_decoys.h"
 #include "game/spells/kry_projectiles.h"
@@ -43,4 +44,5 @@ void KryInstallSpells() {
     KryInstallDecoys();
     KryInstallCluster();
     KryInstallCursedMonsters();
+    KryInstallLinkedObjects();
 }

@@ -47,8 +47,14 @@ struct RuleSpec {
     u8 m_Start = 0, m_End = 200;
     f32 m_Sarcophagi = 1.0f;
     std::vector<u8> m_Functions;
+    // The path lengths of its levels in the check; the theme's when 0.
+    f32 m_CheckPathMin = 0, m_CheckPathMax = 0;
+    // The levels of it generated in the check; the theme's when 0.
+    s32 m_CheckSeeds = 0;
     std::string m_Where;
     bool Has(u8 function) const;
+    // Named as the game finds a quest's rule set: "quest" or "antipope" and a digit.
+    bool IsQuest() const;
 };
 
 struct Statement {

@@ -1,7 +1,9 @@
 #include "tools/content/tileset_model.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -282,6 +284,15 @@ private:
                 if (!ParseByte(t[++i], r.m_End) || r.m_End > 200) return Fail(where, "end takes 0 to 200");
             } else if (t[i] == "sarcophagi" && more) {
                 if (!ParseFloat(t[++i], r.m_Sarcophagi) || r.m_Sarcophagi < 0) return Fail(where, "bad sarcophagi");
+            } else if (t[i] == "seeds" && more) {
+                if (!ParseInt(t[++i], r.m_CheckSeeds) || r.m_CheckSeeds < 1) return Fail(where, "seeds takes 1 or more");
+            } else if (t[i] == "path" && more) {
+                const std::string& range = t[++i];
+                const size_t dash = range.find('-');
+                if (dash == std::string::npos || !ParseFloat(range.substr(0, dash), r.m_CheckPathMin) ||
+                    !ParseFloat(range.substr(dash + 1), r.m_CheckPathMax) || r.m_CheckPathMin <= 0 ||
+                    r.m_CheckPathMax < r.m_CheckPathMin)
+                    return Fail(where, "path takes MIN-MAX");
             } else if (t[i] == "functions") {
                 functions = true;
                 for (++i; i < t.size(); ++i) {
@@ -643,6 +654,14 @@ const char* SideName(s32 side) { return side >= 0 && side < 4 ? kSideNames[side]
 
 bool RuleSpec::Has(u8 function) const {
     return std::find(m_Functions.begin(), m_Functions.end(), function) != m_Functions.end();
+}
+
+bool RuleSpec::IsQuest() const {
+    for (const char* prefix : {"quest", "antipope"}) {
+        const size_t n = std::strlen(prefix);
+        if (m_Name.size() == n + 1 && m_Name.compare(0, n, prefix) == 0 && std::isdigit(u8(m_Name[n]))) return true;
+    }
+    return false;
 }
 
 const ConnectorSpec* Theme::FindConnector(const std::string& name) const {

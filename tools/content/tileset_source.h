@@ -39,9 +39,14 @@
 //   light PIECE glow AARRGGBB RADIUS   the lamp of "L" cells and its glow (RADIUS in cells)
 //   connector NAME SIDE WIDTH PARTNER  an opening of WIDTH cells on side ne, se,
 //                                   sw or nw, joined by the connector PARTNER
-//   rules NAME [start N] [end N] [sarcophagi F] functions F...
+//   rules NAME [start N] [end N] [sarcophagi F] [seeds N] [path MIN-MAX] functions F...
 //                                   a rule set (progress window in 1/200) and the
-//                                   function numbers levels of it may ask for
+//                                   function numbers levels of it may ask for;
+//                                   "seeds" and "path" set how many levels of it
+//                                   the check makes and their path lengths. A quest's rule set ("questN",
+//                                   "antipopeN") fails the check unless each of
+//                                   its levels holds one story boss with the
+//                                   quest finale's controller within 200 of it
 //   check seeds N path MIN-MAX      the levels generated of every rule set
 //   tile NAME [weight W] [function F | functions F...] [openings all|N|N+|N-M]
 //        [mirror] [rules NAME,...]
@@ -68,7 +73,9 @@
 //                                   "piece:N" is the sprite of the art's piece N
 //                                   at the theme's scale, drawn from the theme's
 //                                   texture (a door's outline is then its closed
-//                                   picture's rectangle); a door's two nodes,
+//                                   picture's rectangle); "cell:M" is the centre
+//                                   of the tile's cell M, "offset:M" the way from
+//                                   the element to it; a door's two nodes,
 //                                   which must lie on the tile's path, cut it: the
 //                                   stretch between them goes, only the door
 //                                   joins them

@@ -20,7 +20,11 @@
 #include "game/generation/kry_ref_point_element.h"
 #include "game/generation/kry_sprite_element.h"
 #include "game/generation/kry_tileset.h"
+#include "game/app/kryvane_game.h"
+#include "game/creatures/monsters/kry_monster_boss.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/objects/kry_object_art.h"
+#include "game/quests/kry_quest_finale.h"
 #include "tools/content/game_data_source.h"
 #include "tools/content/texture_source.h"
 #include "tools/content/tileset_model.h"
@@ -311,6 +315,18 @@ private:
         bool textured = false;
         for (size_t i = 0; i + 1 < rest.size(); i += 2) {
             std::string value = rest[i + 1];
+            // "cell:M" is the centre of the tile's cell M, "offset:M" the way
+            // from the element to it.
+            const bool absolute = value.rfind("cell:", 0) == 0, relative = value.rfind("offset:", 0) == 0;
+            if (absolute || relative) {
+                const std::string name = value.substr(absolute ? 5 : 7);
+                const std::vector<std::pair<s32, s32>> cells =
+                    name.size() == 1 ? l.Marks(name[0]) : std::vector<std::pair<s32, s32>>();
+                if (cells.empty()) return Fail(where, "tile " + l.m_Name + " has no cell " + name), nullptr;
+                Point2D_s32 c = CellCentre(m_Theme, cells[0].first, cells[0].second);
+                if (relative) c = Point2D_s32(c.m_X - pos.m_X, c.m_Y - pos.m_Y);
+                value = std::to_string(c.m_X) + ", " + std::to_string(c.m_Y);
+            }
             if (value.rfind("piece:", 0) == 0) {
                 s32 piece = 0;
                 if (!ParseInt(value.substr(6), piece) || !m_Theme.m_Pieces.count(piece))
@@ -555,7 +571,9 @@ KryMapGenParams CheckParams(const Theme& theme, const RuleSpec& r, u32 seed) {
     };
     KryMapGenParams p;
     const f64 spread = std::fmod(seed * 0.6180339887, 1.0);
-    p.m_RequestedPathLength = f32(theme.m_CheckPathMin + (theme.m_CheckPathMax - theme.m_CheckPathMin) * spread);
+    const f32 low = r.m_CheckPathMin > 0 ? r.m_CheckPathMin : theme.m_CheckPathMin;
+    const f32 high = r.m_CheckPathMin > 0 ? r.m_CheckPathMax : theme.m_CheckPathMax;
+    p.m_RequestedPathLength = f32(low + (high - low) * spread);
     p.m_BuildMod = f32(seed % 11) / 10.0f;
     p.m_StartFunction = pick({1, 3}, seed);
     p.m_ExitFunction = pick({4, 2, 9}, seed / 2);
@@ -568,15 +586,45 @@ KryMapGenParams CheckParams(const Theme& theme, const RuleSpec& r, u32 seed) {
     return p;
 }
 
+// A quest's level holds its story boss, and the quest finale's controller
+// stands by it: the boss is bound when the level is made.
+std::vector<VekString> QuestProblems(KryDungeonBase* dungeon) {
+    std::vector<VekString> problems;
+    KryMonsterObj* boss = nullptr;
+    u32 bosses = 0, finales = 0;
+    bool bound = false;
+    dungeon->ForEachObject([&](KryDungObj* o) {
+        if (auto* m = Vek::VekCast<KryMonsterObj>(o); m && m->m_BossData && m->m_BossData->IsStoryBoss()) {
+            boss = m;
+            ++bosses;
+        }
+    });
+    dungeon->ForEachObject([&](KryDungObj* o) {
+        if (auto* f = Vek::VekCast<KryCookQuestCtrlObj>(o)) {
+            ++finales;
+            bound = bound || (boss && f->m_Boss.Get() == boss);
+        }
+    });
+    if (bosses != 1) problems.push_back("the quest's level holds " + std::to_string(bosses) + " story bosses, not 1");
+    if (finales != 1) problems.push_back("the quest's level holds " + std::to_string(finales) + " finale controllers, not 1");
+    else if (boss && !bound) problems.push_back("the quest finale's controller stands farther than 200 from its boss");
+    return problems;
+}
+
 bool CheckLevels(Context& ctx, const Theme& theme, KryTileset* tileset) {
     bool ok = true;
+    // The monsters and bosses that the levels place read the game's tables
+    // from the packages built so far.
+    RefPtr<KryvaneGame> game = MakeGameRoot("Kryvane Game");
+    game->LoadTables();
     TakeLoggedProblems();
     for (const RuleSpec& r : theme.m_Rules) {
         KryRandomRuleSet* rules = tileset->FindRuleSet(r.m_Name);
         u32 failures = 0;
         std::set<KryFurnitureKind> placed;
         std::set<VekString> reported;
-        for (u32 seed = 1; rules && seed <= u32(theme.m_CheckSeeds) && failures < 5; ++seed) {
+        const s32 seeds = r.m_CheckSeeds > 0 ? r.m_CheckSeeds : theme.m_CheckSeeds;
+        for (u32 seed = 1; rules && seed <= u32(seeds) && failures < 5; ++seed) {
             const KryMapGenParams params = CheckParams(theme, r, seed);
             KryLevelRun run = KryGenerateLevel(rules, params, seed, 50000, "KryPlanDungeon");
             std::vector<VekString> problems;
@@ -587,6 +635,8 @@ bool CheckLevels(Context& ctx, const Theme& theme, KryTileset* tileset) {
                 problems.push_back(text);
             } else {
                 problems = KryCheckLevel(run.m_Dungeon.Get(), KryMakeLevelPlan(run.m_Dungeon.Get()));
+                if (r.IsQuest())
+                    for (const VekString& p : QuestProblems(run.m_Dungeon.Get())) problems.push_back(p);
                 run.m_Dungeon->ForEachObject([&](KryDungObj* o) {
                     const KryFurnitureKind kind = KryFurnitureKindOf(o);
                     if (kind == KryFurnitureKind::kNone) return;

@@ -337,6 +337,24 @@ effect effects\card_boss_disable_end.vek time=0.8 loops=0
 effect effects\chest_glow.vek time=1 loops=-1
   radial 1 burst=1 every=0.33 life=0.8,1.2 speed=0,4 size=3,3 alpha=60,0.3,0.4 color=FFD060 blend=add
   radial 7 rate=3 life=0.6,1.2 speed=15,40 angle=-35,35 dist=10,30 scale=1.4,0.5 gravity=0,-50 size=0.8,0.2 alpha=230,0.2,0.5 color=FFFFFF,FFD060 spin=180 blend=add
+# The cursed chest: its glow while closed, the glow and the ring on the floor
+# during its trap, the chain's travelling light and the chest's landing.
+effect effects\chest_cursed_glow.vek time=1 loops=-1
+  radial 1 burst=1 every=0.33 life=0.8,1.2 speed=0,4 size=3,3 alpha=60,0.3,0.4 color=C060FF blend=add
+  radial 7 rate=3 life=0.6,1.2 speed=15,40 angle=-35,35 dist=10,30 scale=1.4,0.5 gravity=0,-50 size=0.8,0.2 alpha=230,0.2,0.5 color=FFFFFF,C060FF spin=180 blend=add
+effect effects\chest_cursed_active.vek time=1 loops=-1
+  radial 13 rate=6 life=0.6,1.0 speed=20,60 angle=-180,180 dist=10,40 gravity=0,-40 size=0.8,1.6 alpha=200,0.2,0.5 color=E080FF,8020C0 spin=200 blend=add
+effect effects\chest_cursed_floor.vek time=1 loops=-1
+  radial 8 burst=1 every=0.5 life=1.0,1.2 speed=0,0 size=4,6 alpha=120,0.3,0.5 color=C040FF blend=add
+effect effects\stomp_heavy_f.vek time=0.8 loops=0
+  radial 3 burst=12 life=0.5,0.9 speed=60,160 angle=-180,180 dist=10,30 scale=1,0.5 size=0.8,1.8 alpha=160,0.1,0.6 color=C0B0A0,806050 spin=40 blend=alpha
+  radial 8 burst=1 life=0.4,0.4 speed=0,0 size=2,6 alpha=160,0,0.8 color=FFFFFF blend=add
+effect effects\linking.vek time=1 loops=-1
+  radial 2 rate=30 life=0.3,0.5 speed=5,20 angle=-180,180 size=0.6,0.2 alpha=255,0.1,0.6 color=FFFFFF,FF6060 blend=add
+effect effects\linking_break.vek time=1 loops=-1
+  radial 2 rate=30 life=0.3,0.5 speed=5,20 angle=-180,180 size=0.6,0.2 alpha=255,0.1,0.6 color=FF8080,FF2020 blend=add
+effect effects\linking_done.vek time=0.5 loops=0
+  radial 7 burst=6 life=0.4,0.7 speed=30,90 angle=-180,180 size=0.8,0.2 alpha=255,0,0.5 color=FFFFFF,FF6060 spin=240 blend=add
 effect effects\stairs_padlock_fx.vek time=1 loops=-1
   radial 2 rate=5 life=0.5,0.9 speed=15,40 angle=-35,35 dist=0,20 scale=1.4,0.5 gravity=0,-50 size=0.8,0.2 alpha=230,0.2,0.5 color=FFF0C0,FFB040 blend=add
 effect effects\prize_discovered_fx.vek time=1 loops=0

@@ -63,4 +63,19 @@ TEST(LevelCheck, OpenWallsDoubledWallsAndAPathInPiecesAreTold) {
     }
 }
 
+// A door joins the two pieces of a path whether it stands open or locked
+// (an obelisk or a key opens it in the game).
+TEST(LevelCheck, ADoorOpenOrLockedJoinsThePiecesOfThePath) {
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked);
+        RefPtr<KryDungeonBase> d = SquareRoom();
+        d->AddPathSegment(200, 600, 300, 600);
+        ASSERT_EQ(d->m_PathNodes.size(), 5u);
+        d->m_PathNodes[2].m_Paired = locked ? -3 - 100 : 3;
+        d->m_PathNodes[3].m_Paired = locked ? -2 - 100 : 2;
+        EXPECT_EQ(Problems(d.Get()), "");
+        EXPECT_EQ(KryMakeLevelPlan(d.Get()).m_DoorLinks.size(), 1u);
+    }
+}
+
 }  // namespace

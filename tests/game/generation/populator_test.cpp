@@ -452,7 +452,7 @@ TEST_F(GenerationTest, SarcophagiAndCursedChestsTakeTheirDrops) {
     cursed->Setup(1, r, 0, false, 600, 200);
     cursed->MakeCursed();
     RefPtr<KryCursedChestObj> chest(new KryCursedChestObj());
-    chest->Setup(0, false, 1000, 200);
+    chest->Init(0, false, 1000, 200);
     for (KryDungObj* o : {static_cast<KryDungObj*>(plain.Get()), static_cast<KryDungObj*>(cursed.Get()),
                           static_cast<KryDungObj*>(chest.Get())})
         ASSERT_TRUE(d->AddObject(o, false));

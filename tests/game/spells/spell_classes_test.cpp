@@ -39,7 +39,7 @@ TEST(SpellClasses, Register) {
         {"KryLobObjThrowCtrl", {"KryDungObj"}, false},
         {"KryCookQuestCtrlObj", {"KryDungObj"}, false},
         {"KryArchdemonObeliskCtrlObj", {"KryDungObj"}, false},
-        {"KryCursedChestObj", {"KryLevelPropObj"}, false},
+        {"KryCursedChestObj", {"KryDungObj"}, false},
     });
 }
 

@@ -282,6 +282,11 @@ TEST_F(TilesetSource, DamagedThemesFailWithTheReason) {
         {"Sprite\" piece:2\n", "Sprite\" piece:2 \"Door Side Node Offset\" 40,0\n",
          "tile closet_ne: a door's node lies off the tile's path"},
         {"art art:defs/test.txt\n", "art art:defs/test.txt\nart art:defs/test.txt offset 1\n", "piece 2 exists already"},
+        {"at ne \"Dir\" 3", "at ne \"Dir\" offset:z", "has no cell z"},
+        {"functions 1 2\n", "functions 1 2\nrules quest1 path 300-100 functions 1 2\n", "path takes MIN-MAX"},
+        // A quest's level without its boss cannot be played.
+        {"functions 1 2\n", "functions 1 2\nrules quest1 path 100-300 functions 1 2\n",
+         "rule set quest1, seed 1: the quest's level holds 0 story bosses, not 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_Message);
@@ -368,7 +373,8 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 check(t, t->m_FunctionKind, t->GetElements());
         }
         EXPECT_EQ(ways, (std::set<u32>{1, 2, 3, 4, 9})) << path;
-        // Every theme's doorways hold doors drawn from its texture.
+        // Every theme's doorways hold doors drawn from its texture (hell's
+        // also the gate of the archdemon's lair).
         u32 doors = 0;
         for (KryTileTemplate* t : tileset->GetTemplates())
             for (KryDoorElement* door : Members<KryDoorElement>(t->GetElements())) {
@@ -378,7 +384,7 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 EXPECT_LT(door->m_ClosedSprite, door->m_SpriteTexture->GetSpriteCount());
                 EXPECT_EQ(door->m_Polygon.size(), 4u);
             }
-        EXPECT_EQ(doors, 2u) << path;
+        EXPECT_EQ(doors, theme == 2 ? 3u : 2u) << path;
         // Hell floats over its lava, a picture that tiles without a seam;
         // the other themes stand over black.
         if (theme == 2) {
@@ -425,6 +431,10 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
         for (KryRandomRuleSet* rules : tileset->GetRuleSets()) {
             EXPECT_EQ(rules->FindTileset(), tileset.Get());
             EXPECT_EQ(rules->m_EndModNorm, 200);
+            // A quest's rule set leads to its lair, not on to another level:
+            // the package's own check makes its levels.
+            const std::string name = rules->GetName();
+            if (name.rfind("quest", 0) == 0 || name.rfind("antipope", 0) == 0) continue;
             for (u32 seed = 1; seed <= 3; ++seed) {
                 KryMapGenParams params;
                 params.m_RequestedPathLength = 9000.0f + 3000.0f * f32(seed);

@@ -1,0 +1,219 @@
+// The cursed chest and the links of the monsters it calls: its waves by
+// mod, opening by holding or by the action key, the ring of sparks round it,
+// the links that break as their monsters go (with rising tones), the landing
+// and the drops once the last link has broken, and the records of both.
+
+#include "game/objects/kry_drop_obj.h"
+#include "game/objects/kry_level_objects.h"
+#include "game/quests/kry_cursed_chest.h"
+#include "game/spells/kry_linked_ctrl_obj.h"
+#include "tests/game/quests/quest_fixture.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace KryTest {
+namespace {
+
+using Chest = KryCursedChestObj;
+
+constexpr u32 DropSlot(u16 type, u16 value) { return u32(value) | (u32(type) << 16); }
+
+class CursedChestTest : public QuestTest {
+protected:
+    void TearDown() override {
+        m_Chests.clear();
+        QuestTest::TearDown();
+    }
+    Chest* AddChest(f32 x, f32 y, u8 strength = 0) {
+        Vek::RefPtr<Chest> c(new Chest());
+        c->Init(strength, false, x, y);
+        c->AddDropSlot(DropSlot(0, 30));
+        c->AddDropSlot(DropSlot(0, 40));
+        if (!m_Dungeon->AddObject(c.Get(), false)) return nullptr;
+        m_Chests.push_back(c);
+        return c.Get();
+    }
+    // The monsters linked to the owner, once their sparks have landed.
+    std::vector<KryMonsterObj*> Linked(const KryDungObj* owner) {
+        std::vector<KryMonsterObj*> out;
+        if (KryLinkedCtrlObj* c = KryLinkedCtrlObj::Get())
+            for (const KryLink& l : c->m_Links)
+                if (auto* m = Vek::VekCast<KryMonsterObj>(l.m_Monster.Get()); m && l.m_Owner.Get() == owner && !l.m_Broken)
+                    out.push_back(m);
+        return out;
+    }
+    std::vector<Vek::RefPtr<Chest>> m_Chests;
+};
+
+TEST_F(CursedChestTest, OutsideFreeplayTheWaveFollowsTheMod) {
+    struct Case {
+        f32 m_Mod;
+        size_t m_Size;
+        std::set<s32> m_Types;
+    };
+    for (const Case& c : {Case{0, 8, {602, 603, 604, 605}}, Case{30, 12, {201, 202}}, Case{45, 10, {502, 503}},
+                          Case{69.9f, 12, {302, 305, 307}}, Case{95, 10, {506, 614}}, Case{119, 12, {511, 705}},
+                          Case{120, 0, {}}, Case{400, 0, {}}}) {
+        SCOPED_TRACE(c.m_Mod);
+        s32 level = -100;
+        const std::vector<s32> wave = Chest::ComposeWave(c.m_Mod, &level);
+        EXPECT_EQ(wave.size(), c.m_Size);
+        EXPECT_EQ(std::set<s32>(wave.begin(), wave.end()), c.m_Types);
+        EXPECT_EQ(level, -100);
+    }
+}
+
+TEST_F(CursedChestTest, HoldingTheButtonHalfASecondOpensItAndTheKeyAtOnce) {
+    Chest* held = AddChest(600, 400);
+    Chest* keyed = AddChest(900, 400);
+    ASSERT_TRUE(held && keyed);
+    EXPECT_TRUE(held->IsPickable());
+    EXPECT_FALSE(held->IsClosed());
+    m_Dungeon->m_HoveredInRange.Reset(held);
+    Vek::Root::Get()->GetInput().m_InputBlocked = 0;
+    Vek::Root::Get()->GetInput().m_Keys[Vek::VK_LBUTTON] = Vek::kKeyDown;
+    Frames(0.125f, 3);
+    EXPECT_EQ(held->m_State, Chest::kClosed);
+    Frame(0.125f);
+    EXPECT_EQ(held->m_State, Chest::kOpening);
+    Vek::Root::Get()->GetInput().m_Keys[Vek::VK_LBUTTON] = 0;
+    EXPECT_FALSE(held->m_Flags & kDungObjHoverable);
+
+    m_Dungeon->m_HoveredInRange.Reset(keyed);
+    m_Recorder.m_ActionPressed = true;
+    Frame(0.01f);
+    m_Recorder.m_ActionPressed = false;
+    EXPECT_EQ(keyed->m_State, Chest::kOpening);
+}
+
+// A wave that brings no monster (the mods of 120 and above): the chest
+// lands at once, stomps, and scatters its contents a second later.
+TEST_F(CursedChestTest, WithoutAWaveTheChestLandsAndDropsItsContents) {
+    Chest* chest = AddChest(600, 400);
+    ASSERT_TRUE(chest);
+    chest->SetState(Chest::kOpening, false);
+    chest->m_WaveSize = 0;
+    Frames(0.25f, 4);
+    EXPECT_EQ(chest->m_State, Chest::kEvent);
+    Frames(0.01f, 2);
+    EXPECT_EQ(chest->m_State, Chest::kWon);
+    Frames(0.25f, 4);
+    EXPECT_EQ(chest->m_State, Chest::kLanded);
+    EXPECT_FALSE(chest->DropsReleased());
+    Frames(0.25f, 4);
+    EXPECT_EQ(chest->m_State, Chest::kOpened);
+    EXPECT_TRUE(chest->DropsReleased());
+    EXPECT_TRUE(chest->IsClosed());
+    EXPECT_FALSE(chest->IsPickable());
+    EXPECT_EQ(ObjectsOf<KryDropObj>().size(), 2u);
+}
+
+TEST_F(CursedChestTest, TheWaveStandsEvenlyRoundTheChestAndItsLinksHoldTheEvent) {
+    Chest* chest = AddChest(600, 400);
+    ASSERT_TRUE(chest);
+    chest->SetState(Chest::kEvent, false);
+    chest->m_WaveSize = 0;
+    // Three of a kind from straight ahead, a third of a turn apart.
+    const u32 sent = Chest::SummonEvenlyAround(m_Dungeon.Get(), {201, 202, 201}, chest, -100, {600, 402}, {0, -63},
+                                               {600, 400}, {1, 0}, 150);
+    chest->m_Summoned = u8(sent);
+    ASSERT_EQ(sent, 3u);
+    KryLinkedCtrlObj* ctrl = KryLinkedCtrlObj::Get();
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(chest->m_Link.m_Count, 3);
+    EXPECT_EQ(chest->m_Link.m_Max, 3);
+    // The sparks land one after another (0.2 s apart, 0.7 s of flight).
+    Frames(0.25f, 6);
+    std::vector<KryMonsterObj*> monsters = Linked(chest);
+    ASSERT_EQ(monsters.size(), 3u);
+    std::set<s32> angles;
+    for (KryMonsterObj* m : monsters) {
+        EXPECT_TRUE(m->IsInGrid());
+        const f32 dx = m->m_X - 600, dy = m->m_Y - 400;
+        EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 150.0f, 25.0f);
+        angles.insert(s32(std::lround(std::atan2(dy, dx) * 180 / 3.14159265f / 10)) * 10);
+    }
+    EXPECT_EQ(angles, (std::set<s32>{-120, 0, 120}));
+    EXPECT_EQ(chest->m_State, Chest::kEvent);
+
+    // Each monster that goes breaks its link; the event waits for the last.
+    for (size_t i = 0; i < monsters.size(); ++i) {
+        m_Dungeon->RemoveObject(monsters[i], 0);
+        Frames(0.01f, 2);
+        EXPECT_EQ(chest->m_Link.m_Count, u8(2 - i));
+        EXPECT_EQ(chest->m_State, i < 2 ? Chest::kEvent : Chest::kWon);
+    }
+    // The broken chains run back and go, and with them the controller.
+    Frames(0.25f, 3);
+    EXPECT_EQ(KryLinkedCtrlObj::Get(), nullptr);
+}
+
+TEST_F(CursedChestTest, TheTonesOfBrokenLinksClimbBySemitones) {
+    struct Case {
+        s32 m_Broken, m_Total;
+        f32 m_Semitones;
+    };
+    for (const Case c : {Case{1, 3, -1}, Case{2, 3, 0}, Case{3, 3, 1}, Case{1, 2, -1}, Case{2, 2, 1},
+                         Case{1, 12, -6}, Case{12, 12, 6}, Case{1, 1, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.m_Broken << "/" << c.m_Total);
+        EXPECT_NEAR(KryLinkedCtrlObj::LinkTonePitch(c.m_Broken, c.m_Total), std::pow(2.0f, c.m_Semitones / 12), 1e-5f);
+    }
+}
+
+TEST_F(CursedChestTest, AChestSavedDuringItsEventKeepsItsLinksAndSummonsNoSecondWave) {
+    Chest* chest = AddChest(600, 400, 7);
+    ASSERT_TRUE(chest);
+    chest->SetState(Chest::kEvent, false);
+    chest->m_WaveSize = 0;
+    chest->m_Summoned = u8(Chest::SummonEvenlyAround(m_Dungeon.Get(), {201, 202}, chest, -100, {600, 402}, {0, -63},
+                                                     {600, 400}, {1, 0}, 150));
+    Frames(0.25f, 6);
+    ASSERT_EQ(Linked(chest).size(), 2u);
+
+    Vek::RefPtr<Chest> copy = RoundTrip(chest);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->m_State, Chest::kEvent);
+    EXPECT_EQ(copy->m_Strong, 1);
+    EXPECT_EQ(copy->m_WaveSize, 0);
+    EXPECT_EQ(copy->m_Link.m_Count, 2);
+    EXPECT_EQ(copy->GetDropSlotCount(), 2u);
+
+    // The controller's record brings back its links; on loading the owners'
+    // counts are counted again from them.
+    KryLinkedCtrlObj* ctrl = KryLinkedCtrlObj::Get();
+    ASSERT_TRUE(ctrl);
+    Vek::RefPtr<KryLinkedCtrlObj> links = RoundTrip(ctrl);
+    ASSERT_TRUE(links);
+    ASSERT_EQ(links->m_Links.size(), 2u);
+    EXPECT_EQ(links->m_Links[0].m_Owner.Get(), chest);
+    chest->m_Link.m_Count = 9;
+    links->OnLoaded(m_Dungeon.Get());
+    EXPECT_EQ(chest->m_Link.m_Count, 2);
+    EXPECT_EQ(chest->m_Link.m_Max, 2);
+}
+
+TEST_F(CursedChestTest, ADamagedRecordIsRefusedAndACountWithoutLinksEndsTheEvent) {
+    Chest* chest = AddChest(600, 400);
+    ASSERT_TRUE(chest);
+    for (u8 state : {u8(2), u8(7), u8(200)}) {
+        SCOPED_TRACE(int(state));
+        chest->m_State = state;
+        VekTest::LogCapture log;
+        EXPECT_FALSE(RoundTrip(chest));
+        EXPECT_TRUE(log.Contains("is no cursed chest's"));
+    }
+    // Links counted that no controller holds do not keep the chest waiting.
+    chest->SetState(Chest::kEvent, false);
+    chest->m_WaveSize = 0;
+    chest->m_Link.m_Count = 4;
+    Frames(0.01f, 2);
+    EXPECT_EQ(chest->m_Link.m_Count, 0);
+    EXPECT_EQ(chest->m_State, Chest::kWon);
+}
+
+}  // namespace
+}  // namespace KryTest
