@@ -593,6 +593,8 @@ KrySelScreenHallOfFameFilterFrame::KrySelScreenHallOfFameFilterFrame(const VekSt
     : Vek::GUIFrame(name, 300, 200, 0) {
     Import(0, VekString("frames\\selscreen_hof_filter.proto_frm"));
     SetName(name);
+    // It stands in front of the hall of fame, which must still take its clicks.
+    m_BlockInput = false;
     char child[32];
     for (s32 i = 0; i < 3; ++i) {
         std::snprintf(child, sizeof child, "chkClass%d", i);

@@ -1,12 +1,10 @@
 # The hall of fame's filters ("frames\selscreen_hof_filter.proto_frm"): the
-# classes shown, the ranking mode (one at a time) and friends only. It
-# lets the hall of fame beside it take the clicks it does not use.
+# classes shown, the ranking mode (one at a time) and friends only.
 frame "selscreen_hof_filter"
 Size = 300, 460
 Label = daredevil_hall_of_fame_filter_title
 Table = 1
 Fade Background = 0
-Block input = 0
 Font = fonts\fontin15ptbold.vek_fnt
 widget GUITextWidget "txt_classes"
   Position = 24, 60, 0

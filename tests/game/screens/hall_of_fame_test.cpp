@@ -296,6 +296,8 @@ TEST_F(HallOfFameTest, TheHudOpensTheScreenWithItsFilterFrameLinked) {
     ASSERT_TRUE(screen);
     KrySelScreenHallOfFameFilterFrame* filter = screen->m_FilterFrame.Get();
     ASSERT_TRUE(filter);
+    // In front of the screen, the filters leave the other clicks to it.
+    EXPECT_FALSE(filter->m_BlockInput);
     // The wanted ranking is chosen, and its mode downloaded.
     EXPECT_TRUE(filter->m_Ranking[1].Get()->m_Checked);
     EXPECT_EQ((screen->m_FilterMask >> 3) & 3, 1);
