@@ -1,6 +1,6 @@
 // The game look's reader: frame files whose widgets carry the look's
 // parameter objects (button, frame, inner frame, separator, sprite and
-// widget parameters), imported into a frame that the game drawer updates
+// widget parameters) and the game's tab strip and sectioned list, imported into a frame that the game drawer updates
 // and draws, at rest and while it opens.
 
 #include "engine/core/files/vector_file.h"
@@ -15,6 +15,8 @@
 #include "fuzz/harness/fuzz_readers.h"
 #include "game/gui/look/kry_gui_drawer.h"
 #include "game/gui/look/kry_gui_params.h"
+#include "game/gui/widgets/kry_gui_list_box.h"
+#include "game/gui/widgets/kry_gui_tabs.h"
 
 namespace VekFuzz {
 
@@ -78,6 +80,14 @@ std::vector<std::string> GameFrameSeeds() {
     Param<KryGUIInnerFrameParam>(add(new GUIInnerFrame("panel")))->m_Style = 10;
     Param<KryGUISpriteParam>(add(new GUISpriteWidget("icon", "gui\\icons.png", 0, 300, 20)))->m_Above = true;
     Param<KryGUIWidgetParam>(add(new GUIScrollbar("bar", 200, 20)))->m_Above = true;
+    auto* tabs = static_cast<KryGUITabs*>(add(new KryGUITabs("tabs")));
+    tabs->AddTab("one", 101, "One");
+    tabs->AddTab("two", 102, "Two")->m_Width = 80;
+    auto* list = static_cast<KryGUIListBox*>(add(new KryGUIListBox("list")));
+    auto* section = new KryGUIListBoxSection("rows");
+    section->SetLabel("Rows");
+    list->InsertObject(section, kGuiWidgets, 1);
+    section->InsertObject(new KryGUIListBoxButton("row"), kGuiWidgets, 1);
     RefPtr<VectorFile> out(new VectorFile);
     frame->ExportToFile(0, out.Get());
     return {std::string(out->m_Data.begin(), out->m_Data.end())};

@@ -22,8 +22,8 @@ effect effects\torch_flame.vek time=1 loops=-1
 # The select screen's glow over the hero of a locked class: dark smoke
 # rising about its body, and a few cold motes.
 effect effects\character_locked_fx.vek time=1 loops=-1
-  radial 3 rate=16 at=-20,40 life=1.4,2.4 speed=5,15 angle=-40,40 dist=10,60 scale=1,1.6 gravity=0,-15 size=3,5 alpha=120,0.3,0.6 color=201828,080810 spin=20 blend=alpha
-  radial 1 rate=6 at=-20,20 life=0.8,1.4 speed=5,20 angle=-180,180 dist=20,90 scale=1,1.6 gravity=0,-20 size=0.6,0.2 alpha=160,0.2,0.5 color=A0B0FF,304080 blend=add
+  radial 3 rate=16 at=-20,-20 life=1.4,2.4 speed=5,15 angle=-40,40 dist=10,60 scale=1,1.6 gravity=0,-15 size=3,5 alpha=120,0.3,0.6 color=201828,080810 spin=20 blend=alpha
+  radial 1 rate=6 at=-20,-40 life=0.8,1.4 speed=5,20 angle=-180,180 dist=20,90 scale=1,1.6 gravity=0,-20 size=0.6,0.2 alpha=160,0.2,0.5 color=A0B0FF,304080 blend=add
 
 # Hits.
 effect effects\ice_hit.vek time=0.7 loops=0

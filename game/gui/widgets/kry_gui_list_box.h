@@ -1,0 +1,87 @@
+#pragma once
+// The game's scrolling list: its children are sections, each under a header
+// band that carries the section's label. The list scrolls by the mouse wheel
+// and its own scroll bar; the header of the topmost visible section sticks to
+// the top until the next header pushes it away, and the rows fade out at the
+// bottom edge. Rows are list-box buttons and sprites, clipped to their section.
+//
+// Record (after the widget's): u8 version 3 (0 refused), u8 active, u8
+// has-font and the font's name; v2: f32 header height, fading height,
+// scroll bar top margin, bottom margin; v3: f32 header right margin.
+
+#include "engine/graphics/text/font.h"
+#include "engine/gui/gui_button.h"
+#include "engine/gui/gui_scrollbar.h"
+#include "engine/gui/gui_sprite_widget.h"
+
+class KryGUIListBoxSection : public Vek::GUIWidget {
+    VEK_DECLARE_CLASS(KryGUIListBoxSection)
+    explicit KryGUIListBoxSection(const VekString& name = VekString("unnamed"));
+
+    bool RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
+    // Keeps the clip it is drawn with (cut to its own rectangle when it clips to itself).
+    void UpdateClip(f32 x, f32 y, f32 z, const Vek::ClipRect* clip);
+
+    Vek::Point2D_f32 m_Offset;
+    f32 m_Depth = 0;
+    Vek::ClipRect m_ClipRect;
+    bool m_HasClip = false;
+    bool m_ClipToSelf = false;
+};
+
+// Rows of a section; classes of their own so that frames find rows by class.
+class KryGUIListBoxButton : public Vek::GUIButton {
+    VEK_DECLARE_CLASS(KryGUIListBoxButton)
+    explicit KryGUIListBoxButton(const VekString& name = VekString("unnamed"));
+};
+
+class KryGUIListBoxSprite : public Vek::GUISpriteWidget {
+    VEK_DECLARE_CLASS(KryGUIListBoxSprite)
+    explicit KryGUIListBoxSprite(const VekString& name = VekString("unnamed"));
+};
+
+class KryGUIListBox : public Vek::GUIWidget {
+    VEK_DECLARE_CLASS(KryGUIListBox)
+    explicit KryGUIListBox(const VekString& name = VekString("unnamed"));
+    ~KryGUIListBox() override;
+
+    bool Serialize(Vek::ObjectSerializator* ser) override;
+    void SetSize(f32 width, f32 height) override;
+    void SetPosition(const Vek::Point3D_f32& position) override;
+    // False when a section asked to stop.
+    bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
+    bool RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
+
+    // Places the scroll bar at the right edge and fits it to the content;
+    // the view returns to the top.
+    void UpdateScrollbar();
+    // The child widget at the index in enumeration order; null past the end.
+    Vek::GUIWidget* GetItem(u32 index);
+    // The first section, or null.
+    KryGUIListBoxSection* FirstSection();
+    // The sum of the sections' heights plus a header band each.
+    f32 ComputeContentHeight();
+    bool IsScrollbarShown() const { return m_ScrollbarShown; }
+
+    void SetFont(Vek::Font* font) { m_Font = font; }
+    Vek::Font* GetFont() const { return m_Font.Get(); }
+    void SetScrollbarTopMargin(f32 v);
+    f32 GetScrollbarTopMargin() const { return m_ScrollbarTopMargin; }
+    void SetScrollbarBottomMargin(f32 v);
+    f32 GetScrollbarBottomMargin() const { return m_ScrollbarBottomMargin; }
+
+    Vek::RefPtr<Vek::Font> m_Font;
+    f32 m_ContentHeight = 0;
+    f32 m_SectionHeaderHeight = 40;
+    f32 m_FadingAreaHeight = 13;
+    f32 m_SectionHeaderRightMargin = 13;
+    Vek::RefPtr<Vek::GUIScrollbar> m_Scrollbar;
+    f32 m_ScrollbarTopMargin = 0;
+    f32 m_ScrollbarBottomMargin = 0;
+    bool m_Active = true;
+
+private:
+    void DrawHeader(Vek::GUIWidget* section, f32 left, f32 top, f32 z);
+
+    bool m_ScrollbarShown = false;
+};
