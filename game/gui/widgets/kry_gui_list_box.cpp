@@ -58,6 +58,26 @@ VEK_IMPLEMENT_CLASS(KryGUIListBox, "KryGUIListBox",
 
 KryGUIListBoxSection::KryGUIListBoxSection(const VekString& name) : Vek::GUIWidget(name) { m_Size = {250, 250}; }
 
+bool KryGUIListBoxSection::GetCardClipRect(Vek::ClipRect& rect) const {
+    if (!m_HasClip) return false;
+    rect = m_ClipRect;
+    return true;
+}
+
+void KryGUIListBoxSection::ScrollToShow(const Vek::ClipRect& rect) {
+    auto* list = Vek::VekCast<KryGUIListBox>(FindParent(VekString(), KryGUIListBox::StaticGetClass(), true));
+    if (!list || !list->m_Scrollbar || !m_HasClip) return;
+    // The list's scroll position counts pixels of its content.
+    s32 move = 0;
+    if (rect.m_Top < m_ClipRect.m_Top)
+        move = s32(std::floor(rect.m_Top - m_ClipRect.m_Top));
+    else if (rect.m_Bottom > m_ClipRect.m_Bottom)
+        move = s32(std::ceil(rect.m_Bottom - m_ClipRect.m_Bottom));
+    if (move == 0) return;
+    const s32 at = s32(list->m_Scrollbar->GetScrollPosition()) + move;
+    list->m_Scrollbar->SetScrollPosition(u32(std::max(0, at)));
+}
+
 void KryGUIListBoxSection::UpdateClip(f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
     m_HasClip = clip != nullptr;
     if (clip) m_ClipRect = *clip;

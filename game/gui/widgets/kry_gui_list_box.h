@@ -13,10 +13,17 @@
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_scrollbar.h"
 #include "engine/gui/gui_sprite_widget.h"
+#include "game/cards/widget/kry_card_screens.h"
 
-class KryGUIListBoxSection : public Vek::GUIWidget {
+// A section clips the card widgets in it (and their hit rectangles) to the
+// clip it was last drawn with, and scrolls its list to show a card.
+class KryGUIListBoxSection : public Vek::GUIWidget, public KryICardClipArea {
     VEK_DECLARE_CLASS(KryGUIListBoxSection)
     explicit KryGUIListBoxSection(const VekString& name = VekString("unnamed"));
+
+    bool IsCardPane() const override { return false; }
+    bool GetCardClipRect(Vek::ClipRect& rect) const override;
+    void ScrollToShow(const Vek::ClipRect& rect) override;
 
     bool RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
     // Keeps the clip it is drawn with (cut to its own rectangle when it clips to itself).
