@@ -316,38 +316,33 @@ TEST_F(Creatures, ALightningBoltIsLitAlongItsWholeLength) {
     EXPECT_EQ(dark, 0) << "pixels of the bolt's middle line left dark";
 }
 
-// Every particle effect of the package, played for a quarter of a second
-// side by side, shows particles where it plays.
+// Every particle effect of the package, played alone for a quarter of a
+// second in the middle of the screen, shows particles (a neighbour's spill
+// can neither hide nor stand in for an empty effect).
 TEST_F(Creatures, EveryEffectShowsParticles) {
     std::vector<std::string> paths;
     for (const auto& [entry, where] : m_Package->GetTable().m_Entries)
         if (entry.rfind("effects\\", 0) == 0) paths.push_back(entry);
     ASSERT_GE(paths.size(), 60u);
-    const int columns = 8, side = m_Width / columns, rows = m_Height / side;
-    std::vector<std::unique_ptr<EffectInstanceBase>> playing;
-    for (size_t first = 0; first < paths.size(); first += size_t(columns * rows)) {
+    const f32 x = f32(m_Width / 2), y = f32(m_Height * 2 / 3);
+    for (const std::string& path : paths) {
+        RefPtr<ParticleEffect> effect(EffectManager::Get()->GetEffect(path, true));
+        effect->Release();
+        ASSERT_TRUE(effect) << path;
         BeginFrame(0xFF202020u);
-        const size_t count = std::min(paths.size() - first, size_t(columns * rows));
-        for (size_t i = 0; i < count; ++i) {
-            RefPtr<ParticleEffect> effect(EffectManager::Get()->GetEffect(paths[first + i], true));
-            effect->Release();
-            ASSERT_TRUE(effect) << paths[first + i];
-            auto inst = std::make_unique<EffectInstanceBase>();
-            inst->SetEffect(effect.Get());
-            const f32 x = f32(int(i) % columns * side + side / 2), y = f32(int(i) / columns * side + side * 2 / 3);
-            for (int k = 0; k < 15; ++k) inst->Update(1.0f / 60, 0, x, y, 0, 1);
-            inst->FlushPendingUpdate(0, x, y, 0, 1);
-            playing.push_back(std::move(inst));
-        }
+        auto inst = std::make_unique<EffectInstanceBase>();
+        inst->SetEffect(effect.Get());
+        for (int k = 0; k < 15; ++k) inst->Update(1.0f / 60, 0, x, y, 0, 1);
+        inst->FlushPendingUpdate(0, x, y, 0, 1);
         const std::vector<u32> px = ReadPixels();
         EXPECT_TRUE(Graphics::EndRendering());
-        if (const char* folder = std::getenv("VEK_CREATURE_PNG"))
-            SavePng(px, (fs::path(folder) / ("effects_" + std::to_string(first) + ".png")).string());
-        for (size_t i = 0; i < count; ++i) {
-            const int x = int(i) % columns * side, y = int(i) / columns * side;
-            EXPECT_GT(CountIn(px, x, y, x + side, y + side, [](u32 c) { return (c & 0xFFFFFFu) != 0x202020u; }), 10)
-                << paths[first + i] << " shows nothing";
+        const int shown = CountIn(px, 0, 0, m_Width, m_Height, [](u32 c) { return (c & 0xFFFFFFu) != 0x202020u; });
+        if (const char* folder = std::getenv("VEK_CREATURE_PNG")) {
+            std::string name = path.substr(8);
+            for (char& c : name) c = c == '\\' || c == '/' ? '_' : c;
+            SavePng(px, (fs::path(folder) / ("effect_" + name + ".png")).string());
         }
+        EXPECT_GT(shown, 10) << path << " shows nothing";
     }
 }
 
