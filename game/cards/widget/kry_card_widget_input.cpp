@@ -9,11 +9,12 @@
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_util.h"
 #include "game/cards/kry_cards_startup.h"
-#include "game/cards/widget/kry_card_widget.h"
 #include "game/cards/widget/kry_card_screens.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/cards/widget/kry_card_widget_util.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_dung_obj.h"
 #include "game/objects/kry_stun_objs.h"
 
 #include <algorithm>
@@ -30,7 +31,6 @@ f32 Toward(f32 v, bool up, f32 rateUp, f32 rateDown, VekTime dt) {
     return std::clamp(up ? v + rateUp * dt : v - rateDown * dt, 0.0f, 1.0f);
 }
 
-
 // The root frame in which a card widget took the GUI input (hovered or
 // dragged): the bar's slot keys still work in that frame.
 s32 s_WidgetTookInputFrame = -1;
@@ -46,27 +46,6 @@ bool SlotKeyPressed(u32 action) {
     const bool pressed = ActionPressed(action);
     in.m_InputBlocked = saved;
     return pressed;
-}
-
-const Vek::VekController* Pad() {
-    const Vek::InputState& in = Vek::Root::Get()->GetInput();
-    return in.m_PadInput && !in.m_InputBlocked ? in.m_ActiveController : nullptr;
-}
-
-// Critically damped smoothing of a point toward a target.
-void SmoothDamp2D(const Vek::Point2D_f32& target, Vek::Point2D_f32& point, Vek::Point2D_f32& velocity, VekTime dt,
-                  f32 smoothing) {
-    const f32 omega = 2.0f / std::max(0.0001f, smoothing);
-    const f32 x = omega * dt;
-    const f32 e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    auto axis = [&](f32 t, f32& p, f32& v) {
-        const f32 change = p - t;
-        const f32 temp = (v + omega * change) * dt;
-        v = (v - omega * temp) * e;
-        p = t + (change + temp) * e;
-    };
-    axis(target.m_X, point.m_X, velocity.m_X);
-    axis(target.m_Y, point.m_Y, velocity.m_Y);
 }
 
 }  // namespace
@@ -266,10 +245,11 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         const f32 iy = m_ScreenPos.m_Y + hh;
         Vek::TextRect icon{m_ScreenPos.m_X - hw, iy - 25, m_ScreenPos.m_X + hw, iy + 20};
         ClipHitRect(icon);
-        const bool onIcon = inputFree && card && !dragged &&
-                            root->IsCursorInRect(icon.m_Left, icon.m_Top, icon.m_Right, icon.m_Bottom);
+        const bool onIcon =
+            inputFree && card && !dragged && root->IsCursorInRect(icon.m_Left, icon.m_Top, icon.m_Right, icon.m_Bottom);
         if (onIcon) m_Hovered = false;
-        m_IconTooltipTime = onIcon ? std::min(1.0f, m_IconTooltipTime + 3 * dt) : std::max(0.0f, m_IconTooltipTime - 3 * dt);
+        m_IconTooltipTime =
+            onIcon ? std::min(1.0f, m_IconTooltipTime + 3 * dt) : std::max(0.0f, m_IconTooltipTime - 3 * dt);
         if (m_IconTooltipTime >= 1.0f && card) ShowIconHint(x, y);
     }
     // The bar is not hovered while the cards window's upgrade panel works.
@@ -278,12 +258,13 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     // The hover highlight (kept while the cursor is on the variant button
     // under the card, which shows only with it).
     const bool otherDragged = dragged && dragged != this;
-    const bool canLight = ((m_Flags & kFlagHoverGlow) || m_Type == kTypeRune) && !m_Flying &&
-                          (GetShownState() > 1 || m_Type == kTypeCounter || (m_Flags & (kFlagAvailable | kFlagSelect)) ||
-                           m_Location == kLocationBar || m_Type == kTypeRune) &&
-                          (!otherDragged || m_Location <= kLocationBar ||
-                           (m_Type == kTypeRune && dragged->m_Type == kTypeRune &&
-                            (m_RuneKind == 5 || dragged->m_RuneKind == m_RuneKind)));
+    const bool canLight =
+        ((m_Flags & kFlagHoverGlow) || m_Type == kTypeRune) && !m_Flying &&
+        (GetShownState() > 1 || m_Type == kTypeCounter || (m_Flags & (kFlagAvailable | kFlagSelect)) ||
+         m_Location == kLocationBar || m_Type == kTypeRune) &&
+        (!otherDragged || m_Location <= kLocationBar ||
+         (m_Type == kTypeRune && dragged->m_Type == kTypeRune &&
+          (m_RuneKind == 5 || dragged->m_RuneKind == m_RuneKind)));
     m_Highlight = (m_Hovered || onVariantButton) && canLight ? std::min(1.0f, m_Highlight + 6 * dt)
                                                              : std::max(0.0f, m_Highlight - 3 * dt);
     UpdateScreenState(ch);
@@ -310,7 +291,7 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     bool straightened = false;
     if (m_Location == kLocationBar && card && IsTilted()) {
         const bool click = m_Hovered && (ActionReleased(kActionPrimary) || ActionReleased(kActionSecondary));
-        const Vek::VekController* pad = Pad();
+        const Vek::VekController* pad = FreePad();
         const bool padClick = pad && KryPadSelectedSlot() == s32(m_Slot) && pad->IsButtonPressed(Vek::kPadX);
         if (click || padClick) {
             ch->SetSlotCooling(m_BarSlot, false);
@@ -328,11 +309,13 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         // empty bar slot from inside its frame.
         bool resting = m_Hovered;
         if (inputFree && m_Location == kLocationScreen)
-            resting = resting || root->IsCursorInRect(rect.m_Right - 27, rect.m_Top - 3, rect.m_Right + 3, rect.m_Top + 27);
+            resting =
+                resting || root->IsCursorInRect(rect.m_Right - 27, rect.m_Top - 3, rect.m_Right + 3, rect.m_Top + 27);
         if (m_Location == kLocationBar && !card)
-            resting = inputFree && root->IsCursorInRect(rect.m_Left + 22, rect.m_Top + 40, rect.m_Right - 22, rect.m_Bottom - 20);
-        m_TooltipTime = resting && !dragged ? std::min(1.0f, m_TooltipTime + rate * dt)
-                                            : std::max(0.0f, m_TooltipTime - rate * dt);
+            resting = inputFree &&
+                      root->IsCursorInRect(rect.m_Left + 22, rect.m_Top + 40, rect.m_Right - 22, rect.m_Bottom - 20);
+        m_TooltipTime =
+            resting && !dragged ? std::min(1.0f, m_TooltipTime + rate * dt) : std::max(0.0f, m_TooltipTime - rate * dt);
         if (m_TooltipTime >= 1.0f) {
             if (m_Flags & kFlagExtendedTooltip)
                 ShowCardTooltip(x, y);
@@ -349,8 +332,7 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     }
     RunScreenButtons(ch);
     // Clicks, pick-up and drop.
-    if (m_Hovered && ActionPressed(kActionPrimary) && !IsWebbed())
-        m_PressPos = {f32(in.m_CursorX), f32(in.m_CursorY)};
+    if (m_Hovered && ActionPressed(kActionPrimary) && !IsWebbed()) m_PressPos = {f32(in.m_CursorX), f32(in.m_CursorY)};
     bool clicked = false;
     if (m_Hovered && ActionReleased(kActionPrimary) && !straightened && !IsWebbed()) {
         const f32 dx = f32(in.m_CursorX) - m_PressPos.m_X, dy = f32(in.m_CursorY) - m_PressPos.m_Y;
@@ -389,8 +371,9 @@ void KryCardWidget::TryUseCard(KryUsableCard* card) {
     KryvaneGame* game = KryvaneGame::Get();
     if (!ch || !game) return;
     const bool mouse = game->GetPadControlMode() == 0;
-    const Vek::VekController* pad = Pad();
-    const bool pressed = m_Hovered && ((mouse && ActionPressed(kActionSecondary)) || (pad && pad->IsButtonPressed(Vek::kPadX)));
+    const Vek::VekController* pad = FreePad();
+    const bool pressed =
+        m_Hovered && ((mouse && ActionPressed(kActionSecondary)) || (pad && pad->IsButtonPressed(Vek::kPadX)));
     if (m_Location != kLocationBar) {
         if (m_Location != kLocationPane || card->GetCardKind() != kKryItemCard || GetShownState() < 2) return;
         const bool held = m_Hovered && mouse && ActionHeld(kActionSecondary);
@@ -480,7 +463,7 @@ void KryCardWidget::UpdateDrop(KryCardWidget* held, KryCharacter* ch) {
         SetCardFlyingFrom(heldCard, held, false, 1.0f);
         SetDragged(nullptr);
     } else if (!IsBarCardImposed() && (held->m_Location == kLocationPane || held->m_Location == kLocationNotify ||
-                                        held->m_Location == kLocationIdentify)) {
+                                       held->m_Location == kLocationIdentify)) {
         if (heldCard->IsAvailableFor(GetCard(), ch, m_Variant.Get()))
             DropHeldCardHere(held);
         else
@@ -506,7 +489,8 @@ void KryCardWidget::UpdateHeld(VekTime dt) {
     in.m_InputBlocked = 0;
     const Vek::Point2D_f32 cursor{f32(in.m_CursorX), f32(in.m_CursorY)};
     const f32 dx = cursor.m_X - m_PressPos.m_X, dy = cursor.m_Y - m_PressPos.m_Y;
-    if (m_PickUpDelay <= 0 || dx * dx + dy * dy >= 25) SmoothDamp2D(cursor, m_DragPos, m_DragVelocity, dt, 0.05f);
+    if (m_PickUpDelay <= 0 || dx * dx + dy * dy >= 25)
+        m_DragPos = Kry::SmoothDamp2D(m_DragPos, cursor, m_DragVelocity, f32(dt), 0.05f);
     if (ActionReleased(kActionPrimary) && Dragged() == this) {
         KryCharacter* ch = CurrentCharacter();
         if (m_Location == kLocationBar && CardsWindowOpen() && ch && !IsBarCardImposed()) {

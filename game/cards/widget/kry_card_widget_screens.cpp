@@ -28,11 +28,6 @@ namespace {
 
 using namespace KryCardWidgetUtil;
 
-
-const Vek::VekController* FreePad() {
-    const Vek::InputState& in = Vek::Root::Get()->GetInput();
-    return in.m_PadInput && !in.m_InputBlocked ? in.m_ActiveController : nullptr;
-}
 bool PadPressed(const Vek::VekController* pad, u32 button) { return pad && pad->IsButtonPressed(button); }
 bool PadReleased(const Vek::VekController* pad, u32 button) {
     return pad && button < Vek::kPadButtonCount && (pad->m_Buttons[button] & Vek::kKeyReleased);
@@ -41,10 +36,6 @@ bool PadReleased(const Vek::VekController* pad, u32 button) {
 bool MouseControl() {
     KryvaneGame* g = KryvaneGame::Get();
     return !g || g->GetPadControlMode() == 0;
-}
-
-void SetSelected(KryCardWidget* w) {
-    if (auto set = KryGetCardHooks().m_SetSelectedWidget) set(w);
 }
 
 template <typename F, typename... A>
@@ -74,7 +65,8 @@ KryICardClipArea* KryCardWidget::FindClipArea(bool pane) const {
         const Vek::ParentLink* link = at->GetParentLinks();
         if (!link || !link->m_Parent) return nullptr;
         at = link->m_Parent;
-        if (auto* area = dynamic_cast<KryICardClipArea*>(const_cast<Vek::Object*>(at)); area && area->IsCardPane() == pane)
+        if (auto* area = dynamic_cast<KryICardClipArea*>(const_cast<Vek::Object*>(at));
+            area && area->IsCardPane() == pane)
             return area;
     }
     return nullptr;
@@ -338,7 +330,8 @@ void KryCardWidget::ReturnCardFromBar(bool cap) {
             const Vek::ClipRect me{m_ScreenPos.m_X - hw, m_ScreenPos.m_Y - hh, m_ScreenPos.m_X + hw,
                                    m_ScreenPos.m_Y + hh};
             const Vek::ClipRect shown = Intersect(me, view);
-            const f32 area = std::max(0.0f, shown.m_Right - shown.m_Left) * std::max(0.0f, shown.m_Bottom - shown.m_Top);
+            const f32 area =
+                std::max(0.0f, shown.m_Right - shown.m_Left) * std::max(0.0f, shown.m_Bottom - shown.m_Top);
             FreezeFlyTime();
             if (area * 2 <= m_Size.m_X * m_Size.m_Y) list->ScrollToShow(me);
         }
@@ -419,7 +412,8 @@ bool KryCardWidget::RunClickRules(KryCharacter* ch, KryCardWidget* dragged) {
     }
     // Runes.
     if (m_Type == kTypeRune && !(m_Flags & kFlagSelect)) {
-        if (otherDragged && dragged->m_Type == kTypeRune && dragged->m_Rune < 5 && IsRuneKindAccepted(dragged->m_Rune)) {
+        if (otherDragged && dragged->m_Type == kTypeRune && dragged->m_Rune < 5 &&
+            IsRuneKindAccepted(dragged->m_Rune)) {
             const u8 rune = dragged->m_Rune;
             if (m_Rune < 5) AssignRune(255, false, true);
             dragged->AssignRune(255, false, false);

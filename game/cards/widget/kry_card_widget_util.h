@@ -46,6 +46,10 @@ inline void SetDragged(KryCardWidget* w) {
     if (auto set = KryGetCardHooks().m_SetDraggedWidget) set(w);
 }
 
+inline void SetSelected(KryCardWidget* w) {
+    if (auto set = KryGetCardHooks().m_SetSelectedWidget) set(w);
+}
+
 inline bool CardsWindowOpen() {
     auto open = KryGetCardHooks().m_CardsWindowOpen;
     return open && open();
@@ -59,6 +63,11 @@ inline const Vek::Color kTooltipWhite(255, 255, 255, 255);
 inline Vek::SpriteInfoArray* TooltipIcons() {
     auto icons = KryGetCardHooks().m_DrawerIcons;
     return icons ? icons() : nullptr;
+}
+// The active pad while pad input is on and the input is free, else null.
+inline const Vek::VekController* FreePad() {
+    const Vek::InputState& in = Vek::Root::Get()->GetInput();
+    return in.m_PadInput && !in.m_InputBlocked ? in.m_ActiveController : nullptr;
 }
 // The last input came from a pad.
 inline bool PadActive() { return Vek::Root::Get()->GetInput().m_PadInput != 0; }
