@@ -198,7 +198,7 @@ endfunction()
 # vek_test(<name> DIR <folder under tests/> DEPS our libs... [LIBS ...])
 # One GoogleTest executable per subsystem, from every *.cpp below DIR.
 function(vek_test name)
-  cmake_parse_arguments(A "" "DIR" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR" "DEPS;LIBS;LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/tests/${A_DIR}/*.cpp)
   add_executable(${name} ${srcs})
@@ -210,5 +210,9 @@ function(vek_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main GTest::gtest GTest::gmock)
   # The test environment (headless drivers, leak suppressions) is set by the
   # test support library itself, so every way of running a test gets it.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
+  if(A_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS "${A_LABELS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
+  endif()
 endfunction()

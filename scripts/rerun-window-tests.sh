@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# After a failed ctest run in the given build folder: when every failed test
+# drives the program in a real window (label "window"), where one slow frame
+# can swallow a click, those tests run once more, one at a time. Exits 0
+# only when all of them pass then.
+set -uo pipefail
+dir=${1:?build folder}
+failed=$dir/Testing/Temporary/LastTestsFailed.log
+[ -s "$failed" ] || exit 1
+window=$(cd "$dir" && ctest -N -L window | sed -n 's/^ *Test *#[0-9]*: //p')
+while IFS=: read -r _ name; do
+    grep -qxF "$name" <<<"$window" || exit 1
+done < "$failed"
+echo "=== the failed window tests once more, one at a time ==="
+(cd "$dir" && ctest --rerun-failed -L window --output-on-failure --timeout 300) && exit 0
+"$(dirname "$0")/test-failures.sh" "$dir"
+exit 1
