@@ -350,10 +350,12 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     s32 CountFamilyMonsterTypes(s32 family);
     s32 GetMonsterFamilyByLID(s32 lid);
     s32 FindMonsterRowByLID(s32 lid);
+    // A type's row in the monsters' table, or the bosses' for a boss.
     s32 GetMonsterLID(u32 typeId);
     s32 GetMonsterIcon(u32 typeId);
     // The "name" of the type's row; empty without a monster table.
     VekString GetMonsterName(u32 typeId);
+    Vek::DataMatrix* MonsterTypeTable(u32 typeId);
 
     // Gossips: gossip n is row n + 1; a missing or empty table has none.
     s32 GetGossipCount();

@@ -211,19 +211,28 @@ s32 KryvaneGame::FindMonsterRowByLID(s32 lid) {
     return -1;
 }
 
+Vek::DataMatrix* KryvaneGame::MonsterTypeTable(u32 typeId) {
+    // A boss type has its row in the bosses' table; a type in neither is
+    // asked of the monsters' table, which logs it.
+    const VekString label = Label("%u", s32(typeId));
+    if (m_MonstersTable && m_MonstersTable->GetRow(label, true) >= 0) return m_MonstersTable.Get();
+    if (m_BossesTable && m_BossesTable->GetRow(label, true) >= 0) return m_BossesTable.Get();
+    return m_MonstersTable.Get();
+}
+
 s32 KryvaneGame::GetMonsterLID(u32 typeId) {
-    if (!m_MonstersTable) return -1;
-    return m_MonstersTable->GetIntByLabel(Label("%u", s32(typeId)), "LID");
+    Vek::DataMatrix* table = MonsterTypeTable(typeId);
+    return table ? table->GetIntByLabel(Label("%u", s32(typeId)), "LID") : -1;
 }
 
 s32 KryvaneGame::GetMonsterIcon(u32 typeId) {
-    if (!m_MonstersTable) return -1;
-    return m_MonstersTable->GetIntByLabel(Label("%u", s32(typeId)), "ico");
+    Vek::DataMatrix* table = MonsterTypeTable(typeId);
+    return table ? table->GetIntByLabel(Label("%u", s32(typeId)), "ico") : -1;
 }
 
 VekString KryvaneGame::GetMonsterName(u32 typeId) {
-    if (!m_MonstersTable) return VekString();
-    return m_MonstersTable->GetStringByLabel(Label("%u", s32(typeId)), "name");
+    Vek::DataMatrix* table = MonsterTypeTable(typeId);
+    return table ? VekString(table->GetStringByLabel(Label("%u", s32(typeId)), "name")) : VekString();
 }
 
 // ---- gossips -----------------------------------------------------------------

@@ -140,6 +140,19 @@ TEST_F(GameTablesTest, MonsterLookupsScanTheRowsInOrder) {
     EXPECT_EQ(m_Game->GetMonsterLID(404), 403);
     EXPECT_EQ(m_Game->GetMonsterIcon(110), 7);
     EXPECT_EQ(m_Game->GetMonsterName(102), "fiend");
+    // A boss's type is found in the bosses' table, quietly; a type in
+    // neither is logged.
+    Use(&KryvaneGame::m_BossesTable,
+        "stage;BID;ID;LID;ico;name;\r\n"
+        "1007;2;1007;1007;187;brood mother;\r\n");
+    LogCapture log;
+    EXPECT_EQ(m_Game->GetMonsterLID(1007), 1007);
+    EXPECT_EQ(m_Game->GetMonsterIcon(1007), 187);
+    EXPECT_EQ(m_Game->GetMonsterName(1007), "brood mother");
+    EXPECT_EQ(m_Game->GetMonsterLID(101), 101);
+    EXPECT_EQ(log.Count("GetRow labeled"), 0);
+    m_Game->GetMonsterLID(999);
+    EXPECT_EQ(log.Count("GetRow labeled 999 failed in matrix"), 1);
 }
 
 TEST_F(GameTablesTest, GossipLookupsAndTheMissingOrEmptyTable) {
