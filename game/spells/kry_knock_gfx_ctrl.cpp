@@ -41,8 +41,12 @@ bool KryKnockGFXCtrl::ExistsForCard(s32 cardNumber) {
 
 void KryKnockGFXCtrl::Run() {
     if (!m_Effect) {
+        if (m_EffectMissing) return;
         Vek::ParticleEffect* effect = Vek::EffectManager::Get()->GetEffect(m_EffectName, false);
-        if (!effect) return;
+        if (!effect) {
+            m_EffectMissing = true;
+            return;
+        }
         m_Effect = std::make_unique<Vek::EffectInstanceBase>();
         m_Effect->SetEffect(effect);
     }

@@ -25,6 +25,8 @@ class KryKnockGFXCtrl : public KryDungObj, public Vek::AutoInstanceList<KryKnock
 
     std::unique_ptr<Vek::EffectInstanceBase> m_Effect;
     VekString m_EffectName;
+    // The effect was asked for and no package has it: not asked again.
+    bool m_EffectMissing = false;
     Vek::WeakPtr<KryDungObj> m_Followed;
     f32 m_Linger = 2.0f;
     f32 m_OffsetY = 0;

@@ -15,6 +15,7 @@
 #include "game/spells/kry_intro_wanderer.h"
 #include "game/spells/kry_knock_gfx_ctrl.h"
 #include "tests/game/spells/spell_level_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,22 @@ TEST_F(ControllerTest, ACardAuraFollowsTheHeroWhileItsCardIsActiveAndLingersAfte
     pair.clear();
     stray = nullptr;
     EXPECT_FALSE(KryKnockGFXCtrl::ExistsForCard(kSpeed));
+}
+
+TEST_F(ControllerTest, ACardAuraWhoseEffectNoPackageHoldsAsksForItOnce) {
+    constexpr s32 kSpeed = 66;
+    ASSERT_TRUE(Active(kSpeed, true));
+    VekTest::LogCapture log;
+    Vek::RefPtr<KryKnockGFXCtrl> aura(new KryKnockGFXCtrl(32, VekString("effects\\no_such_aura_fx.vek"), kSpeed));
+    aura->SetFollowPlayer(m_Obj.Get());
+    ASSERT_TRUE(m_Dungeon->AddObject(aura.Get(), false));
+    Frames(0.1f, 20);
+    EXPECT_TRUE(aura->IsInGrid());
+    EXPECT_FALSE(aura->m_Effect);
+    EXPECT_EQ(log.Count("Effect Resource <effects\\no_such_aura_fx.vek> not found"), 1);
+    Active(kSpeed, false);
+    for (int i = 0; i < 100 && aura->IsInGrid(); ++i) Frame(0.1f);
+    EXPECT_FALSE(aura->IsInGrid());
 }
 
 // ---- intro wanderer ---------------------------------------------------------------------
