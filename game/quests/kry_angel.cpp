@@ -1,5 +1,6 @@
 #include "game/quests/kry_angel.h"
 
+#include "engine/animation/hier_hierarchy.h"
 #include "engine/animation/hier_instance.h"
 #include "engine/core/root/random.h"
 #include "engine/particles/effect_instance.h"
@@ -68,14 +69,23 @@ void KryAngelObj::Init(f32 x, f32 y) {
     KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
     KryDungObj* player = dungeon ? dungeon->GetPlayerObj() : nullptr;
     if (player && m_HierInst)
-        m_HierInst->SetCurrentDir(std::fabs(player->m_X - x) < 100.0f ? 1 : x > player->m_X ? 2 : 0);
+        m_HierInst->SetCurrentDir(
+            FacingDirection(std::fabs(player->m_X - x) < 100.0f ? 1
+                            : x > player->m_X                   ? 2
+                                                                : 0,
+                            m_HierInst->GetHierarchy() ? m_HierInst->GetHierarchy()->m_DirectionCount : 3));
     m_State = kHover;
+}
+
+u8 KryAngelObj::FacingDirection(s32 side, s32 directionCount) {
+    side = std::clamp(side, 0, 2);
+    // Sixteen directions count from the back clockwise: right is 6, front 10, left 14.
+    return u8(directionCount == 16 ? 6 + 4 * side : side);
 }
 
 void KryAngelObj::FlashLight(u8 alpha) {
     if (m_FlashLight.Get()) return;
-    m_FlashLight.Reset(
-        AddLight(KryDungeonBase::GetCurrent(), this, 0.3f, Vek::Color((u32(alpha) << 24) | 0xE1E1E1u)));
+    m_FlashLight.Reset(AddLight(KryDungeonBase::GetCurrent(), this, 0.3f, Vek::Color((u32(alpha) << 24) | 0xE1E1E1u)));
 }
 
 void KryAngelObj::EnterState(s32 state) {

@@ -22,6 +22,9 @@ public:
     void Init(f32 x, f32 y);
     void EnterState(s32 state);
     void FlashLight(u8 alpha);
+    // The body's direction for a side (0 facing right, 1 the camera, 2 left):
+    // a body of three directions takes the side, one of sixteen its sector.
+    static u8 FacingDirection(s32 side, s32 directionCount);
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     void Render(VekTime dt, KryDungeonBase* dungeon) override;
     void RenderGround(VekTime dt, KryDungeonBase* dungeon) override;

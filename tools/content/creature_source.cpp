@@ -129,9 +129,7 @@ void Tint(ArtCut& cut, u32 rgb) {
             if (!(p >> 24)) continue;
             const f32 r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
             const f32 lum = 0.3f * r + 0.59f * g + 0.11f * b;
-            auto mix = [&](f32 own, f32 t) {
-                return u32(std::clamp(own * 0.25f + lum * t * 1.15f, 0.0f, 255.0f));
-            };
+            auto mix = [&](f32 own, f32 t) { return u32(std::clamp(own * 0.25f + lum * t * 1.15f, 0.0f, 255.0f)); };
             c.Set(x, y, Argb(Channel(p, 24), mix(r, tr), mix(g, tg), mix(b, tb)));
         }
 }
@@ -889,8 +887,10 @@ bool BuildMonster(Context& ctx, const VekString& entry, const std::string& where
         auto cut = [&](const std::string& s, s32 frame) {
             ArtCut c = CutOf(ctx, anim, s, frame, a, silhouette);
             if (c.Empty()) c = CutOf(ctx, anim, "stance", 0, a, silhouette);
-            if (silhouette) Silhouette(c, tint);
-            else Tint(c, tint);
+            if (silhouette)
+                Silhouette(c, tint);
+            else
+                Tint(c, tint);
             return c;
         };
         const ArtCut figure = cut("stance", 0);
@@ -916,6 +916,10 @@ bool BuildMonster(Context& ctx, const VekString& entry, const std::string& where
             legs.m_Slot = 0;
             OptionalStates(legs, {"default", "stand", "walk", "attack"}, {"death"});
             b->Show("torso", a, Crop(figure, r[0], r[1], r[2], legCut + 4), o);
+            // The stance's middle picture, its wings beaten the other way:
+            // "wings_open" shows it in place of the figure, "wings_close"
+            // brings the figure back, so alternating them flaps the wings.
+            b->Show("pose_wings", a, cut("stance", LastFrame(anim, "stance") / 2), o);
         } else {
             b->Show("leg_0", a, Crop(figure, r[0], legCut, 0, r[3]), o);
             b->Show("leg_1", a, Crop(figure, 0, legCut, r[2], r[3]), o);
@@ -955,6 +959,18 @@ bool BuildMonster(Context& ctx, const VekString& entry, const std::string& where
             part.m_Slot = 2;
             part.m_Amplitude = 4.0f;
             part.m_Phase = n == "leg_1" ? 1.5707963f : 0.0f;
+        }
+    }
+    for (PartSpec& part : b->m_Parts) {
+        if (part.m_Name == "pose_wings") {
+            part.m_Slot = 0;
+            part.m_Amplitude = 1.5f;
+            for (const std::string& s : kPoseStates) part.m_States[s] = kHide;
+            part.m_States["default"] = part.m_States["wings_close"] = kHide;
+            part.m_States["wings_open"] = kShow;
+        } else if (rig == "winged" && (part.m_Name == "torso" || part.m_Name == "legs_band")) {
+            part.m_States["wings_open"] = kHide;
+            part.m_States["wings_close"] = kShow;
         }
     }
     for (PartSpec& part : b->m_Parts)

@@ -596,3 +596,20 @@ effect effects\missile_fire_bolt_exp.vek time=0.7 loops=0
 effect effects\missile_ice_bolt_exp.vek time=0.7 loops=0
   radial 2 burst=24 life=0.25,0.55 speed=80,220 angle=-180,180 dist=0,8 size=0.8,0.1 alpha=240,0,0.5 color=E0F0FF,2080FF blend=add
   radial 1 burst=1 life=0.15,0.25 speed=0,0 size=3,5 alpha=220,0,0.8 color=80B0FF blend=add
+
+# The angel: motes of light drifting up about its body while it is there; on
+# landing, a shaft of light with a burst of feathers before it and a halo
+# behind it, and a glow on the floor under it for as long as it stays.
+effect effects\angelic_idle_fx.vek time=1 loops=-1
+  radial 1 rate=10 at=0,-90 life=0.8,1.4 speed=10,30 angle=-180,180 dist=20,60 scale=1,1.4 gravity=0,-30 size=0.5,0.1 alpha=230,0.2,0.5 color=FFF4C0,FFC860 blend=add
+  radial 7 rate=3 at=0,-100 life=0.6,1.0 speed=5,15 angle=-180,180 dist=10,50 scale=1,1.4 size=0.5,0.1 alpha=255,0.3,0.5 color=FFFFFF,FFE090 spin=90 blend=add
+effect effects\angelic_landing_f.vek time=1.2 loops=0
+  radial 12 burst=1 life=0.6,0.8 speed=0,0 at=0,-120 scale=1,6 size=3,1 alpha=220,0.1,0.6 color=FFFBE0,FFD880 blend=add
+  radial 6 burst=18 life=0.7,1.2 speed=60,160 angle=-180,180 dist=10,40 at=0,-60 scale=1.2,0.8 gravity=0,70 size=0.8,0.3 alpha=240,0,0.6 color=FFFFFF,FFE8B0 spin=240 blend=add
+  radial 2 burst=16 life=0.2,0.5 speed=150,320 angle=-180,180 at=0,-80 size=0.8,0.1 alpha=255,0,0.6 color=FFFFFF,FFD060 blend=add
+effect effects\angelic_landing_b.vek time=1.2 loops=0
+  radial 1 burst=1 life=0.8,1.0 speed=0,0 at=0,-90 size=6,9 alpha=180,0.1,0.7 color=FFF0C0,FFB040 blend=add
+  radial 8 burst=1 life=0.7,0.9 speed=0,0 at=0,-90 size=1,4 alpha=200,0,0.8 color=FFFFFF,FFD070 blend=add
+effect effects\angelic_idle_floor.vek time=1 loops=-1
+  radial 1 burst=1 every=0.4 life=1.0,1.2 speed=0,0 scale=1,0.45 size=4,4.5 alpha=110,0.3,0.4 color=FFE8A0,FFB040 blend=add
+  radial 10 rate=8 life=0.6,1.0 speed=5,20 angle=-180,180 dist=10,50 scale=1,0.45 gravity=0,-20 size=0.6,0.2 alpha=160,0.2,0.5 color=FFF4C0,FFC060 blend=add

@@ -39,5 +39,22 @@ TEST_F(AngelTest, TheAngelLandsHoversAndTakesOff) {
     EXPECT_FALSE(angel->IsInGrid());
 }
 
+// A body of sixteen directions looks along the heading from the angel to the
+// hero (right, down to the camera or left); one of three takes the side.
+TEST(AngelFacing, TheBodyLooksTowardsTheHero) {
+    struct Case {
+        f32 m_AngelX, m_PlayerX;
+        s32 m_Side;
+    };
+    for (const Case c : {Case{300, 100, 2}, Case{100, 300, 0}, Case{150, 100, 1}}) {
+        SCOPED_TRACE(c.m_AngelX);
+        const f32 towardsX = c.m_Side == 1 ? c.m_AngelX : c.m_PlayerX;
+        const f32 towardsY = c.m_Side == 1 ? 400.0f : 200.0f;
+        EXPECT_EQ(KryAngelObj::FacingDirection(c.m_Side, 16),
+                  Kry::GetDirectionSector16(towardsX, towardsY, c.m_AngelX, 200.0f));
+        EXPECT_EQ(KryAngelObj::FacingDirection(c.m_Side, 3), c.m_Side);
+    }
+}
+
 }  // namespace
 }  // namespace KryTest

@@ -95,14 +95,16 @@ std::vector<Creature> Monsters() {
     const std::vector<const char*> states =
         With(kCommonStates, {"melee", "electric_on", "electric_off", "wings_open", "wings_close"});
     std::vector<Creature> monsters;
-    for (const char* path : {"hierarchies\\monsters\\imp.vek", "hierarchies\\monsters\\goatling.vek",
-                             "hierarchies\\monsters\\wraith.vek", "hierarchies\\monsters\\skeleton.vek",
-                             "hierarchies\\monsters\\arachnid.vek", "hierarchies\\monsters\\zombie.vek",
-                             "hierarchies\\monsters\\gargoyle.vek", "hierarchies\\monsters\\duck.vek"})
+    for (const char* path :
+         {"hierarchies\\monsters\\imp.vek", "hierarchies\\monsters\\goatling.vek", "hierarchies\\monsters\\wraith.vek",
+          "hierarchies\\monsters\\skeleton.vek", "hierarchies\\monsters\\arachnid.vek",
+          "hierarchies\\monsters\\zombie.vek", "hierarchies\\monsters\\gargoyle.vek", "hierarchies\\monsters\\duck.vek",
+          "char\\angel.vek"})
         monsters.push_back({path, states, {}});
     monsters[1].m_Parts = {"head", "torso", "leg_0", "leg_1"};
     monsters[3].m_Parts = {"head", "torso", "leg_0", "leg_1"};
-    monsters[6].m_Parts = {"legs", "legs_band", "torso"};
+    monsters[6].m_Parts = {"legs", "legs_band", "torso", "pose_wings"};
+    monsters[8].m_Parts = monsters[6].m_Parts;
     return monsters;
 }
 
@@ -225,6 +227,38 @@ TEST_F(Creatures, HeroesAndMonstersStandInSixteenDirections) {
     }
 }
 
+// A winged figure beats its wings by its states: "wings_open" shows another
+// picture of the stance in place of the figure, "wings_close" brings the
+// figure back, and a pose after them shows neither.
+TEST_F(Creatures, WingedFiguresFlapByTheirWingStates) {
+    for (const char* path : {"char\\angel.vek", "hierarchies\\monsters\\gargoyle.vek"}) {
+        SCOPED_TRACE(path);
+        HierHierarchy* h = HierarchyManager::Get()->GetHierarchy(path, false);
+        ASSERT_NE(h, nullptr);
+        HierHierarchyInstance* inst = Instance(h);
+        ASSERT_NE(inst, nullptr);
+        ASSERT_TRUE(h->ApplyState(inst, "wings_open", 0));
+        EXPECT_TRUE(inst->GetBodyPartEnabled("pose_wings"));
+        EXPECT_FALSE(inst->GetBodyPartEnabled("torso"));
+        EXPECT_FALSE(inst->GetBodyPartEnabled("legs_band"));
+        const std::vector<int> open = DrawDirections(inst, "open_" + PngName(path));
+        ASSERT_TRUE(h->ApplyState(inst, "wings_close", 0));
+        EXPECT_FALSE(inst->GetBodyPartEnabled("pose_wings"));
+        EXPECT_TRUE(inst->GetBodyPartEnabled("torso"));
+        const std::vector<int> closed = DrawDirections(inst, "closed_" + PngName(path));
+        int differing = 0;
+        for (size_t d = 0; d < 16; ++d) {
+            EXPECT_GT(open[d], 600) << "direction " << d;
+            differing += open[d] != closed[d];
+        }
+        EXPECT_GE(differing, 8);
+        ASSERT_TRUE(h->ApplyState(inst, "wings_open", 0));
+        ASSERT_TRUE(h->ApplyState(inst, "walk", 0));
+        EXPECT_FALSE(inst->GetBodyPartEnabled("pose_wings"));
+        EXPECT_TRUE(inst->GetBodyPartEnabled("pose_walk"));
+    }
+}
+
 // Every hierarchy the monster table names loads and draws in 16 directions.
 TEST_F(Creatures, EveryMonsterOfTheTableIsDrawn) {
     std::set<std::string> paths;
@@ -250,9 +284,9 @@ TEST_F(Creatures, EveryMonsterOfTheTableIsDrawn) {
 TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
     std::vector<u32> dungeon = {5,   6,   41,  168, 169, 171, 172, 173, 174, 193, 194, 195, 196,
                                 223, 238, 255, 384, 388, 391, 480, 530, 531, 551, 560, 669};
-    const std::pair<u32, u32> ranges[] = {{25, 40},   {66, 68},   {85, 96},   {113, 132}, {141, 142}, {147, 154}, {155, 166}, {528, 529},
-                                          {259, 262}, {353, 367}, {426, 437}, {456, 458}, {475, 478}, {554, 557},
-                                          {649, 657}, {700, 703}};
+    const std::pair<u32, u32> ranges[] = {{25, 40},   {66, 68},   {85, 96},   {113, 132}, {141, 142}, {147, 154},
+                                          {155, 166}, {528, 529}, {259, 262}, {353, 367}, {426, 437}, {456, 458},
+                                          {475, 478}, {554, 557}, {649, 657}, {700, 703}};
     for (const auto& [first, last] : ranges)
         for (u32 n = first; n <= last; ++n) dungeon.push_back(n);
     RefPtr<DataMatrix> cards(MatrixManager::Get()->GetResource("data\\kryvane_cards.csv", true));
@@ -275,8 +309,9 @@ TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
     for (const auto& [first, last] : {std::pair(1200u, 1223u), std::pair(1300u, 1312u), std::pair(556u, 567u),
                                       std::pair(890u, 897u), std::pair(1006u, 1014u)})
         for (u32 n = first; n <= last; ++n) gui.push_back(n);
-    for (const auto& [sheet, numbers] : {std::pair("textures\\dungeon.tex", dungeon), std::pair("textures\\effects.tex", effects),
-                                         std::pair("textures\\gui_kry.tex", gui)}) {
+    for (const auto& [sheet, numbers] :
+         {std::pair("textures\\dungeon.tex", dungeon), std::pair("textures\\effects.tex", effects),
+          std::pair("textures\\gui_kry.tex", gui)}) {
         RefPtr<Texture> t(TextureManager::Get()->GetResource(sheet, true));
         t->Release();
         ASSERT_TRUE(t) << sheet;
