@@ -28,7 +28,7 @@ void RegisterScrollbarProps(CppClass* c) {
 bool CursorIn(const TextRect& r) { return Root::Get()->IsCursorInRect(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom); }
 
 // The element an animated position shows.
-u32 SmoothedIndex(f32 smooth) { return smooth + 0.375f > 0 ? u32(smooth + 0.375f) : 0; }
+u32 SmoothedIndex(f32 smooth) { return smooth + 0.375f > 0 ? u32(std::min(smooth + 0.375f, 4294967040.0f)) : 0; }
 
 // The touch pan values are the first (x) and third (y) secondary pointer
 // values; the game's GUI layer can have scroll bars ignore them.
@@ -60,10 +60,7 @@ TextRect TrackRectDefault(IGUIDrawer*, GUIScrollbar* bar, f32 x, f32 y, f32) {
 // thickness; with Smooth on it shows the animated position.
 TextRect ThumbRectDefault(IGUIDrawer*, GUIScrollbar* bar, f32 x, f32 y, f32) {
     f32 d = 0;
-    if (bar->m_Total > 1) {
-        const u32 p = bar->m_Smooth ? SmoothedIndex(bar->m_SmoothPosition) : bar->m_ScrollPos;
-        d = std::trunc(f32(p) * bar->GetThumbStep());
-    }
+    if (bar->m_Total > 1) d = std::trunc(f32(bar->GetThumbIndex()) * bar->GetThumbStep());
     return bar->GetThumbRect(bar->m_Position.m_X + x, bar->m_Position.m_Y + y, 15, d);
 }
 
@@ -91,6 +88,11 @@ void GUIScrollbar::SetScrollPosition(u32 p) {
 }
 
 u32 GUIScrollbar::GetScrollPosition() const { return m_Animating ? SmoothedIndex(m_SmoothPosition) : m_ScrollPos; }
+
+u32 GUIScrollbar::GetThumbIndex() const {
+    const u32 p = m_Smooth ? SmoothedIndex(m_SmoothPosition) : m_ScrollPos;
+    return m_Total > m_Displayed ? std::min(p, m_Total - m_Displayed) : 0;
+}
 
 void GUIScrollbar::SetResolution(u32 n) {
     m_Total = std::max(n, 1u);

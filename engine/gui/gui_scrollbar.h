@@ -56,6 +56,9 @@ class GUIScrollbar : public GUIWidget {
 
     // total - displayed as a signed number.
     s32 GetRange() const { return s32(m_Total - m_Displayed); }
+    // The element the thumb stands at (the animated one with Smooth), kept
+    // inside the range so that the thumb never leaves its track.
+    u32 GetThumbIndex() const;
     // The thumb's length along the bar: the thickness while total <= 1, else
     // the displayed share of the track.
     f32 GetThumbLength() const;

@@ -19,10 +19,10 @@
 
 namespace VekFuzz {
 
-namespace {
-
 using namespace Vek;
 namespace fs = std::filesystem;
+
+namespace {
 
 using TableMember = RefPtr<DataMatrix> KryvaneGame::*;
 const TableMember kTables[] = {
@@ -31,8 +31,10 @@ const TableMember kTables[] = {
     &KryvaneGame::m_ExpTable,     &KryvaneGame::m_GossipTable,          &KryvaneGame::m_CardsTable,
     &KryvaneGame::m_LegendsTable};
 
+}  // namespace
+
 // A game root with the tables of the game's content.
-RefPtr<KryvaneGame> GameWithTables() {
+RefPtr<KryvaneGame> GameWithContentTables() {
     Environment::Get();
     static std::vector<RefPtr<DataMatrix>> tables = [] {
         RefPtr<Package> data(new FolderPackage((fs::path(VEK_CONTENT_DIR) / "kry_demo").string()));
@@ -50,6 +52,8 @@ RefPtr<KryvaneGame> GameWithTables() {
     return game;
 }
 
+namespace {
+
 KryCharacter* AddHero(KryvaneGame* game, u8 slot) {
     static const char* const kNames[3] = {"warrior", "rogue", "mage"};
     RefPtr<KryCharacter> hero(new KryCharacter(kNames[(slot - 1) % 3], u8((slot - 1) % 3)));
@@ -61,7 +65,7 @@ KryCharacter* AddHero(KryvaneGame* game, u8 slot) {
 }
 
 void FeedCharacter(const uint8_t* data, size_t size) {
-    RefPtr<KryvaneGame> game = GameWithTables();
+    RefPtr<KryvaneGame> game = GameWithContentTables();
     RefPtr<File> file = Environment::MemoryFile(data, size, "char.vek");
     BasicSerializator ser(file.Get(), false);
     Object* loaded = ser.LoadHierarchyOfClass(KryCharacter::StaticGetClass(), true, false);
@@ -84,7 +88,7 @@ void FeedCharacter(const uint8_t* data, size_t size) {
 }
 
 void FeedGameData(const uint8_t* data, size_t size) {
-    RefPtr<KryvaneGame> game = GameWithTables();
+    RefPtr<KryvaneGame> game = GameWithContentTables();
     for (u8 slot = 1; slot <= 3; ++slot) AddHero(game.Get(), slot);
     RefPtr<File> file = Environment::MemoryFile(data, size, "kryvane.save");
     if (game->ReadGameData(file.Get())) {
@@ -94,7 +98,7 @@ void FeedGameData(const uint8_t* data, size_t size) {
 }
 
 void FeedCards(const uint8_t* data, size_t size) {
-    RefPtr<KryvaneGame> game = GameWithTables();
+    RefPtr<KryvaneGame> game = GameWithContentTables();
     KryCharacter* hero = AddHero(game.Get(), 2);
     RefPtr<File> file = Environment::MemoryFile(data, size, "cards.dat");
     if (hero->ReadCardStates(file.Get())) {
@@ -137,7 +141,7 @@ KryCharacter* PlayedHero(KryvaneGame* game, u8 slot) {
 }
 
 std::vector<std::string> CharacterSeeds() {
-    RefPtr<KryvaneGame> game = GameWithTables();
+    RefPtr<KryvaneGame> game = GameWithContentTables();
     std::vector<std::string> seeds;
     for (u8 slot : {1, 5}) {
         KryCharacter* hero = slot == 1 ? AddHero(game.Get(), slot) : PlayedHero(game.Get(), slot);
@@ -150,7 +154,7 @@ std::vector<std::string> CharacterSeeds() {
 }
 
 std::vector<std::string> GameDataSeeds() {
-    RefPtr<KryvaneGame> game = GameWithTables();
+    RefPtr<KryvaneGame> game = GameWithContentTables();
     // Named heroes mark their slots; slot 6's mark stays from an earlier read.
     for (u8 slot = 1; slot <= 3; ++slot) PlayedHero(game.Get(), slot)->m_SeedValue = u16(100 + slot);
     game->m_SlotMarks[5] = {2, 6, 77, {2026, 12, 29, 9, 30, 0}};
@@ -164,7 +168,7 @@ std::vector<std::string> GameDataSeeds() {
 }
 
 std::vector<std::string> CardsSeeds() {
-    RefPtr<KryvaneGame> game = GameWithTables();
+    RefPtr<KryvaneGame> game = GameWithContentTables();
     std::vector<std::string> seeds;
     for (bool played : {false, true}) {
         KryCharacter* hero = played ? PlayedHero(game.Get(), 2) : AddHero(game.Get(), 8);

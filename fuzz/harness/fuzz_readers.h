@@ -4,12 +4,15 @@
 // files, the entry's note says how the bytes become its input). The fuzz
 // targets and the regression tests of damaged files call them.
 
+#include "engine/core/object/ref_obj.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class KryDungeonBase;
+class KryvaneGame;
 
 namespace VekFuzz {
 
@@ -51,6 +54,9 @@ std::vector<Reader> CreatureReaders();
 std::vector<Reader> GenerationReaders();
 std::vector<Reader> GameReaders();
 std::vector<Reader> CharacterReaders();
+// A game root over the tables of the game's content (read once), as the
+// save-file readers use it.
+Vek::RefPtr<KryvaneGame> GameWithContentTables();
 std::vector<Reader> TilesetSourceReaders();
 
 }  // namespace VekFuzz

@@ -358,6 +358,9 @@ bool KryAICharge::Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* monster
     if (!KryMonsterAIControllerBase::Serialize(ser, monster)) return false;
     Vek::BlockIO io(ser);
     if (!io.F32(m_DirX).F32(m_DirY).F32(m_Travelled).U8(m_Started).Ok()) return false;
+    // The direction is a unit vector (or none yet); anything else moves the
+    // monster to places that are not numbers.
+    if (!(std::fabs(m_DirX) <= 1.001f && std::fabs(m_DirY) <= 1.001f) || !KryIsSavedFloat(m_Travelled)) return false;
     if (!SerializeRef(ser, m_Dust)) return false;
     return LevelVersion() > 2 ? SerializeRef(ser, m_Landing) : true;
 }

@@ -209,10 +209,7 @@ bool KryGUIDrawerBase::DrawScrollbarThumb(Vek::GUIScrollbar* w, VekTime, f32 ox,
     if (total > 1) thumb = f32(shown) / f32(total) * track;
     const f32 step = total > shown ? (track - thumb) / f32(total - shown) : 0.0f;
     f32 start = (w->m_Vertical ? y : x) + 1;
-    if (total > 1) {
-        const u32 position = w->m_Smooth ? u32(std::max(w->m_SmoothPosition + 0.375f, 0.0f)) : w->m_ScrollPos;
-        start += f32(s32(f32(position) * step));
-    }
+    if (total > 1) start += std::trunc(f32(w->GetThumbIndex()) * step);
     if (thumb < 20) {
         start -= (20 - thumb) / 2;
         thumb = 20;

@@ -167,6 +167,25 @@ TEST_F(ScrollbarTest, TheThumbStaysFiniteWhenEverythingIsDisplayed) {
     EXPECT_FALSE(m_Bar->m_Dragging);
 }
 
+TEST_F(ScrollbarTest, AThumbPastTheEndStaysOnItsTrack) {
+    // A record may hold a position past the total: the thumb stands at the
+    // end of its way, as at the last element, smooth or not.
+    m_Bar->m_Total = 10;
+    m_Bar->m_Displayed = 2;
+    for (bool smooth : {false, true}) {
+        m_Bar->SetSmooth(smooth);
+        m_Bar->m_ScrollPos = 8;
+        m_Bar->m_SmoothPosition = 8;
+        const TextRect last = m_Drawer->GetScrollbarThumbRect(m_Bar, 0, 0, 0);
+        for (u32 past : {9u, 99u, 4294901760u}) {
+            m_Bar->m_ScrollPos = past;
+            m_Bar->m_SmoothPosition = f32(past);
+            EXPECT_EQ(m_Bar->GetThumbIndex(), 8u) << past;
+            EXPECT_FLOAT_EQ(m_Drawer->GetScrollbarThumbRect(m_Bar, 0, 0, 0).m_Top, last.m_Top) << past;
+        }
+    }
+}
+
 TEST_F(ScrollbarTest, TrackAndThumbOfTheInterface) {
     // A vertical (150, 15) bar at (10, 10) covers x 10..25 and y 10..160.
     const TextRect track = m_Drawer->GetScrollbarTrackRect(m_Bar, 0, 0, 0);
