@@ -120,10 +120,7 @@ void RenderSeeThrough(KryDungeonBase& d, const std::vector<KryDungObj*>& main, V
 
 void RenderBackground(KryDungeonBase& d) {
     Vek::Texture* texture = d.m_BackgroundTexture.Get();
-    if (!texture) {
-        Vek::Graphics::FillScreen(false, 0, 0xff000000u);
-        return;
-    }
+    if (!texture) return;
     Vek::Graphics::SetTexture(texture->GetDeviceTexture());
     if (d.m_BackgroundMode == 0)
         Vek::Graphics::DrawRectTiled(-2000.0f, -2000.0f, f32((d.m_GridWidth + 5) * 400),
@@ -151,6 +148,14 @@ bool KryDungeonBase::Render(VekTime dt) {
     if (unfold) Vek::Graphics::Clear(false, 0, 0xff000000u);
     Vek::Graphics::FlushBatch();
     Vek::Graphics::SetClipRect(nullptr);
+    // The screen under the level is black before anything is drawn, in
+    // screen units: where nothing lands (the void between walls, past the
+    // background's edges, the strip under the lower bar) no earlier frame
+    // shows through.
+    const GfxMatrix entry = Vek::Graphics::GetTransform();
+    Vek::Graphics::ResetTransform();
+    Vek::Graphics::FillScreen(false, 0, 0xff000000u);
+    Vek::Graphics::SetTransform(entry);
     UpdateViewRect();
     const f32 z = GetViewZoom();
     const f32 hw = (m_ViewRect[2] - m_ViewRect[0]) / 2 / z, hh = (m_ViewRect[3] - m_ViewRect[1]) / 2 / z;

@@ -126,7 +126,12 @@ void MouseButton(const WindowMessage& m, bool down) {
     Root* root = Root::Get();
     // The click lands where the pointer was when it came.
     UpdateCursorFromSystem();
-    if (IsCursorOverWindow()) root->OnInputEvent(down ? kInputKeyDown : kInputKeyUp, m.m_Key, 0);
+    // A press counts over the window only; the release of a button held
+    // down counts wherever the captured pointer is, or the button would
+    // stay down and no later click would be taken.
+    const InputState& input = root->m_Input;
+    const bool held = m.m_Key >= 0 && u32(m.m_Key) < kKeyCount && (input.m_Keys[m.m_Key] & kKeyDown);
+    if (IsCursorOverWindow() || (!down && held)) root->OnInputEvent(down ? kInputKeyDown : kInputKeyUp, m.m_Key, 0);
     if (down) {
         ++g_Proc.m_CaptureCount;
         SetMouseCapture(true);

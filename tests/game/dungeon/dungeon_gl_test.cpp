@@ -73,8 +73,9 @@ protected:
         m_Dungeon = nullptr;
         GlTextureGraphics::TearDown();
     }
-    std::vector<uint32_t> Draw() {
-        BeginFrame(0xFF000000u);
+    // The frame starts in the colour an earlier frame left.
+    std::vector<uint32_t> Draw(uint32_t before = 0xFF000000u) {
+        BeginFrame(before);
         m_Dungeon->Render(0.016f);
         Vek::Graphics::FlushBatch();
         std::vector<uint32_t> px = ReadPixels();
@@ -132,6 +133,29 @@ TEST_F(DungeonGl, ACreatureBehindAPillarShowsThroughIt) {
     EXPECT_TRUE(LumSharedRenderTarget<3>::Get().GetTexture());
     m_Dungeon = nullptr;
     EXPECT_FALSE(LumSharedRenderTarget<3>::Get().GetTexture());
+}
+
+// Where the level draws nothing the view is black, whatever the frame held
+// before: with no background, and past a background's tiled edge.
+TEST_F(DungeonGl, WhatTheLevelLeavesEmptyIsBlackWhateverWasThere) {
+    constexpr u32 kStale = 0xFF00FF00u, kBackground = 0xFF2040C0u;
+    m_Package->Add("textures\\back.png", SolidPng(8, 8, kBackground));
+    std::vector<uint32_t> px = Draw(kStale);
+    EXPECT_TRUE(ColorNear(At(px, 50, 400), 0xFF000000u)) << std::hex << At(px, 50, 400);
+    EXPECT_TRUE(ColorNear(At(px, 600, 750), 0xFF000000u)) << std::hex << At(px, 600, 750);
+    EXPECT_TRUE(ColorNear(At(px, 250, 550), kFloor));
+
+    Vek::Texture* t = Vek::TextureManager::Get()->GetResource("textures\\back.png", true);
+    m_Dungeon->m_BackgroundTexture = t;
+    t->Release();
+    // The background reaches five cells past the grid's right edge: the
+    // camera looks across that edge.
+    const f32 edge = f32((m_Dungeon->m_GridWidth + 5) * 400);
+    m_Dungeon->m_CameraX = s32(edge);
+    px = Draw(kStale);
+    const uint32_t inside = px[size_t(96) * 256 + 100], past = px[size_t(96) * 256 + 160];
+    EXPECT_TRUE(ColorNear(inside, kBackground)) << std::hex << inside;
+    EXPECT_TRUE(ColorNear(past, 0xFF000000u)) << std::hex << past;
 }
 
 // A disabled layer is not drawn; a level without cells draws black only.

@@ -105,6 +105,14 @@ protected:
         e.button.y = y;
         SDL_PushEvent(&e);
     }
+    static void Motion(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = WindowId();
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    }
     static void Text(const char* text) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
@@ -184,10 +192,11 @@ TEST_F(WindowSystemTest, MouseButtonsCountOnlyOverTheWindow) {
     EXPECT_TRUE(KeyState(Vek::VK_LBUTTON) & Vek::kKeyDown);
     EXPECT_TRUE(KeyState(Vek::VK_XBUTTON2) & Vek::kKeyDown);
 
-    // Released outside: no up event.
-    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 900, 10);
+    // A press outside does not count, nor its release.
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 900, 10);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 900, 10);
     Vek::WindowSystem::PumpMessages();
-    EXPECT_TRUE(KeyState(Vek::VK_LBUTTON) & Vek::kKeyDown);
+    EXPECT_EQ(KeyState(Vek::VK_RBUTTON), 0);
     // A release ends the frame's pump; the next one takes what is left.
     Vek::WindowSystem::PumpMessages();
 
@@ -215,28 +224,50 @@ TEST_F(WindowSystemTest, MouseButtonsCountOnlyOverTheWindow) {
     EXPECT_EQ(Vek::Root::Get()->m_CursorInWindow, 0);
 }
 
+// A held walk: the button goes down over the window, the captured pointer
+// leaves it while held and the button comes up outside. The button is up,
+// and the next click over the window is taken where it lands.
+TEST_F(WindowSystemTest, AButtonReleasedOutsideTheWindowIsUpAndTheNextClickCounts) {
+    Vek::InputState& input = Vek::Root::Get()->m_Input;
+    Motion(600, 200);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 600, 200);
+    Vek::WindowSystem::PumpMessages();
+    EndFrame();
+    ASSERT_TRUE(input.IsKeyDown(Vek::VK_LBUTTON));
+    Motion(700, 200);
+    WindowEvent(SDL_WINDOWEVENT_LEAVE);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 700, 200);
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_FALSE(input.IsKeyDown(Vek::VK_LBUTTON)) << "the release outside the window is lost";
+    EXPECT_TRUE(input.IsKeyReleased(Vek::VK_LBUTTON));
+    EndFrame();
+    // A release ends the frame's pump; the next one takes what is left.
+    Vek::WindowSystem::PumpMessages();
+
+    Motion(100, 120);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 120);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 120);
+    Vek::WindowSystem::PumpMessages();
+    EXPECT_TRUE(input.IsKeyPressed(Vek::VK_LBUTTON)) << "the next click is not taken";
+    EXPECT_EQ(input.m_CursorX, 100);
+    EXPECT_EQ(input.m_CursorY, 120);
+    EXPECT_EQ(Vek::Root::Get()->m_CursorInWindow, 1);
+}
+
 // What arrives within one frame is all seen by that frame: a click sent with
 // the pointer's move lands where the pointer went, a move after the click
 // waits for the next frame, and a key pressed and released (Alt of a quick
 // Alt+Enter) counts as down for the frame.
 TEST_F(WindowSystemTest, WhatArrivesWithinOneFrameIsNotLost) {
     Vek::InputState& input = Vek::Root::Get()->m_Input;
-    auto motion = [](int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = WindowId();
-        e.motion.x = x;
-        e.motion.y = y;
-        SDL_PushEvent(&e);
-    };
-    motion(10, 10);
+    Motion(10, 10);
     Vek::WindowSystem::PumpMessages();
     EndFrame();
 
-    motion(300, 200);
+    Motion(300, 200);
     Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 200);
     Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 300, 200);
-    motion(5, 5);
+    Motion(5, 5);
     Vek::WindowSystem::PumpMessages();
     EXPECT_EQ(input.m_CursorX, 300);
     EXPECT_EQ(input.m_CursorY, 200);
