@@ -225,6 +225,8 @@ TEST_F(ControllerTest, AFollowingLightFadesWhenItsTargetDiesHidesOrGoes) {
         SCOPED_TRACE(int(loss));
         KryMonsterObj* m = Place(101, 600, 400);
         Hold(m);
+        // A dead monster may go by itself.
+        Vek::WeakPtr<KryDungObj> alive(m);
         Vek::RefPtr<KryLightObj> l(new KryLightObj);
         l->SetTarget(m);
         l->SetLightParams(4.0f, Vek::Color(0xffffffffu), 0, false, false);
@@ -246,7 +248,7 @@ TEST_F(ControllerTest, AFollowingLightFadesWhenItsTargetDiesHidesOrGoes) {
         EXPECT_TRUE(l->IsInGrid());
         Frames(0.1f, 2);
         EXPECT_FALSE(l->IsInGrid());
-        if (loss != kGoes && m->IsInGrid()) m_Dungeon->RemoveObject(m, 0);
+        if (KryDungObj* left = alive.Get(); left && left->IsInGrid()) m_Dungeon->RemoveObject(left, 0);
         m_Dungeon->m_DeferredRelease.clear();
     }
 }
