@@ -4,6 +4,8 @@
 // the game root's slots for the monster types.
 
 void KryInstallCreatures();
+// Fills what the sound waves ask of the monsters (part of KryInstallCreatures).
+void KryInstallSoundwaves();
 // Fills the monster slots for death and drops (part of KryInstallCreatures).
 void KryInstallMonsterDeath();
 // Fills the monster slots for the hearts row and the marks.

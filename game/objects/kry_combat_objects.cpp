@@ -14,7 +14,9 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/objects/kry_level_objects_base.h"
 #include "game/objects/kry_object_services.h"
+#include "game/objects/kry_shockwave.h"
 
 #include <algorithm>
 #include <cmath>
@@ -373,42 +375,180 @@ bool KryStarObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon
 
 // ---- sound wave ----
 
-bool KrySoundwaveObj::Setup(f32 radius, f32 value, f32 speed, KryDungObj* source, u8 kind, f32 x, f32 y) {
-    if (!(radius > 0) || !(speed > 0)) return false;
-    m_MaxRadius = radius;
-    m_Ratio = value / radius;
-    m_Speed = speed;
-    m_Source = source;
-    m_WaveKind = kind;
-    m_Current = 0;
+KrySoundwaveHooks& KryGetSoundwaveHooks() {
+    static KrySoundwaveHooks hooks;
+    return hooks;
+}
+
+KrySoundwaveObj::~KrySoundwaveObj() = default;
+
+bool KrySoundwaveObj::Setup(f32 radius, f32 growth, f32 delay, KryDungObj* source, s32 type, f32 x, f32 y) {
+    m_Type = type;
     SetPos(x, y);
+    m_Progress = -delay;
+    m_MaxRadius = radius;
+    m_Speed = radius > 0 ? growth / radius : 0.0f;
+    m_Flags = kFlags;
+    m_Texture = KryLoadPropTexture("textures\\soundwave.tex");
+    std::fill(std::begin(m_Visibility), std::end(m_Visibility), 1.0f);
+    std::fill(std::begin(m_Arcs), std::end(m_Arcs), 0.0f);
+    m_Targets.clear();
+    KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
+    if (type == kPulse) {
+        if (source) m_Targets.emplace_back(source);
+    } else if (dungeon && radius > 0) {
+        std::vector<Vek::WeakPtr<KryDungObj>> found;
+        dungeon->CollectMonsterRefsInRadius(x, y, radius, kDungObjNeverTarget, found);
+        const KrySoundwaveHooks& hooks = KryGetSoundwaveHooks();
+        for (const Vek::WeakPtr<KryDungObj>& h : found)
+            if (KryDungObj* m = h.Get(); m && (!hooks.m_Addresses || hooks.m_Addresses(m, source, type)))
+                m_Targets.push_back(h);
+    }
+    if (m_Targets.empty() || !(m_Speed > 0) || !std::isfinite(m_Speed)) {
+        Vek::Log(Vek::kLogWarning, "Setup soundwave failed");
+        return false;
+    }
+    for (size_t i = m_Targets.size(); i-- > 0;) {
+        KryDungObj* t = m_Targets[i].Get();
+        if (!t || (type == kGather && t == source)) continue;
+        f32 dx = t->m_X - x, dy = t->m_Y - y;
+        const f32 len = std::sqrt(dx * dx + dy * dy);
+        if (len > 0) dx /= len, dy /= len;
+        const s32 sector = s32((std::atan2(dx, dy) + kPi) / (kPi / 32.0f));
+        m_Arcs[u32(sector) % kPairs] = 1.0f;
+        m_Arcs[u32(sector + 1) % kPairs] = 1.0f;
+    }
+    if (dungeon) dungeon->m_WindowCountdown = 4.0f;
     return true;
+}
+
+bool KrySoundwaveObj::WasHit(const KryDungObj* obj) const {
+    return std::any_of(m_Hit.begin(), m_Hit.end(), [obj](const Vek::WeakPtr<KryDungObj>& h) { return h.Get() == obj; });
+}
+
+void KrySoundwaveObj::AddHitObj(KryDungObj* obj) {
+    if (KryIsKindOf(obj, KryClassName::kMonster)) m_Hit.emplace_back(obj);
+}
+
+void KrySoundwaveObj::HitTarget(KryDungObj* monster, KryDungeonBase* dungeon) {
+    if (!monster || !dungeon) return;
+    if (m_Type == kGather) {
+        KryDungObj* player = dungeon->GetPlayerObj();
+        if (!player || !monster->IsThrowable()) return;
+        Vek::RefPtr<KryThrowControlObj> control(new KryThrowControlObj());
+        for (s32 i = 0; i < 70; ++i) {
+            const f32 ox = Vek::RandFloat(-150.0f, 150.0f), oy = Vek::RandFloat(-150.0f, 150.0f);
+            if (!control->TrySetupThrow(monster, dungeon, 0, 1.0f, 1.0f, 0, 0, {player->m_X + ox, player->m_Y + oy}))
+                continue;
+            dungeon->AddObject(control.Get(), false);
+            dungeon->AddFxToObj("effects\\magical_gangbang_fx.vek", monster, true, true);
+            return;
+        }
+        return;
+    }
+    if (m_Type == kPulse) return;
+    if (const KrySoundwaveHooks& hooks = KryGetSoundwaveHooks(); hooks.m_Hit) hooks.m_Hit(monster, this, dungeon);
 }
 
 void KrySoundwaveObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     if (!dungeon) return;
-    // The wave reaches its radius in ratio x speed seconds.
-    const f32 duration = std::max(m_Ratio * m_Speed, 0.001f);
-    m_Current = std::min(m_MaxRadius, m_Current + m_MaxRadius * dt / duration);
-    std::vector<KryDungObj*> inside;
-    const s32 x0 = dungeon->CellXOf(m_X - m_Current), x1 = dungeon->CellXOf(m_X + m_Current);
-    const s32 y0 = dungeon->CellYOf(m_Y - m_Current), y1 = dungeon->CellYOf(m_Y + m_Current);
-    for (s32 cy = y0; dungeon->HasGrid() && cy <= y1; ++cy)
-        for (s32 cx = x0; cx <= x1; ++cx)
-            for (KryDungObj* o = dungeon->Cell(u32(cx), u32(cy)).m_Head; o; o = o->m_Next) {
-                const f32 dx = o->m_X - m_X, dy = o->m_Y - m_Y;
-                if (o != this && o != m_Source.Get() && dx * dx + dy * dy <= m_Current * m_Current)
-                    inside.push_back(o);
+    m_Progress += m_Speed * f32(dt);
+    if (m_Progress >= 0 && m_Progress < 1.0f) {
+        const f32 r = m_MaxRadius * m_Progress;
+        std::vector<KryDungObj*> reached;
+        if (m_Type == kWake) {
+            m_Targets.erase(std::remove_if(m_Targets.begin(), m_Targets.end(),
+                                           [](const Vek::WeakPtr<KryDungObj>& h) { return !h.Get(); }),
+                            m_Targets.end());
+            for (const Vek::WeakPtr<KryDungObj>& h : m_Targets) {
+                KryDungObj* t = h.Get();
+                const f32 dx = t->m_X - m_X, dy = t->m_Y - m_Y;
+                if (dx * dx + dy * dy < r * r && !WasHit(t)) reached.push_back(t);
             }
-    for (KryDungObj* o : inside) {
-        const bool seen = std::any_of(m_Reached.begin(), m_Reached.end(),
-                                      [o](const Vek::WeakPtr<KryDungObj>& r) { return r.Get() == o; });
-        if (seen) continue;
-        m_Reached.emplace_back(o);
-        Vek::RefPtr<KryDungObj> hold(o);
-        if (m_OnReach) m_OnReach(o, this);
+        } else if (m_Type != kPulse) {
+            std::vector<Vek::WeakPtr<KryDungObj>> found;
+            dungeon->CollectMonsterRefsInRadius(m_X, m_Y, r, 0, found);
+            for (const Vek::WeakPtr<KryDungObj>& h : found)
+                if (KryDungObj* t = h.Get(); t && !WasHit(t)) reached.push_back(t);
+        }
+        for (KryDungObj* t : reached) m_Hit.emplace_back(t);
+        for (KryDungObj* t : reached) {
+            Vek::RefPtr<KryDungObj> hold(t);
+            HitTarget(t, dungeon);
+        }
     }
-    if (m_Current >= m_MaxRadius) dungeon->RemoveObject(this, 0);
+    if (m_Progress >= 1.25f) dungeon->RemoveObject(this, 0);
+}
+
+KrySoundwaveObj::Look KrySoundwaveObj::GetWaveLook(s32 type) {
+    switch (type) {
+        case kWake: return {Vek::Color(255, 0, 0, 255), Vek::Color(255, 0, 0, 255)};
+        case kGather: return {Vek::Color(255, 0, 255, 255), Vek::Color(255, 0, 255, 255)};
+        case kToxic: return {Vek::Color(200, 205, 0, 255), Vek::Color(255, 245, 64, 255)};
+        default: return {Vek::Color(255, 255, 255, 255), Vek::Color(255, 200, 32, 255)};
+    }
+}
+
+void KrySoundwaveObj::RenderGround(VekTime time, KryDungeonBase* dungeon) {
+    if (!dungeon || m_Progress <= 0 || m_Progress >= 1.0f) return;
+    const f32 dt = f32(time), r = m_MaxRadius * m_Progress;
+    for (u32 j = 0; j < kPairs; ++j) {
+        const f32 q = f32(j) * kPi / 32.0f, sx = -std::sin(q), sy = -std::cos(q);
+        bool floor = dungeon->IsPointOnFloor(m_X + r * sx, m_Y + r * sy);
+        if (j > 0) floor = floor && dungeon->IsPointOnFloor(m_X + 0.85f * r * sx, m_Y + 0.85f * r * sy);
+        f32& v = m_Visibility[j];
+        v = floor ? std::min(1.0f, v + 5.0f * dt) : std::max(0.0f, v - 10.0f * dt);
+        v *= m_Arcs[j];
+    }
+    const Look colours = GetWaveLook(m_Type);
+    KryShockwave2Obj::Look look;
+    look.m_InnerU = 1.0f;
+    look.m_OuterU = 0.0f;
+    look.m_Inner = colours.m_Inner;
+    look.m_Outer = colours.m_Outer;
+    const f32 fade = m_Progress < 0.5f ? 1.0f : 1.0f - 2.0f * (m_Progress - 0.5f);
+    KryShockwave2Obj::DrawRing(dungeon, m_Texture.Get(), m_X, m_Y, r, 0.7f, look, fade, m_Visibility, kPairs);
+}
+
+bool KrySoundwaveObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryDungObj::Serialize(ser, dungeon)) return false;
+    Vek::BlockIO io(ser);
+    io.F32(m_MaxRadius).F32(m_Progress).F32(m_Speed);
+    if (!io.Ok()) return false;
+    if (io.Loading() && !(std::isfinite(m_MaxRadius) && std::isfinite(m_Progress) && std::isfinite(m_Speed))) {
+        Vek::Log(Vek::kLogError, "KrySoundwaveObj::Serialize -> radius, progress or speed not finite");
+        return false;
+    }
+    for (std::vector<Vek::WeakPtr<KryDungObj>>* list : {&m_Hit, &m_Targets}) {
+        Vek::BlockIO head(ser);
+        u32 count = u32(list->size());
+        if (!head.U32(count).Ok()) return false;
+        if (head.Loading()) {
+            // Each reference takes at least four bytes.
+            if (!head.Fits(count, 4)) {
+                Vek::Log(Vek::kLogError, "KrySoundwaveObj::Serialize -> %u references do not fit the record", count);
+                return false;
+            }
+            list->assign(count, Vek::WeakPtr<KryDungObj>());
+        }
+        for (Vek::WeakPtr<KryDungObj>& h : *list)
+            if (!KryObj::SerializeRef(ser, dungeon, h)) return false;
+    }
+    Vek::BlockIO tail(ser);
+    for (f32& arc : m_Arcs) tail.F32(arc);
+    u32 type = u32(m_Type);
+    tail.U32(type).F32(m_Generations).U32(m_Spare[0]).U32(m_Spare[1]).U32(m_Spare[2]);
+    if (!tail.Ok()) return false;
+    if (!tail.Loading()) return true;
+    if (type > u32(kPulse) || !std::isfinite(m_Generations) ||
+        std::any_of(std::begin(m_Arcs), std::end(m_Arcs), [](f32 a) { return !(a >= 0 && a <= 1); })) {
+        Vek::Log(Vek::kLogError, "KrySoundwaveObj::Serialize -> type %u or arcs out of range", type);
+        return false;
+    }
+    m_Type = s32(type);
+    std::fill(std::begin(m_Visibility), std::end(m_Visibility), 0.5f);
+    m_Texture = KryLoadPropTexture("textures\\soundwave.tex");
+    return true;
 }
 
 // ---- heal controller ---------------------------------------------------------

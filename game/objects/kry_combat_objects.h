@@ -73,27 +73,57 @@ private:
     Vek::Point2D_f32 m_Shift;
 };
 
-// A wave that grows from a point up to its radius; every object it reaches
-// is handed once to its creator's reach callback.
+// A monster's call made visible: a ring that grows from a point and lights
+// only in short arcs toward the monsters it addresses, acting on each as its
+// front reaches it. Type 0 wakes the monsters round an alerted one, 1 throws
+// those round a caster toward the hero, 2 passes a toxic boom on, 3 only
+// shows a pulse toward its source.
 class KrySoundwaveObj : public KryDungObj {
     VEK_DECLARE_CLASS(KrySoundwaveObj)
-    KrySoundwaveObj() { m_Flags = 0; }
-    // False for a radius or speed that is not above 0.
-    bool Setup(f32 radius, f32 value, f32 speed, KryDungObj* source, u8 kind, f32 x, f32 y);
+    static constexpr u32 kFlags = 0x560;
+    static constexpr u32 kPairs = 64;
+    enum Type : s32 { kWake = 0, kGather = 1, kToxic = 2, kPulse = 3 };
+    KrySoundwaveObj() = default;
+    ~KrySoundwaveObj() override;
+
+    // False (logged) when no one is addressed; the caller then drops the wave.
+    bool Setup(f32 radius, f32 growth, f32 delay, KryDungObj* source, s32 type, f32 x, f32 y);
+    // The monster is left alone by the wave.
+    void AddHitObj(KryDungObj* obj);
+    bool WasHit(const KryDungObj* obj) const;
+    void HitTarget(KryDungObj* monster, KryDungeonBase* dungeon);
+    struct Look {
+        Vek::Color m_Inner, m_Outer;
+    };
+    static Look GetWaveLook(s32 type);
+
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
+    void RenderGround(VekTime dt, KryDungeonBase* dungeon) override;
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
 
     f32 m_MaxRadius = 0;
-    f32 m_Current = 0;
-    // value / radius: the wave's timing ratio.
-    f32 m_Ratio = 0;
+    // Below 0 the delay left; grows to 1, the wave goes at 1.25.
+    f32 m_Progress = 0;
     f32 m_Speed = 0;
-    u8 m_WaveKind = 0;
-    f32 m_Count = 0;
-    bool m_Propagate = false;
-    Vek::WeakPtr<KryDungObj> m_Source;
-    std::vector<Vek::WeakPtr<KryDungObj>> m_Reached;
-    std::function<void(KryDungObj* reached, KrySoundwaveObj* wave)> m_OnReach;
+    s32 m_Type = 0;
+    std::vector<Vek::WeakPtr<KryDungObj>> m_Hit;
+    std::vector<Vek::WeakPtr<KryDungObj>> m_Targets;
+    Vek::RefPtr<Vek::Texture> m_Texture;
+    f32 m_Visibility[kPairs] = {};
+    f32 m_Arcs[kPairs] = {};
+    // Boom generations still to pass on (type 2).
+    f32 m_Generations = 0;
+    u32 m_Spare[3] = {};
 };
+
+// What a wave asks of the monsters, filled by the creatures' start-up.
+struct KrySoundwaveHooks {
+    // Whether a wave of the type from the source addresses the monster.
+    bool (*m_Addresses)(KryDungObj* monster, KryDungObj* source, s32 type) = nullptr;
+    // Wakes the monster (type 0) or lets it boom (type 2) when it may.
+    void (*m_Hit)(KryDungObj* monster, KrySoundwaveObj* wave, KryDungeonBase* dungeon) = nullptr;
+};
+KrySoundwaveHooks& KryGetSoundwaveHooks();
 
 // Heals its target over time: its step runs once a second while it answers true.
 class KryHealCtrlObj : public KryDungObj {

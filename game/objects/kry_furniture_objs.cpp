@@ -1,5 +1,6 @@
 #include "game/objects/kry_furniture_objs.h"
 
+#include "engine/animation/hier_hierarchy.h"
 #include "engine/animation/hier_instance.h"
 #include "engine/core/root/allocator.h"
 #include "engine/graphics/render_state.h"
@@ -54,7 +55,7 @@ void KryLightPropObj::Init(u8 kind, Vek::RandomEngine& random, s8 direction, boo
         u32 m_Color;
         f32 m_LightSize;
     };
-    static const Kind kinds[9] = {{"props\\brazier1.vek", 18, 0xFFFF8020u, 6.0f},
+    static const Kind kinds[kKinds] = {{"props\\brazier1.vek", 18, 0xFFFF8020u, 6.0f},
                                   {"props\\maze_pennant.vek", 15, 0xFFB9E1FFu, 6.0f},
                                   {"props\\maze_candle.vek", 5, 0xFFFF8020u, 4.0f},
                                   {"props\\maze_torch.vek", 10, 0xFFFFBC40u, 5.0f},
@@ -67,7 +68,7 @@ void KryLightPropObj::Init(u8 kind, Vek::RandomEngine& random, s8 direction, boo
     m_Kind = kind;
     m_Variant = variant;
     m_Flags = 0x511B;
-    if (kind >= 9) {
+    if (kind >= kKinds) {
         Vek::Log(Vek::kLogError, "Unknown light prop type (%d)", s32(kind));
         return;
     }
@@ -75,6 +76,7 @@ void KryLightPropObj::Init(u8 kind, Vek::RandomEngine& random, s8 direction, boo
     m_Radius = k.m_Radius;
     const u8 facing = kind == 1 || kind == 3 ? TwoWayDirection(direction, random) : 0;
     if (SetHierarchy(k.m_Hierarchy, facing)) m_HierInst->Update(0, x, y);
+    if (kind == 1) ApplyPartState(1);
     SetLightParams(k.m_LightSize, Vek::Color(k.m_Color), 1, false, false);
     if (kind == 3) {
         m_Flags &= ~u32(kDungObjCollideWalls | kDungObjSolid | kDungObjMissilesPass);
@@ -90,7 +92,19 @@ void KryLightPropObj::RenderFront(VekTime dt, KryDungeonBase* dungeon) {
 bool KryLightPropObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryVisualBaseObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.U8(m_Kind).Bool(m_Variant).Ok();
+    if (!io.U8(m_Kind).Bool(m_Variant).Ok()) return false;
+    if (!io.Loading()) return true;
+    if (m_Kind >= kKinds) {
+        Vek::Log(Vek::kLogError, "Unknown light prop type (%d)", s32(m_Kind));
+        return false;
+    }
+    ApplyPartState(m_Variant ? 1 : 2);
+    return true;
+}
+
+void KryLightPropObj::ApplyPartState(u32 index) {
+    Vek::HierHierarchy* h = m_HierInst ? m_HierInst->GetHierarchy() : nullptr;
+    if (h && index < h->States().size()) h->ApplyStateObject(m_HierInst, h->States()[index], 0);
 }
 
 // ---- columns ------------------------------------------------------------------------

@@ -27,14 +27,19 @@ std::vector<Vek::Point2D_s32> KryWorldPolygon(const std::vector<Vek::Point2D_s32
 // A candle, torch, brazier, goblet or pennant carrying its light.
 class KryLightPropObj : public KryVisualBaseObj {
     VEK_DECLARE_CLASS(KryLightPropObj)
+    static constexpr u8 kKinds = 9;
     KryLightPropObj() = default;
     // Hierarchy, radius and light of the kind (0 to 8); kinds 1 and 3 face
     // one of two ways, and the wall torch (3) stands outside collisions.
     void Init(u8 kind, Vek::RandomEngine& random, s8 direction, bool variant, f32 x, f32 y);
     // The flame's layer, over the objects in front.
     void RenderFront(VekTime dt, KryDungeonBase* dungeon) override;
-    // The visual record, then kind and variant.
+    // The visual record, then kind and variant; a loaded prop shows the
+    // parts of its variant's state (1 for the variant, else 2).
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+    // Shows and hides the parts as the hierarchy's state of that index says;
+    // a hierarchy without it stays as it is.
+    void ApplyPartState(u32 index);
 
     u8 m_Kind = 0;
     bool m_Variant = false;

@@ -18,6 +18,7 @@
 #include "game/dungeon/kry_dungeon_game.h"
 #include "launcher/core/lum_app.h"
 #include "game/objects/kry_part_fx_obj.h"
+#include "game/app/kry_game_hooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,6 +184,27 @@ void KrySparkSummonObj::GiveBackClearCount(KryDungeonBase* dungeon) {
     if (KryDungeon* level = Vek::VekCast<KryDungeon>(dungeon)) level->DecLevelClearCount();
 }
 
+KrySparkHooks& KryGetSparkHooks() {
+    static KrySparkHooks hooks;
+    return hooks;
+}
+
+void KrySparkSummonObj::SetOwner(KryDungObj* owner) {
+    ReleaseOwner();
+    m_Owner.Reset(owner);
+    const KrySparkHooks& hooks = KryGetSparkHooks();
+    if (!owner || !hooks.m_CountSparkOnTheWay) return;
+    hooks.m_CountSparkOnTheWay(owner, 1);
+    m_OwnerCounted = true;
+}
+
+void KrySparkSummonObj::ReleaseOwner() {
+    if (!m_OwnerCounted) return;
+    m_OwnerCounted = false;
+    const KrySparkHooks& hooks = KryGetSparkHooks();
+    if (KryDungObj* owner = m_Owner.Get(); owner && hooks.m_CountSparkOnTheWay) hooks.m_CountSparkOnTheWay(owner, -1);
+}
+
 Vek::Point2D_f32 KrySparkSummonObj::GetRenderPos() {
     KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
     const f32 vs = dungeon && dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
@@ -197,6 +219,7 @@ void KrySparkSummonObj::Update(VekTime dt, KryDungeonBase* dungeon) {
         Vek::Log(Vek::kLogWarning, "KrySparkSummonObj::Update -> the landing place is gone, the spark ends");
         m_Monster = nullptr;
         GiveBackClearCount(dungeon);
+        ReleaseOwner();
         dungeon->RemoveObject(this, 0);
         return;
     }
@@ -217,13 +240,25 @@ void KrySparkSummonObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     GiveBackClearCount(dungeon);
     if (m_Monster) {
         m_Monster->SetPos(m_Target.m_X, m_Target.m_Y);
-        dungeon->AddObject(m_Monster.Get(), false);
+        const bool added = dungeon->AddObject(m_Monster.Get(), false);
+        // The owner takes the spark off its count before the link counts.
+        ReleaseOwner();
+        KryDungObj* owner = m_Owner.Get();
+        const KrySparkHooks& hooks = KryGetSparkHooks();
+        if (added && owner && hooks.m_LinkToOwner) {
+            hooks.m_LinkToOwner(m_Monster.Get(), owner, dungeon);
+            const KryGameHooks& game = KryGetGameHooks();
+            if (game.m_ShowTutorial && !(game.m_IsTutorialSeen && game.m_IsTutorialSeen(kLinkTutorial)))
+                game.m_ShowTutorial(kLinkTutorial, 0);
+        }
         m_Monster = nullptr;
     }
+    ReleaseOwner();
     dungeon->RemoveObject(this, 0);
 }
 
 void KrySparkSummonObj::OnRemoveFromDungeon(KryDungeonBase* dungeon) {
+    ReleaseOwner();
     if (auto* fx = Vek::VekCast<KryPartFXObj>(m_Effect.Get())) fx->Kill();
     m_Effect = nullptr;
     if (KryDungObj* marker = m_Marker.Get(); marker && dungeon) dungeon->RemoveObject(marker, 0);

@@ -49,6 +49,8 @@ class KryStolenCardObj : public KryDungObj, public KryIClearThing {
 class KrySparkSummonObj : public KryDungObj, public KryIClearThing {
     VEK_DECLARE_CLASS(KrySparkSummonObj)
     static constexpr f32 kFlightTime = 0.7f, kArcHeight = 90.0f;
+    // Shown when the first summoned monster is linked to its owner.
+    static constexpr u32 kLinkTutorial = 112;
     KrySparkSummonObj();
     Kind GetClearKind() const override { return kSparkSummon; }
     // startHeight lifts the start above the floor (the bubble's height).
@@ -59,14 +61,29 @@ class KrySparkSummonObj : public KryDungObj, public KryIClearThing {
     void OnRemoveFromDungeon(KryDungeonBase* dungeon) override;
     // Lowers the level's things to clear once, for a spark that raised it.
     void GiveBackClearCount(KryDungeonBase* dungeon);
+    // The landed monster is linked to the owner; meanwhile the owner counts
+    // the spark on the way.
+    void SetOwner(KryDungObj* owner);
+    // Takes the spark off its owner's count once.
+    void ReleaseOwner();
 
     Vek::RefPtr<KryDungObj> m_Monster;
     // It holds a kept landing place; it counts as a thing to clear.
     bool m_Reserved = false, m_Counted = false;
-    Vek::WeakPtr<KryDungObj> m_Marker, m_Effect;
+    Vek::WeakPtr<KryDungObj> m_Marker, m_Effect, m_Owner;
+    bool m_OwnerCounted = false;
     Vek::Point2D_f32 m_Start, m_Target;
     f32 m_StartHeight = 0, m_Height = 0, m_Delay = 0, m_Time = 0;
 };
+
+// What a spark with an owner asks of the links, filled by the spells'
+// start-up: the owner counts its sparks on the way (+1 as one starts, -1 as
+// it lands or ends), and a landed one links its monster to the owner.
+struct KrySparkHooks {
+    void (*m_CountSparkOnTheWay)(KryDungObj* owner, s32 change) = nullptr;
+    void (*m_LinkToOwner)(KryDungObj* monster, KryDungObj* owner, KryDungeonBase* dungeon) = nullptr;
+};
+KrySparkHooks& KryGetSparkHooks();
 
 class KryTownPortalObj : public KryLevelPropObj, public KryITownPortal {
     VEK_DECLARE_CLASS(KryTownPortalObj)

@@ -14,6 +14,7 @@
 #include "game/objects/kry_throw_control.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 VEK_IMPLEMENT_CLASS(KryShockwave2Obj, "KryShockwave2Obj",
@@ -434,35 +435,42 @@ void KryShockwave2Obj::RenderGround(VekTime time, KryDungeonBase* dungeon) {
     Look look;
     if (!GetRingLook(m_Kind, m_Progress, look)) return;
     const f32 dt = f32(time);
-    const f32 r = m_Radius * m_Progress, s = VerticalScale(dungeon);
+    const f32 r = m_Radius * m_Progress;
+    for (u32 j = 0; j < kVertexPairs; ++j) {
+        const f32 q = f32(j) * kPi / 16.0f;
+        f32& v = m_Visibility[j];
+        v = dungeon->IsPointOnFloor(m_X - r * std::sin(q), m_Y - r * std::cos(q)) ? std::min(1.0f, v + 5.0f * dt)
+                                                                                    : std::max(0.0f, v - 10.0f * dt);
+    }
+    const f32 fade = m_Progress < 0.5f ? 1.0f : 1.0f - 2.0f * (m_Progress - 0.5f);
+    DrawRing(dungeon, m_Texture.Get(), m_X, m_Y, r, 1.0f - look.m_Width - 0.1f * m_Progress, look, fade,
+             m_Visibility, kVertexPairs);
+}
+
+void KryShockwave2Obj::DrawRing(KryDungeonBase* dungeon, Vek::Texture* texture, f32 x, f32 y, f32 r, f32 inner,
+                                const Look& look, f32 fade, const f32* visibility, u32 pairs) {
+    const f32 s = VerticalScale(dungeon);
     const auto saved = Vek::Graphics::GetTransform();
-    Vek::Graphics::TranslateTransform(m_X, m_Y / s);
+    Vek::Graphics::TranslateTransform(x, y / s);
     Vek::Graphics::ScaleTransform(r, r / s);
     Vek::Graphics::SetBlendMode(2);
-    Vek::Graphics::SetTexture(m_Texture ? m_Texture->GetDeviceTexture() : nullptr);
-    const f32 fade = m_Progress < 0.5f ? 1.0f : 1.0f - 2.0f * (m_Progress - 0.5f);
+    Vek::Graphics::SetTexture(texture ? texture->GetDeviceTexture() : nullptr);
     const s32 a = s32(fade * f32(look.m_Inner.A())), b = s32(fade * f32(look.m_Outer.A()));
-    const f32 f = 1.0f - look.m_Width - 0.1f * m_Progress;
-    Vek::BasicVertex pairs[kVertexPairs + 1][2];
-    for (u32 j = 0; j <= kVertexPairs; ++j) {
-        const f32 q = f32(j) * kPi / 16.0f;
-        f32 visibility = 0;
-        if (j < kVertexPairs) {
-            f32& v = m_Visibility[j];
-            v = dungeon->IsPointOnFloor(m_X - r * std::sin(q), m_Y - r * std::cos(q)) ? std::min(1.0f, v + 5.0f * dt)
-                                                                                        : std::max(0.0f, v - 10.0f * dt);
-            visibility = v;
-        }
+    const f32 step = 2.0f * kPi / f32(pairs);
+    std::vector<std::array<Vek::BasicVertex, 2>> ring(pairs + 1);
+    for (u32 j = 0; j <= pairs; ++j) {
+        const f32 q = f32(j) * step;
+        const f32 v = j < pairs ? visibility[j] : 0.0f;
         const f32 dx = -std::sin(q), dy = -std::cos(q);
-        const f32 t = j < kVertexPairs ? q * look.m_Repeats / (2.0f * kPi) + look.m_Scroll : look.m_Repeats + look.m_Scroll;
-        Vek::Color inner = look.m_Inner, outer = look.m_Outer;
-        inner.SetA(u8(std::clamp(s32(visibility * f32(a)), 0, 255)));
-        outer.SetA(u8(std::clamp(s32(visibility * f32(b)), 0, 255)));
-        pairs[j][0] = {f * dx, f * dy, 0, inner.m_Value, look.m_InnerU, t};
-        pairs[j][1] = {dx, dy, 0, outer.m_Value, look.m_OuterU, t};
+        const f32 t = j < pairs ? q * look.m_Repeats / (2.0f * kPi) + look.m_Scroll : look.m_Repeats + look.m_Scroll;
+        Vek::Color in = look.m_Inner, out = look.m_Outer;
+        in.SetA(u8(std::clamp(s32(v * f32(a)), 0, 255)));
+        out.SetA(u8(std::clamp(s32(v * f32(b)), 0, 255)));
+        ring[j][0] = {inner * dx, inner * dy, 0, in.m_Value, look.m_InnerU, t};
+        ring[j][1] = {dx, dy, 0, out.m_Value, look.m_OuterU, t};
     }
-    for (u32 j = 0; j < kVertexPairs; ++j) {
-        const Vek::BasicVertex quad[4] = {pairs[j][0], pairs[j][1], pairs[j + 1][1], pairs[j + 1][0]};
+    for (u32 j = 0; j < pairs; ++j) {
+        const Vek::BasicVertex quad[4] = {ring[j][0], ring[j][1], ring[j + 1][1], ring[j + 1][0]};
         Vek::Graphics::AddQuad(quad);
     }
     Vek::Graphics::SetBlendMode(1);

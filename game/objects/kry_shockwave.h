@@ -67,6 +67,11 @@ class KryShockwave2Obj : public KryDungObj, public KryIShockwave {
     };
     // False for kinds that show no ring.
     static bool GetRingLook(u8 kind, f32 progress, Look& out);
+    // A ring of pairs quads round (x, y) at radius r, its inner edge at
+    // inner x r, in blend mode 2; pair j's alpha is fade x visibility[j]
+    // (the closing pair's 0).
+    static void DrawRing(KryDungeonBase* dungeon, Vek::Texture* texture, f32 x, f32 y, f32 r, f32 inner,
+                         const Look& look, f32 fade, const f32* visibility, u32 pairs);
     // The glow's colour at full strength; false for kinds without a glow.
     static bool GetGlowColour(u8 kind, Vek::Color& out);
     static const char* StartSound(u8 kind);

@@ -312,12 +312,9 @@ u32 KryCursedChestObj::SummonEvenlyAround(KryDungeonBase* dungeon, const std::ve
             spark.m_StartHeight = -startOffset.m_Y;
             const f32 d = radius + 10.0f * f32(k);
             spark.m_Point = {centre.m_X + dir.m_X * d, centre.m_Y + dir.m_Y * d};
-            auto* made = Vek::VekCast<KrySparkSummonObj>(KryCreateQuestSpark(dungeon, spark));
-            if (!made) continue;
-            sent = true;
-            // The link holds from the spark's start: a spark that never lands
-            // takes its monster with it, and the link breaks.
-            if (owner && made->m_Monster) KryLinkedCtrlObj::AddLink(made->m_Monster.Get(), owner, dungeon);
+            // The spark counts on the owner until it lands and links its monster.
+            spark.m_Owner = owner;
+            sent = KryCreateQuestSpark(dungeon, spark) != nullptr;
         }
         if (sent)
             ++summoned;

@@ -28,7 +28,9 @@ KryDungObj* KryCreateQuestSpark(KryDungeonBase* dungeon, const KryQuestSpark& s)
         monster->SetPos(p.m_X, p.m_Y);
         Vek::RefPtr<KrySparkSummonObj> spark(new KrySparkSummonObj());
         spark->Launch(dungeon, monster.Get(), s.m_Start, s.m_StartHeight, p, s.m_Delay);
-        return dungeon->AddObject(spark.Get(), false) ? spark.Get() : nullptr;
+        if (!dungeon->AddObject(spark.Get(), false)) return nullptr;
+        spark->SetOwner(s.m_Owner);
+        return spark.Get();
     }
     return nullptr;
 }

@@ -23,6 +23,8 @@ struct KryQuestSpark {
     f32 m_Delay = 0;
     Vek::Point2D_f32 m_Start;
     Vek::Point2D_f32 m_Point;
+    // The landed monster is linked to it (none: no link).
+    KryDungObj* m_Owner = nullptr;
 };
 
 // The spark added to the level, or null when no free place was found.

@@ -21,6 +21,7 @@ using namespace KrySpellKit;
 
 VEK_IMPLEMENT_CLASS(KryFollowingObj, "KryFollowingObj",
                     Vek::ClassSpec<KryFollowingObj>().UnnamedOnly().Base<KryDungObj>())
+VEK_IMPLEMENT_CLASS(KryLightObj, "KryLightObj", Vek::ClassSpec<KryLightObj>().UnnamedOnly().Base<KryFollowingObj>())
 VEK_IMPLEMENT_CLASS(KryFearAura, "KryFearAura", Vek::ClassSpec<KryFearAura>().UnnamedOnly().Base<KryFollowingObj>())
 VEK_IMPLEMENT_CLASS(KryFireWalkerObj, "KryFireWalkerObj",
                     Vek::ClassSpec<KryFireWalkerObj>().UnnamedOnly().Base<KryDungObj>())
@@ -97,6 +98,16 @@ bool KryFollowingObj::SerializeFollower(Vek::ObjectSerializator* ser, KryDungeon
 bool KryFollowingObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     return KryDungObj::Serialize(ser, dungeon) && SerializeFollower(ser, dungeon);
 }
+
+// ---- following light --------------------------------------------------------------
+
+bool KryLightObj::IsTargetLost() { return KryFollowingObj::IsTargetLost() || m_Target.Get()->IsDead(); }
+
+void KryLightObj::OnTargetLost() {
+    if (HasLight()) SetLightParams(0, Vek::Color(0u), 0, false, false);
+}
+
+void KryLightObj::Update(VekTime dt, KryDungeonBase* dungeon) { FollowerStep(dt, dungeon); }
 
 // ---- fear aura --------------------------------------------------------------------
 

@@ -32,6 +32,18 @@ protected:
     bool SerializeFollower(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon);
 };
 
+// A light that stays on its target and, once the target is lost, fades its
+// light out over a second and goes. Its creator gives it the light.
+class KryLightObj : public KryFollowingObj {
+    VEK_DECLARE_CLASS(KryLightObj)
+    KryLightObj() = default;
+
+    // No target, a hidden (teleporting, burrowed) or dead one.
+    bool IsTargetLost() override;
+    void OnTargetLost() override;
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+};
+
 class KryFearAura : public KryFollowingObj {
     VEK_DECLARE_CLASS(KryFearAura)
     static constexpr u32 kFearCard = 19;

@@ -8,8 +8,11 @@
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_part_fx_obj.h"
+#include "game/spells/kry_following_objs.h"
 #include "game/spells/kry_spell_kit.h"
 
 #include <algorithm>
@@ -72,6 +75,13 @@ void KryLinkedCtrlObj::AddLink(KryDungObj* monster, KryDungObj* owner, KryDungeo
     ctrl->m_Links.push_back(link);
     ++info->m_Count;
     ++info->m_Max;
+    // A monster a cursed chest brought carries a white light while it lives.
+    if (!monster || !dungeon || !dynamic_cast<KryICursedChest*>(owner)) return;
+    Vek::RefPtr<KryLightObj> light(new KryLightObj());
+    light->SetTarget(monster);
+    light->SetLightParams(4.0f, Vek::Color(0xffffffffu), 0, false, false);
+    dungeon->AddForcedActiveObj(monster);
+    dungeon->AddObject(light.Get(), false);
 }
 
 void KryLinkedCtrlObj::SetPlayer(KryDungObj* object) {
@@ -303,6 +313,14 @@ void KryLinkedCtrlObj::OnLoaded(KryDungeonBase*) {
 }
 
 void KryInstallLinkedObjects() {
+    KrySparkHooks& d = KryGetSparkHooks();
+    Vek::SetHookIfEmpty(d.m_CountSparkOnTheWay, +[](KryDungObj* owner, s32 change) {
+        if (KryLinkInfo* info = owner ? owner->GetLinkInfo() : nullptr)
+            info->m_CtrlByte = u8(std::clamp(s32(info->m_CtrlByte) + change, 0, 255));
+    });
+    Vek::SetHookIfEmpty(d.m_LinkToOwner, +[](KryDungObj* monster, KryDungObj* owner, KryDungeonBase* dungeon) {
+        KryLinkedCtrlObj::AddLink(monster, owner, dungeon);
+    });
     KryMonsterHooks& h = KryGetMonsterHooks();
     Vek::SetHookIfEmpty(h.m_LinkedCtrlExists, +[] { return KryLinkedCtrlObj::Exists(); });
     Vek::SetHookIfEmpty(h.m_LinkedCtrlHolds, +[](KryMonsterObj* monster) {

@@ -76,7 +76,8 @@ void KryAIGargoyleSpawn::EmitSoundwave(f32 speed, KryDungeonBase* dungeon, KryMo
     const f32 dx = player->m_X - monster->m_X, dy = player->m_Y - monster->m_Y;
     const f32 d = std::sqrt(dx * dx + dy * dy);
     Vek::RefPtr<KrySoundwaveObj> wave(new KrySoundwaveObj());
-    if (!wave->Setup(d * 1.25f, d / speed, speed, monster, 3, monster->m_X, monster->m_Y)) return;
+    // A pulse from the hero toward the gargoyle.
+    if (!wave->Setup(d * 1.25f, d / speed, 0, monster, KrySoundwaveObj::kPulse, player->m_X, player->m_Y)) return;
     dungeon->AddObject(wave.Get(), false);
 }
 

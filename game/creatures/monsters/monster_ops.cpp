@@ -33,11 +33,8 @@ void ShowTutorialOnce(u32 id, f32 delay) {
     if (game.m_ShowTutorial && !(game.m_IsTutorialSeen && game.m_IsTutorialSeen(id))) game.m_ShowTutorial(id, delay);
 }
 
-// Another monster's sound wave whose propagation flag is clear calls no further.
-bool MayCall(KryDungObj* source) {
-    auto* wave = Vek::VekCast<KrySoundwaveObj>(source);
-    return !wave || wave->m_Propagate;
-}
+// A monster woken by another's call calls no further.
+bool MayCall(KryDungObj* source) { return !Vek::VekCast<KrySoundwaveObj>(source); }
 
 f32 FamilyFactor(const KryMonsterTypeData* t) {
     return t->m_Family == 3 || t->m_Family == 7 ? 1.0f

@@ -199,6 +199,7 @@ void KryInstallCreatures() {
     KryInstallMonsterOverlay();
     KryInstallMonsterCasting();
     KryInstallCharacterHooks();
+    KryInstallSoundwaves();
     for (const Binding& b : kBindings) KryScript::Bind(b.m_Type, b.m_Decl, b.m_Fn);
     KryGameHooks& game = KryGetGameHooks();
     if (!game.m_PurgeMonsterTypes) game.m_PurgeMonsterTypes = [] { return KryMonsterTypeData::Purge(); };

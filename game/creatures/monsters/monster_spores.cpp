@@ -6,6 +6,7 @@
 #include "engine/animation/hier_instance.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
+#include "game/creatures/kry_creatures.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/monsters/monster_level.h"
@@ -132,26 +133,16 @@ void KryMonsterObj::CallMonsters(KryDungeonBase* dungeon) {
     if (!dungeon || !CanCallMonsters(dungeon, 400.0f)) return;
     dungeon->PlayDungSoundByName("sound_kry\\gen_monster_call.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
     Vek::RefPtr<KrySoundwaveObj> wave(new KrySoundwaveObj());
-    if (!wave->Setup(400.0f, 500.0f, 0.3f, this, 0, m_X, m_Y)) return;
-    wave->m_OnReach = [](KryDungObj* reached, KrySoundwaveObj* w) {
-        auto* m = Vek::VekCast<KryMonsterObj>(reached);
-        if (m && !m->IsDead() && !m->IsTriggered()) m->Trigger(0, w, true);
-    };
-    dungeon->AddObject(wave.Get(), false);
+    if (wave->Setup(400.0f, 500.0f, 0.3f, this, KrySoundwaveObj::kWake, m_X, m_Y)) dungeon->AddObject(wave.Get(), false);
 }
 
 void KryMonsterObj::CallExplodePoison(KryDungeonBase* dungeon, s32 count, f32 speed, f32 delay, f32 reach) {
     if (!dungeon) return;
     if (count > 0) {
         Vek::RefPtr<KrySoundwaveObj> wave(new KrySoundwaveObj());
-        if (wave->Setup(reach, 520.0f, speed, this, 2, m_X, m_Y)) {
-            wave->m_Count = f32(count);
-            wave->m_OnReach = [speed, delay, reach](KryDungObj* reached, KrySoundwaveObj* w) {
-                auto* m = Vek::VekCast<KryMonsterObj>(reached);
-                if (!m || m->IsDead() || m->m_StepTimer > 0 || w->m_Count <= 0) return;
-                w->m_Count -= 1.0f;
-                m->CallExplodePoison(KryDungeonBase::GetCurrent(), 0, speed, delay, reach);
-            };
+        if (wave->Setup(reach, 520.0f, speed, this, KrySoundwaveObj::kToxic, m_X, m_Y)) {
+            wave->m_Generations = f32(count);
+            wave->AddHitObj(this);
             dungeon->AddObject(wave.Get(), false);
         }
     }
@@ -163,6 +154,36 @@ void KryMonsterObj::CallExplodePoison(KryDungeonBase* dungeon, s32 count, f32 sp
     dungeon->AddFxToObj("effects\\toxic_boom.vek", this, true, true, delay);
     m_StepTimer = 5.0f;
     dungeon->PlayDungSoundByName("sound_kry\\gen_monster_call.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
+}
+
+namespace {
+
+// Not casting, not cooling down from a boom, no boss, of the toxic family.
+bool CanToxicBoom(KryMonsterObj* monster) {
+    return monster && !monster->m_CastingObj.Get() && !(monster->m_StepTimer > 0) && !monster->IsBoss() &&
+           monster->m_TypeData && monster->m_TypeData->m_Family == 6;
+}
+
+}  // namespace
+
+void KryInstallSoundwaves() {
+    KrySoundwaveHooks& hooks = KryGetSoundwaveHooks();
+    hooks.m_Addresses = [](KryDungObj* obj, KryDungObj* source, s32 type) {
+        auto* m = Vek::VekCast<KryMonsterObj>(obj);
+        if (!m || m->m_State == DMS_HIDDEN) return false;
+        if (type == KrySoundwaveObj::kWake) return m != source && !m->IsTriggered();
+        if (type == KrySoundwaveObj::kToxic) return m != source && CanToxicBoom(m);
+        return true;
+    };
+    hooks.m_Hit = [](KryDungObj* obj, KrySoundwaveObj* wave, KryDungeonBase* dungeon) {
+        auto* m = Vek::VekCast<KryMonsterObj>(obj);
+        if (!m) return;
+        if (wave->m_Type == KrySoundwaveObj::kWake) {
+            if (dungeon->GetPlayerObj() && !m->IsDead() && !m->IsTriggered()) m->Trigger(0, wave, true);
+        } else if (wave->m_Type == KrySoundwaveObj::kToxic && CanToxicBoom(m)) {
+            m->CallExplodePoison(dungeon, s32(wave->m_Generations) - 1, 0.1f, 0.2f, wave->m_MaxRadius);
+        }
+    };
 }
 
 f32 KryMonsterObj::GetSpeedFactor() const {

@@ -112,6 +112,15 @@ TEST_F(Furniture, LightPropsCarryAFlickeringLightAndAnUnknownKindIsRefused) {
     odd->Init(9, random, 0, false, 400, 300);
     EXPECT_TRUE(log.Contains("Unknown light prop type (9)"));
     EXPECT_FALSE(odd->GetHierInst());
+    // A record reads back its kind and variant; one of no kind is refused.
+    torch->m_Variant = true;
+    Vek::RefPtr<KryLightPropObj> copy = CopyByRecord(torch.Get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->m_Kind, 3);
+    EXPECT_TRUE(copy->m_Variant);
+    torch->m_Kind = 12;
+    EXPECT_FALSE(CopyByRecord(torch.Get()));
+    EXPECT_TRUE(log.Contains("Unknown light prop type (12)"));
 }
 
 TEST_F(Furniture, AVolumeLightRunsItsPhasesAndReadsBack) {

@@ -6,6 +6,7 @@
 #include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/quests/kry_cursed_chest.h"
+#include "game/spells/kry_following_objs.h"
 #include "game/spells/kry_linked_ctrl_obj.h"
 #include "tests/game/quests/quest_fixture.h"
 #include "tests/support/test_support.h"
@@ -122,12 +123,20 @@ TEST_F(CursedChestTest, TheWaveStandsEvenlyRoundTheChestAndItsLinksHoldTheEvent)
                                                {600, 400}, {1, 0}, 150);
     chest->m_Summoned = u8(sent);
     ASSERT_EQ(sent, 3u);
-    KryLinkedCtrlObj* ctrl = KryLinkedCtrlObj::Get();
-    ASSERT_NE(ctrl, nullptr);
+    // The sparks on the way hold the event; the links come as they land
+    // (0.2 s apart, 0.7 s of flight).
+    EXPECT_EQ(chest->m_Link.m_CtrlByte, 3);
+    EXPECT_EQ(chest->m_Link.m_Count, 0);
+    EXPECT_EQ(chest->LinkedCount(), 3u);
+    Frames(0.25f, 3);
+    EXPECT_EQ(chest->m_Link.m_CtrlByte + chest->m_Link.m_Count, 3);
+    EXPECT_GT(chest->m_Link.m_Count, 0);
+    EXPECT_EQ(chest->m_State, Chest::kEvent);
+    Frames(0.25f, 3);
+    ASSERT_NE(KryLinkedCtrlObj::Get(), nullptr);
+    EXPECT_EQ(chest->m_Link.m_CtrlByte, 0);
     EXPECT_EQ(chest->m_Link.m_Count, 3);
     EXPECT_EQ(chest->m_Link.m_Max, 3);
-    // The sparks land one after another (0.2 s apart, 0.7 s of flight).
-    Frames(0.25f, 6);
     std::vector<KryMonsterObj*> monsters = Linked(chest);
     ASSERT_EQ(monsters.size(), 3u);
     std::set<s32> angles;
@@ -139,6 +148,18 @@ TEST_F(CursedChestTest, TheWaveStandsEvenlyRoundTheChestAndItsLinksHoldTheEvent)
     }
     EXPECT_EQ(angles, (std::set<s32>{-120, 0, 120}));
     EXPECT_EQ(chest->m_State, Chest::kEvent);
+    // A white light stays on each linked monster.
+    std::vector<KryLightObj*> lights = ObjectsOf<KryLightObj>();
+    ASSERT_EQ(lights.size(), 3u);
+    for (KryLightObj* l : lights) {
+        ASSERT_TRUE(l->m_Light);
+        EXPECT_EQ(l->m_Light->m_Color, Vek::Color(0xffffffffu));
+        EXPECT_FLOAT_EQ(l->m_Light->m_Radius, 4.0f);
+        KryDungObj* m = l->m_Target.Get();
+        ASSERT_TRUE(m);
+        EXPECT_NEAR(l->m_X, m->GetRenderPos().m_X, 1.0f);
+        EXPECT_NEAR(l->m_Y, m->GetRenderPos().m_Y, 1.0f);
+    }
 
     // Each monster that goes breaks its link; the event waits for the last.
     for (size_t i = 0; i < monsters.size(); ++i) {
@@ -147,9 +168,17 @@ TEST_F(CursedChestTest, TheWaveStandsEvenlyRoundTheChestAndItsLinksHoldTheEvent)
         EXPECT_EQ(chest->m_Link.m_Count, u8(2 - i));
         EXPECT_EQ(chest->m_State, i < 2 ? Chest::kEvent : Chest::kWon);
     }
-    // The broken chains run back and go, and with them the controller.
-    Frames(0.25f, 3);
+    // The lights fade with their monsters gone.
+    for (KryLightObj* l : ObjectsOf<KryLightObj>()) {
+        ASSERT_TRUE(l->m_Light);
+        EXPECT_LT(l->m_Light->m_Fade, 0.0f);
+        EXPECT_GE(l->m_EndTimer, 0.0f);
+    }
+    // The broken chains run back and go, and with them the controller and,
+    // a second after their monsters, the lights.
+    Frames(0.25f, 5);
     EXPECT_EQ(KryLinkedCtrlObj::Get(), nullptr);
+    EXPECT_TRUE(ObjectsOf<KryLightObj>().empty());
 }
 
 TEST_F(CursedChestTest, TheTonesOfBrokenLinksClimbBySemitones) {

@@ -8,6 +8,7 @@
 #include "game/cards/kry_card.h"
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_records.h"
+#include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_skill_bubble.h"
 #include "game/spells/kry_cursor_darkness.h"
 #include "game/spells/kry_disarmor_dispel.h"
@@ -18,6 +19,8 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace KryTest {
 namespace {
@@ -214,6 +217,105 @@ TEST_F(ControllerTest, AFollowerStaysOnItsTargetAndGoesASecondAfterLosingIt) {
     EXPECT_TRUE(f->IsInGrid());
     Frame(0.1f);
     EXPECT_FALSE(f->IsInGrid());
+}
+
+TEST_F(ControllerTest, AFollowingLightFadesWhenItsTargetDiesHidesOrGoes) {
+    enum Loss { kDies, kHides, kGoes };
+    for (Loss loss : {kDies, kHides, kGoes}) {
+        SCOPED_TRACE(int(loss));
+        KryMonsterObj* m = Place(101, 600, 400);
+        Hold(m);
+        // A dead monster may go by itself.
+        Vek::WeakPtr<KryDungObj> alive(m);
+        Vek::RefPtr<KryLightObj> l(new KryLightObj);
+        l->SetTarget(m);
+        l->SetLightParams(4.0f, Vek::Color(0xffffffffu), 0, false, false);
+        ASSERT_TRUE(m_Dungeon->AddObject(l.Get(), false));
+        Frame(0.05f);
+        ASSERT_TRUE(l->m_Light);
+        EXPECT_FLOAT_EQ(l->m_Light->m_Fade, 0.0f);
+        EXPECT_FLOAT_EQ(l->m_EndTimer, -1.0f);
+        if (loss == kDies) m->m_State = DMS_DEAD;
+        if (loss == kHides) m->m_Flags |= 0x20000;
+        if (loss == kGoes) {
+            m_Dungeon->RemoveObject(m, 0);
+            m_Dungeon->m_DeferredRelease.clear();
+        }
+        Frame(0.05f);
+        EXPECT_LT(l->m_Light->m_Fade, 0.0f);
+        EXPECT_FLOAT_EQ(l->m_EndTimer, 0.0f);
+        Frames(0.1f, 9);
+        EXPECT_TRUE(l->IsInGrid());
+        Frames(0.1f, 2);
+        EXPECT_FALSE(l->IsInGrid());
+        if (KryDungObj* left = alive.Get(); left && left->IsInGrid()) m_Dungeon->RemoveObject(left, 0);
+        m_Dungeon->m_DeferredRelease.clear();
+    }
+}
+
+// ---- sound waves -----------------------------------------------------------------------
+
+TEST_F(ControllerTest, ACallWakesOnlyTheSleepersItAddressedAsItsFrontReachesThem) {
+    KryMonsterObj* caller = Place(101, 600, 400);
+    KryMonsterObj* nearBy = Place(101, 700, 400);
+    KryMonsterObj* farther = Place(101, 600, 650);
+    KryMonsterObj* awake = Place(101, 450, 400);
+    KryMonsterObj* outside = Place(101, 1050, 400);
+    for (KryMonsterObj* m : {caller, nearBy, farther, awake, outside}) Hold(m);
+    awake->m_Status |= kMnstTriggered;
+    Vek::RefPtr<KrySoundwaveObj> wave(new KrySoundwaveObj);
+    ASSERT_TRUE(wave->Setup(400.0f, 500.0f, 0.3f, caller, KrySoundwaveObj::kWake, 600, 400));
+    EXPECT_EQ(wave->m_Flags, KrySoundwaveObj::kFlags);
+    ASSERT_EQ(wave->m_Targets.size(), 2u);
+    // Two sectors light toward each target, the rest stays dark.
+    EXPECT_EQ(std::count(std::begin(wave->m_Arcs), std::end(wave->m_Arcs), 1.0f), 4);
+    ASSERT_TRUE(m_Dungeon->AddObject(wave.Get(), false));
+    // A sleeper that comes after the call is not woken by it.
+    KryMonsterObj* late = Place(101, 600, 300);
+    Hold(late);
+    Frames(0.1f, 3);
+    EXPECT_FALSE(nearBy->IsTriggered());
+    // The front (500 a second after 0.3 s) reaches 100 units, then 250.
+    Frames(0.1f, 2);
+    EXPECT_TRUE(nearBy->IsTriggered());
+    EXPECT_FALSE(farther->IsTriggered());
+    Frames(0.1f, 4);
+    EXPECT_TRUE(farther->IsTriggered());
+    EXPECT_FALSE(late->IsTriggered());
+    EXPECT_FALSE(outside->IsTriggered());
+    // Silent past its radius, it goes at 1.25 of it.
+    Frames(0.1f, 2);
+    EXPECT_TRUE(wave->IsInGrid());
+    Frames(0.1f, 2);
+    EXPECT_FALSE(wave->IsInGrid());
+}
+
+TEST_F(ControllerTest, AWaveWithNoOneToAddressIsRefusedAndItsRecordReadsBack) {
+    KryMonsterObj* caller = Place(101, 600, 400);
+    KryMonsterObj* other = Place(101, 700, 400);
+    VekTest::LogCapture log;
+    Vek::RefPtr<KrySoundwaveObj> none(new KrySoundwaveObj);
+    // No monster of the toxic kind stands round.
+    EXPECT_FALSE(none->Setup(300.0f, 520.0f, 0.1f, caller, KrySoundwaveObj::kToxic, 600, 400));
+    EXPECT_TRUE(log.Contains("Setup soundwave failed"));
+    Vek::RefPtr<KrySoundwaveObj> pulse(new KrySoundwaveObj);
+    ASSERT_TRUE(pulse->Setup(300.0f, 400.0f, 0, other, KrySoundwaveObj::kPulse, 600, 400));
+    ASSERT_EQ(pulse->m_Targets.size(), 1u);
+    ASSERT_TRUE(m_Dungeon->AddObject(pulse.Get(), false));
+    pulse->AddHitObj(caller);
+    Frame(0.1f);
+    Vek::RefPtr<KrySoundwaveObj> copy = RoundTrip(pulse.Get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->m_Type, KrySoundwaveObj::kPulse);
+    EXPECT_FLOAT_EQ(copy->m_Progress, pulse->m_Progress);
+    EXPECT_EQ(copy->m_Targets.size(), 1u);
+    EXPECT_EQ(copy->m_Targets[0].Get(), other);
+    EXPECT_TRUE(copy->WasHit(caller));
+    EXPECT_FLOAT_EQ(copy->m_Visibility[5], 0.5f);
+    EXPECT_TRUE(std::equal(std::begin(copy->m_Arcs), std::end(copy->m_Arcs), std::begin(pulse->m_Arcs)));
+    // A type no wave has is refused.
+    pulse->m_Type = 7;
+    EXPECT_FALSE(RoundTrip(pulse.Get()));
 }
 
 TEST_F(ControllerTest, TheFearAuraScaresEachMonsterOncePerScanAndEndsWithItsCard) {
