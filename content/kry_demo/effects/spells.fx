@@ -142,19 +142,19 @@ effect effects\arrow_rain_3.vek time=2.5 loops=0
 effect effects\knock_fx.vek time=1 loops=-1
   radial 7 rate=10 life=0.5,0.8 speed=20,40 angle=-180,180 dist=14,20 scale=1.4,0.5 size=0.7,0.2 alpha=240,0.1,0.5 color=FFFF90,FFB000 spin=360 blend=add
 effect effects\knock_fx2.vek time=1 loops=-1
-  radial 1 rate=4 life=0.6,0.9 speed=0,6 size=3,3.6 alpha=70,0.3,0.4 color=FFD060 blend=add
+  radial 1 rate=10 life=0.6,0.9 speed=0,6 size=3,3.6 alpha=70,0.3,0.4 color=FFD060 blend=add
 effect effects\crystalspeed_fx.vek time=1 loops=-1
   radial 6 rate=16 life=0.3,0.6 speed=30,70 angle=150,210 dist=6,18 scale=1.2,0.5 size=0.6,0.1 alpha=230,0.1,0.5 color=C0FFFF,40C0FF spin=180 blend=add
 effect effects\crystalspeed2_fx.vek time=1 loops=-1
-  radial 1 rate=4 life=0.5,0.8 speed=0,4 scale=1.6,0.6 size=2.6,3 alpha=80,0.3,0.4 color=40C0FF blend=add
+  radial 1 rate=10 life=0.5,0.8 speed=0,4 scale=1.6,0.6 size=2.6,3 alpha=80,0.3,0.4 color=40C0FF blend=add
 effect effects\crystalspeed_blue_fx.vek time=1 loops=-1
   radial 6 rate=16 life=0.3,0.6 speed=30,70 angle=150,210 dist=6,18 scale=1.2,0.5 size=0.6,0.1 alpha=230,0.1,0.5 color=A0C0FF,3050FF spin=180 blend=add
 effect effects\crystalspeed_blue2_fx.vek time=1 loops=-1
-  radial 1 rate=4 life=0.5,0.8 speed=0,4 scale=1.6,0.6 size=2.6,3 alpha=80,0.3,0.4 color=3050FF blend=add
+  radial 1 rate=10 life=0.5,0.8 speed=0,4 scale=1.6,0.6 size=2.6,3 alpha=80,0.3,0.4 color=3050FF blend=add
 effect effects\crystalspeed_red_fx.vek time=1 loops=-1
   radial 6 rate=16 life=0.3,0.6 speed=30,70 angle=150,210 dist=6,18 scale=1.2,0.5 size=0.6,0.1 alpha=230,0.1,0.5 color=FFB0A0,FF3020 spin=180 blend=add
 effect effects\crystalspeed_red2_fx.vek time=1 loops=-1
-  radial 1 rate=4 life=0.5,0.8 speed=0,4 scale=1.6,0.6 size=2.6,3 alpha=80,0.3,0.4 color=FF3020 blend=add
+  radial 1 rate=10 life=0.5,0.8 speed=0,4 scale=1.6,0.6 size=2.6,3 alpha=80,0.3,0.4 color=FF3020 blend=add
 # The hourglass turned.
 effect effects\mage_hourglass_on.vek time=1.5 loops=0
   radial 7 burst=36 life=0.5,0.7 speed=120,160 angle=-180,180 dist=10,14 scale=1.4,0.6 size=1.2,0.6 alpha=230,0,0.5 color=FFF0C0,C0A0FF spin=90 blend=add
@@ -201,7 +201,7 @@ effect effects\prop_arch_barrel.vek time=1 loops=-1
   radial 1 burst=1 every=0.3 life=0.6,0.9 speed=0,2 size=3,3.4 alpha=60,0.3,0.4 color=FFD060 blend=add
 # The archdemon's sarcophagi, his clean sweep, the hellish and the antipope's walls.
 effect effects\archemon_sacrophagus_glow.vek time=1 loops=-1
-  radial 1 rate=6 life=0.5,0.9 speed=20,50 angle=-30,30 dist=10,40 scale=1.4,0.5 gravity=0,-40 size=0.8,0.2 alpha=220,0.2,0.5 color=FF4030,800000 spin=60 blend=add
+  radial 1 rate=12 life=0.5,0.9 speed=20,50 angle=-30,30 dist=10,40 scale=1.4,0.5 gravity=0,-40 size=0.8,0.2 alpha=220,0.2,0.5 color=FF4030,800000 spin=60 blend=add
   radial 1 burst=1 every=0.3 life=0.6,0.9 speed=0,2 size=3,3.4 alpha=60,0.3,0.4 color=FF4030 blend=add
 effect effects\arch_cleansweep_fx.vek time=1.0 loops=0
   radial 4 burst=64 life=0.5,0.7 speed=360,420 angle=-180,180 dist=10,14 scale=1.4,0.6 size=1.2,0.6 alpha=230,0,0.5 color=FF6030,A00000 spin=90 blend=add
@@ -223,7 +223,7 @@ effect effects\angelic_idle_fx.vek time=1 loops=-1
   radial 7 rate=14 life=0.5,0.9 speed=20,50 angle=-30,30 dist=10,40 scale=1.4,0.5 gravity=0,-40 size=0.8,0.2 alpha=220,0.2,0.5 color=FFF4D8,FFC870 spin=60 blend=add
   radial 1 burst=1 every=0.3 life=0.6,0.9 speed=0,2 size=3,3.4 alpha=60,0.3,0.4 color=FFF4D8 blend=add
 effect effects\angelic_idle_floor.vek time=1 loops=-1
-  radial 1 rate=3 life=0.8,1.2 speed=0,2 scale=2,0.6 size=3.5,4 alpha=70,0.3,0.4 color=FFE8B0 blend=add
+  radial 1 rate=8 life=0.8,1.2 speed=0,2 scale=2,0.6 size=3.5,4 alpha=70,0.3,0.4 color=FFE8B0 blend=add
 effect effects\angelic_landing_f.vek time=1.2 loops=0
   radial 7 burst=40 life=0.5,0.7 speed=200,260 angle=-180,180 dist=10,14 scale=1.4,0.6 size=1.2,0.6 alpha=230,0,0.5 color=FFF4D8,FFC870 spin=90 blend=add
   radial 8 burst=1 life=0.4,0.5 speed=0,0 size=2,7 alpha=200,0,0.8 color=FFF4D8 blend=add
