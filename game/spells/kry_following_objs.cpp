@@ -211,6 +211,10 @@ bool KryFearAura::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeo
     return io.S32(m_Scared).Ok() && SerializeRef(dungeon, ser, m_AuraEffect);
 }
 
+VekString KryFearVoice(u8 heroClass) {
+    return VekString("voices\\") + KryvaneGame::GetClassVoiceWord(heroClass) + "_fear.ogg";
+}
+
 KryFearAura* KryCastFearAura(KryDungeonBase* dungeon, KryDungObj* player) {
     auto* hero = Vek::VekCast<KryPlayerObj>(player);
     if (!dungeon || !hero) return nullptr;
@@ -218,7 +222,7 @@ KryFearAura* KryCastFearAura(KryDungeonBase* dungeon, KryDungObj* player) {
     dungeon->AddFxToObj("effects\\fear_fx.vek", hero, true, true);
     KryDungObj* aura = dungeon->AddFxToObj("effects\\fear_aura.vek", hero, true, false);
     if (aura) aura->SetSerializationEnabled(true);
-    PlayAt(dungeon, "voices\\rogue_fear.ogg", hero->m_X, hero->m_Y);
+    PlayAt(dungeon, KryFearVoice(KryHero::Class()).c_str(), hero->m_X, hero->m_Y);
     Vek::RefPtr<KryFearAura> fear(new KryFearAura);
     fear->SetTarget(hero);
     fear->SetAuraEffect(aura);

@@ -99,7 +99,9 @@ private:
     Vek::Point2D_f32 PointAt(KryDungeonBase* dungeon) const;
 };
 
-// The fear card's aura on the hero, with its effects and the rogue's call.
+// The fear card's aura on the hero, with its effects and the shout in the
+// hero's class voice (KryFearVoice).
+VekString KryFearVoice(u8 heroClass);
 KryFearAura* KryCastFearAura(KryDungeonBase* dungeon, KryDungObj* player);
 // Walkers from the node along its links (avalanche impacts).
 void KryStartFireWalkers(KryDungeonBase* dungeon, s32 nodeA, s32 nodeB, f32 fraction);

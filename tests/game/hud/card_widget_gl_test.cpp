@@ -8,6 +8,7 @@
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/base/tooltip.h"
 #include "engine/gui/base/tooltip_system.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/cards/kry_card.h"
@@ -116,6 +117,52 @@ TEST_F(CardWidgetOnGl, EachKindAndLevelShowsItsFramePipsTitleAndNumber) {
             EXPECT_GT(Count(px, x - 36, y - 56, x + 36, y - 38, Bright), 8) << what << " title";
             EXPECT_GT(Count(px, x + 4, y + 38, x + 40, y + 68, Bright), 6) << what << " number";
         }
+}
+
+// Every card of the built cards table, made by the class that may hold it,
+// shows at each level its picture and its title, and every text its face and
+// name read is in the package (a legendary variant's its own); with
+// KRY_HUD_SHOTS set the faces are written for a sheet.
+TEST_F(CardWidgetOnGl, EveryCardOfTheTableShowsItsPictureAndTitleAtEachLevel) {
+    Vek::DataMatrix* table = m_Game->m_CardsTable.Get();
+    ASSERT_TRUE(table);
+    ASSERT_GT(table->GetRowCount(), 80);
+    Vek::RefPtr<Vek::Texture> pictures(
+        Vek::TextureManager::Get()->GetResource(VekString("textures\\kry_card_icons.tex"), true));
+    ASSERT_TRUE(pictures);
+    pictures->Release();
+    const Vek::StringTable& texts = Vek::Root::Get()->m_StringTable;
+    auto hasText = [&](const std::string& key) { return !key.empty() && texts.HasString(key); };
+    auto picture = [](u32 c) { return !Dark(c); };
+    const s32 klasa = table->GetCol("Klasa");
+    const f32 x = 600, y = 500;
+    for (s32 row = 1; row < table->GetRowCount(); ++row) {
+        const u32 id = u32(row - 1);
+        const std::string what = "card " + std::to_string(id);
+        m_Hero->m_Class = u8(std::max(0, table->GetInt(row, klasa) - 1));
+        const Vek::SpriteEntry* sprite = pictures->GetSprite(id + 1);
+        ASSERT_TRUE(sprite && sprite->Width() > 0) << what;
+        for (const char* part : {"short", "name", "full", "ttip_desc_core"})
+            EXPECT_TRUE(hasText("crd_" + std::to_string(id) + "_" + part)) << what << " " << part;
+        for (u8 level = 1; level <= 3; ++level) {
+            KryCard* card = Card(id, level);
+            ASSERT_TRUE(card) << what;
+            for (u32 v = 0; v < card->GetVariantCount(); ++v) {
+                const KryCardVariant* variant = card->VariantAt(v);
+                if (!variant || variant->GetRarity() != 2) continue;
+                EXPECT_TRUE(hasText(variant->GetLegendTextKey(0).c_str())) << what << " legend " << v;
+                EXPECT_TRUE(hasText(variant->GetLegendTextKey(1).c_str())) << what << " legend " << v;
+            }
+            Vek::RefPtr<KryCardWidget> w(new KryCardWidget("face", x, y));
+            w->SetLocation(KryCardWidget::kLocationStatic);
+            w->SetCard(card);
+            w->UpdateAt(0.01f, 0, 0, 0);
+            const std::vector<u32> px = Face(w.Get());
+            Keep(px, ("card_" + std::to_string(id) + "_" + std::to_string(level)).c_str());
+            EXPECT_GT(Count(px, x - 24, y - 32, x + 24, y + 14, picture), 60) << what << " level " << int(level);
+            EXPECT_GT(Count(px, x - 36, y - 56, x + 36, y - 38, Bright), 8) << what << " level " << int(level);
+        }
+    }
 }
 
 TEST_F(CardWidgetOnGl, ACounterShowsItsBackOrStackAndARuneItsFace) {

@@ -12,6 +12,8 @@
 #include "game/app/levels/kry_balans_tileset.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/generation/kry_populator_kinds.h"
+#include "game/objects/kry_shockwave.h"
+#include "game/spells/kry_following_objs.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/content/content_errors.h"
 #include "tools/content/game_data_source.h"
@@ -20,7 +22,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -338,6 +343,40 @@ TEST_F(GameData, EveryCauseOfADeathWithoutAMonsterHasItsText) {
         hit.m_Flags = flags;
         const VekString key = hero->GetKillerText(nullptr, hit);
         EXPECT_TRUE(texts.HasString(key)) << key;
+    }
+}
+
+// Every sound and particle effect the code names by its whole file name, and
+// the sounds it makes up (the fear card's shout by class, the shockwave's by
+// kind), is in a built package: a missing one is silence or an empty spell in
+// the game and an error in its log.
+TEST_F(GameData, EverySoundAndEffectTheCodeNamesIsBuilt) {
+    for (const fs::directory_entry& e : fs::directory_iterator(VEK_PROGRAM_FOLDER)) {
+        if (e.path().extension() != ".pac") continue;
+        auto* package = new Vek::PacPackage(e.path().string());
+        Vek::Root::Get()->InsertObject(package, Vek::kRootPackages, 0);
+        m_Mounted.push_back(package);
+    }
+    ASSERT_GT(m_Mounted.size(), 3u);
+    std::set<std::string> names;
+    const std::regex literal(R"re("((?:sound_kry|sound|voices|music)(?:\\\\[A-Za-z0-9_]+)+\.ogg|effects(?:\\\\[A-Za-z0-9_]+)+\.vek)")re");
+    const fs::path root = fs::path(VEK_CONTENT_DIR).parent_path();
+    for (const char* folder : {"engine", "launcher", "game"})
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / folder)) {
+            if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
+            std::ifstream in(e.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string code = text.str();
+            for (std::sregex_iterator m(code.begin(), code.end(), literal), end; m != end; ++m)
+                names.insert(std::regex_replace((*m)[1].str(), std::regex(R"(\\\\)"), "\\"));
+        }
+    EXPECT_GT(names.size(), 450u);
+    for (u8 cls = 0; cls < 3; ++cls) names.insert(KryFearVoice(cls));
+    for (u32 kind = 0; kind < 16; ++kind) names.insert(KryShockwave2Obj::StartSound(u8(kind)));
+    for (const std::string& name : names) {
+        RefPtr<Vek::File> file(Vek::Root::Get()->OpenFile(name, false));
+        EXPECT_TRUE(file) << name;
     }
 }
 
