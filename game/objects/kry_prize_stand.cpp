@@ -1,5 +1,6 @@
 #include "game/objects/kry_prize_stand.h"
 
+#include "engine/animation/hier_hierarchy.h"
 #include "engine/animation/hier_instance.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/easing.h"
@@ -79,7 +80,8 @@ void KryPrizeStandObj::Init(u8 type, Vek::RandomEngine& random, s8 direction, bo
         if (b.m_Type == type) body = b.m_Hierarchy;
     const bool mirrored = KryPropFacesLeft(direction, random);
     if (body && SetHierarchy(body, 0)) {
-        if (mirrored) SetInstanceDirection(1);
+        // A body of one direction has no mirrored one: facing left would draw nothing.
+        if (mirrored && m_HierInst->GetHierarchy()->m_DirectionCount > 1) SetInstanceDirection(1);
         m_HierInst->Update(0, x, y);
         if (consumed) KryObj::SetBodyState(this, "consumed", 0);
     }

@@ -589,6 +589,30 @@ effect effects\spear_ice_floor_hit.vek time=0.6 loops=0
   radial 2 burst=14 life=0.2,0.5 speed=40,120 angle=-160,-20 dist=0,6 size=0.6,0.1 alpha=230,0,0.5 color=E0F0FF,2080FF blend=add
 effect effects\spear_poison_floor_hit.vek time=0.6 loops=0
   radial 3 burst=10 life=0.3,0.6 speed=20,80 angle=-160,-20 dist=0,6 gravity=0,-20 size=0.6,0.2 alpha=190,0,0.5 color=A0FF80,20A020 blend=add
+# The mage's missile: a violet spark with its trail, and its burst.
+effect effects\missile_mage.vek time=1 loops=-1
+  radial 1 rate=24 life=0.1,0.2 speed=0,6 size=1.4,0.6 alpha=230,0,0.5 color=E0C0FF,8040FF blend=add
+  radial 2 rate=40 life=0.15,0.35 speed=10,40 angle=-180,180 dist=0,5 size=0.5,0.1 alpha=255,0.1,0.5 color=F0E0FF,A060FF blend=add
+effect effects\missile_mage_exp.vek time=0.7 loops=0
+  radial 2 burst=22 life=0.2,0.5 speed=80,220 angle=-180,180 dist=0,8 size=0.7,0.1 alpha=240,0,0.5 color=F0E0FF,8040FF blend=add
+  radial 1 burst=1 life=0.15,0.25 speed=0,0 size=3,5 alpha=220,0,0.8 color=B080FF blend=add
+# The hell obelisks' glow, one colour a variant: motes rising before it and a dim haze behind.
+effect effects\obelisk_0_front_fx.vek time=1 loops=-1
+  radial 2 rate=10 at=0,-60 life=0.8,1.6 speed=10,30 angle=-20,20 dist=0,30 gravity=0,-30 size=0.5,0.1 alpha=220,0.2,0.5 color=FFC0E0,FF4080 blend=add
+effect effects\obelisk_0_back_fx.vek time=1 loops=-1
+  radial 1 rate=3 at=0,-90 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=70,0.3,0.5 color=FF4080 blend=add
+effect effects\obelisk_1_front_fx.vek time=1 loops=-1
+  radial 2 rate=10 at=0,-60 life=0.8,1.6 speed=10,30 angle=-20,20 dist=0,30 gravity=0,-30 size=0.5,0.1 alpha=220,0.2,0.5 color=FFE0C0,FF8020 blend=add
+effect effects\obelisk_1_back_fx.vek time=1 loops=-1
+  radial 1 rate=3 at=0,-90 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=70,0.3,0.5 color=FF8020 blend=add
+effect effects\obelisk_2_front_fx.vek time=1 loops=-1
+  radial 2 rate=10 at=0,-60 life=0.8,1.6 speed=10,30 angle=-20,20 dist=0,30 gravity=0,-30 size=0.5,0.1 alpha=220,0.2,0.5 color=C0E0FF,4080FF blend=add
+effect effects\obelisk_2_back_fx.vek time=1 loops=-1
+  radial 1 rate=3 at=0,-90 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=70,0.3,0.5 color=4080FF blend=add
+effect effects\obelisk_3_front_fx.vek time=1 loops=-1
+  radial 2 rate=10 at=0,-60 life=0.8,1.6 speed=10,30 angle=-20,20 dist=0,30 gravity=0,-30 size=0.5,0.1 alpha=220,0.2,0.5 color=E0FFC0,60FF40 blend=add
+effect effects\obelisk_3_back_fx.vek time=1 loops=-1
+  radial 1 rate=3 at=0,-90 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=70,0.3,0.5 color=60FF40 blend=add
 # Fire and ice bursts of bolts and robe orbs.
 effect effects\missile_fire_bolt_exp.vek time=0.7 loops=0
   radial 4 burst=22 life=0.25,0.55 speed=80,220 angle=-180,180 dist=0,8 gravity=0,-60 size=1.0,0.3 alpha=240,0,0.5 color=FFD060,FF3000 spin=30 blend=add

@@ -12,11 +12,13 @@
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_balans_tileset.h"
 #include "game/app/levels/kry_flexi_game.h"
+#include "game/app/levels/kry_flexi_level.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 using Vek::Root;
 
@@ -57,6 +59,33 @@ bool KryDevMakeFirstQuestGame(KryFlexiGame* game) {
     Vek::Log(Vek::kLogInfo, "KRY_DEV_QUEST: the first game is %s at quest level %u", game->GetName().c_str(),
              unsigned(quest));
     return true;
+}
+
+void KryDevStartOnLastLevel(KryFlexiGame* game) {
+    const char* value = std::getenv("KRY_DEV_LAST_LEVEL");
+    if (!game || !value || std::string_view(value) != "1") return;
+    const std::vector<KryFlexiLevel*> levels = game->GetLevels();
+    if (levels.empty()) {
+        Vek::Log(Vek::kLogWarning, "KRY_DEV_LAST_LEVEL: the first game has no levels");
+        return;
+    }
+    game->m_LevelsOpen = s8(std::min<size_t>(levels.size(), 127));
+    levels.back()->SetAsCurrent();
+    Vek::Log(Vek::kLogInfo, "KRY_DEV_LAST_LEVEL: the first game starts on level %s of %u",
+             levels.back()->GetName().c_str(), unsigned(levels.size()));
+}
+
+u8 KryDevHeroLevel() {
+    const char* value = std::getenv("KRY_DEV_HERO_LEVEL");
+    if (!value || !*value) return 0;
+    char* end = nullptr;
+    const long level = std::strtol(value, &end, 10);
+    if (*end || level < 2 || level > KryCharacter::kMaxLevel) {
+        Vek::Log(Vek::kLogWarning, "KRY_DEV_HERO_LEVEL: \"%s\" is not a level of 2 to %u", value,
+                 unsigned(KryCharacter::kMaxLevel));
+        return 0;
+    }
+    return u8(level);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // the slot's saved levels.
 
 #include "engine/core/resources/data_matrix.h"
+#include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_card_interface.h"
@@ -125,6 +126,14 @@ void KryCharacter::ResetToDefaults(bool clearSlot) {
     m_Generators.clear();
     m_DiceLevel = 0;
     m_RunicLevel2Counter = m_RunicLevel3Counter = 0;
+    if (const u8 level = KryDevHeroLevel(); level > 1 && KryGameData::GetTable(KryGameData::kExp)) {
+        // Raised quietly, as a record is read: no notices, the rage charged from its level on.
+        m_Exp = u32(KryGameData::ExpForLevel(level));
+        m_ReadingRecord = true;
+        UpdateLevelFromExp();
+        m_ReadingRecord = false;
+        Vek::Log(Vek::kLogInfo, "KRY_DEV_HERO_LEVEL: the hero starts at level %u", unsigned(m_Level));
+    }
     if (game) game->SetCurrentCharacter(this);
     CreateFirstGame();
     for (u32 i = 0; i < GetCardCount(); ++i) GetCard(i)->SetRestoreMark(false);
@@ -137,6 +146,7 @@ void KryCharacter::CreateFirstGame() {
     SetCurrentGame(game);
     if (KryDevMakeFirstQuestGame(game)) return;
     game->LayOut(KryGameData::GlobalFloat("g_game_mod_min"));
+    KryDevStartOnLastLevel(game);
 }
 
 void KryCharacter::ClearDungeonSaves() {

@@ -56,6 +56,14 @@ f32 KryDevModBeforeFirstGame();
 // game left as it is, when unset or not such a value.
 bool KryDevMakeFirstQuestGame(class KryFlexiGame* game);
 
+// The developer's setting "KRY_DEV_LAST_LEVEL=1": a fresh character's first
+// game opens all its levels and starts on its last one.
+void KryDevStartOnLastLevel(class KryFlexiGame* game);
+
+// The developer's setting "KRY_DEV_HERO_LEVEL": the character level (2..50)
+// a fresh character starts at; 0 when unset or not such a level.
+u8 KryDevHeroLevel();
+
 namespace Kry {
 // A roll against chance (0..100) with the shared generator: fails when the
 // roll is above it, unless 15 failures in a row came before; a success

@@ -5,12 +5,17 @@
 // read back (older fountain records without the spotted flag) and bad types
 // are refused.
 
+#include "engine/animation/hier_hierarchy.h"
+#include "engine/animation/hier_instance.h"
+#include "engine/animation/hier_manager.h"
 #include "engine/core/root/input_source.h"
+#include "engine/core/root/random.h"
 #include "game/objects/kry_collect_effects.h"
 #include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_fountain_obj.h"
 #include "game/objects/kry_prize_stand.h"
 #include "game/objects/kry_sarcophagus.h"
+#include "tests/engine/animation/hier_fixture.h"
 #include "tests/game/objects/objects_fixture.h"
 #include "tests/support/record_serializator.h"
 #include "tests/support/test_support.h"
@@ -168,6 +173,44 @@ TEST_F(Props, APrizeStandIsTakenByAClickOrAHalfSecondPadHold) {
         EXPECT_FALSE(b->IsPickable());
     }
     loaded->ClearAllObjects();
+}
+
+// A stand told to face left (a random facing, or a direction of 3..10)
+// mirrors only a body that has a second direction: on a one-direction
+// body the mirrored direction draws nothing and no click finds it.
+TEST_F(Props, AStandFacingLeftMirrorsOnlyABodyWithASecondDirection) {
+    auto body = [](const char* name, u32 directions) {
+        Vek::RefPtr<Vek::HierHierarchy> h(new Vek::HierHierarchy(name));
+        h->m_DirectionCount = s32(directions);
+        for (u32 d = 0; d < directions; ++d)
+            h->InsertObject(new Vek::HierDirection, Vek::HierHierarchy::kDirectionsGroup, 1);
+        VekTest::AddSpritePart(h.Get(), "body", 1, 0, [](u32) { return Vek::Point2D_s32(0, 0); }, directions);
+        Vek::HierarchyManager::Get()->InsertObject(h.Get());
+        return h;
+    };
+    Vek::RefPtr<Vek::HierHierarchy> shelf = body("props\\maze_bookcase.vek", 1);
+    Vek::RefPtr<Vek::HierHierarchy> shrine = body("props\\maze_shrine.vek", 2);
+    struct Case {
+        u8 m_Type;
+        s8 m_Direction;
+        u8 m_Drawn;
+    };
+    for (const Case& c : {Case{0, 5, 0}, Case{0, 0, 0}, Case{10, 5, 1}, Case{10, 0, 0}}) {
+        Vek::RefPtr<KryPrizeStandObj> stand(new KryPrizeStandObj());
+        stand->Init(c.m_Type, Vek::GetRandomEngine(), c.m_Direction, false, 500, 420);
+        ASSERT_TRUE(stand->m_HierInst) << int(c.m_Type);
+        EXPECT_EQ(stand->m_HierInst->GetCurrentDir(), c.m_Drawn) << int(c.m_Type) << " facing " << int(c.m_Direction);
+    }
+    // A random facing on the one-direction body: always its one direction.
+    for (u32 seed = 1; seed <= 8; ++seed) {
+        Vek::RandomEngine random(seed);
+        Vek::RefPtr<KryPrizeStandObj> stand(new KryPrizeStandObj());
+        stand->Init(0, random, -1, false, 500, 420);
+        ASSERT_TRUE(stand->m_HierInst);
+        EXPECT_EQ(stand->m_HierInst->GetCurrentDir(), 0u) << seed;
+    }
+    Vek::HierarchyManager::Get()->RemoveObject(shelf.Get());
+    Vek::HierarchyManager::Get()->RemoveObject(shrine.Get());
 }
 
 }  // namespace
