@@ -600,19 +600,19 @@ effect effects\missile_mage_exp.vek time=0.7 loops=0
 effect effects\obelisk_0_front_fx.vek time=1 loops=-1
   radial 2 rate=10 at=0,-60 life=0.8,1.6 speed=10,30 angle=-20,20 dist=0,30 gravity=0,-30 size=0.5,0.1 alpha=220,0.2,0.5 color=FFC0E0,FF4080 blend=add
 effect effects\obelisk_0_back_fx.vek time=1 loops=-1
-  radial 1 rate=3 at=0,-90 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=70,0.3,0.5 color=FF4080 blend=add
+  radial 1 burst=1 every=0.4 at=0,-60 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=90,0.3,0.5 color=FF4080 blend=add
 effect effects\obelisk_1_front_fx.vek time=1 loops=-1
   radial 2 rate=10 at=0,-60 life=0.8,1.6 speed=10,30 angle=-20,20 dist=0,30 gravity=0,-30 size=0.5,0.1 alpha=220,0.2,0.5 color=FFE0C0,FF8020 blend=add
 effect effects\obelisk_1_back_fx.vek time=1 loops=-1
-  radial 1 rate=3 at=0,-90 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=70,0.3,0.5 color=FF8020 blend=add
+  radial 1 burst=1 every=0.4 at=0,-60 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=90,0.3,0.5 color=FF8020 blend=add
 effect effects\obelisk_2_front_fx.vek time=1 loops=-1
   radial 2 rate=10 at=0,-60 life=0.8,1.6 speed=10,30 angle=-20,20 dist=0,30 gravity=0,-30 size=0.5,0.1 alpha=220,0.2,0.5 color=C0E0FF,4080FF blend=add
 effect effects\obelisk_2_back_fx.vek time=1 loops=-1
-  radial 1 rate=3 at=0,-90 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=70,0.3,0.5 color=4080FF blend=add
+  radial 1 burst=1 every=0.4 at=0,-60 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=90,0.3,0.5 color=4080FF blend=add
 effect effects\obelisk_3_front_fx.vek time=1 loops=-1
   radial 2 rate=10 at=0,-60 life=0.8,1.6 speed=10,30 angle=-20,20 dist=0,30 gravity=0,-30 size=0.5,0.1 alpha=220,0.2,0.5 color=E0FFC0,60FF40 blend=add
 effect effects\obelisk_3_back_fx.vek time=1 loops=-1
-  radial 1 rate=3 at=0,-90 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=70,0.3,0.5 color=60FF40 blend=add
+  radial 1 burst=1 every=0.4 at=0,-60 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=90,0.3,0.5 color=60FF40 blend=add
 # Fire and ice bursts of bolts and robe orbs.
 effect effects\missile_fire_bolt_exp.vek time=0.7 loops=0
   radial 4 burst=22 life=0.25,0.55 speed=80,220 angle=-180,180 dist=0,8 gravity=0,-60 size=1.0,0.3 alpha=240,0,0.5 color=FFD060,FF3000 spin=30 blend=add
