@@ -39,13 +39,7 @@ effect effects\missile_holy_bolt_hit_f.vek time=0.8 loops=0
   radial 12 burst=10 life=0.3,0.5 speed=60,140 angle=-30,30 dist=0,10 scale=1,1.5 size=1.2,0.3 alpha=230,0,0.5 color=FFF4D8,FFC870 blend=add
 effect effects\missile_holy_bolt_hit_b.vek time=0.8 loops=0
   radial 1 burst=2 life=0.4,0.6 speed=0,4 size=3,5 alpha=160,0,0.7 color=FFF4D8 blend=add
-# The mage's own bolt and the stunning bolt.
-effect effects\missile_mage.vek time=1 loops=-1
-  radial 13 rate=40 life=0.15,0.35 speed=10,35 angle=-180,180 dist=0,5 gravity=0,0 size=0.9,0.2 alpha=235,0.1,0.5 color=FFA0FF,C040FF blend=add
-  radial 1 burst=1 every=0.1 life=0.2,0.3 speed=0,0 size=2.2,2.6 alpha=110,0.2,0.5 color=FFA0FF blend=add
-effect effects\missile_mage_exp.vek time=0.7 loops=0
-  radial 2 burst=20 life=0.25,0.55 speed=80,220 angle=-180,180 dist=0,8 gravity=0,0 size=1.0,0.3 alpha=240,0,0.5 color=FFA0FF,C040FF spin=30 blend=add
-  radial 1 burst=1 life=0.15,0.25 speed=0,0 size=3,5 alpha=220,0,0.8 color=FFA0FF blend=add
+# The stunning bolt.
 effect effects\missile_stun.vek time=1 loops=-1
   radial 7 rate=30 life=0.15,0.35 speed=10,35 angle=-180,180 dist=0,5 gravity=0,0 size=0.8,0.2 alpha=235,0.1,0.5 color=FFFF80,FFC000 blend=add
   radial 1 burst=1 every=0.1 life=0.2,0.3 speed=0,0 size=2.2,2.6 alpha=110,0.2,0.5 color=FFFF80 blend=add
@@ -218,18 +212,7 @@ effect effects\pope_wall.vek time=1 loops=-1
 effect effects\pope_wall_r.vek time=1 loops=-1
   rect 13 rate=60 rect=40,8 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF spin=30 blend=add
   rect 3 rate=8 rect=40,6 vel=0,-30 spread=6,10 life=1.0,1.6 size=0.8,1.6 alpha=70,0.2,0.6 color=302020,100808 blend=alpha
-# The angel standing and landing (over and under her), and a tombstone's pick-up.
-effect effects\angelic_idle_fx.vek time=1 loops=-1
-  radial 7 rate=14 life=0.5,0.9 speed=20,50 angle=-30,30 dist=10,40 scale=1.4,0.5 gravity=0,-40 size=0.8,0.2 alpha=220,0.2,0.5 color=FFF4D8,FFC870 spin=60 blend=add
-  radial 1 burst=1 every=0.3 life=0.6,0.9 speed=0,2 size=3,3.4 alpha=60,0.3,0.4 color=FFF4D8 blend=add
-effect effects\angelic_idle_floor.vek time=1 loops=-1
-  radial 1 rate=8 life=0.8,1.2 speed=0,2 scale=2,0.6 size=3.5,4 alpha=70,0.3,0.4 color=FFE8B0 blend=add
-effect effects\angelic_landing_f.vek time=1.2 loops=0
-  radial 7 burst=40 life=0.5,0.7 speed=200,260 angle=-180,180 dist=10,14 scale=1.4,0.6 size=1.2,0.6 alpha=230,0,0.5 color=FFF4D8,FFC870 spin=90 blend=add
-  radial 8 burst=1 life=0.4,0.5 speed=0,0 size=2,7 alpha=200,0,0.8 color=FFF4D8 blend=add
-effect effects\angelic_landing_b.vek time=1.2 loops=0
-  radial 3 burst=16 life=0.5,1.0 speed=40,140 angle=-180,180 dist=0,20 scale=1.4,0.6 gravity=0,60 size=0.8,1.8 alpha=180,0.1,0.6 color=E0D8C0,807860 spin=40 blend=alpha
-  radial 11 burst=10 life=0.4,0.8 speed=80,200 angle=-160,-20 dist=0,10 gravity=0,400 size=0.7,0.5 alpha=255,0,0.3 color=C0B8A8,807868 spin=360 blend=alpha
+# A tombstone's pick-up.
 effect effects\tombstone_collect.vek time=1.0 loops=0
   radial 7 burst=20 life=0.25,0.55 speed=80,220 angle=-180,180 dist=0,8 gravity=0,-80 size=1.0,0.3 alpha=240,0,0.5 color=FFF0C0,C0A060 spin=180 blend=add
   radial 1 burst=1 life=0.15,0.25 speed=0,0 size=3,5 alpha=220,0,0.8 color=FFF0C0 blend=add
