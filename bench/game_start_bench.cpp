@@ -7,7 +7,10 @@
 // package loader and the loading layer's own work (the game's table task
 // and resource lists), and what the scenes took to be built and drawn.
 //
-//   game_start_bench [--runs N]
+//   game_start_bench [--runs N] [--idle SECONDS] [--window]
+//
+// With --window the programs draw in a window on the X server DISPLAY names
+// (as a peer under the same server is measured) rather than offscreen.
 //
 // The tool is the program itself with a driver: started by the tool with
 // "--drive", it runs the launcher as the program does and clicks the
@@ -55,6 +58,8 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kChildMarker = "GAME_START_BENCH_CHILD";
 // The seconds the first start stands in its level, measured.
 constexpr const char* kIdleSpan = "GAME_START_BENCH_IDLE";
+// Set when the programs draw in a window on DISPLAY.
+constexpr const char* kWindow = "GAME_START_BENCH_WINDOW";
 
 // ---- the driver, inside the program ------------------------------------
 
@@ -259,8 +264,12 @@ pid_t Launch(const fs::path& program, const fs::path& home, bool drive) {
     setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    unsetenv("DISPLAY");
+    if (std::getenv(kWindow)) {
+        unsetenv("SDL_VIDEODRIVER");
+    } else {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        unsetenv("DISPLAY");
+    }
     unsetenv("WAYLAND_DISPLAY");
     const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd >= 0) {
@@ -333,6 +342,13 @@ int main(int argc, char** argv) {
         return Vek::AppMain(drive ? &DriveBody : &LumLauncherMain);
     }
     int runs = 3;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--window") == 0) setenv(kWindow, "1", 1);
+    const char* mode = std::getenv(kWindow) ? "in a window" : "offscreen";
+    if (std::getenv(kWindow) && !std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "game_start_bench: --window needs DISPLAY to name an X server\n");
+        return 1;
+    }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
         // The programs the tool starts read it from their environment.
@@ -340,7 +356,7 @@ int main(int argc, char** argv) {
     }
     const fs::path self = fs::canonical("/proc/self/exe");
     const fs::path packages = fs::path(VEK_PROGRAM_FOLDER);
-    std::printf("game_start_bench: pedestal's second click to the game's first drawn frame (offscreen)\n");
+    std::printf("game_start_bench: pedestal's second click to the game's first drawn frame (%s)\n", mode);
     std::printf("  start 1 plays the intro film (a fresh profile), start 2 comes back from the game without it\n");
     for (int run = 0; run < runs; ++run)
         for (const std::string& line : RunOnce(self, packages)) std::printf("  run %d: %s\n", run + 1, line.c_str());
