@@ -6,6 +6,7 @@
 // show how the frame grows with them.
 
 #include "bench/bench_game.h"
+#include "bench/bench_hunted_level.h"
 #include "engine/core/root/random.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_level.h"
@@ -27,28 +28,8 @@ constexpr u32 kGridW = 12, kGridH = 10;
 // Ordinary monsters of the first three tilesets.
 constexpr s32 kTypes[] = {101, 102, 103, 104, 105, 106, 201, 202, 203, 204, 301, 302, 303, 304, 305, 306};
 
-// The hero walks a circle in the middle of the level; what monsters do to it
-// is not recorded.
-class Hero : public KryPlayerObj {
-public:
-    Hero() { m_Flags = kDungObjRenderMain; }
-    s32 Damage(KryDungObj*, KryDamageRecord&, KryDungeonBase*, f32, f32) override { return 1; }
-    bool IsDamageable() override { return true; }
-    void Update(VekTime dt, KryDungeonBase* d) override {
-        m_Angle += dt * 0.4f;
-        const f32 x = 2400 + std::cos(m_Angle) * 600, y = 2000 + std::sin(m_Angle) * 500;
-        d->MoveObject(this, x - m_X, y - m_Y);
-    }
-    f32 m_Angle = 0;
-};
-
-class BenchLevel : public KryDungeonBase {
-public:
-    BenchLevel() : KryDungeonBase("bench") {}
-    KryDungObj* GetPlayer() override { return m_Hero.Get(); }
-    bool IsInActivationRange(KryDungObj*) override { return true; }
-    WeakPtr<KryDungObj> m_Hero;
-};
+using Hero = VekBench::CirclingHero;
+using BenchLevel = VekBench::HuntedLevel;
 
 // The game from its packages, started once for every run.
 struct Game {
