@@ -1,11 +1,12 @@
 // From the pedestal's second click to the game's first drawn frame: runs the
 // program (its release build, under the offscreen video driver, with the
 // packages built beside it) on a fresh profile, starts the game from the
-// launcher menu's pedestal, leaves it with Escape and starts it again, and
-// reports for each start the time from the click to the first frame the
-// game draws, with its parts: the intro film (first start only), the
-// package loader and the loading layer's own work (the game's table task
-// and resource lists), and what the scenes took to be built and drawn.
+// launcher menu's pedestal, leaves it through the in-game menu (Escape,
+// then leave and save) and starts it again, and reports for each start the
+// time from the click to the first frame the game draws, with its parts:
+// the intro film (first start only), the package loader and the loading
+// layer's own work (the game's table task and resource lists), and what the
+// scenes took to be built and drawn.
 //
 //   game_start_bench [--runs N] [--idle SECONDS] [--window]
 //
@@ -24,6 +25,7 @@
 #include "engine/core/root/root.h"
 #include "engine/platform/app/app_main.h"
 #include "game/app/kryvane_game.h"
+#include "game/hud/kry_in_game_menu.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_startup.h"
 #include "launcher/menu/lum_pedestal.h"
@@ -100,8 +102,8 @@ private:
     std::map<std::string, std::vector<Clock::time_point>> m_Seen;
 };
 
-// Starts the game from its pedestal, leaves it with Escape once it draws,
-// and does it again; prints one line per start and ends the program.
+// Starts the game from its pedestal, leaves it through the in-game menu
+// once it draws, and does it again; prints one line per start and ends the program.
 class Driver : public Vek::Object {
 public:
     explicit Driver(Marks* marks) : Vek::Object("bench driver"), m_Marks(marks) {}
@@ -175,7 +177,13 @@ public:
             }
             case kLeaving:
                 Key(0x1B, false);
+                // Escape opens the in-game menu: its leave-and-save ends the game.
+                if (!m_Left && KryInGameMenu::Get()) {
+                    KryInGameMenu::LeaveAndSave();
+                    m_Left = true;
+                }
                 if (!m_Marks->Get(kBackInMenu, m_Start, at)) return true;
+                m_Left = false;
                 if (++m_Start >= 2) {
                     std::fflush(stdout);
                     kill(getpid(), SIGTERM);
@@ -238,7 +246,7 @@ private:
     Marks* m_Marks;
     State m_State = kWaitMenu;
     size_t m_Start = 0;
-    bool m_Holding = false;
+    bool m_Holding = false, m_Left = false;
     Clock::time_point m_Since, m_Click, m_IdleStart;
     double m_IdleFrom = -1;
     u32 m_IdleFrames = 0;
