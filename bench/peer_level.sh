@@ -12,6 +12,10 @@
 # The peer shows its own frame counter (its "show_fps" setting); with
 # PEER_SHOTS naming a folder, a screenshot of each run is kept there to read it.
 #
+# The fragments shaded per frame come from Mesa's own counters: with
+# GALLIUM_HUD=ps-invocations GALLIUM_HUD_DUMP_DIR=<folder> GALLIUM_HUD_PERIOD=1
+# set, the last start leaves a line a second in <folder>/ps_invocations (the
+# same works for game_start_bench --window).
 # With a size (as 1280x720) the loaded starts draw at that window size
 # rather than the peer's default.
 #
