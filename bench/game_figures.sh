@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game's figures side by side, from one run on this machine: level
 # generation (median and maximum of the program's tilesets), one level frame
-# with 100 monsters on the recording device, a level's save and load, the
+# with 100 monsters on the recording device, one with the content's monsters
+# (100, 200 and 400) among 400 objects, a level's save and load, the
 # time from the pedestal's second click to the first level frame, and the
 # program standing in a level (the hero still) under the offscreen driver
 # with Mesa's software renderer, next to renderer_floor in the same mode
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 build="${1:-build/release}"
 idle="${2:-20}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target renderer_floor generation_bench dungeon_bench game_start_bench kryvane content >/dev/null
+cmake --build "$build" --target renderer_floor generation_bench dungeon_bench content_level_bench game_start_bench kryvane content >/dev/null
 
 out=$(mktemp -d /tmp/game_figures.XXXXXX)
 trap 'rm -rf "$out"' EXIT
@@ -30,12 +31,16 @@ fps=$(grep -oE 'frames_per_second=[0-9.]+' "$out/start.txt" | grep -oE '[0-9.]+$
 "$build/bench/generation_bench" --benchmark_filter='BM_Generate(Maze|Catacombs|Hell)Levels' >"$out/gen.txt" 2>&1 || true
 "$build/bench/dungeon_bench" --benchmark_filter='BM_Level(Frame100Monsters|Save|Load)' \
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true >"$out/dungeon.txt" 2>&1 || true
+HOME="$out" XDG_DATA_HOME="$out" XDG_CONFIG_HOME="$out/.config" "$build/bench/content_level_bench" \
+    >"$out/content_level.txt" 2>&1 || true
 
 echo "== the game's figures ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
 echo "-- level generation (15000-unit paths, 1 try each seed)"
 grep -E '^BM_Generate' "$out/gen.txt" | sed -E 's/^BM_Generate([A-Za-z]+)Levels.*(failed=[^ ]+).*(max_ms=[^ ]+).*(median_ms=[^ ]+).*/  \1: \4 \3 \2/' || true
 echo "-- one level (recording device)"
 grep -E '_median|_max' "$out/dungeon.txt" | awk '{printf "  %-36s %s %s CPU\n", $1, $4, $5}' || true
+echo "-- one level frame, the content's monsters among 400 objects (recording device; goal 100 at most 2 ms, linear)"
+grep -aE '^BM_ContentLevelFrame/' "$out/content_level.txt" | awk '{printf "  %-36s %s %s CPU %s %s\n", $1, $4, $5, $7, $10}' || true
 echo "-- pedestal's second click to the first level frame (offscreen)"
 grep -oE 'GAMESTART .*' "$out/start.txt" | sed 's/^/  /' || true
 echo "-- standing in the level, the hero still, beside the renderer floor (offscreen, software GL)"

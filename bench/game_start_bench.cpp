@@ -1,13 +1,17 @@
 // From the pedestal's second click to the game's first drawn frame: runs the
 // program (its release build, under the offscreen video driver, with the
 // packages built beside it) on a fresh profile, starts the game from the
-// launcher menu's pedestal, leaves it with Escape and starts it again, and
-// reports for each start the time from the click to the first frame the
-// game draws, with its parts: the intro film (first start only), the
-// package loader and the loading layer's own work (the game's table task
-// and resource lists), and what the scenes took to be built and drawn.
+// launcher menu's pedestal, leaves it through the in-game menu (Escape,
+// then leave and save) and starts it again, and reports for each start the
+// time from the click to the first frame the game draws, with its parts:
+// the intro film (first start only), the package loader and the loading
+// layer's own work (the game's table task and resource lists), and what the
+// scenes took to be built and drawn.
 //
-//   game_start_bench [--runs N]
+//   game_start_bench [--runs N] [--idle SECONDS] [--window]
+//
+// With --window the programs draw in a window on the X server DISPLAY names
+// (as a peer under the same server is measured) rather than offscreen.
 //
 // The tool is the program itself with a driver: started by the tool with
 // "--drive", it runs the launcher as the program does and clicks the
@@ -21,6 +25,7 @@
 #include "engine/core/root/root.h"
 #include "engine/platform/app/app_main.h"
 #include "game/app/kryvane_game.h"
+#include "game/hud/kry_in_game_menu.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_startup.h"
 #include "launcher/menu/lum_pedestal.h"
@@ -55,6 +60,8 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kChildMarker = "GAME_START_BENCH_CHILD";
 // The seconds the first start stands in its level, measured.
 constexpr const char* kIdleSpan = "GAME_START_BENCH_IDLE";
+// Set when the programs draw in a window on DISPLAY.
+constexpr const char* kWindow = "GAME_START_BENCH_WINDOW";
 
 // ---- the driver, inside the program ------------------------------------
 
@@ -95,8 +102,8 @@ private:
     std::map<std::string, std::vector<Clock::time_point>> m_Seen;
 };
 
-// Starts the game from its pedestal, leaves it with Escape once it draws,
-// and does it again; prints one line per start and ends the program.
+// Starts the game from its pedestal, leaves it through the in-game menu
+// once it draws, and does it again; prints one line per start and ends the program.
 class Driver : public Vek::Object {
 public:
     explicit Driver(Marks* marks) : Vek::Object("bench driver"), m_Marks(marks) {}
@@ -170,7 +177,13 @@ public:
             }
             case kLeaving:
                 Key(0x1B, false);
+                // Escape opens the in-game menu: its leave-and-save ends the game.
+                if (!m_Left && KryInGameMenu::Get()) {
+                    KryInGameMenu::LeaveAndSave();
+                    m_Left = true;
+                }
                 if (!m_Marks->Get(kBackInMenu, m_Start, at)) return true;
+                m_Left = false;
                 if (++m_Start >= 2) {
                     std::fflush(stdout);
                     kill(getpid(), SIGTERM);
@@ -233,7 +246,7 @@ private:
     Marks* m_Marks;
     State m_State = kWaitMenu;
     size_t m_Start = 0;
-    bool m_Holding = false;
+    bool m_Holding = false, m_Left = false;
     Clock::time_point m_Since, m_Click, m_IdleStart;
     double m_IdleFrom = -1;
     u32 m_IdleFrames = 0;
@@ -259,8 +272,12 @@ pid_t Launch(const fs::path& program, const fs::path& home, bool drive) {
     setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    unsetenv("DISPLAY");
+    if (std::getenv(kWindow)) {
+        unsetenv("SDL_VIDEODRIVER");
+    } else {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        unsetenv("DISPLAY");
+    }
     unsetenv("WAYLAND_DISPLAY");
     const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd >= 0) {
@@ -333,6 +350,13 @@ int main(int argc, char** argv) {
         return Vek::AppMain(drive ? &DriveBody : &LumLauncherMain);
     }
     int runs = 3;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--window") == 0) setenv(kWindow, "1", 1);
+    const char* mode = std::getenv(kWindow) ? "in a window" : "offscreen";
+    if (std::getenv(kWindow) && !std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "game_start_bench: --window needs DISPLAY to name an X server\n");
+        return 1;
+    }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
         // The programs the tool starts read it from their environment.
@@ -340,7 +364,7 @@ int main(int argc, char** argv) {
     }
     const fs::path self = fs::canonical("/proc/self/exe");
     const fs::path packages = fs::path(VEK_PROGRAM_FOLDER);
-    std::printf("game_start_bench: pedestal's second click to the game's first drawn frame (offscreen)\n");
+    std::printf("game_start_bench: pedestal's second click to the game's first drawn frame (%s)\n", mode);
     std::printf("  start 1 plays the intro film (a fresh profile), start 2 comes back from the game without it\n");
     for (int run = 0; run < runs; ++run)
         for (const std::string& line : RunOnce(self, packages)) std::printf("  run %d: %s\n", run + 1, line.c_str());

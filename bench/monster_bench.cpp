@@ -5,6 +5,7 @@
 // and of the level's draw of them.
 
 #include "bench/bench_package.h"
+#include "bench/bench_hunted_level.h"
 #include "engine/animation/hier_body_part.h"
 #include "engine/animation/hier_element.h"
 #include "engine/animation/hier_hierarchy.h"
@@ -36,28 +37,8 @@ using namespace Vek;
 constexpr int kMonsters = 200;
 constexpr u32 kGridW = 12, kGridH = 10;
 
-// The hero walks a circle in the middle of the level; what monsters do to it
-// is not recorded.
-class Hero : public KryPlayerObj {
-public:
-    Hero() { m_Flags = kDungObjRenderMain; }
-    s32 Damage(KryDungObj*, KryDamageRecord&, KryDungeonBase*, f32, f32) override { return 1; }
-    bool IsDamageable() override { return true; }
-    void Update(VekTime dt, KryDungeonBase* d) override {
-        m_Angle += dt * 0.4f;
-        const f32 x = 2400 + std::cos(m_Angle) * 600, y = 2000 + std::sin(m_Angle) * 500;
-        d->MoveObject(this, x - m_X, y - m_Y);
-    }
-    f32 m_Angle = 0;
-};
-
-class BenchLevel : public KryDungeonBase {
-public:
-    BenchLevel() : KryDungeonBase("bench") {}
-    KryDungObj* GetPlayer() override { return m_Hero.Get(); }
-    bool IsInActivationRange(KryDungObj*) override { return true; }
-    WeakPtr<KryDungObj> m_Hero;
-};
+using Hero = VekBench::CirclingHero;
+using BenchLevel = VekBench::HuntedLevel;
 
 DataMatrix* Table(const std::string& text) {
     auto* table = new DataMatrix("data\\bench.csv");

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The peer standing in its first map, measured as the program is in its
+# level: Debian's flare-engine with flare-game on a fresh home, in a window
+# on the X server DISPLAY names (a private Xvfb), with SDL's dummy sound
+# driver. A first start creates a character through the peer's own menus
+# (clicked with xdotool at its default 640x480 window) and saves it in its
+# first map; each later start loads that save ("--load-slot=1") and reports
+#   PEERLOAD seconds       from the start to the saved map loaded (its log's
+#                          fog mask line, the last before the map draws)
+#   PEERIDLE cores=... resident_mb=...
+#                          over the span, the hero still
+# The peer shows its own frame counter (its "show_fps" setting); with
+# PEER_SHOTS naming a folder, a screenshot of each run is kept there to read it.
+#
+# The fragments shaded per frame come from Mesa's own counters: with
+# GALLIUM_HUD=ps-invocations GALLIUM_HUD_DUMP_DIR=<folder> GALLIUM_HUD_PERIOD=1
+# set, the last start leaves a line a second in <folder>/ps_invocations (the
+# same works for game_start_bench --window).
+# With a size (as 1280x720) the loaded starts draw at that window size
+# rather than the peer's default.
+#
+#   bench/peer_level.sh [peer] [span seconds] [runs] [size]
+#                                              (default /usr/games/flare, 20, 3, 640x480)
+set -euo pipefail
+peer="${1:-/usr/games/flare}"
+span="${2:-20}"
+runs="${3:-3}"
+size="${4:-}"
+if [ -n "$size" ] && ! [[ "$size" =~ ^[0-9]+x[0-9]+$ ]]; then
+    echo "peer_level: the size is WIDTHxHEIGHT, as 1280x720" >&2
+    exit 1
+fi
+if [ -z "${DISPLAY:-}" ]; then
+    echo "peer_level: DISPLAY must name an X server (a private Xvfb)" >&2
+    exit 1
+fi
+for tool in xdotool import; do
+    command -v "$tool" >/dev/null || { echo "peer_level: $tool is needed" >&2; exit 1; }
+done
+
+dir=$(mktemp -d /tmp/peer_level.XXXXXX)
+pid=
+cleanup() {
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+export HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_DATA_HOME="$dir/home/.local/share" \
+    XDG_RUNTIME_DIR="$dir/home" SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+settings="$XDG_CONFIG_HOME/flare/settings.txt"
+
+start() {  # start [arguments...]: the peer in the background, its output in $dir/out.txt
+    : >"$dir/out.txt"
+    "$peer" "$@" >"$dir/out.txt" 2>&1 &
+    pid=$!
+}
+stop() {
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=
+}
+wait_for() {  # wait_for pattern seconds: true once the peer's output holds it
+    local end=$((SECONDS + $2))
+    while [ $SECONDS -lt $end ]; do
+        grep -q "$1" "$dir/out.txt" && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.02
+    done
+    return 1
+}
+click() {  # click x y: inside the peer's window
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+    sleep 1.5
+}
+
+# The first start writes the settings; its movement question is marked answered.
+start
+for _ in $(seq 1 300); do [ -s "$settings" ] && break; sleep 0.1; done
+sleep 0.5
+stop
+sed -i 's/^move_type_dimissed=0/move_type_dimissed=1/; s/^show_fps=0/show_fps=1/' "$settings"
+
+# A character made through the menus, saved where it arrives.
+start
+window=$(xdotool search --sync --pid "$pid" | head -1)
+sleep 2
+click 320 382   # play
+click 480 429   # new game
+click 391 466   # create
+sleep 2
+xdotool key --window "$window" Escape   # past the story's pictures
+save=$(ls -d "$XDG_DATA_HOME"/flare/saves/*/1 2>/dev/null | head -1 || true)
+for _ in $(seq 1 100); do [ -n "$save" ] && [ -s "$save/avatar.txt" ] && break; sleep 0.1
+    save=$(ls -d "$XDG_DATA_HOME"/flare/saves/*/1 2>/dev/null | head -1 || true); done
+sleep 2
+stop
+if [ -z "$save" ] || [ ! -s "$save/avatar.txt" ]; then
+    echo "peer_level: the peer saved no game (its clicks missed?)" >&2
+    exit 1
+fi
+
+if [ -n "$size" ]; then
+    sed -i "s/^resolution_w=.*/resolution_w=${size%x*}/; s/^resolution_h=.*/resolution_h=${size#*x}/" "$settings"
+fi
+
+cpu() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+echo "peer_level: $peer in its first map at ${size:-its default size}, loaded from a save ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+for run in $(seq 1 "$runs"); do
+    t0=$(date +%s.%N)
+    start --load-slot=1
+    if ! wait_for "FogOfWar" 60; then
+        echo "  run $run: the save did not load" >&2
+        stop
+        continue
+    fi
+    t1=$(date +%s.%N)
+    window=$(xdotool search --sync --pid "$pid" | head -1)
+    sleep 5
+    tick=$(getconf CLK_TCK)
+    c0=$(cpu "$pid"); w0=$(date +%s.%N); kb=0; n=0
+    end=$((SECONDS + span))
+    while [ $SECONDS -lt $end ]; do
+        kb=$((kb + $(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status"))); n=$((n + 1))
+        sleep 0.25
+    done
+    c1=$(cpu "$pid"); w1=$(date +%s.%N)
+    shot="$dir/shot_$run.png"
+    import -window "$window" "$shot" 2>/dev/null || true
+    stop
+    awk -v t0="$t0" -v t1="$t1" -v c0="$c0" -v c1="$c1" -v w0="$w0" -v w1="$w1" -v tick="$tick" \
+        -v kb="$kb" -v n="$n" -v run="$run" 'BEGIN {
+        printf "  run %d: PEERLOAD %.3f\n", run, t1 - t0
+        printf "  run %d: PEERIDLE cores=%.3f resident_mb=%.1f span=%.1f\n", run,
+               (c1 - c0) / tick / (w1 - w0), kb / n / 1024, w1 - w0 }'
+    if [ -n "${PEER_SHOTS:-}" ]; then cp "$shot" "$PEER_SHOTS/peer_level_$run.png"; fi
+done
