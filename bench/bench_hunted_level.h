@@ -27,6 +27,25 @@ public:
     HuntedLevel() : KryDungeonBase("bench") {}
     KryDungObj* GetPlayer() override { return m_Hero.Get(); }
     bool IsInActivationRange(KryDungObj*) override { return true; }
+    // A floor of w x h cells of 400 units walled round, a path across its
+    // middle, and the hero on it.
+    void Lay(u32 w, u32 h, KryDungObj* hero) {
+        CreateGrid(w, h);
+        for (u32 x = 0; x < w; ++x)
+            for (u32 y = 0; y < h; ++y) {
+                KryDungCell& c = Cell(x, y);
+                c.m_CenterOnFloor = c.m_SavedCenter = true;
+            }
+        const f32 fw = w * 400.0f, fh = h * 400.0f;
+        AddWallSegment(-1, -1, 0, fw, 0, 0, 0);
+        AddWallSegment(-1, -1, 0, 0, 0, 0, fh);
+        AddWallSegment(-1, -1, 0, 0, fh, fw, fh);
+        AddWallSegment(-1, -1, 0, fw, fh, fw, 0);
+        AddPathSegment(400, 2000, 4400, 2000);
+        hero->SetPos(3000, 2000);
+        AddObject(hero, false);
+        m_Hero = hero;
+    }
     Vek::WeakPtr<KryDungObj> m_Hero;
 };
 

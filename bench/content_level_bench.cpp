@@ -46,22 +46,9 @@ struct Level {
         m_Dungeon = new BenchLevel();
         KryDungeonBase& d = *m_Dungeon;
         KryDungeonBase::SetCurrent(&d);
-        d.CreateGrid(kGridW, kGridH);
-        for (u32 x = 0; x < kGridW; ++x)
-            for (u32 y = 0; y < kGridH; ++y) {
-                KryDungCell& c = d.Cell(x, y);
-                c.m_CenterOnFloor = c.m_SavedCenter = true;
-            }
         const f32 w = kGridW * 400.0f, h = kGridH * 400.0f;
-        d.AddWallSegment(-1, -1, 0, w, 0, 0, 0);
-        d.AddWallSegment(-1, -1, 0, 0, 0, 0, h);
-        d.AddWallSegment(-1, -1, 0, 0, h, w, h);
-        d.AddWallSegment(-1, -1, 0, w, h, w, 0);
-        d.AddPathSegment(400, 2000, 4400, 2000);
         m_Hero = new Hero();
-        m_Hero->SetPos(3000, 2000);
-        d.AddObject(m_Hero.Get(), false);
-        m_Dungeon->m_Hero = m_Hero.Get();
+        m_Dungeon->Lay(kGridW, kGridH, m_Hero.Get());
         RandomEngine random(23);
         while (m_Monsters < monsters) {
             const f32 x = 100 + f32(random.NextBelow(u32(w) - 200)), y = 100 + f32(random.NextBelow(u32(h) - 200));
