@@ -637,3 +637,7 @@ effect effects\angelic_landing_b.vek time=1.2 loops=0
 effect effects\angelic_idle_floor.vek time=1 loops=-1
   radial 1 burst=1 every=0.4 life=1.0,1.2 speed=0,0 scale=1,0.45 size=4,4.5 alpha=110,0.3,0.4 color=FFE8A0,FFB040 blend=add
   radial 10 rate=8 life=0.6,1.0 speed=5,20 angle=-180,180 dist=10,50 scale=1,0.45 gravity=0,-20 size=0.6,0.2 alpha=160,0.2,0.5 color=FFF4C0,FFC060 blend=add
+# A gathering call seizing a monster: a ring of violet sparks bursting round it as it is thrown.
+effect effects\magical_gangbang_fx.vek time=0.8 loops=0
+  radial 2 burst=18 life=0.25,0.5 speed=60,180 angle=-180,180 dist=10,30 at=0,-40 size=0.7,0.1 alpha=240,0,0.5 color=F0E0FF,8040FF blend=add
+  radial 1 burst=1 life=0.2,0.3 speed=0,0 at=0,-40 size=3,5 alpha=200,0,0.8 color=B080FF blend=add
