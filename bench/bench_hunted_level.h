@@ -2,6 +2,7 @@
 // A level for the monster benchmarks: the hero walks a circle in its middle
 // and takes no harm, and every object counts as within activation range.
 
+#include "bench/bench_package.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
 
@@ -48,5 +49,24 @@ public:
     }
     Vek::WeakPtr<KryDungObj> m_Hero;
 };
+
+// Times the level's frames on the recording device (update, draw, flush)
+// after 120 untimed ones, past the monsters' first decisions; the quads of
+// the last frame go into the "quads" counter.
+inline void TimeHuntedFrames(benchmark::State& state, KryDungeonBase& level) {
+    const f32 dt = 1.0f / 60;
+    auto frame = [&] {
+        level.Update(dt);
+        level.Render(dt);
+        Vek::Graphics::FlushBatch(false);
+    };
+    for (int i = 0; i < 120; ++i) {
+        BeginRecordedFrame();
+        frame();
+        Vek::Graphics::EndRendering();
+    }
+    TimeRecordedFrames(state, frame);
+    state.counters["quads"] = double(RecordedQuads());
+}
 
 }  // namespace VekBench

@@ -109,20 +109,7 @@ void BM_ContentLevelFrame(benchmark::State& state) {
         state.SkipWithError("the game could not be started from its packages");
         return;
     }
-    const f32 dt = 1.0f / 60;
-    auto frame = [&] {
-        level.m_Dungeon->Update(dt);
-        level.m_Dungeon->Render(dt);
-        Graphics::FlushBatch(false);
-    };
-    // Past the monsters' waking and first decisions.
-    for (int i = 0; i < 120; ++i) {
-        VekBench::BeginRecordedFrame();
-        frame();
-        Graphics::EndRendering();
-    }
-    VekBench::TimeRecordedFrames(state, frame);
-    state.counters["quads"] = double(VekBench::RecordedQuads());
+    VekBench::TimeHuntedFrames(state, *level.m_Dungeon);
     state.counters["monsters"] = level.m_Monsters;
     state.counters["woken"] = level.Woken();
     state.counters["objects"] = level.m_Objects;

@@ -148,20 +148,7 @@ void BM_Level200MonstersChasing(benchmark::State& state) {
         state.SkipWithError("no device");
         return;
     }
-    const f32 dt = 1.0f / 60;
-    auto frame = [&] {
-        level.m_Dungeon->Update(dt);
-        level.m_Dungeon->Render(dt);
-        Graphics::FlushBatch(false);
-    };
-    // Past the first decisions: every monster hunts.
-    for (int i = 0; i < 120; ++i) {
-        VekBench::BeginRecordedFrame();
-        frame();
-        Graphics::EndRendering();
-    }
-    VekBench::TimeRecordedFrames(state, frame);
-    state.counters["quads"] = f64(VekBench::RecordedQuads());
+    VekBench::TimeHuntedFrames(state, *level.m_Dungeon);
     int hunting = 0, alive = 0;
     for (u32 y = 0; y < kGridH; ++y)
         for (u32 x = 0; x < kGridW; ++x)
