@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace {
 
@@ -331,6 +332,16 @@ const char* ClassBoundToId(u32 id) {
     return nullptr;
 }
 
+// The class bound to a card id, found by its name once: monsters ask every
+// frame. A name not (yet) registered is looked up again next time.
+const Vek::Class* BoundClass(u32 id, const char* name) {
+    static std::unordered_map<u32, const Vek::Class*> found;
+    if (auto it = found.find(id); it != found.end()) return it->second;
+    const Vek::Class* cls = Vek::Class::FindClassQuietly(name);
+    if (cls) found.emplace(id, cls);
+    return cls;
+}
+
 bool GetMonsterCard(u32 id, KryMonsterCard& out) {
     out = KryMonsterCard();
     KryCard* card = CharacterCard(id);
@@ -342,7 +353,7 @@ bool GetMonsterCard(u32 id, KryMonsterCard& out) {
     out.m_Recharging = card->GetRechargeFraction() > 0;
     out.m_Activity = card->GetActivity();
     const char* bound = ClassBoundToId(id);
-    const Vek::Class* cls = bound ? Vek::Class::FindClassQuietly(bound) : nullptr;
+    const Vek::Class* cls = bound ? BoundClass(id, bound) : nullptr;
     out.m_OfClass = !bound || (cls && card->GetClass()->IsKindOf(cls));
     return out.m_Ready;
 }
