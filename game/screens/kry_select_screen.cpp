@@ -321,10 +321,16 @@ void KrySelectScreenGUI::LoadCharacterAnim(s32 heroClass) {
     widget->m_MouseRotateEnable = false;
     widget->SetHierarchyPath(ch->GetAppearanceFile());
     // Facing the viewer, a little to the right.
-    widget->SetDirection(2);
+    widget->SetDirection(8);
     widget->m_ScaleX = widget->m_ScaleY = kHeroScale;
     m_HeroFiles[heroClass] = ch->GetAppearanceFile();
     InsertObject(widget.Get(), kGroupHeroes, 0);
+}
+
+void KrySelectScreenGUI::SwitchEyes(bool closed) {
+    for (const Vek::RefPtr<Vek::HierHierachyWidget>& hero : m_HeroWidgets)
+        if (Vek::HierHierarchyInstance* instance = hero ? hero->GetInstance() : nullptr)
+            instance->SetBodyPartShow("eyes", closed, 0.05f);
 }
 
 // The developer's setting "KRY_DEV_CLASS" (0 warrior, 1 rogue, 2 mage): the
@@ -565,6 +571,7 @@ bool KrySelectScreenGUI::Update(VekTime dt) {
     m_Heroes.Update(dt * KrySelectScreen::IdlePace(m_NoiseTime));
     m_Over.Update(dt);
     m_NoiseTime += 2.0f * dt;
+    if (const s32 eyes = m_Blink.Step(dt, Vek::GetRandomEngine())) SwitchEyes(eyes > 0);
     if (m_ShownClass != m_TargetClass) {
         m_SlideProgress += 4.0f * dt;
         if (m_SlideProgress >= 1.0f) {

@@ -15,6 +15,7 @@
 #include "engine/graphics/textures/texture.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_sprite_widget.h"
+#include "game/gui/dialogs/kry_select_screen_gui_base.h"
 
 class KryCharacter;
 namespace Vek {
@@ -67,6 +68,8 @@ class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySel
     // The hero of the class in the picture, made again from the class's
     // character (none without one).
     void LoadCharacterAnim(s32 heroClass);
+    // The heroes' lids ("eyes") close or open in a 0.05 s blend.
+    void SwitchEyes(bool closed);
     // The chat game bot's connection (when the settings ask for it) comes
     // with the bot.
     void StartChatAutoconnect() {}
@@ -131,6 +134,7 @@ class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySel
     Vek::RefPtr<Vek::HierHierachyWidget> m_HeroWidgets[3];
     VekString m_HeroFiles[3];
     f32 m_NoiseTime = -10000.0f;
+    KrySelectScreen::BlinkClock m_Blink;
     s32 m_TargetClass = 0;
     s32 m_ShownClass = 0;
     f32 m_SlideProgress = 0;

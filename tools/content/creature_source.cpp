@@ -583,6 +583,49 @@ Hands SplitHands(const ArtCut& hands, const ArtCut& weapon) {
     return out;
 }
 
+// Where the eyes of the art's body lie, in art pixels from the figure's foot
+// point, in the art directions that show its face (south-east, south,
+// south-west); every head of the art sits on the same body.
+struct EyeSpots {
+    s32 m_Direction;
+    Vek::Point2D_s32 m_Left, m_Right;
+};
+const EyeSpots kEyeSpots[] = {{5, {1, -39}, {3, -39}}, {6, {-2, -39}, {0, -39}}, {7, {-5, -39}, {-3, -39}}};
+
+// Skin as the art's faces have it: opaque, warm and out of deep shadow.
+bool IsSkin(u32 c) {
+    const u32 r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
+    return Channel(c, 24) >= 200 && r >= 56 && r >= g && r >= b + 24;
+}
+
+// The art's faces have no eyes: two are painted into the head's picture
+// of art direction a (its skin darkened) and the lids that close them,
+// the head's picture around them as it was, are returned. Empty where the
+// head shows no skin at the eyes (the back of the head, a helmet, a hood's
+// shadow).
+ArtCut PaintEyes(ArtCut& head, s32 a) {
+    const EyeSpots* spots = nullptr;
+    for (const EyeSpots& s : kEyeSpots)
+        if (s.m_Direction == a) spots = &s;
+    if (!spots || head.Empty()) return ArtCut();
+    Canvas& c = head.m_Picture;
+    auto inside = [&](const Vek::Point2D_s32& p) {
+        const s32 x = p.m_X + head.m_OriginX, y = p.m_Y + head.m_OriginY;
+        return x >= 0 && y >= 0 && x < c.Width() && y < c.Height() && IsSkin(c.At(x, y));
+    };
+    if (!inside(spots->m_Left) || !inside(spots->m_Right)) return ArtCut();
+    // A pixel of the unchanged picture all round, so that the lids also
+    // cover the eyes where the picture is filtered.
+    ArtCut lids = Crop(head, spots->m_Left.m_X - 1, spots->m_Left.m_Y - 1, spots->m_Right.m_X + 2,
+                       spots->m_Right.m_Y + 2);
+    for (const Vek::Point2D_s32& p : {spots->m_Left, spots->m_Right}) {
+        const s32 x = p.m_X + head.m_OriginX, y = p.m_Y + head.m_OriginY;
+        const u32 skin = c.At(x, y);
+        c.Set(x, y, Argb(255, Channel(skin, 16) * 3 / 10, Channel(skin, 8) * 3 / 10, Channel(skin, 0) * 3 / 10));
+    }
+    return lids;
+}
+
 // The highest visible point of a cut (the tip of a staff or a blade).
 Vek::Point2D_s32 TipOf(const ArtCut& cut) {
     for (s32 y = 0; y < cut.m_Picture.Height(); ++y)
@@ -731,7 +774,10 @@ bool BuildHero(Context& ctx, const VekString& entry, const std::string& where, c
             } else if (type == "chest") {
                 b.Show(p + "_torso", a, stance["chest"], o);
             } else if (type == "head") {
-                b.Show(p + "_head", a, stance["head"], o);
+                ArtCut head = stance["head"];
+                const ArtCut lids = PaintEyes(head, a);
+                b.Show(p + "_head", a, head, o);
+                b.Show("eyes", a, lids, o);
             } else if (type == "hands") {
                 b.Show(p + "_arm_left", a, hands.m_Other, o);
                 if (c == 0) {
@@ -811,6 +857,15 @@ bool BuildHero(Context& ctx, const VekString& entry, const std::string& where, c
             moved.m_OriginY -= part.m_Points[size_t(a)].m_Y;
             part.m_Sprites[size_t(a)] = b.AddSprite(moved);
         }
+    }
+    // The lids move with the head; hidden but for a blink, and in no pose.
+    if (b.m_Parts.end() != std::find_if(b.m_Parts.begin(), b.m_Parts.end(),
+                                        [](const PartSpec& q) { return q.m_Name == "eyes"; })) {
+        PartSpec& eyes = b.Part("eyes");
+        eyes.m_Slot = 1;
+        eyes.m_Amplitude = 2.5f;
+        eyes.m_States["default"] = kHide;
+        for (const std::string& pose : kPoseStates) eyes.m_States[pose] = kHide;
     }
     // Slots, movement and stance states of the figure's parts.
     for (PartSpec& part : b.m_Parts) {

@@ -15,6 +15,7 @@
 #include "tools/content/look_source.h"
 #include "tools/content/texture_source.h"
 #include "tools/content/tileset_source.h"
+#include "tools/content/translation_source.h"
 #include "tools/content/validation.h"
 #include "tools/pac/pac_archive.h"
 
@@ -162,6 +163,7 @@ bool BuildLine(Context& ctx, const PackageJob& job, const std::string& where, co
         const std::string bytes = ctx.Read(t[2]);
         return !bytes.empty() && ctx.Write(t[1], bytes);
     }
+    if (kind == "translation") return need(4) && BuildTranslation(ctx, t[1], t[2], t[3]);
     if (kind == "sheet") return need(3) && BuildSpriteSheet(ctx, t[1], t[2]);
     if (kind == "picture") {
         if (!need(5) || !ParseInt(t[3], a) || !ParseInt(t[4], b) || a <= 0 || b <= 0)

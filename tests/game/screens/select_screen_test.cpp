@@ -4,6 +4,10 @@
 
 #include "game/screens/kry_select_screen.h"
 
+#include "engine/animation/hier_body_part.h"
+#include "engine/animation/hier_manager.h"
+#include "engine/animation/hier_state.h"
+#include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/gui_events.h"
 #include "engine/core/files/basic_serializator.h"
@@ -620,6 +624,57 @@ TEST_F(ChooseHeroTest, ALockedHeroGlowsUntilItsClassIsFree) {
     EXPECT_TRUE(glow->IsFinished());
     Frame(0.1f);
     EXPECT_LT(glow->m_Power, 1.0f) << "it fades with the notice";
+}
+
+// The heroes face the viewer and now and then close their eyes: the lids
+// ("eyes") show for 0.1 to 0.2 s at a time, and the eyes stay open at
+// least 0.3 s between blinks.
+TEST_F(ChooseHeroTest, TheHeroFacesTheViewerAndBlinks) {
+    Vek::RefPtr<Vek::HierHierarchy> body(new Vek::HierHierarchy(Hero(0)->GetAppearanceFile()));
+    body->m_DirectionCount = 16;
+    for (u32 d = 0; d < 16; ++d) body->InsertObject(new Vek::HierDirection, Vek::HierHierarchy::kDirectionsGroup, 1);
+    for (u32 s = 0; s < 4; ++s) body->InsertObject(new Vek::HierBodyType, Vek::HierHierarchy::kBodyTypesGroup, 1);
+    Vek::HierState* standing = new Vek::HierState("default");
+    body->InsertObject(standing, Vek::HierHierarchy::kStatesGroup, 1);
+    body->SetDefaultState(standing);
+    for (const char* name : {"war1_head", "eyes"}) {
+        auto* part = new Vek::HierBodyPart(name);
+        part->m_BodyTypeSlot = 1;
+        part->m_StateFlags = {name[0] == 'e' ? Vek::HierBodyPart::kStateHide : Vek::HierBodyPart::kStateShow};
+        body->InsertObject(part, Vek::HierHierarchy::kBodyPartsGroup, 1);
+    }
+    struct Registered {
+        Vek::HierHierarchy* m_Body;
+        ~Registered() { Vek::HierarchyManager::Get()->RemoveObject(m_Body); }
+    } registered{body.Get()};
+    Vek::HierarchyManager::Get()->InsertObject(body.Get());
+    Reopen();
+    Vek::HierHierachyWidget* hero = m_Screen->m_HeroWidgets[0].Get();
+    ASSERT_TRUE(hero && hero->GetInstance());
+    EXPECT_EQ(hero->GetDirection(), 8) << "facing the viewer";
+    Vek::HierHierarchyInstance* figure = hero->GetInstance();
+    EXPECT_FALSE(figure->GetBodyPartEnabled("eyes"));
+
+    Vek::GetRandomEngine().Seed(73);
+    constexpr f32 kStep = 0.02f;
+    s32 blinks = 0;
+    f32 closedFor = 0, openFor = 0, longestClosed = 0, shortestOpen = 100;
+    bool wasClosed = false;
+    for (s32 i = 0; i < 1000; ++i) {
+        Frame(kStep);
+        const bool closed = figure->GetBodyPartEnabled("eyes");
+        if (closed && !wasClosed) {
+            if (blinks++ > 0) shortestOpen = std::min(shortestOpen, openFor);
+            closedFor = openFor = 0;
+        }
+        (closed ? closedFor : openFor) += kStep;
+        longestClosed = std::max(longestClosed, closedFor);
+        wasClosed = closed;
+    }
+    EXPECT_GE(blinks, 6) << "20 s with waits of 3.2 s at most";
+    EXPECT_LE(blinks, 50);
+    EXPECT_LE(longestClosed, 0.2f + kStep + 1e-4f);
+    EXPECT_GE(shortestOpen, 0.3f - kStep - 1e-4f);
 }
 
 TEST(ChooseHeroClasses, EveryClassRegisters) {

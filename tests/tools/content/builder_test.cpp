@@ -20,6 +20,7 @@
 #include "tools/content/frame_source.h"
 #include "tools/content/package_builder.h"
 #include "tools/content/texture_source.h"
+#include "tools/content/translation_source.h"
 #include "tools/content/validation.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,17 @@ protected:
     }
     // What the builder reported.
     std::string Errors() { return m_Errors.Text(); }
+    // A package of the content folder, built into "out".
+    VekContent::PackageJob Job(const char* archive) {
+        VekContent::PackageJob job;
+        job.m_Content = m_Dir.Path() / "content";
+        job.m_Art = "/nonexistent";
+        job.m_Stage = m_Dir.Path() / "pack_stage";
+        job.m_Cache = m_Dir.Path() / "cache";
+        job.m_Archive = m_Dir.Path() / "out" / archive;
+        fs::create_directories(job.m_Archive.parent_path());
+        return job;
+    }
 
     VekTest::TempDir m_Dir;
     VekTest::ContentErrors m_Errors;
@@ -69,6 +81,47 @@ TEST_F(Builder, StringFilesWithAnEscapeBeforeTheClosingQuoteFailTheLint) {
     const std::string report = VekContent::LintStringFile(m_Dir.Path() / "bad.utf8");
     EXPECT_NE(report.find("line 1: an escape stands right before the closing quote"), std::string::npos) << report;
     EXPECT_NE(report.find("line 3: an escape stands right before the closing quote"), std::string::npos) << report;
+}
+
+// A translated string file is stored only while each of its sections has
+// the keys of the English section of the same heading, each text with the
+// English text's inserted values.
+TEST_F(Builder, TranslationsKeepTheEnglishKeysAndInsertsSectionBySection) {
+    const std::string english =
+        "# remark\n## Menu\ntitle = \"Paused\"\nlevel = \"\\1 - level \\2\"\n## Other\nleft = \"out\"\n";
+    struct Case {
+        const char* m_Translated;
+        const char* m_Problem;
+    } cases[] = {
+        {"# Bemerkung\n## Menu\ntitle = \"Pause\"\nlevel = \"\\1 - Stufe \\2\"\n", ""},
+        {"## Menu\ntitle = \"Pause\"\n", "section \"Menu\" lacks \"level\""},
+        {"## Menu\ntitle = \"Pause\"\nlevel = \"Stufe \\2\"\n", "line 3: \"level\" inserts \\2, the English text \\1 \\2"},
+        {"## Menu\ntitle = \"Pause\"\nlevel = \"\\1 \\2\"\nleft = \"x\"\n",
+         "line 4: \"left\" is not in the English section \"Menu\""},
+        {"## Menu\ntitle = \"Pause\"\ntitle = \"Halt\"\nlevel = \"\\1 \\2\"\n", "line 3: \"title\" is given twice"},
+        {"## Menü\ntitle = \"Pause\"\n", "section \"Menü\" is not in the English file"},
+        {"## Menu\ntitle = Pause\nlevel = \"\\1 \\2\"\n", "line 2 is no KEY = \"TEXT\""},
+    };
+    for (const Case& c : cases) {
+        const std::string problems = VekContent::TranslationProblems(c.m_Translated, english);
+        if (!*c.m_Problem)
+            EXPECT_EQ(problems, "") << c.m_Translated;
+        else
+            EXPECT_NE(problems.find(c.m_Problem), std::string::npos) << c.m_Translated << "\n" << problems;
+    }
+
+    const VekContent::PackageJob job = Job("de.pac");
+    m_Dir.Write("english/texts.utf8", english);
+    m_Dir.Write("content/package.txt", "translation texts.utf8 texts.utf8 ../english/texts.utf8\n");
+    m_Dir.Write("content/texts.utf8", cases[0].m_Translated);
+    ASSERT_TRUE(VekContent::BuildPackage(job)) << Errors();
+    RefPtr<PacPackage> built(new PacPackage(job.m_Archive.string()));
+    EXPECT_EQ(built->GetTable().m_Entries.size(), 1u);
+    built = nullptr;
+    m_Dir.Write("content/texts.utf8", cases[1].m_Translated);
+    EXPECT_FALSE(VekContent::BuildPackage(job));
+    EXPECT_FALSE(fs::exists(job.m_Archive));
+    EXPECT_NE(Errors().find("section \"Menu\" lacks \"level\""), std::string::npos) << Errors();
 }
 
 TEST_F(Builder, SpriteSheetsKeepNumbersSizesAndHotSpots) {
@@ -286,14 +339,8 @@ TEST_F(Builder, FrameErrorsAreReportedWithTheirLine) {
 // A package is written only when every entry loads back: a string file the
 // engine reads only in part fails it and leaves no archive.
 TEST_F(Builder, PackagesWhoseEntriesDoNotLoadBackAreNotLeft) {
-    VekContent::PackageJob job;
-    job.m_Content = m_Dir.Path() / "content";
-    job.m_Art = "/nonexistent";
-    job.m_Stage = m_Dir.Path() / "pack_stage";
-    job.m_Cache = m_Dir.Path() / "cache";
-    job.m_Archive = m_Dir.Path() / "out" / "strings.pac";
+    VekContent::PackageJob job = Job("strings.pac");
     job.m_DepFile = m_Dir.Path() / "strings.d";
-    fs::create_directories(job.m_Archive.parent_path());
     m_Dir.Write("content/package.txt", "copy texts.utf8 texts.utf8\ncopy data\\t.csv t.csv\n");
     m_Dir.Write("content/t.csv", "Name;Value;\nA;1;\n");
     m_Dir.Write("content/texts.utf8", "a = \"one\"\nb = \"two\"\n");

@@ -135,17 +135,7 @@ protected:
     // The 16 directions side by side on a grey floor, each standing on the
     // foot point of its cell; the lit pixels of each cell.
     std::vector<int> DrawDirections(HierHierarchyInstance* inst, const std::string& png) {
-        BeginFrame(0xFF3A3630u);
-        std::vector<std::pair<f32, f32>> feet;
-        for (u8 d = 0; d < 16; ++d) {
-            const f32 x = f32((d % 8) * kCell + kCell / 2), y = f32((d / 8) * kCellHeight + kCellHeight - 30);
-            inst->SetCurrentDir(d);
-            inst->Update(0.0f, x, y);
-            inst->Render(0, 0, Color(0xFFFFFFFFu), false, 1, x, y);
-            inst->Render(0, 1, Color(0xFFFFFFFFu), false, 1, x, y);
-        }
-        const std::vector<u32> px = ReadPixels();
-        EXPECT_TRUE(Graphics::EndRendering());
+        const std::vector<u32> px = DrawSheet(inst);
         if (const char* folder = std::getenv("VEK_CREATURE_PNG")) {
             fs::create_directories(folder);
             SavePng(px, (fs::path(folder) / png).string());
@@ -157,6 +147,21 @@ protected:
                                   [](u32 c) { return (c & 0xFFFFFFu) != 0x3A3630u && (c & 0xFFFFFFu) != 0x303A36u; }));
         }
         return lit;
+    }
+    // The pixels of the 16 directions' cells.
+    std::vector<u32> DrawSheet(HierHierarchyInstance* inst) {
+        BeginFrame(0xFF3A3630u);
+        std::vector<std::pair<f32, f32>> feet;
+        for (u8 d = 0; d < 16; ++d) {
+            const f32 x = f32((d % 8) * kCell + kCell / 2), y = f32((d / 8) * kCellHeight + kCellHeight - 30);
+            inst->SetCurrentDir(d);
+            inst->Update(0.0f, x, y);
+            inst->Render(0, 0, Color(0xFFFFFFFFu), false, 1, x, y);
+            inst->Render(0, 1, Color(0xFFFFFFFFu), false, 1, x, y);
+        }
+        const std::vector<u32> px = ReadPixels();
+        EXPECT_TRUE(Graphics::EndRendering());
+        return px;
     }
     static std::string PngName(const char* path) {
         std::string name = path;
@@ -223,6 +228,37 @@ TEST_F(Creatures, HeroesAndMonstersStandInSixteenDirections) {
             if (!sprite) continue;
             const bool corpse = p->GetName().find("corpse") != VekString::npos;
             EXPECT_EQ(inst->GetBodyPartEnabled(p->GetName()), corpse) << p->GetName();
+        }
+    }
+}
+
+// A new hero of each class has eyes where it shows its face (the south-east,
+// south and south-west pictures, directions 8 to 13): its lids ("eyes")
+// are hidden until shown, and shown they cover a few pixels of the face only.
+TEST_F(Creatures, ANewHeroClosesItsEyesWhereItShowsItsFace) {
+    for (const char* path : {"char\\warrior1.vek", "char\\archer1.vek", "char\\mage1.vek"}) {
+        SCOPED_TRACE(path);
+        HierHierarchy* h = HierarchyManager::Get()->GetHierarchy(path, false);
+        ASSERT_NE(h, nullptr);
+        HierHierarchyInstance* inst = Instance(h);
+        ASSERT_NE(inst, nullptr);
+        EXPECT_FALSE(inst->GetBodyPartEnabled("eyes"));
+        const std::vector<u32> open = DrawSheet(inst);
+        ASSERT_TRUE(inst->SetBodyPartShow("eyes", true, 0));
+        const std::vector<u32> closed = DrawSheet(inst);
+        for (int d = 0; d < 16; ++d) {
+            const int x = (d % 8) * kCell, y = (d / 8) * kCellHeight;
+            int changed = 0;
+            for (int py = y; py < y + kCellHeight; ++py)
+                for (int px = x; px < x + kCell; ++px)
+                    changed += open[size_t(py) * size_t(m_Width) + size_t(px)] !=
+                               closed[size_t(py) * size_t(m_Width) + size_t(px)];
+            if (d >= 8 && d <= 13) {
+                EXPECT_GE(changed, 4) << "direction " << d;
+                EXPECT_LE(changed, 120) << "direction " << d;
+            } else {
+                EXPECT_EQ(changed, 0) << "direction " << d;
+            }
         }
     }
 }

@@ -1,0 +1,21 @@
+#pragma once
+// A translated string file checked against the English one: each of its
+// sections (the lines after a "## " heading) holds exactly the keys of the
+// English section of the same heading, each text with the same inserted
+// values ("\1", "\2", ...) as the English text.
+
+#include "tools/content/content_context.h"
+
+#include <string>
+
+namespace VekContent {
+
+// What keeps the translation from matching the English file, one line
+// each; empty when they agree.
+std::string TranslationProblems(const std::string& translated, const std::string& english);
+
+// The translated source stored as the entry once it matches the English
+// source; a mismatch fails the package with each problem named.
+bool BuildTranslation(Context& ctx, const VekString& entry, const std::string& source, const std::string& english);
+
+}  // namespace VekContent
