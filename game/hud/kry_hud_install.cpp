@@ -216,6 +216,8 @@ void KryInstallHud() {
         KryvaneGame* game = KryvaneGame::Get();
         KryUpdateSlotCards(game ? game->m_CurrentCharacter : nullptr, dt, dungeon);
     };
+    // The card's widget pulses when the card acts, whether the hero's code
+    // or a level object (a swing, a drop holder, a fountain) asks.
     player.m_FlashCard = [](u32 cardId) {
         KryCharacter* ch = KryHud::Character();
         KryGUILowerBar* bar = Bar();
@@ -225,6 +227,7 @@ void KryInstallHud() {
                 w->PlayTriggerEffect();
             }
     };
+    KryGetGameHooks().m_FlashCard = player.m_FlashCard;
     player.m_HurtFlash = [](f32 seconds) {
         if (Bar()) Bar()->HurtFlash(seconds);
         if (KryGUIHealthBall* h = KryGUIHealthBall::Get()) h->m_ShakeStrength = std::max(h->m_ShakeStrength, 0.25f);

@@ -15,6 +15,7 @@
 #include "game/cards/kry_cards_startup.h"
 #include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
+#include "game/creatures/player/kry_player_hooks.h"
 #include "game/gui/kry_gui_install.h"
 #include "game/gui/look/kry_gui_drawer.h"
 #include "game/gui/widgets/kry_gui_card_pane.h"
@@ -373,6 +374,26 @@ TEST_F(CardWidgetOnGl, AWebThroughTheGameHookWebsTheSlotsWidgetOnce) {
     EXPECT_FLOAT_EQ(m_Hero->m_SlotCooldowns[0], time - 0.5f) << "a webbed slot is not webbed again";
     web(5);
     EXPECT_EQ(m_Hero->m_SlotCooldowns[5], 0.0f) << "an empty slot takes no web";
+}
+
+// A card that acts flashes its bar widget through either hook: the hero's
+// (its damage code) and the level's (swings, drop holders, fountains).
+TEST_F(CardWidgetOnGl, ACardThatActsPulsesItsWidgetThroughEitherHook) {
+    MakeBar();
+    KryCard* potion = Card(0, 1);
+    m_Hero->SetCardSlot(0, potion, nullptr, 0, true, false);
+    for (int i = 0; i < 10; ++i) Frame();
+    KryCardWidget* w = m_Bar->GetSlot(0);
+    ASSERT_TRUE(w);
+    for (auto flash : {KryGetPlayerHooks().m_FlashCard, KryGetGameHooks().m_FlashCard}) {
+        ASSERT_TRUE(flash) << "the HUD fills the hook";
+        w->ResetTriggered();
+        flash(0);
+        EXPECT_GT(w->m_PulseTime, 0.0f);
+        w->ResetTriggered();
+        flash(5);
+        EXPECT_EQ(w->m_PulseTime, 0.0f) << "a card not in the bar flashes nothing";
+    }
 }
 
 // The key cap under a bar card has its own hint, and the card is not hovered there.
