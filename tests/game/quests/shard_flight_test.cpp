@@ -68,6 +68,7 @@ TEST_F(ShardFlightTest, AShardFliesToTheWallCountsAHitAndTheAngelSpeaksItsLine) 
     Vek::RefPtr<KryShardFlightCtrlObj> held(flight);
     EXPECT_EQ(m_Dungeon->m_CameraTarget.Get(), flight);
     EXPECT_TRUE(m_Dungeon->m_CinematicMode);
+    EXPECT_FALSE(flight->IsSerializationEnabled()) << "a level saved meanwhile leaves it out";
     EXPECT_EQ(flight->m_CameraGoal, (Vek::Point2D_f32{450, 450}));
     EXPECT_NEAR(flight->m_ShardDistanceLeft, std::sqrt(150.0f * 150.0f + 150.0f * 150.0f), 1e-2f);
     // The fixture has no effect files: without its shard effect the flight
