@@ -20,6 +20,7 @@
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_part_fx_obj.h"
 #include "game/objects/kry_small_objects.h"
+#include "game/quests/kry_flight_kit.h"
 #include "game/spells/kry_spell_kit.h"
 #include "launcher/core/lum_app.h"
 
@@ -27,6 +28,8 @@
 #include <cmath>
 
 using namespace KrySpellKit;
+using KryFlightKit::DistanceSq;
+using KryFlightKit::Length;
 
 VEK_IMPLEMENT_CLASS(KryCookLockdownCtrlObj, "KryCookLockdownCtrlObj",
                     Vek::ClassSpec<KryCookLockdownCtrlObj>().UnnamedOnly().Base<KryDungObj>())
@@ -36,25 +39,6 @@ VEK_IMPLEMENT_CLASS(KryKeyFlightCtrlObj, "KryKeyFlightCtrlObj",
                     Vek::ClassSpec<KryKeyFlightCtrlObj>().UnnamedOnly().Base<KryDungObj>())
 
 namespace {
-
-f32 Length(Vek::Point2D_f32 v) { return std::sqrt(v.m_X * v.m_X + v.m_Y * v.m_Y); }
-
-f32 DistanceSq(Vek::Point2D_f32 a, Vek::Point2D_f32 b) {
-    const f32 dx = a.m_X - b.m_X, dy = a.m_Y - b.m_Y;
-    return dx * dx + dy * dy;
-}
-
-// A spring step toward the goal: a non-zero step at least 1 unit, at most
-// maxStep long.
-Vek::Point2D_f32 SpringStep(Vek::Point2D_f32 from, Vek::Point2D_f32 goal, Vek::Point2D_f32& velocity, f32 dt,
-                            f32 smoothTime, f32 maxStep) {
-    const Vek::Point2D_f32 p = Kry::SmoothDamp2D(from, goal, velocity, dt, smoothTime);
-    Vek::Point2D_f32 step{p.m_X - from.m_X, p.m_Y - from.m_Y};
-    const f32 len = Length(step);
-    if (len > 0 && len < 1.0f) step = {step.m_X / len, step.m_Y / len};
-    if (len > maxStep && len > 0) step = {step.m_X * maxStep / len, step.m_Y * maxStep / len};
-    return step;
-}
 
 bool LevelWasLoaded(KryDungeonBase* dungeon) { return Level(dungeon) && KryDungeon::s_LevelWasLoaded; }
 
@@ -213,7 +197,7 @@ void KryCookLockdownCtrlObj::SetPhase(s32 phase) {
 
 void KryCookLockdownCtrlObj::SpringStep(f32 dt) {
     KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
-    const Vek::Point2D_f32 step = ::SpringStep(GetPos(), m_Goal, m_Velocity, dt, m_SmoothTime, m_MaxSpeed * dt);
+    const Vek::Point2D_f32 step = KryFlightKit::SpringStep(GetPos(), m_Goal, m_Velocity, dt, m_SmoothTime, m_MaxSpeed * dt);
     if (dungeon && Length(step) > 0.1f) dungeon->MoveObject(this, step.m_X, step.m_Y);
 }
 
@@ -534,13 +518,7 @@ void KryKeyFlightCtrlObj::SetPhase(s32 phase) {
     switch (phase) {
         case kFlight: SetCursorHidden(true); break;
         case kOpening:
-            if (auto* bolt = Vek::VekCast<KryPartFXObj>(m_Bolt.Get())) {
-                bolt->Kill();
-                if (bolt->m_Light && dungeon) {
-                    Vek::RefPtr<KryLightFadeObj> fade(new KryLightFadeObj(5.0f, bolt));
-                    dungeon->AddObject(fade.Get(), false);
-                }
-            }
+            KryFlightKit::FinishItem(m_Bolt.Get(), dungeon);
             m_OpeningWait = 1.5f;
             if (auto* room = Vek::VekCast<KryCookDoorCtrlObj>(m_Room.Get())) room->OpenDoor();
             break;
@@ -553,12 +531,7 @@ void KryKeyFlightCtrlObj::SetPhase(s32 phase) {
     }
 }
 
-void KryKeyFlightCtrlObj::End(KryDungeonBase* dungeon) {
-    dungeon->SetCinematicMode(false, 0);
-    dungeon->m_CameraTarget.Reset(dungeon->GetPlayerObj());
-    SetCursorHidden(false);
-    dungeon->RemoveObject(this, 0);
-}
+void KryKeyFlightCtrlObj::End(KryDungeonBase* dungeon) { KryFlightKit::EndFlight(this, dungeon); }
 
 void KryKeyFlightCtrlObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
     if (!dungeon) return;
@@ -589,7 +562,7 @@ void KryKeyFlightCtrlObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
         }
         if (bolt && !m_KeyArrived) {
             m_KeyPos = bolt->GetPos();
-            const Vek::Point2D_f32 step = ::SpringStep(m_KeyPos, m_KeyTarget, m_KeyVelocity, dt, 0.5f, 1000.0f * dt);
+            const Vek::Point2D_f32 step = KryFlightKit::SpringStep(m_KeyPos, m_KeyTarget, m_KeyVelocity, dt, 0.5f, 1000.0f * dt);
             m_RemainingDistance -= Length(step);
             dungeon->MoveObject(bolt, step.m_X, step.m_Y);
             bolt->m_OffsetY = 0;
@@ -597,21 +570,13 @@ void KryKeyFlightCtrlObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
             if (DistanceSq(m_KeyPos, m_KeyTarget) < 5.0f || m_RemainingDistance <= 0) m_KeyArrived = 1;
         }
     }
-    const Vek::Point2D_f32 step = ::SpringStep(GetPos(), m_CameraGoal, m_CameraVelocity, dt, 0.3f, 1250.0f * dt);
+    const Vek::Point2D_f32 step = KryFlightKit::SpringStep(GetPos(), m_CameraGoal, m_CameraVelocity, dt, 0.3f, 1250.0f * dt);
     if (m_CameraMoving && step.m_X * step.m_X + step.m_Y * step.m_Y > 0.01f)
         dungeon->MoveObject(this, step.m_X, step.m_Y);
     if (DistanceSq(GetPos(), m_CameraGoal) >= 5.0f) return;
     m_CameraMoving = 0;
     if (m_Phase == kFlight && (m_KeyArrived || !bolt)) {
-        if (KryDungObj* fx = dungeon->AddFxToObj("effects\\missile_key_bolt_exp.vek", this, false, false)) {
-            fx->m_Flags |= kDungObjPlayerStep;
-            if (auto* part = Vek::VekCast<KryPartFXObj>(fx)) {
-                part->m_OffsetY = 80.0f;
-                part->m_SplitRange = 200.0f;
-                part->m_AutoRelease = true;
-            }
-            fx->SetLightParams(5.0f, Vek::Color(0xFFFFFFFFu), 0, false, false);
-        }
+        KryFlightKit::AddBurst("effects\\missile_key_bolt_exp.vek", this, dungeon);
         SetPhase(kOpening);
     } else if (m_Phase == kBack) {
         End(dungeon);

@@ -96,6 +96,13 @@ effect effects\missile_key_bolt.vek time=1 loops=-1
 effect effects\missile_key_bolt_exp.vek time=0.8 loops=0
   radial 7 burst=24 life=0.25,0.55 speed=80,220 angle=-180,180 dist=0,8 gravity=0,0 size=1.0,0.3 alpha=240,0,0.5 color=FFF0A0,FFB020 spin=180 blend=add
   radial 1 burst=1 life=0.15,0.25 speed=0,0 size=3,5 alpha=220,0,0.8 color=FFF0A0 blend=add
+# A shard of the hell gate flying to its wall and its burst there.
+effect effects\missile_shard_bolt.vek time=1 loops=-1
+  radial 7 rate=40 life=0.15,0.35 speed=10,35 angle=-180,180 dist=0,5 gravity=0,0 size=0.9,0.2 alpha=235,0.1,0.5 color=FFB0F0,C020A0 blend=add
+  radial 1 burst=1 every=0.1 life=0.2,0.3 speed=0,0 size=2.2,2.6 alpha=110,0.2,0.5 color=FFD0F8 blend=add
+effect effects\missile_shard_bolt_exp.vek time=0.8 loops=0
+  radial 7 burst=28 life=0.25,0.6 speed=80,240 angle=-180,180 dist=0,8 gravity=0,0 size=1.0,0.3 alpha=240,0,0.5 color=FFB0F0,C020A0 spin=180 blend=add
+  radial 1 burst=1 life=0.15,0.25 speed=0,0 size=3,5 alpha=220,0,0.8 color=FFD0F8 blend=add
 # Arrows and axes striking walls and monsters, by kind.
 effect effects\arrow_wall_hit.vek time=0.6 loops=0
   radial 2 burst=10 life=0.2,0.45 speed=40,140 angle=-180,180 dist=0,4 gravity=0,120 size=0.6,0.2 alpha=230,0,0.5 color=FFF0D0,A09070 blend=add

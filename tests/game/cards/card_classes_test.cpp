@@ -687,6 +687,34 @@ TEST_F(CardClassTest, ElementWeaponsGiveTheAttackTheirLookWhileSlotted) {
     }
 }
 
+TEST_F(CardClassTest, BothElementWeaponsTakeTurnsAndAFireMonsterOnlyGetsIce) {
+    Fresh<KryElementWeaponCard>(54, 2);
+    ASSERT_TRUE(Found<KryElementWeaponCard>(62, 2, 1));
+    // Untargeted blows pick fire or ice at random.
+    bool seen[3] = {};
+    for (int i = 0; i < 40; ++i) {
+        m_Player->ChooseAttackLook(nullptr);
+        ASSERT_TRUE(m_Player->m_AttackLook == 1 || m_Player->m_AttackLook == 2);
+        seen[m_Player->m_AttackLook] = true;
+    }
+    EXPECT_TRUE(seen[1] && seen[2]);
+    // Against a fire monster the fire look gives way to ice and ice stays.
+    KryMonsterObj* fiend = TargetAt(100);
+    ASSERT_TRUE(fiend && fiend->m_TypeData);
+    const u32 tags = fiend->m_TypeData->m_Tags;
+    fiend->m_TypeData->m_Tags |= kTagFire;
+    m_Player->SetAttackLook(1);
+    m_Player->ChooseAttackLook(fiend);
+    EXPECT_EQ(m_Player->m_AttackLook, 2);
+    m_Player->ChooseAttackLook(fiend);
+    EXPECT_EQ(m_Player->m_AttackLook, 2);
+    fiend->m_TypeData->m_Tags = tags;
+    // A disabled axe gives no fire look.
+    Fresh<KryElementWeaponCard>(54, 2)->SetBossBlocked(true);
+    m_Player->ChooseAttackLook(nullptr);
+    EXPECT_EQ(m_Player->m_AttackLook, 0);
+}
+
 TEST_F(CardClassTest, SpecialArrowsLoadTheirKindWithTheQuiversBonus) {
     struct Case {
         u32 m_Id;

@@ -85,6 +85,32 @@ TEST_F(Fires, TicksFadeAndEnd) {
     EXPECT_NEAR(t, probe->m_Hits[2] + 0.01f, 0.015f) << "removed on the update after its last tick";
 }
 
+// The set-up: the size factor is capped at 2, the flame interval falls with
+// the area, the light matches the radius, the first flame is the burst, and
+// each fire counts as one live fire.
+TEST_F(Fires, TheSetUpCapsTheSizeAndScalesFlamesAndLightByTheRadius) {
+    struct Case {
+        f32 m_Size, m_Radius;
+    };
+    for (const Case c : {Case{0.5f, 25.0f}, Case{1.0f, 50.0f}, Case{2.0f, 100.0f}, Case{3.0f, 100.0f}}) {
+        SCOPED_TRACE(c.m_Size);
+        const s32 before = KryFireObj::LiveCount();
+        KryFireObj* fire = Light(5, 300.0f + 150.0f * c.m_Size, 400, c.m_Size);
+        ASSERT_TRUE(fire);
+        EXPECT_FLOAT_EQ(fire->m_Radius, c.m_Radius);
+        EXPECT_FLOAT_EQ(fire->m_SpawnInterval, 300.0f / (c.m_Radius * c.m_Radius));
+        EXPECT_EQ(fire->m_TicksLeft, 6);
+        EXPECT_FLOAT_EQ(fire->m_TickTimer, 0.6f);
+        EXPECT_EQ(fire->m_FlameCycle, 3);
+        EXPECT_EQ(fire->m_Flags, 0x920u);
+        ASSERT_TRUE(fire->m_Light);
+        EXPECT_FLOAT_EQ(fire->m_Light->m_Radius, c.m_Radius / 25.0f);
+        EXPECT_EQ(fire->m_Light->m_Color.m_Value, 0xFFFFA540u);
+        EXPECT_EQ(fire->m_Light->m_Flicker, 6);
+        EXPECT_EQ(KryFireObj::LiveCount(), before + 1);
+    }
+}
+
 // A fire made with no ticks starts in its last one: it never fades in, deals
 // one tick of radius 15 at 0.6 s and goes.
 TEST_F(Fires, AFireWithoutTicksDealsOneNarrowTick) {
