@@ -59,7 +59,7 @@ KryDungObj* ReleaseMonster(KryDungeonBase* dungeon, u16 type, s32 level, f32 x, 
     Vek::RefPtr<KryDungObj> made = KryCreateDungObj(KryClassName::kMonster);
     KryIMonster* monster = KryAs<KryIMonster>(made.Get());
     if (!monster) return nullptr;
-    monster->Init(type, u8(KryObj::Draw() & 15), Vek::GetRandomEngine(), DMS_APPEAR, false, 1, level, false, x, y);
+    monster->Init(type, u8(KryObj::Draw() & 15), Vek::GetRandomEngine(), DMS_APPEAR, false, 0, level, false, x, y);
     return dungeon->AddObject(made.Get(), false) ? made.Get() : nullptr;
 }
 
@@ -72,7 +72,7 @@ void SendSpark(KryDungeonBase* dungeon, u16 type, s32 level, bool boss, f32 from
     Vek::RefPtr<KryDungObj> made = KryCreateDungObj(KryClassName::kMonster);
     KryIMonster* monster = KryAs<KryIMonster>(made.Get());
     if (!monster) return;
-    monster->Init(type, u8(KryObj::Draw() & 15), Vek::GetRandomEngine(), DMS_APPEAR, false, boss ? u8(level) : 1,
+    monster->Init(type, u8(KryObj::Draw() & 15), Vek::GetRandomEngine(), DMS_APPEAR, false, boss ? u8(level) : 0,
                   boss ? -100 : level, false, toX, toY);
     Vek::RefPtr<KrySparkSummonObj> spark(new KrySparkSummonObj());
     spark->Launch(dungeon, made.Get(), {fromX, fromY}, 0, {toX, toY}, 0);

@@ -426,7 +426,7 @@ void KrySarcophagusObj::Curse(KryDungeonBase* dungeon) {
                     Vek::RefPtr<KryDungObj> made = KryCreateDungObj(KryClassName::kMonster);
                     KryIMonster* m = KryAs<KryIMonster>(made.Get());
                     if (!m) break;
-                    m->Init(kMonsters[tileset], u8(KryObj::Draw() & 15), Vek::GetRandomEngine(), DMS_APPEAR, false, 1,
+                    m->Init(kMonsters[tileset], u8(KryObj::Draw() & 15), Vek::GetRandomEngine(), DMS_APPEAR, false, 0,
                             -100, false, tx, ty);
                     Vek::RefPtr<KrySparkSummonObj> spark(new KrySparkSummonObj());
                     spark->Launch(dungeon, made.Get(), {m_X, m_Y}, -GetCurseCoinHeight(), {tx, ty}, 0.25f + 0.1f * f32(i));

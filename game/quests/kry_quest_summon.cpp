@@ -12,7 +12,7 @@ KryDungObj* KryCreateQuestSpark(KryDungeonBase* dungeon, const KryQuestSpark& s)
     Vek::RandomEngine& rng = Vek::GetRandomEngine();
     Vek::RefPtr<KryMonsterObj> monster(new KryMonsterObj());
     const bool boss = s.m_BossLevel != 0;
-    monster->Init(s.m_Type, u8(rng.Next() & 15), rng, DMS_APPEAR, false, boss ? s.m_BossLevel : 1,
+    monster->Init(s.m_Type, u8(rng.Next() & 15), rng, DMS_APPEAR, false, boss ? s.m_BossLevel : 0,
                   boss ? -100 : s.m_Rescale, false, s.m_Point.m_X, s.m_Point.m_Y);
     const f32 r = monster->m_Radius > 0 ? monster->m_Radius : 20.0f;
     for (u32 i = 0; i < s.m_Attempts; ++i) {

@@ -121,6 +121,32 @@ TEST_F(GameMonsterContent, EveryBossIsBuiltFromItsStages) {
     ExpectNoReport(log);
 }
 
+// The bosses the archdemon's quest brings: the undead heroes of its
+// sarcophagi at the levels of quest levels 1 to 5, and the archdemon of the
+// lair with all four of its stages.
+TEST_F(GameMonsterContent, TheArchdemonQuestsBossesHaveTheStagesTheirLevelsAskFor) {
+    VekTest::LogCapture log;
+    struct Case {
+        s32 m_Id;
+        u32 m_Level;
+        size_t m_Stages;
+    };
+    std::vector<Case> cases = {{-3, 4, 4}};
+    for (s32 id : {-9, -10, -11})
+        for (u32 level : {5u, 6u, 8u, 10u}) cases.push_back({id, level, std::min<size_t>(level, 6)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.m_Id) + " at level " + std::to_string(c.m_Level));
+        Vek::RefPtr<KryMonsterObj> boss(Spawn(c.m_Id, 600, 400, DMS_IDLE, false, u8(c.m_Level)));
+        ASSERT_TRUE(boss);
+        ASSERT_TRUE(boss->m_BossData);
+        EXPECT_EQ(boss->m_BossData->m_BossId, c.m_Id);
+        EXPECT_EQ(boss->m_BossData->m_Stages.size(), c.m_Stages);
+        m_Level->RemoveObject(boss.Get(), 0);
+    }
+    ExpectNoReport(log);
+    for (const std::string& line : log.Messages()) EXPECT_EQ(line.find("Expanding to all states"), std::string::npos);
+}
+
 // Every skill a row of our monster or bosses table names may be chosen by
 // each monster that names it, next to wounded monsters and with the hero in
 // reach; cast by the first of them it changes the level (summons, objects, a

@@ -108,6 +108,23 @@ TEST_F(Containers, ABarrelBreaksByItsChances) {
         m_Dungeon->ClearAllObjects();
         m_Dungeon->AddObject(m_Obj.Get(), false);
     }
+    // What climbs out is a plain monster of the barrel's kind, never a boss.
+    UseGlobals({{"barrel_exp_chance", 0.0f}, {"barrel_skel_chance", 1.0f}});
+    for (const auto& [kind, type] : {std::pair<u8, s32>{0, 401}, {1, 201}, {2, 107}}) {
+        SCOPED_TRACE(int(kind));
+        VekTest::LogCapture log;
+        Vek::RefPtr<KryContainerObj> barrel(Make(kind, 600, 420));
+        KryDamageRecord hit{1, 0, 0};
+        barrel->Damage(m_Obj.Get(), hit, m_Dungeon.Get(), 0, 0);
+        const auto monsters = All<KryMonsterObj>();
+        ASSERT_EQ(monsters.size(), 1u);
+        EXPECT_EQ(monsters[0]->m_BossData, nullptr);
+        ASSERT_TRUE(monsters[0]->m_TypeData);
+        EXPECT_EQ(monsters[0]->m_TypeData->m_TypeId, type);
+        EXPECT_FALSE(log.Contains("Failed to init boss"));
+        m_Dungeon->ClearAllObjects();
+        m_Dungeon->AddObject(m_Obj.Get(), false);
+    }
 }
 
 // The cook quest's barrel asks the quest what comes out; without a quest

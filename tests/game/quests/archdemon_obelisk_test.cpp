@@ -7,8 +7,11 @@
 #include "game/objects/kry_lighning_obj.h"
 #include "game/quests/kry_quest_objects.h"
 #include "tests/game/quests/quest_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace KryTest {
 namespace {
@@ -121,6 +124,29 @@ TEST_F(ArchdemonObeliskTest, TheLastObelisksHaveTheirOwnLines) {
     Frame(0.1f);
     EXPECT_EQ(m_Recorder.m_Lines, (std::vector<u32>{34, 36, 33, 37}));
     EXPECT_EQ(last->m_VoiceSaid, 1);
+}
+
+// The wave's monsters come as plain monsters of their entry's type and
+// level, never as bosses (the entry's level is a rescale, not a boss level).
+TEST_F(ArchdemonObeliskTest, TheWaveSummonsPlainMonstersOfItsEntries) {
+    Obelisk* o = AddObelisk(0, 400, 400, {0, 0});
+    ASSERT_TRUE(o);
+    o->m_Schedule = {{0, 1, 3, 201, 0, 7}, {0, 1, 3, 602, 0, 3}, {0, 2, 2, 0, 0, 1}};
+    o->m_Duration = 2;
+    VekTest::LogCapture log;
+    o->EnterState(Obelisk::kActive);
+    Frames(0.25f, 8);
+    const std::vector<KryMonsterObj*> monsters = ObjectsOf<KryMonsterObj>();
+    ASSERT_EQ(monsters.size(), 4u);
+    std::multiset<s32> types;
+    for (KryMonsterObj* m : monsters) {
+        EXPECT_EQ(m->m_BossData, nullptr);
+        ASSERT_TRUE(m->m_TypeData);
+        types.insert(m->m_TypeData->m_TypeId);
+        EXPECT_EQ(m->m_TypeData->m_Rescale, m->m_TypeData->m_TypeId == 201 ? 7 : 3);
+    }
+    EXPECT_EQ(types, (std::multiset<s32>{201, 201, 602, 602}));
+    EXPECT_FALSE(log.Contains("Failed to init boss"));
 }
 
 TEST_F(ArchdemonObeliskTest, ARunningWaveIsSavedAndResumes) {

@@ -3,6 +3,11 @@
 // the links that break as their monsters go (with rising tones), the landing
 // and the drops once the last link has broken, and the records of both.
 
+#include "engine/core/root/random.h"
+#include "game/app/levels/kry_balans_monster.h"
+#include "game/app/levels/kry_balans_path.h"
+#include "game/app/levels/kry_balans_tileset.h"
+#include "game/app/levels/kry_flexi_game.h"
 #include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/quests/kry_cursed_chest.h"
@@ -13,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
+#include <string>
 
 namespace KryTest {
 namespace {
@@ -66,6 +74,79 @@ TEST_F(CursedChestTest, OutsideFreeplayTheWaveFollowsTheMod) {
         EXPECT_EQ(std::set<s32>(wave.begin(), wave.end()), c.m_Types);
         EXPECT_EQ(level, -100);
     }
+}
+
+// In a freeplay game the wave comes from a stretch of a balance path: only
+// types available for random spawns, two or three kinds sharing the twelve
+// places evenly (the same kind may be drawn twice), one kind when only one is
+// left, and the level of the stretch's mod.
+TEST_F(CursedChestTest, InAFreeplayGameTheWaveComesFromAStretchOfABalancePath) {
+    Vek::RefPtr<KryBalansTileset> tileset(new KryBalansTileset("caves"));
+    Vek::RefPtr<KryBalansPath> path(new KryBalansPath("path 0"));
+    auto add = [&](u32 type, bool available) {
+        Vek::RefPtr<KryBalansMonster> m(new KryBalansMonster("m" + std::to_string(type)));
+        m->m_Type = type;
+        m->m_StartMod = 0;
+        m->m_EndMod = 1;
+        m->m_SpawnCurve = {{0.0f, 1.0f}, {1.0f, 1.0f}};
+        m->m_AvailableForRandomSpawns = available;
+        path->InsertObject(m.Get(), 0, 1);
+        return m;
+    };
+    Vek::RefPtr<KryBalansMonster> kept[] = {add(201, true), add(602, true), add(401, true), add(101, false)};
+    tileset->InsertObject(path.Get(), KryBalansTileset::kPathsGroup, 1);
+    m_Game->InsertObject(tileset.Get(), kKryGroupBalanceTilesets, 1);
+    // Levels by mod: the first tileset's stretch (mods 34.5 to 103.5 of 115) is level 2.
+    UseTable(&KryvaneGame::m_ExpTable,
+             CsvTable({"level", "exp", "mod"}, {{"1", "0", "0"}, {"2", "10", "30"}, {"3", "20", "110"}, {"4", "30", "200"}}));
+    m_Hero->m_SlotNumber = 1;
+    m_Hero->ResetToDefaults(true);
+    KryFlexiGame* game = m_Hero->GetOpenGame();
+    ASSERT_TRUE(game);
+    game->m_FreeplayLevel = 1;
+    Vek::GetRandomEngine().Seed(70);
+
+    std::set<size_t> shares;
+    for (int n = 0; n < 40; ++n) {
+        s32 level = -100;
+        const std::vector<s32> wave = Chest::ComposeWave(45, &level);
+        ASSERT_EQ(wave.size(), 12u);
+        EXPECT_EQ(level, 1);
+        std::map<s32, size_t> counts;
+        for (s32 t : wave) ++counts[t];
+        EXPECT_FALSE(counts.count(101)) << "not available for random spawns";
+        const bool fourths = std::all_of(counts.begin(), counts.end(), [](auto& c) { return c.second % 4 == 0; });
+        const bool halves = std::all_of(counts.begin(), counts.end(), [](auto& c) { return c.second % 6 == 0; });
+        EXPECT_TRUE(fourths || halves);
+        for (const auto& [type, count] : counts) {
+            EXPECT_TRUE(type == 201 || type == 602 || type == 401) << type;
+            shares.insert(count);
+        }
+    }
+    EXPECT_TRUE(shares.count(4) && shares.count(6)) << "both two and three kinds are drawn";
+
+    // One type left: all twelve of it.
+    kept[1]->m_AvailableForRandomSpawns = kept[2]->m_AvailableForRandomSpawns = false;
+    EXPECT_EQ(Chest::ComposeWave(45, nullptr), std::vector<s32>(12, 201));
+    // A chest's event sends that wave at the stretch's level.
+    Chest* chest = AddChest(600, 400);
+    ASSERT_TRUE(chest);
+    chest->SetState(Chest::kEvent, false);
+    Frame(0.01f);
+    EXPECT_EQ(chest->m_WaveSize, 0);
+    const std::vector<KrySparkSummonObj*> sparks = ObjectsOf<KrySparkSummonObj>();
+    EXPECT_EQ(sparks.size(), size_t(chest->m_Summoned));
+    EXPECT_GT(sparks.size(), 0u);
+    for (KrySparkSummonObj* spark : sparks) {
+        auto* m = Vek::VekCast<KryMonsterObj>(spark->m_Monster.Get());
+        ASSERT_TRUE(m && m->m_TypeData);
+        EXPECT_EQ(m->m_TypeData->m_TypeId, 201);
+        EXPECT_EQ(m->m_TypeData->m_Rescale, 1);
+    }
+    // Outside freeplay the same mod gives the fixed wave.
+    game->m_FreeplayLevel = 0;
+    const std::vector<s32> fixed = Chest::ComposeWave(45, nullptr);
+    EXPECT_EQ(std::set<s32>(fixed.begin(), fixed.end()), (std::set<s32>{502, 503}));
 }
 
 TEST_F(CursedChestTest, HoldingTheButtonHalfASecondOpensItAndTheKeyAtOnce) {
