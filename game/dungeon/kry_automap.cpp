@@ -63,8 +63,12 @@ void KryAutomap::BuildTitle() {
     const VekString name = game.GetGameName();
     const s32 gameNumber = std::atoi(name.substr(0, name.find('_')).c_str()) + 1;
     const VekString tilesetText = Text("cc_flexi_ts_" + Number(tileset));
-    m_Title = Vek::FormatText(Text("automap_title"), 4, tilesetText, Number(gameNumber),
-                              Number(game.GetCurrentLevelNumber()), Number(game.GetLevelCount()));
+    // The game's list holds its levels newest first: the title counts them
+    // in the order they are played.
+    const s32 place = game.GetCurrentLevelNumber(), count = game.GetLevelCount();
+    const s32 played = place >= 1 && place <= count ? count + 1 - place : -1;
+    m_Title = Vek::FormatText(Text("automap_title"), 4, tilesetText, Number(gameNumber), Number(played),
+                              Number(count));
 }
 
 void KryAutomap::Initialize(KryDungeon* level) {

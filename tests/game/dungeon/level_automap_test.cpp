@@ -114,6 +114,24 @@ TEST_F(LevelAutomap, DragAndClick) {
     EXPECT_EQ(m_Map.m_State, KryAutomap::kOpen);
 }
 
+// The title counts the levels in play order, though the game's list holds
+// them newest first: its last entry is the first level played.
+TEST_F(LevelAutomap, TheTitleCountsTheLevelsAsTheyArePlayed) {
+    auto& strings = Vek::Root::Get()->m_StringTable.m_Strings;
+    strings["automap_title"] = std::make_unique<VekString>("\\1 - game \\2 - level \\3 of \\4");
+    strings["cc_flexi_ts_0"] = std::make_unique<VekString>("Maze");
+    const std::pair<s32, const char*> cases[] = {{3, "Maze - game 3 - level 1 of 3"},
+                                                 {1, "Maze - game 3 - level 3 of 3"},
+                                                 {0, "Maze - game 3 - level -1 of 3"}};
+    for (const auto& [place, title] : cases) {
+        m_Game.m_LevelNumber = place;
+        m_Map.BuildTitle();
+        EXPECT_EQ(m_Map.m_Title, title) << place;
+    }
+    strings.erase("automap_title");
+    strings.erase("cc_flexi_ts_0");
+}
+
 // Cinematic mode neither opens the map nor lets it stay open; while shown
 // it slows the level's step and zooms the view out to 0.8.
 TEST_F(LevelAutomap, CinematicModeAndTheLevel) {
