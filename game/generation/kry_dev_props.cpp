@@ -131,12 +131,15 @@ void KryDevPlaceMonsters(KryDungeonBase* dungeon) {
     u32 ring = 0;
     for (u16 type : types) {
         bool placed = false;
-        // Beyond the props' rings, asleep until the hero comes near.
+        // Beyond a monster's wake-up reach of the hero's start (520), asleep
+        // until the hero comes near; none on another's spot.
         for (u32 attempt = 0; attempt < 96 && !placed; ++attempt, ++ring) {
-            const f32 radius = 420.0f + 60.0f * f32(attempt / 16);
-            const f32 angle = f32(ring % 16) * 0.3926991f + 0.1f;
+            const f32 radius = 620.0f + 60.0f * f32(attempt / 16);
+            const f32 angle = f32(ring % 16) * 0.3926991f + 0.1f * f32(attempt / 16);
             const f32 x = hero->m_X + radius * std::cos(angle), y = hero->m_Y + radius * std::sin(angle);
-            if (!dungeon->IsPointOnFloor(x, y) || dungeon->TestWallsInRadius(x, y, 40.0f)) continue;
+            if (!dungeon->IsPointOnFloor(x, y) || dungeon->TestWallsInRadius(x, y, 40.0f) ||
+                dungeon->FindObjectInRadius(0, x, y, 60.0f))
+                continue;
             Vek::RefPtr<KryMonsterObj> monster(new KryMonsterObj());
             monster->Init(type, u8(random.Next() & 0x0F), random, 0, false, 0, -100, false, x, y);
             if (!dungeon->AddObject(monster.Get(), false)) break;
