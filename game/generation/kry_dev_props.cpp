@@ -3,6 +3,7 @@
 #include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/dungeon/kry_level_geometry_builder.h"
 #include "game/generation/kry_dung_populator.h"
 #include "game/generation/kry_game_elements.h"
@@ -104,5 +105,49 @@ void KryDevPlaceProps(KryDungeonBase* dungeon, KryTileset* tileset) {
         }
         Vek::Log(Vek::kLogInfo, "KRY_DEV_PROPS: prop type %u placed at %.0f, %.0f", u32(prop.m_Type),
                  made.empty() ? 0.0 : f64(made.front()->m_X), made.empty() ? 0.0 : f64(made.front()->m_Y));
+    }
+}
+
+void KryDevPlaceMonsters(KryDungeonBase* dungeon) {
+    const char* text = std::getenv("KRY_DEV_MONSTERS");
+    if (!text || !*text || !dungeon) return;
+    KryDungObj* hero = dungeon->GetPlayerObj();
+    if (!hero) {
+        Vek::Log(Vek::kLogWarning, "KRY_DEV_MONSTERS: the level has no hero to place monsters around");
+        return;
+    }
+    std::vector<u16> types;
+    for (const char* p = text; *p;) {
+        char* end = nullptr;
+        const long type = std::strtol(p, &end, 10);
+        if (end == p || type < 1 || type > 0x7FFF || (*end && *end != ',')) {
+            Vek::Log(Vek::kLogWarning, "KRY_DEV_MONSTERS: \"%s\" is not a list of monster types", text);
+            return;
+        }
+        types.push_back(u16(type));
+        p = *end ? end + 1 : end;
+    }
+    Vek::RandomEngine random(2);
+    u32 ring = 0;
+    for (u16 type : types) {
+        bool placed = false;
+        // Beyond a monster's wake-up reach of the hero's start (520), asleep
+        // until the hero comes near; none on another's spot.
+        for (u32 attempt = 0; attempt < 96 && !placed; ++attempt, ++ring) {
+            const f32 radius = 620.0f + 60.0f * f32(attempt / 16);
+            const f32 angle = f32(ring % 16) * 0.3926991f + 0.1f * f32(attempt / 16);
+            const f32 x = hero->m_X + radius * std::cos(angle), y = hero->m_Y + radius * std::sin(angle);
+            if (!dungeon->IsPointOnFloor(x, y) || dungeon->TestWallsInRadius(x, y, 40.0f) ||
+                dungeon->FindObjectInRadius(0, x, y, 60.0f))
+                continue;
+            Vek::RefPtr<KryMonsterObj> monster(new KryMonsterObj());
+            monster->Init(type, u8(random.Next() & 0x0F), random, 0, false, 0, -100, false, x, y);
+            if (!dungeon->AddObject(monster.Get(), false)) break;
+            monster->MapGenNotify(nullptr, dungeon, -1);
+            Vek::Log(Vek::kLogInfo, "KRY_DEV_MONSTERS: monster type %u placed at %.0f, %.0f", u32(type), f64(x),
+                     f64(y));
+            placed = true;
+        }
+        if (!placed) Vek::Log(Vek::kLogWarning, "KRY_DEV_MONSTERS: monster type %u found no floor near the hero", u32(type));
     }
 }

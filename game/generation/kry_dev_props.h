@@ -14,3 +14,8 @@ class KryDungeonBase;
 class KryTileset;
 
 void KryDevPlaceProps(KryDungeonBase* dungeon, KryTileset* tileset);
+
+// The developer's setting "KRY_DEV_MONSTERS": monsters of the given types (the
+// monsters table's ids, comma-separated, such as "503,402") that a level made
+// anew gets, asleep, a little further from the hero than the props.
+void KryDevPlaceMonsters(KryDungeonBase* dungeon);

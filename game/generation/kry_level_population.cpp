@@ -180,7 +180,10 @@ void KryLevelPopulation::Run(KryRandomRuleSet* rules, bool singleTile) {
     }
     MapGen_DistributeStuff();
     WriteBack();
-    if (!special && !singleTile) KryDevPlaceProps(m_Dungeon, Tileset());
+    if (!special && !singleTile) {
+        KryDevPlaceProps(m_Dungeon, Tileset());
+        KryDevPlaceMonsters(m_Dungeon);
+    }
 }
 
 void KryLevelPopulation::DistributePrizeStandPrizes() {

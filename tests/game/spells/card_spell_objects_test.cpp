@@ -89,6 +89,32 @@ TEST_F(CardSpellObjects, AnEmptyShieldLeavesTheHitsToTheHero) {
     EXPECT_EQ(m_Hero->m_HitPoints, 40);
 }
 
+// The hero's own hits reach the shield: with the table's absorb chance (0.5)
+// about half of forty hits take an orb (refilled each time) and cost no
+// health, the others cost one point each; an absorbed hit scatters its
+// mana orb in the next update.
+TEST_F(CardSpellObjects, TheHerosHitsAreTakenByTheShieldAtItsChance) {
+    Vek::GetRandomEngine().Seed(69);
+    MakeHero(2, 1, 600);
+    auto* card = UseCard<KryManaShieldCard>(KryManaShieldObj::kCardId, 4);
+    ASSERT_TRUE(card && Shield());
+    m_Hero->m_HitPoints = m_Hero->m_MaxHitPoints = 100;
+    s32 absorbed = 0;
+    for (int i = 0; i < 40; ++i) {
+        card->SetOrbs(5);
+        const s32 health = m_Hero->m_HitPoints;
+        KryDamageRecord hit{1, 0};
+        m_Obj->Damage(nullptr, hit, m_Dungeon.Get(), 0, 0);
+        const bool byShield = card->GetOrbs() == 4;
+        EXPECT_EQ(s32(m_Hero->m_HitPoints), byShield ? health : health - 1) << i;
+        absorbed += byShield ? 1 : 0;
+    }
+    EXPECT_GE(absorbed, 10);
+    EXPECT_LE(absorbed, 30);
+    Frame(1.0f / 60);
+    EXPECT_EQ(Count("KryDroppedOrbObj"), size_t(absorbed));
+}
+
 // A second use refills the orbs of the live shield; taking the card out of
 // its slot empties it at once.
 TEST_F(CardSpellObjects, UsingAgainRefillsAndUnslottingEmpties) {

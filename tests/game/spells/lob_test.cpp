@@ -4,6 +4,7 @@
 
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/objects/kry_web_trap_objs.h"
+#include "game/spells/kry_fire_obj.h"
 #include "game/spells/kry_lob_obj.h"
 #include "game/spells/kry_spell_objects.h"
 #include "game/spells/kry_spell_support.h"
@@ -156,6 +157,28 @@ TEST_F(Lobs, ABombExplodesAndMayThrowOneMore) {
     EXPECT_EQ(lobs[0]->m_Extra, 0);
     EXPECT_GE(Count("KryShockwave2Obj"), 1u);
     KrySpells::Values().m_BombFollowUpChance[0] = 0;
+}
+
+// Without the bomb's card a fire bomb sets fire where it lands at three in
+// ten, so of twenty some leave fire there; poison bombs leave none.
+TEST_F(Lobs, FireBombsLeaveFireOnTheFloor) {
+    MakeHero(0, 1, 200);
+    for (const u8 kind : {KryLobObj::kPoisonBomb, KryLobObj::kFireBomb}) {
+        for (s32 i = 0; i < 20; ++i) {
+            KryLobObj* bomb = Throw(kind, {400, 400}, {600.0f + 5.0f * f32(i), 400}, 1, true);
+            ASSERT_TRUE(bomb);
+            for (s32 j = 0; j < 200 && bomb->IsInGrid(); ++j) Frame(0.01f);
+        }
+        const std::vector<KryFireObj*> fires = ObjectsOf<KryFireObj>();
+        if (kind == KryLobObj::kPoisonBomb) {
+            EXPECT_TRUE(fires.empty());
+            continue;
+        }
+        ASSERT_FALSE(fires.empty());
+        EXPECT_NEAR(fires[0]->m_Y, 400.0f, 1.0f);
+        EXPECT_GE(fires[0]->m_X, 599.0f);
+        EXPECT_LE(fires[0]->m_X, 696.0f);
+    }
 }
 
 // The level record keeps a flying lob's flight.
