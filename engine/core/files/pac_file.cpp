@@ -60,6 +60,8 @@ namespace {
 // Reads from this size on go from the archive straight into the destination,
 // past the stream's buffer.
 constexpr u32 kDirectReadBytes = 16u << 10;
+// The mapping tells read ranges apart by blocks of this size.
+constexpr u32 kBlockShift = 14;
 
 // Every live mapping, for the drop; a mapping leaves it before it is
 // unmapped. Never destroyed: packages may outlive the static objects.
@@ -106,6 +108,9 @@ std::shared_ptr<const PacMapping> PacMapping::Map(const VekString& archivePath) 
     m->m_Fd = fd;
     m->m_Data = static_cast<const u8*>(data);
     m->m_Size = u64(st.st_size);
+    m->m_ReadWords = size_t(((m->m_Size >> kBlockShift) + 64) / 64);
+    m->m_ReadBlocks.reset(new std::atomic<u64>[m->m_ReadWords]);
+    for (size_t i = 0; i < m->m_ReadWords; ++i) m->m_ReadBlocks[i].store(0, std::memory_order_relaxed);
     Mappings& live = LiveMappings();
     std::lock_guard<std::mutex> lock(live.m_Mutex);
     live.m_Live.push_back(m.get());
@@ -122,13 +127,24 @@ PacMapping::~PacMapping() {
     close(m_Fd);
 }
 
-bool PacMapping::ReadInverted(u64 offset, void* destination, u32 count) const {
+bool PacMapping::MarkRead(u64 offset, u32 count) const {
+    bool all = true;
+    const u64 last = (offset + count - 1) >> kBlockShift;
+    for (u64 block = offset >> kBlockShift; block <= last; ++block) {
+        const u64 bit = u64(1) << (block % 64);
+        if (!(m_ReadBlocks[block / 64].fetch_or(bit, std::memory_order_relaxed) & bit)) all = false;
+    }
+    return all;
+}
+
+bool PacMapping::ReadAgain(u64 offset, void* destination, u32 count) const {
+    if (count == 0 || offset + count > m_Size || !MarkRead(offset, count)) return false;
     // Pages past the file's current end would fault: the archive must still
     // hold the range now, not only when it was mapped.
     struct stat st {};
-    if (offset + count > m_Size || fstat(m_Fd, &st) != 0 || u64(st.st_size) < offset + count) return false;
+    if (fstat(m_Fd, &st) != 0 || u64(st.st_size) < offset + count) return false;
     CopyInverted(destination, m_Data + offset, count);
-    m_Read.store(true, std::memory_order_relaxed);
+    m_Mapped.store(true, std::memory_order_relaxed);
     g_LastRead.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     g_AnyRead.store(true, std::memory_order_release);
     return true;
@@ -138,10 +154,13 @@ void PacMapping::DropPages() {
     Mappings& live = LiveMappings();
     std::lock_guard<std::mutex> lock(live.m_Mutex);
     g_AnyRead.store(false, std::memory_order_relaxed);
-    // A read running meanwhile maps its pages again: they go with the next drop.
-    for (const PacMapping* m : live.m_Live)
-        if (m->m_Read.exchange(false, std::memory_order_acq_rel))
+    // A read running meanwhile maps its pages again: they go with the next
+    // drop. Every range reads first into its reader's memory again.
+    for (const PacMapping* m : live.m_Live) {
+        for (size_t i = 0; i < m->m_ReadWords; ++i) m->m_ReadBlocks[i].store(0, std::memory_order_relaxed);
+        if (m->m_Mapped.exchange(false, std::memory_order_acq_rel))
             madvise(const_cast<u8*>(m->m_Data), size_t(m->m_Size), MADV_DONTNEED);
+    }
 }
 
 void PacMapping::DropPagesWhenQuiet(Clock::time_point now) {
@@ -172,13 +191,13 @@ s32 PacFile::Read(void* destination, u32 count) {
         // The stream's own position and buffer stay as they were.
         m_SeekPending = true;
         // A file's first large read (a load, most often the whole entry)
-        // copies from the mapping; the later ones of a file read piece by
-        // piece (a stream, such as a film) go straight into the destination,
-        // so that what a long stream passes through does not gather in the
-        // process.
+        // comes from the mapping when its range was read before; the later
+        // ones of a file read piece by piece (a stream, such as a film) go
+        // straight into the destination, so that what a long stream passes
+        // through does not gather in the process.
         const bool first = !m_ReadLarge;
         m_ReadLarge = true;
-        if (first && m_Mapping && m_Mapping->ReadInverted(at, destination, u32(n))) return n;
+        if (first && m_Mapping && m_Mapping->ReadAgain(at, destination, u32(n))) return n;
         u8* out = static_cast<u8*>(destination);
         got = ReadInvertedAt(fileno(m_File.Handle()), at, out, u32(n));
         std::memset(out + got, 0, u32(n) - got);

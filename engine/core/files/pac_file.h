@@ -13,10 +13,12 @@ namespace Vek {
 
 // An archive's bytes mapped read-only, shared by its package and the files
 // opened from it (which may outlive the package and live on other threads).
-// The pages a read brings into the process stay there, so that the next
-// read of them costs one pass, until the program goes quiet: DropPages
-// (or DropPagesWhenQuiet, which the root's frame calls) lets them go again,
-// and the system's file cache keeps them.
+// A range read again since it was last read comes from the mapping in one
+// pass; a first read is the caller's (a read into the destination, where
+// the mapping's pages would first have to come into the process). The
+// pages the mapping brought in stay until the program goes quiet:
+// DropPages (or DropPagesWhenQuiet, which the root's frame calls) lets them
+// go, and the system's file cache keeps them.
 class PacMapping {
 public:
     using Clock = std::chrono::steady_clock;
@@ -30,9 +32,11 @@ public:
     PacMapping& operator=(const PacMapping&) = delete;
 
     // Copies count bytes at offset into destination, inverted (the real
-    // bytes); false, with nothing written, when the archive no longer holds
-    // them (it was cut short since it was mapped).
-    bool ReadInverted(u64 offset, void* destination, u32 count) const;
+    // bytes), when every block of the range was read since the last drop.
+    // False, with nothing written, otherwise (the range counts as read from
+    // then on) or when the archive no longer holds the range (it was cut
+    // short since it was mapped).
+    bool ReadAgain(u64 offset, void* destination, u32 count) const;
 
     // The pages of every mapping read since the last drop leave the process.
     static void DropPages();
@@ -42,11 +46,17 @@ public:
 
 private:
     PacMapping() = default;
+    // Marks the range's blocks read; true when all of them already were.
+    bool MarkRead(u64 offset, u32 count) const;
+
     int m_Fd = -1;
     const u8* m_Data = nullptr;
     u64 m_Size = 0;
-    // Read since the last drop.
-    mutable std::atomic<bool> m_Read{false};
+    // One bit a block of the archive: read since the last drop.
+    mutable std::unique_ptr<std::atomic<u64>[]> m_ReadBlocks;
+    size_t m_ReadWords = 0;
+    // Pages came in since the last drop.
+    mutable std::atomic<bool> m_Mapped{false};
 };
 
 class PacFile : public File {
@@ -55,9 +65,10 @@ class PacFile : public File {
     PacFile() = default;
 
     // Opens its own handle on the archive at the entry; a failure is logged
-    // and gives a file whose IsOpen is false. The first large read copies
-    // from the archive's mapping when one is given; the others go from the
-    // archive straight into the destination, past the stream's buffer.
+    // and gives a file whose IsOpen is false. The first large read of a
+    // range read before copies from the archive's mapping when one is given;
+    // the others go from the archive straight into the destination, past the
+    // stream's buffer.
     static PacFile* Create(const VekString& archivePath, u32 offset, u32 size,
                            std::shared_ptr<const PacMapping> mapping = nullptr);
 
