@@ -92,7 +92,8 @@ class PacFile : public File {
 
 // Inverts every byte of the block (the archive's stored form and back).
 void InvertBytes(void* data, size_t count);
-// Writes the inverse of every source byte to the destination (no overlap).
+// Writes the inverse of every source byte to the destination (the source
+// itself, or a block that does not overlap it).
 void CopyInverted(void* destination, const void* source, size_t count);
 
 }  // namespace Vek
