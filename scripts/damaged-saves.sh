@@ -261,8 +261,9 @@ for c in "${CASES[@]}"; do
     case $f in
         kryvane.save) target=$(find "$g" -maxdepth 2 -name kryvane.save | head -1)
             other=$(find "$OTHER/home" -name kryvane.save | head -1) ;;
-        level) target=$(find "$g/slot_1/dung" -type f | head -1)
-            other=$(find "$g" -path '*/dung/*' -type f ! -path '*/slot_1/*' | head -1) ;;
+        # The current hero is the last one played: the rogue of slot 2.
+        level) target=$(find "$g/slot_2/dung" -type f | head -1)
+            other=$(find "$g" -path '*/dung/*' -type f ! -path '*/slot_2/*' | head -1) ;;
         *) target=$g/slot_1/$f
             other=$(find "$g" -name "$f" ! -path '*/slot_1/*' | head -1) ;;
     esac
