@@ -144,8 +144,11 @@ BENCHMARK(BM_ReadPlainFread)->Arg(64 << 10)->Arg(4 << 20)->ComputeStatistics("mi
 // fread's. On a shared machine a turn is only ever slowed down by other work
 // (a sum of turns or their mean weighs in every time the process waited for
 // a core), so each side's fastest turn is the figure of its own work.
+// With cold, the archive's mapping lets its pages go before each turn (as
+// once the program went quiet): the read maps them again, as a load's first
+// read of an entry does.
 template <class Pkg>
-void BM_ReadPackageEntry(benchmark::State& state) {
+void ReadPackageEntry(benchmark::State& state, bool cold) {
     using Clock = std::chrono::steady_clock;
     const s64 size = state.range(0);
     RefPtr<Pkg> pkg(new Pkg(Reads().m_Archive));
@@ -154,6 +157,7 @@ void BM_ReadPackageEntry(benchmark::State& state) {
     const char* plain = Reads().m_Plain.at(size).c_str();
     Clock::duration inPackage = Clock::duration::max(), inFread = inPackage, inFloor = inPackage;
     for (auto _ : state) {
+        if (cold) PacMapping::DropPages();
         const auto t0 = Clock::now();
         File* f = pkg->OpenFile(name);
         benchmark::DoNotOptimize(f->Read(buf.get(), u32(size)));
@@ -176,8 +180,14 @@ void BM_ReadPackageEntry(benchmark::State& state) {
     state.counters["vs_floor"] = Seconds(inPackage) / Seconds(inFloor);
     state.counters["floor_vs_fread"] = Seconds(inFloor) / Seconds(inFread);
 }
+template <class Pkg>
+void BM_ReadPackageEntry(benchmark::State& state) {
+    ReadPackageEntry<Pkg>(state, false);
+}
+void BM_ReadPackageEntryCold(benchmark::State& state) { ReadPackageEntry<PacPackage>(state, true); }
 BENCHMARK_TEMPLATE(BM_ReadPackageEntry, PacPackage)->Arg(64 << 10)->Arg(4 << 20)->UseManualTime()->ComputeStatistics("min", Fastest);
 BENCHMARK_TEMPLATE(BM_ReadPackageEntry, PacMemPackage)->Arg(64 << 10)->Arg(4 << 20)->UseManualTime()->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ReadPackageEntryCold)->Arg(64 << 10)->Arg(4 << 20)->UseManualTime()->ComputeStatistics("min", Fastest);
 
 // A small object: a version byte and one number.
 class BenchItem : public DynGroupHelper<Object> {

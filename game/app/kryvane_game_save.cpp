@@ -92,6 +92,14 @@ KryCharacter* ReadCharacterFile(u8 slot, KryCharacter* into, bool& present) {
     return nullptr;
 }
 
+// The game data was not taken: the warrior's class, and the class of every
+// named hero the slots hold, stay open, so that the player goes on with them.
+void OpenClassesOfHeroes(KryvaneGame& game) {
+    game.m_ClassFlags[0] = 1;
+    for (u8 c = 0; c < 3; ++c)
+        if (KryCharacter* hero = game.FindCharacterByClass(c); hero && hero->IsNamed()) game.m_ClassFlags[c] = 1;
+}
+
 // The card steps after a character file was read.
 void LoadCards(KryCharacter* character) {
     character->CreateAllCards();
@@ -552,6 +560,7 @@ bool KryvaneGame::SerializeGameData(bool load) {
             NoteSaveProblem(kGameDataFile);
         }
         SetCurrentCharacter(FindCharacterBySlot(1));
+        OpenClassesOfHeroes(*this);
         return false;
     }
     Vek::RefPtr<Vek::DiskFile> hold(file);
@@ -570,6 +579,7 @@ bool KryvaneGame::SerializeGameData(bool load) {
     // Whoever was made current while the characters were read, the game
     // goes on with the hero of slot 1.
     SetCurrentCharacter(FindCharacterBySlot(1));
+    OpenClassesOfHeroes(*this);
     return false;
 }
 

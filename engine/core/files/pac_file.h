@@ -5,8 +5,59 @@
 #include "engine/core/files/file.h"
 #include "engine/core/files/simple_file.h"
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 
 namespace Vek {
+
+// An archive's bytes mapped read-only, shared by its package and the files
+// opened from it (which may outlive the package and live on other threads).
+// A range read again since it was last read comes from the mapping in one
+// pass; a first read is the caller's (a read into the destination, where
+// the mapping's pages would first have to come into the process). The
+// pages the mapping brought in stay until the program goes quiet:
+// DropPages (or DropPagesWhenQuiet, which the root's frame calls) lets them
+// go, and the system's file cache keeps them.
+class PacMapping {
+public:
+    using Clock = std::chrono::steady_clock;
+    // No read for this long lets the pages go.
+    static constexpr Clock::duration kQuietTime = std::chrono::seconds(2);
+
+    // Null when the archive does not open or cannot be mapped.
+    static std::shared_ptr<const PacMapping> Map(const VekString& archivePath);
+    ~PacMapping();
+    PacMapping(const PacMapping&) = delete;
+    PacMapping& operator=(const PacMapping&) = delete;
+
+    // Copies count bytes at offset into destination, inverted (the real
+    // bytes), when every block of the range was read since the last drop.
+    // False, with nothing written, otherwise (the range counts as read from
+    // then on) or when the archive no longer holds the range (it was cut
+    // short since it was mapped).
+    bool ReadAgain(u64 offset, void* destination, u32 count) const;
+
+    // The pages of every mapping read since the last drop leave the process.
+    static void DropPages();
+    // DropPages once no mapping was read for kQuietTime before now; cheap
+    // when nothing was read since the last drop.
+    static void DropPagesWhenQuiet(Clock::time_point now = Clock::now());
+
+private:
+    PacMapping() = default;
+    // Marks the range's blocks read; true when all of them already were.
+    bool MarkRead(u64 offset, u32 count) const;
+
+    int m_Fd = -1;
+    const u8* m_Data = nullptr;
+    u64 m_Size = 0;
+    // One bit a block of the archive: read since the last drop.
+    mutable std::unique_ptr<std::atomic<u64>[]> m_ReadBlocks;
+    size_t m_ReadWords = 0;
+    // Pages came in since the last drop.
+    mutable std::atomic<bool> m_Mapped{false};
+};
 
 class PacFile : public File {
     VEK_DECLARE_CLASS(PacFile)
@@ -14,10 +65,12 @@ class PacFile : public File {
     PacFile() = default;
 
     // Opens its own handle on the archive at the entry; a failure is logged
-    // and gives a file whose IsOpen is false. Large reads go from the archive
-    // straight into the destination, past the stream's buffer; nothing of
-    // the archive stays mapped.
-    static PacFile* Create(const VekString& archivePath, u32 offset, u32 size);
+    // and gives a file whose IsOpen is false. The first large read of a
+    // range read before copies from the archive's mapping when one is given;
+    // the others go from the archive straight into the destination, past the
+    // stream's buffer.
+    static PacFile* Create(const VekString& archivePath, u32 offset, u32 size,
+                           std::shared_ptr<const PacMapping> mapping = nullptr);
 
     s32 Read(void* destination, u32 count) override;
     s32 Seek(s32 offset, s32 origin) override;
@@ -27,14 +80,20 @@ class PacFile : public File {
     void SetName(const VekString&) override {}
 
     SimpleFile m_File;
+    std::shared_ptr<const PacMapping> m_Mapping;
     u32 m_Offset = 0;
     u32 m_Size = 0;
     s32 m_Position = 0;
     // The archive handle is not at the entry position (moved on the next stream read).
     bool m_SeekPending = true;
+    // A large read was made (the next ones do not use the mapping).
+    bool m_ReadLarge = false;
 };
 
 // Inverts every byte of the block (the archive's stored form and back).
 void InvertBytes(void* data, size_t count);
+// Writes the inverse of every source byte to the destination (the source
+// itself, or a block that does not overlap it).
+void CopyInverted(void* destination, const void* source, size_t count);
 
 }  // namespace Vek

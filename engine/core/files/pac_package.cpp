@@ -18,8 +18,9 @@ void RegisterPacPackageProperties(CppClass* c) {
 }
 
 // A streamed entry; null when the archive does not open.
-File* OpenStreamed(const PacTable& table, const PacEntry& entry) {
-    PacFile* f = PacFile::Create(table.m_DiskPath, entry.m_Offset, entry.m_Size);
+File* OpenStreamed(const PacTable& table, const PacEntry& entry,
+                   const std::shared_ptr<const PacMapping>& mapping = nullptr) {
+    PacFile* f = PacFile::Create(table.m_DiskPath, entry.m_Offset, entry.m_Size, mapping);
     if (f->IsOpen()) return f;
     f->Release();
     return nullptr;
@@ -33,12 +34,12 @@ VEK_IMPLEMENT_CLASS(PacMemPackage, "PacMemPackage", ClassSpec<PacMemPackage>().B
 
 PacPackage::PacPackage(const VekString& archivePath) : Package(archivePath) {
     SimpleFile file;
-    m_Table.Load(*this, file);
+    if (m_Table.Load(*this, file) && !m_Table.m_Entries.empty()) m_Mapping = PacMapping::Map(m_Table.m_DiskPath);
 }
 
 File* PacPackage::OpenFile(const VekString& fileName) {
     const PacEntry* entry = m_Table.Find(fileName);
-    return entry ? OpenStreamed(m_Table, *entry) : nullptr;
+    return entry ? OpenStreamed(m_Table, *entry, m_Mapping) : nullptr;
 }
 
 PacMemPackage::PacMemPackage(const VekString& archivePath) : Package(archivePath) {

@@ -1,6 +1,6 @@
 #pragma once
 // Packages over ".pac" archives: PacPackage reads each entry from the archive
-// when it is opened; PacMemPackage reads the archive's whole data span into
+// (through its mapping) when it is opened; PacMemPackage reads the archive's whole data span into
 // memory once and serves entries as memory files, streaming like PacPackage
 // when that fails. The object name is the archive's path.
 
@@ -24,6 +24,9 @@ class PacPackage : public Package {
     const PacTable& GetTable() const { return m_Table; }
 
     PacTable m_Table;
+    // Shared with the files opened from it; null when the archive could not
+    // be mapped (its files then read through their handles alone).
+    std::shared_ptr<const PacMapping> m_Mapping;
 };
 
 class PacMemPackage : public Package {

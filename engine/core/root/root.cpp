@@ -135,6 +135,8 @@ bool Root::Update(VekTime dt) {
     if (m_StorePlatform) m_StorePlatform->Update(dt);
     DynGroupHelper<Object>::Update(dt);
     m_Input.EndFrame(dt, GetScreenWidth(), GetScreenHeight());
+    // What loading read from the archives leaves the process once it is over.
+    PacMapping::DropPagesWhenQuiet();
     return true;
 }
 

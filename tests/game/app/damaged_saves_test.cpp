@@ -294,6 +294,7 @@ TEST_F(DamagedSavesTest, ARefusedGameDataFileLeavesSlotOnesHeroCurrent) {
         EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{"kryvane.save"});
         EXPECT_EQ(KeptAside(0), std::vector<std::string>{"kryvane.save_failed"});
         EXPECT_EQ(m_Game->FindCharacterBySlot(3)->GetName(), "Oda") << "the mage's files stay whole";
+        EXPECT_TRUE(m_Game->m_ClassFlags[0] && m_Game->m_ClassFlags[2]) << "the heroes on disk can be played on";
     }
 }
 

@@ -207,27 +207,47 @@ long MappedResidentKb(const std::string& path) {
     return kb;
 }
 
-// Large reads go straight from the archive into the reader's memory: no
-// page of the archive is mapped into the process.
-TEST_F(PacTest, LargeReadsMapNothingOfTheArchive) {
+// A range read again comes from the archive's mapping, whose pages stay in
+// the process only until it goes quiet; a first read, and a file's later
+// pieces when it is read piece by piece, go straight into the reader's
+// memory.
+TEST_F(PacTest, LargeReadsLeaveNothingOfTheArchiveMappedOnceQuiet) {
     const std::string big = Pattern(1 << 20);
     ASSERT_TRUE(PacArchive::Write(P("direct.pac"), {{"big", dir.Write("b", big).string()}}));
     const std::string path = std::filesystem::canonical(P("direct.pac").c_str()).string();
     RefPtr<PacPackage> pkg(new PacPackage(P("direct.pac")));
-    RefPtr<File> f(pkg->OpenFile("big"));
+    PacMapping::DropPages();
     for (u32 block : {65536u, 1u << 20}) {
-        f->Seek(0, SEEK_SET);
-        std::string got(big.size(), '\0');
-        for (u32 at = 0; at < big.size(); at += block) ASSERT_EQ(f->Read(got.data() + at, block), s32(block));
-        EXPECT_EQ(got, big) << block;
+        for (int pass = 0; pass < 2; ++pass) {
+            RefPtr<File> f(pkg->OpenFile("big"));
+            std::string got(big.size(), '\0');
+            for (u32 at = 0; at < big.size(); at += block) ASSERT_EQ(f->Read(got.data() + at, block), s32(block));
+            EXPECT_EQ(got, big) << block << " " << pass;
+            if (pass == 0) {
+                EXPECT_EQ(MappedResidentKb(path), 0) << "a first read maps nothing " << block;
+            }
+        }
+        const auto now = PacMapping::Clock::now();
+        PacMapping::DropPagesWhenQuiet(now);
+        if (block < big.size()) {
+            EXPECT_LE(MappedResidentKb(path), 2 * 64 + 4) << "a stream's later pieces leave nothing behind";
+        } else {
+            EXPECT_GT(MappedResidentKb(path), 512) << "kept while reads go on";
+        }
+        PacMapping::DropPagesWhenQuiet(now + PacMapping::kQuietTime);
         EXPECT_EQ(MappedResidentKb(path), 0) << block;
     }
+    // Read again once its pages went.
+    EXPECT_EQ(Slurp(*pkg, "big"), big);
+    EXPECT_EQ(Slurp(*pkg, "big"), big);
 }
 
 TEST_F(PacTest, AnArchiveCutAfterOpeningReadsShort) {
     const std::string big = Pattern(100000);
     ASSERT_TRUE(PacArchive::Write(P("cut.pac"), {{"big", dir.Write("b", big).string()}}));
     RefPtr<PacPackage> pkg(new PacPackage(P("cut.pac")));
+    // Read once before: the read after the cut would come from the mapping.
+    EXPECT_EQ(Slurp(*pkg, "big"), big);
     RefPtr<File> f(pkg->OpenFile("big"));
     const auto size = std::filesystem::file_size(P("cut.pac").c_str());
     std::filesystem::resize_file(P("cut.pac").c_str(), size - 50000);

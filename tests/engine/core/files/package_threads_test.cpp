@@ -93,4 +93,27 @@ TEST(PackageThreads, LoaderThreadLoadsPackagesWhileTheMainThreadChangesTheRoot) 
     EXPECT_EQ(firstPkg->GetRefCount(), 1);
 }
 
+// Large reads copy from the archive's mapping on one thread while another
+// lets the mapping's pages go (as the frame does once reads are quiet).
+TEST(PackageThreads, LargeReadsGoOnWhileTheMappingsPagesAreDropped) {
+    TempDir dir;
+    std::string big(1 << 20, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = char((i * 7u + i / 4093u) & 0xFF);
+    const VekString archive = (dir.Path() / "big.pac").string();
+    ASSERT_TRUE(PacArchive::Write(archive, {{"big", dir.Write("big.bin", big).string()}}));
+    RefPtr<PacPackage> pkg(new PacPackage(archive));
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::thread loader([&] {
+        for (int i = 0; i < 200; ++i) {
+            RefPtr<File> f(pkg->OpenFile("big"));
+            if (!f || ReadAll(f.Get()) != big) ++wrong;
+        }
+        done = true;
+    });
+    while (!done) PacMapping::DropPages();
+    loader.join();
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
