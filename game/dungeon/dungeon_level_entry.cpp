@@ -23,6 +23,10 @@ u32 DungeonSeed(Vek::Object* o) {
     return d ? d->m_MapGenParams.m_Seed : 0;
 }
 
+void ForgoSave(Vek::Object* o) {
+    if (KryDungeon* d = Vek::VekCast<KryDungeon>(o)) d->m_SaveOnExit = false;
+}
+
 void MarkRegenerated(Vek::Object* o) {
     if (KryDungeon* d = Vek::VekCast<KryDungeon>(o)) d->MarkRegenerated();
 }
@@ -54,6 +58,7 @@ void KryInstallLevelEntry() {
     Fill(h.m_CurrentDungeon, &CurrentDungeon);
     Fill(h.m_RemoveTempWallColliders, &RemoveTempWallColliders);
     Fill(h.m_DungeonSeed, &DungeonSeed);
+    Fill(h.m_ForgoSave, &ForgoSave);
     Fill(h.m_MarkRegenerated, &MarkRegenerated);
     Fill(h.m_SetBackgroundMode, &SetBackgroundMode);
     Fill(h.m_NotifyStartGame, &NotifyStartGame);

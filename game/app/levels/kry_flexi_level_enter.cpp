@@ -246,8 +246,11 @@ bool KryFlexiLevel::EnterGame() {
         if (m_DungeonSeedKnown ? seed != m_DungeonSeed : seed - GetLevelSeed() >= kMaxGeneratorAttempts) {
             root->Log(Vek::kLogError, "KryFlexiLevel::EnterGame -> %s is another level's (made with seed %u)",
                       fileName.c_str(), seed);
-            dungeon = nullptr;
+            // Let go, a level read from its file saves itself: the file is
+            // set aside first and the level forgoes that save.
             KeepLevelFileAside(slot, fileName);
+            if (g_EntryHooks.m_ForgoSave) g_EntryHooks.m_ForgoSave(dungeon.Get());
+            dungeon = nullptr;
         }
     }
     const bool loaded = dungeon.Get() != nullptr;

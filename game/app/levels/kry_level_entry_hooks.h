@@ -14,6 +14,9 @@ struct KryLevelEntryHooks {
     void (*m_RemoveTempWallColliders)(Vek::Object* dungeon) = nullptr;
     // The seed the dungeon was made with (the generator's after its attempts).
     u32 (*m_DungeonSeed)(Vek::Object* dungeon) = nullptr;
+    // A level read from its file and then refused is let go without saving
+    // itself over that file.
+    void (*m_ForgoSave)(Vek::Object* dungeon) = nullptr;
     // A level the player had been in was made anew.
     void (*m_MarkRegenerated)(Vek::Object* dungeon) = nullptr;
     // 1: the animated lava background with its fire.

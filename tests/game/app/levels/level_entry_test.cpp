@@ -273,10 +273,23 @@ TEST_F(LevelEntryTest, AnotherLevelsFileIsKeptAsideAndTold) {
                  {"another hero's", true, foreign, false},
                  {"one it could have made, its seed not known", false, nearby, true},
                  {"another hero's, its seed not known", false, foreign, false}};
+    // Let go, a level read from its file saves itself over that file: a
+    // refused one is set aside first and forgoes that save.
+    static int forgone;
+    static std::string atForgo;
+    static std::filesystem::path failedPath;
+    failedPath = failed;
+    const auto installed = KryGetLevelEntryHooks().m_ForgoSave;
+    KryGetLevelEntryHooks().m_ForgoSave = [](Vek::Object*) {
+        ++forgone;
+        atForgo = std::filesystem::exists(failedPath) ? KryTest::ReadBytes(failedPath) : std::string();
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_Name);
         std::filesystem::remove_all(failed);
         KryTest::WriteBytes(file, c.m_Bytes);
+        forgone = 0;
+        atForgo.clear();
         level->m_DungeonSeedKnown = c.m_Known;
         level->m_DungeonSeed = seed;
         LogCapture log;
@@ -287,11 +300,16 @@ TEST_F(LevelEntryTest, AnotherLevelsFileIsKeptAsideAndTold) {
             EXPECT_TRUE(log.Contains("0_maze_0.dung is another level's"));
             EXPECT_TRUE(KryTest::ReadBytes(failed) == c.m_Bytes) << "kept whole";
             EXPECT_TRUE(log.Contains("the player is told of saved files not read: 0_maze_0.dung"));
+            EXPECT_EQ(forgone, 1) << "the refused level forgoes its save";
+            EXPECT_TRUE(atForgo == c.m_Bytes) << "set aside before the refused level is let go";
+        } else {
+            EXPECT_EQ(forgone, 0);
         }
         EXPECT_TRUE(level->m_DungeonSeedKnown);
         EXPECT_EQ(level->m_DungeonSeed, Dungeon()->m_MapGenParams.m_Seed) << "the seed of the level played";
         Leave();
     }
+    KryGetLevelEntryHooks().m_ForgoSave = installed;
 }
 
 TEST_F(LevelEntryTest, LaterLevelsAskTheGeneratorForTheirTiles) {
