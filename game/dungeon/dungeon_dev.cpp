@@ -270,6 +270,38 @@ bool KryDevReporting() { return Setting("KRY_DEV_REPORT"); }
 
 bool KryDevWakeStatue() { return Setting("KRY_DEV_WAKE_STATUE"); }
 
+void KryDevStrikeHero(KryDungeon* level, f32 step) {
+    static const f32 after = [] {
+        const char* text = std::getenv("KRY_DEV_DIE_AFTER");
+        if (!text || !*text) return -1.0f;
+        char* end = nullptr;
+        const f32 seconds = std::strtof(text, &end);
+        if (*end || !(seconds >= 0 && seconds < 3600)) {
+            Vek::Log(Vek::kLogError, "KRY_DEV_DIE_AFTER: \"%s\" is not a number of seconds", text);
+            return -1.0f;
+        }
+        return seconds;
+    }();
+    static f32 played = 0, nextBlow = 0;
+    if (after < 0 || !level) return;
+    // A level counts from its first drawn frame.
+    if (!level->m_FirstFrameDrawn) {
+        played = 0;
+        nextBlow = after;
+        return;
+    }
+    played += step;
+    if (played < nextBlow) return;
+    nextBlow = played + 0.5f;
+    KryDungObj* hero = level->m_Player.Get();
+    const KryIPlayer* player = KryAs<KryIPlayer>(hero);
+    if (!player || player->GetPlayerState() == 5) return;
+    Vek::Log(Vek::kLogInfo, "KRY_DEV_DIE_AFTER: the hero is struck");
+    KryDamageRecord blow;
+    blow.m_Amount = 0xFFFF;
+    hero->Damage(nullptr, blow, level, 0, 0);
+}
+
 void KryDevReportFrame(KryDungeon* level) {
     static const bool on = KryDevReporting();
     if (!on || !level) return;

@@ -13,6 +13,9 @@
 //   other object the hero can click or take, by class.
 // - "KRY_DEV_WAKE_STATUE=1": a dormant portal statue wakes as its level
 //   starts, as if its prize had been taken.
+// - "KRY_DEV_DIE_AFTER=<seconds>": that many seconds of play after a level's
+//   first frame, the hero takes a blow no hero survives, again every half
+//   second until he is dead (to drive a death from outside).
 
 class KryDungeon;
 
@@ -23,3 +26,5 @@ bool KryDevWakeStatue();
 void KryDevReportFrame(KryDungeon* level);
 // The last report of a level that is being left (its values only).
 void KryDevReportLeaving(KryDungeon* level);
+// Called in each update of the level with its play step.
+void KryDevStrikeHero(KryDungeon* level, float step);

@@ -96,6 +96,7 @@ bool KryDungeon::Update(VekTime dt) {
     }
     if (game.HasCharacter() && game.HasOpenGame()) game.AddGameTime(m_LastScaledDt);
     UpdateNearestMonster(m_PlayerInvisible ? nullptr : m_Player.Get());
+    KryDevStrikeHero(this, o);
     if (KryIPlayer* player = KryAs<KryIPlayer>(m_Player.Get());
         player && player->GetPlayerState() != 5 && game.GetCharacterClass() == 1)
         if (auto* visual = dynamic_cast<KryVisualBaseObj*>(m_Player.Get()); visual && visual->GetHierInst()) {

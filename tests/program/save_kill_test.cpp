@@ -92,6 +92,28 @@ protected:
         return name.find("_failed") != std::string::npos || name.find(".corrupted") != std::string::npos ||
                name.find(".tmp.error") != std::string::npos;
     }
+    // The menu's opening skipped and the pedestal's game entered: the log's
+    // offset after the hero's level is drawn, or npos.
+    size_t EnterRound(const VekTest::VirtualDisplay& display, pid_t pid, std::string& window) {
+        window = display.WaitForWindow("Kryvane", 10000);
+        if (window.empty()) return std::string::npos;
+        SkipOpening(display, pid, window);
+        if (HasFatalFailure()) return std::string::npos;
+        return EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry");
+    }
+    // The next start after a kill, up to the launcher's menu; the killed
+    // run's log is kept beside the new one. False when the menu did not come.
+    bool Restart(const VekTest::VirtualDisplay& display, int round,
+                 const std::vector<std::pair<std::string, std::string>>& env, pid_t& pid) {
+        const fs::path killed = FindLog();
+        std::error_code ec;
+        fs::rename(killed, killed.parent_path() / ("killed_" + std::to_string(round) + ".txt"), ec);
+        std::vector<std::pair<std::string, std::string>> all = {
+            {"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"ALSOFT_DRIVERS", "null"}};
+        all.insert(all.end(), env.begin(), env.end());
+        pid = Start(all);
+        return WaitForLog(pid, "LumMainMenu -> Menu (from game 0", 60000);
+    }
     // Polls the log's new bytes every millisecond until the text shows after
     // the offset; its end offset, or npos when the program ended first or
     // the time ran out.
@@ -128,11 +150,9 @@ TEST_F(SaveKill, AKillWhileSavingContinuesFromTheLastCompleteSave) {
     int completed = 0, cut = 0, before = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const std::string window = display.WaitForWindow("Kryvane", 10000);
-        ASSERT_FALSE(window.empty());
-        SkipOpening(display, pid, window);
+        std::string window;
+        size_t mark = EnterRound(display, pid, window);
         if (HasFatalFailure()) return;
-        size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry");
         ASSERT_NE(mark, std::string::npos);
         ASSERT_TRUE(WaitForLog(pid, "KryDev -> end", 30000, mark));
         std::string log = Log();
@@ -205,16 +225,81 @@ TEST_F(SaveKill, AKillWhileSavingContinuesFromTheLastCompleteSave) {
             possible = {now, next};
         else
             possible = {now};
-        // The next start's log begins anew; the killed run's is kept beside it.
-        const fs::path killed = FindLog();
-        std::error_code ec;
-        fs::rename(killed, killed.parent_path() / ("killed_" + std::to_string(round) + ".txt"), ec);
-        pid = Start(std::vector<std::pair<std::string, std::string>>{
-            {"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"ALSOFT_DRIVERS", "null"}, env[0], env[1]});
-        ASSERT_TRUE(WaitForLog(pid, "LumMainMenu -> Menu (from game 0", 60000)) << Log();
+        ASSERT_TRUE(Restart(display, round, env, pid)) << Log();
     }
     std::printf("%d kills: %d before the save began, %d in the save, %d after it finished\n", rounds, before, cut,
                 completed);
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+    EXPECT_EQ(Below(IsTemporary), std::vector<std::string>{});
+}
+
+// The save of a death killed: the hero is struck down (KRY_DEV_DIE_AFTER),
+// the death screen's key leads on and the kill comes once that choice's save
+// has begun.
+// After each kill the next start leads into a level with the hero alive, or
+// onto the death screen again, never into a level with a dead hero; nothing
+// is kept aside or left half written. KRY_KILL_DEATH_ROUNDS rounds (none
+// unless given: bench/save_kills.sh runs them).
+TEST_F(SaveKill, AKillInTheSaveOfADeathLeavesAHeroThatLivesOrDiesAgain) {
+    const int rounds = EnvNumber("KRY_KILL_DEATH_ROUNDS", 0);
+    if (rounds <= 0) GTEST_SKIP() << "KRY_KILL_DEATH_ROUNDS gives the rounds";
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    std::mt19937 random(unsigned(EnvNumber("KRY_KILL_SEED", 75)));
+    const int span = EnvNumber("KRY_KILL_SPAN", 400);
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"KRY_DEV_DIE_AFTER", "2"}, {"KRY_DEV_REPORT", "1"}};
+    pid_t pid = StartToMenu(display, env);
+    int completed = 0, cut = 0, before = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::string window;
+        const size_t mark = EnterRound(display, pid, window);
+        if (HasFatalFailure()) return;
+        ASSERT_NE(mark, std::string::npos);
+        EXPECT_EQ(Below(IsTemporary), std::vector<std::string>{});
+        EXPECT_EQ(Below(IsKeptAside), std::vector<std::string>{});
+        std::string log = Log();
+        EXPECT_EQ(log.find("the player is told of saved files not read"), std::string::npos);
+        // The level's first report: the hero stands alive, unless the start
+        // led onto the death screen.
+        ASSERT_TRUE(WaitForLog(pid, "KryDev -> end", 30000, mark));
+        log = Log();
+        const size_t report = log.find("KryDev -> level ", mark);
+        int health = -1;
+        ASSERT_NE(report, std::string::npos);
+        const size_t healthAt = log.find(" health ", report);
+        ASSERT_NE(healthAt, std::string::npos);
+        health = std::atoi(log.c_str() + healthAt + 8);
+        const bool deathScreen = log.find("KryGuiDeathScreen -> the hero died", mark) < report;
+        EXPECT_TRUE(health > 0 || deathScreen) << log.substr(report, 120);
+
+        ASSERT_TRUE(WaitForLog(pid, "KryGuiDeathScreen -> the hero died", 30000, mark)) << Log().substr(mark);
+        const size_t died = Mark();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        ASSERT_TRUE(PressUntil(display, window, "space", pid, "KryGuiDeathScreen -> ", died));
+        const size_t began = WatchFor(pid, "KryGuiDeathScreen -> ", died, 4000);
+        ASSERT_NE(began, std::string::npos);
+        // The choice's transition fades out before the save: the kill waits
+        // for the save to begin.
+        const bool saving = WatchFor(pid, "KryvaneGame::SaveGame", began, 10000) != std::string::npos;
+        EXPECT_TRUE(saving) << "the death's choice made no save";
+        const int delay = int(random() % unsigned(span + 1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        EXPECT_EQ(Stop(pid, SIGKILL), 128 + SIGKILL);
+        log = Log();
+        const bool done = log.find("KryvaneGame::SaveGame -> Profile data saved", began) != std::string::npos;
+        const bool started = log.find("KryvaneGame::SaveGame", began) != std::string::npos;
+        (done ? completed : started ? cut : before) += 1;
+        const size_t choice = log.find('\n', began);
+        std::printf("round %d: death, %s, killed %d ms after the save began, %s\n", round,
+                    log.substr(began, choice == std::string::npos ? 24 : std::min<size_t>(choice - began, 24)).c_str(),
+                    delay, done ? "after the save" : started ? "in the save" : "before the save");
+        std::fflush(stdout);
+        ASSERT_TRUE(Restart(display, round, env, pid)) << Log();
+    }
+    std::printf("%d death kills: %d before the save began, %d in the save, %d after it finished\n", rounds, before,
+                cut, completed);
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
     EXPECT_EQ(Below(IsTemporary), std::vector<std::string>{});
 }
