@@ -101,11 +101,12 @@ void SyncProgress() {
 }
 
 // The town of "data\town.vek"; a town that cannot be read is not inserted.
+// Our packages hold no town file yet, so its absence is not warned of.
 void EnsureTown() {
     if (Town()) return;
     Vek::RefPtr<Vek::Object> town(LumCreateByClassName(Names::kTown, "town"));
     if (!town) return;
-    Vek::File* file = Root::Get()->OpenFile("data\\town.vek", true);
+    Vek::File* file = Root::Get()->OpenFile("data\\town.vek", false);
     Vek::BasicSerializator ser(file, false);
     Vek::Object* loaded = file ? ser.LoadHierarchy(town.Get(), false, false) : nullptr;
     if (file) file->Release();

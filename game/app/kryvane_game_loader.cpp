@@ -234,7 +234,8 @@ void KryvaneGame::StartAtSelectScreen(KryLoaderLayer* layer) {
 Vek::RefPtr<Vek::Object> KryvaneGame::LoadTown() {
     Vek::RefPtr<Vek::Object> town = CreateScene(KryClassNames::kTown, "town");
     if (!town) return town;
-    if (Vek::File* file = Root::Get()->OpenFile("data\\town.vek", true)) {
+    // Without a town file (our packages hold none yet) the town stays empty.
+    if (Vek::File* file = Root::Get()->OpenFile("data\\town.vek", false)) {
         Vek::BasicSerializator ser(file, false);
         ser.LoadHierarchy(town.Get(), false, false);
         file->Release();

@@ -294,8 +294,8 @@ void KryDevStrikeHero(KryDungeon* level, f32 step) {
     if (played < nextBlow) return;
     nextBlow = played + 0.5f;
     KryDungObj* hero = level->m_Player.Get();
-    const KryIPlayer* player = KryAs<KryIPlayer>(hero);
-    if (!player || player->GetPlayerState() == 5) return;
+    const KryCharacter* c = KryvaneGame::Exists() ? KryvaneGame::Get()->m_CurrentCharacter : nullptr;
+    if (!hero || !KryAs<KryIPlayer>(hero) || !c || c->m_HitPoints == 0) return;
     Vek::Log(Vek::kLogInfo, "KRY_DEV_DIE_AFTER: the hero is struck");
     KryDamageRecord blow;
     blow.m_Amount = 0xFFFF;

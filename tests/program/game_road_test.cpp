@@ -5,6 +5,8 @@
 // the stairs leads into the next level; "Leave and save" in the pause menu
 // that Escape opens saves and hands back to the launcher, and the next start from the pedestal continues in that level
 // with the hero where it stood, its health, experience and gold as they were.
+// A second round is struck down there: the death screen's key leads back to
+// the town and on into the level, the hero alive.
 //
 // The program runs with two developer settings: the hero of a level made
 // anew starts at its stairs on (so the way to the next level is short), and
@@ -64,6 +66,21 @@ protected:
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
             if (it->path().filename() == name) return it->path();
         return {};
+    }
+    // A hero at half its hearts or fewer is asked before the crosscut screen
+    // starts the level: yes, on the warning's left button (the warning
+    // stands in the middle of the 1920 x 1200 screen). True once the level
+    // starts.
+    bool GoOnIntoTheLevel(const VekTest::VirtualDisplay& display, pid_t pid, size_t from) {
+        for (int wait = 0; wait < 40; ++wait) {
+            if (WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from)) return true;
+            if (!WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, from)) continue;
+            const double scale = kDriverWidth / 1920.0;
+            MoveTo(display, int(830 * scale), int(710 * scale));
+            Settle();
+            Tool(display, "click 1");
+        }
+        return WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from);
     }
 };
 
@@ -200,17 +217,8 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     ASSERT_TRUE(exited) << "no click used the stairs\n" << Log().substr(before);
     size_t stairs = before;
     ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer", "Dungeon saved to file: dung\\0_maze_0.dung"}, stairs));
-    // A hero the fights left at half its hearts or fewer is asked first:
-    // yes, on the warning's left button (the warning stands in the middle
-    // of the 1920 x 1200 screen).
-    for (int wait = 0; wait < 40 && !WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, stairs);
-         ++wait) {
-        if (!WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, stairs)) continue;
-        const double scale = kDriverWidth / 1920.0;
-        MoveTo(display, int(830 * scale), int(710 * scale));
-        Settle();
-        Tool(display, "click 1");
-    }
+    // A hero the fights left at half its hearts or fewer is asked first.
+    GoOnIntoTheLevel(display, pid, stairs);
     ASSERT_TRUE(WaitForSteps(pid,
                              {"KryCrosscutScreen -> starting the current level",
                               "#################### CREATING NEW DUNGEON", "KryDungeon -> first frame drawn",
@@ -255,8 +263,33 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     EXPECT_GT(leaving.m_Kills, 0);
     EXPECT_GT(leaving.m_Experience, 0);
     EXPECT_LT(Distance(back.m_HeroWorld, stood.m_HeroWorld), 30) << "the hero where it stood";
-
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
+
+    // A second round dies: struck down in the level it continues in (the
+    // developer's setting), the hero's death screen waits for a key, which
+    // leads back to the town and on into the level, the hero alive.
+    const pid_t again = StartAgain(display, {{"KRY_DEV_DIE_AFTER", "3"}, {"KRY_DEV_REPORT", "1"}});
+    ASSERT_TRUE(WaitForLog(again, "LumMainMenu -> Menu (from game 0", 60000)) << Log();
+    const std::string window2 = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window2.empty());
+    SkipOpening(display, again, window2);
+    if (HasFatalFailure()) return;
+    mark = EnterLevel(display, again, "LumGameIntroPlayer -> starting kry");
+    ASSERT_NE(mark, std::string::npos);
+    ASSERT_TRUE(WaitForLog(again, "KryGuiDeathScreen -> the hero died", 30000, mark)) << Log().substr(mark);
+    const size_t died = Mark();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    ASSERT_TRUE(PressUntil(display, window2, "space", again, "KryGuiDeathScreen -> back to the town", died));
+    ASSERT_TRUE(GoOnIntoTheLevel(display, again, died)) << Log().substr(died);
+    size_t risen = died;
+    ASSERT_TRUE(WaitForSteps(again, {"KryCrosscutScreen -> starting the current level", "KryDungeon -> first frame drawn"},
+                             risen, 60000))
+        << Log().substr(died);
+    const Sight alive = WaitForSight(again, risen, [](const Sight&) { return true; }, 30000);
+    ASSERT_TRUE(alive.m_Valid) << Log().substr(risen);
+    EXPECT_GT(alive.m_Values.m_Health, 0) << alive.m_Values;
+    EXPECT_EQ(alive.m_Values.m_Level, leaving.m_Level);
+    EXPECT_EQ(Stop(again, SIGTERM), 0);
     EXPECT_EQ(Temporaries(), std::vector<std::string>{});
 }
 

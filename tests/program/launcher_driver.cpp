@@ -66,12 +66,17 @@ pid_t LauncherDriver::StartToMenu(const VirtualDisplay& display,
     const pid_t first = Start();
     EXPECT_TRUE(WaitForLog(first, "File Opened: frames\\select_language.proto_frm", 60000)) << Log();
     Stop(first, SIGTERM);
+    const pid_t pid = StartAgain(display, env);
+    EXPECT_TRUE(WaitForLog(pid, "LumMainMenu -> Menu (from game 0", 60000)) << Log();
+    return pid;
+}
+
+pid_t LauncherDriver::StartAgain(const VirtualDisplay& display,
+                                 const std::vector<std::pair<std::string, std::string>>& env) {
     std::vector<std::pair<std::string, std::string>> all = {
         {"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"ALSOFT_DRIVERS", "null"}};
     all.insert(all.end(), env.begin(), env.end());
-    const pid_t pid = Start(all);
-    EXPECT_TRUE(WaitForLog(pid, "LumMainMenu -> Menu (from game 0", 60000)) << Log();
-    return pid;
+    return Start(all);
 }
 
 void LauncherDriver::SkipOpening(const VirtualDisplay& display, pid_t pid, const std::string& window) {

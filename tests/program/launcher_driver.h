@@ -45,6 +45,9 @@ protected:
     // its menu's opening.
     pid_t StartToMenu(const VirtualDisplay& display,
                       const std::vector<std::pair<std::string, std::string>>& env = {});
+    // A later start on the display with the further variables (the menu's
+    // opening still to come).
+    pid_t StartAgain(const VirtualDisplay& display, const std::vector<std::pair<std::string, std::string>>& env);
     // Presses the key (held a little, as a player does) until the log shows
     // the text after the offset: a press a slow program did not take is
     // given again. True when the text showed.

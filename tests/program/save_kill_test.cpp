@@ -108,10 +108,7 @@ protected:
         const fs::path killed = FindLog();
         std::error_code ec;
         fs::rename(killed, killed.parent_path() / ("killed_" + std::to_string(round) + ".txt"), ec);
-        std::vector<std::pair<std::string, std::string>> all = {
-            {"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"ALSOFT_DRIVERS", "null"}};
-        all.insert(all.end(), env.begin(), env.end());
-        pid = Start(all);
+        pid = StartAgain(display, env);
         return WaitForLog(pid, "LumMainMenu -> Menu (from game 0", 60000);
     }
     // Polls the log's new bytes every millisecond until the text shows after
