@@ -274,9 +274,11 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     ASSERT_FALSE(window2.empty());
     SkipOpening(display, again, window2);
     if (HasFatalFailure()) return;
+    // The blow can fall before the entry is done.
+    before = Mark();
     mark = EnterLevel(display, again, "LumGameIntroPlayer -> starting kry");
     ASSERT_NE(mark, std::string::npos);
-    ASSERT_TRUE(WaitForLog(again, "KryGuiDeathScreen -> the hero died", 30000, mark)) << Log().substr(mark);
+    ASSERT_TRUE(WaitForLog(again, "KryGuiDeathScreen -> the hero died", 30000, before)) << Log().substr(before);
     const size_t died = Mark();
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     ASSERT_TRUE(PressUntil(display, window2, "space", again, "KryGuiDeathScreen -> back to the town", died));

@@ -251,6 +251,9 @@ TEST_F(SaveKill, AKillInTheSaveOfADeathLeavesAHeroThatLivesOrDiesAgain) {
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         std::string window;
+        // The blow can fall while the level still unfolds, before the entry
+        // is done: the death is looked for from the entry's start.
+        const size_t entered = Mark();
         const size_t mark = EnterRound(display, pid, window);
         if (HasFatalFailure()) return;
         ASSERT_NE(mark, std::string::npos);
@@ -268,10 +271,10 @@ TEST_F(SaveKill, AKillInTheSaveOfADeathLeavesAHeroThatLivesOrDiesAgain) {
         const size_t healthAt = log.find(" health ", report);
         ASSERT_NE(healthAt, std::string::npos);
         health = std::atoi(log.c_str() + healthAt + 8);
-        const bool deathScreen = log.find("KryGuiDeathScreen -> the hero died", mark) < report;
+        const bool deathScreen = log.find("KryGuiDeathScreen -> the hero died", entered) < report;
         EXPECT_TRUE(health > 0 || deathScreen) << log.substr(report, 120);
 
-        ASSERT_TRUE(WaitForLog(pid, "KryGuiDeathScreen -> the hero died", 30000, mark)) << Log().substr(mark);
+        ASSERT_TRUE(WaitForLog(pid, "KryGuiDeathScreen -> the hero died", 30000, entered)) << Log().substr(entered);
         const size_t died = Mark();
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         ASSERT_TRUE(PressUntil(display, window, "space", pid, "KryGuiDeathScreen -> ", died));
