@@ -202,14 +202,12 @@ bool KryDungeonBase::Render(VekTime dt) {
     if (unfold) Vek::Graphics::Clear(false, 0, 0xff000000u);
     Vek::Graphics::FlushBatch();
     Vek::Graphics::SetClipRect(nullptr);
-    // The screen under the level is black before anything is drawn, in
-    // screen units: where nothing lands (the void between walls, past the
-    // background's edges, the strip under the lower bar) no earlier frame
-    // shows through.
-    const GfxMatrix entry = Vek::Graphics::GetTransform();
-    Vek::Graphics::ResetTransform();
-    Vek::Graphics::FillScreen(false, 0, 0xff000000u);
-    Vek::Graphics::SetTransform(entry);
+    // The screen under the level is black before anything is drawn: where
+    // nothing lands (the void between walls, past the background's edges,
+    // the strip under the lower bar) no earlier frame shows through. A
+    // clear of the viewport does it without shading a fragment; the unfold
+    // target was cleared above.
+    if (!unfold) Vek::Graphics::Clear(false, 0, 0xff000000u);
     UpdateViewRect();
     const f32 z = GetViewZoom();
     const f32 hw = (m_ViewRect[2] - m_ViewRect[0]) / 2 / z, hh = (m_ViewRect[3] - m_ViewRect[1]) / 2 / z;
