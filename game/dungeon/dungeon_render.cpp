@@ -136,11 +136,8 @@ void RenderSeeThrough(KryDungeonBase& d, const std::vector<KryDungObj*>& main, V
     for (KryDungObj* o : main)
         if (o->HasFigure()) figures.push_back(o);
     if (figures.empty()) return;
-    // The target has the pixels of the surface the level draws to, so that
-    // the bodies land on it pixel for pixel.
-    const Vek::ScreenRect pixels = Vek::Graphics::GetViewport();
-    const s32 w = pixels.m_Right - pixels.m_Left, h = pixels.m_Bottom - pixels.m_Top;
-    if (w <= 0 || h <= 0) return;
+    Vek::Root* root = Vek::Root::Get();
+    const s32 w = root->GetScreenWidth(), h = root->GetScreenHeight();
     LumSharedRenderTarget<3>& target = LumSharedRenderTarget<3>::Get();
     target.m_Alpha = true;
     const GfxMatrix transform = Vek::Graphics::GetTransform();
@@ -155,8 +152,8 @@ void RenderSeeThrough(KryDungeonBase& d, const std::vector<KryDungObj*>& main, V
         Vek::Graphics::BeginBoundsCapture();
         o->RenderFigure(dt, &d);
         Vek::ClipRect box;
-        PixelBox covered;
-        if (Vek::Graphics::EndBoundsCapture(box) && ToPixels(box, view, w, h, covered)) boxes.push_back(covered);
+        PixelBox pixels;
+        if (Vek::Graphics::EndBoundsCapture(box) && ToPixels(box, view, w, h, pixels)) boxes.push_back(pixels);
     }
     target.EndRender();
     MergeOverlapping(boxes);
