@@ -14,6 +14,40 @@ namespace {
 
 constexpr u32 kBasicFvf = kGfxFvfXyz | kGfxFvfDiffuse | kGfxFvfTex1;
 
+struct BoundsCapture {
+    bool m_On = false, m_Any = false;
+    ClipRect m_Box;
+};
+
+BoundsCapture& Capture() {
+    static BoundsCapture capture;
+    return capture;
+}
+
+void WidenBounds(const BasicVertex* v, u32 count) {
+    BoundsCapture& c = Capture();
+    if (!c.m_On || count == 0) return;
+    ClipRect& b = c.m_Box;
+    if (GetRenderMode() >= kRenderMode3D && GetRenderMode() <= kRenderModeEffect3D) {
+        c.m_Any = true;
+        b = {-1e30f, -1e30f, 1e30f, 1e30f};
+        return;
+    }
+    const GfxMatrix m = GetTransform();
+    for (u32 i = 0; i < count; ++i) {
+        const GfxVector3 p = GfxVec3TransformCoord(GfxVector3{v[i].m_X, v[i].m_Y, v[i].m_Z}, m);
+        if (!c.m_Any) {
+            b = {p.x, p.y, p.x, p.y};
+            c.m_Any = true;
+            continue;
+        }
+        b.m_Left = std::min(b.m_Left, p.x);
+        b.m_Top = std::min(b.m_Top, p.y);
+        b.m_Right = std::max(b.m_Right, p.x);
+        b.m_Bottom = std::max(b.m_Bottom, p.y);
+    }
+}
+
 bool Pending() {
     const GraphicsState& st = GetState();
     return st.m_LockedVertices && st.m_PendingCount > 0;
@@ -34,6 +68,7 @@ void TakeKindOf(u32 size) { SetPrimitiveKind(size == 4 ? 0 : 1); }
 // Appends n primitives of `size` vertices, in chunks that fill the batch.
 void AddPrimitives(const BasicVertex* src, u32 n, u32 size) {
     GraphicsState& st = GetState();
+    WidenBounds(src, n * size);
     if (n > 0) TakeKindOf(size);
     while (n > 0) {
         if (!st.m_LockedVertices || st.m_PendingCount >= kBatchCapacity) return;
@@ -48,6 +83,7 @@ void AddPrimitives(const BasicVertex* src, u32 n, u32 size) {
 
 void AddPrimitive(const BasicVertex* src, u32 size) {
     GraphicsState& st = GetState();
+    WidenBounds(src, size);
     TakeKindOf(size);
     if (st.m_PendingCount >= kBatchFlushAt) FlushBatch(false);
     // Nothing is added while the buffer is unlocked or (in no render mode) full.
@@ -199,6 +235,16 @@ void DrawQuadBatch(bool final) { DrawPending(final, true); }
 void DrawTriangleBatch(bool final) { DrawPending(final, false); }
 
 u32 GetRenderMode() { return GetState().m_RenderMode; }
+
+void BeginBoundsCapture() { Capture() = BoundsCapture{true, false, {}}; }
+
+bool EndBoundsCapture(ClipRect& box) {
+    BoundsCapture& c = Capture();
+    const bool any = c.m_On && c.m_Any;
+    if (any) box = c.m_Box;
+    c = BoundsCapture{};
+    return any;
+}
 
 void SetRenderMode(u32 mode, bool switchPrimitiveKind) {
     GraphicsState& st = GetState();

@@ -32,5 +32,12 @@ void DrawTriangleBatch(bool final);
 void SetRenderMode(u32 mode, bool switchPrimitiveKind = true);
 u32 GetRenderMode();
 
+// While a capture runs, every primitive added widens a box in screen units
+// (its vertices under the current transform; a 3D mode's primitive makes
+// the box unbounded). Captures do not nest: a new one starts empty.
+void BeginBoundsCapture();
+// Ends the capture; false when nothing was added since it began.
+bool EndBoundsCapture(ClipRect& box);
+
 }  // namespace Graphics
 }  // namespace Vek

@@ -87,8 +87,48 @@ void RenderLava(KryDungeonBase& d) {
 // Creatures behind walls and pillars show through them: their bodies are
 // drawn again into a target of their own and laid faintly over the level.
 // Where nothing stands in front, the figure lies on itself and changes
-// nothing.
+// nothing. Only the boxes the bodies cover are laid over: the target is
+// transparent everywhere else.
 constexpr u32 kSeeThroughColor = 0x60FFFFFFu;
+
+struct PixelBox {
+    s32 m_Left, m_Top, m_Right, m_Bottom;
+};
+
+bool Overlap(const PixelBox& a, const PixelBox& b) {
+    return a.m_Left < b.m_Right && b.m_Left < a.m_Right && a.m_Top < b.m_Bottom && b.m_Top < a.m_Bottom;
+}
+
+// Joins overlapping boxes until none overlap, so that no pixel is laid over twice.
+void MergeOverlapping(std::vector<PixelBox>& boxes) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                if (!Overlap(boxes[i], boxes[j])) continue;
+                PixelBox& a = boxes[i];
+                const PixelBox& b = boxes[j];
+                a = {std::min(a.m_Left, b.m_Left), std::min(a.m_Top, b.m_Top), std::max(a.m_Right, b.m_Right),
+                     std::max(a.m_Bottom, b.m_Bottom)};
+                boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+                merged = true;
+                break;
+            }
+    }
+}
+
+// The target's whole pixels that a box in screen units touches, within the
+// target's w x h; false when none.
+bool ToPixels(const Vek::ClipRect& box, const Vek::ScreenRect& view, s32 w, s32 h, PixelBox& out) {
+    const f32 vw = f32(std::max(1, view.m_Right - view.m_Left)), vh = f32(std::max(1, view.m_Bottom - view.m_Top));
+    const auto px = [](f32 v, s32 limit) { return s32(std::clamp(v, 0.0f, f32(limit))); };
+    // A pixel of margin against rounding.
+    out = {px(std::floor((box.m_Left - f32(view.m_Left)) * f32(w) / vw) - 1, w),
+           px(std::floor((box.m_Top - f32(view.m_Top)) * f32(h) / vh) - 1, h),
+           px(std::ceil((box.m_Right - f32(view.m_Left)) * f32(w) / vw) + 1, w),
+           px(std::ceil((box.m_Bottom - f32(view.m_Top)) * f32(h) / vh) + 1, h)};
+    return out.m_Left < out.m_Right && out.m_Top < out.m_Bottom;
+}
 
 void RenderSeeThrough(KryDungeonBase& d, const std::vector<KryDungObj*>& main, VekTime dt) {
     std::vector<KryDungObj*>& figures = Passes().m_Figures;
@@ -101,19 +141,33 @@ void RenderSeeThrough(KryDungeonBase& d, const std::vector<KryDungObj*>& main, V
     LumSharedRenderTarget<3>& target = LumSharedRenderTarget<3>::Get();
     target.m_Alpha = true;
     const GfxMatrix transform = Vek::Graphics::GetTransform();
-    if (!target.BeginRender(w, h, Vek::Graphics::GetScreenProjection())) return;
+    const Vek::ScreenRect view = Vek::Graphics::GetScreenProjection();
+    if (!target.BeginRender(w, h, view)) return;
     Vek::Graphics::Clear(false, 0, 0x00000000u);
     Vek::Graphics::SetTransform(transform);
     Vek::Graphics::SetBlendMode(1);
-    for (KryDungObj* o : figures) o->RenderFigure(dt, &d);
+    static std::vector<PixelBox> boxes;
+    boxes.clear();
+    for (KryDungObj* o : figures) {
+        Vek::Graphics::BeginBoundsCapture();
+        o->RenderFigure(dt, &d);
+        Vek::ClipRect box;
+        PixelBox pixels;
+        if (Vek::Graphics::EndBoundsCapture(box) && ToPixels(box, view, w, h, pixels)) boxes.push_back(pixels);
+    }
     target.EndRender();
-    const Vek::ScreenRect view = Vek::Graphics::GetScreenProjection();
+    MergeOverlapping(boxes);
     const f32 tw = f32(std::max(1u, target.GetTextureWidth())), th = f32(std::max(1u, target.GetTextureHeight()));
+    const f32 sx = f32(view.m_Right - view.m_Left) / f32(std::max(1, w));
+    const f32 sy = f32(view.m_Bottom - view.m_Top) / f32(std::max(1, h));
     Vek::Graphics::ResetTransform();
     Vek::Graphics::SetTexture(target.GetTexture());
     Vek::Graphics::SetBlendMode(1);
-    Vek::Graphics::DrawRect(f32(view.m_Left), f32(view.m_Top), f32(view.m_Right), f32(view.m_Bottom), 0,
-                            kSeeThroughColor, 0, 0, f32(w) / tw, f32(h) / th);
+    for (const PixelBox& b : boxes)
+        Vek::Graphics::DrawRect(f32(view.m_Left) + f32(b.m_Left) * sx, f32(view.m_Top) + f32(b.m_Top) * sy,
+                                f32(view.m_Left) + f32(b.m_Right) * sx, f32(view.m_Top) + f32(b.m_Bottom) * sy, 0,
+                                kSeeThroughColor, f32(b.m_Left) / tw, f32(b.m_Top) / th, f32(b.m_Right) / tw,
+                                f32(b.m_Bottom) / th);
     Vek::Graphics::SetTexture(nullptr);
     Vek::Graphics::SetTransform(transform);
 }
@@ -148,14 +202,12 @@ bool KryDungeonBase::Render(VekTime dt) {
     if (unfold) Vek::Graphics::Clear(false, 0, 0xff000000u);
     Vek::Graphics::FlushBatch();
     Vek::Graphics::SetClipRect(nullptr);
-    // The screen under the level is black before anything is drawn, in
-    // screen units: where nothing lands (the void between walls, past the
-    // background's edges, the strip under the lower bar) no earlier frame
-    // shows through.
-    const GfxMatrix entry = Vek::Graphics::GetTransform();
-    Vek::Graphics::ResetTransform();
-    Vek::Graphics::FillScreen(false, 0, 0xff000000u);
-    Vek::Graphics::SetTransform(entry);
+    // The screen under the level is black before anything is drawn: where
+    // nothing lands (the void between walls, past the background's edges,
+    // the strip under the lower bar) no earlier frame shows through. A
+    // clear of the viewport does it without shading a fragment; the unfold
+    // target was cleared above.
+    if (!unfold) Vek::Graphics::Clear(false, 0, 0xff000000u);
     UpdateViewRect();
     const f32 z = GetViewZoom();
     const f32 hw = (m_ViewRect[2] - m_ViewRect[0]) / 2 / z, hh = (m_ViewRect[3] - m_ViewRect[1]) / 2 / z;

@@ -2,6 +2,7 @@
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
+#include "engine/graphics/transforms.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -204,6 +205,37 @@ TEST_F(Batch, TexturedShaderDrawingIn3DGetsAnIdentityTextureMatrix) {
     EXPECT_EQ(Device()->CountCalls("DrawPrimitive 4 0 1"), 1);
     SetTexture(nullptr);
     tex->Release();
+}
+
+// A capture's box is what was added, under the transform each primitive
+// was added with; an empty capture and one ended twice report nothing.
+TEST_F(Batch, BoundsCaptureCoversWhatWasAddedUnderItsTransform) {
+    ClipRect box;
+    BeginBoundsCapture();
+    EXPECT_FALSE(EndBoundsCapture(box));
+    BeginBoundsCapture();
+    TranslateTransform(100, 50);
+    AddQuad(kQuad);
+    ScaleTransform(3, 2);
+    const BasicVertex tri[3] = {kQuad[0], kQuad[1], kQuad[2]};
+    AddTriangles(tri, 1);
+    ASSERT_TRUE(EndBoundsCapture(box));
+    EXPECT_FLOAT_EQ(box.m_Left, 100);
+    EXPECT_FLOAT_EQ(box.m_Top, 50);
+    EXPECT_FLOAT_EQ(box.m_Right, 130);
+    EXPECT_FLOAT_EQ(box.m_Bottom, 70);
+    EXPECT_FALSE(EndBoundsCapture(box));
+    // Nothing widens a box once the capture has ended.
+    AddQuad(kQuad);
+    BeginBoundsCapture();
+    EXPECT_FALSE(EndBoundsCapture(box));
+    // A 3D primitive has no screen box of its own: the box takes everything.
+    SetRenderMode(kRenderMode3D);
+    BeginBoundsCapture();
+    AddTriangle(tri);
+    ASSERT_TRUE(EndBoundsCapture(box));
+    EXPECT_LT(box.m_Left, -1e20f);
+    EXPECT_GT(box.m_Bottom, 1e20f);
 }
 
 class BatchWithoutEffect : public VekTest::RecordingGraphics {};

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 using namespace VekTest;
@@ -35,8 +39,9 @@ public:
 class FigureObj : public BoxObj {
 public:
     FigureObj(f32 x, f32 y, f32 half, u32 color) : BoxObj(x, y, half, color, kDungObjRenderMain) {}
-    bool HasFigure() override { return true; }
+    bool HasFigure() override { return m_Figure; }
     void RenderFigure(VekTime, KryDungeonBase* d) override { Draw(d); }
+    bool m_Figure = true;
 };
 
 class DungeonGl : public GlTextureGraphics {
@@ -133,6 +138,61 @@ TEST_F(DungeonGl, ACreatureBehindAPillarShowsThroughIt) {
     EXPECT_TRUE(LumSharedRenderTarget<3>::Get().GetTexture());
     m_Dungeon = nullptr;
     EXPECT_FALSE(LumSharedRenderTarget<3>::Get().GetTexture());
+}
+
+// The see-through lays each body faintly over the level and leaves every
+// other pixel as the level drew it: bodies behind a pillar, two bodies that
+// overlap (laid over once) and one across the view's left edge.
+TEST_F(DungeonGl, TheSeeThroughChangesOnlyTheBodies) {
+    struct Body {
+        f32 x, y, half;
+    };
+    constexpr u32 kBody = 0xFF30E0F0u;
+    const Body bodies[] = {{600, 400, 40}, {880, 300, 60}, {940, 340, 60}, {20, 500, 120}};
+    std::vector<FigureObj*> figures;
+    for (const Body& b : bodies) {
+        figures.push_back(new FigureObj(b.x, b.y, b.half, kBody));
+        m_Dungeon->AddObject(figures.back(), false);
+    }
+    m_Dungeon->AddObject(new BoxObj(640, 420, 40, 0xFFC03020u, kDungObjRenderMain), false);
+    m_Dungeon->AddObject(new BoxObj(900, 380, 50, 0xFF2020C0u, kDungObjRenderMain), false);
+    const std::vector<uint32_t> shown = Draw();
+    for (FigureObj* f : figures) f->m_Figure = false;
+    const std::vector<uint32_t> level = Draw();
+
+    // How far the pixel's centre lies inside a body (negative outside), in pixels.
+    const auto inside = [&](int x, int y) {
+        f32 best = -1e9f;
+        for (const Body& b : bodies) {
+            const f32 l = (b.x - b.half - 600) * 0.2f + 128, r = (b.x + b.half - 600) * 0.2f + 128;
+            const f32 t = (b.y - b.half - 400) * 0.2f + 96, u = (b.y + b.half - 400) * 0.2f + 96;
+            const f32 cx = f32(x) + 0.5f, cy = f32(y) + 0.5f;
+            best = std::max(best, std::min({cx - l, r - cx, cy - t, u - cy}));
+        }
+        return best;
+    };
+    const f32 a = f32(0x60) / 255.0f;
+    int changedOutside = 0, wrongInside = 0, laidOver = 0;
+    for (int y = 0; y < m_Height; ++y)
+        for (int x = 0; x < m_Width; ++x) {
+            const size_t i = size_t(y) * size_t(m_Width) + size_t(x);
+            const f32 depth = inside(x, y);
+            if (depth < -1.0f) {
+                changedOutside += shown[i] != level[i];
+            } else if (depth > 1.0f) {
+                ++laidOver;
+                for (int shift : {0, 8, 16}) {
+                    const f32 want = f32(level[i] >> shift & 0xFF) * (1 - a) + f32(kBody >> shift & 0xFF) * a;
+                    if (std::abs(f32(shown[i] >> shift & 0xFF) - want) > 2.5f) {
+                        ++wrongInside;
+                        break;
+                    }
+                }
+            }
+        }
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_EQ(wrongInside, 0);
+    EXPECT_GT(laidOver, 400);
 }
 
 // Where the level draws nothing the view is black, whatever the frame held
