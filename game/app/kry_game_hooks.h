@@ -17,6 +17,7 @@ class Object;
 struct SpriteInfo;
 }  // namespace Vek
 
+class IKryCard;
 class KryDungObj;
 struct KryGoldenShowerParticle;
 
@@ -122,6 +123,10 @@ struct KryGameHooks {
     // there; false when it cannot fly (no HUD layer), and the charge is
     // then the caller's to give.
     bool (*m_FlyCardCharge)(Vek::Object* card, s32 sprite, f32 x, f32 y) = nullptr;
+    // Puts the card into the first open lower-bar slot whose widget is empty
+    // and takes it (items and spells from the left, artifacts from the
+    // right); false when none does.
+    bool (*m_ReturnCardToBar)(IKryCard* card) = nullptr;
 
     // ---- the cards window
     // The cards window is open on its upgrades tab.

@@ -209,6 +209,8 @@ class KryCard : public Vek::DynGroupHelper<Vek::Object>, public IKryCard, public
     void SetBossBlocked(bool on) override { m_BossBlocked = on; }
     bool IsImposed() const override { return m_Imposed; }
     void SetImposed(bool on) override { m_Imposed = on; }
+    bool IsStolen() const override { return m_PopeStoleIt; }
+    void SetStolen(bool on) override { m_PopeStoleIt = on; }
     bool HasRestoreMark() const override { return m_RestoreMark; }
     void SetRestoreMark(bool on) override { m_RestoreMark = on; }
     bool CanUpgrade() const override { return CanUpgrade(GetCharacter()); }

@@ -11,12 +11,14 @@
 #include "game/cards/classes/kry_move_cards.h"
 #include "game/cards/kry_card_collect.h"
 #include "game/cards/kry_card_util.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_object_services.h"
 #include "game/spells/kry_hero_spell_objects.h"
 
 #include <algorithm>
@@ -386,6 +388,21 @@ void KryInstallCards() {
     if (!game.m_FlyCardCharge)
         game.m_FlyCardCharge = [](Vek::Object* card, s32 sprite, f32 x, f32 y) {
             return KryFlyCardCharge(Kry::CastToItemCard(card), sprite, x, y);
+        };
+    if (!game.m_ReturnCardToBar)
+        game.m_ReturnCardToBar = [](IKryCard* card) {
+            KryCharacter* ch = KryObj::Character();
+            auto widgetOf = KryGetCardHooks().m_BarWidget;
+            if (!card || !ch || !widgetOf) return false;
+            const s32 open = std::min<s32>(ch->m_OpenCardSlots, KryCharacter::kCardSlots);
+            const bool fromRight = card->GetCardKind() == kKryArtifactCard;
+            for (s32 i = 0; i < open; ++i) {
+                const s32 slot = fromRight ? open - 1 - i : i;
+                KryCardWidget* w = widgetOf(slot);
+                if (!w || w->GetCard() || ch->m_CardSlots[slot].Get() || !w->CanAssignToFreeSlot(card)) continue;
+                return ch->SetCardSlot(slot, card, w, 1.0f, false, false) >= 0;
+            }
+            return false;
         };
     KryPlayerHooks& hooks = KryGetPlayerHooks();
     if (!hooks.m_BonusWord)

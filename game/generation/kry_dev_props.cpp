@@ -9,6 +9,10 @@
 #include "game/generation/kry_game_elements.h"
 #include "game/generation/kry_tileset.h"
 #include "game/objects/kry_sarcophagus.h"
+#include "game/objects/kry_stolen_card.h"
+#include "game/objects/kry_object_services.h"
+#include "game/app/character/kry_card_interface.h"
+#include "game/app/character/kry_character.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -150,4 +154,36 @@ void KryDevPlaceMonsters(KryDungeonBase* dungeon) {
         }
         if (!placed) Vek::Log(Vek::kLogWarning, "KRY_DEV_MONSTERS: monster type %u found no floor near the hero", u32(type));
     }
+}
+
+void KryDevStealCards(KryDungeonBase* dungeon) {
+    const char* text = std::getenv("KRY_DEV_STOLEN");
+    if (!text || !*text || !dungeon) return;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || *end || n < 1 || n > 32) {
+        Vek::Log(Vek::kLogWarning, "KRY_DEV_STOLEN: \"%s\" is not a count of cards (1 to 32)", text);
+        return;
+    }
+    KryDungObj* hero = dungeon->GetPlayerObj();
+    KryCharacter* character = KryObj::Character();
+    if (!hero || !character) {
+        Vek::Log(Vek::kLogWarning, "KRY_DEV_STOLEN: the level has no hero to take cards from");
+        return;
+    }
+    u32 taken = 0;
+    for (u32 i = 0; i < character->GetCardCount() && taken < u32(n); ++i) {
+        IKryCard* card = character->GetCard(i);
+        if (!card || card->IsStolen() || KryObj::CardState(card) < 2) continue;
+        const s8 slot = card->GetSlot();
+        if (slot >= 0) character->SetCardSlot(slot, nullptr, nullptr, 0, true, false);
+        card->SetStolen(true);
+        const f32 angle = 0.7f + 1.1f * f32(taken);
+        Vek::RefPtr<KryStolenCardObj> stolen(new KryStolenCardObj());
+        stolen->Init(0, KryStolenCardObj::kSingle, hero->m_X, hero->m_Y, hero->m_X + 260.0f * std::cos(angle),
+                     hero->m_Y + 260.0f * std::sin(angle));
+        stolen->m_CardId = card->GetCardId();
+        if (dungeon->AddObject(stolen.Get(), false)) ++taken;
+    }
+    Vek::Log(Vek::kLogInfo, "KRY_DEV_STOLEN: %u cards taken from the hero", taken);
 }

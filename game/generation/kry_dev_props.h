@@ -19,3 +19,9 @@ void KryDevPlaceProps(KryDungeonBase* dungeon, KryTileset* tileset);
 // monsters table's ids, comma-separated, such as "503,402") that a level made
 // anew gets, asleep, a little further from the hero than the props.
 void KryDevPlaceMonsters(KryDungeonBase* dungeon);
+
+// The developer's setting "KRY_DEV_STOLEN=<n>": as a level made anew starts,
+// up to n of the hero's upgraded cards are taken from him (out of their bar
+// slots) and each flies off as a stolen card to a point around him, to be
+// taken back there.
+void KryDevStealCards(KryDungeonBase* dungeon);

@@ -183,6 +183,7 @@ void KryLevelPopulation::Run(KryRandomRuleSet* rules, bool singleTile) {
     if (!special && !singleTile) {
         KryDevPlaceProps(m_Dungeon, Tileset());
         KryDevPlaceMonsters(m_Dungeon);
+        KryDevStealCards(m_Dungeon);
     }
 }
 

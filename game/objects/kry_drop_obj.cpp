@@ -450,13 +450,8 @@ void KryDropObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
     const f32 dt = f32(vdt);
     KryvaneGame* game = KryObj::Game();
     const Vek::InputState& input = Vek::Root::Get()->GetInput();
-    auto actionHeldRaw = [&](u32 action) {
-        if (!game) return KryObj::ActionHeld(action);
-        const u8 key = action < kKryActionCount ? game->m_KeyTable[action] : 255;
-        return key != 255 && (input.m_Keys[key] & Vek::kKeyDown) != 0;
-    };
     const bool toggle = game && game->m_HighlightToggle;
-    if (actionHeldRaw(9) || toggle)
+    if (KryObj::LabelsShown())
         m_Flags |= kDungObjRenderTop;
     else
         m_Flags &= ~u32(kDungObjRenderTop);
@@ -551,21 +546,7 @@ void KryDropObj::Render(VekTime, KryDungeonBase* dungeon) {
 void KryDropObj::RenderTop(VekTime, KryDungeonBase* dungeon) {
     if (m_Appear <= 0.9f || !dungeon) return;
     DrawBody(dungeon);
-    const VekString name = GetName();
-    if (name.empty()) return;
-    const KryGameHooks& hooks = KryGetGameHooks();
-    Vek::IGUIDrawer* drawer = hooks.m_GameDrawer ? hooks.m_GameDrawer() : nullptr;
-    if (!drawer) drawer = Vek::IGUIDrawer::GetCurrent();
-    Vek::Font* font = drawer ? drawer->GetFont(8) : nullptr;
-    if (!font && drawer) font = drawer->GetFont(1);
-    if (!font) return;
-    const Vek::Point2D_f32 at{m_X, m_Y / (dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f) - 30.0f};
-    const Vek::TextRect r = font->GetTextRectScale(0, 0, name.c_str(), 1.2f);
-    const f32 w = r.m_Right - r.m_Left, h = r.m_Bottom - r.m_Top;
-    const f32 left = std::trunc(at.m_X - w / 2), top = std::trunc(at.m_Y - h);
-    Vek::Graphics::SetTexture(nullptr);
-    Vek::Graphics::DrawRect(left - 2, top - 2, left + w + 2, top + h + 2, 0, 0xC8000000u);
-    font->RenderTextScale(left, top, 0, name.c_str(), 1.2f, Vek::Color(0xFFFFFFFFu));
+    KryObj::DrawPickUpLabel(dungeon, m_X, m_Y, GetName());
 }
 
 bool KryDropObj::HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) {

@@ -94,8 +94,14 @@ class KryPopeWallObj : public KryDungObj {
     void Setup(const std::vector<Vek::Point2D_s32>& polygon, KryLevelGeometryBuilder* context, bool left, f32 x, f32 y,
                Vek::Point2D_f32 base);
 
+    // A stolen card landed; one was taken back.
+    void AddLock() { ++m_LockCount; }
+    void OnCardReturned() { --m_LockCount; }
+
     std::vector<Vek::Point2D_s32> m_Polygon;
     bool m_Left = false;
+    // Stolen cards still to be taken back.
+    s32 m_LockCount = 0;
 };
 
 // Where the pope's intro starts.

@@ -28,7 +28,6 @@
 
 KRY_OBJECT_CLASS(KryLevelPropObj, KryVisualBaseObj)
 KRY_OBJECT_CLASS(KryPopeReervationObj, KryDungObj)
-KRY_OBJECT_CLASS(KryStolenCardObj, KryDungObj)
 KRY_OBJECT_CLASS(KrySparkSummonObj, KryDungObj)
 KRY_OBJECT_CLASS(KryTownPortalObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KryStaticSpriteObj, KryDungObj)
@@ -150,8 +149,6 @@ bool KryPropFacesLeft(s8 direction, Vek::RandomEngine& random) {
 
 // ---- drops, stolen cards, sparks ------------------------------------------------
 
-KryStolenCardObj::KryStolenCardObj() { m_Flags = kDungObjHoverable | kDungObjNeverTarget; }
-
 KrySparkSummonObj::KrySparkSummonObj() { m_Flags = kEffectFlags; }
 
 void KrySparkSummonObj::Launch(KryDungeonBase* dungeon, KryDungObj* monster, Vek::Point2D_f32 start,
@@ -176,6 +173,67 @@ void KrySparkSummonObj::Launch(KryDungeonBase* dungeon, KryDungObj* monster, Vek
         level->AddLevelClearCount(1);
         m_Counted = true;
     }
+}
+
+namespace {
+
+// The radius column of the bosses table's row of the boss id; -1 when no row has it.
+f32 BossRadius(s32 bossId) {
+    KryvaneGame* game = KryObj::Game();
+    Vek::DataMatrix* t = game ? game->m_BossesTable.Get() : nullptr;
+    const s32 id = t ? t->GetCol("BID") : -1, radius = t ? t->GetCol("radius") : -1;
+    if (id < 0 || radius < 0) return -1.0f;
+    for (s32 row = 1; row < t->GetRowCount(); ++row) {
+        if (!t->IsCellOfType(row, id, Vek::DataMatrix::kCellInt) || t->GetInt(row, id) != bossId) continue;
+        if (t->IsCellOfType(row, radius, Vek::DataMatrix::kCellFloat)) return t->GetFloat(row, radius);
+        return t->IsCellOfType(row, radius, Vek::DataMatrix::kCellInt) ? f32(t->GetInt(row, radius)) : -1.0f;
+    }
+    return -1.0f;
+}
+
+}  // namespace
+
+KrySparkSummonObj* KrySparkSummonObj::CreateSummoningSpark(KryDungeonBase* dungeon, s32 type, s32 tries,
+                                                           KryDungObj* owner, s32 level, f32 delay, u8 bossLevel,
+                                                           Vek::Point2D_f32 start, Vek::Point2D_f32 offset,
+                                                           Vek::Point2D_f32 centre, f32 scatter, f32 bossBar) {
+    (void)offset;
+    (void)bossBar;
+    if (!dungeon) return nullptr;
+    Vek::RefPtr<KryDungObj> made = KryCreateDungObj(KryClassName::kMonster);
+    KryIMonster* monster = KryAs<KryIMonster>(made.Get());
+    if (!monster || type < 0 || type > 0xFFFF) return nullptr;
+    f32 r = 0;
+    if (bossLevel > 0) {
+        r = BossRadius(type);
+        if (r < 0) {
+            Vek::Log(Vek::kLogWarning, "Boss definition for type <%d> not found", type);
+            return nullptr;
+        }
+    }
+    monster->Init(u16(type), u8(KryObj::Draw() & 15), Vek::GetRandomEngine(), DMS_APPEAR, false, bossLevel,
+                  bossLevel > 0 ? -100 : level, false, centre.m_X, centre.m_Y);
+    if (bossLevel == 0) r = made->m_Radius;
+    bool found = false;
+    Vek::Point2D_f32 at;
+    for (s32 i = 0; i < tries && !found; ++i) {
+        const f32 dy = Vek::RandFloat(-scatter, scatter), dx = Vek::RandFloat(-scatter, scatter);
+        at = {centre.m_X + dx, centre.m_Y + dy};
+        if (!dungeon->IsPointOnFloor(at.m_X, at.m_Y)) continue;
+        if (i <= tries / 2) {
+            const f32 d = dungeon->GetNearestPathPoint(at.m_X, at.m_Y);
+            if (d < (r + 26.0f) * (r + 26.0f)) continue;
+        }
+        if (dungeon->TestWallsInRadius(at.m_X, at.m_Y, r) || dungeon->FindObjectInRadius(0, at.m_X, at.m_Y, r))
+            continue;
+        found = true;
+    }
+    if (!found) return nullptr;
+    made->SetPos(at.m_X, at.m_Y);
+    Vek::RefPtr<KrySparkSummonObj> spark(new KrySparkSummonObj());
+    spark->SetOwner(owner);
+    spark->Launch(dungeon, made.Get(), start, 0, at, delay);
+    return dungeon->AddObject(spark.Get(), false) ? spark.Get() : nullptr;
 }
 
 void KrySparkSummonObj::GiveBackClearCount(KryDungeonBase* dungeon) {

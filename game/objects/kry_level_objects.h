@@ -23,6 +23,7 @@
 #include "game/objects/kry_sarcophagus.h"
 #include "game/objects/kry_shockwave.h"
 #include "game/objects/kry_spider_thread.h"
+#include "game/objects/kry_stolen_card.h"
 #include "game/objects/kry_stun_objs.h"
 #include "game/objects/kry_swist_obj.h"
 #include "game/objects/kry_terminator_obj.h"
@@ -37,12 +38,6 @@ class KryPopeReervationObj : public KryDungObj {
     KryPopeReervationObj() = default;
 };
 
-class KryStolenCardObj : public KryDungObj, public KryIClearThing {
-    VEK_DECLARE_CLASS(KryStolenCardObj)
-    KryStolenCardObj();
-    Kind GetClearKind() const override { return kStolenCard; }
-};
-
 // A summoning spark: it waits its delay, flies in an arc from its start to
 // its landing point (kept free meanwhile) and there brings its monster into
 // the level. It draws "effects\summon_spark.vek".
@@ -53,6 +48,15 @@ class KrySparkSummonObj : public KryDungObj, public KryIClearThing {
     static constexpr u32 kLinkTutorial = 112;
     KrySparkSummonObj();
     Kind GetClearKind() const override { return kSparkSummon; }
+    // A spark from the start to a free place near the centre (tries random
+    // points within the scatter, the first half of them off the level's
+    // path), carrying a new monster of the type, or for a boss level above
+    // 0 the boss of that id; the place is kept for it. It is added to the
+    // level; null when the boss is unknown or no place is free.
+    static KrySparkSummonObj* CreateSummoningSpark(KryDungeonBase* dungeon, s32 type, s32 tries, KryDungObj* owner,
+                                                   s32 level, f32 delay, u8 bossLevel, Vek::Point2D_f32 start,
+                                                   Vek::Point2D_f32 offset, Vek::Point2D_f32 centre, f32 scatter,
+                                                   f32 bossBar);
     // startHeight lifts the start above the floor (the bubble's height).
     void Launch(KryDungeonBase* dungeon, KryDungObj* monster, Vek::Point2D_f32 start, f32 startHeight,
                 Vek::Point2D_f32 target, f32 delay);

@@ -7,7 +7,10 @@
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/draw_primitives.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/text/font.h"
 #include "engine/graphics/textures/texture.h"
+#include "engine/gui/base/gui_drawer.h"
 #include "engine/particles/effect_instance.h"
 #include "engine/particles/effect_manager.h"
 #include "engine/particles/particle_effect.h"
@@ -166,6 +169,31 @@ void DrawHoldRing(KryDungeonBase* dungeon, f32 x, f32 y, f32 progress) {
 
 VekString Text(const char* key) { return Vek::Root::Get()->GetString(VekString(key)); }
 
+bool LabelsShown() {
+    KryvaneGame* game = Game();
+    if (!game) return ActionHeld(9);
+    const u8 key = game->m_KeyTable[9];
+    const bool held = key != 255 && (Vek::Root::Get()->GetInput().m_Keys[key] & Vek::kKeyDown) != 0;
+    return held || game->m_HighlightToggle;
+}
+
+void DrawPickUpLabel(KryDungeonBase* dungeon, f32 x, f32 y, const VekString& text) {
+    if (!dungeon || text.empty()) return;
+    const KryGameHooks& hooks = KryGetGameHooks();
+    Vek::IGUIDrawer* drawer = hooks.m_GameDrawer ? hooks.m_GameDrawer() : nullptr;
+    if (!drawer) drawer = Vek::IGUIDrawer::GetCurrent();
+    Vek::Font* font = drawer ? drawer->GetFont(8) : nullptr;
+    if (!font && drawer) font = drawer->GetFont(1);
+    if (!font) return;
+    const Vek::Point2D_f32 at{x, y / (dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f) - 30.0f};
+    const Vek::TextRect r = font->GetTextRectScale(0, 0, text.c_str(), 1.2f);
+    const f32 w = r.m_Right - r.m_Left, h = r.m_Bottom - r.m_Top;
+    const f32 left = std::trunc(at.m_X - w / 2), top = std::trunc(at.m_Y - h);
+    Vek::Graphics::SetTexture(nullptr);
+    Vek::Graphics::DrawRect(left - 2, top - 2, left + w + 2, top + h + 2, 0, 0xC8000000u);
+    font->RenderTextScale(left, top, 0, text.c_str(), 1.2f, Vek::Color(0xFFFFFFFFu));
+}
+
 void FloatText(KryDungeonBase* dungeon, f32 x, f32 y, const VekString& text, Vek::Color color, f32 rise,
                f32 duration) {
     if (!dungeon) return;
@@ -250,6 +278,17 @@ f32 EaseOutBack(f32 t) {
 }
 
 u8 HighlightGrey(f32 fade) { return u8(128 + s32(127.0f * EaseInOut2(2.0f * fade))); }
+
+s32 DrawWeighted(const std::map<s32, f32>& weights, f32 total) {
+    if (weights.empty()) return 0;
+    const f32 pick = Vek::RandFloat(0.0f, total);
+    f32 sum = 0;
+    for (const auto& [key, weight] : weights) {
+        sum += weight;
+        if (sum >= pick) return key;
+    }
+    return weights.rbegin()->first;
+}
 
 u32 Draw() { return Vek::GetRandomEngine().Next(); }
 

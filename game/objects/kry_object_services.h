@@ -18,6 +18,7 @@ class KryDungObj;
 class KryFlexiGame;
 class KryvaneGame;
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -99,6 +100,12 @@ void DrawHoldRing(KryDungeonBase* dungeon, f32 x, f32 y, f32 progress);
 void DrawPadGlyph(KryDungeonBase* dungeon, f32 x, f32 y);
 // The string-table text of a key.
 VekString Text(const char* key);
+// Game action 9 is held (by its raw key) or the highlight toggle is on: the
+// pick-ups show their labels.
+bool LabelsShown();
+// A pick-up's label: the text at scale 1.2 in font 8 of the game drawer on a
+// black box, centred above the world point, 30 units higher.
+void DrawPickUpLabel(KryDungeonBase* dungeon, f32 x, f32 y, const VekString& text);
 // A floating text at the object (font 8), added to the level.
 void FloatText(KryDungeonBase* dungeon, f32 x, f32 y, const VekString& text, Vek::Color color, f32 rise,
                f32 duration);
@@ -139,6 +146,11 @@ f32 EaseInOut2(f32 t);
 f32 EaseOutBack(f32 t);
 // 128 + trunc(127 x EaseInOut2(2 x fade)), the grey of a highlighted prop.
 u8 HighlightGrey(f32 fade);
+
+// A key of the map drawn by its weight (total: the sum of the weights) with
+// the shared generator: the first whose running sum reaches a uniform draw
+// below the total; the last key when rounding leaves none.
+s32 DrawWeighted(const std::map<s32, f32>& weights, f32 total);
 
 // A tempered word of the engine's shared generator.
 u32 Draw();

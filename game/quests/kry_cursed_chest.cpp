@@ -102,17 +102,7 @@ std::vector<s32> FreeplayWave(KryFlexiGame* game, s32* level) {
     const u32 kinds = low + Below(random, c - low + 1);
     const u32 each = KryCursedChestObj::kWaveSize / kinds;
     for (u32 k = 0; k < kinds; ++k) {
-        const f32 pick = Vek::RandFloat(0.0f, total);
-        f32 sum = 0;
-        s32 type = weights.rbegin()->first;
-        for (const auto& [t, weight] : weights) {
-            sum += weight;
-            if (sum >= pick) {
-                type = t;
-                break;
-            }
-        }
-        wave.insert(wave.end(), each, type);
+        wave.insert(wave.end(), each, KryObj::DrawWeighted(weights, total));
     }
     const u32 n = u32(wave.size());
     for (int s = 0; s < 10 && n > 1; ++s) {

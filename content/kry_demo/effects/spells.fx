@@ -219,6 +219,10 @@ effect effects\pope_wall.vek time=1 loops=-1
 effect effects\pope_wall_r.vek time=1 loops=-1
   rect 13 rate=60 rect=40,8 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF spin=30 blend=add
   rect 3 rate=8 rect=40,6 vel=0,-30 spread=6,10 life=1.0,1.6 size=0.8,1.6 alpha=70,0.2,0.6 color=302020,100808 blend=alpha
+# A stolen card taken back: a pink burst.
+effect effects\stolen_card_collect.vek time=1.0 loops=0
+  radial 7 burst=20 life=0.25,0.55 speed=80,220 angle=-180,180 dist=0,8 gravity=0,-80 size=1.0,0.3 alpha=240,0,0.5 color=FF80D0,C03090 spin=180 blend=add
+  radial 1 burst=1 life=0.15,0.25 speed=0,0 size=3,5 alpha=220,0,0.8 color=FFC0F0 blend=add
 # A tombstone's pick-up.
 effect effects\tombstone_collect.vek time=1.0 loops=0
   radial 7 burst=20 life=0.25,0.55 speed=80,220 angle=-180,180 dist=0,8 gravity=0,-80 size=1.0,0.3 alpha=240,0,0.5 color=FFF0C0,C0A060 spin=180 blend=add

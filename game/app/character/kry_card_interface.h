@@ -61,6 +61,9 @@ class IKryCard {
     // The hand is put back at once when the tombstone is found.
     virtual bool HasRestoreMark() const = 0;
     virtual void SetRestoreMark(bool on) = 0;
+    // Taken from the hero by the boss of an arena until picked up again.
+    virtual bool IsStolen() const { return false; }
+    virtual void SetStolen(bool on) {}
     // Cannot be used now: its slot is webbed or tilted, a boss blocked it,
     // its mana cannot be held, or the moment does not allow it.
     virtual bool IsDisabled() const = 0;

@@ -52,6 +52,13 @@ std::string CsvTable(const std::vector<std::string>& header, const std::vector<s
     return text;
 }
 
+std::string CardsTable(const std::vector<std::vector<std::string>>& rows) {
+    return CsvTable(
+        {"id", "Class", "Name", "Klasa", "Req", "L1 Coold", "L2 Coold", "L3 Coold", "L1 Effect", "L2 Effect",
+         "L3 Effect", "L1 Cost", "L2 Cost", "L3 Cost", "targeted", "var0", "var1", "var2", "var3"},
+        rows);
+}
+
 std::string MonstersTable(const std::vector<std::pair<s32, std::map<std::string, std::string>>>& rows) {
     std::vector<std::vector<std::string>> cells;
     for (const auto& [id, changes] : rows) {

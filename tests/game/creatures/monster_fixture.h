@@ -19,6 +19,9 @@ namespace KryTest {
 
 // A semicolon table: a header and rows, each record ending with ";" CR LF.
 std::string CsvTable(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows);
+// A cards table of the rows: id, class, name, Klasa, Req, the three
+// cooldowns, effects and costs, targeted, var0..var3.
+std::string CardsTable(const std::vector<std::vector<std::string>>& rows);
 // The monsters table of the tests: the default cells of every column, and
 // the rows of the test types with the cells they change.
 std::string MonstersTable(const std::vector<std::pair<s32, std::map<std::string, std::string>>>& rows);

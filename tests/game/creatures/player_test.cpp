@@ -74,8 +74,8 @@ protected:
         m_Dungeon->AddPathSegment(700, 400, 1000, 400);
         m_Obj->PlaceOnNode(m_Dungeon.Get(), Node(200, 400), true);
         Vek::RefPtr<KryDoorObj> door(new KryDoorObj);
-        door->Setup(0, 8, 0, nullptr, Vek::Color(0xffffffffu), 7, false, false, -2.0f, 600, 400, 1, 1, 0, 0, 0, 0, 0,
-                    0, 0, 0);
+        door->Setup(0, 8, 0, nullptr, Vek::Color(0xffffffffu), 7, false, false, -2.0f, 600, 400, 1, 1, 0, 0, 0, 0, 0, 0,
+                    0, 0);
         door->m_NodeOffsets[0] = {-100, 0};
         door->m_NodeOffsets[1] = {100, 0};
         m_Dungeon->AddObject(door.Get(), false);
@@ -503,23 +503,20 @@ protected:
     void SetUp() override {
         PlayerTest::SetUp();
         UseTable(&KryvaneGame::m_CardsTable,
-                 CsvTable({"id", "Class", "Name", "Klasa", "Req", "L1 Coold", "L2 Coold", "L3 Coold", "L1 Effect",
-                           "L2 Effect", "L3 Effect", "L1 Cost", "L2 Cost", "L3 Cost", "targeted", "var0", "var1",
-                           "var2", "var3"},
-                          {{"22", "KryJumpCard", "Jump", "0", "5", "8", "7", "6", "0", "0", "0", "6", "7", "8", "0",
-                            "0", "0", "0", "0"},
-                           {"34", "KryTeleportCard", "Teleport", "0", "6", "8", "7", "6", "0", "0", "0", "6", "7", "8",
-                            "0", "2", "1", "0", "0"},
-                           {"52", "KryChargeCard", "Charge", "0", "6", "8", "7", "6", "0", "0", "0", "4", "5", "6", "0",
-                            "500", "100", "1", "1"},
-                           {"49", "KryBloodyArmorCard", "Armour", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1",
-                            "0", "1", "0.5", "0", "0"},
-                           {"70", "KryChaoticTiara", "Tiara", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1",
-                            "0", "10", "8", "6", "0"},
-                           {"76", "KryRelicRageCard", "Rage", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1",
-                            "0", "0", "0", "0", "0"},
-                           {"80", "KryElectricHelmetCard", "Helmet", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1",
-                            "1", "0", "1", "0", "2", "0"}}));
+                 CardsTable({{"22", "KryJumpCard", "Jump", "0", "5", "8", "7", "6", "0", "0", "0", "6", "7", "8", "0",
+                              "0", "0", "0", "0"},
+                             {"34", "KryTeleportCard", "Teleport", "0", "6", "8", "7", "6", "0", "0", "0", "6", "7",
+                              "8", "0", "2", "1", "0", "0"},
+                             {"52", "KryChargeCard", "Charge", "0", "6", "8", "7", "6", "0", "0", "0", "4", "5", "6",
+                              "0", "500", "100", "1", "1"},
+                             {"49", "KryBloodyArmorCard", "Armour", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1",
+                              "1", "0", "1", "0.5", "0", "0"},
+                             {"70", "KryChaoticTiara", "Tiara", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1",
+                              "0", "10", "8", "6", "0"},
+                             {"76", "KryRelicRageCard", "Rage", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1",
+                              "0", "0", "0", "0", "0"},
+                             {"80", "KryElectricHelmetCard", "Helmet", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1",
+                              "1", "0", "1", "0", "2", "0"}}));
         // The tables read again: the walk speeds are the fixture's.
         m_Game->m_Cells.m_PlayerBaseMoveSpeed = &m_Speed;
         m_Game->m_Cells.m_PlayerSlowSpeed = &m_Speed;

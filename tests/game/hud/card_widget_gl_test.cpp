@@ -21,6 +21,7 @@
 #include "game/gui/widgets/kry_gui_card_pane.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_gui_lower_bar.h"
+#include "game/objects/kry_stolen_card.h"
 #include "tests/game/hud/hud_fixture.h"
 
 #include <gtest/gtest.h>
@@ -394,6 +395,31 @@ TEST_F(CardWidgetOnGl, ACardThatActsPulsesItsWidgetThroughEitherHook) {
         flash(5);
         EXPECT_EQ(w->m_PulseTime, 0.0f) << "a card not in the bar flashes nothing";
     }
+}
+
+// A stolen card taken back returns to its side of the bar: items from the
+// left, artifacts from the right, past the slots that are taken.
+TEST_F(CardWidgetOnGl, AStolenCardTakenBackGoesToItsSideOfTheBar) {
+    KryInstallCards();
+    MakeBar();
+    KryCard* potion = Card(0, 1);
+    KryCard* boots = Card(2, 1);
+    KryCard* antidote = Card(5, 1);
+    ASSERT_TRUE(potion && boots && antidote);
+    m_Hero->SetCardSlot(0, potion, nullptr, 0, true, false);
+    for (int i = 0; i < 10; ++i) Frame();
+    for (KryCard* card : {boots, antidote}) {
+        card->SetStolen(true);
+        Vek::RefPtr<KryStolenCardObj> stolen(new KryStolenCardObj());
+        stolen->m_CardId = u16(card->GetCardId());
+        stolen->Collect(nullptr);
+        EXPECT_FALSE(card->IsStolen());
+    }
+    EXPECT_EQ(m_Hero->m_CardSlots[3].Get(), boots);
+    EXPECT_EQ(m_Hero->m_CardSlots[1].Get(), antidote);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(m_Bar->GetSlot(3)->GetCard(), boots);
+    EXPECT_EQ(m_Bar->GetSlot(1)->GetCard(), antidote);
 }
 
 // The key cap under a bar card has its own hint, and the card is not hovered there.
