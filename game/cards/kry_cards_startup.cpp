@@ -7,6 +7,7 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
+#include "game/cards/classes/kry_artifact_cards.h"
 #include "game/cards/classes/kry_item_cards.h"
 #include "game/cards/classes/kry_move_cards.h"
 #include "game/cards/kry_card_collect.h"
@@ -383,6 +384,11 @@ void KryInstallCards() {
         monsters.m_GetCardRange = [](u32 id, u32) {
             KryCard* card = CharacterCard(id);
             return card ? card->GetRange(nullptr) : 0.0f;
+        };
+    if (!monsters.m_RollBoltCount)
+        monsters.m_RollBoltCount = [] {
+            const auto* staff = dynamic_cast<const KryStaffOfLightning*>(CharacterCard(32));
+            return staff ? staff->RollBoltCount(Vek::GetRandomEngine()) : 0u;
         };
     KryGameHooks& game = KryGetGameHooks();
     if (!game.m_FlyCardCharge)

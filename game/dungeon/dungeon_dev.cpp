@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <queue>
 #include <string>
 #include <utility>
@@ -33,7 +33,8 @@ std::string HeroValues() {
     std::string line = "level " + std::string(KryDungeonGame::Get().GetCurrentLevelName().c_str());
     if (!c) return line + " no hero";
     return line + " health " + std::to_string(c->m_HitPoints) + "/" + std::to_string(c->GetEffectiveMaxHitPoints()) +
-           " mana " + std::to_string(c->m_Mana) + "/" + std::to_string(c->GetEffectiveMaxMana()) + " experience " + std::to_string(c->m_Exp) + " gold " + std::to_string(c->m_Gold) + " kills " +
+           " mana " + std::to_string(c->m_Mana) + "/" + std::to_string(c->GetEffectiveMaxMana()) + " experience " +
+           std::to_string(c->m_Exp) + " gold " + std::to_string(c->m_Gold) + " kills " +
            std::to_string(c->CountKills());
 }
 
@@ -331,9 +332,13 @@ void KryDevReportFrame(KryDungeon* level) {
         line += " exit " + At(x, y);
     Vek::Log(Vek::kLogInfo, "%s", line.c_str());
     level->ForEachObject([&](KryDungObj* o) {
-        if (KryIMonster* m = KryAs<KryIMonster>(o); m && !o->IsDead() && ClickPoint(level, o, x, y))
-            Vek::Log(Vek::kLogInfo, "KryDev -> monster %s%s%s", At(x, y).c_str(),
-                     level->IsInActivationRange(o) ? " in reach" : "", m->GetState() == DMS_CASTING ? " casting" : "");
+        if (KryIMonster* m = KryAs<KryIMonster>(o); m && !o->IsDead() && ClickPoint(level, o, x, y)) {
+            KryMonsterTypeInfo type;
+            const u32 typeId = m->GetTypeInfo(type) ? type.m_TypeId : 0;
+            Vek::Log(Vek::kLogInfo, "KryDev -> monster %s type %u%s%s%s", At(x, y).c_str(), typeId,
+                     level->IsInActivationRange(o) ? " in reach" : "", m->GetState() == DMS_CASTING ? " casting" : "",
+                     o->IsBoss() ? " boss" : "");
+        }
         // A door, whose click opens it (the hero walks up to it first),
         // marked when a way of the report leads through it.
         else if (const KryIDoor* door = KryAs<KryIDoor>(o); door && ClickPoint(level, o, x, y))

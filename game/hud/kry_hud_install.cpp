@@ -7,8 +7,8 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
-#include "game/cards/widget/kry_card_widget.h"
 #include "game/cards/kry_cards_startup.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/player/kry_player_hooks.h"
@@ -24,6 +24,8 @@
 #include "game/hud/kry_in_game_menu.h"
 #include "game/hud/kry_mana_ball.h"
 #include "game/hud/kry_tutorial.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -225,6 +227,7 @@ void KryInstallHud() {
             if (KryCardWidget* w = bar->FindSlotByCard(ch->GetCardById(cardId))) {
                 w->Trigger();
                 w->PlayTriggerEffect();
+                if (std::getenv("KRY_DEV_REPORT")) Vek::Log(Vek::kLogInfo, "KryDev -> card %u acts", cardId);
             }
     };
     KryGetGameHooks().m_FlashCard = player.m_FlashCard;
@@ -238,9 +241,10 @@ void KryInstallHud() {
     player.m_ShowDeathScreen = [](const char* killer, bool final, bool keepSpill) {
         KryGUILayer* layer = KryGUILayer::Get();
         if (!layer || KryGuiDeathScreen::Get()) return false;
-        Vek::RefPtr<KryGuiDeathScreen> screen(new KryGuiDeathScreen("Death Screen", VekString(killer ? killer : ""), false));
+        Vek::RefPtr<KryGuiDeathScreen> screen(
+            new KryGuiDeathScreen("Death Screen", VekString(killer ? killer : ""), false));
         if (!keepSpill) screen->m_Timer = 0;
-        (void)final;
+        (void) final;
         layer->InsertObject(screen.Get(), KryGUILayer::kGroupObjects, 0);
         return true;
     };

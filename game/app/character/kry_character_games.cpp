@@ -88,6 +88,18 @@ u8 KryDevHeroLevel() {
     return u8(level);
 }
 
+u16 KryDevHeroHealth() {
+    const char* value = std::getenv("KRY_DEV_HEALTH");
+    if (!value || !*value) return 0;
+    char* end = nullptr;
+    const long health = std::strtol(value, &end, 10);
+    if (*end || health < 1 || health > 999) {
+        Vek::Log(Vek::kLogWarning, "KRY_DEV_HEALTH: \"%s\" is not a health of 1 to 999", value);
+        return 0;
+    }
+    return u16(health);
+}
+
 namespace {
 
 std::vector<KryBalansTileset*> BalanceTilesets() {

@@ -134,6 +134,10 @@ void KryCharacter::ResetToDefaults(bool clearSlot) {
         m_ReadingRecord = false;
         Vek::Log(Vek::kLogInfo, "KRY_DEV_HERO_LEVEL: the hero starts at level %u", unsigned(m_Level));
     }
+    if (const u16 health = KryDevHeroHealth()) {
+        m_MaxHitPoints = m_HitPoints = health;
+        Vek::Log(Vek::kLogInfo, "KRY_DEV_HEALTH: the hero starts with %u health", unsigned(health));
+    }
     if (game) game->SetCurrentCharacter(this);
     CreateFirstGame();
     for (u32 i = 0; i < GetCardCount(); ++i) GetCard(i)->SetRestoreMark(false);

@@ -63,6 +63,8 @@ void KryDevStartOnLastLevel(class KryFlexiGame* game);
 // The developer's setting "KRY_DEV_HERO_LEVEL": the character level (2..50)
 // a fresh character starts at; 0 when unset or not such a level.
 u8 KryDevHeroLevel();
+// "KRY_DEV_HEALTH": the health (and its maximum) a fresh hero starts with; 0 when unset or not 1 to 999.
+u16 KryDevHeroHealth();
 
 namespace Kry {
 // A roll against chance (0..100) with the shared generator: fails when the

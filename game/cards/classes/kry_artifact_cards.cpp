@@ -228,6 +228,15 @@ void KryElementWeaponCard::OnSlotChanged(s32 slot, bool value, bool silent) {
         player->SetAttackLook(m_Look);
 }
 
+u32 KryStaffOfLightning::RollBoltCount(Vek::RandomEngine& rng) const {
+    static const f32 kChance[3] = {0.25f, 0.33f, 0.5f};
+    static const u32 kMost[3] = {3, 4, 5};
+    const u8 state = StateOf(nullptr);
+    const u32 i = state > 2 ? std::min<u32>(state - 2u, 2) : 0;
+    if (kChance[i] < rng.NextFloat01()) return 0;
+    return 1 + rng.NextBelow(kMost[i]);
+}
+
 void KryStaffOfLightning::OnSlotChanged(s32 slot, bool value, bool silent) {
     KryArtifactCard::OnSlotChanged(slot, value, silent);
     if (KryPlayerObj* player = KryCards::Player(KryCards::Dungeon()))

@@ -4,6 +4,7 @@
 // completes a combo into a strong strike; the chaotic tiara counts the hits
 // the hero takes and answers every so many with a heal or a missile ring.
 
+#include "engine/core/root/random.h"
 #include "game/cards/kry_card.h"
 #include "game/creatures/player/kry_player_cards.h"
 
@@ -97,5 +98,8 @@ class KryStaffOfLightning : public KryArtifactCard {
     VEK_DECLARE_CLASS(KryStaffOfLightning)
     explicit KryStaffOfLightning(const VekString& name = VekString("unnamed")) : KryArtifactCard(name) {}
     void OnSlotChanged(s32 slot, bool value, bool silent) override;
+    // The electric bolts a hit on a monster sets off: with a chance of 0.25,
+    // 0.33 or 0.5 (level 1 or no variant, 2, 3) a count of 1 to 3, 4 or 5, else 0.
+    u32 RollBoltCount(Vek::RandomEngine& rng) const;
     using KryArtifactCard::OnSlotChanged;
 };

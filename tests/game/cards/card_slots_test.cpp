@@ -1,7 +1,9 @@
 // What the monsters and the hero read of the cards through their slots,
 // filled by the cards library's start-up.
 
+#include "engine/core/root/random.h"
 #include "game/app/kryvane_game.h"
+#include "game/cards/classes/kry_artifact_cards.h"
 #include "game/cards/kry_card.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
@@ -10,6 +12,8 @@
 #include "tests/game/cards/card_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace KryTest {
 namespace {
@@ -77,6 +81,32 @@ TEST_F(CardSlotsTest, TheMonstersSeeTheHerosCards) {
     EXPECT_FLOAT_EQ(hooks.m_GetCardValue(24, 1), 0.15f);
     Card<KryEOTArtifactCard>(6);
     EXPECT_TRUE(KryMonsterCardOf(6).m_OfClass) << "card 6 is bound to the rings' class";
+}
+
+TEST_F(CardSlotsTest, TheStaffOfLightningRollsTheBoltsOfAHitByItsLevel) {
+    KryMonsterHooks& hooks = KryGetMonsterHooks();
+    ASSERT_TRUE(hooks.m_RollBoltCount) << "the monsters' hit throws no bolt without the roll";
+    EXPECT_EQ(hooks.m_RollBoltCount(), 0u) << "no staff, no bolt";
+    struct Case {
+        u8 m_State;
+        u32 m_Most;
+        f32 m_Chance;
+    };
+    const Case cases[] = {{2, 3, 0.25f}, {3, 4, 0.33f}, {4, 5, 0.5f}};
+    Vek::GetRandomEngine().Seed(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.m_State));
+        ASSERT_TRUE(Found<KryStaffOfLightning>(32, c.m_State, 0));
+        u32 thrown = 0, most = 0;
+        for (int i = 0; i < 2000; ++i) {
+            const u32 n = hooks.m_RollBoltCount();
+            thrown += n > 0;
+            most = std::max(most, n);
+        }
+        EXPECT_EQ(most, c.m_Most);
+        EXPECT_NEAR(f32(thrown) / 2000.0f, c.m_Chance, 0.04f);
+        m_Hero->SetCardSlot(0, nullptr, nullptr, 1, true, true);
+    }
 }
 
 TEST_F(CardSlotsTest, AMonsterKilledWhileTheOrbCollectorIsSlottedDropsOrbs) {
