@@ -295,6 +295,13 @@ TEST_F(HierProps, AnEffectElementPlacesItsEffectLitOrNothingWithoutIt) {
         EXPECT_FLOAT_EQ(fx->m_Radius, 7.0f);
         ASSERT_TRUE(fx->m_Light);
         EXPECT_EQ(fx->m_Light->m_Color, Vek::Color(0xFF2040FFu));
+        // Told by the level that its element made it, the effect has run its
+        // six warm-up steps; another element's notice does nothing.
+        KryHierPropElement other;
+        fx->MapGenNotify(&other, nullptr, -1);
+        EXPECT_FLOAT_EQ(fx->m_Instance->m_TotalTime, 0.0f);
+        fx->MapGenNotify(&e, nullptr, -1);
+        EXPECT_NEAR(fx->m_Instance->m_TotalTime, 0.6f, 1e-4f);
     }
     KryPartFxElement copy;
     ASSERT_TRUE(VekTest::LoadBlock(&copy, VekTest::SaveBlock(&e)));
