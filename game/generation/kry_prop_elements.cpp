@@ -389,7 +389,11 @@ bool KrySoundElement::Serialize(Vek::ObjectSerializator* ser) {
     io.String(sound).S32(volume).U32(unused).U32(unused).F32(interval).Bool(loop).Bool(shared);
     if (version > 1) io.F32(distance);
     if (!io.Ok() || !io.Loading()) return io.Ok();
-    if (!sound.empty() && !KryObj::IsPackageEntryName(sound)) {
+    if (sound.empty()) {
+        Vek::Log(Vek::kLogError, "KrySoundElement::Serialize -> the element names no sound");
+        return false;
+    }
+    if (!KryObj::IsPackageEntryName(sound)) {
         Vek::Log(Vek::kLogError, "KrySoundElement::Serialize -> bad sound name %s", sound.c_str());
         return false;
     }
@@ -406,6 +410,10 @@ bool KrySoundElement::Serialize(Vek::ObjectSerializator* ser) {
 void KrySoundElement::Instantiate(KryLevelGeometryBuilder* context) {
     Vek::Point2D_f32 p;
     if (!Placement(this, context, m_Position, p)) return;
+    if (m_Sound.empty()) {
+        Vek::Log(Vek::kLogError, "KrySoundElement::Instantiate -> the element names no sound, skipped");
+        return;
+    }
     Vek::RefPtr<KrySoundObj> o(new KrySoundObj());
     o->Init(f32(m_Volume) / 100.0f, m_Sound.c_str(), m_Shared, m_Loop, m_Interval, m_DistanceMultiplier, p.m_X, p.m_Y);
     o->m_Pitch = 1.0f;

@@ -505,6 +505,19 @@ TEST_F(HierProps, SoundAndDropColliderElementsPlaceTheirObjects) {
     std::string v3 = v2;
     v3[kVersionByte] = 3;
     EXPECT_FALSE(VekTest::LoadBlock(&older, v3));
+    // An element naming no sound is refused as it loads and places nothing.
+    KrySoundElement silent;
+    silent.m_Position = {100, 50};
+    const std::string unnamed = VekTest::SaveBlock(&silent);
+    {
+        VekTest::LogCapture log;
+        EXPECT_FALSE(VekTest::LoadBlock(&older, unnamed));
+        EXPECT_EQ(older.m_Sound, sound.m_Sound);
+        ElementContext ctx;
+        silent.Instantiate(&ctx.m_Context);
+        EXPECT_TRUE(ctx.m_Context.m_ElementObjects.empty());
+        EXPECT_EQ(log.Count("names no sound"), 2);
+    }
 
     KryDropColliderElement collider;
     EXPECT_EQ(collider.m_Size, Vek::Point2D_f32(100.0f, 100.0f));
