@@ -2,6 +2,7 @@
 
 #include "engine/animation/hier_hierarchy.h"
 #include "engine/animation/hier_instance.h"
+#include "engine/animation/hier_manager.h"
 #include "engine/core/root/allocator.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/transforms.h"
@@ -21,6 +22,7 @@
 #define KRY_FURNITURE_CLASS(Type, Parent) \
     VEK_IMPLEMENT_CLASS(Type, #Type, Vek::ClassSpec<Type>().UnnamedOnly().Base<Parent>())
 
+KRY_FURNITURE_CLASS(KryHierPropObj, KryVisualBaseObj)
 KRY_FURNITURE_CLASS(KryLightPropObj, KryVisualBaseObj)
 KRY_FURNITURE_CLASS(KryColumnObj, KryDungObj)
 KRY_FURNITURE_CLASS(KryPopeWallObj, KryDungObj)
@@ -34,6 +36,14 @@ u8 TwoWayDirection(s8 direction, Vek::RandomEngine& random) {
     return u8(direction - 3) <= 7 ? 1 : 0;
 }
 
+// Layers 0 and 1 of the prop's hierarchy, white, at its screen position.
+void RenderPropLayers(KryVisualBaseObj* prop, VekTime dt, KryDungeonBase* dungeon) {
+    if (!prop->m_HierInst || !dungeon) return;
+    for (s32 layer = 0; layer < 2; ++layer)
+        prop->m_HierInst->Render(f32(dt), layer, Vek::Color(0xffffffffu), false, 1, prop->m_X,
+                                 prop->m_Y / dungeon->m_VerticalScale);
+}
+
 }  // namespace
 
 std::vector<Vek::Point2D_s32> KryWorldPolygon(const std::vector<Vek::Point2D_s32>& points,
@@ -45,6 +55,31 @@ std::vector<Vek::Point2D_s32> KryWorldPolygon(const std::vector<Vek::Point2D_s32
     for (const Vek::Point2D_s32& p : points) out.push_back({p.m_X + bx, s32(f32(p.m_Y + by) * scale)});
     return out;
 }
+
+// ---- hierarchy props ----------------------------------------------------------------
+
+u8 KryHierPropObj::Facing(s32 directionCount, s8 direction, Vek::RandomEngine& random) {
+    if (directionCount < 2) return 0;
+    if (directionCount == 2) return TwoWayDirection(direction, random);
+    // The instance keeps four bits of direction.
+    const u32 n = u32(std::min(directionCount, 16));
+    return u8((direction < 0 ? random.Next() : u32(direction)) % n);
+}
+
+void KryHierPropObj::Init(f32 radius, const char* hierarchy, Vek::RandomEngine& random, s8 direction, u32 flags,
+                          f32 x, f32 y) {
+    SetPos(x, y);
+    m_Radius = radius;
+    m_Flags = flags | 0x1010;
+    Vek::HierHierarchy* h = Vek::HierarchyManager::Get()->GetHierarchy(VekString(hierarchy ? hierarchy : ""), false);
+    if (!h) {
+        Vek::Log(Vek::kLogWarning, "KryHierPropObj::Init -> Could not load hierarchy: %s", hierarchy ? hierarchy : "");
+        return;
+    }
+    if (SetHierarchy(h->GetName().c_str(), Facing(h->m_DirectionCount, direction, random))) m_HierInst->Update(0, x, y);
+}
+
+void KryHierPropObj::Render(VekTime dt, KryDungeonBase* dungeon) { RenderPropLayers(this, dt, dungeon); }
 
 // ---- light props ------------------------------------------------------------------
 
@@ -83,6 +118,8 @@ void KryLightPropObj::Init(u8 kind, Vek::RandomEngine& random, s8 direction, boo
         m_Flags |= kDungObjNoFloorTest;
     }
 }
+
+void KryLightPropObj::Render(VekTime dt, KryDungeonBase* dungeon) { RenderPropLayers(this, dt, dungeon); }
 
 void KryLightPropObj::RenderFront(VekTime dt, KryDungeonBase* dungeon) {
     if (m_HierInst && dungeon)

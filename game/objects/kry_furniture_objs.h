@@ -24,6 +24,23 @@ class KryLevelGeometryBuilder;
 std::vector<Vek::Point2D_s32> KryWorldPolygon(const std::vector<Vek::Point2D_s32>& points,
                                               KryLevelGeometryBuilder* context, Vek::Point2D_f32 base);
 
+// A still prop drawn from a body-part hierarchy, placed by the hierarchy
+// prop element.
+class KryHierPropObj : public KryVisualBaseObj {
+    VEK_DECLARE_CLASS(KryHierPropObj)
+    KryHierPropObj() = default;
+    // Flags get 0x1010 added. The direction follows the hierarchy's count:
+    // one way for fewer than two; for two, a random bit when negative, else
+    // 1 for directions 3 to 10; for more, the byte (or a random draw when
+    // negative) modulo the count. A missing hierarchy is logged and the prop
+    // stays without one.
+    void Init(f32 radius, const char* hierarchy, Vek::RandomEngine& random, s8 direction, u32 flags, f32 x, f32 y);
+    // Layers 0 and 1, white.
+    void Render(VekTime dt, KryDungeonBase* dungeon) override;
+    // The way a prop of n directions faces for the direction byte.
+    static u8 Facing(s32 directionCount, s8 direction, Vek::RandomEngine& random);
+};
+
 // A candle, torch, brazier, goblet or pennant carrying its light.
 class KryLightPropObj : public KryVisualBaseObj {
     VEK_DECLARE_CLASS(KryLightPropObj)
@@ -32,6 +49,8 @@ class KryLightPropObj : public KryVisualBaseObj {
     // Hierarchy, radius and light of the kind (0 to 8); kinds 1 and 3 face
     // one of two ways, and the wall torch (3) stands outside collisions.
     void Init(u8 kind, Vek::RandomEngine& random, s8 direction, bool variant, f32 x, f32 y);
+    // Layers 0 and 1, as the hierarchy prop.
+    void Render(VekTime dt, KryDungeonBase* dungeon) override;
     // The flame's layer, over the objects in front.
     void RenderFront(VekTime dt, KryDungeonBase* dungeon) override;
     // The visual record, then kind and variant; a loaded prop shows the

@@ -4,6 +4,7 @@
 #include "engine/graphics/textures/texture.h"
 #include "game/objects/kry_container_obj.h"
 #include "game/objects/kry_fountain_obj.h"
+#include "game/objects/kry_furniture_objs.h"
 #include "game/objects/kry_prize_stand.h"
 #include "game/objects/kry_sarcophagus.h"
 
@@ -45,6 +46,8 @@ VekString KryObjectArtProblem(KryDungObj* obj) {
         if (!HasSprite(c->m_Texture.Get(), underlay)) return Line("a container", c->m_Kind, "no shadow sprite", underlay);
         return VekString();
     }
+    if (auto* h = Vek::VekCast<KryHierPropObj>(obj))
+        return h->GetHierInst() ? VekString() : VekString("a hierarchy prop: no hierarchy");
     if (auto* s = Vek::VekCast<KrySarcophagusObj>(obj))
         return s->GetHierInst() ? VekString() : Line("a sarcophagus", s->m_Kind, "no hierarchy");
     if (auto* p = Vek::VekCast<KryPrizeStandObj>(obj))

@@ -1,6 +1,7 @@
 #pragma once
 // Whether the level's furniture can be drawn: the sheets, sprites and
-// hierarchies that containers, sarcophagi, prize stands and fountains draw.
+// hierarchies that containers, sarcophagi, prize stands, fountains and
+// hierarchy props draw.
 // The content builder fails a tileset whose generated levels hold an object
 // without them.
 

@@ -1,6 +1,7 @@
 #include "game/objects/kry_part_fx_obj.h"
 
 #include "engine/core/files/object_serializator.h"
+#include "engine/core/object/property.h"
 #include "engine/core/root/allocator.h"
 #include "engine/core/root/root_hooks.h"
 #include "engine/particles/effect_manager.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 VEK_IMPLEMENT_CLASS(KryPartFXObj, "KryPartFXObj", Vek::ClassSpec<KryPartFXObj>().UnnamedOnly().Base<KryDungObj>())
 
@@ -96,6 +98,14 @@ void KryPartFXObj::Update(VekTime dt, KryDungeonBase* dungeon) {
                            1.0f);
     }
     if (m_AutoRelease && Finished(*m_Instance) && dungeon) dungeon->RemoveObject(this, 0);
+}
+
+void KryPartFXObj::MapGenNotify(Vek::Object* element, KryDungeonBase* dungeon, s32) {
+    if (!m_Instance || !element || element->GetClass()->GetName() != "KryPartFxElement") return;
+    Vek::ValueProperty* p = element->GetClass()->FindValueProperty("Start Updates");
+    const s32 steps = p ? std::atoi(p->GetValueString(element).c_str()) : 0;
+    const f32 y = m_OffsetY + m_RenderY / Perspective(dungeon);
+    for (s32 i = 0; i < std::min(steps, 255); ++i) m_Instance->Update(0.1f, 0, m_RenderX + m_OffsetX, y, 0, 1.0f);
 }
 
 void KryPartFXObj::Draw(KryDungeonBase* dungeon) {

@@ -38,6 +38,9 @@ class KryPartFXObj : public KryDungObj {
     void MoveBy(f32 dx, f32 dy) override;
     Vek::Point2D_f32 GetRenderPos() override { return {m_RenderX, m_RenderY}; }
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+    // Made by an effect element: the effect runs its "Start Updates" steps
+    // of 0.1 s, so the level starts with it already going.
+    void MapGenNotify(Vek::Object* element, KryDungeonBase* dungeon, s32 refIndex) override;
 
     // Fills the level's slots that make, attach and mark effect objects.
     static void InstallHooks();

@@ -55,7 +55,12 @@ const std::vector<Vek::WeakPtr<KrySoundObj>>* KrySoundObj::SharedGroup(const Vek
 void KrySoundObj::Init(f32 volume, const char* sound, bool shared, bool loop, f32 interval, f32 distanceMultiplier,
                        f32 x, f32 y) {
     m_Voice = -1;
-    Vek::Sound* s = LoadSound(VekString(sound ? sound : ""));
+    m_SoundName = VekString(sound ? sound : "");
+    Vek::Sound* s = LoadSound(m_SoundName);
+    if (m_SoundName.empty())
+        Vek::Log(Vek::kLogError, "KrySoundObj::Init -> no sound named");
+    else if (!s && Vek::Audio::IsAvailable())
+        Vek::Log(Vek::kLogError, "KrySoundObj::Init -> sound %s not found", m_SoundName.c_str());
     SetSound(s, shared);
     // The manager's fetch holds a reference for the caller.
     if (s) s->Release();
@@ -72,6 +77,7 @@ void KrySoundObj::Init(f32 volume, const char* sound, bool shared, bool loop, f3
 void KrySoundObj::SetSound(Vek::Sound* sound, bool shared) {
     if (m_Shared && m_Sound) UnregisterShared();
     m_Sound = sound;
+    if (sound) m_SoundName = sound->GetName();
     m_Shared = shared;
     if (m_Shared && m_Sound) RegisterShared();
 }
@@ -111,7 +117,11 @@ void KrySoundObj::StopVoice() {
 void KrySoundObj::Update(VekTime time, KryDungeonBase* dungeon) {
     if (!dungeon) return;
     const f32 dt = f32(time);
-    if (m_Voice == kUninitialised || !m_Sound) {
+    if (m_Voice == kDropped) {
+        dungeon->RemoveObject(this, 0);
+        return;
+    }
+    if (m_Voice == kUninitialised || (!m_Sound && m_SoundName.empty())) {
         Vek::Log(Vek::kLogError, m_Voice == kUninitialised ? "KrySoundObj: object uninitialized, deleting!"
                                                            : "KrySoundObj: sound not set, deleting!");
         dungeon->RemoveObject(this, 0);
@@ -139,7 +149,7 @@ void KrySoundObj::Update(VekTime time, KryDungeonBase* dungeon) {
     }
     m_FadeIn = std::min(m_FadeIn + dt, 1.0f);
     m_Countdown = std::max(m_Countdown - dt, 0.0f);
-    if (m_Shared) {
+    if (m_Shared && m_Sound) {
         SharedUpdate(dungeon);
         return;
     }
@@ -235,8 +245,8 @@ bool KrySoundObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeo
     if (!io.Ok() || !KryObj::SerializeRef(ser, dungeon, m_Followed))
         return false;
     Vek::BlockIO tail(ser);
-    bool has = m_Sound.Get() != nullptr;
-    VekString name = m_Sound ? m_Sound->GetName() : VekString();
+    bool has = !m_SoundName.empty();
+    VekString name = m_SoundName;
     tail.OptionalString(has, name).F32(m_Pitch);
     if (!tail.Ok()) return false;
     if (tail.Loading()) {
@@ -249,7 +259,13 @@ bool KrySoundObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeo
         m_Shared = false;
         SetSound(sound, shared);
         if (sound) sound->Release();
+        m_SoundName = has ? name : VekString();
         m_Voice = -1;
+        // A record naming no sound is dropped as the level runs.
+        if (!has) {
+            Vek::Log(Vek::kLogError, "KrySoundObj::Serialize -> record names no sound, dropped");
+            m_Voice = kDropped;
+        }
     }
     return true;
 }

@@ -20,13 +20,16 @@ class KrySoundObj : public KryDungObj {
     static constexpr u32 kPoolChunk = 32;
     // The voice of an object that Init never reached.
     static constexpr s32 kUninitialised = -999;
+    // The voice of a loaded record that named no sound (already reported).
+    static constexpr s32 kDropped = -998;
 
     KrySoundObj();
     ~KrySoundObj() override;
     static void* operator new(size_t size);
     static void operator delete(void* p);
 
-    // The pitch stays as it was: callers set it afterwards.
+    // The pitch stays as it was: callers set it afterwards. Without an audio
+    // device the object keeps the sound's name and stays silent.
     void Init(f32 volume, const char* sound, bool shared, bool loop, f32 interval, f32 distanceMultiplier, f32 x,
               f32 y);
     void SetSound(Vek::Sound* sound, bool shared);
@@ -41,6 +44,8 @@ class KrySoundObj : public KryDungObj {
 
     Vek::WeakPtr<KryDungObj> m_Followed;
     Vek::RefPtr<Vek::Sound> m_Sound;
+    // The sound's entry: kept (and saved) when no audio device loads it.
+    VekString m_SoundName;
     s32 m_Voice = kUninitialised;
     f32 m_Volume = 1.0f;
     f32 m_Pitch = 1.0f;

@@ -16,7 +16,11 @@ class KryStaticObj : public KryDungObj {
     // The texture, quadCount quads (four vertices each) and the position at
     // which the object is sorted; sorted clear leaves it out of the sorted pass.
     void Setup(Vek::Texture* texture, const Vek::BasicVertex* vertices, u32 quadCount, f32 x, f32 y, bool sorted);
+    // One body for every pass the flags select.
     void Render(VekTime dt, KryDungeonBase* dungeon) override;
+    void RenderFront(VekTime dt, KryDungeonBase* dungeon) override { Render(dt, dungeon); }
+    void RenderGround(VekTime dt, KryDungeonBase* dungeon) override { Render(dt, dungeon); }
+    void RenderTop(VekTime dt, KryDungeonBase* dungeon) override { Render(dt, dungeon); }
 
     Vek::RefPtr<Vek::Texture> m_Texture;
     std::vector<Vek::BasicVertex> m_Vertices;

@@ -2,7 +2,9 @@
 
 #include "engine/core/root/log.h"
 #include "engine/core/root/noise.h"
+#include "engine/graphics/batch.h"
 #include "engine/graphics/render_state.h"
+#include "engine/graphics/textures/sprite_entry.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/particles/particle_io.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
@@ -243,11 +245,7 @@ void KryLinkedCtrlObj::RenderGround(VekTime, KryDungeonBase* dungeon) {
         Vek::Point2D_f32 far{m.m_X - (w / 2 + 10.0f) * u.m_X, m.m_Y - (w / 2 + 10.0f) * u.m_Y};
         const f32 k = link.m_Broken ? link.m_BreakFade : std::min(link.m_Progress, 1.0f);
         far = {o.m_X + k * (far.m_X - o.m_X), o.m_Y + k * (far.m_Y - o.m_Y)};
-        const f32 f = link.m_Broken ? link.m_BreakFade : std::min(link.m_Progress, 1.0f);
-        const f32 alpha = std::clamp(link.m_Visibility * f, 0.0f, 1.0f);
-        const f32 gb = std::clamp(1.0f - std::sin(link.m_Pulse * kPi), 0.0f, 1.0f);
-        const u32 c = u32(gb * 255.0f);
-        const Vek::Color color((u32(alpha * 255.0f) << 24) | 0xFF0000u | (c << 8) | c);
+        const Vek::Color color = LinkColor(link);
         if (const f32 p = link.m_Pulse; p > 0) {
             const f32 x = Vek::PerlinNoise3D(p + far.m_Y, 50.5f * p, near.m_X);
             const f32 y = Vek::PerlinNoise3D(0.3f - 40.33f * p, p + 0.2f, 20.5f * p + 0.1f);
@@ -273,6 +271,51 @@ void KryLinkedCtrlObj::RenderGround(VekTime, KryDungeonBase* dungeon) {
             }
         }
     }
+    // A ring round each linked monster.
+    for (const KryLink& link : m_Links) {
+        KryDungObj* monster = link.m_Monster.Get();
+        if (!monster || !link.m_Owner.Get()) continue;
+        const Vek::Point2D_f32 m = monster->GetRenderPos();
+        const f32 r = 5.0f * Vek::PerlinNoise3D(link.m_Pulse, link.m_Pulse * 50.5f + 430.0f, link.m_Pulse) + 37.0f;
+        DrawRing(dungeon, {m.m_X, m.m_Y - 3.0f}, r, r - 8.0f, LinkColor(link));
+    }
+}
+
+Vek::Color KryLinkedCtrlObj::LinkColor(const KryLink& link) {
+    const f32 f = link.m_Broken ? link.m_BreakFade : std::min(link.m_Progress, 1.0f);
+    const f32 alpha = std::clamp(link.m_Visibility * f, 0.0f, 1.0f);
+    const f32 gb = std::clamp(1.0f - std::sin(link.m_Pulse * kPi), 0.0f, 1.0f);
+    const u32 c = u32(gb * 255.0f);
+    return Vek::Color((u32(alpha * 255.0f) << 24) | 0xFF0000u | (c << 8) | c);
+}
+
+std::array<Vek::BasicVertex, 32> KryLinkedCtrlObj::RingQuads(const Vek::SpriteEntry& sprite, Vek::Point2D_f32 centre,
+                                                             f32 outer, f32 inner, Vek::Color color, f32 alpha,
+                                                             f32 verticalScale) {
+    const f32 vs = verticalScale != 0 ? verticalScale : 1.0f;
+    const u32 c = color.ScaleAlpha(std::clamp(alpha, 0.0f, 1.0f)).m_Value;
+    auto at = [&](f32 r, f32 a, f32 u, f32 v) {
+        return Vek::BasicVertex{centre.m_X + r * std::cos(a), (centre.m_Y + r * std::sin(a)) / vs, 0, c, u, v};
+    };
+    std::array<Vek::BasicVertex, 32> q;
+    for (u32 k = 0; k < 8; ++k) {
+        const f32 a0 = kPi / 4 * f32(k + 1), a1 = a0 + kPi / 4;
+        q[4 * k + 0] = at(outer, a0, sprite.m_LeftU, sprite.m_TopV);
+        q[4 * k + 1] = at(outer, a1, sprite.m_RightU, sprite.m_TopV);
+        q[4 * k + 2] = at(inner, a1, sprite.m_RightU, sprite.m_BottomV);
+        q[4 * k + 3] = at(inner, a0, sprite.m_LeftU, sprite.m_BottomV);
+    }
+    return q;
+}
+
+void KryLinkedCtrlObj::DrawRing(KryDungeonBase* dungeon, Vek::Point2D_f32 centre, f32 outer, f32 inner,
+                                Vek::Color color, f32 alpha) {
+    Vek::Texture* tex = dungeon ? dungeon->m_DungeonTexture.Get() : nullptr;
+    const Vek::SpriteEntry* e = tex ? tex->GetSprite(238) : nullptr;
+    if (!e) return;
+    const std::array<Vek::BasicVertex, 32> q = RingQuads(*e, centre, outer, inner, color, alpha, VerticalScale(dungeon));
+    Vek::Graphics::SetTexture(tex->GetDeviceTexture());
+    Vek::Graphics::AddQuads(q.data(), 8);
 }
 
 bool KryLinkedCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {

@@ -8,12 +8,17 @@
 // removes itself when no link is left.
 
 #include "engine/core/object/ref_obj.h"
+#include "engine/graphics/graphics_types.h"
 #include "engine/core/root/singleton.h"
 #include "engine/graphics/textures/texture.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
 
+#include <array>
 #include <vector>
 
+namespace Vek {
+struct SpriteEntry;
+}
 class KryMonsterObj;
 
 struct KryLink {
@@ -48,6 +53,18 @@ public:
     // The tone of the broken-th of total links: from -total/2 semitones up.
     void PlayLinkBrokenTone(s32 broken, s32 total);
     static f32 LinkTonePitch(s32 broken, s32 total);
+    // The colour of a link's chain and ring: white turning red while the
+    // owner is hit, faded by its visibility and growth or break.
+    static Vek::Color LinkColor(const KryLink& link);
+    // Eight quads between the radii round the centre, a quarter turn apart
+    // from an eighth on, y offsets divided by the vertical scale, with the
+    // sprite's texture coordinates; the colour's alpha times the factor.
+    static std::array<Vek::BasicVertex, 32> RingQuads(const Vek::SpriteEntry& sprite, Vek::Point2D_f32 centre,
+                                                     f32 outer, f32 inner, Vek::Color color, f32 alpha,
+                                                     f32 verticalScale);
+    // Draws the ring with sprite 238 of the level's dungeon texture.
+    static void DrawRing(KryDungeonBase* dungeon, Vek::Point2D_f32 centre, f32 outer, f32 inner, Vek::Color color,
+                         f32 alpha = 1.0f);
     // A link's monster or owner is the object.
     bool Contains(const KryDungObj* object) const;
     // The owner of the last link that ends at the monster.

@@ -78,7 +78,10 @@
 //                                   the element to it; a door's two nodes,
 //                                   which must lie on the tile's path, cut it: the
 //                                   stretch between them goes, only the door
-//                                   joins them
+//                                   joins them; a sprite prop's "Sprite"
+//                                   piece:N (one or more) fills its list; a
+//                                   "Hierarchy" or "Effect" names one that
+//                                   the package builds before the tileset
 //   (MARK may also be a side, ne, se, sw or nw: the middle of the tile's
 //   opening there; a copy without that opening goes without the element)
 //   for F[,F...] STATEMENT           the element only in the tile's function F

@@ -2,11 +2,15 @@
 // tileset's tree written through the engine's object writer, then read back
 // and levels of every rule set generated from what was written.
 
+#include "engine/animation/hier_hierarchy.h"
+#include "engine/animation/hier_manager.h"
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/textures/texture_manager.h"
+#include "engine/particles/effect_manager.h"
+#include "engine/particles/particle_effect.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
 #include "game/generation/kry_generation_startup.h"
 #include "game/generation/kry_game_elements.h"
@@ -15,6 +19,7 @@
 #include "game/generation/kry_level_plan.h"
 #include "game/generation/kry_prefab.h"
 #include "game/generation/kry_prefab_inst_element.h"
+#include "game/generation/kry_prop_elements.h"
 #include "game/generation/kry_random_rule_set.h"
 #include "game/generation/kry_random_tile.h"
 #include "game/generation/kry_ref_point_element.h"
@@ -169,6 +174,7 @@ public:
         for (KryTilesetElement* e : m_Textured) {
             if (auto* door = Vek::VekCast<KryDoorElement>(e)) door->SetSpriteTexture(texture.Get());
             if (auto* entrance = Vek::VekCast<KryEntranceElement>(e)) entrance->SetSpriteTexture(texture.Get());
+            if (auto* sp = Vek::VekCast<KrySpritePropElement>(e)) sp->SetTexture(texture.Get());
         }
         return true;
     }
@@ -340,6 +346,27 @@ private:
         for (const auto& [name, value] : props) {
             Vek::ValueProperty* prop = FindValueProperty(element.Get(), name);
             if (!prop && name == "Position") continue;
+            // A sprite prop's list gains a sprite of the theme's texture.
+            if (auto* sp = Vek::VekCast<KrySpritePropElement>(element.Get()); sp && name == "Sprite") {
+                s32 sprite = 0;
+                if (!ParseInt(value, sprite) || sprite < 0)
+                    return Fail(where, t[at + 1] + " \"Sprite\" takes piece:N"), nullptr;
+                sp->m_Sprites.push_back(u32(sprite));
+                continue;
+            }
+            // A hierarchy or an effect is named by its entry, built before the tileset.
+            const bool hierarchy = prop && prop->m_ValueClass == Vek::HierHierarchy::StaticGetClass();
+            if (hierarchy || (prop && prop->m_ValueClass == Vek::ParticleEffect::StaticGetClass())) {
+                void* resource = nullptr;
+                if (hierarchy)
+                    resource = Vek::HierarchyManager::Get()->GetHierarchy(VekString(value), false);
+                else
+                    resource = Vek::EffectManager::Get()->GetEffect(VekString(value), false);
+                auto* pointer = dynamic_cast<Vek::TypedValueProperty<void*>*>(prop);
+                if (!resource || !pointer || !pointer->SetValue(element.Get(), resource))
+                    return Fail(where, t[at + 1] + " \"" + name + "\": the package has no " + value), nullptr;
+                continue;
+            }
             if (!prop || !prop->SetValueString(element.Get(), value))
                 return Fail(where, t[at + 1] + " does not take \"" + name + "\" " + value), nullptr;
         }
@@ -638,11 +665,10 @@ bool CheckLevels(Context& ctx, const Theme& theme, KryTileset* tileset) {
                 if (r.IsQuest())
                     for (const VekString& p : QuestProblems(run.m_Dungeon.Get())) problems.push_back(p);
                 run.m_Dungeon->ForEachObject([&](KryDungObj* o) {
-                    const KryFurnitureKind kind = KryFurnitureKindOf(o);
-                    if (kind == KryFurnitureKind::kNone) return;
-                    placed.insert(kind);
                     const VekString art = KryObjectArtProblem(o);
                     if (!art.empty() && reported.insert(art).second) problems.push_back(art);
+                    const KryFurnitureKind kind = KryFurnitureKindOf(o);
+                    if (kind != KryFurnitureKind::kNone) placed.insert(kind);
                 });
             }
             for (const VekString& p : problems)

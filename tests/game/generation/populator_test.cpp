@@ -12,6 +12,7 @@
 #include "game/generation/kry_tileset.h"
 #include "game/objects/kry_furniture_objs.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_small_objects.h"
 #include "game/quests/kry_quest_objects.h"
 #include "tests/game/generation/level_fixture.h"
 #include "tests/support/test_support.h"
@@ -54,6 +55,12 @@ TEST(PopulationClasses, EveryClassRegisters) {
         {"KryPopeReservationElement", {"KryTilesetElement"}, false},
         {"KryTerminatorElement", {"KryTilesetElement"}, false},
         {"KryMonsterRemoverElement", {"KryTilesetElement"}, false},
+        {"KryHierPropElement", {"KryTilesetElement"}, false},
+        {"KryPartFxElement", {"KryTilesetElement"}, false},
+        {"KrySpritePropElement", {"KryTilesetElement"}, false},
+        {"KrySoundElement", {"KryTilesetElement"}, false},
+        {"KryDropColliderElement", {"KryTilesetElement"}, false},
+        {"KryHierPropObj", {"KryVisualBaseObj"}, false},
         {"KryMagicalDoorObj", {"KryDungObj"}, false},
         {"KryHellReervationObj", {"KryDungObj"}, false},
         {"KryPopeReervationObj", {"KryDungObj"}, false},
@@ -697,7 +704,7 @@ namespace {
 
 // The tileset's own elements and populators on generated levels: the way in
 // and the way on stand on the path, the chests beside them, the barrels
-// spread by the rule set.
+// spread by the rule set, the furniture elements' sounds and colliders.
 TEST_F(GenerationTest, AFurnishedTilesetGivesLevelsWithTheirStairsOnThePath) {
     RefPtr<KryTileset> t = VekTest::MakeFurnishedTileset("tilesets\\furnished.vek");
     for (u32 seed = 1; seed <= 5; ++seed) {
@@ -706,7 +713,7 @@ TEST_F(GenerationTest, AFurnishedTilesetGivesLevelsWithTheirStairsOnThePath) {
             KryGenerateLevel(t->FindRuleSet("default"), VekTest::LevelParams(4000), seed, 50, "KryTestLevelDungeon");
         ASSERT_TRUE(run.m_Dungeon);
         KryDungeonBase* d = run.m_Dungeon.Get();
-        u32 in = 0, out = 0, containers = 0, lights = 0, sounds = 0;
+        u32 in = 0, out = 0, containers = 0, lights = 0, sounds = 0, colliders = 0;
         d->ForEachObject([&](KryDungObj* o) {
             if (auto* e = dynamic_cast<KryEntranceObj*>(o)) {
                 (e->GetEntranceKind() == 1 ? in : out) += 1;
@@ -724,12 +731,15 @@ TEST_F(GenerationTest, AFurnishedTilesetGivesLevelsWithTheirStairsOnThePath) {
             if (dynamic_cast<KryContainerObj*>(o)) ++containers;
             if (dynamic_cast<KryLightPropObj*>(o)) ++lights;
             if (dynamic_cast<KrySoundObj*>(o)) ++sounds;
+            if (dynamic_cast<KryDropColliderObj*>(o)) ++colliders;
         });
         EXPECT_EQ(in, 1u);
         EXPECT_EQ(out, 1u);
         EXPECT_GE(containers, 2u);
         EXPECT_EQ(lights, 2u);
-        EXPECT_EQ(sounds, 2u);
+        // The braziers' and the drips'; the elements that name nothing make nothing.
+        EXPECT_EQ(sounds, 4u);
+        EXPECT_EQ(colliders, 2u);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/generation/kry_dung_populator.h"
 #include "game/generation/kry_game_elements.h"
+#include "game/generation/kry_prop_elements.h"
 #include "game/generation/kry_room_elements.h"
 
 #include "engine/core/files/basic_serializator.h"
@@ -279,6 +280,23 @@ Vek::RefPtr<KryTileset> MakeFurnishedTileset(const std::string& name) {
         rock->m_Position = {centre.m_X - 20, centre.m_Y - 40};
         rock->m_Sprite = 5;
         tile->InsertObject(rock, KryPrefab::kElementsGroup, 1);
+        // The furniture elements: a dripping sound and a drop collider; a
+        // hierarchy prop, an effect and a sprite prop that name nothing.
+        auto* drips = new KrySoundElement("drips");
+        drips->m_Sound = "sound_kry\\fixture_drips.ogg";
+        drips->m_Position = {centre.m_X + 20, centre.m_Y + 40};
+        drips->m_Volume = 50;
+        drips->m_Loop = true;
+        tile->InsertObject(drips, KryPrefab::kElementsGroup, 1);
+        auto* collider = new KryDropColliderElement("collider");
+        collider->m_Position = {centre.m_X + 60, centre.m_Y + 20};
+        collider->m_Size = {40, 30};
+        tile->InsertObject(collider, KryPrefab::kElementsGroup, 1);
+        tile->InsertObject(new KryHierPropElement("bench"), KryPrefab::kElementsGroup, 1);
+        tile->InsertObject(new KryPartFxElement("glow"), KryPrefab::kElementsGroup, 1);
+        auto* bones = new KrySpritePropElement("bones");
+        bones->m_Sprites = {1, 2};
+        tile->InsertObject(bones, KryPrefab::kElementsGroup, 1);
     }
     auto* barrels = new KryAdvancedPopulator("barrels");
     barrels->m_CountMode = 1;

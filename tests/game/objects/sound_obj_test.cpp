@@ -3,11 +3,15 @@
 // their weighted centre, registering twice leaves one entry; a sound out of
 // reach is silent and fades in again; an interval sound plays again after
 // its interval; a source whose followed object is gone fades out and goes;
-// records read back, an object never set up removes itself.
+// records read back, an object never set up removes itself; without an
+// audio device a named source stays (silent, its name kept in its record)
+// and a record naming no sound is reported once and dropped.
 
+#include "engine/platform/media/audio_device.h"
 #include "engine/platform/media/sound.h"
 #include "game/objects/kry_sound_obj.h"
 #include "tests/game/objects/objects_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +132,36 @@ TEST_F(SoundObjects, ARecordReadsBack) {
     EXPECT_FALSE(copy->m_Shared);
     EXPECT_EQ(copy->m_Voice, -1);
     EXPECT_FLOAT_EQ(copy->m_X, 650.0f);
+}
+
+TEST_F(SoundObjects, WithoutAnAudioDeviceANamedSourceStaysSilentAndARecordNamingNoSoundIsDropped) {
+    ASSERT_FALSE(Vek::Audio::IsAvailable());
+    VekTest::LogCapture log;
+    Vek::RefPtr<KrySoundObj> torch(new KrySoundObj());
+    torch->Init(1.0f, "sound_kry\\dung_torch_loop.ogg", true, true, 10.0f, 3.0f, 620, 400);
+    ASSERT_TRUE(Add(torch.Get()));
+    Step(torch.Get(), 0.1f, 5);
+    EXPECT_TRUE(torch->IsInGrid());
+    EXPECT_EQ(torch->m_AppliedVolume > 0.0f, true);
+    Vek::RefPtr<KrySoundObj> copy = CopyByRecord(torch.Get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->m_SoundName, VekString("sound_kry\\dung_torch_loop.ogg"));
+    EXPECT_TRUE(copy->m_Shared);
+    EXPECT_EQ(log.Count("KrySoundObj"), 0);
+
+    // A record that names no sound (as older ones made without a device):
+    // one clear line as it loads, and it goes at its first update.
+    Vek::RefPtr<KrySoundObj> unnamed = CopyByRecord(torch.Get());
+    ASSERT_TRUE(unnamed);
+    unnamed->m_SoundName = VekString();
+    Vek::RefPtr<KrySoundObj> read = CopyByRecord(unnamed.Get());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(log.Count("record names no sound"), 1);
+    ASSERT_TRUE(Add(read.Get()));
+    read->Update(0.05f, m_Dungeon.Get());
+    EXPECT_FALSE(read->IsInGrid());
+    EXPECT_EQ(log.Count("sound not set"), 0);
+    Remove(torch.Get());
 }
 
 }  // namespace
