@@ -78,7 +78,11 @@
 //                                   the element to it; a door's two nodes,
 //                                   which must lie on the tile's path, cut it: the
 //                                   stretch between them goes, only the door
-//                                   joins them
+//                                   joins them; "outline" POINTS (one
+//                                   token, points "DX,DY" in tileset units
+//                                   from the element or cell marks, three or
+//                                   more) is the polygon an element with one
+//                                   (a door, an entrance, a wall) is clicked by
 //   (MARK may also be a side, ne, se, sw or nw: the middle of the tile's
 //   opening there; a copy without that opening goes without the element)
 //   for F[,F...] STATEMENT           the element only in the tile's function F
