@@ -423,6 +423,31 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 EXPECT_EQ(door->m_Polygon.size(), 4u);
             }
         EXPECT_EQ(doors, theme == 2 ? 3u : 2u) << path;
+        // Hell's lair stands behind its wall, closed by four markers, with
+        // two columns; the way in holds the two undead heroes whose shards
+        // open it.
+        if (theme == 2) {
+            u32 lairs = 0, landings = 0;
+            for (KryTileTemplate* t : tileset->GetTemplates()) {
+                const std::string name = t->GetName().c_str();
+                const std::vector<KryTilesetElement*>& e = t->GetElements();
+                if (name.rfind("archdemon_lair", 0) == 0) {
+                    ++lairs;
+                    std::vector<KryHellWall2Element*> walls = Members<KryHellWall2Element>(e);
+                    ASSERT_EQ(walls.size(), 1u) << name;
+                    EXPECT_EQ(walls[0]->m_Polygon.size(), 6u) << name;
+                    EXPECT_FALSE(walls[0]->m_Left) << name;
+                    EXPECT_EQ(Members<KryHellReservationElement>(e).size(), 4u) << name;
+                    EXPECT_EQ(Members<KryHellWallColumnElement>(e).size(), 2u) << name;
+                    EXPECT_TRUE(Members<ArchdemonSarcoUndeadCtrlElement>(e).empty()) << name;
+                } else if (name.rfind("angel_landing", 0) == 0) {
+                    ++landings;
+                    EXPECT_EQ(Members<ArchdemonSarcoUndeadCtrlElement>(e).size(), 2u) << name;
+                }
+            }
+            EXPECT_GT(lairs, 0u);
+            EXPECT_GT(landings, 0u);
+        }
         // Hell floats over its lava, a picture that tiles without a seam;
         // the other themes stand over black.
         if (theme == 2) {
