@@ -45,7 +45,8 @@ std::vector<std::string> TilesetSourceSeeds() {
     const std::string tiles =
         "tile crossing weight 2 openings 2\n  #..#\n  ....\n  ....\n  #..#\n"
         "  element KryRefPointElement at ne \"Dir\" 3\nend\n"
-        "tile closet openings 1\n  #..#\n  ....\n  ....\n  #..#\nend\n"
+        "tile closet openings 1\n  #..#\n  .a..\n  ....\n  #..#\n"
+        "  element KryHellWall2Element at a 2,0 \"NodePos\" 0,8 outline \"a 8,0 0,-40\"\nend\n"
         "tile start functions 1 openings 1\n  #..#\n  .r..\n  ..@.\n  #..#\n  for 1 sprite 1 at @\nend\n"
         "tile exit function 2 openings 1 mirror\n  ##..##\n  #L...#\n  ......\n  ......\n  #...o#\n  ##..##\nend\n";
     return {head + tiles,

@@ -81,7 +81,12 @@
 //                                   joins them; a sprite prop's "Sprite"
 //                                   piece:N (one or more) fills its list; a
 //                                   "Hierarchy" or "Effect" names one that
-//                                   the package builds before the tileset
+//                                   the package builds before the tileset;
+//                                   "outline" POINTS (one
+//                                   token, points "DX,DY" in tileset units
+//                                   from the element or cell marks, three or
+//                                   more) is the polygon an element with one
+//                                   (a door, an entrance, a wall) is clicked by
 //   (MARK may also be a side, ne, se, sw or nw: the middle of the tile's
 //   opening there; a copy without that opening goes without the element)
 //   for F[,F...] STATEMENT           the element only in the tile's function F

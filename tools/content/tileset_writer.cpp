@@ -22,6 +22,7 @@
 #include "game/generation/kry_prop_elements.h"
 #include "game/generation/kry_random_rule_set.h"
 #include "game/generation/kry_random_tile.h"
+#include "game/generation/kry_room_elements.h"
 #include "game/generation/kry_ref_point_element.h"
 #include "game/generation/kry_sprite_element.h"
 #include "game/generation/kry_tileset.h"
@@ -29,7 +30,9 @@
 #include "game/creatures/monsters/kry_monster_boss.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/objects/kry_object_art.h"
+#include "game/quests/kry_archdemon_undead.h"
 #include "game/quests/kry_quest_finale.h"
+#include "game/spells/kry_hell_objects.h"
 #include "tools/content/game_data_source.h"
 #include "tools/content/texture_source.h"
 #include "tools/content/tileset_model.h"
@@ -39,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -265,6 +269,44 @@ private:
         return r;
     }
 
+    // The polygon of an element that is clicked by one, or null.
+    static std::vector<Point2D_s32>* PolygonOf(KryTilesetElement* e) {
+        if (auto* w = dynamic_cast<KryArenaWallElement*>(e)) return &w->m_Polygon;
+        if (auto* d = Vek::VekCast<KryDoorElement>(e)) return &d->m_Polygon;
+        if (auto* s = dynamic_cast<KryStairsElement*>(e)) return &s->m_Polygon;
+        if (auto* c = Vek::VekCast<KryCookDoorCtrlElement>(e)) return &c->m_Polygon;
+        return nullptr;
+    }
+
+    // Points "DX,DY" (tileset units from the element) or cell marks (the
+    // cell's centre), at least three, relative to the element at pos.
+    bool ParseOutline(const TileLayout& l, Point2D_s32 pos, const std::string& text,
+                      std::vector<Point2D_s32>& out) const {
+        std::vector<Point2D_s32> points;
+        std::istringstream in(text);
+        for (std::string token; in >> token;) {
+            const size_t comma = token.find(',');
+            s32 dx = 0, dy = 0;
+            if (comma != std::string::npos) {
+                if (!ParseInt(token.substr(0, comma), dx) || !ParseInt(token.substr(comma + 1), dy)) return false;
+                if (std::abs(dx) > kMaxOutlineReach || std::abs(dy) > kMaxOutlineReach) return false;
+            } else {
+                const std::vector<std::pair<s32, s32>> cells =
+                    token.size() == 1 ? l.Marks(token[0]) : std::vector<std::pair<s32, s32>>();
+                if (cells.empty()) return false;
+                const Point2D_s32 c = CellCentre(m_Theme, cells[0].first, cells[0].second);
+                dx = c.m_X - pos.m_X;
+                dy = c.m_Y - pos.m_Y;
+            }
+            points.emplace_back(dx, dy);
+        }
+        if (points.size() < 3) return false;
+        out = std::move(points);
+        return true;
+    }
+    // An outline point lies within a tile's reach of its element.
+    static constexpr s32 kMaxOutlineReach = 100000;
+
     // A statement's element, or null (with the error reported).
     KryTilesetElement* StatementElement(const TileLayout& l, const std::vector<std::string>& t, size_t at,
                                         const std::string& where) {
@@ -342,6 +384,18 @@ private:
                 textured = true;
             }
             props.emplace_back(rest[i], value);
+        }
+        // "outline" is the polygon the element is clicked by, not a property.
+        std::vector<Point2D_s32>* polygon = PolygonOf(element.Get());
+        for (auto p = props.begin(); p != props.end();) {
+            if (p->first != "outline") {
+                ++p;
+                continue;
+            }
+            if (!polygon) return Fail(where, t[at + 1] + " has no outline"), nullptr;
+            if (!ParseOutline(l, pos, p->second, *polygon))
+                return Fail(where, "an outline is three or more points DX,DY or cells: " + p->second), nullptr;
+            p = props.erase(p);
         }
         for (const auto& [name, value] : props) {
             Vek::ValueProperty* prop = FindValueProperty(element.Get(), name);
@@ -638,6 +692,42 @@ std::vector<VekString> QuestProblems(KryDungeonBase* dungeon) {
     return problems;
 }
 
+// A hell wall opens at its second shard, and shards come only from the
+// undead heroes of sarcophagi: a level with a wall holds two of them, each
+// so far from the wall and its markers that its hero cannot rise behind them
+// (the hero rises within 650 of its sarcophagus in x and in y).
+std::vector<VekString> HellWallProblems(KryDungeonBase* dungeon) {
+    std::vector<VekString> problems;
+    std::vector<KryDungObj*> blockers;
+    std::vector<KryArchdemonUndeadHeroCtrlObj*> sources;
+    dungeon->ForEachObject([&](KryDungObj* o) {
+        if (Vek::VekCast<KryHellWall2Obj>(o) || Vek::VekCast<KryHellReervationObj>(o)) blockers.push_back(o);
+        if (auto* c = Vek::VekCast<KryArchdemonUndeadHeroCtrlObj>(o)) sources.push_back(c);
+    });
+    const bool wall = std::any_of(blockers.begin(), blockers.end(), [](KryDungObj* o) { return Vek::VekCast<KryHellWall2Obj>(o); });
+    if (!wall) return problems;
+    constexpr f32 kRise = 650.0f;
+    u32 shards = 0;
+    for (KryArchdemonUndeadHeroCtrlObj* c : sources) {
+        KryDungObj* sarcophagus = c->m_Sarcophagus.Get();
+        if (!sarcophagus) continue;
+        ++shards;
+        for (KryDungObj* b : blockers)
+            if (std::abs(b->m_X - sarcophagus->m_X) < kRise + b->m_Radius &&
+                std::abs(b->m_Y - sarcophagus->m_Y) < kRise + b->m_Radius) {
+                char text[160];
+                std::snprintf(text, sizeof text, "the undead hero of the sarcophagus at (%.0f, %.0f) may rise behind the hell wall",
+                              f64(sarcophagus->m_X), f64(sarcophagus->m_Y));
+                problems.push_back(text);
+                break;
+            }
+    }
+    if (shards < 2)
+        problems.push_back("the level's hell wall opens at the second shard, but " + std::to_string(shards) +
+                           " sarcophagi hold an undead hero that drops one");
+    return problems;
+}
+
 bool CheckLevels(Context& ctx, const Theme& theme, KryTileset* tileset) {
     bool ok = true;
     // The monsters and bosses that the levels place read the game's tables
@@ -664,6 +754,7 @@ bool CheckLevels(Context& ctx, const Theme& theme, KryTileset* tileset) {
                 problems = KryCheckLevel(run.m_Dungeon.Get(), KryMakeLevelPlan(run.m_Dungeon.Get()));
                 if (r.IsQuest())
                     for (const VekString& p : QuestProblems(run.m_Dungeon.Get())) problems.push_back(p);
+                for (const VekString& p : HellWallProblems(run.m_Dungeon.Get())) problems.push_back(p);
                 run.m_Dungeon->ForEachObject([&](KryDungObj* o) {
                     const VekString art = KryObjectArtProblem(o);
                     if (!art.empty() && reported.insert(art).second) problems.push_back(art);

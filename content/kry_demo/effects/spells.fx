@@ -207,12 +207,21 @@ effect effects\archemon_sacrophagus_glow.vek time=1 loops=-1
 effect effects\arch_cleansweep_fx.vek time=1.0 loops=0
   radial 4 burst=64 life=0.5,0.7 speed=360,420 angle=-180,180 dist=10,14 scale=1.4,0.6 size=1.2,0.6 alpha=230,0,0.5 color=FF6030,A00000 spin=90 blend=add
   radial 8 burst=1 life=0.4,0.5 speed=0,0 size=2,7 alpha=200,0,0.8 color=FF6030 blend=add
+# The hell wall burns along its line: down-right on the screen ("Left"), else down-left.
 effect effects\hell_wall.vek time=1 loops=-1
-  rect 4 rate=60 rect=40,8 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
-  rect 3 rate=8 rect=40,6 vel=0,-30 spread=6,10 life=1.0,1.6 size=0.8,1.6 alpha=70,0.2,0.6 color=302020,100808 blend=alpha
+  rect 4 rate=16 rect=20,8 at=-112,-56 vel=0,-70 spread=10,24 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
+  rect 4 rate=16 rect=20,8 at=-56,-28 vel=0,-70 spread=10,24 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
+  rect 4 rate=16 rect=20,8 at=0,0 vel=0,-70 spread=10,24 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
+  rect 4 rate=16 rect=20,8 at=56,28 vel=0,-70 spread=10,24 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
+  rect 4 rate=16 rect=20,8 at=112,56 vel=0,-70 spread=10,24 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
+  rect 3 rate=10 rect=110,40 vel=0,-30 spread=6,10 life=1.0,1.6 size=0.8,1.6 alpha=70,0.2,0.6 color=302020,100808 blend=alpha
 effect effects\hell_wall_r.vek time=1 loops=-1
-  rect 4 rate=60 rect=40,8 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
-  rect 3 rate=8 rect=40,6 vel=0,-30 spread=6,10 life=1.0,1.6 size=0.8,1.6 alpha=70,0.2,0.6 color=302020,100808 blend=alpha
+  rect 4 rate=16 rect=20,8 at=-112,56 vel=0,-70 spread=10,24 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
+  rect 4 rate=16 rect=20,8 at=-56,28 vel=0,-70 spread=10,24 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
+  rect 4 rate=16 rect=20,8 at=0,0 vel=0,-70 spread=10,24 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
+  rect 4 rate=16 rect=20,8 at=56,-28 vel=0,-70 spread=10,24 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
+  rect 4 rate=16 rect=20,8 at=112,-56 vel=0,-70 spread=10,24 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
+  rect 3 rate=10 rect=110,40 vel=0,-30 spread=6,10 life=1.0,1.6 size=0.8,1.6 alpha=70,0.2,0.6 color=302020,100808 blend=alpha
 effect effects\pope_wall.vek time=1 loops=-1
   rect 13 rate=60 rect=40,8 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF spin=30 blend=add
   rect 3 rate=8 rect=40,6 vel=0,-30 spread=6,10 life=1.0,1.6 size=0.8,1.6 alpha=70,0.2,0.6 color=302020,100808 blend=alpha

@@ -81,6 +81,8 @@ const char kTheme[] =
     "  #..#\n  ....\n  ....\n  #..#\n"
     "end\n";
 
+const char kExitTile[] = "tile exit function 2 openings 1\n  #..#\n  ....\n  ....\n  #..#\n";
+
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
@@ -247,10 +249,39 @@ TEST_F(TilesetSource, AThemeComesOutAsTheGeneratorReadsIt) {
     }
 }
 
+// An outline is given in tileset units from the element or by cells; the
+// walls' and doors' polygons are then the given ones, not the defaults.
+TEST_F(TilesetSource, AnOutlineIsThePolygonAnElementIsClickedBy) {
+    std::string theme = Replace(kTheme, "piece:2 \"Highlight Sprite\" piece:2\n",
+                                "piece:2 \"Highlight Sprite\" piece:2 outline \"-4,-30 4,-30 4,0 -4,0\"\n");
+    theme = Replace(theme, kExitTile,
+                    "tile exit function 2 openings 1\n  #..#\n  .a..\n  .bc.\n  #..#\n"
+                    "  element KryHellWall2Element at b 2,0 \"NodePos\" offset:a outline \"a c 0,-40\"\n"
+                    "  element KryObjPropElement at a \"Type\" 202\n  element ArchdemonSarcoUndeadCtrlElement at a\n"
+                    "  element KryObjPropElement at c \"Type\" 202\n  element ArchdemonSarcoUndeadCtrlElement at c\n");
+    const std::string errors = Build(theme);
+    // The check makes levels of the theme: the wall has its two shards, but
+    // their heroes would rise beside it.
+    EXPECT_NE(errors.find("the undead hero of the sarcophagus at"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("opens at the second shard"), std::string::npos) << errors;
+    RefPtr<KryTileset> t = LoadBuilt();
+    ASSERT_TRUE(t);
+    std::vector<KryDoorElement*> doors = Members<KryDoorElement>(t->FindTemplate("closet_ne")->GetElements());
+    ASSERT_EQ(doors.size(), 1u);
+    EXPECT_EQ(doors[0]->m_Polygon, (std::vector<Point2D_s32>{{-4, -30}, {4, -30}, {4, 0}, {-4, 0}}));
+    // Cell centres lie at ((u - v) * 16, (u + v + 1) * 8): a (1, 1) at (0, 24),
+    // b (1, 2) at (-16, 32), c (2, 2) at (0, 40); the wall stands at (-14, 32).
+    std::vector<KryHellWall2Element*> walls = Members<KryHellWall2Element>(t->FindTemplate("exit_ne")->GetElements());
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_EQ(walls[0]->m_Position, Point2D_s32(-14, 32));
+    EXPECT_EQ(walls[0]->m_NodePos, Point2D_s32(14, -8));
+    EXPECT_EQ(walls[0]->m_Polygon, (std::vector<Point2D_s32>{{14, -8}, {14, 8}, {0, -40}}));
+}
+
 TEST_F(TilesetSource, DamagedThemesFailWithTheReason) {
     struct Case {
-        const char* m_From;
-        const char* m_To;
+        std::string m_From;
+        std::string m_To;
         const char* m_Message;
     };
     const Case cases[] = {
@@ -283,10 +314,17 @@ TEST_F(TilesetSource, DamagedThemesFailWithTheReason) {
          "tile closet_ne: a door's node lies off the tile's path"},
         {"art art:defs/test.txt\n", "art art:defs/test.txt\nart art:defs/test.txt offset 1\n", "piece 2 exists already"},
         {"at ne \"Dir\" 3", "at ne \"Dir\" offset:z", "has no cell z"},
+        {"at ne \"Dir\" 3", "at ne \"Dir\" 3 outline \"0,0 4,0 0,4\"", "KryRefPointElement has no outline"},
+        {"piece:2 \"Highlight Sprite\" piece:2\n", "piece:2 outline \"0,0 4,0\"\n", "an outline is three or more points"},
+        {"piece:2 \"Highlight Sprite\" piece:2\n", "piece:2 outline \"0,0 4,x 0,4\"\n", "an outline is three or more points"},
+        {"piece:2 \"Highlight Sprite\" piece:2\n", "piece:2 outline \"0,0 4,0 q\"\n", "an outline is three or more points"},
         {"functions 1 2\n", "functions 1 2\nrules quest1 path 300-100 functions 1 2\n", "path takes MIN-MAX"},
         // A quest's level without its boss cannot be played.
         {"functions 1 2\n", "functions 1 2\nrules quest1 path 100-300 functions 1 2\n",
          "rule set quest1, seed 1: the quest's level holds 0 story bosses, not 1"},
+        // A hell wall with no shard to open it locks the way for good.
+        {kExitTile, std::string(kExitTile) + "  element KryHellWall2Element at ne\n",
+         "the level's hell wall opens at the second shard, but 0 sarcophagi hold an undead hero that drops one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_Message);
@@ -385,6 +423,31 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 EXPECT_EQ(door->m_Polygon.size(), 4u);
             }
         EXPECT_EQ(doors, theme == 2 ? 3u : 2u) << path;
+        // Hell's lair stands behind its wall, closed by four markers, with
+        // two columns; the way in holds the two undead heroes whose shards
+        // open it.
+        if (theme == 2) {
+            u32 lairs = 0, landings = 0;
+            for (KryTileTemplate* t : tileset->GetTemplates()) {
+                const std::string name = t->GetName().c_str();
+                const std::vector<KryTilesetElement*>& e = t->GetElements();
+                if (name.rfind("archdemon_lair", 0) == 0) {
+                    ++lairs;
+                    std::vector<KryHellWall2Element*> walls = Members<KryHellWall2Element>(e);
+                    ASSERT_EQ(walls.size(), 1u) << name;
+                    EXPECT_EQ(walls[0]->m_Polygon.size(), 6u) << name;
+                    EXPECT_FALSE(walls[0]->m_Left) << name;
+                    EXPECT_EQ(Members<KryHellReservationElement>(e).size(), 4u) << name;
+                    EXPECT_EQ(Members<KryHellWallColumnElement>(e).size(), 2u) << name;
+                    EXPECT_TRUE(Members<ArchdemonSarcoUndeadCtrlElement>(e).empty()) << name;
+                } else if (name.rfind("angel_landing", 0) == 0) {
+                    ++landings;
+                    EXPECT_EQ(Members<ArchdemonSarcoUndeadCtrlElement>(e).size(), 2u) << name;
+                }
+            }
+            EXPECT_GT(lairs, 0u);
+            EXPECT_GT(landings, 0u);
+        }
         // Hell floats over its lava, a picture that tiles without a seam;
         // the other themes stand over black.
         if (theme == 2) {
