@@ -84,12 +84,17 @@ TEST_F(GameRun, OneClickOnTheStairsWalksTheHeroOntoThemAndTakesThem) {
     // over the stairs; it is given again only while he has not moved.
     const size_t before = Mark();
     bool exited = false;
-    for (int click = 0; click < 5 && !exited; ++click) {
+    for (int step = 0; step < 10 && !exited; ++step) {
         // A monster in reach is fought first: the hero's swings take no click.
         if (!LatestSight(before).m_InReach.empty())
             WaitForSight(pid, Mark(), [](const Sight& s) { return s.m_InReach.empty(); }, 20000);
         const Sight still = Standing(pid, before, 10000);
-        ASSERT_TRUE(still.ExitInView()) << Log().substr(before);
+        if (!still.ExitInView()) {
+            // He walked on out of their sight: back along the path.
+            if (still.m_HasBack)
+                HoldAt(display, pid, still.m_Back, [](const Sight& s) { return s.ExitInView(); }, 2000);
+            continue;
+        }
         ASSERT_TRUE(ClickOn(display, pid, before, "KryEntranceObj", [](const Sight& s, Point& p) {
             p = s.m_Exit;
             return s.ExitInView();
