@@ -109,6 +109,17 @@ TEST_F(GameRun, OneClickOnTheStairsWalksTheHeroOntoThemAndTakesThem) {
         }
     }
     ASSERT_TRUE(exited) << "the hero did not take the stairs\n" << Log().substr(before);
+    // A hero the fights left at half his hearts or fewer is asked first:
+    // yes, on the warning's left button (in the middle of the 1920 x 1200
+    // screen).
+    for (int wait = 0; wait < 40 && !WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, before);
+         ++wait) {
+        if (!WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, before)) continue;
+        const double scale = kDriverWidth / 1920.0;
+        MoveTo(display, int(830 * scale), int(710 * scale));
+        Settle();
+        Tool(display, "click 1");
+    }
     size_t at = before;
     EXPECT_TRUE(WaitForSteps(pid,
                              {"KryDungeon::ExitPlayer", "#################### CREATING NEW DUNGEON",
@@ -147,7 +158,7 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
     int presses = 0;
     auto seek = [&](size_t from) {
         Sight seen = WaitForSight(pid, from, farMonster, 3000);
-        for (; presses < 16 && !farMonster(seen); ++presses) {
+        for (; presses < 24 && !farMonster(seen); ++presses) {
             const Sight now = LatestSight(mark);
             if (Point door; (presses % 2 == 1 || now.m_HasOnDoor) && now.DoorOn(door))
                 HoldAt(display, pid, door, farMonster, 1500);
