@@ -211,7 +211,15 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
                    [&](const Sight& s) { return s.ExitInView() || Distance(s.m_HeroWorld, from) > 200; }, 3000);
             continue;
         }
-        ClickAt(display, pid, use.m_Exit);
+        // The view scrolls with a walking hero: the stairs are aimed at
+        // once he stands, and clicked once the pointer is over them.
+        if (!LatestSight(before).m_InReach.empty())
+            WaitForSight(pid, Mark(), [](const Sight& s) { return s.m_InReach.empty(); }, 20000);
+        if (!Standing(pid, before, 10000).ExitInView()) continue;
+        ClickOn(display, pid, before, "KryEntranceObj", [](const Sight& s, Point& p) {
+            p = s.m_Exit;
+            return s.ExitInView();
+        });
         exited = WaitForLog(pid, "KryDungeon::ExitPlayer", 4000, before);
     }
     ASSERT_TRUE(exited) << "no click used the stairs\n" << Log().substr(before);

@@ -19,6 +19,8 @@ namespace {
 using VekTest::Distance;
 using VekTest::Point;
 using VekTest::Sight;
+using VekTest::kDriverHeight;
+using VekTest::kDriverWidth;
 
 class GameRun : public VekTest::LevelDriver {
 protected:
@@ -48,7 +50,7 @@ TEST_F(GameRun, AFreshProfilesFirstStartPlaysTheWarrior) {
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 
-TEST_F(GameRun, DISABLED_OneClickOnTheStairsWalksTheHeroOntoThemAndTakesThem) {
+TEST_F(GameRun, OneClickOnTheStairsWalksTheHeroOntoThemAndTakesThem) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
     pid_t pid = -1;
@@ -77,16 +79,27 @@ TEST_F(GameRun, DISABLED_OneClickOnTheStairsWalksTheHeroOntoThemAndTakesThem) {
     }
     ASSERT_TRUE(stood.ExitInView()) << Log().substr(mark);
 
-    // One click: the hero walks up and goes down. A click that a slow
-    // program did not take leaves the hero where he stood, and only then is
-    // it given again.
+    // One click: the hero walks up and goes down. The view scrolls with a
+    // walking hero, so the click waits until he stands and the pointer is
+    // over the stairs; it is given again only while he has not moved.
     const size_t before = Mark();
     bool exited = false;
-    for (int click = 0; click < 3 && !exited; ++click) {
-        const Sight now = LatestSight(before);
-        const Sight& use = now.m_Valid && now.ExitInView() ? now : stood;
-        ASSERT_TRUE(ClickAt(display, pid, use.m_Exit));
-        const Point from = use.m_HeroWorld;
+    for (int step = 0; step < 10 && !exited; ++step) {
+        // A monster in reach is fought first: the hero's swings take no click.
+        if (!LatestSight(before).m_InReach.empty())
+            WaitForSight(pid, Mark(), [](const Sight& s) { return s.m_InReach.empty(); }, 20000);
+        const Sight still = Standing(pid, before, 10000);
+        if (!still.ExitInView()) {
+            // He walked on out of their sight: back along the path.
+            if (still.m_HasBack)
+                HoldAt(display, pid, still.m_Back, [](const Sight& s) { return s.ExitInView(); }, 2000);
+            continue;
+        }
+        ASSERT_TRUE(ClickOn(display, pid, before, "KryEntranceObj", [](const Sight& s, Point& p) {
+            p = s.m_Exit;
+            return s.ExitInView();
+        })) << "the pointer did not come over the stairs\n" << Log().substr(before);
+        const Point from = still.m_HeroWorld;
         const Sight moving = WaitForSight(
             pid, Mark(), [&](const Sight& s) { return Distance(s.m_HeroWorld, from) > 20; }, 4000);
         exited = Log().find("KryDungeon::ExitPlayer", before) != std::string::npos;
@@ -96,6 +109,17 @@ TEST_F(GameRun, DISABLED_OneClickOnTheStairsWalksTheHeroOntoThemAndTakesThem) {
         }
     }
     ASSERT_TRUE(exited) << "the hero did not take the stairs\n" << Log().substr(before);
+    // A hero the fights left at half his hearts or fewer is asked first:
+    // yes, on the warning's left button (in the middle of the 1920 x 1200
+    // screen).
+    for (int wait = 0; wait < 40 && !WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, before);
+         ++wait) {
+        if (!WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, before)) continue;
+        const double scale = kDriverWidth / 1920.0;
+        MoveTo(display, int(830 * scale), int(710 * scale));
+        Settle();
+        Tool(display, "click 1");
+    }
     size_t at = before;
     EXPECT_TRUE(WaitForSteps(pid,
                              {"KryDungeon::ExitPlayer", "#################### CREATING NEW DUNGEON",
@@ -106,39 +130,67 @@ TEST_F(GameRun, DISABLED_OneClickOnTheStairsWalksTheHeroOntoThemAndTakesThem) {
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 
-// Set aside: in about half the runs the hero walks part of the way to the
-// monster and stops short of it.
-TEST_F(GameRun, DISABLED_AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
+TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
     pid_t pid = -1;
     ASSERT_FALSE(Begin(display, pid).empty());
     const size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (intro over)");
     ASSERT_NE(mark, std::string::npos);
-    // On into the level (through the doors the way leads through) until a
-    // monster is in view and none in reach.
-    auto farMonster = [](const Sight& s) { return !s.m_Monsters.empty() && s.m_InReach.empty(); };
-    Sight seen = WaitForSight(pid, mark, farMonster, 10000);
-    for (int press = 0; press < 16 && !farMonster(seen); ++press) {
-        const Sight now = LatestSight(mark);
-        if (Point door; (press % 2 == 1 || now.m_HasOnDoor) && now.DoorOn(door))
-            HoldAt(display, pid, door, farMonster, 1500);
-        else if (now.m_HasOn)
-            HoldAt(display, pid, now.m_On, farMonster, 2500);
-        seen = WaitForSight(pid, Mark(), farMonster, 3000);
-    }
-    ASSERT_TRUE(farMonster(seen)) << "no monster out of reach in view\n" << Log().substr(mark);
+    // The monster nearest to the hero well inside the view (a click at the
+    // window's edge does not reach it), while none is in reach.
+    auto nearestFar = [](const Sight& s, Point& at) {
+        constexpr int kMargin = 80;
+        double best = -1;
+        if (!s.m_InReach.empty()) return best;
+        for (const Point& m : s.m_Monsters)
+            if (m.m_X >= kMargin && m.m_X < kDriverWidth - kMargin && m.m_Y >= kMargin &&
+                m.m_Y < kDriverHeight - kMargin && (best < 0 || Distance(m, s.m_Hero) < best))
+                best = Distance(m, s.m_Hero), at = m;
+        return best;
+    };
+    auto farMonster = [&](const Sight& s) {
+        Point at;
+        return nearestFar(s, at) >= 0;
+    };
+    // On into the level (through the doors the way leads through) until
+    // such a monster is in view.
+    int presses = 0;
+    auto seek = [&](size_t from) {
+        Sight seen = WaitForSight(pid, from, farMonster, 3000);
+        for (; presses < 24 && !farMonster(seen); ++presses) {
+            const Sight now = LatestSight(mark);
+            if (Point door; (presses % 2 == 1 || now.m_HasOnDoor) && now.DoorOn(door))
+                HoldAt(display, pid, door, farMonster, 1500);
+            else if (now.m_HasOn)
+                HoldAt(display, pid, now.m_On, farMonster, 2500);
+            seen = WaitForSight(pid, Mark(), farMonster, 3000);
+        }
+        return seen;
+    };
+    ASSERT_TRUE(farMonster(seek(mark))) << "no monster out of reach in view\n" << Log().substr(mark);
 
-    // One click on it: the hero goes to it (given again only while he has
-    // not moved, a click a slow program did not take) until it is in reach.
+    // One click on it, once the hero stands and the pointer is over it: the
+    // hero goes to it (given again only while he has not moved) until it is
+    // in reach. A monster that left the view meanwhile is sought anew.
     bool walked = false, reached = false;
-    for (int click = 0; click < 3 && !walked; ++click) {
-        const Sight now = LatestSight(mark);
-        const Sight& use = farMonster(now) ? now : seen;
+    for (int click = 0; click < 5 && !walked; ++click) {
+        // One that came into reach by itself is fought first.
+        if (!LatestSight(mark).m_InReach.empty())
+            WaitForSight(pid, Mark(), [](const Sight& s) { return s.m_InReach.empty(); }, 20000);
+        Sight still = Standing(pid, mark, 15000);
+        for (int look = 0; look < 3 && !farMonster(still); ++look) {
+            seek(Mark());
+            still = Standing(pid, mark, 15000);
+        }
+        if (!farMonster(still)) continue;
         Point target;
-        const double away = use.NearestMonster(&target);
-        ASSERT_TRUE(ClickAt(display, pid, target));
-        const Point from = use.m_HeroWorld;
+        double away = nearestFar(still, target);
+        ASSERT_TRUE(ClickOn(display, pid, mark, "KryMonster", [&](const Sight& s, Point& p) {
+            away = nearestFar(s, p);
+            return away >= 0;
+        })) << "the pointer did not come over a monster out of reach\n" << Log().substr(mark);
+        const Point from = still.m_HeroWorld;
         const Sight after = WaitForSight(
             pid, Mark(), [&](const Sight& s) { return Distance(s.m_HeroWorld, from) > 40 || !s.m_InReach.empty(); },
             4000);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <sstream>
@@ -64,6 +65,10 @@ struct Sight {
         if (m_HasOnDoor || !m_Doors.empty()) p = m_HasOnDoor ? m_OnDoor : m_Doors.front();
         return m_HasOnDoor || !m_Doors.empty();
     }
+    // What the pointer is over ("" when nothing) and the hero's state (0
+    // when he stands), as the report gives them.
+    std::string m_Hovered;
+    int m_State = -1;
     std::vector<Point> m_Monsters;
     // The monsters a click strikes.
     std::vector<Point> m_InReach;
@@ -141,6 +146,10 @@ protected:
                         sight.m_HeroWorld = {x, y};
                     } else if (word == "at") {
                         view = scaled(pair, sight.m_Hero);
+                    } else if (word == "state") {
+                        sight.m_State = std::atoi(pair.c_str());
+                    } else if (word == "hovered") {
+                        sight.m_Hovered = pair;
                     } else if (word == "on") {
                         sight.m_HasOn = scaled(pair, sight.m_On);
                     } else if (word == "back") {
@@ -197,6 +206,38 @@ protected:
     }
     bool ClickAt(const VirtualDisplay& display, pid_t pid, Point p) {
         return PointTo(display, pid, p) && Tool(display, "click 1");
+    }
+    // The first report after the offset in which the hero stands where he
+    // stood in the report before (at most timeoutMs): the view scrolls with
+    // a walking hero, so what a report shows then is gone by the click. A
+    // hero that swings at a monster in reach takes no click meanwhile.
+    Sight Standing(pid_t pid, size_t from, int timeoutMs) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        Sight last = WaitForSight(pid, from, [](const Sight&) { return true; }, timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            const Sight next = WaitForSight(pid, Mark(), [](const Sight&) { return true; }, 2000);
+            if (!next.m_Valid) break;
+            const bool still = last.m_Valid && next.m_State == 0 && last.m_State == 0 &&
+                               Distance(next.m_HeroWorld, last.m_HeroWorld) < 2;
+            last = next;
+            if (still) break;
+        }
+        return last;
+    }
+    // Points at what `where` finds in the latest report after the offset
+    // (false: nothing) and clicks once a report shows the pointer over an
+    // object whose class starts with `hovered`, at most a few aims; true
+    // when it clicked.
+    bool ClickOn(const VirtualDisplay& display, pid_t pid, size_t from, const std::string& hovered,
+                 const std::function<bool(const Sight&, Point&)>& where) {
+        auto over = [&](const Sight& s) { return s.m_Hovered.rfind(hovered, 0) == 0 && !s.m_Hovered.empty(); };
+        for (int aim = 0; aim < 6; ++aim) {
+            Point p;
+            if (!where(LatestSight(from), p) || !MoveTo(display, p.m_X, p.m_Y)) return false;
+            Settle();
+            if (over(WaitForSight(pid, Mark(), over, 1500))) return Tool(display, "click 1");
+        }
+        return false;
     }
     // Moves the pointer there and waits for a report after it: a slow
     // program has then drawn a frame with the pointer there, so what lies
