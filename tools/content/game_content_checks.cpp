@@ -6,8 +6,11 @@
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_type_data.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "tools/content/texture_source.h"
+#include "tools/content/translation_source.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
@@ -22,6 +25,38 @@ bool IsPackageEntry(const Context& ctx, const VekString& entry) {
 bool IsMountedFile(const VekString& path) {
     Vek::RefPtr<Vek::File> file(Vek::Root::Get()->OpenFile(path, true));
     return file.Get() != nullptr;
+}
+
+bool StagedSheet::Has(u32 n) const { return m_Texture && m_Texture->GetSprite(n); }
+
+bool StagedSheet::Shows(u32 n) const {
+    const Vek::SpriteEntry* e = m_Texture ? m_Texture->GetSprite(n) : nullptr;
+    if (!e) return false;
+    const s32 x0 = s32(std::lround(e->m_LeftU * f32(m_Atlas.Width())));
+    const s32 y0 = s32(std::lround(e->m_TopV * f32(m_Atlas.Height())));
+    for (s32 j = 0; j < s32(e->Height()); ++j)
+        for (s32 i = 0; i < s32(e->Width()); ++i) {
+            const s32 x = x0 + i, y = y0 + j;
+            if (x >= 0 && y >= 0 && x < m_Atlas.Width() && y < m_Atlas.Height() && (m_Atlas.At(x, y) >> 24) > 16)
+                return true;
+        }
+    return false;
+}
+
+bool ReadStagedSheet(Context& ctx, const VekString& sheet, StagedSheet& out) {
+    out.m_Atlas = Canvas::Decode(ctx.ReadPath(ctx.StagePath(ImageEntryOf(sheet))));
+    const std::string table = ctx.ReadPath(ctx.StagePath(ImageEntryOf(sheet) + "_ex"));
+    if (out.m_Atlas.Empty() || table.empty()) return ctx.Error(sheet, "its picture or sprite table cannot be read back");
+    out.m_Texture = new Vek::Texture(sheet);
+    out.m_Texture->SetSpriteSpace(u32(out.m_Atlas.Width()), u32(out.m_Atlas.Height()));
+    out.m_Texture->ResetSprites(out.m_Atlas.Width(), out.m_Atlas.Height());
+    Vek::RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
+    file->m_Data.assign(table.begin(), table.end());
+    if (!out.m_Texture->LoadTextureExData(file.Get())) {
+        out.m_Texture = nullptr;
+        return ctx.Error(sheet, "its sprite table does not load");
+    }
+    return true;
 }
 
 namespace {
@@ -39,6 +74,16 @@ Vek::RefPtr<Vek::DataMatrix> StagedTable(Context& ctx, const VekString& table) {
 
 std::string CellText(Vek::DataMatrix* rows, s32 row, s32 col) {
     return col < 0 || rows->IsCellEmpty(row, col) ? "" : rows->GetString(row, col);
+}
+
+// A table the package has made, else one of the packages mounted; null when neither has it.
+Vek::RefPtr<Vek::DataMatrix> MadeOrMountedTable(Context& ctx, const VekString& table) {
+    if (IsPackageEntry(ctx, table)) return StagedTable(ctx, table);
+    Vek::RefPtr<Vek::File> file(Vek::Root::Get()->OpenFile(table, false));
+    if (!file) return nullptr;
+    Vek::RefPtr<Vek::DataMatrix> rows(new Vek::DataMatrix(table));
+    rows->Load(file.Get());
+    return rows;
 }
 
 }  // namespace
@@ -99,6 +144,37 @@ bool CheckMonsterSkills(Context& ctx) {
                 }
             }
         }
+    }
+    return ok;
+}
+
+bool CheckCardFacesAndTexts(Context& ctx) {
+    const VekString cards = "data\\kryvane_cards.csv", pictures = "textures\\kry_card_icons.tex";
+    const VekString strings = "kry_demo_cards.utf8";
+    const bool faces = IsPackageEntry(ctx, cards) && IsPackageEntry(ctx, pictures);
+    const bool texts = IsPackageEntry(ctx, strings);
+    if (!faces && !texts) return true;
+    Vek::RefPtr<Vek::DataMatrix> rows = MadeOrMountedTable(ctx, cards);
+    if (!rows) return true;
+    StagedSheet sheet;
+    if (faces && !ReadStagedSheet(ctx, pictures, sheet)) return false;
+    std::set<std::string> keys;
+    for (const VekString& entry : ctx.Entries())
+        if (texts && entry.size() > 5 && entry.compare(entry.size() - 5, 5, ".utf8") == 0)
+            for (const std::string& key : StringFileKeys(ctx.ReadPath(ctx.StagePath(entry)))) keys.insert(key);
+    bool ok = true;
+    for (s32 row = 1; row < rows->GetRowCount(); ++row) {
+        const std::string id = CellText(rows.Get(), row, 0);
+        const std::string where = cards + ", card " + id;
+        if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
+        const u32 sprite = u32(std::stoul(id)) + 1;
+        if (faces && !sheet.Has(sprite))
+            ok = ctx.Error(where, "has no picture: sprite " + std::to_string(sprite) + " of " + pictures + " is missing");
+        else if (faces && !sheet.Shows(sprite))
+            ok = ctx.Error(where, "has no picture: sprite " + std::to_string(sprite) + " of " + pictures + " shows nothing");
+        for (const char* part : {"short", "name", "full", "ttip_desc_core"})
+            if (texts && !keys.count("crd_" + id + "_" + part))
+                ok = ctx.Error(where, "has no text crd_" + id + "_" + part + " in the string files of this package");
     }
     return ok;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Checks between the game's entries, run once a package's entries are made:
 // every row of the monster and boss tables names a hierarchy that exists and
-// skills the monsters cast, and every category of the level's sound set has
-// a file.
+// skills the monsters cast, every card of the cards table has its picture and
+// its texts, and every category of the level's sound set has a file.
 
+#include "engine/graphics/textures/texture.h"
+#include "tools/content/canvas.h"
 #include "tools/content/content_context.h"
 
 namespace VekContent {
@@ -12,6 +14,19 @@ namespace VekContent {
 // (another package built before).
 bool IsPackageEntry(const Context& ctx, const VekString& entry);
 bool IsMountedFile(const VekString& path);
+
+// A sprite sheet the package has made, read back from the stage.
+struct StagedSheet {
+    Canvas m_Atlas;
+    Vek::RefPtr<Vek::Texture> m_Texture;
+    // Sprite n is in the sheet's table; it shows (some pixel of it is not
+    // transparent).
+    bool Has(u32 n) const;
+    bool Shows(u32 n) const;
+};
+// False, with an error naming the sheet, when its picture or sprite table
+// cannot be read back.
+bool ReadStagedSheet(Context& ctx, const VekString& sheet, StagedSheet& out);
 
 // When the package holds "data\kryvane_monsters.csv" (or the bosses table
 // "data\kryvane_bosses.csv"): the "hier" cell of every row names an entry
@@ -22,6 +37,15 @@ bool CheckMonsterHierarchies(Context& ctx);
 // of the bosses table names ("skills", "on_trigger") is one the monsters
 // cast, and every monster type the skill summons has its row.
 bool CheckMonsterSkills(Context& ctx);
+
+// When the package holds the cards table "data\\kryvane_cards.csv" and the
+// card pictures "textures\\kry_card_icons.tex": the picture of every card
+// (sprite id + 1) is there and shows. When the package holds the cards'
+// string file "kry_demo_cards.utf8" and a cards table is mounted or made:
+// the package's string files give every card its title, name, full name and
+// tooltip ("crd_N_short", "_name", "_full", "_ttip_desc_core"). A failure
+// names the card.
+bool CheckCardFacesAndTexts(Context& ctx);
 
 // Each category of the level's sound set has at least one of its files
 // among the package's entries; a failure names the category and its files.

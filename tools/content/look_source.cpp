@@ -59,30 +59,13 @@ bool CheckGameLook(Context& ctx) {
     bool ok = true;
     for (const VekString& file : KryGUIDrawerBase::GetLookFiles())
         if (!IsPackageEntry(ctx, file) && !IsMountedFile(file)) ok = ctx.Error(file, "the game's look uses it, but it is not made");
-    const Canvas atlas = Canvas::Decode(ctx.ReadPath(ctx.StagePath(ImageEntryOf(sheet))));
-    const std::string table = ctx.ReadPath(ctx.StagePath(ImageEntryOf(sheet) + "_ex"));
-    if (atlas.Empty() || table.empty()) return ctx.Error(sheet, "its picture or sprite table cannot be read back");
-    Vek::RefPtr<Vek::Texture> texture(new Vek::Texture(sheet));
-    texture->SetSpriteSpace(u32(atlas.Width()), u32(atlas.Height()));
-    texture->ResetSprites(atlas.Width(), atlas.Height());
-    Vek::RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
-    file->m_Data.assign(table.begin(), table.end());
-    if (!texture->LoadTextureExData(file.Get())) return ctx.Error(sheet, "its sprite table does not load");
+    StagedSheet staged;
+    if (!ReadStagedSheet(ctx, sheet, staged)) return false;
     for (u32 n : KryGUIDrawerBase::GetLookSprites()) {
-        const Vek::SpriteEntry* e = texture->GetSprite(n);
-        if (!e) {
+        if (!staged.Has(n))
             ok = ctx.Error(sheet, "sprite " + std::to_string(n) + ", which the game's look draws, is missing");
-            continue;
-        }
-        // Some pixel of it must show.
-        const s32 x0 = s32(std::lround(e->m_LeftU * f32(atlas.Width()))), y0 = s32(std::lround(e->m_TopV * f32(atlas.Height())));
-        bool visible = false;
-        for (s32 j = 0; j < s32(e->Height()) && !visible; ++j)
-            for (s32 i = 0; i < s32(e->Width()) && !visible; ++i) {
-                const s32 x = x0 + i, y = y0 + j;
-                visible = x >= 0 && y >= 0 && x < atlas.Width() && y < atlas.Height() && (atlas.At(x, y) >> 24) > 16;
-            }
-        if (!visible) ok = ctx.Error(sheet, "sprite " + std::to_string(n) + ", which the game's look draws, shows nothing");
+        else if (!staged.Shows(n))
+            ok = ctx.Error(sheet, "sprite " + std::to_string(n) + ", which the game's look draws, shows nothing");
     }
     return ok;
 }

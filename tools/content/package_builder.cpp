@@ -298,6 +298,7 @@ bool BuildPackage(const PackageJob& job) {
     CheckGameTableSet(ctx);
     CheckMonsterHierarchies(ctx);
     CheckMonsterSkills(ctx);
+    CheckCardFacesAndTexts(ctx);
     ctx.RunDeferred();
     root->RemoveObject(stage, Vek::kRootPackages);
     for (const std::string& problem : TakeLoggedProblems()) ctx.Error(manifest.string(), "logged: " + problem);

@@ -64,6 +64,13 @@ std::string Inserts(const std::set<char>& inserts) {
 
 }  // namespace
 
+std::set<std::string> StringFileKeys(const std::string& bytes) {
+    std::set<std::string> keys;
+    for (const auto& [heading, texts] : ReadStringFile(bytes).m_Sections)
+        for (const Text& t : texts) keys.insert(t.m_Key);
+    return keys;
+}
+
 std::string TranslationProblems(const std::string& translated, const std::string& english) {
     const StringFile ours = ReadStringFile(translated), theirs = ReadStringFile(english);
     std::vector<std::string> problems = ours.m_Problems;

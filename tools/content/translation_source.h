@@ -6,9 +6,13 @@
 
 #include "tools/content/content_context.h"
 
+#include <set>
 #include <string>
 
 namespace VekContent {
+
+// The keys of a string file's texts ("KEY = \"TEXT\"" lines), in every section.
+std::set<std::string> StringFileKeys(const std::string& bytes);
 
 // What keeps the translation from matching the English file, one line
 // each; empty when they agree.

@@ -1,8 +1,10 @@
 // The card widget drawn from the game's packages with the game's drawer and
 // fonts: the face of each card kind at each level (frame, level pips, title
-// and corner number), counters and runes, and the lower bar's widgets taking
-// a drag from one slot to another, a slot key and the pad's button.
+// and corner number) in English and German, counters and runes, and the
+// lower bar's widgets taking a drag from one slot to another, a slot key and
+// the pad's button.
 
+#include "engine/core/files/pac_package.h"
 #include "engine/core/root/input_source.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/base/gui_drawer.h"
@@ -165,6 +167,54 @@ TEST_F(CardWidgetOnGl, EveryCardOfTheTableShowsItsPictureAndTitleAtEachLevel) {
             EXPECT_GT(Count(px, x - 36, y - 56, x + 36, y - 38, Bright), 8) << what << " level " << int(level);
         }
     }
+}
+
+// With the German package over the English one, as the game mounts them,
+// every card's face reads its German texts: all four of each card are there,
+// and a face whose German title differs from its English one shows other
+// pixels along the title; with KRY_HUD_SHOTS the German faces are written.
+TEST_F(CardWidgetOnGl, EveryCardShowsItsGermanTitleOverTheEnglishPackage) {
+    Vek::DataMatrix* table = m_Game->m_CardsTable.Get();
+    ASSERT_TRUE(table);
+    Vek::StringTable& texts = Vek::Root::Get()->m_StringTable;
+    const s32 klasa = table->GetCol("Klasa");
+    const f32 x = 600, y = 500;
+    auto face = [&](u32 id) {
+        m_Hero->m_Class = u8(std::max(0, table->GetInt(s32(id) + 1, klasa) - 1));
+        KryCard* card = Card(id, 1);
+        Vek::RefPtr<KryCardWidget> w(new KryCardWidget("face", x, y));
+        w->SetLocation(KryCardWidget::kLocationStatic);
+        w->SetCard(card);
+        w->UpdateAt(0.01f, 0, 0, 0);
+        return Face(w.Get());
+    };
+    const u32 count = u32(table->GetRowCount() - 1);
+    std::vector<VekString> titles;
+    std::vector<std::vector<u32>> faces;
+    for (u32 id = 0; id < count; ++id) {
+        titles.push_back(texts.GetString("crd_" + std::to_string(id) + "_short"));
+        faces.push_back(face(id));
+    }
+    auto* german = new Vek::PacPackage(std::string(VEK_PROGRAM_FOLDER) + "/kry_lang_de_demo.pac");
+    Vek::Root::Get()->InsertObject(german, Vek::kRootPackages, 0);
+    m_Packages.push_back(german);
+    ASSERT_GT(Vek::Root::Get()->LoadStringTable("kry_demo_cards.utf8"), 0);
+    u32 translated = 0;
+    for (u32 id = 0; id < count; ++id) {
+        const std::string what = "card " + std::to_string(id);
+        for (const char* part : {"short", "name", "full", "ttip_desc_core"})
+            EXPECT_TRUE(texts.HasString("crd_" + std::to_string(id) + "_" + part)) << what << " " << part;
+        const std::vector<u32> px = face(id);
+        Keep(px, ("card_de_" + std::to_string(id) + "_1").c_str());
+        EXPECT_GT(Count(px, x - 36, y - 56, x + 36, y - 38, Bright), 8) << what;
+        if (texts.GetString("crd_" + std::to_string(id) + "_short") == titles[id]) continue;
+        ++translated;
+        int changed = 0;
+        for (f32 j = y - 56; j < y - 38; j += 2)
+            for (f32 i = x - 40; i < x + 40; i += 2) changed += At(px, i, j) != At(faces[id], i, j);
+        EXPECT_GT(changed, 10) << what << " shows its English title";
+    }
+    EXPECT_GT(translated, 60u);
 }
 
 TEST_F(CardWidgetOnGl, ACounterShowsItsBackOrStackAndARuneItsFace) {

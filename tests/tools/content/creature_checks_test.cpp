@@ -1,6 +1,6 @@
-// The builder's checks of the game's creatures, effects, monster table and
-// sound set, on small sources made in the test: each fault fails the build
-// with a message that names it.
+// The builder's checks of the game's creatures, effects, monster table,
+// cards and sound set, on small sources made in the test: each fault fails
+// the build with a message that names it.
 
 #include "engine/animation/hier_body_part.h"
 #include "engine/animation/hier_element.h"
@@ -242,6 +242,42 @@ TEST_F(CreatureChecks, TheTablesNameOnlySkillsTheMonstersCastAndSummonTypesWithR
         EXPECT_NE(errors.find(message), std::string::npos) << errors;
     EXPECT_EQ(errors.find("row 601"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("do_nothing"), std::string::npos) << errors;
+}
+
+// Every card of the cards table has its picture, and the string files of a
+// package that holds the cards' texts give each card its four texts; a card
+// without them fails the build, naming the card and what it lacks.
+TEST_F(CreatureChecks, EveryCardOfTheTableHasItsPictureAndTexts) {
+    // Cards 0-2: sprite 1 is drawn, 2 is blank, 3 is missing (the sheet ends at 2).
+    m_Dir.Write("content/icons.sprites",
+                "width 64\ncount 3\n1  8 8 4 4 : fill FFC08040\n2  8 8 4 4 : fill 00000000\n");
+    m_Dir.Write("content/c.csv", "id;Class;\n0;KryCard;\n1;KryCard;\n2;KryCard;\n");
+    auto texts = [](const std::vector<u32>& ids) {
+        std::string t = "## Cards\n";
+        for (u32 id : ids)
+            for (const char* part : {"short", "name", "full", "ttip_desc_core"})
+                t += "crd_" + std::to_string(id) + "_" + part + " = \"x\"\n";
+        return t;
+    };
+    m_Dir.Write("content/t.utf8", texts({0, 2}) + "crd_1_short = \"x\"\ncrd_1_name = \"x\"\ncrd_1_full = \"x\"\n");
+    const std::string base = "copy data\\kryvane_cards.csv c.csv\nsheet textures\\kry_card_icons.tex icons.sprites\n";
+    const std::string errors = BuildFails(base + "copy kry_demo_cards.utf8 t.utf8\n");
+    for (const char* message :
+         {"data\\kryvane_cards.csv, card 1: has no picture: sprite 2 of textures\\kry_card_icons.tex shows nothing",
+          "data\\kryvane_cards.csv, card 2: has no picture: sprite 3 of textures\\kry_card_icons.tex is missing",
+          "data\\kryvane_cards.csv, card 1: has no text crd_1_ttip_desc_core in the string files of this package"})
+        EXPECT_NE(errors.find(message), std::string::npos) << message << "\n" << errors;
+    EXPECT_EQ(errors.find("card 0"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("crd_2_"), std::string::npos) << errors;
+
+    // Every picture drawn and every text given: the package is made; a
+    // package without the cards' string file is not asked for texts, nor one
+    // with it but without a cards table (a translation built on its own).
+    m_Dir.Write("content/icons.sprites", "width 64\ncount 4\nfiller 8 8 : fill FFC08040\n");
+    m_Dir.Write("content/t.utf8", texts({0, 1, 2}));
+    EXPECT_EQ(BuildFails(base + "copy kry_demo_cards.utf8 t.utf8\n"), "");
+    EXPECT_EQ(BuildFails(base), "");
+    EXPECT_EQ(BuildFails("copy kry_demo_cards.utf8 t.utf8\n"), "");
 }
 
 }  // namespace
