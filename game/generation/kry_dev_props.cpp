@@ -4,6 +4,7 @@
 #include "engine/core/root/random.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/monster_values.h"
 #include "game/dungeon/kry_level_geometry_builder.h"
 #include "game/generation/kry_dung_populator.h"
 #include "game/generation/kry_game_elements.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -128,7 +130,13 @@ void KryDevPlaceMonsters(KryDungeonBase* dungeon) {
             Vek::Log(Vek::kLogWarning, "KRY_DEV_MONSTERS: \"%s\" is not a list of monster types", text);
             return;
         }
-        types.push_back(u16(type));
+        // Only rows of the monsters table: a monster of another id would be
+        // saved with a type its level cannot be read back with.
+        Vek::DataMatrix* table = KryMonsterValues::MonstersTable();
+        if (!table || table->GetRow(std::to_string(type), true) < 0)
+            Vek::Log(Vek::kLogError, "KRY_DEV_MONSTERS: %ld is not a monster of the monsters table", type);
+        else
+            types.push_back(u16(type));
         p = *end ? end + 1 : end;
     }
     Vek::RandomEngine random(2);
