@@ -60,6 +60,16 @@ protected:
     static std::string Source(const char* relative) {
         return VekTest::ReadFileBytes(std::filesystem::path(VEK_CONTENT_DIR) / relative);
     }
+    // The text of a key in a text source ("key = \"text\"" lines).
+    static std::string SourceText(const char* relative, const std::string& key) {
+        std::istringstream in(Source(relative));
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(key + " = \"", 0) != 0) continue;
+            const size_t open = key.size() + 4, close = line.rfind('"');
+            return close > open ? line.substr(open, close - open) : std::string();
+        }
+        return {};
+    }
     // The ids in a column of a table (row 0 is its header).
     static std::set<s32> Ids(Vek::DataMatrix* table, const char* column) {
         std::set<s32> ids;
@@ -141,6 +151,13 @@ TEST_F(GameMonsterContent, TheArchdemonQuestsBossesHaveTheStagesTheirLevelsAskFo
         ASSERT_TRUE(boss->m_BossData);
         EXPECT_EQ(boss->m_BossData->m_BossId, c.m_Id);
         EXPECT_EQ(boss->m_BossData->m_Stages.size(), c.m_Stages);
+        // The boss bar keeps the name of the first stage through all of them:
+        // that text names the boss, not one of its stages.
+        if (c.m_Id == -3) {
+            const std::string key = boss->GetNameKey().c_str();
+            EXPECT_EQ(key, "boss_1052_name");
+            EXPECT_EQ(SourceText("kry_lang_en_demo/kry_demo_common.utf8", key), "Archdemon");
+        }
         m_Level->RemoveObject(boss.Get(), 0);
     }
     ExpectNoReport(log);
