@@ -295,6 +295,20 @@ bool KryDungeonBase::TestWallsInRadius(f32 x, f32 y, f32 r) const {
     return false;
 }
 
+bool KryDungeonBase::TestWallsAlongSegment(const Vek::Point2D_f32& a, const Vek::Point2D_f32& b, f32 r) const {
+    if (!m_Cells) return false;
+    const s32 lastX = s32(m_GridWidth) - 1, lastY = s32(m_GridHeight) - 1;
+    const s32 x0 = TruncClamp((std::min(a.m_X, b.m_X) - r) / kKryCellSize, lastX);
+    const s32 x1 = FloorClamp((std::max(a.m_X, b.m_X) + r) / kKryCellSize, lastX);
+    const s32 y0 = TruncClamp((std::min(a.m_Y, b.m_Y) - r) / kKryCellSize, lastY);
+    const s32 y1 = FloorClamp((std::max(a.m_Y, b.m_Y) + r) / kKryCellSize, lastY);
+    for (s32 cx = x0; cx <= x1; ++cx)
+        for (s32 cy = y0; cy <= y1; ++cy)
+            for (const KryWallSegment& s : m_Cells[cx][cy].m_Walls)
+                if (r * r > SegmentDistanceSq(a, b, s.Start(), s.End())) return true;
+    return false;
+}
+
 bool KryDungeonBase::FindObjectInRadius(u32 excludeFlags, f32 x, f32 y, f32 r) const {
     if (!m_Cells) return false;
     const s32 lastX = s32(m_GridWidth) - 1, lastY = s32(m_GridHeight) - 1;

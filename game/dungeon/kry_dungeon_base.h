@@ -263,6 +263,8 @@ class KryDungeonBase : public Vek::AppObject {
     bool IsPointOnFloor(f32 x, f32 y) const;
     bool IsPointOnFloorInCell(f32 x, f32 y, s32 cx, s32 cy) const;
     bool TestWallsInRadius(f32 x, f32 y, f32 r) const;
+    // A wall comes closer than r to the segment from a to b.
+    bool TestWallsAlongSegment(const Vek::Point2D_f32& a, const Vek::Point2D_f32& b, f32 r) const;
     bool FindObjectInRadius(u32 excludeFlags, f32 x, f32 y, f32 r) const;
     static f32 SegmentDistanceSq(const Vek::Point2D_f32& a0, const Vek::Point2D_f32& a1, const Vek::Point2D_f32& b0,
                                  const Vek::Point2D_f32& b1);

@@ -14,7 +14,12 @@
 #include "game/objects/kry_prize_stand.h"
 #include "game/objects/kry_sarcophagus.h"
 #include "game/quests/kry_quest_summon.h"
+#include "game/spells/kry_hell_objects.h"
 #include "game/spells/kry_spell_kit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
 
 using namespace KrySpellKit;
 
@@ -70,6 +75,114 @@ void SetPrize(KryDungeonBase* dungeon, s8 index, u8 state) {
 }
 
 bool Opened(KryDungObj* sarcophagus) { return !(sarcophagus->m_Flags & kDungObjHoverable); }
+
+f32 PointSegmentDistance(Vek::Point2D_f32 p, Vek::Point2D_f32 a, Vek::Point2D_f32 b) {
+    const f32 dx = b.m_X - a.m_X, dy = b.m_Y - a.m_Y, len = dx * dx + dy * dy;
+    f32 t = len > 0 ? ((p.m_X - a.m_X) * dx + (p.m_Y - a.m_Y) * dy) / len : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return std::hypot(p.m_X - (a.m_X + t * dx), p.m_Y - (a.m_Y + t * dy));
+}
+
+// The floor the hero can walk to from where it stands while the level's hell
+// wall is closed: a grid of steps from that point over a box, each step clear
+// of the level's walls and of the wall and its markers by the walker's
+// radius. Without a closed wall every place counts as reached.
+class HellWallReach {
+public:
+    HellWallReach(KryDungeonBase* dungeon, Vek::Point2D_f32 from, f32 walker, Vek::Point2D_f32 centre, f32 reach)
+        : m_Dungeon(dungeon), m_From(from), m_Walker(walker) {
+        bool closed = false;
+        dungeon->ForEachObject([&](KryDungObj* o) {
+            auto* wall = Vek::VekCast<KryHellWall2Obj>(o);
+            if (wall && (wall->m_Gone || wall->m_State >= 2)) return;
+            if (wall || Vek::VekCast<KryHellReervationObj>(o)) m_Blockers.push_back({o->GetPos(), o->m_Radius + walker});
+            closed = closed || wall;
+        });
+        if (!closed) {
+            m_Blockers.clear();
+            return;
+        }
+        const auto cell = [](f32 d, bool up) { return s32(up ? std::ceil(d / kStep) : std::floor(d / kStep)); };
+        m_I0 = std::min(0, cell(centre.m_X - reach - from.m_X, false));
+        m_J0 = std::min(0, cell(centre.m_Y - reach - from.m_Y, false));
+        m_W = std::max(0, cell(centre.m_X + reach - from.m_X, true)) - m_I0 + 1;
+        m_H = std::max(0, cell(centre.m_Y + reach - from.m_Y, true)) - m_J0 + 1;
+        if (m_W > kMaxCells || m_H > kMaxCells) {
+            m_W = m_H = 0;
+            return;
+        }
+        m_Reached.assign(size_t(m_W) * size_t(m_H), 0);
+        std::deque<std::pair<s32, s32>> open{{-m_I0, -m_J0}};
+        m_Reached[Index(-m_I0, -m_J0)] = 1;
+        while (!open.empty()) {
+            const auto [i, j] = open.front();
+            open.pop_front();
+            static constexpr s32 kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            for (const auto& d : kSteps) {
+                const s32 ni = i + d[0], nj = j + d[1];
+                if (ni < 0 || nj < 0 || ni >= m_W || nj >= m_H || m_Reached[Index(ni, nj)]) continue;
+                const Vek::Point2D_f32 p = Sample(ni, nj);
+                if (!m_Dungeon->IsPointOnFloor(p.m_X, p.m_Y) || !Clear(Sample(i, j), p)) continue;
+                m_Reached[Index(ni, nj)] = 1;
+                open.emplace_back(ni, nj);
+            }
+        }
+    }
+
+    bool Closed() const { return !m_Blockers.empty(); }
+
+    // A reached sample beside the place has a clear step to it.
+    bool Reaches(Vek::Point2D_f32 p) const {
+        if (!Closed()) return true;
+        if (!m_Dungeon->IsPointOnFloor(p.m_X, p.m_Y)) return false;
+        const s32 i = s32(std::floor((p.m_X - m_From.m_X) / kStep)) - m_I0;
+        const s32 j = s32(std::floor((p.m_Y - m_From.m_Y) / kStep)) - m_J0;
+        for (s32 a = i; a <= i + 1; ++a)
+            for (s32 b = j; b <= j + 1; ++b)
+                if (a >= 0 && b >= 0 && a < m_W && b < m_H && m_Reached[Index(a, b)] && Clear(Sample(a, b), p))
+                    return true;
+        return false;
+    }
+
+    // The reached sample nearest to the place; false when none is.
+    bool Nearest(Vek::Point2D_f32 p, Vek::Point2D_f32& out) const {
+        f32 best = -1;
+        for (s32 i = 0; i < m_W; ++i)
+            for (s32 j = 0; j < m_H; ++j) {
+                if (!m_Reached[Index(i, j)]) continue;
+                const Vek::Point2D_f32 s = Sample(i, j);
+                const f32 d = std::hypot(s.m_X - p.m_X, s.m_Y - p.m_Y);
+                if (best < 0 || d < best) best = d, out = s;
+            }
+        return best >= 0;
+    }
+
+private:
+    struct Disc {
+        Vek::Point2D_f32 m_Centre;
+        f32 m_Radius;
+    };
+    static constexpr f32 kStep = 25.0f;
+    static constexpr s32 kMaxCells = 400;
+
+    size_t Index(s32 i, s32 j) const { return size_t(j) * size_t(m_W) + size_t(i); }
+    Vek::Point2D_f32 Sample(s32 i, s32 j) const {
+        return {m_From.m_X + f32(m_I0 + i) * kStep, m_From.m_Y + f32(m_J0 + j) * kStep};
+    }
+    bool Clear(Vek::Point2D_f32 a, Vek::Point2D_f32 b) const {
+        if (m_Dungeon->TestWallsAlongSegment(a, b, m_Walker)) return false;
+        for (const Disc& d : m_Blockers)
+            if (PointSegmentDistance(d.m_Centre, a, b) < d.m_Radius) return false;
+        return true;
+    }
+
+    KryDungeonBase* m_Dungeon;
+    Vek::Point2D_f32 m_From;
+    f32 m_Walker;
+    std::vector<Disc> m_Blockers;
+    s32 m_I0 = 0, m_J0 = 0, m_W = 0, m_H = 0;
+    std::vector<u8> m_Reached;
+};
 
 }  // namespace
 
@@ -127,6 +240,13 @@ bool KryArchdemonUndeadHeroCtrlObj::SpawnUndeadHero(KryDungeonBase* dungeon) {
     spark.m_Spread = 100.0f;
     spark.m_Start = {m_X, m_Y + 2.0f};
     spark.m_StartHeight = 63.0f;
+    // While the hell wall stands the hero rises only where the player can
+    // walk to, so that its shard is never left behind the wall.
+    KryDungObj* player = dungeon->GetPlayerObj();
+    const Vek::Point2D_f32 at = sarcophagus->GetPos();
+    const HellWallReach reach(dungeon, player ? player->GetPos() : at, player ? player->m_Radius : 25.0f, at,
+                              550.0f + spark.m_Spread + 50.0f);
+    if (reach.Closed()) spark.m_Accept = [&reach](Vek::Point2D_f32 p) { return reach.Reaches(p); };
     Vek::RandomEngine& rng = Vek::GetRandomEngine();
     KryDungObj* made = nullptr;
     for (int i = 0; i < 11 && !made; ++i) {
@@ -140,10 +260,20 @@ bool KryArchdemonUndeadHeroCtrlObj::SpawnUndeadHero(KryDungeonBase* dungeon) {
         shard->SetPos(spark.m_Point.m_X, spark.m_Point.m_Y);
         shard->m_Spark.Reset(made);
     } else {
-        // No place for the hero: the shard is left at the sarcophagus, so the
-        // prize can still be collected.
-        Vek::Log(Vek::kLogError, "Undead hero: no place for the summoning spark");
-        shard->SetPos(sarcophagus->m_X, sarcophagus->m_Y + 40.0f);
+        // No place for the hero: the shard is left at the sarcophagus (on the
+        // player's side of a closed hell wall), so the prize can still be
+        // collected.
+        Vek::Point2D_f32 drop{sarcophagus->m_X, sarcophagus->m_Y + 40.0f};
+        if (reach.Closed()) {
+            if (!reach.Reaches(drop)) reach.Nearest(drop, drop);
+            Vek::Log(Vek::kLogError,
+                     "Undead hero: no place for the summoning spark on the player's side of the hell wall; the "
+                     "shard is left at (%.0f, %.0f)",
+                     f64(drop.m_X), f64(drop.m_Y));
+        } else {
+            Vek::Log(Vek::kLogError, "Undead hero: no place for the summoning spark");
+        }
+        shard->SetPos(drop.m_X, drop.m_Y);
         shard->m_DropTimer = 0;
     }
     dungeon->AddObject(shard.Get(), false);

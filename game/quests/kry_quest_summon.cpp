@@ -23,7 +23,7 @@ KryDungObj* KryCreateQuestSpark(KryDungeonBase* dungeon, const KryQuestSpark& s)
             p = {p.m_X + std::cos(a) * d, p.m_Y + std::sin(a) * d};
         }
         if (!dungeon->IsPointOnFloor(p.m_X, p.m_Y) || dungeon->TestWallsInRadius(p.m_X, p.m_Y, r) ||
-            dungeon->FindObjectInRadius(kDungObjNeverTarget, p.m_X, p.m_Y, r))
+            dungeon->FindObjectInRadius(kDungObjNeverTarget, p.m_X, p.m_Y, r) || (s.m_Accept && !s.m_Accept(p)))
             continue;
         monster->SetPos(p.m_X, p.m_Y);
         Vek::RefPtr<KrySparkSummonObj> spark(new KrySparkSummonObj());

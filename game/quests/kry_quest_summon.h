@@ -5,6 +5,8 @@
 #include "engine/core/root/point.h"
 #include "engine/core/types.h"
 
+#include <functional>
+
 class KryDungeonBase;
 class KryDungObj;
 
@@ -25,6 +27,8 @@ struct KryQuestSpark {
     Vek::Point2D_f32 m_Point;
     // The landed monster is linked to it (none: no link).
     KryDungObj* m_Owner = nullptr;
+    // When set, only the free places it accepts are taken.
+    std::function<bool(Vek::Point2D_f32)> m_Accept;
 };
 
 // The spark added to the level, or null when no free place was found.

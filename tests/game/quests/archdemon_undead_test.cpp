@@ -7,6 +7,7 @@
 #include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_sarcophagus.h"
 #include "game/quests/kry_quest_objects.h"
+#include "game/spells/kry_hell_objects.h"
 #include "tests/game/quests/quest_fixture.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,56 @@ TEST_F(UndeadHeroTest, OpeningTheSarcophagusSummonsAHeroWhoseDeathLeavesTheShard
     bool dropped = false;
     for (KryDropObj* d : ObjectsOf<KryDropObj>()) dropped = dropped || d->m_Kind == KryDropObj::kQuestStone;
     EXPECT_TRUE(dropped);
+}
+
+// A closed hell wall across the room at x with its markers from wall to
+// wall: the hero at (200, 400) stands west of it. The undead hero rises,
+// and so its shard lands, only on the hero's side; where that side holds no
+// free place the shard is left there at once.
+TEST_F(UndeadHeroTest, WhileTheHellWallStandsTheHeroRisesOnThePlayersSide) {
+    struct Case {
+        f32 m_WallX, m_SarcophagusX;
+    };
+    for (const Case c : {Case{800, 650}, Case{500, 450}, Case{260, 650}}) {
+        SCOPED_TRACE(c.m_WallX);
+        Vek::RefPtr<KryHellWall2Obj> wall(new KryHellWall2Obj);
+        wall->Setup({{-50, -100}, {50, -100}, {50, 100}, {-50, 100}}, nullptr, true, c.m_WallX, 400, {c.m_WallX, 400},
+                    c.m_WallX - 100, 400);
+        ASSERT_TRUE(m_Dungeon->AddObject(wall.Get(), false));
+        std::vector<Vek::RefPtr<KryHellReervationObj>> markers;
+        for (f32 y = 100; y <= 700; y += 60) {
+            markers.emplace_back(new KryHellReervationObj);
+            markers.back()->SetPos(c.m_WallX, y);
+            markers.back()->m_Radius = 40.0f;
+            markers.back()->NotifyStartGame(m_Dungeon.Get());
+            ASSERT_TRUE(m_Dungeon->AddObject(markers.back().Get(), false));
+        }
+        const f32 behind = c.m_WallX - 40.0f;
+        for (u32 seed = 1; seed <= 16; ++seed) {
+            Vek::GetRandomEngine().Seed(seed);
+            Vek::RefPtr<KrySarcophagusObj> sarcophagus(AddSarcophagus(c.m_SarcophagusX, 400));
+            ASSERT_TRUE(sarcophagus);
+            Vek::RefPtr<KryArchdemonUndeadHeroCtrlObj> undead(Undead(c.m_SarcophagusX, 420));
+            undead->MapGenNotify(nullptr, m_Dungeon.Get(), 0);
+            undead->SpawnUndeadHero(m_Dungeon.Get());
+            auto shards = ObjectsOf<KryArchdemonShardSpawnCtrl>();
+            ASSERT_EQ(shards.size(), 1u) << seed;
+            KryArchdemonShardSpawnCtrl* shard = shards[0];
+            if (auto* spark = Vek::VekCast<KrySparkSummonObj>(shard->m_Spark.Get())) {
+                EXPECT_LT(spark->m_Target.m_X, behind) << seed;
+                m_Dungeon->RemoveObject(spark, 0);
+            } else {
+                EXPECT_GE(shard->m_DropTimer, 0.0f) << seed;
+                EXPECT_LT(shard->m_X, behind) << seed;
+            }
+            m_Dungeon->RemoveObject(shard, 0);
+            m_Dungeon->RemoveObject(sarcophagus.Get(), 0);
+            Frame(0.0f);
+        }
+        for (auto& m : markers) m_Dungeon->RemoveObject(m.Get(), 0);
+        m_Dungeon->RemoveObject(wall.Get(), 0);
+        Frame(0.0f);
+    }
 }
 
 TEST_F(UndeadHeroTest, AShardControllerWithoutItsBossLeavesTheShardAfterAWhile) {
