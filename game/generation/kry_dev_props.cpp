@@ -183,15 +183,19 @@ void KryDevStealCards(KryDungeonBase* dungeon) {
     for (u32 i = 0; i < character->GetCardCount() && taken < u32(n); ++i) {
         IKryCard* card = character->GetCard(i);
         if (!card || card->IsStolen() || KryObj::CardState(card) < 2) continue;
+        Vek::Point2D_f32 spot;
+        if (!KryStolenCardObj::FindSpotNear(dungeon, hero->GetPos(), taken, spot)) {
+            Vek::Log(Vek::kLogWarning, "KRY_DEV_STOLEN: no free floor near the hero for another card");
+            break;
+        }
+        Vek::RefPtr<KryStolenCardObj> stolen(new KryStolenCardObj());
+        stolen->Init(0, KryStolenCardObj::kSingle, hero->m_X, hero->m_Y, spot.m_X, spot.m_Y);
+        stolen->m_CardId = card->GetCardId();
+        if (!dungeon->AddObject(stolen.Get(), false)) break;
         const s8 slot = card->GetSlot();
         if (slot >= 0) character->SetCardSlot(slot, nullptr, nullptr, 0, true, false);
         card->SetStolen(true);
-        const f32 angle = 0.7f + 1.1f * f32(taken);
-        Vek::RefPtr<KryStolenCardObj> stolen(new KryStolenCardObj());
-        stolen->Init(0, KryStolenCardObj::kSingle, hero->m_X, hero->m_Y, hero->m_X + 260.0f * std::cos(angle),
-                     hero->m_Y + 260.0f * std::sin(angle));
-        stolen->m_CardId = card->GetCardId();
-        if (dungeon->AddObject(stolen.Get(), false)) ++taken;
+        ++taken;
     }
     Vek::Log(Vek::kLogInfo, "KRY_DEV_STOLEN: %u cards taken from the hero", taken);
 }

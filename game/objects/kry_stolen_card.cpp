@@ -188,6 +188,31 @@ Vek::Point2D_f32 KryStolenCardObj::ChooseLandingSpot(KryDungeonBase* dungeon) {
     return p;
 }
 
+bool KryStolenCardObj::FindSpotNear(KryDungeonBase* dungeon, Vek::Point2D_f32 from, u32 index, Vek::Point2D_f32& out) {
+    if (!dungeon) return false;
+    std::vector<Vek::Point2D_f32> taken;
+    dungeon->ForEachObject([&](KryDungObj* o) {
+        if (auto* card = Vek::VekCast<KryStolenCardObj>(o)) taken.push_back(card->m_Target);
+    });
+    constexpr f32 kNear = 150.0f, kFar = 700.0f, kSpacing = 100.0f, kClear = 30.0f;
+    for (u32 attempt = 0; attempt < 96; ++attempt) {
+        const f32 radius = 250.0f + 75.0f * f32(attempt / 16);
+        const f32 angle = 0.7f + 1.1f * f32(index) + 0.3926991f * f32(attempt);
+        // The path is where the hero walks: the nearest point of it is floor he reaches.
+        const Vek::Point2D_f32 p =
+            dungeon->GetNearestPointOnPath(from.m_X + radius * std::cos(angle), from.m_Y + radius * std::sin(angle));
+        const f32 d = DistanceSq(p, from);
+        if (d < kNear * kNear || d > kFar * kFar) continue;
+        if (!dungeon->IsPointOnFloor(p.m_X, p.m_Y) || dungeon->TestWallsInRadius(p.m_X, p.m_Y, kClear)) continue;
+        if (std::any_of(taken.begin(), taken.end(),
+                        [&](Vek::Point2D_f32 t) { return DistanceSq(p, t) < kSpacing * kSpacing; }))
+            continue;
+        out = p;
+        return true;
+    }
+    return false;
+}
+
 void KryStolenCardObj::Collect(KryDungeonBase* dungeon) {
     KryObj::PlaySound("sound_kry\\drop_pickup.ogg");
     KryCharacter* character = KryObj::Character();

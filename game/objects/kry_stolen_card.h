@@ -58,6 +58,10 @@ class KryStolenCardObj : public KryDungObj, public KryIClearThing {
     // Where a whirlwind card lands: a point of the path away from the hero,
     // the cook's controller, the arena wall and the other stolen cards.
     Vek::Point2D_f32 ChooseLandingSpot(KryDungeonBase* dungeon);
+    // A spot on the level's path within a few hundred units of the point:
+    // on the floor, clear of walls and of the other stolen cards' targets,
+    // and out of reach of the point itself. False when none is found.
+    static bool FindSpotNear(KryDungeonBase* dungeon, Vek::Point2D_f32 from, u32 index, Vek::Point2D_f32& out);
 
     Vek::RefPtr<Vek::Texture> m_Texture;
     u16 m_CardId = 0;

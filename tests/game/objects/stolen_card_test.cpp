@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace KryTest {
 namespace {
@@ -122,6 +123,29 @@ TEST_F(StolenCards, AWhirlwindCardSpiralsAboveTheHeroThenLandsClearOfTheOtherCar
         const Vek::Point2D_f32 p = card->ChooseLandingSpot(m_Dungeon.Get());
         EXPECT_GE(Distance(p, other->m_Target), 400.0f) << i;
     }
+}
+
+TEST_F(StolenCards, CardsLaidNearTheHeroLieOnHisPathClearOfWallsAndOfEachOther) {
+    // The hero stands by the room's west wall: a ring round him reaches
+    // through it, the spots do not.
+    const Vek::Point2D_f32 hero = m_Obj->GetPos();
+    std::vector<Vek::Point2D_f32> spots;
+    for (u32 i = 0; i < 4; ++i) {
+        Vek::Point2D_f32 p;
+        ASSERT_TRUE(KryStolenCardObj::FindSpotNear(m_Dungeon.Get(), hero, i, p)) << i;
+        EXPECT_TRUE(m_Dungeon->IsPointOnFloor(p.m_X, p.m_Y)) << i;
+        EXPECT_FALSE(m_Dungeon->TestWallsInRadius(p.m_X, p.m_Y, 30.0f)) << i;
+        EXPECT_LT(m_Dungeon->GetNearestPathPoint(p.m_X, p.m_Y), 1.0f) << i;
+        EXPECT_GT(Distance(p, hero), 150.0f) << i;
+        EXPECT_LE(Distance(p, hero), 700.0f) << i;
+        for (const Vek::Point2D_f32& q : spots) EXPECT_GE(Distance(p, q), 100.0f) << i;
+        spots.push_back(p);
+        ASSERT_TRUE(Card(KryStolenCardObj::kSingle, 0, hero, p, 0));
+    }
+    // A level without a path has no spot to give.
+    m_Dungeon->m_PathNodes.clear();
+    Vek::Point2D_f32 p;
+    EXPECT_FALSE(KryStolenCardObj::FindSpotNear(m_Dungeon.Get(), hero, 0, p));
 }
 
 TEST_F(StolenCards, TheLastCardBackCallsMoreGuards) {
