@@ -80,8 +80,10 @@ void KryCamCtrlBossFight::StartJingle(KryDungeonBase* dungeon) {
     if (!boss || !boss->m_BossData || !bosses) return;
     char row[16];
     std::snprintf(row, sizeof(row), "%u", boss->m_BossData->GetCurrentStageId());
-    if (bosses->GetRow(row, true) < 0) return;
-    const VekString file(bosses->GetStringByLabel(row, "jingle"));
+    const s32 r = bosses->GetRow(row, true), c = bosses->GetCol("jingle");
+    // An empty cell is no jingle (the table's default text is no file).
+    if (r < 0 || c < 0 || bosses->IsCellEmpty(r, c) || !bosses->IsCellOfType(r, c, Vek::DataMatrix::kCellText)) return;
+    const VekString file(bosses->GetString(r, c));
     if (file.empty()) return;
     Vek::SoundStream* stream = Vek::SoundManager::Get()->GetStream(file, dungeon, false, false);
     m_Jingle = stream;

@@ -179,6 +179,25 @@ bool CheckCardFacesAndTexts(Context& ctx) {
     return ok;
 }
 
+bool CheckBossNames(Context& ctx) {
+    const VekString bosses = kMonsterTables[1], strings = "kry_demo_common.utf8";
+    if (!IsPackageEntry(ctx, strings)) return true;
+    Vek::RefPtr<Vek::DataMatrix> rows = MadeOrMountedTable(ctx, bosses);
+    if (!rows) return true;
+    std::set<std::string> keys;
+    for (const VekString& entry : ctx.Entries())
+        if (entry.size() > 5 && entry.compare(entry.size() - 5, 5, ".utf8") == 0)
+            for (const std::string& key : StringFileKeys(ctx.ReadPath(ctx.StagePath(entry)))) keys.insert(key);
+    bool ok = true;
+    for (s32 row = 1; row < rows->GetRowCount(); ++row) {
+        const std::string id = CellText(rows.Get(), row, 0);
+        if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (!keys.count("boss_" + id + "_name"))
+            ok = ctx.Error(bosses + ", boss " + id, "has no text boss_" + id + "_name in the string files of this package");
+    }
+    return ok;
+}
+
 bool CheckDungeonSoundSet(Context& ctx) {
     std::map<s32, std::vector<VekString>> files;
     KryDungeonBase::ForEachSoundFile([&](s32 category, u8, const VekString& path) { files[category].push_back(path); });

@@ -46,6 +46,10 @@ bool CheckMonsterSkills(Context& ctx);
 // tooltip ("crd_N_short", "_name", "_full", "_ttip_desc_core"). A failure
 // names the card.
 bool CheckCardFacesAndTexts(Context& ctx);
+// Every row of the bosses table has its name ("boss_<id>_name", the boss
+// bar's title) in the string files of a package that holds the game's common
+// strings.
+bool CheckBossNames(Context& ctx);
 
 // Each category of the level's sound set has at least one of its files
 // among the package's entries; a failure names the category and its files.

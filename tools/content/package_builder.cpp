@@ -299,6 +299,7 @@ bool BuildPackage(const PackageJob& job) {
     CheckMonsterHierarchies(ctx);
     CheckMonsterSkills(ctx);
     CheckCardFacesAndTexts(ctx);
+    CheckBossNames(ctx);
     ctx.RunDeferred();
     root->RemoveObject(stage, Vek::kRootPackages);
     for (const std::string& problem : TakeLoggedProblems()) ctx.Error(manifest.string(), "logged: " + problem);

@@ -8,6 +8,7 @@
 #include "game/objects/kry_level_objects.h"
 #include "game/spells/kry_boss_camera.h"
 #include "tests/game/spells/spell_level_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,12 @@ TEST_F(BossCameraTest, TheSequenceFliesToTheBossZoomsInAndHandsTheCameraBack) {
     KryMonsterObj* boss = Boss(900, 400);
     ASSERT_TRUE(boss);
     m_Dungeon->m_Zoom1 = 1.0f;
+    VekTest::LogCapture log;
     Vek::RefPtr<KryCamCtrlBossFight> cam(Vek::VekCast<KryCamCtrlBossFight>(m_Dungeon->StartBossFightCamera(boss)));
     ASSERT_TRUE(cam);
+    // A boss without a jingle asks for no sound (an empty cell reads as the
+    // table's default text, which is no file).
+    EXPECT_FALSE(log.Contains("ZALGO")) << log.Lines().size();
     EXPECT_EQ(Camera(), cam.Get());
     EXPECT_EQ(KryCamCtrlBossFight::Get(), cam.Get());
     EXPECT_TRUE(m_Dungeon->m_CinematicMode);

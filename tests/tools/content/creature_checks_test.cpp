@@ -280,4 +280,18 @@ TEST_F(CreatureChecks, EveryCardOfTheTableHasItsPictureAndTexts) {
     EXPECT_EQ(BuildFails("copy kry_demo_cards.utf8 t.utf8\n"), "");
 }
 
+TEST_F(CreatureChecks, EveryBossOfTheTableHasItsName) {
+    m_Dir.Write("content/b.csv", "stage;BID;\n1001;1;\n1002;1;\n");
+    m_Dir.Write("content/names.utf8", "boss_1001_name = \"Bone King\"\n");
+    const std::string base = "copy data\\kryvane_bosses.csv b.csv\ncopy kry_demo_common.utf8 names.utf8\n";
+    const std::string errors = BuildFails(base);
+    EXPECT_NE(errors.find("data\\kryvane_bosses.csv, boss 1002: has no text boss_1002_name"), std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("boss 1001"), std::string::npos) << errors;
+    m_Dir.Write("content/names.utf8", "boss_1001_name = \"Bone King\"\nboss_1002_name = \"Bone King\"\n");
+    // (The table's other checks may still fail this small table.)
+    const std::string named = BuildFails(base);
+    EXPECT_EQ(named.find("boss_100"), std::string::npos) << named;
+}
+
 }  // namespace
