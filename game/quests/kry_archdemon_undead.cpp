@@ -8,6 +8,7 @@
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/kry_dungeon_game.h"
 #include "game/objects/kry_door_obj.h"
 #include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_part_fx_obj.h"
@@ -323,7 +324,17 @@ void KryArchdemonShardSpawnCtrl::DropShard(KryDungeonBase* dungeon) {
     shard->m_Value = 0;
     shard->m_Sprite = 141;
     shard->m_Appear = -2.7f;
-    shard->SetPos(m_X, m_Y);
+    // The boss may fall off the hero's way: the shard lands within the hero's
+    // reach of the nearest point of the path, toward where the boss fell.
+    Vek::Point2D_f32 at{m_X, m_Y};
+    const f32 reachSq = KryDungeonGame::Get().GetConstant("click_dist_sqr");
+    if (reachSq > 0 && !dungeon->m_PathNodes.empty() && dungeon->GetNearestPathPoint(at.m_X, at.m_Y) >= reachSq) {
+        const Vek::Point2D_f32 near = dungeon->GetNearestPointOnPath(at.m_X, at.m_Y);
+        const f32 dx = at.m_X - near.m_X, dy = at.m_Y - near.m_Y;
+        const f32 scale = 0.8f * std::sqrt(reachSq) / std::max(std::sqrt(dx * dx + dy * dy), 1.0f);
+        at = {near.m_X + dx * scale, near.m_Y + dy * scale};
+    }
+    shard->SetPos(at.m_X, at.m_Y);
     dungeon->AddObject(shard.Get(), false);
 }
 

@@ -130,6 +130,62 @@ TEST_F(Props, ASarcophagusOpensAndLetsItsSixDropsOutFromASecondOn) {
     loaded->ClearAllObjects();
 }
 
+// Through the level's own hover test: a click on a sarcophagus beyond reach
+// walks the hero toward it and leaves it shut; once he stands in reach a
+// click on it opens it.
+TEST_F(Props, AClickOnASarcophagusOpensItOnlyOnceTheHeroStandsInReach) {
+    // Its outline: 120 wide, from 200 above its foot to 20 below.
+    struct Outlined : KrySarcophagusObj {
+        bool HitTest(KryDungeonBase*, f32 x, f32 y, bool, bool) override {
+            return std::abs(x - m_X) < 60 && y > m_Y - 200 && y < m_Y + 20;
+        }
+    };
+    auto* s = new Outlined();
+    s->Init(2, Vek::GetRandomEngine(), 0, false, 760, 420);
+    ASSERT_TRUE(WithBody(Add(s)));
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    // The cursor on a point of the sarcophagus's body.
+    auto pointOn = [&]() {
+        const Vek::Point2D_f32 base = m_Dungeon->WorldToScreen(s->m_X, s->m_Y);
+        for (s32 dy = -300; dy <= 40; dy += 4)
+            for (s32 dx = -100; dx <= 100; dx += 4) {
+                const Vek::Point2D_f32 w = m_Dungeon->ScreenToWorld(base.m_X + f32(dx), base.m_Y + f32(dy));
+                if (!s->HitTest(m_Dungeon.Get(), w.m_X, w.m_Y, true, false)) continue;
+                input.m_CursorX = s32(base.m_X) + dx;
+                input.m_CursorY = s32(base.m_Y) + dy;
+                return true;
+            }
+        return false;
+    };
+    auto click = [&]() {
+        ASSERT_TRUE(pointOn());
+        m_Dungeon->UpdateHoveredObject();
+        input.m_InputBlocked = 0;
+        Press(kLeftMouse);
+        Frame(0.05f);
+        Release(kLeftMouse);
+    };
+    KryPlayerObj* p = m_Obj.Get();
+    ASSERT_TRUE(pointOn());
+    m_Dungeon->UpdateHoveredObject();
+    EXPECT_EQ(m_Dungeon->GetHoveredObject(), s);
+    EXPECT_EQ(m_Dungeon->GetHoveredInRangeObject(), nullptr);
+    click();
+    EXPECT_TRUE(s->IsPickable());
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateWalking);
+    for (int i = 0; i < 60 && p->m_State == KryPlayerObj::kStateWalking; ++i) {
+        m_Dungeon->UpdateHoveredObject();
+        Frame(0.05f);
+    }
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+    EXPECT_LT(std::abs(p->m_X - s->m_X), 250.0f) << p->m_X;
+    ASSERT_TRUE(pointOn());
+    m_Dungeon->UpdateHoveredObject();
+    EXPECT_EQ(m_Dungeon->GetHoveredInRangeObject(), s);
+    click();
+    EXPECT_FALSE(s->IsPickable());
+}
+
 TEST_F(Props, APrizeStandIsTakenByAClickOrAHalfSecondPadHold) {
     auto stand = [&](u8 type, f32 x) {
         auto* p = new KryPrizeStandObj();

@@ -4,6 +4,7 @@
 // book a prize.
 
 #include "game/creatures/monsters/kry_monster_boss.h"
+#include "game/dungeon/kry_dungeon_game.h"
 #include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_sarcophagus.h"
 #include "game/quests/kry_quest_objects.h"
@@ -152,7 +153,7 @@ TEST_F(UndeadHeroTest, WhileTheHellWallStandsTheHeroRisesOnThePlayersSide) {
     }
 }
 
-TEST_F(UndeadHeroTest, AShardControllerWithoutItsBossLeavesTheShardAfterAWhile) {
+TEST_F(UndeadHeroTest, AShardControllerWithoutItsBossLeavesTheShardAfterAWhileWithinReachOfThePath) {
     Vek::RefPtr<KryArchdemonShardSpawnCtrl> shard(new KryArchdemonShardSpawnCtrl());
     shard->SetPos(300, 400);
     m_Dungeon->AddObject(shard.Get(), false);
@@ -161,6 +162,23 @@ TEST_F(UndeadHeroTest, AShardControllerWithoutItsBossLeavesTheShardAfterAWhile) 
     Frames(0.1f, 20);
     EXPECT_FALSE(shard->IsInGrid());
     EXPECT_EQ(ObjectsOf<KryDropObj>().size(), 1u);
+
+    // Left 280 off the path (y 400), out of the hero's reach: the shard lands
+    // within reach of the path, toward that place.
+    m_Recorder.m_ClickDistSq = 62500;
+    const f32 reachSq = KryDungeonGame::Get().GetConstant("click_dist_sqr");
+    ASSERT_EQ(reachSq, 62500.0f);
+    Vek::RefPtr<KryArchdemonShardSpawnCtrl> far(new KryArchdemonShardSpawnCtrl());
+    far->SetPos(600, 680);
+    m_Dungeon->AddObject(far.Get(), false);
+    Frames(0.1f, 65);
+    EXPECT_FALSE(far->IsInGrid());
+    auto drops = ObjectsOf<KryDropObj>();
+    ASSERT_EQ(drops.size(), 2u);
+    KryDropObj* left = drops[0]->m_Y > drops[1]->m_Y ? drops[0] : drops[1];
+    EXPECT_FLOAT_EQ(left->m_X, 600.0f);
+    EXPECT_GT(left->m_Y, 400.0f);
+    EXPECT_LT(m_Dungeon->GetNearestPathPoint(left->m_X, left->m_Y), reachSq);
 
     // The glow controller goes at its first update.
     Vek::RefPtr<KryArchdemonSarcoCtrlObj> glow(new KryArchdemonSarcoCtrlObj());

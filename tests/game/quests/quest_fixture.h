@@ -22,7 +22,10 @@ public:
     void LowerBarHide(f32 seconds) override { m_LowerBarHides.push_back(seconds); }
     bool IsInGameMenuOpen() override { return m_Menu; }
     bool IsActionPressed(u32 action) override { return action == 0 && m_ActionPressed; }
+    f32 GetConstant(const char* name) override { return std::string(name) == "click_dist_sqr" ? m_ClickDistSq : 0.0f; }
     std::vector<u32> m_Lines;
+    // The hero's reach (0: none, as the tests before it ran).
+    f32 m_ClickDistSq = 0;
     bool m_ActionPressed = false;
     std::vector<f32> m_LowerBarHides;
     bool m_Menu = false;
