@@ -107,9 +107,11 @@ effect effects\golem_death.vek time=1 loops=0
 # Dust and debris.
 effect effects\charge_dust.vek time=1 loops=-1
   radial 3 rate=18 life=0.5,0.9 speed=10,40 angle=-180,180 dist=0,20 scale=1.4,0.6 gravity=0,-15 size=0.5,1.3 alpha=90,0.1,0.6 color=B8A890,706050 spin=40 blend=alpha
-# Dust glimmering in the light of a closet, drifting up slowly.
+# Dust glimmering in the light of a closet, drifting up slowly; a few motes
+# show from the first frame.
 effect effects\dung_dust_motes.vek time=1 loops=-1
   radial 1 rate=4 life=2.5,4.0 speed=3,10 angle=-180,180 dist=0,40 scale=0.6,0.3 gravity=0,-4 size=0.4,0.8 alpha=140,0.3,0.5 color=FFE8C0,C0A070 blend=add
+  radial 1 burst=5 life=2.5,4.0 speed=3,10 angle=-180,180 dist=0,40 scale=0.6,0.3 gravity=0,-4 size=0.5,0.8 alpha=140,0.05,0.5 color=FFE8C0,C0A070 blend=add
 effect effects\earthshake_fx.vek time=2 loops=0
   rect 10 name=es_dust rate=40 window=0,1 rect=90,10 vel=0,140 spread=20,50 life=1.0,2.0 gravity=0,60 size=0.8,0.4 alpha=200,0.1,0.4 color=C8B8A0,807060 blend=alpha
   rect 3 rate=6 window=0,1 rect=90,10 vel=0,80 spread=10,20 life=1.0,1.6 size=0.6,1.2 alpha=70,0.2,0.5 color=B0A090,706050 spin=30 blend=alpha
