@@ -522,7 +522,7 @@ bool KryGUILowerBar::Render(VekTime dt) {
         for (s32 j = m_ExtraSlots + (m_Unlocking ? 1 : 0); j <= 6; ++j)
             Blit(t, W + n - 1093 + 99.0f * j, B - 71, u32(160 + j), tint);
         // 10.
-        if (!getenv("DBG157")) Blit(t, W + n, B, 157, ScaleAlpha(tint, m_LockedCoverAlpha));
+        Blit(t, W + n, B, 157, ScaleAlpha(tint, m_LockedCoverAlpha));
     }
     // 11. The dust and the cover's edge.
     m_DustFx.Draw(W - SpriteW(t, 156) + n + 99.0f * (m_ExtraSlots + 1), B - 70);
