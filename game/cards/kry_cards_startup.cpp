@@ -10,6 +10,7 @@
 #include "game/cards/classes/kry_artifact_cards.h"
 #include "game/cards/classes/kry_item_cards.h"
 #include "game/cards/classes/kry_move_cards.h"
+#include "game/cards/classes/kry_ranged_cards.h"
 #include "game/cards/kry_card_collect.h"
 #include "game/cards/kry_card_util.h"
 #include "game/cards/widget/kry_card_widget.h"
@@ -378,12 +379,21 @@ void KryInstallCards() {
     if (!monsters.m_GetCardValue)
         monsters.m_GetCardValue = [](u32 id, u32 index) {
             static const char* kColumns[4] = {"var0", "var1", "var2", "var3"};
+            if (index == 4) {
+                const auto* claymore = dynamic_cast<const KryClaymoreCard*>(CharacterCard(id));
+                return claymore ? f32(claymore->GetDamageBonus()) : 0.0f;
+            }
             return index < 4 ? KryCards::CardFloat(id, kColumns[index]) : 0.0f;
         };
     if (!monsters.m_GetCardRange)
         monsters.m_GetCardRange = [](u32 id, u32) {
             KryCard* card = CharacterCard(id);
             return card ? card->GetRange(nullptr) : 0.0f;
+        };
+    if (!monsters.m_FanMonsterSpeedFactor)
+        monsters.m_FanMonsterSpeedFactor = [](KryDungeonBase* dungeon, KryMonsterObj* monster) {
+            const auto* fan = dynamic_cast<const KryFanCard*>(CharacterCard(74));
+            return fan ? fan->GetMonsterSpeedFactor(dungeon, monster) : 1.0f;
         };
     if (!monsters.m_RollBoltCount)
         monsters.m_RollBoltCount = [] {

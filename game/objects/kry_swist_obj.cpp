@@ -27,7 +27,8 @@ namespace {
 constexpr f32 kPi = std::numbers::pi_v<f32>;
 constexpr u8 kFire = 0x1, kIce = 0x2, kPoisonBit = 0x8, kExtraBit = 0x10;
 
-// Card ids of the cards table the swing reads.
+// Card ids of the cards table the swing reads (named apart from the swing
+// flags, which the member functions see first).
 enum : u32 {
     kPoisonArrows = 16,
     kFearCard = 19,
@@ -37,7 +38,7 @@ enum : u32 {
     kFletcherCharm = 18,
     kIceBolt = 40,
     kMightyBlow = 48,
-    kShadowSword = 50,
+    kShadowSwordCard = 50,
     kBurningAxe = 54,
     kFrozenFlail = 62,
     kExecutionerRing = 63,
@@ -577,7 +578,7 @@ void KrySwistObj::TryMightyBlowLeap(KryDungeonBase* dungeon, KryDungObj* monster
 
 void KrySwistObj::TriggerShadowSwords(KryDungeonBase* dungeon, KryDungObj* monster) {
     if (m_SwingFlags & kShadowSword) return;
-    IKryCard* card = KryObj::CardOfClass(kShadowSword, "KryShadowSwordCard");
+    IKryCard* card = KryObj::CardOfClass(kShadowSwordCard, "KryShadowSwordCard");
     if (!KryObj::Hero(dungeon) || !KryObj::IsCardReady(card)) return;
     const u8 state = KryObj::CardState(card);
     auto* sword = dynamic_cast<KryIPassiveCard*>(card->GetCardObject());

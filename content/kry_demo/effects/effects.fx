@@ -528,6 +528,18 @@ effect effects\shrapnel_smoke.vek time=1.5 loops=0
 effect effects\fear_aura.vek time=1 loops=-1
   radial 13 rate=6 life=0.8,1.2 speed=0,10 angle=-180,180 dist=40,90 scale=1.4,0.6 size=1.0,1.6 alpha=120,0.3,0.6 color=9040C0,300050 spin=120 blend=add
   radial 3 rate=10 life=0.8,1.4 speed=5,20 angle=-180,180 dist=30,100 scale=1.4,0.6 gravity=0,-20 size=0.8,1.6 alpha=90,0.3,0.6 color=402050,100018 spin=40 blend=alpha
+# The fan's aura round the hero, wider and denser by the card's level:
+# pale gusts turning about him and a faint ring on the floor.
+effect effects\fan_card_aura1.vek time=1 loops=-1
+  radial 13 rate=5 life=0.8,1.2 speed=0,10 angle=-180,180 dist=60,160 scale=1.4,0.6 size=1.0,1.8 alpha=90,0.3,0.6 color=E0F4FF,80B0D0 spin=240 blend=add
+  radial 10 rate=8 life=0.8,1.4 speed=20,50 angle=-180,180 dist=40,180 scale=1.4,0.6 size=0.8,1.4 alpha=70,0.3,0.6 color=D0E8F0,607888 spin=60 blend=alpha
+effect effects\fan_card_aura2.vek time=1 loops=-1
+  radial 13 rate=7 life=0.8,1.2 speed=0,10 angle=-180,180 dist=70,200 scale=1.4,0.6 size=1.1,2.0 alpha=100,0.3,0.6 color=E0F4FF,80B0D0 spin=300 blend=add
+  radial 10 rate=11 life=0.8,1.4 speed=20,60 angle=-180,180 dist=50,220 scale=1.4,0.6 size=0.8,1.5 alpha=75,0.3,0.6 color=D0E8F0,607888 spin=70 blend=alpha
+effect effects\fan_card_aura3.vek time=1 loops=-1
+  radial 13 rate=9 life=0.8,1.2 speed=0,10 angle=-180,180 dist=80,240 scale=1.4,0.6 size=1.2,2.2 alpha=110,0.3,0.6 color=E8F8FF,90C0E0 spin=360 blend=add
+  radial 10 rate=14 life=0.8,1.4 speed=20,70 angle=-180,180 dist=60,260 scale=1.4,0.6 size=0.9,1.6 alpha=80,0.3,0.6 color=D8ECF4,688090 spin=80 blend=alpha
+  radial 7 rate=4 life=0.5,0.9 speed=10,30 angle=-180,180 dist=40,200 scale=1.4,0.6 size=0.6,0.1 alpha=200,0.2,0.5 color=FFFFFF,A0D0FF spin=180 blend=add
 effect effects\fear_fx.vek time=1 loops=0
   radial 8 burst=1 life=0.6,0.6 speed=0,0 scale=1.4,0.6 size=1,8 alpha=220,0,0.7 color=C080FF,400060 blend=add
   radial 2 burst=24 life=0.3,0.6 speed=150,350 angle=-180,180 scale=1.4,0.6 size=1,0.2 alpha=255,0,0.6 color=E0C0FF,6020A0 blend=add

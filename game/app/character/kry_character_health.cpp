@@ -104,14 +104,15 @@ bool KryCharacter::UpdatePoison(bool havePlayer, VekTime dt, bool dungeonClosing
             const KryGameHooks& game = KryGetGameHooks();
             if (game.m_IsTutorialSeen && game.m_ShowTutorial && !game.m_IsTutorialSeen(108))
                 game.m_ShowTutorial(108, 0.3f);
-            // The resistance card shows that it took the poison's sting.
+            // The resistance card takes the sting of a tick it resists.
+            bool resisted = false;
             if (IKryCard* resist = GetCardById(kPoisonResistCard);
                 resist && resist->GetSlot() >= 0 && !resist->IsDisabled()) {
                 const f32 stage = f32(GetCurrentVariantLevel(resist));
-                if (Vek::GetRandomEngine().NextFloat01() < (stage - 2) * 0.1f + 0.2f && hooks.m_PoisonResisted)
-                    hooks.m_PoisonResisted(resist);
+                resisted = Vek::GetRandomEngine().NextFloat01() < (stage - 2) * 0.1f + 0.2f;
+                if (resisted && hooks.m_PoisonResisted) hooks.m_PoisonResisted(resist);
             }
-            hooks.m_PoisonDamage(u32(ticks));
+            if (!resisted) hooks.m_PoisonDamage(u32(ticks));
             const KryRunCardEffects* effects = CardEffects();
             if (effects && effects->m_ManaOnPoisonChance > 0 &&
                 Vek::GetRandomEngine().NextFloat01() <= effects->m_ManaOnPoisonChance)

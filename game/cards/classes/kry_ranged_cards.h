@@ -4,6 +4,8 @@
 
 #include "game/cards/kry_card.h"
 
+class KryMonsterObj;
+
 #define KRY_RANGED_CARD(Cls, BaseCls, Body)                                           \
     class Cls : public BaseCls {                                                      \
         VEK_DECLARE_CLASS(Cls)                                                        \
@@ -13,10 +15,40 @@
 
 // 200 units while a level with the hero runs.
 KRY_RANGED_CARD(KryClawsCard, KryArtifactCard, f32 GetRange(Vek::Object* variant) const override;)
-// V0, V1, V2 by level.
-KRY_RANGED_CARD(KryClaymoreCard, KryArtifactCard, f32 GetRange(Vek::Object* variant) const override;)
-// V0 + V1 x (level - 1) of the current variant while a level with the hero runs.
-KRY_RANGED_CARD(KryFanCard, KryArtifactCard, f32 GetRange(Vek::Object* variant) const override;)
+// The monsters within its reach (V0, V1, V2 by level) take V3, V3 + 1,
+// V3 + 2 more damage.
+class KryClaymoreCard : public KryArtifactCard {
+    VEK_DECLARE_CLASS(KryClaymoreCard)
+    explicit KryClaymoreCard(const VekString& name = VekString("unnamed")) : KryArtifactCard(name) {}
+    void LoadMatrixData(Vek::DataMatrix* cards, s32 row) override;
+    f32 GetRange(Vek::Object* variant) const override;
+    // The bonus of the card's level; 0 unless the card is ready.
+    s8 GetDamageBonus() const;
+
+    f32 m_Reaches[3] = {};
+    s8 m_DamageBonuses[3] = {};
+};
+
+// An aura round the hero (range V0 + V1 x i by level index i) that slows
+// the monsters walking at him and speeds up those walking away, by the
+// factor V2 + V3 x i.
+class KryFanCard : public KryArtifactCard {
+    VEK_DECLARE_CLASS(KryFanCard)
+    explicit KryFanCard(const VekString& name = VekString("unnamed")) : KryArtifactCard(name) {}
+    void LoadMatrixData(Vek::DataMatrix* cards, s32 row) override;
+    // The range of the current variant while a level with the hero runs.
+    f32 GetRange(Vek::Object* variant) const override;
+    // Keeps the aura while the card is ready in a level with the hero.
+    void UpdateCard(VekTime dt) override;
+    // The factor on the monster's walking speed: 1 outside the range, else
+    // 1 + f x (the way from the hero to the monster . the monster's way on).
+    f32 GetMonsterSpeedFactor(KryDungeonBase* dungeon, const KryMonsterObj* monster) const;
+
+    f32 m_Ranges[3] = {};
+    f32 m_SpeedFactors[3] = {};
+    s32 m_AuraLevel = -10;
+    Vek::WeakPtr<KryDungObj> m_Aura;
+};
 // A cold ring round the hero; usable in a spell position.
 KRY_RANGED_CARD(
     KryColdNovaCard, KrySpellCard,

@@ -74,10 +74,9 @@ void KryMonsterObj::AdjustElementalDamage(KryDamageRecord& r) {
 
 u8 KryMonsterObj::GetClaymoreBonus() {
     const KryMonsterCard card = KryMonsterCardOf(78);
-    if (!card.m_Usable || !card.m_OfClass) return 0;
+    if (!card.m_Ready || !card.m_OfClass) return 0;
     auto value = KryGetMonsterHooks().m_GetCardValue;
-    const u8 base = value ? u8(std::clamp(value(78, 4), 0.0f, 255.0f)) : 0;
-    return u8(base + (card.m_Level <= 2 ? 0 : card.m_Level == 3 ? 1 : 2));
+    return value ? u8(std::clamp(value(78, 4), 0.0f, 255.0f)) : 0;
 }
 
 u16 KryMonsterObj::GetHitUnits() const {

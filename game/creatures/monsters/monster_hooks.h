@@ -38,7 +38,8 @@ struct KryMonsterHooks {
     // The level byte of the variant holding a parameter of the kind; false
     // without one.
     bool (*m_FindVariantParam)(u32 id, u32 kind, u8& level) = nullptr;
-    // A value of the card ("var0".."var3", the Claymore's base bonus: 4).
+    // A value of the card ("var0".."var3"; 4: the Claymore's damage bonus
+    // at its level).
     f32 (*m_GetCardValue)(u32 id, u32 index) = nullptr;
     // The card's range of the index.
     f32 (*m_GetCardRange)(u32 id, u32 index) = nullptr;

@@ -1,12 +1,16 @@
 // What the character asks of the hero and the monsters when its level or
 // its kills change: the hero's level-up state, its body of the new rank, its
-// kill streak, and the monsters' hearts against the new level.
+// kill streak, the monsters' hearts against the new level, and the poison's
+// ticks on the hero.
 
 #include "game/app/character/kry_character.h"
 #include "game/creatures/kry_creatures.h"
 #include "game/creatures/monsters/kry_monster_type_data.h"
 #include "game/creatures/player/kry_player_obj.h"
+#include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -34,4 +38,20 @@ void KryInstallCharacterHooks() {
         };
     if (!hooks.m_MonsterLevelsChanged)
         hooks.m_MonsterLevelsChanged = [](u32 levelsGained) { KryMonsterTypeData::RefreshHearts(levelsGained); };
+    // A tick of poison is a poison hit on the hero.
+    if (!hooks.m_PoisonDamage)
+        hooks.m_PoisonDamage = [](u32 ticks) {
+            KryPlayerObj* hero = Hero();
+            if (!hero) return false;
+            KryDamageRecord hit{u16(std::min<u32>(ticks, 0xFFFF)), 0x08, 0};
+            hero->Damage(nullptr, hit, KryDungeon::Get(), 0, 0);
+            return true;
+        };
+    if (!hooks.m_PoisonResisted)
+        hooks.m_PoisonResisted = [](IKryCard* card) {
+            KryPlayerObj* hero = Hero();
+            if (!hero || !card) return;
+            KryHero::FlashCard(card->GetCardId());
+            KryHero::FloatText(KryDungeon::Get(), hero, KryHero::Text("dung_poison_resisted"), 0xFFC8C8C8u, 120.0f, 1.5f);
+        };
 }

@@ -472,6 +472,9 @@ bool KryPlayerObj::Stun(KryDungObj* source, f32 time) {
         if (s32(Vek::GetRandomEngine().Next() % 100) < s32(CardChance(kRabbitCard) * 100.0f)) {
             FlashCard(kRabbitCard);
             avoided = true;
+            // Its legend answers the blocked stun with a ring round the hero.
+            if (KryDungeon* level = Level(dungeon); level && CardParam(kRabbitCard, 126) >= 0)
+                level->AddShockwave(0, 5, 4, 0, 2, 0, 0, 0, m_X, m_Y);
         }
     }
     if (!avoided && IsCardActive(kAntidoteCard)) {

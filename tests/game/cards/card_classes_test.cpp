@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <fstream>
 #include <sstream>
 #include <tuple>
@@ -837,6 +839,42 @@ TEST_F(CardClassTest, CurseLinksTheFarthestMonstersOfItsRadius) {
     KryDamageRecord hit{1, 0, 0};
     target->Damage(m_Player.Get(), hit, m_Level.Get(), 0, 0);
     EXPECT_EQ(Objects<KrySwistObj>().size(), 4u);
+}
+
+TEST_F(CardClassTest, TheShadowSwordAddsPhantomSwingsAtTheMonstersRoundTheTarget) {
+    // Row 50: strike radius 150 and 25 more a level; one phantom swing, two at level 3.
+    struct Case {
+        u8 state;
+        size_t swings;
+        u32 flags;
+    } cases[] = {{2, 1, 0x81000}, {3, 1, 0x80000}, {4, 2, 0x80000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        ASSERT_TRUE(Fresh<KryShadowSwordCard>(50, c.state));
+        KryMonsterObj* target = TargetAt(100);
+        std::vector<KryMonsterObj*> near = {Spawn(101, target->m_X + 90, target->m_Y),
+                                            Spawn(101, target->m_X, target->m_Y + 100),
+                                            Spawn(101, target->m_X + 140, target->m_Y)};
+        KryMonsterObj* far = Spawn(101, target->m_X + 700, target->m_Y);
+        Clear<KrySwistObj>();
+        KrySwistObj::Strike(m_Level.Get(), target, 0, KrySwistObj::kCannotMiss, KryDamageRecord{1, 0, 0}, nullptr,
+                            KrySwistObj::kHandToHand, 1.0f);
+        std::set<KryDungObj*> struck;
+        for (int i = 0; i < 30; ++i) {
+            m_Level->UpdateGridObjects(0.02f);
+            for (KrySwistObj* s : Objects<KrySwistObj>()) {
+                if (s->m_Look != 4) continue;
+                EXPECT_EQ(s->m_SwingFlags & ~0x2000u, c.flags);
+                EXPECT_NE(std::find(near.begin(), near.end(), s->m_Target.Get()), near.end()) << "round the target";
+                struck.insert(s->m_Target.Get());
+            }
+        }
+        EXPECT_EQ(struck.size(), c.swings);
+        for (KryMonsterObj* m : near) m_Level->RemoveObject(m, 0);
+        m_Level->RemoveObject(far, 0);
+        m_Level->RemoveObject(target, 0);
+        Clear<KrySwistObj>();
+    }
 }
 
 TEST_F(CardClassTest, MightyBlowLeapsAndStrikesByLevel) {

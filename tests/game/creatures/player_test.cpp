@@ -8,6 +8,8 @@
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_classes.h"
+#include "game/cards/kry_card_params.h"
+#include "game/cards/classes/kry_ranged_cards.h"
 #include "game/cards/kry_cards_startup.h"
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
@@ -17,9 +19,12 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_running_game.h"
+#include "game/objects/kry_collect_effects.h"
 #include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_ground_sprite_fx.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_part_fx_obj.h"
+#include "game/objects/kry_shockwave.h"
 #include "game/objects/kry_skill_bubble.h"
 #include "game/spells/kry_hero_spell_objects.h"
 #include "game/spells/kry_missile_obj.h"
@@ -516,7 +521,15 @@ protected:
                              {"76", "KryRelicRageCard", "Rage", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1",
                               "0", "0", "0", "0", "0"},
                              {"80", "KryElectricHelmetCard", "Helmet", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1",
-                              "1", "0", "1", "0", "2", "0"}}));
+                              "1", "0", "1", "0", "2", "0"},
+                             {"14", "KryCorruptedRingCard", "Ring", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1",
+                              "1", "0", "0", "0", "0", "0"},
+                             {"74", "KryFanCard", "Fan", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1", "0",
+                              "200", "50", "0.3", "0.1"},
+                             {"78", "KryClaymoreCard", "Claymore", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1",
+                              "1", "0", "150", "200", "250", "2"},
+                             {"79", "KryRabbitCard", "Rabbit", "0", "1", "0", "0", "0", "0", "0", "0", "1", "1", "1",
+                              "0", "1", "0", "0.5", "0"}}));
         // The tables read again: the walk speeds are the fixture's.
         m_Game->m_Cells.m_PlayerBaseMoveSpeed = &m_Speed;
         m_Game->m_Cells.m_PlayerSlowSpeed = &m_Speed;
@@ -1019,6 +1032,159 @@ TEST(PlayerWeapons, TheFlourishPartsFollowTheClassAndTheTier) {
         EXPECT_EQ(Has(m, "mag4_crystal"), c.mageCrystal);
         EXPECT_EQ(Has(m, "mag3_stick"), !c.mageCrystal);
         EXPECT_EQ(m.back(), "hourglass_staff");
+    }
+}
+
+// ---- the corrupted ring, the fan and the claymore --------------------------------------
+
+TEST_F(PlayerMoveTest, TheCorruptedRingTakesTheTicksItResistsAndTheOthersHurtTheHero) {
+    m_Hero->m_MaxHitPoints = m_Hero->m_HitPoints = 500;
+    // Each call is one tick of poison.
+    auto ticks = [&](u32 n) {
+        for (u32 i = 0; i < n; ++i) {
+            m_Hero->m_PoisonTimer = 1.5f;
+            m_Hero->m_PoisonTickInterval = 1.0f;
+            m_Hero->UpdatePoison(true, 1.0f, false, false);
+        }
+    };
+    auto texts = [&] { return ObjectsOf<KryTextObj>(*m_Dungeon).size(); };
+    ticks(20);
+    EXPECT_EQ(m_Hero->m_HitPoints, 480);
+    EXPECT_EQ(texts(), 0u);
+
+    // Level 3 resists a tick with chance 0.4: its text rises and no health goes.
+    ASSERT_TRUE(Slot(14, 4));
+    Vek::GetRandomEngine().Seed(9);
+    ticks(200);
+    const size_t resisted = texts();
+    EXPECT_EQ(480u - m_Hero->m_HitPoints + resisted, 200u);
+    EXPECT_GT(resisted, 55u);
+    EXPECT_LT(resisted, 105u);
+
+    // A tick is a poison hit on the hero: the last point of health kills him.
+    m_Hero->SetCardSlot(0, nullptr, nullptr, 1.0f, false, true);
+    m_Hero->m_HitPoints = 1;
+    ticks(1);
+    EXPECT_EQ(m_Hero->m_HitPoints, 0);
+    EXPECT_TRUE(m_Obj->IsDead());
+}
+
+TEST_F(PlayerMoveTest, TheFanSlowsWhatWalksAtTheRogueAndSpeedsUpWhatLeavesWithinItsRange) {
+    Vek::RefPtr<Vek::ParticleEffect> gusts = VekTest::MakeEffect(1.0f, -1);
+    VekTest::AddPointEmitter(gusts.Get(), 20);
+    for (const char* name : {"effects\\fan_card_aura1.vek", "effects\\fan_card_aura2.vek"})
+        AddEffectFile(name, gusts.Get());
+    KryDungeonHooks& fx = KryGetDungeonHooks();
+    const bool fxWasEmpty = !fx.m_MakePartFx;
+    KryPartFXObj::InstallHooks();
+    m_Hero->m_Class = 1;
+    // Level 1: range 200, factor 0.3; level 2: range 250, factor 0.4.
+    auto* fan = dynamic_cast<KryFanCard*>(Slot(74, 2));
+    ASSERT_TRUE(fan);
+    Frame(0.02f);
+    EXPECT_EQ(ObjectsOf<KryPartFXObj>(*m_Dungeon).size(), 1u) << "the aura";
+    struct Case {
+        const char* what;
+        bool rogue;
+        f32 x, destX, destY, factor;
+    } cases[] = {
+        {"walking straight at the hero", true, 300, 200, 400, 0.7f},
+        {"walking straight away", true, 300, 600, 400, 1.3f},
+        {"walking across", true, 300, 300, 700, 1.0f},
+        {"standing", true, 300, 300, 400, 1.0f},
+        {"beyond the range", true, 450, 200, 400, 1.0f},
+        {"a warrior's fan slows nothing", false, 300, 200, 400, 1.0f},
+    };
+    for (const Case& c : cases) {
+        m_Hero->m_Class = c.rogue ? 1 : 0;
+        KryMonsterObj* m = Place(401, c.x, 400, 5);
+        ASSERT_TRUE(m);
+        m->m_DestX = c.destX;
+        m->m_DestY = c.destY;
+        EXPECT_NEAR(m->GetMoveSpeedFactor(), c.factor, 1e-4f) << c.what;
+        m_Dungeon->RemoveObject(m, 0);
+        m_Dungeon->m_DeferredRelease.clear();
+    }
+    m_Hero->m_Class = 1;
+    EXPECT_FLOAT_EQ(fan->GetRange(nullptr), 200.0f);
+
+    // Off the bar the aura goes at once, and the monsters keep their speed.
+    m_Hero->SetCardSlot(0, nullptr, nullptr, 1.0f, false, true);
+    Frame(0.02f);
+    m_Dungeon->m_DeferredRelease.clear();
+    EXPECT_TRUE(ObjectsOf<KryPartFXObj>(*m_Dungeon).empty());
+    KryMonsterObj* m = Place(401, 300, 400, 5);
+    m->m_DestX = 200;
+    m->m_DestY = 400;
+    EXPECT_FLOAT_EQ(m->GetMoveSpeedFactor(), 1.0f);
+    if (fxWasEmpty) {
+        fx.m_MakePartFx = nullptr;
+        fx.m_AttachPartFx = nullptr;
+        fx.m_MarkPartFx = nullptr;
+    }
+}
+
+TEST_F(PlayerMoveTest, TheRabbitsFootBlocksTheStunAndHalvesAWarriorsCriticalHit) {
+    KryPlayerObj* p = m_Obj.Get();
+    m_Hero->m_MaxHitPoints = m_Hero->m_HitPoints = 50;
+    IKryCard* foot = Slot(79, 2);
+    ASSERT_TRUE(foot);
+    auto waves = [&] { return ObjectsOf<KryShockwave2Obj>(*m_Dungeon).size(); };
+    // Block chance 1: the stun is refused, its text rises and no ring comes.
+    EXPECT_FALSE(p->Stun(nullptr, 1.0f));
+    EXPECT_NE(p->m_State, KryPlayerObj::kStateStunned);
+    EXPECT_EQ(ObjectsOf<KryTextObj>(*m_Dungeon).size(), 1u);
+    EXPECT_EQ(waves(), 0u);
+    // With its legend a blocked stun sends a ring out from the hero.
+    auto* card = dynamic_cast<KryCard*>(foot);
+    KryCardVariant* variant = card ? card->GetCurrentVariant() : nullptr;
+    ASSERT_TRUE(variant);
+    variant->InsertObject(new KryCardUniversalParam("KryCardUniversalParam_126", 126), VEK_GROUP_DEFAULT, 1);
+    EXPECT_FALSE(p->Stun(nullptr, 1.0f));
+    EXPECT_EQ(waves(), 1u);
+
+    // Reduction 0.5: a warrior's critical hit of 5 takes int(5 x 0.5 + 0.5) = 3 less; a plain one all.
+    struct Case {
+        u16 amount;
+        u8 flags;
+        u8 cls;
+        u16 lost;
+    } cases[] = {{5, 0x04, 0, 2}, {4, 0x04, 0, 2}, {5, 0x00, 0, 5}, {5, 0x04, 1, 5}};
+    for (const Case& c : cases) {
+        m_Hero->m_Class = c.cls;
+        m_Hero->m_HitPoints = 50;
+        KryDamageRecord hit{c.amount, c.flags, 0};
+        p->Damage(nullptr, hit, m_Dungeon.Get(), 0, 0);
+        EXPECT_EQ(50 - m_Hero->m_HitPoints, c.lost) << c.amount << " flags " << int(c.flags) << " class " << int(c.cls);
+    }
+    m_Hero->m_Class = 0;
+}
+
+TEST_F(PlayerMoveTest, TheClaymoreMarksTheMonstersInItsReachAndTheyTakeItsBonus) {
+    struct Case {
+        u8 state;
+        f32 reach;
+        u8 lost;
+    } cases[] = {{2, 150, 3}, {3, 200, 4}, {4, 250, 5}};
+    for (const Case& c : cases) {
+        m_Hero->ResetCardsAndSlots();
+        auto* claymore = dynamic_cast<KryClaymoreCard*>(Slot(78, c.state));
+        ASSERT_TRUE(claymore);
+        EXPECT_FLOAT_EQ(claymore->GetRange(nullptr), c.reach);
+        KryMonsterObj* inside = Place(401, 340, 400, 20);
+        KryMonsterObj* outside = Place(401, 900, 400, 20);
+        ASSERT_TRUE(inside && outside);
+        for (u32 i = 0; i < 10; ++i) Frame(0.02f);
+        EXPECT_GT(inside->m_ClaymoreMark, 0.0f);
+        EXPECT_EQ(outside->m_ClaymoreMark, 0.0f);
+        for (KryMonsterObj* m : {inside, outside}) {
+            KryDamageRecord hit{1, 0, 0};
+            m->Damage(m_Obj.Get(), hit, m_Dungeon.Get(), 0, 0);
+        }
+        EXPECT_EQ(20 - inside->m_Hearts, c.lost) << "level state " << int(c.state);
+        EXPECT_EQ(20 - outside->m_Hearts, 1);
+        for (KryMonsterObj* m : {inside, outside}) m_Dungeon->RemoveObject(m, 0);
+        m_Dungeon->m_DeferredRelease.clear();
     }
 }
 
