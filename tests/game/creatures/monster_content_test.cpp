@@ -12,6 +12,7 @@
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/kry_monster_type_data.h"
+#include "game/objects/kry_skill_bubble.h"
 #include "tests/game/creatures/monster_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -31,9 +32,9 @@ namespace {
 using namespace KryTest;
 
 // What the type reader and the script build report about a row.
-const char* const kReports[] = {"missing, read as 0", "not found, defaulting", "not recognized",
-                                "Boss without trigger skill", "Bad monster script", "does not compile",
-                                "Monster class not found", "Incorrect skill min/max", "Failed to init boss",
+const char* const kReports[] = {"missing, read as 0",         "not found, defaulting",   "not recognized",
+                                "Boss without trigger skill", "Bad monster script",      "does not compile",
+                                "Monster class not found",    "Incorrect skill min/max", "Failed to init boss",
                                 "Failed to load hierarchy"};
 
 class GameMonsterContent : public MonsterTest {
@@ -41,8 +42,8 @@ protected:
     void SetUp() override {
         MonsterTest::SetUp();
         for (const char* name : {"common", "kry_demo"}) {
-            auto* package =
-                new Vek::PacPackage((std::filesystem::path(VEK_PROGRAM_FOLDER) / (std::string(name) + ".pac")).string());
+            auto* package = new Vek::PacPackage(
+                (std::filesystem::path(VEK_PROGRAM_FOLDER) / (std::string(name) + ".pac")).string());
             Vek::Root::Get()->InsertObject(package, Vek::kRootPackages, 0);
             m_Packages.push_back(package);
         }
@@ -162,6 +163,43 @@ TEST_F(GameMonsterContent, TheArchdemonQuestsBossesHaveTheStagesTheirLevelsAskFo
     }
     ExpectNoReport(log);
     for (const std::string& line : log.Messages()) EXPECT_EQ(line.find("Expanding to all states"), std::string::npos);
+}
+
+// Each boss of our table whose first stage has skills casts them in a
+// minute of fighting the hero (not only the empty cast that opens a stage).
+TEST_F(GameMonsterContent, EveryBossWithSkillsCastsThemInAFight) {
+    UseTable(&KryvaneGame::m_SkillsTable, Source("kry_demo/data/kryvane_skills.csv"));
+    UseTable(&KryvaneGame::m_QuestsTable, Source("kry_demo/data/kryvane_quests.csv"));
+    Vek::DataMatrix* table = m_Game->m_BossesTable.Get();
+    std::set<s32> bosses;
+    for (s32 r = 1; r < table->GetRowCount(); ++r)
+        if (!table->IsCellEmpty(r, table->GetCol("skills"))) bosses.insert(table->GetInt(r, table->GetCol("BID")));
+    EXPECT_GE(bosses.size(), 8u);
+    for (s32 id : bosses) {
+        SCOPED_TRACE(id);
+        BuildLevel();
+        PlacePlayer(500, 400);
+        KryMonsterObj* boss = Spawn(id, 700, 400, DMS_IDLE, false, 1);
+        ASSERT_TRUE(boss);
+        if (boss->m_TypeData->m_Skills.empty()) continue;
+        boss->Trigger(0, m_Player.Get(), true);
+        u32 casts = 0;
+        std::set<const void*> live;
+        for (int i = 0; i < 20 * 60 && !boss->IsDead(); ++i) {
+            Frames(0.05f, 1);
+            if (boss->m_Hearts > 0) boss->m_Hearts = boss->m_MaxHearts;
+            // Casting objects come from a pool: a cast is new when it was not there a frame ago.
+            std::set<const void*> now;
+            m_Level->ForEachObject([&](KryDungObj* o) {
+                auto* cast = dynamic_cast<KryMonsterCastingObj*>(o);
+                if (!cast || cast->GetCaster() != boss) return;
+                now.insert(cast);
+                if (!live.count(cast) && cast->m_Bubbles[0] && cast->m_Bubbles[0]->m_Skill != BMS_DO_NOTHING) ++casts;
+            });
+            live = now;
+        }
+        EXPECT_GE(casts, 2u);
+    }
 }
 
 // Every skill a row of our monster or bosses table names may be chosen by

@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace KryTest {
 namespace {
@@ -108,6 +113,37 @@ TEST_F(ArchdemonObeliskTest, TheActionKeyWakesTheObeliskAndItsWaveOpensTheDoor) 
     EXPECT_EQ(Obelisk::CountFinished(), 1);
     // The first variant greets the hero on approach, once.
     EXPECT_EQ(m_Recorder.m_Lines, std::vector<u32>{33});
+}
+
+// The obelisks our tilesets place summon only monsters of our table, at
+// every quest level (a missing type would come as the table's first row).
+TEST_F(ArchdemonObeliskTest, OurObelisksWavesSummonMonstersOfOurTable) {
+    auto lines = [](const std::filesystem::path& file) {
+        std::vector<std::string> out;
+        std::istringstream in(VekTest::ReadFileBytes(file));
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    std::set<u32> types;
+    for (const std::string& line : lines(std::filesystem::path(VEK_CONTENT_DIR) / "kry_demo/data/kryvane_monsters.csv"))
+        if (const size_t semi = line.find(';'); semi != std::string::npos && semi + 1 < line.size())
+            types.insert(u32(std::atoi(line.c_str() + semi + 1)));
+    std::set<u32> variants;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(VEK_CONTENT_DIR) / "kry_full/tilesets"))
+        for (const std::string& line : lines(e.path()))
+            if (const size_t at = line.find("ArchdemonObeliskCtrlElement"); at != std::string::npos) {
+                const size_t type = line.find("\"Type\" ", at);
+                ASSERT_NE(type, std::string::npos) << line;
+                variants.insert(u32(std::atoi(line.c_str() + type + 7)));
+            }
+    ASSERT_FALSE(variants.empty());
+    for (u32 v : variants)
+        for (u8 q = 0; q <= 6; ++q)
+            for (const Obelisk::Entry& e : Obelisk::BuildSchedule(u8(v), q, 0))
+                if (e.m_MonsterType)
+                    EXPECT_TRUE(types.count(e.m_MonsterType))
+                        << "variant " << v << " q" << int(q) << " type " << e.m_MonsterType;
 }
 
 TEST_F(ArchdemonObeliskTest, TheLastObelisksHaveTheirOwnLines) {
