@@ -143,6 +143,7 @@ TEST_F(CardWidgetOnGl, EveryCardOfTheTableShowsItsPictureAndTitleAtEachLevel) {
     auto picture = [](u32 c) { return !Dark(c); };
     const s32 klasa = table->GetCol("Klasa");
     const f32 x = 600, y = 500;
+    u32 legendary = 0;
     for (s32 row = 1; row < table->GetRowCount(); ++row) {
         const u32 id = u32(row - 1);
         const std::string what = "card " + std::to_string(id);
@@ -154,6 +155,8 @@ TEST_F(CardWidgetOnGl, EveryCardOfTheTableShowsItsPictureAndTitleAtEachLevel) {
         for (u8 level = 1; level <= 3; ++level) {
             KryCard* card = Card(id, level);
             ASSERT_TRUE(card) << what;
+            // A card holds no legendary variant until one is drawn: one of each legend of its row.
+            for (int n = 0; level == 1 && n < 8 && card->CreateRandomVariant(2, 0); ++n) ++legendary;
             for (u32 v = 0; v < card->GetVariantCount(); ++v) {
                 const KryCardVariant* variant = card->VariantAt(v);
                 if (!variant || variant->GetRarity() != 2) continue;
@@ -170,6 +173,7 @@ TEST_F(CardWidgetOnGl, EveryCardOfTheTableShowsItsPictureAndTitleAtEachLevel) {
             EXPECT_GT(Count(px, x - 36, y - 56, x + 36, y - 38, Bright), 8) << what << " level " << int(level);
         }
     }
+    EXPECT_GT(legendary, 60u) << "legendary variants whose texts were asked for";
 }
 
 // With the German package over the English one, as the game mounts them,
