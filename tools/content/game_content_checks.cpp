@@ -3,6 +3,7 @@
 #include "engine/core/files/vector_file.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/root.h"
+#include "game/cards/kry_card_params.h"
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_type_data.h"
 #include "game/dungeon/kry_dungeon_base.h"
@@ -86,6 +87,20 @@ Vek::RefPtr<Vek::DataMatrix> MadeOrMountedTable(Context& ctx, const VekString& t
     return rows;
 }
 
+// The legendary parameter an entry of a card's "legends" cell makes
+// ("KryCardUniversalParam-<kind>" or a legend's own class); null for any other.
+Vek::RefPtr<KryCardBaseParam> LegendOfEntry(const std::string& entry) {
+    const size_t dash = entry.find('-');
+    const std::string name = entry.substr(0, dash);
+    if (name == "KryCardUniversalParam" && dash != std::string::npos && dash + 1 < entry.size() &&
+        entry.find_first_not_of("0123456789", dash + 1) == std::string::npos && entry.size() - dash <= 5)
+        return Vek::RefPtr<KryCardBaseParam>(new KryCardUniversalParam("legend", std::stoi(entry.substr(dash + 1))));
+    if (dash != std::string::npos) return nullptr;
+    if (name == "KryCardParamPortalHaggle") return Vek::RefPtr<KryCardBaseParam>(new KryCardParamPortalHaggle("legend"));
+    if (name == "KryCardParamRobeArtemis") return Vek::RefPtr<KryCardBaseParam>(new KryCardParamRobeArtemis("legend"));
+    return nullptr;
+}
+
 }  // namespace
 
 bool CheckMonsterHierarchies(Context& ctx) {
@@ -163,6 +178,13 @@ bool CheckCardFacesAndTexts(Context& ctx) {
         if (texts && entry.size() > 5 && entry.compare(entry.size() - 5, 5, ".utf8") == 0)
             for (const std::string& key : StringFileKeys(ctx.ReadPath(ctx.StagePath(entry)))) keys.insert(key);
     bool ok = true;
+    auto need = [&](const std::string& where, const std::string& key) {
+        if (!keys.count(key)) ok = ctx.Error(where, "has no text " + key + " in the string files of this package");
+    };
+    // A table without the column names no legends (looked up quietly).
+    s32 legendsCol = -1;
+    for (s32 col = 0; col < rows->GetColCount(); ++col)
+        if (rows->GetRowCount() > 0 && CellText(rows.Get(), 0, col) == "legends") legendsCol = col;
     for (s32 row = 1; row < rows->GetRowCount(); ++row) {
         const std::string id = CellText(rows.Get(), row, 0);
         const std::string where = cards + ", card " + id;
@@ -172,9 +194,34 @@ bool CheckCardFacesAndTexts(Context& ctx) {
             ok = ctx.Error(where, "has no picture: sprite " + std::to_string(sprite) + " of " + pictures + " is missing");
         else if (faces && !sheet.Shows(sprite))
             ok = ctx.Error(where, "has no picture: sprite " + std::to_string(sprite) + " of " + pictures + " shows nothing");
-        for (const char* part : {"short", "name", "full", "ttip_desc_core"})
-            if (texts && !keys.count("crd_" + id + "_" + part))
-                ok = ctx.Error(where, "has no text crd_" + id + "_" + part + " in the string files of this package");
+        if (!texts) continue;
+        for (const char* part : {"short", "name", "full", "ttip_desc_core", "name_gg"})
+            need(where, "crd_" + id + "_" + part);
+        // The table's stand-in "ZALGO!" names no legend.
+        const std::string cell = CellText(rows.Get(), row, legendsCol);
+        std::stringstream legends(cell == "ZALGO!" ? "" : cell);
+        for (std::string entry; std::getline(legends, entry, ',');) {
+            Vek::RefPtr<KryCardBaseParam> legend = LegendOfEntry(entry);
+            if (!legend) {
+                ok = ctx.Error(where, "names the legend " + entry + ", which no class makes");
+                continue;
+            }
+            const std::string at = where + ", legend " + std::to_string(legend->m_Kind);
+            for (s32 mode = 0; mode < 3; ++mode) need(at, legend->GetTextKey(mode));
+            const std::string line = "crd_param_leg_" + std::to_string(legend->m_Kind) + "_";
+            auto found = keys.lower_bound(line);
+            bool hasLine = false;
+            for (; found != keys.end() && found->compare(0, line.size(), line) == 0 && !hasLine; ++found)
+                hasLine = found->size() >= 3 && found->compare(found->size() - 3, 3, "_tt") == 0;
+            if (!hasLine) ok = ctx.Error(at, "has no tooltip line " + line + "...tt in the string files of this package");
+        }
+    }
+    // The words each magic property puts into a card's name, one for each
+    // gender of the name, and its tooltip line.
+    for (s32 kind = 0; texts && *KryCardMagicParam::GetTooltipKey(kind); ++kind) {
+        const std::string where = "magic property " + std::to_string(kind);
+        for (const char* gender : {"f", "m", "n"}) need(where, "crd_param_" + std::to_string(kind) + "_" + gender);
+        need(where, KryCardMagicParam::GetTooltipKey(kind));
     }
     return ok;
 }

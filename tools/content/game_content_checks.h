@@ -42,9 +42,13 @@ bool CheckMonsterSkills(Context& ctx);
 // card pictures "textures\\kry_card_icons.tex": the picture of every card
 // (sprite id + 1) is there and shows. When the package holds the cards'
 // string file "kry_demo_cards.utf8" and a cards table is mounted or made:
-// the package's string files give every card its title, name, full name and
-// tooltip ("crd_N_short", "_name", "_full", "_ttip_desc_core"). A failure
-// names the card.
+// the package's string files give every card its title, name, full name,
+// tooltip and gender ("crd_N_short", "_name", "_full", "_ttip_desc_core",
+// "_name_gg"), every legend of its "legends" cell its title, full name,
+// description and a tooltip line ("crd_leg_K_short", "_full", "_desc",
+// "crd_param_leg_K_..._tt"), and every magic property its word for each
+// gender ("crd_param_K_f", "_m", "_n") and its tooltip line. A failure names
+// the card and legend, or the magic property.
 bool CheckCardFacesAndTexts(Context& ctx);
 // Every row of the bosses table has its name ("boss_<id>_name", the boss
 // bar's title) in the string files of a package that holds the game's common

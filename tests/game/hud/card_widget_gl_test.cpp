@@ -14,6 +14,8 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/cards/kry_card.h"
+#include "game/cards/kry_card_params.h"
+#include "game/cards/kry_card_variant.h"
 #include "game/cards/kry_cards_startup.h"
 #include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -140,6 +143,7 @@ TEST_F(CardWidgetOnGl, EveryCardOfTheTableShowsItsPictureAndTitleAtEachLevel) {
     auto picture = [](u32 c) { return !Dark(c); };
     const s32 klasa = table->GetCol("Klasa");
     const f32 x = 600, y = 500;
+    u32 legendary = 0;
     for (s32 row = 1; row < table->GetRowCount(); ++row) {
         const u32 id = u32(row - 1);
         const std::string what = "card " + std::to_string(id);
@@ -151,6 +155,8 @@ TEST_F(CardWidgetOnGl, EveryCardOfTheTableShowsItsPictureAndTitleAtEachLevel) {
         for (u8 level = 1; level <= 3; ++level) {
             KryCard* card = Card(id, level);
             ASSERT_TRUE(card) << what;
+            // A card holds no legendary variant until one is drawn: one of each legend of its row.
+            for (int n = 0; level == 1 && n < 8 && card->CreateRandomVariant(2, 0); ++n) ++legendary;
             for (u32 v = 0; v < card->GetVariantCount(); ++v) {
                 const KryCardVariant* variant = card->VariantAt(v);
                 if (!variant || variant->GetRarity() != 2) continue;
@@ -167,6 +173,7 @@ TEST_F(CardWidgetOnGl, EveryCardOfTheTableShowsItsPictureAndTitleAtEachLevel) {
             EXPECT_GT(Count(px, x - 36, y - 56, x + 36, y - 38, Bright), 8) << what << " level " << int(level);
         }
     }
+    EXPECT_GT(legendary, 60u) << "legendary variants whose texts were asked for";
 }
 
 // With the German package over the English one, as the game mounts them,
@@ -215,6 +222,77 @@ TEST_F(CardWidgetOnGl, EveryCardShowsItsGermanTitleOverTheEnglishPackage) {
         EXPECT_GT(changed, 10) << what << " shows its English title";
     }
     EXPECT_GT(translated, 60u);
+}
+
+// Over the English package the German one gives every magic and legendary
+// word: the name of a card of each gender (and one named in the plural)
+// with each magic property, and the title, full name and description of
+// every legend a card carries, read otherwise than in English; a German
+// name with a magic word before it keeps the card's German name after it.
+TEST_F(CardWidgetOnGl, EveryMagicAndLegendaryWordReadsInGerman) {
+    Vek::DataMatrix* table = m_Game->m_CardsTable.Get();
+    ASSERT_TRUE(table);
+    Vek::StringTable& texts = Vek::Root::Get()->m_StringTable;
+    const s32 klasa = table->GetCol("Klasa");
+    const u32 count = u32(table->GetRowCount() - 1);
+    // Heal (f), Health Potion (m), Hourglass (n), Gauntlets (plural).
+    const u32 named[] = {9, 0, 37, 12};
+    auto magicNames = [&] {
+        std::vector<std::string> names;
+        for (u32 id : named)
+            for (s32 kind = 0; *KryCardMagicParam::GetTooltipKey(kind); ++kind) {
+                m_Hero->m_Class = u8(std::max(0, table->GetInt(s32(id) + 1, klasa) - 1));
+                KryCard* card = Card(id, 1);
+                Vek::RefPtr<KryCardVariant> v(new KryCardVariant("Variant"));
+                v->m_Rarity = 1;
+                v->InsertObject(new KryCardMagicParam("Param", kind), VEK_GROUP_DEFAULT, 1);
+                names.push_back(v->GetFullName(card).c_str());
+            }
+        return names;
+    };
+    auto legendTexts = [&] {
+        std::map<std::string, std::string> found;
+        for (u32 id = 0; id < count; ++id) {
+            m_Hero->m_Class = u8(std::max(0, table->GetInt(s32(id) + 1, klasa) - 1));
+            KryCard* card = Card(id, 1);
+            // One legendary variant of each legend the card's row names.
+            for (int n = 0; card && n < 8 && card->CreateRandomVariant(2, 0); ++n) {}
+            for (u32 v = 0; card && v < card->GetVariantCount(); ++v) {
+                const KryCardVariant* variant = card->VariantAt(v);
+                if (!variant || variant->GetRarity() != 2) continue;
+                for (s32 mode = 0; mode < 3; ++mode) {
+                    const std::string key = variant->GetLegendTextKey(mode).c_str();
+                    found[key] = texts.GetString(key).c_str();
+                }
+            }
+        }
+        return found;
+    };
+    const std::vector<std::string> english = magicNames();
+    const std::map<std::string, std::string> englishLegends = legendTexts();
+    ASSERT_GT(englishLegends.size(), 150u);
+    auto* german = new Vek::PacPackage(std::string(VEK_PROGRAM_FOLDER) + "/kry_lang_de_demo.pac");
+    Vek::Root::Get()->InsertObject(german, Vek::kRootPackages, 0);
+    m_Packages.push_back(german);
+    ASSERT_GT(Vek::Root::Get()->LoadStringTable("kry_demo_cards.utf8"), 0);
+    const std::vector<std::string> names = magicNames();
+    ASSERT_EQ(names.size(), english.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        const u32 id = named[i / (names.size() / std::size(named))];
+        EXPECT_NE(names[i], english[i]) << "card " << id << ": " << names[i];
+        EXPECT_NE(names[i].find(texts.GetString("crd_" + std::to_string(id) + "_full").c_str()), std::string::npos)
+            << names[i];
+    }
+    // The endings follow the card: "Flinke Heilung", "Flinker Heiltrank",
+    // "Flinkes Stundenglas", "Flinke Panzerhandschuhe".
+    const size_t perCard = names.size() / std::size(named);
+    EXPECT_EQ(names[0].substr(0, names[0].find(' ')), names[3 * perCard].substr(0, names[3 * perCard].find(' ')));
+    EXPECT_NE(names[0].substr(0, names[0].find(' ')), names[perCard].substr(0, names[perCard].find(' ')));
+    EXPECT_NE(names[perCard].substr(0, names[perCard].find(' ')), names[2 * perCard].substr(0, names[2 * perCard].find(' ')));
+    for (const auto& [key, text] : legendTexts()) {
+        ASSERT_TRUE(englishLegends.count(key)) << key;
+        EXPECT_NE(text, englishLegends.at(key)) << key << " reads in English";
+    }
 }
 
 TEST_F(CardWidgetOnGl, ACounterShowsItsBackOrStackAndARuneItsFace) {

@@ -8,6 +8,7 @@
 #include "engine/core/files/folder_package.h"
 #include "engine/core/files/pac_package.h"
 #include "engine/core/root/root.h"
+#include "game/cards/kry_card_params.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 #include "tests/support/test_support.h"
@@ -22,6 +23,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -247,18 +249,26 @@ TEST_F(CreatureChecks, TheTablesNameOnlySkillsTheMonstersCastAndSummonTypesWithR
 // Every card of the cards table has its picture, and the string files of a
 // package that holds the cards' texts give each card its four texts; a card
 // without them fails the build, naming the card and what it lacks.
+// The texts of the cards a cards table names: each card's own and every
+// magic property's words and line.
+std::string CardTexts(const std::vector<u32>& ids) {
+    std::string t = "## Cards\n";
+    for (u32 id : ids)
+        for (const char* part : {"short", "name", "full", "ttip_desc_core", "name_gg"})
+            t += "crd_" + std::to_string(id) + "_" + part + " = \"x\"\n";
+    for (s32 kind = 0; *KryCardMagicParam::GetTooltipKey(kind); ++kind) {
+        for (const char* gender : {"f", "m", "n"}) t += "crd_param_" + std::to_string(kind) + "_" + gender + " = \"x\"\n";
+        t += std::string(KryCardMagicParam::GetTooltipKey(kind)) + " = \"x\"\n";
+    }
+    return t;
+}
+
 TEST_F(CreatureChecks, EveryCardOfTheTableHasItsPictureAndTexts) {
     // Cards 0-2: sprite 1 is drawn, 2 is blank, 3 is missing (the sheet ends at 2).
     m_Dir.Write("content/icons.sprites",
                 "width 64\ncount 3\n1  8 8 4 4 : fill FFC08040\n2  8 8 4 4 : fill 00000000\n");
     m_Dir.Write("content/c.csv", "id;Class;\n0;KryCard;\n1;KryCard;\n2;KryCard;\n");
-    auto texts = [](const std::vector<u32>& ids) {
-        std::string t = "## Cards\n";
-        for (u32 id : ids)
-            for (const char* part : {"short", "name", "full", "ttip_desc_core"})
-                t += "crd_" + std::to_string(id) + "_" + part + " = \"x\"\n";
-        return t;
-    };
+    auto texts = [](const std::vector<u32>& ids) { return CardTexts(ids); };
     m_Dir.Write("content/t.utf8", texts({0, 2}) + "crd_1_short = \"x\"\ncrd_1_name = \"x\"\ncrd_1_full = \"x\"\n");
     const std::string base = "copy data\\kryvane_cards.csv c.csv\nsheet textures\\kry_card_icons.tex icons.sprites\n";
     const std::string errors = BuildFails(base + "copy kry_demo_cards.utf8 t.utf8\n");
@@ -278,6 +288,57 @@ TEST_F(CreatureChecks, EveryCardOfTheTableHasItsPictureAndTexts) {
     EXPECT_EQ(BuildFails(base + "copy kry_demo_cards.utf8 t.utf8\n"), "");
     EXPECT_EQ(BuildFails(base), "");
     EXPECT_EQ(BuildFails("copy kry_demo_cards.utf8 t.utf8\n"), "");
+}
+
+// A translation falls back to the English words it lacks, so the builder
+// asks the cards' string file for every word a card's name and tooltip can
+// take: its gender, each magic property's words and line, and the title,
+// full name, description and tooltip line of each legend its row names.
+TEST_F(CreatureChecks, EveryMagicAndLegendaryWordOfTheCardsHasItsText) {
+    m_Dir.Write("content/c.csv", "id;Class;legends;\n0;KryCard;KryCardUniversalParam-45,KryCardParamPortalHaggle;\n"
+                                 "1;KryCard;ZALGO!;\n");
+    const std::string all = CardTexts({0, 1}) +
+                            "crd_leg_45_short = \"x\"\ncrd_leg_45_full = \"x\"\ncrd_leg_45_desc = \"x\"\n"
+                            "crd_param_leg_45_tt = \"x\"\ncrd_leg_40_short = \"x\"\ncrd_leg_40_full = \"x\"\n"
+                            "crd_leg_40_desc = \"x\"\ncrd_param_leg_40_tt = \"x\"\n";
+    const std::string package = "copy data\\kryvane_cards.csv c.csv\ncopy kry_demo_cards.utf8 t.utf8\n";
+    m_Dir.Write("content/t.utf8", all);
+    EXPECT_EQ(BuildFails(package), "");
+    const std::string card0 = "data\\kryvane_cards.csv, card 0";
+    struct Case {
+        const char* m_Left;
+        std::string m_Message;
+    } cases[] = {
+        {"crd_1_name_gg", "data\\kryvane_cards.csv, card 1: has no text crd_1_name_gg"},
+        {"crd_param_7_n", "magic property 7: has no text crd_param_7_n"},
+        {"crd_param_34_f", "magic property 34: has no text crd_param_34_f"},
+        {"crd_param_dodge_tt", "magic property 2: has no text crd_param_dodge_tt"},
+        {"crd_leg_45_full", card0 + ", legend 45: has no text crd_leg_45_full"},
+        {"crd_leg_40_desc", card0 + ", legend 40: has no text crd_leg_40_desc"},
+        {"crd_param_leg_45_tt", card0 + ", legend 45: has no tooltip line crd_param_leg_45_...tt"},
+    };
+    for (const Case& c : cases) {
+        std::string left;
+        std::istringstream lines(all);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(std::string(c.m_Left) + " = ", 0) != 0) left += line + "\n";
+        m_Dir.Write("content/t.utf8", left);
+        const std::string errors = BuildFails(package);
+        EXPECT_NE(errors.find(c.m_Message), std::string::npos) << c.m_Left << "\n" << errors;
+        size_t failures = 0;
+        for (size_t at = errors.find("has no"); at != std::string::npos; at = errors.find("has no", at + 1)) ++failures;
+        EXPECT_EQ(failures, 1u) << c.m_Left << "\n" << errors;
+    }
+    // A legend's line by level is its tooltip line; a legend no class makes fails.
+    m_Dir.Write("content/t.utf8", [&] {
+        std::string t = all;
+        t.replace(t.find("crd_param_leg_45_tt"), 19, "crd_param_leg_45_2_tt");
+        return t;
+    }());
+    EXPECT_EQ(BuildFails(package), "");
+    m_Dir.Write("content/c.csv", "id;Class;legends;\n0;KryCard;KryCardUniversalParam-45,KryCardParamNone;\n1;KryCard;;\n");
+    const std::string errors = BuildFails(package);
+    EXPECT_NE(errors.find(card0 + ": names the legend KryCardParamNone, which no class makes"), std::string::npos) << errors;
 }
 
 TEST_F(CreatureChecks, EveryBossOfTheTableHasItsName) {
