@@ -197,8 +197,9 @@ void KryPlayerObj::StartApproach(KryDungObj* monster, KryDungeonBase* dungeon) {
 
 bool KryPlayerObj::ApproachClickedStairs(KryDungeonBase* dungeon) {
     KryDungObj* hovered = dungeon ? dungeon->GetHoveredObject() : nullptr;
-    // Stairs in reach take the click themselves.
-    if (!OpenStairs(hovered) || dungeon->GetHoveredInRangeObject() == hovered || IsFrozen()) return false;
+    // Stairs in reach take the click themselves; hold position takes none.
+    if (!OpenStairs(hovered) || dungeon->GetHoveredInRangeObject() == hovered || IsFrozen() || HoldPosition())
+        return false;
     StartApproach(hovered, dungeon);
     return m_Approach.Get() != nullptr;
 }
