@@ -216,9 +216,11 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         if (!LatestSight(before).m_InReach.empty())
             WaitForSight(pid, Mark(), [](const Sight& s) { return s.m_InReach.empty(); }, 20000);
         if (!Standing(pid, before, 10000).ExitInView()) continue;
-        ClickOn(display, pid, before, "KryEntranceObj", [](const Sight& s, Point& p) {
+        // Once the walk back has taken the stairs, the next level's (where
+        // the hero stands) are not clicked.
+        ClickOn(display, pid, before, "KryEntranceObj", [&](const Sight& s, Point& p) {
             p = s.m_Exit;
-            return s.ExitInView();
+            return s.ExitInView() && Log().find("KryDungeon::ExitPlayer", before) == std::string::npos;
         });
         exited = WaitForLog(pid, "KryDungeon::ExitPlayer", 4000, before);
     }

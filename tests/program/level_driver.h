@@ -226,8 +226,8 @@ protected:
     }
     // Points at what `where` finds in the latest report after the offset
     // (false: nothing) and clicks once a report shows the pointer over an
-    // object whose class starts with `hovered`, at most a few aims; true
-    // when it clicked.
+    // object whose class starts with `hovered` while `where` still finds it,
+    // at most a few aims; true when it clicked.
     bool ClickOn(const VirtualDisplay& display, pid_t pid, size_t from, const std::string& hovered,
                  const std::function<bool(const Sight&, Point&)>& where) {
         auto over = [&](const Sight& s) { return s.m_Hovered.rfind(hovered, 0) == 0 && !s.m_Hovered.empty(); };
@@ -235,7 +235,10 @@ protected:
             Point p;
             if (!where(LatestSight(from), p) || !MoveTo(display, p.m_X, p.m_Y)) return false;
             Settle();
-            if (over(WaitForSight(pid, Mark(), over, 1500))) return Tool(display, "click 1");
+            if (!over(WaitForSight(pid, Mark(), over, 1500))) continue;
+            // Meanwhile the target can have gone (the level left).
+            Point still;
+            return where(LatestSight(from), still) && Tool(display, "click 1");
         }
         return false;
     }

@@ -166,21 +166,56 @@ void KryPlayerObj::ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool re
     if (!repeat && level) level->AdvanceAchievementSequence(eventKind);
 }
 
+namespace {
+
+// Stairs that take the hero when acted on: not locked.
+KryEntranceObj* OpenStairs(KryDungObj* obj) {
+    auto* stairs = Vek::VekCast<KryEntranceObj>(obj);
+    return stairs && stairs->m_LockState <= 0.0f ? stairs : nullptr;
+}
+
+// Where the walk up to an object heads: the stairs' own path node, which
+// lies on the floor; a monster's place.
+Vek::Point2D_f32 ApproachPoint(KryDungObj* obj, KryDungeonBase* dungeon) {
+    if (const KryEntranceObj* stairs = OpenStairs(obj))
+        if (stairs->m_PathNode >= 0 && size_t(stairs->m_PathNode) < dungeon->m_PathNodes.size()) {
+            const KryPathNode& n = dungeon->m_PathNodes[size_t(stairs->m_PathNode)];
+            return {f32(n.m_X), f32(n.m_Y)};
+        }
+    return {obj->m_X, obj->m_Y};
+}
+
+}  // namespace
+
 void KryPlayerObj::StartApproach(KryDungObj* monster, KryDungeonBase* dungeon) {
     StopAction();
     m_Approach.Reset(monster);
-    WalkToPoint(dungeon, {monster->m_X, monster->m_Y});
-    if (m_State != kStateWalking) m_Approach.Reset();
+    WalkToPoint(dungeon, ApproachPoint(monster, dungeon));
+    // Standing at a door whose far side lies nearer: through it at once.
+    if (m_State != kStateWalking && !ApproachThroughDoor(dungeon, monster)) m_Approach.Reset();
+}
+
+bool KryPlayerObj::ApproachClickedStairs(KryDungeonBase* dungeon) {
+    KryDungObj* hovered = dungeon ? dungeon->GetHoveredObject() : nullptr;
+    // Stairs in reach take the click themselves; hold position takes none.
+    if (!OpenStairs(hovered) || dungeon->GetHoveredInRangeObject() == hovered || IsFrozen() || HoldPosition())
+        return false;
+    StartApproach(hovered, dungeon);
+    return m_Approach.Get() != nullptr;
 }
 
 bool KryPlayerObj::UpdateApproach(KryDungeonBase* dungeon) {
     KryDungObj* monster = m_Approach.Get();
     if (!monster) return false;
-    if (monster->IsDead() || !monster->IsInGrid() || IsFrozen()) {
+    const bool stairs = Vek::VekCast<KryEntranceObj>(monster) != nullptr;
+    if (monster->IsDead() || !monster->IsInGrid() || IsFrozen() || (stairs && !OpenStairs(monster))) {
         m_Approach.Reset();
         return false;
     }
-    if (DistSq(monster->m_X, monster->m_Y, m_X, m_Y) <= kStrikeRangeSq) {
+    KryDungeon* level = Level(dungeon);
+    const bool inReach = stairs ? level && level->IsInActivationRange(monster)
+                                : DistSq(monster->m_X, monster->m_Y, m_X, m_Y) <= kStrikeRangeSq;
+    if (inReach) {
         m_Approach.Reset();
         if (m_State == kStateWalking) StopWalk();
         m_WalkRequest = false;
@@ -188,9 +223,9 @@ bool KryPlayerObj::UpdateApproach(KryDungeonBase* dungeon) {
         return true;
     }
     // The walk stopped at a junction, a dead end or a door: on toward the
-    // monster.
+    // object.
     if (m_State == kStateStanding) {
-        WalkToPoint(dungeon, {monster->m_X, monster->m_Y});
+        WalkToPoint(dungeon, ApproachPoint(monster, dungeon));
         if (m_State != kStateWalking && !ApproachThroughDoor(dungeon, monster)) m_Approach.Reset();
     }
     return false;

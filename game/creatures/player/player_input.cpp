@@ -127,13 +127,16 @@ void KryPlayerObj::UpdateStanding(f32 dt, KryDungeonBase* dungeon) {
                 ActOnTargetUnderCursor(dungeon);
             } else if ((ClickWalkAllowed() && ActionPressed(kGamePrimary) && !hold && CursorInView(dungeon)) ||
                        (m_AttackHeld && ActionHeld(kGamePrimary) && !hold)) {
-                if (!m_AttackHeld) {
+                const bool click = !m_AttackHeld;
+                if (click) {
                     SpawnClickMarker(dungeon, cursor.m_X, cursor.m_Y);
                     m_ClickTime = 0;
                 }
                 m_AttackHeld = false;
                 m_Approach.Reset();
-                if (!atPlayer && !IsFrozen()) {
+                if (click && ApproachClickedStairs(dungeon)) {
+                    m_InputWork = 0;
+                } else if (!atPlayer && !IsFrozen()) {
                     s32 n = ChooseNextNode(dungeon, cursor, false);
                     if (n >= 0) {
                         if (m_PathNextNode >= 0 && m_EdgeFraction > 0 && n != m_PathNextNode) {

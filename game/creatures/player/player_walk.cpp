@@ -452,14 +452,20 @@ void KryPlayerObj::UpdateWalkToCursor(f32 dt, KryDungeonBase* dungeon) {
     const bool allowed = ClickWalkAllowed();
     const bool inView = CursorInView(dungeon);
     m_SameWay = false;
-    if (allowed && ActionPressed(0) && inView) m_Approach.Reset();
-    if (allowed && ActionPressed(0) && near && inView) {
+    if (allowed && ActionPressed(0) && inView) {
+        m_Approach.Reset();
+        if (ApproachClickedStairs(dungeon)) return;
+    }
+    if (m_Approach.Get() && m_Approach.Get() == dungeon->GetHoveredObject()) {
+        // While the cursor stays on what the hero walks up to, the walk up
+        // leads, not the cursor.
+        m_SameWay = ActionHeld(0);
+    } else if (allowed && ActionPressed(0) && near && inView) {
         SpawnClickMarker(dungeon, target.m_X, target.m_Y);
         m_ClickTime = 0;
         SetState(0.2f, kStateStanding);
         return;
-    }
-    if (allowed && ActionHeld(0) && inView) {
+    } else if (allowed && ActionHeld(0) && inView) {
         if (ActionPressed(0)) {
             SpawnClickMarker(dungeon, target.m_X, target.m_Y);
             m_ClickTime = 0;

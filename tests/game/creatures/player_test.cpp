@@ -66,21 +66,21 @@ protected:
         if (m_GameInstalled) KryDungeonGame::Install(nullptr);
         HeroLevelTest::TearDown();
     }
-    // The path cut at a shut door at (600, 400): (200..500) and (700..1000),
-    // joined only by the door; the hero at (200, 400). The door reads the
-    // click through the running game, as in the program.
-    Vek::RefPtr<KryDoorObj> CutAtADoor() {
+    // The path cut at a shut door at (doorX, 400): (200..doorX - 100) and
+    // (doorX + 100..1000), joined only by the door; the hero at (200, 400).
+    // The door reads the click through the running game, as in the program.
+    Vek::RefPtr<KryDoorObj> CutAtADoor(s32 doorX = 600) {
         if (!KryDungeonGame::IsInstalled()) {
             KryDungeonGame::Install(&KryRunningGame::Instance());
             m_GameInstalled = true;
         }
         m_Dungeon->m_PathNodes.clear();
-        m_Dungeon->AddPathSegment(200, 400, 500, 400);
-        m_Dungeon->AddPathSegment(700, 400, 1000, 400);
+        m_Dungeon->AddPathSegment(200, 400, doorX - 100, 400);
+        m_Dungeon->AddPathSegment(doorX + 100, 400, 1000, 400);
         m_Obj->PlaceOnNode(m_Dungeon.Get(), Node(200, 400), true);
         Vek::RefPtr<KryDoorObj> door(new KryDoorObj);
-        door->Setup(0, 8, 0, nullptr, Vek::Color(0xffffffffu), 7, false, false, -2.0f, 600, 400, 1, 1, 0, 0, 0, 0, 0, 0,
-                    0, 0);
+        door->Setup(0, 8, 0, nullptr, Vek::Color(0xffffffffu), 7, false, false, -2.0f, f32(doorX), 400, 1, 1, 0, 0, 0, 0,
+                    0, 0, 0, 0);
         door->m_NodeOffsets[0] = {-100, 0};
         door->m_NodeOffsets[1] = {100, 0};
         m_Dungeon->AddObject(door.Get(), false);
@@ -244,6 +244,63 @@ TEST_F(PlayerTest, WalkingOntoTheWayOnTakesItOnceTheHeroHasBeenAway) {
     }
     EXPECT_TRUE(taken) << "the hero at " << p->m_X;
     EXPECT_EQ(p->m_ActionObj.Get(), exit.Get());
+}
+
+// The stairs at (1000, 400) seen beyond reach with a shut door at (400, 400)
+// on the way: a click on them walks the hero up to them, through the door,
+// and takes them, whether he stands at the door (no walk leads nearer on his
+// side), further off or walks. Locked stairs are not walked up to: the
+// click is a walk to the door, which stays shut.
+TEST_F(PlayerTest, AClickOnStairsBeyondReachWalksUpThroughADoorOnTheWayAndTakesThem) {
+    Vek::RefPtr<KryDoorObj> door = CutAtADoor(400);
+    KryPlayerObj* p = m_Obj.Get();
+    Vek::RefPtr<KryEntranceObj> exit(new KryEntranceObj);
+    exit->m_Kind = 0;
+    exit->m_PathNode = Node(1000, 400);
+    exit->SetPos(1000, 380);
+    m_Dungeon->AddObject(exit.Get(), false);
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    struct Case {
+        const char* m_What;
+        s32 m_StartX;
+        bool m_Walking, m_Locked;
+    };
+    for (const Case& c : {Case{"at the door", 300, false, false}, Case{"away from the door", 200, false, false},
+                          Case{"walking", 200, true, false}, Case{"locked stairs", 200, false, true}}) {
+        SCOPED_TRACE(c.m_What);
+        door->m_Open = false;
+        exit->m_LockState = c.m_Locked ? 2.0f : 0.0f;
+        p->StopAction();
+        p->PlaceOnNode(m_Dungeon.Get(), Node(c.m_StartX, 400), true);
+        Frame(0.1f);
+        if (c.m_Walking) {
+            p->WalkToPoint(m_Dungeon.Get(), {300, 400});
+            Frame(0.05f);
+            ASSERT_EQ(p->m_State, KryPlayerObj::kStateWalking);
+        }
+        ASSERT_FALSE(m_Dungeon->IsInActivationRange(exit.Get()));
+        PointAt(1000, 380);
+        m_Dungeon->m_Hovered.Reset(exit.Get());
+        Press(kLeftMouse);
+        Frame(0.1f);
+        Release(kLeftMouse);
+        bool taken = false;
+        for (int i = 0; i < 40 && !taken; ++i) {
+            // The engine lifts the door's block of the input at the next frame.
+            input.m_InputBlocked = 0;
+            Frame(0.1f);
+            taken = p->m_State == KryPlayerObj::kStateActing && p->m_Action == KryPlayerObj::kActionEntrance;
+        }
+        EXPECT_EQ(taken, !c.m_Locked) << "the hero at " << p->m_X;
+        EXPECT_EQ(door->m_Open, !c.m_Locked);
+        if (taken) {
+            EXPECT_EQ(p->m_ActionObj.Get(), exit.Get());
+            EXPECT_GE(p->m_X, 500.0f);
+        } else {
+            EXPECT_FLOAT_EQ(p->m_X, 300.0f);
+        }
+    }
+    m_Dungeon->m_Hovered.Reset();
 }
 
 TEST_F(PlayerTest, AClickNearTheHeroOrBehindItInsideAnEdge) {
