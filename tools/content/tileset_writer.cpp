@@ -694,9 +694,11 @@ std::vector<VekString> QuestProblems(KryDungeonBase* dungeon) {
 
 // A hell wall opens at its second shard, and shards come only from the
 // undead heroes of sarcophagi: a level with a wall holds two of them, each
-// so far from the wall and its markers that its hero cannot rise behind them
-// (the hero rises within 650 of its sarcophagus in x and in y).
-std::vector<VekString> HellWallProblems(KryDungeonBase* dungeon) {
+// within the hero's reach of the path (he walks the path and opens a
+// sarcophagus only from within reach) and so far from the wall and its
+// markers that its hero cannot rise behind them (the hero rises within 650
+// of its sarcophagus in x and in y).
+std::vector<VekString> HellWallProblems(KryDungeonBase* dungeon, f32 reachSq) {
     std::vector<VekString> problems;
     std::vector<KryDungObj*> blockers;
     std::vector<KryArchdemonUndeadHeroCtrlObj*> sources;
@@ -712,6 +714,12 @@ std::vector<VekString> HellWallProblems(KryDungeonBase* dungeon) {
         KryDungObj* sarcophagus = c->m_Sarcophagus.Get();
         if (!sarcophagus) continue;
         ++shards;
+        if (reachSq > 0 && dungeon->GetNearestPathPoint(sarcophagus->m_X, sarcophagus->m_Y) >= reachSq) {
+            char text[160];
+            std::snprintf(text, sizeof text, "the sarcophagus of an undead hero at (%.0f, %.0f) stands out of the hero's reach of the path",
+                          f64(sarcophagus->m_X), f64(sarcophagus->m_Y));
+            problems.push_back(text);
+        }
         for (KryDungObj* b : blockers)
             if (std::abs(b->m_X - sarcophagus->m_X) < kRise + b->m_Radius &&
                 std::abs(b->m_Y - sarcophagus->m_Y) < kRise + b->m_Radius) {
@@ -735,6 +743,9 @@ bool CheckLevels(Context& ctx, const Theme& theme, KryTileset* tileset) {
     RefPtr<KryvaneGame> game = MakeGameRoot("Kryvane Game");
     game->LoadTables();
     TakeLoggedProblems();
+    // The hero's reach, from the dungeon's globals when the packages hold them.
+    const f32 reachSq =
+        game->m_DungeonGlobalsTable ? game->m_DungeonGlobalsTable->GetFloatByLabel("click_dist_sqr", "Value") : 0.0f;
     for (const RuleSpec& r : theme.m_Rules) {
         KryRandomRuleSet* rules = tileset->FindRuleSet(r.m_Name);
         u32 failures = 0;
@@ -754,7 +765,7 @@ bool CheckLevels(Context& ctx, const Theme& theme, KryTileset* tileset) {
                 problems = KryCheckLevel(run.m_Dungeon.Get(), KryMakeLevelPlan(run.m_Dungeon.Get()));
                 if (r.IsQuest())
                     for (const VekString& p : QuestProblems(run.m_Dungeon.Get())) problems.push_back(p);
-                for (const VekString& p : HellWallProblems(run.m_Dungeon.Get())) problems.push_back(p);
+                for (const VekString& p : HellWallProblems(run.m_Dungeon.Get(), reachSq)) problems.push_back(p);
                 run.m_Dungeon->ForEachObject([&](KryDungObj* o) {
                     const VekString art = KryObjectArtProblem(o);
                     if (!art.empty() && reported.insert(art).second) problems.push_back(art);

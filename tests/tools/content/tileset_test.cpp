@@ -278,6 +278,25 @@ TEST_F(TilesetSource, AnOutlineIsThePolygonAnElementIsClickedBy) {
     EXPECT_EQ(walls[0]->m_Polygon, (std::vector<Point2D_s32>{{14, -8}, {14, 8}, {0, -40}}));
 }
 
+// The hero opens a sarcophagus only from within his reach (the dungeon's
+// globals) of the path he walks: the check names an undead hero's
+// sarcophagus that stands out of it, as the wall then never opens.
+TEST_F(TilesetSource, AnUndeadHerosSarcophagusOutOfTheHerosReachFails) {
+    const std::string theme = Replace(kTheme, kExitTile,
+                                      "tile exit function 2 openings 1\n  #..#\n  .a..\n  .bc.\n  #..#\n"
+                                      "  element KryHellWall2Element at b\n"
+                                      "  element KryObjPropElement at a \"Type\" 202\n  element ArchdemonSarcoUndeadCtrlElement at a\n"
+                                      "  element KryObjPropElement at c \"Type\" 202\n  element ArchdemonSarcoUndeadCtrlElement at c\n");
+    const char* message = "stands out of the hero's reach of the path";
+    // The sarcophagi stand a few units off the path.
+    for (const auto& [reachSq, out] : {std::pair<const char*, bool>{"62500", false}, {"4", true}}) {
+        SCOPED_TRACE(reachSq);
+        m_Dir.Write("stage/data/kryvane_globals_dungeon.csv", std::string("name;Value;\r\nclick_dist_sqr;") + reachSq + ";\r\n");
+        const std::string errors = Build(theme);
+        EXPECT_EQ(errors.find(message) != std::string::npos, out) << errors;
+    }
+}
+
 TEST_F(TilesetSource, DamagedThemesFailWithTheReason) {
     struct Case {
         std::string m_From;
@@ -547,6 +566,63 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
     // The themes' textures go before the device they were made on.
     for (const char* texture : {"textures\\tiles_maze.tex", "textures\\tiles_cat.tex", "textures\\tiles_hell.tex"})
         if (Object* o = TextureManager::Get()->FindObject(texture)) TextureManager::Get()->RemoveObject(o);
+}
+
+// The hero walks the path: whatever a click opens or takes (chests,
+// stands, sarcophagi, fountains; barrels break from afar too) stands within his reach of its tile's path
+// (the reach of the dungeon's globals, click_dist_sqr 62500), in every copy
+// of the tile. Out of it, an undead hero's sarcophagus leaves hell's wall
+// shut for good.
+TEST_F(ProgramTilesets, WhatAClickOpensStandsWithinTheHerosReachOfThePath) {
+    constexpr f64 kReach = 250.0;
+    u32 props = 0, undead = 0;
+    for (const char* path : {"tilesets\\maze.vek", "tilesets\\cat.vek", "tilesets\\hell.vek"}) {
+        RefPtr<File> file(Root::Get()->OpenFile(path, true));
+        ASSERT_TRUE(file) << path;
+        BasicSerializator ser(file.Get(), false);
+        RefPtr<Object> root(ser.LoadHierarchy(nullptr, true, false));
+        if (root) root->Release();
+        RefPtr<KryTileset> tileset(VekCast<KryTileset>(root.Get()));
+        ASSERT_TRUE(tileset) << path;
+        const f64 vs = tileset->GetVerticalScale();
+        for (KryTileTemplate* t : tileset->GetTemplates()) {
+            std::vector<KryTilesetElement*> elements = t->GetElements();
+            for (KryTileFunction* f : t->GetFunctions()) {
+                const auto& own = f->GetElements();
+                elements.insert(elements.end(), own.begin(), own.end());
+            }
+            std::vector<std::pair<Point2D_s32, Point2D_s32>> segments;
+            for (KryGeomElement* g : Members<KryGeomElement>(elements))
+                if (g->m_GeomFunction == KryGeomElement::kPath)
+                    for (size_t i = 1; i < g->m_Points.size(); ++i) segments.emplace_back(g->m_Points[i - 1], g->m_Points[i]);
+            auto fromPath = [&](Point2D_s32 p) {
+                f64 best = 1e30;
+                for (const auto& [a, b] : segments) {
+                    const f64 ax = a.m_X, ay = a.m_Y * vs, ex = b.m_X - ax, ey = b.m_Y * vs - ay;
+                    const f64 px = p.m_X - ax, py = p.m_Y * vs - ay, len = ex * ex + ey * ey;
+                    const f64 u = len > 0 ? std::clamp((px * ex + py * ey) / len, 0.0, 1.0) : 0.0;
+                    best = std::min(best, std::hypot(px - u * ex, py - u * ey));
+                }
+                return best;
+            };
+            const std::string name = std::string(path) + " " + t->GetName().c_str();
+            for (KryObjPropElement* e : Members<KryObjPropElement>(elements)) {
+                const u16 type = e->m_Type;
+                if (!((type >= 10 && type <= 21) || (type >= 100 && type <= 122) || (type >= 200 && type <= 202) ||
+                      (type >= 250 && type <= 272)))
+                    continue;
+                ++props;
+                EXPECT_LT(fromPath(e->m_Position), kReach) << name << ": prop type " << type << " at "
+                                                            << e->m_Position.m_X << "," << e->m_Position.m_Y;
+            }
+            for (ArchdemonSarcoUndeadCtrlElement* e : Members<ArchdemonSarcoUndeadCtrlElement>(elements)) {
+                ++undead;
+                EXPECT_LT(fromPath(e->m_Position), kReach) << name << ": undead hero's sarcophagus";
+            }
+        }
+    }
+    EXPECT_GT(props, 0u);
+    EXPECT_GT(undead, 0u);
 }
 
 }  // namespace
