@@ -108,6 +108,10 @@ struct KryDungeonHooks {
     // The statue's awakening flight from the camera; false when none began.
     bool (*m_StartErectusAwakening)(KryDungeonBase* dungeon) = nullptr;
     KryDungObj* (*m_GetGolem)() = nullptr;
+    // The owner of the last link that ends at the monster; none without links.
+    KryDungObj* (*m_FindLinkSource)(KryDungObj* monster) = nullptr;
+    // The monsters linked to the owner slowed, or frozen when already slowed.
+    void (*m_SlowLinkedTargets)(KryDungObj* owner, KryDungObj* source) = nullptr;
     void (*m_GetDecoys)(std::vector<KryDungObj*>& out) = nullptr;
     // A trap's electric field at the point.
     void (*m_StartElectricField)(KryDungeonBase* dungeon, f32 x, f32 y) = nullptr;

@@ -12,6 +12,7 @@
 #include "game/objects/kry_sarcophagus.h"
 #include "game/objects/kry_stolen_card.h"
 #include "game/objects/kry_object_services.h"
+#include "game/spells/kry_avalanche.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character.h"
 
@@ -60,6 +61,20 @@ std::vector<DevProp> ReadProps(const char* text) {
         }
     }
     return props;
+}
+
+// The count of things a developer's setting asks for, 1 to max; 0 when it
+// is unset or not such a count (logged).
+u32 DevCount(const char* setting, const char* things, long max) {
+    const char* text = std::getenv(setting);
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || *end || n < 1 || n > max) {
+        Vek::Log(Vek::kLogWarning, "%s: \"%s\" is not a count of %s (1 to %ld)", setting, text, things, max);
+        return 0;
+    }
+    return u32(n);
 }
 
 }  // namespace
@@ -165,14 +180,8 @@ void KryDevPlaceMonsters(KryDungeonBase* dungeon) {
 }
 
 void KryDevStealCards(KryDungeonBase* dungeon) {
-    const char* text = std::getenv("KRY_DEV_STOLEN");
-    if (!text || !*text || !dungeon) return;
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (end == text || *end || n < 1 || n > 32) {
-        Vek::Log(Vek::kLogWarning, "KRY_DEV_STOLEN: \"%s\" is not a count of cards (1 to 32)", text);
-        return;
-    }
+    const u32 n = DevCount("KRY_DEV_STOLEN", "cards", 32);
+    if (!n || !dungeon) return;
     KryDungObj* hero = dungeon->GetPlayerObj();
     KryCharacter* character = KryObj::Character();
     if (!hero || !character) {
@@ -180,7 +189,7 @@ void KryDevStealCards(KryDungeonBase* dungeon) {
         return;
     }
     u32 taken = 0;
-    for (u32 i = 0; i < character->GetCardCount() && taken < u32(n); ++i) {
+    for (u32 i = 0; i < character->GetCardCount() && taken < n; ++i) {
         IKryCard* card = character->GetCard(i);
         if (!card || card->IsStolen() || KryObj::CardState(card) < 2) continue;
         Vek::Point2D_f32 spot;
@@ -198,4 +207,33 @@ void KryDevStealCards(KryDungeonBase* dungeon) {
         ++taken;
     }
     Vek::Log(Vek::kLogInfo, "KRY_DEV_STOLEN: %u cards taken from the hero", taken);
+}
+
+void KryDevDropRocks(KryDungeonBase* dungeon) {
+    const u32 n = DevCount("KRY_DEV_ROCKS", "rocks", 8);
+    if (!n || !dungeon) return;
+    KryDungObj* hero = dungeon->GetPlayerObj();
+    if (!hero) {
+        Vek::Log(Vek::kLogWarning, "KRY_DEV_ROCKS: the level has no hero to drop rocks around");
+        return;
+    }
+    // The rock reaches the level it falls in as the current one.
+    KryDungeonBase* was = KryDungeonBase::GetCurrent();
+    KryDungeonBase::SetCurrent(dungeon);
+    u32 dropped = 0;
+    for (u32 attempt = 0; attempt < 64 && dropped < n; ++attempt) {
+        const f32 radius = 260.0f + 80.0f * f32(attempt / 16);
+        const f32 angle = f32(attempt % 16) * 0.3926991f + 0.1f;
+        const f32 x = hero->m_X + radius * std::cos(angle), y = hero->m_Y + radius * std::sin(angle);
+        if (!dungeon->IsPointOnFloor(x, y) || dungeon->TestWallsInRadius(x, y, 60.0f) ||
+            dungeon->FindObjectInRadius(0, x, y, 80.0f))
+            continue;
+        Vek::RefPtr<KryAvalangeObj> rock(new KryAvalangeObj());
+        rock->Init(2.0f + 0.4f * f32(dropped), false, 3, KryAvalangeObj::kQuiet, false, x, y);
+        if (!dungeon->AddObject(rock.Get(), false)) continue;
+        ++dropped;
+        attempt += 3;
+    }
+    KryDungeonBase::SetCurrent(was);
+    Vek::Log(Vek::kLogInfo, "KRY_DEV_ROCKS: %u rocks falling round the hero", dropped);
 }

@@ -25,3 +25,8 @@ void KryDevPlaceMonsters(KryDungeonBase* dungeon);
 // slots) and each flies off as a stolen card to a point around him, to be
 // taken back there.
 void KryDevStealCards(KryDungeonBase* dungeon);
+
+// The developer's setting "KRY_DEV_ROCKS=<n>": n quiet rocks (1 to 8) fall
+// round the hero of a level made anew a few seconds after it starts and lie
+// there, for looking at a rock cracked and broken by the hero's blows.
+void KryDevDropRocks(KryDungeonBase* dungeon);

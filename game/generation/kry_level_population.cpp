@@ -184,6 +184,7 @@ void KryLevelPopulation::Run(KryRandomRuleSet* rules, bool singleTile) {
         KryDevPlaceProps(m_Dungeon, Tileset());
         KryDevPlaceMonsters(m_Dungeon);
         KryDevStealCards(m_Dungeon);
+        KryDevDropRocks(m_Dungeon);
     }
 }
 

@@ -177,7 +177,7 @@ void KryShockwave2Obj::HitObject(KryDungObj* obj, KryDungeonBase* dungeon) {
             } else if (monster || isHero) {
                 const s32 r = DamageObj(obj, dungeon, {m_Damage, 2, 0});
                 ApplyHitEffects(obj, dungeon);
-                ApplyCold(obj, dungeon, m_FreezeChance, r == 2 ? m_IcicleChance : 0.0f);
+                ApplyCold(obj, dungeon, m_FreezeChance, r == 2 ? m_IcicleChance : 0.0f, this, StatusSource(dungeon));
             } else {
                 DamageObj(obj, dungeon, {1, 0, 0});
             }
@@ -333,16 +333,39 @@ bool KryShockwave2Obj::KnockBack(KryDungObj* obj, KryDungeonBase* dungeon, u16 a
     return false;
 }
 
-void KryShockwave2Obj::ApplyCold(KryDungObj* obj, KryDungeonBase* dungeon, f32 freezeChance, f32 icicleChance) {
+void KryShockwave2Obj::ApplyCold(KryDungObj* obj, KryDungeonBase* dungeon, f32 freezeChance, f32 icicleChance,
+                                 KryDungObj* source, KryDungObj* by) {
     KryDungeon* level = KryObj::Level(dungeon);
-    if (IsMonster(obj) && obj->IsDead()) {
+    if (KryAs<KryIMonster>(obj) && obj->IsDead()) {
         if (level && KryObj::Draw01() <= icicleChance) level->SpawnIcicle(10.0f, 50.0f, 20, 5.0f, obj->m_X, obj->m_Y);
     } else if (!obj->IsSlowed()) {
-        obj->SetSlowed(StatusSource(dungeon), true);
+        obj->SetSlowed(by, true);
+        SpreadColdToLinked(obj, source, dungeon);
     } else if (freezeChance > 0 && KryObj::Draw01() <= freezeChance) {
-        obj->SetFrozen(StatusSource(dungeon), true);
+        obj->SetFrozen(by, true);
+        SpreadColdToLinked(obj, source, dungeon);
     }
     if (dungeon) dungeon->AddDecalOnPos(obj->GetPos(), 4, 10.0f);
+}
+
+void KryShockwave2Obj::SpreadColdToLinked(KryDungObj* obj, KryDungObj* source, KryDungeonBase* dungeon) {
+    auto* ring = Vek::VekCast<KryShockwave2Obj>(source);
+    const bool spreads = ring ? (ring->m_RingFlags & kSpreadCold) != 0 : Vek::VekCast<KryThrowControlObj>(source) != nullptr;
+    const KryDungeonHooks& hooks = KryGetDungeonHooks();
+    if (!spreads || !obj || !obj->GetLinkInfo() || !KryAs<KryIMonster>(obj) || !hooks.m_FindLinkSource ||
+        !hooks.m_SlowLinkedTargets)
+        return;
+    KryDungObj* player = KryObj::Hero(dungeon);
+    KryDungObj* owner = hooks.m_FindLinkSource(obj);
+    if (!owner) {
+        hooks.m_SlowLinkedTargets(obj, player);
+        return;
+    }
+    if (owner->IsSlowed())
+        owner->SetFrozen(player, true);
+    else
+        owner->SetSlowed(player, true);
+    hooks.m_SlowLinkedTargets(owner, player);
 }
 
 void KryShockwave2Obj::ChainFromIcicle(KryDungObj* icicle, KryDungeonBase* dungeon) {

@@ -84,7 +84,16 @@ class KryShockwave2Obj : public KryDungObj, public KryIShockwave {
     // A throw of the object away from the centre; false when none started.
     bool KnockBack(KryDungObj* obj, KryDungeonBase* dungeon, u16 amount, bool element, bool mark, f32 distance,
                    f32 height);
-    void ApplyCold(KryDungObj* obj, KryDungeonBase* dungeon, f32 freezeChance, f32 icicleChance);
+    // Slows the object, or freezes it when slowed by the freeze chance (a
+    // dead monster may leave an icicle by the other chance), and ices the
+    // floor under it. The source is what brought the cold (a ring, a throw),
+    // "by" whom the slow or freeze counts for.
+    static void ApplyCold(KryDungObj* obj, KryDungeonBase* dungeon, f32 freezeChance, f32 icicleChance,
+                          KryDungObj* source, KryDungObj* by);
+    // The cold of a throw or of a spreading ring goes along the links: a
+    // linked monster's owner and the owner's other monsters, or the hit
+    // owner's own monsters, are slowed, or frozen when already slowed.
+    static void SpreadColdToLinked(KryDungObj* obj, KryDungObj* source, KryDungeonBase* dungeon);
     // An ice ring reaching an icicle starts a smaller one there.
     void ChainFromIcicle(KryDungObj* icicle, KryDungeonBase* dungeon);
 

@@ -8,6 +8,7 @@
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/objects/kry_visual_base_obj.h"
 #include "game/objects/kry_object_services.h"
+#include "game/objects/kry_shockwave.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,12 +173,8 @@ void KryThrowControlBaseObj::LandingEffects(KryDungeonBase* dungeon, KryDungObj*
     KryDungeon* level = KryObj::Level(dungeon);
     KryDungObj* hero = KryObj::Hero(dungeon);
     KryIMonster* monster = KryAs<KryIMonster>(obj);
-    if ((m_Style & kLandCold) && monster) {
-        if (KryObj::Draw01() < m_FreezeChance)
-            obj->SetFrozen(hero, true);
-        else
-            obj->SetSlowed(hero, true);
-    }
+    if ((m_Style & kLandCold) && monster)
+        KryShockwave2Obj::ApplyCold(obj, dungeon, m_FreezeChance, m_IcicleChance, this, hero);
     if ((m_Style & kLandSlow) && monster) obj->SetSlowed(hero, true);
     for (const u32 bit : {u32(kLandShockwave1), u32(kLandShockwave0)})
         if (m_Style & bit) {

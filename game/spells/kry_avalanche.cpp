@@ -130,7 +130,10 @@ void KryAvalangeObj::SetState(s32 state) {
         case kCracked:
         case kBroken:
             if (state == kBroken) m_Sprite = 403;
-            if (m_HierInst) m_HierInst->InsertMover(new KryHitMover(4.0f, -4.0f, Vek::Color(0xFF808080u)));
+            // A shake with an additive grey flash that ends in a quarter second
+            // (a negative speed would make it grow for ever and throw the
+            // picture off the rock).
+            if (m_HierInst) m_HierInst->InsertMover(new KryHitMover(-4.0f, 4.0f, Vek::Color(0xFF808080u)));
             SetDirection(state == kCracked ? 1 : 2);
             if (dungeon) dungeon->AddFxOnPos(kHitFx, {m_X, m_Y + 1.0f});
             break;

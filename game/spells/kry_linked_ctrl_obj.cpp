@@ -9,6 +9,7 @@
 #include "engine/particles/particle_io.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
+#include "game/dungeon/dungeon_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon.h"
@@ -121,6 +122,17 @@ KryDungObj* KryLinkedCtrlObj::FindLinkSource(const KryDungObj* monster) const {
     for (size_t i = m_Links.size(); i-- > 0;)
         if (m_Links[i].m_Monster.Get() == monster) return m_Links[i].m_Owner.Get();
     return nullptr;
+}
+
+void KryLinkedCtrlObj::SlowLinkedTargets(const KryDungObj* owner, KryDungObj* source) {
+    for (size_t i = m_Links.size(); i-- > 0;) {
+        KryDungObj* target = m_Links[i].m_Monster.Get();
+        if (!target || m_Links[i].m_Owner.Get() != owner) continue;
+        if (target->IsSlowed())
+            target->SetFrozen(source, true);
+        else
+            target->SetSlowed(source, true);
+    }
 }
 
 u32 KryLinkedCtrlObj::CountLinks(const KryDungObj* owner) const {
@@ -363,6 +375,14 @@ void KryInstallLinkedObjects() {
     });
     Vek::SetHookIfEmpty(d.m_LinkToOwner, +[](KryDungObj* monster, KryDungObj* owner, KryDungeonBase* dungeon) {
         KryLinkedCtrlObj::AddLink(monster, owner, dungeon);
+    });
+    KryDungeonHooks& dh = KryGetDungeonHooks();
+    Vek::SetHookIfEmpty(dh.m_FindLinkSource, +[](KryDungObj* monster) {
+        KryLinkedCtrlObj* c = KryLinkedCtrlObj::Get();
+        return c ? c->FindLinkSource(monster) : nullptr;
+    });
+    Vek::SetHookIfEmpty(dh.m_SlowLinkedTargets, +[](KryDungObj* owner, KryDungObj* source) {
+        if (KryLinkedCtrlObj* c = KryLinkedCtrlObj::Get()) c->SlowLinkedTargets(owner, source);
     });
     KryMonsterHooks& h = KryGetMonsterHooks();
     Vek::SetHookIfEmpty(h.m_LinkedCtrlExists, +[] { return KryLinkedCtrlObj::Exists(); });

@@ -69,6 +69,9 @@ public:
     bool Contains(const KryDungObj* object) const;
     // The owner of the last link that ends at the monster.
     KryDungObj* FindLinkSource(const KryDungObj* monster) const;
+    // The monsters linked to the owner are slowed, or frozen when already
+    // slowed, by the source.
+    void SlowLinkedTargets(const KryDungObj* owner, KryDungObj* source);
     // Unbroken links of the owner.
     u32 CountLinks(const KryDungObj* owner) const;
 

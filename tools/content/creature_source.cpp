@@ -1051,6 +1051,24 @@ bool BuildProp(Context& ctx, const VekString& entry, const std::string& where, c
     s32 directions = 1;
     if (opt.count("directions") && (!ParseInt(opt["directions"], directions) || directions < 1 || directions > 2))
         return ctx.Error(where, "prop: directions is 1 or 2");
+    // "stages": further tiles of the table as directions 1, 2, ... (a prop
+    // that its code turns to show it worn down), in place of the mirrored one.
+    std::vector<const ArtFrame*> stages;
+    if (opt.count("stages")) {
+        if (opt.count("directions")) return ctx.Error(where, "prop: stages= and directions= exclude each other");
+        std::stringstream list(opt["stages"]);
+        std::string item;
+        while (std::getline(list, item, ',')) {
+            s32 id = 0;
+            if (!ParseInt(item, id)) return ctx.Error(where, "prop: stages=TILE,TILE,...");
+            auto stage = tiles.find(id);
+            if (stage == tiles.end()) return ctx.Error(where, "prop: " + args[0] + " has no tile " + item);
+            stages.push_back(&stage->second);
+        }
+        if (stages.empty() || stages.size() >= size_t(kArtDirections))
+            return ctx.Error(where, "prop: stages= names 1 to " + std::to_string(kArtDirections - 1) + " tiles");
+        directions = 1 + s32(stages.size());
+    }
     f32 scale = kCreatureScale;
     if (opt.count("scale") && (!ParseFloat(opt["scale"], scale) || scale <= 0 || scale > 6))
         return ctx.Error(where, "prop: bad scale");
@@ -1102,11 +1120,23 @@ bool BuildProp(Context& ctx, const VekString& entry, const std::string& where, c
     b.m_BoundsPart = "body";
     for (s32 d = 0; d < directions; ++d) {
         s32 o = 0;
-        b.Show("body", d, d == 0 ? picture : Mirrored(picture), o);
-        if (!open.Empty()) b.Show("open", d, d == 0 ? open : Mirrored(open), o);
-        if (!lid.Empty()) b.Show("lid", d, d == 0 ? lid : Mirrored(lid), o);
-        b.m_Bounds[size_t(d)] = {d == 0 ? l : -r, below, d == 0 ? r : -l, bt};
-        if (flame) b.Mark("flame", d, Vek::Point2D_s32(d == 0 ? fx : -fx, fy), o);
+        const bool mirror = d > 0 && stages.empty();
+        if (d > 0 && !stages.empty()) {
+            ArtCut stage = CutFrame(sheet, *stages[size_t(d - 1)], 1.0f);
+            s32 sl = 0, st = 0, sr = 0, sb = 0;
+            if (!VisibleBounds(stage, sl, st, sr, sb))
+                return ctx.Error(where, "prop: stage " + std::to_string(d) + " draws nothing");
+            stage = Crop(stage, sl, st, sr, sb);
+            Tint(stage, tint);
+            b.Show("body", d, stage, o);
+            b.m_Bounds[size_t(d)] = {sl, st, sr, sb};
+        } else {
+            b.Show("body", d, mirror ? Mirrored(picture) : picture, o);
+            b.m_Bounds[size_t(d)] = {mirror ? -r : l, below, mirror ? -l : r, bt};
+        }
+        if (!open.Empty()) b.Show("open", d, mirror ? Mirrored(open) : open, o);
+        if (!lid.Empty()) b.Show("lid", d, mirror ? Mirrored(lid) : lid, o);
+        if (flame) b.Mark("flame", d, Vek::Point2D_s32(mirror ? -fx : fx, fy), o);
     }
     b.Part("body").m_Amplitude = 0.0f;
     if (!open.Empty()) {

@@ -6,14 +6,16 @@
 //   hero    ENTRY CLASS TIER head=L chest=L hands=L legs=L feet=L main=L [off=L]
 //   monster ENTRY SHEET [rig=biped|crawler|winged|ghost] [tint=RRGGBB]
 //           [scale=F] [alpha=A] [attack=SECTION] [silhouette=1] [like=ENTRY]
-//   prop    ENTRY TILESET TILE [directions=1|2] [below=Y] [flame=X,Y]
-//           [tint=RRGGBB] [scale=F]
+//   prop    ENTRY TILESET TILE [directions=1|2 | stages=TILE,...] [below=Y]
+//           [flame=X,Y] [tint=RRGGBB] [scale=F]
 //
 // A hero is made of the layers L of the art's avatar ("leather_chest" ...),
 // with the part names and states the hero's code addresses for its class
 // (warrior, rogue or mage) and tier (0 to 3); a monster of one animation
 // sheet, cut into head, torso and legs by its rig; a prop of one picture of
-// a tileset, with a flame emitter when "flame" names its point.
+// a tileset, with a flame emitter when "flame" names its point; its second
+// direction is the picture mirrored, or with "stages" each further
+// direction is the next named tile (a rock whole, cracked, broken).
 // "silhouette=1" takes a creature the art draws as a shadow as a shape in
 // the tint (the art's shadows are taken off all others). "like"
 // takes the sprite sheet of a monster built before in the same package, so

@@ -8,6 +8,8 @@
 #include "engine/graphics/textures/sprite_entry.h"
 #include "game/creatures/monsters/kry_monster_records.h"
 #include "game/dungeon/kry_dung_ifaces.h"
+#include "game/objects/kry_shockwave.h"
+#include "game/objects/kry_throw_control.h"
 #include "game/spells/kry_linked_ctrl_obj.h"
 #include "tests/game/spells/spell_level_fixture.h"
 #include "tests/support/test_support.h"
@@ -167,6 +169,57 @@ TEST_F(LinkedCtrlTest, WithoutALevelNoControllerIsMadeAndAGoneOwnerGetsNoLink) {
     KryLinkedCtrlObj::AddLink(m_Linked[0], m_Owner, nullptr);
     EXPECT_TRUE(log.Contains("Links ctrl insert failure, terrible stuff. Investigate!"));
     EXPECT_EQ(KryLinkedCtrlObj::Get(), nullptr);
+}
+
+// An ice ring that spreads its cold, or a cold throw, slows a hit linked
+// monster's owner and the owner's other monsters (the hit one, slowed by the
+// ring, is frozen by the spreading); a hit owner slows its own monsters. A
+// ring without the spreading flag slows only what it reaches.
+TEST_F(LinkedCtrlTest, ColdSpreadsAlongTheLinksFromASpreadingRingOrAThrow) {
+    enum Hit { kRing, kPlainRing, kThrow };
+    enum Status { kNone, kSlowed, kFrozen };
+    struct Case {
+        const char* m_Name;
+        Hit m_Hit;
+        // 0: the owner, 1..3: its monsters.
+        int m_Target;
+        Status m_Expected[4];
+    } cases[] = {
+        {"spreading ring on a linked monster", kRing, 3, {kSlowed, kSlowed, kSlowed, kFrozen}},
+        {"spreading ring on the owner", kRing, 0, {kSlowed, kSlowed, kSlowed, kSlowed}},
+        {"plain ring on a linked monster", kPlainRing, 3, {kNone, kNone, kNone, kSlowed}},
+        {"cold throw landing on a linked monster", kThrow, 3, {kSlowed, kSlowed, kSlowed, kFrozen}},
+    };
+    std::vector<KryMonsterObj*> all = {m_Owner};
+    all.insert(all.end(), m_Linked.begin(), m_Linked.end());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        for (KryMonsterObj* m : all) {
+            m->SetFrozen(nullptr, false);
+            m->SetSlowed(nullptr, false);
+            Hold(m);
+        }
+        ASSERT_FALSE(all[3]->IsSlowed());
+        KryMonsterObj* target = all[size_t(c.m_Target)];
+        if (c.m_Hit == kThrow) {
+            Vek::RefPtr<KryThrowControlObj> control(new KryThrowControlObj);
+            ASSERT_TRUE(control->TrySetupThrow(target, m_Dungeon.Get(), KryThrowControlBaseObj::kLandCold, 1.0f, 1.0f,
+                                               KryDamageRecord{}, true, target->m_X + 60, target->m_Y));
+            m_Dungeon->AddObject(control.Get(), false);
+        } else {
+            // Radius 100: the owner and its monsters stand 150 apart and more.
+            Vek::RefPtr<KryShockwave2Obj> ring(new KryShockwave2Obj);
+            ring->Setup(m_Dungeon.Get(), 2, 1, c.m_Hit == kRing ? KryShockwave2Obj::kSpreadCold : 0, 0, 2, 0, 0, 0,
+                        -1.0f, target->m_X, target->m_Y);
+            m_Dungeon->AddObject(ring.Get(), false);
+        }
+        Frames(0.05f, 12);
+        for (size_t i = 0; i < all.size(); ++i) {
+            const Status got = all[i]->IsFrozen() ? kFrozen : all[i]->IsSlowed() ? kSlowed : kNone;
+            EXPECT_EQ(got, c.m_Expected[i]) << "monster " << i;
+        }
+        m_Held.clear();
+    }
 }
 
 }  // namespace

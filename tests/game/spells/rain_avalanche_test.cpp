@@ -155,6 +155,11 @@ TEST_F(RockTest, AQuietRockRestsAndBreaksAfterThreeHitsSettingFreeItsMonster) {
     KryDamageRecord hit{1, 0, 0};
     rock->Damage(m_Obj.Get(), hit, m_Dungeon.Get(), 0, 0);
     EXPECT_EQ(rock->m_State, KryAvalangeObj::kCracked);
+    // The hit's shake ends and leaves the rock where it lies.
+    ASSERT_TRUE(rock->m_HierInst);
+    ASSERT_TRUE(rock->m_HierInst->GetFirstMover());
+    Frames(0.1f, 5);
+    EXPECT_EQ(rock->m_HierInst->GetFirstMover(), nullptr);
     rock->Damage(m_Obj.Get(), hit, m_Dungeon.Get(), 0, 0);
     EXPECT_EQ(rock->m_State, KryAvalangeObj::kBroken);
     EXPECT_EQ(rock->m_Sprite, 403);

@@ -5,9 +5,12 @@
 #include "engine/animation/hier_body_part.h"
 #include "engine/animation/hier_element.h"
 #include "engine/animation/hier_hierarchy.h"
+#include "engine/animation/hier_manager.h"
 #include "engine/core/files/folder_package.h"
 #include "engine/core/files/pac_package.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/textures/texture.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "game/cards/kry_card_params.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "tests/engine/graphics/graphics_fixture.h"
@@ -353,6 +356,67 @@ TEST_F(CreatureChecks, EveryBossOfTheTableHasItsName) {
     // (The table's other checks may still fail this small table.)
     const std::string named = BuildFails(base);
     EXPECT_EQ(named.find("boss_100"), std::string::npos) << named;
+}
+
+// A prop's stages are further tiles of its table drawn as its directions
+// 1, 2, ... (the falling rock turned to show it cracked and broken), each as
+// its tile is, not mirrored; bad stages fail the build naming the fault.
+TEST_F(CreatureChecks, APropsStagesAreItsFurtherDirectionsAndBadOnesFailTheBuild) {
+    const std::string table = "art:fantasycore/tilesetdefs/tileset_cave.txt";
+    const std::string rock = "prop props\\rock.vek " + table + " 152 scale=2.2";
+    // The width and height of the body sprite of each direction of the
+    // entry built from the description.
+    auto sizes = [&](const std::string& description, const char* entry, const char* texture) {
+        std::vector<std::pair<u32, u32>> out;
+        EXPECT_EQ(BuildFails(description), "");
+        RefPtr<PacPackage> built(new PacPackage((m_Dir.Path() / "out" / "game.pac").string()));
+        Root::Get()->InsertObject(built.Get(), kRootPackages, 0);
+        {
+            RefPtr<HierHierarchy> h(HierarchyManager::Get()->GetHierarchy(VekString(entry), false));
+            RefPtr<Texture> sheet(TextureManager::Get()->GetResource(texture, true));
+            if (sheet) sheet->Release();
+            if (h && sheet) {
+                EXPECT_EQ(size_t(h->m_DirectionCount), h->Directions().size());
+                for (HierDirection* d : h->Directions()) {
+                    std::pair<u32, u32> size{0, 0};
+                    for (HierElement* e : d->Elements())
+                        if (auto* sprite = dynamic_cast<HierElementSprite*>(e))
+                            if (const SpriteEntry* body = sheet->GetSprite(u32(sprite->GetSpriteID())))
+                                size = {u32(body->Width()), u32(body->Height())};
+                    out.push_back(size);
+                }
+                HierarchyManager::Get()->RemoveObject(h.Get());
+            }
+        }
+        Root::Get()->RemoveObject(built.Get(), kRootPackages);
+        return out;
+    };
+    const auto staged = sizes(rock + " stages=150,151\n", "props\\rock.vek", "props\\rock.tex");
+    ASSERT_EQ(staged.size(), 3u);
+    // Each stage is drawn as a prop of that tile alone would be.
+    for (const auto& [d, tile] : {std::pair(0, "152"), std::pair(1, "150"), std::pair(2, "151")}) {
+        const auto alone =
+            sizes("prop props\\one.vek " + table + " " + tile + " scale=2.2\n", "props\\one.vek", "props\\one.tex");
+        ASSERT_EQ(alone.size(), 1u);
+        EXPECT_NE(alone[0].first, 0u);
+        EXPECT_EQ(staged[size_t(d)], alone[0]) << "direction " << d << ", tile " << tile;
+    }
+    EXPECT_NE(staged[0], staged[1]);
+    EXPECT_NE(staged[1], staged[2]);
+
+    struct Case {
+        const char* m_Options;
+        const char* m_Message;
+    } cases[] = {
+        {" stages=150,999", "has no tile 999"},
+        {" stages=150 directions=2", "prop: stages= and directions= exclude each other"},
+        {" stages=150,x", "prop: stages=TILE,TILE,..."},
+        {" stages=150,150,150,150,150,150,150,150", "prop: stages= names 1 to 7 tiles"},
+    };
+    for (const Case& c : cases) {
+        const std::string errors = BuildFails(rock + c.m_Options + "\n");
+        EXPECT_NE(errors.find(c.m_Message), std::string::npos) << c.m_Options << ": " << errors;
+    }
 }
 
 }  // namespace
