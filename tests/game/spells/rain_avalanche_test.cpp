@@ -2,6 +2,9 @@
 // room: counts and rhythms, targets, the impact and the resting rock, and
 // their level records.
 
+#include "engine/animation/hier_body_part.h"
+#include "engine/animation/hier_hierarchy.h"
+#include "engine/animation/hier_manager.h"
 #include "engine/core/root/random.h"
 #include "game/app/kryvane_game.h"
 #include "game/creatures/monsters/kry_monster_type_data.h"
@@ -144,6 +147,11 @@ TEST_F(RockTest, AGlowingRockFallsHalfASecondThenCrashesWithItsRing) {
 }
 
 TEST_F(RockTest, AQuietRockRestsAndBreaksAfterThreeHitsSettingFreeItsMonster) {
+    // A look of three stages for the rock, so that a hit has a figure to shake.
+    Vek::RefPtr<Vek::HierHierarchy> look(new Vek::HierHierarchy("props\\avalange.vek"));
+    for (u32 d = 0; d < 3; ++d) look->InsertObject(new Vek::HierDirection, Vek::HierHierarchy::kDirectionsGroup, 1);
+    look->InsertObject(new Vek::HierBodyPart("rock"), Vek::HierHierarchy::kBodyPartsGroup, 1);
+    ASSERT_NE(Vek::HierarchyManager::Get()->InsertObject(look.Get()), VEK_GROUP_NONE);
     Vek::RefPtr<KryAvalangeObj> rock(new KryAvalangeObj);
     rock->Init(0, true, 3, KryAvalangeObj::kQuiet, false, 600, 250);
     EXPECT_FLOAT_EQ(rock->m_Clock, -0.05f);
