@@ -712,13 +712,13 @@ bool KryGUIHealthBall::Render(VekTime dt) {
     }
     // 14. The numbers.
     t->DrawSprite(0, 80, 792, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
-    if (font) {
+    {
+        char highest[16];
         std::snprintf(text, sizeof(text), "%d", m_ShownHealth);
-        font->RenderTextInRectScale({-30, 60, 0, 83}, 0, 10, text, 1.2f, Vek::Color(0xFFFFFFFFu));
-        std::snprintf(text, sizeof(text), "%d", m_MaxHealth);
-        font->RenderTextInRectScale({0, 60, 30, 83}, 0, 10, text, 1.2f, Vek::Color(0xFFFFFFFFu));
+        std::snprintf(highest, sizeof(highest), "%d", m_MaxHealth);
+        DrawPlateNumbers(font, text, Vek::Color(0xFFFFFFFFu), highest, Vek::Color(0xFFFFFFFFu));
     }
-    // The separator over the digits, which reach it with two of them.
+    // The separator between the two values.
     t->DrawSprite(1, 78, 796, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
     Vek::Graphics::SetTransform(atCentre);
     combine(false);

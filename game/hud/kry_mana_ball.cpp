@@ -346,15 +346,14 @@ bool KryGUIManaBall::Render(VekTime dt) {
     // 15. The numbers.
     Vek::Graphics::TranslateTransform(-26 * (f > 0.001f ? b : 0.0f), 0);
     t->DrawSprite(0, 80, 793, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
-    if (font) {
+    {
+        char highest[16];
         std::snprintf(text, sizeof(text), "%d", m_Current - m_Green);
-        font->RenderTextInRectScale({-30, 60, 0, 83}, 0, Vek::kTextCenter | Vek::kTextAlignBottom, text, 1.2f,
-                                    Vek::Color(m_Current < m_Max ? 0xFFC8C8C8u : 0xFFFFFFFFu));
-        std::snprintf(text, sizeof(text), "%d", m_Max);
-        font->RenderTextInRectScale({0, 60, 30, 83}, 0, Vek::kTextCenter | Vek::kTextAlignBottom, text, 1.2f,
-                                    Vek::Color(0xFFFFFFFFu));
+        std::snprintf(highest, sizeof(highest), "%d", m_Max);
+        DrawPlateNumbers(font, text, Vek::Color(m_Current < m_Max ? 0xFFC8C8C8u : 0xFFFFFFFFu), highest,
+                         Vek::Color(0xFFFFFFFFu));
     }
-    // The separator over the digits, which reach it with two of them.
+    // The separator between the two values.
     t->DrawSprite(1, 78, 796, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
     Vek::Graphics::SetTransform(local);
     // 16. The mana burn.

@@ -133,6 +133,30 @@ void KryGUIBall::UpdatePulse(VekTime dt) {
     }
 }
 
+void KryGUIBall::DrawPlateNumbers(Vek::Font* font, const char* current, Vek::Color currentColor, const char* highest,
+                                  Vek::Color highestColor) {
+    if (!font) return;
+    constexpr f32 kScale = 1.2f, kHalf = 30.0f, kGap = 4.0f;
+    const u32 centred = Vek::kTextCenter | Vek::kTextAlignBottom;
+    auto width = [&](const char* text) {
+        const Vek::TextRect r = font->GetTextRectScale(0, 0, text, kScale);
+        return r.m_Right - r.m_Left;
+    };
+    // Centred in its half, a text reaches (half + width) / 2 towards the
+    // separator; one that would come nearer than the gap is set off it.
+    auto fits = [&](const char* text) { return (kHalf + width(text)) / 2 <= kHalf - kGap; };
+    if (fits(current))
+        font->RenderTextInRectScale({-kHalf, 60, 0, 83}, 0, centred, current, kScale, currentColor);
+    else
+        font->RenderTextInRectScale({-kHalf - 40, 60, -kGap, 83}, 0, Vek::kTextAlignRight | Vek::kTextAlignBottom,
+                                    current, kScale, currentColor);
+    if (fits(highest))
+        font->RenderTextInRectScale({0, 60, kHalf, 83}, 0, centred, highest, kScale, highestColor);
+    else
+        font->RenderTextInRectScale({kGap, 60, kHalf + 40, 83}, 0, Vek::kTextAlignBottom, highest, kScale,
+                                    highestColor);
+}
+
 void KryGUIBall::DrawTexturedDisc(f32 cx, f32 cy, f32 radius, f32 zoom) {
     if (!(radius > 0)) return;
     const f32 size = 2 * radius, margin = (1 - zoom) / 2;

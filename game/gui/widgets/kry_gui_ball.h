@@ -32,6 +32,12 @@ class KryGUIBall : public Vek::AppObject {
     // A disc of 32 segments with the bound texture, zoomed about its centre
     // (1 shows the whole texture).
     static void DrawTexturedDisc(f32 cx, f32 cy, f32 radius, f32 zoom);
+    // The current and the highest value on the number plate under the orb,
+    // each centred in its half beside the separator at x 0; a value that
+    // would reach the separator so (from two digits on) is set a few units
+    // off it instead, as the separator would cover its inner digit.
+    static void DrawPlateNumbers(Vek::Font* font, const char* current, Vek::Color currentColor, const char* highest,
+                                 Vek::Color highestColor);
 
     // A gained point: the popup counts one more, the pulse holds and the
     // wings rise (with their sound when no pulse ran), the gain effect plays.
