@@ -6,6 +6,7 @@
 #include "engine/graphics/render_state.h"
 #include "engine/particles/effect_inst_obj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -137,24 +138,18 @@ void KryGUIBall::DrawPlateNumbers(Vek::Font* font, const char* current, Vek::Col
                                   Vek::Color highestColor) {
     if (!font) return;
     constexpr f32 kScale = 1.2f, kHalf = 30.0f, kGap = 4.0f;
-    const u32 centred = Vek::kTextCenter | Vek::kTextAlignBottom;
-    auto width = [&](const char* text) {
-        const Vek::TextRect r = font->GetTextRectScale(0, 0, text, kScale);
-        return r.m_Right - r.m_Left;
-    };
     // Centred in its half, a text reaches (half + width) / 2 towards the
     // separator; one that would come nearer than the gap is set off it.
-    auto fits = [&](const char* text) { return (kHalf + width(text)) / 2 <= kHalf - kGap; };
-    if (fits(current))
-        font->RenderTextInRectScale({-kHalf, 60, 0, 83}, 0, centred, current, kScale, currentColor);
-    else
-        font->RenderTextInRectScale({-kHalf - 40, 60, -kGap, 83}, 0, Vek::kTextAlignRight | Vek::kTextAlignBottom,
-                                    current, kScale, currentColor);
-    if (fits(highest))
-        font->RenderTextInRectScale({0, 60, kHalf, 83}, 0, centred, highest, kScale, highestColor);
-    else
-        font->RenderTextInRectScale({kGap, 60, kHalf + 40, 83}, 0, Vek::kTextAlignBottom, highest, kScale,
-                                    highestColor);
+    auto draw = [&](const char* text, Vek::Color color, f32 side) {
+        const Vek::TextRect r = font->GetTextRectScale(0, 0, text, kScale);
+        const bool centred = (kHalf + r.m_Right - r.m_Left) / 2 <= kHalf - kGap;
+        const f32 inner = centred ? 0.0f : side * kGap, outer = side * (centred ? kHalf : kHalf + 40);
+        const u32 flags = centred ? Vek::kTextCenter : side < 0 ? Vek::kTextAlignRight : 0u;
+        font->RenderTextInRectScale({std::min(inner, outer), 60, std::max(inner, outer), 83}, 0,
+                                    flags | Vek::kTextAlignBottom, text, kScale, color);
+    };
+    draw(current, currentColor, -1.0f);
+    draw(highest, highestColor, 1.0f);
 }
 
 void KryGUIBall::DrawTexturedDisc(f32 cx, f32 cy, f32 radius, f32 zoom) {
