@@ -63,6 +63,16 @@ TEST_F(KryvaneProcess, TerminationRequestEndsCleanly) {
     EXPECT_TRUE(fs::exists(FindLog().parent_path() / "logs" / "kryvane_log_1.txt"));
 }
 
+// A program a test leaves running (an assertion that returned early) does
+// not outlive the test: the fixture's tear-down ends it.
+TEST_F(KryvaneProcess, AProgramLeftRunningEndsWithItsTest) {
+    const pid_t pid = Start();
+    ASSERT_TRUE(WaitForMainLoop(pid));
+    TearDown();
+    // Ended and reaped: no longer a child of this process.
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1);
+}
+
 // The renderer shuts down while its window (and the GL driver the window
 // holds) still exists, at any moment of the run.
 TEST_F(KryvaneProcess, StopsCleanlyDuringAndAfterTheLogoScreens) {

@@ -157,6 +157,17 @@ void ProgramProcess::SetUp() {
     if (linked) fs::copy_file(Program(), Exe());
 }
 
+void ProgramProcess::TearDown() {
+    // Only a child of this process that has not been reaped is waited for
+    // here, so a pid reused by another process is never signalled.
+    for (pid_t pid : m_Started)
+        if (waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    m_Started.clear();
+}
+
 pid_t ProgramProcess::Start(const std::vector<std::pair<std::string, std::string>>& env, const char* argument) {
     fs::create_directories(m_Dir.Path() / "runtime");
     pid_t pid = fork();
@@ -181,6 +192,7 @@ pid_t ProgramProcess::Start(const std::vector<std::pair<std::string, std::string
         execl(Exe().c_str(), "kryvane", argument, nullptr);
         _exit(127);
     }
+    if (pid > 0) m_Started.push_back(pid);
     return pid;
 }
 

@@ -55,6 +55,9 @@ private:
 class ProgramProcess : public ::testing::Test {
 protected:
     void SetUp() override;
+    // A program the test started and left running (a failed check returns
+    // early) is killed, so that it does not outlive its display and folder.
+    void TearDown() override;
     std::filesystem::path Exe() const { return m_Dir.Path() / "bin" / "kryvane"; }
     // The program the tests start: the build's own, or the one the variable
     // "VEK_TEST_PROGRAM" names (another build's, with its packages beside it).
@@ -92,6 +95,8 @@ protected:
     // Beside the build's program, so that the program is linked into it, not
     // copied: a debug build's program is a quarter of a gigabyte, and the
     // program tests run side by side.
+    std::vector<pid_t> m_Started;
+
     TempDir m_Dir{std::filesystem::path(VEK_PROGRAM_FOLDER).parent_path() / "program_test_runs"};
 };
 

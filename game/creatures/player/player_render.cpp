@@ -214,6 +214,10 @@ void KryPlayerObj::PlayIdleVoice(u8 heroClass) {
     if (!sounds) return;
     char name[64];
     std::snprintf(name, sizeof(name), "voices\\%s_idle%u.ogg", kWords[heroClass], Vek::GetRandomEngine().Next() % 3);
+    // A line our packages hold no recording of is not played (nor warned of).
+    Vek::File* file = Vek::Root::Get()->OpenFile(VekString(name), false);
+    if (!file) return;
+    file->Release();
     StopIdleVoice();
     Vek::SoundStream* stream = sounds->GetStream(VekString(name), this, true, false);
     if (!stream) return;
