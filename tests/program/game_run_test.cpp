@@ -309,7 +309,19 @@ TEST_F(GameRun, TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartCon
     EXPECT_GT(arrival.m_Values.m_Health, 0);
     const Picture there = Still(display, window);
     ASSERT_EQ(there.m_Width, kDriverWidth);
-    EXPECT_GT(there.LitShare(0, kDriverHeight - 40, kDriverWidth, kDriverHeight), 0.8) << "the lower bar";
+    ASSERT_EQ(there.m_Height, kDriverHeight);
+    // The HUD's orbs at the lower corners: red health, blue mana.
+    auto share = [&](int left, int top, bool red) {
+        int hits = 0, all = 0;
+        for (int y = top; y < top + 80; y += 2)
+            for (int x = left; x < left + 80; x += 2, ++all) {
+                const int r = int(there.At(x, y) >> 16), g = int(there.At(x, y) >> 8 & 255), b = int(there.At(x, y) & 255);
+                hits += red ? r > g + 60 && r > b + 60 : b > r + 60 && b > g + 30;
+            }
+        return double(hits) / all;
+    };
+    EXPECT_GT(share(110, 690, true), 0.8) << "the health orb";
+    EXPECT_GT(share(1090, 695, false), 0.8) << "the mana orb";
     // There the hero walks where the path is pressed.
     auto walked = [&](const Sight& s) { return Distance(s.m_HeroWorld, arrival.m_HeroWorld) > 150; };
     bool went = false;
