@@ -10,10 +10,14 @@
 #include "tests/program/level_driver.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +42,19 @@ protected:
         if (window.empty()) return window;
         SkipOpening(display, pid, window);
         return HasFatalFailure() ? std::string() : window;
+    }
+    // With "VEK_PROGRAM_SHOTS" naming a folder, the picture is kept there
+    // as "<name>.png", to look at what the run showed.
+    static void Keep(const Picture& picture, const std::string& name) {
+        const char* folder = std::getenv("VEK_PROGRAM_SHOTS");
+        if (!folder || !*folder || picture.m_Pixels.empty()) return;
+        std::vector<unsigned char> rgb;
+        rgb.reserve(picture.m_Pixels.size() * 3);
+        for (const uint32_t p : picture.m_Pixels)
+            rgb.insert(rgb.end(), {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p});
+        const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+        EXPECT_NE(stbi_write_png(path.c_str(), picture.m_Width, picture.m_Height, 3, rgb.data(), picture.m_Width * 3), 0)
+            << path;
     }
     // The game whose level the last whole report after the offset shows
     // ("" when none came).
@@ -284,6 +301,7 @@ TEST_F(GameRun, TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartCon
     ASSERT_TRUE(first.m_Valid) << Log().substr(mark);
     EXPECT_EQ(first.m_Values.m_Level, last);
     EXPECT_EQ(GameShown(mark), "0_maze");
+    Keep(Still(display, window), "last_level");
 
     // Its stairs on close the game, and the run goes on into the next one.
     size_t at = mark;
@@ -310,6 +328,7 @@ TEST_F(GameRun, TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartCon
     const Picture there = Still(display, window);
     ASSERT_EQ(there.m_Width, kDriverWidth);
     ASSERT_EQ(there.m_Height, kDriverHeight);
+    Keep(there, "second_game_arrival");
     // The HUD's orbs at the lower corners: red health, blue mana.
     auto share = [&](int left, int top, bool red) {
         int hits = 0, all = 0;
@@ -334,6 +353,7 @@ TEST_F(GameRun, TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartCon
         went = went || walked(WaitForSight(pid, Mark(), walked, 2000));
     }
     ASSERT_TRUE(went) << "no press walked the hero\n" << Log().substr(at);
+    Keep(Still(display, window), "second_game_walked");
 
     // Left and saved, the next start continues in the second game's level.
     LeaveLevel(display, pid, window, at);
@@ -352,6 +372,7 @@ TEST_F(GameRun, TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartCon
     EXPECT_NE(Log().find("Game Was Loaded = 1", before), std::string::npos) << Log().substr(before);
     const Sight back = WaitForSight(again, mark, [](const Sight&) { return true; }, 30000);
     ASSERT_TRUE(back.m_Valid) << Log().substr(mark);
+    Keep(Still(display, window2), "second_game_continued");
     EXPECT_EQ(back.m_Values.m_Level, "0");
     EXPECT_EQ(GameShown(mark), "1_maze");
     EXPECT_EQ(Stop(again, SIGTERM), 0);
