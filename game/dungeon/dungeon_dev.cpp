@@ -30,12 +30,18 @@ std::chrono::steady_clock::time_point g_LastReport;
 // The hero's values as the report writes them.
 std::string HeroValues() {
     KryCharacter* c = KryvaneGame::Exists() ? KryvaneGame::Get()->m_CurrentCharacter : nullptr;
-    std::string line = "level " + std::string(KryDungeonGame::Get().GetCurrentLevelName().c_str());
-    if (!c) return line + " no hero";
-    return line + " health " + std::to_string(c->m_HitPoints) + "/" + std::to_string(c->GetEffectiveMaxHitPoints()) +
-           " mana " + std::to_string(c->m_Mana) + "/" + std::to_string(c->GetEffectiveMaxMana()) + " experience " +
-           std::to_string(c->m_Exp) + " gold " + std::to_string(c->m_Gold) + " kills " +
-           std::to_string(c->CountKills());
+    KryDungeonGame& game = KryDungeonGame::Get();
+    std::string line = "level " + std::string(game.GetCurrentLevelName().c_str());
+    if (!c)
+        line += " no hero";
+    else
+        line += " health " + std::to_string(c->m_HitPoints) + "/" + std::to_string(c->GetEffectiveMaxHitPoints()) +
+                " mana " + std::to_string(c->m_Mana) + "/" + std::to_string(c->GetEffectiveMaxMana()) +
+                " experience " + std::to_string(c->m_Exp) + " gold " + std::to_string(c->m_Gold) + " kills " +
+                std::to_string(c->CountKills());
+    // The game the level belongs to: its name begins with the game's number.
+    const VekString name = game.GetGameName();
+    return name.empty() ? line : line + " game " + name;
 }
 
 // The bottom of the screen where the level takes a click: the HUD's lower

@@ -5,7 +5,7 @@
 //   stairs (the way on to the next level) instead of its entrance.
 // - "KRY_DEV_REPORT=1": about twice a second the level logs what a player
 //   sees, one line "KryDev -> ...": the level, the hero's health,
-//   experience, gold and kills, and the screen points (in the game's
+//   experience, gold and kills, the level's game, and the screen points (in the game's
 //   screen units) where a click reaches the path on into the level and back
 //   toward the stairs the hero came by, the other stairs and each live
 //   monster in view (marked "in reach" when a click strikes it, "casting"

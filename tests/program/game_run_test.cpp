@@ -2,17 +2,25 @@
 // display: a fresh profile's first start plays the warrior of slot 1, a
 // click on a monster out of reach walks the hero up to it to strike, and a
 // single click on the stairs walks the hero onto them and takes them into
-// the next level. The level reports what the view shows (KRY_DEV_REPORT),
-// and the hero of a level made anew starts at its stairs on
-// (KRY_DEV_AT_EXIT), so the way to them is short.
+// the next level, and the stairs of the first game's last level lead into
+// the second game, where the next start continues. The level reports what
+// the view shows (KRY_DEV_REPORT), and the hero of a level made anew starts
+// at its stairs on (KRY_DEV_AT_EXIT), so the way to them is short.
 
 #include "tests/program/level_driver.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,14 +32,61 @@ using VekTest::kDriverWidth;
 
 class GameRun : public VekTest::LevelDriver {
 protected:
-    // Started to the menu with the opening skipped; the window's id, or ""
-    // when the start failed.
-    std::string Begin(const VekTest::VirtualDisplay& display, pid_t& pid) {
-        pid = StartToMenu(display, {{"KRY_DEV_AT_EXIT", "1"}, {"KRY_DEV_REPORT", "1"}});
+    // Started to the menu (with the further variables) with the opening
+    // skipped; the window's id, or "" when the start failed.
+    std::string Begin(const VekTest::VirtualDisplay& display, pid_t& pid,
+                      std::vector<std::pair<std::string, std::string>> env = {}) {
+        env.insert(env.end(), {{"KRY_DEV_AT_EXIT", "1"}, {"KRY_DEV_REPORT", "1"}});
+        pid = StartToMenu(display, env);
         const std::string window = display.WaitForWindow("Kryvane", 10000);
         if (window.empty()) return window;
         SkipOpening(display, pid, window);
         return HasFatalFailure() ? std::string() : window;
+    }
+    // With "VEK_PROGRAM_SHOTS" naming a folder, the picture is kept there
+    // as "<name>.png", to look at what the run showed.
+    static void Keep(const Picture& picture, const std::string& name) {
+        const char* folder = std::getenv("VEK_PROGRAM_SHOTS");
+        if (!folder || !*folder || picture.m_Pixels.empty()) return;
+        std::vector<unsigned char> rgb;
+        rgb.reserve(picture.m_Pixels.size() * 3);
+        for (const uint32_t p : picture.m_Pixels)
+            rgb.insert(rgb.end(), {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p});
+        const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+        EXPECT_NE(stbi_write_png(path.c_str(), picture.m_Width, picture.m_Height, 3, rgb.data(), picture.m_Width * 3), 0)
+            << path;
+    }
+    // The game whose level the last whole report after the offset shows
+    // ("" when none came).
+    std::string GameShown(size_t from) const {
+        const std::string log = Log();
+        const size_t end = log.rfind("KryDev -> end");
+        const size_t line = end == std::string::npos ? end : log.rfind("KryDev -> level ", end);
+        if (line == std::string::npos || line < from) return {};
+        const size_t stop = log.find('\n', line);
+        const size_t at = log.rfind(" game ", stop);
+        if (at == std::string::npos || at < line) return {};
+        return log.substr(at + 6, stop - at - 6);
+    }
+    // A hero who stands by the stairs takes them at a click on them (given
+    // again while he has not gone); true once he left the level by them.
+    bool TakeTheStairsBeside(const VekTest::VirtualDisplay& display, pid_t pid, size_t from) {
+        auto left = [&] { return Log().find("KryDungeon::ExitPlayer", from) != std::string::npos; };
+        for (int click = 0; click < 8 && !left(); ++click) {
+            // A monster in reach is fought first: the hero's swings take no click.
+            if (!LatestSight(from).m_InReach.empty())
+                WaitForSight(pid, Mark(), [](const Sight& s) { return s.m_InReach.empty(); }, 20000);
+            if (!Standing(pid, from, 10000).ExitInView()) {
+                WaitForSight(pid, Mark(), [](const Sight& s) { return s.ExitInView(); }, 3000);
+                continue;
+            }
+            if (ClickOn(display, pid, from, "KryEntranceObj", [&](const Sight& s, Point& p) {
+                    p = s.m_Exit;
+                    return s.ExitInView() && !left();
+                }))
+                WaitForLog(pid, "KryDungeon::ExitPlayer", 8000, from);
+        }
+        return left();
     }
 };
 
@@ -109,17 +164,7 @@ TEST_F(GameRun, OneClickOnTheStairsWalksTheHeroOntoThemAndTakesThem) {
         }
     }
     ASSERT_TRUE(exited) << "the hero did not take the stairs\n" << Log().substr(before);
-    // A hero the fights left at half his hearts or fewer is asked first:
-    // yes, on the warning's left button (in the middle of the 1920 x 1200
-    // screen).
-    for (int wait = 0; wait < 40 && !WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, before);
-         ++wait) {
-        if (!WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, before)) continue;
-        const double scale = kDriverWidth / 1920.0;
-        MoveTo(display, int(830 * scale), int(710 * scale));
-        Settle();
-        Tool(display, "click 1");
-    }
+    GoOnIntoTheLevel(display, pid, before);
     size_t at = before;
     EXPECT_TRUE(WaitForSteps(pid,
                              {"KryDungeon::ExitPlayer", "#################### CREATING NEW DUNGEON",
@@ -217,6 +262,105 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
     }
     EXPECT_TRUE(killed) << fought.m_Values;
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
+TEST_F(GameRun, TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartContinues) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    pid_t pid = -1;
+    const std::string window = Begin(display, pid, {{"KRY_DEV_LAST_LEVEL", "1"}});
+    ASSERT_FALSE(window.empty());
+    size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (intro over)");
+    ASSERT_NE(mark, std::string::npos);
+    // The fresh hero's first game, its every level open, starts on its last.
+    const std::string log = Log();
+    const size_t opened = log.find("KRY_DEV_LAST_LEVEL: the first game starts on level ");
+    ASSERT_NE(opened, std::string::npos) << log;
+    char last[32] = {};
+    unsigned count = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + opened, "KRY_DEV_LAST_LEVEL: the first game starts on level %31s of %u", last,
+                          &count),
+              2);
+    EXPECT_GT(count, 1u);
+    const Sight first = WaitForSight(pid, mark, [](const Sight& s) { return s.m_HasExit; }, 30000);
+    ASSERT_TRUE(first.m_Valid) << Log().substr(mark);
+    EXPECT_EQ(first.m_Values.m_Level, last);
+    EXPECT_EQ(GameShown(mark), "0_maze");
+    Keep(Still(display, window), "last_level");
+
+    // Its stairs on close the game, and the run goes on into the next one.
+    size_t at = mark;
+    ASSERT_TRUE(TakeTheStairsBeside(display, pid, mark)) << "the hero did not take the stairs\n" << Log().substr(mark);
+    ASSERT_TRUE(WaitForSteps(pid,
+                             {"KryDungeon::ExitPlayer", "KryCrosscutScreen -> game 0_maze finished",
+                              "KryCharacter::SetCurrentGame(1_maze)"},
+                             at, 60000));
+    ASSERT_TRUE(GoOnIntoTheLevel(display, pid, at)) << Log().substr(at);
+    ASSERT_TRUE(WaitForSteps(pid,
+                             {"KryCrosscutScreen -> starting the current level",
+                              "#################### CREATING NEW DUNGEON", "KryDungeon -> first frame drawn",
+                              "KryDungeonBase::CleanupUnfoldEffect() -> Scope closed"},
+                             at, 60000));
+    // The hero arrives in the second game's first level, the HUD's lower
+    // bar over the bottom of the view.
+    auto arrived = [&](const Sight& s) { return s.m_Values.m_Level == "0" && GameShown(at) == "1_maze"; };
+    const Sight arrival = WaitForSight(pid, at, arrived, 30000);
+    ASSERT_TRUE(arrived(arrival)) << arrival.m_Values << " in " << GameShown(at) << "\n" << Log().substr(at);
+    // He brings what he won (a monster in reach by the stairs may yet fall).
+    EXPECT_GE(arrival.m_Values.m_Kills, first.m_Values.m_Kills);
+    EXPECT_GE(arrival.m_Values.m_Experience, first.m_Values.m_Experience);
+    EXPECT_GT(arrival.m_Values.m_Health, 0);
+    const Picture there = Still(display, window);
+    ASSERT_EQ(there.m_Width, kDriverWidth);
+    ASSERT_EQ(there.m_Height, kDriverHeight);
+    Keep(there, "second_game_arrival");
+    // The HUD's orbs at the lower corners: red health, blue mana.
+    auto share = [&](int left, int top, bool red) {
+        int hits = 0, all = 0;
+        for (int y = top; y < top + 80; y += 2)
+            for (int x = left; x < left + 80; x += 2, ++all) {
+                const int r = int(there.At(x, y) >> 16), g = int(there.At(x, y) >> 8 & 255), b = int(there.At(x, y) & 255);
+                hits += red ? r > g + 60 && r > b + 60 : b > r + 60 && b > g + 30;
+            }
+        return double(hits) / all;
+    };
+    EXPECT_GT(share(110, 690, true), 0.8) << "the health orb";
+    EXPECT_GT(share(1090, 695, false), 0.8) << "the mana orb";
+    // There the hero walks where the path is pressed.
+    auto walked = [&](const Sight& s) { return Distance(s.m_HeroWorld, arrival.m_HeroWorld) > 150; };
+    bool went = false;
+    for (int press = 0; press < 6 && !went; ++press) {
+        const Sight now = LatestSight(at);
+        if (Point door; !now.m_HasOn && now.DoorOn(door))
+            went = HoldAt(display, pid, door, walked, 1500);
+        else if (now.m_HasOn)
+            went = HoldAt(display, pid, now.m_On, walked, 3000);
+        went = went || walked(WaitForSight(pid, Mark(), walked, 2000));
+    }
+    ASSERT_TRUE(went) << "no press walked the hero\n" << Log().substr(at);
+    Keep(Still(display, window), "second_game_walked");
+
+    // Left and saved, the next start continues in the second game's level.
+    LeaveLevel(display, pid, window, at);
+    if (HasFatalFailure()) return;
+    EXPECT_NE(Log().find("Dungeon saved to file: dung\\1_maze_0.dung", mark), std::string::npos);
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+    const pid_t again = StartAgain(display, {{"KRY_DEV_REPORT", "1"}});
+    ASSERT_TRUE(WaitForLog(again, "LumMainMenu -> Menu (from game 0", 60000)) << Log();
+    const std::string window2 = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window2.empty());
+    SkipOpening(display, again, window2);
+    if (HasFatalFailure()) return;
+    const size_t before = Mark();
+    mark = EnterLevel(display, again, "LumGameIntroPlayer -> starting kry (no intro)");
+    ASSERT_NE(mark, std::string::npos);
+    EXPECT_NE(Log().find("Game Was Loaded = 1", before), std::string::npos) << Log().substr(before);
+    const Sight back = WaitForSight(again, mark, [](const Sight&) { return true; }, 30000);
+    ASSERT_TRUE(back.m_Valid) << Log().substr(mark);
+    Keep(Still(display, window2), "second_game_continued");
+    EXPECT_EQ(back.m_Values.m_Level, "0");
+    EXPECT_EQ(GameShown(mark), "1_maze");
+    EXPECT_EQ(Stop(again, SIGTERM), 0);
 }
 
 }  // namespace

@@ -2,5 +2,6 @@
 # frame can swallow a click, run alone, not beside the rest of the suite.
 set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood"
                      "GameRun.AFreshProfilesFirstStartPlaysTheWarrior"
+                     "GameRun.TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartContinues"
                      "SaveKill.AKillWhileSavingContinuesFromTheLastCompleteSave"
                      PROPERTIES RUN_SERIAL TRUE)
