@@ -102,8 +102,8 @@ const std::vector<const char*>& TextKeys() {
         "press_any_to_skip_anim_*",
         // The notifications, with the ranks a new level gives.
         "notif_*", "class_*_rank_*", "achiev_unlocked", "achiev_lvl_*",
-        // The boss bar's titles.
-        "boss_*_name",
+        // The boss bar's titles; monsters by name on the death screen, the notifications and tooltips.
+        "boss_*_name", "monster_*_name",
         // The level-up frame.
         "wnd_lu_*",
         // The death screen: the hero as rank and level, where it fell and the game's difficulty.

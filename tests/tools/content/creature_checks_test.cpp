@@ -437,12 +437,14 @@ TEST_F(CreatureChecks, EverySpriteTheHudAndTheScreensDrawIsOnItsSheet) {
 TEST_F(CreatureChecks, ATranslationHasEveryTextTheHudShows) {
     m_Dir.Write("content/en/main.utf8", "## Bars\nlbar_mana_ball = \"Mana\"\nnotif_lvl_up = \"Level up!\"\n"
                                         "## Menu\nigm_title = \"Paused\"\n");
-    m_Dir.Write("content/en/common.utf8", "## Bosses\nboss_1001_name = \"Bone King\"\n## Tips\ntip_1 = \"Run.\"\n");
+    m_Dir.Write("content/en/common.utf8", "## Monsters\nmonster_101_name = \"Imp\"\n"
+                                          "## Bosses\nboss_1001_name = \"Bone King\"\n## Tips\ntip_1 = \"Run.\"\n");
     m_Dir.Write("content/en/cards.utf8", "## Cards\ncrd_1_name = \"Potion\"\n");
     const std::string bars = "## Bars\nlbar_mana_ball = \"Mana\"\nnotif_lvl_up = \"Stufenaufstieg!\"\n";
     const std::string menu = "## Menu\nigm_title = \"Pause\"\n";
     m_Dir.Write("content/de_main.utf8", bars + menu);
-    m_Dir.Write("content/de_common.utf8", "## Bosses\nboss_1001_name = \"Knochenkönig\"\n");
+    const std::string bosses = "## Bosses\nboss_1001_name = \"Knochenkönig\"\n";
+    m_Dir.Write("content/de_common.utf8", "## Monsters\nmonster_101_name = \"Kobold\"\n" + bosses);
     m_Dir.Write("content/de_cards.utf8", "## Cards\ncrd_1_name = \"Trank\"\n");
     const std::string main = "translation main.utf8 de_main.utf8 en/main.utf8\n";
     const std::string common = "translation common.utf8 de_common.utf8 en/common.utf8\n";
@@ -452,14 +454,19 @@ TEST_F(CreatureChecks, ATranslationHasEveryTextTheHudShows) {
         std::string m_Package;
         std::string m_Main;
         std::vector<std::string> m_Keys;  // the keys it lacks
+        std::string m_Common = "";        // the German common file, if not the full one
     } cases[] = {
         // Without the bars' section: its two texts, not the menu's.
         {main + common, menu, {"lbar_mana_ball", "notif_lvl_up"}},
-        // Without the bosses' file: the boss bar's title, once for two translations of the folder.
-        {main + cards, bars + menu, {"boss_1001_name"}},
+        // Without the bosses' file: the boss bar's title and the monster's name, once for two translations
+        // of the folder.
+        {main + cards, bars + menu, {"boss_1001_name", "monster_101_name"}},
+        // Without the monsters' section: the monster's name.
+        {main + common + cards, bars + menu, {"monster_101_name"}, bosses},
     };
     for (const Case& c : cases) {
         m_Dir.Write("content/de_main.utf8", c.m_Main);
+        if (!c.m_Common.empty()) m_Dir.Write("content/de_common.utf8", c.m_Common);
         const std::string errors = BuildFails(c.m_Package);
         for (const std::string& key : c.m_Keys)
             EXPECT_NE(errors.find("the HUD shows its text " + key + ", which no string file of this translation has"),
