@@ -53,8 +53,12 @@ KryGUILevelUpFrame::KryGUILevelUpFrame(const VekString& name) : Vek::GUIFrame(na
     AddPadNavigationTarget(VekString("btn_close"), false, 40, 20, 0, 0, 0, 0);
     m_MpBig.Reset(KryFindFrameWidget<Vek::GUISpriteWidget>(m_MpButton.Get(), "spr_mp_big"));
     m_HpBig.Reset(KryFindFrameWidget<Vek::GUISpriteWidget>(m_HpButton.Get(), "spr_hp_big"));
-    if (Vek::GUIButton* b = m_HpButton.Get()) b->SetTooltipText(Text("wnd_lu_btn_health_ttip"));
-    if (Vek::GUIButton* b = m_MpButton.Get()) b->SetTooltipText(Text("wnd_lu_btn_mana_ttip"));
+    // A button of the frame file looks its tooltip up in the string table: it takes the key.
+    auto tooltip = [](Vek::GUIButton* b, const char* key) {
+        if (b) b->SetTooltipText(b->m_Table ? VekString(key) : Text(key));
+    };
+    tooltip(m_HpButton.Get(), "wnd_lu_btn_health_ttip");
+    tooltip(m_MpButton.Get(), "wnd_lu_btn_mana_ttip");
     const KryGameHooks& hooks = KryGetGameHooks();
     f32 delay = 1.0f;
     for (u32 id : {7u, 8u, 9u})

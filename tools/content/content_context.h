@@ -39,6 +39,10 @@ public:
 
     // A check to run once every entry of the package is made.
     void Defer(std::function<bool(Context&)> check) { m_Deferred.push_back(std::move(check)); }
+    // The same, once for a name: later checks of that name are dropped.
+    void DeferOnce(const std::string& name, std::function<bool(Context&)> check) {
+        if (m_DeferredNames.insert(name).second) Defer(std::move(check));
+    }
     // Runs the deferred checks; false when one failed.
     bool RunDeferred();
 
@@ -59,6 +63,7 @@ private:
     std::vector<VekString> m_Entries;
     std::set<std::string> m_Inputs;
     std::vector<std::function<bool(Context&)>> m_Deferred;
+    std::set<std::string> m_DeferredNames;
     u32 m_Errors = 0;
 };
 

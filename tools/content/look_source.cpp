@@ -4,12 +4,14 @@
 #include "engine/core/root/root.h"
 #include "engine/graphics/textures/texture.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
+#include "game/gui/look/kry_screen_assets.h"
 #include "tools/content/canvas.h"
 #include "tools/content/game_content_checks.h"
 #include "tools/content/texture_source.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace VekContent {
 
@@ -67,6 +69,37 @@ bool CheckGameLook(Context& ctx) {
         else if (!staged.Shows(n))
             ok = ctx.Error(sheet, "sprite " + std::to_string(n) + ", which the game's look draws, shows nothing");
     }
+    return ok;
+}
+
+bool CheckScreenArt(Context& ctx) {
+    bool ok = true;
+    // Each sheet read back once; null textures for those that cannot be.
+    std::map<std::string, StagedSheet> sheets;
+    for (const KryScreenSprites& use : KryScreenAssets::Sprites()) {
+        if (!IsPackageEntry(ctx, use.m_Sheet)) continue;
+        auto found = sheets.find(use.m_Sheet);
+        if (found == sheets.end()) {
+            found = sheets.emplace(use.m_Sheet, StagedSheet()).first;
+            if (!ReadStagedSheet(ctx, use.m_Sheet, found->second)) {
+                found->second.m_Texture = nullptr;
+                ok = false;
+            }
+        }
+        const StagedSheet& sheet = found->second;
+        if (!sheet.m_Texture) continue;
+        for (u32 n : use.m_Sprites) {
+            const std::string sprite = "sprite " + std::to_string(n) + " of " + use.m_Sheet;
+            if (!sheet.Has(n))
+                ok = ctx.Error(use.m_Widget, sprite + ", which it draws, is missing");
+            else if (!sheet.Shows(n))
+                ok = ctx.Error(use.m_Widget, sprite + ", which it draws, shows nothing");
+        }
+    }
+    if (!IsPackageEntry(ctx, "textures\\gui_kry.tex")) return ok;
+    for (const KryScreenFile& file : KryScreenAssets::Files())
+        if (!IsPackageEntry(ctx, file.m_File) && !IsMountedFile(file.m_File))
+            ok = ctx.Error(file.m_Widget, std::string("uses ") + file.m_File + ", which is not made");
     return ok;
 }
 

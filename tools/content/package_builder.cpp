@@ -214,6 +214,10 @@ bool BuildLine(Context& ctx, const PackageJob& job, const std::string& where, co
         ctx.Defer(&CheckGameLook);
         return true;
     }
+    if (kind == "check_screens") {
+        ctx.Defer(&CheckScreenArt);
+        return true;
+    }
     if (kind == "frame") return need(3) && BuildFrame(ctx, t[1], t[2]);
     if (kind == "object") return need(3) && BuildWidgetObject(ctx, t[1], t[2]);
     if (kind == "film") {

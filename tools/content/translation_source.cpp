@@ -1,5 +1,9 @@
 #include "tools/content/translation_source.h"
 
+#include "game/gui/look/kry_screen_assets.h"
+
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -111,7 +115,30 @@ bool BuildTranslation(Context& ctx, const VekString& entry, const std::string& s
     const std::string problems = TranslationProblems(bytes, reference);
     if (!problems.empty())
         return ctx.Error(source, "does not match the English " + english + ":\n" + problems);
-    return ctx.Write(entry, bytes);
+    if (!ctx.Write(entry, bytes)) return false;
+    const fs::path folder = ctx.Resolve(english).parent_path();
+    ctx.DeferOnce("screen texts of " + folder.string(), [folder](Context& c) { return CheckScreenTexts(c, folder); });
+    return true;
+}
+
+bool CheckScreenTexts(Context& ctx, const fs::path& english) {
+    std::set<std::string> keys;
+    for (const VekString& entry : ctx.Entries())
+        if (entry.size() > 5 && entry.compare(entry.size() - 5, 5, ".utf8") == 0)
+            for (const std::string& key : StringFileKeys(ctx.ReadPath(ctx.StagePath(entry)))) keys.insert(key);
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(english, ec))
+        if (e.path().extension() == ".utf8") files.push_back(e.path());
+    if (ec) return ctx.Error(english.string(), "the English string files cannot be listed");
+    std::sort(files.begin(), files.end());
+    bool ok = true;
+    for (const fs::path& file : files)
+        for (const std::string& key : StringFileKeys(ctx.ReadPath(file)))
+            if (KryScreenAssets::IsTextKey(key) && !keys.count(key))
+                ok = ctx.Error(file.string(), "the HUD shows its text " + key +
+                                                  ", which no string file of this translation has");
+    return ok;
 }
 
 }  // namespace VekContent

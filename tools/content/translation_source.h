@@ -20,6 +20,13 @@ std::string TranslationProblems(const std::string& translated, const std::string
 
 // The translated source stored as the entry once it matches the English
 // source; a mismatch fails the package with each problem named.
+// Once the package is made, the check below runs on the English file's folder.
 bool BuildTranslation(Context& ctx, const VekString& entry, const std::string& source, const std::string& english);
+
+// Every text the HUD shows (KryScreenAssets::TextKeys) that a string file of
+// the English folder holds is in one of the package's string files: a
+// translation falls back to English for what it lacks. A failure names the
+// English file and the key.
+bool CheckScreenTexts(Context& ctx, const fs::path& english);
 
 }  // namespace VekContent

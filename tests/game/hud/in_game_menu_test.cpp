@@ -142,6 +142,29 @@ TEST_F(InGameMenuTest, TheOptionsPageSetsTipsAndClock) {
     EXPECT_TRUE(InApp("KryOptionsMenu").empty());
 }
 
+// An insane hero's difficulty button is shut and its tooltip says why, as
+// text rather than a key of the string table.
+TEST_F(InGameMenuTest, AnInsaneHerosDifficultyButtonShowsWhyItIsShut) {
+    m_Hero->m_StateFlags[1] = true;
+    m_Hero->m_Difficulty = 2;
+    Vek::Root* root = Vek::Root::Get();
+    root->LoadStringTable("kry_demo_main.utf8");
+    Press(0x1B);
+    ASSERT_NE(KryInGameMenu::Get(), nullptr);
+    FramesUntilShown(KryInGameMenu::Get());
+    Command<Vek::GUIButton>(KryInGameMenu::Get(), "options");
+    for (int i = 0; i < 10; ++i) Frame(0.1f);
+    std::vector<Vek::Object*> pages = InApp("KryOptionsMenu");
+    ASSERT_EQ(pages.size(), 1u);
+    auto* button = KryFindFrameWidget<Vek::GUIButton>(Vek::VekCast<KryOptionsMenu>(pages[0]), "btn_difficulty");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->m_Enabled);
+    const VekString tip = button->m_Table ? root->GetString(button->GetTooltipText()) : button->GetTooltipText();
+    EXPECT_EQ(tip, root->GetString("igm_difficulty_disabled_tip"));
+    EXPECT_EQ(tip.find("String not found"), VekString::npos) << tip.c_str();
+    root->m_StringTable.Clear();
+}
+
 // The windows swapped in from the menu come with their widgets.
 TEST_F(InGameMenuTest, AchievementsAndAvatarsOpenWithTheirWidgets) {
     const struct {

@@ -1,6 +1,7 @@
 // The builder's checks of the game's creatures, effects, monster table,
-// cards and sound set, on small sources made in the test: each fault fails
-// the build with a message that names it.
+// cards, sound set, the HUD's and screens' sprites and the HUD's texts, on
+// small sources made in the test: each fault fails the build with a message
+// that names it.
 
 #include "engine/animation/hier_body_part.h"
 #include "engine/animation/hier_element.h"
@@ -13,6 +14,7 @@
 #include "engine/graphics/textures/texture_manager.h"
 #include "game/cards/kry_card_params.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/gui/look/kry_screen_assets.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/content/content_errors.h"
@@ -356,6 +358,123 @@ TEST_F(CreatureChecks, EveryBossOfTheTableHasItsName) {
     // (The table's other checks may still fail this small table.)
     const std::string named = BuildFails(base);
     EXPECT_EQ(named.find("boss_100"), std::string::npos) << named;
+}
+
+// Counts of a text in the builder's report.
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Each sheet the HUD and the screens draw from, every sprite filled: a
+// sprite of theirs that is blank or beyond the sheet's count fails the
+// build naming the widget, the sprite and the sheet, once.
+TEST_F(CreatureChecks, EverySpriteTheHudAndTheScreensDrawIsOnItsSheet) {
+    struct Sheet {
+        const char* m_Entry;
+        const char* m_Source;
+        u32 m_Count;
+    };
+    const Sheet sheets[] = {{"textures\\gui_kry.tex", "gui.sprites", 1316},
+                            {"textures\\dungeon.tex", "dungeon.sprites", 228},
+                            {"textures\\effects.tex", "effects.sprites", 23},
+                            {"textures\\selscreen.tex", "selscreen.sprites", 2},
+                            {"textures\\launcher_gui.tex", "launcher.sprites", 138}};
+    // The sheets with one sprite blank, or one sheet's count lowered.
+    auto write = [&](const std::string& blankIn, u32 blank, const std::string& shortIn, u32 count) {
+        std::string package = "check_screens\n";
+        for (const Sheet& sheet : sheets) {
+            std::string source = "width 512\ncount " + std::to_string(sheet.m_Source == shortIn ? count : sheet.m_Count) +
+                                 "\nfiller 4 4 : fill FFC08040\n";
+            if (sheet.m_Source == blankIn) source += std::to_string(blank) + "  4 4 2 2 : fill 00000000\n";
+            m_Dir.Write(std::string("content/") + sheet.m_Source, source);
+            package += std::string("sheet ") + sheet.m_Entry + " " + sheet.m_Source + "\n";
+        }
+        return package;
+    };
+    // Every sprite there: only the frame files the screens import are missing.
+    const std::string whole = BuildFails(write("", 0, "", 0));
+    EXPECT_EQ(Occurrences(whole, "which it draws"), 0u) << whole;
+    EXPECT_EQ(Occurrences(whole, ", which is not made"), KryScreenAssets::Files().size()) << whole;
+    EXPECT_NE(whole.find("the level-up frame: uses frames\\level_up.proto_frm, which is not made"), std::string::npos)
+        << whole;
+    struct Case {
+        const char* m_Blank;
+        u32 m_Sprite;
+        const char* m_Short;
+        u32 m_Count;
+        const char* m_Message;
+    } cases[] = {
+        {"gui.sprites", 781, "", 0, "the boss bar: sprite 781 of textures\\gui_kry.tex, which it draws, shows nothing"},
+        {"gui.sprites", 160, "", 0, "the lower bar: sprite 160 of textures\\gui_kry.tex, which it draws, shows nothing"},
+        {"gui.sprites", 43, "", 0, "the level-up notification: sprite 43 of textures\\gui_kry.tex"},
+        {"gui.sprites", 359, "", 0, "the top bar: sprite 359 of textures\\gui_kry.tex"},
+        {"", 0, "gui.sprites", 1315, "the level-up frame: sprite 1315 of textures\\gui_kry.tex, which it draws, is missing"},
+        {"dungeon.sprites", 226, "", 0, "the death screen: sprite 226 of textures\\dungeon.tex, which it draws, shows nothing"},
+        {"", 0, "effects.sprites", 22, "the mana orb: sprite 22 of textures\\effects.tex, which it draws, is missing"},
+        {"selscreen.sprites", 1, "", 0, "the character select screen: sprite 1 of textures\\selscreen.tex"},
+        {"launcher.sprites", 10, "", 0, "the hall of fame: sprite 10 of textures\\launcher_gui.tex"},
+    };
+    for (const Case& c : cases) {
+        const std::string errors = BuildFails(write(c.m_Blank, c.m_Sprite, c.m_Short, c.m_Count));
+        EXPECT_NE(errors.find(c.m_Message), std::string::npos) << c.m_Message << "\n" << errors;
+        EXPECT_EQ(Occurrences(errors, "which it draws"), 1u) << c.m_Message << "\n" << errors;
+    }
+    // A sprite two widgets draw fails for each; the launcher's package,
+    // without the HUD's sheet, is asked for no frame files.
+    const std::string shared = BuildFails(write("gui.sprites", 751, "", 0));
+    EXPECT_NE(shared.find("the stairs marker: sprite 751"), std::string::npos) << shared;
+    EXPECT_NE(shared.find("the notifications: sprite 751"), std::string::npos) << shared;
+    m_Dir.Write("content/launcher.sprites", "width 512\ncount 138\nfiller 4 4 : fill FFC08040\n");
+    EXPECT_EQ(BuildFails("check_screens\nsheet textures\\launcher_gui.tex launcher.sprites\n"), "");
+}
+
+// A translation falls back to English for a text it lacks, so the builder
+// fails one that lacks a text the HUD shows and the English string files of
+// its folder have, also in an English file it does not translate; once for
+// each key however many files it translates.
+TEST_F(CreatureChecks, ATranslationHasEveryTextTheHudShows) {
+    m_Dir.Write("content/en/main.utf8", "## Bars\nlbar_mana_ball = \"Mana\"\nnotif_lvl_up = \"Level up!\"\n"
+                                        "## Menu\nigm_title = \"Paused\"\n");
+    m_Dir.Write("content/en/common.utf8", "## Monsters\nmonster_101_name = \"Imp\"\n"
+                                          "## Bosses\nboss_1001_name = \"Bone King\"\n## Tips\ntip_1 = \"Run.\"\n");
+    m_Dir.Write("content/en/cards.utf8", "## Cards\ncrd_1_name = \"Potion\"\n");
+    const std::string bars = "## Bars\nlbar_mana_ball = \"Mana\"\nnotif_lvl_up = \"Stufenaufstieg!\"\n";
+    const std::string menu = "## Menu\nigm_title = \"Pause\"\n";
+    m_Dir.Write("content/de_main.utf8", bars + menu);
+    const std::string bosses = "## Bosses\nboss_1001_name = \"Knochenkönig\"\n";
+    m_Dir.Write("content/de_common.utf8", "## Monsters\nmonster_101_name = \"Kobold\"\n" + bosses);
+    m_Dir.Write("content/de_cards.utf8", "## Cards\ncrd_1_name = \"Trank\"\n");
+    const std::string main = "translation main.utf8 de_main.utf8 en/main.utf8\n";
+    const std::string common = "translation common.utf8 de_common.utf8 en/common.utf8\n";
+    const std::string cards = "translation cards.utf8 de_cards.utf8 en/cards.utf8\n";
+    EXPECT_EQ(BuildFails(main + common + cards), "");
+    struct Case {
+        std::string m_Package;
+        std::string m_Main;
+        std::vector<std::string> m_Keys;  // the keys it lacks
+        std::string m_Common = "";        // the German common file, if not the full one
+    } cases[] = {
+        // Without the bars' section: its two texts, not the menu's.
+        {main + common, menu, {"lbar_mana_ball", "notif_lvl_up"}},
+        // Without the bosses' file: the boss bar's title and the monster's name, once for two translations
+        // of the folder.
+        {main + cards, bars + menu, {"boss_1001_name", "monster_101_name"}},
+        // Without the monsters' section: the monster's name.
+        {main + common + cards, bars + menu, {"monster_101_name"}, bosses},
+    };
+    for (const Case& c : cases) {
+        m_Dir.Write("content/de_main.utf8", c.m_Main);
+        if (!c.m_Common.empty()) m_Dir.Write("content/de_common.utf8", c.m_Common);
+        const std::string errors = BuildFails(c.m_Package);
+        for (const std::string& key : c.m_Keys)
+            EXPECT_NE(errors.find("the HUD shows its text " + key + ", which no string file of this translation has"),
+                      std::string::npos)
+                << key << "\n" << errors;
+        EXPECT_EQ(Occurrences(errors, "the HUD shows its text"), c.m_Keys.size()) << errors;
+        EXPECT_EQ(errors.find("igm_title"), std::string::npos) << errors;
+    }
 }
 
 // A prop's stages are further tiles of its table drawn as its directions

@@ -1,0 +1,121 @@
+#include "game/gui/look/kry_screen_assets.h"
+
+#include <algorithm>
+
+namespace KryScreenAssets {
+
+namespace {
+
+constexpr const char* kGui = "textures\\gui_kry.tex";
+
+// first, first + 1, ..., last.
+std::vector<u32> Span(u32 first, u32 last) {
+    std::vector<u32> out;
+    for (u32 n = first; n <= last; ++n) out.push_back(n);
+    return out;
+}
+
+std::vector<u32> Join(std::initializer_list<std::vector<u32>> parts) {
+    std::vector<u32> out;
+    for (const std::vector<u32>& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// Whole text against a pattern whose "*" matches any run of characters.
+bool Matches(const char* pattern, const char* text) {
+    if (!*pattern) return !*text;
+    if (*pattern == '*') return Matches(pattern + 1, text) || (*text && Matches(pattern, text + 1));
+    return *text == *pattern && Matches(pattern + 1, text + 1);
+}
+
+}  // namespace
+
+const std::vector<KryScreenSprites>& Sprites() {
+    static const std::vector<KryScreenSprites> kSprites{
+        // The bottle, its liquid layers and souls, the poison and frost over it and the antidote.
+        {"the health orb", kGui,
+         Join({{153, 207, 212, 213, 219, 220}, Span(226, 229), {343, 792, 796, 816}, Span(825, 832), {840, 842, 843},
+               Span(845, 850), Span(857, 859)})},
+        // The bottle, its shards and bands of blue and green mana and their surfaces.
+        {"the mana orb", kGui, Join({{206, 209, 211}, Span(214, 218), Span(221, 225), Span(793, 796), Span(833, 839)})},
+        {"the mana orb", "textures\\effects.tex", {22}},
+        // The frame, the locked slots' cover, the experience bar, the death-rage orb with its
+        // rank signs, the bonus icon, the stats and cards buttons, the level-up button, the
+        // frost over the bar and the screen's low-health and freeze overlays.
+        {"the lower bar", kGui,
+         Join({{152}, Span(154, 166), Span(169, 172), {175}, Span(176, 200), Span(202, 205), {262, 552, 555, 815, 817},
+               Span(819, 824), {1171, 1172}})},
+        // The menu button, the gold and the keys.
+        {"the top bar", kGui, {245, 359, 360, 363, 364}},
+        {"the stairs marker", kGui, {751, 1176, 1177}},
+        // The banner, its glow and icons and the portraits of the gossip and monster notices.
+        {"the notifications", kGui, Join({Span(751, 752), Span(754, 760), Span(1192, 1195)})},
+        {"the level-up notification", kGui, Join({{43, 44, 753}, Span(761, 774)})},
+        {"the achievement notification", "textures\\launcher_gui.tex", Join({Span(126, 128), Span(131, 137)})},
+        // The plate, its fill and the stage markers of each kind.
+        {"the boss bar", kGui, Span(777, 790)},
+        {"the death screen", kGui, Join({{753}, Span(761, 765)})},
+        {"the death screen", "textures\\dungeon.tex", Span(224, 227)},
+        {"the level-up frame", kGui, {575, 1315}},
+        // The padlock, the class portraits (casual and daredevil) and the cog of the chosen class.
+        {"the character select screen", kGui, Join({{249}, Span(890, 892), {1181}, Span(1186, 1188)})},
+        {"the character select screen", "textures\\selscreen.tex", {1}},
+        {"the hall of fame", kGui, {102, 246}},
+        {"the hall of fame", "textures\\launcher_gui.tex", {10}},
+    };
+    return kSprites;
+}
+
+const std::vector<KryScreenFile>& Files() {
+    static const std::vector<KryScreenFile> kFiles{
+        {"the level-up frame", "frames\\level_up.proto_frm"},
+        {"the in-game menu", "frames\\in_game_menu.proto_frm"},
+        {"the in-game menu", "frames\\options_menu.proto_frm"},
+        {"the notifications", "textures\\gossip.tex"},
+        {"the level-up notification", "textures\\kry_card_icons.tex"},
+        {"the achievement notification", "textures\\paper_treat.tex"},
+        {"the character select screen", "frames\\char_frame_war.proto_frm"},
+        {"the character select screen", "frames\\char_frame_rog.proto_frm"},
+        {"the character select screen", "frames\\char_frame_mag.proto_frm"},
+        {"the character select screen", "frames\\difficulty_frame.proto_frm"},
+        {"the character select screen", "frames\\selscreen_back.vek"},
+        {"the character select screen", "frames\\selscreen_bottom.vek"},
+        {"the character select screen", "frames\\selscreen_hof.vek"},
+        {"the character select screen", "frames\\low_hp_warning.proto_frm"},
+        {"the character select screen", "frames\\low_hp_warning_daredevil.proto_frm"},
+        {"the character select screen", "frames\\cannot_resurrect_warning.proto_frm"},
+        {"the character select screen", "frames\\endgame_complete.proto_frm"},
+        {"the character select screen", "frames\\enable_quest_mastering_window.proto_frm"},
+        {"the character select screen", "frames\\e3_consideration.proto_frm"},
+        {"the hall of fame", "frames\\selscreen_hof.proto_frm"},
+        {"the hall of fame", "frames\\selscreen_hof_filter.proto_frm"},
+    };
+    return kFiles;
+}
+
+const std::vector<const char*>& TextKeys() {
+    static const std::vector<const char*> kKeys{
+        // The lower bar and its tooltips, the death-rage orb's by class.
+        "lbar_*", "lvl_up_btn_ttip", "network_bar_tip",
+        // The top bar and the stairs marker.
+        "gold_count_ttip", "gold_count_ttip_resurrection", "key_count_ttip", "direction_stairs_*",
+        "press_any_to_skip_anim_*",
+        // The notifications, with the ranks a new level gives.
+        "notif_*", "class_*_rank_*", "achiev_unlocked", "achiev_lvl_*",
+        // The boss bar's titles; monsters by name on the death screen, the notifications and tooltips.
+        "boss_*_name", "monster_*_name",
+        // The level-up frame.
+        "wnd_lu_*",
+        // The death screen: the hero as rank and level, where it fell and the game's difficulty.
+        "dung_death_*", "class_*_lev_rank_*", "cc_flexi_ts_*", "cc_quest_*_title", "wnd_diff_casual",
+        "wnd_diff_normal", "wnd_diff_insane",
+    };
+    return kKeys;
+}
+
+bool IsTextKey(const std::string& key) {
+    const std::vector<const char*>& keys = TextKeys();
+    return std::any_of(keys.begin(), keys.end(), [&](const char* p) { return Matches(p, key.c_str()); });
+}
+
+}  // namespace KryScreenAssets
