@@ -42,6 +42,11 @@ void KryShardFlightCtrlObj::OnAddToDungeon(KryDungeonBase* dungeon) {
     if (!m_Started && dungeon) Start(GetPos(), dungeon);
 }
 
+Vek::Point2D_f32 KryShardFlightCtrlObj::Approach(const KryDungObj& wall, f32 heroX) {
+    return heroX < wall.m_X ? Vek::Point2D_f32{wall.m_X - 150.0f, wall.m_Y - 150.0f}
+                            : Vek::Point2D_f32{wall.m_X + 80.0f, wall.m_Y + 30.0f};
+}
+
 bool KryShardFlightCtrlObj::Start(Vek::Point2D_f32 p, KryDungeonBase* dungeon) {
     m_Started = true;
     KryHellWall2Obj* wall = LevelWall();
@@ -55,9 +60,7 @@ bool KryShardFlightCtrlObj::Start(Vek::Point2D_f32 p, KryDungeonBase* dungeon) {
     else
         SetPos(at.m_X, at.m_Y);
     m_Flags = 0x840;
-    const Vek::Point2D_f32 approach =
-        at.m_X < wall->m_X ? Vek::Point2D_f32{wall->m_X - 150.0f, wall->m_Y - 150.0f}
-                           : Vek::Point2D_f32{wall->m_X + 80.0f, wall->m_Y + 30.0f};
+    const Vek::Point2D_f32 approach = Approach(*wall, at.m_X);
     m_CameraGoal = {approach.m_X, approach.m_Y + 200.0f};
     m_CameraVelocity = m_ShardVelocity = {0, 0};
     m_ShardPos = p;

@@ -18,6 +18,9 @@ public:
     // The flight from the pick-up point p; false (and nothing made) when the
     // level has no hell wall or no hero.
     bool Start(Vek::Point2D_f32 p, KryDungeonBase* dungeon);
+    // The point beside the wall that a shard flies to for a hero at that x:
+    // the flight comes to rest there, and the wall is opened from its x.
+    static Vek::Point2D_f32 Approach(const KryDungObj& wall, f32 heroX);
     void OnAddToDungeon(KryDungeonBase* dungeon) override;
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     void EnterState(s32 state);

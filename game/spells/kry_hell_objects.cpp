@@ -180,13 +180,18 @@ void KryHellWall2Obj::Open(f32 fromX) {
             fx->m_Flags |= kDungObjPlayerStep;
         FinishEffect();
     }
-    std::vector<Vek::WeakPtr<KryDungObj>> columns;
-    KryCollectColumnsInRadius(dungeon, 700.0f, columns, m_X, m_Y);
-    for (const Vek::WeakPtr<KryDungObj>& h : columns) {
+    for (KryHellWallColumnObj* column : ColumnsOnSide(dungeon, fromX)) column->Burst(dungeon);
+}
+
+std::vector<KryHellWallColumnObj*> KryHellWall2Obj::ColumnsOnSide(KryDungeonBase* dungeon, f32 fromX) const {
+    std::vector<Vek::WeakPtr<KryDungObj>> near;
+    KryCollectColumnsInRadius(dungeon, 700.0f, near, m_X, m_Y);
+    std::vector<KryHellWallColumnObj*> out;
+    for (const Vek::WeakPtr<KryDungObj>& h : near) {
         auto* column = static_cast<KryHellWallColumnObj*>(h.Get());
-        if (!column) continue;
-        if ((m_X > fromX && column->m_X < m_X) || (fromX > m_X && column->m_X > m_X)) column->Burst(dungeon);
+        if (column && ((m_X > fromX && column->m_X < m_X) || (fromX > m_X && column->m_X > m_X))) out.push_back(column);
     }
+    return out;
 }
 
 s32 KryHellWall2Obj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon) {

@@ -47,6 +47,8 @@ protected:
     virtual void StartOwnEffect() {}
 };
 
+class KryHellWallColumnObj;
+
 class KryHellWall2Obj : public KryHellGateBase, public Vek::SingletonEx<KryHellWall2Obj> {
     VEK_DECLARE_CLASS(KryHellWall2Obj)
     KryHellWall2Obj();
@@ -55,6 +57,9 @@ class KryHellWall2Obj : public KryHellGateBase, public Vek::SingletonEx<KryHellW
                Vek::Point2D_f32 base, f32 nodeX, f32 nodeY);
     // A shard arrived from that x; the second opens the wall.
     void Open(f32 fromX);
+    // The burning columns that a shard arriving from that x bursts: those
+    // within 700 of the wall on the same side of it in x.
+    std::vector<KryHellWallColumnObj*> ColumnsOnSide(KryDungeonBase* dungeon, f32 fromX) const;
 
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     s32 OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon) override;

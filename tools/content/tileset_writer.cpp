@@ -32,6 +32,7 @@
 #include "game/objects/kry_object_art.h"
 #include "game/quests/kry_archdemon_undead.h"
 #include "game/quests/kry_quest_finale.h"
+#include "game/quests/kry_shard_flight.h"
 #include "game/spells/kry_hell_objects.h"
 #include "tools/content/game_data_source.h"
 #include "tools/content/texture_source.h"
@@ -697,23 +698,43 @@ std::vector<VekString> QuestProblems(KryDungeonBase* dungeon) {
 // within the hero's reach of the path (he walks the path and opens a
 // sarcophagus only from within reach) and so far from the wall and its
 // markers that its hero cannot rise behind them (the hero rises within 650
-// of its sarcophagus in x and in y).
+// of its sarcophagus in x and in y). The wall bursts the burning columns on
+// the side in x that a shard comes from: wherever the hero takes one, that
+// side holds all the columns beside the wall.
 std::vector<VekString> HellWallProblems(KryDungeonBase* dungeon, f32 reachSq) {
     std::vector<VekString> problems;
     std::vector<KryDungObj*> blockers;
     std::vector<KryArchdemonUndeadHeroCtrlObj*> sources;
+    KryHellWall2Obj* wall = nullptr;
     dungeon->ForEachObject([&](KryDungObj* o) {
+        if (auto* w = Vek::VekCast<KryHellWall2Obj>(o)) wall = w;
         if (Vek::VekCast<KryHellWall2Obj>(o) || Vek::VekCast<KryHellReervationObj>(o)) blockers.push_back(o);
         if (auto* c = Vek::VekCast<KryArchdemonUndeadHeroCtrlObj>(o)) sources.push_back(c);
     });
-    const bool wall = std::any_of(blockers.begin(), blockers.end(), [](KryDungObj* o) { return Vek::VekCast<KryHellWall2Obj>(o); });
     if (!wall) return problems;
     constexpr f32 kRise = 650.0f;
+    std::vector<Vek::WeakPtr<KryDungObj>> columns;
+    KryCollectColumnsInRadius(dungeon, 700.0f, columns, wall->m_X, wall->m_Y);
     u32 shards = 0;
     for (KryArchdemonUndeadHeroCtrlObj* c : sources) {
         KryDungObj* sarcophagus = c->m_Sarcophagus.Get();
         if (!sarcophagus) continue;
         ++shards;
+        for (f32 heroX : {sarcophagus->m_X - kRise, sarcophagus->m_X + kRise}) {
+            const f32 fromX = KryShardFlightCtrlObj::Approach(*wall, heroX).m_X;
+            const std::vector<KryHellWallColumnObj*> burst = wall->ColumnsOnSide(dungeon, fromX);
+            const auto stays = std::find_if(columns.begin(), columns.end(), [&](const Vek::WeakPtr<KryDungObj>& h) {
+                return h.Get() && std::find(burst.begin(), burst.end(), h.Get()) == burst.end();
+            });
+            if (stays == columns.end()) continue;
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "the burning column at (%.0f, %.0f) does not burst when the hell wall opens from the "
+                          "sarcophagus at (%.0f, %.0f)",
+                          f64(stays->Get()->m_X), f64(stays->Get()->m_Y), f64(sarcophagus->m_X), f64(sarcophagus->m_Y));
+            problems.push_back(text);
+            break;
+        }
         if (reachSq > 0 && dungeon->GetNearestPathPoint(sarcophagus->m_X, sarcophagus->m_Y) >= reachSq) {
             char text[160];
             std::snprintf(text, sizeof text, "the sarcophagus of an undead hero at (%.0f, %.0f) stands out of the hero's reach of the path",

@@ -473,8 +473,8 @@ effect effects\sarcophagus_coin_disappear1.vek time=1 loops=0
 effect effects\sarcophagus_coin_disappear2.vek time=1 loops=0
   radial 3 burst=12 life=0.6,1.0 speed=30,90 angle=-180,180 gravity=0,-30 size=0.8,2.0 alpha=160,0.1,0.6 color=803060,200818 spin=40 blend=alpha
   radial 7 burst=10 life=0.4,0.8 speed=60,160 angle=-180,180 size=0.8,0.2 alpha=255,0,0.5 color=FF80C0,A01040 spin=300 blend=add
-effect effects\shadow_sword.vek time=1 loops=-1
-  radial 3 rate=30 life=0.15,0.3 speed=0,10 angle=-180,180 dist=0,6 size=0.6,0.2 alpha=200,0,0.5 color=302840,000000 blend=alpha
+effect effects\shadow_sword.vek time=0.3 loops=0
+  radial 3 rate=60 life=0.15,0.3 speed=0,10 angle=-180,180 dist=0,6 size=0.9,0.3 alpha=220,0,0.5 color=6048A0,100818 blend=alpha
 effect effects\mighty_blow_fx.vek time=0.8 loops=0
   radial 1 burst=1 life=0.2,0.25 speed=0,0 size=3,6 alpha=220,0,0.8 color=FFF0C0 blend=add
   radial 10 burst=12 life=0.4,0.8 speed=60,180 angle=-180,180 scale=1.6,0.5 size=0.8,1.4 alpha=160,0.1,0.6 color=C8B898,706050 spin=40 blend=alpha

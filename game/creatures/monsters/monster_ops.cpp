@@ -467,6 +467,8 @@ s32 KryMonsterObj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon)
                 if (auto stop = KryGetMonsterHooks().m_StopTriggeredEffect) stop(2);
             }
         }
+        // A charge that runs into the hero stuns and hits him; other monsters pass him by.
+        if (m_State == DMS_MOVE_TO_DEST && Vek::VekCast<KryAICharge>(m_AIHead.Get())) return HandleCollision(other, dungeon);
         return -1;
     }
     auto* monster = Vek::VekCast<KryMonsterObj>(other);

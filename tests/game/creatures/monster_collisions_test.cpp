@@ -97,6 +97,22 @@ TEST_F(MonsterCollisions, TheReactionsOfTheSituations) {
     }
 }
 
+// The level's own collision test hands a charge that reaches the hero to
+// the monster: the hero is stunned and hit once, and the charge ends there.
+TEST_F(MonsterCollisions, AChargeRunsIntoTheHero) {
+    BuildLevel();
+    PlacePlayer(700, 400);
+    KryMonsterObj* m = Spawn(101, 400, 400);
+    ASSERT_TRUE(m);
+    m->PushAIController(new KryAICharge());
+    for (int i = 0; i < 200 && m_Player->m_Stuns == 0 && m->TopControllerIs("KryAICharge"); ++i) Frames(0.01f, 1);
+    EXPECT_EQ(m_Player->m_Stuns, 1);
+    ASSERT_EQ(m_Player->m_Hits.size(), 1u);
+    EXPECT_EQ(m_Player->m_Hits.back().m_Flags, 4);
+    EXPECT_FALSE(m->TopControllerIs("KryAICharge"));
+    EXPECT_LT(m->m_X, 700.0f);
+}
+
 TEST_F(MonsterCollisions, APathWalkerTakesTheSegmentNearestThePlayer) {
     // The fixture's path A(200) - B(600) - C(1000) along y 400, and a branch B - D(600, 650).
     m_Level->AddPathSegment(600, 400, 600, 650);

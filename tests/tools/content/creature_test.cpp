@@ -348,11 +348,11 @@ TEST_F(Creatures, EveryMonsterOfTheTableIsDrawn) {
 // draws with an empty 8 x 8 one); so is every drop picture the cards table
 // names and every skill icon of the skills table.
 TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
-    std::vector<u32> dungeon = {5,   6,   41,  168, 169, 171, 172, 173, 174, 193, 194, 195, 196,
-                                223, 238, 255, 384, 388, 391, 480, 530, 531, 551, 560, 669};
+    std::vector<u32> dungeon = {5,   6,   11,  12,  13,  14,  18,  21,  22,  23,  24,  41,  168, 169, 171, 172, 173,
+                                174, 193, 194, 195, 196, 223, 238, 255, 384, 388, 391, 480, 530, 531, 551, 560, 669};
     const std::pair<u32, u32> ranges[] = {{25, 40},   {66, 68},   {85, 96},   {113, 132}, {141, 142}, {147, 154},
-                                          {155, 166}, {188, 192}, {528, 529}, {259, 262}, {353, 367}, {426, 437}, {456, 458}, {459, 473},
-                                          {475, 478}, {554, 557}, {649, 657}, {700, 703}};
+                                          {155, 166}, {188, 192}, {528, 529}, {259, 262}, {353, 367}, {426, 437},
+                                          {456, 458}, {459, 473}, {475, 478}, {554, 557}, {649, 657}, {700, 703}};
     for (const auto& [first, last] : ranges)
         for (u32 n = first; n <= last; ++n) dungeon.push_back(n);
     RefPtr<DataMatrix> cards(MatrixManager::Get()->GetResource("data\\kryvane_cards.csv", true));
@@ -415,6 +415,19 @@ TEST_F(Creatures, ALightningBoltIsLitAlongItsWholeLength) {
         dark += std::min({(c >> 16) & 255u, (c >> 8) & 255u, c & 255u}) < 128u;
     }
     EXPECT_EQ(dark, 0) << "pixels of the bolt's middle line left dark";
+}
+
+// A swing leaves the level only once its effect is over, so the effect it
+// carries plays once and ends.
+TEST_F(Creatures, TheSwingsEffectEnds) {
+    RefPtr<ParticleEffect> effect(EffectManager::Get()->GetEffect("effects\\shadow_sword.vek", true));
+    effect->Release();
+    ASSERT_TRUE(effect);
+    auto inst = std::make_unique<EffectInstanceBase>();
+    inst->SetEffect(effect.Get());
+    for (int k = 0; k < 180; ++k) inst->Update(1.0f / 60, 0, 100, 100, 0, 1);
+    EXPECT_TRUE(inst->IsFinished());
+    EXPECT_EQ(inst->GetParticleCount(), 0u);
 }
 
 // Every particle effect of the package, played alone for a quarter of a

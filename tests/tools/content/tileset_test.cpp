@@ -297,6 +297,46 @@ TEST_F(TilesetSource, AnUndeadHerosSarcophagusOutOfTheHerosReachFails) {
     }
 }
 
+// The wall bursts the burning columns on the side in x that its shards come
+// from: the check names a column on the other side of the wall from the
+// sarcophagi, and one whose side the hero may leave while he fights an
+// undead hero (within 650 of its sarcophagus in x).
+TEST_F(TilesetSource, ABurningColumnTheShardsDoNotBurstFails) {
+    // A long exit tile, its x rising 16 units a cell along its corridor:
+    // the sarcophagi (a, c) by its opening, the wall (w) at its far end.
+    const size_t width = 60;
+    auto exitTile = [&](size_t sarcophagi, size_t column) {
+        std::vector<std::string> rows = {"#..#" + std::string(width - 4, '#'), "#" + std::string(width - 2, '.') + "#",
+                                         "#" + std::string(width - 2, '.') + "#", std::string(width, '#')};
+        rows[1][2] = '*';
+        rows[2][sarcophagi] = 'a';
+        rows[2][sarcophagi + 2] = 'c';
+        rows[1][52] = 'w';
+        rows[2][column] = 'b';
+        std::string tile = "tile exit function 2 openings 1\n";
+        for (const std::string& r : rows) tile += "  " + r + "\n";
+        return tile +
+               "  element KryHellWall2Element at w\n  element KryHellWallColumnElement at b\n"
+               "  element KryObjPropElement at a \"Type\" 202\n  element ArchdemonSarcoUndeadCtrlElement at a\n"
+               "  element KryObjPropElement at c \"Type\" 202\n  element ArchdemonSarcoUndeadCtrlElement at c\n";
+    };
+    struct Case {
+        size_t m_Sarcophagi, m_Column;
+        bool m_Fails;
+    } const cases[] = {
+        {2, 48, false},  // the column before the wall, the sarcophagi far before it
+        {2, 56, true},   // the column beyond the wall
+        {40, 48, true},  // the sarcophagi less than 650 before the wall
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.m_Sarcophagi) + " " + std::to_string(c.m_Column));
+        const std::string errors = Build(Replace(kTheme, kExitTile, exitTile(c.m_Sarcophagi, c.m_Column)));
+        EXPECT_EQ(errors.find("does not burst when the hell wall opens from the sarcophagus") != std::string::npos,
+                  c.m_Fails)
+            << errors;
+    }
+}
+
 TEST_F(TilesetSource, DamagedThemesFailWithTheReason) {
     struct Case {
         std::string m_From;
@@ -443,8 +483,9 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
             }
         EXPECT_EQ(doors, theme == 2 ? 3u : 2u) << path;
         // Hell's lair stands behind its wall, closed by four markers, with
-        // two columns; the way in holds the two undead heroes whose shards
-        // open it.
+        // two columns; the mouth of its corridor holds the two undead heroes
+        // whose shards open it, left of the wall with the columns and the
+        // angel's node, as the wall bursts the columns on the shards' side.
         if (theme == 2) {
             u32 lairs = 0, landings = 0;
             for (KryTileTemplate* t : tileset->GetTemplates()) {
@@ -457,11 +498,17 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                     EXPECT_EQ(walls[0]->m_Polygon.size(), 6u) << name;
                     EXPECT_FALSE(walls[0]->m_Left) << name;
                     EXPECT_EQ(Members<KryHellReservationElement>(e).size(), 4u) << name;
-                    EXPECT_EQ(Members<KryHellWallColumnElement>(e).size(), 2u) << name;
-                    EXPECT_TRUE(Members<ArchdemonSarcoUndeadCtrlElement>(e).empty()) << name;
+                    const std::vector<KryHellWallColumnElement*> columns = Members<KryHellWallColumnElement>(e);
+                    const std::vector<ArchdemonSarcoUndeadCtrlElement*> undead = Members<ArchdemonSarcoUndeadCtrlElement>(e);
+                    EXPECT_EQ(columns.size(), 2u) << name;
+                    EXPECT_EQ(undead.size(), 2u) << name;
+                    const s32 wallX = walls[0]->m_Position.m_X;
+                    EXPECT_LT(wallX + walls[0]->m_NodePos.m_X, wallX) << name;
+                    for (KryHellWallColumnElement* c : columns) EXPECT_LT(c->m_Position.m_X, wallX) << name;
+                    for (ArchdemonSarcoUndeadCtrlElement* u : undead) EXPECT_LT(u->m_Position.m_X + 650, wallX) << name;
                 } else if (name.rfind("angel_landing", 0) == 0) {
                     ++landings;
-                    EXPECT_EQ(Members<ArchdemonSarcoUndeadCtrlElement>(e).size(), 2u) << name;
+                    EXPECT_TRUE(Members<ArchdemonSarcoUndeadCtrlElement>(e).empty()) << name;
                 }
             }
             EXPECT_GT(lairs, 0u);
