@@ -35,7 +35,7 @@ std::string HeroValues() {
     return line + " health " + std::to_string(c->m_HitPoints) + "/" + std::to_string(c->GetEffectiveMaxHitPoints()) +
            " mana " + std::to_string(c->m_Mana) + "/" + std::to_string(c->GetEffectiveMaxMana()) + " experience " +
            std::to_string(c->m_Exp) + " gold " + std::to_string(c->m_Gold) + " kills " +
-           std::to_string(c->CountKills());
+           std::to_string(c->CountKills()) + " hero level " + std::to_string(c->m_Level);
 }
 
 // The bottom of the screen where the level takes a click: the HUD's lower
@@ -322,7 +322,13 @@ void KryDevReportFrame(KryDungeon* level) {
     // reach, and whether the input is held back this frame.
     const Vek::InputState& input = root->GetInput();
     line += " cursor " + At(input.m_CursorX, input.m_CursorY);
-    if (KryDungObj* h = level->GetHoveredObject()) line += std::string(" hovered ") + h->GetClass()->GetName().c_str();
+    // The stairs up, where a level made anew is entered: a click there leaves
+    // the level the way it came.
+    KryDungObj* up = level->FindEntrance(1);
+    if (KryDungObj* h = level->GetHoveredObject()) {
+        line += std::string(" hovered ") + h->GetClass()->GetName().c_str();
+        if (h == up) line += " over entrance";
+    }
     if (KryDungObj* h = level->GetHoveredInRangeObject())
         line += std::string(" picked ") + h->GetClass()->GetName().c_str();
     if (input.m_InputBlocked) line += " blocked 1";
@@ -330,6 +336,7 @@ void KryDevReportFrame(KryDungeon* level) {
     s32 x = 0, y = 0;
     if (KryDungObj* exit = level->m_SecondEntrance.Get(); exit && ClickPoint(level, exit, x, y))
         line += " exit " + At(x, y);
+    if (up && ClickPoint(level, up, x, y)) line += " entrance " + At(x, y);
     Vek::Log(Vek::kLogInfo, "%s", line.c_str());
     level->ForEachObject([&](KryDungObj* o) {
         if (KryIMonster* m = KryAs<KryIMonster>(o); m && !o->IsDead() && ClickPoint(level, o, x, y)) {
@@ -351,9 +358,13 @@ void KryDevReportFrame(KryDungeon* level) {
             Vek::Log(Vek::kLogInfo, "KryDev -> cast %s", At(x, y).c_str());
         // Whatever else the hero can click or take: chests, barrels,
         // fountains, stands, drops and the like, by class.
-        else if ((o->m_Flags & kDungObjHoverable) && o != level->m_Player.Get() && ClickPoint(level, o, x, y))
-            Vek::Log(Vek::kLogInfo, "KryDev -> object %s %s%s", o->GetClass()->GetName().c_str(), At(x, y).c_str(),
+        // A chest among the containers is marked, and so is one opened.
+        else if ((o->m_Flags & kDungObjHoverable) && o != level->m_Player.Get() && ClickPoint(level, o, x, y)) {
+            const KryIContainer* box = KryAs<KryIContainer>(o);
+            Vek::Log(Vek::kLogInfo, "KryDev -> object %s %s%s%s%s", o->GetClass()->GetName().c_str(), At(x, y).c_str(),
+                     box && box->GetContainerKind() > 3 ? " chest" : "", box && box->IsOpened() ? " opened" : "",
                      level->IsInActivationRange(o) ? " in reach" : "");
+        }
     });
     Vek::Log(Vek::kLogInfo, "KryDev -> end");
 }

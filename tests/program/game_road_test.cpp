@@ -19,10 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -67,6 +69,120 @@ protected:
             if (it->path().filename() == name) return it->path();
         return {};
     }
+    // Keeps the window's picture as <name>.png in the folder that
+    // "VEK_TEST_SHOTS" names, when it names one.
+    static void Shot(const VekTest::VirtualDisplay& display, const std::string& window, const std::string& name) {
+        const char* folder = std::getenv("VEK_TEST_SHOTS");
+        if (!folder || !*folder) return;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        display.Capture(window).SavePng(fs::path(folder) / (name + ".png"));
+    }
+    // The name page: the rolled name rubbed out and the player's typed in.
+    void TypeName(const VekTest::VirtualDisplay& display, const std::string& window, const std::string& name) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        std::string rubOut = "key --delay 30";
+        for (unsigned i = 0; i < 24; ++i) rubOut += " BackSpace";
+        Tool(display, "windowfocus --sync " + window);
+        Tool(display, rubOut);
+        Tool(display, "type --delay 90 " + name);
+        Settle();
+        Shot(display, window, "01_name_typed");
+    }
+    // The card the hero carries in the lower bar's first slot: poison nova,
+    // a spell that costs mana.
+    static constexpr int kCard = 65;
+    // Its key uses the card: the mana it costs goes, and its cloud is drawn.
+    void UseTheCard(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, const Sight& before) {
+        size_t used = Mark();
+        const std::string line = "KryDev -> card " + std::to_string(kCard) + " used from slot ";
+        ASSERT_TRUE(PressUntil(display, window, "1", pid, line.c_str(), used)) << Log().substr(used);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        Shot(display, window, "03_card_used");
+        const std::string log = Log();
+        const size_t at = log.find(line, used);
+        unsigned slot = 99, mana = 0, maxMana = 0, charges = 0;
+        ASSERT_EQ(std::sscanf(log.c_str() + at + line.size(), "%u: mana %u/%u, charges %u", &slot, &mana, &maxMana,
+                              &charges),
+                  4)
+            << log.substr(at, 200);
+        EXPECT_EQ(slot, 0u);
+        EXPECT_EQ(int(maxMana), before.m_Values.m_MaxMana);
+        EXPECT_LT(int(mana), before.m_Values.m_Mana) << "the card's mana was spent";
+    }
+    // The chest the developer's setting placed beside the hero, holding 60
+    // gold and a card: a click opens it (he walks up to it first), and its
+    // drops are taken.
+    void OpenTheChest(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, size_t from) {
+        // The nearest chest still shut; once it opened, its drops.
+        auto chestIn = [](const Sight& s, Point& p) {
+            double best = 1e9;
+            for (const Sight::Thing& t : s.m_Things)
+                if (t.m_Chest && !t.m_Opened && Distance(t.m_At, s.m_Hero) < best)
+                    best = Distance(t.m_At, s.m_Hero), p = t.m_At;
+            return best < 1e9;
+        };
+        auto dropIn = [](const Sight& s, Point& p) { return s.Find("KryDropObj", p); };
+        auto anyDrop = [&](const Sight& s) { Point q; return dropIn(s, q); };
+        const Sight before = WaitForSight(pid, from, [&](const Sight& s) { Point q; return chestIn(s, q); }, 10000);
+        Point p;
+        ASSERT_TRUE(chestIn(before, p)) << "no chest in view\n" << Log().substr(from);
+        // Opened, the chest takes no more clicks; its gold flies to the hero by
+        // itself, a card waits to be clicked.
+        auto richer = [&](const Sight& s) { return s.m_Values.m_Gold > before.m_Values.m_Gold; };
+        bool opened = false;
+        for (int click = 0; click < 5 && !opened; ++click) {
+            ClickOn(display, pid, from, "KryContainerObj", chestIn);
+            const Sight now = WaitForSight(pid, Mark(), [&](const Sight& s) { return !chestIn(s, p) || anyDrop(s); }, 4000);
+            opened = now.m_Valid && (!chestIn(now, p) || anyDrop(now));
+        }
+        ASSERT_TRUE(opened) << "the chest did not open\n" << Log().substr(from);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Shot(display, window, "04_chest_opened");
+        auto taken = [&](const Sight& s) { return richer(s) && !anyDrop(s); };
+        Sight now = LatestSight(from);
+        for (int click = 0; click < 12 && !taken(now); ++click) {
+            if (anyDrop(now)) ClickOn(display, pid, from, "KryDropObj", dropIn);
+            now = WaitForSight(pid, Mark(), taken, 3000);
+        }
+        EXPECT_TRUE(taken(now)) << "the chest's drops were not taken\n" << now.m_Values;
+        EXPECT_GE(now.m_Values.m_Gold, before.m_Values.m_Gold + 60) << "the chest's gold";
+        Shot(display, window, "05_drops_taken");
+    }
+    // The first kill raised the hero a level (he started a point short of
+    // it): the level-up notification shows, the lower bar's level-up button
+    // opens the window for the new point, and its health button spends it:
+    // the hero's hearts grow by one.
+    void GainTheLevel(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, size_t from) {
+        size_t mark = from;
+        ASSERT_TRUE(WaitForSteps(pid, {"KryGUINotifications -> the level-up notification shows level 2"}, mark, 10000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        Shot(display, window, "06_level_up");
+        const Sight raised =
+            WaitForSight(pid, mark, [](const Sight& s) { return s.m_Values.m_HeroLevel == 2; }, 5000);
+        ASSERT_EQ(raised.m_Values.m_HeroLevel, 2) << raised.m_Values;
+        // The button stands over the stats button at the bar's left end, the
+        // window in the middle of the screen (both in the logical screen's
+        // units, 1920 wide).
+        const double scale = kDriverWidth / 1920.0, height = kDriverHeight / scale;
+        auto at = [&](double x, double y) { return std::pair<int, int>{int(x * scale), int(y * scale)}; };
+        ASSERT_TRUE(ClickUntil(display, pid, at(64, height - 214), "KryGUILayer -> the level-up window opens", mark))
+            << Log().substr(from);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        Shot(display, window, "07_level_up_window");
+        const auto health = at(960 - 260 + 60 + 90, (height - 364) / 2 + 144 + 55);
+        auto grown = [&](const Sight& s) { return s.m_Values.m_MaxHealth > raised.m_Values.m_MaxHealth; };
+        Sight now = raised;
+        for (int click = 0; click < 4 && !grown(now); ++click) {
+            MoveTo(display, health.first, health.second);
+            Settle();
+            Tool(display, "click 1");
+            now = WaitForSight(pid, Mark(), grown, 3000);
+        }
+        EXPECT_EQ(now.m_Values.m_MaxHealth, raised.m_Values.m_MaxHealth + 1) << "the hearts grew by the point";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Shot(display, window, "08_hearts_grown");
+    }
     // A hero at half its hearts or fewer is asked before the crosscut screen
     // starts the level: yes, on the warning's left button (the warning
     // stands in the middle of the 1920 x 1200 screen). True once the level
@@ -87,9 +203,17 @@ protected:
 TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
-    const pid_t pid = StartToMenu(display, {{"KRY_DEV_AT_EXIT", "1"}, {"KRY_DEV_REPORT", "1"}});
+    const pid_t pid = StartToMenu(display, {{"KRY_DEV_AT_EXIT", "1"},
+                                            {"KRY_DEV_REPORT", "1"},
+                                            {"KRY_DEV_CLASS", "1"},
+                                            {"KRY_DEV_CARDS", std::to_string(kCard)},
+                                            {"KRY_DEV_PROPS", "10/0=60/6=0"},
+                                            {"KRY_DEV_EXP_SHORT", "1"}});
     const std::string window = display.WaitForWindow("Kryvane", 10000);
     ASSERT_FALSE(window.empty());
+    // The select screen opens on the rogue; the player names him.
+    const std::string name = "Vesna";
+    m_OnNamePage = [&](const VekTest::VirtualDisplay& d) { TypeName(d, window, name); };
     SkipOpening(display, pid, window);
     if (HasFatalFailure()) return;
 
@@ -104,7 +228,11 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         EXPECT_NE(level.find(line), std::string::npos) << line;
     for (const char* line : {"Neither folder nor pack found", "String not found:"})
         EXPECT_EQ(level.find(line), std::string::npos) << line << "\n" << level;
+    EXPECT_NE(level.find("KRY_DEV_CLASS: the screen opens on class 1"), std::string::npos) << level;
+    EXPECT_NE(level.find("KrySelectScreenGUI -> " + name + " sets out"), std::string::npos)
+        << "the rogue set out under the typed name\n" << level;
     const Picture start = Still(display, window);
+    Shot(display, window, "02_level_1");
     ASSERT_EQ(start.m_Width, kDriverWidth);
     ASSERT_EQ(start.m_Height, kDriverHeight);
     const Sight first = WaitForSight(pid, mark, [](const Sight& s) { return s.m_HasOn; }, 30000);
@@ -114,6 +242,12 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     const Point hero = first.m_Hero;
     EXPECT_GT(start.LitShare(hero.m_X - 60, hero.m_Y - 60, hero.m_X + 60, hero.m_Y + 60), 0.9)
         << "the lit floor around the hero";
+    EXPECT_EQ(first.m_Values.m_HeroLevel, 1);
+
+    UseTheCard(display, window, pid, first);
+    if (HasFatalFailure()) return;
+    OpenTheChest(display, window, pid, mark);
+    if (HasFatalFailure()) return;
 
     // Held on a point of the path, the button walks the hero along it; the
     // view follows and keeps the hero in its middle. A press that a slow
@@ -167,6 +301,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // A click strikes a monster in reach; the hero goes on into the level
     // while none is.
     bool killed = false;
+    size_t killedAt = Mark();
     Sight fought = closer;
     for (int step = 0; step < 40 && !killed && fought.m_Values.m_Health > 0; ++step) {
         if (fought.m_InReach.empty()) {
@@ -178,12 +313,15 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
             continue;
         }
         const int kills = fought.m_Values.m_Kills;
+        killedAt = Mark();
         ClickAt(display, pid, fought.m_InReach.front());
         fought = WaitForSight(pid, Mark(), [&](const Sight& s) { return s.m_Values.m_Kills > kills; }, 2500);
         killed = fought.m_Values.m_Kills > kills;
     }
     ASSERT_TRUE(killed) << "no monster died by the clicks\n" << fought.m_Values;
     EXPECT_GT(fought.m_Values.m_Experience, first.m_Values.m_Experience);
+    GainTheLevel(display, window, pid, killedAt);
+    if (HasFatalFailure()) return;
 
     // A click on the stairs (again while the hero is not yet in reach), or
     // the walk back onto them, leads through the crosscut screen into the
@@ -191,6 +329,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // back to them can be long on a slow machine.
     before = Mark();
     bool exited = false;
+    int towardExit = 0;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!exited && std::chrono::steady_clock::now() < giveUp) {
         // The walk back can lead the hero onto the stairs themselves.
@@ -200,6 +339,17 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         }
         const Sight now = LatestSight(before);
         const Sight& use = now.m_Valid ? now : fought;
+        if (!use.ExitInView() && use.m_HasExit && towardExit++ % 2 == 0) {
+            // The stairs at the view's edge: toward them, a point well inside
+            // the view (above the HUD) on the line from the hero; every other
+            // time back along the path, where a wall stands between.
+            const Point from = use.m_HeroWorld;
+            const Point toward{std::clamp(use.m_Hero.m_X + (use.m_Exit.m_X - use.m_Hero.m_X) * 2 / 3, 90, kDriverWidth - 90),
+                               std::clamp(use.m_Hero.m_Y + (use.m_Exit.m_Y - use.m_Hero.m_Y) * 2 / 3, 90, kDriverHeight - 160)};
+            HoldAt(display, pid, toward,
+                   [&](const Sight& s) { return s.ExitInView() || Distance(s.m_HeroWorld, from) > 200; }, 3000);
+            continue;
+        }
         if (!use.ExitInView()) {
             // Back along the path (and through the doors on it) until the
             // stairs are in view; a held press walks straight on in the

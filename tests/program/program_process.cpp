@@ -13,6 +13,8 @@
 #include <cstring>
 #include <thread>
 
+#include <stb/stb_image_write.h>
+
 namespace VekTest {
 
 namespace fs = std::filesystem;
@@ -93,6 +95,17 @@ double VirtualDisplay::Picture::ChangedShare(const Picture& other) const {
                 }
         }
     return all ? double(changed) / double(all) : 1.0;
+}
+
+bool VirtualDisplay::Picture::SavePng(const fs::path& path) const {
+    if (m_Pixels.empty()) return false;
+    std::vector<unsigned char> rgb(m_Pixels.size() * 3);
+    for (size_t i = 0; i < m_Pixels.size(); ++i) {
+        rgb[3 * i] = (unsigned char)(m_Pixels[i] >> 16);
+        rgb[3 * i + 1] = (unsigned char)(m_Pixels[i] >> 8);
+        rgb[3 * i + 2] = (unsigned char)m_Pixels[i];
+    }
+    return stbi_write_png(path.c_str(), m_Width, m_Height, 3, rgb.data(), m_Width * 3) != 0;
 }
 
 // An xwd dump: a header of big-endian 32-bit fields, the window's name, the

@@ -43,6 +43,8 @@ public:
         // The share of pixels that differ from the other picture's (a channel
         // by more than 40), over a sample of them; 1 when the sizes differ.
         double ChangedShare(const Picture& other) const;
+        // Writes the picture as a PNG file; false when it could not.
+        bool SavePng(const std::filesystem::path& path) const;
     };
     // The window's contents, read through xwd.
     Picture Capture(const std::string& window) const;
