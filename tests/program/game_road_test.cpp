@@ -1,17 +1,26 @@
 // The road a player takes through the game, in a real window on a virtual
 // display: from the launcher's pedestal through the intro and the loading
-// layer into the first level, where the hero walks where the floor is
-// clicked and the view follows; monsters come and die by clicks; a click on
-// the stairs leads into the next level; "Leave and save" in the pause menu
-// that Escape opens saves and hands back to the launcher, and the next start from the pedestal continues in that level
+// layer to the select screen, where the player names a new rogue, and into
+// the first level with the HUD (the orbs, the lower bar with a card). The
+// card's key uses it and its mana goes; a chest beside the hero opens to a
+// click and its drops are taken; the hero walks where the floor is clicked
+// and the view follows; monsters come and die by clicks, and the first kill
+// raises the hero a level: the level-up notification shows, the lower bar's
+// button opens the window for the new point and its health button grows
+// his hearts. A click on the stairs leads into the next level; "Leave and
+// save" in the pause menu that Escape opens saves and hands back to the
+// launcher, and the next start from the pedestal continues in that level
 // with the hero where it stood, its health, experience and gold as they were.
 // A second round is struck down there: the death screen's key leads back to
 // the town and on into the level, the hero alive.
 //
-// The program runs with two developer settings: the hero of a level made
-// anew starts at its stairs on (so the way to the next level is short), and
-// the level reports in its log what the view shows and where (so the clicks
-// land on the floor, the monsters and the stairs).
+// The program runs with developer settings: the select screen opens on the
+// rogue, whose bar holds a card, a chest stands beside the hero of a level
+// made anew, who starts at its stairs on (so the way to the next level is
+// short) a point of experience short of his next level, and the level reports
+// in its log what the view shows and where (so the clicks land on the floor,
+// the monsters, the chest and the stairs). With "VEK_TEST_SHOTS" naming a
+// folder, the pictures of the steps are kept there.
 
 #include "engine/core/files/replacing_file.h"
 #include "tests/program/level_driver.h"
@@ -389,6 +398,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     const Sight second =
         WaitForSight(pid, before, [](const Sight& s) { return s.m_Values.m_Level == "1"; }, 30000);
     ASSERT_EQ(second.m_Values.m_Level, "1") << Log().substr(before);
+    Shot(display, window, "09_level_2");
     // The kills go on counting into the next level (one more may fall on the
     // way back to the stairs).
     EXPECT_GE(second.m_Values.m_Kills, fought.m_Values.m_Kills);
@@ -441,6 +451,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     ASSERT_TRUE(WaitForLog(again, "KryGuiDeathScreen -> the hero died", 30000, before)) << Log().substr(before);
     const size_t died = Mark();
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    Shot(display, window2, "10_death_screen");
     ASSERT_TRUE(PressUntil(display, window2, "space", again, "KryGuiDeathScreen -> back to the town", died));
     ASSERT_TRUE(GoOnIntoTheLevel(display, again, died)) << Log().substr(died);
     size_t risen = died;
@@ -449,6 +460,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         << Log().substr(died);
     const Sight alive = WaitForSight(again, risen, [](const Sight&) { return true; }, 30000);
     ASSERT_TRUE(alive.m_Valid) << Log().substr(risen);
+    Shot(display, window2, "11_alive_again");
     EXPECT_GT(alive.m_Values.m_Health, 0) << alive.m_Values;
     EXPECT_EQ(alive.m_Values.m_Level, leaving.m_Level);
     EXPECT_EQ(Stop(again, SIGTERM), 0);
