@@ -28,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -338,7 +337,6 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // back to them can be long on a slow machine.
     before = Mark();
     bool exited = false;
-    int towardExit = 0;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!exited && std::chrono::steady_clock::now() < giveUp) {
         // The walk back can lead the hero onto the stairs themselves.
@@ -348,17 +346,6 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         }
         const Sight now = LatestSight(before);
         const Sight& use = now.m_Valid ? now : fought;
-        if (!use.ExitInView() && use.m_HasExit && towardExit++ % 2 == 0) {
-            // The stairs at the view's edge: toward them, a point well inside
-            // the view (above the HUD) on the line from the hero; every other
-            // time back along the path, where a wall stands between.
-            const Point from = use.m_HeroWorld;
-            const Point toward{std::clamp(use.m_Hero.m_X + (use.m_Exit.m_X - use.m_Hero.m_X) * 2 / 3, 90, kDriverWidth - 90),
-                               std::clamp(use.m_Hero.m_Y + (use.m_Exit.m_Y - use.m_Hero.m_Y) * 2 / 3, 90, kDriverHeight - 160)};
-            HoldAt(display, pid, toward,
-                   [&](const Sight& s) { return s.ExitInView() || Distance(s.m_HeroWorld, from) > 200; }, 3000);
-            continue;
-        }
         if (!use.ExitInView()) {
             // Back along the path (and through the doors on it) until the
             // stairs are in view; a held press walks straight on in the

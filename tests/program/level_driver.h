@@ -7,6 +7,7 @@
 #include "tests/program/launcher_driver.h"
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -290,14 +291,19 @@ protected:
         return true;
     }
     // Points there, or, where the pointer is over the stairs up (a press
-    // would walk the hero up them and out of the level), nearer the hero
-    // until it is not; false when no such point was found.
+    // would walk the hero up them and out of the level, and a way can lead
+    // past them), farther on in the same direction from the hero, then
+    // nearer to him, until it is not; false when no such point was found.
     bool PointOffTheEntrance(const VirtualDisplay& display, pid_t pid, Point& p) {
-        for (int step = 0; step < 4; ++step) {
+        const Point aim = p;
+        Point hero = aim;
+        for (const double factor : {1.0, 1.6, 2.2, 2.8, 0.5}) {
+            p = {std::clamp(hero.m_X + int((aim.m_X - hero.m_X) * factor), 20, kDriverWidth - 20),
+                 std::clamp(hero.m_Y + int((aim.m_Y - hero.m_Y) * factor), 20, kDriverHeight - 140)};
             Sight seen;
             if (!PointTo(display, pid, p, &seen)) return false;
             if (!seen.m_OverEntrance) return true;
-            p = {(p.m_X + seen.m_Hero.m_X) / 2, (p.m_Y + seen.m_Hero.m_Y) / 2};
+            hero = seen.m_Hero;
         }
         return false;
     }
