@@ -2,50 +2,18 @@
 // a click on it opens the level-up window, a quick one too whose press and
 // release fall into one frame.
 
-#include "engine/core/files/pac_package.h"
-#include "engine/core/root/root.h"
-#include "game/app/character/kry_character.h"
-#include "game/app/kryvane_game.h"
-#include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_hud_common.h"
 #include "game/hud/kry_hud_windows.h"
-#include "tests/game/app/game_fixture.h"
+#include "tests/game/hud/hud_layer_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
 
-namespace fs = std::filesystem;
-
-class LevelUpButtonTest : public KryTest::GameTest {
+class LevelUpButtonTest : public KryTest::HudLayerTest {
 protected:
-    LevelUpButtonTest() {
-        for (const char* name : {"common", "kry_demo", "kry_lang_en_demo"}) {
-            auto* package = new Vek::PacPackage((fs::path(VEK_PROGRAM_FOLDER) / (std::string(name) + ".pac")).string());
-            Vek::Root::Get()->InsertObject(package, Vek::kRootPackages, 0);
-            m_Packages.push_back(package);
-        }
-        m_Game = new KryvaneGame("Kryvane Game");
-        m_Game->SetPacksComplete(false);
-        m_Hero = new KryCharacter("rogue", 1);
-        m_Game->InsertObject(m_Hero.Get());
-        m_Game->m_CurrentCharacter = m_Hero.Get();
-        m_Hud = new KryGUILayer("KryGUI");
-        m_App->InsertObject(m_Hud.Get(), VEK_GROUP_DEFAULT, 0);
-    }
-    ~LevelUpButtonTest() override {
-        m_App->RemoveObject(m_Hud.Get());
-        m_Game->m_CurrentCharacter = nullptr;
-        for (Vek::Package* p : m_Packages) Vek::Root::Get()->RemoveObject(p, Vek::kRootPackages);
-    }
-
-    std::vector<Vek::Package*> m_Packages;
-    Vek::RefPtr<KryvaneGame> m_Game;
-    Vek::RefPtr<KryCharacter> m_Hero;
-    Vek::RefPtr<KryGUILayer> m_Hud;
+    LevelUpButtonTest() : HudLayerTest({"common", "kry_demo", "kry_lang_en_demo"}) {}
 };
 
 TEST_F(LevelUpButtonTest, AClickOpensTheWindowAlsoAQuickOneWithinOneFrame) {
