@@ -347,13 +347,13 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         const Sight now = LatestSight(before);
         const Sight& use = now.m_Valid ? now : fought;
         if (!use.ExitInView()) {
-            // Back along the path (and through the doors on it) until the
-            // stairs are in view; a held press walks straight on in the
+            // Along the path to the stairs (and through the doors on it)
+            // until they are in view; a held press walks straight on in the
             // view, past the path's turns, so it is aimed anew after a few
             // steps.
-            ASSERT_TRUE(use.m_HasBack || use.m_HasBackDoor) << "no way back to the stairs\n" << Log().substr(before);
+            ASSERT_TRUE(use.m_HasStairs || use.m_HasStairsDoor) << "no way to the stairs\n" << Log().substr(before);
             const Point from = use.m_HeroWorld;
-            HoldAt(display, pid, use.m_HasBackDoor ? use.m_BackDoor : use.m_Back,
+            HoldAt(display, pid, use.m_HasStairsDoor ? use.m_StairsDoor : use.m_Stairs,
                    [&](const Sight& s) { return s.ExitInView() || Distance(s.m_HeroWorld, from) > 200; }, 3000);
             continue;
         }

@@ -58,6 +58,10 @@ struct Sight {
     // stairs the hero came by, and the other stairs.
     bool m_HasOn = false, m_HasBack = false, m_HasExit = false;
     Point m_On, m_Back, m_Exit;
+    // A point of the path a little way toward the stairs on, and the door
+    // that way leads through.
+    bool m_HasStairs = false, m_HasStairsDoor = false;
+    Point m_Stairs, m_StairsDoor;
     // The stairs up that a new level is entered by, and whether the pointer
     // is over them (a click there leaves the level the way it came).
     bool m_HasEntrance = false, m_OverEntrance = false;
@@ -179,6 +183,8 @@ protected:
                         sight.m_HasOn = scaled(pair, sight.m_On);
                     } else if (word == "back") {
                         sight.m_HasBack = scaled(pair, sight.m_Back);
+                    } else if (word == "stairs") {
+                        sight.m_HasStairs = scaled(pair, sight.m_Stairs);
                     } else if (word == "exit") {
                         sight.m_HasExit = scaled(pair, sight.m_Exit);
                     } else if (word == "entrance") {
@@ -196,6 +202,8 @@ protected:
                         sight.m_HasOnDoor = true, sight.m_OnDoor = p;
                     else if (mark == "back")
                         back = sight.m_HasBackDoor = true, sight.m_BackDoor = p;
+                    else if (mark == "stairs")
+                        sight.m_HasStairsDoor = true, sight.m_StairsDoor = p;
                 if (!back) sight.m_Doors.push_back(p);
             } else if (word == "monster" && words >> pair) {
                 Point p;
