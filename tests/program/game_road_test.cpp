@@ -119,8 +119,9 @@ protected:
         EXPECT_LT(int(mana), before.m_Values.m_Mana) << "the card's mana was spent";
     }
     // The chest the developer's setting placed beside the hero, holding 60
-    // gold and a card: a click opens it (he walks up to it first), and its
-    // drops are taken.
+    // gold: a click opens it (he walks up to it first), and its drops are
+    // taken. (A drop to click could lie across the stairs on, where the walk
+    // to it would take them.)
     void OpenTheChest(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, size_t from) {
         // The nearest chest still shut; once it opened, its drops.
         auto chestIn = [](const Sight& s, Point& p) {
@@ -136,7 +137,7 @@ protected:
         Point p;
         ASSERT_TRUE(chestIn(before, p)) << "no chest in view\n" << Log().substr(from);
         // Opened, the chest takes no more clicks; its gold flies to the hero by
-        // itself, a card waits to be clicked.
+        // itself, a drop that does not waits to be clicked.
         auto richer = [&](const Sight& s) { return s.m_Values.m_Gold > before.m_Values.m_Gold; };
         bool opened = false;
         for (int click = 0; click < 5 && !opened; ++click) {
@@ -215,7 +216,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
                                             {"KRY_DEV_REPORT", "1"},
                                             {"KRY_DEV_CLASS", "1"},
                                             {"KRY_DEV_CARDS", std::to_string(kCard)},
-                                            {"KRY_DEV_PROPS", "10/0=60/6=0"},
+                                            {"KRY_DEV_PROPS", "10/0=60"},
                                             {"KRY_DEV_EXP_SHORT", "1"}});
     const std::string window = display.WaitForWindow("Kryvane", 10000);
     ASSERT_FALSE(window.empty());
@@ -447,6 +448,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         << Log().substr(died);
     const Sight alive = WaitForSight(again, risen, [](const Sight&) { return true; }, 30000);
     ASSERT_TRUE(alive.m_Valid) << Log().substr(risen);
+    if (std::getenv("VEK_TEST_SHOTS")) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Shot(display, window2, "11_alive_again");
     EXPECT_GT(alive.m_Values.m_Health, 0) << alive.m_Values;
     EXPECT_EQ(alive.m_Values.m_Level, leaving.m_Level);
