@@ -17,7 +17,8 @@
 // The program runs with developer settings: the select screen opens on the
 // rogue, whose bar holds a card, a chest stands beside the hero of a level
 // made anew, who starts at its stairs on (so the way to the next level is
-// short) a point of experience short of his next level, and the level reports
+// short) a point of experience short of his next level, with health enough
+// for the monsters that come while he stands there, and the level reports
 // in its log what the view shows and where (so the clicks land on the floor,
 // the monsters, the chest and the stairs). With "VEK_TEST_SHOTS" naming a
 // folder, the pictures of the steps are kept there.
@@ -158,8 +159,8 @@ protected:
         EXPECT_GE(now.m_Values.m_Gold, before.m_Values.m_Gold + 60) << "the chest's gold";
         Shot(display, window, "05_drops_taken");
     }
-    // The first kill raised the hero a level (he started a point short of
-    // it): the level-up notification shows, the lower bar's level-up button
+    // The first kill (the card's cloud can make it) raised the hero a level
+    // (he started a point short of it): the level-up notification shows, the lower bar's level-up button
     // opens the window for the new point, and its health button spends it:
     // the hero's hearts grow by one.
     void GainTheLevel(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, size_t from) {
@@ -217,7 +218,8 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
                                             {"KRY_DEV_CLASS", "1"},
                                             {"KRY_DEV_CARDS", std::to_string(kCard)},
                                             {"KRY_DEV_PROPS", "10/0=60"},
-                                            {"KRY_DEV_EXP_SHORT", "1"}});
+                                            {"KRY_DEV_EXP_SHORT", "1"},
+                                            {"KRY_DEV_HEALTH", "40"}});
     const std::string window = display.WaitForWindow("Kryvane", 10000);
     ASSERT_FALSE(window.empty());
     // The select screen opens on the rogue; the player names him.
@@ -310,7 +312,6 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // A click strikes a monster in reach; the hero goes on into the level
     // while none is.
     bool killed = false;
-    size_t killedAt = Mark();
     Sight fought = closer;
     for (int step = 0; step < 40 && !killed && fought.m_Values.m_Health > 0; ++step) {
         if (fought.m_InReach.empty()) {
@@ -322,14 +323,13 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
             continue;
         }
         const int kills = fought.m_Values.m_Kills;
-        killedAt = Mark();
         ClickAt(display, pid, fought.m_InReach.front());
         fought = WaitForSight(pid, Mark(), [&](const Sight& s) { return s.m_Values.m_Kills > kills; }, 2500);
         killed = fought.m_Values.m_Kills > kills;
     }
     ASSERT_TRUE(killed) << "no monster died by the clicks\n" << fought.m_Values;
     EXPECT_GT(fought.m_Values.m_Experience, first.m_Values.m_Experience);
-    GainTheLevel(display, window, pid, killedAt);
+    GainTheLevel(display, window, pid, mark);
     if (HasFatalFailure()) return;
 
     // A click on the stairs (again while the hero is not yet in reach), or
