@@ -69,9 +69,7 @@ void UseSlotCard(KryCharacter& ch, u32 slot, KryDungeonBase* dungeon) {
              card->GetCardKind() == kKryItemCard ? 0xFFFF0000u : 0xFF0000FFu);
     // The hero plays its cast with a card whose row asks for it.
     if (card->m_CastMover && player) KryPlayerObj::PlayWeaponFlourish(player);
-    if (std::getenv("KRY_DEV_REPORT"))
-        Vek::Log(Vek::kLogInfo, "KryDev -> card %u used from slot %u: mana %u/%u, charges %u", card->m_Id, slot,
-                 ch.m_Mana, ch.GetEffectiveMaxMana(), card->GetCharges());
+    KryReportCardUse(*card, ch, slot);
 }
 
 // The lower bar's part for the artifacts' mana: from the last slot down, an
@@ -213,6 +211,13 @@ void KryUpdatePadSlot(KryCharacter& ch, s32& selected) {
             return;
         }
     selected = 0;
+}
+
+void KryReportCardUse(const KryUsableCard& card, const KryCharacter& ch, u32 slot) {
+    static const bool on = std::getenv("KRY_DEV_REPORT") != nullptr;
+    if (on)
+        Vek::Log(Vek::kLogInfo, "KryDev -> card %u used from slot %u: mana %u/%u, charges %u", card.m_Id, slot,
+                 ch.m_Mana, ch.GetEffectiveMaxMana(), card.GetCharges());
 }
 
 void KryUpdateSlotCards(KryCharacter* character, VekTime dt, KryDungeonBase* dungeon, bool slotKeys) {

@@ -7,6 +7,7 @@
 
 class KryCharacter;
 class KryDungeonBase;
+class KryUsableCard;
 
 void KryInstallCards();
 
@@ -21,4 +22,8 @@ void KryUpdateSlotCards(KryCharacter* character, VekTime dt, KryDungeonBase* dun
 // next slot below or above that holds a usable card or is tilted; a slot that
 // no longer qualifies gives way to the nearest lower one, the lowest, or 0.
 s32& KryPadSelectedSlot();
+
+// The developer's report ("KRY_DEV_REPORT=1") of a card used from a slot,
+// with the mana and charges left; nothing without it.
+void KryReportCardUse(const KryUsableCard& card, const KryCharacter& character, u32 slot);
 void KryUpdatePadSlot(KryCharacter& character, s32& selected);

@@ -38,7 +38,7 @@ std::string HeroValues() {
         line += " health " + std::to_string(c->m_HitPoints) + "/" + std::to_string(c->GetEffectiveMaxHitPoints()) +
                 " mana " + std::to_string(c->m_Mana) + "/" + std::to_string(c->GetEffectiveMaxMana()) +
                 " experience " + std::to_string(c->m_Exp) + " gold " + std::to_string(c->m_Gold) + " kills " +
-                std::to_string(c->CountKills());
+                std::to_string(c->CountKills()) + " hero level " + std::to_string(c->m_Level);
     // The game the level belongs to: its name begins with the game's number.
     const VekString name = game.GetGameName();
     return name.empty() ? line : line + " game " + name;
@@ -147,7 +147,7 @@ std::vector<f32> FarthestReach(const std::vector<std::vector<u32>>& next, const 
 
 // The steps (pairs of nodes) of the ways that the report's points follow.
 struct Ways {
-    std::vector<std::pair<s32, s32>> m_On, m_Back;
+    std::vector<std::pair<s32, s32>> m_On, m_Back, m_Stairs;
     bool Holds(const std::vector<std::pair<s32, s32>>& steps, s32 a, s32 b) const {
         for (const auto& [x, y] : steps)
             if ((x == a && y == b) || (x == b && y == a)) return true;
@@ -217,27 +217,38 @@ Ways WayPoints(KryDungeon* level, std::string& line) {
         if (via >= 0) onWay.push_back(via);
         onWay.push_back(on);
     }
-    // The way back: from the end of the edge nearer to the stairs by the
-    // path, node by node toward them.
-    std::vector<s32> backWay;
-    s32 end = -1;
-    f32 endCost = 0;
-    for (s32 n : {from, to}) {
-        if (!known(n)) continue;
-        const f32 cost = distance(nodeAt(n), {hx, hy}) + length[size_t(n)];
-        if (end < 0 || cost < endCost) end = n, endCost = cost;
-    }
-    for (f32 walked = 0; end >= 0 && walked < 250.0f && backWay.size() < 16;) {
-        walked += distance(nodeAt(end), backWay.empty() ? Vek::Point2D_f32{hx, hy} : nodeAt(backWay.back()));
-        backWay.push_back(end);
-        s32 closer = -1;
-        for (u32 m : next[size_t(end)])
-            if (known(s32(m)) && length[m] < length[size_t(end)] &&
-                (closer < 0 || length[m] + distance(nodeAt(s32(m)), nodeAt(end)) <
-                                   length[size_t(closer)] + distance(nodeAt(closer), nodeAt(end))))
-                closer = s32(m);
-        end = closer;
-    }
+    // A way to stairs by the path lengths from them: from the end of the
+    // hero's edge nearer to them, node by node toward them.
+    auto wayTo = [&](const std::vector<f32>& lengths) {
+        auto reached = [&](s32 n) { return n >= 0 && n < count && lengths[size_t(n)] >= 0; };
+        std::vector<s32> way;
+        s32 end = -1;
+        f32 endCost = 0;
+        for (s32 n : {from, to}) {
+            if (!reached(n)) continue;
+            const f32 cost = distance(nodeAt(n), {hx, hy}) + lengths[size_t(n)];
+            if (end < 0 || cost < endCost) end = n, endCost = cost;
+        }
+        for (f32 walked = 0; end >= 0 && walked < 250.0f && way.size() < 16;) {
+            walked += distance(nodeAt(end), way.empty() ? Vek::Point2D_f32{hx, hy} : nodeAt(way.back()));
+            way.push_back(end);
+            s32 closer = -1;
+            for (u32 m : next[size_t(end)])
+                if (reached(s32(m)) && lengths[m] < lengths[size_t(end)] &&
+                    (closer < 0 || lengths[m] + distance(nodeAt(s32(m)), nodeAt(end)) <
+                                       lengths[size_t(closer)] + distance(nodeAt(closer), nodeAt(end))))
+                    closer = s32(m);
+            end = closer;
+        }
+        return way;
+    };
+    // The way back, to the stairs the level counts the hero as come by (a
+    // save counts the stairs up, where he started elsewhere); the way to the
+    // stairs on.
+    const std::vector<s32> backWay = wayTo(length);
+    std::vector<s32> stairsWay;
+    if (const KryIEntrance* on = KryAs<KryIEntrance>(level->m_SecondEntrance.Get()))
+        stairsWay = wayTo(PathLengths(level, next, on->GetPathNode()));
     // A point 250 units along the way (at most its last node), when it lies
     // in view and beyond the hero's reach of a click on himself.
     auto point = [&](const char* name, const std::vector<s32>& way, std::vector<std::pair<s32, s32>>& steps) {
@@ -266,6 +277,7 @@ Ways WayPoints(KryDungeon* level, std::string& line) {
     };
     point("on", onWay, ways.m_On);
     point("back", backWay, ways.m_Back);
+    point("stairs", stairsWay, ways.m_Stairs);
     return ways;
 }
 
@@ -328,7 +340,13 @@ void KryDevReportFrame(KryDungeon* level) {
     // reach, and whether the input is held back this frame.
     const Vek::InputState& input = root->GetInput();
     line += " cursor " + At(input.m_CursorX, input.m_CursorY);
-    if (KryDungObj* h = level->GetHoveredObject()) line += std::string(" hovered ") + h->GetClass()->GetName().c_str();
+    // The stairs up, where a level made anew is entered: a click there leaves
+    // the level the way it came.
+    KryDungObj* up = level->FindEntrance(1);
+    if (KryDungObj* h = level->GetHoveredObject()) {
+        line += std::string(" hovered ") + h->GetClass()->GetName().c_str();
+        if (h == up) line += " over entrance";
+    }
     if (KryDungObj* h = level->GetHoveredInRangeObject())
         line += std::string(" picked ") + h->GetClass()->GetName().c_str();
     if (input.m_InputBlocked) line += " blocked 1";
@@ -336,6 +354,7 @@ void KryDevReportFrame(KryDungeon* level) {
     s32 x = 0, y = 0;
     if (KryDungObj* exit = level->m_SecondEntrance.Get(); exit && ClickPoint(level, exit, x, y))
         line += " exit " + At(x, y);
+    if (up && ClickPoint(level, up, x, y)) line += " entrance " + At(x, y);
     Vek::Log(Vek::kLogInfo, "%s", line.c_str());
     level->ForEachObject([&](KryDungObj* o) {
         if (KryIMonster* m = KryAs<KryIMonster>(o); m && !o->IsDead() && ClickPoint(level, o, x, y)) {
@@ -348,18 +367,23 @@ void KryDevReportFrame(KryDungeon* level) {
         // A door, whose click opens it (the hero walks up to it first),
         // marked when a way of the report leads through it.
         else if (const KryIDoor* door = KryAs<KryIDoor>(o); door && ClickPoint(level, o, x, y))
-            Vek::Log(Vek::kLogInfo, "KryDev -> door %s%s%s%s", At(x, y).c_str(),
+            Vek::Log(Vek::kLogInfo, "KryDev -> door %s%s%s%s%s", At(x, y).c_str(),
                      level->IsInActivationRange(o) ? " in reach" : "",
                      ways.Holds(ways.m_On, door->GetDoorNode(0), door->GetDoorNode(1)) ? " on" : "",
-                     ways.Holds(ways.m_Back, door->GetDoorNode(0), door->GetDoorNode(1)) ? " back" : "");
+                     ways.Holds(ways.m_Back, door->GetDoorNode(0), door->GetDoorNode(1)) ? " back" : "",
+                     ways.Holds(ways.m_Stairs, door->GetDoorNode(0), door->GetDoorNode(1)) ? " stairs" : "");
         // A monster's cast: where a click reaches its open bubbles.
         else if (o->GetClass()->GetName() == "KryMonsterCastingObj" && ClickPoint(level, o, x, y))
             Vek::Log(Vek::kLogInfo, "KryDev -> cast %s", At(x, y).c_str());
         // Whatever else the hero can click or take: chests, barrels,
         // fountains, stands, drops and the like, by class.
-        else if ((o->m_Flags & kDungObjHoverable) && o != level->m_Player.Get() && ClickPoint(level, o, x, y))
-            Vek::Log(Vek::kLogInfo, "KryDev -> object %s %s%s", o->GetClass()->GetName().c_str(), At(x, y).c_str(),
+        // A chest among the containers is marked, and so is one opened.
+        else if ((o->m_Flags & kDungObjHoverable) && o != level->m_Player.Get() && ClickPoint(level, o, x, y)) {
+            const KryIContainer* box = KryAs<KryIContainer>(o);
+            Vek::Log(Vek::kLogInfo, "KryDev -> object %s %s%s%s%s", o->GetClass()->GetName().c_str(), At(x, y).c_str(),
+                     box && box->GetContainerKind() > 3 ? " chest" : "", box && box->IsOpened() ? " opened" : "",
                      level->IsInActivationRange(o) ? " in reach" : "");
+        }
     });
     Vek::Log(Vek::kLogInfo, "KryDev -> end");
 }

@@ -1,6 +1,7 @@
 #include "game/hud/kry_gui_notifications.h"
 
 #include "engine/core/object/property.h"
+#include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/render_state.h"
@@ -284,6 +285,7 @@ void KryGUINotifications::UpdateLevelUpNotifications(VekTime dt) {
         w->SetPosition({m_CurrentX, y, 0});
         w->m_HoldTime = 2;
         InsertObject(w.Get(), kGroupLevelUp, 1);
+        Vek::Log(Vek::kLogInfo, "KryGUINotifications -> the level-up notification shows level %u", unsigned(w->m_Level));
     }
     std::vector<Vek::RefPtr<Vek::AppObject>> shown(m_LevelUps.Members().begin(), m_LevelUps.Members().end());
     for (const auto& o : shown) {

@@ -309,11 +309,14 @@ bool KryGUILowerBar::Update(VekTime dt) {
             if (m_LevelUpButtonHover > 0.999f)
                 KryTooltips::Line(l, t - 8, 280, 8, Format("lvl_up_btn_ttip", Decimal(ch ? ch->m_LevelUpPoints : 0)),
                                   0, 22, 0xffa4a4a4);
-            if (ActionPressed(kActionPrimary)) {
+            // A quick click presses and releases in one frame: the release is
+            // read before the press blocks the frame's input.
+            const bool pressed = ActionPressed(kActionPrimary), released = ActionReleased(kActionPrimary);
+            if (pressed) {
                 m_LevelUpPressed = true;
                 root->GetInput().BlockForFrame();
             }
-            if (m_LevelUpPressed && ActionReleased(kActionPrimary)) {
+            if (m_LevelUpPressed && released) {
                 if (KryGUILayer* layer = KryGUILayer::Get()) layer->OpenLevelUpFrame();
                 PlaySound("sound\\btn_click.ogg");
                 m_LevelUpGlowActive = false;

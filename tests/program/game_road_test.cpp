@@ -1,17 +1,27 @@
 // The road a player takes through the game, in a real window on a virtual
 // display: from the launcher's pedestal through the intro and the loading
-// layer into the first level, where the hero walks where the floor is
-// clicked and the view follows; monsters come and die by clicks; a click on
-// the stairs leads into the next level; "Leave and save" in the pause menu
-// that Escape opens saves and hands back to the launcher, and the next start from the pedestal continues in that level
+// layer to the select screen, where the player names a new rogue, and into
+// the first level with the HUD (the orbs, the lower bar with a card). The
+// card's key uses it and its mana goes; a chest beside the hero opens to a
+// click and its drops are taken; the hero walks where the floor is clicked
+// and the view follows; monsters come and die by clicks, and the first kill
+// raises the hero a level: the level-up notification shows, the lower bar's
+// button opens the window for the new point and its health button grows
+// his hearts. A click on the stairs leads into the next level; "Leave and
+// save" in the pause menu that Escape opens saves and hands back to the
+// launcher, and the next start from the pedestal continues in that level
 // with the hero where it stood, its health, experience and gold as they were.
 // A second round is struck down there: the death screen's key leads back to
 // the town and on into the level, the hero alive.
 //
-// The program runs with two developer settings: the hero of a level made
-// anew starts at its stairs on (so the way to the next level is short), and
-// the level reports in its log what the view shows and where (so the clicks
-// land on the floor, the monsters and the stairs).
+// The program runs with developer settings: the select screen opens on the
+// rogue, whose bar holds a card, a chest stands beside the hero of a level
+// made anew, who starts at its stairs on (so the way to the next level is
+// short) a point of experience short of his next level, with health enough
+// for the monsters that come while he stands there, and the level reports
+// in its log what the view shows and where (so the clicks land on the floor,
+// the monsters, the chest and the stairs). With "VEK_PROGRAM_SHOTS" naming a
+// folder, the pictures of the steps are kept there.
 
 #include "engine/core/files/replacing_file.h"
 #include "tests/program/level_driver.h"
@@ -23,6 +33,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -67,14 +78,132 @@ protected:
             if (it->path().filename() == name) return it->path();
         return {};
     }
+    static void Shot(const VekTest::VirtualDisplay& display, const std::string& window, const std::string& name) {
+        KeepPicture(display.Capture(window), name);
+    }
+    // The name page: the rolled name rubbed out and the player's typed in.
+    void TypeName(const VekTest::VirtualDisplay& display, const std::string& window, const std::string& name) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        std::string rubOut = "key --delay 30";
+        for (unsigned i = 0; i < 24; ++i) rubOut += " BackSpace";
+        Tool(display, "windowfocus --sync " + window);
+        Tool(display, rubOut);
+        Tool(display, "type --delay 90 " + name);
+        Settle();
+        Shot(display, window, "01_name_typed");
+    }
+    // The card the hero carries in the lower bar's first slot: poison nova,
+    // a spell that costs mana.
+    static constexpr int kCard = 65;
+    // Its key uses the card: the mana it costs goes, and its cloud is drawn.
+    void UseTheCard(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, const Sight& before) {
+        size_t used = Mark();
+        const std::string line = "KryDev -> card " + std::to_string(kCard) + " used from slot ";
+        ASSERT_TRUE(PressUntil(display, window, "1", pid, line.c_str(), used)) << Log().substr(used);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        Shot(display, window, "03_card_used");
+        const std::string log = Log();
+        const size_t at = log.find(line, used);
+        unsigned slot = 99, mana = 0, maxMana = 0, charges = 0;
+        ASSERT_EQ(std::sscanf(log.c_str() + at + line.size(), "%u: mana %u/%u, charges %u", &slot, &mana, &maxMana,
+                              &charges),
+                  4)
+            << log.substr(at, 200);
+        EXPECT_EQ(slot, 0u);
+        EXPECT_EQ(int(maxMana), before.m_Values.m_MaxMana);
+        EXPECT_LT(int(mana), before.m_Values.m_Mana) << "the card's mana was spent";
+    }
+    // The chest the developer's setting placed beside the hero, holding 60
+    // gold: a click opens it (he walks up to it first), and its drops are
+    // taken. (A drop to click could lie across the stairs on, where the walk
+    // to it would take them.)
+    void OpenTheChest(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, size_t from) {
+        // The nearest chest still shut; once it opened, its drops.
+        auto chestIn = [](const Sight& s, Point& p) {
+            double best = 1e9;
+            for (const Sight::Thing& t : s.m_Things)
+                if (t.m_Chest && !t.m_Opened && Distance(t.m_At, s.m_Hero) < best)
+                    best = Distance(t.m_At, s.m_Hero), p = t.m_At;
+            return best < 1e9;
+        };
+        auto dropIn = [](const Sight& s, Point& p) { return s.Find("KryDropObj", p); };
+        auto anyDrop = [&](const Sight& s) { Point q; return dropIn(s, q); };
+        const Sight before = WaitForSight(pid, from, [&](const Sight& s) { Point q; return chestIn(s, q); }, 10000);
+        Point p;
+        ASSERT_TRUE(chestIn(before, p)) << "no chest in view\n" << Log().substr(from);
+        // Opened, the chest takes no more clicks; its gold flies to the hero by
+        // itself, a drop that does not waits to be clicked.
+        auto richer = [&](const Sight& s) { return s.m_Values.m_Gold > before.m_Values.m_Gold; };
+        bool opened = false;
+        for (int click = 0; click < 5 && !opened; ++click) {
+            ClickOn(display, pid, from, "KryContainerObj", chestIn);
+            const Sight now = WaitForSight(pid, Mark(), [&](const Sight& s) { return !chestIn(s, p) || anyDrop(s); }, 4000);
+            opened = now.m_Valid && (!chestIn(now, p) || anyDrop(now));
+        }
+        ASSERT_TRUE(opened) << "the chest did not open\n" << Log().substr(from);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Shot(display, window, "04_chest_opened");
+        auto taken = [&](const Sight& s) { return richer(s) && !anyDrop(s); };
+        Sight now = LatestSight(from);
+        for (int click = 0; click < 12 && !taken(now); ++click) {
+            if (anyDrop(now)) ClickOn(display, pid, from, "KryDropObj", dropIn);
+            now = WaitForSight(pid, Mark(), taken, 3000);
+        }
+        EXPECT_TRUE(taken(now)) << "the chest's drops were not taken\n" << now.m_Values;
+        EXPECT_GE(now.m_Values.m_Gold, before.m_Values.m_Gold + 60) << "the chest's gold";
+        Shot(display, window, "05_drops_taken");
+    }
+    // The first kill (the card's cloud can make it) raised the hero a level
+    // (he started a point short of it): the level-up notification shows, the lower bar's level-up button
+    // opens the window for the new point, and its health button spends it:
+    // the hero's hearts grow by one.
+    void GainTheLevel(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, size_t from) {
+        size_t mark = from;
+        ASSERT_TRUE(WaitForSteps(pid, {"KryGUINotifications -> the level-up notification shows level 2"}, mark, 10000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        Shot(display, window, "06_level_up");
+        const Sight raised =
+            WaitForSight(pid, mark, [](const Sight& s) { return s.m_Values.m_HeroLevel == 2; }, 5000);
+        ASSERT_EQ(raised.m_Values.m_HeroLevel, 2) << raised.m_Values;
+        // The button stands over the stats button at the bar's left end, the
+        // window in the middle of the screen (both in the logical screen's
+        // units, 1920 wide).
+        const double scale = kDriverWidth / 1920.0, height = kDriverHeight / scale;
+        auto at = [&](double x, double y) { return std::pair<int, int>{int(x * scale), int(y * scale)}; };
+        ASSERT_TRUE(ClickUntil(display, pid, at(64, height - 214), "KryGUILayer -> the level-up window opens", mark))
+            << Log().substr(from);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        Shot(display, window, "07_level_up_window");
+        const auto health = at(960 - 260 + 60 + 90, (height - 364) / 2 + 144 + 55);
+        auto grown = [&](const Sight& s) { return s.m_Values.m_MaxHealth > raised.m_Values.m_MaxHealth; };
+        Sight now = raised;
+        for (int click = 0; click < 4 && !grown(now); ++click) {
+            MoveTo(display, health.first, health.second);
+            Settle();
+            Tool(display, "click 1");
+            now = WaitForSight(pid, Mark(), grown, 3000);
+        }
+        EXPECT_EQ(now.m_Values.m_MaxHealth, raised.m_Values.m_MaxHealth + 1) << "the hearts grew by the point";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Shot(display, window, "08_hearts_grown");
+    }
 };
 
 TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
-    const pid_t pid = StartToMenu(display, {{"KRY_DEV_AT_EXIT", "1"}, {"KRY_DEV_REPORT", "1"}});
+    const pid_t pid = StartToMenu(display, {{"KRY_DEV_AT_EXIT", "1"},
+                                            {"KRY_DEV_REPORT", "1"},
+                                            {"KRY_DEV_CLASS", "1"},
+                                            {"KRY_DEV_CARDS", std::to_string(kCard)},
+                                            {"KRY_DEV_PROPS", "10/0=60"},
+                                            {"KRY_DEV_EXP_SHORT", "1"},
+                                            {"KRY_DEV_HEALTH", "40"}});
     const std::string window = display.WaitForWindow("Kryvane", 10000);
     ASSERT_FALSE(window.empty());
+    // The select screen opens on the rogue; the player names him.
+    const std::string name = "Vesna";
+    m_OnNamePage = [&](const VekTest::VirtualDisplay& d) { TypeName(d, window, name); };
     SkipOpening(display, pid, window);
     if (HasFatalFailure()) return;
 
@@ -89,7 +218,11 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         EXPECT_NE(level.find(line), std::string::npos) << line;
     for (const char* line : {"Neither folder nor pack found", "String not found:"})
         EXPECT_EQ(level.find(line), std::string::npos) << line << "\n" << level;
+    EXPECT_NE(level.find("KRY_DEV_CLASS: the screen opens on class 1"), std::string::npos) << level;
+    EXPECT_NE(level.find("KrySelectScreenGUI -> " + name + " sets out"), std::string::npos)
+        << "the rogue set out under the typed name\n" << level;
     const Picture start = Still(display, window);
+    Shot(display, window, "02_level_1");
     ASSERT_EQ(start.m_Width, kDriverWidth);
     ASSERT_EQ(start.m_Height, kDriverHeight);
     const Sight first = WaitForSight(pid, mark, [](const Sight& s) { return s.m_HasOn; }, 30000);
@@ -99,6 +232,12 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     const Point hero = first.m_Hero;
     EXPECT_GT(start.LitShare(hero.m_X - 60, hero.m_Y - 60, hero.m_X + 60, hero.m_Y + 60), 0.9)
         << "the lit floor around the hero";
+    EXPECT_EQ(first.m_Values.m_HeroLevel, 1);
+
+    UseTheCard(display, window, pid, first);
+    if (HasFatalFailure()) return;
+    OpenTheChest(display, window, pid, mark);
+    if (HasFatalFailure()) return;
 
     // Held on a point of the path, the button walks the hero along it; the
     // view follows and keeps the hero in its middle. A press that a slow
@@ -169,6 +308,8 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     }
     ASSERT_TRUE(killed) << "no monster died by the clicks\n" << fought.m_Values;
     EXPECT_GT(fought.m_Values.m_Experience, first.m_Values.m_Experience);
+    GainTheLevel(display, window, pid, mark);
+    if (HasFatalFailure()) return;
 
     // A click on the stairs (again while the hero is not yet in reach), or
     // the walk back onto them, leads through the crosscut screen into the
@@ -186,13 +327,13 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         const Sight now = LatestSight(before);
         const Sight& use = now.m_Valid ? now : fought;
         if (!use.ExitInView()) {
-            // Back along the path (and through the doors on it) until the
-            // stairs are in view; a held press walks straight on in the
+            // Along the path to the stairs (and through the doors on it)
+            // until they are in view; a held press walks straight on in the
             // view, past the path's turns, so it is aimed anew after a few
             // steps.
-            ASSERT_TRUE(use.m_HasBack || use.m_HasBackDoor) << "no way back to the stairs\n" << Log().substr(before);
+            ASSERT_TRUE(use.m_HasStairs || use.m_HasStairsDoor) << "no way to the stairs\n" << Log().substr(before);
             const Point from = use.m_HeroWorld;
-            HoldAt(display, pid, use.m_HasBackDoor ? use.m_BackDoor : use.m_Back,
+            HoldAt(display, pid, use.m_HasStairsDoor ? use.m_StairsDoor : use.m_Stairs,
                    [&](const Sight& s) { return s.ExitInView() || Distance(s.m_HeroWorld, from) > 200; }, 3000);
             continue;
         }
@@ -224,6 +365,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     const Sight second =
         WaitForSight(pid, before, [](const Sight& s) { return s.m_Values.m_Level == "1"; }, 30000);
     ASSERT_EQ(second.m_Values.m_Level, "1") << Log().substr(before);
+    Shot(display, window, "09_level_2");
     // The kills go on counting into the next level (one more may fall on the
     // way back to the stairs).
     EXPECT_GE(second.m_Values.m_Kills, fought.m_Values.m_Kills);
@@ -276,6 +418,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     ASSERT_TRUE(WaitForLog(again, "KryGuiDeathScreen -> the hero died", 30000, before)) << Log().substr(before);
     const size_t died = Mark();
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    Shot(display, window2, "10_death_screen");
     ASSERT_TRUE(PressUntil(display, window2, "space", again, "KryGuiDeathScreen -> back to the town", died));
     ASSERT_TRUE(GoOnIntoTheLevel(display, again, died)) << Log().substr(died);
     size_t risen = died;
@@ -284,6 +427,8 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         << Log().substr(died);
     const Sight alive = WaitForSight(again, risen, [](const Sight&) { return true; }, 30000);
     ASSERT_TRUE(alive.m_Valid) << Log().substr(risen);
+    if (std::getenv("VEK_PROGRAM_SHOTS")) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Shot(display, window2, "11_alive_again");
     EXPECT_GT(alive.m_Values.m_Health, 0) << alive.m_Values;
     EXPECT_EQ(alive.m_Values.m_Level, leaving.m_Level);
     EXPECT_EQ(Stop(again, SIGTERM), 0);

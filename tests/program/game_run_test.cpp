@@ -10,7 +10,6 @@
 #include "tests/program/level_driver.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <chrono>
 #include <csignal>
@@ -43,19 +42,7 @@ protected:
         SkipOpening(display, pid, window);
         return HasFatalFailure() ? std::string() : window;
     }
-    // With "VEK_PROGRAM_SHOTS" naming a folder, the picture is kept there
-    // as "<name>.png", to look at what the run showed.
-    static void Keep(const Picture& picture, const std::string& name) {
-        const char* folder = std::getenv("VEK_PROGRAM_SHOTS");
-        if (!folder || !*folder || picture.m_Pixels.empty()) return;
-        std::vector<unsigned char> rgb;
-        rgb.reserve(picture.m_Pixels.size() * 3);
-        for (const uint32_t p : picture.m_Pixels)
-            rgb.insert(rgb.end(), {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p});
-        const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
-        EXPECT_NE(stbi_write_png(path.c_str(), picture.m_Width, picture.m_Height, 3, rgb.data(), picture.m_Width * 3), 0)
-            << path;
-    }
+    static void Keep(const Picture& picture, const std::string& name) { KeepPicture(picture, name); }
     // The game whose level the last whole report after the offset shows
     // ("" when none came).
     std::string GameShown(size_t from) const {

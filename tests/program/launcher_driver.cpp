@@ -175,8 +175,9 @@ bool LauncherDriver::SetOut(const VirtualDisplay& display, pid_t pid, size_t& ma
     }
     const std::string log = Log();
     if (log.find("KrySelScreenCharFrame -> name page", before) != std::string::npos) {
-        // A hero not yet named: the rolled name, then the difficulty page's
-        // choice (normal) begins the run.
+        // A hero not yet named: the rolled name (or the test's), then the
+        // difficulty page's choice (normal) begins the run.
+        if (m_OnNamePage) m_OnNamePage(display);
         const auto next = Logical(0.75 * 1920 - 280 + 400, (height - 560) / 2 + 505);
         if (!ClickUntil(display, pid, next, "KrySelScreenCharFrame -> difficulty page", mark)) return false;
         Pause(500);

@@ -7,6 +7,7 @@
 
 #include "tests/program/program_process.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -68,6 +69,9 @@ protected:
     // yet named is created first with its rolled name at normal
     // difficulty). True once the run set out, with mark after it.
     bool SetOut(const VirtualDisplay& display, pid_t pid, size_t& mark);
+    // Called on the name page of a hero not yet named, before its Next (a
+    // test that names the hero itself types the name there).
+    std::function<void(const VirtualDisplay&)> m_OnNamePage;
     // Clicks there (again while a slow program did not take it) until the
     // log shows the text after mark; mark moves to it.
     bool ClickUntil(const VirtualDisplay& display, pid_t pid, std::pair<int, int> at, const char* text, size_t& mark);

@@ -7,6 +7,7 @@
 #include "tests/program/launcher_driver.h"
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,10 +31,13 @@ inline double Distance(Point a, Point b) { return std::hypot(a.m_X - b.m_X, a.m_
 struct HeroValues {
     std::string m_Level;
     int m_Health = -1, m_MaxHealth = -1, m_Mana = -1, m_MaxMana = -1, m_Experience = -1, m_Gold = -1, m_Kills = -1;
+    int m_HeroLevel = -1;
     bool Read(const std::string& text) {
         char level[64] = {};
-        return std::sscanf(text.c_str(), "level %63s health %d/%d mana %d/%d experience %d gold %d kills %d", level,
-                           &m_Health, &m_MaxHealth, &m_Mana, &m_MaxMana, &m_Experience, &m_Gold, &m_Kills) == 8 &&
+        return std::sscanf(text.c_str(),
+                           "level %63s health %d/%d mana %d/%d experience %d gold %d kills %d hero level %d", level,
+                           &m_Health, &m_MaxHealth, &m_Mana, &m_MaxMana, &m_Experience, &m_Gold, &m_Kills,
+                           &m_HeroLevel) == 9 &&
                (m_Level = level, true);
     }
     bool operator==(const HeroValues&) const = default;
@@ -42,7 +46,7 @@ struct HeroValues {
 inline std::ostream& operator<<(std::ostream& out, const HeroValues& v) {
     return out << "level " << v.m_Level << " health " << v.m_Health << "/" << v.m_MaxHealth << " mana " << v.m_Mana
                << "/" << v.m_MaxMana << " experience "
-               << v.m_Experience << " gold " << v.m_Gold << " kills " << v.m_Kills;
+               << v.m_Experience << " gold " << v.m_Gold << " kills " << v.m_Kills << " hero level " << v.m_HeroLevel;
 }
 
 // One whole report of the level: points in window pixels.
@@ -54,6 +58,31 @@ struct Sight {
     // stairs the hero came by, and the other stairs.
     bool m_HasOn = false, m_HasBack = false, m_HasExit = false;
     Point m_On, m_Back, m_Exit;
+    // A point of the path a little way toward the stairs on, and the door
+    // that way leads through.
+    bool m_HasStairs = false, m_HasStairsDoor = false;
+    Point m_Stairs, m_StairsDoor;
+    // The stairs up that a new level is entered by, and whether the pointer
+    // is over them (a click there leaves the level the way it came).
+    bool m_HasEntrance = false, m_OverEntrance = false;
+    Point m_Entrance;
+    // Whatever else a click opens or takes (chests, drops, ...): the class and
+    // where, and whether it is in reach.
+    // Marked "chest" (a container that is one) and "opened".
+    struct Thing {
+        std::string m_Class;
+        Point m_At;
+        bool m_InReach = false, m_Chest = false, m_Opened = false;
+    };
+    std::vector<Thing> m_Things;
+    // The first thing of a class starting with the name that passes the
+    // test; false without.
+    bool Find(const std::string& name, Point& p,
+              const std::function<bool(const Thing&)>& test = [](const Thing&) { return true; }) const {
+        for (const Thing& t : m_Things)
+            if (t.m_Class.rfind(name, 0) == 0 && test(t)) return p = t.m_At, true;
+        return false;
+    }
     // The doors in view but the one the way back leads through.
     std::vector<Point> m_Doors;
     // The doors that the way on and the way back lead through.
@@ -154,8 +183,14 @@ protected:
                         sight.m_HasOn = scaled(pair, sight.m_On);
                     } else if (word == "back") {
                         sight.m_HasBack = scaled(pair, sight.m_Back);
+                    } else if (word == "stairs") {
+                        sight.m_HasStairs = scaled(pair, sight.m_Stairs);
                     } else if (word == "exit") {
                         sight.m_HasExit = scaled(pair, sight.m_Exit);
+                    } else if (word == "entrance") {
+                        sight.m_HasEntrance = scaled(pair, sight.m_Entrance);
+                    } else if (word == "over") {
+                        sight.m_OverEntrance = pair == "entrance";
                     }
                 }
             } else if (word == "door" && words >> pair) {
@@ -167,12 +202,20 @@ protected:
                         sight.m_HasOnDoor = true, sight.m_OnDoor = p;
                     else if (mark == "back")
                         back = sight.m_HasBackDoor = true, sight.m_BackDoor = p;
+                    else if (mark == "stairs")
+                        sight.m_HasStairsDoor = true, sight.m_StairsDoor = p;
                 if (!back) sight.m_Doors.push_back(p);
             } else if (word == "monster" && words >> pair) {
                 Point p;
                 if (!scaled(pair, p)) continue;
                 sight.m_Monsters.push_back(p);
                 if (text.find(" in reach") != std::string::npos) sight.m_InReach.push_back(p);
+            } else if (word == "object" && words >> word >> pair) {
+                Point p;
+                if (scaled(pair, p))
+                    sight.m_Things.push_back({word, p, text.find(" in reach") != std::string::npos,
+                                              text.find(" chest") != std::string::npos,
+                                              text.find(" opened") != std::string::npos});
             }
         }
         sight.m_Valid = values && view;
@@ -197,7 +240,7 @@ protected:
     // the test (at most holdMs); true when it did.
     bool HoldAt(const VirtualDisplay& display, pid_t pid, Point p,
                 const std::function<bool(const Sight&)>& test, int holdMs) {
-        if (!PointTo(display, pid, p)) return false;
+        if (!PointOffTheEntrance(display, pid, p)) return false;
         const size_t from = Mark();
         Tool(display, "mousedown 1");
         const bool met = test(WaitForSight(pid, from, test, holdMs));
@@ -230,7 +273,10 @@ protected:
     // at most a few aims; true when it clicked.
     bool ClickOn(const VirtualDisplay& display, pid_t pid, size_t from, const std::string& hovered,
                  const std::function<bool(const Sight&, Point&)>& where) {
-        auto over = [&](const Sight& s) { return s.m_Hovered.rfind(hovered, 0) == 0 && !s.m_Hovered.empty(); };
+        // Never the stairs up, which share their class with the way on.
+        auto over = [&](const Sight& s) {
+            return s.m_Hovered.rfind(hovered, 0) == 0 && !s.m_Hovered.empty() && !s.m_OverEntrance;
+        };
         for (int aim = 0; aim < 6; ++aim) {
             Point p;
             if (!where(LatestSight(from), p) || !MoveTo(display, p.m_X, p.m_Y)) return false;
@@ -260,11 +306,29 @@ protected:
     // Moves the pointer there and waits for a report after it: a slow
     // program has then drawn a frame with the pointer there, so what lies
     // under it is hovered when the button goes down.
-    bool PointTo(const VirtualDisplay& display, pid_t pid, Point p) {
+    bool PointTo(const VirtualDisplay& display, pid_t pid, Point p, Sight* seen = nullptr) {
         if (!MoveTo(display, p.m_X, p.m_Y)) return false;
         Settle();
-        WaitForSight(pid, Mark(), [](const Sight&) { return true; }, 3000);
+        const Sight sight = WaitForSight(pid, Mark(), [](const Sight&) { return true; }, 3000);
+        if (seen) *seen = sight;
         return true;
+    }
+    // Points there, or, where the pointer is over the stairs up (a press
+    // would walk the hero up them and out of the level, and a way can lead
+    // past them), farther on in the same direction from the hero, then
+    // nearer to him, until it is not; false when no such point was found.
+    bool PointOffTheEntrance(const VirtualDisplay& display, pid_t pid, Point& p) {
+        const Point aim = p;
+        Point hero = aim;
+        for (const double factor : {1.0, 1.6, 2.2, 2.8, 0.5}) {
+            p = {std::clamp(hero.m_X + int((aim.m_X - hero.m_X) * factor), 20, kDriverWidth - 20),
+                 std::clamp(hero.m_Y + int((aim.m_Y - hero.m_Y) * factor), 20, kDriverHeight - 140)};
+            Sight seen;
+            if (!PointTo(display, pid, p, &seen)) return false;
+            if (!seen.m_OverEntrance) return true;
+            hero = seen.m_Hero;
+        }
+        return false;
     }
 };
 

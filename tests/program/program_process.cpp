@@ -13,6 +13,8 @@
 #include <cstring>
 #include <thread>
 
+#include <stb/stb_image_write.h>
+
 namespace VekTest {
 
 namespace fs = std::filesystem;
@@ -93,6 +95,17 @@ double VirtualDisplay::Picture::ChangedShare(const Picture& other) const {
                 }
         }
     return all ? double(changed) / double(all) : 1.0;
+}
+
+bool VirtualDisplay::Picture::SavePng(const fs::path& path) const {
+    if (m_Pixels.empty()) return false;
+    std::vector<unsigned char> rgb(m_Pixels.size() * 3);
+    for (size_t i = 0; i < m_Pixels.size(); ++i) {
+        rgb[3 * i] = (unsigned char)(m_Pixels[i] >> 16);
+        rgb[3 * i + 1] = (unsigned char)(m_Pixels[i] >> 8);
+        rgb[3 * i + 2] = (unsigned char)m_Pixels[i];
+    }
+    return stbi_write_png(path.c_str(), m_Width, m_Height, 3, rgb.data(), m_Width * 3) != 0;
 }
 
 // An xwd dump: a header of big-endian 32-bit fields, the window's name, the
@@ -234,6 +247,15 @@ bool ProgramProcess::WaitForLog(pid_t pid, const std::string& text, int timeoutM
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+void ProgramProcess::KeepPicture(const VirtualDisplay::Picture& picture, const std::string& name) {
+    const char* folder = std::getenv("VEK_PROGRAM_SHOTS");
+    if (!folder || !*folder || picture.m_Pixels.empty()) return;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path path = fs::path(folder) / (name + ".png");
+    EXPECT_TRUE(picture.SavePng(path)) << path;
 }
 
 int ProgramProcess::Stop(pid_t pid, int sig) {

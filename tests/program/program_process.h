@@ -43,6 +43,8 @@ public:
         // The share of pixels that differ from the other picture's (a channel
         // by more than 40), over a sample of them; 1 when the sizes differ.
         double ChangedShare(const Picture& other) const;
+        // Writes the picture as a PNG file; false when it could not.
+        bool SavePng(const std::filesystem::path& path) const;
     };
     // The window's contents, read through xwd.
     Picture Capture(const std::string& window) const;
@@ -87,6 +89,9 @@ protected:
                     const std::filesystem::path& data = {});
     // Links the packages the build left next to the program into "bin".
     void UseBuiltContent();
+    // With "VEK_PROGRAM_SHOTS" naming a folder, the picture is kept there as
+    // "<name>.png", to look at what a run showed.
+    static void KeepPicture(const VirtualDisplay::Picture& picture, const std::string& name);
     // Sends the signal and waits: the exit code, or 128 + the signal that ended it.
     int Stop(pid_t pid, int sig);
     // Waits for the program's end: the exit code, or 128 + the signal that ended it.

@@ -75,30 +75,29 @@ void KryDevStartOnLastLevel(KryFlexiGame* game) {
              levels.back()->GetName().c_str(), unsigned(levels.size()));
 }
 
-u8 KryDevHeroLevel() {
-    const char* value = std::getenv("KRY_DEV_HERO_LEVEL");
+namespace {
+
+// A developer's whole-number setting of min to max; 0 when unset or not
+// such a number (logged as not being "what").
+long DevNumber(const char* name, long min, long max, const char* what) {
+    const char* value = std::getenv(name);
     if (!value || !*value) return 0;
     char* end = nullptr;
-    const long level = std::strtol(value, &end, 10);
-    if (*end || level < 2 || level > KryCharacter::kMaxLevel) {
-        Vek::Log(Vek::kLogWarning, "KRY_DEV_HERO_LEVEL: \"%s\" is not a level of 2 to %u", value,
-                 unsigned(KryCharacter::kMaxLevel));
+    const long n = std::strtol(value, &end, 10);
+    if (*end || n < min || n > max) {
+        Vek::Log(Vek::kLogWarning, "%s: \"%s\" is not %s of %ld to %ld", name, value, what, min, max);
         return 0;
     }
-    return u8(level);
+    return n;
 }
 
-u16 KryDevHeroHealth() {
-    const char* value = std::getenv("KRY_DEV_HEALTH");
-    if (!value || !*value) return 0;
-    char* end = nullptr;
-    const long health = std::strtol(value, &end, 10);
-    if (*end || health < 1 || health > 999) {
-        Vek::Log(Vek::kLogWarning, "KRY_DEV_HEALTH: \"%s\" is not a health of 1 to 999", value);
-        return 0;
-    }
-    return u16(health);
-}
+}  // namespace
+
+u8 KryDevHeroLevel() { return u8(DevNumber("KRY_DEV_HERO_LEVEL", 2, KryCharacter::kMaxLevel, "a level")); }
+
+u16 KryDevHeroHealth() { return u16(DevNumber("KRY_DEV_HEALTH", 1, 999, "a health")); }
+
+u32 KryDevExpShort() { return u32(DevNumber("KRY_DEV_EXP_SHORT", 1, 1000000, "a count of experience points")); }
 
 namespace {
 

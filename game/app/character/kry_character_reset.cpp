@@ -134,6 +134,13 @@ void KryCharacter::ResetToDefaults(bool clearSlot) {
         m_ReadingRecord = false;
         Vek::Log(Vek::kLogInfo, "KRY_DEV_HERO_LEVEL: the hero starts at level %u", unsigned(m_Level));
     }
+    if (const u32 points = KryDevExpShort(); points && m_Level < kMaxLevel && KryGameData::GetTable(KryGameData::kExp)) {
+        // Within his level: the next kill's experience raises him.
+        const u32 from = KryGameData::ExpForLevel(m_Level), next = KryGameData::ExpForLevel(m_Level + 1);
+        if (next > from) m_Exp = next - std::min(points, next - from);
+        Vek::Log(Vek::kLogInfo, "KRY_DEV_EXP_SHORT: the hero starts %u experience points short of level %u",
+                 unsigned(next - m_Exp), unsigned(m_Level + 1));
+    }
     if (const u16 health = KryDevHeroHealth()) {
         m_MaxHitPoints = m_HitPoints = health;
         Vek::Log(Vek::kLogInfo, "KRY_DEV_HEALTH: the hero starts with %u health", unsigned(health));

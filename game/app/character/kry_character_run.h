@@ -65,6 +65,9 @@ void KryDevStartOnLastLevel(class KryFlexiGame* game);
 u8 KryDevHeroLevel();
 // "KRY_DEV_HEALTH": the health (and its maximum) a fresh hero starts with; 0 when unset or not 1 to 999.
 u16 KryDevHeroHealth();
+// "KRY_DEV_EXP_SHORT": how many experience points short of the next level a
+// fresh hero starts (at most his level's whole span); 0 when unset or not 1 to 1000000.
+u32 KryDevExpShort();
 
 namespace Kry {
 // A roll against chance (0..100) with the shared generator: fails when the

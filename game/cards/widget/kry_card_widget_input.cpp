@@ -434,7 +434,10 @@ void KryCardWidget::UseCard() {
     KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
     if (auto* move = dynamic_cast<KryIMoveCard*>(card))
         move->ComputeTarget(dungeon, dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr);
-    if (card->Use(ch)) Trigger();
+    if (card->Use(ch)) {
+        Trigger();
+        KryReportCardUse(*card, *ch, m_Slot);
+    }
     if (m_CooldownFx && card->GetActivity() == 1) {
         StartFx(m_CooldownFx.Get());
         m_SweepTime = 0;

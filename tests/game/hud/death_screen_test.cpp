@@ -3,62 +3,31 @@
 // then a key leads on: back to town while the hero can pay its
 // resurrection, to the hall of fame when it cannot.
 
-#include "engine/core/files/pac_package.h"
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
 #include "game/hud/kry_death_screen.h"
 #include "game/hud/kry_gui_layer.h"
-#include "tests/game/app/game_fixture.h"
+#include "tests/game/hud/hud_layer_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
 
-namespace fs = std::filesystem;
-
-class DeathScreenTest : public KryTest::GameTest {
+class DeathScreenTest : public KryTest::HudLayerTest {
 protected:
-    DeathScreenTest() {
-        for (const char* name : {"kry_demo", "kry_lang_en_demo"}) {
-            auto* package = new Vek::PacPackage((fs::path(VEK_PROGRAM_FOLDER) / (std::string(name) + ".pac")).string());
-            Vek::Root::Get()->InsertObject(package, Vek::kRootPackages, 0);
-            m_Packages.push_back(package);
-        }
-        m_Game = new KryvaneGame("Kryvane Game");
-        m_Game->SetPacksComplete(false);
-        m_Hero = new KryCharacter("warrior", 0);
-        m_Game->InsertObject(m_Hero.Get());
-        m_Game->m_CurrentCharacter = m_Hero.Get();
-        m_Hud = new KryGUILayer("KryGUI");
-        m_App->InsertObject(m_Hud.Get(), VEK_GROUP_DEFAULT, 0);
-    }
+    DeathScreenTest() : HudLayerTest({"kry_demo", "kry_lang_en_demo"}) {}
     ~DeathScreenTest() override {
         for (const char* name : {"KryDeathTownTransition", "KryPermaDeathSelectTransition"})
             for (Vek::Object* o : InApp(name)) m_App->RemoveObject(o);
         if (KryGuiDeathScreen* screen = KryGuiDeathScreen::Get()) m_Hud->RemoveObject(screen);
-        m_App->RemoveObject(m_Hud.Get());
-        m_Game->m_CurrentCharacter = nullptr;
-        for (Vek::Package* p : m_Packages) Vek::Root::Get()->RemoveObject(p, Vek::kRootPackages);
     }
     KryGuiDeathScreen* Die() {
         Vek::RefPtr<KryGuiDeathScreen> screen(new KryGuiDeathScreen("Death Screen", VekString("Hellhound"), false));
         m_Hud->InsertObject(screen.Get(), KryGUILayer::kGroupObjects, 0);
         return screen.Get();
     }
-    void Press(u8 key) {
-        Vek::Root::Get()->GetInput().m_Keys[key] = Vek::kKeyDown | Vek::kKeyPressed;
-        Frame();
-        Vek::Root::Get()->GetInput().m_Keys[key] = 0;
-    }
-
-    std::vector<Vek::Package*> m_Packages;
-    Vek::RefPtr<KryvaneGame> m_Game;
-    Vek::RefPtr<KryCharacter> m_Hero;
-    Vek::RefPtr<KryGUILayer> m_Hud;
 };
 
 TEST_F(DeathScreenTest, ItCarriesItsShareButtonAndWaitsBeforeAKeyLeadsOn) {

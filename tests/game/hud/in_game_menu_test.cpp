@@ -13,7 +13,7 @@
 #include "game/hud/kry_in_game_menu.h"
 #include "launcher/core/lum_message_box.h"
 #include "launcher/menu/lum_feedback_button.h"
-#include "tests/game/app/game_fixture.h"
+#include "tests/game/hud/hud_layer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,34 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class InGameMenuTest : public KryTest::GameTest {
+class InGameMenuTest : public KryTest::HudLayerTest {
 protected:
-    InGameMenuTest() {
-        for (const char* name : {"common", "kry_demo", "kry_lang_en_demo"}) {
-            auto* package = new Vek::PacPackage((fs::path(VEK_PROGRAM_FOLDER) / (std::string(name) + ".pac")).string());
-            Vek::Root::Get()->InsertObject(package, Vek::kRootPackages, 0);
-            m_Packages.push_back(package);
-        }
-        m_Game = new KryvaneGame("Kryvane Game");
-        m_Game->SetPacksComplete(false);
-        m_Hero = new KryCharacter("warrior", 0);
-        m_Game->InsertObject(m_Hero.Get());
-        m_Game->m_CurrentCharacter = m_Hero.Get();
-        m_Hud = new KryGUILayer("KryGUI");
-        m_App->InsertObject(m_Hud.Get(), VEK_GROUP_DEFAULT, 0);
-    }
+    InGameMenuTest() : HudLayerTest({"common", "kry_demo", "kry_lang_en_demo"}) {}
     ~InGameMenuTest() override {
         for (const char* name : {"KryInGameMenu", "KryOptionsMenu", "LumWindowAchievements", "LumWindowAvatars",
                                  "LumFeedbackButton"})
             for (Vek::Object* o : InApp(name)) m_App->RemoveObject(o);
-        m_App->RemoveObject(m_Hud.Get());
-        m_Game->m_CurrentCharacter = nullptr;
-        for (Vek::Package* p : m_Packages) Vek::Root::Get()->RemoveObject(p, Vek::kRootPackages);
-    }
-    void Press(u8 key) {
-        Vek::Root::Get()->GetInput().m_Keys[key] = Vek::kKeyDown | Vek::kKeyPressed;
-        Frame();
-        Vek::Root::Get()->GetInput().m_Keys[key] = 0;
     }
     // The command of a button or box of the frame, as its click sends it.
     template <class T>
@@ -69,11 +48,6 @@ protected:
     void FramesUntilGone(const char* className) {
         for (int i = 0; i < 40 && !InApp(className).empty(); ++i) Frame(0.1f);
     }
-
-    std::vector<Vek::Package*> m_Packages;
-    Vek::RefPtr<KryvaneGame> m_Game;
-    Vek::RefPtr<KryCharacter> m_Hero;
-    Vek::RefPtr<KryGUILayer> m_Hud;
 };
 
 TEST_F(InGameMenuTest, EscapeOpensTheMenuOnceAndContinueClosesIt) {
