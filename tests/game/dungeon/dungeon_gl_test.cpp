@@ -142,13 +142,15 @@ TEST_F(DungeonGl, ACreatureBehindAPillarShowsThroughIt) {
 
 // The see-through lays each body faintly over the level and leaves every
 // other pixel as the level drew it: bodies behind a pillar, two bodies that
-// overlap (laid over once) and one across the view's left edge.
+// overlap (laid over once), three where the box joining the last two reaches
+// the first, which touches neither, and one across the view's left edge.
 TEST_F(DungeonGl, TheSeeThroughChangesOnlyTheBodies) {
     struct Body {
         f32 x, y, half;
     };
     constexpr u32 kBody = 0xFF30E0F0u;
-    const Body bodies[] = {{600, 400, 40}, {880, 300, 60}, {940, 340, 60}, {20, 500, 120}};
+    const Body bodies[] = {{600, 400, 40}, {880, 300, 60}, {940, 340, 60}, {330, 685, 35},
+                           {430, 730, 30}, {365, 785, 45}, {20, 500, 120}};
     std::vector<FigureObj*> figures;
     for (const Body& b : bodies) {
         figures.push_back(new FigureObj(b.x, b.y, b.half, kBody));
@@ -156,6 +158,8 @@ TEST_F(DungeonGl, TheSeeThroughChangesOnlyTheBodies) {
     }
     m_Dungeon->AddObject(new BoxObj(640, 420, 40, 0xFFC03020u, kDungObjRenderMain), false);
     m_Dungeon->AddObject(new BoxObj(900, 380, 50, 0xFF2020C0u, kDungObjRenderMain), false);
+    // In front of the first of the three, where the joined box reaches it.
+    m_Dungeon->AddObject(new BoxObj(345, 710, 20, 0xFFC03020u, kDungObjRenderMain), false);
     const std::vector<uint32_t> shown = Draw();
     for (FigureObj* f : figures) f->m_Figure = false;
     const std::vector<uint32_t> level = Draw();
