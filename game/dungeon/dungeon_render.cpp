@@ -154,7 +154,7 @@ void RenderSeeThrough(KryDungeonBase& d, const std::vector<KryDungObj*>& main, V
     const GfxMatrix transform = Vek::Graphics::GetTransform();
     const Vek::ScreenRect view = Vek::Graphics::GetScreenProjection();
     if (!target.BeginRender(w, h, view)) return;
-    Vek::Graphics::Clear(false, 0, 0x00000000u);
+    target.ClearWhole(0x00000000u);
     Vek::Graphics::SetTransform(transform);
     Vek::Graphics::SetBlendMode(1);
     static std::vector<PixelBox> boxes;
@@ -212,7 +212,7 @@ bool KryDungeonBase::Render(VekTime dt) {
                                   Vek::ScreenRect{0, 0, root->GetScreenWidth(), root->GetScreenHeight()});
     // Black, as the screen around the tiles: where the level draws nothing
     // (past its background near the map's edges) a tile shows no colour.
-    if (unfold) Vek::Graphics::Clear(false, 0, 0xff000000u);
+    if (unfold) LumSharedRenderTarget<2>::Get().ClearWhole(0xff000000u);
     Vek::Graphics::FlushBatch();
     Vek::Graphics::SetClipRect(nullptr);
     // The screen under the level is black before anything is drawn: where
