@@ -244,5 +244,10 @@ bool ApplyViewport() {
     return GfxSucceeded(st.m_Device->SetViewport(vp));
 }
 
+ScreenRect GetViewport() {
+    const GraphicsState& st = GetState();
+    return st.m_CurrentRenderTarget ? st.m_CurrentRenderTarget->m_Viewport : st.m_ScreenViewport;
+}
+
 }  // namespace Graphics
 }  // namespace Vek

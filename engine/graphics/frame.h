@@ -28,6 +28,9 @@ bool EndRendering();
 // and present).
 bool Clear(bool depth, f32 z, u32 color);
 bool ApplyViewport();
+// The pixels of the target drawing goes to: the current render target's
+// viewport, or the back buffer's.
+ScreenRect GetViewport();
 // Asks for a pass of this frame's post-processing: kPostProcessSaturation
 // with the saturation strength, kPostProcessSeparableBlur with the blur
 // strength (other flags take no strength).

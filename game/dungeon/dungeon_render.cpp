@@ -99,22 +99,30 @@ bool Overlap(const PixelBox& a, const PixelBox& b) {
     return a.m_Left < b.m_Right && b.m_Left < a.m_Right && a.m_Top < b.m_Bottom && b.m_Top < a.m_Bottom;
 }
 
-// Joins overlapping boxes until none overlap, so that no pixel is laid over twice.
+// Joins overlapping boxes until none overlap, so that no pixel is laid over
+// twice. Each box joins every kept box it reaches, growing as it does, and
+// the kept ones never overlap one another: a pass over the kept boxes per
+// join, not over every pair per join.
 void MergeOverlapping(std::vector<PixelBox>& boxes) {
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < boxes.size() && !merged; ++i)
-            for (size_t j = i + 1; j < boxes.size(); ++j) {
-                if (!Overlap(boxes[i], boxes[j])) continue;
-                PixelBox& a = boxes[i];
-                const PixelBox& b = boxes[j];
-                a = {std::min(a.m_Left, b.m_Left), std::min(a.m_Top, b.m_Top), std::max(a.m_Right, b.m_Right),
-                     std::max(a.m_Bottom, b.m_Bottom)};
-                boxes.erase(boxes.begin() + std::ptrdiff_t(j));
-                merged = true;
-                break;
+    static std::vector<PixelBox> kept;
+    kept.clear();
+    for (PixelBox b : boxes) {
+        for (size_t j = 0; j < kept.size();) {
+            if (!Overlap(b, kept[j])) {
+                ++j;
+                continue;
             }
+            const PixelBox& k = kept[j];
+            b = {std::min(b.m_Left, k.m_Left), std::min(b.m_Top, k.m_Top), std::max(b.m_Right, k.m_Right),
+                 std::max(b.m_Bottom, k.m_Bottom)};
+            kept[j] = kept.back();
+            kept.pop_back();
+            // The grown box may reach kept boxes already passed.
+            j = 0;
+        }
+        kept.push_back(b);
     }
+    boxes.swap(kept);
 }
 
 // The target's whole pixels that a box in screen units touches, within the
@@ -136,14 +144,17 @@ void RenderSeeThrough(KryDungeonBase& d, const std::vector<KryDungObj*>& main, V
     for (KryDungObj* o : main)
         if (o->HasFigure()) figures.push_back(o);
     if (figures.empty()) return;
-    Vek::Root* root = Vek::Root::Get();
-    const s32 w = root->GetScreenWidth(), h = root->GetScreenHeight();
+    // The target has the pixels of the surface the level draws to, so that
+    // the bodies land on it pixel for pixel.
+    const Vek::ScreenRect pixels = Vek::Graphics::GetViewport();
+    const s32 w = pixels.m_Right - pixels.m_Left, h = pixels.m_Bottom - pixels.m_Top;
+    if (w <= 0 || h <= 0) return;
     LumSharedRenderTarget<3>& target = LumSharedRenderTarget<3>::Get();
     target.m_Alpha = true;
     const GfxMatrix transform = Vek::Graphics::GetTransform();
     const Vek::ScreenRect view = Vek::Graphics::GetScreenProjection();
     if (!target.BeginRender(w, h, view)) return;
-    Vek::Graphics::Clear(false, 0, 0x00000000u);
+    target.ClearWhole(0x00000000u);
     Vek::Graphics::SetTransform(transform);
     Vek::Graphics::SetBlendMode(1);
     static std::vector<PixelBox> boxes;
@@ -152,8 +163,8 @@ void RenderSeeThrough(KryDungeonBase& d, const std::vector<KryDungObj*>& main, V
         Vek::Graphics::BeginBoundsCapture();
         o->RenderFigure(dt, &d);
         Vek::ClipRect box;
-        PixelBox pixels;
-        if (Vek::Graphics::EndBoundsCapture(box) && ToPixels(box, view, w, h, pixels)) boxes.push_back(pixels);
+        PixelBox covered;
+        if (Vek::Graphics::EndBoundsCapture(box) && ToPixels(box, view, w, h, covered)) boxes.push_back(covered);
     }
     target.EndRender();
     MergeOverlapping(boxes);
@@ -193,13 +204,15 @@ bool KryDungeonBase::Render(VekTime dt) {
         return true;
     }
     Vek::Root* root = Vek::Root::Get();
+    // The unfold's picture has the pixels of the surface it is laid on.
+    const Vek::ScreenRect pixels = Vek::Graphics::GetViewport();
     const bool unfold =
         m_UnfoldActive > 0 && LumSharedRenderTarget<2>::Get().BeginRender(
-                                  root->GetScreenWidth(), root->GetScreenHeight(),
+                                  pixels.m_Right - pixels.m_Left, pixels.m_Bottom - pixels.m_Top,
                                   Vek::ScreenRect{0, 0, root->GetScreenWidth(), root->GetScreenHeight()});
     // Black, as the screen around the tiles: where the level draws nothing
     // (past its background near the map's edges) a tile shows no colour.
-    if (unfold) Vek::Graphics::Clear(false, 0, 0xff000000u);
+    if (unfold) LumSharedRenderTarget<2>::Get().ClearWhole(0xff000000u);
     Vek::Graphics::FlushBatch();
     Vek::Graphics::SetClipRect(nullptr);
     // The screen under the level is black before anything is drawn: where

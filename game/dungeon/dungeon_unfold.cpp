@@ -8,6 +8,7 @@
 #include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/draw_primitives.h"
+#include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/dungeon/lum_shared_render_target.h"
@@ -114,8 +115,9 @@ void KryDungeonBase::RenderUnfold() {
     Vek::Graphics::SetBlendMode(1);
     Vek::Root* root = Vek::Root::Get();
     const f32 w = f32(root->GetScreenWidth()), h = f32(root->GetScreenHeight());
+    const Vek::ScreenRect pixels = Vek::Graphics::GetViewport();
     const f32 texW = f32(std::max(1u, target.GetTextureWidth())), texH = f32(std::max(1u, target.GetTextureHeight()));
-    const f32 su = w / texW, sv = h / texH;
+    const f32 su = f32(pixels.m_Right - pixels.m_Left) / texW, sv = f32(pixels.m_Bottom - pixels.m_Top) / texH;
     for (const KryUnfoldTile& t : m_UnfoldTiles) {
         if (!(t.m_Progress > 0)) continue;
         const f32 m = std::min(t.m_Progress, 1.0f);
@@ -156,4 +158,7 @@ void KryDungeonBase::CleanupUnfoldEffect(bool) {
     m_UnfoldTiles.clear();
     m_UnfoldMarks.clear();
     m_UnfoldActive = 0;
+    // The picture of a whole view is not kept for the rest of the level:
+    // the next user of the shared target makes it again.
+    if (!LumSharedRenderTarget<2>::Get().IsRendering()) LumSharedRenderTarget<2>::Get().FreeTexture();
 }

@@ -1,6 +1,7 @@
 #include "game/dungeon/lum_shared_render_target.h"
 
 #include "engine/graphics/batch.h"
+#include "engine/graphics/frame.h"
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/transforms.h"
 
@@ -32,6 +33,16 @@ void LumSharedRenderTargetBase::EndRender() {
     Vek::Graphics::SetTransform(m_SavedTransform);
     m_SavedTarget = nullptr;
     m_Rendering = false;
+}
+
+void LumSharedRenderTargetBase::ClearWhole(u32 color) {
+    if (!m_Rendering || !m_Target) return;
+    const Vek::ScreenRect viewport = m_Target->m_Viewport;
+    m_Target->m_Viewport = {0, 0, s32(m_Target->m_TextureWidth), s32(m_Target->m_TextureHeight)};
+    Vek::Graphics::ApplyViewport();
+    Vek::Graphics::Clear(false, 0, color);
+    m_Target->m_Viewport = viewport;
+    Vek::Graphics::ApplyViewport();
 }
 
 void LumSharedRenderTargetBase::FreeTexture() {

@@ -23,6 +23,10 @@ public:
     bool BeginRender(s32 width, s32 height, const Vek::ScreenRect& projection);
     // Back to the saved target, projection (offset 0.5) and transform.
     void EndRender();
+    // While rendering, clears the whole texture rather than the viewport:
+    // the device clears a whole target without drawing, a part of one with
+    // a drawn quad of its pixels.
+    void ClearWhole(u32 color);
     // Drops the target; the next Begin makes it again.
     void FreeTexture();
     GfxTexture* GetTexture() const;

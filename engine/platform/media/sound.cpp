@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace Vek {
 
@@ -28,6 +30,65 @@ constexpr u32 kParameterLineSize = 128;
 // least one byte: a frame count above this does not fit the file.
 constexpr s64 kMaxFramesPerByte = 4096;
 
+// Sounds whose files hold the same bytes play one decoded buffer: the
+// packages give many names to one recording, and its PCM is kept once.
+struct FileKey {
+    s64 m_Size = 0;
+    u64 m_Hash = 0;
+    bool operator<(const FileKey& other) const {
+        return m_Size != other.m_Size ? m_Size < other.m_Size : m_Hash < other.m_Hash;
+    }
+};
+
+struct SharedBuffer {
+    FileKey m_Key;
+    u32 m_Refs = 0;
+    f64 m_Duration = 0.0;
+};
+
+std::map<FileKey, u32>& BuffersByFile() {
+    static std::map<FileKey, u32> buffers;
+    return buffers;
+}
+
+std::map<u32, SharedBuffer>& SharedBuffers() {
+    static std::map<u32, SharedBuffer> buffers;
+    return buffers;
+}
+
+// FNV-1a over the whole file, which is left at its start.
+bool KeyOf(File* file, FileKey& key) {
+    key = FileKey{};
+    const s32 size = file->GetSize();
+    if (size <= 0 || file->Seek(0, 0) != 0) return false;
+    u64 hash = 14695981039346656037ull;
+    u8 chunk[4096];
+    s64 left = size;
+    while (left > 0) {
+        const s32 n = file->Read(chunk, u32(std::min<s64>(left, sizeof chunk)));
+        if (n <= 0) break;
+        for (s32 i = 0; i < n; ++i) hash = (hash ^ chunk[i]) * 1099511628211ull;
+        left -= n;
+    }
+    file->Seek(0, 0);
+    if (left != 0) return false;
+    key = FileKey{size, hash};
+    return true;
+}
+
+// Deletes the buffer once no sound plays it.
+void ReleaseBuffer(u32 buffer) {
+    if (!buffer) return;
+    auto& shared = SharedBuffers();
+    auto it = shared.find(buffer);
+    if (it != shared.end()) {
+        if (--it->second.m_Refs > 0) return;
+        BuffersByFile().erase(it->second.m_Key);
+        shared.erase(it);
+    }
+    if (Audio::IsAvailable()) alDeleteBuffers(1, &buffer);
+}
+
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(Sound, "Sound", ClassSpec<Sound>().ByName().Manager(&GetSoundManager).Base<Resource>())
@@ -38,7 +99,7 @@ Sound::Sound(const VekString& name) : Resource(name) {
 
 Sound::~Sound() {
     StopAll();
-    if (m_Buffer && Audio::IsAvailable()) alDeleteBuffers(1, &m_Buffer);
+    ReleaseBuffer(m_Buffer);
 }
 
 bool Sound::Load(File* file) {
@@ -51,8 +112,29 @@ bool Sound::Load(File* file) {
         m_MinReplayInterval = 0.1f;
     }
     if (!Audio::IsAvailable() || !file) return false;
-    if (!m_Buffer) alGenBuffers(1, &m_Buffer);
-    if (!Decode(file)) return false;
+    FileKey key;
+    const bool keyed = KeyOf(file, key);
+    auto known = keyed ? BuffersByFile().find(key) : BuffersByFile().end();
+    if (known != BuffersByFile().end()) {
+        if (known->second != m_Buffer) {
+            ReleaseBuffer(m_Buffer);
+            m_Buffer = known->second;
+            ++SharedBuffers()[m_Buffer].m_Refs;
+        }
+        m_Duration = SharedBuffers()[m_Buffer].m_Duration;
+    } else {
+        // A buffer other sounds play stays theirs.
+        if (SharedBuffers().count(m_Buffer)) {
+            ReleaseBuffer(m_Buffer);
+            m_Buffer = 0;
+        }
+        if (!m_Buffer) alGenBuffers(1, &m_Buffer);
+        if (!Decode(file)) return false;
+        if (keyed) {
+            BuffersByFile()[key] = m_Buffer;
+            SharedBuffers()[m_Buffer] = SharedBuffer{key, 1, m_Duration};
+        }
+    }
     ReadParameterFile(file->GetName());
     return true;
 }

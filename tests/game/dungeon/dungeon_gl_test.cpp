@@ -3,6 +3,7 @@
 #include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture_manager.h"
+#include "engine/graphics/transforms.h"
 #include "game/dungeon/lum_shared_render_target.h"
 #include "tests/engine/graphics/texture_fixture.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
@@ -142,13 +143,15 @@ TEST_F(DungeonGl, ACreatureBehindAPillarShowsThroughIt) {
 
 // The see-through lays each body faintly over the level and leaves every
 // other pixel as the level drew it: bodies behind a pillar, two bodies that
-// overlap (laid over once) and one across the view's left edge.
+// overlap (laid over once), three where the box joining the last two reaches
+// the first, which touches neither, and one across the view's left edge.
 TEST_F(DungeonGl, TheSeeThroughChangesOnlyTheBodies) {
     struct Body {
         f32 x, y, half;
     };
     constexpr u32 kBody = 0xFF30E0F0u;
-    const Body bodies[] = {{600, 400, 40}, {880, 300, 60}, {940, 340, 60}, {20, 500, 120}};
+    const Body bodies[] = {{600, 400, 40}, {880, 300, 60}, {940, 340, 60}, {330, 685, 35},
+                           {430, 730, 30}, {365, 785, 45}, {20, 500, 120}};
     std::vector<FigureObj*> figures;
     for (const Body& b : bodies) {
         figures.push_back(new FigureObj(b.x, b.y, b.half, kBody));
@@ -156,6 +159,8 @@ TEST_F(DungeonGl, TheSeeThroughChangesOnlyTheBodies) {
     }
     m_Dungeon->AddObject(new BoxObj(640, 420, 40, 0xFFC03020u, kDungObjRenderMain), false);
     m_Dungeon->AddObject(new BoxObj(900, 380, 50, 0xFF2020C0u, kDungObjRenderMain), false);
+    // In front of the first of the three, where the joined box reaches it.
+    m_Dungeon->AddObject(new BoxObj(345, 710, 20, 0xFFC03020u, kDungObjRenderMain), false);
     const std::vector<uint32_t> shown = Draw();
     for (FigureObj* f : figures) f->m_Figure = false;
     const std::vector<uint32_t> level = Draw();
@@ -193,6 +198,58 @@ TEST_F(DungeonGl, TheSeeThroughChangesOnlyTheBodies) {
     EXPECT_EQ(changedOutside, 0);
     EXPECT_EQ(wrongInside, 0);
     EXPECT_GT(laidOver, 400);
+}
+
+// The unfold lays the level's picture on its tiles: a finished tile shows
+// the level as drawn without the effect, also where the screen's units are
+// twice the window's pixels, and the view around the tile is black.
+TEST_F(DungeonGl, AFinishedUnfoldTileShowsTheLevelBeneathIt) {
+    auto& settings = Vek::Root::Get()->m_Settings;
+    settings.m_LogicalWidth = m_Width * 2;
+    settings.m_LogicalHeight = m_Height * 2;
+    m_Dungeon->AddObject(new BoxObj(600, 400, 100, 0xFF20C040u, kDungObjRenderMain), false);
+    m_Dungeon->AddObject(new BoxObj(760, 440, 60, 0xFFE0E020u, kDungObjRenderMain), false);
+    const auto draw = [&] {
+        BeginFrame();
+        Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, m_Width * 2, m_Height * 2}, 0.5f);
+        m_Dungeon->Render(0.016f);
+        Vek::Graphics::FlushBatch();
+        std::vector<uint32_t> px = ReadPixels();
+        Vek::Graphics::EndRendering();
+        return px;
+    };
+    const std::vector<uint32_t> level = draw();
+    KryUnfoldTile tile;
+    tile.m_X = f32(m_Width);
+    tile.m_Y = f32(m_Height);
+    tile.m_Progress = 1;
+    m_Dungeon->m_UnfoldTiles = {tile};
+    m_Dungeon->m_UnfoldActive = 1;
+    const std::vector<uint32_t> shown = draw();
+    settings.m_LogicalWidth = settings.m_LogicalHeight = 0;
+
+    int wrongOnTile = 0, onTile = 0, litAround = 0;
+    for (int y = 0; y < m_Height; ++y)
+        for (int x = 0; x < m_Width; ++x) {
+            const size_t i = size_t(y) * size_t(m_Width) + size_t(x);
+            // The diamond of 106 x 61 screen units around the view's centre, in pixels.
+            const f32 d = std::fabs(f32(x) + 0.5f - f32(m_Width) / 2) / 53 +
+                          std::fabs(f32(y) + 0.5f - f32(m_Height) / 2) / 30.5f;
+            // The tile's picture is filtered: only pixels within a flat
+            // patch of the level's picture must be kept exactly.
+            bool flat = x > 0 && y > 0 && x + 1 < m_Width && y + 1 < m_Height;
+            for (int k = 0; flat && k < 9; ++k)
+                flat = ColorNear(level[i + size_t((k / 3 - 1) * m_Width + k % 3 - 1)], level[i], 2);
+            if (d < 0.8f && flat) {
+                ++onTile;
+                wrongOnTile += !ColorNear(shown[i], level[i], 2);
+            } else if (d > 1.3f) {
+                litAround += !ColorNear(shown[i], 0xFF000000u);
+            }
+        }
+    EXPECT_GT(onTile, 1200);
+    EXPECT_EQ(wrongOnTile, 0);
+    EXPECT_EQ(litAround, 0);
 }
 
 // Where the level draws nothing the view is black, whatever the frame held

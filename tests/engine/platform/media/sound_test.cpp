@@ -297,6 +297,40 @@ TEST_F(SoundTest, PlaySoundByNameKeepsAnUnheldSoundLoaded) {
     EXPECT_TRUE(log.Contains("Resource <missing.ogg> not found..."));
 }
 
+TEST_F(SoundTest, NamesOfOneFilePlayOneBufferThatOutlivesEachOfThem) {
+    AddFile("alias.ogg", EncodeOggTone(1, kRate, 0.5));
+    RefPtr<Sound> first = LoadSound("tone.ogg");
+    RefPtr<Sound> alias = LoadSound("alias.ogg");
+    RefPtr<Sound> other = LoadSound("stereo.ogg");
+    ASSERT_TRUE(first && alias && other);
+    EXPECT_EQ(alias->m_Buffer, first->m_Buffer);
+    EXPECT_NE(other->m_Buffer, first->m_Buffer);
+    EXPECT_NEAR(alias->m_Duration, 0.5, 0.001);
+
+    // Both names play at once, and the one left plays after the other is gone.
+    ASSERT_EQ(first->Play(), 0);
+    ASSERT_EQ(alias->Play(), 0);
+    EXPECT_GT(Render(0.2).Rms(), 3000.0);
+    first = nullptr;
+    Render(0.4);
+    Manager()->Update(1.0f);
+    ASSERT_EQ(alias->Play(), 0);
+    EXPECT_GT(Render(0.2).Rms(), 3000.0);
+
+    // A name loaded anew from other bytes gets a buffer of its own.
+    const u32 shared = alias->m_Buffer;
+    RefPtr<Sound> again = LoadSound("tone.ogg");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->m_Buffer, shared);
+    RefPtr<File> stereo(Root::Get()->OpenFile("stereo.ogg", false));
+    ASSERT_TRUE(stereo);
+    ASSERT_TRUE(again->Load(stereo.Get()));
+    EXPECT_NE(again->m_Buffer, shared);
+    ALint channels = 0;
+    alGetBufferi(shared, AL_CHANNELS, &channels);
+    EXPECT_EQ(channels, 1);
+}
+
 TEST_F(SoundTest, FormatsAndBrokenFiles) {
     // Decoder order FL, C, FR, RL, RR, LFE, each channel at its own level
     // (a low tone: the encoder low-passes the LFE channel).
