@@ -14,6 +14,9 @@
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "engine/core/root/random.h"
 #include "tests/support/record_serializator.h"
+#include "tests/engine/particles/particle_fixture.h"
+#include "engine/particles/effect_manager.h"
+#include "engine/particles/particle_effect.h"
 #include "tests/support/test_support.h"
 #include "game/objects/kry_player_tombstone.h"
 #include "game/objects/kry_remote_player.h"
@@ -32,6 +35,23 @@ namespace {
 
 class Staging : public ObjectsTest {
 protected:
+    // The sparks' effects of the colours 1 and 2, in flight and on arrival.
+    void SetUp() override {
+        ObjectsTest::SetUp();
+        for (s32 colour : {1, 2})
+            for (const VekString& name : {KrySparkSummonObj::FlightEffect(colour), KrySparkSummonObj::ArrivalEffect(colour)}) {
+                Vek::RefPtr<Vek::ParticleEffect> effect = VekTest::MakeEffect();
+                effect->SetName(name);
+                Vek::EffectManager::Get()->InsertObject(effect.Get());
+                m_Effects.push_back(effect);
+            }
+    }
+    void TearDown() override {
+        for (auto& effect : m_Effects) Vek::EffectManager::Get()->RemoveObject(effect.Get());
+        m_Effects.clear();
+        ObjectsTest::TearDown();
+    }
+    std::vector<Vek::RefPtr<Vek::ParticleEffect>> m_Effects;
     s32 ClearCount() { return KryDungeonGame::Get().GetCleanSweepCounter(); }
     // A spark for an imp from (500, 400) to (700, 400).
     KrySparkSummonObj* Spark(f32 delay) {
@@ -218,7 +238,8 @@ TEST_F(Staging, ADefusedSparkArrivesEmptyAndAnUnknownBossMakesNone) {
     EXPECT_FALSE(spark->m_Effect.Get());
     Frames(0.05f, 5);
     EXPECT_FALSE(spark->m_Effect.Get());
-    Frame(0.05f);
+    EXPECT_EQ(spark->GetPos(), (Vek::Point2D_f32{500, 400}));
+    Frames(0.05f, 2);
     EXPECT_TRUE(spark->m_Effect.Get());
     spark->m_Defused = true;
     Vek::RefPtr<KryDungObj> space(spark->m_Reservation.Get());
