@@ -1,6 +1,7 @@
 #include "game/objects/kry_shockwave.h"
 
 #include "engine/core/root/log.h"
+#include "engine/core/root/random.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture.h"
@@ -9,6 +10,7 @@
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_level_objects_base.h"
 #include "game/objects/kry_object_services.h"
 #include "game/objects/kry_throw_control.h"
@@ -256,11 +258,35 @@ void KryShockwave2Obj::HitObject(KryDungObj* obj, KryDungeonBase* dungeon) {
                 PlayHitSound(obj, dungeon);
             }
             break;
+        case 17: Sweep(obj, dungeon); break;
         default:
             DamageObj(obj, dungeon, {m_Damage, 0, 0});
             ApplyHitEffects(obj, dungeon);
             break;
     }
+}
+
+void KryShockwave2Obj::Sweep(KryDungObj* obj, KryDungeonBase* dungeon) {
+    if (obj == KryObj::Hero(dungeon)) return;
+    const KryDungeonHooks& hooks = KryGetDungeonHooks();
+    if (KryIMonster* monster = KryAs<KryIMonster>(obj)) {
+        obj->m_Flags |= kSwept;
+        if (!monster->IsMonsterTriggered()) monster->TriggerByHit();
+        monster->SetHearts(0, monster->GetFullHearts());
+        if (hooks.m_DispelCasting) hooks.m_DispelCasting(obj, dungeon);
+        return;
+    }
+    if (auto* spark = Vek::VekCast<KrySparkSummonObj>(obj)) {
+        spark->m_Defused = true;
+        return;
+    }
+    if (KryIMissile* missile = KryAs<KryIMissile>(obj)) {
+        if (missile->GetMissileKind() != kSweptMissileKind || !hooks.m_StartEvaporating) return;
+        if (hooks.m_StartEvaporating(obj, Vek::RandFloat(0.3f, 0.9f))) obj->m_Flags |= kSwept;
+        return;
+    }
+    if (hooks.m_CrashUrn)
+        if (KryDungObj* remains = hooks.m_CrashUrn(obj, dungeon)) remains->m_Flags |= kSwept;
 }
 
 void KryShockwave2Obj::ApplyShieldHits(KryDungObj* obj) {
