@@ -107,9 +107,10 @@ effect effects\golem_death.vek time=1 loops=0
 # Dust and debris.
 effect effects\charge_dust.vek time=1 loops=-1
   radial 3 rate=18 life=0.5,0.9 speed=10,40 angle=-180,180 dist=0,20 scale=1.4,0.6 gravity=0,-15 size=0.5,1.3 alpha=90,0.1,0.6 color=B8A890,706050 spin=40 blend=alpha
-# Dust glimmering in the light of a closet, drifting up slowly; a few motes
-# show from the first frame.
+# Dust glimmering in the light of a closet, drifting up slowly over a soft
+# pale glow; a few motes and the glow show from the first frame.
 effect effects\dung_dust_motes.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=1.6,2.0 speed=0,2 dist=0,6 size=2.4,2.4 alpha=36,0.3,0.4 color=FFE0B8 blend=add
   radial 1 rate=4 life=2.5,4.0 speed=3,10 angle=-180,180 dist=0,40 scale=0.6,0.3 gravity=0,-4 size=0.4,0.8 alpha=140,0.3,0.5 color=FFE8C0,C0A070 blend=add
   radial 1 burst=5 life=2.5,4.0 speed=3,10 angle=-180,180 dist=0,40 scale=0.6,0.3 gravity=0,-4 size=0.5,0.8 alpha=140,0.05,0.5 color=FFE8C0,C0A070 blend=add
 effect effects\earthshake_fx.vek time=2 loops=0
