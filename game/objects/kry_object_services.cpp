@@ -93,6 +93,10 @@ void FlashCard(IKryCard* card) {
     if (auto flash = KryGetGameHooks().m_FlashCard; flash && IsCardSlotted(card)) flash(card->GetCardId());
 }
 
+void StopCardFlash(IKryCard* card) {
+    if (auto stop = KryGetGameHooks().m_StopCardFlash; stop && IsCardSlotted(card)) stop(card->GetCardId());
+}
+
 bool ActionPressed(u32 action) { return KryDungeonGame::Get().IsActionPressed(action); }
 
 bool ActionHeld(u32 action) { return KryDungeonGame::Get().IsActionHeld(action); }

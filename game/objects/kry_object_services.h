@@ -60,6 +60,8 @@ f32 CardCell(IKryCard* card, const char* column);
 f32 CardIdCell(u32 id, const char* column);
 // The trigger effect of the card's lower-bar widget plays again.
 void FlashCard(IKryCard* card);
+// That trigger effect stops.
+void StopCardFlash(IKryCard* card);
 
 // ---- input
 bool ActionPressed(u32 action);

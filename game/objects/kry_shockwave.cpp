@@ -167,8 +167,10 @@ void KryShockwave2Obj::HitObject(KryDungObj* obj, KryDungeonBase* dungeon) {
                                    : state == 3               ? KryObj::CardCell(ring, "var2")
                                    : state == 4               ? KryObj::CardCell(ring, "var3")
                                                               : 0.0f;
-                if (chance > 0 && KryObj::Draw01() < chance)
+                if (chance > 0 && KryObj::Draw01() < chance) {
                     level->AddFireOnPos(KryObj::FireTicks(), true, false, obj->m_X, obj->m_Y, 1.0f);
+                    KryObj::StopCardFlash(ring);
+                }
             }
             ApplyHitEffects(obj, dungeon);
             break;
@@ -185,7 +187,7 @@ void KryShockwave2Obj::HitObject(KryDungObj* obj, KryDungeonBase* dungeon) {
             }
             break;
         case 3:
-            if (monster) {
+            if (!isHero) {
                 const s32 lo = s32(KryObj::Global("monst_monst_poison_dmg_min"));
                 const s32 hi = std::max(lo, s32(KryObj::Global("monst_monst_poison_dmg_max")));
                 obj->Poison(this, u8(lo + s32(KryObj::Draw() % u32(hi - lo + 1))), dungeon, true);

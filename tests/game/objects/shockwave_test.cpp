@@ -5,6 +5,9 @@
 // and starts a smaller ring at an icicle; records read back and a bad one
 // is refused.
 
+#include "game/app/character/kry_card_interface.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/objects/kry_object_services.h"
 #include "game/objects/kry_shockwave.h"
@@ -29,6 +32,31 @@ protected:
     }
     // Throws under way in the level.
     size_t Throws() { return All<KryThrowControlObj>().size(); }
+    void TearDown() override {
+        if (m_Hero) m_Hero->ResetCardsAndSlots();
+        KryGetGameHooks().m_StopCardFlash = m_SavedStop;
+        ObjectsTest::TearDown();
+    }
+    // The hero's card of the id at the variant state, in slot 0.
+    IKryCard* SlottedCard(u32 id, u8 state) {
+        IKryCard* card = m_Hero->GetCardById(id);
+        if (!card) card = m_Hero->CreateCard(id);
+        if (!card) return nullptr;
+        card->CreateRandomVariant(0, state, Vek::GetRandomEngine());
+        card->SetSlot(0);
+        return card;
+    }
+    void (*m_SavedStop)(u32) = KryGetGameHooks().m_StopCardFlash;
+};
+
+// An object that only tells the poison it was given.
+class PoisonProbe : public KryDungObj {
+public:
+    bool Poison(KryDungObj*, u8 ticks, KryDungeonBase*, bool) override {
+        m_Ticks = ticks;
+        return true;
+    }
+    s32 m_Ticks = -1;
 };
 
 TEST_F(Rings, ADelayedRingWaitsUnseenThenHitsEachObjectOfItsDiscOnce) {
@@ -212,6 +240,49 @@ TEST_F(Rings, ARecordReadsBackAndOneWithMoreTrackedObjectsThanBytesIsRefused) {
     in.m_File->m_Data = bytes;
     Vek::RefPtr<KryShockwave2Obj> broken(new KryShockwave2Obj());
     EXPECT_FALSE(broken->Serialize(&in, m_Dungeon.Get()));
+}
+
+}  // namespace
+}  // namespace KryTest
+
+namespace KryTest {
+namespace {
+
+TEST_F(Rings, TheDemonicRingsFireStopsItsWidgetsEffectAndPoisonReachesOtherObjectsAsMonsters) {
+    UseTable(&KryvaneGame::m_CardsTable, CardsTable({{"13", "KryDemonicRingCard", "Ring", "0", "1", "0", "0", "0", "0",
+                                                      "0", "0", "1", "1", "1", "0", "0", "0", "1", "1"}}));
+    UseGlobals({{"fire_ticks_min", 3}, {"fire_ticks_max", 3}, {"monst_monst_poison_dmg_min", 7},
+                {"monst_monst_poison_dmg_max", 7}});
+    static std::vector<u32> stopped;
+    stopped.clear();
+    KryGetGameHooks().m_StopCardFlash = [](u32 id) { stopped.push_back(id); };
+    // At state 2 the ring has no chance; at 3 and 4 its chance is 1.
+    struct Case {
+        u8 m_State;
+        size_t m_Stops;
+    };
+    for (const Case& c : {Case{2, 0}, Case{3, 1}, Case{4, 1}}) {
+        SCOPED_TRACE(int(c.m_State));
+        stopped.clear();
+        m_Hero->ResetCardsAndSlots();
+        ASSERT_TRUE(SlottedCard(13, c.m_State));
+        KryMonsterObj* m = Place(301, 700, 400, 10);
+        ASSERT_TRUE(m);
+        Vek::RefPtr<KryShockwave2Obj> ring(new KryShockwave2Obj());
+        ring->Setup(m_Dungeon.Get(), 1, 3, 0, 1, 2, 0, 0, 0, -1.0f, 600, 400);
+        ring->HitObject(m, m_Dungeon.Get());
+        EXPECT_EQ(stopped.size(), c.m_Stops);
+        if (!stopped.empty()) {
+            EXPECT_EQ(stopped[0], 13u);
+        }
+        OnlyHero();
+    }
+    // A poison ring gives another object the monsters' drawn amount, not its damage.
+    Vek::RefPtr<PoisonProbe> probe(new PoisonProbe());
+    Vek::RefPtr<KryShockwave2Obj> ring(new KryShockwave2Obj());
+    ring->Setup(m_Dungeon.Get(), 3, 3, 0, 2, 1, 0, 0, 0, -1.0f, 600, 400);
+    ring->HitObject(probe.Get(), m_Dungeon.Get());
+    EXPECT_EQ(probe->m_Ticks, 7);
 }
 
 }  // namespace
