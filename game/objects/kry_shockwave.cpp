@@ -208,7 +208,11 @@ void KryShockwave2Obj::HitObject(KryDungObj* obj, KryDungeonBase* dungeon) {
                 u32 flags = 0x1000;
                 const u8 state = KryObj::CardState(storm);
                 if ((state == 4 && KryObj::Draw01() < 0.5f) || (state == 3 && KryObj::Draw01() < 0.25f)) flags = 0;
-                const f32 values[5] = {0, f32(flags), 1.0f, 0, 666.0f};
+                if (const s32 level = storm->FindVariantParam(78);
+                    level >= 0 && KryObj::Draw01() <= f32(level) * 0.05f + 0.1f)
+                    flags |= 8;
+                const u16 damage = KryObj::WhetstoneDamage(flags, 0x400000);
+                const f32 values[5] = {0, f32(flags), f32(damage), 0, 666.0f};
                 level->AddSwistOverEnemy(1.0f, obj, values);
             }
             break;

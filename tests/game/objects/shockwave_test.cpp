@@ -9,6 +9,9 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
+#include "game/cards/kry_card.h"
+#include "game/cards/kry_card_params.h"
+#include "game/objects/kry_swist_obj.h"
 #include "game/objects/kry_object_services.h"
 #include "game/objects/kry_shockwave.h"
 #include "game/objects/kry_throw_control.h"
@@ -283,6 +286,76 @@ TEST_F(Rings, TheDemonicRingsFireStopsItsWidgetsEffectAndPoisonReachesOtherObjec
     ring->Setup(m_Dungeon.Get(), 3, 3, 0, 2, 1, 0, 0, 0, -1.0f, 600, 400);
     ring->HitObject(probe.Get(), m_Dungeon.Get());
     EXPECT_EQ(probe->m_Ticks, 7);
+}
+
+}  // namespace
+}  // namespace KryTest
+
+namespace KryTest {
+namespace {
+
+TEST_F(Rings, ASwordStormSwingTakesItsParametersExtraFlagAndTheActiveWhetstonesBonus) {
+    UseTable(&KryvaneGame::m_CardsTable,
+             CardsTable({{"61", "KrySwordStormCard", "Storm", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "0",
+                          "0", "0", "0", "0"},
+                         {"77", "KryWhetstoneCard", "Stone", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "0",
+                          "1", "0", "2", "1"}}));
+    Vek::GetRandomEngine().Seed(5489u);
+    // The parameter kinds the storm and the stone hold, the stone's state
+    // (0: none) and whether it is in its active phase.
+    struct Case {
+        const char* m_Name;
+        s32 m_StormParam, m_StoneParam;
+        u8 m_StoneState;
+        bool m_Active;
+        u16 m_Damage;
+        bool m_Flag8, m_Ring;
+    };
+    for (const Case& c : {Case{"plain", -1, -1, 0, false, 1, false, false},
+                          Case{"storm's parameter", 78, -1, 0, false, 1, true, false},
+                          Case{"stone idle", -1, 119, 3, false, 1, false, false},
+                          Case{"stone active", -1, -1, 3, true, 4, false, false},
+                          Case{"stone active at level 1", -1, -1, 2, true, 3, false, false},
+                          Case{"stone with its parameter", -1, 119, 3, true, 4, false, true}}) {
+        SCOPED_TRACE(c.m_Name);
+        m_Hero->ResetCardsAndSlots();
+        auto* storm = static_cast<KryCard*>(SlottedCard(61, 2));
+        ASSERT_TRUE(storm);
+        if (c.m_StormParam >= 0)
+            storm->GetCurrentVariant()->InsertObject(new KryCardMagicParam("Param", c.m_StormParam), VEK_GROUP_DEFAULT, 1);
+        if (c.m_StoneState) {
+            auto* stone = static_cast<KryUsableCard*>(SlottedCard(77, c.m_StoneState));
+            ASSERT_TRUE(stone);
+            stone->SetSlot(1);
+            if (c.m_StoneParam >= 0)
+                stone->GetCurrentVariant()->InsertObject(new KryCardMagicParam("Param", c.m_StoneParam),
+                                                         VEK_GROUP_DEFAULT, 1);
+            if (c.m_Active) stone->StartActive();
+        }
+        KryMonsterObj* m = Place(301, 700, 400, 10);
+        ASSERT_TRUE(m);
+        m->m_Flags |= 0x80;
+        Vek::RefPtr<KryShockwave2Obj> ring(new KryShockwave2Obj());
+        ring->Setup(m_Dungeon.Get(), 7, 3, 0, 1, 2, 0, 0, 0, -1.0f, 600, 400);
+        // At level 1 the extra draw succeeds one time in ten.
+        for (int i = 0; i < 200; ++i) ring->HitObject(m, m_Dungeon.Get());
+        const std::vector<KrySwistObj*> swings = All<KrySwistObj>();
+        ASSERT_EQ(swings.size(), 200u);
+        size_t flag8 = 0;
+        for (KrySwistObj* s : swings) {
+            EXPECT_EQ(s->m_Damage.m_Amount, c.m_Damage);
+            EXPECT_EQ((s->m_SwingFlags & KrySwistObj::kShockwaveKind3) != 0, c.m_Ring);
+            EXPECT_NE(s->m_SwingFlags & 0x1000u, 0u);
+            flag8 += (s->m_SwingFlags & 8) != 0;
+        }
+        if (c.m_Flag8) {
+            EXPECT_GT(flag8, 5u);
+            EXPECT_LT(flag8, 40u);
+        } else {
+            EXPECT_EQ(flag8, 0u);
+        }
+        OnlyHero();
+    }
 }
 
 }  // namespace
