@@ -156,6 +156,7 @@ void KryShockwave2Obj::HitObject(KryDungObj* obj, KryDungeonBase* dungeon) {
     const bool isHero = obj == hero && hero;
     const bool monster = IsMonster(obj);
     KryDungeon* level = KryObj::Level(dungeon);
+    if (isHero && Dodge(obj, level)) return;
     switch (m_Kind) {
         case 1:
             DamageObj(obj, dungeon, {m_Damage, 1, 0});
@@ -270,6 +271,17 @@ void KryShockwave2Obj::HitObject(KryDungObj* obj, KryDungeonBase* dungeon) {
             ApplyHitEffects(obj, dungeon);
             break;
     }
+}
+
+bool KryShockwave2Obj::Dodge(KryDungObj* hero, KryDungeon* level) {
+    IKryCard* boots = KryObj::CardOfClass(kBootsCard, "KryBootsCard");
+    if (!KryObj::IsCardReady(boots) || boots->FindVariantParam(kDodgeParam) < 0) return false;
+    const f32 chance = boots->GetVariantParamChance(kDodgeParam);
+    if (chance <= 0 || KryObj::Draw01() > chance) return false;
+    const s32 orbs = 5 * (s32(KryObj::CardState(boots)) - 1);
+    if (level && orbs > 0) level->DropOrbs(1, orbs, 0, hero->GetPos(), 10.0f, 40.0f);
+    KryObj::FlashCard(boots);
+    return true;
 }
 
 void KryShockwave2Obj::Sweep(KryDungObj* obj, KryDungeonBase* dungeon) {

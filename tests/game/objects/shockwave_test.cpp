@@ -11,6 +11,7 @@
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_params.h"
+#include "game/objects/kry_dropped_orb.h"
 #include "game/objects/kry_swist_obj.h"
 #include "game/objects/kry_object_services.h"
 #include "game/objects/kry_shockwave.h"
@@ -38,6 +39,7 @@ protected:
     void TearDown() override {
         if (m_Hero) m_Hero->ResetCardsAndSlots();
         KryGetGameHooks().m_StopCardFlash = m_SavedStop;
+        KryGetGameHooks().m_FlashCard = m_SavedFlash;
         ObjectsTest::TearDown();
     }
     // The hero's card of the id at the variant state, in slot 0.
@@ -50,6 +52,7 @@ protected:
         return card;
     }
     void (*m_SavedStop)(u32) = KryGetGameHooks().m_StopCardFlash;
+    void (*m_SavedFlash)(u32) = KryGetGameHooks().m_FlashCard;
 };
 
 // An object that only tells the poison it was given.
@@ -353,6 +356,60 @@ TEST_F(Rings, ASwordStormSwingTakesItsParametersExtraFlagAndTheActiveWhetstonesB
             EXPECT_LT(flag8, 40u);
         } else {
             EXPECT_EQ(flag8, 0u);
+        }
+        OnlyHero();
+    }
+}
+
+}  // namespace
+}  // namespace KryTest
+
+namespace KryTest {
+namespace {
+
+TEST_F(Rings, TheBootsParameterLetsARingPassTheHeroByAndDropsOrbsInstead) {
+    UseTable(&KryvaneGame::m_CardsTable, CardsTable({{"2", "KryBootsCard", "Boots", "0", "1", "0", "0", "0", "0", "0",
+                                                     "0", "1", "1", "1", "0", "0", "0", "0", "0"}}));
+    static u32 flashes = 0;
+    KryGetGameHooks().m_FlashCard = [](u32 id) { flashes += id == 2; };
+    Vek::GetRandomEngine().Seed(5489u);
+    m_Obj->SetPos(600, 400);
+    struct Case {
+        const char* m_Name;
+        u8 m_State;
+        bool m_Param, m_Slotted;
+        u32 m_Orbs;
+    };
+    for (const Case& c : {Case{"no parameter", 3, false, true, 0}, Case{"not slotted", 3, true, false, 0},
+                          Case{"level 1", 2, true, true, 5}, Case{"level 3", 4, true, true, 15}}) {
+        SCOPED_TRACE(c.m_Name);
+        m_Hero->ResetCardsAndSlots();
+        IKryCard* boots = SlottedCard(2, c.m_State);
+        ASSERT_TRUE(boots);
+        if (!c.m_Slotted) boots->SetSlot(-1);
+        if (c.m_Param)
+            static_cast<KryCard*>(boots)->GetCurrentVariant()->InsertObject(new KryCardUniversalParam("Param", 38),
+                                                                            VEK_GROUP_DEFAULT, 1);
+        flashes = 0;
+        u32 dodges = 0;
+        Vek::RefPtr<KryShockwave2Obj> ring(new KryShockwave2Obj());
+        ring->Setup(m_Dungeon.Get(), 2, 3, 0, 0, 1, 0, 0, 0, -1.0f, 600, 400);
+        // The parameter's chance is one in ten.
+        for (int i = 0; i < 100; ++i) {
+            const size_t orbs = All<KryDroppedOrbObj>().size();
+            ring->HitObject(m_Obj.Get(), m_Dungeon.Get());
+            const size_t dropped = All<KryDroppedOrbObj>().size() - orbs;
+            if (dropped) {
+                EXPECT_EQ(dropped, c.m_Orbs);
+                ++dodges;
+            }
+        }
+        EXPECT_EQ(flashes, dodges);
+        if (c.m_Orbs) {
+            EXPECT_GT(dodges, 2u);
+            EXPECT_LT(dodges, 25u);
+        } else {
+            EXPECT_EQ(dodges, 0u);
         }
         OnlyHero();
     }
