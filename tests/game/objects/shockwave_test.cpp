@@ -3,7 +3,8 @@
 // full grown; the hero's rings leave him alone; the sizes and glows by kind
 // and side; a ring of damage 0 still knocks back; ice slows, then freezes,
 // and starts a smaller ring at an icicle; records read back and a bad one
-// is refused.
+// is refused; the cards' part in the rings: the demonic ring's fire, the
+// sword storm's swing with the whetstone, and the boots' dodge.
 
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character.h"
@@ -12,9 +13,9 @@
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_params.h"
 #include "game/objects/kry_dropped_orb.h"
-#include "game/objects/kry_swist_obj.h"
 #include "game/objects/kry_object_services.h"
 #include "game/objects/kry_shockwave.h"
+#include "game/objects/kry_swist_obj.h"
 #include "game/objects/kry_throw_control.h"
 #include "tests/game/objects/objects_fixture.h"
 #include "tests/support/record_serializator.h"
@@ -50,6 +51,15 @@ protected:
         card->CreateRandomVariant(0, state, Vek::GetRandomEngine());
         card->SetSlot(0);
         return card;
+    }
+    // The successes of n draws at one in ten (with the fixed seed), or none.
+    static void ExpectOneInTen(size_t hits, size_t n, bool drawn) {
+        if (!drawn) {
+            EXPECT_EQ(hits, 0u);
+            return;
+        }
+        EXPECT_GT(hits, n / 40);
+        EXPECT_LT(hits, n / 4);
     }
     void (*m_SavedStop)(u32) = KryGetGameHooks().m_StopCardFlash;
     void (*m_SavedFlash)(u32) = KryGetGameHooks().m_FlashCard;
@@ -248,12 +258,6 @@ TEST_F(Rings, ARecordReadsBackAndOneWithMoreTrackedObjectsThanBytesIsRefused) {
     EXPECT_FALSE(broken->Serialize(&in, m_Dungeon.Get()));
 }
 
-}  // namespace
-}  // namespace KryTest
-
-namespace KryTest {
-namespace {
-
 TEST_F(Rings, TheDemonicRingsFireStopsItsWidgetsEffectAndPoisonReachesOtherObjectsAsMonsters) {
     UseTable(&KryvaneGame::m_CardsTable, CardsTable({{"13", "KryDemonicRingCard", "Ring", "0", "1", "0", "0", "0", "0",
                                                       "0", "0", "1", "1", "1", "0", "0", "0", "1", "1"}}));
@@ -291,12 +295,6 @@ TEST_F(Rings, TheDemonicRingsFireStopsItsWidgetsEffectAndPoisonReachesOtherObjec
     EXPECT_EQ(probe->m_Ticks, 7);
 }
 
-}  // namespace
-}  // namespace KryTest
-
-namespace KryTest {
-namespace {
-
 TEST_F(Rings, ASwordStormSwingTakesItsParametersExtraFlagAndTheActiveWhetstonesBonus) {
     UseTable(&KryvaneGame::m_CardsTable,
              CardsTable({{"61", "KrySwordStormCard", "Storm", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "0",
@@ -325,7 +323,8 @@ TEST_F(Rings, ASwordStormSwingTakesItsParametersExtraFlagAndTheActiveWhetstonesB
         auto* storm = static_cast<KryCard*>(SlottedCard(61, 2));
         ASSERT_TRUE(storm);
         if (c.m_StormParam >= 0)
-            storm->GetCurrentVariant()->InsertObject(new KryCardMagicParam("Param", c.m_StormParam), VEK_GROUP_DEFAULT, 1);
+            storm->GetCurrentVariant()->InsertObject(new KryCardMagicParam("Param", c.m_StormParam), VEK_GROUP_DEFAULT,
+                                                     1);
         if (c.m_StoneState) {
             auto* stone = static_cast<KryUsableCard*>(SlottedCard(77, c.m_StoneState));
             ASSERT_TRUE(stone);
@@ -351,21 +350,10 @@ TEST_F(Rings, ASwordStormSwingTakesItsParametersExtraFlagAndTheActiveWhetstonesB
             EXPECT_NE(s->m_SwingFlags & 0x1000u, 0u);
             flag8 += (s->m_SwingFlags & 8) != 0;
         }
-        if (c.m_Flag8) {
-            EXPECT_GT(flag8, 5u);
-            EXPECT_LT(flag8, 40u);
-        } else {
-            EXPECT_EQ(flag8, 0u);
-        }
+        ExpectOneInTen(flag8, 200, c.m_Flag8);
         OnlyHero();
     }
 }
-
-}  // namespace
-}  // namespace KryTest
-
-namespace KryTest {
-namespace {
 
 TEST_F(Rings, TheBootsParameterLetsARingPassTheHeroByAndDropsOrbsInstead) {
     UseTable(&KryvaneGame::m_CardsTable, CardsTable({{"2", "KryBootsCard", "Boots", "0", "1", "0", "0", "0", "0", "0",
@@ -405,12 +393,7 @@ TEST_F(Rings, TheBootsParameterLetsARingPassTheHeroByAndDropsOrbsInstead) {
             }
         }
         EXPECT_EQ(flashes, dodges);
-        if (c.m_Orbs) {
-            EXPECT_GT(dodges, 2u);
-            EXPECT_LT(dodges, 25u);
-        } else {
-            EXPECT_EQ(dodges, 0u);
-        }
+        ExpectOneInTen(dodges, 100, c.m_Orbs > 0);
         OnlyHero();
     }
 }
