@@ -217,6 +217,18 @@ std::vector<std::string> DungeonLevelSeeds() {
             d->AddObject(cursed.Get(), false);
             d->ScheduleMonsterTimerCall(chest.Get(), 1.5f, 3);
             d->ScheduleMonsterTimerCall(nullptr, 0.5f, 4);
+            // A summoning spark on its way, with its saved values.
+            RefPtr<KrySparkSummonObj> spark(new KrySparkSummonObj);
+            spark->SetPos(200, 300);
+            spark->m_Start = {150, 300};
+            spark->m_EffectOffset = {0, -40};
+            spark->m_Type = 101;
+            spark->m_Level = -100;
+            spark->m_Speed = 250;
+            spark->m_FlightTime = 0.5f;
+            spark->m_BossBar = 1;
+            spark->m_BossLevel = 2;
+            d->AddObject(spark.Get(), false);
         }
         RefPtr<VectorFile> out(new VectorFile);
         BasicSerializator writer(out.Get(), false);

@@ -51,6 +51,8 @@ struct KryGameHooks {
     // The trigger effect of the card's lower-bar widget plays again (the
     // card acted); nothing while the card is not slotted.
     void (*m_FlashCard)(u32 cardId) = nullptr;
+    // The trigger effect of the card's lower-bar widget stops.
+    void (*m_StopCardFlash)(u32 cardId) = nullptr;
     // A spider web webs the card of a lower-bar slot (through its widget).
     void (*m_WebCardSlot)(u32 slot) = nullptr;
 

@@ -404,6 +404,11 @@ s32 KryCard::FindVariantParam(u32 kind) const {
     return p ? s32(m_CurrentVariant->GetLevelIndex()) : -1;
 }
 
+f32 KryCard::GetVariantParamChance(u32 kind) const {
+    KryCardBaseParam* p = m_CurrentVariant ? m_CurrentVariant->FindParam(s32(kind)) : nullptr;
+    return p ? p->GetChance() : 0.0f;
+}
+
 u8 KryCard::GetMaxOtherVariantRarity(KryCardVariant* variant) const {
     u8 best = 0;
     for (const KryCardVariant* v : m_Variants.Members())

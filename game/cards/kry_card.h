@@ -235,6 +235,7 @@ class KryCard : public Vek::DynGroupHelper<Vek::Object>, public IKryCard, public
     u32 GetChargeCap() const override { return 0; }
     u32 GetChargeCost() const override { return 0; }
     s32 FindVariantParam(u32 kind) const override;
+    f32 GetVariantParamChance(u32 kind) const override;
 
     KryCardVariant* VariantAt(u32 index) const;
     // The row of the card's id, or -1.

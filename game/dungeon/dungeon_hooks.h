@@ -113,6 +113,9 @@ struct KryDungeonHooks {
     // The monsters linked to the owner slowed, or frozen when already slowed.
     void (*m_SlowLinkedTargets)(KryDungObj* owner, KryDungObj* source) = nullptr;
     void (*m_GetDecoys)(std::vector<KryDungObj*>& out) = nullptr;
+    // A missile starts to evaporate with its timer at the value (it goes when
+    // the timer passes 1); false for anything else.
+    bool (*m_StartEvaporating)(KryDungObj* missile, f32 timer) = nullptr;
     // A trap's electric field at the point.
     void (*m_StartElectricField)(KryDungeonBase* dungeon, f32 x, f32 y) = nullptr;
     // The golden shower of a gold pile of size 4 or 5 picked up at the point.
@@ -134,6 +137,9 @@ struct KryDungeonHooks {
     bool (*m_GetCookDoorPolygon)(KryDungObj* controller, std::vector<Vek::Point2D_s32>& out) = nullptr;
     s32 (*m_RollCookBarrelOutcome)(KryDungObj* barrel) = nullptr;
     void (*m_AddCookBarrels)(KryDungObj* controller, s32 n) = nullptr;
+    // An urn broken by another hand, without its monster: its remains, added
+    // to the level; null for anything else.
+    KryDungObj* (*m_CrashUrn)(KryDungObj* urn, KryDungeonBase* dungeon) = nullptr;
 
     // ---- launcher front end --------------------------------------------------
     // The feedback button fades away (hide) or may come back (release).

@@ -231,6 +231,12 @@ void KryInstallHud() {
             }
     };
     KryGetGameHooks().m_FlashCard = player.m_FlashCard;
+    KryGetGameHooks().m_StopCardFlash = [](u32 cardId) {
+        KryCharacter* ch = KryHud::Character();
+        KryGUILowerBar* bar = Bar();
+        if (ch && bar)
+            if (KryCardWidget* w = bar->FindSlotByCard(ch->GetCardById(cardId))) w->StopTriggerEffect();
+    };
     player.m_HurtFlash = [](f32 seconds) {
         if (Bar()) Bar()->HurtFlash(seconds);
         if (KryGUIHealthBall* h = KryGUIHealthBall::Get()) h->m_ShakeStrength = std::max(h->m_ShakeStrength, 0.25f);

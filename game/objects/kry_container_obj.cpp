@@ -67,16 +67,17 @@ void ClearHeroClick(KryDungeonBase* dungeon) {
     if (KryIPlayer* hero = KryObj::HeroPart(dungeon)) hero->ClearPendingClick();
 }
 
-// A summoning spark from the point carrying a new monster of the type.
+// A summoning spark from the point to the place, bringing a monster of the
+// type at the level (for a boss, the boss of that id at the level).
 void SendSpark(KryDungeonBase* dungeon, u16 type, s32 level, bool boss, f32 fromX, f32 fromY, f32 toX, f32 toY) {
-    Vek::RefPtr<KryDungObj> made = KryCreateDungObj(KryClassName::kMonster);
-    KryIMonster* monster = KryAs<KryIMonster>(made.Get());
-    if (!monster) return;
-    monster->Init(type, u8(KryObj::Draw() & 15), Vek::GetRandomEngine(), DMS_APPEAR, false, boss ? u8(level) : 0,
-                  boss ? -100 : level, false, toX, toY);
-    Vek::RefPtr<KrySparkSummonObj> spark(new KrySparkSummonObj());
-    spark->Launch(dungeon, made.Get(), {fromX, fromY}, 0, {toX, toY}, 0);
-    dungeon->AddObject(spark.Get(), false);
+    const u8 bossLevel = boss ? u8(std::clamp(level, 1, 255)) : 0;
+    const f32 r = KrySparkSummonObj::SummonRadius(type, boss ? -100 : level, bossLevel);
+    if (r < 0) {
+        Vek::Log(Vek::kLogWarning, "Boss definition for type <%d> not found", s32(type));
+        return;
+    }
+    KrySparkSummonObj::SendTo(dungeon, type, nullptr, boss ? -100 : level, 0, bossLevel, {fromX, fromY}, {}, {toX, toY},
+                              r, 0);
 }
 
 // A quest-table cell of the difficulty column (0..4).

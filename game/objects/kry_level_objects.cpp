@@ -3,6 +3,7 @@
 #include "engine/core/files/object_serializator.h"
 #include "engine/core/root/allocator.h"
 #include "engine/core/root/easing.h"
+#include "engine/core/root/noise.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/render_state.h"
@@ -149,33 +150,12 @@ bool KryPropFacesLeft(s8 direction, Vek::RandomEngine& random) {
 
 // ---- drops, stolen cards, sparks ------------------------------------------------
 
-KrySparkSummonObj::KrySparkSummonObj() { m_Flags = kEffectFlags; }
-
-void KrySparkSummonObj::Launch(KryDungeonBase* dungeon, KryDungObj* monster, Vek::Point2D_f32 start,
-                               f32 startHeight, Vek::Point2D_f32 target, f32 delay) {
-    m_Monster = monster;
-    m_Start = start;
-    m_StartHeight = m_Height = startHeight;
-    m_Target = target;
-    m_Delay = delay;
-    m_Time = 0;
-    SetPos(start.m_X, start.m_Y);
-    if (!dungeon) return;
-    Vek::RefPtr<KryDungObj> marker = KryCreateDungObj(KryClassName::kReservedSpace);
-    if (KryIReservedSpace* space = KryAs<KryIReservedSpace>(marker.Get())) {
-        space->Setup(monster ? monster->m_Radius : 20.0f, -1.0f, "KrySparkSummonObj", 0x4803);
-        marker->SetPos(target.m_X, target.m_Y);
-        if (dungeon->AddObject(marker.Get(), false)) m_Marker = marker.Get();
-    }
-    m_Reserved = m_Marker.Get() != nullptr;
-    // The spark is a thing to clear until it lands or ends.
-    if (KryDungeon* level = Vek::VekCast<KryDungeon>(dungeon); level && !m_Counted) {
-        level->AddLevelClearCount(1);
-        m_Counted = true;
-    }
-}
-
 namespace {
+
+Vek::Allocator<KrySparkSummonObj, 8>& SparkPool() {
+    static Vek::Allocator<KrySparkSummonObj, 8> pool;
+    return pool;
+}
 
 // The radius column of the bosses table's row of the boss id; -1 when no row has it.
 f32 BossRadius(s32 bossId) {
@@ -191,49 +171,121 @@ f32 BossRadius(s32 bossId) {
     return -1.0f;
 }
 
+// In-out quadratic over [0, 2].
+f32 InOut(f32 l) { return Vek::EaseInOutQuad(0.5f * l); }
+
 }  // namespace
+
+KrySparkSummonObj::KrySparkSummonObj() {
+    m_Flags = kFlags;
+    m_Radius = 5.0f;
+}
+
+void* KrySparkSummonObj::operator new(size_t) { return SparkPool().Allocate(); }
+
+void KrySparkSummonObj::operator delete(void* p) { SparkPool().Free(p); }
+
+f32 KrySparkSummonObj::SummonRadius(s32 type, s32 level, u8 bossLevel) {
+    if (bossLevel > 0) return BossRadius(type);
+    const KrySparkHooks& hooks = KryGetSparkHooks();
+    return hooks.m_TypeRadius ? hooks.m_TypeRadius(type, level) : 20.0f;
+}
 
 KrySparkSummonObj* KrySparkSummonObj::CreateSummoningSpark(KryDungeonBase* dungeon, s32 type, s32 tries,
                                                            KryDungObj* owner, s32 level, f32 delay, u8 bossLevel,
                                                            Vek::Point2D_f32 start, Vek::Point2D_f32 offset,
                                                            Vek::Point2D_f32 centre, f32 scatter, f32 bossBar) {
-    (void)offset;
-    (void)bossBar;
-    if (!dungeon) return nullptr;
-    Vek::RefPtr<KryDungObj> made = KryCreateDungObj(KryClassName::kMonster);
-    KryIMonster* monster = KryAs<KryIMonster>(made.Get());
-    if (!monster || type < 0 || type > 0xFFFF) return nullptr;
-    f32 r = 0;
-    if (bossLevel > 0) {
-        r = BossRadius(type);
-        if (r < 0) {
-            Vek::Log(Vek::kLogWarning, "Boss definition for type <%d> not found", type);
-            return nullptr;
-        }
+    if (!dungeon || type < 0 || type > 0xFFFF) return nullptr;
+    const f32 r = SummonRadius(type, level, bossLevel);
+    if (r < 0) {
+        Vek::Log(Vek::kLogWarning, "Boss definition for type <%d> not found", type);
+        return nullptr;
     }
-    monster->Init(u16(type), u8(KryObj::Draw() & 15), Vek::GetRandomEngine(), DMS_APPEAR, false, bossLevel,
-                  bossLevel > 0 ? -100 : level, false, centre.m_X, centre.m_Y);
-    if (bossLevel == 0) r = made->m_Radius;
-    bool found = false;
-    Vek::Point2D_f32 at;
-    for (s32 i = 0; i < tries && !found; ++i) {
+    for (s32 i = 0; i < tries; ++i) {
         const f32 dy = Vek::RandFloat(-scatter, scatter), dx = Vek::RandFloat(-scatter, scatter);
-        at = {centre.m_X + dx, centre.m_Y + dy};
+        const Vek::Point2D_f32 at{centre.m_X + dx, centre.m_Y + dy};
         if (!dungeon->IsPointOnFloor(at.m_X, at.m_Y)) continue;
-        if (i <= tries / 2) {
-            const f32 d = dungeon->GetNearestPathPoint(at.m_X, at.m_Y);
-            if (d < (r + 26.0f) * (r + 26.0f)) continue;
-        }
+        if (i <= tries / 2 && dungeon->GetNearestPathPoint(at.m_X, at.m_Y) < (r + 26.0f) * (r + 26.0f)) continue;
         if (dungeon->TestWallsInRadius(at.m_X, at.m_Y, r) || dungeon->FindObjectInRadius(0, at.m_X, at.m_Y, r))
             continue;
-        found = true;
+        return SendTo(dungeon, type, owner, level, delay, bossLevel, start, offset, at, r, bossBar);
     }
-    if (!found) return nullptr;
-    made->SetPos(at.m_X, at.m_Y);
+    return nullptr;
+}
+
+KrySparkSummonObj* KrySparkSummonObj::SendTo(KryDungeonBase* dungeon, s32 type, KryDungObj* owner, s32 level,
+                                             f32 delay, u8 bossLevel, Vek::Point2D_f32 start, Vek::Point2D_f32 offset,
+                                             Vek::Point2D_f32 at, f32 radius, f32 bossBar) {
+    if (!dungeon || type < 0 || type > 0xFFFF) return nullptr;
     Vek::RefPtr<KrySparkSummonObj> spark(new KrySparkSummonObj());
+    spark->SetPos(start.m_X, start.m_Y);
+    spark->m_Delay = delay;
+    Vek::RefPtr<KryDungObj> space = KryCreateDungObj(KryClassName::kReservedSpace);
+    KryIReservedSpace* reserved = KryAs<KryIReservedSpace>(space.Get());
+    if (!reserved) return nullptr;
+    reserved->Setup(radius, -1.0f, "KrySparkSummonObj::CreateSummoningSpark", kReservationFlags);
+    space->SetPos(at.m_X, at.m_Y);
+    if (!dungeon->AddObject(space.Get(), false)) return nullptr;
+    spark->m_Reservation = space.Get();
+    spark->m_Reserved = true;
+    spark->m_Start = start;
+    spark->m_EffectOffset = offset;
+    spark->m_Type = type;
+    spark->m_Level = level;
+    spark->m_BossLevel = bossLevel;
+    spark->m_BossBar = bossBar;
+    spark->m_SpeedFactor = Vek::RandFloat(0.8f, 1.2f);
     spark->SetOwner(owner);
-    spark->Launch(dungeon, made.Get(), start, 0, at, delay);
-    return dungeon->AddObject(spark.Get(), false) ? spark.Get() : nullptr;
+    if (delay <= 0) spark->StartSpark(dungeon);
+    if (!dungeon->AddObject(spark.Get(), false)) {
+        dungeon->RemoveObject(space.Get(), 0);
+        spark->ReleaseOwner();
+        return nullptr;
+    }
+    // The spark is a thing to clear until it arrives or ends.
+    if (KryDungeon* current = Vek::VekCast<KryDungeon>(dungeon)) {
+        current->AddLevelClearCount(1);
+        spark->m_Counted = true;
+    }
+    return spark.Get();
+}
+
+s32 KrySparkSummonObj::SparkColour() const {
+    if (m_BossLevel > 0) return 1;
+    KryvaneGame* game = KryObj::Game();
+    const s32 c = s32(KryObj::TableCell(game ? game->m_MonstersTable.Get() : nullptr,
+                                        std::to_string(m_Type).c_str(), "spark"));
+    if (c > 0) return c;
+    Vek::Log(Vek::kLogWarning, "KrySparkSummonObj -> monster type %d has no spark colour, 1 is used", m_Type);
+    return 1;
+}
+
+VekString KrySparkSummonObj::FlightEffect(s32 colour) {
+    return VekString("effects\\summon_spark_") + std::to_string(colour) + ".vek";
+}
+
+VekString KrySparkSummonObj::ArrivalEffect(s32 colour) {
+    return VekString("effects\\summon_spark_exp_") + std::to_string(colour) + ".vek";
+}
+
+void KrySparkSummonObj::StartSpark(KryDungeonBase* dungeon) {
+    if (!dungeon) return;
+    if (auto* old = Vek::VekCast<KryPartFXObj>(m_Effect.Get())) old->Kill();
+    m_Effect = nullptr;
+    if (KryDungObj* fx = dungeon->AddFxToObj(FlightEffect(SparkColour()).c_str(), this, true, false)) {
+        m_Effect = fx;
+        if (auto* part = Vek::VekCast<KryPartFXObj>(fx)) {
+            part->m_OffsetX = m_EffectOffset.m_X;
+            part->m_OffsetY = m_EffectOffset.m_Y;
+        }
+        fx->m_Flags |= kDungObjSerializable;
+    }
+    dungeon->PlayDungSoundByName("sound_kry\\summon_spark.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
+}
+
+Vek::Point2D_f32 KrySparkSummonObj::GetDestination() const {
+    const KryDungObj* space = m_Reservation.Get();
+    return space ? Vek::Point2D_f32{space->m_X, space->m_Y} : Vek::Point2D_f32{m_X, m_Y};
 }
 
 void KrySparkSummonObj::GiveBackClearCount(KryDungeonBase* dungeon) {
@@ -263,55 +315,103 @@ void KrySparkSummonObj::ReleaseOwner() {
     if (KryDungObj* owner = m_Owner.Get(); owner && hooks.m_CountSparkOnTheWay) hooks.m_CountSparkOnTheWay(owner, -1);
 }
 
-Vek::Point2D_f32 KrySparkSummonObj::GetRenderPos() {
-    KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
-    const f32 vs = dungeon && dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
-    return {m_X, m_Y - m_Height * vs};
-}
-
 void KrySparkSummonObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     if (!dungeon) return;
-    // A spark whose kept place was taken away would wait forever: it ends,
-    // so that the level can still be cleared.
-    if (m_Reserved && !m_Marker.Get()) {
+    KryDungObj* space = m_Reservation.Get();
+    if (!space) {
+        // A spark whose kept place was taken away would wait forever: it
+        // ends, so that the level can still be cleared.
+        if (!m_Reserved) return;
         Vek::Log(Vek::kLogWarning, "KrySparkSummonObj::Update -> the landing place is gone, the spark ends");
-        m_Monster = nullptr;
         GiveBackClearCount(dungeon);
         ReleaseOwner();
         dungeon->RemoveObject(this, 0);
         return;
     }
-    if (!m_Effect.Get() && m_Time == 0)
-        m_Effect = dungeon->AddFxToObj("effects\\summon_spark.vek", this, true, true);
     if (m_Delay > 0) {
         m_Delay -= f32(dt);
+        if (m_Delay > 0) return;
+        StartSpark(dungeon);
+    }
+    m_Speed = std::min(m_Speed + kAcceleration * f32(dt), kTopSpeed);
+    m_FlightTime += f32(dt);
+    const Vek::Point2D_f32 to{space->m_X, space->m_Y};
+    const f32 dx = to.m_X - m_X, dy = to.m_Y - m_Y, dist = std::sqrt(dx * dx + dy * dy);
+    if (dist < kArrivalDistance)
+        Arrive(dungeon);
+    else
+        Fly(dt, dungeon, to, dist);
+}
+
+void KrySparkSummonObj::Fly(VekTime dt, KryDungeonBase* dungeon, Vek::Point2D_f32 to, f32 dist) {
+    const f32 tx = m_X - m_Start.m_X, ty = m_Y - m_Start.m_Y, travelled = std::sqrt(tx * tx + ty * ty);
+    const f32 p = travelled / (travelled + dist);
+    f32 b = m_FlightTime < 0.5f ? InOut(4.0f * m_FlightTime) : 1.0f;
+    f32 ox = m_EffectOffset.m_X * (1.0f - p), oy = m_EffectOffset.m_Y * (1.0f - p);
+    if (p > 0.5f) {
+        const f32 q = 4.0f * (p - 0.75f);
+        const f32 h = p < 0.75f ? InOut(8.0f * (p - 0.5f)) : 1.0f - q * q;
+        oy -= kHopHeight * h;
+        b *= 1.0f - InOut(4.0f * (p - 0.5f));
+    }
+    if (b > 0) {
+        const f32 t = m_SpeedFactor * m_FlightTime;
+        ox += Vek::PerlinNoise3D(t, to.m_X, to.m_Y - t) * b * kWobble;
+        oy += Vek::PerlinNoise3D(to.m_X - t, to.m_Y, 0.5f * t) * b * kWobble;
+    }
+    if (auto* fx = Vek::VekCast<KryPartFXObj>(m_Effect.Get())) {
+        fx->m_OffsetX = ox;
+        fx->m_OffsetY = oy;
+    }
+    const f32 vs = dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
+    KryDungeonBase::QueueSpriteDraw(m_X + ox, m_Y / vs + oy, 255, 3.0f, 0x80FFFFFFu);
+    const f32 step = std::min(m_Speed * f32(dt) * m_SpeedFactor, dist) / dist;
+    dungeon->MoveObject(this, (to.m_X - m_X) * step, (to.m_Y - m_Y) * step);
+}
+
+void KrySparkSummonObj::Arrive(KryDungeonBase* dungeon) {
+    KryDungObj* space = m_Reservation.Get();
+    const KrySparkHooks& hooks = KryGetSparkHooks();
+    if (m_Defused) {
+        GiveBackClearCount(dungeon);
+        dungeon->PlayDungSoundByName("sound_kry\\summon_spark_hit.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
+        if (space) dungeon->RemoveObject(space, 0);
+        m_Reservation = nullptr;
+        m_Reserved = false;
+        ReleaseOwner();
+        dungeon->RemoveObject(this, 0);
         return;
     }
-    m_Time += f32(dt);
-    const f32 t = std::min(m_Time / kFlightTime, 1.0f);
-    SetPos(m_Start.m_X + (m_Target.m_X - m_Start.m_X) * t, m_Start.m_Y + (m_Target.m_Y - m_Start.m_Y) * t);
-    m_Height = m_StartHeight * (1.0f - t) + kArcHeight * 4.0f * t * (1.0f - t);
-    if (t < 1.0f) return;
-    m_Reserved = false;
-    if (KryDungObj* marker = m_Marker.Get()) dungeon->RemoveObject(marker, 0);
-    m_Marker = nullptr;
-    GiveBackClearCount(dungeon);
-    if (m_Monster) {
-        m_Monster->SetPos(m_Target.m_X, m_Target.m_Y);
-        const bool added = dungeon->AddObject(m_Monster.Get(), false);
-        // The owner takes the spark off its count before the link counts.
-        ReleaseOwner();
-        KryDungObj* owner = m_Owner.Get();
-        const KrySparkHooks& hooks = KryGetSparkHooks();
-        if (added && owner && hooks.m_LinkToOwner) {
-            hooks.m_LinkToOwner(m_Monster.Get(), owner, dungeon);
-            const KryGameHooks& game = KryGetGameHooks();
-            if (game.m_ShowTutorial && !(game.m_IsTutorialSeen && game.m_IsTutorialSeen(kLinkTutorial)))
-                game.m_ShowTutorial(kLinkTutorial, 0);
-        }
-        m_Monster = nullptr;
+    Vek::RefPtr<KryDungObj> made = KryCreateDungObj(KryClassName::kMonster);
+    KryIMonster* monster = KryAs<KryIMonster>(made.Get());
+    if (monster)
+        monster->Init(u16(m_Type), u8(KryObj::Draw() & 15), Vek::GetRandomEngine(), DMS_APPEAR, false, m_BossLevel,
+                      m_Level, false, space->m_X, space->m_Y);
+    if (monster && m_BossLevel > 0 && m_BossDrops)
+        for (s32 i = 0, n = monster->GetBossEntryCount(); i < n; ++i) made->AddDropSlot(1);
+    if (auto* fx = Vek::VekCast<KryPartFXObj>(m_Effect.Get())) fx->m_OffsetX = fx->m_OffsetY = 0;
+    if (KryDungObj* burst = dungeon->AddFxToObj(ArrivalEffect(SparkColour()).c_str(), this, false, false)) {
+        burst->m_Flags = (burst->m_Flags & ~u32(kDungObjRenderMain)) | kDungObjRenderFloor;
+        if (auto* part = Vek::VekCast<KryPartFXObj>(burst)) part->m_AutoRelease = true;
     }
+    const bool added = monster && dungeon->AddObject(made.Get(), false);
+    if (!added) Vek::Log(Vek::kLogError, "KrySparkSummonObj -> the monster of type %d could not be made", m_Type);
+    GiveBackClearCount(dungeon);
+    if (added && m_BossBar > 0 && hooks.m_ShowBossBar) hooks.m_ShowBossBar(made.Get());
+    dungeon->RemoveObject(space, 0);
+    m_Reservation = nullptr;
+    m_Reserved = false;
+    // The owner takes the spark off its count before the link counts.
     ReleaseOwner();
+    if (KryDungObj* owner = m_Owner.Get(); added && owner && hooks.m_LinkToOwner) {
+        hooks.m_LinkToOwner(made.Get(), owner, dungeon);
+        const KryGameHooks& game = KryGetGameHooks();
+        if (game.m_ShowTutorial && !(game.m_IsTutorialSeen && game.m_IsTutorialSeen(kLinkTutorial)))
+            game.m_ShowTutorial(kLinkTutorial, 0);
+    }
+    if (added && hooks.m_Summoned && (m_Summoner.Get() || m_StatusBits))
+        hooks.m_Summoned(made.Get(), m_Summoner.Get(), m_StatusBits);
+    dungeon->PlayDungSoundByName("sound_kry\\summon_spark_hit.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
     dungeon->RemoveObject(this, 0);
 }
 
@@ -319,8 +419,36 @@ void KrySparkSummonObj::OnRemoveFromDungeon(KryDungeonBase* dungeon) {
     ReleaseOwner();
     if (auto* fx = Vek::VekCast<KryPartFXObj>(m_Effect.Get())) fx->Kill();
     m_Effect = nullptr;
-    if (KryDungObj* marker = m_Marker.Get(); marker && dungeon) dungeon->RemoveObject(marker, 0);
-    m_Marker = nullptr;
+    if (KryDungObj* space = m_Reservation.Get(); space && dungeon) dungeon->RemoveObject(space, 0);
+    m_Reservation = nullptr;
+}
+
+bool KrySparkSummonObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryDungObj::Serialize(ser, dungeon)) return false;
+    Vek::BlockIO io(ser);
+    io.F32(m_EffectOffset.m_X).F32(m_EffectOffset.m_Y).F32(m_Start.m_X).F32(m_Start.m_Y).S32(m_Type);
+    io.F32(m_SpeedFactor).F32(m_FlightTime).F32(m_Speed).F32(m_Delay).F32(m_BossBar).S32(m_Level);
+    if (!io.Ok() || !KryObj::SerializeRef(ser, dungeon, m_Reservation) || !KryObj::SerializeRef(ser, dungeon, m_Effect) ||
+        !KryObj::SerializeRef(ser, dungeon, m_Owner))
+        return false;
+    io.U8(m_BossLevel).Bool(m_Defused).Bool(m_BossDrops);
+    if (!io.Ok()) return false;
+    if (io.Loading()) {
+        const bool finite = std::isfinite(m_EffectOffset.m_X) && std::isfinite(m_EffectOffset.m_Y) &&
+                            std::isfinite(m_Start.m_X) && std::isfinite(m_Start.m_Y) && std::isfinite(m_FlightTime) &&
+                            std::isfinite(m_Delay) && std::isfinite(m_BossBar);
+        if (!finite || m_Type < 0 || m_Type > 0xFFFF || !(m_SpeedFactor >= 0.8f && m_SpeedFactor <= 1.2f) ||
+            !(m_Speed >= 0 && m_Speed <= kTopSpeed)) {
+            Vek::Log(Vek::kLogError, "KrySparkSummonObj::Serialize -> a value is out of range (type %d)", m_Type);
+            return false;
+        }
+        // A loaded spark holds its place, counts as a thing to clear and is
+        // on its owner's count (saved with the owner), as when it was saved.
+        m_Reserved = true;
+        m_Counted = true;
+        m_OwnerCounted = true;
+    }
+    return true;
 }
 
 // ---- town portal, static sprite -------------------------------------------------

@@ -38,31 +38,54 @@ class KryPopeReervationObj : public KryDungObj {
     KryPopeReervationObj() = default;
 };
 
-// A summoning spark: it waits its delay, flies in an arc from its start to
-// its landing point (kept free meanwhile) and there brings its monster into
-// the level. It draws "effects\summon_spark.vek".
+// A summoning spark: it waits its delay, then flies from its start to a
+// place kept free for it (accelerating, hopping in the second half of the
+// way, wobbling while bright) and there brings its monster, or for a boss
+// level above 0 the boss of that id, into the level. A defused spark arrives
+// empty. It counts as a thing to clear until it arrives.
 class KrySparkSummonObj : public KryDungObj, public KryIClearThing {
     VEK_DECLARE_CLASS(KrySparkSummonObj)
-    static constexpr f32 kFlightTime = 0.7f, kArcHeight = 90.0f;
+    static constexpr u32 kFlags = kDungObjPlayerStep | kDungObjNeverTarget | kDungObjSerializable | kDungObjNoFloorTest;
+    static constexpr u32 kReservationFlags = 0x4903;
+    static constexpr f32 kTopSpeed = 500.0f, kAcceleration = 500.0f, kHopHeight = 70.0f, kWobble = 80.0f;
+    static constexpr f32 kArrivalDistance = 2.0f;
     // Shown when the first summoned monster is linked to its owner.
     static constexpr u32 kLinkTutorial = 112;
     KrySparkSummonObj();
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
     Kind GetClearKind() const override { return kSparkSummon; }
+
     // A spark from the start to a free place near the centre (tries random
     // points within the scatter, the first half of them off the level's
-    // path), carrying a new monster of the type, or for a boss level above
-    // 0 the boss of that id; the place is kept for it. It is added to the
-    // level; null when the boss is unknown or no place is free.
+    // path), for a monster of the type at the level, or for a boss level
+    // above 0 the boss of that id. The offset is the effect's drawing offset
+    // at the start. Added to the level; null when the boss is unknown or no
+    // place is free.
     static KrySparkSummonObj* CreateSummoningSpark(KryDungeonBase* dungeon, s32 type, s32 tries, KryDungObj* owner,
                                                    s32 level, f32 delay, u8 bossLevel, Vek::Point2D_f32 start,
                                                    Vek::Point2D_f32 offset, Vek::Point2D_f32 centre, f32 scatter,
                                                    f32 bossBar);
-    // startHeight lifts the start above the floor (the bubble's height).
-    void Launch(KryDungeonBase* dungeon, KryDungObj* monster, Vek::Point2D_f32 start, f32 startHeight,
-                Vek::Point2D_f32 target, f32 delay);
+    // The same onto a place the caller chose, kept free with the radius.
+    static KrySparkSummonObj* SendTo(KryDungeonBase* dungeon, s32 type, KryDungObj* owner, s32 level, f32 delay,
+                                     u8 bossLevel, Vek::Point2D_f32 start, Vek::Point2D_f32 offset,
+                                     Vek::Point2D_f32 at, f32 radius, f32 bossBar);
+    // The radius the monster of the type (or the boss of the id) will have;
+    // below 0 for an unknown boss.
+    static f32 SummonRadius(s32 type, s32 level, u8 bossLevel);
+    // The colour of the type's sparks (1 for a boss), and the effect names
+    // of a colour in flight and on arrival.
+    s32 SparkColour() const;
+    static VekString FlightEffect(s32 colour);
+    static VekString ArrivalEffect(s32 colour);
+
+    // Its effect and sound.
+    void StartSpark(KryDungeonBase* dungeon);
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
-    Vek::Point2D_f32 GetRenderPos() override;
     void OnRemoveFromDungeon(KryDungeonBase* dungeon) override;
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
+    // The kept place it flies to; its own position once that is gone.
+    Vek::Point2D_f32 GetDestination() const;
     // Lowers the level's things to clear once, for a spark that raised it.
     void GiveBackClearCount(KryDungeonBase* dungeon);
     // The landed monster is linked to the owner; meanwhile the owner counts
@@ -71,21 +94,35 @@ class KrySparkSummonObj : public KryDungObj, public KryIClearThing {
     // Takes the spark off its owner's count once.
     void ReleaseOwner();
 
-    Vek::RefPtr<KryDungObj> m_Monster;
-    // It holds a kept landing place; it counts as a thing to clear.
-    bool m_Reserved = false, m_Counted = false;
-    Vek::WeakPtr<KryDungObj> m_Marker, m_Effect, m_Owner;
-    bool m_OwnerCounted = false;
-    Vek::Point2D_f32 m_Start, m_Target;
-    f32 m_StartHeight = 0, m_Height = 0, m_Delay = 0, m_Time = 0;
+    Vek::WeakPtr<KryDungObj> m_Effect, m_Owner, m_Reservation;
+    Vek::Point2D_f32 m_Start, m_EffectOffset;
+    s32 m_Type = 0, m_Level = 0;
+    f32 m_Speed = 0, m_SpeedFactor = 1.0f, m_FlightTime = 0, m_BossBar = 0, m_Delay = 0;
+    u8 m_BossLevel = 0;
+    bool m_Defused = false, m_BossDrops = false;
+    // The creature that cast it, told of the monster on arrival with the
+    // status bits it passes on (not saved).
+    Vek::WeakPtr<KryDungObj> m_Summoner;
+    u32 m_StatusBits = 0;
+    // It held a kept place; it counts as a thing to clear; the owner counts it.
+    bool m_Reserved = false, m_Counted = false, m_OwnerCounted = false;
+
+private:
+    void Arrive(KryDungeonBase* dungeon);
+    void Fly(VekTime dt, KryDungeonBase* dungeon, Vek::Point2D_f32 to, f32 dist);
 };
 
-// What a spark with an owner asks of the links, filled by the spells'
-// start-up: the owner counts its sparks on the way (+1 as one starts, -1 as
-// it lands or ends), and a landed one links its monster to the owner.
+// What a spark asks of the layers above, filled by their start-up: the
+// owner counts its sparks on the way (+1 as one starts, -1 as it lands or
+// ends), a landed one links its monster to the owner (the spells); the
+// radius of a monster type at a level, a boss's bar, and the summoner told
+// of its monster (the creatures).
 struct KrySparkHooks {
     void (*m_CountSparkOnTheWay)(KryDungObj* owner, s32 change) = nullptr;
     void (*m_LinkToOwner)(KryDungObj* monster, KryDungObj* owner, KryDungeonBase* dungeon) = nullptr;
+    f32 (*m_TypeRadius)(s32 type, s32 level) = nullptr;
+    void (*m_ShowBossBar)(KryDungObj* monster) = nullptr;
+    void (*m_Summoned)(KryDungObj* monster, KryDungObj* summoner, u32 statusBits) = nullptr;
 };
 KrySparkHooks& KryGetSparkHooks();
 

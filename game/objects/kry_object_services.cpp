@@ -93,6 +93,17 @@ void FlashCard(IKryCard* card) {
     if (auto flash = KryGetGameHooks().m_FlashCard; flash && IsCardSlotted(card)) flash(card->GetCardId());
 }
 
+u16 WhetstoneDamage(u32& flags, u32 flag) {
+    IKryCard* stone = CardOfClass(77, "KryWhetstoneCard");
+    if (!stone || CardState(stone) < 2 || stone->IsDisabled() || !stone->IsActive()) return 1;
+    if (stone->FindVariantParam(119) >= 0) flags |= flag;
+    return u16(CardCell(stone, "var2") + CardCell(stone, "var3") * f32(CardLevelIndex(stone)) + 1.0f);
+}
+
+void StopCardFlash(IKryCard* card) {
+    if (auto stop = KryGetGameHooks().m_StopCardFlash; stop && IsCardSlotted(card)) stop(card->GetCardId());
+}
+
 bool ActionPressed(u32 action) { return KryDungeonGame::Get().IsActionPressed(action); }
 
 bool ActionHeld(u32 action) { return KryDungeonGame::Get().IsActionHeld(action); }

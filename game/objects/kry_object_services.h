@@ -60,6 +60,12 @@ f32 CardCell(IKryCard* card, const char* column);
 f32 CardIdCell(u32 id, const char* column);
 // The trigger effect of the card's lower-bar widget plays again.
 void FlashCard(IKryCard* card);
+// That trigger effect stops.
+void StopCardFlash(IKryCard* card);
+// A swing's damage with the whetstone: 1 + its bonus ("var2" + "var3" x its
+// level index) while it is active at level 1..3 and not disabled, else 1.
+// Then a whetstone holding a parameter of kind 119 adds the flag.
+u16 WhetstoneDamage(u32& flags, u32 flag);
 
 // ---- input
 bool ActionPressed(u32 action);

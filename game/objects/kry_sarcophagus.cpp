@@ -405,15 +405,17 @@ void KrySarcophagusObj::Curse(KryDungeonBase* dungeon) {
         case 2: {
             static const u16 kMonsters[3] = {401, 201, 107};
             const KryBossPick boss = game ? game->PickBoss() : KryBossPick{};
+            // Every spark of the curse starts at the sarcophagus, its effect at the coin's height.
+            const Vek::Point2D_f32 offset{0.0f, GetCurseCoinHeight()};
             if (boss.m_Type > 0) {
-                const f32 ox = Vek::RandFloat(-550.0f, 550.0f), oy = Vek::RandFloat(-550.0f, 550.0f);
-                Vek::RefPtr<KryDungObj> made = KryCreateDungObj(KryClassName::kMonster);
-                if (KryIMonster* m = KryAs<KryIMonster>(made.Get())) {
-                    m->Init(u16(boss.m_Type), 0, Vek::GetRandomEngine(), DMS_APPEAR, false, boss.m_Level, -100, false,
-                            m_X + ox, m_Y + oy);
-                    Vek::RefPtr<KrySparkSummonObj> spark(new KrySparkSummonObj());
-                    spark->Launch(dungeon, made.Get(), {m_X, m_Y + 2.0f}, -GetCurseCoinHeight(), {m_X + ox, m_Y + oy}, 0);
-                    dungeon->AddObject(spark.Get(), false);
+                for (s32 attempt = 0; attempt < 11; ++attempt) {
+                    const f32 ox = Vek::RandFloat(-550.0f, 550.0f), oy = Vek::RandFloat(-550.0f, 550.0f);
+                    KrySparkSummonObj* spark = KrySparkSummonObj::CreateSummoningSpark(
+                        dungeon, boss.m_Type, 10, nullptr, -100, 0, u8(boss.m_Level), {m_X, m_Y + 2.0f}, offset,
+                        {m_X + ox, m_Y + oy}, 100.0f, 0);
+                    if (!spark) continue;
+                    spark->m_BossDrops = true;
+                    break;
                 }
             }
             const s32 ring = s32(game ? game->m_FreeplayLevel : 0) * 2 + 8;
@@ -421,17 +423,11 @@ void KrySarcophagusObj::Curse(KryDungeonBase* dungeon) {
                 const f32 a = 2.0f * kPi * f32(i) / f32(ring);
                 for (s32 step = 0; step <= 10; ++step) {
                     const f32 d = 500.0f + 10.0f * f32(step);
-                    const f32 tx = m_X + d * std::sin(a), ty = m_Y + d * std::cos(a);
-                    if (!dungeon->IsPointOnFloor(tx, ty)) continue;
-                    Vek::RefPtr<KryDungObj> made = KryCreateDungObj(KryClassName::kMonster);
-                    KryIMonster* m = KryAs<KryIMonster>(made.Get());
-                    if (!m) break;
-                    m->Init(kMonsters[tileset], u8(KryObj::Draw() & 15), Vek::GetRandomEngine(), DMS_APPEAR, false, 0,
-                            -100, false, tx, ty);
-                    Vek::RefPtr<KrySparkSummonObj> spark(new KrySparkSummonObj());
-                    spark->Launch(dungeon, made.Get(), {m_X, m_Y}, -GetCurseCoinHeight(), {tx, ty}, 0.25f + 0.1f * f32(i));
-                    dungeon->AddObject(spark.Get(), false);
-                    break;
+                    if (KrySparkSummonObj::CreateSummoningSpark(dungeon, kMonsters[tileset], 4, nullptr, -100,
+                                                                0.25f + 0.1f * f32(i), 0, {m_X, m_Y}, offset,
+                                                                {m_X + d * std::sin(a), m_Y + d * std::cos(a)},
+                                                                1.0f + 20.0f * f32(step), 0))
+                        break;
                 }
             }
             break;

@@ -1,6 +1,7 @@
 #include "game/objects/kry_shockwave.h"
 
 #include "engine/core/root/log.h"
+#include "engine/core/root/random.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture.h"
@@ -9,6 +10,7 @@
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_level_objects_base.h"
 #include "game/objects/kry_object_services.h"
 #include "game/objects/kry_throw_control.h"
@@ -154,6 +156,7 @@ void KryShockwave2Obj::HitObject(KryDungObj* obj, KryDungeonBase* dungeon) {
     const bool isHero = obj == hero && hero;
     const bool monster = IsMonster(obj);
     KryDungeon* level = KryObj::Level(dungeon);
+    if (isHero && Dodge(obj, level)) return;
     switch (m_Kind) {
         case 1:
             DamageObj(obj, dungeon, {m_Damage, 1, 0});
@@ -165,8 +168,10 @@ void KryShockwave2Obj::HitObject(KryDungObj* obj, KryDungeonBase* dungeon) {
                                    : state == 3               ? KryObj::CardCell(ring, "var2")
                                    : state == 4               ? KryObj::CardCell(ring, "var3")
                                                               : 0.0f;
-                if (chance > 0 && KryObj::Draw01() < chance)
+                if (chance > 0 && KryObj::Draw01() < chance) {
                     level->AddFireOnPos(KryObj::FireTicks(), true, false, obj->m_X, obj->m_Y, 1.0f);
+                    KryObj::StopCardFlash(ring);
+                }
             }
             ApplyHitEffects(obj, dungeon);
             break;
@@ -183,7 +188,7 @@ void KryShockwave2Obj::HitObject(KryDungObj* obj, KryDungeonBase* dungeon) {
             }
             break;
         case 3:
-            if (monster) {
+            if (!isHero) {
                 const s32 lo = s32(KryObj::Global("monst_monst_poison_dmg_min"));
                 const s32 hi = std::max(lo, s32(KryObj::Global("monst_monst_poison_dmg_max")));
                 obj->Poison(this, u8(lo + s32(KryObj::Draw() % u32(hi - lo + 1))), dungeon, true);
@@ -204,7 +209,11 @@ void KryShockwave2Obj::HitObject(KryDungObj* obj, KryDungeonBase* dungeon) {
                 u32 flags = 0x1000;
                 const u8 state = KryObj::CardState(storm);
                 if ((state == 4 && KryObj::Draw01() < 0.5f) || (state == 3 && KryObj::Draw01() < 0.25f)) flags = 0;
-                const f32 values[5] = {0, f32(flags), 1.0f, 0, 666.0f};
+                if (const s32 level = storm->FindVariantParam(78);
+                    level >= 0 && KryObj::Draw01() <= f32(level) * 0.05f + 0.1f)
+                    flags |= 8;
+                const u16 damage = KryObj::WhetstoneDamage(flags, 0x400000);
+                const f32 values[5] = {0, f32(flags), f32(damage), 0, 666.0f};
                 level->AddSwistOverEnemy(1.0f, obj, values);
             }
             break;
@@ -256,11 +265,46 @@ void KryShockwave2Obj::HitObject(KryDungObj* obj, KryDungeonBase* dungeon) {
                 PlayHitSound(obj, dungeon);
             }
             break;
+        case 17: Sweep(obj, dungeon); break;
         default:
             DamageObj(obj, dungeon, {m_Damage, 0, 0});
             ApplyHitEffects(obj, dungeon);
             break;
     }
+}
+
+bool KryShockwave2Obj::Dodge(KryDungObj* hero, KryDungeon* level) {
+    IKryCard* boots = KryObj::CardOfClass(kBootsCard, "KryBootsCard");
+    if (!KryObj::IsCardReady(boots) || boots->FindVariantParam(kDodgeParam) < 0) return false;
+    const f32 chance = boots->GetVariantParamChance(kDodgeParam);
+    if (chance <= 0 || KryObj::Draw01() > chance) return false;
+    const s32 orbs = 5 * (s32(KryObj::CardState(boots)) - 1);
+    if (level && orbs > 0) level->DropOrbs(1, orbs, 0, hero->GetPos(), 10.0f, 40.0f);
+    KryObj::FlashCard(boots);
+    return true;
+}
+
+void KryShockwave2Obj::Sweep(KryDungObj* obj, KryDungeonBase* dungeon) {
+    if (obj == KryObj::Hero(dungeon)) return;
+    const KryDungeonHooks& hooks = KryGetDungeonHooks();
+    if (KryIMonster* monster = KryAs<KryIMonster>(obj)) {
+        obj->m_Flags |= kSwept;
+        if (!monster->IsMonsterTriggered()) monster->TriggerByHit();
+        monster->SetHearts(0, monster->GetFullHearts());
+        if (hooks.m_DispelCasting) hooks.m_DispelCasting(obj, dungeon);
+        return;
+    }
+    if (auto* spark = Vek::VekCast<KrySparkSummonObj>(obj)) {
+        spark->m_Defused = true;
+        return;
+    }
+    if (KryIMissile* missile = KryAs<KryIMissile>(obj)) {
+        if (missile->GetMissileKind() != kSweptMissileKind || !hooks.m_StartEvaporating) return;
+        if (hooks.m_StartEvaporating(obj, Vek::RandFloat(0.3f, 0.9f))) obj->m_Flags |= kSwept;
+        return;
+    }
+    if (hooks.m_CrashUrn)
+        if (KryDungObj* remains = hooks.m_CrashUrn(obj, dungeon)) remains->m_Flags |= kSwept;
 }
 
 void KryShockwave2Obj::ApplyShieldHits(KryDungObj* obj) {

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class KryDungeon;
+
 namespace Vek {
 class Texture;
 }
@@ -30,6 +32,12 @@ class KryShockwave2Obj : public KryDungObj, public KryIShockwave {
         kSpreadCold = 0x80,
         kThrowKind17 = 0x100,
     };
+    // What a sweeping ring marks as swept away, and the missiles it takes.
+    static constexpr u32 kSwept = 0x1000;
+    static constexpr u8 kSweptMissileKind = 23;
+    // The boots and their parameter that lets the hero dodge a ring.
+    static constexpr u32 kBootsCard = 2;
+    static constexpr u32 kDodgeParam = 38;
     // Base radius by size index.
     static constexpr f32 kSizes[8] = {0, 100, 150, 250, 350, 500, 650, 800};
 
@@ -78,6 +86,13 @@ class KryShockwave2Obj : public KryDungObj, public KryIShockwave {
 
     // Hits one object that the ring has reached.
     void HitObject(KryDungObj* obj, KryDungeonBase* dungeon);
+    // The sweeping ring: a monster is left without health (woken, its cast
+    // broken), an urn crashes, a sweeping missile evaporates, a summoning
+    // spark fizzles; the hero is untouched.
+    void Sweep(KryDungObj* obj, KryDungeonBase* dungeon);
+    // The hero's boots may let the ring pass him by (by their parameter's
+    // chance): orbs drop at him instead and the boots' widget flashes.
+    bool Dodge(KryDungObj* hero, KryDungeon* level);
     // Damage through the object; -1 for a ring of damage 0.
     s32 DamageObj(KryDungObj* obj, KryDungeonBase* dungeon, KryDamageRecord record);
     void ApplyHitEffects(KryDungObj* obj, KryDungeonBase* dungeon);

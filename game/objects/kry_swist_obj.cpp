@@ -592,12 +592,7 @@ void KrySwistObj::TriggerShadowSwords(KryDungeonBase* dungeon, KryDungObj* monst
     const size_t n = std::min<size_t>(list.size(), state >= 4 ? 2 : 1);
     const u32 flags = state >= 3 ? 0x80000u : 0x81000u;
     u32 extra = 0;
-    KryDamageRecord damage{1, 0, 0};
-    IKryCard* stone = KryObj::CardOfClass(kWhetstone, "KryWhetstoneCard");
-    if (stone && KryObj::CardState(stone) > 1 && !stone->IsDisabled() && stone->IsActive()) {
-        damage.m_Amount = u16(KryObj::CardCell(stone, "var2") + KryObj::CardCell(stone, "var3") * f32(KryObj::CardLevelIndex(stone)) + 1.0f);
-        if (stone->FindVariantParam('w') >= 0) extra = kShockwaveKind3;
-    }
+    KryDamageRecord damage{KryObj::WhetstoneDamage(extra, kShockwaveKind3), 0, 0};
     for (size_t i = 0; i < n; ++i) {
         Strike(dungeon, list[i], 4, flags | extra, damage, nullptr, kHandToHand, 1.0f);
         dungeon->PlayDungSoundByName("sound_kry\\shadow_sword.ogg", 0, list[i]->m_X, list[i]->m_Y, 1.0f, 1.0f);

@@ -12,6 +12,7 @@
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
 #include "game/objects/kry_entrance_obj.h"
@@ -446,9 +447,15 @@ void ScriptColorizeDisable(AngelScript::asIScriptGeneric*) {
     finale->QuestDungLightColorizeDisable();
 }
 
+KryDungObj* CrashUrn(KryDungObj* obj, KryDungeonBase* dungeon) {
+    auto* urn = Vek::VekCast<KryArchUrnObj>(obj);
+    return urn ? urn->Crush(dungeon, false, true) : nullptr;
+}
+
 }  // namespace
 
 void KryInstallQuestFinale() {
+    Vek::SetHookIfEmpty(KryGetDungeonHooks().m_CrashUrn, &CrashUrn);
     KryScript::Bind("", "void QuestDungLightColorizeEnable(Color)", &ScriptColorizeEnable);
     KryScript::Bind("", "void QuestDungLightColorizeDisable()", &ScriptColorizeDisable);
     KryMonsterHooks& h = KryGetMonsterHooks();

@@ -1042,8 +1042,16 @@ void TurnBackMissile(KryDungObj* missile, KryPlayerObj* player) {
         m->Deflect(player, KryDungeonBase::GetCurrent());
 }
 
+bool StartEvaporating(KryDungObj* missile, f32 timer) {
+    auto* m = Vek::VekCast<KryMissileObj>(missile);
+    if (!m) return false;
+    m->m_EvaporateTimer = timer;
+    return true;
+}
+
 }  // namespace
 
 void KryInstallMissiles() {
     Vek::SetHookIfEmpty(KryGetPlayerHooks().m_TurnBackMissile, &TurnBackMissile);
+    Vek::SetHookIfEmpty(KryGetDungeonHooks().m_StartEvaporating, &StartEvaporating);
 }

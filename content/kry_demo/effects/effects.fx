@@ -107,9 +107,10 @@ effect effects\golem_death.vek time=1 loops=0
 # Dust and debris.
 effect effects\charge_dust.vek time=1 loops=-1
   radial 3 rate=18 life=0.5,0.9 speed=10,40 angle=-180,180 dist=0,20 scale=1.4,0.6 gravity=0,-15 size=0.5,1.3 alpha=90,0.1,0.6 color=B8A890,706050 spin=40 blend=alpha
-# Dust glimmering in the light of a closet, drifting up slowly; a few motes
-# show from the first frame.
+# Dust glimmering in the light of a closet, drifting up slowly over a soft
+# pale glow; a few motes and the glow show from the first frame.
 effect effects\dung_dust_motes.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=1.6,2.0 speed=0,2 dist=0,6 size=2.4,2.4 alpha=36,0.3,0.4 color=FFE0B8 blend=add
   radial 1 rate=4 life=2.5,4.0 speed=3,10 angle=-180,180 dist=0,40 scale=0.6,0.3 gravity=0,-4 size=0.4,0.8 alpha=140,0.3,0.5 color=FFE8C0,C0A070 blend=add
   radial 1 burst=5 life=2.5,4.0 speed=3,10 angle=-180,180 dist=0,40 scale=0.6,0.3 gravity=0,-4 size=0.5,0.8 alpha=140,0.05,0.5 color=FFE8C0,C0A070 blend=add
 effect effects\earthshake_fx.vek time=2 loops=0
@@ -282,10 +283,36 @@ effect effects\dung_char_cast_fx.vek time=0.9 loops=0
 effect effects\skill_dispell.vek time=0.8 loops=0
   radial 8 burst=1 life=0.4,0.4 speed=0,0 size=1,4 alpha=220,0,0.7 color=C080FF blend=add
   radial 2 burst=20 life=0.3,0.6 speed=100,240 angle=-180,180 size=0.7,0.1 alpha=255,0,0.5 color=FFFFFF,A040FF blend=add
-effect effects\summon_spark.vek time=1 loops=-1
+# Summoning sparks by the colour of the monster they bring ("spark" of the
+# monsters table; 1 also for bosses): the flying spark, and the burst on the
+# floor where the monster comes out.
+effect effects\summon_spark_1.vek time=1 loops=-1
   radial 1 rate=12 life=0.25,0.35 speed=0,6 size=1.6,0.8 alpha=230,0.1,0.5 color=FFE0FF,C040FF blend=add
   radial 2 rate=40 life=0.3,0.6 speed=10,50 angle=-180,180 gravity=0,40 size=0.7,0.1 alpha=255,0,0.5 color=FFFFFF,A040FF blend=add
   radial 7 rate=4 life=0.3,0.5 speed=0,10 size=0.9,0.2 alpha=255,0.1,0.5 color=FFFFFF,E080FF spin=360 blend=add
+effect effects\summon_spark_exp_1.vek time=1 loops=0
+  radial 8 burst=1 life=0.6,0.6 speed=0,0 scale=1,0.5 size=1,7 alpha=230,0,0.7 color=C040FF blend=add
+  radial 1 burst=1 life=0.3,0.4 speed=0,0 size=3,5 alpha=220,0,0.8 color=FFE0FF blend=add
+  radial 2 burst=24 life=0.4,0.8 speed=60,200 angle=-180,180 scale=1,0.5 gravity=0,-40 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,A040FF blend=add
+  radial 3 burst=6 life=0.8,1.2 speed=10,40 angle=-180,180 dist=5,25 scale=1,0.5 gravity=0,-20 size=1.5,3 alpha=90,0.1,0.6 color=A040FF,202020 spin=30 blend=alpha
+effect effects\summon_spark_2.vek time=1 loops=-1
+  radial 1 rate=12 life=0.25,0.35 speed=0,6 size=1.6,0.8 alpha=230,0.1,0.5 color=FFF0C0,FF6020 blend=add
+  radial 2 rate=40 life=0.3,0.6 speed=10,50 angle=-180,180 gravity=0,40 size=0.7,0.1 alpha=255,0,0.5 color=FFFFFF,FF3000 blend=add
+  radial 7 rate=4 life=0.3,0.5 speed=0,10 size=0.9,0.2 alpha=255,0.1,0.5 color=FFFFFF,FFB040 spin=360 blend=add
+effect effects\summon_spark_exp_2.vek time=1 loops=0
+  radial 8 burst=1 life=0.6,0.6 speed=0,0 scale=1,0.5 size=1,7 alpha=230,0,0.7 color=FF6020 blend=add
+  radial 1 burst=1 life=0.3,0.4 speed=0,0 size=3,5 alpha=220,0,0.8 color=FFF0C0 blend=add
+  radial 2 burst=24 life=0.4,0.8 speed=60,200 angle=-180,180 scale=1,0.5 gravity=0,-40 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FF3000 blend=add
+  radial 3 burst=6 life=0.8,1.2 speed=10,40 angle=-180,180 dist=5,25 scale=1,0.5 gravity=0,-20 size=1.5,3 alpha=90,0.1,0.6 color=FF3000,202020 spin=30 blend=alpha
+effect effects\summon_spark_3.vek time=1 loops=-1
+  radial 1 rate=12 life=0.25,0.35 speed=0,6 size=1.6,0.8 alpha=230,0.1,0.5 color=F0FFC0,80C020 blend=add
+  radial 2 rate=40 life=0.3,0.6 speed=10,50 angle=-180,180 gravity=0,40 size=0.7,0.1 alpha=255,0,0.5 color=FFFFFF,409010 blend=add
+  radial 7 rate=4 life=0.3,0.5 speed=0,10 size=0.9,0.2 alpha=255,0.1,0.5 color=FFFFFF,C0F060 spin=360 blend=add
+effect effects\summon_spark_exp_3.vek time=1 loops=0
+  radial 8 burst=1 life=0.6,0.6 speed=0,0 scale=1,0.5 size=1,7 alpha=230,0,0.7 color=80C020 blend=add
+  radial 1 burst=1 life=0.3,0.4 speed=0,0 size=3,5 alpha=220,0,0.8 color=F0FFC0 blend=add
+  radial 2 burst=24 life=0.4,0.8 speed=60,200 angle=-180,180 scale=1,0.5 gravity=0,-40 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,409010 blend=add
+  radial 3 burst=6 life=0.8,1.2 speed=10,40 angle=-180,180 dist=5,25 scale=1,0.5 gravity=0,-20 size=1.5,3 alpha=90,0.1,0.6 color=409010,202020 spin=30 blend=alpha
 effect effects\skill_appear.vek time=0.5 loops=0
   radial 2 burst=12 life=0.2,0.4 speed=40,110 angle=-180,180 size=0.6,0.1 alpha=230,0,0.5 color=FFFFFF,FF8060 blend=add
 effect effects\skill_complete.vek time=0.6 loops=0

@@ -119,6 +119,9 @@ class IKryCard {
     // The level index of the current variant's parameter of the kind; -1
     // when the variant holds none.
     virtual s32 FindVariantParam(u32 kind) const { return -1; }
+    // The chance of the current variant's parameter of the kind; 0 when the
+    // variant holds none.
+    virtual f32 GetVariantParamChance(u32 kind) const { return 0; }
 
     // Adds the card's parameters to the frame's totals; advances its timers.
     virtual void NotifyParams(VekTime dt) = 0;

@@ -183,6 +183,7 @@ class KryCardWidget : public Vek::GUIWidget {
 
     // ---- effects (kry_card_widget_effects.cpp)
     void PlayTriggerEffect();
+    void StopTriggerEffect();
     void PlayChargedFlare();
     void StartUnseenEffect();
     void StartIdentifyFlare();

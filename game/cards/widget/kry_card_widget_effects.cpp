@@ -101,6 +101,10 @@ void KryCardWidget::PlayTriggerEffect() {
     if (m_TriggerFx) StartFx(m_TriggerFx.Get());
 }
 
+void KryCardWidget::StopTriggerEffect() {
+    if (m_TriggerFx) StopFx(m_TriggerFx.Get());
+}
+
 void KryCardWidget::PlayChargedFlare() {
     if (MakeFx(m_ChargedFlareFx, "effects\\card_charged_flare_fx.vek")) StartFx(m_ChargedFlareFx.get());
 }

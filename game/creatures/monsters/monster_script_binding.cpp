@@ -5,6 +5,7 @@
 #include "engine/animation/hier_mover.h"
 #include "engine/core/root/color.h"
 #include "engine/core/root/point.h"
+#include "engine/core/root/root_hooks.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_generic_effect_params.h"
 #include "game/app/kry_script_interface.h"
@@ -24,6 +25,7 @@
 #include "game/creatures/movers/teleport_movers.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_throw_control.h"
 
 #include <string>
@@ -210,6 +212,24 @@ void KryInstallCreatures() {
             Vek::RefPtr<KryMonsterTypeData> data(KryMonsterTypeData::Get(s16(type), 0, -100));
             return data ? data->m_Radius : 20.0f;
         };
+    // A summoning spark makes its monster on arrival: its place is kept by
+    // the radius of the type at the level; a boss gets its bar; the creature
+    // that cast the spark counts the monster among its summons.
+    KrySparkHooks& spark = KryGetSparkHooks();
+    Vek::SetHookIfEmpty(spark.m_TypeRadius, +[](s32 type, s32 level) {
+        Vek::RefPtr<KryMonsterTypeData> data(KryMonsterTypeData::Get(s16(type), 0, level));
+        return data ? data->m_Radius : 20.0f;
+    });
+    Vek::SetHookIfEmpty(spark.m_ShowBossBar, +[](KryDungObj* obj) {
+        auto* monster = Vek::VekCast<KryMonsterObj>(obj);
+        if (monster && KryGetMonsterHooks().m_AddBossToBar) KryGetMonsterHooks().m_AddBossToBar(monster);
+    });
+    Vek::SetHookIfEmpty(spark.m_Summoned, +[](KryDungObj* obj, KryDungObj* summoner, u32 statusBits) {
+        auto* monster = Vek::VekCast<KryMonsterObj>(obj);
+        if (!monster) return;
+        monster->m_Status |= statusBits;
+        if (auto* caster = Vek::VekCast<KryMonsterObj>(summoner)) caster->m_SkillSummons.push_back(monster);
+    });
     if (!dungeon.m_DispelCasting)
         dungeon.m_DispelCasting = [](KryDungObj* obj, KryDungeonBase* level) {
             auto* monster = Vek::VekCast<KryMonsterObj>(obj);

@@ -218,15 +218,16 @@ std::vector<KryCookPot*> FreeCookPots() {
     return out;
 }
 
-// A new summon linked to its owner, brought in by a spark flying from the
-// source to the point.
+// A summoning spark from the source (its effect drawn at the offset) to the
+// point; the monster it brings is one of the owner's summons and carries the
+// link bit.
 bool SparkIn(KryDungeonBase* dungeon, s32 type, s32 rescale, f32 x, f32 y, KryMonsterObj* owner, u32 linkBit,
-             Vek::Point2D_f32 source, f32 sourceHeight) {
-    Vek::RefPtr<KryMonsterObj> made = MakeSummon(type, rescale, x, y, linkBit);
-    Vek::RefPtr<KrySparkSummonObj> spark(new KrySparkSummonObj());
-    spark->Launch(dungeon, made.Get(), source, sourceHeight, {x, y}, 0.0f);
-    if (!dungeon->AddObject(spark.Get(), false)) return false;
-    if (owner) owner->m_SkillSummons.push_back(made.Get());
+             Vek::Point2D_f32 source, Vek::Point2D_f32 offset, f32 radius) {
+    KrySparkSummonObj* spark =
+        KrySparkSummonObj::SendTo(dungeon, type, nullptr, rescale, 0, 0, source, offset, {x, y}, radius, 0);
+    if (!spark) return false;
+    spark->m_Summoner = owner;
+    spark->m_StatusBits = linkBit;
     return true;
 }
 
@@ -340,7 +341,7 @@ void KryMonsterCastingObj::SparkSummon(s32 type, f32 spread, u32 count, KryMonst
                 if (dx * dx + dy * dy < keep * keep) continue;
             }
             if (!KryMonsterLevel::IsFreeSpot(dungeon, x, y, radius)) continue;
-            SparkIn(dungeon, type, rescale, x, y, owner, linkBit, {m_X + m_SourceDx, m_Y}, -m_SourceDy);
+            SparkIn(dungeon, type, rescale, x, y, owner, linkBit, {m_X, m_Y}, {m_SourceDx, m_SourceDy}, radius);
             break;
         }
     }
@@ -368,7 +369,7 @@ void KryMonsterCastingObj::SummonRingList(const std::vector<s32>& types, f32 rad
             for (u32 a = 0; a < 4 && !placed; ++a) {
                 const f32 x = cx + Vek::RandFloat(-spread, spread), y = cy + Vek::RandFloat(-spread, spread);
                 if (!KryMonsterLevel::IsFreeSpot(dungeon, x, y, r)) continue;
-                placed = SparkIn(dungeon, type, rescale, x, y, owner, linkFlag, {m_X + m_SourceDx, m_Y}, -m_SourceDy);
+                placed = SparkIn(dungeon, type, rescale, x, y, owner, linkFlag, {m_X, m_Y}, {m_SourceDx, m_SourceDy}, r);
             }
             if (placed) break;
         }

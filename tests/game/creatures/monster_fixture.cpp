@@ -30,7 +30,7 @@ const std::vector<std::string> kMonsterColumns = {
     "skills",     "on_trigger", "on_death",  "tags",         "move",         "attack",     "ch_cond",   "ch_type"};
 
 const std::map<std::string, std::string> kMonsterDefaults = {
-    {"name", "Grunt"},      {"ico", "0"},        {"spark", "0"},       {"hier", "figure"},      {"hp", "4"},
+    {"name", "Grunt"},      {"ico", "0"},        {"spark", "1"},       {"hier", "figure"},      {"hp", "4"},
     {"HP_S", "4"},          {"xpc", "1"},        {"radius", "20"},     {"att_rad", "90"},       {"trig_rad", "400"},
     {"detrig_rad", "1000"}, {"speed", "200"},    {"att_time", "0.5"},  {"att_rest_min", "0.8"}, {"att_rest_max", "0.8"},
     {"dmg_min", "1"},       {"dmg_max", "1"},    {"crit_dmg", "2"},    {"poison_dmg", "2"},     {"hit_ch", "100"},
@@ -84,7 +84,7 @@ std::string MonstersTable(const std::vector<std::pair<s32, std::map<std::string,
 
 std::string DefaultMonsters() {
     return MonstersTable({
-        {101, {}},
+        {101, {{"spark", "2"}}},
         {102, {{"tags", "fire"}, {"hp", "2"}, {"name", "Fiend"}}},
         {103, {{"tags", "ice"}, {"hp", "2"}}},
         {201, {{"shield", "1"}}},

@@ -3,11 +3,19 @@
 // full grown; the hero's rings leave him alone; the sizes and glows by kind
 // and side; a ring of damage 0 still knocks back; ice slows, then freezes,
 // and starts a smaller ring at an icicle; records read back and a bad one
-// is refused.
+// is refused; the cards' part in the rings: the demonic ring's fire, the
+// sword storm's swing with the whetstone, and the boots' dodge.
 
+#include "game/app/character/kry_card_interface.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
+#include "game/cards/kry_card.h"
+#include "game/cards/kry_card_params.h"
+#include "game/objects/kry_dropped_orb.h"
 #include "game/objects/kry_object_services.h"
 #include "game/objects/kry_shockwave.h"
+#include "game/objects/kry_swist_obj.h"
 #include "game/objects/kry_throw_control.h"
 #include "tests/game/objects/objects_fixture.h"
 #include "tests/support/record_serializator.h"
@@ -29,6 +37,42 @@ protected:
     }
     // Throws under way in the level.
     size_t Throws() { return All<KryThrowControlObj>().size(); }
+    void TearDown() override {
+        if (m_Hero) m_Hero->ResetCardsAndSlots();
+        KryGetGameHooks().m_StopCardFlash = m_SavedStop;
+        KryGetGameHooks().m_FlashCard = m_SavedFlash;
+        ObjectsTest::TearDown();
+    }
+    // The hero's card of the id at the variant state, in slot 0.
+    IKryCard* SlottedCard(u32 id, u8 state) {
+        IKryCard* card = m_Hero->GetCardById(id);
+        if (!card) card = m_Hero->CreateCard(id);
+        if (!card) return nullptr;
+        card->CreateRandomVariant(0, state, Vek::GetRandomEngine());
+        card->SetSlot(0);
+        return card;
+    }
+    // The successes of n draws at one in ten (with the fixed seed), or none.
+    static void ExpectOneInTen(size_t hits, size_t n, bool drawn) {
+        if (!drawn) {
+            EXPECT_EQ(hits, 0u);
+            return;
+        }
+        EXPECT_GT(hits, n / 40);
+        EXPECT_LT(hits, n / 4);
+    }
+    void (*m_SavedStop)(u32) = KryGetGameHooks().m_StopCardFlash;
+    void (*m_SavedFlash)(u32) = KryGetGameHooks().m_FlashCard;
+};
+
+// An object that only tells the poison it was given.
+class PoisonProbe : public KryDungObj {
+public:
+    bool Poison(KryDungObj*, u8 ticks, KryDungeonBase*, bool) override {
+        m_Ticks = ticks;
+        return true;
+    }
+    s32 m_Ticks = -1;
 };
 
 TEST_F(Rings, ADelayedRingWaitsUnseenThenHitsEachObjectOfItsDiscOnce) {
@@ -212,6 +256,146 @@ TEST_F(Rings, ARecordReadsBackAndOneWithMoreTrackedObjectsThanBytesIsRefused) {
     in.m_File->m_Data = bytes;
     Vek::RefPtr<KryShockwave2Obj> broken(new KryShockwave2Obj());
     EXPECT_FALSE(broken->Serialize(&in, m_Dungeon.Get()));
+}
+
+TEST_F(Rings, TheDemonicRingsFireStopsItsWidgetsEffectAndPoisonReachesOtherObjectsAsMonsters) {
+    UseTable(&KryvaneGame::m_CardsTable, CardsTable({{"13", "KryDemonicRingCard", "Ring", "0", "1", "0", "0", "0", "0",
+                                                      "0", "0", "1", "1", "1", "0", "0", "0", "1", "1"}}));
+    UseGlobals({{"fire_ticks_min", 3}, {"fire_ticks_max", 3}, {"monst_monst_poison_dmg_min", 7},
+                {"monst_monst_poison_dmg_max", 7}});
+    static std::vector<u32> stopped;
+    stopped.clear();
+    KryGetGameHooks().m_StopCardFlash = [](u32 id) { stopped.push_back(id); };
+    // At state 2 the ring has no chance; at 3 and 4 its chance is 1.
+    struct Case {
+        u8 m_State;
+        size_t m_Stops;
+    };
+    for (const Case& c : {Case{2, 0}, Case{3, 1}, Case{4, 1}}) {
+        SCOPED_TRACE(int(c.m_State));
+        stopped.clear();
+        m_Hero->ResetCardsAndSlots();
+        ASSERT_TRUE(SlottedCard(13, c.m_State));
+        KryMonsterObj* m = Place(301, 700, 400, 10);
+        ASSERT_TRUE(m);
+        Vek::RefPtr<KryShockwave2Obj> ring(new KryShockwave2Obj());
+        ring->Setup(m_Dungeon.Get(), 1, 3, 0, 1, 2, 0, 0, 0, -1.0f, 600, 400);
+        ring->HitObject(m, m_Dungeon.Get());
+        EXPECT_EQ(stopped.size(), c.m_Stops);
+        if (!stopped.empty()) {
+            EXPECT_EQ(stopped[0], 13u);
+        }
+        OnlyHero();
+    }
+    // A poison ring gives another object the monsters' drawn amount, not its damage.
+    Vek::RefPtr<PoisonProbe> probe(new PoisonProbe());
+    Vek::RefPtr<KryShockwave2Obj> ring(new KryShockwave2Obj());
+    ring->Setup(m_Dungeon.Get(), 3, 3, 0, 2, 1, 0, 0, 0, -1.0f, 600, 400);
+    ring->HitObject(probe.Get(), m_Dungeon.Get());
+    EXPECT_EQ(probe->m_Ticks, 7);
+}
+
+TEST_F(Rings, ASwordStormSwingTakesItsParametersExtraFlagAndTheActiveWhetstonesBonus) {
+    UseTable(&KryvaneGame::m_CardsTable,
+             CardsTable({{"61", "KrySwordStormCard", "Storm", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "0",
+                          "0", "0", "0", "0"},
+                         {"77", "KryWhetstoneCard", "Stone", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "0",
+                          "1", "0", "2", "1"}}));
+    Vek::GetRandomEngine().Seed(5489u);
+    // The parameter kinds the storm and the stone hold, the stone's state
+    // (0: none) and whether it is in its active phase.
+    struct Case {
+        const char* m_Name;
+        s32 m_StormParam, m_StoneParam;
+        u8 m_StoneState;
+        bool m_Active;
+        u16 m_Damage;
+        bool m_Flag8, m_Ring;
+    };
+    for (const Case& c : {Case{"plain", -1, -1, 0, false, 1, false, false},
+                          Case{"storm's parameter", 78, -1, 0, false, 1, true, false},
+                          Case{"stone idle", -1, 119, 3, false, 1, false, false},
+                          Case{"stone active", -1, -1, 3, true, 4, false, false},
+                          Case{"stone active at level 1", -1, -1, 2, true, 3, false, false},
+                          Case{"stone with its parameter", -1, 119, 3, true, 4, false, true}}) {
+        SCOPED_TRACE(c.m_Name);
+        m_Hero->ResetCardsAndSlots();
+        auto* storm = static_cast<KryCard*>(SlottedCard(61, 2));
+        ASSERT_TRUE(storm);
+        if (c.m_StormParam >= 0)
+            storm->GetCurrentVariant()->InsertObject(new KryCardMagicParam("Param", c.m_StormParam), VEK_GROUP_DEFAULT,
+                                                     1);
+        if (c.m_StoneState) {
+            auto* stone = static_cast<KryUsableCard*>(SlottedCard(77, c.m_StoneState));
+            ASSERT_TRUE(stone);
+            stone->SetSlot(1);
+            if (c.m_StoneParam >= 0)
+                stone->GetCurrentVariant()->InsertObject(new KryCardMagicParam("Param", c.m_StoneParam),
+                                                         VEK_GROUP_DEFAULT, 1);
+            if (c.m_Active) stone->StartActive();
+        }
+        KryMonsterObj* m = Place(301, 700, 400, 10);
+        ASSERT_TRUE(m);
+        m->m_Flags |= 0x80;
+        Vek::RefPtr<KryShockwave2Obj> ring(new KryShockwave2Obj());
+        ring->Setup(m_Dungeon.Get(), 7, 3, 0, 1, 2, 0, 0, 0, -1.0f, 600, 400);
+        // At level 1 the extra draw succeeds one time in ten.
+        for (int i = 0; i < 200; ++i) ring->HitObject(m, m_Dungeon.Get());
+        const std::vector<KrySwistObj*> swings = All<KrySwistObj>();
+        ASSERT_EQ(swings.size(), 200u);
+        size_t flag8 = 0;
+        for (KrySwistObj* s : swings) {
+            EXPECT_EQ(s->m_Damage.m_Amount, c.m_Damage);
+            EXPECT_EQ((s->m_SwingFlags & KrySwistObj::kShockwaveKind3) != 0, c.m_Ring);
+            EXPECT_NE(s->m_SwingFlags & 0x1000u, 0u);
+            flag8 += (s->m_SwingFlags & 8) != 0;
+        }
+        ExpectOneInTen(flag8, 200, c.m_Flag8);
+        OnlyHero();
+    }
+}
+
+TEST_F(Rings, TheBootsParameterLetsARingPassTheHeroByAndDropsOrbsInstead) {
+    UseTable(&KryvaneGame::m_CardsTable, CardsTable({{"2", "KryBootsCard", "Boots", "0", "1", "0", "0", "0", "0", "0",
+                                                     "0", "1", "1", "1", "0", "0", "0", "0", "0"}}));
+    static u32 flashes = 0;
+    KryGetGameHooks().m_FlashCard = [](u32 id) { flashes += id == 2; };
+    Vek::GetRandomEngine().Seed(5489u);
+    m_Obj->SetPos(600, 400);
+    struct Case {
+        const char* m_Name;
+        u8 m_State;
+        bool m_Param, m_Slotted;
+        u32 m_Orbs;
+    };
+    for (const Case& c : {Case{"no parameter", 3, false, true, 0}, Case{"not slotted", 3, true, false, 0},
+                          Case{"level 1", 2, true, true, 5}, Case{"level 3", 4, true, true, 15}}) {
+        SCOPED_TRACE(c.m_Name);
+        m_Hero->ResetCardsAndSlots();
+        IKryCard* boots = SlottedCard(2, c.m_State);
+        ASSERT_TRUE(boots);
+        if (!c.m_Slotted) boots->SetSlot(-1);
+        if (c.m_Param)
+            static_cast<KryCard*>(boots)->GetCurrentVariant()->InsertObject(new KryCardUniversalParam("Param", 38),
+                                                                            VEK_GROUP_DEFAULT, 1);
+        flashes = 0;
+        u32 dodges = 0;
+        Vek::RefPtr<KryShockwave2Obj> ring(new KryShockwave2Obj());
+        ring->Setup(m_Dungeon.Get(), 2, 3, 0, 0, 1, 0, 0, 0, -1.0f, 600, 400);
+        // The parameter's chance is one in ten.
+        for (int i = 0; i < 100; ++i) {
+            const size_t orbs = All<KryDroppedOrbObj>().size();
+            ring->HitObject(m_Obj.Get(), m_Dungeon.Get());
+            const size_t dropped = All<KryDroppedOrbObj>().size() - orbs;
+            if (dropped) {
+                EXPECT_EQ(dropped, c.m_Orbs);
+                ++dodges;
+            }
+        }
+        EXPECT_EQ(flashes, dodges);
+        ExpectOneInTen(dodges, 100, c.m_Orbs > 0);
+        OnlyHero();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Staging objects of the level: a summoning spark counts as a thing to
-// clear until it lands, and one whose kept landing place is taken away ends
-// and gives its count back; the hero's tombstone is collected by walking
+// Staging objects of the level: a summoning spark flies to its kept place
+// and brings its monster there (a defused one nothing), counts as a thing to
+// clear until it lands, one whose kept landing place is taken away ends and
+// gives its count back, and its record reads back or is refused; the hero's tombstone is collected by walking
 // within 150 units or by a click, gives the gold back with a divine shield
 // and a ring that spares the hero, and comes back from a level file glowing;
 // remote figures each keep their own draw position through a teleport and
@@ -9,6 +10,14 @@
 #include "game/dungeon/kry_dungeon_game.h"
 #include "game/app/character/kry_character.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_part_fx_obj.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
+#include "engine/core/root/random.h"
+#include "tests/support/record_serializator.h"
+#include "tests/engine/particles/particle_fixture.h"
+#include "engine/particles/effect_manager.h"
+#include "engine/particles/particle_effect.h"
+#include "tests/support/test_support.h"
 #include "game/objects/kry_player_tombstone.h"
 #include "game/objects/kry_remote_player.h"
 #include "engine/animation/hier_manager.h"
@@ -18,16 +27,42 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace KryTest {
 namespace {
 
 class Staging : public ObjectsTest {
 protected:
+    // The sparks' effects of the colours 1 and 2, in flight and on arrival.
+    void SetUp() override {
+        ObjectsTest::SetUp();
+        for (s32 colour : {1, 2})
+            for (const VekString& name : {KrySparkSummonObj::FlightEffect(colour), KrySparkSummonObj::ArrivalEffect(colour)}) {
+                Vek::RefPtr<Vek::ParticleEffect> effect = VekTest::MakeEffect();
+                effect->SetName(name);
+                Vek::EffectManager::Get()->InsertObject(effect.Get());
+                m_Effects.push_back(effect);
+            }
+    }
+    void TearDown() override {
+        for (auto& effect : m_Effects) Vek::EffectManager::Get()->RemoveObject(effect.Get());
+        m_Effects.clear();
+        ObjectsTest::TearDown();
+    }
+    std::vector<Vek::RefPtr<Vek::ParticleEffect>> m_Effects;
     s32 ClearCount() { return KryDungeonGame::Get().GetCleanSweepCounter(); }
+    // A spark for an imp from (500, 400) to (700, 400).
     KrySparkSummonObj* Spark(f32 delay) {
-        auto* spark = new KrySparkSummonObj();
-        spark->Launch(m_Dungeon.Get(), nullptr, {500, 400}, 0, {700, 400}, delay);
-        return Add(spark);
+        return KrySparkSummonObj::SendTo(m_Dungeon.Get(), 101, nullptr, -100, delay, 0, {500, 400}, {}, {700, 400},
+                                         20.0f, 0);
+    }
+    std::vector<KryMonsterObj*> MonstersOfType(s32 type) {
+        std::vector<KryMonsterObj*> out;
+        for (KryMonsterObj* m : All<KryMonsterObj>())
+            if (m->m_TypeData && m->m_TypeData->m_TypeId == type) out.push_back(m);
+        return out;
     }
     // A tombstone keeping 40 gold at dx right of the hero.
     KryPlayerTombstoneObj* Tombstone(f32 dx) {
@@ -47,15 +82,15 @@ TEST_F(Staging, ASparkCountsUntilItLandsOrItsLandingPlaceIsGone) {
     Vek::RefPtr<KrySparkSummonObj> landing(Spark(0));
     ASSERT_TRUE(landing);
     EXPECT_EQ(ClearCount(), before + 1);
-    Frames(0.05f, 20);
+    Frames(0.05f, 40);
     EXPECT_FALSE(landing->IsInGrid());
     EXPECT_EQ(ClearCount(), before);
 
     // Waiting out its delay, its reservation is removed by someone else.
     Vek::RefPtr<KrySparkSummonObj> idle(Spark(5.0f));
-    ASSERT_TRUE(idle->m_Marker.Get());
+    ASSERT_TRUE(idle->m_Reservation.Get());
     EXPECT_EQ(ClearCount(), before + 1);
-    Remove(idle->m_Marker.Get());
+    Remove(idle->m_Reservation.Get());
     Frame(0.05f);
     EXPECT_FALSE(idle->IsInGrid());
     EXPECT_EQ(ClearCount(), before);
@@ -141,6 +176,152 @@ TEST_F(Staging, EachRemoteFigureKeepsItsOwnDrawPositionThroughATeleport) {
     EXPECT_NEAR(bare->m_TimerA, 0.1f, 1e-5f);
     EXPECT_FALSE(bare->GetDrawPos(m_Dungeon.Get(), pa));
     Vek::HierarchyManager::Get()->RemoveObject(body.Get());
+}
+
+// An imp's spark over 1000 units: it starts at once with its effect of the
+// imp's colour drawn at the start offset, speeds up to 500 units a second
+// (times its speed factor) in the first second, hops in the second half,
+// and where it arrives the imp comes out, its place is freed and its count
+// given back.
+TEST_F(Staging, ASparkFliesItsWayAndBringsItsMonsterWhereItArrives) {
+    KryDungeonGame::Get().SetCleanSweepCounter(0);
+    Vek::GetRandomEngine().Seed(11);
+    Vek::RefPtr<KrySparkSummonObj> spark(KrySparkSummonObj::SendTo(m_Dungeon.Get(), 101, nullptr, -100, 0, 0,
+                                                                   {100, 400}, {0, -60}, {1100, 400}, 20.0f, 0));
+    ASSERT_TRUE(spark);
+    EXPECT_EQ(spark->m_Flags, 0x1940u);
+    EXPECT_EQ(ClearCount(), 1);
+    EXPECT_EQ(spark->SparkColour(), 2);
+    auto* fx = Vek::VekCast<KryPartFXObj>(spark->m_Effect.Get());
+    ASSERT_TRUE(fx && fx->m_Instance);
+    EXPECT_EQ(fx->m_Instance->GetEffect()->GetName(), KrySparkSummonObj::FlightEffect(2));
+    EXPECT_FLOAT_EQ(fx->m_OffsetY, -60.0f);
+    const f32 f = spark->m_SpeedFactor;
+    ASSERT_TRUE(f >= 0.8f && f <= 1.2f);
+    Vek::RefPtr<KryDungObj> space(spark->m_Reservation.Get());
+    ASSERT_TRUE(space);
+    f32 t = 0, hop = 0;
+    for (; spark->IsInGrid() && t < 5.0f; t += 1.0f / 60) {
+        const f32 p = (spark->m_X - 100.0f) / 1000.0f;
+        Frame(1.0f / 60);
+        EXPECT_LE(spark->m_Speed, 500.0f);
+        if (!spark->IsInGrid()) break;
+        if (p < 0.45f) EXPECT_GT(fx->m_OffsetY, -60.0f * (1.0f - p) - 80.0f) << p;
+        if (p > 0.8f) hop = std::max(hop, -fx->m_OffsetY);
+        if (p > 0.8f) EXPECT_TRUE(MonstersOfType(101).empty());
+    }
+    t += 1.0f / 60;
+    EXPECT_NEAR(t, 1.0f + (1000.0f - 250.0f * f) / (500.0f * f), 0.05f);
+    EXPECT_GT(hop, 40.0f);
+    const std::vector<KryMonsterObj*> imps = MonstersOfType(101);
+    ASSERT_EQ(imps.size(), 1u);
+    EXPECT_NEAR(imps[0]->m_X, 1100.0f, 0.01f);
+    EXPECT_NEAR(imps[0]->m_Y, 400.0f, 0.01f);
+    EXPECT_EQ(imps[0]->m_State, DMS_APPEAR);
+    EXPECT_FALSE(space->IsInGrid());
+    EXPECT_EQ(ClearCount(), 0);
+    // Its burst plays on the floor where the imp came out.
+    bool burst = false;
+    for (KryPartFXObj* e : All<KryPartFXObj>())
+        burst |= e->m_Instance && e->m_Instance->GetEffect()->GetName() == KrySparkSummonObj::ArrivalEffect(2) &&
+                 (e->m_Flags & kDungObjRenderFloor) && !(e->m_Flags & kDungObjRenderMain);
+    EXPECT_TRUE(burst);
+}
+
+// A defused spark arrives empty; an unknown boss makes no spark; a spark
+// waiting out its delay has no effect yet and starts it when the delay runs
+// out.
+TEST_F(Staging, ADefusedSparkArrivesEmptyAndAnUnknownBossMakesNone) {
+    KryDungeonGame::Get().SetCleanSweepCounter(0);
+    Vek::RefPtr<KrySparkSummonObj> spark(Spark(0.3f));
+    ASSERT_TRUE(spark);
+    EXPECT_FALSE(spark->m_Effect.Get());
+    Frames(0.05f, 5);
+    EXPECT_FALSE(spark->m_Effect.Get());
+    EXPECT_EQ(spark->GetPos(), (Vek::Point2D_f32{500, 400}));
+    Frames(0.05f, 2);
+    EXPECT_TRUE(spark->m_Effect.Get());
+    spark->m_Defused = true;
+    Vek::RefPtr<KryDungObj> space(spark->m_Reservation.Get());
+    Frames(0.05f, 40);
+    EXPECT_FALSE(spark->IsInGrid());
+    EXPECT_FALSE(space->IsInGrid());
+    EXPECT_TRUE(MonstersOfType(101).empty());
+    EXPECT_EQ(ClearCount(), 0);
+
+    VekTest::LogCapture log;
+    EXPECT_FALSE(KrySparkSummonObj::CreateSummoningSpark(m_Dungeon.Get(), 9999, 10, nullptr, -100, 0, 3, {500, 400},
+                                                         {}, {700, 400}, 50.0f, 0));
+    EXPECT_TRUE(log.Contains("Boss definition for type <9999> not found"));
+    EXPECT_EQ(ClearCount(), 0);
+}
+
+// A spark in flight comes back from the level file with its values and its
+// kept place; a record with a value out of range or cut short is refused.
+TEST_F(Staging, ASparkRecordReadsBackAndABadOneIsRefused) {
+    Vek::RefPtr<KrySparkSummonObj> spark(KrySparkSummonObj::SendTo(m_Dungeon.Get(), 301, nullptr, 4, 0.5f, 0,
+                                                                   {500, 400}, {3, -40}, {700, 400}, 20.0f, 2.0f));
+    ASSERT_TRUE(spark);
+    Frames(0.05f, 12);
+    ASSERT_TRUE(spark->IsInGrid() && spark->m_FlightTime > 0);
+    spark->m_BossDrops = true;
+    Vek::RefPtr<KryDungeon> loaded = Reload();
+    ASSERT_TRUE(loaded);
+    auto back = All<KrySparkSummonObj>(loaded.Get());
+    ASSERT_EQ(back.size(), 1u);
+    const KrySparkSummonObj& b = *back[0];
+    EXPECT_EQ(b.m_Type, 301);
+    EXPECT_EQ(b.m_Level, 4);
+    EXPECT_EQ(b.m_Start, spark->m_Start);
+    EXPECT_EQ(b.m_EffectOffset, spark->m_EffectOffset);
+    EXPECT_FLOAT_EQ(b.m_SpeedFactor, spark->m_SpeedFactor);
+    EXPECT_FLOAT_EQ(b.m_FlightTime, spark->m_FlightTime);
+    EXPECT_FLOAT_EQ(b.m_Speed, spark->m_Speed);
+    EXPECT_FLOAT_EQ(b.m_Delay, spark->m_Delay);
+    EXPECT_FLOAT_EQ(b.m_BossBar, 2.0f);
+    EXPECT_TRUE(b.m_BossDrops);
+    EXPECT_FALSE(b.m_Defused);
+    ASSERT_TRUE(b.m_Reservation.Get());
+    EXPECT_EQ(b.GetDestination(), (Vek::Point2D_f32{700, 400}));
+    EXPECT_TRUE(b.m_Effect.Get());
+    loaded->ClearAllObjects();
+
+    VekTest::RecordSerializator out(false);
+    ASSERT_TRUE(spark->Serialize(&out, m_Dungeon.Get()));
+    const std::vector<u8> good(out.m_File->m_Data.begin(), out.m_File->m_Data.end());
+    for (size_t cut : {size_t(1), size_t(3), size_t(15), good.size() / 2}) {
+        VekTest::RecordSerializator in(true);
+        in.m_File->m_Data.assign(good.begin(), good.end() - std::ptrdiff_t(cut));
+        Vek::RefPtr<KrySparkSummonObj> bad(new KrySparkSummonObj());
+        EXPECT_FALSE(bad->Serialize(&in, m_Dungeon.Get())) << cut;
+    }
+    struct Case {
+        const char* m_What;
+        void (*m_Spoil)(KrySparkSummonObj&);
+    };
+    const Case cases[] = {
+        {"speed factor", [](KrySparkSummonObj& s) { s.m_SpeedFactor = 7.0f; }},
+        {"speed", [](KrySparkSummonObj& s) { s.m_Speed = -1.0f; }},
+        {"type", [](KrySparkSummonObj& s) { s.m_Type = 70000; }},
+        {"start", [](KrySparkSummonObj& s) { s.m_Start.m_X = std::numeric_limits<f32>::quiet_NaN(); }},
+    };
+    const f32 factor = spark->m_SpeedFactor, speed = spark->m_Speed;
+    const Vek::Point2D_f32 start = spark->m_Start;
+    for (const Case& c : cases) {
+        c.m_Spoil(*spark);
+        VekTest::RecordSerializator w(false);
+        ASSERT_TRUE(spark->Serialize(&w, m_Dungeon.Get()));
+        spark->m_SpeedFactor = factor;
+        spark->m_Speed = speed;
+        spark->m_Type = 301;
+        spark->m_Start = start;
+        VekTest::RecordSerializator in(true);
+        in.m_File->m_Data = w.m_File->m_Data;
+        VekTest::LogCapture log;
+        Vek::RefPtr<KrySparkSummonObj> bad(new KrySparkSummonObj());
+        EXPECT_FALSE(bad->Serialize(&in, m_Dungeon.Get())) << c.m_What;
+        EXPECT_TRUE(log.Contains("a value is out of range")) << c.m_What;
+    }
 }
 
 }  // namespace

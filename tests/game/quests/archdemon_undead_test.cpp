@@ -137,7 +137,7 @@ TEST_F(UndeadHeroTest, WhileTheHellWallStandsTheHeroRisesOnThePlayersSide) {
             ASSERT_EQ(shards.size(), 1u) << seed;
             KryArchdemonShardSpawnCtrl* shard = shards[0];
             if (auto* spark = Vek::VekCast<KrySparkSummonObj>(shard->m_Spark.Get())) {
-                EXPECT_LT(spark->m_Target.m_X, behind) << seed;
+                EXPECT_LT(spark->GetDestination().m_X, behind) << seed;
                 m_Dungeon->RemoveObject(spark, 0);
             } else {
                 EXPECT_GE(shard->m_DropTimer, 0.0f) << seed;

@@ -138,10 +138,9 @@ TEST_F(CursedChestTest, InAFreeplayGameTheWaveComesFromAStretchOfABalancePath) {
     EXPECT_EQ(sparks.size(), size_t(chest->m_Summoned));
     EXPECT_GT(sparks.size(), 0u);
     for (KrySparkSummonObj* spark : sparks) {
-        auto* m = Vek::VekCast<KryMonsterObj>(spark->m_Monster.Get());
-        ASSERT_TRUE(m && m->m_TypeData);
-        EXPECT_EQ(m->m_TypeData->m_TypeId, 201);
-        EXPECT_EQ(m->m_TypeData->m_Rescale, 1);
+        EXPECT_EQ(spark->m_Type, 201);
+        EXPECT_EQ(spark->m_Level, 1);
+        EXPECT_EQ(spark->m_BossLevel, 0);
     }
     // Outside freeplay the same mod gives the fixed wave.
     game->m_FreeplayLevel = 0;
@@ -205,15 +204,16 @@ TEST_F(CursedChestTest, TheWaveStandsEvenlyRoundTheChestAndItsLinksHoldTheEvent)
     chest->m_Summoned = u8(sent);
     ASSERT_EQ(sent, 3u);
     // The sparks on the way hold the event; the links come as they land
-    // (0.2 s apart, 0.7 s of flight).
+    // (0.2 s apart, under 0.9 s of flight for 150 units).
     EXPECT_EQ(chest->m_Link.m_CtrlByte, 3);
     EXPECT_EQ(chest->m_Link.m_Count, 0);
     EXPECT_EQ(chest->LinkedCount(), 3u);
-    Frames(0.25f, 3);
+    Frames(0.05f, 18);
     EXPECT_EQ(chest->m_Link.m_CtrlByte + chest->m_Link.m_Count, 3);
     EXPECT_GT(chest->m_Link.m_Count, 0);
+    EXPECT_GT(chest->m_Link.m_CtrlByte, 0);
     EXPECT_EQ(chest->m_State, Chest::kEvent);
-    Frames(0.25f, 3);
+    Frames(0.05f, 10);
     ASSERT_NE(KryLinkedCtrlObj::Get(), nullptr);
     EXPECT_EQ(chest->m_Link.m_CtrlByte, 0);
     EXPECT_EQ(chest->m_Link.m_Count, 3);

@@ -7,8 +7,11 @@
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/creatures/monsters/kry_monster_boss.h"
 #include "game/objects/kry_entrance_obj.h"
+#include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_prize_stand.h"
+#include "game/quests/kry_arch_urn.h"
 #include "game/quests/kry_quest_objects.h"
+#include "game/spells/kry_missile_obj.h"
 #include "tests/game/quests/quest_fixture.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +237,63 @@ TEST_F(QuestFinaleTest, WithoutABossTheFinaleWaitsAndTheStairsOpen) {
     // A state from nowhere is refused.
     m_Finale->SetState(9);
     EXPECT_EQ(m_Finale->m_State, 0);
+}
+
+TEST_F(QuestTest, TheSweepingWaveEmptiesMonstersCrashesUrnsEvaporatesItsMissilesAndLeavesTheHero) {
+    // A monster-side wave, so that only the sweep itself spares the hero.
+    KryMonsterObj* monster = Place(101, 330, 400);
+    ASSERT_TRUE(monster);
+    Hold(monster);
+    Vek::RefPtr<KryArchUrnObj> urn(new KryArchUrnObj());
+    urn->SetPos(280, 420);
+    urn->m_Flags &= ~u32(kDungObjNeverTarget);  // as the archdemon's fall leaves it
+    m_Dungeon->AddObject(urn.Get(), false);
+    auto missile = [&](u8 kind, f32 x) {
+        Vek::RefPtr<KryMissileObj> m(new KryMissileObj());
+        m->m_Kind = kind;
+        m->SetPos(x, 380);
+        m->m_Velocity = {0, 5};
+        m->m_Life = 10.0f;
+        m_Dungeon->AddObject(m.Get(), false);
+        return m;
+    };
+    Vek::RefPtr<KryMissileObj> sweeping = missile(23, 320), other = missile(6, 270);
+    const s32 heroHealth = m_Hero->m_HitPoints;
+    Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj);
+    wave->Setup(m_Dungeon.Get(), 17, 7, 0, 1, 1, 0.0f, 2500.0f, 0.0f, -1.0f, 300, 400);
+    m_Dungeon->AddObject(wave.Get(), false);
+    // The urn's remains go once their burst has played: watch them frame by frame.
+    s32 remains = 0, sweptRemains = 0;
+    for (int i = 0; i < 10; ++i) {
+        Frame(0.02f);
+        for (KryArchUrnCrashObj* crash : ObjectsOf<KryArchUrnCrashObj>()) {
+            ++remains;
+            if (crash->m_Flags & KryShockwave2Obj::kSwept) ++sweptRemains;
+        }
+    }
+
+    EXPECT_TRUE(monster->m_Flags & KryShockwave2Obj::kSwept);
+    EXPECT_TRUE(monster->IsTriggered());
+    EXPECT_EQ(monster->m_Hearts, 0);
+    EXPECT_EQ(m_Hero->m_HitPoints, heroHealth);
+    EXPECT_FALSE(m_Obj->m_Flags & KryShockwave2Obj::kSwept);
+    EXPECT_TRUE(ObjectsOf<KryArchUrnObj>().empty());
+    EXPECT_GT(remains, 0);
+    EXPECT_EQ(sweptRemains, remains);
+    // The sweeping missile evaporates within the second; another kind is untouched.
+    EXPECT_TRUE(sweeping->m_Flags & KryShockwave2Obj::kSwept);
+    EXPECT_GE(sweeping->m_EvaporateTimer, 0.3f);
+    EXPECT_LE(sweeping->m_EvaporateTimer, 0.9f + 0.2f);
+    EXPECT_LT(other->m_EvaporateTimer, 0.0f);
+    EXPECT_FALSE(other->m_Flags & KryShockwave2Obj::kSwept);
+    Frames(0.02f, 50);
+    EXPECT_TRUE(sweeping->m_Ended);
+
+    // A spark is never a target of the level's collection, so it meets the
+    // sweep only when it is handed to it: it fizzles.
+    Vek::RefPtr<KrySparkSummonObj> spark(new KrySparkSummonObj());
+    wave->HitObject(spark.Get(), m_Dungeon.Get());
+    EXPECT_TRUE(spark->m_Defused);
 }
 
 }  // namespace

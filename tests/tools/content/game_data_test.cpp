@@ -12,6 +12,7 @@
 #include "game/app/levels/kry_balans_tileset.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/generation/kry_populator_kinds.h"
+#include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_shockwave.h"
 #include "game/spells/kry_following_objs.h"
 #include "tests/support/test_support.h"
@@ -374,6 +375,11 @@ TEST_F(GameData, EverySoundAndEffectTheCodeNamesIsBuilt) {
     EXPECT_GT(names.size(), 450u);
     for (u8 cls = 0; cls < 3; ++cls) names.insert(KryFearVoice(cls));
     for (u32 kind = 0; kind < 16; ++kind) names.insert(KryShockwave2Obj::StartSound(u8(kind)));
+    // The summoning sparks' effects by the monsters' spark colours (1 to 3).
+    for (s32 colour = 1; colour <= 3; ++colour) {
+        names.insert(KrySparkSummonObj::FlightEffect(colour));
+        names.insert(KrySparkSummonObj::ArrivalEffect(colour));
+    }
     for (const std::string& name : names) {
         RefPtr<Vek::File> file(Vek::Root::Get()->OpenFile(name, false));
         EXPECT_TRUE(file) << name;
