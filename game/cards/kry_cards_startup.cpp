@@ -215,6 +215,10 @@ void KryUpdatePadSlot(KryCharacter& ch, s32& selected) {
     selected = 0;
 }
 
+void KryApplyDevCards(KryCharacter* character) {
+    if (character) ApplyDevCards(*character);
+}
+
 void KryUpdateSlotCards(KryCharacter* character, VekTime dt, KryDungeonBase* dungeon, bool slotKeys) {
     KryvaneGame* game = KryvaneGame::Get();
     if (!character || !game) return;

@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace {
@@ -466,6 +467,42 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
             }
             EXPECT_GT(lairs, 0u);
             EXPECT_GT(landings, 0u);
+        }
+        // The cook's lair is the antipope's arena: his intro in the front
+        // hall, his wall (mirrored, with its outline) and three markers
+        // across the door; a level of a catacombs quest holds them, the
+        // boss the intro brings out and the finale's controller.
+        if (theme == 0) {
+            u32 lairs = 0;
+            for (KryTileTemplate* t : tileset->GetTemplates()) {
+                const std::string name = t->GetName().c_str();
+                if (name.rfind("cook_lair", 0) != 0) continue;
+                ++lairs;
+                const std::vector<KryTilesetElement*>& e = t->GetElements();
+                std::vector<KryPopeWallElement*> walls = Members<KryPopeWallElement>(e);
+                ASSERT_EQ(walls.size(), 1u) << name;
+                EXPECT_EQ(walls[0]->m_Polygon.size(), 4u) << name;
+                EXPECT_TRUE(walls[0]->m_Left) << name;
+                EXPECT_EQ(Members<KryPopeReservationElement>(e).size(), 3u) << name;
+                EXPECT_EQ(Members<KryPopeIntroCtrlElement>(e).size(), 1u) << name;
+            }
+            EXPECT_GT(lairs, 0u);
+            KryRandomRuleSet* quest = nullptr;
+            for (KryRandomRuleSet* rules : tileset->GetRuleSets())
+                if (std::string(rules->GetName()) == "antipope1") quest = rules;
+            ASSERT_TRUE(quest);
+            KryMapGenParams params;
+            params.m_RequestedPathLength = 22000.0f;
+            params.m_StartFunction = 1;
+            params.m_ExitFunction = 2;
+            KryLevelRun run = KryGenerateLevel(quest, params, 1, 50000, "KryPlanDungeon");
+            ASSERT_TRUE(run.m_Success);
+            std::map<std::string, u32> found;
+            run.m_Dungeon->ForEachObject([&](KryDungObj* o) { ++found[o->GetClass()->GetName().c_str()]; });
+            EXPECT_EQ(found["KryPopeIntroCtrlObj"], 1u);
+            EXPECT_EQ(found["KryPopeWallObj"], 1u);
+            EXPECT_EQ(found["KryPopeReervationObj"], 3u);
+            EXPECT_EQ(found["KryCookQuestCtrlObj"], 1u);
         }
         // Hell floats over its lava, a picture that tiles without a seam;
         // the other themes stand over black.
