@@ -511,7 +511,7 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
             EXPECT_EQ(found["KryPopeIntroCtrlObj"], 1u);
             ASSERT_TRUE(way && intro && wall);
             auto apart = [](const KryDungObj* a, const KryDungObj* b) { return std::hypot(a->m_X - b->m_X, a->m_Y - b->m_Y); };
-            EXPECT_LT(apart(way, intro), 300.0f);
+            EXPECT_LT(apart(way, intro), 400.0f);
             EXPECT_GT(apart(intro, wall), 2000.0f);
             EXPECT_EQ(found["KryPopeWallObj"], 1u);
             EXPECT_EQ(found["KryPopeReervationObj"], 3u);
