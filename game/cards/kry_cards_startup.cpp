@@ -220,6 +220,10 @@ void KryReportCardUse(const KryUsableCard& card, const KryCharacter& ch, u32 slo
                  ch.m_Mana, ch.GetEffectiveMaxMana(), card.GetCharges());
 }
 
+void KryApplyDevCards(KryCharacter* character) {
+    if (character) ApplyDevCards(*character);
+}
+
 void KryUpdateSlotCards(KryCharacter* character, VekTime dt, KryDungeonBase* dungeon, bool slotKeys) {
     KryvaneGame* game = KryvaneGame::Get();
     if (!character || !game) return;

@@ -18,6 +18,11 @@ void KryInstallCards();
 // character's cards run their timers.
 void KryUpdateSlotCards(KryCharacter* character, VekTime dt, KryDungeonBase* dungeon, bool slotKeys = true);
 
+// The developer's cards ("KRY_DEV_CARDS") of a hero whose bar is empty, once
+// a hero: for a level made anew before its first frame, so that a cinematic
+// as it starts already sees them.
+void KryApplyDevCards(KryCharacter* character);
+
 // The slot the pad has selected, and its frame: the shoulders step it to the
 // next slot below or above that holds a usable card or is tilted; a slot that
 // no longer qualifies gives way to the nearest lower one, the lowest, or 0.

@@ -8,6 +8,7 @@
 #include "game/app/levels/kry_balans_tileset.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
+#include "game/cards/kry_cards_startup.h"
 #include "game/creatures/monsters/kry_monster_boss.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_values.h"
@@ -180,6 +181,10 @@ void KryLevelPopulation::Run(KryRandomRuleSet* rules, bool singleTile) {
     }
     MapGen_DistributeStuff();
     WriteBack();
+    // The developer's cards before the level's first frame (a quest's
+    // intro takes them as it starts).
+    if (KryvaneGame* game = KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr)
+        KryApplyDevCards(game->m_CurrentCharacter);
     if (!special && !singleTile) {
         KryDevPlaceProps(m_Dungeon, Tileset());
         KryDevPlaceMonsters(m_Dungeon);

@@ -25,8 +25,6 @@
 KRY_FURNITURE_CLASS(KryHierPropObj, KryVisualBaseObj)
 KRY_FURNITURE_CLASS(KryLightPropObj, KryVisualBaseObj)
 KRY_FURNITURE_CLASS(KryColumnObj, KryDungObj)
-KRY_FURNITURE_CLASS(KryPopeWallObj, KryDungObj)
-KRY_FURNITURE_CLASS(KryPopeIntroCtrlObj, KryDungObj)
 
 namespace {
 
@@ -324,14 +322,3 @@ bool KryColumnObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dunge
 }
 
 // ---- cook pot -----------------------------------------------------------------------
-
-// ---- the pope's arena -----------------------------------------------------------------
-
-void KryPopeWallObj::Setup(const std::vector<Vek::Point2D_s32>& polygon, KryLevelGeometryBuilder* context, bool left,
-                           f32 x, f32 y, Vek::Point2D_f32 base) {
-    m_Polygon = KryWorldPolygon(polygon, context, base);
-    m_Left = left;
-    SetPos(x, y);
-}
-
-KryPopeIntroCtrlObj::KryPopeIntroCtrlObj() { m_Flags = kDungObjNeverTarget | kDungObjNoFloorTest; }

@@ -1,8 +1,7 @@
 #pragma once
 // The furniture that tileset elements place beside the containers and
-// stands: light props with their torch sound, columns, the cook pot, the
-// pope's wall and intro controller, and the outline that the wall-like
-// objects keep in world coordinates.
+// stands: light props with their torch sound, columns, the cook pot, and
+// the outline that the wall-like objects keep in world coordinates.
 
 #include "game/objects/kry_sound_obj.h"
 #include "engine/core/object/auto_instance_list.h"
@@ -104,27 +103,4 @@ class KryColumnObj : public KryDungObj {
     f32 m_FallSide = 1.0f;
     bool m_Hovered = false;
     u8 m_Kind = 0;
-};
-
-// The wall that closes the pope's arena: its outline in world coordinates.
-class KryPopeWallObj : public KryDungObj {
-    VEK_DECLARE_CLASS(KryPopeWallObj)
-    KryPopeWallObj() = default;
-    void Setup(const std::vector<Vek::Point2D_s32>& polygon, KryLevelGeometryBuilder* context, bool left, f32 x, f32 y,
-               Vek::Point2D_f32 base);
-
-    // A stolen card landed; one was taken back.
-    void AddLock() { ++m_LockCount; }
-    void OnCardReturned() { --m_LockCount; }
-
-    std::vector<Vek::Point2D_s32> m_Polygon;
-    bool m_Left = false;
-    // Stolen cards still to be taken back.
-    s32 m_LockCount = 0;
-};
-
-// Where the pope's intro starts.
-class KryPopeIntroCtrlObj : public KryDungObj {
-    VEK_DECLARE_CLASS(KryPopeIntroCtrlObj)
-    KryPopeIntroCtrlObj();
 };

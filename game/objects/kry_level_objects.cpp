@@ -28,7 +28,6 @@
     VEK_IMPLEMENT_CLASS(Type, #Type, Vek::ClassSpec<Type>().UnnamedOnly().Base<Parent>())
 
 KRY_OBJECT_CLASS(KryLevelPropObj, KryVisualBaseObj)
-KRY_OBJECT_CLASS(KryPopeReervationObj, KryDungObj)
 KRY_OBJECT_CLASS(KrySparkSummonObj, KryDungObj)
 KRY_OBJECT_CLASS(KryTownPortalObj, KryLevelPropObj)
 KRY_OBJECT_CLASS(KryStaticSpriteObj, KryDungObj)

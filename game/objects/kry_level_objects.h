@@ -19,6 +19,7 @@
 #include "game/objects/kry_entrance_obj.h"
 #include "game/objects/kry_fountain_obj.h"
 #include "game/objects/kry_player_tombstone.h"
+#include "game/objects/kry_pope_arena.h"
 #include "game/objects/kry_prize_stand.h"
 #include "game/objects/kry_sarcophagus.h"
 #include "game/objects/kry_shockwave.h"
@@ -30,13 +31,6 @@
 #include "game/objects/kry_throw_control.h"
 
 #include <memory>
-
-
-// Floor that the population keeps free in the pope arena.
-class KryPopeReervationObj : public KryDungObj {
-    VEK_DECLARE_CLASS(KryPopeReervationObj)
-    KryPopeReervationObj() = default;
-};
 
 // A summoning spark: it waits its delay, then flies from its start to a
 // place kept free for it (accelerating, hopping in the second half of the

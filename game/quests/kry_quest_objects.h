@@ -4,6 +4,7 @@
 
 #include "engine/core/object/auto_instance_list.h"
 #include "engine/core/root/singleton.h"
+#include "game/objects/kry_comment_obj.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/quests/kry_angel.h"
 #include "game/quests/kry_arch_urn.h"
@@ -11,10 +12,10 @@
 #include "game/quests/kry_archdemon_obelisk.h"
 #include "game/quests/kry_archdemon_undead.h"
 #include "game/quests/kry_cleansweep.h"
-#include "game/quests/kry_comment_obj.h"
 #include "game/quests/kry_cook_carrot.h"
 #include "game/quests/kry_cook_quest.h"
 #include "game/quests/kry_cursed_chest.h"
+#include "game/quests/kry_pope_intro.h"
 #include "game/quests/kry_quest_finale.h"
 #include "game/spells/kry_erectus.h"
 

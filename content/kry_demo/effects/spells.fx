@@ -222,12 +222,41 @@ effect effects\hell_wall_r.vek time=1 loops=-1
   rect 4 rate=16 rect=20,8 at=56,-28 vel=0,-70 spread=10,24 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
   rect 4 rate=16 rect=20,8 at=112,-56 vel=0,-70 spread=10,24 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=FFD060,FF3000 spin=30 blend=add
   rect 3 rate=10 rect=110,40 vel=0,-30 spread=6,10 life=1.0,1.6 size=0.8,1.6 alpha=70,0.2,0.6 color=302020,100808 blend=alpha
+# The antipope's wall crackles along its line: down-right on the screen
+# (mirrored), else down-left.
 effect effects\pope_wall.vek time=1 loops=-1
-  rect 13 rate=60 rect=40,8 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF spin=30 blend=add
-  rect 3 rate=8 rect=40,6 vel=0,-30 spread=6,10 life=1.0,1.6 size=0.8,1.6 alpha=70,0.2,0.6 color=302020,100808 blend=alpha
+  rect 13 rate=14 rect=20,8 at=-112,-56 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF spin=30 blend=add
+  rect 7 rate=4 rect=20,30 at=-112,-86 vel=0,-20 spread=20,20 life=0.2,0.4 size=0.7,0.2 alpha=255,0,0.6 color=FFFFFF,C080FF spin=180 blend=add
+  rect 13 rate=14 rect=20,8 at=-56,-28 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF spin=30 blend=add
+  rect 7 rate=4 rect=20,30 at=-56,-58 vel=0,-20 spread=20,20 life=0.2,0.4 size=0.7,0.2 alpha=255,0,0.6 color=FFFFFF,C080FF spin=180 blend=add
+  rect 13 rate=14 rect=20,8 at=0,0 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF spin=30 blend=add
+  rect 7 rate=4 rect=20,30 at=0,-30 vel=0,-20 spread=20,20 life=0.2,0.4 size=0.7,0.2 alpha=255,0,0.6 color=FFFFFF,C080FF spin=180 blend=add
+  rect 13 rate=14 rect=20,8 at=56,28 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF spin=30 blend=add
+  rect 7 rate=4 rect=20,30 at=56,-2 vel=0,-20 spread=20,20 life=0.2,0.4 size=0.7,0.2 alpha=255,0,0.6 color=FFFFFF,C080FF spin=180 blend=add
+  rect 13 rate=14 rect=20,8 at=112,56 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF spin=30 blend=add
+  rect 7 rate=4 rect=20,30 at=112,26 vel=0,-20 spread=20,20 life=0.2,0.4 size=0.7,0.2 alpha=255,0,0.6 color=FFFFFF,C080FF spin=180 blend=add
+  rect 3 rate=10 rect=110,40 vel=0,-30 spread=6,10 life=1.0,1.6 size=0.8,1.6 alpha=60,0.2,0.6 color=302040,100818 blend=alpha
 effect effects\pope_wall_r.vek time=1 loops=-1
-  rect 13 rate=60 rect=40,8 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF spin=30 blend=add
-  rect 3 rate=8 rect=40,6 vel=0,-30 spread=6,10 life=1.0,1.6 size=0.8,1.6 alpha=70,0.2,0.6 color=302020,100808 blend=alpha
+  rect 13 rate=14 rect=20,8 at=-112,56 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF spin=30 blend=add
+  rect 7 rate=4 rect=20,30 at=-112,26 vel=0,-20 spread=20,20 life=0.2,0.4 size=0.7,0.2 alpha=255,0,0.6 color=FFFFFF,C080FF spin=180 blend=add
+  rect 13 rate=14 rect=20,8 at=-56,28 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF spin=30 blend=add
+  rect 7 rate=4 rect=20,30 at=-56,-2 vel=0,-20 spread=20,20 life=0.2,0.4 size=0.7,0.2 alpha=255,0,0.6 color=FFFFFF,C080FF spin=180 blend=add
+  rect 13 rate=14 rect=20,8 at=0,0 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF spin=30 blend=add
+  rect 7 rate=4 rect=20,30 at=0,-30 vel=0,-20 spread=20,20 life=0.2,0.4 size=0.7,0.2 alpha=255,0,0.6 color=FFFFFF,C080FF spin=180 blend=add
+  rect 13 rate=14 rect=20,8 at=56,-28 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF spin=30 blend=add
+  rect 7 rate=4 rect=20,30 at=56,-58 vel=0,-20 spread=20,20 life=0.2,0.4 size=0.7,0.2 alpha=255,0,0.6 color=FFFFFF,C080FF spin=180 blend=add
+  rect 13 rate=14 rect=20,8 at=112,-56 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.2,0.3 alpha=230,0.1,0.5 color=E0C0FF,8040FF spin=30 blend=add
+  rect 7 rate=4 rect=20,30 at=112,-86 vel=0,-20 spread=20,20 life=0.2,0.4 size=0.7,0.2 alpha=255,0,0.6 color=FFFFFF,C080FF spin=180 blend=add
+  rect 3 rate=10 rect=110,40 vel=0,-30 spread=6,10 life=1.0,1.6 size=0.8,1.6 alpha=60,0.2,0.6 color=302040,100818 blend=alpha
+# The whirlwind that takes the hero's cards up, and his lightning's hit.
+effect effects\pope_stealingwhirlwind.vek time=2 loops=0
+  radial 13 rate=40 window=0,1.4 life=0.6,1.0 speed=0,10 angle=-180,180 dist=20,70 scale=1.4,0.5 gravity=0,-160 size=1.0,2.2 alpha=150,0.2,0.6 color=E0C0FF,6020A0 spin=420 blend=add
+  radial 10 rate=24 window=0,1.5 life=0.8,1.3 speed=20,60 angle=-180,180 dist=10,80 scale=1.4,0.5 gravity=0,-120 size=0.8,1.6 alpha=90,0.2,0.6 color=C8B8D8,403050 spin=240 blend=alpha
+  radial 7 rate=16 window=0,1.2 life=0.4,0.8 speed=40,120 angle=-60,60 dist=0,40 gravity=0,-200 size=0.7,0.2 alpha=255,0,0.5 color=FFFFFF,FF80FF spin=360 blend=add
+effect effects\pope_light_hit.vek time=0.8 loops=0
+  radial 1 burst=1 life=0.15,0.25 speed=0,0 size=3,5 alpha=220,0,0.8 color=F0C0FF blend=add
+  radial 7 burst=14 life=0.2,0.45 speed=100,260 angle=-180,180 dist=0,8 gravity=0,200 size=0.9,0.2 alpha=255,0,0.5 color=FFFFFF,C060FF spin=180 blend=add
+  radial 2 burst=10 life=0.2,0.4 speed=150,300 angle=-180,180 scale=1.4,0.6 size=0.8,0.1 alpha=255,0,0.6 color=E0C0FF,8040FF blend=add
 # A stolen card taken back: a pink burst.
 effect effects\stolen_card_collect.vek time=1.0 loops=0
   radial 7 burst=20 life=0.25,0.55 speed=80,220 angle=-180,180 dist=0,8 gravity=0,-80 size=1.0,0.3 alpha=240,0,0.5 color=FF80D0,C03090 spin=180 blend=add

@@ -1,7 +1,7 @@
 // The comment spot: a monster's touch does nothing, the hero's first touch
 // plays the line once and the spot is gone.
 
-#include "game/quests/kry_comment_obj.h"
+#include "game/objects/kry_comment_obj.h"
 #include "tests/game/quests/quest_fixture.h"
 
 #include <gtest/gtest.h>

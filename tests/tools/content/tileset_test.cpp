@@ -11,6 +11,7 @@
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "game/generation/kry_game_elements.h"
+#include "game/objects/kry_entrance_obj.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/generation/kry_generation_startup.h"
 #include "game/generation/kry_geom_element.h"
@@ -31,9 +32,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace {
@@ -513,6 +516,53 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
             }
             EXPECT_GT(lairs, 0u);
             EXPECT_GT(landings, 0u);
+        }
+        // The cook's lair is the antipope's arena: his wall (mirrored, with
+        // its outline) and three markers across the door. A level of a
+        // catacombs quest holds them, the boss and the finale's controller in
+        // the lair, and the intro a few steps from where the hero comes in,
+        // far from the lair.
+        if (theme == 0) {
+            u32 lairs = 0;
+            for (KryTileTemplate* t : tileset->GetTemplates()) {
+                const std::string name = t->GetName().c_str();
+                if (name.rfind("cook_lair", 0) != 0) continue;
+                ++lairs;
+                const std::vector<KryTilesetElement*>& e = t->GetElements();
+                std::vector<KryPopeWallElement*> walls = Members<KryPopeWallElement>(e);
+                ASSERT_EQ(walls.size(), 1u) << name;
+                EXPECT_EQ(walls[0]->m_Polygon.size(), 4u) << name;
+                EXPECT_TRUE(walls[0]->m_Left) << name;
+                EXPECT_EQ(Members<KryPopeReservationElement>(e).size(), 3u) << name;
+                EXPECT_TRUE(Members<KryPopeIntroCtrlElement>(e).empty()) << name;
+            }
+            EXPECT_GT(lairs, 0u);
+            KryRandomRuleSet* quest = nullptr;
+            for (KryRandomRuleSet* rules : tileset->GetRuleSets())
+                if (std::string(rules->GetName()) == "antipope1") quest = rules;
+            ASSERT_TRUE(quest);
+            KryMapGenParams params;
+            params.m_RequestedPathLength = 22000.0f;
+            params.m_StartFunction = 1;
+            params.m_ExitFunction = 2;
+            KryLevelRun run = KryGenerateLevel(quest, params, 1, 50000, "KryPlanDungeon");
+            ASSERT_TRUE(run.m_Success);
+            std::map<std::string, u32> found;
+            KryDungObj *way = nullptr, *intro = nullptr, *wall = nullptr;
+            run.m_Dungeon->ForEachObject([&](KryDungObj* o) {
+                ++found[o->GetClass()->GetName().c_str()];
+                if (auto* e = dynamic_cast<KryEntranceObj*>(o); e && e->GetEntranceKind() == 1) way = o;
+                if (!intro && o->GetClass()->GetName() == "KryPopeIntroCtrlObj") intro = o;
+                if (!wall && o->GetClass()->GetName() == "KryPopeWallObj") wall = o;
+            });
+            EXPECT_EQ(found["KryPopeIntroCtrlObj"], 1u);
+            ASSERT_TRUE(way && intro && wall);
+            auto apart = [](const KryDungObj* a, const KryDungObj* b) { return std::hypot(a->m_X - b->m_X, a->m_Y - b->m_Y); };
+            EXPECT_LT(apart(way, intro), 400.0f);
+            EXPECT_GT(apart(intro, wall), 2000.0f);
+            EXPECT_EQ(found["KryPopeWallObj"], 1u);
+            EXPECT_EQ(found["KryPopeReervationObj"], 3u);
+            EXPECT_EQ(found["KryCookQuestCtrlObj"], 1u);
         }
         // Hell floats over its lava, a picture that tiles without a seam;
         // the other themes stand over black.

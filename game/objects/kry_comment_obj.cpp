@@ -1,6 +1,6 @@
-#include "game/quests/kry_comment_obj.h"
+#include "game/objects/kry_comment_obj.h"
 
-#include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/dungeon/kry_dungeon_game.h"
 
@@ -13,7 +13,7 @@ KryCommentObj::KryCommentObj(s32 sound) : m_Sound(sound) {
 
 s32 KryCommentObj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dungeon) {
     // A spot already spoken (left in the grid until the walk ends) stays quiet.
-    if (!Vek::VekCast<KryPlayerObj>(other) || !IsInGrid()) return -1;
+    if (!KryAs<KryIPlayer>(other) || !IsInGrid()) return -1;
     KryDungeonGame::Get().PlayCharacterSound(u32(m_Sound));
     if (dungeon) dungeon->RemoveObject(this, 0);
     return -1;
