@@ -48,6 +48,18 @@ protected:
     void FramesUntilGone(const char* className) {
         for (int i = 0; i < 40 && !InApp(className).empty(); ++i) Frame(0.1f);
     }
+    // Escape opens the menu, and its options button the options page.
+    KryOptionsMenu* OpenOptions() {
+        Press(0x1B);
+        EXPECT_NE(KryInGameMenu::Get(), nullptr);
+        if (!KryInGameMenu::Get()) return nullptr;
+        FramesUntilShown(KryInGameMenu::Get());
+        Command<Vek::GUIButton>(KryInGameMenu::Get(), "options");
+        for (int i = 0; i < 10; ++i) Frame(0.1f);
+        std::vector<Vek::Object*> pages = InApp("KryOptionsMenu");
+        EXPECT_EQ(pages.size(), 1u);
+        return pages.size() == 1 ? Vek::VekCast<KryOptionsMenu>(pages[0]) : nullptr;
+    }
 };
 
 TEST_F(InGameMenuTest, EscapeOpensTheMenuOnceAndContinueClosesIt) {
@@ -95,14 +107,8 @@ TEST_F(InGameMenuTest, LeaveAndSaveAsksWhenTheSaveFails) {
 TEST_F(InGameMenuTest, TheOptionsPageSetsTipsAndClock) {
     m_Game->m_ShowTips = 1;
     m_Game->m_ShowClock = 0;
-    Press(0x1B);
-    ASSERT_NE(KryInGameMenu::Get(), nullptr);
-    FramesUntilShown(KryInGameMenu::Get());
-    Command<Vek::GUIButton>(KryInGameMenu::Get(), "options");
-    for (int i = 0; i < 10; ++i) Frame(0.1f);
-    std::vector<Vek::Object*> pages = InApp("KryOptionsMenu");
-    ASSERT_EQ(pages.size(), 1u);
-    auto* options = Vek::VekCast<KryOptionsMenu>(pages[0]);
+    KryOptionsMenu* options = OpenOptions();
+    ASSERT_NE(options, nullptr);
     // An unnamed hero has no difficulty to change.
     EXPECT_EQ(KryFindFrameWidget<Vek::GUIButton>(options, "btn_difficulty"), nullptr);
     KryFindFrameWidget<Vek::GUICheckbox>(options, "chk_tips")->m_Checked = true;
@@ -123,14 +129,9 @@ TEST_F(InGameMenuTest, AnInsaneHerosDifficultyButtonShowsWhyItIsShut) {
     m_Hero->m_Difficulty = 2;
     Vek::Root* root = Vek::Root::Get();
     root->LoadStringTable("kry_demo_main.utf8");
-    Press(0x1B);
-    ASSERT_NE(KryInGameMenu::Get(), nullptr);
-    FramesUntilShown(KryInGameMenu::Get());
-    Command<Vek::GUIButton>(KryInGameMenu::Get(), "options");
-    for (int i = 0; i < 10; ++i) Frame(0.1f);
-    std::vector<Vek::Object*> pages = InApp("KryOptionsMenu");
-    ASSERT_EQ(pages.size(), 1u);
-    auto* button = KryFindFrameWidget<Vek::GUIButton>(Vek::VekCast<KryOptionsMenu>(pages[0]), "btn_difficulty");
+    KryOptionsMenu* options = OpenOptions();
+    ASSERT_NE(options, nullptr);
+    auto* button = KryFindFrameWidget<Vek::GUIButton>(options, "btn_difficulty");
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->m_Enabled);
     const VekString tip = button->m_Table ? root->GetString(button->GetTooltipText()) : button->GetTooltipText();

@@ -160,24 +160,28 @@ TEST_F(Lobs, ABombExplodesAndMayThrowOneMore) {
 }
 
 // Without the bomb's card a fire bomb sets fire where it lands at three in
-// ten, so of twenty some leave fire there; poison bombs leave none.
+// ten, so of twenty some leave fire there; poison bombs leave none. Each
+// landing is looked at as it comes: a fire burns out after a while, so the
+// last bomb's moment alone would depend on how the draws fell.
 TEST_F(Lobs, FireBombsLeaveFireOnTheFloor) {
     MakeHero(0, 1, 200);
     for (const u8 kind : {KryLobObj::kPoisonBomb, KryLobObj::kFireBomb}) {
+        u32 landingsWithFire = 0;
         for (s32 i = 0; i < 20; ++i) {
             KryLobObj* bomb = Throw(kind, {400, 400}, {600.0f + 5.0f * f32(i), 400}, 1, true);
             ASSERT_TRUE(bomb);
             for (s32 j = 0; j < 200 && bomb->IsInGrid(); ++j) Frame(0.01f);
+            const std::vector<KryFireObj*> fires = ObjectsOf<KryFireObj>();
+            if (fires.empty()) continue;
+            ++landingsWithFire;
+            EXPECT_NEAR(fires[0]->m_Y, 400.0f, 1.0f);
+            EXPECT_GE(fires[0]->m_X, 599.0f);
+            EXPECT_LE(fires[0]->m_X, 696.0f);
         }
-        const std::vector<KryFireObj*> fires = ObjectsOf<KryFireObj>();
-        if (kind == KryLobObj::kPoisonBomb) {
-            EXPECT_TRUE(fires.empty());
-            continue;
-        }
-        ASSERT_FALSE(fires.empty());
-        EXPECT_NEAR(fires[0]->m_Y, 400.0f, 1.0f);
-        EXPECT_GE(fires[0]->m_X, 599.0f);
-        EXPECT_LE(fires[0]->m_X, 696.0f);
+        if (kind == KryLobObj::kPoisonBomb)
+            EXPECT_EQ(landingsWithFire, 0u);
+        else
+            EXPECT_GE(landingsWithFire, 1u) << "no fire bomb of twenty set fire where it landed";
     }
 }
 
