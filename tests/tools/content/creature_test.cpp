@@ -262,6 +262,35 @@ TEST_F(Creatures, TheFallingRockHasALookForEachOfItsStages) {
     EXPECT_NE(lit[1], lit[2]);
 }
 
+// The icicle's six shapes (its code draws one of them as its direction):
+// each is drawn, the two wide clusters unlike the single spikes.
+TEST_F(Creatures, TheIcicleHasALookForEachOfItsShapes) {
+    HierHierarchy* h = HierarchyManager::Get()->GetHierarchy("props\\icicle.vek", false);
+    ASSERT_NE(h, nullptr);
+    ASSERT_GE(h->m_DirectionCount, 6);
+    HierHierarchyInstance* inst = Instance(h);
+    ASSERT_NE(inst, nullptr);
+    BeginFrame(0xFF3A3630u);
+    for (u8 d = 0; d < 6; ++d) {
+        const f32 x = f32(d * kCell + kCell / 2), y = f32(kCellHeight - 30);
+        inst->SetCurrentDir(d);
+        inst->Update(0.0f, x, y);
+        for (u8 layer = 0; layer < 2; ++layer) inst->Render(0, layer, Color(0xFFFFFFFFu), false, 1, x, y);
+    }
+    const std::vector<u32> px = ReadPixels();
+    EXPECT_TRUE(Graphics::EndRendering());
+    if (const char* folder = std::getenv("VEK_CREATURE_PNG")) {
+        fs::create_directories(folder);
+        SavePng(px, (fs::path(folder) / "props_icicle.png").string());
+    }
+    std::vector<int> lit;
+    for (int d = 0; d < 6; ++d)
+        lit.push_back(CountIn(px, d * kCell, 0, (d + 1) * kCell, kCellHeight,
+                              [](u32 c) { return (c & 0xFFFFFFu) != 0x3A3630u && (c & 0xFFFFFFu) != 0x303A36u; }));
+    for (int d = 0; d < 6; ++d) EXPECT_GT(lit[size_t(d)], 300) << "shape " << d << " draws nothing";
+    EXPECT_NE(lit[0], lit[2]);
+}
+
 // A new hero of each class has eyes where it shows its face (the south-east,
 // south and south-west pictures, directions 8 to 13): its lids ("eyes")
 // are hidden until shown, and shown they cover a few pixels of the face only.
