@@ -118,9 +118,10 @@ void StripShadow(ArtCut& cut) {
         }
 }
 
-// Recolours towards the tint, keeping light and shade.
-void Tint(ArtCut& cut, u32 rgb) {
-    if (rgb == 0xFFFFFFu) return;
+// Recolours towards the tint, keeping light and shade; a light above 1
+// brightens the shade it keeps (ice out of dark stone).
+void Tint(ArtCut& cut, u32 rgb, f32 light = 1.0f) {
+    if (rgb == 0xFFFFFFu && light == 1.0f) return;
     Canvas& c = cut.m_Picture;
     const f32 tr = Channel(rgb, 16) / 255.0f, tg = Channel(rgb, 8) / 255.0f, tb = Channel(rgb, 0) / 255.0f;
     for (s32 y = 0; y < c.Height(); ++y)
@@ -128,7 +129,7 @@ void Tint(ArtCut& cut, u32 rgb) {
             const u32 p = c.At(x, y);
             if (!(p >> 24)) continue;
             const f32 r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
-            const f32 lum = 0.3f * r + 0.59f * g + 0.11f * b;
+            const f32 lum = (0.3f * r + 0.59f * g + 0.11f * b) * light;
             auto mix = [&](f32 own, f32 t) { return u32(std::clamp(own * 0.25f + lum * t * 1.15f, 0.0f, 255.0f)); };
             c.Set(x, y, Argb(Channel(p, 24), mix(r, tr), mix(g, tg), mix(b, tb)));
         }
@@ -1074,13 +1075,16 @@ bool BuildProp(Context& ctx, const VekString& entry, const std::string& where, c
         return ctx.Error(where, "prop: bad scale");
     u32 tint = 0xFFFFFF;
     if (opt.count("tint") && !Rgb(opt["tint"], tint)) return ctx.Error(where, "prop: bad tint");
+    f32 light = 1.0f;
+    if (opt.count("light") && (!ParseFloat(opt["light"], light) || light < 1 || light > 4))
+        return ctx.Error(where, "prop: light=F, 1 to 4");
     ArtCut picture = CutFrame(sheet, it->second, 1.0f);
     s32 l = 0, t = 0, r = 0, bt = 0;
     if (!VisibleBounds(picture, l, t, r, bt)) return ctx.Error(where, "prop: the tile draws nothing");
     s32 below = t;
     if (opt.count("below") && !ParseInt(opt["below"], below)) return ctx.Error(where, "prop: bad below");
     picture = Crop(picture, l, below, r, bt);
-    Tint(picture, tint);
+    Tint(picture, tint, light);
     if (picture.Empty()) return ctx.Error(where, "prop: nothing is left below " + opt["below"]);
     s32 fx = 0, fy = 0;
     const bool flame = opt.count("flame");
@@ -1102,7 +1106,7 @@ bool BuildProp(Context& ctx, const VekString& entry, const std::string& where, c
         s32 el = 0, et = 0, er = 0, eb = 0;
         if (!VisibleBounds(out, el, et, er, eb)) return ctx.Error(where, "prop: tile " + v + " draws nothing");
         out = Crop(out, el, et, er, eb);
-        Tint(out, tint);
+        Tint(out, tint, light);
         out.m_OriginX -= dx;
         out.m_OriginY -= dy;
         return true;
@@ -1127,7 +1131,7 @@ bool BuildProp(Context& ctx, const VekString& entry, const std::string& where, c
             if (!VisibleBounds(stage, sl, st, sr, sb))
                 return ctx.Error(where, "prop: stage " + std::to_string(d) + " draws nothing");
             stage = Crop(stage, sl, st, sr, sb);
-            Tint(stage, tint);
+            Tint(stage, tint, light);
             b.Show("body", d, stage, o);
             b.m_Bounds[size_t(d)] = {sl, st, sr, sb};
         } else {

@@ -7,7 +7,7 @@
 //   monster ENTRY SHEET [rig=biped|crawler|winged|ghost] [tint=RRGGBB]
 //           [scale=F] [alpha=A] [attack=SECTION] [silhouette=1] [like=ENTRY]
 //   prop    ENTRY TILESET TILE [directions=1|2 | stages=TILE,...] [below=Y]
-//           [flame=X,Y] [tint=RRGGBB] [scale=F]
+//           [flame=X,Y] [tint=RRGGBB] [light=F, 1 to 4: brightens the tinted shade] [scale=F]
 //
 // A hero is made of the layers L of the art's avatar ("leather_chest" ...),
 // with the part names and states the hero's code addresses for its class
