@@ -172,6 +172,36 @@ protected:
 
     PacPackage* m_Package = nullptr;
     std::vector<HierHierarchyInstance*> m_Instances;
+    // Draws the prop's first n directions side by side from the built package
+    // (kept as <png> where "VEK_CREATURE_PNG" names a folder): each cell's lit
+    // pixels, empty when the prop is missing.
+    std::vector<int> DrawDirections(const char* path, u8 n, const char* png) {
+        HierHierarchy* h = HierarchyManager::Get()->GetHierarchy(path, false);
+        EXPECT_NE(h, nullptr) << path;
+        if (!h) return {};
+        EXPECT_GE(h->m_DirectionCount, n) << path;
+        HierHierarchyInstance* inst = Instance(h);
+        EXPECT_NE(inst, nullptr) << path;
+        if (!inst) return {};
+        BeginFrame(0xFF3A3630u);
+        for (u8 d = 0; d < n; ++d) {
+            const f32 x = f32(d * kCell + kCell / 2), y = f32(kCellHeight - 30);
+            inst->SetCurrentDir(d);
+            inst->Update(0.0f, x, y);
+            for (u8 layer = 0; layer < 2; ++layer) inst->Render(0, layer, Color(0xFFFFFFFFu), false, 1, x, y);
+        }
+        const std::vector<u32> px = ReadPixels();
+        EXPECT_TRUE(Graphics::EndRendering());
+        if (const char* folder = std::getenv("VEK_CREATURE_PNG")) {
+            fs::create_directories(folder);
+            SavePng(px, (fs::path(folder) / png).string());
+        }
+        std::vector<int> lit;
+        for (int d = 0; d < n; ++d)
+            lit.push_back(CountIn(px, d * kCell, 0, (d + 1) * kCell, kCellHeight,
+                                  [](u32 c) { return (c & 0xFFFFFFu) != 0x3A3630u && (c & 0xFFFFFFu) != 0x303A36u; }));
+        return lit;
+    }
 };
 
 // Each hero rank and each monster family stands drawn from the art in all 16
@@ -235,28 +265,8 @@ TEST_F(Creatures, HeroesAndMonstersStandInSixteenDirections) {
 // The falling rock shows its three looks (whole, cracked, broken further)
 // as the directions its code turns it to, each drawn and each its own.
 TEST_F(Creatures, TheFallingRockHasALookForEachOfItsStages) {
-    HierHierarchy* h = HierarchyManager::Get()->GetHierarchy("props\\avalange.vek", false);
-    ASSERT_NE(h, nullptr);
-    ASSERT_GE(h->m_DirectionCount, 3);
-    HierHierarchyInstance* inst = Instance(h);
-    ASSERT_NE(inst, nullptr);
-    BeginFrame(0xFF3A3630u);
-    for (u8 d = 0; d < 3; ++d) {
-        const f32 x = f32(d * kCell + kCell / 2), y = f32(kCellHeight - 30);
-        inst->SetCurrentDir(d);
-        inst->Update(0.0f, x, y);
-        for (u8 layer = 0; layer < 2; ++layer) inst->Render(0, layer, Color(0xFFFFFFFFu), false, 1, x, y);
-    }
-    const std::vector<u32> px = ReadPixels();
-    EXPECT_TRUE(Graphics::EndRendering());
-    if (const char* folder = std::getenv("VEK_CREATURE_PNG")) {
-        fs::create_directories(folder);
-        SavePng(px, (fs::path(folder) / "props_avalange.png").string());
-    }
-    std::vector<int> lit;
-    for (int d = 0; d < 3; ++d)
-        lit.push_back(CountIn(px, d * kCell, 0, (d + 1) * kCell, kCellHeight,
-                              [](u32 c) { return (c & 0xFFFFFFu) != 0x3A3630u && (c & 0xFFFFFFu) != 0x303A36u; }));
+    const std::vector<int> lit = DrawDirections("props\\avalange.vek", 3, "props_avalange.png");
+    ASSERT_EQ(lit.size(), 3u);
     for (int d = 0; d < 3; ++d) EXPECT_GT(lit[size_t(d)], 600) << "look " << d << " draws nothing";
     EXPECT_NE(lit[0], lit[1]);
     EXPECT_NE(lit[1], lit[2]);
@@ -265,28 +275,8 @@ TEST_F(Creatures, TheFallingRockHasALookForEachOfItsStages) {
 // The icicle's six shapes (its code draws one of them as its direction):
 // each is drawn, the two wide clusters unlike the single spikes.
 TEST_F(Creatures, TheIcicleHasALookForEachOfItsShapes) {
-    HierHierarchy* h = HierarchyManager::Get()->GetHierarchy("props\\icicle.vek", false);
-    ASSERT_NE(h, nullptr);
-    ASSERT_GE(h->m_DirectionCount, 6);
-    HierHierarchyInstance* inst = Instance(h);
-    ASSERT_NE(inst, nullptr);
-    BeginFrame(0xFF3A3630u);
-    for (u8 d = 0; d < 6; ++d) {
-        const f32 x = f32(d * kCell + kCell / 2), y = f32(kCellHeight - 30);
-        inst->SetCurrentDir(d);
-        inst->Update(0.0f, x, y);
-        for (u8 layer = 0; layer < 2; ++layer) inst->Render(0, layer, Color(0xFFFFFFFFu), false, 1, x, y);
-    }
-    const std::vector<u32> px = ReadPixels();
-    EXPECT_TRUE(Graphics::EndRendering());
-    if (const char* folder = std::getenv("VEK_CREATURE_PNG")) {
-        fs::create_directories(folder);
-        SavePng(px, (fs::path(folder) / "props_icicle.png").string());
-    }
-    std::vector<int> lit;
-    for (int d = 0; d < 6; ++d)
-        lit.push_back(CountIn(px, d * kCell, 0, (d + 1) * kCell, kCellHeight,
-                              [](u32 c) { return (c & 0xFFFFFFu) != 0x3A3630u && (c & 0xFFFFFFu) != 0x303A36u; }));
+    const std::vector<int> lit = DrawDirections("props\\icicle.vek", 6, "props_icicle.png");
+    ASSERT_EQ(lit.size(), 6u);
     for (int d = 0; d < 6; ++d) EXPECT_GT(lit[size_t(d)], 300) << "shape " << d << " draws nothing";
     EXPECT_NE(lit[0], lit[2]);
 }
