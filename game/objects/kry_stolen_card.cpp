@@ -94,7 +94,9 @@ void KryStolenCardObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
                                                      : std::max(0.0f, m_Highlight - 5.0f * dt);
     const bool hovered = KryObj::IsHovered(dungeon, this), selected = KryObj::IsPadSelected(dungeon, this);
     if (hovered) KryObj::SetCursor(kCursorSprite);
-    if (m_Landed) {
+    // A cinematic holds the hero still: a card he stands on waits until it is over, so that
+    // the wall cannot open in the middle of one.
+    if (m_Landed && !dungeon->m_CinematicMode) {
         const bool clicked = (hovered && KryObj::ActionPressed(0)) || (selected && KryObj::IsPadUsePressed());
         if (clicked) KryObj::TurnHeroTo(dungeon, m_X, m_Y);
         if (clicked || KryObj::HeroWithin(dungeon, m_X, m_Y, kReachDistanceSq)) {

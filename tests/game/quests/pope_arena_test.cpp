@@ -118,6 +118,44 @@ TEST_P(PopeIntroSteps, TheCardsTheHeroHoldsDecideTheIntrosSteps) {
     }
 }
 
+// A card that lands where the hero stands waits out the intro: taken back
+// in it, the wall would fly the camera off and open mid-cinematic.
+TEST_F(PopeArenaTest, ACardLandingOnTheHeroDuringTheIntroIsTakenBackOnlyAfterIt) {
+    ASSERT_TRUE(Slot(12, 1, 0));
+    ASSERT_TRUE(QuestBoss(-2, 900, 400));
+    m_Held.clear();
+    KryPopeWallObj* wall = Wall(800, 400);
+    KryPopeIntroCtrlObj* intro = Intro(m_Obj->m_X + 400, m_Obj->m_Y);
+    ASSERT_TRUE(wall && intro);
+    Vek::RefPtr<KryPopeWallObj> heldWall(wall);
+    Vek::RefPtr<KryPopeIntroCtrlObj> heldIntro(intro);
+    intro->NotifyStartGame(m_Dungeon.Get());
+    Vek::RefPtr<KryStolenCardObj> card;
+    for (int i = 0; i < 240 && intro->IsInGrid() && !(card && card->m_Landed); ++i) {
+        Frame(0.25f);
+        const std::vector<KryStolenCardObj*> cards = ObjectsOf<KryStolenCardObj>();
+        if (!cards.empty()) card = cards.front();
+    }
+    ASSERT_TRUE(card && card->m_Landed);
+    ASSERT_TRUE(intro->IsInGrid());
+    m_Dungeon->MoveObject(m_Obj.Get(), card->m_X - m_Obj->m_X, card->m_Y - m_Obj->m_Y);
+    for (int i = 0; i < 240 && intro->IsInGrid(); ++i) {
+        Frame(0.25f);
+        if (!intro->IsInGrid()) break;
+        ASSERT_TRUE(card->IsInGrid()) << "taken back at intro step " << intro->m_Step;
+        EXPECT_EQ(wall->m_LockCount, 1);
+        EXPECT_TRUE(ObjectsOf<KryPopeWallUnlockCtrlObj>().empty());
+    }
+    ASSERT_FALSE(intro->IsInGrid());
+    EXPECT_FALSE(m_Dungeon->m_CinematicMode);
+    // Over, the hero standing there takes it back and the flight starts.
+    Frame(0.25f);
+    EXPECT_FALSE(card->IsInGrid());
+    EXPECT_FALSE(m_Hero->GetCardById(12)->IsStolen());
+    EXPECT_EQ(wall->m_LockCount, 0);
+    EXPECT_EQ(ObjectsOf<KryPopeWallUnlockCtrlObj>().size(), 1u);
+}
+
 TEST_F(PopeArenaTest, WithoutABossTheIntroLeavesAtOnce) {
     KryPopeIntroCtrlObj* intro = Intro(400, 400);
     ASSERT_TRUE(intro);
