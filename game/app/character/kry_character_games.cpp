@@ -34,30 +34,66 @@ bool IsPlayedThrough(const KryFlexiGame* game) {
 
 }  // namespace
 
+namespace {
+
+std::vector<KryBalansTileset*> BalanceTilesets() {
+    KryvaneGame* game = KryvaneGame::Get();
+    return game ? game->GetBalanceTilesets() : std::vector<KryBalansTileset*>();
+}
+
+std::pair<f32, f32> ModRange(KryBalansTileset* tileset) {
+    KryvaneGame* game = KryvaneGame::Get();
+    return game ? game->GetTilesetModRange(tileset) : std::pair<f32, f32>(0.0f, 0.0f);
+}
+
+// "T" or "T:Q" of the developer's quest setting (T 0..2, Q 1..5, 1 when left
+// out); false when unset or not such a value.
+bool DevQuestSetting(s32& tileset, u8& quest) {
+    const char* value = std::getenv("KRY_DEV_QUEST");
+    if (!value || !*value) return false;
+    const bool plain = value[1] == 0, leveled = value[1] == ':' && value[2] >= '1' && value[2] <= '5' && !value[3];
+    if (value[0] < '0' || value[0] > '2' || !(plain || leveled)) return false;
+    tileset = value[0] - '0';
+    quest = plain ? 1 : u8(value[2] - '0');
+    return true;
+}
+
+}  // namespace
+
 f32 KryDevModBeforeFirstGame() {
     const char* value = std::getenv("KRY_DEV_MOD");
-    if (!value || !*value) return 0.0f;
-    char* end = nullptr;
-    const f32 mod = std::strtof(value, &end);
-    return *end == 0 && mod > 0.0f && mod < 1.0e4f ? mod : 0.0f;
+    if (value && *value) {
+        char* end = nullptr;
+        const f32 mod = std::strtof(value, &end);
+        return *end == 0 && mod > 0.0f && mod < 1.0e4f ? mod : 0.0f;
+    }
+    // A quest comes where the campaign brings it: once the next tileset is
+    // reached, the last tileset's at the campaign's end. Its guards, gold and
+    // monsters are drawn from the mods reached by then.
+    s32 t = 0;
+    u8 quest = 0;
+    if (!DevQuestSetting(t, quest)) return 0.0f;
+    const std::vector<KryBalansTileset*> tilesets = BalanceTilesets();
+    if (size_t(t) + 1 < tilesets.size()) return ModRange(tilesets[size_t(t) + 1]).first;
+    return size_t(t) < tilesets.size() ? ModRange(tilesets[size_t(t)]).second - 0.1f : 0.0f;
 }
 
 bool KryDevMakeFirstQuestGame(KryFlexiGame* game) {
     const char* value = std::getenv("KRY_DEV_QUEST");
     if (!game || !value || !*value) return false;
-    const bool plain = value[1] == 0, leveled = value[1] == ':' && value[2] >= '1' && value[2] <= '5' && !value[3];
-    if (value[0] < '0' || value[0] > '2' || !(plain || leveled)) {
+    s32 tileset = 0;
+    u8 quest = 0;
+    if (!DevQuestSetting(tileset, quest)) {
         Vek::Log(Vek::kLogWarning, "KRY_DEV_QUEST: \"%s\" is not T or T:Q (T 0..2, Q 1..5)", value);
         return false;
     }
-    const u8 quest = plain ? 1 : u8(value[2] - '0');
-    game->SetTileset(value[0] - '0');
+    game->SetTileset(tileset);
     game->SetQuestLevel(quest);
     game->m_ColorScheme = 0;
     game->SetName(game->GetName() + "_quest");
     game->SetupQuestGame(Vek::GetRandomEngine().Next());
-    Vek::Log(Vek::kLogInfo, "KRY_DEV_QUEST: the first game is %s at quest level %u", game->GetName().c_str(),
-             unsigned(quest));
+    Vek::Log(Vek::kLogInfo, "KRY_DEV_QUEST: the first game is %s at quest level %u, from mod %.1f",
+             game->GetName().c_str(), unsigned(quest), f64(game->GetCurrentMod()));
     return true;
 }
 
@@ -98,20 +134,6 @@ u8 KryDevHeroLevel() { return u8(DevNumber("KRY_DEV_HERO_LEVEL", 2, KryCharacter
 u16 KryDevHeroHealth() { return u16(DevNumber("KRY_DEV_HEALTH", 1, 999, "a health")); }
 
 u32 KryDevExpShort() { return u32(DevNumber("KRY_DEV_EXP_SHORT", 1, 1000000, "a count of experience points")); }
-
-namespace {
-
-std::vector<KryBalansTileset*> BalanceTilesets() {
-    KryvaneGame* game = KryvaneGame::Get();
-    return game ? game->GetBalanceTilesets() : std::vector<KryBalansTileset*>();
-}
-
-std::pair<f32, f32> ModRange(KryBalansTileset* tileset) {
-    KryvaneGame* game = KryvaneGame::Get();
-    return game ? game->GetTilesetModRange(tileset) : std::pair<f32, f32>(0.0f, 0.0f);
-}
-
-}  // namespace
 
 KryCharacterRunHooks& KryGetCharacterRunHooks() { return g_RunHooks; }
 

@@ -46,8 +46,10 @@ struct KryCharacterRunHooks {
 KryCharacterRunHooks& KryGetCharacterRunHooks();
 
 // The developer's setting "KRY_DEV_MOD": the mod a fresh character counts
-// as reached before its first game (0 when unset or not a number); past the
-// campaign's 115 mods such a character starts in freeplay.
+// as reached before its first game (0 when not a number); past the
+// campaign's 115 mods such a character starts in freeplay. Unset, a quest of
+// "KRY_DEV_QUEST" counts the mod where the campaign brings that quest: the
+// next tileset's start, the last tileset's end.
 f32 KryDevModBeforeFirstGame();
 
 // The developer's setting "KRY_DEV_QUEST": "T" or "T:Q" makes a fresh

@@ -105,6 +105,31 @@ TEST_F(CharacterGamesTest, TheDevelopersModSettingStartsTheFirstGameLater) {
     unsetenv("KRY_DEV_MOD");
 }
 
+// The developer's quest is played from the mod where the campaign brings
+// it, as what is drawn by the mods reached (the stolen cards' guards) finds
+// nothing at mod 0; a mod setting of its own wins.
+TEST_F(CharacterGamesTest, TheDevelopersQuestStartsWhereTheCampaignBringsIt) {
+    const struct {
+        const char *m_Quest, *m_Mod;
+        s32 m_Tileset;
+        f32 m_From;
+    } cases[] = {{"0", "", 0, 38.333f}, {"1", "", 1, 76.667f}, {"2:3", "", 2, 114.9f}, {"1", "50", 1, 50.0f}};
+    u8 slot = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.m_Quest << " from mod " << c.m_Mod);
+        setenv("KRY_DEV_QUEST", c.m_Quest, 1);
+        setenv("KRY_DEV_MOD", c.m_Mod, 1);
+        KryCharacter* hero = AddCharacter(slot++);
+        KryFlexiGame* game = hero->GetOpenGame();
+        EXPECT_TRUE(game->IsQuestGame());
+        EXPECT_EQ(game->GetTileset(), c.m_Tileset);
+        EXPECT_NEAR(game->GetCurrentMod(), c.m_From, 0.01f);
+        EXPECT_EQ(hero->m_FreeplayLevel, 0);
+    }
+    unsetenv("KRY_DEV_QUEST");
+    unsetenv("KRY_DEV_MOD");
+}
+
 TEST_F(CharacterGamesTest, ModSumsAndAdvancingThroughAGame) {
     KryCharacter* hero = AddCharacter(1);
     KryFlexiGame* first = hero->GetOpenGame();
