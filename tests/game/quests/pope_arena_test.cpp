@@ -19,6 +19,20 @@ namespace {
 
 class PopeArenaTest : public QuestTest {
 protected:
+    void TearDown() override {
+        m_Wall = nullptr;
+        m_Intro = nullptr;
+        QuestTest::TearDown();
+    }
+    // The wall across the boss's door and the intro 400 units right of the
+    // hero, held and started as the level starts them.
+    bool StartIntro() {
+        m_Wall = Wall(800, 400);
+        m_Intro = Intro(m_Obj->m_X + 400, m_Obj->m_Y);
+        if (!m_Wall || !m_Intro) return false;
+        m_Intro->NotifyStartGame(m_Dungeon.Get());
+        return true;
+    }
     KryPopeWallObj* Wall(f32 x, f32 y, bool mirrored = true) {
         Vek::RefPtr<KryPopeWallObj> wall(new KryPopeWallObj);
         wall->Setup({{-96, -48}, {96, 48}, {96, -152}}, nullptr, mirrored, x, y, {x, y});
@@ -49,6 +63,8 @@ protected:
         }
         return steps;
     }
+    Vek::RefPtr<KryPopeWallObj> m_Wall;
+    Vek::RefPtr<KryPopeIntroCtrlObj> m_Intro;
 };
 
 struct IntroCase {
@@ -76,12 +92,9 @@ TEST_P(PopeIntroSteps, TheCardsTheHeroHoldsDecideTheIntrosSteps) {
         ASSERT_TRUE(boss);
         m_Held.clear();
         const Vek::Point2D_f32 home = boss->GetPos();
-        KryPopeWallObj* wall = Wall(800, 400);
-        KryPopeIntroCtrlObj* intro = Intro(m_Obj->m_X + 400, m_Obj->m_Y);
-        ASSERT_TRUE(wall && intro);
-        Vek::RefPtr<KryPopeWallObj> heldWall(wall);
-        Vek::RefPtr<KryPopeIntroCtrlObj> held(intro);
-        intro->NotifyStartGame(m_Dungeon.Get());
+        ASSERT_TRUE(StartIntro());
+        KryPopeWallObj* wall = m_Wall.Get();
+        KryPopeIntroCtrlObj* intro = m_Intro.Get();
         EXPECT_EQ(KryPopeIntroCtrlObj::Boss(), boss);
         EXPECT_TRUE(m_Dungeon->m_CinematicMode);
         EXPECT_TRUE(m_Obj->m_Flags & kDungObjPlayerStep);
@@ -96,7 +109,7 @@ TEST_P(PopeIntroSteps, TheCardsTheHeroHoldsDecideTheIntrosSteps) {
         const std::vector<s32> steps = RunIntro(intro);
         EXPECT_EQ(steps, c.m_Steps);
         EXPECT_FALSE(intro->IsInGrid());
-        held = nullptr;
+        m_Intro = nullptr;
         EXPECT_EQ(s_Subtitles, (std::vector<std::string>{"antipope_intro", "antipope_intro2"}));
         EXPECT_EQ(m_Recorder.m_Lines, std::vector<u32>{3});
         EXPECT_FALSE(m_Dungeon->m_CinematicMode);
@@ -124,12 +137,9 @@ TEST_F(PopeArenaTest, ACardLandingOnTheHeroDuringTheIntroIsTakenBackOnlyAfterIt)
     ASSERT_TRUE(Slot(12, 1, 0));
     ASSERT_TRUE(QuestBoss(-2, 900, 400));
     m_Held.clear();
-    KryPopeWallObj* wall = Wall(800, 400);
-    KryPopeIntroCtrlObj* intro = Intro(m_Obj->m_X + 400, m_Obj->m_Y);
-    ASSERT_TRUE(wall && intro);
-    Vek::RefPtr<KryPopeWallObj> heldWall(wall);
-    Vek::RefPtr<KryPopeIntroCtrlObj> heldIntro(intro);
-    intro->NotifyStartGame(m_Dungeon.Get());
+    ASSERT_TRUE(StartIntro());
+    KryPopeWallObj* wall = m_Wall.Get();
+    KryPopeIntroCtrlObj* intro = m_Intro.Get();
     Vek::RefPtr<KryStolenCardObj> card;
     for (int i = 0; i < 240 && intro->IsInGrid() && !(card && card->m_Landed); ++i) {
         Frame(0.25f);
