@@ -32,10 +32,6 @@ bool IsPlayedThrough(const KryFlexiGame* game) {
     return game->GetLevelCount() == 0 && game->GetQuestLevel() >= 2;
 }
 
-}  // namespace
-
-namespace {
-
 std::vector<KryBalansTileset*> BalanceTilesets() {
     KryvaneGame* game = KryvaneGame::Get();
     return game ? game->GetBalanceTilesets() : std::vector<KryBalansTileset*>();
