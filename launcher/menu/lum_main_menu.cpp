@@ -220,7 +220,8 @@ bool LumMainMenu::Update(VekTime dt) {
             root->Log(Vek::kLogWarning, "LumMainMenu -> the window LumFeedbackWindow is missing");
     }
     if (!m_FadingToBlack) {
-        m_BlackAlpha = std::max(0.0f, m_BlackAlpha - 1.5f * dt);
+        // A hand-over's fade to black is not lowered meanwhile, so it takes its 1/3 s.
+        if (!m_HandOverFade) m_BlackAlpha = std::max(0.0f, m_BlackAlpha - 1.5f * dt);
         if (m_RevealPending) Reveal();
     } else {
         m_BlackAlpha = std::min(1.0f, m_BlackAlpha + 3 * dt);

@@ -253,7 +253,8 @@ TEST_F(MainMenuTest, TwoClicksOnThePedestalStartTheGame) {
 
     // Again, now that the profile has played: no intro, the start sound.
     LumMainMenu* again = MakeMenu(true);
-    Run(again, 0.1f, 0.05f);
+    Run(again, 0.8f, 0.05f);  // the black of the way back is gone
+    EXPECT_EQ(again->m_BlackAlpha, 0.0f);
     TakeSounds();
     VekTest::Press(VK_LBUTTON);
     Step(again, 0.016f);
@@ -268,8 +269,14 @@ TEST_F(MainMenuTest, TwoClicksOnThePedestalStartTheGame) {
     EXPECT_TRUE(again->m_HandOverFade);
     const auto sounds = TakeSounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "sound\\book_start.ogg"), sounds.end());
-    // The fade to black comes first; then the player starts the game.
-    Run(again, 0.4f, 0.05f);
+    // The fade to black comes first, in a third of a second; then the player starts the game.
+    float faded = 0;
+    while (again->m_HandOverFade && faded < 1) {
+        Step(again, 0.01f);
+        faded += 0.01f;
+    }
+    EXPECT_NEAR(faded, 1.0f / 3, 0.02f);
+    Run(again, 0.1f, 0.05f);
     EXPECT_EQ(s_GameStarts, 2);
     m_Menu = nullptr;
     EXPECT_FALSE(LumMainMenu::Exists());
