@@ -144,6 +144,18 @@ TEST_F(Device, ImagesArePaddedToPowersOfTwoAtTheTopLeft) {
     EXPECT_EQ(dev->CountCalls("GenerateMips"), 1);
     t->Release();
 
+    // Colour without alpha is opaque whatever the fourth byte of its pixels.
+    const std::vector<uint8_t> rgb = {10, 20, 30, 200, 100, 50};
+    png = EncodePng(2, 1, 3, rgb);
+    ASSERT_EQ(GfxCreateTextureFromFileInMemory(dev, png.data(), png.size(), 1, kGfxFmtUnknown, kGfxPoolManaged,
+                                               &info, &t),
+              kGfxOk);
+    t->GetLevelDesc(0, &d);
+    EXPECT_EQ(d.m_Format, kGfxFmtX8R8G8B8);
+    EXPECT_EQ(Texel(t, 0, 0), 0xFF0A141Eu);
+    EXPECT_EQ(Texel(t, 1, 0), 0xFFC86432u);
+    t->Release();
+
     const uint8_t junk[] = {1, 2, 3, 4};
     EXPECT_EQ(GfxCreateTextureFromFileInMemory(dev, junk, sizeof(junk), 1, kGfxFmtUnknown, kGfxPoolManaged, nullptr, &t),
               kGfxErrInvalidData);
