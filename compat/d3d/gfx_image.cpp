@@ -104,9 +104,22 @@ GfxResult GfxCreateTextureFromFileInMemory(GfxDevice* device, const void* data, 
         return r;
     }
     uint32_t bpp = GfxBytesPerPixel(desc.m_Format);
+    // The 32-bit formats take B, G, R, A in a loop of their own (the common
+    // case, and the bulk of a level's loading); the others go pixel by pixel.
+    const bool bgra = desc.m_Format == kGfxFmtA8R8G8B8 || desc.m_Format == kGfxFmtX8R8G8B8;
+    const bool opaque = desc.m_Format == kGfxFmtX8R8G8B8;
     for (uint32_t y = 0; y < h; ++y) {
         const unsigned char* src = pixels + size_t(y) * size_t(w) * 4;
         uint8_t* dst = static_cast<uint8_t*>(locked.m_Bits) + size_t(y) * size_t(locked.m_Pitch);
+        if (bgra) {
+            for (uint32_t x = 0; x < w; ++x, src += 4, dst += 4) {
+                dst[0] = src[2];
+                dst[1] = src[1];
+                dst[2] = src[0];
+                dst[3] = opaque ? 0xFF : src[3];
+            }
+            continue;
+        }
         for (uint32_t x = 0; x < w; ++x, src += 4, dst += bpp) {
             uint32_t argb = uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
             GfxWriteArgb(desc.m_Format, dst, argb);

@@ -54,3 +54,11 @@ void ReturnFreedMemory() {
     malloc_trim(0);
 #endif
 }
+
+void MapLargeBlocksApart() {
+#if defined(__GLIBC__)
+    // A fixed threshold: the allocator no longer raises it after freeing a
+    // mapped block, which would put the next large blocks into the heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}

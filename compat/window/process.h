@@ -20,3 +20,7 @@ uint64_t GetProcessResidentBytes();
 // Hands memory that was freed but is still held by the allocator back to
 // the system (after a large release, such as a finished opening).
 void ReturnFreedMemory();
+// Blocks of a mebibyte and more (the pictures and sounds a level decodes
+// while it loads) are mapped apart from the heap for good, so that each goes
+// back to the system as it is freed instead of staying with the allocator.
+void MapLargeBlocksApart();

@@ -46,6 +46,7 @@ bool IsWindows8OrLater() { return true; }
 f32 MainLoopStep(u32 previous, u32 now) { return f32(f64(u32(now - previous)) / 1000.0); }
 
 s32 AppMain(AppStartupFn startup, AppLogClaimFn claimLog) {
+    MapLargeBlocksApart();
     std::srand(GetMilliseconds());
     GetRandomEngine().Seed(GetMilliseconds());
 

@@ -113,16 +113,20 @@ TEST_F(Device, ImagesArePaddedToPowersOfTwoAtTheTopLeft) {
     // 3 x 2 RGBA: red, green, blue / white, half-transparent grey, black.
     std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
                                  255, 255, 255, 255, 128, 128, 128, 128, 0, 0, 0, 255};
-    std::vector<uint8_t> png = EncodePng(3, 2, 4, rgba);
     GfxTexture* t = nullptr;
     GfxImageInfo info;
-    ASSERT_EQ(GfxCreateTextureFromFileInMemory(dev, png.data(), png.size(), 1, kGfxFmtUnknown, kGfxPoolManaged,
-                                               &info, &t),
-              kGfxOk);
+    GfxSurfaceDesc d;
+    // Loads a PNG of the pixels with the levels asked and reads its level 0.
+    auto load = [&](int w, int h, int comp, const std::vector<uint8_t>& pixels, uint32_t levels) {
+        const std::vector<uint8_t> png = EncodePng(w, h, comp, pixels);
+        const GfxResult r = GfxCreateTextureFromFileInMemory(dev, png.data(), png.size(), levels, kGfxFmtUnknown,
+                                                             kGfxPoolManaged, &info, &t);
+        if (r == kGfxOk) t->GetLevelDesc(0, &d);
+        return r;
+    };
+    ASSERT_EQ(load(3, 2, 4, rgba, 1), kGfxOk);
     EXPECT_EQ(info.m_Width, 3u);
     EXPECT_EQ(info.m_Height, 2u);
-    GfxSurfaceDesc d;
-    t->GetLevelDesc(0, &d);
     EXPECT_EQ(d.m_Width, 4u);
     EXPECT_EQ(d.m_Height, 2u);
     EXPECT_EQ(d.m_Format, kGfxFmtA8R8G8B8);
@@ -133,15 +137,17 @@ TEST_F(Device, ImagesArePaddedToPowersOfTwoAtTheTopLeft) {
     t->Release();
 
     // Grey images keep one channel; a full chain is asked with 0 levels.
-    std::vector<uint8_t> grey(5 * 3, 200);
-    png = EncodePng(5, 3, 1, grey);
-    ASSERT_EQ(GfxCreateTextureFromFileInMemory(dev, png.data(), png.size(), 0, kGfxFmtUnknown, kGfxPoolManaged,
-                                               &info, &t),
-              kGfxOk);
-    t->GetLevelDesc(0, &d);
+    ASSERT_EQ(load(5, 3, 1, std::vector<uint8_t>(5 * 3, 200), 0), kGfxOk);
     EXPECT_EQ(d.m_Format, kGfxFmtL8);
     EXPECT_EQ(t->GetLevelCount(), 4u);
     EXPECT_EQ(dev->CountCalls("GenerateMips"), 1);
+    t->Release();
+
+    // Colour without alpha keeps its channel order and is opaque.
+    ASSERT_EQ(load(2, 1, 3, {10, 20, 30, 200, 100, 50}, 1), kGfxOk);
+    EXPECT_EQ(d.m_Format, kGfxFmtX8R8G8B8);
+    EXPECT_EQ(Texel(t, 0, 0), 0xFF0A141Eu);
+    EXPECT_EQ(Texel(t, 1, 0), 0xFFC86432u);
     t->Release();
 
     const uint8_t junk[] = {1, 2, 3, 4};
