@@ -60,9 +60,9 @@ protected:
     bool TakeTheStairsBeside(const VekTest::VirtualDisplay& display, pid_t pid, size_t from) {
         auto left = [&] { return Log().find("KryDungeon::ExitPlayer", from) != std::string::npos; };
         for (int click = 0; click < 8 && !left(); ++click) {
-            // A monster in reach is fought first: the hero's swings take no click.
+            // A monster in reach is fought first.
             if (!LatestSight(from).m_InReach.empty())
-                WaitForSight(pid, Mark(), [](const Sight& s) { return s.m_InReach.empty(); }, 20000);
+                FightOff(display, pid, 20000);
             if (!Standing(pid, from, 10000).ExitInView()) {
                 WaitForSight(pid, Mark(), [](const Sight& s) { return s.ExitInView(); }, 3000);
                 continue;
@@ -127,9 +127,9 @@ TEST_F(GameRun, OneClickOnTheStairsWalksTheHeroOntoThemAndTakesThem) {
     const size_t before = Mark();
     bool exited = false;
     for (int step = 0; step < 10 && !exited; ++step) {
-        // A monster in reach is fought first: the hero's swings take no click.
+        // A monster in reach is fought first.
         if (!LatestSight(before).m_InReach.empty())
-            WaitForSight(pid, Mark(), [](const Sight& s) { return s.m_InReach.empty(); }, 20000);
+            FightOff(display, pid, 20000);
         const Sight still = Standing(pid, before, 10000);
         if (!still.ExitInView()) {
             // He walked on out of their sight: back along the path.
@@ -209,7 +209,7 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
     for (int click = 0; click < 5 && !walked; ++click) {
         // One that came into reach by itself is fought first.
         if (!LatestSight(mark).m_InReach.empty())
-            WaitForSight(pid, Mark(), [](const Sight& s) { return s.m_InReach.empty(); }, 20000);
+            FightOff(display, pid, 20000);
         Sight still = Standing(pid, mark, 15000);
         for (int look = 0; look < 3 && !farMonster(still); ++look) {
             seek(Mark());
@@ -218,10 +218,14 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
         if (!farMonster(still)) continue;
         Point target;
         double away = nearestFar(still, target);
-        ASSERT_TRUE(ClickOn(display, pid, mark, "KryMonster", [&](const Sight& s, Point& p) {
+        const bool clicked = ClickOn(display, pid, mark, "KryMonster", [&](const Sight& s, Point& p) {
             away = nearestFar(s, p);
             return away >= 0;
-        })) << "the pointer did not come over a monster out of reach\n" << Log().substr(mark);
+        });
+        // While the pointer went to it, the monster can have come into
+        // reach by itself (or left the view): it is fought or sought anew.
+        if (!clicked && !farMonster(LatestSight(mark))) continue;
+        ASSERT_TRUE(clicked) << "the pointer did not come over a monster out of reach\n" << Log().substr(mark);
         const Point from = still.m_HeroWorld;
         const Sight after = WaitForSight(
             pid, Mark(), [&](const Sight& s) { return Distance(s.m_HeroWorld, from) > 40 || !s.m_InReach.empty(); },
