@@ -213,6 +213,28 @@ TEST_F(PlayerTest, AMonsterAcrossADoorIsWalkedUpToThroughTheDoor) {
     EXPECT_EQ(p->m_Approach.Get(), nullptr);
 }
 
+
+// A walk up to a monster out of reach that another monster blocks ends
+// where it got stuck, and the hero strikes the one in his way rather than
+// standing there, setting out again and again, while it strikes him.
+TEST_F(PlayerTest, AWalkUpBlockedByAnotherMonsterEndsAndTheHeroStrikesTheBlocker) {
+    KryPlayerObj* p = m_Obj.Get();
+    KryMonsterObj* far = Place(301, 1000, 400, 10);
+    KryMonsterObj* blocker = Place(301, 330, 400, 10);
+    ASSERT_TRUE(far && blocker);
+    p->ActOnObject(far, m_Dungeon.Get(), false, false);
+    ASSERT_EQ(p->m_State, KryPlayerObj::kStateWalking);
+    bool struck = false;
+    for (int i = 0; i < 60 && !struck; ++i) {
+        Frame(0.1f);
+        struck = p->m_AttackCooldown > 0;
+    }
+    EXPECT_EQ(p->m_Approach.Get(), nullptr);
+    EXPECT_EQ(p->m_Target.Get(), blocker);
+    EXPECT_TRUE(struck) << "the hero at " << p->m_X << " in state " << p->m_State;
+    EXPECT_LT(p->m_X, 330.0f);
+}
+
 // The way on at the path's far end (1000, 400): a walk onto it takes it; a
 // hero who begins the level there, or stands on the main entrance, stays.
 TEST_F(PlayerTest, WalkingOntoTheWayOnTakesItOnceTheHeroHasBeenAway) {
