@@ -170,14 +170,19 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
     const size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (intro over)");
     ASSERT_NE(mark, std::string::npos);
     // The monster nearest to the hero well inside the view (a click at the
-    // window's edge does not reach it), while none is in reach.
+    // window's edge does not reach it) and off the HUD's orbs in the lower
+    // corners (500 by 300 units of the 1920 by 1200 screen each, which take
+    // the click), while none is in reach.
     auto nearestFar = [](const Sight& s, Point& at) {
         constexpr int kMargin = 80;
+        constexpr int kOrbWidth = kDriverWidth * 500 / 1920, kOrbTop = kDriverHeight * 900 / 1200;
         double best = -1;
         if (!s.m_InReach.empty()) return best;
         for (const Point& m : s.m_Monsters)
             if (m.m_X >= kMargin && m.m_X < kDriverWidth - kMargin && m.m_Y >= kMargin &&
-                m.m_Y < kDriverHeight - kMargin && (best < 0 || Distance(m, s.m_Hero) < best))
+                m.m_Y < kDriverHeight - kMargin &&
+                !(m.m_Y > kOrbTop && (m.m_X < kOrbWidth || m.m_X > kDriverWidth - kOrbWidth)) &&
+                (best < 0 || Distance(m, s.m_Hero) < best))
                 best = Distance(m, s.m_Hero), at = m;
         return best;
     };
