@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -172,8 +173,12 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
     // The monster nearest to the hero well inside the view (a click at the
     // window's edge does not reach it) and off the HUD's orbs in the lower
     // corners (500 by 300 units of the 1920 by 1200 screen each, which take
-    // the click), while none is in reach.
-    auto nearestFar = [](const Sight& s, Point& at) {
+    // the click), while none is in reach. One whose click did not move the
+    // hero at all (no way leads nearer to it) is passed over while he stands
+    // where he stood then.
+    std::vector<Point> unreached;
+    Point unreachedFrom;
+    auto nearestFar = [&](const Sight& s, Point& at) {
         constexpr int kMargin = 80;
         constexpr int kOrbWidth = kDriverWidth * 500 / 1920, kOrbTop = kDriverHeight * 900 / 1200;
         double best = -1;
@@ -182,6 +187,8 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
             if (m.m_X >= kMargin && m.m_X < kDriverWidth - kMargin && m.m_Y >= kMargin &&
                 m.m_Y < kDriverHeight - kMargin &&
                 !(m.m_Y > kOrbTop && (m.m_X < kOrbWidth || m.m_X > kDriverWidth - kOrbWidth)) &&
+                !(Distance(s.m_HeroWorld, unreachedFrom) < 2 &&
+                  std::any_of(unreached.begin(), unreached.end(), [&](Point u) { return Distance(u, m) < 40; })) &&
                 (best < 0 || Distance(m, s.m_Hero) < best))
                 best = Distance(m, s.m_Hero), at = m;
         return best;
@@ -225,6 +232,7 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
         double away = nearestFar(still, target);
         const bool clicked = ClickOn(display, pid, mark, "KryMonster", [&](const Sight& s, Point& p) {
             away = nearestFar(s, p);
+            target = p;
             return away >= 0;
         });
         // While the pointer went to it, the monster can have come into
@@ -237,6 +245,11 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
             4000);
         walked = Distance(after.m_HeroWorld, from) > 40 && after.NearestMonster() < away;
         reached = !after.m_InReach.empty();
+        if (!walked && !reached && Distance(after.m_HeroWorld, from) < 2) {
+            if (Distance(unreachedFrom, from) >= 2) unreached.clear();
+            unreached.push_back(target);
+            unreachedFrom = from;
+        }
         if (walked && !reached)
             reached = !WaitForSight(pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 15000)
                            .m_InReach.empty();
