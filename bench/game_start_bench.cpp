@@ -6,7 +6,11 @@
 // time from the click to the first frame the game draws, with its parts:
 // the intro film (first start only), the package loader and the loading
 // layer's own work (the game's table task and resource lists), and what the
-// scenes took to be built and drawn.
+// scenes took to be built and drawn. With --idle the first start stands
+// in its level for that span, the hero still (GAMEIDLE), then walks for as
+// long, a direction key held as a player holds it (GAMEWALK): cores,
+// resident memory and frames a second of each, and of the walk the share of
+// updates in which the hero moved and the distance he went.
 //
 //   game_start_bench [--runs N] [--idle SECONDS] [--window]
 //
@@ -25,6 +29,7 @@
 #include "engine/core/root/root.h"
 #include "engine/platform/app/app_main.h"
 #include "game/app/kryvane_game.h"
+#include "game/dungeon/kry_dungeon.h"
 #include "game/hud/kry_in_game_menu.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_startup.h"
@@ -38,6 +43,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -171,6 +177,33 @@ public:
                 std::printf("GAMEIDLE cores=%.3f resident_mb=%.1f frames_per_second=%.1f span=%.1f\n",
                             (ProcessSeconds() - m_IdleFrom) / wall, ResidentMb(), m_IdleFrames / wall, wall);
                 std::fflush(stdout);
+                m_State = kWalk;
+                m_Since = now;
+                m_IdleFrom = -1;
+                m_Walk = Walk();
+                return true;
+            }
+            case kWalk: {
+                // The hero walks the span through, a direction key held as a
+                // player holds it; a second to get going, then the span.
+                m_Walk.Step(*this, now);
+                if (now - m_Since < std::chrono::seconds(1)) return true;
+                if (m_IdleFrom < 0) {
+                    m_IdleFrom = ProcessSeconds();
+                    m_IdleStart = now;
+                    m_IdleFrames = 0;
+                    m_Walk.Count();
+                    return true;
+                }
+                ++m_IdleFrames;
+                const double wall = Seconds(m_IdleStart, now);
+                if (wall < IdleSpan()) return true;
+                std::printf("GAMEWALK cores=%.3f resident_mb=%.1f frames_per_second=%.1f span=%.1f walking=%.2f "
+                            "distance=%.0f turns=%u\n",
+                            (ProcessSeconds() - m_IdleFrom) / wall, ResidentMb(), m_IdleFrames / wall, wall,
+                            m_Walk.WalkingShare(), m_Walk.m_Distance, m_Walk.m_Turns);
+                std::fflush(stdout);
+                m_Walk.Release(*this);
                 Key(0x1B, true);
                 m_State = kLeaving;
                 return true;
@@ -198,7 +231,58 @@ public:
     }
 
 private:
-    enum State { kWaitMenu, kClick, kWaitFrame, kLeave, kIdle, kLeaving, kDone };
+    enum State { kWaitMenu, kClick, kWaitFrame, kLeave, kIdle, kWalk, kLeaving, kDone };
+
+    // The hero's walk: a direction key (the key table's W, S, A, D) held
+    // until he stops against a wall or three seconds passed, then the
+    // opposite one, so that he paces to and fro near where he stood; where
+    // he stops soon after a turn both ways are short, and the walk turns a
+    // quarter.
+    struct Walk {
+        static constexpr u32 kKeys[4] = {'W', 'S', 'A', 'D'};
+        u32 m_Key = 0, m_Turns = 0, m_Frames = 0, m_Moving = 0;
+        bool m_Counting = false, m_Held = false;
+        double m_Distance = 0;
+        f32 m_X = 0, m_Y = 0;
+        Clock::time_point m_Turned, m_Moved;
+
+        void Step(Driver& driver, Clock::time_point now) {
+            KryDungeon* level = KryDungeon::Get();
+            KryDungObj* hero = level ? level->m_Player.Get() : nullptr;
+            if (!hero) return;
+            if (!m_Held) {
+                driver.Key(kKeys[m_Key], true);
+                m_Held = true;
+                m_X = hero->m_X, m_Y = hero->m_Y;
+                m_Turned = m_Moved = now;
+                return;
+            }
+            const double step = std::hypot(double(hero->m_X - m_X), double(hero->m_Y - m_Y));
+            m_X = hero->m_X, m_Y = hero->m_Y;
+            if (step > 0.5) m_Moved = now;
+            if (m_Counting) {
+                ++m_Frames;
+                m_Distance += step;
+                if (step > 0.5) ++m_Moving;
+            }
+            const bool blocked = now - m_Moved > std::chrono::milliseconds(300);
+            if (!blocked && now - m_Turned < std::chrono::seconds(3)) return;
+            driver.Key(kKeys[m_Key], false);
+            const bool soon = now - m_Turned < std::chrono::milliseconds(800);
+            // Opposite keys are neighbours in the table: W and S, A and D.
+            m_Key = soon ? (m_Key + 2) % 4 : m_Key ^ 1;
+            driver.Key(kKeys[m_Key], true);
+            m_Turned = m_Moved = now;
+            ++m_Turns;
+        }
+        void Count() { m_Counting = true; }
+        void Release(Driver& driver) {
+            if (m_Held) driver.Key(kKeys[m_Key], false);
+            m_Held = false;
+        }
+        double WalkingShare() const { return m_Frames ? double(m_Moving) / m_Frames : 0.0; }
+    };
+    Walk m_Walk;
 
     static double IdleSpan() {
         const char* span = std::getenv(kIdleSpan);
@@ -318,14 +402,16 @@ std::vector<std::string> RunOnce(const fs::path& self, const fs::path& packages)
     if (!AnswerSupporterOffer(settings, "game_start_bench: the first start wrote no settings")) return lines;
 
     const pid_t pid = Launch(program, home, true);
-    const auto end = Clock::now() + std::chrono::seconds(180);
+    // The stand and the walk come on top of two starts.
+    const char* span = std::getenv(kIdleSpan);
+    const auto end = Clock::now() + std::chrono::seconds(180 + 2 * (span ? std::max(0, std::atoi(span)) : 0));
     while (Clock::now() < end && Alive(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     if (Alive(pid)) {
         std::fprintf(stderr, "game_start_bench: the run did not finish; its log is in %s\n", home.c_str());
         Stop(pid);
     }
     const std::string out = ReadAll(home / "stdout.txt");
-    for (const char* tag : {"GAMESTART ", "GAMEIDLE "})
+    for (const char* tag : {"GAMESTART ", "GAMEIDLE ", "GAMEWALK "})
         for (size_t at = out.find(tag); at != std::string::npos; at = out.find(tag, at + 1))
             lines.push_back(out.substr(at, out.find('\n', at) - at));
     if (lines.size() < 2)

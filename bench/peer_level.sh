@@ -7,10 +7,16 @@
 # first map; each later start loads that save ("--load-slot=1") and reports
 #   PEERLOAD seconds       from the start to the saved map loaded (its log's
 #                          fog mask line, the last before the map draws)
-#   PEERIDLE cores=... resident_mb=...
+#   PEERIDLE cores=... resident_mb=... frames_per_second=...
 #                          over the span, the hero still
-# The peer shows its own frame counter (its "show_fps" setting); with
-# PEER_SHOTS naming a folder, a screenshot of each run is kept there to read it.
+#   PEERWALK cores=... resident_mb=... frames_per_second=... legs=N moved=M
+#                          over as long a span, the hero walking: W, S, A
+#                          and D held in turn for three seconds each (N
+#                          legs), M of them seen to move the view
+# The frames a second come from Mesa's frame counter (GALLIUM_HUD's "fps",
+# dumped, not drawn); the peer shows its own too (its "show_fps" setting).
+# With PEER_SHOTS naming a folder, a screenshot of each run standing and
+# one of its first leg of the walk are kept there.
 #
 # The fragments shaded per frame come from Mesa's own counters: with
 # GALLIUM_HUD=ps-invocations GALLIUM_HUD_DUMP_DIR=<folder> GALLIUM_HUD_PERIOD=1
@@ -34,7 +40,7 @@ if [ -z "${DISPLAY:-}" ]; then
     echo "peer_level: DISPLAY must name an X server (a private Xvfb)" >&2
     exit 1
 fi
-for tool in xdotool import; do
+for tool in xdotool import compare identify; do
     command -v "$tool" >/dev/null || { echo "peer_level: $tool is needed" >&2; exit 1; }
 done
 
@@ -106,8 +112,64 @@ if [ -n "$size" ]; then
 fi
 
 cpu() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+# The loaded starts count their frames through Mesa's own frame counter,
+# one line a second (beside whatever counters GALLIUM_HUD already names),
+# drawn nowhere.
+hud="${GALLIUM_HUD_DUMP_DIR:-$dir/hud}"
+mkdir -p "$hud"
+frames() { [ -f "$hud/fps" ] && wc -l <"$hud/fps" || echo 0; }
+# span seconds label [keys...]: the peer's cores, resident memory and frames
+# a second over the span, its log line labelled; with keys, the hero walks:
+# each key held in turn for three seconds (opposite directions one after
+# the other, so that he paces to and fro), pressed as a player presses them.
+span() {
+    local seconds=$1 label=$2 key= next=0 k=0 kb=0 n=0 c0 w0 l0 c1 w1 l1 end
+    shift 2
+    local keys=("$@")
+    c0=$(cpu "$pid"); w0=$(date +%s.%N); l0=$(frames)
+    end=$((SECONDS + seconds))
+    while [ $SECONDS -lt $end ]; do
+        if [ ${#keys[@]} -gt 0 ] && [ $SECONDS -ge $next ]; then
+            [ -n "$key" ] && xdotool keyup "$key"
+            leg "$k"
+            key=${keys[$((k % ${#keys[@]}))]}
+            k=$((k + 1))
+            xdotool keydown "$key"
+            next=$((SECONDS + 3))
+        fi
+        kb=$((kb + $(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status"))); n=$((n + 1))
+        sleep 0.25
+    done
+    [ -n "$key" ] && xdotool keyup "$key" && leg "$k"
+    c1=$(cpu "$pid"); w1=$(date +%s.%N); l1=$(frames)
+    # The frame counter's lines of the span, one a second.
+    fps=$(if [ "$l1" -gt "$l0" ]; then sed -n "$((l0 + 1)),${l1}p" "$hud/fps" | awk '{ s += $1 } END { printf "%.1f", s / NR }'; else echo 0; fi)
+    awk -v c0="$c0" -v c1="$c1" -v w0="$w0" -v w1="$w1" -v tick="$(getconf CLK_TCK)" -v kb="$kb" -v n="$n" \
+        -v run="$run" -v label="$label" -v fps="$fps" -v legs="$k" -v moved="$moved" 'BEGIN {
+        printf "  run %d: %s cores=%.3f resident_mb=%.1f frames_per_second=%s span=%.1f%s\n", run, label,
+               (c1 - c0) / tick / (w1 - w0), kb / n / 1024, fps, w1 - w0,
+               (legs > 0 ? sprintf(" legs=%d moved=%d", legs, moved) : "") }'
+}
+# leg n: after the n-th key of a walk (from 0, nothing yet held), the view
+# is caught; a leg in which a tenth of it changed counts as walked (the
+# view follows the hero).
+moved=0
+leg() {
+    [ "$1" -eq 0 ] && moved=0
+    import -window "$window" "$dir/leg_$1.png" 2>/dev/null || return 0
+    [ "$1" -gt 0 ] && [ -s "$dir/leg_$(($1 - 1)).png" ] || return 0
+    local changed
+    changed=$(compare -metric AE -fuzz 15% "$dir/leg_$(($1 - 1)).png" "$dir/leg_$1.png" null: 2>&1 || true)
+    changed=${changed%% *}
+    awk -v c="${changed%%.*}" -v all="$(identify -format '%[fx:w*h]' "$dir/leg_$1.png")" \
+        'BEGIN { exit !(c + 0 > all / 10) }' && moved=$((moved + 1))
+    return 0
+}
 echo "peer_level: $peer in its first map at ${size:-its default size}, loaded from a save ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+export GALLIUM_HUD="${GALLIUM_HUD:+$GALLIUM_HUD,}fps" GALLIUM_HUD_DUMP_DIR="$hud" GALLIUM_HUD_PERIOD="${GALLIUM_HUD_PERIOD:-1}"
+export GALLIUM_HUD_VISIBLE="${GALLIUM_HUD_VISIBLE:-false}"
 for run in $(seq 1 "$runs"); do
+    rm -f "$hud/fps"
     t0=$(date +%s.%N)
     start --load-slot=1
     if ! wait_for "FogOfWar" 60; then
@@ -117,22 +179,17 @@ for run in $(seq 1 "$runs"); do
     fi
     t1=$(date +%s.%N)
     window=$(xdotool search --sync --pid "$pid" | head -1)
+    # The keys go where the pointer's window has the focus.
+    xdotool mousemove --window "$window" 400 300 windowfocus "$window" 2>/dev/null || true
     sleep 5
-    tick=$(getconf CLK_TCK)
-    c0=$(cpu "$pid"); w0=$(date +%s.%N); kb=0; n=0
-    end=$((SECONDS + span))
-    while [ $SECONDS -lt $end ]; do
-        kb=$((kb + $(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status"))); n=$((n + 1))
-        sleep 0.25
-    done
-    c1=$(cpu "$pid"); w1=$(date +%s.%N)
+    awk -v t0="$t0" -v t1="$t1" -v run="$run" 'BEGIN { printf "  run %d: PEERLOAD %.3f\n", run, t1 - t0 }'
+    span "$span" PEERIDLE
     shot="$dir/shot_$run.png"
     import -window "$window" "$shot" 2>/dev/null || true
+    span "$span" PEERWALK w s a d
     stop
-    awk -v t0="$t0" -v t1="$t1" -v c0="$c0" -v c1="$c1" -v w0="$w0" -v w1="$w1" -v tick="$tick" \
-        -v kb="$kb" -v n="$n" -v run="$run" 'BEGIN {
-        printf "  run %d: PEERLOAD %.3f\n", run, t1 - t0
-        printf "  run %d: PEERIDLE cores=%.3f resident_mb=%.1f span=%.1f\n", run,
-               (c1 - c0) / tick / (w1 - w0), kb / n / 1024, w1 - w0 }'
-    if [ -n "${PEER_SHOTS:-}" ]; then cp "$shot" "$PEER_SHOTS/peer_level_$run.png"; fi
+    if [ -n "${PEER_SHOTS:-}" ]; then
+        cp "$shot" "$PEER_SHOTS/peer_level_$run.png"
+        cp "$dir/leg_1.png" "$PEER_SHOTS/peer_walk_$run.png" 2>/dev/null || true
+    fi
 done

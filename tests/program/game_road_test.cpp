@@ -340,7 +340,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         // The view scrolls with a walking hero: the stairs are aimed at
         // once he stands, and clicked once the pointer is over them.
         if (!LatestSight(before).m_InReach.empty())
-            WaitForSight(pid, Mark(), [](const Sight& s) { return s.m_InReach.empty(); }, 20000);
+            FightOff(display, pid, 20000);
         if (!Standing(pid, before, 10000).ExitInView()) continue;
         // Once the walk back has taken the stairs, the next level's (where
         // the hero stands) are not clicked.

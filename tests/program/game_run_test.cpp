@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -60,9 +61,9 @@ protected:
     bool TakeTheStairsBeside(const VekTest::VirtualDisplay& display, pid_t pid, size_t from) {
         auto left = [&] { return Log().find("KryDungeon::ExitPlayer", from) != std::string::npos; };
         for (int click = 0; click < 8 && !left(); ++click) {
-            // A monster in reach is fought first: the hero's swings take no click.
+            // A monster in reach is fought first.
             if (!LatestSight(from).m_InReach.empty())
-                WaitForSight(pid, Mark(), [](const Sight& s) { return s.m_InReach.empty(); }, 20000);
+                FightOff(display, pid, 20000);
             if (!Standing(pid, from, 10000).ExitInView()) {
                 WaitForSight(pid, Mark(), [](const Sight& s) { return s.ExitInView(); }, 3000);
                 continue;
@@ -127,9 +128,9 @@ TEST_F(GameRun, OneClickOnTheStairsWalksTheHeroOntoThemAndTakesThem) {
     const size_t before = Mark();
     bool exited = false;
     for (int step = 0; step < 10 && !exited; ++step) {
-        // A monster in reach is fought first: the hero's swings take no click.
+        // A monster in reach is fought first.
         if (!LatestSight(before).m_InReach.empty())
-            WaitForSight(pid, Mark(), [](const Sight& s) { return s.m_InReach.empty(); }, 20000);
+            FightOff(display, pid, 20000);
         const Sight still = Standing(pid, before, 10000);
         if (!still.ExitInView()) {
             // He walked on out of their sight: back along the path.
@@ -170,14 +171,25 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
     const size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (intro over)");
     ASSERT_NE(mark, std::string::npos);
     // The monster nearest to the hero well inside the view (a click at the
-    // window's edge does not reach it), while none is in reach.
-    auto nearestFar = [](const Sight& s, Point& at) {
+    // window's edge does not reach it) and off the HUD's orbs in the lower
+    // corners (500 by 300 units of the 1920 by 1200 screen each, which take
+    // the click), while none is in reach. One whose click did not move the
+    // hero at all (no way leads nearer to it) is passed over while he stands
+    // where he stood then.
+    std::vector<Point> unreached;
+    Point unreachedFrom;
+    auto nearestFar = [&](const Sight& s, Point& at) {
         constexpr int kMargin = 80;
+        constexpr int kOrbWidth = kDriverWidth * 500 / 1920, kOrbTop = kDriverHeight * 900 / 1200;
         double best = -1;
         if (!s.m_InReach.empty()) return best;
         for (const Point& m : s.m_Monsters)
             if (m.m_X >= kMargin && m.m_X < kDriverWidth - kMargin && m.m_Y >= kMargin &&
-                m.m_Y < kDriverHeight - kMargin && (best < 0 || Distance(m, s.m_Hero) < best))
+                m.m_Y < kDriverHeight - kMargin &&
+                !(m.m_Y > kOrbTop && (m.m_X < kOrbWidth || m.m_X > kDriverWidth - kOrbWidth)) &&
+                !(Distance(s.m_HeroWorld, unreachedFrom) < 2 &&
+                  std::any_of(unreached.begin(), unreached.end(), [&](Point u) { return Distance(u, m) < 40; })) &&
+                (best < 0 || Distance(m, s.m_Hero) < best))
                 best = Distance(m, s.m_Hero), at = m;
         return best;
     };
@@ -209,7 +221,7 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
     for (int click = 0; click < 5 && !walked; ++click) {
         // One that came into reach by itself is fought first.
         if (!LatestSight(mark).m_InReach.empty())
-            WaitForSight(pid, Mark(), [](const Sight& s) { return s.m_InReach.empty(); }, 20000);
+            FightOff(display, pid, 20000);
         Sight still = Standing(pid, mark, 15000);
         for (int look = 0; look < 3 && !farMonster(still); ++look) {
             seek(Mark());
@@ -218,16 +230,26 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
         if (!farMonster(still)) continue;
         Point target;
         double away = nearestFar(still, target);
-        ASSERT_TRUE(ClickOn(display, pid, mark, "KryMonster", [&](const Sight& s, Point& p) {
+        const bool clicked = ClickOn(display, pid, mark, "KryMonster", [&](const Sight& s, Point& p) {
             away = nearestFar(s, p);
+            target = p;
             return away >= 0;
-        })) << "the pointer did not come over a monster out of reach\n" << Log().substr(mark);
+        });
+        // While the pointer went to it, the monster can have come into
+        // reach by itself (or left the view): it is fought or sought anew.
+        if (!clicked && !farMonster(LatestSight(mark))) continue;
+        ASSERT_TRUE(clicked) << "the pointer did not come over a monster out of reach\n" << Log().substr(mark);
         const Point from = still.m_HeroWorld;
         const Sight after = WaitForSight(
             pid, Mark(), [&](const Sight& s) { return Distance(s.m_HeroWorld, from) > 40 || !s.m_InReach.empty(); },
             4000);
         walked = Distance(after.m_HeroWorld, from) > 40 && after.NearestMonster() < away;
         reached = !after.m_InReach.empty();
+        if (!walked && !reached && Distance(after.m_HeroWorld, from) < 2) {
+            if (Distance(unreachedFrom, from) >= 2) unreached.clear();
+            unreached.push_back(target);
+            unreachedFrom = from;
+        }
         if (walked && !reached)
             reached = !WaitForSight(pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 15000)
                            .m_InReach.empty();

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -71,6 +73,40 @@ TEST_F(KryvaneProcess, AProgramLeftRunningEndsWithItsTest) {
     TearDown();
     // Ended and reaped: no longer a child of this process.
     EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1);
+}
+
+// Nor does it outlive a test process that is killed (at ctest's time-out,
+// or by a crash), whose tear-down never comes: it ends with the test.
+TEST_F(KryvaneProcess, AProgramEndsWhenItsTestIsKilled) {
+    // The killed test's program comes to this process, which sees it end.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t test = fork();
+    if (test == 0) {
+        close(out[0]);
+        const pid_t pid = Start();
+        if (WaitForMainLoop(pid)) (void)!write(out[1], &pid, sizeof pid);
+        raise(SIGKILL);
+    }
+    close(out[1]);
+    pid_t pid = -1;
+    const bool started = read(out[0], &pid, sizeof pid) == sizeof pid;
+    close(out[0]);
+    EXPECT_EQ(Wait(test), 128 + SIGKILL);
+    ASSERT_TRUE(started) << Log();
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_TRUE(ended) << "the program ran on after its test was killed";
 }
 
 // The renderer shuts down while its window (and the GL driver the window

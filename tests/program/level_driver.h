@@ -250,6 +250,21 @@ protected:
     bool ClickAt(const VirtualDisplay& display, pid_t pid, Point p) {
         return PointTo(display, pid, p) && Tool(display, "click 1");
     }
+    // Strikes the monsters in reach until none is (at most timeoutMs), as
+    // a player does: a hero who stood still or was walking when they came
+    // up does not always take one as his target by himself, and stands
+    // being beaten while the driver waits. The last report.
+    Sight FightOff(const VirtualDisplay& display, pid_t pid, int timeoutMs) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        auto any = [](const Sight&) { return true; };
+        Sight s = WaitForSight(pid, Mark(), any, 2000);
+        while (s.m_Valid && !s.m_InReach.empty() && s.m_Values.m_Health > 0 &&
+               std::chrono::steady_clock::now() < end) {
+            ClickAt(display, pid, s.m_InReach.front());
+            s = WaitForSight(pid, Mark(), any, 2000);
+        }
+        return s;
+    }
     // The first report after the offset in which the hero stands where he
     // stood in the report before (at most timeoutMs): the view scrolls with
     // a walking hero, so what a report shows then is gone by the click. A

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -19,12 +20,28 @@ namespace VekTest {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A child the tests start ends with the test process, however that ends
+// (killed at ctest's time-out, a crash), not only at a tear-down that
+// never comes then. Called in the child after fork (and after any change
+// of user, which clears the setting), with the parent's pid.
+void EndWithParent(pid_t parent) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The parent ended before the setting took hold.
+    if (getppid() != parent) _exit(126);
+}
+
+}  // namespace
+
 VirtualDisplay::VirtualDisplay(const char* screen) {
     if (std::system("command -v Xvfb xwininfo xdotool xwd >/dev/null 2>&1") != 0) return;
     int out[2];
     if (pipe(out) != 0) return;
+    const pid_t parent = getpid();
     m_Pid = fork();
     if (m_Pid == 0) {
+        EndWithParent(parent);
         close(out[0]);
         const std::string fd = std::to_string(out[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen, nullptr);
@@ -183,6 +200,7 @@ void ProgramProcess::TearDown() {
 
 pid_t ProgramProcess::Start(const std::vector<std::pair<std::string, std::string>>& env, const char* argument) {
     fs::create_directories(m_Dir.Path() / "runtime");
+    const pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
         setenv("HOME", (m_Dir.Path() / "home").c_str(), 1);
@@ -202,6 +220,7 @@ pid_t ProgramProcess::Start(const std::vector<std::pair<std::string, std::string
         }
         chdir(m_Dir.Path().c_str());
         if (m_RunAs && (setgroups(0, nullptr) != 0 || setgid(m_RunAs) != 0 || setuid(m_RunAs) != 0)) _exit(126);
+        EndWithParent(parent);
         execl(Exe().c_str(), "kryvane", argument, nullptr);
         _exit(127);
     }

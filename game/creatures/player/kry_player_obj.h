@@ -435,8 +435,11 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     // The nodes of a walk routed over the path graph toward a point the
     // search near the hero did not reach (the first step first), or empty.
     std::vector<s32> m_Route;
-    // The monster being walked up to, or none.
+    // The monster being walked up to, or none, and where the hero stood as
+    // the last walk up to it set out: a walk that got him nowhere (another
+    // monster or a wall in the way) ends the walk up.
     Vek::WeakPtr<KryDungObj> m_Approach;
+    Vek::Point2D_f32 m_ApproachFrom{-1e9f, -1e9f};
     // The fade mover of a door walk brings the hero in on the far side.
     bool m_DoorArrival = false;
     // The death rage's controller.

@@ -190,6 +190,7 @@ Vek::Point2D_f32 ApproachPoint(KryDungObj* obj, KryDungeonBase* dungeon) {
 void KryPlayerObj::StartApproach(KryDungObj* monster, KryDungeonBase* dungeon) {
     StopAction();
     m_Approach.Reset(monster);
+    m_ApproachFrom = {m_X, m_Y};
     WalkToPoint(dungeon, ApproachPoint(monster, dungeon));
     // Standing at a door whose far side lies nearer: through it at once.
     if (m_State != kStateWalking && !ApproachThroughDoor(dungeon, monster)) m_Approach.Reset();
@@ -225,6 +226,15 @@ bool KryPlayerObj::UpdateApproach(KryDungeonBase* dungeon) {
     // The walk stopped at a junction, a dead end or a door: on toward the
     // object.
     if (m_State == kStateStanding) {
+        // Set out again from where the last walk set out, he would stand
+        // there flipping between walking and standing, striking nothing,
+        // while what blocks him strikes him: the walk up ends, and he takes
+        // on what stands in his reach.
+        if (DistSq(m_ApproachFrom.m_X, m_ApproachFrom.m_Y, m_X, m_Y) < 4.0f) {
+            m_Approach.Reset();
+            return false;
+        }
+        m_ApproachFrom = {m_X, m_Y};
         WalkToPoint(dungeon, ApproachPoint(monster, dungeon));
         if (m_State != kStateWalking && !ApproachThroughDoor(dungeon, monster)) m_Approach.Reset();
     }

@@ -88,6 +88,21 @@ protected:
         return door;
     }
     bool m_GameInstalled = false;
+    // Acts on the monster out of reach (a click on it), which sets the hero
+    // walking up to it, and runs frames until he strikes (at most 60);
+    // whether he struck.
+    bool WalkUpAndStrike(KryMonsterObj* monster) {
+        m_Obj->ActOnObject(monster, m_Dungeon.Get(), false, false);
+        if (m_Obj->m_State != KryPlayerObj::kStateWalking) {
+            ADD_FAILURE() << "no walk up to the monster";
+            return false;
+        }
+        for (int i = 0; i < 60; ++i) {
+            Frame(0.1f);
+            if (m_Obj->m_AttackCooldown > 0) return true;
+        }
+        return false;
+    }
     // The frames (of n) in which the hero struck or shot: its cooldown rose.
     std::vector<int> StrikeFrames(int n, f32 dt) {
         std::vector<int> frames;
@@ -188,13 +203,7 @@ TEST_F(PlayerTest, AMonsterAcrossADoorIsWalkedUpToThroughTheDoor) {
     // Beyond reach from the door (600 units), near the far side's end.
     KryMonsterObj* far = Place(301, 1100, 400, 10);
     ASSERT_TRUE(far);
-    p->ActOnObject(far, m_Dungeon.Get(), false, false);
-    ASSERT_EQ(p->m_State, KryPlayerObj::kStateWalking);
-    bool struck = false;
-    for (int i = 0; i < 60 && !struck; ++i) {
-        Frame(0.1f);
-        struck = p->m_AttackCooldown > 0;
-    }
+    const bool struck = WalkUpAndStrike(far);
     EXPECT_TRUE(door->m_Open);
     EXPECT_TRUE(struck) << "the hero at " << p->m_X;
     EXPECT_GE(p->m_X, 700.0f);
@@ -211,6 +220,22 @@ TEST_F(PlayerTest, AMonsterAcrossADoorIsWalkedUpToThroughTheDoor) {
     for (int i = 0; i < 30; ++i) Frame(0.1f);
     EXPECT_FLOAT_EQ(p->m_X, 500.0f);
     EXPECT_EQ(p->m_Approach.Get(), nullptr);
+}
+
+
+// A walk up to a monster out of reach that another monster blocks ends
+// where it got stuck, and the hero strikes the one in his way rather than
+// standing there, setting out again and again, while it strikes him.
+TEST_F(PlayerTest, AWalkUpBlockedByAnotherMonsterEndsAndTheHeroStrikesTheBlocker) {
+    KryPlayerObj* p = m_Obj.Get();
+    KryMonsterObj* far = Place(301, 1000, 400, 10);
+    KryMonsterObj* blocker = Place(301, 330, 400, 10);
+    ASSERT_TRUE(far && blocker);
+    const bool struck = WalkUpAndStrike(far);
+    EXPECT_EQ(p->m_Approach.Get(), nullptr);
+    EXPECT_EQ(p->m_Target.Get(), blocker);
+    EXPECT_TRUE(struck) << "the hero at " << p->m_X << " in state " << p->m_State;
+    EXPECT_LT(p->m_X, 330.0f);
 }
 
 // The way on at the path's far end (1000, 400): a walk onto it takes it; a
