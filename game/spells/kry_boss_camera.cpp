@@ -345,10 +345,15 @@ void KryCamCtrlBossFight::Shutdown(KryDungeonBase* dungeon) {
         }
     }
     m_BossQueue.clear();
+    // Hiding the bar at once closes the HUD's windows and drops a picked-up
+    // card; the bar comes back for the fight unless a cinematic still runs
+    // (the next boss's sequence).
+    KryDungeonGame& game = KryDungeonGame::Get();
+    game.LowerBarHide(0);
     dungeon->SetCinematicMode(next, 0);
+    if (!dungeon->m_CinematicMode) game.LowerBarRestore();
     dungeon->StartCameraBlend(12.0f, 1.0f, 0, 0);
     if (m_Jingle && level) level->FadeLevelMusic(1.0f, 0.25f);
-    KryDungeonGame::Get().LowerBarHide(0);
     KryMonsterTypeInfo type;
     if (KryMonsterObj* m = AsMonster(boss); Alive(m) && m->GetTypeInfo(type) && (type.m_Flags & 0x8000000))
         m->CallMonsters(dungeon);
