@@ -88,6 +88,14 @@ class KryMonsterCastingObj : public KryDungObj {
     // A spell or missile of the hero broke one bubble (kind 1 dispel, 2 lightning).
     void FinishBubble(u8 kind, u32 index);
     void DispelAllWithLightning(KryDungeonBase* dungeon);
+    // A dispel bolt from the hero's staff to the bubble of the slot, added to
+    // the level; false when none could be made.
+    bool LaunchDispelBolt(KryDungeonBase* dungeon, u32 slot);
+    // A dispelling ring's hit: a bolt to each bubble, then every bubble
+    // broken by lightning; the number of bolts.
+    u32 DispelWithBolts(KryDungeonBase* dungeon);
+    // The cast of a monster in its casting state that a dispel may break, or null.
+    static KryMonsterCastingObj* DispellableOf(KryDungObj* monster);
 
     // ---- the summoning steps
     void SparkSummon(s32 type, f32 spread, u32 count, KryMonsterObj* owner, s32 rescale, Vek::Point2D_f32 centre);
