@@ -7,6 +7,7 @@
 
 #include "engine/core/object/ref_obj.h"
 #include "engine/core/root/point.h"
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
 #include "game/objects/kry_skill_bubble.h"
 
@@ -59,7 +60,7 @@ enum KryMonsterSkill : u8 {
     BMS_COUNT = 81,
 };
 
-class KryMonsterCastingObj : public KryDungObj {
+class KryMonsterCastingObj : public KryDungObj, public KryIMonsterCasting {
     VEK_DECLARE_CLASS(KryMonsterCastingObj)
     static constexpr u32 kPoolChunk = 8;
     static constexpr u32 kMaxBubbles = 3;
@@ -84,7 +85,8 @@ class KryMonsterCastingObj : public KryDungObj {
     static const std::vector<s32>& SummonedTypes(u8 skill);
     bool AreBubblesDone(bool full) const;
     // The hero's dispel completed.
-    void Dispel(KryDungeonBase* dungeon);
+    void Dispel(KryDungeonBase* dungeon) override;
+    f32 GetDispelProgress() const override { return m_DispelProgress; }
     // A spell or missile of the hero broke one bubble (kind 1 dispel, 2 lightning).
     void FinishBubble(u8 kind, u32 index);
     void DispelAllWithLightning(KryDungeonBase* dungeon);
