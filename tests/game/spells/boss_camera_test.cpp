@@ -4,7 +4,6 @@
 // is holding as a fight begins, and the number of cards a fight blocks.
 
 #include "engine/core/root/random.h"
-#include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_boss.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/spells/kry_boss_camera.h"
@@ -132,12 +131,8 @@ TEST_F(BossCameraTest, AFightCompletesTheDispelTheHeroIsHolding) {
     ASSERT_TRUE(boss);
     std::vector<KryMonsterCastingObj*> casts;
     for (f32 x : {500.0f, 700.0f}) {
-        KryMonsterObj* m = Place(101, x, 400);
-        ASSERT_TRUE(m);
-        KryMonsterCastingObj* cast = KryMonsterCastingObj::Create(m, false, BMS_AXE_THROW);
-        ASSERT_TRUE(cast && cast->m_Bubbles[0]);
-        m->m_State = DMS_CASTING;
-        m->m_CastingObj.Reset(cast);
+        KryMonsterCastingObj* cast = PlaceCaster(x, 400);
+        ASSERT_TRUE(cast);
         casts.push_back(cast);
     }
     EXPECT_EQ(m_Dungeon->FindActiveCastingObj(), nullptr) << "no dispel under way";

@@ -156,12 +156,8 @@ TEST_F(ControllerTest, TheMassDispelCancelsACastEveryThirdOfASecondWhileTheCardI
     const s32 before = dispellable;
     std::vector<KryMonsterCastingObj*> casts;
     for (f32 x : {500.0f, 700.0f, 900.0f}) {
-        KryMonsterObj* m = Place(101, x, 400);
-        ASSERT_TRUE(m);
-        KryMonsterCastingObj* cast = KryMonsterCastingObj::Create(m, false, BMS_AXE_THROW);
-        ASSERT_TRUE(cast && cast->m_Bubbles[0]);
-        m->m_State = DMS_CASTING;
-        m->m_CastingObj.Reset(cast);
+        KryMonsterCastingObj* cast = PlaceCaster(x, 400);
+        ASSERT_TRUE(cast);
         casts.push_back(cast);
     }
     // The level counts the casts in its active cells; the fixture's may not be.
