@@ -99,8 +99,12 @@ struct KryDungeonHooks {
     void (*m_PurgeMonsterTypes)() = nullptr;
     // Whether the monster belongs to the linked controller's group.
     bool (*m_IsLinkedMonster)(KryDungObj* monster) = nullptr;
-    // A casting monster's bubbles broken by a dispelling ring.
+    // A casting monster's bubbles broken by a sweeping ring.
     void (*m_DispelCasting)(KryDungObj* monster, KryDungeonBase* dungeon) = nullptr;
+    // A dispelling ring on a live monster with skills whose ordinary cast
+    // runs: a dispel bolt to each bubble, then the bubbles broken; the
+    // number of bolts (0 for any other object).
+    u32 (*m_DispelCastingByBolts)(KryDungObj* monster, KryDungeonBase* dungeon) = nullptr;
 
     // ---- spells --------------------------------------------------------------
     // The process-wide portal statue, the companion golem, the live decoys.

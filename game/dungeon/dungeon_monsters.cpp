@@ -81,7 +81,7 @@ KryDungObj* KryDungeon::StartBossFightCamera(KryDungObj* boss) {
             result = made.Get();
         }
     }
-    if (KryIMonsterCasting* casting = KryAs<KryIMonsterCasting>(FindActiveCastingObj())) casting->DispelSkills(this);
+    if (KryIMonsterCasting* casting = KryAs<KryIMonsterCasting>(FindActiveCastingObj())) casting->Dispel(this);
     return result;
 }
 

@@ -272,7 +272,7 @@ bool KryDungeon::IsBossBarActive() { return Game().GetBossBarMonster() != nullpt
 KryDungObj* KryDungeon::FindActiveCastingObj() {
     KryDungObj* found = nullptr;
     ForEachObject([&found](KryDungObj* o) {
-        if (KryIMonsterCasting* c = found ? nullptr : KryAs<KryIMonsterCasting>(o); c && c->GetCastValue() > 0)
+        if (KryIMonsterCasting* c = found ? nullptr : KryAs<KryIMonsterCasting>(o); c && c->GetDispelProgress() > 0)
             found = o;
     });
     return found;

@@ -273,12 +273,14 @@ public:
     virtual bool RemovesAllMonsters() const = 0;
 };
 
-// A monster's spell being cast.
+// A monster's spell being cast, and the hero's dispel of it.
 class KryIMonsterCasting {
 public:
     virtual ~KryIMonsterCasting() = default;
-    virtual f32 GetCastValue() const = 0;
-    virtual void DispelSkills(KryDungeonBase* dungeon) = 0;
+    // 0..1; above 0 while the hero is dispelling the cast.
+    virtual f32 GetDispelProgress() const = 0;
+    // Completes the hero's dispel.
+    virtual void Dispel(KryDungeonBase* dungeon) = 0;
 };
 
 // ---- dungeon objects -----------------------------------------------------------

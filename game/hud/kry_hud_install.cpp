@@ -231,12 +231,14 @@ void KryInstallHud() {
             }
     };
     KryGetGameHooks().m_FlashCard = player.m_FlashCard;
+    // The level objects and the monsters stop it alike.
     KryGetGameHooks().m_StopCardFlash = [](u32 cardId) {
         KryCharacter* ch = KryHud::Character();
         KryGUILowerBar* bar = Bar();
         if (ch && bar)
             if (KryCardWidget* w = bar->FindSlotByCard(ch->GetCardById(cardId))) w->StopTriggerEffect();
     };
+    KryGetMonsterHooks().m_StopTriggeredEffect = KryGetGameHooks().m_StopCardFlash;
     player.m_HurtFlash = [](f32 seconds) {
         if (Bar()) Bar()->HurtFlash(seconds);
         if (KryGUIHealthBall* h = KryGUIHealthBall::Get()) h->m_ShakeStrength = std::max(h->m_ShakeStrength, 0.25f);

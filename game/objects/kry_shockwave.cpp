@@ -7,6 +7,7 @@
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/transforms.h"
 #include "engine/particles/particle_io.h"
+#include "game/app/character/kry_game_data.h"
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
@@ -342,9 +343,11 @@ void KryShockwave2Obj::ApplyHitEffects(KryDungObj* obj, KryDungeonBase* dungeon)
             knocked = KnockBack(obj, dungeon, 0, false, (m_RingFlags & kStun) != 0, distance, 0.5f);
     }
     if ((m_RingFlags & kStun) && !knocked && !obj->IsStunned()) obj->Stun(StatusSource(dungeon), 1.0f);
+    // Three bolts a level of the dispel achievement, up to its third.
     if ((m_RingFlags & kDispel) && IsMonster(obj) && !obj->IsDead())
-        if (KryIMonster* monster = KryAs<KryIMonster>(obj); monster->GetState() == DMS_CASTING)
-            if (auto dispel = KryGetDungeonHooks().m_DispelCasting) dispel(obj, dungeon);
+        if (auto dispel = KryGetDungeonHooks().m_DispelCastingByBolts)
+            if (const u32 bolts = dispel(obj, dungeon))
+                KryGameData::RaiseAchievement(kDispelAchievement, std::min(bolts / 3, 3u));
     if ((m_RingFlags & kHitMissiles) && dungeon) {
         if (KryIsKindOf(obj, s_Missile))
             obj->OnObjectCollision(this, dungeon);

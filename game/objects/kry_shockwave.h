@@ -38,6 +38,8 @@ class KryShockwave2Obj : public KryDungObj, public KryIShockwave {
     // The boots and their parameter that lets the hero dodge a ring.
     static constexpr u32 kBootsCard = 2;
     static constexpr u32 kDodgeParam = 38;
+    // Raised by the bolts of a dispelling ring.
+    static constexpr u32 kDispelAchievement = 57;
     // Base radius by size index.
     static constexpr f32 kSizes[8] = {0, 100, 150, 250, 350, 500, 650, 800};
 

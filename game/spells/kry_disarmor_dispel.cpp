@@ -7,6 +7,7 @@
 #include "engine/graphics/render_state.h"
 #include "engine/particles/particle_io.h"
 #include "game/app/character/kry_card_interface.h"
+#include "game/app/character/kry_game_data.h"
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/kry_monster_records.h"
@@ -41,14 +42,6 @@ void MoveOnto(KryDungObj* self, KryDungObj* target, KryDungeonBase* dungeon, f32
     const Vek::Point2D_f32 p = target->GetRenderPos();
     const f32 dx = p.m_X - self->m_X, dy = p.m_Y - self->m_Y;
     if (dx * dx + dy * dy > minSq) dungeon->MoveObject(self, dx, dy);
-}
-
-// A monster that casts a dispellable spell now: its cast, else null.
-KryMonsterCastingObj* DispellableCast(KryDungObj* obj) {
-    auto* m = Vek::VekCast<KryMonsterObj>(obj);
-    if (!m || m->m_State != DMS_CASTING) return nullptr;
-    auto* cast = Vek::VekCast<KryMonsterCastingObj>(m->m_CastingObj.Get());
-    return cast && !cast->m_NonDispellable ? cast : nullptr;
 }
 
 }  // namespace
@@ -176,7 +169,7 @@ KryDispelCtrlObj::KryDispelCtrlObj() {
 
 KryDispelCtrlObj::~KryDispelCtrlObj() {
     const u32 n = m_Dispelled > 8 ? 3u : u32(m_Dispelled / 3);
-    if (n > 0) RaiseAchievement(57, n);
+    if (n > 0) KryGameData::RaiseAchievement(57, n);
 }
 
 void KryDispelCtrlObj::SetFollowPlayer(KryDungObj* player) {
@@ -193,22 +186,13 @@ bool KryDispelCtrlObj::DispelOne(KryDungeonBase* dungeon) {
     std::vector<Vek::WeakPtr<KryDungObj>>& list = Candidates();
     CollectScreenMonsters(dungeon, player->m_X, player->m_Y, list);
     for (size_t i = list.size(); i-- > 0;)
-        if (!DispellableCast(list[i].Get())) list.erase(list.begin() + s32(i));
+        if (!KryMonsterCastingObj::DispellableOf(list[i].Get())) list.erase(list.begin() + s32(i));
     for (const Vek::WeakPtr<KryDungObj>& h : list) {
-        KryMonsterCastingObj* cast = DispellableCast(h.Get());
+        KryMonsterCastingObj* cast = KryMonsterCastingObj::DispellableOf(h.Get());
         for (u32 slot = 0; slot < KryMonsterCastingObj::kMaxBubbles; ++slot) {
             KrySkillBubble* bubble = cast->m_Bubbles[slot].Get();
             if (!bubble || bubble->m_Finished) continue;
-            if (Vek::Class::FindClassQuietly(KryClassName::kMassDispell)) {
-                Vek::RefPtr<KryDungObj> bolt = KryCreateDungObj(KryClassName::kMassDispell);
-                if (KryIMassDispell* dispel = KryAs<KryIMassDispell>(bolt.Get())) {
-                    bolt->m_Radius = 20.0f;
-                    bolt->m_Flags = 0xD50;
-                    dispel->SetTarget(h.Get());
-                    dispel->LaunchAt(h.Get(), slot, cast->m_Count > 1);
-                    dungeon->AddObject(bolt.Get(), false);
-                }
-            }
+            cast->LaunchDispelBolt(dungeon, slot);
             cast->FinishBubble(KrySkillBubble::kLightningDispel, slot);
             return true;
         }

@@ -4,6 +4,7 @@
 #include "engine/core/root/random.h"
 #include "engine/particles/particle_io.h"
 #include "game/app/character/kry_card_interface.h"
+#include "game/app/character/kry_game_data.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/player/kry_player_cards.h"
 #include "game/creatures/player/kry_player_obj.h"
@@ -179,7 +180,7 @@ void KryFearAura::ScareCandidates() {
 
 void KryFearAura::OnTargetLost() {
     m_Candidates.clear();
-    if (m_Scared > 9) RaiseAchievement(55, m_Scared >= 75 ? 3 : m_Scared >= 50 ? 2 : 1);
+    if (m_Scared > 9) KryGameData::RaiseAchievement(55, m_Scared >= 75 ? 3 : m_Scared >= 50 ? 2 : 1);
     if (auto* fx = Vek::VekCast<KryPartFXObj>(m_AuraEffect.Get())) fx->Kill();
 }
 

@@ -15,7 +15,6 @@
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/creatures/movers/jump_movers.h"
-#include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/objects/kry_visual_base_obj.h"
@@ -249,13 +248,6 @@ f32 SkillCell(const char* row, const char* column) {
     Vek::DataMatrix* table = game ? game->m_SkillsTable.Get() : nullptr;
     if (!table || table->GetRow(row, true) < 0) return 0.0f;
     return table->GetFloatByLabel(row, column);
-}
-
-void RaiseAchievement(u32 id, u32 level) {
-    const KryPlayerHooks& hooks = KryGetPlayerHooks();
-    if (!hooks.m_SetAchievementLevel) return;
-    const u32 current = hooks.m_AchievementLevel ? hooks.m_AchievementLevel(id) : 0;
-    if (current < level) hooks.m_SetAchievementLevel(id, level);
 }
 
 }  // namespace KrySpellKit

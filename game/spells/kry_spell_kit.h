@@ -105,7 +105,4 @@ s32 DrawFireTicks();
 // A cell of the monster skills table; 0 when missing.
 f32 SkillCell(const char* row, const char* column);
 
-// The profile's level of an achievement is raised to the level when lower.
-void RaiseAchievement(u32 id, u32 level);
-
 }  // namespace KrySpellKit

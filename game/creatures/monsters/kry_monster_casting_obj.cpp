@@ -4,6 +4,7 @@
 
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 
+#include "engine/core/object/class.h"
 #include "engine/core/root/allocator.h"
 #include "engine/core/files/object_serializator.h"
 #include "engine/particles/effect_instance.h"
@@ -517,6 +518,32 @@ void KryMonsterCastingObj::DispelAllWithLightning(KryDungeonBase* dungeon) {
         RewardDispel(dungeon);
         CardShockwave(dungeon);
     }
+}
+
+bool KryMonsterCastingObj::LaunchDispelBolt(KryDungeonBase* dungeon, u32 slot) {
+    KryDungObj* caster = m_Caster.Get();
+    if (!dungeon || !caster || !Vek::Class::FindClassQuietly(KryClassName::kMassDispell)) return false;
+    Vek::RefPtr<KryDungObj> bolt = KryCreateDungObj(KryClassName::kMassDispell);
+    KryIMassDispell* dispel = KryAs<KryIMassDispell>(bolt.Get());
+    if (!dispel) return false;
+    dispel->SetTarget(caster);
+    dispel->LaunchAt(caster, slot, m_Count > 1);
+    return dungeon->AddObject(bolt.Get(), false);
+}
+
+u32 KryMonsterCastingObj::DispelWithBolts(KryDungeonBase* dungeon) {
+    u32 bolts = 0;
+    for (u32 i = 0; i < m_Count && i < kMaxBubbles; ++i)
+        if (m_Bubbles[i] && LaunchDispelBolt(dungeon, i)) ++bolts;
+    DispelAllWithLightning(dungeon);
+    return bolts;
+}
+
+KryMonsterCastingObj* KryMonsterCastingObj::DispellableOf(KryDungObj* obj) {
+    auto* m = Vek::VekCast<KryMonsterObj>(obj);
+    if (!m || m->m_State != DMS_CASTING) return nullptr;
+    auto* cast = Vek::VekCast<KryMonsterCastingObj>(m->m_CastingObj.Get());
+    return cast && !cast->m_NonDispellable ? cast : nullptr;
 }
 
 bool KryMonsterCastingObj::HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool) {

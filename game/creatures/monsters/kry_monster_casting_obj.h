@@ -7,6 +7,7 @@
 
 #include "engine/core/object/ref_obj.h"
 #include "engine/core/root/point.h"
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
 #include "game/objects/kry_skill_bubble.h"
 
@@ -59,7 +60,7 @@ enum KryMonsterSkill : u8 {
     BMS_COUNT = 81,
 };
 
-class KryMonsterCastingObj : public KryDungObj {
+class KryMonsterCastingObj : public KryDungObj, public KryIMonsterCasting {
     VEK_DECLARE_CLASS(KryMonsterCastingObj)
     static constexpr u32 kPoolChunk = 8;
     static constexpr u32 kMaxBubbles = 3;
@@ -84,10 +85,19 @@ class KryMonsterCastingObj : public KryDungObj {
     static const std::vector<s32>& SummonedTypes(u8 skill);
     bool AreBubblesDone(bool full) const;
     // The hero's dispel completed.
-    void Dispel(KryDungeonBase* dungeon);
+    void Dispel(KryDungeonBase* dungeon) override;
+    f32 GetDispelProgress() const override { return m_DispelProgress; }
     // A spell or missile of the hero broke one bubble (kind 1 dispel, 2 lightning).
     void FinishBubble(u8 kind, u32 index);
     void DispelAllWithLightning(KryDungeonBase* dungeon);
+    // A dispel bolt from the hero's staff to the bubble of the slot, added to
+    // the level; false when none could be made.
+    bool LaunchDispelBolt(KryDungeonBase* dungeon, u32 slot);
+    // A dispelling ring's hit: a bolt to each bubble, then every bubble
+    // broken by lightning; the number of bolts.
+    u32 DispelWithBolts(KryDungeonBase* dungeon);
+    // The cast of a monster in its casting state that a dispel may break, or null.
+    static KryMonsterCastingObj* DispellableOf(KryDungObj* monster);
 
     // ---- the summoning steps
     void SparkSummon(s32 type, f32 spread, u32 count, KryMonsterObj* owner, s32 rescale, Vek::Point2D_f32 centre);

@@ -43,6 +43,7 @@ struct KryMonsterHooks {
     f32 (*m_GetCardValue)(u32 id, u32 index) = nullptr;
     // The card's range of the index.
     f32 (*m_GetCardRange)(u32 id, u32 index) = nullptr;
+    // The trigger effect of the card's lower-bar widget stops.
     void (*m_StopTriggeredEffect)(u32 id) = nullptr;
     // The Staff of Lightning's bolts: 0 or 1..5.
     u32 (*m_RollBoltCount)() = nullptr;

@@ -236,6 +236,12 @@ void KryInstallCreatures() {
             if (auto* cast = monster ? Vek::VekCast<KryMonsterCastingObj>(monster->m_CastingObj.Get()) : nullptr)
                 cast->DispelAllWithLightning(level);
         };
+    Vek::SetHookIfEmpty(dungeon.m_DispelCastingByBolts, +[](KryDungObj* obj, KryDungeonBase* level) -> u32 {
+        auto* monster = Vek::VekCast<KryMonsterObj>(obj);
+        if (!monster || monster->IsDead() || !monster->m_TypeData || monster->m_TypeData->m_Skills.empty()) return 0;
+        KryMonsterCastingObj* cast = KryMonsterCastingObj::DispellableOf(monster);
+        return cast ? cast->DispelWithBolts(level) : 0;
+    });
     // Thrown figures crouch before the throw and bounce when they land.
     if (!KryThrowControlBaseObj::s_AddJumpMover)
         KryThrowControlBaseObj::s_AddJumpMover = [](KryDungObj* obj, f32 strength, f32 speed, bool hero) {

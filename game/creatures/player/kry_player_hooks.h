@@ -64,10 +64,6 @@ struct KryPlayerHooks {
     // cards, then the character's cards run their timers.
     void (*m_UpdateCardSlots)(VekTime dt, KryDungeonBase* dungeon) = nullptr;
 
-    // The profile's level of an achievement, and raising it.
-    u32 (*m_AchievementLevel)(u32 id) = nullptr;
-    void (*m_SetAchievementLevel)(u32 id, u32 level) = nullptr;
-
     // ---- the game's runs
     // On a death: the open game ends the run (its mode is above 1); it is
     // closed and its entries' states cleared; false otherwise.

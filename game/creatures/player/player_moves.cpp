@@ -6,6 +6,7 @@
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/character/kry_game_data.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/movers/fade_movers.h"
 #include "game/creatures/movers/teleport_movers.h"
@@ -335,10 +336,8 @@ void KryPlayerObj::EndCharge() {
     if (auto* dust = Vek::VekCast<KryPartFXObj>(m_ChargeFx.Get())) dust->m_Followed.Reset();
     SetWalkAnimation(0.2f, false);
     SetState(0.2f, kStateStanding);
-    const KryPlayerHooks& hooks = KryGetPlayerHooks();
     const u32 level = m_ChargeHits >= 9 ? 3 : m_ChargeHits >= 6 ? 2 : m_ChargeHits >= 3 ? 1 : 0;
-    if (level > 0 && hooks.m_SetAchievementLevel && (!hooks.m_AchievementLevel || hooks.m_AchievementLevel(56) < level))
-        hooks.m_SetAchievementLevel(56, level);
+    if (level > 0) KryGameData::RaiseAchievement(56, level);
     if (KryDungObj* res = m_ChargeReservation.Get())
         if (KryDungeonBase* dungeon = CurrentLevel()) dungeon->RemoveObject(res, 0);
     m_ChargeReservation.Reset();

@@ -18,6 +18,7 @@
 #include "engine/platform/media/sound_manager.h"
 #include "engine/platform/media/sound_stream.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/character/kry_game_data.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/movers/color_movers.h"
 #include "game/creatures/movers/jump_movers.h"
@@ -344,9 +345,7 @@ void KryPlayerObj::PlayJumpVoice(KryDungeonBase* dungeon) {
 }
 
 void KryPlayerObj::CountKill() {
-    auto level = KryGetPlayerHooks().m_AchievementLevel;
-    auto set = KryGetPlayerHooks().m_SetAchievementLevel;
-    const u32 current = level ? level(26) : 0;
+    const u32 current = KryGameData::GetAchievementLevel(26);
     if (current > 2) return;
     const f32 clock = m_LevelTime;
     if (clock > 40.0f) {
@@ -371,17 +370,17 @@ void KryPlayerObj::CountKill() {
     };
     const s32 s10 = sum(s_StreakIndex, 10);
     if (s10 >= 200) {
-        if (set) set(26, 3);
+        KryGameData::RaiseAchievement(26, 3);
         return;
     }
     if (current > 1) return;
     const s32 s15 = s10 + sum(s_StreakIndex - 10, 5);
     if (s15 >= 150) {
-        if (set) set(26, 2);
+        KryGameData::RaiseAchievement(26, 2);
         return;
     }
     if (current > 0) return;
-    if (s15 + sum(s_StreakIndex - 15, 5) >= 100 && set) set(26, 1);
+    if (s15 + sum(s_StreakIndex - 15, 5) >= 100) KryGameData::RaiseAchievement(26, 1);
 }
 
 void KryPlayerObj::AttachJumpMover(f32 height, f32 duration) {

@@ -5,6 +5,7 @@
 #include "game/cards/kry_card_classes.h"
 #include "game/cards/kry_card_util.h"
 #include "game/creatures/ai/kry_ai_behaviours.h"
+#include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/player_game.h"
 #include "game/objects/kry_level_objects.h"
@@ -257,6 +258,53 @@ TEST_F(CardClassTest, IceWallAndMassDispelSetOutTheirControllers) {
     EXPECT_EQ(Objects<KryDispelCtrlObj>().size(), 1u);
     dispel->UpdateCard(0.1f);
     EXPECT_EQ(Objects<KryDispelCtrlObj>().size(), 1u) << "one dispel at a time";
+}
+
+// A use starts the card's active phase of the table's time for its level,
+// and its controller breaks casts through it and goes with it.
+TEST_F(CardClassTest, AMassDispelDispelsForTheEffectTimeOfItsLevel) {
+    s32& dispellable = KryMonsterCastingObj::DispellableCount();
+    constexpr f32 dt = 0.05f;
+    for (u8 state : {2, 3, 4}) {
+        SCOPED_TRACE(int(state));
+        Clear<KryDispelCtrlObj>();
+        auto* dispel = Fresh<KryMassDispellCard>(41, state);
+        const std::string column = "L" + std::to_string(state - 1) + " Effect";
+        const f32 effect = dispel->GetEffectTime(nullptr);
+        EXPECT_FLOAT_EQ(effect, KryCards::CardFloat(41, column.c_str()));
+        ASSERT_GE(effect, 2.0f) << "the dispel needs time to act";
+        ASSERT_TRUE(dispel->Use(m_Hero.Get()));
+        EXPECT_TRUE(dispel->IsActive());
+        ASSERT_EQ(Objects<KryDispelCtrlObj>().size(), 1u);
+        Vek::RefPtr<KryDispelCtrlObj> ctrl(Objects<KryDispelCtrlObj>()[0]);
+        // A cast begins a second in; the controller is there to break it.
+        KryMonsterObj* caster = nullptr;
+        Vek::RefPtr<KryMonsterCastingObj> cast;
+        Vek::RefPtr<KrySkillBubble> bubble;
+        s32 bump = 0, frames = 0, broken = -1;
+        for (; ctrl->IsInGrid() && frames < 400; ++frames) {
+            if (frames == 20) {
+                const s32 before = dispellable;
+                caster = Spawn(101, m_Player->m_X + 200, m_Player->m_Y);
+                cast = KryMonsterCastingObj::Create(caster, false, BMS_AXE_THROW);
+                ASSERT_TRUE(cast && cast->m_Bubbles[0]);
+                caster->m_State = DMS_CASTING;
+                caster->m_CastingObj.Reset(cast.Get());
+                bubble = cast->m_Bubbles[0];
+                // The level counts the casts in its active cells; the fixture's may not be.
+                bump = std::max(0, 1 - (dispellable - before));
+                dispellable += bump;
+            }
+            CardFrame(dt);
+            m_Level->UpdateGridObjects(dt);
+            if (bubble && broken < 0 && bubble->m_Finished) broken = frames;
+        }
+        dispellable -= bump;
+        EXPECT_EQ(broken, 20);
+        EXPECT_NEAR(f32(frames) * dt, effect, 0.11f) << "the controller goes with the active phase";
+        EXPECT_FALSE(dispel->IsActive());
+        if (caster) m_Level->RemoveObject(caster, 0);
+    }
 }
 
 TEST_F(CardClassTest, DisenchantHoldsTheMonstersMagicAndFlickersAtTheEnd) {

@@ -19,6 +19,7 @@
 #include "game/cards/kry_cards_startup.h"
 #include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
+#include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/gui/kry_gui_install.h"
 #include "game/gui/look/kry_gui_drawer.h"
@@ -522,6 +523,26 @@ TEST_F(CardWidgetOnGl, ACardThatActsPulsesItsWidgetThroughEitherHook) {
         w->ResetTriggered();
         flash(5);
         EXPECT_EQ(w->m_PulseTime, 0.0f) << "a card not in the bar flashes nothing";
+    }
+}
+
+// A card's trigger effect stops through either hook the HUD fills: the
+// level objects' and the monsters' (the same routine).
+TEST_F(CardWidgetOnGl, ACardsTriggerEffectStopsThroughEitherHook) {
+    MakeBar();
+    KryCard* potion = Card(0, 1);
+    m_Hero->SetCardSlot(0, potion, nullptr, 0, true, false);
+    for (int i = 0; i < 10; ++i) Frame();
+    KryCardWidget* w = m_Bar->GetSlot(0);
+    ASSERT_TRUE(w && w->m_TriggerFx);
+    for (auto stop : {KryGetGameHooks().m_StopCardFlash, KryGetMonsterHooks().m_StopTriggeredEffect}) {
+        ASSERT_TRUE(stop) << "the HUD fills the hook";
+        w->PlayTriggerEffect();
+        ASSERT_FALSE(w->m_TriggerFx->IsFinished());
+        stop(5);
+        EXPECT_FALSE(w->m_TriggerFx->IsFinished()) << "a card not in the bar stops nothing";
+        stop(0);
+        EXPECT_TRUE(w->m_TriggerFx->IsFinished());
     }
 }
 

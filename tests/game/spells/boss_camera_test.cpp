@@ -1,7 +1,7 @@
 // The boss-fight camera on the fixture room: its five states with their
 // times, the light on the boss, the zoom and the camera's flight, the hand
-// back to the hero, a second boss that waits its turn, and the number of
-// cards a fight blocks.
+// back to the hero, a second boss that waits its turn, the dispel the hero
+// is holding as a fight begins, and the number of cards a fight blocks.
 
 #include "engine/core/root/random.h"
 #include "game/creatures/monsters/kry_monster_boss.h"
@@ -122,6 +122,27 @@ TEST_F(BossCameraTest, ASecondBossWaitsItsTurnAndTheCinematicGoesOn) {
     EXPECT_FALSE(m_Dungeon->m_CinematicMode);
     // A hero without an open game has no card blocked.
     for (KryMonsterObj* b : {first, second, third}) EXPECT_TRUE(b->m_BossData->m_BlockedCards.empty());
+}
+
+// A fight that begins while the hero holds a dispel on a cast completes it:
+// the selected bubble breaks; a cast he is not dispelling goes on.
+TEST_F(BossCameraTest, AFightCompletesTheDispelTheHeroIsHolding) {
+    KryMonsterObj* boss = Boss(900, 400);
+    ASSERT_TRUE(boss);
+    std::vector<KryMonsterCastingObj*> casts;
+    for (f32 x : {500.0f, 700.0f}) {
+        KryMonsterCastingObj* cast = PlaceCaster(x, 400);
+        ASSERT_TRUE(cast);
+        casts.push_back(cast);
+    }
+    EXPECT_EQ(m_Dungeon->FindActiveCastingObj(), nullptr) << "no dispel under way";
+    casts[1]->m_DispelProgress = 0.4f;
+    EXPECT_EQ(m_Dungeon->FindActiveCastingObj(), casts[1]);
+    ASSERT_TRUE(m_Dungeon->StartBossFightCamera(boss));
+    EXPECT_TRUE(casts[1]->m_Bubbles[0]->m_Finished);
+    EXPECT_FLOAT_EQ(casts[1]->m_DispelProgress, 0.0f);
+    EXPECT_FALSE(casts[0]->m_Bubbles[0]->m_Finished);
+    EXPECT_EQ(m_Dungeon->FindActiveCastingObj(), nullptr);
 }
 
 TEST_F(BossCameraTest, TheNumberOfBlockedCardsFollowsDifficultyAndTier) {

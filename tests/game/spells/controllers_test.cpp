@@ -1,20 +1,25 @@
 // The spell controllers that follow or act on others, on the fixture room
-// with scripted time: the darkness, the disarmor and the mass dispel, the
-// follower and the fear aura, the card auras round the hero, and the intro
-// wanderer's phases; what each creates, hits and costs, how it ends, and
-// its level record.
+// with scripted time: the darkness, the disarmor, the mass dispel and the
+// dispelling ring's bolts, the follower and the fear aura, the card auras
+// round the hero, and the intro wanderer's phases; what each creates, hits
+// and costs, how it ends, and its level record.
 
 #include "engine/core/root/random.h"
+#include "engine/particles/lightning_fx.h"
 #include "game/cards/kry_card.h"
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_records.h"
+#include "game/creatures/monsters/kry_monster_type_data.h"
 #include "game/objects/kry_combat_objects.h"
+#include "game/objects/kry_shockwave.h"
 #include "game/objects/kry_skill_bubble.h"
 #include "game/spells/kry_cursor_darkness.h"
 #include "game/spells/kry_disarmor_dispel.h"
 #include "game/spells/kry_following_objs.h"
 #include "game/spells/kry_intro_wanderer.h"
 #include "game/spells/kry_knock_gfx_ctrl.h"
+#include "game/spells/kry_mass_dispel_bolt.h"
+#include "launcher/core/lum_achiev_manager.h"
 #include "tests/game/spells/spell_level_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -151,12 +156,8 @@ TEST_F(ControllerTest, TheMassDispelCancelsACastEveryThirdOfASecondWhileTheCardI
     const s32 before = dispellable;
     std::vector<KryMonsterCastingObj*> casts;
     for (f32 x : {500.0f, 700.0f, 900.0f}) {
-        KryMonsterObj* m = Place(101, x, 400);
-        ASSERT_TRUE(m);
-        KryMonsterCastingObj* cast = KryMonsterCastingObj::Create(m, false, BMS_AXE_THROW);
-        ASSERT_TRUE(cast && cast->m_Bubbles[0]);
-        m->m_State = DMS_CASTING;
-        m->m_CastingObj.Reset(cast);
+        KryMonsterCastingObj* cast = PlaceCaster(x, 400);
+        ASSERT_TRUE(cast);
         casts.push_back(cast);
     }
     // The level counts the casts in its active cells; the fixture's may not be.
@@ -187,6 +188,93 @@ TEST_F(ControllerTest, TheMassDispelCancelsACastEveryThirdOfASecondWhileTheCardI
     Frame(0.02f);
     EXPECT_FALSE(ctrl->IsInGrid());
     dispellable -= bump;
+}
+
+// A dispelling ring on a casting monster: a bolt to each of its bubbles and
+// every bubble broken by lightning; a monster whose cast the ring may not
+// break (no skills, a non-dispellable cast, not casting, dead) gets nothing.
+TEST_F(ControllerTest, ADispellingRingSendsABoltToEachBubbleOfAnOrdinaryCast) {
+    UseTable(&KryvaneGame::m_MonstersTable, MonstersTable({{101, {}}, {121, {{"skills", "telp"}}}}));
+    KryMonsterTypeData::Purge();
+    struct Case {
+        const char* m_Name;
+        s32 m_Type;
+        u8 m_Bubbles;
+        bool m_NonDispellable;
+        u16 m_State;
+        u32 m_Bolts;
+    };
+    const Case cases[] = {
+        {"one bubble", 121, 1, false, DMS_CASTING, 1},
+        {"three bubbles", 121, 3, false, DMS_CASTING, 3},
+        {"a type without skills", 101, 3, false, DMS_CASTING, 0},
+        {"a non-dispellable cast", 121, 3, true, DMS_CASTING, 0},
+        {"not casting", 121, 3, false, DMS_IDLE, 0},
+        {"dead", 121, 3, false, DMS_DEAD, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        KryMonsterObj* m = Place(c.m_Type, 700, 400);
+        ASSERT_TRUE(m);
+        Vek::RefPtr<KryMonsterCastingObj> cast(KryMonsterCastingObj::Create(m, c.m_NonDispellable, BMS_AXE_THROW));
+        ASSERT_TRUE(cast && cast->m_Bubbles[0]);
+        for (u8 i = 1; i < c.m_Bubbles; ++i) cast->m_Bubbles[i] = new KrySkillBubble(BMS_AXE_THROW, 0, 1.0f);
+        cast->m_Count = c.m_Bubbles;
+        m->m_State = c.m_State;
+        m->m_CastingObj.Reset(cast.Get());
+        Vek::RefPtr<KryShockwave2Obj> ring(new KryShockwave2Obj());
+        ring->Setup(m_Dungeon.Get(), 0, 3, KryShockwave2Obj::kDispel, 0, 2, 0, 0, 0, -1.0f, 600, 400);
+        ring->HitObject(m, m_Dungeon.Get());
+        std::vector<KryMassDispellObj*> bolts = ObjectsOf<KryMassDispellObj>();
+        std::erase_if(bolts, [&](KryMassDispellObj* b) { return b->m_Target.Get() != m; });
+        ASSERT_EQ(bolts.size(), c.m_Bolts);
+        // One bolt ends at each bubble's spot (the level lists them in its own order).
+        std::vector<std::pair<f32, f32>> ends, aims;
+        for (u32 i = 0; i < c.m_Bolts; ++i) {
+            ASSERT_TRUE(bolts[i]->m_Bolt);
+            ends.emplace_back(bolts[i]->m_Bolt->m_Start.m_X, bolts[i]->m_Bolt->m_Start.m_Y);
+            const Vek::Point2D_f32 aim = KryMassDispellObj::EndPoint(m_Dungeon.Get(), m, s32(i), c.m_Bubbles > 1);
+            aims.emplace_back(aim.m_X, aim.m_Y);
+        }
+        std::sort(ends.begin(), ends.end());
+        EXPECT_EQ(ends, aims);
+        for (u8 i = 0; i < c.m_Bubbles; ++i) EXPECT_EQ(cast->m_Bubbles[i]->m_Finished, c.m_Bolts > 0) << int(i);
+        for (KryMassDispellObj* bolt : bolts) m_Dungeon->RemoveObject(bolt, 0);
+        m->m_CastingObj.Reset(nullptr);
+        m_Dungeon->RemoveObject(cast.Get(), 0);
+        m_Dungeon->RemoveObject(m, 0);
+    }
+}
+
+// The ring's bolts raise the dispel achievement a level for every three, up
+// to its third, and never lower what the profile holds; the mass dispel's
+// controller reaches the profile too.
+TEST_F(ControllerTest, ADispellingRingsBoltsRaiseTheAchievementByThreesOnly) {
+    Vek::RefPtr<LumAchievManager> achievements(new LumAchievManager);
+    LumAchievManager::Record* record = achievements->GetRecord(KryShockwave2Obj::kDispelAchievement);
+    ASSERT_TRUE(record);
+    static u32 s_Bolts = 0;
+    KryGetDungeonHooks().m_DispelCastingByBolts = [](KryDungObj*, KryDungeonBase*) { return s_Bolts; };
+    KryMonsterObj* m = Place(101, 700, 400);
+    ASSERT_TRUE(m);
+    struct Case {
+        u32 m_Bolts, m_Stored, m_Level;
+    };
+    for (const Case& c : {Case{1, 0, 0}, Case{3, 0, 1}, Case{9, 0, 3}, Case{10, 1, 3}, Case{3, 2, 2}, Case{0, 1, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.m_Bolts << " bolts over level " << c.m_Stored);
+        s_Bolts = c.m_Bolts;
+        record->m_Level = c.m_Stored;
+        Vek::RefPtr<KryShockwave2Obj> ring(new KryShockwave2Obj());
+        ring->Setup(m_Dungeon.Get(), 0, 3, KryShockwave2Obj::kDispel, 0, 2, 0, 0, 0, -1.0f, 600, 400);
+        ring->HitObject(m, m_Dungeon.Get());
+        EXPECT_EQ(record->m_Level, c.m_Level);
+    }
+    // The mass dispel's controller raises the same achievement as it goes.
+    record->m_Level = 1;
+    Vek::RefPtr<KryDispelCtrlObj> ctrl(new KryDispelCtrlObj);
+    ctrl->m_Dispelled = 7;
+    ctrl = nullptr;
+    EXPECT_EQ(record->m_Level, 2u);
 }
 
 // ---- followers ------------------------------------------------------------------------

@@ -106,6 +106,15 @@ KryMonsterObj* SpellLevelTest::Place(s32 type, f32 x, f32 y, u8 hearts) {
     return m_Dungeon->AddObject(m.Get(), false) ? m.Get() : nullptr;
 }
 
+KryMonsterCastingObj* SpellLevelTest::PlaceCaster(f32 x, f32 y) {
+    KryMonsterObj* m = Place(101, x, y);
+    KryMonsterCastingObj* cast = m ? KryMonsterCastingObj::Create(m, false, BMS_AXE_THROW) : nullptr;
+    if (!cast || !cast->m_Bubbles[0]) return nullptr;
+    m->m_State = DMS_CASTING;
+    m->m_CastingObj.Reset(cast);
+    return cast;
+}
+
 IKryCard* SpellLevelTest::Slot(u32 id, u8 level, s32 slot) {
     IKryCard* card = m_Hero->GetCardById(id);
     if (!card) card = m_Hero->CreateCard(id);

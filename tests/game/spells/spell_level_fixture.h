@@ -6,6 +6,7 @@
 // frames of the level.
 
 #include "game/app/character/kry_character.h"
+#include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/dungeon_hooks.h"
@@ -23,6 +24,9 @@ protected:
 
     // A monster of the type at the point with that many hearts, unpacked.
     KryMonsterObj* Place(s32 type, f32 x, f32 y, u8 hearts = 3);
+    // A monster of type 101 at the point in its casting state, casting an
+    // axe throw; its cast, or null when none could be made.
+    KryMonsterCastingObj* PlaceCaster(f32 x, f32 y);
     // The monster keeps its place through the frames (it still acts otherwise).
     void Hold(KryMonsterObj* m) { m_Held.push_back({Vek::WeakPtr<KryDungObj>(m), m->GetPos()}); }
     // The card at the level (1..3) in the slot, ready; null when it cannot be made.
