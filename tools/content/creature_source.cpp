@@ -240,6 +240,62 @@ ArtCut Mirrored(const ArtCut& cut) {
     return out;
 }
 
+// Recolours what a bowl holds: the ellipse inside its rim (across, the
+// widest opaque extent of the picture's upper part; from far to near, the
+// light rim in its middle column) takes the colour, opaque, keeping its
+// shade. False when the picture shows no such rim.
+bool FillBowl(ArtCut& cut, u32 rgb) {
+    Canvas& c = cut.m_Picture;
+    const s32 rows = c.Height() * 3 / 5;
+    auto lum = [](u32 p) { return 0.3f * Channel(p, 16) + 0.59f * Channel(p, 8) + 0.11f * Channel(p, 0); };
+    s32 left = c.Width(), right = -1, top = -1, bottom = -1;
+    for (s32 y = 0; y < rows; ++y)
+        for (s32 x = 0; x < c.Width(); ++x)
+            if (Channel(c.At(x, y), 24) >= 200) left = std::min(left, x), right = std::max(right, x);
+    if (right < left) return false;
+    const s32 middle = (left + right) / 2;
+    for (s32 y = 0; y < rows; ++y) {
+        const u32 p = c.At(middle, y);
+        if (Channel(p, 24) < 200 || lum(p) <= 60) continue;
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    const f32 rx = (right - left + 1) * 0.5f - 2, ry = (bottom - top + 1) * 0.5f - 2;
+    if (top < 0 || rx < 2 || ry < 2) return false;
+    const f32 cx = (left + right + 1) * 0.5f, cy = (top + bottom + 1) * 0.5f;
+    for (s32 y = top; y <= bottom; ++y)
+        for (s32 x = left; x <= right; ++x) {
+            const f32 dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+            if (dx * dx + dy * dy >= 1) continue;
+            const f32 f = 0.45f + 1.2f * lum(c.At(x, y)) / 255.0f;
+            c.Set(x, y, Argb(255, u32(Channel(rgb, 16) * f), u32(Channel(rgb, 8) * f), u32(Channel(rgb, 0) * f)));
+        }
+    return true;
+}
+
+// The picture broken down a jagged line through its origin, the halves gap
+// pixels apart and each sunk towards its outer edge: a pot split open.
+ArtCut SplitApart(const ArtCut& cut, s32 gap) {
+    const Canvas& c = cut.m_Picture;
+    const s32 w = c.Width(), h = c.Height(), sink = std::max(1, gap / 3);
+    ArtCut out;
+    out.m_Picture = Canvas(w + gap, h + sink);
+    for (s32 y = 0; y < h; ++y) {
+        const s32 crack = std::clamp(cut.m_OriginX + (y / 2) % 3 - 1, 1, w - 1);
+        for (s32 x = 0; x < w; ++x) {
+            const u32 p = c.At(x, y);
+            if (!(p >> 24)) continue;
+            const bool right = x >= crack;
+            const s32 reach = right ? std::max(1, w - crack) : std::max(1, crack);
+            const s32 dy = (right ? x - crack : crack - x) * sink / reach;
+            out.m_Picture.Set(right ? x + gap : x, y + dy, p);
+        }
+    }
+    out.m_OriginX = cut.m_OriginX + gap / 2;
+    out.m_OriginY = cut.m_OriginY;
+    return out;
+}
+
 // The picture turned a quarter clockwise, lying on its origin: a body
 // fallen where the art has no death picture.
 ArtCut Fallen(const ArtCut& cut) {
@@ -1086,6 +1142,11 @@ bool BuildProp(Context& ctx, const VekString& entry, const std::string& where, c
     picture = Crop(picture, l, below, r, bt);
     Tint(picture, tint, light);
     if (picture.Empty()) return ctx.Error(where, "prop: nothing is left below " + opt["below"]);
+    if (opt.count("fill")) {
+        u32 fill = 0;
+        if (!Rgb(opt["fill"], fill)) return ctx.Error(where, "prop: fill=RRGGBB");
+        if (!FillBowl(picture, fill)) return ctx.Error(where, "prop: fill= finds no bowl's rim in the tile");
+    }
     s32 fx = 0, fy = 0;
     const bool flame = opt.count("flame");
     if (flame && !Point(opt["flame"], fx, fy)) return ctx.Error(where, "prop: flame=X,Y");
@@ -1116,11 +1177,21 @@ bool BuildProp(Context& ctx, const VekString& entry, const std::string& where, c
     ArtCut open, lid;
     s32 ox = 0, oy = 0, lx = 0, ly = 0;
     if (!extra("open", open, ox, oy) || !extra("lid", lid, lx, ly)) return false;
+    // "split": the picture broken in two halves GAP art pixels apart, which
+    // the state "split" shows in place of the whole one.
+    s32 gap = 0;
+    if (opt.count("split")) {
+        if (!stages.empty()) return ctx.Error(where, "prop: split= and stages= exclude each other");
+        if (!ParseInt(opt["split"], gap) || gap < 1 || gap > 64)
+            return ctx.Error(where, "prop: split=GAP, 1 to 64 art pixels");
+    }
+    const ArtCut split = gap ? SplitApart(picture, gap) : ArtCut();
 
     Build b;
     b.m_Directions = directions;
     b.m_Scale = scale;
     b.m_States = {"default", "consumed", "death"};
+    if (gap) b.m_States.push_back("split");
     b.m_BoundsPart = "body";
     for (s32 d = 0; d < directions; ++d) {
         s32 o = 0;
@@ -1140,6 +1211,7 @@ bool BuildProp(Context& ctx, const VekString& entry, const std::string& where, c
         }
         if (!open.Empty()) b.Show("open", d, mirror ? Mirrored(open) : open, o);
         if (!lid.Empty()) b.Show("lid", d, mirror ? Mirrored(lid) : lid, o);
+        if (!split.Empty()) b.Show("split", d, mirror ? Mirrored(split) : split, o);
         if (flame) b.Mark("flame", d, Vek::Point2D_s32(mirror ? -fx : fx, fy), o);
     }
     b.Part("body").m_Amplitude = 0.0f;
@@ -1149,6 +1221,12 @@ bool BuildProp(Context& ctx, const VekString& entry, const std::string& where, c
         b.Part("body").m_States = {{"default", kShow}, {"consumed", kHide}, {"death", kHide}};
     }
     if (!lid.Empty()) b.Part("lid").m_Amplitude = 0.0f;
+    if (!split.Empty()) {
+        b.Part("split").m_Amplitude = 0.0f;
+        b.Part("split").m_States = {{"default", kHide}, {"split", kShow}};
+        b.Part("body").m_States["default"] = kShow;
+        b.Part("body").m_States["split"] = kHide;
+    }
     if (flame) {
         b.Part("flame").m_Kind = PartKind::kEmitter;
         b.Part("flame").m_Effect = "effects\\torch_flame.vek";

@@ -8,6 +8,7 @@
 //           [scale=F] [alpha=A] [attack=SECTION] [silhouette=1] [like=ENTRY]
 //   prop    ENTRY TILESET TILE [directions=1|2 | stages=TILE,...] [below=Y]
 //           [flame=X,Y] [tint=RRGGBB] [light=F, 1 to 4: brightens the tinted shade] [scale=F]
+//           [fill=RRGGBB] [split=GAP]
 //
 // A hero is made of the layers L of the art's avatar ("leather_chest" ...),
 // with the part names and states the hero's code addresses for its class
@@ -15,7 +16,10 @@
 // sheet, cut into head, torso and legs by its rig; a prop of one picture of
 // a tileset, with a flame emitter when "flame" names its point; its second
 // direction is the picture mirrored, or with "stages" each further
-// direction is the next named tile (a rock whole, cracked, broken).
+// direction is the next named tile (a rock whole, cracked, broken); with
+// "split" the state "split" shows the picture broken in two halves GAP art
+// pixels apart (a pot split open); "fill" colours what the picture's bowl
+// holds (the dark between its far and near rim).
 // "silhouette=1" takes a creature the art draws as a shadow as a shape in
 // the tint (the art's shadows are taken off all others). "like"
 // takes the sprite sheet of a monster built before in the same package, so

@@ -6,7 +6,6 @@ Size = 520, 364
 Label = wnd_lu_title
 Table = 1
 Fade Background = 0
-Filter Color = 20, 14, 8, 255
 Close on ESC = 1
 Font = fonts\fontin15ptbold.vek_fnt
 widget GUITextWidget "lbl_counter"

@@ -479,7 +479,8 @@ TEST_F(CreatureChecks, ATranslationHasEveryTextTheHudShows) {
 
 // A prop's stages are further tiles of its table drawn as its directions
 // 1, 2, ... (the falling rock turned to show it cracked and broken), each as
-// its tile is, not mirrored; bad stages fail the build naming the fault.
+// its tile is, not mirrored; bad stages, split gaps and fill colours fail the
+// build naming the fault.
 TEST_F(CreatureChecks, APropsStagesAreItsFurtherDirectionsAndBadOnesFailTheBuild) {
     const std::string table = "art:fantasycore/tilesetdefs/tileset_cave.txt";
     const std::string rock = "prop props\\rock.vek " + table + " 152 scale=2.2";
@@ -531,6 +532,10 @@ TEST_F(CreatureChecks, APropsStagesAreItsFurtherDirectionsAndBadOnesFailTheBuild
         {" stages=150 directions=2", "prop: stages= and directions= exclude each other"},
         {" stages=150,x", "prop: stages=TILE,TILE,..."},
         {" stages=150,150,150,150,150,150,150,150", "prop: stages= names 1 to 7 tiles"},
+        {" split=0", "prop: split=GAP, 1 to 64 art pixels"},
+        {" split=65", "prop: split=GAP, 1 to 64 art pixels"},
+        {" split=8 stages=150", "prop: split= and stages= exclude each other"},
+        {" fill=green", "prop: fill=RRGGBB"},
     };
     for (const Case& c : cases) {
         const std::string errors = BuildFails(rock + c.m_Options + "\n");

@@ -176,16 +176,29 @@ protected:
     // (kept as <png> where "VEK_CREATURE_PNG" names a folder): each cell's lit
     // pixels, empty when the prop is missing.
     std::vector<int> DrawDirections(const char* path, u8 n, const char* png) {
+        std::vector<std::pair<u8, const char*>> looks;
+        for (u8 d = 0; d < n; ++d) looks.emplace_back(d, nullptr);
+        return DrawLooks(path, looks, png, nullptr);
+    }
+    // The prop drawn once a cell, each cell a direction and the state applied
+    // before it (none: as it was); the lit pixels of each cell, and with
+    // pixels given the whole picture.
+    std::vector<int> DrawLooks(const char* path, const std::vector<std::pair<u8, const char*>>& looks, const char* png,
+                               std::vector<u32>* pixels) {
         HierHierarchy* h = HierarchyManager::Get()->GetHierarchy(path, false);
         EXPECT_NE(h, nullptr) << path;
         if (!h) return {};
-        EXPECT_GE(h->m_DirectionCount, n) << path;
         HierHierarchyInstance* inst = Instance(h);
         EXPECT_NE(inst, nullptr) << path;
         if (!inst) return {};
         BeginFrame(0xFF3A3630u);
-        for (u8 d = 0; d < n; ++d) {
-            const f32 x = f32(d * kCell + kCell / 2), y = f32(kCellHeight - 30);
+        for (size_t i = 0; i < looks.size(); ++i) {
+            const auto& [d, state] = looks[i];
+            EXPECT_LT(d, h->m_DirectionCount) << path;
+            if (state) {
+                EXPECT_TRUE(h->ApplyState(inst, state, 0)) << path << " has no state " << state;
+            }
+            const f32 x = f32(i * kCell + kCell / 2), y = f32(kCellHeight - 30);
             inst->SetCurrentDir(d);
             inst->Update(0.0f, x, y);
             for (u8 layer = 0; layer < 2; ++layer) inst->Render(0, layer, Color(0xFFFFFFFFu), false, 1, x, y);
@@ -197,11 +210,12 @@ protected:
             SavePng(px, (fs::path(folder) / png).string());
         }
         std::vector<int> lit;
-        for (int d = 0; d < n; ++d)
-            lit.push_back(CountIn(px, d * kCell, 0, (d + 1) * kCell, kCellHeight,
-                                  [](u32 c) { return (c & 0xFFFFFFu) != 0x3A3630u && (c & 0xFFFFFFu) != 0x303A36u; }));
+        for (int i = 0; i < int(looks.size()); ++i)
+            lit.push_back(CountIn(px, i * kCell, 0, (i + 1) * kCell, kCellHeight, Lit));
+        if (pixels) *pixels = px;
         return lit;
     }
+    static bool Lit(u32 c) { return (c & 0xFFFFFFu) != 0x3A3630u && (c & 0xFFFFFFu) != 0x303A36u; }
 };
 
 // Each hero rank and each monster family stands drawn from the art in all 16
@@ -279,6 +293,31 @@ TEST_F(Creatures, TheIcicleHasALookForEachOfItsShapes) {
     ASSERT_EQ(lit.size(), 6u);
     for (int d = 0; d < 6; ++d) EXPECT_GT(lit[size_t(d)], 300) << "shape " << d << " draws nothing";
     EXPECT_NE(lit[0], lit[2]);
+}
+
+// The cook's pot stands whole until its code splits it: the state "split"
+// shows it in two halves with the floor between them where the whole pot
+// stands, and "default" brings the whole pot back.
+TEST_F(Creatures, TheCookPotSplitsIntoTwoHalves) {
+    std::vector<u32> px;
+    const std::vector<int> lit =
+        DrawLooks("props\\maze_cook_pot.vek", {{0, nullptr}, {0, "split"}, {0, "default"}}, "props_maze_cook_pot.png", &px);
+    ASSERT_EQ(lit.size(), 3u);
+    // Lit pixels of the columns dx0 to dx1 from the middle of a cell (the
+    // split pot's shadow reaches into the next cell).
+    auto lit_in = [&](int cell, int dx0, int dx1) {
+        const int mid = cell * kCell + kCell / 2;
+        return CountIn(px, mid + dx0, 0, mid + dx1, kCellHeight, Lit);
+    };
+    EXPECT_GT(lit_in(0, -60, 60), 4000) << "the whole pot draws next to nothing";
+    EXPECT_GT(lit_in(1, -75, 75), lit_in(0, -60, 60) * 3 / 4) << "the halves lose much of the pot";
+    EXPECT_EQ(lit_in(2, -60, 60), lit_in(0, -60, 60)) << "default does not bring the whole pot back";
+    // Across the middle the whole pot is lit; the split one shows the floor
+    // between two lit halves.
+    EXPECT_GT(lit_in(0, -2, 3), 100);
+    EXPECT_EQ(lit_in(1, -2, 3), 0);
+    EXPECT_GT(lit_in(1, -25, -20), 100);
+    EXPECT_GT(lit_in(1, 20, 25), 100);
 }
 
 // A new hero of each class has eyes where it shows its face (the south-east,

@@ -347,10 +347,11 @@ TEST_F(GameData, EveryCauseOfADeathWithoutAMonsterHasItsText) {
     }
 }
 
-// Every sound and particle effect the code names by its whole file name, and
-// the sounds it makes up (the fear card's shout by class, the shockwave's by
-// kind), is in a built package: a missing one is silence or an empty spell in
-// the game and an error in its log.
+// Every sound, particle effect and prop or character look the code names by
+// its whole file name, and the sounds it makes up (the fear card's shout by
+// class, the shockwave's by kind), is in a built package: a missing one is
+// silence, an empty spell or an object drawn as nothing in the game and an
+// error in its log.
 TEST_F(GameData, EverySoundAndEffectTheCodeNamesIsBuilt) {
     for (const fs::directory_entry& e : fs::directory_iterator(VEK_PROGRAM_FOLDER)) {
         if (e.path().extension() != ".pac") continue;
@@ -360,7 +361,7 @@ TEST_F(GameData, EverySoundAndEffectTheCodeNamesIsBuilt) {
     }
     ASSERT_GT(m_Mounted.size(), 3u);
     std::set<std::string> names;
-    const std::regex literal(R"re("((?:sound_kry|sound|voices|music)(?:\\\\[A-Za-z0-9_]+)+\.ogg|effects(?:\\\\[A-Za-z0-9_]+)+\.vek)")re");
+    const std::regex literal(R"re("((?:sound_kry|sound|voices|music)(?:\\\\[A-Za-z0-9_]+)+\.ogg|(?:effects|props|char)(?:\\\\[A-Za-z0-9_]+)+\.vek)")re");
     const fs::path root = fs::path(VEK_CONTENT_DIR).parent_path();
     for (const char* folder : {"engine", "launcher", "game"})
         for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / folder)) {
