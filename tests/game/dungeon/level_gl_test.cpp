@@ -128,6 +128,26 @@ TEST_F(LevelGl, FloorWallsAndTheLightMap) {
     EXPECT_TRUE(ColorNear(At(dark, 300, 300), kFloor, 3));
 }
 
+// A light's sprite lays its colour into the light map weighted by its
+// alpha: where the sprite is half transparent the floor is lit by half, so
+// a sprite whose alpha falls off gives a light that falls off. Where two
+// lights overlap the brighter one holds.
+TEST_F(LevelGl, ALightIsWeightedByItsSpritesAlpha) {
+    m_Package->Add("textures\\half.png", SolidPng(16, 16, 0x80FFFFFFu));
+    m_Level->m_LightLayer.m_LightTexture = Texture("textures\\half.png", 8);
+    Vek::RefPtr<LampObj> lamp(new LampObj(900, 500, 10));
+    Vek::RefPtr<LampObj> weak(new LampObj(900 - 80, 500, 10));
+    m_Level->AddObject(lamp.Get(), false);
+    const std::vector<uint32_t> px = Draw();
+    EXPECT_TRUE(ColorNear(At(px, 900, 500), Lit(kFloor, 0x80 + 0x40), 3)) << std::hex << At(px, 900, 500);
+    EXPECT_TRUE(ColorNear(At(px, 300, 550), Lit(kFloor, 0x40), 3));
+    weak->m_Light->m_Color = Vek::Color(0xFF404040u);
+    m_Level->AddObject(weak.Get(), false);
+    const std::vector<uint32_t> both = Draw();
+    EXPECT_TRUE(ColorNear(At(both, 900 - 40, 500), Lit(kFloor, 0x80 + 0x40), 3)) << std::hex << At(both, 860, 500);
+    EXPECT_TRUE(ColorNear(At(both, 900 - 150, 500), Lit(kFloor, 0x20 + 0x40), 3)) << std::hex << At(both, 750, 500);
+}
+
 // The open automap darkens the view (alpha 97 at half open) and shows the
 // player's class icon at the player's place, a quarter of the view scale.
 TEST_F(LevelGl, Automap) {
