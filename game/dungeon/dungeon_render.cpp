@@ -234,6 +234,13 @@ bool KryDungeonBase::Render(VekTime dt) {
     Vek::Graphics::SetClipInScreenSpace(true);
     const Vek::ClipRect clip{m_ViewRect[0], m_ViewRect[1], m_ViewRect[2], m_ViewRect[3]};
     Vek::Graphics::SetClipRect(&clip);
+    // Cells of the view that the scene reaches, for the light map.
+    constexpr u32 kCoverageColumns = 40;
+    const f32 viewW = m_ViewRect[2] - m_ViewRect[0], viewH = m_ViewRect[3] - m_ViewRect[1];
+    const u32 coverageRows = viewW > 0 && viewH > 0
+                                 ? u32(std::clamp(std::lround(viewH / viewW * kCoverageColumns), 1L, 400L))
+                                 : 1;
+    Vek::Graphics::BeginCoverageCapture(clip, kCoverageColumns, coverageRows);
     RenderBackground(*this);
 
     const s32 lastX = s32(m_GridWidth) - 1, lastY = s32(m_GridHeight) - 1;
@@ -305,7 +312,9 @@ bool KryDungeonBase::Render(VekTime dt) {
         RenderUnfold();
         Vek::Graphics::SetTransform(saved);
     }
+    if (!Vek::Graphics::EndCoverageCapture(m_LightLayer.m_Covered)) m_LightLayer.m_Covered.m_Columns = 0;
     m_LightLayer.Render(dt, this);
+    m_LightLayer.m_Covered.m_Columns = 0;
     pass(p.m_Top, false, &KryDungObj::RenderTop);
 
     Vek::Graphics::FlushBatch();

@@ -9,6 +9,7 @@
 #include "engine/core/object/app_object.h"
 #include "engine/core/root/color.h"
 #include "engine/core/root/random.h"
+#include "engine/graphics/batch.h"
 #include "engine/particles/effect_inst_obj.h"
 #include "engine/graphics/textures/sprite_info.h"
 #include "engine/graphics/textures/texture.h"
@@ -95,6 +96,14 @@ struct KryDungeonLightLayer {
     s32 m_RTSizeX = 256;
     s32 m_RTSizeY = 128;
     Vek::RefPtr<Vek::Texture> m_LightTexture;
+    // Where the scene under the light map was drawn, if that was captured:
+    // the light map is laid only there (black times the light stays black).
+    Vek::Graphics::CoverageGrid m_Covered;
+
+private:
+    // Lays the light map's rectangle (world units, texture up to u1, v1)
+    // over the reached cells only; false when it must be laid whole.
+    bool ComposeWhereDrawn(f32 x0, f32 y0, f32 x1, f32 y1, f32 u1, f32 v1);
 };
 
 // A diamond tile of the unfold effect.

@@ -17,8 +17,106 @@ KryLevelGeometryBuilder::KryLevelGeometryBuilder(Vek::RandomEngine* random, bool
 
 KryLevelGeometryBuilder::~KryLevelGeometryBuilder() { Finish(); }
 
-void KryLevelGeometryBuilder::AddQuad(u8 layer, const Vek::BasicVertex* quad) {
+namespace {
+
+// A convex polygon of vertices, its positions, texture coordinates and
+// colour interpolated along its edges.
+struct VertexPolygon {
+    static constexpr u32 kCapacity = 16;
+    u32 m_Count = 0;
+    Vek::BasicVertex m_V[kCapacity];
+};
+
+// Keeps the part where the vertex's coordinate (x when onX, else y) times
+// sign is at most limit times sign.
+void ClipPolygon(VertexPolygon& p, bool onX, f32 sign, f32 limit) {
+    VertexPolygon out;
+    auto d = [&](const Vek::BasicVertex& v) { return ((onX ? v.m_X : v.m_Y) - limit) * sign; };
+    for (u32 i = 0; i < p.m_Count; ++i) {
+        const Vek::BasicVertex &a = p.m_V[i], &b = p.m_V[(i + 1) % p.m_Count];
+        const f32 da = d(a), db = d(b);
+        if (da <= 0 && out.m_Count < VertexPolygon::kCapacity) out.m_V[out.m_Count++] = a;
+        if (((da < 0 && db > 0) || (da > 0 && db < 0)) && out.m_Count < VertexPolygon::kCapacity) {
+            const f32 t = da / (da - db);
+            Vek::BasicVertex c = a;
+            c.m_X = a.m_X + t * (b.m_X - a.m_X);
+            c.m_Y = a.m_Y + t * (b.m_Y - a.m_Y);
+            c.m_U = a.m_U + t * (b.m_U - a.m_U);
+            c.m_V = a.m_V + t * (b.m_V - a.m_V);
+            if (onX) c.m_X = limit;
+            else c.m_Y = limit;
+            out.m_V[out.m_Count++] = c;
+        }
+    }
+    p = out;
+}
+
+}  // namespace
+
+void KryLevelGeometryBuilder::AddQuad(u8 layer, const Vek::BasicVertex* quad, const Vek::SpriteOutline* outline) {
     if (!m_QuadsEnabled || !quad || layer >= kKryLayerCount) return;
+    std::vector<FittedQuad>& fitted = m_FittedQuads[layer];
+    std::vector<Vek::BasicVertex>& fittedVertices = m_FittedVertices[layer];
+    // The lists follow the layer's vertices, which the map builder empties.
+    const size_t quads = m_LayerVertices[layer].size() / 4;
+    if (fitted.size() > quads) {
+        fitted.clear();
+        fittedVertices.clear();
+    }
+    fitted.resize(quads);
+    if (!AddRectQuad(layer, quad)) return;
+    FittedQuad record;
+    if (outline && outline->m_Count <= Vek::SpriteOutline::kMaxPoints) {
+        // The outline's points on the quad as given: its sides run along
+        // (top-left -> top-right) and (top-left -> bottom-left).
+        VertexPolygon p;
+        const Vek::BasicVertex &o = quad[0], &across = quad[1], &down = quad[3];
+        for (u32 i = 0; i < outline->m_Count; ++i) {
+            const f32 s = outline->m_S[i], t = outline->m_T[i];
+            Vek::BasicVertex& v = p.m_V[p.m_Count++];
+            v = o;
+            v.m_X = o.m_X + s * (across.m_X - o.m_X) + t * (down.m_X - o.m_X) + f32(m_OffsetX);
+            v.m_Y = o.m_Y + s * (across.m_Y - o.m_Y) + t * (down.m_Y - o.m_Y) + f32(m_OffsetY);
+            v.m_U = o.m_U + s * (across.m_U - o.m_U) + t * (down.m_U - o.m_U);
+            v.m_V = o.m_V + s * (across.m_V - o.m_V) + t * (down.m_V - o.m_V);
+        }
+        if (!m_Clip.IsNone()) {
+            ClipPolygon(p, true, -1, f32(m_Clip.m_X0));
+            ClipPolygon(p, true, 1, f32(m_Clip.m_X1));
+            ClipPolygon(p, false, -1, f32(m_Clip.m_Y0));
+            ClipPolygon(p, false, 1, f32(m_Clip.m_Y1));
+        }
+        // A fan of quads from the first point; the last may be a triangle,
+        // its fourth corner repeating its third.
+        record.m_First = u32(fittedVertices.size());
+        for (u32 i = 1; p.m_Count >= 3 && i + 1 < p.m_Count; i += 2) {
+            const u32 c = std::min(i + 2, p.m_Count - 1);
+            for (u32 k : {0u, i, i + 1, c}) fittedVertices.push_back(p.m_V[k]);
+        }
+        record.m_Count = u32(fittedVertices.size()) - record.m_First;
+    }
+    fitted.push_back(record);
+}
+
+void KryLevelGeometryBuilder::AppendShown(u8 layer, u32 first, u32 end, std::vector<Vek::BasicVertex>& out) const {
+    if (layer >= kKryLayerCount) return;
+    const std::vector<Vek::BasicVertex>& v = m_LayerVertices[layer];
+    end = std::min<u32>(end, u32(v.size()));
+    const std::vector<FittedQuad>& fitted = m_FittedQuads[layer];
+    const std::vector<Vek::BasicVertex>& fittedVertices = m_FittedVertices[layer];
+    for (u32 at = first; at + 4 <= end; at += 4) {
+        const size_t q = at / 4;
+        if (q < fitted.size() && fitted[q].m_Count != kNotFitted &&
+            size_t(fitted[q].m_First) + fitted[q].m_Count <= fittedVertices.size()) {
+            const auto from = fittedVertices.begin() + fitted[q].m_First;
+            out.insert(out.end(), from, from + fitted[q].m_Count);
+        } else {
+            out.insert(out.end(), v.begin() + at, v.begin() + at + 4);
+        }
+    }
+}
+
+bool KryLevelGeometryBuilder::AddRectQuad(u8 layer, const Vek::BasicVertex* quad) {
     std::vector<Vek::BasicVertex>& out = m_LayerVertices[layer];
     Vek::BasicVertex v[4];
     for (u32 i = 0; i < 4; ++i) {
@@ -28,7 +126,7 @@ void KryLevelGeometryBuilder::AddQuad(u8 layer, const Vek::BasicVertex* quad) {
     }
     if (m_Clip.IsNone()) {
         out.insert(out.end(), v, v + 4);
-        return;
+        return true;
     }
     // The texture rates of the quad as given.
     const f32 wx = quad[1].m_X - quad[0].m_X, wy = quad[2].m_Y - quad[1].m_Y;
@@ -64,7 +162,9 @@ void KryLevelGeometryBuilder::AddQuad(u8 layer, const Vek::BasicVertex* quad) {
             c->m_V += (maxY - c->m_Y) * dvdy;
             c->m_Y = maxY;
         }
-    if (lt.m_X <= rt.m_X && lt.m_Y <= lb.m_Y) out.insert(out.end(), v, v + 4);
+    if (!(lt.m_X <= rt.m_X && lt.m_Y <= lb.m_Y)) return false;
+    out.insert(out.end(), v, v + 4);
+    return true;
 }
 
 u16 KryLevelGeometryBuilder::AddOutlinePoint(Vek::Point2D_s32 point) {
@@ -185,4 +285,6 @@ void KryLevelGeometryBuilder::Finish() {
     for (auto& edges : m_OutlineEdges) edges = {};
     m_OutlinePoints = {};
     for (auto& v : m_LayerVertices) v = {};
+    for (auto& f : m_FittedQuads) f = {};
+    for (auto& f : m_FittedVertices) f = {};
 }

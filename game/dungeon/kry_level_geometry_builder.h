@@ -10,6 +10,7 @@
 #include "engine/core/root/point.h"
 #include "engine/core/root/random.h"
 #include "engine/graphics/graphics_types.h"
+#include "engine/graphics/textures/sprite_outline.h"
 #include "game/dungeon/dungeon_types.h"
 
 #include <utility>
@@ -51,8 +52,14 @@ public:
     KryLevelGeometryBuilder(const KryLevelGeometryBuilder&) = delete;
     KryLevelGeometryBuilder& operator=(const KryLevelGeometryBuilder&) = delete;
 
-    // Four vertices of one quad, moved by the offset and clipped.
-    void AddQuad(u8 layer, const Vek::BasicVertex* quad);
+    // Four vertices of one quad, moved by the offset and clipped. With the
+    // outline of the sprite the quad shows (its corners in the sprite's
+    // order: top-left, top-right, bottom-right, bottom-left), the quads that
+    // AppendShown gives for it cover only that outline.
+    void AddQuad(u8 layer, const Vek::BasicVertex* quad, const Vek::SpriteOutline* outline = nullptr);
+    // The quads between two vertex counts of a layer as they are drawn:
+    // each fitted to its outline, the others as added.
+    void AppendShown(u8 layer, u32 first, u32 end, std::vector<Vek::BasicVertex>& out) const;
     // The index of the point moved by the offset; a point within 10 units
     // of an existing one reuses it.
     u16 AddOutlinePoint(Vek::Point2D_s32 point);
@@ -95,6 +102,16 @@ public:
     bool m_RefPointsEnabled = false;
 
 private:
+    // AddQuad's rectangle: moved, clipped and added; false when clipped away.
+    bool AddRectQuad(u8 layer, const Vek::BasicVertex* quad);
+    // Per quad of a layer: its first vertex in m_FittedVertices and their
+    // count; kNotFitted draws the quad as added.
+    static constexpr u32 kNotFitted = ~0u;
+    struct FittedQuad {
+        u32 m_First = 0, m_Count = kNotFitted;
+    };
+    std::vector<FittedQuad> m_FittedQuads[kKryLayerCount];
+    std::vector<Vek::BasicVertex> m_FittedVertices[kKryLayerCount];
     // The y where a vertical line at x crosses the edges of the inside test.
     std::vector<f32> CrossingsAt(f32 x, bool withFunction4) const;
 };

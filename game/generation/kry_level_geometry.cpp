@@ -73,14 +73,16 @@ public:
                 const u32 end = std::min<u32>(g.m_End[layer], u32(v.size()));
                 if (end <= first) continue;
                 const Box box = BoxOf(v.data() + first, end - first);
+                // Placed by their quads' boxes, drawn fitted to what they show.
                 if (layer < kKryLayerWallsFrontSort) {
-                    std::vector<Vek::BasicVertex>& out = CellOfBox(box).m_Layers[layer];
-                    out.insert(out.end(), v.begin() + first, v.begin() + end);
+                    builder.AppendShown(u8(layer), first, end, CellOfBox(box).m_Layers[layer]);
                     continue;
                 }
                 const bool front = layer == kKryLayerWallsFrontSort;
+                std::vector<Vek::BasicVertex> shown;
+                builder.AppendShown(u8(layer), first, end, shown);
                 Vek::RefPtr<KryStaticObj> piece(new KryStaticObj);
-                piece->Setup(m_Tileset->GetLayerTexture(layer), v.data() + first, (end - first) / 4,
+                piece->Setup(m_Tileset->GetLayerTexture(layer), shown.data(), u32(shown.size() / 4),
                              f32(front ? g.m_X1 : g.m_X0), f32(front ? g.m_Y1 : g.m_Y0) * m_Dungeon->m_VerticalScale,
                              true);
                 (front ? m_Front : m_Back).push_back({piece, box});

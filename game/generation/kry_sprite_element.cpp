@@ -63,7 +63,7 @@ void KrySpriteElement::Instantiate(KryLevelGeometryBuilder* context) {
                                           {x1, y0, 0, color.m_Value, e->m_RightU, e->m_TopV},
                                           {x1, y1, 0, color.m_Value, e->m_RightU, e->m_BottomV},
                                           {x0, y1, 0, color.m_Value, e->m_LeftU, e->m_BottomV}};
-        context->AddQuad(m_Layer, quad);
+        context->AddQuad(m_Layer, quad, texture->GetSpriteOutline(n));
         if (n == last) break;
     }
     context->EndRect();

@@ -1183,6 +1183,13 @@ void GfxGlDevice::PrepareDraw(GfxGlProgram& program, bool opaque) {
     if (p->Changed(kGlUFlipY, &flip, sizeof(flip))) gl.Uniform1f(p->Location(kGlUFlipY), flip);
     const float alphaRef = float(m_RenderStates[kGfxRsAlphaRef] & 255);
     if (p->Changed(kGlUAlphaRef, &alphaRef, sizeof(alphaRef))) gl.Uniform1f(p->Location(kGlUAlphaRef), alphaRef);
+    const uint32_t op = m_RenderStates[kGfxRsBlendOp];
+    const float byAlpha = m_RenderStates[kGfxRsAlphaBlendEnable] && (op == kGfxBlendOpMax || op == kGfxBlendOpMin) &&
+                                  m_RenderStates[kGfxRsSrcBlend] == kGfxBlendSrcAlpha
+                              ? 1.0f
+                              : 0.0f;
+    if (p->Changed(kGlUSourceByAlpha, &byAlpha, sizeof(byAlpha)))
+        gl.Uniform1f(p->Location(kGlUSourceByAlpha), byAlpha);
     if (m_Ps == kGlPsFixed) {
         float constants[8];
         for (int s = 0; s < 2; ++s) UnpackArgb(m_StageStates[s][kGfxTssConstant], constants + 4 * s);

@@ -66,6 +66,7 @@ uniform float u_AlphaRef;
 uniform vec2 u_TexRes;
 uniform float u_BlurStrength;
 uniform float u_Saturation;
+uniform float u_SourceByAlpha;
 
 const float kWeights[7] = float[7](0.00598, 0.060626, 0.241843, 0.383103, 0.241843, 0.060626, 0.00598);
 
@@ -83,10 +84,12 @@ bool Passes(int f, float a, float ref) {
 }
 
 // The alpha test (kAlphaFunc 0 = off) compares 8-bit alpha with the reference.
+// GL's minimum and maximum blends take no factors: a source factor of the
+// source alpha is applied here (u_SourceByAlpha 1).
 void Output(vec4 c) {
     c = clamp(c, 0.0, 1.0);
     if (kAlphaFunc != 0 && !Passes(kAlphaFunc, floor(c.a * 255.0 + 0.5), u_AlphaRef)) discard;
-    o_Color = c;
+    o_Color = u_SourceByAlpha != 0.0 ? c * c.a : c;
 }
 
 vec4 SumX(vec2 uv, float step) {
@@ -329,7 +332,8 @@ GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, const 
 
     static const char* const kNames[kGlUniformCount] = {
         "u_WorldViewProj", "u_World",  "u_TexTransform", "u_ClipPlanes", "u_PixelAdjust",
-        "u_Tex",           "u_AlphaRef", "u_Const", "u_TexRes",   "u_BlurStrength", "u_Saturation", "u_FlipY"};
+        "u_Tex",           "u_AlphaRef", "u_Const", "u_TexRes",   "u_BlurStrength", "u_Saturation", "u_FlipY",
+        "u_SourceByAlpha"};
     GfxGlProgram p;
     p.m_Id = id;
     for (int u = 0; u < kGlUniformCount; ++u) p.m_Locations[u] = gl.GetUniformLocation(id, kNames[u]);

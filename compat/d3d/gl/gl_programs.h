@@ -36,6 +36,7 @@ enum GfxGlUniform {
     kGlUBlurStrength,
     kGlUSaturation,
     kGlUFlipY,
+    kGlUSourceByAlpha,
     kGlUniformCount,
 };
 

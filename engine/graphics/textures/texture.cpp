@@ -42,6 +42,11 @@ void Texture::DeleteThis() {
 void Texture::ReleaseDeviceTexture() {
     if (m_DeviceTexture) m_DeviceTexture->Release();
     m_DeviceTexture = nullptr;
+    // Outlines belong to the pixels they were fitted to.
+    m_OutlinesTried = false;
+    m_Outlines.clear();
+    m_Fitted.clear();
+    m_OutlineEntries.clear();
 }
 
 void Texture::ResetToDefault() {

@@ -11,6 +11,7 @@
 #include "engine/core/root/color.h"
 #include "engine/graphics/graphics_types.h"
 #include "engine/graphics/textures/sprite_entry.h"
+#include "engine/graphics/textures/sprite_outline.h"
 
 #include <vector>
 
@@ -103,6 +104,13 @@ class Texture : public Resource, public IExportable, public IImportable {
     bool HitTestSprite(u32 n, f32 angle, f32 sx, f32 sy, f32 px, f32 py, bool pixelTest, s32 threshold, f32 x,
                        f32 y);
 
+    // The outline of what entry n shows (FitSpriteOutline), fitted for every
+    // entry from the device texture's pixels on the first call; null for a
+    // composite entry, an entry changed since, a texture with mip levels
+    // (a smaller level may read further) or when the pixels cannot be read.
+    // For textures whose pixels stay as loaded.
+    const SpriteOutline* GetSpriteOutline(u32 n);
+
     GfxTexture* GetDeviceTexture() const { return m_DeviceTexture; }
     u32 GetWidth() const { return m_Width; }
     u32 GetHeight() const { return m_Height; }
@@ -128,6 +136,11 @@ private:
     u32 m_Height = 0;
     s32 m_Mip = 0;
     std::vector<SpriteEntry> m_Sprites;
+    // The outlines and the entries they were fitted for.
+    bool m_OutlinesTried = false;
+    std::vector<SpriteOutline> m_Outlines;
+    std::vector<bool> m_Fitted;
+    std::vector<SpriteEntry> m_OutlineEntries;
 };
 
 }  // namespace Vek

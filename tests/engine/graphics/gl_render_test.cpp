@@ -325,8 +325,9 @@ TEST_P(GlRender, BlendModesGiveTheirPixels) {
                 case 3: want[i] = s + d; break;
                 case 4: want[i] = s * d / 255; break;
                 case 5: want[i] = d - s * a; break;
-                case 6: want[i] = std::max(s, d); break;
-                default: want[i] = std::min(s, d); break;
+                // The minimum and the maximum weigh the source by its alpha too.
+                case 6: want[i] = std::max(s * a, d); break;
+                default: want[i] = std::min(s * a, d); break;
             }
         }
         EXPECT_TRUE(ColorNear(Pixel(4, 4), Pack(want), 2)) << "mode " << mode;

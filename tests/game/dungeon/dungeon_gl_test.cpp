@@ -4,6 +4,7 @@
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/graphics/transforms.h"
+#include "game/dungeon/kry_level_geometry_builder.h"
 #include "game/dungeon/lum_shared_render_target.h"
 #include "tests/engine/graphics/texture_fixture.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
@@ -285,6 +286,105 @@ TEST_F(DungeonGl, LayersAndEmptyLevel) {
     px = Draw();
     EXPECT_EQ(WhiteIn(px, 0, 0, m_Width, m_Height), 0);
     EXPECT_TRUE(ColorNear(px[0], 0xFF000000u));
+}
+
+// Level pieces drawn fitted to what their sprites show give the picture of
+// their whole rectangles, with far fewer pixels covered: a floor diamond
+// with a soft edge, a wall with a clear top margin, a sprite drawn
+// mirrored, one cut by the clip rectangle, one that shows nothing, and an
+// opaque neighbour in the sheet that the diamond's edge samples into.
+class FittedPiecesGl : public GlTextureGraphics {
+protected:
+    FittedPiecesGl() {
+        m_Width = 256;
+        m_Height = 192;
+    }
+};
+
+TEST_F(FittedPiecesGl, PiecesFittedToTheirSpritesDrawTheSamePicture) {
+    // Two diamonds, one with clear texels around it as the sheets have, one
+    // at the sheet's left edge with an opaque piece at the right edge, which
+    // its samples reach as the texture wraps; a wall under a clear margin.
+    constexpr int kW = 256, kH = 128;
+    std::vector<uint32_t> sheet(size_t(kW) * kH, 0u);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float d = std::fabs(x + 0.5f - 32) / 32 + std::fabs(y + 0.5f - 16) / 16;
+            const uint32_t a = uint32_t(std::clamp((1 - d) * 12.0f, 0.0f, 1.0f) * 255);
+            const uint32_t c = a << 24 | uint32_t(x * 4) << 16 | uint32_t(y * 8) << 8 | 0x80u;
+            sheet[size_t(y + 2) * kW + size_t(x + 2)] = c;
+            sheet[size_t(y + 40) * kW + size_t(x)] = c;
+            if (x < 32) sheet[size_t(y + 40) * kW + size_t(x + 224)] = 0xFFFF2020u;
+            if (y >= 12) sheet[size_t(y + 2) * kW + size_t(x + 100)] = 0xFF000000u | uint32_t(x * 3 + y) * 0x010101u;
+        }
+    // A clear piece at the bottom edge, under which the top row wraps round.
+    for (int x = 100; x < 164; ++x) sheet[size_t(x)] = 0xFF20FF20u;
+    m_Package->Add("textures\\pieces.png", Png(kW, kH, sheet));
+    Vek::Texture* t = Vek::TextureManager::Get()->GetResource("textures\\pieces.png", true);
+    Vek::RefPtr<Vek::Texture> texture(t);
+    t->Release();
+    const u32 diamond = u32(texture->AddSprite(2, 2, 66, 34, 32, 16));
+    const u32 beside = u32(texture->AddSprite(0, 40, 64, 72, 32, 16));
+    const u32 wall = u32(texture->AddSprite(100, 2, 164, 34, 32, 32));
+    const u32 mirrored = u32(texture->AddSprite(164, 2, 100, 34, 32, 32));
+    const u32 empty = u32(texture->AddSprite(120, 80, 150, 100, 15, 10));
+    const u32 bottom = u32(texture->AddSprite(100, 96, 164, 128, 32, 16));
+    ASSERT_NE(texture->GetSpriteOutline(diamond), nullptr);
+    EXPECT_EQ(texture->GetSpriteOutline(empty)->m_Count, 0u);
+
+    struct Piece {
+        u32 m_Sprite;
+        f32 m_X, m_Y, m_Scale;
+        bool m_Clipped;
+    };
+    const Piece pieces[] = {{diamond, 60.5f, 40.25f, 1.5f, false}, {beside, 140, 60, 2.5f, false},
+                            {wall, 70, 150, 1.25f, false},        {mirrored, 200, 150, 1.0f, false},
+                            {beside, 200, 60, 2.0f, true},        {empty, 120, 120, 1.0f, false},
+                            {bottom, 60, 100, 1.5f, false}};
+    // Every piece's quads, as its rectangle or fitted, and the area they cover.
+    const auto draw = [&](bool fitted, f32& area) {
+        KryLevelGeometryBuilder b(nullptr, false, false, true, nullptr);
+        for (const Piece& p : pieces) {
+            const Vek::SpriteEntry* e = texture->GetSprite(p.m_Sprite);
+            b.m_Clip = p.m_Clipped ? KryClipRect{190, 40, 260, 75} : KryClipRect{};
+            const f32 x0 = p.m_X - f32(e->m_HotX) * p.m_Scale, y0 = p.m_Y - f32(e->m_HotY) * p.m_Scale;
+            const f32 x1 = x0 + f32(e->Width()) * p.m_Scale, y1 = y0 + f32(e->Height()) * p.m_Scale;
+            const Vek::BasicVertex quad[4] = {{x0, y0, 0, 0xFFFFFFFFu, e->m_LeftU, e->m_TopV},
+                                              {x1, y0, 0, 0xFFFFFFFFu, e->m_RightU, e->m_TopV},
+                                              {x1, y1, 0, 0xFFFFFFFFu, e->m_RightU, e->m_BottomV},
+                                              {x0, y1, 0, 0xFFFFFFFFu, e->m_LeftU, e->m_BottomV}};
+            b.AddQuad(1, quad, fitted ? texture->GetSpriteOutline(p.m_Sprite) : nullptr);
+        }
+        std::vector<Vek::BasicVertex> v;
+        b.AppendShown(1, 0, u32(b.m_LayerVertices[1].size()), v);
+        area = 0;
+        for (size_t q = 0; q + 4 <= v.size(); q += 4)
+            for (size_t k : {1u, 2u}) {
+                const Vek::BasicVertex &a = v[q], &m = v[q + k], &n = v[q + k + 1];
+                area += std::fabs((m.m_X - a.m_X) * (n.m_Y - a.m_Y) - (n.m_X - a.m_X) * (m.m_Y - a.m_Y)) / 2;
+            }
+        BeginFrame(0xFF406080u);
+        Vek::Graphics::SetTexture(texture->GetDeviceTexture());
+        Vek::Graphics::AddQuads(v.data(), u32(v.size() / 4));
+        Vek::Graphics::FlushBatch();
+        std::vector<uint32_t> px = ReadPixels();
+        Vek::Graphics::EndRendering();
+        return px;
+    };
+    f32 rectArea = 0, fittedArea = 0;
+    const std::vector<uint32_t> whole = draw(false, rectArea), fitted = draw(true, fittedArea);
+    int wrong = 0;
+    for (size_t i = 0; i < whole.size(); ++i) wrong += whole[i] != fitted[i];
+    EXPECT_EQ(wrong, 0);
+    EXPECT_LT(fittedArea, 0.7f * rectArea) << fittedArea << " of " << rectArea;
+    // The diamond alone: about half its rectangle.
+    const Vek::SpriteOutline& o = *texture->GetSpriteOutline(diamond);
+    f32 a = 0;
+    for (u32 i = 0; i < o.m_Count; ++i) {
+        const u32 j = (i + 1) % o.m_Count;
+        a += o.m_S[i] * o.m_T[j] - o.m_S[j] * o.m_T[i];
+    }
+    EXPECT_LT(std::fabs(a) / 2, 0.65f);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // bright where a light shines), and the automap over it.
 
 #include "engine/graphics/batch.h"
+#include "engine/graphics/draw_primitives.h"
+#include "engine/graphics/render_state.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "tests/engine/graphics/texture_fixture.h"
@@ -126,6 +128,63 @@ TEST_F(LevelGl, FloorWallsAndTheLightMap) {
     const uint32_t half = Lit(kFloor, std::min(255u, 0x80u + 0x40u));
     EXPECT_TRUE(ColorNear(At(dark, 900, 500), half, 6));
     EXPECT_TRUE(ColorNear(At(dark, 300, 300), kFloor, 3));
+}
+
+// A light's sprite lays its colour into the light map weighted by its
+// alpha: where the sprite is half transparent the floor is lit by half, so
+// a sprite whose alpha falls off gives a light that falls off. Where two
+// lights overlap the brighter one holds.
+TEST_F(LevelGl, ALightIsWeightedByItsSpritesAlpha) {
+    m_Package->Add("textures\\half.png", SolidPng(16, 16, 0x80FFFFFFu));
+    m_Level->m_LightLayer.m_LightTexture = Texture("textures\\half.png", 8);
+    Vek::RefPtr<LampObj> lamp(new LampObj(900, 500, 10));
+    Vek::RefPtr<LampObj> weak(new LampObj(900 - 80, 500, 10));
+    m_Level->AddObject(lamp.Get(), false);
+    const std::vector<uint32_t> px = Draw();
+    EXPECT_TRUE(ColorNear(At(px, 900, 500), Lit(kFloor, 0x80 + 0x40), 3)) << std::hex << At(px, 900, 500);
+    EXPECT_TRUE(ColorNear(At(px, 300, 550), Lit(kFloor, 0x40), 3));
+    weak->m_Light->m_Color = Vek::Color(0xFF404040u);
+    m_Level->AddObject(weak.Get(), false);
+    const std::vector<uint32_t> both = Draw();
+    EXPECT_TRUE(ColorNear(At(both, 900 - 40, 500), Lit(kFloor, 0x80 + 0x40), 3)) << std::hex << At(both, 860, 500);
+    EXPECT_TRUE(ColorNear(At(both, 900 - 150, 500), Lit(kFloor, 0x20 + 0x40), 3)) << std::hex << At(both, 750, 500);
+}
+
+// A square of the main pass.
+class SquareObj : public KryDungObj {
+public:
+    SquareObj(f32 x, f32 y, f32 half, u32 color) : m_Half(half), m_Color(color) {
+        SetPos(x, y);
+        m_Flags = kDungObjNoFloorTest | kDungObjRenderMain;
+    }
+    void Render(VekTime, KryDungeonBase* d) override {
+        Vek::Graphics::SetTexture(nullptr);
+        const f32 y = m_Y / d->m_VerticalScale;
+        Vek::Graphics::DrawRect(m_X - m_Half, y - m_Half, m_X + m_Half, y + m_Half, 0, m_Color);
+    }
+    f32 m_Half;
+    u32 m_Color;
+};
+
+// The light map is laid only where the scene drew, which leaves the picture
+// as a light map laid over the whole view gives it: a square out in the
+// black around the room is lit as the room is, under a light too.
+TEST_F(LevelGl, TheLightMapLaidWhereTheSceneDrewGivesTheWholePicture) {
+    Vek::RefPtr<LampObj> lamp(new LampObj(900, 500, 10));
+    Vek::RefPtr<SquareObj> square(new SquareObj(50, 400, 30, 0xFFC0C0C0u));
+    Vek::RefPtr<SquareObj> lit(new SquareObj(1000, 560, 20, 0xFF20A0E0u));
+    for (KryDungObj* o : std::initializer_list<KryDungObj*>{lamp.Get(), square.Get(), lit.Get()})
+        m_Level->AddObject(o, false);
+    const std::vector<uint32_t> px = Draw();
+    EXPECT_TRUE(ColorNear(At(px, 50, 400), Lit(0xFFC0C0C0u, 0x40), 3)) << std::hex << At(px, 50, 400);
+    // A clear square over the whole view reaches every cell: the light map
+    // is laid whole.
+    Vek::RefPtr<SquareObj> veil(new SquareObj(600, 400, 2000, 0x00000000u));
+    m_Level->AddObject(veil.Get(), false);
+    const std::vector<uint32_t> whole = Draw();
+    int wrong = 0;
+    for (size_t i = 0; i < px.size(); ++i) wrong += !ColorNear(px[i], whole[i], 1);
+    EXPECT_EQ(wrong, 0);
 }
 
 // The open automap darkens the view (alpha 97 at half open) and shows the
