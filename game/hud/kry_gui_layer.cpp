@@ -28,6 +28,7 @@
 #include "game/hud/kry_level_up_frame.h"
 #include "game/hud/kry_mana_ball.h"
 #include "game/hud/kry_boss_bar.h"
+#include "game/spells/kry_golden_shower.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_profile.h"
@@ -142,6 +143,14 @@ bool KryGUILayer::IsViewerInfluenceOn() { return ChatBotExists(); }
 bool KryGUILayer::ToggleTopBar() {
     m_TopBarVisible = !m_TopBarVisible;
     return m_TopBarVisible;
+}
+
+void KryGUILayer::StartGoldSpill(f32 x, f32 y, const f32 pairs[8]) {
+    m_SpillOrigin = Vek::Point2D_f32(x, y);
+    std::copy(pairs, pairs + 8, m_SpillPairs);
+    m_SpillCoins = 60;
+    m_SpillActive = true;
+    m_SpillTimer = 0;
 }
 
 void KryGUILayer::GetKeyCounterPos(f32& x, f32& y) {
@@ -367,7 +376,16 @@ bool KryGUILayer::Update(VekTime dt) {
         }
     // 7. The top bar's fade.
     m_TopBarFade = m_TopBarVisible ? Rise(m_TopBarFade, 4, dt) : Fall(m_TopBarFade, 4, dt);
-    // 9. The golden-shower coins.
+    // 9. The golden-shower coins and the gold spill's.
+    if (m_SpillActive) {
+        const auto take = [](KryGoldenShowerParticle* coin) {
+            KryGUILayer::Get()->m_Coins.Add(coin);
+            return true;
+        };
+        KryEmitFlyingCoins(dt, m_SpillTimer, m_SpillCoins, level ? level->m_DungeonTexture.Get() : nullptr,
+                           m_SpillOrigin.m_X, m_SpillOrigin.m_Y, m_SpillPairs, take);
+        m_SpillActive = m_SpillCoins > 0;
+    }
     m_Coins.Update(dt);
     // 10. The screen's proportions.
     const f32 aspect = ScreenH() > 0 ? ScreenW() / ScreenH() : 0;

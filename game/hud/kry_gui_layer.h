@@ -64,6 +64,11 @@ class KryGUILayer : public Vek::AppObject, public Vek::SingletonEx<KryGUILayer> 
     // The point where flying keys and stars land: the key counter's icon.
     void GetKeyCounterPos(f32& x, f32& y);
 
+    // The gold spill at the hero's death: 60 coins burst from the screen point
+    // along the pairs (start spread, bend, target offset, target spread) and
+    // fly with the golden-shower coins.
+    void StartGoldSpill(f32 x, f32 y, const f32 pairs[8]);
+
     // ---- new-card notices
     void ShowNewCard(KryCardVariant* variant, u32 cardIndex);
     void UpdateNewCards(VekTime dt);
@@ -100,6 +105,12 @@ class KryGUILayer : public Vek::AppObject, public Vek::SingletonEx<KryGUILayer> 
     Vek::StdVectorDynGroup<Vek::AppObject> m_NewCards;
     Vek::StdVectorDynGroup<Vek::AppObject> m_FlyObjects;
     KryGUIFlyingCoins m_Coins;
+    // The gold spill: origin, pairs, coins still to come, whether it runs.
+    Vek::Point2D_f32 m_SpillOrigin;
+    f32 m_SpillPairs[8] = {};
+    u16 m_SpillCoins = 0;
+    bool m_SpillActive = false;
+    f32 m_SpillTimer = 0;
     Vek::RefPtr<KryCardWidget> m_DraggedCard;
     Vek::WeakPtr<KryCardWidget> m_HeldCard;
     KryHudEffect m_StairsGlow;

@@ -246,6 +246,11 @@ void KryInstallHud() {
     player.m_LowerBarDeathAnimation = [](f32, f32) {
         if (Bar()) Bar()->DestroyCardsOnDeath();
     };
+    player.m_StartGoldSpill = [](f32 x, f32 y, const f32 pairs[8]) {
+        KryGUILayer* layer = KryGUILayer::Get();
+        if (layer) layer->StartGoldSpill(x, y, pairs);
+        return layer != nullptr;
+    };
     player.m_ShowDeathScreen = [](const char* killer, bool final, bool keepSpill) {
         KryGUILayer* layer = KryGUILayer::Get();
         if (!layer || KryGuiDeathScreen::Get()) return false;

@@ -39,6 +39,27 @@ void KryGoldenShowerParticle::Init() {
     m_One = 1.0f;
 }
 
+void KryEmitFlyingCoins(f32 dt, f32& spawnTimer, u16& coinsLeft, Vek::Texture* texture, f32 x, f32 y,
+                        const f32 pairs[8], bool (*add)(KryGoldenShowerParticle*)) {
+    spawnTimer -= dt;
+    while (spawnTimer <= 0 && coinsLeft > 0) {
+        --coinsLeft;
+        KryGoldenShowerParticle* coin = KryGoldenShowerParticle::Alloc();
+        coin->Init();
+        coin->m_Texture = texture;
+        coin->m_Sprite = KryGoldenShowerObj::kCoinSprite;
+        coin->m_StartX = x + Draw01() * pairs[0];
+        coin->m_StartY = y + Draw01() * pairs[1];
+        coin->m_ValueA = pairs[2];
+        coin->m_ValueB = pairs[3];
+        coin->m_TargetX = x + pairs[4] + Draw01() * pairs[6];
+        coin->m_TargetY = y + pairs[5] + Draw01() * pairs[7];
+        // Without a taker the coin goes at once.
+        if (!add || !add(coin)) KryGoldenShowerParticle::Free(coin);
+        spawnTimer = 0.2f * Draw01() - 0.15f;
+    }
+}
+
 KryGoldenShowerObj::KryGoldenShowerObj(u16 coins, u16 amount, f32 startSpreadX, f32 startSpreadY, f32 coinA, f32 coinB,
                                        f32 targetOffsetX, f32 targetOffsetY, f32 targetSpreadX, f32 targetSpreadY)
     : m_StartSpreadX(startSpreadX), m_StartSpreadY(startSpreadY), m_CoinA(coinA), m_CoinB(coinB),
@@ -71,25 +92,11 @@ void KryGoldenShowerObj::Update(VekTime dt, KryDungeonBase* dungeon) {
         return;
     }
     if (!dungeon) return;
-    m_SpawnTimer -= dt;
-    const auto add = KryGetGameHooks().m_AddFlyingCoin;
     const Vek::Point2D_f32 screen = dungeon->WorldToScreen(m_X, m_Y);
-    while (m_SpawnTimer <= 0 && m_CoinsLeft > 0) {
-        --m_CoinsLeft;
-        KryGoldenShowerParticle* coin = KryGoldenShowerParticle::Alloc();
-        coin->Init();
-        coin->m_Texture = dungeon->m_DungeonTexture;
-        coin->m_Sprite = kCoinSprite;
-        coin->m_StartX = screen.m_X + Draw01() * m_StartSpreadX;
-        coin->m_StartY = screen.m_Y + Draw01() * m_StartSpreadY;
-        coin->m_ValueA = m_CoinA;
-        coin->m_ValueB = m_CoinB;
-        coin->m_TargetX = screen.m_X + m_TargetOffsetX + Draw01() * m_TargetSpreadX;
-        coin->m_TargetY = screen.m_Y + m_TargetOffsetY + Draw01() * m_TargetSpreadY;
-        // The HUD layer takes the coin over; without it the coin goes at once.
-        if (!add || !add(coin)) KryGoldenShowerParticle::Free(coin);
-        m_SpawnTimer = 0.2f * Draw01() - 0.15f;
-    }
+    const f32 pairs[8] = {m_StartSpreadX,   m_StartSpreadY,   m_CoinA,          m_CoinB,
+                          m_TargetOffsetX, m_TargetOffsetY, m_TargetSpreadX, m_TargetSpreadY};
+    KryEmitFlyingCoins(dt, m_SpawnTimer, m_CoinsLeft, dungeon->m_DungeonTexture.Get(), screen.m_X, screen.m_Y, pairs,
+                       KryGetGameHooks().m_AddFlyingCoin);
 }
 
 bool KryGoldenShowerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {

@@ -52,5 +52,12 @@ class KryGoldenShowerObj : public KryDungObj {
     u16 m_Amount;
 };
 
+// One frame of a burst of coins from the screen point (x, y): while the spawn
+// timer is due and coins are left, a coin goes to `add` (freed when it
+// refuses). The pairs: start spread, bend of the curve, target offset and
+// target spread.
+void KryEmitFlyingCoins(f32 dt, f32& spawnTimer, u16& coinsLeft, Vek::Texture* texture, f32 x, f32 y,
+                        const f32 pairs[8], bool (*add)(KryGoldenShowerParticle*));
+
 // The shower of a gold pile of size 4 or 5 picked up at the point.
 KryGoldenShowerObj* KryStartGoldenShower(KryDungeonBase* dungeon, u8 size, u16 amount, f32 x, f32 y);
