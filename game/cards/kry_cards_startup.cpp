@@ -409,6 +409,11 @@ void KryInstallCards() {
             const auto* staff = dynamic_cast<const KryStaffOfLightning*>(CharacterCard(32));
             return staff ? staff->RollBoltCount(Vek::GetRandomEngine()) : 0u;
         };
+    if (!monsters.m_SkeletonBeltParries)
+        monsters.m_SkeletonBeltParries = [] {
+            const auto* belt = dynamic_cast<const KrySkeletonBeltCard*>(CharacterCard(55));
+            return belt && belt->RollChance();
+        };
     KryGameHooks& game = KryGetGameHooks();
     if (!game.m_FlyCardCharge)
         game.m_FlyCardCharge = [](Vek::Object* card, s32 sprite, f32 x, f32 y) {

@@ -24,6 +24,7 @@
 #include "game/hud/kry_in_game_menu.h"
 #include "game/hud/kry_mana_ball.h"
 #include "game/hud/kry_tutorial.h"
+#include "game/objects/kry_object_services.h"
 
 #include <cstdlib>
 
@@ -268,6 +269,9 @@ void KryInstallHud() {
         KryGUIBossBarMgr* mgr = KryGUIBossBarMgr::Get();
         return mgr && mgr->m_Current.Get() != nullptr;
     };
+    // Both ask once: a tutorial already seen or queued is not queued again.
+    player.m_ShowTutorial = [](u32 id) { KryGetGameHooks().m_ShowTutorial(id, 0.0f); };
+    player.m_ShowTutorialDelayed = [](u32 id, f32 delay) { KryGetGameHooks().m_ShowTutorial(id, delay); };
     player.m_ManaBurn = [] {
         if (KryGUIManaBall* m = KryGUIManaBall::Get()) m->AddManaBurn();
     };
@@ -282,6 +286,9 @@ void KryInstallHud() {
         return mgr && mgr->m_Current.Get() != nullptr;
     };
     monsters.m_GameMenuOpen = [] { return KryInGameMenu::Get() != nullptr; };
+    monsters.m_SetCursor = &KryObj::SetCursor;
+    // The bar's unlocked extra slots (the monster adds the three first ones).
+    monsters.m_LowerBarCardCount = []() -> u32 { return Bar() ? Bar()->GetExtraSlotsUnlocked() : 0; };
     monsters.m_PlaySubtitles = [](const char* name) {
         if (KryGUILayer* layer = KryGUILayer::Get()) layer->PlaySubtitles(name);
     };

@@ -39,8 +39,6 @@ struct KryPlayerHooks {
     void (*m_Cluster)(KryDungeonBase* dungeon, f32 x, f32 y) = nullptr;
     // A critical hit knocks the mouse pointer along the hit's direction.
     void (*m_KnockCursor)(KryDungeonBase* dungeon, KryDungObj* hero, f32 dirX, f32 dirY) = nullptr;
-    // Pushes the pad cursor by an offset over a time.
-    void (*m_PushCursor)(KryDungeonBase* dungeon, f32 dx, f32 dy, f32 time) = nullptr;
     // A chain lightning of three hops from the point in the direction.
     void (*m_ElectricChain)(KryDungeonBase* dungeon, KryPlayerObj* player, f32 x, f32 y, f32 dx, f32 dy) = nullptr;
     // An effect follower of the card on the hero (invisibility).

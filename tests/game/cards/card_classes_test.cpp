@@ -6,6 +6,7 @@
 #include "game/cards/kry_card_util.h"
 #include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
+#include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/player_game.h"
 #include "game/objects/kry_level_objects.h"
@@ -587,6 +588,34 @@ TEST_F(CardClassTest, SkeletonBeltRaisesItsBonusesByLevel) {
                         c.m_Cooldown ? KryCards::CardFloat(55, "var1") : 0.0f);
         EXPECT_FLOAT_EQ(r.Float(KryPassiveBonusRecord::kDropBonus), c.m_Drop ? KryCards::CardFloat(55, "var3") : 0.0f);
     }
+}
+
+// The monsters ask the belt through their slot: a slotted belt parries by
+// its chance in percent ("var2"); without a belt it never does.
+TEST_F(CardClassTest, TheSkeletonBeltParriesAMonstersBlowByItsChance) {
+    const auto parries = KryGetMonsterHooks().m_SkeletonBeltParries;
+    ASSERT_NE(parries, nullptr);
+    std::ifstream file(std::string(VEK_CONTENT_DIR) + "/kry_demo/data/kryvane_cards.csv");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string table = text.str();
+    const auto withChance = [&](const char* chance) {
+        std::string t = table;
+        const size_t row = t.find("\n55;KrySkeletonBeltCard;");
+        const size_t cell = t.find(";0.1;0.15;0.2;0.05;", row);
+        if (row == std::string::npos || cell == std::string::npos || cell > t.find('\n', row + 1)) return false;
+        t.replace(cell, 19, std::string(";0.1;0.15;") + chance + ";0.05;");
+        UseTable(&KryvaneGame::m_CardsTable, t);
+        return true;
+    };
+    ASSERT_TRUE(withChance("100"));
+    EXPECT_FALSE(parries()) << "no belt";
+    auto* belt = Fresh<KrySkeletonBeltCard>(55, 2);
+    ASSERT_NE(belt, nullptr);
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(parries());
+    EXPECT_TRUE(KryMonsterCardOf(55).m_Ready && KryMonsterCardOf(55).m_OfClass);
+    ASSERT_TRUE(withChance("0"));
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(parries());
 }
 
 TEST_F(CardClassTest, CountedUseCardsSpendAUsePerHit) {
