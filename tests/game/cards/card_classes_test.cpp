@@ -44,11 +44,15 @@ class CardClassTest : public CardTest {
 protected:
     void SetUp() override {
         CardTest::SetUp();
+        UseTable(&KryvaneGame::m_CardsTable, CardsCsv());
+        m_Hero->m_MaxMana = m_Hero->m_Mana = 100;
+    }
+    // The game's own cards table as text.
+    static std::string CardsCsv() {
         std::ifstream file(std::string(VEK_CONTENT_DIR) + "/kry_demo/data/kryvane_cards.csv");
         std::stringstream text;
         text << file.rdbuf();
-        UseTable(&KryvaneGame::m_CardsTable, text.str());
-        m_Hero->m_MaxMana = m_Hero->m_Mana = 100;
+        return text.str();
     }
     // A fresh card of the id at the state, in slot 0, with full mana.
     template <class T>
@@ -595,10 +599,7 @@ TEST_F(CardClassTest, SkeletonBeltRaisesItsBonusesByLevel) {
 TEST_F(CardClassTest, TheSkeletonBeltParriesAMonstersBlowByItsChance) {
     const auto parries = KryGetMonsterHooks().m_SkeletonBeltParries;
     ASSERT_NE(parries, nullptr);
-    std::ifstream file(std::string(VEK_CONTENT_DIR) + "/kry_demo/data/kryvane_cards.csv");
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string table = text.str();
+    const std::string table = CardsCsv();
     const auto withChance = [&](const char* chance) {
         std::string t = table;
         const size_t row = t.find("\n55;KrySkeletonBeltCard;");
