@@ -95,6 +95,7 @@ protected:
     // The card the hero carries in the lower bar's first slot: poison nova,
     // a spell that costs mana.
     static constexpr int kCard = 65;
+    static constexpr const char* kLevelUpShown = "KryGUINotifications -> the level-up notification shows level 2";
     // Its key uses the card: the mana it costs goes, and its cloud is drawn.
     void UseTheCard(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, const Sight& before) {
         size_t used = Mark();
@@ -159,7 +160,7 @@ protected:
     // the hero's hearts grow by one.
     void GainTheLevel(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, size_t from) {
         size_t mark = from;
-        ASSERT_TRUE(WaitForSteps(pid, {"KryGUINotifications -> the level-up notification shows level 2"}, mark, 10000));
+        ASSERT_TRUE(WaitForSteps(pid, {kLevelUpShown}, mark, 10000));
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         Shot(display, window, "06_level_up");
         const Sight raised =
@@ -234,9 +235,21 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         << "the lit floor around the hero";
     EXPECT_EQ(first.m_Values.m_HeroLevel, 1);
 
+    // The level-up button stays only 10 s after the level-up: the level is
+    // taken as soon as its notification shows, whichever step made the kill.
+    bool gained = false;
+    auto gainIfShown = [&] {
+        if (gained || Log().find(kLevelUpShown, mark) == std::string::npos) return;
+        gained = true;
+        GainTheLevel(display, window, pid, mark);
+    };
     UseTheCard(display, window, pid, first);
     if (HasFatalFailure()) return;
+    gainIfShown();
+    if (HasFatalFailure()) return;
     OpenTheChest(display, window, pid, mark);
+    if (HasFatalFailure()) return;
+    gainIfShown();
     if (HasFatalFailure()) return;
 
     // Held on a point of the path, the button walks the hero along it; the
@@ -308,7 +321,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     }
     ASSERT_TRUE(killed) << "no monster died by the clicks\n" << fought.m_Values;
     EXPECT_GT(fought.m_Values.m_Experience, first.m_Values.m_Experience);
-    GainTheLevel(display, window, pid, mark);
+    if (!gained) GainTheLevel(display, window, pid, mark);
     if (HasFatalFailure()) return;
 
     // A click on the stairs (again while the hero is not yet in reach), or
