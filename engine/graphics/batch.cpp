@@ -52,36 +52,17 @@ void MarkCoverage(const ClipRect& b) {
         std::fill_n(g.m_Marks.begin() + ptrdiff_t(y) * ptrdiff_t(g.m_Columns) + x0, std::max(0, x1 - x0 + 1), u8(1));
 }
 
-void WidenBounds(const BasicVertex* v, u32 count) {
-    BoundsCapture& c = Capture();
-    if (Coverage().m_On && count > 0) {
-        if (GetRenderMode() >= kRenderMode3D && GetRenderMode() <= kRenderModeEffect3D) {
-            MarkCoverage({-1e30f, -1e30f, 1e30f, 1e30f});
-        } else {
-            const GfxMatrix m = GetTransform();
-            ClipRect b{1e30f, 1e30f, -1e30f, -1e30f};
-            for (u32 i = 0; i < count; ++i) {
-                const GfxVector3 p = GfxVec3TransformCoord(GfxVector3{v[i].m_X, v[i].m_Y, v[i].m_Z}, m);
-                b = {std::min(b.m_Left, p.x), std::min(b.m_Top, p.y), std::max(b.m_Right, p.x), std::max(b.m_Bottom, p.y)};
-            }
-            // Unknown positions reach anywhere.
-            if (!(b.m_Left <= b.m_Right && b.m_Top <= b.m_Bottom)) b = {-1e30f, -1e30f, 1e30f, 1e30f};
-            MarkCoverage(b);
-        }
-    }
-    if (!c.m_On || count == 0) return;
-    ClipRect& b = c.m_Box;
-    if (GetRenderMode() >= kRenderMode3D && GetRenderMode() <= kRenderModeEffect3D) {
-        c.m_Any = true;
-        b = {-1e30f, -1e30f, 1e30f, 1e30f};
-        return;
-    }
+// The box on the screen that the primitive's vertices reach; a 3D mode's
+// primitive reaches anywhere.
+ClipRect PrimitiveBox(const BasicVertex* v, u32 count) {
+    if (GetRenderMode() >= kRenderMode3D && GetRenderMode() <= kRenderModeEffect3D)
+        return {-1e30f, -1e30f, 1e30f, 1e30f};
     const GfxMatrix m = GetTransform();
+    ClipRect b{};
     for (u32 i = 0; i < count; ++i) {
         const GfxVector3 p = GfxVec3TransformCoord(GfxVector3{v[i].m_X, v[i].m_Y, v[i].m_Z}, m);
-        if (!c.m_Any) {
+        if (i == 0) {
             b = {p.x, p.y, p.x, p.y};
-            c.m_Any = true;
             continue;
         }
         b.m_Left = std::min(b.m_Left, p.x);
@@ -89,6 +70,23 @@ void WidenBounds(const BasicVertex* v, u32 count) {
         b.m_Right = std::max(b.m_Right, p.x);
         b.m_Bottom = std::max(b.m_Bottom, p.y);
     }
+    return b;
+}
+
+void WidenBounds(const BasicVertex* v, u32 count) {
+    BoundsCapture& c = Capture();
+    const bool coverage = Coverage().m_On;
+    if (count == 0 || (!c.m_On && !coverage)) return;
+    const ClipRect p = PrimitiveBox(v, count);
+    // Unknown positions reach anywhere.
+    if (coverage)
+        MarkCoverage(p.m_Left <= p.m_Right && p.m_Top <= p.m_Bottom ? p : ClipRect{-1e30f, -1e30f, 1e30f, 1e30f});
+    if (!c.m_On) return;
+    ClipRect& b = c.m_Box;
+    b = c.m_Any ? ClipRect{std::min(b.m_Left, p.m_Left), std::min(b.m_Top, p.m_Top), std::max(b.m_Right, p.m_Right),
+                           std::max(b.m_Bottom, p.m_Bottom)}
+                : p;
+    c.m_Any = true;
 }
 
 bool Pending() {

@@ -85,14 +85,16 @@ void KryGUIFlyingCoins::Clear() {
     m_Coins.clear();
 }
 
+bool KryHudTakeFlyingCoin(KryGoldenShowerParticle* coin) {
+    KryGUILayer* layer = KryGUILayer::Get();
+    if (!layer || !coin) return false;
+    layer->m_Coins.Add(coin);
+    return true;
+}
+
 void KryInstallHudCoins() {
     KryGameHooks& hooks = KryGetGameHooks();
-    hooks.m_AddFlyingCoin = [](KryGoldenShowerParticle* coin) {
-        KryGUILayer* layer = KryGUILayer::Get();
-        if (!layer || !coin) return false;
-        layer->m_Coins.Add(coin);
-        return true;
-    };
+    hooks.m_AddFlyingCoin = &KryHudTakeFlyingCoin;
     // A chalice picked up lights the gold counter while its coins fly.
     hooks.m_SetGoldHighlight = &LightGoldCounter;
     hooks.m_PulseGoldCounter = &LightGoldCounter;

@@ -31,6 +31,9 @@ private:
     std::vector<KryGoldenShowerParticle*> m_Coins;
 };
 
+// The HUD layer takes the coin over; false (the coin not taken) without one.
+bool KryHudTakeFlyingCoin(KryGoldenShowerParticle* coin);
+
 // Fills the game root's slots through which the showers reach the coins and
 // the gold counter's highlight.
 void KryInstallHudCoins();

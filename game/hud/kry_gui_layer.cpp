@@ -378,12 +378,8 @@ bool KryGUILayer::Update(VekTime dt) {
     m_TopBarFade = m_TopBarVisible ? Rise(m_TopBarFade, 4, dt) : Fall(m_TopBarFade, 4, dt);
     // 9. The golden-shower coins and the gold spill's.
     if (m_SpillActive) {
-        const auto take = [](KryGoldenShowerParticle* coin) {
-            KryGUILayer::Get()->m_Coins.Add(coin);
-            return true;
-        };
         KryEmitFlyingCoins(dt, m_SpillTimer, m_SpillCoins, level ? level->m_DungeonTexture.Get() : nullptr,
-                           m_SpillOrigin.m_X, m_SpillOrigin.m_Y, m_SpillPairs, take);
+                           m_SpillOrigin.m_X, m_SpillOrigin.m_Y, m_SpillPairs, &KryHudTakeFlyingCoin);
         m_SpillActive = m_SpillCoins > 0;
     }
     m_Coins.Update(dt);
