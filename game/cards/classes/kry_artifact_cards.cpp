@@ -196,8 +196,9 @@ void KrySkeletonBeltCard::NotifyParams(VekTime dt) {
     KryArtifactCard::NotifyParams(dt);
 }
 
+// "var2" is a fraction (0.2 parries one blow in five) against a whole percentage roll.
 bool KrySkeletonBeltCard::RollChance() const {
-    return f32(Vek::GetRandomEngine().NextBelow(100)) < KryCards::CardFloat(m_Id, "var2");
+    return f32(Vek::GetRandomEngine().NextBelow(100)) < KryCards::CardFloat(m_Id, "var2") * 100.0f;
 }
 
 // ---- viper cloak -----------------------------------------------------------------------------

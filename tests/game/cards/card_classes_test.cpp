@@ -609,7 +609,7 @@ TEST_F(CardClassTest, TheSkeletonBeltParriesAMonstersBlowByItsChance) {
         UseTable(&KryvaneGame::m_CardsTable, t);
         return true;
     };
-    ASSERT_TRUE(withChance("100"));
+    ASSERT_TRUE(withChance("1"));
     EXPECT_FALSE(parries()) << "no belt";
     auto* belt = Fresh<KrySkeletonBeltCard>(55, 2);
     ASSERT_NE(belt, nullptr);
@@ -617,6 +617,13 @@ TEST_F(CardClassTest, TheSkeletonBeltParriesAMonstersBlowByItsChance) {
     EXPECT_TRUE(KryMonsterCardOf(55).m_Ready && KryMonsterCardOf(55).m_OfClass);
     ASSERT_TRUE(withChance("0"));
     for (int i = 0; i < 20; ++i) EXPECT_FALSE(parries());
+    // The table's 0.2 is one blow in five, not one roll in a hundred.
+    UseTable(&KryvaneGame::m_CardsTable, table);
+    Vek::GetRandomEngine().Seed(5);
+    int parried = 0;
+    for (int i = 0; i < 1000; ++i) parried += parries() ? 1 : 0;
+    EXPECT_GT(parried, 150);
+    EXPECT_LT(parried, 250);
 }
 
 TEST_F(CardClassTest, CountedUseCardsSpendAUsePerHit) {
