@@ -7,6 +7,7 @@
 #include "game/app/character/kry_character_run.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_level_entry_hooks.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_variant.h"
 #include "game/cards/kry_cards_startup.h"
@@ -25,6 +26,7 @@
 #include "game/hud/kry_hud_windows.h"
 #include "game/hud/kry_in_game_menu.h"
 #include "game/hud/kry_mana_ball.h"
+#include "game/hud/kry_tips_screen.h"
 #include "game/hud/kry_tutorial.h"
 #include "game/objects/kry_object_services.h"
 
@@ -236,6 +238,11 @@ void KryInstallHud() {
     hooks.m_InGameMenu = []() -> Vek::Object* { return KryInGameMenu::Get(); };
     hooks.m_DeathScreen = []() -> Vek::Object* { return KryGuiDeathScreen::Get(); };
     KryInstallHudCoins();
+    // A level entered while the tips are on waits behind the tips screen.
+    KryGetLevelEntryHooks().m_CreateTipsScreen = [](Vek::Object* dungeon, bool loaded,
+                                                    bool firstVisit) -> Vek::AppObject* {
+        return new KryTipsScreen(Vek::VekCast<Vek::AppObject>(dungeon), loaded, firstVisit);
+    };
 
     KryPlayerHooks& player = KryGetPlayerHooks();
     player.m_UpdateCardSlots = [](VekTime dt, KryDungeonBase* dungeon) {
