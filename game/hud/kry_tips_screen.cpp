@@ -45,6 +45,7 @@ KryTipsScreen::KryTipsScreen(Vek::AppObject* level, bool loaded, bool firstVisit
     m_DisclaimerFont = LoadFont("fonts\\fontinsc28pt.vek_fnt");
     if (Vek::Root::Get()->HasString(VekString("game_tip_total"))) m_TipCount = std::atoi(Text("game_tip_total").c_str());
     if (m_TipCount > 1) m_TipIndex = s32(Vek::GetRandomEngine().Next() % u32(m_TipCount));
+    Vek::Root::Get()->Log(Vek::kLogInfo, "KryTipsScreen -> the level waits for a key");
 }
 
 KryTipsScreen::~KryTipsScreen() {
@@ -147,6 +148,7 @@ bool KryTipsScreen::Update(VekTime vdt) {
         m_Fade = std::min(m_Fade, 1.0f);
         PlaySound("sound_kry\\other_click.ogg");
         m_Continued = true;
+        Vek::Root::Get()->Log(Vek::kLogInfo, "KryTipsScreen -> the player goes on");
     }
     // Nothing else answers the input while the screen is there.
     in.BlockForFrame();
