@@ -26,6 +26,7 @@
 #include "game/hud/kry_hud_windows.h"
 #include "game/hud/kry_in_game_menu.h"
 #include "game/hud/kry_mana_ball.h"
+#include "game/hud/kry_pad_pointer.h"
 #include "game/hud/kry_tips_screen.h"
 #include "game/hud/kry_tutorial.h"
 #include "game/objects/kry_object_services.h"
@@ -127,6 +128,14 @@ public:
         return bar ? bar->GetMonster() : nullptr;
     }
     Vek::IGUIDrawer* GetGameDrawer() override { return KryHud::Drawer(); }
+    bool GetPadPointer(Vek::Point2D_f32& pos, f32& fade, KryDungObj*& obj) override {
+        KryPadPointerObj* pointer = KryPadPointerObj::Get();
+        if (!pointer) return false;
+        pos = pointer->GetPos();
+        fade = pointer->m_Alpha;
+        obj = pointer;
+        return true;
+    }
 };
 
 KryHudGame& HudGame() {
@@ -308,6 +317,21 @@ void KryInstallHud() {
     };
     player.m_PlayDeathRageDischarge = [] {
         if (Bar()) Bar()->PlayDeathRageDischarge();
+    };
+    // The pad pointer, made once the pad drives the hero.
+    player.m_MakePadPointer = [](KryDungeonBase* dungeon, f32 x, f32 y) {
+        if (!dungeon || KryPadPointerObj::Get()) return;
+        Vek::RefPtr<KryPadPointerObj> pointer(new KryPadPointerObj);
+        pointer->Init(x, y);
+        dungeon->AddObject(pointer.Get(), false);
+    };
+    player.m_UpdatePadPointer = [](f32 dt, KryDungeonBase* dungeon) {
+        if (KryPadPointerObj* pointer = KryPadPointerObj::Get()) pointer->UpdatePointer(dt, dungeon);
+    };
+    player.m_GetPadPointer = [](f32& x, f32& y) {
+        KryPadPointerObj* pointer = KryPadPointerObj::Get();
+        if (pointer) x = pointer->m_X, y = pointer->m_Y;
+        return pointer != nullptr;
     };
     player.m_ManaBurn = [] {
         if (KryGUIManaBall* m = KryGUIManaBall::Get()) m->AddManaBurn();

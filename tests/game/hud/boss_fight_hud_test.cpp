@@ -1,7 +1,8 @@
 // The HUD around a boss's entry: the boss-fight camera hides the lower bar
 // with its orbs for its flight and gives it back for the fight, whether the
 // sequence runs to its end or the level takes the camera away mid-flight;
-// and the HUD's answers to the monsters', the hero's and the run's slots.
+// the HUD's answers to the monsters', the hero's and the run's slots; and
+// the pad pointer.
 
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character_run.h"
@@ -17,12 +18,15 @@
 #include "game/hud/kry_gui_notifications.h"
 #include "game/hud/kry_health_ball.h"
 #include "game/hud/kry_mana_ball.h"
+#include "game/hud/kry_pad_pointer.h"
 #include "game/hud/kry_tutorial.h"
 #include "game/spells/kry_boss_camera.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
 #include "tests/game/hud/hud_layer_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -229,6 +233,67 @@ TEST_F(BossFightHudTest, TheHudAnswersTheRunsSlots) {
     bars->m_Bars.clear();
     bossBar = nullptr;
     EXPECT_EQ(m_Hero->m_Exp, exp + 120) << "a bar that goes pays out what is left";
+}
+
+// The pad pointer: made once at the hero, moved by the right stick (up is
+// up) at most 500 from him, taken for the cursor while the pad drives; at
+// rest it goes back onto him, and without the pad it trails him.
+TEST_F(BossFightHudTest, ThePadPointerMovesWithTheStickWithinItsRange) {
+    KryInstallHud();
+    const KryPlayerHooks& player = KryGetPlayerHooks();
+    ASSERT_TRUE(player.m_MakePadPointer && player.m_UpdatePadPointer && player.m_GetPadPointer);
+    Vek::RefPtr<KryDungObj> hero(new KryDungObj);
+    hero->SetPos(600, 400);
+    m_Dungeon->m_Player = hero;
+    Vek::RefPtr<Vek::VekController> pad(new Vek::VekController);
+    Vek::InputState& in = Vek::Root::Get()->GetInput();
+    in.m_ActiveController = pad.Get();
+    in.m_PadInput = 1;
+    in.m_PadCursorCounter = 0;
+
+    f32 x = 0, y = 0;
+    EXPECT_FALSE(player.m_GetPadPointer(x, y));
+    player.m_MakePadPointer(m_Dungeon.Get(), 600, 400);
+    KryPadPointerObj* pointer = KryPadPointerObj::Get();
+    ASSERT_NE(pointer, nullptr);
+    player.m_MakePadPointer(m_Dungeon.Get(), 300, 300);
+    EXPECT_EQ(KryPadPointerObj::Get(), pointer) << "one pointer";
+    ASSERT_TRUE(player.m_GetPadPointer(x, y));
+    EXPECT_EQ(Vek::Point2D_f32(x, y), Vek::Point2D_f32(600, 400));
+
+    struct Case {
+        f32 stickX, stickY;
+        int frames;
+        Vek::Point2D_f32 at;
+    };
+    for (const Case& c : {Case{0, 1, 1, {600, 300}}, Case{1, 0, 2, {800, 300}}, Case{-1, 0, 12, {100, 300}}}) {
+        SCOPED_TRACE(testing::Message() << "stick " << c.stickX << ", " << c.stickY);
+        pad->m_RightStickX = c.stickX;
+        pad->m_RightStickY = c.stickY;
+        for (int i = 0; i < c.frames; ++i) player.m_UpdatePadPointer(0.1f, m_Dungeon.Get());
+        if (c.frames > 10) {
+            // Held on along the edge of its range.
+            EXPECT_NEAR(std::hypot(pointer->m_X - 600, pointer->m_Y - 400), 500, 0.5f);
+            EXPECT_LT(pointer->m_X, 200);
+        } else {
+            EXPECT_NEAR(pointer->m_X, c.at.m_X, 0.01f);
+            EXPECT_NEAR(pointer->m_Y, c.at.m_Y, 0.01f);
+        }
+    }
+    Vek::Point2D_f32 cursor;
+    m_Dungeon->GetCursorWorldPos(cursor);
+    EXPECT_EQ(cursor, pointer->GetPos()) << "the level aims at the pointer";
+
+    pad->m_RightStickX = pad->m_RightStickY = 0;
+    for (int i = 0; i < 8; ++i) player.m_UpdatePadPointer(0.1f, m_Dungeon.Get());
+    EXPECT_EQ(pointer->GetPos(), hero->GetPos()) << "back on the hero at rest";
+
+    hero->SetPos(900, 400);
+    in.m_PadInput = 0;
+    player.m_UpdatePadPointer(0.1f, m_Dungeon.Get());
+    EXPECT_NEAR(pointer->m_X, 600 + 300 * 0.8f, 0.5f) << "without the pad it trails the hero";
+    in.m_ActiveController = nullptr;
+    m_Dungeon->m_Player = nullptr;
 }
 
 }  // namespace
