@@ -27,6 +27,7 @@
 #include "game/hud/kry_in_game_menu.h"
 #include "game/hud/kry_mana_ball.h"
 #include "game/hud/kry_pad_pointer.h"
+#include "game/hud/kry_restore_hand_dialog.h"
 #include "game/hud/kry_tips_screen.h"
 #include "game/hud/kry_tutorial.h"
 #include "game/objects/kry_object_services.h"
@@ -385,6 +386,13 @@ void KryInstallHud() {
     character.m_FilledHandSlots = []() -> s32 {
         KryCharacter* ch = KryHud::Character();
         return ch ? s32(ch->m_OccupiedSlots) : 0;
+    };
+    // At the tombstone, while the bar holds cards again, the player chooses.
+    character.m_AskRestoreHand = [] {
+        KryGUILayer* layer = KryGUILayer::Get();
+        if (!layer) return;
+        Vek::RefPtr<KryRestoreHandDialog> dialog(new KryRestoreHandDialog("Restore Hand"));
+        layer->InsertObject(dialog.Get(), KryGUILayer::kGroupObjects, 0);
     };
     character.m_ResetHand = [](bool restore) {
         if (Bar()) Bar()->ResetSlots(restore);

@@ -1,11 +1,13 @@
 // The HUD around a boss's entry: the boss-fight camera hides the lower bar
 // with its orbs for its flight and gives it back for the fight, whether the
 // sequence runs to its end or the level takes the camera away mid-flight;
-// the HUD's answers to the monsters', the hero's and the run's slots; and
-// the pad pointer.
+// the HUD's answers to the monsters', the hero's and the run's slots; the
+// pad pointer; and the question at the tombstone.
 
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character_run.h"
+#include "engine/gui/gui_button.h"
+#include "engine/gui/gui_events.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/creatures/monsters/kry_monster_boss.h"
@@ -19,6 +21,7 @@
 #include "game/hud/kry_health_ball.h"
 #include "game/hud/kry_mana_ball.h"
 #include "game/hud/kry_pad_pointer.h"
+#include "game/hud/kry_restore_hand_dialog.h"
 #include "game/hud/kry_tutorial.h"
 #include "game/spells/kry_boss_camera.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
@@ -294,6 +297,45 @@ TEST_F(BossFightHudTest, ThePadPointerMovesWithTheStickWithinItsRange) {
     EXPECT_NEAR(pointer->m_X, 600 + 300 * 0.8f, 0.5f) << "without the pad it trails the hero";
     in.m_ActiveController = nullptr;
     m_Dungeon->m_Player = nullptr;
+}
+
+// At the tombstone the player is asked about the hand: either answer closes
+// the question (the old hand lets the layer go on at once), and a question
+// put away unanswered leaves every card out of the slots.
+TEST_F(BossFightHudTest, TheTombstonesQuestionTakesEitherAnswer) {
+    KryInstallHud();
+    const auto ask = KryGetCharacterHooks().m_AskRestoreHand;
+    ASSERT_TRUE(ask);
+    auto open = [&]() -> Vek::RefPtr<KryRestoreHandDialog> {
+        ask();
+        return Vek::VekCast<KryRestoreHandDialog>(
+            m_Hud->FindObject(VekString(), KryRestoreHandDialog::StaticGetClass(), VEK_GROUP_MULTIPLE));
+    };
+    for (const s32 answer : {KryRestoreHandDialog::kRestore, KryRestoreHandDialog::kKeep}) {
+        SCOPED_TRACE(answer);
+        Vek::RefPtr<KryRestoreHandDialog> dialog = open();
+        ASSERT_TRUE(dialog);
+        for (const char* button : {"btn_restore", "btn_keep"})
+            EXPECT_TRUE(dialog->FindObject(VekString(button), Vek::GUIButton::StaticGetClass(), VEK_GROUP_MULTIPLE))
+                << button;
+        Vek::GUINotifyEvent event(answer, nullptr);
+        dialog->OnEvent(event);
+        EXPECT_TRUE(dialog->m_Answered);
+        EXPECT_EQ(dialog->m_Blocking, answer == KryRestoreHandDialog::kKeep);
+        EXPECT_NE(dialog->m_State, Vek::kFrameShown) << "closing";
+        m_Hud->RemoveObject(dialog.Get(), VEK_GROUP_MULTIPLE);
+    }
+
+    m_Game->LoadTables();
+    IKryCard* card = m_Hero->CreateCard(2);
+    ASSERT_TRUE(card);
+    card->SetSlot(2);
+    {
+        Vek::RefPtr<KryRestoreHandDialog> dialog = open();
+        ASSERT_TRUE(dialog);
+        m_Hud->RemoveObject(dialog.Get(), VEK_GROUP_MULTIPLE);
+    }
+    EXPECT_EQ(card->GetSlot(), -1);
 }
 
 }  // namespace
