@@ -12,3 +12,5 @@ void KryInstallMonsterDeath();
 void KryInstallMonsterOverlay();
 // Fills the character's slots for its level-ups and kills.
 void KryInstallCharacterHooks();
+// Fills the hero's slots for the run: the town portal's level.
+void KryInstallPlayerRunHooks();

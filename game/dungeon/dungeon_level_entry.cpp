@@ -2,6 +2,7 @@
 // asks of a level it read or made; the level's part of the game's save; and
 // the running game the level asks.
 
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_level_entry_hooks.h"
 #include "game/dungeon/dungeon_startup.h"
@@ -39,6 +40,12 @@ void NotifyStartGame(Vek::Object* o, bool loaded) {
     if (KryDungeonBase* d = AsLevel(o)) d->NotifyStartGame(loaded);
 }
 
+// A left object that is no dungeon level counts as retraced.
+bool PathRetraced(Vek::Object* o) {
+    const KryDungeon* d = Vek::VekCast<KryDungeon>(o);
+    return !d || d->m_PathRetraced;
+}
+
 bool HasCurrentLevel() { return KryDungeon::Get() != nullptr; }
 
 bool SaveCurrentLevel() {
@@ -62,6 +69,7 @@ void KryInstallLevelEntry() {
     Fill(h.m_MarkRegenerated, &MarkRegenerated);
     Fill(h.m_SetBackgroundMode, &SetBackgroundMode);
     Fill(h.m_NotifyStartGame, &NotifyStartGame);
+    Fill(KryGetGameHooks().m_DungeonPathRetraced, &PathRetraced);
     KrySaveHooks& saves = KryGetSaveHooks();
     Fill(saves.m_HasCurrentLevel, &HasCurrentLevel);
     Fill(saves.m_SaveCurrentLevel, &SaveCurrentLevel);

@@ -70,7 +70,11 @@ class KryGUILayer : public Vek::AppObject, public Vek::SingletonEx<KryGUILayer> 
     void StartGoldSpill(f32 x, f32 y, const f32 pairs[8]);
 
     // ---- new-card notices
-    void ShowNewCard(KryCardVariant* variant, u32 cardIndex);
+    // The character's card of the id gained the variant.
+    void ShowNewCard(KryCardVariant* variant, u32 cardId);
+    // A rune of the kind (0, 1 the upgrade runes, 5 a discovered card) came
+    // into the collection.
+    void ShowUpgradeNotice(u8 kind);
     void UpdateNewCards(VekTime dt);
     void DrawNewCards(VekTime dt);
 

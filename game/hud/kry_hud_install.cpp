@@ -4,9 +4,12 @@
 #include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/character/kry_character_run.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_level_entry_hooks.h"
 #include "game/cards/kry_card.h"
+#include "game/cards/kry_card_variant.h"
 #include "game/cards/kry_cards_startup.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
@@ -23,6 +26,9 @@
 #include "game/hud/kry_hud_windows.h"
 #include "game/hud/kry_in_game_menu.h"
 #include "game/hud/kry_mana_ball.h"
+#include "game/hud/kry_pad_pointer.h"
+#include "game/hud/kry_restore_hand_dialog.h"
+#include "game/hud/kry_tips_screen.h"
 #include "game/hud/kry_tutorial.h"
 #include "game/objects/kry_object_services.h"
 
@@ -123,6 +129,14 @@ public:
         return bar ? bar->GetMonster() : nullptr;
     }
     Vek::IGUIDrawer* GetGameDrawer() override { return KryHud::Drawer(); }
+    bool GetPadPointer(Vek::Point2D_f32& pos, f32& fade, KryDungObj*& obj) override {
+        KryPadPointerObj* pointer = KryPadPointerObj::Get();
+        if (!pointer) return false;
+        pos = pointer->GetPos();
+        fade = pointer->m_Alpha;
+        obj = pointer;
+        return true;
+    }
 };
 
 KryHudGame& HudGame() {
@@ -189,6 +203,29 @@ void KryInstallHud() {
             bar->m_LevelUpButtonAlpha = buttonAlpha;
         }
     };
+    // The experience flights land on the bar's bonus icon and charge it there.
+    hooks.m_GetXpBarPoint = [](f32& x, f32& y) {
+        if (!Bar()) return false;
+        const Vek::Point2D_f32 p = Bar()->GetBonusXpPos();
+        x = p.m_X;
+        y = p.m_Y;
+        return true;
+    };
+    hooks.m_PlayBonusXpCharge = [] {
+        if (Bar()) Bar()->PlayBonusXpCharge();
+    };
+    hooks.m_LowerBarPlayHourglass = [] {
+        if (Bar()) {
+            Bar()->m_Hourglass.Reset(true);
+            Bar()->m_Hourglass.Play();
+        }
+    };
+    hooks.m_LowerBarDeathRageRankUp = [] {
+        if (Bar()) Bar()->PlayDeathRageRankUp();
+    };
+    hooks.m_LowerBarDeathRageCharge = [] {
+        if (Bar()) Bar()->PlayDeathRageCharge();
+    };
     hooks.m_IsTutorialSeen = [](u32 id) {
         KryTutorial* tutorial = KryTutorial::Get();
         return tutorial && tutorial->IsTutorialSeen(id);
@@ -211,6 +248,11 @@ void KryInstallHud() {
     hooks.m_InGameMenu = []() -> Vek::Object* { return KryInGameMenu::Get(); };
     hooks.m_DeathScreen = []() -> Vek::Object* { return KryGuiDeathScreen::Get(); };
     KryInstallHudCoins();
+    // A level entered while the tips are on waits behind the tips screen.
+    KryGetLevelEntryHooks().m_CreateTipsScreen = [](Vek::Object* dungeon, bool loaded,
+                                                    bool firstVisit) -> Vek::AppObject* {
+        return new KryTipsScreen(Vek::VekCast<Vek::AppObject>(dungeon), loaded, firstVisit);
+    };
 
     KryPlayerHooks& player = KryGetPlayerHooks();
     player.m_UpdateCardSlots = [](VekTime dt, KryDungeonBase* dungeon) {
@@ -256,9 +298,8 @@ void KryInstallHud() {
         KryGUILayer* layer = KryGUILayer::Get();
         if (!layer || KryGuiDeathScreen::Get()) return false;
         Vek::RefPtr<KryGuiDeathScreen> screen(
-            new KryGuiDeathScreen("Death Screen", VekString(killer ? killer : ""), false));
+            new KryGuiDeathScreen("Death Screen", VekString(killer ? killer : ""), final));
         if (!keepSpill) screen->m_Timer = 0;
-        (void) final;
         layer->InsertObject(screen.Get(), KryGUILayer::kGroupObjects, 0);
         return true;
     };
@@ -272,6 +313,27 @@ void KryInstallHud() {
     // Both ask once: a tutorial already seen or queued is not queued again.
     player.m_ShowTutorial = [](u32 id) { KryGetGameHooks().m_ShowTutorial(id, 0.0f); };
     player.m_ShowTutorialDelayed = [](u32 id, f32 delay) { KryGetGameHooks().m_ShowTutorial(id, delay); };
+    player.m_AddDeathRageNotification = [] {
+        if (KryGUINotifications* n = KryGUINotifications::Get()) n->AddDeathRageNotification();
+    };
+    player.m_PlayDeathRageDischarge = [] {
+        if (Bar()) Bar()->PlayDeathRageDischarge();
+    };
+    // The pad pointer, made once the pad drives the hero.
+    player.m_MakePadPointer = [](KryDungeonBase* dungeon, f32 x, f32 y) {
+        if (!dungeon || KryPadPointerObj::Get()) return;
+        Vek::RefPtr<KryPadPointerObj> pointer(new KryPadPointerObj);
+        pointer->Init(x, y);
+        dungeon->AddObject(pointer.Get(), false);
+    };
+    player.m_UpdatePadPointer = [](f32 dt, KryDungeonBase* dungeon) {
+        if (KryPadPointerObj* pointer = KryPadPointerObj::Get()) pointer->UpdatePointer(dt, dungeon);
+    };
+    player.m_GetPadPointer = [](f32& x, f32& y) {
+        KryPadPointerObj* pointer = KryPadPointerObj::Get();
+        if (pointer) x = pointer->m_X, y = pointer->m_Y;
+        return pointer != nullptr;
+    };
     player.m_ManaBurn = [] {
         if (KryGUIManaBall* m = KryGUIManaBall::Get()) m->AddManaBurn();
     };
@@ -297,6 +359,19 @@ void KryInstallHud() {
     character.m_LevelUpNotice = [](u8 level) {
         if (KryGUINotifications* n = KryGUINotifications::Get()) n->AddLevelUpNotification(level);
     };
+    // A killed boss's bar pays its experience out as the bar empties.
+    character.m_BossBarExp = [](s16 bossId, u32 exp) {
+        KryGUIBossBarMgr* mgr = KryGUIBossBarMgr::Get();
+        if (!mgr) return false;
+        for (const auto& bar : mgr->m_Bars) {
+            KryMonsterObj* m = bar->GetMonster();
+            if (m && m->m_BossData && s16(m->m_BossData->m_BossId) == bossId) {
+                bar->SetExpReward(s32(std::min<s64>(s64(bar->m_ExpReward) + exp, INT32_MAX)));
+                return true;
+            }
+        }
+        return false;
+    };
     character.m_ExperienceChanged = [](KryCharacter*) {
         if (Bar()) Bar()->PlayLevelUp();
     };
@@ -312,6 +387,13 @@ void KryInstallHud() {
         KryCharacter* ch = KryHud::Character();
         return ch ? s32(ch->m_OccupiedSlots) : 0;
     };
+    // At the tombstone, while the bar holds cards again, the player chooses.
+    character.m_AskRestoreHand = [] {
+        KryGUILayer* layer = KryGUILayer::Get();
+        if (!layer) return;
+        Vek::RefPtr<KryRestoreHandDialog> dialog(new KryRestoreHandDialog("Restore Hand"));
+        layer->InsertObject(dialog.Get(), KryGUILayer::kGroupObjects, 0);
+    };
     character.m_ResetHand = [](bool restore) {
         if (Bar()) Bar()->ResetSlots(restore);
     };
@@ -320,6 +402,30 @@ void KryInstallHud() {
             if (oldState == 0 && newState != 0)
                 if (KryGUINotifications* n = KryGUINotifications::Get()) n->AddGossipNotification(s32(id));
         };
+
+    KryCharacterRunHooks& run = KryGetCharacterRunHooks();
+    run.m_LowerBarShownSlots = []() -> s32 { return Bar() ? s32(Bar()->GetExtraSlotsUnlocked()) : -1; };
+    run.m_SetBuySlotHint = [](bool shown) {
+        if (Bar()) Bar()->m_SlotHint = shown;
+    };
+    run.m_PlayBonusExpCharge = KryGetGameHooks().m_PlayBonusXpCharge;
+    run.m_ShowNewCard = [](Vek::Object* variant, u32 cardId) {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->ShowNewCard(Vek::VekCast<KryCardVariant>(variant), cardId);
+    };
+    character.m_UpgradeNotice = [](u32 kind) {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->ShowUpgradeNotice(u8(kind));
+    };
+    character.m_DiscoveryNotice = [] {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->ShowUpgradeNotice(5);
+    };
+    run.m_PlayHealthGain = [](u32 times) {
+        if (KryGUIHealthBall* ball = KryGUIHealthBall::Get())
+            for (u32 i = 0; i < times; ++i) ball->AddExtraPoint();
+    };
+    run.m_PlayManaGain = [](u32 times) {
+        if (KryGUIManaBall* ball = KryGUIManaBall::Get())
+            for (u32 i = 0; i < times; ++i) ball->AddExtraPoint();
+    };
 
     KryCardHooks& cards = KryGetCardHooks();
     cards.m_ChargedFeedback = [](KryItemCard* card) {

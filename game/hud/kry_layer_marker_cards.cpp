@@ -167,20 +167,39 @@ void KryGUILayer::DrawStairsMarker() {
 
 // ---- new-card notices ---------------------------------------------------------------------------
 
-void KryGUILayer::ShowNewCard(KryCardVariant* variant, u32 index) {
-    if (!Drawer()) return;
-    KryCharacter* ch = Character();
-    IKryCard* card = ch && index < ch->GetCardCount() ? ch->GetCard(index) : nullptr;
+namespace {
+
+// A notice widget named after its place in the queue.
+Vek::RefPtr<KryCardWidget> NewNotice(u32 index) {
     char name[32];
-    std::snprintf(name, sizeof(name), "card_%u", m_NewCards.Size());
+    std::snprintf(name, sizeof(name), "card_%u", index);
     Vek::RefPtr<KryCardWidget> w(new KryCardWidget(name, 0, 0, 0));
     w->SetLocation(KryCardWidget::kLocationNotification);
-    w->SetCard(card);
+    return w;
+}
+
+}  // namespace
+
+void KryGUILayer::ShowNewCard(KryCardVariant* variant, u32 cardId) {
+    if (!Drawer()) return;
+    KryCharacter* ch = Character();
+    Vek::RefPtr<KryCardWidget> w = NewNotice(m_NewCards.Size());
+    w->SetCard(ch ? ch->GetCardById(cardId) : nullptr);
     w->SetVariant(variant);
     InsertObject(w.Get(), kGroupNotifications, 1);
     PlaySound("sound_kry\\card_notify.ogg");
     if (variant && variant->m_Rarity == 2) PlaySound("sound_kry\\card_choir_2.ogg", 1.0f, 1.0f, 0.5f);
     if (variant && variant->m_Rarity == 1) PlaySound("sound_kry\\card_choir_1.ogg", 1.0f, 1.0f, 0.5f);
+}
+
+void KryGUILayer::ShowUpgradeNotice(u8 kind) {
+    if (!Drawer()) return;
+    Vek::RefPtr<KryCardWidget> w = NewNotice(m_NewCards.Size());
+    w->SetType(KryCardWidget::kTypeRune);
+    w->m_RuneKind = kind;
+    InsertObject(w.Get(), kGroupNotifications, 1);
+    PlaySound("sound_kry\\card_notify.ogg");
+    if (kind == 5) PlaySound("sound_kry\\card_choir_1.ogg", 1.0f, 1.0f, 0.5f);
 }
 
 void KryGUILayer::UpdateNewCards(VekTime dt) {

@@ -126,9 +126,8 @@ bool KryGUILowerBar::Update(VekTime dt) {
     tick(m_RankUpTimer, 1.25f);
     // 4. The character's state.
     if (Game() && ch) {
+        // Sets the bar's slot hint.
         ch->UpdateSlotHint(dt);
-        m_SlotHint = (ch->m_SlotHintTimer > 0 || (ch->m_SlotHintTimer > -8 && ch->m_SlotHintTimer < -4)) &&
-                     ch->m_OpenCardSlots < 10;
         if (KryGUILayer* layer = KryGUILayer::Get()) layer->UpdateNewCards(dt);
         static const u8 kClassSprites[3] = {176, 179, 182};
         m_ClassSprite = kClassSprites[std::min<u8>(ch->m_Class, 2)];

@@ -377,6 +377,11 @@ void KryInstallLinkedObjects() {
         KryLinkedCtrlObj::AddLink(monster, owner, dungeon);
     });
     KryDungeonHooks& dh = KryGetDungeonHooks();
+    // The group of the level's one linked controller: its monsters and owners.
+    Vek::SetHookIfEmpty(dh.m_IsLinkedMonster, +[](KryDungObj* monster) {
+        KryLinkedCtrlObj* c = KryLinkedCtrlObj::Get();
+        return c && c->Contains(monster);
+    });
     Vek::SetHookIfEmpty(dh.m_FindLinkSource, +[](KryDungObj* monster) {
         KryLinkedCtrlObj* c = KryLinkedCtrlObj::Get();
         return c ? c->FindLinkSource(monster) : nullptr;

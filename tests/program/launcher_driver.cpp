@@ -121,6 +121,7 @@ size_t LauncherDriver::EnterLevel(const VirtualDisplay& display, pid_t pid, cons
                       mark, 60000))
         return std::string::npos;
     if (!SetOut(display, pid, mark)) return std::string::npos;
+    if (!PassTheTips(display, pid, mark)) return std::string::npos;
     if (!WaitForSteps(pid,
                       {"KryFlexiLevel::EnterGame() -> Scope opened", "KryDungeon::NotifyStartGame -> Scope closed",
                        "KryDungeon -> first frame drawn"},
@@ -146,6 +147,23 @@ std::pair<int, int> Logical(double x, double y) {
 }
 
 }  // namespace
+
+bool LauncherDriver::PassTheTips(const VirtualDisplay& display, pid_t pid, size_t from) {
+    if (!WaitForLog(pid, "EnterGame: final logic", 60000, from)) return false;
+    const std::string log = Log();
+    const size_t end = log.find("EnterGame: final logic", from);
+    const size_t tips = log.find("KryTipsScreen -> the level waits for a key", from);
+    if (tips == std::string::npos || tips > end) return true;
+    // The screen takes a key once its prompt shows (1.5 s); its picture is
+    // kept once the tip has come in whole (3 s).
+    Pause(3200);
+    KeepPicture(display.Capture(display.WaitForWindow("Kryvane", 1000)), "tips_screen");
+    for (int press = 0; press < 40; ++press) {
+        if (WaitForLog(pid, "KryTipsScreen -> the player goes on", 500, tips)) return true;
+        Tool(display, "key Control_L");
+    }
+    return WaitForLog(pid, "KryTipsScreen -> the player goes on", 1000, tips);
+}
 
 bool LauncherDriver::ClickUntil(const VirtualDisplay& display, pid_t pid, std::pair<int, int> at, const char* text,
                                 size_t& mark) {

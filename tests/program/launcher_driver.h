@@ -69,6 +69,10 @@ protected:
     // yet named is created first with its rolled name at normal
     // difficulty). True once the run set out, with mark after it.
     bool SetOut(const VirtualDisplay& display, pid_t pid, size_t& mark);
+    // Once the level entry after from has ended: where the tips screen holds
+    // the level, keys are pressed until it lets the player in. False when
+    // the entry did not end or the screen did not let go.
+    bool PassTheTips(const VirtualDisplay& display, pid_t pid, size_t from);
     // Called on the name page of a hero not yet named, before its Next (a
     // test that names the hero itself types the name there).
     std::function<void(const VirtualDisplay&)> m_OnNamePage;

@@ -306,17 +306,19 @@ protected:
     // A hero at half his hearts or fewer is asked before the crosscut screen
     // starts the level: yes, on the warning's left button (the warning
     // stands in the middle of the 1920 x 1200 screen). True once the level
-    // starts.
+    // starts (past the tips screen, where it holds the level).
     bool GoOnIntoTheLevel(const VirtualDisplay& display, pid_t pid, size_t from) {
         for (int wait = 0; wait < 40; ++wait) {
-            if (WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from)) return true;
+            if (WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from))
+                return PassTheTips(display, pid, from);
             if (!WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, from)) continue;
             const double scale = kDriverWidth / 1920.0;
             MoveTo(display, int(830 * scale), int(710 * scale));
             Settle();
             Tool(display, "click 1");
         }
-        return WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from);
+        return WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from) &&
+               PassTheTips(display, pid, from);
     }
     // Moves the pointer there and waits for a report after it: a slow
     // program has then drawn a frame with the pointer there, so what lies

@@ -104,6 +104,10 @@ effect effects\card_disappear_fx.vek time=1 loops=0
   radial 3 burst=14 life=0.5,1.0 speed=20,70 angle=-180,180 dist=0,40 scale=0.8,1.2 gravity=0,-30 size=0.6,1.6 alpha=140,0.1,0.6 color=C8B0A0,503830 spin=40 blend=alpha
   radial 2 burst=16 life=0.3,0.6 speed=80,200 angle=-180,180 dist=0,30 size=0.8,0.1 alpha=255,0,0.5 color=FFE0A0,FF6020 blend=add
 
+# ---- the pad pointer's sparks
+effect effects\pad_pointer.vek time=1 loops=-1
+  radial 2 rate=12 life=0.4,0.8 speed=5,20 angle=-180,180 dist=18,26 size=0.5,0.1 alpha=230,0,0.6 color=FFC0FF,C040FF blend=add
+
 # ---- the stairs marker, the notifications, the level-up fireballs, the boss bar
 effect effects\stairs_marker_glow_fx.vek time=1 loops=-1
   radial 1 burst=1 every=0.5 life=0.9,1.1 speed=0,0 size=2.6,3.2 alpha=90,0.3,0.5 color=FFE080 blend=add

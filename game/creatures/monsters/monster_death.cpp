@@ -17,6 +17,7 @@
 #include "game/creatures/movers/jitter_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "engine/core/root/root_hooks.h"
 #include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_level_objects.h"
 
@@ -402,6 +403,14 @@ void KryMonsterObj::PlaceDropNearby(KryDungeonBase* dungeon, KryDungObj* drop) {
 
 void KryInstallMonsterDeath() {
     KryMonsterHooks& hooks = KryGetMonsterHooks();
+    // What a monster leaves when it gets away: one coin.
+    Vek::SetHookIfEmpty(hooks.m_DropEscapeLoot, +[](KryDungeonBase* dungeon, KryMonsterObj* monster) {
+        if (!dungeon || !monster) return;
+        Vek::RefPtr<KryDropObj> drop(new KryDropObj());
+        drop->SetGoldAmount(1);
+        drop->SetPos(monster->m_X, monster->m_Y);
+        dungeon->AddObject(drop.Get(), false);
+    });
     hooks.m_StartDeathEffects = [](KryMonsterObj* m) { return m->RunDeathEffects(KryDungeonBase::GetCurrent()); };
     hooks.m_HandleDeath = [](KryMonsterObj* m) { m->RunHandleDeath(KryDungeonBase::GetCurrent()); };
     hooks.m_DropOrbs = [](KryDungeonBase* dungeon, KryMonsterObj* m, u8 kind, u32 count) {

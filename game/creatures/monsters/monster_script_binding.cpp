@@ -10,7 +10,9 @@
 #include "game/app/kry_generic_effect_params.h"
 #include "game/app/kry_script_interface.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_game.h"
 #include "game/creatures/kry_creatures.h"
+#include "game/creatures/monsters/kry_monster_boss.h"
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
@@ -201,8 +203,13 @@ void KryInstallCreatures() {
     KryInstallMonsterOverlay();
     KryInstallMonsterCasting();
     KryInstallCharacterHooks();
+    KryInstallPlayerRunHooks();
     KryInstallSoundwaves();
     for (const Binding& b : kBindings) KryScript::Bind(b.m_Type, b.m_Decl, b.m_Fn);
+    // The game's boss of a level: any fitting boss, none left out.
+    Vek::SetHookIfEmpty(KryGetFlexiGameHooks().m_PickBossType, +[](u8 level, Vek::RandomEngine& random) {
+        return KryPickBossType(level, random, nullptr, 0, true);
+    });
     KryGameHooks& game = KryGetGameHooks();
     if (!game.m_PurgeMonsterTypes) game.m_PurgeMonsterTypes = [] { return KryMonsterTypeData::Purge(); };
     // The level places spawns by the radius their monsters will have.

@@ -1,11 +1,14 @@
 // What the character asks of the hero and the monsters when its level or
 // its kills change: the hero's level-up state, its body of the new rank, its
-// kill streak, the monsters' hearts against the new level, and the poison's
-// ticks on the hero.
+// kill streak, the monsters' hearts against the new level, the poison's
+// ticks, the heal effect and the sounds on the hero; and what the hero asks
+// of the character's run when it leaves by the town portal.
 
+#include "engine/core/root/root_hooks.h"
 #include "game/app/character/kry_character.h"
 #include "game/creatures/kry_creatures.h"
 #include "game/creatures/monsters/kry_monster_type_data.h"
+#include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
@@ -47,6 +50,13 @@ void KryInstallCharacterHooks() {
             hero->Damage(nullptr, hit, KryDungeon::Get(), 0, 0);
             return true;
         };
+    if (!hooks.m_PlaySound) hooks.m_PlaySound = &KryDungeonBase::PlaySoundFile;
+    if (!hooks.m_HealEffect)
+        hooks.m_HealEffect = [] {
+            KryDungeon* level = KryDungeon::Get();
+            KryPlayerObj* hero = Hero();
+            if (level && hero) level->AddFxToObj("effects\\dung_char_heal_small_fx.vek", hero, true, true);
+        };
     if (!hooks.m_PoisonResisted)
         hooks.m_PoisonResisted = [](IKryCard* card) {
             KryPlayerObj* hero = Hero();
@@ -54,4 +64,12 @@ void KryInstallCharacterHooks() {
             KryHero::FlashCard(card->GetCardId());
             KryHero::FloatText(KryDungeon::Get(), hero, KryHero::Text("dung_poison_resisted"), 0xFFC8C8C8u, 120.0f, 1.5f);
         };
+}
+
+void KryInstallPlayerRunHooks() {
+    KryPlayerHooks& hooks = KryGetPlayerHooks();
+    // The town portal leads back to the level it was cast in.
+    Vek::SetHookIfEmpty(hooks.m_SetTownPortalLevel, +[] {
+        if (KryCharacter* ch = KryHero::Character()) ch->SetPortalLevel(ch->GetCurrentLevel());
+    });
 }

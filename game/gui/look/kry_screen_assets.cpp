@@ -62,6 +62,11 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the character select screen", "textures\\selscreen.tex", {1}},
         {"the hall of fame", kGui, {102, 246}},
         {"the hall of fame", "textures\\launcher_gui.tex", {10}},
+        // The logo, its lit fill and its glow; the arrows beside the tip.
+        {"the tips screen", "textures\\loader_logo.tex", {1, 2, 3}},
+        {"the tips screen", kGui, {102}},
+        // The glow over the pad pointer and its mark on the floor.
+        {"the pad pointer", "textures\\dungeon.tex", {5, 168}},
     };
     return kSprites;
 }
@@ -89,6 +94,7 @@ const std::vector<KryScreenFile>& Files() {
         {"the character select screen", "frames\\e3_consideration.proto_frm"},
         {"the hall of fame", "frames\\selscreen_hof.proto_frm"},
         {"the hall of fame", "frames\\selscreen_hof_filter.proto_frm"},
+        {"the tombstone's question", "frames\\restore_dialog.proto_frm"},
     };
     return kFiles;
 }

@@ -1,5 +1,6 @@
 // Bosses and their stages, and the life of a slimy spore.
 
+#include "game/app/levels/kry_flexi_game.h"
 #include "game/creatures/monsters/kry_monster_boss.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_level.h"
@@ -79,6 +80,17 @@ TEST_F(MonsterBosses, UnorderedDrawsAlwaysAddAStage) {
     EXPECT_EQ(KryPickBossType(2, rng, excluded, 2, false), 0);
     EXPECT_EQ(KryPickBossType(2, rng, excluded, 2, true), 1);
     EXPECT_TRUE(log.Contains("No bosses match spawn current criteria - returning boss 1"));
+}
+
+// A game's boss comes from the bosses table through the creatures' picker:
+// any fitting boss, the story bosses never.
+TEST_F(MonsterBosses, AGamesBossIsOneOfTheTablesFittingBosses) {
+    const auto pick = KryGetFlexiGameHooks().m_PickBossType;
+    ASSERT_TRUE(pick);
+    Vek::RandomEngine rng(1);
+    std::set<s32> picked;
+    for (int i = 0; i < 50; ++i) picked.insert(pick(2, rng));
+    EXPECT_EQ(picked, (std::set<s32>{1, 3}));
 }
 
 TEST_F(MonsterBosses, HitsWakeABossAndItsStagesReplaceDeath) {

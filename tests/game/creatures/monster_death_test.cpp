@@ -216,6 +216,18 @@ TEST_F(MonsterDeath, GoldAmountsChooseThePile) {
     }
 }
 
+// A monster that gets away leaves one coin where it stood.
+TEST_F(MonsterDeath, AnEscapingMonsterLeavesACoin) {
+    KryMonsterObj* m = Spawn(1, 700, 400);
+    ASSERT_TRUE(m);
+    m->DropEscapeLoot(m_Level.Get());
+    const auto drops = ObjectsOf<KryDropObj>();
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0]->m_Value, 1);
+    EXPECT_EQ(drops[0]->m_Sprite, 121u);
+    EXPECT_EQ(drops[0]->GetPos(), m->GetPos());
+}
+
 TEST_F(MonsterDeath, TheHeroPicksUpTheGoldOfADeadMonster) {
     GiveHero();
     m_Hero->m_Gold = 7;

@@ -6,6 +6,7 @@
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_level.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_classes.h"
 #include "game/cards/kry_card_params.h"
@@ -17,6 +18,7 @@
 #include "game/creatures/player/kry_player_cards.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_running_game.h"
 #include "game/objects/kry_collect_effects.h"
@@ -35,6 +37,7 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+
 
 #include <algorithm>
 #include <cmath>
@@ -503,6 +506,36 @@ TEST_F(PlayerTest, HitsTakeHealthAndTheLethalOneLeavesATombstoneAndTheDeathScree
         }
     });
     EXPECT_EQ(stones, 1);
+}
+
+// What the creatures' start-up answers for the run: the town portal leads
+// back to the level it was cast in, the character's heal shows on the hero
+// and its sounds play through the level's player.
+TEST_F(PlayerTest, TheCreaturesStartUpAnswersTheRunsSlots) {
+    const KryCharacterHooks& character = KryGetCharacterHooks();
+    ASSERT_TRUE(KryGetPlayerHooks().m_SetTownPortalLevel && character.m_HealEffect);
+    EXPECT_EQ(character.m_PlaySound, &KryDungeonBase::PlaySoundFile);
+
+    Vek::RefPtr<KryFlexiLevel> level(new KryFlexiLevel("3"));
+    m_Hero->SetCurrentLevel(level.Get());
+    m_Obj->CastTownPortal(m_Dungeon.Get());
+    EXPECT_EQ(m_Hero->GetPortalLevel(), level.Get());
+    m_Hero->SetPortalLevel(nullptr);
+    m_Hero->SetCurrentLevel(nullptr);
+
+    // The effects the level is asked for (none made).
+    static std::vector<std::string> s_Effects;
+    s_Effects.clear();
+    KryDungeonHooks& dungeon = KryGetDungeonHooks();
+    const auto make = dungeon.m_MakePartFx;
+    dungeon.m_MakePartFx = [](const char* effect, f32) -> KryDungObj* {
+        s_Effects.push_back(effect);
+        return nullptr;
+    };
+    m_Hero->m_HitPoints = 1;
+    m_Hero->AddHealthVials(1);
+    dungeon.m_MakePartFx = make;
+    EXPECT_EQ(s_Effects, (std::vector<std::string>{"effects\\dung_char_heal_small_fx.vek"}));
 }
 
 TEST_F(PlayerTest, ADeathInAPausedLevelWaitsForTheLevelToGoOn) {

@@ -7,6 +7,7 @@
 #include "game/dungeon/dungeon_startup.h"
 #include "tests/engine/core/script/script_test_support.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/app/kry_game_hooks.h"
 #include "tests/game/dungeon/level_fixture.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,19 @@ protected:
         KryInstallDungeon();
     }
 };
+
+// Leaving a level, the crosscut transition asks whether the hero walked back
+// over his own path in it: the level's flag; anything else counts as so.
+TEST_F(LevelScript, TheLevelLeftTellsWhetherItsPathWasRetraced) {
+    const auto retraced = KryGetGameHooks().m_DungeonPathRetraced;
+    ASSERT_TRUE(retraced);
+    Vek::RefPtr<KryDungeon> level(new KryDungeon("game_level"));
+    EXPECT_FALSE(retraced(level.Get()));
+    level->m_PathRetraced = true;
+    EXPECT_TRUE(retraced(level.Get()));
+    Vek::RefPtr<Vek::Object> other(new Vek::Object(VekString("other")));
+    EXPECT_TRUE(retraced(other.Get()));
+}
 
 TEST_F(LevelScript, ScriptsReachTheLevel) {
     m_Game.m_Constants["fire_radius"] = 50;

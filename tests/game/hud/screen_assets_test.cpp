@@ -159,6 +159,8 @@ TEST(ScreenAssets, EverySpriteTheHudAndTheScreensNameIsInTheirList) {
         {"kry_select_screen.cpp", {"the character select screen"}, {{"picture", "textures\\selscreen.tex"}}},
         {"kry_sel_screen_char_frame.cpp", {"the character select screen"}, {}},
         {"kry_hall_of_fame.cpp", {"the hall of fame"}, {{"t", launcher}}},
+        {"kry_tips_screen.cpp", {"the tips screen"}, {{"t", "textures\\loader_logo.tex"}}},
+        {"kry_pad_pointer.cpp", {"the pad pointer"}, {{"m_DungeonTexture", "textures\\dungeon.tex"}}},
     };
     std::set<std::tuple<std::string, std::string, u32>> listed;
     for (const KryScreenSprites& s : KryScreenAssets::Sprites())

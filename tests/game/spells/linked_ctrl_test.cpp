@@ -7,6 +7,7 @@
 
 #include "engine/graphics/textures/sprite_entry.h"
 #include "game/creatures/monsters/kry_monster_records.h"
+#include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/objects/kry_shockwave.h"
 #include "game/objects/kry_throw_control.h"
@@ -73,6 +74,17 @@ TEST_F(LinkedCtrlTest, ALinkBreaksWhenItsMonsterGoesAndTheLastTakesTheController
     ASSERT_TRUE(KryLinkedCtrlObj::Get());
     EXPECT_EQ(KryLinkedCtrlObj::Get()->m_Links.size(), 1u);
     EXPECT_EQ(info->m_Count, 1);
+}
+
+// The level asks whether a monster is of the linked group (a boss of it is
+// put back without turning to stone): its monsters and owner are, others not.
+TEST_F(LinkedCtrlTest, TheLevelKnowsTheLinkedGroup) {
+    const auto linked = KryGetDungeonHooks().m_IsLinkedMonster;
+    ASSERT_TRUE(linked);
+    KryMonsterObj* other = Place(1, 300, 400);
+    EXPECT_TRUE(linked(m_Linked[1]));
+    EXPECT_TRUE(linked(m_Owner));
+    EXPECT_FALSE(linked(other));
 }
 
 TEST_F(LinkedCtrlTest, AHiddenMonstersChainFadesAndAHitOwnerPulses) {

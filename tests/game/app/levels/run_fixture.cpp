@@ -75,6 +75,8 @@ RunTest::RunTest() {
     SetRootTable(&KryvaneGame::m_QuestsTable, Quests());
     m_Quests = m_Game->m_QuestsTable;
     GiveBalance(m_Game.Get());
+    // The runs go straight into their levels, as with the tips switched off.
+    m_Game->m_ShowTips = 0;
     // Level entry reads every theme from the one campaign tileset.
     const std::string campaign = VekTest::SaveObjectFile(VekTest::MakeCampaignTileset("tilesets\\maze.vek").Get());
     for (const char* name : kThemes) AddFile(std::string("tilesets\\") + name + ".vek", campaign);
@@ -88,6 +90,7 @@ void RunTest::UseRunData(KryvaneGame* game) {
     game->m_QuestsTable = m_Quests;
     game->OnTablesChanged();
     GiveBalance(game);
+    game->m_ShowTips = 0;
 }
 
 void RunTest::GiveBalance(KryvaneGame* game) {
