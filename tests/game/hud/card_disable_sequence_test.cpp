@@ -136,6 +136,15 @@ TEST_F(CardDisableSequenceTest, FiveCardsPopUpInRowsOfFourFlyToTheirSlotsAndLand
         EXPECT_EQ(seq->m_Holders[i]->m_CardId, ids[4 - i]) << "the last pending card shows first";
     }
     EXPECT_TRUE(m_Hero->GetCardById(ids[4])->IsBossBlocked()) << "marked once the next one shows";
+    // The bar's widgets: no progress before the launch, and the shown cards
+    // are the sequence's to draw.
+    const auto progress = KryGetCardHooks().m_DisableSequenceProgress;
+    ASSERT_TRUE(progress);
+    f32 p = -1;
+    bool carried = false;
+    ASSERT_TRUE(progress(ids[0], p, carried));
+    EXPECT_EQ(p, 0.0f);
+    EXPECT_TRUE(carried);
 
     // Launched: each to its slot, the unslotted one to the screen centre.
     for (int i = 0; i < 300 && seq->m_Phase < 2; ++i) Frame(1.0f / 60);
@@ -165,15 +174,19 @@ TEST_F(CardDisableSequenceTest, FiveCardsPopUpInRowsOfFourFlyToTheirSlotsAndLand
     // none for the card without a slot. Then the sequence ends itself.
     std::vector<f32> pitches;
     bool carriedWhileFlying = false;
+    f32 lastProgress = 0;
     for (int i = 0; i < 600 && KryGuiDisableCardSequence::Get(); ++i) {
         carriedWhileFlying |= seq->DrawsCard(ids[0]);
+        if (progress(ids[0], p, carried)) lastProgress = p;
         EXPECT_FALSE(hooks.m_CardDisableSequenceFinished());
         Frame(1.0f / 60);
         for (f32 p : NewCurseSounds()) pitches.push_back(p);
     }
     EXPECT_EQ(KryGuiDisableCardSequence::Get(), nullptr);
     EXPECT_FALSE(hooks.m_CardDisableSequenceExists());
+    EXPECT_FALSE(progress(ids[0], p, carried));
     EXPECT_TRUE(carriedWhileFlying);
+    EXPECT_GT(lastProgress, 2.0f) << "the time since the launch";
     EXPECT_EQ(Impacts(), 4);
     ASSERT_EQ(pitches.size(), 4u);
     for (u32 n = 0; n < 4; ++n) EXPECT_NEAR(pitches[n], std::pow(1.0594631f, f32(n + 1)), 1e-4f) << n;
