@@ -61,6 +61,10 @@ struct KryCardHooks {
     class KryCardWidget* (*m_BarWidget)(s32 slot) = nullptr;
     // Whether the cards window is open.
     bool (*m_CardsWindowOpen)() = nullptr;
+    // The sequence that shows the cards a boss disables: false while none
+    // runs, else its progress (0 upward) and whether it draws the card of
+    // the id itself.
+    bool (*m_DisableSequenceProgress)(u32 cardId, f32& progress, bool& carried) = nullptr;
     // A hint balloon with the text at the screen point.
     void (*m_ShowBalloon)(const VekString& text, f32 x, f32 y, u32 colour, f32 width) = nullptr;
     // The game drawer draws the widget (deferred inside a frame); false when

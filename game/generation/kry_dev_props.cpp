@@ -129,6 +129,19 @@ void KryDevPlaceProps(KryDungeonBase* dungeon, KryTileset* tileset) {
     }
 }
 
+namespace {
+
+// Whether the id is a boss's number ("BID") in the bosses table.
+bool IsBossNumber(long id) {
+    Vek::DataMatrix* bosses = KryMonsterValues::BossesTable();
+    const s32 col = bosses ? bosses->GetCol("BID") : -1;
+    for (s32 r = 1; col >= 0 && r < bosses->GetRowCount(); ++r)
+        if (bosses->IsCellOfType(r, col, Vek::DataMatrix::kCellInt) && bosses->GetInt(r, col) == id) return true;
+    return false;
+}
+
+}  // namespace
+
 void KryDevPlaceMonsters(KryDungeonBase* dungeon) {
     const char* text = std::getenv("KRY_DEV_MONSTERS");
     if (!text || !*text || !dungeon) return;
@@ -145,11 +158,12 @@ void KryDevPlaceMonsters(KryDungeonBase* dungeon) {
             Vek::Log(Vek::kLogWarning, "KRY_DEV_MONSTERS: \"%s\" is not a list of monster types", text);
             return;
         }
-        // Only rows of the monsters table: a monster of another id would be
-        // saved with a type its level cannot be read back with.
+        // Only rows of the monsters table and bosses of the bosses table: a
+        // monster of another id would be saved with a type its level cannot
+        // be read back with.
         Vek::DataMatrix* table = KryMonsterValues::MonstersTable();
-        if (!table || table->GetRow(std::to_string(type), true) < 0)
-            Vek::Log(Vek::kLogError, "KRY_DEV_MONSTERS: %ld is not a monster of the monsters table", type);
+        if ((!table || table->GetRow(std::to_string(type), true) < 0) && !IsBossNumber(type))
+            Vek::Log(Vek::kLogError, "KRY_DEV_MONSTERS: %ld is not a monster of the monsters table nor a boss", type);
         else
             types.push_back(u16(type));
         p = *end ? end + 1 : end;
@@ -168,7 +182,9 @@ void KryDevPlaceMonsters(KryDungeonBase* dungeon) {
                 dungeon->FindObjectInRadius(0, x, y, 60.0f))
                 continue;
             Vek::RefPtr<KryMonsterObj> monster(new KryMonsterObj());
-            monster->Init(type, u8(random.Next() & 0x0F), random, 0, false, 0, -100, false, x, y);
+            // A boss at its first stage.
+            const s32 level = IsBossNumber(type) ? 1 : 0;
+            monster->Init(type, u8(random.Next() & 0x0F), random, 0, false, level, -100, false, x, y);
             if (!dungeon->AddObject(monster.Get(), false)) break;
             monster->MapGenNotify(nullptr, dungeon, -1);
             Vek::Log(Vek::kLogInfo, "KRY_DEV_MONSTERS: monster type %u placed at %.0f, %.0f", u32(type), f64(x),

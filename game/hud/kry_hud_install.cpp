@@ -19,6 +19,7 @@
 #include "game/dungeon/kry_running_game.h"
 #include "game/hud/kry_boss_bar.h"
 #include "game/hud/kry_death_screen.h"
+#include "game/hud/kry_gui_disable_card_sequence.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_gui_notifications.h"
@@ -243,6 +244,21 @@ void KryInstallHud() {
         if (!mgr) return false;
         const Vek::TextRect rect = mgr->GetCurrentBarRect();
         l = rect.m_Left, t = rect.m_Top, r = rect.m_Right, b = rect.m_Bottom;
+        return true;
+    };
+    // The boss's card-disable sequence: the monsters are not triggered while it runs.
+    hooks.m_CardDisableSequenceExists = [] { return KryGuiDisableCardSequence::Get() != nullptr; };
+    hooks.m_CardDisableSequenceFinished = [] {
+        KryGuiDisableCardSequence* s = KryGuiDisableCardSequence::Get();
+        return s && s->m_Finished;
+    };
+    hooks.m_StartCardDisableSequence = &KryStartCardDisableSequence;
+    KryGetMonsterHooks().m_CardDisablingSequenceRunning = hooks.m_CardDisableSequenceExists;
+    KryGetCardHooks().m_DisableSequenceProgress = [](u32 cardId, f32& progress, bool& carried) {
+        KryGuiDisableCardSequence* s = KryGuiDisableCardSequence::Get();
+        if (!s) return false;
+        progress = s->GetProgress();
+        carried = s->DrawsCard(cardId);
         return true;
     };
     hooks.m_InGameMenu = []() -> Vek::Object* { return KryInGameMenu::Get(); };

@@ -523,6 +523,11 @@ effect effects\card_daredevil_dest.vek time=1 loops=0
   radial 6 burst=24 life=0.4,0.8 speed=150,380 angle=-180,180 dist=0,20 scale=1,0.6 gravity=0,400 size=1.2,0.6 alpha=255,0,0.4 color=FFE0B0,C06020 spin=540 blend=add
   radial 2 burst=30 life=0.2,0.5 speed=200,450 angle=-180,180 size=1,0.2 alpha=255,0,0.6 color=FFFFFF,FF8020 blend=add
   radial 3 burst=8 life=0.6,1.0 speed=20,60 angle=-180,180 dist=0,20 size=0.8,1.8 alpha=100,0.1,0.6 color=706050,302820 spin=40 blend=alpha
+# A card a boss disables, trailing embers on its way to the bar.
+effect effects\card_boss_disable_trail.vek time=1 loops=-1
+  radial 1 rate=30 life=0.25,0.45 speed=0,10 angle=-180,180 dist=0,12 size=2.2,0.6 alpha=190,0.1,0.5 color=FF5030,A01010 blend=add
+  radial 2 rate=45 life=0.25,0.55 speed=20,70 angle=-180,180 dist=0,30 size=0.9,0.1 alpha=255,0.1,0.5 color=FFD0A0,FF3010 blend=add
+  radial 3 rate=12 life=0.5,0.9 speed=5,20 angle=-180,180 dist=0,25 gravity=0,-20 size=1.0,2.0 alpha=100,0.2,0.6 color=602030,200810 spin=40 blend=alpha
 effect effects\legend_glow.vek time=1 loops=-1
   radial 1 rate=6 life=0.8,1.2 speed=0,10 angle=-180,180 dist=0,20 size=1.5,2.5 alpha=90,0.3,0.4 color=FFD060,C060FF blend=add
   radial 7 rate=3 life=0.5,0.9 speed=10,30 angle=-180,180 dist=5,30 size=0.6,0.1 alpha=255,0.2,0.5 color=FFFFFF,FFC040 spin=180 blend=add

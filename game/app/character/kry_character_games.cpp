@@ -127,6 +127,8 @@ long DevNumber(const char* name, long min, long max, const char* what) {
 
 u8 KryDevHeroLevel() { return u8(DevNumber("KRY_DEV_HERO_LEVEL", 2, KryCharacter::kMaxLevel, "a level")); }
 
+u8 KryDevGameTier() { return u8(DevNumber("KRY_DEV_TIER", 1, 3, "a tier")); }
+
 u16 KryDevHeroHealth() { return u16(DevNumber("KRY_DEV_HEALTH", 1, 999, "a health")); }
 
 u32 KryDevExpShort() { return u32(DevNumber("KRY_DEV_EXP_SHORT", 1, 1000000, "a count of experience points")); }

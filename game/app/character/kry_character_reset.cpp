@@ -155,9 +155,14 @@ void KryCharacter::CreateFirstGame() {
     auto* game = new KryFlexiGame("game", true);
     InsertObject(game, VEK_GROUP_DEFAULT, 0);
     SetCurrentGame(game);
-    if (KryDevMakeFirstQuestGame(game)) return;
-    game->LayOut(KryGameData::GlobalFloat("g_game_mod_min"));
-    KryDevStartOnLastLevel(game);
+    if (!KryDevMakeFirstQuestGame(game)) {
+        game->LayOut(KryGameData::GlobalFloat("g_game_mod_min"));
+        KryDevStartOnLastLevel(game);
+    }
+    if (const u8 tier = KryDevGameTier()) {
+        game->m_FreeplayLevel = tier;
+        Vek::Log(Vek::kLogInfo, "KRY_DEV_TIER: the first game is of tier %u", unsigned(tier));
+    }
 }
 
 void KryCharacter::ClearDungeonSaves() {

@@ -65,6 +65,10 @@ void KryDevStartOnLastLevel(class KryFlexiGame* game);
 // The developer's setting "KRY_DEV_HERO_LEVEL": the character level (2..50)
 // a fresh character starts at; 0 when unset or not such a level.
 u8 KryDevHeroLevel();
+// "KRY_DEV_TIER": the freeplay tier (1..3) a fresh character's first game
+// counts as (a boss fight from tier 2 on blocks cards); 0 when unset or not
+// such a tier.
+u8 KryDevGameTier();
 // "KRY_DEV_HEALTH": the health (and its maximum) a fresh hero starts with; 0 when unset or not 1 to 999.
 u16 KryDevHeroHealth();
 // "KRY_DEV_EXP_SHORT": how many experience points short of the next level a

@@ -171,6 +171,9 @@ class KryCardWidget : public Vek::GUIWidget {
     void DrawKindTint(f32 v);
     void DrawSlottedBadge(const Vek::Point3D_f32& offset, bool mark);
     void DrawFillOverlay(const Vek::Point3D_f32& offset, f32 fraction, f32 strength, f32 alphaOverride);
+    // The lock of a card a boss blocked, at the card's centre: its shackle
+    // bobbing at phase bob, the red mark and the lock with alphas 0..255.
+    void DrawBossLock(f32 bob, f32 markAlpha, f32 lockAlpha);
     void DrawShineSweep(const Vek::Point3D_f32& offset);
     void DrawUnidentifiedFace(const Vek::Point3D_f32& offset, f32 alpha, f32 opacity);
     void DrawRuneFace(const Vek::Point3D_f32& offset, f32 alpha);

@@ -308,13 +308,19 @@ void KryCardWidget::DrawBarOverlays(const Vek::Point3D_f32& offset, f32 o) {
     const bool tilted = IsTilted();
     const f32 web = ch && m_BarSlot >= 0 && m_BarSlot < s32(KryCharacter::kCardSlots) ? ch->m_SlotCooldowns[m_BarSlot]
                                                                                        : 0.0f;
+    // While the boss's disable sequence runs, the locks follow its progress
+    // and the cards it carries are drawn by it.
+    f32 progress = 0;
+    bool carried = false;
+    auto disabling = KryGetCardHooks().m_DisableSequenceProgress;
+    const bool sequence = disabling && disabling(card->GetCardId(), progress, carried);
     if (card->IsDisabled()) {
         if (tilted)
             DrawFillOverlay(offset, 1.0f, 1 - m_TiltAmount, 1.0f);
         else if (web > 0)
             DrawFillOverlay({0, 0, 0}, 1.0f, 1 - m_WebAmount, 1.0f);
         else if (card->m_BossBlocked)
-            DrawFillOverlay({0, 0, 0}, 1.0f, std::min(1.0f, m_BossBlockClock), 1.0f);
+            DrawFillOverlay({0, 0, 0}, 1.0f, std::min(1.0f, sequence ? progress : m_BossBlockClock), 1.0f);
         else if (!card->IsManaBlocked() && card->IsDisabledByContext())
             DrawFillOverlay({0, 0, 0}, 1.0f, std::min(1.0f, m_BarFlash), 1.0f);
     }
@@ -346,7 +352,12 @@ void KryCardWidget::DrawBarOverlays(const Vek::Point3D_f32& offset, f32 o) {
     // The lock of a card a boss blocked.
     f32 p = 0, a1 = 0, a2 = 0;
     bool lock = false;
-    if (card->m_BossBlocked) {
+    if (card->m_BossBlocked && sequence) {
+        p = m_BossBlockClock - 1;
+        a1 = std::floor(255 * std::min(1.0f, progress));
+        a2 = std::floor(255 * progress);
+        lock = !carried;
+    } else if (card->m_BossBlocked) {
         p = m_BossBlockClock - 1;
         a1 = std::floor(255 * std::min(1.0f, m_BossBlockClock));
         a2 = std::floor(255 * m_MarkGlow);
@@ -356,15 +367,18 @@ void KryCardWidget::DrawBarOverlays(const Vek::Point3D_f32& offset, f32 o) {
         a1 = a2 = std::floor(255 * std::min(1.0f, m_MarkGlow));
         lock = true;
     }
-    if (lock) {
-        Vek::Graphics::SetBlendMode(2);
-        m_Texture->DrawSprite(0, 10, 543, 0, 4, 4, 0, Argb(WithAlpha(0xFF0000, a1)));
-        Vek::Graphics::SetBlendMode(1);
-        const f32 y = 4 + 1.5f * f32(1 + std::cos(f64(2 * kPi * p) * 3.141592653589793 - 3.141592653589793));
-        m_Texture->DrawSprite(0, y, kLockShackle, 0, 1, 1, 0, Argb(WithAlpha(0xFFFFFF, a2)));
-        m_Texture->DrawSprite(0, 0, kLock, 0, 1, 1, 0, Argb(WithAlpha(0xFFFFFF, a2)));
-    }
+    if (lock) DrawBossLock(p, a1, a2);
     (void)o;
+}
+
+void KryCardWidget::DrawBossLock(f32 bob, f32 markAlpha, f32 lockAlpha) {
+    if (!m_Texture) return;
+    Vek::Graphics::SetBlendMode(2);
+    m_Texture->DrawSprite(0, 10, 543, 0, 4, 4, 0, Argb(WithAlpha(0xFF0000, markAlpha)));
+    Vek::Graphics::SetBlendMode(1);
+    const f32 y = 4 + 1.5f * f32(1 + std::cos(f64(2 * kPi * bob) * 3.141592653589793 - 3.141592653589793));
+    m_Texture->DrawSprite(0, y, kLockShackle, 0, 1, 1, 0, Argb(WithAlpha(0xFFFFFF, lockAlpha)));
+    m_Texture->DrawSprite(0, 0, kLock, 0, 1, 1, 0, Argb(WithAlpha(0xFFFFFF, lockAlpha)));
 }
 
 // ---- the face --------------------------------------------------------------------------------

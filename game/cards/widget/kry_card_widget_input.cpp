@@ -180,10 +180,22 @@ bool KryCardWidget::UpdateRamps(VekTime dt, KryCharacter* ch) {
             }
             m_WebAmount = std::max(0.0f, m_WebAmount - dt);
             m_BarFlash = Toward(m_BarFlash, card->IsDisabledByContext(), 3, 3, dt);
-            m_BossBlockClock = card->m_BossBlocked ? std::fmod(m_BossBlockClock + dt, 2.0f) : 0.0f;
         } else {
             m_TiltAmount = m_WebAmount = m_TurnFactor = m_BarFlash = m_Spin = 0;
             if (ch && m_BarSlot >= 0 && m_BarSlot < s32(KryCharacter::kCardSlots)) ch->m_SlotCooldowns[m_BarSlot] = 0;
+        }
+    }
+    // The mark of a card a boss blocked: its clock runs the first second at full
+    // rate, then cycles through [1, 2) at half rate; freeing the card flashes it.
+    if (m_Type == kTypeCard && card) {
+        if (card->m_BossBlocked) {
+            m_MarkGlow = std::min(1.0f, m_MarkGlow + 4 * dt);
+            m_BossBlockClock += m_BossBlockClock < 1 ? dt : 0.5f * dt;
+            if (m_BossBlockClock >= 2) m_BossBlockClock -= 1;
+        } else {
+            if (m_MarkGlow == 1 && m_FlashTime < 0) StartFlash();
+            m_MarkGlow = std::max(0.0f, m_MarkGlow - 4 * dt);
+            m_BossBlockClock = 0;
         }
     }
     m_FlashTime -= 2.25f * dt;

@@ -484,6 +484,34 @@ TEST_F(CardWidgetOnGl, ATiltedCardIsNotUsedByItsKeyAndAWebEndsWithItsTime) {
     EXPECT_FALSE(potion->IsDisabled());
 }
 
+// A card a boss blocks gets its mark in the bar: the padlock shows at full
+// strength once the mark has risen, the mark's clock cycles through [1, 2)
+// at half rate after its first second, and freeing the card flashes it.
+TEST_F(CardWidgetOnGl, ABossBlockedBarCardShowsItsPadlockAndFlashesWhenFreed) {
+    MakeBar();
+    KryCard* potion = Card(0, 1);
+    m_Hero->SetCardSlot(0, potion, nullptr, 0, true, false);
+    for (int i = 0; i < 10; ++i) Frame();
+    KryCardWidget* w = m_Bar->GetSlot(0);
+    const std::vector<u32> free = Face(w);
+    potion->m_BossBlocked = true;
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_FLOAT_EQ(w->m_MarkGlow, 1.0f);
+    EXPECT_NEAR(w->m_BossBlockClock, 1.0f, 1e-4f);
+    const std::vector<u32> blocked = Face(w);
+    int lock = 0;
+    for (size_t i = 0; i < blocked.size(); ++i) lock += Bright(blocked[i]) && !Bright(free[i]);
+    EXPECT_GT(lock, 100) << "the padlock stands over the darkened card";
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_NEAR(w->m_BossBlockClock, 1.5f, 1e-3f) << "three seconds on, half rate, wrapped below 2";
+    potion->m_BossBlocked = false;
+    Frame();
+    EXPECT_GT(w->m_FlashTime, 0.0f) << "freeing the card flashes it";
+    EXPECT_NEAR(w->m_MarkGlow, 0.8f, 1e-4f);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(w->m_MarkGlow, 0.0f);
+}
+
 // A spider web reaches the bar through the HUD's hook: the slot's widget
 // starts its web, and a second web on a webbed slot changes nothing.
 TEST_F(CardWidgetOnGl, AWebThroughTheGameHookWebsTheSlotsWidgetOnce) {
