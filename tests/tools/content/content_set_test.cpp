@@ -18,6 +18,8 @@
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/gui_frame.h"
+#include "engine/gui/gui_sprite_widget.h"
+#include "launcher/menu/lum_achievement_list.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 #include "tests/support/test_support.h"
 #include "tools/content/content_context.h"
@@ -241,6 +243,58 @@ TEST_F(ContentSet, EveryAchievementTheGameRaisesIsWrittenOut) {
     EXPECT_EQ(root->GetString(key(48, 1, "_max")), std::to_string(threeLevels));
     EXPECT_EQ(root->GetString(key(48, 2, "_max")), std::to_string(threeLevels));
     EXPECT_EQ(root->GetString(key(48, 3, "_max")), std::to_string(lastLevels));
+    EXPECT_TRUE(Problems().empty()) << ::testing::PrintToString(Problems());
+}
+
+// The achievements window fits the narrowest reference screen with its list's
+// scroll bar, and a row as wide as the list holds its three level columns side
+// by side, each with its chalice, texts, bar and bar frame inside, so the
+// list's clip cuts nothing.
+TEST_F(ContentSet, TheAchievementRowsShowTheirThreeColumnsWhole) {
+    RefPtr<GUIFrame> frame(new GUIFrame("check"));
+    ASSERT_TRUE(frame->Import(0, "frames\\achievement.proto_frm"));
+    EXPECT_LE(frame->GetSize().m_X, 1600);
+    EXPECT_LE(frame->GetSize().m_Y, 1080);
+    auto* group = VekCast<GUIWidget>(frame->FindObject("grpAchievements", nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(group);
+    auto* list = VekCast<GUIWidget>(group->FindObject("lstAchievList", nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(list);
+    const f32 width = list->GetSize().m_X;
+    // The list's scroll bar runs 20 to 40 right of it.
+    EXPECT_LE(group->m_Position.m_X + list->m_Position.m_X + width + 40, frame->GetSize().m_X);
+
+    RefPtr<LumAchieveListboxItem> row(new LumAchieveListboxItem("row"));
+    row->SetSize(width, 100);
+    const Color white(0xFFFFFFFFu);
+    // Levels in progress: a part of the bar, the bar's tooltip area, no glow.
+    for (s32 slot = 0; slot < 3; ++slot) row->SetLevel(slot, "Title", "Description", 1, 2, white, white, white);
+    row->Layout();
+    std::vector<std::pair<f32, f32>> columns;
+    for (GUIWidget* column : row->m_Widgets.Members()) {
+        if (column->GetName().rfind("lvl", 0) != 0) continue;
+        const f32 left = column->m_Position.m_X, inner = column->GetSize().m_X;
+        columns.emplace_back(left, left + inner);
+        int parts = 0;
+        for (GUIWidget* part : column->m_Widgets.Members()) {
+            SCOPED_TRACE(column->GetName() + " " + part->GetName());
+            f32 a = part->m_Position.m_X, b = a + part->GetSize().m_X;
+            if (auto* sprite = VekCast<GUISpriteWidget>(part)) {
+                const SpriteEntry* entry = sprite->GetTexture()->GetSprite(sprite->m_SpriteID);
+                ASSERT_TRUE(entry);
+                a -= f32(entry->m_HotX) * sprite->GetSize().m_X;
+                b = a + f32(entry->Width()) * sprite->GetSize().m_X;
+            }
+            EXPECT_GE(a, 0);
+            EXPECT_LE(b, inner);
+            ++parts;
+        }
+        EXPECT_EQ(parts, 7);  // chalice, title, description, percentage, bar, its frame and tooltip area
+    }
+    ASSERT_EQ(columns.size(), 3u);
+    std::sort(columns.begin(), columns.end());
+    EXPECT_GE(columns.front().first, 0);
+    EXPECT_LE(columns.back().second, width);
+    for (size_t k = 1; k < columns.size(); ++k) EXPECT_LE(columns[k - 1].second, columns[k].first) << k;
     EXPECT_TRUE(Problems().empty()) << ::testing::PrintToString(Problems());
 }
 
