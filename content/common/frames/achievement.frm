@@ -31,8 +31,8 @@ widget GUIWidget "grpCurrentAvatar"
       Font = fonts\tiresias18pt.vek_fnt
     end
     widget GUITextWidget "lblTotalScore"
-      Position = 140, 0, 0
-      Size = 160, 30
+      Position = 150, 0, 0
+      Size = 150, 30
       Font = fonts\tiresias18pt.vek_fnt
       Color = 255, 215, 0, 255
     end
