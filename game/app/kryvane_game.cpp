@@ -281,14 +281,17 @@ KryvaneGameBase::AnchorPoint KryvaneGame::GetNotificationAnchor() {
 KryvaneGame::AchievementStep KryvaneGame::ComputeCollectorAchievement(const std::vector<u32>& levels,
                                                                       const std::function<bool(u32, u32)>& defined) {
     const u32 count = u32(levels.size());
-    u32 any = 0, atLevel[4] = {};
+    // The last level waits for every achievement that has one: a number the
+    // texts give no level is no achievement to complete.
+    u32 any = 0, last = 0, atLevel[4] = {};
     for (u32 n = count; n >= 1; --n) {
         if (n == kCollectorAchievement) continue;
         if (defined(n, 1)) ++any;
+        if (defined(n, 3)) ++last;
         for (u32 i = std::min<u32>(levels[n - 1], 3); i >= 1; --i)
             if (defined(n, i)) ++atLevel[i];
     }
-    if (count > 0 && atLevel[3] >= count - 1) return {3, s32(count - 1)};
+    if (last > 0 && atLevel[3] >= last) return {3, s32(last)};
     if (atLevel[2] >= any) return {2, s32(atLevel[3])};
     if (atLevel[1] >= any) return {1, s32(atLevel[2])};
     return {0, s32(atLevel[1])};

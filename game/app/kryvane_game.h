@@ -185,7 +185,9 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
         u32 m_Level;
         s32 m_Progress;
     };
-    // Achievement 48 from the levels reached in achievements 1..M.
+    // Achievement 48 from the levels reached in achievements 1..M: its first
+    // two levels when every three-level achievement reached them, its last
+    // when every achievement with a last level reached it.
     static AchievementStep ComputeCollectorAchievement(const std::vector<u32>& levels,
                                                        const std::function<bool(u32, u32)>& defined);
     // Achievement 29 from the packed state bytes of the characters' games.

@@ -3,7 +3,7 @@
 # podium with its three chalices, and the list of achievements below.
 frame "achievement"
 Filter Color = 15, 8, 1, 255
-Size = 1400, 940
+Size = 1540, 940
 Fade Background = 1
 Close on ESC = 0
 Font = fonts\tiresias12pt.vek_fnt
@@ -31,8 +31,8 @@ widget GUIWidget "grpCurrentAvatar"
       Font = fonts\tiresias18pt.vek_fnt
     end
     widget GUITextWidget "lblTotalScore"
-      Position = 140, 0, 0
-      Size = 160, 30
+      Position = 150, 0, 0
+      Size = 150, 30
       Font = fonts\tiresias18pt.vek_fnt
       Color = 255, 215, 0, 255
     end
@@ -59,7 +59,7 @@ widget GUIWidget "grpCurrentAvatar"
   end
 end
 widget GUIWidget "grpPodium"
-  Position = 900, 40, 0
+  Position = 1040, 40, 0
   Size = 460, 190
   widget GUISpriteWidget "sprPodium"
     Position = 230, 150, 0
@@ -112,11 +112,16 @@ widget GUIWidget "grpPodium"
     Size = 60, 100
   end
 end
+# A row of the list holds the icon (108 wide) and three level columns of a
+# third of the rest each; a column's title and description are 428 wide and
+# its bar 409, so the list is 1440 wide: 444 a column, all of it in view.
+# Its scroll bar runs 20 to 40 right of it, inside the frame.
 widget GUIWidget "grpAchievements"
-  Position = 40, 250, 0
-  Size = 1320, 660
+  Position = 50, 250, 0
+  Size = 1440, 660
   widget LumWidgetListbox "lstAchievList"
-    Size = 1320, 660
+    Position = 0, 0, 0
+    Size = 1440, 660
     Show frame = 1
     Background Color = 0, 0, 0, 96
     First Item Color = 40, 28, 12, 160
@@ -125,7 +130,7 @@ widget GUIWidget "grpAchievements"
   end
 end
 widget GUIButton "btnExit"
-  Position = 1350, 14, 0
+  Position = 1490, 14, 0
   Size = 36, 36
   Label = ""
   widget LumGUIParamObject "style"

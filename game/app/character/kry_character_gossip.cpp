@@ -8,8 +8,6 @@
 #include "game/app/kryvane_game.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 
 using Vek::Root;
@@ -119,12 +117,12 @@ void KryCharacter::RaiseAdeptAchievement(u32 family) {
     const u32 a = kAdept[family];
     const s32 top = KryGameData::GetAchievementThreshold(a, 3);
     const s32 progress = std::min(KryGameData::GetAchievementProgress(a) + 1, top);
+    // Without a threshold of its own a level is not reached: a missing text
+    // must not hand out the achievement at the first kill.
     u32 level = 0;
     for (u32 k = 3; k >= 1 && level == 0; --k) {
-        char id[24];
-        std::snprintf(id, sizeof id, "%02u_%u_max", a, k);
-        const s32 threshold = Root::Get()->HasString(id) ? std::atoi(Root::Get()->GetString(id).c_str()) : 0;
-        if (progress >= threshold) level = k;
+        const s32 threshold = KryGameData::GetAchievementThreshold(a, k);
+        if (threshold > 0 && progress >= threshold) level = k;
     }
     KryGameData::SetAchievementProgress(a, progress);
     KryGameData::RaiseAchievement(a, level);

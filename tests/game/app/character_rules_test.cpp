@@ -348,6 +348,28 @@ TEST_F(CharacterRulesTest, KillLedgers) {
     EXPECT_EQ(level->m_Alloc->m_BossEntries, (std::vector<s16>{3, -7, 7}));
 }
 
+TEST_F(CharacterRulesTest, KillsRaiseTheFamilysAdeptAchievementAtItsThresholds) {
+    Vek::RefPtr<LumAchievManager> achievements(new LumAchievManager);
+    // Family 1 counts for achievement 7, family 2 for 11, which has no thresholds.
+    AddStrings("achiev_0_07_1 = \"a\"\nachiev_0_07_1_max = \"2\"\nachiev_0_07_2 = \"b\"\nachiev_0_07_2_max = \"3\"\n"
+               "achiev_0_07_3 = \"c\"\nachiev_0_07_3_max = \"4\"\nachiev_0_11_3 = \"d\"\n");
+    KryCharacter* hero = AddCharacter(1);
+    auto kill = [hero](u32 type) {
+        hero->RegisterLevelMonster(type);
+        KryKilledMonster monster{type, kKryMonsterCounterRegistered, 1, 1};
+        hero->MonsterKilledNotify(monster);
+    };
+    const LumAchievManager::Record* demons = achievements->GetRecord(7);
+    const u32 levels[] = {0, 1, 2, 3, 3};
+    for (u32 n = 1; n <= 5; ++n) {
+        kill(101);
+        EXPECT_EQ(demons->m_Level, levels[n - 1]) << n << " kills";
+        EXPECT_EQ(demons->m_Progress, s32(std::min(n, 4u))) << "capped at the last threshold";
+    }
+    kill(201);
+    EXPECT_EQ(achievements->GetRecord(11)->m_Level, 0u) << "no threshold, no level";
+}
+
 TEST_F(CharacterRulesTest, QuestBossesAndAchievements) {
     Vek::RefPtr<LumAchievManager> achievements(new LumAchievManager);
     AddStrings("achiev_0_18_1 = \"one\"\nachiev_0_18_2 = \"two\"\n");

@@ -269,6 +269,20 @@ TEST(GameAchievements, TheCollectorCountsTheOthersLevels) {
     }
 }
 
+TEST(GameAchievements, TheCollectorsLastLevelWaitsOnlyForDefinedAchievements) {
+    // 48 records, the last the collector's; texts for 1..3 and a last level for 10.
+    auto defined = [](u32 n, u32 level) { return n <= 3 || (n == 10 && level == 3); };
+    std::vector<u32> levels(48, 0);
+    levels[0] = levels[1] = levels[2] = 3;
+    KryvaneGame::AchievementStep step = KryvaneGame::ComputeCollectorAchievement(levels, defined);
+    EXPECT_EQ(step.m_Level, 2u) << "10 is still to do";
+    EXPECT_EQ(step.m_Progress, 3);
+    levels[9] = 3;
+    step = KryvaneGame::ComputeCollectorAchievement(levels, defined);
+    EXPECT_EQ(step.m_Level, 3u);
+    EXPECT_EQ(step.m_Progress, 4) << "the achievements with a last level";
+}
+
 TEST(GameAchievements, TheGameRankIsTheLowestFamilysBest) {
     // Packed state c: family c mod 16 (0..2), rank c / 16 - 2, from c >= 32.
     EXPECT_EQ(KryvaneGame::ComputeGameRankAchievement({}).m_Level, 0u);

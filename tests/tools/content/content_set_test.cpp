@@ -7,6 +7,7 @@
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/resources/matrix_manager.h"
 #include "engine/core/resources/res_list_parser.h"
+#include "engine/core/resources/string_table.h"
 #include "engine/core/resources/resource_task.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/frame.h"
@@ -17,6 +18,8 @@
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/gui_frame.h"
+#include "engine/gui/gui_sprite_widget.h"
+#include "launcher/menu/lum_achievement_list.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 #include "tests/support/test_support.h"
 #include "tools/content/content_context.h"
@@ -24,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -169,6 +174,127 @@ TEST_F(ContentSet, EveryFileAndKeyTheLauncherNamesIsThere) {
         EXPECT_NE(allowed.find(c), VekString::npos) << c;
     for (char c : std::string("\\/:.*?\"<>|"))
         EXPECT_EQ(allowed.find(c), VekString::npos) << c;
+    EXPECT_TRUE(Problems().empty()) << ::testing::PrintToString(Problems());
+}
+
+// What the game raises, by how it raises it. Levels whose progress the game
+// counts up to the level's number, levels it sets by its own rules with the
+// progress a count towards the next, levels it sets with a progress that is
+// no count (a class set, a byte per class) or none, and one level alone.
+constexpr u32 kCountedAchievements[] = {6,  7,  8,  9,  10, 11, 12, 13, 14, 21, 22, 23, 24, 25, 30, 31, 32,
+                                        33, 36, 37, 38, 39, 40, 41, 44, 45, 49, 51, 52, 58, 59};
+constexpr u32 kRuledCountedAchievements[] = {15, 16, 17, 29, 48, 69};
+constexpr u32 kRuledAchievements[] = {18, 19, 20, 26, 42, 43, 47, 53, 55, 56, 57, 62, 63, 67, 68};
+constexpr u32 kSingleLevelAchievements[] = {4};
+
+// Every achievement the game raises has a name and a description per level
+// in both languages and, where a bar or a level waits for a number, rising
+// numbers (the English package holds them for every language); no other
+// achievement has a text, which would keep the collector (48) from its levels.
+TEST_F(ContentSet, EveryAchievementTheGameRaisesIsWrittenOut) {
+    const fs::path german = fs::path(VEK_PROGRAM_FOLDER) / "lang_de.pac";
+    RefPtr<PacPackage> package(new PacPackage(german.string()));
+    RefPtr<File> file(package->OpenFile("launcher.utf8"));
+    ASSERT_TRUE(file) << german;
+    StringTable de;
+    ASSERT_GT(de.Load(file.Get()), 0);
+    Root* root = Root::Get();
+    auto key = [](u32 a, u32 level, const char* tail = "") {
+        char text[32];
+        std::snprintf(text, sizeof text, "achiev_0_%02u_%u%s", a, level, tail);
+        return VekString(text);
+    };
+    std::map<u32, std::pair<u32, bool>> shapes;  // first level, numbers
+    for (u32 a : kCountedAchievements) shapes[a] = {1, true};
+    for (u32 a : kRuledCountedAchievements) shapes[a] = {1, true};
+    for (u32 a : kRuledAchievements) shapes[a] = {1, false};
+    for (u32 a : kSingleLevelAchievements) shapes[a] = {3, false};
+    u32 threeLevels = 0, lastLevels = 0;
+    for (u32 a = 1; a <= 70; ++a) {
+        SCOPED_TRACE(a);
+        const auto shape = shapes.find(a);
+        if (shape == shapes.end()) {
+            for (u32 level = 1; level <= 3; ++level) EXPECT_FALSE(root->HasString(key(a, level))) << level;
+            continue;
+        }
+        const auto [first, numbered] = shape->second;
+        for (u32 level = 1; level < first; ++level) EXPECT_FALSE(root->HasString(key(a, level))) << level;
+        s32 previous = 0;
+        for (u32 level = first; level <= 3; ++level) {
+            for (const char* tail : {"", "_desc"}) {
+                EXPECT_FALSE(root->GetString(key(a, level, tail)).empty()) << level << tail;
+                EXPECT_FALSE(de.GetString(key(a, level, tail)).empty()) << level << tail << " (German)";
+            }
+            EXPECT_EQ(root->HasString(key(a, level, "_max")), numbered) << level;
+            EXPECT_FALSE(de.HasString(key(a, level, "_max"))) << level << " (German)";
+            if (!numbered) continue;
+            const s32 number = std::atoi(root->GetString(key(a, level, "_max")).c_str());
+            const bool counted = std::find(std::begin(kCountedAchievements), std::end(kCountedAchievements), a) !=
+                                 std::end(kCountedAchievements);
+            EXPECT_TRUE(counted ? number > previous : number >= previous && number > 0) << level << ": " << number;
+            previous = number;
+        }
+        if (a == 48) continue;
+        threeLevels += first == 1;
+        ++lastLevels;
+    }
+    // The collector's bars: every three-level achievement at its first and
+    // second level, every achievement at its last.
+    EXPECT_EQ(root->GetString(key(48, 1, "_max")), std::to_string(threeLevels));
+    EXPECT_EQ(root->GetString(key(48, 2, "_max")), std::to_string(threeLevels));
+    EXPECT_EQ(root->GetString(key(48, 3, "_max")), std::to_string(lastLevels));
+    EXPECT_TRUE(Problems().empty()) << ::testing::PrintToString(Problems());
+}
+
+// The achievements window fits the narrowest reference screen with its list's
+// scroll bar, and a row as wide as the list holds its three level columns side
+// by side, each with its chalice, texts, bar and bar frame inside, so the
+// list's clip cuts nothing.
+TEST_F(ContentSet, TheAchievementRowsShowTheirThreeColumnsWhole) {
+    RefPtr<GUIFrame> frame(new GUIFrame("check"));
+    ASSERT_TRUE(frame->Import(0, "frames\\achievement.proto_frm"));
+    EXPECT_LE(frame->GetSize().m_X, 1600);
+    EXPECT_LE(frame->GetSize().m_Y, 1080);
+    auto* group = VekCast<GUIWidget>(frame->FindObject("grpAchievements", nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(group);
+    auto* list = VekCast<GUIWidget>(group->FindObject("lstAchievList", nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(list);
+    const f32 width = list->GetSize().m_X;
+    // The list's scroll bar runs 20 to 40 right of it.
+    EXPECT_LE(group->m_Position.m_X + list->m_Position.m_X + width + 40, frame->GetSize().m_X);
+
+    RefPtr<LumAchieveListboxItem> row(new LumAchieveListboxItem("row"));
+    row->SetSize(width, 100);
+    const Color white(0xFFFFFFFFu);
+    // Levels in progress: a part of the bar, the bar's tooltip area, no glow.
+    for (s32 slot = 0; slot < 3; ++slot) row->SetLevel(slot, "Title", "Description", 1, 2, white, white, white);
+    row->Layout();
+    std::vector<std::pair<f32, f32>> columns;
+    for (GUIWidget* column : row->m_Widgets.Members()) {
+        if (column->GetName().rfind("lvl", 0) != 0) continue;
+        const f32 left = column->m_Position.m_X, inner = column->GetSize().m_X;
+        columns.emplace_back(left, left + inner);
+        int parts = 0;
+        for (GUIWidget* part : column->m_Widgets.Members()) {
+            SCOPED_TRACE(column->GetName() + " " + part->GetName());
+            f32 a = part->m_Position.m_X, b = a + part->GetSize().m_X;
+            if (auto* sprite = VekCast<GUISpriteWidget>(part)) {
+                const SpriteEntry* entry = sprite->GetTexture()->GetSprite(sprite->m_SpriteID);
+                ASSERT_TRUE(entry);
+                a -= f32(entry->m_HotX) * sprite->GetSize().m_X;
+                b = a + f32(entry->Width()) * sprite->GetSize().m_X;
+            }
+            EXPECT_GE(a, 0);
+            EXPECT_LE(b, inner);
+            ++parts;
+        }
+        EXPECT_EQ(parts, 7);  // chalice, title, description, percentage, bar, its frame and tooltip area
+    }
+    ASSERT_EQ(columns.size(), 3u);
+    std::sort(columns.begin(), columns.end());
+    EXPECT_GE(columns.front().first, 0);
+    EXPECT_LE(columns.back().second, width);
+    for (size_t k = 1; k < columns.size(); ++k) EXPECT_LE(columns[k - 1].second, columns[k].first) << k;
     EXPECT_TRUE(Problems().empty()) << ::testing::PrintToString(Problems());
 }
 
