@@ -97,6 +97,39 @@ SpriteOutline FitSpriteOutline(const PixelBuffer& image, s32 x, s32 y, s32 w, s3
     return out;
 }
 
+f32 OutlineArea(const SpriteOutline& outline) {
+    f32 twice = 0;
+    for (u32 i = 0; i < outline.m_Count && i < SpriteOutline::kMaxPoints; ++i) {
+        const u32 j = (i + 1) % outline.m_Count;
+        twice += outline.m_S[i] * outline.m_T[j] - outline.m_S[j] * outline.m_T[i];
+    }
+    return std::fabs(twice) / 2;
+}
+
+u32 PlaceOutline(const BasicVertex* quad, const SpriteOutline& outline, BasicVertex* points) {
+    const BasicVertex &o = quad[0], &across = quad[1], &down = quad[3];
+    const u32 count = std::min(outline.m_Count, SpriteOutline::kMaxPoints);
+    for (u32 i = 0; i < count; ++i) {
+        const f32 s = outline.m_S[i], t = outline.m_T[i];
+        BasicVertex& v = points[i];
+        v = o;
+        v.m_X = o.m_X + s * (across.m_X - o.m_X) + t * (down.m_X - o.m_X);
+        v.m_Y = o.m_Y + s * (across.m_Y - o.m_Y) + t * (down.m_Y - o.m_Y);
+        v.m_U = o.m_U + s * (across.m_U - o.m_U) + t * (down.m_U - o.m_U);
+        v.m_V = o.m_V + s * (across.m_V - o.m_V) + t * (down.m_V - o.m_V);
+    }
+    return count;
+}
+
+u32 FanQuads(const BasicVertex* points, u32 count, BasicVertex* out) {
+    u32 n = 0;
+    for (u32 i = 1; count >= 3 && i + 1 < count; i += 2) {
+        const u32 c = std::min(i + 2, count - 1);
+        for (u32 k : {0u, i, i + 1, c}) out[n++] = points[k];
+    }
+    return n;
+}
+
 const SpriteOutline* Texture::GetSpriteOutline(u32 n) {
     if (n >= m_Sprites.size() || m_Sprites[n].IsComposite() || !m_DeviceTexture || m_Mip != 0) return nullptr;
     if (!m_OutlinesTried) {

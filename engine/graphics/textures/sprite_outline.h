@@ -3,6 +3,7 @@
 // rectangle it leaves out only fragments that would not change a pixel.
 
 #include "engine/core/types.h"
+#include "engine/graphics/graphics_types.h"
 #include "engine/graphics/pixel_buffer.h"
 
 namespace Vek {
@@ -22,5 +23,19 @@ struct SpriteOutline {
 // rectangle may read (its neighbours beyond the rectangle's edge too) lies
 // within it. Samples past the image's edges are taken to wrap round.
 SpriteOutline FitSpriteOutline(const PixelBuffer& image, s32 x, s32 y, s32 w, s32 h);
+
+// The part of the sprite's unit square the outline covers (0 to 1).
+f32 OutlineArea(const SpriteOutline& outline);
+
+// The outline's points on a sprite quad (top-left, top-right, bottom-right,
+// bottom-left, a parallelogram): positions and texture coordinates follow
+// its sides (top-left -> top-right) and (top-left -> bottom-left); z and
+// colour are the first corner's. Writes outline.m_Count points.
+u32 PlaceOutline(const BasicVertex* quad, const SpriteOutline& outline, BasicVertex* points);
+
+// A convex polygon as a fan of quads from its first point; the last may be a
+// triangle, its fourth corner repeating its third. Writes at most
+// 2 * count vertices and answers how many.
+u32 FanQuads(const BasicVertex* points, u32 count, BasicVertex* out);
 
 }  // namespace Vek
