@@ -43,10 +43,11 @@ SpriteOutline FitSpriteOutline(const PixelBuffer& image, s32 x, s32 y, s32 w, s3
     SpriteOutline out;
     const s64 iw = image.m_Width, ih = image.m_Height;
     if (w <= 0 || h <= 0 || iw <= 0 || ih <= 0 || image.m_Pixels.size() < size_t(iw * ih)) return out;
-    // Extremes over the visible texels of x, y, x + 2y and x - 2y, the
-    // texels relative to the sprite's top-left one.
+    // Extremes over the visible texels of x, y, x + 2y, x - 2y, x + y and
+    // x - y, the texels relative to the sprite's top-left one.
     s64 minX = INT64_MAX, maxX = INT64_MIN, minY = INT64_MAX, maxY = INT64_MIN;
     s64 minP = INT64_MAX, maxP = INT64_MIN, minM = INT64_MAX, maxM = INT64_MIN;
+    s64 minS = INT64_MAX, maxS = INT64_MIN, minD = INT64_MAX, maxD = INT64_MIN;
     // Past the image's edges a sample may wrap round to the far side.
     const auto wrap = [](s64 v, s64 n) { return ((v % n) + n) % n; };
     for (s64 r = -1; r <= s64(h); ++r) {
@@ -60,6 +61,8 @@ SpriteOutline FitSpriteOutline(const PixelBuffer& image, s32 x, s32 y, s32 w, s3
         minX = std::min(minX, l), maxX = std::max(maxX, e), minY = std::min(minY, r), maxY = std::max(maxY, r);
         minP = std::min(minP, l + 2 * r), maxP = std::max(maxP, e + 2 * r);
         minM = std::min(minM, l - 2 * r), maxM = std::max(maxM, e - 2 * r);
+        minS = std::min(minS, l + r), maxS = std::max(maxS, e + r);
+        minD = std::min(minD, l - r), maxD = std::max(maxD, e - r);
     }
     if (minX > maxX) return out;
     // A bilinear sample reads the texels whose centres lie within one texel
@@ -79,6 +82,10 @@ SpriteOutline FitSpriteOutline(const PixelBuffer& image, s32 x, s32 y, s32 w, s3
     Clip(p, 1, 2, f32(maxP) + 4.5f);
     Clip(p, -1, 2, -(f32(minM) - 3.5f));
     Clip(p, 1, -2, f32(maxM) + 2.5f);
+    Clip(p, -1, -1, -(f32(minS) - 1));
+    Clip(p, 1, 1, f32(maxS) + 3);
+    Clip(p, -1, 1, -(f32(minD) - 2));
+    Clip(p, 1, -1, f32(maxD) + 2);
     if (p.m_Count < 3) return out;
     if (p.m_Count > SpriteOutline::kMaxPoints) {
         // Rounding split a corner: its bounding rectangle holds it too.
