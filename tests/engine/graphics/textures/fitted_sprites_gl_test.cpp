@@ -18,13 +18,7 @@
 namespace VekTest {
 namespace {
 
-class FittedSpritesGl : public GlTextureGraphics {
-protected:
-    FittedSpritesGl() {
-        m_Width = 320;
-        m_Height = 240;
-    }
-};
+class FittedSpritesGl : public SizedGlTextureGraphics<320, 240> {};
 
 TEST_F(FittedSpritesGl, SpritesDrawnFittedGiveTheSamePictureWithFewerFragments) {
     // Clear texels are magenta: only blends that weigh the source by its
@@ -50,10 +44,7 @@ TEST_F(FittedSpritesGl, SpritesDrawnFittedGiveTheSamePictureWithFewerFragments) 
         for (int x = 30; x < 46; ++x) put(x, y, 0xFF20C0FFu);
     for (int y = 70; y < 100; ++y)
         for (int x = 250; x < 256; ++x) put(x, y, 0xFFFFE040u);
-    m_Package->Add("textures\\figures.png", Png(kW, kH, sheet));
-    Vek::Texture* t = Vek::TextureManager::Get()->GetResource("textures\\figures.png", true);
-    Vek::RefPtr<Vek::Texture> texture(t);
-    t->Release();
+    Vek::RefPtr<Vek::Texture> texture = LoadPngTexture("textures\\figures.png", kW, kH, sheet);
     const u32 orb = u32(texture->AddSprite(64, 0, 128, 64, 32, 32));
     const u32 figure = u32(texture->AddSprite(128, 0, 192, 96, 32, 92));
     const u32 edge = u32(texture->AddSprite(0, 64, 48, 128, 24, 32));
