@@ -25,9 +25,11 @@ bool PartRange(const SpriteEntry& e, u32 count, u32& first, u32& last) {
 constexpr f32 kFitMinArea = 48 * 48;
 // Outlines that leave out less than this part of the rectangle are not drawn.
 constexpr f32 kFitMaxShare = 0.85f;
-// A texture is fitted once this many big sprites of it were drawn: pictures
-// shown only briefly (a start's screens) never pay for the read-back.
-constexpr u32 kDrawsBeforeFit = 240;
+// A texture is fitted once this many big sprites of it were drawn (the HUD
+// draws some 50 a frame): pictures shown only briefly never pay for the
+// read-back, and the fit (some 80 ms for the interface sheet) falls seconds
+// after a level's start, not into it.
+constexpr u32 kDrawsBeforeFit = 4000;
 
 // Blend modes in which a source of alpha 0 leaves the pixel as it was.
 bool BlendKeepsUnderClear(u32 mode) {

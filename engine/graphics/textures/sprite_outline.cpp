@@ -52,7 +52,10 @@ SpriteOutline FitSpriteOutline(const PixelBuffer& image, s32 x, s32 y, s32 w, s3
     const auto wrap = [](s64 v, s64 n) { return ((v % n) + n) % n; };
     for (s64 r = -1; r <= s64(h); ++r) {
         const u32* row = image.m_Pixels.data() + size_t(wrap(s64(y) + r, ih) * iw);
-        const auto shows = [&](s64 c) { return (row[wrap(s64(x) + c, iw)] >> 24) != 0; };
+        const auto shows = [&](s64 c) {
+            const s64 at = s64(x) + c;
+            return (row[at >= 0 && at < iw ? at : wrap(at, iw)] >> 24) != 0;
+        };
         s64 l = -1;
         while (l <= s64(w) && !shows(l)) ++l;
         if (l > s64(w)) continue;

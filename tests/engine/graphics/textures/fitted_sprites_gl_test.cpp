@@ -92,12 +92,15 @@ TEST_F(FittedSpritesGl, SpritesDrawnFittedGiveTheSamePictureWithFewerFragments) 
         Vek::Graphics::EndRendering();
         return px;
     };
-    // The first frames draw rectangles; the texture is fitted after a few
-    // hundred of its big sprites.
+    // The first frame draws rectangles; the texture is fitted once it has
+    // had thousands of its big sprites drawn.
     GLuint whole = 0, fitted = 0;
     const std::vector<uint32_t> before = frame(whole);
-    std::vector<uint32_t> after;
-    for (int i = 0; i < 60; ++i) after = frame(fitted);
+    BeginFrame();
+    for (int i = 0; i < 5000; ++i) texture->DrawSprite(-200, -200, orb, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
+    Vek::Graphics::FlushBatch();
+    Vek::Graphics::EndRendering();
+    const std::vector<uint32_t> after = frame(fitted);
     deleteQueries(1, &query);
     int wrong = 0;
     for (size_t i = 0; i < before.size(); ++i) wrong += before[i] != after[i];
