@@ -342,7 +342,9 @@ GLuint GfxGlTexture::NewFittedTexture(const uint8_t* level0) {
     }
     const uint32_t fw = std::max<uint32_t>(1, uint32_t((usedBytes + bpp - 1) / bpp));
     fh = std::max<uint32_t>(1, fh);
-    if (uint64_t(fw + 2) * (fh + 2) * 4 > uint64_t(w) * h * 3) return 0;
+    if (uint64_t(fw + 2) * (fh + 2) * 4 > uint64_t(w) * h * 3 || GLint(fw + 2) > m_Ctx->m_MaxTextureSize ||
+        GLint(fh + 2) > m_Ctx->m_MaxTextureSize)
+        return 0;
 
     m_FitWidth = fw + 2;
     m_FitHeight = fh + 2;
@@ -1704,9 +1706,10 @@ void GfxGlDevice::CopyDrawState(GfxGlDrawState& s) {
     s.m_DepthStencil = m_DepthStencil;
     if (s.m_DepthStencil) s.m_DepthStencil->AddRef();
     // Uploaded now: what the texture holds when drawn is what the draw shows.
-    auto* sampled = static_cast<GfxGlTexture*>(m_Ps == kGlPsFixed ? m_Textures[0] : m_EffectConstants.m_Texture);
+    bool fitted = false;
+    GfxGlTexture* sampled = SampledTexture(&fitted);
     s.m_TextureName = sampled ? sampled->Id() : 0;
-    s.m_TextureFitted = sampled && sampled->Fitted();
+    s.m_TextureFitted = fitted;
 }
 
 void GfxGlDevice::ReleaseDrawState(GfxGlDrawState& s) {

@@ -821,7 +821,7 @@ TEST_F(GlTextureMemory, AnotherThreadsLockWaitsForTheReadBack) {
 // every way of sampling shows what the full-size texture shows, beyond the
 // picture's edges and across wraps too. The same texels in a texture of two
 // levels (sampled without mipmaps) keep the full size and show the truth.
-TEST_F(GlTextureMemory, APictureKeptAtItsExtentSamplesAsTheFullSize) {
+TEST_P(GlRender, APictureKeptAtItsExtentSamplesAsTheFullSize) {
     GfxDevice* d = GetState().m_Device;
     d->SetSamplerState(0, kGfxSampMipFilter, kGfxFilterNone);
     struct Draw {
