@@ -216,6 +216,8 @@ GLuint GfxGlTexture::Id() {
     GlFormat f{};
     GlFormatOf(m_Desc.m_Format, &f);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // A change after the upload brings the full size back.
+    if (m_Fitted && (m_Dirty || !m_Pieces.empty())) Unfit();
     // Held-back draws keep the picture they were made with: a change goes to
     // a new GL texture, which starts as a copy where level 0 lives only on
     // the device.
@@ -246,7 +248,8 @@ GLuint GfxGlTexture::Id() {
             zeros.assign(size_t(m_Pixels.m_Pitch) * m_Pixels.m_Height, 0);
             level0 = zeros.data();
         }
-        m_Id = NewGlTexture(level0);
+        m_Id = NewFittedTexture(level0);
+        if (!m_Id) m_Id = NewGlTexture(level0);
         m_Dirty = false;
         m_QuietWrites = false;
         NoteOpacity();
@@ -266,7 +269,7 @@ GLuint GfxGlTexture::Id() {
         NoteOpacity();
     }
     UploadPieces();
-    if (m_MipsDirty) {
+    if (m_MipsDirty && !m_Fitted) {
         gl.BindTexture(GL_TEXTURE_2D, m_Id);
         gl.GenerateMipmap(GL_TEXTURE_2D);
         m_MipsDirty = false;
@@ -301,6 +304,132 @@ GLuint GfxGlTexture::NewGlTexture(const uint8_t* level0) {
     return id;
 }
 
+namespace {
+
+// One past the last byte that is not zero; 0 when all are.
+size_t NonZeroEnd(const uint8_t* p, size_t n) {
+    while (n >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p + n - 8, 8);
+        if (word) break;
+        n -= 8;
+    }
+    while (n > 0 && p[n - 1] == 0) --n;
+    return n;
+}
+
+// Textures below this many texels keep their full size.
+constexpr uint64_t kFitLeast = 64 * 64;
+
+}  // namespace
+
+GLuint GfxGlTexture::NewFittedTexture(const uint8_t* level0) {
+    const uint32_t bpp = GfxBytesPerPixel(m_Desc.m_Format);
+    const uint32_t w = m_Desc.m_Width, h = m_Desc.m_Height;
+    GlFormat f{};
+    if (m_NeverFit || IsRenderTarget() || m_Levels != 1 || !level0 || m_Pixels.m_Bytes.empty() || bpp == 0 ||
+        uint64_t(w) * h < kFitLeast || !GlFormatOf(m_Desc.m_Format, &f))
+        return 0;
+    // The extent: the rows up to the last that is not all zero, the columns
+    // up to the last that is not zero in any of them.
+    const size_t pitch = m_Pixels.m_Pitch, rowBytes = size_t(w) * bpp;
+    uint32_t fh = h;
+    while (fh > 0 && NonZeroEnd(level0 + size_t(fh - 1) * pitch, rowBytes) == 0) --fh;
+    size_t usedBytes = 0;
+    for (uint32_t y = 0; y < fh && usedBytes < rowBytes; ++y) {
+        const uint8_t* row = level0 + size_t(y) * pitch;
+        if (const size_t end = NonZeroEnd(row + usedBytes, rowBytes - usedBytes)) usedBytes += end;
+    }
+    const uint32_t fw = std::max<uint32_t>(1, uint32_t((usedBytes + bpp - 1) / bpp));
+    fh = std::max<uint32_t>(1, fh);
+    if (uint64_t(fw + 2) * (fh + 2) * 4 > uint64_t(w) * h * 3 || GLint(fw + 2) > m_Ctx->m_MaxTextureSize ||
+        GLint(fh + 2) > m_Ctx->m_MaxTextureSize)
+        return 0;
+
+    m_FitWidth = fw + 2;
+    m_FitHeight = fh + 2;
+    GLuint id = 0;
+    gl.GenTextures(1, &id);
+    gl.BindTexture(GL_TEXTURE_RECTANGLE, id);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl.TexImage2D(GL_TEXTURE_RECTANGLE, 0, f.m_Internal, GLsizei(m_FitWidth), GLsizei(m_FitHeight), 0, f.m_Format,
+                  f.m_Type, nullptr);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, GLint(w));
+    gl.TexSubImage2D(GL_TEXTURE_RECTANGLE, 0, 1, 1, GLsizei(fw), GLsizei(fh), f.m_Format, f.m_Type, level0);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    // Each texel of the frame holds the full-size texel a wrap reaches from
+    // the picture's edge: zero past a padded edge, the opposite edge's texel
+    // where the picture fills the size.
+    std::vector<uint8_t> strip;
+    auto frame = [&](uint32_t x, uint32_t y, uint32_t cols, uint32_t rows) {
+        strip.clear();
+        for (uint32_t r = 0; r < rows; ++r)
+            for (uint32_t c = 0; c < cols; ++c) {
+                const uint8_t* t = level0 + size_t((y + r + h - 1) % h) * pitch + size_t((x + c + w - 1) % w) * bpp;
+                strip.insert(strip.end(), t, t + bpp);
+            }
+        gl.TexSubImage2D(GL_TEXTURE_RECTANGLE, 0, GLint(x), GLint(y), GLsizei(cols), GLsizei(rows), f.m_Format,
+                         f.m_Type, strip.data());
+    };
+    frame(0, 0, m_FitWidth, 1);
+    frame(0, m_FitHeight - 1, m_FitWidth, 1);
+    frame(0, 1, 1, fh);
+    frame(m_FitWidth - 1, 1, 1, fh);
+    gl.TexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_SWIZZLE_R, f.m_Swizzle[0]);
+    gl.TexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_SWIZZLE_G, f.m_Swizzle[1]);
+    gl.TexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_SWIZZLE_B, f.m_Swizzle[2]);
+    gl.TexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_SWIZZLE_A, f.m_Swizzle[3]);
+    m_Fitted = true;
+    return id;
+}
+
+void GfxGlTexture::KeepFullSize() {
+    std::lock_guard<std::recursive_mutex> lock(m_PixelsMutex);
+    if (m_Fitted) Unfit();
+}
+
+void GfxGlTexture::Unfit() {
+    ReadBack();
+    if (m_HeldBy.load(std::memory_order_relaxed) > 0) m_Retired.push_back(m_Id);
+    else m_Ctx->Delete(GfxGlContext::kTexture, m_Id);
+    m_Id = 0;
+    m_Fitted = false;
+    m_NeverFit = true;
+    m_Rename = false;
+    // Memory holds all of level 0 now; it goes up whole.
+    m_Dirty = false;
+}
+
+void GfxGlTexture::ReadBackFitted() {
+    GlFormat f{};
+    GlFormatOf(m_Desc.m_Format, &f);
+    const uint32_t bpp = GfxBytesPerPixel(m_Desc.m_Format);
+    std::vector<uint8_t> framed(size_t(m_FitWidth) * m_FitHeight * bpp);
+    gl.BindTexture(GL_TEXTURE_RECTANGLE, m_Id);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    gl.GetTexImage(GL_TEXTURE_RECTANGLE, 0, f.m_Format, f.m_Type, framed.data());
+    // Past the extent every byte is zero, as the fresh store is.
+    m_Pixels.EnsureBytes();
+    const size_t pitch = m_Pixels.m_Pitch, fitRow = size_t(m_FitWidth) * bpp;
+    for (uint32_t y = 0; y + 2 < m_FitHeight; ++y)
+        std::memcpy(m_Pixels.m_Bytes.data() + size_t(y) * pitch, framed.data() + size_t(y + 1) * fitRow + bpp,
+                    fitRow - 2 * bpp);
+    // Pieces written since go into memory, which goes up whole next.
+    for (const Piece& p : m_Pieces) {
+        const size_t row = size_t(p.m_Rect.m_Right - p.m_Rect.m_Left) * bpp;
+        for (int32_t y = p.m_Rect.m_Top; y < p.m_Rect.m_Bottom; ++y)
+            std::memcpy(m_Pixels.m_Bytes.data() + size_t(y) * pitch + size_t(p.m_Rect.m_Left) * bpp,
+                        p.m_Bytes.data() + size_t(y - p.m_Rect.m_Top) * row, row);
+    }
+    if (!m_Pieces.empty()) {
+        std::vector<Piece>().swap(m_Pieces);
+        m_DirtyRect = GfxRect{0, 0, int32_t(m_Desc.m_Width), int32_t(m_Desc.m_Height)};
+        m_Dirty = true;
+    }
+    m_OnDeviceOnly = false;
+}
+
 void GfxGlTexture::UploadPieces() {
     if (m_Pieces.empty()) return;
     GlFormat f{};
@@ -320,6 +449,10 @@ void GfxGlTexture::UploadPieces() {
 
 void GfxGlTexture::ReadBack() {
     if (!m_OnDeviceOnly || !m_Ctx->m_Alive) return;
+    if (m_Fitted) {
+        ReadBackFitted();
+        return;
+    }
     UploadPieces();
     GlFormat f{};
     GlFormatOf(m_Desc.m_Format, &f);
@@ -570,6 +703,9 @@ GfxGlDevice::GfxGlDevice(std::shared_ptr<GfxGlContext> ctx) : m_Ctx(std::move(ct
     gl.SamplerParameteri(m_EffectSamplerOneLevel, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.SamplerParameteri(m_EffectSamplerOneLevel, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl.SamplerParameteri(m_EffectSamplerOneLevel, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gl.GenSamplers(1, &m_FitSampler);
+    gl.SamplerParameteri(m_FitSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.SamplerParameteri(m_FitSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 GfxGlDevice::~GfxGlDevice() {
@@ -587,6 +723,7 @@ GfxGlDevice::~GfxGlDevice() {
     gl.DeleteSamplers(1, &m_Sampler);
     gl.DeleteSamplers(1, &m_EffectSampler);
     gl.DeleteSamplers(1, &m_EffectSamplerOneLevel);
+    gl.DeleteSamplers(1, &m_FitSampler);
     m_Ctx->m_Alive = false;
     SDL_GL_MakeCurrent(m_Ctx->m_Window, nullptr);
     SDL_GL_DeleteContext(m_Ctx->m_Context);
@@ -1079,11 +1216,34 @@ void GfxGlDevice::ApplyBlendDepthCull(bool toWindow, bool opaque) {
 
 void GfxGlDevice::ApplyTexture(GfxGlProgram& p) {
     bool fixed = m_Ps == kGlPsFixed;
-    auto* tex = static_cast<GfxGlTexture*>(fixed ? m_Textures[0] : m_EffectConstants.m_Texture);
+    bool fitted = false;
+    GfxGlTexture* tex = SampledTexture(&fitted);
     gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, m_TextureName ? m_TextureName : tex ? tex->Id() : 0);
+    gl.BindTexture(fitted ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D, m_TextureName ? m_TextureName : tex ? tex->Id() : 0);
     const GLint unit = 0;
     if (p.Changed(kGlUTex, &unit, sizeof(unit))) gl.Uniform1i(p.Location(kGlUTex), unit);
+    if (fitted) {
+        // Coordinates of the full size are wrapped in the program as the
+        // sampler states ask; the effect's sampler wraps.
+        const uint32_t* ss = m_SamplerStates;
+        auto mode = [](uint32_t a) { return a == kGfxAddressClamp ? 1.0f : 0.0f; };
+        GfxSurfaceDesc desc;
+        tex->GetLevelDesc(0, &desc);
+        const float size[2] = {float(desc.m_Width), float(desc.m_Height)};
+        const float address[2] = {fixed ? mode(ss[kGfxSampAddressU]) : 0.0f, fixed ? mode(ss[kGfxSampAddressV]) : 0.0f};
+        if (p.Changed(kGlUFitSize, size, sizeof(size))) gl.Uniform2f(p.Location(kGlUFitSize), size[0], size[1]);
+        if (p.Changed(kGlUFitAddress, address, sizeof(address)))
+            gl.Uniform2f(p.Location(kGlUFitAddress), address[0], address[1]);
+        // One filter both ways (see SampledTexture).
+        const GLint filter = !fixed || ss[kGfxSampMagFilter] == kGfxFilterLinear ? GL_LINEAR : GL_NEAREST;
+        if (filter != m_FitSamplerFilter) {
+            gl.SamplerParameteri(m_FitSampler, GL_TEXTURE_MIN_FILTER, filter);
+            gl.SamplerParameteri(m_FitSampler, GL_TEXTURE_MAG_FILTER, filter);
+            m_FitSamplerFilter = filter;
+        }
+        gl.BindSampler(0, m_FitSampler);
+        return;
+    }
     // A texture of one level samples it alike with or without mipmap
     // filtering; without, the software rasteriser works out no level of detail.
     const bool oneLevel = tex && tex->GetLevelCount() == 1;
@@ -1102,11 +1262,36 @@ void GfxGlDevice::ApplyTexture(GfxGlProgram& p) {
     gl.BindSampler(0, fixed ? m_Sampler : oneLevel ? m_EffectSamplerOneLevel : m_EffectSampler);
 }
 
+GfxGlTexture* GfxGlDevice::SampledTexture(bool* fitted) {
+    auto* tex = static_cast<GfxGlTexture*>(m_Ps == kGlPsFixed ? m_Textures[0] : m_EffectConstants.m_Texture);
+    if (m_TextureName) {
+        *fitted = m_TextureFitted;
+        return tex;
+    }
+    if (!tex) {
+        *fitted = false;
+        return tex;
+    }
+    tex->Id();
+    // The fitted programs sample as the full size does with wrapping or
+    // clamping and one filter both ways (the effect's sampler wraps and
+    // filters linearly); other states take the full size back.
+    const uint32_t* ss = m_SamplerStates;
+    if (tex->Fitted() && m_Ps == kGlPsFixed &&
+        (ss[kGfxSampAddressU] == kGfxAddressMirror || ss[kGfxSampAddressV] == kGfxAddressMirror ||
+         (ss[kGfxSampMinFilter] == kGfxFilterLinear) != (ss[kGfxSampMagFilter] == kGfxFilterLinear))) {
+        tex->KeepFullSize();
+        tex->Id();
+    }
+    *fitted = tex->Fitted();
+    return tex;
+}
+
 GfxGlProgram* GfxGlDevice::DrawProgram(GfxGlPixelSetup* setupOut) {
     if (!TextureOf(m_RenderTarget)) return nullptr;
     std::string errors;
     GfxGlPixelSetup setup;
-    setup.m_HasTex = (m_Ps == kGlPsFixed ? m_Textures[0] : m_EffectConstants.m_Texture) != nullptr;
+    setup.m_HasTex = SampledTexture(&setup.m_Fitted) != nullptr;
     setup.m_AlphaFunc = m_RenderStates[kGfxRsAlphaTestEnable] ? int(m_RenderStates[kGfxRsAlphaFunc]) : 0;
     if (m_Ps == kGlPsFixed) {
         for (int s = 0; s < 2; ++s) {
@@ -1521,8 +1706,10 @@ void GfxGlDevice::CopyDrawState(GfxGlDrawState& s) {
     s.m_DepthStencil = m_DepthStencil;
     if (s.m_DepthStencil) s.m_DepthStencil->AddRef();
     // Uploaded now: what the texture holds when drawn is what the draw shows.
-    auto* sampled = static_cast<GfxGlTexture*>(m_Ps == kGlPsFixed ? m_Textures[0] : m_EffectConstants.m_Texture);
+    bool fitted = false;
+    GfxGlTexture* sampled = SampledTexture(&fitted);
     s.m_TextureName = sampled ? sampled->Id() : 0;
+    s.m_TextureFitted = fitted;
 }
 
 void GfxGlDevice::ReleaseDrawState(GfxGlDrawState& s) {
@@ -1540,6 +1727,7 @@ void GfxGlDevice::SwapDrawState(GfxGlDrawState& s) {
     std::swap(m_RenderTarget, s.m_RenderTarget);
     std::swap(m_DepthStencil, s.m_DepthStencil);
     std::swap(m_TextureName, s.m_TextureName);
+    std::swap(m_TextureFitted, s.m_TextureFitted);
 }
 
 void GfxGlDevice::HoldBack(GfxGlHeldBack&& held) {

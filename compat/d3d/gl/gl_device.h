@@ -108,6 +108,15 @@ public:
     void Hold(int change);
     // Every texel of the uploaded picture has alpha 1 (render targets: never known).
     bool Opaque() const { return m_Opaque; }
+    // The device keeps only the picture's extent (from the top left, past
+    // which every byte is zero, as the padding of images rounded up to
+    // powers of two is), in a rectangle texture framed by one texel on each
+    // side holding what a wrap of the full size reaches; draws sample it
+    // through the fitted programs. Up to date after Id(); a change after the
+    // upload brings the full size back for good.
+    bool Fitted() const { return m_Fitted; }
+    // From now on the device keeps the full size (context thread).
+    void KeepFullSize();
 
 protected:
     GfxResult FetchPixels(const GfxRect& rect) override;
@@ -133,11 +142,20 @@ private:
     // A GL texture of this one's size, levels and format (level 0 from
     // level0 when given), bound.
     GLuint NewGlTexture(const uint8_t* level0);
+    // A fitted texture of level0 when the texture may be fitted and that
+    // saves a quarter of its texels or more; 0 otherwise.
+    GLuint NewFittedTexture(const uint8_t* level0);
+    // Back to the full size: level 0 into memory, the fitted texture let go.
+    void Unfit();
     void ReadBack();
+    void ReadBackFitted();
 
     std::shared_ptr<GfxGlContext> m_Ctx;
     GLuint m_Id = 0, m_Fbo = 0;
     bool m_Dirty = false, m_MipsDirty = false, m_Opaque = false;
+    bool m_Fitted = false, m_NeverFit = false;
+    // The fitted texture's size, frame included.
+    uint32_t m_FitWidth = 0, m_FitHeight = 0;
     // After an upload from memory.
     void NoteOpacity();
     GfxRect m_DirtyRect;
@@ -215,6 +233,7 @@ struct GfxGlDrawState : GfxGlStates {
     GfxSurface* m_DepthStencil = nullptr;
     // The GL texture the draw samples, as it was when the draw was made.
     GLuint m_TextureName = 0;
+    bool m_TextureFitted = false;
 };
 
 // A clear or draw held back until the present, with copies of its vertices
@@ -354,6 +373,9 @@ private:
     const uint8_t* StreamBytes(size_t first, size_t bytes) const;
     void ApplyBlendDepthCull(bool toWindow, bool opaque);
     void ApplyTexture(GfxGlProgram& p);
+    // The texture the next draw samples, brought up to date, and whether it
+    // is fitted (as it was when a held-back draw was made).
+    GfxGlTexture* SampledTexture(bool* fitted);
 
     std::shared_ptr<GfxGlContext> m_Ctx;
     GfxPresentParams m_Params;
@@ -361,6 +383,7 @@ private:
     // The GL texture a held-back draw samples while it runs (0: the bound
     // texture's current one).
     GLuint m_TextureName = 0;
+    bool m_TextureFitted = false;
     // The back buffer is drawn straight into the window (no depth surface, the
     // window's size): a present only swaps.
     bool m_WindowBacked = false;
@@ -378,6 +401,10 @@ private:
 
     GfxGlPrograms m_Programs;
     GLuint m_DrawFbo = 0, m_Vao = 0, m_Sampler = 0, m_EffectSampler = 0, m_EffectSamplerOneLevel = 0;
+    // Samples fitted textures: clamped to their frame, the filters of the
+    // sampler states.
+    GLuint m_FitSampler = 0;
+    GLint m_FitSamplerFilter = -1;
     // Every draw's vertices are copied into this ring, one after the other.
     GLuint m_Ring = 0;
     size_t m_RingSize = size_t(512) << 10, m_RingOffset = 0;

@@ -61,7 +61,27 @@ const char* const kPixelCommon = R"(
 in vec4 v_Color;
 in vec2 v_TexCoord;
 out vec4 o_Color;
+#if FITTED
+// The texture keeps only its picture's extent, framed by one texel on each
+// side that holds what a wrap reaches: coordinates of the full size (in
+// u_FitSize) are wrapped or clamped here as the full-size texture's sampler
+// does, in texels (exact for sizes that are powers of two).
+uniform sampler2DRect u_Tex;
+uniform vec2 u_FitSize;
+uniform vec2 u_FitAddress;  // per axis 0 wrap, 1 clamp
+float FitAxis(float c, float size, float mode) {
+    if (mode == 1.0) return clamp(c, 0.5, size - 0.5) + 1.0;
+    c -= size * floor(c / size);
+    return (c >= size - 0.5 ? c - size : c) + 1.0;
+}
+vec4 Sample(vec2 uv) {
+    vec2 c = uv * u_FitSize;
+    return texture(u_Tex, vec2(FitAxis(c.x, u_FitSize.x, u_FitAddress.x), FitAxis(c.y, u_FitSize.y, u_FitAddress.y)));
+}
+#else
 uniform sampler2D u_Tex;
+vec4 Sample(vec2 uv) { return kHasTex != 0 ? texture(u_Tex, uv) : vec4(1.0); }
+#endif
 uniform float u_AlphaRef;
 uniform vec2 u_TexRes;
 uniform float u_BlurStrength;
@@ -69,8 +89,6 @@ uniform float u_Saturation;
 uniform float u_SourceByAlpha;
 
 const float kWeights[7] = float[7](0.00598, 0.060626, 0.241843, 0.383103, 0.241843, 0.060626, 0.00598);
-
-vec4 Sample(vec2 uv) { return kHasTex != 0 ? texture(u_Tex, uv) : vec4(1.0); }
 
 bool Passes(int f, float a, float ref) {
     if (f == 1) return false;
@@ -296,15 +314,17 @@ GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, const 
                                   std::string* errors) {
     const GfxGlPixelSetup setup = ps == kGlPsFixed ? Reduced(given) : given;
     const int alphaFunc = AlphaFunc(setup);
+    const bool fitted = setup.m_HasTex && setup.m_Fitted;
     const uint64_t key = uint64_t(vs) | uint64_t(ps) << 1 | uint64_t(setup.m_HasTex) << 5 | uint64_t(alphaFunc) << 6 |
-                         (ps == kGlPsFixed ? FixedKey(setup) << 9 : 0);
+                         (ps == kGlPsFixed ? FixedKey(setup) << 9 : 0) | uint64_t(fitted) << 45;
     auto it = m_Programs.find(key);
     if (it != m_Programs.end()) return &it->second;
     if (m_Failed.count(key)) return nullptr;
 
     std::string log;
     GLuint v = Compile(GL_VERTEX_SHADER, kVertexCommon, vs == kGlVsFixed ? kVertexFixed : kVertexShader3D, &log);
-    const std::string head = "#version 330 core\nconst int kHasTex = " + std::to_string(int(setup.m_HasTex)) +
+    const std::string head = std::string("#version 330 core\n#define FITTED ") + (fitted ? "1" : "0") +
+                             "\nconst int kHasTex = " + std::to_string(int(setup.m_HasTex)) +
                              ";\nconst int kAlphaFunc = " + std::to_string(alphaFunc) + ";\n" + kPixelCommon;
     const std::string body = ps == kGlPsFixed ? FixedPixelBody(setup) : PixelBody(ps);
     GLuint f = Compile(GL_FRAGMENT_SHADER, head.c_str(), body.c_str(), &log);
@@ -333,7 +353,7 @@ GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, const 
     static const char* const kNames[kGlUniformCount] = {
         "u_WorldViewProj", "u_World",  "u_TexTransform", "u_ClipPlanes", "u_PixelAdjust",
         "u_Tex",           "u_AlphaRef", "u_Const", "u_TexRes",   "u_BlurStrength", "u_Saturation", "u_FlipY",
-        "u_SourceByAlpha"};
+        "u_SourceByAlpha", "u_FitSize", "u_FitAddress"};
     GfxGlProgram p;
     p.m_Id = id;
     for (int u = 0; u < kGlUniformCount; ++u) p.m_Locations[u] = gl.GetUniformLocation(id, kNames[u]);

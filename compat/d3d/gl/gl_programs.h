@@ -37,6 +37,8 @@ enum GfxGlUniform {
     kGlUSaturation,
     kGlUFlipY,
     kGlUSourceByAlpha,
+    kGlUFitSize,
+    kGlUFitAddress,
     kGlUniformCount,
 };
 
@@ -46,6 +48,8 @@ enum GfxGlUniform {
 // gets a program of its own that does only that work.
 struct GfxGlPixelSetup {
     bool m_HasTex = false;
+    // The texture is kept at its picture's extent (GfxGlTexture::Fitted).
+    bool m_Fitted = false;
     int m_AlphaFunc = 0;
     int m_ColorOps[2][4] = {};
     int m_AlphaOps[2][4] = {};

@@ -816,4 +816,112 @@ TEST_F(GlTextureMemory, AnotherThreadsLockWaitsForTheReadBack) {
     t->Release();
 }
 
+// A picture at the top left of a larger texture, zero past it (as images
+// rounded up to powers of two are): the device keeps only the picture, and
+// every way of sampling shows what the full-size texture shows, beyond the
+// picture's edges and across wraps too. The same texels in a texture of two
+// levels (sampled without mipmaps) keep the full size and show the truth.
+TEST_P(GlRender, APictureKeptAtItsExtentSamplesAsTheFullSize) {
+    GfxDevice* d = GetState().m_Device;
+    d->SetSamplerState(0, kGfxSampMipFilter, kGfxFilterNone);
+    struct Draw {
+        u32 m_Address, m_Filter;
+        f32 m_U0, m_V0, m_U1, m_V1;
+    };
+    const Draw draws[] = {
+        {kGfxAddressWrap, kGfxFilterPoint, 0, 0, 1, 1},
+        {kGfxAddressWrap, kGfxFilterLinear, -0.31f, 0.17f, 0.43f, 0.47f},
+        {kGfxAddressWrap, kGfxFilterLinear, -1.23f, -0.71f, 2.37f, 1.61f},
+        {kGfxAddressWrap, kGfxFilterPoint, -1.23f, -0.71f, 2.37f, 1.61f},
+        {kGfxAddressClamp, kGfxFilterLinear, -0.52f, -0.33f, 1.29f, 1.41f},
+        {kGfxAddressClamp, kGfxFilterPoint, -0.52f, -0.33f, 1.29f, 1.41f},
+    };
+    // The picture fills the width, or neither side.
+    for (const u32 pictureWidth : {64u, 37u}) {
+        const u32 pictureHeight = pictureWidth == 64 ? 23 : 20;
+        std::vector<u32> texels(64 * 64, 0);
+        for (u32 y = 0; y < pictureHeight; ++y)
+            for (u32 x = 0; x < pictureWidth; ++x)
+                texels[y * 64 + x] = ((x * 53 + y * 11) & 255) << 24 | (x * 4) << 16 | (y * 9) << 8 | ((x ^ y) * 5 & 255);
+        GfxTexture* kept = MakeTexture(64, 64, texels);
+        GfxTexture* full = nullptr;
+        ASSERT_EQ(d->CreateTexture(64, 64, 2, 0, kGfxFmtA8R8G8B8, kGfxPoolManaged, &full), kGfxOk);
+        GfxLockedRect locked;
+        ASSERT_EQ(full->LockRect(0, &locked, nullptr, 0), kGfxOk);
+        for (u32 y = 0; y < 64; ++y)
+            std::memcpy(static_cast<u8*>(locked.m_Bits) + y * u32(locked.m_Pitch), &texels[y * 64], 64 * 4);
+        full->UnlockRect(0);
+        auto picture = [&](GfxTexture* t, const Draw& draw) {
+            BeginFrame(0xFF203040u);
+            for (GfxSamplerState state : {kGfxSampAddressU, kGfxSampAddressV}) d->SetSamplerState(0, state, draw.m_Address);
+            for (GfxSamplerState state : {kGfxSampMinFilter, kGfxSampMagFilter}) d->SetSamplerState(0, state, draw.m_Filter);
+            SetTexture(t);
+            DrawRect(0, 0, 64, 64, 0, 0xFFFFFFFFu, draw.m_U0, draw.m_V0, draw.m_U1, draw.m_V1);
+            std::vector<u32> px = ReadPixels();
+            SetTexture(nullptr);
+            EXPECT_TRUE(EndRendering());
+            return px;
+        };
+        for (const Draw& draw : draws) {
+            const std::vector<u32> seen = picture(kept, draw), truth = picture(full, draw);
+            int differ = 0;
+            for (size_t i = 0; i < seen.size(); ++i) differ += seen[i] != truth[i];
+            EXPECT_EQ(differ, 0) << pictureWidth << " wide, address " << draw.m_Address << ", filter "
+                                 << draw.m_Filter << ", u from " << draw.m_U0;
+        }
+        EXPECT_TRUE(static_cast<GfxGlTexture*>(kept)->Fitted());
+        EXPECT_FALSE(static_cast<GfxGlTexture*>(full)->Fitted());
+        // Mirroring, or one filter for minifying and another for magnifying,
+        // take the full size back for good.
+        for (const Draw& draw : {Draw{kGfxAddressMirror, kGfxFilterLinear, -1.13f, -0.91f, 1.87f, 2.21f}})
+            EXPECT_EQ(picture(kept, draw), picture(full, draw)) << pictureWidth;
+        EXPECT_FALSE(static_cast<GfxGlTexture*>(kept)->Fitted());
+        kept->Release();
+        full->Release();
+    }
+    for (GfxSamplerState state : {kGfxSampAddressU, kGfxSampAddressV}) d->SetSamplerState(0, state, kGfxAddressWrap);
+    for (GfxSamplerState state : {kGfxSampMinFilter, kGfxSampMagFilter, kGfxSampMipFilter})
+        d->SetSamplerState(0, state, kGfxFilterLinear);
+}
+
+// Locks of a texture kept at its picture's extent see the full size, zero
+// past the picture; a change past it brings the full size back and is drawn.
+TEST_F(GlTextureMemory, APictureKeptAtItsExtentReadsBackAndTakesChangesAnywhere) {
+    std::vector<u32> texels(64 * 64, 0);
+    for (u32 i = 0; i < 64 * 10; ++i) texels[i] = 0xFF000000u | i * 2654435761u >> 8;
+    // Drawn over black, the zero texels show black.
+    auto shown = [](std::vector<u32> t) {
+        for (u32& c : t) c |= 0xFF000000u;
+        return t;
+    };
+    for (u32 flags : {0u, u32(kGfxLockDiscard)}) {
+        GfxTexture* t = MakeTexture(64, 64, texels);
+        EXPECT_EQ(Drawn(t, 64, 64), shown(texels));
+        ASSERT_TRUE(static_cast<GfxGlTexture*>(t)->Fitted());
+        GfxLockedRect locked;
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, kGfxLockReadOnly), kGfxOk);
+        std::vector<u32> read(64 * 64);
+        for (u32 y = 0; y < 64; ++y)
+            std::memcpy(&read[y * 64], static_cast<u8*>(locked.m_Bits) + y * u32(locked.m_Pitch), 64 * 4);
+        ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+        EXPECT_EQ(read, texels);
+        EXPECT_EQ(Drawn(t, 64, 64), shown(texels));
+        EXPECT_TRUE(static_cast<GfxGlTexture*>(t)->Fitted());
+
+        // Past the picture, by a plain and by a discarding lock.
+        const GfxRect far{50, 40, 52, 41};
+        ASSERT_EQ(t->LockRect(0, &locked, &far, flags), kGfxOk);
+        static_cast<u32*>(locked.m_Bits)[0] = 0xFF00FF00u;
+        static_cast<u32*>(locked.m_Bits)[1] = 0xFF0000FFu;
+        ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+        std::vector<u32> expected = texels;
+        expected[40 * 64 + 50] = 0xFF00FF00u;
+        expected[40 * 64 + 51] = 0xFF0000FFu;
+        EXPECT_EQ(Drawn(t, 64, 64), shown(expected)) << flags;
+        EXPECT_FALSE(static_cast<GfxGlTexture*>(t)->Fitted());
+        EXPECT_FALSE(InMemory(t));
+        t->Release();
+    }
+}
+
 }  // namespace
