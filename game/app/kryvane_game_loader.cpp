@@ -84,8 +84,6 @@ void KryvaneGame::AddPackageTasks(LumPackageLoader* loader) {
 
 void KryvaneGame::StartLoader(Vek::Texture* picture) {
     Root::Get()->Log(Vek::kLogInfo, " >> KRY LOADER STARTED <<");
-    Vek::RefPtr<KryLoaderLayer> layer(new KryLoaderLayer(this, picture));
-    layer->AddTask(static_cast<Vek::ITask*>(this));
     // Lists the packages do not hold (an area with nothing to load yet) are
     // left out; the game releases the same ones when it goes.
     Root* root = Root::Get();
@@ -94,9 +92,14 @@ void KryvaneGame::StartLoader(Vek::Texture* picture) {
         Vek::File* file = root->OpenFile(list, false);
         if (!file) continue;
         file->Release();
-        layer->LoadResourceList(list);
         m_QueuedResourceLists.push_back(list);
     }
+    // Their pictures and sounds start decoding before the layer's own.
+    m_LoadingFiles = std::make_unique<Vek::DecodedFiles::Scope>();
+    for (const VekString& list : m_QueuedResourceLists) Vek::AppLoaderLayer::PrepareResourceList(list);
+    Vek::RefPtr<KryLoaderLayer> layer(new KryLoaderLayer(this, picture));
+    layer->AddTask(static_cast<Vek::ITask*>(this));
+    for (const VekString& list : m_QueuedResourceLists) layer->LoadResourceList(list);
     layer->m_StepMode = 0;
     layer->Start();
     if (LumApp* app = LumApp::Get()) app->InsertObject(layer.Get(), VEK_GROUP_DEFAULT, 0);
@@ -105,6 +108,9 @@ void KryvaneGame::StartLoader(Vek::Texture* picture) {
 bool KryvaneGame::OnLoaderComplete(Vek::Event& event) {
     Root* root = Root::Get();
     root->Log(Vek::kLogInfo, " >> KRY LOADER COMPLETE <<");
+    // The first screen's scenes still take from the decoded files; they go
+    // once it is built.
+    const std::unique_ptr<Vek::DecodedFiles::Scope> loading = std::move(m_LoadingFiles);
     LumApp* app = LumApp::Get();
     auto* layer = Vek::VekCast<KryLoaderLayer>(event.m_Sender);
 
