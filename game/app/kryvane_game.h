@@ -7,7 +7,6 @@
 // characters, the balance tilesets, the populator presets and the death
 // records.
 
-#include "engine/core/files/decoded_files.h"
 #include "engine/core/object/class.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/point.h"
@@ -26,7 +25,6 @@
 #include <bitset>
 #include <functional>
 #include <map>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -575,9 +573,6 @@ private:
     static inline bool s_ScriptInterfaceRegistered = false;
     // The resource lists the loader queued: the game releases them.
     std::vector<VekString> m_QueuedResourceLists;
-    // Open from the loader's start until the game's first screen is built:
-    // the files the loading reads decode on workers meanwhile.
-    std::unique_ptr<Vek::DecodedFiles::Scope> m_LoadingFiles;
 
     // The key of the action has the key-state bit (and input is not blocked).
     bool TestActionKey(u32 action, u8 bit) const;

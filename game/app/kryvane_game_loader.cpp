@@ -19,6 +19,7 @@
 #include "launcher/core/lum_package_loader.h"
 
 #include <cstdlib>
+#include <memory>
 
 using Vek::Root;
 
@@ -95,9 +96,10 @@ void KryvaneGame::StartLoader(Vek::Texture* picture) {
         m_QueuedResourceLists.push_back(list);
     }
     // Their pictures and sounds start decoding before the layer's own.
-    m_LoadingFiles = std::make_unique<Vek::DecodedFiles::Scope>();
+    auto decoded = std::make_unique<Vek::DecodedFiles::Scope>();
     for (const VekString& list : m_QueuedResourceLists) Vek::AppLoaderLayer::PrepareResourceList(list);
     Vek::RefPtr<KryLoaderLayer> layer(new KryLoaderLayer(this, picture));
+    layer->m_DecodedFiles = std::move(decoded);
     layer->AddTask(static_cast<Vek::ITask*>(this));
     for (const VekString& list : m_QueuedResourceLists) layer->LoadResourceList(list);
     layer->m_StepMode = 0;
@@ -108,11 +110,12 @@ void KryvaneGame::StartLoader(Vek::Texture* picture) {
 bool KryvaneGame::OnLoaderComplete(Vek::Event& event) {
     Root* root = Root::Get();
     root->Log(Vek::kLogInfo, " >> KRY LOADER COMPLETE <<");
-    // The first screen's scenes still take from the decoded files; they go
-    // once it is built.
-    const std::unique_ptr<Vek::DecodedFiles::Scope> loading = std::move(m_LoadingFiles);
     LumApp* app = LumApp::Get();
     auto* layer = Vek::VekCast<KryLoaderLayer>(event.m_Sender);
+    // The first screen's scenes still take from the decoded files; they go
+    // once it is built.
+    std::unique_ptr<Vek::DecodedFiles::Scope> decoded;
+    if (layer) decoded = std::move(layer->m_DecodedFiles);
 
     // A failed task (the game's data is incomplete, or a list could not be
     // loaded): no game runs on missing data.

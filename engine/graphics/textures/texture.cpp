@@ -7,6 +7,7 @@
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/placeholder.h"
 #include "engine/graphics/textures/texture_descriptor.h"
+#include "engine/graphics/textures/texture_files.h"
 #include "engine/graphics/textures/texture_manager.h"
 
 namespace Vek {
@@ -77,7 +78,7 @@ bool Texture::Load(File* file) {
     return EndsWith(m_Name, ".tex") ? LoadFromDescriptor(file) : LoadFromImage(file);
 }
 
-void Texture::PrepareFiles(const VekString& path) {
+void PrepareTextureFiles(const VekString& path) {
     // A texture already loaded is not loaded again.
     if (!DecodedFiles::IsOpen() || TextureManager::Get()->FindObject(path)) return;
     Root* root = Root::Get();

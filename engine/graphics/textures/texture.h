@@ -39,10 +39,6 @@ class Texture : public Resource, public IExportable, public IImportable {
     // reload: the device texture and the whole table are replaced). False
     // when no device texture could be made.
     bool Load(File* file) override;
-    // Queues the decoding of the image files the texture of the path (a
-    // ".tex" descriptor or an image) would load, while a decoded-files scope
-    // is open.
-    static void PrepareFiles(const VekString& path);
     void Unload() override {}
     // An empty device texture with one sprite covering it (render caches).
     bool CreateEmpty(u32 width, u32 height);

@@ -9,6 +9,7 @@
 #include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture.h"
+#include "engine/graphics/textures/texture_files.h"
 #include "engine/platform/app/crash_handlers.h"
 #include "engine/platform/media/sound.h"
 
@@ -56,7 +57,7 @@ void AppLoaderLayer::PrepareResourceList(const VekString& path) {
     for (ITask* task : tasks) {
         if (auto* load = dynamic_cast<ResourceTask*>(task); load && load->m_Class) {
             if (load->m_Class->IsKindOf(Texture::StaticGetClass()))
-                Texture::PrepareFiles(load->m_Path);
+                PrepareTextureFiles(load->m_Path);
             else if (load->m_Class->IsKindOf(Sound::StaticGetClass()))
                 Sound::PrepareFile(load->m_Path);
         }

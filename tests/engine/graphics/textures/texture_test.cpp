@@ -6,6 +6,7 @@
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/textures/texture_descriptor.h"
+#include "engine/graphics/textures/texture_files.h"
 #include "tests/engine/graphics/texture_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -251,7 +252,7 @@ TEST_F(TextureLoad, PicturesDecodedAheadGiveThePixelsOfADirectDecodeAndFailAlike
     std::vector<Outcome> ahead;
     {
         DecodedFiles::Scope scope;
-        for (const char* name : names) Texture::PrepareFiles(name);
+        for (const char* name : names) PrepareTextureFiles(name);
         // wall.png and its alpha, hero.png and its alpha, pattern.png, cut.png.
         EXPECT_EQ(DecodedFiles::GetFileCount(), 6u);
         ahead = loadAll();
