@@ -4,6 +4,10 @@
 #include "engine/core/root/root.h"
 #include "engine/core/root/work_pool.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -70,6 +74,11 @@ DecodedFiles::Scope::~Scope() {
     }
     // Outside the lock: a running job stores its result before its thread ends.
     pool.reset();
+    entries.clear();
+#if defined(__GLIBC__)
+    // The workers' allocator arenas give back what their decoding freed.
+    malloc_trim(0);
+#endif
 }
 
 bool DecodedFiles::IsOpen() {
