@@ -23,8 +23,9 @@ FileKey KeyOfBytes(const u8* bytes, size_t size) {
 std::vector<u8> ReadWholeFile(File* file) {
     std::vector<u8> bytes;
     const s32 size = file ? file->GetSize() : 0;
-    if (size <= 0 || file->Seek(0, 0) != 0) return bytes;
+    if (size <= 0) return bytes;
     bytes.resize(size_t(size));
+    file->Seek(0, 0);
     const s32 got = file->Read(bytes.data(), u32(size));
     file->Seek(0, 0);
     if (got != size) bytes.clear();
