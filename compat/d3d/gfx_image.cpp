@@ -17,10 +17,6 @@ uint32_t NextPowerOfTwo(uint32_t v) {
     return p;
 }
 
-struct StbFree {
-    void operator()(unsigned char* p) const { stbi_image_free(p); }
-};
-
 // The format of the decoder's component count: L8 for grey, X8R8G8B8 for
 // colour without alpha, else A8R8G8B8.
 GfxFormat OwnFormat(int components) {
@@ -59,6 +55,32 @@ bool GfxImageFitsDevice(GfxDevice* device, const GfxImageInfo& info, uint32_t* m
            (caps.m_MaxTextureHeight == 0 || NextPowerOfTwo(info.m_Height) <= caps.m_MaxTextureHeight);
 }
 
+void GfxDecodedImage::StbFree::operator()(unsigned char* p) const { stbi_image_free(p); }
+
+GfxResult GfxDecodeImageFileInMemory(const void* data, size_t size, GfxDecodedImage* image) {
+    if (!data || !image || size == 0 || size > size_t(INT_MAX)) return kGfxErrInvalidCall;
+    *image = GfxDecodedImage();
+    GfxImageInfo header;
+    GfxResult r = GfxGetImageInfoFromFileInMemory(data, size, &header);
+    if (GfxFailed(r)) return r;
+    if (GfxIsDds(data, size)) {
+        if (!GfxDecodeDds(data, size, image->m_Dds, image->m_Width, image->m_Height, image->m_Format))
+            return kGfxErrInvalidData;
+        return kGfxOk;
+    }
+    int iw = 0, ih = 0, comp = 0;
+    image->m_Decoded.reset(stbi_load_from_memory(static_cast<const unsigned char*>(data), int(size), &iw, &ih, &comp, 4));
+    // The header said what the decoder must give.
+    if (!image->m_Decoded || uint32_t(iw) != header.m_Width || uint32_t(ih) != header.m_Height) {
+        *image = GfxDecodedImage();
+        return kGfxErrInvalidData;
+    }
+    image->m_Width = uint32_t(iw);
+    image->m_Height = uint32_t(ih);
+    image->m_Format = OwnFormat(comp);
+    return kGfxOk;
+}
+
 GfxResult GfxCreateTextureFromFileInMemory(GfxDevice* device, const void* data, size_t size, uint32_t levels,
                                            GfxFormat format, GfxPool pool, GfxImageInfo* info,
                                            GfxTexture** texture) {
@@ -68,31 +90,24 @@ GfxResult GfxCreateTextureFromFileInMemory(GfxDevice* device, const void* data, 
     GfxResult r = GfxGetImageInfoFromFileInMemory(data, size, &header);
     if (GfxFailed(r)) return r;
     if (!GfxImageFitsDevice(device, header)) return kGfxErrInvalidCall;
+    GfxDecodedImage image;
+    r = GfxDecodeImageFileInMemory(data, size, &image);
+    if (GfxFailed(r)) return r;
+    return GfxCreateTextureFromImage(device, image, levels, format, pool, info, texture);
+}
 
+GfxResult GfxCreateTextureFromImage(GfxDevice* device, const GfxDecodedImage& image, uint32_t levels,
+                                    GfxFormat format, GfxPool pool, GfxImageInfo* info, GfxTexture** texture) {
+    if (!device || !texture || !image.Pixels()) return kGfxErrInvalidCall;
+    *texture = nullptr;
+    const GfxImageInfo own{image.m_Width, image.m_Height, image.m_Format};
+    if (!GfxImageFitsDevice(device, own)) return kGfxErrInvalidCall;
     // R, G, B, A bytes, rows top first.
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    std::unique_ptr<unsigned char, StbFree> decoded;
-    std::vector<uint8_t> dds;
-    const unsigned char* pixels = nullptr;
-    uint32_t w = 0, h = 0;
-    GfxFormat own = kGfxFmtUnknown;
-    if (GfxIsDds(data, size)) {
-        if (!GfxDecodeDds(data, size, dds, w, h, own)) return kGfxErrInvalidData;
-        pixels = dds.data();
-    } else {
-        int iw = 0, ih = 0, comp = 0;
-        decoded.reset(stbi_load_from_memory(bytes, int(size), &iw, &ih, &comp, 4));
-        // The header said what the decoder must give.
-        if (!decoded || uint32_t(iw) != header.m_Width || uint32_t(ih) != header.m_Height) return kGfxErrInvalidData;
-        pixels = decoded.get();
-        w = uint32_t(iw);
-        h = uint32_t(ih);
-        own = OwnFormat(comp);
-    }
-
-    if (format == kGfxFmtUnknown) format = own;
+    const unsigned char* pixels = image.Pixels();
+    const uint32_t w = image.m_Width, h = image.m_Height;
+    if (format == kGfxFmtUnknown) format = image.m_Format;
     GfxTexture* tex = nullptr;
-    r = GfxCreateTexture(device, NextPowerOfTwo(w), NextPowerOfTwo(h), levels, 0, format, pool, &tex);
+    GfxResult r = GfxCreateTexture(device, NextPowerOfTwo(w), NextPowerOfTwo(h), levels, 0, format, pool, &tex);
     if (GfxFailed(r)) return r;
 
     GfxSurfaceDesc desc;
@@ -130,7 +145,7 @@ GfxResult GfxCreateTextureFromFileInMemory(GfxDevice* device, const void* data, 
     if (info) {
         info->m_Width = w;
         info->m_Height = h;
-        info->m_Format = own;
+        info->m_Format = image.m_Format;
     }
     *texture = tex;
     return kGfxOk;

@@ -4,6 +4,7 @@
 
 #include "compat/d3d/gfx_device.h"
 
+#include <memory>
 #include <vector>
 
 struct GfxImageInfo {
@@ -36,6 +37,29 @@ bool GfxImageFitsDevice(GfxDevice* device, const GfxImageInfo& info, uint32_t* m
 GfxResult GfxCreateTextureFromFileInMemory(GfxDevice* device, const void* data, size_t size, uint32_t levels,
                                            GfxFormat format, GfxPool pool, GfxImageInfo* info,
                                            GfxTexture** texture);
+
+// An image file's pixels as its decoder gave them: R, G, B, A bytes, rows
+// top first, and the format the file's pixels map to.
+struct GfxDecodedImage {
+    uint32_t m_Width = 0, m_Height = 0;
+    GfxFormat m_Format = kGfxFmtUnknown;
+    struct StbFree {
+        void operator()(unsigned char* p) const;
+    };
+    std::unique_ptr<unsigned char, StbFree> m_Decoded;
+    std::vector<uint8_t> m_Dds;
+    const unsigned char* Pixels() const { return m_Decoded ? m_Decoded.get() : m_Dds.empty() ? nullptr : m_Dds.data(); }
+};
+
+// Decodes an image file (the formats GfxCreateTextureFromFileInMemory reads)
+// without a device; it touches nothing but the image, so it may run on any
+// thread. kGfxErrInvalidData (and an empty image) when it does not decode.
+GfxResult GfxDecodeImageFileInMemory(const void* data, size_t size, GfxDecodedImage* image);
+
+// The texture GfxCreateTextureFromFileInMemory makes of a file, made of the
+// file's decoded image.
+GfxResult GfxCreateTextureFromImage(GfxDevice* device, const GfxDecodedImage& image, uint32_t levels,
+                                    GfxFormat format, GfxPool pool, GfxImageInfo* info, GfxTexture** texture);
 
 // Copies (point-sampled when the sizes differ) with format conversion.
 // Null rectangles are whole surfaces.

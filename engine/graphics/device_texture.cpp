@@ -1,6 +1,8 @@
 #include "engine/graphics/device_texture.h"
 
 #include "compat/d3d/gfx_image.h"
+#include "engine/core/files/decoded_files.h"
+#include "engine/core/files/file_key.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/graphics_state.h"
 
@@ -62,32 +64,32 @@ void ReadPixels(PixelBuffer& b, GfxFormat format, const GfxLockedRect& l, u32 co
     }
 }
 
-// The whole file from its start; empty when it is empty or cannot be read.
-std::vector<u8> ReadAll(File* file) {
-    std::vector<u8> bytes;
-    s32 size = file ? file->GetSize() : 0;
-    if (size <= 0) return bytes;
-    bytes.resize(size_t(size));
-    file->Seek(0, 0);
-    if (file->Read(bytes.data(), u32(size)) != size) bytes.clear();
-    return bytes;
+// What an image file decodes to: a GfxDecodedImage, or null when it does not decode.
+std::shared_ptr<const void> DecodeImageFile(const std::vector<u8>& bytes) {
+    auto image = std::make_shared<GfxDecodedImage>();
+    if (GfxFailed(GfxDecodeImageFileInMemory(bytes.data(), bytes.size(), image.get()))) return nullptr;
+    return image;
+}
+
+// An image file's header, read before anything is decoded.
+bool ReadHeader(const std::vector<u8>& bytes, GfxImageInfo& header) {
+    return !bytes.empty() && GfxSucceeded(GfxGetImageInfoFromFileInMemory(bytes.data(), bytes.size(), &header));
 }
 
 GfxTexture* LoadTextureBytes(const std::vector<u8>& bytes, s32 mip, GfxFormat format, GfxImageInfo* info) {
-    GfxTexture* t = nullptr;
     GfxDevice* d = GetState().m_Device;
-    // The size comes from the header, before anything is decoded.
     GfxImageInfo header;
+    if (!d || !ReadHeader(bytes, header)) return nullptr;
     u32 maxWidth = 0, maxHeight = 0;
-    if (d && !bytes.empty() && GfxSucceeded(GfxGetImageInfoFromFileInMemory(bytes.data(), bytes.size(), &header)) &&
-        !GfxImageFitsDevice(d, header, &maxWidth, &maxHeight)) {
+    if (!GfxImageFitsDevice(d, header, &maxWidth, &maxHeight)) {
         R()->Log(kLogError, "DX8::Texture -> Image of %u x %u is larger than the device's largest texture (%u x %u)",
                  header.m_Width, header.m_Height, maxWidth, maxHeight);
         return nullptr;
     }
-    if (!d || bytes.empty() ||
-        GfxFailed(GfxCreateTextureFromFileInMemory(d, bytes.data(), bytes.size(), u32(mip + 1), format,
-                                                   kGfxPoolManaged, info, &t)))
+    // Decoded ahead by a worker, or here.
+    const auto image = DecodedFiles::Get<GfxDecodedImage>(&DecodeImageFile, bytes);
+    GfxTexture* t = nullptr;
+    if (!image || GfxFailed(GfxCreateTextureFromImage(d, *image, u32(mip + 1), format, kGfxPoolManaged, info, &t)))
         return nullptr;
     return t;
 }
@@ -112,7 +114,7 @@ GfxTexture* LoadTexture(File* file, s32 mip, bool alphaFormat, u32* outWidth, u3
         return nullptr;
     }
     GfxImageInfo info;
-    GfxTexture* t = LoadTextureBytes(ReadAll(file), mip, alphaFormat ? kGfxFmtA8R8G8B8 : kGfxFmtUnknown, &info);
+    GfxTexture* t = LoadTextureBytes(ReadWholeFile(file), mip, alphaFormat ? kGfxFmtA8R8G8B8 : kGfxFmtUnknown, &info);
     if (!t) {
         R()->Log(kLogError, "DX8::Texture -> Failed create... (D3DXCreateTextureFromFileInMemoryEx) ");
         return nullptr;
@@ -122,6 +124,18 @@ GfxTexture* LoadTexture(File* file, s32 mip, bool alphaFormat, u32* outWidth, u3
     return t;
 }
 
+bool PrepareImageFile(const VekString& path) {
+    File* file = DecodedFiles::IsOpen() ? R()->OpenFile(path, false) : nullptr;
+    if (!file) return false;
+    std::vector<u8> bytes = ReadWholeFile(file);
+    file->Release();
+    GfxImageInfo header;
+    GfxDevice* d = GetState().m_Device;
+    if (d && ReadHeader(bytes, header) && GfxImageFitsDevice(d, header))
+        DecodedFiles::Prepare(&DecodeImageFile, std::move(bytes));
+    return true;
+}
+
 GfxTexture* CreateAlphaMergedTexture(File* colorFile, File* alphaFile, s32 mip, u32* outWidth, u32* outHeight) {
     GfxTexture* color = LoadTexture(colorFile, mip, true, outWidth, outHeight);
     if (!color) return nullptr;
@@ -129,7 +143,7 @@ GfxTexture* CreateAlphaMergedTexture(File* colorFile, File* alphaFile, s32 mip, 
     GetTextuteExtent(cw, ch, color);
 
     GfxImageInfo info;
-    GfxTexture* alpha = LoadTextureBytes(ReadAll(alphaFile), mip, kGfxFmtL8, &info);
+    GfxTexture* alpha = LoadTextureBytes(ReadWholeFile(alphaFile), mip, kGfxFmtL8, &info);
     if (!alpha) {
         R()->Log(kLogError, "DX8::Texture -> Failed to load alpha...(D3DXCreateTextureFromFileInMemoryEx)");
         return color;

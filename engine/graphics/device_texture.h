@@ -27,6 +27,12 @@ GfxTexture* CreateTexture(u32 width, u32 height);
 GfxTexture* LoadTexture(File* file, s32 mip, bool alphaFormat, u32* outWidth, u32* outHeight);
 // The colour image with the grey alpha image merged into its alpha channel;
 // the colour texture alone when the alpha image cannot be used.
+// Queues the decoding of an image file that a texture is about to load, on
+// the workers of an open decoded-files scope (nothing without one, and
+// nothing for a file that is no image or is larger than the device takes).
+// Whether the file opened.
+bool PrepareImageFile(const VekString& path);
+
 GfxTexture* CreateAlphaMergedTexture(File* colorFile, File* alphaFile, s32 mip, u32* outWidth, u32* outHeight);
 // Writes the buffer into level 0 at (x, y).
 bool DrawImageOnTexture(const PixelBuffer& buffer, u32 x, GfxTexture* texture, u32 y);

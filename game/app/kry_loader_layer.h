@@ -7,9 +7,12 @@
 // failed) it joins the worker, tells its notify target, fades out over 0.8 s
 // and removes itself.
 
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/object/event.h"
 #include "engine/core/root/singleton.h"
 #include "engine/platform/app/app_loader_layer.h"
+
+#include <memory>
 
 namespace Vek {
 class Font;
@@ -42,6 +45,9 @@ class KryLoaderLayer : public Vek::AppLoaderLayer, public Vek::SingletonEx<KryLo
     Vek::RefPtr<Vek::Texture> m_Picture;
     Vek::RefPtr<Vek::Texture> m_Logo;
     Vek::RefPtr<Vek::Font> m_TipFont;
+    // The files the loading reads, decoding on workers; dropped once the
+    // game's first screen is built.
+    std::unique_ptr<Vek::DecodedFiles::Scope> m_DecodedFiles;
     f32 m_FadeOut = 2.0f;
     f32 m_FadeIn = 0.0f;
     f32 m_Elapsed = 0.0f;

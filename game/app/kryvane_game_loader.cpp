@@ -19,6 +19,7 @@
 #include "launcher/core/lum_package_loader.h"
 
 #include <cstdlib>
+#include <memory>
 
 using Vek::Root;
 
@@ -84,8 +85,6 @@ void KryvaneGame::AddPackageTasks(LumPackageLoader* loader) {
 
 void KryvaneGame::StartLoader(Vek::Texture* picture) {
     Root::Get()->Log(Vek::kLogInfo, " >> KRY LOADER STARTED <<");
-    Vek::RefPtr<KryLoaderLayer> layer(new KryLoaderLayer(this, picture));
-    layer->AddTask(static_cast<Vek::ITask*>(this));
     // Lists the packages do not hold (an area with nothing to load yet) are
     // left out; the game releases the same ones when it goes.
     Root* root = Root::Get();
@@ -94,9 +93,15 @@ void KryvaneGame::StartLoader(Vek::Texture* picture) {
         Vek::File* file = root->OpenFile(list, false);
         if (!file) continue;
         file->Release();
-        layer->LoadResourceList(list);
         m_QueuedResourceLists.push_back(list);
     }
+    // Their pictures and sounds start decoding before the layer's own.
+    auto decoded = std::make_unique<Vek::DecodedFiles::Scope>();
+    for (const VekString& list : m_QueuedResourceLists) Vek::AppLoaderLayer::PrepareResourceList(list);
+    Vek::RefPtr<KryLoaderLayer> layer(new KryLoaderLayer(this, picture));
+    layer->m_DecodedFiles = std::move(decoded);
+    layer->AddTask(static_cast<Vek::ITask*>(this));
+    for (const VekString& list : m_QueuedResourceLists) layer->LoadResourceList(list);
     layer->m_StepMode = 0;
     layer->Start();
     if (LumApp* app = LumApp::Get()) app->InsertObject(layer.Get(), VEK_GROUP_DEFAULT, 0);
@@ -107,6 +112,10 @@ bool KryvaneGame::OnLoaderComplete(Vek::Event& event) {
     root->Log(Vek::kLogInfo, " >> KRY LOADER COMPLETE <<");
     LumApp* app = LumApp::Get();
     auto* layer = Vek::VekCast<KryLoaderLayer>(event.m_Sender);
+    // The first screen's scenes still take from the decoded files; they go
+    // once it is built.
+    std::unique_ptr<Vek::DecodedFiles::Scope> decoded;
+    if (layer) decoded = std::move(layer->m_DecodedFiles);
 
     // A failed task (the game's data is incomplete, or a list could not be
     // loaded): no game runs on missing data.

@@ -2,11 +2,13 @@
 // merging and loudness gate, and the objects put into the grid for particle
 // effects and spoken dialogues.
 
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/files/file.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/core/root/root_hooks.h"
 #include "engine/platform/media/audio_device.h"
+#include "engine/platform/media/sound.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/dungeon_hooks.h"
@@ -152,6 +154,9 @@ void KryDungeonBase::ForEachSoundFile(const std::function<void(s32 category, u8 
 }
 
 void KryDungeonBase::LoadSounds() {
+    // All of them decode on workers while they are loaded in turn.
+    const Vek::DecodedFiles::Scope decoded;
+    ForEachSoundFile([](s32, u8, const VekString& path) { Vek::Sound::PrepareFile(path); });
     ForEachSoundFile(
         [this](s32 category, u8 priority, const VekString& path) { AddSound(category, path.c_str(), priority); });
 }

@@ -1,11 +1,13 @@
 #include "engine/graphics/textures/texture.h"
 
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/files/disk_file.h"
 #include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/placeholder.h"
 #include "engine/graphics/textures/texture_descriptor.h"
+#include "engine/graphics/textures/texture_files.h"
 #include "engine/graphics/textures/texture_manager.h"
 
 namespace Vek {
@@ -81,6 +83,28 @@ bool Texture::Load(File* file) {
     ResetToDefault();
     if (!file) return false;
     return EndsWith(m_Name, ".tex") ? LoadFromDescriptor(file) : LoadFromImage(file);
+}
+
+void PrepareTextureFiles(const VekString& path) {
+    // A texture already loaded is not loaded again.
+    if (!DecodedFiles::IsOpen() || TextureManager::Get()->FindObject(path)) return;
+    Root* root = Root::Get();
+    if (!EndsWith(path, ".tex")) {
+        Graphics::PrepareImageFile(path);
+        Graphics::PrepareImageFile(path + "_a");
+        return;
+    }
+    File* file = root->OpenFile(path, false);
+    if (!file) return;
+    TextureDescriptor d;
+    d.Read(file);
+    file->Release();
+    // The colour image Load takes: the first that opens.
+    for (const VekString& color : d.m_ColorPaths) {
+        if (color.empty() || !Graphics::PrepareImageFile(color)) continue;
+        if (!d.m_AlphaPath.empty()) Graphics::PrepareImageFile(d.m_AlphaPath);
+        return;
+    }
 }
 
 bool Texture::LoadFromDescriptor(File* file) {

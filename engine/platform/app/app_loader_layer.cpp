@@ -1,5 +1,6 @@
 #include "engine/platform/app/app_loader_layer.h"
 
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/files/file.h"
 #include "engine/core/resources/res_list_parser.h"
 #include "engine/core/resources/resource_task.h"
@@ -7,7 +8,10 @@
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
+#include "engine/graphics/textures/texture.h"
+#include "engine/graphics/textures/texture_files.h"
 #include "engine/platform/app/crash_handlers.h"
+#include "engine/platform/media/sound.h"
 
 #include <iterator>
 #include <thread>
@@ -41,6 +45,24 @@ u32 AppLoaderLayer::LoadResourceList(const VekString& path) {
         m_Tasks.splice(m_Tasks.end(), tasks);
     }
     return GetTaskCount();
+}
+
+void AppLoaderLayer::PrepareResourceList(const VekString& path) {
+    if (!DecodedFiles::IsOpen()) return;
+    File* file = Root::Get()->OpenFile(path, false);
+    if (!file) return;
+    std::list<ITask*> tasks;
+    ResListParser::ParseResourceList(file, kResourceLoad, &tasks);
+    file->Release();
+    for (ITask* task : tasks) {
+        if (auto* load = dynamic_cast<ResourceTask*>(task); load && load->m_Class) {
+            if (load->m_Class->IsKindOf(Texture::StaticGetClass()))
+                PrepareTextureFiles(load->m_Path);
+            else if (load->m_Class->IsKindOf(Sound::StaticGetClass()))
+                Sound::PrepareFile(load->m_Path);
+        }
+        delete task;
+    }
 }
 
 u32 AppLoaderLayer::AddTask(ITask* task) {

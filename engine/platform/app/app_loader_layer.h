@@ -20,6 +20,10 @@ class AppLoaderLayer : public AppObject, public Thread {
     // Appends one task per entry of the resource list; the number of tasks
     // in the list (also when the file is missing).
     u32 LoadResourceList(const VekString& path);
+    // Queues the decoding of the pictures and sounds the list's loads will
+    // read, while a decoded-files scope is open (so that they decode on its
+    // workers before the tasks run).
+    static void PrepareResourceList(const VekString& path);
     // Appends a non-null task; the number of tasks in the list.
     u32 AddTask(ITask* task);
     // Starts the worker unless it is running; flag goes to the first option

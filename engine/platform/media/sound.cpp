@@ -1,6 +1,8 @@
 #include "engine/platform/media/sound.h"
 
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/files/file.h"
+#include "engine/core/files/memory_file.h"
 #include "engine/core/object/class.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/media/audio_device.h"
@@ -11,10 +13,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace Vek {
@@ -32,14 +36,6 @@ constexpr s64 kMaxFramesPerByte = 4096;
 
 // Sounds whose files hold the same bytes play one decoded buffer: the
 // packages give many names to one recording, and its PCM is kept once.
-struct FileKey {
-    s64 m_Size = 0;
-    u64 m_Hash = 0;
-    bool operator<(const FileKey& other) const {
-        return m_Size != other.m_Size ? m_Size < other.m_Size : m_Hash < other.m_Hash;
-    }
-};
-
 struct SharedBuffer {
     FileKey m_Key;
     u32 m_Refs = 0;
@@ -56,24 +52,60 @@ std::map<u32, SharedBuffer>& SharedBuffers() {
     return buffers;
 }
 
-// FNV-1a over the whole file, which is left at its start.
-bool KeyOf(File* file, FileKey& key) {
-    key = FileKey{};
-    const s32 size = file->GetSize();
-    if (size <= 0 || file->Seek(0, 0) != 0) return false;
-    u64 hash = 14695981039346656037ull;
-    u8 chunk[4096];
-    s64 left = size;
-    while (left > 0) {
-        const s32 n = file->Read(chunk, u32(std::min<s64>(left, sizeof chunk)));
-        if (n <= 0) break;
-        for (s32 i = 0; i < n; ++i) hash = (hash ^ chunk[i]) * 1099511628211ull;
-        left -= n;
+// A file's samples as the buffer takes them, or the line its Load logs.
+struct DecodedSound {
+    f64 m_Duration = 0.0;
+    s32 m_Format = 0;
+    u32 m_Rate = 0;
+    s64 m_Bytes = 0;
+    std::unique_ptr<u8[]> m_Pcm;
+    std::string m_Error;
+};
+
+std::string Formatted(const char* format, long long frames, s32 size) {
+    char line[160];
+    std::snprintf(line, sizeof line, format, frames, size);
+    return line;
+}
+
+// Decodes a whole Ogg Vorbis file; touches nothing but its own state, so it
+// runs on any thread.
+std::shared_ptr<const void> DecodeSoundFile(const std::vector<u8>& bytes) {
+    auto out = std::make_shared<DecodedSound>();
+    const s32 size = s32(std::min<size_t>(bytes.size(), 0x7fffffff));
+    File* file = MemoryFile::CreateReadOnly(bytes.data(), size, std::shared_ptr<const void>());
+    VorbisDecoder decoder;
+    if (!decoder.Open(file)) {
+        file->Release();
+        out->m_Error = "Failed to open ogg file...";
+        return out;
     }
-    file->Seek(0, 0);
-    if (left != 0) return false;
-    key = FileKey{size, hash};
-    return true;
+    out->m_Duration = decoder.GetTotalTime();
+    u32 channels = 0, rate = 0;
+    const s32 format = decoder.GetInfo(channels, rate) ? GetPcm16Format(channels) : 0;
+    const s64 frames = decoder.GetTotalFrames();
+    const s64 bytesOut = frames * channels * 2;
+    if (format == 0 || !IsPlayableRate(rate) || frames < 0) {
+        out->m_Error = "Ogg file -> unrecognized format...";
+    } else if (frames > s64(size) * kMaxFramesPerByte || bytesOut > 0x7fffffff) {
+        out->m_Error = Formatted("Ogg file -> %lld frames do not fit a file of %d bytes...",
+                                 static_cast<long long>(frames), size);
+    } else {
+        // Only what the stream leaves short is cleared: the rest is written.
+        out->m_Pcm.reset(new (std::nothrow) u8[size_t(bytesOut)]);
+        if (!out->m_Pcm && bytesOut > 0) {
+            out->m_Error = "Not enough memory to decode ogg data...";
+        } else {
+            const u32 done = decoder.Decode(out->m_Pcm.get(), u32(bytesOut), channels);
+            if (done < bytesOut) std::memset(out->m_Pcm.get() + done, 0, size_t(bytesOut - done));
+            out->m_Format = format;
+            out->m_Rate = rate;
+            out->m_Bytes = bytesOut;
+        }
+    }
+    decoder.Close();
+    file->Release();
+    return out;
 }
 
 // Deletes the buffer once no sound plays it.
@@ -112,8 +144,9 @@ bool Sound::Load(File* file) {
         m_MinReplayInterval = 0.1f;
     }
     if (!Audio::IsAvailable() || !file) return false;
-    FileKey key;
-    const bool keyed = KeyOf(file, key);
+    const std::vector<u8> bytes = ReadWholeFile(file);
+    const bool keyed = !bytes.empty();
+    const FileKey key = KeyOfBytes(bytes.data(), bytes.size());
     auto known = keyed ? BuffersByFile().find(key) : BuffersByFile().end();
     if (known != BuffersByFile().end()) {
         if (known->second != m_Buffer) {
@@ -129,7 +162,7 @@ bool Sound::Load(File* file) {
             m_Buffer = 0;
         }
         if (!m_Buffer) alGenBuffers(1, &m_Buffer);
-        if (!Decode(file)) return false;
+        if (!Decode(key, bytes)) return false;
         if (keyed) {
             BuffersByFile()[key] = m_Buffer;
             SharedBuffers()[m_Buffer] = SharedBuffer{key, 1, m_Duration};
@@ -139,34 +172,26 @@ bool Sound::Load(File* file) {
     return true;
 }
 
-bool Sound::Decode(File* file) {
-    VorbisDecoder decoder;
-    if (!decoder.Open(file)) {
-        Root::Get()->Log(kLogError, "Failed to open ogg file...");
+void Sound::PrepareFile(const VekString& path) {
+    // A sound already loaded, or a recording another sound plays, is not loaded again.
+    if (!DecodedFiles::IsOpen() || SoundManager::Get()->FindObject(path)) return;
+    File* file = Root::Get()->OpenFile(path, false);
+    if (!file) return;
+    std::vector<u8> bytes = ReadWholeFile(file);
+    file->Release();
+    if (BuffersByFile().count(KeyOfBytes(bytes.data(), bytes.size()))) return;
+    DecodedFiles::Prepare(&DecodeSoundFile, std::move(bytes));
+}
+
+bool Sound::Decode(const FileKey& key, const std::vector<u8>& bytes) {
+    // Decoded ahead by a worker, or here.
+    const auto sound = std::static_pointer_cast<const DecodedSound>(DecodedFiles::Get(&DecodeSoundFile, key, bytes));
+    m_Duration = sound->m_Duration;
+    if (!sound->m_Error.empty()) {
+        Root::Get()->Log(kLogError, "%s", sound->m_Error.c_str());
         return false;
     }
-    m_Duration = decoder.GetTotalTime();
-    u32 channels = 0, rate = 0;
-    const s32 format = decoder.GetInfo(channels, rate) ? GetPcm16Format(channels) : 0;
-    const s64 frames = decoder.GetTotalFrames();
-    if (format == 0 || !IsPlayableRate(rate) || frames < 0) {
-        Root::Get()->Log(kLogError, "Ogg file -> unrecognized format...");
-        return false;
-    }
-    const s64 bytes = frames * channels * 2;
-    if (frames > s64(file->GetSize()) * kMaxFramesPerByte || bytes > 0x7fffffff) {
-        Root::Get()->Log(kLogError, "Ogg file -> %lld frames do not fit a file of %d bytes...",
-                         static_cast<long long>(frames), file->GetSize());
-        return false;
-    }
-    std::unique_ptr<u8[]> pcm(new (std::nothrow) u8[size_t(bytes)]());
-    if (!pcm && bytes > 0) {
-        Root::Get()->Log(kLogError, "Not enough memory to decode ogg data...");
-        return false;
-    }
-    decoder.Decode(pcm.get(), u32(bytes), channels);
-    decoder.Close();
-    alBufferData(m_Buffer, format, pcm.get(), ALsizei(bytes), ALsizei(rate));
+    alBufferData(m_Buffer, sound->m_Format, sound->m_Pcm.get(), ALsizei(sound->m_Bytes), ALsizei(sound->m_Rate));
     return true;
 }
 

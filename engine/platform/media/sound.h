@@ -2,6 +2,7 @@
 // A short sound effect decoded completely into one OpenAL buffer, played as
 // any number of instances through sources of their own.
 
+#include "engine/core/files/file_key.h"
 #include "engine/core/resources/resource.h"
 
 #include <vector>
@@ -27,6 +28,9 @@ class Sound : public Resource {
     // Decodes the whole Ogg Vorbis file into the buffer and reads the
     // parameter file "<name>_ex" when there is one.
     bool Load(File* file) override;
+    // Queues the decoding of the sound file of the path while a
+    // decoded-files scope is open; its Load then takes the samples.
+    static void PrepareFile(const VekString& path);
 
     // The instance slot, or -1 when nothing was started. Raw plays skip the
     // sound's delay offset and gain factor; forced plays skip the instance
@@ -64,7 +68,7 @@ class Sound : public Resource {
     s32 m_PlayingCount = 0;
 
 private:
-    bool Decode(File* file);
+    bool Decode(const FileKey& key, const std::vector<u8>& bytes);
     void ReadParameterFile(const VekString& path);
     // Gain of the source: channel factor x group volume x gain.
     f32 SourceGain(const SoundInstance* instance) const;

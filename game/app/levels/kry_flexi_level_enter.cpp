@@ -4,6 +4,7 @@
 // (directly or behind the tips screen) and starts.
 
 #include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/files/file.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/root.h"
@@ -207,6 +208,9 @@ u32 KryFlexiLevel::ComputeSarcophagusCount(f32 sarcophagusMultiplier) const {
 
 bool KryFlexiLevel::EnterGame() {
     Vek::LogScope scope(Vek::kLogInfo, "KryFlexiLevel::EnterGame()");
+    // What the level's scenes decode is kept while they are built: the
+    // generator's and the level's objects load the same pictures and sounds.
+    const Vek::DecodedFiles::Scope decoded;
     Root* root = Root::Get();
     if (!IsOpen()) {
         root->Log(Vek::kLogWarning, "The level is not open yet...");

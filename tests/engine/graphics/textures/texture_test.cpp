@@ -1,10 +1,12 @@
 // Texture resources: descriptors, image files with their side files, the
 // binary and XML sprite tables, empty and placeholder textures.
 
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/textures/texture_descriptor.h"
+#include "engine/graphics/textures/texture_files.h"
 #include "tests/engine/graphics/texture_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -204,6 +206,70 @@ TEST_F(TextureLoad, UpperCaseExtensionIsAnImageAndBrokenImagesFail) {
         ASSERT_EQ(t->GetSpriteCount(), 1u);
         EXPECT_EQ(t->GetSprite(0)->Width(), 128u);
     }
+}
+
+TEST_F(TextureLoad, PicturesDecodedAheadGiveThePixelsOfADirectDecodeAndFailAlike) {
+    std::vector<u32> pattern(48 * 20);
+    for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = u32(i * 2654435761u) | (i % 3 ? 0xFF000000u : 0u);
+    const std::string whole = VekTest::Png(48, 20, pattern);
+    AddFile("img\\wall.png", VekTest::SolidPng(8, 8, 0xFF102030u));
+    AddFile("img\\wall_a.png", VekTest::GreyPng(8, 8, 0x40));
+    AddFile("wall.tex", "c:img\\missing.png\nc:img\\wall.png\na:img\\wall_a.png\n");
+    AddFile("hero.png", VekTest::SolidPng(4, 4, 0xFFFF0000u));
+    AddFile("hero.png_a", VekTest::GreyPng(4, 4, 0x80));
+    AddFile("pattern.png", whole);
+    // A header that reads, pixels that do not.
+    AddFile("cut.png", whole.substr(0, whole.size() / 2));
+    AddFile("cut.tex", "c:cut.png\n");
+    AddFile("broken.png", "not an image");
+    const char* names[] = {"wall.tex", "hero.png", "pattern.png", "cut.png", "cut.tex", "broken.png"};
+
+    struct Outcome {
+        bool m_Loaded = false;
+        u32 m_Width = 0, m_Height = 0;
+        std::vector<u32> m_Pixels;
+        s32 m_Failures = 0;
+    };
+    auto loadAll = [&] {
+        std::vector<Outcome> out;
+        for (const char* name : names) {
+            LogCapture log;
+            Outcome o;
+            RefPtr<Texture> t = LoadNamed(name, &o.m_Loaded);
+            o.m_Width = t->GetWidth();
+            o.m_Height = t->GetHeight();
+            if (o.m_Loaded) {
+                PixelBuffer b(o.m_Width, o.m_Height);
+                EXPECT_TRUE(Graphics::CopyImageFromTexture(b, t->GetDeviceTexture(), 0, 0, o.m_Width, o.m_Height));
+                o.m_Pixels = b.m_Pixels;
+            }
+            o.m_Failures = log.Count("Failed to load texture... using NULL resource");
+            out.push_back(o);
+        }
+        return out;
+    };
+    const std::vector<Outcome> direct = loadAll();
+    std::vector<Outcome> ahead;
+    {
+        DecodedFiles::Scope scope;
+        for (const char* name : names) PrepareTextureFiles(name);
+        // wall.png and its alpha, hero.png and its alpha, pattern.png, cut.png.
+        EXPECT_EQ(DecodedFiles::GetFileCount(), 6u);
+        ahead = loadAll();
+        // Every picture the loads read was one decoded ahead.
+        EXPECT_EQ(DecodedFiles::GetFileCount(), 6u);
+    }
+    for (size_t i = 0; i < std::size(names); ++i) {
+        EXPECT_EQ(ahead[i].m_Loaded, direct[i].m_Loaded) << names[i];
+        EXPECT_EQ(ahead[i].m_Width, direct[i].m_Width) << names[i];
+        EXPECT_EQ(ahead[i].m_Height, direct[i].m_Height) << names[i];
+        EXPECT_EQ(ahead[i].m_Pixels, direct[i].m_Pixels) << names[i];
+        EXPECT_EQ(ahead[i].m_Failures, direct[i].m_Failures) << names[i];
+    }
+    EXPECT_TRUE(direct[0].m_Loaded && direct[1].m_Loaded && direct[2].m_Loaded);
+    EXPECT_EQ(direct[0].m_Pixels[3 * 8 + 3], 0x40102030u);
+    EXPECT_FALSE(direct[3].m_Loaded || direct[4].m_Loaded || direct[5].m_Loaded);
+    EXPECT_EQ(direct[3].m_Failures, 1);
 }
 
 class SpriteTable : public TextureLoad {

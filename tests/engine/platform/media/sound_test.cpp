@@ -1,3 +1,4 @@
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/object/property.h"
 #include "engine/platform/media/audio_device.h"
 #include "engine/platform/media/vorbis_decoder.h"
@@ -379,6 +380,65 @@ TEST_F(SoundTest, FormatsAndBrokenFiles) {
     EXPECT_TRUE(log.Contains("Failed to open ogg file..."));
     EXPECT_TRUE(log.Contains("Could not load resource <broken.ogg>..."));
     EXPECT_EQ(Manager()->FindObject("broken.ogg"), nullptr);
+}
+
+TEST_F(SoundTest, SoundsDecodedAheadPlayTheDirectSamplesAndFailAtTheirLoadAlike) {
+    AddFile("short.ogg", EncodeOggTone(1, 22050, 0.05));
+    AddFile("three.ogg", EncodeOggTone(3, 22050, 0.2));
+    AddFile("broken.ogg", "OggS but not really an ogg file");
+    const char* names[] = {"tone.ogg", "stereo.ogg", "short.ogg", "three.ogg", "broken.ogg"};
+    const char* errors[] = {"Ogg file -> unrecognized format...", "Failed to open ogg file..."};
+    struct Outcome {
+        bool m_Loaded = false;
+        f64 m_Duration = 0;
+        ALint m_Size = 0;
+        std::vector<s16> m_Heard;
+        std::vector<int> m_Errors;
+    };
+    auto loadAll = [&] {
+        std::vector<Outcome> out;
+        for (const char* name : names) {
+            VekTest::LogCapture log;
+            Outcome o;
+            RefPtr<Sound> sound = LoadSound(name);
+            o.m_Loaded = bool(sound);
+            if (sound) {
+                o.m_Duration = sound->m_Duration;
+                alGetBufferi(sound->m_Buffer, AL_SIZE, &o.m_Size);
+                EXPECT_EQ(sound->Play(), 0) << name;
+                o.m_Heard = Render(0.1).m_Data;
+                sound->StopAll();
+            }
+            for (const char* e : errors) o.m_Errors.push_back(log.Count(e));
+            out.push_back(o);
+        }
+        // Each sound goes with its last holder, so the next round loads anew.
+        Manager()->Update(1.0f);
+        return out;
+    };
+    const std::vector<Outcome> direct = loadAll();
+    std::vector<Outcome> ahead;
+    {
+        DecodedFiles::Scope scope;
+        for (const char* name : names) Sound::PrepareFile(name);
+        EXPECT_EQ(DecodedFiles::GetFileCount(), 5u);
+        ahead = loadAll();
+        EXPECT_EQ(DecodedFiles::GetFileCount(), 5u) << "every load took a file decoded ahead";
+    }
+    for (size_t i = 0; i < std::size(names); ++i) {
+        EXPECT_EQ(ahead[i].m_Loaded, direct[i].m_Loaded) << names[i];
+        EXPECT_EQ(ahead[i].m_Duration, direct[i].m_Duration) << names[i];
+        EXPECT_EQ(ahead[i].m_Size, direct[i].m_Size) << names[i];
+        // The same buffer heard through the mixer's dither: within a step or two.
+        ASSERT_EQ(ahead[i].m_Heard.size(), direct[i].m_Heard.size()) << names[i];
+        for (size_t k = 0; k < direct[i].m_Heard.size(); ++k)
+            ASSERT_LE(std::abs(ahead[i].m_Heard[k] - direct[i].m_Heard[k]), 2) << names[i] << " sample " << k;
+        EXPECT_EQ(ahead[i].m_Errors, direct[i].m_Errors) << names[i];
+    }
+    EXPECT_TRUE(direct[0].m_Loaded && direct[1].m_Loaded && direct[2].m_Loaded);
+    EXPECT_GT(direct[0].m_Size, 0);
+    EXPECT_EQ(direct[3].m_Errors, (std::vector<int>{1, 0}));
+    EXPECT_EQ(direct[4].m_Errors, (std::vector<int>{0, 1}));
 }
 
 TEST_F(SoundTest, ManagerGroupsAndProperties) {

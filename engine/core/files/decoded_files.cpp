@@ -1,0 +1,153 @@
+#include "engine/core/files/decoded_files.h"
+
+#include "engine/core/files/file.h"
+#include "engine/core/root/root.h"
+#include "engine/core/root/work_pool.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace Vek {
+
+namespace {
+
+struct Entry {
+    enum State { kQueued, kRunning, kDone };
+    State m_State = kQueued;
+    // The bytes while the entry waits for a worker.
+    std::shared_ptr<const std::vector<u8>> m_Bytes;
+    std::shared_ptr<const void> m_Result;
+};
+
+using EntryKey = std::pair<DecodedFiles::Decoder, FileKey>;
+
+struct Cache {
+    std::mutex m_Mutex;
+    std::condition_variable m_Done;
+    u32 m_Scopes = 0;
+    std::map<EntryKey, std::shared_ptr<Entry>> m_Entries;
+    std::unique_ptr<WorkPool> m_Pool;
+};
+
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
+// Decodes a claimed entry and hands its result to whoever waits.
+std::shared_ptr<const void> Finish(Cache& c, Entry& e, DecodedFiles::Decoder decoder,
+                                   const std::vector<u8>& bytes) {
+    std::shared_ptr<const void> result = decoder(bytes);
+    {
+        std::lock_guard<std::mutex> lock(c.m_Mutex);
+        e.m_Result = result;
+        e.m_State = Entry::kDone;
+        e.m_Bytes.reset();
+    }
+    c.m_Done.notify_all();
+    return result;
+}
+
+}  // namespace
+
+DecodedFiles::Scope::Scope() {
+    Cache& c = TheCache();
+    std::lock_guard<std::mutex> lock(c.m_Mutex);
+    if (c.m_Scopes++ == 0) c.m_Pool = std::make_unique<WorkPool>(WorkPool::DefaultThreadCount());
+}
+
+DecodedFiles::Scope::~Scope() {
+    Cache& c = TheCache();
+    std::unique_ptr<WorkPool> pool;
+    std::map<EntryKey, std::shared_ptr<Entry>> entries;
+    {
+        std::lock_guard<std::mutex> lock(c.m_Mutex);
+        if (--c.m_Scopes > 0) return;
+        pool = std::move(c.m_Pool);
+        entries.swap(c.m_Entries);
+    }
+    // Outside the lock: a running job stores its result before its thread ends.
+    pool.reset();
+    entries.clear();
+#if defined(__GLIBC__)
+    // The workers' allocator arenas give back what their decoding freed.
+    malloc_trim(0);
+#endif
+}
+
+bool DecodedFiles::IsOpen() {
+    Cache& c = TheCache();
+    std::lock_guard<std::mutex> lock(c.m_Mutex);
+    return c.m_Scopes > 0;
+}
+
+u32 DecodedFiles::GetFileCount() {
+    Cache& c = TheCache();
+    std::lock_guard<std::mutex> lock(c.m_Mutex);
+    return u32(c.m_Entries.size());
+}
+
+void DecodedFiles::Prepare(Decoder decoder, const VekString& path) {
+    if (!decoder || !IsOpen()) return;
+    File* file = Root::Get()->OpenFile(path, false);
+    if (!file) return;
+    std::vector<u8> bytes = ReadWholeFile(file);
+    file->Release();
+    Prepare(decoder, std::move(bytes));
+}
+
+void DecodedFiles::Prepare(Decoder decoder, std::vector<u8> bytes) {
+    if (!decoder || bytes.empty()) return;
+    const FileKey key = KeyOfBytes(bytes.data(), bytes.size());
+    Cache& c = TheCache();
+    std::lock_guard<std::mutex> lock(c.m_Mutex);
+    if (!c.m_Pool) return;
+    auto [it, added] = c.m_Entries.try_emplace(EntryKey(decoder, key));
+    if (!added) return;
+    auto entry = std::make_shared<Entry>();
+    entry->m_Bytes = std::make_shared<const std::vector<u8>>(std::move(bytes));
+    it->second = entry;
+    c.m_Pool->Add([entry, decoder, &c] {
+        std::shared_ptr<const std::vector<u8>> claimed;
+        {
+            std::lock_guard<std::mutex> lock(c.m_Mutex);
+            // A Load that came first decodes it itself.
+            if (entry->m_State != Entry::kQueued) return;
+            entry->m_State = Entry::kRunning;
+            claimed = entry->m_Bytes;
+        }
+        Finish(c, *entry, decoder, *claimed);
+    });
+}
+
+std::shared_ptr<const void> DecodedFiles::Get(Decoder decoder, const FileKey& key, const std::vector<u8>& bytes) {
+    if (!decoder) return nullptr;
+    Cache& c = TheCache();
+    std::shared_ptr<Entry> entry;
+    {
+        std::unique_lock<std::mutex> lock(c.m_Mutex);
+        if (c.m_Scopes == 0) {
+            lock.unlock();
+            return decoder(bytes);
+        }
+        auto [it, added] = c.m_Entries.try_emplace(EntryKey(decoder, key));
+        if (added) it->second = std::make_shared<Entry>();
+        entry = it->second;
+        if (entry->m_State == Entry::kRunning) {
+            c.m_Done.wait(lock, [&] { return entry->m_State == Entry::kDone; });
+        }
+        if (entry->m_State == Entry::kDone) return entry->m_Result;
+        // Queued or new: decoded here, with the caller's bytes (the same by key).
+        entry->m_State = Entry::kRunning;
+        entry->m_Bytes.reset();
+    }
+    return Finish(c, *entry, decoder, bytes);
+}
+
+}  // namespace Vek

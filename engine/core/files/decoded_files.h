@@ -1,0 +1,52 @@
+#pragma once
+// Files decoded ahead on a few worker threads while something loads. A
+// loader names the files it is about to load; workers decode them into a
+// cache keyed by the files' bytes; the Load that meets such a file takes the
+// result (waiting only while a worker is still on that file) instead of
+// decoding it itself. The cache, its results and its workers live while a
+// scope is open and go with the last one.
+//
+// A decoder depends on the bytes alone and logs nothing, so a result is the
+// same whichever thread made it and in whatever order; a file that does not
+// decode gives whatever its decoder says of it, and its Load reports that as
+// it always has.
+
+#include "engine/core/files/file_key.h"
+#include "engine/core/types.h"
+
+#include <memory>
+#include <vector>
+
+namespace Vek {
+
+class DecodedFiles {
+public:
+    using Decoder = std::shared_ptr<const void> (*)(const std::vector<u8>& bytes);
+
+    // Open while a load runs; scopes may nest and may be opened on any thread.
+    class Scope {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    };
+
+    static bool IsOpen();
+    // Queues the file's decoding (read here, decoded on a worker); nothing
+    // without an open scope, for a file that does not open or is empty, or
+    // for one already known.
+    static void Prepare(Decoder decoder, const VekString& path);
+    static void Prepare(Decoder decoder, std::vector<u8> bytes);
+    // What the bytes decode to: the cache's result, or decoded on this thread
+    // (and kept for a second load while a scope is open).
+    static std::shared_ptr<const void> Get(Decoder decoder, const FileKey& key, const std::vector<u8>& bytes);
+    template <class T>
+    static std::shared_ptr<const T> Get(Decoder decoder, const std::vector<u8>& bytes) {
+        return std::static_pointer_cast<const T>(Get(decoder, KeyOfBytes(bytes.data(), bytes.size()), bytes));
+    }
+    // Files queued or decoded in the open cache (0 without a scope).
+    static u32 GetFileCount();
+};
+
+}  // namespace Vek

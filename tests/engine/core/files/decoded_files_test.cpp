@@ -1,0 +1,121 @@
+// Files decoded ahead on the workers of a decoded-files scope.
+
+#include "engine/core/files/decoded_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace Vek;
+
+std::atomic<int> g_Decodes{0};
+
+// A decoding slow enough for the workers to be on it while a Load asks:
+// every output byte depends on the whole file, and a file starting with 'x'
+// does not decode.
+std::shared_ptr<const void> Expand(const std::vector<u8>& bytes) {
+    ++g_Decodes;
+    if (!bytes.empty() && bytes[0] == 'x') return std::make_shared<const std::vector<u8>>();
+    auto out = std::make_shared<std::vector<u8>>(bytes.size() * 64);
+    u64 state = KeyOfBytes(bytes.data(), bytes.size()).m_Hash;
+    for (size_t round = 0; round < 16; ++round)
+        for (u8& b : *out) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            b = u8(b ^ (state >> 56));
+        }
+    return out;
+}
+
+std::vector<u8> FileNumber(int n) {
+    const std::string text = (n % 7 == 3 ? "x" : "file ") + std::to_string(n) + std::string(size_t(n * 37 % 500), 'a');
+    return std::vector<u8>(text.begin(), text.end());
+}
+
+std::vector<u8> Decoded(const std::vector<u8>& file) {
+    auto result = DecodedFiles::Get<std::vector<u8>>(&Expand, file);
+    return result ? *result : std::vector<u8>{'?'};
+}
+
+size_t ThreadCount() {
+    size_t n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) n += e.is_directory() ? 1 : 0;
+    return n;
+}
+
+TEST(DecodedFiles, FilesDecodedAheadInAnyOrderGiveTheDirectResultsOnceEach) {
+    constexpr int kFiles = 40;
+    std::vector<std::vector<u8>> files, direct;
+    for (int n = 0; n < kFiles; ++n) files.push_back(FileNumber(n));
+    // Without a scope: decoded at once, nothing kept.
+    for (const auto& f : files) direct.push_back(Decoded(f));
+    EXPECT_EQ(DecodedFiles::GetFileCount(), 0u);
+    EXPECT_EQ(g_Decodes.load(), kFiles);
+
+    struct Order {
+        const char* m_Name;
+        bool m_Reverse;
+        unsigned m_Shuffle;  // 0: in order
+        bool m_AskTwice;
+    };
+    const Order orders[] = {{"in order", false, 0, false},
+                            {"reversed", true, 0, false},
+                            {"shuffled", false, 7, true},
+                            {"shuffled again", false, 11, false}};
+    for (const Order& o : orders) {
+        g_Decodes = 0;
+        const size_t before = ThreadCount();
+        {
+            DecodedFiles::Scope scope;
+            EXPECT_GT(ThreadCount(), before) << o.m_Name;
+            // Each file named twice (a second texture of the same picture) is queued once.
+            for (const auto& f : files) DecodedFiles::Prepare(&Expand, f);
+            for (const auto& f : files) DecodedFiles::Prepare(&Expand, f);
+            EXPECT_EQ(DecodedFiles::GetFileCount(), u32(kFiles)) << o.m_Name;
+            std::vector<int> asked(kFiles);
+            for (int n = 0; n < kFiles; ++n) asked[size_t(n)] = n;
+            if (o.m_Reverse) std::reverse(asked.begin(), asked.end());
+            if (o.m_Shuffle) std::shuffle(asked.begin(), asked.end(), std::mt19937(o.m_Shuffle));
+            for (int n : asked) EXPECT_EQ(Decoded(files[size_t(n)]), direct[size_t(n)]) << o.m_Name << " file " << n;
+            if (o.m_AskTwice)
+                for (int n : asked) EXPECT_EQ(Decoded(files[size_t(n)]), direct[size_t(n)]) << o.m_Name << " again";
+            // One decoding a file, whoever did it; the Loads found every file queued.
+            EXPECT_EQ(g_Decodes.load(), kFiles) << o.m_Name;
+            EXPECT_EQ(DecodedFiles::GetFileCount(), u32(kFiles)) << o.m_Name;
+        }
+        // The workers and the results go with the scope.
+        EXPECT_EQ(ThreadCount(), before) << o.m_Name;
+        EXPECT_FALSE(DecodedFiles::IsOpen());
+        EXPECT_EQ(DecodedFiles::GetFileCount(), 0u);
+    }
+}
+
+TEST(DecodedFiles, NestedScopesShareOneCacheAndAFileNotQueuedIsKeptOnceDecoded) {
+    const std::vector<u8> file = FileNumber(5), other = FileNumber(6);
+    g_Decodes = 0;
+    {
+        DecodedFiles::Scope outer;
+        {
+            DecodedFiles::Scope inner;
+            DecodedFiles::Prepare(&Expand, file);
+        }
+        // The inner scope's end leaves the outer one's cache.
+        EXPECT_TRUE(DecodedFiles::IsOpen());
+        EXPECT_EQ(Decoded(file), *std::static_pointer_cast<const std::vector<u8>>(Expand(file)));
+        // Decoded by the Load that met it first, then served to the second.
+        const std::vector<u8> first = Decoded(other);
+        EXPECT_EQ(Decoded(other), first);
+        EXPECT_EQ(DecodedFiles::GetFileCount(), 2u);
+        EXPECT_EQ(g_Decodes.load(), 3);
+    }
+    // Preparing without a scope queues nothing.
+    DecodedFiles::Prepare(&Expand, file);
+    EXPECT_EQ(DecodedFiles::GetFileCount(), 0u);
+}
+
+}  // namespace
