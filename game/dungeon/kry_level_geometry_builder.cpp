@@ -67,11 +67,18 @@ void KryLevelGeometryBuilder::AddQuad(u8 layer, const Vek::BasicVertex* quad, co
     if (!AddRectQuad(layer, quad)) return;
     FittedQuad record;
     if (outline && outline->m_Count <= Vek::SpriteOutline::kMaxPoints) {
+        // The outline's points on the quad as given: its sides run along
+        // (top-left -> top-right) and (top-left -> bottom-left).
         VertexPolygon p;
-        p.m_Count = Vek::PlaceOutline(quad, *outline, p.m_V);
-        for (u32 i = 0; i < p.m_Count; ++i) {
-            p.m_V[i].m_X += f32(m_OffsetX);
-            p.m_V[i].m_Y += f32(m_OffsetY);
+        const Vek::BasicVertex &o = quad[0], &across = quad[1], &down = quad[3];
+        for (u32 i = 0; i < outline->m_Count; ++i) {
+            const f32 s = outline->m_S[i], t = outline->m_T[i];
+            Vek::BasicVertex& v = p.m_V[p.m_Count++];
+            v = o;
+            v.m_X = o.m_X + s * (across.m_X - o.m_X) + t * (down.m_X - o.m_X) + f32(m_OffsetX);
+            v.m_Y = o.m_Y + s * (across.m_Y - o.m_Y) + t * (down.m_Y - o.m_Y) + f32(m_OffsetY);
+            v.m_U = o.m_U + s * (across.m_U - o.m_U) + t * (down.m_U - o.m_U);
+            v.m_V = o.m_V + s * (across.m_V - o.m_V) + t * (down.m_V - o.m_V);
         }
         if (!m_Clip.IsNone()) {
             ClipPolygon(p, true, -1, f32(m_Clip.m_X0));
@@ -79,9 +86,13 @@ void KryLevelGeometryBuilder::AddQuad(u8 layer, const Vek::BasicVertex* quad, co
             ClipPolygon(p, false, -1, f32(m_Clip.m_Y0));
             ClipPolygon(p, false, 1, f32(m_Clip.m_Y1));
         }
+        // A fan of quads from the first point; the last may be a triangle,
+        // its fourth corner repeating its third.
         record.m_First = u32(fittedVertices.size());
-        Vek::BasicVertex fan[2 * VertexPolygon::kCapacity];
-        fittedVertices.insert(fittedVertices.end(), fan, fan + Vek::FanQuads(p.m_V, p.m_Count, fan));
+        for (u32 i = 1; p.m_Count >= 3 && i + 1 < p.m_Count; i += 2) {
+            const u32 c = std::min(i + 2, p.m_Count - 1);
+            for (u32 k : {0u, i, i + 1, c}) fittedVertices.push_back(p.m_V[k]);
+        }
         record.m_Count = u32(fittedVertices.size()) - record.m_First;
     }
     fitted.push_back(record);

@@ -2,7 +2,6 @@
 
 #include "engine/graphics/batch.h"
 #include "engine/graphics/device_texture.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture.h"
 
@@ -20,36 +19,7 @@ bool PartRange(const SpriteEntry& e, u32 count, u32& first, u32& last) {
     return first <= last;
 }
 
-// Sprites drawn smaller than this (in the drawing's own units) keep their
-// rectangles: the fan's extra vertices would cost more than it saves.
-constexpr f32 kFitMinArea = 48 * 48;
-// Outlines that leave out less than this part of the rectangle are not drawn.
-constexpr f32 kFitMaxShare = 0.85f;
-// A texture is fitted once this many big sprites of it were drawn (the HUD
-// draws some 50 a frame): pictures shown only briefly never pay for the
-// read-back, and the fit (some 80 ms for the interface sheet) falls seconds
-// after a level's start, not into it.
-constexpr u32 kDrawsBeforeFit = 4000;
-
-// Blend modes in which a source of alpha 0 leaves the pixel as it was.
-bool BlendKeepsUnderClear(u32 mode) {
-    return mode == Graphics::kBlendAlpha || mode == Graphics::kBlendAdditiveAlpha ||
-           mode == Graphics::kBlendReverseSubtract || mode == Graphics::kBlendMax;
-}
-
 }  // namespace
-
-const SpriteOutline* Texture::DrawnOutline(const SpriteEntry& e, const BasicVertex* quad) {
-    if (!m_PixelsAsLoaded || &e < m_Sprites.data() || &e >= m_Sprites.data() + m_Sprites.size()) return nullptr;
-    if (Graphics::GetRenderMode() != Graphics::kRenderMode2D || !BlendKeepsUnderClear(Graphics::GetState().m_BlendMode))
-        return nullptr;
-    const f32 ax = quad[1].m_X - quad[0].m_X, ay = quad[1].m_Y - quad[0].m_Y;
-    const f32 dx = quad[3].m_X - quad[0].m_X, dy = quad[3].m_Y - quad[0].m_Y;
-    if (!(std::fabs(ax * dy - ay * dx) >= kFitMinArea)) return nullptr;
-    if (!m_OutlinesTried && ++m_DrawsBeforeFit < kDrawsBeforeFit) return nullptr;
-    const SpriteOutline* o = GetSpriteOutline(u32(&e - m_Sprites.data()));
-    return o && OutlineArea(*o) <= kFitMaxShare ? o : nullptr;
-}
 
 void Texture::DrawEntry(const SpriteEntry& e, f32 x, f32 y, f32 c, f32 s, bool rotated, f32 sx, f32 sy, f32 z,
                         const u32 colors[4], SpriteVertexHook hook, void* user) {
@@ -77,16 +47,7 @@ void Texture::DrawEntry(const SpriteEntry& e, f32 x, f32 y, f32 c, f32 s, bool r
         q.m_V = v[kCornerY[k]];
     }
     if (hook) hook(quad, user);
-    const SpriteOutline* outline = nullptr;
-    if (!hook && colors[1] == colors[0] && colors[2] == colors[0] && colors[3] == colors[0])
-        outline = DrawnOutline(e, quad);
-    if (outline) {
-        BasicVertex points[SpriteOutline::kMaxPoints], fan[2 * SpriteOutline::kMaxPoints];
-        const u32 n = FanQuads(points, PlaceOutline(quad, *outline, points), fan);
-        Graphics::AddQuads(fan, n / 4);
-    } else {
-        Graphics::AddQuad(quad);
-    }
+    Graphics::AddQuad(quad);
 }
 
 void Texture::BlitSpritePart(f32 x, f32 y, u32 n, f32 z, Color color) {

@@ -43,19 +43,15 @@ SpriteOutline FitSpriteOutline(const PixelBuffer& image, s32 x, s32 y, s32 w, s3
     SpriteOutline out;
     const s64 iw = image.m_Width, ih = image.m_Height;
     if (w <= 0 || h <= 0 || iw <= 0 || ih <= 0 || image.m_Pixels.size() < size_t(iw * ih)) return out;
-    // Extremes over the visible texels of x, y, x + 2y, x - 2y, x + y and
-    // x - y, the texels relative to the sprite's top-left one.
+    // Extremes over the visible texels of x, y, x + 2y and x - 2y, the
+    // texels relative to the sprite's top-left one.
     s64 minX = INT64_MAX, maxX = INT64_MIN, minY = INT64_MAX, maxY = INT64_MIN;
     s64 minP = INT64_MAX, maxP = INT64_MIN, minM = INT64_MAX, maxM = INT64_MIN;
-    s64 minS = INT64_MAX, maxS = INT64_MIN, minD = INT64_MAX, maxD = INT64_MIN;
     // Past the image's edges a sample may wrap round to the far side.
     const auto wrap = [](s64 v, s64 n) { return ((v % n) + n) % n; };
     for (s64 r = -1; r <= s64(h); ++r) {
         const u32* row = image.m_Pixels.data() + size_t(wrap(s64(y) + r, ih) * iw);
-        const auto shows = [&](s64 c) {
-            const s64 at = s64(x) + c;
-            return (row[at >= 0 && at < iw ? at : wrap(at, iw)] >> 24) != 0;
-        };
+        const auto shows = [&](s64 c) { return (row[wrap(s64(x) + c, iw)] >> 24) != 0; };
         s64 l = -1;
         while (l <= s64(w) && !shows(l)) ++l;
         if (l > s64(w)) continue;
@@ -64,8 +60,6 @@ SpriteOutline FitSpriteOutline(const PixelBuffer& image, s32 x, s32 y, s32 w, s3
         minX = std::min(minX, l), maxX = std::max(maxX, e), minY = std::min(minY, r), maxY = std::max(maxY, r);
         minP = std::min(minP, l + 2 * r), maxP = std::max(maxP, e + 2 * r);
         minM = std::min(minM, l - 2 * r), maxM = std::max(maxM, e - 2 * r);
-        minS = std::min(minS, l + r), maxS = std::max(maxS, e + r);
-        minD = std::min(minD, l - r), maxD = std::max(maxD, e - r);
     }
     if (minX > maxX) return out;
     // A bilinear sample reads the texels whose centres lie within one texel
@@ -85,10 +79,6 @@ SpriteOutline FitSpriteOutline(const PixelBuffer& image, s32 x, s32 y, s32 w, s3
     Clip(p, 1, 2, f32(maxP) + 4.5f);
     Clip(p, -1, 2, -(f32(minM) - 3.5f));
     Clip(p, 1, -2, f32(maxM) + 2.5f);
-    Clip(p, -1, -1, -(f32(minS) - 1));
-    Clip(p, 1, 1, f32(maxS) + 3);
-    Clip(p, -1, 1, -(f32(minD) - 2));
-    Clip(p, 1, -1, f32(maxD) + 2);
     if (p.m_Count < 3) return out;
     if (p.m_Count > SpriteOutline::kMaxPoints) {
         // Rounding split a corner: its bounding rectangle holds it too.
@@ -105,39 +95,6 @@ SpriteOutline FitSpriteOutline(const PixelBuffer& image, s32 x, s32 y, s32 w, s3
         out.m_T[i] = std::clamp(p.m_Y[i] / fh, 0.0f, 1.0f);
     }
     return out;
-}
-
-f32 OutlineArea(const SpriteOutline& outline) {
-    f32 twice = 0;
-    for (u32 i = 0; i < outline.m_Count && i < SpriteOutline::kMaxPoints; ++i) {
-        const u32 j = (i + 1) % outline.m_Count;
-        twice += outline.m_S[i] * outline.m_T[j] - outline.m_S[j] * outline.m_T[i];
-    }
-    return std::fabs(twice) / 2;
-}
-
-u32 PlaceOutline(const BasicVertex* quad, const SpriteOutline& outline, BasicVertex* points) {
-    const BasicVertex &o = quad[0], &across = quad[1], &down = quad[3];
-    const u32 count = std::min(outline.m_Count, SpriteOutline::kMaxPoints);
-    for (u32 i = 0; i < count; ++i) {
-        const f32 s = outline.m_S[i], t = outline.m_T[i];
-        BasicVertex& v = points[i];
-        v = o;
-        v.m_X = o.m_X + s * (across.m_X - o.m_X) + t * (down.m_X - o.m_X);
-        v.m_Y = o.m_Y + s * (across.m_Y - o.m_Y) + t * (down.m_Y - o.m_Y);
-        v.m_U = o.m_U + s * (across.m_U - o.m_U) + t * (down.m_U - o.m_U);
-        v.m_V = o.m_V + s * (across.m_V - o.m_V) + t * (down.m_V - o.m_V);
-    }
-    return count;
-}
-
-u32 FanQuads(const BasicVertex* points, u32 count, BasicVertex* out) {
-    u32 n = 0;
-    for (u32 i = 1; count >= 3 && i + 1 < count; i += 2) {
-        const u32 c = std::min(i + 2, count - 1);
-        for (u32 k : {0u, i, i + 1, c}) out[n++] = points[k];
-    }
-    return n;
 }
 
 const SpriteOutline* Texture::GetSpriteOutline(u32 n) {

@@ -44,14 +44,8 @@ void Texture::DeleteThis() {
 void Texture::ReleaseDeviceTexture() {
     if (m_DeviceTexture) m_DeviceTexture->Release();
     m_DeviceTexture = nullptr;
-    m_PixelsAsLoaded = false;
-    ForgetSpriteOutlines();
-}
-
-void Texture::ForgetSpriteOutlines() {
     // Outlines belong to the pixels they were fitted to.
     m_OutlinesTried = false;
-    m_DrawsBeforeFit = 0;
     m_Outlines.clear();
     m_Fitted.clear();
     m_OutlineEntries.clear();
@@ -67,7 +61,6 @@ void Texture::ResetToDefault() {
 
 void Texture::TakeDeviceTexture(GfxTexture* texture, u32 imageWidth, u32 imageHeight) {
     m_DeviceTexture = texture;
-    m_PixelsAsLoaded = true;
     Graphics::GetTextuteExtent(m_Width, m_Height, texture);
     ResetSprites(s32(imageWidth), s32(imageHeight));
 }
@@ -174,7 +167,6 @@ bool Texture::CreateEmpty(u32 width, u32 height) {
         return false;
     }
     m_DeviceTexture = t;
-    m_PixelsAsLoaded = false;
     m_Width = width;
     m_Height = height;
     m_Sprites.clear();

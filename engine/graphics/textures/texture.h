@@ -110,9 +110,6 @@ class Texture : public Resource, public IExportable, public IImportable {
     // (a smaller level may read further) or when the pixels cannot be read.
     // For textures whose pixels stay as loaded.
     const SpriteOutline* GetSpriteOutline(u32 n);
-    // Drops the outlines after the device texture's pixels were written;
-    // they are fitted again on the next call.
-    void ForgetSpriteOutlines();
 
     GfxTexture* GetDeviceTexture() const { return m_DeviceTexture; }
     u32 GetWidth() const { return m_Width; }
@@ -128,11 +125,6 @@ private:
     // Adopts a texture made by a loader: its extent and the default sprite.
     void TakeDeviceTexture(GfxTexture* texture, u32 imageWidth, u32 imageHeight);
     void FillEntry(SpriteEntry& e, s32 x1, s32 y1, s32 x2, s32 y2, s32 hotX, s32 hotY) const;
-    // The outline to draw entry e's quad by in place of its rectangle: for a
-    // loaded texture's big sprites drawn in a blend that leaves the pixel
-    // alone under a source of alpha 0, once the texture has had enough of
-    // them drawn to be worth its fit; null keeps the rectangle.
-    const SpriteOutline* DrawnOutline(const SpriteEntry& e, const BasicVertex* quad);
     // Binds the device texture and batches the quad of one plain rectangle.
     void DrawEntry(const SpriteEntry& e, f32 x, f32 y, f32 c, f32 s, bool rotated, f32 sx, f32 sy, f32 z,
                    const u32 colors[4], SpriteVertexHook hook, void* user);
@@ -144,10 +136,6 @@ private:
     u32 m_Height = 0;
     s32 m_Mip = 0;
     std::vector<SpriteEntry> m_Sprites;
-    // The device texture holds the pixels as loaded from the files.
-    bool m_PixelsAsLoaded = false;
-    // Draws that would have taken an outline before the texture was fitted.
-    u32 m_DrawsBeforeFit = 0;
     // The outlines and the entries they were fitted for.
     bool m_OutlinesTried = false;
     std::vector<SpriteOutline> m_Outlines;

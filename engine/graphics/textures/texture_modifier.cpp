@@ -32,10 +32,8 @@ void TextureModifier::Commit() {
         Log(kLogWarning, "TextureModifier::Commit(): nothing has been changed");
         return;
     }
-    if (m_Texture && m_Texture->GetDeviceTexture() && !m_Image.Empty()) {
+    if (m_Texture && m_Texture->GetDeviceTexture() && !m_Image.Empty())
         Graphics::DrawImageOnTexture(m_Image, 0, m_Texture->GetDeviceTexture(), 0);
-        m_Texture->ForgetSpriteOutlines();
-    }
     m_Changed = false;
 }
 

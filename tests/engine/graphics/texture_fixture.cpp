@@ -79,15 +79,6 @@ void GlTextureGraphics::TearDown() {
     GlGraphics::TearDown();
 }
 
-RefPtr<Texture> GlTextureGraphics::LoadPngTexture(const std::string& path, int width, int height,
-                                                  const std::vector<uint32_t>& pixels) {
-    m_Package->Add(path, Png(width, height, pixels));
-    Texture* t = TextureManager::Get()->GetResource(path.c_str(), true);
-    RefPtr<Texture> texture(t);
-    if (t) t->Release();
-    return texture;
-}
-
 std::vector<BasicVertex> TextureGraphics::PendingVertices(int perPrimitive) const {
     const Graphics::GraphicsState& s = Graphics::GetState();
     if (!s.m_LockedVertices) return {};

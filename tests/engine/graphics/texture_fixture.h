@@ -3,9 +3,7 @@
 // to the root by an in-memory package.
 
 #include "engine/core/files/package.h"
-#include "engine/core/object/ref_obj.h"
 #include "engine/graphics/graphics_types.h"
-#include "engine/graphics/textures/texture.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 #include "tests/support/memory_package.h"
 
@@ -40,21 +38,7 @@ class GlTextureGraphics : public GlGraphics {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // The texture of a PNG of the pixels (0xAARRGGBB, rows top first) added
-    // to the package under the path.
-    Vek::RefPtr<Vek::Texture> LoadPngTexture(const std::string& path, int width, int height,
-                                             const std::vector<uint32_t>& pixels);
     MemoryPackage* m_Package = nullptr;
-};
-
-// GlTextureGraphics in a window of width x height.
-template <int width, int height>
-class SizedGlTextureGraphics : public GlTextureGraphics {
-protected:
-    SizedGlTextureGraphics() {
-        m_Width = width;
-        m_Height = height;
-    }
 };
 
 }  // namespace VekTest

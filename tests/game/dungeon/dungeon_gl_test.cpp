@@ -293,7 +293,13 @@ TEST_F(DungeonGl, LayersAndEmptyLevel) {
 // with a soft edge, a wall with a clear top margin, a sprite drawn
 // mirrored, one cut by the clip rectangle, one that shows nothing, and an
 // opaque neighbour in the sheet that the diamond's edge samples into.
-class FittedPiecesGl : public SizedGlTextureGraphics<256, 192> {};
+class FittedPiecesGl : public GlTextureGraphics {
+protected:
+    FittedPiecesGl() {
+        m_Width = 256;
+        m_Height = 192;
+    }
+};
 
 TEST_F(FittedPiecesGl, PiecesFittedToTheirSpritesDrawTheSamePicture) {
     // Two diamonds, one with clear texels around it as the sheets have, one
@@ -313,7 +319,10 @@ TEST_F(FittedPiecesGl, PiecesFittedToTheirSpritesDrawTheSamePicture) {
         }
     // A clear piece at the bottom edge, under which the top row wraps round.
     for (int x = 100; x < 164; ++x) sheet[size_t(x)] = 0xFF20FF20u;
-    Vek::RefPtr<Vek::Texture> texture = LoadPngTexture("textures\\pieces.png", kW, kH, sheet);
+    m_Package->Add("textures\\pieces.png", Png(kW, kH, sheet));
+    Vek::Texture* t = Vek::TextureManager::Get()->GetResource("textures\\pieces.png", true);
+    Vek::RefPtr<Vek::Texture> texture(t);
+    t->Release();
     const u32 diamond = u32(texture->AddSprite(2, 2, 66, 34, 32, 16));
     const u32 beside = u32(texture->AddSprite(0, 40, 64, 72, 32, 16));
     const u32 wall = u32(texture->AddSprite(100, 2, 164, 34, 32, 32));
