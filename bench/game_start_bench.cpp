@@ -82,6 +82,10 @@ constexpr const char* kFirstLevelFrame = "KryDungeon -> first frame drawn";
 // A level takes keys once it has unfolded.
 constexpr const char* kUnfolded = "KryDungeonBase::CleanupUnfoldEffect() -> Scope closed";
 constexpr const char* kBackInMenu = "LumMainMenu::GainControl()";
+// A level just made waits behind the tips screen for a key.
+constexpr const char* kTipsWaiting = "KryTipsScreen -> the level waits for a key";
+constexpr const char* kTipsPassed = "KryTipsScreen -> the player goes on";
+constexpr u32 kControlKey = 17;
 
 class Marks : public Vek::LogOutput {
 public:
@@ -89,10 +93,15 @@ public:
     void Write(const char* line) override {
         std::lock_guard<std::mutex> lock(m_Mutex);
         for (const char* mark : {kMenuShown, kGameStarting, kPackagesLoaded, kLoaderStarted, kLoaderComplete,
-                                 kFirstGameFrame, kUnfolded, kBackInMenu})
+                                 kFirstGameFrame, kUnfolded, kBackInMenu, kTipsWaiting, kTipsPassed})
             if (std::strstr(line, mark)) m_Seen[mark].push_back(Clock::now());
         // The game's first frame is the empty scene's or the level's.
         if (std::strstr(line, kFirstLevelFrame)) m_Seen[kFirstGameFrame].push_back(Clock::now());
+    }
+    size_t Count(const char* mark) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        auto it = m_Seen.find(mark);
+        return it == m_Seen.end() ? 0 : it->second.size();
     }
     // When the mark was logged for the n-th time (from 0), if it was.
     bool Get(const char* mark, size_t n, Clock::time_point& at) {
@@ -117,6 +126,17 @@ public:
     bool Update(VekTime dt) override {
         const Clock::time_point now = Clock::now();
         Clock::time_point at;
+        // The tips screen lets the level in at a key (pressed and let go in
+        // turns until it does).
+        if (m_Marks->Count(kTipsWaiting) > m_Marks->Count(kTipsPassed)) {
+            m_TipsKey = !m_TipsKey;
+            Key(kControlKey, m_TipsKey);
+            return true;
+        }
+        if (m_TipsKey) {
+            m_TipsKey = false;
+            Key(kControlKey, false);
+        }
         switch (m_State) {
             case kWaitMenu:
                 // The menu's opening is skipped by holding a key.
@@ -330,7 +350,7 @@ private:
     Marks* m_Marks;
     State m_State = kWaitMenu;
     size_t m_Start = 0;
-    bool m_Holding = false, m_Left = false;
+    bool m_Holding = false, m_Left = false, m_TipsKey = false;
     Clock::time_point m_Since, m_Click, m_IdleStart;
     double m_IdleFrom = -1;
     u32 m_IdleFrames = 0;
