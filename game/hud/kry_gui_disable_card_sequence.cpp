@@ -29,12 +29,6 @@ constexpr u32 kTutorial = 130;
 
 Vek::Point2D_f32 ScreenCentre() { return {ScreenW() / 2, ScreenH() / 2}; }
 
-// The quadratic curve a -> c -> b at u.
-Vek::Point2D_f32 Bezier(Vek::Point2D_f32 a, Vek::Point2D_f32 c, Vek::Point2D_f32 b, f32 u) {
-    const f32 v = 1 - u;
-    return {a.m_X * v * v + 2 * c.m_X * u * v + b.m_X * u * u, a.m_Y * v * v + 2 * c.m_Y * u * v + b.m_Y * u * u};
-}
-
 // Halfway between a and b, raised by 200 and moved sideways by dx.
 Vek::Point2D_f32 Arc(Vek::Point2D_f32 a, Vek::Point2D_f32 b, f32 dx) {
     return {(a.m_X + b.m_X) / 2 + dx, (a.m_Y + b.m_Y) / 2 - 200};
@@ -100,7 +94,7 @@ void KryGuiDisableCardSequence::CardHolder::Update(f32 dt, KryGuiDisableCardSequ
         case kAppearing: {
             m_Appear = Rise(m_Appear, 1, dt);
             m_Scale = Back(m_Appear);
-            m_Position = Bezier(m_Start, m_Control, m_Target, m_Appear * (2 - m_Appear));
+            m_Position = Vek::QuadraticBezier(m_Start, m_Control, m_Target, m_Appear * (2 - m_Appear));
             if (m_Appear >= 1) {
                 m_Position = m_Target;
                 m_State = kWaiting;
@@ -123,7 +117,7 @@ void KryGuiDisableCardSequence::CardHolder::Update(f32 dt, KryGuiDisableCardSequ
                 m_Lock = Fall(m_Lock, 8, dt);
                 m_Glow = Rise(m_Glow, 4, dt);
                 const f32 e = InOutQuad(m_Flight);
-                m_Position = Bezier(m_Start, m_Control, m_Target, e * e);
+                m_Position = Vek::QuadraticBezier(m_Start, m_Control, m_Target, e * e);
             }
             if (!before && Landed()) {
                 sequence.RemoveFlying(m_CardId);

@@ -132,9 +132,7 @@ bool KryExpDropCollectEffect::Update(VekTime vdt) {
     const f32 dt = f32(vdt);
     m_T += 1.5f * dt;
     if (m_T < 1.0f) {
-        const f32 u = 1.0f - m_T;
-        m_Current.m_X = u * u * m_Start.m_X + 2.0f * u * m_T * m_Control.m_X + m_T * m_T * m_Target.m_X;
-        m_Current.m_Y = u * u * m_Start.m_Y + 2.0f * u * m_T * m_Control.m_Y + m_T * m_T * m_Target.m_Y;
+        m_Current = Vek::QuadraticBezier(m_Start, m_Control, m_Target, m_T);
     } else {
         m_Current = m_Target;
         if (!m_Arrived) {

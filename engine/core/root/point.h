@@ -53,6 +53,12 @@ struct Point2D {
     }
 };
 
+// The quadratic curve a -> c -> b at t in [0, 1].
+inline Point2D<f32> QuadraticBezier(const Point2D<f32>& a, const Point2D<f32>& c, const Point2D<f32>& b, f32 t) {
+    const f32 u = 1 - t;
+    return {u * u * a.m_X + 2 * t * u * c.m_X + t * t * b.m_X, u * u * a.m_Y + 2 * t * u * c.m_Y + t * t * b.m_Y};
+}
+
 template <class T>
 struct Point3D {
     T m_X{};

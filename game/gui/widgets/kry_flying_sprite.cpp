@@ -61,9 +61,7 @@ bool KryFlyingSprite::Update(VekTime dt) {
     m_Progress += dt;
     if (m_Progress < 1) {
         if (m_Progress >= 0) {
-            const f32 t = m_Progress, u = 1 - t;
-            m_Position = Vek::Point2D_f32(u * u * m_Start.m_X + 2 * t * u * m_Control.m_X + t * t * m_Target.m_X,
-                                          u * u * m_Start.m_Y + 2 * t * u * m_Control.m_Y + t * t * m_Target.m_Y);
+            m_Position = Vek::QuadraticBezier(m_Start, m_Control, m_Target, m_Progress);
         }
     } else {
         m_Position = m_Target;
