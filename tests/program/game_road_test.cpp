@@ -283,21 +283,26 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     }
     ASSERT_FALSE(seen.m_Monsters.empty()) << "no monster in view\n" << Log().substr(mark);
     // While the hero stands, a monster that woke comes to it; one still
-    // asleep is woken by going a little nearer.
+    // asleep (beyond its wake-up reach, or with walls between) is gone up
+    // to: a click on it sets the hero out toward it, and going nearer can
+    // mean opening a door or going on along the path first.
+    auto never = [](const Sight&) { return false; };
     bool came = false;
     Sight closer = seen;
-    for (int round = 0; round < 5 && !came; ++round) {
-        // Going nearer can mean opening a door first.
-        if (Point door; round > 0 && (round % 2 == 0 || closer.m_HasOnDoor) && closer.DoorOn(door))
-            HoldAt(display, pid, door, [](const Sight&) { return false; }, 1500);
+    for (int round = 0; round < 6 && !came; ++round) {
+        Point monster, door;
+        if (round % 2 == 1 && closer.NearestMonster(&monster) < 1e9)
+            ClickAt(display, pid, monster);
+        else if (round > 0 && (round % 4 == 2 || closer.m_HasOnDoor) && closer.DoorOn(door))
+            HoldAt(display, pid, door, never, 1500);
         else if (round > 0 && closer.m_HasOn)
-            HoldAt(display, pid, closer.m_On, [](const Sight&) { return false; }, 1500);
+            HoldAt(display, pid, closer.m_On, never, 1500);
         const Sight standing = WaitForSight(pid, Mark(), anyMonster, 5000);
         const double away = standing.NearestMonster();
         auto approached = [&](const Sight& s) {
             return !s.m_InReach.empty() || s.NearestMonster() < std::min(away * 0.75, away - 40);
         };
-        closer = WaitForSight(pid, Mark(), approached, 15000);
+        closer = WaitForSight(pid, Mark(), approached, round == 0 ? 15000 : 10000);
         came = approached(closer);
     }
     EXPECT_TRUE(came) << "no monster came closer";
@@ -307,8 +312,11 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     Sight fought = closer;
     for (int step = 0; step < 40 && !killed && fought.m_Values.m_Health > 0; ++step) {
         if (fought.m_InReach.empty()) {
-            // On, through the door the way leads through.
-            if (fought.m_HasOn || fought.m_HasOnDoor)
+            // Up to the nearest monster in view (a click on it walks the
+            // hero there), else on, through the door the way leads through.
+            if (Point monster; step % 3 != 2 && fought.NearestMonster(&monster) < 1e9)
+                ClickAt(display, pid, monster);
+            else if (fought.m_HasOn || fought.m_HasOnDoor)
                 HoldAt(display, pid, fought.m_HasOnDoor ? fought.m_OnDoor : fought.m_On,
                        [](const Sight& s) { return !s.m_InReach.empty(); }, 1500);
             fought = WaitForSight(pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 3000);
@@ -330,7 +338,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // back to them can be long on a slow machine.
     before = Mark();
     bool exited = false;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(150);
     while (!exited && std::chrono::steady_clock::now() < giveUp) {
         // The walk back can lead the hero onto the stairs themselves.
         if (Log().find("KryDungeon::ExitPlayer", before) != std::string::npos) {

@@ -5,3 +5,6 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      "GameRun.TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartContinues"
                      "SaveKill.AKillWhileSavingContinuesFromTheLastCompleteSave"
                      PROPERTIES RUN_SERIAL TRUE)
+# The road test plays two levels, two starts and a death on the sanitizer
+# build: more than the suite's default time on a slower machine.
+set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood" PROPERTIES TIMEOUT 900)
