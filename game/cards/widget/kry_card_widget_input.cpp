@@ -179,7 +179,7 @@ bool KryCardWidget::UpdateRamps(VekTime dt, KryCharacter* ch) {
                 if (web > 0) web = std::max(0.0f, web - dt);
             }
             m_WebAmount = std::max(0.0f, m_WebAmount - dt);
-            m_BarFlash = Toward(m_BarFlash, card->IsDisabledByContext(), 3, 3, dt);
+            m_BarFlash = Toward(m_BarFlash, card->IsDisabledByContext(), 4, 4, dt);
         } else {
             m_TiltAmount = m_WebAmount = m_TurnFactor = m_BarFlash = m_Spin = 0;
             if (ch && m_BarSlot >= 0 && m_BarSlot < s32(KryCharacter::kCardSlots)) ch->m_SlotCooldowns[m_BarSlot] = 0;

@@ -512,6 +512,32 @@ TEST_F(CardWidgetOnGl, ABossBlockedBarCardShowsItsPadlockAndFlashesWhenFreed) {
     EXPECT_EQ(w->m_MarkGlow, 0.0f);
 }
 
+// A ring the insane difficulty holds back while the hero has no target
+// flashes in the bar: the flash rises to full in a quarter second and falls
+// as fast once the card is free.
+TEST_F(CardWidgetOnGl, ABarCardHeldBackByItsContextFlashesInAQuarterSecond) {
+    MakeBar();
+    KryCard* ring = Card(6, 1);
+    ASSERT_NE(ring, nullptr);
+    m_Hero->SetCardSlot(0, ring, nullptr, 0, true, false);
+    for (int i = 0; i < 10; ++i) Frame();
+    KryCardWidget* w = m_Bar->GetSlot(0);
+    ASSERT_FALSE(ring->IsDisabledByContext());
+    EXPECT_EQ(w->m_BarFlash, 0.0f);
+    m_Hero->m_Difficulty = 2;
+    ASSERT_TRUE(ring->IsDisabledByContext());
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_NEAR(w->m_BarFlash, 0.6f, 1e-4f);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(w->m_BarFlash, 1.0f);
+    m_Hero->m_Difficulty = 0;
+    Frame();
+    Frame();
+    EXPECT_NEAR(w->m_BarFlash, 0.6f, 1e-4f);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_NEAR(w->m_BarFlash, 0.0f, 1e-4f);
+}
+
 // A spider web reaches the bar through the HUD's hook: the slot's widget
 // starts its web, and a second web on a webbed slot changes nothing.
 TEST_F(CardWidgetOnGl, AWebThroughTheGameHookWebsTheSlotsWidgetOnce) {
