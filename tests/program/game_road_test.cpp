@@ -428,7 +428,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // leads back to the town and on into the level, the hero alive.
     const pid_t again = StartAgain(display, {{"KRY_DEV_DIE_AFTER", "3"}, {"KRY_DEV_REPORT", "1"}});
     ASSERT_TRUE(WaitForLog(again, "LumMainMenu -> Menu (from game 0", 60000)) << Log();
-    const std::string window2 = display.WaitForWindow("Kryvane", 10000);
+    const std::string window2 = display.WaitForWindow("Kryvane", 30000);
     ASSERT_FALSE(window2.empty());
     SkipOpening(display, again, window2);
     if (HasFatalFailure()) return;

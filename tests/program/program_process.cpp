@@ -79,11 +79,18 @@ std::string VirtualDisplay::FindWindow(const std::string& title) const {
 }
 
 std::string VirtualDisplay::WaitForWindow(const std::string& title, int timeoutMs) const {
-    for (int waited = 0;; waited += 20) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
         std::string id = FindWindow(title);
-        if (!id.empty() || waited >= timeoutMs) return id;
+        if (!id.empty()) return id;
+        if (std::chrono::steady_clock::now() >= end) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    // What the display held instead, for the failure's report.
+    std::fprintf(stderr, "no window \"%s\" on %s within %d ms; its windows:\n", title.c_str(), m_Name.c_str(),
+                 timeoutMs);
+    Run("xwininfo -root -children >&2");
+    return {};
 }
 
 double VirtualDisplay::Picture::LitShare(int left, int top, int right, int bottom) const {
