@@ -1,5 +1,6 @@
 #include "game/dungeon/kry_level_geometry_builder.h"
 
+#include "engine/core/root/convex_clip.h"
 #include "engine/core/root/log.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
@@ -21,23 +22,14 @@ namespace {
 
 // A convex polygon of vertices, its positions, texture coordinates and
 // colour interpolated along its edges.
-struct VertexPolygon {
-    static constexpr u32 kCapacity = 16;
-    u32 m_Count = 0;
-    Vek::BasicVertex m_V[kCapacity];
-};
+using VertexPolygon = Vek::ConvexPolygon<Vek::BasicVertex, 16>;
 
 // Keeps the part where the vertex's coordinate (x when onX, else y) times
 // sign is at most limit times sign.
 void ClipPolygon(VertexPolygon& p, bool onX, f32 sign, f32 limit) {
-    VertexPolygon out;
-    auto d = [&](const Vek::BasicVertex& v) { return ((onX ? v.m_X : v.m_Y) - limit) * sign; };
-    for (u32 i = 0; i < p.m_Count; ++i) {
-        const Vek::BasicVertex &a = p.m_V[i], &b = p.m_V[(i + 1) % p.m_Count];
-        const f32 da = d(a), db = d(b);
-        if (da <= 0 && out.m_Count < VertexPolygon::kCapacity) out.m_V[out.m_Count++] = a;
-        if (((da < 0 && db > 0) || (da > 0 && db < 0)) && out.m_Count < VertexPolygon::kCapacity) {
-            const f32 t = da / (da - db);
+    Vek::ClipConvex(
+        p, [&](const Vek::BasicVertex& v) { return ((onX ? v.m_X : v.m_Y) - limit) * sign; },
+        [&](const Vek::BasicVertex& a, const Vek::BasicVertex& b, f32 t) {
             Vek::BasicVertex c = a;
             c.m_X = a.m_X + t * (b.m_X - a.m_X);
             c.m_Y = a.m_Y + t * (b.m_Y - a.m_Y);
@@ -45,10 +37,8 @@ void ClipPolygon(VertexPolygon& p, bool onX, f32 sign, f32 limit) {
             c.m_V = a.m_V + t * (b.m_V - a.m_V);
             if (onX) c.m_X = limit;
             else c.m_Y = limit;
-            out.m_V[out.m_Count++] = c;
-        }
-    }
-    p = out;
+            return c;
+        });
 }
 
 }  // namespace
@@ -73,7 +63,7 @@ void KryLevelGeometryBuilder::AddQuad(u8 layer, const Vek::BasicVertex* quad, co
         const Vek::BasicVertex &o = quad[0], &across = quad[1], &down = quad[3];
         for (u32 i = 0; i < outline->m_Count; ++i) {
             const f32 s = outline->m_S[i], t = outline->m_T[i];
-            Vek::BasicVertex& v = p.m_V[p.m_Count++];
+            Vek::BasicVertex& v = p.m_P[p.m_Count++];
             v = o;
             v.m_X = o.m_X + s * (across.m_X - o.m_X) + t * (down.m_X - o.m_X) + f32(m_OffsetX);
             v.m_Y = o.m_Y + s * (across.m_Y - o.m_Y) + t * (down.m_Y - o.m_Y) + f32(m_OffsetY);
@@ -91,7 +81,7 @@ void KryLevelGeometryBuilder::AddQuad(u8 layer, const Vek::BasicVertex* quad, co
         record.m_First = u32(fittedVertices.size());
         for (u32 i = 1; p.m_Count >= 3 && i + 1 < p.m_Count; i += 2) {
             const u32 c = std::min(i + 2, p.m_Count - 1);
-            for (u32 k : {0u, i, i + 1, c}) fittedVertices.push_back(p.m_V[k]);
+            for (u32 k : {0u, i, i + 1, c}) fittedVertices.push_back(p.m_P[k]);
         }
         record.m_Count = u32(fittedVertices.size()) - record.m_First;
     }

@@ -1,5 +1,7 @@
 #include "engine/graphics/textures/sprite_outline.h"
 
+#include "engine/core/root/convex_clip.h"
+#include "engine/core/root/point.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/textures/texture.h"
 
@@ -10,31 +12,15 @@ namespace Vek {
 
 namespace {
 
-struct Polygon {
-    static constexpr u32 kCapacity = 16;
-    u32 m_Count = 0;
-    f32 m_X[kCapacity], m_Y[kCapacity];
-};
+using Polygon = ConvexPolygon<Point2D<f32>, 16>;
 
 // Keeps the part of the polygon where a x + b y <= c.
 void Clip(Polygon& p, f32 a, f32 b, f32 c) {
-    Polygon out;
-    for (u32 i = 0; i < p.m_Count; ++i) {
-        const u32 j = (i + 1) % p.m_Count;
-        const f32 di = a * p.m_X[i] + b * p.m_Y[i] - c, dj = a * p.m_X[j] + b * p.m_Y[j] - c;
-        if (di <= 0 && out.m_Count < Polygon::kCapacity) {
-            out.m_X[out.m_Count] = p.m_X[i];
-            out.m_Y[out.m_Count++] = p.m_Y[i];
-        }
-        if ((di < 0 && dj > 0) || (di > 0 && dj < 0)) {
-            const f32 t = di / (di - dj);
-            if (out.m_Count < Polygon::kCapacity) {
-                out.m_X[out.m_Count] = p.m_X[i] + t * (p.m_X[j] - p.m_X[i]);
-                out.m_Y[out.m_Count++] = p.m_Y[i] + t * (p.m_Y[j] - p.m_Y[i]);
-            }
-        }
-    }
-    p = out;
+    ClipConvex(
+        p, [&](const Point2D<f32>& q) { return a * q.m_X + b * q.m_Y - c; },
+        [](const Point2D<f32>& u, const Point2D<f32>& v, f32 t) {
+            return Point2D<f32>{u.m_X + t * (v.m_X - u.m_X), u.m_Y + t * (v.m_Y - u.m_Y)};
+        });
 }
 
 }  // namespace
@@ -66,11 +52,8 @@ SpriteOutline FitSpriteOutline(const PixelBuffer& image, s32 x, s32 y, s32 w, s3
     // of it on each axis: each visible texel (i, j) counts as the square
     // from (i - 0.5, j - 0.5) to (i + 1.5, j + 1.5).
     Polygon p;
-    p.m_Count = 4;
     const f32 fw = f32(w), fh = f32(h);
-    const f32 cx[4] = {0, fw, fw, 0}, cy[4] = {0, 0, fh, fh};
-    std::copy(cx, cx + 4, p.m_X);
-    std::copy(cy, cy + 4, p.m_Y);
+    for (const Point2D<f32>& corner : {Point2D<f32>{0, 0}, {fw, 0}, {fw, fh}, {0, fh}}) p.Add(corner);
     Clip(p, -1, 0, -(f32(minX) - 0.5f));
     Clip(p, 1, 0, f32(maxX) + 1.5f);
     Clip(p, 0, -1, -(f32(minY) - 0.5f));
@@ -82,17 +65,18 @@ SpriteOutline FitSpriteOutline(const PixelBuffer& image, s32 x, s32 y, s32 w, s3
     if (p.m_Count < 3) return out;
     if (p.m_Count > SpriteOutline::kMaxPoints) {
         // Rounding split a corner: its bounding rectangle holds it too.
-        const f32 l = *std::min_element(p.m_X, p.m_X + p.m_Count), r = *std::max_element(p.m_X, p.m_X + p.m_Count);
-        const f32 t = *std::min_element(p.m_Y, p.m_Y + p.m_Count), b = *std::max_element(p.m_Y, p.m_Y + p.m_Count);
-        const f32 rx[4] = {l, r, r, l}, ry[4] = {t, t, b, b};
-        p.m_Count = 4;
-        std::copy(rx, rx + 4, p.m_X);
-        std::copy(ry, ry + 4, p.m_Y);
+        f32 l = p.m_P[0].m_X, r = l, t = p.m_P[0].m_Y, b = t;
+        for (u32 i = 1; i < p.m_Count; ++i) {
+            l = std::min(l, p.m_P[i].m_X), r = std::max(r, p.m_P[i].m_X);
+            t = std::min(t, p.m_P[i].m_Y), b = std::max(b, p.m_P[i].m_Y);
+        }
+        p.m_Count = 0;
+        for (const Point2D<f32>& corner : {Point2D<f32>{l, t}, {r, t}, {r, b}, {l, b}}) p.Add(corner);
     }
     out.m_Count = p.m_Count;
     for (u32 i = 0; i < p.m_Count; ++i) {
-        out.m_S[i] = std::clamp(p.m_X[i] / fw, 0.0f, 1.0f);
-        out.m_T[i] = std::clamp(p.m_Y[i] / fh, 0.0f, 1.0f);
+        out.m_S[i] = std::clamp(p.m_P[i].m_X / fw, 0.0f, 1.0f);
+        out.m_T[i] = std::clamp(p.m_P[i].m_Y / fh, 0.0f, 1.0f);
     }
     return out;
 }
