@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -345,6 +346,28 @@ bool KryRefPointPopulator::Serialize(Vek::ObjectSerializator* ser) {
     return io.Ok();
 }
 
+bool KryRefPointPopulator::SearchFloor(KryDungeonBase* dungeon, Vek::RandomEngine& random,
+                                       const std::function<bool(s32, s32)>& fits, s32& x, s32& y) {
+    const u64 columns = u64(dungeon->m_GridWidth) * (400 / kSearchStep);
+    const u64 rows = u64(dungeon->m_GridHeight) * (400 / kSearchStep);
+    const u64 n = columns * rows;
+    if (n == 0) return false;
+    // Every lattice point once, from a drawn start by a step coprime with
+    // their number: a seeded order that favours no side of the map.
+    u64 step = std::max<u64>(1, n * 5 / 8);
+    while (std::gcd(step, n) != 1) ++step;
+    u64 at = random.Next() % n;
+    for (u64 i = 0; i < n; ++i, at = (at + step) % n) {
+        const s32 px = s32((at % columns) * kSearchStep + kSearchStep / 2);
+        const s32 py = s32((at / columns) * kSearchStep + kSearchStep / 2);
+        if (!dungeon->IsPointOnFloor(f32(px), f32(py)) || !fits(px, py)) continue;
+        x = px;
+        y = py;
+        return true;
+    }
+    return false;
+}
+
 void KryRefPointPopulator::PopulateDungeon(KryDungeonBase* dungeon, Vek::RandomEngine& random, KryTileset* tileset,
                                            f32 pathLength, s32 count, f32 multiplier) {
     if (!dungeon || !dungeon->HasGrid()) return;
@@ -364,12 +387,32 @@ void KryRefPointPopulator::PopulateDungeon(KryDungeonBase* dungeon, Vek::RandomE
     s32 failures = 0;
     bool randomMode = false;
     const f64 minDistSq = f64(m_MinObjDistance) * m_MinObjDistance;
+    const auto spaced = [&](s32 x, s32 y) {
+        if (m_MinObjDistance <= 1.0f) return true;
+        for (const Vek::Point2D_f32& q : placed) {
+            const f64 dx = f64(q.m_X) - x, dy = f64(q.m_Y) - y;
+            if (dx * dx + dy * dy < minDistSq) return false;
+        }
+        return true;
+    };
     while (count > 0) {
         const s32 leftOnFailure = exact ? count : count - 1;
         if (failures > kMaxFailures) {
             if (randomMode) {
-                Vek::Log(Vek::kLogError, "KryRefPointPopulator::PopulateDungeon -> could not complete populator");
-                return;
+                // The random points missed too: the floor is searched point by point.
+                s32 x = 0, y = 0;
+                const auto fits = [&](s32 px, s32 py) {
+                    return spaced(px, py) && TryPlaceAt(px, py, &context, dungeon, multiplier, -1);
+                };
+                if (!SearchFloor(dungeon, random, fits, x, y)) {
+                    Vek::Log(Vek::kLogError, "KryRefPointPopulator::PopulateDungeon -> could not complete populator");
+                    return;
+                }
+                placed.push_back({f32(x), f32(y)});
+                if (!refs.empty()) randomMode = false;
+                failures = 0;
+                --count;
+                continue;
             }
             randomMode = true;
             failures = 0;
@@ -396,17 +439,7 @@ void KryRefPointPopulator::PopulateDungeon(KryDungeonBase* dungeon, Vek::RandomE
             FoundFloor();
         }
         ++failures;
-        bool ok = true;
-        if (m_MinObjDistance > 1.0f)
-            for (const Vek::Point2D_f32& q : placed) {
-                const f64 dx = f64(q.m_X) - x, dy = f64(q.m_Y) - y;
-                if (dx * dx + dy * dy < minDistSq) {
-                    ok = false;
-                    break;
-                }
-            }
-        if (ok) ok = TryPlaceAt(x, y, &context, dungeon, multiplier, k);
-        if (!ok) {
+        if (!spaced(x, y) || !TryPlaceAt(x, y, &context, dungeon, multiplier, k)) {
             count = leftOnFailure;
             continue;
         }

@@ -13,6 +13,7 @@
 #include "engine/core/root/random.h"
 #include "game/generation/kry_tileset_element.h"
 
+#include <functional>
 #include <vector>
 
 class KryDungeonBase;
@@ -153,6 +154,15 @@ class KryRefPointPopulator : public KryPopulatorBase {
     bool Serialize(Vek::ObjectSerializator* ser) override;
     void PopulateDungeon(KryDungeonBase* dungeon, Vek::RandomEngine& random, KryTileset* tileset, f32 pathLength,
                          s32 count, f32 multiplier) override;
+
+    // The spacing of the floor points that a run searches when its random
+    // points all failed.
+    static constexpr u32 kSearchStep = 50;
+    // The first point of a lattice over the whole map, walked in an order
+    // drawn from the engine, that lies on the floor and fits; false when
+    // none does.
+    static bool SearchFloor(KryDungeonBase* dungeon, Vek::RandomEngine& random,
+                            const std::function<bool(s32, s32)>& fits, s32& x, s32& y);
 
     f32 m_FillPercentRefPoints = -1.0f;
     bool m_PlaceRandWhenNoRefPoints = true;

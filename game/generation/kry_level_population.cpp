@@ -296,6 +296,10 @@ void KryLevelPopulation::MapGen_PopulateGoldenChests(bool secondPass) {
         }
     }
     Vek::Log(Vek::kLogInfo, "Number of chests to populate: %d", s32(chests.size()));
+    PlaceGoldenChests(chests);
+}
+
+void KryLevelPopulation::PlaceGoldenChests(std::vector<Vek::RefPtr<KryDungObj>> chests) {
     if (chests.empty()) return;
     const std::vector<Vek::RefPtr<KryDungObj>> made = chests;
     Vek::RefPtr<KryRefPointPopulator> populator = MakeStepPopulator(100, 425, 1000.0f);
@@ -408,17 +412,19 @@ void KryLevelPopulation::PopulateFountains() {
         counts[k] = s32(f + 0.5f);
     }
     Vek::Log(Vek::kLogInfo, "Populating fountains (%d, %d, %d) ...", counts[0], counts[1], counts[2]);
-    for (s32 k = 0; k < 3; ++k) {
-        if (counts[k] <= 0) continue;
-        Vek::RefPtr<KryRefPointPopulator> populator = MakeStepPopulator(180, 450, 1200.0f);
-        auto* fountain = new KryObjPropElement("fnt");
-        fountain->m_Type = u16(250 + 10 * k + std::max(t, 0));
-        fountain->m_Direction = -1;
-        fountain->m_OpenConsumed = false;
-        fountain->m_CollideWithWalls = true;
-        populator->InsertObject(fountain, KryPopulatorBase::kElementsGroup);
-        populator->PopulateDungeon(m_Dungeon, m_Random, Tileset(), m_PathLength, counts[k], 1.0f);
-    }
+    for (s32 k = 0; k < 3; ++k) PlaceFountains(k, t, counts[k]);
+}
+
+void KryLevelPopulation::PlaceFountains(s32 kind, s32 tilesetIndex, s32 count) {
+    if (count <= 0) return;
+    Vek::RefPtr<KryRefPointPopulator> populator = MakeStepPopulator(180, 450, 1200.0f);
+    auto* fountain = new KryObjPropElement("fnt");
+    fountain->m_Type = u16(250 + 10 * kind + std::max(tilesetIndex, 0));
+    fountain->m_Direction = -1;
+    fountain->m_OpenConsumed = false;
+    fountain->m_CollideWithWalls = true;
+    populator->InsertObject(fountain, KryPopulatorBase::kElementsGroup);
+    populator->PopulateDungeon(m_Dungeon, m_Random, Tileset(), m_PathLength, count, 1.0f);
 }
 
 void KryLevelPopulation::PopulateMonsters(Vek::RandomEngine& random) {

@@ -32,9 +32,16 @@ public:
     void DistributePrizeStandPrizes();
     void MapGen_DistributeExtrastoCursedChests();
     void MapGen_PopulateGoldenChests(bool secondPass);
+    // Places the chests by the level's reference points (or else anywhere on
+    // the floor, off the path); what an unplaced one holds goes back to the
+    // remaining amounts.
+    void PlaceGoldenChests(std::vector<Vek::RefPtr<KryDungObj>> chests);
     void MakeGoldenChestsForKind(u32 slot, u8& remaining, std::vector<Vek::RefPtr<KryDungObj>>& chests);
     void PopulateBosses();
     void PopulateFountains();
+    // Count fountains of a kind (0 health, 1 mana, 2 rejuvenation) in the
+    // art of the tileset of that index, by the level's reference points.
+    void PlaceFountains(s32 kind, s32 tilesetIndex, s32 count);
     void PopulateMonsters(Vek::RandomEngine& random);
     // Ten trials with the seeds seed, seed + 666, ..., each undone; the one
     // whose largest danger on the path is lowest (the first of equals) is

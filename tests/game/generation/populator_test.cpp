@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -165,6 +166,40 @@ TEST_F(GenerationTest, TheRefPointPopulatorFillsItsShareAndUsesThePointsUp) {
     for (KryDungObj* o : placed) {
         EXPECT_FLOAT_EQ(o->m_Y, 300.0f);
         EXPECT_EQ(s32(o->m_X) % 200, 0);
+    }
+}
+
+// A run whose points all miss searches the floor, point by point, before it
+// gives up: the one band off the path that fits is found; on a level where
+// no point lies far enough from the path, the run logs the give-up and ends.
+TEST_F(GenerationTest, TheRefPointPopulatorSearchesTheFloorBeforeItGivesUp) {
+    struct Case {
+        u16 m_MinPath, m_MaxPath;
+        bool m_Fits;
+    };
+    for (const Case& c : {Case{174, 176, true}, Case{2000, 2100, false}}) {
+        RefPtr<LevelDungeon> d = FloorLevel(8, 8, true);
+        d->m_PathNodes.resize(2);
+        d->m_PathNodes[0].m_X = 600;
+        d->m_PathNodes[1].m_X = 2600;
+        d->m_PathNodes[0].m_Y = d->m_PathNodes[1].m_Y = 1600;
+        d->m_PathNodes[0].m_Links.resize(1);
+        d->m_PathNodes[0].m_Links[0].m_Target = 1;
+        RefPtr<KryRefPointPopulator> p = ChestPopulator<KryRefPointPopulator>();
+        p->m_CapPathDistance = true;
+        p->m_MinPathDistance = c.m_MinPath;
+        p->m_MaxPathDistance = c.m_MaxPath;
+        LogCapture log;
+        Vek::RandomEngine random(4);
+        p->PopulateDungeon(d.Get(), random, nullptr, 2000.0f, 1, 1.0f);
+        const std::vector<KryDungObj*> placed = Placed(d.Get());
+        EXPECT_EQ(log.Contains("could not complete populator"), !c.m_Fits) << c.m_MinPath;
+        ASSERT_EQ(placed.size(), c.m_Fits ? 1u : 0u) << c.m_MinPath;
+        if (!c.m_Fits) continue;
+        const f32 off = std::abs(placed[0]->m_Y - 1600.0f);
+        EXPECT_TRUE(off >= 174.0f && off <= 176.0f) << placed[0]->m_Y;
+        EXPECT_GE(placed[0]->m_X, 600.0f);
+        EXPECT_LE(placed[0]->m_X, 2600.0f);
     }
 }
 

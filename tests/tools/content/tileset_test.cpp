@@ -12,11 +12,13 @@
 #include "engine/graphics/textures/texture_manager.h"
 #include "game/generation/kry_game_elements.h"
 #include "game/objects/kry_entrance_obj.h"
+#include "game/objects/kry_fountain_obj.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/generation/kry_generation_startup.h"
 #include "game/generation/kry_geom_element.h"
 #include "game/generation/kry_group_element.h"
 #include "game/generation/kry_level_plan.h"
+#include "game/generation/kry_level_population.h"
 #include "game/generation/kry_prefab_inst_element.h"
 #include "game/generation/kry_random_rule_set.h"
 #include "game/generation/kry_room_elements.h"
@@ -426,6 +428,15 @@ protected:
         for (Package* p : m_Mounted) Root::Get()->RemoveObject(p, kRootPackages);
         GlGraphics::TearDown();
     }
+    // A tileset of the packages; null when it does not load.
+    static RefPtr<KryTileset> Load(const char* path) {
+        RefPtr<File> file(Root::Get()->OpenFile(path, true));
+        if (!file) return {};
+        BasicSerializator ser(file.Get(), false);
+        RefPtr<Object> root(ser.LoadHierarchy(nullptr, true, false));
+        if (root) root->Release();
+        return RefPtr<KryTileset>(VekCast<KryTileset>(root.Get()));
+    }
     std::vector<Package*> m_Mounted;
 };
 
@@ -439,12 +450,7 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
     std::string dump;
     u32 levelDoors = 0;
     for (const char* path : {"tilesets\\maze.vek", "tilesets\\cat.vek", "tilesets\\hell.vek"}) {
-        RefPtr<File> file(Root::Get()->OpenFile(path, true));
-        ASSERT_TRUE(file) << path;
-        BasicSerializator ser(file.Get(), false);
-        RefPtr<Object> root(ser.LoadHierarchy(nullptr, true, false));
-        if (root) root->Release();
-        RefPtr<KryTileset> tileset(VekCast<KryTileset>(root.Get()));
+        RefPtr<KryTileset> tileset = Load(path);
         ASSERT_TRUE(tileset) << path;
         tileset->SetName(path);
         // Every start function holds the way in (type 1), every exit function the stairs on (type 0) and the
@@ -665,6 +671,52 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
         if (Object* o = TextureManager::Get()->FindObject(texture)) TextureManager::Get()->RemoveObject(o);
 }
 
+// Every rule set's levels hold what the level's steps place by reference
+// points, in the game's order: golden chests (a little off the path), a
+// fountain of each kind (further off, clear of the walls) and the second
+// pass's chest. None gives up.
+TEST_F(ProgramTilesets, EveryLevelHoldsItsChestsAndFountains) {
+    u32 levels = 0;
+    s32 theme = 0;
+    for (const char* path : {"tilesets\\maze.vek", "tilesets\\cat.vek", "tilesets\\hell.vek"}) {
+        RefPtr<KryTileset> tileset = Load(path);
+        ASSERT_TRUE(tileset) << path;
+        tileset->SetName(path);
+        for (KryRandomRuleSet* rules : tileset->GetRuleSets()) {
+            const std::string name = rules->GetName();
+            const bool quest = name.rfind("quest", 0) == 0 || name.rfind("antipope", 0) == 0;
+            // A theme's quests differ only in their lairs.
+            if (quest && name.back() != '1') continue;
+            for (u32 seed = 1; seed <= 20; ++seed) {
+                KryMapGenParams params;
+                params.m_RequestedPathLength = quest ? 18000.0f : 8800.0f + 11000.0f * f32(seed % 5) / 4.0f;
+                params.m_StartFunction = 1;
+                params.m_ExitFunction = quest ? 2 : 4;
+                KryLevelRun run = KryGenerateLevel(rules, params, seed, 50000, "KryPlanDungeon");
+                ASSERT_TRUE(run.m_Success) << path << " " << name << " " << seed;
+                ++levels;
+                KryDungeonBase* d = run.m_Dungeon.Get();
+                Vek::RandomEngine random(seed);
+                KryLevelPopulation population(d, random, run.m_PathLength, nullptr);
+                VekTest::LogCapture log;
+                std::vector<RefPtr<KryDungObj>> chests;
+                for (u32 i = 0; i < 3; ++i) chests.push_back(KryLevelPopulation::MakeGoldenChest(random));
+                population.PlaceGoldenChests(chests);
+                for (s32 kind = 0; kind < 3; ++kind) population.PlaceFountains(kind, theme, 1);
+                population.PlaceGoldenChests({KryLevelPopulation::MakeGoldenChest(random)});
+                u32 fountains = 0;
+                d->ForEachObject([&](KryDungObj* o) { fountains += VekCast<KryFountainObj>(o) ? 1 : 0; });
+                EXPECT_EQ(fountains, 3u) << path << " " << name << " " << seed;
+                for (const RefPtr<KryDungObj>& c : chests) EXPECT_TRUE(c->IsInGrid()) << path << " " << seed;
+                EXPECT_FALSE(log.Contains("could not complete populator") || log.Contains("found no place"))
+                    << path << " " << name << " seed " << seed;
+            }
+        }
+        ++theme;
+    }
+    EXPECT_GT(levels, 0u);
+}
+
 // The hero walks the path: whatever a click opens or takes (chests,
 // stands, sarcophagi, fountains; barrels break from afar too) stands within his reach of its tile's path
 // (the reach of the dungeon's globals, click_dist_sqr 62500), in every copy
@@ -674,12 +726,7 @@ TEST_F(ProgramTilesets, WhatAClickOpensStandsWithinTheHerosReachOfThePath) {
     constexpr f64 kReach = 250.0;
     u32 props = 0, undead = 0;
     for (const char* path : {"tilesets\\maze.vek", "tilesets\\cat.vek", "tilesets\\hell.vek"}) {
-        RefPtr<File> file(Root::Get()->OpenFile(path, true));
-        ASSERT_TRUE(file) << path;
-        BasicSerializator ser(file.Get(), false);
-        RefPtr<Object> root(ser.LoadHierarchy(nullptr, true, false));
-        if (root) root->Release();
-        RefPtr<KryTileset> tileset(VekCast<KryTileset>(root.Get()));
+        RefPtr<KryTileset> tileset = Load(path);
         ASSERT_TRUE(tileset) << path;
         const f64 vs = tileset->GetVerticalScale();
         for (KryTileTemplate* t : tileset->GetTemplates()) {
