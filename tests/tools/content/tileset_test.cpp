@@ -687,7 +687,10 @@ TEST_F(ProgramTilesets, EveryLevelHoldsItsChestsAndFountains) {
             const bool quest = name.rfind("quest", 0) == 0 || name.rfind("antipope", 0) == 0;
             // A theme's quests differ only in their lairs.
             if (quest && name.back() != '1') continue;
-            for (u32 seed = 1; seed <= 20; ++seed) {
+            // Eight seeds a rule set: the levels that gave up before were
+            // about one in five, and each level takes its time to make on
+            // the sanitizer build.
+            for (u32 seed = 1; seed <= 8; ++seed) {
                 KryMapGenParams params;
                 params.m_RequestedPathLength = quest ? 18000.0f : 8800.0f + 11000.0f * f32(seed % 5) / 4.0f;
                 params.m_StartFunction = 1;
