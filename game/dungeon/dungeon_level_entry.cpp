@@ -63,7 +63,6 @@ void Fill(F& slot, F value) {
 void KryInstallLevelEntry() {
     KryLevelEntryHooks& h = KryGetLevelEntryHooks();
     Fill(h.m_CurrentDungeon, &CurrentDungeon);
-    Fill(h.m_PrepareLevelSounds, &KryDungeonBase::PrepareSounds);
     Fill(h.m_RemoveTempWallColliders, &RemoveTempWallColliders);
     Fill(h.m_DungeonSeed, &DungeonSeed);
     Fill(h.m_ForgoSave, &ForgoSave);

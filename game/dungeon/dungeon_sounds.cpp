@@ -153,15 +153,10 @@ void KryDungeonBase::ForEachSoundFile(const std::function<void(s32 category, u8 
         }
 }
 
-void KryDungeonBase::PrepareSounds() {
-    ForEachSoundFile([](s32, u8, const VekString& path) { Vek::Sound::PrepareFile(path); });
-}
-
 void KryDungeonBase::LoadSounds() {
-    // All of them decode on workers while they are loaded in turn (those
-    // the level's entry named ahead are found queued or decoded).
+    // All of them decode on workers while they are loaded in turn.
     const Vek::DecodedFiles::Scope decoded;
-    PrepareSounds();
+    ForEachSoundFile([](s32, u8, const VekString& path) { Vek::Sound::PrepareFile(path); });
     ForEachSoundFile(
         [this](s32 category, u8 priority, const VekString& path) { AddSound(category, path.c_str(), priority); });
 }

@@ -220,8 +220,6 @@ bool KryFlexiLevel::EnterGame() {
         root->Log(Vek::kLogWarning, "Dungeon is already created...");
         return false;
     }
-    // The level's sounds decode while the game saves and the level is built.
-    if (g_EntryHooks.m_PrepareLevelSounds) g_EntryHooks.m_PrepareLevelSounds();
     KryFlexiGame* game = GetGame();
     KryvaneGame* gameRoot = KryvaneGame::Get();
     KryCharacter* character = gameRoot ? gameRoot->m_CurrentCharacter : nullptr;

@@ -8,9 +8,6 @@
 
 struct KryLevelEntryHooks {
     // ---- the dungeon
-    // Starts decoding the sounds every level loads (while decoded files
-    // are open), so that they decode while the level is read or made.
-    void (*m_PrepareLevelSounds)() = nullptr;
     // The live level, or null.
     Vek::Object* (*m_CurrentDungeon)() = nullptr;
     // A level read from its file drops the temporary wall colliders it saved.
