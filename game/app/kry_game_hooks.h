@@ -35,6 +35,9 @@ struct KryGameHooks {
     Vek::IGUIDrawer* (*m_GameDrawerBase)() = nullptr;
     // A new drawer of the look's base class (no reference held yet).
     Vek::IGUIDrawer* (*m_CreateGameDrawerBase)() = nullptr;
+    // Starts decoding the pictures a new drawer of the look loads (while
+    // decoded files are open).
+    void (*m_PrepareGameDrawerFiles)() = nullptr;
     // The game's own drawer (its singleton) or null, and a new one.
     Vek::IGUIDrawer* (*m_GameDrawer)() = nullptr;
     Vek::IGUIDrawer* (*m_CreateGameDrawer)() = nullptr;

@@ -45,7 +45,8 @@ u32 AlphaByte(f32 value) { return u32(s32(value * 255.0f)) & 0xFFu; }
 
 }  // namespace
 
-KryLoaderLayer::KryLoaderLayer(Vek::Object* notifyTarget, Vek::Texture* picture) : Vek::AppLoaderLayer("loader") {
+KryLoaderLayer::KryLoaderLayer(Vek::Object* notifyTarget, Vek::Texture* picture, bool bringDrawer)
+    : Vek::AppLoaderLayer("loader") {
     if (notifyTarget) m_NotifyTarget = notifyTarget;
     m_Picture = picture;
     // The managers' fallback for a missing font is the built-in one, which
@@ -62,7 +63,10 @@ KryLoaderLayer::KryLoaderLayer(Vek::Object* notifyTarget, Vek::Texture* picture)
     ++Vek::Graphics::PostProcessRequests;
     m_PostProcessHeld = true;
     if (auto hide = LumGetFrontEndHooks().m_RequestFeedbackHide) hide(false);
+    if (bringDrawer) BringGameDrawer();
+}
 
+void KryLoaderLayer::BringGameDrawer() {
     const KryGameHooks& hooks = KryGetGameHooks();
     Vek::IGUIDrawer* drawer = hooks.m_GameDrawerBase ? hooks.m_GameDrawerBase() : nullptr;
     if (!drawer && hooks.m_CreateGameDrawerBase) {

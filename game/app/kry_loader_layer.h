@@ -26,7 +26,9 @@ class KryLoaderLayer : public Vek::AppLoaderLayer, public Vek::SingletonEx<KryLo
     // Sent to the notify target when loading has ended (sender: the layer).
     static const Vek::EventKind LoadingFinished;
 
-    KryLoaderLayer(Vek::Object* notifyTarget, Vek::Texture* picture);
+    // Without bringDrawer the layer brings the game drawer only when
+    // BringGameDrawer is called.
+    KryLoaderLayer(Vek::Object* notifyTarget, Vek::Texture* picture, bool bringDrawer = true);
     ~KryLoaderLayer() override;
 
     static KryLoaderLayer* Get() { return Vek::SingletonEx<KryLoaderLayer>::Get(); }
@@ -34,6 +36,9 @@ class KryLoaderLayer : public Vek::AppLoaderLayer, public Vek::SingletonEx<KryLo
     bool Update(VekTime dt) override;
     bool Render(VekTime dt) override;
 
+    // Makes the game GUI drawer current, made (and owned) by the layer when
+    // none exists yet.
+    void BringGameDrawer();
     // Drops the references a resource list took; 0 when it cannot be opened.
     static s32 ReleaseResourceList(const VekString& path);
     // Takes a task off the list (stopping the worker first while it runs).

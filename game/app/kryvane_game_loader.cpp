@@ -95,15 +95,19 @@ void KryvaneGame::StartLoader(Vek::Texture* picture) {
         file->Release();
         m_QueuedResourceLists.push_back(list);
     }
-    // Their pictures and sounds start decoding before the layer's own.
+    // Their pictures and sounds, and the look's, start decoding first.
     auto decoded = std::make_unique<Vek::DecodedFiles::Scope>();
+    const KryGameHooks& hooks = KryGetGameHooks();
+    if (hooks.m_PrepareGameDrawerFiles) hooks.m_PrepareGameDrawerFiles();
     for (const VekString& list : m_QueuedResourceLists) Vek::AppLoaderLayer::PrepareResourceList(list);
-    Vek::RefPtr<KryLoaderLayer> layer(new KryLoaderLayer(this, picture));
+    Vek::RefPtr<KryLoaderLayer> layer(new KryLoaderLayer(this, picture, false));
     layer->m_DecodedFiles = std::move(decoded);
     layer->AddTask(static_cast<Vek::ITask*>(this));
     for (const VekString& list : m_QueuedResourceLists) layer->LoadResourceList(list);
     layer->m_StepMode = 0;
     layer->Start();
+    // The drawer's look loads here while the worker runs the tasks.
+    layer->BringGameDrawer();
     if (LumApp* app = LumApp::Get()) app->InsertObject(layer.Get(), VEK_GROUP_DEFAULT, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "game/gui/kry_gui_install.h"
 
+#include "engine/graphics/textures/texture_files.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/cards/kry_card.h"
@@ -34,6 +35,10 @@ void KryInstallGui() {
     KryGameHooks& hooks = KryGetGameHooks();
     hooks.m_GameDrawerBase = []() -> Vek::IGUIDrawer* { return KryGUIDrawerBase::s_Instance; };
     hooks.m_CreateGameDrawerBase = []() -> Vek::IGUIDrawer* { return new KryGUIDrawerBase(); };
+    hooks.m_PrepareGameDrawerFiles = [] {
+        for (const VekString& file : KryGUIDrawerBase::GetLookFiles())
+            if (file.size() > 4 && file.compare(file.size() - 4, 4, ".tex") == 0) Vek::PrepareTextureFiles(file);
+    };
     hooks.m_GameDrawer = []() -> Vek::IGUIDrawer* { return KryGUIDrawer::Get(); };
     hooks.m_CreateGameDrawer = []() -> Vek::IGUIDrawer* { return new KryGUIDrawer(); };
     hooks.m_RefreshInputGlyphs = [](Vek::IGUIDrawer* drawer, s32 kind) {

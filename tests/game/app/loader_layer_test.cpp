@@ -132,6 +132,24 @@ TEST_F(LoaderLayerTest, TheLayerBringsTheGameDrawerWhenThereIsNone) {
     EXPECT_EQ(Vek::IGUIDrawer::GetCurrentIfSet(), nullptr) << "the launcher's drawer, none in this test";
 }
 
+// Made without it, the layer brings the drawer only when asked (the game
+// asks once the worker runs), and once.
+TEST_F(LoaderLayerTest, ALayerMadeWithoutTheDrawerBringsItWhenAsked) {
+    Vek::RefPtr<KryLoaderLayer> layer(new KryLoaderLayer(nullptr, nullptr, false));
+    EXPECT_EQ(KryGUIDrawerBase::s_Instance, nullptr);
+    EXPECT_EQ(layer->m_OwnDrawer, nullptr);
+    layer->BringGameDrawer();
+    KryGUIDrawerBase* drawer = KryGUIDrawerBase::s_Instance;
+    ASSERT_TRUE(drawer);
+    EXPECT_EQ(layer->m_OwnDrawer, drawer);
+    EXPECT_EQ(Vek::IGUIDrawer::GetCurrentIfSet(), drawer);
+    layer->BringGameDrawer();
+    EXPECT_EQ(KryGUIDrawerBase::s_Instance, drawer);
+    EXPECT_EQ(layer->m_OwnDrawer, drawer);
+    layer = nullptr;
+    EXPECT_EQ(KryGUIDrawerBase::s_Instance, nullptr);
+}
+
 TEST_F(LoaderLayerTest, AResourceListIsReleasedEntryByEntry) {
     AddFile("probe.res", "DataMatrix: data\\layer_probe.csv\n");
     AddFile("data\\layer_probe.csv", "Label,Value\nrow,1\n");

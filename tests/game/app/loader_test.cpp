@@ -3,11 +3,13 @@
 
 #include "engine/core/resources/matrix_manager.h"
 #include "engine/core/root/root.h"
+#include "engine/gui/base/gui_drawer.h"
 #include "engine/platform/app/transition.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_empty_game_scene.h"
 #include "game/app/kry_loader_layer.h"
 #include "game/app/kryvane_game.h"
+#include "game/gui/look/kry_gui_drawer_base.h"
 #include "launcher/core/lum_gui_layer.h"
 #include "launcher/core/lum_message_box.h"
 #include "launcher/core/lum_package_loader.h"
@@ -129,6 +131,10 @@ TEST_F(LoaderTest, TheLoadingLayerRunsTheTableTaskFirstThenTheListsAndTheGameSta
     KryLoaderLayer* layer = KryLoaderLayer::Get();
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->GetTaskCount(), 2u) << "the table task and the one entry of the lists there are";
+    // The look loads beside the worker, made before the first frame.
+    ASSERT_TRUE(KryGUIDrawerBase::s_Instance);
+    EXPECT_EQ(layer->m_OwnDrawer, KryGUIDrawerBase::s_Instance);
+    EXPECT_EQ(Vek::IGUIDrawer::GetCurrentIfSet(), KryGUIDrawerBase::s_Instance);
     Vek::WeakPtr<Vek::Object> watchLayer(layer);
     VekTest::LogCapture log;
     FinishLoading();
