@@ -13,7 +13,7 @@ bool LumSharedRenderTargetBase::BeginRender(s32 width, s32 height, const Vek::Sc
     // A target of a device that went away, or one too small, is made again.
     if (m_Target && (!m_Target->m_Valid || m_Target->m_Width < u32(width) || m_Target->m_Height < u32(height)))
         FreeTexture();
-    if (!m_Target) m_Target = Vek::RenderTarget::Create(u32(width), u32(height), false, m_Alpha);
+    if (!m_Target) m_Target = Vek::RenderTarget::Create(u32(width), u32(height), false, m_Alpha, m_Fitted);
     if (!m_Target->m_Valid) return false;
     m_SavedTarget = Vek::Graphics::GetRenderTarget();
     m_SavedProjection = Vek::Graphics::GetScreenProjection();

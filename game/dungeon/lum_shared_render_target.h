@@ -42,6 +42,10 @@ public:
     bool m_Rendering = false;
     // The target keeps an alpha channel (set before it is first made).
     bool m_Alpha = false;
+    // The target is made at the size asked for rather than rounded up to
+    // powers of two (set before it is first made), for users that sample it
+    // no further than a texel past the part they drew.
+    bool m_Fitted = false;
 };
 
 template <u32 N>
