@@ -22,7 +22,7 @@ Root* R() { return Root::Get(); }
 RenderTarget::RenderTarget(u32 width, u32 height, bool depth, bool alpha, bool fitted)
     : m_TextureWidth(fitted ? width + 1 : PowerOfTwo(width)), m_TextureHeight(fitted ? height + 1 : PowerOfTwo(height)),
       m_Width(width), m_Height(height),
-      m_HasDepth(depth), m_Alpha(alpha), m_Viewport{0, 0, s32(width), s32(height)} {
+      m_HasDepth(depth), m_Alpha(alpha), m_Fitted(fitted), m_Viewport{0, 0, s32(width), s32(height)} {
     GfxDevice* d = Graphics::GetState().m_Device;
     if (!d || GfxFailed(GfxCreateTexture(d, m_TextureWidth, m_TextureHeight, 1, kGfxUsageRenderTarget,
                                          alpha ? kGfxFmtA8R8G8B8 : kGfxFmtR8G8B8, kGfxPoolDefault, &m_Texture))) {

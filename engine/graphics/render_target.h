@@ -37,6 +37,7 @@ public:
     bool m_HasDepth = false;
     bool m_Valid = false;
     bool m_Alpha = false;
+    bool m_Fitted = false;
     ScreenRect m_Viewport;
 
 private:

@@ -151,12 +151,11 @@ void RenderSeeThrough(KryDungeonBase& d, const std::vector<KryDungObj*>& main, V
     if (w <= 0 || h <= 0) return;
     LumSharedRenderTarget<3>& target = LumSharedRenderTarget<3>::Get();
     target.m_Alpha = true;
-    // The bodies are read back at their own pixels: the target needs no
-    // padding to powers of two.
-    target.m_Fitted = true;
     const GfxMatrix transform = Vek::Graphics::GetTransform();
     const Vek::ScreenRect view = Vek::Graphics::GetScreenProjection();
-    if (!target.BeginRender(w, h, view)) return;
+    // The bodies are read back at their own pixels: the target needs no
+    // padding to powers of two.
+    if (!target.BeginRender(w, h, view, true)) return;
     target.ClearWhole(0x00000000u);
     Vek::Graphics::SetTransform(transform);
     Vek::Graphics::SetBlendMode(1);

@@ -20,7 +20,11 @@ public:
 
     // The target at least width x height (remade when smaller), a viewport
     // of width x height with the projection; false without a device target.
-    bool BeginRender(s32 width, s32 height, const Vek::ScreenRect& projection);
+    // A user that samples no further than a texel past the part it drew
+    // passes fitted: a target made for it has the size asked for rather
+    // than powers of two. One made so is remade rounded up for a user that
+    // does not.
+    bool BeginRender(s32 width, s32 height, const Vek::ScreenRect& projection, bool fitted = false);
     // Back to the saved target, projection (offset 0.5) and transform.
     void EndRender();
     // While rendering, clears the whole texture rather than the viewport:
@@ -42,10 +46,6 @@ public:
     bool m_Rendering = false;
     // The target keeps an alpha channel (set before it is first made).
     bool m_Alpha = false;
-    // The target is made at the size asked for rather than rounded up to
-    // powers of two (set before it is first made), for users that sample it
-    // no further than a texel past the part they drew.
-    bool m_Fitted = false;
 };
 
 template <u32 N>

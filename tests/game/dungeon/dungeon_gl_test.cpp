@@ -241,7 +241,16 @@ TEST_F(DungeonGl, AFinishedUnfoldTileShowsTheLevelBeneathIt) {
     tile.m_Progress = 1;
     m_Dungeon->m_UnfoldTiles = {tile};
     m_Dungeon->m_UnfoldActive = 1;
+    // A target left at its drawn size by another user (a frame's
+    // transition) is made again with the padding the tiles read past the
+    // view's edges.
+    LumSharedRenderTargetBase& target = LumSharedRenderTarget<2>::Get();
+    ASSERT_TRUE(target.BeginRender(m_Width, m_Height, Vek::ScreenRect{0, 0, m_Width, m_Height}, true));
+    target.EndRender();
+    EXPECT_EQ(target.GetTextureWidth(), u32(m_Width) + 1);
     const std::vector<uint32_t> shown = draw();
+    EXPECT_EQ(target.GetTextureWidth(), 256u);
+    EXPECT_EQ(target.GetTextureHeight(), 256u);
     settings.m_LogicalWidth = settings.m_LogicalHeight = 0;
 
     int wrongOnTile = 0, onTile = 0, litAround = 0;
