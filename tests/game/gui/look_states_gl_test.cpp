@@ -276,7 +276,7 @@ TEST_F(LookStates, AFrameOpensLikeABook) {
     EXPECT_EQ(target.GetTextureHeight(), 601u);
     target.FreeTexture();
     target.m_Target = RenderTarget::Create(800, 600, false, true);
-    const std::vector<u32> rounded = Picture([&] { frame->RenderAt(0, 0, 0, 0, nullptr); }, "look_frame_opening");
+    const std::vector<u32> rounded = Picture([&] { frame->RenderAt(0, 0, 0, 0, nullptr); });
     EXPECT_EQ(target.GetTextureWidth(), 1024u);
     int differ = 0, worst = 0;
     for (size_t i = 0; i < opening.size(); ++i) {
