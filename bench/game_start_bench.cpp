@@ -262,7 +262,7 @@ private:
     // fewest times (a node not reached yet first, the way back last), so it
     // goes deeper into the level and turns at a dead end; where the hero
     // stops short of the node (a closed door, a monster in the way) it
-    // counts the node reached and goes on from where he stands.
+    // turns back to the other end of his edge and keeps off that node.
     struct Walk {
         u32 m_Turns = 0, m_Frames = 0, m_Moving = 0;
         bool m_Counting = false;
@@ -271,7 +271,9 @@ private:
         s32 m_Node = -1, m_Came = -1;
         std::vector<u32> m_Reached;
         std::vector<u32> m_Held;
-        Clock::time_point m_Moved;
+        f32 m_MarkX = 0, m_MarkY = 0;
+        bool m_Pressed = false;
+        Clock::time_point m_Mark;
 
         void Step(Driver& driver, Clock::time_point now) {
             KryDungeon* level = KryDungeon::Get();
@@ -286,9 +288,7 @@ private:
             auto valid = [&](s32 n) { return n >= 0 && size_t(n) < nodes.size(); };
             if (!valid(from)) return;
             const double step = m_Node < 0 ? 0.0 : std::hypot(double(hero->m_X - m_X), double(hero->m_Y - m_Y));
-            if (m_Node < 0) m_Moved = now;
             m_X = hero->m_X, m_Y = hero->m_Y;
-            if (step > 0.5) m_Moved = now;
             if (m_Counting) {
                 ++m_Frames;
                 m_Distance += step;
@@ -297,27 +297,45 @@ private:
             auto away = [&](s32 n) {
                 return std::hypot(double(nodes[size_t(n)].m_X - hero->m_X), double(nodes[size_t(n)].m_Y - hero->m_Y));
             };
-            const bool stopped = now - m_Moved > std::chrono::milliseconds(400);
+            // Progress: 20 units in 0.4 seconds. A hero that falls short
+            // (he can creep a few units a second along an edge he walks by
+            // the keys) has the keys let go for an update and pressed again,
+            // as a player does; falling short again, the way is blocked.
+            if (m_Node < 0 || std::hypot(double(hero->m_X - m_MarkX), double(hero->m_Y - m_MarkY)) >= 20.0)
+                m_MarkX = hero->m_X, m_MarkY = hero->m_Y, m_Mark = now, m_Pressed = false;
+            const bool stopped = now - m_Mark > std::chrono::milliseconds(400);
+            if (stopped && !m_Pressed) {
+                m_Pressed = true;
+                m_Mark = now;
+                Hold(driver, {});
+                return;
+            }
             if (!valid(m_Node) || away(m_Node) < 12.0 || stopped) {
-                // On from the node reached, or from the end of the hero's edge he stands nearer.
-                s32 at = valid(m_Node) && !stopped ? m_Node : from;
-                if (stopped && valid(to) && fraction > 0.5f) at = to;
-                if (valid(m_Node)) ++m_Reached[size_t(m_Node)];
-                if (stopped && valid(m_Node)) m_Reached[size_t(m_Node)] += 4;
+                // On from the node reached; stopped short of it, back to the
+                // other end of the hero's edge.
                 s32 next = -1;
-                u32 fewest = 0;
-                for (const KryPathLink& link : nodes[size_t(at)].m_Links) {
-                    const s32 n = s32(link.m_Target);
-                    if (!valid(n)) continue;
-                    // The way back counts as reached once more.
-                    const u32 times = m_Reached[size_t(n)] + (n == m_Came ? 1u : 0u);
-                    if (next < 0 || times < fewest) next = n, fewest = times;
+                if (stopped && valid(m_Node)) {
+                    m_Reached[size_t(m_Node)] += 4;
+                    next = m_Node == from && valid(to) ? to : from;
+                    m_Came = m_Node;
+                } else {
+                    const s32 at = valid(m_Node) ? m_Node : from;
+                    if (valid(m_Node)) ++m_Reached[size_t(m_Node)];
+                    u32 fewest = 0;
+                    for (const KryPathLink& link : nodes[size_t(at)].m_Links) {
+                        const s32 n = s32(link.m_Target);
+                        if (!valid(n)) continue;
+                        // The way back counts as reached once more.
+                        const u32 times = m_Reached[size_t(n)] + (n == m_Came ? 1u : 0u);
+                        if (next < 0 || times < fewest) next = n, fewest = times;
+                    }
+                    // A node without links: back the way he came.
+                    if (next < 0) next = valid(m_Came) ? m_Came : at;
+                    m_Came = at;
                 }
-                // A node without links (or none valid): back toward where he came from.
-                if (next < 0) next = valid(m_Came) ? m_Came : at;
-                m_Came = at;
                 m_Node = next;
-                m_Moved = now;
+                m_Mark = now;
+                m_Pressed = false;
                 ++m_Turns;
             }
             const double dx = nodes[size_t(m_Node)].m_X - hero->m_X, dy = nodes[size_t(m_Node)].m_Y - hero->m_Y;
