@@ -8,8 +8,8 @@
 // layer's own work (the game's table task and resource lists), and what the
 // scenes took to be built and drawn. With --idle the first start stands
 // in its level for that span, the hero still (GAMEIDLE), then walks for as
-// long, a direction key held as a player holds it (GAMEWALK): cores,
-// resident memory and frames a second of each, and of the walk the share of
+// long along the level's path, direction keys held as a player holds them
+// (GAMEWALK): cores, resident memory and frames a second of each, and of the walk the share of
 // updates in which the hero moved and the distance he went.
 //
 //   game_start_bench [--runs N] [--idle SECONDS] [--window]
@@ -29,6 +29,7 @@
 #include "engine/core/root/root.h"
 #include "engine/platform/app/app_main.h"
 #include "game/app/kryvane_game.h"
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/hud/kry_in_game_menu.h"
 #include "launcher/core/lum_app.h"
@@ -204,8 +205,9 @@ public:
                 return true;
             }
             case kWalk: {
-                // The hero walks the span through, a direction key held as a
-                // player holds it; a second to get going, then the span.
+                // The hero walks the span through along the level's path, the
+                // direction keys held as a player holds them; a second to get
+                // going, then the span.
                 m_Walk.Step(*this, now);
                 if (now - m_Since < std::chrono::seconds(1)) return true;
                 if (m_IdleFrom < 0) {
@@ -253,53 +255,109 @@ public:
 private:
     enum State { kWaitMenu, kClick, kWaitFrame, kLeave, kIdle, kWalk, kLeaving, kDone };
 
-    // The hero's walk: a direction key (the key table's W, S, A, D) held
-    // until he stops against a wall or three seconds passed, then the
-    // opposite one, so that he paces to and fro near where he stood; where
-    // he stops soon after a turn both ways are short, and the walk turns a
-    // quarter.
+    // The hero's walk, as a player walks a level by the keys (the key
+    // table's W, A, S, D, two at once for a slant): toward the next node of
+    // the level's path, the keys chosen anew at each update from where the
+    // hero is. At a node the walk goes on to the linked node it reached the
+    // fewest times (a node not reached yet first, the way back last), so it
+    // goes deeper into the level and turns at a dead end; where the hero
+    // stops short of the node (a closed door, a monster in the way) it
+    // turns back to the other end of his edge and keeps off that node.
     struct Walk {
-        static constexpr u32 kKeys[4] = {'W', 'S', 'A', 'D'};
-        u32 m_Key = 0, m_Turns = 0, m_Frames = 0, m_Moving = 0;
-        bool m_Counting = false, m_Held = false;
+        u32 m_Turns = 0, m_Frames = 0, m_Moving = 0;
+        bool m_Counting = false;
         double m_Distance = 0;
         f32 m_X = 0, m_Y = 0;
-        Clock::time_point m_Turned, m_Moved;
+        s32 m_Node = -1, m_Came = -1;
+        std::vector<u32> m_Reached;
+        std::vector<u32> m_Held;
+        f32 m_MarkX = 0, m_MarkY = 0;
+        bool m_Pressed = false;
+        Clock::time_point m_Mark;
 
         void Step(Driver& driver, Clock::time_point now) {
             KryDungeon* level = KryDungeon::Get();
             KryDungObj* hero = level ? level->m_Player.Get() : nullptr;
-            if (!hero) return;
-            if (!m_Held) {
-                driver.Key(kKeys[m_Key], true);
-                m_Held = true;
-                m_X = hero->m_X, m_Y = hero->m_Y;
-                m_Turned = m_Moved = now;
-                return;
-            }
-            const double step = std::hypot(double(hero->m_X - m_X), double(hero->m_Y - m_Y));
+            KryIPlayer* player = hero ? KryAs<KryIPlayer>(hero) : nullptr;
+            if (!player || level->m_PathNodes.empty()) return;
+            const std::vector<KryPathNode>& nodes = level->m_PathNodes;
+            m_Reached.resize(nodes.size(), 0);
+            s32 from = -1, to = -1;
+            f32 fraction = 0;
+            player->GetPathPlace(from, to, fraction);
+            auto valid = [&](s32 n) { return n >= 0 && size_t(n) < nodes.size(); };
+            if (!valid(from)) return;
+            const double step = m_Node < 0 ? 0.0 : std::hypot(double(hero->m_X - m_X), double(hero->m_Y - m_Y));
             m_X = hero->m_X, m_Y = hero->m_Y;
-            if (step > 0.5) m_Moved = now;
             if (m_Counting) {
                 ++m_Frames;
                 m_Distance += step;
                 if (step > 0.5) ++m_Moving;
             }
-            const bool blocked = now - m_Moved > std::chrono::milliseconds(300);
-            if (!blocked && now - m_Turned < std::chrono::seconds(3)) return;
-            driver.Key(kKeys[m_Key], false);
-            const bool soon = now - m_Turned < std::chrono::milliseconds(800);
-            // Opposite keys are neighbours in the table: W and S, A and D.
-            m_Key = soon ? (m_Key + 2) % 4 : m_Key ^ 1;
-            driver.Key(kKeys[m_Key], true);
-            m_Turned = m_Moved = now;
-            ++m_Turns;
+            auto away = [&](s32 n) {
+                return std::hypot(double(nodes[size_t(n)].m_X - hero->m_X), double(nodes[size_t(n)].m_Y - hero->m_Y));
+            };
+            // Progress: 20 units in 0.4 seconds. A hero that falls short
+            // (he can creep a few units a second along an edge he walks by
+            // the keys) has the keys let go for an update and pressed again,
+            // as a player does; falling short again, the way is blocked.
+            if (m_Node < 0 || std::hypot(double(hero->m_X - m_MarkX), double(hero->m_Y - m_MarkY)) >= 20.0)
+                m_MarkX = hero->m_X, m_MarkY = hero->m_Y, m_Mark = now, m_Pressed = false;
+            const bool stopped = now - m_Mark > std::chrono::milliseconds(400);
+            if (stopped && !m_Pressed) {
+                m_Pressed = true;
+                m_Mark = now;
+                Hold(driver, {});
+                return;
+            }
+            if (!valid(m_Node) || away(m_Node) < 12.0 || stopped) {
+                // On from the node reached; stopped short of it, back to the
+                // other end of the hero's edge.
+                s32 next = -1;
+                if (stopped && valid(m_Node)) {
+                    m_Reached[size_t(m_Node)] += 4;
+                    next = m_Node == from && valid(to) ? to : from;
+                    m_Came = m_Node;
+                } else {
+                    const s32 at = valid(m_Node) ? m_Node : from;
+                    if (valid(m_Node)) ++m_Reached[size_t(m_Node)];
+                    u32 fewest = 0;
+                    for (const KryPathLink& link : nodes[size_t(at)].m_Links) {
+                        const s32 n = s32(link.m_Target);
+                        if (!valid(n)) continue;
+                        // The way back counts as reached once more.
+                        const u32 times = m_Reached[size_t(n)] + (n == m_Came ? 1u : 0u);
+                        if (next < 0 || times < fewest) next = n, fewest = times;
+                    }
+                    // A node without links: back the way he came.
+                    if (next < 0) next = valid(m_Came) ? m_Came : at;
+                    m_Came = at;
+                }
+                m_Node = next;
+                m_Mark = now;
+                m_Pressed = false;
+                ++m_Turns;
+            }
+            const double dx = nodes[size_t(m_Node)].m_X - hero->m_X, dy = nodes[size_t(m_Node)].m_Y - hero->m_Y;
+            // A key for each axis the way leans more than a slant's half toward.
+            constexpr double kSlant = 0.414;
+            std::vector<u32> keys;
+            if (dy < -kSlant * std::fabs(dx)) keys.push_back('W');
+            if (dy > kSlant * std::fabs(dx)) keys.push_back('S');
+            if (dx < -kSlant * std::fabs(dy)) keys.push_back('A');
+            if (dx > kSlant * std::fabs(dy)) keys.push_back('D');
+            Hold(driver, keys);
+        }
+        // Lets go of the keys held but not asked for, presses those asked for.
+        void Hold(Driver& driver, const std::vector<u32>& keys) {
+            for (u32 key : m_Held)
+                if (std::find(keys.begin(), keys.end(), key) == keys.end()) driver.Key(key, false);
+            for (u32 key : keys)
+                if (std::find(m_Held.begin(), m_Held.end(), key) == m_Held.end()) driver.Key(key, true);
+            m_Held = keys;
         }
         void Count() { m_Counting = true; }
-        void Release(Driver& driver) {
-            if (m_Held) driver.Key(kKeys[m_Key], false);
-            m_Held = false;
-        }
+        void Release(Driver& driver) { Hold(driver, {}); }
         double WalkingShare() const { return m_Frames ? double(m_Moving) / m_Frames : 0.0; }
     };
     Walk m_Walk;

@@ -82,6 +82,10 @@ bool BeginRendering() {
         SetRenderTarget(st.m_PostProcessA);
         // The target may hold an older picture: start from black.
         Clear(true, 1.0f, 0xFF000000u);
+    } else if (PostProcessRequests.load() == 0 && (st.m_PostProcessA || st.m_PostProcessB)) {
+        // No window asks for post-processing any more: the targets are made
+        // again when one does.
+        DestroyPostProcessTargets();
     }
     return true;
 }

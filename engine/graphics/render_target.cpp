@@ -19,9 +19,10 @@ Root* R() { return Root::Get(); }
 
 }  // namespace
 
-RenderTarget::RenderTarget(u32 width, u32 height, bool depth, bool alpha)
-    : m_TextureWidth(PowerOfTwo(width)), m_TextureHeight(PowerOfTwo(height)), m_Width(width), m_Height(height),
-      m_HasDepth(depth), m_Alpha(alpha), m_Viewport{0, 0, s32(width), s32(height)} {
+RenderTarget::RenderTarget(u32 width, u32 height, bool depth, bool alpha, bool fitted)
+    : m_TextureWidth(fitted ? width + 1 : PowerOfTwo(width)), m_TextureHeight(fitted ? height + 1 : PowerOfTwo(height)),
+      m_Width(width), m_Height(height),
+      m_HasDepth(depth), m_Alpha(alpha), m_Fitted(fitted), m_Viewport{0, 0, s32(width), s32(height)} {
     GfxDevice* d = Graphics::GetState().m_Device;
     if (!d || GfxFailed(GfxCreateTexture(d, m_TextureWidth, m_TextureHeight, 1, kGfxUsageRenderTarget,
                                          alpha ? kGfxFmtA8R8G8B8 : kGfxFmtR8G8B8, kGfxPoolDefault, &m_Texture))) {
@@ -44,8 +45,8 @@ RenderTarget::RenderTarget(u32 width, u32 height, bool depth, bool alpha)
 
 RenderTarget::~RenderTarget() { ReleaseSurfaces(); }
 
-RenderTarget* RenderTarget::Create(u32 width, u32 height, bool depth, bool alpha) {
-    auto* rt = new RenderTarget(width, height, depth, alpha);
+RenderTarget* RenderTarget::Create(u32 width, u32 height, bool depth, bool alpha, bool fitted) {
+    auto* rt = new RenderTarget(width, height, depth, alpha, fitted);
     Graphics::GraphicsState& st = Graphics::GetState();
     rt->m_Next = st.m_RenderTargets;
     if (st.m_RenderTargets) st.m_RenderTargets->m_Previous = rt;

@@ -8,15 +8,18 @@ namespace Vek {
 
 class RenderTarget {
 public:
-    // Creates the texture (power-of-two size) and its surfaces.
-    RenderTarget(u32 width, u32 height, bool depth, bool alpha);
+    // Creates the texture and its surfaces. The texture has the next powers
+    // of two, or with fitted the size asked for and one texel more each way:
+    // a wrap reaches that column and row from either edge, and they hold what
+    // the padding of a rounded-up texture holds.
+    RenderTarget(u32 width, u32 height, bool depth, bool alpha, bool fitted = false);
     // Releases the surfaces and the texture. Callers unlink it first.
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
     // A new target linked at the head of the renderer's list.
-    static RenderTarget* Create(u32 width, u32 height, bool depth, bool alpha);
+    static RenderTarget* Create(u32 width, u32 height, bool depth, bool alpha, bool fitted = false);
     // Creates the texture and surfaces again after a device reset.
     void Recreate();
     // Lets go of the device objects before a reset; the target turns invalid.
@@ -34,6 +37,7 @@ public:
     bool m_HasDepth = false;
     bool m_Valid = false;
     bool m_Alpha = false;
+    bool m_Fitted = false;
     ScreenRect m_Viewport;
 
 private:

@@ -153,7 +153,9 @@ void RenderSeeThrough(KryDungeonBase& d, const std::vector<KryDungObj*>& main, V
     target.m_Alpha = true;
     const GfxMatrix transform = Vek::Graphics::GetTransform();
     const Vek::ScreenRect view = Vek::Graphics::GetScreenProjection();
-    if (!target.BeginRender(w, h, view)) return;
+    // The bodies are read back at their own pixels: the target needs no
+    // padding to powers of two.
+    if (!target.BeginRender(w, h, view, true)) return;
     target.ClearWhole(0x00000000u);
     Vek::Graphics::SetTransform(transform);
     Vek::Graphics::SetBlendMode(1);

@@ -7,13 +7,15 @@
 
 LumSharedRenderTargetBase::~LumSharedRenderTargetBase() { FreeTexture(); }
 
-bool LumSharedRenderTargetBase::BeginRender(s32 width, s32 height, const Vek::ScreenRect& projection) {
+bool LumSharedRenderTargetBase::BeginRender(s32 width, s32 height, const Vek::ScreenRect& projection, bool fitted) {
     if (width <= 0 || height <= 0 || m_Rendering) return false;
     Vek::Graphics::FlushBatch();
-    // A target of a device that went away, or one too small, is made again.
-    if (m_Target && (!m_Target->m_Valid || m_Target->m_Width < u32(width) || m_Target->m_Height < u32(height)))
+    // A target of a device that went away, one too small, or one without
+    // the padding this user reads, is made again.
+    if (m_Target && (!m_Target->m_Valid || m_Target->m_Width < u32(width) || m_Target->m_Height < u32(height) ||
+                     (m_Target->m_Fitted && !fitted)))
         FreeTexture();
-    if (!m_Target) m_Target = Vek::RenderTarget::Create(u32(width), u32(height), false, m_Alpha);
+    if (!m_Target) m_Target = Vek::RenderTarget::Create(u32(width), u32(height), false, m_Alpha, fitted);
     if (!m_Target->m_Valid) return false;
     m_SavedTarget = Vek::Graphics::GetRenderTarget();
     m_SavedProjection = Vek::Graphics::GetScreenProjection();

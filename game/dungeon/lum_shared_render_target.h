@@ -20,7 +20,11 @@ public:
 
     // The target at least width x height (remade when smaller), a viewport
     // of width x height with the projection; false without a device target.
-    bool BeginRender(s32 width, s32 height, const Vek::ScreenRect& projection);
+    // A user that samples no further than a texel past the part it drew
+    // passes fitted: a target made for it has the size asked for rather
+    // than powers of two. One made so is remade rounded up for a user that
+    // does not.
+    bool BeginRender(s32 width, s32 height, const Vek::ScreenRect& projection, bool fitted = false);
     // Back to the saved target, projection (offset 0.5) and transform.
     void EndRender();
     // While rendering, clears the whole texture rather than the viewport:

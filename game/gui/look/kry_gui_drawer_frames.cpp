@@ -119,7 +119,8 @@ bool KryGUIDrawerBase::DrawFrame(Vek::GUIFrame* w, VekTime dt, f32 ox, f32 oy, f
         Vek::Root* root = Vek::Root::Get();
         const s32 sw = root->GetScreenWidth(), sh = root->GetScreenHeight();
         const s32 tw = std::max(sw, s32(fw) + 150), th = std::max(sh, s32(fh) + 150);
-        if (!transition || !target.BeginRender(tw, th, Vek::ScreenRect{0, 0, tw, th})) {
+        // The pages read the target within the part drawn.
+        if (!transition || !target.BeginRender(tw, th, Vek::ScreenRect{0, 0, tw, th}, true)) {
             DrawFrameLayers(w, dt, ox, oy, oz, style, v, font.Get(), r, c, hadStart ? &start : nullptr, false, 1, 0);
         } else {
             const Vek::Point2D_f32 s = GetFrameSlideOffset(w);

@@ -64,6 +64,45 @@ TEST_F(Frame, NestedPostProcessLevelsRunTheirPasses) {
     EXPECT_TRUE(EndRendering());
 }
 
+// The post-process targets live while a window asks for post-processing:
+// the first frame nobody does lets them go, and the next request makes them
+// again.
+TEST_F(Frame, PostProcessTargetsLiveWhileAWindowAsksForThem) {
+    GraphicsState& st = GetState();
+    const auto frame = [&] {
+        BeginFramePostProcess();
+        ASSERT_TRUE(BeginRendering());
+        if (st.m_PostProcessCounter > 0) {
+            st.m_PostProcessFlags = kPostProcessSeparableBlur;
+            EndPostProcess();
+        }
+        EXPECT_TRUE(EndRendering());
+    };
+    ++PostProcessRequests;
+    frame();
+    ASSERT_NE(st.m_PostProcessA, nullptr);
+    ASSERT_NE(st.m_PostProcessB, nullptr);
+    const RenderTarget* a = st.m_PostProcessA;
+    frame();
+    EXPECT_TRUE(st.m_PostProcessA == a || st.m_PostProcessB == a) << "kept while asked for";
+    --PostProcessRequests;
+    frame();
+    EXPECT_EQ(st.m_PostProcessA, nullptr);
+    EXPECT_EQ(st.m_PostProcessB, nullptr);
+    // A frame that opens a level of its own without a request keeps its target.
+    st.m_PostProcessCounter = 1;
+    ASSERT_TRUE(BeginRendering());
+    EXPECT_NE(st.m_PostProcessA, nullptr);
+    EndPostProcess();
+    EXPECT_TRUE(EndRendering());
+    ++PostProcessRequests;
+    frame();
+    ASSERT_NE(st.m_PostProcessA, nullptr);
+    EXPECT_EQ(st.m_PostProcessA->m_Width, 640u);
+    EXPECT_EQ(Device()->CallsStartingWith("Effect.SetTechnique").back(), "Effect.SetTechnique BlurY");
+    --PostProcessRequests;
+}
+
 TEST_F(Frame, LevelLeftOpenIsClosedAtTheEnd) {
     GetState().m_PostProcessCounter = 1;
     ASSERT_TRUE(BeginRendering());

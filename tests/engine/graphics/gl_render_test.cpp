@@ -530,6 +530,75 @@ TEST_P(GlRender, RenderTargetRoundTripKeepsItsOrientation) {
     DestroyRenderTarget(rt);
 }
 
+// A target made at the size drawn, with a texel to spare each way, samples
+// as one rounded up to powers of two: one to one and scaled, point and
+// linear, up to a texel past each edge of the drawn part (linear filtering
+// up to half a texel, which reaches the texel past it), where a wrap reads
+// what the whole texture was cleared to.
+TEST_P(GlRender, ATargetAtItsDrawnSizeSamplesAsARoundedUpOne) {
+    constexpr u32 kW = 37, kH = 21;
+    GfxDevice* d = GetState().m_Device;
+    struct Draw {
+        u32 m_Filter;
+        f32 m_X1, m_Y1;            // the screen rectangle from (0, 0)
+        f32 m_U0, m_V0, m_U1, m_V1;  // in texels of the drawn part
+    };
+    const Draw draws[] = {
+        {kGfxFilterPoint, kW, kH, 0, 0, kW, kH},
+        {kGfxFilterLinear, kW, kH, 0, 0, kW, kH},
+        {kGfxFilterLinear, 63, 45, 0, 0, kW, kH},
+        {kGfxFilterLinear, 39, 23, -1, -1, kW + 1, kH + 1},
+        {kGfxFilterLinear, 64, 61, -0.5f, -0.5f, kW + 0.5f, kH + 0.5f},
+        {kGfxFilterPoint, 64, 61, -1, -1, kW + 1, kH + 1},
+        {kGfxFilterLinear, 20, 13, -0.7f, -0.4f, kW + 0.6f, kH + 0.9f},
+    };
+    auto pictures = [&](bool fitted) {
+        RenderTarget* rt = RenderTarget::Create(kW, kH, false, true, fitted);
+        EXPECT_TRUE(rt->m_Valid);
+        BeginFrame(0xFF203040u);
+        EXPECT_TRUE(SetRenderTarget(rt));
+        rt->m_Viewport = {0, 0, s32(rt->m_TextureWidth), s32(rt->m_TextureHeight)};
+        ApplyViewport();
+        Clear(false, 0, 0x80C04010u);
+        rt->m_Viewport = {0, 0, s32(kW), s32(kH)};
+        ApplyViewport();
+        SetScreenProjection(ScreenRect{0, 0, s32(kW), s32(kH)}, 0.5f);
+        for (u32 y = 0; y < kH; y += 3)
+            for (u32 x = 0; x < kW; x += 4)
+                DrawRect(f32(x), f32(y), f32(x + 4), f32(y + 3), 0,
+                         ((x * 7 + y * 13) & 255) << 24 | (x * 6) << 16 | (y * 11) << 8 | ((x ^ y) * 9 & 255));
+        SetRenderTarget(nullptr);
+        SetScreenProjection(ScreenRect{0, 0, m_Width, m_Height}, 0.5f);
+        EXPECT_TRUE(EndRendering());
+        const f32 tw = f32(rt->m_TextureWidth), th = f32(rt->m_TextureHeight);
+        std::vector<std::vector<u32>> seen;
+        for (const Draw& draw : draws) {
+            BeginFrame(0xFF203040u);
+            for (GfxSamplerState state : {kGfxSampMinFilter, kGfxSampMagFilter}) d->SetSamplerState(0, state, draw.m_Filter);
+            SetTexture(rt->m_Texture);
+            DrawRect(0, 0, draw.m_X1, draw.m_Y1, 0, 0xFFFFFFFFu, draw.m_U0 / tw, draw.m_V0 / th, draw.m_U1 / tw,
+                     draw.m_V1 / th);
+            seen.push_back(ReadPixels());
+            SetTexture(nullptr);
+            EXPECT_TRUE(EndRendering());
+        }
+        GfxSurfaceDesc desc;
+        rt->m_Texture->GetLevelDesc(0, &desc);
+        EXPECT_EQ(desc.m_Width, fitted ? kW + 1 : 64u);
+        EXPECT_EQ(desc.m_Height, fitted ? kH + 1 : 32u);
+        DestroyRenderTarget(rt);
+        return seen;
+    };
+    const std::vector<std::vector<u32>> fitted = pictures(true), rounded = pictures(false);
+    ASSERT_EQ(fitted.size(), rounded.size());
+    for (size_t i = 0; i < fitted.size(); ++i) {
+        int differ = 0;
+        for (size_t p = 0; p < fitted[i].size(); ++p) differ += fitted[i][p] != rounded[i][p];
+        EXPECT_EQ(differ, 0) << "draw " << i;
+    }
+    for (GfxSamplerState state : {kGfxSampMinFilter, kGfxSampMagFilter}) d->SetSamplerState(0, state, kGfxFilterLinear);
+}
+
 // A new target is black, though its pixels come into memory only when it is read.
 TEST_P(GlRender, ANewRenderTargetReadsBlack) {
     RenderTarget* rt = RenderTarget::Create(32, 16, false, true);

@@ -2,6 +2,7 @@
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
+#include "engine/graphics/render_target.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/graphics/transforms.h"
 #include "game/dungeon/kry_level_geometry_builder.h"
@@ -199,6 +200,20 @@ TEST_F(DungeonGl, TheSeeThroughChangesOnlyTheBodies) {
     EXPECT_EQ(changedOutside, 0);
     EXPECT_EQ(wrongInside, 0);
     EXPECT_GT(laidOver, 400);
+
+    // The target has the view's pixels and a texel to spare each way, and
+    // the picture is the one a target rounded up to powers of two gives.
+    LumSharedRenderTargetBase& target = LumSharedRenderTarget<3>::Get();
+    EXPECT_EQ(target.GetTextureWidth(), u32(m_Width) + 1);
+    EXPECT_EQ(target.GetTextureHeight(), u32(m_Height) + 1);
+    target.FreeTexture();
+    target.m_Target = Vek::RenderTarget::Create(u32(m_Width), u32(m_Height), false, true);
+    for (FigureObj* f : figures) f->m_Figure = true;
+    const std::vector<uint32_t> rounded = Draw();
+    EXPECT_EQ(target.GetTextureHeight(), 256u);
+    int differ = 0;
+    for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != rounded[i];
+    EXPECT_EQ(differ, 0);
 }
 
 // The unfold lays the level's picture on its tiles: a finished tile shows
@@ -226,7 +241,16 @@ TEST_F(DungeonGl, AFinishedUnfoldTileShowsTheLevelBeneathIt) {
     tile.m_Progress = 1;
     m_Dungeon->m_UnfoldTiles = {tile};
     m_Dungeon->m_UnfoldActive = 1;
+    // A target left at its drawn size by another user (a frame's
+    // transition) is made again with the padding the tiles read past the
+    // view's edges.
+    LumSharedRenderTargetBase& target = LumSharedRenderTarget<2>::Get();
+    ASSERT_TRUE(target.BeginRender(m_Width, m_Height, Vek::ScreenRect{0, 0, m_Width, m_Height}, true));
+    target.EndRender();
+    EXPECT_EQ(target.GetTextureWidth(), u32(m_Width) + 1);
     const std::vector<uint32_t> shown = draw();
+    EXPECT_EQ(target.GetTextureWidth(), 256u);
+    EXPECT_EQ(target.GetTextureHeight(), 256u);
     settings.m_LogicalWidth = settings.m_LogicalHeight = 0;
 
     int wrongOnTile = 0, onTile = 0, litAround = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/render_target.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/text/font.h"
 #include "engine/gui/base/tooltip.h"
@@ -17,6 +18,7 @@
 #include "engine/gui/gui_scrollbar.h"
 #include "engine/gui/gui_separator.h"
 #include "game/gui/dialogs/kry_gui_shortcuts.h"
+#include "game/dungeon/lum_shared_render_target.h"
 #include "game/gui/kry_icon_helper.h"
 #include "tests/engine/gui/gui_test_support.h"
 #include "tests/game/gui/look_fixture.h"
@@ -264,6 +266,26 @@ TEST_F(LookStates, AFrameOpensLikeABook) {
     // Opening it is smaller and fainter; the fold darkens the right page.
     EXPECT_GT(Changed(shown, 150, 120, 160, 480, kBack), Changed(opening, 150, 120, 160, 480, kBack));
     EXPECT_GT(Changed(opening, 380, 280, 420, 320, kBack), 200) << "the middle is drawn";
+
+    // The pages come from a target of the screen's pixels and a texel more
+    // each way; one rounded up to powers of two shows the same but for the
+    // last bit of a few pixels, where the tapered pages are filtered between
+    // texels.
+    LumSharedRenderTargetBase& target = LumSharedRenderTarget<2>::Get();
+    EXPECT_EQ(target.GetTextureWidth(), 801u);
+    EXPECT_EQ(target.GetTextureHeight(), 601u);
+    target.FreeTexture();
+    target.m_Target = RenderTarget::Create(800, 600, false, true);
+    const std::vector<u32> rounded = Picture([&] { frame->RenderAt(0, 0, 0, 0, nullptr); });
+    EXPECT_EQ(target.GetTextureWidth(), 1024u);
+    int differ = 0, worst = 0;
+    for (size_t i = 0; i < opening.size(); ++i) {
+        differ += opening[i] != rounded[i];
+        for (int shift : {0, 8, 16, 24})
+            worst = std::max(worst, std::abs(int(opening[i] >> shift & 255) - int(rounded[i] >> shift & 255)));
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_LT(differ, 200);
 }
 
 TEST_F(LookStates, TheShortcutHelpAndTheInputGlyphsInAText) {
