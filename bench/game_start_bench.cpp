@@ -273,7 +273,7 @@ private:
         std::vector<u32> m_Held;
         f32 m_MarkX = 0, m_MarkY = 0;
         bool m_Pressed = false;
-        Clock::time_point m_Mark;
+        Clock::time_point m_Mark, m_LetGo;
 
         void Step(Driver& driver, Clock::time_point now) {
             KryDungeon* level = KryDungeon::Get();
@@ -297,16 +297,18 @@ private:
             auto away = [&](s32 n) {
                 return std::hypot(double(nodes[size_t(n)].m_X - hero->m_X), double(nodes[size_t(n)].m_Y - hero->m_Y));
             };
-            // Progress: 20 units in 0.4 seconds. A hero that falls short
+            // Progress: 20 units in 0.3 seconds. A hero that falls short
             // (he can creep a few units a second along an edge he walks by
-            // the keys) has the keys let go for an update and pressed again,
+            // the keys) has the keys let go a moment and pressed again,
             // as a player does; falling short again, the way is blocked.
             if (m_Node < 0 || std::hypot(double(hero->m_X - m_MarkX), double(hero->m_Y - m_MarkY)) >= 20.0)
                 m_MarkX = hero->m_X, m_MarkY = hero->m_Y, m_Mark = now, m_Pressed = false;
-            const bool stopped = now - m_Mark > std::chrono::milliseconds(400);
+            const bool stopped = now - m_Mark > std::chrono::milliseconds(300);
             if (stopped && !m_Pressed) {
                 m_Pressed = true;
-                m_Mark = now;
+                m_Mark = m_LetGo = now;
+            }
+            if (m_Pressed && now - m_LetGo < std::chrono::milliseconds(150)) {
                 Hold(driver, {});
                 return;
             }
