@@ -3,9 +3,13 @@
 // slots show the hero's cards and the locked ones the cover; low health
 // reddens the screen's edges and a freeze frosts them.
 
+#include "engine/graphics/batch.h"
 #include "engine/graphics/frame.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/transforms.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/cards/kry_card.h"
+#include "game/dungeon/lum_shared_render_target.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_health_ball.h"
 #include "game/hud/kry_mana_ball.h"
@@ -78,6 +82,73 @@ TEST_F(LowerBarOnGl, TheLiquidStandsAsHighAsHealthAndMana) {
     // orb's dark glass.
     EXPECT_TRUE(Dark(At(px, life.m_X + 30, life.m_Y - 20)));
     EXPECT_TRUE(Dark(At(px, mana.m_X + 30, mana.m_Y - 20)));
+}
+
+// Each layer of the life orb's liquid is opaque below its rim and hides the
+// layer before it: that one is drawn only down to a little below the rim.
+// The orb's liquid is the picture that the layers drawn whole give, while
+// the health stands, falls, rises and the poison tints it.
+TEST_F(LowerBarOnGl, TheLiquidCutWhereTheNextLayerHidesItGivesTheWholePicture) {
+    KryGUIHealthBall* orb = m_Bar->HealthBall();
+    Vek::Texture* t = orb->m_GuiTexture.Get();
+    ASSERT_TRUE(t);
+    LumSharedRenderTargetBase& target = LumSharedRenderTarget<1>::Get();
+    const auto liquid = [&](bool whole) {
+        BeginFrame(0xFF000000u);
+        Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, 1920, 1080}, 0.5f);
+        if (whole) {
+            const bool poisoned = m_Hero->m_PoisonTimer > 0;
+            EXPECT_TRUE(target.BeginRender(256, 256, {0, 0, 256, 256}));
+            Vek::Graphics::Clear(false, 0.0f, 0xFF000000u);
+            Vek::Graphics::SetClipRect(nullptr);
+            Vek::Graphics::TranslateTransform(0, 48);
+            for (const auto& layer : orb->m_Layers) layer->Render(t, poisoned, false, Vek::Color(0xFF000000u), 1000);
+            target.EndRender();
+        } else {
+            orb->Render(0);
+        }
+        Vek::Graphics::FlushBatch();
+        GfxSurface* surface = nullptr;
+        std::vector<u32> px;
+        if (target.GetTexture() && GfxSucceeded(target.GetTexture()->GetSurfaceLevel(0, &surface))) {
+            px = ReadPixels(surface);
+            surface->Release();
+        }
+        EXPECT_TRUE(Vek::Graphics::EndRendering());
+        return px;
+    };
+    const auto compare = [&](const char* moment) {
+        const std::vector<u32> cut = liquid(false), whole = liquid(true);
+        ASSERT_EQ(cut.size(), whole.size());
+        ASSERT_FALSE(cut.empty());
+        int wrong = 0;
+        for (size_t i = 0; i < cut.size(); ++i) wrong += cut[i] != whole[i];
+        EXPECT_EQ(wrong, 0) << moment;
+    };
+    Run(2);
+    compare("standing full");
+    // Standing, the first four layers are cut to their top quarter.
+    const f32 h = f32(t->GetSprite(213)->Height());
+    for (size_t i = 0; i + 1 < orb->m_Layers.size(); ++i)
+        EXPECT_LT(orb->m_Layers[i]->RowsShownUnder(*orb->m_Layers[i + 1], h, 208), h / 4) << "layer " << i;
+    m_Hero->m_HitPoints = 25;
+    Run(0.2f);
+    compare("falling");
+    Run(3);
+    compare("standing low");
+    m_Hero->m_HitPoints = 95;
+    Run(0.15f);
+    compare("rising");
+    // Layers risen above the first end above its bottom, which shows below
+    // them.
+    orb->m_Layers[0]->m_Level = 60;
+    for (size_t i = 1; i < orb->m_Layers.size(); ++i) orb->m_Layers[i]->m_Level = -20;
+    compare("crossed");
+    m_Hero->m_PoisonTimer = 5;
+    for (int step = 0; step < 12; ++step) {
+        Run(0.25f);
+        compare("poisoned");
+    }
 }
 
 TEST_F(LowerBarOnGl, TheOpenSlotsShowTheCardsAndTheLockedOnesTheCover) {
