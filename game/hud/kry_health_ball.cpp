@@ -214,18 +214,6 @@ namespace {
 // rows more.
 constexpr u32 kLiquidSprite = 213;
 constexpr f32 kLiquidOpaqueFrom = 3 + 2;
-// A copy of the liquid cut to its top rows (user: the rows).
-bool CutToRows(Vek::BasicVertex* quad, void* user) {
-    const f32 rows = *static_cast<const f32*>(user);
-    for (auto [top, bottom] : {std::pair{0, 3}, std::pair{1, 2}}) {
-        const f32 h = quad[bottom].m_Y - quad[top].m_Y;
-        if (!(h > rows)) continue;
-        quad[bottom].m_V = quad[top].m_V + (quad[bottom].m_V - quad[top].m_V) * (rows / h);
-        quad[bottom].m_Y = quad[top].m_Y + rows;
-    }
-    return true;
-}
-
 }  // namespace
 
 f32 KryOrbLayer::RowsShownUnder(const KryOrbLayer& next, f32 h, f32 bottom) const {
@@ -248,9 +236,11 @@ void KryOrbLayer::Render(Vek::Texture* t, bool poisoned, bool chilled, Vek::Colo
     }
     const Vek::SpriteEntry* e = t->GetSprite(m_Sprite);
     const f32 width = e ? f32(e->Width()) : 256.0f;
+    // The sprite's top rows: it is drawn from its hot spot.
+    Vek::ClipRect shown{-1e30f, -1e30f, 1e30f, (e ? -f32(e->m_HotY) : 0.0f) + std::min(rows, 1e30f)};
     if (rows > 0)
         for (const f32 x : {m_Scroll, m_Scroll - width})
-            t->DrawSpriteWithCallback(x, 0, m_Sprite, 0, 1, 1, 0, c, &CutToRows, &rows);
+            t->DrawSpriteWithCallback(x, 0, m_Sprite, 0, 1, 1, 0, c, &CutQuadToRect, &shown);
     if (poisoned) {
         if (chilled) {
             Vek::Graphics::SetTextureConstantColor(freezeConstant.m_Value);

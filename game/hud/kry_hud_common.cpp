@@ -202,6 +202,30 @@ f32 SpriteHotX(Vek::Texture* t, u32 n) {
     return e ? f32(e->m_HotX) : 0.0f;
 }
 
+bool CutQuadToRect(Vek::BasicVertex* q, void* user) {
+    const Vek::ClipRect& r = *static_cast<const Vek::ClipRect*>(user);
+    // Corners 0..3: top left, top right, bottom right, bottom left.
+    const f32 x0 = q[0].m_X, x1 = q[1].m_X, y0 = q[0].m_Y, y1 = q[3].m_Y;
+    const f32 u0 = q[0].m_U, u1 = q[1].m_U, v0 = q[0].m_V, v1 = q[3].m_V;
+    if (!(x1 > x0 && y1 > y0)) return true;
+    const f32 l = std::clamp(r.m_Left, x0, x1), rt = std::clamp(r.m_Right, x0, x1);
+    const f32 t = std::clamp(r.m_Top, y0, y1), b = std::clamp(r.m_Bottom, y0, y1);
+    // A side left where it was keeps its very coordinates.
+    const auto at = [](f32 p, f32 p0, f32 p1, f32 a0, f32 a1) {
+        return p == p0 ? a0 : p == p1 ? a1 : a0 + (a1 - a0) * ((p - p0) / (p1 - p0));
+    };
+    const f32 xs[2] = {l, std::max(l, rt)}, ys[2] = {t, std::max(t, b)};
+    static constexpr int kCornerX[4] = {0, 1, 1, 0}, kCornerY[4] = {0, 0, 1, 1};
+    for (int k = 0; k < 4; ++k) {
+        const f32 x = xs[kCornerX[k]], y = ys[kCornerY[k]];
+        q[k].m_X = x;
+        q[k].m_Y = y;
+        q[k].m_U = at(x, x0, x1, u0, u1);
+        q[k].m_V = at(y, y0, y1, v0, v1);
+    }
+    return true;
+}
+
 void DrawTiledH(Vek::Texture* t, u32 n, f32 x0, f32 x1, f32 y, f32 sy, Vek::Color c) {
     const f32 w = SpriteW(t, n);
     if (!t || w <= 0 || x1 <= x0) return;

@@ -102,6 +102,12 @@ f32 SpriteHotX(Vek::Texture* t, u32 n);
 // tile), clipped to that span and scaled vertically by sy.
 void DrawTiledH(Vek::Texture* t, u32 n, f32 x0, f32 x1, f32 y, f32 sy, Vek::Color c);
 
+// A vertex hook for Texture::DrawSpriteWithCallback: the quad of a sprite
+// drawn unrotated, cut to its part inside the rectangle (user: a
+// Vek::ClipRect in the units the sprite is drawn in), its texture
+// coordinates with it. A quad wholly outside shrinks to nothing.
+bool CutQuadToRect(Vek::BasicVertex* quad, void* user);
+
 // Colour helpers: white with an alpha 0..1, and a colour's alpha scaled.
 Vek::Color White(f32 alpha);
 Vek::Color WithAlpha(u32 rgb, f32 alpha);

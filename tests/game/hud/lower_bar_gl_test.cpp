@@ -177,6 +177,36 @@ TEST_F(LowerBarOnGl, TheOpenSlotsShowTheCardsAndTheLockedOnesTheCover) {
     EXPECT_GT(Count(px, 512 - 30, 915, 512 + 30, 975, Reddish), 40);
 }
 
+// The cover over the locked slots is opaque: the bar and the right piece
+// under it are drawn only up to its edge. The bar's picture is the one
+// they give drawn whole: a tint of alpha 254 draws them whole and moves
+// no pixel by more than 2 (1 a layer where the cover's edge lies over
+// the cover). With each number of unlocked slots, and while
+// a padlock breaks and the cover bounces back.
+TEST_F(LowerBarOnGl, ThePiecesUnderTheCoverGiveTheWholePicture) {
+    const auto compare = [&](const char* moment) {
+        m_Bar->m_Tint = Vek::Color(0xFFFFFFFFu);
+        const std::vector<u32> cut = Frame();
+        m_Bar->m_Tint = Vek::Color(0xFEFFFFFFu);
+        const std::vector<u32> whole = Frame();
+        m_Bar->m_Tint = Vek::Color(0xFFFFFFFFu);
+        int wrong = 0;
+        for (size_t i = 0; i < cut.size(); ++i) wrong += !VekTest::ColorNear(cut[i], whole[i], 2);
+        EXPECT_EQ(wrong, 0) << moment;
+    };
+    Run(2);
+    for (u8 slots : {0, 3, 7}) {
+        m_Bar->SetExtraSlotsUnlocked(slots);
+        compare(slots == 0 ? "none unlocked" : slots == 3 ? "three unlocked" : "all unlocked");
+    }
+    m_Bar->SetExtraSlotsUnlocked(2);
+    m_Bar->m_Unlocking = true;
+    for (f32 progress : {0.3f, 0.6f, 0.9f}) {
+        m_Bar->m_UnlockProgress = progress;
+        compare("unlocking");
+    }
+}
+
 TEST_F(LowerBarOnGl, LowHealthReddensTheEdgesAndAFreezeFrostsTheScreen) {
     const auto edge = [&](const std::vector<u32>& px) { return Count(px, 0, 400, 60, 600, Reddish); };
     Run(1);
