@@ -535,8 +535,20 @@ bool KryGUILowerBar::Render(VekTime dt) {
         // 9. The numbers of the locked slots.
         for (s32 j = m_ExtraSlots + (m_Unlocking ? 1 : 0); j <= 6; ++j)
             Blit(t, W + n - 1093 + 99.0f * j, B - 71, u32(160 + j), tint);
-        // 10.
-        Blit(t, W + n, B, 157, ScaleAlpha(tint, m_LockedCoverAlpha));
+        // 10. The locks' overlay, mostly clear: only its rows that show.
+        const Vek::Color locks = ScaleAlpha(tint, m_LockedCoverAlpha);
+        if (!m_LockBandsRead && t) {
+            m_LockBands = ShownRowBands(t, 157);
+            m_LockBandsRead = true;
+        }
+        if (tinted || m_LockBands.empty()) {
+            Blit(t, W + n, B, 157, locks);
+        } else {
+            for (const Vek::ClipRect& band : m_LockBands) {
+                Vek::ClipRect r{band.m_Left, B + band.m_Top, band.m_Right, B + band.m_Bottom};
+                t->DrawSpriteWithCallback(W + n, B, 157, 0, 1, 1, 0, locks, &CutQuadToRect, &r);
+            }
+        }
     }
     // 11. The dust and the cover's edge.
     m_DustFx.Draw(W - SpriteW(t, 156) + n + 99.0f * (m_ExtraSlots + 1), B - 70);

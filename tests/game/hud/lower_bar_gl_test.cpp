@@ -207,6 +207,50 @@ TEST_F(LowerBarOnGl, ThePiecesUnderTheCoverGiveTheWholePicture) {
     }
 }
 
+// The locks' overlay over the cover is mostly clear and is drawn only over
+// its rows that show: the bar is the picture of the overlay drawn whole,
+// with slots locked, while a padlock breaks and while the locks fade.
+TEST_F(LowerBarOnGl, TheLocksOverlayDrawnWhereItShowsGivesTheWholePicture) {
+    Run(2);
+    Frame();
+    const std::vector<Vek::ClipRect> bands = m_Bar->m_LockBands;
+    ASSERT_FALSE(bands.empty());
+    f32 rows = 0;
+    for (const Vek::ClipRect& b : bands) rows += b.m_Bottom - b.m_Top;
+    EXPECT_LT(rows, KryHud::SpriteH(m_Bar->m_Texture.Get(), 157) / 2);
+    // Also a third of a pixel off the grid, where filtering reads the rows
+    // next to those that show.
+    f32 offset = 0;
+    const auto frame = [&] {
+        return Draw([&] {
+            Vek::Graphics::TranslateTransform(0, offset);
+            m_Bar->Render(0);
+        });
+    };
+    const auto compare = [&](const char* moment) {
+        for (f32 at : {0.0f, 0.7f}) {
+            offset = at;
+            const std::vector<u32> cut = frame();
+            m_Bar->m_LockBands.clear();
+            const std::vector<u32> whole = frame();
+            m_Bar->m_LockBands = bands;
+            int wrong = 0;
+            for (size_t i = 0; i < cut.size(); ++i) wrong += cut[i] != whole[i];
+            EXPECT_EQ(wrong, 0) << moment << " at " << at;
+        }
+    };
+    for (u8 slots : {0, 3}) {
+        m_Bar->SetExtraSlotsUnlocked(slots);
+        compare(slots == 0 ? "none unlocked" : "three unlocked");
+    }
+    m_Bar->m_Unlocking = true;
+    m_Bar->m_UnlockProgress = 0.5f;
+    compare("unlocking");
+    m_Bar->m_Unlocking = false;
+    m_Bar->m_LockedCoverAlpha = 0.4f;
+    compare("fading");
+}
+
 TEST_F(LowerBarOnGl, LowHealthReddensTheEdgesAndAFreezeFrostsTheScreen) {
     const auto edge = [&](const std::vector<u32>& px) { return Count(px, 0, 400, 60, 600, Reddish); };
     Run(1);
