@@ -13,6 +13,7 @@
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_health_ball.h"
 #include "game/hud/kry_mana_ball.h"
+#include "game/hud/kry_mana_band.h"
 #include "tests/game/hud/hud_fixture.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,62 @@ TEST_F(LowerBarOnGl, TheLiquidCutWhereTheNextLayerHidesItGivesTheWholePicture) {
         Run(0.25f);
         compare("poisoned");
     }
+}
+
+// The mana orb's green band is opaque from its top and hides the blue band
+// below there: the blue one is drawn only down to a little below the green
+// one's top. The orb's liquid is the picture of both drawn whole, without
+// green mana, with some, and while the bands spring to new levels.
+TEST_F(LowerBarOnGl, TheBlueBandCutWhereTheGreenHidesItGivesTheWholePicture) {
+    KryGUIManaBall* orb = m_Bar->ManaBall();
+    LumSharedRenderTargetBase& target = LumSharedRenderTarget<1>::Get();
+    const auto liquid = [&](bool whole) {
+        BeginFrame(0xFF000000u);
+        Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, 1920, 1080}, 0.5f);
+        if (whole) {
+            EXPECT_TRUE(target.BeginRender(256, 256, {0, 0, 256, 256}));
+            Vek::Graphics::Clear(false, 0.0f, 0xFF000000u);
+            Vek::Graphics::SetClipRect(nullptr);
+            Vek::Graphics::TranslateTransform(0, 54);
+            for (const auto& band : orb->m_Bands) band->Draw();
+            target.EndRender();
+        } else {
+            orb->Render(0);
+        }
+        Vek::Graphics::FlushBatch();
+        GfxSurface* surface = nullptr;
+        std::vector<u32> px;
+        if (target.GetTexture() && GfxSucceeded(target.GetTexture()->GetSurfaceLevel(0, &surface))) {
+            px = ReadPixels(surface);
+            surface->Release();
+        }
+        EXPECT_TRUE(Vek::Graphics::EndRendering());
+        return px;
+    };
+    const auto compare = [&](const char* moment) {
+        const std::vector<u32> cut = liquid(false), whole = liquid(true);
+        ASSERT_FALSE(cut.empty());
+        ASSERT_EQ(cut.size(), whole.size());
+        int wrong = 0;
+        for (size_t i = 0; i < cut.size(); ++i) wrong += cut[i] != whole[i];
+        EXPECT_EQ(wrong, 0) << moment;
+    };
+    m_Hero->m_GreenMana = 0;
+    Run(2);
+    compare("no green");
+    m_Hero->m_GreenMana = 15;
+    Run(0.15f);
+    compare("green rising");
+    Run(3);
+    compare("green standing");
+    m_Hero->m_Mana = 10;
+    m_Hero->m_GreenMana = 5;
+    Run(0.2f);
+    compare("falling");
+    // The green band above the blue one hides all of it.
+    orb->m_Bands[1]->m_Level = 10;
+    orb->m_Bands[0]->m_Level = 60;
+    compare("crossed");
 }
 
 TEST_F(LowerBarOnGl, TheOpenSlotsShowTheCardsAndTheLockedOnesTheCover) {
