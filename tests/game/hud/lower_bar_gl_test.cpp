@@ -61,6 +61,40 @@ protected:
         const f32 x = 512 + 99.0f * f32(slot), y = 978;
         return Count(px, x - 30, y - 40, x + 30, y + 30, [](u32 c) { return Red(c) + Green(c) + Blue(c) > 150; });
     }
+    // The pixels of an orb's liquid target that differ between the orb's
+    // own drawing (render) and its layers drawn whole into the target, from
+    // `top` down (whole), 0 when they are alike.
+    int LiquidCutDiffers(const std::function<void()>& render, f32 top, const std::function<void()>& whole) {
+        LumSharedRenderTargetBase& target = LumSharedRenderTarget<1>::Get();
+        const auto liquid = [&](bool drawWhole) {
+            BeginFrame(0xFF000000u);
+            Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, 1920, 1080}, 0.5f);
+            if (drawWhole) {
+                EXPECT_TRUE(target.BeginRender(256, 256, {0, 0, 256, 256}));
+                Vek::Graphics::Clear(false, 0.0f, 0xFF000000u);
+                Vek::Graphics::SetClipRect(nullptr);
+                Vek::Graphics::TranslateTransform(0, top);
+                whole();
+                target.EndRender();
+            } else {
+                render();
+            }
+            Vek::Graphics::FlushBatch();
+            GfxSurface* surface = nullptr;
+            std::vector<u32> px;
+            if (target.GetTexture() && GfxSucceeded(target.GetTexture()->GetSurfaceLevel(0, &surface))) {
+                px = ReadPixels(surface);
+                surface->Release();
+            }
+            EXPECT_TRUE(Vek::Graphics::EndRendering());
+            return px;
+        };
+        const std::vector<u32> cut = liquid(false), all = liquid(true);
+        if (cut.empty() || cut.size() != all.size()) return -1;
+        int wrong = 0;
+        for (size_t i = 0; i < cut.size(); ++i) wrong += cut[i] != all[i];
+        return wrong;
+    }
     Vek::RefPtr<KryGUILowerBar> m_Bar;
 };
 
@@ -93,38 +127,15 @@ TEST_F(LowerBarOnGl, TheLiquidCutWhereTheNextLayerHidesItGivesTheWholePicture) {
     KryGUIHealthBall* orb = m_Bar->HealthBall();
     Vek::Texture* t = orb->m_GuiTexture.Get();
     ASSERT_TRUE(t);
-    LumSharedRenderTargetBase& target = LumSharedRenderTarget<1>::Get();
-    const auto liquid = [&](bool whole) {
-        BeginFrame(0xFF000000u);
-        Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, 1920, 1080}, 0.5f);
-        if (whole) {
-            const bool poisoned = m_Hero->m_PoisonTimer > 0;
-            EXPECT_TRUE(target.BeginRender(256, 256, {0, 0, 256, 256}));
-            Vek::Graphics::Clear(false, 0.0f, 0xFF000000u);
-            Vek::Graphics::SetClipRect(nullptr);
-            Vek::Graphics::TranslateTransform(0, 48);
-            for (const auto& layer : orb->m_Layers) layer->Render(t, poisoned, false, Vek::Color(0xFF000000u), 1000);
-            target.EndRender();
-        } else {
-            orb->Render(0);
-        }
-        Vek::Graphics::FlushBatch();
-        GfxSurface* surface = nullptr;
-        std::vector<u32> px;
-        if (target.GetTexture() && GfxSucceeded(target.GetTexture()->GetSurfaceLevel(0, &surface))) {
-            px = ReadPixels(surface);
-            surface->Release();
-        }
-        EXPECT_TRUE(Vek::Graphics::EndRendering());
-        return px;
-    };
     const auto compare = [&](const char* moment) {
-        const std::vector<u32> cut = liquid(false), whole = liquid(true);
-        ASSERT_EQ(cut.size(), whole.size());
-        ASSERT_FALSE(cut.empty());
-        int wrong = 0;
-        for (size_t i = 0; i < cut.size(); ++i) wrong += cut[i] != whole[i];
-        EXPECT_EQ(wrong, 0) << moment;
+        const bool poisoned = m_Hero->m_PoisonTimer > 0;
+        EXPECT_EQ(LiquidCutDiffers([&] { orb->Render(0); }, 48,
+                                   [&] {
+                                       for (const auto& layer : orb->m_Layers)
+                                           layer->Render(t, poisoned, false, Vek::Color(0xFF000000u), 1000);
+                                   }),
+                  0)
+            << moment;
     };
     Run(2);
     compare("standing full");
@@ -158,50 +169,28 @@ TEST_F(LowerBarOnGl, TheLiquidCutWhereTheNextLayerHidesItGivesTheWholePicture) {
 // green mana, with some, and while the bands spring to new levels.
 TEST_F(LowerBarOnGl, TheBlueBandCutWhereTheGreenHidesItGivesTheWholePicture) {
     KryGUIManaBall* orb = m_Bar->ManaBall();
-    LumSharedRenderTargetBase& target = LumSharedRenderTarget<1>::Get();
-    const auto liquid = [&](bool whole) {
-        BeginFrame(0xFF000000u);
-        Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, 1920, 1080}, 0.5f);
-        if (whole) {
-            EXPECT_TRUE(target.BeginRender(256, 256, {0, 0, 256, 256}));
-            Vek::Graphics::Clear(false, 0.0f, 0xFF000000u);
-            Vek::Graphics::SetClipRect(nullptr);
-            Vek::Graphics::TranslateTransform(0, 54);
-            for (const auto& band : orb->m_Bands) band->Draw();
-            target.EndRender();
-        } else {
-            orb->Render(0);
-        }
-        Vek::Graphics::FlushBatch();
-        GfxSurface* surface = nullptr;
-        std::vector<u32> px;
-        if (target.GetTexture() && GfxSucceeded(target.GetTexture()->GetSurfaceLevel(0, &surface))) {
-            px = ReadPixels(surface);
-            surface->Release();
-        }
-        EXPECT_TRUE(Vek::Graphics::EndRendering());
-        return px;
-    };
     const auto compare = [&](const char* moment) {
-        const std::vector<u32> cut = liquid(false), whole = liquid(true);
-        ASSERT_FALSE(cut.empty());
-        ASSERT_EQ(cut.size(), whole.size());
-        int wrong = 0;
-        for (size_t i = 0; i < cut.size(); ++i) wrong += cut[i] != whole[i];
-        EXPECT_EQ(wrong, 0) << moment;
+        EXPECT_EQ(LiquidCutDiffers([&] { orb->Render(0); }, 54,
+                                   [&] {
+                                       for (const auto& band : orb->m_Bands) band->Draw();
+                                   }),
+                  0)
+            << moment;
     };
-    m_Hero->m_GreenMana = 0;
-    Run(2);
-    compare("no green");
-    m_Hero->m_GreenMana = 15;
-    Run(0.15f);
-    compare("green rising");
-    Run(3);
-    compare("green standing");
-    m_Hero->m_Mana = 10;
-    m_Hero->m_GreenMana = 5;
-    Run(0.2f);
-    compare("falling");
+    const struct {
+        u16 m_Mana, m_Green;
+        f32 m_Seconds;
+        const char* m_Moment;
+    } steps[] = {{40, 0, 2, "no green"},
+                 {40, 15, 0.15f, "green rising"},
+                 {40, 15, 3, "green standing"},
+                 {10, 5, 0.2f, "falling"}};
+    for (const auto& step : steps) {
+        m_Hero->m_Mana = step.m_Mana;
+        m_Hero->m_GreenMana = step.m_Green;
+        Run(step.m_Seconds);
+        compare(step.m_Moment);
+    }
     // The green band above the blue one hides all of it.
     orb->m_Bands[1]->m_Level = 10;
     orb->m_Bands[0]->m_Level = 60;
