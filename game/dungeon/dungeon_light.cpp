@@ -166,9 +166,11 @@ void KryDungeonLightLayer::Render(VekTime dt, KryDungeonBase* d) {
         if (KryDungObj* o = h.Get()) f *= o->GetLightFactor();
     Vek::Graphics::SetBlendMode(1);
     Vek::Graphics::SetTexture(nullptr);
+    // The darkness over the whole map; at alpha 0 it would change no texel.
     const u32 alpha = u32(std::clamp(s32((1.0f - f) * 255.0f), 0, 255));
-    Vek::Graphics::DrawRect(f32(world.m_Left), f32(world.m_Top), f32(world.m_Right), f32(world.m_Bottom), 0,
-                            alpha << 24);
+    if (alpha > 0)
+        Vek::Graphics::DrawRect(f32(world.m_Left), f32(world.m_Top), f32(world.m_Right), f32(world.m_Bottom), 0,
+                                alpha << 24);
     if (f < 1.0f) {
         lists.m_Deferred.clear();
         lists.m_Additive.clear();

@@ -19,6 +19,7 @@
 #include <array>
 #include <memory>
 #include <vector>
+#include <vector>
 
 class IKryCard;
 class KryCardWidget;
@@ -146,6 +147,10 @@ class KryGUILowerBar : public Vek::AppObject, public Vek::SingletonEx<KryGUILowe
     f32 m_LevelUpGlowTimer = 0;
     f32 m_UnlockDelay = 0, m_UnlockProgress = 0;
     f32 m_LockedCoverAlpha = 1.0f;
+    // The rows of the locks' overlay (157) that show, read from the sheet
+    // once; empty: drawn whole.
+    std::vector<Vek::ClipRect> m_LockBands;
+    bool m_LockBandsRead = false;
     f32 m_Shown = 0;
     f32 m_ShowDuration = 0.6f;
     f32 m_StatsHighlight = 0, m_CardsHighlight = 0;

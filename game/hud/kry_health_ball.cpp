@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 using namespace KryHud;
 
@@ -204,10 +205,29 @@ void KryOrbLayer::Update(f32 dt, Vek::Texture* texture) {
     }
 }
 
-void KryOrbLayer::Render(Vek::Texture* t, bool poisoned, bool chilled, Vek::Color freezeConstant) const {
+f32 KryOrbLayer::Top() const { return m_Level + 2 * std::sin(m_WaveAngle); }
+
+namespace {
+
+// The liquid of the upper layers is opaque across its width from this
+// row of its sprite down; what the filtering at its rim reaches is two
+// rows more.
+constexpr u32 kLiquidSprite = 213;
+constexpr f32 kLiquidOpaqueFrom = 3 + 2;
+}  // namespace
+
+f32 KryOrbLayer::RowsShownUnder(const KryOrbLayer& next, f32 h, f32 bottom) const {
+    const f32 top = Top(), nextTop = next.Top();
+    // The next layer covers the width (its copies scroll within it) and
+    // reaches down past what shows of this one.
+    if (next.m_Sprite != kLiquidSprite || nextTop + h - 2 < std::min(top + h, bottom)) return h;
+    return std::clamp(nextTop + kLiquidOpaqueFrom - top, 0.0f, h);
+}
+
+void KryOrbLayer::Render(Vek::Texture* t, bool poisoned, bool chilled, Vek::Color freezeConstant, f32 rows) const {
     if (!t) return;
     const GfxMatrix saved = Vek::Graphics::GetTransform();
-    Vek::Graphics::TranslateTransform(128, m_Level + 2 * std::sin(m_WaveAngle));
+    Vek::Graphics::TranslateTransform(128, Top());
     Vek::Color c(0xFFFFFFFFu);
     if (poisoned) {
         Vek::Graphics::SetTextureCombineMode(2);
@@ -216,8 +236,11 @@ void KryOrbLayer::Render(Vek::Texture* t, bool poisoned, bool chilled, Vek::Colo
     }
     const Vek::SpriteEntry* e = t->GetSprite(m_Sprite);
     const f32 width = e ? f32(e->Width()) : 256.0f;
-    t->DrawSprite(m_Scroll, 0, m_Sprite, 0, 1, 1, 0, c);
-    t->DrawSprite(m_Scroll - width, 0, m_Sprite, 0, 1, 1, 0, c);
+    // The sprite's top rows: it is drawn from its hot spot.
+    Vek::ClipRect shown{-1e30f, -1e30f, 1e30f, (e ? -f32(e->m_HotY) : 0.0f) + std::min(rows, 1e30f)};
+    if (rows > 0)
+        for (const f32 x : {m_Scroll, m_Scroll - width})
+            t->DrawSpriteWithCallback(x, 0, m_Sprite, 0, 1, 1, 0, c, &CutQuadToRect, &shown);
     if (poisoned) {
         if (chilled) {
             Vek::Graphics::SetTextureConstantColor(freezeConstant.m_Value);
@@ -595,8 +618,17 @@ bool KryGUIHealthBall::Render(VekTime dt) {
         Vek::Graphics::SetClipRect(nullptr);
         BlendAlpha();
         if (chill > 0) Vek::Graphics::SetTextureCombineMode(1);
-        Vek::Graphics::TranslateTransform(0, 48);
-        for (const auto& layer : m_Layers) layer->Render(t, poisoned, chill > 0, freezeConstant);
+        constexpr f32 kLiquidTop = 48;
+        Vek::Graphics::TranslateTransform(0, kLiquidTop);
+        // Each layer of liquid hides the one before it below its rim: that
+        // one is drawn down to there only.
+        const Vek::SpriteEntry* e = t->GetSprite(kLiquidSprite);
+        for (size_t i = 0; i < m_Layers.size(); ++i) {
+            const bool hidden = e && i + 1 < m_Layers.size();
+            const f32 rows = hidden ? m_Layers[i]->RowsShownUnder(*m_Layers[i + 1], f32(e->Height()), 256 - kLiquidTop)
+                                    : std::numeric_limits<f32>::infinity();
+            m_Layers[i]->Render(t, poisoned, chill > 0, freezeConstant, rows);
+        }
         target.EndRender();
     }
     // 4. At the orb's centre.
@@ -704,7 +736,8 @@ bool KryGUIHealthBall::Render(VekTime dt) {
         t->DrawSprite(36, -1, 845, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
         t->DrawSprite(26, -2, 857, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
         auto* usable = Vek::VekCast<KryUsableCard>(m_AntidoteCard.Get());
-        const s32 left = usable ? s32(usable->GetEffectTime(usable->m_CurrentVariant) * usable->m_ActiveFraction) + 1 : 0;
+        const s32 left =
+            usable ? s32(usable->GetEffectTime(usable->m_CurrentVariant) * usable->m_ActiveFraction) + 1 : 0;
         std::snprintf(text, sizeof(text), "%d", left);
         if (font) font->RenderTextInRectScale({25, -20, 64, 3}, 0, 10, text, 1.2f, Vek::Color(0xFFFFFFFFu));
         Vek::Graphics::SetTransform(atCentre);
@@ -750,7 +783,8 @@ bool KryGUIHealthBall::Render(VekTime dt) {
     if (m_AntidoteAppear) effect(*m_AntidoteAppear, m_FlightStart.m_X, m_FlightStart.m_Y, 1);
     // 16. The pad's prompt on the bottle.
     if (PadDrives() && ch && ch->m_PoisonTimer > 0 && m_BottleLevel >= 0 && ch->m_PoisonBottleTime == 0)
-        if (s32 glyph = KryIconHelper::Get().GetPadIconSprite(3)) t->DrawSprite(-30, -105, u32(glyph), 0, 1, 1, 0, White(1));
+        if (s32 glyph = KryIconHelper::Get().GetPadIconSprite(3))
+            t->DrawSprite(-30, -105, u32(glyph), 0, 1, 1, 0, White(1));
     Vek::Graphics::SetTransform(saved);
     return true;
 }

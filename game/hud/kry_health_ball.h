@@ -59,7 +59,15 @@ struct KryOrbLayer {
 
     u32 CountLiving() const;
     void Update(f32 dt, Vek::Texture* texture);
-    void Render(Vek::Texture* texture, bool poisoned, bool chilled, Vek::Color freezeConstant) const;
+    // The top of the liquid as it is drawn now.
+    f32 Top() const;
+    // The rows of this layer's liquid (its sprite's height h, its part
+    // down to bottom seen) that the next layer, drawn over it, leaves in
+    // view.
+    f32 RowsShownUnder(const KryOrbLayer& next, f32 h, f32 bottom) const;
+    // Draws the liquid's top rows (all of them when rows is the sprite's
+    // height or more) and the souls.
+    void Render(Vek::Texture* texture, bool poisoned, bool chilled, Vek::Color freezeConstant, f32 rows) const;
 };
 
 class KryGUIHealthBall : public KryGUIBall, public Vek::SingletonEx<KryGUIHealthBall> {

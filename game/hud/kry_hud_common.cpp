@@ -3,6 +3,8 @@
 #include "engine/core/object/app_object.h"
 #include "engine/core/resources/string_table.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/device_texture.h"
+#include "engine/graphics/pixel_buffer.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/text/font_manager.h"
@@ -200,6 +202,69 @@ f32 SpriteH(Vek::Texture* t, u32 n) {
 f32 SpriteHotX(Vek::Texture* t, u32 n) {
     const Vek::SpriteEntry* e = t ? t->GetSprite(n) : nullptr;
     return e ? f32(e->m_HotX) : 0.0f;
+}
+
+bool CutQuadToRect(Vek::BasicVertex* q, void* user) {
+    const Vek::ClipRect& r = *static_cast<const Vek::ClipRect*>(user);
+    // Corners 0..3: top left, top right, bottom right, bottom left.
+    const f32 x0 = q[0].m_X, x1 = q[1].m_X, y0 = q[0].m_Y, y1 = q[3].m_Y;
+    const f32 u0 = q[0].m_U, u1 = q[1].m_U, v0 = q[0].m_V, v1 = q[3].m_V;
+    if (!(x1 > x0 && y1 > y0)) return true;
+    const f32 l = std::clamp(r.m_Left, x0, x1), rt = std::clamp(r.m_Right, x0, x1);
+    const f32 t = std::clamp(r.m_Top, y0, y1), b = std::clamp(r.m_Bottom, y0, y1);
+    // A side left where it was keeps its very coordinates.
+    const auto at = [](f32 p, f32 p0, f32 p1, f32 a0, f32 a1) {
+        return p == p0 ? a0 : p == p1 ? a1 : a0 + (a1 - a0) * ((p - p0) / (p1 - p0));
+    };
+    const f32 xs[2] = {l, std::max(l, rt)}, ys[2] = {t, std::max(t, b)};
+    static constexpr int kCornerX[4] = {0, 1, 1, 0}, kCornerY[4] = {0, 0, 1, 1};
+    for (int k = 0; k < 4; ++k) {
+        const f32 x = xs[kCornerX[k]], y = ys[kCornerY[k]];
+        q[k].m_X = x;
+        q[k].m_Y = y;
+        q[k].m_U = at(x, x0, x1, u0, u1);
+        q[k].m_V = at(y, y0, y1, v0, v1);
+    }
+    return true;
+}
+
+std::vector<Vek::ClipRect> ShownRowBands(Vek::Texture* t, u32 n) {
+    std::vector<Vek::ClipRect> bands;
+    const Vek::SpriteEntry* e = t ? t->GetSprite(n) : nullptr;
+    if (!e || e->IsComposite() || !t->GetDeviceTexture() || t->GetMipValue() != 0 || e->Height() == 0) return bands;
+    const f32 tw = f32(t->GetWidth()), th = f32(t->GetHeight());
+    const f32 l = std::min(e->m_LeftU, e->m_RightU) * tw, r = std::max(e->m_LeftU, e->m_RightU) * tw;
+    const f32 top = std::min(e->m_TopV, e->m_BottomV) * th, bottom = std::max(e->m_TopV, e->m_BottomV) * th;
+    const auto whole = [](f32 v) { return std::fabs(v - std::round(v)) < 1e-3f && v >= 0 && v < 1e6f; };
+    if (!whole(l) || !whole(r) || !whole(top) || !whole(bottom) || r - l < 0.5f || bottom - top < 0.5f) return bands;
+    const u32 w = u32(std::lround(r - l)), h = u32(std::lround(bottom - top));
+    Vek::PixelBuffer image(w, h);
+    if (image.Empty() || !Vek::Graphics::CopyImageFromTexture(image, t->GetDeviceTexture(), u32(std::lround(l)),
+                                                              u32(std::lround(top)), w, h))
+        return bands;
+    std::vector<bool> shown(h, false);
+    for (u32 y = 0; y < h; ++y) {
+        const u32* row = image.m_Pixels.data() + size_t(y) * w;
+        shown[e->m_TopV > e->m_BottomV ? h - 1 - y : y] = std::any_of(row, row + w, [](u32 c) { return c >> 24; });
+    }
+    const f32 unit = f32(e->Height()) / f32(h), y0 = -f32(e->m_HotY);
+    constexpr s32 kMargin = 2;
+    for (u32 y = 0; y < h;) {
+        if (!shown[y]) {
+            ++y;
+            continue;
+        }
+        u32 end = y;
+        while (end < h && shown[end]) ++end;
+        const f32 a = y0 + unit * f32(std::max(0, s32(y) - kMargin));
+        const f32 b = y0 + unit * f32(std::min(s32(h), s32(end) + kMargin));
+        if (!bands.empty() && bands.back().m_Bottom >= a)
+            bands.back().m_Bottom = b;
+        else
+            bands.push_back({-1e30f, a, 1e30f, b});
+        y = end;
+    }
+    return bands;
 }
 
 void DrawTiledH(Vek::Texture* t, u32 n, f32 x0, f32 x1, f32 y, f32 sy, Vek::Color c) {

@@ -6,6 +6,7 @@
 #include "engine/core/object/object.h"
 #include "engine/core/root/color.h"
 #include "engine/core/root/point.h"
+#include "engine/graphics/graphics_types.h"
 #include "engine/graphics/text/font.h"
 #include "engine/graphics/textures/texture.h"
 #include "game/gui/widgets/kry_hud_effect.h"
@@ -101,6 +102,18 @@ f32 SpriteHotX(Vek::Texture* t, u32 n);
 // Sprite n repeated over [x0, x1) at y (its hot spot on the start of each
 // tile), clipped to that span and scaled vertically by sy.
 void DrawTiledH(Vek::Texture* t, u32 n, f32 x0, f32 x1, f32 y, f32 sy, Vek::Color c);
+
+// A vertex hook for Texture::DrawSpriteWithCallback: the quad of a sprite
+// drawn unrotated, cut to its part inside the rectangle (user: a
+// Vek::ClipRect in the units the sprite is drawn in), its texture
+// coordinates with it. A quad wholly outside shrinks to nothing.
+bool CutQuadToRect(Vek::BasicVertex* quad, void* user);
+// The bands of rows of sprite n that show something (a texel of alpha above
+// 0), as rectangles in the units of the sprite drawn unrotated at 1:1 with
+// its hot spot at (0, 0), each widened by two texels against the filtering;
+// read from the texture's pixels. Empty when they cannot be read, the
+// texture has mip levels or no row shows: the sprite is then drawn whole.
+std::vector<Vek::ClipRect> ShownRowBands(Vek::Texture* t, u32 n);
 
 // Colour helpers: white with an alpha 0..1, and a colour's alpha scaled.
 Vek::Color White(f32 alpha);

@@ -31,6 +31,9 @@ void RegisterManaBallProps(Vek::CppClass* c) {
     c->AddFunctionProperty(new Vek::FunctionProperty<M>("CommitPoints", &M::CommitPointsProp));
 }
 
+// The green band's surface, opaque over its whole sprite.
+constexpr s32 kGreenSurface = 214;
+
 f32 BackOut(f32 f) { return 1 + (f - 1) * (f - 1) * (2.70158f * (f - 1) + 1.70158f); }
 
 }  // namespace
@@ -48,7 +51,7 @@ KryGUIManaBall::KryGUIManaBall(const VekString& name) : KryGUIBall(name) {
     m_Bands.push_back(std::make_unique<KryManaBand>());
     m_Bands.push_back(std::make_unique<KryManaBand>());
     m_Bands[0]->m_SurfaceSprite = 215;
-    m_Bands[1]->m_SurfaceSprite = 214;
+    m_Bands[1]->m_SurfaceSprite = kGreenSurface;
     m_Drops.reserve(20);
 }
 
@@ -289,7 +292,10 @@ bool KryGUIManaBall::Render(VekTime dt) {
         Vek::Graphics::SetClipRect(nullptr);
         BlendAlpha();
         Vek::Graphics::TranslateTransform(0, 54);
-        m_Bands[0]->Draw();
+        // The green band, opaque from its top, hides the blue one from a
+        // little below there to the target's bottom, which it passes.
+        const KryManaBand& green = *m_Bands[1];
+        m_Bands[0]->Draw(green.m_SurfaceSprite == kGreenSurface ? green.Top() + 3 - m_Bands[0]->Top() : 1e30f);
         m_Bands[1]->Draw();
         target.EndRender();
     }

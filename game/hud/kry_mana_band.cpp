@@ -269,14 +269,19 @@ void KryManaBand::Update(f32 dt, f32 height) {
     }
 }
 
-void KryManaBand::Draw() {
+f32 KryManaBand::Top() const { return m_Level + 2 * std::sin(m_Phase); }
+
+void KryManaBand::Draw(f32 rows) {
     Vek::Texture* t = m_Texture.Get();
     const GfxMatrix saved = Vek::Graphics::GetTransform();
-    Vek::Graphics::TranslateTransform(128, m_Level + 2 * std::sin(m_Phase));
-    if (t) {
+    Vek::Graphics::TranslateTransform(128, Top());
+    if (t && rows > 0) {
         const f32 w = SpriteWidth(t, m_SurfaceSprite);
-        t->DrawSprite(m_Scroll, 0, u32(m_SurfaceSprite), 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
-        t->DrawSprite(m_Scroll - w, 0, u32(m_SurfaceSprite), 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
+        const Vek::SpriteEntry* e = t->GetSprite(u32(m_SurfaceSprite));
+        Vek::ClipRect shown{-1e30f, -1e30f, 1e30f, (e ? -f32(e->m_HotY) : 0.0f) + rows};
+        for (f32 x : {m_Scroll, m_Scroll - w})
+            t->DrawSpriteWithCallback(x, 0, u32(m_SurfaceSprite), 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu), &KryHud::CutQuadToRect,
+                                      &shown);
     }
     for (KryManaShard* s : m_Shards) s->Draw();
     Vek::Graphics::SetTransform(saved);

@@ -54,7 +54,11 @@ public:
     KryManaBand& operator=(const KryManaBand&) = delete;
 
     void Update(f32 dt, f32 height);
-    void Draw();
+    // The surface drawn down to `rows` below its top (whole by default),
+    // then the shards.
+    void Draw(f32 rows = 1e30f);
+    // The surface's drawn top: the level plus the wave.
+    f32 Top() const;
     // kind 0 or 1; a state of 6 or less is entered through SetState.
     KryManaShard* AddShard(f32 scale, s32 kind, s32 state, f32 x0, f32 y0);
     u32 CountLiveShards(s32 kind) const;

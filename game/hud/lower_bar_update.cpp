@@ -478,10 +478,24 @@ bool KryGUILowerBar::Render(VekTime dt) {
     DrawWidePoisonVapour();
     const GfxMatrix slid = Vek::Graphics::GetTransform();
     combine(true);
-    // 4. The frame.
-    Blit(t, 460.0f - n, B, 152, tint);
+    const f32 bounce = m_Unlocking ? Vek::EaseOutBounce(std::clamp(m_UnlockProgress, 0.0f, 1.0f)) : 0.0f;
+    m_CoverEdge = W + n - SpriteW(t, 156) + 99.0f * m_ExtraSlots + 99.0f * bounce;
+    // 4. The frame. The cover over the locked slots (7), opaque over its
+    // whole sprite, hides what of the bar and the right piece lies under
+    // it: below its top those are drawn up to its edge only, each 2 units
+    // into the cover against the filtering at its border.
+    const bool covers = !tinted && tint.m_Value >> 24 == 0xFFu;
+    const f32 coverTop = B - SpriteH(t, 156) + 2;
+    Vek::ClipRect parts[2] = {{-1e30f, -1e30f, 1e30f, coverTop},
+                              {-1e30f, coverTop, std::max(m_CoverEdge, W + n - SpriteW(t, 156)) + 2, 1e30f}};
+    const auto piece = [&](f32 x, u32 sprite) {
+        if (!covers || !t) return Blit(t, x, B, sprite, tint);
+        for (Vek::ClipRect& part : parts)
+            t->DrawSpriteWithCallback(x, B, sprite, 0, 1, 1, 0, tint, &CutQuadToRect, &part);
+    };
+    piece(460.0f - n, 152);
     Blit(t, -f32(n), B, 154, tint);
-    Blit(t, -f32(n), B, 155, tint);
+    piece(-f32(n), 155);
     // 5, 6. The slots: plain ones first, the tilted ones on top.
     KryCharacter* ch = Character();
     for (u32 pass = 0; pass < 2; ++pass)
@@ -497,8 +511,6 @@ bool KryGUILowerBar::Render(VekTime dt) {
             w->RenderAt(dt, 0, 0, 0, nullptr);
         }
     // 7. The locked area.
-    const f32 bounce = m_Unlocking ? Vek::EaseOutBounce(std::clamp(m_UnlockProgress, 0.0f, 1.0f)) : 0.0f;
-    m_CoverEdge = W + n - SpriteW(t, 156) + 99.0f * m_ExtraSlots + 99.0f * bounce;
     {
         Vek::Graphics::SavedClip clip;
         Vek::ClipRect r{m_CoverEdge, -100000, 100000, 100000};
@@ -523,8 +535,20 @@ bool KryGUILowerBar::Render(VekTime dt) {
         // 9. The numbers of the locked slots.
         for (s32 j = m_ExtraSlots + (m_Unlocking ? 1 : 0); j <= 6; ++j)
             Blit(t, W + n - 1093 + 99.0f * j, B - 71, u32(160 + j), tint);
-        // 10.
-        Blit(t, W + n, B, 157, ScaleAlpha(tint, m_LockedCoverAlpha));
+        // 10. The locks' overlay, mostly clear: only its rows that show.
+        const Vek::Color locks = ScaleAlpha(tint, m_LockedCoverAlpha);
+        if (!m_LockBandsRead && t) {
+            m_LockBands = ShownRowBands(t, 157);
+            m_LockBandsRead = true;
+        }
+        if (tinted || m_LockBands.empty()) {
+            Blit(t, W + n, B, 157, locks);
+        } else {
+            for (const Vek::ClipRect& band : m_LockBands) {
+                Vek::ClipRect r{band.m_Left, B + band.m_Top, band.m_Right, B + band.m_Bottom};
+                t->DrawSpriteWithCallback(W + n, B, 157, 0, 1, 1, 0, locks, &CutQuadToRect, &r);
+            }
+        }
     }
     // 11. The dust and the cover's edge.
     m_DustFx.Draw(W - SpriteW(t, 156) + n + 99.0f * (m_ExtraSlots + 1), B - 70);

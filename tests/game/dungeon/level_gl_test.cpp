@@ -7,6 +7,7 @@
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/textures/texture_manager.h"
+#include "game/dungeon/lum_shared_render_target.h"
 #include "tests/engine/graphics/texture_fixture.h"
 #include "tests/game/dungeon/level_fixture.h"
 
@@ -148,6 +149,64 @@ TEST_F(LevelGl, ALightIsWeightedByItsSpritesAlpha) {
     const std::vector<uint32_t> both = Draw();
     EXPECT_TRUE(ColorNear(At(both, 900 - 40, 500), Lit(kFloor, 0x80 + 0x40), 3)) << std::hex << At(both, 860, 500);
     EXPECT_TRUE(ColorNear(At(both, 900 - 150, 500), Lit(kFloor, 0x20 + 0x40), 3)) << std::hex << At(both, 750, 500);
+}
+
+// The light map's darkness is laid over the whole map only when it darkens:
+// at alpha 0 the map is the one without a darkening object, and the least
+// darkening (alpha 1) and a half one still dim the light by their alpha.
+TEST_F(LevelGl, TheLightMapsDarknessIsLaidOnlyWhenItDarkens) {
+    class Darkener : public KryDungObj {
+    public:
+        explicit Darkener(f32 factor) : m_Factor(factor) {
+            SetPos(300, 300);
+            m_Flags = kDungObjNoFloorTest;
+        }
+        f32 GetLightFactor() override { return m_Factor; }
+        f32 m_Factor;
+    };
+    Vek::RefPtr<LampObj> lamp(new LampObj(900, 500, 10));
+    m_Level->AddObject(lamp.Get(), false);
+    LumSharedRenderTargetBase& target = LumSharedRenderTarget<0>::Get();
+    const auto lightMap = [&] {
+        Draw();
+        std::vector<uint32_t> px;
+        GfxSurface* surface = nullptr;
+        if (target.GetTexture() && GfxSucceeded(target.GetTexture()->GetSurfaceLevel(0, &surface))) {
+            px = ReadPixels(surface);
+            surface->Release();
+        }
+        return px;
+    };
+    const auto brightest = [](const std::vector<uint32_t>& px) {
+        uint32_t m = 0;
+        for (uint32_t c : px) m = std::max(m, (c >> 16) & 0xffu);
+        return m;
+    };
+    const std::vector<uint32_t> plain = lightMap();
+    ASSERT_FALSE(plain.empty());
+    const uint32_t lit = brightest(plain);
+    EXPECT_GT(lit, 240u);
+    // Alpha (1 - factor) * 255 truncated: 0, 0 (the object's lights drawn
+    // again over it), 1 and 127.
+    const struct {
+        f32 m_Factor;
+        uint32_t m_Alpha;
+    } cases[] = {{1.0f, 0}, {1.0f - 0.5f / 255, 0}, {1.0f - 1.5f / 255, 1}, {0.5f, 127}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_Factor);
+        Vek::RefPtr<Darkener> dim(new Darkener(c.m_Factor));
+        m_Level->AddObject(dim.Get(), false);
+        m_Level->AddForcedActiveObj(dim.Get());
+        const std::vector<uint32_t> px = lightMap();
+        const uint32_t dimmed = (lit * (255 - c.m_Alpha) + 127) / 255;
+        EXPECT_TRUE(ColorNear(0xFF000000u | brightest(px), 0xFF000000u | dimmed, 1)) << brightest(px);
+        if (c.m_Alpha == 0) {
+            EXPECT_EQ(px, plain);
+        } else {
+            EXPECT_LT(brightest(px), lit);
+        }
+        m_Level->RemoveForcedActiveObj(dim.Get());
+    }
 }
 
 // A square of the main pass.

@@ -3,12 +3,17 @@
 // slots show the hero's cards and the locked ones the cover; low health
 // reddens the screen's edges and a freeze frosts them.
 
+#include "engine/graphics/batch.h"
 #include "engine/graphics/frame.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/transforms.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/cards/kry_card.h"
+#include "game/dungeon/lum_shared_render_target.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_health_ball.h"
 #include "game/hud/kry_mana_ball.h"
+#include "game/hud/kry_mana_band.h"
 #include "tests/game/hud/hud_fixture.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +61,40 @@ protected:
         const f32 x = 512 + 99.0f * f32(slot), y = 978;
         return Count(px, x - 30, y - 40, x + 30, y + 30, [](u32 c) { return Red(c) + Green(c) + Blue(c) > 150; });
     }
+    // The pixels of an orb's liquid target that differ between the orb's
+    // own drawing (render) and its layers drawn whole into the target, from
+    // `top` down (whole), 0 when they are alike.
+    int LiquidCutDiffers(const std::function<void()>& render, f32 top, const std::function<void()>& whole) {
+        LumSharedRenderTargetBase& target = LumSharedRenderTarget<1>::Get();
+        const auto liquid = [&](bool drawWhole) {
+            BeginFrame(0xFF000000u);
+            Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, 1920, 1080}, 0.5f);
+            if (drawWhole) {
+                EXPECT_TRUE(target.BeginRender(256, 256, {0, 0, 256, 256}));
+                Vek::Graphics::Clear(false, 0.0f, 0xFF000000u);
+                Vek::Graphics::SetClipRect(nullptr);
+                Vek::Graphics::TranslateTransform(0, top);
+                whole();
+                target.EndRender();
+            } else {
+                render();
+            }
+            Vek::Graphics::FlushBatch();
+            GfxSurface* surface = nullptr;
+            std::vector<u32> px;
+            if (target.GetTexture() && GfxSucceeded(target.GetTexture()->GetSurfaceLevel(0, &surface))) {
+                px = ReadPixels(surface);
+                surface->Release();
+            }
+            EXPECT_TRUE(Vek::Graphics::EndRendering());
+            return px;
+        };
+        const std::vector<u32> cut = liquid(false), all = liquid(true);
+        if (cut.empty() || cut.size() != all.size()) return -1;
+        int wrong = 0;
+        for (size_t i = 0; i < cut.size(); ++i) wrong += cut[i] != all[i];
+        return wrong;
+    }
     Vek::RefPtr<KryGUILowerBar> m_Bar;
 };
 
@@ -78,6 +117,84 @@ TEST_F(LowerBarOnGl, TheLiquidStandsAsHighAsHealthAndMana) {
     // orb's dark glass.
     EXPECT_TRUE(Dark(At(px, life.m_X + 30, life.m_Y - 20)));
     EXPECT_TRUE(Dark(At(px, mana.m_X + 30, mana.m_Y - 20)));
+}
+
+// Each layer of the life orb's liquid is opaque below its rim and hides the
+// layer before it: that one is drawn only down to a little below the rim.
+// The orb's liquid is the picture that the layers drawn whole give, while
+// the health stands, falls, rises and the poison tints it.
+TEST_F(LowerBarOnGl, TheLiquidCutWhereTheNextLayerHidesItGivesTheWholePicture) {
+    KryGUIHealthBall* orb = m_Bar->HealthBall();
+    Vek::Texture* t = orb->m_GuiTexture.Get();
+    ASSERT_TRUE(t);
+    const auto compare = [&](const char* moment) {
+        const bool poisoned = m_Hero->m_PoisonTimer > 0;
+        EXPECT_EQ(LiquidCutDiffers([&] { orb->Render(0); }, 48,
+                                   [&] {
+                                       for (const auto& layer : orb->m_Layers)
+                                           layer->Render(t, poisoned, false, Vek::Color(0xFF000000u), 1000);
+                                   }),
+                  0)
+            << moment;
+    };
+    Run(2);
+    compare("standing full");
+    // Standing, the first four layers are cut to their top quarter.
+    const f32 h = f32(t->GetSprite(213)->Height());
+    for (size_t i = 0; i + 1 < orb->m_Layers.size(); ++i)
+        EXPECT_LT(orb->m_Layers[i]->RowsShownUnder(*orb->m_Layers[i + 1], h, 208), h / 4) << "layer " << i;
+    m_Hero->m_HitPoints = 25;
+    Run(0.2f);
+    compare("falling");
+    Run(3);
+    compare("standing low");
+    m_Hero->m_HitPoints = 95;
+    Run(0.15f);
+    compare("rising");
+    // Layers risen above the first end above its bottom, which shows below
+    // them.
+    orb->m_Layers[0]->m_Level = 60;
+    for (size_t i = 1; i < orb->m_Layers.size(); ++i) orb->m_Layers[i]->m_Level = -20;
+    compare("crossed");
+    m_Hero->m_PoisonTimer = 5;
+    for (int step = 0; step < 12; ++step) {
+        Run(0.25f);
+        compare("poisoned");
+    }
+}
+
+// The mana orb's green band is opaque from its top and hides the blue band
+// below there: the blue one is drawn only down to a little below the green
+// one's top. The orb's liquid is the picture of both drawn whole, without
+// green mana, with some, and while the bands spring to new levels.
+TEST_F(LowerBarOnGl, TheBlueBandCutWhereTheGreenHidesItGivesTheWholePicture) {
+    KryGUIManaBall* orb = m_Bar->ManaBall();
+    const auto compare = [&](const char* moment) {
+        EXPECT_EQ(LiquidCutDiffers([&] { orb->Render(0); }, 54,
+                                   [&] {
+                                       for (const auto& band : orb->m_Bands) band->Draw();
+                                   }),
+                  0)
+            << moment;
+    };
+    const struct {
+        u16 m_Mana, m_Green;
+        f32 m_Seconds;
+        const char* m_Moment;
+    } steps[] = {{40, 0, 2, "no green"},
+                 {40, 15, 0.15f, "green rising"},
+                 {40, 15, 3, "green standing"},
+                 {10, 5, 0.2f, "falling"}};
+    for (const auto& step : steps) {
+        m_Hero->m_Mana = step.m_Mana;
+        m_Hero->m_GreenMana = step.m_Green;
+        Run(step.m_Seconds);
+        compare(step.m_Moment);
+    }
+    // The green band above the blue one hides all of it.
+    orb->m_Bands[1]->m_Level = 10;
+    orb->m_Bands[0]->m_Level = 60;
+    compare("crossed");
 }
 
 TEST_F(LowerBarOnGl, TheOpenSlotsShowTheCardsAndTheLockedOnesTheCover) {
@@ -104,6 +221,80 @@ TEST_F(LowerBarOnGl, TheOpenSlotsShowTheCardsAndTheLockedOnesTheCover) {
     // The health potion's picture is red (a usable card stands 25 units
     // higher; a hurt hero can drink it, so it is not dimmed).
     EXPECT_GT(Count(px, 512 - 30, 915, 512 + 30, 975, Reddish), 40);
+}
+
+// The cover over the locked slots is opaque: the bar and the right piece
+// under it are drawn only up to its edge. The bar's picture is the one
+// they give drawn whole: a tint of alpha 254 draws them whole and moves
+// no pixel by more than 2 (1 a layer where the cover's edge lies over
+// the cover). With each number of unlocked slots, and while
+// a padlock breaks and the cover bounces back.
+TEST_F(LowerBarOnGl, ThePiecesUnderTheCoverGiveTheWholePicture) {
+    const auto compare = [&](const char* moment) {
+        m_Bar->m_Tint = Vek::Color(0xFFFFFFFFu);
+        const std::vector<u32> cut = Frame();
+        m_Bar->m_Tint = Vek::Color(0xFEFFFFFFu);
+        const std::vector<u32> whole = Frame();
+        m_Bar->m_Tint = Vek::Color(0xFFFFFFFFu);
+        int wrong = 0;
+        for (size_t i = 0; i < cut.size(); ++i) wrong += !VekTest::ColorNear(cut[i], whole[i], 2);
+        EXPECT_EQ(wrong, 0) << moment;
+    };
+    Run(2);
+    for (u8 slots : {0, 3, 7}) {
+        m_Bar->SetExtraSlotsUnlocked(slots);
+        compare(slots == 0 ? "none unlocked" : slots == 3 ? "three unlocked" : "all unlocked");
+    }
+    m_Bar->SetExtraSlotsUnlocked(2);
+    m_Bar->m_Unlocking = true;
+    for (f32 progress : {0.3f, 0.6f, 0.9f}) {
+        m_Bar->m_UnlockProgress = progress;
+        compare("unlocking");
+    }
+}
+
+// The locks' overlay over the cover is mostly clear and is drawn only over
+// its rows that show: the bar is the picture of the overlay drawn whole,
+// with slots locked, while a padlock breaks and while the locks fade.
+TEST_F(LowerBarOnGl, TheLocksOverlayDrawnWhereItShowsGivesTheWholePicture) {
+    Run(2);
+    Frame();
+    const std::vector<Vek::ClipRect> bands = m_Bar->m_LockBands;
+    ASSERT_FALSE(bands.empty());
+    f32 rows = 0;
+    for (const Vek::ClipRect& b : bands) rows += b.m_Bottom - b.m_Top;
+    EXPECT_LT(rows, KryHud::SpriteH(m_Bar->m_Texture.Get(), 157) / 2);
+    // Also a third of a pixel off the grid, where filtering reads the rows
+    // next to those that show.
+    f32 offset = 0;
+    const auto frame = [&] {
+        return Draw([&] {
+            Vek::Graphics::TranslateTransform(0, offset);
+            m_Bar->Render(0);
+        });
+    };
+    const auto compare = [&](const char* moment) {
+        for (f32 at : {0.0f, 0.7f}) {
+            offset = at;
+            const std::vector<u32> cut = frame();
+            m_Bar->m_LockBands.clear();
+            const std::vector<u32> whole = frame();
+            m_Bar->m_LockBands = bands;
+            int wrong = 0;
+            for (size_t i = 0; i < cut.size(); ++i) wrong += cut[i] != whole[i];
+            EXPECT_EQ(wrong, 0) << moment << " at " << at;
+        }
+    };
+    for (u8 slots : {0, 3}) {
+        m_Bar->SetExtraSlotsUnlocked(slots);
+        compare(slots == 0 ? "none unlocked" : "three unlocked");
+    }
+    m_Bar->m_Unlocking = true;
+    m_Bar->m_UnlockProgress = 0.5f;
+    compare("unlocking");
+    m_Bar->m_Unlocking = false;
+    m_Bar->m_LockedCoverAlpha = 0.4f;
+    compare("fading");
 }
 
 TEST_F(LowerBarOnGl, LowHealthReddensTheEdgesAndAFreezeFrostsTheScreen) {
