@@ -19,7 +19,6 @@
 #include <array>
 #include <memory>
 #include <vector>
-#include <vector>
 
 class IKryCard;
 class KryCardWidget;

@@ -236,11 +236,7 @@ void KryOrbLayer::Render(Vek::Texture* t, bool poisoned, bool chilled, Vek::Colo
     }
     const Vek::SpriteEntry* e = t->GetSprite(m_Sprite);
     const f32 width = e ? f32(e->Width()) : 256.0f;
-    // The sprite's top rows: it is drawn from its hot spot.
-    Vek::ClipRect shown{-1e30f, -1e30f, 1e30f, (e ? -f32(e->m_HotY) : 0.0f) + std::min(rows, 1e30f)};
-    if (rows > 0)
-        for (const f32 x : {m_Scroll, m_Scroll - width})
-            t->DrawSpriteWithCallback(x, 0, m_Sprite, 0, 1, 1, 0, c, &CutQuadToRect, &shown);
+    for (const f32 x : {m_Scroll, m_Scroll - width}) DrawSpriteTopRows(t, x, m_Sprite, rows, c);
     if (poisoned) {
         if (chilled) {
             Vek::Graphics::SetTextureConstantColor(freezeConstant.m_Value);

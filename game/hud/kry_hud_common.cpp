@@ -228,6 +228,14 @@ bool CutQuadToRect(Vek::BasicVertex* q, void* user) {
     return true;
 }
 
+void DrawSpriteTopRows(Vek::Texture* t, f32 x, u32 n, f32 rows, Vek::Color c) {
+    if (!t || rows <= 0) return;
+    // The sprite is drawn from its hot spot.
+    const Vek::SpriteEntry* e = t->GetSprite(n);
+    Vek::ClipRect shown{-1e30f, -1e30f, 1e30f, (e ? -f32(e->m_HotY) : 0.0f) + std::min(rows, 1e30f)};
+    t->DrawSpriteWithCallback(x, 0, n, 0, 1, 1, 0, c, &CutQuadToRect, &shown);
+}
+
 std::vector<Vek::ClipRect> ShownRowBands(Vek::Texture* t, u32 n) {
     std::vector<Vek::ClipRect> bands;
     const Vek::SpriteEntry* e = t ? t->GetSprite(n) : nullptr;

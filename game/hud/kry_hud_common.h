@@ -108,6 +108,9 @@ void DrawTiledH(Vek::Texture* t, u32 n, f32 x0, f32 x1, f32 y, f32 sy, Vek::Colo
 // Vek::ClipRect in the units the sprite is drawn in), its texture
 // coordinates with it. A quad wholly outside shrinks to nothing.
 bool CutQuadToRect(Vek::BasicVertex* quad, void* user);
+// Sprite n drawn unrotated at 1:1 at (x, 0), only its top rows (all with
+// rows at or past its height, none at 0 or fewer).
+void DrawSpriteTopRows(Vek::Texture* t, f32 x, u32 n, f32 rows, Vek::Color c);
 // The bands of rows of sprite n that show something (a texel of alpha above
 // 0), as rectangles in the units of the sprite drawn unrotated at 1:1 with
 // its hot spot at (0, 0), each widened by two texels against the filtering;

@@ -275,13 +275,10 @@ void KryManaBand::Draw(f32 rows) {
     Vek::Texture* t = m_Texture.Get();
     const GfxMatrix saved = Vek::Graphics::GetTransform();
     Vek::Graphics::TranslateTransform(128, Top());
-    if (t && rows > 0) {
+    if (t) {
         const f32 w = SpriteWidth(t, m_SurfaceSprite);
-        const Vek::SpriteEntry* e = t->GetSprite(u32(m_SurfaceSprite));
-        Vek::ClipRect shown{-1e30f, -1e30f, 1e30f, (e ? -f32(e->m_HotY) : 0.0f) + rows};
         for (f32 x : {m_Scroll, m_Scroll - w})
-            t->DrawSpriteWithCallback(x, 0, u32(m_SurfaceSprite), 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu), &KryHud::CutQuadToRect,
-                                      &shown);
+            KryHud::DrawSpriteTopRows(t, x, u32(m_SurfaceSprite), rows, Vek::Color(0xFFFFFFFFu));
     }
     for (KryManaShard* s : m_Shards) s->Draw();
     Vek::Graphics::SetTransform(saved);
