@@ -16,9 +16,10 @@
 //
 // The program runs with developer settings: the select screen opens on the
 // rogue, whose bar holds a card, a chest stands beside the hero of a level
-// made anew, who starts at its stairs on (so the way to the next level is
-// short) a point of experience short of his next level, with health enough
-// for the monsters that come while he stands there, and the level reports
+// made anew and skeletons sleep a little further out; the hero starts at
+// its stairs on (so the way to the next level is short) a point of
+// experience short of his next level, with health enough for the monsters
+// that come while he stands there, and the level reports
 // in its log what the view shows and where (so the clicks land on the floor,
 // the monsters, the chest and the stairs). With "VEK_PROGRAM_SHOTS" naming a
 // folder, the pictures of the steps are kept there.
@@ -78,6 +79,11 @@ protected:
             if (it->path().filename() == name) return it->path();
         return {};
     }
+    // A wait that saw no report (a slow frame, a wait cut short) keeps the
+    // last one seen.
+    static void Keep(Sight& last, const Sight& next) {
+        if (next.m_Valid) last = next;
+    }
     static void Shot(const VekTest::VirtualDisplay& display, const std::string& window, const std::string& name) {
         KeepPicture(display.Capture(window), name);
     }
@@ -95,6 +101,10 @@ protected:
     // The card the hero carries in the lower bar's first slot: poison nova,
     // a spell that costs mana.
     static constexpr int kCard = 65;
+    // Skeletons, the weakest of the first levels' monsters, asleep in a ring
+    // around the hero's start: the level made anew may hold none of its own
+    // near the stairs.
+    static constexpr const char* kSkeletons = "401,401,401,401,401,401";
     static constexpr const char* kLevelUpShown = "KryGUINotifications -> the level-up notification shows level 2";
     // Its key uses the card: the mana it costs goes, and its cloud is drawn.
     void UseTheCard(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, const Sight& before) {
@@ -137,6 +147,8 @@ protected:
         auto richer = [&](const Sight& s) { return s.m_Values.m_Gold > before.m_Values.m_Gold; };
         bool opened = false;
         for (int click = 0; click < 5 && !opened; ++click) {
+            // Monsters that came up are fought off first, as a player does.
+            if (!LatestSight(from).m_InReach.empty()) FightOff(display, pid, 15000);
             ClickOn(display, pid, from, "KryContainerObj", chestIn);
             const Sight now = WaitForSight(pid, Mark(), [&](const Sight& s) { return !chestIn(s, p) || anyDrop(s); }, 4000);
             opened = now.m_Valid && (!chestIn(now, p) || anyDrop(now));
@@ -147,8 +159,9 @@ protected:
         auto taken = [&](const Sight& s) { return richer(s) && !anyDrop(s); };
         Sight now = LatestSight(from);
         for (int click = 0; click < 12 && !taken(now); ++click) {
+            if (!now.m_InReach.empty()) FightOff(display, pid, 15000);
             if (anyDrop(now)) ClickOn(display, pid, from, "KryDropObj", dropIn);
-            now = WaitForSight(pid, Mark(), taken, 3000);
+            Keep(now, WaitForSight(pid, Mark(), taken, 3000));
         }
         EXPECT_TRUE(taken(now)) << "the chest's drops were not taken\n" << now.m_Values;
         EXPECT_GE(now.m_Values.m_Gold, before.m_Values.m_Gold + 60) << "the chest's gold";
@@ -198,6 +211,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
                                             {"KRY_DEV_CLASS", "1"},
                                             {"KRY_DEV_CARDS", std::to_string(kCard)},
                                             {"KRY_DEV_PROPS", "10/0=60"},
+                                            {"KRY_DEV_MONSTERS", kSkeletons},
                                             {"KRY_DEV_EXP_SHORT", "1"},
                                             {"KRY_DEV_HEALTH", "40"}});
     const std::string window = display.WaitForWindow("Kryvane", 10000);
@@ -236,20 +250,17 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     EXPECT_EQ(first.m_Values.m_HeroLevel, 1);
 
     // The level-up button stays only 10 s after the level-up: the level is
-    // taken as soon as its notification shows, whichever step made the kill.
+    // taken as soon as its notification shows, whichever step made the kill
+    // (every wait of the steps answers it).
     bool gained = false;
-    auto gainIfShown = [&] {
+    m_Answer = [&] {
         if (gained || Log().find(kLevelUpShown, mark) == std::string::npos) return;
         gained = true;
         GainTheLevel(display, window, pid, mark);
     };
     UseTheCard(display, window, pid, first);
     if (HasFatalFailure()) return;
-    gainIfShown();
-    if (HasFatalFailure()) return;
     OpenTheChest(display, window, pid, mark);
-    if (HasFatalFailure()) return;
-    gainIfShown();
     if (HasFatalFailure()) return;
 
     // Held on a point of the path, the button walks the hero along it; the
@@ -258,12 +269,14 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     auto walkedFar = [&](const Sight& s) { return Distance(s.m_HeroWorld, first.m_HeroWorld) > 300; };
     bool walked = false;
     for (int press = 0; press < 6 && !walked; ++press) {
+        if (HasFatalFailure()) return;
         const Sight now = LatestSight(mark);
         walked = walkedFar(now) || HoldAt(display, pid, now.m_HasOn ? now.m_On : first.m_On, walkedFar, 5000);
     }
     ASSERT_TRUE(walked) << "no press walked the hero\n" << Log().substr(mark);
     const Sight still = WaitForSight(
         pid, Mark(), [&](const Sight& s) { return Distance(s.m_Hero, hero) < 40; }, 20000);
+    if (HasFatalFailure()) return;
     EXPECT_LT(Distance(still.m_Hero, hero), 40) << "the view caught up with the hero";
     EXPECT_GT(Still(display, window).ChangedShare(start), kScrolled) << "the view scrolled";
 
@@ -271,9 +284,11 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // view), come to the hero and die by clicks on them.
     auto anyMonster = [](const Sight& s) { return !s.m_Monsters.empty(); };
     Sight seen = WaitForSight(pid, Mark(), anyMonster, 10000);
+    if (HasFatalFailure()) return;
     // Every other press goes to a door in view: the way on can lead through
     // a shut one, which a click opens.
     for (int press = 0; press < 12 && !anyMonster(seen); ++press) {
+        if (HasFatalFailure()) return;
         const Sight now = LatestSight(mark);
         if (Point door; (press % 2 == 1 || now.m_HasOnDoor) && now.DoorOn(door))
             HoldAt(display, pid, door, anyMonster, 1500);
@@ -290,6 +305,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     bool came = false;
     Sight closer = seen;
     for (int round = 0; round < 6 && !came; ++round) {
+        if (HasFatalFailure()) return;
         Point monster, door;
         if (round % 2 == 1 && closer.NearestMonster(&monster) < 1e9)
             ClickAt(display, pid, monster);
@@ -302,7 +318,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         auto approached = [&](const Sight& s) {
             return !s.m_InReach.empty() || s.NearestMonster() < std::min(away * 0.75, away - 40);
         };
-        closer = WaitForSight(pid, Mark(), approached, round == 0 ? 15000 : 10000);
+        Keep(closer, WaitForSight(pid, Mark(), approached, round == 0 ? 15000 : 10000));
         came = approached(closer);
     }
     EXPECT_TRUE(came) << "no monster came closer";
@@ -311,6 +327,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     bool killed = false;
     Sight fought = closer;
     for (int step = 0; step < 40 && !killed && fought.m_Values.m_Health > 0; ++step) {
+        if (HasFatalFailure()) return;
         if (fought.m_InReach.empty()) {
             // Up to the nearest monster in view (a click on it walks the
             // hero there), else on, through the door the way leads through.
@@ -319,24 +336,25 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
             else if (fought.m_HasOn || fought.m_HasOnDoor)
                 HoldAt(display, pid, fought.m_HasOnDoor ? fought.m_OnDoor : fought.m_On,
                        [](const Sight& s) { return !s.m_InReach.empty(); }, 1500);
-            fought = WaitForSight(pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 3000);
+            Keep(fought, WaitForSight(pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 3000));
             continue;
         }
         const int kills = fought.m_Values.m_Kills;
         ClickAt(display, pid, fought.m_InReach.front());
-        fought = WaitForSight(pid, Mark(), [&](const Sight& s) { return s.m_Values.m_Kills > kills; }, 2500);
+        Keep(fought, WaitForSight(pid, Mark(), [&](const Sight& s) { return s.m_Values.m_Kills > kills; }, 2500));
         killed = fought.m_Values.m_Kills > kills;
     }
     ASSERT_TRUE(killed) << "no monster died by the clicks\n" << fought.m_Values;
     EXPECT_GT(fought.m_Values.m_Experience, first.m_Values.m_Experience);
+    m_Answer = nullptr;
     if (!gained) GainTheLevel(display, window, pid, mark);
     if (HasFatalFailure()) return;
 
     // A click on the stairs (again while the hero is not yet in reach), or
     // the walk back onto them, leads through the crosscut screen into the
-    // next level, made anew. The way
-    // back to them can be long on a slow machine.
-    before = Mark();
+    // next level, made anew. The way back to them can be long on a slow
+    // machine; a fight can lead over them before.
+    before = mark;
     bool exited = false;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(150);
     while (!exited && std::chrono::steady_clock::now() < giveUp) {

@@ -221,12 +221,25 @@ protected:
         sight.m_Valid = values && view;
         return sight;
     }
+    // Something the driver must answer at once, whatever it waits for (a
+    // button that shows only for a while): set, every wait below calls it
+    // at each poll (not from within itself), and the time it took is not
+    // counted against the wait.
+    std::function<void()> m_Answer;
+    bool m_Answering = false;
     // Polls the reports after the offset until one meets the test, at most
     // timeoutMs; the last whole report (invalid when none came).
     Sight WaitForSight(pid_t pid, size_t from, const std::function<bool(const Sight&)>& test, int timeoutMs) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         Sight sight;
         do {
+            if (m_Answer && !m_Answering) {
+                const auto began = std::chrono::steady_clock::now();
+                m_Answering = true;
+                m_Answer();
+                m_Answering = false;
+                end += std::chrono::steady_clock::now() - began;
+            }
             if (Sight s = LatestSight(from); s.m_Valid) {
                 sight = s;
                 if (test(sight)) return sight;

@@ -264,7 +264,9 @@ TEST_F(CardDisableSequenceTest, TheBossCameraShowsTheBlockedCardsThroughTheSlot)
         bool waited = false;
         for (int i = 0; i < 1200 && cam->IsInGrid(); ++i) {
             waited |= cam->m_State == 2 && KryGuiDisableCardSequence::Get() && seq->m_Phase == 2;
-            if (KryGuiDisableCardSequence::Get()) EXPECT_LE(cam->m_State, 2);
+            if (KryGuiDisableCardSequence::Get()) {
+                EXPECT_LE(cam->m_State, 2);
+            }
             LevelFrame(1.0f / 60);
         }
         EXPECT_FALSE(cam->IsInGrid());

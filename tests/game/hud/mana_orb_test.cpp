@@ -69,7 +69,9 @@ TEST_F(ManaOrb, AGainSinksTheSurplusAndSpawnsTheGain) {
         EXPECT_EQ(InState(0, KryManaShard::Appear), c.appear) << "+" << c.gain;
         EXPECT_EQ(InState(0, KryManaShard::Sink), c.sink) << "+" << c.gain;
         for (const KryManaShard* s : m_Orb->m_Bands[0]->m_Shards)
-            if (s->m_State == KryManaShard::Appear) EXPECT_LE(std::fabs(s->m_X), 70.25f * c.scale) << "+" << c.gain;
+            if (s->m_State == KryManaShard::Appear) {
+                EXPECT_LE(std::fabs(s->m_X), 70.25f * c.scale) << "+" << c.gain;
+            }
     }
 }
 
