@@ -143,15 +143,18 @@ protected:
         Point p;
         ASSERT_TRUE(chestIn(before, p)) << "no chest in view\n" << Log().substr(from);
         // Opened, the chest takes no more clicks; its gold flies to the hero by
-        // itself, a drop that does not waits to be clicked.
+        // itself, a drop that does not waits to be clicked. (Another chest of
+        // the level can be in view, still shut.)
         auto richer = [&](const Sight& s) { return s.m_Values.m_Gold > before.m_Values.m_Gold; };
+        auto open = [&](const Sight& s) { return s.m_Valid && (!chestIn(s, p) || anyDrop(s) || richer(s)); };
         bool opened = false;
         for (int click = 0; click < 5 && !opened; ++click) {
             // Monsters that came up are fought off first, as a player does.
             if (!LatestSight(from).m_InReach.empty()) FightOff(display, pid, 15000);
+            opened = open(LatestSight(from));
+            if (opened) break;
             ClickOn(display, pid, from, "KryContainerObj", chestIn);
-            const Sight now = WaitForSight(pid, Mark(), [&](const Sight& s) { return !chestIn(s, p) || anyDrop(s); }, 4000);
-            opened = now.m_Valid && (!chestIn(now, p) || anyDrop(now));
+            opened = open(WaitForSight(pid, Mark(), open, 4000));
         }
         ASSERT_TRUE(opened) << "the chest did not open\n" << Log().substr(from);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
