@@ -126,6 +126,33 @@ protected:
         EXPECT_TRUE(Graphics::CopyImageFromTexture(b, t->GetDeviceTexture(), x, y, 1, 1));
         return b.m_Pixels[0];
     }
+    // What loading a texture of each name gave: its size, its pixels when
+    // it loaded, and the failures it logged.
+    struct Outcome {
+        bool m_Loaded = false;
+        u32 m_Width = 0, m_Height = 0;
+        std::vector<u32> m_Pixels;
+        s32 m_Failures = 0;
+    };
+    template <size_t N>
+    std::vector<Outcome> LoadAll(const char* const (&names)[N]) {
+        std::vector<Outcome> out;
+        for (const char* name : names) {
+            LogCapture log;
+            Outcome o;
+            RefPtr<Texture> t = LoadNamed(name, &o.m_Loaded);
+            o.m_Width = t->GetWidth();
+            o.m_Height = t->GetHeight();
+            if (o.m_Loaded) {
+                PixelBuffer b(o.m_Width, o.m_Height);
+                EXPECT_TRUE(Graphics::CopyImageFromTexture(b, t->GetDeviceTexture(), 0, 0, o.m_Width, o.m_Height));
+                o.m_Pixels = b.m_Pixels;
+            }
+            o.m_Failures = log.Count("Failed to load texture... using NULL resource");
+            out.push_back(o);
+        }
+        return out;
+    }
 };
 
 TEST_F(TextureLoad, DescriptorTriesColourImagesInOrder) {
@@ -223,40 +250,15 @@ TEST_F(TextureLoad, PicturesDecodedAheadGiveThePixelsOfADirectDecodeAndFailAlike
     AddFile("cut.png", whole.substr(0, whole.size() / 2));
     AddFile("cut.tex", "c:cut.png\n");
     AddFile("broken.png", "not an image");
-    const char* names[] = {"wall.tex", "hero.png", "pattern.png", "cut.png", "cut.tex", "broken.png"};
-
-    struct Outcome {
-        bool m_Loaded = false;
-        u32 m_Width = 0, m_Height = 0;
-        std::vector<u32> m_Pixels;
-        s32 m_Failures = 0;
-    };
-    auto loadAll = [&] {
-        std::vector<Outcome> out;
-        for (const char* name : names) {
-            LogCapture log;
-            Outcome o;
-            RefPtr<Texture> t = LoadNamed(name, &o.m_Loaded);
-            o.m_Width = t->GetWidth();
-            o.m_Height = t->GetHeight();
-            if (o.m_Loaded) {
-                PixelBuffer b(o.m_Width, o.m_Height);
-                EXPECT_TRUE(Graphics::CopyImageFromTexture(b, t->GetDeviceTexture(), 0, 0, o.m_Width, o.m_Height));
-                o.m_Pixels = b.m_Pixels;
-            }
-            o.m_Failures = log.Count("Failed to load texture... using NULL resource");
-            out.push_back(o);
-        }
-        return out;
-    };
-    const std::vector<Outcome> direct = loadAll();
+    const char* const names[] = {"wall.tex", "hero.png", "pattern.png", "cut.png", "cut.tex", "broken.png"};
+    const std::vector<Outcome> direct = LoadAll(names);
     std::vector<Outcome> ahead;
     {
         DecodedFiles::Scope scope;
         for (const char* name : names) PrepareTextureFiles(name);
         // wall.png and its alpha, hero.png and its alpha, pattern.png, cut.png.
         EXPECT_EQ(DecodedFiles::GetFileCount(), 6u);
-        ahead = loadAll();
+        ahead = LoadAll(names);
         // Every picture the loads read was one decoded ahead.
         EXPECT_EQ(DecodedFiles::GetFileCount(), 6u);
     }
@@ -288,36 +290,15 @@ TEST_F(TextureLoad, PicturesNamedAheadFromAPackageNotMountedGiveTheMountedPixels
         {"changed.png", VekTest::SolidPng(4, 4, 0xFF00FF00u)},
         {"broken.png", "not an image"},
     };
-    const char* names[] = {"wall.tex", "pattern.png", "changed.png", "broken.png"};
+    const char* const names[] = {"wall.tex", "pattern.png", "changed.png", "broken.png"};
     RefPtr<VekTest::MemoryPackage> later(new VekTest::MemoryPackage);
     later->m_Files = files;
     auto mount = [&] {
         m_Package->m_Files = files;
         m_Package->m_Files["changed.png"] = VekTest::SolidPng(4, 4, 0xFFFF00FFu);
     };
-    struct Outcome {
-        bool m_Loaded = false;
-        std::vector<u32> m_Pixels;
-        s32 m_Failures = 0;
-    };
-    auto loadAll = [&] {
-        std::vector<Outcome> out;
-        for (const char* name : names) {
-            LogCapture log;
-            Outcome o;
-            RefPtr<Texture> t = LoadNamed(name, &o.m_Loaded);
-            if (o.m_Loaded) {
-                PixelBuffer b(t->GetWidth(), t->GetHeight());
-                EXPECT_TRUE(Graphics::CopyImageFromTexture(b, t->GetDeviceTexture(), 0, 0, b.m_Width, b.m_Height));
-                o.m_Pixels = b.m_Pixels;
-            }
-            o.m_Failures = log.Count("Failed to load texture... using NULL resource");
-            out.push_back(o);
-        }
-        return out;
-    };
     mount();
-    const std::vector<Outcome> direct = loadAll();
+    const std::vector<Outcome> direct = LoadAll(names);
     m_Package->m_Files.clear();
 
     std::vector<Outcome> ahead;
@@ -328,7 +309,7 @@ TEST_F(TextureLoad, PicturesNamedAheadFromAPackageNotMountedGiveTheMountedPixels
         // header does not read.
         EXPECT_EQ(DecodedFiles::GetFileCount(), 4u);
         mount();
-        ahead = loadAll();
+        ahead = LoadAll(names);
         // Only the changed picture was decoded at its load.
         EXPECT_EQ(DecodedFiles::GetFileCount(), 5u);
     }
