@@ -125,7 +125,7 @@ GfxTexture* LoadTexture(File* file, s32 mip, bool alphaFormat, u32* outWidth, u3
 }
 
 bool PrepareImageFile(const VekString& path) {
-    File* file = DecodedFiles::IsOpen() ? R()->OpenFile(path, false) : nullptr;
+    File* file = DecodedFiles::IsOpen() ? DecodedFiles::OpenFile(path) : nullptr;
     if (!file) return false;
     std::vector<u8> bytes = ReadWholeFile(file);
     file->Release();

@@ -49,7 +49,11 @@ constexpr u8 kDefaultKeys[kKryActionCount] = {
 
 }  // namespace
 
-void KryInstallApp() { LumGetFrontEndHooks().m_StartGame = &KryvaneGame::StartKryvaneGame; }
+void KryInstallApp() {
+    LumFrontEndHooks& hooks = LumGetFrontEndHooks();
+    hooks.m_StartGame = &KryvaneGame::StartKryvaneGame;
+    hooks.m_PrepareGameStart = &KryvaneGame::PrepareStart;
+}
 
 KryvaneGame::KryvaneGame(const VekString& name) : Vek::DynGroupHelper<Vek::Object>(name) {
     m_GameId = 1;
@@ -119,6 +123,8 @@ void KryvaneGame::StartKryvaneGame(Vek::Object* picture) {
     if (!texture) presenter = std::make_unique<BogusFrameRenderer>();
     auto* game = new KryvaneGame("Kryvane Game");
     game->m_StartHold = game;
+    // Opened before the launcher lets go of what its hand-over decoded ahead.
+    game->m_LoadingFiles = std::make_unique<Vek::DecodedFiles::Scope>();
     game->StartLoading(texture);
 }
 

@@ -7,6 +7,7 @@
 // characters, the balance tilesets, the populator presets and the death
 // records.
 
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/object/class.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/point.h"
@@ -25,6 +26,7 @@
 #include <bitset>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -106,6 +108,11 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     // Starts the game with the launcher's intro picture (null when the
     // start-up logic starts it directly); a second start only logs.
     static void StartKryvaneGame(Vek::Object* picture);
+    // While the launcher hands over to the game: the files the loading
+    // layer reads first (the look's and the resource lists') decode ahead,
+    // read from the game's packages before they are mounted; the scope keeps
+    // them until the game's own start takes them over.
+    static std::unique_ptr<Vek::DecodedFiles::Scope> PrepareStart();
 
     // ---- object part
     bool Update(VekTime dt) override;
@@ -138,6 +145,11 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     bool OnLoaderComplete(Vek::Event& event);
     // The game's resource lists in the order they are loaded, or released.
     static std::vector<VekString> GetResourceLists(bool demo, bool releaseOrder);
+    // The game's packages in the order they are mounted.
+    static std::vector<VekString> GetPackageNames(bool demo);
+    // Starts decoding the look's files and the lists' pictures and sounds
+    // (while decoded files are open).
+    static void PrepareLoaderFiles(const std::vector<VekString>& lists);
     // Whether the game starts inside the current character's level rather
     // than in the town: until the town and the character select screen are
     // there, and when "Skip to Dungeon" asks for it.
@@ -575,6 +587,9 @@ private:
     static inline bool s_ScriptInterfaceRegistered = false;
     // The resource lists the loader queued: the game releases them.
     std::vector<VekString> m_QueuedResourceLists;
+    // Open from the game's start until its loader takes it: what was decoded
+    // ahead of the start stays for the loader.
+    std::unique_ptr<Vek::DecodedFiles::Scope> m_LoadingFiles;
 
     // The key of the action has the key-state bit (and input is not blocked).
     bool TestActionKey(u32 action, u8 bit) const;

@@ -72,15 +72,38 @@ std::vector<VekString> KryvaneGame::GetResourceLists(bool demo, bool releaseOrde
     return lists;
 }
 
-void KryvaneGame::AddPackageTasks(LumPackageLoader* loader) {
+std::vector<VekString> KryvaneGame::GetPackageNames(bool demo) {
     std::vector<VekString> packages{"kry_demo"};
-    if (!IsDemo()) packages.push_back("kry_movies_full");
-    packages.push_back(IsDemo() ? "kry_demo_only" : "kry_full");
+    if (!demo) packages.push_back("kry_movies_full");
+    packages.push_back(demo ? "kry_demo_only" : "kry_full");
+    return packages;
+}
+
+void KryvaneGame::AddPackageTasks(LumPackageLoader* loader) {
     // Each package as an archive first, then as a folder of loose files.
-    for (const VekString& name : packages) {
+    for (const VekString& name : GetPackageNames(IsDemo())) {
         loader->AddTask(new LumPackageLoadingTask(name, false, true));
         loader->AddTask(new LumPackageLoadingTask(name, false, false));
     }
+}
+
+void KryvaneGame::PrepareLoaderFiles(const std::vector<VekString>& lists) {
+    const KryGameHooks& hooks = KryGetGameHooks();
+    if (hooks.m_PrepareGameDrawerFiles) hooks.m_PrepareGameDrawerFiles();
+    for (const VekString& list : lists) Vek::AppLoaderLayer::PrepareResourceList(list);
+}
+
+std::unique_ptr<Vek::DecodedFiles::Scope> KryvaneGame::PrepareStart() {
+    // The packages as the package tasks will mount them, the last one
+    // mounted first; a game starts as the full game unless made the demo.
+    std::vector<Vek::RefPtr<Vek::Package>> packages;
+    for (const VekString& name : GetPackageNames(false))
+        for (bool archive : {true, false})
+            if (Vek::Package* package = Root::OpenPackage(name, false, archive))
+                packages.insert(packages.begin(), Vek::RefPtr<Vek::Package>(package));
+    auto scope = std::make_unique<Vek::DecodedFiles::Scope>(std::move(packages));
+    PrepareLoaderFiles(GetResourceLists(false, false));
+    return scope;
 }
 
 void KryvaneGame::StartLoader(Vek::Texture* picture) {
@@ -95,11 +118,11 @@ void KryvaneGame::StartLoader(Vek::Texture* picture) {
         file->Release();
         m_QueuedResourceLists.push_back(list);
     }
-    // Their pictures and sounds, and the look's, start decoding first.
-    auto decoded = std::make_unique<Vek::DecodedFiles::Scope>();
-    const KryGameHooks& hooks = KryGetGameHooks();
-    if (hooks.m_PrepareGameDrawerFiles) hooks.m_PrepareGameDrawerFiles();
-    for (const VekString& list : m_QueuedResourceLists) Vek::AppLoaderLayer::PrepareResourceList(list);
+    // Their pictures and sounds, and the look's, start decoding first (unless
+    // the launcher's hand-over started them).
+    std::unique_ptr<Vek::DecodedFiles::Scope> decoded = std::move(m_LoadingFiles);
+    if (!decoded) decoded = std::make_unique<Vek::DecodedFiles::Scope>();
+    PrepareLoaderFiles(m_QueuedResourceLists);
     Vek::RefPtr<KryLoaderLayer> layer(new KryLoaderLayer(this, picture, false));
     layer->m_DecodedFiles = std::move(decoded);
     layer->AddTask(static_cast<Vek::ITask*>(this));

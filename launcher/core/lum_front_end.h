@@ -3,7 +3,10 @@
 // menu its main menu, which the start-up and the loader open, and the game
 // its start. Windows the start-up shows are created by their class names.
 
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/object/app_object.h"
+
+#include <memory>
 
 struct LumFrontEndHooks {
     // A new main menu, no reference held yet, as new makes it (fromGame: the
@@ -15,6 +18,11 @@ struct LumFrontEndHooks {
     void (*m_PrepareReturnFromGame)(Vek::AppObject* menu) = nullptr;
     // Starts the hosted game with a backdrop (or none); the game installs it.
     void (*m_StartGame)(Vek::Object* backdrop) = nullptr;
+    // Called as the hand-over to the hosted game begins: the files its
+    // loading reads first start decoding; the scope returned keeps them
+    // until the game, started, opens its own. Null when the game starts
+    // nothing ahead.
+    std::unique_ptr<Vek::DecodedFiles::Scope> (*m_PrepareGameStart)() = nullptr;
     // The feedback button fades away while more requests than releases are
     // out (immediate: gone at once); nothing while it does not exist.
     void (*m_RequestFeedbackHide)(bool immediate) = nullptr;

@@ -108,6 +108,8 @@ void LumGameIntroPlayer::PrepareDirectStart(const VekString& code) {
     m_PictureHeight = LumPictureHeight();
     m_BarHeight = LumBarHeight();
     m_NoIntro = true;
+    if (auto prepare = LumGetFrontEndHooks().m_PrepareGameStart; prepare && code == "kry")
+        m_GameFilesAhead = prepare();
 }
 
 void LumGameIntroPlayer::Begin() {
@@ -201,6 +203,7 @@ void LumGameIntroPlayer::StartGame() {
             Vek::Log(Vek::kLogError, "LumGameIntroPlayer::StartGame -> no game to start");
         if (m_Video && m_Audio) Vek::SoundManager::Get()->FadeStream(m_Audio.Get(), -1, 1.0f, 10.0f);
     }
+    m_GameFilesAhead.reset();
     auto* menu = static_cast<LumMainMenu*>(FindParent(VekString(), LumMainMenu::StaticGetClass()));
     if (!menu) menu = static_cast<LumMainMenu*>(LumFindInApp(LumMainMenu::StaticGetClass()));
     if (menu) {

@@ -3,8 +3,10 @@
 // letterboxed in a 16:9 picture with its music and subtitles, skipped by
 // holding any input for half a second; then the launcher's packages go, the
 // profile records the game, the game starts and the main menu leaves.
-// Prepared without the film it does the same on its first update.
+// Prepared without the film it does the same on its first update, and the
+// game's first files decode meanwhile.
 
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/object/app_object.h"
 #include "engine/core/root/singleton.h"
 #include "engine/platform/media/sound_stream.h"
@@ -43,6 +45,9 @@ class LumGameIntroPlayer : public Vek::AppObject, public Vek::SingletonEx<LumGam
     bool m_PostProcessHeld = false;
     // StartGame has run: it runs once.
     bool m_GameStarted = false;
+    // What the game decodes ahead while the hand-over's fade runs: let go
+    // once the game has started, or with the player.
+    std::unique_ptr<Vek::DecodedFiles::Scope> m_GameFilesAhead;
 
 private:
     void PlaceSubtitles();

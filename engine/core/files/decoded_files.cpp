@@ -33,6 +33,9 @@ struct Cache {
     u32 m_Scopes = 0;
     std::map<EntryKey, std::shared_ptr<Entry>> m_Entries;
     std::unique_ptr<WorkPool> m_Pool;
+    // The packages of the open scopes that name some, in opening order.
+    std::mutex m_SourceMutex;
+    std::vector<const std::vector<RefPtr<Package>>*> m_Sources;
 };
 
 Cache& TheCache() {
@@ -62,8 +65,20 @@ DecodedFiles::Scope::Scope() {
     if (c.m_Scopes++ == 0) c.m_Pool = std::make_unique<WorkPool>(WorkPool::DefaultThreadCount());
 }
 
+DecodedFiles::Scope::Scope(std::vector<RefPtr<Package>> packages) : Scope() {
+    m_Packages = std::move(packages);
+    if (m_Packages.empty()) return;
+    Cache& c = TheCache();
+    std::lock_guard<std::mutex> lock(c.m_SourceMutex);
+    c.m_Sources.push_back(&m_Packages);
+}
+
 DecodedFiles::Scope::~Scope() {
     Cache& c = TheCache();
+    if (!m_Packages.empty()) {
+        std::lock_guard<std::mutex> lock(c.m_SourceMutex);
+        std::erase(c.m_Sources, &m_Packages);
+    }
     std::unique_ptr<WorkPool> pool;
     std::map<EntryKey, std::shared_ptr<Entry>> entries;
     {
@@ -93,9 +108,20 @@ u32 DecodedFiles::GetFileCount() {
     return u32(c.m_Entries.size());
 }
 
+File* DecodedFiles::OpenFile(const VekString& path) {
+    Cache& c = TheCache();
+    {
+        std::lock_guard<std::mutex> lock(c.m_SourceMutex);
+        for (auto scope = c.m_Sources.rbegin(); scope != c.m_Sources.rend(); ++scope)
+            for (const RefPtr<Package>& package : **scope)
+                if (File* file = package->OpenFile(path)) return file;
+    }
+    return Root::Get()->OpenFile(path, false);
+}
+
 void DecodedFiles::Prepare(Decoder decoder, const VekString& path) {
     if (!decoder || !IsOpen()) return;
-    File* file = Root::Get()->OpenFile(path, false);
+    File* file = OpenFile(path);
     if (!file) return;
     std::vector<u8> bytes = ReadWholeFile(file);
     file->Release();

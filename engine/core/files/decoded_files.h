@@ -10,8 +10,15 @@
 // same whichever thread made it and in whatever order; a file that does not
 // decode gives whatever its decoder says of it, and its Load reports that as
 // it always has.
+//
+// A scope may name packages that are not mounted yet (a start that reads
+// ahead while the packages of the program's previous part are still the
+// root's): the files named ahead come from them first, then from the root.
+// A file read from the wrong package has other bytes, so its Load decodes
+// it itself.
 
 #include "engine/core/files/file_key.h"
+#include "engine/core/files/package.h"
 #include "engine/core/types.h"
 
 #include <memory>
@@ -27,12 +34,22 @@ public:
     class Scope {
     public:
         Scope();
+        // Files named ahead while it is open come from these packages (front
+        // first) before the root's.
+        explicit Scope(std::vector<RefPtr<Package>> packages);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
+
+    private:
+        std::vector<RefPtr<Package>> m_Packages;
     };
 
     static bool IsOpen();
+    // A file to name ahead (the caller releases it once): from the open
+    // scopes' packages, the latest scope's first, else quietly from the
+    // root's; null when none holds it.
+    static File* OpenFile(const VekString& path);
     // Queues the file's decoding (read here, decoded on a worker); nothing
     // without an open scope, for a file that does not open or is empty, or
     // for one already known.

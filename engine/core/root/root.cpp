@@ -317,13 +317,21 @@ Package* Root::InsertPackageFront(Package* pkg) {
     return pkg;
 }
 
+Package* Root::OpenPackage(const VekString& name, bool memory, bool archive) {
+    if (archive) {
+        const VekString pacPath = name + ".pac";
+        if (!DiskUtils::IsRegularFile(DiskUtils::ResolveDiskPath(pacPath))) return nullptr;
+        return memory ? static_cast<Package*>(new PacMemPackage(pacPath)) : new PacPackage(pacPath);
+    }
+    return DiskUtils::IsDirectory(DiskUtils::ResolveDiskPath(name)) ? new FolderPackage(name) : nullptr;
+}
+
 Package* Root::LoadPackage(const VekString& name, bool memory, bool tryPackageFile) {
     if (tryPackageFile) {
         VekString pacPath = name + ".pac";
         if (Package* loaded = FindAndMoveToFront(pacPath)) return loaded;
-        if (DiskUtils::IsRegularFile(DiskUtils::ResolveDiskPath(pacPath))) {
-            // Read outside the mutex: a memory package reads its whole archive.
-            Package* made = memory ? static_cast<Package*>(new PacMemPackage(pacPath)) : new PacPackage(pacPath);
+        // Read outside the mutex: a memory package reads its whole archive.
+        if (Package* made = OpenPackage(name, memory, true)) {
             Package* pkg = InsertPackageFront(made);
             if (pkg == made)
                 Log(kLogInfo, memory ? "Root::LoadPackage(%s) -> Memory pack added" : "Root::LoadPackage(%s) -> Pack added",
@@ -332,8 +340,7 @@ Package* Root::LoadPackage(const VekString& name, bool memory, bool tryPackageFi
         }
     }
     if (Package* loaded = FindAndMoveToFront(name)) return loaded;
-    if (DiskUtils::IsDirectory(DiskUtils::ResolveDiskPath(name))) {
-        Package* made = new FolderPackage(name);
+    if (Package* made = OpenPackage(name, memory, false)) {
         Package* pkg = InsertPackageFront(made);
         if (pkg == made) Log(kLogInfo, "Root::LoadPackage(%s) -> Folder package added", name.c_str());
         return pkg;

@@ -66,6 +66,10 @@ class Root : public DynGroupHelper<Object>, public Singleton<Root> {
     void OnInputEvent(s32 type, s32 value, s32 extra);
     void NotifyFilesDropped();
     Package* LoadPackage(const VekString& name, bool memory, bool tryPackageFile);
+    // A new package over the archive "<name>.pac" (archive) or over the
+    // folder of that name, not mounted and no reference held yet; null when
+    // there is none.
+    static Package* OpenPackage(const VekString& name, bool memory, bool archive);
     // A file the caller releases once, or null.
     File* OpenFile(const VekString& path, bool warn = true);
     // Loads a string file into the root's table; -1 when it cannot be opened

@@ -81,13 +81,12 @@ bool Texture::Load(File* file) {
 void PrepareTextureFiles(const VekString& path) {
     // A texture already loaded is not loaded again.
     if (!DecodedFiles::IsOpen() || TextureManager::Get()->FindObject(path)) return;
-    Root* root = Root::Get();
     if (!EndsWith(path, ".tex")) {
         Graphics::PrepareImageFile(path);
         Graphics::PrepareImageFile(path + "_a");
         return;
     }
-    File* file = root->OpenFile(path, false);
+    File* file = DecodedFiles::OpenFile(path);
     if (!file) return;
     TextureDescriptor d;
     d.Read(file);

@@ -49,7 +49,7 @@ u32 AppLoaderLayer::LoadResourceList(const VekString& path) {
 
 void AppLoaderLayer::PrepareResourceList(const VekString& path) {
     if (!DecodedFiles::IsOpen()) return;
-    File* file = Root::Get()->OpenFile(path, false);
+    File* file = DecodedFiles::OpenFile(path);
     if (!file) return;
     std::list<ITask*> tasks;
     ResListParser::ParseResourceList(file, kResourceLoad, &tasks);

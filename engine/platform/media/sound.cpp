@@ -175,7 +175,7 @@ bool Sound::Load(File* file) {
 void Sound::PrepareFile(const VekString& path) {
     // A sound already loaded, or a recording another sound plays, is not loaded again.
     if (!DecodedFiles::IsOpen() || SoundManager::Get()->FindObject(path)) return;
-    File* file = Root::Get()->OpenFile(path, false);
+    File* file = DecodedFiles::OpenFile(path);
     if (!file) return;
     std::vector<u8> bytes = ReadWholeFile(file);
     file->Release();

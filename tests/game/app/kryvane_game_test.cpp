@@ -83,6 +83,7 @@ TEST(GameClasses, TheGameRootReadsBackFromAnObjectFile) {
 
 TEST_F(GameTest, TheHostedGameIsGameOneAndItsOwnSingleton) {
     EXPECT_EQ(LumGetFrontEndHooks().m_StartGame, &KryvaneGame::StartKryvaneGame);
+    EXPECT_EQ(LumGetFrontEndHooks().m_PrepareGameStart, &KryvaneGame::PrepareStart);
     {
         Vek::RefPtr<KryvaneGame> game = MakeGame();
         EXPECT_EQ(KryvaneGame::Get(), game.Get());

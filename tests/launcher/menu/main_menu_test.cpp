@@ -1,5 +1,6 @@
 #include "launcher/menu/lum_main_menu.h"
 
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/frame.h"
@@ -280,6 +281,55 @@ TEST_F(MainMenuTest, TwoClicksOnThePedestalStartTheGame) {
     EXPECT_EQ(s_GameStarts, 2);
     m_Menu = nullptr;
     EXPECT_FALSE(LumMainMenu::Exists());
+}
+
+// A direct start decodes the game's first files ahead through its fade:
+// the scope the game's hook returns lives from the second click until the
+// game has started, or until the hand-over is given up.
+TEST_F(MainMenuTest, TheFilesOfADirectStartDecodeAheadUntilTheGameStartsOrTheStartIsGivenUp) {
+    static int s_Prepared;
+    s_Prepared = 0;
+    struct Restore {
+        decltype(LumFrontEndHooks::m_PrepareGameStart) m_Saved = LumGetFrontEndHooks().m_PrepareGameStart;
+        ~Restore() { LumGetFrontEndHooks().m_PrepareGameStart = m_Saved; }
+    } restore;
+    LumGetFrontEndHooks().m_PrepareGameStart = [] {
+        ++s_Prepared;
+        return std::make_unique<DecodedFiles::Scope>();
+    };
+    LumProfile* profile = UseProfile("alice");
+    profile->m_PlayedThisGame = true;
+    auto startDirectly = [&](LumMainMenu* menu) {
+        Run(menu, 0.8f, 0.05f);
+        for (int click = 0; click < 2; ++click) {
+            VekTest::MoveCursor(750, 600);
+            VekTest::Press(VK_LBUTTON);
+            Step(menu, 0.016f);
+            VekTest::Release(VK_LBUTTON);
+            Step(menu, 0.016f);
+        }
+        ASSERT_TRUE(menu->m_HandOverFade);
+    };
+    startDirectly(MakeMenu(true));
+    EXPECT_EQ(s_Prepared, 1);
+    EXPECT_TRUE(DecodedFiles::IsOpen());
+    Run(m_Menu.Get(), 0.2f, 0.05f);
+    EXPECT_TRUE(DecodedFiles::IsOpen());
+    EXPECT_EQ(s_GameStarts, 0);
+    Run(m_Menu.Get(), 0.2f, 0.05f);
+    EXPECT_EQ(s_GameStarts, 1);
+    EXPECT_FALSE(DecodedFiles::IsOpen());
+    m_Menu = nullptr;
+
+    // The menu goes in the middle of the fade: the player goes with it.
+    startDirectly(MakeMenu(true));
+    EXPECT_EQ(s_Prepared, 2);
+    EXPECT_TRUE(DecodedFiles::IsOpen());
+    m_Menu->Leave();
+    m_Menu = nullptr;
+    EXPECT_FALSE(LumGameIntroPlayer::Exists());
+    EXPECT_FALSE(DecodedFiles::IsOpen());
+    EXPECT_EQ(s_GameStarts, 1);
 }
 
 // The menu's own pad targets are rebuilt, never appended again.

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -125,6 +126,33 @@ protected:
         EXPECT_TRUE(Graphics::CopyImageFromTexture(b, t->GetDeviceTexture(), x, y, 1, 1));
         return b.m_Pixels[0];
     }
+    // What loading a texture of each name gave: its size, its pixels when
+    // it loaded, and the failures it logged.
+    struct Outcome {
+        bool m_Loaded = false;
+        u32 m_Width = 0, m_Height = 0;
+        std::vector<u32> m_Pixels;
+        s32 m_Failures = 0;
+    };
+    template <size_t N>
+    std::vector<Outcome> LoadAll(const char* const (&names)[N]) {
+        std::vector<Outcome> out;
+        for (const char* name : names) {
+            LogCapture log;
+            Outcome o;
+            RefPtr<Texture> t = LoadNamed(name, &o.m_Loaded);
+            o.m_Width = t->GetWidth();
+            o.m_Height = t->GetHeight();
+            if (o.m_Loaded) {
+                PixelBuffer b(o.m_Width, o.m_Height);
+                EXPECT_TRUE(Graphics::CopyImageFromTexture(b, t->GetDeviceTexture(), 0, 0, o.m_Width, o.m_Height));
+                o.m_Pixels = b.m_Pixels;
+            }
+            o.m_Failures = log.Count("Failed to load texture... using NULL resource");
+            out.push_back(o);
+        }
+        return out;
+    }
 };
 
 TEST_F(TextureLoad, DescriptorTriesColourImagesInOrder) {
@@ -222,40 +250,15 @@ TEST_F(TextureLoad, PicturesDecodedAheadGiveThePixelsOfADirectDecodeAndFailAlike
     AddFile("cut.png", whole.substr(0, whole.size() / 2));
     AddFile("cut.tex", "c:cut.png\n");
     AddFile("broken.png", "not an image");
-    const char* names[] = {"wall.tex", "hero.png", "pattern.png", "cut.png", "cut.tex", "broken.png"};
-
-    struct Outcome {
-        bool m_Loaded = false;
-        u32 m_Width = 0, m_Height = 0;
-        std::vector<u32> m_Pixels;
-        s32 m_Failures = 0;
-    };
-    auto loadAll = [&] {
-        std::vector<Outcome> out;
-        for (const char* name : names) {
-            LogCapture log;
-            Outcome o;
-            RefPtr<Texture> t = LoadNamed(name, &o.m_Loaded);
-            o.m_Width = t->GetWidth();
-            o.m_Height = t->GetHeight();
-            if (o.m_Loaded) {
-                PixelBuffer b(o.m_Width, o.m_Height);
-                EXPECT_TRUE(Graphics::CopyImageFromTexture(b, t->GetDeviceTexture(), 0, 0, o.m_Width, o.m_Height));
-                o.m_Pixels = b.m_Pixels;
-            }
-            o.m_Failures = log.Count("Failed to load texture... using NULL resource");
-            out.push_back(o);
-        }
-        return out;
-    };
-    const std::vector<Outcome> direct = loadAll();
+    const char* const names[] = {"wall.tex", "hero.png", "pattern.png", "cut.png", "cut.tex", "broken.png"};
+    const std::vector<Outcome> direct = LoadAll(names);
     std::vector<Outcome> ahead;
     {
         DecodedFiles::Scope scope;
         for (const char* name : names) PrepareTextureFiles(name);
         // wall.png and its alpha, hero.png and its alpha, pattern.png, cut.png.
         EXPECT_EQ(DecodedFiles::GetFileCount(), 6u);
-        ahead = loadAll();
+        ahead = LoadAll(names);
         // Every picture the loads read was one decoded ahead.
         EXPECT_EQ(DecodedFiles::GetFileCount(), 6u);
     }
@@ -270,6 +273,69 @@ TEST_F(TextureLoad, PicturesDecodedAheadGiveThePixelsOfADirectDecodeAndFailAlike
     EXPECT_EQ(direct[0].m_Pixels[3 * 8 + 3], 0x40102030u);
     EXPECT_FALSE(direct[3].m_Loaded || direct[4].m_Loaded || direct[5].m_Loaded);
     EXPECT_EQ(direct[3].m_Failures, 1);
+}
+
+// A start names its first pictures before their package is mounted: read
+// from the package ahead, they give the loads from the mounted one their
+// pixels; a picture whose bytes changed meanwhile is decoded at its load,
+// and closing the scope unused lets everything go.
+TEST_F(TextureLoad, PicturesNamedAheadFromAPackageNotMountedGiveTheMountedPixels) {
+    std::vector<u32> pattern(40 * 24);
+    for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = u32(i * 2246822519u) | (i % 5 ? 0xFF000000u : 0u);
+    const std::map<std::string, std::string> files = {
+        {"img\\wall.png", VekTest::SolidPng(8, 8, 0xFF102030u)},
+        {"img\\wall_a.png", VekTest::GreyPng(8, 8, 0x40)},
+        {"wall.tex", "c:img\\missing.png\nc:img\\wall.png\na:img\\wall_a.png\n"},
+        {"pattern.png", VekTest::Png(40, 24, pattern)},
+        {"changed.png", VekTest::SolidPng(4, 4, 0xFF00FF00u)},
+        {"broken.png", "not an image"},
+    };
+    const char* const names[] = {"wall.tex", "pattern.png", "changed.png", "broken.png"};
+    RefPtr<VekTest::MemoryPackage> later(new VekTest::MemoryPackage);
+    later->m_Files = files;
+    auto mount = [&] {
+        m_Package->m_Files = files;
+        m_Package->m_Files["changed.png"] = VekTest::SolidPng(4, 4, 0xFFFF00FFu);
+    };
+    mount();
+    const std::vector<Outcome> direct = LoadAll(names);
+    m_Package->m_Files.clear();
+
+    std::vector<Outcome> ahead;
+    {
+        DecodedFiles::Scope scope({RefPtr<Package>(later.Get())});
+        for (const char* name : names) PrepareTextureFiles(name);
+        // wall.png and its alpha, pattern.png, changed.png; broken.png's
+        // header does not read.
+        EXPECT_EQ(DecodedFiles::GetFileCount(), 4u);
+        mount();
+        ahead = LoadAll(names);
+        // Only the changed picture was decoded at its load.
+        EXPECT_EQ(DecodedFiles::GetFileCount(), 5u);
+    }
+    EXPECT_EQ(DecodedFiles::GetFileCount(), 0u);
+    for (size_t i = 0; i < std::size(names); ++i) {
+        EXPECT_EQ(ahead[i].m_Loaded, direct[i].m_Loaded) << names[i];
+        EXPECT_EQ(ahead[i].m_Pixels, direct[i].m_Pixels) << names[i];
+        EXPECT_EQ(ahead[i].m_Failures, direct[i].m_Failures) << names[i];
+    }
+    ASSERT_TRUE(direct[0].m_Loaded && direct[1].m_Loaded && direct[2].m_Loaded);
+    EXPECT_EQ(direct[2].m_Pixels[0], 0xFFFF00FFu);
+    EXPECT_EQ(direct[3].m_Failures, 1);
+
+    // Given up before anything loads: the scope lets go of its results and
+    // of the package, and nothing is read from it any more.
+    {
+        DecodedFiles::Scope scope({RefPtr<Package>(later.Get())});
+        for (const char* name : names) PrepareTextureFiles(name);
+        EXPECT_EQ(DecodedFiles::GetFileCount(), 4u);
+    }
+    EXPECT_EQ(DecodedFiles::GetFileCount(), 0u);
+    EXPECT_EQ(later->GetRefCount(), 1);
+    m_Package->m_Files.clear();
+    DecodedFiles::Scope after;
+    PrepareTextureFiles("pattern.png");
+    EXPECT_EQ(DecodedFiles::GetFileCount(), 0u);
 }
 
 class SpriteTable : public TextureLoad {
