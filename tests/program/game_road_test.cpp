@@ -126,10 +126,12 @@ protected:
     }
     // The chest the developer's setting placed beside the hero, holding 60
     // gold: a click opens it (he walks up to it first), and its drops are
-    // taken. (A drop to click could lie across the stairs on, where the walk
-    // to it would take them.)
-    void OpenTheChest(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, size_t from) {
-        // The nearest chest still shut; once it opened, its drops.
+    // taken. The gold the hero had at the level's start is given: a blow in a
+    // fight can have opened it before. (A drop to click could lie across the
+    // stairs on, where the walk to it would take them.)
+    void OpenTheChest(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, size_t from,
+                      int gold) {
+        // The nearest chest still shut (an opened one is no longer shown).
         auto chestIn = [](const Sight& s, Point& p) {
             double best = 1e9;
             for (const Sight::Thing& t : s.m_Things)
@@ -139,35 +141,48 @@ protected:
         };
         auto dropIn = [](const Sight& s, Point& p) { return s.Find("KryDropObj", p); };
         auto anyDrop = [&](const Sight& s) { Point q; return dropIn(s, q); };
-        const Sight before = WaitForSight(pid, from, [&](const Sight& s) { Point q; return chestIn(s, q); }, 10000);
-        Point p;
-        ASSERT_TRUE(chestIn(before, p)) << "no chest in view\n" << Log().substr(from);
-        // Opened, the chest takes no more clicks; its gold flies to the hero by
-        // itself, a drop that does not waits to be clicked. (Another chest of
-        // the level can be in view, still shut.)
-        auto richer = [&](const Sight& s) { return s.m_Values.m_Gold > before.m_Values.m_Gold; };
-        auto open = [&](const Sight& s) { return s.m_Valid && (!chestIn(s, p) || anyDrop(s) || richer(s)); };
-        bool opened = false;
-        for (int click = 0; click < 5 && !opened; ++click) {
+        // Opened, it is no longer shown; its gold comes to the hero, by itself
+        // or in a drop beside it. (Another chest of the level can be in view,
+        // still shut, and a slain monster's drop lie about.)
+        Point clicked{-1000, -1000};
+        auto opened = [&](const Sight& s) {
+            Point q;
+            if (!s.m_Valid) return false;
+            if (s.m_Values.m_Gold >= gold + 60 || !chestIn(s, q)) return true;
+            for (const Sight::Thing& t : s.m_Things)
+                if (t.m_Class == "KryDropObj" && Distance(t.m_At, clicked) < 60) return true;
+            return false;
+        };
+        auto seen = [&](const Sight& s) { Point q; return s.m_Values.m_Gold >= gold + 60 || chestIn(s, q); };
+        const Sight before = WaitForSight(pid, from, seen, 10000);
+        ASSERT_TRUE(seen(before)) << "no chest in view\n" << Log().substr(from);
+        // Opened, the chest takes no more clicks.
+        Sight now = before;
+        for (int click = 0; click < 5 && !opened(now); ++click) {
             // Monsters that came up are fought off first, as a player does.
             if (!LatestSight(from).m_InReach.empty()) FightOff(display, pid, 15000);
-            opened = open(LatestSight(from));
-            if (opened) break;
+            Keep(now, LatestSight(from));
+            if (opened(now)) break;
+            chestIn(now, clicked);
             ClickOn(display, pid, from, "KryContainerObj", chestIn);
-            opened = open(WaitForSight(pid, Mark(), open, 4000));
+            Keep(now, WaitForSight(pid, Mark(), opened, 4000));
         }
-        ASSERT_TRUE(opened) << "the chest did not open\n" << Log().substr(from);
+        ASSERT_TRUE(opened(now)) << "the chest did not open\n" << Log().substr(from);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         Shot(display, window, "04_chest_opened");
-        auto taken = [&](const Sight& s) { return richer(s) && !anyDrop(s); };
-        Sight now = LatestSight(from);
+        // A drop that does not fly waits to be clicked. A drop the pointer
+        // cannot be got over (one a slain monster left on the stairs) is left.
+        int missed = 0;
+        auto taken = [&](const Sight& s) {
+            return s.m_Values.m_Gold >= gold + 60 && (!anyDrop(s) || missed >= 2);
+        };
         for (int click = 0; click < 12 && !taken(now); ++click) {
             if (!now.m_InReach.empty()) FightOff(display, pid, 15000);
-            if (anyDrop(now)) ClickOn(display, pid, from, "KryDropObj", dropIn);
+            if (anyDrop(now)) missed = ClickOn(display, pid, from, "KryDropObj", dropIn) ? 0 : missed + 1;
             Keep(now, WaitForSight(pid, Mark(), taken, 3000));
         }
         EXPECT_TRUE(taken(now)) << "the chest's drops were not taken\n" << now.m_Values;
-        EXPECT_GE(now.m_Values.m_Gold, before.m_Values.m_Gold + 60) << "the chest's gold";
+        EXPECT_GE(now.m_Values.m_Gold, gold + 60) << "the chest's gold";
         Shot(display, window, "05_drops_taken");
     }
     // The first kill (the card's cloud can make it) raised the hero a level
@@ -263,7 +278,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     };
     UseTheCard(display, window, pid, first);
     if (HasFatalFailure()) return;
-    OpenTheChest(display, window, pid, mark);
+    OpenTheChest(display, window, pid, mark, first.m_Values.m_Gold);
     if (HasFatalFailure()) return;
 
     // Held on a point of the path, the button walks the hero along it; the
@@ -438,7 +453,16 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     EXPECT_EQ(level.find("CREATING NEW DUNGEON"), std::string::npos) << level;
     const Sight back = WaitForSight(pid, mark, [](const Sight&) { return true; }, 30000);
     ASSERT_TRUE(back.m_Valid) << Log().substr(mark);
-    EXPECT_EQ(back.m_Values, leaving);
+    // The values of the level's first report: a monster that was coming at
+    // the hero when he left goes on at once.
+    HeroValues firstBack;
+    {
+        const std::string log = Log();
+        const size_t at = log.find("KryDev -> level ", mark);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_TRUE(firstBack.Read(log.substr(at + 10, log.find('\n', at) - at - 10))) << log.substr(at, 200);
+    }
+    EXPECT_EQ(firstBack, leaving);
     EXPECT_GT(leaving.m_Kills, 0);
     EXPECT_GT(leaving.m_Experience, 0);
     EXPECT_LT(Distance(back.m_HeroWorld, stood.m_HeroWorld), 30) << "the hero where it stood";
