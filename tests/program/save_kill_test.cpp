@@ -48,9 +48,8 @@ std::ostream& operator<<(std::ostream& out, const Kept& k) {
 
 // The values of the last hero report at or after the offset ("KryDev ->
 // level L health h/H mana m/M experience e gold g kills k").
-bool LastReport(const std::string& log, size_t from, Kept& kept, size_t* at = nullptr) {
-    const size_t found = log.rfind("KryDev -> level ");
-    if (found == std::string::npos || found < from) return false;
+// The report's values at the offset of its "KryDev -> level " line.
+bool ReadReport(const std::string& log, size_t found, Kept& kept) {
     char level[64] = {};
     int health, maxHealth, mana, maxMana;
     if (std::sscanf(log.c_str() + found, "KryDev -> level %63s health %d/%d mana %d/%d experience %d gold %d kills %d",
@@ -58,8 +57,21 @@ bool LastReport(const std::string& log, size_t from, Kept& kept, size_t* at = nu
                     &kept.m_Kills) != 8)
         return false;
     kept.m_Level = level;
+    return true;
+}
+
+bool LastReport(const std::string& log, size_t from, Kept& kept, size_t* at = nullptr) {
+    const size_t found = log.rfind("KryDev -> level ");
+    if (found == std::string::npos || found < from || !ReadReport(log, found, kept)) return false;
     if (at) *at = found;
     return true;
+}
+
+// The first report after the offset: a level continued with a monster at
+// the hero goes on fighting at once.
+bool FirstReport(const std::string& log, size_t from, Kept& kept) {
+    const size_t found = log.find("KryDev -> level ", from);
+    return found != std::string::npos && ReadReport(log, found, kept);
 }
 
 // The exit stairs in window pixels from the last view report after the
@@ -156,9 +168,11 @@ TEST_F(SaveKill, AKillWhileSavingContinuesFromTheLastCompleteSave) {
         Kept now;
         ASSERT_TRUE(LastReport(log, mark, now)) << log.substr(mark);
         if (round > 0) {
+            Kept continued;
+            ASSERT_TRUE(FirstReport(log, mark, continued)) << log.substr(mark);
             bool found = false;
-            for (const Kept& k : possible) found = found || k == now;
-            EXPECT_TRUE(found) << "continued with " << now << ", not with " << possible.front()
+            for (const Kept& k : possible) found = found || k == continued;
+            EXPECT_TRUE(found) << "continued with " << continued << ", not with " << possible.front()
                                << (possible.size() > 1 ? " or the cut save" : "");
         }
         EXPECT_EQ(Below(IsTemporary), std::vector<std::string>{});
@@ -203,6 +217,13 @@ TEST_F(SaveKill, AKillWhileSavingContinuesFromTheLastCompleteSave) {
             began = WatchFor(pid, trigger, from, 3000);
         }
         ASSERT_NE(began, std::string::npos) << trigger << "\n" << Log().substr(from);
+        // What the save holds is the last report's before it began: a monster
+        // can have come and died since the level's first.
+        if (Kept last; LastReport(Log().substr(0, began), mark, last)) {
+            const std::string level = next.m_Level;
+            now = next = last;
+            next.m_Level = level;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         EXPECT_EQ(Stop(pid, SIGKILL), 128 + SIGKILL);
 
