@@ -84,6 +84,14 @@ protected:
     static void Keep(Sight& last, const Sight& next) {
         if (next.m_Valid) last = next;
     }
+    // The hero's values on the first line after the offset that starts with
+    // the marker ("KryDev -> level ", "KryDev -> leaving ").
+    static bool ValuesAfter(const std::string& log, size_t from, const std::string& marker, HeroValues& values) {
+        const size_t at = log.find(marker, from);
+        if (at == std::string::npos) return false;
+        const size_t level = log.find("level ", at + 10), end = log.find('\n', at);
+        return level < end && values.Read(log.substr(level, end - level));
+    }
     static void Shot(const VekTest::VirtualDisplay& display, const std::string& window, const std::string& name) {
         KeepPicture(display.Capture(window), name);
     }
@@ -438,9 +446,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     EXPECT_FALSE(LevelFile("0_maze_1.dung").empty());
     EXPECT_EQ(Temporaries(), std::vector<std::string>{});
     HeroValues leaving;
-    const size_t leavingAt = left.find("KryDev -> leaving ");
-    ASSERT_NE(leavingAt, std::string::npos) << left;
-    ASSERT_TRUE(leaving.Read(left.substr(leavingAt + 18, left.find('\n', leavingAt) - leavingAt - 18))) << left;
+    ASSERT_TRUE(ValuesAfter(left, 0, "KryDev -> leaving ", leaving)) << left;
     const Sight stood = LatestSight(0);
 
     // The next start from the pedestal reads the saved second level: the
@@ -456,12 +462,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // The values of the level's first report: a monster that was coming at
     // the hero when he left goes on at once.
     HeroValues firstBack;
-    {
-        const std::string log = Log();
-        const size_t at = log.find("KryDev -> level ", mark);
-        ASSERT_NE(at, std::string::npos);
-        ASSERT_TRUE(firstBack.Read(log.substr(at + 10, log.find('\n', at) - at - 10))) << log.substr(at, 200);
-    }
+    ASSERT_TRUE(ValuesAfter(Log(), mark, "KryDev -> level ", firstBack)) << Log().substr(mark);
     EXPECT_EQ(firstBack, leaving);
     EXPECT_GT(leaving.m_Kills, 0);
     EXPECT_GT(leaving.m_Experience, 0);

@@ -46,9 +46,8 @@ std::ostream& operator<<(std::ostream& out, const Kept& k) {
                << k.m_Kills;
 }
 
-// The values of the last hero report at or after the offset ("KryDev ->
+// The values of the hero report whose line starts at the offset ("KryDev ->
 // level L health h/H mana m/M experience e gold g kills k").
-// The report's values at the offset of its "KryDev -> level " line.
 bool ReadReport(const std::string& log, size_t found, Kept& kept) {
     char level[64] = {};
     int health, maxHealth, mana, maxMana;
@@ -60,6 +59,7 @@ bool ReadReport(const std::string& log, size_t found, Kept& kept) {
     return true;
 }
 
+// The values of the last hero report at or after the offset.
 bool LastReport(const std::string& log, size_t from, Kept& kept, size_t* at = nullptr) {
     const size_t found = log.rfind("KryDev -> level ");
     if (found == std::string::npos || found < from || !ReadReport(log, found, kept)) return false;
