@@ -1,4 +1,5 @@
 #include "compat/d3d/gl/gl_device.h"
+#include "compat/d3d/gl/gl_raster_threads.h"
 
 #include <algorithm>
 
@@ -9,6 +10,8 @@ bool SameMode(const GfxDisplayModeDesc& a, const GfxDisplayModeDesc& b) {
 }
 
 }  // namespace
+
+GfxGlSystem::GfxGlSystem() { GfxGlChooseRasterThreads(); }
 
 void GfxGlSystem::ReadModes() {
     if (m_ModesRead) return;
