@@ -423,9 +423,6 @@ private:
 
 class GfxGlSystem : public GfxSystem {
 public:
-    // Chooses the software rasteriser's threads (gl_raster_threads.h): the
-    // system is made before the first GL window.
-    GfxGlSystem();
     uint32_t GetAdapterModeCount(GfxFormat format) override;
     GfxResult EnumAdapterModes(GfxFormat format, uint32_t index, GfxDisplayModeDesc* mode) override;
     GfxResult GetAdapterDisplayMode(GfxDisplayModeDesc* mode) override;

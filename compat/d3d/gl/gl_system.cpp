@@ -1,5 +1,4 @@
 #include "compat/d3d/gl/gl_device.h"
-#include "compat/d3d/gl/gl_raster_threads.h"
 
 #include <algorithm>
 
@@ -10,8 +9,6 @@ bool SameMode(const GfxDisplayModeDesc& a, const GfxDisplayModeDesc& b) {
 }
 
 }  // namespace
-
-GfxGlSystem::GfxGlSystem() { GfxGlChooseRasterThreads(); }
 
 void GfxGlSystem::ReadModes() {
     if (m_ModesRead) return;
