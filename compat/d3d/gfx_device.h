@@ -7,6 +7,7 @@
 #include "compat/d3d/gfx_math.h"
 #include "compat/d3d/gfx_types.h"
 #include "compat/log_handler.h"
+#include "compat/page_memory.h"
 
 #include <atomic>
 
@@ -110,6 +111,13 @@ public:
 
     virtual GfxResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                     GfxFormat format, GfxPool pool, GfxTexture** texture) = 0;
+    // A texture (not a render target) whose level 0 is made of the bytes
+    // given: width x height texels of the format, rows top first without
+    // padding. A device that keeps level 0 in memory takes them over (they
+    // are left empty); this one copies them in through a lock.
+    virtual GfxResult CreateTextureFromLevel0(uint32_t width, uint32_t height, uint32_t levels, GfxFormat format,
+                                              GfxPool pool, compat::PageVector<uint8_t>& level0,
+                                              GfxTexture** texture);
     virtual GfxResult CreateDepthStencilSurface(uint32_t width, uint32_t height, GfxFormat format,
                                                 GfxSurface** surface) = 0;
     virtual GfxResult CreateOffscreenPlainSurface(uint32_t width, uint32_t height, GfxFormat format,

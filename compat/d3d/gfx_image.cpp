@@ -55,7 +55,45 @@ bool GfxImageFitsDevice(GfxDevice* device, const GfxImageInfo& info, uint32_t* m
            (caps.m_MaxTextureHeight == 0 || NextPowerOfTwo(info.m_Height) <= caps.m_MaxTextureHeight);
 }
 
-void GfxDecodedImage::StbFree::operator()(unsigned char* p) const { stbi_image_free(p); }
+namespace {
+
+// A rounded-up level 0 larger than this is refused: no device takes it.
+constexpr uint64_t kLevel0Limit = uint64_t(1) << 30;
+
+// Whether a texture of this format keeps the bytes of an image of that
+// format as they are: the same format, or alpha for an image whose alpha is
+// all opaque (the layout writes 255 there, as the decoders do).
+bool KeepsImageBytes(GfxFormat image, GfxFormat texture) {
+    return image == texture || (image == kGfxFmtX8R8G8B8 && texture == kGfxFmtA8R8G8B8);
+}
+
+// R, G, B, A pixels, rows top first, into level 0 of the image's own format.
+void FillLevel0(const uint8_t* rgba, GfxDecodedImage* image) {
+    const uint32_t w = image->m_Width, h = image->m_Height;
+    const uint32_t bpp = GfxBytesPerPixel(image->m_Format);
+    const size_t pitch = size_t(NextPowerOfTwo(w)) * bpp;
+    image->m_Level0.assign(pitch * NextPowerOfTwo(h), 0);
+    const bool opaque = image->m_Format == kGfxFmtX8R8G8B8;
+    for (uint32_t y = 0; y < h; ++y) {
+        const uint8_t* src = rgba + size_t(y) * size_t(w) * 4;
+        uint8_t* dst = image->m_Level0.data() + size_t(y) * pitch;
+        if (bpp == 4) {
+            // B, G, R, A: the common case and the bulk of a level's loading.
+            for (uint32_t x = 0; x < w; ++x, src += 4, dst += 4) {
+                dst[0] = src[2];
+                dst[1] = src[1];
+                dst[2] = src[0];
+                dst[3] = opaque ? 0xFF : src[3];
+            }
+            continue;
+        }
+        for (uint32_t x = 0; x < w; ++x, src += 4, dst += bpp)
+            GfxWriteArgb(image->m_Format, dst,
+                         uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2]);
+    }
+}
+
+}  // namespace
 
 GfxResult GfxDecodeImageFileInMemory(const void* data, size_t size, GfxDecodedImage* image) {
     if (!data || !image || size == 0 || size > size_t(INT_MAX)) return kGfxErrInvalidCall;
@@ -63,21 +101,27 @@ GfxResult GfxDecodeImageFileInMemory(const void* data, size_t size, GfxDecodedIm
     GfxImageInfo header;
     GfxResult r = GfxGetImageInfoFromFileInMemory(data, size, &header);
     if (GfxFailed(r)) return r;
+    if (uint64_t(NextPowerOfTwo(header.m_Width)) * NextPowerOfTwo(header.m_Height) * 4 > kLevel0Limit)
+        return kGfxErrInvalidCall;
     if (GfxIsDds(data, size)) {
-        if (!GfxDecodeDds(data, size, image->m_Dds, image->m_Width, image->m_Height, image->m_Format))
+        std::vector<uint8_t> rgba;
+        if (!GfxDecodeDds(data, size, rgba, image->m_Width, image->m_Height, image->m_Format)) {
+            *image = GfxDecodedImage();
             return kGfxErrInvalidData;
+        }
+        FillLevel0(rgba.data(), image);
         return kGfxOk;
     }
     int iw = 0, ih = 0, comp = 0;
-    image->m_Decoded.reset(stbi_load_from_memory(static_cast<const unsigned char*>(data), int(size), &iw, &ih, &comp, 4));
+    std::unique_ptr<unsigned char, void (*)(void*)> decoded(
+        stbi_load_from_memory(static_cast<const unsigned char*>(data), int(size), &iw, &ih, &comp, 4),
+        &stbi_image_free);
     // The header said what the decoder must give.
-    if (!image->m_Decoded || uint32_t(iw) != header.m_Width || uint32_t(ih) != header.m_Height) {
-        *image = GfxDecodedImage();
-        return kGfxErrInvalidData;
-    }
+    if (!decoded || uint32_t(iw) != header.m_Width || uint32_t(ih) != header.m_Height) return kGfxErrInvalidData;
     image->m_Width = uint32_t(iw);
     image->m_Height = uint32_t(ih);
     image->m_Format = OwnFormat(comp);
+    FillLevel0(decoded.get(), image);
     return kGfxOk;
 }
 
@@ -96,51 +140,42 @@ GfxResult GfxCreateTextureFromFileInMemory(GfxDevice* device, const void* data, 
     return GfxCreateTextureFromImage(device, image, levels, format, pool, info, texture);
 }
 
-GfxResult GfxCreateTextureFromImage(GfxDevice* device, const GfxDecodedImage& image, uint32_t levels,
-                                    GfxFormat format, GfxPool pool, GfxImageInfo* info, GfxTexture** texture) {
-    if (!device || !texture || !image.Pixels()) return kGfxErrInvalidCall;
+GfxResult GfxCreateTextureFromImage(GfxDevice* device, GfxDecodedImage& image, uint32_t levels, GfxFormat format,
+                                    GfxPool pool, GfxImageInfo* info, GfxTexture** texture) {
+    if (!device || !texture) return kGfxErrInvalidCall;
     *texture = nullptr;
-    const GfxImageInfo own{image.m_Width, image.m_Height, image.m_Format};
+    const uint32_t w = image.m_Width, h = image.m_Height, tw = NextPowerOfTwo(w), th = NextPowerOfTwo(h);
+    if (!GfxLevel0Fits(image.m_Format, tw, th, image.m_Level0.size())) return kGfxErrInvalidCall;
+    const GfxImageInfo own{w, h, image.m_Format};
     if (!GfxImageFitsDevice(device, own)) return kGfxErrInvalidCall;
-    // R, G, B, A bytes, rows top first.
-    const unsigned char* pixels = image.Pixels();
-    const uint32_t w = image.m_Width, h = image.m_Height;
     if (format == kGfxFmtUnknown) format = image.m_Format;
+    if (format == kGfxFmtR8G8B8) format = kGfxFmtX8R8G8B8;
     GfxTexture* tex = nullptr;
-    GfxResult r = GfxCreateTexture(device, NextPowerOfTwo(w), NextPowerOfTwo(h), levels, 0, format, pool, &tex);
-    if (GfxFailed(r)) return r;
-
-    GfxSurfaceDesc desc;
-    tex->GetLevelDesc(0, &desc);
-    GfxLockedRect locked;
-    r = tex->LockRect(0, &locked, nullptr, 0);
-    if (GfxFailed(r)) {
-        tex->Release();
-        return r;
-    }
-    uint32_t bpp = GfxBytesPerPixel(desc.m_Format);
-    // The 32-bit formats take B, G, R, A in a loop of their own (the common
-    // case, and the bulk of a level's loading); the others go pixel by pixel.
-    const bool bgra = desc.m_Format == kGfxFmtA8R8G8B8 || desc.m_Format == kGfxFmtX8R8G8B8;
-    const bool opaque = desc.m_Format == kGfxFmtX8R8G8B8;
-    for (uint32_t y = 0; y < h; ++y) {
-        const unsigned char* src = pixels + size_t(y) * size_t(w) * 4;
-        uint8_t* dst = static_cast<uint8_t*>(locked.m_Bits) + size_t(y) * size_t(locked.m_Pitch);
-        if (bgra) {
-            for (uint32_t x = 0; x < w; ++x, src += 4, dst += 4) {
-                dst[0] = src[2];
-                dst[1] = src[1];
-                dst[2] = src[0];
-                dst[3] = opaque ? 0xFF : src[3];
-            }
-            continue;
+    if (KeepsImageBytes(image.m_Format, format)) {
+        GfxResult r = device->CreateTextureFromLevel0(tw, th, levels, format, pool, image.m_Level0, &tex);
+        if (GfxFailed(r)) return r;
+    } else {
+        GfxResult r = GfxCreateTexture(device, tw, th, levels, 0, format, pool, &tex);
+        if (GfxFailed(r)) return r;
+        GfxSurfaceDesc desc;
+        tex->GetLevelDesc(0, &desc);
+        GfxLockedRect locked;
+        r = tex->LockRect(0, &locked, nullptr, 0);
+        if (GfxFailed(r)) {
+            tex->Release();
+            return r;
         }
-        for (uint32_t x = 0; x < w; ++x, src += 4, dst += bpp) {
-            uint32_t argb = uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
-            GfxWriteArgb(desc.m_Format, dst, argb);
+        // Texel by texel through the image's own format, which keeps what
+        // every format takes of the file's pixels.
+        const uint32_t from = GfxBytesPerPixel(image.m_Format), to = GfxBytesPerPixel(desc.m_Format);
+        for (uint32_t y = 0; y < h; ++y) {
+            const uint8_t* src = image.m_Level0.data() + size_t(y) * tw * from;
+            uint8_t* dst = static_cast<uint8_t*>(locked.m_Bits) + size_t(y) * size_t(locked.m_Pitch);
+            for (uint32_t x = 0; x < w; ++x, src += from, dst += to)
+                GfxWriteArgb(desc.m_Format, dst, GfxReadArgb(image.m_Format, src));
         }
+        tex->UnlockRect(0);
     }
-    tex->UnlockRect(0);
     if (tex->GetLevelCount() > 1) tex->GenerateMips();
     if (info) {
         info->m_Width = w;

@@ -3,8 +3,8 @@
 // any device of the device layer.
 
 #include "compat/d3d/gfx_device.h"
+#include "compat/page_memory.h"
 
-#include <memory>
 #include <vector>
 
 struct GfxImageInfo {
@@ -38,28 +38,29 @@ GfxResult GfxCreateTextureFromFileInMemory(GfxDevice* device, const void* data, 
                                            GfxFormat format, GfxPool pool, GfxImageInfo* info,
                                            GfxTexture** texture);
 
-// An image file's pixels as its decoder gave them: R, G, B, A bytes, rows
-// top first, and the format the file's pixels map to.
+// An image file's pixels as a texture of the file's own format keeps its
+// level 0: the image's size rounded up to powers of two, rows top first
+// without padding, the image at the top left and zero past it.
 struct GfxDecodedImage {
     uint32_t m_Width = 0, m_Height = 0;
+    // The format the file's pixels map to: A8R8G8B8, X8R8G8B8 or L8.
     GfxFormat m_Format = kGfxFmtUnknown;
-    struct StbFree {
-        void operator()(unsigned char* p) const;
-    };
-    std::unique_ptr<unsigned char, StbFree> m_Decoded;
-    std::vector<uint8_t> m_Dds;
-    const unsigned char* Pixels() const { return m_Decoded ? m_Decoded.get() : m_Dds.empty() ? nullptr : m_Dds.data(); }
+    compat::PageVector<uint8_t> m_Level0;
 };
 
 // Decodes an image file (the formats GfxCreateTextureFromFileInMemory reads)
 // without a device; it touches nothing but the image, so it may run on any
-// thread. kGfxErrInvalidData (and an empty image) when it does not decode.
+// thread. kGfxErrInvalidData (and an empty image) when it does not decode;
+// kGfxErrInvalidCall for an image whose rounded-up level 0 would pass 1 GiB.
 GfxResult GfxDecodeImageFileInMemory(const void* data, size_t size, GfxDecodedImage* image);
 
 // The texture GfxCreateTextureFromFileInMemory makes of a file, made of the
-// file's decoded image.
-GfxResult GfxCreateTextureFromImage(GfxDevice* device, const GfxDecodedImage& image, uint32_t levels,
-                                    GfxFormat format, GfxPool pool, GfxImageInfo* info, GfxTexture** texture);
+// file's decoded image. A texture that keeps the image's bytes (its own
+// format, or alpha for colour without it) takes its level 0 over through
+// GfxDevice::CreateTextureFromLevel0; another format is converted from it,
+// which leaves the image as it was.
+GfxResult GfxCreateTextureFromImage(GfxDevice* device, GfxDecodedImage& image, uint32_t levels, GfxFormat format,
+                                    GfxPool pool, GfxImageInfo* info, GfxTexture** texture);
 
 // Copies (point-sampled when the sizes differ) with format conversion.
 // Null rectangles are whole surfaces.

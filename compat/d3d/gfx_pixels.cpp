@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 uint32_t GfxBytesPerPixel(GfxFormat format) {
     switch (format) {
@@ -65,6 +66,34 @@ bool GfxRectValid(const GfxRect& r, uint32_t width, uint32_t height) {
            uint32_t(r.m_Right) <= width && uint32_t(r.m_Bottom) <= height;
 }
 
+bool GfxLevel0Fits(GfxFormat format, uint32_t width, uint32_t height, size_t bytes) {
+    const uint32_t bpp = GfxBytesPerPixel(format);
+    return bpp != 0 && width != 0 && height != 0 && uint64_t(width) * height * bpp == bytes;
+}
+
+GfxResult GfxDevice::CreateTextureFromLevel0(uint32_t width, uint32_t height, uint32_t levels, GfxFormat format,
+                                             GfxPool pool, compat::PageVector<uint8_t>& level0,
+                                             GfxTexture** texture) {
+    if (!texture || !GfxLevel0Fits(format, width, height, level0.size())) return kGfxErrInvalidCall;
+    *texture = nullptr;
+    GfxTexture* t = nullptr;
+    GfxResult r = CreateTexture(width, height, levels, 0, format, pool, &t);
+    if (GfxFailed(r)) return r;
+    GfxLockedRect locked;
+    r = t->LockRect(0, &locked, nullptr, 0);
+    if (GfxFailed(r)) {
+        t->Release();
+        return r;
+    }
+    const size_t row = size_t(width) * GfxBytesPerPixel(format);
+    for (uint32_t y = 0; y < height; ++y)
+        std::memcpy(static_cast<uint8_t*>(locked.m_Bits) + size_t(y) * size_t(locked.m_Pitch),
+                    level0.data() + size_t(y) * row, row);
+    t->UnlockRect(0);
+    *texture = t;
+    return kGfxOk;
+}
+
 void GfxPixelStore::Allocate(GfxFormat format, uint32_t width, uint32_t height, bool inMemory) {
     m_Format = format;
     m_Width = width;
@@ -118,6 +147,12 @@ GfxMemoryTexture::GfxMemoryTexture(uint32_t width, uint32_t height, uint32_t lev
     uint32_t full = FullChainLevels(width, height);
     m_Levels = levels == 0 || levels > full ? full : levels;
     m_Pixels.Allocate(format, width, height, pixelsInMemory);
+}
+
+GfxMemoryTexture::GfxMemoryTexture(uint32_t width, uint32_t height, uint32_t levels, GfxFormat format,
+                                   GfxPool pool, compat::PageVector<uint8_t>&& level0)
+    : GfxMemoryTexture(width, height, levels, 0, format, pool, false) {
+    m_Pixels.m_Bytes = std::move(level0);
 }
 
 GfxResult GfxMemoryTexture::GetLevelDesc(uint32_t level, GfxSurfaceDesc* desc) {

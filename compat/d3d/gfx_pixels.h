@@ -13,6 +13,9 @@ uint32_t GfxBytesPerPixel(GfxFormat format);
 uint32_t GfxReadArgb(GfxFormat format, const uint8_t* p);
 void GfxWriteArgb(GfxFormat format, uint8_t* p, uint32_t argb);
 bool GfxRectValid(const GfxRect& r, uint32_t width, uint32_t height);
+// Whether width x height texels of the format take exactly that many bytes
+// (the layout of a level 0 handed to a device whole).
+bool GfxLevel0Fits(GfxFormat format, uint32_t width, uint32_t height, size_t bytes);
 
 // The pixels of one texture level or surface, rows top to bottom, no padding.
 class GfxPixelStore {
@@ -40,6 +43,9 @@ public:
     // (render targets that live on the device side).
     GfxMemoryTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, GfxFormat format,
                      GfxPool pool, bool pixelsInMemory = true);
+    // Level 0 takes the bytes over: the store's size, rows top first (checked by the device).
+    GfxMemoryTexture(uint32_t width, uint32_t height, uint32_t levels, GfxFormat format, GfxPool pool,
+                     compat::PageVector<uint8_t>&& level0);
 
     uint32_t GetLevelCount() override { return m_Levels; }
     GfxResult GetLevelDesc(uint32_t level, GfxSurfaceDesc* desc) override;

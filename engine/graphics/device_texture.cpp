@@ -86,8 +86,8 @@ GfxTexture* LoadTextureBytes(const std::vector<u8>& bytes, s32 mip, GfxFormat fo
                  header.m_Width, header.m_Height, maxWidth, maxHeight);
         return nullptr;
     }
-    // Decoded ahead by a worker, or here.
-    const auto image = DecodedFiles::Get<GfxDecodedImage>(&DecodeImageFile, bytes);
+    // Decoded ahead by a worker, or here; the texture takes its level 0 over.
+    const auto image = DecodedFiles::Take<GfxDecodedImage>(&DecodeImageFile, bytes);
     GfxTexture* t = nullptr;
     if (!image || GfxFailed(GfxCreateTextureFromImage(d, *image, u32(mip + 1), format, kGfxPoolManaged, info, &t)))
         return nullptr;

@@ -116,6 +116,12 @@ GfxGlTexture::GfxGlTexture(std::shared_ptr<GfxGlContext> ctx, uint32_t width, ui
     Restamp();
 }
 
+GfxGlTexture::GfxGlTexture(std::shared_ptr<GfxGlContext> ctx, uint32_t width, uint32_t height, uint32_t levels,
+                           GfxFormat format, GfxPool pool, compat::PageVector<uint8_t>&& level0)
+    : GfxMemoryTexture(width, height, levels, format, pool, std::move(level0)), m_Ctx(std::move(ctx)) {
+    Restamp();
+}
+
 void GfxGlTexture::Restamp() {
     static std::atomic<uint64_t> stamps{0};
     m_Stamp.store(++stamps, std::memory_order_relaxed);
@@ -1113,6 +1119,20 @@ GfxResult GfxGlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t l
         !GlFormatOf(format, &f) || (rt && GfxBytesPerPixel(format) != 4) || (rt && pool != kGfxPoolDefault))
         return kGfxErrInvalidCall;
     *texture = new GfxGlTexture(m_Ctx, width, height, rt ? 1 : levels, usage, format, pool);
+    return kGfxOk;
+}
+
+GfxResult GfxGlDevice::CreateTextureFromLevel0(uint32_t width, uint32_t height, uint32_t levels, GfxFormat format,
+                                               GfxPool pool, compat::PageVector<uint8_t>& level0,
+                                               GfxTexture** texture) {
+    // As CreateTexture: no GL call, loader threads come here too.
+    GlFormat f;
+    const uint32_t max = uint32_t(m_Ctx->m_MaxTextureSize);
+    if (!texture || width > max || height > max || !GlFormatOf(format, &f) ||
+        !GfxLevel0Fits(format, width, height, level0.size()))
+        return kGfxErrInvalidCall;
+    *texture = new GfxGlTexture(m_Ctx, width, height, levels, format, pool, std::move(level0));
+    level0.clear();
     return kGfxOk;
 }
 

@@ -85,6 +85,9 @@ class GfxGlTexture : public GfxMemoryTexture {
 public:
     GfxGlTexture(std::shared_ptr<GfxGlContext> ctx, uint32_t width, uint32_t height, uint32_t levels,
                  uint32_t usage, GfxFormat format, GfxPool pool);
+    // Level 0 made of these bytes (as GfxMemoryTexture takes them).
+    GfxGlTexture(std::shared_ptr<GfxGlContext> ctx, uint32_t width, uint32_t height, uint32_t levels,
+                 GfxFormat format, GfxPool pool, compat::PageVector<uint8_t>&& level0);
     ~GfxGlTexture() override;
 
     GfxResult LockRect(uint32_t level, GfxLockedRect* locked, const GfxRect* rect, uint32_t flags) override;
@@ -278,6 +281,9 @@ public:
     GfxResult SetDepthStencilSurface(GfxSurface* surface) override;
     GfxResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, GfxFormat format,
                             GfxPool pool, GfxTexture** texture) override;
+    GfxResult CreateTextureFromLevel0(uint32_t width, uint32_t height, uint32_t levels, GfxFormat format,
+                                      GfxPool pool, compat::PageVector<uint8_t>& level0,
+                                      GfxTexture** texture) override;
     GfxResult CreateDepthStencilSurface(uint32_t width, uint32_t height, GfxFormat format,
                                         GfxSurface** surface) override;
     GfxResult CreateOffscreenPlainSurface(uint32_t width, uint32_t height, GfxFormat format, GfxPool pool,

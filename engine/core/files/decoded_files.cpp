@@ -18,7 +18,8 @@ namespace Vek {
 namespace {
 
 struct Entry {
-    enum State { kQueued, kRunning, kDone };
+    // kTaken: the result went to the one who took it.
+    enum State { kQueued, kRunning, kDone, kTaken };
     State m_State = kQueued;
     // The bytes while the entry waits for a worker.
     std::shared_ptr<const std::vector<u8>> m_Bytes;
@@ -43,14 +44,15 @@ Cache& TheCache() {
     return cache;
 }
 
-// Decodes a claimed entry and hands its result to whoever waits.
-std::shared_ptr<const void> Finish(Cache& c, Entry& e, DecodedFiles::Decoder decoder,
-                                   const std::vector<u8>& bytes) {
+// Decodes a claimed entry and hands its result to whoever waits, or to
+// the one who takes it alone.
+std::shared_ptr<const void> Finish(Cache& c, Entry& e, DecodedFiles::Decoder decoder, const std::vector<u8>& bytes,
+                                   bool take = false) {
     std::shared_ptr<const void> result = decoder(bytes);
     {
         std::lock_guard<std::mutex> lock(c.m_Mutex);
-        e.m_Result = result;
-        e.m_State = Entry::kDone;
+        if (!take) e.m_Result = result;
+        e.m_State = take ? Entry::kTaken : Entry::kDone;
         e.m_Bytes.reset();
     }
     c.m_Done.notify_all();
@@ -153,6 +155,16 @@ void DecodedFiles::Prepare(Decoder decoder, std::vector<u8> bytes) {
 }
 
 std::shared_ptr<const void> DecodedFiles::Get(Decoder decoder, const FileKey& key, const std::vector<u8>& bytes) {
+    return Fetch(decoder, key, bytes, false);
+}
+
+std::shared_ptr<void> DecodedFiles::Take(Decoder decoder, const FileKey& key, const std::vector<u8>& bytes) {
+    // The decoders make their results as objects of their own: the taker may change them.
+    return std::const_pointer_cast<void>(Fetch(decoder, key, bytes, true));
+}
+
+std::shared_ptr<const void> DecodedFiles::Fetch(Decoder decoder, const FileKey& key, const std::vector<u8>& bytes,
+                                                bool take) {
     if (!decoder) return nullptr;
     Cache& c = TheCache();
     std::shared_ptr<Entry> entry;
@@ -166,14 +178,22 @@ std::shared_ptr<const void> DecodedFiles::Get(Decoder decoder, const FileKey& ke
         if (added) it->second = std::make_shared<Entry>();
         entry = it->second;
         if (entry->m_State == Entry::kRunning) {
-            c.m_Done.wait(lock, [&] { return entry->m_State == Entry::kDone; });
+            c.m_Done.wait(lock, [&] { return entry->m_State != Entry::kRunning; });
         }
-        if (entry->m_State == Entry::kDone) return entry->m_Result;
+        if (entry->m_State == Entry::kDone) {
+            if (!take) return entry->m_Result;
+            entry->m_State = Entry::kTaken;
+            return std::move(entry->m_Result);
+        }
+        if (entry->m_State == Entry::kTaken) {
+            lock.unlock();
+            return decoder(bytes);
+        }
         // Queued or new: decoded here, with the caller's bytes (the same by key).
         entry->m_State = Entry::kRunning;
         entry->m_Bytes.reset();
     }
-    return Finish(c, *entry, decoder, bytes);
+    return Finish(c, *entry, decoder, bytes, take);
 }
 
 }  // namespace Vek

@@ -62,8 +62,20 @@ public:
     static std::shared_ptr<const T> Get(Decoder decoder, const std::vector<u8>& bytes) {
         return std::static_pointer_cast<const T>(Get(decoder, KeyOfBytes(bytes.data(), bytes.size()), bytes));
     }
+    // As Get, for a caller that consumes the result: it leaves the cache and
+    // is the caller's alone; a later Get or Take of the same bytes decodes
+    // them on its own thread.
+    static std::shared_ptr<void> Take(Decoder decoder, const FileKey& key, const std::vector<u8>& bytes);
+    template <class T>
+    static std::shared_ptr<T> Take(Decoder decoder, const std::vector<u8>& bytes) {
+        return std::static_pointer_cast<T>(Take(decoder, KeyOfBytes(bytes.data(), bytes.size()), bytes));
+    }
     // Files queued or decoded in the open cache (0 without a scope).
     static u32 GetFileCount();
+
+private:
+    static std::shared_ptr<const void> Fetch(Decoder decoder, const FileKey& key, const std::vector<u8>& bytes,
+                                             bool take);
 };
 
 }  // namespace Vek

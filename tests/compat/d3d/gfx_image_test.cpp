@@ -1,3 +1,4 @@
+#include "compat/d3d/gfx_dds.h"
 #include "compat/d3d/gfx_image.h"
 #include "compat/d3d/gfx_pixels.h"
 #include "compat/d3d/recording_device.h"
@@ -154,6 +155,118 @@ TEST_F(Device, ImagesArePaddedToPowersOfTwoAtTheTopLeft) {
     EXPECT_EQ(GfxCreateTextureFromFileInMemory(dev, junk, sizeof(junk), 1, kGfxFmtUnknown, kGfxPoolManaged, nullptr, &t),
               kGfxErrInvalidData);
     EXPECT_EQ(t, nullptr);
+}
+
+// Level 0 as a conversion straight from the decoder's R, G, B, A pixels
+// makes it: the asked format (the file's own when unknown), rounded up to
+// powers of two, zero past the picture.
+std::vector<uint8_t> ConvertedFromRgba(const uint8_t* rgba, uint32_t w, uint32_t h, GfxFormat own, GfxFormat asked) {
+    const GfxFormat f = asked == kGfxFmtUnknown ? own : asked;
+    uint32_t tw = 1, th = 1;
+    while (tw < w) tw <<= 1;
+    while (th < h) th <<= 1;
+    const uint32_t bpp = GfxBytesPerPixel(f);
+    std::vector<uint8_t> out(size_t(tw) * th * bpp, 0);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint8_t* s = rgba + (size_t(y) * w + x) * 4;
+            uint8_t* d = out.data() + (size_t(y) * tw + x) * bpp;
+            if (f == kGfxFmtA8R8G8B8 || f == kGfxFmtX8R8G8B8) {
+                d[0] = s[2];
+                d[1] = s[1];
+                d[2] = s[0];
+                d[3] = f == kGfxFmtX8R8G8B8 ? 0xFF : s[3];
+            } else {
+                GfxWriteArgb(f, d, uint32_t(s[3]) << 24 | uint32_t(s[0]) << 16 | uint32_t(s[1]) << 8 | s[2]);
+            }
+        }
+    return out;
+}
+
+std::vector<uint8_t> Level0(GfxTexture* t) {
+    GfxSurfaceDesc d;
+    t->GetLevelDesc(0, &d);
+    const size_t row = size_t(d.m_Width) * GfxBytesPerPixel(d.m_Format);
+    std::vector<uint8_t> bytes(row * d.m_Height);
+    GfxLockedRect l;
+    EXPECT_EQ(t->LockRect(0, &l, nullptr, kGfxLockReadOnly), kGfxOk);
+    for (uint32_t y = 0; y < d.m_Height; ++y)
+        std::memcpy(bytes.data() + y * row, static_cast<uint8_t*>(l.m_Bits) + size_t(y) * size_t(l.m_Pitch), row);
+    t->UnlockRect(0);
+    return bytes;
+}
+
+// Decoded into the layout of a texture of the file's own format, a picture
+// gives every format it is asked in the bytes a conversion straight from
+// the decoder's pixels gives.
+TEST_F(Device, APictureDecodedIntoItsTexturesLayoutGivesEveryFormatTheDirectConversionsBytes) {
+    std::vector<uint8_t> rgba, rgb, grey, greyAlpha;
+    for (uint32_t i = 0; i < 5 * 3; ++i) {
+        const uint8_t r = uint8_t(i * 53 + 7), g = uint8_t(i * 29 + 200), b = uint8_t(i * 97), a = uint8_t(i * 71 % 256);
+        rgba.insert(rgba.end(), {r, g, b, a});
+        rgb.insert(rgb.end(), {r, g, b});
+        grey.push_back(uint8_t(i * 17));
+        greyAlpha.insert(greyAlpha.end(), {uint8_t(i * 17), a});
+    }
+    std::vector<uint8_t> argb;
+    for (int i = 0; i < 6; ++i) argb.insert(argb.end(), {uint8_t(0x30 + i), 0x20, uint8_t(0x10 * i), 0x80});  // B G R A
+    struct File {
+        const char* m_What;
+        std::vector<uint8_t> m_Bytes;
+    };
+    const File files[] = {
+        {"colour and alpha", EncodePng(5, 3, 4, rgba)},
+        {"colour", EncodePng(5, 3, 3, rgb)},
+        {"grey", EncodePng(5, 3, 1, grey)},
+        {"grey and alpha", EncodePng(5, 3, 2, greyAlpha)},
+        {"DDS X8R8G8B8", Dds(3, 2, {0x40, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}}, argb)},
+        {"DDS L8", Dds(3, 2, {0x20000, 0, 8, {0xFF, 0, 0, 0}}, {0, 1, 0x7F, 0x80, 0xFE, 0xFF})},
+    };
+    for (const File& f : files) {
+        // The decoder's own pixels, as the loads converted them before.
+        std::vector<uint8_t> source;
+        uint32_t w = 0, h = 0;
+        GfxFormat own = kGfxFmtUnknown;
+        if (f.m_What[0] == 'D') {
+            ASSERT_TRUE(GfxDecodeDds(f.m_Bytes.data(), f.m_Bytes.size(), source, w, h, own)) << f.m_What;
+        } else {
+            int iw = 0, ih = 0, comp = 0;
+            unsigned char* p = stbi_load_from_memory(f.m_Bytes.data(), int(f.m_Bytes.size()), &iw, &ih, &comp, 4);
+            ASSERT_NE(p, nullptr) << f.m_What;
+            source.assign(p, p + size_t(iw) * ih * 4);
+            stbi_image_free(p);
+            w = uint32_t(iw);
+            h = uint32_t(ih);
+            own = comp == 1 ? kGfxFmtL8 : comp == 3 ? kGfxFmtX8R8G8B8 : kGfxFmtA8R8G8B8;
+        }
+        for (GfxFormat asked : {kGfxFmtUnknown, kGfxFmtA8R8G8B8, kGfxFmtX8R8G8B8, kGfxFmtA4R4G4B4, kGfxFmtL8}) {
+            GfxDecodedImage image;
+            ASSERT_EQ(GfxDecodeImageFileInMemory(f.m_Bytes.data(), f.m_Bytes.size(), &image), kGfxOk) << f.m_What;
+            EXPECT_EQ(image.m_Format, own) << f.m_What;
+            GfxTexture* t = nullptr;
+            GfxImageInfo info;
+            ASSERT_EQ(GfxCreateTextureFromImage(dev, image, 1, asked, kGfxPoolManaged, &info, &t), kGfxOk)
+                << f.m_What << ", format " << asked;
+            EXPECT_EQ(Level0(t), ConvertedFromRgba(source.data(), w, h, own, asked)) << f.m_What << ", format " << asked;
+            EXPECT_EQ(info.m_Width, w);
+            EXPECT_EQ(info.m_Format, own);
+            t->Release();
+        }
+    }
+    // An image that does not decode, or one no device could hold, is empty.
+    GfxDecodedImage image;
+    const uint8_t junk[] = {1, 2, 3, 4};
+    EXPECT_EQ(GfxDecodeImageFileInMemory(junk, sizeof(junk), &image), kGfxErrInvalidData);
+    EXPECT_TRUE(image.m_Level0.empty());
+    // A header of 16385 x 9000 texels: 2 GiB rounded up, refused before any decoding.
+    std::vector<uint8_t> huge = EncodePng(1, 1, 4, {1, 2, 3, 4});
+    const uint8_t size[8] = {0, 0, 0x40, 0x01, 0, 0, 0x23, 0x28};
+    std::memcpy(huge.data() + 16, size, 8);
+    GfxImageInfo info;
+    ASSERT_EQ(GfxGetImageInfoFromFileInMemory(huge.data(), huge.size(), &info), kGfxOk);
+    EXPECT_EQ(info.m_Width, 16385u);
+    EXPECT_EQ(GfxDecodeImageFileInMemory(huge.data(), huge.size(), &image), kGfxErrInvalidCall);
+    EXPECT_TRUE(image.m_Level0.empty());
 }
 
 TEST_F(Device, TgaExportDecodesToTheSamePixels) {

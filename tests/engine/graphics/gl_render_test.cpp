@@ -1,6 +1,7 @@
 // Pictures drawn through the OpenGL device (Mesa's software rasteriser under
 // the offscreen video driver), read back and compared pixel by pixel.
 
+#include "compat/d3d/gfx_image.h"
 #include "compat/d3d/gl/gl_device.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
@@ -13,6 +14,7 @@
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/transforms.h"
 #include "tests/engine/graphics/graphics_fixture.h"
+#include "tests/engine/graphics/texture_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <algorithm>
@@ -20,6 +22,8 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+
+#include <stb/stb_image_write.h>
 
 namespace {
 
@@ -951,6 +955,80 @@ TEST_P(GlRender, APictureKeptAtItsExtentSamplesAsTheFullSize) {
     for (GfxSamplerState state : {kGfxSampAddressU, kGfxSampAddressV}) d->SetSamplerState(0, state, kGfxAddressWrap);
     for (GfxSamplerState state : {kGfxSampMinFilter, kGfxSampMagFilter, kGfxSampMipFilter})
         d->SetSamplerState(0, state, kGfxFilterLinear);
+}
+
+// A PNG file of three channels (0xAARRGGBB pixels, alpha left out).
+std::string RgbPng(int width, int height, const std::vector<u32>& pixels) {
+    std::vector<u8> rgb;
+    for (u32 p : pixels) rgb.insert(rgb.end(), {u8(p >> 16), u8(p >> 8), u8(p)});
+    std::string out;
+    stbi_write_png_to_func([](void* ctx, void* data, int n) { static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size_t(n)); },
+                           &out, width, height, 3, rgb.data(), width * 3);
+    return out;
+}
+
+// A picture decoded into its texture's layout is taken over by the texture
+// whole: drawn, kept at its extent, read back and changed as the same texels
+// written through a lock are, in each format a picture file loads as.
+TEST_F(GlTextureMemory, APictureWhoseDecodedTexelsTheTextureTakesOverActsAsOneWrittenThroughALock) {
+    std::vector<u32> pattern(40 * 50);
+    for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = u32(i * 2654435761u) | (i % 3 ? 0xFF000000u : 0u);
+    std::vector<u32> opaque = pattern;
+    for (u32& c : opaque) c |= 0xFF000000u;
+    struct Case {
+        const char* m_What;
+        std::string m_File;
+        GfxFormat m_Asked;
+        std::vector<u32> m_Texels;  // 0xAARRGGBB as the file's format shows them
+    };
+    const Case cases[] = {
+        {"colour and alpha", VekTest::Png(40, 50, pattern), kGfxFmtUnknown, pattern},
+        {"colour without alpha asked with it", RgbPng(40, 50, opaque), kGfxFmtA8R8G8B8, opaque},
+    };
+    GfxDevice* d = GetState().m_Device;
+    for (const Case& c : cases) {
+        GfxDecodedImage image;
+        ASSERT_EQ(GfxDecodeImageFileInMemory(c.m_File.data(), c.m_File.size(), &image), kGfxOk) << c.m_What;
+        GfxTexture* taken = nullptr;
+        ASSERT_EQ(GfxCreateTextureFromImage(d, image, 1, c.m_Asked, kGfxPoolManaged, nullptr, &taken), kGfxOk);
+        EXPECT_TRUE(image.m_Level0.empty()) << c.m_What << ": taken over, not copied";
+        std::vector<u32> texels(64 * 64, 0);
+        for (u32 y = 0; y < 50; ++y)
+            for (u32 x = 0; x < 40; ++x) texels[y * 64 + x] = c.m_Texels[y * 40 + x];
+        GfxTexture* written = MakeTexture(64, 64, texels);
+        EXPECT_TRUE(InMemory(taken)) << c.m_What;
+        EXPECT_EQ(Drawn(taken, 64, 64), Drawn(written, 64, 64)) << c.m_What;
+        EXPECT_FALSE(InMemory(taken)) << c.m_What;
+        EXPECT_TRUE(static_cast<GfxGlTexture*>(taken)->Fitted()) << c.m_What;
+        for (GfxTexture* t : {taken, written}) {
+            GfxLockedRect locked;
+            const GfxRect corner{38, 48, 42, 52};
+            ASSERT_EQ(t->LockRect(0, &locked, &corner, 0), kGfxOk);
+            for (u32 y = 0; y < 4; ++y)
+                for (u32 x = 0; x < 4; ++x) {
+                    u32* texel = reinterpret_cast<u32*>(static_cast<u8*>(locked.m_Bits) + y * u32(locked.m_Pitch)) + x;
+                    EXPECT_EQ(*texel, texels[(48 + y) * 64 + 38 + x]) << c.m_What;
+                    *texel = 0xFF00FF00u + x + y;
+                }
+            ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+        }
+        EXPECT_EQ(Drawn(taken, 64, 64), Drawn(written, 64, 64)) << c.m_What << ", changed";
+        taken->Release();
+        written->Release();
+    }
+    // A grey picture asked in its own format, and converted into another.
+    const std::string grey = VekTest::GreyPng(40, 50, 0x6B);
+    for (GfxFormat asked : {kGfxFmtUnknown, kGfxFmtA8R8G8B8}) {
+        GfxDecodedImage image;
+        ASSERT_EQ(GfxDecodeImageFileInMemory(grey.data(), grey.size(), &image), kGfxOk);
+        GfxTexture* t = nullptr;
+        ASSERT_EQ(GfxCreateTextureFromImage(d, image, 1, asked, kGfxPoolManaged, nullptr, &t), kGfxOk);
+        EXPECT_EQ(image.m_Level0.empty(), asked == kGfxFmtUnknown) << asked;
+        const std::vector<u32> px = Drawn(t, 64, 64);
+        EXPECT_EQ(px[49 * 64 + 39], 0xFF6B6B6Bu) << asked;
+        EXPECT_EQ(px[49 * 64 + 40], 0xFF000000u) << asked << ": transparent black past the picture";
+        t->Release();
+    }
 }
 
 // Locks of a texture kept at its picture's extent see the full size, zero

@@ -118,4 +118,42 @@ TEST(DecodedFiles, NestedScopesShareOneCacheAndAFileNotQueuedIsKeptOnceDecoded) 
     EXPECT_EQ(DecodedFiles::GetFileCount(), 0u);
 }
 
+// A load that consumes its result (a texture taking the pixels over) takes
+// it out of the cache: the result is its alone, and a later load of the same
+// bytes decodes them itself, with or without a worker having been on them.
+TEST(DecodedFiles, AResultTakenIsTheTakersAloneAndTheNextLoadDecodesAgain) {
+    const std::vector<u8> file = FileNumber(8), other = FileNumber(9);
+    const std::vector<u8> direct = *std::static_pointer_cast<const std::vector<u8>>(Expand(file));
+    // Expand's results are made const: this decoder's are the taker's to change.
+    auto own = [](const std::vector<u8>& bytes) -> std::shared_ptr<const void> {
+        return std::make_shared<std::vector<u8>>(*std::static_pointer_cast<const std::vector<u8>>(Expand(bytes)));
+    };
+    const DecodedFiles::Decoder decoder = own;
+    g_Decodes = 0;
+    {
+        DecodedFiles::Scope scope;
+        DecodedFiles::Prepare(decoder, file);
+        std::shared_ptr<std::vector<u8>> first = DecodedFiles::Take<std::vector<u8>>(decoder, file);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(*first, direct);
+        EXPECT_EQ(g_Decodes.load(), 1);
+        first->clear();
+        // Taken, then asked again: decoded anew each time, the first taker's change unseen.
+        const std::shared_ptr<std::vector<u8>> second = DecodedFiles::Take<std::vector<u8>>(decoder, file);
+        ASSERT_TRUE(second);
+        EXPECT_NE(second, first);
+        EXPECT_EQ(*second, direct);
+        EXPECT_EQ(*DecodedFiles::Get<std::vector<u8>>(decoder, file), direct);
+        EXPECT_EQ(g_Decodes.load(), 3);
+        // A file no worker had: decoded by its taker, and not kept either.
+        const std::vector<u8> taken = *DecodedFiles::Take<std::vector<u8>>(decoder, other);
+        EXPECT_EQ(*DecodedFiles::Get<std::vector<u8>>(decoder, other), taken);
+        EXPECT_EQ(g_Decodes.load(), 5);
+        EXPECT_EQ(DecodedFiles::GetFileCount(), 2u);
+    }
+    // Without a scope a take decodes, as a get does.
+    EXPECT_EQ(*DecodedFiles::Take<std::vector<u8>>(decoder, file), direct);
+    EXPECT_EQ(g_Decodes.load(), 6);
+}
+
 }  // namespace
