@@ -2,8 +2,10 @@
 
 #include "engine/core/object/property.h"
 #include "engine/core/root/log.h"
+#include "engine/graphics/textures/texture_files.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/particles/particle_io.h"
+#include "engine/platform/media/sound.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/dungeon/kry_level_geometry_builder.h"
 #include "game/generation/kry_record_io.h"
@@ -107,6 +109,10 @@ void TextureField(Vek::BlockIO& io, Vek::RefPtr<Vek::Texture>& texture) {
     texture = t;
     if (t) t->Release();
 }
+
+// The sound of the burning light props, and which of their kinds have it.
+constexpr const char* kTorchLoop = "sound_kry\\dung_torch_loop.ogg";
+bool HasTorchSound(u16 type) { return type == 30 || type == 33 || type == 35 || type == 37 || type == 38; }
 
 void Register(KryLevelGeometryBuilder* context, KryDungObj* obj, Vek::Object* element, bool collideWithWalls = true) {
     if (!collideWithWalls) obj->m_Flags &= ~u32(kDungObjCollideWalls);
@@ -422,6 +428,14 @@ bool KryObjPropElement::Serialize(Vek::ObjectSerializator* ser) {
     return io.Ok();
 }
 
+void KryObjPropElement::PrepareFiles() const {
+    if (m_Type <= 20) {
+        if (const char* sheet = KryContainerObj::SheetOf(u8(m_Type))) Vek::PrepareTextureFiles(sheet);
+    } else if (HasTorchSound(m_Type)) {
+        Vek::Sound::PrepareFile(kTorchLoop);
+    }
+}
+
 void KryObjPropElement::Instantiate(KryLevelGeometryBuilder* context) {
     if (!context || (ContextTileset(context) && !ActiveTileset(context))) return;
     const Vek::Point2D_f32 p = KryElementWorldPoint(context, m_Position);
@@ -439,9 +453,9 @@ void KryObjPropElement::Instantiate(KryLevelGeometryBuilder* context) {
         Vek::RefPtr<KryLightPropObj> o(new KryLightPropObj());
         o->Init(u8(t - 30), random, m_Direction, !m_OpenConsumed, p.m_X, p.m_Y);
         Register(context, o.Get(), this, m_CollideWithWalls);
-        if (t == 30 || t == 33 || t == 35 || t == 37 || t == 38) {
+        if (HasTorchSound(t)) {
             Vek::RefPtr<KrySoundObj> sound(new KrySoundObj());
-            sound->Init(1.0f, "sound_kry\\dung_torch_loop.ogg", true, true, 10.0f, 3.0f, p.m_X, p.m_Y);
+            sound->Init(1.0f, kTorchLoop, true, true, 10.0f, 3.0f, p.m_X, p.m_Y);
             sound->m_Pitch = 1.0f;
             sound->SetPos(p.m_X, p.m_Y);
             Register(context, sound.Get(), this);

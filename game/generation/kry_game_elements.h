@@ -249,6 +249,8 @@ class KryObjPropElement : public KryTilesetElement {
     bool Serialize(Vek::ObjectSerializator* ser) override;
     // The object of the type's range; other types are logged and make nothing.
     void Instantiate(KryLevelGeometryBuilder* context) override;
+    // A container's sheet, a burning light's sound.
+    void PrepareFiles() const override;
     void Mirror() override {
         m_Position.m_X = -m_Position.m_X;
         m_Direction = KryMirrorDirection16(m_Direction);

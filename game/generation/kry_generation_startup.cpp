@@ -79,6 +79,10 @@ void PopulateLevel(Vek::Object* ruleSet, KryDungeonBase* dungeon, Vek::RandomEng
 
 Vek::Object* GetTileset(const VekString& path) { return KryTilesetManager::GetInstance()->GetTileset(path, true); }
 
+void PrepareTilesetFiles(Vek::Object* o) {
+    if (KryTileset* t = AsTileset(o)) t->PrepareFiles();
+}
+
 std::vector<KryRuleSetInfo> GetRuleSets(Vek::Object* o) {
     std::vector<KryRuleSetInfo> out;
     if (KryTileset* t = AsTileset(o))
@@ -124,6 +128,7 @@ void KryInstallGeneration() {
     Fill(d.m_PopulateLevel, &PopulateLevel);
     KryLevelGenerationHooks& g = KryGetLevelGenerationHooks();
     Fill(g.m_GetTileset, &GetTileset);
+    Fill(g.m_PrepareTilesetFiles, &PrepareTilesetFiles);
     Fill(g.m_GetRuleSets, &GetRuleSets);
     Fill(g.m_HasFunction11Tile, &HasFunction11Tile);
     Fill(g.m_DrawChannelValues, &DrawChannelValues);

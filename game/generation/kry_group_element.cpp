@@ -172,6 +172,10 @@ void KryGroupElement::InstantiateChildren(KryLevelGeometryBuilder* context) {
         if (PassesChance(e->m_Weight, *context->m_Random)) e->Instantiate(context);
 }
 
+void KryGroupElement::PrepareFiles() const {
+    for (const KryTilesetElement* e : m_Elements.Members()) e->PrepareFiles();
+}
+
 void KryGroupElement::Instantiate(KryLevelGeometryBuilder* context) {
     if (ActiveTileset(context)) InstantiateChildren(context);
 }

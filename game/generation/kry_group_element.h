@@ -28,6 +28,7 @@ class KryGroupElement : public Vek::DynGroupHelper<KryTilesetElement> {
     void Mirror() override;
     void Translate(s32 dx, s32 dy) override;
     f32 GetPathLength() override;
+    void PrepareFiles() const override;
 
     const std::list<KryTilesetElement*>& GetElements() const { return m_Elements.Members(); }
 

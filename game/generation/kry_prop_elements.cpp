@@ -3,11 +3,12 @@
 #include "engine/animation/hier_manager.h"
 #include "engine/core/object/property.h"
 #include "engine/core/root/log.h"
-#include "game/dungeon/kry_level_geometry_builder.h"
-#include "game/generation/kry_record_io.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/particles/effect_manager.h"
 #include "engine/particles/particle_effect.h"
+#include "engine/platform/media/sound.h"
+#include "game/dungeon/kry_level_geometry_builder.h"
+#include "game/generation/kry_record_io.h"
 #include "game/generation/kry_tileset.h"
 #include "game/objects/kry_furniture_objs.h"
 #include "game/objects/kry_level_objects.h"
@@ -405,6 +406,10 @@ bool KrySoundElement::Serialize(Vek::ObjectSerializator* ser) {
     m_Loop = loop;
     m_Shared = shared;
     return true;
+}
+
+void KrySoundElement::PrepareFiles() const {
+    if (!m_Sound.empty()) Vek::Sound::PrepareFile(m_Sound);
 }
 
 void KrySoundElement::Instantiate(KryLevelGeometryBuilder* context) {

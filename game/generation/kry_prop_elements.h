@@ -129,6 +129,7 @@ class KrySoundElement : public KryTilesetElement {
     // unused words, interval, loop, shared; from 2 the distance multiplier.
     bool Serialize(Vek::ObjectSerializator* ser) override;
     void Instantiate(KryLevelGeometryBuilder* context) override;
+    void PrepareFiles() const override;
 
     s32 GetVolume() const { return m_Volume; }
     // Kept within 0..100.

@@ -2,8 +2,11 @@
 
 #include "engine/core/object/property.h"
 #include "engine/core/root/log.h"
+#include "game/generation/kry_group_element.h"
+#include "game/generation/kry_prefab.h"
 #include "game/generation/kry_random_rule_set.h"
 #include "game/generation/kry_record_io.h"
+#include "game/generation/kry_tileset_element.h"
 #include "game/generation/kry_tileset_manager.h"
 
 #include <algorithm>
@@ -162,6 +165,18 @@ void KryTileset::DrawChannelValues(Vek::RandomEngine& random, KryRandomRuleSet* 
 }
 
 std::vector<KryTileTemplate*> KryTileset::GetTemplates() const { return m_Templates.Members(); }
+
+void KryTileset::PrepareFiles() {
+    auto prepare = [](KryPrefab* prefab) {
+        for (const KryTilesetElement* e : prefab->GetElements()) e->PrepareFiles();
+    };
+    for (KryTileTemplate* t : m_Templates.Members()) {
+        prepare(t);
+        for (const KryTileFunction* f : t->GetFunctions()) f->PrepareFiles();
+    }
+    for (auto* group : {&m_PrefabsWalls, &m_PrefabsFloor, &m_PrefabsMisc, &m_PrefabsWork})
+        for (KryPrefab* p : group->Members()) prepare(p);
+}
 
 std::vector<KryRandomRuleSet*> KryTileset::GetRuleSets() const {
     return std::vector<KryRandomRuleSet*>(m_Generators.Members().begin(), m_Generators.Members().end());

@@ -58,6 +58,9 @@ class KryTileset : public Vek::DynGroupHelper<Vek::Object>, public Vek::IDuplica
     std::vector<KryRandomRuleSet*> GetRuleSets() const;
     KryRandomRuleSet* FindRuleSet(const VekString& name);
     KryTileTemplate* FindTemplate(const VekString& name);
+    // Names ahead the pictures and sounds that the elements of its tiles and
+    // prefabs load as a level is built or read.
+    void PrepareFiles();
 
     Vek::Point2D_s32 m_SubTileStride{20, 10};
     Vek::Color m_FootstepColorDark{32, 32, 32, 255};

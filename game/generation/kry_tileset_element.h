@@ -26,6 +26,9 @@ class KryTilesetElement : public Vek::Object, public Vek::IDuplicatable {
     virtual void Translate(s32 dx, s32 dy) {}
     virtual f32 GetPathLength() { return 0.0f; }
     virtual Vek::Color GetEditorColor() const { return Vek::Color(); }
+    // Names ahead the pictures and sounds that what it adds to a level
+    // loads, to decode while a decoded-files scope is open.
+    virtual void PrepareFiles() const {}
 
     // Whether the tileset's build mod lies in [start / 200, end / 200].
     bool InBuildModWindow(const KryTileset* tileset) const;

@@ -43,7 +43,9 @@ Vek::Allocator<KryContainerObj, KryContainerObj::kPoolChunk>& ContainerPool() {
     return pool;
 }
 
-const char* TextureOf(u8 type) {
+}  // namespace
+
+const char* KryContainerObj::SheetOf(u8 type) {
     switch (type) {
         case 0: case 3: case 10: return "textures\\maze.tex";
         case 1: case 11: return "textures\\cat.tex";
@@ -52,6 +54,8 @@ const char* TextureOf(u8 type) {
         default: return nullptr;
     }
 }
+
+namespace {
 
 // A new monster of the type at the point in the appear state, added to the
 // level; null when monsters cannot be made.
@@ -134,7 +138,7 @@ void KryContainerObj::Init(u8 type, Vek::RandomEngine& random, u8 variantSource,
 
 void KryContainerObj::LoadTextures() {
     m_Texture = nullptr;
-    if (const char* name = TextureOf(m_Kind)) {
+    if (const char* name = SheetOf(m_Kind)) {
         Vek::Texture* t = Vek::TextureManager::Get()->GetResource(VekString(name), true);
         m_Texture = t;
         if (t) t->Release();

@@ -35,6 +35,8 @@ class KryContainerObj : public KryDropHolderHelper<KryDungObj>, public KryIConta
         Init(type, random, u8(direction), opened, x, y);
     }
     void LoadTextures();
+    // The sheet a container of the type draws from, or null.
+    static const char* SheetOf(u8 type);
     // The body sprite; the underlay sprite into the argument.
     u32 GetSpriteIndex(u32& underlay) const;
     // Opens a chest: its prize taken, its sound, its drops released.

@@ -224,19 +224,25 @@ bool KryFlexiLevel::EnterGame() {
     KryvaneGame* gameRoot = KryvaneGame::Get();
     KryCharacter* character = gameRoot ? gameRoot->m_CurrentCharacter : nullptr;
     const bool visited = IsVisited();
+    // The tileset comes first: the pictures and sounds its pieces load
+    // decode on the workers while the game saves.
+    KryBalansTileset* balance = game->GetBalanceTileset();
+    const KryLevelGenerationHooks& gen = KryGetLevelGenerationHooks();
+    Vek::RefPtr<Vek::Object> tileset(balance && gen.m_GetTileset ? gen.m_GetTileset(balance->m_TilesetResource)
+                                                                 : nullptr);
+    if (tileset) {
+        tileset->Release();
+        if (gen.m_PrepareTilesetFiles) gen.m_PrepareTilesetFiles(tileset.Get());
+    }
     if (gameRoot) gameRoot->SaveGame(false, game->GetLevelCount() > 0 && IsFirstLevel() && !visited);
     if (character) character->SetCurrentLevel(this);
     if (gameRoot) gameRoot->UpdateMaxGoldPile();
 
-    KryBalansTileset* balance = game->GetBalanceTileset();
     if (!balance) {
         root->Log(Vek::kLogWarning, "Invalid tileset for this game...");
         return false;
     }
-    const KryLevelGenerationHooks& gen = KryGetLevelGenerationHooks();
-    Vek::RefPtr<Vek::Object> tileset(gen.m_GetTileset ? gen.m_GetTileset(balance->m_TilesetResource) : nullptr);
     if (!tileset) return false;
-    tileset->Release();
 
     VekString fileName;
     const bool named = KryLevelSaveFileName(game->GetName(), GetName(), fileName);

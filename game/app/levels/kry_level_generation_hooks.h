@@ -24,6 +24,8 @@ struct KryLevelGenerationHooks {
     // The tileset stored at the path (shared), with one reference for the
     // caller; null (logged) when it cannot be read.
     Vek::Object* (*m_GetTileset)(const VekString& path) = nullptr;
+    // Names ahead the pictures and sounds the tileset's levels load.
+    void (*m_PrepareTilesetFiles)(Vek::Object* tileset) = nullptr;
     // The tileset's rule sets in their order.
     std::vector<KryRuleSetInfo> (*m_GetRuleSets)(Vek::Object* tileset) = nullptr;
     // Whether the rule set has a tile that provides function 11.

@@ -1,12 +1,15 @@
 // Tilesets: their classes, their file records, the insertion rules of their
 // groups and the manager that shares them.
 
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "game/generation/kry_dung_populator.h"
+#include "game/generation/kry_game_elements.h"
 #include "game/generation/kry_geom_element.h"
 #include "game/generation/kry_group_element.h"
 #include "game/generation/kry_prefab_inst_element.h"
+#include "game/generation/kry_prop_elements.h"
 #include "game/generation/kry_random_tile.h"
 #include "game/generation/kry_ref_point_element.h"
 #include "game/generation/kry_sprite_element.h"
@@ -17,6 +20,8 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -458,3 +463,83 @@ TEST_F(TilesetManagerTest, ReleasingTheManagerFreesNoTilesetThatIsStillHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+// A memory package that notes the names asked of it.
+class NotingPackage : public VekTest::MemoryPackage {
+public:
+    Vek::File* OpenFile(const VekString& name) override {
+        m_Asked.insert(name);
+        return MemoryPackage::OpenFile(name);
+    }
+    std::set<std::string> m_Asked;
+};
+
+KrySoundElement* AddSound(Vek::Object* parent, VekGroup group, const char* sound) {
+    auto* e = new KrySoundElement("sound");
+    e->m_Sound = sound;
+    parent->InsertObject(e, group, 1);
+    return e;
+}
+
+KryObjPropElement* AddProp(Vek::Object* parent, VekGroup group, u16 type) {
+    auto* e = new KryObjPropElement("prop");
+    e->m_Type = type;
+    parent->InsertObject(e, group, 1);
+    return e;
+}
+
+}  // namespace
+
+// The level's entry names a tileset's pictures and sounds ahead: the sheets
+// of its containers and the sounds of its sound elements and burning lights,
+// in templates, their functions, prefabs and groups; what names none (a light
+// that does not burn, a shrine) asks for nothing, and nothing is read without
+// a decoded-files scope.
+TEST(TilesetFiles, ATilesetNamesAheadTheSheetsAndSoundsItsPiecesLoad) {
+    Vek::RefPtr<NotingPackage> package(new NotingPackage);
+    package->Add("textures\\maze.tex", "c:textures\\maze.png\n");
+    package->Add("textures\\cat.tex", "c:textures\\cat.png\n");
+    for (const char* name : {"textures\\maze.png", "textures\\cat.png", "sound_kry\\dung_torch_loop.ogg",
+                             "sound_kry\\drips.ogg", "sound_kry\\wind.ogg", "sound_kry\\hum.ogg"})
+        package->Add(name, std::string("bytes of ") + name);
+    Vek::Root::Get()->InsertObject(package.Get(), Vek::kRootPackages, 0);
+
+    Vek::RefPtr<KryTileset> tileset(new KryTileset("tilesets\\named.vek"));
+    auto* tile = new KryTileTemplate("tile");
+    tileset->InsertObject(tile, KryTileset::kTemplatesGroup, 1);
+    AddSound(tile, KryPrefab::kElementsGroup, "sound_kry\\drips.ogg");
+    AddProp(tile, KryPrefab::kElementsGroup, 0);    // a barrel of the maze
+    AddProp(tile, KryPrefab::kElementsGroup, 31);   // a light that does not burn
+    AddProp(tile, KryPrefab::kElementsGroup, 100);  // a prize stand: none
+    auto* function = new KryTileFunction("function");
+    tile->InsertObject(function, KryTileTemplate::kFunctionsGroup, 1);
+    AddSound(function, KryGroupElement::kElementsGroup, "sound_kry\\wind.ogg");
+    auto* prefab = new KryPrefab("misc");
+    tileset->InsertObject(prefab, KryTileset::kPrefabsMiscGroup, 1);
+    auto* group = new KryGroupElement("group");
+    prefab->InsertObject(group, KryPrefab::kElementsGroup, 1);
+    AddProp(group, KryGroupElement::kElementsGroup, 11);  // a chest of the catacombs
+    AddProp(group, KryGroupElement::kElementsGroup, 30);  // a burning light
+    AddSound(group, KryGroupElement::kElementsGroup, "sound_kry\\hum.ogg");
+    AddProp(prefab, KryPrefab::kElementsGroup, 3);  // the maze's sheet again
+
+    tileset->PrepareFiles();
+    EXPECT_TRUE(package->m_Asked.empty()) << "nothing is read without a scope";
+    {
+        const Vek::DecodedFiles::Scope scope;
+        tileset->PrepareFiles();
+        const std::set<std::string> expected{
+            "textures\\maze.tex",   "textures\\maze.png",  "textures\\cat.tex",  "textures\\cat.png",
+            "sound_kry\\drips.ogg", "sound_kry\\wind.ogg", "sound_kry\\hum.ogg", "sound_kry\\dung_torch_loop.ogg"};
+        std::set<std::string> asked;
+        // A picture's alpha image and a sound's parameter file are looked for beside it.
+        for (const std::string& name : package->m_Asked)
+            if (name.find("_a") == std::string::npos && name.find("_ex") == std::string::npos) asked.insert(name);
+        EXPECT_EQ(asked, expected);
+        // Each sound once, whichever pieces name it (the pictures wait for a device).
+        EXPECT_EQ(Vek::DecodedFiles::GetFileCount(), 4u);
+    }
+    Vek::Root::Get()->RemoveObject(package.Get(), Vek::kRootPackages);
+}
