@@ -102,6 +102,14 @@ public:
     virtual GfxResult SetViewport(const GfxViewport& vp) = 0;
     virtual GfxResult SetClipPlane(uint32_t index, const float plane[4]) = 0;
     virtual GfxResult SetTexture(uint32_t stage, GfxTexture* texture) = 0;
+    // The light of the scene: while a texture is set (it takes stage 1's
+    // slot), each draw's colour, not its alpha, is multiplied by the
+    // texture's colour at the draw's pixel plus the ambient colour, clamped
+    // to 1 - unless a factor of its blend reads a colour (a multiply: what
+    // it multiplies is lit already). A pixel whose centre is at (x, y) in
+    // the viewport (whole numbers, rows top first) samples
+    // u = x * map[0] + map[1], v = y * map[2] + map[3]. Null: unlit.
+    virtual GfxResult SetSceneLight(GfxTexture* light, const float map[4], uint32_t ambient) = 0;
 
     virtual GfxResult GetRenderTarget(uint32_t index, GfxSurface** surface) = 0;
     virtual GfxResult SetRenderTarget(uint32_t index, GfxSurface* surface) = 0;

@@ -297,6 +297,20 @@ GfxResult GfxRecordingDevice::SetTexture(uint32_t stage, GfxTexture* texture) {
     return kGfxOk;
 }
 
+GfxResult GfxRecordingDevice::SetSceneLight(GfxTexture* light, const float map[4], uint32_t ambient) {
+    if (light && !map) return kGfxErrInvalidCall;
+    BindTexture(1, light);
+    if (light) {
+        std::memcpy(m_SceneLightMap, map, sizeof m_SceneLightMap);
+        m_SceneLightAmbient = ambient;
+        m_Rec->Log(Format("SetSceneLight %s %g %g %g %g %08x", Label(light).c_str(), map[0], map[1], map[2], map[3],
+                          ambient));
+    } else {
+        m_Rec->Log("SetSceneLight null");
+    }
+    return kGfxOk;
+}
+
 GfxResult GfxRecordingDevice::GetRenderTarget(uint32_t index, GfxSurface** surface) {
     return GiveRenderTarget(index, surface);
 }
@@ -442,6 +456,7 @@ GfxResult GfxRecordingDevice::DrawPrimitiveUp(GfxPrimitive type, uint32_t primit
 void GfxRecordingDevice::Record(GfxRecordedDraw draw) {
     for (int stage = 0; stage < 2; ++stage)
         if (auto* t = dynamic_cast<RecordingTexture*>(m_Textures[stage])) draw.m_TextureChanges[stage] = t->m_Changes;
+    draw.m_SceneLight = m_Textures[1];
     m_Draws.push_back(std::move(draw));
 }
 

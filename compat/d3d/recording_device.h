@@ -37,6 +37,8 @@ struct GfxRecordedDraw {
     // How often level 0 of the textures bound to stages 0 and 1 had changed
     // when it was drawn (0 for none bound).
     uint64_t m_TextureChanges[2] = {};
+    // The scene light it was drawn under (null when unlit).
+    const GfxTexture* m_SceneLight = nullptr;
 };
 
 class GfxRecordingDevice : public GfxDevice, private GfxBindings {
@@ -72,6 +74,7 @@ public:
     GfxResult SetViewport(const GfxViewport& vp) override;
     GfxResult SetClipPlane(uint32_t index, const float plane[4]) override;
     GfxResult SetTexture(uint32_t stage, GfxTexture* texture) override;
+    GfxResult SetSceneLight(GfxTexture* light, const float map[4], uint32_t ambient) override;
     GfxResult GetRenderTarget(uint32_t index, GfxSurface** surface) override;
     GfxResult SetRenderTarget(uint32_t index, GfxSurface* surface) override;
     GfxResult GetDepthStencilSurface(GfxSurface** surface) override;
@@ -114,6 +117,8 @@ public:
     uint32_t m_CreateFlags = 0;
     GfxViewport m_Viewport;
     float m_ClipPlanes[6][4] = {};
+    float m_SceneLightMap[4] = {};
+    uint32_t m_SceneLightAmbient = 0;
     std::vector<GfxRecordedDraw> m_Draws;
 
 private:

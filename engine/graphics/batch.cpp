@@ -25,33 +25,6 @@ BoundsCapture& Capture() {
     return capture;
 }
 
-struct CoverageCapture {
-    bool m_On = false;
-    CoverageGrid m_Grid;
-};
-
-CoverageCapture& Coverage() {
-    static CoverageCapture capture;
-    return capture;
-}
-
-// Marks the cells of the running coverage grid that the box touches.
-void MarkCoverage(const ClipRect& b) {
-    CoverageGrid& g = Coverage().m_Grid;
-    const f32 w = g.m_Area.m_Right - g.m_Area.m_Left, h = g.m_Area.m_Bottom - g.m_Area.m_Top;
-    if (!(w > 0 && h > 0) || g.m_Columns == 0 || g.m_Rows == 0) return;
-    const auto cell = [](f32 v, f32 from, f32 size, u32 count) {
-        const f32 c = std::floor((v - from) / size * f32(count));
-        return c == c ? s32(std::clamp(c, -1.0f, f32(count))) : 0;
-    };
-    const s32 x0 = std::max(0, cell(b.m_Left, g.m_Area.m_Left, w, g.m_Columns));
-    const s32 x1 = std::min(s32(g.m_Columns) - 1, cell(b.m_Right, g.m_Area.m_Left, w, g.m_Columns));
-    const s32 y0 = std::max(0, cell(b.m_Top, g.m_Area.m_Top, h, g.m_Rows));
-    const s32 y1 = std::min(s32(g.m_Rows) - 1, cell(b.m_Bottom, g.m_Area.m_Top, h, g.m_Rows));
-    for (s32 y = y0; y <= y1; ++y)
-        std::fill_n(g.m_Marks.begin() + ptrdiff_t(y) * ptrdiff_t(g.m_Columns) + x0, std::max(0, x1 - x0 + 1), u8(1));
-}
-
 // The box on the screen that the primitive's vertices reach; a 3D mode's
 // primitive reaches anywhere.
 ClipRect PrimitiveBox(const BasicVertex* v, u32 count) {
@@ -75,13 +48,8 @@ ClipRect PrimitiveBox(const BasicVertex* v, u32 count) {
 
 void WidenBounds(const BasicVertex* v, u32 count) {
     BoundsCapture& c = Capture();
-    const bool coverage = Coverage().m_On;
-    if (count == 0 || (!c.m_On && !coverage)) return;
+    if (count == 0 || !c.m_On) return;
     const ClipRect p = PrimitiveBox(v, count);
-    // Unknown positions reach anywhere.
-    if (coverage)
-        MarkCoverage(p.m_Left <= p.m_Right && p.m_Top <= p.m_Bottom ? p : ClipRect{-1e30f, -1e30f, 1e30f, 1e30f});
-    if (!c.m_On) return;
     ClipRect& b = c.m_Box;
     b = c.m_Any ? ClipRect{std::min(b.m_Left, p.m_Left), std::min(b.m_Top, p.m_Top), std::max(b.m_Right, p.m_Right),
                            std::max(b.m_Bottom, p.m_Bottom)}
@@ -285,23 +253,6 @@ bool EndBoundsCapture(ClipRect& box) {
     if (any) box = c.m_Box;
     c = BoundsCapture{};
     return any;
-}
-
-void BeginCoverageCapture(const ClipRect& area, u32 columns, u32 rows) {
-    CoverageCapture& c = Coverage();
-    c.m_On = columns > 0 && rows > 0 && u64(columns) * rows <= (1u << 20);
-    c.m_Grid.m_Area = area;
-    c.m_Grid.m_Columns = c.m_On ? columns : 0;
-    c.m_Grid.m_Rows = c.m_On ? rows : 0;
-    c.m_Grid.m_Marks.assign(size_t(c.m_Grid.m_Columns) * c.m_Grid.m_Rows, u8(0));
-}
-
-bool EndCoverageCapture(CoverageGrid& grid) {
-    CoverageCapture& c = Coverage();
-    const bool on = c.m_On;
-    c.m_On = false;
-    if (on) std::swap(grid, c.m_Grid);
-    return on;
 }
 
 void SetRenderMode(u32 mode, bool switchPrimitiveKind) {

@@ -6,8 +6,6 @@
 #include "compat/d3d/gfx_device.h"
 #include "engine/graphics/graphics_types.h"
 
-#include <vector>
-
 namespace Vek {
 namespace Graphics {
 
@@ -40,20 +38,6 @@ u32 GetRenderMode();
 void BeginBoundsCapture();
 // Ends the capture; false when nothing was added since it began.
 bool EndBoundsCapture(ClipRect& box);
-
-// The cells of a grid of columns x rows over a rectangle in screen units
-// that drawing reached: while a coverage capture runs, every primitive added
-// marks the cells its box touches (as the bounds capture makes it; a 3D
-// mode's primitive marks them all). It runs beside a bounds capture.
-struct CoverageGrid {
-    ClipRect m_Area;
-    u32 m_Columns = 0, m_Rows = 0;
-    // Row after row, 1 where drawing reached.
-    std::vector<u8> m_Marks;
-};
-void BeginCoverageCapture(const ClipRect& area, u32 columns, u32 rows);
-// Ends the capture and hands its grid over; false when none was running.
-bool EndCoverageCapture(CoverageGrid& grid);
 
 }  // namespace Graphics
 }  // namespace Vek

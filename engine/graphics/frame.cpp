@@ -6,6 +6,7 @@
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/graphics_device.h"
 #include "engine/graphics/graphics_state.h"
+#include "engine/graphics/render_state.h"
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/transforms.h"
 
@@ -70,6 +71,8 @@ bool BeginRendering() {
     }
     st.m_InScene = true;
     st.m_FrameDropped = false;
+    // A frame begins unlit.
+    ClearSceneLight();
     st.m_Device->SetTexture(0, nullptr);
     st.m_BoundTexture = nullptr;
     st.m_RenderMode = kRenderModeNone;

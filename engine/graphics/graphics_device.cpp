@@ -64,6 +64,7 @@ void ReleaseDefaultPoolResources() {
     GfxSafeRelease(st.m_VertexBuffer);
     GfxSafeRelease(st.m_IndexBuffer);
     GfxSafeRelease(st.m_Effect);
+    ApplySceneLight(true);
     st.m_LockedVertices = nullptr;
     DestroyPostProcessTargets();
     for (RenderTarget* rt = st.m_RenderTargets; rt; rt = rt->m_Next) rt->ReleaseSurfaces();
@@ -728,6 +729,7 @@ bool ShutDown() {
         GfxSafeRelease(st.m_SavedRenderTarget);
         GfxSafeRelease(st.m_SavedDepth);
         GfxSafeRelease(st.m_Effect);
+        ApplySceneLight(true);
         DestroyPostProcessTargets();
         GfxSafeRelease(st.m_Device);
     }

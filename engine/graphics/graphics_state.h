@@ -65,6 +65,16 @@ struct GraphicsState {
     bool m_DepthTest = false;
     bool m_DepthWrite = true;
     u32 m_DepthFunc = kGfxCmpLessEqual;
+    // The scene light (a reference on its texture) and the render target it
+    // lights (null: the back buffer).
+    struct SceneLight {
+        GfxTexture* m_Texture = nullptr;
+        f32 m_Map[4] = {};
+        u32 m_Ambient = 0;
+        RenderTarget* m_Target = nullptr;
+        // The device has it.
+        bool m_Applied = false;
+    } m_SceneLight;
 
     // Frames, render targets and post-processing.
     RenderTarget* m_RenderTargets = nullptr;

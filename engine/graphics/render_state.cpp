@@ -2,7 +2,12 @@
 
 #include "engine/core/root/log.h"
 #include "engine/graphics/batch.h"
+#include "engine/graphics/frame.h"
 #include "engine/graphics/graphics_state.h"
+#include "engine/graphics/transforms.h"
+
+#include <cmath>
+#include <cstring>
 
 namespace Vek {
 namespace Graphics {
@@ -146,6 +151,63 @@ bool SetTexture(GfxTexture* texture) {
     if (Device()) Device()->SetTexture(0, texture);
     st.m_BoundTexture = texture;
     return true;
+}
+
+void SetSceneLight(GfxTexture* light, const ClipRect& area, f32 u1, f32 v1, u32 ambient) {
+    GraphicsState& st = GetState();
+    GraphicsState::SceneLight next;
+    if (light) {
+        // The area's corners in pixels of the viewport, centres at whole
+        // numbers, as the device places vertices.
+        const GfxMatrix m = GfxMatrixMultiply(GetTransform(), st.m_Projection2D);
+        const GfxVector3 a = GfxVec3TransformCoord(GfxVector3{area.m_Left, area.m_Top, 0}, m);
+        const GfxVector3 b = GfxVec3TransformCoord(GfxVector3{area.m_Right, area.m_Bottom, 0}, m);
+        const ScreenRect vp = GetViewport();
+        const f32 w = f32(vp.m_Right - vp.m_Left), h = f32(vp.m_Bottom - vp.m_Top);
+        const f32 x0 = (a.x + 1) * 0.5f * w, x1 = (b.x + 1) * 0.5f * w;
+        const f32 y0 = (1 - a.y) * 0.5f * h, y1 = (1 - b.y) * 0.5f * h;
+        const f32 su = u1 / (x1 - x0), sv = v1 / (y1 - y0);
+        const f32 map[4] = {su, -x0 * su, sv, -y0 * sv};
+        bool finite = true;
+        for (f32 v : map) finite = finite && std::isfinite(v);
+        if (finite) {
+            next.m_Texture = light;
+            std::memcpy(next.m_Map, map, sizeof map);
+            next.m_Ambient = ambient;
+            next.m_Target = st.m_CurrentRenderTarget;
+        }
+    }
+    GraphicsState::SceneLight& cur = st.m_SceneLight;
+    if (next.m_Texture == cur.m_Texture && std::memcmp(next.m_Map, cur.m_Map, sizeof cur.m_Map) == 0 &&
+        next.m_Ambient == cur.m_Ambient && next.m_Target == cur.m_Target)
+        return;
+    FlushBatch(false);
+    if (next.m_Texture) next.m_Texture->AddRef();
+    GfxSafeRelease(cur.m_Texture);
+    next.m_Applied = cur.m_Applied;
+    cur = next;
+    ApplySceneLight();
+}
+
+void ClearSceneLight() { SetSceneLight(nullptr, ClipRect{}, 0, 0, 0); }
+
+bool IsSceneLit() {
+    const GraphicsState& st = GetState();
+    return st.m_SceneLight.m_Texture && st.m_SceneLight.m_Target == st.m_CurrentRenderTarget;
+}
+
+void ApplySceneLight(bool release) {
+    GraphicsState& st = GetState();
+    GraphicsState::SceneLight& l = st.m_SceneLight;
+    const bool applied = l.m_Applied;
+    if (release) {
+        GfxSafeRelease(l.m_Texture);
+        l = GraphicsState::SceneLight{};
+    }
+    // An unlit device is left alone.
+    l.m_Applied = IsSceneLit();
+    if (st.m_Device && (l.m_Applied || applied))
+        st.m_Device->SetSceneLight(l.m_Applied ? l.m_Texture : nullptr, l.m_Map, l.m_Ambient);
 }
 
 }  // namespace Graphics

@@ -24,6 +24,18 @@ void SetAlphaTest(bool enable, u8 reference);
 void ResetDepthState();
 // Binds stage 0; false when the texture was bound already.
 bool SetTexture(GfxTexture* texture);
+// The scene light over what is drawn into the current render target (see
+// GfxDevice::SetSceneLight): the light's texture coordinates 0..u1 x 0..v1
+// lie over area, in units of the current 2D transform, and the ambient
+// colour is added. Drawing into another target is unlit until it comes back
+// to this one. Null light: off.
+void SetSceneLight(GfxTexture* light, const ClipRect& area, f32 u1, f32 v1, u32 ambient);
+void ClearSceneLight();
+// Whether what is drawn now is lit.
+bool IsSceneLit();
+// Gives the device the scene light when drawing goes to its target (the
+// render target switch calls it); drops it (and the reference) when release.
+void ApplySceneLight(bool release = false);
 
 }  // namespace Graphics
 }  // namespace Vek

@@ -1,4 +1,5 @@
 #include "engine/graphics/render_target.h"
+#include "engine/graphics/render_state.h"
 
 #include "compat/d3d/gfx_image.h"
 #include "engine/core/root/root.h"
@@ -140,6 +141,7 @@ bool SetRenderTarget(RenderTarget* target) {
         R()->Log(kLogError, "Original surface was not saved properly!");
     }
     d->SetViewport(GfxViewport{u32(r.m_Left), u32(r.m_Top), u32(r.m_Right - r.m_Left), u32(r.m_Bottom - r.m_Top), 0, 1});
+    ApplySceneLight();
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The light map: the lights of the objects around the view, the queued
 // one-frame sprites and the additive objects are drawn into a small shared
-// render target, darkened by the forced-active objects' light factors, and
-// multiplied over the scene with the ambient colour added.
+// render target, darkened by the forced-active objects' light factors; the
+// scene drawn after it is multiplied by it with the ambient colour added.
 
 #include "engine/core/root/easing.h"
 #include "engine/core/root/noise.h"
@@ -70,46 +70,9 @@ void KryDungeonLightLayer::DrawLight(KryDungObj* obj, KryDungObjLight* light, Kr
                                color);
 }
 
-bool KryDungeonLightLayer::ComposeWhereDrawn(f32 x0, f32 y0, f32 x1, f32 y1, f32 u1, f32 v1) {
-    const Vek::Graphics::CoverageGrid& g = m_Covered;
-    if (g.m_Columns == 0 || g.m_Rows == 0 || g.m_Marks.size() != size_t(g.m_Columns) * g.m_Rows) return false;
-    if (std::find(g.m_Marks.begin(), g.m_Marks.end(), u8(0)) == g.m_Marks.end()) return false;
-    // The light map's rectangle in screen units, and the runs of reached
-    // cells in it, each run drawn with the part of the map it covers.
-    const GfxMatrix transform = Vek::Graphics::GetTransform();
-    const GfxVector3 a = GfxVec3TransformCoord(GfxVector3{x0, y0, 0}, transform);
-    const GfxVector3 b = GfxVec3TransformCoord(GfxVector3{x1, y1, 0}, transform);
-    if (!(b.x > a.x && b.y > a.y)) return false;
-    const f32 cw = (g.m_Area.m_Right - g.m_Area.m_Left) / f32(g.m_Columns);
-    const f32 ch = (g.m_Area.m_Bottom - g.m_Area.m_Top) / f32(g.m_Rows);
-    Vek::Graphics::ResetTransform();
-    for (u32 y = 0; y < g.m_Rows; ++y) {
-        const u8* row = g.m_Marks.data() + size_t(y) * g.m_Columns;
-        for (u32 x = 0; x < g.m_Columns;) {
-            if (!row[x]) {
-                ++x;
-                continue;
-            }
-            u32 end = x;
-            while (end < g.m_Columns && row[end]) ++end;
-            const f32 l = std::max(a.x, g.m_Area.m_Left + f32(x) * cw);
-            const f32 r = std::min(b.x, end == g.m_Columns ? b.x : g.m_Area.m_Left + f32(end) * cw);
-            const f32 t = std::max(a.y, g.m_Area.m_Top + f32(y) * ch);
-            const f32 btm = std::min(b.y, y + 1 == g.m_Rows ? b.y : g.m_Area.m_Top + f32(y + 1) * ch);
-            if (l < r && t < btm)
-                Vek::Graphics::DrawRect(l, t, r, btm, 0, 0xffffffffu, (l - a.x) / (b.x - a.x) * u1,
-                                        (t - a.y) / (b.y - a.y) * v1, (r - a.x) / (b.x - a.x) * u1,
-                                        (btm - a.y) / (b.y - a.y) * v1);
-            x = end;
-        }
-    }
-    Vek::Graphics::SetTransform(transform);
-    return true;
-}
-
-void KryDungeonLightLayer::Render(VekTime dt, KryDungeonBase* d) {
+bool KryDungeonLightLayer::Render(VekTime dt, KryDungeonBase* d) {
     LumSharedRenderTargetBase& target = LumSharedRenderTarget<0>::Get();
-    if (!d->HasGrid() || !target.BeginRender(m_RTSizeX, m_RTSizeY, Vek::ScreenRect{0, 0, 1024, 1024})) return;
+    if (!d->HasGrid() || !target.BeginRender(m_RTSizeX, m_RTSizeY, Vek::ScreenRect{0, 0, 1024, 1024})) return false;
     Vek::Graphics::Clear(false, 0, 0xff000000u);
     Vek::Graphics::SetClipRect(nullptr);
     const f32 z = d->GetViewZoom();
@@ -182,14 +145,10 @@ void KryDungeonLightLayer::Render(VekTime dt, KryDungeonBase* d) {
     }
     target.EndRender();
 
-    Vek::Graphics::SetTexture(target.GetTexture());
-    Vek::Graphics::SetBlendMode(4);
-    Vek::Graphics::SetTextureConstantColor(m_AmbientColor.m_Value);
-    Vek::Graphics::SetTextureCombineMode(2);
     const f32 tw = f32(std::max(1u, target.GetTextureWidth())), th = f32(std::max(1u, target.GetTextureHeight()));
     const f32 u1 = f32(m_RTSizeX) / tw, v1 = f32(m_RTSizeY) / th;
-    if (!ComposeWhereDrawn(cx - hw, cy / vs - hh, cx + hw + 1, cy / vs + hh + 1, u1, v1))
-        Vek::Graphics::DrawRect(cx - hw, cy / vs - hh, cx + hw + 1, cy / vs + hh + 1, 0, 0xffffffffu, 0, 0, u1, v1);
-    Vek::Graphics::SetTextureCombineMode(1);
+    const Vek::ClipRect area{cx - hw, cy / vs - hh, cx + hw + 1, cy / vs + hh + 1};
+    Vek::Graphics::SetSceneLight(target.GetTexture(), area, u1, v1, m_AmbientColor.m_Value);
     Vek::Graphics::SetBlendMode(1);
+    return true;
 }

@@ -1,7 +1,7 @@
-// One frame of the level: the background (tiled or the lava), the nine tile
-// layers of the visible cells, the footprint trail and the dungeon objects in
-// their sorted passes, the screen-space effects, the unfold effect and the
-// light map.
+// One frame of the level: the light map, then lit by it the background
+// (tiled or the lava), the nine tile layers of the visible cells, the
+// footprint trail and the dungeon objects in their sorted passes, the
+// screen-space effects and the unfold effect; the top pass unlit.
 
 #include "engine/core/root/noise.h"
 #include "engine/core/root/root.h"
@@ -231,18 +231,15 @@ bool KryDungeonBase::Render(VekTime dt) {
     Vek::Graphics::ScaleTransform(z, z);
     Vek::Graphics::TranslateTransform(-f32(m_CameraX), -f32(m_CameraY) / m_VerticalScale);
     Vek::Graphics::FlushBatch();
+    // The light map first: everything up to the top pass is lit as it is
+    // drawn (the see-through bodies and the unfold's tiles as they are laid
+    // over, in the target they are drawn into).
+    const bool lit = m_LightLayer.Render(dt, this);
     // The view rectangle is in screen units.
     const bool screenSpaceClip = Vek::Graphics::IsClipInScreenSpace();
     Vek::Graphics::SetClipInScreenSpace(true);
     const Vek::ClipRect clip{m_ViewRect[0], m_ViewRect[1], m_ViewRect[2], m_ViewRect[3]};
     Vek::Graphics::SetClipRect(&clip);
-    // Cells of the view that the scene reaches, for the light map.
-    constexpr u32 kCoverageColumns = 40;
-    const f32 viewW = m_ViewRect[2] - m_ViewRect[0], viewH = m_ViewRect[3] - m_ViewRect[1];
-    const u32 coverageRows = viewW > 0 && viewH > 0
-                                 ? u32(std::clamp(std::lround(viewH / viewW * kCoverageColumns), 1L, 400L))
-                                 : 1;
-    Vek::Graphics::BeginCoverageCapture(clip, kCoverageColumns, coverageRows);
     RenderBackground(*this);
 
     const s32 lastX = s32(m_GridWidth) - 1, lastY = s32(m_GridHeight) - 1;
@@ -314,9 +311,9 @@ bool KryDungeonBase::Render(VekTime dt) {
         RenderUnfold();
         Vek::Graphics::SetTransform(saved);
     }
-    if (!Vek::Graphics::EndCoverageCapture(m_LightLayer.m_Covered)) m_LightLayer.m_Covered.m_Columns = 0;
-    m_LightLayer.Render(dt, this);
-    m_LightLayer.m_Covered.m_Columns = 0;
+    // The top pass is unlit and, past a light map, not clipped to the view.
+    Vek::Graphics::ClearSceneLight();
+    if (lit) Vek::Graphics::SetClipRect(nullptr);
     pass(p.m_Top, false, &KryDungObj::RenderTop);
 
     Vek::Graphics::FlushBatch();

@@ -80,8 +80,8 @@ enum KryDecalPreset : s32 {
 };
 
 // The light map: the lights of the objects around the view drawn into a
-// small shared render target, multiplied over the scene with the ambient
-// colour added.
+// small shared render target; what the scene draws after it into the same
+// target is multiplied by it with the ambient colour added.
 struct KryDungeonLightLayer {
     KryDungeonLightLayer() = default;
     // Frees the shared light-map target's texture (the next pass makes it again).
@@ -89,21 +89,15 @@ struct KryDungeonLightLayer {
     KryDungeonLightLayer(const KryDungeonLightLayer&) = delete;
     KryDungeonLightLayer& operator=(const KryDungeonLightLayer&) = delete;
 
-    void Render(VekTime dt, KryDungeonBase* dungeon);
+    // Draws the map and lights the scene with it under the current
+    // transform (the view's); false when there is no map (the scene unlit).
+    bool Render(VekTime dt, KryDungeonBase* dungeon);
     void DrawLight(KryDungObj* obj, KryDungObjLight* light, KryDungeonBase* dungeon, VekTime dt, Vek::Color tint);
 
     Vek::Color m_AmbientColor = Vek::Color(0xff101010u);
     s32 m_RTSizeX = 256;
     s32 m_RTSizeY = 128;
     Vek::RefPtr<Vek::Texture> m_LightTexture;
-    // Where the scene under the light map was drawn, if that was captured:
-    // the light map is laid only there (black times the light stays black).
-    Vek::Graphics::CoverageGrid m_Covered;
-
-private:
-    // Lays the light map's rectangle (world units, texture up to u1, v1)
-    // over the reached cells only; false when it must be laid whole.
-    bool ComposeWhereDrawn(f32 x0, f32 y0, f32 x1, f32 y1, f32 u1, f32 v1);
 };
 
 // A diamond tile of the unfold effect.

@@ -1089,6 +1089,15 @@ GfxResult GfxGlDevice::SetClipPlane(uint32_t index, const float plane[4]) {
 
 GfxResult GfxGlDevice::SetTexture(uint32_t stage, GfxTexture* texture) { return BindTexture(stage, texture); }
 
+GfxResult GfxGlDevice::SetSceneLight(GfxTexture* light, const float map[4], uint32_t ambient) {
+    if (light && (!map || !dynamic_cast<GfxGlTexture*>(light))) return kGfxErrInvalidCall;
+    BindTexture(1, light);
+    if (light) std::memcpy(m_LightMap, map, sizeof m_LightMap);
+    else std::memset(m_LightMap, 0, sizeof m_LightMap);
+    m_LightAmbient = light ? ambient : 0;
+    return kGfxOk;
+}
+
 GfxResult GfxGlDevice::GetRenderTarget(uint32_t index, GfxSurface** surface) {
     return GiveRenderTarget(index, surface);
 }
@@ -1313,6 +1322,7 @@ GfxGlProgram* GfxGlDevice::DrawProgram(GfxGlPixelSetup* setupOut) {
     GfxGlPixelSetup setup;
     setup.m_HasTex = SampledTexture(&setup.m_Fitted) != nullptr;
     setup.m_AlphaFunc = m_RenderStates[kGfxRsAlphaTestEnable] ? int(m_RenderStates[kGfxRsAlphaFunc]) : 0;
+    setup.m_Lit = LitDraw();
     if (m_Ps == kGlPsFixed) {
         for (int s = 0; s < 2; ++s) {
             const uint32_t* t = m_StageStates[s];
@@ -1408,8 +1418,48 @@ void GfxGlDevice::PrepareDraw(GfxGlProgram& program, bool opaque) {
         if (p->Changed(kGlUSaturation, &e.m_Saturation, sizeof(float)))
             gl.Uniform1f(p->Location(kGlUSaturation), e.m_Saturation);
     }
+    ApplyLight(*p, h, toWindow);
     ApplyTexture(*p);
     gl.BindVertexArray(m_Vao);
+}
+
+bool GfxGlDevice::LitDraw() const {
+    const uint32_t* rs = m_RenderStates;
+    if (!m_Textures[1]) return false;
+    if (!rs[kGfxRsAlphaBlendEnable]) return true;
+    const uint32_t op = rs[kGfxRsBlendOp], src = rs[kGfxRsSrcBlend], dest = rs[kGfxRsDestBlend];
+    if (op == kGfxBlendOpMin || op == kGfxBlendOpMax) return true;
+    // out = A(src) + B(src) * dest: lighting A while dest is lit lights out,
+    // unless A or B reads a colour (the destination's or the source's).
+    const bool byAlpha = src == kGfxBlendZero || src == kGfxBlendOne || src == kGfxBlendSrcAlpha ||
+                         src == kGfxBlendInvSrcAlpha || src == kGfxBlendDestAlpha || src == kGfxBlendInvDestAlpha;
+    return byAlpha && dest != kGfxBlendSrcColor && dest != kGfxBlendInvSrcColor;
+}
+
+void GfxGlDevice::ApplyLight(GfxGlProgram& p, uint32_t height, bool toWindow) {
+    if (p.Location(kGlULight) < 0) return;
+    auto* light = static_cast<GfxGlTexture*>(m_Textures[1]);
+    if (light && light->Fitted()) light->KeepFullSize();
+    gl.ActiveTexture(GL_TEXTURE1);
+    gl.BindTexture(GL_TEXTURE_2D, light ? light->Id() : 0);
+    gl.BindSampler(1, m_EffectSamplerOneLevel);
+    const GLint unit = 1;
+    if (p.Changed(kGlULight, &unit, sizeof(unit))) gl.Uniform1i(p.Location(kGlULight), unit);
+    // The pixel centred at (x, y) in the viewport, rows top first, lies at
+    // x + 0.5 + left in window coordinates and, in a target stored top row
+    // first, at y + 0.5 + top; in the window, at height - (y + 0.5 + top).
+    const float* m = m_LightMap;
+    const float left = float(m_Viewport.m_X) + 0.5f, top = float(m_Viewport.m_Y) + 0.5f;
+    const float map[4] = {m[0], m[1] - left * m[0], toWindow ? -m[2] : m[2],
+                          toWindow ? m[3] + (float(height) - top) * m[2] : m[3] - top * m[2]};
+    if (p.Changed(kGlULightMap, map, sizeof(map))) gl.Uniform4fv(p.Location(kGlULightMap), 1, map);
+    const GfxViewport& vp = m_Viewport;
+    const float viewport[4] = {float(vp.m_X), float(toWindow ? height - vp.m_Y - vp.m_Height : vp.m_Y),
+                               float(vp.m_Width), float(vp.m_Height)};
+    if (p.Changed(kGlUViewport, viewport, sizeof(viewport))) gl.Uniform4fv(p.Location(kGlUViewport), 1, viewport);
+    float ambient[4];
+    UnpackArgb(m_LightAmbient, ambient);
+    if (p.Changed(kGlUAmbient, ambient, sizeof(ambient))) gl.Uniform4fv(p.Location(kGlUAmbient), 1, ambient);
 }
 
 void GfxGlDevice::MixTexture(GfxTexture* texture) {
@@ -1547,6 +1597,10 @@ void GfxGlDevice::NoteDraw(const GfxGlPixelSetup& setup, const void* vertices, s
     m_Repeat.MixValue(m_Vs);
     m_Repeat.MixValue(m_Ps);
     for (GfxTexture* t : m_Textures) MixTexture(t);
+    if (m_Textures[1]) {
+        m_Repeat.MixValue(m_LightMap);
+        m_Repeat.MixValue(m_LightAmbient);
+    }
     if (m_Vs != kGlVsFixed || m_Ps != kGlPsFixed) {
         const GfxGlEffectConstants& e = m_EffectConstants;
         MixTexture(e.m_Texture);

@@ -226,6 +226,9 @@ struct GfxGlStates {
     GfxGlVertexStage m_Vs = kGlVsFixed;
     GfxGlPixelStage m_Ps = kGlPsFixed;
     GfxGlEffectConstants m_EffectConstants;
+    // The scene light's mapping and ambient colour (its texture is stage 1's).
+    float m_LightMap[4] = {};
+    uint32_t m_LightAmbient = 0;
 };
 
 // What a clear or draw reads of the device's state. A held-back one keeps a
@@ -275,6 +278,7 @@ public:
     GfxResult SetViewport(const GfxViewport& vp) override;
     GfxResult SetClipPlane(uint32_t index, const float plane[4]) override;
     GfxResult SetTexture(uint32_t stage, GfxTexture* texture) override;
+    GfxResult SetSceneLight(GfxTexture* light, const float map[4], uint32_t ambient) override;
     GfxResult GetRenderTarget(uint32_t index, GfxSurface** surface) override;
     GfxResult SetRenderTarget(uint32_t index, GfxSurface* surface) override;
     GfxResult GetDepthStencilSurface(GfxSurface** surface) override;
@@ -364,6 +368,13 @@ private:
     // The blend keeps the source where its alpha is 1 (source alpha or one,
     // over inverse source alpha, added).
     bool BlendsBySourceAlpha() const;
+    // The draw is multiplied by the scene light: one is set and the blend
+    // is linear in the destination without multiplying it by the source
+    // colour, or picks the minimum or the maximum.
+    bool LitDraw() const;
+    // Binds the scene light and gives the program its mapping for a target
+    // of height rows (toWindow: stored bottom row first).
+    void ApplyLight(GfxGlProgram& p, uint32_t height, bool toWindow);
     // Whether two triangles (six corners) form an axis-aligned rectangle
     // drawn whole; area: the pixels it reaches for sure.
     bool RectangleOf(const uint8_t* vertices, size_t bytes, uint32_t stride, const uint32_t corners[6],

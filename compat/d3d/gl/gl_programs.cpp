@@ -9,7 +9,7 @@ namespace {
 // stored top row first (so textures, render targets and read-backs share one
 // orientation; u_FlipY -1), the window's bottom row first (u_FlipY 1), pixel
 // centres sit at whole coordinates, and depth runs 0..1.
-const char* const kVertexCommon = R"(#version 330 core
+const char* const kVertexCommon = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec4 a_Color;
 layout(location = 2) in vec2 a_TexCoord;
@@ -29,6 +29,22 @@ vec4 ToGl(vec4 p) {
     p.z = 2.0 * p.z - p.w;
     return p;
 }
+
+// The scene light's coordinate from the vertex's window position (the GL
+// viewport x, y, width, height in u_Viewport): u = x * [0] + [1],
+// v = y * [2] + [3], as the fragments between take it.
+#if LIT
+uniform vec4 u_LightMap;
+uniform vec4 u_Viewport;
+out vec2 v_LightCoord;
+vec4 Lit(vec4 p) {
+    vec2 window = (p.xy / p.w * 0.5 + 0.5) * u_Viewport.zw + u_Viewport.xy;
+    v_LightCoord = window * u_LightMap.xz + u_LightMap.yw;
+    return p;
+}
+#else
+vec4 Lit(vec4 p) { return p; }
+#endif
 )";
 
 // Fixed-function vertex stage: user clip planes are in world space.
@@ -39,7 +55,7 @@ void main() {
     for (int i = 0; i < 4; ++i) gl_ClipDistance[i] = dot(u_ClipPlanes[i], world);
     v_Color = a_Color;
     v_TexCoord = a_TexCoord;
-    gl_Position = ToGl(u_WorldViewProj * pos);
+    gl_Position = Lit(ToGl(u_WorldViewProj * pos));
 }
 )";
 
@@ -52,7 +68,7 @@ void main() {
     v_Color = a_Color;
     v_TexCoord = vec2(a_TexCoord.x * u_TexTransform[0][0] + u_TexTransform[2][0],
                       a_TexCoord.y * u_TexTransform[1][1] + u_TexTransform[2][1]);
-    gl_Position = ToGl(clip);
+    gl_Position = Lit(ToGl(clip));
 }
 )";
 
@@ -87,6 +103,11 @@ uniform vec2 u_TexRes;
 uniform float u_BlurStrength;
 uniform float u_Saturation;
 uniform float u_SourceByAlpha;
+#if LIT
+uniform sampler2D u_Light;
+uniform vec4 u_Ambient;
+in vec2 v_LightCoord;
+#endif
 
 const float kWeights[7] = float[7](0.00598, 0.060626, 0.241843, 0.383103, 0.241843, 0.060626, 0.00598);
 
@@ -102,10 +123,14 @@ bool Passes(int f, float a, float ref) {
 }
 
 // The alpha test (kAlphaFunc 0 = off) compares 8-bit alpha with the reference.
+// A lit program multiplies the colour by the light plus the ambient colour.
 // GL's minimum and maximum blends take no factors: a source factor of the
 // source alpha is applied here (u_SourceByAlpha 1).
 void Output(vec4 c) {
     c = clamp(c, 0.0, 1.0);
+#if LIT
+    c.rgb *= clamp(texture(u_Light, v_LightCoord).rgb + u_Ambient.rgb, 0.0, 1.0);
+#endif
     if (kAlphaFunc != 0 && !Passes(kAlphaFunc, floor(c.a * 255.0 + 0.5), u_AlphaRef)) discard;
     o_Color = u_SourceByAlpha != 0.0 ? c * c.a : c;
 }
@@ -316,14 +341,18 @@ GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, const 
     const int alphaFunc = AlphaFunc(setup);
     const bool fitted = setup.m_HasTex && setup.m_Fitted;
     const uint64_t key = uint64_t(vs) | uint64_t(ps) << 1 | uint64_t(setup.m_HasTex) << 5 | uint64_t(alphaFunc) << 6 |
-                         (ps == kGlPsFixed ? FixedKey(setup) << 9 : 0) | uint64_t(fitted) << 45;
+                         (ps == kGlPsFixed ? FixedKey(setup) << 9 : 0) | uint64_t(fitted) << 45 |
+                         uint64_t(setup.m_Lit) << 46;
     auto it = m_Programs.find(key);
     if (it != m_Programs.end()) return &it->second;
     if (m_Failed.count(key)) return nullptr;
 
     std::string log;
-    GLuint v = Compile(GL_VERTEX_SHADER, kVertexCommon, vs == kGlVsFixed ? kVertexFixed : kVertexShader3D, &log);
+    const std::string vertexHead =
+        std::string("#version 330 core\n#define LIT ") + (setup.m_Lit ? "1" : "0") + "\n" + kVertexCommon;
+    GLuint v = Compile(GL_VERTEX_SHADER, vertexHead.c_str(), vs == kGlVsFixed ? kVertexFixed : kVertexShader3D, &log);
     const std::string head = std::string("#version 330 core\n#define FITTED ") + (fitted ? "1" : "0") +
+                             "\n#define LIT " + (setup.m_Lit ? "1" : "0") +
                              "\nconst int kHasTex = " + std::to_string(int(setup.m_HasTex)) +
                              ";\nconst int kAlphaFunc = " + std::to_string(alphaFunc) + ";\n" + kPixelCommon;
     const std::string body = ps == kGlPsFixed ? FixedPixelBody(setup) : PixelBody(ps);
@@ -353,7 +382,7 @@ GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, const 
     static const char* const kNames[kGlUniformCount] = {
         "u_WorldViewProj", "u_World",  "u_TexTransform", "u_ClipPlanes", "u_PixelAdjust",
         "u_Tex",           "u_AlphaRef", "u_Const", "u_TexRes",   "u_BlurStrength", "u_Saturation", "u_FlipY",
-        "u_SourceByAlpha", "u_FitSize", "u_FitAddress"};
+        "u_SourceByAlpha", "u_FitSize", "u_FitAddress", "u_Light", "u_LightMap", "u_Ambient", "u_Viewport"};
     GfxGlProgram p;
     p.m_Id = id;
     for (int u = 0; u < kGlUniformCount; ++u) p.m_Locations[u] = gl.GetUniformLocation(id, kNames[u]);

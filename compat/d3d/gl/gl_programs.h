@@ -39,17 +39,23 @@ enum GfxGlUniform {
     kGlUSourceByAlpha,
     kGlUFitSize,
     kGlUFitAddress,
+    kGlULight,
+    kGlULightMap,
+    kGlUAmbient,
+    kGlUViewport,
     kGlUniformCount,
 };
 
 // What shapes a pixel program besides its stage: whether a texture is bound,
-// the alpha test's function (0 = off) and, for the fixed-function stage, per
+// whether the scene light is applied, the alpha test's function (0 = off) and, for the fixed-function stage, per
 // texture stage the colour and alpha op with arguments 0, 1 and 2. Each setup
 // gets a program of its own that does only that work.
 struct GfxGlPixelSetup {
     bool m_HasTex = false;
     // The texture is kept at its picture's extent (GfxGlTexture::Fitted).
     bool m_Fitted = false;
+    // The colour is multiplied by the scene light at the pixel.
+    bool m_Lit = false;
     int m_AlphaFunc = 0;
     int m_ColorOps[2][4] = {};
     int m_AlphaOps[2][4] = {};

@@ -341,6 +341,81 @@ TEST_P(GlRender, BlendModesGiveTheirPixels) {
     }
 }
 
+// The scene light multiplies each draw as it is drawn: the picture is the
+// one that the light plus the ambient colour multiplied over the unlit
+// picture gives, for every blend mode (a multiplying one is left unlit, as
+// what it multiplies is lit already). Drawing into another target is unlit.
+TEST_P(GlRender, TheSceneLightGivesThePictureOfTheLightLaidOver) {
+    GfxTexture* light = MakeTexture(2, 2, {0xFF000000u, 0xFF804020u, 0xFFFFFFFFu, 0xFF2040C0u});
+    const u32 ambient = 0xFF202020u, base = 0xFF604020u, src = 0x80406080u;
+    const ClipRect area{8, 8, 40, 44};
+    // In the back buffer and in a target of its size (stored top row first).
+    RenderTarget* target = RenderTarget::Create(64, 64, false, true);
+    ASSERT_TRUE(target->m_Valid);
+    auto scene = [&](RenderTarget* into, u32 mode, bool lit) {
+        BeginFrame(0xFF000000u);
+        if (into) {
+            EXPECT_TRUE(SetRenderTarget(into));
+            SetScreenProjection(ScreenRect{0, 0, 64, 64}, 0.5f);
+            Clear(false, 1, 0xFF000000u);
+        }
+        if (lit) SetSceneLight(light, area, 1, 1, ambient);
+        DrawRect(0, 0, 48, 48, 0, base);
+        SetBlendMode(mode);
+        DrawRect(4, 4, 44, 44, 0, src);
+        SetBlendMode(1);
+        ClearSceneLight();
+        if (!lit) {
+            SetTexture(light);
+            SetBlendMode(4);
+            SetTextureConstantColor(ambient);
+            SetTextureCombineMode(2);
+            DrawRect(area.m_Left, area.m_Top, area.m_Right, area.m_Bottom, 0, 0xFFFFFFFFu, 0, 0, 1, 1);
+            SetTextureCombineMode(1);
+            SetBlendMode(1);
+            SetTexture(nullptr);
+        }
+        std::vector<u32> px = ReadPixels(into ? into->m_ColorSurface : nullptr);
+        if (into) {
+            SetRenderTarget(nullptr);
+            SetScreenProjection(ScreenRect{0, 0, m_Width, m_Height}, 0.5f);
+        }
+        EXPECT_TRUE(EndRendering());
+        return px;
+    };
+    for (RenderTarget* into : {static_cast<RenderTarget*>(nullptr), target})
+        for (u32 mode = 1; mode <= 7; ++mode) {
+            const std::vector<u32> laid = scene(into, mode, false), lit = scene(into, mode, true);
+            int wrong = 0;
+            for (int y = int(area.m_Top); y < int(area.m_Bottom); ++y)
+                for (int x = int(area.m_Left); x < int(area.m_Right); ++x)
+                    wrong += !ColorNear(lit[size_t(y) * 64 + size_t(x)], laid[size_t(y) * 64 + size_t(x)], 2);
+            EXPECT_EQ(wrong, 0) << "mode " << mode << (into ? " in a target" : "");
+        }
+    DestroyRenderTarget(target);
+
+    RenderTarget* rt = RenderTarget::Create(16, 16, false, true);
+    ASSERT_TRUE(rt->m_Valid);
+    BeginFrame(0xFF000000u);
+    SetSceneLight(light, area, 1, 1, ambient);
+    ASSERT_TRUE(SetRenderTarget(rt));
+    EXPECT_FALSE(IsSceneLit());
+    SetScreenProjection(ScreenRect{0, 0, 16, 16}, 0.5f);
+    DrawRect(0, 0, 16, 16, 0, 0xFFFFFFFFu);
+    EXPECT_EQ(ReadPixels(rt->m_ColorSurface)[5 * 16 + 5], 0xFFFFFFFFu);
+    SetRenderTarget(nullptr);
+    SetScreenProjection(ScreenRect{0, 0, m_Width, m_Height}, 0.5f);
+    EXPECT_TRUE(IsSceneLit());
+    DrawRect(0, 0, 48, 48, 0, 0xFFFFFFFFu);
+    EXPECT_LT(Channel(Pixel(12, 12), 8), 0x80u) << "lit again";
+    ClearSceneLight();
+    DrawRect(0, 0, 48, 48, 0, 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(12, 12), 0xFFFFFFFFu);
+    EXPECT_TRUE(EndRendering());
+    DestroyRenderTarget(rt);
+    light->Release();
+}
+
 TEST_P(GlRender, CombineModesTintTheTexture) {
     GfxTexture* t = MakeTexture(1, 1, {0xFF804000u});
     const u32 diffuse = 0xFF80FFFFu;

@@ -217,9 +217,11 @@ TEST_F(DungeonGl, TheSeeThroughChangesOnlyTheBodies) {
 }
 
 // The unfold lays the level's picture on its tiles: a finished tile shows
-// the level as drawn without the effect, also where the screen's units are
-// twice the window's pixels, and the view around the tile is black.
+// the level as drawn without the effect, lit once under a grey ambient
+// colour, also where the screen's units are twice the window's pixels, and
+// the view around the tile is black.
 TEST_F(DungeonGl, AFinishedUnfoldTileShowsTheLevelBeneathIt) {
+    m_Dungeon->m_LightLayer.m_AmbientColor = Vek::Color(0xff808080u);
     auto& settings = Vek::Root::Get()->m_Settings;
     settings.m_LogicalWidth = m_Width * 2;
     settings.m_LogicalHeight = m_Height * 2;

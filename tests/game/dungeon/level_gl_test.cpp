@@ -1,5 +1,5 @@
 // The game level drawn on the offscreen OpenGL device: the floor and the
-// walls of the fixture room under the light map (dark at the ambient colour,
+// walls of the fixture room lit by the light map (dark at the ambient colour,
 // bright where a light shines), and the automap over it.
 
 #include "engine/graphics/batch.h"
@@ -225,10 +225,10 @@ public:
     u32 m_Color;
 };
 
-// The light map is laid only where the scene drew, which leaves the picture
-// as a light map laid over the whole view gives it: a square out in the
-// black around the room is lit as the room is, under a light too.
-TEST_F(LevelGl, TheLightMapLaidWhereTheSceneDrewGivesTheWholePicture) {
+// Whatever the scene draws is lit where it lands: a square out in the black
+// around the room is lit as the room is, under a light too, and a clear
+// square over the whole view changes no pixel.
+TEST_F(LevelGl, TheSceneIsLitWhereverItDraws) {
     Vek::RefPtr<LampObj> lamp(new LampObj(900, 500, 10));
     Vek::RefPtr<SquareObj> square(new SquareObj(50, 400, 30, 0xFFC0C0C0u));
     Vek::RefPtr<SquareObj> lit(new SquareObj(1000, 560, 20, 0xFF20A0E0u));
@@ -236,8 +236,6 @@ TEST_F(LevelGl, TheLightMapLaidWhereTheSceneDrewGivesTheWholePicture) {
         m_Level->AddObject(o, false);
     const std::vector<uint32_t> px = Draw();
     EXPECT_TRUE(ColorNear(At(px, 50, 400), Lit(0xFFC0C0C0u, 0x40), 3)) << std::hex << At(px, 50, 400);
-    // A clear square over the whole view reaches every cell: the light map
-    // is laid whole.
     Vek::RefPtr<SquareObj> veil(new SquareObj(600, 400, 2000, 0x00000000u));
     m_Level->AddObject(veil.Get(), false);
     const std::vector<uint32_t> whole = Draw();
