@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the program's tests under a virtual display: the X server, its window list, key presses, window dumps
   xvfb x11-utils xdotool x11-apps
+  # the benches' screenshots and picture comparisons (the peer's figures)
+  imagemagick
   # the X core fonts that the system message box draws its text with
   xfonts-base
   # libraries
