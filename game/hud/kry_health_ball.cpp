@@ -264,7 +264,9 @@ KryGUIHealthBall::KryGUIHealthBall(const VekString& name) : KryGUIBall(name) {
     for (u32 i = 0; i < 5; ++i) m_Layers.push_back(std::make_unique<KryOrbLayer>(i == 0 ? 212 : 213));
 }
 
-KryGUIHealthBall::~KryGUIHealthBall() { LumSharedRenderTarget<1>::Get().FreeTexture(); }
+KryGUIHealthBall::~KryGUIHealthBall() { LiquidTarget().FreeTexture(); }
+
+LumSharedRenderTargetBase& KryGUIHealthBall::LiquidTarget() { return LumSharedRenderTarget<1>::Get(); }
 
 Vek::Point2D_f32 KryGUIHealthBall::GetOrbCentre() const {
     const s32 shift = m_Wide ? 0 : (1920 - s32(ScreenW())) / 4;
@@ -607,7 +609,7 @@ bool KryGUIHealthBall::Render(VekTime dt) {
     Vek::Graphics::TranslateTransform(shake.m_X, shake.m_Y);
     const GfxMatrix shaken = Vek::Graphics::GetTransform();
     // 2, 3. The liquid into the shared target.
-    LumSharedRenderTargetBase& target = LumSharedRenderTarget<1>::Get();
+    LumSharedRenderTargetBase& target = LiquidTarget();
     const bool poisoned = ch && ch->m_PoisonTimer > 0;
     if (target.BeginRender(256, 256, {0, 0, 256, 256})) {
         Vek::Graphics::Clear(false, 0.0f, 0xFF000000u);

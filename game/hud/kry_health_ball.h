@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+class LumSharedRenderTargetBase;
+
 class KryCard;
 
 struct KryOrbSoul {
@@ -75,6 +77,8 @@ class KryGUIHealthBall : public KryGUIBall, public Vek::SingletonEx<KryGUIHealth
     explicit KryGUIHealthBall(const VekString& name = VekString("unnamed"));
     ~KryGUIHealthBall() override;
     static KryGUIHealthBall* Get() { return Vek::SingletonEx<KryGUIHealthBall>::Get(); }
+    // The target the liquid is drawn into each frame.
+    static LumSharedRenderTargetBase& LiquidTarget();
 
     bool Update(VekTime dt) override;
     bool Render(VekTime dt) override;

@@ -55,7 +55,9 @@ KryGUIManaBall::KryGUIManaBall(const VekString& name) : KryGUIBall(name) {
     m_Drops.reserve(20);
 }
 
-KryGUIManaBall::~KryGUIManaBall() = default;
+KryGUIManaBall::~KryGUIManaBall() { LiquidTarget().FreeTexture(); }
+
+LumSharedRenderTargetBase& KryGUIManaBall::LiquidTarget() { return LumSharedRenderTarget<4>::Get(); }
 
 f32 KryGUIManaBall::TickTime() { return KryGameData::GlobalFloat("manaburn_tick_time"); }
 
@@ -285,7 +287,7 @@ bool KryGUIManaBall::Render(VekTime dt) {
     Vek::Graphics::TranslateTransform(shake.m_X, shake.m_Y);
     const GfxMatrix shaken = Vek::Graphics::GetTransform();
     // 2-4. The liquid into the shared target.
-    LumSharedRenderTargetBase& target = LumSharedRenderTarget<1>::Get();
+    LumSharedRenderTargetBase& target = LiquidTarget();
     if (target.BeginRender(256, 256, {0, 0, 256, 256})) {
         if (!Vek::Graphics::Clear(false, 0.0f, 0xFF000000u))
             Vek::Log(Vek::kLogWarning, "DX8:Clear != D3D_OK (%d)", -1);

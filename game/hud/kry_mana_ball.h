@@ -14,11 +14,16 @@
 #include <memory>
 #include <vector>
 
+class LumSharedRenderTargetBase;
+
 class KryGUIManaBall : public KryGUIBall, public Vek::SingletonEx<KryGUIManaBall> {
     VEK_DECLARE_CLASS(KryGUIManaBall)
     explicit KryGUIManaBall(const VekString& name = VekString("unnamed"));
     ~KryGUIManaBall() override;
     static KryGUIManaBall* Get() { return Vek::SingletonEx<KryGUIManaBall>::Get(); }
+    // The target the liquid is drawn into each frame: the health orb's is
+    // another, so both are drawn before the screen's picture needs them.
+    static LumSharedRenderTargetBase& LiquidTarget();
 
     bool Update(VekTime dt) override;
     bool Render(VekTime dt) override;

@@ -1,6 +1,7 @@
 #include "compat/d3d/gl/gl_device.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <chrono>
 #include <cstring>
@@ -940,6 +941,7 @@ bool GfxGlDevice::BindTargets(uint32_t* width, uint32_t* height, bool* drawsToWi
             LeaveWindow();
         } else {
             gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            NoteTargets(0, 0, 0);
             m_Ctx->m_WindowReadBuffer = GL_BACK;
             *width = colour->Desc().m_Width;
             *height = colour->Desc().m_Height;
@@ -951,6 +953,7 @@ bool GfxGlDevice::BindTargets(uint32_t* width, uint32_t* height, bool* drawsToWi
     auto* depth = dynamic_cast<GfxGlDepthSurface*>(m_DepthStencil);
     GLuint depthId = depth ? depth->Renderbuffer() : 0;
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_DrawFbo);
+    NoteTargets(m_DrawFbo, colourId, depthId);
     if (colourId != m_AttachedColor || depthId != m_AttachedDepth || m_AttachedAt != m_Ctx->m_Deletions) {
         gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourId, 0);
         gl.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthId);
@@ -961,6 +964,13 @@ bool GfxGlDevice::BindTargets(uint32_t* width, uint32_t* height, bool* drawsToWi
     *width = colour->Desc().m_Width;
     *height = colour->Desc().m_Height;
     return true;
+}
+
+void GfxGlDevice::NoteTargets(GLuint framebuffer, GLuint colour, GLuint depth) {
+    const std::array<GLuint, 3> bound{framebuffer, colour, depth};
+    if (bound == m_BoundTargets) return;
+    m_BoundTargets = bound;
+    ++m_TargetChanges;
 }
 
 void GfxGlDevice::LeaveWindow() {
@@ -1815,11 +1825,52 @@ void GfxGlDevice::HoldBack(GfxGlHeldBack&& held) {
     m_HeldBack.push_back(std::move(held));
 }
 
+std::vector<size_t> GfxGlDevice::HeldBackOrder(const std::vector<GfxGlHeldBack>& held) const {
+    // Work for another target goes ahead of the back buffer's work before
+    // it unless one reads what the other writes or both use one depth
+    // surface: the pictures stay the same, and the rasteriser, which starts
+    // over on each change of target, changes fewer times.
+    std::vector<size_t> order, waiting;
+    order.reserve(held.size());
+    std::vector<const GfxSurface*> waitingDepths;
+    std::vector<const GfxTexture*> waitingReads;
+    auto reads = [](const GfxGlDrawState& s, const GfxTexture* t) {
+        return t && (s.m_Textures[0] == t || s.m_Textures[1] == t || s.m_EffectConstants.m_Texture == t);
+    };
+    const GfxTexture* back = TextureOf(m_BackBuffer);
+    for (size_t i = 0; i < held.size(); ++i) {
+        const GfxGlDrawState& s = held[i].m_State;
+        if (s.m_RenderTarget == m_BackBuffer) {
+            waiting.push_back(i);
+            if (s.m_DepthStencil) waitingDepths.push_back(s.m_DepthStencil);
+            for (const GfxTexture* t : {s.m_Textures[0], s.m_Textures[1], s.m_EffectConstants.m_Texture})
+                if (t) waitingReads.push_back(t);
+            continue;
+        }
+        const GfxTexture* target = TextureOf(s.m_RenderTarget);
+        const bool blocked =
+            !waiting.empty() &&
+            (reads(s, back) || std::find(waitingReads.begin(), waitingReads.end(), target) != waitingReads.end() ||
+             (s.m_DepthStencil &&
+              std::find(waitingDepths.begin(), waitingDepths.end(), s.m_DepthStencil) != waitingDepths.end()));
+        if (blocked) {
+            order.insert(order.end(), waiting.begin(), waiting.end());
+            waiting.clear();
+            waitingDepths.clear();
+            waitingReads.clear();
+        }
+        order.push_back(i);
+    }
+    order.insert(order.end(), waiting.begin(), waiting.end());
+    return order;
+}
+
 void GfxGlDevice::RunHeldBack() {
     if (m_HeldBack.empty()) return;
     std::vector<GfxGlHeldBack> held;
     held.swap(m_HeldBack);
-    for (GfxGlHeldBack& h : held) {
+    for (size_t i : HeldBackOrder(held)) {
+        GfxGlHeldBack& h = held[i];
         SwapDrawState(h.m_State);
         if (h.m_Clear)
             RunClear(h.m_ClearFlags, h.m_ClearColor, h.m_ClearZ);

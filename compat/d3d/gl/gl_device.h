@@ -15,6 +15,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -310,6 +311,8 @@ public:
     void FillWindowBlack(const GfxRect& rect) override;
     // Draws given to GL so far (for tests).
     uint64_t DrawsRun() const { return m_DrawsRun; }
+    // Times drawing went to another framebuffer or attachment (for tests).
+    uint64_t TargetChanges() const { return m_TargetChanges; }
     // Clears and draws are held back while frames may be left out.
     bool HoldingBack() const { return m_Repeat.IsOn(); }
     bool AcquireForThread() override;
@@ -327,6 +330,8 @@ private:
     // Binds the render target and depth surface for drawing; drawsToWindow
     // (may be null) tells whether it is the window's own framebuffer.
     bool BindTargets(uint32_t* width, uint32_t* height, bool* drawsToWindow = nullptr);
+    // Counts a draw framebuffer with these attachments that differs from the last.
+    void NoteTargets(GLuint framebuffer, GLuint colour, GLuint depth);
     // The back buffer's picture moves from the window into its texture, where
     // drawing goes from now on (a depth surface or a scaled present needs it).
     void LeaveWindow();
@@ -342,8 +347,11 @@ private:
     void CopyDrawState(GfxGlDrawState& s);
     static void ReleaseDrawState(GfxGlDrawState& s);
     void HoldBack(GfxGlHeldBack&& h);
-    // Runs what was held back, in order, or lets it go.
+    // Runs what was held back, or lets it go.
     void RunHeldBack();
+    // The order held-back work runs in: as given, but for work into other
+    // targets moved ahead of the back buffer's where that changes no picture.
+    std::vector<size_t> HeldBackOrder(const std::vector<GfxGlHeldBack>& held) const;
     void DropHeldBack();
     void RunClear(uint32_t flags, uint32_t color, float z);
     // A draw of count vertices, run now or held back.
@@ -412,6 +420,8 @@ private:
     // build on that target.
     bool m_HeldBackOffscreen = false;
     uint64_t m_DrawsRun = 0;
+    uint64_t m_TargetChanges = 0;
+    std::array<GLuint, 3> m_BoundTargets{~0u, ~0u, ~0u};
     // The indices of a held-back draw while it runs.
     GLuint m_HeldIndices = 0;
     bool m_InScene = false;

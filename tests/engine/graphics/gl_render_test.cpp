@@ -609,6 +609,56 @@ TEST_P(GlRender, RenderTargetRoundTripKeepsItsOrientation) {
     DestroyRenderTarget(rt);
 }
 
+// Targets drawn between draws on the screen: one drawn twice, with another
+// picture each time, and another. Each of the screen's draws shows what its
+// target held when it was made, and the targets' work runs ahead of the
+// screen's where the picture stays: held back, the frame draws the first
+// picture, the screen up to its first use, the second picture and the other
+// target, then the rest of the screen.
+TEST_P(GlRender, TargetsDrawnBetweenTheScreensDrawsShowWhatTheyHeldWhenSampled) {
+    RenderTarget* shared = RenderTarget::Create(16, 16, false, true);
+    RenderTarget* other = RenderTarget::Create(16, 16, false, true);
+    ASSERT_TRUE(shared->m_Valid && other->m_Valid);
+    auto into = [&](RenderTarget* rt, u32 colour) {
+        ASSERT_TRUE(SetRenderTarget(rt));
+        SetScreenProjection(ScreenRect{0, 0, 16, 16}, 0.5f);
+        Clear(false, 1, 0xFF000000u);
+        DrawRect(0, 0, 16, 16, 0, colour);
+        SetRenderTarget(nullptr);
+        SetScreenProjection(ScreenRect{0, 0, m_Width, m_Height}, 0.5f);
+    };
+    auto show = [&](RenderTarget* rt, f32 x) {
+        SetTexture(rt->m_Texture);
+        DrawRect(x, 0, x + 16, 16, 0, 0xFFFFFFFFu, 0, 0, 16.0f / f32(rt->m_TextureWidth),
+                 16.0f / f32(rt->m_TextureHeight));
+        SetTexture(nullptr);
+    };
+    BeginFrame(0xFF102030u);
+    const uint64_t before = Device()->TargetChanges();
+    DrawRect(0, 20, 8, 28, 0, 0xFFFFFF00u);
+    into(shared, 0xFFFF0000u);
+    show(shared, 0);
+    into(shared, 0xFF00FF00u);
+    show(shared, 20);
+    into(other, 0xFF0000FFu);
+    show(other, 40);
+    const std::vector<u32> px = ReadPixels();
+    const uint64_t changes = Device()->TargetChanges() - before;
+    EXPECT_TRUE(EndRendering());
+    auto at = [&](int x, int y) { return px[size_t(y) * size_t(m_Width) + size_t(x)]; };
+    EXPECT_EQ(at(8, 8), 0xFFFF0000u);
+    EXPECT_EQ(at(28, 8), 0xFF00FF00u);
+    EXPECT_EQ(at(48, 8), 0xFF0000FFu);
+    EXPECT_EQ(at(4, 24), 0xFFFFFF00u);
+    EXPECT_EQ(at(60, 8), 0xFF102030u);
+    EXPECT_EQ(at(20, 40), 0xFF102030u);
+    // At once: the screen (cleared), the first, the screen, the first, the
+    // screen, the other, the screen.
+    EXPECT_EQ(changes, GetParam() ? 5u : 6u);
+    DestroyRenderTarget(shared);
+    DestroyRenderTarget(other);
+}
+
 // A target made at the size drawn, with a texel to spare each way, samples
 // as one rounded up to powers of two: one to one and scaled, point and
 // linear, up to a texel past each edge of the drawn part (linear filtering

@@ -3,7 +3,9 @@
 // slots show the hero's cards and the locked ones the cover; low health
 // reddens the screen's edges and a freeze frosts them.
 
+#include "compat/d3d/gl/gl_device.h"
 #include "engine/graphics/batch.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/transforms.h"
@@ -62,10 +64,10 @@ protected:
         return Count(px, x - 30, y - 40, x + 30, y + 30, [](u32 c) { return Red(c) + Green(c) + Blue(c) > 150; });
     }
     // The pixels of an orb's liquid target that differ between the orb's
-    // own drawing (render) and its layers drawn whole into the target, from
+    // own drawing (render) and its layers drawn whole into its target, from
     // `top` down (whole), 0 when they are alike.
-    int LiquidCutDiffers(const std::function<void()>& render, f32 top, const std::function<void()>& whole) {
-        LumSharedRenderTargetBase& target = LumSharedRenderTarget<1>::Get();
+    int LiquidCutDiffers(LumSharedRenderTargetBase& target, const std::function<void()>& render, f32 top,
+                         const std::function<void()>& whole) {
         const auto liquid = [&](bool drawWhole) {
             BeginFrame(0xFF000000u);
             Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, 1920, 1080}, 0.5f);
@@ -119,6 +121,47 @@ TEST_F(LowerBarOnGl, TheLiquidStandsAsHighAsHealthAndMana) {
     EXPECT_TRUE(Dark(At(px, mana.m_X + 30, mana.m_Y - 20)));
 }
 
+// Held back, as while presents are paced, a frame of the bar draws both
+// orbs' liquid before the screen's picture, which then changes target no
+// more: three changes in all. The liquid still follows health and mana.
+class LowerBarHeldBack : public LowerBarOnGl {
+protected:
+    void SetUp() override {
+        m_VSync = 1;
+        LowerBarOnGl::SetUp();
+        for (int i = 0; i < 2 * GfxPresentPacer::kProbePresents && !Device()->HoldingBack(); ++i) {
+            ASSERT_TRUE(Vek::Graphics::BeginRendering());
+            ASSERT_TRUE(Vek::Graphics::EndRendering());
+        }
+        ASSERT_TRUE(Device()->HoldingBack());
+    }
+    static GfxGlDevice* Device() { return static_cast<GfxGlDevice*>(Vek::Graphics::GetState().m_Device); }
+    std::vector<u32> Frame(uint64_t* changes) {
+        const uint64_t before = Device()->TargetChanges();
+        std::vector<u32> px = LowerBarOnGl::Frame();
+        *changes = Device()->TargetChanges() - before;
+        return px;
+    }
+};
+
+TEST_F(LowerBarHeldBack, BothOrbsLiquidIsDrawnBeforeTheScreenAndFollowsItsValue) {
+    const Vek::Point2D_f32 life = m_Bar->HealthBall()->GetOrbCentre(), mana = m_Bar->ManaBall()->GetOrbCentre();
+    const struct {
+        u16 m_Health, m_Mana;
+        f32 m_Life, m_Blue;
+    } steps[] = {{100, 40, 1, 1}, {25, 20, 0.25f, 0.5f}, {60, 10, 0.6f, 0.25f}};
+    for (const auto& step : steps) {
+        m_Hero->m_HitPoints = step.m_Health;
+        m_Hero->m_Mana = step.m_Mana;
+        Run(3);
+        uint64_t changes = 0;
+        const std::vector<u32> px = Frame(&changes);
+        EXPECT_EQ(changes, 3u) << step.m_Health;
+        EXPECT_NEAR(Filled(px, life, Reddish), step.m_Life, 0.12f) << step.m_Health;
+        EXPECT_NEAR(Filled(px, mana, Bluish), step.m_Blue, 0.12f) << step.m_Mana;
+    }
+}
+
 // Each layer of the life orb's liquid is opaque below its rim and hides the
 // layer before it: that one is drawn only down to a little below the rim.
 // The orb's liquid is the picture that the layers drawn whole give, while
@@ -129,7 +172,7 @@ TEST_F(LowerBarOnGl, TheLiquidCutWhereTheNextLayerHidesItGivesTheWholePicture) {
     ASSERT_TRUE(t);
     const auto compare = [&](const char* moment) {
         const bool poisoned = m_Hero->m_PoisonTimer > 0;
-        EXPECT_EQ(LiquidCutDiffers([&] { orb->Render(0); }, 48,
+        EXPECT_EQ(LiquidCutDiffers(KryGUIHealthBall::LiquidTarget(), [&] { orb->Render(0); }, 48,
                                    [&] {
                                        for (const auto& layer : orb->m_Layers)
                                            layer->Render(t, poisoned, false, Vek::Color(0xFF000000u), 1000);
@@ -170,7 +213,7 @@ TEST_F(LowerBarOnGl, TheLiquidCutWhereTheNextLayerHidesItGivesTheWholePicture) {
 TEST_F(LowerBarOnGl, TheBlueBandCutWhereTheGreenHidesItGivesTheWholePicture) {
     KryGUIManaBall* orb = m_Bar->ManaBall();
     const auto compare = [&](const char* moment) {
-        EXPECT_EQ(LiquidCutDiffers([&] { orb->Render(0); }, 54,
+        EXPECT_EQ(LiquidCutDiffers(KryGUIManaBall::LiquidTarget(), [&] { orb->Render(0); }, 54,
                                    [&] {
                                        for (const auto& band : orb->m_Bands) band->Draw();
                                    }),
