@@ -67,6 +67,12 @@ GLuint NewTexture(GLenum target, int w, int h) {
     return id;
 }
 
+// One filter both ways and one address mode on both axes.
+void SetSampler(GLuint sampler, GLint filter, GLint wrap) {
+    const GLenum names[4] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T};
+    for (int i = 0; i < 4; ++i) gl.SamplerParameteri(sampler, names[i], i < 2 ? filter : wrap);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,10 +111,7 @@ int main(int argc, char** argv) {
     GLuint sampler = 0, lightSampler = 0;
     gl.GenSamplers(1, &sampler);
     gl.GenSamplers(1, &lightSampler);
-    gl.SamplerParameteri(lightSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.SamplerParameteri(lightSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.SamplerParameteri(lightSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.SamplerParameteri(lightSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SetSampler(lightSampler, GL_LINEAR, GL_REPEAT);
 
     // The view in the device's clip space, each pixel on one texel.
     const float u1 = float(kWidth) / kTexWidth, v1 = float(kHeight) / kTexHeight;
@@ -163,12 +166,7 @@ int main(int argc, char** argv) {
         gl.Uniform2f(p->Location(kGlUFitSize), float(kTexWidth), float(kTexHeight));
         gl.ActiveTexture(GL_TEXTURE0);
         gl.BindTexture(k.fitted ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D, k.fitted ? fitted : full);
-        const GLint filter = k.linear ? GL_LINEAR : GL_NEAREST;
-        const GLint wrap = k.fitted || k.clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-        gl.SamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
-        gl.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
-        gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
-        gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+        SetSampler(sampler, k.linear ? GL_LINEAR : GL_NEAREST, k.fitted || k.clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
         gl.BindSampler(0, sampler);
         if (k.lit) {
             gl.Uniform1i(p->Location(kGlULight), 1);
