@@ -1262,17 +1262,13 @@ void GfxGlDevice::ApplyTexture(GfxGlProgram& p) {
     const GLint unit = 0;
     if (p.Changed(kGlUTex, &unit, sizeof(unit))) gl.Uniform1i(p.Location(kGlUTex), unit);
     if (fitted) {
-        // Coordinates of the full size are wrapped in the program as the
-        // sampler states ask; the effect's sampler wraps.
+        // Coordinates of the full size are wrapped or clamped in the program
+        // (see DrawProgram).
         const uint32_t* ss = m_SamplerStates;
-        auto mode = [](uint32_t a) { return a == kGfxAddressClamp ? 1.0f : 0.0f; };
         GfxSurfaceDesc desc;
         tex->GetLevelDesc(0, &desc);
         const float size[2] = {float(desc.m_Width), float(desc.m_Height)};
-        const float address[2] = {fixed ? mode(ss[kGfxSampAddressU]) : 0.0f, fixed ? mode(ss[kGfxSampAddressV]) : 0.0f};
         if (p.Changed(kGlUFitSize, size, sizeof(size))) gl.Uniform2f(p.Location(kGlUFitSize), size[0], size[1]);
-        if (p.Changed(kGlUFitAddress, address, sizeof(address)))
-            gl.Uniform2f(p.Location(kGlUFitAddress), address[0], address[1]);
         // One filter both ways (see SampledTexture).
         const GLint filter = !fixed || ss[kGfxSampMagFilter] == kGfxFilterLinear ? GL_LINEAR : GL_NEAREST;
         if (filter != m_FitSamplerFilter) {
@@ -1333,6 +1329,15 @@ GfxGlProgram* GfxGlDevice::DrawProgram(GfxGlPixelSetup* setupOut) {
     setup.m_HasTex = SampledTexture(&setup.m_Fitted) != nullptr;
     setup.m_AlphaFunc = m_RenderStates[kGfxRsAlphaTestEnable] ? int(m_RenderStates[kGfxRsAlphaFunc]) : 0;
     setup.m_Lit = LitDraw();
+    // A fitted texture is addressed as the sampler states ask; the effect's
+    // sampler wraps.
+    const uint32_t* ss = m_SamplerStates;
+    setup.m_FitClamp[0] = m_Ps == kGlPsFixed && ss[kGfxSampAddressU] == kGfxAddressClamp;
+    setup.m_FitClamp[1] = m_Ps == kGlPsFixed && ss[kGfxSampAddressV] == kGfxAddressClamp;
+    const uint32_t* rs = m_RenderStates;
+    const uint32_t op = rs[kGfxRsBlendOp];
+    setup.m_SourceByAlpha = rs[kGfxRsAlphaBlendEnable] && (op == kGfxBlendOpMax || op == kGfxBlendOpMin) &&
+                            rs[kGfxRsSrcBlend] == kGfxBlendSrcAlpha;
     if (m_Ps == kGlPsFixed) {
         for (int s = 0; s < 2; ++s) {
             const uint32_t* t = m_StageStates[s];
@@ -1408,13 +1413,6 @@ void GfxGlDevice::PrepareDraw(GfxGlProgram& program, bool opaque) {
     if (p->Changed(kGlUFlipY, &flip, sizeof(flip))) gl.Uniform1f(p->Location(kGlUFlipY), flip);
     const float alphaRef = float(m_RenderStates[kGfxRsAlphaRef] & 255);
     if (p->Changed(kGlUAlphaRef, &alphaRef, sizeof(alphaRef))) gl.Uniform1f(p->Location(kGlUAlphaRef), alphaRef);
-    const uint32_t op = m_RenderStates[kGfxRsBlendOp];
-    const float byAlpha = m_RenderStates[kGfxRsAlphaBlendEnable] && (op == kGfxBlendOpMax || op == kGfxBlendOpMin) &&
-                                  m_RenderStates[kGfxRsSrcBlend] == kGfxBlendSrcAlpha
-                              ? 1.0f
-                              : 0.0f;
-    if (p->Changed(kGlUSourceByAlpha, &byAlpha, sizeof(byAlpha)))
-        gl.Uniform1f(p->Location(kGlUSourceByAlpha), byAlpha);
     if (m_Ps == kGlPsFixed) {
         float constants[8];
         for (int s = 0; s < 2; ++s) UnpackArgb(m_StageStates[s][kGfxTssConstant], constants + 4 * s);

@@ -84,15 +84,14 @@ out vec4 o_Color;
 // does, in texels (exact for sizes that are powers of two).
 uniform sampler2DRect u_Tex;
 uniform vec2 u_FitSize;
-uniform vec2 u_FitAddress;  // per axis 0 wrap, 1 clamp
-float FitAxis(float c, float size, float mode) {
-    if (mode == 1.0) return clamp(c, 0.5, size - 0.5) + 1.0;
+float FitAxis(float c, float size, bool clamped) {
+    if (clamped) return clamp(c, 0.5, size - 0.5) + 1.0;
     c -= size * floor(c / size);
     return (c >= size - 0.5 ? c - size : c) + 1.0;
 }
 vec4 Sample(vec2 uv) {
     vec2 c = uv * u_FitSize;
-    return texture(u_Tex, vec2(FitAxis(c.x, u_FitSize.x, u_FitAddress.x), FitAxis(c.y, u_FitSize.y, u_FitAddress.y)));
+    return texture(u_Tex, vec2(FitAxis(c.x, u_FitSize.x, kFitClampU), FitAxis(c.y, u_FitSize.y, kFitClampV)));
 }
 #else
 uniform sampler2D u_Tex;
@@ -102,7 +101,6 @@ uniform float u_AlphaRef;
 uniform vec2 u_TexRes;
 uniform float u_BlurStrength;
 uniform float u_Saturation;
-uniform float u_SourceByAlpha;
 #if LIT
 uniform sampler2D u_Light;
 uniform vec4 u_Ambient;
@@ -125,15 +123,17 @@ bool Passes(int f, float a, float ref) {
 // The alpha test (kAlphaFunc 0 = off) compares 8-bit alpha with the reference.
 // A lit program multiplies the colour by the light plus the ambient colour.
 // GL's minimum and maximum blends take no factors: a source factor of the
-// source alpha is applied here (u_SourceByAlpha 1).
-void Output(vec4 c) {
-    c = clamp(c, 0.0, 1.0);
+// source alpha is applied here (kSourceByAlpha). OutputClamped takes a colour
+// already within 0..1.
+void OutputClamped(vec4 c) {
 #if LIT
     c.rgb *= clamp(texture(u_Light, v_LightCoord).rgb + u_Ambient.rgb, 0.0, 1.0);
 #endif
     if (kAlphaFunc != 0 && !Passes(kAlphaFunc, floor(c.a * 255.0 + 0.5), u_AlphaRef)) discard;
-    o_Color = u_SourceByAlpha != 0.0 ? c * c.a : c;
+    o_Color = kSourceByAlpha ? c * c.a : c;
 }
+
+void Output(vec4 c) { OutputClamped(clamp(c, 0.0, 1.0)); }
 
 vec4 SumX(vec2 uv, float step) {
     vec4 s = vec4(0.0);
@@ -227,7 +227,8 @@ std::string FixedPixelBody(const GfxGlPixelSetup& f) {
             FixedOp(f.m_AlphaOps[s][0]) == 1 ? "cur.a" : FixedCombine(f.m_AlphaOps[s], tex, k) + ".a";
         b += "    cur = clamp(vec4(" + FixedCombine(f.m_ColorOps[s], tex, k) + ".rgb, " + alpha + "), 0.0, 1.0);\n";
     }
-    return b + "    Output(cur);\n}\n";
+    // Each stage clamps what it gives; the diffuse colour alone may not be.
+    return b + (FixedOp(f.m_ColorOps[0][0]) == 1 ? "    Output(cur);\n}\n" : "    OutputClamped(cur);\n}\n");
 }
 
 }  // namespace
@@ -340,9 +341,11 @@ GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, const 
     const GfxGlPixelSetup setup = ps == kGlPsFixed ? Reduced(given) : given;
     const int alphaFunc = AlphaFunc(setup);
     const bool fitted = setup.m_HasTex && setup.m_Fitted;
+    const bool clampU = fitted && setup.m_FitClamp[0], clampV = fitted && setup.m_FitClamp[1];
     const uint64_t key = uint64_t(vs) | uint64_t(ps) << 1 | uint64_t(setup.m_HasTex) << 5 | uint64_t(alphaFunc) << 6 |
                          (ps == kGlPsFixed ? FixedKey(setup) << 9 : 0) | uint64_t(fitted) << 45 |
-                         uint64_t(setup.m_Lit) << 46;
+                         uint64_t(setup.m_Lit) << 46 | uint64_t(clampU) << 47 | uint64_t(clampV) << 48 |
+                         uint64_t(setup.m_SourceByAlpha) << 49;
     auto it = m_Programs.find(key);
     if (it != m_Programs.end()) return &it->second;
     if (m_Failed.count(key)) return nullptr;
@@ -354,7 +357,11 @@ GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, const 
     const std::string head = std::string("#version 330 core\n#define FITTED ") + (fitted ? "1" : "0") +
                              "\n#define LIT " + (setup.m_Lit ? "1" : "0") +
                              "\nconst int kHasTex = " + std::to_string(int(setup.m_HasTex)) +
-                             ";\nconst int kAlphaFunc = " + std::to_string(alphaFunc) + ";\n" + kPixelCommon;
+                             ";\nconst int kAlphaFunc = " + std::to_string(alphaFunc) +
+                             ";\nconst bool kFitClampU = " + (clampU ? "true" : "false") +
+                             ";\nconst bool kFitClampV = " + (clampV ? "true" : "false") +
+                             ";\nconst bool kSourceByAlpha = " + (setup.m_SourceByAlpha ? "true" : "false") + ";\n" +
+                             kPixelCommon;
     const std::string body = ps == kGlPsFixed ? FixedPixelBody(setup) : PixelBody(ps);
     GLuint f = Compile(GL_FRAGMENT_SHADER, head.c_str(), body.c_str(), &log);
     GLuint id = 0;
@@ -382,7 +389,7 @@ GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, const 
     static const char* const kNames[kGlUniformCount] = {
         "u_WorldViewProj", "u_World",  "u_TexTransform", "u_ClipPlanes", "u_PixelAdjust",
         "u_Tex",           "u_AlphaRef", "u_Const", "u_TexRes",   "u_BlurStrength", "u_Saturation", "u_FlipY",
-        "u_SourceByAlpha", "u_FitSize", "u_FitAddress", "u_Light", "u_LightMap", "u_Ambient", "u_Viewport"};
+        "u_FitSize", "u_Light", "u_LightMap", "u_Ambient", "u_Viewport"};
     GfxGlProgram p;
     p.m_Id = id;
     for (int u = 0; u < kGlUniformCount; ++u) p.m_Locations[u] = gl.GetUniformLocation(id, kNames[u]);

@@ -36,9 +36,7 @@ enum GfxGlUniform {
     kGlUBlurStrength,
     kGlUSaturation,
     kGlUFlipY,
-    kGlUSourceByAlpha,
     kGlUFitSize,
-    kGlUFitAddress,
     kGlULight,
     kGlULightMap,
     kGlUAmbient,
@@ -47,7 +45,8 @@ enum GfxGlUniform {
 };
 
 // What shapes a pixel program besides its stage: whether a texture is bound,
-// whether the scene light is applied, the alpha test's function (0 = off) and, for the fixed-function stage, per
+// whether the scene light is applied, how a fitted texture is addressed, the
+// alpha test's function (0 = off) and, for the fixed-function stage, per
 // texture stage the colour and alpha op with arguments 0, 1 and 2. Each setup
 // gets a program of its own that does only that work.
 struct GfxGlPixelSetup {
@@ -56,6 +55,11 @@ struct GfxGlPixelSetup {
     bool m_Fitted = false;
     // The colour is multiplied by the scene light at the pixel.
     bool m_Lit = false;
+    // Per axis, a fitted texture's coordinates are clamped rather than wrapped.
+    bool m_FitClamp[2] = {};
+    // The colour is multiplied by its alpha (a minimum or maximum blend whose
+    // source factor is the source alpha).
+    bool m_SourceByAlpha = false;
     int m_AlphaFunc = 0;
     int m_ColorOps[2][4] = {};
     int m_AlphaOps[2][4] = {};

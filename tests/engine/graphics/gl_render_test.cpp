@@ -1025,6 +1025,7 @@ TEST_P(GlRender, APictureKeptAtItsExtentSamplesAsTheFullSize) {
     struct Draw {
         u32 m_Address, m_Filter;
         f32 m_U0, m_V0, m_U1, m_V1;
+        u32 m_AddressV = 0;  // 0: as m_Address
     };
     const Draw draws[] = {
         {kGfxAddressWrap, kGfxFilterPoint, 0, 0, 1, 1},
@@ -1033,6 +1034,8 @@ TEST_P(GlRender, APictureKeptAtItsExtentSamplesAsTheFullSize) {
         {kGfxAddressWrap, kGfxFilterPoint, -1.23f, -0.71f, 2.37f, 1.61f},
         {kGfxAddressClamp, kGfxFilterLinear, -0.52f, -0.33f, 1.29f, 1.41f},
         {kGfxAddressClamp, kGfxFilterPoint, -0.52f, -0.33f, 1.29f, 1.41f},
+        {kGfxAddressClamp, kGfxFilterLinear, -1.23f, -0.71f, 2.37f, 1.61f, kGfxAddressWrap},
+        {kGfxAddressWrap, kGfxFilterPoint, -1.23f, -0.71f, 2.37f, 1.61f, kGfxAddressClamp},
     };
     // The picture fills the width, or neither side.
     for (const u32 pictureWidth : {64u, 37u}) {
@@ -1051,7 +1054,8 @@ TEST_P(GlRender, APictureKeptAtItsExtentSamplesAsTheFullSize) {
         full->UnlockRect(0);
         auto picture = [&](GfxTexture* t, const Draw& draw) {
             BeginFrame(0xFF203040u);
-            for (GfxSamplerState state : {kGfxSampAddressU, kGfxSampAddressV}) d->SetSamplerState(0, state, draw.m_Address);
+            d->SetSamplerState(0, kGfxSampAddressU, draw.m_Address);
+            d->SetSamplerState(0, kGfxSampAddressV, draw.m_AddressV ? draw.m_AddressV : draw.m_Address);
             for (GfxSamplerState state : {kGfxSampMinFilter, kGfxSampMagFilter}) d->SetSamplerState(0, state, draw.m_Filter);
             SetTexture(t);
             DrawRect(0, 0, 64, 64, 0, 0xFFFFFFFFu, draw.m_U0, draw.m_V0, draw.m_U1, draw.m_V1);
@@ -1064,7 +1068,7 @@ TEST_P(GlRender, APictureKeptAtItsExtentSamplesAsTheFullSize) {
             const std::vector<u32> seen = picture(kept, draw), truth = picture(full, draw);
             int differ = 0;
             for (size_t i = 0; i < seen.size(); ++i) differ += seen[i] != truth[i];
-            EXPECT_EQ(differ, 0) << pictureWidth << " wide, address " << draw.m_Address << ", filter "
+            EXPECT_EQ(differ, 0) << pictureWidth << " wide, address " << draw.m_Address << "/" << draw.m_AddressV << ", filter "
                                  << draw.m_Filter << ", u from " << draw.m_U0;
         }
         EXPECT_TRUE(static_cast<GfxGlTexture*>(kept)->Fitted());
