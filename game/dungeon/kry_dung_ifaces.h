@@ -10,6 +10,7 @@
 #include "engine/core/root/random.h"
 #include "engine/core/types.h"
 
+#include <typeinfo>
 #include <vector>
 
 namespace Vek {
@@ -89,10 +90,31 @@ private:
 };
 bool KryIsKindOf(const KryDungObj* obj, KryClassRef& cls);
 
+namespace KryAsDetail {
+// Whether an object has the interface depends on its dynamic type alone: a
+// few types known to lack it spare the failing cross-casts, which walk the
+// whole class tree, when a lookup passes over a crowd of other objects.
+template <class I, class O>
+I* Cast(O* obj) {
+    constexpr int kMisses = 4;
+    thread_local const std::type_info* misses[kMisses] = {};
+    thread_local int next = 0;
+    const std::type_info* type = &typeid(*obj);
+    for (const std::type_info* m : misses)
+        if (m == type) return nullptr;
+    I* found = dynamic_cast<I*>(obj);
+    if (!found) {
+        misses[next] = type;
+        next = (next + 1) % kMisses;
+    }
+    return found;
+}
+}  // namespace KryAsDetail
+
 // The interface of an object, or null.
 template <class I>
 I* KryAs(KryDungObj* obj) {
-    return obj ? dynamic_cast<I*>(obj) : nullptr;
+    return obj ? KryAsDetail::Cast<I>(obj) : nullptr;
 }
 
 // ---- creatures ---------------------------------------------------------------

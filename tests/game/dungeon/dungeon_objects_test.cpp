@@ -1,3 +1,4 @@
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/dungeon/objects/kry_visual_base_obj.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
@@ -33,6 +34,38 @@ TEST(DungeonObjects, ClassesRegisterAbstractWithTheirBases) {
         {"KryVisualBaseSmoothedObj", {"KryVisualBaseObj"}, true},
         {"KryDungeonBase", {"AppObject"}, false},
     });
+}
+
+// An interface is found by the object's dynamic type: the types that lack
+// it (more of them than the lookup remembers) never hide it from a type that
+// has it, nor from one derived from a type that lacks it.
+struct Burning {
+    virtual ~Burning() = default;
+};
+template <int N>
+struct Plain : TestObj {};
+struct Lit : TestObj, Burning {};
+struct LitPlain : Plain<0>, Burning {};
+
+TEST(DungeonObjects, InterfaceFollowsTheDynamicType) {
+    Plain<0> a;
+    Plain<1> b;
+    Plain<2> c;
+    Plain<3> d;
+    Plain<4> e;
+    Lit lit;
+    LitPlain litPlain;
+    for (int round = 0; round < 3; ++round) {
+        for (KryDungObj* o : {static_cast<KryDungObj*>(&a), static_cast<KryDungObj*>(&b),
+                              static_cast<KryDungObj*>(&c), static_cast<KryDungObj*>(&d),
+                              static_cast<KryDungObj*>(&e)}) {
+            EXPECT_EQ(KryAs<Burning>(o), nullptr) << round;
+            EXPECT_EQ(KryAs<Burning>(&lit), static_cast<Burning*>(&lit)) << round;
+        }
+        EXPECT_EQ(KryAs<Burning>(&a), nullptr);
+        EXPECT_EQ(KryAs<Burning>(&litPlain), static_cast<Burning*>(&litPlain)) << round;
+    }
+    EXPECT_EQ(KryAs<Burning>(nullptr), nullptr);
 }
 
 TEST(DungeonObjects, ConstructionDefaultsAndOutlineColours) {
