@@ -7,7 +7,6 @@
 //   fragment_cost [--draws N]
 
 #include <SDL2/SDL.h>
-#include <time.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_gl.h"
 #include "compat/d3d/gl/gl_programs.h"
 
 namespace {
@@ -25,11 +25,7 @@ constexpr int kWidth = 1280, kHeight = 720;
 // part, framed by a texel on each side.
 constexpr int kTexWidth = 2048, kTexHeight = 1024;
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using VekBenchGl::CpuSeconds;
 
 struct Vertex {
     float x, y, z;
@@ -89,16 +85,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fragment_cost: SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window = SDL_CreateWindow("fragment_cost", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    const char* missing = nullptr;
-    if (!context || !GfxLoadGlFunctions(&missing)) {
-        std::fprintf(stderr, "fragment_cost: no OpenGL 3.3 context: %s\n", missing ? missing : SDL_GetError());
-        return 1;
-    }
+    VekBenchGl::Window gl3;
+    if (!VekBenchGl::OpenWindow("fragment_cost", 64, 64, SDL_WINDOW_HIDDEN, &gl3)) return 1;
+    SDL_Window* window = gl3.m_Window;
+    SDL_GLContext context = gl3.m_Context;
 
     GLuint target = NewTexture(GL_TEXTURE_2D, kWidth, kHeight), fbo = 0;
     gl.GenFramebuffers(1, &fbo);

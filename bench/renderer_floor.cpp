@@ -10,7 +10,6 @@
 //   renderer_floor [--settle SECONDS] [--span SECONDS] [--fps FRAMES]
 
 #include <SDL2/SDL.h>
-#include <time.h>
 
 #include <chrono>
 #include <cstdint>
@@ -22,17 +21,14 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_gl.h"
 #include "compat/d3d/gl/gl_functions.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using VekBenchGl::CpuSeconds;
 
 long ResidentKb() {
     std::ifstream in("/proc/self/status");
@@ -94,16 +90,10 @@ int main(int argc, char** argv) {
     }
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 1024, desktop.h = 768;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window = SDL_CreateWindow("renderer_floor", 0, 0, desktop.w, desktop.h, SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    const char* missing = nullptr;
-    if (!context || !GfxLoadGlFunctions(&missing)) {
-        std::fprintf(stderr, "renderer_floor: no OpenGL 3.3 context: %s\n", missing ? missing : SDL_GetError());
-        return 1;
-    }
+    VekBenchGl::Window gl3;
+    if (!VekBenchGl::OpenWindow("renderer_floor", desktop.w, desktop.h, 0, &gl3)) return 1;
+    SDL_Window* window = gl3.m_Window;
+    SDL_GLContext context = gl3.m_Context;
     SDL_GL_SetSwapInterval(1);
 
     GLuint program = gl.CreateProgram();
