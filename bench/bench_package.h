@@ -50,7 +50,7 @@ inline bool StartRecordingDevice(s32 width, s32 height) {
 // A new frame in 2D with alpha blending; what earlier frames recorded is dropped.
 inline void BeginRecordedFrame() {
     auto* device = static_cast<GfxRecordingDevice*>(Vek::Graphics::GetState().m_Device);
-    device->m_Draws.clear();
+    device->ClearDraws();
     device->ClearCalls();
     Vek::Graphics::BeginRendering();
     Vek::Graphics::SetRenderMode(Vek::Graphics::kRenderMode2D);

@@ -89,7 +89,7 @@ public:
     }
     GfxResult LockRect(uint32_t level, GfxLockedRect* locked, const GfxRect* rect, uint32_t flags) override {
         if (m_Rec->m_FailLocks) {
-            m_Rec->Log(Format("LockRect %s failed", m_Label.c_str()));
+            m_Rec->Log("LockRect %s failed", m_Label);
             return kGfxErrInvalidCall;
         }
         return GfxMemoryTexture::LockRect(level, locked, rect, flags);
@@ -114,7 +114,7 @@ public:
     }
     GfxResult LockRect(GfxLockedRect* locked, const GfxRect* rect, uint32_t flags) override {
         if (m_Rec->m_FailLocks) {
-            m_Rec->Log(Format("LockRect %s failed", m_Label.c_str()));
+            m_Rec->Log("LockRect %s failed", m_Label);
             return kGfxErrInvalidCall;
         }
         return GfxMemorySurface::LockRect(locked, rect, flags);
@@ -133,6 +133,57 @@ public:
 };
 
 }  // namespace
+
+void GfxRecording::PutText(Value& v, std::string_view text) {
+    v.m_Text.m_At = uint32_t(m_Texts.size());
+    v.m_Text.m_Size = uint32_t(text.size());
+    m_Texts.append(text);
+}
+
+std::string GfxRecording::Write(const Pending& line, const std::string& texts) {
+    std::string out;
+    const Value* v = line.m_Values;
+    for (const char* f = line.m_Format; *f; ++f) {
+        if (*f != '%') {
+            out += *f;
+            continue;
+        }
+        if (f[1] == '%') {
+            out += *++f;
+            continue;
+        }
+        // One conversion: its flags, width and precision, then the letter.
+        char spec[16] = "%";
+        size_t n = 1;
+        while (f[1] && std::strchr("-+ #0123456789.", f[1]) && n < sizeof spec - 2) spec[n++] = *++f;
+        const char kind = *++f;
+        if (!kind) break;
+        spec[n++] = kind;
+        spec[n] = 0;
+        char buf[64];
+        switch (kind) {
+            case 's': out.append(texts, v->m_Text.m_At, v->m_Text.m_Size); break;
+            case 'g': snprintf(buf, sizeof buf, spec, v->m_Real), out += buf; break;
+            case 'd': snprintf(buf, sizeof buf, spec, int(v->m_Int)), out += buf; break;
+            default: snprintf(buf, sizeof buf, spec, unsigned(v->m_Int)), out += buf; break;
+        }
+        ++v;
+    }
+    return out;
+}
+
+std::vector<std::string>& GfxRecording::Calls() {
+    for (const Pending& line : m_Pending) m_Calls.push_back(Write(line, m_Texts));
+    m_Pending.clear();
+    m_Texts.clear();
+    return m_Calls;
+}
+
+void GfxRecording::ClearCalls() {
+    m_Calls.clear();
+    m_Pending.clear();
+    m_Texts.clear();
+}
 
 std::string GfxRecordingDevice::Label(const void* object) {
     if (!object) return "null";
@@ -169,7 +220,7 @@ void GfxRecordingDevice::CreateBackBuffer() {
 
 std::vector<std::string> GfxRecordingDevice::CallsStartingWith(const std::string& prefix) const {
     std::vector<std::string> out;
-    for (const std::string& c : m_Rec->m_Calls)
+    for (const std::string& c : m_Rec->Calls())
         if (c.compare(0, prefix.size(), prefix) == 0) out.push_back(c);
     return out;
 }
@@ -200,7 +251,7 @@ GfxResult GfxRecordingDevice::TestCooperativeLevel() {
     if (m_CooperativeResults.empty()) return kGfxOk;
     GfxResult r = m_CooperativeResults.front();
     m_CooperativeResults.pop_front();
-    m_Rec->Log(Format("TestCooperativeLevel %s", GfxResultName(r)));
+    m_Rec->Log("TestCooperativeLevel %s", GfxResultName(r));
     return r;
 }
 
@@ -210,8 +261,8 @@ GfxResult GfxRecordingDevice::Reset(GfxPresentParams* params) {
         r = m_ResetResults.front();
         m_ResetResults.pop_front();
     }
-    m_Rec->Log(Format("Reset %ux%u windowed=%d%s", params->m_BackBufferWidth, params->m_BackBufferHeight,
-                      int(params->m_Windowed), GfxFailed(r) ? " failed" : ""));
+    m_Rec->Log("Reset %ux%u windowed=%d%s", params->m_BackBufferWidth, params->m_BackBufferHeight,
+                      int(params->m_Windowed), GfxFailed(r) ? " failed" : "");
     if (GfxFailed(r)) return r;
     m_Params = *params;
     CreateBackBuffer();
@@ -240,13 +291,13 @@ GfxResult GfxRecordingDevice::Present(const GfxRect* source, const GfxRect* dest
 }
 
 GfxResult GfxRecordingDevice::Clear(uint32_t flags, uint32_t color, float z) {
-    m_Rec->Log(Format("Clear %u %08x %g", flags, color, double(z)));
+    m_Rec->Log("Clear %u %08x %g", flags, color, double(z));
     return kGfxOk;
 }
 
 GfxResult GfxRecordingDevice::SetRenderState(GfxRenderState state, uint32_t value) {
     m_RenderStates[state] = value;
-    m_Rec->Log(Format("SetRenderState %s %u", RenderStateName(state), value));
+    m_Rec->Log("SetRenderState %s %u", RenderStateName(state), value);
     return kGfxOk;
 }
 
@@ -254,21 +305,21 @@ GfxResult GfxRecordingDevice::SetTextureStageState(uint32_t stage, GfxStageState
     if (stage > 1) return kGfxErrInvalidCall;
     m_StageStates[stage][state] = value;
     if (state == kGfxTssConstant)
-        m_Rec->Log(Format("SetTextureStageState %u %s %08x", stage, StageStateName(state), value));
+        m_Rec->Log("SetTextureStageState %u %s %08x", stage, StageStateName(state), value);
     else
-        m_Rec->Log(Format("SetTextureStageState %u %s %u", stage, StageStateName(state), value));
+        m_Rec->Log("SetTextureStageState %u %s %u", stage, StageStateName(state), value);
     return kGfxOk;
 }
 
 GfxResult GfxRecordingDevice::SetSamplerState(uint32_t sampler, GfxSamplerState state, uint32_t value) {
     m_SamplerStates[state] = value;
-    m_Rec->Log(Format("SetSamplerState %u %s %u", sampler, SamplerStateName(state), value));
+    m_Rec->Log("SetSamplerState %u %s %u", sampler, SamplerStateName(state), value);
     return kGfxOk;
 }
 
 GfxResult GfxRecordingDevice::SetTransform(GfxTransformKind kind, const GfxMatrix& m) {
     m_Transforms[kind] = m;
-    m_Rec->Log(Format("SetTransform %s", TransformName(kind)));
+    m_Rec->Log("SetTransform %s", TransformName(kind));
     return kGfxOk;
 }
 
@@ -279,21 +330,21 @@ GfxResult GfxRecordingDevice::GetViewport(GfxViewport* vp) {
 
 GfxResult GfxRecordingDevice::SetViewport(const GfxViewport& vp) {
     m_Viewport = vp;
-    m_Rec->Log(Format("SetViewport %u %u %u %u", vp.m_X, vp.m_Y, vp.m_Width, vp.m_Height));
+    m_Rec->Log("SetViewport %u %u %u %u", vp.m_X, vp.m_Y, vp.m_Width, vp.m_Height);
     return kGfxOk;
 }
 
 GfxResult GfxRecordingDevice::SetClipPlane(uint32_t index, const float plane[4]) {
     if (index >= 6) return kGfxErrInvalidCall;
     std::memcpy(m_ClipPlanes[index], plane, sizeof(m_ClipPlanes[index]));
-    m_Rec->Log(Format("SetClipPlane %u %g %g %g %g", index, double(plane[0]), double(plane[1]), double(plane[2]),
-                      double(plane[3])));
+    m_Rec->Log("SetClipPlane %u %g %g %g %g", index, double(plane[0]), double(plane[1]), double(plane[2]),
+                      double(plane[3]));
     return kGfxOk;
 }
 
 GfxResult GfxRecordingDevice::SetTexture(uint32_t stage, GfxTexture* texture) {
     if (GfxFailed(BindTexture(stage, texture))) return kGfxErrInvalidCall;
-    m_Rec->Log(Format("SetTexture %u %s", stage, Label(texture).c_str()));
+    m_Rec->Log("SetTexture %u %s", stage, Label(texture));
     return kGfxOk;
 }
 
@@ -303,8 +354,8 @@ GfxResult GfxRecordingDevice::SetSceneLight(GfxTexture* light, const float map[4
     if (light) {
         std::memcpy(m_SceneLightMap, map, sizeof m_SceneLightMap);
         m_SceneLightAmbient = ambient;
-        m_Rec->Log(Format("SetSceneLight %s %g %g %g %g %08x", Label(light).c_str(), map[0], map[1], map[2], map[3],
-                          ambient));
+        m_Rec->Log("SetSceneLight %s %g %g %g %g %08x", Label(light), map[0], map[1], map[2], map[3],
+                          ambient);
     } else {
         m_Rec->Log("SetSceneLight null");
     }
@@ -321,7 +372,7 @@ GfxResult GfxRecordingDevice::SetRenderTarget(uint32_t index, GfxSurface* surfac
     GfxSurfaceDesc d;
     surface->GetDesc(&d);
     m_Viewport = GfxViewport{0, 0, d.m_Width, d.m_Height, 0, 1};
-    m_Rec->Log("SetRenderTarget 0 " + Label(surface));
+    m_Rec->Log("SetRenderTarget 0 %s", Label(surface));
     return kGfxOk;
 }
 
@@ -329,7 +380,7 @@ GfxResult GfxRecordingDevice::GetDepthStencilSurface(GfxSurface** surface) { ret
 
 GfxResult GfxRecordingDevice::SetDepthStencilSurface(GfxSurface* surface) {
     Hold(m_DepthStencil, surface);
-    m_Rec->Log("SetDepthStencilSurface " + Label(surface));
+    m_Rec->Log("SetDepthStencilSurface %s", Label(surface));
     return kGfxOk;
 }
 
@@ -351,7 +402,7 @@ GfxResult GfxRecordingDevice::CreateDepthStencilSurface(uint32_t width, uint32_t
         return Fail(Format("CreateDepthStencilSurface %u %u %u", width, height, format), kGfxErrInvalidCall);
     std::string label = Format("depth%u", m_Rec->m_NextId++);
     *surface = new RecordingSurface(m_Rec, label, width, height, format, kGfxPoolDefault, false);
-    m_Rec->Log(Format("CreateDepthStencilSurface %u %u %u -> %s", width, height, format, label.c_str()));
+    m_Rec->Log("CreateDepthStencilSurface %u %u %u -> %s", width, height, format, label);
     return kGfxOk;
 }
 
@@ -360,7 +411,7 @@ GfxResult GfxRecordingDevice::CreateOffscreenPlainSurface(uint32_t width, uint32
     if (width == 0 || height == 0 || GfxBytesPerPixel(format) == 0) return kGfxErrInvalidCall;
     std::string label = Format("offscreen%u", m_Rec->m_NextId++);
     *surface = new RecordingSurface(m_Rec, label, width, height, format, pool, true);
-    m_Rec->Log(Format("CreateOffscreenPlainSurface %u %u %u -> %s", width, height, format, label.c_str()));
+    m_Rec->Log("CreateOffscreenPlainSurface %u %u %u -> %s", width, height, format, label);
     return kGfxOk;
 }
 
@@ -368,7 +419,7 @@ GfxResult GfxRecordingDevice::CreateVertexBuffer(uint32_t bytes, uint32_t usage,
                                                  GfxVertexBuffer** buffer) {
     std::string label = Format("vb%u", m_Rec->m_NextId++);
     *buffer = new RecordingBuffer<GfxVertexBuffer>(label, bytes);
-    m_Rec->Log(Format("CreateVertexBuffer %u %u %u %u -> %s", bytes, usage, fvf, pool, label.c_str()));
+    m_Rec->Log("CreateVertexBuffer %u %u %u %u -> %s", bytes, usage, fvf, pool, label);
     return kGfxOk;
 }
 
@@ -376,7 +427,7 @@ GfxResult GfxRecordingDevice::CreateIndexBuffer(uint32_t bytes, uint32_t usage, 
                                                 GfxIndexBuffer** buffer) {
     std::string label = Format("ib%u", m_Rec->m_NextId++);
     *buffer = new RecordingBuffer<GfxIndexBuffer>(label, bytes);
-    m_Rec->Log(Format("CreateIndexBuffer %u %u %u %u -> %s", bytes, usage, format, pool, label.c_str()));
+    m_Rec->Log("CreateIndexBuffer %u %u %u %u -> %s", bytes, usage, format, pool, label);
     return kGfxOk;
 }
 
@@ -393,18 +444,18 @@ GfxResult GfxRecordingDevice::CreateEffect(GfxEffect** effect, std::string* erro
 GfxResult GfxRecordingDevice::SetStreamSource(uint32_t stream, GfxVertexBuffer* buffer, uint32_t offset,
                                               uint32_t stride) {
     BindStream(buffer, offset, stride);
-    m_Rec->Log(Format("SetStreamSource %u %s %u %u", stream, Label(buffer).c_str(), offset, stride));
+    m_Rec->Log("SetStreamSource %u %s %u %u", stream, Label(buffer), offset, stride);
     return kGfxOk;
 }
 
 GfxResult GfxRecordingDevice::SetIndices(GfxIndexBuffer* buffer) {
     Hold(m_Indices, buffer);
-    m_Rec->Log("SetIndices " + Label(buffer));
+    m_Rec->Log("SetIndices %s", Label(buffer));
     return kGfxOk;
 }
 
 GfxResult GfxRecordingDevice::SetFvf(uint32_t fvf) {
-    m_Rec->Log(Format("SetFvf %u", fvf));
+    m_Rec->Log("SetFvf %u", fvf);
     return kGfxOk;
 }
 
@@ -420,37 +471,56 @@ GfxResult GfxRecordingDevice::ClearPixelShader() {
 
 GfxResult GfxRecordingDevice::DrawIndexedPrimitive(GfxPrimitive type, int32_t baseVertex, uint32_t minIndex,
                                                    uint32_t numVertices, uint32_t startIndex, uint32_t primitives) {
-    m_Rec->Log(Format("DrawIndexedPrimitive %u %d %u %u %u %u", type, baseVertex, minIndex, numVertices, startIndex,
-                      primitives));
-    GfxRecordedDraw d{type, primitives, true, {}, m_StreamStride};
-    auto* vb = static_cast<GfxMemoryBuffer<GfxVertexBuffer>*>(m_Stream);
+    m_Rec->Log("DrawIndexedPrimitive %u %d %u %u %u %u", type, baseVertex, minIndex, numVertices, startIndex,
+                      primitives);
     size_t begin = m_StreamOffset + size_t(baseVertex + int32_t(minIndex)) * m_StreamStride;
-    size_t end = begin + size_t(numVertices) * m_StreamStride;
-    if (vb && end <= vb->m_Bytes.size()) d.m_Vertices.assign(vb->m_Bytes.begin() + begin, vb->m_Bytes.begin() + end);
+    GfxRecordedDraw d{type, primitives, true, StreamBytes(begin, begin + size_t(numVertices) * m_StreamStride),
+                      m_StreamStride};
     d.m_View = m_Transforms[kGfxTransformView];
     Record(std::move(d));
     return kGfxOk;
 }
 
 GfxResult GfxRecordingDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex, uint32_t primitives) {
-    m_Rec->Log(Format("DrawPrimitive %u %u %u", type, startVertex, primitives));
-    GfxRecordedDraw d{type, primitives, false, {}, m_StreamStride};
-    auto* vb = static_cast<GfxMemoryBuffer<GfxVertexBuffer>*>(m_Stream);
+    m_Rec->Log("DrawPrimitive %u %u %u", type, startVertex, primitives);
     uint32_t count = type == kGfxTriangleFan ? primitives + 2 : primitives * 3;
     size_t begin = m_StreamOffset + size_t(startVertex) * m_StreamStride;
-    size_t end = begin + size_t(count) * m_StreamStride;
-    if (vb && end <= vb->m_Bytes.size()) d.m_Vertices.assign(vb->m_Bytes.begin() + begin, vb->m_Bytes.begin() + end);
-    Record(std::move(d));
+    Record(GfxRecordedDraw{type, primitives, false, StreamBytes(begin, begin + size_t(count) * m_StreamStride),
+                           m_StreamStride});
     return kGfxOk;
 }
 
 GfxResult GfxRecordingDevice::DrawPrimitiveUp(GfxPrimitive type, uint32_t primitives, const void* vertices,
                                               uint32_t stride) {
-    m_Rec->Log(Format("DrawPrimitiveUp %u %u %u", type, primitives, stride));
+    m_Rec->Log("DrawPrimitiveUp %u %u %u", type, primitives, stride);
     uint32_t count = type == kGfxTriangleFan ? primitives + 2 : primitives * 3;
     const auto* p = static_cast<const uint8_t*>(vertices);
-    Record(GfxRecordedDraw{type, primitives, false, std::vector<uint8_t>(p, p + size_t(count) * stride), stride});
+    std::vector<uint8_t> bytes = SpareBytes();
+    bytes.assign(p, p + size_t(count) * stride);
+    Record(GfxRecordedDraw{type, primitives, false, std::move(bytes), stride});
     return kGfxOk;
+}
+
+std::vector<uint8_t> GfxRecordingDevice::SpareBytes() {
+    if (m_SpareBytes.empty()) return {};
+    std::vector<uint8_t> bytes = std::move(m_SpareBytes.back());
+    m_SpareBytes.pop_back();
+    bytes.clear();
+    return bytes;
+}
+
+std::vector<uint8_t> GfxRecordingDevice::StreamBytes(size_t begin, size_t end) {
+    auto* vb = static_cast<GfxMemoryBuffer<GfxVertexBuffer>*>(m_Stream);
+    if (!vb || begin > end || end > vb->m_Bytes.size()) return {};
+    std::vector<uint8_t> bytes = SpareBytes();
+    bytes.assign(vb->m_Bytes.begin() + begin, vb->m_Bytes.begin() + end);
+    return bytes;
+}
+
+void GfxRecordingDevice::ClearDraws() {
+    for (GfxRecordedDraw& d : m_Draws)
+        if (d.m_Vertices.capacity()) m_SpareBytes.push_back(std::move(d.m_Vertices));
+    m_Draws.clear();
 }
 
 void GfxRecordingDevice::Record(GfxRecordedDraw draw) {
@@ -475,7 +545,7 @@ GfxRecordingEffect::~GfxRecordingEffect() {
 
 GfxResult GfxRecordingEffect::SetTechnique(const char* name) {
     m_Technique = name;
-    m_Rec->Log(std::string("Effect.SetTechnique ") + name);
+    m_Rec->Log("Effect.SetTechnique %s", name);
     return kGfxOk;
 }
 
@@ -483,31 +553,31 @@ GfxResult GfxRecordingEffect::SetTexture(const char* param, GfxTexture* texture)
     if (texture) texture->AddRef();
     GfxSafeRelease(m_Textures[param]);
     m_Textures[param] = texture;
-    m_Rec->Log(Format("Effect.SetTexture %s %s", param, GfxRecordingDevice::Label(texture).c_str()));
+    m_Rec->Log("Effect.SetTexture %s %s", param, GfxRecordingDevice::Label(texture));
     return kGfxOk;
 }
 
 GfxResult GfxRecordingEffect::SetMatrix(const char* param, const GfxMatrix& m) {
     m_Matrices[param] = m;
-    m_Rec->Log(std::string("Effect.SetMatrix ") + param);
+    m_Rec->Log("Effect.SetMatrix %s", param);
     return kGfxOk;
 }
 
 GfxResult GfxRecordingEffect::SetFloat(const char* param, float value) {
     m_Floats[param] = value;
-    m_Rec->Log(Format("Effect.SetFloat %s %g", param, double(value)));
+    m_Rec->Log("Effect.SetFloat %s %g", param, double(value));
     return kGfxOk;
 }
 
 GfxResult GfxRecordingEffect::Begin(uint32_t* passes, uint32_t flags) {
-    m_Rec->Log(Format("Effect.Begin %u%s", flags, GfxFailed(m_BeginResult) ? " failed" : ""));
+    m_Rec->Log("Effect.Begin %u%s", flags, GfxFailed(m_BeginResult) ? " failed" : "");
     if (GfxFailed(m_BeginResult)) return m_BeginResult;
     *passes = 1;
     return kGfxOk;
 }
 
 GfxResult GfxRecordingEffect::BeginPass(uint32_t pass) {
-    m_Rec->Log(Format("Effect.BeginPass %u", pass));
+    m_Rec->Log("Effect.BeginPass %u", pass);
     return kGfxOk;
 }
 

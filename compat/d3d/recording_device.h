@@ -11,18 +11,64 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 // What the recording objects of one device share: the call log and the
 // injected failures. Textures keep it alive after the device has gone.
 struct GfxRecording {
-    std::vector<std::string> m_Calls;
     // Locks of textures and surfaces fail while this is set.
     bool m_FailLocks = false;
     bool m_FailCreateTexture = false;
     uint32_t m_NextId = 1;
 
-    void Log(const std::string& line) { m_Calls.push_back(line); }
+    // Logs a call as a printf format (a literal: %d %u %x %g %s with flags and
+    // widths) and its values; the line is written when the log is read.
+    template <class... Values>
+    void Log(const char* format, const Values&... values) {
+        static_assert(sizeof...(Values) <= kMaxValues, "too many values for one line");
+        Pending& line = m_Pending.emplace_back();
+        line.m_Format = format;
+        Value* v = line.m_Values;
+        (Put(*v++, values), ...);
+    }
+    void Log(const std::string& line) { Log("%s", line); }
+    // The lines logged so far.
+    std::vector<std::string>& Calls();
+    void ClearCalls();
+
+private:
+    static constexpr int kMaxValues = 8;
+    union Value {
+        int64_t m_Int;
+        double m_Real;
+        struct {
+            uint32_t m_At, m_Size;
+        } m_Text;
+    };
+    struct Pending {
+        const char* m_Format;
+        Value m_Values[kMaxValues];
+    };
+    template <class T>
+    void Put(Value& v, const T& value) {
+        if constexpr (std::is_floating_point_v<T>)
+            v.m_Real = double(value);
+        else if constexpr (std::is_pointer_v<std::decay_t<T>>)
+            PutText(v, value ? std::string_view(value) : std::string_view("(null)"));
+        else if constexpr (std::is_convertible_v<const T&, std::string_view>)
+            PutText(v, std::string_view(value));
+        else
+            v.m_Int = int64_t(value);
+    }
+    void PutText(Value& v, std::string_view text);
+    static std::string Write(const Pending& line, const std::string& texts);
+
+    std::vector<std::string> m_Calls;
+    std::vector<Pending> m_Pending;
+    // The text values of the pending lines, one after the other.
+    std::string m_Texts;
 };
 
 // One draw call with a copy of the vertices it used and the view transform
@@ -49,8 +95,8 @@ public:
     // Lines of the log that start with prefix.
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
     int CountCalls(const std::string& prefix) const;
-    void ClearCalls() { m_Rec->m_Calls.clear(); }
-    std::vector<std::string>& Calls() { return m_Rec->m_Calls; }
+    void ClearCalls() { m_Rec->ClearCalls(); }
+    std::vector<std::string>& Calls() { return m_Rec->Calls(); }
     GfxRecording& Recording() { return *m_Rec; }
     uint32_t RenderState(GfxRenderState s) const;
     uint32_t StageState(uint32_t stage, GfxStageState s) const;
@@ -120,6 +166,8 @@ public:
     float m_SceneLightMap[4] = {};
     uint32_t m_SceneLightAmbient = 0;
     std::vector<GfxRecordedDraw> m_Draws;
+    // Forgets the recorded draws, keeping their vertex buffers for the next ones.
+    void ClearDraws();
 
 private:
     void CreateBackBuffer();
@@ -127,7 +175,13 @@ private:
     void Record(GfxRecordedDraw draw);
     GfxResult Fail(const std::string& call, GfxResult r);
 
+    // A copy of the bytes [begin, end) of the bound stream, empty when they
+    // lie outside it.
+    std::vector<uint8_t> StreamBytes(size_t begin, size_t end);
+    std::vector<uint8_t> SpareBytes();
+
     std::shared_ptr<GfxRecording> m_Rec;
+    std::vector<std::vector<uint8_t>> m_SpareBytes;
     std::map<uint32_t, uint32_t> m_RenderStates;
     std::map<uint32_t, uint32_t> m_StageStates[2];
     std::map<uint32_t, uint32_t> m_SamplerStates;

@@ -2,6 +2,7 @@
 #include "compat/d3d/gfx_image.h"
 #include "compat/d3d/gfx_pixels.h"
 #include "compat/d3d/recording_device.h"
+#include "tests/compat/d3d/recording_fixture.h"
 
 #include <gtest/gtest.h>
 #include <squish.h>
@@ -69,15 +70,7 @@ std::vector<uint8_t> Blocks(uint32_t w, uint32_t h, const uint8_t rgba[4], int f
     return blocks;
 }
 
-struct Device : ::testing::Test {
-    GfxPresentParams params;
-    GfxRecordingDevice* dev = nullptr;
-    void SetUp() override {
-        params.m_BackBufferWidth = params.m_BackBufferHeight = 64;
-        dev = new GfxRecordingDevice(params, 0);
-    }
-    void TearDown() override { dev->Release(); }
-};
+using Device = RecordingDeviceTest;
 
 TEST(GfxPixels, FormatsReadAndWriteArgb) {
     uint8_t p[4] = {};
