@@ -62,6 +62,8 @@ void SetBlendMode(u32 mode) {
     Device()->SetRenderState(kGfxRsDestBlend, row.m_Dest);
 }
 
+u32 GetBlendMode() { return GetState().m_BlendMode; }
+
 void SetTextureCombineMode(u32 mode) {
     GraphicsState& st = GetState();
     if (mode == st.m_CombineMode) return;

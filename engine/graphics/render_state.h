@@ -14,6 +14,7 @@ bool AreShadersSupported();
 // Blend modes 1..7 (alpha, additive by alpha, additive, multiply, reverse
 // subtract, max, min); other values are only cached.
 void SetBlendMode(u32 mode);
+u32 GetBlendMode();
 // Combine modes 1 texture x diffuse, 2 texture x diffuse + constant,
 // 3 texture x diffuse x constant (alpha too).
 void SetTextureCombineMode(u32 mode);

@@ -224,7 +224,8 @@ f32 KryOrbLayer::RowsShownUnder(const KryOrbLayer& next, f32 h, f32 bottom) cons
     return std::clamp(nextTop + kLiquidOpaqueFrom - top, 0.0f, h);
 }
 
-void KryOrbLayer::Render(Vek::Texture* t, bool poisoned, bool chilled, Vek::Color freezeConstant, f32 rows) const {
+void KryOrbLayer::Render(Vek::Texture* t, bool poisoned, bool chilled, Vek::Color freezeConstant, f32 rows,
+                         const Vek::ClipRect* within) const {
     if (!t) return;
     const GfxMatrix saved = Vek::Graphics::GetTransform();
     Vek::Graphics::TranslateTransform(128, Top());
@@ -236,7 +237,7 @@ void KryOrbLayer::Render(Vek::Texture* t, bool poisoned, bool chilled, Vek::Colo
     }
     const Vek::SpriteEntry* e = t->GetSprite(m_Sprite);
     const f32 width = e ? f32(e->Width()) : 256.0f;
-    for (const f32 x : {m_Scroll, m_Scroll - width}) DrawSpriteTopRows(t, x, m_Sprite, rows, c);
+    for (const f32 x : {m_Scroll, m_Scroll - width}) DrawSpriteTopRows(t, x, m_Sprite, rows, c, within);
     if (poisoned) {
         if (chilled) {
             Vek::Graphics::SetTextureConstantColor(freezeConstant.m_Value);
@@ -619,13 +620,16 @@ bool KryGUIHealthBall::Render(VekTime dt) {
         constexpr f32 kLiquidTop = 48;
         Vek::Graphics::TranslateTransform(0, kLiquidTop);
         // Each layer of liquid hides the one before it below its rim: that
-        // one is drawn down to there only.
+        // one is drawn down to there only. All are drawn only where the
+        // disc samples the target.
+        const Vek::ClipRect shown = DiscTexels(LiquidZoom(target.GetTextureWidth()), target.GetTextureWidth(),
+                                               target.GetTextureHeight());
         const Vek::SpriteEntry* e = t->GetSprite(kLiquidSprite);
         for (size_t i = 0; i < m_Layers.size(); ++i) {
             const bool hidden = e && i + 1 < m_Layers.size();
             const f32 rows = hidden ? m_Layers[i]->RowsShownUnder(*m_Layers[i + 1], f32(e->Height()), 256 - kLiquidTop)
                                     : std::numeric_limits<f32>::infinity();
-            m_Layers[i]->Render(t, poisoned, chill > 0, freezeConstant, rows);
+            m_Layers[i]->Render(t, poisoned, chill > 0, freezeConstant, rows, &shown);
         }
         target.EndRender();
     }
@@ -662,9 +666,8 @@ bool KryGUIHealthBall::Render(VekTime dt) {
     t->DrawSprite(0, 0, 219, 0, 1, 1, 0, T);
     Vek::Graphics::FlushBatch();
     if (GfxTexture* liquid = target.GetTexture()) {
-        const f32 zoom = 0.625f * 256.0f / f32(std::max<u32>(256, target.GetTextureWidth()));
         Vek::Graphics::SetTexture(liquid);
-        KryGUIBall::DrawTexturedDisc(0, 0, 80, zoom);
+        KryGUIBall::DrawTexturedDisc(0, 0, 80, LiquidZoom(target.GetTextureWidth()));
         Vek::Graphics::FlushBatch();
     }
     // 8. Glow and glass.
@@ -683,12 +686,15 @@ bool KryGUIHealthBall::Render(VekTime dt) {
     // 10. The crest.
     const f32 lift = m_CrestLift;
     t->DrawSprite(0, lift - 105, 228, 0, 1, 1, 0, T);
-    t->DrawSprite(0, lift - 105, 843, 0, 1, 1, 0, ScaleAlpha(T, m_PoisonFade));
+    // The poison's parts, faded out, are left out.
+    const Vek::Color poison = ScaleAlpha(T, m_PoisonFade);
+    const bool poisonShows = !LeavesPictureAlone(poison);
+    if (poisonShows) t->DrawSprite(0, lift - 105, 843, 0, 1, 1, 0, poison);
     if (m_PoisonFade > 0)
         t->DrawSprite(0, lift - 105, 849, 0, 1, 1, 0, ScaleAlpha(T, std::max(0.0f, m_BottleLevel - 0.2f) * 1.25f));
-    t->DrawSprite(0, -105, 840, 0, 1, 1, 0, ScaleAlpha(T, m_PoisonFade));
+    if (poisonShows) t->DrawSprite(0, -105, 840, 0, 1, 1, 0, poison);
     t->DrawSprite(0, -105, 229, 0, 1, 1, 0, T);
-    t->DrawSprite(0, -105, 842, 0, 1, 1, 0, ScaleAlpha(T, m_PoisonFade));
+    if (poisonShows) t->DrawSprite(0, -105, 842, 0, 1, 1, 0, poison);
     if (m_PoisonFade > 0) {
         BlendAdditive();
         t->DrawSprite(0, -105, 850, 0, 4, 4, 0, ScaleAlpha(T, std::max(0.0f, m_BottleLevel - 0.75f) * 4));

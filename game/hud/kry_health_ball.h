@@ -68,8 +68,10 @@ struct KryOrbLayer {
     // view.
     f32 RowsShownUnder(const KryOrbLayer& next, f32 h, f32 bottom) const;
     // Draws the liquid's top rows (all of them when rows is the sprite's
-    // height or more) and the souls.
-    void Render(Vek::Texture* texture, bool poisoned, bool chilled, Vek::Color freezeConstant, f32 rows) const;
+    // height or more), only inside `within` (target units) when given, and
+    // the souls.
+    void Render(Vek::Texture* texture, bool poisoned, bool chilled, Vek::Color freezeConstant, f32 rows,
+                const Vek::ClipRect* within = nullptr) const;
 };
 
 class KryGUIHealthBall : public KryGUIBall, public Vek::SingletonEx<KryGUIHealthBall> {

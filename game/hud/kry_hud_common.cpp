@@ -3,6 +3,7 @@
 #include "engine/core/object/app_object.h"
 #include "engine/core/resources/string_table.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/batch.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/pixel_buffer.h"
 #include "engine/graphics/render_state.h"
@@ -204,6 +205,12 @@ f32 SpriteHotX(Vek::Texture* t, u32 n) {
     return e ? f32(e->m_HotX) : 0.0f;
 }
 
+bool LeavesPictureAlone(Vek::Color c) {
+    const u32 mode = Vek::Graphics::GetBlendMode();
+    return c.m_Value >> 24 == 0 && Vek::Graphics::GetRenderMode() == Vek::Graphics::kRenderMode2D &&
+           (mode == 1 || mode == 2 || mode == 5);
+}
+
 bool CutQuadToRect(Vek::BasicVertex* q, void* user) {
     const Vek::ClipRect& r = *static_cast<const Vek::ClipRect*>(user);
     // Corners 0..3: top left, top right, bottom right, bottom left.
@@ -228,11 +235,19 @@ bool CutQuadToRect(Vek::BasicVertex* q, void* user) {
     return true;
 }
 
-void DrawSpriteTopRows(Vek::Texture* t, f32 x, u32 n, f32 rows, Vek::Color c) {
+void DrawSpriteTopRows(Vek::Texture* t, f32 x, u32 n, f32 rows, Vek::Color c, const Vek::ClipRect* within) {
     if (!t || rows <= 0) return;
     // The sprite is drawn from its hot spot.
     const Vek::SpriteEntry* e = t->GetSprite(n);
     Vek::ClipRect shown{-1e30f, -1e30f, 1e30f, (e ? -f32(e->m_HotY) : 0.0f) + std::min(rows, 1e30f)};
+    const GfxMatrix m = Vek::Graphics::GetTransform();
+    if (within && m.m[0][1] == 0 && m.m[1][0] == 0 && m.m[0][0] > 0 && m.m[1][1] > 0) {
+        const auto local = [](f32 p, f32 move, f32 scale) { return (p - move) / scale; };
+        shown.m_Left = std::max(shown.m_Left, local(within->m_Left, m.m[3][0], m.m[0][0]));
+        shown.m_Right = std::min(shown.m_Right, local(within->m_Right, m.m[3][0], m.m[0][0]));
+        shown.m_Top = std::max(shown.m_Top, local(within->m_Top, m.m[3][1], m.m[1][1]));
+        shown.m_Bottom = std::min(shown.m_Bottom, local(within->m_Bottom, m.m[3][1], m.m[1][1]));
+    }
     t->DrawSpriteWithCallback(x, 0, n, 0, 1, 1, 0, c, &CutQuadToRect, &shown);
 }
 

@@ -103,14 +103,20 @@ f32 SpriteHotX(Vek::Texture* t, u32 n);
 // tile), clipped to that span and scaled vertically by sy.
 void DrawTiledH(Vek::Texture* t, u32 n, f32 x0, f32 x1, f32 y, f32 sy, Vek::Color c);
 
+// Whether a sprite drawn now in colour c leaves the picture as it was: c is
+// clear and the blend mode is one where a fragment of alpha 0 changes
+// nothing (alpha, additive, subtractive); such a draw can be left out.
+bool LeavesPictureAlone(Vek::Color c);
 // A vertex hook for Texture::DrawSpriteWithCallback: the quad of a sprite
 // drawn unrotated, cut to its part inside the rectangle (user: a
 // Vek::ClipRect in the units the sprite is drawn in), its texture
 // coordinates with it. A quad wholly outside shrinks to nothing.
 bool CutQuadToRect(Vek::BasicVertex* quad, void* user);
 // Sprite n drawn unrotated at 1:1 at (x, 0), only its top rows (all with
-// rows at or past its height, none at 0 or fewer).
-void DrawSpriteTopRows(Vek::Texture* t, f32 x, u32 n, f32 rows, Vek::Color c);
+// rows at or past its height, none at 0 or fewer). With `within` (in the
+// units the current transform draws to; it must only move and scale), only
+// its part inside that rectangle.
+void DrawSpriteTopRows(Vek::Texture* t, f32 x, u32 n, f32 rows, Vek::Color c, const Vek::ClipRect* within = nullptr);
 // The bands of rows of sprite n that show something (a texel of alpha above
 // 0), as rectangles in the units of the sprite drawn unrotated at 1:1 with
 // its hot spot at (0, 0), each widened by two texels against the filtering;

@@ -296,9 +296,12 @@ bool KryGUIManaBall::Render(VekTime dt) {
         Vek::Graphics::TranslateTransform(0, 54);
         // The green band, opaque from its top, hides the blue one from a
         // little below there to the target's bottom, which it passes.
+        // Both are drawn only where the disc samples the target.
         const KryManaBand& green = *m_Bands[1];
-        m_Bands[0]->Draw(green.m_SurfaceSprite == kGreenSurface ? green.Top() + 3 - m_Bands[0]->Top() : 1e30f);
-        m_Bands[1]->Draw();
+        const Vek::ClipRect shown = DiscTexels(LiquidZoom(target.GetTextureWidth()), target.GetTextureWidth(),
+                                               target.GetTextureHeight());
+        m_Bands[0]->Draw(green.m_SurfaceSprite == kGreenSurface ? green.Top() + 3 - m_Bands[0]->Top() : 1e30f, &shown);
+        m_Bands[1]->Draw(1e30f, &shown);
         target.EndRender();
     }
     // 5. At the anchor.
@@ -321,9 +324,8 @@ bool KryGUIManaBall::Render(VekTime dt) {
     t->DrawSprite(0, 0, 224, 0, 1, 1, 0, tint);
     Vek::Graphics::FlushBatch();
     if (GfxTexture* liquid = target.GetTexture()) {
-        const f32 zoom = 0.625f * 256.0f / f32(std::max<u32>(256, target.GetTextureWidth()));
         Vek::Graphics::SetTexture(liquid);
-        KryGUIBall::DrawTexturedDisc(0, 0, 80, zoom);
+        KryGUIBall::DrawTexturedDisc(0, 0, 80, LiquidZoom(target.GetTextureWidth()));
         Vek::Graphics::FlushBatch();
     }
     BlendAdditive();

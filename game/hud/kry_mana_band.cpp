@@ -271,14 +271,14 @@ void KryManaBand::Update(f32 dt, f32 height) {
 
 f32 KryManaBand::Top() const { return m_Level + 2 * std::sin(m_Phase); }
 
-void KryManaBand::Draw(f32 rows) {
+void KryManaBand::Draw(f32 rows, const Vek::ClipRect* within) {
     Vek::Texture* t = m_Texture.Get();
     const GfxMatrix saved = Vek::Graphics::GetTransform();
     Vek::Graphics::TranslateTransform(128, Top());
     if (t) {
         const f32 w = SpriteWidth(t, m_SurfaceSprite);
         for (f32 x : {m_Scroll, m_Scroll - w})
-            KryHud::DrawSpriteTopRows(t, x, u32(m_SurfaceSprite), rows, Vek::Color(0xFFFFFFFFu));
+            KryHud::DrawSpriteTopRows(t, x, u32(m_SurfaceSprite), rows, Vek::Color(0xFFFFFFFFu), within);
     }
     for (KryManaShard* s : m_Shards) s->Draw();
     Vek::Graphics::SetTransform(saved);

@@ -55,8 +55,8 @@ public:
 
     void Update(f32 dt, f32 height);
     // The surface drawn down to `rows` below its top (whole by default),
-    // then the shards.
-    void Draw(f32 rows = 1e30f);
+    // only inside `within` (target units) when given, then the shards.
+    void Draw(f32 rows = 1e30f, const Vek::ClipRect* within = nullptr);
     // The surface's drawn top: the level plus the wave.
     f32 Top() const;
     // kind 0 or 1; a state of 6 or less is entered through SetState.

@@ -54,12 +54,13 @@ bool PadPressed(u32 button) {
 // The level and whether it is busy picking an object.
 KryDungeon* Level() { return KryDungeon::Get(); }
 
+// Sprites that would leave the picture as it was (faded out) are not drawn.
 void Blit(Vek::Texture* t, f32 x, f32 y, u32 n, Vek::Color c) {
-    if (t) t->BlitSprite(x, y, n, 0, c);
+    if (t && !LeavesPictureAlone(c)) t->BlitSprite(x, y, n, 0, c);
 }
 
 void Draw(Vek::Texture* t, f32 x, f32 y, u32 n, f32 angle, f32 sx, f32 sy, Vek::Color c) {
-    if (t) t->DrawSprite(x, y, n, angle, sx, sy, 0, c);
+    if (t && !LeavesPictureAlone(c)) t->DrawSprite(x, y, n, angle, sx, sy, 0, c);
 }
 
 }  // namespace

@@ -152,6 +152,11 @@ void KryGUIBall::DrawPlateNumbers(Vek::Font* font, const char* current, Vek::Col
     draw(highest, highestColor, 1.0f);
 }
 
+Vek::ClipRect KryGUIBall::DiscTexels(f32 zoom, u32 width, u32 height) {
+    const f32 w = f32(width) / 2, h = f32(height) / 2, z = std::clamp(zoom, 0.0f, 1.0f);
+    return {w - z * w - 2, h - z * h - 2, w + z * w + 2, h + z * h + 2};
+}
+
 void KryGUIBall::DrawTexturedDisc(f32 cx, f32 cy, f32 radius, f32 zoom) {
     if (!(radius > 0)) return;
     const f32 size = 2 * radius, margin = (1 - zoom) / 2;

@@ -32,6 +32,13 @@ class KryGUIBall : public Vek::AppObject {
     // A disc of 32 segments with the bound texture, zoomed about its centre
     // (1 shows the whole texture).
     static void DrawTexturedDisc(f32 cx, f32 cy, f32 radius, f32 zoom);
+    // The zoom of an orb's disc that shows the middle 160 units of its
+    // 256-unit liquid target, whose texture is `width` texels wide.
+    static f32 LiquidZoom(u32 width) { return 0.625f * 256.0f / f32(width > 256 ? width : 256); }
+    // The texels of a texture of width x height that a disc drawn at that
+    // zoom samples, widened by two against the filtering: the rest of it
+    // never shows.
+    static Vek::ClipRect DiscTexels(f32 zoom, u32 width, u32 height);
     // The current and the highest value on the number plate under the orb,
     // each centred in its half beside the separator at x 0; a value that
     // would reach the separator so (from two digits on) is set a few units

@@ -12,8 +12,10 @@
 #include "game/app/character/kry_card_interface.h"
 #include "game/cards/kry_card.h"
 #include "game/dungeon/lum_shared_render_target.h"
+#include "game/gui/widgets/kry_gui_ball.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_health_ball.h"
+#include "game/hud/kry_hud_common.h"
 #include "game/hud/kry_mana_ball.h"
 #include "game/hud/kry_mana_band.h"
 #include "tests/game/hud/hud_fixture.h"
@@ -63,11 +65,13 @@ protected:
         const f32 x = 512 + 99.0f * f32(slot), y = 978;
         return Count(px, x - 30, y - 40, x + 30, y + 30, [](u32 c) { return Red(c) + Green(c) + Blue(c) > 150; });
     }
-    // The pixels of an orb's liquid target that differ between the orb's
-    // own drawing (render) and its layers drawn whole into its target, from
-    // `top` down (whole), 0 when they are alike.
+    // The pixels of the part of an orb's liquid target that its disc shows
+    // that differ between the orb's own drawing (render) and its layers
+    // drawn whole into its target, from `top` down (whole), 0 when they are
+    // alike. With `outside`, the pixels drawn (not the clear black) outside
+    // that part by the orb and by the whole layers.
     int LiquidCutDiffers(LumSharedRenderTargetBase& target, const std::function<void()>& render, f32 top,
-                         const std::function<void()>& whole) {
+                         const std::function<void()>& whole, int (*outside)[2] = nullptr) {
         const auto liquid = [&](bool drawWhole) {
             BeginFrame(0xFF000000u);
             Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, 1920, 1080}, 0.5f);
@@ -92,9 +96,21 @@ protected:
             return px;
         };
         const std::vector<u32> cut = liquid(false), all = liquid(true);
-        if (cut.empty() || cut.size() != all.size()) return -1;
+        const u32 w = target.GetTextureWidth(), h = target.GetTextureHeight();
+        if (cut.empty() || cut.size() != all.size() || cut.size() != size_t(w) * h) return -1;
+        const Vek::ClipRect shown = KryGUIBall::DiscTexels(KryGUIBall::LiquidZoom(w), w, h);
         int wrong = 0;
-        for (size_t i = 0; i < cut.size(); ++i) wrong += cut[i] != all[i];
+        if (outside) (*outside)[0] = (*outside)[1] = 0;
+        for (u32 y = 0; y < h; ++y)
+            for (u32 x = 0; x < w; ++x) {
+                const size_t i = size_t(y) * w + x;
+                if (f32(x) >= shown.m_Left && f32(x) < shown.m_Right && f32(y) >= shown.m_Top && f32(y) < shown.m_Bottom)
+                    wrong += cut[i] != all[i];
+                else if (outside) {
+                    (*outside)[0] += cut[i] != 0xFF000000u;
+                    (*outside)[1] += all[i] != 0xFF000000u;
+                }
+            }
         return wrong;
     }
     Vek::RefPtr<KryGUILowerBar> m_Bar;
@@ -182,6 +198,18 @@ TEST_F(LowerBarOnGl, TheLiquidCutWhereTheNextLayerHidesItGivesTheWholePicture) {
     };
     Run(2);
     compare("standing full");
+    // Outside what the disc shows, the target is left clear but for souls
+    // floating out there.
+    int outside[2] = {};
+    EXPECT_EQ(LiquidCutDiffers(KryGUIHealthBall::LiquidTarget(), [&] { orb->Render(0); }, 48,
+                               [&] {
+                                   for (const auto& layer : orb->m_Layers)
+                                       layer->Render(t, false, false, Vek::Color(0xFF000000u), 1000);
+                               },
+                               &outside),
+              0);
+    EXPECT_GT(outside[1], 20000);
+    EXPECT_LT(outside[0], outside[1] / 10);
     // Standing, the first four layers are cut to their top quarter.
     const f32 h = f32(t->GetSprite(213)->Height());
     for (size_t i = 0; i + 1 < orb->m_Layers.size(); ++i)
@@ -213,12 +241,16 @@ TEST_F(LowerBarOnGl, TheLiquidCutWhereTheNextLayerHidesItGivesTheWholePicture) {
 TEST_F(LowerBarOnGl, TheBlueBandCutWhereTheGreenHidesItGivesTheWholePicture) {
     KryGUIManaBall* orb = m_Bar->ManaBall();
     const auto compare = [&](const char* moment) {
+        int outside[2] = {};
         EXPECT_EQ(LiquidCutDiffers(KryGUIManaBall::LiquidTarget(), [&] { orb->Render(0); }, 54,
                                    [&] {
                                        for (const auto& band : orb->m_Bands) band->Draw();
-                                   }),
+                                   },
+                                   &outside),
                   0)
             << moment;
+        // Outside what the disc shows, only shards floating out there.
+        EXPECT_LT(outside[0], outside[1] / 10) << moment;
     };
     const struct {
         u16 m_Mana, m_Green;
@@ -238,6 +270,78 @@ TEST_F(LowerBarOnGl, TheBlueBandCutWhereTheGreenHidesItGivesTheWholePicture) {
     orb->m_Bands[1]->m_Level = 10;
     orb->m_Bands[0]->m_Level = 60;
     compare("crossed");
+}
+
+// An orb's disc shows nothing of its liquid target outside the texels that
+// DiscTexels names: a target of any colour there gives the same picture,
+// one of those texels changed (the part taken four texels narrower) another.
+TEST_F(LowerBarOnGl, TheDiscShowsOnlyTheTexelsNamedForIt) {
+    LumSharedRenderTargetBase& target = KryGUIHealthBall::LiquidTarget();
+    const auto disc = [&](u32 around, f32 narrower) {
+        return Draw([&] {
+            ASSERT_TRUE(target.BeginRender(256, 256, {0, 0, 256, 256}));
+            Vek::Graphics::Clear(false, 0.0f, around);
+            Vek::Graphics::SetClipRect(nullptr);
+            const u32 w = target.GetTextureWidth(), h = target.GetTextureHeight();
+            Vek::ClipRect r = KryGUIBall::DiscTexels(KryGUIBall::LiquidZoom(w), w, h);
+            r = {r.m_Left + narrower, r.m_Top + narrower, r.m_Right - narrower, r.m_Bottom - narrower};
+            // A gradient over the named texels.
+            const Vek::BasicVertex quad[4] = {{r.m_Left, r.m_Top, 0, 0xFFFF0000u},
+                                              {r.m_Right, r.m_Top, 0, 0xFF00FF00u},
+                                              {r.m_Right, r.m_Bottom, 0, 0xFF0000FFu},
+                                              {r.m_Left, r.m_Bottom, 0, 0xFFFFFF00u}};
+            Vek::Graphics::SetTexture(nullptr);
+            Vek::Graphics::AddQuad(quad);
+            target.EndRender();
+            Vek::Graphics::SetTexture(target.GetTexture());
+            // Off the pixel grid as well as on it.
+            KryGUIBall::DrawTexturedDisc(400, 500, 80, KryGUIBall::LiquidZoom(w));
+            KryGUIBall::DrawTexturedDisc(700.6f, 500.3f, 80, KryGUIBall::LiquidZoom(w));
+            Vek::Graphics::FlushBatch();
+        });
+    };
+    const auto differ = [](const std::vector<u32>& a, const std::vector<u32>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+    const std::vector<u32> black = disc(0xFF000000u, 0), magenta = disc(0xFFFF00FFu, 0);
+    ASSERT_EQ(black.size(), magenta.size());
+    EXPECT_GT(Count(black, 320, 420, 480, 580, [](u32 c) { return Red(c) + Green(c) + Blue(c) > 100; }), 4000);
+    EXPECT_EQ(differ(black, magenta), 0);
+    EXPECT_GT(differ(disc(0xFF000000u, 4), disc(0xFFFF00FFu, 4)), 50);
+}
+
+// A sprite of a clear colour changes no pixel in the blend modes where
+// LeavesPictureAlone lets it be left out (alpha, additive by alpha,
+// subtractive), and does in one that adds its colour whole.
+TEST_F(LowerBarOnGl, AClearSpriteIsLeftOutOnlyWhereItChangesNothing) {
+    Vek::Texture* t = m_Bar->m_Texture.Get();
+    ASSERT_TRUE(t);
+    const Vek::Color clear(0x00FFFFFFu);
+    const auto frame = [&](u32 mode, bool drawClear, bool* leftOut) {
+        return Draw([&] {
+            KryHud::BlendAlpha();
+            t->BlitSprite(0, 1080, 155, 0, Vek::Color(0xFFFFFFFFu));
+            Vek::Graphics::SetBlendMode(mode);
+            t->BlitSprite(0, 1080, 155, 0, Vek::Color(0xFFFFFFFFu));
+            if (leftOut) *leftOut = KryHud::LeavesPictureAlone(clear);
+            if (drawClear) t->DrawSprite(300, 900, 152, 0.3f, 1.5f, 1.5f, 0, clear);
+            KryHud::BlendAlpha();
+        });
+    };
+    for (u32 mode : {1u, 2u, 3u, 5u}) {
+        bool leftOut = false;
+        const std::vector<u32> with = frame(mode, true, &leftOut), without = frame(mode, false, nullptr);
+        int differ = 0;
+        for (size_t i = 0; i < with.size(); ++i) differ += with[i] != without[i];
+        EXPECT_EQ(leftOut, mode != 3) << "mode " << mode;
+        if (leftOut)
+            EXPECT_EQ(differ, 0) << "mode " << mode;
+        else
+            EXPECT_GT(differ, 1000) << "mode " << mode;
+    }
+    EXPECT_FALSE(KryHud::LeavesPictureAlone(Vek::Color(0x01FFFFFFu)));
 }
 
 TEST_F(LowerBarOnGl, TheOpenSlotsShowTheCardsAndTheLockedOnesTheCover) {
