@@ -19,6 +19,7 @@
 #include "game/cards/kry_card.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/gui/look/kry_gui_drawer_base.h"
 #include "game/hud/kry_death_screen.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_gui_notifications.h"
@@ -467,6 +468,7 @@ bool KryGUILayer::Render(VekTime dt) {
         Vek::Graphics::SetTexture(nullptr);
         Vek::Graphics::DrawRectGradient(0, 0, W, 70, 0, top, top, top & 0xFFFFFF, top & 0xFFFFFF);
     }
+    KryGUIDrawerBase::ReleaseIdleTransitionTarget();
     // 3. The level's own HUD parts: dialogue subtitles, the clear icon and prizes.
     if (level) {
         level->RenderHudOverlay();

@@ -191,6 +191,7 @@ KryGUIDrawerBase::KryGUIDrawerBase() {
 
 KryGUIDrawerBase::~KryGUIDrawerBase() {
     LumSharedRenderTarget<2>::Get().FreeTexture();
+    TransitionTarget().FreeTexture();
     if (s_Instance == this) s_Instance = nullptr;
     m_DeferredWidgets.clear();
     m_DeferredWidgets.shrink_to_fit();

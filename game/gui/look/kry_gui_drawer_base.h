@@ -27,6 +27,8 @@
 #include <deque>
 #include <vector>
 
+class LumSharedRenderTargetBase;
+
 // The drawing of one half of a game widget that the game's look may defer
 // (a card, the overlay of a game list box, a padlock, the game-length slider).
 using KryWidgetHalf = bool (*)(Vek::GUIWidget* w, VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip);
@@ -260,6 +262,12 @@ class KryGUIDrawerBase : public Vek::IGUIDrawer {
     // and the files it loads and plays: for the content builder's checks.
     static std::vector<u32> GetLookSprites();
     static std::vector<VekString> GetLookFiles();
+
+    // The target a frame's appear and disappear pictures are drawn into, as
+    // big as the screen. It is let go once no frame has drawn such a picture
+    // for a few updates (called each update and by frames drawn at rest).
+    static LumSharedRenderTargetBase& TransitionTarget();
+    static void ReleaseIdleTransitionTarget();
 
     static constexpr s32 kTooltipInset = 8;
     // The game drawer most recently made (the loading screen's or the game's).

@@ -91,6 +91,27 @@ KryFrameStyle KryGUIDrawerBase::MakeFrameStyle(Vek::GUIFrame* w) {
     return s;
 }
 
+namespace {
+// The update that last drew a frame's transition.
+s32 s_TransitionUpdate = 0;
+// Updates without a transition after which its target goes.
+constexpr s32 kTransitionTargetIdleUpdates = 3;
+}  // namespace
+
+LumSharedRenderTargetBase& KryGUIDrawerBase::TransitionTarget() {
+    LumSharedRenderTarget<5>& target = LumSharedRenderTarget<5>::Get();
+    target.m_Alpha = true;
+    return target;
+}
+
+void KryGUIDrawerBase::ReleaseIdleTransitionTarget() {
+    LumSharedRenderTargetBase& target = TransitionTarget();
+    const Vek::Root* root = Vek::Root::Get();
+    if (target.m_Target && !target.IsRendering() && root &&
+        root->m_FrameCounter - s_TransitionUpdate > kTransitionTargetIdleUpdates)
+        target.FreeTexture();
+}
+
 bool KryGUIDrawerBase::DrawFrame(Vek::GUIFrame* w, VekTime dt, f32 ox, f32 oy, f32 oz, const Vek::ClipRect* clip) {
     if (w->m_Size.m_X < 0 || w->m_Size.m_Y < 0) {
         w->RenderContents(dt, ox, oy, oz, clip);
@@ -115,11 +136,12 @@ bool KryGUIDrawerBase::DrawFrame(Vek::GUIFrame* w, VekTime dt, f32 ox, f32 oy, f
         const s32 state = w->m_State;
         const bool transition = state == Vek::kFrameAppearing || state == Vek::kFrameDisappearing ||
                                 state == Vek::kFrameSwappedIn || state == Vek::kFrameSwappingOut;
-        LumSharedRenderTarget<2>& target = LumSharedRenderTarget<2>::Get();
+        LumSharedRenderTargetBase& target = TransitionTarget();
         Vek::Root* root = Vek::Root::Get();
         const s32 sw = root->GetScreenWidth(), sh = root->GetScreenHeight();
         const s32 tw = std::max(sw, s32(fw) + 150), th = std::max(sh, s32(fh) + 150);
         // The pages read the target within the part drawn.
+        if (!transition) ReleaseIdleTransitionTarget();
         if (!transition || !target.BeginRender(tw, th, Vek::ScreenRect{0, 0, tw, th}, true)) {
             DrawFrameLayers(w, dt, ox, oy, oz, style, v, font.Get(), r, c, hadStart ? &start : nullptr, false, 1, 0);
         } else {
@@ -129,6 +151,7 @@ bool KryGUIDrawerBase::DrawFrame(Vek::GUIFrame* w, VekTime dt, f32 ox, f32 oy, f
             const f32 p = w->m_Progress;
             const f32 e = EaseOutBack(p);
             const f32 taper = 1.2f - 0.2f * e, k = 0.5f + 0.5f * e;
+            s_TransitionUpdate = root->m_FrameCounter;
             Graphics::Clear(false, 0, 0x00000000u);
             // The frame's top-left corner at (50, 50) of the target.
             const f32 tox = 50 - w->m_Position.m_X, toy = 50 - w->m_Position.m_Y;

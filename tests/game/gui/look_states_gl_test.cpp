@@ -19,6 +19,7 @@
 #include "engine/gui/gui_separator.h"
 #include "game/gui/dialogs/kry_gui_shortcuts.h"
 #include "game/dungeon/lum_shared_render_target.h"
+#include "game/gui/look/kry_gui_drawer_base.h"
 #include "game/gui/kry_icon_helper.h"
 #include "tests/engine/gui/gui_test_support.h"
 #include "tests/game/gui/look_fixture.h"
@@ -271,9 +272,23 @@ TEST_F(LookStates, AFrameOpensLikeABook) {
     // each way; one rounded up to powers of two shows the same but for the
     // last bit of a few pixels, where the tapered pages are filtered between
     // texels.
-    LumSharedRenderTargetBase& target = LumSharedRenderTarget<2>::Get();
+    LumSharedRenderTargetBase& target = KryGUIDrawerBase::TransitionTarget();
     EXPECT_EQ(target.GetTextureWidth(), 801u);
     EXPECT_EQ(target.GetTextureHeight(), 601u);
+
+    // The target stays while transitions follow one another and goes a few
+    // updates after the last; the next transition draws the same picture.
+    Root* root = Root::Get();
+    frame->m_State = kFrameShown;
+    root->m_FrameCounter += 2;
+    Picture([&] { frame->RenderAt(0, 0, 0, 0, nullptr); });
+    EXPECT_NE(target.GetTexture(), nullptr) << "kept between transitions";
+    root->m_FrameCounter += 2;
+    Picture([&] { frame->RenderAt(0, 0, 0, 0, nullptr); });
+    EXPECT_EQ(target.GetTexture(), nullptr) << "let go at rest";
+    frame->m_State = kFrameAppearing;
+    EXPECT_EQ(Picture([&] { frame->RenderAt(0, 0, 0, 0, nullptr); }), opening);
+    EXPECT_NE(target.GetTexture(), nullptr);
     target.FreeTexture();
     target.m_Target = RenderTarget::Create(800, 600, false, true);
     const std::vector<u32> rounded = Picture([&] { frame->RenderAt(0, 0, 0, 0, nullptr); });
