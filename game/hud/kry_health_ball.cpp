@@ -663,13 +663,7 @@ bool KryGUIHealthBall::Render(VekTime dt) {
         t->DrawSprite(wx, -93, 826, -(m_PulseScale + w), 1, 1, 0, White(chill));
     }
     // 7. The plate and the liquid.
-    t->DrawSprite(0, 0, 219, 0, 1, 1, 0, T);
-    Vek::Graphics::FlushBatch();
-    if (GfxTexture* liquid = target.GetTexture()) {
-        Vek::Graphics::SetTexture(liquid);
-        KryGUIBall::DrawTexturedDisc(0, 0, 80, LiquidZoom(target.GetTextureWidth()));
-        Vek::Graphics::FlushBatch();
-    }
+    DrawPlateAndLiquid(t, 219, T, target);
     // 8. Glow and glass.
     BlendAdditive();
     t->DrawSprite(0, 0, 153, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));

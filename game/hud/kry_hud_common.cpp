@@ -18,7 +18,9 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/lum_shared_render_target.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
+#include "game/gui/widgets/kry_gui_ball.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_settings.h"
@@ -233,6 +235,33 @@ bool CutQuadToRect(Vek::BasicVertex* q, void* user) {
         q[k].m_V = at(y, y0, y1, v0, v1);
     }
     return true;
+}
+
+void DrawSpriteAround(Vek::Texture* t, f32 x, f32 y, u32 n, Vek::Color c, const Vek::ClipRect& hole) {
+    const Vek::SpriteEntry* e = t ? t->GetSprite(n) : nullptr;
+    if (!e) return;
+    const f32 l = x - f32(e->m_HotX), top = y - f32(e->m_HotY), r = l + f32(e->Width()), b = top + f32(e->Height());
+    constexpr f32 kFar = 1e30f;
+    Vek::ClipRect pieces[4] = {{-kFar, -kFar, kFar, hole.m_Top},
+                               {-kFar, hole.m_Bottom, kFar, kFar},
+                               {-kFar, hole.m_Top, hole.m_Left, hole.m_Bottom},
+                               {hole.m_Right, hole.m_Top, kFar, hole.m_Bottom}};
+    for (Vek::ClipRect& p : pieces)
+        if (std::min(p.m_Right, r) > std::max(p.m_Left, l) && std::min(p.m_Bottom, b) > std::max(p.m_Top, top))
+            t->DrawSpriteWithCallback(x, y, n, 0, 1, 1, 0, c, &CutQuadToRect, &p);
+}
+
+void DrawPlateAndLiquid(Vek::Texture* t, u32 n, Vek::Color c, LumSharedRenderTargetBase& target) {
+    GfxTexture* liquid = target.GetTexture();
+    if (liquid && !target.m_Alpha)
+        DrawSpriteAround(t, 0, 0, n, c, KryGUIBall::DiscInterior(80));
+    else if (t)
+        t->DrawSprite(0, 0, n, 0, 1, 1, 0, c);
+    Vek::Graphics::FlushBatch();
+    if (!liquid) return;
+    Vek::Graphics::SetTexture(liquid);
+    KryGUIBall::DrawTexturedDisc(0, 0, 80, KryGUIBall::LiquidZoom(target.GetTextureWidth()));
+    Vek::Graphics::FlushBatch();
 }
 
 void DrawSpriteTopRows(Vek::Texture* t, f32 x, u32 n, f32 rows, Vek::Color c, const Vek::ClipRect* within) {

@@ -321,13 +321,7 @@ bool KryGUIManaBall::Render(VekTime dt) {
         t->DrawSprite(-wx, -84, 833, p, 1, 1, 0, White(s));
         t->DrawSprite(m_Wide ? 18.0f : 6.0f, -84, 834, -p, 1, 1, 0, White(s));
     }
-    t->DrawSprite(0, 0, 224, 0, 1, 1, 0, tint);
-    Vek::Graphics::FlushBatch();
-    if (GfxTexture* liquid = target.GetTexture()) {
-        Vek::Graphics::SetTexture(liquid);
-        KryGUIBall::DrawTexturedDisc(0, 0, 80, LiquidZoom(target.GetTextureWidth()));
-        Vek::Graphics::FlushBatch();
-    }
+    DrawPlateAndLiquid(t, 224, tint, target);
     BlendAdditive();
     t->DrawSprite(0, 0, 206, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
     BlendAlpha();

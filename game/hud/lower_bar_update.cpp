@@ -486,13 +486,11 @@ bool KryGUILowerBar::Render(VekTime dt) {
     // it: below its top those are drawn up to its edge only, each 2 units
     // into the cover against the filtering at its border.
     const bool covers = !tinted && tint.m_Value >> 24 == 0xFFu;
-    const f32 coverTop = B - SpriteH(t, 156) + 2;
-    Vek::ClipRect parts[2] = {{-1e30f, -1e30f, 1e30f, coverTop},
-                              {-1e30f, coverTop, std::max(m_CoverEdge, W + n - SpriteW(t, 156)) + 2, 1e30f}};
+    const Vek::ClipRect cover{std::max(m_CoverEdge, W + n - SpriteW(t, 156)) + 2, B - SpriteH(t, 156) + 2, 1e30f,
+                              1e30f};
     const auto piece = [&](f32 x, u32 sprite) {
         if (!covers || !t) return Blit(t, x, B, sprite, tint);
-        for (Vek::ClipRect& part : parts)
-            t->DrawSpriteWithCallback(x, B, sprite, 0, 1, 1, 0, tint, &CutQuadToRect, &part);
+        DrawSpriteAround(t, x, B, sprite, tint, cover);
     };
     piece(460.0f - n, 152);
     Blit(t, -f32(n), B, 154, tint);

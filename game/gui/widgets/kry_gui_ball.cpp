@@ -157,6 +157,13 @@ Vek::ClipRect KryGUIBall::DiscTexels(f32 zoom, u32 width, u32 height) {
     return {w - z * w - 2, h - z * h - 2, w + z * w + 2, h + z * h + 2};
 }
 
+Vek::ClipRect KryGUIBall::DiscInterior(f32 radius) {
+    // The disc's sides lie radius cos(pi / 32) = 0.995 radius out; the
+    // square's corners sqrt(2) 0.69 radius = 0.976 radius.
+    const f32 half = 0.69f * std::max(radius, 0.0f);
+    return {-half, -half, half, half};
+}
+
 void KryGUIBall::DrawTexturedDisc(f32 cx, f32 cy, f32 radius, f32 zoom) {
     if (!(radius > 0)) return;
     const f32 size = 2 * radius, margin = (1 - zoom) / 2;

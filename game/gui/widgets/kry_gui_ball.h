@@ -32,6 +32,9 @@ class KryGUIBall : public Vek::AppObject {
     // A disc of 32 segments with the bound texture, zoomed about its centre
     // (1 shows the whole texture).
     static void DrawTexturedDisc(f32 cx, f32 cy, f32 radius, f32 zoom);
+    // A square about the centre that lies wholly inside that disc (of 32
+    // segments), with a little to spare.
+    static Vek::ClipRect DiscInterior(f32 radius);
     // The zoom of an orb's disc that shows the middle 160 units of its
     // 256-unit liquid target, whose texture is `width` texels wide.
     static f32 LiquidZoom(u32 width) { return 0.625f * 256.0f / f32(width > 256 ? width : 256); }

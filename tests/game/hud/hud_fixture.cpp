@@ -6,6 +6,9 @@
 #include "engine/graphics/frame.h"
 #include "engine/graphics/transforms.h"
 
+#include <GL/glcorearb.h>
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -53,11 +56,41 @@ void HudGlTest::TearDown() {
     GlGraphics::TearDown();
 }
 
-std::vector<u32> HudGlTest::Draw(const std::function<void()>& render) {
+std::vector<u32> HudGlTest::Draw(const std::function<void()>& render) { return Draw(render, nullptr); }
+
+std::vector<u32> HudGlTest::Draw(const std::function<void()>& render, u64* shaded) {
+    // GL_FRAGMENT_SHADER_INVOCATIONS of the pipeline statistics queries.
+    constexpr GLenum kFragmentInvocations = 0x82F4;
+    const auto proc = [](const char* name) { return SDL_GL_GetProcAddress(name); };
+    const auto gen = reinterpret_cast<PFNGLGENQUERIESPROC>(proc("glGenQueries"));
+    const auto begin = reinterpret_cast<PFNGLBEGINQUERYPROC>(proc("glBeginQuery"));
+    const auto end = reinterpret_cast<PFNGLENDQUERYPROC>(proc("glEndQuery"));
+    const auto result = reinterpret_cast<PFNGLGETQUERYOBJECTUI64VPROC>(proc("glGetQueryObjectui64v"));
+    const auto remove = reinterpret_cast<PFNGLDELETEQUERIESPROC>(proc("glDeleteQueries"));
+    const auto error = reinterpret_cast<PFNGLGETERRORPROC>(proc("glGetError"));
+    GLuint query = 0;
+    bool counting = false;
     BeginFrame(0xFF000000u);
+    if (shaded) {
+        *shaded = 0;
+        if (gen && begin && end && result && remove && error) {
+            for (int i = 0; i < 16 && error() != GL_NO_ERROR; ++i) {
+            }
+            gen(1, &query);
+            begin(kFragmentInvocations, query);
+            counting = error() == GL_NO_ERROR;
+        }
+    }
     Graphics::SetScreenProjection(ScreenRect{0, 0, 1920, 1080}, 0.5f);
     render();
     std::vector<u32> px = ReadPixels();
+    if (counting) {
+        end(kFragmentInvocations);
+        GLuint64 n = 0;
+        result(query, GL_QUERY_RESULT, &n);
+        *shaded = n;
+    }
+    if (query) remove(1, &query);
     EXPECT_TRUE(Graphics::EndRendering());
     return px;
 }

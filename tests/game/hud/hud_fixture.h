@@ -24,6 +24,9 @@ protected:
 
     // One frame drawn on the logical screen by the callback; its pixels.
     std::vector<u32> Draw(const std::function<void()>& render);
+    // The same, with the fragments shaded for it (the driver's count of
+    // fragment shader runs) when `shaded` is given; 0 when it counts none.
+    std::vector<u32> Draw(const std::function<void()>& render, u64* shaded);
     // The pixel under a point of the logical screen.
     u32 At(const std::vector<u32>& px, f32 x, f32 y) const;
     // The pixels of a logical rectangle that the test accepts.

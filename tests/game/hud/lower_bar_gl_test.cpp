@@ -312,6 +312,55 @@ TEST_F(LowerBarOnGl, TheDiscShowsOnlyTheTexelsNamedForIt) {
     EXPECT_GT(differ(disc(0xFF000000u, 4), disc(0xFFFF00FFu, 4)), 50);
 }
 
+// An orb's liquid target keeps no alpha, so its disc is opaque: the plate
+// under it is drawn but for a square in the disc's middle. Each orb's
+// plate and disc give the picture of the plate drawn whole, on the pixel
+// grid and off it, and shade fewer fragments.
+TEST_F(LowerBarOnGl, ThePlateUnderTheDiscGivesTheWholePicture) {
+    Run(2);
+    const struct {
+        KryGUIBall* m_Orb;
+        LumSharedRenderTargetBase& m_Target;
+        u32 m_Plate;
+    } orbs[] = {{m_Bar->HealthBall(), KryGUIHealthBall::LiquidTarget(), 219},
+                {m_Bar->ManaBall(), KryGUIManaBall::LiquidTarget(), 224}};
+    for (const auto& orb : orbs) {
+        Vek::Texture* t = orb.m_Orb->m_GuiTexture.Get();
+        ASSERT_TRUE(t);
+        // The orb's own drawing fills its target.
+        Draw([&] { orb.m_Orb->Render(0); });
+        ASSERT_TRUE(orb.m_Target.GetTexture());
+        for (f32 off : {0.0f, 0.3f, 0.7f}) {
+            const auto frame = [&](bool cut, u64& shaded) {
+                return Draw(
+                    [&] {
+                        Vek::Graphics::TranslateTransform(960 + off, 540 + off);
+                        if (cut) {
+                            KryHud::DrawPlateAndLiquid(t, orb.m_Plate, Vek::Color(0xFFFFFFFFu), orb.m_Target);
+                            return;
+                        }
+                        t->DrawSprite(0, 0, orb.m_Plate, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
+                        Vek::Graphics::FlushBatch();
+                        Vek::Graphics::SetTexture(orb.m_Target.GetTexture());
+                        KryGUIBall::DrawTexturedDisc(0, 0, 80, KryGUIBall::LiquidZoom(orb.m_Target.GetTextureWidth()));
+                        Vek::Graphics::FlushBatch();
+                    },
+                    &shaded);
+            };
+            u64 cutShaded = 0, wholeShaded = 0;
+            const std::vector<u32> cut = frame(true, cutShaded), whole = frame(false, wholeShaded);
+            ASSERT_EQ(cut.size(), whole.size());
+            int wrong = 0;
+            for (size_t i = 0; i < cut.size(); ++i) wrong += cut[i] != whole[i];
+            EXPECT_EQ(wrong, 0) << orb.m_Plate << " at " << off;
+            EXPECT_GT(Count(whole, 960 - 90, 540 - 90, 960 + 90, 540 + 90, [](u32 c) { return c != 0xFF000000u; }),
+                      5000);
+            ASSERT_GT(wholeShaded, 0u) << "the driver counts the fragments it shades";
+            EXPECT_LT(cutShaded + 1500, wholeShaded) << orb.m_Plate << " at " << off;
+        }
+    }
+}
+
 // A sprite of a clear colour changes no pixel in the blend modes where
 // LeavesPictureAlone lets it be left out (alpha, additive by alpha,
 // subtractive), and does in one that adds its colour whole.
