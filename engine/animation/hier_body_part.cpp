@@ -156,7 +156,7 @@ HierIBodyPartInstance* HierEmitterBodyPart::MakeEmitterData() {
         for (const VekString& key : m_Keys) {
             auto effect = std::make_unique<E>();
             effect->SetEffect(m_Effect);
-            datum->m_Effects.emplace(key, std::move(effect));
+            datum->AddEffect(key, std::move(effect));
         }
     return datum;
 }
@@ -304,8 +304,17 @@ bool HierBodyPartMPEmitterInstance::Serialize(HierSerializeContext& ctx) {
 }
 
 EffectInstanceBase* HierBodyPartMPEmitterInstance::FindEffect(const VekString& key) const {
+    if (m_Found && key == m_FoundKey) return m_Found;
     auto it = m_Effects.find(key);
-    return it == m_Effects.end() ? nullptr : it->second.get();
+    if (it == m_Effects.end()) return nullptr;
+    m_FoundKey = key;
+    m_Found = it->second.get();
+    return m_Found;
+}
+
+void HierBodyPartMPEmitterInstance::AddEffect(const VekString& key, std::unique_ptr<EffectInstanceBase> effect) {
+    m_Effects.emplace(key, std::move(effect));
+    m_Found = nullptr;
 }
 
 void HierBodyPartMPEmitterInstance::ResetEffects() {

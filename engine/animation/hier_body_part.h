@@ -229,7 +229,12 @@ public:
     // mode is applied again as its command.
     bool Serialize(HierSerializeContext& ctx) override;
 
+    // The effect instance of the key, or null; the last one found is kept
+    // with its key, so that a part's elements mostly skip the map.
     EffectInstanceBase* FindEffect(const VekString& key) const;
+    // Adds the effect instance of a key that has none yet (m_Effects is
+    // filled only this way, which keeps FindEffect's answer current).
+    void AddEffect(const VekString& key, std::unique_ptr<EffectInstanceBase> effect);
     // Restarts every effect instance with its particles cleared; the
     // fast-forward becomes pending.
     void ResetEffects();
@@ -242,6 +247,9 @@ public:
     s32 m_EffectMode = kModeEmitting;
 
 protected:
+    mutable VekString m_FoundKey;
+    mutable EffectInstanceBase* m_Found = nullptr;
+
     HierEmitterBodyPart* EmitterPart() const { return static_cast<HierEmitterBodyPart*>(m_Part); }
 };
 

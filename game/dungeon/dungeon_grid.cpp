@@ -195,9 +195,10 @@ bool KryDungeonBase::MoveObject(KryDungObj* obj, f32 dx, f32 dy) {
                 for (s32 cy = oy0; cy <= oy1; ++cy) {
                     KryDungObj* o = m_Cells[cx][cy].m_Head;
                     while (o) {
+                        KryDungObj* next = o->m_Next;
                         const bool eligible = o->GetRefCount() >= 1 && (o->m_Flags & kDungObjSolid);
-                        Vek::RefPtr<KryDungObj> holdOther(o);
-                        Vek::RefPtr<KryDungObj> holdNext(o->m_Next);
+                        // Held only around the callbacks, which may release either.
+                        Vek::RefPtr<KryDungObj> holdOther, holdNext;
                         if (eligible) {
                             const f32 len = std::sqrt(dx * dx + dy * dy);
                             if (len != 0) {
@@ -209,6 +210,8 @@ bool KryDungeonBase::MoveObject(KryDungObj* obj, f32 dx, f32 dy) {
                                 if (s0 > 0 && p2 < R * R) {
                                     const f32 s = s0 - std::sqrt(R * R - p2);
                                     if (s <= len) {
+                                        holdOther = o;
+                                        holdNext = next;
                                         const f32 keptX = dx, keptY = dy;
                                         dx = u.m_X * s;
                                         dy = u.m_Y * s;
@@ -227,7 +230,6 @@ bool KryDungeonBase::MoveObject(KryDungObj* obj, f32 dx, f32 dy) {
                                 }
                             }
                         }
-                        KryDungObj* next = holdNext.Get();
                         // A callback changed this cell's list: its rest is not walked.
                         if (next && (next->m_CellX != cx || next->m_CellY != cy)) break;
                         o = next;

@@ -10,6 +10,7 @@
 #include "engine/core/root/random.h"
 #include "engine/core/types.h"
 
+#include <atomic>
 #include <typeinfo>
 #include <vector>
 
@@ -504,12 +505,20 @@ public:
 
 class KryIFire {
 public:
-    virtual ~KryIFire() = default;
+    KryIFire() { s_Live.fetch_add(1, std::memory_order_relaxed); }
+    KryIFire(const KryIFire&) : KryIFire() {}
+    KryIFire& operator=(const KryIFire&) = default;
+    virtual ~KryIFire() { s_Live.fetch_sub(1, std::memory_order_relaxed); }
+    // The fires in existence: with none, nothing needs to look for one.
+    static s32 LiveCount() { return s_Live.load(std::memory_order_relaxed); }
     virtual void Init(s32 amount, f32 size, f32 x, f32 y) = 0;
     virtual s32 GetStackCount() const = 0;
     virtual f32 GetFireRadius() const = 0;
     // Refused (false) within 0.5 s of the last growth.
     virtual bool Grow(f32 growth, s32 n) = 0;
+
+private:
+    static inline std::atomic<s32> s_Live{0};
 };
 
 class KryIElectricBolt {

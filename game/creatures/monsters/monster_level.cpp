@@ -461,7 +461,7 @@ void LeaveBlindSpot(KryDungeonBase* dungeon, KryMonsterObj* monster, f32 time) {
 
 bool TouchesAnyFire(KryDungObj* obj) {
     KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
-    if (!obj || !dungeon) return false;
+    if (!obj || !dungeon || KryIFire::LiveCount() == 0) return false;
     bool touches = false;
     ForCellsAround(dungeon, obj->m_X, obj->m_Y, 400.0f + obj->m_Radius, [&](KryDungObj* o) {
         KryIFire* fire = touches ? nullptr : KryAs<KryIFire>(o);

@@ -63,6 +63,30 @@ TEST_F(HierEmitters, EveryKeyRunsOneEffectInstancePlacedByItsElements) {
     EXPECT_EQ(RenderQuads(m_Inst, 1, 200, 100).size(), quads.size()) << "drawing alone emits nothing";
 }
 
+TEST_F(HierEmitters, FindEffectAnswersTheKeysOwnInstanceAcrossLookupsAdditionsAndRemadeData) {
+    HierBodyPartMPEmitterInstance* torch = TorchData();
+    EffectInstanceBase* a = torch->m_Effects.at("a").get();
+    EffectInstanceBase* b = torch->m_Effects.at("b").get();
+    for (const char* key : {"a", "b", "a", "a", "c", "b"})
+        EXPECT_EQ(torch->FindEffect(key), key[0] == 'a' ? a : key[0] == 'b' ? b : nullptr) << key;
+    auto made = std::make_unique<HierMPParticleInstance>();
+    EffectInstanceBase* c = made.get();
+    torch->AddEffect("c", std::move(made));
+    EXPECT_EQ(torch->FindEffect("c"), c);
+    torch->AddEffect("a", std::make_unique<HierMPParticleInstance>());
+    EXPECT_EQ(torch->FindEffect("a"), a) << "a key keeps its first instance";
+
+    // A datum made again, likely where the last one stood, answers its own instances.
+    for (int k = 0; k < 3; ++k) {
+        HierIBodyPartInstance* made = m_Torch->CreateInstanceData();
+        HierBodyPartMPEmitterInstance* datum = made->AsEmitter();
+        ASSERT_NE(datum, nullptr);
+        EXPECT_EQ(datum->FindEffect("b"), datum->m_Effects.at("b").get());
+        EXPECT_EQ(datum->FindEffect("a"), datum->m_Effects.at("a").get());
+        delete made;
+    }
+}
+
 TEST_F(HierEmitters, EffectModesStopAndRestartTheEffectsAndSurviveASave) {
     HierBodyPartMPEmitterInstance* torch = TorchData();
     m_Inst->SetPartsEffectMode(HierIBodyPartInstance::kStopEffects);

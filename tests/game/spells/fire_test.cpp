@@ -2,6 +2,7 @@
 // ticks, fade, growth, what it burns, the shared flame rate and its record.
 
 #include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/monster_level.h"
 #include "game/spells/kry_fire_obj.h"
 #include "tests/game/spells/spell_fixture.h"
 
@@ -167,6 +168,31 @@ TEST_F(Fires, WhatStandsInTheFireBurns) {
     EXPECT_FALSE(KryFireObj::TouchesAnyFire(probe.Get())) << "50^2 + 20^2 < 55^2";
     probe->SetPos(620, 453);
     EXPECT_TRUE(KryFireObj::TouchesAnyFire(probe.Get()));
+}
+
+// The monsters' test (the fire's own radius, any fire of the current level)
+// finds a fire while one exists and none once the last is gone.
+TEST_F(Fires, MonstersFindAFireOnlyWhileOneExists) {
+    MakeHero(0, 1, 600);
+    KryMonsterObj* fiend = Place(102, 650, 400, 2);
+    const s32 before = KryIFire::LiveCount();
+    EXPECT_FALSE(KryMonsterLevel::TouchesAnyFire(fiend));
+    KryFireObj* fire = Light(3, 620, 400);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(KryIFire::LiveCount(), before + 1);
+    EXPECT_TRUE(KryMonsterLevel::TouchesAnyFire(fiend));
+    fiend->SetPos(620 + fire->GetFireRadius() + fiend->m_Radius + 1, 400);
+    EXPECT_FALSE(KryMonsterLevel::TouchesAnyFire(fiend)) << "beyond the two radii";
+    fiend->SetPos(650, 400);
+    m_Dungeon->RemoveObject(fire, 0);
+    EXPECT_FALSE(KryMonsterLevel::TouchesAnyFire(fiend)) << "out of the level";
+    m_Held.clear();
+    {
+        Vek::RefPtr<KryFireObj> loose(new KryFireObj());
+        EXPECT_GE(KryIFire::LiveCount(), before + 1);
+    }
+    Run(0.1f, 0.05f);
+    EXPECT_EQ(KryIFire::LiveCount(), before) << "the removed and the loose fire are gone";
 }
 
 // With many fires while the frame rate is low the flames come slower; the
