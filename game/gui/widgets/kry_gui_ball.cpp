@@ -160,6 +160,7 @@ void KryGUIBall::DrawPlateNumbers(Vek::Font* font, const char* current, Vek::Col
 LumSharedRenderTargetBase& KryGUIBall::LiquidTarget() { return LumSharedRenderTarget<1>::Get(); }
 
 void KryGUIBall::DrawLiquids(std::span<KryGUIBall* const> orbs) {
+    if (orbs.empty()) return;
     for (KryGUIBall* orb : orbs) {
         orb->GetShakeOffset(orb->m_FrameShake);
         orb->m_LiquidDrawn = true;
