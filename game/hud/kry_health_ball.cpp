@@ -265,9 +265,7 @@ KryGUIHealthBall::KryGUIHealthBall(const VekString& name) : KryGUIBall(name) {
     for (u32 i = 0; i < 5; ++i) m_Layers.push_back(std::make_unique<KryOrbLayer>(i == 0 ? 212 : 213));
 }
 
-KryGUIHealthBall::~KryGUIHealthBall() { LiquidTarget().FreeTexture(); }
-
-LumSharedRenderTargetBase& KryGUIHealthBall::LiquidTarget() { return LumSharedRenderTarget<1>::Get(); }
+KryGUIHealthBall::~KryGUIHealthBall() = default;
 
 Vek::Point2D_f32 KryGUIHealthBall::GetOrbCentre() const {
     const s32 shift = m_Wide ? 0 : (1920 - s32(ScreenW())) / 4;
@@ -595,6 +593,30 @@ bool KryGUIHealthBall::Update(VekTime dt) {
     return true;
 }
 
+void KryGUIHealthBall::DrawLiquid(const Vek::ClipRect& shown) {
+    Vek::Texture* t = m_GuiTexture.Get();
+    if (!t) return;
+    KryGUILowerBar* bar = KryGUILowerBar::Get();
+    KryCharacter* ch = Character();
+    const f32 chill = bar ? bar->m_ChillLevel : 0.0f;
+    const Vek::Color freezeConstant = bar ? bar->m_Overlay : Vek::Color(0xFF000000u);
+    const bool poisoned = ch && ch->m_PoisonTimer > 0;
+    BlendAlpha();
+    if (chill > 0) Vek::Graphics::SetTextureCombineMode(1);
+    constexpr f32 kLiquidTop = 48;
+    Vek::Graphics::TranslateTransform(0, kLiquidTop);
+    // Each layer of liquid hides the one before it below its rim: that one
+    // is drawn down to there only. All are drawn only where the disc
+    // samples the target.
+    const Vek::SpriteEntry* e = t->GetSprite(kLiquidSprite);
+    for (size_t i = 0; i < m_Layers.size(); ++i) {
+        const bool hidden = e && i + 1 < m_Layers.size();
+        const f32 rows = hidden ? m_Layers[i]->RowsShownUnder(*m_Layers[i + 1], f32(e->Height()), 256 - kLiquidTop)
+                                : std::numeric_limits<f32>::infinity();
+        m_Layers[i]->Render(t, poisoned, chill > 0, freezeConstant, rows, &shown);
+    }
+}
+
 bool KryGUIHealthBall::Render(VekTime dt) {
     Vek::Texture* t = m_GuiTexture.Get();
     if (!t) return true;
@@ -605,34 +627,9 @@ bool KryGUIHealthBall::Render(VekTime dt) {
     const Vek::Color freezeConstant = bar ? bar->m_Overlay : Vek::Color(0xFF000000u);
     const f32 hide = bar ? bar->GetHideOffset() : 0.0f;
     const GfxMatrix saved = Vek::Graphics::GetTransform();
-    Vek::Point2D_f32 shake;
-    GetShakeOffset(shake);
-    Vek::Graphics::TranslateTransform(shake.m_X, shake.m_Y);
+    // 2, 3. The liquid in the orbs' target.
+    TakeFrameLiquid();
     const GfxMatrix shaken = Vek::Graphics::GetTransform();
-    // 2, 3. The liquid into the shared target.
-    LumSharedRenderTargetBase& target = LiquidTarget();
-    const bool poisoned = ch && ch->m_PoisonTimer > 0;
-    if (target.BeginRender(256, 256, {0, 0, 256, 256})) {
-        Vek::Graphics::Clear(false, 0.0f, 0xFF000000u);
-        Vek::Graphics::SetClipRect(nullptr);
-        BlendAlpha();
-        if (chill > 0) Vek::Graphics::SetTextureCombineMode(1);
-        constexpr f32 kLiquidTop = 48;
-        Vek::Graphics::TranslateTransform(0, kLiquidTop);
-        // Each layer of liquid hides the one before it below its rim: that
-        // one is drawn down to there only. All are drawn only where the
-        // disc samples the target.
-        const Vek::ClipRect shown = DiscTexels(LiquidZoom(target.GetTextureWidth()), target.GetTextureWidth(),
-                                               target.GetTextureHeight());
-        const Vek::SpriteEntry* e = t->GetSprite(kLiquidSprite);
-        for (size_t i = 0; i < m_Layers.size(); ++i) {
-            const bool hidden = e && i + 1 < m_Layers.size();
-            const f32 rows = hidden ? m_Layers[i]->RowsShownUnder(*m_Layers[i + 1], f32(e->Height()), 256 - kLiquidTop)
-                                    : std::numeric_limits<f32>::infinity();
-            m_Layers[i]->Render(t, poisoned, chill > 0, freezeConstant, rows, &shown);
-        }
-        target.EndRender();
-    }
     // 4. At the orb's centre.
     const Vek::Point2D_f32 c = GetOrbCentre();
     Vek::Graphics::TranslateTransform(c.m_X, c.m_Y);
@@ -663,7 +660,7 @@ bool KryGUIHealthBall::Render(VekTime dt) {
         t->DrawSprite(wx, -93, 826, -(m_PulseScale + w), 1, 1, 0, White(chill));
     }
     // 7. The plate and the liquid.
-    DrawPlateAndLiquid(t, 219, T, target);
+    DrawPlateAndLiquid(t, 219, T, LiquidTarget(), m_LiquidSquare);
     // 8. Glow and glass.
     BlendAdditive();
     t->DrawSprite(0, 0, 153, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));

@@ -3,8 +3,8 @@
 // liquid in five layers whose level follows the hero's health, with souls
 // floating inside, a winged crest, the numbers under it, the poison bottle
 // that can be crushed, the antidote's flight and the divine shield. The
-// liquid is drawn into the shared render target 1 each frame and pasted as
-// a disc.
+// liquid is drawn into the left square of the orbs' liquid target each
+// frame and pasted as a disc.
 
 #include "engine/core/object/ref_obj.h"
 #include "engine/core/root/point.h"
@@ -15,8 +15,6 @@
 
 #include <memory>
 #include <vector>
-
-class LumSharedRenderTargetBase;
 
 class KryCard;
 
@@ -79,8 +77,6 @@ class KryGUIHealthBall : public KryGUIBall, public Vek::SingletonEx<KryGUIHealth
     explicit KryGUIHealthBall(const VekString& name = VekString("unnamed"));
     ~KryGUIHealthBall() override;
     static KryGUIHealthBall* Get() { return Vek::SingletonEx<KryGUIHealthBall>::Get(); }
-    // The target the liquid is drawn into each frame.
-    static LumSharedRenderTargetBase& LiquidTarget();
 
     bool Update(VekTime dt) override;
     bool Render(VekTime dt) override;
@@ -130,4 +126,7 @@ class KryGUIHealthBall : public KryGUIBall, public Vek::SingletonEx<KryGUIHealth
     bool m_Hover = false;
     bool m_HealthChanged = true;
     bool m_Wide = true;
+
+protected:
+    void DrawLiquid(const Vek::ClipRect& shown) override;
 };

@@ -251,7 +251,7 @@ void DrawSpriteAround(Vek::Texture* t, f32 x, f32 y, u32 n, Vek::Color c, const 
             t->DrawSpriteWithCallback(x, y, n, 0, 1, 1, 0, c, &CutQuadToRect, &p);
 }
 
-void DrawPlateAndLiquid(Vek::Texture* t, u32 n, Vek::Color c, LumSharedRenderTargetBase& target) {
+void DrawPlateAndLiquid(Vek::Texture* t, u32 n, Vek::Color c, LumSharedRenderTargetBase& target, u32 square) {
     GfxTexture* liquid = target.GetTexture();
     if (liquid && !target.m_Alpha)
         DrawSpriteAround(t, 0, 0, n, c, KryGUIBall::DiscInterior(80));
@@ -260,7 +260,8 @@ void DrawPlateAndLiquid(Vek::Texture* t, u32 n, Vek::Color c, LumSharedRenderTar
     Vek::Graphics::FlushBatch();
     if (!liquid) return;
     Vek::Graphics::SetTexture(liquid);
-    KryGUIBall::DrawTexturedDisc(0, 0, 80, KryGUIBall::LiquidZoom(target.GetTextureWidth()));
+    KryGUIBall::DrawTexturedDisc(0, 0, 80,
+                                 KryGUIBall::LiquidUv(square, target.GetTextureWidth(), target.GetTextureHeight()));
     Vek::Graphics::FlushBatch();
 }
 

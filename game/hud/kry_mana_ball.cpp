@@ -53,11 +53,10 @@ KryGUIManaBall::KryGUIManaBall(const VekString& name) : KryGUIBall(name) {
     m_Bands[0]->m_SurfaceSprite = 215;
     m_Bands[1]->m_SurfaceSprite = kGreenSurface;
     m_Drops.reserve(20);
+    m_LiquidSquare = 1;
 }
 
-KryGUIManaBall::~KryGUIManaBall() { LiquidTarget().FreeTexture(); }
-
-LumSharedRenderTargetBase& KryGUIManaBall::LiquidTarget() { return LumSharedRenderTarget<4>::Get(); }
+KryGUIManaBall::~KryGUIManaBall() = default;
 
 f32 KryGUIManaBall::TickTime() { return KryGameData::GlobalFloat("manaburn_tick_time"); }
 
@@ -275,6 +274,21 @@ void KryGUIManaBall::DrawManaBurn() {
     }
 }
 
+void KryGUIManaBall::DrawLiquid(const Vek::ClipRect& shown) {
+    if (!m_GuiTexture.Get()) return;
+    KryGUILowerBar* bar = KryGUILowerBar::Get();
+    BlendAlpha();
+    // As the health orb's drawing, which may come first, leaves it.
+    if (bar && bar->m_ChillLevel > 0) Vek::Graphics::SetTextureCombineMode(1);
+    Vek::Graphics::TranslateTransform(0, 54);
+    // The green band, opaque from its top, hides the blue one from a little
+    // below there to the target's bottom, which it passes. Both are drawn
+    // only where the disc samples the target.
+    const KryManaBand& green = *m_Bands[1];
+    m_Bands[0]->Draw(green.m_SurfaceSprite == kGreenSurface ? green.Top() + 3 - m_Bands[0]->Top() : 1e30f, &shown);
+    m_Bands[1]->Draw(1e30f, &shown);
+}
+
 bool KryGUIManaBall::Render(VekTime dt) {
     Vek::Texture* t = m_GuiTexture.Get();
     if (!t) return true;
@@ -282,28 +296,10 @@ bool KryGUIManaBall::Render(VekTime dt) {
     const Vek::Color tint = bar ? bar->m_Tint : Vek::Color(0xFFFFFFFFu);
     const f32 s = bar ? bar->m_ChillLevel : 0.0f;
     const GfxMatrix saved = Vek::Graphics::GetTransform();
-    Vek::Point2D_f32 shake;
-    GetShakeOffset(shake);
-    Vek::Graphics::TranslateTransform(shake.m_X, shake.m_Y);
+    // 2-4. The liquid in the orbs' target.
+    TakeFrameLiquid();
+    BlendAlpha();
     const GfxMatrix shaken = Vek::Graphics::GetTransform();
-    // 2-4. The liquid into the shared target.
-    LumSharedRenderTargetBase& target = LiquidTarget();
-    if (target.BeginRender(256, 256, {0, 0, 256, 256})) {
-        if (!Vek::Graphics::Clear(false, 0.0f, 0xFF000000u))
-            Vek::Log(Vek::kLogWarning, "DX8:Clear != D3D_OK (%d)", -1);
-        Vek::Graphics::SetClipRect(nullptr);
-        BlendAlpha();
-        Vek::Graphics::TranslateTransform(0, 54);
-        // The green band, opaque from its top, hides the blue one from a
-        // little below there to the target's bottom, which it passes.
-        // Both are drawn only where the disc samples the target.
-        const KryManaBand& green = *m_Bands[1];
-        const Vek::ClipRect shown = DiscTexels(LiquidZoom(target.GetTextureWidth()), target.GetTextureWidth(),
-                                               target.GetTextureHeight());
-        m_Bands[0]->Draw(green.m_SurfaceSprite == kGreenSurface ? green.Top() + 3 - m_Bands[0]->Top() : 1e30f, &shown);
-        m_Bands[1]->Draw(1e30f, &shown);
-        target.EndRender();
-    }
     // 5. At the anchor.
     const Vek::Point2D_f32 a = GetAnchor();
     Vek::Graphics::TranslateTransform(a.m_X, a.m_Y);
@@ -321,7 +317,7 @@ bool KryGUIManaBall::Render(VekTime dt) {
         t->DrawSprite(-wx, -84, 833, p, 1, 1, 0, White(s));
         t->DrawSprite(m_Wide ? 18.0f : 6.0f, -84, 834, -p, 1, 1, 0, White(s));
     }
-    DrawPlateAndLiquid(t, 224, tint, target);
+    DrawPlateAndLiquid(t, 224, tint, LiquidTarget(), m_LiquidSquare);
     BlendAdditive();
     t->DrawSprite(0, 0, 206, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
     BlendAlpha();

@@ -14,16 +14,11 @@
 #include <memory>
 #include <vector>
 
-class LumSharedRenderTargetBase;
-
 class KryGUIManaBall : public KryGUIBall, public Vek::SingletonEx<KryGUIManaBall> {
     VEK_DECLARE_CLASS(KryGUIManaBall)
     explicit KryGUIManaBall(const VekString& name = VekString("unnamed"));
     ~KryGUIManaBall() override;
     static KryGUIManaBall* Get() { return Vek::SingletonEx<KryGUIManaBall>::Get(); }
-    // The target the liquid is drawn into each frame: the health orb's is
-    // another, so both are drawn before the screen's picture needs them.
-    static LumSharedRenderTargetBase& LiquidTarget();
 
     bool Update(VekTime dt) override;
     bool Render(VekTime dt) override;
@@ -55,4 +50,8 @@ class KryGUIManaBall : public KryGUIBall, public Vek::SingletonEx<KryGUIManaBall
     std::vector<std::unique_ptr<KryManaBand>> m_Bands;
     std::vector<Vek::Point2D_f32> m_Drops;
     bool m_Wide = true;
+
+protected:
+    // Into the right square of the orbs' liquid target.
+    void DrawLiquid(const Vek::ClipRect& shown) override;
 };

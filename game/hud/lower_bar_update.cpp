@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace KryHud;
 
@@ -661,6 +662,12 @@ bool KryGUILowerBar::Render(VekTime dt) {
     combine(false);
     // 19. The vapours and the orbs, then the cards leaving the slots.
     DrawPoisonVapours();
+    // Both orbs' liquids in one pass before either draws its disc.
+    KryGUIBall* orbs[KryGUIBall::kLiquidSquares];
+    size_t count = 0;
+    for (Vek::AppObject* o : m_Orbs.Members())
+        if (auto* orb = Vek::VekCast<KryGUIBall>(o); orb && count < std::size(orbs)) orbs[count++] = orb;
+    KryGUIBall::DrawLiquids({orbs, count});
     Vek::RenderMembers(m_Orbs.Members(), dt, false);
     Vek::Graphics::SetTransform(slid);
     KryHud::RenderReverse(m_DisappearFx.Members(), dt);

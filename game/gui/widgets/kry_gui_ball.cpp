@@ -2,9 +2,13 @@
 
 #include "engine/core/root/easing.h"
 #include "engine/core/root/random.h"
+#include "engine/core/root/log.h"
 #include "engine/graphics/batch.h"
+#include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
+#include "engine/graphics/transforms.h"
 #include "engine/particles/effect_inst_obj.h"
+#include "game/dungeon/lum_shared_render_target.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +40,7 @@ void Stop(Vek::EffectInstanceBase* effect) {
 KryGUIBall::KryGUIBall(const VekString& name) : Vek::AppObject(name) {}
 
 KryGUIBall::~KryGUIBall() {
+    LiquidTarget().FreeTexture();
     m_GainEffect = m_PulseEndEffect = m_PulseEffectA = m_PulseEffectB = nullptr;
     m_Font = nullptr;
 }
@@ -152,9 +157,50 @@ void KryGUIBall::DrawPlateNumbers(Vek::Font* font, const char* current, Vek::Col
     draw(highest, highestColor, 1.0f);
 }
 
-Vek::ClipRect KryGUIBall::DiscTexels(f32 zoom, u32 width, u32 height) {
-    const f32 w = f32(width) / 2, h = f32(height) / 2, z = std::clamp(zoom, 0.0f, 1.0f);
-    return {w - z * w - 2, h - z * h - 2, w + z * w + 2, h + z * h + 2};
+LumSharedRenderTargetBase& KryGUIBall::LiquidTarget() { return LumSharedRenderTarget<1>::Get(); }
+
+void KryGUIBall::DrawLiquids(std::span<KryGUIBall* const> orbs) {
+    if (orbs.empty()) return;
+    for (KryGUIBall* orb : orbs) {
+        orb->GetShakeOffset(orb->m_FrameShake);
+        orb->m_LiquidDrawn = true;
+    }
+    LumSharedRenderTargetBase& target = LiquidTarget();
+    constexpr s32 kWidth = kLiquidSquares * kLiquidSquare;
+    if (!target.BeginRender(kWidth, kLiquidSquare, {0, 0, kWidth, kLiquidSquare})) return;
+    if (!Vek::Graphics::Clear(false, 0.0f, 0xFF000000u)) Vek::Log(Vek::kLogWarning, "DX8:Clear != D3D_OK (%d)", -1);
+    Vek::Graphics::SetClipRect(nullptr);
+    const GfxMatrix at = Vek::Graphics::GetTransform();
+    const u32 w = target.GetTextureWidth(), h = target.GetTextureHeight();
+    for (KryGUIBall* orb : orbs) {
+        Vek::Graphics::SetTransform(at);
+        Vek::Graphics::TranslateTransform(orb->m_FrameShake.m_X, orb->m_FrameShake.m_Y);
+        Vek::Graphics::TranslateTransform(f32(orb->m_LiquidSquare * kLiquidSquare), 0);
+        orb->DrawLiquid(DiscTexels(LiquidUv(orb->m_LiquidSquare, w, h), w, h));
+    }
+    target.EndRender();
+}
+
+void KryGUIBall::TakeFrameLiquid() {
+    if (!m_LiquidDrawn) {
+        KryGUIBall* self = this;
+        DrawLiquids({&self, 1});
+    }
+    m_LiquidDrawn = false;
+    Vek::Graphics::TranslateTransform(m_FrameShake.m_X, m_FrameShake.m_Y);
+}
+
+Vek::ClipRect KryGUIBall::LiquidUv(u32 square, u32 width, u32 height) {
+    if (!width || !height) return {};
+    // The middle 160 units of the square.
+    constexpr f32 kMargin = 48, kShown = 160;
+    const f32 left = f32(square * kLiquidSquare) + kMargin;
+    return {left / f32(width), kMargin / f32(height), (left + kShown) / f32(width), (kMargin + kShown) / f32(height)};
+}
+
+Vek::ClipRect KryGUIBall::DiscTexels(const Vek::ClipRect& uv, u32 width, u32 height) {
+    const f32 w = f32(width), h = f32(height);
+    return {uv.m_Left * w - 2, uv.m_Top * h - 2, uv.m_Right * w + 2, uv.m_Bottom * h + 2};
 }
 
 Vek::ClipRect KryGUIBall::DiscInterior(f32 radius) {
@@ -164,12 +210,12 @@ Vek::ClipRect KryGUIBall::DiscInterior(f32 radius) {
     return {-half, -half, half, half};
 }
 
-void KryGUIBall::DrawTexturedDisc(f32 cx, f32 cy, f32 radius, f32 zoom) {
+void KryGUIBall::DrawTexturedDisc(f32 cx, f32 cy, f32 radius, const Vek::ClipRect& uv) {
     if (!(radius > 0)) return;
-    const f32 size = 2 * radius, margin = (1 - zoom) / 2;
+    const f32 size = 2 * radius, du = uv.m_Right - uv.m_Left, dv = uv.m_Bottom - uv.m_Top;
     auto vertex = [&](f32 x, f32 y) {
-        return Vek::BasicVertex{x, y, 0, 0xFFFFFFFFu, (x - (cx - radius)) / size * zoom + margin,
-                                (y - (cy - radius)) / size * zoom + margin};
+        return Vek::BasicVertex{x, y, 0, 0xFFFFFFFFu, (x - (cx - radius)) / size * du + uv.m_Left,
+                                (y - (cy - radius)) / size * dv + uv.m_Top};
     };
     const Vek::BasicVertex centre = vertex(cx, cy);
     for (u32 i = 0; i < 32; ++i) {

@@ -2,8 +2,8 @@
 // The base of the HUD's life and mana orbs: what both share and the pieces
 // they draw and animate from their own update and render: the "+N" gain
 // popup, a random shake offset, the heartbeat pulse and the textured disc of
-// the orb's liquid. The orbs decide when the pulse, the shake and the popup
-// start. Both orbs have the same four effects of their demon (the gain,
+// the orb's liquid, drawn for both orbs into one target. The orbs decide
+// when the pulse, the shake and the popup start. Both orbs have the same four effects of their demon (the gain,
 // the eyes, the back and the front), loaded by the orb's kind.
 
 #include "engine/core/object/app_object.h"
@@ -12,9 +12,13 @@
 #include "engine/graphics/textures/texture.h"
 #include "game/gui/widgets/kry_hud_effect.h"
 
+#include <span>
+
 namespace Vek {
 class EffectInstanceBase;
 }
+
+class LumSharedRenderTargetBase;
 
 class KryGUIBall : public Vek::AppObject {
     VEK_DECLARE_CLASS(KryGUIBall)
@@ -29,19 +33,30 @@ class KryGUIBall : public Vek::AppObject {
     // Advances the heartbeat: a small shrink, a swell to +0.4, a plateau of
     // 2 seconds (or while held), the fall back and a second small shrink.
     void UpdatePulse(VekTime dt);
-    // A disc of 32 segments with the bound texture, zoomed about its centre
-    // (1 shows the whole texture).
-    static void DrawTexturedDisc(f32 cx, f32 cy, f32 radius, f32 zoom);
+    // Both orbs' liquids share one render target, of squares of this size
+    // side by side: each orb draws its liquid into its own square (its
+    // m_LiquidSquare), whose middle 160 units its disc shows.
+    static constexpr s32 kLiquidSquare = 256;
+    static constexpr s32 kLiquidSquares = 2;
+    static LumSharedRenderTargetBase& LiquidTarget();
+    // Draws the liquid of each orb into its square, all in one pass over the
+    // target, each moved by the shake offset it takes for its frame then:
+    // the orb's next Render draws its disc from there with that offset. An
+    // orb rendered without such a pass draws its liquid alone first.
+    static void DrawLiquids(std::span<KryGUIBall* const> orbs);
+    // The part of a liquid texture of width x height (texture coordinates)
+    // that the disc of a square shows; empty without a texture.
+    static Vek::ClipRect LiquidUv(u32 square, u32 width, u32 height);
+    // A disc of 32 segments with the bound texture, its bounding square
+    // showing the part uv of it.
+    static void DrawTexturedDisc(f32 cx, f32 cy, f32 radius, const Vek::ClipRect& uv);
     // A square about the centre that lies wholly inside that disc (of 32
     // segments), with a little to spare.
     static Vek::ClipRect DiscInterior(f32 radius);
-    // The zoom of an orb's disc that shows the middle 160 units of its
-    // 256-unit liquid target, whose texture is `width` texels wide.
-    static f32 LiquidZoom(u32 width) { return 0.625f * 256.0f / f32(width > 256 ? width : 256); }
-    // The texels of a texture of width x height that a disc drawn at that
-    // zoom samples, widened by two against the filtering: the rest of it
-    // never shows.
-    static Vek::ClipRect DiscTexels(f32 zoom, u32 width, u32 height);
+    // The texels of a texture of width x height that a disc showing the
+    // part uv of it samples, widened by two against the filtering: the rest
+    // of it never shows.
+    static Vek::ClipRect DiscTexels(const Vek::ClipRect& uv, u32 width, u32 height);
     // The current and the highest value on the number plate under the orb,
     // each centred in its half beside the separator at x 0; a value that
     // would reach the separator so (from two digits on) is set a few units
@@ -95,6 +110,12 @@ class KryGUIBall : public Vek::AppObject {
     f32 m_ShakeStrength = 0;
     bool m_PulseHold = false;
     u8 m_PopupAmount = 0;
+    // The orb's square of the liquid target.
+    u32 m_LiquidSquare = 0;
+    // The shake offset of the frame, taken with the liquid.
+    Vek::Point2D_f32 m_FrameShake;
+    // The frame's liquid is drawn; the orb's Render takes it.
+    bool m_LiquidDrawn = false;
 
     Vek::RefPtr<Vek::Texture> m_GuiTexture;
     Vek::RefPtr<Vek::Texture> m_EffectsTexture;
@@ -105,4 +126,11 @@ protected:
     // Loads "effects\<kind>_demon_add_fx.vek" and the endless eyes and back
     // and the front effect of that kind, stopped, and points the pulse and
     // the popup at them.
-    void SetUpOrbEffects(const char* kind);};
+    void SetUpOrbEffects(const char* kind);
+    // The orb's liquid, drawn into the liquid target with the transform at
+    // its square's top left, only inside `shown` (target units).
+    virtual void DrawLiquid(const Vek::ClipRect& shown) { (void)shown; }
+    // Starts the orb's Render: the frame's liquid, drawn alone unless a pass
+    // drew it, and the transform moved by the frame's shake offset.
+    void TakeFrameLiquid();
+};

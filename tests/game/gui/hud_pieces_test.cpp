@@ -75,20 +75,28 @@ TEST(GuiBall, TheShakeMovesInWholeStepsOfItsStrength) {
 
 class GuiBallDisc : public VekTest::GuiGraphicsTest {};
 
-TEST_F(GuiBallDisc, TheDiscZoomsItsTextureAboutItsCentre) {
-    for (const auto& [zoom, span] : {std::pair{1.0f, 1.0f}, std::pair{0.5f, 0.5f}}) {
-        KryGUIBall::DrawTexturedDisc(100, 100, 50, zoom);
+// The disc's bounding square shows the part of its texture asked for, a
+// part of another width than height too (as the liquid target's squares).
+TEST_F(GuiBallDisc, TheDiscShowsThePartOfItsTextureAskedFor) {
+    for (const Vek::ClipRect uv : {Vek::ClipRect{0, 0, 1, 1}, Vek::ClipRect{0.25f, 0.25f, 0.75f, 0.75f},
+                                   Vek::ClipRect{0.59375f, 0.1875f, 0.90625f, 0.8125f}}) {
+        KryGUIBall::DrawTexturedDisc(100, 100, 50, uv);
         const std::vector<BasicVertex> v = Drawn();
         ASSERT_EQ(v.size(), 32u * 4);
-        f32 low = 1e9f, high = -1e9f;
+        f32 low[2] = {1e9f, 1e9f}, high[2] = {-1e9f, -1e9f};
         for (const BasicVertex& p : v) {
-            low = std::min(low, p.m_U);
-            high = std::max(high, p.m_U);
             const f32 r = std::hypot(p.m_X - 100, p.m_Y - 100);
             EXPECT_TRUE(r < 1e-3f || std::fabs(r - 50) < 1e-3f) << r;
+            // The texture follows the disc's place in its square.
+            EXPECT_NEAR(p.m_U, uv.m_Left + (p.m_X - 50) / 100 * (uv.m_Right - uv.m_Left), 1e-5f);
+            EXPECT_NEAR(p.m_V, uv.m_Top + (p.m_Y - 50) / 100 * (uv.m_Bottom - uv.m_Top), 1e-5f);
+            low[0] = std::min(low[0], p.m_U), high[0] = std::max(high[0], p.m_U);
+            low[1] = std::min(low[1], p.m_V), high[1] = std::max(high[1], p.m_V);
         }
-        EXPECT_NEAR(high - low, span, 1e-4) << zoom;
-        EXPECT_NEAR((high + low) / 2, 0.5f, 1e-4);
+        EXPECT_NEAR(low[0], uv.m_Left, 1e-4f);
+        EXPECT_NEAR(high[0], uv.m_Right, 1e-4f);
+        EXPECT_NEAR(low[1], uv.m_Top, 1e-4f);
+        EXPECT_NEAR(high[1], uv.m_Bottom, 1e-4f);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/transforms.h"
+#include "engine/particles/effect_inst_obj.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/cards/kry_card.h"
 #include "game/dungeon/lum_shared_render_target.h"
@@ -19,10 +20,15 @@
 #include "game/hud/kry_mana_ball.h"
 #include "game/hud/kry_mana_band.h"
 #include "tests/game/hud/hud_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -65,21 +71,23 @@ protected:
         const f32 x = 512 + 99.0f * f32(slot), y = 978;
         return Count(px, x - 30, y - 40, x + 30, y + 30, [](u32 c) { return Red(c) + Green(c) + Blue(c) > 150; });
     }
-    // The pixels of the part of an orb's liquid target that its disc shows
+    // The pixels of the part of the liquid target that an orb's disc shows
     // that differ between the orb's own drawing (render) and its layers
-    // drawn whole into its target, from `top` down (whole), 0 when they are
+    // drawn whole into its square, from `top` down (whole), 0 when they are
     // alike. With `outside`, the pixels drawn (not the clear black) outside
     // that part by the orb and by the whole layers.
-    int LiquidCutDiffers(LumSharedRenderTargetBase& target, const std::function<void()>& render, f32 top,
+    int LiquidCutDiffers(const KryGUIBall& orb, const std::function<void()>& render, f32 top,
                          const std::function<void()>& whole, int (*outside)[2] = nullptr) {
+        LumSharedRenderTargetBase& target = KryGUIBall::LiquidTarget();
+        constexpr s32 kWidth = KryGUIBall::kLiquidSquares * KryGUIBall::kLiquidSquare;
         const auto liquid = [&](bool drawWhole) {
             BeginFrame(0xFF000000u);
             Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, 1920, 1080}, 0.5f);
             if (drawWhole) {
-                EXPECT_TRUE(target.BeginRender(256, 256, {0, 0, 256, 256}));
+                EXPECT_TRUE(target.BeginRender(kWidth, 256, {0, 0, kWidth, 256}));
                 Vek::Graphics::Clear(false, 0.0f, 0xFF000000u);
                 Vek::Graphics::SetClipRect(nullptr);
-                Vek::Graphics::TranslateTransform(0, top);
+                Vek::Graphics::TranslateTransform(f32(orb.m_LiquidSquare * KryGUIBall::kLiquidSquare), top);
                 whole();
                 target.EndRender();
             } else {
@@ -98,7 +106,7 @@ protected:
         const std::vector<u32> cut = liquid(false), all = liquid(true);
         const u32 w = target.GetTextureWidth(), h = target.GetTextureHeight();
         if (cut.empty() || cut.size() != all.size() || cut.size() != size_t(w) * h) return -1;
-        const Vek::ClipRect shown = KryGUIBall::DiscTexels(KryGUIBall::LiquidZoom(w), w, h);
+        const Vek::ClipRect shown = KryGUIBall::DiscTexels(KryGUIBall::LiquidUv(orb.m_LiquidSquare, w, h), w, h);
         int wrong = 0;
         if (outside) (*outside)[0] = (*outside)[1] = 0;
         for (u32 y = 0; y < h; ++y)
@@ -137,9 +145,28 @@ TEST_F(LowerBarOnGl, TheLiquidStandsAsHighAsHealthAndMana) {
     EXPECT_TRUE(Dark(At(px, mana.m_X + 30, mana.m_Y - 20)));
 }
 
+// A frame of the bar draws both orbs' liquid in one pass over their one
+// target: drawing goes there once and back to the screen once, the
+// liquid target is made once.
+TEST_F(LowerBarOnGl, AFrameDrawsBothOrbsLiquidInOnePass) {
+    auto* device = static_cast<GfxGlDevice*>(Vek::Graphics::GetState().m_Device);
+    Run(2);
+    Frame();
+    const GfxTexture* liquid = KryGUIBall::LiquidTarget().GetTexture();
+    ASSERT_TRUE(liquid);
+    for (const u16 mana : {40, 10}) {
+        m_Hero->m_Mana = mana;
+        Run(0.5f);
+        const uint64_t before = device->TargetChanges();
+        Frame();
+        EXPECT_EQ(device->TargetChanges() - before, 2u) << mana;
+        EXPECT_EQ(KryGUIBall::LiquidTarget().GetTexture(), liquid);
+    }
+}
+
 // Held back, as while presents are paced, a frame of the bar draws both
 // orbs' liquid before the screen's picture, which then changes target no
-// more: three changes in all. The liquid still follows health and mana.
+// more: two changes in all. The liquid still follows health and mana.
 class LowerBarHeldBack : public LowerBarOnGl {
 protected:
     void SetUp() override {
@@ -172,10 +199,93 @@ TEST_F(LowerBarHeldBack, BothOrbsLiquidIsDrawnBeforeTheScreenAndFollowsItsValue)
         Run(3);
         uint64_t changes = 0;
         const std::vector<u32> px = Frame(&changes);
-        EXPECT_EQ(changes, 3u) << step.m_Health;
+        EXPECT_EQ(changes, 2u) << step.m_Health;
         EXPECT_NEAR(Filled(px, life, Reddish), step.m_Life, 0.12f) << step.m_Health;
         EXPECT_NEAR(Filled(px, mana, Bluish), step.m_Blue, 0.12f) << step.m_Mana;
     }
+}
+
+// Both orbs as the base drawing of their liquids gave them, stored in
+// tests/data/game/hud/orbs.txt (VEK_UPDATE_DUMPS=1 writes it): the square
+// about each disc in blocks of 8 x 8 pixels, the sums of their red, green
+// and blue, with the souls and shards taken out and the waves set, as the
+// liquid stands and sinks, with green mana, chilled and poisoned, and while
+// the bar slides in.
+TEST_F(LowerBarOnGl, TheOrbsLookAsTheyDid) {
+    constexpr const char* kPath = VEK_TEST_DATA_DIR "/game/hud/orbs.txt";
+    KryGUIHealthBall* health = m_Bar->HealthBall();
+    KryGUIManaBall* mana = m_Bar->ManaBall();
+    const auto still = [&] {
+        for (size_t i = 0; i < health->m_Layers.size(); ++i) {
+            KryOrbLayer& layer = *health->m_Layers[i];
+            for (KryOrbSoul* s : layer.m_Souls) delete s;
+            layer.m_Souls.clear();
+            layer.m_WaveAngle = 0.4f + 0.9f * f32(i);
+            layer.m_Scroll = 11.0f + 23.0f * f32(i);
+        }
+        for (size_t i = 0; i < mana->m_Bands.size(); ++i) {
+            KryManaBand& band = *mana->m_Bands[i];
+            for (KryManaShard* s : band.m_Shards) {
+                s->Release();
+                delete s;
+            }
+            band.m_Shards.clear();
+            band.m_Phase = 1.3f + 2.1f * f32(i);
+            band.m_Scroll = 7.0f + 31.0f * f32(i);
+        }
+    };
+    const struct {
+        u16 m_Health, m_Mana, m_Green;
+        f32 m_Seconds, m_Chill, m_Shown;
+        bool m_Poisoned;
+        const char* m_Moment;
+    } steps[] = {{100, 40, 0, 2, 0, 1, false, "full"},
+                 {25, 20, 10, 0.3f, 0, 1, false, "sinking"},
+                 {25, 20, 10, 3, 0, 1, false, "low"},
+                 {60, 30, 5, 3, 0.7f, 1, true, "chilled and poisoned"},
+                 {80, 35, 0, 3, 0, 0.6f, false, "sliding in"}};
+    std::ostringstream out;
+    for (const auto& step : steps) {
+        m_Hero->m_HitPoints = step.m_Health;
+        m_Hero->m_Mana = step.m_Mana;
+        m_Hero->m_GreenMana = step.m_Green;
+        m_Hero->m_PoisonTimer = step.m_Poisoned ? 5.0f : 0.0f;
+        Run(step.m_Seconds);
+        still();
+        m_Bar->m_ChillLevel = step.m_Chill;
+        m_Bar->m_Overlay = Vek::Color(step.m_Chill > 0 ? 0xFF406080u : 0xFF000000u);
+        m_Bar->m_Shown = step.m_Shown;
+        const std::vector<u32> px = Frame();
+        const f32 slide = 230 * (1 - step.m_Shown) * (1 - step.m_Shown);
+        for (const Vek::Point2D_f32 c : {health->GetOrbCentre(), mana->GetOrbCentre()}) {
+            out << step.m_Moment << (c.m_X < 960 ? " health" : " mana") << "\n";
+            for (int by = 0; by < 10; ++by) {
+                for (int bx = 0; bx < 10; ++bx) {
+                    u32 sum[3] = {};
+                    for (int y = 0; y < 8; ++y)
+                        for (int x = 0; x < 8; ++x) {
+                            const u32 p = At(px, c.m_X - 79 + f32(2 * (8 * bx + x)), c.m_Y + slide - 79 + f32(2 * (8 * by + y)));
+                            sum[0] += Red(p);
+                            sum[1] += Green(p);
+                            sum[2] += Blue(p);
+                        }
+                    out << (bx ? " " : "") << sum[0] << "," << sum[1] << "," << sum[2];
+                }
+                out << "\n";
+            }
+        }
+    }
+    const std::string table = out.str();
+    if (std::getenv("VEK_UPDATE_DUMPS")) {
+        std::filesystem::create_directories(std::filesystem::path(kPath).parent_path());
+        std::ofstream(kPath, std::ios::binary) << table;
+        GTEST_SKIP() << "wrote " << kPath;
+    }
+    const std::string stored = VekTest::ReadFileBytes(kPath);
+    if (table == stored) return;
+    const std::string fresh = VEK_TEST_BINARY_DIR "/orbs.txt";
+    std::ofstream(fresh, std::ios::binary) << table;
+    ADD_FAILURE() << "the orbs differ from the stored picture (new one: " << fresh << ")";
 }
 
 // Each layer of the life orb's liquid is opaque below its rim and hides the
@@ -188,7 +298,7 @@ TEST_F(LowerBarOnGl, TheLiquidCutWhereTheNextLayerHidesItGivesTheWholePicture) {
     ASSERT_TRUE(t);
     const auto compare = [&](const char* moment) {
         const bool poisoned = m_Hero->m_PoisonTimer > 0;
-        EXPECT_EQ(LiquidCutDiffers(KryGUIHealthBall::LiquidTarget(), [&] { orb->Render(0); }, 48,
+        EXPECT_EQ(LiquidCutDiffers(*orb, [&] { orb->Render(0); }, 48,
                                    [&] {
                                        for (const auto& layer : orb->m_Layers)
                                            layer->Render(t, poisoned, false, Vek::Color(0xFF000000u), 1000);
@@ -201,7 +311,7 @@ TEST_F(LowerBarOnGl, TheLiquidCutWhereTheNextLayerHidesItGivesTheWholePicture) {
     // Outside what the disc shows, the target is left clear but for souls
     // floating out there.
     int outside[2] = {};
-    EXPECT_EQ(LiquidCutDiffers(KryGUIHealthBall::LiquidTarget(), [&] { orb->Render(0); }, 48,
+    EXPECT_EQ(LiquidCutDiffers(*orb, [&] { orb->Render(0); }, 48,
                                [&] {
                                    for (const auto& layer : orb->m_Layers)
                                        layer->Render(t, false, false, Vek::Color(0xFF000000u), 1000);
@@ -242,7 +352,7 @@ TEST_F(LowerBarOnGl, TheBlueBandCutWhereTheGreenHidesItGivesTheWholePicture) {
     KryGUIManaBall* orb = m_Bar->ManaBall();
     const auto compare = [&](const char* moment) {
         int outside[2] = {};
-        EXPECT_EQ(LiquidCutDiffers(KryGUIManaBall::LiquidTarget(), [&] { orb->Render(0); }, 54,
+        EXPECT_EQ(LiquidCutDiffers(*orb, [&] { orb->Render(0); }, 54,
                                    [&] {
                                        for (const auto& band : orb->m_Bands) band->Draw();
                                    },
@@ -272,18 +382,21 @@ TEST_F(LowerBarOnGl, TheBlueBandCutWhereTheGreenHidesItGivesTheWholePicture) {
     compare("crossed");
 }
 
-// An orb's disc shows nothing of its liquid target outside the texels that
-// DiscTexels names: a target of any colour there gives the same picture,
-// one of those texels changed (the part taken four texels narrower) another.
+// An orb's disc shows nothing of the liquid target outside the texels that
+// DiscTexels names for its square: a target of any colour elsewhere, the
+// other orb's square too, gives the same picture, one of those texels
+// changed (the part taken four texels narrower) another.
 TEST_F(LowerBarOnGl, TheDiscShowsOnlyTheTexelsNamedForIt) {
-    LumSharedRenderTargetBase& target = KryGUIHealthBall::LiquidTarget();
-    const auto disc = [&](u32 around, f32 narrower) {
+    LumSharedRenderTargetBase& target = KryGUIBall::LiquidTarget();
+    constexpr s32 kWidth = KryGUIBall::kLiquidSquares * KryGUIBall::kLiquidSquare;
+    const auto disc = [&](u32 square, u32 around, f32 narrower) {
         return Draw([&] {
-            ASSERT_TRUE(target.BeginRender(256, 256, {0, 0, 256, 256}));
+            ASSERT_TRUE(target.BeginRender(kWidth, 256, {0, 0, kWidth, 256}));
             Vek::Graphics::Clear(false, 0.0f, around);
             Vek::Graphics::SetClipRect(nullptr);
             const u32 w = target.GetTextureWidth(), h = target.GetTextureHeight();
-            Vek::ClipRect r = KryGUIBall::DiscTexels(KryGUIBall::LiquidZoom(w), w, h);
+            const Vek::ClipRect uv = KryGUIBall::LiquidUv(square, w, h);
+            Vek::ClipRect r = KryGUIBall::DiscTexels(uv, w, h);
             r = {r.m_Left + narrower, r.m_Top + narrower, r.m_Right - narrower, r.m_Bottom - narrower};
             // A gradient over the named texels.
             const Vek::BasicVertex quad[4] = {{r.m_Left, r.m_Top, 0, 0xFFFF0000u},
@@ -295,8 +408,8 @@ TEST_F(LowerBarOnGl, TheDiscShowsOnlyTheTexelsNamedForIt) {
             target.EndRender();
             Vek::Graphics::SetTexture(target.GetTexture());
             // Off the pixel grid as well as on it.
-            KryGUIBall::DrawTexturedDisc(400, 500, 80, KryGUIBall::LiquidZoom(w));
-            KryGUIBall::DrawTexturedDisc(700.6f, 500.3f, 80, KryGUIBall::LiquidZoom(w));
+            KryGUIBall::DrawTexturedDisc(400, 500, 80, uv);
+            KryGUIBall::DrawTexturedDisc(700.6f, 500.3f, 80, uv);
             Vek::Graphics::FlushBatch();
         });
     };
@@ -305,44 +418,49 @@ TEST_F(LowerBarOnGl, TheDiscShowsOnlyTheTexelsNamedForIt) {
         for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
         return n;
     };
-    const std::vector<u32> black = disc(0xFF000000u, 0), magenta = disc(0xFFFF00FFu, 0);
-    ASSERT_EQ(black.size(), magenta.size());
-    EXPECT_GT(Count(black, 320, 420, 480, 580, [](u32 c) { return Red(c) + Green(c) + Blue(c) > 100; }), 4000);
-    EXPECT_EQ(differ(black, magenta), 0);
-    EXPECT_GT(differ(disc(0xFF000000u, 4), disc(0xFFFF00FFu, 4)), 50);
+    for (u32 square = 0; square < u32(KryGUIBall::kLiquidSquares); ++square) {
+        const std::vector<u32> black = disc(square, 0xFF000000u, 0), magenta = disc(square, 0xFFFF00FFu, 0);
+        ASSERT_EQ(black.size(), magenta.size());
+        EXPECT_GT(Count(black, 320, 420, 480, 580, [](u32 c) { return Red(c) + Green(c) + Blue(c) > 100; }), 4000)
+            << "square " << square;
+        EXPECT_EQ(differ(black, magenta), 0) << "square " << square;
+        EXPECT_GT(differ(disc(square, 0xFF000000u, 4), disc(square, 0xFFFF00FFu, 4)), 50) << "square " << square;
+    }
 }
 
-// An orb's liquid target keeps no alpha, so its disc is opaque: the plate
+// The orbs' liquid target keeps no alpha, so a disc is opaque: the plate
 // under it is drawn but for a square in the disc's middle. Each orb's
 // plate and disc give the picture of the plate drawn whole, on the pixel
 // grid and off it, and shade fewer fragments.
 TEST_F(LowerBarOnGl, ThePlateUnderTheDiscGivesTheWholePicture) {
     Run(2);
+    LumSharedRenderTargetBase& target = KryGUIBall::LiquidTarget();
     const struct {
         KryGUIBall* m_Orb;
-        LumSharedRenderTargetBase& m_Target;
         u32 m_Plate;
-    } orbs[] = {{m_Bar->HealthBall(), KryGUIHealthBall::LiquidTarget(), 219},
-                {m_Bar->ManaBall(), KryGUIManaBall::LiquidTarget(), 224}};
+    } orbs[] = {{m_Bar->HealthBall(), 219}, {m_Bar->ManaBall(), 224}};
     for (const auto& orb : orbs) {
         Vek::Texture* t = orb.m_Orb->m_GuiTexture.Get();
         ASSERT_TRUE(t);
         // The orb's own drawing fills its target.
         Draw([&] { orb.m_Orb->Render(0); });
-        ASSERT_TRUE(orb.m_Target.GetTexture());
+        ASSERT_TRUE(target.GetTexture());
+        const u32 square = orb.m_Orb->m_LiquidSquare;
         for (f32 off : {0.0f, 0.3f, 0.7f}) {
             const auto frame = [&](bool cut, u64& shaded) {
                 return Draw(
                     [&] {
                         Vek::Graphics::TranslateTransform(960 + off, 540 + off);
                         if (cut) {
-                            KryHud::DrawPlateAndLiquid(t, orb.m_Plate, Vek::Color(0xFFFFFFFFu), orb.m_Target);
+                            KryHud::DrawPlateAndLiquid(t, orb.m_Plate, Vek::Color(0xFFFFFFFFu), target, square);
                             return;
                         }
                         t->DrawSprite(0, 0, orb.m_Plate, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
                         Vek::Graphics::FlushBatch();
-                        Vek::Graphics::SetTexture(orb.m_Target.GetTexture());
-                        KryGUIBall::DrawTexturedDisc(0, 0, 80, KryGUIBall::LiquidZoom(orb.m_Target.GetTextureWidth()));
+                        Vek::Graphics::SetTexture(target.GetTexture());
+                        KryGUIBall::DrawTexturedDisc(
+                            0, 0, 80,
+                            KryGUIBall::LiquidUv(square, target.GetTextureWidth(), target.GetTextureHeight()));
                         Vek::Graphics::FlushBatch();
                     },
                     &shaded);
