@@ -123,4 +123,29 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
     return s.str();
 }
 
+bool CheckStoredTable(const std::string& table, const std::filesystem::path& stored,
+                      const std::filesystem::path& fresh) {
+    if (std::getenv("VEK_UPDATE_DUMPS")) {
+        std::error_code ec;
+        std::filesystem::create_directories(stored.parent_path(), ec);
+        std::ofstream(stored, std::ios::binary) << table;
+        return true;
+    }
+    const std::string kept = ReadFileBytes(stored);
+    if (table == kept) return false;
+    std::ofstream(fresh, std::ios::binary) << table;
+    std::istringstream a(table), b(kept);
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+        const bool ga = bool(std::getline(a, la)), gb = bool(std::getline(b, lb));
+        if (!ga && !gb) break;
+        if (la != lb || ga != gb) {
+            ADD_FAILURE() << "line " << line << " differs from the stored table " << stored.string()
+                          << " (new table: " << fresh.string() << ")\n  now:    " << la << "\n  stored: " << lb;
+            break;
+        }
+    }
+    return false;
+}
+
 }  // namespace VekTest

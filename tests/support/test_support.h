@@ -67,4 +67,11 @@ Vek::Class* ExpectRegisteredWithBases(const char* name, const std::vector<const 
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
 
+// Checks a table a test made against the readable dump stored at `stored`.
+// With VEK_UPDATE_DUMPS set it writes the table there instead and returns
+// true (the test then skips). On a difference it fails, naming the first
+// line that differs, and keeps the new table at `fresh` for a look.
+bool CheckStoredTable(const std::string& table, const std::filesystem::path& stored,
+                      const std::filesystem::path& fresh);
+
 }  // namespace VekTest

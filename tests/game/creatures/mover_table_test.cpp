@@ -255,28 +255,8 @@ TEST_F(MoverTable, EveryMoverPlaysAsTheStoredTableShows) {
             out << Rows(Poses(inst));
         }
     }
-    const std::string table = out.str();
-    if (std::getenv("VEK_UPDATE_DUMPS")) {
-        std::ofstream(kTablePath, std::ios::binary) << table;
+    if (VekTest::CheckStoredTable(out.str(), kTablePath, VEK_TEST_BINARY_DIR "/mover_table.txt"))
         GTEST_SKIP() << "wrote " << kTablePath;
-    }
-    const std::string stored = VekTest::ReadFileBytes(kTablePath);
-    if (table == stored) return;
-    const std::string fresh = VEK_TEST_BINARY_DIR "/mover_table.txt";
-    std::ofstream(fresh, std::ios::binary) << table;
-    std::istringstream a(table), b(stored);
-    std::string la, lb;
-    int line = 0;
-    while (true) {
-        ++line;
-        const bool ga = bool(std::getline(a, la)), gb = bool(std::getline(b, lb));
-        if (!ga && !gb) break;
-        if (la != lb || ga != gb) {
-            ADD_FAILURE() << "line " << line << " differs from the stored table (new table: " << fresh
-                          << ")\n  now:    " << la << "\n  stored: " << lb;
-            break;
-        }
-    }
 }
 
 }  // namespace

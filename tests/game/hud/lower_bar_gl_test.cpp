@@ -275,17 +275,7 @@ TEST_F(LowerBarOnGl, TheOrbsLookAsTheyDid) {
             }
         }
     }
-    const std::string table = out.str();
-    if (std::getenv("VEK_UPDATE_DUMPS")) {
-        std::filesystem::create_directories(std::filesystem::path(kPath).parent_path());
-        std::ofstream(kPath, std::ios::binary) << table;
-        GTEST_SKIP() << "wrote " << kPath;
-    }
-    const std::string stored = VekTest::ReadFileBytes(kPath);
-    if (table == stored) return;
-    const std::string fresh = VEK_TEST_BINARY_DIR "/orbs.txt";
-    std::ofstream(fresh, std::ios::binary) << table;
-    ADD_FAILURE() << "the orbs differ from the stored picture (new one: " << fresh << ")";
+    if (VekTest::CheckStoredTable(out.str(), kPath, VEK_TEST_BINARY_DIR "/orbs.txt")) GTEST_SKIP() << "wrote " << kPath;
 }
 
 // Each layer of the life orb's liquid is opaque below its rim and hides the
