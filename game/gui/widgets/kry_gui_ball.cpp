@@ -2,7 +2,6 @@
 
 #include "engine/core/root/easing.h"
 #include "engine/core/root/random.h"
-#include "engine/core/root/log.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
@@ -168,7 +167,7 @@ void KryGUIBall::DrawLiquids(std::span<KryGUIBall* const> orbs) {
     LumSharedRenderTargetBase& target = LiquidTarget();
     constexpr s32 kWidth = kLiquidSquares * kLiquidSquare;
     if (!target.BeginRender(kWidth, kLiquidSquare, {0, 0, kWidth, kLiquidSquare})) return;
-    if (!Vek::Graphics::Clear(false, 0.0f, 0xFF000000u)) Vek::Log(Vek::kLogWarning, "DX8:Clear != D3D_OK (%d)", -1);
+    Vek::Graphics::Clear(false, 0.0f, 0xFF000000u);
     Vek::Graphics::SetClipRect(nullptr);
     const GfxMatrix at = Vek::Graphics::GetTransform();
     const u32 w = target.GetTextureWidth(), h = target.GetTextureHeight();
@@ -193,7 +192,7 @@ void KryGUIBall::TakeFrameLiquid() {
 Vek::ClipRect KryGUIBall::LiquidUv(u32 square, u32 width, u32 height) {
     if (!width || !height) return {};
     // The middle 160 units of the square.
-    constexpr f32 kMargin = 48, kShown = 160;
+    constexpr f32 kShown = 160, kMargin = (kLiquidSquare - kShown) / 2;
     const f32 left = f32(square * kLiquidSquare) + kMargin;
     return {left / f32(width), kMargin / f32(height), (left + kShown) / f32(width), (kMargin + kShown) / f32(height)};
 }

@@ -3,8 +3,9 @@
 // they draw and animate from their own update and render: the "+N" gain
 // popup, a random shake offset, the heartbeat pulse and the textured disc of
 // the orb's liquid, drawn for both orbs into one target. The orbs decide
-// when the pulse, the shake and the popup start. Both orbs have the same four effects of their demon (the gain,
-// the eyes, the back and the front), loaded by the orb's kind.
+// when the pulse, the shake and the popup start. Both orbs have the same
+// four effects of their demon (the gain, the eyes, the back and the front),
+// loaded by the orb's kind.
 
 #include "engine/core/object/app_object.h"
 #include "engine/core/root/point.h"
