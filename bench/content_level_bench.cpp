@@ -115,7 +115,17 @@ void BM_ContentLevelFrame(benchmark::State& state) {
     state.counters["objects"] = level.m_Objects;
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ContentLevelFrame)->Arg(100)->Arg(200)->Arg(400)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+// Every count times the same 600 frames (ten seconds of play) after the
+// warm-up: the level changes as it is played (summoners call monsters,
+// effects pile up), so spans of different lengths, as a timed run picks
+// them, would compare different moments of the fight.
+BENCHMARK(BM_ContentLevelFrame)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Iterations(600)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
