@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <csignal>
 #include <fstream>
 #include <thread>
@@ -73,6 +74,14 @@ pid_t LauncherDriver::StartToMenu(const VirtualDisplay& display,
 
 pid_t LauncherDriver::StartAgain(const VirtualDisplay& display,
                                  const std::vector<std::pair<std::string, std::string>>& env) {
+    // The last start's log stays in place until the new start rotates it:
+    // moved aside first, a wait for the new start's lines cannot read them there.
+    const std::filesystem::path last = FindLog();
+    if (!last.empty()) {
+        std::error_code ec;
+        std::filesystem::rename(last, last.parent_path() / ("before_start_" + std::to_string(++m_Starts) + ".txt"), ec);
+        EXPECT_FALSE(ec) << last << ": " << ec.message();
+    }
     std::vector<std::pair<std::string, std::string>> all = {
         {"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"ALSOFT_DRIVERS", "null"}};
     all.insert(all.end(), env.begin(), env.end());

@@ -82,6 +82,10 @@ protected:
     // Escape in the level opens the pause menu; its "Leave and save" saves
     // the game and the launcher's menu comes back.
     void LeaveLevel(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t& mark);
+
+private:
+    // The later starts made, which name the logs moved aside before them.
+    int m_Starts = 0;
 };
 
 }  // namespace VekTest
