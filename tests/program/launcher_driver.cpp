@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -79,7 +79,8 @@ pid_t LauncherDriver::StartAgain(const VirtualDisplay& display,
     const std::filesystem::path last = FindLog();
     if (!last.empty()) {
         std::error_code ec;
-        std::filesystem::rename(last, last.parent_path() / ("before_start_" + std::to_string(++m_Starts) + ".txt"), ec);
+        const std::string aside = "before_start_" + std::to_string(++m_Starts) + ".txt";
+        std::filesystem::rename(last, last.parent_path() / aside, ec);
         EXPECT_FALSE(ec) << last << ": " << ec.message();
     }
     std::vector<std::pair<std::string, std::string>> all = {

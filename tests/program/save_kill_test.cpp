@@ -113,13 +113,10 @@ protected:
         if (HasFatalFailure()) return std::string::npos;
         return EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry");
     }
-    // The next start after a kill, up to the launcher's menu; the killed
-    // run's log is kept beside the new one. False when the menu did not come.
-    bool Restart(const VekTest::VirtualDisplay& display, int round,
-                 const std::vector<std::pair<std::string, std::string>>& env, pid_t& pid) {
-        const fs::path killed = FindLog();
-        std::error_code ec;
-        fs::rename(killed, killed.parent_path() / ("killed_" + std::to_string(round) + ".txt"), ec);
+    // The next start after a kill, up to the launcher's menu (the killed
+    // run's log is kept beside the new one). False when the menu did not come.
+    bool Restart(const VekTest::VirtualDisplay& display, const std::vector<std::pair<std::string, std::string>>& env,
+                 pid_t& pid) {
         pid = StartAgain(display, env);
         return WaitForLog(pid, "LumMainMenu -> Menu (from game 0", 60000);
     }
@@ -243,7 +240,7 @@ TEST_F(SaveKill, AKillWhileSavingContinuesFromTheLastCompleteSave) {
             possible = {now, next};
         else
             possible = {now};
-        ASSERT_TRUE(Restart(display, round, env, pid)) << Log();
+        ASSERT_TRUE(Restart(display, env, pid)) << Log();
     }
     std::printf("%d kills: %d before the save began, %d in the save, %d after it finished\n", rounds, before, cut,
                 completed);
@@ -317,7 +314,7 @@ TEST_F(SaveKill, AKillInTheSaveOfADeathLeavesAHeroThatLivesOrDiesAgain) {
                     log.substr(began, choice == std::string::npos ? 24 : std::min<size_t>(choice - began, 24)).c_str(),
                     delay, done ? "after the save" : started ? "in the save" : "before the save");
         std::fflush(stdout);
-        ASSERT_TRUE(Restart(display, round, env, pid)) << Log();
+        ASSERT_TRUE(Restart(display, env, pid)) << Log();
     }
     std::printf("%d death kills: %d before the save began, %d in the save, %d after it finished\n", rounds, before,
                 cut, completed);
