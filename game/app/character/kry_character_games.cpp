@@ -133,6 +133,8 @@ u16 KryDevHeroHealth() { return u16(DevNumber("KRY_DEV_HEALTH", 1, 999, "a healt
 
 u32 KryDevExpShort() { return u32(DevNumber("KRY_DEV_EXP_SHORT", 1, 1000000, "a count of experience points")); }
 
+u32 KryDevGameSeed() { return u32(DevNumber("KRY_DEV_SEED", 1, 4294967295L, "a seed")); }
+
 KryCharacterRunHooks& KryGetCharacterRunHooks() { return g_RunHooks; }
 
 u32 Kry::GetQuestEstimatedPlayTime(u32 quest) {

@@ -153,6 +153,10 @@ void KryCharacter::ResetToDefaults(bool clearSlot) {
 void KryCharacter::CreateFirstGame() {
     Vek::LogScope scope(Vek::kLogInfo, "KryCharacter::CreateFirstGame()");
     auto* game = new KryFlexiGame("game", true);
+    if (const u32 seed = KryDevGameSeed()) {
+        game->m_RandomSeed = seed;
+        Vek::Log(Vek::kLogInfo, "KRY_DEV_SEED: the first game is made with seed %u", unsigned(seed));
+    }
     InsertObject(game, VEK_GROUP_DEFAULT, 0);
     SetCurrentGame(game);
     if (!KryDevMakeFirstQuestGame(game)) {

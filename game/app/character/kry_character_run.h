@@ -74,6 +74,10 @@ u16 KryDevHeroHealth();
 // "KRY_DEV_EXP_SHORT": how many experience points short of the next level a
 // fresh hero starts (at most his level's whole span); 0 when unset or not 1 to 1000000.
 u32 KryDevExpShort();
+// "KRY_DEV_SEED": the seed (1 to 4294967295) a fresh character's first game
+// is made with, so that its levels come out the same from run to run (for
+// measuring); 0 when unset or not such a number.
+u32 KryDevGameSeed();
 
 namespace Kry {
 // A roll against chance (0..100) with the shared generator: fails when the

@@ -130,6 +130,36 @@ TEST_F(CharacterGamesTest, TheDevelopersQuestStartsWhereTheCampaignBringsIt) {
     unsetenv("KRY_DEV_MOD");
 }
 
+// The developer's seed makes every fresh character's first game alike: the
+// same seed, so the same levels; a value that is no seed of 1 to
+// 4294967295 is refused aloud and the game takes a seed of its own.
+TEST_F(CharacterGamesTest, TheDevelopersSeedMakesTheFirstGamesAlike) {
+    auto layout = [](KryFlexiGame* game) {
+        std::vector<std::pair<u32, f32>> levels;
+        for (const auto& level : game->GetLevels()) levels.emplace_back(level->GetLevelSeed(), level->m_ModLength);
+        return levels;
+    };
+    setenv("KRY_DEV_SEED", "4294967295", 1);
+    KryCharacter* first = AddCharacter(1);
+    KryCharacter* second = AddCharacter(2);
+    KryFlexiGame* a = first->GetOpenGame();
+    KryFlexiGame* b = second->GetOpenGame();
+    EXPECT_EQ(a->m_RandomSeed, 4294967295u);
+    EXPECT_EQ(b->m_RandomSeed, 4294967295u);
+    ASSERT_FALSE(layout(a).empty());
+    EXPECT_EQ(layout(a), layout(b));
+    u8 slot = 3;
+    for (const char* bad : {"0", "-7", "4294967296", "12x"}) {
+        setenv("KRY_DEV_SEED", bad, 1);
+        LogCapture log;
+        KryCharacter* hero = AddCharacter(slot++);
+        EXPECT_TRUE(log.Contains(std::string("KRY_DEV_SEED: \"") + bad + "\" is not a seed")) << bad;
+        EXPECT_FALSE(log.Contains("the first game is made with seed")) << bad;
+        EXPECT_NE(hero->GetOpenGame()->m_RandomSeed, 4294967295u) << bad;
+    }
+    unsetenv("KRY_DEV_SEED");
+}
+
 TEST_F(CharacterGamesTest, ModSumsAndAdvancingThroughAGame) {
     KryCharacter* hero = AddCharacter(1);
     KryFlexiGame* first = hero->GetOpenGame();
