@@ -261,7 +261,8 @@ void DrawPlateAndLiquid(Vek::Texture* t, u32 n, Vek::Color c, LumSharedRenderTar
     if (!liquid) return;
     Vek::Graphics::SetTexture(liquid);
     KryGUIBall::DrawTexturedDisc(0, 0, 80,
-                                 KryGUIBall::LiquidUv(square, target.GetTextureWidth(), target.GetTextureHeight()));
+                                 KryGUIBall::LiquidUv(square, target.GetTextureWidth(), target.GetTextureHeight(),
+                                                      KryGUIBall::LiquidTexelsPerUnit(target)));
     Vek::Graphics::FlushBatch();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/graphics/batch.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
+#include "engine/graphics/render_target.h"
 #include "engine/graphics/transforms.h"
 #include "engine/particles/effect_inst_obj.h"
 #include "game/dungeon/lum_shared_render_target.h"
@@ -164,20 +165,35 @@ void KryGUIBall::DrawLiquids(std::span<KryGUIBall* const> orbs) {
         orb->GetShakeOffset(orb->m_FrameShake);
         orb->m_LiquidDrawn = true;
     }
+    // The screen's pixels a unit, from the viewport drawn to and the units
+    // projected on it.
+    const Vek::ScreenRect view = Vek::Graphics::GetViewport(), units = Vek::Graphics::GetScreenProjection();
+    const f32 pixels = units.m_Bottom > units.m_Top ? f32(view.m_Bottom - view.m_Top) / f32(units.m_Bottom - units.m_Top)
+                                                    : 1.0f;
+    const s32 square = std::clamp(s32(std::lround(f32(kLiquidSquare) * pixels)), 16, kLiquidSquare);
     LumSharedRenderTargetBase& target = LiquidTarget();
     constexpr s32 kWidth = kLiquidSquares * kLiquidSquare;
-    if (!target.BeginRender(kWidth, kLiquidSquare, {0, 0, kWidth, kLiquidSquare})) return;
-    Vek::Graphics::Clear(false, 0.0f, 0xFF000000u);
+    if (!target.BeginRender(kLiquidSquares * square, square, {0, 0, kWidth, kLiquidSquare})) return;
+    // The whole texture, without drawing: the viewport may be a part of it.
+    target.ClearWhole(0xFF000000u);
     Vek::Graphics::SetClipRect(nullptr);
     const GfxMatrix at = Vek::Graphics::GetTransform();
     const u32 w = target.GetTextureWidth(), h = target.GetTextureHeight();
+    const f32 k = LiquidTexelsPerUnit(target);
     for (KryGUIBall* orb : orbs) {
         Vek::Graphics::SetTransform(at);
         Vek::Graphics::TranslateTransform(orb->m_FrameShake.m_X, orb->m_FrameShake.m_Y);
         Vek::Graphics::TranslateTransform(f32(orb->m_LiquidSquare * kLiquidSquare), 0);
-        orb->DrawLiquid(DiscTexels(LiquidUv(orb->m_LiquidSquare, w, h), w, h));
+        const Vek::ClipRect texels = DiscTexels(LiquidUv(orb->m_LiquidSquare, w, h, k), w, h);
+        orb->DrawLiquid({texels.m_Left / k, texels.m_Top / k, texels.m_Right / k, texels.m_Bottom / k});
     }
     target.EndRender();
+}
+
+f32 KryGUIBall::LiquidTexelsPerUnit(const LumSharedRenderTargetBase& target) {
+    const Vek::RenderTarget* t = target.m_Target;
+    const s32 rows = t ? t->m_Viewport.m_Bottom - t->m_Viewport.m_Top : 0;
+    return rows > 0 ? f32(rows) / f32(kLiquidSquare) : 1.0f;
 }
 
 void KryGUIBall::TakeFrameLiquid() {
@@ -189,12 +205,13 @@ void KryGUIBall::TakeFrameLiquid() {
     Vek::Graphics::TranslateTransform(m_FrameShake.m_X, m_FrameShake.m_Y);
 }
 
-Vek::ClipRect KryGUIBall::LiquidUv(u32 square, u32 width, u32 height) {
-    if (!width || !height) return {};
+Vek::ClipRect KryGUIBall::LiquidUv(u32 square, u32 width, u32 height, f32 texelsPerUnit) {
+    if (!width || !height || !(texelsPerUnit > 0)) return {};
     // The middle 160 units of the square.
     constexpr f32 kShown = 160, kMargin = (kLiquidSquare - kShown) / 2;
-    const f32 left = f32(square * kLiquidSquare) + kMargin;
-    return {left / f32(width), kMargin / f32(height), (left + kShown) / f32(width), (kMargin + kShown) / f32(height)};
+    const f32 k = texelsPerUnit, left = (f32(square * kLiquidSquare) + kMargin) * k;
+    return {left / f32(width), kMargin * k / f32(height), (left + kShown * k) / f32(width),
+            (kMargin + kShown) * k / f32(height)};
 }
 
 Vek::ClipRect KryGUIBall::DiscTexels(const Vek::ClipRect& uv, u32 width, u32 height) {

@@ -35,19 +35,25 @@ class KryGUIBall : public Vek::AppObject {
     // 2 seconds (or while held), the fall back and a second small shrink.
     void UpdatePulse(VekTime dt);
     // Both orbs' liquids share one render target, of squares of this size
-    // side by side: each orb draws its liquid into its own square (its
-    // m_LiquidSquare), whose middle 160 units its disc shows.
+    // (in units) side by side: each orb draws its liquid into its own square
+    // (its m_LiquidSquare), whose middle 160 units its disc shows.
     static constexpr s32 kLiquidSquare = 256;
     static constexpr s32 kLiquidSquares = 2;
     static LumSharedRenderTargetBase& LiquidTarget();
     // Draws the liquid of each orb into its square, all in one pass over the
     // target, each moved by the shake offset it takes for its frame then:
     // the orb's next Render draws its disc from there with that offset. An
-    // orb rendered without such a pass draws its liquid alone first.
+    // orb rendered without such a pass draws its liquid alone first. The
+    // target holds as many texels a unit as the screen has pixels a unit
+    // (at most one), so that the disc samples about a texel a pixel.
     static void DrawLiquids(std::span<KryGUIBall* const> orbs);
+    // Texels a unit of the liquid the target holds: its last pass's squares
+    // over kLiquidSquare (1 before any).
+    static f32 LiquidTexelsPerUnit(const LumSharedRenderTargetBase& target);
     // The part of a liquid texture of width x height (texture coordinates)
-    // that the disc of a square shows; empty without a texture.
-    static Vek::ClipRect LiquidUv(u32 square, u32 width, u32 height);
+    // that the disc of a square shows, for squares of texelsPerUnit texels
+    // a unit; empty without a texture.
+    static Vek::ClipRect LiquidUv(u32 square, u32 width, u32 height, f32 texelsPerUnit = 1);
     // A disc of 32 segments with the bound texture, its bounding square
     // showing the part uv of it.
     static void DrawTexturedDisc(f32 cx, f32 cy, f32 radius, const Vek::ClipRect& uv);

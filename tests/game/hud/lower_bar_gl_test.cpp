@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -77,18 +78,22 @@ protected:
                          const std::function<void()>& whole, int (*outside)[2] = nullptr) {
         LumSharedRenderTargetBase& target = KryGUIBall::LiquidTarget();
         constexpr s32 kWidth = KryGUIBall::kLiquidSquares * KryGUIBall::kLiquidSquare;
+        // The whole layers go into squares of the texels the orb's own pass
+        // gave them, which comes first.
+        s32 square = 0;
         const auto liquid = [&](bool drawWhole) {
             BeginFrame(0xFF000000u);
             Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, 1920, 1080}, 0.5f);
             if (drawWhole) {
-                EXPECT_TRUE(target.BeginRender(kWidth, 256, {0, 0, kWidth, 256}));
-                Vek::Graphics::Clear(false, 0.0f, 0xFF000000u);
+                EXPECT_TRUE(target.BeginRender(KryGUIBall::kLiquidSquares * square, square, {0, 0, kWidth, 256}));
+                target.ClearWhole(0xFF000000u);
                 Vek::Graphics::SetClipRect(nullptr);
                 Vek::Graphics::TranslateTransform(f32(orb.m_LiquidSquare * KryGUIBall::kLiquidSquare), top);
                 whole();
                 target.EndRender();
             } else {
                 render();
+                square = s32(std::lround(256 * KryGUIBall::LiquidTexelsPerUnit(target)));
             }
             Vek::Graphics::FlushBatch();
             GfxSurface* surface = nullptr;
@@ -103,7 +108,8 @@ protected:
         const std::vector<u32> cut = liquid(false), all = liquid(true);
         const u32 w = target.GetTextureWidth(), h = target.GetTextureHeight();
         if (cut.empty() || cut.size() != all.size() || cut.size() != size_t(w) * h) return -1;
-        const Vek::ClipRect shown = KryGUIBall::DiscTexels(KryGUIBall::LiquidUv(orb.m_LiquidSquare, w, h), w, h);
+        const Vek::ClipRect shown = KryGUIBall::DiscTexels(
+            KryGUIBall::LiquidUv(orb.m_LiquidSquare, w, h, KryGUIBall::LiquidTexelsPerUnit(target)), w, h);
         int wrong = 0;
         if (outside) (*outside)[0] = (*outside)[1] = 0;
         for (u32 y = 0; y < h; ++y)
@@ -159,6 +165,33 @@ TEST_F(LowerBarOnGl, AFrameDrawsBothOrbsLiquidInOnePass) {
         EXPECT_EQ(device->TargetChanges() - before, 2u) << mana;
         EXPECT_EQ(KryGUIBall::LiquidTarget().GetTexture(), liquid);
     }
+}
+
+// The liquid target holds as many texels a unit as the screen has pixels a
+// unit, at most one: the fixture's window has a pixel for two units, a
+// smaller logical screen fewer units a pixel. Its pass shades about the
+// fragments of the texels it holds.
+TEST_F(LowerBarOnGl, TheLiquidTargetHoldsATexelAPixel) {
+    Run(2);
+    KryGUIBall* orbs[] = {m_Bar->HealthBall(), m_Bar->ManaBall()};
+    const struct {
+        s32 m_UnitsHigh;
+        f32 m_TexelsPerUnit;
+    } cases[] = {{1080, 0.5f}, {540, 1.0f}, {270, 1.0f}};
+    u64 shaded[std::size(cases)] = {};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const s32 high = cases[i].m_UnitsHigh;
+        Draw(
+            [&] {
+                Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, high * 16 / 9, high}, 0.5f);
+                KryGUIBall::DrawLiquids(orbs);
+            },
+            &shaded[i]);
+        EXPECT_FLOAT_EQ(KryGUIBall::LiquidTexelsPerUnit(KryGUIBall::LiquidTarget()), cases[i].m_TexelsPerUnit) << high;
+    }
+    ASSERT_GT(shaded[1], 0u);
+    EXPECT_LT(f32(shaded[0]), 0.35f * f32(shaded[1]));
+    EXPECT_EQ(shaded[1], shaded[2]);
 }
 
 // Held back, as while presents are paced, a frame of the bar draws both
@@ -305,7 +338,9 @@ TEST_F(LowerBarOnGl, TheLiquidCutWhereTheNextLayerHidesItGivesTheWholePicture) {
                                },
                                &outside),
               0);
-    EXPECT_GT(outside[1], 20000);
+    // 20000 texels at a texel a unit.
+    const f32 k = KryGUIBall::LiquidTexelsPerUnit(KryGUIBall::LiquidTarget());
+    EXPECT_GT(f32(outside[1]), 20000 * k * k);
     EXPECT_LT(outside[0], outside[1] / 10);
     // Standing, the first four layers are cut to their top quarter.
     const f32 h = f32(t->GetSprite(213)->Height());
@@ -447,7 +482,8 @@ TEST_F(LowerBarOnGl, ThePlateUnderTheDiscGivesTheWholePicture) {
                         Vek::Graphics::SetTexture(target.GetTexture());
                         KryGUIBall::DrawTexturedDisc(
                             0, 0, 80,
-                            KryGUIBall::LiquidUv(square, target.GetTextureWidth(), target.GetTextureHeight()));
+                            KryGUIBall::LiquidUv(square, target.GetTextureWidth(), target.GetTextureHeight(),
+                                                 KryGUIBall::LiquidTexelsPerUnit(target)));
                         Vek::Graphics::FlushBatch();
                     },
                     &shaded);
