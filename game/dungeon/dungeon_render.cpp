@@ -156,17 +156,28 @@ void RenderSeeThrough(KryDungeonBase& d, const std::vector<KryDungObj*>& main, V
     // The bodies are read back at their own pixels: the target needs no
     // padding to powers of two.
     if (!target.BeginRender(w, h, view, true)) return;
-    target.ClearWhole(0x00000000u);
+    // The target is kept clear from one pass to the next but for the boxes
+    // the last pass drew bodies in: those are cleared, not the whole of it.
+    // One made anew, or after a body that drew nowhere that it could tell,
+    // is cleared whole.
+    static std::vector<PixelBox> boxes;
+    static u32 keptIn = 0;
+    static bool keptClear = false;
+    if (!keptClear || keptIn != target.Made()) target.ClearWhole(0x00000000u);
+    else
+        for (const PixelBox& b : boxes) target.ClearRect({b.m_Left, b.m_Top, b.m_Right, b.m_Bottom}, 0x00000000u);
+    keptIn = target.Made();
+    keptClear = true;
     Vek::Graphics::SetTransform(transform);
     Vek::Graphics::SetBlendMode(1);
-    static std::vector<PixelBox> boxes;
     boxes.clear();
     for (KryDungObj* o : figures) {
         Vek::Graphics::BeginBoundsCapture();
         o->RenderFigure(dt, &d);
         Vek::ClipRect box;
         PixelBox covered;
-        if (Vek::Graphics::EndBoundsCapture(box) && ToPixels(box, view, w, h, covered)) boxes.push_back(covered);
+        if (!Vek::Graphics::EndBoundsCapture(box)) keptClear = false;
+        else if (ToPixels(box, view, w, h, covered)) boxes.push_back(covered);
     }
     target.EndRender();
     MergeOverlapping(boxes);

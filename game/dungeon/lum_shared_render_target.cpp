@@ -5,6 +5,8 @@
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/transforms.h"
 
+#include <algorithm>
+
 LumSharedRenderTargetBase::~LumSharedRenderTargetBase() { FreeTexture(); }
 
 bool LumSharedRenderTargetBase::BeginRender(s32 width, s32 height, const Vek::ScreenRect& projection, bool fitted) {
@@ -15,7 +17,10 @@ bool LumSharedRenderTargetBase::BeginRender(s32 width, s32 height, const Vek::Sc
     if (m_Target && (!m_Target->m_Valid || m_Target->m_Width < u32(width) || m_Target->m_Height < u32(height) ||
                      (m_Target->m_Fitted && !fitted)))
         FreeTexture();
-    if (!m_Target) m_Target = Vek::RenderTarget::Create(u32(width), u32(height), false, m_Alpha, fitted);
+    if (!m_Target) {
+        m_Target = Vek::RenderTarget::Create(u32(width), u32(height), false, m_Alpha, fitted);
+        ++m_Made;
+    }
     if (!m_Target->m_Valid) return false;
     m_SavedTarget = Vek::Graphics::GetRenderTarget();
     m_SavedProjection = Vek::Graphics::GetScreenProjection();
@@ -39,8 +44,17 @@ void LumSharedRenderTargetBase::EndRender() {
 
 void LumSharedRenderTargetBase::ClearWhole(u32 color) {
     if (!m_Rendering || !m_Target) return;
+    ClearRect({0, 0, s32(m_Target->m_TextureWidth), s32(m_Target->m_TextureHeight)}, color);
+}
+
+void LumSharedRenderTargetBase::ClearRect(const Vek::ScreenRect& r, u32 color) {
+    if (!m_Rendering || !m_Target) return;
+    const s32 w = s32(m_Target->m_TextureWidth), h = s32(m_Target->m_TextureHeight);
+    const Vek::ScreenRect part{std::clamp(r.m_Left, 0, w), std::clamp(r.m_Top, 0, h), std::clamp(r.m_Right, 0, w),
+                               std::clamp(r.m_Bottom, 0, h)};
+    if (part.m_Left >= part.m_Right || part.m_Top >= part.m_Bottom) return;
     const Vek::ScreenRect viewport = m_Target->m_Viewport;
-    m_Target->m_Viewport = {0, 0, s32(m_Target->m_TextureWidth), s32(m_Target->m_TextureHeight)};
+    m_Target->m_Viewport = part;
     Vek::Graphics::ApplyViewport();
     Vek::Graphics::Clear(false, 0, color);
     m_Target->m_Viewport = viewport;

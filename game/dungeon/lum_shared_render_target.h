@@ -31,6 +31,8 @@ public:
     // the device clears a whole target without drawing, a part of one with
     // a drawn quad of its pixels.
     void ClearWhole(u32 color);
+    // While rendering, clears the texture's pixels r (without drawing).
+    void ClearRect(const Vek::ScreenRect& r, u32 color);
     // Drops the target; the next Begin makes it again.
     void FreeTexture();
     GfxTexture* GetTexture() const;
@@ -38,6 +40,9 @@ public:
     u32 GetTextureWidth() const;
     u32 GetTextureHeight() const;
     bool IsRendering() const { return m_Rendering; }
+    // Counts the targets made: a user that keeps what its target holds from
+    // one pass to the next sees a new one by it.
+    u32 Made() const { return m_Made; }
 
     Vek::RenderTarget* m_Target = nullptr;
     Vek::RenderTarget* m_SavedTarget = nullptr;
@@ -46,6 +51,9 @@ public:
     bool m_Rendering = false;
     // The target keeps an alpha channel (set before it is first made).
     bool m_Alpha = false;
+
+private:
+    u32 m_Made = 0;
 };
 
 template <u32 N>

@@ -143,6 +143,29 @@ TEST_F(DungeonGl, ACreatureBehindAPillarShowsThroughIt) {
     EXPECT_FALSE(LumSharedRenderTarget<3>::Get().GetTexture());
 }
 
+// The see-through's target keeps nothing of an earlier pass where a body
+// stands now: a body that moves over where it stood shows as it does in a
+// target made anew, behind a pillar that hides both places.
+TEST_F(DungeonGl, TheSeeThroughShowsNoBodyOfAnEarlierFrame) {
+    constexpr u32 kBody = 0xFF30E0F0u;
+    auto* body = new FigureObj(600, 400, 40, kBody);
+    m_Dungeon->AddObject(body, false);
+    m_Dungeon->AddObject(new BoxObj(700, 460, 160, 0xFFC03020u, kDungObjRenderMain), false);
+    const std::vector<uint32_t> before = Draw();
+    body->m_X = 660;
+    const std::vector<uint32_t> moved = Draw();
+    LumSharedRenderTarget<3>::Get().FreeTexture();
+    const std::vector<uint32_t> fresh = Draw();
+    ASSERT_EQ(moved.size(), fresh.size());
+    int differ = 0, changed = 0;
+    for (size_t i = 0; i < moved.size(); ++i) {
+        differ += moved[i] != fresh[i];
+        changed += moved[i] != before[i];
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(changed, 50);
+}
+
 // The see-through lays each body faintly over the level and leaves every
 // other pixel as the level drew it: bodies behind a pillar, two bodies that
 // overlap (laid over once), three where the box joining the last two reaches
