@@ -31,7 +31,8 @@ public:
     // the device clears a whole target without drawing, a part of one with
     // a drawn quad of its pixels.
     void ClearWhole(u32 color);
-    // While rendering, clears the texture's pixels r (without drawing).
+    // While rendering, clears the texture's pixels r, clamped to it: a part
+    // of a target the device clears with a drawn quad of its pixels, as above.
     void ClearRect(const Vek::ScreenRect& r, u32 color);
     // Drops the target; the next Begin makes it again.
     void FreeTexture();
