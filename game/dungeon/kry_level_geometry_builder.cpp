@@ -6,6 +6,8 @@
 #include "game/dungeon/objects/kry_dung_obj.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <utility>
 
 KryLevelGeometryBuilder::KryLevelGeometryBuilder(Vek::RandomEngine* random, bool outlines, bool refPoints, bool quads,
@@ -39,6 +41,68 @@ void ClipPolygon(VertexPolygon& p, bool onX, f32 sign, f32 limit) {
             else c.m_Y = limit;
             return c;
         });
+}
+
+// The corners of one quad of a cut polygon, drawn as the triangles
+// (0, 1, 2) and (2, 3, 0); a triangle repeats its third corner.
+using QuadCorners = std::array<u32, 4>;
+
+// The quads of one cut of a polygon of up to 16 points.
+struct PolygonCut {
+    std::array<QuadCorners, 8> m_Quads{};
+    u32 m_Count = 0;
+    void Add(u32 a, u32 b, u32 c, u32 d) { m_Quads[m_Count++] = {a, b, c, d}; }
+};
+
+// A fan of quads from point `first`, or a strip zig-zagging between the
+// two chains that start at `first` and `first - 1`.
+PolygonCut CutFrom(u32 n, u32 first, bool strip) {
+    PolygonCut cut;
+    const auto at = [&](u32 i) { return (first + i) % n; };
+    if (!strip) {
+        for (u32 i = 1; i + 1 < n; i += 2) cut.Add(at(0), at(i), at(i + 1), at(std::min(i + 2, n - 1)));
+        return cut;
+    }
+    u32 k = 0;
+    for (; n - 1 - k >= k + 3; ++k) cut.Add(at(k), at(k + 1), at(n - 2 - k), at(n - 1 - k));
+    if (n - 1 - k == k + 2) cut.Add(at(k), at(k + 1), at(k + 2), at(k + 2));
+    return cut;
+}
+
+// A convex polygon cut into quads whose inner edges are the shortest (in
+// x plus y) of every fan and strip: the rasteriser shades the blocks an
+// edge crosses once for each side, so shorter edges shade fewer fragments
+// for the same pixels. An equal cut keeps the fan from the first point.
+PolygonCut CutIntoQuads(const VertexPolygon& p) {
+    static_assert(VertexPolygon::kCapacity <= 16, "a cut holds the quads of up to 16 points");
+    const u32 n = p.m_Count;
+    if (n < 3) return {};
+    f32 edge[16][16];
+    for (u32 a = 0; a < n; ++a)
+        for (u32 b = 0; b < n; ++b)
+            edge[a][b] = std::fabs(p.m_P[a].m_X - p.m_P[b].m_X) + std::fabs(p.m_P[a].m_Y - p.m_P[b].m_Y);
+    // The edges of all triangles; the polygon's own sides count alike in every cut.
+    const auto length = [&](const PolygonCut& cut) {
+        f32 sum = 0;
+        for (u32 i = 0; i < cut.m_Count; ++i) {
+            const QuadCorners& q = cut.m_Quads[i];
+            sum += edge[q[0]][q[1]] + edge[q[1]][q[2]] + edge[q[2]][q[0]];
+            if (q[3] != q[2]) sum += edge[q[2]][q[3]] + edge[q[3]][q[0]] + edge[q[0]][q[2]];
+        }
+        return sum;
+    };
+    PolygonCut best = CutFrom(n, 0, false);
+    f32 bestLength = length(best);
+    for (bool strip : {false, true})
+        for (u32 first = strip ? 0 : 1; first < n; ++first) {
+            const PolygonCut cut = CutFrom(n, first, strip);
+            const f32 l = length(cut);
+            if (l < bestLength - 1e-3f) {
+                best = cut;
+                bestLength = l;
+            }
+        }
+    return best;
 }
 
 }  // namespace
@@ -76,13 +140,10 @@ void KryLevelGeometryBuilder::AddQuad(u8 layer, const Vek::BasicVertex* quad, co
             ClipPolygon(p, false, -1, f32(m_Clip.m_Y0));
             ClipPolygon(p, false, 1, f32(m_Clip.m_Y1));
         }
-        // A fan of quads from the first point; the last may be a triangle,
-        // its fourth corner repeating its third.
         record.m_First = u32(fittedVertices.size());
-        for (u32 i = 1; p.m_Count >= 3 && i + 1 < p.m_Count; i += 2) {
-            const u32 c = std::min(i + 2, p.m_Count - 1);
-            for (u32 k : {0u, i, i + 1, c}) fittedVertices.push_back(p.m_P[k]);
-        }
+        const PolygonCut cut = CutIntoQuads(p);
+        for (u32 i = 0; i < cut.m_Count; ++i)
+            for (u32 k : cut.m_Quads[i]) fittedVertices.push_back(p.m_P[k]);
         record.m_Count = u32(fittedVertices.size()) - record.m_First;
     }
     fitted.push_back(record);

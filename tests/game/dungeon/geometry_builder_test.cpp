@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 using P = Vek::Point2D_s32;
@@ -100,6 +104,71 @@ TEST(GeometryBuilder, QuadsAreOffsetAndClipped) {
     KryLevelGeometryBuilder off(nullptr, false, false, false, nullptr);
     off.AddQuad(0, q);
     EXPECT_TRUE(off.m_LayerVertices[0].empty());
+}
+
+// A floor tile's octagon (a diamond with the margin a bilinear sample
+// reaches) on its 128x64 quad is cut into triangles that cover it once, with
+// inner edges shorter than a fan's from its first point: the rasteriser
+// shades the blocks along every edge once for each side.
+TEST(GeometryBuilder, FittedPiecesAreCutAlongShortEdges) {
+    Vek::SpriteOutline o;
+    const f32 s[] = {53, 75, 128, 128, 77, 51, 0, 0}, t[] = {0, 0, 26.5f, 38.5f, 64, 64, 38.5f, 26.5f};
+    for (u32 i = 0; i < 8; ++i) {
+        o.m_S[i] = s[i] / 128;
+        o.m_T[i] = t[i] / 64;
+    }
+    o.m_Count = 8;
+    const auto l1 = [](const Vek::BasicVertex& a, const Vek::BasicVertex& b) {
+        return std::fabs(a.m_X - b.m_X) + std::fabs(a.m_Y - b.m_Y);
+    };
+    f32 perimeter = 0, fanInner = 0, area = 0;
+    for (u32 i = 0; i < 8; ++i) {
+        const u32 j = (i + 1) % 8;
+        perimeter += std::fabs(s[i] - s[j]) + std::fabs(t[i] - t[j]);
+        area += (s[i] * t[j] - s[j] * t[i]) / 2;
+        if (i >= 2 && i <= 6) fanInner += std::fabs(s[0] - s[i]) + std::fabs(t[0] - t[i]);
+    }
+    KryLevelGeometryBuilder b(nullptr, false, false, true, nullptr);
+    Vek::BasicVertex q[4];
+    Quad(q, 0, 0, 128, 64);
+    b.AddQuad(1, q, &o);
+    std::vector<Vek::BasicVertex> v;
+    b.AppendShown(1, 0, 4, v);
+    ASSERT_EQ(v.size(), 12u);
+    f32 edges = 0, covered = 0;
+    for (size_t k = 0; k < v.size(); k += 4)
+        for (const auto& tri : {std::array<size_t, 3>{0, 1, 2}, std::array<size_t, 3>{2, 3, 0}}) {
+            const Vek::BasicVertex &a = v[k + tri[0]], &m = v[k + tri[1]], &n = v[k + tri[2]];
+            const f32 twice = (m.m_X - a.m_X) * (n.m_Y - a.m_Y) - (n.m_X - a.m_X) * (m.m_Y - a.m_Y);
+            EXPECT_GT(twice, 0) << "quad " << k / 4 << " turns the polygon's way";
+            covered += twice / 2;
+            edges += l1(a, m) + l1(m, n) + l1(n, a);
+            // Texture coordinates follow the positions.
+            for (const Vek::BasicVertex* c : {&a, &m, &n}) {
+                EXPECT_FLOAT_EQ(c->m_U, c->m_X / 128);
+                EXPECT_FLOAT_EQ(c->m_V, c->m_Y / 64);
+            }
+        }
+    EXPECT_NEAR(covered, area, 0.01f);
+    const f32 inner = (edges - perimeter) / 2;
+    EXPECT_LT(inner, 0.9f * fanInner) << inner << " against the fan's " << fanInner;
+    // A rectangle's outline stays one quad from its first corner.
+    Vek::SpriteOutline r;
+    const f32 rs[] = {0, 1, 1, 0}, rt[] = {0, 0, 1, 1};
+    for (u32 i = 0; i < 4; ++i) {
+        r.m_S[i] = rs[i];
+        r.m_T[i] = rt[i];
+    }
+    r.m_Count = 4;
+    KryLevelGeometryBuilder rb(nullptr, false, false, true, nullptr);
+    rb.AddQuad(1, q, &r);
+    std::vector<Vek::BasicVertex> rv;
+    rb.AppendShown(1, 0, 4, rv);
+    ASSERT_EQ(rv.size(), 4u);
+    for (u32 i = 0; i < 4; ++i) {
+        EXPECT_EQ(rv[i].m_X, q[i].m_X);
+        EXPECT_EQ(rv[i].m_Y, q[i].m_Y);
+    }
 }
 
 TEST(GeometryBuilder, ClipRectangles) {
