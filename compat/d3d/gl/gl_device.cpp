@@ -437,6 +437,43 @@ void GfxGlTexture::ReadBackFitted() {
     m_OnDeviceOnly = false;
 }
 
+bool GfxGlTexture::ReadRectFromDevice(const GfxRect& r, std::vector<uint8_t>& bytes) {
+    if (!m_Id || IsRenderTarget() || !m_Pieces.empty() ||
+        (m_Desc.m_Format != kGfxFmtA8R8G8B8 && m_Desc.m_Format != kGfxFmtX8R8G8B8))
+        return false;
+    const int32_t w = r.m_Right - r.m_Left, h = r.m_Bottom - r.m_Top;
+    bytes.assign(size_t(w) * size_t(h) * 4, 0);
+    // A fitted texture holds the picture's extent one texel in from its
+    // frame; past the extent every byte is zero.
+    int32_t x0 = r.m_Left, y0 = r.m_Top, x1 = r.m_Right, y1 = r.m_Bottom, shift = 0;
+    if (m_Fitted) {
+        x1 = std::min(x1, int32_t(m_FitWidth) - 2);
+        y1 = std::min(y1, int32_t(m_FitHeight) - 2);
+        shift = 1;
+    }
+    if (x1 <= x0 || y1 <= y0) return true;
+    GLuint fbo = 0;
+    gl.GenFramebuffers(1, &fbo);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_Fitted ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D,
+                            m_Id, 0);
+    bool ok = gl.CheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl.PixelStorei(GL_PACK_ROW_LENGTH, GLint(w));
+        gl.ReadPixels(x0 + shift, y0 + shift, x1 - x0, y1 - y0, GL_BGRA, GL_UNSIGNED_BYTE,
+                      bytes.data() + (size_t(y0 - r.m_Top) * size_t(w) + size_t(x0 - r.m_Left)) * 4);
+        gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+        ok = gl.GetError() == GL_NO_ERROR;
+    }
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl.DeleteFramebuffers(1, &fbo);
+    while (gl.GetError() != GL_NO_ERROR) {
+    }
+    return ok;
+}
+
 void GfxGlTexture::UploadPieces() {
     if (m_Pieces.empty()) return;
     GlFormat f{};
@@ -494,6 +531,16 @@ GfxResult GfxGlTexture::LockRect(uint32_t level, GfxLockedRect* locked, const Gf
         m_OpenPiece.m_Bytes.assign(size_t(pitch) * size_t(r.m_Bottom - r.m_Top), 0);
         m_PieceLocked = true;
         locked->m_Pitch = int32_t(pitch);
+        locked->m_Bits = m_OpenPiece.m_Bytes.data();
+        return kGfxOk;
+    }
+    if (m_OnDeviceOnly && (flags & kGfxLockReadOnly) && m_Ctx->m_Alive && m_Ctx->OnOwnerThread() &&
+        ReadRectFromDevice(r, m_OpenPiece.m_Bytes)) {
+        // Only the rectangle comes back; level 0 stays on the device.
+        m_OpenPiece.m_Rect = r;
+        m_OpenPiece.m_Flags = flags;
+        m_PieceLocked = true;
+        locked->m_Pitch = int32_t(uint32_t(r.m_Right - r.m_Left) * 4);
         locked->m_Bits = m_OpenPiece.m_Bytes.data();
         return kGfxOk;
     }

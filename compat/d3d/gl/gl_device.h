@@ -153,6 +153,9 @@ private:
     void Unfit();
     void ReadBack();
     void ReadBackFitted();
+    // The rectangle of level 0 read from the device alone, rows top first
+    // (owner thread; four-byte formats); false when it cannot be.
+    bool ReadRectFromDevice(const GfxRect& r, std::vector<uint8_t>& bytes);
 
     std::shared_ptr<GfxGlContext> m_Ctx;
     GLuint m_Id = 0, m_Fbo = 0;

@@ -982,6 +982,39 @@ TEST_F(GlTextureMemory, EveryFormatReadsBackItsBytes) {
     }
 }
 
+// A read-only lock of a rectangle on the context's thread reads that
+// rectangle alone from the device: level 0 stays there, whole or fitted to
+// its picture (zero past the picture's extent).
+TEST_F(GlTextureMemory, AReadOnlyLockOfARectangleLeavesLevel0OnTheDevice) {
+    for (const u32 pictureWidth : {64u, 37u}) {
+        const u32 pictureHeight = pictureWidth == 64 ? 64 : 20;
+        std::vector<u32> texels(64 * 64, 0);
+        for (u32 y = 0; y < pictureHeight; ++y)
+            for (u32 x = 0; x < pictureWidth; ++x) texels[y * 64 + x] = 0xFF000000u | (x * 4) << 16 | (y * 3) << 8 | (x ^ y);
+        GfxTexture* t = MakeTexture(64, 64, texels);
+        const std::vector<u32> before = Drawn(t, 64, 64);
+        ASSERT_FALSE(InMemory(t));
+        EXPECT_EQ(static_cast<GfxGlTexture*>(t)->Fitted(), pictureWidth != 64);
+        for (const GfxRect r : {GfxRect{3, 2, 11, 9}, GfxRect{30, 15, 45, 26}, GfxRect{50, 40, 64, 64}}) {
+            GfxLockedRect locked;
+            ASSERT_EQ(t->LockRect(0, &locked, &r, kGfxLockReadOnly), kGfxOk);
+            EXPECT_FALSE(InMemory(t)) << pictureWidth;
+            int differ = 0;
+            for (s32 y = r.m_Top; y < r.m_Bottom; ++y)
+                for (s32 x = r.m_Left; x < r.m_Right; ++x)
+                    differ += reinterpret_cast<const u32*>(static_cast<const u8*>(locked.m_Bits) +
+                                                           (y - r.m_Top) * locked.m_Pitch)[x - r.m_Left] !=
+                              texels[size_t(y) * 64 + size_t(x)];
+            ASSERT_EQ(t->UnlockRect(0), kGfxOk);
+            EXPECT_EQ(differ, 0) << pictureWidth << " wide, from " << r.m_Left << "," << r.m_Top;
+        }
+        // The picture drawn is unchanged by the reads.
+        EXPECT_EQ(Drawn(t, 64, 64), before) << pictureWidth;
+        EXPECT_FALSE(InMemory(t)) << pictureWidth;
+        t->Release();
+    }
+}
+
 // A thread other than the context's locks a texture whose level 0 is on the
 // device only: the context's thread reads it back at its next frame.
 TEST_F(GlTextureMemory, AnotherThreadsLockWaitsForTheReadBack) {
