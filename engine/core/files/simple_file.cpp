@@ -75,6 +75,22 @@ s64 SimpleFile::Seek(s64 offset, s32 origin) {
     // A move by nothing is only a question for the position; the stream
     // would ask the system again.
     if (origin == SEEK_CUR && offset == 0) return before;
+#if defined(__GLIBC__)
+    // A stream only read, and only through Read: a move to where its buffer
+    // holds the bytes (a reader skipping the rest of a small block, or
+    // stepping back over what it just read) moves in the buffer alone. The
+    // stream would drop its buffer and ask the system, and read it again.
+    if (m_Position >= 0 && (origin == SEEK_SET || origin == SEEK_CUR) && !feof_unlocked(m_Handle)) {
+        const s64 target = origin == SEEK_SET ? offset : before + offset;
+        const s64 behind = m_Handle->_IO_read_ptr - m_Handle->_IO_read_base;
+        const s64 ahead = m_Handle->_IO_read_end - m_Handle->_IO_read_ptr;
+        if (target >= before - behind && target <= before + ahead) {
+            m_Handle->_IO_read_ptr += target - before;
+            m_Position = target;
+            return before;
+        }
+    }
+#endif
     const bool moved = fseeko(m_Handle, off_t(offset), origin) == 0;
     if (m_Position >= 0) {
         if (moved && origin == SEEK_SET) m_Position = offset;

@@ -295,6 +295,59 @@ TEST(Files, DiskFilePositionsFollowEveryMove) {
     }
 }
 
+// Moves within what a stream has buffered are taken in the buffer: each read
+// after any move, near or far, before or past either end, must give the
+// bytes at the position the file tells, from a disk file and a package entry.
+TEST(Files, ReadsAfterMovesGiveTheBytesAtThePosition) {
+    std::string content(20000, '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = char(i * 7 + i / 251);
+    TempDir dir;
+    const std::string path = dir.Write("big.bin", content).string();
+    const std::string archive = (dir.Path() / "big.pac").string();
+    ASSERT_TRUE(PacArchive::Write(archive, {{"a", dir.Write("a.bin", "xyz").string()}, {"big", path}}));
+    RefPtr<PacPackage> package(new PacPackage(archive));
+    const s64 size = s64(content.size());
+    for (bool fromPackage : {false, true}) {
+        RefPtr<File> f(fromPackage ? package->OpenFile("big") : DiskFile::Create(path, "rb"));
+        ASSERT_TRUE(f && f->IsOpen());
+        u32 state = 12345;
+        auto next = [&state](u32 range) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 8) % range;
+        };
+        s64 at = 0;
+        char buf[600];
+        for (int step = 0; step < 3000; ++step) {
+            // Mostly short moves either way, sometimes anywhere or past the ends.
+            const u32 kind = next(10);
+            const s64 target = kind < 6   ? at + s64(next(1200)) - 600
+                               : kind < 9 ? s64(next(u32(size) + 40)) - 20
+                                          : size - s64(next(8));
+            const s32 origin = s32(next(3));
+            const s64 offset = origin == 0 ? target : origin == 1 ? target - at : target - size;
+            f->Seek(s32(offset), origin);
+            // A move before the start is refused by a disk file and kept by
+            // an entry; either way the file says where it is.
+            at = f->Tell();
+            // As a stream's seek does, a move made forgets that a read met the end.
+            if (!fromPackage && target >= 0 && !(origin == 1 && offset == 0)) {
+                ASSERT_FALSE(f->IsEOF()) << "step " << step;
+            }
+            if (target >= 0) {
+                ASSERT_EQ(at, target) << "step " << step;
+            }
+            const u32 count = next(kind < 6 ? 40 : 600);
+            const s32 got = f->Read(buf, count);
+            const s64 expected = at < 0 || at >= size ? 0 : std::min<s64>(count, size - at);
+            ASSERT_EQ(got, expected) << "step " << step << (fromPackage ? " (package)" : " (disk)");
+            ASSERT_EQ(std::string(buf, size_t(got)), content.substr(size_t(std::clamp<s64>(at, 0, size)), size_t(got)))
+                << "step " << step;
+            at += got;
+            ASSERT_EQ(f->Tell(), at) << "step " << step;
+        }
+    }
+}
+
 TEST(Files, SimpleFileRetriesAnExistingPathThatDoesNotOpen) {
     TempDir dir;
     LogCapture log;
