@@ -53,6 +53,7 @@ bool KryDungeonBase::Serialize(Vek::ObjectSerializator* ser) {
     if (!loading) m_SaveIds.clear();
     const bool ok = SerializeLevelRecord(ser);
     m_SaveIds.clear();
+    m_RebuiltObjects.clear();
     if (loading && !ok) {
         // Nothing of a failed read may resolve later.
         m_PendingObjRefs.clear();

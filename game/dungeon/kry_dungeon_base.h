@@ -471,6 +471,10 @@ class KryDungeonBase : public Vek::AppObject {
     std::vector<Vek::WeakPtr<KryDungObj>> m_ForcedActive;
     Vek::StdListDynGroup<Vek::EffectInstObj> m_Effects;
     std::vector<KryTileRecord> m_Templates;
+    // While a level file is read: the objects its geometry made again in
+    // place of those the file holds. Kept until the file's own are made, so
+    // that these share their pictures instead of decoding them once more.
+    std::vector<Vek::RefPtr<KryDungObj>> m_RebuiltObjects;
     // Countdown and margin that widen the active window.
     f32 m_WindowCountdown = -1.0f;
     s32 m_WindowMargin = 300;

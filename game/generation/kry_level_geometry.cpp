@@ -310,7 +310,10 @@ void KryRandomRuleSet::InitGeometry(KryDungeonBase* dungeon, std::vector<KryPlac
     dungeon->FixCellFloorFlags();
 
     for (auto& [obj, element] : builder.m_ElementObjects) {
-        if (skipSerialized && (obj->m_Flags & kDungObjSerializable)) continue;
+        if (skipSerialized && (obj->m_Flags & kDungObjSerializable)) {
+            dungeon->m_RebuiltObjects.emplace_back(obj);
+            continue;
+        }
         if (!dungeon->AddObject(obj, true))
             Vek::Log(Vek::kLogWarning, "Object from builder (%s) failed to insert", obj->GetClass()->GetName().c_str());
     }

@@ -4,16 +4,25 @@
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/graphics/textures/texture.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "game/generation/kry_custom_element_provider.h"
+#include "game/generation/kry_generation_startup.h"
 #include "game/generation/kry_geom_element.h"
 #include "game/generation/kry_random_rule_set.h"
 #include "game/generation/kry_sprite_element.h"
 #include "game/generation/kry_tileset_manager.h"
+#include "game/objects/kry_container_obj.h"
 #include "game/objects/kry_static_obj.h"
+#include "tests/engine/graphics/graphics_fixture.h"
+#include "tests/engine/graphics/texture_fixture.h"
 #include "tests/game/generation/level_fixture.h"
+#include "tests/game/generation/tileset_fixtures.h"
+#include "tests/support/memory_package.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -253,6 +262,73 @@ TEST_F(GenerationTest, ASavedLevelIsBuiltAgainAsItWas) {
     Vek::BasicSerializator brokenReader(broken.Get(), false);
     EXPECT_EQ(brokenReader.LoadHierarchy(nullptr, false, true), nullptr);
     EXPECT_TRUE(log.Contains("Could not find gone template in tilesets\\saved.vek"));
+}
+
+}  // namespace
+
+namespace {
+
+// A memory package that counts the openings of each name.
+class CountingPackage : public VekTest::MemoryPackage {
+public:
+    Vek::File* OpenFile(const VekString& name) override {
+        ++m_Opened[name];
+        return MemoryPackage::OpenFile(name);
+    }
+    std::map<std::string, int> m_Opened;
+};
+
+// Generation on the recording device, with a package of pictures.
+class StoredPictures : public VekTest::RecordingGraphics {
+protected:
+    void SetUp() override {
+        RecordingGraphics::SetUp();
+        KryInstallGeneration();
+        Vek::Root::Get()->InsertObject(m_Package.Get(), Vek::kRootPackages, 0);
+    }
+    void TearDown() override {
+        Vek::Root::Get()->RemoveObject(m_Package.Get(), Vek::kRootPackages);
+        RecordingGraphics::TearDown();
+    }
+    Vek::RefPtr<CountingPackage> m_Package{new CountingPackage};
+};
+
+// A level read back builds its tiles' objects again before it makes those
+// its file stores: the chests made again, and not kept, hold their sheet
+// until the file's chests have taken it, so that it is not loaded twice.
+TEST_F(StoredPictures, ALevelReadFromItsFileLoadsTheSheetOfItsStoredChestsOnce) {
+    ASSERT_TRUE(Start(VekTest::WindowedSettings(640, 480)));
+    m_Package->Add("textures\\maze.tex", "c:textures\\maze.png\n");
+    m_Package->Add("textures\\maze.png", VekTest::SolidPng(8, 8, 0xFF806040u));
+    RefPtr<KryTileset> t = VekTest::MakeFurnishedTileset("tilesets\\stored.vek");
+    ASSERT_EQ(KryTilesetManager::GetInstance()->InsertObject(t.Get()), 0);
+    KryLevelRun run =
+        KryGenerateLevel(t->FindRuleSet("default"), VekTest::LevelParams(4000), 3, 50, "KryTestLevelDungeon");
+    ASSERT_TRUE(run.m_Success);
+    u32 chests = 0;
+    run.m_Dungeon->ForEachObject([&](KryDungObj* o) { chests += Vek::VekCast<KryContainerObj>(o) ? 1 : 0; });
+    ASSERT_GE(chests, 2u);
+    Vek::RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
+    Vek::BasicSerializator writer(file.Get(), false);
+    ASSERT_TRUE(writer.SaveHierarchy(run.m_Dungeon.Get()));
+    run = KryLevelRun();
+    ASSERT_EQ(Vek::TextureManager::Get()->FindObject("textures\\maze.tex"), nullptr) << "the level let go of its sheet";
+
+    m_Package->m_Opened.clear();
+    file->Seek(0, 0);
+    Vek::BasicSerializator reader(file.Get(), false);
+    RefPtr<Vek::Object> loaded(reader.LoadHierarchy(nullptr, true, false));
+    ASSERT_TRUE(loaded);
+    loaded->Release();
+    u32 again = 0;
+    Vek::VekCast<KryDungeonBase>(loaded.Get())->ForEachObject([&](KryDungObj* o) {
+        again += Vek::VekCast<KryContainerObj>(o) ? 1 : 0;
+    });
+    EXPECT_EQ(again, chests);
+    EXPECT_TRUE(Vek::VekCast<KryDungeonBase>(loaded.Get())->m_RebuiltObjects.empty())
+        << "the chests made again go once the file's are made";
+    EXPECT_EQ(m_Package->m_Opened["textures\\maze.tex"], 1);
+    EXPECT_EQ(m_Package->m_Opened["textures\\maze.png"], 1);
 }
 
 }  // namespace
