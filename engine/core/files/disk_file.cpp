@@ -2,6 +2,8 @@
 
 #include "engine/core/object/class.h"
 
+#include <cstdint>
+
 namespace Vek {
 
 VEK_IMPLEMENT_CLASS(DiskFile, "DiskFile", ClassSpec<DiskFile>().UnnamedOnly().Base<File>())
@@ -18,5 +20,10 @@ s32 DiskFile::Read(void* destination, u32 count) { return s32(m_File.Read(destin
 s32 DiskFile::Write(const void* source, u32 count) { return s32(m_File.Write(source, count)); }
 
 s32 DiskFile::Seek(s32 offset, s32 origin) { return s32(m_File.Seek(offset, origin)); }
+
+s32 DiskFile::GetSize() {
+    const s64 size = m_File.ReadOnlySize();
+    return size >= 0 && size <= INT32_MAX ? s32(size) : File::GetSize();
+}
 
 }  // namespace Vek

@@ -18,6 +18,9 @@ class DiskFile : public File {
     s32 Read(void* destination, u32 count) override;
     s32 Write(const void* source, u32 count) override;
     s32 Seek(s32 offset, s32 origin) override;
+    // A file only read tells its size without a move, which would drop its
+    // stream's buffer.
+    s32 GetSize() override;
     bool IsEOF() override { return m_File.IsEOF(); }
     bool IsOpen() override { return m_File.IsOpen(); }
     VekString GetName() override { return m_Name; }

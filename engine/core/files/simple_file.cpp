@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdio_ext.h>
+#include <sys/stat.h>
 #include <thread>
 
 #include <utf8.h>
@@ -103,6 +104,12 @@ s64 SimpleFile::Seek(s64 offset, s32 origin) {
 s64 SimpleFile::Tell() {
     if (!m_Handle) return 0;
     return m_Position >= 0 ? m_Position : s64(ftello(m_Handle));
+}
+
+s64 SimpleFile::ReadOnlySize() const {
+    struct stat info {};
+    if (!m_Handle || m_Position < 0 || fstat(fileno(m_Handle), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return s64(info.st_size);
 }
 
 void SimpleFile::Close() {

@@ -30,6 +30,9 @@ public:
     // The position before the move.
     s64 Seek(s64 offset, s32 origin);
     s64 Tell();
+    // The size of a stream opened only for reading, asked of the system
+    // without moving the stream; -1 for the others.
+    s64 ReadOnlySize() const;
     bool IsEOF() const { return !m_Handle || std::feof(m_Handle); }
     bool IsOpen() const { return m_Handle != nullptr; }
     void Close();

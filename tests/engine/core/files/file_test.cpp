@@ -344,6 +344,10 @@ TEST(Files, ReadsAfterMovesGiveTheBytesAtThePosition) {
                 << "step " << step;
             at += got;
             ASSERT_EQ(f->Tell(), at) << "step " << step;
+            if (step % 7 == 0) {
+                ASSERT_EQ(f->GetSize(), size);
+                ASSERT_EQ(f->Tell(), at) << "the size is told without a move";
+            }
         }
     }
 }
