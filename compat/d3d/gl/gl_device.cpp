@@ -523,18 +523,18 @@ GfxResult GfxGlTexture::LockRect(uint32_t level, GfxLockedRect* locked, const Gf
     std::unique_lock<std::recursive_mutex> lock(m_PixelsMutex);
     if (level != 0 || !locked || m_Pixels.m_Locked || m_PieceLocked || !GfxRectValid(r, m_Desc.m_Width, m_Desc.m_Height))
         return kGfxErrInvalidCall;
-    // The piece's bytes, filled: the lock hands out just the rectangle.
+    // A lock of the rectangle alone hands out the open piece, its bytes filled.
+    const size_t pitch = size_t(r.m_Right - r.m_Left) * GfxBytesPerPixel(m_Desc.m_Format);
     const auto lockPiece = [&] {
         m_OpenPiece.m_Rect = r;
         m_OpenPiece.m_Flags = flags;
         m_PieceLocked = true;
-        locked->m_Pitch = int32_t(uint32_t(r.m_Right - r.m_Left) * GfxBytesPerPixel(m_Desc.m_Format));
+        locked->m_Pitch = int32_t(pitch);
         locked->m_Bits = m_OpenPiece.m_Bytes.data();
         return kGfxOk;
     };
     if (m_OnDeviceOnly && (flags & kGfxLockDiscard)) {
         // Every byte of the rectangle is written anew: nothing to read back.
-        const size_t pitch = size_t(r.m_Right - r.m_Left) * GfxBytesPerPixel(m_Desc.m_Format);
         m_OpenPiece.m_Bytes.assign(pitch * size_t(r.m_Bottom - r.m_Top), 0);
         return lockPiece();
     }
