@@ -55,6 +55,10 @@ bool CreateAppWindow(const AppWindowSpec& spec) {
             return false;
         }
     }
+    // The device keeps its depth in surfaces of its own: the window's
+    // picture needs none.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | ModeFlags(spec);
     SDL_Window* w = SDL_CreateWindow(spec.m_Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      spec.m_Width, spec.m_Height, flags & ~Uint32(SDL_WINDOW_FULLSCREEN));

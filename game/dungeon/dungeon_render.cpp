@@ -251,7 +251,6 @@ bool KryDungeonBase::Render(VekTime dt) {
     Vek::Graphics::SetClipInScreenSpace(true);
     const Vek::ClipRect clip{m_ViewRect[0], m_ViewRect[1], m_ViewRect[2], m_ViewRect[3]};
     Vek::Graphics::SetClipRect(&clip);
-    RenderBackground(*this);
 
     const s32 lastX = s32(m_GridWidth) - 1, lastY = s32(m_GridHeight) - 1;
     const f32 cx = f32(m_CameraX), cy = f32(m_CameraY);
@@ -259,7 +258,13 @@ bool KryDungeonBase::Render(VekTime dt) {
     const s32 x1 = KryClampTrunc((cx + hw + 200) / kKryCellSize, lastX);
     const s32 y0 = KryClampTrunc((cy - hh * m_VerticalScale - 200) / kKryCellSize, lastY);
     const s32 y1 = KryClampTrunc((cy + hh * m_VerticalScale + 350) / kKryCellSize, lastY);
-    for (u8 layer = 0; layer <= 4; ++layer) RenderTileLayer(*this, layer, x0, y0, x1, y1);
+    const auto ground = [&] {
+        RenderBackground(*this);
+        for (u8 layer = 0; layer <= 4; ++layer) RenderTileLayer(*this, layer, x0, y0, x1, y1);
+    };
+    // The unfold draws into a target of its own.
+    if (unfold) ground();
+    else m_GroundCache.Render(*this, x0, y0, x1, y1, ground);
 
     PassLists& p = Passes();
     p.m_Main.clear();

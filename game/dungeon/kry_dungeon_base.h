@@ -16,6 +16,7 @@
 #include "engine/platform/media/sound.h"
 #include "game/app/levels/kry_map_gen_params.h"
 #include "game/dungeon/dungeon_types.h"
+#include "game/dungeon/kry_ground_cache.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
 
 #include <algorithm>
@@ -463,6 +464,7 @@ class KryDungeonBase : public Vek::AppObject {
     Vek::RefPtr<Vek::Texture> m_DungeonTexture;
     Vek::RefPtr<Vek::Texture> m_GuiTexture;
     KryDungeonLightLayer m_LightLayer;
+    KryGroundCache m_GroundCache;
     Vek::WeakPtr<KryDungObj> m_Hovered;
     Vek::WeakPtr<KryDungObj> m_HoveredInRange;
     s32 m_HoverValues[2] = {0, 0};

@@ -75,10 +75,10 @@ protected:
         return t;
     }
     // The level and, when asked, the automap over it.
-    std::vector<uint32_t> Draw(bool automap = false) {
+    std::vector<uint32_t> Draw(bool automap = false, s32 cameraX = 600) {
         BeginFrame(0xFF000000u);
         m_Level->UpdateViewRect();
-        m_Level->m_CameraX = 600;
+        m_Level->m_CameraX = cameraX;
         m_Level->m_CameraY = 400;
         m_Level->Render(0.016f);
         if (automap) m_Level->m_Automap.Render(0.016f, m_Level.Get());
@@ -246,6 +246,64 @@ TEST_F(LevelGl, TheSceneIsLitWhereverItDraws) {
 
 // The open automap darkens the view (alpha 97 at half open) and shows the
 // player's class icon at the player's place, a quarter of the view scale.
+// A view that stands still draws its ground once and copies it from then
+// on: the picture, lit by the light map, is the one drawn directly, and a
+// change to the floor's pieces shows at once. A moving view draws it anew.
+TEST_F(LevelGl, AStillViewCopiesTheGroundItDrewAsItWouldDrawIt) {
+    Vek::RefPtr<LampObj> lamp(new LampObj(900, 500, 10));
+    m_Level->AddObject(lamp.Get(), false);
+    const KryGroundCache& cache = m_Level->m_GroundCache;
+    const std::vector<uint32_t> direct = Draw();
+    std::vector<uint32_t> copied;
+    for (u32 i = 0; i < KryGroundCache::kStillFrames; ++i) copied = Draw();
+    ASSERT_EQ(cache.Copies(), 1u);
+    copied = Draw();
+    EXPECT_EQ(cache.Copies(), 2u);
+    size_t differ = 0;
+    for (size_t i = 0; i < direct.size(); ++i) differ += ColorNear(direct[i], copied[i], 2) ? 0 : 1;
+    EXPECT_EQ(differ, 0u);
+    EXPECT_TRUE(ColorNear(At(copied, 900, 500), kFloor, 3));
+    EXPECT_TRUE(ColorNear(At(copied, 300, 550), Lit(kFloor, 0x40), 3));
+
+    // The floor of the cell under the lamp darkened by its vertices' colour.
+    for (Vek::BasicVertex& v : m_Level->Cell(2, 1).m_Layers[kKryLayerFloor]) v.m_Color = 0xFF808080u;
+    const std::vector<uint32_t> darker = Draw();
+    EXPECT_FALSE(cache.Holds());
+    EXPECT_TRUE(ColorNear(At(darker, 900, 500), Lit(kFloor, 0x80), 4));
+    EXPECT_TRUE(ColorNear(At(darker, 300, 550), Lit(kFloor, 0x40), 3));
+
+    const u32 copies = cache.Copies();
+    for (u32 i = 0; i <= 2 * KryGroundCache::kStillFrames; ++i) Draw(false, 600 + s32(i % 2) * 10);
+    EXPECT_EQ(cache.Copies(), copies);
+}
+
+// On a screen of more units than the target has pixels (two thirds of a
+// pixel a unit, as the game's window gives it) the copy lands pixel for pixel.
+TEST_F(LevelGl, TheGroundOfAScaledScreenIsCopiedPixelForPixel) {
+    KryTest::LevelSetup::SetScreen(m_Width * 3 / 2, m_Height * 3 / 2);
+    // The lower bar shows: the view ends above the screen's bottom, within a pixel.
+    m_Setup->m_Game.m_LowerBar = 1.0f;
+    // A floor of fine detail, which a copy half a pixel off would blur.
+    std::vector<uint32_t> checks(64 * 64);
+    for (size_t i = 0; i < checks.size(); ++i) checks[i] = ((i % 64) / 3 + (i / 64) / 3) % 2 ? kFloor : 0xFF202020u;
+    m_Package->Add("textures\\checks.png", Png(64, 64, checks));
+    m_Level->m_LayerTextures[kKryLayerFloor] = Texture("textures\\checks.png");
+    Vek::RefPtr<LampObj> lamp(new LampObj(900, 500, 10));
+    m_Level->AddObject(lamp.Get(), false);
+    const std::vector<uint32_t> direct = Draw();
+    std::vector<uint32_t> copied;
+    for (u32 i = 0; i <= KryGroundCache::kStillFrames; ++i) copied = Draw();
+    ASSERT_GT(m_Level->m_GroundCache.Copies(), 0u);
+    size_t differ = 0, floor = 0;
+    for (size_t i = 0; i < direct.size(); ++i) {
+        differ += ColorNear(direct[i], copied[i], 2) ? 0 : 1;
+        floor += ColorNear(direct[i], kFloor, 3) ? 1 : 0;
+    }
+    EXPECT_EQ(differ, 0u);
+    EXPECT_GT(floor, 100u);
+    EXPECT_LT(floor, direct.size() / 2);
+}
+
 TEST_F(LevelGl, Automap) {
     m_Level->m_LightLayer.m_AmbientColor = Vek::Color(0xffffffffu);
     m_Level->m_Automap.m_State = KryAutomap::kOpen;

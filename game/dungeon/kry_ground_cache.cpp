@@ -1,0 +1,270 @@
+#include "game/dungeon/kry_ground_cache.h"
+
+#include "engine/graphics/batch.h"
+#include "engine/graphics/draw_primitives.h"
+#include "engine/graphics/frame.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/render_target.h"
+#include "engine/graphics/textures/texture.h"
+#include "engine/graphics/transforms.h"
+#include "game/dungeon/kry_dungeon_base.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+// The ground's tile layers, drawn before anything stands on them.
+constexpr u8 kGroundLayers = 5;
+
+s32 FloorDiv(s32 v, s32 d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+
+// A whole number within a thousandth, or false.
+bool Whole(f32 v, s32& out) {
+    const f32 r = std::round(v);
+    if (!(std::fabs(v - r) < 1e-3f) || std::fabs(r) > 1e6f) return false;
+    out = s32(r);
+    return true;
+}
+
+}  // namespace
+
+f32 KryGroundCache::ScaleOf(const Key& k, bool x) {
+    const s32 units = x ? k.m_Projection[2] - k.m_Projection[0] : k.m_Projection[3] - k.m_Projection[1];
+    const s32 pixels = x ? k.m_Viewport[2] - k.m_Viewport[0] : k.m_Viewport[3] - k.m_Viewport[1];
+    return units > 0 ? f32(pixels) / f32(units) : 0.0f;
+}
+
+void KryBlockCover::Reset(s32 left, s32 top, s32 right, s32 bottom) {
+    m_Left = left, m_Top = top, m_Right = std::max(left, right), m_Bottom = std::max(top, bottom);
+    m_Col0 = FloorDiv(m_Left, kBlock);
+    m_Row0 = FloorDiv(m_Top, kBand);
+    m_Cols = m_Right > m_Left ? FloorDiv(m_Right - 1, kBlock) - m_Col0 + 1 : 0;
+    m_Rows = m_Bottom > m_Top ? FloorDiv(m_Bottom - 1, kBand) - m_Row0 + 1 : 0;
+    m_Marks.assign(size_t(m_Cols) * size_t(m_Rows), 0);
+}
+
+void KryBlockCover::AddAll() { std::fill(m_Marks.begin(), m_Marks.end(), u8(1)); }
+
+void KryBlockCover::AddConvex(const f32* xs, const f32* ys, u32 count, f32 margin) {
+    if (count == 0 || m_Cols == 0 || m_Rows == 0) return;
+    f32 top = ys[0], bottom = ys[0];
+    for (u32 i = 0; i < count; ++i) {
+        if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) return;
+        top = std::min(top, ys[i]), bottom = std::max(bottom, ys[i]);
+    }
+    const f32 gridTop = f32(m_Row0 * kBand), gridBottom = f32((m_Row0 + m_Rows) * kBand);
+    if (bottom + margin < gridTop || top - margin >= gridBottom) return;
+    const s32 r0 = std::max(0, s32(std::floor((std::max(top - margin, gridTop) - gridTop) / kBand)));
+    const s32 r1 = std::min(m_Rows - 1, s32(std::floor((std::min(bottom + margin, gridBottom - 1) - gridTop) / kBand)));
+    for (s32 r = r0; r <= r1; ++r) {
+        // The polygon's extent across the band's rows of pixels, widened by
+        // the margin: its points within the band and where its edges cross
+        // the band's lines.
+        const f32 b0 = gridTop + f32(r * kBand) - margin, b1 = gridTop + f32((r + 1) * kBand) + margin;
+        f32 lo = INFINITY, hi = -INFINITY;
+        for (u32 i = 0; i < count; ++i) {
+            const f32 ax = xs[i], ay = ys[i], bx = xs[(i + 1) % count], by = ys[(i + 1) % count];
+            if (ay >= b0 && ay <= b1) lo = std::min(lo, ax), hi = std::max(hi, ax);
+            for (f32 line : {b0, b1})
+                if ((ay - line) * (by - line) < 0) {
+                    const f32 x = ax + (bx - ax) * (line - ay) / (by - ay);
+                    lo = std::min(lo, x), hi = std::max(hi, x);
+                }
+        }
+        if (!(lo <= hi)) continue;
+        const f32 gridLeft = f32(m_Col0 * kBlock);
+        lo = (lo - margin - gridLeft) / kBlock, hi = (hi + margin - gridLeft) / kBlock;
+        if (hi < 0 || lo >= f32(m_Cols)) continue;
+        const s32 c0 = std::max(0, s32(std::floor(lo))), c1 = std::min(m_Cols - 1, s32(std::floor(hi)));
+        if (c0 <= c1) std::fill_n(m_Marks.begin() + ptrdiff_t(size_t(r) * size_t(m_Cols) + size_t(c0)), c1 - c0 + 1, u8(1));
+    }
+}
+
+void KryBlockCover::Rects(std::vector<Vek::ScreenRect>& out) const {
+    out.clear();
+    // The rectangle each run of the band above grew, by its first and end column.
+    std::unordered_map<u64, size_t> open, next;
+    for (s32 r = 0; r < m_Rows; ++r) {
+        next.clear();
+        const u8* row = m_Marks.data() + size_t(r) * size_t(m_Cols);
+        for (s32 c = 0; c < m_Cols;) {
+            if (!row[c]) {
+                ++c;
+                continue;
+            }
+            const s32 first = c;
+            while (c < m_Cols && row[c]) ++c;
+            const u64 runKey = (u64(u32(first)) << 32) | u32(c);
+            const s32 bottom = std::min(m_Bottom, (m_Row0 + r + 1) * kBand);
+            auto it = open.find(runKey);
+            if (it != open.end()) {
+                out[it->second].m_Bottom = bottom;
+                next[runKey] = it->second;
+            } else {
+                next[runKey] = out.size();
+                out.push_back({std::max(m_Left, (m_Col0 + first) * kBlock), std::max(m_Top, (m_Row0 + r) * kBand),
+                               std::min(m_Right, (m_Col0 + c) * kBlock), bottom});
+            }
+        }
+        open.swap(next);
+    }
+}
+
+bool KryGroundCache::MakeKey(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, Key& key) const {
+    // Lava moves every frame.
+    if (d.m_BackgroundMode == 1 && d.m_BackgroundTexture) return false;
+    const GfxMatrix transform = Vek::Graphics::GetTransform();
+    std::memcpy(key.m_Transform, transform.m, sizeof key.m_Transform);
+    const Vek::ScreenRect p = Vek::Graphics::GetScreenProjection(), v = Vek::Graphics::GetViewport();
+    const s32 projection[4] = {p.m_Left, p.m_Top, p.m_Right, p.m_Bottom}, viewport[4] = {v.m_Left, v.m_Top, v.m_Right, v.m_Bottom};
+    std::memcpy(key.m_Projection, projection, sizeof projection);
+    std::memcpy(key.m_Viewport, viewport, sizeof viewport);
+    // The view in the target's pixels, widened to whole cells within the
+    // viewport; its corners must fall on whole screen units, so that the
+    // cache's pixels are the target's.
+    for (u32 i = 0; i < 4; ++i) {
+        const bool x = i % 2 == 0;
+        const f32 scale = ScaleOf(key, x);
+        if (!(scale > 0)) return false;
+        const f32 px = (d.m_ViewRect[i] - f32(projection[x ? 0 : 1])) * scale + f32(viewport[x ? 0 : 1]);
+        if (!std::isfinite(px) || std::fabs(px) > 1e6f) return false;
+        const s32 b = x ? KryBlockCover::kBlock : KryBlockCover::kBand;
+        const s32 whole = i < 2 ? FloorDiv(s32(std::floor(px)), b) * b : FloorDiv(s32(std::ceil(px)) + b - 1, b) * b;
+        key.m_Pixels[i] = std::clamp(whole, viewport[x ? 0 : 1], viewport[x ? 2 : 3]);
+        if (!Whole(f32(key.m_Pixels[i] - viewport[x ? 0 : 1]) / scale + f32(projection[x ? 0 : 1]), key.m_Units[i]))
+            return false;
+    }
+    if (key.m_Pixels[0] >= key.m_Pixels[2] || key.m_Pixels[1] >= key.m_Pixels[3]) return false;
+    key.m_Cells[0] = x0, key.m_Cells[1] = y0, key.m_Cells[2] = x1, key.m_Cells[3] = y1;
+    for (u8 layer = 0; layer < kGroundLayers; ++layer) {
+        const Vek::Texture* t = d.m_LayerTextures[layer].Get();
+        key.m_Textures[layer] = t ? static_cast<const void*>(t->GetDeviceTexture()) : nullptr;
+        if (d.m_LayerEnabled[layer]) key.m_Flags |= 1u << layer;
+    }
+    Vek::Texture* background = d.m_BackgroundTexture.Get();
+    key.m_Textures[kGroundLayers] = background ? static_cast<const void*>(background->GetDeviceTexture()) : nullptr;
+    key.m_Flags |= u32(d.m_BackgroundMode) << 8;
+    // The vertices the ground draws.
+    u64 h = 0x243F6A8885A308D3ull;
+    const auto mix = [&h](u64 w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    };
+    for (s32 y = y0; y <= y1; ++y)
+        for (s32 x = x0; x <= x1; ++x)
+            for (u8 layer = 0; layer < kGroundLayers; ++layer) {
+                const std::vector<Vek::BasicVertex>& vs = d.Cell(u32(x), u32(y)).m_Layers[layer];
+                mix(vs.size());
+                const u8* bytes = reinterpret_cast<const u8*>(vs.data());
+                for (size_t i = 0; i + 8 <= vs.size() * sizeof(Vek::BasicVertex); i += 8) {
+                    u64 w;
+                    std::memcpy(&w, bytes + i, 8);
+                    mix(w);
+                }
+            }
+    key.m_Hash = h;
+    return true;
+}
+
+bool KryGroundCache::Build(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, const std::function<void()>& draw) {
+    const Key& k = m_Last;
+    const s32 w = k.m_Pixels[2] - k.m_Pixels[0], h = k.m_Pixels[3] - k.m_Pixels[1];
+    const Vek::ScreenRect units{k.m_Units[0], k.m_Units[1], k.m_Units[2], k.m_Units[3]};
+    const f32 sx = ScaleOf(k, true), sy = ScaleOf(k, false);
+    const GfxMatrix transform = Vek::Graphics::GetTransform();
+    if (!m_Target.BeginRender(w, h, units, true)) return false;
+    m_Target.ClearWhole(0xff000000u);
+    Vek::Graphics::SetTransform(transform);
+    draw();
+    m_Target.EndRender();
+
+    // The cells of the screen the ground's pieces touch.
+    m_Cover.Reset(k.m_Pixels[0], k.m_Pixels[1], k.m_Pixels[2], k.m_Pixels[3]);
+    if (d.m_BackgroundTexture && d.m_BackgroundMode == 0) {
+        m_Cover.AddAll();
+    } else {
+        const auto& m = transform.m;
+        for (s32 y = y0; y <= y1; ++y)
+            for (s32 x = x0; x <= x1; ++x)
+                for (u8 layer = 0; layer < kGroundLayers; ++layer) {
+                    if (!d.m_LayerEnabled[layer]) continue;
+                    const std::vector<Vek::BasicVertex>& vs = d.Cell(u32(x), u32(y)).m_Layers[layer];
+                    for (size_t q = 0; q + 4 <= vs.size(); q += 4) {
+                        f32 xs[4], ys[4];
+                        for (u32 i = 0; i < 4; ++i) {
+                            const Vek::BasicVertex& p = vs[q + i];
+                            xs[i] = (p.m_X * m[0][0] + p.m_Y * m[1][0] + m[3][0] - f32(k.m_Projection[0])) * sx +
+                                    f32(k.m_Viewport[0]);
+                            ys[i] = (p.m_X * m[0][1] + p.m_Y * m[1][1] + m[3][1] - f32(k.m_Projection[1])) * sy +
+                                    f32(k.m_Viewport[1]);
+                        }
+                        // A pixel and a half covers where the device puts
+                        // pixel centres and the rounding of its edges.
+                        m_Cover.AddConvex(xs, ys, 4, 1.5f);
+                    }
+                }
+    }
+    m_Cover.Rects(m_Rects);
+    m_Held = true;
+    m_HeldMade = m_Target.Made();
+    return true;
+}
+
+void KryGroundCache::Copy() {
+    const Key& k = m_Last;
+    const f32 sx = ScaleOf(k, true), sy = ScaleOf(k, false);
+    const auto ux = [&](s32 px) { return f32(px - k.m_Viewport[0]) / sx + f32(k.m_Projection[0]); };
+    const auto uy = [&](s32 py) { return f32(py - k.m_Viewport[1]) / sy + f32(k.m_Projection[1]); };
+    const f32 tw = f32(std::max(1u, m_Target.GetTextureWidth())), th = f32(std::max(1u, m_Target.GetTextureHeight()));
+    const GfxMatrix saved = Vek::Graphics::GetTransform();
+    const u32 blend = Vek::Graphics::GetBlendMode();
+    Vek::Graphics::ResetTransform();
+    Vek::Graphics::SetBlendMode(1);
+    Vek::Graphics::SetTexture(m_Target.GetTexture());
+    for (const Vek::ScreenRect& r : m_Rects)
+        Vek::Graphics::DrawRect(ux(r.m_Left), uy(r.m_Top), ux(r.m_Right), uy(r.m_Bottom), 0,
+                                0xffffffffu, f32(r.m_Left - k.m_Pixels[0]) / tw, f32(r.m_Top - k.m_Pixels[1]) / th,
+                                f32(r.m_Right - k.m_Pixels[0]) / tw, f32(r.m_Bottom - k.m_Pixels[1]) / th);
+    Vek::Graphics::SetTexture(nullptr);
+    Vek::Graphics::SetBlendMode(blend);
+    Vek::Graphics::SetTransform(saved);
+    ++m_Copies;
+    m_Idle = 0;
+}
+
+void KryGroundCache::Render(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, const std::function<void()>& draw) {
+    Key key;
+    if (!MakeKey(d, x0, y0, x1, y1, key)) {
+        m_HaveLast = m_Held = false;
+        m_Still = 0;
+    } else if (!m_HaveLast || !(key == m_Last)) {
+        m_Last = key;
+        m_HaveLast = true;
+        m_Held = false;
+        m_Still = 0;
+    } else if (m_Still < kStillFrames) {
+        ++m_Still;
+    }
+    if (m_HaveLast) {
+        // A target made again (a lost device) holds nothing.
+        const Vek::RenderTarget* t = m_Target.m_Target;
+        if (m_Held && (!t || !t->m_Valid || m_Target.Made() != m_HeldMade)) m_Held = false;
+        if (m_Held || (m_Still >= kStillFrames && Build(d, x0, y0, x1, y1, draw))) {
+            Copy();
+            return;
+        }
+        // A target that cannot be made is tried again once the view has
+        // stood still as long again.
+        if (m_Still >= kStillFrames) m_Still = 0;
+    }
+    draw();
+    if (++m_Idle > kIdleFrames && m_Target.m_Target) Free();
+}
+
+void KryGroundCache::Free() {
+    m_Held = false;
+    m_Target.FreeTexture();
+}
