@@ -35,7 +35,7 @@ struct Vertex {
 
 struct Kind {
     const char* name;
-    bool fitted, linear, lit, clamp, additive, alphaTest;
+    bool fitted, linear, lit, clamp, additive, alphaTest, opaque = false;
 };
 
 const Kind kKinds[] = {
@@ -48,6 +48,9 @@ const Kind kKinds[] = {
     {"fitted sprite, clamped, nearest", true, false, false, true, false, false},
     {"lit sprite, linear", false, true, true, false, false, false},
     {"lit fitted sprite, clamped, linear", true, true, true, true, false, false},
+    {"lit fitted sprite, clamped, nearest", true, false, true, true, false, false},
+    {"lit fitted sprite, clamped, linear, opaque", true, true, true, true, false, false, true},
+    {"lit fitted sprite, clamped, nearest, opaque", true, false, true, true, false, false, true},
     {"additive sprite, linear", false, true, false, false, true, false},
     {"additive fitted sprite, clamped, linear", true, true, false, true, true, false},
 };
@@ -119,7 +122,6 @@ int main(int argc, char** argv) {
     gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(12));
     gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(16));
     for (GLuint a = 0; a < 3; ++a) gl.EnableVertexAttribArray(a);
-    gl.Enable(GL_BLEND);
 
     GfxGlPrograms programs;
     std::printf("fragment cost at %dx%d, %d draws a kind (ms·core per million fragments):\n", kWidth, kHeight, draws);
@@ -170,16 +172,23 @@ int main(int argc, char** argv) {
             gl.BindTexture(GL_TEXTURE_2D, light);
             gl.BindSampler(1, lightSampler);
         }
+        if (k.opaque) gl.Disable(GL_BLEND);
+        else gl.Enable(GL_BLEND);
         if (k.additive) gl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE);
         else gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         // One draw first, so that the program is compiled for these states.
         gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         gl.Finish();
         const double cpu0 = CpuSeconds();
-        for (int d = 0; d < draws; ++d) gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        // An opaque draw over a whole tile makes the renderer drop what the
+        // tile held: each one is drawn on its own.
+        for (int d = 0; d < draws; ++d) {
+            gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            if (k.opaque) gl.Finish();
+        }
         gl.Finish();
         const double ms = (CpuSeconds() - cpu0) * 1e3;
-        std::printf("  %-42s %6.2f\n", k.name, ms / (double(draws) * kWidth * kHeight * 1e-6));
+        std::printf("  %-44s %6.2f\n", k.name, ms / (double(draws) * kWidth * kHeight * 1e-6));
     }
     programs.Destroy();
     SDL_GL_DeleteContext(context);

@@ -166,6 +166,7 @@ void ResetStateCache() {
     GraphicsState& st = GetState();
     st.m_CombineMode = 1;
     st.m_BlendMode = 1;
+    st.m_LinearFilter = true;
     st.m_ConstantColor = 0xFFFFFFFFu;
     st.m_BoundTexture = nullptr;
     st.m_RenderMode = kRenderModeNone;

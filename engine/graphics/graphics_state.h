@@ -57,6 +57,8 @@ struct GraphicsState {
     u32 m_RenderMode = kRenderModeNone;
     u32 m_BlendMode = 1;
     u32 m_CombineMode = 1;
+    // Stage 0 samples its texture linearly (else the nearest texel).
+    bool m_LinearFilter = true;
     u32 m_ConstantColor = 0xFFFFFFFFu;
     GfxTexture* m_BoundTexture = nullptr;
     bool m_AlphaTestEnabled = false;

@@ -64,6 +64,19 @@ void SetBlendMode(u32 mode) {
 
 u32 GetBlendMode() { return GetState().m_BlendMode; }
 
+void SetTextureFiltering(bool linear) {
+    GraphicsState& st = GetState();
+    if (linear == st.m_LinearFilter) return;
+    FlushBatch(false);
+    st.m_LinearFilter = linear;
+    if (!Device()) return;
+    const u32 filter = linear ? kGfxFilterLinear : kGfxFilterPoint;
+    Device()->SetSamplerState(0, kGfxSampMinFilter, filter);
+    Device()->SetSamplerState(0, kGfxSampMagFilter, filter);
+}
+
+bool GetTextureFiltering() { return GetState().m_LinearFilter; }
+
 void SetTextureCombineMode(u32 mode) {
     GraphicsState& st = GetState();
     if (mode == st.m_CombineMode) return;

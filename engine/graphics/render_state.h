@@ -22,6 +22,11 @@ void SetTextureConstantColor(u32 color);
 u32 GetTextureCombineMode();
 u32 GetTextureConstantColor();
 void SetAlphaTest(bool enable, u8 reference);
+// Stage 0's texture sampled linearly (the default) or by its nearest texel,
+// both ways: a texture drawn texel for pixel reads the same either way, and
+// the nearest texel costs the software renderer less.
+void SetTextureFiltering(bool linear);
+bool GetTextureFiltering();
 void ResetDepthState();
 // Binds stage 0; false when the texture was bound already.
 bool SetTexture(GfxTexture* texture);

@@ -1,5 +1,6 @@
 #include "game/dungeon/kry_ground_cache.h"
 
+#include "engine/core/root/convex_clip.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/frame.h"
@@ -49,7 +50,7 @@ void KryBlockCover::Reset(s32 left, s32 top, s32 right, s32 bottom) {
 void KryBlockCover::AddAll() { std::fill(m_Marks.begin(), m_Marks.end(), u8(1)); }
 
 void KryBlockCover::AddConvex(const f32* xs, const f32* ys, u32 count, f32 margin) {
-    if (count == 0 || m_Cols == 0 || m_Rows == 0) return;
+    if (count == 0 || count > kMaxPoints || m_Cols == 0 || m_Rows == 0) return;
     f32 top = ys[0], bottom = ys[0];
     for (u32 i = 0; i < count; ++i) {
         if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) return;
@@ -59,21 +60,22 @@ void KryBlockCover::AddConvex(const f32* xs, const f32* ys, u32 count, f32 margi
     if (bottom + margin < gridTop || top - margin >= gridBottom) return;
     const s32 r0 = std::max(0, s32(std::floor((std::max(top - margin, gridTop) - gridTop) / kBand)));
     const s32 r1 = std::min(m_Rows - 1, s32(std::floor((std::min(bottom + margin, gridBottom - 1) - gridTop) / kBand)));
+    struct Point {
+        f32 m_X, m_Y;
+    };
     for (s32 r = r0; r <= r1; ++r) {
         // The polygon's extent across the band's rows of pixels, widened by
-        // the margin: its points within the band and where its edges cross
-        // the band's lines.
+        // the margin.
         const f32 b0 = gridTop + f32(r * kBand) - margin, b1 = gridTop + f32((r + 1) * kBand) + margin;
+        Vek::ConvexPolygon<Point, kMaxPoints + 2> band;
+        for (u32 i = 0; i < count; ++i) band.Add({xs[i], ys[i]});
+        const auto split = [](const Point& a, const Point& b, f32 t) {
+            return Point{a.m_X + (b.m_X - a.m_X) * t, a.m_Y + (b.m_Y - a.m_Y) * t};
+        };
+        Vek::ClipConvex(band, [b0](const Point& p) { return b0 - p.m_Y; }, split);
+        Vek::ClipConvex(band, [b1](const Point& p) { return p.m_Y - b1; }, split);
         f32 lo = INFINITY, hi = -INFINITY;
-        for (u32 i = 0; i < count; ++i) {
-            const f32 ax = xs[i], ay = ys[i], bx = xs[(i + 1) % count], by = ys[(i + 1) % count];
-            if (ay >= b0 && ay <= b1) lo = std::min(lo, ax), hi = std::max(hi, ax);
-            for (f32 line : {b0, b1})
-                if ((ay - line) * (by - line) < 0) {
-                    const f32 x = ax + (bx - ax) * (line - ay) / (by - ay);
-                    lo = std::min(lo, x), hi = std::max(hi, x);
-                }
-        }
+        for (u32 i = 0; i < band.m_Count; ++i) lo = std::min(lo, band.m_P[i].m_X), hi = std::max(hi, band.m_P[i].m_X);
         if (!(lo <= hi)) continue;
         const f32 gridLeft = f32(m_Col0 * kBlock);
         lo = (lo - margin - gridLeft) / kBlock, hi = (hi + margin - gridLeft) / kBlock;
@@ -147,7 +149,10 @@ bool KryGroundCache::MakeKey(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, 
     Vek::Texture* background = d.m_BackgroundTexture.Get();
     key.m_Textures[kGroundLayers] = background ? static_cast<const void*>(background->GetDeviceTexture()) : nullptr;
     key.m_Flags |= u32(d.m_BackgroundMode) << 8;
-    // The vertices the ground draws.
+    return true;
+}
+
+u64 KryGroundCache::VertexHash(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1) {
     u64 h = 0x243F6A8885A308D3ull;
     const auto mix = [&h](u64 w) {
         h = (h ^ w) * 0x9E3779B97F4A7C15ull;
@@ -165,11 +170,20 @@ bool KryGroundCache::MakeKey(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, 
                     mix(w);
                 }
             }
-    key.m_Hash = h;
-    return true;
+    return h;
 }
 
-bool KryGroundCache::Build(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, const std::function<void()>& draw) {
+bool KryGroundCache::Key::SameView(const Key& o) const {
+    return std::memcmp(m_Transform, o.m_Transform, sizeof m_Transform) == 0 &&
+           std::memcmp(m_Projection, o.m_Projection, sizeof m_Projection) == 0 &&
+           std::memcmp(m_Viewport, o.m_Viewport, sizeof m_Viewport) == 0 &&
+           std::memcmp(m_Pixels, o.m_Pixels, sizeof m_Pixels) == 0 &&
+           std::memcmp(m_Units, o.m_Units, sizeof m_Units) == 0 &&
+           std::memcmp(m_Cells, o.m_Cells, sizeof m_Cells) == 0 &&
+           std::memcmp(m_Textures, o.m_Textures, sizeof m_Textures) == 0 && m_Flags == o.m_Flags;
+}
+
+bool KryGroundCache::Build(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, DrawFn draw) {
     const Key& k = m_Last;
     const s32 w = k.m_Pixels[2] - k.m_Pixels[0], h = k.m_Pixels[3] - k.m_Pixels[1];
     const Vek::ScreenRect units{k.m_Units[0], k.m_Units[1], k.m_Units[2], k.m_Units[3]};
@@ -221,32 +235,47 @@ void KryGroundCache::Copy() {
     const f32 tw = f32(std::max(1u, m_Target.GetTextureWidth())), th = f32(std::max(1u, m_Target.GetTextureHeight()));
     const GfxMatrix saved = Vek::Graphics::GetTransform();
     const u32 blend = Vek::Graphics::GetBlendMode();
+    const bool linear = Vek::Graphics::GetTextureFiltering();
     Vek::Graphics::ResetTransform();
     Vek::Graphics::SetBlendMode(1);
+    // Texel for pixel.
+    Vek::Graphics::SetTextureFiltering(false);
     Vek::Graphics::SetTexture(m_Target.GetTexture());
     for (const Vek::ScreenRect& r : m_Rects)
         Vek::Graphics::DrawRect(ux(r.m_Left), uy(r.m_Top), ux(r.m_Right), uy(r.m_Bottom), 0,
                                 0xffffffffu, f32(r.m_Left - k.m_Pixels[0]) / tw, f32(r.m_Top - k.m_Pixels[1]) / th,
                                 f32(r.m_Right - k.m_Pixels[0]) / tw, f32(r.m_Bottom - k.m_Pixels[1]) / th);
     Vek::Graphics::SetTexture(nullptr);
+    Vek::Graphics::SetTextureFiltering(linear);
     Vek::Graphics::SetBlendMode(blend);
     Vek::Graphics::SetTransform(saved);
     ++m_Copies;
     m_Idle = 0;
 }
 
-void KryGroundCache::Render(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, const std::function<void()>& draw) {
+void KryGroundCache::RenderWith(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, DrawFn draw) {
     Key key;
     if (!MakeKey(d, x0, y0, x1, y1, key)) {
         m_HaveLast = m_Held = false;
         m_Still = 0;
-    } else if (!m_HaveLast || !(key == m_Last)) {
-        m_Last = key;
-        m_HaveLast = true;
-        m_Held = false;
-        m_Still = 0;
-    } else if (m_Still < kStillFrames) {
-        ++m_Still;
+    } else {
+        bool same = m_HaveLast && key.SameView(m_Last);
+        // The vertices are hashed only while the rest stands still.
+        if (same) {
+            key.m_Hash = VertexHash(d, x0, y0, x1, y1);
+            key.m_Hashed = true;
+            same = !m_Last.m_Hashed || key.m_Hash == m_Last.m_Hash;
+        }
+        if (!same) {
+            m_Last = key;
+            m_HaveLast = true;
+            m_Held = false;
+            m_Still = 0;
+        } else {
+            m_Last.m_Hash = key.m_Hash;
+            m_Last.m_Hashed = true;
+            if (m_Still < kStillFrames) ++m_Still;
+        }
     }
     if (m_HaveLast) {
         // A target made again (a lost device) holds nothing.

@@ -9,7 +9,7 @@
 #include "engine/graphics/graphics_types.h"
 #include "game/dungeon/lum_shared_render_target.h"
 
-#include <functional>
+#include <type_traits>
 #include <vector>
 
 class KryDungeonBase;
@@ -28,7 +28,8 @@ public:
     // whole multiples of their size.
     void Reset(s32 left, s32 top, s32 right, s32 bottom);
     // Marks every cell that a pixel within `margin` pixels of the polygon
-    // (points in pixels, in order round it) lies in.
+    // (at most kMaxPoints points in pixels, in order round it) lies in.
+    static constexpr u32 kMaxPoints = 8;
     void AddConvex(const f32* xs, const f32* ys, u32 count, f32 margin);
     void AddAll();
     // Rectangles, clipped to the grid's pixels, that together cover exactly
@@ -53,7 +54,12 @@ public:
     // Draws the ground of the level's visible cells x0..x1, y0..y1 with
     // draw(), either straight to the current target or through the cache.
     // The transform, projection, clip and light are the level's.
-    void Render(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, const std::function<void()>& draw);
+    template <class Draw>
+    void Render(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, Draw&& draw) {
+        using F = std::remove_reference_t<Draw>;
+        const auto call = [](const void* f) { (*const_cast<F*>(static_cast<const F*>(f)))(); };
+        RenderWith(d, x0, y0, x1, y1, DrawFn{call, &draw});
+    }
     // Forgets the cached ground and lets the target go.
     void Free();
     // The copies drawn from the cache so far (for tests and figures).
@@ -61,6 +67,14 @@ public:
     bool Holds() const { return m_Held; }
 
 private:
+    // A call of the caller's draw(), without copying it.
+    struct DrawFn {
+        void (*m_Call)(const void*);
+        const void* m_Draw;
+        void operator()() const { m_Call(m_Draw); }
+    };
+    void RenderWith(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, DrawFn draw);
+
     // What the ground's picture depends on.
     struct Key {
         f32 m_Transform[16] = {};
@@ -72,13 +86,18 @@ private:
         s32 m_Cells[4] = {};
         const void* m_Textures[6] = {};
         u32 m_Flags = 0;
+        // A hash of the vertices the ground draws, made only while the rest
+        // stays the same.
         u64 m_Hash = 0;
-        bool operator==(const Key&) const = default;
+        bool m_Hashed = false;
+        // All but the hash.
+        bool SameView(const Key& o) const;
     };
     // Pixels of the target a screen unit spans across (x) or down.
     static f32 ScaleOf(const Key& k, bool x);
     bool MakeKey(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, Key& key) const;
-    bool Build(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, const std::function<void()>& draw);
+    static u64 VertexHash(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1);
+    bool Build(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, DrawFn draw);
     void Copy();
 
     LumSharedRenderTargetBase m_Target;

@@ -584,8 +584,10 @@ GfxResult GfxGlTexture::UnlockRect(uint32_t level) {
 }
 
 void GfxGlTexture::NoteOpacity() {
-    if (IsRenderTarget() || m_Pixels.m_Bytes.empty()) m_Opaque = false;
-    else if (m_Desc.m_Format == kGfxFmtX8R8G8B8) m_Opaque = true;
+    // Without an alpha channel it samples an alpha of one, whatever was
+    // drawn into it.
+    if (m_Desc.m_Format == kGfxFmtX8R8G8B8) m_Opaque = true;
+    else if (IsRenderTarget() || m_Pixels.m_Bytes.empty()) m_Opaque = false;
     else if (m_Desc.m_Format != kGfxFmtA8R8G8B8) m_Opaque = false;
     else {
         const auto& b = m_Pixels.m_Bytes;

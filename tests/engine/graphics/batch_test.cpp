@@ -124,6 +124,31 @@ TEST_F(Batch, BlendModesSetTheirStates) {
     EXPECT_EQ(StateCalls().size(), 3u);
 }
 
+TEST_F(Batch, TextureFilteringSetsBothFiltersOfStageZero) {
+    auto samplerCalls = [this] {
+        std::vector<std::string> out;
+        for (const std::string& c : Device()->Calls()) {
+            if (c.rfind("Draw", 0) == 0) out.push_back("Draw");
+            else if (c.rfind("SetSamplerState", 0) == 0) out.push_back(c);
+        }
+        return out;
+    };
+    EXPECT_TRUE(GetTextureFiltering());
+    AddQuad(kQuad);
+    Device()->ClearCalls();
+    SetTextureFiltering(true);
+    EXPECT_TRUE(Device()->Calls().empty());
+    // The pending quad is drawn with the filter it was added under.
+    SetTextureFiltering(false);
+    EXPECT_EQ(samplerCalls(), (std::vector<std::string>{"Draw", "SetSamplerState 0 MinFilter 1",
+                                                        "SetSamplerState 0 MagFilter 1"}));
+    EXPECT_FALSE(GetTextureFiltering());
+    Device()->ClearCalls();
+    SetTextureFiltering(true);
+    EXPECT_EQ(samplerCalls(),
+              (std::vector<std::string>{"SetSamplerState 0 MinFilter 2", "SetSamplerState 0 MagFilter 2"}));
+}
+
 TEST_F(Batch, CombineModesSetTheirStageStates) {
     SetTextureCombineMode(2);
     EXPECT_EQ(StateCalls(), (std::vector<std::string>{

@@ -171,6 +171,13 @@ TEST_P(GlRender, ATextureThatTurnsTranslucentBlendsAgain) {
 TEST_P(GlHeldBack, AFrameThatReadsOnlyItsOwnPixelsIsLeftOutWhenRepeated) {
     GfxTexture* opaque = MakeTexture(2, 2, {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u});
     GfxTexture* holed = MakeTexture(2, 2, {0xFF102030u, 0x00405060u, 0xFF708090u, 0xFFA0B0C0u});
+    // Render targets start black and transparent; one without an alpha
+    // channel samples an alpha of one.
+    GfxTexture *rgbTarget = nullptr, *argbTarget = nullptr;
+    ASSERT_EQ(Device()->CreateTexture(2, 2, 1, kGfxUsageRenderTarget, kGfxFmtX8R8G8B8, kGfxPoolDefault, &rgbTarget),
+              kGfxOk);
+    ASSERT_EQ(Device()->CreateTexture(2, 2, 1, kGfxUsageRenderTarget, kGfxFmtA8R8G8B8, kGfxPoolDefault, &argbTarget),
+              kGfxOk);
     const f32 w = f32(m_Width), h = f32(m_Height);
     struct Case {
         const char* m_Name;
@@ -188,6 +195,8 @@ TEST_P(GlHeldBack, AFrameThatReadsOnlyItsOwnPixelsIsLeftOutWhenRepeated) {
         {"a column short, read across it", opaque, 0xFFFFFFFFu, w - 1, h, h - 10, false},
         {"a row short, read across it", opaque, 0xFFFFFFFFu, w, h - 1, h, false},
         {"eight rows short, read above them", opaque, 0xFFFFFFFFu, w, h - 8, h - 10, true},
+        {"a render target without alpha", rgbTarget, 0xFFFFFFFFu, w, h, h - 10, true},
+        {"a render target with alpha", argbTarget, 0xFFFFFFFFu, w, h, h - 10, false},
     };
     for (const Case& c : cases) {
         auto frame = [&] {
@@ -215,6 +224,8 @@ TEST_P(GlHeldBack, AFrameThatReadsOnlyItsOwnPixelsIsLeftOutWhenRepeated) {
     }
     opaque->Release();
     holed->Release();
+    rgbTarget->Release();
+    argbTarget->Release();
 }
 
 // The application changes textures after a frame's draws and before its

@@ -69,7 +69,9 @@ TEST(GroundCover, RectanglesHoldEveryPixelOfThePolygonsAndLittleMore) {
                 bool polygon = false, rect = false;
                 for (size_t p = 0; p < c.xs.size(); ++p) polygon = polygon || InPolygon(c.xs[p], c.ys[p], cx, cy);
                 for (const Vek::ScreenRect& r : rects) rect = rect || Inside(r, cx, cy);
-                if (polygon) ASSERT_TRUE(rect) << x << "," << y;
+                if (polygon) {
+                    ASSERT_TRUE(rect) << x << "," << y;
+                }
                 if (!rect) continue;
                 // A pixel of a rectangle is near one of the polygons.
                 bool near = false;
