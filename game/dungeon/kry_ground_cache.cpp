@@ -32,7 +32,7 @@ bool Whole(f32 v, s32& out) {
 
 }  // namespace
 
-f32 KryGroundCache::ScaleOf(const Key& k, bool x) {
+f32 KryGroundCache::ScaleOf(const Key::View& k, bool x) {
     const s32 units = x ? k.m_Projection[2] - k.m_Projection[0] : k.m_Projection[3] - k.m_Projection[1];
     const s32 pixels = x ? k.m_Viewport[2] - k.m_Viewport[0] : k.m_Viewport[3] - k.m_Viewport[1];
     return units > 0 ? f32(pixels) / f32(units) : 0.0f;
@@ -118,37 +118,38 @@ void KryBlockCover::Rects(std::vector<Vek::ScreenRect>& out) const {
 bool KryGroundCache::MakeKey(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, Key& key) const {
     // Lava moves every frame.
     if (d.m_BackgroundMode == 1 && d.m_BackgroundTexture) return false;
+    Key::View& view = key.m_View;
     const GfxMatrix transform = Vek::Graphics::GetTransform();
-    std::memcpy(key.m_Transform, transform.m, sizeof key.m_Transform);
+    std::memcpy(view.m_Transform, transform.m, sizeof view.m_Transform);
     const Vek::ScreenRect p = Vek::Graphics::GetScreenProjection(), v = Vek::Graphics::GetViewport();
     const s32 projection[4] = {p.m_Left, p.m_Top, p.m_Right, p.m_Bottom}, viewport[4] = {v.m_Left, v.m_Top, v.m_Right, v.m_Bottom};
-    std::memcpy(key.m_Projection, projection, sizeof projection);
-    std::memcpy(key.m_Viewport, viewport, sizeof viewport);
+    std::memcpy(view.m_Projection, projection, sizeof projection);
+    std::memcpy(view.m_Viewport, viewport, sizeof viewport);
     // The view in the target's pixels, widened to whole cells within the
     // viewport; its corners must fall on whole screen units, so that the
     // cache's pixels are the target's.
     for (u32 i = 0; i < 4; ++i) {
         const bool x = i % 2 == 0;
-        const f32 scale = ScaleOf(key, x);
+        const f32 scale = ScaleOf(view, x);
         if (!(scale > 0)) return false;
         const f32 px = (d.m_ViewRect[i] - f32(projection[x ? 0 : 1])) * scale + f32(viewport[x ? 0 : 1]);
         if (!std::isfinite(px) || std::fabs(px) > 1e6f) return false;
         const s32 b = x ? KryBlockCover::kBlock : KryBlockCover::kBand;
         const s32 whole = i < 2 ? FloorDiv(s32(std::floor(px)), b) * b : FloorDiv(s32(std::ceil(px)) + b - 1, b) * b;
-        key.m_Pixels[i] = std::clamp(whole, viewport[x ? 0 : 1], viewport[x ? 2 : 3]);
-        if (!Whole(f32(key.m_Pixels[i] - viewport[x ? 0 : 1]) / scale + f32(projection[x ? 0 : 1]), key.m_Units[i]))
+        view.m_Pixels[i] = std::clamp(whole, viewport[x ? 0 : 1], viewport[x ? 2 : 3]);
+        if (!Whole(f32(view.m_Pixels[i] - viewport[x ? 0 : 1]) / scale + f32(projection[x ? 0 : 1]), view.m_Units[i]))
             return false;
     }
-    if (key.m_Pixels[0] >= key.m_Pixels[2] || key.m_Pixels[1] >= key.m_Pixels[3]) return false;
-    key.m_Cells[0] = x0, key.m_Cells[1] = y0, key.m_Cells[2] = x1, key.m_Cells[3] = y1;
+    if (view.m_Pixels[0] >= view.m_Pixels[2] || view.m_Pixels[1] >= view.m_Pixels[3]) return false;
+    view.m_Cells[0] = x0, view.m_Cells[1] = y0, view.m_Cells[2] = x1, view.m_Cells[3] = y1;
     for (u8 layer = 0; layer < kGroundLayers; ++layer) {
         const Vek::Texture* t = d.m_LayerTextures[layer].Get();
-        key.m_Textures[layer] = t ? static_cast<const void*>(t->GetDeviceTexture()) : nullptr;
-        if (d.m_LayerEnabled[layer]) key.m_Flags |= 1u << layer;
+        view.m_Textures[layer] = t ? static_cast<const void*>(t->GetDeviceTexture()) : nullptr;
+        if (d.m_LayerEnabled[layer]) view.m_Flags |= 1u << layer;
     }
     Vek::Texture* background = d.m_BackgroundTexture.Get();
-    key.m_Textures[kGroundLayers] = background ? static_cast<const void*>(background->GetDeviceTexture()) : nullptr;
-    key.m_Flags |= u32(d.m_BackgroundMode) << 8;
+    view.m_Textures[kGroundLayers] = background ? static_cast<const void*>(background->GetDeviceTexture()) : nullptr;
+    view.m_Flags |= u32(d.m_BackgroundMode) << 8;
     return true;
 }
 
@@ -173,18 +174,8 @@ u64 KryGroundCache::VertexHash(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1
     return h;
 }
 
-bool KryGroundCache::Key::SameView(const Key& o) const {
-    return std::memcmp(m_Transform, o.m_Transform, sizeof m_Transform) == 0 &&
-           std::memcmp(m_Projection, o.m_Projection, sizeof m_Projection) == 0 &&
-           std::memcmp(m_Viewport, o.m_Viewport, sizeof m_Viewport) == 0 &&
-           std::memcmp(m_Pixels, o.m_Pixels, sizeof m_Pixels) == 0 &&
-           std::memcmp(m_Units, o.m_Units, sizeof m_Units) == 0 &&
-           std::memcmp(m_Cells, o.m_Cells, sizeof m_Cells) == 0 &&
-           std::memcmp(m_Textures, o.m_Textures, sizeof m_Textures) == 0 && m_Flags == o.m_Flags;
-}
-
 bool KryGroundCache::Build(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, DrawFn draw) {
-    const Key& k = m_Last;
+    const Key::View& k = m_Last.m_View;
     const s32 w = k.m_Pixels[2] - k.m_Pixels[0], h = k.m_Pixels[3] - k.m_Pixels[1];
     const Vek::ScreenRect units{k.m_Units[0], k.m_Units[1], k.m_Units[2], k.m_Units[3]};
     const f32 sx = ScaleOf(k, true), sy = ScaleOf(k, false);
@@ -228,7 +219,7 @@ bool KryGroundCache::Build(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, Dr
 }
 
 void KryGroundCache::Copy() {
-    const Key& k = m_Last;
+    const Key::View& k = m_Last.m_View;
     const f32 sx = ScaleOf(k, true), sy = ScaleOf(k, false);
     const auto ux = [&](s32 px) { return f32(px - k.m_Viewport[0]) / sx + f32(k.m_Projection[0]); };
     const auto uy = [&](s32 py) { return f32(py - k.m_Viewport[1]) / sy + f32(k.m_Projection[1]); };
@@ -259,7 +250,7 @@ void KryGroundCache::RenderWith(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y
         m_HaveLast = m_Held = false;
         m_Still = 0;
     } else {
-        bool same = m_HaveLast && key.SameView(m_Last);
+        bool same = m_HaveLast && key.m_View == m_Last.m_View;
         // The vertices are hashed only while the rest stands still.
         if (same) {
             key.m_Hash = VertexHash(d, x0, y0, x1, y1);

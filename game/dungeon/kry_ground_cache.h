@@ -77,24 +77,26 @@ private:
 
     // What the ground's picture depends on.
     struct Key {
-        f32 m_Transform[16] = {};
-        // The screen projection, viewport and view (in pixels): left, top,
-        // right, bottom.
-        s32 m_Projection[4] = {}, m_Viewport[4] = {}, m_Pixels[4] = {};
-        // The cache's part of the screen in screen units.
-        s32 m_Units[4] = {};
-        s32 m_Cells[4] = {};
-        const void* m_Textures[6] = {};
-        u32 m_Flags = 0;
-        // A hash of the vertices the ground draws, made only while the rest
+        // What the ground is drawn with, but for its vertices.
+        struct View {
+            f32 m_Transform[16] = {};
+            // The screen projection, viewport and view (in pixels): left,
+            // top, right, bottom.
+            s32 m_Projection[4] = {}, m_Viewport[4] = {}, m_Pixels[4] = {};
+            // The cache's part of the screen in screen units.
+            s32 m_Units[4] = {};
+            s32 m_Cells[4] = {};
+            const void* m_Textures[6] = {};
+            u32 m_Flags = 0;
+            bool operator==(const View&) const = default;
+        } m_View;
+        // A hash of the vertices the ground draws, made only while the view
         // stays the same.
         u64 m_Hash = 0;
         bool m_Hashed = false;
-        // All but the hash.
-        bool SameView(const Key& o) const;
     };
     // Pixels of the target a screen unit spans across (x) or down.
-    static f32 ScaleOf(const Key& k, bool x);
+    static f32 ScaleOf(const Key::View& k, bool x);
     bool MakeKey(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, Key& key) const;
     static u64 VertexHash(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1);
     bool Build(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, DrawFn draw);
