@@ -355,6 +355,11 @@ const VekString& LumSettings::GetGameLanguage(s32 gameId) {
     return it->second;
 }
 
+const VekString* LumSettings::FindGameLanguage(s32 gameId) const {
+    auto it = m_GameLanguages.find(gameId);
+    return it == m_GameLanguages.end() ? nullptr : &it->second;
+}
+
 void LumSettings::SetGameLanguage(s32 gameId, const VekString& code, bool save) {
     m_GameLanguages[gameId] = code;
     if (!save) return;

@@ -63,6 +63,8 @@ public:
     void SetMainLanguage(const VekString& code, bool save);
     VekString GetMainLanguagePackage() const { return "lang_" + m_LauncherLanguage; }
     const VekString& GetGameLanguage(s32 gameId);
+    // The game's language if one is set; looks up, loads and saves nothing.
+    const VekString* FindGameLanguage(s32 gameId) const;
     void SetGameLanguage(s32 gameId, const VekString& code, bool save);
     void SetupLanguage();
     void ReloadLanguagePackages(bool starting);

@@ -208,13 +208,27 @@ void LumLauncherMain() {
     LumStartupLogic::Run(-1);
 }
 
+// Runs inside the crash handler, which may have stopped the program anywhere,
+// even inside the allocator: it allocates nothing and loads nothing.
 bool LumWriteStoreCrashDump(Vek::ExceptionPointers* info) {
     Vek::Root::Get()->Log(Vek::kLogError, "Sending Steam crash");
-    VekString comment = kLumVersion;
-    if (LumSettings* settings = LumSettings::GetIfExists())
-        comment +=
-            " " + settings->m_LauncherLanguage + " " + settings->GetGameLanguage(1) + " " + settings->m_AnonymousUserId;
-    store::SetMiniDumpComment(comment.c_str());
+    char comment[512];
+    size_t length = 0;
+    auto append = [&](const char* text) {
+        for (; text && *text && length + 1 < sizeof comment; ++text) comment[length++] = *text;
+    };
+    append(kLumVersion);
+    // A game whose language is not chosen yet (none was started) shows "-".
+    if (const LumSettings* settings = LumSettings::GetIfExists()) {
+        const VekString* game = settings->FindGameLanguage(1);
+        for (const char* part : {settings->m_LauncherLanguage.c_str(), game ? game->c_str() : "-",
+                                 settings->m_AnonymousUserId.c_str()}) {
+            append(" ");
+            append(part);
+        }
+    }
+    comment[length] = 0;
+    store::SetMiniDumpComment(comment);
     const u32 code = info && info->m_Record ? u32(info->m_Record->m_Code) : 0;
     store::WriteMiniDump(code, info, kLumBuild);
     return true;

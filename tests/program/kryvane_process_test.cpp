@@ -195,6 +195,9 @@ TEST_F(KryvaneProcess, CrashGoesThroughTheStoreUnlessNoDumps) {
     std::string dump = VekTest::ReadFileBytes(dumpFile);
     EXPECT_NE(dump.find("signal: 11 (SIGSEGV)"), std::string::npos) << dump;
     EXPECT_NE(dump.find("build: 18135"), std::string::npos) << dump;
+    // The version, the launcher's language, the game's ("-": no game was
+    // started, so none is chosen yet), then the user's id.
+    EXPECT_NE(dump.find("comment: 1.00.18135 en - "), std::string::npos) << dump;
     EXPECT_FALSE(fs::exists(m_Dir.Path() / "bin" / "crashdump.dmp"));
     EXPECT_TRUE(fs::exists(m_Dir.Path() / "data" / "VekCrashData_1.0" / "KryCrashNotifier_active.tmp"));
 

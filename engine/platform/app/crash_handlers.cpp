@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -22,6 +23,30 @@ namespace {
 std::atomic<CrashReportHook> g_ReportHook{nullptr};
 std::atomic<pid_t> g_CrashingThread{0};
 std::atomic<int> g_Depth{0};
+std::atomic<unsigned> g_WatchdogSeconds{10};
+
+// The failure's handling logs and calls the report hook, which can wait on a
+// lock the failed code held (the allocator's, say); the process ends anyway.
+void OnWatchdog(int) {
+    static const char kMessage[] = "Crash handling did not finish in time; the process ends\n";
+    ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    (void)written;
+    _exit(1);
+}
+
+void StartWatchdog() {
+    const unsigned seconds = g_WatchdogSeconds.load();
+    if (seconds == 0) return;
+    struct sigaction sa {};
+    sa.sa_handler = &OnWatchdog;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGALRM, &sa, nullptr);
+    sigset_t alarmOnly;
+    sigemptyset(&alarmOnly);
+    sigaddset(&alarmOnly, SIGALRM);
+    pthread_sigmask(SIG_UNBLOCK, &alarmOnly, nullptr);
+    alarm(seconds);
+}
 
 // One failure at a time: a second one on the crashing thread ends the process
 // at once; other threads wait for the first to finish.
@@ -29,8 +54,9 @@ void EnterCrash() {
     pid_t self = gettid();
     pid_t holder = 0;
     if (g_CrashingThread.compare_exchange_strong(holder, self) || holder == self) {
-        if (++g_Depth == 1) return;
-        _exit(1);
+        if (++g_Depth != 1) _exit(1);
+        StartWatchdog();
+        return;
     }
     for (;;) pause();
 }
@@ -117,6 +143,7 @@ thread_local AltStack t_AltStack;
 
 void SetCrashReportHook(CrashReportHook hook) { g_ReportHook = hook; }
 CrashReportHook GetCrashReportHook() { return g_ReportHook; }
+void SetCrashWatchdogSeconds(u32 seconds) { g_WatchdogSeconds = seconds; }
 
 void InstallCrashHandlers(bool process, bool thread) {
     if (IsDebuggerAttached()) return;

@@ -13,6 +13,9 @@ using ExceptionPointers = CrashPointers;
 typedef bool (*CrashReportHook)(ExceptionPointers* info);
 void SetCrashReportHook(CrashReportHook hook);
 CrashReportHook GetCrashReportHook();
+// A failure whose handling (log, hook, dump) has not ended after this many
+// seconds ends the process with exit code 1 all the same; 0 waits for ever.
+void SetCrashWatchdogSeconds(u32 seconds);
 
 // Installs nothing while a debugger is attached.
 void InstallCrashHandlers(bool process, bool thread);

@@ -10,6 +10,7 @@
 #include <boost/throw_exception.hpp>
 
 #include <sys/mman.h>
+#include <unistd.h>
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
@@ -67,6 +68,14 @@ TEST(CrashChild, Run) {
             return true;
         });
         std::raise(SIGFPE);
+    } else if (m == "stuck_report") {
+        // A hook that waits for ever, as on a lock the failed code held.
+        Vek::SetCrashWatchdogSeconds(1);
+        Vek::SetCrashReportHook([](Vek::ExceptionPointers*) {
+            for (;;) pause();
+            return true;
+        });
+        std::raise(SIGSEGV);
     }
     std::exit(0);
 }
@@ -118,6 +127,13 @@ TEST(CrashHandling, ReportHookReplacesTheLocalDump) {
     EXPECT_NE(log.find("Floating point exception (SIGFPE)"), std::string::npos) << log;
     EXPECT_NE(log.find("report hook: code 8"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(dir.Path() / "crashdump.dmp"));
+}
+
+TEST(CrashHandling, AReportHookThatNeverReturnsStillEndsTheProcess) {
+    VekTest::TempDir dir;
+    EXPECT_EQ(RunChild("stuck_report", dir.Path()), 1);
+    std::string log = VekTest::ReadFileBytes(dir.Path() / "child_log.txt");
+    EXPECT_NE(log.find("Invalid storage access (SIGSEGV)"), std::string::npos) << log;
 }
 
 class CrashNotifierTest : public ::testing::Test {
