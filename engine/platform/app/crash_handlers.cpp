@@ -14,6 +14,7 @@
 #include <new>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace Vek {
@@ -25,13 +26,25 @@ std::atomic<pid_t> g_CrashingThread{0};
 std::atomic<int> g_Depth{0};
 std::atomic<unsigned> g_WatchdogSeconds{10};
 
+// The code a fatal signal runs is left out of the address sanitizer's
+// instrumentation: before each call that does not return, the sanitizer reads
+// the thread's stack bounds, which allocates, and the signal may have stopped
+// the thread inside the allocator.
+#define VEK_SIGNAL_PATH __attribute__((no_sanitize_address))
+
+// Ends the process at once, by the system call itself: a runtime that wraps
+// _exit can wait on a lock the failed code holds.
+[[noreturn]] VEK_SIGNAL_PATH void EndProcess() {
+    for (;;) syscall(SYS_exit_group, 1);
+}
+
 // The failure's handling logs and calls the report hook, which can wait on a
 // lock the failed code held (the allocator's, say); the process ends anyway.
-void OnWatchdog(int) {
+VEK_SIGNAL_PATH void OnWatchdog(int) {
     static const char kMessage[] = "Crash handling did not finish in time; the process ends\n";
     ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
     (void)written;
-    _exit(1);
+    EndProcess();
 }
 
 void StartWatchdog() {
@@ -50,11 +63,11 @@ void StartWatchdog() {
 
 // One failure at a time: a second one on the crashing thread ends the process
 // at once; other threads wait for the first to finish.
-void EnterCrash() {
+VEK_SIGNAL_PATH void EnterCrash() {
     pid_t self = gettid();
     pid_t holder = 0;
     if (g_CrashingThread.compare_exchange_strong(holder, self) || holder == self) {
-        if (++g_Depth != 1) _exit(1);
+        if (++g_Depth != 1) EndProcess();
         StartWatchdog();
         return;
     }
@@ -66,12 +79,12 @@ CrashRecord g_Record;
 CrashPointers g_Pointers;
 
 // Called after EnterCrash.
-[[noreturn]] void Fail(const char* message, ExceptionPointers* info, const char* detail = nullptr) {
+[[noreturn]] VEK_SIGNAL_PATH void Fail(const char* message, ExceptionPointers* info, const char* detail = nullptr) {
     Log(kLogError, "%s", message);
     if (detail && *detail) Log(kLogError, "%s", detail);
     CrashReportHook hook = g_ReportHook.load();
     if (!hook || !hook(info)) WriteMiniDump(info);
-    _exit(1);
+    EndProcess();
 }
 
 const char* SignalMessage(int sig) {
@@ -85,7 +98,7 @@ const char* SignalMessage(int sig) {
     }
 }
 
-void OnFatalSignal(int sig, siginfo_t* info, void* context) {
+VEK_SIGNAL_PATH void OnFatalSignal(int sig, siginfo_t* info, void* context) {
     EnterCrash();
     g_Record.m_Code = sig;
     g_Record.m_Address = info ? info->si_addr : nullptr;
