@@ -345,14 +345,11 @@ void LumSettings::SetMainLanguage(const VekString& code, bool save) {
 }
 
 const VekString& LumSettings::GetGameLanguage(s32 gameId) {
-    auto it = m_GameLanguages.find(gameId);
-    if (it == m_GameLanguages.end()) {
-        LumGamePlatformManager::EnsureInstance();
-        const std::vector<VekString>& languages = LumListGameLanguages(gameId);
-        SetGameLanguage(gameId, Contains(languages, m_LauncherLanguage) ? m_LauncherLanguage : VekString("en"), true);
-        it = m_GameLanguages.find(gameId);
-    }
-    return it->second;
+    if (const VekString* code = FindGameLanguage(gameId)) return *code;
+    LumGamePlatformManager::EnsureInstance();
+    const std::vector<VekString>& languages = LumListGameLanguages(gameId);
+    SetGameLanguage(gameId, Contains(languages, m_LauncherLanguage) ? m_LauncherLanguage : VekString("en"), true);
+    return m_GameLanguages.at(gameId);
 }
 
 const VekString* LumSettings::FindGameLanguage(s32 gameId) const {

@@ -220,7 +220,7 @@ bool LumWriteStoreCrashDump(Vek::ExceptionPointers* info) {
     append(kLumVersion);
     // A game whose language is not chosen yet (none was started) shows "-".
     if (const LumSettings* settings = LumSettings::GetIfExists()) {
-        const VekString* game = settings->FindGameLanguage(1);
+        const VekString* game = settings->FindGameLanguage(kLumKryvaneId);
         for (const char* part : {settings->m_LauncherLanguage.c_str(), game ? game->c_str() : "-",
                                  settings->m_AnonymousUserId.c_str()}) {
             append(" ");
