@@ -205,9 +205,16 @@ s32 SoundStream::GetPauseCount() {
 
 bool SoundStream::IsPlaying() {
     if (!IsLoaded() || !m_Source || !Audio::IsAvailable()) return false;
+    // The worker stops serving once nothing is left to decode, after it has
+    // started what is queued: read in this order, no state falls between.
+    // Its thread may live on a while, but plays nothing more.
+    {
+        std::lock_guard<std::mutex> lock(m_PositionLock);
+        if (m_WorkerServing) return true;
+    }
     ALint state = 0;
     alGetSourcei(m_Source->m_Source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING || m_Running.load();
+    return state == AL_PLAYING;
 }
 
 void SoundStream::SetVolume(f32 volume) {

@@ -38,7 +38,7 @@ class SoundStream : public Thread, public Resource {
     void Pause();
     void Resume();
     s32 GetPauseCount();
-    // While the source plays or the worker still runs.
+    // While the source plays or the worker still serves the stream.
     bool IsPlaying();
     void SetVolume(f32 volume);
     f32 GetVolume() const;

@@ -121,15 +121,10 @@ TEST_F(StreamTest, ShortStreamEndsAndPlaysAgainFromTheStart) {
     EXPECT_EQ(Manager()->m_Streams.size(), 1u);
 }
 
-// A stream whose worker waits at the end of the file until the test lets it
-// go on: a Play can land exactly while the stream is ending.
-class EndGateStream : public SoundStream {
+// A stream whose worker can be held at a point until the test lets it go on.
+class GatedStream : public SoundStream {
 public:
-    EndGateStream() : SoundStream("gate.ogg") {}
-    void WaitForEnd() {
-        std::unique_lock<std::mutex> lock(m_Mutex);
-        m_Changed.wait(lock, [this] { return m_AtEnd; });
-    }
+    explicit GatedStream(const char* name) : SoundStream(name) {}
     void LetGo() {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Go = true;
@@ -137,18 +132,36 @@ public:
     }
 
 protected:
-    void OnDecoderEnd() override {
+    // Worker: waits there until let go; sets arrived first (when given).
+    void Hold(bool* arrived) {
         std::unique_lock<std::mutex> lock(m_Mutex);
         if (m_Go) return;
-        m_AtEnd = true;
+        if (arrived) *arrived = true;
         m_Changed.notify_all();
         m_Changed.wait(lock, [this] { return m_Go; });
     }
-
-private:
     std::mutex m_Mutex;
     std::condition_variable m_Changed;
-    bool m_AtEnd = false, m_Go = false;
+
+private:
+    bool m_Go = false;
+};
+
+// Held at the end of the file: a Play can land exactly while the stream is
+// ending.
+class EndGateStream : public GatedStream {
+public:
+    EndGateStream() : GatedStream("gate.ogg") {}
+    void WaitForEnd() {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Changed.wait(lock, [this] { return m_AtEnd; });
+    }
+
+protected:
+    void OnDecoderEnd() override { Hold(&m_AtEnd); }
+
+private:
+    bool m_AtEnd = false;
 };
 
 TEST_F(StreamTest, PlayWhileTheStreamEndsStartsIt) {
@@ -170,6 +183,36 @@ TEST_F(StreamTest, PlayWhileTheStreamEndsStartsIt) {
         }
         s->Close();
     }
+}
+
+// Its worker's thread, once it stops serving, lives on until let go, as a
+// thread that waits for the processor does.
+class LingeringStream : public GatedStream {
+public:
+    LingeringStream() : GatedStream("linger.ogg") {}
+
+protected:
+    void Run() override {
+        SoundStream::Run();
+        Hold(nullptr);
+    }
+};
+
+TEST_F(StreamTest, AStreamThatPlayedOutStopsPlayingWhileItsThreadStillEnds) {
+    RefPtr<LingeringStream> s(new LingeringStream);
+    RefPtr<File> file(VekTest::MemoryFileOf(EncodeOggTone(2, kRate, 0.2)));
+    ASSERT_TRUE(s->Load(file.Get()));
+    ASSERT_TRUE(s->Play(false, 1, false));
+    Pump(s.Get(), 0.1, 0.1);
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_TRUE(s->m_Running);
+    // Played out: nothing more comes, though the thread has not ended.
+    Pump(s.Get(), 0.3, 0.1);
+    EXPECT_TRUE(s->m_Running);
+    EXPECT_FALSE(s->IsPlaying());
+    s->LetGo();
+    s->Join();
+    EXPECT_FALSE(s->IsPlaying());
 }
 
 TEST_F(StreamTest, ThirtySecondsFasterThanRealTimeNeverRunDry) {
