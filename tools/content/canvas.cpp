@@ -1,5 +1,6 @@
 #include "tools/content/canvas.h"
 
+#include "engine/core/files/file_key.h"
 #include "engine/core/resources/text_reader.h"
 
 #include <ft2build.h>
@@ -59,6 +60,10 @@ void Canvas::Blend(s32 x, s32 y, u32 color, f32 coverage) {
     if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
     u32& p = m_Pixels[size_t(y) * size_t(m_Width) + size_t(x)];
     p = Over(p, color, coverage);
+}
+
+u64 Canvas::Hash() const {
+    return Vek::KeyOfBytes(reinterpret_cast<const u8*>(m_Pixels.data()), m_Pixels.size() * sizeof(u32)).m_Hash;
 }
 
 void Canvas::FillRect(s32 x, s32 y, s32 w, s32 h, u32 color) {

@@ -19,6 +19,11 @@ public:
     s32 Width() const { return m_Width; }
     s32 Height() const { return m_Height; }
     bool Empty() const { return m_Width <= 0 || m_Height <= 0; }
+    bool operator==(const Canvas& o) const {
+        return m_Width == o.m_Width && m_Height == o.m_Height && m_Pixels == o.m_Pixels;
+    }
+    // A hash of the pixels, for finding equal pictures.
+    u64 Hash() const;
     u32 At(s32 x, s32 y) const { return m_Pixels[size_t(y) * size_t(m_Width) + size_t(x)]; }
     void Set(s32 x, s32 y, u32 color) { m_Pixels[size_t(y) * size_t(m_Width) + size_t(x)] = color; }
     // Blends the colour over pixel (x, y), its alpha scaled by coverage 0..1;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace VekContent {
 
@@ -338,27 +339,76 @@ struct Placement {
     s32 m_X = 0, m_Y = 0;
 };
 
-// Shelves of sprites, tallest first (then by number), left to right; sizes
-// are those of sprites 1..n (index 0 unused).
+// A skyline of the atlas: the height filled so far along each run of columns.
+struct Skyline {
+    struct Run {
+        s32 m_X, m_Y, m_Width;
+    };
+    explicit Skyline(s32 width) : m_Width(width), m_Runs{{0, 0, width}} {}
+
+    // Where a block w wide would rest if its left edge stood on run i: its
+    // bottom, or -1 when it runs past the right edge. A block wider than the
+    // atlas takes the whole width.
+    s32 RestOn(size_t i, s32 w) const {
+        if (m_Runs[i].m_X + w > m_Width) {
+            if (m_Runs[i].m_X > 0) return -1;
+            w = m_Width;
+        }
+        s32 y = 0;
+        for (size_t j = i; j < m_Runs.size() && m_Runs[j].m_X < m_Runs[i].m_X + w; ++j)
+            y = std::max(y, m_Runs[j].m_Y);
+        return y;
+    }
+
+    // The block's top left corner: the lowest resting place, the leftmost
+    // of equals.
+    std::pair<s32, s32> Place(s32 w, s32 h) {
+        size_t best = 0;
+        s32 bestY = -1;
+        for (size_t i = 0; i < m_Runs.size(); ++i) {
+            const s32 y = RestOn(i, w);
+            if (y >= 0 && (bestY < 0 || y < bestY)) best = i, bestY = y;
+        }
+        const s32 x = m_Runs[best].m_X, right = std::min(m_Width, x + w);
+        std::vector<Run> runs(m_Runs.begin(), m_Runs.begin() + std::ptrdiff_t(best));
+        runs.push_back({x, bestY + h, right - x});
+        for (size_t j = best; j < m_Runs.size(); ++j) {
+            const Run& r = m_Runs[j];
+            if (r.m_X + r.m_Width <= right) continue;
+            const s32 from = std::max(r.m_X, right);
+            runs.push_back({from, r.m_Y, r.m_X + r.m_Width - from});
+        }
+        m_Runs.clear();
+        for (const Run& r : runs) {
+            if (!m_Runs.empty() && m_Runs.back().m_Y == r.m_Y)
+                m_Runs.back().m_Width += r.m_Width;
+            else
+                m_Runs.push_back(r);
+        }
+        m_Top = std::max(m_Top, bestY + h);
+        return {x, bestY};
+    }
+
+    s32 m_Width;
+    std::vector<Run> m_Runs;
+    s32 m_Top = 0;
+};
+
+// Tallest first (then by number), each as low and then as far left as it
+// fits; sizes are those of sprites 1..n (index 0 unused). The height is the
+// next power of two.
 std::vector<Placement> Pack(const std::vector<std::pair<s32, s32>>& sizes, s32 atlasWidth, s32& height) {
     std::vector<s32> order;
     for (s32 n = 1; n < s32(sizes.size()); ++n) order.push_back(n);
     std::stable_sort(order.begin(), order.end(), [&](s32 a, s32 b) { return sizes[a].second > sizes[b].second; });
     std::vector<Placement> placed;
-    s32 x = 0, y = 0, shelf = 0;
+    Skyline skyline(atlasWidth);
     for (s32 n : order) {
-        const s32 w = sizes[n].first + 2 * kPadding, h = sizes[n].second + 2 * kPadding;
-        if (x + w > atlasWidth && x > 0) {
-            x = 0;
-            y += shelf;
-            shelf = 0;
-        }
+        const auto [x, y] = skyline.Place(sizes[n].first + 2 * kPadding, sizes[n].second + 2 * kPadding);
         placed.push_back({n, x + kPadding, y + kPadding});
-        x += w;
-        shelf = std::max(shelf, h);
     }
     height = 1;
-    while (height < y + shelf) height *= 2;
+    while (height < skyline.m_Top) height *= 2;
     std::sort(placed.begin(), placed.end(), [](const Placement& a, const Placement& b) { return a.m_Number < b.m_Number; });
     return placed;
 }
@@ -394,21 +444,38 @@ namespace {
 // with its sprite table and descriptor.
 bool WriteAtlas(Context& ctx, const VekString& entry, s32 atlasWidth, const std::vector<const Canvas*>& pictures,
                 const std::vector<std::pair<s32, s32>>& hotSpots) {
-    std::vector<std::pair<s32, s32>> sizes(pictures.size());
-    for (size_t n = 1; n < pictures.size(); ++n) sizes[n] = {pictures[n]->Width(), pictures[n]->Height()};
+    // Sprites with the same picture share its place: the packed ones are
+    // 1..k, and each sprite keeps the number of the one it shows.
+    std::vector<size_t> shown(pictures.size());
+    std::vector<size_t> firstOf(1);
+    std::map<std::tuple<s32, s32, u64>, std::vector<size_t>> byLook;
+    std::vector<std::pair<s32, s32>> sizes(1);
+    for (size_t n = 1; n < pictures.size(); ++n) {
+        const Canvas& p = *pictures[n];
+        std::vector<size_t>& same = byLook[{p.Width(), p.Height(), p.Hash()}];
+        const auto it = std::find_if(same.begin(), same.end(), [&](size_t k) { return *pictures[firstOf[k]] == p; });
+        if (it != same.end()) {
+            shown[n] = *it;
+            continue;
+        }
+        shown[n] = firstOf.size();
+        same.push_back(firstOf.size());
+        firstOf.push_back(n);
+        sizes.push_back({p.Width(), p.Height()});
+    }
     s32 height = 0;
-    const std::vector<Placement> placed = Pack(sizes, atlasWidth, height);
+    const std::vector<Placement> packed = Pack(sizes, atlasWidth, height);
     if (height > 8192)
         return ctx.Error(entry, "the sprites do not fit into an atlas " + std::to_string(atlasWidth) + " pixels wide");
     Canvas atlas(atlasWidth, height);
     RefPtr<Vek::Texture> texture(new Vek::Texture(entry));
     texture->SetSpriteSpace(u32(atlasWidth), u32(height));
     texture->ResetSprites(atlasWidth, height);
-    for (const Placement& p : placed) {
-        const Canvas& picture = *pictures[size_t(p.m_Number)];
-        PasteExtruded(atlas, picture, p.m_X, p.m_Y);
-        const auto& [hx, hy] = hotSpots[size_t(p.m_Number)];
-        texture->AddSprite(p.m_X, p.m_Y, p.m_X + picture.Width(), p.m_Y + picture.Height(), hx, hy);
+    for (const Placement& p : packed) PasteExtruded(atlas, *pictures[firstOf[size_t(p.m_Number)]], p.m_X, p.m_Y);
+    for (size_t n = 1; n < pictures.size(); ++n) {
+        const Placement& p = packed[shown[n] - 1];
+        const auto& [hx, hy] = hotSpots[n];
+        texture->AddSprite(p.m_X, p.m_Y, p.m_X + pictures[n]->Width(), p.m_Y + pictures[n]->Height(), hx, hy);
     }
     RefPtr<Vek::VectorFile> table(new Vek::VectorFile);
     if (!texture->SaveTextureExData(table.Get())) return ctx.Error(entry, "the sprite table cannot be written");

@@ -156,6 +156,55 @@ TEST_F(Builder, SpriteSheetsKeepNumbersSizesAndHotSpots) {
     }
 }
 
+// Small sprites fill the room beside a tall one, sprites with one picture
+// share its place (each with its own hot spot), and a sprite that fills the
+// width with its padding still starts at the padding.
+TEST_F(Builder, SpriteSheetsPackBesideTallSpritesAndShareEqualPictures) {
+    std::string source = "width 64\ncount 12\n1 28 60 0 0 : fill FFFFFFFF\n";
+    for (int n = 2; n <= 9; ++n) source += std::to_string(n) + " 12 12 0 0 : fill FF0000" + std::to_string(10 + n) + "\n";
+    source += "10 12 12 3 4 : copy 2\n11 12 12 5 6 : copy 2\n";
+    m_Dir.Write("content/skin.sprites", source);
+    m_Dir.Write("content/beam.sprites", "width 128\ncount 2\n1 124 60 0 30 : fill FFFFFFFF\n");
+    VekContent::Context ctx = Context();
+    ASSERT_TRUE(VekContent::BuildSpriteSheet(ctx, "textures\\skin.tex", "skin.sprites")) << Errors();
+    ASSERT_TRUE(VekContent::BuildSpriteSheet(ctx, "textures\\beam.tex", "beam.sprites")) << Errors();
+
+    RefPtr<Texture> texture(TextureManager::Get()->GetResource("textures\\skin.tex", true));
+    texture->Release();
+    ASSERT_EQ(texture->GetSpriteCount(), 12u);
+    // Eight 16-pixel blocks beside the 32 x 64 one: one 64-pixel row in all.
+    EXPECT_EQ(texture->GetHeight(), 64u);
+    struct Box {
+        s32 l, t, r, b;
+    };
+    auto box = [&](u32 n) {
+        const SpriteEntry* e = texture->GetSprite(n);
+        return Box{s32(std::lround(e->m_LeftU * 64)), s32(std::lround(e->m_TopV * 64)),
+                   s32(std::lround(e->m_RightU * 64)), s32(std::lround(e->m_BottomV * 64))};
+    };
+    for (u32 a = 1; a <= 9; ++a) {
+        const Box p = box(a);
+        EXPECT_TRUE(p.l >= 2 && p.t >= 2 && p.r <= 62 && p.b <= 62) << a;
+        for (u32 b = a + 1; b <= 9; ++b) {
+            const Box q = box(b);
+            EXPECT_TRUE(p.r + 2 <= q.l - 2 || q.r + 2 <= p.l - 2 || p.b + 2 <= q.t - 2 || q.b + 2 <= p.t - 2)
+                << a << " and " << b << " overlap with their padding";
+        }
+    }
+    for (u32 n : {10u, 11u}) {
+        EXPECT_EQ(box(n).l, box(2).l) << n;
+        EXPECT_EQ(box(n).t, box(2).t) << n;
+    }
+    EXPECT_EQ(texture->GetSprite(10)->m_HotX, 3);
+    EXPECT_EQ(texture->GetSprite(11)->m_HotY, 6);
+
+    RefPtr<Texture> beam(TextureManager::Get()->GetResource("textures\\beam.tex", true));
+    beam->Release();
+    EXPECT_EQ(beam->GetHeight(), 64u);
+    EXPECT_NEAR(beam->GetSprite(1)->m_LeftU * 128, 2.0f, 0.01f);
+    EXPECT_NEAR(beam->GetSprite(1)->m_RightU * 128, 126.0f, 0.01f);
+}
+
 // "mask" cuts a sprite (or the part its "at" names) to the ellipse inside:
 // corners clear, the middle whole, the edge soft; "hole" clears the inside.
 TEST_F(Builder, MaskCutsASpriteToItsEllipseAndHoleCutsTheEllipseOut) {
