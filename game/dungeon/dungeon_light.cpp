@@ -1,7 +1,7 @@
 // The light map: the lights of the objects around the view, the queued
 // one-frame sprites and the additive objects are drawn into a small shared
-// render target, darkened by the forced-active objects' light factors; the
-// scene drawn after it is multiplied by it with the ambient colour added.
+// render target, darkened by the forced-active objects' light factors, with
+// the ambient colour added last; the scene drawn after it is multiplied by it.
 
 #include "engine/core/root/easing.h"
 #include "engine/core/root/noise.h"
@@ -143,12 +143,22 @@ bool KryDungeonLightLayer::Render(VekTime dt, KryDungeonBase* d) {
         drawDeferred();
         for (KryDungObj* o : lists.m_Additive) o->RenderAdditive(dt, d);
     }
+    // The ambient colour is added into the map rather than at every lit
+    // pixel: the sum saturates at each texel as the lit pixel's clamp did, and
+    // a lit draw is only multiplied by the map.
+    const u32 ambient = m_AmbientColor.m_Value & 0xFFFFFFu;
+    if (ambient) {
+        Vek::Graphics::SetBlendMode(3);
+        Vek::Graphics::SetTexture(nullptr);
+        Vek::Graphics::DrawRect(f32(world.m_Left), f32(world.m_Top), f32(world.m_Right), f32(world.m_Bottom), 0,
+                                0xFF000000u | ambient);
+    }
     target.EndRender();
 
     const f32 tw = f32(std::max(1u, target.GetTextureWidth())), th = f32(std::max(1u, target.GetTextureHeight()));
     const f32 u1 = f32(m_RTSizeX) / tw, v1 = f32(m_RTSizeY) / th;
     const Vek::ClipRect area{cx - hw, cy / vs - hh, cx + hw + 1, cy / vs + hh + 1};
-    Vek::Graphics::SetSceneLight(target.GetTexture(), area, u1, v1, m_AmbientColor.m_Value);
+    Vek::Graphics::SetSceneLight(target.GetTexture(), area, u1, v1, 0);
     Vek::Graphics::SetBlendMode(1);
     return true;
 }

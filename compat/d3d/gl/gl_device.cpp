@@ -16,13 +16,19 @@ struct GlFormat {
     GLint m_Swizzle[4];
 };
 
-bool GlFormatOf(GfxFormat f, GlFormat* out) {
+// The 8-bit formats of textures are unsized: the driver then keeps their
+// texels in the order they come in (RGBA8 it reorders), which the software
+// rasteriser's fast path for simple textured draws needs. Render targets
+// (target) keep RGBA8: there, a minimum blend into the other order comes out
+// wrong.
+bool GlFormatOf(GfxFormat f, GlFormat* out, bool target = false) {
+    const GLint rgba = target ? GL_RGBA8 : GL_RGBA;
     switch (f) {
         case kGfxFmtA8R8G8B8:
-            *out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+            *out = {rgba, GL_BGRA, GL_UNSIGNED_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
             return true;
         case kGfxFmtX8R8G8B8:
-            *out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
+            *out = {rgba, GL_BGRA, GL_UNSIGNED_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
             return true;
         case kGfxFmtA4R4G4B4:
             *out = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
@@ -294,7 +300,7 @@ GLuint GfxGlTexture::Id() {
 
 GLuint GfxGlTexture::NewGlTexture(const uint8_t* level0) {
     GlFormat f{};
-    GlFormatOf(m_Desc.m_Format, &f);
+    GlFormatOf(m_Desc.m_Format, &f, IsRenderTarget());
     GLuint id = 0;
     gl.GenTextures(1, &id);
     gl.BindTexture(GL_TEXTURE_2D, id);
@@ -357,12 +363,16 @@ GLuint GfxGlTexture::NewFittedTexture(const uint8_t* level0) {
     m_FitHeight = fh + 2;
     GLuint id = 0;
     gl.GenTextures(1, &id);
-    gl.BindTexture(GL_TEXTURE_RECTANGLE, id);
+    gl.BindTexture(GL_TEXTURE_2D, id);
+    // One level without mipmap filtering, set before the store is made so
+    // that the driver allocates no other.
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    gl.TexImage2D(GL_TEXTURE_RECTANGLE, 0, f.m_Internal, GLsizei(m_FitWidth), GLsizei(m_FitHeight), 0, f.m_Format,
-                  f.m_Type, nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, f.m_Internal, GLsizei(m_FitWidth), GLsizei(m_FitHeight), 0, f.m_Format, f.m_Type,
+                  nullptr);
     gl.PixelStorei(GL_UNPACK_ROW_LENGTH, GLint(w));
-    gl.TexSubImage2D(GL_TEXTURE_RECTANGLE, 0, 1, 1, GLsizei(fw), GLsizei(fh), f.m_Format, f.m_Type, level0);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 1, 1, GLsizei(fw), GLsizei(fh), f.m_Format, f.m_Type, level0);
     gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     // Each texel of the frame holds the full-size texel a wrap reaches from
     // the picture's edge: zero past a padded edge, the opposite edge's texel
@@ -375,17 +385,17 @@ GLuint GfxGlTexture::NewFittedTexture(const uint8_t* level0) {
                 const uint8_t* t = level0 + size_t((y + r + h - 1) % h) * pitch + size_t((x + c + w - 1) % w) * bpp;
                 strip.insert(strip.end(), t, t + bpp);
             }
-        gl.TexSubImage2D(GL_TEXTURE_RECTANGLE, 0, GLint(x), GLint(y), GLsizei(cols), GLsizei(rows), f.m_Format,
-                         f.m_Type, strip.data());
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, GLint(x), GLint(y), GLsizei(cols), GLsizei(rows), f.m_Format, f.m_Type,
+                         strip.data());
     };
     frame(0, 0, m_FitWidth, 1);
     frame(0, m_FitHeight - 1, m_FitWidth, 1);
     frame(0, 1, 1, fh);
     frame(m_FitWidth - 1, 1, 1, fh);
-    gl.TexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_SWIZZLE_R, f.m_Swizzle[0]);
-    gl.TexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_SWIZZLE_G, f.m_Swizzle[1]);
-    gl.TexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_SWIZZLE_B, f.m_Swizzle[2]);
-    gl.TexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_SWIZZLE_A, f.m_Swizzle[3]);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, f.m_Swizzle[0]);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, f.m_Swizzle[1]);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, f.m_Swizzle[2]);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, f.m_Swizzle[3]);
     m_Fitted = true;
     return id;
 }
@@ -412,10 +422,10 @@ void GfxGlTexture::ReadBackFitted() {
     GlFormatOf(m_Desc.m_Format, &f);
     const uint32_t bpp = GfxBytesPerPixel(m_Desc.m_Format);
     std::vector<uint8_t> framed(size_t(m_FitWidth) * m_FitHeight * bpp);
-    gl.BindTexture(GL_TEXTURE_RECTANGLE, m_Id);
+    gl.BindTexture(GL_TEXTURE_2D, m_Id);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
-    gl.GetTexImage(GL_TEXTURE_RECTANGLE, 0, f.m_Format, f.m_Type, framed.data());
+    gl.GetTexImage(GL_TEXTURE_2D, 0, f.m_Format, f.m_Type, framed.data());
     // Past the extent every byte is zero, as the fresh store is.
     m_Pixels.EnsureBytes();
     const size_t pitch = m_Pixels.m_Pitch, fitRow = size_t(m_FitWidth) * bpp;
@@ -455,8 +465,7 @@ bool GfxGlTexture::ReadRectFromDevice(const GfxRect& r, std::vector<uint8_t>& by
     GLuint fbo = 0;
     gl.GenFramebuffers(1, &fbo);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_Fitted ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D,
-                            m_Id, 0);
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Id, 0);
     bool ok = gl.CheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (ok) {
         gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
@@ -1305,17 +1314,22 @@ void GfxGlDevice::ApplyTexture(GfxGlProgram& p) {
     bool fitted = false;
     GfxGlTexture* tex = SampledTexture(&fitted);
     gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(fitted ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D, m_TextureName ? m_TextureName : tex ? tex->Id() : 0);
+    gl.BindTexture(GL_TEXTURE_2D, m_TextureName ? m_TextureName : tex ? tex->Id() : 0);
     const GLint unit = 0;
     if (p.Changed(kGlUTex, &unit, sizeof(unit))) gl.Uniform1i(p.Location(kGlUTex), unit);
     if (fitted) {
-        // Coordinates of the full size are wrapped or clamped in the program
-        // (see DrawProgram).
+        // Coordinates of the full size are wrapped or clamped in the program,
+        // or moved onto the fitted texture by the vertex stage (see
+        // DrawProgram); both need the two sizes.
         const uint32_t* ss = m_SamplerStates;
         GfxSurfaceDesc desc;
         tex->GetLevelDesc(0, &desc);
         const float size[2] = {float(desc.m_Width), float(desc.m_Height)};
         if (p.Changed(kGlUFitSize, size, sizeof(size))) gl.Uniform2f(p.Location(kGlUFitSize), size[0], size[1]);
+        const float texels[2] = {float(m_TextureName ? m_TextureFitSize[0] : tex->FitWidth()),
+                                 float(m_TextureName ? m_TextureFitSize[1] : tex->FitHeight())};
+        if (p.Changed(kGlUFitTexels, texels, sizeof(texels)))
+            gl.Uniform2f(p.Location(kGlUFitTexels), texels[0], texels[1]);
         // One filter both ways (see SampledTexture).
         const GLint filter = !fixed || ss[kGfxSampMagFilter] == kGfxFilterLinear ? GL_LINEAR : GL_NEAREST;
         if (filter != m_FitSamplerFilter) {
@@ -1369,18 +1383,20 @@ GfxGlTexture* GfxGlDevice::SampledTexture(bool* fitted) {
     return tex;
 }
 
-GfxGlProgram* GfxGlDevice::DrawProgram(GfxGlPixelSetup* setupOut) {
+GfxGlProgram* GfxGlDevice::DrawProgram(GfxGlPixelSetup* setupOut, bool fitDirect) {
     if (!TextureOf(m_RenderTarget)) return nullptr;
     std::string errors;
     GfxGlPixelSetup setup;
     setup.m_HasTex = SampledTexture(&setup.m_Fitted) != nullptr;
     setup.m_AlphaFunc = m_RenderStates[kGfxRsAlphaTestEnable] ? int(m_RenderStates[kGfxRsAlphaFunc]) : 0;
     setup.m_Lit = LitDraw();
-    // A fitted texture is addressed as the sampler states ask; the effect's
-    // sampler wraps.
+    setup.m_Ambient = (m_LightAmbient & 0xFFFFFFu) != 0;
+    // A fitted texture is addressed as the sampler states ask (the effect's
+    // sampler wraps), unless the draw's coordinates never reach its edges.
     const uint32_t* ss = m_SamplerStates;
     setup.m_FitClamp[0] = m_Ps == kGlPsFixed && ss[kGfxSampAddressU] == kGfxAddressClamp;
     setup.m_FitClamp[1] = m_Ps == kGlPsFixed && ss[kGfxSampAddressV] == kGfxAddressClamp;
+    setup.m_FitDirect = fitDirect;
     const uint32_t* rs = m_RenderStates;
     const uint32_t op = rs[kGfxRsBlendOp];
     setup.m_SourceByAlpha = rs[kGfxRsAlphaBlendEnable] && (op == kGfxBlendOpMax || op == kGfxBlendOpMin) &&
@@ -1791,7 +1807,7 @@ void GfxGlDevice::Draw(GLenum mode, const uint8_t* vertices, uint32_t count, uin
 void GfxGlDevice::RunDraw(GLenum mode, const void* vertices, size_t bytes, uint32_t stride, uint32_t count,
                           bool indexed, const uint16_t* indices, uint32_t startIndex, uint32_t minIndex, int opaque) {
     GfxGlPixelSetup setup;
-    GfxGlProgram* p = DrawProgram(&setup);
+    GfxGlProgram* p = DrawProgram(&setup, SamplesFittedDirectly(static_cast<const uint8_t*>(vertices), bytes, stride));
     if (!p) return;
     if (opaque < 0)
         opaque = m_RenderStates[kGfxRsAlphaBlendEnable] &&
@@ -1817,6 +1833,29 @@ void GfxGlDevice::RunDraw(GLenum mode, const void* vertices, size_t bytes, uint3
                               -GLint(minIndex));
 }
 
+bool GfxGlCoordsInside(const uint8_t* vertices, size_t bytes, uint32_t stride, uint32_t width, uint32_t height) {
+    if (stride < 24 || bytes < stride || width == 0 || height == 0) return false;
+    const float w = float(width), h = float(height);
+    for (size_t at = 0; at + stride <= bytes; at += stride) {
+        float uv[2];
+        std::memcpy(uv, vertices + at + 16, sizeof uv);
+        const float x = uv[0] * w, y = uv[1] * h;
+        // Written so that a coordinate that is not a number fails.
+        if (!(x >= 0.5f && x <= w - 0.5f && y >= 0.5f && y <= h - 0.5f)) return false;
+    }
+    return true;
+}
+
+bool GfxGlDevice::SamplesFittedDirectly(const uint8_t* vertices, size_t bytes, uint32_t stride) {
+    if (m_Ps != kGlPsFixed || m_Vs != kGlVsFixed) return false;
+    bool fitted = false;
+    GfxGlTexture* tex = SampledTexture(&fitted);
+    if (!tex || !fitted) return false;
+    GfxSurfaceDesc desc;
+    tex->GetLevelDesc(0, &desc);
+    return GfxGlCoordsInside(vertices, bytes, stride, desc.m_Width, desc.m_Height);
+}
+
 void GfxGlDevice::CopyDrawState(GfxGlDrawState& s) {
     static_cast<GfxGlStates&>(s) = *this;
     if (GfxTexture* t = s.m_EffectConstants.m_Texture) {
@@ -1839,6 +1878,8 @@ void GfxGlDevice::CopyDrawState(GfxGlDrawState& s) {
     GfxGlTexture* sampled = SampledTexture(&fitted);
     s.m_TextureName = sampled ? sampled->Id() : 0;
     s.m_TextureFitted = fitted;
+    s.m_TextureFitSize[0] = sampled ? sampled->FitWidth() : 0;
+    s.m_TextureFitSize[1] = sampled ? sampled->FitHeight() : 0;
 }
 
 void GfxGlDevice::ReleaseDrawState(GfxGlDrawState& s) {
@@ -1857,6 +1898,7 @@ void GfxGlDevice::SwapDrawState(GfxGlDrawState& s) {
     std::swap(m_DepthStencil, s.m_DepthStencil);
     std::swap(m_TextureName, s.m_TextureName);
     std::swap(m_TextureFitted, s.m_TextureFitted);
+    std::swap(m_TextureFitSize, s.m_TextureFitSize);
 }
 
 void GfxGlDevice::HoldBack(GfxGlHeldBack&& held) {

@@ -114,11 +114,14 @@ public:
     bool Opaque() const { return m_Opaque; }
     // The device keeps only the picture's extent (from the top left, past
     // which every byte is zero, as the padding of images rounded up to
-    // powers of two is), in a rectangle texture framed by one texel on each
-    // side holding what a wrap of the full size reaches; draws sample it
+    // powers of two is), in a 2D texture of one level framed by one texel on
+    // each side holding what a wrap of the full size reaches; draws sample it
     // through the fitted programs. Up to date after Id(); a change after the
     // upload brings the full size back for good.
     bool Fitted() const { return m_Fitted; }
+    // The fitted texture's size, frame included (0 when not fitted).
+    uint32_t FitWidth() const { return m_Fitted ? m_FitWidth : 0; }
+    uint32_t FitHeight() const { return m_Fitted ? m_FitHeight : 0; }
     // From now on the device keeps the full size (context thread).
     void KeepFullSize();
 
@@ -184,6 +187,12 @@ private:
     std::vector<GLuint> m_Retired;
 };
 
+// Whether every vertex's texture coordinates (two floats from byte 16 of
+// each stride) lie between the centres of the outer texels of a texture of
+// width x height: what is drawn with them samples no texel past its edges,
+// whether the sampler wraps or clamps.
+bool GfxGlCoordsInside(const uint8_t* vertices, size_t bytes, uint32_t stride, uint32_t width, uint32_t height);
+
 class GfxGlDepthSurface : public GfxMemorySurface {
 public:
     GfxGlDepthSurface(std::shared_ptr<GfxGlContext> ctx, uint32_t width, uint32_t height, GfxFormat format);
@@ -241,9 +250,11 @@ struct GfxGlDrawState : GfxGlStates {
     GfxTexture* m_Textures[2] = {};
     GfxSurface* m_RenderTarget = nullptr;
     GfxSurface* m_DepthStencil = nullptr;
-    // The GL texture the draw samples, as it was when the draw was made.
+    // The GL texture the draw samples, as it was when the draw was made
+    // (whether fitted, and then its size with the frame).
     GLuint m_TextureName = 0;
     bool m_TextureFitted = false;
+    uint32_t m_TextureFitSize[2] = {};
 };
 
 // A clear or draw held back until the present, with copies of its vertices
@@ -339,8 +350,13 @@ private:
     // drawing goes from now on (a depth surface or a scaled present needs it).
     void LeaveWindow();
     // The program of the next draw (and the setup it was made for), or null
-    // (logged) when there is none.
-    GfxGlProgram* DrawProgram(GfxGlPixelSetup* setup = nullptr);
+    // (logged) when there is none. fitDirect: the draw's coordinates keep its
+    // fitted texture's sampling inside the picture (see SamplesFittedDirectly).
+    GfxGlProgram* DrawProgram(GfxGlPixelSetup* setup = nullptr, bool fitDirect = false);
+    // Whether a draw of these vertices samples a fitted texture through the
+    // fixed stages with coordinates inside its picture, so that it needs no
+    // wrap or clamp of its own.
+    bool SamplesFittedDirectly(const uint8_t* vertices, size_t bytes, uint32_t stride);
     // opaque: the draw writes alpha 1 everywhere, so blending by its alpha is left out.
     void PrepareDraw(GfxGlProgram& p, bool opaque);
     bool WritesOpaque(const GfxGlPixelSetup& setup, const uint8_t* vertices, size_t bytes, uint32_t stride);
@@ -409,9 +425,10 @@ private:
     GfxPresentParams m_Params;
     std::vector<GfxGlHeldBack> m_HeldBack;
     // The GL texture a held-back draw samples while it runs (0: the bound
-    // texture's current one).
+    // texture's current one), as GfxGlDrawState keeps it.
     GLuint m_TextureName = 0;
     bool m_TextureFitted = false;
+    uint32_t m_TextureFitSize[2] = {};
     // The back buffer is drawn straight into the window (no depth surface, the
     // window's size): a present only swaps.
     bool m_WindowBacked = false;

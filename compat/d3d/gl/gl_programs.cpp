@@ -23,6 +23,17 @@ out vec4 v_Color;
 out vec2 v_TexCoord;
 out float gl_ClipDistance[4];
 
+// Coordinates that stay inside a fitted texture's picture are moved here
+// from the full size (u_FitSize) onto the fitted texture (u_FitTexels), one
+// texel in for its frame; the pixels then sample them as they come.
+#if FITDIRECT
+uniform vec2 u_FitSize;
+uniform vec2 u_FitTexels;
+vec2 TexCoord(vec2 uv) { return (uv * u_FitSize + 1.0) / u_FitTexels; }
+#else
+vec2 TexCoord(vec2 uv) { return uv; }
+#endif
+
 vec4 ToGl(vec4 p) {
     p.y *= u_FlipY;
     p.xy += u_PixelAdjust * p.w;
@@ -54,7 +65,7 @@ void main() {
     vec4 world = u_World * pos;
     for (int i = 0; i < 4; ++i) gl_ClipDistance[i] = dot(u_ClipPlanes[i], world);
     v_Color = a_Color;
-    v_TexCoord = a_TexCoord;
+    v_TexCoord = TexCoord(a_TexCoord);
     gl_Position = Lit(ToGl(u_WorldViewProj * pos));
 }
 )";
@@ -77,13 +88,15 @@ const char* const kPixelCommon = R"(
 in vec4 v_Color;
 in vec2 v_TexCoord;
 out vec4 o_Color;
-#if FITTED
+#if FITTED && !FITDIRECT
 // The texture keeps only its picture's extent, framed by one texel on each
 // side that holds what a wrap reaches: coordinates of the full size (in
 // u_FitSize) are wrapped or clamped here as the full-size texture's sampler
-// does, in texels (exact for sizes that are powers of two).
-uniform sampler2DRect u_Tex;
+// does, in texels (exact for sizes that are powers of two), then scaled to
+// the fitted texture's size (u_FitTexels).
+uniform sampler2D u_Tex;
 uniform vec2 u_FitSize;
+uniform vec2 u_FitTexels;
 float FitAxis(float c, float size, bool clamped) {
     if (clamped) return clamp(c, 0.5, size - 0.5) + 1.0;
     c -= size * floor(c / size);
@@ -91,7 +104,8 @@ float FitAxis(float c, float size, bool clamped) {
 }
 vec4 Sample(vec2 uv) {
     vec2 c = uv * u_FitSize;
-    return texture(u_Tex, vec2(FitAxis(c.x, u_FitSize.x, kFitClampU), FitAxis(c.y, u_FitSize.y, kFitClampV)));
+    return texture(u_Tex, vec2(FitAxis(c.x, u_FitSize.x, kFitClampU), FitAxis(c.y, u_FitSize.y, kFitClampV)) /
+                              u_FitTexels);
 }
 #else
 uniform sampler2D u_Tex;
@@ -121,13 +135,17 @@ bool Passes(int f, float a, float ref) {
 }
 
 // The alpha test (kAlphaFunc 0 = off) compares 8-bit alpha with the reference.
-// A lit program multiplies the colour by the light plus the ambient colour.
+// A lit program multiplies the colour by the light, plus the ambient colour
+// unless it is black (a light map that holds the ambient colour already
+// leaves a multiply alone, which the software rasteriser's fast path takes).
 // GL's minimum and maximum blends take no factors: a source factor of the
 // source alpha is applied here (kSourceByAlpha). OutputClamped takes a colour
 // already within 0..1.
 void OutputClamped(vec4 c) {
-#if LIT
+#if LIT && AMBIENT
     c.rgb *= clamp(texture(u_Light, v_LightCoord).rgb + u_Ambient.rgb, 0.0, 1.0);
+#elif LIT
+    c.rgb *= texture(u_Light, v_LightCoord).rgb;
 #endif
     if (kAlphaFunc != 0 && !Passes(kAlphaFunc, floor(c.a * 255.0 + 0.5), u_AlphaRef)) discard;
     o_Color = kSourceByAlpha ? c * c.a : c;
@@ -218,6 +236,9 @@ std::string FixedCombine(const int* ops, const std::string& tex, const std::stri
     }
 }
 
+// Add and multiply-add: the only ops that can take a colour past 1.
+bool Sums(const int* ops) { return FixedOp(ops[0]) == 7 || FixedOp(ops[0]) == 25; }
+
 std::string FixedPixelBody(const GfxGlPixelSetup& f) {
     std::string b = "uniform vec4 u_Const[2];\nvoid main() {\n    vec4 tex0 = Sample(v_TexCoord);\n    vec4 cur = v_Color;\n";
     for (int s = 0; s < 2; ++s) {
@@ -225,9 +246,13 @@ std::string FixedPixelBody(const GfxGlPixelSetup& f) {
         const std::string tex = s == 0 ? "tex0" : "vec4(1.0)", k = "u_Const[" + std::to_string(s) + "]";
         const std::string alpha =
             FixedOp(f.m_AlphaOps[s][0]) == 1 ? "cur.a" : FixedCombine(f.m_AlphaOps[s], tex, k) + ".a";
-        b += "    cur = clamp(vec4(" + FixedCombine(f.m_ColorOps[s], tex, k) + ".rgb, " + alpha + "), 0.0, 1.0);\n";
+        // Every input lies within 0..1, so only a sum is clamped: without a
+        // clamp the software rasteriser draws the common stages by its fast path.
+        const std::string combined = "vec4(" + FixedCombine(f.m_ColorOps[s], tex, k) + ".rgb, " + alpha + ")";
+        b += Sums(f.m_ColorOps[s]) || Sums(f.m_AlphaOps[s]) ? "    cur = clamp(" + combined + ", 0.0, 1.0);\n"
+                                                            : "    cur = " + combined + ";\n";
     }
-    // Each stage clamps what it gives; the diffuse colour alone may not be.
+    // What each stage gives lies within 0..1; the diffuse colour alone is clamped.
     return b + (FixedOp(f.m_ColorOps[0][0]) == 1 ? "    Output(cur);\n}\n" : "    OutputClamped(cur);\n}\n");
 }
 
@@ -261,8 +286,8 @@ bool GfxGlFixedAlphaIsOne(const GfxGlPixelSetup& f, bool diffuse, bool texture, 
 
 namespace {
 
-const char* const kPixelSimple = "void main() { Output(Sample(v_TexCoord) * v_Color); }\n";
-const char* const kPixelSimpleNoTex = "void main() { Output(v_Color); }\n";
+const char* const kPixelSimple = "void main() { OutputClamped(Sample(v_TexCoord) * v_Color); }\n";
+const char* const kPixelSimpleNoTex = "void main() { OutputClamped(v_Color); }\n";
 const char* const kPixelBlur = R"(
 void main() {
     vec4 h = SumX(v_TexCoord, 1.0 / (u_TexRes.x * u_BlurStrength));
@@ -341,21 +366,25 @@ GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, const 
     const GfxGlPixelSetup setup = ps == kGlPsFixed ? Reduced(given) : given;
     const int alphaFunc = AlphaFunc(setup);
     const bool fitted = setup.m_HasTex && setup.m_Fitted;
-    const bool clampU = fitted && setup.m_FitClamp[0], clampV = fitted && setup.m_FitClamp[1];
+    const bool direct = fitted && setup.m_FitDirect && vs == kGlVsFixed;
+    const bool clampU = fitted && !direct && setup.m_FitClamp[0], clampV = fitted && !direct && setup.m_FitClamp[1];
+    const bool ambient = setup.m_Lit && setup.m_Ambient;
     const uint64_t key = uint64_t(vs) | uint64_t(ps) << 1 | uint64_t(setup.m_HasTex) << 5 | uint64_t(alphaFunc) << 6 |
                          (ps == kGlPsFixed ? FixedKey(setup) << 9 : 0) | uint64_t(fitted) << 45 |
                          uint64_t(setup.m_Lit) << 46 | uint64_t(clampU) << 47 | uint64_t(clampV) << 48 |
-                         uint64_t(setup.m_SourceByAlpha) << 49;
+                         uint64_t(setup.m_SourceByAlpha) << 49 | uint64_t(ambient) << 50 | uint64_t(direct) << 51;
     auto it = m_Programs.find(key);
     if (it != m_Programs.end()) return &it->second;
     if (m_Failed.count(key)) return nullptr;
 
     std::string log;
-    const std::string vertexHead =
-        std::string("#version 330 core\n#define LIT ") + (setup.m_Lit ? "1" : "0") + "\n" + kVertexCommon;
+    const std::string vertexHead = std::string("#version 330 core\n#define LIT ") + (setup.m_Lit ? "1" : "0") +
+                                   "\n#define FITDIRECT " + (direct ? "1" : "0") + "\n" + kVertexCommon;
     GLuint v = Compile(GL_VERTEX_SHADER, vertexHead.c_str(), vs == kGlVsFixed ? kVertexFixed : kVertexShader3D, &log);
     const std::string head = std::string("#version 330 core\n#define FITTED ") + (fitted ? "1" : "0") +
+                             "\n#define FITDIRECT " + (direct ? "1" : "0") +
                              "\n#define LIT " + (setup.m_Lit ? "1" : "0") +
+                             "\n#define AMBIENT " + (ambient ? "1" : "0") +
                              "\nconst int kHasTex = " + std::to_string(int(setup.m_HasTex)) +
                              ";\nconst int kAlphaFunc = " + std::to_string(alphaFunc) +
                              ";\nconst bool kFitClampU = " + (clampU ? "true" : "false") +
@@ -389,7 +418,7 @@ GfxGlProgram* GfxGlPrograms::Get(GfxGlVertexStage vs, GfxGlPixelStage ps, const 
     static const char* const kNames[kGlUniformCount] = {
         "u_WorldViewProj", "u_World",  "u_TexTransform", "u_ClipPlanes", "u_PixelAdjust",
         "u_Tex",           "u_AlphaRef", "u_Const", "u_TexRes",   "u_BlurStrength", "u_Saturation", "u_FlipY",
-        "u_FitSize", "u_Light", "u_LightMap", "u_Ambient", "u_Viewport"};
+        "u_FitSize", "u_FitTexels", "u_Light", "u_LightMap", "u_Ambient", "u_Viewport"};
     GfxGlProgram p;
     p.m_Id = id;
     for (int u = 0; u < kGlUniformCount; ++u) p.m_Locations[u] = gl.GetUniformLocation(id, kNames[u]);

@@ -37,6 +37,7 @@ enum GfxGlUniform {
     kGlUSaturation,
     kGlUFlipY,
     kGlUFitSize,
+    kGlUFitTexels,
     kGlULight,
     kGlULightMap,
     kGlUAmbient,
@@ -53,10 +54,16 @@ struct GfxGlPixelSetup {
     bool m_HasTex = false;
     // The texture is kept at its picture's extent (GfxGlTexture::Fitted).
     bool m_Fitted = false;
-    // The colour is multiplied by the scene light at the pixel.
+    // The colour is multiplied by the scene light at the pixel, with the
+    // ambient colour added to the light when m_Ambient (not black).
     bool m_Lit = false;
+    bool m_Ambient = false;
     // Per axis, a fitted texture's coordinates are clamped rather than wrapped.
     bool m_FitClamp[2] = {};
+    // A fitted texture's coordinates stay inside its picture (see
+    // GfxGlCoordsInside): the vertex stage moves them onto the fitted
+    // texture, which the pixels sample as they come (fixed vertex stage).
+    bool m_FitDirect = false;
     // The colour is multiplied by its alpha (a minimum or maximum blend whose
     // source factor is the source alpha).
     bool m_SourceByAlpha = false;

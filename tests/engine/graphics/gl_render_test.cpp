@@ -18,6 +18,7 @@
 #include "tests/support/test_support.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -56,6 +57,54 @@ protected:
         ASSERT_TRUE(Device()->HoldingBack());
     }
     static GfxGlDevice* Device() { return static_cast<GfxGlDevice*>(GetState().m_Device); }
+
+    // A rectangle from the top left corner sampling a texture.
+    struct Sampling {
+        u32 m_Address, m_Filter;
+        f32 m_U0, m_V0, m_U1, m_V1;
+        u32 m_AddressV = 0;  // 0: as m_Address
+        f32 m_Size = 64;     // each way, in pixels
+    };
+    std::vector<u32> Sampled(GfxTexture* t, const Sampling& s) {
+        GfxDevice* d = GetState().m_Device;
+        BeginFrame(0xFF203040u);
+        d->SetSamplerState(0, kGfxSampAddressU, s.m_Address);
+        d->SetSamplerState(0, kGfxSampAddressV, s.m_AddressV ? s.m_AddressV : s.m_Address);
+        for (GfxSamplerState state : {kGfxSampMinFilter, kGfxSampMagFilter}) d->SetSamplerState(0, state, s.m_Filter);
+        SetTexture(t);
+        DrawRect(0, 0, s.m_Size, s.m_Size, 0, 0xFFFFFFFFu, s.m_U0, s.m_V0, s.m_U1, s.m_V1);
+        std::vector<u32> px = ReadPixels();
+        SetTexture(nullptr);
+        EXPECT_TRUE(EndRendering());
+        return px;
+    }
+    // 64 x 64 texels holding a picture of width x height at the top left,
+    // zero past it (as images rounded up to powers of two are).
+    static std::vector<u32> Picture(u32 width, u32 height) {
+        std::vector<u32> texels(64 * 64, 0);
+        for (u32 y = 0; y < height; ++y)
+            for (u32 x = 0; x < width; ++x)
+                texels[y * 64 + x] =
+                    ((x * 53 + y * 11) & 255) << 24 | (x * 4) << 16 | (y * 9) << 8 | ((x ^ y) * 5 & 255);
+        return texels;
+    }
+    // The 64 x 64 texels in a texture of two levels, which keeps its full size
+    // (sampled without mipmaps, it shows the truth a fitted one must match).
+    static GfxTexture* FullSize(const std::vector<u32>& texels) {
+        GfxTexture* full = nullptr;
+        EXPECT_EQ(GetState().m_Device->CreateTexture(64, 64, 2, 0, kGfxFmtA8R8G8B8, kGfxPoolManaged, &full), kGfxOk);
+        GfxLockedRect locked;
+        EXPECT_EQ(full->LockRect(0, &locked, nullptr, 0), kGfxOk);
+        for (u32 y = 0; y < 64; ++y)
+            std::memcpy(static_cast<u8*>(locked.m_Bits) + y * u32(locked.m_Pitch), &texels[y * 64], 64 * 4);
+        full->UnlockRect(0);
+        return full;
+    }
+    static int Differ(const std::vector<u32>& a, const std::vector<u32>& b) {
+        int differ = 0;
+        for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+        return differ;
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Drawing, GlRender, ::testing::Values(false, true),
@@ -324,38 +373,56 @@ TEST_P(GlRender, TexturedQuadLandsTexelExact) {
     t->Release();
 }
 
+// In the back buffer and in a render target.
 TEST_P(GlRender, BlendModesGiveTheirPixels) {
     const u32 dest = 0xFF804020u, src = 0x80FF8040u;
     const f32 a = 128.0f / 255;
-    for (u32 mode = 1; mode <= 7; ++mode) {
-        BeginFrame(dest);
-        SetBlendMode(mode);
-        DrawRect(0, 0, 8, 8, 0, src);
-        f32 want[3];
-        for (int i = 0; i < 3; ++i) {
-            f32 s = f32(Channel(src, 16 - 8 * i)), d = f32(Channel(dest, 16 - 8 * i));
-            switch (mode) {
-                case 1: want[i] = s * a + d * (1 - a); break;
-                case 2: want[i] = s * a + d; break;
-                case 3: want[i] = s + d; break;
-                case 4: want[i] = s * d / 255; break;
-                case 5: want[i] = d - s * a; break;
-                // The minimum and the maximum weigh the source by its alpha too.
-                case 6: want[i] = std::max(s * a, d); break;
-                default: want[i] = std::min(s * a, d); break;
+    RenderTarget* target = RenderTarget::Create(64, 64, false, true);
+    ASSERT_TRUE(target->m_Valid);
+    for (RenderTarget* into : {static_cast<RenderTarget*>(nullptr), target})
+        for (u32 mode = 1; mode <= 7; ++mode) {
+            BeginFrame(dest);
+            if (into) {
+                EXPECT_TRUE(SetRenderTarget(into));
+                SetScreenProjection(ScreenRect{0, 0, 64, 64}, 0.5f);
+                Clear(false, 1, dest);
             }
+            SetBlendMode(mode);
+            DrawRect(0, 0, 8, 8, 0, src);
+            f32 want[3];
+            for (int i = 0; i < 3; ++i) {
+                f32 s = f32(Channel(src, 16 - 8 * i)), d = f32(Channel(dest, 16 - 8 * i));
+                switch (mode) {
+                    case 1: want[i] = s * a + d * (1 - a); break;
+                    case 2: want[i] = s * a + d; break;
+                    case 3: want[i] = s + d; break;
+                    case 4: want[i] = s * d / 255; break;
+                    case 5: want[i] = d - s * a; break;
+                    // The minimum and the maximum weigh the source by its alpha too.
+                    case 6: want[i] = std::max(s * a, d); break;
+                    default: want[i] = std::min(s * a, d); break;
+                }
+            }
+            const std::vector<u32> px = ReadPixels(into ? into->m_ColorSurface : nullptr);
+            const char* where = into ? " in a target" : "";
+            // The colour alone: a target keeps the alpha the blend gives.
+            EXPECT_TRUE(ColorNear(px[4 * 64 + 4] | 0xFF000000u, Pack(want), 2)) << "mode " << mode << where;
+            EXPECT_EQ(px[12 * 64 + 12], dest) << "mode " << mode << where;
+            SetBlendMode(1);
+            if (into) {
+                SetRenderTarget(nullptr);
+                SetScreenProjection(ScreenRect{0, 0, m_Width, m_Height}, 0.5f);
+            }
+            EXPECT_TRUE(EndRendering());
         }
-        EXPECT_TRUE(ColorNear(Pixel(4, 4), Pack(want), 2)) << "mode " << mode;
-        EXPECT_EQ(Pixel(12, 12), dest) << "mode " << mode;
-        SetBlendMode(1);
-        EXPECT_TRUE(EndRendering());
-    }
+    DestroyRenderTarget(target);
 }
 
 // The scene light multiplies each draw as it is drawn: the picture is the
-// one that the light plus the ambient colour multiplied over the unlit
-// picture gives, for every blend mode (a multiplying one is left unlit, as
-// what it multiplies is lit already). Drawing into another target is unlit.
+// one that the light plus the ambient colour (or none, as when the light map
+// holds it) multiplied over the unlit picture gives, for every blend mode (a
+// multiplying one is left unlit, as what it multiplies is lit already).
+// Drawing into another target is unlit.
 TEST_P(GlRender, TheSceneLightGivesThePictureOfTheLightLaidOver) {
     GfxTexture* light = MakeTexture(2, 2, {0xFF000000u, 0xFF804020u, 0xFFFFFFFFu, 0xFF2040C0u});
     const u32 ambient = 0xFF202020u, base = 0xFF604020u, src = 0x80406080u;
@@ -363,14 +430,14 @@ TEST_P(GlRender, TheSceneLightGivesThePictureOfTheLightLaidOver) {
     // In the back buffer and in a target of its size (stored top row first).
     RenderTarget* target = RenderTarget::Create(64, 64, false, true);
     ASSERT_TRUE(target->m_Valid);
-    auto scene = [&](RenderTarget* into, u32 mode, bool lit) {
+    auto scene = [&](RenderTarget* into, u32 mode, bool lit, u32 sceneAmbient) {
         BeginFrame(0xFF000000u);
         if (into) {
             EXPECT_TRUE(SetRenderTarget(into));
             SetScreenProjection(ScreenRect{0, 0, 64, 64}, 0.5f);
             Clear(false, 1, 0xFF000000u);
         }
-        if (lit) SetSceneLight(light, area, 1, 1, ambient);
+        if (lit) SetSceneLight(light, area, 1, 1, sceneAmbient);
         DrawRect(0, 0, 48, 48, 0, base);
         SetBlendMode(mode);
         DrawRect(4, 4, 44, 44, 0, src);
@@ -379,7 +446,7 @@ TEST_P(GlRender, TheSceneLightGivesThePictureOfTheLightLaidOver) {
         if (!lit) {
             SetTexture(light);
             SetBlendMode(4);
-            SetTextureConstantColor(ambient);
+            SetTextureConstantColor(sceneAmbient);
             SetTextureCombineMode(2);
             DrawRect(area.m_Left, area.m_Top, area.m_Right, area.m_Bottom, 0, 0xFFFFFFFFu, 0, 0, 1, 1);
             SetTextureCombineMode(1);
@@ -394,15 +461,17 @@ TEST_P(GlRender, TheSceneLightGivesThePictureOfTheLightLaidOver) {
         EXPECT_TRUE(EndRendering());
         return px;
     };
-    for (RenderTarget* into : {static_cast<RenderTarget*>(nullptr), target})
-        for (u32 mode = 1; mode <= 7; ++mode) {
-            const std::vector<u32> laid = scene(into, mode, false), lit = scene(into, mode, true);
-            int wrong = 0;
-            for (int y = int(area.m_Top); y < int(area.m_Bottom); ++y)
-                for (int x = int(area.m_Left); x < int(area.m_Right); ++x)
-                    wrong += !ColorNear(lit[size_t(y) * 64 + size_t(x)], laid[size_t(y) * 64 + size_t(x)], 2);
-            EXPECT_EQ(wrong, 0) << "mode " << mode << (into ? " in a target" : "");
-        }
+    for (const u32 a : {ambient, 0xFF000000u}) {
+        for (RenderTarget* into : {static_cast<RenderTarget*>(nullptr), target})
+            for (u32 mode = 1; mode <= 7; ++mode) {
+                const std::vector<u32> laid = scene(into, mode, false, a), lit = scene(into, mode, true, a);
+                int wrong = 0;
+                for (int y = int(area.m_Top); y < int(area.m_Bottom); ++y)
+                    for (int x = int(area.m_Left); x < int(area.m_Right); ++x)
+                        wrong += !ColorNear(lit[size_t(y) * 64 + size_t(x)], laid[size_t(y) * 64 + size_t(x)], 2);
+                EXPECT_EQ(wrong, 0) << "mode " << mode << (into ? " in a target" : "") << ", ambient " << std::hex << a;
+            }
+    }
     DestroyRenderTarget(target);
 
     RenderTarget* rt = RenderTarget::Create(16, 16, false, true);
@@ -509,6 +578,60 @@ TEST_P(GlRender, StageSetupsEachGiveTheirPixels) {
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_TRUE(ColorNear(Pixel(int(8 * i) + 3, 3), cases[i].m_Expected, 1)) << cases[i].m_Name;
     SetAlphaTest(false, 5);
+    SetTexture(nullptr);
+    EXPECT_TRUE(EndRendering());
+    t->Release();
+}
+
+// Only add and multiply-add can take a stage's colour past 1: they clamp
+// what they give before the next stage reads it, colour and alpha alike.
+// Stages of other ops give their products as they are.
+TEST_P(GlRender, AStageThatSumsClampsWhatTheNextStageReads) {
+    const u32 texel = 0xC0804020u, diffuse = 0xFFA06040u;
+    GfxTexture* t = MakeTexture(1, 1, {texel});
+    GfxDevice* d = GetState().m_Device;
+    const u32 tex = kGfxTaTexture, dif = kGfxTaDiffuse, cur = kGfxTaCurrent, con = kGfxTaConstant;
+    const GfxStageState colour[4] = {kGfxTssColorOp, kGfxTssColorArg0, kGfxTssColorArg1, kGfxTssColorArg2};
+    const GfxStageState alpha[4] = {kGfxTssAlphaOp, kGfxTssAlphaArg0, kGfxTssAlphaArg1, kGfxTssAlphaArg2};
+    struct Case {
+        const char* m_Name;
+        u32 m_Colour[4], m_Alpha[4];  // op, arguments 0, 1 and 2
+        u32 m_FirstStage;             // what the first stage gives, clamped
+    };
+    const Case cases[] = {
+        {"add", {kGfxTopAdd, cur, tex, dif}, {kGfxTopSelectArg1, cur, tex, cur}, 0xC0FFA060u},
+        {"multiply-add", {kGfxTopMultiplyAdd, con, tex, dif}, {kGfxTopSelectArg1, cur, tex, cur}, 0xC0FFD8C8u},
+        {"alpha add", {kGfxTopSelectArg1, cur, tex, cur}, {kGfxTopAdd, cur, tex, dif}, 0xFF804020u},
+        {"modulate", {kGfxTopModulate, cur, tex, dif}, {kGfxTopModulate, cur, tex, dif}, 0xC0501808u},
+        {"select", {kGfxTopSelectArg2, cur, tex, dif}, {kGfxTopSelectArg2, cur, tex, dif}, diffuse},
+    };
+    // The first stage's constant takes multiply-add past 1; the second
+    // stage halves colour and alpha.
+    const u32 halve[4] = {kGfxTopModulate, cur, cur, con};
+    BeginFrame();
+    SetTexture(t);
+    d->SetTextureStageState(0, kGfxTssConstant, 0xFFC0C0C0u);
+    d->SetTextureStageState(1, kGfxTssConstant, 0x80808080u);
+    for (int k = 0; k < 4; ++k) {
+        d->SetTextureStageState(1, colour[k], halve[k]);
+        d->SetTextureStageState(1, alpha[k], halve[k]);
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        for (int k = 0; k < 4; ++k) {
+            d->SetTextureStageState(0, colour[k], cases[i].m_Colour[k]);
+            d->SetTextureStageState(0, alpha[k], cases[i].m_Alpha[k]);
+        }
+        DrawRect(f32(8 * i), 0, f32(8 * i + 8), 8, 0, diffuse);
+        FlushBatch(false);
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        // Halved, then blended by its alpha over black.
+        const u32 first = cases[i].m_FirstStage;
+        const f32 half = 128.0f / 255, a = f32(first >> 24) / 255 * half;
+        f32 want[3];
+        for (int ch = 0; ch < 3; ++ch) want[ch] = f32(Channel(first, 16 - 8 * ch)) * half * a;
+        EXPECT_TRUE(ColorNear(Pixel(int(8 * i) + 3, 3), Pack(want), 2)) << cases[i].m_Name;
+    }
     SetTexture(nullptr);
     EXPECT_TRUE(EndRendering());
     t->Release();
@@ -1066,12 +1189,7 @@ TEST_F(GlTextureMemory, AnotherThreadsLockWaitsForTheReadBack) {
 TEST_P(GlRender, APictureKeptAtItsExtentSamplesAsTheFullSize) {
     GfxDevice* d = GetState().m_Device;
     d->SetSamplerState(0, kGfxSampMipFilter, kGfxFilterNone);
-    struct Draw {
-        u32 m_Address, m_Filter;
-        f32 m_U0, m_V0, m_U1, m_V1;
-        u32 m_AddressV = 0;  // 0: as m_Address
-    };
-    const Draw draws[] = {
+    const Sampling draws[] = {
         {kGfxAddressWrap, kGfxFilterPoint, 0, 0, 1, 1},
         {kGfxAddressWrap, kGfxFilterLinear, -0.31f, 0.17f, 0.43f, 0.47f},
         {kGfxAddressWrap, kGfxFilterLinear, -1.23f, -0.71f, 2.37f, 1.61f},
@@ -1083,44 +1201,19 @@ TEST_P(GlRender, APictureKeptAtItsExtentSamplesAsTheFullSize) {
     };
     // The picture fills the width, or neither side.
     for (const u32 pictureWidth : {64u, 37u}) {
-        const u32 pictureHeight = pictureWidth == 64 ? 23 : 20;
-        std::vector<u32> texels(64 * 64, 0);
-        for (u32 y = 0; y < pictureHeight; ++y)
-            for (u32 x = 0; x < pictureWidth; ++x)
-                texels[y * 64 + x] = ((x * 53 + y * 11) & 255) << 24 | (x * 4) << 16 | (y * 9) << 8 | ((x ^ y) * 5 & 255);
+        const std::vector<u32> texels = Picture(pictureWidth, pictureWidth == 64 ? 23 : 20);
         GfxTexture* kept = MakeTexture(64, 64, texels);
-        GfxTexture* full = nullptr;
-        ASSERT_EQ(d->CreateTexture(64, 64, 2, 0, kGfxFmtA8R8G8B8, kGfxPoolManaged, &full), kGfxOk);
-        GfxLockedRect locked;
-        ASSERT_EQ(full->LockRect(0, &locked, nullptr, 0), kGfxOk);
-        for (u32 y = 0; y < 64; ++y)
-            std::memcpy(static_cast<u8*>(locked.m_Bits) + y * u32(locked.m_Pitch), &texels[y * 64], 64 * 4);
-        full->UnlockRect(0);
-        auto picture = [&](GfxTexture* t, const Draw& draw) {
-            BeginFrame(0xFF203040u);
-            d->SetSamplerState(0, kGfxSampAddressU, draw.m_Address);
-            d->SetSamplerState(0, kGfxSampAddressV, draw.m_AddressV ? draw.m_AddressV : draw.m_Address);
-            for (GfxSamplerState state : {kGfxSampMinFilter, kGfxSampMagFilter}) d->SetSamplerState(0, state, draw.m_Filter);
-            SetTexture(t);
-            DrawRect(0, 0, 64, 64, 0, 0xFFFFFFFFu, draw.m_U0, draw.m_V0, draw.m_U1, draw.m_V1);
-            std::vector<u32> px = ReadPixels();
-            SetTexture(nullptr);
-            EXPECT_TRUE(EndRendering());
-            return px;
-        };
-        for (const Draw& draw : draws) {
-            const std::vector<u32> seen = picture(kept, draw), truth = picture(full, draw);
-            int differ = 0;
-            for (size_t i = 0; i < seen.size(); ++i) differ += seen[i] != truth[i];
-            EXPECT_EQ(differ, 0) << pictureWidth << " wide, address " << draw.m_Address << "/" << draw.m_AddressV << ", filter "
-                                 << draw.m_Filter << ", u from " << draw.m_U0;
-        }
+        GfxTexture* full = FullSize(texels);
+        for (const Sampling& draw : draws)
+            EXPECT_EQ(Differ(Sampled(kept, draw), Sampled(full, draw)), 0)
+                << pictureWidth << " wide, address " << draw.m_Address << "/" << draw.m_AddressV << ", filter "
+                << draw.m_Filter << ", u from " << draw.m_U0;
         EXPECT_TRUE(static_cast<GfxGlTexture*>(kept)->Fitted());
         EXPECT_FALSE(static_cast<GfxGlTexture*>(full)->Fitted());
         // Mirroring, or one filter for minifying and another for magnifying,
         // take the full size back for good.
-        for (const Draw& draw : {Draw{kGfxAddressMirror, kGfxFilterLinear, -1.13f, -0.91f, 1.87f, 2.21f}})
-            EXPECT_EQ(picture(kept, draw), picture(full, draw)) << pictureWidth;
+        for (const Sampling& draw : {Sampling{kGfxAddressMirror, kGfxFilterLinear, -1.13f, -0.91f, 1.87f, 2.21f}})
+            EXPECT_EQ(Sampled(kept, draw), Sampled(full, draw)) << pictureWidth;
         EXPECT_FALSE(static_cast<GfxGlTexture*>(kept)->Fitted());
         kept->Release();
         full->Release();
@@ -1128,6 +1221,94 @@ TEST_P(GlRender, APictureKeptAtItsExtentSamplesAsTheFullSize) {
     for (GfxSamplerState state : {kGfxSampAddressU, kGfxSampAddressV}) d->SetSamplerState(0, state, kGfxAddressWrap);
     for (GfxSamplerState state : {kGfxSampMinFilter, kGfxSampMagFilter, kGfxSampMipFilter})
         d->SetSamplerState(0, state, kGfxFilterLinear);
+}
+
+// Texture coordinates inside a texture keep between the centres of its outer
+// texels at every vertex (two floats at byte 16 of each).
+TEST(GlCoordsInside, HoldsBetweenTheOuterTexelsCentres) {
+    const f32 left = 0.5f / 64, right = 63.5f / 64, top = 0.5f / 32, bottom = 31.5f / 32;
+    const f32 nan = std::nanf("");
+    struct Case {
+        const char* m_Name;
+        std::vector<std::array<f32, 2>> m_Coords;
+        bool m_Inside;
+        uint32_t m_Stride = 24, m_Width = 64, m_Height = 32;
+    };
+    const Case cases[] = {
+        {"at the outer texels' centres", {{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true},
+        {"within them", {{0.25f, 0.5f}, {0.75f, 0.6f}}, true},
+        {"just left of the first", {{std::nextafter(left, 0.0f), top}, {right, bottom}}, false},
+        {"just right of the last", {{left, top}, {std::nextafter(right, 1.0f), bottom}}, false},
+        {"just above the first", {{left, std::nextafter(top, 0.0f)}, {right, bottom}}, false},
+        {"just below the last", {{left, top}, {right, std::nextafter(bottom, 1.0f)}}, false},
+        {"the whole texture, edge to edge", {{0, 0}, {1, 1}}, false},
+        {"a wrap past the right edge", {{0.6f, 0.5f}, {1.4f, 0.5f}}, false},
+        {"a wrap past the top edge", {{0.5f, -0.2f}, {0.6f, 0.5f}}, false},
+        {"one vertex of four outside", {{0.3f, 0.3f}, {0.4f, 0.3f}, {0.4f, 1.2f}, {0.3f, 0.4f}}, false},
+        {"not a number", {{nan, 0.5f}, {0.5f, 0.5f}}, false},
+        {"a wider stride", {{left, top}, {right, bottom}}, true, 32},
+        {"a stride without coordinates", {{0.5f, 0.5f}}, false, 20},
+        {"a texture without texels", {{0.5f, 0.5f}}, false, 24, 0, 32},
+    };
+    for (const Case& c : cases) {
+        // Every other byte of the vertices reads as a coordinate out of range.
+        std::vector<u8> bytes(c.m_Coords.size() * c.m_Stride, 0xFF);
+        for (size_t i = 0; i < c.m_Coords.size(); ++i)
+            if (c.m_Stride >= 24) std::memcpy(bytes.data() + i * c.m_Stride + 16, c.m_Coords[i].data(), 8);
+        EXPECT_EQ(GfxGlCoordsInside(bytes.data(), bytes.size(), c.m_Stride, c.m_Width, c.m_Height), c.m_Inside)
+            << c.m_Name;
+    }
+    const std::array<f32, 2> uv{0.5f, 0.5f};
+    std::vector<u8> one(24, 0xFF);
+    std::memcpy(one.data() + 16, uv.data(), 8);
+    EXPECT_FALSE(GfxGlCoordsInside(one.data(), 23, 24, 64, 32)) << "no whole vertex";
+}
+
+// A draw whose coordinates stay between the centres of the full size's
+// outer texels samples a fitted texture directly, through one program of its
+// own whatever its addressing: it shows what the full-size texture shows, one
+// to one, magnified and minified, and past the picture's extent (the fitted
+// texture's edge). Draws that reach past those centres are wrapped or
+// clamped in the program, and show the same.
+TEST_P(GlRender, APictureSampledWithinItsOuterTexelsSamplesAsTheFullSize) {
+    GetState().m_Device->SetSamplerState(0, kGfxSampMipFilter, kGfxFilterNone);
+    const f32 lo = 0.5f / 64, hi = 63.5f / 64, past = std::nextafter(lo, 0.0f);
+    const Sampling outside[] = {
+        {kGfxAddressWrap, kGfxFilterLinear, past, lo, hi, hi},
+        {kGfxAddressClamp, kGfxFilterLinear, lo, past, hi, hi},
+        // Magnified from the edges: the pixels there sample across them.
+        {kGfxAddressClamp, kGfxFilterLinear, 0, 0, 0.25f, 0.25f},
+        {kGfxAddressClamp, kGfxFilterLinear, 0.75f, 0.75f, 1, 1},
+        {kGfxAddressWrap, kGfxFilterPoint, 0.6f, 0.2f, 1.3f, 0.5f},
+        {kGfxAddressClamp, kGfxFilterLinear, 0.6f, 0.2f, 1.3f, 0.5f},
+    };
+    const Sampling inside[] = {
+        {kGfxAddressWrap, kGfxFilterPoint, lo, lo, hi, hi},
+        {kGfxAddressClamp, kGfxFilterLinear, lo, lo, hi, hi},
+        {kGfxAddressWrap, kGfxFilterLinear, 0.21f, 0.13f, 0.71f, 0.46f},
+        // The nearest texels of these are a quarter texel off their edges.
+        {kGfxAddressClamp, kGfxFilterPoint, 0.25f, 0.125f, 0.75f, 0.625f},
+        {kGfxAddressWrap, kGfxFilterPoint, lo, lo, hi, hi, 0, 42},
+        {kGfxAddressWrap, kGfxFilterLinear, lo, lo, hi, hi, 0, 29},
+    };
+    for (const u32 pictureWidth : {64u, 37u}) {
+        const std::vector<u32> texels = Picture(pictureWidth, pictureWidth == 64 ? 23 : 20);
+        GfxTexture* kept = MakeTexture(64, 64, texels);
+        GfxTexture* full = FullSize(texels);
+        auto compare = [&](const Sampling& draw) {
+            EXPECT_EQ(Differ(Sampled(kept, draw), Sampled(full, draw)), 0)
+                << pictureWidth << " wide, address " << draw.m_Address << ", filter " << draw.m_Filter << ", from "
+                << draw.m_U0 << "," << draw.m_V0 << " to " << draw.m_U1 << "," << draw.m_V1 << " in " << draw.m_Size;
+        };
+        for (const Sampling& draw : outside) compare(draw);
+        // The programs that wrap and clamp are built by now.
+        const size_t programs = Device()->Programs().Count();
+        for (const Sampling& draw : inside) compare(draw);
+        EXPECT_EQ(Device()->Programs().Count() - programs, pictureWidth == 64 ? 1u : 0u) << pictureWidth;
+        EXPECT_TRUE(static_cast<GfxGlTexture*>(kept)->Fitted());
+        kept->Release();
+        full->Release();
+    }
 }
 
 // A PNG file of three channels (0xAARRGGBB pixels, alpha left out).

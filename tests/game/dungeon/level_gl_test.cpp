@@ -32,6 +32,17 @@ public:
     }
 };
 
+// A forced-active object that darkens the light map by its factor.
+class Darkener : public KryDungObj {
+public:
+    explicit Darkener(f32 factor) : m_Factor(factor) {
+        SetPos(300, 300);
+        m_Flags = kDungObjNoFloorTest;
+    }
+    f32 GetLightFactor() override { return m_Factor; }
+    f32 m_Factor;
+};
+
 class LevelGl : public GlTextureGraphics {
 protected:
     LevelGl() {
@@ -93,8 +104,10 @@ protected:
     }
     // Each channel of a colour times a light value (0..255), as the light
     // map's multiply gives it.
-    static uint32_t Lit(uint32_t color, uint32_t light) {
-        auto ch = [&](int shift) { return (((color >> shift) & 0xff) * light / 255) << shift; };
+    static uint32_t Lit(uint32_t color, uint32_t light) { return LitBy(color, light * 0x010101u); }
+    // The same per channel of a light colour (0xRRGGBB).
+    static uint32_t LitBy(uint32_t color, uint32_t light) {
+        auto ch = [&](int shift) { return (((color >> shift) & 0xff) * ((light >> shift) & 0xff) / 255) << shift; };
         return 0xFF000000u | ch(16) | ch(8) | ch(0);
     }
     std::unique_ptr<KryTest::LevelSetup> m_Setup;
@@ -155,15 +168,8 @@ TEST_F(LevelGl, ALightIsWeightedByItsSpritesAlpha) {
 // at alpha 0 the map is the one without a darkening object, and the least
 // darkening (alpha 1) and a half one still dim the light by their alpha.
 TEST_F(LevelGl, TheLightMapsDarknessIsLaidOnlyWhenItDarkens) {
-    class Darkener : public KryDungObj {
-    public:
-        explicit Darkener(f32 factor) : m_Factor(factor) {
-            SetPos(300, 300);
-            m_Flags = kDungObjNoFloorTest;
-        }
-        f32 GetLightFactor() override { return m_Factor; }
-        f32 m_Factor;
-    };
+    // The lights alone: the ambient colour is added over the darkness.
+    m_Level->m_LightLayer.m_AmbientColor = Vek::Color(0xff000000u);
     Vek::RefPtr<LampObj> lamp(new LampObj(900, 500, 10));
     m_Level->AddObject(lamp.Get(), false);
     LumSharedRenderTargetBase& target = LumSharedRenderTarget<0>::Get();
@@ -206,6 +212,43 @@ TEST_F(LevelGl, TheLightMapsDarknessIsLaidOnlyWhenItDarkens) {
             EXPECT_LT(brightest(px), lit);
         }
         m_Level->RemoveForcedActiveObj(dim.Get());
+    }
+}
+
+// The ambient colour is added into the light map after the darkness of
+// forced-active objects: a lit pixel is the floor times the light plus the
+// ambient colour per channel, saturating at 255 as the sum at each pixel
+// did, and the darkness leaves the ambient colour as it is.
+TEST_F(LevelGl, TheAmbientColourIsAddedIntoTheLightMapAndSaturates) {
+    const struct {
+        uint32_t m_Ambient, m_Light;
+        f32 m_Darkness;          // the forced-active object's factor, 1 for none
+        uint32_t m_Lit, m_Dark;  // the light map under the lamp and away from it
+    } cases[] = {
+        {0x404040u, 0x808080u, 1, 0xC0C0C0u, 0x404040u},
+        {0x20C040u, 0x808080u, 1, 0xA0FFC0u, 0x20C040u},
+        {0x606060u, 0xE0E0E0u, 1, 0xFFFFFFu, 0x606060u},
+        {0x000000u, 0x808080u, 1, 0x808080u, 0x000000u},
+        {0xFFFFFFu, 0x404040u, 1, 0xFFFFFFu, 0xFFFFFFu},
+        {0x404040u, 0x808080u, 0.5f, 0x808080u, 0x404040u},
+    };
+    Vek::RefPtr<LampObj> lamp(new LampObj(900, 500, 10));
+    m_Level->AddObject(lamp.Get(), false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.m_Ambient << " over " << c.m_Light << " dimmed by "
+                                        << c.m_Darkness);
+        m_Level->m_LightLayer.m_AmbientColor = Vek::Color(0xFF000000u | c.m_Ambient);
+        lamp->m_Light->m_Color = Vek::Color(0xFF000000u | c.m_Light);
+        Vek::RefPtr<Darkener> dim(new Darkener(c.m_Darkness));
+        if (c.m_Darkness < 1) {
+            m_Level->AddObject(dim.Get(), false);
+            m_Level->AddForcedActiveObj(dim.Get());
+        }
+        const std::vector<uint32_t> px = Draw();
+        EXPECT_TRUE(ColorNear(At(px, 900, 500), LitBy(kFloor, c.m_Lit), 3)) << std::hex << At(px, 900, 500);
+        EXPECT_TRUE(ColorNear(At(px, 300, 550), LitBy(kFloor, c.m_Dark), 3)) << std::hex << At(px, 300, 550);
+        EXPECT_TRUE(ColorNear(At(px, 600, 80), LitBy(kWall, c.m_Dark), 3)) << std::hex << At(px, 600, 80);
+        if (c.m_Darkness < 1) m_Level->RemoveForcedActiveObj(dim.Get());
     }
 }
 
