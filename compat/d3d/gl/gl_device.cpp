@@ -1383,7 +1383,8 @@ GfxGlTexture* GfxGlDevice::SampledTexture(bool* fitted) {
     return tex;
 }
 
-GfxGlProgram* GfxGlDevice::DrawProgram(GfxGlPixelSetup* setupOut, bool fitDirect) {
+GfxGlProgram* GfxGlDevice::DrawProgram(GfxGlPixelSetup* setupOut, const uint8_t* vertices, size_t bytes,
+                                       uint32_t stride) {
     if (!TextureOf(m_RenderTarget)) return nullptr;
     std::string errors;
     GfxGlPixelSetup setup;
@@ -1396,7 +1397,7 @@ GfxGlProgram* GfxGlDevice::DrawProgram(GfxGlPixelSetup* setupOut, bool fitDirect
     const uint32_t* ss = m_SamplerStates;
     setup.m_FitClamp[0] = m_Ps == kGlPsFixed && ss[kGfxSampAddressU] == kGfxAddressClamp;
     setup.m_FitClamp[1] = m_Ps == kGlPsFixed && ss[kGfxSampAddressV] == kGfxAddressClamp;
-    setup.m_FitDirect = fitDirect;
+    setup.m_FitDirect = SamplesFittedDirectly(vertices, bytes, stride);
     const uint32_t* rs = m_RenderStates;
     const uint32_t op = rs[kGfxRsBlendOp];
     setup.m_SourceByAlpha = rs[kGfxRsAlphaBlendEnable] && (op == kGfxBlendOpMax || op == kGfxBlendOpMin) &&
@@ -1720,7 +1721,7 @@ GfxResult GfxGlDevice::DrawIndexedPrimitive(GfxPrimitive type, int32_t baseVerte
     if (!data || !m_Indices || type != kGfxTriangleList) return kGfxErrInvalidCall;
     if (primitives == 0) return kGfxOk;
     GfxGlPixelSetup setup;
-    if (!DrawProgram(&setup)) return kGfxErrInvalidCall;
+    if (!DrawProgram(&setup, data, bytes, m_StreamStride)) return kGfxErrInvalidCall;
     // The copied vertices start at minIndex: index i reads vertex i - minIndex.
     const uint32_t count = primitives * 3;
     const auto& indexBytes = static_cast<GfxGlBuffer<GfxIndexBuffer>*>(m_Indices)->m_Bytes;
@@ -1758,7 +1759,7 @@ GfxResult GfxGlDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex, ui
     if (!data) return kGfxErrInvalidCall;
     if (primitives == 0) return kGfxOk;
     GfxGlPixelSetup setup;
-    if (!DrawProgram(&setup)) return kGfxErrInvalidCall;
+    if (!DrawProgram(&setup, data, size_t(count) * m_StreamStride, m_StreamStride)) return kGfxErrInvalidCall;
     NoteDraw(setup, data, size_t(count) * m_StreamStride, m_StreamStride,
              TracksPixels() ? Corners(type, count) : std::vector<uint32_t>{});
     m_Repeat.MixValue(type);
@@ -1770,10 +1771,10 @@ GfxResult GfxGlDevice::DrawPrimitiveUp(GfxPrimitive type, uint32_t primitives, c
                                        uint32_t stride) {
     if (!vertices || stride < 24) return kGfxErrInvalidCall;
     if (primitives == 0) return kGfxOk;
-    GfxGlPixelSetup setup;
-    if (!DrawProgram(&setup)) return kGfxErrInvalidCall;
     uint32_t count = type == kGfxTriangleFan ? primitives + 2 : primitives * 3;
     const auto* bytes = static_cast<const uint8_t*>(vertices);
+    GfxGlPixelSetup setup;
+    if (!DrawProgram(&setup, bytes, size_t(count) * stride, stride)) return kGfxErrInvalidCall;
     NoteDraw(setup, bytes, size_t(count) * stride, stride,
              TracksPixels() ? Corners(type, count) : std::vector<uint32_t>{});
     m_Repeat.MixValue(type);
@@ -1807,7 +1808,7 @@ void GfxGlDevice::Draw(GLenum mode, const uint8_t* vertices, uint32_t count, uin
 void GfxGlDevice::RunDraw(GLenum mode, const void* vertices, size_t bytes, uint32_t stride, uint32_t count,
                           bool indexed, const uint16_t* indices, uint32_t startIndex, uint32_t minIndex, int opaque) {
     GfxGlPixelSetup setup;
-    GfxGlProgram* p = DrawProgram(&setup, SamplesFittedDirectly(static_cast<const uint8_t*>(vertices), bytes, stride));
+    GfxGlProgram* p = DrawProgram(&setup, static_cast<const uint8_t*>(vertices), bytes, stride);
     if (!p) return;
     if (opaque < 0)
         opaque = m_RenderStates[kGfxRsAlphaBlendEnable] &&
@@ -1905,7 +1906,7 @@ void GfxGlDevice::HoldBack(GfxGlHeldBack&& held) {
     CopyDrawState(held.m_State);
     if (!held.m_Clear && m_RenderStates[kGfxRsAlphaBlendEnable]) {
         GfxGlPixelSetup setup;
-        if (DrawProgram(&setup))
+        if (DrawProgram(&setup, held.m_Vertices.data(), held.m_Vertices.size(), held.m_Stride))
             held.m_Opaque = WritesOpaque(setup, held.m_Vertices.data(), held.m_Vertices.size(), held.m_Stride);
     }
     if (m_RenderTarget != m_BackBuffer) m_HeldBackOffscreen = true;

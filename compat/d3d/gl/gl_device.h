@@ -349,10 +349,11 @@ private:
     // The back buffer's picture moves from the window into its texture, where
     // drawing goes from now on (a depth surface or a scaled present needs it).
     void LeaveWindow();
-    // The program of the next draw (and the setup it was made for), or null
-    // (logged) when there is none. fitDirect: the draw's coordinates keep its
-    // fitted texture's sampling inside the picture (see SamplesFittedDirectly).
-    GfxGlProgram* DrawProgram(GfxGlPixelSetup* setup = nullptr, bool fitDirect = false);
+    // The program of the next draw, of these vertices (and the setup it was
+    // made for), or null (logged) when there is none. A draw whose
+    // coordinates keep its fitted texture's sampling inside the picture gets
+    // the direct program (see SamplesFittedDirectly).
+    GfxGlProgram* DrawProgram(GfxGlPixelSetup* setup, const uint8_t* vertices, size_t bytes, uint32_t stride);
     // Whether a draw of these vertices samples a fitted texture through the
     // fixed stages with coordinates inside its picture, so that it needs no
     // wrap or clamp of its own.
