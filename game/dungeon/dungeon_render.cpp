@@ -237,8 +237,23 @@ bool KryDungeonBase::Render(VekTime dt) {
     UpdateViewRect();
     const f32 z = GetViewZoom();
     const f32 hw = (m_ViewRect[2] - m_ViewRect[0]) / 2 / z, hh = (m_ViewRect[3] - m_ViewRect[1]) / 2 / z;
-    Vek::Graphics::TranslateTransform(f32(s32((m_ViewRect[0] + m_ViewRect[2]) / 2)),
-                                      f32(s32((m_ViewRect[1] + m_ViewRect[3]) / 2)));
+    // The view moves across the screen by whole pixels: its move is rounded
+    // to the nearest pixel (a screen unit can be less than one), so that the
+    // ground drawn once lies pixel for pixel under the view as it walks.
+    f32 centre[2] = {f32(s32((m_ViewRect[0] + m_ViewRect[2]) / 2)), f32(s32((m_ViewRect[1] + m_ViewRect[3]) / 2))};
+    {
+        const Vek::ScreenRect p = Vek::Graphics::GetScreenProjection(), v = Vek::Graphics::GetViewport();
+        const f32 move[2] = {centre[0] - z * f32(m_CameraX), centre[1] - z * f32(m_CameraY) / m_VerticalScale};
+        const s32 units[2] = {p.m_Right - p.m_Left, p.m_Bottom - p.m_Top}, pixels[2] = {v.m_Right - v.m_Left, v.m_Bottom - v.m_Top};
+        const s32 origin[2] = {p.m_Left, p.m_Top};
+        for (u32 i = 0; i < 2; ++i) {
+            if (units[i] <= 0 || pixels[i] <= 0) continue;
+            const f32 scale = f32(pixels[i]) / f32(units[i]);
+            const f32 at = (move[i] - f32(origin[i])) * scale;
+            if (std::isfinite(at) && std::fabs(at) < 1e7f) centre[i] += (std::round(at) - at) / scale;
+        }
+    }
+    Vek::Graphics::TranslateTransform(centre[0], centre[1]);
     Vek::Graphics::ScaleTransform(z, z);
     Vek::Graphics::TranslateTransform(-f32(m_CameraX), -f32(m_CameraY) / m_VerticalScale);
     Vek::Graphics::FlushBatch();
@@ -258,12 +273,12 @@ bool KryDungeonBase::Render(VekTime dt) {
     const s32 x1 = KryClampTrunc((cx + hw + 200) / kKryCellSize, lastX);
     const s32 y0 = KryClampTrunc((cy - hh * m_VerticalScale - 200) / kKryCellSize, lastY);
     const s32 y1 = KryClampTrunc((cy + hh * m_VerticalScale + 350) / kKryCellSize, lastY);
-    const auto ground = [&] {
+    const auto ground = [this](s32 cx0, s32 cy0, s32 cx1, s32 cy1) {
         RenderBackground(*this);
-        for (u8 layer = 0; layer <= 4; ++layer) RenderTileLayer(*this, layer, x0, y0, x1, y1);
+        for (u8 layer = 0; layer <= 4; ++layer) RenderTileLayer(*this, layer, cx0, cy0, cx1, cy1);
     };
     // The unfold draws into a target of its own.
-    if (unfold) ground();
+    if (unfold) ground(x0, y0, x1, y1);
     else m_GroundCache.Render(*this, x0, y0, x1, y1, ground);
 
     PassLists& p = Passes();

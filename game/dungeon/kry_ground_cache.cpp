@@ -8,6 +8,7 @@
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/transforms.h"
+#include "game/dungeon/dungeon_types.h"
 #include "game/dungeon/kry_dungeon_base.h"
 
 #include <algorithm>
@@ -115,12 +116,15 @@ void KryBlockCover::Rects(std::vector<Vek::ScreenRect>& out) const {
     }
 }
 
-bool KryGroundCache::MakeKey(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, Key& key) const {
+bool KryGroundCache::MakeKey(KryDungeonBase& d, Key& key) const {
     // Lava moves every frame.
     if (d.m_BackgroundMode == 1 && d.m_BackgroundTexture) return false;
     Key::View& view = key.m_View;
     const GfxMatrix transform = Vek::Graphics::GetTransform();
     std::memcpy(view.m_Transform, transform.m, sizeof view.m_Transform);
+    key.m_Offset[0] = view.m_Transform[12], key.m_Offset[1] = view.m_Transform[13];
+    view.m_Transform[12] = view.m_Transform[13] = 0;
+    if (!std::isfinite(key.m_Offset[0]) || !std::isfinite(key.m_Offset[1])) return false;
     const Vek::ScreenRect p = Vek::Graphics::GetScreenProjection(), v = Vek::Graphics::GetViewport();
     const s32 projection[4] = {p.m_Left, p.m_Top, p.m_Right, p.m_Bottom}, viewport[4] = {v.m_Left, v.m_Top, v.m_Right, v.m_Bottom};
     std::memcpy(view.m_Projection, projection, sizeof projection);
@@ -141,7 +145,6 @@ bool KryGroundCache::MakeKey(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, 
             return false;
     }
     if (view.m_Pixels[0] >= view.m_Pixels[2] || view.m_Pixels[1] >= view.m_Pixels[3]) return false;
-    view.m_Cells[0] = x0, view.m_Cells[1] = y0, view.m_Cells[2] = x1, view.m_Cells[3] = y1;
     for (u8 layer = 0; layer < kGroundLayers; ++layer) {
         const Vek::Texture* t = d.m_LayerTextures[layer].Get();
         view.m_Textures[layer] = t ? static_cast<const void*>(t->GetDeviceTexture()) : nullptr;
@@ -153,14 +156,20 @@ bool KryGroundCache::MakeKey(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, 
     return true;
 }
 
-u64 KryGroundCache::VertexHash(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1) {
+bool KryGroundCache::PixelsMoved(const Key::View& k, const f32* from, const f32* to, s32* moved) {
+    for (u32 i = 0; i < 2; ++i)
+        if (!Whole((to[i] - from[i]) * ScaleOf(k, i == 0), moved[i])) return false;
+    return true;
+}
+
+u64 KryGroundCache::VertexHash(KryDungeonBase& d, const s32* cells) {
     u64 h = 0x243F6A8885A308D3ull;
     const auto mix = [&h](u64 w) {
         h = (h ^ w) * 0x9E3779B97F4A7C15ull;
         h ^= h >> 29;
     };
-    for (s32 y = y0; y <= y1; ++y)
-        for (s32 x = x0; x <= x1; ++x)
+    for (s32 y = cells[1]; y <= cells[3]; ++y)
+        for (s32 x = cells[0]; x <= cells[2]; ++x)
             for (u8 layer = 0; layer < kGroundLayers; ++layer) {
                 const std::vector<Vek::BasicVertex>& vs = d.Cell(u32(x), u32(y)).m_Layers[layer];
                 mix(vs.size());
@@ -174,26 +183,60 @@ u64 KryGroundCache::VertexHash(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1
     return h;
 }
 
-bool KryGroundCache::Build(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, DrawFn draw) {
+bool KryGroundCache::Build(KryDungeonBase& d, const s32* cells, DrawFn draw) {
     const Key::View& k = m_Last.m_View;
-    const s32 w = k.m_Pixels[2] - k.m_Pixels[0], h = k.m_Pixels[3] - k.m_Pixels[1];
-    const Vek::ScreenRect units{k.m_Units[0], k.m_Units[1], k.m_Units[2], k.m_Units[3]};
     const f32 sx = ScaleOf(k, true), sy = ScaleOf(k, false);
+    // The view and the margin round it, on whole screen units, and the
+    // cells under them: those the level asked for and as many more as the
+    // margin reaches, as far as the margin's world units make them.
+    Built b;
+    std::memcpy(b.m_Offset, m_Last.m_Offset, sizeof b.m_Offset);
+    s32 units[4];
+    bool margin = true;
+    for (u32 i = 0; i < 4 && margin; ++i) {
+        const bool x = i % 2 == 0;
+        b.m_Pixels[i] = k.m_Pixels[i] + (i < 2 ? -kMargin : kMargin);
+        margin = Whole(f32(b.m_Pixels[i] - k.m_Viewport[x ? 0 : 1]) / (x ? sx : sy) + f32(k.m_Projection[x ? 0 : 1]),
+                       units[i]);
+    }
+    const f32 zx = std::fabs(k.m_Transform[0]), zy = std::fabs(k.m_Transform[5]);
+    const f32 reach[2] = {f32(kMargin) / (sx * zx) / kKryCellSize, f32(kMargin) / (sy * zy) * d.m_VerticalScale / kKryCellSize};
+    s32 more[2] = {0, 0};
+    for (u32 i = 0; i < 2 && margin; ++i) {
+        margin = std::isfinite(reach[i]) && reach[i] >= 0 && reach[i] <= 16;
+        if (margin) more[i] = s32(std::ceil(reach[i]));
+    }
+    // Without a margin of whole units the target holds the view alone.
+    if (!margin) {
+        std::memcpy(b.m_Pixels, k.m_Pixels, sizeof b.m_Pixels);
+        std::memcpy(units, k.m_Units, sizeof units);
+        more[0] = more[1] = 0;
+    }
+    const s32 last[2] = {s32(d.m_GridWidth) - 1, s32(d.m_GridHeight) - 1};
+    for (u32 i = 0; i < 4; ++i)
+        b.m_Cells[i] = std::clamp(i < 2 ? cells[i] - more[i % 2] : cells[i] + more[i % 2], 0, last[i % 2]);
+
+    const s32 w = b.m_Pixels[2] - b.m_Pixels[0], h = b.m_Pixels[3] - b.m_Pixels[1];
     const GfxMatrix transform = Vek::Graphics::GetTransform();
-    if (!m_Target.BeginRender(w, h, units, true)) return false;
-    m_Target.ClearWhole(0xff000000u);
-    Vek::Graphics::SetTransform(transform);
-    draw();
-    m_Target.EndRender();
+    {
+        // The level's clip holds the view; the margin is drawn too.
+        const Vek::Graphics::SavedClip clip;
+        Vek::Graphics::SetClipRect(nullptr);
+        if (!m_Target.BeginRender(w, h, Vek::ScreenRect{units[0], units[1], units[2], units[3]}, true)) return false;
+        m_Target.ClearWhole(0xff000000u);
+        Vek::Graphics::SetTransform(transform);
+        draw(b.m_Cells[0], b.m_Cells[1], b.m_Cells[2], b.m_Cells[3]);
+        m_Target.EndRender();
+    }
 
     // The cells of the screen the ground's pieces touch.
-    m_Cover.Reset(k.m_Pixels[0], k.m_Pixels[1], k.m_Pixels[2], k.m_Pixels[3]);
+    m_Cover.Reset(b.m_Pixels[0], b.m_Pixels[1], b.m_Pixels[2], b.m_Pixels[3]);
     if (d.m_BackgroundTexture && d.m_BackgroundMode == 0) {
         m_Cover.AddAll();
     } else {
         const auto& m = transform.m;
-        for (s32 y = y0; y <= y1; ++y)
-            for (s32 x = x0; x <= x1; ++x)
+        for (s32 y = b.m_Cells[1]; y <= b.m_Cells[3]; ++y)
+            for (s32 x = b.m_Cells[0]; x <= b.m_Cells[2]; ++x)
                 for (u8 layer = 0; layer < kGroundLayers; ++layer) {
                     if (!d.m_LayerEnabled[layer]) continue;
                     const std::vector<Vek::BasicVertex>& vs = d.Cell(u32(x), u32(y)).m_Layers[layer];
@@ -213,17 +256,29 @@ bool KryGroundCache::Build(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, Dr
                 }
     }
     m_Cover.Rects(m_Rects);
+    b.m_Hash = VertexHash(d, b.m_Cells);
+    m_Built = b;
     m_Held = true;
     m_HeldMade = m_Target.Made();
+    ++m_Builds;
     return true;
 }
 
-void KryGroundCache::Copy() {
+bool KryGroundCache::Covers(const s32* moved, const s32* cells) const {
+    const s32* p = m_Last.m_View.m_Pixels;
+    const s32* b = m_Built.m_Pixels;
+    const s32* c = m_Built.m_Cells;
+    return p[0] - moved[0] >= b[0] && p[1] - moved[1] >= b[1] && p[2] - moved[0] <= b[2] && p[3] - moved[1] <= b[3] &&
+           cells[0] >= c[0] && cells[1] >= c[1] && cells[2] <= c[2] && cells[3] <= c[3];
+}
+
+void KryGroundCache::Copy(const s32* moved) {
     const Key::View& k = m_Last.m_View;
     const f32 sx = ScaleOf(k, true), sy = ScaleOf(k, false);
     const auto ux = [&](s32 px) { return f32(px - k.m_Viewport[0]) / sx + f32(k.m_Projection[0]); };
     const auto uy = [&](s32 py) { return f32(py - k.m_Viewport[1]) / sy + f32(k.m_Projection[1]); };
     const f32 tw = f32(std::max(1u, m_Target.GetTextureWidth())), th = f32(std::max(1u, m_Target.GetTextureHeight()));
+    const s32* b = m_Built.m_Pixels;
     const GfxMatrix saved = Vek::Graphics::GetTransform();
     const u32 blend = Vek::Graphics::GetBlendMode();
     const bool linear = Vek::Graphics::GetTextureFiltering();
@@ -232,10 +287,15 @@ void KryGroundCache::Copy() {
     // Texel for pixel.
     Vek::Graphics::SetTextureFiltering(false);
     Vek::Graphics::SetTexture(m_Target.GetTexture());
-    for (const Vek::ScreenRect& r : m_Rects)
-        Vek::Graphics::DrawRect(ux(r.m_Left), uy(r.m_Top), ux(r.m_Right), uy(r.m_Bottom), 0,
-                                0xffffffffu, f32(r.m_Left - k.m_Pixels[0]) / tw, f32(r.m_Top - k.m_Pixels[1]) / th,
-                                f32(r.m_Right - k.m_Pixels[0]) / tw, f32(r.m_Bottom - k.m_Pixels[1]) / th);
+    for (const Vek::ScreenRect& r : m_Rects) {
+        // The rectangle where it lies now, within the view.
+        const s32 l = std::max(r.m_Left + moved[0], k.m_Pixels[0]), t = std::max(r.m_Top + moved[1], k.m_Pixels[1]);
+        const s32 rr = std::min(r.m_Right + moved[0], k.m_Pixels[2]), bb = std::min(r.m_Bottom + moved[1], k.m_Pixels[3]);
+        if (l >= rr || t >= bb) continue;
+        Vek::Graphics::DrawRect(ux(l), uy(t), ux(rr), uy(bb), 0, 0xffffffffu, f32(l - moved[0] - b[0]) / tw,
+                                f32(t - moved[1] - b[1]) / th, f32(rr - moved[0] - b[0]) / tw,
+                                f32(bb - moved[1] - b[1]) / th);
+    }
     Vek::Graphics::SetTexture(nullptr);
     Vek::Graphics::SetTextureFiltering(linear);
     Vek::Graphics::SetBlendMode(blend);
@@ -245,42 +305,47 @@ void KryGroundCache::Copy() {
 }
 
 void KryGroundCache::RenderWith(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, DrawFn draw) {
+    const s32 cells[4] = {x0, y0, x1, y1};
     Key key;
-    if (!MakeKey(d, x0, y0, x1, y1, key)) {
+    if (!MakeKey(d, key)) {
         m_HaveLast = m_Held = false;
         m_Still = 0;
     } else {
-        bool same = m_HaveLast && key.m_View == m_Last.m_View;
-        // The vertices are hashed only while the rest stands still.
-        if (same) {
-            key.m_Hash = VertexHash(d, x0, y0, x1, y1);
-            key.m_Hashed = true;
-            same = !m_Last.m_Hashed || key.m_Hash == m_Last.m_Hash;
-        }
+        // The view as it stood the frame before, or moved by whole pixels.
+        s32 step[2];
+        const bool same = m_HaveLast && key.m_View == m_Last.m_View &&
+                          PixelsMoved(key.m_View, m_Last.m_Offset, key.m_Offset, step);
+        m_Last = key;
+        m_HaveLast = true;
         if (!same) {
-            m_Last = key;
-            m_HaveLast = true;
             m_Held = false;
             m_Still = 0;
-        } else {
-            m_Last.m_Hash = key.m_Hash;
-            m_Last.m_Hashed = true;
-            if (m_Still < kStillFrames) ++m_Still;
+        } else if (m_Still < kStillFrames) {
+            ++m_Still;
         }
     }
     if (m_HaveLast) {
-        // A target made again (a lost device) holds nothing.
+        // A target made again (a lost device) holds nothing, and a change
+        // to the floor's pieces shows at once.
         const Vek::RenderTarget* t = m_Target.m_Target;
-        if (m_Held && (!t || !t->m_Valid || m_Target.Made() != m_HeldMade)) m_Held = false;
-        if (m_Held || (m_Still >= kStillFrames && Build(d, x0, y0, x1, y1, draw))) {
-            Copy();
+        if (m_Held && (!t || !t->m_Valid || m_Target.Made() != m_HeldMade || VertexHash(d, m_Built.m_Cells) != m_Built.m_Hash)) {
+            m_Held = false;
+            m_Still = 0;
+        }
+        s32 moved[2] = {0, 0};
+        // A view that left what the target holds draws it again where it stands.
+        if (m_Held && !(PixelsMoved(m_Last.m_View, m_Built.m_Offset, m_Last.m_Offset, moved) && Covers(moved, cells)))
+            m_Held = false;
+        if (!m_Held && m_Still >= kStillFrames && Build(d, cells, draw)) moved[0] = moved[1] = 0;
+        if (m_Held) {
+            Copy(moved);
             return;
         }
         // A target that cannot be made is tried again once the view has
         // stood still as long again.
         if (m_Still >= kStillFrames) m_Still = 0;
     }
-    draw();
+    draw(x0, y0, x1, y1);
     if (++m_Idle > kIdleFrames && m_Target.m_Target) Free();
 }
 

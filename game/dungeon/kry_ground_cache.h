@@ -1,10 +1,12 @@
 #pragma once
 // The ground of a level (its background and the floor's tile layers) while
-// the view stands still: drawn once into a target of the view's pixels and
-// copied from there each frame, lit, over just the part of the screen it
-// covers. The floor's many small pieces shade each 4x4 block of pixels along
-// their edges once for every piece that touches it; the copy's few large
-// rectangles shade most blocks once.
+// the view keeps its scale: drawn once into a target of the view's pixels
+// and a margin round them, and copied from there each frame, lit, over just
+// the part of the screen it covers, moved by the whole pixels the view has
+// moved since. It is drawn again when the view leaves the margin. The
+// floor's many small pieces shade each 4x4 block of pixels along their edges
+// once for every piece that touches it; the copy's few large rectangles
+// shade most blocks once.
 
 #include "engine/graphics/graphics_types.h"
 #include "game/dungeon/lum_shared_render_target.h"
@@ -50,65 +52,83 @@ public:
     // frames without a copy after which the target is let go.
     static constexpr u32 kStillFrames = 15;
     static constexpr u32 kIdleFrames = 120;
+    // Pixels of ground kept past each side of the view: a walk across the
+    // screen draws the ground again about every 40 frames.
+    static constexpr s32 kMargin = 96;
 
     // Draws the ground of the level's visible cells x0..x1, y0..y1 with
-    // draw(), either straight to the current target or through the cache.
-    // The transform, projection, clip and light are the level's.
+    // draw(x0, y0, x1, y1), of those or of more cells, either straight to
+    // the current target or through the cache. The transform, projection,
+    // clip and light are the level's.
     template <class Draw>
     void Render(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, Draw&& draw) {
         using F = std::remove_reference_t<Draw>;
-        const auto call = [](const void* f) { (*const_cast<F*>(static_cast<const F*>(f)))(); };
+        const auto call = [](const void* f, s32 a, s32 b, s32 c, s32 e) {
+            (*const_cast<F*>(static_cast<const F*>(f)))(a, b, c, e);
+        };
         RenderWith(d, x0, y0, x1, y1, DrawFn{call, &draw});
     }
     // Forgets the cached ground and lets the target go.
     void Free();
-    // The copies drawn from the cache so far (for tests and figures).
+    // The copies drawn from the cache so far, and the times the ground was
+    // drawn into it (for tests and figures).
     u32 Copies() const { return m_Copies; }
+    u32 Builds() const { return m_Builds; }
     bool Holds() const { return m_Held; }
 
 private:
     // A call of the caller's draw(), without copying it.
     struct DrawFn {
-        void (*m_Call)(const void*);
+        void (*m_Call)(const void*, s32, s32, s32, s32);
         const void* m_Draw;
-        void operator()() const { m_Call(m_Draw); }
+        void operator()(s32 x0, s32 y0, s32 x1, s32 y1) const { m_Call(m_Draw, x0, y0, x1, y1); }
     };
     void RenderWith(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, DrawFn draw);
 
-    // What the ground's picture depends on.
+    // What the ground's picture depends on, but for where the view stands.
     struct Key {
         // What the ground is drawn with, but for its vertices.
         struct View {
+            // The transform without its move across the screen.
             f32 m_Transform[16] = {};
             // The screen projection, viewport and view (in pixels): left,
             // top, right, bottom.
             s32 m_Projection[4] = {}, m_Viewport[4] = {}, m_Pixels[4] = {};
-            // The cache's part of the screen in screen units.
+            // The view's part of the screen in screen units.
             s32 m_Units[4] = {};
-            s32 m_Cells[4] = {};
             const void* m_Textures[6] = {};
             u32 m_Flags = 0;
             bool operator==(const View&) const = default;
         } m_View;
-        // A hash of the vertices the ground draws, made only while the view
-        // stays the same.
+        // The transform's move across the screen, in screen units.
+        f32 m_Offset[2] = {};
+    };
+    // What the target holds: the ground of the cells m_Cells as the view
+    // stood at m_Offset, over the pixels m_Pixels of the screen as it stood.
+    struct Built {
+        f32 m_Offset[2] = {};
+        s32 m_Pixels[4] = {}, m_Cells[4] = {};
         u64 m_Hash = 0;
-        bool m_Hashed = false;
     };
     // Pixels of the target a screen unit spans across (x) or down.
     static f32 ScaleOf(const Key::View& k, bool x);
-    bool MakeKey(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, Key& key) const;
-    static u64 VertexHash(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1);
-    bool Build(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, DrawFn draw);
-    void Copy();
+    bool MakeKey(KryDungeonBase& d, Key& key) const;
+    // The whole pixels the view moved from `from` to `to`, or false.
+    static bool PixelsMoved(const Key::View& k, const f32* from, const f32* to, s32* moved);
+    static u64 VertexHash(KryDungeonBase& d, const s32* cells);
+    bool Build(KryDungeonBase& d, const s32* cells, DrawFn draw);
+    // Whether the target holds the view moved by `moved` pixels and its cells.
+    bool Covers(const s32* moved, const s32* cells) const;
+    void Copy(const s32* moved);
 
     LumSharedRenderTargetBase m_Target;
     Key m_Last;
     bool m_HaveLast = false;
-    // The target holds the ground of m_Last, as made m_HeldMade.
+    // The target holds m_Built, as made m_HeldMade.
+    Built m_Built;
     bool m_Held = false;
     u32 m_HeldMade = 0;
-    u32 m_Still = 0, m_Idle = 0, m_Copies = 0;
+    u32 m_Still = 0, m_Idle = 0, m_Copies = 0, m_Builds = 0;
     KryBlockCover m_Cover;
     std::vector<Vek::ScreenRect> m_Rects;
 };

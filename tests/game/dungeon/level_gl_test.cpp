@@ -291,7 +291,8 @@ TEST_F(LevelGl, TheSceneIsLitWhereverItDraws) {
 // player's class icon at the player's place, a quarter of the view scale.
 // A view that stands still draws its ground once and copies it from then
 // on: the picture, lit by the light map, is the one drawn directly, and a
-// change to the floor's pieces shows at once. A moving view draws it anew.
+// change to the floor's pieces shows at once. A view whose zoom changes
+// draws it anew.
 TEST_F(LevelGl, AStillViewCopiesTheGroundItDrewAsItWouldDrawIt) {
     Vek::RefPtr<LampObj> lamp(new LampObj(900, 500, 10));
     m_Level->AddObject(lamp.Get(), false);
@@ -315,13 +316,20 @@ TEST_F(LevelGl, AStillViewCopiesTheGroundItDrewAsItWouldDrawIt) {
     EXPECT_TRUE(ColorNear(At(darker, 900, 500), Lit(kFloor, 0x80), 4));
     EXPECT_TRUE(ColorNear(At(darker, 300, 550), Lit(kFloor, 0x40), 3));
 
+    // A view whose zoom changes draws the ground anew each frame.
     const u32 copies = cache.Copies();
-    for (u32 i = 0; i <= 2 * KryGroundCache::kStillFrames; ++i) Draw(false, 600 + s32(i % 2) * 10);
+    for (u32 i = 0; i <= 2 * KryGroundCache::kStillFrames; ++i) {
+        m_Level->m_Zoom1 = i % 2 ? 0.25f : 0.2f;
+        Draw();
+    }
     EXPECT_EQ(cache.Copies(), copies);
 }
 
 // On a screen of more units than the target has pixels (two thirds of a
-// pixel a unit, as the game's window gives it) the copy lands pixel for pixel.
+// pixel a unit, as the game's window gives it) the copy lands pixel for
+// pixel, standing and walking: the view moves by whole pixels, and the
+// ground drawn once follows it, until the view leaves the margin drawn round
+// it and the ground is drawn again where the view stands.
 TEST_F(LevelGl, TheGroundOfAScaledScreenIsCopiedPixelForPixel) {
     KryTest::LevelSetup::SetScreen(m_Width * 3 / 2, m_Height * 3 / 2);
     // The lower bar shows: the view ends above the screen's bottom, within a pixel.
@@ -333,18 +341,37 @@ TEST_F(LevelGl, TheGroundOfAScaledScreenIsCopiedPixelForPixel) {
     m_Level->m_LayerTextures[kKryLayerFloor] = Texture("textures\\checks.png");
     Vek::RefPtr<LampObj> lamp(new LampObj(900, 500, 10));
     m_Level->AddObject(lamp.Get(), false);
-    const std::vector<uint32_t> direct = Draw();
+    const KryGroundCache& cache = m_Level->m_GroundCache;
+    const auto differ = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += ColorNear(a[i], b[i], 2) ? 0 : 1;
+        return n;
+    };
+    // A walk of steps of less than a pixel, drawn directly: it lasts fewer
+    // frames than the cache waits for.
+    std::vector<s32> walk;
+    for (s32 i = 0; i + 1 < s32(KryGroundCache::kStillFrames); ++i) walk.push_back(600 + 7 * i);
+    std::vector<std::vector<uint32_t>> direct;
+    for (s32 x : walk) direct.push_back(Draw(false, x));
+    ASSERT_EQ(cache.Copies(), 0u);
     std::vector<uint32_t> copied;
-    for (u32 i = 0; i <= KryGroundCache::kStillFrames; ++i) copied = Draw();
-    ASSERT_GT(m_Level->m_GroundCache.Copies(), 0u);
-    size_t differ = 0, floor = 0;
-    for (size_t i = 0; i < direct.size(); ++i) {
-        differ += ColorNear(direct[i], copied[i], 2) ? 0 : 1;
-        floor += ColorNear(direct[i], kFloor, 3) ? 1 : 0;
-    }
-    EXPECT_EQ(differ, 0u);
+    for (u32 i = 0; i <= KryGroundCache::kStillFrames; ++i) copied = Draw(false, walk[0]);
+    ASSERT_GT(cache.Copies(), 0u);
+    size_t floor = 0;
+    for (uint32_t p : direct[0]) floor += ColorNear(p, kFloor, 3) ? 1 : 0;
+    EXPECT_EQ(differ(direct[0], copied), 0u);
     EXPECT_GT(floor, 100u);
-    EXPECT_LT(floor, direct.size() / 2);
+    EXPECT_LT(floor, direct[0].size() / 2);
+
+    // The same walk copied.
+    const u32 builds = cache.Builds(), copies = cache.Copies();
+    for (size_t i = 0; i < walk.size(); ++i) EXPECT_EQ(differ(direct[i], Draw(false, walk[i])), 0u) << walk[i];
+    EXPECT_EQ(cache.Builds(), builds);
+    EXPECT_EQ(cache.Copies(), copies + walk.size());
+    // Walking on, five pixels a frame, leaves the margin.
+    for (s32 i = 1; i <= 40; ++i) Draw(false, walk.back() + 40 * i);
+    EXPECT_GT(cache.Builds(), builds);
+    EXPECT_EQ(cache.Copies(), copies + walk.size() + 40);
 }
 
 TEST_F(LevelGl, Automap) {
