@@ -39,6 +39,10 @@ f32 KryGroundCache::ScaleOf(const Key::View& k, bool x) {
     return units > 0 ? f32(pixels) / f32(units) : 0.0f;
 }
 
+f32 KryGroundCache::UnitAt(const Key::View& k, s32 px, bool x) {
+    return f32(px - k.m_Viewport[x ? 0 : 1]) / ScaleOf(k, x) + f32(k.m_Projection[x ? 0 : 1]);
+}
+
 void KryBlockCover::Reset(s32 left, s32 top, s32 right, s32 bottom) {
     m_Left = left, m_Top = top, m_Right = std::max(left, right), m_Bottom = std::max(top, bottom);
     m_Col0 = FloorDiv(m_Left, kBlock);
@@ -141,8 +145,7 @@ bool KryGroundCache::MakeKey(KryDungeonBase& d, Key& key) const {
         const s32 b = x ? KryBlockCover::kBlock : KryBlockCover::kBand;
         const s32 whole = i < 2 ? FloorDiv(s32(std::floor(px)), b) * b : FloorDiv(s32(std::ceil(px)) + b - 1, b) * b;
         view.m_Pixels[i] = std::clamp(whole, viewport[x ? 0 : 1], viewport[x ? 2 : 3]);
-        if (!Whole(f32(view.m_Pixels[i] - viewport[x ? 0 : 1]) / scale + f32(projection[x ? 0 : 1]), view.m_Units[i]))
-            return false;
+        if (!Whole(UnitAt(view, view.m_Pixels[i], x), view.m_Units[i])) return false;
     }
     if (view.m_Pixels[0] >= view.m_Pixels[2] || view.m_Pixels[1] >= view.m_Pixels[3]) return false;
     for (u8 layer = 0; layer < kGroundLayers; ++layer) {
@@ -196,8 +199,7 @@ bool KryGroundCache::Build(KryDungeonBase& d, const s32* cells, DrawFn draw) {
     for (u32 i = 0; i < 4 && margin; ++i) {
         const bool x = i % 2 == 0;
         b.m_Pixels[i] = k.m_Pixels[i] + (i < 2 ? -kMargin : kMargin);
-        margin = Whole(f32(b.m_Pixels[i] - k.m_Viewport[x ? 0 : 1]) / (x ? sx : sy) + f32(k.m_Projection[x ? 0 : 1]),
-                       units[i]);
+        margin = Whole(UnitAt(k, b.m_Pixels[i], x), units[i]);
     }
     const f32 zx = std::fabs(k.m_Transform[0]), zy = std::fabs(k.m_Transform[5]);
     const f32 reach[2] = {f32(kMargin) / (sx * zx) / kKryCellSize, f32(kMargin) / (sy * zy) * d.m_VerticalScale / kKryCellSize};
@@ -274,9 +276,8 @@ bool KryGroundCache::Covers(const s32* moved, const s32* cells) const {
 
 void KryGroundCache::Copy(const s32* moved) {
     const Key::View& k = m_Last.m_View;
-    const f32 sx = ScaleOf(k, true), sy = ScaleOf(k, false);
-    const auto ux = [&](s32 px) { return f32(px - k.m_Viewport[0]) / sx + f32(k.m_Projection[0]); };
-    const auto uy = [&](s32 py) { return f32(py - k.m_Viewport[1]) / sy + f32(k.m_Projection[1]); };
+    const auto ux = [&](s32 px) { return UnitAt(k, px, true); };
+    const auto uy = [&](s32 py) { return UnitAt(k, py, false); };
     const f32 tw = f32(std::max(1u, m_Target.GetTextureWidth())), th = f32(std::max(1u, m_Target.GetTextureHeight()));
     const s32* b = m_Built.m_Pixels;
     const GfxMatrix saved = Vek::Graphics::GetTransform();

@@ -112,6 +112,8 @@ private:
     };
     // Pixels of the target a screen unit spans across (x) or down.
     static f32 ScaleOf(const Key::View& k, bool x);
+    // The screen unit at pixel px across (x) or down.
+    static f32 UnitAt(const Key::View& k, s32 px, bool x);
     bool MakeKey(KryDungeonBase& d, Key& key) const;
     // The whole pixels the view moved from `from` to `to`, or false.
     static bool PixelsMoved(const Key::View& k, const f32* from, const f32* to, s32* moved);

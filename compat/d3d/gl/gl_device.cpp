@@ -1388,7 +1388,8 @@ GfxGlProgram* GfxGlDevice::DrawProgram(GfxGlPixelSetup* setupOut, const uint8_t*
     if (!TextureOf(m_RenderTarget)) return nullptr;
     std::string errors;
     GfxGlPixelSetup setup;
-    setup.m_HasTex = SampledTexture(&setup.m_Fitted) != nullptr;
+    GfxGlTexture* sampled = SampledTexture(&setup.m_Fitted);
+    setup.m_HasTex = sampled != nullptr;
     setup.m_AlphaFunc = m_RenderStates[kGfxRsAlphaTestEnable] ? int(m_RenderStates[kGfxRsAlphaFunc]) : 0;
     setup.m_Lit = LitDraw();
     setup.m_Ambient = (m_LightAmbient & 0xFFFFFFu) != 0;
@@ -1397,7 +1398,7 @@ GfxGlProgram* GfxGlDevice::DrawProgram(GfxGlPixelSetup* setupOut, const uint8_t*
     const uint32_t* ss = m_SamplerStates;
     setup.m_FitClamp[0] = m_Ps == kGlPsFixed && ss[kGfxSampAddressU] == kGfxAddressClamp;
     setup.m_FitClamp[1] = m_Ps == kGlPsFixed && ss[kGfxSampAddressV] == kGfxAddressClamp;
-    setup.m_FitDirect = SamplesFittedDirectly(vertices, bytes, stride);
+    setup.m_FitDirect = sampled && setup.m_Fitted && SamplesFittedDirectly(*sampled, vertices, bytes, stride);
     const uint32_t* rs = m_RenderStates;
     const uint32_t op = rs[kGfxRsBlendOp];
     setup.m_SourceByAlpha = rs[kGfxRsAlphaBlendEnable] && (op == kGfxBlendOpMax || op == kGfxBlendOpMin) &&
@@ -1847,13 +1848,10 @@ bool GfxGlCoordsInside(const uint8_t* vertices, size_t bytes, uint32_t stride, u
     return true;
 }
 
-bool GfxGlDevice::SamplesFittedDirectly(const uint8_t* vertices, size_t bytes, uint32_t stride) {
+bool GfxGlDevice::SamplesFittedDirectly(GfxGlTexture& fitted, const uint8_t* vertices, size_t bytes, uint32_t stride) {
     if (m_Ps != kGlPsFixed || m_Vs != kGlVsFixed) return false;
-    bool fitted = false;
-    GfxGlTexture* tex = SampledTexture(&fitted);
-    if (!tex || !fitted) return false;
     GfxSurfaceDesc desc;
-    tex->GetLevelDesc(0, &desc);
+    fitted.GetLevelDesc(0, &desc);
     return GfxGlCoordsInside(vertices, bytes, stride, desc.m_Width, desc.m_Height);
 }
 

@@ -354,10 +354,10 @@ private:
     // coordinates keep its fitted texture's sampling inside the picture gets
     // the direct program (see SamplesFittedDirectly).
     GfxGlProgram* DrawProgram(GfxGlPixelSetup* setup, const uint8_t* vertices, size_t bytes, uint32_t stride);
-    // Whether a draw of these vertices samples a fitted texture through the
-    // fixed stages with coordinates inside its picture, so that it needs no
-    // wrap or clamp of its own.
-    bool SamplesFittedDirectly(const uint8_t* vertices, size_t bytes, uint32_t stride);
+    // Whether a draw of these vertices samples the fitted texture it samples
+    // (see SampledTexture) through the fixed stages with coordinates inside
+    // its picture, so that it needs no wrap or clamp of its own.
+    bool SamplesFittedDirectly(GfxGlTexture& fitted, const uint8_t* vertices, size_t bytes, uint32_t stride);
     // opaque: the draw writes alpha 1 everywhere, so blending by its alpha is left out.
     void PrepareDraw(GfxGlProgram& p, bool opaque);
     bool WritesOpaque(const GfxGlPixelSetup& setup, const uint8_t* vertices, size_t bytes, uint32_t stride);

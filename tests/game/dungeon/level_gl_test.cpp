@@ -102,6 +102,12 @@ protected:
         const int x = int((wx - 600) * zoom + 128), y = int((wy - 400) * zoom + 96);
         return px[size_t(y) * size_t(m_Width) + size_t(x)];
     }
+    // The pixels of two pictures that differ by more than 2 in a channel.
+    static size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += ColorNear(a[i], b[i], 2) ? 0 : 1;
+        return n;
+    }
     // Each channel of a colour times a light value (0..255), as the light
     // map's multiply gives it.
     static uint32_t Lit(uint32_t color, uint32_t light) { return LitBy(color, light * 0x010101u); }
@@ -303,9 +309,7 @@ TEST_F(LevelGl, AStillViewCopiesTheGroundItDrewAsItWouldDrawIt) {
     ASSERT_EQ(cache.Copies(), 1u);
     copied = Draw();
     EXPECT_EQ(cache.Copies(), 2u);
-    size_t differ = 0;
-    for (size_t i = 0; i < direct.size(); ++i) differ += ColorNear(direct[i], copied[i], 2) ? 0 : 1;
-    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(Differing(direct, copied), 0u);
     EXPECT_TRUE(ColorNear(At(copied, 900, 500), kFloor, 3));
     EXPECT_TRUE(ColorNear(At(copied, 300, 550), Lit(kFloor, 0x40), 3));
 
@@ -342,11 +346,6 @@ TEST_F(LevelGl, TheGroundOfAScaledScreenIsCopiedPixelForPixel) {
     Vek::RefPtr<LampObj> lamp(new LampObj(900, 500, 10));
     m_Level->AddObject(lamp.Get(), false);
     const KryGroundCache& cache = m_Level->m_GroundCache;
-    const auto differ = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-        size_t n = 0;
-        for (size_t i = 0; i < a.size(); ++i) n += ColorNear(a[i], b[i], 2) ? 0 : 1;
-        return n;
-    };
     // A walk of steps of less than a pixel, drawn directly: it lasts fewer
     // frames than the cache waits for.
     std::vector<s32> walk;
@@ -359,13 +358,13 @@ TEST_F(LevelGl, TheGroundOfAScaledScreenIsCopiedPixelForPixel) {
     ASSERT_GT(cache.Copies(), 0u);
     size_t floor = 0;
     for (uint32_t p : direct[0]) floor += ColorNear(p, kFloor, 3) ? 1 : 0;
-    EXPECT_EQ(differ(direct[0], copied), 0u);
+    EXPECT_EQ(Differing(direct[0], copied), 0u);
     EXPECT_GT(floor, 100u);
     EXPECT_LT(floor, direct[0].size() / 2);
 
     // The same walk copied.
     const u32 builds = cache.Builds(), copies = cache.Copies();
-    for (size_t i = 0; i < walk.size(); ++i) EXPECT_EQ(differ(direct[i], Draw(false, walk[i])), 0u) << walk[i];
+    for (size_t i = 0; i < walk.size(); ++i) EXPECT_EQ(Differing(direct[i], Draw(false, walk[i])), 0u) << walk[i];
     EXPECT_EQ(cache.Builds(), builds);
     EXPECT_EQ(cache.Copies(), copies + walk.size());
     // Walking on, five pixels a frame, leaves the margin.
