@@ -66,6 +66,8 @@ Usage StreamMusic(f64 seconds, f64 chunk, bool paced) {
     RefPtr<File> file(MemoryFile::CreateReadOnly(bytes.data(), s32(bytes.size())));
     RefPtr<SoundStream> stream(new SoundStream("music.ogg"));
     if (!stream->Load(file.Get()) || !stream->Play(false, 1, false)) return {};
+    // The worker fills the queue as it starts.
+    if (!paced) stream->WaitForRefill();
     std::vector<s16> out(size_t(chunk * kRate) * 2);
     const auto start = std::chrono::steady_clock::now();
     f64 done = 0.0;

@@ -38,6 +38,8 @@ struct KryGameHooks {
     // Starts decoding the pictures a new drawer of the look loads (while
     // decoded files are open).
     void (*m_PrepareGameDrawerFiles)() = nullptr;
+    // Starts decoding the sounds every level loads (while decoded files are open).
+    void (*m_PrepareLevelSounds)() = nullptr;
     // The game's own drawer (its singleton) or null, and a new one.
     Vek::IGUIDrawer* (*m_GameDrawer)() = nullptr;
     Vek::IGUIDrawer* (*m_CreateGameDrawer)() = nullptr;

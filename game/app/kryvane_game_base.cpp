@@ -62,7 +62,10 @@ void KryvaneGameBase::StartLoading(Vek::Object* backdrop) {
     loader->m_SecondOption = 0;
     loader->m_StepMode = 0;
     loader->Start();
-    if (LumApp* app = LumApp::Get()) app->InsertObject(loader.Get(), VEK_GROUP_DEFAULT, 0);
+    LumApp* app = LumApp::Get();
+    if (!app) return;
+    app->InsertObject(loader.Get(), VEK_GROUP_DEFAULT, 0);
+    if (s_PromptLoadMs && loader->AwaitEnd(s_PromptLoadMs)) loader->Update(0);
 }
 
 void KryvaneGameBase::ReturnToLauncher() {

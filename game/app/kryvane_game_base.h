@@ -31,7 +31,10 @@ public:
 
     // Runs the package loader for the game object, with the backdrop (the
     // launcher's intro picture, or none), and puts it into the application.
+    // A loader whose worker ends within s_PromptLoadMs goes on at once, in
+    // the frame that started it, rather than in the next.
     void StartLoading(Vek::Object* backdrop) override;
+    static inline u32 s_PromptLoadMs = 40;
     // Takes the game's task off the loading layer, empties the
     // application's layers, detaches the game and calls the return hook.
     void ReturnToLauncher() override;

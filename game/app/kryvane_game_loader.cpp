@@ -103,6 +103,11 @@ std::unique_ptr<Vek::DecodedFiles::Scope> KryvaneGame::PrepareStart() {
                 packages.insert(packages.begin(), Vek::RefPtr<Vek::Package>(package));
     auto scope = std::make_unique<Vek::DecodedFiles::Scope>(std::move(packages));
     PrepareLoaderFiles(GetResourceLists(false, false));
+    // A start that may go straight into the hero's level reads its sounds
+    // ahead too; one that stops at a screen first leaves them to the level.
+    const KryGameHooks& hooks = KryGetGameHooks();
+    const bool intoLevel = s_SkipToDungeon || (!hooks.m_StartScreensReady && !hooks.m_SelectScreenReady);
+    if (intoLevel && hooks.m_PrepareLevelSounds) hooks.m_PrepareLevelSounds();
     return scope;
 }
 
@@ -131,7 +136,10 @@ void KryvaneGame::StartLoader(Vek::Texture* picture) {
     layer->Start();
     // The drawer's look loads here while the worker runs the tasks.
     layer->BringGameDrawer();
-    if (LumApp* app = LumApp::Get()) app->InsertObject(layer.Get(), VEK_GROUP_DEFAULT, 0);
+    LumApp* app = LumApp::Get();
+    if (!app) return;
+    app->InsertObject(layer.Get(), VEK_GROUP_DEFAULT, 0);
+    if (s_PromptLoadMs && layer->AwaitEnd(s_PromptLoadMs)) layer->Update(0);
 }
 
 bool KryvaneGame::OnLoaderComplete(Vek::Event& event) {

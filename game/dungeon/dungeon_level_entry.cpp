@@ -70,6 +70,7 @@ void KryInstallLevelEntry() {
     Fill(h.m_SetBackgroundMode, &SetBackgroundMode);
     Fill(h.m_NotifyStartGame, &NotifyStartGame);
     Fill(KryGetGameHooks().m_DungeonPathRetraced, &PathRetraced);
+    Fill(KryGetGameHooks().m_PrepareLevelSounds, &KryDungeonBase::PrepareSoundFiles);
     KrySaveHooks& saves = KryGetSaveHooks();
     Fill(saves.m_HasCurrentLevel, &HasCurrentLevel);
     Fill(saves.m_SaveCurrentLevel, &SaveCurrentLevel);

@@ -153,10 +153,14 @@ void KryDungeonBase::ForEachSoundFile(const std::function<void(s32 category, u8 
         }
 }
 
+void KryDungeonBase::PrepareSoundFiles() {
+    ForEachSoundFile([](s32, u8, const VekString& path) { Vek::Sound::PrepareFile(path); });
+}
+
 void KryDungeonBase::LoadSounds() {
     // All of them decode on workers while they are loaded in turn.
     const Vek::DecodedFiles::Scope decoded;
-    ForEachSoundFile([](s32, u8, const VekString& path) { Vek::Sound::PrepareFile(path); });
+    PrepareSoundFiles();
     ForEachSoundFile(
         [this](s32 category, u8 priority, const VekString& path) { AddSound(category, path.c_str(), priority); });
 }

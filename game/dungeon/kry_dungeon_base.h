@@ -229,6 +229,8 @@ class KryDungeonBase : public Vek::AppObject {
     // Every file of the level's sound set ("sound_kry\...ogg") with its
     // category and priority, in the order LoadSounds takes them.
     static void ForEachSoundFile(const std::function<void(s32 category, u8 priority, const VekString& path)>& fn);
+    // Starts decoding the files of the sound set (while decoded files are open).
+    static void PrepareSoundFiles();
     virtual f32 GetRandomMusicStartTime();
     virtual f32 GetMusicVolumeFactor() { return 1.0f; }
     virtual bool IsInBattle() { return false; }

@@ -13,6 +13,7 @@
 #include "engine/platform/app/crash_handlers.h"
 #include "engine/platform/media/sound.h"
 
+#include <chrono>
 #include <iterator>
 #include <thread>
 
@@ -111,6 +112,16 @@ void AppLoaderLayer::Run() {
         }
         ++m_DoneCount;
     }
+    { std::lock_guard<std::mutex> lock(m_EndMutex); }
+    m_Ended.notify_all();
+}
+
+bool AppLoaderLayer::AwaitEnd(u32 milliseconds) {
+    if (HasEnded()) return true;
+    if (m_StepMode || !m_Running.load()) return false;
+    // The worker counts its last task before it locks to signal.
+    std::unique_lock<std::mutex> lock(m_EndMutex);
+    return m_Ended.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return HasEnded(); });
 }
 
 void AppLoaderLayer::StepTask() {

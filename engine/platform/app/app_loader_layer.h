@@ -6,6 +6,7 @@
 #include "engine/core/root/thread.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <list>
 #include <mutex>
 
@@ -42,6 +43,9 @@ class AppLoaderLayer : public AppObject, public Thread {
     bool HasError() const { return m_Error.load(); }
     // All tasks done, or one failed.
     bool HasEnded() const { return HasError() || GetDoneCount() == GetTaskCount(); }
+    // Waits at most `milliseconds` for the worker to end the tasks: whether
+    // they have ended. A short load so ends within the frame that began it.
+    bool AwaitEnd(u32 milliseconds);
 
     u8 m_FirstOption = 1;
     u8 m_SecondOption = 1;
@@ -65,6 +69,11 @@ protected:
     std::atomic<u32> m_DoneCount{0};
     // Set by a failed task, or by the destructor to stop the worker.
     std::atomic<bool> m_Error{false};
+
+private:
+    // Signalled by the worker as it stops.
+    std::mutex m_EndMutex;
+    std::condition_variable m_Ended;
 };
 
 }  // namespace Vek

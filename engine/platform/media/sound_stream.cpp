@@ -103,16 +103,30 @@ bool SoundStream::Load(File* file) {
 
 void SoundStream::FillQueue() {
     if (!m_DecodeBuffer || !m_Source) return;
-    for (u32 i = 0; i < kBufferCount; ++i) {
-        const u32 bytes = m_Decoder.Decode(m_DecodeBuffer.get(), m_DecodeBufferSize, m_Channels);
-        if (bytes == 0) continue;
-        alBufferData(m_Buffers[i], m_Format, m_DecodeBuffer.get(), ALsizei(bytes), ALsizei(m_Rate));
-        alSourceQueueBuffers(m_Source->m_Source, 1, &m_Buffers[i]);
-    }
+    // The first pieces are decoded here, the others by the worker.
+    m_UnfilledCount = kBufferCount - kFirstBuffers;
+    for (u32 i = 0; i < kFirstBuffers; ++i)
+        if (!QueueNextPiece(m_Buffers[i])) m_UnfilledCount = 0;
+}
+
+bool SoundStream::QueueNextPiece(u32 buffer) {
+    const u32 bytes = m_Decoder.Decode(m_DecodeBuffer.get(), m_DecodeBufferSize, m_Channels);
+    if (bytes == 0) return false;
+    alBufferData(buffer, m_Format, m_DecodeBuffer.get(), ALsizei(bytes), ALsizei(m_Rate));
+    alSourceQueueBuffers(m_Source->m_Source, 1, &buffer);
+    return true;
+}
+
+void SoundStream::FillUnfilled() {
+    // Past the end of the file they stay unused until the queue is filled
+    // again, and the end is met as the queue plays.
+    while (m_UnfilledCount > 0)
+        if (!QueueNextPiece(m_Buffers[kBufferCount - m_UnfilledCount--])) m_UnfilledCount = 0;
 }
 
 void SoundStream::DetachBuffers() {
     m_SpareCount = 0;
+    m_UnfilledCount = 0;
     const ALuint source = m_Source->m_Source;
     alSourceStop(source);
     // Rewound, the source counts no buffer as played until it plays again.
@@ -169,6 +183,8 @@ bool SoundStream::Play(bool loop, u32 group, bool releaseWhenStopped) {
         {
             std::lock_guard<std::mutex> lock(m_PositionLock);
             m_WorkerServing = true;
+            // The worker's first cycle fills the rest of the queue at once.
+            m_WakeRequested = m_UnfilledCount > 0;
         }
         Start();
     }
@@ -326,6 +342,7 @@ bool SoundStream::GoesOnAfterEnd() {
 }
 
 bool SoundStream::RefillPlayed() {
+    FillUnfilled();
     const ALuint source = m_Source->m_Source;
     ALint played = 0;
     alGetSourcei(source, AL_BUFFERS_PROCESSED, &played);

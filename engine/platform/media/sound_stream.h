@@ -1,6 +1,8 @@
 #pragma once
 // Streamed music: an Ogg Vorbis file kept open and fed through a queue of ten
-// OpenAL buffers that the stream's own worker thread refills.
+// OpenAL buffers that the stream's own worker thread refills. A load (or a
+// seek without the worker) decodes only the first two; the worker decodes
+// the others as soon as it serves the stream.
 //
 // While the worker runs it alone touches the decoder, the decode buffer and
 // the queue; the main thread hands it seeks as requests and waits for their
@@ -24,6 +26,8 @@ class SoundStream : public Thread, public Resource {
     VEK_DECLARE_CLASS(SoundStream)
 
     static constexpr u32 kBufferCount = 10;
+    // Pieces decoded and queued before the worker serves the stream.
+    static constexpr u32 kFirstBuffers = 2;
     // The worker's refill period.
     static constexpr u32 kCycleMilliseconds = 50;
 
@@ -31,7 +35,7 @@ class SoundStream : public Thread, public Resource {
     ~SoundStream() override;
 
     // Opens the file (kept until the stream is closed) and queues the first
-    // ten pieces.
+    // two pieces.
     bool Load(File* file) override;
     bool Play(bool loop = false, u32 group = 1, bool releaseWhenStopped = false);
     // The worker pauses the source; pauses add up.
@@ -75,7 +79,13 @@ protected:
 private:
     // The decode buffer size for a channel count and rate; 0 for other counts.
     static u32 DecodeBufferSize(u32 channels, u32 rate);
+    // Queues the first pieces from where the decoder stands.
     void FillQueue();
+    // Decodes the next piece into the buffer and queues it; false at the end
+    // of the file.
+    bool QueueNextPiece(u32 buffer);
+    // Worker: queues the pieces FillQueue left.
+    void FillUnfilled();
     void DetachBuffers();
     bool SeekDecoder(f32 seconds);
     // Worker: unqueues the played buffers and refills them; false when a
@@ -96,6 +106,9 @@ private:
     // (the worker's; refilled when the stream goes on).
     u32 m_Spare[kBufferCount] = {};
     u32 m_SpareCount = 0;
+    // The last buffers of m_Buffers that a filling of the queue left to the
+    // worker, which decodes them before anything else.
+    u32 m_UnfilledCount = 0;
     SoundInstance* m_Source = nullptr;
     f64 m_Duration = 0.0;
     u32 m_Rate = 0;

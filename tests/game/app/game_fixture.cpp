@@ -41,9 +41,14 @@ GameTest::GameTest() {
     m_App->AddRef();
     s_Returns = 0;
     LumGameBase::s_ReturnHook = [](Vek::Object*) { ++s_Returns; };
+    // The loaders go on frame by frame, as a load that outlasts the prompt
+    // bound does; the tests of the prompt way set it themselves.
+    m_PromptLoadMs = KryvaneGameBase::s_PromptLoadMs;
+    KryvaneGameBase::s_PromptLoadMs = 0;
 }
 
 GameTest::~GameTest() {
+    KryvaneGameBase::s_PromptLoadMs = m_PromptLoadMs;
     LumGameBase::s_ReturnHook = nullptr;
     m_App->Release();
     if (!Vek::TooltipSystem::Get()) new Vek::TooltipSystem();

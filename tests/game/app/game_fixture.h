@@ -28,6 +28,9 @@ protected:
 
     std::unique_ptr<LumSettings> m_Settings;
     LumApp* m_App = nullptr;
+
+private:
+    u32 m_PromptLoadMs = 0;
 };
 
 }  // namespace KryTest

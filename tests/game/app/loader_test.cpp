@@ -1,6 +1,7 @@
 // The game's start: the package tasks, the language packages, the loading
 // layer's tasks and what its completion builds or refuses.
 
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/resources/matrix_manager.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/base/gui_drawer.h"
@@ -158,6 +159,54 @@ TEST_F(LoaderTest, TheLoadingLayerRunsTheTableTaskFirstThenTheListsAndTheGameSta
     EXPECT_EQ(watch.Get(), nullptr);
     EXPECT_TRUE(InApp("KryEmptyGameScene").empty());
     EXPECT_FALSE(ProbeLoaded()) << "the game's lists were released with it";
+}
+
+// A load that ends within the prompt bound goes on in the call that began
+// it, not a frame later: the package loader's end and the loading layer's.
+TEST_F(LoaderTest, AShortLoadGoesOnInTheCallThatBeganIt) {
+    KryvaneGameBase::s_PromptLoadMs = 600000;
+    auto* game = new KryvaneGame("Kryvane Game");
+    Vek::WeakPtr<Vek::Object> watch(game);
+    game->m_StartHold = game;
+    game->StartLoader(nullptr);
+    ASSERT_TRUE(watch.Get());
+    EXPECT_TRUE(InRoot(game));
+    EXPECT_TRUE(ProbeLoaded());
+    EXPECT_FALSE(KryLoaderLayer::Get()) << "the layer went as the level started";
+    EXPECT_EQ(InApp("KryEmptyGameScene").size(), 1u);
+    EXPECT_FALSE(game->IsLoading());
+    for (int i = 0; i < 25; ++i) Frame();
+    VekTest::Press(0x1B);
+    Frame();
+    EXPECT_EQ(s_Returns, 1);
+    EXPECT_EQ(watch.Get(), nullptr);
+
+    // Without the game's packages the package loader's end comes at once
+    // too, and with it the hand-back.
+    auto* bare = new KryvaneGame("Kryvane Game");
+    Vek::WeakPtr<Vek::Object> watchBare(bare);
+    bare->m_StartHold = bare;
+    VekTest::LogCapture log;
+    bare->StartLoading(nullptr);
+    EXPECT_TRUE(log.Contains(" >> KRY PACKAGE LOADER COMPLETE <<"));
+    EXPECT_TRUE(InApp("LumPackageLoader").empty());
+    EXPECT_TRUE(log.Contains("KryvaneGame::OnLoaderComplete -> the game's data is incomplete; back to the launcher"));
+    EXPECT_EQ(s_Returns, 2);
+    EXPECT_EQ(watchBare.Get(), nullptr);
+}
+
+// The launcher's hand-over reads the loader's files ahead, and for a start
+// straight into the hero's level the level's sounds too.
+TEST_F(LoaderTest, AStartIntoTheLevelReadsItsSoundsAhead) {
+    AddFile("sound_kry\\dung_footstep0.ogg", "the bytes of a footstep");
+    const auto prepared = [] {
+        const std::unique_ptr<Vek::DecodedFiles::Scope> scope = KryvaneGame::PrepareStart();
+        return Vek::DecodedFiles::GetFileCount();
+    };
+    const u32 intoLevel = prepared();
+    KryvaneGame::s_SkipToDungeon = false;
+    const u32 atSelectScreen = prepared();
+    EXPECT_EQ(intoLevel, atSelectScreen + 1);
 }
 
 TEST_F(LoaderTest, WithoutSkipToDungeonTheGameStartsOnTheSelectScreen) {

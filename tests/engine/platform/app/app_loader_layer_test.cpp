@@ -131,6 +131,38 @@ TEST_F(LoaderLayer, SecondStartWhileRunningStartsNoWorker) {
     EXPECT_FALSE(loader->HasError());
 }
 
+TEST_F(LoaderLayer, AwaitEndWaitsForTheWorkerUpToItsBound) {
+    RefPtr<AppLoaderLayer> loader(new AppLoaderLayer("loader"));
+    Gate gate;
+    int runs = 0;
+    loader->AddTask(new GateTask(&gate));
+    loader->AddTask(new CountingTask(&runs, true));
+    // Not started: nothing to wait for.
+    EXPECT_FALSE(loader->AwaitEnd(1000000));
+    loader->StartLoading(true);
+    gate.WaitUntilEntered();
+    EXPECT_FALSE(loader->AwaitEnd(1));
+    gate.Open();
+    // Returns as the worker ends, long before its bound.
+    EXPECT_TRUE(loader->AwaitEnd(1000000));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(loader->AwaitEnd(0));
+
+    // A failed task ends the loading too.
+    RefPtr<AppLoaderLayer> failing(new AppLoaderLayer("failing"));
+    failing->AddTask(new CountingTask(&runs, false));
+    failing->AddTask(new CountingTask(&runs, true));
+    failing->StartLoading(true);
+    EXPECT_TRUE(failing->AwaitEnd(1000000));
+    EXPECT_TRUE(failing->HasError());
+
+    // In step mode the main thread runs the tasks: waiting would not end them.
+    RefPtr<AppLoaderLayer> stepped(new AppLoaderLayer("stepped"));
+    stepped->AddTask(new CountingTask(&runs, true));
+    stepped->m_StepMode = 1;
+    EXPECT_FALSE(stepped->AwaitEnd(1000000));
+}
+
 TEST_F(LoaderLayer, StepModeRunsOneTaskPerUpdateOnTheMainThread) {
     RefPtr<AppLoaderLayer> loader(new AppLoaderLayer("loader"));
     int runs = 0;

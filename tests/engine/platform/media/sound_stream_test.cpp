@@ -83,12 +83,15 @@ TEST_F(StreamTest, ShortStreamEndsAndPlaysAgainFromTheStart) {
     AddFile("short.ogg", EncodeOggTone(2, kRate, 1.0));
     RefPtr<SoundStream> s = Stream("short.ogg");
     ASSERT_TRUE(s);
-    // A second of audio fits the queue at once.
-    EXPECT_EQ(Queued(s.Get()), 4);
+    // Its first half second is queued at once; the worker queues the rest
+    // (a second of audio fits the queue) as it starts.
+    EXPECT_EQ(Queued(s.Get()), 2);
     EXPECT_FALSE(s->IsPlaying());
     ASSERT_TRUE(s->Play(false, 1, false));
     EXPECT_TRUE(s->IsPlaying());
     EXPECT_TRUE(s->m_Running);
+    s->WaitForRefill();
+    EXPECT_EQ(Queued(s.Get()), 4);
 
     // Its worker ends at its first refill; the queue still plays out.
     EXPECT_GT(Pump(s.Get(), 0.5).Rms(), kLoud);
@@ -102,6 +105,7 @@ TEST_F(StreamTest, ShortStreamEndsAndPlaysAgainFromTheStart) {
 
     // Played again it starts from the beginning, not with the old queue.
     ASSERT_TRUE(s->Play(false, 1, false));
+    s->WaitForRefill();
     EXPECT_EQ(Queued(s.Get()), 4);
     Samples again = Pump(s.Get(), 1.2);
     EXPECT_GT(again.Rms(0, kRate - 500), kLoud);
@@ -220,6 +224,9 @@ TEST_F(StreamTest, ThirtySecondsFasterThanRealTimeNeverRunDry) {
     RefPtr<SoundStream> s = Stream("music.ogg");
     ASSERT_TRUE(s);
     ASSERT_TRUE(s->Play(false, 1, false));
+    // The worker fills the queue as it starts; a caller faster than real
+    // time waits for that before its first second.
+    s->WaitForRefill();
     u32 ranDry = 0;
     // Four buffers played between two refills.
     Samples out = Pump(s.Get(), 29.9, 1.0, &ranDry);
@@ -328,7 +335,7 @@ TEST_F(StreamTest, SeekOnPausedAndPlayingStreams) {
     AddFile("step2.ogg", StepFile());
     RefPtr<SoundStream> idle = Stream("step2.ogg");
     EXPECT_TRUE(idle->Seek(3.5f));
-    EXPECT_EQ(Queued(idle.Get()), 10);
+    EXPECT_EQ(Queued(idle.Get()), 2);
     ASSERT_TRUE(idle->Play(false, 1, false));
     EXPECT_GT(Render(0.2).Rms(kRate / 100, kRate / 10), kLoud);
 }
