@@ -168,6 +168,8 @@ bool SetTexture(GfxTexture* texture) {
     return true;
 }
 
+GfxTexture* GetTexture() { return GetState().m_BoundTexture; }
+
 void SetSceneLight(GfxTexture* light, const ClipRect& area, f32 u1, f32 v1, u32 ambient) {
     GraphicsState& st = GetState();
     GraphicsState::SceneLight next;

@@ -30,6 +30,8 @@ bool GetTextureFiltering();
 void ResetDepthState();
 // Binds stage 0; false when the texture was bound already.
 bool SetTexture(GfxTexture* texture);
+// The texture bound to stage 0.
+GfxTexture* GetTexture();
 // The scene light over what is drawn into the current render target (see
 // GfxDevice::SetSceneLight): the light's texture coordinates 0..u1 x 0..v1
 // lie over area, in units of the current 2D transform, and the ambient

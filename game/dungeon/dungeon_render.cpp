@@ -1,7 +1,10 @@
 // One frame of the level: the light map, then lit by it the background
 // (tiled or the lava), the nine tile layers of the visible cells, the
 // footprint trail and the dungeon objects in their sorted passes, the
-// screen-space effects and the unfold effect; the top pass unlit.
+// screen-space effects and the unfold effect; the top pass unlit. While the
+// ground cache holds the ground, the walls come with it: what is drawn
+// between the ground and the walls, and what stands behind a wall, has the
+// walls over it drawn again within its box.
 
 #include "engine/core/root/noise.h"
 #include "engine/core/root/root.h"
@@ -21,7 +24,10 @@ namespace {
 
 // The pass lists, reused every frame.
 struct PassLists {
-    std::vector<KryDungObj*> m_Main, m_Front, m_Ground, m_Top, m_Floor, m_Figures;
+    std::vector<KryDungObj*> m_Main, m_Front, m_Ground, m_Top, m_Floor, m_Figures, m_Still;
+    // Boxes in screen units: of the main pass's still pieces (empty for the
+    // other objects), and of what was drawn under them.
+    std::vector<Vek::ClipRect> m_Boxes, m_Under;
 };
 
 PassLists& Passes() {
@@ -196,6 +202,61 @@ void RenderSeeThrough(KryDungeonBase& d, const std::vector<KryDungObj*>& main, V
     Vek::Graphics::SetTransform(transform);
 }
 
+bool Overlap(const Vek::ClipRect& a, const Vek::ClipRect& b) {
+    return a.m_Left < b.m_Right && b.m_Left < a.m_Right && a.m_Top < b.m_Bottom && b.m_Top < a.m_Bottom;
+}
+
+// The box in screen units of quads under the current transform.
+Vek::ClipRect QuadsBox(const std::vector<Vek::BasicVertex>& quads) {
+    const GfxMatrix m = Vek::Graphics::GetTransform();
+    Vek::ClipRect b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const Vek::BasicVertex& v : quads) {
+        const GfxVector3 p = GfxVec3TransformCoord(GfxVector3{v.m_X, v.m_Y, v.m_Z}, m);
+        b = {std::min(b.m_Left, p.x), std::min(b.m_Top, p.y), std::max(b.m_Right, p.x), std::max(b.m_Bottom, p.y)};
+    }
+    return b;
+}
+
+// The main pass's still pieces of the cells, in their order.
+void DrawStillPieces(KryDungeonBase& d, s32 x0, s32 y0, s32 x1, s32 y1, VekTime dt) {
+    std::vector<KryDungObj*>& list = Passes().m_Still;
+    list.clear();
+    const s32 cells[4] = {x0, y0, x1, y1};
+    KryGroundCache::ForEachStillPiece(
+        d, cells, [&list](KryDungObj* o, const std::vector<Vek::BasicVertex>&, const Vek::Texture*) { list.push_back(o); });
+    std::stable_sort(list.begin(), list.end(), &KryDungeonBase::DrawOrderLess);
+    for (KryDungObj* o : list) o->Render(dt, &d);
+}
+
+// Draws again, clipped to the box and the view, the still pieces of the
+// main pass from position `from` on that reach the box.
+void RedrawStillPieces(KryDungeonBase& d, const std::vector<KryDungObj*>& main, size_t from,
+                       const Vek::ClipRect& box, const Vek::ClipRect& view, VekTime dt) {
+    const std::vector<Vek::ClipRect>& boxes = Passes().m_Boxes;
+    // On whole units, and one more each side: the scissor holds every pixel
+    // the box reaches into.
+    const Vek::ClipRect grown{std::floor(box.m_Left) - 1, std::floor(box.m_Top) - 1, std::ceil(box.m_Right) + 1,
+                              std::ceil(box.m_Bottom) + 1};
+    const Vek::ClipRect within = Vek::Graphics::IntersectClip(grown, &view);
+    if (!(within.m_Right > within.m_Left && within.m_Bottom > within.m_Top)) return;
+    // The next object finds the state the one before left, as it does
+    // without the copy.
+    const u32 blend = Vek::Graphics::GetBlendMode();
+    GfxTexture* bound = Vek::Graphics::GetTexture();
+    bool clipped = false;
+    for (size_t j = from; j < main.size(); ++j) {
+        const Vek::Texture* texture = nullptr;
+        if (!main[j]->StillQuads(texture) || !Overlap(boxes[j], within)) continue;
+        if (!clipped) Vek::Graphics::SetClipRect(&within);
+        clipped = true;
+        main[j]->Render(dt, &d);
+    }
+    if (!clipped) return;
+    Vek::Graphics::SetClipRect(&view);
+    Vek::Graphics::SetBlendMode(blend);
+    Vek::Graphics::SetTexture(bound);
+}
+
 void RenderBackground(KryDungeonBase& d) {
     Vek::Texture* texture = d.m_BackgroundTexture.Get();
     if (!texture) return;
@@ -273,13 +334,17 @@ bool KryDungeonBase::Render(VekTime dt) {
     const s32 x1 = KryClampTrunc((cx + hw + 200) / kKryCellSize, lastX);
     const s32 y0 = KryClampTrunc((cy - hh * m_VerticalScale - 200) / kKryCellSize, lastY);
     const s32 y1 = KryClampTrunc((cy + hh * m_VerticalScale + 350) / kKryCellSize, lastY);
-    const auto ground = [this](s32 cx0, s32 cy0, s32 cx1, s32 cy1) {
+    // The ground cache holds the walls too.
+    const auto ground = [this, dt](s32 cx0, s32 cy0, s32 cx1, s32 cy1) {
         RenderBackground(*this);
         for (u8 layer = 0; layer <= 4; ++layer) RenderTileLayer(*this, layer, cx0, cy0, cx1, cy1);
+        if (m_GroundCache.Building()) DrawStillPieces(*this, cx0, cy0, cx1, cy1, dt);
     };
     // The unfold draws into a target of its own.
+    const u32 copies = m_GroundCache.Copies();
     if (unfold) ground(x0, y0, x1, y1);
     else m_GroundCache.Render(*this, x0, y0, x1, y1, ground);
+    const bool stillCopied = !unfold && m_GroundCache.Copies() != copies;
 
     PassLists& p = Passes();
     p.m_Main.clear();
@@ -298,6 +363,24 @@ bool KryDungeonBase::Render(VekTime dt) {
             }
     for (std::vector<KryDungObj*>* list : {&p.m_Main, &p.m_Front, &p.m_Ground, &p.m_Top})
         std::stable_sort(list->begin(), list->end(), &DrawOrderLess);
+    // With the walls copied with the ground, what is drawn between the
+    // ground and them is drawn over them, and they again over it: the boxes
+    // of what was drawn, and of each wall (empty for the other objects).
+    p.m_Boxes.assign(p.m_Main.size(), Vek::ClipRect{});
+    p.m_Under.clear();
+    if (stillCopied)
+        for (size_t i = 0; i < p.m_Main.size(); ++i) {
+            const Vek::Texture* texture = nullptr;
+            if (const std::vector<Vek::BasicVertex>* quads = p.m_Main[i]->StillQuads(texture))
+                p.m_Boxes[i] = QuadsBox(*quads);
+        }
+    const auto under = [&p, stillCopied](auto&& draw) {
+        if (!stillCopied) return draw();
+        Vek::Graphics::BeginBoundsCapture();
+        draw();
+        Vek::ClipRect box;
+        if (Vek::Graphics::EndBoundsCapture(box)) p.m_Under.push_back(box);
+    };
 
     KryFootprintDrawSettings trail;
     trail.m_X0 = x0;
@@ -310,7 +393,7 @@ bool KryDungeonBase::Render(VekTime dt) {
         trail.m_BaseColor = colors.m_Footstep;
         trail.m_HighlightColor = colors.m_FootstepGold;
     }
-    DrawFootprints(trail, dt);
+    under([&] { DrawFootprints(trail, dt); });
 
     // An object removed while it draws stays alive in the deferred-release
     // list until the next update ends.
@@ -321,12 +404,33 @@ bool KryDungeonBase::Render(VekTime dt) {
         else
             for (KryDungObj* o : list) (o->*draw)(dt, this);
     };
-    pass(p.m_Floor, true, &KryDungObj::RenderFloor);
-    for (u8 layer = 5; layer <= 8; ++layer) RenderTileLayer(*this, layer, x0, y0, x1, y1);
-    RenderOverlayPass(1);
-    pass(p.m_Ground, false, &KryDungObj::RenderGround);
-    RenderOverlayPass(2);
-    pass(p.m_Main, false, &KryDungObj::Render);
+    for (auto it = p.m_Floor.rbegin(); it != p.m_Floor.rend(); ++it) under([&] { (*it)->RenderFloor(dt, this); });
+    for (u8 layer = 5; layer <= 8; ++layer) under([&] { RenderTileLayer(*this, layer, x0, y0, x1, y1); });
+    under([&] { RenderOverlayPass(1); });
+    for (KryDungObj* o : p.m_Ground) under([&] { o->RenderGround(dt, this); });
+    under([&] { RenderOverlayPass(2); });
+    if (!stillCopied) {
+        pass(p.m_Main, false, &KryDungObj::Render);
+    } else {
+        for (const Vek::ClipRect& box : p.m_Under) RedrawStillPieces(*this, p.m_Main, 0, box, clip, dt);
+        // The other objects of the main pass, each with the walls in front
+        // of it drawn again over it.
+        for (size_t i = 0; i < p.m_Main.size(); ++i) {
+            const Vek::Texture* texture = nullptr;
+            if (const std::vector<Vek::BasicVertex>* quads = p.m_Main[i]->StillQuads(texture)) {
+                // The state a wall leaves.
+                if (quads->size() >= 4) {
+                    Vek::Graphics::SetBlendMode(Vek::Graphics::kBlendAlpha);
+                    Vek::Graphics::SetTexture(texture ? texture->GetDeviceTexture() : nullptr);
+                }
+                continue;
+            }
+            Vek::Graphics::BeginBoundsCapture();
+            p.m_Main[i]->Render(dt, this);
+            Vek::ClipRect box;
+            if (Vek::Graphics::EndBoundsCapture(box)) RedrawStillPieces(*this, p.m_Main, i + 1, box, clip, dt);
+        }
+    }
     RenderTileLayer(*this, kKryLayerWallsFrontSort, x0, y0, x1, y1);
     pass(p.m_Front, false, &KryDungObj::RenderFront);
     RenderSeeThrough(*this, p.m_Main, dt);

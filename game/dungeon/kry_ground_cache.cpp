@@ -33,6 +33,16 @@ bool Whole(f32 v, s32& out) {
 
 }  // namespace
 
+void KryGroundCache::ForEachStillPiece(KryDungeonBase& d, const s32* cells, const StillPieceFn& piece) {
+    for (s32 y = cells[1]; y <= cells[3]; ++y)
+        for (s32 x = cells[0]; x <= cells[2]; ++x)
+            for (KryDungObj* o = d.m_Cells[x][y].m_Head; o; o = o->m_Next) {
+                const Vek::Texture* texture = nullptr;
+                if (!(o->m_Flags & kDungObjRenderMain)) continue;
+                if (const std::vector<Vek::BasicVertex>* vs = o->StillQuads(texture)) piece(o, *vs, texture);
+            }
+}
+
 f32 KryGroundCache::ScaleOf(const Key::View& k, bool x) {
     const s32 units = x ? k.m_Projection[2] - k.m_Projection[0] : k.m_Projection[3] - k.m_Projection[1];
     const s32 pixels = x ? k.m_Viewport[2] - k.m_Viewport[0] : k.m_Viewport[3] - k.m_Viewport[1];
@@ -171,18 +181,22 @@ u64 KryGroundCache::VertexHash(KryDungeonBase& d, const s32* cells) {
         h = (h ^ w) * 0x9E3779B97F4A7C15ull;
         h ^= h >> 29;
     };
+    const auto vertices = [&mix](const std::vector<Vek::BasicVertex>& vs) {
+        mix(vs.size());
+        const u8* bytes = reinterpret_cast<const u8*>(vs.data());
+        for (size_t i = 0; i + 8 <= vs.size() * sizeof(Vek::BasicVertex); i += 8) {
+            u64 w;
+            std::memcpy(&w, bytes + i, 8);
+            mix(w);
+        }
+    };
     for (s32 y = cells[1]; y <= cells[3]; ++y)
         for (s32 x = cells[0]; x <= cells[2]; ++x)
-            for (u8 layer = 0; layer < kGroundLayers; ++layer) {
-                const std::vector<Vek::BasicVertex>& vs = d.Cell(u32(x), u32(y)).m_Layers[layer];
-                mix(vs.size());
-                const u8* bytes = reinterpret_cast<const u8*>(vs.data());
-                for (size_t i = 0; i + 8 <= vs.size() * sizeof(Vek::BasicVertex); i += 8) {
-                    u64 w;
-                    std::memcpy(&w, bytes + i, 8);
-                    mix(w);
-                }
-            }
+            for (u8 layer = 0; layer < kGroundLayers; ++layer) vertices(d.Cell(u32(x), u32(y)).m_Layers[layer]);
+    ForEachStillPiece(d, cells, [&](KryDungObj*, const std::vector<Vek::BasicVertex>& vs, const Vek::Texture* texture) {
+        vertices(vs);
+        mix(u64(reinterpret_cast<uintptr_t>(texture ? texture->GetDeviceTexture() : nullptr)));
+    });
     return h;
 }
 
@@ -227,7 +241,9 @@ bool KryGroundCache::Build(KryDungeonBase& d, const s32* cells, DrawFn draw) {
         if (!m_Target.BeginRender(w, h, Vek::ScreenRect{units[0], units[1], units[2], units[3]}, true)) return false;
         m_Target.ClearWhole(0xff000000u);
         Vek::Graphics::SetTransform(transform);
+        m_Building = true;
         draw(b.m_Cells[0], b.m_Cells[1], b.m_Cells[2], b.m_Cells[3]);
+        m_Building = false;
         m_Target.EndRender();
     }
 
@@ -237,25 +253,28 @@ bool KryGroundCache::Build(KryDungeonBase& d, const s32* cells, DrawFn draw) {
         m_Cover.AddAll();
     } else {
         const auto& m = transform.m;
+        const auto cover = [&](const std::vector<Vek::BasicVertex>& vs) {
+            for (size_t q = 0; q + 4 <= vs.size(); q += 4) {
+                f32 xs[4], ys[4];
+                for (u32 i = 0; i < 4; ++i) {
+                    const Vek::BasicVertex& p = vs[q + i];
+                    xs[i] = (p.m_X * m[0][0] + p.m_Y * m[1][0] + m[3][0] - f32(k.m_Projection[0])) * sx +
+                            f32(k.m_Viewport[0]);
+                    ys[i] = (p.m_X * m[0][1] + p.m_Y * m[1][1] + m[3][1] - f32(k.m_Projection[1])) * sy +
+                            f32(k.m_Viewport[1]);
+                }
+                // A pixel and a half covers where the device puts pixel
+                // centres and the rounding of its edges.
+                m_Cover.AddConvex(xs, ys, 4, 1.5f);
+            }
+        };
         for (s32 y = b.m_Cells[1]; y <= b.m_Cells[3]; ++y)
             for (s32 x = b.m_Cells[0]; x <= b.m_Cells[2]; ++x)
-                for (u8 layer = 0; layer < kGroundLayers; ++layer) {
-                    if (!d.m_LayerEnabled[layer]) continue;
-                    const std::vector<Vek::BasicVertex>& vs = d.Cell(u32(x), u32(y)).m_Layers[layer];
-                    for (size_t q = 0; q + 4 <= vs.size(); q += 4) {
-                        f32 xs[4], ys[4];
-                        for (u32 i = 0; i < 4; ++i) {
-                            const Vek::BasicVertex& p = vs[q + i];
-                            xs[i] = (p.m_X * m[0][0] + p.m_Y * m[1][0] + m[3][0] - f32(k.m_Projection[0])) * sx +
-                                    f32(k.m_Viewport[0]);
-                            ys[i] = (p.m_X * m[0][1] + p.m_Y * m[1][1] + m[3][1] - f32(k.m_Projection[1])) * sy +
-                                    f32(k.m_Viewport[1]);
-                        }
-                        // A pixel and a half covers where the device puts
-                        // pixel centres and the rounding of its edges.
-                        m_Cover.AddConvex(xs, ys, 4, 1.5f);
-                    }
-                }
+                for (u8 layer = 0; layer < kGroundLayers; ++layer)
+                    if (d.m_LayerEnabled[layer]) cover(d.Cell(u32(x), u32(y)).m_Layers[layer]);
+        // The walls stand past the floor's edges.
+        ForEachStillPiece(d, b.m_Cells,
+                          [&](KryDungObj*, const std::vector<Vek::BasicVertex>& vs, const Vek::Texture*) { cover(vs); });
     }
     m_Cover.Rects(m_Rects);
     b.m_Hash = VertexHash(d, b.m_Cells);

@@ -1,20 +1,26 @@
 #pragma once
-// The ground of a level (its background and the floor's tile layers) while
-// the view keeps its scale: drawn once into a target of the view's pixels
-// and a margin round them, and copied from there each frame, lit, over just
-// the part of the screen it covers, moved by the whole pixels the view has
-// moved since. It is drawn again when the view leaves the margin. The
-// floor's many small pieces shade each 4x4 block of pixels along their edges
-// once for every piece that touches it; the copy's few large rectangles
-// shade most blocks once.
+// The ground of a level (its background and the floor's tile layers, and the
+// still pieces of its main pass, the walls, over them) while the view keeps
+// its scale: drawn once into a target of the view's pixels and a margin
+// round them, and copied from there each frame, lit, over just the part of
+// the screen it covers, moved by the whole pixels the view has moved since.
+// It is drawn again when the view leaves the margin. The floor's many small
+// pieces shade each 4x4 block of pixels along their edges once for every
+// piece that touches it, and the walls shade the floor behind them again;
+// the copy's few large rectangles shade most blocks once.
 
 #include "engine/graphics/graphics_types.h"
 #include "game/dungeon/lum_shared_render_target.h"
 
+#include <functional>
 #include <type_traits>
 #include <vector>
 
 class KryDungeonBase;
+class KryDungObj;
+namespace Vek {
+class Texture;
+}  // namespace Vek
 
 // The cells of a grid that convex polygons touch, and rectangles (in pixels)
 // that cover them. A cell is kBlock pixels wide, as the renderer's blocks,
@@ -75,6 +81,15 @@ public:
     u32 Copies() const { return m_Copies; }
     u32 Builds() const { return m_Builds; }
     bool Holds() const { return m_Held; }
+    // While the ground is drawn into the target: the caller's draw() then
+    // draws the still pieces of the cells too (KryDungObj::StillQuads).
+    bool Building() const { return m_Building; }
+    // Calls piece(object, vertices, texture) for each still piece of the
+    // main pass in the cells x0..x1, y0..y1 (cells: x0, y0, x1, y1), in the
+    // order of the cells.
+    using StillPieceFn =
+        std::function<void(KryDungObj* piece, const std::vector<Vek::BasicVertex>& quads, const Vek::Texture* texture)>;
+    static void ForEachStillPiece(KryDungeonBase& d, const s32* cells, const StillPieceFn& piece);
 
 private:
     // A call of the caller's draw(), without copying it.
@@ -128,7 +143,7 @@ private:
     bool m_HaveLast = false;
     // The target holds m_Built, as made m_HeldMade.
     Built m_Built;
-    bool m_Held = false;
+    bool m_Held = false, m_Building = false;
     u32 m_HeldMade = 0;
     u32 m_Still = 0, m_Idle = 0, m_Copies = 0, m_Builds = 0;
     KryBlockCover m_Cover;

@@ -15,6 +15,8 @@ void KryStaticObj::Setup(Vek::Texture* texture, const Vek::BasicVertex* vertices
 
 void KryStaticObj::Render(VekTime, KryDungeonBase*) {
     if (m_Vertices.size() < 4) return;
+    // Whatever the object drawn before it left.
+    Vek::Graphics::SetBlendMode(Vek::Graphics::kBlendAlpha);
     Vek::Graphics::SetTexture(m_Texture ? m_Texture->GetDeviceTexture() : nullptr);
     Vek::Graphics::AddQuads(m_Vertices.data(), u32(m_Vertices.size() / 4));
 }

@@ -21,6 +21,10 @@ class KryStaticObj : public KryDungObj {
     void RenderFront(VekTime dt, KryDungeonBase* dungeon) override { Render(dt, dungeon); }
     void RenderGround(VekTime dt, KryDungeonBase* dungeon) override { Render(dt, dungeon); }
     void RenderTop(VekTime dt, KryDungeonBase* dungeon) override { Render(dt, dungeon); }
+    const std::vector<Vek::BasicVertex>* StillQuads(const Vek::Texture*& texture) const override {
+        texture = m_Texture.Get();
+        return &m_Vertices;
+    }
 
     Vek::RefPtr<Vek::Texture> m_Texture;
     std::vector<Vek::BasicVertex> m_Vertices;

@@ -132,6 +132,12 @@ TEST_F(GameRun, OneClickOnTheStairsWalksTheHeroOntoThemAndTakesThem) {
         if (!LatestSight(before).m_InReach.empty())
             FightOff(display, pid, 20000);
         const Sight still = Standing(pid, before, 10000);
+        // The click before took him down after all: the stairs in view are
+        // the next level's way up.
+        if (Log().find("KryDungeon::ExitPlayer", before) != std::string::npos) {
+            exited = true;
+            break;
+        }
         if (!still.ExitInView()) {
             // He walked on out of their sight: back along the path.
             if (still.m_HasBack)

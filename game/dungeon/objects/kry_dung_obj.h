@@ -8,6 +8,9 @@
 #include "engine/core/object/class.h"
 #include "engine/core/root/color.h"
 #include "engine/core/root/point.h"
+#include "engine/graphics/graphics_types.h"
+
+#include <vector>
 
 namespace Vek {
 class ObjectSerializator;
@@ -94,6 +97,11 @@ class KryDungObj : public Vek::RefObj {
     // object has none.
     virtual bool HasFigure() { return false; }
     virtual void RenderFigure(VekTime dt, KryDungeonBase* dungeon) {}
+    // A still piece of the level (a wall's): its main pass draws these quads
+    // of this texture, alpha blended, the same in every frame, and nothing
+    // else, so that the level may keep it drawn with the ground. Null for any
+    // other object.
+    virtual const std::vector<Vek::BasicVertex>* StillQuads(const Vek::Texture*& texture) const { return nullptr; }
     virtual void OnActiveAreaChange(bool active, bool byWindow) {}
     // element: the tileset element that made the object; refIndex -1 or
     // the reference point it was placed at.

@@ -8,6 +8,7 @@
 #include "engine/graphics/frame.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "game/dungeon/lum_shared_render_target.h"
+#include "game/objects/kry_static_obj.h"
 #include "tests/engine/graphics/texture_fixture.h"
 #include "tests/game/dungeon/level_fixture.h"
 
@@ -327,6 +328,73 @@ TEST_F(LevelGl, AStillViewCopiesTheGroundItDrewAsItWouldDrawIt) {
         Draw();
     }
     EXPECT_EQ(cache.Copies(), copies);
+}
+
+// A square of the floor pass, and one of the main pass that leaves the
+// additive blending it drew with.
+class FloorSquareObj : public SquareObj {
+public:
+    FloorSquareObj(f32 x, f32 y, f32 half, u32 color) : SquareObj(x, y, half, color) {
+        m_Flags = kDungObjNoFloorTest | kDungObjRenderFloor;
+    }
+    void RenderFloor(VekTime dt, KryDungeonBase* d) override { SquareObj::Render(dt, d); }
+};
+class AdditiveSquareObj : public SquareObj {
+public:
+    using SquareObj::SquareObj;
+    void Render(VekTime dt, KryDungeonBase* d) override {
+        Vek::Graphics::SetBlendMode(Vek::Graphics::kBlendAdditiveAlpha);
+        SquareObj::Render(dt, d);
+    }
+};
+
+// The walls (the still pieces of the main pass) are copied with the ground,
+// and the picture is still the one drawn directly: a wall covers what stands
+// behind it and what lies on the floor under it, what stands in front of it
+// covers it, and it is alpha blended whatever the object before it left.
+// A wall that goes shows at once.
+TEST_F(LevelGl, TheWallsAreCopiedWithTheGroundInOrderWithWhatStands) {
+    const auto wall = [this](f32 x0, f32 y0, f32 x1, f32 y1) {
+        const Vek::BasicVertex quad[4] = {{x0, y0, 0, 0xffffffffu, 0, 0},
+                                          {x1, y0, 0, 0xffffffffu, 1, 0},
+                                          {x1, y1, 0, 0xffffffffu, 1, 1},
+                                          {x0, y1, 0, 0xffffffffu, 0, 1}};
+        Vek::RefPtr<KryStaticObj> piece(new KryStaticObj());
+        piece->Setup(Texture("textures\\wall.png").Get(), quad, 1, (x0 + x1) / 2, y1, true);
+        m_Level->AddObject(piece.Get(), false);
+        return piece;
+    };
+    const u32 kBehind = 0xFF2040E0u, kFront = 0xFF20E040u, kUnder = 0xFFE0E020u;
+    Vek::RefPtr<KryStaticObj> left = wall(500, 300, 600, 420), right = wall(600, 300, 700, 420);
+    Vek::RefPtr<SquareObj> behind(new SquareObj(560, 400, 30, kBehind));
+    Vek::RefPtr<SquareObj> front(new SquareObj(660, 430, 30, kFront));
+    Vek::RefPtr<FloorSquareObj> under(new FloorSquareObj(600, 330, 20, kUnder));
+    Vek::RefPtr<AdditiveSquareObj> glow(new AdditiveSquareObj(900, 415, 10, 0xFF404040u));
+    for (KryDungObj* o : std::initializer_list<KryDungObj*>{behind.Get(), front.Get(), under.Get(), glow.Get()})
+        m_Level->AddObject(o, false);
+    const KryGroundCache& cache = m_Level->m_GroundCache;
+    const std::vector<uint32_t> direct = Draw();
+    std::vector<uint32_t> copied;
+    for (u32 i = 0; i <= KryGroundCache::kStillFrames; ++i) copied = Draw();
+    ASSERT_GT(cache.Copies(), 0u);
+    EXPECT_EQ(Differing(direct, copied), 0u);
+    for (const std::vector<uint32_t>* px : {&direct, static_cast<const std::vector<uint32_t>*>(&copied)}) {
+        EXPECT_TRUE(ColorNear(At(*px, 530, 320), Lit(kWall, 0x40), 3)) << std::hex << At(*px, 530, 320);
+        EXPECT_TRUE(ColorNear(At(*px, 680, 320), Lit(kWall, 0x40), 3)) << std::hex << At(*px, 680, 320);
+        EXPECT_TRUE(ColorNear(At(*px, 560, 400), Lit(kWall, 0x40), 3)) << "behind the wall";
+        EXPECT_TRUE(ColorNear(At(*px, 560, 425), Lit(kBehind, 0x40), 3)) << "below the wall";
+        EXPECT_TRUE(ColorNear(At(*px, 660, 410), Lit(kFront, 0x40), 3)) << "in front of it";
+        EXPECT_TRUE(ColorNear(At(*px, 600, 330), Lit(kWall, 0x40), 3)) << "under it";
+    }
+
+    // The right wall goes: its part of the view shows the floor, and the
+    // object behind the left one stays hidden.
+    m_Level->RemoveObject(right.Get(), 0.0f);
+    const std::vector<uint32_t> gone = Draw();
+    EXPECT_TRUE(ColorNear(At(gone, 680, 320), Lit(kFloor, 0x40), 3)) << std::hex << At(gone, 680, 320);
+    EXPECT_TRUE(ColorNear(At(gone, 560, 400), Lit(kWall, 0x40), 3));
+    for (u32 i = 0; i <= KryGroundCache::kStillFrames; ++i) copied = Draw();
+    EXPECT_EQ(Differing(gone, copied), 0u);
 }
 
 // On a screen of more units than the target has pixels (two thirds of a
