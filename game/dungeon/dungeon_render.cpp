@@ -25,7 +25,7 @@ namespace {
 // The pass lists, reused every frame.
 struct PassLists {
     std::vector<KryDungObj*> m_Main, m_Front, m_Ground, m_Top, m_Floor, m_Figures, m_Still;
-    // Boxes in screen units: of the main pass's still pieces (empty for the
+    // Boxes in screen units: of the main pass's still pieces (kNoBox for the
     // other objects), and of what was drawn under them.
     std::vector<Vek::ClipRect> m_Boxes, m_Under;
 };
@@ -206,10 +206,13 @@ bool Overlap(const Vek::ClipRect& a, const Vek::ClipRect& b) {
     return a.m_Left < b.m_Right && b.m_Left < a.m_Right && a.m_Top < b.m_Bottom && b.m_Top < a.m_Bottom;
 }
 
+// A box that overlaps nothing.
+constexpr Vek::ClipRect kNoBox{INFINITY, INFINITY, -INFINITY, -INFINITY};
+
 // The box in screen units of quads under the current transform.
 Vek::ClipRect QuadsBox(const std::vector<Vek::BasicVertex>& quads) {
     const GfxMatrix m = Vek::Graphics::GetTransform();
-    Vek::ClipRect b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    Vek::ClipRect b = kNoBox;
     for (const Vek::BasicVertex& v : quads) {
         const GfxVector3 p = GfxVec3TransformCoord(GfxVector3{v.m_X, v.m_Y, v.m_Z}, m);
         b = {std::min(b.m_Left, p.x), std::min(b.m_Top, p.y), std::max(b.m_Right, p.x), std::max(b.m_Bottom, p.y)};
@@ -245,8 +248,7 @@ void RedrawStillPieces(KryDungeonBase& d, const std::vector<KryDungObj*>& main, 
     GfxTexture* bound = Vek::Graphics::GetTexture();
     bool clipped = false;
     for (size_t j = from; j < main.size(); ++j) {
-        const Vek::Texture* texture = nullptr;
-        if (!main[j]->StillQuads(texture) || !Overlap(boxes[j], within)) continue;
+        if (!Overlap(boxes[j], within)) continue;
         if (!clipped) Vek::Graphics::SetClipRect(&within);
         clipped = true;
         main[j]->Render(dt, &d);
@@ -365,8 +367,8 @@ bool KryDungeonBase::Render(VekTime dt) {
         std::stable_sort(list->begin(), list->end(), &DrawOrderLess);
     // With the walls copied with the ground, what is drawn between the
     // ground and them is drawn over them, and they again over it: the boxes
-    // of what was drawn, and of each wall (empty for the other objects).
-    p.m_Boxes.assign(p.m_Main.size(), Vek::ClipRect{});
+    // of what was drawn, and of each wall.
+    p.m_Boxes.assign(p.m_Main.size(), kNoBox);
     p.m_Under.clear();
     if (stillCopied)
         for (size_t i = 0; i < p.m_Main.size(); ++i) {
