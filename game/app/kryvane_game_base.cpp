@@ -4,6 +4,7 @@
 #include "engine/core/files/package.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/textures/texture.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "engine/particles/lightning_fx.h"
 #include "game/app/kry_loader_layer.h"
 #include "launcher/core/lum_app.h"
@@ -68,7 +69,21 @@ void KryvaneGameBase::StartLoading(Vek::Object* backdrop) {
     if (s_PromptLoadMs && loader->AwaitEnd(s_PromptLoadMs)) loader->Update(0);
 }
 
+void KryvaneGameBase::RememberLoadedTextures() {
+    s_RememberedTextures.clear();
+    Vek::TextureManager* textures = Vek::TextureManager::Get();
+    if (!textures) return;
+    std::vector<Vek::Object*> loaded;
+    textures->EnumObjects(VEK_GROUP_DEFAULT, loaded);
+    for (Vek::Object* texture : loaded) {
+        if (s_RememberedTextures.size() >= kRememberedTextures) break;
+        VekString name = texture->GetName();
+        if (!name.empty()) s_RememberedTextures.push_back(std::move(name));
+    }
+}
+
 void KryvaneGameBase::ReturnToLauncher() {
+    RememberLoadedTextures();
     if (KryLoaderLayer* layer = KryLoaderLayer::Get())
         layer->RemoveTask(static_cast<Vek::ITask*>(CastTo(Vek::ITask::StaticGetClass())));
     // The game may go with the hold: nothing of it is touched afterwards.

@@ -8,6 +8,7 @@
 #include "launcher/core/lum_game_base.h"
 
 #include <map>
+#include <vector>
 
 namespace Vek {
 class Object;
@@ -37,7 +38,14 @@ public:
     static inline u32 s_PromptLoadMs = 40;
     // Takes the game's task off the loading layer, empties the
     // application's layers, detaches the game and calls the return hook.
+    // The names of the textures loaded then are kept for the next start.
     void ReturnToLauncher() override;
+    // The textures loaded when the game last went back to the launcher (the
+    // level it left, its hero and its creatures): a later start into that
+    // level decodes their pictures ahead. At most kRememberedTextures.
+    static const std::vector<VekString>& GetRememberedTextures() { return s_RememberedTextures; }
+    static void RememberLoadedTextures();
+    static constexpr size_t kRememberedTextures = 256;
     // Extra fields for the launcher's feedback form; none here.
     void GetFeedbackFields(std::map<VekString, VekString>& fields) override {}
 
@@ -80,4 +88,5 @@ public:
 
 private:
     static inline KryvaneGameBase* s_GameBase = nullptr;
+    static inline std::vector<VekString> s_RememberedTextures;
 };

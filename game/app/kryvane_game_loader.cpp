@@ -5,6 +5,7 @@
 #include "engine/core/files/file.h"
 #include "engine/core/files/save_manager.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/textures/texture_files.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/gui_frame.h"
 #include "engine/platform/app/transition.h"
@@ -104,10 +105,14 @@ std::unique_ptr<Vek::DecodedFiles::Scope> KryvaneGame::PrepareStart() {
     auto scope = std::make_unique<Vek::DecodedFiles::Scope>(std::move(packages));
     PrepareLoaderFiles(GetResourceLists(false, false));
     // A start that may go straight into the hero's level reads its sounds
-    // ahead too; one that stops at a screen first leaves them to the level.
+    // ahead too, and the pictures of the level the game last left (its
+    // tileset, hero and creatures); one that stops at a screen first leaves
+    // them to the level.
     const KryGameHooks& hooks = KryGetGameHooks();
     const bool intoLevel = s_SkipToDungeon || (!hooks.m_StartScreensReady && !hooks.m_SelectScreenReady);
     if (intoLevel && hooks.m_PrepareLevelSounds) hooks.m_PrepareLevelSounds();
+    if (intoLevel)
+        for (const VekString& texture : GetRememberedTextures()) Vek::PrepareTextureFiles(texture);
     return scope;
 }
 

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace Vek {
@@ -37,6 +38,20 @@ struct Cache {
     // The packages of the open scopes that name some, in opening order.
     std::mutex m_SourceMutex;
     std::vector<const std::vector<RefPtr<Package>>*> m_Sources;
+    // Lets go of the workers and results of the last scope that closed, off
+    // the thread that closed it (under m_ReaperMutex).
+    std::mutex m_ReaperMutex;
+    std::thread m_Reaper;
+
+    ~Cache() { AwaitReaper(); }
+    void AwaitReaper() {
+        std::thread reaper;
+        {
+            std::lock_guard<std::mutex> lock(m_ReaperMutex);
+            reaper = std::move(m_Reaper);
+        }
+        if (reaper.joinable()) reaper.join();
+    }
 };
 
 Cache& TheCache() {
@@ -89,14 +104,23 @@ DecodedFiles::Scope::~Scope() {
         pool = std::move(c.m_Pool);
         entries.swap(c.m_Entries);
     }
-    // Outside the lock: a running job stores its result before its thread ends.
-    pool.reset();
-    entries.clear();
+    // Outside the lock and off this thread (a load that closes its scope goes
+    // on at once): a running job stores its result before its thread ends,
+    // then the results are freed. A reaper still at work is waited for first.
+    std::lock_guard<std::mutex> lock(c.m_ReaperMutex);
+    c.m_Reaper = std::thread([pool = std::move(pool), entries = std::move(entries),
+                              previous = std::move(c.m_Reaper)]() mutable {
+        if (previous.joinable()) previous.join();
+        pool.reset();
+        entries.clear();
 #if defined(__GLIBC__)
-    // The workers' allocator arenas give back what their decoding freed.
-    malloc_trim(0);
+        // The workers' allocator arenas give back what their decoding freed.
+        malloc_trim(0);
 #endif
+    });
 }
+
+void DecodedFiles::AwaitRelease() { TheCache().AwaitReaper(); }
 
 bool DecodedFiles::IsOpen() {
     Cache& c = TheCache();

@@ -4,7 +4,8 @@
 // cache keyed by the files' bytes; the Load that meets such a file takes the
 // result (waiting only while a worker is still on that file) instead of
 // decoding it itself. The cache, its results and its workers live while a
-// scope is open and go with the last one.
+// scope is open and go with the last one (on a thread of their own, so the
+// load that closed it goes on at once).
 //
 // A decoder depends on the bytes alone and logs nothing, so a result is the
 // same whichever thread made it and in whatever order; a file that does not
@@ -72,6 +73,9 @@ public:
     }
     // Files queued or decoded in the open cache (0 without a scope).
     static u32 GetFileCount();
+    // The last scope to close lets go of its workers and results on a thread
+    // of its own; this waits until they are gone.
+    static void AwaitRelease();
 
 private:
     static std::shared_ptr<const void> Fetch(Decoder decoder, const FileKey& key, const std::vector<u8>& bytes,

@@ -8,11 +8,13 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <thread>
+#include <vector>
 
 namespace Vek::DiskUtils {
 
@@ -193,7 +195,29 @@ s32 MoveDirectory(const VekString& source, const VekString& destination, bool ov
 
 namespace {
 
-s32 CopyDirImpl(bool overwrite, const fs::path& source, const fs::path& destination) {
+bool SameBytes(const fs::path& a, const fs::path& b) {
+    error_code ea, eb;
+    const auto size = fs::file_size(a, ea);
+    if (ea || fs::file_size(b, eb) != size || eb) return false;
+    std::FILE* x = std::fopen(a.c_str(), "rb");
+    std::FILE* y = x ? std::fopen(b.c_str(), "rb") : nullptr;
+    bool same = x && y;
+    std::vector<char> bx(64 * 1024), by(64 * 1024);
+    while (same) {
+        const size_t nx = std::fread(bx.data(), 1, bx.size(), x), ny = std::fread(by.data(), 1, by.size(), y);
+        same = nx == ny && std::equal(bx.begin(), bx.begin() + std::ptrdiff_t(nx), by.begin()) &&
+               !std::ferror(x) && !std::ferror(y);
+        if (nx < bx.size()) break;
+    }
+    if (x) std::fclose(x);
+    if (y) std::fclose(y);
+    return same;
+}
+
+// reference: an earlier copy whose files with the same bytes are linked
+// rather than copied (null: none).
+s32 CopyDirImpl(bool overwrite, const fs::path& source, const fs::path& destination,
+                const fs::path* reference = nullptr) {
     LogScope scope(kLogInfo, "DiskUtils::CopyDirImpl");
     if (!ExistsNoThrow(source)) {
         Log(kLogError, "DISK_UTILS_ERROR_EXISTS");
@@ -216,9 +240,15 @@ s32 CopyDirImpl(bool overwrite, const fs::path& source, const fs::path& destinat
         const fs::path& from = it->path();
         fs::path to = destination / from.filename();
         error_code kind;
+        const fs::path earlier = reference ? *reference / from.filename() : fs::path();
         if (fs::is_directory(from, kind)) {
-            if (s32 r = CopyDirImpl(overwrite, from, to)) return r;
+            if (s32 r = CopyDirImpl(overwrite, from, to, reference ? &earlier : nullptr)) return r;
             continue;
+        }
+        if (reference && !ExistsNoThrow(to) && SameBytes(from, earlier)) {
+            error_code linked;
+            fs::create_hard_link(earlier, to, linked);
+            if (!linked) continue;
         }
         if (ExistsNoThrow(to)) {
             if (!overwrite) {
@@ -274,6 +304,14 @@ s32 CopyDirectory(const VekString& source, const VekString& destination, bool ov
     LogScope scope(kLogInfo, "DiskUtils::CopyDirectory");
     return CopyDirImpl(overwrite, ToPath(source), ToPath(destination));
 }
+
+s32 CopyDirectoryReusing(const VekString& source, const VekString& destination, const VekString& reference) {
+    LogScope scope(kLogInfo, "DiskUtils::CopyDirectory");
+    const fs::path earlier = ToPath(reference);
+    return CopyDirImpl(true, ToPath(source), ToPath(destination), &earlier);
+}
+
+bool SameFileBytes(const VekString& a, const VekString& b) { return SameBytes(ToPath(a), ToPath(b)); }
 
 s32 ListRegularFiles(const VekString& folder, std::list<VekString>& out) {
     return ListEntries(folder, out, ListKind::RegularFiles);

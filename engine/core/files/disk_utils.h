@@ -52,6 +52,13 @@ s32 DeleteDirectory(const VekString& path, bool recursive);
 s32 MoveDirectory(const VekString& source, const VekString& destination, bool overwrite);
 // A copy that stops part-way leaves what it has copied.
 s32 CopyDirectory(const VekString& source, const VekString& destination, bool overwrite);
+// As CopyDirectory with overwrite, for a new copy of a folder beside an
+// earlier one (reference) that nothing writes to (a backup): a file that the
+// reference holds with the same bytes at the same place is linked from there
+// instead of copied again.
+s32 CopyDirectoryReusing(const VekString& source, const VekString& destination, const VekString& reference);
+// Whether the two files hold the same bytes; false when either cannot be read.
+bool SameFileBytes(const VekString& a, const VekString& b);
 
 // Full paths of the regular files (directories) directly in the folder, in
 // the order the system lists them.

@@ -83,14 +83,19 @@ bool ReplacingFile::Prepare() {
     } else if (m_WriteFailed || std::fflush(handle) != 0 || std::ferror(handle)) {
         failed = "writing";
         code = m_WriteFailed ? 0 : errno;
+    } else if (DiskUtils::SameFileBytes(m_TempPath, m_TargetPath)) {
+        // A target that already holds these bytes stays as it is.
+        m_Unchanged = true;
     } else if (::fsync(::fileno(handle)) != 0) {
         failed = "syncing";
         code = errno;
     }
     m_File.Close();
-    if (failed) {
+    if (failed || m_Unchanged) {
         boost::system::error_code ec;
         fs::remove(fs::path(m_TempPath), ec);
+    }
+    if (failed) {
         LogFailure(failed, code);
         Finish(false);
         return false;
@@ -101,6 +106,10 @@ bool ReplacingFile::Prepare() {
 
 bool ReplacingFile::Commit() {
     if (!Prepare()) return false;
+    if (m_Unchanged) {
+        Finish(true);
+        return true;
+    }
     if (DiskUtils::RenameFile(m_TempPath, m_TargetPath) != kDiskOk) {
         boost::system::error_code ec;
         fs::remove(fs::path(m_TempPath), ec);
@@ -117,7 +126,7 @@ void ReplacingFile::Discard() {
     if (m_Finished) return;
     m_File.Close();
     boost::system::error_code ec;
-    fs::remove(fs::path(m_TempPath), ec);
+    if (!m_Unchanged) fs::remove(fs::path(m_TempPath), ec);
     Finish(false);
 }
 

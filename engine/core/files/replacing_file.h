@@ -28,7 +28,9 @@ public:
     bool Commit();
     // The first half of Commit: flushes, syncs and closes the temporary file,
     // so that Commit only renames (false and discarded as Commit). Files
-    // replaced together are all prepared before the first is committed.
+    // replaced together are all prepared before the first is committed. A
+    // target that already holds the same bytes is left as it is: the
+    // temporary file goes here and Commit has nothing to rename.
     bool Prepare();
     // Removes the temporary file; the target stays as it was.
     void Discard();
@@ -54,6 +56,7 @@ private:
     const char* m_Operation = "ReplacingFile";
     bool m_WriteFailed = false;
     bool m_Prepared = false;
+    bool m_Unchanged = false;
     bool m_Finished = false;
 };
 

@@ -441,7 +441,11 @@ bool SaveManager::BackupProfile(Object* profile) {
     const bool hasFolder = DiskUtils::IsDirectory(folder);
     if (hasFolder) {
         if (DiskUtils::Exists(staging)) DiskUtils::DeleteDirectory(staging, true);
-        if (DiskUtils::CopyDirectory(folder, staging, true) != kDiskOk) {
+        // Files the last backup holds as they are now are taken from it.
+        const s32 copied = DiskUtils::IsDirectory(folderBackup)
+                               ? DiskUtils::CopyDirectoryReusing(folder, staging, folderBackup)
+                               : DiskUtils::CopyDirectory(folder, staging, true);
+        if (copied != kDiskOk) {
             DiskUtils::DeleteDirectory(staging, true);
             Log()->Log(kLogError, "Backup of %s failed", folder.c_str());
             return false;

@@ -4,6 +4,7 @@
 #include "engine/core/files/decoded_files.h"
 #include "engine/core/resources/matrix_manager.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/platform/app/transition.h"
 #include "game/app/character/kry_character.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -207,6 +209,21 @@ TEST_F(LoaderTest, AStartIntoTheLevelReadsItsSoundsAhead) {
     KryvaneGame::s_SkipToDungeon = false;
     const u32 atSelectScreen = prepared();
     EXPECT_EQ(intoLevel, atSelectScreen + 1);
+}
+
+// The game keeps the names of the textures loaded when it goes back to the
+// launcher (the level it left): a later start into the level decodes their
+// pictures ahead.
+TEST_F(LoaderTest, GoingBackToTheLauncherKeepsTheNamesOfTheTexturesLoaded) {
+    Vek::RefPtr<Vek::Texture> crate(new Vek::Texture("props\\crate.png"));
+    Vek::TextureManager::Get()->InsertObject(crate.Get());
+    auto* game = new KryvaneGame("Kryvane Game");
+    game->m_StartHold = game;
+    game->ReturnToLauncher();
+    const std::vector<VekString>& kept = KryvaneGameBase::GetRememberedTextures();
+    EXPECT_NE(std::find(kept.begin(), kept.end(), "props\\crate.png"), kept.end());
+    EXPECT_LE(kept.size(), KryvaneGameBase::kRememberedTextures);
+    Vek::TextureManager::Get()->RemoveObject(crate.Get());
 }
 
 TEST_F(LoaderTest, WithoutSkipToDungeonTheGameStartsOnTheSelectScreen) {

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -49,6 +52,9 @@ size_t ThreadCount() {
 }
 
 TEST(DecodedFiles, FilesDecodedAheadInAnyOrderGiveTheDirectResultsOnceEach) {
+    // What an earlier scope's workers still finish counts for no test.
+    DecodedFiles::AwaitRelease();
+    g_Decodes = 0;
     constexpr int kFiles = 40;
     std::vector<std::vector<u8>> files, direct;
     for (int n = 0; n < kFiles; ++n) files.push_back(FileNumber(n));
@@ -69,6 +75,7 @@ TEST(DecodedFiles, FilesDecodedAheadInAnyOrderGiveTheDirectResultsOnceEach) {
                             {"shuffled again", false, 11, false}};
     for (const Order& o : orders) {
         g_Decodes = 0;
+        DecodedFiles::AwaitRelease();
         const size_t before = ThreadCount();
         {
             DecodedFiles::Scope scope;
@@ -89,6 +96,7 @@ TEST(DecodedFiles, FilesDecodedAheadInAnyOrderGiveTheDirectResultsOnceEach) {
             EXPECT_EQ(DecodedFiles::GetFileCount(), u32(kFiles)) << o.m_Name;
         }
         // The workers and the results go with the scope.
+        DecodedFiles::AwaitRelease();
         EXPECT_EQ(ThreadCount(), before) << o.m_Name;
         EXPECT_FALSE(DecodedFiles::IsOpen());
         EXPECT_EQ(DecodedFiles::GetFileCount(), 0u);
@@ -96,6 +104,7 @@ TEST(DecodedFiles, FilesDecodedAheadInAnyOrderGiveTheDirectResultsOnceEach) {
 }
 
 TEST(DecodedFiles, NestedScopesShareOneCacheAndAFileNotQueuedIsKeptOnceDecoded) {
+    DecodedFiles::AwaitRelease();
     const std::vector<u8> file = FileNumber(5), other = FileNumber(6);
     g_Decodes = 0;
     {
@@ -122,6 +131,7 @@ TEST(DecodedFiles, NestedScopesShareOneCacheAndAFileNotQueuedIsKeptOnceDecoded) 
 // it out of the cache: the result is its alone, and a later load of the same
 // bytes decodes them itself, with or without a worker having been on them.
 TEST(DecodedFiles, AResultTakenIsTheTakersAloneAndTheNextLoadDecodesAgain) {
+    DecodedFiles::AwaitRelease();
     const std::vector<u8> file = FileNumber(8), other = FileNumber(9);
     const std::vector<u8> direct = *std::static_pointer_cast<const std::vector<u8>>(Expand(file));
     // Expand's results are made const: this decoder's are the taker's to change.
@@ -154,6 +164,55 @@ TEST(DecodedFiles, AResultTakenIsTheTakersAloneAndTheNextLoadDecodesAgain) {
     // Without a scope a take decodes, as a get does.
     EXPECT_EQ(*DecodedFiles::Take<std::vector<u8>>(decoder, file), direct);
     EXPECT_EQ(g_Decodes.load(), 6);
+}
+
+// Held until the test lets it go: a decoding still running when its scope closes.
+std::mutex g_HoldMutex;
+std::condition_variable g_HoldChanged;
+bool g_Held = false, g_Started = false;
+
+std::shared_ptr<const void> HeldDecode(const std::vector<u8>& bytes) {
+    std::unique_lock<std::mutex> lock(g_HoldMutex);
+    g_Started = true;
+    g_HoldChanged.notify_all();
+    g_HoldChanged.wait(lock, [] { return !g_Held; });
+    return std::make_shared<const std::vector<u8>>(bytes);
+}
+
+TEST(DecodedFiles, TheLastScopeClosesWithoutWaitingForAWorkerAndItsResultsGoAfterwards) {
+    DecodedFiles::AwaitRelease();
+    const size_t before = ThreadCount();
+    const std::vector<u8> direct = *std::static_pointer_cast<const std::vector<u8>>(Expand(FileNumber(6)));
+    // The held decoding is let go on every way out of the test.
+    struct Release {
+        ~Release() {
+            {
+                std::lock_guard<std::mutex> lock(g_HoldMutex);
+                g_Held = false;
+            }
+            g_HoldChanged.notify_all();
+        }
+    };
+    g_Held = true;
+    g_Started = false;
+    {
+        const Release release;
+        {
+            DecodedFiles::Scope scope;
+            DecodedFiles::Prepare(&HeldDecode, FileNumber(5));
+            std::unique_lock<std::mutex> lock(g_HoldMutex);
+            ASSERT_TRUE(g_HoldChanged.wait_for(lock, std::chrono::seconds(30), [] { return g_Started; }));
+        }
+        // The scope is closed while its worker still decodes.
+        EXPECT_FALSE(DecodedFiles::IsOpen());
+        EXPECT_EQ(DecodedFiles::GetFileCount(), 0u);
+        // A new scope meanwhile has workers of its own.
+        DecodedFiles::Scope again;
+        DecodedFiles::Prepare(&Expand, FileNumber(6));
+        EXPECT_EQ(*DecodedFiles::Get<std::vector<u8>>(&Expand, FileNumber(6)), direct);
+    }
+    DecodedFiles::AwaitRelease();
+    EXPECT_EQ(ThreadCount(), before);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -93,6 +96,42 @@ TEST_F(DiskUtilsTest, CopyDirectoryCopiesTheTreeAndKeepsExistingFilesWithoutOver
     EXPECT_EQ(DiskUtils::CopyDirectory(P("src"), P("dst"), true), kDiskOk);
     EXPECT_EQ(ReadFileBytes(P("dst/x.txt")), "new");
     EXPECT_TRUE(log.Contains("DiskUtils::CopyDirectory -> Scope closed"));
+}
+
+// A new backup beside the last one: what the last one holds as it is now is
+// linked from it, the rest copied; nothing of it shares the live files.
+TEST_F(DiskUtilsTest, ACopyBesideAnEarlierOneTakesItsUnchangedFilesFromIt) {
+    dir.Write("live/same.txt", "same");
+    dir.Write("live/deep/changed.txt", "new");
+    dir.Write("live/deep/same.txt", "deep");
+    dir.Write("live/added.txt", "added");
+    dir.Write("last/same.txt", "same");
+    dir.Write("last/deep/changed.txt", "old");
+    dir.Write("last/deep/same.txt", "deep");
+    dir.Write("last/gone.txt", "gone");
+    ASSERT_EQ(DiskUtils::CopyDirectoryReusing(P("live"), P("next"), P("last")), kDiskOk);
+    const auto inode = [&](const std::string& rel) {
+        struct stat st {};
+        EXPECT_EQ(::stat((dir.Path() / rel).c_str(), &st), 0) << rel;
+        return st.st_ino;
+    };
+    for (const char* rel : {"same.txt", "deep/changed.txt", "deep/same.txt", "added.txt"}) {
+        EXPECT_EQ(ReadFileBytes(P("next/" + std::string(rel))), ReadFileBytes(P("live/" + std::string(rel)))) << rel;
+        EXPECT_NE(inode("next/" + std::string(rel)), inode("live/" + std::string(rel))) << rel;
+    }
+    EXPECT_EQ(inode("next/same.txt"), inode("last/same.txt"));
+    EXPECT_EQ(inode("next/deep/same.txt"), inode("last/deep/same.txt"));
+    EXPECT_NE(inode("next/deep/changed.txt"), inode("last/deep/changed.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "next/gone.txt"));
+    // The live files written in place afterwards leave the copy as it was.
+    dir.Write("live/same.txt", "damaged");
+    EXPECT_EQ(ReadFileBytes(P("next/same.txt")), "same");
+    // Without an earlier copy it copies everything.
+    ASSERT_EQ(DiskUtils::CopyDirectoryReusing(P("live"), P("other"), P("nothing")), kDiskOk);
+    EXPECT_EQ(ReadFileBytes(P("other/deep/changed.txt")), "new");
+    EXPECT_TRUE(DiskUtils::SameFileBytes(P("live/deep/same.txt"), P("other/deep/same.txt")));
+    EXPECT_FALSE(DiskUtils::SameFileBytes(P("live/deep/same.txt"), P("live/deep/changed.txt")));
+    EXPECT_FALSE(DiskUtils::SameFileBytes(P("live/deep/same.txt"), P("nothing.txt")));
 }
 
 TEST_F(DiskUtilsTest, Listings) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <sys/stat.h>
 
 namespace {
@@ -52,6 +54,35 @@ TEST(ReplacingFile, TheTargetChangesOnlyWhenTheNewFileIsCommitted) {
     file = nullptr;
     EXPECT_EQ(ReadFileBytes(target), "kept");
     EXPECT_EQ(finished, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(EntryCount(dir.Path()), 1u) << "no temporary file is left";
+}
+
+TEST(ReplacingFile, ATargetThatHoldsTheSameBytesIsLeftAsItIs) {
+    TempDir dir;
+    const fs::path target = dir.Write("f", "same");
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    std::vector<int> finished;
+    for (const bool prepareFirst : {false, true}) {
+        RefPtr<ReplacingFile> file(ReplacingFile::Create(target.string()));
+        file->m_OnFinished = [&](bool committed) { finished.push_back(committed); };
+        file->Write("same", 4);
+        if (prepareFirst) {
+            EXPECT_TRUE(file->Prepare());
+            EXPECT_EQ(EntryCount(dir.Path()), 1u) << "its temporary file goes at once";
+        }
+        EXPECT_TRUE(file->Commit());
+    }
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+    EXPECT_EQ(finished, (std::vector<int>{1, 1}));
+    // Other bytes of the same length, or one byte more, are written.
+    for (const char* next : {"SAME", "SAME!"}) {
+        RefPtr<ReplacingFile> file(ReplacingFile::Create(target.string()));
+        file->Write(next, u32(std::strlen(next)));
+        EXPECT_TRUE(file->Commit());
+        EXPECT_EQ(ReadFileBytes(target), next);
+    }
     EXPECT_EQ(EntryCount(dir.Path()), 1u) << "no temporary file is left";
 }
 
