@@ -442,10 +442,7 @@ bool SaveManager::BackupProfile(Object* profile) {
     if (hasFolder) {
         if (DiskUtils::Exists(staging)) DiskUtils::DeleteDirectory(staging, true);
         // Files the last backup holds as they are now are taken from it.
-        const s32 copied = DiskUtils::IsDirectory(folderBackup)
-                               ? DiskUtils::CopyDirectoryReusing(folder, staging, folderBackup)
-                               : DiskUtils::CopyDirectory(folder, staging, true);
-        if (copied != kDiskOk) {
+        if (DiskUtils::CopyDirectoryReusing(folder, staging, folderBackup) != kDiskOk) {
             DiskUtils::DeleteDirectory(staging, true);
             Log()->Log(kLogError, "Backup of %s failed", folder.c_str());
             return false;
