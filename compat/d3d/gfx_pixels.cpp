@@ -104,7 +104,7 @@ void GfxPixelStore::Allocate(GfxFormat format, uint32_t width, uint32_t height, 
 }
 
 void GfxPixelStore::EnsureBytes() {
-    if (m_Bytes.empty()) m_Bytes.assign(size_t(m_Pitch) * m_Height, 0);
+    if (m_Bytes.empty()) m_Bytes = compat::ZeroedPages<uint8_t>(size_t(m_Pitch) * m_Height);
 }
 
 GfxResult GfxPixelStore::Lock(GfxLockedRect* locked, const GfxRect* rect, uint32_t flags) {

@@ -125,7 +125,10 @@ GfxTexture* LoadTexture(File* file, s32 mip, bool alphaFormat, u32* outWidth, u3
 }
 
 bool PrepareImageFile(const VekString& path) {
-    File* file = DecodedFiles::IsOpen() ? DecodedFiles::OpenFile(path) : nullptr;
+    if (!DecodedFiles::IsOpen()) return false;
+    // Named ahead before: it was found then.
+    if (!DecodedFiles::ClaimPath(&DecodeImageFile, path)) return true;
+    File* file = DecodedFiles::OpenFile(path);
     if (!file) return false;
     std::vector<u8> bytes = ReadWholeFile(file);
     file->Release();

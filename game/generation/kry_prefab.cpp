@@ -131,18 +131,17 @@ void KryPrefab::MirrorAll(const std::vector<KryTilesetElement*>& elements) {
 void KryPrefab::Translate(s32 dx, s32 dy) { TranslateAll(GetElements(), dx, dy); }
 
 bool KryPrefab::References(KryPrefab* prefab) {
-    std::vector<KryPrefab*> walked;
+    std::unordered_set<KryPrefab*> walked;
     return ReferencesWalked(prefab, walked);
 }
 
-bool KryPrefab::ReferencesWalked(KryPrefab* prefab, std::vector<KryPrefab*>& walked) {
+bool KryPrefab::ReferencesWalked(KryPrefab* prefab, std::unordered_set<KryPrefab*>& walked) {
     if (prefab == this) return true;
-    if (std::find(walked.begin(), walked.end(), this) != walked.end()) return false;
-    walked.push_back(this);
+    if (!walked.insert(this).second) return false;
     // Instances are followed here with the walk, so that a circle of
     // references (possible while a file's pointers are still pending) ends.
     struct Walker {
-        static bool Element(KryTilesetElement* e, KryPrefab* target, std::vector<KryPrefab*>& walked) {
+        static bool Element(KryTilesetElement* e, KryPrefab* target, std::unordered_set<KryPrefab*>& walked) {
             if (auto* painter = Vek::VekCast<KryPrefabPainterElement>(e)) {
                 for (s32 r = 0; r < painter->m_Rows; ++r)
                     for (s32 c = 0; c < painter->m_Columns; ++c)

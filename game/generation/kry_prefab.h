@@ -9,6 +9,7 @@
 #include "engine/core/root/point.h"
 #include "game/generation/kry_tileset_element.h"
 
+#include <unordered_set>
 #include <vector>
 
 class KryGeomElement;
@@ -65,7 +66,7 @@ private:
     friend class KryPrefabInstElement;
     // References with the prefabs already walked, so that a circle of
     // pending references ends.
-    bool ReferencesWalked(KryPrefab* prefab, std::vector<KryPrefab*>& walked);
+    bool ReferencesWalked(KryPrefab* prefab, std::unordered_set<KryPrefab*>& walked);
     KryPrefab* m_LoadedMirror = nullptr;
 };
 

@@ -81,8 +81,10 @@ Vek::DiskFile* LumSaveManager::OpenSlotFile(const VekString& name, const char* m
 Vek::DiskFile* LumSaveManager::OpenSlotFileToWrite(const VekString& path, const char* mode, const VekString& code,
                                                    s32 slot) {
     if (m_Set.m_Open && m_Set.m_Code == code) return OpenSetFile(path, mode, code, slot);
-    MarkSlotAsSaveInProgress(code, slot);
+    // The slot is marked as the new version is about to take the old one's
+    // place: a file saved with the bytes it holds leaves the marker alone.
     const SlotKey key{code, slot};
+    m_Saving[key];
     Vek::ReplacingFile* file = SaveManager::Get()->OpenProfileFileToReplace(path);
     if (file && mode[0] == 'a' && !CopyInto(*file, path)) {
         file->Release();
@@ -94,6 +96,9 @@ Vek::DiskFile* LumSaveManager::OpenSlotFileToWrite(const VekString& path, const 
     }
     ++m_Saving[key].m_OpenFiles;
     file->m_CommitOnClose = true;
+    file->m_BeforeReplacing = [code, slot] {
+        if (LumSaveManager* manager = LumSaveManager::GetIfExists()) manager->MarkSlotAsSaveInProgress(code, slot);
+    };
     file->m_OnFinished = [key](bool committed) {
         if (LumSaveManager* manager = LumSaveManager::GetIfExists()) manager->EndSlotWrite(key, committed);
     };
@@ -101,12 +106,13 @@ Vek::DiskFile* LumSaveManager::OpenSlotFileToWrite(const VekString& path, const 
 }
 
 Vek::DiskFile* LumSaveManager::OpenSetFile(const VekString& path, const char* mode, const VekString& code, s32 slot) {
-    MarkSlotAsSaveInProgress(code, slot);
+    // The slots are marked when the set is committed, those whose files change.
+    m_Saving[{code, slot}];
     m_Set.m_Slots.insert(slot);
     // A file written twice in one set: the later version is the one kept.
     for (auto it = m_Set.m_Files.begin(); it != m_Set.m_Files.end(); ++it)
-        if (it->first == path) {
-            it->second->Discard();
+        if (it->m_Path == path) {
+            it->m_File->Discard();
             m_Set.m_Files.erase(it);
             break;
         }
@@ -121,7 +127,7 @@ Vek::DiskFile* LumSaveManager::OpenSetFile(const VekString& path, const char* mo
         m_Set.m_Failed = true;
         return nullptr;
     }
-    m_Set.m_Files.emplace_back(path, Vek::RefPtr<Vek::ReplacingFile>(file));
+    m_Set.m_Files.push_back({path, slot, Vek::RefPtr<Vek::ReplacingFile>(file)});
     return file;
 }
 
@@ -139,11 +145,12 @@ bool LumSaveManager::BeginSaveSet(const VekString& code) {
 
 void LumSaveManager::AbandonSaveSet() {
     if (!m_Set.m_Open) return;
-    for (auto& [path, file] : m_Set.m_Files) file->Discard();
+    for (SaveSet::Waiting& waiting : m_Set.m_Files) waiting.m_File->Discard();
     // Nothing was replaced: the slots hold their old files whole.
     for (s32 slot : m_Set.m_Slots) {
-        WriteSlotMarker({m_Set.m_Code, slot}, 0);
-        m_Saving.erase({m_Set.m_Code, slot});
+        const SlotKey key{m_Set.m_Code, slot};
+        UnmarkSlot(key, m_Saving[key].m_Marked);
+        m_Saving.erase(key);
     }
     m_Set = SaveSet();
 }
@@ -152,16 +159,22 @@ bool LumSaveManager::CommitSaveSet() {
     if (!m_Set.m_Open) return false;
     Vek::LogScope scope(Vek::kLogInfo, "LumSaveManager::CommitSaveSet");
     bool ok = !m_Set.m_Failed;
-    for (auto& [path, file] : m_Set.m_Files) {
+    for (SaveSet::Waiting& waiting : m_Set.m_Files) {
         if (!ok) break;
-        if (!file->Prepare()) {
+        if (!waiting.m_File->Prepare()) {
             Log()->Log(Vek::kLogError, "LumSaveManager: %s could not be written; the save of game %s is not kept",
-                       path.c_str(), m_Set.m_Code.c_str());
+                       waiting.m_Path.c_str(), m_Set.m_Code.c_str());
             ok = false;
         }
     }
-    // From the mark on, the next Reset puts the waiting files in place.
-    if (ok && !WriteGameMarker(m_Set.m_Code, 1)) {
+    // The slots whose files change are marked, then the game: from its mark
+    // on, the next Reset puts the waiting files in place. A set that changes
+    // nothing marks nothing.
+    std::set<s32> changing;
+    for (const SaveSet::Waiting& waiting : m_Set.m_Files)
+        if (ok && !waiting.m_File->IsUnchanged()) changing.insert(waiting.m_Slot);
+    for (s32 slot : changing) MarkSlotAsSaveInProgress(m_Set.m_Code, slot);
+    if (ok && !changing.empty() && !WriteGameMarker(m_Set.m_Code, 1)) {
         Log()->Log(Vek::kLogError, "LumSaveManager: game %s could not be marked; its save is not kept",
                    m_Set.m_Code.c_str());
         ok = false;
@@ -171,10 +184,10 @@ bool LumSaveManager::CommitSaveSet() {
         return false;
     }
     bool placed = true;
-    for (auto& [path, file] : m_Set.m_Files) placed = file->Commit() && placed;
+    for (SaveSet::Waiting& waiting : m_Set.m_Files) placed = waiting.m_File->Commit() && placed;
     if (placed) {
-        for (s32 slot : m_Set.m_Slots) WriteSlotMarker({m_Set.m_Code, slot}, 0);
-        WriteGameMarker(m_Set.m_Code, 0);
+        for (s32 slot : m_Set.m_Slots) UnmarkSlot({m_Set.m_Code, slot}, m_Saving[{m_Set.m_Code, slot}].m_Marked);
+        if (!changing.empty()) WriteGameMarker(m_Set.m_Code, 0);
     } else {
         Log()->Log(Vek::kLogError, "LumSaveManager: not every file of the save of game %s took its place",
                    m_Set.m_Code.c_str());
@@ -202,8 +215,9 @@ void LumSaveManager::MarkSlotAsSaveInProgress(const VekString& code, s32 slot) {
         Log()->Log(Vek::kLogInfo, "game=%s, slot-%d, val=%d", code.c_str(), slot, 1);
     }
     const SlotKey key{code, slot};
-    if (m_Saving.count(key)) return;
-    m_Saving[key];
+    SaveInProgress& save = m_Saving[key];
+    if (save.m_Marked) return;
+    save.m_Marked = true;
     if (!WriteSlotMarker(key, 1))
         Log()->Log(Vek::kLogError, "LumSaveManager: could not mark game %s, slot %d as being saved", code.c_str(),
                    slot);
@@ -217,8 +231,14 @@ void LumSaveManager::EndSlotWrite(const SlotKey& key, bool committed) {
     save.m_AllCommitted = save.m_AllCommitted && committed;
     if (save.m_OpenFiles > 0) return;
     // A save with a failed file stays marked: the slot may hold files of two saves.
-    if (save.m_AllCommitted) WriteSlotMarker(key, 0);
+    if (save.m_AllCommitted) UnmarkSlot(key, save.m_Marked);
     m_Saving.erase(it);
+}
+
+void LumSaveManager::UnmarkSlot(const SlotKey& key, bool marked) {
+    // A save that changed nothing leaves the marker as it found it.
+    const SlotRecord* record = FindSlot(key.first, key.second);
+    if (marked || (record && record->m_Values[0] != 0)) WriteSlotMarker(key, 0);
 }
 
 bool LumSaveManager::WriteSlotMarker(const SlotKey& key, s32 inProgress) {
@@ -314,10 +334,13 @@ bool LumSaveManager::Reset(const VekString& text) {
                    slot.m_Game->m_Code.c_str(), slot.m_Slot);
         RemoveSlotLeftovers(slot.m_Folder);
     }
-    // Markers are written whole too: a cut-short write leaves its new version beside them.
-    if (m_Saving.empty()) {
+    // Markers are written whole too: a cut-short write leaves its new version
+    // beside them. A slot file cut short before its slot was marked leaves
+    // its new version in the slot.
+    if (m_Saving.empty() && !m_Set.m_Open) {
         RemoveLeftovers(VekString());
         for (const GameEntry& game : m_Games) RemoveLeftovers("game_" + game.m_Code);
+        for (const SlotRecord& slot : m_SlotRecords) RemoveSlotLeftovers(slot.m_Folder);
     }
     return EnsureAllDirtyFiles();
 }

@@ -119,6 +119,9 @@ private:
     bool WriteSlotMarker(const SlotKey& key, s32 inProgress);
     // A writing file of the slot is done; the last one ends the save.
     void EndSlotWrite(const SlotKey& key, bool committed);
+    // After a save of the slot that ended: its marker back to 0 when this
+    // save marked it or an earlier one left it marked.
+    void UnmarkSlot(const SlotKey& key, bool marked);
     bool CreateMarker(const VekString& path);
     // Removes the new versions of files whose writing was cut short.
     void RemoveLeftovers(const VekString& folder);
@@ -137,6 +140,9 @@ private:
     struct SaveInProgress {
         s32 m_OpenFiles = 0;
         bool m_AllCommitted = true;
+        // The slot's marker says a save is in progress: written before the
+        // first of its files takes its place.
+        bool m_Marked = false;
     };
     std::map<SlotKey, SaveInProgress> m_Saving;
 
@@ -145,8 +151,12 @@ private:
         bool m_Failed = false;
         VekString m_Code;
         std::set<s32> m_Slots;
-        // Profile-relative path and the waiting file.
-        std::vector<std::pair<VekString, Vek::RefPtr<Vek::ReplacingFile>>> m_Files;
+        struct Waiting {
+            VekString m_Path;  // profile-relative
+            s32 m_Slot = 0;
+            Vek::RefPtr<Vek::ReplacingFile> m_File;
+        };
+        std::vector<Waiting> m_Files;
     };
     SaveSet m_Set;
 };

@@ -255,10 +255,11 @@ GLuint GfxGlTexture::Id() {
     if (!m_Id) {
         // A render target starts black and transparent; its pixels come into
         // memory only when it is locked.
-        std::vector<uint8_t> zeros;
+        // Zeros whose pages nobody writes cost no more than reading them.
+        compat::PageVector<uint8_t> zeros;
         const uint8_t* level0 = m_Pixels.m_Bytes.data();
         if (m_Pixels.m_Bytes.empty()) {
-            zeros.assign(size_t(m_Pixels.m_Pitch) * m_Pixels.m_Height, 0);
+            zeros = compat::ZeroedPages<uint8_t>(size_t(m_Pixels.m_Pitch) * m_Pixels.m_Height);
             level0 = zeros.data();
         }
         m_Id = NewFittedTexture(level0);

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -34,6 +35,7 @@ struct Cache {
     std::condition_variable m_Done;
     u32 m_Scopes = 0;
     std::map<EntryKey, std::shared_ptr<Entry>> m_Entries;
+    std::set<std::pair<DecodedFiles::Decoder, VekString>> m_ClaimedPaths;
     std::unique_ptr<WorkPool> m_Pool;
     // The packages of the open scopes that name some, in opening order.
     std::mutex m_SourceMutex;
@@ -103,6 +105,7 @@ DecodedFiles::Scope::~Scope() {
         if (--c.m_Scopes > 0) return;
         pool = std::move(c.m_Pool);
         entries.swap(c.m_Entries);
+        c.m_ClaimedPaths.clear();
     }
     // Outside the lock and off this thread (a load that closes its scope goes
     // on at once): a running job stores its result before its thread ends,
@@ -145,8 +148,14 @@ File* DecodedFiles::OpenFile(const VekString& path) {
     return Root::Get()->OpenFile(path, false);
 }
 
+bool DecodedFiles::ClaimPath(Decoder decoder, const VekString& path) {
+    Cache& c = TheCache();
+    std::lock_guard<std::mutex> lock(c.m_Mutex);
+    return c.m_Scopes > 0 && c.m_ClaimedPaths.emplace(decoder, path).second;
+}
+
 void DecodedFiles::Prepare(Decoder decoder, const VekString& path) {
-    if (!decoder || !IsOpen()) return;
+    if (!decoder || !ClaimPath(decoder, path)) return;
     File* file = OpenFile(path);
     if (!file) return;
     std::vector<u8> bytes = ReadWholeFile(file);
@@ -155,8 +164,12 @@ void DecodedFiles::Prepare(Decoder decoder, const VekString& path) {
 }
 
 void DecodedFiles::Prepare(Decoder decoder, std::vector<u8> bytes) {
-    if (!decoder || bytes.empty()) return;
     const FileKey key = KeyOfBytes(bytes.data(), bytes.size());
+    Prepare(decoder, key, std::move(bytes));
+}
+
+void DecodedFiles::Prepare(Decoder decoder, const FileKey& key, std::vector<u8> bytes) {
+    if (!decoder || bytes.empty()) return;
     Cache& c = TheCache();
     std::lock_guard<std::mutex> lock(c.m_Mutex);
     if (!c.m_Pool) return;

@@ -55,7 +55,13 @@ public:
     // without an open scope, for a file that does not open or is empty, or
     // for one already known.
     static void Prepare(Decoder decoder, const VekString& path);
+    // Whether the path is named ahead for the decoder for the first time
+    // while the cache is open (false without an open scope): a file named
+    // once is not read again to be named a second time.
+    static bool ClaimPath(Decoder decoder, const VekString& path);
     static void Prepare(Decoder decoder, std::vector<u8> bytes);
+    // The same, for a caller that has keyed the bytes already.
+    static void Prepare(Decoder decoder, const FileKey& key, std::vector<u8> bytes);
     // What the bytes decode to: the cache's result, or decoded on this thread
     // (and kept for a second load while a scope is open).
     static std::shared_ptr<const void> Get(Decoder decoder, const FileKey& key, const std::vector<u8>& bytes);

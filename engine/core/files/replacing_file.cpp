@@ -110,6 +110,7 @@ bool ReplacingFile::Commit() {
         Finish(true);
         return true;
     }
+    if (auto before = std::move(m_BeforeReplacing)) before();
     if (DiskUtils::RenameFile(m_TempPath, m_TargetPath) != kDiskOk) {
         boost::system::error_code ec;
         fs::remove(fs::path(m_TempPath), ec);

@@ -35,6 +35,8 @@ public:
     // Removes the temporary file; the target stays as it was.
     void Discard();
     bool IsFinished() const { return m_Finished; }
+    // Prepared, and the target already holds the new bytes.
+    bool IsUnchanged() const { return m_Unchanged; }
 
     // Whether the name is one Create gives its temporary files.
     static bool IsTemporaryName(const VekString& fileName);
@@ -45,6 +47,9 @@ public:
     bool m_CommitOnClose = false;
     // Called once when the file is committed (true) or discarded (false).
     std::function<void(bool committed)> m_OnFinished;
+    // Called in Commit just before the new version takes the target's
+    // place; not for a target left as it is.
+    std::function<void()> m_BeforeReplacing;
 
 private:
     ReplacingFile() = default;

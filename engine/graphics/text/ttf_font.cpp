@@ -33,7 +33,6 @@ void RegisterTTFFontProps(CppClass* c) {
 
 constexpr u8 kTTFFontVersion = 2;
 constexpr s32 kMinCacheSide = 4;
-constexpr u32 kEmptyTexel = 0x00FFFFFFu;
 constexpr u32 kDpi = 96, kPointsPerInch = 72;
 // A shadow further off than this is moved in.
 constexpr s32 kMaxShadowOffset = 1024;
@@ -111,7 +110,6 @@ bool TTFFreeTypeFont::Init(const VekString& ttfName, u32 fontSize, s32 cacheWidt
     RefPtr<Texture> cache(new Texture(m_Name));
     if (!cache->CreateEmpty(u32(cacheWidth), u32(cacheHeight))) return false;
     if (!m_Glyphs.SetGrid(cacheWidth, cacheHeight)) return false;
-    Graphics::FillRectTexture(cache->GetDeviceTexture(), u32(cacheWidth), u32(cacheHeight), kEmptyTexel);
     SetGlyphTexture(cache.Get());
     m_Glyphs.m_Texture = cache.Get();
     m_CacheWidth = cacheWidth;

@@ -16,6 +16,9 @@ namespace Vek {
 
 namespace {
 
+// What the cache texture holds where no glyph was painted.
+constexpr u32 kEmptyTexel = 0x00FFFFFFu;
+
 constexpr u32 kSpace = 32;
 constexpr u32 kMaxSprites = 0xFFFF;
 
@@ -116,6 +119,9 @@ bool TTFFreeTypeFontGlyphProvider::SetGrid(s32 cacheWidth, s32 cacheHeight) {
                   s32(m_CellWidth), s32(m_CellHeight), cacheWidth, cacheHeight);
         return false;
     }
+    m_CacheWidth = cacheWidth;
+    m_CacheHeight = cacheHeight;
+    m_CacheEmptied = false;
     m_Columns = m_CellWidth ? u32(cacheWidth) / m_CellWidth : 0;
     m_Rows = m_CellHeight ? u32(cacheHeight) / m_CellHeight : 0;
     m_FreeCells = m_Columns * m_Rows;
@@ -255,6 +261,10 @@ void TTFFreeTypeFontGlyphProvider::PaintCell(TTFGlyphEntry* e, const FT_Bitmap& 
 
     const s32 x = s32(u32(e->m_Cell) % m_Columns) * m_CellWidth;
     const s32 y = s32(u32(e->m_Cell) / m_Columns) * m_CellHeight;
+    if (!m_CacheEmptied) {
+        Graphics::FillRectTexture(m_Texture->GetDeviceTexture(), u32(m_CacheWidth), u32(m_CacheHeight), kEmptyTexel);
+        m_CacheEmptied = true;
+    }
     Graphics::DrawImageOnTexture(m_CellBuffer, u32(x), m_Texture->GetDeviceTexture(), u32(y));
 
     s32 right = x + w + std::abs(st.m_ShadowX), bottom = y + rows + std::abs(st.m_ShadowY);

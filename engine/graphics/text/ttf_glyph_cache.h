@@ -46,7 +46,9 @@ public:
     const GlyphInfo* GetGlyph(u32 code, bool render);
 
     // Makes the grid of cacheWidth x cacheHeight pixels over the open face
-    // and empties the cell buffer; false when the buffer cannot be had.
+    // and empties the cell buffer; false when the buffer cannot be had. The
+    // cache texture is emptied as the first glyph is painted into it: a font
+    // that draws nothing costs no pixels.
     bool SetGrid(s32 cacheWidth, s32 cacheHeight);
     // Returns every entry, closes the face (unless the library is gone and
     // closed it already) and frees the cell buffer.
@@ -80,6 +82,9 @@ private:
     void PaintCell(TTFGlyphEntry* e, const FT_Bitmap_& bitmap);
 
     u32 m_FreeCells = 0;
+    s32 m_CacheWidth = 0;
+    s32 m_CacheHeight = 0;
+    bool m_CacheEmptied = false;
     PixelBuffer m_CellBuffer;
     std::unordered_map<u32, TTFGlyphEntry*> m_Glyphs;
     TTFGlyphEntry* m_Head = nullptr;

@@ -175,12 +175,14 @@ bool Sound::Load(File* file) {
 void Sound::PrepareFile(const VekString& path) {
     // A sound already loaded, or a recording another sound plays, is not loaded again.
     if (!DecodedFiles::IsOpen() || SoundManager::Get()->FindObject(path)) return;
+    if (!DecodedFiles::ClaimPath(&DecodeSoundFile, path)) return;
     File* file = DecodedFiles::OpenFile(path);
     if (!file) return;
     std::vector<u8> bytes = ReadWholeFile(file);
     file->Release();
-    if (BuffersByFile().count(KeyOfBytes(bytes.data(), bytes.size()))) return;
-    DecodedFiles::Prepare(&DecodeSoundFile, std::move(bytes));
+    const FileKey key = KeyOfBytes(bytes.data(), bytes.size());
+    if (BuffersByFile().count(key)) return;
+    DecodedFiles::Prepare(&DecodeSoundFile, key, std::move(bytes));
 }
 
 bool Sound::Decode(const FileKey& key, const std::vector<u8>& bytes) {

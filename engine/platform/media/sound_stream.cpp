@@ -97,13 +97,16 @@ bool SoundStream::Load(File* file) {
         std::lock_guard<std::mutex> lock(m_PositionLock);
         m_PlayedTime = 0.0f;
     }
-    FillQueue();
+    // The queue is filled as the stream first plays, from where a seek
+    // before that has put the decoder.
+    m_FillPending = true;
     return true;
 }
 
 void SoundStream::FillQueue() {
     if (!m_DecodeBuffer || !m_Source) return;
     // The first pieces are decoded here, the others by the worker.
+    m_FillPending = false;
     m_UnfilledCount = kBufferCount - kFirstBuffers;
     for (u32 i = 0; i < kFirstBuffers; ++i)
         if (!QueueNextPiece(m_Buffers[i])) m_UnfilledCount = 0;
@@ -142,6 +145,7 @@ void SoundStream::Close() {
     m_Wake.notify_all();
     Join();
     if (m_Source && Audio::IsAvailable()) DetachBuffers();
+    m_FillPending = false;
     m_DecodeBuffer.reset();
     m_DecodeBufferSize = 0;
     m_Decoder.Close();
@@ -169,6 +173,8 @@ bool SoundStream::Play(bool loop, u32 group, bool releaseWhenStopped) {
         alGetSourcei(source, AL_SOURCE_STATE, &state);
         if (state == AL_STOPPED) {
             DetachBuffers();
+            FillQueue();
+        } else if (m_FillPending) {
             FillQueue();
         }
     }
@@ -287,7 +293,7 @@ bool SoundStream::Seek(f32 seconds) {
     }
     if (!SeekDecoder(seconds)) return false;
     DetachBuffers();
-    FillQueue();
+    m_FillPending = true;
     return true;
 }
 

@@ -109,6 +109,8 @@ private:
     // The last buffers of m_Buffers that a filling of the queue left to the
     // worker, which decodes them before anything else.
     u32 m_UnfilledCount = 0;
+    // Loaded or sought while no worker serves: the queue is filled by the next Play.
+    bool m_FillPending = false;
     SoundInstance* m_Source = nullptr;
     f64 m_Duration = 0.0;
     u32 m_Rate = 0;

@@ -12,6 +12,7 @@
 #include <random>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -154,7 +155,7 @@ TEST_F(SaveSlotsTest, TheMarkerTellsOfASaveThatDidNotFinish) {
     RefPtr<DiskFile> second(Slots()->OpenSlotFile("hero.vek", "wbc", "kry_v2", 0));
     ASSERT_TRUE(first && second);
     first->Write("new", 3);
-    EXPECT_EQ(MarkerValue(marker), 1) << "from the first open";
+    EXPECT_EQ(MarkerValue(marker), 0) << "nothing has taken its place yet";
     EXPECT_EQ(ReadFileBytes(Files() / "game_kry_v2/slot_0/cards.dat"), "old") << "replaced only when closed";
     first = nullptr;
     EXPECT_EQ(ReadFileBytes(Files() / "game_kry_v2/slot_0/cards.dat"), "new");
@@ -162,6 +163,25 @@ TEST_F(SaveSlotsTest, TheMarkerTellsOfASaveThatDidNotFinish) {
     second = nullptr;
     EXPECT_EQ(MarkerValue(marker), 0);
     EXPECT_FALSE(Slots()->IsSlotSaveInterrupted("kry_v2", 0));
+
+    // Saved with the bytes it holds, a file leaves the slot and its marker
+    // as they are; one cut short before it took its place leaves the slot
+    // whole, and its new version goes at the next set-up.
+    auto inode = [](const fs::path& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t markerInode = inode(marker);
+    ASSERT_NE(markerInode, ino_t(0));
+    ASSERT_TRUE(WriteSlotFile("cards.dat", "new"));
+    EXPECT_EQ(inode(marker), markerInode) << "the marker was not written";
+    m_Temp.Write("data/Lumhaven_NOV47/alice.files/game_kry_v2/slot_0/cards.dat.tmp.Zz99Yy", "never");
+    m_Temp.Write("data/Lumhaven_NOV47/alice.files/game_kry_v2/slot_3/dung/x.dung.tmp.Zz99Yy", "never");
+    EXPECT_TRUE(Slots()->Reset(""));
+    EXPECT_FALSE(Slots()->IsSlotSaveInterrupted("kry_v2", 0));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+    EXPECT_EQ(ReadFileBytes(Files() / "game_kry_v2/slot_0/cards.dat"), "new");
+    EXPECT_EQ(MarkerValue(marker), 0);
 
     // A save cut short: the marker stays 1 and the next set-up reports it and
     // removes what the cut-short write left behind.
@@ -198,7 +218,7 @@ TEST_F(SaveSlotsTest, ASaveSetReplacesTheFilesOfItsSlotsTogether) {
         EXPECT_TRUE(WriteSlotFile("b.dat", "new " + tag, "kry_v2", 2));
         EXPECT_TRUE(WriteSlotFile("dung\\x.dung", "level " + tag, "kry_v2", 2));
         EXPECT_EQ(ReadFileBytes(a), before) << "closed files wait for the commit";
-        EXPECT_EQ(MarkerValue(Files() / "game_kry_v2/slot_1.dirty"), 1);
+        EXPECT_EQ(MarkerValue(Files() / "game_kry_v2/slot_1.dirty"), 0) << "marked as the set is committed";
     };
 
     writeSet("1");
@@ -209,6 +229,20 @@ TEST_F(SaveSlotsTest, ASaveSetReplacesTheFilesOfItsSlotsTogether) {
     EXPECT_EQ(ReadFileBytes(level), "level 1");
     EXPECT_EQ(MarkerValue(gameMarker), 0);
     EXPECT_EQ(MarkerValue(Files() / "game_kry_v2/slot_2.dirty"), 0);
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+
+    // A set that changes no file marks nothing.
+    auto inode = [](const fs::path& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t gameInode = inode(gameMarker), slotInode = inode(Files() / "game_kry_v2/slot_2.dirty");
+    ASSERT_TRUE(Slots()->BeginSaveSet("kry_v2"));
+    EXPECT_TRUE(WriteSlotFile("b.dat", "new 1", "kry_v2", 2));
+    EXPECT_TRUE(WriteSlotFile("dung\\x.dung", "level 1", "kry_v2", 2));
+    ASSERT_TRUE(Slots()->CommitSaveSet());
+    EXPECT_EQ(inode(gameMarker), gameInode);
+    EXPECT_EQ(inode(Files() / "game_kry_v2/slot_2.dirty"), slotInode);
     EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 
     // Abandoned, or with a file that cannot be opened: every old file stays.
@@ -314,8 +348,8 @@ TEST_F(SaveSlotsTest, KilledWhileSavingEveryFileIsWholeOldOrNew) {
     RefPtr<LumAvatarManager> avatars(new LumAvatarManager);
     const fs::path cards = Files() / "game_kry_v2/slot_0/cards.dat";
 
-    // Stopped for good half-way through the slot file: the old file stays and
-    // the slot is reported.
+    // Stopped for good half-way through the slot file: the old file stays
+    // whole, so the slot is not reported, and the cut-short write goes.
     ASSERT_TRUE(WriteSlotFile("cards.dat", CardsOfRound(7)));
     VekTest::ForkedChild paused = StartSaving(achievements.Get(), avatars.Get(), 8, true);
     ASSERT_TRUE(WaitForRounds(paused, 3));
@@ -325,8 +359,8 @@ TEST_F(SaveSlotsTest, KilledWhileSavingEveryFileIsWholeOldOrNew) {
     {
         LogCapture log;
         EXPECT_TRUE(Slots()->Reset(""));
-        EXPECT_TRUE(Slots()->IsSlotSaveInterrupted("kry_v2", 0));
-        EXPECT_TRUE(log.Contains("the last save of game kry_v2, slot 0 did not finish"));
+        EXPECT_FALSE(Slots()->IsSlotSaveInterrupted("kry_v2", 0));
+        EXPECT_FALSE(log.Contains("the last save of game kry_v2, slot 0 did not finish"));
     }
     EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
     ASSERT_TRUE(achievements->Load());
@@ -346,8 +380,11 @@ TEST_F(SaveSlotsTest, KilledWhileSavingEveryFileIsWholeOldOrNew) {
         ::usleep(useconds_t(jitter() % 2000));
         child.Kill();
 
+        // A kill in the middle of a save leaves a new version not yet in place, or a marked slot.
+        const bool cutShort = !TemporaryFiles().empty();
         ASSERT_TRUE(Slots()->Reset("")) << kill;
-        interrupted += Slots()->IsSlotSaveInterrupted("kry_v2", 0) || Slots()->IsSlotSaveInterrupted("general", 0);
+        interrupted += cutShort || Slots()->IsSlotSaveInterrupted("kry_v2", 0) ||
+                       Slots()->IsSlotSaveInterrupted("general", 0);
         EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{}) << kill;
         EXPECT_TRUE(IsWholeCards(ReadFileBytes(cards))) << kill;
         ASSERT_TRUE(achievements->Load()) << kill;

@@ -215,4 +215,25 @@ TEST(DecodedFiles, TheLastScopeClosesWithoutWaitingForAWorkerAndItsResultsGoAfte
     EXPECT_EQ(ThreadCount(), before);
 }
 
+std::shared_ptr<const void> Nothing(const std::vector<u8>&) { return nullptr; }
+
+// A path is named ahead once per decoder while the cache is open; a new
+// cache starts with none.
+TEST(DecodedFiles, APathIsClaimedOncePerDecoderWhileTheCacheIsOpen) {
+    DecodedFiles::AwaitRelease();
+    EXPECT_FALSE(DecodedFiles::ClaimPath(&Expand, "textures\\a.png"));
+    for (int round = 0; round < 2; ++round) {
+        DecodedFiles::Scope outer;
+        EXPECT_TRUE(DecodedFiles::ClaimPath(&Expand, "textures\\a.png")) << round;
+        {
+            DecodedFiles::Scope inner;
+            EXPECT_FALSE(DecodedFiles::ClaimPath(&Expand, "textures\\a.png")) << round;
+            EXPECT_TRUE(DecodedFiles::ClaimPath(&Nothing, "textures\\a.png")) << round;
+            EXPECT_TRUE(DecodedFiles::ClaimPath(&Expand, "textures\\b.png")) << round;
+        }
+        EXPECT_FALSE(DecodedFiles::ClaimPath(&Expand, "textures\\b.png")) << round;
+    }
+    DecodedFiles::AwaitRelease();
+}
+
 }  // namespace

@@ -257,13 +257,25 @@ TEST_F(TtfFont, DrawingPaintsGlyphsMeasuringDoesNot) {
     ASSERT_TRUE(font->Init(kSans, 12, 512, 512, 0, 0));
     font->m_SpaceSize = 4;
     const u32 free = font->m_Glyphs.GetFreeCells();
+    // The cache's last texel, which no cell holds: untouched until a glyph
+    // is painted, then empty.
+    auto lastTexel = [&font] {
+        GfxTexture* t = font->m_Glyphs.m_Texture->GetDeviceTexture();
+        GfxLockedRect locked;
+        if (GfxFailed(t->LockRect(0, &locked, nullptr, kGfxLockReadOnly))) return 0xDEADu;
+        const u32 texel = reinterpret_cast<const u32*>(static_cast<const u8*>(locked.m_Bits) + 511 * locked.m_Pitch)[511];
+        t->UnlockRect(0);
+        return texel;
+    };
     TextRect r = font->GetTextRect(0, 50, "Hi there");
     EXPECT_GT(r.m_Right, 20);
     EXPECT_EQ(font->m_Glyphs.GetFreeCells(), free);
+    EXPECT_EQ(lastTexel(), 0u);
     font->RenderText(0, 50, 0, "Hi there", Color(0xFFFFFFFFu));
     EXPECT_EQ(Drawn().size(), 7u);
     // "e" is drawn twice from one cell.
     EXPECT_EQ(font->m_Glyphs.GetFreeCells(), free - 6);
+    EXPECT_EQ(lastTexel(), 0x00FFFFFFu);
 }
 
 }  // namespace

@@ -83,11 +83,13 @@ TEST_F(StreamTest, ShortStreamEndsAndPlaysAgainFromTheStart) {
     AddFile("short.ogg", EncodeOggTone(2, kRate, 1.0));
     RefPtr<SoundStream> s = Stream("short.ogg");
     ASSERT_TRUE(s);
-    // Its first half second is queued at once; the worker queues the rest
-    // (a second of audio fits the queue) as it starts.
-    EXPECT_EQ(Queued(s.Get()), 2);
+    // Nothing is decoded before it plays; its first half second is queued
+    // as it starts, and the worker queues the rest (a second of audio fits
+    // the queue).
+    EXPECT_EQ(Queued(s.Get()), 0);
     EXPECT_FALSE(s->IsPlaying());
     ASSERT_TRUE(s->Play(false, 1, false));
+    EXPECT_GE(Queued(s.Get()), 2);
     EXPECT_TRUE(s->IsPlaying());
     EXPECT_TRUE(s->m_Running);
     s->WaitForRefill();
@@ -329,13 +331,15 @@ TEST_F(StreamTest, SeekOnPausedAndPlayingStreams) {
     EXPECT_FALSE(s->Seek(100.0f));
     EXPECT_TRUE(log.Contains("SoundStream: Seek failed with code -131"));
 
-    // Without a worker the main thread seeks and refills.
+    // Without a worker the main thread seeks; the queue is filled from
+    // there as the stream plays, and heard at once.
     s->Close();
     EXPECT_FALSE(s->Seek(1.0f));
     AddFile("step2.ogg", StepFile());
     RefPtr<SoundStream> idle = Stream("step2.ogg");
     EXPECT_TRUE(idle->Seek(3.5f));
-    EXPECT_EQ(Queued(idle.Get()), 2);
+    EXPECT_TRUE(idle->Seek(3.0f));
+    EXPECT_EQ(Queued(idle.Get()), 0);
     ASSERT_TRUE(idle->Play(false, 1, false));
     EXPECT_GT(Render(0.2).Rms(kRate / 100, kRate / 10), kLoud);
 }
