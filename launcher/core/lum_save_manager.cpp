@@ -149,7 +149,7 @@ void LumSaveManager::AbandonSaveSet() {
     // Nothing was replaced: the slots hold their old files whole.
     for (s32 slot : m_Set.m_Slots) {
         const SlotKey key{m_Set.m_Code, slot};
-        UnmarkSlot(key, m_Saving[key].m_Marked);
+        UnmarkSlot(key);
         m_Saving.erase(key);
     }
     m_Set = SaveSet();
@@ -186,7 +186,7 @@ bool LumSaveManager::CommitSaveSet() {
     bool placed = true;
     for (SaveSet::Waiting& waiting : m_Set.m_Files) placed = waiting.m_File->Commit() && placed;
     if (placed) {
-        for (s32 slot : m_Set.m_Slots) UnmarkSlot({m_Set.m_Code, slot}, m_Saving[{m_Set.m_Code, slot}].m_Marked);
+        for (s32 slot : m_Set.m_Slots) UnmarkSlot({m_Set.m_Code, slot});
         if (!changing.empty()) WriteGameMarker(m_Set.m_Code, 0);
     } else {
         Log()->Log(Vek::kLogError, "LumSaveManager: not every file of the save of game %s took its place",
@@ -231,12 +231,14 @@ void LumSaveManager::EndSlotWrite(const SlotKey& key, bool committed) {
     save.m_AllCommitted = save.m_AllCommitted && committed;
     if (save.m_OpenFiles > 0) return;
     // A save with a failed file stays marked: the slot may hold files of two saves.
-    if (save.m_AllCommitted) UnmarkSlot(key, save.m_Marked);
+    if (save.m_AllCommitted) UnmarkSlot(key);
     m_Saving.erase(it);
 }
 
-void LumSaveManager::UnmarkSlot(const SlotKey& key, bool marked) {
+void LumSaveManager::UnmarkSlot(const SlotKey& key) {
     // A save that changed nothing leaves the marker as it found it.
+    const auto saving = m_Saving.find(key);
+    const bool marked = saving != m_Saving.end() && saving->second.m_Marked;
     const SlotRecord* record = FindSlot(key.first, key.second);
     if (marked || (record && record->m_Values[0] != 0)) WriteSlotMarker(key, 0);
 }

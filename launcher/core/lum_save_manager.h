@@ -119,9 +119,10 @@ private:
     bool WriteSlotMarker(const SlotKey& key, s32 inProgress);
     // A writing file of the slot is done; the last one ends the save.
     void EndSlotWrite(const SlotKey& key, bool committed);
-    // After a save of the slot that ended: its marker back to 0 when this
-    // save marked it or an earlier one left it marked.
-    void UnmarkSlot(const SlotKey& key, bool marked);
+    // After a save of the slot that ended (before its entry in m_Saving
+    // goes): its marker back to 0 when this save marked it or an earlier
+    // one left it marked.
+    void UnmarkSlot(const SlotKey& key);
     bool CreateMarker(const VekString& path);
     // Removes the new versions of files whose writing was cut short.
     void RemoveLeftovers(const VekString& folder);

@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace VekTest {
@@ -121,6 +122,11 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+unsigned long InodeOf(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned long>(st.st_ino) : 0;
 }
 
 bool CheckStoredTable(const std::string& table, const std::filesystem::path& stored,

@@ -66,6 +66,9 @@ Vek::Class* ExpectRegisteredWithBases(const char* name, const std::vector<const 
 
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
+// The file's inode number (a file replaced by a rename gets a new one); 0
+// when it cannot be read.
+unsigned long InodeOf(const std::filesystem::path& path);
 
 // Checks a table a test made against the readable dump stored at `stored`.
 // With VEK_UPDATE_DUMPS set it writes the table there instead and returns

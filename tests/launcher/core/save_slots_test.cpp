@@ -12,7 +12,6 @@
 #include <random>
 #include <cstring>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -167,14 +166,10 @@ TEST_F(SaveSlotsTest, TheMarkerTellsOfASaveThatDidNotFinish) {
     // Saved with the bytes it holds, a file leaves the slot and its marker
     // as they are; one cut short before it took its place leaves the slot
     // whole, and its new version goes at the next set-up.
-    auto inode = [](const fs::path& path) {
-        struct stat st {};
-        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
-    };
-    const ino_t markerInode = inode(marker);
-    ASSERT_NE(markerInode, ino_t(0));
+    const unsigned long markerInode = VekTest::InodeOf(marker);
+    ASSERT_NE(markerInode, 0u);
     ASSERT_TRUE(WriteSlotFile("cards.dat", "new"));
-    EXPECT_EQ(inode(marker), markerInode) << "the marker was not written";
+    EXPECT_EQ(VekTest::InodeOf(marker), markerInode) << "the marker was not written";
     m_Temp.Write("data/Lumhaven_NOV47/alice.files/game_kry_v2/slot_0/cards.dat.tmp.Zz99Yy", "never");
     m_Temp.Write("data/Lumhaven_NOV47/alice.files/game_kry_v2/slot_3/dung/x.dung.tmp.Zz99Yy", "never");
     EXPECT_TRUE(Slots()->Reset(""));
@@ -232,17 +227,14 @@ TEST_F(SaveSlotsTest, ASaveSetReplacesTheFilesOfItsSlotsTogether) {
     EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 
     // A set that changes no file marks nothing.
-    auto inode = [](const fs::path& path) {
-        struct stat st {};
-        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
-    };
-    const ino_t gameInode = inode(gameMarker), slotInode = inode(Files() / "game_kry_v2/slot_2.dirty");
+    const unsigned long gameInode = VekTest::InodeOf(gameMarker),
+                        slotInode = VekTest::InodeOf(Files() / "game_kry_v2/slot_2.dirty");
     ASSERT_TRUE(Slots()->BeginSaveSet("kry_v2"));
     EXPECT_TRUE(WriteSlotFile("b.dat", "new 1", "kry_v2", 2));
     EXPECT_TRUE(WriteSlotFile("dung\\x.dung", "level 1", "kry_v2", 2));
     ASSERT_TRUE(Slots()->CommitSaveSet());
-    EXPECT_EQ(inode(gameMarker), gameInode);
-    EXPECT_EQ(inode(Files() / "game_kry_v2/slot_2.dirty"), slotInode);
+    EXPECT_EQ(VekTest::InodeOf(gameMarker), gameInode);
+    EXPECT_EQ(VekTest::InodeOf(Files() / "game_kry_v2/slot_2.dirty"), slotInode);
     EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 
     // Abandoned, or with a file that cannot be opened: every old file stays.

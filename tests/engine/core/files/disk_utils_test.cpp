@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -111,9 +110,9 @@ TEST_F(DiskUtilsTest, ACopyBesideAnEarlierOneTakesItsUnchangedFilesFromIt) {
     dir.Write("last/gone.txt", "gone");
     ASSERT_EQ(DiskUtils::CopyDirectoryReusing(P("live"), P("next"), P("last")), kDiskOk);
     const auto inode = [&](const std::string& rel) {
-        struct stat st {};
-        EXPECT_EQ(::stat((dir.Path() / rel).c_str(), &st), 0) << rel;
-        return st.st_ino;
+        const unsigned long number = VekTest::InodeOf(dir.Path() / rel);
+        EXPECT_NE(number, 0u) << rel;
+        return number;
     };
     for (const char* rel : {"same.txt", "deep/changed.txt", "deep/same.txt", "added.txt"}) {
         EXPECT_EQ(ReadFileBytes(P("next/" + std::string(rel))), ReadFileBytes(P("live/" + std::string(rel)))) << rel;

@@ -4,21 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 namespace {
 
 using VekTest::LogCapture;
+using VekTest::InodeOf;
 using VekTest::ReadFileBytes;
 using VekTest::TempDir;
 namespace fs = std::filesystem;
 
 const std::string kBom = "\xEF\xBB\xBF";
-
-ino_t InodeOf(const fs::path& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
-}
 
 struct FileRegistryTest : testing::Test {
     TempDir dir;

@@ -60,8 +60,8 @@ TEST(ReplacingFile, TheTargetChangesOnlyWhenTheNewFileIsCommitted) {
 TEST(ReplacingFile, ATargetThatHoldsTheSameBytesIsLeftAsItIs) {
     TempDir dir;
     const fs::path target = dir.Write("f", "same");
-    struct stat before {}, after {};
-    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    const unsigned long before = VekTest::InodeOf(target);
+    ASSERT_NE(before, 0u);
     std::vector<int> finished;
     for (const bool prepareFirst : {false, true}) {
         RefPtr<ReplacingFile> file(ReplacingFile::Create(target.string()));
@@ -73,8 +73,9 @@ TEST(ReplacingFile, ATargetThatHoldsTheSameBytesIsLeftAsItIs) {
         }
         EXPECT_TRUE(file->Commit());
     }
-    ASSERT_EQ(::stat(target.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+    const unsigned long after = VekTest::InodeOf(target);
+    ASSERT_NE(after, 0u);
+    EXPECT_EQ(after, before) << "not replaced";
     EXPECT_EQ(finished, (std::vector<int>{1, 1}));
     // Other bytes of the same length, or one byte more, are written.
     for (const char* next : {"SAME", "SAME!"}) {
