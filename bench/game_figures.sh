@@ -10,13 +10,18 @@
 # peer named by PEER), the program and the peer then stand and walk in their
 # first levels one after the other on one private Xvfb at 1280x720, each in
 # its window drawn by Mesa's software renderer, and their figures are set
-# side by side.
+# side by side. The program and the peer take turns PAIRS times (default 3):
+# a shared machine's load moves either one's cores by a tenth or more from
+# run to run, so each pair's ratios are printed and their medians set
+# against the goals.
 #
-#   bench/game_figures.sh [build folder] [idle seconds]     (default build/release, 20)
+#   [PAIRS=n] bench/game_figures.sh [build folder] [idle seconds]     (default build/release, 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"
 idle="${2:-20}"
+pairs="${PAIRS:-3}"
+[[ "$pairs" =~ ^[1-9][0-9]?$ ]] || { echo "game_figures: PAIRS is a count from 1 to 99" >&2; exit 1; }
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target renderer_floor generation_bench dungeon_bench content_level_bench game_start_bench kryvane content >/dev/null
 
@@ -52,9 +57,11 @@ if [ -x "$peer" ] && command -v Xvfb >/dev/null; then
     read -r number <&3 || true
     if [ -n "$number" ]; then
         side=1
-        DISPLAY=":$number" "$build/bench/game_start_bench" --window --runs 1 --idle "$idle" \
-            >"$out/window.txt" 2>&1 || true
-        DISPLAY=":$number" bench/peer_level.sh "$peer" "$idle" 1 1280x720 >"$out/peer.txt" 2>&1 || true
+        for ((i = 1; i <= pairs; i++)); do
+            DISPLAY=":$number" "$build/bench/game_start_bench" --window --runs 1 --idle "$idle" \
+                >"$out/window$i.txt" 2>&1 || true
+            DISPLAY=":$number" bench/peer_level.sh "$peer" "$idle" 1 1280x720 >"$out/peer$i.txt" 2>&1 || true
+        done
     fi
 fi
 
@@ -86,22 +93,51 @@ if [ -z "$side" ]; then
     echo "  no peer run: $peer or Xvfb is missing (Debian's flare: apt-get install flare)"
     exit 0
 fi
-grep -oE '(GAMESTART 2|GAMEIDLE|GAMEWALK) .*' "$out/window.txt" | sed 's/^/  ours: /' ||
-    echo "  ours: no figures: $(tail -3 "$out/window.txt")"
-grep -oE '(PEERLOAD|PEERIDLE|PEERWALK) .*' "$out/peer.txt" | sed 's/^/  peer: /' ||
-    echo "  peer: no figures: $(tail -3 "$out/peer.txt")"
 # value tag field file: the field of the tagged line
 value() { grep -oE "$1 .*" "$3" | grep -oE "$2=[0-9.]+" | head -1 | grep -oE '[0-9.]+$' || true; }
-for pair in "GAMEIDLE PEERIDLE standing" "GAMEWALK PEERWALK walking"; do
-    set -- $pair
-    awk -v name="$3" -v gc="$(value "$1" cores "$out/window.txt")" -v gf="$(value "$1" frames_per_second "$out/window.txt")" \
-        -v gm="$(value "$1" resident_mb "$out/window.txt")" -v pc="$(value "$2" cores "$out/peer.txt")" \
-        -v pf="$(value "$2" frames_per_second "$out/peer.txt")" -v pm="$(value "$2" resident_mb "$out/peer.txt")" 'BEGIN {
-        if (gc == "" || pc == "" || gf + 0 <= 0 || pf + 0 <= 0 || pm + 0 <= 0) {
-            printf "  %s: no ratio (a figure is missing)\n", name; exit }
-        printf "  %s: cores per drawn frame %.4f ours, %.4f the peer: %.2f times (goal at most 0.5); resident memory %.2f times (goal at most 1.25)\n",
-               name, gc / gf, pc / pf, (gc / gf) / (pc / pf), gm / pm }'
+# median values...: the middle one (the mean of the middle two), or nothing
+median() { printf '%s\n' "$@" | grep -E '^[0-9.]+$' | sort -g |
+    awk '{ v[NR] = $1 } END { if (NR) printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+declare -A ratios
+for ((i = 1; i <= pairs; i++)); do
+    echo "  pair $i"
+    grep -oE '(GAMESTART 2|GAMEIDLE|GAMEWALK) .*' "$out/window$i.txt" | sed 's/^/    ours: /' ||
+        echo "    ours: no figures: $(tail -3 "$out/window$i.txt")"
+    grep -oE '(PEERLOAD|PEERIDLE|PEERWALK) .*' "$out/peer$i.txt" | sed 's/^/    peer: /' ||
+        echo "    peer: no figures: $(tail -3 "$out/peer$i.txt")"
+    for pair in "GAMEIDLE PEERIDLE standing" "GAMEWALK PEERWALK walking"; do
+        set -- $pair
+        line=$(awk -v gc="$(value "$1" cores "$out/window$i.txt")" -v gf="$(value "$1" frames_per_second "$out/window$i.txt")" \
+            -v gm="$(value "$1" resident_mb "$out/window$i.txt")" -v pc="$(value "$2" cores "$out/peer$i.txt")" \
+            -v pf="$(value "$2" frames_per_second "$out/peer$i.txt")" -v pm="$(value "$2" resident_mb "$out/peer$i.txt")" 'BEGIN {
+            if (gc == "" || pc == "" || gf + 0 <= 0 || pf + 0 <= 0 || pm + 0 <= 0) exit
+            printf "%.4f %.4f %.2f %.2f", gc / gf, pc / pf, (gc / gf) / (pc / pf), gm / pm }')
+        if [ -z "$line" ]; then
+            echo "    $3: no ratio (a figure is missing)"
+            continue
+        fi
+        set -- $3 $line
+        echo "    $1: cores per drawn frame $2 ours, $3 the peer: $4 times; resident memory $5 times"
+        ratios[$1-cores]+=" $4"
+        ratios[$1-memory]+=" $5"
+    done
+    g=$(grep -oE 'GAMESTART 2 total=[0-9.]+' "$out/window$i.txt" | grep -oE '[0-9.]+$' || true)
+    p=$(grep -oE 'PEERLOAD [0-9.]+' "$out/peer$i.txt" | grep -oE '[0-9.]+$' || true)
+    if [ -n "$g" ] && [ -n "$p" ]; then
+        echo "    a later start, the pedestal to the first level frame $g s, the peer loading its save $p s"
+        ratios[start-ours]+=" $g"
+        ratios[start-peer]+=" $p"
+    fi
 done
-awk -v g="$(grep -oE 'GAMESTART 2 total=[0-9.]+' "$out/window.txt" | grep -oE '[0-9.]+$' || true)" \
-    -v p="$(grep -oE 'PEERLOAD [0-9.]+' "$out/peer.txt" | grep -oE '[0-9.]+$' || true)" 'BEGIN {
-    if (g != "" && p != "") printf "  a later start, the pedestal to the first level frame %.3f s, the peer loading its save %.3f s\n", g, p }'
+echo "  medians of the $pairs pairs"
+for name in standing walking; do
+    c=$(median ${ratios[$name-cores]:-})
+    m=$(median ${ratios[$name-memory]:-})
+    if [ -z "$c" ]; then
+        echo "    $name: no ratio (a figure is missing)"
+        continue
+    fi
+    echo "    $name: cores per drawn frame, pairs$(printf ' %s' ${ratios[$name-cores]}) times, median $c (goal at most 0.5); resident memory, median $m times (goal at most 1.25)"
+done
+g=$(median ${ratios[start-ours]:-}) p=$(median ${ratios[start-peer]:-})
+[ -z "$g" ] || [ -z "$p" ] || echo "    a later start, the pedestal to the first level frame $g s, the peer loading its save $p s (goal no slower)"
