@@ -112,16 +112,17 @@ for ((i = 1; i <= pairs; i++)); do
             -v pf="$(value "$2" frames_per_second "$out/peer$i.txt")" -v pm="$(value "$2" resident_mb "$out/peer$i.txt")" 'BEGIN {
             if (gc == "" || pc == "" || gf + 0 <= 0 || pf + 0 <= 0 || pm + 0 <= 0) exit
             printf "%.4f %.4f %.2f %.2f", gc / gf, pc / pf, (gc / gf) / (pc / pf), gm / pm }')
+        name=$3
         if [ -z "$line" ]; then
-            echo "    $3: no ratio (a figure is missing)"
+            echo "    $name: no ratio (a figure is missing)"
             continue
         fi
-        set -- $3 $line
-        echo "    $1: cores per drawn frame $2 ours, $3 the peer: $4 times; resident memory $5 times"
-        ratios[$1-cores]+=" $4"
-        ratios[$1-memory]+=" $5"
+        read -r ours theirs cores memory <<<"$line"
+        echo "    $name: cores per drawn frame $ours ours, $theirs the peer: $cores times; resident memory $memory times"
+        ratios[$name-cores]+=" $cores"
+        ratios[$name-memory]+=" $memory"
     done
-    g=$(grep -oE 'GAMESTART 2 total=[0-9.]+' "$out/window$i.txt" | grep -oE '[0-9.]+$' || true)
+    g=$(value "GAMESTART 2" total "$out/window$i.txt")
     p=$(grep -oE 'PEERLOAD [0-9.]+' "$out/peer$i.txt" | grep -oE '[0-9.]+$' || true)
     if [ -n "$g" ] && [ -n "$p" ]; then
         echo "    a later start, the pedestal to the first level frame $g s, the peer loading its save $p s"
