@@ -71,16 +71,32 @@ void KryDungeonLightLayer::DrawLight(KryDungObj* obj, KryDungObjLight* light, Kr
 }
 
 bool KryDungeonLightLayer::Render(VekTime dt, KryDungeonBase* d) {
+    // The map shares its target with other users' parts: it is drawn with
+    // a texel more to the right and below, of the light past its edge, which
+    // the linear filter reaches from the view's last pixels as it reached
+    // the clamped edge of a target of the map's own size.
     LumSharedRenderTargetBase& target = LumSharedRenderTarget<0>::Get();
-    if (!d->HasGrid() || !target.BeginRender(m_RTSizeX, m_RTSizeY, Vek::ScreenRect{0, 0, 1024, 1024})) return false;
+    if (m_RTSizeX <= 0 || m_RTSizeY <= 0 || !d->HasGrid() ||
+        !target.BeginRender(target.Part(0, m_RTSizeX + 1, m_RTSizeY + 1), Vek::ScreenRect{0, 0, 1024, 1024}))
+        return false;
     Vek::Graphics::Clear(false, 0, 0xff000000u);
     Vek::Graphics::SetClipRect(nullptr);
     const f32 z = d->GetViewZoom();
     const f32 hw = (d->m_ViewRect[2] - d->m_ViewRect[0]) / 2 / z, hh = (d->m_ViewRect[3] - d->m_ViewRect[1]) / 2 / z;
     const f32 cx = f32(d->m_CameraX), cy = f32(d->m_CameraY), vs = d->m_VerticalScale;
     const Vek::ScreenRect world{s32(cx - hw), s32(cy / vs - hh), s32(cx + hw), s32(cy / vs + hh)};
-    Vek::Graphics::SetScreenProjection(world, f32(Vek::Root::Get()->GetScreenWidth()) / f32(m_RTSizeX) * 0.7f);
+    const f32 offset = f32(Vek::Root::Get()->GetScreenWidth()) / f32(m_RTSizeX) * 0.7f;
+    Vek::Graphics::SetScreenProjection(world, offset);
+    // The projection spreads the world over the map and its extra texel: the
+    // transform draws the world as over the map alone.
+    const f32 ox = f32(world.m_Left) + offset, oy = f32(world.m_Top) + offset;
     Vek::Graphics::ResetTransform();
+    Vek::Graphics::TranslateTransform(ox, oy);
+    Vek::Graphics::ScaleTransform(f32(m_RTSizeX) / f32(m_RTSizeX + 1), f32(m_RTSizeY) / f32(m_RTSizeY + 1));
+    Vek::Graphics::TranslateTransform(-ox, -oy);
+    // Flat fills reach the extra texel too.
+    const f32 fillRight = f32(world.m_Right) + f32(world.m_Right - world.m_Left),
+              fillBottom = f32(world.m_Bottom) + f32(world.m_Bottom - world.m_Top);
     Vek::Color tint;
     d->GetLightTint(tint);
 
@@ -132,8 +148,7 @@ bool KryDungeonLightLayer::Render(VekTime dt, KryDungeonBase* d) {
     // The darkness over the whole map; at alpha 0 it would change no texel.
     const u32 alpha = u32(std::clamp(s32((1.0f - f) * 255.0f), 0, 255));
     if (alpha > 0)
-        Vek::Graphics::DrawRect(f32(world.m_Left), f32(world.m_Top), f32(world.m_Right), f32(world.m_Bottom), 0,
-                                alpha << 24);
+        Vek::Graphics::DrawRect(f32(world.m_Left), f32(world.m_Top), fillRight, fillBottom, 0, alpha << 24);
     if (f < 1.0f) {
         lists.m_Deferred.clear();
         lists.m_Additive.clear();
@@ -150,8 +165,7 @@ bool KryDungeonLightLayer::Render(VekTime dt, KryDungeonBase* d) {
     if (ambient) {
         Vek::Graphics::SetBlendMode(3);
         Vek::Graphics::SetTexture(nullptr);
-        Vek::Graphics::DrawRect(f32(world.m_Left), f32(world.m_Top), f32(world.m_Right), f32(world.m_Bottom), 0,
-                                0xFF000000u | ambient);
+        Vek::Graphics::DrawRect(f32(world.m_Left), f32(world.m_Top), fillRight, fillBottom, 0, 0xFF000000u | ambient);
     }
     target.EndRender();
 

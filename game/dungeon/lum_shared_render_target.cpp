@@ -10,10 +10,22 @@
 LumSharedRenderTargetBase::~LumSharedRenderTargetBase() { FreeTexture(); }
 
 bool LumSharedRenderTargetBase::BeginRender(s32 width, s32 height, const Vek::ScreenRect& projection, bool fitted) {
-    if (width <= 0 || height <= 0 || m_Rendering) return false;
+    return BeginRender(Vek::ScreenRect{0, 0, width, height}, projection, fitted);
+}
+
+bool LumSharedRenderTargetBase::BeginRender(const Vek::ScreenRect& part, const Vek::ScreenRect& projection,
+                                            bool fitted) {
+    if (part.m_Left < 0 || part.m_Top < 0 || part.m_Right <= part.m_Left || part.m_Bottom <= part.m_Top || m_Rendering)
+        return false;
     Vek::Graphics::FlushBatch();
-    // A target of a device that went away, one too small, or one without
-    // the padding this user reads, is made again.
+    s32 width = part.m_Right, height = part.m_Bottom;
+    for (u32 i = 0; i < kParts; ++i) {
+        const Vek::ScreenRect p = PartAt(i);
+        width = std::max(width, p.m_Right);
+        height = std::max(height, p.m_Bottom);
+    }
+    // A target of a device that went away, one too small for its parts, or
+    // one without the padding this user reads, is made again.
     if (m_Target && (!m_Target->m_Valid || m_Target->m_Width < u32(width) || m_Target->m_Height < u32(height) ||
                      (m_Target->m_Fitted && !fitted)))
         FreeTexture();
@@ -25,11 +37,26 @@ bool LumSharedRenderTargetBase::BeginRender(s32 width, s32 height, const Vek::Sc
     m_SavedTarget = Vek::Graphics::GetRenderTarget();
     m_SavedProjection = Vek::Graphics::GetScreenProjection();
     m_SavedTransform = Vek::Graphics::GetTransform();
-    m_Target->m_Viewport = {0, 0, width, height};
+    m_Target->m_Viewport = part;
     Vek::Graphics::SetRenderTarget(m_Target);
     Vek::Graphics::SetScreenProjection(projection, 0.5f);
     m_Rendering = true;
     return true;
+}
+
+Vek::ScreenRect LumSharedRenderTargetBase::PartAt(u32 part) const {
+    s32 top = 0;
+    for (u32 i = 0; i < part && i < kParts; ++i)
+        if (m_PartHeights[i] > 0) top += m_PartHeights[i] + kPartGap;
+    if (part >= kParts) return {0, top, 0, top};
+    return {0, top, m_PartWidths[part], top + m_PartHeights[part]};
+}
+
+Vek::ScreenRect LumSharedRenderTargetBase::Part(u32 part, s32 width, s32 height) {
+    if (part >= kParts || width <= 0 || height <= 0) return {};
+    m_PartWidths[part] = width;
+    m_PartHeights[part] = height;
+    return PartAt(part);
 }
 
 void LumSharedRenderTargetBase::EndRender() {

@@ -25,6 +25,20 @@ public:
     // than powers of two. One made so is remade rounded up for a user that
     // does not.
     bool BeginRender(s32 width, s32 height, const Vek::ScreenRect& projection, bool fitted = false);
+    // The same with a viewport of the texture's pixels part (one of Part's):
+    // a target made, or made again, holds every part asked for.
+    bool BeginRender(const Vek::ScreenRect& part, const Vek::ScreenRect& projection, bool fitted = false);
+    // Users that draw into one target side by side take a part of it each,
+    // by number: the parts lie one under the other in number order, kPartGap
+    // rows apart, at the left edge, each as wide and as high as its user
+    // last asked. What one user draws so stays its own, and the device draws
+    // the parts of one frame without changing target between them, unless
+    // a draw between reads a part's texels close to another's.
+    static constexpr u32 kParts = 2;
+    static constexpr s32 kPartGap = 8;
+    Vek::ScreenRect Part(u32 part, s32 width, s32 height);
+    // Where part lies now (empty before its user asked).
+    Vek::ScreenRect PartAt(u32 part) const;
     // Back to the saved target, projection (offset 0.5) and transform.
     void EndRender();
     // While rendering, clears the whole texture rather than the viewport:
@@ -55,6 +69,7 @@ public:
 
 private:
     u32 m_Made = 0;
+    s32 m_PartWidths[kParts] = {}, m_PartHeights[kParts] = {};
 };
 
 template <u32 N>

@@ -260,9 +260,7 @@ void DrawPlateAndLiquid(Vek::Texture* t, u32 n, Vek::Color c, LumSharedRenderTar
     Vek::Graphics::FlushBatch();
     if (!liquid) return;
     Vek::Graphics::SetTexture(liquid);
-    KryGUIBall::DrawTexturedDisc(0, 0, 80,
-                                 KryGUIBall::LiquidUv(square, target.GetTextureWidth(), target.GetTextureHeight(),
-                                                      KryGUIBall::LiquidTexelsPerUnit(target)));
+    KryGUIBall::DrawTexturedDisc(0, 0, 80, KryGUIBall::LiquidUv(square, target));
     Vek::Graphics::FlushBatch();
 }
 

@@ -767,6 +767,11 @@ GfxGlDevice::GfxGlDevice(std::shared_ptr<GfxGlContext> ctx) : m_Ctx(std::move(ct
     gl.SamplerParameteri(m_EffectSamplerOneLevel, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.SamplerParameteri(m_EffectSamplerOneLevel, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl.SamplerParameteri(m_EffectSamplerOneLevel, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gl.GenSamplers(1, &m_LightSampler);
+    gl.SamplerParameteri(m_LightSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.SamplerParameteri(m_LightSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.SamplerParameteri(m_LightSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.SamplerParameteri(m_LightSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.GenSamplers(1, &m_FitSampler);
     gl.SamplerParameteri(m_FitSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.SamplerParameteri(m_FitSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -788,6 +793,7 @@ GfxGlDevice::~GfxGlDevice() {
     gl.DeleteSamplers(1, &m_EffectSampler);
     gl.DeleteSamplers(1, &m_EffectSamplerOneLevel);
     gl.DeleteSamplers(1, &m_FitSampler);
+    gl.DeleteSamplers(1, &m_LightSampler);
     m_Ctx->m_Alive = false;
     SDL_GL_MakeCurrent(m_Ctx->m_Window, nullptr);
     SDL_GL_DeleteContext(m_Ctx->m_Context);
@@ -1516,7 +1522,9 @@ void GfxGlDevice::ApplyLight(GfxGlProgram& p, uint32_t height, bool toWindow) {
     if (light && light->Fitted()) light->KeepFullSize();
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, light ? light->Id() : 0);
-    gl.BindSampler(1, m_EffectSamplerOneLevel);
+    // Clamped: a view's outer pixels take the light at its own edge, not
+    // the light of the opposite one nor what the rest of its target holds.
+    gl.BindSampler(1, m_LightSampler);
     const GLint unit = 1;
     if (p.Changed(kGlULight, &unit, sizeof(unit))) gl.Uniform1i(p.Location(kGlULight), unit);
     // The pixel centred at (x, y) in the viewport, rows top first, lies at
@@ -1571,6 +1579,39 @@ bool GfxGlDevice::Footprint(const uint8_t* vertices, size_t bytes, uint32_t stri
     area->m_Top = int32_t(std::max(float(vp.m_Y), std::floor(y0) - 1));
     area->m_Right = int32_t(std::min(float(vp.m_X + vp.m_Width), std::ceil(x1) + 1));
     area->m_Bottom = int32_t(std::min(float(vp.m_Y + vp.m_Height), std::ceil(y1) + 1));
+    return true;
+}
+
+bool GfxGlDevice::ClipPlanesArea(GfxRect* area) const {
+    if (m_Vs != kGlVsFixed || (m_RenderStates[kGfxRsClipPlaneEnable] & 15u) != 15u || m_Viewport.m_Width == 0 ||
+        m_Viewport.m_Height == 0)
+        return false;
+    // The corners where the side planes (0, 1) meet the top and bottom ones
+    // (2, 3) on the plane z = 0 that 2D draws lie in, in pixels.
+    const GfxMatrix m = GfxMatrixMultiply(m_View, m_Projection);
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f, cx = 0, cy = 0;
+    for (int i : {0, 1})
+        for (int j : {2, 3}) {
+            const float* a = m_ClipPlanes[i];
+            const float* b = m_ClipPlanes[j];
+            const float det = a[0] * b[1] - b[0] * a[1];
+            if (!(std::fabs(det) > 1e-12f)) return false;
+            const float corner[3] = {(a[1] * b[3] - b[1] * a[3]) / det, (b[0] * a[3] - a[0] * b[3]) / det, 0};
+            cx += corner[0] / 4, cy += corner[1] / 4;
+            float px, py;
+            if (!ToPixels(reinterpret_cast<const uint8_t*>(corner), m, &px, &py)) return false;
+            x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+        }
+    // The planes face the region between them.
+    for (int i = 0; i < 4; ++i) {
+        const float* p = m_ClipPlanes[i];
+        if (!(p[0] * cx + p[1] * cy + p[3] >= 0)) return false;
+    }
+    if (!(std::fabs(x0) < 1e9f && std::fabs(x1) < 1e9f && std::fabs(y0) < 1e9f && std::fabs(y1) < 1e9f)) return false;
+    area->m_Left = int32_t(std::floor(x0) - 1);
+    area->m_Top = int32_t(std::floor(y0) - 1);
+    area->m_Right = int32_t(std::ceil(x1) + 1);
+    area->m_Bottom = int32_t(std::ceil(y1) + 1);
     return true;
 }
 
@@ -1908,47 +1949,165 @@ void GfxGlDevice::HoldBack(GfxGlHeldBack&& held) {
         if (DrawProgram(&setup, held.m_Vertices.data(), held.m_Vertices.size(), held.m_Stride))
             held.m_Opaque = WritesOpaque(setup, held.m_Vertices.data(), held.m_Vertices.size(), held.m_Stride);
     }
+    // Where a lit draw lands bounds what it reads of the light.
+    if (!held.m_Clear && m_Textures[1]) {
+        held.m_HasFootprint = Footprint(held.m_Vertices.data(), held.m_Vertices.size(), held.m_Stride, &held.m_Footprint);
+        GfxRect clip;
+        if (held.m_HasFootprint && ClipPlanesArea(&clip)) {
+            GfxRect& f = held.m_Footprint;
+            f = {std::max(f.m_Left, clip.m_Left), std::max(f.m_Top, clip.m_Top), std::min(f.m_Right, clip.m_Right),
+                 std::min(f.m_Bottom, clip.m_Bottom)};
+        }
+    }
     if (m_RenderTarget != m_BackBuffer) m_HeldBackOffscreen = true;
     m_HeldBack.push_back(std::move(held));
 }
 
-std::vector<size_t> GfxGlDevice::HeldBackOrder(const std::vector<GfxGlHeldBack>& held) const {
-    // Work for another target goes ahead of the back buffer's work before
-    // it unless one reads what the other writes or both use one depth
-    // surface: the pictures stay the same, and the rasteriser, which starts
-    // over on each change of target, changes fewer times.
-    std::vector<size_t> order, waiting;
-    order.reserve(held.size());
-    std::vector<const GfxSurface*> waitingDepths;
-    std::vector<const GfxTexture*> waitingReads;
-    auto reads = [](const GfxGlDrawState& s, const GfxTexture* t) {
-        return t && (s.m_Textures[0] == t || s.m_Textures[1] == t || s.m_EffectConstants.m_Texture == t);
+namespace {
+
+// A part of a texture in texels, [x0, x1) x [y0, y1).
+struct GfxGlTexels {
+    int64_t m_X0 = 0, m_Y0 = 0, m_X1 = 0, m_Y1 = 0;
+    bool Meets(const GfxGlTexels& o) const {
+        return m_X0 < o.m_X1 && o.m_X0 < m_X1 && m_Y0 < o.m_Y1 && o.m_Y0 < m_Y1;
+    }
+    void Join(const GfxGlTexels& o) {
+        m_X0 = std::min(m_X0, o.m_X0);
+        m_Y0 = std::min(m_Y0, o.m_Y0);
+        m_X1 = std::max(m_X1, o.m_X1);
+        m_Y1 = std::max(m_Y1, o.m_Y1);
+    }
+};
+
+constexpr GfxGlTexels kGlAllTexels{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+
+GfxGlTexels ViewportTexels(const GfxViewport& vp) {
+    return {vp.m_X, vp.m_Y, int64_t(vp.m_X) + vp.m_Width, int64_t(vp.m_Y) + vp.m_Height};
+}
+
+// The texels of the scene light that the draw's fragments can read: its
+// mapping of the centres of the pixels the draw reaches (the viewport's when
+// unknown), a texel each way for the linear filter and one more against
+// rounding.
+GfxGlTexels LightTexels(const GfxGlHeldBack& h, const GfxTexture* light) {
+    const GfxGlDrawState& s = h.m_State;
+    const GfxSurfaceDesc& desc = static_cast<const GfxGlTexture*>(light)->Desc();
+    const float* m = s.m_LightMap;
+    const GfxViewport& vp = s.m_Viewport;
+    float x0 = 0, y0 = 0, x1 = float(vp.m_Width) - 1, y1 = float(vp.m_Height) - 1;
+    if (h.m_HasFootprint) {
+        x0 = std::max(x0, float(h.m_Footprint.m_Left - int64_t(vp.m_X)));
+        y0 = std::max(y0, float(h.m_Footprint.m_Top - int64_t(vp.m_Y)));
+        x1 = std::min(x1, float(h.m_Footprint.m_Right - int64_t(vp.m_X)) - 1);
+        y1 = std::min(y1, float(h.m_Footprint.m_Bottom - int64_t(vp.m_Y)) - 1);
+    }
+    if (x0 > x1 || y0 > y1) return {};
+    auto range = [](float scale, float offset, float p0, float p1, float texels, int64_t& lo, int64_t& hi) {
+        const float a = (scale * p0 + offset) * texels, b = (scale * p1 + offset) * texels;
+        if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a) > 1e9f || std::fabs(b) > 1e9f) return false;
+        lo = int64_t(std::floor(std::min(a, b) - 0.5f)) - 1;
+        hi = int64_t(std::floor(std::max(a, b) - 0.5f)) + 3;
+        return true;
     };
-    const GfxTexture* back = TextureOf(m_BackBuffer);
+    GfxGlTexels t;
+    if (!range(m[0], m[1], x0, x1, float(desc.m_Width), t.m_X0, t.m_X1) ||
+        !range(m[2], m[3], y0, y1, float(desc.m_Height), t.m_Y0, t.m_Y1))
+        return kGlAllTexels;
+    return t;
+}
+
+// What one held-back clear or draw writes and reads.
+struct GfxGlWork {
+    const GfxSurface* m_Target = nullptr;
+    GfxGlTexels m_Written;
+    const GfxSurface* m_Depth = nullptr;
+    // Textures read, with the part of each.
+    std::pair<const GfxTexture*, GfxGlTexels> m_Reads[3];
+    size_t m_ReadCount = 0;
+};
+
+// Work into one target that runs together: what all of it writes and reads.
+struct GfxGlRun {
+    const GfxSurface* m_Target = nullptr;
+    const GfxTexture* m_Texture = nullptr;
+    GfxGlTexels m_Written;
+    std::vector<const GfxSurface*> m_Depths;
+    std::vector<std::pair<const GfxTexture*, GfxGlTexels>> m_Reads;
+    std::vector<size_t> m_Items;
+
+    bool Reads(const GfxTexture* t, const GfxGlTexels& part) const {
+        for (const auto& [read, texels] : m_Reads)
+            if (read == t && texels.Meets(part)) return true;
+        return false;
+    }
+    bool MustPrecede(const GfxGlWork& w, const GfxTexture* texture) const {
+        if (m_Target == w.m_Target && m_Written.Meets(w.m_Written)) return true;
+        if (Reads(texture, w.m_Written)) return true;
+        for (size_t i = 0; i < w.m_ReadCount; ++i)
+            if (w.m_Reads[i].first == m_Texture && w.m_Reads[i].second.Meets(m_Written)) return true;
+        return w.m_Depth && std::find(m_Depths.begin(), m_Depths.end(), w.m_Depth) != m_Depths.end();
+    }
+    void Add(const GfxGlWork& w, size_t item) {
+        if (m_Items.empty()) m_Written = w.m_Written;
+        else m_Written.Join(w.m_Written);
+        if (w.m_Depth && std::find(m_Depths.begin(), m_Depths.end(), w.m_Depth) == m_Depths.end())
+            m_Depths.push_back(w.m_Depth);
+        for (size_t i = 0; i < w.m_ReadCount; ++i) {
+            const auto& [t, part] = w.m_Reads[i];
+            auto it = std::find_if(m_Reads.begin(), m_Reads.end(), [t](const auto& r) { return r.first == t; });
+            if (it == m_Reads.end()) m_Reads.emplace_back(t, part);
+            else it->second.Join(part);
+        }
+        m_Items.push_back(item);
+    }
+};
+
+}  // namespace
+
+std::vector<size_t> GfxGlDevice::HeldBackOrder(const std::vector<GfxGlHeldBack>& held) const {
+    // Work goes as early as what it depends on lets it, into the first run
+    // of work for its target from there: after all work that writes what it
+    // reads or reads what it writes, that writes where it writes, or that
+    // uses its depth surface. The pictures stay the same, and the
+    // rasteriser, which starts over on each change of target, changes fewer
+    // times: parts of one target drawn around other targets' work join up.
+    std::vector<GfxGlRun> runs;
     for (size_t i = 0; i < held.size(); ++i) {
         const GfxGlDrawState& s = held[i].m_State;
-        if (s.m_RenderTarget == m_BackBuffer) {
-            waiting.push_back(i);
-            if (s.m_DepthStencil) waitingDepths.push_back(s.m_DepthStencil);
-            for (const GfxTexture* t : {s.m_Textures[0], s.m_Textures[1], s.m_EffectConstants.m_Texture})
-                if (t) waitingReads.push_back(t);
-            continue;
+        GfxGlWork w;
+        w.m_Target = s.m_RenderTarget;
+        w.m_Written = ViewportTexels(s.m_Viewport);
+        w.m_Depth = s.m_DepthStencil;
+        if (!held[i].m_Clear) {
+            for (const GfxTexture* t : {s.m_Textures[0], s.m_EffectConstants.m_Texture})
+                if (t) w.m_Reads[w.m_ReadCount++] = {t, kGlAllTexels};
+            // Stage 1 holds only the scene light, read through its mapping.
+            if (const GfxTexture* light = s.m_Textures[1])
+                w.m_Reads[w.m_ReadCount++] = {light, LightTexels(held[i], light)};
         }
-        const GfxTexture* target = TextureOf(s.m_RenderTarget);
-        const bool blocked =
-            !waiting.empty() &&
-            (reads(s, back) || std::find(waitingReads.begin(), waitingReads.end(), target) != waitingReads.end() ||
-             (s.m_DepthStencil &&
-              std::find(waitingDepths.begin(), waitingDepths.end(), s.m_DepthStencil) != waitingDepths.end()));
-        if (blocked) {
-            order.insert(order.end(), waiting.begin(), waiting.end());
-            waiting.clear();
-            waitingDepths.clear();
-            waitingReads.clear();
+        const GfxTexture* texture = TextureOf(const_cast<GfxSurface*>(w.m_Target));
+        // The last run it must follow; it joins the first run for its target
+        // from there (that one too), else starts one right after it.
+        std::ptrdiff_t last = -1;
+        for (std::ptrdiff_t r = std::ptrdiff_t(runs.size()); r-- > 0;)
+            if (runs[size_t(r)].MustPrecede(w, texture)) {
+                last = r;
+                break;
+            }
+        size_t at = size_t(std::max<std::ptrdiff_t>(last, 0));
+        while (at < runs.size() && runs[at].m_Target != w.m_Target) ++at;
+        if (at == runs.size()) {
+            at = size_t(last + 1);
+            GfxGlRun run;
+            run.m_Target = w.m_Target;
+            run.m_Texture = texture;
+            runs.insert(runs.begin() + std::ptrdiff_t(at), std::move(run));
         }
-        order.push_back(i);
+        runs[at].Add(w, i);
     }
-    order.insert(order.end(), waiting.begin(), waiting.end());
+    std::vector<size_t> order;
+    order.reserve(held.size());
+    for (const GfxGlRun& run : runs) order.insert(order.end(), run.m_Items.begin(), run.m_Items.end());
     return order;
 }
 

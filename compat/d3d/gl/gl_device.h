@@ -264,6 +264,9 @@ struct GfxGlHeldBack {
     GfxGlDrawState m_State;
     // The draw writes alpha 1 everywhere (judged when it was made).
     bool m_Opaque = false;
+    // The target's pixels a lit draw may reach, when known.
+    bool m_HasFootprint = false;
+    GfxRect m_Footprint;
     uint32_t m_ClearFlags = 0, m_ClearColor = 0;
     float m_ClearZ = 0;
     GLenum m_Mode = 0;
@@ -369,8 +372,8 @@ private:
     void HoldBack(GfxGlHeldBack&& h);
     // Runs what was held back, or lets it go.
     void RunHeldBack();
-    // The order held-back work runs in: as given, but for work into other
-    // targets moved ahead of the back buffer's where that changes no picture.
+    // The order held-back work runs in: as given, but for work moved ahead
+    // to join earlier work into its target where that changes no picture.
     std::vector<size_t> HeldBackOrder(const std::vector<GfxGlHeldBack>& held) const;
     void DropHeldBack();
     void RunClear(uint32_t flags, uint32_t color, float z);
@@ -390,6 +393,9 @@ private:
     bool ToPixels(const uint8_t* vertex, const GfxMatrix& worldViewProj, float* px, float* py) const;
     // The pixels a draw of these vertices may reach (false: unknown).
     bool Footprint(const uint8_t* vertices, size_t bytes, uint32_t stride, GfxRect* area) const;
+    // The pixels the four clip planes of a 2D clip rectangle leave to draws
+    // of the fixed stages, when enabled.
+    bool ClipPlanesArea(GfxRect* area) const;
     // Whether a draw gives every pixel it reaches a new value, whatever it
     // held: opaque, with no test that could keep the old one.
     bool OpaqueDraw(const GfxGlPixelSetup& setup, const uint8_t* vertices, size_t bytes, uint32_t stride);
@@ -452,6 +458,8 @@ private:
     // Samples fitted textures: clamped to their frame, the filters of the
     // sampler states.
     GLuint m_FitSampler = 0;
+    // The scene light's: linear and clamped at its edges.
+    GLuint m_LightSampler = 0;
     GLint m_FitSamplerFilter = -1;
     // Every draw's vertices are copied into this ring, one after the other.
     GLuint m_Ring = 0;

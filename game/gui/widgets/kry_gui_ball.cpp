@@ -157,7 +157,12 @@ void KryGUIBall::DrawPlateNumbers(Vek::Font* font, const char* current, Vek::Col
     draw(highest, highestColor, 1.0f);
 }
 
-LumSharedRenderTargetBase& KryGUIBall::LiquidTarget() { return LumSharedRenderTarget<1>::Get(); }
+// The level's light map takes the target's first part.
+LumSharedRenderTargetBase& KryGUIBall::LiquidTarget() { return LumSharedRenderTarget<0>::Get(); }
+
+Vek::ScreenRect KryGUIBall::LiquidPart(s32 square) {
+    return LiquidTarget().Part(kLiquidPart, kLiquidSquares * square, square);
+}
 
 void KryGUIBall::DrawLiquids(std::span<KryGUIBall* const> orbs) {
     if (orbs.empty()) return;
@@ -173,9 +178,9 @@ void KryGUIBall::DrawLiquids(std::span<KryGUIBall* const> orbs) {
     const s32 square = std::clamp(s32(std::lround(f32(kLiquidSquare) * pixels)), 16, kLiquidSquare);
     LumSharedRenderTargetBase& target = LiquidTarget();
     constexpr s32 kWidth = kLiquidSquares * kLiquidSquare;
-    if (!target.BeginRender(kLiquidSquares * square, square, {0, 0, kWidth, kLiquidSquare})) return;
-    // The whole texture, without drawing: the viewport may be a part of it.
-    target.ClearWhole(0xFF000000u);
+    const Vek::ScreenRect part = LiquidPart(square);
+    if (!target.BeginRender(part, {0, 0, kWidth, kLiquidSquare})) return;
+    target.ClearRect(part, 0xFF000000u);
     Vek::Graphics::SetClipRect(nullptr);
     const GfxMatrix at = Vek::Graphics::GetTransform();
     const u32 w = target.GetTextureWidth(), h = target.GetTextureHeight();
@@ -184,15 +189,18 @@ void KryGUIBall::DrawLiquids(std::span<KryGUIBall* const> orbs) {
         Vek::Graphics::SetTransform(at);
         Vek::Graphics::TranslateTransform(orb->m_FrameShake.m_X, orb->m_FrameShake.m_Y);
         Vek::Graphics::TranslateTransform(f32(orb->m_LiquidSquare * kLiquidSquare), 0);
-        const Vek::ClipRect texels = DiscTexels(LiquidUv(orb->m_LiquidSquare, w, h, k), w, h);
-        orb->DrawLiquid({texels.m_Left / k, texels.m_Top / k, texels.m_Right / k, texels.m_Bottom / k});
+        // The texels the disc shows, in units of the part.
+        const Vek::ClipRect texels = DiscTexels(LiquidUv(orb->m_LiquidSquare, target), w, h);
+        const f32 l = f32(part.m_Left), t = f32(part.m_Top);
+        orb->DrawLiquid({(texels.m_Left - l) / k, (texels.m_Top - t) / k, (texels.m_Right - l) / k,
+                         (texels.m_Bottom - t) / k});
     }
     target.EndRender();
 }
 
 f32 KryGUIBall::LiquidTexelsPerUnit(const LumSharedRenderTargetBase& target) {
-    const Vek::RenderTarget* t = target.m_Target;
-    const s32 rows = t ? t->m_Viewport.m_Bottom - t->m_Viewport.m_Top : 0;
+    const Vek::ScreenRect part = target.PartAt(kLiquidPart);
+    const s32 rows = part.m_Bottom - part.m_Top;
     return rows > 0 ? f32(rows) / f32(kLiquidSquare) : 1.0f;
 }
 
@@ -205,13 +213,19 @@ void KryGUIBall::TakeFrameLiquid() {
     Vek::Graphics::TranslateTransform(m_FrameShake.m_X, m_FrameShake.m_Y);
 }
 
-Vek::ClipRect KryGUIBall::LiquidUv(u32 square, u32 width, u32 height, f32 texelsPerUnit) {
+Vek::ClipRect KryGUIBall::LiquidUv(u32 square, u32 width, u32 height, f32 texelsPerUnit, s32 left, s32 top) {
     if (!width || !height || !(texelsPerUnit > 0)) return {};
     // The middle 160 units of the square.
     constexpr f32 kShown = 160, kMargin = (kLiquidSquare - kShown) / 2;
-    const f32 k = texelsPerUnit, left = (f32(square * kLiquidSquare) + kMargin) * k;
-    return {left / f32(width), kMargin * k / f32(height), (left + kShown * k) / f32(width),
-            (kMargin + kShown) * k / f32(height)};
+    const f32 k = texelsPerUnit, x = f32(left) + (f32(square * kLiquidSquare) + kMargin) * k;
+    const f32 y = f32(top) + kMargin * k;
+    return {x / f32(width), y / f32(height), (x + kShown * k) / f32(width), (y + kShown * k) / f32(height)};
+}
+
+Vek::ClipRect KryGUIBall::LiquidUv(u32 square, const LumSharedRenderTargetBase& target) {
+    const Vek::ScreenRect part = target.PartAt(kLiquidPart);
+    return LiquidUv(square, target.GetTextureWidth(), target.GetTextureHeight(), LiquidTexelsPerUnit(target),
+                    part.m_Left, part.m_Top);
 }
 
 Vek::ClipRect KryGUIBall::DiscTexels(const Vek::ClipRect& uv, u32 width, u32 height) {

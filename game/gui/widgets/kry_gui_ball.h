@@ -39,7 +39,11 @@ class KryGUIBall : public Vek::AppObject {
     // (its m_LiquidSquare), whose middle 160 units its disc shows.
     static constexpr s32 kLiquidSquare = 256;
     static constexpr s32 kLiquidSquares = 2;
+    // The target is the level's light map's, the squares its second part.
+    static constexpr u32 kLiquidPart = 1;
     static LumSharedRenderTargetBase& LiquidTarget();
+    // The target's part for squares of `square` texels.
+    static Vek::ScreenRect LiquidPart(s32 square);
     // Draws the liquid of each orb into its square, all in one pass over the
     // target, each moved by the shake offset it takes for its frame then:
     // the orb's next Render draws its disc from there with that offset. An
@@ -47,13 +51,15 @@ class KryGUIBall : public Vek::AppObject {
     // target holds as many texels a unit as the screen has pixels a unit
     // (at most one), so that the disc samples about a texel a pixel.
     static void DrawLiquids(std::span<KryGUIBall* const> orbs);
-    // Texels a unit of the liquid the target holds: its last pass's squares
-    // over kLiquidSquare (1 before any).
+    // Texels a unit of the liquid the target holds: its part's squares over
+    // kLiquidSquare (1 before any).
     static f32 LiquidTexelsPerUnit(const LumSharedRenderTargetBase& target);
     // The part of a liquid texture of width x height (texture coordinates)
     // that the disc of a square shows, for squares of texelsPerUnit texels
-    // a unit; empty without a texture.
-    static Vek::ClipRect LiquidUv(u32 square, u32 width, u32 height, f32 texelsPerUnit = 1);
+    // a unit from texel (left, top) on; empty without a texture.
+    static Vek::ClipRect LiquidUv(u32 square, u32 width, u32 height, f32 texelsPerUnit = 1, s32 left = 0, s32 top = 0);
+    // The same in the target's part as its last pass drew it.
+    static Vek::ClipRect LiquidUv(u32 square, const LumSharedRenderTargetBase& target);
     // A disc of 32 segments with the bound texture, its bounding square
     // showing the part uv of it.
     static void DrawTexturedDisc(f32 cx, f32 cy, f32 radius, const Vek::ClipRect& uv);

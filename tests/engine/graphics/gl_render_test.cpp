@@ -444,6 +444,10 @@ TEST_P(GlRender, TheSceneLightGivesThePictureOfTheLightLaidOver) {
         SetBlendMode(1);
         ClearSceneLight();
         if (!lit) {
+            // The light is clamped at its edges.
+            GfxDevice* d = GetState().m_Device;
+            for (GfxSamplerState state : {kGfxSampAddressU, kGfxSampAddressV})
+                d->SetSamplerState(0, state, kGfxAddressClamp);
             SetTexture(light);
             SetBlendMode(4);
             SetTextureConstantColor(sceneAmbient);
@@ -452,6 +456,8 @@ TEST_P(GlRender, TheSceneLightGivesThePictureOfTheLightLaidOver) {
             SetTextureCombineMode(1);
             SetBlendMode(1);
             SetTexture(nullptr);
+            for (GfxSamplerState state : {kGfxSampAddressU, kGfxSampAddressV})
+                d->SetSamplerState(0, state, kGfxAddressWrap);
         }
         std::vector<u32> px = ReadPixels(into ? into->m_ColorSurface : nullptr);
         if (into) {
@@ -791,6 +797,73 @@ TEST_P(GlRender, TargetsDrawnBetweenTheScreensDrawsShowWhatTheyHeldWhenSampled) 
     EXPECT_EQ(changes, GetParam() ? 5u : 6u);
     DestroyRenderTarget(shared);
     DestroyRenderTarget(other);
+}
+
+// A light map in a part of a target, another target, the screen's lit draws
+// and then a picture in another part of the light's target, sampled after.
+// Held back, the picture joins the light map's work ahead of the other
+// target's and the screen's where the lit draws read nothing it writes: the
+// frame draws the light's target, the other and the screen. A lit draw over
+// the whole screen clipped to the light's area reads no more. A picture
+// over texels the lit draws read runs after them. Each draw shows what it
+// read when it was made.
+TEST_P(GlRender, APartOfATargetDrawnAfterTheLitDrawsJoinsTheLightsWork) {
+    const struct {
+        s32 m_Top;
+        bool m_Clipped;
+        u64 m_Changes;
+    } cases[] = {{12, false, 3}, {12, true, 3}, {6, false, 5}};
+    for (const auto& c : cases) {
+        RenderTarget* shared = RenderTarget::Create(16, 16, false, false);
+        RenderTarget* other = RenderTarget::Create(16, 16, false, true);
+        ASSERT_TRUE(shared->m_Valid && other->m_Valid);
+        auto part = [&](RenderTarget* rt, const ScreenRect& r, u32 colour) {
+            rt->m_Viewport = r;
+            ASSERT_TRUE(SetRenderTarget(rt));
+            SetScreenProjection(ScreenRect{0, 0, r.m_Right - r.m_Left, r.m_Bottom - r.m_Top}, 0.5f);
+            Clear(false, 1, colour);
+            SetRenderTarget(nullptr);
+            SetScreenProjection(ScreenRect{0, 0, m_Width, m_Height}, 0.5f);
+        };
+        auto show = [&](RenderTarget* rt, f32 x, f32 v0, f32 v1) {
+            SetTexture(rt->m_Texture);
+            DrawRect(x, 0, x + 12, 12, 0, 0xFFFFFFFFu, 0, v0, 0.5f, v1);
+            SetTexture(nullptr);
+        };
+        BeginFrame(0xFF102030u);
+        const uint64_t before = Device()->TargetChanges();
+        part(shared, {0, 0, 8, 8}, 0xFFFF0000u);
+        part(other, {0, 0, 16, 16}, 0xFF0000FFu);
+        SetSceneLight(shared->m_Texture, ClipRect{0, 0, 32, 32}, 0.5f, 0.5f, 0);
+        if (c.m_Clipped) {
+            const ClipRect clip{0, 0, 32, 32};
+            SetClipRect(&clip);
+            DrawRect(0, 0, 64, 64, 0, 0xFFFFFFFFu);
+            SetClipRect(nullptr);
+        } else {
+            DrawRect(0, 0, 32, 32, 0, 0xFFFFFFFFu);
+        }
+        ClearSceneLight();
+        show(other, 36, 0, 1);
+        part(shared, {0, c.m_Top, 16, 16}, 0xFF00FF00u);
+        show(shared, 50, f32(c.m_Top + 1) / 16, 15.0f / 16);
+        const std::vector<u32> px = ReadPixels();
+        const uint64_t changes = Device()->TargetChanges() - before;
+        EXPECT_TRUE(EndRendering());
+        auto at = [&](int x, int y) { return px[size_t(y) * size_t(m_Width) + size_t(x)]; };
+        EXPECT_EQ(at(16, 16), 0xFFFF0000u) << c.m_Top;
+        // Lit by the light map's last rows, which the second case's picture
+        // lays over after.
+        EXPECT_EQ(at(16, 28), 0xFFFF0000u) << c.m_Top;
+        EXPECT_EQ(at(42, 6), 0xFF0000FFu) << c.m_Top;
+        EXPECT_EQ(at(56, 6), 0xFF00FF00u) << c.m_Top;
+        EXPECT_EQ(at(40, 40), 0xFF102030u) << c.m_Top;
+        if (GetParam()) {
+            EXPECT_EQ(changes, c.m_Changes) << c.m_Top << (c.m_Clipped ? " clipped" : "");
+        }
+        DestroyRenderTarget(shared);
+        DestroyRenderTarget(other);
+    }
 }
 
 // A target made at the size drawn, with a texel to spare each way, samples

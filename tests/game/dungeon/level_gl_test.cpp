@@ -294,6 +294,27 @@ TEST_F(LevelGl, TheSceneIsLitWhereverItDraws) {
     EXPECT_EQ(wrong, 0);
 }
 
+// The light map shares its target with another user's part below it: the
+// view's outer pixels, from which the filter reads past the map's edge, are
+// lit as the rest under the even ambient light.
+TEST_F(LevelGl, TheViewsEdgesAreLitAsTheRestBesideAnotherPartOfTheTarget) {
+    Vek::RefPtr<SquareObj> cover(new SquareObj(600, 400, 4000, 0xFFC0C0C0u));
+    m_Level->AddObject(cover.Get(), false);
+    Draw();
+    LumSharedRenderTargetBase& target = LumSharedRenderTarget<0>::Get();
+    BeginFrame(0xFF000000u);
+    ASSERT_TRUE(target.BeginRender(target.Part(1, 512, 256), Vek::ScreenRect{0, 0, 512, 256}));
+    target.ClearRect(target.PartAt(1), 0xFFFFFFFFu);
+    target.EndRender();
+    Vek::Graphics::EndRendering();
+    const std::vector<uint32_t> px = Draw();
+    EXPECT_GE(target.GetTextureHeight(), u32(target.PartAt(1).m_Bottom));
+    const uint32_t lit = Lit(0xFFC0C0C0u, 0x40);
+    int wrong = 0;
+    for (uint32_t c : px) wrong += !ColorNear(c, lit, 3);
+    EXPECT_EQ(wrong, 0);
+}
+
 // The open automap darkens the view (alpha 97 at half open) and shows the
 // player's class icon at the player's place, a quarter of the view scale.
 // A view that stands still draws its ground once and copies it from then

@@ -85,8 +85,9 @@ protected:
             BeginFrame(0xFF000000u);
             Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, 1920, 1080}, 0.5f);
             if (drawWhole) {
-                EXPECT_TRUE(target.BeginRender(KryGUIBall::kLiquidSquares * square, square, {0, 0, kWidth, 256}));
-                target.ClearWhole(0xFF000000u);
+                const Vek::ScreenRect part = KryGUIBall::LiquidPart(square);
+                EXPECT_TRUE(target.BeginRender(part, {0, 0, kWidth, 256}));
+                target.ClearRect(part, 0xFF000000u);
                 Vek::Graphics::SetClipRect(nullptr);
                 Vek::Graphics::TranslateTransform(f32(orb.m_LiquidSquare * KryGUIBall::kLiquidSquare), top);
                 whole();
@@ -108,8 +109,7 @@ protected:
         const std::vector<u32> cut = liquid(false), all = liquid(true);
         const u32 w = target.GetTextureWidth(), h = target.GetTextureHeight();
         if (cut.empty() || cut.size() != all.size() || cut.size() != size_t(w) * h) return -1;
-        const Vek::ClipRect shown = KryGUIBall::DiscTexels(
-            KryGUIBall::LiquidUv(orb.m_LiquidSquare, w, h, KryGUIBall::LiquidTexelsPerUnit(target)), w, h);
+        const Vek::ClipRect shown = KryGUIBall::DiscTexels(KryGUIBall::LiquidUv(orb.m_LiquidSquare, target), w, h);
         int wrong = 0;
         if (outside) (*outside)[0] = (*outside)[1] = 0;
         for (u32 y = 0; y < h; ++y)
@@ -480,10 +480,7 @@ TEST_F(LowerBarOnGl, ThePlateUnderTheDiscGivesTheWholePicture) {
                         t->DrawSprite(0, 0, orb.m_Plate, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
                         Vek::Graphics::FlushBatch();
                         Vek::Graphics::SetTexture(target.GetTexture());
-                        KryGUIBall::DrawTexturedDisc(
-                            0, 0, 80,
-                            KryGUIBall::LiquidUv(square, target.GetTextureWidth(), target.GetTextureHeight(),
-                                                 KryGUIBall::LiquidTexelsPerUnit(target)));
+                        KryGUIBall::DrawTexturedDisc(0, 0, 80, KryGUIBall::LiquidUv(square, target));
                         Vek::Graphics::FlushBatch();
                     },
                     &shaded);
