@@ -2111,12 +2111,49 @@ std::vector<size_t> GfxGlDevice::HeldBackOrder(const std::vector<GfxGlHeldBack>&
     return order;
 }
 
+void GfxGlDevice::RunUnseenDraw(GfxGlHeldBack& h) {
+    if (h.m_Stride < 12 || h.m_Vertices.size() < h.m_Stride) return;
+    // Every vertex at the first one's place: no triangle has an area.
+    std::vector<uint8_t> vertices = h.m_Vertices;
+    for (size_t at = h.m_Stride; at + h.m_Stride <= vertices.size(); at += h.m_Stride)
+        std::memcpy(vertices.data() + at, vertices.data(), 12);
+    SwapDrawState(h.m_State);
+    RunDraw(h.m_Mode, vertices.data(), vertices.size(), h.m_Stride, h.m_Count, !h.m_Indices.empty(), h.m_Indices.data(),
+            0, h.m_MinIndex, h.m_Opaque);
+    SwapDrawState(h.m_State);
+}
+
 void GfxGlDevice::RunHeldBack() {
     if (m_HeldBack.empty()) return;
     std::vector<GfxGlHeldBack> held;
     held.swap(m_HeldBack);
-    for (size_t i : HeldBackOrder(held)) {
-        GfxGlHeldBack& h = held[i];
+    const std::vector<size_t> order = HeldBackOrder(held);
+    // The targets drawn so far in this frame.
+    std::vector<const GfxTexture*> drawn;
+    const GfxSurface* target = nullptr;
+    for (size_t n = 0; n < order.size(); ++n) {
+        GfxGlHeldBack& h = held[order[n]];
+        if (h.m_State.m_RenderTarget != target) {
+            target = h.m_State.m_RenderTarget;
+            // The software rasteriser waits for the drawing of a picture
+            // when a draw first samples it, and sends off first what is
+            // queued for the target then: a run that begins with a clear
+            // would have it drawn on its own. A draw that reaches no pixel,
+            // with the state of the run's first draw that samples such a
+            // picture, takes that wait while nothing is queued.
+            for (size_t k = n; k < order.size() && held[order[k]].m_State.m_RenderTarget == target; ++k) {
+                const GfxGlHeldBack& r = held[order[k]];
+                if (r.m_Clear) continue;
+                const GfxGlDrawState& s = r.m_State;
+                bool reads = false;
+                for (const GfxTexture* t : {s.m_Textures[0], s.m_Textures[1], s.m_EffectConstants.m_Texture})
+                    reads = reads || (t && std::find(drawn.begin(), drawn.end(), t) != drawn.end());
+                if (!reads) continue;
+                if (k != n) RunUnseenDraw(held[order[k]]);
+                break;
+            }
+            if (const GfxTexture* t = TextureOf(const_cast<GfxSurface*>(target))) drawn.push_back(t);
+        }
         SwapDrawState(h.m_State);
         if (h.m_Clear)
             RunClear(h.m_ClearFlags, h.m_ClearColor, h.m_ClearZ);

@@ -377,6 +377,8 @@ private:
     std::vector<size_t> HeldBackOrder(const std::vector<GfxGlHeldBack>& held) const;
     void DropHeldBack();
     void RunClear(uint32_t flags, uint32_t color, float z);
+    // The held-back draw with every vertex at one place.
+    void RunUnseenDraw(GfxGlHeldBack& h);
     // A draw of count vertices, run now or held back.
     void Draw(GLenum mode, const uint8_t* vertices, uint32_t count, uint32_t stride);
     // Vertices, and indices counted from 0 (or the bound index buffer's from

@@ -57,6 +57,16 @@ protected:
         ASSERT_TRUE(Device()->HoldingBack());
     }
     static GfxGlDevice* Device() { return static_cast<GfxGlDevice*>(GetState().m_Device); }
+    // Clears the part r of the target to the colour, then draws to the
+    // screen again.
+    void ClearPart(RenderTarget* rt, const ScreenRect& r, u32 colour) {
+        rt->m_Viewport = r;
+        ASSERT_TRUE(SetRenderTarget(rt));
+        SetScreenProjection(ScreenRect{0, 0, r.m_Right - r.m_Left, r.m_Bottom - r.m_Top}, 0.5f);
+        Clear(false, 1, colour);
+        SetRenderTarget(nullptr);
+        SetScreenProjection(ScreenRect{0, 0, m_Width, m_Height}, 0.5f);
+    }
 
     // A rectangle from the top left corner sampling a texture.
     struct Sampling {
@@ -799,6 +809,46 @@ TEST_P(GlRender, TargetsDrawnBetweenTheScreensDrawsShowWhatTheyHeldWhenSampled) 
     DestroyRenderTarget(other);
 }
 
+// A translucent draw into one target that samples another target drawn in
+// the same frame blends once, where the first target's work that frame
+// begins with a clear of another part: held back, the device makes the
+// driver wait for the sampled picture with a draw that reaches no pixel,
+// ahead of that clear.
+TEST_P(GlRender, ATranslucentDrawOfATargetDrawnInTheFrameBlendsOnce) {
+    RenderTarget* source = RenderTarget::Create(16, 16, false, true);
+    RenderTarget* canvas = RenderTarget::Create(32, 16, false, true);
+    ASSERT_TRUE(source->m_Valid && canvas->m_Valid);
+    BeginFrame(0xFF000000u);
+    ClearPart(canvas, {0, 0, 32, 16}, 0xFF000000u);
+    EXPECT_TRUE(EndRendering());
+    BeginFrame(0xFF000000u);
+    ClearPart(canvas, {0, 0, 16, 16}, 0xFFFF0000u);
+    ClearPart(source, {0, 0, 16, 16}, 0xFFFFFFFFu);
+    canvas->m_Viewport = {0, 0, 32, 16};
+    ASSERT_TRUE(SetRenderTarget(canvas));
+    SetScreenProjection(ScreenRect{0, 0, 32, 16}, 0.5f);
+    SetBlendMode(kBlendAlpha);
+    SetTexture(source->m_Texture);
+    DrawRect(16, 0, 32, 16, 0, 0x80FFFFFFu, 0, 0, 16.0f / f32(source->m_TextureWidth),
+             16.0f / f32(source->m_TextureHeight));
+    SetRenderTarget(nullptr);
+    SetScreenProjection(ScreenRect{0, 0, m_Width, m_Height}, 0.5f);
+    SetBlendMode(kBlendAlpha);
+    SetTexture(canvas->m_Texture);
+    DrawRect(0, 0, 32, 16, 0, 0xFFFFFFFFu, 0, 0, 32.0f / f32(canvas->m_TextureWidth),
+             16.0f / f32(canvas->m_TextureHeight));
+    SetTexture(nullptr);
+    const std::vector<u32> px = ReadPixels();
+    EXPECT_TRUE(EndRendering());
+    auto at = [&](int x, int y) { return px[size_t(y) * size_t(m_Width) + size_t(x)]; };
+    EXPECT_EQ(at(8, 8), 0xFFFF0000u);
+    EXPECT_TRUE(ColorNear(at(24, 8), 0xFF808080u, 1));
+    EXPECT_TRUE(ColorNear(at(16, 0), 0xFF808080u, 1));
+    EXPECT_EQ(at(40, 8), 0xFF000000u);
+    DestroyRenderTarget(source);
+    DestroyRenderTarget(canvas);
+}
+
 // A light map in a part of a target, another target, the screen's lit draws
 // and then a picture in another part of the light's target, sampled after.
 // Held back, the picture joins the light map's work ahead of the other
@@ -817,14 +867,6 @@ TEST_P(GlRender, APartOfATargetDrawnAfterTheLitDrawsJoinsTheLightsWork) {
         RenderTarget* shared = RenderTarget::Create(16, 16, false, false);
         RenderTarget* other = RenderTarget::Create(16, 16, false, true);
         ASSERT_TRUE(shared->m_Valid && other->m_Valid);
-        auto part = [&](RenderTarget* rt, const ScreenRect& r, u32 colour) {
-            rt->m_Viewport = r;
-            ASSERT_TRUE(SetRenderTarget(rt));
-            SetScreenProjection(ScreenRect{0, 0, r.m_Right - r.m_Left, r.m_Bottom - r.m_Top}, 0.5f);
-            Clear(false, 1, colour);
-            SetRenderTarget(nullptr);
-            SetScreenProjection(ScreenRect{0, 0, m_Width, m_Height}, 0.5f);
-        };
         auto show = [&](RenderTarget* rt, f32 x, f32 v0, f32 v1) {
             SetTexture(rt->m_Texture);
             DrawRect(x, 0, x + 12, 12, 0, 0xFFFFFFFFu, 0, v0, 0.5f, v1);
@@ -832,8 +874,8 @@ TEST_P(GlRender, APartOfATargetDrawnAfterTheLitDrawsJoinsTheLightsWork) {
         };
         BeginFrame(0xFF102030u);
         const uint64_t before = Device()->TargetChanges();
-        part(shared, {0, 0, 8, 8}, 0xFFFF0000u);
-        part(other, {0, 0, 16, 16}, 0xFF0000FFu);
+        ClearPart(shared, {0, 0, 8, 8}, 0xFFFF0000u);
+        ClearPart(other, {0, 0, 16, 16}, 0xFF0000FFu);
         SetSceneLight(shared->m_Texture, ClipRect{0, 0, 32, 32}, 0.5f, 0.5f, 0);
         if (c.m_Clipped) {
             const ClipRect clip{0, 0, 32, 32};
@@ -845,7 +887,7 @@ TEST_P(GlRender, APartOfATargetDrawnAfterTheLitDrawsJoinsTheLightsWork) {
         }
         ClearSceneLight();
         show(other, 36, 0, 1);
-        part(shared, {0, c.m_Top, 16, 16}, 0xFF00FF00u);
+        ClearPart(shared, {0, c.m_Top, 16, 16}, 0xFF00FF00u);
         show(shared, 50, f32(c.m_Top + 1) / 16, 15.0f / 16);
         const std::vector<u32> px = ReadPixels();
         const uint64_t changes = Device()->TargetChanges() - before;
