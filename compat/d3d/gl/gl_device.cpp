@@ -2062,6 +2062,20 @@ struct GfxGlRun {
     }
 };
 
+// The position from n on of the first draw of the run into held[order[n]]'s
+// target that samples one of the textures; order.size() when none does.
+size_t FirstDrawSampling(const std::vector<GfxGlHeldBack>& held, const std::vector<size_t>& order, size_t n,
+                         const std::vector<const GfxTexture*>& textures) {
+    const GfxSurface* target = held[order[n]].m_State.m_RenderTarget;
+    for (size_t k = n; k < order.size() && held[order[k]].m_State.m_RenderTarget == target; ++k) {
+        if (held[order[k]].m_Clear) continue;
+        const GfxGlDrawState& s = held[order[k]].m_State;
+        for (const GfxTexture* t : {s.m_Textures[0], s.m_Textures[1], s.m_EffectConstants.m_Texture})
+            if (t && std::find(textures.begin(), textures.end(), t) != textures.end()) return k;
+    }
+    return order.size();
+}
+
 }  // namespace
 
 std::vector<size_t> GfxGlDevice::HeldBackOrder(const std::vector<GfxGlHeldBack>& held) const {
@@ -2141,17 +2155,8 @@ void GfxGlDevice::RunHeldBack() {
             // would have it drawn on its own. A draw that reaches no pixel,
             // with the state of the run's first draw that samples such a
             // picture, takes that wait while nothing is queued.
-            for (size_t k = n; k < order.size() && held[order[k]].m_State.m_RenderTarget == target; ++k) {
-                const GfxGlHeldBack& r = held[order[k]];
-                if (r.m_Clear) continue;
-                const GfxGlDrawState& s = r.m_State;
-                bool reads = false;
-                for (const GfxTexture* t : {s.m_Textures[0], s.m_Textures[1], s.m_EffectConstants.m_Texture})
-                    reads = reads || (t && std::find(drawn.begin(), drawn.end(), t) != drawn.end());
-                if (!reads) continue;
-                if (k != n) RunUnseenDraw(held[order[k]]);
-                break;
-            }
+            const size_t first = FirstDrawSampling(held, order, n, drawn);
+            if (first != n && first < order.size()) RunUnseenDraw(held[order[first]]);
             if (const GfxTexture* t = TextureOf(const_cast<GfxSurface*>(target))) drawn.push_back(t);
         }
         SwapDrawState(h.m_State);
