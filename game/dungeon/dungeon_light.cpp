@@ -34,8 +34,7 @@ LightLists& Lists() {
 // The level's render targets go with it: a target kept past the level
 // would keep a device texture that the launcher's round trip gives away.
 KryDungeonLightLayer::~KryDungeonLightLayer() {
-    LumSharedRenderTarget<0>::Get().FreeTexture();
-    LumSharedRenderTarget<3>::Get().FreeTexture();
+    KryLevelTarget().FreeTexture();
 }
 
 void KryDungeonLightLayer::DrawLight(KryDungObj* obj, KryDungObjLight* light, KryDungeonBase* dungeon, VekTime dt,
@@ -75,9 +74,10 @@ bool KryDungeonLightLayer::Render(VekTime dt, KryDungeonBase* d) {
     // a texel more to the right and below, of the light past its edge, which
     // the linear filter reaches from the view's last pixels as it reached
     // the clamped edge of a target of the map's own size.
-    LumSharedRenderTargetBase& target = LumSharedRenderTarget<0>::Get();
+    LumSharedRenderTargetBase& target = KryLevelTarget();
     if (m_RTSizeX <= 0 || m_RTSizeY <= 0 || !d->HasGrid() ||
-        !target.BeginRender(target.Part(0, m_RTSizeX + 1, m_RTSizeY + 1), Vek::ScreenRect{0, 0, 1024, 1024}))
+        !target.BeginRender(target.Part(kKryLightPart, m_RTSizeX + 1, m_RTSizeY + 1), Vek::ScreenRect{0, 0, 1024, 1024},
+                            true))
         return false;
     Vek::Graphics::Clear(false, 0, 0xff000000u);
     Vek::Graphics::SetClipRect(nullptr);

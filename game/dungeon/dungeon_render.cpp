@@ -150,29 +150,36 @@ void RenderSeeThrough(KryDungeonBase& d, const std::vector<KryDungObj*>& main, V
     for (KryDungObj* o : main)
         if (o->HasFigure()) figures.push_back(o);
     if (figures.empty()) return;
-    // The target has the pixels of the surface the level draws to, so that
+    // The part has the pixels of the surface the level draws to, so that
     // the bodies land on it pixel for pixel.
     const Vek::ScreenRect pixels = Vek::Graphics::GetViewport();
     const s32 w = pixels.m_Right - pixels.m_Left, h = pixels.m_Bottom - pixels.m_Top;
     if (w <= 0 || h <= 0) return;
-    LumSharedRenderTarget<3>& target = LumSharedRenderTarget<3>::Get();
-    target.m_Alpha = true;
+    LumSharedRenderTargetBase& target = KryLevelTarget();
     const GfxMatrix transform = Vek::Graphics::GetTransform();
     const Vek::ScreenRect view = Vek::Graphics::GetScreenProjection();
     // The bodies are read back at their own pixels: the target needs no
     // padding to powers of two.
-    if (!target.BeginRender(w, h, view, true)) return;
-    // The target is kept clear from one pass to the next but for the boxes
+    const Vek::ScreenRect part = target.Part(kKrySeeThroughPart, w, h);
+    if (!target.BeginRender(part, view, true)) return;
+    // The part is kept clear from one pass to the next but for the boxes
     // the last pass drew bodies in: those are cleared, not the whole of it.
-    // One made anew, or after a body that drew nowhere that it could tell,
-    // is cleared whole.
+    // A target made anew, a part moved, or a body that drew nowhere that it
+    // could tell clears the whole part.
     static std::vector<PixelBox> boxes;
     static u32 keptIn = 0;
+    static Vek::ScreenRect keptAt{};
     static bool keptClear = false;
-    if (!keptClear || keptIn != target.Made()) target.ClearWhole(0x00000000u);
+    const bool same = keptAt.m_Left == part.m_Left && keptAt.m_Top == part.m_Top &&
+                      keptAt.m_Right == part.m_Right && keptAt.m_Bottom == part.m_Bottom;
+    if (!keptClear || keptIn != target.Made() || !same) target.ClearRect(part, 0x00000000u);
     else
-        for (const PixelBox& b : boxes) target.ClearRect({b.m_Left, b.m_Top, b.m_Right, b.m_Bottom}, 0x00000000u);
+        for (const PixelBox& b : boxes)
+            target.ClearRect({part.m_Left + b.m_Left, part.m_Top + b.m_Top, part.m_Left + b.m_Right,
+                              part.m_Top + b.m_Bottom},
+                             0x00000000u);
     keptIn = target.Made();
+    keptAt = part;
     keptClear = true;
     Vek::Graphics::SetTransform(transform);
     Vek::Graphics::SetBlendMode(1);
@@ -190,14 +197,15 @@ void RenderSeeThrough(KryDungeonBase& d, const std::vector<KryDungObj*>& main, V
     const f32 tw = f32(std::max(1u, target.GetTextureWidth())), th = f32(std::max(1u, target.GetTextureHeight()));
     const f32 sx = f32(view.m_Right - view.m_Left) / f32(std::max(1, w));
     const f32 sy = f32(view.m_Bottom - view.m_Top) / f32(std::max(1, h));
+    const f32 pu = f32(part.m_Left), pv = f32(part.m_Top);
     Vek::Graphics::ResetTransform();
     Vek::Graphics::SetTexture(target.GetTexture());
     Vek::Graphics::SetBlendMode(1);
     for (const PixelBox& b : boxes)
         Vek::Graphics::DrawRect(f32(view.m_Left) + f32(b.m_Left) * sx, f32(view.m_Top) + f32(b.m_Top) * sy,
                                 f32(view.m_Left) + f32(b.m_Right) * sx, f32(view.m_Top) + f32(b.m_Bottom) * sy, 0,
-                                kSeeThroughColor, f32(b.m_Left) / tw, f32(b.m_Top) / th, f32(b.m_Right) / tw,
-                                f32(b.m_Bottom) / th);
+                                kSeeThroughColor, (pu + f32(b.m_Left)) / tw, (pv + f32(b.m_Top)) / th,
+                                (pu + f32(b.m_Right)) / tw, (pv + f32(b.m_Bottom)) / th);
     Vek::Graphics::SetTexture(nullptr);
     Vek::Graphics::SetTransform(transform);
 }

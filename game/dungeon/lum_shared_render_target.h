@@ -34,7 +34,7 @@ public:
     // last asked. What one user draws so stays its own, and the device draws
     // the parts of one frame without changing target between them, unless
     // a draw between reads a part's texels close to another's.
-    static constexpr u32 kParts = 2;
+    static constexpr u32 kParts = 3;
     static constexpr s32 kPartGap = 8;
     Vek::ScreenRect Part(u32 part, s32 width, s32 height);
     // Where part lies now (empty before its user asked).
@@ -80,3 +80,14 @@ public:
         return instance;
     }
 };
+
+// The level's target: the light map, the creatures seen through walls and
+// the orbs' liquid, in parts by these numbers, with an alpha channel for the
+// creatures. The screen's draws read the first two parts before the liquid
+// is drawn; lying below both, the liquid is drawn with them all the same.
+constexpr u32 kKryLightPart = 0, kKrySeeThroughPart = 1, kKryLiquidPart = 2;
+inline LumSharedRenderTargetBase& KryLevelTarget() {
+    LumSharedRenderTargetBase& target = LumSharedRenderTarget<0>::Get();
+    target.m_Alpha = true;
+    return target;
+}

@@ -253,7 +253,8 @@ void DrawSpriteAround(Vek::Texture* t, f32 x, f32 y, u32 n, Vek::Color c, const 
 
 void DrawPlateAndLiquid(Vek::Texture* t, u32 n, Vek::Color c, LumSharedRenderTargetBase& target, u32 square) {
     GfxTexture* liquid = target.GetTexture();
-    if (liquid && !target.m_Alpha)
+    // The liquid's texels are opaque: the plate is drawn around the disc.
+    if (liquid)
         DrawSpriteAround(t, 0, 0, n, c, KryGUIBall::DiscInterior(80));
     else if (t)
         t->DrawSprite(0, 0, n, 0, 1, 1, 0, c);

@@ -118,9 +118,8 @@ bool CutQuadToRect(Vek::BasicVertex* quad, void* user);
 // hides: the rest in up to four pieces, above, below, left and right of it.
 void DrawSpriteAround(Vek::Texture* t, f32 x, f32 y, u32 n, Vek::Color c, const Vek::ClipRect& hole);
 // An orb's plate (sprite n) and over it the disc of radius 80 that shows
-// its square of the liquid target, both at the transform's origin. A
-// target without alpha makes the disc opaque: the plate's middle under it
-// is left out.
+// its square of the liquid target, both at the transform's origin. The
+// liquid's texels are opaque: the plate's middle under the disc is left out.
 void DrawPlateAndLiquid(Vek::Texture* t, u32 n, Vek::Color c, LumSharedRenderTargetBase& target, u32 square);
 // Sprite n drawn unrotated at 1:1 at (x, 0), only its top rows (all with
 // rows at or past its height, none at 0 or fewer). With `within` (in the

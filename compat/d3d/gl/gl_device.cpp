@@ -2016,6 +2016,38 @@ GfxGlTexels LightTexels(const GfxGlHeldBack& h, const GfxTexture* light) {
     return t;
 }
 
+// The texels of stage 0's texture that a fixed-function draw can read: the
+// span of its vertices' coordinates, two texels more each way for the
+// linear filter and rounding. All of them when a coordinate is not a
+// number, or when the span reaches past an edge the sampler does not clamp
+// at (the filter then reads the opposite edge).
+GfxGlTexels SampledTexels(const GfxGlHeldBack& h, const GfxTexture* texture) {
+    const GfxGlDrawState& s = h.m_State;
+    if (s.m_Vs != kGlVsFixed || s.m_Ps != kGlPsFixed || h.m_Stride < 24 || h.m_Vertices.size() < h.m_Stride)
+        return kGlAllTexels;
+    const GfxSurfaceDesc& desc = static_cast<const GfxGlTexture*>(texture)->Desc();
+    const float w = float(desc.m_Width), hh = float(desc.m_Height);
+    float u0 = INFINITY, u1 = -INFINITY, v0 = INFINITY, v1 = -INFINITY;
+    for (size_t at = 0; at + h.m_Stride <= h.m_Vertices.size(); at += h.m_Stride) {
+        float uv[2];
+        std::memcpy(uv, h.m_Vertices.data() + at + 16, sizeof uv);
+        if (!std::isfinite(uv[0]) || !std::isfinite(uv[1]) || std::fabs(uv[0]) > 1e4f || std::fabs(uv[1]) > 1e4f)
+            return kGlAllTexels;
+        u0 = std::min(u0, uv[0]);
+        u1 = std::max(u1, uv[0]);
+        v0 = std::min(v0, uv[1]);
+        v1 = std::max(v1, uv[1]);
+    }
+    GfxGlTexels t{int64_t(std::floor(u0 * w)) - 2, int64_t(std::floor(v0 * hh)) - 2, int64_t(std::floor(u1 * w)) + 3,
+                  int64_t(std::floor(v1 * hh)) + 3};
+    const bool clampU = s.m_SamplerStates[kGfxSampAddressU] == kGfxAddressClamp,
+               clampV = s.m_SamplerStates[kGfxSampAddressV] == kGfxAddressClamp;
+    if ((!clampU && (t.m_X0 < 0 || t.m_X1 > int64_t(desc.m_Width))) ||
+        (!clampV && (t.m_Y0 < 0 || t.m_Y1 > int64_t(desc.m_Height))))
+        return kGlAllTexels;
+    return t;
+}
+
 // What one held-back clear or draw writes and reads.
 struct GfxGlWork {
     const GfxSurface* m_Target = nullptr;
@@ -2093,8 +2125,8 @@ std::vector<size_t> GfxGlDevice::HeldBackOrder(const std::vector<GfxGlHeldBack>&
         w.m_Written = ViewportTexels(s.m_Viewport);
         w.m_Depth = s.m_DepthStencil;
         if (!held[i].m_Clear) {
-            for (const GfxTexture* t : {s.m_Textures[0], s.m_EffectConstants.m_Texture})
-                if (t) w.m_Reads[w.m_ReadCount++] = {t, kGlAllTexels};
+            if (const GfxTexture* t = s.m_Textures[0]) w.m_Reads[w.m_ReadCount++] = {t, SampledTexels(held[i], t)};
+            if (const GfxTexture* t = s.m_EffectConstants.m_Texture) w.m_Reads[w.m_ReadCount++] = {t, kGlAllTexels};
             // Stage 1 holds only the scene light, read through its mapping.
             if (const GfxTexture* light = s.m_Textures[1])
                 w.m_Reads[w.m_ReadCount++] = {light, LightTexels(held[i], light)};

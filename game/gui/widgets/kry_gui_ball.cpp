@@ -3,6 +3,7 @@
 #include "engine/core/root/easing.h"
 #include "engine/core/root/random.h"
 #include "engine/graphics/batch.h"
+#include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/render_target.h"
@@ -157,11 +158,11 @@ void KryGUIBall::DrawPlateNumbers(Vek::Font* font, const char* current, Vek::Col
     draw(highest, highestColor, 1.0f);
 }
 
-// The level's light map takes the target's first part.
-LumSharedRenderTargetBase& KryGUIBall::LiquidTarget() { return LumSharedRenderTarget<0>::Get(); }
+// The level's target, of which the liquid takes the last part.
+LumSharedRenderTargetBase& KryGUIBall::LiquidTarget() { return KryLevelTarget(); }
 
 Vek::ScreenRect KryGUIBall::LiquidPart(s32 square) {
-    return LiquidTarget().Part(kLiquidPart, kLiquidSquares * square, square);
+    return LiquidTarget().Part(kKryLiquidPart, kLiquidSquares * square, square);
 }
 
 void KryGUIBall::DrawLiquids(std::span<KryGUIBall* const> orbs) {
@@ -179,7 +180,7 @@ void KryGUIBall::DrawLiquids(std::span<KryGUIBall* const> orbs) {
     LumSharedRenderTargetBase& target = LiquidTarget();
     constexpr s32 kWidth = kLiquidSquares * kLiquidSquare;
     const Vek::ScreenRect part = LiquidPart(square);
-    if (!target.BeginRender(part, {0, 0, kWidth, kLiquidSquare})) return;
+    if (!target.BeginRender(part, {0, 0, kWidth, kLiquidSquare}, true)) return;
     target.ClearRect(part, 0xFF000000u);
     Vek::Graphics::SetClipRect(nullptr);
     const GfxMatrix at = Vek::Graphics::GetTransform();
@@ -195,11 +196,20 @@ void KryGUIBall::DrawLiquids(std::span<KryGUIBall* const> orbs) {
         orb->DrawLiquid({(texels.m_Left - l) / k, (texels.m_Top - t) / k, (texels.m_Right - l) / k,
                          (texels.m_Bottom - t) / k});
     }
+    // The target keeps alpha for another part; the discs lay the liquid over
+    // the level as an opaque picture. The largest of each channel with black
+    // at alpha 1 keeps the colours and makes every texel opaque.
+    const u32 mode = Vek::Graphics::GetBlendMode();
+    Vek::Graphics::ResetTransform();
+    Vek::Graphics::SetTexture(nullptr);
+    Vek::Graphics::SetBlendMode(Vek::Graphics::kBlendMax);
+    Vek::Graphics::DrawRect(0, 0, f32(kWidth), f32(kLiquidSquare), 0, 0xFF000000u);
+    Vek::Graphics::SetBlendMode(mode);
     target.EndRender();
 }
 
 f32 KryGUIBall::LiquidTexelsPerUnit(const LumSharedRenderTargetBase& target) {
-    const Vek::ScreenRect part = target.PartAt(kLiquidPart);
+    const Vek::ScreenRect part = target.PartAt(kKryLiquidPart);
     const s32 rows = part.m_Bottom - part.m_Top;
     return rows > 0 ? f32(rows) / f32(kLiquidSquare) : 1.0f;
 }
@@ -223,7 +233,7 @@ Vek::ClipRect KryGUIBall::LiquidUv(u32 square, u32 width, u32 height, f32 texels
 }
 
 Vek::ClipRect KryGUIBall::LiquidUv(u32 square, const LumSharedRenderTargetBase& target) {
-    const Vek::ScreenRect part = target.PartAt(kLiquidPart);
+    const Vek::ScreenRect part = target.PartAt(kKryLiquidPart);
     return LiquidUv(square, target.GetTextureWidth(), target.GetTextureHeight(), LiquidTexelsPerUnit(target),
                     part.m_Left, part.m_Top);
 }

@@ -39,8 +39,7 @@ class KryGUIBall : public Vek::AppObject {
     // (its m_LiquidSquare), whose middle 160 units its disc shows.
     static constexpr s32 kLiquidSquare = 256;
     static constexpr s32 kLiquidSquares = 2;
-    // The target is the level's light map's, the squares its second part.
-    static constexpr u32 kLiquidPart = 1;
+    // The target is the level's (KryLevelTarget), the squares its liquid part.
     static LumSharedRenderTargetBase& LiquidTarget();
     // The target's part for squares of `square` texels.
     static Vek::ScreenRect LiquidPart(s32 square);

@@ -908,6 +908,60 @@ TEST_P(GlRender, APartOfATargetDrawnAfterTheLitDrawsJoinsTheLightsWork) {
     }
 }
 
+// The screen's draws that sample a part of a target read as far as their
+// texture coordinates reach: a part of that target drawn after them
+// elsewhere joins the target's earlier work, and the frame draws the target
+// and then the screen. A part drawn over texels they read, or after them
+// when their coordinates reach an edge the sampler wraps at, runs after
+// them. Each draw shows what it read when it was made.
+TEST_P(GlRender, APartOfATargetDrawnAfterTheScreenSampledAnotherJoinsItsEarlierWork) {
+    const struct {
+        f32 m_V0, m_V1;
+        u32 m_Address;
+        u64 m_Changes;
+        const char* m_What;
+    } cases[] = {{2.0f / 16, 6.0f / 16, kGfxAddressWrap, 2, "another part"},
+                 {2.0f / 16, 14.0f / 16, kGfxAddressClamp, 4, "over the part drawn after"},
+                 {0, 6.0f / 16, kGfxAddressWrap, 4, "from the wrapped edge"},
+                 {0, 6.0f / 16, kGfxAddressClamp, 2, "from the clamped edge"}};
+    GfxDevice* d = GetState().m_Device;
+    auto address = [&](u32 mode) {
+        for (GfxSamplerState state : {kGfxSampAddressU, kGfxSampAddressV}) d->SetSamplerState(0, state, mode);
+    };
+    for (const auto& c : cases) {
+        RenderTarget* shared = RenderTarget::Create(16, 16, false, false);
+        ASSERT_TRUE(shared->m_Valid);
+        BeginFrame(0xFF102030u);
+        const uint64_t before = Device()->TargetChanges();
+        ClearPart(shared, {0, 0, 16, 16}, 0xFF0000FFu);
+        ClearPart(shared, {0, 0, 16, 8}, 0xFFFF0000u);
+        SetTexture(shared->m_Texture);
+        address(c.m_Address);
+        DrawRect(0, 0, 12, 12, 0, 0xFFFFFFFFu, 2.0f / 16, c.m_V0, 8.0f / 16, c.m_V1);
+        FlushBatch();
+        address(kGfxAddressWrap);
+        SetTexture(nullptr);
+        ClearPart(shared, {0, 12, 16, 16}, 0xFF00FF00u);
+        SetTexture(shared->m_Texture);
+        DrawRect(20, 0, 32, 12, 0, 0xFFFFFFFFu, 2.0f / 16, 13.0f / 16, 8.0f / 16, 15.0f / 16);
+        SetTexture(nullptr);
+        const std::vector<u32> px = ReadPixels();
+        const uint64_t changes = Device()->TargetChanges() - before;
+        EXPECT_TRUE(EndRendering());
+        auto at = [&](int x, int y) { return px[size_t(y) * size_t(m_Width) + size_t(x)]; };
+        EXPECT_EQ(at(6, 2), 0xFFFF0000u) << c.m_What;
+        // The first picture's last row reads row 5 of the target, or row 13,
+        // blue until the green part is drawn after it.
+        EXPECT_EQ(at(6, 11), c.m_V1 > 0.5f ? 0xFF0000FFu : 0xFFFF0000u) << c.m_What;
+        EXPECT_EQ(at(26, 6), 0xFF00FF00u) << c.m_What;
+        EXPECT_EQ(at(40, 40), 0xFF102030u) << c.m_What;
+        if (GetParam()) {
+            EXPECT_EQ(changes, c.m_Changes) << c.m_What;
+        }
+        DestroyRenderTarget(shared);
+    }
+}
+
 // A target made at the size drawn, with a texel to spare each way, samples
 // as one rounded up to powers of two: one to one and scaled, point and
 // linear, up to a texel past each edge of the drawn part (linear filtering

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -138,32 +139,44 @@ TEST_F(DungeonGl, ACreatureBehindAPillarShowsThroughIt) {
     // The pillar beside the body is the pillar alone.
     EXPECT_TRUE(ColorNear(At(px, 670, 440), kPillar)) << std::hex << At(px, 670, 440);
     // The target goes with the level: the next level makes its own.
-    EXPECT_TRUE(LumSharedRenderTarget<3>::Get().GetTexture());
+    EXPECT_TRUE(KryLevelTarget().GetTexture());
     m_Dungeon = nullptr;
-    EXPECT_FALSE(LumSharedRenderTarget<3>::Get().GetTexture());
+    EXPECT_FALSE(KryLevelTarget().GetTexture());
 }
 
-// The see-through's target keeps nothing of an earlier pass where a body
+// The see-through's part keeps nothing of an earlier pass where a body
 // stands now: a body that moves over where it stood shows as it does in a
-// target made anew, behind a pillar that hides both places.
+// target made anew, behind a pillar that hides both places; also when the
+// light map's part above it grows smaller between the passes, which moves
+// the see-through's part within the same target.
 TEST_F(DungeonGl, TheSeeThroughShowsNoBodyOfAnEarlierFrame) {
     constexpr u32 kBody = 0xFF30E0F0u;
     auto* body = new FigureObj(600, 400, 40, kBody);
     m_Dungeon->AddObject(body, false);
     m_Dungeon->AddObject(new BoxObj(700, 460, 160, 0xFFC03020u, kDungObjRenderMain), false);
-    const std::vector<uint32_t> before = Draw();
-    body->m_X = 660;
-    const std::vector<uint32_t> moved = Draw();
-    LumSharedRenderTarget<3>::Get().FreeTexture();
-    const std::vector<uint32_t> fresh = Draw();
-    ASSERT_EQ(moved.size(), fresh.size());
-    int differ = 0, changed = 0;
-    for (size_t i = 0; i < moved.size(); ++i) {
-        differ += moved[i] != fresh[i];
-        changed += moved[i] != before[i];
+    std::vector<uint32_t> before = Draw();
+    for (const bool lightShrinks : {false, true}) {
+        const Vek::ScreenRect was = KryLevelTarget().PartAt(kKrySeeThroughPart);
+        const u32 made = KryLevelTarget().Made();
+        body->m_X = lightShrinks ? 620 : 660;
+        if (lightShrinks) m_Dungeon->m_LightLayer.m_RTSizeY /= 2;
+        const std::vector<uint32_t> moved = Draw();
+        if (lightShrinks) {
+            EXPECT_LT(KryLevelTarget().PartAt(kKrySeeThroughPart).m_Top, was.m_Top);
+            EXPECT_EQ(KryLevelTarget().Made(), made) << "the same target";
+        }
+        KryLevelTarget().FreeTexture();
+        const std::vector<uint32_t> fresh = Draw();
+        ASSERT_EQ(moved.size(), fresh.size());
+        int differ = 0, changed = 0;
+        for (size_t i = 0; i < moved.size(); ++i) {
+            differ += moved[i] != fresh[i];
+            changed += moved[i] != before[i];
+        }
+        EXPECT_EQ(differ, 0) << lightShrinks;
+        EXPECT_GT(changed, 50) << lightShrinks;
+        before = fresh;
     }
-    EXPECT_EQ(differ, 0);
-    EXPECT_GT(changed, 50);
 }
 
 // The see-through lays each body faintly over the level and leaves every
@@ -224,16 +237,22 @@ TEST_F(DungeonGl, TheSeeThroughChangesOnlyTheBodies) {
     EXPECT_EQ(wrongInside, 0);
     EXPECT_GT(laidOver, 400);
 
-    // The target has the view's pixels and a texel to spare each way, and
-    // the picture is the one a target rounded up to powers of two gives.
-    LumSharedRenderTargetBase& target = LumSharedRenderTarget<3>::Get();
-    EXPECT_EQ(target.GetTextureWidth(), u32(m_Width) + 1);
-    EXPECT_EQ(target.GetTextureHeight(), u32(m_Height) + 1);
+    // The part has the view's pixels, the target a texel to spare each way
+    // past its parts, and the picture is the one a target rounded up to
+    // powers of two gives.
+    LumSharedRenderTargetBase& target = KryLevelTarget();
+    const Vek::ScreenRect part = target.PartAt(kKrySeeThroughPart);
+    EXPECT_EQ(part.m_Right - part.m_Left, m_Width);
+    EXPECT_EQ(part.m_Bottom - part.m_Top, m_Height);
+    const u32 w = target.GetTextureWidth(), h = target.GetTextureHeight();
+    EXPECT_GE(w, u32(part.m_Right) + 1);
+    EXPECT_GE(h, u32(part.m_Bottom) + 1);
+    EXPECT_LT(u64(w) * h, u64(std::bit_ceil(w)) * std::bit_ceil(h));
     target.FreeTexture();
-    target.m_Target = Vek::RenderTarget::Create(u32(m_Width), u32(m_Height), false, true);
+    target.m_Target = Vek::RenderTarget::Create(w - 1, h - 1, false, true);
     for (FigureObj* f : figures) f->m_Figure = true;
     const std::vector<uint32_t> rounded = Draw();
-    EXPECT_EQ(target.GetTextureHeight(), 256u);
+    EXPECT_EQ(target.GetTextureHeight(), std::bit_ceil(h - 1));
     int differ = 0;
     for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != rounded[i];
     EXPECT_EQ(differ, 0);

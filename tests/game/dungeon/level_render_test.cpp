@@ -78,21 +78,30 @@ u32 FirstColor(const GfxRecordedDraw& d) {
 }
 
 // The floor, the body and its see-through lay-over are drawn under the light
-// map; the body drawn into its own target and the top pass are not; the
-// light map's texture is never drawn with.
+// map; the body drawn into its part of the level's target and the top pass
+// are not; of that target's texture only the lay-over samples (the bodies'
+// part), the rest is laid over as the light. The second frame is recorded:
+// the first makes the target anew once every part is known.
 TEST_F(LevelRender, ThePassesUpToTheTopAreLitAsTheyAreDrawn) {
     Vek::RefPtr<FigureObj> figure(new FigureObj(600, 400));
     m_Level->AddObject(figure.Get(), false);
-    BeginFrame();
-    m_Level->UpdateViewRect();
-    m_Level->m_CameraX = 600;
-    m_Level->m_CameraY = 400;
-    m_Level->Render(0.016f);
-    Vek::Graphics::FlushBatch();
-    GfxTexture* light = LumSharedRenderTarget<0>::Get().GetTexture();
+    for (int frame = 0; frame < 2; ++frame) {
+        if (frame) {
+            Vek::Graphics::EndRendering();
+            Device()->ClearDraws();
+            Device()->ClearCalls();
+        }
+        BeginFrame();
+        m_Level->UpdateViewRect();
+        m_Level->m_CameraX = 600;
+        m_Level->m_CameraY = 400;
+        m_Level->Render(0.016f);
+        Vek::Graphics::FlushBatch();
+    }
+    GfxTexture* light = KryLevelTarget().GetTexture();
     ASSERT_NE(light, nullptr);
     const std::string label = GfxRecordingDevice::Label(light);
-    EXPECT_EQ(Device()->CountCalls("SetTexture 0 " + label), 0) << "the light map is laid over";
+    EXPECT_EQ(Device()->CountCalls("SetTexture 0 " + label), 1) << "the bodies' part is laid over";
     EXPECT_EQ(Device()->CountCalls("SetSceneLight " + label), 2) << "the scene, and the lay-over after the bodies";
 
     std::map<u32, std::vector<const GfxTexture*>> byColor;
@@ -100,7 +109,7 @@ TEST_F(LevelRender, ThePassesUpToTheTopAreLitAsTheyAreDrawn) {
     using Lights = std::vector<const GfxTexture*>;
     EXPECT_EQ(byColor[0xFFFFFFFFu], Lights{light}) << "the floor";
     EXPECT_EQ(byColor[kBody], Lights{light});
-    EXPECT_EQ(byColor[kFigure], Lights{nullptr}) << "drawn into the bodies' target";
+    EXPECT_EQ(byColor[kFigure], Lights{nullptr}) << "drawn into the bodies' part";
     EXPECT_EQ(byColor[kSeeThrough], Lights{light});
     EXPECT_EQ(byColor[kTop], Lights{nullptr});
     EXPECT_FALSE(Vek::Graphics::IsSceneLit());

@@ -86,7 +86,7 @@ protected:
             Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, 1920, 1080}, 0.5f);
             if (drawWhole) {
                 const Vek::ScreenRect part = KryGUIBall::LiquidPart(square);
-                EXPECT_TRUE(target.BeginRender(part, {0, 0, kWidth, 256}));
+                EXPECT_TRUE(target.BeginRender(part, {0, 0, kWidth, 256}, true));
                 target.ClearRect(part, 0xFF000000u);
                 Vek::Graphics::SetClipRect(nullptr);
                 Vek::Graphics::TranslateTransform(f32(orb.m_LiquidSquare * KryGUIBall::kLiquidSquare), top);
@@ -112,14 +112,17 @@ protected:
         const Vek::ClipRect shown = KryGUIBall::DiscTexels(KryGUIBall::LiquidUv(orb.m_LiquidSquare, target), w, h);
         int wrong = 0;
         if (outside) (*outside)[0] = (*outside)[1] = 0;
+        // The colours: the target keeps alpha for another part, which the
+        // orb's pass makes opaque where the disc shows.
+        constexpr u32 kRgb = 0xFFFFFFu;
         for (u32 y = 0; y < h; ++y)
             for (u32 x = 0; x < w; ++x) {
                 const size_t i = size_t(y) * w + x;
                 if (f32(x) >= shown.m_Left && f32(x) < shown.m_Right && f32(y) >= shown.m_Top && f32(y) < shown.m_Bottom)
-                    wrong += cut[i] != all[i];
+                    wrong += (cut[i] & kRgb) != (all[i] & kRgb);
                 else if (outside) {
-                    (*outside)[0] += cut[i] != 0xFF000000u;
-                    (*outside)[1] += all[i] != 0xFF000000u;
+                    (*outside)[0] += (cut[i] & kRgb) != 0;
+                    (*outside)[1] += (all[i] & kRgb) != 0;
                 }
             }
         return wrong;
@@ -450,7 +453,7 @@ TEST_F(LowerBarOnGl, TheDiscShowsOnlyTheTexelsNamedForIt) {
     }
 }
 
-// The orbs' liquid target keeps no alpha, so a disc is opaque: the plate
+// The orbs' liquid is opaque in its target, so a disc is opaque: the plate
 // under it is drawn but for a square in the disc's middle. Each orb's
 // plate and disc give the picture of the plate drawn whole, on the pixel
 // grid and off it, and shade fewer fragments.
