@@ -146,37 +146,53 @@ TEST_F(DungeonGl, ACreatureBehindAPillarShowsThroughIt) {
 
 // The see-through's part keeps nothing of an earlier pass where a body
 // stands now: a body that moves over where it stood shows as it does in a
-// target made anew, behind a pillar that hides both places; also when the
-// light map's part above it grows smaller between the passes, which moves
-// the see-through's part within the same target.
+// target made anew, behind a pillar that hides both places.
 TEST_F(DungeonGl, TheSeeThroughShowsNoBodyOfAnEarlierFrame) {
     constexpr u32 kBody = 0xFF30E0F0u;
     auto* body = new FigureObj(600, 400, 40, kBody);
     m_Dungeon->AddObject(body, false);
     m_Dungeon->AddObject(new BoxObj(700, 460, 160, 0xFFC03020u, kDungObjRenderMain), false);
-    std::vector<uint32_t> before = Draw();
-    for (const bool lightShrinks : {false, true}) {
-        const Vek::ScreenRect was = KryLevelTarget().PartAt(kKrySeeThroughPart);
-        const u32 made = KryLevelTarget().Made();
-        body->m_X = lightShrinks ? 620 : 660;
-        if (lightShrinks) m_Dungeon->m_LightLayer.m_RTSizeY /= 2;
-        const std::vector<uint32_t> moved = Draw();
-        if (lightShrinks) {
-            EXPECT_LT(KryLevelTarget().PartAt(kKrySeeThroughPart).m_Top, was.m_Top);
-            EXPECT_EQ(KryLevelTarget().Made(), made) << "the same target";
-        }
-        KryLevelTarget().FreeTexture();
-        const std::vector<uint32_t> fresh = Draw();
-        ASSERT_EQ(moved.size(), fresh.size());
-        int differ = 0, changed = 0;
-        for (size_t i = 0; i < moved.size(); ++i) {
-            differ += moved[i] != fresh[i];
-            changed += moved[i] != before[i];
-        }
-        EXPECT_EQ(differ, 0) << lightShrinks;
-        EXPECT_GT(changed, 50) << lightShrinks;
-        before = fresh;
+    const std::vector<uint32_t> before = Draw();
+    body->m_X = 660;
+    const std::vector<uint32_t> moved = Draw();
+    KryLevelTarget().FreeTexture();
+    const std::vector<uint32_t> fresh = Draw();
+    ASSERT_EQ(moved.size(), fresh.size());
+    int differ = 0, changed = 0;
+    for (size_t i = 0; i < moved.size(); ++i) {
+        differ += moved[i] != fresh[i];
+        changed += moved[i] != before[i];
     }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(changed, 50);
+}
+
+// When the light map's part grows smaller, the see-through's part moves up
+// within the same target, and what it held lies lower in it than before:
+// here a body 40 rows below where it stood. Two bodies standing there now,
+// whose boxes join into one round that place, show as in a target made anew.
+TEST_F(DungeonGl, TheSeeThroughShowsNothingOfItsPartBeforeThePartMoved) {
+    auto* first = new FigureObj(600, 400, 40, 0xFF30E0F0u);
+    m_Dungeon->AddObject(first, false);
+    m_Dungeon->AddObject(new BoxObj(700, 460, 160, 0xFFC03020u, kDungObjRenderMain), false);
+    Draw();
+    const Vek::ScreenRect was = KryLevelTarget().PartAt(kKrySeeThroughPart);
+    const u32 made = KryLevelTarget().Made();
+    first->m_Figure = false;
+    // 40 rows at 0.2 pixels a unit: the first body's old pixels now lie
+    // under these two, whose corners overlap.
+    m_Dungeon->AddObject(new FigureObj(580, 580, 20, 0xFF20F040u), false);
+    m_Dungeon->AddObject(new FigureObj(620, 620, 20, 0xFF20F040u), false);
+    m_Dungeon->m_LightLayer.m_RTSizeY -= 40;
+    const std::vector<uint32_t> moved = Draw();
+    EXPECT_EQ(KryLevelTarget().PartAt(kKrySeeThroughPart).m_Top, was.m_Top - 40);
+    EXPECT_EQ(KryLevelTarget().Made(), made) << "the same target";
+    KryLevelTarget().FreeTexture();
+    const std::vector<uint32_t> fresh = Draw();
+    ASSERT_EQ(moved.size(), fresh.size());
+    int differ = 0;
+    for (size_t i = 0; i < moved.size(); ++i) differ += moved[i] != fresh[i];
+    EXPECT_EQ(differ, 0);
 }
 
 // The see-through lays each body faintly over the level and leaves every
