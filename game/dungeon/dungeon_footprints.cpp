@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -90,19 +91,54 @@ Vek::Color KryDungeonBase::GetFootprintColor(const KryFootprintDrawSettings& set
     return settings.m_HighlightColor;
 }
 
-void KryDungeonBase::DrawFootprints(const KryFootprintDrawSettings& settings, f32 dt) {
-    if (!m_Cells || !m_DungeonTexture) return;
+namespace {
+
+// A print that no longer grows nor changes colour by itself.
+bool Settled(const KryFootprint& fp) { return fp.m_Growth == 255 && fp.m_Timer <= 0; }
+
+// Hands each quad of a print drawn into the ground cache to its cover, in
+// the level's units (the prints are drawn with the vertical scale undone).
+struct GroundCoverHook {
+    KryGroundCache* m_Cache;
+    f32 m_VerticalScale;
+    static bool Add(Vek::BasicVertex* quad, void* user) {
+        const auto* h = static_cast<const GroundCoverHook*>(user);
+        Vek::BasicVertex q[4];
+        for (u32 i = 0; i < 4; ++i) {
+            q[i] = quad[i];
+            q[i].m_Y = quad[i].m_Y / h->m_VerticalScale;
+        }
+        h->m_Cache->Cover(q);
+        return true;
+    }
+};
+
+}  // namespace
+
+u32 KryDungeonBase::DrawFootprints(const KryFootprintDrawSettings& settings, f32 dt) {
+    if (!m_Cells || !m_DungeonTexture) return 0;
+    const bool into = settings.m_IntoGround;
+    // Prints of a swaying look change as the view moves.
+    if (into && (settings.m_Ground == 0 || settings.m_SizeSway > 0 || settings.m_AlphaSway > 0)) return 0;
     const s32 x0 = std::max(0, settings.m_X0), y0 = std::max(0, settings.m_Y0);
     const s32 x1 = std::min(s32(m_GridWidth) - 1, settings.m_X1), y1 = std::min(s32(m_GridHeight) - 1, settings.m_Y1);
     const GfxMatrix saved = Vek::Graphics::GetTransform();
     Vek::Graphics::ScaleTransform(1.0f, 1.0f / m_VerticalScale);
+    GroundCoverHook cover{&m_GroundCache, m_VerticalScale};
     f32 phase = 0;
+    u32 drawn = 0;
     for (s32 y = y0; y <= y1; ++y)
         for (s32 x = x0; x <= x1; ++x)
             for (KryFootprint* fp : m_Cells[x][y].m_Footprints) {
-                if (fp->m_Growth < 255)
-                    fp->m_Growth = u8(std::min(f32(fp->m_Growth) + std::max(dt * 350.0f, 1.0f), 255.0f));
-                if (fp->m_Timer > 0) fp->m_Timer = std::max(fp->m_Timer - 2.0f * dt, 0.0f);
+                if (into) {
+                    if (!Settled(*fp)) continue;
+                    fp->m_Ground = settings.m_Ground;
+                } else {
+                    if (fp->m_Growth < 255)
+                        fp->m_Growth = u8(std::min(f32(fp->m_Growth) + std::max(dt * 350.0f, 1.0f), 255.0f));
+                    if (fp->m_Timer > 0) fp->m_Timer = std::max(fp->m_Timer - 2.0f * dt, 0.0f);
+                    if (settings.m_Ground != 0 && fp->m_Ground == settings.m_Ground) continue;
+                }
                 const Vek::Color color = GetFootprintColor(settings, *fp);
                 f32 s = settings.m_Size;
                 if (settings.m_SizeSway > 0) {
@@ -118,10 +154,44 @@ void KryDungeonBase::DrawFootprints(const KryFootprintDrawSettings& settings, f3
                 const bool side1 = (fp->m_SideVariant & 1) != 0;
                 const u32 variant = fp->m_SideVariant >> 1;
                 const f32 rotation = f32(fp->m_Angle) / 1000.0f + std::numbers::pi_v<f32> + (side1 ? 0.1f : -0.1f);
-                m_DungeonTexture->DrawSprite(fp->m_X, fp->m_Y, 66 + variant, rotation, side1 ? 0.9f * s : -0.9f * s,
-                                             0.9f * s, 0.0f, color.ScaleAlpha(alpha));
+                m_DungeonTexture->DrawSpriteWithCallback(fp->m_X, fp->m_Y, 66 + variant, rotation,
+                                                         side1 ? 0.9f * s : -0.9f * s, 0.9f * s, 0.0f,
+                                                         color.ScaleAlpha(alpha),
+                                                         into ? &GroundCoverHook::Add : nullptr, &cover);
+                ++drawn;
             }
     Vek::Graphics::SetTransform(saved);
+    return drawn;
+}
+
+u64 KryDungeonBase::GroundFootprintsHash(const s32* cells, u32 ground) const {
+    u64 h = 0x13198A2E03707344ull;
+    const auto mix = [&h](u64 w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    };
+    if (!m_Cells || ground == 0) return h;
+    const auto bits = [](f32 v) {
+        u32 b;
+        std::memcpy(&b, &v, sizeof b);
+        return u64(b);
+    };
+    const KryFootprintDrawSettings& look = m_TrailLook;
+    mix(u64(look.m_BaseColor.m_Value) << 32 | look.m_HighlightColor.m_Value);
+    mix(bits(look.m_Size) << 32 | bits(look.m_Alpha));
+    mix(u64(reinterpret_cast<uintptr_t>(m_DungeonTexture ? m_DungeonTexture->GetDeviceTexture() : nullptr)));
+    const s32 x0 = std::max(0, cells[0]), y0 = std::max(0, cells[1]);
+    const s32 x1 = std::min(s32(m_GridWidth) - 1, cells[2]), y1 = std::min(s32(m_GridHeight) - 1, cells[3]);
+    for (s32 y = y0; y <= y1; ++y)
+        for (s32 x = x0; x <= x1; ++x)
+            for (const KryFootprint* fp : m_Cells[x][y].m_Footprints) {
+                if (fp->m_Ground != ground) continue;
+                mix(u64(reinterpret_cast<uintptr_t>(fp)));
+                mix(bits(fp->m_X) << 32 | bits(fp->m_Y));
+                mix(bits(fp->m_Timer) << 32 | u64(u16(fp->m_Angle)) << 24 | u64(fp->m_Growth) << 16 |
+                    u64(fp->m_SideVariant) << 8 | fp->m_Brightness);
+            }
+    return h;
 }
 
 namespace {

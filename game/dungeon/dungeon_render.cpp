@@ -344,11 +344,33 @@ bool KryDungeonBase::Render(VekTime dt) {
     const s32 x1 = KryClampTrunc((cx + hw + 200) / kKryCellSize, lastX);
     const s32 y0 = KryClampTrunc((cy - hh * m_VerticalScale - 200) / kKryCellSize, lastY);
     const s32 y1 = KryClampTrunc((cy + hh * m_VerticalScale + 350) / kKryCellSize, lastY);
-    // The ground cache holds the walls too.
-    const auto ground = [this, dt](s32 cx0, s32 cy0, s32 cx1, s32 cy1) {
+    KryFootprintDrawSettings& trail = m_TrailLook;
+    trail = KryFootprintDrawSettings();
+    trail.m_X0 = x0;
+    trail.m_Y0 = y0;
+    trail.m_X1 = x1;
+    trail.m_Y1 = y1;
+    KryTilesetColors colors;
+    auto getColors = KryGetDungeonHooks().m_GetTilesetColors;
+    if (m_Tileset && getColors && getColors(m_Tileset.Get(), colors)) {
+        trail.m_BaseColor = colors.m_Footstep;
+        trail.m_HighlightColor = colors.m_FootstepGold;
+    }
+    // The ground cache holds the walls too, and the prints of the trail that
+    // no longer change, which lie between the two.
+    const auto ground = [this, dt, &trail](s32 cx0, s32 cy0, s32 cx1, s32 cy1) {
         RenderBackground(*this);
         for (u8 layer = 0; layer <= 4; ++layer) RenderTileLayer(*this, layer, cx0, cy0, cx1, cy1);
-        if (m_GroundCache.Building()) DrawStillPieces(*this, cx0, cy0, cx1, cy1, dt);
+        if (!m_GroundCache.Building()) return;
+        KryFootprintDrawSettings held = trail;
+        held.m_X0 = cx0;
+        held.m_Y0 = cy0;
+        held.m_X1 = cx1;
+        held.m_Y1 = cy1;
+        held.m_Ground = m_GroundCache.BuildNumber();
+        held.m_IntoGround = true;
+        DrawFootprints(held, dt);
+        DrawStillPieces(*this, cx0, cy0, cx1, cy1, dt);
     };
     // The unfold draws into a target of its own.
     const u32 copies = m_GroundCache.Copies();
@@ -392,18 +414,8 @@ bool KryDungeonBase::Render(VekTime dt) {
         if (Vek::Graphics::EndBoundsCapture(box)) p.m_Under.push_back(box);
     };
 
-    KryFootprintDrawSettings trail;
-    trail.m_X0 = x0;
-    trail.m_Y0 = y0;
-    trail.m_X1 = x1;
-    trail.m_Y1 = y1;
-    KryTilesetColors colors;
-    auto getColors = KryGetDungeonHooks().m_GetTilesetColors;
-    if (m_Tileset && getColors && getColors(m_Tileset.Get(), colors)) {
-        trail.m_BaseColor = colors.m_Footstep;
-        trail.m_HighlightColor = colors.m_FootstepGold;
-    }
-    under([&] { DrawFootprints(trail, dt); });
+    trail.m_Ground = stillCopied ? m_GroundCache.BuildNumber() : 0;
+    under([&] { m_FootprintsDrawn = DrawFootprints(trail, dt); });
 
     // An object removed while it draws stays alive in the deferred-release
     // list until the next update ends.

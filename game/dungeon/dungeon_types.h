@@ -109,6 +109,8 @@ struct KryFootprint {
     // Bit 0 the foot, bits 1 and up the variant 0..2.
     u8 m_SideVariant = 0;
     u8 m_Brightness = 70;
+    // The ground cache's build that holds the print drawn in (0: none).
+    u32 m_Ground = 0;
 
     // From a pool of 512 records a chunk.
     static KryFootprint* Alloc();

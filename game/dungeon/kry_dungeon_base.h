@@ -172,6 +172,12 @@ struct KryFootprintDrawSettings {
     f32 m_Alpha = 1.0f;
     f32 m_SizeSway = 0;
     f32 m_AlphaSway = 0;
+    // Prints the ground cache holds, copied with the ground: those of its
+    // build m_Ground are left out (0: none is).
+    u32 m_Ground = 0;
+    // Drawing into the ground cache as it is built (the build m_Ground):
+    // only the prints that no longer change are drawn, and marked as held.
+    bool m_IntoGround = false;
 };
 
 class KryDungeonBase : public Vek::AppObject {
@@ -354,7 +360,12 @@ class KryDungeonBase : public Vek::AppObject {
     f32 GetViewZoom() const { return m_Zoom1 * m_Zoom2; }
 
     // ---- footprints (dungeon_footprints.cpp) -------------------------------
-    void DrawFootprints(const KryFootprintDrawSettings& settings, f32 dt);
+    // Draws the prints of the cells the settings name, and returns how many
+    // it drew.
+    u32 DrawFootprints(const KryFootprintDrawSettings& settings, f32 dt);
+    // What the prints of the cells (x0, y0, x1, y1) that the ground cache's
+    // build `ground` holds look like, in the trail's look of this frame.
+    u64 GroundFootprintsHash(const s32* cells, u32 ground) const;
     static Vek::Color GetFootprintColor(const KryFootprintDrawSettings& settings, const KryFootprint& fp);
     bool IsLinkComplete(u32 node, u32 link, std::vector<u32>& visited) const;
     bool IsNodeComplete(u32 node) const;
@@ -467,6 +478,9 @@ class KryDungeonBase : public Vek::AppObject {
     Vek::RefPtr<Vek::Texture> m_GuiTexture;
     KryDungeonLightLayer m_LightLayer;
     KryGroundCache m_GroundCache;
+    // The trail's look this frame, and the prints it drew over the ground.
+    KryFootprintDrawSettings m_TrailLook;
+    u32 m_FootprintsDrawn = 0;
     Vek::WeakPtr<KryDungObj> m_Hovered;
     Vek::WeakPtr<KryDungObj> m_HoveredInRange;
     s32 m_HoverValues[2] = {0, 0};

@@ -175,7 +175,7 @@ bool KryGroundCache::PixelsMoved(const Key::View& k, const f32* from, const f32*
     return true;
 }
 
-u64 KryGroundCache::VertexHash(KryDungeonBase& d, const s32* cells) {
+u64 KryGroundCache::VertexHash(KryDungeonBase& d, const s32* cells) const {
     u64 h = 0x243F6A8885A308D3ull;
     const auto mix = [&h](u64 w) {
         h = (h ^ w) * 0x9E3779B97F4A7C15ull;
@@ -197,6 +197,7 @@ u64 KryGroundCache::VertexHash(KryDungeonBase& d, const s32* cells) {
         vertices(vs);
         mix(u64(reinterpret_cast<uintptr_t>(texture ? texture->GetDeviceTexture() : nullptr)));
     });
+    mix(d.GroundFootprintsHash(cells, m_BuildNumber));
     return h;
 }
 
@@ -241,6 +242,9 @@ bool KryGroundCache::Build(KryDungeonBase& d, const s32* cells, DrawFn draw) {
         if (!m_Target.BeginRender(w, h, Vek::ScreenRect{units[0], units[1], units[2], units[3]}, true)) return false;
         m_Target.ClearWhole(0xff000000u);
         Vek::Graphics::SetTransform(transform);
+        // What the last build held is drawn anew.
+        if (++m_BuildNumber == 0) m_BuildNumber = 1;
+        m_Covered.clear();
         m_Building = true;
         draw(b.m_Cells[0], b.m_Cells[1], b.m_Cells[2], b.m_Cells[3]);
         m_Building = false;
@@ -275,6 +279,7 @@ bool KryGroundCache::Build(KryDungeonBase& d, const s32* cells, DrawFn draw) {
         // The walls stand past the floor's edges.
         ForEachStillPiece(d, b.m_Cells,
                           [&](KryDungObj*, const std::vector<Vek::BasicVertex>& vs, const Vek::Texture*) { cover(vs); });
+        cover(m_Covered);
     }
     m_Cover.Rects(m_Rects);
     b.m_Hash = VertexHash(d, b.m_Cells);

@@ -1,13 +1,14 @@
 #pragma once
-// The ground of a level (its background and the floor's tile layers, and the
-// still pieces of its main pass, the walls, over them) while the view keeps
-// its scale: drawn once into a target of the view's pixels and a margin
-// round them, and copied from there each frame, lit, over just the part of
-// the screen it covers, moved by the whole pixels the view has moved since.
-// It is drawn again when the view leaves the margin. The floor's many small
-// pieces shade each 4x4 block of pixels along their edges once for every
-// piece that touches it, and the walls shade the floor behind them again;
-// the copy's few large rectangles shade most blocks once.
+// The ground of a level (its background and the floor's tile layers, the
+// prints of the trail on them that no longer change, and the still pieces of
+// its main pass, the walls, over them) while the view keeps its scale: drawn
+// once into a target of the view's pixels and a margin round them, and
+// copied from there each frame, lit, over just the part of the screen it
+// covers, moved by the whole pixels the view has moved since. It is drawn
+// again when the view leaves the margin. The floor's many small pieces shade
+// each 4x4 block of pixels along their edges once for every piece that
+// touches it, and the walls shade the floor behind them again; the copy's
+// few large rectangles shade most blocks once.
 
 #include "engine/graphics/graphics_types.h"
 #include "game/dungeon/lum_shared_render_target.h"
@@ -84,6 +85,13 @@ public:
     // While the ground is drawn into the target: the caller's draw() then
     // draws the still pieces of the cells too (KryDungObj::StillQuads).
     bool Building() const { return m_Building; }
+    // The build being drawn or held: what the caller draws into it besides
+    // the ground (KryFootprint::m_Ground) is marked with it, and changes to
+    // that draw it again (KryDungeonBase::GroundFootprintsHash).
+    u32 BuildNumber() const { return m_BuildNumber; }
+    // While building: a quad (in the level's units) the caller drew besides
+    // the ground's pieces, which the copy must cover too.
+    void Cover(const Vek::BasicVertex* quad) { m_Covered.insert(m_Covered.end(), quad, quad + 4); }
     // Calls piece(object, vertices, texture) for each still piece of the
     // main pass in the cells x0..x1, y0..y1 (cells: x0, y0, x1, y1), in the
     // order of the cells.
@@ -132,7 +140,7 @@ private:
     bool MakeKey(KryDungeonBase& d, Key& key) const;
     // The whole pixels the view moved from `from` to `to`, or false.
     static bool PixelsMoved(const Key::View& k, const f32* from, const f32* to, s32* moved);
-    static u64 VertexHash(KryDungeonBase& d, const s32* cells);
+    u64 VertexHash(KryDungeonBase& d, const s32* cells) const;
     bool Build(KryDungeonBase& d, const s32* cells, DrawFn draw);
     // Whether the target holds the view moved by `moved` pixels and its cells.
     bool Covers(const s32* moved, const s32* cells) const;
@@ -145,7 +153,8 @@ private:
     Built m_Built;
     bool m_Held = false, m_Building = false;
     u32 m_HeldMade = 0;
-    u32 m_Still = 0, m_Idle = 0, m_Copies = 0, m_Builds = 0;
+    u32 m_Still = 0, m_Idle = 0, m_Copies = 0, m_Builds = 0, m_BuildNumber = 0;
+    std::vector<Vek::BasicVertex> m_Covered;
     KryBlockCover m_Cover;
     std::vector<Vek::ScreenRect> m_Rects;
 };

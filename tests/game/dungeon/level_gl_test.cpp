@@ -418,6 +418,64 @@ TEST_F(LevelGl, TheWallsAreCopiedWithTheGroundInOrderWithWhatStands) {
     EXPECT_EQ(Differing(gone, copied), 0u);
 }
 
+// The trail's prints that no longer change are copied with the ground, and
+// the picture is the one drawn directly, as well where a print reaches past
+// the floor's edge; the prints that still change are drawn over the copy.
+// A held print that changes draws the ground again, without it.
+TEST_F(LevelGl, ThePrintsOfTheTrailThatNoLongerChangeAreCopiedWithTheGround) {
+    m_Package->Add("textures\\print.png", SolidPng(64, 64, 0xFFFFFFFFu));
+    m_Level->m_DungeonTexture = Texture("textures\\print.png", 70);
+    const auto print = [this](f32 x, f32 y, u8 growth, f32 timer) {
+        KryFootprint* fp = KryFootprint::Alloc();
+        fp->m_X = x;
+        fp->m_Y = y;
+        fp->m_Growth = growth;
+        fp->m_Timer = timer;
+        fp->m_Brightness = 255;
+        m_Level->Cell(u32(x / kKryCellSize), u32(y / kKryCellSize)).m_Footprints.push_back(fp);
+        return fp;
+    };
+    print(400, 300, 255, -1.0f);
+    KryFootprint* gold = print(800, 500, 255, 0.0f);
+    // Half of it over the void past the floor.
+    print(1100, 400, 255, -1.0f);
+    const KryGroundCache& cache = m_Level->m_GroundCache;
+    const std::vector<uint32_t> direct = Draw();
+    EXPECT_EQ(m_Level->m_FootprintsDrawn, 3u);
+    EXPECT_FALSE(ColorNear(At(direct, 400, 300), Lit(kFloor, 0x40), 3));
+    EXPECT_FALSE(ColorNear(At(direct, 1110, 400), 0xFF000000u, 2));
+    std::vector<uint32_t> copied;
+    for (u32 i = 0; i <= KryGroundCache::kStillFrames; ++i) copied = Draw();
+    ASSERT_GT(cache.Copies(), 0u);
+    EXPECT_EQ(m_Level->m_FootprintsDrawn, 0u);
+    EXPECT_EQ(Differing(direct, copied), 0u);
+
+    // A new print, still growing, is drawn over the copy.
+    print(600, 600, 0, -1.0f);
+    const u32 builds = cache.Builds();
+    Draw();
+    EXPECT_EQ(m_Level->m_FootprintsDrawn, 1u);
+    EXPECT_EQ(cache.Builds(), builds);
+
+    // The gold print lights up again: the ground is drawn without the cache,
+    // and drawn into it anew once the view stood still again, while the two
+    // prints still change.
+    gold->m_Timer = 0.5f;
+    Draw();
+    EXPECT_FALSE(cache.Holds());
+    EXPECT_EQ(m_Level->m_FootprintsDrawn, 4u);
+    std::vector<uint32_t> over;
+    for (u32 i = 0; i < 4 * KryGroundCache::kStillFrames; ++i) over = Draw();
+    EXPECT_EQ(cache.Builds(), builds + 1);
+    EXPECT_EQ(m_Level->m_FootprintsDrawn, 2u);
+    // Both have settled since: a cache drawn again holds them, and shows the same.
+    m_Level->m_GroundCache.Free();
+    const std::vector<uint32_t> held = Draw();
+    EXPECT_EQ(cache.Builds(), builds + 2);
+    EXPECT_EQ(m_Level->m_FootprintsDrawn, 0u);
+    EXPECT_EQ(Differing(over, held), 0u);
+}
+
 // On a screen of more units than the target has pixels (two thirds of a
 // pixel a unit, as the game's window gives it) the copy lands pixel for
 // pixel, standing and walking: the view moves by whole pixels, and the
