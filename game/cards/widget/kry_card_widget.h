@@ -248,8 +248,15 @@ class KryCardWidget : public Vek::GUIWidget {
     static s32 GetTooltipWidthOffset(const KryCard* card);
     // Whether the cards window shows its upgrade panel (it comes with the card screens).
     static bool UpgradePanelShown();
+    // The fixed keys of the card tooltips' lines (null-terminated): every
+    // language's cards file holds them.
+    static const char* const kTooltipKeys[];
     void ShowCardTooltip(f32 x, f32 y);
+    // The card's header, its effect or recharge time and the hints of the widget's place.
+    void BuildHintTooltip(Vek::ToolTip* tooltip);
+    // Whether and how the card can be used now; true when the card itself said why not.
     bool AddUseStateLine(Vek::ToolTip* tooltip, bool& delimiter, const char* hintKey);
+    // Title (full name with the level's marks), level line, the card's own lines, legend and notes.
     void AddCardHeader(Vek::ToolTip* tooltip, KryCard* card, KryCardVariant* variant);
     void ShowLockedSlotTooltip();
     void ShowLevelChangeTooltip(f32 x, f32 y, bool downgrade);
