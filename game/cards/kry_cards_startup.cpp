@@ -61,15 +61,7 @@ void UseSlotCard(KryCharacter& ch, u32 slot, KryDungeonBase* dungeon) {
     KryPlayerObj* player = dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr;
     if (auto* move = dynamic_cast<KryIMoveCard*>(card.Get())) move->ComputeTarget(dungeon, player);
     if (!card->CanUse(&ch)) return;
-    if (!card->Use(&ch)) return;
-    // The slot's key lights in the colour of the card's kind.
-    KryvaneGame* game = KryvaneGame::Get();
-    if (auto cast = KryGetGameHooks().m_CastOnPeripherals; cast && game)
-        cast(game->m_KeyTable[kFirstSlotAction + slot],
-             card->GetCardKind() == kKryItemCard ? 0xFFFF0000u : 0xFF0000FFu);
-    // The hero plays its cast with a card whose row asks for it.
-    if (card->m_CastMover && player) KryPlayerObj::PlayWeaponFlourish(player);
-    KryReportCardUse(*card, ch, slot);
+    if (card->Use(&ch)) KryShowSlotCardUse(*card, ch, slot, dungeon);
 }
 
 // The lower bar's part for the artifacts' mana: from the last slot down, an
@@ -218,6 +210,19 @@ void KryReportCardUse(const KryUsableCard& card, const KryCharacter& ch, u32 slo
     if (on)
         Vek::Log(Vek::kLogInfo, "KryDev -> card %u used from slot %u: mana %u/%u, charges %u", card.m_Id, slot,
                  ch.m_Mana, ch.GetEffectiveMaxMana(), card.GetCharges());
+}
+
+void KryShowSlotCardUse(const KryUsableCard& card, const KryCharacter& character, u32 slot, KryDungeonBase* dungeon) {
+    KryvaneGame* game = KryvaneGame::Get();
+    if (auto cast = KryGetGameHooks().m_CastOnPeripherals; cast && game && slot < KryCharacter::kCardSlots) {
+        const u32 colour = card.GetCardKind() == kKryArtifactCard ? 0xFF00FF00u
+                           : card.GetCardKind() == kKryItemCard   ? 0xFFFF0000u
+                                                                  : 0xFF0000FFu;
+        cast(game->m_KeyTable[KryCardWidget::SlotAction(slot)], colour);
+    }
+    KryPlayerObj* player = dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr;
+    if (card.m_CastMover && player) KryPlayerObj::PlayWeaponFlourish(player);
+    KryReportCardUse(card, character, slot);
 }
 
 void KryApplyDevCards(KryCharacter* character) {

@@ -143,6 +143,8 @@ class KryCardWidget : public Vek::GUIWidget {
     void CancelPendingMove() { m_PickUpDelay = -1; }
     // The trigger flash after the card acted.
     void Trigger();
+    // One of the two sounds of a card turning over.
+    static void PlayFlipSound();
     void ResetTriggered() { m_PulseTime = 0; m_PulseAmount = 0; }
     // A monster tilts or webs the card of a bar slot.
     void TiltCard();
@@ -353,6 +355,8 @@ class KryCardWidget : public Vek::GUIWidget {
     bool m_RemoveOnLanding = false;
     bool m_Pressed = false;
     bool m_WasWebbed = false;
+    // The hover of the last frame: a face-down bar card turns with it.
+    bool m_FlipHovered = false;
     // A copy that lives only in the GUI layer's flight group.
     bool m_FlyingCopy = false;
     // StartUnseenEffect may make the unseen glitter.
