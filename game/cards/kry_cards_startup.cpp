@@ -61,15 +61,7 @@ void UseSlotCard(KryCharacter& ch, u32 slot, KryDungeonBase* dungeon) {
     KryPlayerObj* player = dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr;
     if (auto* move = dynamic_cast<KryIMoveCard*>(card.Get())) move->ComputeTarget(dungeon, player);
     if (!card->CanUse(&ch)) return;
-    if (!card->Use(&ch)) return;
-    // The slot's key lights in the colour of the card's kind.
-    KryvaneGame* game = KryvaneGame::Get();
-    if (auto cast = KryGetGameHooks().m_CastOnPeripherals; cast && game)
-        cast(game->m_KeyTable[kFirstSlotAction + slot],
-             card->GetCardKind() == kKryItemCard ? 0xFFFF0000u : 0xFF0000FFu);
-    // The hero plays its cast with a card whose row asks for it.
-    if (card->m_CastMover && player) KryPlayerObj::PlayWeaponFlourish(player);
-    KryReportCardUse(*card, ch, slot);
+    if (card->Use(&ch)) KryShowSlotCardUse(*card, ch, slot, dungeon);
 }
 
 // The lower bar's part for the artifacts' mana: from the last slot down, an
@@ -100,7 +92,8 @@ void UpdateArtifactReserves(KryCharacter& ch) {
 // character with no card in its bar gets at card level 1 in its first open
 // slots (more of the bar opens for more cards), to try the cards before the
 // cards window exists. An id may be followed by ":2" or ":3" for that card
-// level and by "L" for a legendary variant ("80L:3"). "KRY_DEV_MANA": the mana (and its maximum) such a
+// level, by "L" for a legendary variant ("80L:3") and by "M" for a magic one
+// ("9M"). "KRY_DEV_MANA": the mana (and its maximum) such a
 // character starts with, so that dear spells can be tried. Unset: nothing.
 void ApplyDevCards(KryCharacter& ch) {
     static const Vek::Object* s_Done = nullptr;
@@ -127,11 +120,11 @@ void ApplyDevCards(KryCharacter& ch) {
         char* end = nullptr;
         const long id = std::strtol(p, &end, 10);
         if (end == p) break;
-        bool legendary = false;
+        u8 rarity = 0;
         long level = 1;
         for (bool more = true; more;) {
-            if (*end == 'L') {
-                legendary = true;
+            if (*end == 'L' || *end == 'M') {
+                rarity = *end == 'L' ? 2 : 1;
                 ++end;
             } else if (*end == ':') {
                 level = std::strtol(end + 1, &end, 10);
@@ -151,20 +144,22 @@ void ApplyDevCards(KryCharacter& ch) {
             continue;
         }
         const u8 state = u8(level + 1);
-        // A legend is drawn for a card that has a variant.
-        if (legendary && card->GetVariantCount() == 0) card->CreateRandomVariant(0, state, Vek::GetRandomEngine());
-        if (legendary) {
-            Vek::Object* made = card->CreateRandomVariant(2, 1, Vek::GetRandomEngine());
+        // A legend or a magic variant (of two properties) is drawn for a card that has a variant.
+        if (rarity && card->GetVariantCount() == 0) card->CreateRandomVariant(0, state, Vek::GetRandomEngine());
+        if (rarity) {
+            Vek::Object* made = card->CreateRandomVariant(rarity, rarity == 2 ? 1 : 2, Vek::GetRandomEngine());
             for (u32 i = 0; made && i < card->GetVariantCount(); ++i)
                 if (card->GetVariant(i) == made) {
                     card->SetVariantLevel(i, state);
                     card->SetCurrentVariant(s32(i));
                 }
-            if (!made) Vek::Log(Vek::kLogWarning, "KRY_DEV_CARDS: card %ld has no legend to give", id);
+            if (!made)
+                Vek::Log(Vek::kLogWarning, "KRY_DEV_CARDS: card %ld has no %s variant to give", id,
+                         rarity == 2 ? "legendary" : "magic");
         }
         if (card->GetCurrentVariantIndex() < 0)
             card->CreateRandomVariant(0, state, Vek::GetRandomEngine());
-        else if (level > 1 && !legendary)
+        else if (level > 1 && !rarity)
             card->SetVariantLevel(u32(card->GetCurrentVariantIndex()), state);
         // An item comes with the charges of its level.
         card->SetCharges(u8(card->GetChargeCap()));
@@ -218,6 +213,19 @@ void KryReportCardUse(const KryUsableCard& card, const KryCharacter& ch, u32 slo
     if (on)
         Vek::Log(Vek::kLogInfo, "KryDev -> card %u used from slot %u: mana %u/%u, charges %u", card.m_Id, slot,
                  ch.m_Mana, ch.GetEffectiveMaxMana(), card.GetCharges());
+}
+
+void KryShowSlotCardUse(const KryUsableCard& card, const KryCharacter& character, u32 slot, KryDungeonBase* dungeon) {
+    KryvaneGame* game = KryvaneGame::Get();
+    if (auto cast = KryGetGameHooks().m_CastOnPeripherals; cast && game && slot < KryCharacter::kCardSlots) {
+        const u32 colour = card.GetCardKind() == kKryArtifactCard ? 0xFF00FF00u
+                           : card.GetCardKind() == kKryItemCard   ? 0xFFFF0000u
+                                                                  : 0xFF0000FFu;
+        cast(game->m_KeyTable[KryCardWidget::SlotAction(slot)], colour);
+    }
+    KryPlayerObj* player = dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr;
+    if (card.m_CastMover && player) KryPlayerObj::PlayWeaponFlourish(player);
+    KryReportCardUse(card, character, slot);
 }
 
 void KryApplyDevCards(KryCharacter* character) {

@@ -31,4 +31,9 @@ s32& KryPadSelectedSlot();
 // The developer's report ("KRY_DEV_REPORT=1") of a card used from a slot,
 // with the mana and charges left; nothing without it.
 void KryReportCardUse(const KryUsableCard& card, const KryCharacter& character, u32 slot);
+// What follows a use from a bar slot (0 to 9): the slot key's light on the
+// lighting peripherals in the colour of the card's kind, the hero's weapon
+// flourish for a card whose row asks for it (in a running dungeon with a
+// player object), and the developer's report.
+void KryShowSlotCardUse(const KryUsableCard& card, const KryCharacter& character, u32 slot, KryDungeonBase* dungeon);
 void KryUpdatePadSlot(KryCharacter& character, s32& selected);

@@ -4,6 +4,7 @@
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/root.h"
 #include "game/cards/kry_card_params.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_type_data.h"
 #include "game/dungeon/kry_dungeon_base.h"
@@ -208,6 +209,7 @@ bool CheckCardFacesAndTexts(Context& ctx) {
             }
             const std::string at = where + ", legend " + std::to_string(legend->m_Kind);
             for (s32 mode = 0; mode < 3; ++mode) need(at, legend->GetTextKey(mode));
+            need(at, "crd_leg_" + std::to_string(legend->m_Kind) + "_desc_core");
             const std::string line = "crd_param_leg_" + std::to_string(legend->m_Kind) + "_";
             auto found = keys.lower_bound(line);
             bool hasLine = false;
@@ -223,6 +225,8 @@ bool CheckCardFacesAndTexts(Context& ctx) {
         for (const char* gender : {"f", "m", "n"}) need(where, "crd_param_" + std::to_string(kind) + "_" + gender);
         need(where, KryCardMagicParam::GetTooltipKey(kind));
     }
+    // The lines every card tooltip can show.
+    for (const char* const* key = KryCardWidget::kTooltipKeys; texts && *key; ++key) need("card tooltips", *key);
     return ok;
 }
 

@@ -143,6 +143,8 @@ class KryCardWidget : public Vek::GUIWidget {
     void CancelPendingMove() { m_PickUpDelay = -1; }
     // The trigger flash after the card acted.
     void Trigger();
+    // One of the two sounds of a card turning over.
+    static void PlayFlipSound();
     void ResetTriggered() { m_PulseTime = 0; m_PulseAmount = 0; }
     // A monster tilts or webs the card of a bar slot.
     void TiltCard();
@@ -248,8 +250,15 @@ class KryCardWidget : public Vek::GUIWidget {
     static s32 GetTooltipWidthOffset(const KryCard* card);
     // Whether the cards window shows its upgrade panel (it comes with the card screens).
     static bool UpgradePanelShown();
+    // The fixed keys of the card tooltips' lines (null-terminated): every
+    // language's cards file holds them.
+    static const char* const kTooltipKeys[];
     void ShowCardTooltip(f32 x, f32 y);
+    // The card's header, its effect or recharge time and the hints of the widget's place.
+    void BuildHintTooltip(Vek::ToolTip* tooltip);
+    // Whether and how the card can be used now; true when the card itself said why not.
     bool AddUseStateLine(Vek::ToolTip* tooltip, bool& delimiter, const char* hintKey);
+    // Title (full name with the level's marks), level line, the card's own lines, legend and notes.
     void AddCardHeader(Vek::ToolTip* tooltip, KryCard* card, KryCardVariant* variant);
     void ShowLockedSlotTooltip();
     void ShowLevelChangeTooltip(f32 x, f32 y, bool downgrade);
@@ -346,6 +355,8 @@ class KryCardWidget : public Vek::GUIWidget {
     bool m_RemoveOnLanding = false;
     bool m_Pressed = false;
     bool m_WasWebbed = false;
+    // The hover of the last frame: a face-down bar card turns with it.
+    bool m_FlipHovered = false;
     // A copy that lives only in the GUI layer's flight group.
     bool m_FlyingCopy = false;
     // StartUnseenEffect may make the unseen glitter.

@@ -63,6 +63,11 @@ bool KryCardWidget::CanUseNow(KryUsableCard* card) const {
 
 void KryCardWidget::Trigger() { m_PulseTime += 0.2f; }
 
+void KryCardWidget::PlayFlipSound() {
+    KryCards::PlaySound(Vek::GetRandomEngine().NextBelow(2) ? "sound_kry\\card_flip2.ogg"
+                                                            : "sound_kry\\card_flip1.ogg");
+}
+
 namespace {
 
 f32 DrawTiltAngle() {
@@ -279,6 +284,14 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
           (m_RuneKind == 5 || dragged->m_RuneKind == m_RuneKind)));
     m_Highlight = (m_Hovered || onVariantButton) && canLight ? std::min(1.0f, m_Highlight + 6 * dt)
                                                              : std::max(0.0f, m_Highlight - 3 * dt);
+    // A bar card the mana cannot hold lies face down, and turns up while pointed at.
+    if (m_Location == kLocationBar && card) {
+        const bool blocked = card->IsManaBlocked();
+        m_TurnFactor =
+            blocked && !m_Hovered ? std::min(2.0f, m_TurnFactor + 10 * dt) : std::max(0.0f, m_TurnFactor - 10 * dt);
+        if (blocked && m_Hovered != m_FlipHovered) PlayFlipSound();
+        m_FlipHovered = m_Hovered;
+    }
     UpdateScreenState(ch);
     if (m_Hovered && m_Highlight >= 1.0f && card && GetShownState() > 1 && !IsVariantSeen(nullptr)) {
         card->SetVariantSeen(true, GetShownVariant());
@@ -448,7 +461,9 @@ void KryCardWidget::UseCard() {
         move->ComputeTarget(dungeon, dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr);
     if (card->Use(ch)) {
         Trigger();
-        KryReportCardUse(*card, *ch, m_Slot);
+        // A pane's widget counts its place in the pane: the card's own bar slot lights.
+        const s32 slot = m_Location == kLocationBar ? s32(m_Slot) : s32(card->m_Slot);
+        KryShowSlotCardUse(*card, *ch, slot >= 0 ? u32(slot) : KryCharacter::kCardSlots, dungeon);
     }
     if (m_CooldownFx && card->GetActivity() == 1) {
         StartFx(m_CooldownFx.Get());

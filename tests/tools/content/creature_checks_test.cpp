@@ -13,6 +13,7 @@
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "game/cards/kry_card_params.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/gui/look/kry_screen_assets.h"
 #include "tests/engine/graphics/graphics_fixture.h"
@@ -254,8 +255,8 @@ TEST_F(CreatureChecks, TheTablesNameOnlySkillsTheMonstersCastAndSummonTypesWithR
 // Every card of the cards table has its picture, and the string files of a
 // package that holds the cards' texts give each card its four texts; a card
 // without them fails the build, naming the card and what it lacks.
-// The texts of the cards a cards table names: each card's own and every
-// magic property's words and line.
+// The texts of the cards a cards table names: each card's own, every
+// magic property's words and line, and the card tooltips' fixed lines.
 std::string CardTexts(const std::vector<u32>& ids) {
     std::string t = "## Cards\n";
     for (u32 id : ids)
@@ -265,6 +266,7 @@ std::string CardTexts(const std::vector<u32>& ids) {
         for (const char* gender : {"f", "m", "n"}) t += "crd_param_" + std::to_string(kind) + "_" + gender + " = \"x\"\n";
         t += std::string(KryCardMagicParam::GetTooltipKey(kind)) + " = \"x\"\n";
     }
+    for (const char* const* key = KryCardWidget::kTooltipKeys; *key; ++key) t += std::string(*key) + " = \"x\"\n";
     return t;
 }
 
@@ -297,15 +299,17 @@ TEST_F(CreatureChecks, EveryCardOfTheTableHasItsPictureAndTexts) {
 
 // A translation falls back to the English words it lacks, so the builder
 // asks the cards' string file for every word a card's name and tooltip can
-// take: its gender, each magic property's words and line, and the title,
-// full name, description and tooltip line of each legend its row names.
+// take: its gender, each magic property's words and line, the title, full
+// name, description, legend line and tooltip line of each legend its row
+// names, and the fixed lines of the card tooltips.
 TEST_F(CreatureChecks, EveryMagicAndLegendaryWordOfTheCardsHasItsText) {
     m_Dir.Write("content/c.csv", "id;Class;legends;\n0;KryCard;KryCardUniversalParam-45,KryCardParamPortalHaggle;\n"
                                  "1;KryCard;ZALGO!;\n");
     const std::string all = CardTexts({0, 1}) +
                             "crd_leg_45_short = \"x\"\ncrd_leg_45_full = \"x\"\ncrd_leg_45_desc = \"x\"\n"
-                            "crd_param_leg_45_tt = \"x\"\ncrd_leg_40_short = \"x\"\ncrd_leg_40_full = \"x\"\n"
-                            "crd_leg_40_desc = \"x\"\ncrd_param_leg_40_tt = \"x\"\n";
+                            "crd_leg_45_desc_core = \"x\"\ncrd_param_leg_45_tt = \"x\"\ncrd_leg_40_short = \"x\"\n"
+                            "crd_leg_40_full = \"x\"\ncrd_leg_40_desc = \"x\"\ncrd_leg_40_desc_core = \"x\"\n"
+                            "crd_param_leg_40_tt = \"x\"\n";
     const std::string package = "copy data\\kryvane_cards.csv c.csv\ncopy kry_demo_cards.utf8 t.utf8\n";
     m_Dir.Write("content/t.utf8", all);
     EXPECT_EQ(BuildFails(package), "");
@@ -320,6 +324,9 @@ TEST_F(CreatureChecks, EveryMagicAndLegendaryWordOfTheCardsHasItsText) {
         {"crd_param_dodge_tt", "magic property 2: has no text crd_param_dodge_tt"},
         {"crd_leg_45_full", card0 + ", legend 45: has no text crd_leg_45_full"},
         {"crd_leg_40_desc", card0 + ", legend 40: has no text crd_leg_40_desc"},
+        {"crd_leg_45_desc_core", card0 + ", legend 45: has no text crd_leg_45_desc_core"},
+        {"crd_level_ttip", "card tooltips: has no text crd_level_ttip"},
+        {"crd_general_cooldown", "card tooltips: has no text crd_general_cooldown"},
         {"crd_param_leg_45_tt", card0 + ", legend 45: has no tooltip line crd_param_leg_45_...tt"},
     };
     for (const Case& c : cases) {
