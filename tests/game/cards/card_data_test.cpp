@@ -6,6 +6,7 @@
 #include "engine/core/object/property.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/random.h"
+#include "game/cards/classes/kry_spell_object_cards.h"
 #include "game/cards/kry_card.h"
 #include "tests/game/cards/card_fixture.h"
 #include "tests/support/record_serializator.h"
@@ -265,6 +266,30 @@ TEST_F(CardDataTest, TheWholeCollectionSavesAndLoadsBackByteForByte) {
     }
     // The whole collection through the slot's "cards.dat" of the save area is
     // the character's own test (the card collection tests of the game root).
+}
+
+// The robe's record holds its regeneration and the orbs it wants after the
+// card's fields; what a record brings is kept within what a robe holds.
+TEST_F(CardDataTest, TheMagicRobeKeepsItsRegenerationInItsRecord) {
+    Vek::RefPtr<KryMagicRobeCard> robe(new KryMagicRobeCard("robe"));
+    struct Case {
+        f32 m_Fraction;
+        u8 m_Wanted;
+        f32 m_ReadFraction;
+        u8 m_ReadWanted;
+    };
+    for (const Case& c : {Case{0.25f, 3, 0.25f, 3}, Case{7.0f, 200, 1.0f, 24}, Case{NAN, 0, 0.0f, 0}}) {
+        SCOPED_TRACE(c.m_Fraction);
+        robe->m_RechargeTimer = c.m_Fraction;
+        robe->m_LiveOrbs = c.m_Wanted;
+        bool errors = true;
+        Vek::RefPtr<Vek::Object> copy = ReadTree(Tree(robe.Get()), errors);
+        auto* back = Vek::VekCast<KryMagicRobeCard>(copy.Get());
+        ASSERT_TRUE(back);
+        EXPECT_FALSE(errors);
+        EXPECT_FLOAT_EQ(back->GetRechargeFraction(), c.m_ReadFraction);
+        EXPECT_EQ(back->m_LiveOrbs, c.m_ReadWanted);
+    }
 }
 
 TEST_F(CardDataTest, RecordsFromOutsideAreCheckedBeforeUse) {
