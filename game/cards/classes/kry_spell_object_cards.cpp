@@ -40,6 +40,16 @@ void KryManaShieldCard::LoadMatrixData(Vek::DataMatrix* cards, s32 row) {
     }
 }
 
+bool KryManaShieldCard::SerializeFields(Vek::ObjectSerializator* ser, u8 version) {
+    if (!KrySpellCard::SerializeFields(ser, version)) return false;
+    KryRecord r(ser, "KryManaShieldCard::SerializeFields");
+    r.S8(m_Orbs);
+    if (!r.Ok()) return false;
+    // Orbs are held only while the card's phase runs, never more than a level gives.
+    if (r.IsLoading()) m_Orbs = m_ActiveFraction > 0 ? std::clamp<s8>(m_Orbs, 0, 100) : 0;
+    return true;
+}
+
 u8 KryManaShieldCard::GetLevelOrbs(u8 state) const {
     return m_LevelOrbs[state >= 2 ? std::min<u32>(state - 2u, 2) : 0];
 }

@@ -13,6 +13,8 @@ class KryManaShieldCard : public KrySpellCard, public KryIManaShieldCard {
 public:
     explicit KryManaShieldCard(const VekString& name = VekString("unnamed")) : KrySpellCard(name) {}
     void LoadMatrixData(Vek::DataMatrix* cards, s32 row) override;
+    // The spell card's fields, then the orbs the shield holds.
+    bool SerializeFields(Vek::ObjectSerializator* ser, u8 version) override;
     // Fills the orbs of the card's level and raises the shield over the hero.
     bool MakeEffect(KryCharacter* character) override;
     // A level entered with orbs left raises the shield again.

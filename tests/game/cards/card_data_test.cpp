@@ -71,6 +71,14 @@ Vek::RefPtr<Vek::Object> ReadTree(const std::string& bytes, bool& errors) {
     return obj;
 }
 
+// The card written as a tree and read back; null unless it comes back without errors.
+template <class T>
+Vek::RefPtr<T> ThroughTree(T* card) {
+    bool errors = true;
+    Vek::RefPtr<Vek::Object> copy = ReadTree(Tree(card), errors);
+    return errors ? Vek::RefPtr<T>() : Vek::RefPtr<T>(Vek::VekCast<T>(copy.Get()));
+}
+
 using CardDataTest = CardTest;
 
 TEST(CardClasses, TheBaseClassesRegisterWithTheirFactories) {
@@ -282,13 +290,29 @@ TEST_F(CardDataTest, TheMagicRobeKeepsItsRegenerationInItsRecord) {
         SCOPED_TRACE(c.m_Fraction);
         robe->m_RechargeTimer = c.m_Fraction;
         robe->m_LiveOrbs = c.m_Wanted;
-        bool errors = true;
-        Vek::RefPtr<Vek::Object> copy = ReadTree(Tree(robe.Get()), errors);
-        auto* back = Vek::VekCast<KryMagicRobeCard>(copy.Get());
+        Vek::RefPtr<KryMagicRobeCard> back = ThroughTree(robe.Get());
         ASSERT_TRUE(back);
-        EXPECT_FALSE(errors);
         EXPECT_FLOAT_EQ(back->GetRechargeFraction(), c.m_ReadFraction);
         EXPECT_EQ(back->m_LiveOrbs, c.m_ReadWanted);
+    }
+}
+
+// The mana shield card keeps the orbs its shield holds, so that a game
+// saved while it runs raises the shield again; a card whose phase is over
+// holds none.
+TEST_F(CardDataTest, TheManaShieldKeepsItsOrbsWhileItsPhaseRuns) {
+    Vek::RefPtr<KryManaShieldCard> card(new KryManaShieldCard("shield"));
+    struct Case {
+        f32 m_Active;
+        s8 m_Orbs, m_Read;
+    };
+    for (const Case& c : {Case{0.5f, 3, 3}, Case{0.0f, 3, 0}, Case{0.5f, 120, 100}, Case{0.5f, -4, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.m_Active << " " << int(c.m_Orbs));
+        card->m_ActiveFraction = c.m_Active;
+        card->SetOrbs(c.m_Orbs);
+        Vek::RefPtr<KryManaShieldCard> back = ThroughTree(card.Get());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetOrbs(), c.m_Read);
     }
 }
 
