@@ -12,6 +12,7 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/spells/kry_reserved_space.h"
 
 #include <algorithm>
 #include <cmath>
@@ -362,13 +363,9 @@ bool KryCardUniversalParam::OnCardUsed(KryCharacter* character) {
                         spell->m_RechargeFraction = 0;
             break;
         case 55: {
+            // The hero's spot, health and mana are kept for a death to turn back to.
             KryDungeonBase* dungeon = Dungeon();
-            Vek::Class* cls = Vek::Class::FindClassQuietly("KryHourglassLegendCtrlObj");
-            if (!dungeon || !cls) break;
-            Vek::RefPtr<KryDungObj> ctrl(Vek::VekCast<KryDungObj>(Vek::VekCast<Vek::Object>(cls->CreateObjectUnnamed())));
-            if (!ctrl) break;
-            if (KryPlayerObj* player = Player(dungeon)) ctrl->SetPos(player->m_X, player->m_Y);
-            dungeon->AddObject(ctrl.Get(), false);
+            KryStartHourglassLegend(dungeon, Player(dungeon));
             break;
         }
         default: break;

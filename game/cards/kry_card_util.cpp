@@ -6,15 +6,18 @@
 #include "engine/animation/hier_instance.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/resources/string_table.h"
+#include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/base/tooltip.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon_base.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -45,6 +48,19 @@ bool ReadFloat(Vek::DataMatrix* table, s32 row, const char* column, f32& value) 
     const s32 col = table && row >= 0 ? table->GetCol(column) : -1;
     if (col < 0 || row >= table->GetRowCount() || table->IsCellEmpty(row, col)) return false;
     value = table->GetFloat(row, col);
+    return true;
+}
+
+bool ReadChance(Vek::DataMatrix* table, s32 row, const char* column, f32& value, const char* operation) {
+    f32 read = 0;
+    if (!ReadFloat(table, row, column, read)) return false;
+    if (!(read >= 0.0f && read <= 1.0f)) {
+        const f32 kept = std::isnan(read) ? 0.0f : std::clamp(read, 0.0f, 1.0f);
+        Vek::Log(Vek::kLogWarning, "%s -> the cell \"%s\" of row %d holds %g, which is no chance; read as %g",
+                 operation, column, row, f64(read), f64(kept));
+        read = kept;
+    }
+    value = read;
     return true;
 }
 
@@ -138,6 +154,22 @@ KryPlayerObj* Player(KryDungeonBase* dungeon) {
 void ApplyPlayerState(KryPlayerObj* player, const char* state) {
     Vek::HierHierarchyInstance* inst = player ? player->m_HierInst : nullptr;
     if (Vek::HierHierarchy* h = inst ? inst->GetHierarchy() : nullptr) h->ApplyState(inst, state, 0.3f);
+}
+
+void ShootMissileRing(KryDungeonBase* dungeon, KryPlayerObj* player, u32 n, u8 kind, s32 damage) {
+    if (!dungeon || !player) return;
+    for (u32 i = 0; i < n; ++i) {
+        const f32 a = 6.28318531f / f32(n) * f32(i);
+        const Vek::Point2D_f32 d{-std::sin(a), std::cos(a)};
+        Vek::RefPtr<KryDungObj> obj = KryCreateDungObj(KryClassName::kMissile);
+        KryIMissile* missile = KryAs<KryIMissile>(obj.Get());
+        if (!missile) return;
+        const Vek::Point2D_f32 start{player->m_X + d.m_X * player->m_Radius, player->m_Y + d.m_Y * player->m_Radius};
+        missile->Launch(player, kind, s8(std::clamp(damage, 0, 127)), true, 0, 0, 1.0f, false, start, d);
+        missile->SetSeekPoint(0.2f, {player->m_X + d.m_X * 1000.0f, player->m_Y + d.m_Y * 1000.0f});
+        missile->SetMissileFlags(0x4, 0);
+        dungeon->AddObject(obj.Get(), false);
+    }
 }
 
 KryDungObj* LiveTarget(KryPlayerObj* player) {

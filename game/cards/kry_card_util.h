@@ -32,6 +32,9 @@ std::string IdText(s32 id);
 // empty; the value is left as it was otherwise.
 bool ReadInt(Vek::DataMatrix* table, s32 row, const char* column, s32& value);
 bool ReadFloat(Vek::DataMatrix* table, s32 row, const char* column, f32& value);
+// A cell that holds a chance: a value outside [0, 1] is logged as a warning
+// naming the operation and kept within it.
+bool ReadChance(Vek::DataMatrix* table, s32 row, const char* column, f32& value, const char* operation);
 // The three cells of a per-level column ("L%u Cost" for levels 1 to 3) as
 // bytes; a missing cell leaves its byte.
 void ReadLevelBytes(Vek::DataMatrix* table, s32 row, const char* format, u8 out[3]);
@@ -67,6 +70,9 @@ KryPlayerObj* Player(KryDungeonBase* dungeon);
 void AddFxToPlayer(const char* effect);
 // A state of the player's hierarchy, blended in over 0.3 s.
 void ApplyPlayerState(KryPlayerObj* player, const char* state);
+// A ring of n missiles of the kind and damage shot from the hero outwards,
+// missile i along (-sin a, cos a) with a = 2 pi / n x i.
+void ShootMissileRing(KryDungeonBase* dungeon, KryPlayerObj* player, u32 n, u8 kind, s32 damage);
 // The player's target while it lives, or null.
 KryDungObj* LiveTarget(KryPlayerObj* player);
 // The player's target lives and is not casting (state below 5).

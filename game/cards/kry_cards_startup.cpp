@@ -7,6 +7,7 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
+#include "game/cards/classes/kry_ammo_cards.h"
 #include "game/cards/classes/kry_artifact_cards.h"
 #include "game/cards/classes/kry_item_cards.h"
 #include "game/cards/classes/kry_move_cards.h"
@@ -30,7 +31,7 @@
 namespace {
 
 constexpr u32 kFirstSlotAction = 11;
-constexpr u32 kRelicRageCard = 76;
+constexpr u32 kRelicRageCard = 76, kMightyBlowCard = 48, kIceBoltCard = 40;
 
 // The relic rage counts the blows that land while it is ready.
 void CountBlow(KryDungObj* monster, u32 flags) {
@@ -379,10 +380,27 @@ bool GetMonsterCard(u32 id, KryMonsterCard& out) {
     return out.m_Ready;
 }
 
+// The mighty blow's legendary leap from the struck monster to the next.
+void LeapAt(KryDungObj* monster) {
+    if (auto* blow = dynamic_cast<KryMightyBlowCard*>(CharacterCard(kMightyBlowCard))) blow->LeapAt(monster);
+}
+
+// The ice bolt's burst after a blow: a kill starts a burst of 7 once the
+// last one has run out long enough; a burst under way spends one while the
+// card is ready.
+bool UseBoltBurst(bool killed) {
+    auto* bolt = dynamic_cast<KryIceAndFireBoltCard*>(CharacterCard(kIceBoltCard));
+    if (!bolt || !(bolt->GetBurstTimer() > 0 || killed)) return false;
+    if (bolt->GetBurstTimer() <= -9.98f) bolt->StartBurst(1.4f, 7);
+    return bolt->GetBurstTimer() > 0 && bolt->IsReady() && bolt->UseBurstCharge();
+}
+
 }  // namespace
 
 void KryInstallCards() {
     if (!KrySwistObj::s_OnBlowLanded) KrySwistObj::s_OnBlowLanded = &CountBlow;
+    if (!KrySwistObj::s_LeapAt) KrySwistObj::s_LeapAt = &LeapAt;
+    if (!KrySwistObj::s_UseBoltBurst) KrySwistObj::s_UseBoltBurst = &UseBoltBurst;
     KryMonsterHooks& monsters = KryGetMonsterHooks();
     if (!monsters.m_GetCard) monsters.m_GetCard = &GetMonsterCard;
     if (!monsters.m_FindVariantParam)

@@ -84,6 +84,13 @@ void KryShockwave2Obj::Setup(KryDungeonBase* dungeon, u8 kind, s32 sizeIndex, u3
     std::fill(std::begin(m_Visibility), std::end(m_Visibility), 1.0f);
 }
 
+void KryShockwave2Obj::FollowHero(KryDungeonBase* dungeon) {
+    KryDungObj* hero = KryObj::Hero(dungeon);
+    if (!hero || !IsInGrid()) return;
+    const f32 dx = hero->m_X - m_X, dy = hero->m_Y - m_Y;
+    if (dx != 0 || dy != 0) dungeon->MoveObject(this, dx, dy);
+}
+
 void KryShockwave2Obj::AddTrackedObj(KryDungObj* obj) {
     if (obj) m_Tracked.emplace_back(obj);
 }
@@ -108,6 +115,7 @@ const char* KryShockwave2Obj::StartSound(u8 kind) {
 
 void KryShockwave2Obj::Update(VekTime time, KryDungeonBase* dungeon) {
     const f32 dt = f32(time);
+    if (m_FollowPlayer && m_Progress < 1.0f) FollowHero(dungeon);
     if (m_Progress < 0) {
         m_Progress += dt;
         if (m_Progress > 0) m_Progress = 0;

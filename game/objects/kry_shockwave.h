@@ -86,6 +86,8 @@ class KryShockwave2Obj : public KryDungObj, public KryIShockwave {
     static bool GetGlowColour(u8 kind, Vek::Color& out);
     static const char* StartSound(u8 kind);
 
+    // Moves the centre onto the hero (the rings that follow him while they grow).
+    void FollowHero(KryDungeonBase* dungeon);
     // Hits one object that the ring has reached.
     void HitObject(KryDungObj* obj, KryDungeonBase* dungeon);
     // The sweeping ring: a monster is left without health (woken, its cast
@@ -126,6 +128,7 @@ class KryShockwave2Obj : public KryDungObj, public KryIShockwave {
     u8 m_Kind = 0;
     u8 m_Damage = 0;
     u8 m_SizeIndex = 0;
+    // The centre stays on the hero until the ring has grown.
     bool m_FollowPlayer = false;
 
 private:

@@ -127,7 +127,7 @@ bool KryHourglassLegendCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDunge
 }
 
 KryHourglassLegendCtrlObj* KryStartHourglassLegend(KryDungeonBase* dungeon, KryDungObj* player) {
-    if (!dungeon || !player) return nullptr;
+    if (!dungeon) return nullptr;
     Vek::RefPtr<KryHourglassLegendCtrlObj> ctrl(new KryHourglassLegendCtrlObj);
     ctrl->SetFollowObject(dungeon, player);
     return dungeon->AddObject(ctrl.Get(), false) ? ctrl.Get() : nullptr;

@@ -48,5 +48,6 @@ class KryHourglassLegendCtrlObj : public KryDungObj, public Vek::SingletonEx<Kry
     s32 m_SavedNextNode = -1;
 };
 
-// The hourglass legend set out for the hero by the card's legendary parameter.
+// The hourglass legend set out for the hero (none: it keeps only health and
+// mana) by the card's legendary parameter; null without a dungeon.
 KryHourglassLegendCtrlObj* KryStartHourglassLegend(KryDungeonBase* dungeon, KryDungObj* player);

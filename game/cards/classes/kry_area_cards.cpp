@@ -77,14 +77,30 @@ bool KryColdNovaCard::CanUse(KryCharacter* character) {
     return KrySpellCard::CanUse(character) && PlayerInSpellPosition();
 }
 
+void KryColdNovaCard::LoadMatrixData(Vek::DataMatrix* cards, s32 row) {
+    KrySpellCard::LoadMatrixData(cards, row);
+    ReadChance(cards, row, "var2", m_FreezeBase, "KryColdNovaCard::LoadMatrixData");
+    ReadChance(cards, row, "var3", m_FreezeStep, "KryColdNovaCard::LoadMatrixData");
+}
+
+f32 KryColdNovaCard::GetFreezeChance() const { return m_FreezeBase + f32(LevelIndex()) * m_FreezeStep; }
+
+f32 KryColdNovaCard::GetShatterChance() const { return 0.5f * f32(LevelIndex()); }
+
 bool KryColdNovaCard::MakeEffect(KryCharacter*) {
     KryDungeonBase* dungeon = Dungeon();
     KryPlayerObj* player = Player(dungeon);
     if (!player) return true;
     KryvaneGame* game = Game();
     const bool frostLegend = game && game->m_PassiveBonus.Int(75) == 1;
-    Ring(dungeon, 2, 5, frostLegend ? 130 : 2, u8(Level(this)), 0.0f, 200.0f, -1.0f, player->GetPos());
+    if (KryShockwave2Obj* ring =
+            Ring(dungeon, 2, 5, frostLegend ? 130 : 2, u8(Level(this)), 0.0f, 200.0f, -1.0f, player->GetPos())) {
+        ring->m_FreezeChance = GetFreezeChance();
+        ring->m_IcicleChance = GetShatterChance();
+        ring->m_FollowPlayer = true;
+    }
     KrySpellKit::PlayAt(dungeon, "sound_kry\\cluster.ogg", player->m_X, player->m_Y);
+    dungeon->AddDecalOnPos(player->GetPos(), 5, 10.0f);
     return true;
 }
 
@@ -100,7 +116,8 @@ bool KrySwordStormCard::MakeEffect(KryCharacter*) {
     if (!player) return true;
     InsertMover(player, new KrySmashMover(60.0f, 0.3f, 0.0f));
     InsertMover(player, new KryJumpFlexMover(0.18f, 0.8f, true, 0.3f));
-    Ring(dungeon, 7, 7, 0, 1, 0.3f, 0.0f, -1.0f, player->GetPos());
+    if (KryShockwave2Obj* ring = Ring(dungeon, 7, 7, 0, 1, 0.3f, 0.0f, -1.0f, player->GetPos()))
+        ring->m_FollowPlayer = true;
     player->PlayJumpVoice(dungeon);
     return true;
 }
@@ -148,20 +165,8 @@ bool KryPoisonNovaCard::MakeEffect(KryCharacter*) {
     KryPlayerObj* player = Player(dungeon);
     if (!player) return true;
     KrySpellKit::PlayAt(dungeon, "sound_kry\\cluster.ogg", player->m_X, player->m_Y);
-    const u32 n = GetMissileCount();
-    const s32 damage = std::max(0, 5 * s32(std::max<u8>(StateOf(nullptr), 2)) - 5);
-    for (u32 i = 0; i < n; ++i) {
-        const f32 a = KrySpellKit::kTwoPi / f32(n) * f32(i);
-        const Vek::Point2D_f32 d{-std::sin(a), std::cos(a)};
-        Vek::RefPtr<KryDungObj> obj = KryCreateDungObj(KryClassName::kMissile);
-        KryIMissile* missile = KryAs<KryIMissile>(obj.Get());
-        if (!missile) return true;
-        const Vek::Point2D_f32 start{player->m_X + d.m_X * player->m_Radius, player->m_Y + d.m_Y * player->m_Radius};
-        missile->Launch(player, 22, s8(std::min(damage, 127)), true, 0, 0, 1.0f, false, start, d);
-        missile->SetSeekPoint(0.2f, {player->m_X + d.m_X * 1000.0f, player->m_Y + d.m_Y * 1000.0f});
-        missile->SetMissileFlags(0x4, 0);
-        dungeon->AddObject(obj.Get(), false);
-    }
+    ShootMissileRing(dungeon, player, GetMissileCount(), 22,
+                     std::max(0, 5 * s32(std::max<u8>(StateOf(nullptr), 2)) - 5));
     return true;
 }
 
@@ -307,11 +312,12 @@ u32 KryMightyBlowCard::GetStrikeFlags(bool critical) const {
     return (StateOf(nullptr) >= 3 ? 0x3101u : 0x3000u) | (critical ? 0x2u : 0u);
 }
 
-bool KryMightyBlowCard::MakeEffect(KryCharacter* character) {
+bool KryMightyBlowCard::MakeEffect(KryCharacter*) { return LeapAt(LiveTarget(Player(Dungeon()))); }
+
+bool KryMightyBlowCard::LeapAt(KryDungObj* target) {
     KryDungeonBase* dungeon = Dungeon();
     KryPlayerObj* player = Player(dungeon);
-    KryDungObj* target = LiveTarget(player);
-    if (!target) return false;
+    if (!player || !target) return false;
     StopPlayer(player);
     const s32 n = Level(this) - 1;
     Vek::Point2D_f32 u{target->m_X - player->m_X, target->m_Y - player->m_Y};
@@ -344,6 +350,5 @@ bool KryMightyBlowCard::MakeEffect(KryCharacter* character) {
     dungeon->AddObject(delayed.Get(), false);
     if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
         sounds->PlaySound(VekString("sound_kry\\crd_mighty_blow.ogg"), 1.0f, 0.0f, 1.0f, 0, t);
-    (void)character;
     return true;
 }

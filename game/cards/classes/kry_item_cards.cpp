@@ -249,6 +249,12 @@ void KrySpeedCard::UpdateCard(VekTime dt) {
 
 s32 KryWhetstoneCard::GetExtraHits() const { return CardInt(m_Id, "var2") + CardInt(m_Id, "var3") * s32(LevelIndex()); }
 
+void KryWhetstoneCard::OnCountedStart() {
+    if (!FindVariantParam(124)) return;
+    KryDungeonBase* dungeon = Dungeon();
+    ShootMissileRing(dungeon, Player(dungeon), 12, 7, 3);
+}
+
 // ---- traps -----------------------------------------------------------------------------------
 
 KryTrapCard::KryTrapCard(const VekString& name) : KryItemCard(name) { ClearUseFlags(this); }

@@ -97,6 +97,8 @@ class KryWhetstoneCard : public KryCountedUseCard {
     explicit KryWhetstoneCard(const VekString& name = VekString("unnamed")) : KryCountedUseCard(name) {}
     // V2 + V3 x (L - 1).
     s32 GetExtraHits() const;
+    // With its legend 124 the use rings the hero with twelve missiles.
+    void OnCountedStart() override;
 };
 
 // Curses the hero's target: the farthest monsters within the radius round

@@ -113,6 +113,9 @@ class KryMightyBlowCard : public KrySpellCard {
     bool HasTarget() const override;
     bool CanUse(KryCharacter* character) override;
     bool MakeEffect(KryCharacter* character) override;
+    // The hero leaps at the monster and strikes it as a use does, unpaid
+    // (a blow of its legend 65 leaps on to the next monster); false without a hero.
+    bool LeapAt(KryDungObj* monster);
     // The seconds from the leap to the blow at the level: 0.75 x (n / 16 + 0.375), n = L - 1.
     f32 GetStrikeDelay() const;
     // The blow's damage flags: 0x3000 at level 1, 0x3101 above, 0x2 more on a critical.

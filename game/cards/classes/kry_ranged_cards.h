@@ -49,12 +49,15 @@ class KryFanCard : public KryArtifactCard {
     s32 m_AuraLevel = -10;
     Vek::WeakPtr<KryDungObj> m_Aura;
 };
-// A cold ring round the hero; usable in a spell position.
+// A cold ring round the hero that follows him while it grows; usable in a
+// spell position. V2 and V3 are chances: the ring freezes a slowed monster
+// by V2 + (L - 1) x V3 and shatters a body by 0.5 x (L - 1).
 KRY_RANGED_CARD(
     KryColdNovaCard, KrySpellCard,
     u32 GetRangeIndex(Vek::Object*) const override { return 5; } f32 GetRange(Vek::Object* variant)
         const override { return kRangeSteps[GetRangeIndex(variant)]; } bool CanUse(KryCharacter* character) override;
-    bool MakeEffect(KryCharacter* character) override;)
+    void LoadMatrixData(Vek::DataMatrix* cards, s32 row) override; bool MakeEffect(KryCharacter* character) override;
+    f32 GetFreezeChance() const; f32 GetShatterChance() const; f32 m_FreezeBase = 0; f32 m_FreezeStep = 0;)
 // 200 units while a level with the hero runs, else 50; the use stops the
 // hero and sets the fear aura round it.
 KRY_RANGED_CARD(KryFearCard, KrySpellCard, f32 GetRange(Vek::Object* variant) const override;
@@ -64,7 +67,8 @@ KRY_RANGED_CARD(KryFearCard, KrySpellCard, f32 GetRange(Vek::Object* variant) co
 KRY_RANGED_CARD(KryKnockCard, KrySpellCard, u32 GetRangeIndex(Vek::Object* variant) const override;
                 f32 GetRange(Vek::Object * variant) const override; bool CanUse(KryCharacter* character) override;
                 bool MakeEffect(KryCharacter* character) override;)
-// A ring of blades round the hero after a short leap; usable in a spell position.
+// A ring of blades round the hero after a short leap, following him while it
+// grows; usable in a spell position.
 KRY_RANGED_CARD(
     KrySwordStormCard, KrySpellCard,
     u32 GetRangeIndex(Vek::Object*) const override { return 7; } f32 GetRange(Vek::Object* variant)

@@ -9,6 +9,7 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/spells/kry_arrow_rain.h"
+#include "game/spells/kry_cluster_ctrl.h"
 #include "game/spells/kry_disarmor_dispel.h"
 #include "game/spells/kry_electric_objs.h"
 #include "game/spells/kry_ice_objs.h"
@@ -228,6 +229,14 @@ bool KryBarrageCard::MakeEffect(KryCharacter*) {
     KryDungObj* target = LiveTarget(player);
     if (!target) return true;
     const s32 level = Level(this);
+    // Legend 115: a cluster pulls the monsters round the target in, within the cluster card's V0.
+    if (FindVariantParam(115)) {
+        Vek::RefPtr<KryClusterCtrlObj> cluster(new KryClusterCtrlObj(0, true));
+        cluster->SetTarget(target);
+        cluster->CollectTargets(CardFloat(KryClusterCtrlObj::kCardId, "var0"));
+        cluster->m_LevelIndex = u8(level - 1);
+        dungeon->AddObject(cluster.Get(), false);
+    }
     KrySpellKit::PlayAt(dungeon, "sound_kry\\crd_barrage.ogg", player->m_X, player->m_Y);
     Vek::RefPtr<KryBarrageCtrlObj> barrage(new KryBarrageCtrlObj(GetMissileCount(), level, target->m_X, target->m_Y,
                                                                  30 * level, 100.0f + 30.0f * f32(level)));

@@ -1,13 +1,19 @@
 #include "game/cards/classes/kry_spell_object_cards.h"
 
+#include "engine/core/root/random.h"
+#include "game/app/kry_record.h"
+#include "game/app/kryvane_game.h"
 #include "game/cards/kry_card_util.h"
 #include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/spells/kry_cluster_ctrl.h"
 #include "game/spells/kry_meteor_ctrl.h"
 #include "game/spells/kry_rogue_decoys.h"
+#include "game/spells/kry_spell_kit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #define KRY_IMPLEMENT_SPELL_OBJECT_CARD(Cls) \
     VEK_IMPLEMENT_CLASS(                     \
@@ -32,6 +38,16 @@ void KryManaShieldCard::LoadMatrixData(Vek::DataMatrix* cards, s32 row) {
         s32 orbs = 0;
         if (ReadInt(cards, row, kColumns[i], orbs)) m_LevelOrbs[i] = u8(std::clamp(orbs, 0, 100));
     }
+}
+
+bool KryManaShieldCard::SerializeFields(Vek::ObjectSerializator* ser, u8 version) {
+    if (!KrySpellCard::SerializeFields(ser, version)) return false;
+    KryRecord r(ser, "KryManaShieldCard::SerializeFields");
+    r.S8(m_Orbs);
+    if (!r.Ok()) return false;
+    // Orbs are held only while the card's phase runs, never more than a level gives.
+    if (r.IsLoading()) m_Orbs = m_ActiveFraction > 0 ? std::clamp<s8>(m_Orbs, 0, 100) : 0;
+    return true;
 }
 
 u8 KryManaShieldCard::GetLevelOrbs(u8 state) const {
@@ -113,6 +129,26 @@ bool KryMeteorCard::MakeEffect(KryCharacter*) {
     dungeon->AddObject(meteor.Get(), false);
     dungeon->AddFxToObj("effects\\meteor_front_fx.vek", player, true, true, 0, false);
     dungeon->AddFxToObj("effects\\meteor_back_fx.vek", player, true, false, 0, false);
+    // Legend 103: by its chance two single rocks fall near the target, 0.5 s and 1.5 s later.
+    KryvaneGame* game = Game();
+    Vek::RandomEngine& random = Vek::GetRandomEngine();
+    if (!game || !(game->m_PassiveBonus.Float(52) > random.NextFloat01())) return true;
+    const Vek::Point2D_f32 centre = player->GetTarget()->GetPos();
+    for (u32 i = 0; i < 2; ++i) {
+        Vek::Point2D_f32 at = centre;
+        for (u32 attempt = 0; attempt < 30; ++attempt) {
+            const f32 angle = random.NextFloat01() * 6.28318531f, distance = 300.0f + random.NextFloat01() * 300.0f;
+            const Vek::Point2D_f32 p{centre.m_X + std::cos(angle) * distance, centre.m_Y + std::sin(angle) * distance};
+            if (dungeon->IsPointOnFloor(p.m_X, p.m_Y)) {
+                at = p;
+                break;
+            }
+        }
+        Vek::RefPtr<KryMeteorCtrlObj> extra(new KryMeteorCtrlObj(1));
+        extra->SetPos(at.m_X, at.m_Y);
+        extra->m_Timer = f32(i) + 0.5f;
+        dungeon->AddObject(extra.Get(), false);
+    }
     return true;
 }
 
@@ -128,6 +164,12 @@ bool KryClusterCard::MakeEffect(KryCharacter*) {
     cluster->m_LevelIndex = u8(state - 2);
     cluster->CollectTargets(CardFloat(m_Id, "var0") * (1.0f + f32(state - 2) * CardFloat(m_Id, "var1")));
     dungeon->AddObject(cluster.Get(), false);
+    // Legend 73: by its chance the target's place catches fire.
+    if (KryCardBaseParam* fire = FindVariantParam(73);
+        fire && Vek::GetRandomEngine().NextFloat01() <= fire->GetChance())
+        if (auto* level = dynamic_cast<KryDungeon*>(dungeon))
+            level->AddFireOnPos(KrySpellKit::DrawFireTicks(), true, false, player->GetTarget()->m_X,
+                                player->GetTarget()->m_Y, 1.3f);
     dungeon->PlayDungSoundByName("sound_kry\\cluster.ogg", 0, cluster->m_X, cluster->m_Y, 1.0f, 1.0f);
     return true;
 }
@@ -137,10 +179,23 @@ bool KryClusterCard::MakeEffect(KryCharacter*) {
 void KryMagicRobeCard::LoadMatrixData(Vek::DataMatrix* cards, s32 row) {
     KryArtifactCard::LoadMatrixData(cards, row);
     s32 orbs = 0, strength = 0;
-    if (ReadInt(cards, row, "var0", orbs)) m_OrbsPerLevel = u8(std::clamp(orbs, 0, 8));
+    if (ReadInt(cards, row, "var0", orbs)) m_OrbsPerLevel = u8(std::clamp<s32>(orbs, 0, kMostOrbsPerLevel));
     ReadFloat(cards, row, "var1", m_KnockDistance);
     ReadFloat(cards, row, "var2", m_RechargeTime);
     if (ReadInt(cards, row, "var3", strength)) m_Strength = u8(std::clamp(strength, 0, 100));
+}
+
+bool KryMagicRobeCard::SerializeFields(Vek::ObjectSerializator* ser, u8 version) {
+    if (!KryArtifactCard::SerializeFields(ser, version)) return false;
+    KryRecord r(ser, "KryMagicRobeCard::SerializeFields");
+    r.F32(m_RechargeTimer);
+    r.U8(m_LiveOrbs);
+    if (!r.Ok()) return false;
+    if (r.IsLoading()) {
+        m_RechargeTimer = std::isfinite(m_RechargeTimer) ? std::clamp(m_RechargeTimer, 0.0f, 1.0f) : 0.0f;
+        m_LiveOrbs = std::min<u8>(m_LiveOrbs, kMostOrbsPerLevel * 3);
+    }
+    return true;
 }
 
 u32 KryMagicRobeCard::MaxOrbs() const {
@@ -155,6 +210,7 @@ void KryMagicRobeCard::UpdateCard(VekTime dt) {
     if (!player) return;
     const bool ready = GetSlot() >= 0 && !IsDisabled();
     const std::vector<KryMagicRobeOrbObj*>& orbs = KryMagicRobeOrbObj::LiveOrbs();
+    m_LiveOrbs = u8(std::min<u32>(m_LiveOrbs, MaxOrbs()));
     if (ready) {
         const u8 strength = StateOf(nullptr) > 2 ? m_Strength : 0;
         while (orbs.size() < m_LiveOrbs) {

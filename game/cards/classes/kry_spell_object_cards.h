@@ -13,6 +13,8 @@ class KryManaShieldCard : public KrySpellCard, public KryIManaShieldCard {
 public:
     explicit KryManaShieldCard(const VekString& name = VekString("unnamed")) : KrySpellCard(name) {}
     void LoadMatrixData(Vek::DataMatrix* cards, s32 row) override;
+    // The spell card's fields, then the orbs the shield holds.
+    bool SerializeFields(Vek::ObjectSerializator* ser, u8 version) override;
     // Fills the orbs of the card's level and raises the shield over the hero.
     bool MakeEffect(KryCharacter* character) override;
     // A level entered with orbs left raises the shield again.
@@ -58,11 +60,18 @@ public:
 class KryMagicRobeCard : public KryArtifactCard, public KryIMagicRobeCard {
     VEK_DECLARE_CLASS(KryMagicRobeCard)
 public:
+    static constexpr u8 kMostOrbsPerLevel = 8;
     explicit KryMagicRobeCard(const VekString& name = VekString("unnamed")) : KryArtifactCard(name) {}
     void LoadMatrixData(Vek::DataMatrix* cards, s32 row) override;
+    // The card's fields, then the regeneration and the orbs wanted.
+    bool SerializeFields(Vek::ObjectSerializator* ser, u8 version) override;
     // Keeps the robe's orbs round the hero while it sits in a slot and grows
     // one more each recharge, up to its level's number.
     void UpdateCard(VekTime dt) override;
+    // Regenerating an orb: the bar shows the part of the regeneration left.
+    bool IsActive() const override { return m_RechargeTimer > 0; }
+    f32 GetRechargeFraction() const override { return m_RechargeTimer; }
+    f32 GetCooldownTime(KryCardVariant*) const override { return m_RechargeTime; }
 
     u8 GetOrbsPerLevel() const override { return m_OrbsPerLevel; }
     f32 GetKnockDistance() const override { return m_KnockDistance; }

@@ -138,6 +138,9 @@ bool KryCardWidget::UpdateRamps(VekTime dt, KryCharacter* ch) {
             up = false;
         else if (usable)
             up = usable->GetRechargeFraction() > 0 || (ch && !CanUseNow(usable));
+        else if (card->IsActive() && card->m_Slot >= 0 && m_Location <= kLocationBar)
+            // An artifact at work in the bar (the robe growing its next orb) dims as a recharging card.
+            up = card->GetRechargeFraction() > 0;
         else if (ch)
             up = s32(ch->m_Mana) - s32(ch->m_ReservedMana) <
                      s32(static_cast<KryArtifactCard*>(card)->GetLevelValue(m_Variant.Get())) &&

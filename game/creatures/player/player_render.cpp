@@ -84,7 +84,8 @@ void KryPlayerObj::DrawChargeCone(KryDungeonBase* dungeon) {
         Vek::Graphics::SetBlendMode(1);
         draw(0xffffffffu, a * 0.89f, 4.0f + s, 3.0f + s, 0);
     }
-    Vek::Graphics::SetBlendMode(3);
+    // Additive by alpha: the cone shows only where its sprite does.
+    Vek::Graphics::SetBlendMode(2);
     const f32 ca = f32(color >> 24) / 255.0f;
     draw(color, a * 0.89f * ca, 4.0f + s, 3.0f + s, 0);
     draw(color, (0.78f + 0.21f * 0.4f * w * a) * ca, 4.0f + 0.4f * w + s, 3.0f + 0.4f * w + s, (2.0f * w - 1.0f) * 10.0f);

@@ -27,6 +27,7 @@
 #include "game/objects/kry_swist_obj.h"
 #include "game/spells/kry_cursed_monsters.h"
 #include "tests/game/cards/card_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -490,6 +491,57 @@ TEST_F(CardClassTest, RingCardsSetOutTheirWaveRoundTheHero) {
         EXPECT_EQ(rings[0]->m_Kind, c.m_Look);
         EXPECT_FLOAT_EQ(rings[0]->m_X, m_Player->m_X);
     }
+}
+
+// The cold and blade rings keep their centre on the hero while they grow
+// and stay where he was once grown; the cold ring freezes and shatters by
+// the chances of its level (row 47: V2 0.1 and V3 0.2).
+TEST_F(CardClassTest, TheColdAndBladeRingsFollowTheHeroWhileTheyGrow) {
+    struct Case {
+        u32 m_Id;
+        u8 m_State;
+        f32 m_Freeze, m_Shatter;
+    };
+    for (const Case& c :
+         {Case{47, 2, 0.1f, 0.0f}, Case{47, 3, 0.3f, 0.5f}, Case{47, 4, 0.5f, 1.0f}, Case{61, 3, 1.0f, 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.m_Id << " at " << int(c.m_State));
+        Clear<KryShockwave2Obj>();
+        const Vek::Point2D_f32 from = m_Player->GetPos();
+        auto* card = Fresh<KrySpellCard>(c.m_Id, c.m_State);
+        ASSERT_TRUE(card && card->Use(m_Hero.Get()));
+        const auto rings = Objects<KryShockwave2Obj>();
+        ASSERT_EQ(rings.size(), 1u);
+        Vek::RefPtr<KryShockwave2Obj> ring(rings[0]);
+        EXPECT_FLOAT_EQ(ring->m_FreezeChance, c.m_Freeze);
+        EXPECT_FLOAT_EQ(ring->m_IcicleChance, c.m_Shatter);
+        PlacePlayer(from.m_X + 40.0f, from.m_Y);
+        Frames(0.05f);
+        EXPECT_FLOAT_EQ(ring->m_X, from.m_X + 40.0f) << "the centre moves with the hero";
+        for (int i = 0; i < 100 && ring->m_Progress < 1.0f; ++i) Frames(0.05f);
+        ASSERT_TRUE(ring->IsInGrid()) << "still fading";
+        PlacePlayer(from.m_X, from.m_Y);
+        Frames(0.01f);
+        EXPECT_FLOAT_EQ(ring->m_X, from.m_X + 40.0f) << "a grown ring stays";
+    }
+}
+
+// The cells of row 47 are read as chances: one that is no chance is logged
+// and kept within 0 and 1.
+TEST_F(CardClassTest, TheColdNovasCellsAreReadAsChances) {
+    auto* nova = Fresh<KryColdNovaCard>(47, 4);
+    ASSERT_TRUE(nova);
+    std::string csv = CardsCsv();
+    const std::string cells = ";0.1;0.2;KryCardUniversalParam-91;";
+    const size_t at = csv.find(cells);
+    ASSERT_NE(at, std::string::npos) << "row 47 holds its chances";
+    csv.replace(at, cells.size(), ";3;-4;KryCardUniversalParam-91;");
+    UseTable(&KryvaneGame::m_CardsTable, csv);
+    VekTest::LogCapture log;
+    nova->ReloadRow();
+    EXPECT_TRUE(log.Contains("KryColdNovaCard::LoadMatrixData -> the cell \"var2\""));
+    EXPECT_TRUE(log.Contains("holds 3, which is no chance; read as 1"));
+    EXPECT_TRUE(log.Contains("holds -4, which is no chance; read as 0"));
+    EXPECT_FLOAT_EQ(nova->GetFreezeChance(), 1.0f);
 }
 
 // The rings round the hero strike what stands around it: the slot key works
@@ -991,6 +1043,58 @@ TEST_F(CardClassTest, MightyBlowLeapsAndStrikesByLevel) {
         EXPECT_FLOAT_EQ(target->m_X, delayed[0]->m_X);
         m_Level->RemoveObject(target, 0);
     }
+}
+
+// The swings reach the mighty blow's leap and the ice bolt's burst through
+// the slots the cards' start-up fills.
+TEST_F(CardClassTest, TheSwingsLeapAndBurstThroughTheCards) {
+    ASSERT_TRUE(KrySwistObj::s_LeapAt);
+    ASSERT_TRUE(KrySwistObj::s_UseBoltBurst);
+    Fresh<KryMightyBlowCard>(48, 3);
+    KryMonsterObj* next = Spawn(101, m_Player->m_X + 200, m_Player->m_Y);
+    KrySwistObj::s_LeapAt(next);
+    const auto delayed = Objects<KryDelayedSwist>();
+    ASSERT_EQ(delayed.size(), 1u) << "the hero leaps at the next monster";
+    EXPECT_FLOAT_EQ(delayed[0]->m_X, next->m_X);
+    auto* swing = dynamic_cast<KrySwistObj*>(delayed[0]->m_Swing.Get());
+    ASSERT_TRUE(swing);
+    EXPECT_EQ(swing->m_Look, 10u);
+
+    auto* bolt = Fresh<KryIceAndFireBoltCard>(40, 2);
+    ASSERT_TRUE(bolt);
+    struct Step {
+        bool m_Killed, m_Slotted;
+        f32 m_TimerBefore;
+        bool m_Used;
+        s32 m_CountAfter;
+    };
+    // A kill starts a burst of 7 only once the last one has long run out;
+    // under way each blow spends one while the card is ready.
+    for (const Step& s :
+         {Step{true, true, 0.0f, false, 0}, Step{false, true, -10.0f, false, 0}, Step{true, true, -10.0f, true, 6},
+          Step{false, true, 1.4f, true, 5}, Step{false, false, 1.4f, false, 5}}) {
+        SCOPED_TRACE(testing::Message() << s.m_Killed << s.m_Slotted << s.m_TimerBefore);
+        if (!s.m_Slotted) m_Hero->SetCardSlot(0, nullptr, nullptr, 1.0f, true, true);
+        bolt->m_BurstTimer = s.m_TimerBefore;
+        EXPECT_EQ(KrySwistObj::s_UseBoltBurst(s.m_Killed), s.m_Used);
+        EXPECT_EQ(bolt->m_BurstCount, s.m_CountAfter);
+    }
+}
+
+// The robe grows an orb over V2 seconds (row 43: 6 s); meanwhile its bar
+// shows the part of the regeneration left.
+TEST_F(CardClassTest, TheMagicRobeShowsItsRegeneration) {
+    auto* robe = Fresh<KryMagicRobeCard>(43, 3);
+    ASSERT_TRUE(robe);
+    EXPECT_FALSE(robe->IsActive());
+    CardFrame(0.01f);
+    EXPECT_EQ(robe->m_LiveOrbs, 1);
+    EXPECT_TRUE(robe->IsActive());
+    EXPECT_FLOAT_EQ(robe->GetRechargeFraction(), 1.0f);
+    EXPECT_FLOAT_EQ(robe->GetCooldownTime(nullptr), KryCards::CardFloat(43, "var2"));
+    CardFrame(0.5f * KryCards::CardFloat(43, "var2"));
+    EXPECT_NEAR(robe->GetRechargeFraction(), 0.5f, 1e-4f);
+    EXPECT_TRUE(robe->IsActive());
 }
 
 TEST_F(CardClassTest, BootsProtectForATimeThatDrainsInFire) {

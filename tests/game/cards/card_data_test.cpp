@@ -6,6 +6,7 @@
 #include "engine/core/object/property.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/random.h"
+#include "game/cards/classes/kry_spell_object_cards.h"
 #include "game/cards/kry_card.h"
 #include "tests/game/cards/card_fixture.h"
 #include "tests/support/record_serializator.h"
@@ -68,6 +69,14 @@ Vek::RefPtr<Vek::Object> ReadTree(const std::string& bytes, bool& errors) {
     Vek::RefPtr<Vek::Object> obj(ser.LoadHierarchy(nullptr, false, true));
     errors = ser.HadLoadErrors();
     return obj;
+}
+
+// The card written as a tree and read back; null unless it comes back without errors.
+template <class T>
+Vek::RefPtr<T> ThroughTree(T* card) {
+    bool errors = true;
+    Vek::RefPtr<Vek::Object> copy = ReadTree(Tree(card), errors);
+    return errors ? Vek::RefPtr<T>() : Vek::RefPtr<T>(Vek::VekCast<T>(copy.Get()));
 }
 
 using CardDataTest = CardTest;
@@ -265,6 +274,46 @@ TEST_F(CardDataTest, TheWholeCollectionSavesAndLoadsBackByteForByte) {
     }
     // The whole collection through the slot's "cards.dat" of the save area is
     // the character's own test (the card collection tests of the game root).
+}
+
+// The robe's record holds its regeneration and the orbs it wants after the
+// card's fields; what a record brings is kept within what a robe holds.
+TEST_F(CardDataTest, TheMagicRobeKeepsItsRegenerationInItsRecord) {
+    Vek::RefPtr<KryMagicRobeCard> robe(new KryMagicRobeCard("robe"));
+    struct Case {
+        f32 m_Fraction;
+        u8 m_Wanted;
+        f32 m_ReadFraction;
+        u8 m_ReadWanted;
+    };
+    for (const Case& c : {Case{0.25f, 3, 0.25f, 3}, Case{7.0f, 200, 1.0f, 24}, Case{NAN, 0, 0.0f, 0}}) {
+        SCOPED_TRACE(c.m_Fraction);
+        robe->m_RechargeTimer = c.m_Fraction;
+        robe->m_LiveOrbs = c.m_Wanted;
+        Vek::RefPtr<KryMagicRobeCard> back = ThroughTree(robe.Get());
+        ASSERT_TRUE(back);
+        EXPECT_FLOAT_EQ(back->GetRechargeFraction(), c.m_ReadFraction);
+        EXPECT_EQ(back->m_LiveOrbs, c.m_ReadWanted);
+    }
+}
+
+// The mana shield card keeps the orbs its shield holds, so that a game
+// saved while it runs raises the shield again; a card whose phase is over
+// holds none.
+TEST_F(CardDataTest, TheManaShieldKeepsItsOrbsWhileItsPhaseRuns) {
+    Vek::RefPtr<KryManaShieldCard> card(new KryManaShieldCard("shield"));
+    struct Case {
+        f32 m_Active;
+        s8 m_Orbs, m_Read;
+    };
+    for (const Case& c : {Case{0.5f, 3, 3}, Case{0.0f, 3, 0}, Case{0.5f, 120, 100}, Case{0.5f, -4, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.m_Active << " " << int(c.m_Orbs));
+        card->m_ActiveFraction = c.m_Active;
+        card->SetOrbs(c.m_Orbs);
+        Vek::RefPtr<KryManaShieldCard> back = ThroughTree(card.Get());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetOrbs(), c.m_Read);
+    }
 }
 
 TEST_F(CardDataTest, RecordsFromOutsideAreCheckedBeforeUse) {

@@ -97,6 +97,32 @@ TEST_F(PlayerGl, APendingAppearanceAndADeadHeroDrawNoBody) {
     EXPECT_TRUE(VekTest::ColorNear(At(Frame("_standing"), 31, 40), FacingColor(3), 6));
 }
 
+// The charge cone adds its colour weighted by the alpha of the cone's
+// texels: the clear part of the sprite leaves the floor as it was.
+TEST_F(PlayerGl, TheChargeConeAddsOnlyWhereItsSpriteShows) {
+    // The cone of 8 x 4 texels pointing from its left middle: clear white on
+    // the left, opaque white on the right.
+    std::vector<u32> texels(8 * 4);
+    for (int i = 0; i < 8 * 4; ++i) texels[size_t(i)] = i % 8 < 4 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    m_Package->Add("textures\\cone.png", VekTest::Png(8, 4, texels));
+    Texture* t = TextureManager::Get()->GetResource("textures\\cone.png", false);
+    for (s32 i = 1; i <= 458; ++i) t->AddSprite(0, 0, 8, 4, 0, 2);
+    m_Level->m_DungeonTexture = t;
+    m_Level->m_VerticalScale = 1.0f;
+    // Facing 10 turns the cone along +x; without the card it is drawn three times its size.
+    m_Hero->SetFacing(10);
+    m_Hero->m_ChargeValue = 200.0f;
+    m_Hero->m_SequenceTime = 1.0f;
+    m_Hero->m_HierInst->Update(0.02f, 32, 48);
+    BeginFrame();
+    m_Hero->DrawChargeCone(m_Level.Get());
+    const std::vector<u32> px = ReadPixels();
+    Graphics::EndRendering();
+    if (const char* prefix = std::getenv("VEK_PLAYER_GL_PNG")) SavePng(px, std::string(prefix) + "_cone.png");
+    EXPECT_TRUE(VekTest::ColorNear(At(px, 33, 48), 0xFF000000u, 6)) << std::hex << At(px, 33, 48);
+    EXPECT_FALSE(VekTest::ColorNear(At(px, 52, 48), 0xFF000000u, 40)) << std::hex << At(px, 52, 48);
+}
+
 }  // namespace
 
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/graphics/textures/texture_manager.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/character/kry_card_interface.h"
+#include "game/cards/classes/kry_spell_object_cards.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_params.h"
 #include "game/cards/kry_card_variant.h"
@@ -93,6 +94,42 @@ protected:
     Vek::RefPtr<KryGUILayer> m_Layer;
     Vek::RefPtr<KryGUILowerBar> m_Bar;
 };
+
+// A robe in the bar growing its next orb shows the part of the regeneration
+// left as a fill over its face, from the bottom up, as a recharging card does.
+TEST_F(CardWidgetOnGl, TheRobesRegenerationFillsItsFaceInTheBar) {
+    // The robe is a mage's card.
+    m_Game->RemoveObject(m_Hero.Get());
+    m_Hero = new KryCharacter("mage", 2);
+    m_Game->InsertObject(m_Hero.Get());
+    m_Game->m_CurrentCharacter = m_Hero.Get();
+    auto* robe = dynamic_cast<KryMagicRobeCard*>(Card(43, 2));
+    ASSERT_TRUE(robe);
+    m_Hero->SetCardSlots(4);
+    m_Hero->SetCardSlot(0, robe, nullptr, 1.0f, true, true);
+    ASSERT_EQ(robe->m_Slot, 0);
+    const f32 x = 600, y = 500;
+    Vek::RefPtr<KryCardWidget> w(new KryCardWidget("bar", x, y));
+    w->SetLocation(KryCardWidget::kLocationBar);
+    w->SetCard(robe);
+    auto face = [&](f32 fraction) {
+        robe->m_RechargeTimer = fraction;
+        for (int i = 0; i < 20; ++i) w->UpdateAt(0.05f, 0, 0, 0);
+        return Face(w.Get());
+    };
+    const std::vector<u32> idle = face(0), growing = face(0.5f);
+    Keep(idle, "robe_idle");
+    Keep(growing, "robe_growing");
+    // Pixels (two units each way) that differ between the two faces.
+    auto changed = [&](f32 y0, f32 y1) {
+        int n = 0;
+        for (f32 py = y0; py < y1; py += 2)
+            for (f32 px = x - 30; px < x + 30; px += 2) n += At(idle, px, py) != At(growing, px, py);
+        return n;
+    };
+    EXPECT_GT(changed(y + 10, y + 40), 250) << "the lower half is filled";
+    EXPECT_EQ(changed(y - 40, y - 10), 0) << "the upper half shows the face";
+}
 
 TEST_F(CardWidgetOnGl, EachKindAndLevelShowsItsFramePipsTitleAndNumber) {
     struct Case {

@@ -34,6 +34,7 @@ std::string SpellCards() {
                  row("35", "KryArtifactCard", "0", "0", "0"),      row("36", "KryBookOfFireCard", "0.3", "0.1", "0"),
                  row("37", "KryHourGlassCard", "0", "0", "0"),     row("39", "KryGolemCard", "20", "0", "0"),
                  row("41", "KryMassDispellCard", "600", "0", "0"), row("42", "KryMeteorCard", "3", "0", "0"),
+                 row("56", "KryClusterCard", "300", "0.5", "0"),   row("77", "KryWhetstoneCard", "5", "2", "1"),
                  row("44", "KryLightningCard", "3", "4", "5"),     row("45", "KryBookOfIceCard", "0.3", "0.1", "0"),
                  row("53", "KryBombCard", "2", "1", "3"),          row("59", "KryDisarmorCard", "0", "0", "0"),
                  row("62", "KryFrozenFlailCard", "0", "0", "0"),   row("66", "KrySpeedCard", "20", "10", "0"),
@@ -56,7 +57,9 @@ void SpellLevelTest::SetUp() {
                                                                 {"golem_health", 10.0f},
                                                                 {"exp_bomb_range", 150.0f},
                                                                 {"spear_rng", 60.0f},
-                                                                {"fire_radius", 50.0f}}));
+                                                                {"fire_radius", 50.0f},
+                                                                {"fire_ticks_min", 3.0f},
+                                                                {"fire_ticks_max", 5.0f}}));
     UseTable(&KryvaneGame::m_CardsTable, SpellCards());
     m_Game->m_Cells.m_PlayerBaseMoveSpeed = &m_Speed;
     m_Game->m_Cells.m_PlayerSlowSpeed = &m_Speed;

@@ -447,6 +447,19 @@ TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
     }
 }
 
+// The charge cone is turned by the hero's facing from pointing down: its
+// hotspot is the middle of its top edge and it runs down from there.
+TEST_F(Creatures, TheChargeConePointsDownFromItsHotspot) {
+    RefPtr<Texture> t(TextureManager::Get()->GetResource("textures\\dungeon.tex", true));
+    t->Release();
+    ASSERT_TRUE(t);
+    const SpriteEntry* cone = t->GetSprite(458);
+    ASSERT_NE(cone, nullptr);
+    EXPECT_EQ(cone->m_HotX, s16(cone->Width() / 2));
+    EXPECT_EQ(cone->m_HotY, 0);
+    EXPECT_GT(cone->Height(), cone->Width());
+}
+
 // A straight bolt laid with the package's beam is lit all along its middle
 // (the bolt lays the texture's width across the ribbon and repeats its
 // height along it).
