@@ -103,6 +103,8 @@ public:
                                                                kPlace[i][1], 0));
             widget->m_Rotation = kPlace[i][2];
             widget->SetLocation(KryCardWidget::kLocationStatic);
+            // The player reads what the class brings: the card's tooltip on hover.
+            widget->m_Flags |= KryCardWidget::kFlagExtendedTooltip;
             widget->SetCard(card);
             cards->InsertObject(widget.Get(), Vek::kGuiWidgets, 0);
         }

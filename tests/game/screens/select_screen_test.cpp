@@ -12,6 +12,7 @@
 #include "engine/gui/gui_events.h"
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_checkbox.h"
 #include "engine/gui/gui_text_widget.h"
 #include "engine/particles/effect_inst_obj.h"
@@ -41,6 +42,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -424,29 +427,36 @@ TEST_F(ChooseHeroTest, TheWarningsFollowHealthGoldAndTheSwitches) {
     struct Case {
         u8 difficulty;
         u16 hp, maxHp;
+        s32 healthBonus;
         u32 gold, corpseGold;
         u16 deaths;
         bool lowSwitch, goldSwitch;
         KryStartWarning expected;
     } cases[] = {
-        {1, 5, 10, 0, 0, 0, true, true, KryStartWarning::kLowHealth},
-        {1, 6, 10, 0, 0, 0, true, true, KryStartWarning::kNone},
-        {0, 1, 10, 0, 0, 0, false, true, KryStartWarning::kNone},
-        {2, 1, 10, 999, 0, 0, true, true, KryStartWarning::kCannotResurrect},
-        {2, 1, 10, 600, 400, 0, true, true, KryStartWarning::kNone},
-        {2, 10, 10, 7999, 0, 3, true, true, KryStartWarning::kCannotResurrect},
-        {2, 10, 10, 8000, 0, 3, true, true, KryStartWarning::kNone},
-        {2, 10, 10, 0, 0, 3, true, false, KryStartWarning::kNone},
+        {1, 5, 10, 0, 0, 0, 0, true, true, KryStartWarning::kLowHealth},
+        {1, 6, 10, 0, 0, 0, 0, true, true, KryStartWarning::kNone},
+        // The game's health bonus raises the maximum: 7 of 10 + 4 is low, 8 is not.
+        {1, 7, 10, 4, 0, 0, 0, true, true, KryStartWarning::kLowHealth},
+        {1, 8, 10, 4, 0, 0, 0, true, true, KryStartWarning::kNone},
+        {0, 1, 10, 0, 0, 0, 0, false, true, KryStartWarning::kNone},
+        {2, 1, 10, 0, 999, 0, 0, true, true, KryStartWarning::kCannotResurrect},
+        {2, 1, 10, 0, 600, 400, 0, true, true, KryStartWarning::kNone},
+        {2, 10, 10, 0, 7999, 0, 3, true, true, KryStartWarning::kCannotResurrect},
+        {2, 10, 10, 0, 8000, 0, 3, true, true, KryStartWarning::kNone},
+        {2, 10, 10, 0, 0, 0, 3, true, false, KryStartWarning::kNone},
     };
     for (const Case& c : cases) {
         hero->m_Difficulty = c.difficulty;
         hero->m_HitPoints = c.hp, hero->m_MaxHitPoints = c.maxHp;
+        m_Game->m_PassiveBonus.Clear();
+        m_Game->m_PassiveBonus.AddInt(KryPassiveBonusRecord::kMaxHealthBonus, c.healthBonus);
         hero->m_Gold = c.gold, hero->m_CorpseGold = c.corpseGold, hero->m_Deaths = c.deaths;
         m_Game->m_LowHealthStartWarning = c.lowSwitch;
         m_Game->m_NoResurrectionStartWarning = c.goldSwitch;
         EXPECT_EQ(KryChooseStartWarning(*m_Game, *hero), c.expected)
-            << int(c.difficulty) << " " << c.hp << "/" << c.maxHp << " gold " << c.gold << " deaths " << c.deaths;
+            << int(c.difficulty) << " " << c.hp << "/" << c.maxHp << "+" << c.healthBonus << " gold " << c.gold << " deaths " << c.deaths;
     }
+    m_Game->m_PassiveBonus.Clear();
     EXPECT_EQ(KryResurrectionPrice(0), 1000u);
     EXPECT_EQ(KryResurrectionPrice(40), 0xFFFFFFFFu);
 }
@@ -543,6 +553,64 @@ TEST_F(ChooseHeroTest, TheSignatureCardsAreShownWithoutTouchingTheHerosCards) {
     EXPECT_EQ(own->GetCurrentVariantIndex(), -1) << "and its state";
     Notify(frame, KrySelScreenCharFrame::kClose);
     for (int i = 0; i < 40 && KrySelScreenCharFrame::Get(); ++i) Frame(0.05f);
+}
+
+// The game's own cards table: each class's window shows all three of its
+// signature cards, and a card under the pointer shows its tooltip.
+TEST_F(ChooseHeroTest, EachClassShowsItsThreeSignatureCardsWithTheirTooltips) {
+    std::ifstream file(std::string(VEK_CONTENT_DIR) + "/kry_demo/data/kryvane_cards.csv");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Vek::RefPtr<Vek::DataMatrix> table(new Vek::DataMatrix("data\\kryvane_cards.csv"));
+    Vek::RefPtr<Vek::VectorFile> csv(new Vek::VectorFile);
+    csv->m_Data.assign(text.begin(), text.end());
+    ASSERT_TRUE(table->Load(csv.Get()));
+    m_Game->m_CardsTable = table;
+    m_Game->OnTablesChanged();
+    Vek::RefPtr<Vek::GUIFrame> page(new Vek::GUIFrame("char_frame", 560, 330, 0));
+    Vek::GUIWidget* part = Child<Vek::GUIWidget>(page.Get(), "signature part");
+    part->m_Position = {0, 100, 0};
+    Child<Vek::GUIWidget>(part, "cards");
+    for (const char* name : {"frames\\char_frame_war.proto_frm", "frames\\char_frame_rog.proto_frm",
+                             "frames\\char_frame_mag.proto_frm"})
+        AddFile(name, ExportedFrame(page.Get()));
+    Vek::TooltipSystem* tooltips = Vek::TooltipSystem::Get();
+    ASSERT_TRUE(tooltips);
+    for (u8 c = 0; c < 3; ++c) {
+        SCOPED_TRACE(int(c));
+        m_Game->SetCurrentCharacter(Hero(c));
+        m_Screen->RefreshCharacter();
+        Notify(m_Screen.Get(), KrySelectScreenGUI::kEnter);
+        KrySelScreenCharFrame* frame = KrySelScreenCharFrame::Get();
+        ASSERT_TRUE(frame);
+        auto* signature =
+            Vek::VekCast<Vek::GUIWidget>(frame->FindObject(VekString("signature part"), nullptr, VEK_GROUP_MULTIPLE));
+        ASSERT_TRUE(signature);
+        auto* cards = Vek::VekCast<Vek::GUIWidget>(signature->FindObject(VekString("cards"), nullptr, VEK_GROUP_MULTIPLE));
+        ASSERT_TRUE(cards);
+        std::vector<KryCardWidget*> shown;
+        for (const char* name : {"card1", "card2", "card3"})
+            if (auto* w = Vek::VekCast<KryCardWidget>(cards->FindObject(VekString(name), nullptr, VEK_GROUP_MULTIPLE)))
+                shown.push_back(w);
+        ASSERT_EQ(shown.size(), 3u);
+        // Away from the cards no tooltip; on the middle card one, after its delay.
+        Vek::Root* root = Vek::Root::Get();
+        root->OnInputEvent(Vek::kInputCursorInWindow, 1, 0);
+        root->m_Input.m_CursorX = root->m_Input.m_CursorY = 0;
+        for (int i = 0; i < 10; ++i) Frame(0.05f);
+        tooltips->m_Requested = false;
+        Frame(0.05f);
+        EXPECT_FALSE(tooltips->m_Requested);
+        root->m_Input.m_CursorX = s32(shown[1]->m_ScreenPos.m_X);
+        root->m_Input.m_CursorY = s32(shown[1]->m_ScreenPos.m_Y);
+        bool asked = false;
+        for (int i = 0; i < 10 && !asked; ++i) {
+            Frame(0.05f);
+            asked = tooltips->m_Requested && tooltips->m_Content && !tooltips->m_Content->m_Lines.empty();
+        }
+        EXPECT_TRUE(asked);
+        Notify(frame, KrySelScreenCharFrame::kClose);
+        for (int i = 0; i < 40 && KrySelScreenCharFrame::Get(); ++i) Frame(0.05f);
+    }
 }
 
 TEST_F(ChooseHeroTest, TheGoldenKeysOfTheHerosProgressAreGivenOnce) {
