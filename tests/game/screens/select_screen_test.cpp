@@ -357,6 +357,79 @@ TEST_F(ChooseHeroTest, ThePadStopsAtTheTopTheClassesAndEnter) {
     EXPECT_EQ(layer->m_Targets[5].m_Id, std::uintptr_t(m_Screen->m_EnterButton.Get()));
 }
 
+// The pad reaches every row of the slot window and every difficulty group.
+TEST_F(ChooseHeroTest, ThePadStopsAtTheSlotRowsAndTheDifficultyGroups) {
+    Vek::RefPtr<Vek::GUIFrame> slotsFile(new Vek::GUIFrame("character_select", 400, 360, 0));
+    for (int row = 1; row <= 3; ++row) {
+        Vek::GUIButton* slot = Child<Vek::GUIButton>(slotsFile.Get(), ("slot" + std::to_string(row) + "_btn").c_str());
+        slot->m_Position = {20, f32(60 + 80 * row), 0};
+        slot->SetSize(300, 70);
+        Vek::GUIButton* del = Child<Vek::GUIButton>(slotsFile.Get(), ("slot" + std::to_string(row) + "_del_btn").c_str());
+        del->m_Position = {330, f32(60 + 80 * row), 0};
+        del->SetSize(40, 40);
+    }
+    Child<Vek::GUIButton>(slotsFile.Get(), "close")->SetSize(100, 40);
+    AddFile("frames\\character_select.proto_frm", ExportedFrame(slotsFile.Get()));
+    ASSERT_TRUE(m_Game->CreateNamedCharacter(Hero(1), "Vessa", 1));
+    Vek::RefPtr<KryCharacterSlotSelectFrame> slots(new KryCharacterSlotSelectFrame("char_slot_select_frm"));
+    slots->m_Position = {100, 50, 0};
+    slots->Setup(1);
+    auto stopsOn = [](Vek::PadEmuLayer* layer, Vek::GUIWidget* w) {
+        return std::count_if(layer->m_Targets.begin(), layer->m_Targets.end(),
+                             [w](const Vek::PadEmuTarget& t) { return t.m_Id == std::uintptr_t(w); });
+    };
+    Vek::PadEmuLayer* layer = slots->m_PadLayer;
+    ASSERT_TRUE(layer);
+    // Three rows, the used row's delete button, and "close", which is selected.
+    ASSERT_EQ(layer->m_Targets.size(), 5u);
+    for (int row = 0; row < 3; ++row) {
+        Vek::GUIButton* slot = slots->m_SlotButtons[row].Get();
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(stopsOn(layer, slot), 1) << row;
+        EXPECT_EQ(stopsOn(layer, slots->m_DeleteButtons[row].Get()), row == 0 ? 1 : 0) << row;
+    }
+    const Vek::PadEmuTarget& first = layer->m_Targets[0];
+    EXPECT_EQ(first.m_CenterX, 100 + 20 + 175);
+    EXPECT_EQ(first.m_CenterY, 50 + 140 + 30);
+    EXPECT_EQ(layer->m_Targets[size_t(layer->m_Selected)].m_Id, std::uintptr_t(slots->FindObject(
+                                                                    VekString("close"), nullptr, VEK_GROUP_MULTIPLE)));
+    // The emptied row loses its delete button's stop.
+    Notify(slots.Get(), KryCharacterSlotSelectFrame::kDeleteFirst);
+    Notify(slots.Get(), kLumMessageBoxOk);
+    EXPECT_EQ(layer->m_Targets.size(), 4u);
+    EXPECT_EQ(stopsOn(layer, slots->m_DeleteButtons[0].Get()), 0);
+    if (LumMessageBox2* box = InHud<LumMessageBox2>()) m_Hud->RemoveObject(box);
+
+    Vek::RefPtr<Vek::GUIFrame> modesFile(new Vek::GUIFrame("difficulty", 600, 400, 0));
+    for (int i = 0; i < 3; ++i) {
+        Vek::GUIWidget* group =
+            Child<Vek::GUIWidget>(modesFile.Get(), i == 0 ? "grp_casual" : i == 1 ? "grp_normal" : "grp_insane");
+        group->m_Position = {f32(20 + 190 * i), 40, 0};
+        Child<Vek::GUISpriteWidget>(group, "select_area")->SetSize(180, 240);
+    }
+    AddFile("frames\\difficulty_frame.proto_frm", ExportedFrame(modesFile.Get()));
+    Notify(m_Screen.Get(), KrySelectScreenGUI::kEnter);
+    KrySelScreenCharFrame* frame = KrySelScreenCharFrame::Get();
+    ASSERT_TRUE(frame);
+    frame->m_HeroName = "Brann";
+    Notify(frame, KrySelScreenCharFrame::kToDifficulty);
+    auto* modes = dynamic_cast<KryGameModeLayout*>(frame->GetPage());
+    ASSERT_TRUE(modes);
+    for (int i = 0; i < 3; ++i) {
+        Vek::GUISpriteWidget* area = modes->m_Groups[i].m_SelectArea.Get();
+        ASSERT_TRUE(area) << i;
+        const auto stop = std::find_if(frame->m_PadLayer->m_Targets.begin(), frame->m_PadLayer->m_Targets.end(),
+                                       [area](const Vek::PadEmuTarget& t) { return t.m_Id == std::uintptr_t(area); });
+        ASSERT_NE(stop, frame->m_PadLayer->m_Targets.end()) << i;
+        const Vek::Point3D_f32 p = area->GetAbsolutePosition();
+        EXPECT_EQ(stop->m_CenterX, p.m_X + 100) << i;
+        EXPECT_EQ(stop->m_CenterY, p.m_Y + 100) << i;
+        EXPECT_EQ(stop->m_Right - stop->m_Left, 180) << i;
+    }
+    Notify(frame, KrySelScreenCharFrame::kClose);
+    for (int i = 0; i < 40 && KrySelScreenCharFrame::Get(); ++i) Frame(0.05f);
+}
+
 TEST_F(ChooseHeroTest, TheHallOfFameOpensOnItsFirstTab) {
     static s32 opened = -1;
     KryGameHooks& hooks = KryGetGameHooks();
