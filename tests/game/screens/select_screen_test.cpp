@@ -7,33 +7,33 @@
 #include "engine/animation/hier_body_part.h"
 #include "engine/animation/hier_manager.h"
 #include "engine/animation/hier_state.h"
-#include "engine/core/root/random.h"
-#include "engine/core/root/root.h"
-#include "engine/gui/gui_events.h"
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
+#include "engine/core/resources/data_matrix.h"
+#include "engine/core/root/random.h"
+#include "engine/core/root/root.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_checkbox.h"
+#include "engine/gui/gui_events.h"
 #include "engine/gui/gui_text_widget.h"
 #include "engine/particles/effect_inst_obj.h"
 #include "engine/particles/effect_manager.h"
 #include "engine/particles/particle_effect.h"
-#include "engine/core/resources/data_matrix.h"
 #include "engine/platform/input/pad_emulator.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_game.h"
+#include "game/cards/kry_card.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/gui/dialogs/kry_character_slot_select_frame.h"
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
 #include "game/hud/kry_gui_layer.h"
-#include "game/app/kry_game_hooks.h"
-#include "game/app/levels/kry_flexi_game.h"
 #include "game/screens/kry_confirm_start_game.h"
 #include "game/screens/kry_game_mastered_dialog.h"
 #include "game/screens/kry_game_screens.h"
 #include "game/screens/kry_notice_frames.h"
-#include "game/cards/kry_card.h"
-#include "game/cards/widget/kry_card_widget.h"
 #include "game/screens/kry_sel_screen_char_frame.h"
 #include "launcher/core/lum_message_box.h"
 #include "tests/game/app/game_fixture.h"
@@ -364,7 +364,8 @@ TEST_F(ChooseHeroTest, ThePadStopsAtTheSlotRowsAndTheDifficultyGroups) {
         Vek::GUIButton* slot = Child<Vek::GUIButton>(slotsFile.Get(), ("slot" + std::to_string(row) + "_btn").c_str());
         slot->m_Position = {20, f32(60 + 80 * row), 0};
         slot->SetSize(300, 70);
-        Vek::GUIButton* del = Child<Vek::GUIButton>(slotsFile.Get(), ("slot" + std::to_string(row) + "_del_btn").c_str());
+        Vek::GUIButton* del =
+            Child<Vek::GUIButton>(slotsFile.Get(), ("slot" + std::to_string(row) + "_del_btn").c_str());
         del->m_Position = {330, f32(60 + 80 * row), 0};
         del->SetSize(40, 40);
     }
@@ -391,8 +392,8 @@ TEST_F(ChooseHeroTest, ThePadStopsAtTheSlotRowsAndTheDifficultyGroups) {
     const Vek::PadEmuTarget& first = layer->m_Targets[0];
     EXPECT_EQ(first.m_CenterX, 100 + 20 + 175);
     EXPECT_EQ(first.m_CenterY, 50 + 140 + 30);
-    EXPECT_EQ(layer->m_Targets[size_t(layer->m_Selected)].m_Id, std::uintptr_t(slots->FindObject(
-                                                                    VekString("close"), nullptr, VEK_GROUP_MULTIPLE)));
+    EXPECT_EQ(layer->m_Targets[size_t(layer->m_Selected)].m_Id,
+              std::uintptr_t(slots->FindObject(VekString("close"), nullptr, VEK_GROUP_MULTIPLE)));
     // The emptied row loses its delete button's stop.
     Notify(slots.Get(), KryCharacterSlotSelectFrame::kDeleteFirst);
     Notify(slots.Get(), kLumMessageBoxOk);
@@ -402,8 +403,9 @@ TEST_F(ChooseHeroTest, ThePadStopsAtTheSlotRowsAndTheDifficultyGroups) {
 
     Vek::RefPtr<Vek::GUIFrame> modesFile(new Vek::GUIFrame("difficulty", 600, 400, 0));
     for (int i = 0; i < 3; ++i) {
-        Vek::GUIWidget* group =
-            Child<Vek::GUIWidget>(modesFile.Get(), i == 0 ? "grp_casual" : i == 1 ? "grp_normal" : "grp_insane");
+        Vek::GUIWidget* group = Child<Vek::GUIWidget>(modesFile.Get(), i == 0   ? "grp_casual"
+                                                                       : i == 1 ? "grp_normal"
+                                                                                : "grp_insane");
         group->m_Position = {f32(20 + 190 * i), 40, 0};
         Child<Vek::GUISpriteWidget>(group, "select_area")->SetSize(180, 240);
     }
@@ -527,7 +529,8 @@ TEST_F(ChooseHeroTest, TheWarningsFollowHealthGoldAndTheSwitches) {
         m_Game->m_LowHealthStartWarning = c.lowSwitch;
         m_Game->m_NoResurrectionStartWarning = c.goldSwitch;
         EXPECT_EQ(KryChooseStartWarning(*m_Game, *hero), c.expected)
-            << int(c.difficulty) << " " << c.hp << "/" << c.maxHp << "+" << c.healthBonus << " gold " << c.gold << " deaths " << c.deaths;
+            << int(c.difficulty) << " " << c.hp << "/" << c.maxHp << "+" << c.healthBonus << " gold " << c.gold
+            << " deaths " << c.deaths;
     }
     m_Game->m_PassiveBonus.Clear();
     EXPECT_EQ(KryResurrectionPrice(0), 1000u);
@@ -643,8 +646,8 @@ TEST_F(ChooseHeroTest, EachClassShowsItsThreeSignatureCardsWithTheirTooltips) {
     Vek::GUIWidget* part = Child<Vek::GUIWidget>(page.Get(), "signature part");
     part->m_Position = {0, 100, 0};
     Child<Vek::GUIWidget>(part, "cards");
-    for (const char* name : {"frames\\char_frame_war.proto_frm", "frames\\char_frame_rog.proto_frm",
-                             "frames\\char_frame_mag.proto_frm"})
+    for (const char* name :
+         {"frames\\char_frame_war.proto_frm", "frames\\char_frame_rog.proto_frm", "frames\\char_frame_mag.proto_frm"})
         AddFile(name, ExportedFrame(page.Get()));
     Vek::TooltipSystem* tooltips = Vek::TooltipSystem::Get();
     ASSERT_TRUE(tooltips);
@@ -658,7 +661,8 @@ TEST_F(ChooseHeroTest, EachClassShowsItsThreeSignatureCardsWithTheirTooltips) {
         auto* signature =
             Vek::VekCast<Vek::GUIWidget>(frame->FindObject(VekString("signature part"), nullptr, VEK_GROUP_MULTIPLE));
         ASSERT_TRUE(signature);
-        auto* cards = Vek::VekCast<Vek::GUIWidget>(signature->FindObject(VekString("cards"), nullptr, VEK_GROUP_MULTIPLE));
+        auto* cards =
+            Vek::VekCast<Vek::GUIWidget>(signature->FindObject(VekString("cards"), nullptr, VEK_GROUP_MULTIPLE));
         ASSERT_TRUE(cards);
         std::vector<KryCardWidget*> shown;
         for (const char* name : {"card1", "card2", "card3"})

@@ -234,8 +234,7 @@ TEST_F(CreatureChecks, AHeroStandsOnTheMaleOrTheFemaleBody) {
         "head=head_long chest=leather_chest hands=cloth_gloves legs=cloth_pants feet=leather_boots main=longbow\n";
     EXPECT_EQ(BuildFails(base + "body=female " + layers), "");
     EXPECT_NE(BuildFails(base + layers).find("male/head_long"), std::string::npos) << "the male body has none";
-    EXPECT_NE(BuildFails(base + "body=elf " + layers).find("hero: body is male or female, not elf"),
-              std::string::npos);
+    EXPECT_NE(BuildFails(base + "body=elf " + layers).find("hero: body is male or female, not elf"), std::string::npos);
 }
 
 // Every skill that a row of the monster or bosses table names is one the
