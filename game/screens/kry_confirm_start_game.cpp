@@ -33,8 +33,9 @@ KryStartWarning KryChooseStartWarning(const KryvaneGame& game, const KryCharacte
             return KryStartWarning::kCannotResurrect;
         return KryStartWarning::kNone;
     }
-    if (game.m_LowHealthStartWarning && hero.m_MaxHitPoints > 0 &&
-        f32(hero.m_HitPoints) / f32(hero.m_MaxHitPoints) <= 0.5f)
+    // The maximum counts the game's health bonus, as the health ball shows it.
+    const u16 maximum = hero.GetEffectiveMaxHitPoints();
+    if (game.m_LowHealthStartWarning && maximum > 0 && f32(hero.m_HitPoints) / f32(maximum) <= 0.5f)
         return KryStartWarning::kLowHealth;
     return KryStartWarning::kNone;
 }

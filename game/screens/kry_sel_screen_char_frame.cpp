@@ -103,6 +103,8 @@ public:
                                                                kPlace[i][1], 0));
             widget->m_Rotation = kPlace[i][2];
             widget->SetLocation(KryCardWidget::kLocationStatic);
+            // The player reads what the class brings: the card's tooltip on hover.
+            widget->m_Flags |= KryCardWidget::kFlagExtendedTooltip;
             widget->SetCard(card);
             cards->InsertObject(widget.Get(), Vek::kGuiWidgets, 0);
         }
@@ -274,6 +276,14 @@ KryGameModeLayout::KryGameModeLayout(KrySelScreenCharFrame* window) : Layout(win
     window->AddPadNavigationTarget(VekString("play"), false, 200, 30, 0, 0, 0, 0);
     window->AddPadNavigationTarget(VekString("close"), false, 130, 30, 0, 0, 0, 0);
     window->AddPadNavigationTarget(VekString("back"), true, 100, 30, 0, 0, 0, 0);
+    // Each difficulty group is a stop of its own, the pointer inside its area.
+    if (Vek::PadEmuLayer* layer = window->m_PadLayer)
+        for (const Group& g : m_Groups)
+            if (Vek::GUISpriteWidget* area = g.m_SelectArea.Get()) {
+                const Vek::Point3D_f32 p = area->GetAbsolutePosition();
+                layer->AddTarget(false, std::uintptr_t(area), true, -1, p.m_X + 100, p.m_Y + 100, p.m_X, p.m_Y,
+                                 p.m_X + area->m_Size.m_X, p.m_Y + area->m_Size.m_Y, 0, 1.0f);
+            }
     m_Selected = 1;
     if (Vek::GUIButton* b = m_Play.Get()) b->m_Enabled = true;
     Refresh();

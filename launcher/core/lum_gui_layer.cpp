@@ -6,6 +6,7 @@
 #include "engine/graphics/render_state.h"
 #include "engine/gui/gui_frame.h"
 #include "engine/platform/input/pad_emulator.h"
+#include "launcher/core/lum_settings.h"
 
 #include <vector>
 
@@ -61,8 +62,16 @@ bool LumGUILayer::Render(VekTime dt) {
     return true;
 }
 
+VekString LumGUILayer::ChangelogPath() {
+    const VekString english = "changelog.txt";
+    const LumSettings* settings = LumSettings::GetIfExists();
+    if (!settings || settings->m_LauncherLanguage.empty() || settings->m_LauncherLanguage == "en") return english;
+    const VekString own = "changelog_" + settings->m_LauncherLanguage + ".txt";
+    return Vek::DiskUtils::Exists(own) ? own : english;
+}
+
 Vek::GUIFrame* LumGUILayer::OpenChangelog() {
-    const VekString path = "changelog.txt";
+    const VekString path = ChangelogPath();
     if (!Vek::DiskUtils::Exists(path)) {
         Vek::Log(Vek::kLogError, "file '%s' not found", path.c_str());
         return nullptr;

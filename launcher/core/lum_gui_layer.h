@@ -29,10 +29,12 @@ class LumGUILayer : public Vek::AppObject, public Vek::SingletonEx<LumGUILayer> 
     bool OnEvent(Vek::Event& event) override;
     bool Render(VekTime dt) override;
 
-    // The changelog window over "changelog.txt" of the working folder, opened
-    // in this layer; null (logged) when the file is missing or no window can
-    // be made.
+    // The changelog window over the release notes of the working folder in
+    // the launcher's language ("changelog_de.txt"; "changelog.txt" for
+    // English and for a language without its own notes), opened in this
+    // layer; null (logged) when the file is missing or no window can be made.
     Vek::GUIFrame* OpenChangelog();
+    static VekString ChangelogPath();
     // Makes the changelog window from the file (the launcher menu installs it).
     static inline Vek::GUIFrame* (*s_CreateChangelogWindow)(const VekString& path) = nullptr;
 

@@ -37,6 +37,7 @@ constexpr const char* kSecretKeys[] = {"twitch_password", "mixer_token"};
 // Kept apart from the fourteen global keys: only the agreement window writes it.
 constexpr const char* kFeedbackAgreementKey = "FeedbackAgreement";
 constexpr const char* kSupporterAnsweredKey = "SupporterAnswered";
+constexpr const char* kSupporterPostponedKey = "SupporterPostponed";
 
 bool DefaultDesktopSize(s32& width, s32& height) {
     int w = 0, h = 0;
@@ -141,6 +142,7 @@ bool LumSettings::Load() {
     m_OSLanguageSeen = v[kLumKeyOSLanguageSeen] == "1";
     m_FeedbackAgreement = m_Registry->GetValues({kFeedbackAgreementKey}, kLumSectionGlobal, "")[0] == "1";
     m_SupporterAnswered = m_Registry->GetValues({kSupporterAnsweredKey}, kLumSectionGlobal, "")[0] == "1";
+    m_SupporterPostponed = m_Registry->GetValues({kSupporterPostponedKey}, kLumSectionGlobal, "")[0];
     m_MicrophonePitch = v[kLumKeyMicrophonePitch] == "1";
 
     ResetGameLanguages();
@@ -542,13 +544,28 @@ bool LumIsSupporterAnswered() {
     return settings && settings->m_SupporterAnswered;
 }
 
+void LumSettings::SetSupporterPostponed(const VekString& version) {
+    m_SupporterPostponed = version;
+    if (!m_Registry->SetValue(kSupporterPostponedKey, version, kLumSectionGlobal))
+        Log()->Log(Vek::kLogError, "Settings: failed to save the supporter postponement");
+}
+
 namespace {
+// Without settings the choice lasts while the program runs.
 bool g_SupporterPostponed = false;
 }
 
-void LumSetSupporterPostponed(bool postponed) { g_SupporterPostponed = postponed; }
+void LumSetSupporterPostponed(bool postponed) {
+    g_SupporterPostponed = postponed;
+    if (LumSettings* settings = LumSettings::GetIfExists())
+        settings->SetSupporterPostponed(postponed ? VekString(kLumVersion) : VekString());
+}
 
-bool LumIsSupporterPostponed() { return g_SupporterPostponed; }
+bool LumIsSupporterPostponed() {
+    const LumSettings* settings = LumSettings::GetIfExists();
+    if (!settings) return g_SupporterPostponed;
+    return !settings->m_SupporterPostponed.empty() && settings->m_SupporterPostponed == kLumVersion;
+}
 
 bool LumIsFeedbackAgreementAnswered() {
     LumSettings* settings = LumSettings::GetIfExists();

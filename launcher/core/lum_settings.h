@@ -83,6 +83,8 @@ public:
     // The player sent the supporter form (and the server took it) or
     // declined it: the menu does not offer it again. Written at once.
     void SetSupporterAnswered();
+    // The version in which the supporter form was put off ("" to forget it).
+    void SetSupporterPostponed(const VekString& version);
 
     // The chat game bot's options.
     void SetNetworkValue(bool save, const VekString& key, const VekString& value);
@@ -122,6 +124,7 @@ public:
     u8 m_FeedbackAgreement = 0;
     // The supporter form was sent or declined.
     u8 m_SupporterAnswered = 0;
+    VekString m_SupporterPostponed;
     // Off unless the player turned it on.
     u8 m_MicrophonePitch = 0;
     VekString m_LauncherLanguage = "en";
@@ -167,8 +170,9 @@ VekString LumFeedbackUploadAddress();
 bool LumIsFeedbackAgreementAnswered();
 // Whether the player has sent or declined the supporter form.
 bool LumIsSupporterAnswered();
-// The form put off ("Later", Escape, a click outside): not offered again
-// until the program starts anew.
+// The form put off ("Later", Escape, a click outside): kept in the
+// settings with the running version, and offered again only once another
+// version runs (the start that shows its release notes).
 void LumSetSupporterPostponed(bool postponed);
 bool LumIsSupporterPostponed();
 

@@ -121,6 +121,8 @@ LumMainMenu::LumMainMenu(const VekString& name, bool fromGame, bool showChangelo
     ++input.m_PadCursorCounter;
     input.m_PadEmulationSuspended = 0;
     BuildCredits();
+    // The opening tells from its start how it is skipped.
+    if (!fromGame) m_SkipHint = 1.0f, m_SkipHintResting = true;
     if (fromGame) {
         m_BlackAlpha = 1.0f;
         m_FadingToBlack = m_RevealPending = true;
@@ -307,6 +309,7 @@ bool LumMainMenu::Update(VekTime dt) {
 void LumMainMenu::UpdateSkip(VekTime dt) {
     if (m_PedestalTimer > 3.0f) {
         if (Vek::Root::Get()->GetInput().IsAnyKeyDown()) {
+            m_SkipHintResting = false;
             m_SkipHold = std::min(1.0f, m_SkipHold + 2 * dt);
             m_SkipHint = std::min(1.0f, m_SkipHint + 8 * dt);
             if (m_SkipHold >= 1 && !m_RevealPending) {
@@ -314,11 +317,13 @@ void LumMainMenu::UpdateSkip(VekTime dt) {
                 m_Pedestals->AddPadTargets(m_PadLayer);
             }
         } else {
-            m_SkipHint = std::max(0.0f, m_SkipHint - dt);
+            if (!m_SkipHintResting) m_SkipHint = std::max(0.0f, m_SkipHint - dt);
             m_SkipHold = std::max(0.0f, m_SkipHold - 2 * dt);
         }
     } else {
         m_SkipHold = std::max(0.0f, m_SkipHold - 8 * dt);
+        // The hint shown from the start goes once nothing can be skipped.
+        if (m_SkipHintResting) m_SkipHint = std::max(0.0f, m_SkipHint - dt);
     }
 }
 

@@ -101,6 +101,9 @@ class LumMainMenu : public Vek::AppObject, public Vek::SingletonEx<LumMainMenu> 
     bool m_ShowChangelog = false;
     bool m_SupporterPending = false;
     bool m_CreditsOpen = false;
+    // The skip hint stands at full opacity from the opening's start until
+    // the first input (then it follows the hold) or the end of the skip.
+    bool m_SkipHintResting = false;
     // The menu has left its parent (it goes once the walk lets go of it).
     bool m_Left = false;
 

@@ -640,14 +640,16 @@ Hands SplitHands(const ArtCut& hands, const ArtCut& weapon) {
     return out;
 }
 
-// Where the eyes of the art's body lie, in art pixels from the figure's foot
-// point, in the art directions that show its face (south-east, south,
-// south-west); every head of the art sits on the same body.
+// Where the eyes of the art's bodies lie, in art pixels from the figure's
+// foot point, in the art directions that show its face (south-east, south,
+// south-west); every head of the art sits on the same body, the female
+// body's three pixels higher.
 struct EyeSpots {
     s32 m_Direction;
     Vek::Point2D_s32 m_Left, m_Right;
 };
 const EyeSpots kEyeSpots[] = {{5, {1, -39}, {3, -39}}, {6, {-2, -39}, {0, -39}}, {7, {-5, -39}, {-3, -39}}};
+const EyeSpots kFemaleEyeSpots[] = {{5, {1, -42}, {3, -42}}, {6, {-2, -42}, {0, -42}}, {7, {-5, -43}, {-4, -43}}};
 
 // Skin as the art's faces have it: opaque, warm and out of deep shadow.
 bool IsSkin(u32 c) {
@@ -660,9 +662,9 @@ bool IsSkin(u32 c) {
 // the head's picture around them as it was, are returned. Empty where the
 // head shows no skin at the eyes (the back of the head, a helmet, a hood's
 // shadow).
-ArtCut PaintEyes(ArtCut& head, s32 a) {
+ArtCut PaintEyes(ArtCut& head, s32 a, bool female) {
     const EyeSpots* spots = nullptr;
-    for (const EyeSpots& s : kEyeSpots)
+    for (const EyeSpots& s : female ? kFemaleEyeSpots : kEyeSpots)
         if (s.m_Direction == a) spots = &s;
     if (!spots || head.Empty()) return ArtCut();
     Canvas& c = head.m_Picture;
@@ -789,11 +791,18 @@ bool BuildHero(Context& ctx, const VekString& entry, const std::string& where, c
     const s32 c = s32(cls - classes.begin());
     std::map<std::string, std::string> layers;
     if (!Options(ctx, where, args, 2, layers)) return false;
+    // The art's avatar has a male and a female body, each with its own layers.
+    std::string body = "male";
+    if (auto it = layers.find("body"); it != layers.end()) {
+        body = it->second;
+        layers.erase(it);
+        if (body != "male" && body != "female") return ctx.Error(where, "hero: body is male or female, not " + body);
+    }
     for (const char* needed : {"head", "chest", "hands", "legs", "feet", "main"})
         if (!layers.count(needed)) return ctx.Error(where, std::string("hero: no layer ") + needed);
     std::map<std::string, ArtAnimation> anims;
     for (const auto& [type, name] : layers) {
-        if (!ReadArtAnimation(ctx, "art:fantasycore/animations/avatar/male/" + name + ".txt", anims[type]))
+        if (!ReadArtAnimation(ctx, "art:fantasycore/animations/avatar/" + body + "/" + name + ".txt", anims[type]))
             return false;
         if (ArtImage(ctx, anims[type].m_Image).Empty())
             return ctx.Error(where, anims[type].m_Image + " cannot be decoded");
@@ -832,7 +841,7 @@ bool BuildHero(Context& ctx, const VekString& entry, const std::string& where, c
                 b.Show(p + "_torso", a, stance["chest"], o);
             } else if (type == "head") {
                 ArtCut head = stance["head"];
-                const ArtCut lids = PaintEyes(head, a);
+                const ArtCut lids = PaintEyes(head, a, body == "female");
                 b.Show(p + "_head", a, head, o);
                 b.Show("eyes", a, lids, o);
             } else if (type == "hands") {

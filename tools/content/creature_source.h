@@ -3,14 +3,15 @@
 // free art's animation sheets and written through the engine's object
 // writer, each with its sprite sheet "<entry without .vek>.tex":
 //
-//   hero    ENTRY CLASS TIER head=L chest=L hands=L legs=L feet=L main=L [off=L]
+//   hero    ENTRY CLASS TIER [body=male|female] head=L chest=L hands=L legs=L feet=L main=L [off=L]
 //   monster ENTRY SHEET [rig=biped|crawler|winged|ghost] [tint=RRGGBB]
 //           [scale=F] [alpha=A] [attack=SECTION] [silhouette=1] [like=ENTRY]
 //   prop    ENTRY TILESET TILE [directions=1|2 | stages=TILE,...] [below=Y]
 //           [flame=X,Y] [tint=RRGGBB] [light=F, 1 to 4: brightens the tinted shade] [scale=F]
 //           [fill=RRGGBB] [split=GAP]
 //
-// A hero is made of the layers L of the art's avatar ("leather_chest" ...),
+// A hero is made of the layers L of the art's avatar ("leather_chest" ...)
+// of the male body (the default) or the female one,
 // with the part names and states the hero's code addresses for its class
 // (warrior, rogue or mage) and tier (0 to 3); a monster of one animation
 // sheet, cut into head, torso and legs by its rig; a prop of one picture of

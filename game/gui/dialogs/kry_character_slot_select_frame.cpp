@@ -4,6 +4,7 @@
 #include "engine/core/root/root.h"
 #include "engine/graphics/text/font_manager.h"
 #include "engine/gui/gui_events.h"
+#include "engine/platform/input/pad_emulator.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
@@ -106,7 +107,25 @@ void KryCharacterSlotSelectFrame::Setup(s32 heroClass) {
     KryvaneGame* game = KryvaneGame::Get();
     const u8 inUse = game ? game->m_CurrentSlot[m_HeroClass] : u8(m_HeroClass + 1);
     MarkRow((inUse - 1) / 3);
-    AddPadNavigationTarget(VekString("close"), true, 30, 30, 0, 0, 0, 0);
+    BuildPadTargets();
+}
+
+void KryCharacterSlotSelectFrame::BuildPadTargets() {
+    if (!m_PadLayer) return;
+    m_PadLayer->Clear();
+    auto add = [this](Vek::GUIWidget* w, bool select, f32 l, f32 t, f32 r, f32 b, f32 px, f32 py) {
+        const f32 x = m_Position.m_X + w->m_Position.m_X, y = m_Position.m_Y + w->m_Position.m_Y;
+        m_PadLayer->AddTarget(select, std::uintptr_t(w), true, -1, x + px, y + py, x + l, y + t, x + r, y + b, 0, 1.0f);
+    };
+    // Each row: its slot button and, for a used slot, its delete button.
+    for (s32 row = 0; row < 3; ++row) {
+        if (Vek::GUIButton* slot = m_SlotButtons[row].Get())
+            add(slot, false, 170, 10, 200, slot->m_Size.m_Y + 20, 175, 30);
+        if (Vek::GUIButton* del = m_DeleteButtons[row].Get(); del && m_DeleteShown[row])
+            add(del, false, 0, 0, del->m_Size.m_X, del->m_Size.m_Y, 30, 30);
+    }
+    if (Vek::GUIButton* close = FindChild<Vek::GUIButton>(this, "close"))
+        add(close, true, -150, 0, close->m_Size.m_X + 150, close->m_Size.m_Y, 30, 30);
 }
 
 void KryCharacterSlotSelectFrame::FillRow(s32 row) {
@@ -172,6 +191,8 @@ bool KryCharacterSlotSelectFrame::OnEvent(Vek::Event& event) {
         const s32 row = m_PendingDelete - kDeleteFirst;
         if (game) game->ClearCharacterSlot(SlotOfRow(m_HeroClass, row));
         FillRow(row);
+        // The emptied row's delete button is gone, and its stop with it.
+        BuildPadTargets();
         RefreshSelectScreen();
     } else {
         return true;

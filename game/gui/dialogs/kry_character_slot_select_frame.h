@@ -45,4 +45,7 @@ private:
     void FillRow(s32 row);
     void MarkRow(s32 row);
     void ShowDelete(s32 row, bool shown);
+    // The pad stops: each row's slot button and shown delete button, then
+    // "close", which is selected.
+    void BuildPadTargets();
 };

@@ -7,32 +7,33 @@
 #include "engine/animation/hier_body_part.h"
 #include "engine/animation/hier_manager.h"
 #include "engine/animation/hier_state.h"
-#include "engine/core/root/random.h"
-#include "engine/core/root/root.h"
-#include "engine/gui/gui_events.h"
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
+#include "engine/core/resources/data_matrix.h"
+#include "engine/core/root/random.h"
+#include "engine/core/root/root.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_checkbox.h"
+#include "engine/gui/gui_events.h"
 #include "engine/gui/gui_text_widget.h"
 #include "engine/particles/effect_inst_obj.h"
 #include "engine/particles/effect_manager.h"
 #include "engine/particles/particle_effect.h"
-#include "engine/core/resources/data_matrix.h"
 #include "engine/platform/input/pad_emulator.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_game.h"
+#include "game/cards/kry_card.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/gui/dialogs/kry_character_slot_select_frame.h"
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
 #include "game/hud/kry_gui_layer.h"
-#include "game/app/kry_game_hooks.h"
-#include "game/app/levels/kry_flexi_game.h"
 #include "game/screens/kry_confirm_start_game.h"
 #include "game/screens/kry_game_mastered_dialog.h"
 #include "game/screens/kry_game_screens.h"
 #include "game/screens/kry_notice_frames.h"
-#include "game/cards/kry_card.h"
-#include "game/cards/widget/kry_card_widget.h"
 #include "game/screens/kry_sel_screen_char_frame.h"
 #include "launcher/core/lum_message_box.h"
 #include "tests/game/app/game_fixture.h"
@@ -41,6 +42,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -354,6 +357,81 @@ TEST_F(ChooseHeroTest, ThePadStopsAtTheTopTheClassesAndEnter) {
     EXPECT_EQ(layer->m_Targets[5].m_Id, std::uintptr_t(m_Screen->m_EnterButton.Get()));
 }
 
+// The pad reaches every row of the slot window and every difficulty group.
+TEST_F(ChooseHeroTest, ThePadStopsAtTheSlotRowsAndTheDifficultyGroups) {
+    Vek::RefPtr<Vek::GUIFrame> slotsFile(new Vek::GUIFrame("character_select", 400, 360, 0));
+    for (int row = 1; row <= 3; ++row) {
+        Vek::GUIButton* slot = Child<Vek::GUIButton>(slotsFile.Get(), ("slot" + std::to_string(row) + "_btn").c_str());
+        slot->m_Position = {20, f32(60 + 80 * row), 0};
+        slot->SetSize(300, 70);
+        Vek::GUIButton* del =
+            Child<Vek::GUIButton>(slotsFile.Get(), ("slot" + std::to_string(row) + "_del_btn").c_str());
+        del->m_Position = {330, f32(60 + 80 * row), 0};
+        del->SetSize(40, 40);
+    }
+    Child<Vek::GUIButton>(slotsFile.Get(), "close")->SetSize(100, 40);
+    AddFile("frames\\character_select.proto_frm", ExportedFrame(slotsFile.Get()));
+    ASSERT_TRUE(m_Game->CreateNamedCharacter(Hero(1), "Vessa", 1));
+    Vek::RefPtr<KryCharacterSlotSelectFrame> slots(new KryCharacterSlotSelectFrame("char_slot_select_frm"));
+    slots->m_Position = {100, 50, 0};
+    slots->Setup(1);
+    auto stopsOn = [](Vek::PadEmuLayer* layer, Vek::GUIWidget* w) {
+        return std::count_if(layer->m_Targets.begin(), layer->m_Targets.end(),
+                             [w](const Vek::PadEmuTarget& t) { return t.m_Id == std::uintptr_t(w); });
+    };
+    Vek::PadEmuLayer* layer = slots->m_PadLayer;
+    ASSERT_TRUE(layer);
+    // Three rows, the used row's delete button, and "close", which is selected.
+    ASSERT_EQ(layer->m_Targets.size(), 5u);
+    for (int row = 0; row < 3; ++row) {
+        Vek::GUIButton* slot = slots->m_SlotButtons[row].Get();
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(stopsOn(layer, slot), 1) << row;
+        EXPECT_EQ(stopsOn(layer, slots->m_DeleteButtons[row].Get()), row == 0 ? 1 : 0) << row;
+    }
+    const Vek::PadEmuTarget& first = layer->m_Targets[0];
+    EXPECT_EQ(first.m_CenterX, 100 + 20 + 175);
+    EXPECT_EQ(first.m_CenterY, 50 + 140 + 30);
+    EXPECT_EQ(layer->m_Targets[size_t(layer->m_Selected)].m_Id,
+              std::uintptr_t(slots->FindObject(VekString("close"), nullptr, VEK_GROUP_MULTIPLE)));
+    // The emptied row loses its delete button's stop.
+    Notify(slots.Get(), KryCharacterSlotSelectFrame::kDeleteFirst);
+    Notify(slots.Get(), kLumMessageBoxOk);
+    EXPECT_EQ(layer->m_Targets.size(), 4u);
+    EXPECT_EQ(stopsOn(layer, slots->m_DeleteButtons[0].Get()), 0);
+    if (LumMessageBox2* box = InHud<LumMessageBox2>()) m_Hud->RemoveObject(box);
+
+    Vek::RefPtr<Vek::GUIFrame> modesFile(new Vek::GUIFrame("difficulty", 600, 400, 0));
+    for (int i = 0; i < 3; ++i) {
+        Vek::GUIWidget* group = Child<Vek::GUIWidget>(modesFile.Get(), i == 0   ? "grp_casual"
+                                                                       : i == 1 ? "grp_normal"
+                                                                                : "grp_insane");
+        group->m_Position = {f32(20 + 190 * i), 40, 0};
+        Child<Vek::GUISpriteWidget>(group, "select_area")->SetSize(180, 240);
+    }
+    AddFile("frames\\difficulty_frame.proto_frm", ExportedFrame(modesFile.Get()));
+    Notify(m_Screen.Get(), KrySelectScreenGUI::kEnter);
+    KrySelScreenCharFrame* frame = KrySelScreenCharFrame::Get();
+    ASSERT_TRUE(frame);
+    frame->m_HeroName = "Brann";
+    Notify(frame, KrySelScreenCharFrame::kToDifficulty);
+    auto* modes = dynamic_cast<KryGameModeLayout*>(frame->GetPage());
+    ASSERT_TRUE(modes);
+    for (int i = 0; i < 3; ++i) {
+        Vek::GUISpriteWidget* area = modes->m_Groups[i].m_SelectArea.Get();
+        ASSERT_TRUE(area) << i;
+        const auto stop = std::find_if(frame->m_PadLayer->m_Targets.begin(), frame->m_PadLayer->m_Targets.end(),
+                                       [area](const Vek::PadEmuTarget& t) { return t.m_Id == std::uintptr_t(area); });
+        ASSERT_NE(stop, frame->m_PadLayer->m_Targets.end()) << i;
+        const Vek::Point3D_f32 p = area->GetAbsolutePosition();
+        EXPECT_EQ(stop->m_CenterX, p.m_X + 100) << i;
+        EXPECT_EQ(stop->m_CenterY, p.m_Y + 100) << i;
+        EXPECT_EQ(stop->m_Right - stop->m_Left, 180) << i;
+    }
+    Notify(frame, KrySelScreenCharFrame::kClose);
+    for (int i = 0; i < 40 && KrySelScreenCharFrame::Get(); ++i) Frame(0.05f);
+}
+
 TEST_F(ChooseHeroTest, TheHallOfFameOpensOnItsFirstTab) {
     static s32 opened = -1;
     KryGameHooks& hooks = KryGetGameHooks();
@@ -424,29 +502,37 @@ TEST_F(ChooseHeroTest, TheWarningsFollowHealthGoldAndTheSwitches) {
     struct Case {
         u8 difficulty;
         u16 hp, maxHp;
+        s32 healthBonus;
         u32 gold, corpseGold;
         u16 deaths;
         bool lowSwitch, goldSwitch;
         KryStartWarning expected;
     } cases[] = {
-        {1, 5, 10, 0, 0, 0, true, true, KryStartWarning::kLowHealth},
-        {1, 6, 10, 0, 0, 0, true, true, KryStartWarning::kNone},
-        {0, 1, 10, 0, 0, 0, false, true, KryStartWarning::kNone},
-        {2, 1, 10, 999, 0, 0, true, true, KryStartWarning::kCannotResurrect},
-        {2, 1, 10, 600, 400, 0, true, true, KryStartWarning::kNone},
-        {2, 10, 10, 7999, 0, 3, true, true, KryStartWarning::kCannotResurrect},
-        {2, 10, 10, 8000, 0, 3, true, true, KryStartWarning::kNone},
-        {2, 10, 10, 0, 0, 3, true, false, KryStartWarning::kNone},
+        {1, 5, 10, 0, 0, 0, 0, true, true, KryStartWarning::kLowHealth},
+        {1, 6, 10, 0, 0, 0, 0, true, true, KryStartWarning::kNone},
+        // The game's health bonus raises the maximum: 7 of 10 + 4 is low, 8 is not.
+        {1, 7, 10, 4, 0, 0, 0, true, true, KryStartWarning::kLowHealth},
+        {1, 8, 10, 4, 0, 0, 0, true, true, KryStartWarning::kNone},
+        {0, 1, 10, 0, 0, 0, 0, false, true, KryStartWarning::kNone},
+        {2, 1, 10, 0, 999, 0, 0, true, true, KryStartWarning::kCannotResurrect},
+        {2, 1, 10, 0, 600, 400, 0, true, true, KryStartWarning::kNone},
+        {2, 10, 10, 0, 7999, 0, 3, true, true, KryStartWarning::kCannotResurrect},
+        {2, 10, 10, 0, 8000, 0, 3, true, true, KryStartWarning::kNone},
+        {2, 10, 10, 0, 0, 0, 3, true, false, KryStartWarning::kNone},
     };
     for (const Case& c : cases) {
         hero->m_Difficulty = c.difficulty;
         hero->m_HitPoints = c.hp, hero->m_MaxHitPoints = c.maxHp;
+        m_Game->m_PassiveBonus.Clear();
+        m_Game->m_PassiveBonus.AddInt(KryPassiveBonusRecord::kMaxHealthBonus, c.healthBonus);
         hero->m_Gold = c.gold, hero->m_CorpseGold = c.corpseGold, hero->m_Deaths = c.deaths;
         m_Game->m_LowHealthStartWarning = c.lowSwitch;
         m_Game->m_NoResurrectionStartWarning = c.goldSwitch;
         EXPECT_EQ(KryChooseStartWarning(*m_Game, *hero), c.expected)
-            << int(c.difficulty) << " " << c.hp << "/" << c.maxHp << " gold " << c.gold << " deaths " << c.deaths;
+            << int(c.difficulty) << " " << c.hp << "/" << c.maxHp << "+" << c.healthBonus << " gold " << c.gold
+            << " deaths " << c.deaths;
     }
+    m_Game->m_PassiveBonus.Clear();
     EXPECT_EQ(KryResurrectionPrice(0), 1000u);
     EXPECT_EQ(KryResurrectionPrice(40), 0xFFFFFFFFu);
 }
@@ -543,6 +629,65 @@ TEST_F(ChooseHeroTest, TheSignatureCardsAreShownWithoutTouchingTheHerosCards) {
     EXPECT_EQ(own->GetCurrentVariantIndex(), -1) << "and its state";
     Notify(frame, KrySelScreenCharFrame::kClose);
     for (int i = 0; i < 40 && KrySelScreenCharFrame::Get(); ++i) Frame(0.05f);
+}
+
+// The game's own cards table: each class's window shows all three of its
+// signature cards, and a card under the pointer shows its tooltip.
+TEST_F(ChooseHeroTest, EachClassShowsItsThreeSignatureCardsWithTheirTooltips) {
+    std::ifstream file(std::string(VEK_CONTENT_DIR) + "/kry_demo/data/kryvane_cards.csv");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Vek::RefPtr<Vek::DataMatrix> table(new Vek::DataMatrix("data\\kryvane_cards.csv"));
+    Vek::RefPtr<Vek::VectorFile> csv(new Vek::VectorFile);
+    csv->m_Data.assign(text.begin(), text.end());
+    ASSERT_TRUE(table->Load(csv.Get()));
+    m_Game->m_CardsTable = table;
+    m_Game->OnTablesChanged();
+    Vek::RefPtr<Vek::GUIFrame> page(new Vek::GUIFrame("char_frame", 560, 330, 0));
+    Vek::GUIWidget* part = Child<Vek::GUIWidget>(page.Get(), "signature part");
+    part->m_Position = {0, 100, 0};
+    Child<Vek::GUIWidget>(part, "cards");
+    for (const char* name :
+         {"frames\\char_frame_war.proto_frm", "frames\\char_frame_rog.proto_frm", "frames\\char_frame_mag.proto_frm"})
+        AddFile(name, ExportedFrame(page.Get()));
+    Vek::TooltipSystem* tooltips = Vek::TooltipSystem::Get();
+    ASSERT_TRUE(tooltips);
+    for (u8 c = 0; c < 3; ++c) {
+        SCOPED_TRACE(int(c));
+        m_Game->SetCurrentCharacter(Hero(c));
+        m_Screen->RefreshCharacter();
+        Notify(m_Screen.Get(), KrySelectScreenGUI::kEnter);
+        KrySelScreenCharFrame* frame = KrySelScreenCharFrame::Get();
+        ASSERT_TRUE(frame);
+        auto* signature =
+            Vek::VekCast<Vek::GUIWidget>(frame->FindObject(VekString("signature part"), nullptr, VEK_GROUP_MULTIPLE));
+        ASSERT_TRUE(signature);
+        auto* cards =
+            Vek::VekCast<Vek::GUIWidget>(signature->FindObject(VekString("cards"), nullptr, VEK_GROUP_MULTIPLE));
+        ASSERT_TRUE(cards);
+        std::vector<KryCardWidget*> shown;
+        for (const char* name : {"card1", "card2", "card3"})
+            if (auto* w = Vek::VekCast<KryCardWidget>(cards->FindObject(VekString(name), nullptr, VEK_GROUP_MULTIPLE)))
+                shown.push_back(w);
+        ASSERT_EQ(shown.size(), 3u);
+        // Away from the cards no tooltip; on the middle card one, after its delay.
+        Vek::Root* root = Vek::Root::Get();
+        root->OnInputEvent(Vek::kInputCursorInWindow, 1, 0);
+        root->m_Input.m_CursorX = root->m_Input.m_CursorY = 0;
+        for (int i = 0; i < 10; ++i) Frame(0.05f);
+        tooltips->m_Requested = false;
+        Frame(0.05f);
+        EXPECT_FALSE(tooltips->m_Requested);
+        root->m_Input.m_CursorX = s32(shown[1]->m_ScreenPos.m_X);
+        root->m_Input.m_CursorY = s32(shown[1]->m_ScreenPos.m_Y);
+        bool asked = false;
+        for (int i = 0; i < 10 && !asked; ++i) {
+            Frame(0.05f);
+            asked = tooltips->m_Requested && tooltips->m_Content && !tooltips->m_Content->m_Lines.empty();
+        }
+        EXPECT_TRUE(asked);
+        Notify(frame, KrySelScreenCharFrame::kClose);
+        for (int i = 0; i < 40 && KrySelScreenCharFrame::Get(); ++i) Frame(0.05f);
+    }
 }
 
 TEST_F(ChooseHeroTest, TheGoldenKeysOfTheHerosProgressAreGivenOnce) {

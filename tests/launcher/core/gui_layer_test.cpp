@@ -6,6 +6,7 @@
 #include "engine/gui/gui_frame.h"
 #include "launcher/core/lum_gui_layer.h"
 #include "launcher/core/lum_loading_progress.h"
+#include "launcher/core/lum_settings.h"
 #include "tests/engine/gui/gui_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -126,6 +127,33 @@ TEST_F(GuiLayer, AMissingChangelogOpensNothing) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetLabel(), "changelog.txt");
     EXPECT_EQ(m_Layer->FindObject(VekString(), GUIFrame::StaticGetClass(), VEK_GROUP_MULTIPLE), window);
+}
+
+// The release notes are read in the launcher's language; English, and a
+// language without notes of its own, read "changelog.txt".
+TEST_F(GuiLayer, TheChangelogIsReadInTheLaunchersLanguage) {
+    VekTest::TempDir dir;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    dir.Write("changelog.txt", "Version 1\n");
+    dir.Write("changelog_de.txt", "Version 1\n");
+    LumSettings settings((dir.Path() / "registry.xml").string());
+    LumGUILayer::s_CreateChangelogWindow = [](const VekString& path) -> GUIFrame* {
+        auto* frame = new GUIFrame("Changelog");
+        frame->SetLabel(path);
+        return frame;
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"de", "changelog_de.txt"}, {"en", "changelog.txt"}, {"fr", "changelog.txt"}};
+    for (const auto& [language, file] : cases) {
+        settings.m_LauncherLanguage = language;
+        GUIFrame* window = m_Layer->OpenChangelog();
+        ASSERT_NE(window, nullptr) << language;
+        EXPECT_EQ(window->GetLabel(), file) << language;
+        m_Layer->RemoveObject(window, VEK_GROUP_MULTIPLE);
+    }
+    LumGUILayer::s_CreateChangelogWindow = nullptr;
+    std::filesystem::current_path(previous);
 }
 
 TEST_F(GuiLayer, TheLoadingIndicatorFillsInTenFramesAndFadesInAQuarterSecond) {

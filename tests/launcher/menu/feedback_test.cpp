@@ -8,6 +8,7 @@
 #include "engine/platform/online/http_internet.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_game_base.h"
+#include "launcher/core/lum_globals.h"
 #include "launcher/core/lum_message_box.h"
 #include "launcher/core/lum_profile.h"
 #include "launcher/core/lum_settings.h"
@@ -464,7 +465,7 @@ TEST_F(FormTest, TheSupporterFormSaysSentOnlyOnceTheServerTookIt) {
 }
 
 // Declining is an answer, putting it off is not: a form put off is not
-// offered again before the program starts anew.
+// offered again while the same version runs.
 TEST_F(FormTest, DecliningTheSupporterFormIsRememberedPostponingIsNot) {
     LumSetSupporterPostponed(false);
     auto* frame = new GUIFrame("supporter_acknowledgement");
@@ -480,6 +481,28 @@ TEST_F(FormTest, DecliningTheSupporterFormIsRememberedPostponingIsNot) {
         EXPECT_EQ(LumIsSupporterPostponed(), id == LumWindowSupporterAcknowledgement::kPostponeEvent);
         LumSetSupporterPostponed(false);
     }
+}
+
+// "Later" is kept: the next start of the same version does not ask again,
+// a start of another version (the one that shows its release notes) does.
+TEST_F(FormTest, PuttingTheSupporterFormOffLastsUntilAnotherVersion) {
+    LumSetSupporterPostponed(false);
+    auto* frame = new GUIFrame("supporter_acknowledgement");
+    for (const char* name : {"btn_send", "btn_deny", "btn_postpone"}) Add(frame, new GUIButton(name));
+    AddFrame("supporter_acknowledgement", frame);
+    RefPtr<LumWindowSupporterAcknowledgement> window(new LumWindowSupporterAcknowledgement("supporter"));
+    window->m_State = kFrameShown;
+    GUINotifyEvent later(LumWindowSupporterAcknowledgement::kPostponeEvent, nullptr);
+    window->OnEvent(later);
+    EXPECT_TRUE(LumIsSupporterPostponed());
+    // What the next start reads.
+    FileRegistry stored((m_Temp.Path() / "work" / "registry.xml").string());
+    EXPECT_EQ(stored.GetValues({"SupporterPostponed"}, kLumSectionGlobal, "")[0], kLumVersion);
+    LumSettings* settings = LumSettings::GetIfExists();
+    ASSERT_TRUE(settings);
+    settings->m_SupporterPostponed = "0.99.1";
+    EXPECT_FALSE(LumIsSupporterPostponed()) << "another version asks again";
+    LumSetSupporterPostponed(false);
 }
 
 }  // namespace

@@ -184,6 +184,40 @@ TEST_F(MainMenuTest, HoldingAKeySkipsTheOpeningBehindBlack) {
     EXPECT_EQ(menu->m_BlackAlpha, 0.0f);
 }
 
+// The opening shows its skip hint from the start, at full opacity until
+// the first input; once nothing can be skipped it fades out.
+TEST_F(MainMenuTest, TheSkipHintShowsFromTheStartOfTheOpening) {
+    VekTest::TheoraSpec film;
+    film.m_Frames = 80;
+    m_Package->Add("movies\\intro.ogv", VekTest::EncodeTheora(film));
+    LumMainMenu* menu = MakeMenu(false);
+    auto hintDrawn = [&] {
+        Drawn();
+        menu->Render(0);
+        for (const LumTest::Quad& q : DrawnQuads())
+            if (q.m_X1 >= 60 && q.m_X1 < 360 && q.m_Y1 >= 1080 - 60 && q.m_Y1 < 1080) return true;
+        return false;
+    };
+    EXPECT_TRUE(hintDrawn());
+    Run(menu, 5.0f);
+    ASSERT_FALSE(menu->m_Background->m_bIntroOver);
+    EXPECT_EQ(menu->m_SkipHint, 1.0f);
+    EXPECT_TRUE(hintDrawn());
+    Run(menu, 24.5f);
+    EXPECT_GT(menu->m_SkipHint, 0.0f);
+    EXPECT_LT(menu->m_SkipHint, 1.0f) << "fading after 29 s";
+    Run(menu, 1.0f);
+    EXPECT_EQ(menu->m_SkipHint, 0.0f);
+    // Once a key was held the hint follows the hold and fades when released.
+    menu->Leave();
+    LumMainMenu* again = MakeMenu(false);
+    VekTest::Press('A');
+    Step(again, 0.1f);
+    VekTest::Release('A');
+    Run(again, 0.5f);
+    EXPECT_NEAR(again->m_SkipHint, 0.5f, 0.06f);
+}
+
 // After 29 s no hold skips any more; the progress drains at 8 per second.
 TEST_F(MainMenuTest, LateHoldsDoNotSkip) {
     LumMainMenu* menu = MakeMenu(false);

@@ -222,6 +222,22 @@ TEST_F(CreatureChecks, MonstersLoadBackAndTheTableNamesOnlyHierarchiesThatExist)
               std::string::npos);
 }
 
+// A hero is cut from the art's male body or, with "body=female", from the
+// female one, whose layers are its own (only she has long hair).
+TEST_F(CreatureChecks, AHeroStandsOnTheMaleOrTheFemaleBody) {
+    m_Dir.Write("content/fx.fx",
+                "effect effects\\status_poison.vek\n  radial 1 rate=4\n"
+                "effect effects\\status_ice.vek\n  radial 1 rate=4\n"
+                "effect effects\\status_electric.vek\n  radial 1 rate=4\n");
+    m_Dir.Write("content/fx.sprites", "width 64\ncount 2\n1  8 8 4 4 : ellipse FFFFFFFF\n");
+    const std::string base = "sheet textures\\effects.tex fx.sprites\neffects fx.fx\nhero char\\archer1.vek rogue 0 ";
+    const std::string layers =
+        "head=head_long chest=leather_chest hands=cloth_gloves legs=cloth_pants feet=leather_boots main=longbow\n";
+    EXPECT_EQ(BuildFails(base + "body=female " + layers), "");
+    EXPECT_NE(BuildFails(base + layers).find("male/head_long"), std::string::npos) << "the male body has none";
+    EXPECT_NE(BuildFails(base + "body=elf " + layers).find("hero: body is male or female, not elf"), std::string::npos);
+}
+
 // Every skill that a row of the monster or bosses table names is one the
 // monsters cast, and each type the skill summons has its row.
 TEST_F(CreatureChecks, TheTablesNameOnlySkillsTheMonstersCastAndSummonTypesWithRows) {
