@@ -161,6 +161,10 @@ void ReadPackageEntry(benchmark::State& state, bool cold) {
         if (cold) PacMapping::DropPages();
         const auto t0 = Clock::now();
         File* f = pkg->OpenFile(name);
+        if (!f) {
+            state.SkipWithError("the archive's entry does not open");
+            break;
+        }
         benchmark::DoNotOptimize(f->Read(buf.get(), u32(size)));
         f->Release();
         const auto t1 = Clock::now();
