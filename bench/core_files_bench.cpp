@@ -31,9 +31,10 @@ using namespace Vek;
 // repetition is the figure to compare (--benchmark_repetitions=N).
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-// Removed at exit.
+// Removed at exit; one per process, so that runs at the same time keep their own files.
 struct BenchDir {
-    std::filesystem::path m_Path = std::filesystem::temp_directory_path() / "vek_core_files_bench";
+    std::filesystem::path m_Path =
+        std::filesystem::temp_directory_path() / ("vek_core_files_bench_" + std::to_string(getpid()));
     BenchDir() { std::filesystem::create_directories(m_Path); }
     ~BenchDir() {
         std::error_code ec;
@@ -160,6 +161,10 @@ void ReadPackageEntry(benchmark::State& state, bool cold) {
         if (cold) PacMapping::DropPages();
         const auto t0 = Clock::now();
         File* f = pkg->OpenFile(name);
+        if (!f) {
+            state.SkipWithError("the archive's entry does not open");
+            break;
+        }
         benchmark::DoNotOptimize(f->Read(buf.get(), u32(size)));
         f->Release();
         const auto t1 = Clock::now();

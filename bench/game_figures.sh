@@ -15,10 +15,10 @@
 # run to run, so each pair's ratios are printed and their medians set
 # against the goals.
 #
-#   [PAIRS=n] bench/game_figures.sh [build folder] [idle seconds]     (default build/release, 20)
+#   [PAIRS=n] bench/game_figures.sh [build folder] [idle seconds]     (default build/rel, 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build/release}"
+build="${1:-build/rel}"
 idle="${2:-20}"
 pairs="${PAIRS:-3}"
 [[ "$pairs" =~ ^[1-9][0-9]?$ ]] || { echo "game_figures: PAIRS is a count from 1 to 99" >&2; exit 1; }

@@ -8,11 +8,11 @@
 # then fighting him) and the hero given 999 health so that he stands it.
 #
 #   DISPLAY=:N bench/raster_threads.sh [build folder] [idle seconds] [counts...]
-#                               (default build/release, 10, 1 2 3 4 6 8 default)
+#                               (default build/rel, 10, 1 2 3 4 6 8 default)
 # Without DISPLAY the program draws offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build/release}"
+build="${1:-build/rel}"
 idle="${2:-10}"
 shift $(($# < 2 ? $# : 2))
 counts=("$@")

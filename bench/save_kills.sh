@@ -6,10 +6,10 @@
 #
 #   bench/save_kills.sh [build folder] [kills] [seed] [longest wait in ms]
 #                       [kills in a death's save]
-#                                      (default build/release, 100, 75, 400, 0)
+#                                      (default build/rel, 100, 75, 400, 0)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build/release}"
+build="${1:-build/rel}"
 kills="${2:-100}"
 seed="${3:-75}"
 span="${4:-400}"

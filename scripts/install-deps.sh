@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the fuzz targets: clang and its run time with libFuzzer
+  clang libclang-rt-14-dev
   # the program's tests under a virtual display: the X server, its window list, key presses, window dumps
   xvfb x11-utils xdotool x11-apps
   # the benches' screenshots and picture comparisons (the peer's figures)

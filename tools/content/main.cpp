@@ -3,22 +3,32 @@
 //
 //   vekcontent --content <folder> --art <folder> --stage <folder> --cache <folder>
 //              --out <package.pac> [--with <built.pac>]... [--depfile <file>] [--log <file>]
+//   vekcontent --classes
+//              prints every class the builder knows with its bases and properties,
+//              and the default values of the classes that files store (a part of
+//              the stamp of what the builder writes)
 //
 // The engine's own log goes to the log file (the tool's messages stay on the
 // error stream); the exit code is 0 only when the package was written and
 // every entry loaded back without a warning.
 
+#include "engine/core/object/class.h"
+#include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
 #include "tools/content/content_context.h"
 #include "tools/content/package_builder.h"
 #include "tools/content/validation.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fcntl.h>
-#include <unistd.h>
+#include <list>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -43,9 +53,36 @@ bool SeparateStreams(const char* logPath) {
     return true;
 }
 
+// One line a class, sorted by name: "name stored|- : bases | property=default ...".
+int PrintClasses() {
+    std::vector<Vek::Class*> classes = Vek::Class::AllClasses();
+    std::sort(classes.begin(), classes.end(), [](Vek::Class* a, Vek::Class* b) { return a->GetName() < b->GetName(); });
+    for (Vek::Class* c : classes) {
+        std::string line = c->GetName() + (c->IsStored() ? " stored :" : " - :");
+        std::list<Vek::Class*> bases;
+        c->EnumBaseClasses(bases, false);
+        for (Vek::Class* b : bases) line += " " + b->GetName();
+        line += " |";
+        Vek::RefPtr<Vek::RefObj> made;
+        if (c->IsStored() && !c->IsAbstract()) made = c->CreateObjectUnnamed();
+        Vek::Object* instance = made ? Vek::VekCast<Vek::Object>(made.Get()) : nullptr;
+        for (Vek::ValueProperty* p : c->m_ValueProperties.Members()) {
+            line += " " + p->m_GroupPath + "\\" + p->GetDisplayName();
+            if (instance) line += "=" + p->GetValueString(instance);
+        }
+        std::printf("%s\n", line.c_str());
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && !std::strcmp(argv[1], "--classes")) {
+        if (!SeparateStreams(nullptr)) return 1;
+        Vek::Root::Get();
+        return PrintClasses();
+    }
     VekContent::PackageJob job;
     const char* logPath = nullptr;
     for (int i = 1; i < argc; ++i) {

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 namespace VekContent {
 
@@ -281,13 +282,33 @@ Vek::Package* Mount(Vek::Package* package) {
     return package;
 }
 
+// True when both files hold the same bytes.
+bool SameBytes(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    const auto size = fs::file_size(a, ec);
+    if (ec || size != fs::file_size(b, ec) || ec) return false;
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    std::vector<char> bx(1 << 16), by(1 << 16);
+    while (x && y) {
+        x.read(bx.data(), std::streamsize(bx.size()));
+        y.read(by.data(), std::streamsize(by.size()));
+        if (x.gcount() != y.gcount() || !std::equal(bx.begin(), bx.begin() + x.gcount(), by.begin())) return false;
+    }
+    return x.eof() && y.eof();
+}
+
 }  // namespace
 
 bool BuildPackage(const PackageJob& job) {
     std::error_code ec;
     fs::remove_all(job.m_Stage, ec);
     fs::create_directories(job.m_Stage, ec);
-    fs::remove(job.m_Archive, ec);
+    // Written beside the archive and checked there; it replaces the archive
+    // only when its bytes differ, so that what depends on the archive is not
+    // made again for a package that came out the same.
+    const fs::path archive = fs::absolute(job.m_Archive);
+    const fs::path written = archive.string() + ".new";
+    fs::remove(written, ec);
     Context ctx(job.m_Content, job.m_Art, job.m_Stage);
     const fs::path manifest = job.m_Content / "package.txt";
     const std::string text = ctx.ReadPath(manifest);
@@ -314,12 +335,21 @@ bool BuildPackage(const PackageJob& job) {
         for (const VekString& entry : ctx.Entries()) sources.push_back({entry, ctx.StagePath(entry).string()});
         std::sort(sources.begin(), sources.end(),
                   [](const Vek::PacArchive::Source& x, const Vek::PacArchive::Source& y) { return x.m_Name < y.m_Name; });
-        ok = Vek::PacArchive::Write(fs::absolute(job.m_Archive).string(), sources) ||
-             ctx.Error(job.m_Archive.string(), "cannot be written");
+        ok =
+            Vek::PacArchive::Write(written.string(), sources) || ctx.Error(job.m_Archive.string(), "cannot be written");
     }
-    if (ok) ok = ValidatePackage(ctx, fs::absolute(job.m_Archive).string(), ctx.Entries());
+    if (ok) ok = ValidatePackage(ctx, written.string(), ctx.Entries());
     for (Vek::Package* other : others) root->RemoveObject(other, Vek::kRootPackages);
-    if (!ok) fs::remove(job.m_Archive, ec);
+    if (ok && SameBytes(written, archive)) {
+        fs::remove(written, ec);
+    } else if (ok) {
+        fs::rename(written, archive, ec);
+        if (ec) ok = ctx.Error(job.m_Archive.string(), "cannot be replaced: " + ec.message());
+    }
+    if (!ok) {
+        fs::remove(written, ec);
+        fs::remove(archive, ec);
+    }
     WriteDepFile(job, ctx);
     return ok;
 }

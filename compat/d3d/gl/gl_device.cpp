@@ -2085,7 +2085,8 @@ struct GfxGlRun {
         if (w.m_Depth && std::find(m_Depths.begin(), m_Depths.end(), w.m_Depth) == m_Depths.end())
             m_Depths.push_back(w.m_Depth);
         for (size_t i = 0; i < w.m_ReadCount; ++i) {
-            const auto& [t, part] = w.m_Reads[i];
+            const auto* t = w.m_Reads[i].first;
+            const auto& part = w.m_Reads[i].second;
             auto it = std::find_if(m_Reads.begin(), m_Reads.end(), [t](const auto& r) { return r.first == t; });
             if (it == m_Reads.end()) m_Reads.emplace_back(t, part);
             else it->second.Join(part);

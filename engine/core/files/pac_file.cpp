@@ -175,6 +175,7 @@ PacFile* PacFile::Create(const VekString& archivePath, u32 offset, u32 size,
     f->m_Mapping = std::move(mapping);
     f->m_Offset = offset;
     f->m_Size = size;
+    if (f->m_Mapping) return f;
     // The handle moves to the entry with the first read that needs it.
     if (!f->m_File.Open(archivePath, "rb")) Log(kLogError, "Can't open resource (pac) file %s", archivePath.c_str());
     return f;
@@ -187,7 +188,12 @@ s32 PacFile::Read(void* destination, u32 count) {
     const u64 at = u64(m_Offset) + u64(m_Position);
     m_Position += n;
     u32 got = 0;
-    if (u32(n) >= kDirectReadBytes && m_File.Handle()) {
+    const int fd = m_Mapping ? m_Mapping->Descriptor() : m_File.Handle() ? fileno(m_File.Handle()) : -1;
+    if (fd < 0) {
+        std::memset(destination, 0, u32(n));
+        return 0;
+    }
+    if (u32(n) >= kDirectReadBytes) {
         // The stream's own position and buffer stay as they were.
         m_SeekPending = true;
         // A file's first large read (a load, most often the whole entry)
@@ -199,10 +205,11 @@ s32 PacFile::Read(void* destination, u32 count) {
         m_ReadLarge = true;
         if (first && m_Mapping && m_Mapping->ReadAgain(at, destination, u32(n))) return n;
         u8* out = static_cast<u8*>(destination);
-        got = ReadInvertedAt(fileno(m_File.Handle()), at, out, u32(n));
+        got = ReadInvertedAt(fd, at, out, u32(n));
         std::memset(out + got, 0, u32(n) - got);
         return s32(got);
     }
+    if (m_Mapping) return s32(ReadBuffered(at, static_cast<u8*>(destination), u32(n)));
     if (m_SeekPending) {
         m_File.Seek(s64(at), SEEK_SET);
         m_SeekPending = false;
@@ -212,6 +219,22 @@ s32 PacFile::Read(void* destination, u32 count) {
     if (got < u32(n)) m_SeekPending = true;
     InvertBytes(destination, got);
     return s32(got);
+}
+
+u32 PacFile::ReadBuffered(u64 at, u8* destination, u32 count) {
+    const auto holds = [&] { return at >= m_BufferAt && at + count <= m_BufferAt + m_BufferCount; };
+    if (!holds()) {
+        if (!m_Buffer) m_Buffer.reset(new u8[kDirectReadBytes]);
+        // At most up to the entry's end: the next entry is another file's.
+        const u64 end = u64(m_Offset) + u64(m_Size);
+        m_BufferAt = at;
+        m_BufferCount =
+            ReadInvertedAt(m_Mapping->Descriptor(), at, m_Buffer.get(), u32(std::min<u64>(kDirectReadBytes, end - at)));
+    }
+    const u32 got = holds() ? count : u32(m_BufferAt + m_BufferCount - at);
+    std::memcpy(destination, m_Buffer.get() + (at - m_BufferAt), got);
+    std::memset(destination + got, 0, count - got);
+    return got;
 }
 
 s32 PacFile::Seek(s32 offset, s32 origin) {

@@ -37,6 +37,9 @@ public:
     // then on) or when the archive no longer holds the range (it was cut
     // short since it was mapped).
     bool ReadAgain(u64 offset, void* destination, u32 count) const;
+    // The archive as it was opened: its files read through it, so they read
+    // the same bytes once the path is removed or names another file.
+    int Descriptor() const { return m_Fd; }
 
     // The pages of every mapping read since the last drop leave the process.
     static void DropPages();
@@ -64,23 +67,33 @@ class PacFile : public File {
     // Closed.
     PacFile() = default;
 
-    // Opens its own handle on the archive at the entry; a failure is logged
-    // and gives a file whose IsOpen is false. The first large read of a
-    // range read before copies from the archive's mapping when one is given;
-    // the others go from the archive straight into the destination, past the
-    // stream's buffer.
+    // Reads the entry through the mapping's descriptor when a mapping is
+    // given, else through a handle of its own on the archive's path (a failed
+    // open is logged and gives a file whose IsOpen is false). The first large
+    // read of a range read before copies from the mapping; the others go from
+    // the archive straight into the destination, past any buffer.
     static PacFile* Create(const VekString& archivePath, u32 offset, u32 size,
                            std::shared_ptr<const PacMapping> mapping = nullptr);
 
     s32 Read(void* destination, u32 count) override;
     s32 Seek(s32 offset, s32 origin) override;
     bool IsEOF() override { return m_Position == s32(m_Size); }
-    bool IsOpen() override { return m_File.IsOpen(); }
+    bool IsOpen() override { return m_Mapping || m_File.IsOpen(); }
     VekString GetName() override { return VekString(); }
     void SetName(const VekString&) override {}
 
+    // A small read at the archive's offset through the buffer; the bytes
+    // read, the rest of the destination zero-filled.
+    u32 ReadBuffered(u64 at, u8* destination, u32 count);
+
+    // Open only without a mapping.
     SimpleFile m_File;
     std::shared_ptr<const PacMapping> m_Mapping;
+    // Small reads over the mapping's descriptor: real bytes of the archive
+    // from m_BufferAt on (allocated with the first such read).
+    std::unique_ptr<u8[]> m_Buffer;
+    u64 m_BufferAt = 0;
+    u32 m_BufferCount = 0;
     u32 m_Offset = 0;
     u32 m_Size = 0;
     s32 m_Position = 0;

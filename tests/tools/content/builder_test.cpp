@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -404,6 +405,28 @@ TEST_F(Builder, PackagesWhoseEntriesDoNotLoadBackAreNotLeft) {
     EXPECT_FALSE(VekContent::BuildPackage(job));
     EXPECT_FALSE(fs::exists(job.m_Archive));
     EXPECT_NE(Errors().find("an escape stands right before the closing quote"), std::string::npos) << Errors();
+}
+
+// A package that comes out with the same bytes keeps its file (what refers
+// to it is not made again); one whose bytes changed is replaced.
+TEST_F(Builder, APackageIsReplacedOnlyWhenItsBytesChange) {
+    VekContent::PackageJob job = Job("same.pac");
+    m_Dir.Write("content/package.txt", "copy texts.utf8 texts.utf8\n");
+    m_Dir.Write("content/texts.utf8", "a = \"one\"\n");
+    ASSERT_TRUE(VekContent::BuildPackage(job)) << Errors();
+    const std::string first = VekTest::ReadFileBytes(job.m_Archive);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(job.m_Archive, old);
+
+    ASSERT_TRUE(VekContent::BuildPackage(job)) << Errors();
+    EXPECT_EQ(fs::last_write_time(job.m_Archive), old) << "the same bytes: the file stays";
+    EXPECT_FALSE(fs::exists(job.m_Archive.string() + ".new"));
+
+    m_Dir.Write("content/texts.utf8", "a = \"two\"\n");
+    ASSERT_TRUE(VekContent::BuildPackage(job)) << Errors();
+    EXPECT_NE(fs::last_write_time(job.m_Archive), old);
+    EXPECT_NE(VekTest::ReadFileBytes(job.m_Archive), first);
+    EXPECT_FALSE(fs::exists(job.m_Archive.string() + ".new"));
 }
 
 }  // namespace

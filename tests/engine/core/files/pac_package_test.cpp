@@ -257,6 +257,40 @@ TEST_F(PacTest, AnArchiveCutAfterOpeningReadsShort) {
     EXPECT_EQ(got.substr(big.size() - 50000), std::string(50000, '\0'));
 }
 
+// A package reads the archive it opened, also once its path is removed or
+// names a rebuilt archive, and once the mapping's pages went: small reads,
+// a large first read and the pieces of a stream.
+TEST_F(PacTest, AnOpenedArchiveStaysReadableWhenItsPathChanges) {
+    const std::string big = Pattern(100000);
+    const std::string small = "header bytes";
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        const VekString archive = P("moved.pac");
+        ASSERT_TRUE(PacArchive::Write(
+            archive, {{"big", dir.Write("b", big).string()}, {"small", dir.Write("s", small).string()}}));
+        RefPtr<PacPackage> pkg(new PacPackage(archive));
+        EXPECT_TRUE(Slurp(*pkg, "big") == big);
+        std::filesystem::remove(archive.c_str());
+        if (replaced) {
+            // Another archive under the same name, its entries elsewhere.
+            ASSERT_TRUE(PacArchive::Write(archive, {{"a", dir.Write("a", std::string(5000, 'a')).string()},
+                                                    {"big", dir.Write("c", std::string(big.size(), 'c')).string()}}));
+        }
+        PacMapping::DropPages();
+        EXPECT_TRUE(Slurp(*pkg, "big") == big) << "a large first read";
+        EXPECT_EQ(Slurp(*pkg, "small"), small);
+        RefPtr<File> f(pkg->OpenFile("big"));
+        ASSERT_TRUE(f);
+        std::string got(big.size(), '\0');
+        for (u32 at = 0; at < got.size(); at += 20000) ASSERT_EQ(f->Read(got.data() + at, 20000), 20000);
+        EXPECT_TRUE(got == big) << "a stream's pieces";
+        f->Seek(7, SEEK_SET);
+        char piece[5] = {};
+        ASSERT_EQ(f->Read(piece, 5), 5);
+        EXPECT_EQ(std::string(piece, 5), big.substr(7, 5));
+    }
+}
+
 // An entry may claim any size: it is refused before a reader could size a
 // buffer by it.
 TEST_F(PacTest, AnEntryLargerThanTheArchiveIsRefused) {
