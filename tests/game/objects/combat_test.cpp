@@ -7,6 +7,7 @@
 
 #include "engine/core/object/app_object.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/app/kryvane_game.h"
 #include "game/objects/kry_collect_effects.h"
 #include "game/objects/kry_dropped_orb.h"
 #include "game/objects/kry_stun_objs.h"
@@ -50,6 +51,48 @@ TEST_F(Combat, AnAwakeMonsterNeverHitIsMissedUnlessTheBlowCannotMiss) {
         EXPECT_EQ(m->m_Hearts < 10, c.m_Hit) << c.m_Awake << " " << c.m_Flags;
         const std::vector<std::string> texts = Texts();
         EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(Vek::Root::Get()->GetString(VekString("dung_miss")).c_str())), c.m_Hit ? 0 : 1);
+        OnlyHero();
+    }
+}
+
+// The blow's chance follows the hero's difficulty and what the slotted
+// cards add against the monster's family; on a frozen monster the legendary
+// frozen-damage parameters multiply the damage.
+TEST_F(Combat, TheHitChanceFollowsDifficultyAndFamilyAndTheFrozenTakeMore) {
+    struct Case {
+        u8 m_Difficulty;
+        f32 m_Factor, m_FamilyBonus;
+        s32 m_Chance;
+    };
+    KryPassiveBonusRecord& bonus = m_Game->m_PassiveBonus;
+    // Type 301 is of family 3 (ghosts, word 13).
+    for (const Case& c :
+         {Case{2, 0.8f, 0, 40}, Case{0, 1.2f, 0, 60}, Case{1, 1.0f, 0.2f, 60}, Case{1, 1.0f, 0.9f, 95}}) {
+        KryMonsterObj* m = Place(301, 500, 400, 10);
+        ASSERT_TRUE(m);
+        m->m_TypeData->m_ChanceToBeHit = 50;
+        m_Hero->m_Difficulty = c.m_Difficulty;
+        m_Game->m_DifficultyMultipliers[0][c.m_Difficulty] = c.m_Factor;
+        bonus.Clear();
+        bonus.SetFloat(KryPassiveBonusRecord::kFamilyDamageBonus + 2, c.m_FamilyBonus);
+        bonus.SetFloat(KryPassiveBonusRecord::kFamilyDamageBonus + 3, 5.0f);
+        KrySwistObj* swing = KrySwistObj::Strike(m_Dungeon.Get(), m, 0, 0, {1, 0, 0}, nullptr, 666, 1.0f);
+        ASSERT_TRUE(swing);
+        EXPECT_EQ(swing->GetHitChance(m), c.m_Chance) << int(c.m_Difficulty) << " " << c.m_FamilyBonus;
+        OnlyHero();
+    }
+    for (const s32 frozenParams : {0, 2}) {
+        KryMonsterObj* m = Place(301, 500, 400, 10);
+        ASSERT_TRUE(m);
+        m->m_TypeData->m_ChanceToBeHit = 100;
+        m->SetFrozen(nullptr, true);
+        ASSERT_TRUE(m->IsFrozen());
+        bonus.Clear();
+        bonus.SetFloat(u32(KryPassiveBonusRecord::LegendChanceWord(79)), f32(frozenParams));
+        ASSERT_TRUE(
+            KrySwistObj::Strike(m_Dungeon.Get(), m, 0, KrySwistObj::kCannotMiss, {1, 0, 0}, nullptr, 666, 1.0f));
+        Frames(0.05f, 4);
+        EXPECT_EQ(s32(m->m_Hearts), 10 - (1 + frozenParams)) << frozenParams;
         OnlyHero();
     }
 }
