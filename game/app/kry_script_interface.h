@@ -8,7 +8,7 @@
 // default (a null handle, zero, false), logging once; a few have a default
 // of their own (the effect presets, loading and releasing hierarchies and
 // effects, the direction of a delta, the game's tileset, and the warnings
-// of the flash and the light colouring while their controllers are absent).
+// of the flash and the light colouring while their libraries are absent).
 
 #include "engine/core/script/angel_script.h"
 #include "engine/core/types.h"

@@ -365,21 +365,13 @@ void KryDungeonBase::FreeLevelGeometry() {
 
 s32 KryDungeonBase::CollectMonsterRefsInRadius(f32 x, f32 y, f32 radius, u32 excludeMask,
                                                std::vector<Vek::WeakPtr<KryDungObj>>& out) {
-    if (!m_Cells) return 0;
-    const s32 lastX = s32(m_GridWidth) - 1, lastY = s32(m_GridHeight) - 1;
-    const s32 x0 = TruncClamp((x - radius) / kKryCellSize, lastX), x1 = TruncClamp((x + radius) / kKryCellSize, lastX);
-    const s32 y0 = TruncClamp((y - radius) / kKryCellSize, lastY), y1 = TruncClamp((y + radius) / kKryCellSize, lastY);
-    s32 n = 0;
-    for (s32 cy = y0; cy <= y1; ++cy)
-        for (s32 cx = x0; cx <= x1; ++cx)
-            for (KryDungObj* o = m_Cells[cx][cy].m_Head; o; o = o->m_Next) {
-                if ((o->m_Flags & excludeMask) || !KryAs<KryIMonster>(o)) continue;
-                const f32 dx = o->m_X - x, dy = o->m_Y - y;
-                if (dx * dx + dy * dy > radius * radius) continue;
-                out.emplace_back(o);
-                ++n;
-            }
-    return n;
+    return CollectRefsInRadius(x, y, radius, out, [excludeMask](KryDungObj* o) {
+        return !(o->m_Flags & excludeMask) && KryAs<KryIMonster>(o);
+    });
+}
+
+s32 KryDungeonBase::CollectDoorsInRadius(f32 radius, std::vector<Vek::WeakPtr<KryDungObj>>& out, f32 x, f32 y) {
+    return CollectRefsInRadius(x, y, radius, out, [](KryDungObj* o) { return KryAs<KryIDoor>(o) != nullptr; });
 }
 
 s32 KryDungeonBase::CollectMonstersInRect(f32 x0, f32 y0, f32 x1, f32 y1, std::vector<KryDungObj*>* out) {

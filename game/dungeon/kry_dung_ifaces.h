@@ -239,6 +239,10 @@ public:
     virtual bool RaiseScriptEvent(s32 event) { return false; }
     // The fall of a monster that enters from above.
     virtual void SetFallTimer(f32 seconds) {}
+    // Gives back hearts up to the maximum; false when a card forbids healing.
+    virtual bool HealHearts(u16 hearts) { return false; }
+    // The glow of the hearts row that a heal starts (1 at a heal).
+    virtual void SetHeartGlow(f32 glow) {}
 };
 
 class KryIPlayer {

@@ -397,6 +397,12 @@ class KryDungeonBase : public Vek::AppObject {
     // whose flags share no bit with the mask; the count appended.
     s32 CollectMonsterRefsInRadius(f32 x, f32 y, f32 radius, u32 excludeMask,
                                    std::vector<Vek::WeakPtr<KryDungObj>>& out);
+    // Weak handles to the doors whose centre lies within the radius; the count appended.
+    s32 CollectDoorsInRadius(f32 radius, std::vector<Vek::WeakPtr<KryDungObj>>& out, f32 x, f32 y);
+    // Weak handles to the objects of the cells the circle touches whose
+    // centre lies within it and that pass the test; the count appended.
+    template <class Test>
+    s32 CollectRefsInRadius(f32 x, f32 y, f32 radius, std::vector<Vek::WeakPtr<KryDungObj>>& out, Test&& test);
     // The monsters without flag 0x800 with x in [x0, x1] and y in [y0, y1).
     s32 CollectMonstersInRect(f32 x0, f32 y0, f32 x1, f32 y1, std::vector<KryDungObj*>* out);
 
@@ -550,6 +556,23 @@ private:
     std::vector<KryDungObj*> m_UpdateList;
     std::vector<KryDungObj*> m_HoverList;
 };
+
+template <class Test>
+s32 KryDungeonBase::CollectRefsInRadius(f32 x, f32 y, f32 radius, std::vector<Vek::WeakPtr<KryDungObj>>& out,
+                                        Test&& test) {
+    if (!m_Cells) return 0;
+    const s32 x0 = CellXOf(x - radius), x1 = CellXOf(x + radius), y0 = CellYOf(y - radius), y1 = CellYOf(y + radius);
+    s32 n = 0;
+    for (s32 cy = y0; cy <= y1; ++cy)
+        for (s32 cx = x0; cx <= x1; ++cx)
+            for (KryDungObj* o = m_Cells[cx][cy].m_Head; o; o = o->m_Next) {
+                const f32 dx = o->m_X - x, dy = o->m_Y - y;
+                if (dx * dx + dy * dy > radius * radius || !test(o)) continue;
+                out.emplace_back(o);
+                ++n;
+            }
+    return n;
+}
 
 template <class F>
 void KryDungeonBase::ForEachObject(F&& fn) {

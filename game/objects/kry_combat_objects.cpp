@@ -14,6 +14,7 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_level_objects_base.h"
 #include "game/objects/kry_object_services.h"
 #include "game/objects/kry_shockwave.h"
@@ -553,19 +554,95 @@ bool KrySoundwaveObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* du
 
 // ---- heal controller ---------------------------------------------------------
 
-KryHealCtrlObj::KryHealCtrlObj(f32 amount, KryDungObj* target) : m_Amount(amount), m_Target(target) {
-    m_Flags = kDungObjNoFloorTest;
+namespace {
+
+// A creature that teleports or burrows.
+constexpr u32 kHiddenFlag = 0x20000;
+
+bool Hidden(const KryDungObj* obj) { return obj && (obj->m_Flags & kHiddenFlag); }
+
+// Ends a light of the controller's where it is.
+void EndLight(KryDungObj* obj) {
+    if (auto* light = Vek::VekCast<KryLightFXObj>(obj)) light->SetDuration(0);
 }
 
-void KryHealCtrlObj::Update(VekTime dt, KryDungeonBase* dungeon) {
-    KryDungObj* target = m_Target.Get();
+}  // namespace
+
+KryHealCtrlObj::KryHealCtrlObj(s32 ticks) : m_Ticks(ticks) {
+    m_Flags = 0x940;
+    m_Interval = m_Accumulator = ticks > 0 ? 1.0f / f32(ticks) : 1.0f;
+}
+
+KryHealCtrlObj::~KryHealCtrlObj() = default;
+
+void KryHealCtrlObj::SetTarget(KryDungObj* obj) {
+    m_Target.Reset(KryAs<KryIMonster>(obj) ? obj : nullptr);
+    if (KryDungObj* target = m_Target.Get()) {
+        const Vek::Point2D_f32 p = target->GetRenderPos();
+        SetPos(p.m_X, p.m_Y);
+    }
+}
+
+void KryHealCtrlObj::CreateLight(KryDungeonBase* dungeon) {
+    Vek::RefPtr<KryLightFXObj> light(new KryLightFXObj());
+    m_LightFx.Reset(light.Get());
+    light->Init(0.5f, -1.0f, 0.5f, 1.0f, Vek::Color(0xB9FFE1B9u), false);
+    light->m_Flags &= ~u32(kDungObjSerializable);
+    light->AttachToObj(m_Target.Get(), true);
+    if (dungeon) dungeon->AddObject(light.Get(), false);
+}
+
+void KryHealCtrlObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
     if (!dungeon) return;
-    if (!target || !m_Step) {
+    const f32 dt = f32(vdt);
+    KryDungObj* target = m_Target.Get();
+    KryIMonster* monster = KryAs<KryIMonster>(target);
+    if (!monster || m_Ticks <= 0) {
+        Vek::RefPtr<KryDungObj> hold(this);
         dungeon->RemoveObject(this, 0);
+        EndLight(m_LightFx.Get());
         return;
     }
-    m_Timer += dt;
-    if (m_Timer < 1.0f) return;
-    m_Timer -= 1.0f;
-    if (!m_Step(target)) dungeon->RemoveObject(this, 0);
+    m_Accumulator += dt;
+    KryDungObj* light = m_LightFx.Get();
+    if (m_MakeLight && (!light || !light->IsInGrid()) && !Hidden(target)) CreateLight(dungeon);
+    if (Hidden(target) && light) {
+        EndLight(light);
+        if (auto* fx = Vek::VekCast<KryLightFXObj>(light)) {
+            fx->m_Target = nullptr;
+            fx->m_Follow = true;
+        }
+        m_LightFx = nullptr;
+    }
+    while (m_Accumulator > m_Interval) {
+        if (monster->HealHearts(1) && !Hidden(target)) {
+            dungeon->AddFxToObj("effects\\dung_char_heal_small_fx.vek", target, true, true);
+            dungeon->PlayDungSoundByName("sound_kry\\volume_light_short.ogg", 0, target->m_X, target->m_Y, 1.0f, 1.0f);
+        }
+        monster->SetHeartGlow(1.0f);
+        --m_Ticks;
+        m_Accumulator -= m_Interval;
+    }
+    if (IsInGrid()) {
+        const Vek::Point2D_f32 p = target->GetRenderPos();
+        const f32 dx = p.m_X - m_X, dy = p.m_Y - m_Y;
+        if (dx * dx + dy * dy > 0.1f) dungeon->MoveObject(this, dx, dy);
+    }
+}
+
+bool KryHealCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
+    if (!KryDungObj::Serialize(ser, dungeon)) return false;
+    Vek::BlockIO io(ser);
+    io.S32(m_Ticks).F32(m_Interval).F32(m_Accumulator).Bool(m_MakeLight);
+    if (!io.Ok()) return false;
+    if (io.Loading()) {
+        if (m_Ticks > kMaxTicks || !(m_Interval > 0 && m_Interval <= 1) ||
+            !(m_Accumulator >= 0 && m_Accumulator <= 1)) {
+            Vek::Log(Vek::kLogError, "KryHealCtrlObj::Serialize -> %d ticks or times out of range", m_Ticks);
+            return false;
+        }
+        // The last update may run ticks beyond the count: a controller that is done.
+        m_Ticks = std::max(m_Ticks, 0);
+    }
+    return KryObj::SerializeRef(ser, dungeon, m_Target);
 }

@@ -13,7 +13,6 @@
 #include "engine/particles/effect_instance.h"
 #include "engine/platform/media/sound.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -125,14 +124,26 @@ struct KrySoundwaveHooks {
 };
 KrySoundwaveHooks& KryGetSoundwaveHooks();
 
-// Heals its target over time: its step runs once a second while it answers true.
+// Heals a monster one heart a tick, its ticks spread over a second (the
+// first on its first update), and keeps a warm light on it meanwhile; goes
+// when the ticks are done or the monster is gone.
 class KryHealCtrlObj : public KryDungObj {
     VEK_DECLARE_CLASS(KryHealCtrlObj)
-    KryHealCtrlObj(f32 amount = 1.0f, KryDungObj* target = nullptr);
+    // The most ticks a controller runs (a skill's byte).
+    static constexpr s32 kMaxTicks = 255;
+    explicit KryHealCtrlObj(s32 ticks = 5);
+    ~KryHealCtrlObj() override;
+    // Only a monster is healed; any other object leaves it without target.
+    void SetTarget(KryDungObj* obj);
+    // A new light on the target, not saved with the level.
+    void CreateLight(KryDungeonBase* dungeon);
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
+    // Ticks, interval, accumulator, whether it keeps a light, the target.
+    bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
 
-    f32 m_Amount;
     Vek::WeakPtr<KryDungObj> m_Target;
-    f32 m_Timer = 0;
-    std::function<bool(KryDungObj* target)> m_Step;
+    s32 m_Ticks = 0;
+    f32 m_Accumulator = 1.0f, m_Interval = 1.0f;
+    Vek::WeakPtr<KryDungObj> m_LightFx;
+    bool m_MakeLight = true;
 };

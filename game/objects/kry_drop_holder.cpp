@@ -114,8 +114,8 @@ bool PlaceDrop(KryDungeonBase* dungeon, KryDropObj* drop, f32 x, f32 y, s32 reac
     return false;
 }
 
-void DropStuff(KryDungObj* holder, std::vector<KryDropSlot>& slots, KryDungeonBase* dungeon, f32 firstDelay,
-               f32 step, bool voice) {
+void DropStuff(KryDungObj* holder, std::vector<KryDropSlot>& slots, KryDungeonBase* dungeon, f32 firstDelay, f32 step,
+               bool voice, bool upgradesIngredients) {
     if (!holder) return;
     if (holder->m_Flags & kDungObjDropsReleased) {
         Vek::Log(Vek::kLogError, "Drop stuff called multiple times! Class = %s", holder->GetClass()->GetName().c_str());
@@ -139,7 +139,7 @@ void DropStuff(KryDungObj* holder, std::vector<KryDropSlot>& slots, KryDungeonBa
                 if (KryCharacter* c = KryObj::Character()) ++c->m_Stars;
             continue;
         }
-        Vek::RefPtr<KryDropObj> drop(CreateDropFromSlot(slot, false));
+        Vek::RefPtr<KryDropObj> drop(CreateDropFromSlot(slot, upgradesIngredients));
         if (drop) drop->Release();
         if (!drop) continue;
         drop->m_Appear = appear;

@@ -32,8 +32,9 @@ KryDropObj* CreateDropFromSlot(KryDropSlot& slot, bool upgradesIngredients);
 // step before it appears, lands where the hero can reach it off the
 // holder's body, and counts as a thing to clear; the holder itself is no
 // longer one. voice: the hero comments (line 25, or 40 with a single coin).
-void DropStuff(KryDungObj* holder, std::vector<KryDropSlot>& slots, KryDungeonBase* dungeon, f32 firstDelay,
-               f32 step, bool voice);
+// upgradesIngredients: an ingredient slot gives three ingredients.
+void DropStuff(KryDungObj* holder, std::vector<KryDropSlot>& slots, KryDungeonBase* dungeon, f32 firstDelay, f32 step,
+               bool voice, bool upgradesIngredients);
 // Places a released drop around the point: 30 tries in a square that grows
 // with each (leaning towards larger y), pushed out of drop colliders, near
 // the path, on the floor and beyond the minimum squared distance.
@@ -62,7 +63,7 @@ public:
                                           : nullptr;
     }
     void DropStuff(KryDungeonBase* dungeon, f32 firstDelay, f32 step, bool voice) {
-        KryDropHolder::DropStuff(this, m_DropSlots, dungeon, firstDelay, step, voice);
+        KryDropHolder::DropStuff(this, m_DropSlots, dungeon, firstDelay, step, voice, UpgradesIngredients());
     }
     bool DropsReleased() const { return (this->m_Flags & kDungObjDropsReleased) != 0; }
 

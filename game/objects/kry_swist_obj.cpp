@@ -45,6 +45,11 @@ enum : u32 {
     kRelicRage = 76,
     kWhetstone = 77,
 };
+// The legend whose parameters count for the damage on frozen monsters.
+constexpr u32 kFrozenDamageLegend = 79;
+// The row of the hero's hit factor ("mult_hit_chance") in the game's
+// difficulty multipliers.
+constexpr u32 kHitChanceRow = 0;
 
 Vek::Allocator<KrySwistObj, KrySwistObj::kPoolChunk>& SwistPool() {
     static Vek::Allocator<KrySwistObj, KrySwistObj::kPoolChunk> pool;
@@ -93,6 +98,29 @@ f32 FreeplayGlobal(const char* row) {
     KryvaneGame* game = KryObj::Game();
     Vek::DataMatrix* t = game ? game->m_FreeplayGlobalsTable.Get() : nullptr;
     return KryObj::TableCell(t, row, "Value");
+}
+
+// The hero's hit factor for the character's difficulty.
+f32 DifficultyHitFactor() {
+    KryvaneGame* game = KryObj::Game();
+    KryCharacter* c = KryObj::Character();
+    if (!game || !c) return 1.0f;
+    return game->m_DifficultyMultipliers[kHitChanceRow][std::min<u32>(c->m_Difficulty, 3)];
+}
+
+// What the slotted cards add to the hit factor against a monster family
+// (1 demon .. 7 gargoyle).
+f32 FamilyHitBonus(u8 family) {
+    KryvaneGame* game = KryObj::Game();
+    if (!game || family < 1 || family > 7) return 0.0f;
+    return game->m_PassiveBonus.Float(KryPassiveBonusRecord::kFamilyDamageBonus + u32(family - 1));
+}
+
+// The slotted legendary parameters that multiply the damage on a frozen monster.
+s32 FrozenDamageCount() {
+    KryvaneGame* game = KryObj::Game();
+    const s32 word = KryPassiveBonusRecord::LegendChanceWord(kFrozenDamageLegend);
+    return game && word >= 0 ? s32(game->m_PassiveBonus.Float(u32(word))) : 0;
 }
 
 }  // namespace
@@ -372,14 +400,14 @@ void KrySwistObj::RollHitEffects(KryDungeonBase* dungeon, KryDungObj* monster, u
         }
         m_ArrowCard = arrow && type >= 1 && type <= 4 ? arrow->GetCardObject() : nullptr;
     }
+    if (part) m_HitFactor += FamilyHitBonus(part->GetFamily());
 }
 
 s32 KrySwistObj::GetHitChance(KryDungObj* monster) const {
     KryIMonster* part = KryAs<KryIMonster>(monster);
     if (!part) return 100;
     KryCharacter* c = KryObj::Character();
-    const f32 difficulty = 1.0f;
-    s32 chance = s32(part->GetChanceToBeHit() * difficulty * m_HitFactor);
+    s32 chance = s32(part->GetChanceToBeHit() * DifficultyHitFactor() * m_HitFactor);
     if (c && c->m_Difficulty <= 1)
         for (u32 i = 0; i < c->GetCardCount(); ++i)
             if (IKryCard* card = c->GetCard(i); card && card->GetSlot() >= 0) chance += 3;
@@ -461,8 +489,9 @@ void KrySwistObj::ResolveHit(KryDungeonBase* dungeon, Vek::Point2D_f32 direction
         dungeon->PlayDungSoundByName("sound_kry\\land.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
     }
     if (m_Look == 2 || m_Look == 3) dungeon->PlayDungSoundByName("sound_kry\\dagger.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
-    if (!(m_SwingFlags & kSecondary)) {
-        if (monster) TriggerShadowSwords(dungeon, monster.Get());
+    if (!(m_SwingFlags & kSecondary) && monster) {
+        TriggerShadowSwords(dungeon, monster.Get());
+        if (monster->IsFrozen()) m_Damage.m_Amount = u16(s32(m_Damage.m_Amount) * (1 + FrozenDamageCount()));
     }
     if ((m_SwingFlags & kBurn) && !(m_SwingFlags & kKnockBack)) {
         if (monster) SetTargetOnFire(dungeon, monster.Get());

@@ -50,6 +50,8 @@ public:
     s32 OnWallCollision(KryDungeonBase*, f32, f32, bool) override { return 0; }
     s32 OnObjectCollision(KryDungObj*, KryDungeonBase*) override { return 0; }
     void PlayLinkBrokenTone(KryDungeonBase* dungeon) override;
+    // Its ingredient slots give three ingredients.
+    bool UpgradesIngredients() override { return true; }
     bool Poison(KryDungObj* source, u8 ticks, KryDungeonBase* dungeon, bool spread) override;
     // The object record and drop slots, then opened, prize index, strong,
     // state, wave size, both link counts, seen and the floor effect.

@@ -118,12 +118,18 @@ void KryCamCtrlBossFight::BlockCards(KryDungeonBase* dungeon) {
         if (IKryCard* c = ch->GetCard(i); c && c->IsBossBlocked()) ++blocked;
     if (blocked > 4) n -= (blocked - 4) / 2;
     n = std::max(1, n);
+    // The slots that the hero's cards secure this frame.
+    KryvaneGame* root = KryvaneGame::Get();
+    auto secured = [root](s8 slot) {
+        return root && slot >= 0 && slot < 10 &&
+               root->m_PassiveBonus.Int(KryPassiveBonusRecord::kSecuredSlots + u32(slot)) >= 1;
+    };
     std::vector<u32> ids;
     for (u32 i = 0; i < count; ++i) {
         IKryCard* c = ch->GetCard(i);
         if (!c || c->IsBossBlocked() || VariantState(c) <= 1) continue;
-        // The slots keep no counter of their own yet: every slot counts as free.
         const s8 slot = c->GetSlot();
+        if (secured(slot)) continue;
         const u32 id = c->GetCardId();
         ids.push_back(id);
         if (!c->IsImposed()) {

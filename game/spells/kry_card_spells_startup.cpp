@@ -1,6 +1,8 @@
 #include "game/spells/kry_card_spells_startup.h"
 
+#include "engine/core/root/log.h"
 #include "engine/core/root/root_hooks.h"
+#include "game/app/kry_script_interface.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
@@ -46,6 +48,13 @@ void KnockGfx(KryDungeonBase* dungeon, KryPlayerObj* player, f32 offset, const c
 
 void StartDarkness(KryDungeonBase* dungeon) { KryStartDarkness(dungeon); }
 
+// The scripts' flash: lifts the darkness for a moment; refused without one
+// or while the last flash still runs.
+void ScriptFlash(AngelScript::asIScriptGeneric*) {
+    KryDarknessControlObj* darkness = KryDarknessControlObj::Get();
+    if (!darkness || !darkness->IsInGrid() || !darkness->Flash()) Vek::Log(Vek::kLogWarning, "Script: flash failed");
+}
+
 void StartGoldenShower(KryDungeonBase* dungeon, u8 size, u16 amount, f32 x, f32 y) {
     KryStartGoldenShower(dungeon, size, amount, x, y);
 }
@@ -61,6 +70,7 @@ void KryInstallCardSpells() {
     Vek::SetHookIfEmpty(player.m_BreakAvalanche, &KryBreakAvalanche);
     Vek::SetHookIfEmpty(player.m_KnockCursor, &KryKnockCursor);
     Vek::SetHookIfEmpty(KryGetMonsterHooks().m_StartDarkness, &StartDarkness);
+    KryScript::Bind("", "void Flash()", &ScriptFlash);
     KryDungeonHooks& dungeon = KryGetDungeonHooks();
     Vek::SetHookIfEmpty(dungeon.m_GetGolem, &StandingGolem);
     Vek::SetHookIfEmpty(dungeon.m_StartElectricField, &StartElectricField);

@@ -411,20 +411,9 @@ bool KryHellWallColumnObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBas
 
 s32 KryCollectColumnsInRadius(KryDungeonBase* dungeon, f32 radius, std::vector<Vek::WeakPtr<KryDungObj>>& out, f32 x,
                               f32 y) {
-    if (!dungeon || !dungeon->HasGrid()) return 0;
-    const s32 x0 = dungeon->CellXOf(x - radius), x1 = dungeon->CellXOf(x + radius);
-    const s32 y0 = dungeon->CellYOf(y - radius), y1 = dungeon->CellYOf(y + radius);
-    s32 n = 0;
-    for (s32 cy = y0; cy <= y1; ++cy)
-        for (s32 cx = x0; cx <= x1; ++cx)
-            for (KryDungObj* o = dungeon->Cell(u32(cx), u32(cy)).m_Head; o; o = o->m_Next) {
-                if (!Vek::VekCast<KryHellWallColumnObj>(o)) continue;
-                const f32 dx = o->m_X - x, dy = o->m_Y - y;
-                if (dx * dx + dy * dy > radius * radius) continue;
-                out.emplace_back(o);
-                ++n;
-            }
-    return n;
+    if (!dungeon) return 0;
+    return dungeon->CollectRefsInRadius(x, y, radius, out,
+                                        [](KryDungObj* o) { return Vek::VekCast<KryHellWallColumnObj>(o) != nullptr; });
 }
 
 // ---- door effect ------------------------------------------------------------------------
@@ -443,16 +432,9 @@ void KryHellDoorFxObj::Setup(const VekString& effect, f32 x, f32 y, f32 doorX, f
 }
 
 void KryHellDoorFxObj::FindDoor(KryDungeonBase* dungeon) {
-    KryDungeon* level = Level(dungeon);
-    if (!level) return;
-    for (const Vek::WeakPtr<KryDungObj>& h : level->m_Doors)
-        if (KryDungObj* door = h.Get()) {
-            const f32 dx = door->m_X - m_Door.m_X, dy = door->m_Y - m_Door.m_Y;
-            if (dx * dx + dy * dy <= 400.0f * 400.0f) {
-                m_DoorObj.Reset(door);
-                return;
-            }
-        }
+    if (!dungeon) return;
+    std::vector<Vek::WeakPtr<KryDungObj>> doors;
+    if (dungeon->CollectDoorsInRadius(400.0f, doors, m_Door.m_X, m_Door.m_Y) > 0) m_DoorObj = doors.front();
 }
 
 void KryHellDoorFxObj::Update(VekTime dt, KryDungeonBase* dungeon) {

@@ -536,7 +536,8 @@ effect effects\legend_glow.vek time=1 loops=-1
 # into it; falling rocks (their smoke trail, hit chips, crumble and shrapnel
 # smoke); the fear aura round the hero and its burst; the fire walker's
 # flames; the hell and pope walls opening (to the left and to the right),
-# the hell column's blast and the brimstone of the hell walls.
+# the hell column's blast, the brimstone of the hell walls and the embers
+# along the hell's gate while its door is not locked.
 effect effects\golem_appear.vek time=1.2 loops=0
   radial 10 burst=18 life=0.5,1.0 speed=40,140 angle=-180,180 dist=0,30 scale=1.4,0.6 gravity=0,120 size=0.8,1.6 alpha=200,0.1,0.5 color=A09070,605040 spin=40 blend=alpha
   radial 11 burst=10 life=0.4,0.8 speed=120,260 angle=-140,140 gravity=0,600 size=1.0,0.8 alpha=255,0,0.2 color=B8A890,786858 spin=540 blend=alpha
@@ -599,6 +600,11 @@ effect effects\hell_column_boom.vek time=1.5 loops=0
   radial 1 burst=1 life=0.25,0.35 speed=0,0 size=5,8 alpha=230,0,0.8 color=FFC060 blend=add
   radial 4 burst=40 life=0.4,0.9 speed=120,380 angle=-180,180 dist=0,20 gravity=0,-120 size=1.6,0.3 alpha=240,0,0.5 color=FFD060,FF2000 spin=60 blend=add
   radial 3 burst=18 life=1.0,1.6 speed=30,120 angle=-180,180 dist=0,30 gravity=0,-50 size=1.2,3.0 alpha=130,0.1,0.6 color=402820,180808 spin=40 blend=alpha
+effect effects\hell_door_fx.vek time=1 loops=-1
+  rect 4 rate=12 rect=20,8 at=-64,32 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.0,0.3 alpha=220,0.1,0.5 color=FFC050,FF2000 spin=30 blend=add
+  rect 4 rate=12 rect=20,8 at=0,0 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.0,0.3 alpha=220,0.1,0.5 color=FFC050,FF2000 spin=30 blend=add
+  rect 4 rate=12 rect=20,8 at=64,-32 vel=0,-60 spread=10,20 life=0.4,0.8 size=1.0,0.3 alpha=220,0.1,0.5 color=FFC050,FF2000 spin=30 blend=add
+  radial 1 burst=1 every=0.3 life=0.6,0.9 speed=0,2 size=3,3.4 alpha=50,0.3,0.4 color=FF6020 blend=add
 effect effects\archdemon_brimstone.vek time=1 loops=-1
   radial 4 rate=16 life=0.4,0.8 speed=20,50 angle=-25,25 dist=0,30 gravity=0,-70 size=1.0,0.3 alpha=220,0.1,0.5 color=FFA030,C01800 spin=30 blend=add
   radial 3 rate=6 life=1.0,1.6 speed=10,30 angle=-20,20 dist=0,30 gravity=0,-30 size=0.8,2.0 alpha=90,0.2,0.6 color=402820,180808 spin=30 blend=alpha

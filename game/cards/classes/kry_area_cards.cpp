@@ -4,24 +4,25 @@
 
 #include "engine/animation/hier_instance.h"
 #include "engine/core/root/random.h"
+#include "engine/platform/media/sound_manager.h"
 #include "game/app/kryvane_game.h"
+#include "game/cards/classes/kry_move_cards.h"
 #include "game/cards/classes/kry_ranged_cards.h"
 #include "game/cards/classes/kry_spell_cards.h"
 #include "game/cards/kry_card_util.h"
-#include "game/cards/classes/kry_move_cards.h"
-#include "engine/platform/media/sound_manager.h"
-#include "game/spells/kry_cluster_ctrl.h"
-#include "game/objects/kry_swist_obj.h"
 #include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/ai/kry_ai_controllers.h"
 #include "game/creatures/monsters/kry_monster_ai.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/monster_values.h"
 #include "game/creatures/movers/jump_movers.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_lighning_obj.h"
+#include "game/objects/kry_swist_obj.h"
 #include "game/objects/kry_throw_card_obj.h"
+#include "game/spells/kry_cluster_ctrl.h"
 #include "game/spells/kry_disarmor_dispel.h"
 #include "game/spells/kry_following_objs.h"
 #include "game/spells/kry_knock_gfx_ctrl.h"
@@ -178,6 +179,11 @@ bool KryDisarmorCard::MakeEffect(KryCharacter*) {
     KryDungeonBase* dungeon = Dungeon();
     KryPlayerObj* player = Player(dungeon);
     return player && KryCastDisarmor(dungeon, player) > 0;
+}
+
+void KryDisarmorCard::OnSlotChanged(s32 slot, bool value, bool silent) {
+    KrySpellCard::OnSlotChanged(slot, value, silent);
+    KryMonsterValues::GameSwitches().m_DisarmorOwned = m_Slot >= 0;
 }
 
 // ---- intuition -------------------------------------------------------------------------------

@@ -124,6 +124,9 @@ class KryDisarmorCard : public KrySpellCard {
     explicit KryDisarmorCard(const VekString& name = VekString("unnamed"));
     const char* GetNoTargetTextId() const override { return "card_no_target_range"; }
     bool MakeEffect(KryCharacter* character) override;
+    // The monsters count for the card while it sits in the bar.
+    void OnSlotChanged(s32 slot, bool value, bool silent) override;
+    using KrySpellCard::OnSlotChanged;
 };
 
 // Its active phase is the intuition the hero's missiles read.

@@ -140,6 +140,8 @@ public:
     void DropCollectedStar(KryDungeonBase* dungeon) override;
     bool RaiseScriptEvent(s32 event) override;
     void SetFallTimer(f32 seconds) override;
+    bool HealHearts(u16 hearts) override;
+    void SetHeartGlow(f32 glow) override;
 
 private:
     KryMonsterObj* Self();

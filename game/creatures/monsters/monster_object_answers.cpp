@@ -74,3 +74,7 @@ bool KryMonsterLevelFace::RaiseScriptEvent(s32 event) {
 }
 
 void KryMonsterLevelFace::SetFallTimer(f32 seconds) { Self()->m_DecisionTimer = seconds; }
+
+bool KryMonsterLevelFace::HealHearts(u16 hearts) { return Self()->Heal(hearts); }
+
+void KryMonsterLevelFace::SetHeartGlow(f32 glow) { Self()->m_HeartsAnim = glow; }

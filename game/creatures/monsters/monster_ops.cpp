@@ -277,13 +277,8 @@ bool KryMonsterObj::Heal(u16 amount) {
 void KryMonsterObj::StartHealEffect() {
     KryDungeonBase* dungeon = KryDungeonBase::GetCurrent();
     if (HealingBlocked() || !IsHurt() || !dungeon) return;
-    Vek::RefPtr<KryHealCtrlObj> heal(new KryHealCtrlObj(1.0f, this));
-    heal->m_Step = [](KryDungObj* target) {
-        auto* m = Vek::VekCast<KryMonsterObj>(target);
-        if (!m || m->IsDead() || !m->IsHurt()) return false;
-        m->Heal(1);
-        return m->IsHurt();
-    };
+    Vek::RefPtr<KryHealCtrlObj> heal(new KryHealCtrlObj(1));
+    heal->SetTarget(this);
     dungeon->AddObject(heal.Get(), false);
 }
 

@@ -747,18 +747,11 @@ void KryMonsterCastingObj::BoneShield(KryDungeonBase* dungeon, KryMonsterObj* ca
 
 void KryMonsterCastingObj::HealSkill(KryDungeonBase* dungeon, KryMonsterObj* caster, u8 skill) {
     const u32 row = u32(skill) + 1;
-    const f32 amount = f32(u8(std::clamp(SkillVar(row, 1), 0.0f, 255.0f)));
+    const s32 amount = s32(u8(std::clamp(SkillVar(row, 1), 0.0f, 255.0f)));
     const u8 others = u8(std::clamp(SkillVar(row, 0), 0.0f, 255.0f));
     auto heal = [&](KryMonsterObj* m) {
-        Vek::RefPtr<KryHealCtrlObj> ctrl(new KryHealCtrlObj(amount, m));
-        ctrl->m_Step = [amount](KryDungObj* target) {
-            auto* t = Vek::VekCast<KryMonsterObj>(target);
-            if (!t || t->IsDead() || !t->IsHurt()) return false;
-            t->Heal(u16(std::max(1.0f, amount)));
-            if (KryDungeonBase* d = KryDungeonBase::GetCurrent())
-                d->AddFxToObj("effects\\dung_char_heal_small_fx.vek", t, true, true);
-            return false;
-        };
+        Vek::RefPtr<KryHealCtrlObj> ctrl(new KryHealCtrlObj(amount));
+        ctrl->SetTarget(m);
         dungeon->AddObject(ctrl.Get(), false);
     };
     heal(caster);

@@ -628,6 +628,23 @@ TEST_F(CardClassTest, IntuitionAndDisarmorUseTheirLevels) {
     EXPECT_EQ(m_Hero->m_Mana, 100);
 }
 
+// A shielded monster that still sleeps counts for the disarmor only while
+// the card sits in the bar.
+TEST_F(CardClassTest, ShieldedMonstersCountForTheDisarmorWhileItIsInTheBar) {
+    KryMonsterObj* shielded = Spawn(201, m_Player->m_X + 300, m_Player->m_Y);
+    ASSERT_TRUE(shielded);
+    ASSERT_FALSE(shielded->IsUnpacked());
+    auto* disarmor = Fresh<KryDisarmorCard>(59, 2);
+    ASSERT_TRUE(disarmor);
+    EXPECT_TRUE(shielded->IsShieldCounted(m_Level.Get()));
+    m_Hero->SetCardSlot(0, nullptr, nullptr, 1.0f, true, true);
+    EXPECT_FALSE(shielded->IsShieldCounted(m_Level.Get())) << "off the bar";
+    m_Hero->SetCardSlot(4, disarmor, nullptr, 1.0f, false, true);
+    EXPECT_TRUE(shielded->IsShieldCounted(m_Level.Get())) << "back in another slot";
+    m_Hero->ResetCardsAndSlots();
+    EXPECT_FALSE(shielded->IsShieldCounted(m_Level.Get()));
+}
+
 TEST_F(CardClassTest, SkeletonBeltRaisesItsBonusesByLevel) {
     struct Case {
         u8 m_State;

@@ -5,6 +5,7 @@
 
 #include "engine/core/files/pac_package.h"
 #include "engine/core/resources/data_matrix.h"
+#include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/core/script/script_manager.h"
 #include "game/app/kryvane_game.h"
@@ -12,8 +13,12 @@
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/kry_monster_type_data.h"
+#include "game/dungeon/dungeon_startup.h"
+#include "game/dungeon/kry_dungeon.h"
 #include "game/objects/kry_skill_bubble.h"
+#include "game/objects/kry_spider_thread.h"
 #include "tests/game/creatures/monster_fixture.h"
+#include "tests/game/dungeon/dungeon_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +60,9 @@ protected:
     void TearDown() override {
         MonsterTest::TearDown();
         for (Vek::Package* package : m_Packages) Vek::Root::Get()->RemoveObject(package, Vek::kRootPackages);
-        if (Vek::Object* m = Vek::ScriptManager::Get()->FindObject(VekString("scripts\\monster_default.as")))
-            Vek::ScriptManager::Get()->RemoveObject(m);
+        for (const char* script : {"scripts\\monster_default.as", "scripts\\monster_spider_spawn.as"})
+            if (Vek::Object* m = Vek::ScriptManager::Get()->FindObject(VekString(script)))
+                Vek::ScriptManager::Get()->RemoveObject(m);
     }
     static std::string Source(const char* relative) {
         return VekTest::ReadFileBytes(std::filesystem::path(VEK_CONTENT_DIR) / relative);
@@ -111,6 +117,36 @@ TEST_F(GameMonsterContent, EveryMonsterTypeReadsWithItsScriptAndWakes) {
     for (const auto& m : monsters) m->Trigger(0, m_Player.Get(), true);
     Frames(0.05f, 40);
     ExpectNoReport(log);
+}
+
+// A spider that waits above the path (a "spider_spawn" type) lowers itself
+// from the ceiling on a thread of the game's level as it shows; a teleport
+// keeps its own look and makes no thread.
+TEST_F(GameMonsterContent, AWaitingSpiderLowersItselfOnAThreadAsItShows) {
+    // The level's script calls, as the program binds them.
+    KryInstallDungeon();
+    Vek::RefPtr<KryDungeon> level(new KryDungeon("game_level"));
+    BuildFixtureRoom(*level);
+    KryDungeonBase::SetCurrent(level.Get());
+    auto threadsOn = [&](const KryDungObj* spider) {
+        u32 n = 0;
+        level->ForEachObject([&](KryDungObj* o) {
+            if (auto* t = Vek::VekCast<KrySpiderThreadObj>(o); t && t->m_Object.Get() == spider) ++n;
+        });
+        return n;
+    };
+    VekTest::LogCapture log;
+    for (const s8 param : {s8(-1), s8(1)}) {
+        Vek::RefPtr<KryMonsterObj> spider(new KryMonsterObj());
+        spider->Init(507, 0, Vek::GetRandomEngine(), DMS_IDLE, false, 0, -100, false, 600, 400);
+        ASSERT_TRUE(level->AddObject(spider.Get(), false));
+        ASSERT_EQ(spider->m_State, DMS_HIDDEN) << "it waits out of sight";
+        spider->EnterState(DMS_APPEAR, true, param);
+        EXPECT_EQ(threadsOn(spider.Get()), param == -1 ? 1u : 0u) << int(param);
+        level->ClearAllObjects();
+    }
+    ExpectNoReport(log);
+    KryDungeonBase::SetCurrent(m_Level.Get());
 }
 
 TEST_F(GameMonsterContent, EveryBossIsBuiltFromItsStages) {

@@ -7,8 +7,12 @@
 
 #include "engine/core/object/app_object.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/app/kryvane_game.h"
+#include "game/dungeon/dungeon_hooks.h"
 #include "game/objects/kry_collect_effects.h"
+#include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_dropped_orb.h"
+#include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_stun_objs.h"
 #include "game/objects/kry_swist_obj.h"
 #include "game/objects/kry_throw_control.h"
@@ -17,6 +21,9 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace KryTest {
 namespace {
@@ -50,6 +57,48 @@ TEST_F(Combat, AnAwakeMonsterNeverHitIsMissedUnlessTheBlowCannotMiss) {
         EXPECT_EQ(m->m_Hearts < 10, c.m_Hit) << c.m_Awake << " " << c.m_Flags;
         const std::vector<std::string> texts = Texts();
         EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(Vek::Root::Get()->GetString(VekString("dung_miss")).c_str())), c.m_Hit ? 0 : 1);
+        OnlyHero();
+    }
+}
+
+// The blow's chance follows the hero's difficulty and what the slotted
+// cards add against the monster's family; on a frozen monster the legendary
+// frozen-damage parameters multiply the damage.
+TEST_F(Combat, TheHitChanceFollowsDifficultyAndFamilyAndTheFrozenTakeMore) {
+    struct Case {
+        u8 m_Difficulty;
+        f32 m_Factor, m_FamilyBonus;
+        s32 m_Chance;
+    };
+    KryPassiveBonusRecord& bonus = m_Game->m_PassiveBonus;
+    // Type 301 is of family 3 (ghosts, word 13).
+    for (const Case& c :
+         {Case{2, 0.8f, 0, 40}, Case{0, 1.2f, 0, 60}, Case{1, 1.0f, 0.2f, 60}, Case{1, 1.0f, 0.9f, 95}}) {
+        KryMonsterObj* m = Place(301, 500, 400, 10);
+        ASSERT_TRUE(m);
+        m->m_TypeData->m_ChanceToBeHit = 50;
+        m_Hero->m_Difficulty = c.m_Difficulty;
+        m_Game->m_DifficultyMultipliers[0][c.m_Difficulty] = c.m_Factor;
+        bonus.Clear();
+        bonus.SetFloat(KryPassiveBonusRecord::kFamilyDamageBonus + 2, c.m_FamilyBonus);
+        bonus.SetFloat(KryPassiveBonusRecord::kFamilyDamageBonus + 3, 5.0f);
+        KrySwistObj* swing = KrySwistObj::Strike(m_Dungeon.Get(), m, 0, 0, {1, 0, 0}, nullptr, 666, 1.0f);
+        ASSERT_TRUE(swing);
+        EXPECT_EQ(swing->GetHitChance(m), c.m_Chance) << int(c.m_Difficulty) << " " << c.m_FamilyBonus;
+        OnlyHero();
+    }
+    for (const s32 frozenParams : {0, 2}) {
+        KryMonsterObj* m = Place(301, 500, 400, 10);
+        ASSERT_TRUE(m);
+        m->m_TypeData->m_ChanceToBeHit = 100;
+        m->SetFrozen(nullptr, true);
+        ASSERT_TRUE(m->IsFrozen());
+        bonus.Clear();
+        bonus.SetFloat(u32(KryPassiveBonusRecord::LegendChanceWord(79)), f32(frozenParams));
+        ASSERT_TRUE(
+            KrySwistObj::Strike(m_Dungeon.Get(), m, 0, KrySwistObj::kCannotMiss, {1, 0, 0}, nullptr, 666, 1.0f));
+        Frames(0.05f, 4);
+        EXPECT_EQ(s32(m->m_Hearts), 10 - (1 + frozenParams)) << frozenParams;
         OnlyHero();
     }
 }
@@ -145,6 +194,119 @@ TEST_F(StunCatching, TheHerosStunLastsUntilEveryStarIsCaught) {
     }
     EXPECT_FALSE(KryStunLayer::Get()) << "the layer went";
     EXPECT_NE(m_Obj->m_State, KryPlayerObj::kStateStunned);
+}
+
+// A heal over time: one heart a tick, the ticks spread over a second with
+// the first at once, each showing the heal on the monster, under a warm
+// light that is not saved and ends with the controller.
+class Healing : public Combat {
+protected:
+    void SetUp() override {
+        Combat::SetUp();
+        s_Effects.clear();
+        m_MakeFx = KryGetDungeonHooks().m_MakePartFx;
+        KryGetDungeonHooks().m_MakePartFx = [](const char* effect, f32) -> KryDungObj* {
+            s_Effects.push_back(effect);
+            return nullptr;
+        };
+    }
+    void TearDown() override {
+        KryGetDungeonHooks().m_MakePartFx = m_MakeFx;
+        Combat::TearDown();
+    }
+    // Out of the hero's reach.
+    KryMonsterObj* Hurt(u8 hearts) {
+        KryMonsterObj* m = Place(401, 1000, 400, 10);
+        if (m) m->m_Hearts = hearts;
+        return m;
+    }
+    KryHealCtrlObj* Heal(KryDungObj* target, s32 ticks) {
+        Vek::RefPtr<KryHealCtrlObj> heal(new KryHealCtrlObj(ticks));
+        heal->SetTarget(target);
+        return m_Dungeon->AddObject(heal.Get(), false) ? heal.Get() : nullptr;
+    }
+    s32 HealEffects() const {
+        return s32(std::count(s_Effects.begin(), s_Effects.end(), "effects\\dung_char_heal_small_fx.vek"));
+    }
+    static inline std::vector<std::string> s_Effects;
+    KryDungObj* (*m_MakeFx)(const char*, f32) = nullptr;
+};
+
+TEST_F(Healing, AHealTicksOverASecondUnderAWarmLight) {
+    KryMonsterObj* m = Hurt(4);
+    ASSERT_TRUE(m);
+    Vek::RefPtr<KryHealCtrlObj> heal(Heal(m, 3));
+    ASSERT_TRUE(heal);
+    Frames(0.05f, 1);
+    EXPECT_EQ(m->m_Hearts, 5) << "the first tick on the first update";
+    EXPECT_EQ(HealEffects(), 1);
+    EXPECT_FLOAT_EQ(m->m_HeartsAnim, 1.0f);
+    auto* light = Vek::VekCast<KryLightFXObj>(heal->m_LightFx.Get());
+    ASSERT_TRUE(light);
+    EXPECT_EQ(light->m_Target.Get(), m);
+    EXPECT_FALSE(light->m_Flags & kDungObjSerializable);
+    EXPECT_EQ(light->m_Color.m_Value, 0xB9FFE1B9u);
+    Frames(0.05f, 12);
+    EXPECT_EQ(m->m_Hearts, 6) << "the second after a third of a second";
+    Frames(0.05f, 8);
+    EXPECT_EQ(m->m_Hearts, 7);
+    EXPECT_EQ(HealEffects(), 3);
+    EXPECT_FALSE(heal->IsInGrid()) << "done on the update after its last tick";
+    EXPECT_FLOAT_EQ(light->m_Keep, 0.0f) << "its light fades out";
+    Frames(0.05f, 20);
+    EXPECT_EQ(m->m_Hearts, 7);
+    // A long frame runs every tick due in it.
+    OnlyHero();
+    m = Hurt(2);
+    heal = Heal(m, 4);
+    Frames(0.6f, 1);
+    EXPECT_EQ(m->m_Hearts, 5);
+    // Only a monster is healed.
+    Vek::RefPtr<KryHealCtrlObj> none(Heal(m_Obj.Get(), 2));
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->m_Target.Get());
+    Frames(0.05f, 1);
+    EXPECT_FALSE(none->IsInGrid());
+}
+
+TEST_F(Healing, AHiddenMonsterHealsUnseenAndAReloadedHealGoesOn) {
+    KryMonsterObj* m = Hurt(2);
+    ASSERT_TRUE(m);
+    Vek::RefPtr<KryHealCtrlObj> heal(Heal(m, 5));
+    Frames(0.05f, 1);
+    Vek::RefPtr<KryDungObj> light(heal->m_LightFx.Get());
+    ASSERT_TRUE(light);
+    m->m_Flags |= 0x20000;
+    Frames(0.05f, 4);
+    EXPECT_FALSE(heal->m_LightFx.Get()) << "the light is let go";
+    EXPECT_FLOAT_EQ(Vek::VekCast<KryLightFXObj>(light.Get())->m_Keep, 0.0f);
+    EXPECT_EQ(m->m_Hearts, 4) << "it still heals";
+    EXPECT_EQ(HealEffects(), 1) << "unseen";
+    m->m_Flags &= ~0x20000u;
+    Frames(0.05f, 1);
+    EXPECT_TRUE(heal->m_LightFx.Get()) << "a new light once it shows again";
+
+    Vek::RefPtr<KryDungeon> loaded = Reload();
+    ASSERT_TRUE(loaded);
+    std::vector<KryHealCtrlObj*> back = All<KryHealCtrlObj>(loaded.Get());
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->m_Ticks, heal->m_Ticks);
+    EXPECT_FLOAT_EQ(back[0]->m_Interval, 0.2f);
+    EXPECT_FLOAT_EQ(back[0]->m_Accumulator, heal->m_Accumulator);
+    EXPECT_TRUE(KryAs<KryIMonster>(back[0]->m_Target.Get()));
+    EXPECT_FALSE(back[0]->m_LightFx.Get()) << "made anew on its next update";
+    EXPECT_TRUE(All<KryLightFXObj>(loaded.Get()).empty()) << "the light is not saved";
+    loaded->ClearAllObjects();
+
+    // Records beyond a skill's ticks or without their times are refused.
+    Vek::RefPtr<KryHealCtrlObj> copy(new KryHealCtrlObj());
+    for (int bad = 0; bad < 3; ++bad) {
+        Vek::RefPtr<KryHealCtrlObj> r(new KryHealCtrlObj(2));
+        if (bad == 0) r->m_Ticks = 1000;
+        if (bad == 1) r->m_Interval = std::numeric_limits<f32>::quiet_NaN();
+        if (bad == 2) r->m_Accumulator = -1.0f;
+        EXPECT_FALSE(CopyRecord(r.Get(), copy.Get())) << bad;
+    }
 }
 
 TEST_F(Combat, AFloatingTextFadesOnItsClockAndGoes) {

@@ -70,6 +70,24 @@ TEST_F(Containers, AChestNeverBreaksAndAClickLetsItsDropsOutOneAfterAnother) {
     }
 }
 
+// An ingredient slot of a golden chest gives three ingredients; a plain
+// chest's gives one.
+TEST_F(Containers, AGoldenChestGivesThreeIngredientsForOne) {
+    const std::pair<u8, u8> cases[] = {{u8(10), u8(KryDropObj::kIngredient)},
+                                       {u8(KryContainerObj::kGoldenChest), u8(KryDropObj::kIngredients)}};
+    for (const auto& [kind, drop] : cases) {
+        SCOPED_TRACE(int(kind));
+        KryContainerObj* chest = Make(kind, 600, 420, {Slot(KryDropObj::kIngredient, 0)});
+        ASSERT_TRUE(chest);
+        ClickOn(chest);
+        const std::vector<KryDropObj*> drops = All<KryDropObj>();
+        ASSERT_EQ(drops.size(), 1u);
+        EXPECT_EQ(drops[0]->m_Kind, drop);
+        m_Dungeon->ClearAllObjects();
+        m_Dungeon->AddObject(m_Obj.Get(), false);
+    }
+}
+
 TEST_F(Containers, ABarrelBreaksByItsChances) {
     struct Case {
         const char* m_What;

@@ -193,6 +193,22 @@ TEST_F(CursedChestTest, WithoutAWaveTheChestLandsAndDropsItsContents) {
     EXPECT_EQ(ObjectsOf<KryDropObj>().size(), 2u);
 }
 
+// Its ingredient slot gives the three ingredients of a chest of its kind.
+TEST_F(CursedChestTest, ItsIngredientSlotGivesThreeIngredients) {
+    Chest* chest = AddChest(600, 400);
+    ASSERT_TRUE(chest);
+    chest->AddDropSlot(DropSlot(KryDropObj::kIngredient, 0));
+    chest->SetState(Chest::kOpening, false);
+    chest->m_WaveSize = 0;
+    for (int i = 0; i < 40 && !chest->DropsReleased(); ++i) Frame(0.1f);
+    ASSERT_TRUE(chest->DropsReleased());
+    std::multiset<u8> kinds;
+    for (KryDropObj* d : ObjectsOf<KryDropObj>()) kinds.insert(d->m_Kind);
+    EXPECT_EQ(kinds.size(), 3u);
+    EXPECT_EQ(kinds.count(KryDropObj::kIngredients), 1u);
+    EXPECT_EQ(kinds.count(KryDropObj::kIngredient), 0u);
+}
+
 TEST_F(CursedChestTest, TheWaveStandsEvenlyRoundTheChestAndItsLinksHoldTheEvent) {
     Chest* chest = AddChest(600, 400);
     ASSERT_TRUE(chest);

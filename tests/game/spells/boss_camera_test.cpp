@@ -4,6 +4,8 @@
 // is holding as a fight begins, and the number of cards a fight blocks.
 
 #include "engine/core/root/random.h"
+#include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_game.h"
 #include "game/creatures/monsters/kry_monster_boss.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/spells/kry_boss_camera.h"
@@ -143,6 +145,36 @@ TEST_F(BossCameraTest, AFightCompletesTheDispelTheHeroIsHolding) {
     EXPECT_FLOAT_EQ(casts[1]->m_DispelProgress, 0.0f);
     EXPECT_FALSE(casts[0]->m_Bubbles[0]->m_Finished);
     EXPECT_EQ(m_Dungeon->FindActiveCastingObj(), nullptr);
+}
+
+// A fight blocks cards of the bar, but never one whose slot the hero's
+// cards secure this frame.
+TEST_F(BossCameraTest, AFightBlocksNoCardOfASecuredSlot) {
+    Vek::RefPtr<KryFlexiGame> game(new KryFlexiGame("1_maze", true));
+    game->m_FreeplayLevel = 2;
+    m_Hero->SetCurrentGame(game.Get());
+    m_Hero->m_Difficulty = 1;
+    IKryCard* secured = Slot(2, 1, 0);
+    IKryCard* open = Slot(12, 1, 3);
+    ASSERT_TRUE(secured && open);
+    for (u32 seed = 1; seed <= 8; ++seed) {
+        Vek::GetRandomEngine().Seed(seed);
+        KryMonsterObj* boss = Boss(900, 400);
+        ASSERT_TRUE(boss);
+        Vek::RefPtr<KryCamCtrlBossFight> cam(Vek::VekCast<KryCamCtrlBossFight>(m_Dungeon->StartBossFightCamera(boss)));
+        ASSERT_TRUE(cam);
+        m_Game->m_PassiveBonus.Clear();
+        m_Game->m_PassiveBonus.AddInt(KryPassiveBonusRecord::kSecuredSlots + 0, 1);
+        cam->NextState();
+        cam->NextState();
+        ASSERT_EQ(cam->m_State, 2);
+        // Two or three cards are due at tier 2; the open one is the only candidate.
+        EXPECT_EQ(boss->m_BossData->m_BlockedCards, std::vector<u32>{12}) << seed;
+        m_Dungeon->RemoveObject(cam.Get(), 0);
+        m_Dungeon->RemoveObject(boss, 0);
+        m_Dungeon->m_DeferredRelease.clear();
+    }
+    m_Hero->SetCurrentGame(nullptr);
 }
 
 TEST_F(BossCameraTest, TheNumberOfBlockedCardsFollowsDifficultyAndTier) {

@@ -20,6 +20,7 @@
 #include "game/spells/kry_knock_gfx_ctrl.h"
 #include "game/spells/kry_mass_dispel_bolt.h"
 #include "launcher/core/lum_achiev_manager.h"
+#include "tests/engine/core/script/script_test_support.h"
 #include "tests/game/spells/spell_level_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -96,6 +97,27 @@ TEST_F(ControllerTest, DarknessFadesInFlickersWithinItsBandAndGoesAfterItsTime) 
     Frames(0.1f, 6);
     EXPECT_FALSE(d->IsInGrid());
     EXPECT_FALSE(m_Dungeon->IsForcedActiveObj(d));
+}
+
+// The scripts' flash lifts the darkness of the level; it is refused, with
+// the script's warning, without a darkness and while the last one runs.
+TEST_F(ControllerTest, AScriptFlashLiftsTheDarkness) {
+    VekScriptTest::TestModule module("kry_flash");
+    ASSERT_TRUE(module.Build("void flash() { Flash(); }\n"));
+    VekTest::LogCapture log;
+    ASSERT_TRUE(module.Run("void flash()"));
+    EXPECT_EQ(log.Count("Script: flash failed"), 1) << "no darkness";
+    Vek::RefPtr<KryDarknessControlObj> d(KryStartDarkness(m_Dungeon.Get()));
+    ASSERT_TRUE(d);
+    Frames(0.05f, 10);
+    const f32 dark = d->GetLightFactor();
+    ASSERT_TRUE(module.Run("void flash()"));
+    EXPECT_FLOAT_EQ(d->m_Flash, 1.2f);
+    EXPECT_EQ(log.Count("Script: flash failed"), 1);
+    Frame(0.05f);
+    EXPECT_GT(d->GetLightFactor(), std::max(dark, 0.99f));
+    ASSERT_TRUE(module.Run("void flash()"));
+    EXPECT_EQ(log.Count("Script: flash failed"), 2) << "the last flash still runs";
 }
 
 // ---- disarmor and dispel ------------------------------------------------------------

@@ -10,10 +10,8 @@
 #include "engine/graphics/frame.h"
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/textures/texture_manager.h"
+#include "engine/particles/effect_manager.h"
 #include "game/generation/kry_game_elements.h"
-#include "game/objects/kry_entrance_obj.h"
-#include "game/objects/kry_fountain_obj.h"
-#include "game/objects/kry_level_objects.h"
 #include "game/generation/kry_generation_startup.h"
 #include "game/generation/kry_geom_element.h"
 #include "game/generation/kry_group_element.h"
@@ -21,10 +19,15 @@
 #include "game/generation/kry_level_population.h"
 #include "game/generation/kry_prefab_inst_element.h"
 #include "game/generation/kry_random_rule_set.h"
-#include "game/generation/kry_room_elements.h"
 #include "game/generation/kry_ref_point_element.h"
+#include "game/generation/kry_room_elements.h"
 #include "game/generation/kry_sprite_element.h"
 #include "game/generation/kry_tileset.h"
+#include "game/objects/kry_entrance_obj.h"
+#include "game/objects/kry_fountain_obj.h"
+#include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_terminator_obj.h"
+#include "game/spells/kry_hell_objects.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/content/content_errors.h"
@@ -437,6 +440,19 @@ protected:
         if (root) root->Release();
         return RefPtr<KryTileset>(VekCast<KryTileset>(root.Get()));
     }
+    // The level of seed 1 of the named rule set, from its start to its lair
+    // (functions 1 and 2); unsuccessful without that rule set.
+    static KryLevelRun QuestLevel(KryTileset* tileset, const char* rules, f32 path, const char* dungeonClass) {
+        for (KryRandomRuleSet* r : tileset->GetRuleSets()) {
+            if (std::string(r->GetName()) != rules) continue;
+            KryMapGenParams params;
+            params.m_RequestedPathLength = path;
+            params.m_StartFunction = 1;
+            params.m_ExitFunction = 2;
+            return KryGenerateLevel(r, params, 1, 50000, dungeonClass);
+        }
+        return {};
+    }
     std::vector<Package*> m_Mounted;
 };
 
@@ -543,15 +559,7 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 EXPECT_TRUE(Members<KryPopeIntroCtrlElement>(e).empty()) << name;
             }
             EXPECT_GT(lairs, 0u);
-            KryRandomRuleSet* quest = nullptr;
-            for (KryRandomRuleSet* rules : tileset->GetRuleSets())
-                if (std::string(rules->GetName()) == "antipope1") quest = rules;
-            ASSERT_TRUE(quest);
-            KryMapGenParams params;
-            params.m_RequestedPathLength = 22000.0f;
-            params.m_StartFunction = 1;
-            params.m_ExitFunction = 2;
-            KryLevelRun run = KryGenerateLevel(quest, params, 1, 50000, "KryPlanDungeon");
+            KryLevelRun run = QuestLevel(tileset.Get(), "antipope1", 22000.0f, "KryPlanDungeon");
             ASSERT_TRUE(run.m_Success);
             std::map<std::string, u32> found;
             KryDungObj *way = nullptr, *intro = nullptr, *wall = nullptr;
@@ -718,6 +726,59 @@ TEST_F(ProgramTilesets, EveryLevelHoldsItsChestsAndFountains) {
         ++theme;
     }
     EXPECT_GT(levels, 0u);
+}
+
+// Some pixel of the sprite is not transparent.
+bool Shows(Texture* texture, u32 n) {
+    const SpriteEntry* e = texture ? texture->GetSprite(n) : nullptr;
+    if (!e) return false;
+    const s32 w = s32(e->Width()), h = s32(e->Height());
+    for (s32 y = 0; y < h; y += std::max(1, h / 24))
+        for (s32 x = 0; x < w; x += std::max(1, w / 24))
+            if (texture->HitTestSprite(n, 0, 1, 1, f32(x - e->m_HotX), f32(y - e->m_HotY), true, 0, 0, 0)) return true;
+    return false;
+}
+
+// The archdemon's lair holds, besides its hell wall, the older wall of the
+// passage off its arena with the rubble it holds up (each rock waiting for a
+// stage the wall stands at only when a stored level says so), the embers of
+// the gate bound to its door and one of the damned in his fire; what they
+// draw shows, and so does the thread a spider lowers itself on.
+TEST_F(ProgramTilesets, HellsLairHoldsTheOlderWallItsRubbleTheGatesEmbersAndTheDamned) {
+    RefPtr<KryTileset> tileset = Load("tilesets\\hell.vek");
+    ASSERT_TRUE(tileset);
+    // The game's own level, whose doors the embers look their gate up among.
+    KryLevelRun run = QuestLevel(tileset.Get(), "quest1", 18000.0f, "KryDungeon");
+    ASSERT_TRUE(run.m_Success);
+    std::vector<KryHellWallObj*> walls;
+    std::vector<KryHellWallRockObj*> rocks;
+    std::vector<KryHellDoorFxObj*> embers;
+    u32 damned = 0;
+    run.m_Dungeon->ForEachObject([&](KryDungObj* o) {
+        const std::string name = o->GetClass()->GetName().c_str();
+        if (name == "KryHellWallObj") walls.push_back(static_cast<KryHellWallObj*>(o));
+        if (name == "KryHellWallRockObj") rocks.push_back(static_cast<KryHellWallRockObj*>(o));
+        if (name == "KryHellDoorFxObj") embers.push_back(static_cast<KryHellDoorFxObj*>(o));
+        damned += name == "KryTerminatorObj";
+    });
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_GT(damned, 0u);
+    ASSERT_FALSE(rocks.empty());
+    RefPtr<Texture> hell(TextureManager::Get()->GetResource("textures\\hell.tex", true));
+    hell->Release();
+    for (KryHellWallRockObj* r : rocks) {
+        EXPECT_GT(r->m_Stage, s32(walls[0]->m_Stage)) << "it would fall at once";
+        EXPECT_LT(std::hypot(r->m_X - walls[0]->m_X, r->m_Y - walls[0]->m_Y), 600.0f) << "behind the wall";
+        EXPECT_TRUE(Shows(hell.Get(), u32(r->m_Sprite))) << r->m_Sprite;
+        EXPECT_TRUE(Shows(hell.Get(), u32(r->m_Shadow))) << r->m_Shadow;
+    }
+    ASSERT_EQ(embers.size(), 1u);
+    EXPECT_TRUE(embers[0]->m_DoorObj.Get()) << "bound to the gate";
+    EXPECT_TRUE(Vek::EffectManager::Get()->GetEffect(embers[0]->m_Effect, false)) << embers[0]->m_Effect.c_str();
+    for (u32 n = 291; n <= 294; ++n) EXPECT_TRUE(Shows(hell.Get(), n)) << "the damned's sprite " << n;
+    RefPtr<Texture> dungeon(TextureManager::Get()->GetResource("textures\\dungeon.tex", true));
+    dungeon->Release();
+    EXPECT_TRUE(Shows(dungeon.Get(), 593)) << "the spider's thread";
 }
 
 // The hero walks the path: whatever a click opens or takes (chests,
