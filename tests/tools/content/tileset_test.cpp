@@ -34,6 +34,7 @@
 #include "tools/content/canvas.h"
 #include "tools/content/texture_source.h"
 #include "tools/content/tileset_source.h"
+#include "tools/content/validation.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,9 @@ protected:
     void SetUp() override {
         RecordingGraphics::SetUp();
         ASSERT_TRUE(Start(VekTest::WindowedSettings(1024, 768)));
+        // The engine's warnings fail a tileset, as in the tool.
+        VekContent::StartLogWatch();
+        VekContent::TakeLoggedProblems();
         m_Stage = new FolderPackage((m_Dir.Path() / "stage").string());
         Root::Get()->InsertObject(m_Stage, kRootPackages, 0);
         m_Dir.Write("art/defs/test.txt", kPieces);
