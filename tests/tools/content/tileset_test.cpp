@@ -115,6 +115,7 @@ protected:
     }
     void TearDown() override {
         Root::Get()->RemoveObject(m_Stage, kRootPackages);
+        VekContent::StopLogWatch();
         RecordingGraphics::TearDown();
     }
     // Builds the theme; the builder's messages when it failed.
@@ -430,10 +431,22 @@ protected:
             m_Mounted.push_back(package);
         }
         KryInstallGeneration();
+        m_EffectsBefore = Effects();
     }
     void TearDown() override {
+        // The levels' effects that nothing holds leave the cache, and with
+        // them the textures they hold: a later test does not find this
+        // test's packages' pictures under its own entries' names.
+        for (Object* effect : Effects())
+            if (effect->GetRefCount() == 0 && !m_EffectsBefore.count(effect))
+                EffectManager::Get()->RemoveObject(effect);
         for (Package* p : m_Mounted) Root::Get()->RemoveObject(p, kRootPackages);
         GlGraphics::TearDown();
+    }
+    static std::set<Object*> Effects() {
+        std::vector<Object*> effects;
+        EffectManager::Get()->EnumObjects(VEK_GROUP_MULTIPLE, effects);
+        return std::set<Object*>(effects.begin(), effects.end());
     }
     // A tileset of the packages; null when it does not load.
     static RefPtr<KryTileset> Load(const char* path) {
@@ -458,6 +471,7 @@ protected:
         return {};
     }
     std::vector<Package*> m_Mounted;
+    std::set<Object*> m_EffectsBefore;
 };
 
 constexpr const char* kDumpPath = VEK_TEST_DATA_DIR "/generation/content_levels.txt";
