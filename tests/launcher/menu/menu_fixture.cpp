@@ -37,6 +37,8 @@ void MenuTest::SetUp() {
 void MenuTest::TearDown() {
     Vek::Root* root = Vek::Root::Get();
     if (Vek::SaveManager* saves = Vek::SaveManager::GetIfExists()) saves->m_CurrentProfile = nullptr;
+    if (m_MadeSaves) root->RemoveObject(m_MadeSaves, Vek::kRootUpdate);
+    m_MadeSaves = nullptr;
     m_Profile = nullptr;
     root->RemoveObject(m_Package, Vek::kRootPackages);
     root->m_StringTable.Clear();
@@ -61,7 +63,9 @@ void MenuTest::AddStrings(const std::string& statements) {
 LumProfile* MenuTest::UseProfile(const VekString& name, bool played) {
     m_Profile = new LumProfile(name);
     m_Profile->m_PlayedThisGame = played;
-    Vek::SaveManager::Get()->m_CurrentProfile = m_Profile.Get();
+    // A save manager made here goes with the test.
+    if (!Vek::SaveManager::GetIfExists()) m_MadeSaves = new Vek::SaveManager;
+    Vek::SaveManager::GetIfExists()->m_CurrentProfile = m_Profile.Get();
     return m_Profile.Get();
 }
 
