@@ -8,10 +8,13 @@
 // shrinks, and stays exact.
 //
 // The names come from the sources: the first argument of every call of a
-// lookup (Class::FindClass, Class::FindClassQuietly and every function with
-// a parameter "className" or "classes", the code's convention for a class
-// name), a string written there or a constant (or array of them) defined
-// anywhere in the tree, and the member class of every named class group.
+// lookup (Class::FindClass, Class::FindClassQuietly and every function whose
+// first parameter is a "className" or "classes", the code's convention for a
+// class name), a string written there or a string constant (or array of
+// them) named by the code's convention for constants (kName, s_Name), of the
+// same file first, else of the tree; and the member class of every named
+// class group. Names that come from data (tables, object files) are not
+// looked for here.
 // The slots come from the lists kept beside each table (VEK_SLOT_LIST_COVERS
 // fails the build on a member missing from its list); the answers from the
 // virtual functions declared in game/dungeon/kry_dungeon_game.h, each of
@@ -35,6 +38,7 @@
 #include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_level_objects.h"
 #include "program/game_libraries.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +46,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -57,20 +60,14 @@ namespace fs = std::filesystem;
 const fs::path kSource = VEK_SOURCE_DIR;
 const fs::path kToCome = fs::path(VEK_TEST_DATA_DIR) / "game" / "wiring_to_come.txt";
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The text without comments and with string literals kept.
 std::string StripComments(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '"' || c == '\'') {
+        // A quote after a digit separates digits (5'000).
+        if (c == '"' || (c == '\'' && !(i > 0 && std::isdigit(static_cast<unsigned char>(text[i - 1]))))) {
             const size_t start = i++;
             while (i < text.size() && text[i] != c) i += text[i] == '\\' ? 2 : 1;
             out.append(text, start, i - start + 1);
@@ -94,7 +91,7 @@ std::vector<std::string> ProductSources() {
         for (const fs::directory_entry& e : fs::recursive_directory_iterator(kSource / folder)) {
             const std::string ext = e.path().extension().string();
             if (e.is_regular_file() && (ext == ".cpp" || ext == ".h"))
-                texts.push_back(StripComments(ReadText(e.path())));
+                texts.push_back(StripComments(VekTest::ReadFileBytes(e.path())));
         }
     return texts;
 }
@@ -108,14 +105,17 @@ std::vector<std::string> Tokens(const std::string& text) {
         const char c = text[i];
         if (std::isspace(static_cast<unsigned char>(c))) {
             ++i;
-        } else if (c == '"') {
+        } else if (c == '"' || c == '\'') {
+            // A string (kept) or a character literal (dropped).
             size_t j = i + 1;
-            while (j < text.size() && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
-            tokens.push_back(text.substr(i, j + 1 - i));
+            while (j < text.size() && text[j] != c) j += text[j] == '\\' ? 2 : 1;
+            if (c == '"') tokens.push_back(text.substr(i, j + 1 - i));
             i = j + 1;
         } else if (isWord(c)) {
+            // A number may hold digit separators (5'000).
+            const bool number = std::isdigit(static_cast<unsigned char>(c));
             size_t j = i;
-            while (j < text.size() && isWord(text[j])) ++j;
+            while (j < text.size() && (isWord(text[j]) || (number && text[j] == '\''))) ++j;
             tokens.push_back(text.substr(i, j - i));
             i = j;
         } else {
@@ -393,7 +393,7 @@ const Answer kAnswers[] = {
 
 // The virtual functions the header declares for the level's game object.
 std::set<std::string> DeclaredAnswers() {
-    const std::string text = StripComments(ReadText(kSource / "game/dungeon/kry_dungeon_game.h"));
+    const std::string text = StripComments(VekTest::ReadFileBytes(kSource / "game/dungeon/kry_dungeon_game.h"));
     const size_t start = text.find("class KryDungeonGame {");
     const size_t end = text.find("\n};", start);
     std::set<std::string> names;
@@ -408,7 +408,7 @@ std::set<std::string> DeclaredAnswers() {
 // "kind name issue" lines of the list; # starts a comment.
 std::map<std::string, std::string> ToCome() {
     std::map<std::string, std::string> entries;
-    std::istringstream in(ReadText(kToCome));
+    std::istringstream in(VekTest::ReadFileBytes(kToCome));
     std::string line;
     while (std::getline(in, line)) {
         line = line.substr(0, line.find('#'));
