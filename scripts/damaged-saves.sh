@@ -328,8 +328,11 @@ for c in "${CASES[@]}"; do
         [ -d "$g/$a" ] && [ "$d" = folder ] && kept=yes
         [ -f "$g/$a" ] && [ "$(md5sum <"$g/$a" | cut -c1-8)" = "$damaged" ] && kept=yes
     done
+    # A file of a newer version may stay where it is, unread and never written over.
+    [ $kept = no ] && [ "$d" = newer ] && [ -f "$target" ] && [ "$(md5sum <"$target" | cut -c1-8)" = "$damaged" ] &&
+        kept="yes, in place"
     # Paths of the first save that no longer exist (under their name or kept aside).
-    gone=$(comm -23 <(awk '{print $1}' "$WORK/base.sums") <(sums "$g" | awk '{print $1}') | grep -vxF "./$rel" | tr '\n' ' ')
+    gone=$(comm -23 <(awk '{print $1}' "$WORK/base.sums" | sort) <(sums "$g" | awk '{print $1}' | sort) | grep -vxF "./$rel" | tr '\n' ' ')
     box=$(grep -o "the player is told of saved files not read: .*" "$(log_file)" | head -1 | cut -c45-)
     echo "$c [$rel]:$outcome | box: ${box:-none} | kept aside unchanged: $kept ($aside) | changed before going on: ${atbox:-none} | gone: ${gone:-none}"
 done
