@@ -220,7 +220,7 @@ play_profile() {
 
 # Every file of a save, with its checksum: "path sum".
 sums() { (cd "$1" && find . \( -type f -o -type d \) -printf '%y %p\n' | sort | while read -r t p; do
-    if [ "$t" = f ]; then echo "$p $(md5sum <"$p" | cut -c1-8)"; else echo "$p/"; fi; done); }
+    if [ "$t" = f ]; then echo "$p $(md5sum <"$p" | cut -c1-8)"; else echo "$p/"; fi; done | sort); }
 
 damage() {
     local file=$1 how=$2 other=$3
