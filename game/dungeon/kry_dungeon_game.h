@@ -79,6 +79,7 @@ public:
     virtual bool IsActionPressed(u32 action) { return false; }
     // The hero holds position (action 8 held, or the game's latch).
     virtual bool IsHoldPositionActive() { return IsActionHeld(8); }
+    // Saves the game where play goes on; a failed save asks the player.
     virtual void SaveGame(bool overrideSaveSystem, bool deleteDungeonSaves) {}
     virtual void PlayCharacterSound(u32 line) {}
 

@@ -100,7 +100,12 @@ void KryFillScrollList(std::vector<f32>& list, u32 count, const char* minColumn,
 class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     VEK_DECLARE_CLASS(KryCharacter)
 
-    static constexpr u8 kRecordVersion = 26;
+    static constexpr u8 kRecordVersion = 27;
+    // From this version on the character file ends with its check (the
+    // fields are those of version 26).
+    static constexpr u8 kFirstCheckedRecordVersion = 27;
+    // From this "cards.dat" version on the file ends with its check.
+    static constexpr u8 kFirstCheckedCardsVersion = 8;
     static constexpr u32 kCardSlots = 10;
     static constexpr u8 kMaxLevel = 50;
     // Difficulties 0 to 2 are played; the multiplier tables reach 3.
@@ -293,13 +298,14 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     IKryCard* GetCardById(u32 id) const;
     u32 GetCardCount() const;
     // Reads or writes the slot's "cards.dat"; false when it could not be read
-    // or written whole. A file that could not be read whole is kept aside and
-    // the player told; one of a newer version stays where it is, unread, and
-    // is never written over (m_CardsRefused).
+    // or written whole. A file that could not be read whole, or one of a
+    // newer version, is kept aside and the player told; the hero's saves
+    // then write its cards anew.
     bool SerializeCardStates(bool loading);
     // How a card file read went: whole; of a newer version (nothing changed);
-    // damaged in its framing, its tail or past it (the cards and the slots
-    // reset); or with records of cards that did not load (those reset).
+    // damaged in its check, its framing, its tail or past it (the cards and
+    // the slots reset); or with records of cards that did not load (those
+    // reset).
     enum class CardsRead { kWhole, kNewer, kDamaged, kRecordsDamaged, kForeign };
     // The same on an open file.
     bool ReadCardStates(Vek::File* file, CardsRead* outcome = nullptr);
@@ -429,8 +435,10 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     u16 m_GoldenKeys = 0;
     u16 m_Stars = 0;
     u16 m_BlockedSlots = 0;
-    // The slot's "cards.dat" is of a newer version: kept, never written over.
-    bool m_CardsRefused = false;
+    // The version of the record last read, and whether its file carried
+    // its check (not saved).
+    u8 m_RecordVersionRead = 0;
+    bool m_FileChecked = false;
     u16 m_Deaths = 0;
     u16 m_DiscoveredCards = 0;
     u16 m_UnidentifiedCounts[2] = {};

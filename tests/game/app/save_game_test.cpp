@@ -288,6 +288,45 @@ TEST_F(SaveGameTest, ASaveThatFailsKeepsTheLastOneWhole) {
         << "the profile was backed up first";
 }
 
+// A failed save says what failed: what the disk refused, with the file's
+// name, or, where the disk refused nothing, the part of the save the game
+// could not write.
+TEST_F(SaveGameTest, AFailedSaveSaysWhatFailed) {
+    AddStrings(
+        "kry_save_fault_in_the_way = \"in the way (\\1)\"\n"
+        "kry_save_fault_game = \"the game's own (\\1)\"\n");
+    Named(1, "Brann");
+    Named(2, "Ilse");
+    ASSERT_TRUE(m_Game->SaveGame(true, false));
+    KrySaveHooks& hooks = KryGetSaveHooks();
+    const KrySaveHooks kept = hooks;
+    const struct {
+        const char* m_Name;
+        bool m_SlotInTheWay;
+        bool m_LevelFails;
+        const char* m_Told;
+    } cases[] = {{"a file in a slot folder's place", true, false, "in the way (slot_2)"},
+                 {"a level the game cannot write", false, true, "the game's own (dung)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        if (c.m_SlotInTheWay) {
+            fs::remove_all(SlotFile(2, ""));
+            WriteBytes(SlotFile(2, "").parent_path(), "a file in the slot folder's place");
+        }
+        if (c.m_LevelFails) {
+            hooks.m_HasCurrentLevel = [] { return true; };
+            hooks.m_SaveCurrentLevel = [] { return false; };
+        }
+        EXPECT_FALSE(m_Game->SaveGame(true, false));
+        EXPECT_FALSE(m_Game->m_LastSaveKept);
+        EXPECT_EQ(m_Game->m_LastSaveFault, c.m_Told);
+        hooks = kept;
+        if (c.m_SlotInTheWay) fs::remove(SlotFile(2, "").parent_path());
+        ASSERT_TRUE(m_Game->SaveGame(true, false));
+        EXPECT_TRUE(m_Game->m_LastSaveFault.empty());
+    }
+}
+
 TEST_F(SaveGameTest, LevelFilesKeepToTheSlotFolder) {
     VekString name;
     EXPECT_TRUE(KryLevelSaveFileName("0_maze", "3", name));
