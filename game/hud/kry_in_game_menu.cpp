@@ -242,7 +242,12 @@ bool KryOptionsMenu::OnEvent(Vek::Event& event) {
     KryvaneGame* game = Game();
     if (event.Is(Vek::GUINotifyEvent::Kind) && event.m_Sender != this) {
         switch (event.m_Param) {
-            case kSettings: SwapToClass(this, "LumWindowOptions", "Options"); return false;
+            case kSettings:
+                if (auto create = LumGetFrontEndHooks().m_CreateOptionsWindow) {
+                    Vek::RefPtr<Vek::GUIFrame> settings(create());
+                    if (settings) SwapFrame(settings.Get(), true, 0, false);
+                }
+                return false;
             case kControls: SwapToClass(this, "KryControlsFrame", "Controls"); return false;
             case kBack: Close(false); return false;
             case kTips:
