@@ -211,7 +211,8 @@ Vek::GUIFrame* KryOptionsMenu::CreateDifficultyDialog(Vek::GUIFrame* parent) {
     KryCharacter* ch = Character();
     const char* key = "igm_difficulty_to_normal";
     if (ch && ch->m_Difficulty != 0) key = ch->m_ModeFlag ? "igm_difficulty_to_casual_daredevil" : "igm_difficulty_to_casual";
-    auto* box = new LumMessageBox2(Text("igm_difficulty_change_title"));
+    // The box looks its title up: it takes the key.
+    auto* box = new LumMessageBox2(VekString("igm_difficulty_change_title"));
     box->Setup(parent, VekString(key), 3, 0, true, false);
     box->SetCancelText(VekString("kry_btn_back"));
     box->SetOkText(VekString("kry_btn_ok"));
