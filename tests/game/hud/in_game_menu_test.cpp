@@ -17,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -158,6 +161,27 @@ TEST_F(InGameMenuTest, TheDifficultyDialogShowsItsTitle) {
     auto* box = Vek::VekCast<LumMessageBox2>(options->m_DifficultyDialog.Get());
     ASSERT_NE(box, nullptr);
     ExpectShows(box->m_Table, box->GetLabel(), "igm_difficulty_change_title");
+}
+
+// The daredevil mark that the question before casual speaks of is named
+// where the hero got it: on the choice of a difficulty that carries it.
+TEST_F(InGameMenuTest, TheDaredevilMarkIsNamedWhereTheHeroChoseIt) {
+    Vek::Root* root = Vek::Root::Get();
+    auto lower = [](VekString text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return text;
+    };
+    for (const char* language : {"kry_lang_en_demo", "kry_lang_de_demo"}) {
+        auto* package = new Vek::PacPackage((fs::path(VEK_PROGRAM_FOLDER) / (std::string(language) + ".pac")).string());
+        root->InsertObject(package, Vek::kRootPackages, 0);
+        root->m_StringTable.Clear();
+        root->LoadStringTable("kry_demo_main.utf8");
+        const VekString mark = lower(root->GetString("daredevil_hall_of_fame_mode_0"));
+        for (const char* key : {"wnd_diff_normal_desc2", "wnd_diff_insane_desc2", "igm_difficulty_to_casual_daredevil"})
+            EXPECT_NE(lower(root->GetString(key)).find(mark), VekString::npos)
+                << language << " " << key << ": " << root->GetString(key).c_str();
+        root->RemoveObject(package, Vek::kRootPackages);
+    }
 }
 
 // The windows swapped in from the menu come with their widgets.
