@@ -112,4 +112,33 @@ TEST_F(DeathScreenTest, ItSaysWhatTheKeyLeadsToAndWhereTheGoldWent) {
     }
 }
 
+// The death line names the killer as the monster table names it: in German
+// in the nominative, which the line asks for.
+TEST_F(DeathScreenTest, TheDeathLineNamesTheKillerInItsLanguage) {
+    Vek::Root* root = Vek::Root::Get();
+    const struct {
+        const char* m_Package;
+        const char* m_Ending;
+    } languages[] = {{"kry_lang_en_demo", "slain by Rotting Zombie."},
+                     {"kry_lang_de_demo", "Todesursache: Fauler Zombie."}};
+    for (const auto& language : languages) {
+        auto* package = new Vek::PacPackage(
+            (std::filesystem::path(VEK_PROGRAM_FOLDER) / (std::string(language.m_Package) + ".pac")).string());
+        root->InsertObject(package, Vek::kRootPackages, 0);
+        root->m_StringTable.Clear();
+        root->LoadStringTable("kry_demo_main.utf8");
+        root->LoadStringTable("kry_demo_common.utf8");
+        Vek::RefPtr<KryGuiDeathScreen> screen(
+            new KryGuiDeathScreen("Death Screen", root->GetString("monster_602_name"), false));
+        const std::string line = screen->m_Info.c_str();
+        EXPECT_GE(line.size(), std::string(language.m_Ending).size()) << line;
+        EXPECT_EQ(line.substr(line.size() - std::min(line.size(), std::string(language.m_Ending).size())),
+                  language.m_Ending)
+            << line;
+        screen = nullptr;
+        root->RemoveObject(package, Vek::kRootPackages);
+    }
+    root->m_StringTable.Clear();
+}
+
 }  // namespace
