@@ -166,6 +166,10 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     bool UpdateDivineShield(VekTime dt);
     void UpdateGreenMana();
     void PlayerDeadNotify();
+    // The gold a death leaves at the tombstone: the carried and the corpse
+    // gold less the death's losses, deaths being the count with that death
+    // (none at casual difficulty: the hero keeps its gold).
+    u32 GoldLeftByDeath(u16 deaths) const;
     void TombstoneFoundNotify();
     void IncreaseStayAliveCounter();
     void ResetStayAliveCounter();
