@@ -84,6 +84,11 @@ const HostileInput kInputs[] = {
     // A scroll bar whose position lies far past its total (kept as stored;
     // the thumb stays on its track).
     {"game_frame-3-scroll-past-total", "game_frame", ""},
+    // A list box's section header far taller than a frame, which the scroll
+    // bar's total took as a whole number, and a body part's scale that is
+    // not a number, which the crumbling cut into a grid.
+    {"game_frame-4-list-box-height", "game_frame", "a header height or margin out of range"},
+    {"hierarchy-3-crumble-nan", "hierarchy", "a scale that is not a finite number"},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {
