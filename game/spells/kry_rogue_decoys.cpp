@@ -21,6 +21,7 @@
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_small_objects.h"
 #include "game/spells/kry_missile_obj.h"
 #include "game/spells/kry_spell_follow.h"
@@ -96,6 +97,13 @@ void KryRogueDecoyObj::Reset() {
     m_Timer = 0;
     m_Scale = 1.0f;
 }
+
+namespace {
+
+// A decoy waits at most a second or two for its turn to appear.
+constexpr f32 kLongestWait = 60.0f;
+
+}  // namespace
 
 void KryRogueDecoyObj::SetElementLight(s32 element) {
     static const u32 kColors[4] = {0xffb9e1ffu, 0xffffb9a0u, 0xffa0a0ffu, 0xffa0ffa0u};
@@ -296,6 +304,12 @@ bool KryRogueDecoyObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* d
     if (!io.Ok()) return false;
     if (io.Loading()) {
         if (m_State < kSeek || m_State > kGone || !std::isfinite(m_Timer) || !std::isfinite(m_Scale)) return false;
+        // A waiting or appearing decoy heeds no dismissal until its timer is through.
+        if (!KrySavedRange(true, "KryRogueDecoyObj::Serialize")
+                 .Real("timer", m_Timer, -1.0f, kLongestWait)
+                 .Int("element", m_Element, 0, 3)
+                 .Ok())
+            return false;
         // The shot in flight is not saved: a loaded decoy seeks again.
         if (m_State == kShooting) m_State = kSeek;
         SetElementLight(m_Element);

@@ -76,8 +76,11 @@ const HostileInput kInputs[] = {
     // taller than any screen in a frame.
     {"dungeon_level-1-far-object", "dungeon_level", "a place or size outside any level"},
     {"monster_level-2-far-monster", "monster_level", "a place or size outside any level"},
-    // A monster's charge whose direction is not a number.
-    {"monster_level-3-nan-charge", "monster_level", "Failed to load obj of class: KryAICharge"},
+    // A monster's charge whose direction is not a number; in the first its
+    // level also holds a cast whose bubble would take 1e38 s to fill, which
+    // is refused before the charge is read, the second a fill rate of 1.
+    {"monster_level-3-nan-charge", "monster_level", "KryMonsterCastingObj::Serialize -> fill rate"},
+    {"monster_level-4-nan-charge", "monster_level", "Failed to load obj of class: KryAICharge"},
     {"game_frame-1-huge-checkbox", "game_frame", "a place or size out of range"},
     // A button whose glow time is not a number.
     {"game_frame-2-endless-glow", "game_frame", "an animation time out of range"},
