@@ -525,10 +525,12 @@ bool KrySoundwaveObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* du
     // is held as a progress below 0).
     if (!KrySavedRange(io.Loading(), "KrySoundwaveObj::Serialize")
              .Real("progress", m_Progress, -60.0f, 1.25f)
-             .Real("speed", m_Speed, 0.01f, 1.0e6f)
+             .Real("speed", m_Speed, m_Speed == 0 ? 0.0f : 0.001f, 1.0e6f)
              .Distance("radius", m_MaxRadius)
              .Ok())
         return false;
+    // A wave that does not grow (one of no size) ends as it loads.
+    if (io.Loading() && m_Speed == 0) m_Progress = 1.25f;
     for (std::vector<Vek::WeakPtr<KryDungObj>>* list : {&m_Hit, &m_Targets}) {
         Vek::BlockIO head(ser);
         u32 count = u32(list->size());

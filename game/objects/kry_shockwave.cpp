@@ -597,10 +597,12 @@ bool KryShockwave2Obj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* d
         // delay is held as a progress below 0).
         if (!KrySavedRange(true, "KryShockwave2Obj::Serialize")
                  .Real("progress", m_Progress, -60.0f, 1.25f)
-                 .Real("speed", m_Speed, m_Progress < 1.25f ? 0.01f : 0.0f, 1.0e6f)
+                 .Real("speed", m_Speed, m_Speed == 0 ? 0.0f : 0.001f, 1.0e6f)
                  .Place("knock distance", m_KnockDistance)
                  .Ok())
             return false;
+        // A ring that does not grow (one of no size) ends as it loads.
+        if (m_Speed == 0) m_Progress = 1.25f;
         m_SizeIndex = std::min<u8>(m_SizeIndex, 7);
         std::fill(std::begin(m_Visibility), std::end(m_Visibility), 0.5f);
         m_Texture = KryLoadPropTexture("textures\\shockwaves.tex");

@@ -330,7 +330,7 @@ bool KryIcewallCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* 
     return KrySavedRange(io.Loading(), "KryIcewallCtrlObj::Serialize")
         .Int("level", m_Level, 0, kHighestWallLevel)
         .Real("time", m_Time, 0, 1.0f)
-        .Real("step", m_Step, 0, 1.0f)
+        .Real("step", m_Step, -0.1f, 1.0f)
         .Distance("base distance", m_BaseDistance)
         .Place("centre", m_Centre)
         .Direction("direction", m_Direction)

@@ -23,6 +23,7 @@
 #include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_ground_sprite_fx.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_object_services.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_mod_config.h"
 
@@ -720,12 +721,12 @@ bool KryPlayerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dunge
     }
     const u8 version = dungeon ? dungeon->m_RecordVersion : KryDungeonBase::kRecordVersion;
     if (version >= 4 && !SerializeMoverRef(io, dungeon, m_HierInst, m_Invisibility)) return false;
-    if (!dungeon) return io.Ok();
-    if (!dungeon->SerializeObjectRef(&m_ActionObj, ser) || !dungeon->SerializeObjectRef(&m_Target, ser) ||
+    // Without a level the references are written and read as none.
+    if (!KryObj::SerializeRef(ser, dungeon, m_ActionObj) || !KryObj::SerializeRef(ser, dungeon, m_Target) ||
         !SerializeMoverRef(io, dungeon, m_HierInst, m_WalkMover))
         return false;
     for (Vek::WeakPtr<KryDungObj>* ref : {&m_Stun, &m_ThrowCtrl, &m_ChargeFx, &m_ChargeReservation, &m_ViperFloor})
-        if (!dungeon->SerializeObjectRef(ref, ser)) return false;
+        if (!KryObj::SerializeRef(ser, dungeon, *ref)) return false;
     return io.Ok();
 }
 
