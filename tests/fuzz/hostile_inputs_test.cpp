@@ -2,12 +2,17 @@
 // logged error or a clean result (the sanitizers see everything else). And
 // every reader's seeds, so that the harness of the fuzz targets stays sound.
 
+#include "engine/core/object/class.h"
 #include "fuzz/harness/fuzz_environment.h"
 #include "fuzz/harness/fuzz_readers.h"
+#include "game/creatures/monsters/kry_monster_ai.h"
+#include "game/dungeon/kry_dung_ifaces.h"
+#include "game/dungeon/objects/kry_dung_obj.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -117,6 +122,38 @@ TEST(HostileInputs, EveryReaderReadsItsSeeds) {
             r.m_Feed(reinterpret_cast<const uint8_t*>(seed.data()), seed.size());
         }
     }
+}
+
+// The level readers start from levels that hold every class a level file can
+// name, level objects and monsters' AI controllers, and read each of them.
+TEST(HostileInputs, TheLevelSeedsHoldEveryClassALevelNames) {
+    std::vector<std::string> seeds;
+    LogCapture log;
+    for (const char* name : {"dungeon_level", "monster_level"}) {
+        const VekFuzz::Reader* r = VekFuzz::FindReader(name);
+        ASSERT_TRUE(r);
+        for (std::string& seed : r->m_Seeds()) {
+            r->m_Feed(reinterpret_cast<const uint8_t*>(seed.data()), seed.size());
+            seeds.push_back(std::move(seed));
+        }
+    }
+    EXPECT_FALSE(log.Contains("LoadDungObj -> Failed to load obj of class"));
+    EXPECT_FALSE(log.Contains("Failed to load obj of class"));
+    // A class name is written as its length (u32) and its characters.
+    auto named = [&](const std::string& cls) {
+        const u32 n = u32(cls.size());
+        const std::string written = std::string(reinterpret_cast<const char*>(&n), 4) + cls;
+        return std::any_of(seeds.begin(), seeds.end(), [&](const std::string& s) { return s.find(written) != s.npos; });
+    };
+    u32 classes = 0;
+    for (Vek::Class* c : Vek::Class::AllClasses()) {
+        const bool object = c->IsKindOf(KryDungObj::StaticGetClass()) && !c->IsAbstract();
+        const bool controller = c->IsKindOf(KryMonsterAIControllerBase::StaticGetClass()) && !c->IsAbstract();
+        if (!object && !controller) continue;
+        ++classes;
+        EXPECT_TRUE(named(c->GetName())) << c->GetName();
+    }
+    EXPECT_GT(classes, 120u);
 }
 
 TEST(HostileInputs, EveryReaderHasAFuzzTarget) {

@@ -106,7 +106,7 @@ protected:
     std::vector<std::string> LevelClasses() {
         std::vector<std::string> names;
         for (Vek::Class* c : Vek::Class::AllClasses())
-            if (c->IsKindOf(KryDungObj::StaticGetClass()) && Vek::Class::FindClassQuietly(c->GetName()))
+            if (c->IsKindOf(KryDungObj::StaticGetClass()) && !c->IsAbstract())
                 if (Vek::RefPtr<KryDungObj> made = KryCreateDungObj(c->GetName().c_str()))
                     names.push_back(c->GetName());
         return names;
