@@ -2086,7 +2086,10 @@ struct GfxGlRun {
             m_Depths.push_back(w.m_Depth);
         for (size_t i = 0; i < w.m_ReadCount; ++i) {
             const auto& [t, part] = w.m_Reads[i];
-            auto it = std::find_if(m_Reads.begin(), m_Reads.end(), [t](const auto& r) { return r.first == t; });
+            // A copy: clang refuses to capture a structured binding.
+            const auto texture = t;
+            auto it =
+                std::find_if(m_Reads.begin(), m_Reads.end(), [texture](const auto& r) { return r.first == texture; });
             if (it == m_Reads.end()) m_Reads.emplace_back(t, part);
             else it->second.Join(part);
         }
