@@ -294,11 +294,12 @@ s32 KryRogueDecoyObj::Damage(KryDungObj* source, KryDamageRecord&, KryDungeonBas
 
 bool KryRogueDecoyObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryVisualBaseSmoothedObj::Serialize(ser, dungeon)) return false;
-    Vek::WeakPtr<KryDungObj> action;
-    if (!SerializeRef(dungeon, ser, m_Controller) || !SerializeRef(dungeon, ser, m_Spare) ||
-        !SerializeRef(dungeon, ser, action))
-        return false;
+    if (!SerializeRef(dungeon, ser, m_Controller) || !SerializeRef(dungeon, ser, m_Spare)) return false;
     Vek::BlockIO io(ser);
+    // The shot's mover is no level object: its reference is written as none
+    // and read past, never kept for the level to fill in later.
+    u32 action = 0;
+    if (!io.U32(action).Ok()) return false;
     io.S32(m_Element).S32(m_Dismissed).S32(m_State).F32(m_ElementChance).F32(m_SpecialChance).F32(m_Timer).F32(
         m_Scale);
     if (!io.Ok()) return false;

@@ -86,6 +86,9 @@ const HostileInput kInputs[] = {
     // is refused before the charge is read, the second a fill rate of 1.
     {"monster_level-3-nan-charge", "monster_level", "KryMonsterCastingObj::Serialize -> fill rate"},
     {"monster_level-4-nan-charge", "monster_level", "Failed to load obj of class: KryAICharge"},
+    // A rogue decoy whose shot's mover reference names an object: the
+    // reference was kept in a local of the reader, written after it returned.
+    {"monster_level-5-decoy-action-ref", "monster_level", ""},
     {"game_frame-1-huge-checkbox", "game_frame", "a place or size out of range"},
     // A button whose glow time is not a number.
     {"game_frame-2-endless-glow", "game_frame", "an animation time out of range"},
