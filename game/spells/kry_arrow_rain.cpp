@@ -160,7 +160,7 @@ bool KryArrowRainCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase
     if (!KrySavedRange(io.Loading(), "KryArrowRainCtrlObj::Serialize")
              .Int("arrows left", m_ArrowsLeft, 0, kMostArrows)
              .Real("interval", m_Interval, m_ArrowsLeft > 0 ? kShortestInterval : 0.0f, kLongestWait)
-             .Real("spawn timer", m_SpawnTimer, -kLongestWait, kLongestWait)
+             .Real("spawn timer", m_SpawnTimer, -1.0e6f, kLongestWait)
              .Ok())
         return false;
     if (io.Loading()) {

@@ -130,7 +130,7 @@ bool KryDisarmorCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase*
     Vek::BlockIO io(ser);
     // The timer paces the hits on the target's shield, one per 0.05 s.
     return io.F32(m_Timer).U8(m_Reserved).Ok() && SerializeRef(dungeon, ser, m_Target) &&
-           KrySavedRange(io.Loading(), "KryDisarmorCtrlObj::Serialize").Real("timer", m_Timer, 0, 1.0f).Ok();
+           KrySavedRange(io.Loading(), "KryDisarmorCtrlObj::Serialize").Real("timer", m_Timer, 0, 60.0f).Ok();
 }
 
 s32 KryCastDisarmor(KryDungeonBase* dungeon, KryDungObj* player) {
