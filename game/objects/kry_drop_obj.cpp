@@ -6,20 +6,21 @@
 #include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/text/font.h"
-#include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/particles/particle_io.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kry_game_hooks.h"
-#include "game/dungeon/dungeon_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_level.h"
+#include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_collect_effects.h"
 #include "game/objects/kry_object_services.h"
 
@@ -570,6 +571,9 @@ bool KryDropObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon
             Vek::Log(Vek::kLogError, "KryDropObj::Serialize -> no drop of kind %u", u32(m_Kind));
             return false;
         }
+        // A drop can be picked up once it has appeared (a delay is held as
+        // an appearance below 0).
+        if (!KrySavedRange(true, "KryDropObj::Serialize").Real("appearance", m_Appear, -60.0f, 1.0f).Ok()) return false;
         m_Card = nullptr;
         KryCharacter* c = KryObj::Character();
         if (c && cardId >= 0)

@@ -1,6 +1,7 @@
 #include "game/gui/widgets/kry_gui_list_box.h"
 
 #include "engine/core/object/property.h"
+#include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/render_state.h"
@@ -177,7 +178,8 @@ void KryGUIListBox::UpdateScrollbar() {
     }
     m_ScrollbarShown = true;
     sb->m_ScrollPos = 0;
-    sb->m_Total = std::max<u32>(1, u32(m_ContentHeight));
+    // Many tall sections can sum past what the bar's total holds.
+    sb->m_Total = u32(std::clamp(m_ContentHeight, 1.0f, 4.0e9f));
     sb->m_Displayed = u32(std::max(0.0f, m_Size.m_Y));
     if (sb->m_ScrollPos > sb->m_Total) sb->m_ScrollPos = sb->m_Total - sb->m_Displayed;
     sb->SetSmooth(sb->GetSmooth());
@@ -288,6 +290,15 @@ bool KryGUIListBox::Serialize(Vek::ObjectSerializator* ser) {
     if (version >= 2)
         f.F32(m_SectionHeaderHeight).F32(m_FadingAreaHeight).F32(m_ScrollbarTopMargin).F32(m_ScrollbarBottomMargin);
     if (version >= 3) f.F32(m_SectionHeaderRightMargin);
-    if (f.Ok() && f.IsLoading()) UpdateScrollbar();
+    if (f.Ok() && f.IsLoading()) {
+        for (f32 v : {m_SectionHeaderHeight, m_FadingAreaHeight, m_ScrollbarTopMargin, m_ScrollbarBottomMargin,
+                      m_SectionHeaderRightMargin})
+            if (!std::isfinite(v) || std::fabs(v) > Vek::kLargestFrameCoordinate) {
+                Vek::Log(Vek::kLogError, "KryGUIListBox::Serialize(%s) -> a header height or margin out of range",
+                         GetName().c_str());
+                return false;
+            }
+        UpdateScrollbar();
+    }
     return f.Ok();
 }
