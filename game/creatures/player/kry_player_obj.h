@@ -309,9 +309,10 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     s32 RouteToward(KryDungeonBase* dungeon, Vek::Point2D_f32 point, f32 nearSq, Vek::Point2D_f32& goal);
     // The node after the current one on m_Route, or -1.
     s32 NextRouteNode() const;
-    // The distance left over at a node without a single way on, else 0.
-    f32 AdvanceAlongPath(f32 distance, KryDungeonBase* dungeon, bool* blocked, s32* lastNode, bool reveal,
-                         bool collide);
+    // The distance left over at a node without a single way on, else 0;
+    // without throughCorridors at every node reached.
+    f32 AdvanceAlongPath(f32 distance, KryDungeonBase* dungeon, bool* blocked, s32* lastNode, bool reveal, bool collide,
+                         bool throughCorridors = true);
     Vek::Point2D_f32 GetPathPosition(KryDungeonBase* dungeon) const;
     void SetWalkAnimation(f32 blend, bool on);
     f32 GetMoveSpeedFactor();
@@ -462,9 +463,10 @@ private:
     // The level as the game's level, or null.
     static KryDungeon* Level(KryDungeonBase* dungeon);
     // Walks on from a node at which AdvanceAlongPath stopped, in the loop of
-    // the cursor, key and stick walks; retry is the point tried at a node
-    // without a way on (none: the cursor walk's rule).
-    void WalkLoop(f32 distance, KryDungeonBase* dungeon, const Vek::Point2D_f32* retry);
+    // the cursor, key and stick walks; aim is the held direction of a key or
+    // stick walk, which chooses the way on at every node (none: the cursor
+    // walk's rule).
+    void WalkLoop(f32 distance, KryDungeonBase* dungeon, const Vek::Point2D_f32* aim);
     // The next node at a junction whose link passes closest to a point,
     // excluding two nodes; -1 when none.
     s32 ClosestLinkNode(KryDungeonBase* dungeon, s32 node, s32 excludeA, s32 excludeB, f32 x, f32 y);
