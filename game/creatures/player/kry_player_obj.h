@@ -155,16 +155,17 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     void ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool repeat, bool silent);
     void UpdateState_Action(KryDungeonBase* dungeon, f32 dt);
     void SwingOverShieldedMonster(KryDungeonBase* dungeon, KryDungObj* monster, bool repeat, s32 eventKind);
-    // A monster acted on from beyond reach, or stairs clicked there: the
-    // hero walks toward it.
+    // A monster acted on from beyond reach, or stairs or an object clicked
+    // there: the hero walks toward it.
     void StartApproach(KryDungObj* monster, KryDungeonBase* dungeon);
-    // A click on hovered stairs out of reach (not locked) starts the walk up
-    // to them; true when it did.
-    bool ApproachClickedStairs(KryDungeonBase* dungeon);
-    // The walk toward that monster or those stairs: on again from a stop
-    // (through a door on the way), and the act once it is in reach (true
-    // then); it ends when the monster dies, the stairs lock or no way leads
-    // nearer.
+    // A click on hovered stairs (not locked) or a hovered object that takes
+    // clicks (KryIClickTarget), out of reach, starts the walk up to them;
+    // true when it did.
+    bool ApproachClickedObject(KryDungeonBase* dungeon);
+    // The walk toward that monster, those stairs or that object: on again
+    // from a stop (through a door on the way), and the act once it is in
+    // reach (true then); it ends when the monster dies, the stairs lock, the
+    // object takes no more clicks or no way leads nearer.
     bool UpdateApproach(KryDungeonBase* dungeon);
     // At a door whose far side lies nearer the object: through the door
     // (the walk-up kept); false when there is no such door.

@@ -459,7 +459,7 @@ void KryPlayerObj::UpdateWalkToCursor(f32 dt, KryDungeonBase* dungeon) {
     m_SameWay = false;
     if (allowed && ActionPressed(0) && inView) {
         m_Approach.Reset();
-        if (ApproachClickedStairs(dungeon)) return;
+        if (ApproachClickedObject(dungeon)) return;
     }
     if (m_Approach.Get() && m_Approach.Get() == dungeon->GetHoveredObject()) {
         // While the cursor stays on what the hero walks up to, the walk up
