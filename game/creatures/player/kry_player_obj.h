@@ -396,6 +396,11 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     f32 m_SlowTime = 0;
     f32 m_SlowResistTime = 0;
     f32 m_FreezeResistTime = 0;
+    // Seconds during which a new stun is refused, from the end of the last:
+    // the hero acts between stuns (a stun-charging boss stunned him again
+    // as soon as he stood).
+    f32 m_StunResistTime = 0;
+    static constexpr f32 kStunResistTime = 3.0f;
     Vek::WeakPtr<Vek::HierMover> m_ActionMover;
     Vek::WeakPtr<Vek::HierMover> m_WalkMover;
     Vek::WeakPtr<Vek::HierMover> m_FadeMover;
