@@ -106,7 +106,7 @@ void KryPlayerObj::Init(KryDungeonBase* dungeon, s32 node, u8 direction, f32 app
     m_AttackHeld = m_Moving = false;
     m_NoTargetTime = m_JunctionTime = 0;
     m_QueuedState = 0;
-    m_SlowTime = m_SlowResistTime = m_FreezeResistTime = 0;
+    m_SlowTime = m_SlowResistTime = m_FreezeResistTime = m_StunResistTime = 0;
     m_ShieldFlash = 0;
     m_WalkRequest = false;
     m_ChargeValue = 0;
@@ -291,6 +291,7 @@ void KryPlayerObj::Update(VekTime dt, KryDungeonBase* dungeon, int) {
     // 17.
     if (m_SlowResistTime > 0) m_SlowResistTime -= step;
     if (m_FreezeResistTime > 0) m_FreezeResistTime -= step;
+    if (m_StunResistTime > 0) m_StunResistTime -= step;
     // 18. Poison.
     if (ch && ch->UpdatePoison(true, step, false, false) && m_HierInst) ApplyHierState("poison_off", 0.2f);
     // 19. Divine shield.
@@ -336,7 +337,7 @@ void KryPlayerObj::Update(VekTime dt, KryDungeonBase* dungeon, int) {
         case kStateStanding: UpdateStanding(step, dungeon); break;
         case kStateWalking: UpdateWalking(step, dungeon); break;
         case kStateStunned:
-            if (!m_Stun.Get()) SetState(1.0f, kStateStanding);
+            if (!m_Stun.Get() && SetState(1.0f, kStateStanding)) m_StunResistTime = kStunResistTime;
             break;
         case kStateActing: UpdateState_Action(dungeon, step); break;
         case kStateLevelUp: UpdateLevelUp(dungeon); break;
