@@ -114,6 +114,9 @@ struct KryGameHooks {
     // Queues the notification of a reached achievement level; false without
     // a notifications singleton.
     bool (*m_AddAchievementNotification)(s32 achievement, s32 level) = nullptr;
+    // Drops the game notifications waiting and shown (a new crosscut screen
+    // leaves them behind).
+    void (*m_ClearGameNotifications)() = nullptr;
     // The boss bars' rectangle; false without a boss bar manager.
     bool (*m_GetBossBarRect)(f32& left, f32& top, f32& right, f32& bottom) = nullptr;
     // The in-game menu and the death screen, or null.
