@@ -165,7 +165,7 @@ TEST_F(DamagedSavesTest, ACardsFileNotReadWholeIsKeptAsideAndTold) {
     // A file of a newer version stays where it is, unread and never written,
     // also for a hero that was not played.
     std::string newer = m_Cards;
-    newer[0] = char(8);
+    newer[0] = char(9);
     Restart([&] {
         fs::remove_all(SlotFile(3, "cards.dat_failed"));
         WriteBytes(SlotFile(3, "cards.dat"), newer);
