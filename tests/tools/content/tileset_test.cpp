@@ -11,9 +11,6 @@
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "game/generation/kry_game_elements.h"
-#include "game/objects/kry_entrance_obj.h"
-#include "game/objects/kry_fountain_obj.h"
-#include "game/objects/kry_level_objects.h"
 #include "game/generation/kry_generation_startup.h"
 #include "game/generation/kry_geom_element.h"
 #include "game/generation/kry_group_element.h"
@@ -21,10 +18,13 @@
 #include "game/generation/kry_level_population.h"
 #include "game/generation/kry_prefab_inst_element.h"
 #include "game/generation/kry_random_rule_set.h"
-#include "game/generation/kry_room_elements.h"
 #include "game/generation/kry_ref_point_element.h"
+#include "game/generation/kry_room_elements.h"
 #include "game/generation/kry_sprite_element.h"
 #include "game/generation/kry_tileset.h"
+#include "game/objects/kry_entrance_obj.h"
+#include "game/objects/kry_fountain_obj.h"
+#include "game/objects/kry_level_objects.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/content/content_errors.h"
@@ -770,6 +770,61 @@ TEST_F(ProgramTilesets, WhatAClickOpensStandsWithinTheHerosReachOfThePath) {
     }
     EXPECT_GT(props, 0u);
     EXPECT_GT(undead, 0u);
+}
+
+// The room a template was laid out from: its name less the sides it keeps
+// open ("entrance_ne_sw" is the room "entrance").
+std::string RoomOf(std::string name) {
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (const char* side : {"_ne", "_se", "_sw", "_nw"})
+            if (name.size() > 3 && name.compare(name.size() - 3, 3, side) == 0) {
+                name.resize(name.size() - 3);
+                cut = true;
+            }
+    }
+    return name;
+}
+
+// A level of 12000 units of path the rule set makes for the seed, beginning
+// and ending in the functions given.
+KryLevelRun MakeLevel(KryRandomRuleSet* rules, u32 seed, u8 start, u8 exit) {
+    KryMapGenParams params;
+    params.m_RequestedPathLength = 12000.0f;
+    params.m_StartFunction = start;
+    params.m_ExitFunction = exit;
+    return KryGenerateLevel(rules, params, seed, 50000, "KryPlanDungeon");
+}
+
+// A level begins in one of its rule set's start rooms, drawn by its seed:
+// every rule set of the maze holds several rooms for each start function it
+// has (1 for a game's first level and the quests', 3 for the later levels),
+// and levels of different seeds begin in different rooms.
+TEST_F(ProgramTilesets, TheMazesLevelsBeginInTheRoomsTheirSeedsDraw) {
+    RefPtr<KryTileset> tileset = Load("tilesets\\maze.vek");
+    ASSERT_TRUE(tileset);
+    tileset->SetName("tilesets\\maze.vek");
+    for (KryRandomRuleSet* rules : tileset->GetRuleSets()) {
+        rules->RebuildConnectors();
+        for (u8 function : {u8(1), u8(3)}) {
+            std::set<std::string> rooms;
+            for (const KryTileEntry& e : rules->m_TileTable)
+                if (e.m_Template->ProvidesFunction(function)) rooms.insert(RoomOf(e.m_Template->GetName().c_str()));
+            if (function == 1 || !rooms.empty())
+                EXPECT_GE(rooms.size(), 2u) << rules->GetName().c_str() << " function " << s32(function);
+        }
+    }
+    KryRandomRuleSet* rules = tileset->FindRuleSet("default_1");
+    ASSERT_TRUE(rules);
+    std::set<std::string> begun;
+    for (u32 seed = 1; seed <= 6; ++seed) {
+        KryLevelRun run = MakeLevel(rules, seed, 1, 4);
+        ASSERT_TRUE(run.m_Success) << seed;
+        const KryTileRecord& first = run.m_Dungeon->m_Templates.front();
+        EXPECT_EQ(first.m_Function, 1) << seed;
+        begun.insert(RoomOf(first.m_TemplateName.c_str()));
+    }
+    EXPECT_GE(begun.size(), 3u);
 }
 
 }  // namespace
