@@ -10,9 +10,11 @@
 # (every run's home, settings and saves lie below it). A case is FILE:DAMAGE,
 # FILE one of char.vek, cards.dat, kryvane.save, level (the hero's current
 # level file), DAMAGE one of half, flipped, zeroed, folder, unreadable, other
-# (another slot's file; for kryvane.save another profile's). Without cases,
+# (another slot's file; for kryvane.save another profile's), newer (its format
+# or version byte raised by one). Without cases,
 # all of them. DISPLAY_NUMBER (66) is the virtual display's number.
 set -u
+export LC_ALL=C
 PROGRAM=$(realpath "$1") WORK=$2 SHOTS=$3
 shift 3
 NUMBER=${DISPLAY_NUMBER:-66}
@@ -122,10 +124,10 @@ to_menu() {
     wait_log "LumMainMenu -> Menu (from game 0" 90 || return 1
     m=$(log_size)
     xdotool windowfocus --sync "$(window)" keydown space >/dev/null 2>&1
-    wait_log "LumMainMenu -> everything shown" 30 "$m"
-    local ok=$?
+    # A start that plays no opening has nothing to skip: it shows all at once.
+    wait_log "LumMainMenu -> everything shown" 10 "$m" || sleep 5
     xdotool keyup space >/dev/null 2>&1
-    [ $ok = 0 ] || return 1
+    kill -0 "$PID" 2>/dev/null || return 1
     sleep 1.5
     if wait_log "supporter_acknowledgement.proto_frm" 2 "$m"; then
         sleep 1.5
@@ -166,6 +168,13 @@ set_out() {
         click_until 1166 575 "KrySelScreenCharFrame -> the hero is created" "$t" || return 1
     fi
     wait_log " sets out" 30 "$t" || return 1
+    # A new game's first level waits behind the tips screen for a key.
+    for ((n = 0; n < 60; ++n)); do
+        wait_log "KryDungeon -> first frame drawn" 0 "$t" && break
+        if wait_log "KryTipsScreen -> the level waits for a key" 1 "$t"; then
+            wait_log "KryTipsScreen -> the player goes on" 0 "$t" || key space
+        fi
+    done
     wait_log "KryDungeon -> first frame drawn" 120 "$t" || return 1
     # A new level takes keys once it has unfolded.
     wait_log "KryDungeonBase::CleanupUnfoldEffect() -> Scope closed" 20 "$t"
@@ -185,11 +194,14 @@ leave_saving() {
     wait_log "LumMainMenu -> everything shown" 60 "$m"
 }
 # A played profile at $RUN: a first game left with a save, and with "two", a
-# second hero (of another class) played too.
+# second hero (of another class) played too. Without "two" the first hero is
+# of the class (KRY_DEV_CLASS) the argument names.
 play_profile() {
     make_run "$RUN"
     first_start || return 1
-    to_menu || { echo "no menu"; return 1; }
+    local class=()
+    [ "${1:-}" != two ] && [ -n "${1:-}" ] && class=("KRY_DEV_CLASS=$1")
+    to_menu "${class[@]}" || { echo "no menu"; return 1; }
     local m
     m=$(log_size)
     to_game || { echo "no game"; return 1; }
@@ -208,7 +220,7 @@ play_profile() {
 
 # Every file of a save, with its checksum: "path sum".
 sums() { (cd "$1" && find . \( -type f -o -type d \) -printf '%y %p\n' | sort | while read -r t p; do
-    if [ "$t" = f ]; then echo "$p $(md5sum <"$p" | cut -c1-8)"; else echo "$p/"; fi; done); }
+    if [ "$t" = f ]; then echo "$p $(md5sum <"$p" | cut -c1-8)"; else echo "$p/"; fi; done | sort); }
 
 damage() {
     local file=$1 how=$2 other=$3
@@ -226,6 +238,15 @@ PY
         folder) rm -f "$file" && mkdir "$file" ;;
         unreadable) chmod 000 "$file" ;;
         other) cp "$other" "$file" ;;
+        # An object file's format byte, else the file's leading version byte.
+        newer) python3 - "$file" <<'PY'
+import sys
+p = sys.argv[1]; b = bytearray(open(p, 'rb').read())
+i = 3 if b[:3] == b'vEk' else 0
+b[i] = (b[i] + 1) % 256
+open(p, 'wb').write(b)
+PY
+            ;;
     esac
 }
 
@@ -234,17 +255,20 @@ if [ ! -f "$WORK/base.sums" ]; then
     RUN=$BASE
     play_profile two || { echo "the played save could not be made"; exit 1; }
     RUN=$OTHER
-    play_profile || { echo "the other profile could not be made"; exit 1; }
+    # Another profile's hero of the class the played save has not named.
+    play_profile 2 || { echo "the other profile could not be made"; exit 1; }
 fi
 GAME=$(find "$BASE/home/data" -type d -name 'game_kry_v2' | head -1)
 GAME_REL=${GAME#"$BASE/home/"}
 echo "save area: $GAME_REL"
 [ -f "$WORK/base.sums" ] || sums "$GAME" >"$WORK/base.sums"
+CURRENT=$(od -An -tu1 -j1 -N1 "$GAME/slot_0/kryvane.save" | tr -d ' ')
+echo "current hero: slot $CURRENT"
 
 CASES=("$@")
 if [ ${#CASES[@]} = 0 ]; then
     for f in char.vek cards.dat kryvane.save level; do
-        for d in half flipped zeroed folder unreadable other; do CASES+=("$f:$d"); done
+        for d in half flipped zeroed folder unreadable other newer; do CASES+=("$f:$d"); done
     done
 fi
 
@@ -261,11 +285,11 @@ for c in "${CASES[@]}"; do
     case $f in
         kryvane.save) target=$(find "$g" -maxdepth 2 -name kryvane.save | head -1)
             other=$(find "$OTHER/home" -name kryvane.save | head -1) ;;
-        # The current hero is the last one played: the rogue of slot 2.
-        level) target=$(find "$g/slot_2/dung" -type f | head -1)
-            other=$(find "$g" -path '*/dung/*' -type f ! -path '*/slot_2/*' | head -1) ;;
-        *) target=$g/slot_1/$f
-            other=$(find "$g" -name "$f" ! -path '*/slot_1/*' | head -1) ;;
+        # The current hero's (the last one played): its slot is the game data's second byte.
+        level) target=$(find "$g/slot_$CURRENT/dung" -type f | head -1)
+            other=$(find "$g" -path '*/dung/*' -type f ! -path "*/slot_$CURRENT/*" | head -1) ;;
+        *) target=$g/slot_$CURRENT/$f
+            other=$(find "$g" -name "$f" ! -path "*/slot_$CURRENT/*" ! -path '*_failed*' | head -1) ;;
     esac
     rel=${target#"$g/"}
     damage "$target" "$d" "$other"
@@ -304,8 +328,11 @@ for c in "${CASES[@]}"; do
         [ -d "$g/$a" ] && [ "$d" = folder ] && kept=yes
         [ -f "$g/$a" ] && [ "$(md5sum <"$g/$a" | cut -c1-8)" = "$damaged" ] && kept=yes
     done
+    # A file of a newer version may stay where it is, unread and never written over.
+    [ $kept = no ] && [ "$d" = newer ] && [ -f "$target" ] && [ "$(md5sum <"$target" | cut -c1-8)" = "$damaged" ] &&
+        kept="yes, in place"
     # Paths of the first save that no longer exist (under their name or kept aside).
-    gone=$(comm -23 <(awk '{print $1}' "$WORK/base.sums") <(sums "$g" | awk '{print $1}') | grep -vxF "./$rel" | tr '\n' ' ')
+    gone=$(comm -23 <(awk '{print $1}' "$WORK/base.sums" | sort) <(sums "$g" | awk '{print $1}' | sort) | grep -vxF "./$rel" | tr '\n' ' ')
     box=$(grep -o "the player is told of saved files not read: .*" "$(log_file)" | head -1 | cut -c45-)
     echo "$c [$rel]:$outcome | box: ${box:-none} | kept aside unchanged: $kept ($aside) | changed before going on: ${atbox:-none} | gone: ${gone:-none}"
 done

@@ -4,6 +4,7 @@
 // a fresh game root over the game's own tables (read once).
 
 #include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/crc_trailer.h"
 #include "engine/core/files/folder_package.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/root.h"
@@ -87,10 +88,22 @@ void FeedCharacter(const uint8_t* data, size_t size) {
     if (loaded) loaded->Release();
 }
 
+// The input of a file whose version carries the check with the check made
+// anew over what it covers, so that a changed input reaches the reader
+// behind the check.
+RefPtr<File> Resealed(const uint8_t* data, size_t size, u8 firstChecked, const char* name) {
+    if (size < kCrcTrailerBytes || data[0] < firstChecked) return Environment::MemoryFile(data, size, name);
+    RefPtr<VectorFile> file(new VectorFile);
+    file->m_Data.assign(data, data + size - kCrcTrailerBytes);
+    AppendCrcTrailer(file.Get());
+    file->Seek(0, 0);
+    return RefPtr<File>(file.Get());
+}
+
 void FeedGameData(const uint8_t* data, size_t size) {
     RefPtr<KryvaneGame> game = GameWithContentTables();
     for (u8 slot = 1; slot <= 3; ++slot) AddHero(game.Get(), slot);
-    RefPtr<File> file = Environment::MemoryFile(data, size, "kryvane.save");
+    RefPtr<File> file = Resealed(data, size, KryvaneGame::kFirstCheckedGameDataVersion, "kryvane.save");
     if (game->ReadGameData(file.Get())) {
         RefPtr<VectorFile> out(new VectorFile);
         game->WriteGameData(out.Get());
@@ -100,7 +113,7 @@ void FeedGameData(const uint8_t* data, size_t size) {
 void FeedCards(const uint8_t* data, size_t size) {
     RefPtr<KryvaneGame> game = GameWithContentTables();
     KryCharacter* hero = AddHero(game.Get(), 2);
-    RefPtr<File> file = Environment::MemoryFile(data, size, "cards.dat");
+    RefPtr<File> file = Resealed(data, size, KryCharacter::kFirstCheckedCardsVersion, "cards.dat");
     if (hero->ReadCardStates(file.Get())) {
         hero->HasUnseenCard();
         hero->UpdateGreenMana();
@@ -147,7 +160,8 @@ std::vector<std::string> CharacterSeeds() {
         KryCharacter* hero = slot == 1 ? AddHero(game.Get(), slot) : PlayedHero(game.Get(), slot);
         RefPtr<VectorFile> out(new VectorFile);
         BasicSerializator ser(out.Get(), false);
-        if (ser.SaveHierarchy(hero)) seeds.push_back(Bytes(*out));
+        // As the game writes it: the tree and its check.
+        if (ser.SaveHierarchy(hero) && AppendCrcTrailer(out.Get())) seeds.push_back(Bytes(*out));
     }
     for (std::string& played : PlayedSaveFiles("char.vek")) seeds.push_back(std::move(played));
     return seeds;

@@ -168,11 +168,11 @@ bool KryvaneGame::OnEvent(Vek::Event& event) {
     Vek::RefPtr<Vek::Object> self(this);
     if (event.Is(KryLoaderLayer::LoadingFinished)) return OnLoaderComplete(event);
     if (event.Is(kLumSaveGameEvent)) {
-        SaveGame(false, false);
+        SaveOrAsk(false, false);
         return true;
     }
     if (event.Is(kKrySaveGameOverrideEvent)) {
-        SaveGame(true, false);
+        SaveOrAsk(true, false);
         return true;
     }
     if (event.Is(kLumPackagesLoadedEvent)) return OnPackagesLoaded();

@@ -231,6 +231,12 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     void OnCharacterDestroyed(KryCharacter* character);
     // The character of the slot, loaded or created fresh; null outside 1..9.
     KryCharacter* LoadCreateCharacters(u8 slot);
+    // A character file of the slot read from the open file into the given
+    // character, else into a new one with a reference for the caller. Null,
+    // logged, unless it is read whole: its check (a file written before the
+    // check carries none), its tree to the end, values the game can reach,
+    // and a hero of the slot's class and of no other slot.
+    static KryCharacter* ReadCharacter(Vek::File* file, u8 slot, KryCharacter* into);
     KryCharacter* ReloadCharacterFromSlot(u8 slot, KryCharacter* character);
     void LoadCurrentCharacters();
     void SelectSlot(u8 slot);
@@ -265,14 +271,24 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     // second call while the question is open does nothing. True when control
     // went back to the launcher.
     bool SaveAndLeave();
+    // A save where play goes on (a level's entry, a level left, the game's
+    // save events): when it fails the player is asked as SaveAndLeave asks,
+    // and "Try again" plays on once a save goes through. Nothing is asked
+    // while the game hands back to the launcher, nor a second time while
+    // the question is open. SaveGame's result.
+    bool SaveOrAsk(bool overrideSaveSystem, bool clearDungeonSaves);
     bool IsSavePromptOpen() const { return m_SavePrompt.Get() != nullptr; }
     // The game's speed as the level takes it: nothing moves while the save
     // question is open.
     f32 GetLevelSpeed() const { return IsSavePromptOpen() ? 0.0f : m_GameSpeed; }
     // The player's answer to the save question (kLumMessageBoxOk: try again).
     void AnswerSavePrompt(s32 answer);
+    // Opens the save question on the last save's failure.
+    void AskAfterFailedSave(bool leaving, bool overrideSaveSystem);
 
-    static constexpr u8 kGameDataVersion = 19;
+    static constexpr u8 kGameDataVersion = 20;
+    // From this version on "kryvane.save" ends with its check.
+    static constexpr u8 kFirstCheckedGameDataVersion = 20;
     static constexpr u8 kMaxSlot = 9;
     // The marks of the slots' heroes as "kryvane.save" last recorded them
     // (index slot - 1); a loaded hero's own mark counts over its slot's.
@@ -281,9 +297,13 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     KryHeroMark GetSlotMark(u8 slot);
     // Records the mark of a hero that leaves its slot for another.
     void KeepSlotMark(KryCharacter* hero);
-    // The slots whose recorded marks name heroes other than those on disk,
-    // with none naming a hero that is there: another profile's marks.
+    // The slots whose recorded marks name heroes other than those on disk
+    // (a slot without a named hero included, unless its hero's file could
+    // not be read), with none naming a hero that is there: another
+    // profile's marks.
     bool MarksOfOtherHeroes(const KryHeroMark (&marks)[kMaxSlot]);
+    // The slots whose hero's file was kept aside in this session.
+    bool m_RefusedSlots[kMaxSlot] = {};
     KryRunCardEffects m_CardEffects;
     // The slotted cards' bonuses of the frame (not saved).
     KryPassiveBonusRecord m_PassiveBonus;
@@ -292,9 +312,15 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     std::vector<VekString> m_SaveProblems;
     // A saved file was refused in this session (see NoteSaveProblem).
     bool m_KeepBackup = false;
-    // The last SaveGame put every file of the game in its place.
+    // The last SaveGame put every file of the game in its place; when it did
+    // not, why, as the save question tells the player.
     bool m_LastSaveKept = true;
+    VekString m_LastSaveFault;
     Vek::RefPtr<Vek::Object> m_SavePrompt;
+    // What the open save question was asked for: leaving, and a save that
+    // overrides the save system.
+    bool m_SavePromptLeaves = false;
+    bool m_SavePromptOverride = false;
     // ==== end of the save data block ====
 
     // ---- data model, in declaration order

@@ -83,6 +83,7 @@ void KryvaneGameBase::RememberLoadedTextures() {
 }
 
 void KryvaneGameBase::ReturnToLauncher() {
+    m_HandingBack = true;
     RememberLoadedTextures();
     if (KryLoaderLayer* layer = KryLoaderLayer::Get())
         layer->RemoveTask(static_cast<Vek::ITask*>(CastTo(Vek::ITask::StaticGetClass())));

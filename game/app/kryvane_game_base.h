@@ -85,8 +85,12 @@ public:
     // The game object keeps itself from its start until the root holds it
     // (or the launcher takes over again).
     Vek::RefPtr<Vek::Object> m_StartHold;
+    // Control goes back to the launcher: the game asks nothing any more.
+    bool IsHandingBack() const { return m_HandingBack; }
 
 private:
+    bool m_HandingBack = false;
+
     static inline KryvaneGameBase* s_GameBase = nullptr;
     static inline std::vector<VekString> s_RememberedTextures;
 };

@@ -13,6 +13,7 @@
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kry_info_box.h"
 #include "game/app/kry_record.h"
+#include "game/app/kry_save_check.h"
 #include "game/app/kryvane_game.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_message_box.h"
@@ -21,6 +22,7 @@
 #include "launcher/core/lum_settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
@@ -64,32 +66,7 @@ KryCharacter* ReadCharacterFile(u8 slot, KryCharacter* into, bool& present) {
         return nullptr;
     }
     Vek::RefPtr<Vek::DiskFile> hold(file);
-    Vek::BasicSerializator ser(file, false);
-    const Vek::Class* rootClass = ser.GetLoadHierarchyRootClass();
-    if (!rootClass || !rootClass->IsKindOf(KryCharacter::StaticGetClass())) {
-        Root::Get()->Log(Vek::kLogError, "KryvaneGame::LoadCreateCharacters() -> bad class in slot %d", slot);
-        return nullptr;
-    }
-    Vek::Object* loaded = into ? ser.LoadHierarchy(into, false, false)
-                               : ser.LoadHierarchyOfClass(KryCharacter::StaticGetClass(), true, false,
-                                                          KryCharacter::StaticGetClass());
-    auto* character = Vek::VekCast<KryCharacter>(loaded);
-    const char* unreachable = character && !ser.HadLoadErrors() ? character->FindUnreachableValue() : nullptr;
-    // Another slot's hero, or another class's, is not taken for this slot's.
-    const bool foreign = character && !ser.HadLoadErrors() && !unreachable &&
-                         (character->m_Class != ClassOfSlot(slot) ||
-                          (character->m_SlotNumber != 0 && character->m_SlotNumber != slot));
-    if (character && !ser.HadLoadErrors() && !unreachable && !foreign) return character;
-    if (foreign)
-        Root::Get()->Log(Vek::kLogError,
-                         "KryvaneGame::LoadCreateCharacters() -> char.vek of slot %d holds the %s of slot %d", slot,
-                         character->m_Class < 3 ? kClassNames[character->m_Class] : "hero", character->m_SlotNumber);
-    if (unreachable)
-        Root::Get()->Log(Vek::kLogError, "KryvaneGame::LoadCreateCharacters() -> char.vek of slot %d holds %s",
-                         slot, unreachable);
-    Root::Get()->Log(Vek::kLogError, "KryvaneGame::LoadCreateCharacters() -> char.vek of slot %d is damaged", slot);
-    if (loaded && !into) loaded->Release();
-    return nullptr;
+    return KryvaneGame::ReadCharacter(file, slot, into);
 }
 
 // The game data was not taken: the warrior's class, and the class of every
@@ -105,6 +82,27 @@ void LoadCards(KryCharacter* character) {
     character->CreateAllCards();
     character->ReloadCardData();
     character->SerializeCardStates(true);
+}
+
+// Why a save failed, as the player reads it: what the disk refused and why,
+// else the part of the save the game itself could not write.
+VekString SaveFaultText(const Vek::DiskUtils::WriteFault& fault, const VekString& part) {
+    Root* root = Root::Get();
+    if (!fault.IsSet()) return Vek::FormatText(root->GetString("kry_save_fault_game"), 1, part);
+    const char* id = "kry_save_fault_disk";
+    switch (fault.m_Error) {
+        case ENOSPC:
+        case EDQUOT: id = "kry_save_fault_full"; break;
+        case EROFS:
+        case EACCES:
+        case EPERM: id = "kry_save_fault_locked"; break;
+        case ENOTDIR:
+        case EISDIR:
+        case EEXIST:
+        case ENOTEMPTY: id = "kry_save_fault_in_the_way"; break;
+        default: break;
+    }
+    return Vek::FormatText(root->GetString(id), 1, Vek::DiskUtils::GetFileName(fault.m_Path));
 }
 
 }  // namespace
@@ -125,7 +123,53 @@ void KryvaneGame::KeepCharacterFilesAside(u8 slot) {
     Vek::SaveManager* area = Vek::SaveManager::GetIfExists();
     for (const char* name : {kCharacterFile, kCardsFile, kLevelFolder})
         if (area && area->ProfileEntryExists(LumSlotFilePath(kGameFolder, slot, name))) KeepAside(slot, name);
+    if (slot >= 1 && slot <= kMaxSlot) m_RefusedSlots[slot - 1] = true;
     NoteSaveProblem(kCharacterFile);
+}
+
+KryCharacter* KryvaneGame::ReadCharacter(Vek::File* file, u8 slot, KryCharacter* into) {
+    Root* root = Root::Get();
+    KrySaveCheck check = KrySaveCheck::kNone;
+    Vek::RefPtr<Vek::File> bytes = KryCheckedBytes(file, "KryvaneGame::LoadCreateCharacters()", check);
+    if (!bytes) {
+        root->Log(Vek::kLogError, "KryvaneGame::LoadCreateCharacters() -> char.vek of slot %d is damaged", slot);
+        return nullptr;
+    }
+    Vek::BasicSerializator ser(bytes.Get(), false);
+    const Vek::Class* rootClass = ser.GetLoadHierarchyRootClass();
+    if (!rootClass || !rootClass->IsKindOf(KryCharacter::StaticGetClass())) {
+        root->Log(Vek::kLogError, "KryvaneGame::LoadCreateCharacters() -> bad class in slot %d", slot);
+        return nullptr;
+    }
+    Vek::Object* loaded =
+        into ? ser.LoadHierarchy(into, false, false)
+             : ser.LoadHierarchyOfClass(KryCharacter::StaticGetClass(), true, false, KryCharacter::StaticGetClass());
+    auto* character = Vek::VekCast<KryCharacter>(loaded);
+    // What the game writes ends with the tree and, from the version that
+    // writes it, its check.
+    const char* unreachable =
+        !character || ser.HadLoadErrors()   ? nullptr
+        : bytes->Tell() != bytes->GetSize() ? "bytes past its hero"
+        : check == KrySaveCheck::kNone && character->m_RecordVersionRead >= KryCharacter::kFirstCheckedRecordVersion
+            ? "no check, which its version has"
+            : character->FindUnreachableValue();
+    // Another slot's hero, or another class's, is not taken for this slot's.
+    const bool foreign =
+        character && !ser.HadLoadErrors() && !unreachable &&
+        (character->m_Class != ClassOfSlot(slot) || (character->m_SlotNumber != 0 && character->m_SlotNumber != slot));
+    if (character && !ser.HadLoadErrors() && !unreachable && !foreign) {
+        character->m_FileChecked = check == KrySaveCheck::kWhole;
+        return character;
+    }
+    if (foreign)
+        root->Log(Vek::kLogError, "KryvaneGame::LoadCreateCharacters() -> char.vek of slot %d holds the %s of slot %d",
+                  slot, character->m_Class < 3 ? kClassNames[character->m_Class] : "hero", character->m_SlotNumber);
+    if (unreachable)
+        root->Log(Vek::kLogError, "KryvaneGame::LoadCreateCharacters() -> char.vek of slot %d holds %s", slot,
+                  unreachable);
+    root->Log(Vek::kLogError, "KryvaneGame::LoadCreateCharacters() -> char.vek of slot %d is damaged", slot);
+    if (loaded && !into) loaded->Release();
+    return nullptr;
 }
 
 // --- slots --------------------------------------------------------------------------------------
@@ -299,6 +343,9 @@ bool KryvaneGame::MarksOfOtherHeroes(const KryHeroMark (&marks)[kMaxSlot]) {
         const KryHeroMark& mark = marks[slot - 1];
         if (!mark.IsSet()) continue;
         KryHeroMark hero;
+        // The slot holds no named hero, and no file of one that could not be
+        // read: the mark is another's.
+        bool none = !m_RefusedSlots[slot - 1];
         if (FindCharacterBySlot(slot)) {
             hero = GetSlotMark(slot);
         } else {
@@ -308,9 +355,14 @@ bool KryvaneGame::MarksOfOtherHeroes(const KryHeroMark (&marks)[kMaxSlot]) {
                 if (read->IsNamed()) hero = KryHeroMark::Of(*read);
                 hero.m_Slot = slot;
                 read->Release();
+            } else if (present) {
+                none = false;
             }
         }
-        if (!hero.IsSet()) continue;
+        if (!hero.IsSet()) {
+            other = other || none;
+            continue;
+        }
         // One hero the file knows is enough: a single slot may lag behind
         // when the game ended between a hero's save and the game data's.
         if (mark.Fits(hero)) return false;
@@ -348,7 +400,7 @@ bool KryvaneGame::CreateNamedCharacter(KryCharacter* hero, const VekString& name
         cell.m_ModeFlag = hero->m_ModeFlag;
     }
     hero->Save();
-    SaveGame(false, false);
+    SaveOrAsk(false, false);
     return true;
 }
 
@@ -614,12 +666,27 @@ bool KryvaneGame::WriteGameData(Vek::File* file) {
     for (u8 slot = 1; slot <= kMaxSlot; ++slot) d.m_Marks[slot - 1] = GetSlotMark(slot);
     Vek::RefPtr<Vek::VectorFile> out(Vek::VectorFile::Create());
     KryRecord w(out.Get(), false, "KryvaneGame::SerializeGameData(false)");
-    return TransferGameData(w, d, out.Get()) &&
-           file->Write(out->m_Data.data(), u32(out->m_Data.size())) == s32(out->m_Data.size());
+    return TransferGameData(w, d, out.Get()) && KryWriteChecked(file, out.Get());
 }
 
-bool KryvaneGame::ReadGameData(Vek::File* file) {
+bool KryvaneGame::ReadGameData(Vek::File* whole) {
     Root* root = Root::Get();
+    // A file of a checked version is read as far as its check covers it.
+    u8 version = 0;
+    whole->Seek(0, 0);
+    Vek::File* file = whole;
+    Vek::RefPtr<Vek::File> covered;
+    if (whole->Read(&version, 1) == 1 && version >= kFirstCheckedGameDataVersion && version <= kGameDataVersion) {
+        KrySaveCheck check = KrySaveCheck::kNone;
+        covered = KryCheckedBytes(whole, "KryvaneGame::SerializeGameData(true)", check);
+        if (check != KrySaveCheck::kWhole) {
+            root->Log(Vek::kLogError, "KryvaneGame::SerializeGameData(true) -> kryvane.save is damaged (%s)",
+                      check == KrySaveCheck::kNone ? "its version has a check, it has none" : "its check fails");
+            return false;
+        }
+        file = covered.Get();
+    }
+    whole->Seek(0, 0);
     KryGameSaveData d;
     KryRecord r(file, true, "KryvaneGame::SerializeGameData(true)");
     const bool read = TransferGameData(r, d, file);
@@ -698,6 +765,23 @@ bool KryvaneGame::ReadGameData(Vek::File* file) {
             character->m_SlotNumber = m_CurrentSlot[c];
             ReloadCharacterFromSlot(m_CurrentSlot[c], character);
         }
+        // A hero whose file carries no check is refused where the level its
+        // experience gives is not the level the game data knows it by.
+        for (u8 c = 0; c < 3; ++c) {
+            KryCharacter* hero = FindCharacterByClass(c);
+            const u8 slot = hero ? hero->m_SlotNumber : 0;
+            if (!hero || hero->m_FileChecked || !hero->IsNamed() || slot < 1 || slot > kMaxSlot) continue;
+            const KrySlotSummary& known = d.m_Summary[c][(slot - 1) / 3];
+            if (known.m_Name != hero->GetName() || known.m_Level == hero->m_Level) continue;
+            root->Log(Vek::kLogError,
+                      "KryvaneGame::SerializeGameData(true) -> char.vek of slot %d holds the experience of level %u, "
+                      "kryvane.save level %u; it is damaged",
+                      slot, u32(hero->m_Level), known.m_Level);
+            KeepCharacterFilesAside(slot);
+            hero->m_SlotNumber = slot;
+            hero->ResetToDefaults(false);
+            hero->ApplyCardGrants();
+        }
         for (u8 c = 0; c < 3; ++c) {
             KryCharacter* character = FindCharacterByClass(c);
             KrySlotSummary& e = m_SlotSummary[c][0];
@@ -737,6 +821,9 @@ bool KryvaneGame::SaveGame(bool overrideSaveSystem, bool clearDungeonSaves) {
     Root* root = Root::Get();
     root->Log(Vek::kLogInfo, "Override save system = %d", overrideSaveSystem ? 1 : 0);
     m_LastSaveKept = false;
+    m_LastSaveFault.clear();
+    // What the disk refused during this save tells the player why it failed.
+    Vek::DiskUtils::TakeWriteFault();
     if (!LumIsSaveSystemEnabled() && !overrideSaveSystem) {
         root->Log(Vek::kLogInfo, "KryvaneGame::SaveGame -> Game data NOT saved (save system disabled)");
         m_LastSaveKept = true;
@@ -747,6 +834,7 @@ bool KryvaneGame::SaveGame(bool overrideSaveSystem, bool clearDungeonSaves) {
     Vek::Object* profile = area ? area->GetCurrentProfile() : nullptr;
     if (!profile || !saves) {
         root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> no current profile; nothing was saved");
+        m_LastSaveFault = SaveFaultText({}, "profile");
         return false;
     }
     bool ok = true;
@@ -760,27 +848,39 @@ bool KryvaneGame::SaveGame(bool overrideSaveSystem, bool clearDungeonSaves) {
         ok = false;
     }
     // Every file of the save replaces its old version together with the others.
-    if (!saves->BeginSaveSet(kGameFolder)) return false;
+    if (!saves->BeginSaveSet(kGameFolder)) {
+        m_LastSaveFault = SaveFaultText(Vek::DiskUtils::TakeWriteFault(), kGameFolder);
+        return false;
+    }
     bool setOk = true;
+    // The first part of the save that failed.
+    VekString failed;
+    auto fail = [&](const VekString& part) {
+        if (failed.empty()) failed = part;
+        setOk = false;
+    };
     for (Vek::Object* member : m_Characters.Members())
         if (auto* c = Vek::VekCast<KryCharacter>(member); c && !c->Save()) {
             root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> character %s (slot %d) was not saved",
                       c->GetName().c_str(), c->m_SlotNumber);
-            setOk = false;
+            fail(VekString(kCharacterFile) + ", " + kCardsFile);
         }
     const bool gameData = SerializeGameData(false);
-    if (!gameData && !m_GameDataRefused) setOk = false;
+    if (!gameData && !m_GameDataRefused) fail(kGameDataFile);
     bool level = false;
     if (g_SaveHooks.m_HasCurrentLevel && g_SaveHooks.m_HasCurrentLevel()) {
         level = g_SaveHooks.m_SaveCurrentLevel && g_SaveHooks.m_SaveCurrentLevel();
         if (!level) {
             root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> the level was not saved");
-            setOk = false;
+            fail(kLevelFolder);
         }
     }
     if (setOk) {
         setOk = saves->CommitSaveSet();
-        if (!setOk) root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> the save could not take its place");
+        if (!setOk) {
+            root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> the save could not take its place");
+            failed = kGameFolder;
+        }
     } else {
         saves->AbandonSaveSet();
         root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> the last complete save stays");
@@ -789,9 +889,16 @@ bool KryvaneGame::SaveGame(bool overrideSaveSystem, bool clearDungeonSaves) {
     if (setOk && level) root->Log(Vek::kLogInfo, "KryvaneGame::SaveGame -> Dungeon data saved");
     ok = ok && setOk;
     const bool profiles = area->Save();
-    if (!profiles) root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> the profiles were not saved");
+    if (!profiles) {
+        root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> the profiles were not saved");
+        if (failed.empty()) failed = profile->GetName() + ".profile";
+    }
     ok = ok && profiles;
     m_LastSaveKept = setOk && profiles;
+    if (!m_LastSaveKept) {
+        m_LastSaveFault = SaveFaultText(Vek::DiskUtils::TakeWriteFault(), failed);
+        root->Log(Vek::kLogError, "KryvaneGame::SaveGame -> the save failed: %s", m_LastSaveFault.c_str());
+    }
     if (clearDungeonSaves && m_CurrentCharacter) {
         root->Log(Vek::kLogInfo, "KryvaneGame::SaveGame -> Deleting dung saves for cur profile");
         m_CurrentCharacter->ClearDungeonSaves();
@@ -829,17 +936,41 @@ bool KryvaneGame::SaveAndLeave() {
         return true;
     }
     Root::Get()->Log(Vek::kLogError, "KryvaneGame::SaveAndLeave -> the save failed; the player chooses");
-    m_SavePrompt = new SavePromptListener();
-    KryShowQuestionBox(Root::Get()->GetString("kry_msg_save_failed"), "kry_btn_save_retry", "kry_btn_leave_unsaved",
-                       m_SavePrompt.Get());
+    AskAfterFailedSave(true, false);
     return false;
+}
+
+bool KryvaneGame::SaveOrAsk(bool overrideSaveSystem, bool clearDungeonSaves) {
+    const bool ok = SaveGame(overrideSaveSystem, clearDungeonSaves);
+    // A save while the game goes back to the launcher asks nothing.
+    if (m_LastSaveKept || IsHandingBack()) return ok;
+    if (IsSavePromptOpen()) {
+        Root::Get()->Log(Vek::kLogError, "KryvaneGame::SaveOrAsk -> the save failed; the player is being asked");
+        return ok;
+    }
+    Root::Get()->Log(Vek::kLogError, "KryvaneGame::SaveOrAsk -> the save failed; the player chooses");
+    AskAfterFailedSave(false, overrideSaveSystem);
+    return ok;
+}
+
+void KryvaneGame::AskAfterFailedSave(bool leaving, bool overrideSaveSystem) {
+    m_SavePromptLeaves = leaving;
+    m_SavePromptOverride = overrideSaveSystem;
+    m_SavePrompt = new SavePromptListener();
+    Root* root = Root::Get();
+    KryShowQuestionBox(Vek::FormatText(root->GetString("kry_msg_save_failed"), 1, m_LastSaveFault.c_str()),
+                       "kry_btn_save_retry", "kry_btn_leave_unsaved", m_SavePrompt.Get());
 }
 
 void KryvaneGame::AnswerSavePrompt(s32 answer) {
     Vek::RefPtr<Vek::Object> self(this);
     m_SavePrompt = nullptr;
     if (answer == kLumMessageBoxOk) {
-        SaveAndLeave();
+        // Once a save goes through, the game leaves or plays on as it did.
+        if (m_SavePromptLeaves)
+            SaveAndLeave();
+        else
+            SaveOrAsk(m_SavePromptOverride, false);
         return;
     }
     Root::Get()->Log(Vek::kLogWarning, "KryvaneGame::SaveAndLeave -> left without saving; the last complete save stays");

@@ -44,6 +44,10 @@ struct KryCardHooks {
     void (*m_ChargedFeedback)(class KryItemCard* card) = nullptr;
     // The HUD health ball's effect: running while the divine shield lasts.
     void (*m_SetHealthBallEffect)(bool running) = nullptr;
+    // The antidote's bottle flies from the hero into the health ball, and
+    // the ball cures the poison (false without a health ball).
+    void (*m_StartAntidoteFlight)() = nullptr;
+    bool (*m_CurePoison)() = nullptr;
     // The screen point of a lower-bar slot, and the middle of the bar; false
     // without a lower bar.
     bool (*m_GetSlotPosition)(s32 slot, f32& x, f32& y) = nullptr;
@@ -81,6 +85,8 @@ KryCardHooks& KryGetCardHooks();
 inline constexpr Vek::SlotEntry kKryCardHookSlots[] = {
     VEK_SLOT(KryCardHooks, m_ChargedFeedback),
     VEK_SLOT(KryCardHooks, m_SetHealthBallEffect),
+    VEK_SLOT(KryCardHooks, m_StartAntidoteFlight),
+    VEK_SLOT(KryCardHooks, m_CurePoison),
     VEK_SLOT(KryCardHooks, m_GetSlotPosition),
     VEK_SLOT(KryCardHooks, m_GetLowerBarCentre),
     VEK_SLOT(KryCardHooks, m_DrawCard),

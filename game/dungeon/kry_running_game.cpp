@@ -79,7 +79,7 @@ bool KryRunningGame::IsHoldPositionActive() {
 }
 
 void KryRunningGame::SaveGame(bool overrideSaveSystem, bool deleteDungeonSaves) {
-    if (KryvaneGame* root = Root()) root->SaveGame(overrideSaveSystem, deleteDungeonSaves);
+    if (KryvaneGame* root = Root()) root->SaveOrAsk(overrideSaveSystem, deleteDungeonSaves);
 }
 
 void KryRunningGame::PlayCharacterSound(u32 line) {

@@ -18,7 +18,9 @@
 VEK_IMPLEMENT_CLASS(KryCrosscutScreen, "KryCrosscutScreen",
                     Vek::ClassSpec<KryCrosscutScreen>().ByName().Base<Vek::AppObject>())
 
-KryCrosscutScreen::KryCrosscutScreen(const VekString& name) : Vek::AppObject(name) {}
+KryCrosscutScreen::KryCrosscutScreen(const VekString& name) : Vek::AppObject(name) {
+    if (auto clear = KryGetGameHooks().m_ClearGameNotifications) clear();
+}
 
 namespace {
 
@@ -153,6 +155,8 @@ void KryInstallScreens() {
         auto* crosscut = As<KryCrosscutScreen>(screen);
         return crosscut ? crosscut->GetProgressPosition() : 0;
     };
+    // The screen draws no picture yet: the progress bar has nothing to mirror.
+    hooks.m_CrosscutGetProgressMarks = [](KryCrosscutMarks&) { return false; };
     hooks.m_SelectScreenReady = true;
     hooks.m_SelectScreenStartChatAutoconnect = [](Vek::Object* screen) {
         if (auto* select = As<KrySelectScreenGUI>(screen)) select->StartChatAutoconnect();

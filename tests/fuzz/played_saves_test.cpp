@@ -67,6 +67,14 @@ TEST(PlayedSaves, EachFileReadsBackWhole) {
         EXPECT_GT(hero->m_Gold, 0u) << "the played hero's gold";
         const std::string slot = path.parent_path().filename().string();
         hero->m_SlotNumber = u8(std::stoi(slot.substr(slot.find('_') + 1)));
+        // The game's reader of a slot's hero takes it too: a file from before
+        // the check.
+        if (KryCharacter* read = KryvaneGame::ReadCharacter(FileOf(path, bytes).Get(), hero->m_SlotNumber, nullptr)) {
+            EXPECT_FALSE(read->m_FileChecked);
+            read->Release();
+        } else {
+            ADD_FAILURE() << "refused by the game's reader";
+        }
         hero->CreateAllCards();
         hero->ReloadCardData();
         game->InsertObject(hero);
@@ -92,6 +100,33 @@ TEST(PlayedSaves, EachFileReadsBackWhole) {
     // A level needs its tileset to be read whole: the played levels seed
     // the level readers' targets.
     EXPECT_FALSE(Below(kPlayed, ".dung").empty());
+    VekFuzz::Environment::Get().ClearFiles();
+}
+
+// A hero's file from before the check whose experience was damaged (a level-1
+// hero's raised to 10,485,760, the experience of level 50, but within what
+// the game could give) reads whole by itself; beside the game data that knows
+// the hero at level 1 it is refused, and the player told.
+TEST(PlayedSaves, AnUncheckedHeroWhoseExperienceContradictsItsLevelIsRefused) {
+    RefPtr<KryvaneGame> game = VekFuzz::GameWithContentTables();
+    const fs::path damaged = VEK_TEST_DATA_DIR "/hostile-inputs/char_vek-2-exp-of-level-50";
+    const std::string bytes = VekTest::ReadFileBytes(damaged);
+    LogCapture log;
+    KryCharacter* hero = KryvaneGame::ReadCharacter(FileOf(damaged, bytes).Get(), 1, nullptr);
+    ASSERT_TRUE(hero) << "nothing in the file itself says it is damaged";
+    EXPECT_EQ(hero->m_Level, KryCharacter::kMaxLevel);
+    hero->CreateAllCards();
+    game->InsertObject(hero);
+    hero->Release();
+    game->SetCurrentCharacter(hero);
+
+    const std::string data = VekTest::ReadFileBytes(kPlayed / "slot_0" / "kryvane.save");
+    EXPECT_TRUE(game->ReadGameData(FileOf("kryvane.save", data).Get())) << "the game data is whole";
+    EXPECT_TRUE(log.Contains("char.vek of slot 1 holds the experience of level 50, kryvane.save level 1"));
+    EXPECT_EQ(game->m_SaveProblems, std::vector<VekString>{"char.vek"});
+    ASSERT_EQ(game->FindCharacterBySlot(1), hero);
+    EXPECT_FALSE(hero->IsNamed()) << "a new hero plays the slot";
+    EXPECT_EQ(hero->m_Level, 1);
     VekFuzz::Environment::Get().ClearFiles();
 }
 

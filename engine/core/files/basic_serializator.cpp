@@ -1,11 +1,10 @@
 #include "engine/core/files/basic_serializator.h"
 
+#include "engine/core/files/crc_trailer.h"
 #include "engine/core/files/file.h"
 #include "engine/core/object/class.h"
 #include "engine/core/object/ref_obj.h"
 #include "engine/core/root/root.h"
-
-#include <boost/crc.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -18,9 +17,7 @@ VEK_IMPLEMENT_CLASS(BasicSerializator, "BasicSerializator",
 namespace {
 
 const char kMagic[3] = {'v', 'E', 'k'};
-const char kCrcMarker[3] = {'C', 'R', 'C'};
 constexpr u8 kFormatVersion = 1;
-constexpr u32 kTrailerBytes = 7;
 // A child entry is an identity and a group.
 constexpr u32 kChildEntryBytes = 8;
 constexpr s64 kMinRecordBytes = 20;
@@ -485,51 +482,20 @@ void BasicSerializator::ResolveFixups() {
 
 // --- CRC trailer -------------------------------------------------------------
 
-u32 BasicSerializator::CrcOfStart(s32 length) {
-    boost::crc_32_type crc;
-    m_Stream->Seek(0, 0);
-    char buffer[64 * 1024];
-    for (s32 left = length; left > 0;) {
-        s32 got = m_Stream->Read(buffer, u32(std::min<s32>(left, sizeof buffer)));
-        if (got <= 0) break;
-        crc.process_bytes(buffer, size_t(got));
-        left -= got;
-    }
-    return crc.checksum();
-}
-
 void BasicSerializator::WriteCRC() {
     if (!m_Stream) {
         Log()->Log(kLogWarning, "Could not wrire CRC");
         return;
     }
-    u32 crc = CrcOfStart(m_Stream->GetSize());
-    m_Stream->Seek(0, 2);
-    m_Stream->Write(kCrcMarker, 3);
-    m_Stream->Write32(&crc, 1);
+    AppendCrcTrailer(m_Stream);
 }
 
 bool BasicSerializator::VerifyCRC() {
-    if (!m_Stream) return false;
-    s32 position = Tell();
-    s32 size = m_Stream->GetSize();
-    if (size < s32(kTrailerBytes)) {
-        m_Stream->Seek(position, 0);
-        return false;
-    }
-    char marker[3] = {};
-    m_Stream->Seek(size - s32(kTrailerBytes), 0);
-    if (m_Stream->Read(marker, 3) != 3 || std::memcmp(marker, kCrcMarker, 3) != 0) {
-        Log()->Log(kLogInfo, "NO MARKER");
-        m_Stream->Seek(position, 0);
-        return true;
-    }
-    u32 stored = 0;
-    m_Stream->Read32(&stored, 1);
-    u32 computed = CrcOfStart(size - s32(kTrailerBytes));
-    m_Stream->Seek(position, 0);
-    Log()->Log(kLogInfo, "CRC calc %x CRC writen %x", computed, stored);
-    return computed == stored;
+    if (!m_Stream || m_Stream->GetSize() < s32(kCrcTrailerBytes)) return false;
+    const CrcTrailer trailer = ReadCrcTrailer(m_Stream);
+    if (trailer == CrcTrailer::kNone) Log()->Log(kLogInfo, "NO MARKER");
+    if (trailer == CrcTrailer::kBroken) Log()->Log(kLogInfo, "CRC does not match");
+    return trailer != CrcTrailer::kBroken;
 }
 
 }  // namespace Vek

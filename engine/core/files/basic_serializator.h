@@ -110,7 +110,6 @@ private:
     void ResolveFixups();
     u32 IdOf(Object* obj);
     s32 Tell();
-    u32 CrcOfStart(s32 length);
 
     std::vector<ChildEntry>* m_Children = nullptr;
     std::set<u32> m_Written;

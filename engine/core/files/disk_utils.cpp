@@ -14,6 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Vek::DiskUtils {
@@ -57,13 +58,17 @@ struct Indent {
 
 // Runs the attempt as Retry does; when it keeps failing, logs "<what> failed.
 // Error code: <value>, <message>" with the last error and answers false.
+// The fault is noted against the path.
 template <class Attempt>
-bool RetryOrLog(const VekString& what, Attempt attempt) {
+bool RetryOrLog(const VekString& what, const VekString& path, Attempt attempt) {
     error_code ec;
     if (Retry(ec, attempt)) return true;
     Log(kLogError, "%s failed. Error code: %d, %s", what.c_str(), ec.value(), ec.message().c_str());
+    NoteWriteFault(path, ec.value());
     return false;
 }
+
+thread_local WriteFault t_WriteFault;
 
 // "Function(first)" or "Function(first, second)", as the operations log themselves.
 VekString Call(const char* function, const VekString& first, const VekString* second = nullptr) {
@@ -73,7 +78,7 @@ VekString Call(const char* function, const VekString& first, const VekString* se
 // The rename of the operation "Function(source, destination)".
 bool RenameOrLog(const char* function, const VekString& source, const VekString& destination, const fs::path& from,
                  const fs::path& to) {
-    return RetryOrLog(Call(function, source, &destination) + " rename",
+    return RetryOrLog(Call(function, source, &destination) + " rename", destination,
                       [&](error_code& e) { fs::rename(from, to, e); });
 }
 
@@ -114,7 +119,8 @@ s32 CopyDiskFile(const VekString& source, const VekString& destination, bool ove
     if (s32 r = CheckSourceFile(from)) return r;
     if (!overwrite && ExistsNoThrow(to)) return kDiskErrorExists;
     auto copy = [&](error_code& e) { fs::copy_file(from, to, fs::copy_options::overwrite_existing, e); };
-    if (!RetryOrLog(Call("CopyDiskFile", source, &destination) + " copy_file", copy)) return kDiskErrorBusy;
+    if (!RetryOrLog(Call("CopyDiskFile", source, &destination) + " copy_file", destination, copy))
+        return kDiskErrorBusy;
     return kDiskOk;
 }
 
@@ -122,7 +128,7 @@ s32 MoveFile(const VekString& source, const VekString& destination) {
     fs::path from = ToPath(source), to = ToPath(destination);
     if (s32 r = CheckSourceFile(from)) return r;
     if (ExistsNoThrow(to) &&
-        !RetryOrLog(Call("MoveFile", destination) + " remove", [&](error_code& e) { fs::remove(to, e); }))
+        !RetryOrLog(Call("MoveFile", destination) + " remove", destination, [&](error_code& e) { fs::remove(to, e); }))
         return kDiskErrorBusy;
     return RenameOrLog("MoveFile", source, destination, from, to) ? kDiskOk : kDiskErrorBusy;
 }
@@ -130,7 +136,7 @@ s32 MoveFile(const VekString& source, const VekString& destination) {
 s32 RemoveFile(const VekString& path) {
     fs::path p = ToPath(path);
     if (s32 r = CheckSourceFile(p)) return r;
-    if (!RetryOrLog(Call("RemoveFile", path) + " remove", [&](error_code& e) { fs::remove(p, e); }))
+    if (!RetryOrLog(Call("RemoveFile", path) + " remove", path, [&](error_code& e) { fs::remove(p, e); }))
         return kDiskErrorBusy;
     return kDiskOk;
 }
@@ -152,10 +158,17 @@ s32 MakeFolder(const VekString& path, bool withParents) {
         fs::create_directories(p, ec);
     else
         fs::create_directory(p, ec);
+    if (ec) NoteWriteFault(path, ec.value());
     return ec ? kDiskErrorBusy : kDiskOk;
 }
 
 }  // namespace
+
+void NoteWriteFault(const VekString& path, int error) {
+    if (!t_WriteFault.IsSet()) t_WriteFault = {path.empty() ? VekString("?") : path, error};
+}
+
+WriteFault TakeWriteFault() { return std::exchange(t_WriteFault, WriteFault()); }
 
 s32 CreateDirectory(const VekString& path) { return MakeFolder(path, true); }
 
@@ -165,7 +178,7 @@ s32 DeleteDirectory(const VekString& path, bool recursive) {
     fs::path p = ToPath(path);
     if (!ExistsNoThrow(p)) return kDiskErrorMissing;
     if (!IsDirectory(path)) return kDiskErrorNotADirectory;
-    bool ok = RetryOrLog(Call("DeleteDirectory", path), [&](error_code& e) {
+    bool ok = RetryOrLog(Call("DeleteDirectory", path), path, [&](error_code& e) {
         if (recursive)
             fs::remove_all(p, e);
         else
@@ -186,7 +199,7 @@ s32 MoveDirectory(const VekString& source, const VekString& destination, bool ov
     }
     if (ExistsNoThrow(to)) {
         if (!overwrite) return kDiskErrorExists;
-        if (!RetryOrLog(Call("MoveDirectory", source, &destination) + " remove_all",
+        if (!RetryOrLog(Call("MoveDirectory", source, &destination) + " remove_all", destination,
                         [&](error_code& e) { fs::remove_all(to, e); }))
             return kDiskErrorBusy;
     }
@@ -255,10 +268,11 @@ s32 CopyDirImpl(bool overwrite, const fs::path& source, const fs::path& destinat
                 Log(kLogError, "DISK_UTILS_ERROR_EXISTS");
                 return kDiskErrorExists;
             }
-            if (!RetryOrLog("CopyDirImpl remove", [&](error_code& e) { fs::remove(to, e); })) return kDiskErrorBusy;
+            if (!RetryOrLog("CopyDirImpl remove", FromPath(to), [&](error_code& e) { fs::remove(to, e); }))
+                return kDiskErrorBusy;
         }
         auto copy = [&](error_code& e) { fs::copy_file(from, to, fs::copy_options::none, e); };
-        if (!RetryOrLog("CopyDirImpl copy_file", copy)) return kDiskErrorBusy;
+        if (!RetryOrLog("CopyDirImpl copy_file", FromPath(to), copy)) return kDiskErrorBusy;
     }
     return kDiskOk;
 }

@@ -27,6 +27,19 @@ enum DiskResult : s32 {
 
 namespace DiskUtils {
 
+// The first write to the disk that failed on this thread since the faults
+// were last taken: the path and the system's error number (0 when the
+// system gave none). The folder, rename, copy and remove operations below
+// and ReplacingFile note theirs.
+struct WriteFault {
+    VekString m_Path;
+    int m_Error = 0;
+    bool IsSet() const { return !m_Path.empty(); }
+};
+void NoteWriteFault(const VekString& path, int error);
+// The fault noted first, and no fault after it.
+WriteFault TakeWriteFault();
+
 // Tests; they never log and treat every error as false.
 bool Exists(const VekString& path);
 bool IsDirectory(const VekString& path);

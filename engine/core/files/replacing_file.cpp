@@ -68,7 +68,10 @@ ReplacingFile::~ReplacingFile() {
 
 s32 ReplacingFile::Write(const void* source, u32 count) {
     s32 written = DiskFile::Write(source, count);
-    if (written != s32(count)) m_WriteFailed = true;
+    if (written != s32(count) && !m_WriteFailed) {
+        m_WriteFailed = true;
+        m_WriteError = errno;
+    }
     return written;
 }
 
@@ -82,7 +85,7 @@ bool ReplacingFile::Prepare() {
         failed = "opening the temporary file";
     } else if (m_WriteFailed || std::fflush(handle) != 0 || std::ferror(handle)) {
         failed = "writing";
-        code = m_WriteFailed ? 0 : errno;
+        code = m_WriteFailed ? m_WriteError : errno;
     } else if (DiskUtils::SameFileBytes(m_TempPath, m_TargetPath)) {
         // A target that already holds these bytes stays as it is.
         m_Unchanged = true;
@@ -147,6 +150,7 @@ void ReplacingFile::Finish(bool committed) {
 }
 
 void ReplacingFile::LogFailure(const char* step, int code) {
+    DiskUtils::NoteWriteFault(m_TargetPath.empty() ? m_Name : m_TargetPath, code);
     Root* root = Root::Get();
     if (code)
         root->Log(kLogError, "%s(%s) -> %s failed. Error code: %d, %s", m_Operation, m_Name.c_str(), step, code,

@@ -60,6 +60,7 @@ private:
     VekString m_TempPath;
     const char* m_Operation = "ReplacingFile";
     bool m_WriteFailed = false;
+    int m_WriteError = 0;
     bool m_Prepared = false;
     bool m_Unchanged = false;
     bool m_Finished = false;

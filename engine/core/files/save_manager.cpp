@@ -10,6 +10,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <cerrno>
 #include <ctime>
 
 #include <fcntl.h>
@@ -504,7 +505,11 @@ void SaveManager::ListProfileDirectories(std::list<VekString>& out, const VekStr
 
 bool SaveManager::CreateFolderOf(const VekString& path) {
     const VekString folder = path.substr(0, path.rfind('/'));
-    if (DiskUtils::IsDirectory(folder) || DiskUtils::CreateDirectory(folder) == kDiskOk) return true;
+    if (DiskUtils::IsDirectory(folder)) return true;
+    const s32 made = DiskUtils::CreateDirectory(folder);
+    if (made == kDiskOk) return true;
+    // Something that is no folder stands in its place.
+    if (made == kDiskErrorExists) DiskUtils::NoteWriteFault(folder, ENOTDIR);
     if (GetRootHooks().m_ShowSystemMessageBox)
         GetRootHooks().m_ShowSystemMessageBox("Error", "Could not create profile directory", kSystemBoxOk,
                                               kSystemBoxIconError);

@@ -1,11 +1,13 @@
 #include "game/app/character/kry_character.h"
 
 #include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/vector_file.h"
 #include "engine/core/object/property.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_game_data.h"
+#include "game/app/kry_save_check.h"
 #include "game/app/kryvane_game.h"
 #include "launcher/core/lum_save_manager.h"
 
@@ -202,11 +204,14 @@ bool KryCharacter::Save() {
         return false;
     }
     file->AddRef();
+    // The object file with its check, written whole.
+    Vek::RefPtr<Vek::VectorFile> bytes(Vek::VectorFile::Create());
     bool ok;
     {
-        Vek::BasicSerializator ser(file, false);
+        Vek::BasicSerializator ser(bytes.Get(), false);
         ok = ser.SaveHierarchy(this);
     }
+    ok = ok && KryWriteChecked(file, bytes.Get());
     // A file left unfinished takes nobody's place.
     if (auto* replacing = dynamic_cast<Vek::ReplacingFile*>(file); replacing && !ok) replacing->Discard();
     file->Release();

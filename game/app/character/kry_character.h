@@ -56,6 +56,9 @@ enum KryKilledMonsterFlag : u32 {
 struct KryCharacterHooks {
     // The new-gossip notice and the town's attention marker.
     void (*m_GossipRaised)(u32 id, u8 oldState, u8 newState) = nullptr;
+    // The new-monster notice: the first kill of a shown monster type (the
+    // killed monster's LID).
+    void (*m_NewMonsterNotice)(u32 lid) = nullptr;
     void (*m_LevelUpNotice)(u8 level) = nullptr;
     // The hero in the level passes through its level-up state.
     void (*m_RequestLevelUp)() = nullptr;
@@ -95,6 +98,7 @@ KryCharacterHooks& KryGetCharacterHooks();
 // Every slot above, in order, for the check that the program fills them.
 inline constexpr Vek::SlotEntry kKryCharacterHookSlots[] = {
     VEK_SLOT(KryCharacterHooks, m_GossipRaised),
+    VEK_SLOT(KryCharacterHooks, m_NewMonsterNotice),
     VEK_SLOT(KryCharacterHooks, m_LevelUpNotice),
     VEK_SLOT(KryCharacterHooks, m_RequestLevelUp),
     VEK_SLOT(KryCharacterHooks, m_ReloadAppearance),
@@ -126,7 +130,12 @@ void KryFillScrollList(std::vector<f32>& list, u32 count, const char* minColumn,
 class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     VEK_DECLARE_CLASS(KryCharacter)
 
-    static constexpr u8 kRecordVersion = 26;
+    static constexpr u8 kRecordVersion = 27;
+    // From this version on the character file ends with its check (the
+    // fields are those of version 26).
+    static constexpr u8 kFirstCheckedRecordVersion = 27;
+    // From this "cards.dat" version on the file ends with its check.
+    static constexpr u8 kFirstCheckedCardsVersion = 8;
     static constexpr u32 kCardSlots = 10;
     static constexpr u8 kMaxLevel = 50;
     // Difficulties 0 to 2 are played; the multiplier tables reach 3.
@@ -187,6 +196,10 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     bool UpdateDivineShield(VekTime dt);
     void UpdateGreenMana();
     void PlayerDeadNotify();
+    // The gold a death leaves at the tombstone: the carried and the corpse
+    // gold less the death's losses, deaths being the count with that death
+    // (none at casual difficulty: the hero keeps its gold).
+    u32 GoldLeftByDeath(u16 deaths) const;
     void TombstoneFoundNotify();
     void IncreaseStayAliveCounter();
     void ResetStayAliveCounter();
@@ -252,6 +265,8 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     void SetFreeplayLevel(u8 freeplayLevel);
     f32 SumFreeplayMods(u8 freeplayLevel) const;
     s32 GetGoldenKeyStage() const;
+    // The archdemon is dead: the game that beat him set the freeplay level.
+    bool IsArchdemonDefeated() const { return m_FreeplayLevel > 0; }
     void UpdatePlaySpeedFactors(KryFlexiGame* game);
     // The five play-speed factors of a new hero: (1 + the sum of those of
     // the heroes of slots 1..10 of an unlocked class with more than one game)
@@ -319,13 +334,14 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     IKryCard* GetCardById(u32 id) const;
     u32 GetCardCount() const;
     // Reads or writes the slot's "cards.dat"; false when it could not be read
-    // or written whole. A file that could not be read whole is kept aside and
-    // the player told; one of a newer version stays where it is, unread, and
-    // is never written over (m_CardsRefused).
+    // or written whole. A file that could not be read whole, or one of a
+    // newer version, is kept aside and the player told; the hero's saves
+    // then write its cards anew.
     bool SerializeCardStates(bool loading);
     // How a card file read went: whole; of a newer version (nothing changed);
-    // damaged in its framing, its tail or past it (the cards and the slots
-    // reset); or with records of cards that did not load (those reset).
+    // damaged in its check, its framing, its tail or past it (the cards and
+    // the slots reset); or with records of cards that did not load (those
+    // reset).
     enum class CardsRead { kWhole, kNewer, kDamaged, kRecordsDamaged, kForeign };
     // The same on an open file.
     bool ReadCardStates(Vek::File* file, CardsRead* outcome = nullptr);
@@ -455,8 +471,10 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     u16 m_GoldenKeys = 0;
     u16 m_Stars = 0;
     u16 m_BlockedSlots = 0;
-    // The slot's "cards.dat" is of a newer version: kept, never written over.
-    bool m_CardsRefused = false;
+    // The version of the record last read, and whether its file carried
+    // its check (not saved).
+    u8 m_RecordVersionRead = 0;
+    bool m_FileChecked = false;
     u16 m_Deaths = 0;
     u16 m_DiscoveredCards = 0;
     u16 m_UnidentifiedCounts[2] = {};

@@ -9,9 +9,10 @@
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character.h"
-#include "game/app/character/kry_hero_mark.h"
 #include "game/app/character/kry_game_data.h"
+#include "game/app/character/kry_hero_mark.h"
 #include "game/app/kry_record.h"
+#include "game/app/kry_save_check.h"
 #include "game/app/kryvane_game.h"
 #include "launcher/core/lum_save_manager.h"
 
@@ -24,10 +25,22 @@ using Vek::Root;
 
 namespace {
 
-constexpr u8 kCardsFileVersion = 7;
+constexpr u8 kCardsFileVersion = 8;
 // From version 7 the file ends with its hero's mark: class, slot, seed and
 // the six fields of the creation date.
 constexpr u8 kFirstMarkedVersion = 7;
+// Before version 8 the knock spell, the invisibility potion and the
+// quickening bracer stood at other ids of the cards table: {old id, id}.
+constexpr u8 kFirstRenumberedVersion = 8;
+constexpr u8 kRenumberedCards[][2] = {{64, 17}, {81, 64}, {17, 81}};
+
+// The id a card of a file of the version has in the cards table now.
+u8 CurrentCardId(u8 id, u8 version) {
+    if (version < kFirstRenumberedVersion)
+        for (const auto& moved : kRenumberedCards)
+            if (moved[0] == id) return moved[1];
+    return id;
+}
 constexpr u32 kOwnerBytes = KryHeroMark::kBytes;
 constexpr u32 kLastCardId = 82;
 constexpr u8 kAttackCardIds[6] = {16, 21, 26, 29, 33, 40};
@@ -278,12 +291,6 @@ bool KryCharacter::SerializeCardStates(bool loading) {
     Vek::LogScope scope(Vek::kLogInfo, "KryCharacter::SerializeCardStates");
     Root* root = Root::Get();
     LumSaveManager* saves = KryGameData::GetSlots();
-    if (loading) m_CardsRefused = false;
-    if (!loading && m_CardsRefused) {
-        root->Log(Vek::kLogWarning, "KryCharacter::SerializeCardStates -> cards.dat of slot %d of a newer version is kept",
-                  m_SlotNumber);
-        return false;
-    }
     // A damaged file goes out of the way of the saves, and the player hears of it.
     auto keepAside = [&] {
         if (saves) saves->KeepSlotEntryAside("kry_v2", m_SlotNumber, "cards.dat");
@@ -315,10 +322,11 @@ bool KryCharacter::SerializeCardStates(bool loading) {
     const bool ok = ReadCardStates(file, &outcome);
     hold = nullptr;
     if (outcome == CardsRead::kNewer) {
-        root->Log(Vek::kLogError, "KryCharacter::SerializeCardStates -> cards.dat of slot %d is kept unread",
+        // Kept whole for the program that wrote it; the hero's saves write
+        // the cards anew beside it.
+        root->Log(Vek::kLogError, "KryCharacter::SerializeCardStates -> cards.dat of slot %d is of a newer version",
                   m_SlotNumber);
-        m_CardsRefused = true;
-        if (KryvaneGame* game = KryvaneGame::Get()) game->NoteSaveProblem("cards.dat");
+        keepAside();
     } else if (outcome != CardsRead::kWhole) {
         root->Log(Vek::kLogError, "KryCharacter::SerializeCardStates -> cards.dat of slot %d is damaged%s",
                   m_SlotNumber,
@@ -364,22 +372,40 @@ bool KryCharacter::WriteCardStates(Vek::File* file) {
     w.F32s(m_SlotCooldowns, kCardSlots);
     KryHeroMark owner = KryHeroMark::Of(*this);
     owner.Serialize(w);
-    return ok && w.Ok() && file->Write(out->m_Data.data(), u32(out->m_Data.size())) == s32(out->m_Data.size());
+    return ok && w.Ok() && KryWriteChecked(file, out.Get());
 }
 
-bool KryCharacter::ReadCardStates(Vek::File* file, CardsRead* outcome) {
+bool KryCharacter::ReadCardStates(Vek::File* whole, CardsRead* outcome) {
     Root* root = Root::Get();
     CardsRead unused = CardsRead::kWhole;
     CardsRead& result = outcome ? *outcome : unused;
     result = CardsRead::kWhole;
     u8 version = 0;
-    std::vector<CardsFileRecord> records;
-    const bool framed = ReadCardsFraming(file, version, records);
-    if (framed && version > kCardsFileVersion) {
+    whole->Seek(0, 0);
+    if (whole->Read(&version, 1) == 1 && version > kCardsFileVersion) {
         root->Log(Vek::kLogError, "Bad cards.dat version");
         result = CardsRead::kNewer;
         return false;
     }
+    // A file of a checked version is read as far as its check covers it.
+    Vek::File* file = whole;
+    Vek::RefPtr<Vek::File> covered;
+    if (version >= KryCharacter::kFirstCheckedCardsVersion) {
+        KrySaveCheck check = KrySaveCheck::kNone;
+        covered = KryCheckedBytes(whole, "KryCharacter::SerializeCardStates", check);
+        file = covered.Get();
+        if (check != KrySaveCheck::kWhole) {
+            if (check == KrySaveCheck::kNone)
+                root->Log(Vek::kLogError, "KryCharacter::SerializeCardStates -> cards.dat of version %u has no check",
+                          version);
+            result = CardsRead::kDamaged;
+            ResetCardsAndSlots();
+            return false;
+        }
+    }
+    whole->Seek(0, 0);
+    std::vector<CardsFileRecord> records;
+    const bool framed = ReadCardsFraming(file, version, records);
     // What the game writes ends with its tail.
     const s64 end = records.empty() ? 2 : records.back().m_DataStart + records.back().m_DataSize;
     const u32 markBytes = version >= kFirstMarkedVersion ? kOwnerBytes : 0;
@@ -412,7 +438,8 @@ bool KryCharacter::ReadCardStates(Vek::File* file, CardsRead* outcome) {
     }
     std::set<u32> notLoaded;
     for (u32 i = 0; i < GetCardCount(); ++i) notLoaded.insert(GetCard(i)->GetCardId());
-    for (const CardsFileRecord& rec : records) {
+    for (CardsFileRecord& rec : records) {
+        rec.m_Id = CurrentCardId(rec.m_Id, version);
         IKryCard* card = GetCardById(rec.m_Id);
         if (!card) {
             root->Log(Vek::kLogWarning, "Card %d load skipped (card not found)", rec.m_Id);
@@ -451,7 +478,7 @@ bool KryCharacter::ReadCardStates(Vek::File* file, CardsRead* outcome) {
         u16 value = 0xFFFF;
         r.U16(value);
         if (value & 0x8000) continue;
-        IKryCard* card = GetCardById(value & 0xFF);
+        IKryCard* card = GetCardById(CurrentCardId(u8(value & 0xFF), version));
         if (card && card->GetPreDeathSlot() == kNoSlot) SetCardSlot(s32(slot), card, nullptr, 1.0f, true, true);
     }
     root->Log(Vek::kLogInfo, "Serializing card assignment to slots... DONE");

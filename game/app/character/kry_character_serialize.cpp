@@ -78,6 +78,8 @@ const char* KryCharacter::FindUnreachableValue() const {
     if (m_Difficulty > kMaxDifficulty) return "a difficulty the game does not have";
     if (m_OpenCardSlots > kCardSlots) return "more open card slots than there are";
     if (KryGameData::GetTable(KryGameData::kExp)) {
+        // Each level past the first gives one point; the level follows from the experience.
+        if (m_LevelUpPoints >= m_Level) return "more level-up points than its experience gave";
         const u32 last = KryGameData::ExpForLevel(kMaxLevel);
         if (last != UINT32_MAX && u64(m_Exp) > u64(last) * kReachableExpFactor)
             return "more experience than the game gives";
@@ -105,6 +107,7 @@ bool KryCharacter::Serialize(Vek::ObjectSerializator* ser) {
         Root::Get()->Log(Vek::kLogError, "KryCharacter::Serialize -> record version %u is not read", version);
         return false;
     }
+    if (loading) m_RecordVersionRead = version;
     if (!Vek::DynGroupHelper<Vek::Object>::Serialize(ser)) return false;
     r.U8(m_Class);
     if (loading && r.Ok() && version < 13 && m_Class == 1) {

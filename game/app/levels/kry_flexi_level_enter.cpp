@@ -234,7 +234,7 @@ bool KryFlexiLevel::EnterGame() {
         tileset->Release();
         if (gen.m_PrepareTilesetFiles) gen.m_PrepareTilesetFiles(tileset.Get());
     }
-    if (gameRoot) gameRoot->SaveGame(false, game->GetLevelCount() > 0 && IsFirstLevel() && !visited);
+    if (gameRoot) gameRoot->SaveOrAsk(false, game->GetLevelCount() > 0 && IsFirstLevel() && !visited);
     if (character) character->SetCurrentLevel(this);
     if (gameRoot) gameRoot->UpdateMaxGoldPile();
 

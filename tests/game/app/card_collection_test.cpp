@@ -106,8 +106,9 @@ TEST_F(CardCollectionTest, CardsFileReadsBackByteForByte) {
     hero->m_SlotCooldowns[5] = 3.25f;
     ASSERT_TRUE(hero->SerializeCardStates(false));
     const std::string first = ReadBytes(SlotFile(1, "cards.dat"));
-    EXPECT_EQ(u8(first[0]), 7);
+    EXPECT_EQ(u8(first[0]), 8);
     EXPECT_EQ(u8(first[1]), 77);
+    EXPECT_EQ(first.substr(first.size() - 7, 3), "CRC") << "the file ends with its check";
 
     hero->ResetCardsAndSlots();
     hero->m_BlockedSlots = 0;
@@ -164,12 +165,27 @@ TEST_F(CardCollectionTest, OlderAndNewerCardsFiles) {
     EXPECT_EQ(hero->FindCardSlot(Card(hero, 5)), 2);
     EXPECT_FALSE(hero->m_CardSlots[0]);
 
-    // Version 8 is refused; the cards stay as they were.
+    // Version 9 is refused; the cards stay as they were.
     LogCapture log;
-    WriteBytes(SlotFile(1, "cards.dat"), CardsFile(8, {}, {}));
+    WriteBytes(SlotFile(1, "cards.dat"), CardsFile(9, {}, {}));
     EXPECT_FALSE(hero->SerializeCardStates(true));
     EXPECT_TRUE(log.Contains("Bad cards.dat version"));
     EXPECT_EQ(KryCharacter::GetCurrentVariantLevel(Card(hero, 5)), 2);
+}
+
+// Files before version 8 hold the knock spell, the invisibility potion and
+// the quickening bracer at their former ids 64, 81 and 17: each record and
+// slot comes back to the card's id now.
+TEST_F(CardCollectionTest, OlderCardsFilesHoldMovedCardsAtTheirFormerIds) {
+    KryCharacter* hero = AddCharacter(1);
+    Card(hero, 17)->CreateRandomVariant(0, 3, Vek::GetRandomEngine());
+    const std::string knock = CardTree(Card(hero, 17));
+    hero->ResetCardsAndSlots();
+    WriteBytes(SlotFile(1, "cards.dat"), CardsFile(6, {{64, knock}}, {0xFFFF, 0xFFFF, 64}));
+    ASSERT_TRUE(hero->SerializeCardStates(true));
+    EXPECT_EQ(KryCharacter::GetCurrentVariantLevel(Card(hero, 17)), 3);
+    EXPECT_EQ(hero->FindCardSlot(Card(hero, 17)), 2);
+    EXPECT_EQ(Card(hero, 64)->GetVariantCount(), 0u);
 }
 
 TEST_F(CardCollectionTest, SlotsAndTheSpecialAttack) {

@@ -211,7 +211,7 @@ TEST_F(CharacterFileTest, RecordsThatCannotBeReadAreRefused) {
     } cases[] = {{"a rogue before version 13", 12, 1, false},
                  {"a rogue of version 13", 13, 1, true},
                  {"version 0", 0, 0, false},
-                 {"version 27", 27, 0, false}};
+                 {"version 28", 28, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_What);
         fields.m_Class = c.m_Class;

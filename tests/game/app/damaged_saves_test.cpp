@@ -3,9 +3,11 @@
 // no save writes over it, the player is told, and nothing else of the save
 // is lost; the save area's backup stays as it was while the session runs.
 
+#include "engine/core/files/crc_trailer.h"
 #include "game/app/character/kry_card_interface.h"
 #include "launcher/core/lum_save_manager.h"
 #include "tests/game/app/character_fixture.h"
+#include "tests/game/app/record_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -128,11 +130,71 @@ TEST_F(DamagedSavesTest, ARefusedCharacterKeepsItsCardsItsLevelsAndTheBackup) {
     }
 }
 
+// A save file whose bytes changed after it was written (one value that
+// nothing else refuses: the hero's gold, the blocked card slots, a key), or
+// one that lost its check, is refused as a damaged one: kept aside whole,
+// told, and nothing of it taken. A hero with more level-up points than its
+// experience gave is refused too, though its check holds.
+TEST_F(DamagedSavesTest, AFileChangedSinceItWasWrittenIsRefused) {
+    SaveTwoHeroes();
+    KryCharacter* mage = m_Game->FindCharacterBySlot(3);
+    mage->m_Gold = 78;
+    mage->m_BlockedSlots = 0x4;
+    m_Game->m_KeyTable[3] = 'M';
+    ASSERT_TRUE(m_Game->SaveGame(true, false));
+    const std::string changed[3] = {ReadBytes(SlotFile(3, "char.vek")), ReadBytes(SlotFile(3, "cards.dat")),
+                                    ReadBytes(SlotFile(0, "kryvane.save"))};
+    mage->m_LevelUpPoints = mage->m_Level;
+    ASSERT_TRUE(mage->Save());
+    const std::string points = ReadBytes(SlotFile(3, "char.vek"));
+    const std::string intact[3] = {m_Character, m_Cards, m_GameData};
+    const char* const names[3] = {"char.vek", "cards.dat", "kryvane.save"};
+    // The bytes changed, the check as it was.
+    auto withOldCheck = [](const std::string& now, const std::string& before) {
+        return now.substr(0, now.size() - Vek::kCrcTrailerBytes) + before.substr(before.size() - Vek::kCrcTrailerBytes);
+    };
+    struct Case {
+        std::string m_Name;
+        u32 m_File;
+        std::string m_Bytes;
+    };
+    std::vector<Case> cases;
+    for (u32 f = 0; f < 3; ++f) {
+        ASSERT_EQ(changed[f].size(), intact[f].size()) << names[f];
+        cases.push_back({std::string(names[f]) + " changed", f, withOldCheck(changed[f], intact[f])});
+        cases.push_back({std::string(names[f]) + " without its check", f,
+                         intact[f].substr(0, intact[f].size() - Vek::kCrcTrailerBytes)});
+    }
+    cases.push_back({"more level-up points than levels", 0, points});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        const u8 slot = c.m_File == 2 ? 0 : 3;
+        Restart([&] {
+            for (u32 f = 0; f < 3; ++f) {
+                fs::remove_all(SlotFile(f == 2 ? 0 : 3, std::string(names[f]) + "_failed"));
+                WriteBytes(SlotFile(f == 2 ? 0 : 3, names[f]), f == c.m_File ? c.m_Bytes : intact[f]);
+            }
+        });
+        EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{names[c.m_File]});
+        EXPECT_TRUE(ReadBytes(SlotFile(slot, std::string(names[c.m_File]) + "_failed")) == c.m_Bytes)
+            << "kept aside whole";
+        KryCharacter* hero = m_Game->FindCharacterBySlot(3);
+        ASSERT_TRUE(hero);
+        EXPECT_EQ(hero->IsNamed(), c.m_File != 0);
+        EXPECT_NE(hero->m_Gold, 78u);
+        EXPECT_NE(hero->m_BlockedSlots, 0x4);
+        EXPECT_NE(m_Game->m_KeyTable[3], 'M');
+        m_Game->m_SaveProblems.clear();
+        fs::remove_all(SlotFile(3, "dung_failed"));
+    }
+}
+
 TEST_F(DamagedSavesTest, ACardsFileNotReadWholeIsKeptAsideAndTold) {
     SaveTwoHeroes();
     // A record of a card whose tree does not load: the others still read.
     std::string record = m_Cards;
     record[6 + 5] = char(0x7F);
+    record = KryTest::Resealed(record);
     const struct {
         const char* m_Name;
         std::string m_Bytes;
@@ -161,22 +223,28 @@ TEST_F(DamagedSavesTest, ACardsFileNotReadWholeIsKeptAsideAndTold) {
         EXPECT_TRUE(ReadBytes(Backup(3, "cards.dat")) == m_Cards);
         EXPECT_FALSE(ReadBytes(SlotFile(3, "cards.dat")).empty()) << "the cards as they stand, saved";
     }
+}
 
-    // A file of a newer version stays where it is, unread and never written,
-    // also for a hero that was not played.
+// A cards file of a newer version is kept aside whole and told like a
+// damaged one; the hero then saves whole, its cards as they stand included,
+// and the kept file is never written over.
+TEST_F(DamagedSavesTest, ANewerCardsFileIsKeptAsideAndTheHeroSavesOn) {
+    SaveTwoHeroes();
     std::string newer = m_Cards;
-    newer[0] = char(8);
-    Restart([&] {
-        fs::remove_all(SlotFile(3, "cards.dat_failed"));
-        WriteBytes(SlotFile(3, "cards.dat"), newer);
-    });
+    newer[0] = char(9);
+    Restart([&] { WriteBytes(SlotFile(3, "cards.dat"), newer); });
     EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{"cards.dat"});
-    EXPECT_TRUE(KeptAside(3).empty());
-    m_Game->SetCurrentCharacter(m_Game->FindCharacterBySlot(1));
-    EXPECT_FALSE(m_Game->FindCharacterBySlot(3)->SerializeCardStates(false)) << "its cards are not written";
-    m_Game->SaveGame(true, false);
-    m_Game = nullptr;
-    EXPECT_TRUE(ReadBytes(SlotFile(3, "cards.dat")) == newer);
+    EXPECT_EQ(KeptAside(3), std::vector<std::string>{"cards.dat_failed"});
+    KryCharacter* mage = m_Game->FindCharacterBySlot(3);
+    ASSERT_TRUE(mage);
+    mage->m_Gold = 501;
+    m_Game->SetCurrentCharacter(mage);
+    EXPECT_TRUE(m_Game->SaveGame(true, false)) << "the hero's save goes through";
+    EXPECT_TRUE(m_Game->m_LastSaveKept);
+    EXPECT_TRUE(ReadBytes(SlotFile(3, "cards.dat_failed")) == newer) << "never written over";
+    Restart([] {});
+    EXPECT_TRUE(m_Game->m_SaveProblems.empty()) << "its own cards read back";
+    EXPECT_EQ(m_Game->FindCharacterBySlot(3)->m_Gold, 501u);
 }
 
 // Another hero's file in the slot's place: another slot's or another
@@ -224,12 +292,13 @@ TEST_F(DamagedSavesTest, AnotherHerosFileIsRefusedAndNothingOfTheSlotIsLost) {
     // date. Another hero's are kept aside and the hero plays on with its
     // own record; the cards of its slot's hero before it was named (seed 0)
     // and a file from before the mark still read.
+    const size_t check = Vek::kCrcTrailerBytes;
     auto withSeed = [&](u16 seed) {
         std::string bytes = m_Cards;
-        std::memcpy(bytes.data() + bytes.size() - 26, &seed, 2);
-        return bytes;
+        std::memcpy(bytes.data() + bytes.size() - check - 26, &seed, 2);
+        return KryTest::Resealed(bytes);
     };
-    std::string unmarked = m_Cards.substr(0, m_Cards.size() - 28);
+    std::string unmarked = m_Cards.substr(0, m_Cards.size() - check - 28);
     unmarked[0] = char(6);
     const std::string slotOne = ReadBytes(SlotFile(1, "cards.dat")), slotSix = ReadBytes(SlotFile(6, "cards.dat")),
                       otherProfile = withSeed(4243), beforeNaming = withSeed(0);
@@ -286,7 +355,7 @@ TEST_F(DamagedSavesTest, ARefusedGameDataFileLeavesSlotOnesHeroCurrent) {
             } else {
                 std::string bytes = m_GameData;
                 bytes[slots] = 5;
-                WriteBytes(SlotFile(0, "kryvane.save"), bytes);
+                WriteBytes(SlotFile(0, "kryvane.save"), KryTest::Resealed(bytes));
             }
         });
         ASSERT_TRUE(m_Game->m_CurrentCharacter);
@@ -314,8 +383,8 @@ TEST_F(DamagedSavesTest, AnotherProfilesGameDataIsRefused) {
     m_GameData = ReadBytes(SlotFile(0, "kryvane.save"));
     ASSERT_EQ(u8(m_GameData[1]), 3) << "the mage current";
     constexpr size_t kMark = KryHeroMark::kBytes, kMarks = KryvaneGame::kMaxSlot * kMark;
-    ASSERT_GT(m_GameData.size(), kMarks);
-    const size_t marks = m_GameData.size() - kMarks;
+    ASSERT_GT(m_GameData.size(), kMarks + Vek::kCrcTrailerBytes);
+    const size_t marks = m_GameData.size() - Vek::kCrcTrailerBytes - kMarks;
     auto mark = [&](const std::string& bytes, u8 slot) {
         KryHeroMark m;
         std::memcpy(&m.m_Class, bytes.data() + marks + (slot - 1) * kMark, 1);
@@ -329,30 +398,52 @@ TEST_F(DamagedSavesTest, AnotherProfilesGameDataIsRefused) {
     auto withSeeds = [&](std::initializer_list<std::pair<u8, u16>> seeds) {
         std::string bytes = m_GameData;
         for (const auto& [slot, seed] : seeds) std::memcpy(bytes.data() + marks + (slot - 1) * kMark + 2, &seed, 2);
-        return bytes;
+        return KryTest::Resealed(bytes);
+    };
+    // Only slot 2's mark, for a rogue this profile never named.
+    auto onlyRogue = [&] {
+        std::string bytes = withSeeds({{1, 0}, {3, 0}, {6, 0}});
+        const KryHeroMark rogue{1, 2, 999, {2027, 1, 2, 3, 4, 5}};
+        std::memcpy(bytes.data() + marks + kMark, &rogue.m_Class, 1);
+        std::memcpy(bytes.data() + marks + kMark + 1, &rogue.m_Slot, 1);
+        std::memcpy(bytes.data() + marks + kMark + 2, &rogue.m_Seed, 2);
+        std::memcpy(bytes.data() + marks + kMark + 4, rogue.m_Date, 24);
+        return KryTest::Resealed(bytes);
     };
     std::string beforeMarks = m_GameData.substr(0, marks);
     beforeMarks[0] = char(18);
     std::string misplaced = m_GameData;
     misplaced[marks + 2 * kMark + 1] = 6;
+    misplaced = KryTest::Resealed(misplaced);
     const u16 brann = mark(m_GameData, 1).m_Seed;
     const struct {
         const char* m_Name;
         std::string m_Bytes;
         bool m_Taken;
+        // Slot 3's hero file is damaged as well.
+        bool m_MageDamaged = false;
     } cases[] = {{"another profile's", withSeeds({{1, u16(brann + 1)}, {3, 4243}, {6, 78}}), false},
                  {"another profile's, known by a slot no class plays", withSeeds({{1, 0}, {3, 0}, {6, 78}}), false},
+                 {"another profile's, known by a slot without a named hero", onlyRogue(), false},
                  {"a mark in another slot's place", misplaced, false},
                  {"one slot's mark behind its hero", withSeeds({{3, 4243}}), true},
+                 {"its own, its only named hero's file refused", withSeeds({{1, 0}, {6, 0}}), true, true},
                  {"from before the marks", beforeMarks, true}};
+    const std::string mageFile = ReadBytes(SlotFile(3, "char.vek"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_Name);
         LogCapture log;
         Restart([&] {
             fs::remove_all(SlotFile(0, ""));
             WriteBytes(SlotFile(0, "kryvane.save"), c.m_Bytes);
+            fs::remove_all(SlotFile(3, "char.vek_failed"));
+            WriteBytes(SlotFile(3, "char.vek"), c.m_MageDamaged ? mageFile.substr(0, 40) : mageFile);
         });
         ASSERT_TRUE(m_Game->m_CurrentCharacter);
+        if (c.m_MageDamaged) {
+            EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{"char.vek"}) << "the game data is taken";
+            continue;
+        }
         EXPECT_EQ(m_Game->FindCharacterBySlot(3)->GetName(), "Oda") << "the hero files stay whole";
         if (c.m_Taken) {
             EXPECT_TRUE(m_Game->m_SaveProblems.empty());

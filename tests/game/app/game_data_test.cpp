@@ -64,7 +64,8 @@ TEST_F(GameDataTest, SavedGameDataReadsBackByteForByte) {
     EXPECT_TRUE(log.Contains("KryvaneGame::SaveGame -> Game data saved"));
     const std::string first = ReadBytes(GameData());
     ASSERT_GT(first.size(), 2u);
-    EXPECT_EQ(u8(first[0]), 19);
+    EXPECT_EQ(u8(first[0]), 20);
+    EXPECT_EQ(first.substr(first.size() - 7, 3), "CRC") << "the file ends with its check";
     EXPECT_EQ(u8(first[1]), 2) << "the current character's slot";
 
     m_Game->m_ProgressFlags = 0;

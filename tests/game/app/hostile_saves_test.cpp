@@ -2,6 +2,7 @@
 // one past, files cut at every length, names that would leave the slot.
 
 #include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/crc_trailer.h"
 #include "engine/core/files/vector_file.h"
 #include "game/app/levels/kry_flexi_level.h"
 #include "tests/game/app/character_fixture.h"
@@ -109,14 +110,17 @@ TEST_F(HostileSavesTest, CountsAreCheckedAgainstTheBytesLeft) {
     KryCharacter* hero = AddCharacter(1);
     ASSERT_TRUE(hero->SerializeCardStates(false));
     const std::string cards = ReadBytes(SlotFile(1, "cards.dat"));
+    // What its check covers.
+    const size_t covered = cards.size() - Vek::kCrcTrailerBytes;
     for (size_t at : {size_t(1), size_t(3)}) {
         SCOPED_TRACE(at);
         std::string bytes = cards;
         if (at == 1) {
-            bytes[1] = char((cards.size() - 2) / 5 + 1);
+            bytes[1] = char((covered - 2) / 5 + 1);
         } else {
-            PutU32(bytes, 3, u32(cards.size() - 3 + 1));
+            PutU32(bytes, 3, u32(covered - 3 + 1));
         }
+        bytes = KryTest::Resealed(bytes);
         WriteBytes(SlotFile(1, "cards.dat"), bytes);
         LogCapture log;
         EXPECT_FALSE(hero->SerializeCardStates(true));

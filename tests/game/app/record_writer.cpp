@@ -1,5 +1,9 @@
 #include "tests/game/app/record_writer.h"
 
+#include "engine/core/files/crc_trailer.h"
+#include "engine/core/files/vector_file.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace KryTest {
@@ -168,7 +172,18 @@ std::string WriteGameData(u8 v, const OldGameData& d) {
     if (v >= 14) o.Put(u8(1));  // dungeon visited
     // The slots' heroes' marks: class, slot, seed, date; no hero named yet.
     if (v >= 19) o.Zeros(9 * 28);
-    return o.m_Bytes;
+    return v >= 20 ? WithCheck(o.m_Bytes) : o.m_Bytes;
+}
+
+std::string WithCheck(const std::string& bytes) {
+    Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
+    file->m_Data.assign(bytes.begin(), bytes.end());
+    Vek::AppendCrcTrailer(file.Get());
+    return std::string(file->m_Data.begin(), file->m_Data.end());
+}
+
+std::string Resealed(const std::string& bytes) {
+    return WithCheck(bytes.substr(0, bytes.size() - std::min<size_t>(Vek::kCrcTrailerBytes, bytes.size())));
 }
 
 std::string WriteCharacterRecord(u8 version, const OldCharacter& c, std::map<std::string, size_t>* offsets) {

@@ -49,4 +49,10 @@ struct OldGameData {
 // "kryvane.save" as that version wrote it.
 std::string WriteGameData(u8 version, const OldGameData& d);
 
+// The bytes with the check of the save files appended.
+std::string WithCheck(const std::string& bytes);
+// A checked file's bytes changed in place: its check made anew over what it
+// covers, so that the reader gets past it to the change.
+std::string Resealed(const std::string& bytes);
+
 }  // namespace KryTest

@@ -147,7 +147,7 @@ TEST_F(SaveGameTest, TheTableTaskLoadsTheCharactersOfTheSavedSlots) {
         m_Game->RemoveObject(m_Game->FindCharacterBySlot(3));
         ASSERT_TRUE(m_Game->SaveGame(true, false));
         EXPECT_FALSE(log.Contains("Failed to create card"));
-        EXPECT_EQ(m_Game->FindCharacterBySlot(1)->GetCardCount(), 46u) << "the cards of the warrior's class";
+        EXPECT_EQ(m_Game->FindCharacterBySlot(1)->GetCardCount(), 45u) << "the cards of the warrior's class";
     }
     // A new game root: the steps of its table task.
     m_Game = new KryvaneGame("Kryvane Game");
@@ -286,6 +286,45 @@ TEST_F(SaveGameTest, ASaveThatFailsKeepsTheLastOneWhole) {
     EXPECT_NE(ReadBytes(SlotFile(1, "char.vek")), first);
     EXPECT_TRUE(fs::exists(Area() / "alice.files.backup" / "game_kry_v2" / "slot_1" / "char.vek"))
         << "the profile was backed up first";
+}
+
+// A failed save says what failed: what the disk refused, with the file's
+// name, or, where the disk refused nothing, the part of the save the game
+// could not write.
+TEST_F(SaveGameTest, AFailedSaveSaysWhatFailed) {
+    AddStrings(
+        "kry_save_fault_in_the_way = \"in the way (\\1)\"\n"
+        "kry_save_fault_game = \"the game's own (\\1)\"\n");
+    Named(1, "Brann");
+    Named(2, "Ilse");
+    ASSERT_TRUE(m_Game->SaveGame(true, false));
+    KrySaveHooks& hooks = KryGetSaveHooks();
+    const KrySaveHooks kept = hooks;
+    const struct {
+        const char* m_Name;
+        bool m_SlotInTheWay;
+        bool m_LevelFails;
+        const char* m_Told;
+    } cases[] = {{"a file in a slot folder's place", true, false, "in the way (slot_2)"},
+                 {"a level the game cannot write", false, true, "the game's own (dung)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        if (c.m_SlotInTheWay) {
+            fs::remove_all(SlotFile(2, ""));
+            WriteBytes(SlotFile(2, "").parent_path(), "a file in the slot folder's place");
+        }
+        if (c.m_LevelFails) {
+            hooks.m_HasCurrentLevel = [] { return true; };
+            hooks.m_SaveCurrentLevel = [] { return false; };
+        }
+        EXPECT_FALSE(m_Game->SaveGame(true, false));
+        EXPECT_FALSE(m_Game->m_LastSaveKept);
+        EXPECT_EQ(m_Game->m_LastSaveFault, c.m_Told);
+        hooks = kept;
+        if (c.m_SlotInTheWay) fs::remove(SlotFile(2, "").parent_path());
+        ASSERT_TRUE(m_Game->SaveGame(true, false));
+        EXPECT_TRUE(m_Game->m_LastSaveFault.empty());
+    }
 }
 
 TEST_F(SaveGameTest, LevelFilesKeepToTheSlotFolder) {

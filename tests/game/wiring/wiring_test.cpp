@@ -359,6 +359,7 @@ const Answer kAnswers[] = {
     KRY_ANSWER(CloseCardsWindow),
     KRY_ANSWER(CloseStatsWindow),
     KRY_ANSWER(GetLowerBarShown),
+    KRY_ANSWER(GetLowerBarAnimation),
     KRY_ANSWER(LowerBarHide),
     KRY_ANSWER(LowerBarRestore),
     KRY_ANSWER(LowerBarCheckLevelUp),

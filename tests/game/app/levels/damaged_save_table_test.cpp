@@ -233,4 +233,64 @@ TEST_F(DamagedSaveTable, EachDamagedFileIsToldKeptAsideAndLosesNothingElse) {
         }
 }
 
+// A save that fails where play goes on (a level's entry, a level left by
+// its stairs or a death) asks as leaving with a save does: the box says what
+// failed, the level stands still, "Try again" plays on once a save goes
+// through, and "Leave unsaved" hands back with the last complete save as it
+// was.
+TEST_F(DamagedSaveTable, EveryFailedSaveAsksToTryAgainOrToLeave) {
+    AddStrings(
+        "kry_msg_save_failed = \"Not saved: \\1\"\n"
+        "kry_save_fault_in_the_way = \"something stands in the way (\\1).\"\n");
+    KryCharacter* hero = AddCharacter(1, "Brann");
+    hero->m_StateFlags[1] = true;
+    m_Game->SetCurrentCharacter(hero);
+    ASSERT_TRUE(m_Game->SaveGame(true, false));
+    // The game data's folder cannot be made: a file stands in its place.
+    const fs::path blocked = Game() / "slot_0";
+    const std::string gameData = ReadBytes(blocked / "kryvane.save");
+    auto block = [&] {
+        fs::remove_all(blocked);
+        WriteBytes(blocked, "in the way");
+    };
+    auto unblock = [&] {
+        fs::remove(blocked);
+        WriteBytes(blocked / "kryvane.save", gameData);
+    };
+    // The player's answer, as the box gives it.
+    auto answer = [&](s32 choice) {
+        for (LumMessageBox2* box : Boxes()) m_App->RemoveObject(box, VEK_GROUP_MULTIPLE);
+        m_Game->AnswerSavePrompt(choice);
+    };
+    auto asked = [&] {
+        const std::vector<LumMessageBox2*> boxes = Boxes();
+        return m_Game->IsSavePromptOpen() && boxes.size() == 1 &&
+               boxes.front()->GetMessage() == "Not saved: something stands in the way (slot_0).";
+    };
+
+    block();
+    Enter();
+    EXPECT_TRUE(asked()) << "at the level's entry";
+    ASSERT_TRUE(KryDungeon::Get());
+    EXPECT_EQ(m_Game->GetLevelSpeed(), 0.0f) << "the level stands still";
+    answer(kLumMessageBoxOk);
+    EXPECT_TRUE(asked()) << "still in the way: asked again";
+    unblock();
+    answer(kLumMessageBoxOk);
+    EXPECT_FALSE(m_Game->IsSavePromptOpen());
+    EXPECT_FALSE(m_Game->IsHandingBack()) << "play goes on";
+    EXPECT_TRUE(fs::is_directory(Game() / "slot_1" / "dung") && !fs::is_empty(Game() / "slot_1" / "dung"))
+        << "saved with the level";
+    const std::map<std::string, std::string> complete = Snapshot();
+
+    block();
+    m_App->RemoveObject(KryDungeon::Get(), VEK_GROUP_MULTIPLE);
+    EXPECT_TRUE(asked()) << "the level left";
+    answer(kLumMessageBoxCancel);
+    EXPECT_TRUE(m_Game->IsHandingBack()) << "left unsaved";
+    fs::remove(blocked);
+    WriteBytes(blocked / "kryvane.save", complete.at("slot_0/kryvane.save"));
+    EXPECT_EQ(Snapshot(), complete) << "the last complete save as it was";
+}
+
 }  // namespace
