@@ -51,6 +51,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -406,20 +407,22 @@ std::set<std::string> DeclaredAnswers() {
     return names;
 }
 
-// "kind name issue" lines of the list; # starts a comment.
-std::map<std::string, std::string> ToCome() {
-    std::map<std::string, std::string> entries;
+// The lines of the list ("kind name issue"; # starts a comment) by "kind
+// name": each one's number and the line as written, for the message to take
+// it off.
+std::map<std::string, std::pair<int, std::string>> ToCome() {
+    std::map<std::string, std::pair<int, std::string>> entries;
     std::istringstream in(VekTest::ReadFileBytes(kToCome));
     std::string line;
-    while (std::getline(in, line)) {
-        line = line.substr(0, line.find('#'));
-        std::istringstream fields(line);
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::istringstream fields(line.substr(0, line.find('#')));
         std::string kind, name, issue;
         if (!(fields >> kind >> name)) continue;
         fields >> issue;
-        EXPECT_TRUE(kind == "class" || kind == "slot" || kind == "answer") << line;
-        EXPECT_FALSE(issue.empty()) << "no issue for " << line;
-        EXPECT_TRUE(entries.emplace(kind + " " + name, issue).second) << "twice: " << line;
+        const std::string where = "line " + std::to_string(number) + ": " + line;
+        EXPECT_TRUE(kind == "class" || kind == "slot" || kind == "answer") << where;
+        EXPECT_FALSE(issue.empty()) << "no issue on " << where;
+        EXPECT_TRUE(entries.emplace(kind + " " + name, std::pair(number, where)).second) << "twice: " << where;
     }
     return entries;
 }
@@ -428,17 +431,24 @@ class WiringTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { KryInstallGameLibraries(); }
 
-    // Fails for every missing entry the list does not hold; each listed
-    // entry of the kind that is not missing is reported too.
+    // Fails with the lines to add to the list (missing and not listed; the
+    // issue that brings each goes in place of "?") and the lines to take off
+    // it (listed and there now).
     static void Compare(const std::string& kind, const std::set<std::string>& missing) {
-        static const std::map<std::string, std::string> toCome = ToCome();
+        static const std::map<std::string, std::pair<int, std::string>> toCome = ToCome();
+        std::string add;
+        std::map<int, std::string> takeOff;  // in the list's order
         for (const std::string& name : missing)
-            EXPECT_TRUE(toCome.count(kind + " " + name)) << kind << " " << name << " is missing and not in " << kToCome;
-        for (const auto& [entry, issue] : toCome) {
-            if (entry.rfind(kind + " ", 0) != 0) continue;
-            EXPECT_TRUE(missing.count(entry.substr(kind.size() + 1)))
-                << entry << " is there now: take it off " << kToCome << " (issue " << issue << ")";
-        }
+            if (!toCome.count(kind + " " + name)) add += "  " + kind + " " + name + " ?\n";
+        for (const auto& [entry, line] : toCome)
+            if (entry.rfind(kind + " ", 0) == 0 && !missing.count(entry.substr(kind.size() + 1)))
+                takeOff.insert(line);
+        EXPECT_TRUE(add.empty()) << "Missing, and not in " << kToCome.string()
+                                 << ": fill each, or add its line with the issue that brings it:\n"
+                                 << add;
+        std::string lines;
+        for (const auto& [number, line] : takeOff) lines += "  " + line + "\n";
+        EXPECT_TRUE(takeOff.empty()) << "There now; take these lines off " << kToCome.string() << ":\n" << lines;
     }
 };
 
@@ -489,7 +499,11 @@ TEST_F(WiringTest, EveryAnswerOfTheLevelsGameIsGiven) {
         EXPECT_GE(a.m_Index(), 0) << a.m_Name;
         EXPECT_TRUE(places.insert(a.m_Index()).second) << a.m_Name;
     }
-    EXPECT_EQ(listed, DeclaredAnswers()) << "kAnswers lists each virtual function of KryDungeonGame";
+    const std::set<std::string> declared = DeclaredAnswers();
+    for (const std::string& name : declared)
+        EXPECT_TRUE(listed.count(name)) << "add KRY_ANSWER(" << name << ") to kAnswers";
+    for (const std::string& name : listed)
+        EXPECT_TRUE(declared.count(name)) << "KryDungeonGame declares no " << name << ": take it off kAnswers";
     const KryDungeonGame absent;
     const KryDungeonGame& installed = KryDungeonGame::Get();
     std::set<std::string> missing;
