@@ -3,6 +3,7 @@
 #include "engine/core/files/save_manager.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/root.h"
+#include "engine/platform/media/video_manager.h"
 #include "launcher/core/lum_globals.h"
 #include "launcher/core/lum_mod_config.h"
 #include "launcher/menu/lum_main_menu.h"
@@ -20,6 +21,7 @@ int MenuTest::s_GameStarts = 0;
 
 void MenuTest::SetUp() {
     LookTest::SetUp();
+    m_HadVideos = Vek::VideoManager::GetIfExists() != nullptr;
     Vek::Root* root = Vek::Root::Get();
     if (!LumModConfig::Exists()) new LumModConfig((m_Temp.Path() / "custom_settings.txt").string());
     m_Package = new VekTest::MemoryPackage;
@@ -43,6 +45,9 @@ void MenuTest::TearDown() {
     root->RemoveObject(m_Package, Vek::kRootPackages);
     root->m_StringTable.Clear();
     LumMenuSoundObserver = nullptr;
+    // The films' manager a test's menu made goes with it: a later test's
+    // logo glints wait on films while it is there.
+    if (!m_HadVideos) delete Vek::VideoManager::GetIfExists();
     LookTest::TearDown();
 }
 

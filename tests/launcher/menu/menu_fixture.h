@@ -37,6 +37,9 @@ protected:
     Vek::RefPtr<LumProfile> m_Profile;
     // The save manager UseProfile made, when there was none.
     Vek::SaveManager* m_MadeSaves = nullptr;
+    // Whether the films' manager was there before the test (a menu's film
+    // makes it).
+    bool m_HadVideos = false;
 };
 
 }  // namespace LumTest
