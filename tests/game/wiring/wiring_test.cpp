@@ -481,6 +481,19 @@ TEST_F(WiringTest, EverySlotOfTheGamesTablesIsFilled) {
         TableOf("KrySparkHooks", KryGetSparkHooks(), kKrySparkHookSlots),
         TableOf("KrySoundwaveHooks", KryGetSoundwaveHooks(), kKrySoundwaveHookSlots),
     };
+    // Every slot table of the game (struct Kry...Hooks, each with its list)
+    // is checked here.
+    std::set<std::string> checked, declared;
+    for (const Table& t : tables) checked.insert(t.m_Name);
+    const std::regex table(R"(\bstruct\s+(Kry\w*Hooks)\s*\{|VEK_SLOT_LIST_COVERS\(\s*(Kry\w+))");
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(kSource / "game"))
+        if (e.is_regular_file() && e.path().extension() == ".h") {
+            const std::string text = StripComments(VekTest::ReadFileBytes(e.path()));
+            for (std::sregex_iterator m(text.begin(), text.end(), table), end; m != end; ++m)
+                declared.insert((*m)[1].matched ? (*m)[1].str() : (*m)[2].str());
+        }
+    for (const std::string& name : declared)
+        EXPECT_TRUE(checked.count(name)) << "add " << name << " (with its slot list) to the tables checked here";
     std::set<std::string> missing;
     for (const Table& t : tables)
         for (size_t i = 0; i < t.m_Count; ++i)
