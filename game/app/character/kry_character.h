@@ -360,6 +360,8 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     void PrevAttackCard();
     bool IsAttackChoiceAvailable(u8 choice) const;
     u32 CountCardsByLevel(u8 minLevel, u8 maxLevel) const;
+    // The cards that hold a lower-bar slot.
+    u32 CountSlottedCards() const;
     u32 CountCards(u8 minLevel, u8 maxLevel, s32 kind) const;
     void RefreshUnidentifiedCounts();
     bool HasUnseenCard();
