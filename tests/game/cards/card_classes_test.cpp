@@ -223,6 +223,27 @@ TEST_F(CardClassTest, BarrageFiresItsLevelsCountOnTheTarget) {
     }
 }
 
+// The cluster gathers the monsters standing round its target, within a
+// cell's width of it at every level.
+TEST_F(CardClassTest, TheClusterGathersTheMonstersRoundItsTarget) {
+    for (u8 state : {2, 3, 4}) {
+        SCOPED_TRACE(int(state));
+        Clear<KryClusterCtrlObj>();
+        Clear<KryMonsterObj>();
+        auto* cluster = Fresh<KryClusterCard>(56, state);
+        ASSERT_TRUE(cluster);
+        KryMonsterObj* target = TargetAt(300);
+        KryMonsterObj* near = Spawn(101, target->m_X + 250, target->m_Y);
+        KryMonsterObj* beside = Spawn(101, target->m_X, target->m_Y - 150);
+        ASSERT_TRUE(cluster->Use(m_Hero.Get()));
+        const auto made = Objects<KryClusterCtrlObj>();
+        ASSERT_EQ(made.size(), 1u);
+        std::set<KryDungObj*> gathered;
+        for (const auto& t : made[0]->m_Targets) gathered.insert(t.Get());
+        EXPECT_EQ(gathered, (std::set<KryDungObj*>{near, beside}));
+    }
+}
+
 TEST_F(CardClassTest, ABarrageOfFewMissilesEndsWithItsImpact) {
     for (s32 count : {0, 1, 2}) {
         SCOPED_TRACE(count);
