@@ -245,6 +245,31 @@ TEST_F(CardClassTest, TheDevelopersLegendaryCardRaisesTheHeroToItsLevel) {
     EXPECT_EQ(m_Hero->m_Exp, 50u * m_Hero->m_Level * (m_Hero->m_Level - 1u));
 }
 
+// The shield goes once its orbs are spent, before its time when blows come:
+// each level's tooltip line, in every language, names the orbs of its row.
+TEST_F(CardClassTest, TheManaShieldsTooltipNamesTheBlowsOfItsLevel) {
+    for (const char* language : {"kry_lang_en_demo", "kry_lang_de_demo"}) {
+        std::ifstream file(std::string(VEK_CONTENT_DIR) + "/" + language + "/kry_demo_cards.utf8");
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string strings = text.str();
+        ASSERT_FALSE(strings.empty()) << language;
+        for (s32 level = 0; level < 3; ++level) {
+            SCOPED_TRACE(testing::Message() << language << " level " << level + 1);
+            const std::string key = "\ncrd_38_ttip_desc_" + std::to_string(level) + "_0 = \"";
+            const size_t at = strings.find(key);
+            ASSERT_NE(at, std::string::npos);
+            const std::string line = strings.substr(at + key.size(), strings.find('\n', at + 1) - at - key.size());
+            const std::string orbs = " " +
+                                     std::to_string(Cell(38, level == 0   ? "var0"
+                                                             : level == 1 ? "var1"
+                                                                          : "var2")) +
+                                     " ";
+            EXPECT_NE(line.find(orbs), std::string::npos) << line;
+        }
+    }
+}
+
 // The cluster gathers the monsters standing round its target, within a
 // cell's width of it at every level.
 TEST_F(CardClassTest, TheClusterGathersTheMonstersRoundItsTarget) {
