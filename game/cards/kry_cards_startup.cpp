@@ -94,7 +94,8 @@ void UpdateArtifactReserves(KryCharacter& ch) {
 // slots (more of the bar opens for more cards), to try the cards before the
 // cards window exists. An id may be followed by ":2" or ":3" for that card
 // level, by "L" for a legendary variant ("80L:3") and by "M" for a magic one
-// ("9M"). "KRY_DEV_MANA": the mana (and its maximum) such a
+// ("9M"); the hero is raised to the level such a card asks, which the bar
+// needs before it uses the card. "KRY_DEV_MANA": the mana (and its maximum) such a
 // character starts with, so that dear spells can be tried. Unset: nothing.
 void ApplyDevCards(KryCharacter& ch) {
     static const Vek::Object* s_Done = nullptr;
