@@ -173,6 +173,10 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     // ---- experience and levels
     // True when the level went down or at least one level was gained.
     bool UpdateLevelFromExp();
+    // Up to the level as a record is read: no notices, the rage charged from
+    // its level on. False when the hero stands there already or no
+    // experience table gives the level.
+    bool RaiseLevelQuietly(u8 level);
     void LevelUpLogic();
     void ComputeExpParams(bool newBudget);
     VekString GetAppearanceFile() const;
