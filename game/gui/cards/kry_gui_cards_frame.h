@@ -92,5 +92,9 @@ private:
     void UpdateTotals();
     void ChooseStartScroll();
     void UpdateHighlights();
-    void DrawEdgeBands(f32 x, f32 y, f32 scale);
+    void DrawEdgeBands(f32 x, f32 y, f32 alpha);
+    // The bar's cards as the window last saw them: a card moved is saved at once.
+    bool SlotsChanged() const;
+    void RememberSlots();
+    std::array<const Vek::Object*, 10> m_SlotCards{};
 };

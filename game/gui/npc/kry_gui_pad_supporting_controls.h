@@ -19,6 +19,10 @@ class KryGUIPadSupportingControls : public Vek::GUIWidget {
 
     explicit KryGUIPadSupportingControls(const VekString& name = VekString("unnamed"), f32 x = 0, f32 y = 0,
                                          f32 z = 0);
+    ~KryGUIPadSupportingControls() override;
+    // Whether a live panel of the class (or one deriving from it) exists; a
+    // class that is not registered has none.
+    static bool IsOpen(const char* className);
 
     // The NPC window collects the panel's targets while it rebuilds its pad
     // navigation; x and y are the window's position. The base adds none.
