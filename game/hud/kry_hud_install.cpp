@@ -17,6 +17,8 @@
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_running_game.h"
+#include "game/gui/cards/kry_gui_card_pane.h"
+#include "game/gui/cards/kry_gui_cards_frame.h"
 #include "game/hud/kry_boss_bar.h"
 #include "game/hud/kry_death_screen.h"
 #include "game/hud/kry_gui_disable_card_sequence.h"
@@ -52,6 +54,10 @@ public:
     bool GetCardsWindow(KryHudWindow& out) override {
         Vek::GUIFrame* f = KryHudWindows::CardsWindow();
         if (f) FillWindow(f, out);
+        // Holding an item card in the window lets the time run.
+        if (auto* window = Vek::VekCast<KryGUICardsFrame>(f))
+            if (const KryGUICardPane* items = window->GetPane(KryGUICardPane::kItems))
+                out.m_CardProgress = items->GetHoldProgress();
         return f != nullptr;
     }
     bool GetStatsWindow(KryHudWindow& out) override {

@@ -29,6 +29,8 @@ struct KryCardScreenHooks {
     void (*m_SetPadSlot)(s32 slot) = nullptr;
     void (*m_SelectBarCard)(KryCard* card, s32 slot) = nullptr;
     KryCardWidget* (*m_FindRuneWidget)(u8 kind, bool force) = nullptr;
+    // The open window's widget of the card in the collection (null without one).
+    KryCardWidget* (*m_FindCardWidget)(KryCard* card) = nullptr;
     // The upgrade controls' card widget (null without the controls) and
     // their socket of a rune kind.
     KryCardWidget* (*m_UpgradeWidget)() = nullptr;
