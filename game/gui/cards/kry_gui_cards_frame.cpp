@@ -102,6 +102,8 @@ KryGUICardsFrame::KryGUICardsFrame(const VekString& name) : Vek::GUIFrame(name, 
     if (auto* tabs =
             Vek::VekCast<KryGUITabs>(LoadChild("frames\\cards_window_tabs.vek", KryGUITabs::StaticGetClass()))) {
         tabs->SetEventID(kEventTabs);
+        if (!tabs->FindTab(kTabAll)) tabs->AddTab(VekString("all"), kTabAll, VekString());
+        if (!tabs->FindTab(kTabUpgrades)) tabs->AddTab(VekString("upgrades"), kTabUpgrades, VekString());
         Vek::RefPtr<Vek::Texture> sheet = LoadTexture("textures\\gui_kry.tex");
         auto* entries = new Vek::SpriteInfo[5];
         for (u32 i = 0; i < 5; ++i) {

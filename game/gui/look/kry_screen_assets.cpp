@@ -34,8 +34,13 @@ const std::vector<KryScreenSprites>& Sprites() {
     static const std::vector<KryScreenSprites> kSprites{
         // The bottle, its liquid layers and souls, the poison and frost over it and the antidote.
         {"the health orb", kGui,
-         Join({{153, 207, 212, 213, 219, 220}, Span(226, 229), {343, 792, 796, 816}, Span(825, 832), {840, 842, 843},
-               Span(845, 850), Span(857, 859)})},
+         Join({{153, 207, 212, 213, 219, 220},
+               Span(226, 229),
+               {343, 792, 796, 816},
+               Span(825, 832),
+               {840, 842, 843},
+               Span(845, 850),
+               Span(857, 859)})},
         // The bottle, its shards and bands of blue and green mana and their surfaces.
         {"the mana orb", kGui, Join({{206, 209, 211}, Span(214, 218), Span(221, 225), Span(793, 796), Span(833, 839)})},
         {"the mana orb", "textures\\effects.tex", {22}},
@@ -43,8 +48,15 @@ const std::vector<KryScreenSprites>& Sprites() {
         // rank signs, the bonus icon, the stats and cards buttons, the level-up button, the
         // frost over the bar and the screen's low-health and freeze overlays.
         {"the lower bar", kGui,
-         Join({{152}, Span(154, 166), Span(169, 172), {175}, Span(176, 200), Span(202, 205), {262, 552, 555, 815, 817},
-               Span(819, 824), {1171, 1172}})},
+         Join({{152},
+               Span(154, 166),
+               Span(169, 172),
+               {175},
+               Span(176, 200),
+               Span(202, 205),
+               {262, 552, 555, 815, 817},
+               Span(819, 824),
+               {1171, 1172}})},
         // The menu button, the gold and the keys.
         {"the top bar", kGui, {245, 359, 360, 363, 364}},
         {"the stairs marker", kGui, {751, 1176, 1177}},
@@ -57,6 +69,8 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the death screen", kGui, Join({{753}, Span(761, 765)})},
         {"the death screen", "textures\\dungeon.tex", Span(224, 227)},
         {"the level-up frame", kGui, {575, 1315}},
+        // The tabs' and panes' signs and the variant warning's coin.
+        {"the cards window", kGui, {330, 355, 356, 357, 358, 875, 876, 877, 878}},
         // The padlock, the class portraits (casual and daredevil) and the cog of the chosen class.
         {"the character select screen", kGui, Join({{249}, Span(890, 892), {1181}, Span(1186, 1188)})},
         {"the character select screen", "textures\\selscreen.tex", {1}},
@@ -74,6 +88,11 @@ const std::vector<KryScreenSprites>& Sprites() {
 const std::vector<KryScreenFile>& Files() {
     static const std::vector<KryScreenFile> kFiles{
         {"the level-up frame", "frames\\level_up.proto_frm"},
+        {"the cards window", "frames\\cards_window_close_button.vek"},
+        {"the cards window", "frames\\cards_window_scrollbar.vek"},
+        {"the cards window", "frames\\cards_window_tabs.vek"},
+        {"the cards window", "textures\\paper_treat.tex"},
+        {"the variant picker", "frames\\variant_picker.proto_frm"},
         {"the in-game menu", "frames\\in_game_menu.proto_frm"},
         {"the in-game menu", "frames\\options_menu.proto_frm"},
         {"the notifications", "textures\\gossip.tex"},
