@@ -114,6 +114,9 @@ struct KryGameHooks {
     // Queues the notification of a reached achievement level; false without
     // a notifications singleton.
     bool (*m_AddAchievementNotification)(s32 achievement, s32 level) = nullptr;
+    // Drops the game notifications waiting and shown (a new crosscut screen
+    // leaves them behind).
+    void (*m_ClearGameNotifications)() = nullptr;
     // The boss bars' rectangle; false without a boss bar manager.
     bool (*m_GetBossBarRect)(f32& left, f32& top, f32& right, f32& bottom) = nullptr;
     // The in-game menu and the death screen, or null.
@@ -130,6 +133,11 @@ struct KryGameHooks {
     // there; false when it cannot fly (no HUD layer), and the charge is
     // then the caller's to give.
     bool (*m_FlyCardCharge)(Vek::Object* card, s32 sprite, f32 x, f32 y) = nullptr;
+    // A card the hero found shows: a temporary card widget at the screen
+    // point turns over, grows and settles in the card's discovery frame
+    // (the identify sequence); unidentified, the variant stays unknown.
+    // False when it cannot show (no HUD layer).
+    bool (*m_RevealFoundCard)(Vek::Object* card, Vek::Object* variant, f32 x, f32 y, bool unidentified) = nullptr;
     // Puts the card into the first open lower-bar slot whose widget is empty
     // and takes it (items and spells from the left, artifacts from the
     // right); false when none does.

@@ -367,9 +367,10 @@ bool KryGUILayer::Update(VekTime dt) {
                     KryHudWindows::kCardDiscoFrame, KryHudWindows::kControlsFrame, KryHudWindows::kSummaryFrame,
                     KryHudWindows::kGameBotOptions}))
         OpenInGameMenu();
-    // 6. The test profile's gold.
-    if (LumProfile* profile = LumProfile::GetCurrent();
-        profile && LumIsTestProfileName(profile->m_Name) && in.IsKeyDown(0x12) && in.IsKeyPressed(0x47))
+    // 6. The test profile's gold (the profile asked only on the keys: asking
+    // makes the save area when there is none).
+    LumProfile* profile = in.IsKeyDown(0x12) && in.IsKeyPressed(0x47) ? LumProfile::GetCurrent() : nullptr;
+    if (profile && LumIsTestProfileName(profile->m_Name))
         if (KryCharacter* ch = Character()) {
             ch->AddGold(1000);
             ch->m_CollectedAdjGold += 1000;
@@ -555,6 +556,8 @@ void KryGUILayer::DrawMenuButtonAndClock() {
     const GfxMatrix saved = Vek::Graphics::GetTransform();
     Vek::Graphics::ResetTransform();
     t->DrawSprite(W - c, c, 245, 0, s, s, 0, White(T));
+    // The statistics figures (F11) keep below the button.
+    if (LumApp* app = LumApp::Get()) app->KeepStatsOverlayBelow(c + (SpriteH(t, 245) - SpriteHotY(t, 245)) * s + 6);
     if (m_MenuGlow > 0) {
         BlendAdditive();
         t->DrawSprite(W - c, c, 245, 0, s, s, 0, WithAlpha(0xCDBA92, 100.0f / 255.0f * m_MenuGlow * T));

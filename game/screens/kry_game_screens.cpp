@@ -18,7 +18,9 @@
 VEK_IMPLEMENT_CLASS(KryCrosscutScreen, "KryCrosscutScreen",
                     Vek::ClassSpec<KryCrosscutScreen>().ByName().Base<Vek::AppObject>())
 
-KryCrosscutScreen::KryCrosscutScreen(const VekString& name) : Vek::AppObject(name) {}
+KryCrosscutScreen::KryCrosscutScreen(const VekString& name) : Vek::AppObject(name) {
+    if (auto clear = KryGetGameHooks().m_ClearGameNotifications) clear();
+}
 
 namespace {
 

@@ -55,6 +55,9 @@ enum KryKilledMonsterFlag : u32 {
 struct KryCharacterHooks {
     // The new-gossip notice and the town's attention marker.
     void (*m_GossipRaised)(u32 id, u8 oldState, u8 newState) = nullptr;
+    // The new-monster notice: the first kill of a shown monster type (the
+    // killed monster's LID).
+    void (*m_NewMonsterNotice)(u32 lid) = nullptr;
     void (*m_LevelUpNotice)(u8 level) = nullptr;
     // The hero in the level passes through its level-up state.
     void (*m_RequestLevelUp)() = nullptr;

@@ -177,6 +177,10 @@ class KryGUIDrawerBase : public Vek::IGUIDrawer {
     // One sprite widget the engine's way; a list-box sprite inside a section
     // with a clip is clipped to it.
     bool DrawSpriteWidget(Vek::GUISpriteWidget* w, VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip);
+    // Narrows the clip in force to the clip the widget's list section was
+    // last drawn with (rows drawn in the deferred pass stay inside their
+    // list); false when it has none.
+    static bool NarrowToSection(Vek::GUIWidget* w);
     // One queued record, dispatched by the widget's class.
     virtual bool DrawDeferredRecord(const KryDeferredWidget& record, VekTime dt, const Vek::ClipRect* clip);
 
