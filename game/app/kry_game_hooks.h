@@ -21,6 +21,19 @@ class IKryCard;
 class KryDungObj;
 struct KryGoldenShowerParticle;
 
+// The places along the crosscut screen's picture, in its pixels, that the
+// game progress bar mirrors.
+struct KryCrosscutMarks {
+    // The end of the picture's last section (0 without sections).
+    u32 m_PictureEnd = 0;
+    // "Player Pixel Pos" and "Curr. Game's End Pixel Pos".
+    u32 m_Player = 0;
+    u32 m_GameEnd = 0;
+    u32 m_Demon = 0;
+    // 0 for a quest that is not there.
+    u32 m_Quests[3] = {};
+};
+
 struct KryGameHooks {
     // Set once the town and the character select screen are playable: the
     // game then starts in the town.
@@ -153,6 +166,9 @@ struct KryGameHooks {
     void (*m_CrosscutSyncQuestState)(Vek::Object* crosscut) = nullptr;
     void (*m_CrosscutStartHeroEntryWalk)(Vek::Object* crosscut) = nullptr;
     s32 (*m_CrosscutGetProgressPosition)(Vek::Object* crosscut) = nullptr;
+    // The places of the crosscut screen's picture; false without the screen
+    // or while it has no picture.
+    bool (*m_CrosscutGetProgressMarks)(KryCrosscutMarks& marks) = nullptr;
     void (*m_SelectScreenStartChatAutoconnect)(Vek::Object* screen) = nullptr;
     void (*m_SelectScreenRefreshCharacter)(Vek::Object* screen) = nullptr;
 

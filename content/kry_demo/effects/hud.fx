@@ -52,6 +52,15 @@ effect effects\manaball_flame.vek time=1 loops=-1
 effect effects\manashard_flame.vek time=0.6 loops=0
   radial 4 burst=6 life=0.2,0.45 speed=10,30 angle=-30,30 gravity=0,-60 size=0.7,0.2 alpha=230,0.1,0.5 color=FFE070,FF4010 blend=add
 
+# ---- the lock-break widget: embers drawn in towards the shaking lock from
+# half a second on, and the burst of sparks and flash as it shatters
+effect effects\break_widget_back_fx.vek time=1 loops=-1
+  radial 2 rate=40 life=0.3,0.6 speed=-90,-40 angle=-180,180 dist=34,48 size=0.6,0.1 alpha=255,0.1,0.5 color=FFE8A0,FF8020 blend=add
+  radial 1 burst=1 every=0.25 life=0.5,0.6 speed=0,0 size=2.2,3.2 alpha=90,0.3,0.5 color=FFC060 blend=add
+effect effects\break_widget_fx.vek time=1 loops=0
+  radial 7 burst=26 life=0.4,0.9 speed=90,240 angle=-180,180 dist=0,10 gravity=0,220 size=0.8,0.2 alpha=255,0,0.5 color=FFF4C0,FFA030 spin=240 blend=add
+  radial 1 burst=1 life=0.3,0.4 speed=0,0 size=3,7 alpha=230,0,0.8 color=FFE8B0 blend=add
+
 # ---- the lower bar
 effect effects\slot_unlock_dust_fx.vek time=1.5 loops=0
   radial 3 burst=18 life=0.6,1.2 speed=20,80 angle=-180,180 dist=0,40 scale=1,0.6 gravity=0,40 size=0.6,1.4 alpha=140,0.1,0.6 color=C8B8A0,706050 spin=40 blend=alpha
