@@ -20,6 +20,8 @@
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
+#include "game/gui/widgets/kry_gui_game_progress_bar.h"
+#include "game/hud/kry_boss_bar.h"
 #include "game/hud/kry_death_screen.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_gui_notifications.h"
@@ -28,7 +30,6 @@
 #include "game/hud/kry_in_game_menu.h"
 #include "game/hud/kry_level_up_frame.h"
 #include "game/hud/kry_mana_ball.h"
-#include "game/hud/kry_boss_bar.h"
 #include "game/spells/kry_golden_shower.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_front_end.h"
@@ -93,6 +94,8 @@ KryGUILayer::KryGUILayer(const VekString& name) : Vek::AppObject(name) {
     SetGroup(kGroupFly, &m_FlyObjects);
     m_FlyObjects.m_Flags = Vek::kGroupHoldsRefs;
     m_Counters.Init(this);
+    // Each at the front: the progress bar ends up behind the others.
+    InsertObject(Vek::RefPtr<Vek::Object>(new KryGUIGameProgressBar("Progress Bar", 0, false)).Get(), kGroupObjects, 0);
     InsertObject(Vek::RefPtr<Vek::Object>(new KryGUINotifications("Game Notifications")).Get(), kGroupObjects, 0);
     InsertObject(Vek::RefPtr<Vek::Object>(new KryGUILowerBar("Lower Bar", false)).Get(), kGroupObjects, 0);
     m_Texture = LoadTexture("textures\\gui_kry.tex");
@@ -388,6 +391,7 @@ bool KryGUILayer::Update(VekTime dt) {
     // 10. The screen's proportions.
     const f32 aspect = ScreenH() > 0 ? ScreenW() / ScreenH() : 0;
     if (aspect != m_Aspect) {
+        if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get()) bar->Relayout();
         if (KryGUINotifications* n = KryGUINotifications::Get()) n->UpdateLayout();
         m_Aspect = aspect;
         UpdateLayout();
@@ -434,6 +438,8 @@ bool KryGUILayer::Update(VekTime dt) {
             app->SetCursor(105);
         else if (m_DraggedCard)
             app->SetCursor(104);
+        else if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get(); bar && bar->m_Dragging)
+            app->SetCursor(249);
         else if (!(health && health->m_Hover) && KryDungeon::Get())
             app->SetCursor(102);
     }

@@ -76,6 +76,11 @@ public:
         fraction = Bar()->m_Shown;
         return true;
     }
+    bool GetLowerBarAnimation(f32& value) override {
+        if (!Bar()) return false;
+        value = Bar()->m_LevelUpButtonAlpha;
+        return true;
+    }
     void LowerBarHide(f32 seconds) override {
         if (Bar()) Bar()->Hide(seconds);
     }

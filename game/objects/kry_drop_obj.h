@@ -11,6 +11,8 @@
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
 
+class IKryCard;
+
 class KryDropObj : public KryDungObj, public KryIDrop, public KryIClickTarget {
     VEK_DECLARE_CLASS(KryDropObj)
     static constexpr u32 kPoolChunk = 32;
@@ -99,5 +101,8 @@ private:
     void PlayAppearSound(KryDungeonBase* dungeon);
     void PlayPickUpSound(KryDungeonBase* dungeon);
     void CollectCharge(KryDungeonBase* dungeon);
+    // A card the hero found shows its reveal 30 pixels above the drop
+    // (the variant shown: the given one, else the card's current one).
+    void RevealFoundCard(KryDungeonBase* dungeon, IKryCard* card, bool unidentified, Vek::Object* variant = nullptr);
     void DrawBody(KryDungeonBase* dungeon);
 };

@@ -155,6 +155,8 @@ void KryInstallScreens() {
         auto* crosscut = As<KryCrosscutScreen>(screen);
         return crosscut ? crosscut->GetProgressPosition() : 0;
     };
+    // The screen draws no picture yet: the progress bar has nothing to mirror.
+    hooks.m_CrosscutGetProgressMarks = [](KryCrosscutMarks&) { return false; };
     hooks.m_SelectScreenReady = true;
     hooks.m_SelectScreenStartChatAutoconnect = [](Vek::Object* screen) {
         if (auto* select = As<KrySelectScreenGUI>(screen)) select->StartChatAutoconnect();

@@ -10,6 +10,7 @@
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_character_run.h"
+#include "game/app/kryvane_game.h"
 #include "game/creatures/monsters/kry_monster_boss.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/movers/action_movers.h"
@@ -68,11 +69,14 @@ bool IsShootable(KryDungeonBase* dungeon, KryDungObj* decoy, KryDungObj* obj) {
 }  // namespace
 
 f32 Kry::GetSlowTimeFactor() {
+    // Without the globals (no table loaded) the actions take a second.
+    const KryvaneGame* game = KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr;
+    const f32 time = game && *game->m_Cells.m_PlayerActionTime > 0 ? *game->m_Cells.m_PlayerActionTime : 1.0f;
     f32 factor = 1.0f;
     IKryCard* card = CardOfClass(kQuickeningCard, nullptr);
     if (card && card->IsActive() && Counts(card))
         factor = 1.0f - (0.3f + 0.1f * f32(s32(VariantState(card)) - 2));
-    return factor;
+    return time * factor;
 }
 
 // ---- decoy ----------------------------------------------------------------------

@@ -238,6 +238,8 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     void SetFreeplayLevel(u8 freeplayLevel);
     f32 SumFreeplayMods(u8 freeplayLevel) const;
     s32 GetGoldenKeyStage() const;
+    // The archdemon is dead: the game that beat him set the freeplay level.
+    bool IsArchdemonDefeated() const { return m_FreeplayLevel > 0; }
     void UpdatePlaySpeedFactors(KryFlexiGame* game);
     // The five play-speed factors of a new hero: (1 + the sum of those of
     // the heroes of slots 1..10 of an unlocked class with more than one game)

@@ -379,7 +379,8 @@ bool KryGUICardPane::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRe
         r = {std::max(r.m_Left, clip->m_Left), std::max(r.m_Top, clip->m_Top), std::min(r.m_Right, clip->m_Right),
              std::min(r.m_Bottom, clip->m_Bottom)};
     Vek::Graphics::SavedClip saved;
-    Vek::Graphics::SetClipInScreenSpace(true);
+    // In the logical screen's units, as the rectangle is.
+    Vek::Graphics::SetClipInScreenSpace(false);
     Vek::Graphics::SetClipRect(&r);
     const bool ok = drawer ? drawer->DrawChildren(this, dt, x, y, z, &r) : true;
     return ok;

@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 VEK_IMPLEMENT_CLASS(KryGUICardsFrame, "KryGUICardsFrame",
                     Vek::ClassSpec<KryGUICardsFrame>().ByName().Base<Vek::GUIFrame>())
@@ -146,6 +148,7 @@ KryGUICardsFrame::KryGUICardsFrame(const VekString& name) : Vek::GUIFrame(name, 
             }
         }
     RememberSlots();
+    Vek::Log(Vek::kLogInfo, "KryGUICardsFrame -> the cards window opens");
 }
 
 KryGUICardsFrame::~KryGUICardsFrame() {
@@ -492,7 +495,32 @@ bool KryGUICardsFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         KrySaveCardCollection();
     }
     RebuildPadTargets();
+    if (std::getenv("KRY_DEV_REPORT") && (m_ReportTimer -= f32(dt)) <= 0) {
+        m_ReportTimer = 0.5f;
+        ReportPlaces();
+    }
     return true;
+}
+
+void KryGUICardsFrame::ReportPlaces() {
+    // Where a click or a drag reaches the cards of the shown panes that can
+    // be taken (found, at a card level) and the bar's slots, in the logical
+    // screen's units.
+    std::string line = "KryDev -> cards window:";
+    for (KryGUICardPane* pane : m_Panes)
+        if (pane && pane->m_Visible && pane->m_PaneIndex != KryGUICardPane::kSpecials)
+            for (KryCardWidget* w : pane->CardWidgets())
+                if (const KryCard* card = w->GetCard(); card && StateOf(card) >= 2)
+                    line += " card " + std::to_string(card->GetCardId()) + " at " +
+                            std::to_string(s32(w->m_ScreenPos.m_X)) + "," + std::to_string(s32(w->m_ScreenPos.m_Y));
+    if (auto bar = KryGetCardHooks().m_BarWidget)
+        for (s32 slot = 0; slot < s32(KryCharacter::kCardSlots); ++slot)
+            if (const KryCardWidget* w = bar(slot)) {
+                line += " slot " + std::to_string(slot) + " at " + std::to_string(s32(w->m_ScreenPos.m_X)) + "," +
+                        std::to_string(s32(w->m_ScreenPos.m_Y));
+                if (const KryCard* card = w->GetCard()) line += " holds " + std::to_string(card->GetCardId());
+            }
+    Vek::Log(Vek::kLogInfo, "%s", line.c_str());
 }
 
 bool KryGUICardsFrame::OnEvent(Vek::Event& event) {
@@ -510,6 +538,7 @@ bool KryGUICardsFrame::OnEvent(Vek::Event& event) {
 
 void KryGUICardsFrame::Close(bool force) {
     if (m_State == Vek::kFrameDisappearing) return;
+    Vek::Log(Vek::kLogInfo, "KryGUICardsFrame -> the cards window closes");
     if (SlotsChanged()) {
         RememberSlots();
         KrySaveCardCollection();

@@ -97,4 +97,7 @@ private:
     bool SlotsChanged() const;
     void RememberSlots();
     std::array<const Vek::Object*, 10> m_SlotCards{};
+    // The developer's report (KRY_DEV_REPORT) of the cards' and the bar's places, twice a second.
+    void ReportPlaces();
+    f32 m_ReportTimer = 0;
 };

@@ -71,6 +71,12 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the level-up frame", kGui, {575, 1315}},
         // The tabs' and panes' signs and the variant warning's coin.
         {"the cards window", kGui, {330, 355, 356, 357, 358, 875, 876, 877, 878}},
+        // The town, the archdemon (ahead, beyond), the character, the quests
+        // (reached, ahead), the frame with its caps, the ways down (travelled,
+        // still open) and the crosscut's window.
+        {"the game progress bar", kGui, Join({{151, 269, 270}, Span(277, 283), {342}, Span(344, 350), {1173, 1174}})},
+        // The padlock and its glow.
+        {"the lock-break widget", kGui, {171, 555}},
         // The padlock, the class portraits (casual and daredevil) and the cog of the chosen class.
         {"the character select screen", kGui, Join({{249}, Span(890, 892), {1181}, Span(1186, 1188)})},
         {"the character select screen", "textures\\selscreen.tex", {1}},
@@ -114,6 +120,11 @@ const std::vector<KryScreenFile>& Files() {
         {"the hall of fame", "frames\\selscreen_hof.proto_frm"},
         {"the hall of fame", "frames\\selscreen_hof_filter.proto_frm"},
         {"the tombstone's question", "frames\\restore_dialog.proto_frm"},
+        {"the game progress bar", "textures\\paper_treat.tex"},
+        {"the lock-break widget", "effects\\break_widget_fx.vek"},
+        {"the lock-break widget", "effects\\break_widget_back_fx.vek"},
+        {"the lock-break widget", "sound_kry\\lock_load.ogg"},
+        {"the lock-break widget", "sound_kry\\lock_break.ogg"},
     };
     return kFiles;
 }
@@ -121,19 +132,35 @@ const std::vector<KryScreenFile>& Files() {
 const std::vector<const char*>& TextKeys() {
     static const std::vector<const char*> kKeys{
         // The lower bar and its tooltips, the death-rage orb's by class.
-        "lbar_*", "lvl_up_btn_ttip", "network_bar_tip",
+        "lbar_*",
+        "lvl_up_btn_ttip",
+        "network_bar_tip",
         // The top bar and the stairs marker.
-        "gold_count_ttip", "gold_count_ttip_resurrection", "key_count_ttip", "direction_stairs_*",
+        "gold_count_ttip",
+        "gold_count_ttip_resurrection",
+        "key_count_ttip",
+        "direction_stairs_*",
         "press_any_to_skip_anim_*",
         // The notifications, with the ranks a new level gives.
-        "notif_*", "class_*_rank_*", "achiev_unlocked", "achiev_lvl_*",
+        "notif_*",
+        "class_*_rank_*",
+        "achiev_unlocked",
+        "achiev_lvl_*",
         // The boss bar's titles; monsters by name on the death screen, the notifications and tooltips.
-        "boss_*_name", "monster_*_name",
+        "boss_*_name",
+        "monster_*_name",
         // The level-up frame.
         "wnd_lu_*",
         // The death screen: the hero as rank and level, where it fell and the game's difficulty.
-        "dung_death_*", "class_*_lev_rank_*", "cc_flexi_ts_*", "cc_quest_*_title", "wnd_diff_casual",
-        "wnd_diff_normal", "wnd_diff_insane",
+        "dung_death_*",
+        "class_*_lev_rank_*",
+        "cc_flexi_ts_*",
+        "cc_quest_*_title",
+        "wnd_diff_casual",
+        "wnd_diff_normal",
+        "wnd_diff_insane",
+        // The game progress bar's tooltips.
+        "game_prog_*",
     };
     return kKeys;
 }
