@@ -8,12 +8,13 @@
 // the found card is dragged from its pane into the bar's second slot and
 // the window closed, and its key uses it (a potion once the hero has taken
 // a blow); the hero walks where the floor is clicked and the view follows;
-// monsters come and die by clicks, and the first kill raises the hero a level: the level-up notification shows, the lower bar's
-// button opens the window for the new point and its health button grows
-// his hearts. A click on the stairs leads into the next level; "Leave and
-// save" in the pause menu that Escape opens saves and hands back to the
-// launcher, and the next start from the pedestal continues in that level
-// with the hero where it stood, its health, experience and gold as they were.
+// monsters come and die by clicks, and the first kill raises the hero a
+// level: the level-up notification shows, the lower bar's button opens the
+// window for the new point and its health button grows his hearts. A click
+// on the stairs leads into the next level; "Leave and save" in the pause
+// menu that Escape opens saves and hands back to the launcher, and the next
+// start from the pedestal continues in that level with the hero where it
+// stood, its health, experience and gold as they were.
 // A second round is struck down there: the death screen's key leads back to
 // the town and on into the level, the hero alive.
 //
