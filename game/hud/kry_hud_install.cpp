@@ -519,7 +519,8 @@ void KryInstallHud() {
         KryGUILayer* layer = KryGUILayer::Get();
         if (!layer || !widget) return false;
         Vek::RefPtr<KryCardWidget> hold(widget);
-        layer->m_FlyObjects.Remove(widget);
+        // A widget flying again leaves the group with its link and reference first.
+        layer->RemoveObject(widget, KryGUILayer::kGroupFly);
         layer->InsertObject(widget, KryGUILayer::kGroupFly, 1);
         return true;
     };

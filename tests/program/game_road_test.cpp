@@ -3,16 +3,18 @@
 // layer to the select screen, where the player names a new rogue, and into
 // the first level with the HUD (the orbs, the lower bar with a card). The
 // card's key uses it and its mana goes; a chest beside the hero opens to a
-// click and its drops are taken, a card among them: the lower bar's key
-// opens the cards window, the found card is dragged from its pane into the
-// bar's second slot and the window closed, and its key uses it; the hero walks where the floor is clicked
-// and the view follows; monsters come and die by clicks, and the first kill
-// raises the hero a level: the level-up notification shows, the lower bar's
-// button opens the window for the new point and its health button grows
-// his hearts. A click on the stairs leads into the next level; "Leave and
-// save" in the pause menu that Escape opens saves and hands back to the
-// launcher, and the next start from the pedestal continues in that level
-// with the hero where it stood, its health, experience and gold as they were.
+// click and its drops are taken, a card among them, kept from its new-card
+// window into the collection: the lower bar's key opens the cards window,
+// the found card is dragged from its pane into the bar's second slot and
+// the window closed, and its key uses it (a potion once the hero has taken
+// a blow); the hero walks where the floor is clicked and the view follows;
+// monsters come and die by clicks, and the first kill raises the hero a
+// level: the level-up notification shows, the lower bar's button opens the
+// window for the new point and its health button grows his hearts. A click
+// on the stairs leads into the next level; "Leave and save" in the pause
+// menu that Escape opens saves and hands back to the launcher, and the next
+// start from the pedestal continues in that level with the hero where it
+// stood, its health, experience and gold as they were.
 // A second round is struck down there: the death screen's key leads back to
 // the town and on into the level, the hero alive.
 //
@@ -188,13 +190,33 @@ protected:
             return s.m_Values.m_Gold >= gold + 60 && (!anyDrop(s) || missed >= 2);
         };
         for (int click = 0; click < 12 && !taken(now); ++click) {
+            KeepTheFoundCard(display, window, pid, from);
+            if (HasFatalFailure()) return;
             if (!now.m_InReach.empty()) FightOff(display, pid, 15000);
             if (anyDrop(now)) missed = ClickOn(display, pid, from, "KryDropObj", dropIn) ? 0 : missed + 1;
             Keep(now, WaitForSight(pid, Mark(), taken, 3000));
         }
+        KeepTheFoundCard(display, window, pid, from);
+        if (HasFatalFailure()) return;
         EXPECT_TRUE(taken(now)) << "the chest's drops were not taken\n" << now.m_Values;
         EXPECT_GE(now.m_Values.m_Gold, gold + 60) << "the chest's gold";
         Shot(display, window, "05_drops_taken");
+    }
+    // A card taken shows in its window, which holds the game; once it has
+    // turned over, "Resume" keeps it in the collection. The window (440 x
+    // 470) stands centred on the 1920-wide screen, 100 up, its resume button
+    // at (230, 402) and 180 x 46 in it.
+    void KeepTheFoundCard(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, size_t from) {
+        const std::string log = Log();
+        const size_t shown = log.find("Discovery frame card id: ", from);
+        if (shown == std::string::npos || log.find("Discovery frame destructor", shown) != std::string::npos) return;
+        size_t settled = shown;
+        ASSERT_TRUE(WaitForSteps(pid, {"Releasing"}, settled, 20000)) << Log().substr(shown);
+        Shot(display, window, "05_card_found");
+        const double scale = kDriverWidth / 1920.0, height = kDriverHeight / scale;
+        const int bx = int((960 - 220 + 230 + 90) * scale), by = int(((height - 470) / 2 - 100 + 402 + 23) * scale);
+        ASSERT_TRUE(ClickUntil(display, pid, {bx, by}, "Discovery frame destructor", settled)) << Log().substr(shown);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
     }
     // The cards window's report: each card of its shown panes and each bar
     // slot at its point (logical units), with the card a slot holds.
@@ -267,6 +289,14 @@ protected:
         Shot(display, window, "05c_card_in_bar");
         ASSERT_TRUE(PressUntil(display, window, "i", pid, "KryGUICardsFrame -> the cards window closes", mark));
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        // A potion waits for a blow: the hero goes for the skeletons about him.
+        auto hurt = [](const Sight& s) { return s.m_Values.m_Health < s.m_Values.m_MaxHealth; };
+        Sight state = WaitForSight(pid, Mark(), hurt, 2000);
+        for (int strike = 0; strike < 20 && !hurt(state); ++strike) {
+            Point monster;
+            if (state.NearestMonster(&monster) < 1e9) ClickAt(display, pid, monster);
+            state = WaitForSight(pid, Mark(), hurt, 3000);
+        }
         const std::string line = "KryDev -> card " + std::to_string(found) + " used from slot 1";
         size_t used = Mark();
         ASSERT_TRUE(PressUntil(display, window, "2", pid, line.c_str(), used)) << Log().substr(used);

@@ -8,7 +8,6 @@
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/text/font_manager.h"
-#include "engine/graphics/textures/texture_manager.h"
 #include "engine/graphics/transforms.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
@@ -23,6 +22,7 @@
 #include "game/dungeon/kry_dungeon_game.h"
 #include "game/gui/cards/kry_cards_save.h"
 #include "game/gui/cards/kry_gui_card_pane.h"
+#include "game/gui/dialogs/kry_select_screen_gui_base.h"
 #include "game/gui/look/kry_gui_params.h"
 #include "game/gui/npc/kry_gui_pad_supporting_controls.h"
 #include "game/gui/widgets/kry_gui_tabs.h"
@@ -44,15 +44,6 @@ constexpr u32 kTutorialVariants = 203;
 KryCharacter* Character() {
     KryvaneGame* game = KryvaneGame::Get();
     return game ? game->m_CurrentCharacter : nullptr;
-}
-
-Vek::RefPtr<Vek::Texture> LoadTexture(const char* path) {
-    Vek::RefPtr<Vek::Texture> held;
-    if (Vek::Texture* t = Vek::TextureManager::Get()->GetResource(VekString(path), true)) {
-        held = t;
-        t->Release();
-    }
-    return held;
 }
 
 VekString Text(const char* key) { return Vek::Root::Get()->GetString(VekString(key)); }
@@ -77,7 +68,7 @@ bool PanelOpen(const char* className) { return KryGUIPadSupportingControls::IsOp
 }  // namespace
 
 KryGUICardsFrame::KryGUICardsFrame(const VekString& name) : Vek::GUIFrame(name, 300, 200, 0) {
-    m_Paper = LoadTexture("textures\\paper_treat.tex");
+    m_Paper = KrySelectScreen::LoadGuiTexture("textures\\paper_treat.tex");
     if (Vek::Font* f = Vek::FontManager::Get()->GetFont(VekString("fonts\\fontinsc28pt.vek_fnt"), true)) {
         SetFont(f);
         f->Release();
@@ -106,7 +97,7 @@ KryGUICardsFrame::KryGUICardsFrame(const VekString& name) : Vek::GUIFrame(name, 
         tabs->SetEventID(kEventTabs);
         if (!tabs->FindTab(kTabAll)) tabs->AddTab(VekString("all"), kTabAll, VekString());
         if (!tabs->FindTab(kTabUpgrades)) tabs->AddTab(VekString("upgrades"), kTabUpgrades, VekString());
-        Vek::RefPtr<Vek::Texture> sheet = LoadTexture("textures\\gui_kry.tex");
+        Vek::RefPtr<Vek::Texture> sheet = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex");
         auto* entries = new Vek::SpriteInfo[5];
         for (u32 i = 0; i < 5; ++i) {
             entries[i].m_Texture = sheet;

@@ -4,27 +4,14 @@
 #include "engine/core/resources/string_table.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/textures/sprite_info.h"
-#include "engine/graphics/textures/texture_manager.h"
 #include "engine/gui/gui_text_widget.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
+#include "game/gui/dialogs/kry_select_screen_gui_base.h"
 #include "launcher/core/lum_message_box.h"
 
 namespace KryVariantChangeWarning {
-
-namespace {
-
-Vek::RefPtr<Vek::Texture> LoadTexture(const char* path) {
-    Vek::RefPtr<Vek::Texture> held;
-    if (Vek::Texture* t = Vek::TextureManager::Get()->GetResource(VekString(path), true)) {
-        held = t;
-        t->Release();
-    }
-    return held;
-}
-
-}  // namespace
 
 VekString BuildText(KryItemCard* card) {
     Vek::Root* root = Vek::Root::Get();
@@ -38,12 +25,12 @@ VekString BuildText(KryItemCard* card) {
 
 Vek::RefPtr<Vek::SpriteInfoArray> BuildIcons(KryItemCard* card) {
     auto* entries = new Vek::SpriteInfo[2];
-    entries[0].m_Texture = LoadTexture("textures\\gui_kry.tex");
+    entries[0].m_Texture = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex");
     entries[0].m_Sprite = 330;
     entries[0].m_Scale = 0.85f;
     entries[0].m_SpacingBefore = 3.0f;
     entries[0].m_SpacingAfter = 3.0f;
-    Vek::RefPtr<Vek::Texture> dungeon = LoadTexture("textures\\dungeon.tex");
+    Vek::RefPtr<Vek::Texture> dungeon = KrySelectScreen::LoadGuiTexture("textures\\dungeon.tex");
     entries[1].m_Texture = dungeon;
     KryvaneGame* game = KryvaneGame::Get();
     Vek::DataMatrix* cards = game ? game->m_CardsTable.Get() : nullptr;

@@ -17,8 +17,7 @@ class KryGUIPadSupportingControls : public Vek::GUIWidget {
     // The notification that steps the NPC window back (ids 1000 to 1010 do).
     static constexpr s32 kEventBack = 1000;
 
-    explicit KryGUIPadSupportingControls(const VekString& name = VekString("unnamed"), f32 x = 0, f32 y = 0,
-                                         f32 z = 0);
+    explicit KryGUIPadSupportingControls(const VekString& name = VekString("unnamed"), f32 x = 0, f32 y = 0, f32 z = 0);
     ~KryGUIPadSupportingControls() override;
     // Whether a live panel of the class (or one deriving from it) exists; a
     // class that is not registered has none.

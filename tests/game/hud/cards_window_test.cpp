@@ -249,6 +249,7 @@ TEST_F(CardsWindowTest, ACardGoesFromTheCollectionIntoTheBarAndBack) {
     KryCardWidget* ringWidget = w->FindCardWidget(ring);
     Drag(ringWidget, BarSlot(3)->m_ScreenPos.m_X, BarSlot(3)->m_ScreenPos.m_Y);
     EXPECT_FALSE(m_Hero->m_CardSlots[3].Get()) << "the mana cannot hold it";
+    EXPECT_EQ(ringWidget->GetRefCount(), 1) << "the card flown back is held by its pane alone";
     m_Hero->m_MaxMana = m_Hero->m_Mana = 40;
     Drag(ringWidget, BarSlot(3)->m_ScreenPos.m_X, BarSlot(3)->m_ScreenPos.m_Y);
     EXPECT_EQ(m_Hero->m_CardSlots[3].Get(), ring);
