@@ -44,6 +44,7 @@ KryGUILowerBar* Bar() { return KryGUILowerBar::Get(); }
 void FillWindow(Vek::GUIFrame* f, KryHudWindow& out) {
     out.m_Disappearing = f->m_State == Vek::kFrameDisappearing;
     out.m_X = f->m_Position.m_X;
+    out.m_Y = f->m_Position.m_Y;
     out.m_Width = f->m_Size.m_X;
     out.m_Appearance = f->m_Progress;
 }
@@ -70,6 +71,17 @@ public:
     }
     void CloseStatsWindow() override {
         if (Vek::GUIFrame* f = KryHudWindows::StatsWindow()) f->Close(false);
+    }
+    void OpenCardsWindow() override {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->OpenCardsFrame();
+    }
+    bool GetNpcWindow(KryHudWindow& out) override {
+        Vek::GUIFrame* f = KryHudWindows::NpcWindow();
+        if (f) FillWindow(f, out);
+        return f != nullptr;
+    }
+    void ShowSkipHint() override {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->ShowSkipHint();
     }
     bool GetLowerBarShown(f32& fraction) override {
         if (!Bar()) return false;
