@@ -71,6 +71,8 @@ protected:
 
 class RuneFusionTest : public TownCardScreensTest {
 protected:
+    // The page stands left of the cards window, as in the NPC window.
+    static constexpr f32 kPanelX = 10, kPanelY = 100;
     void SetUp() override {
         TownCardScreensTest::SetUp();
         // The page as the NPC window loads it from its file.
@@ -81,7 +83,7 @@ protected:
         m_Panel = Vek::VekCast<KryGUIFuseControls>(widget);
         ASSERT_TRUE(m_Panel);
         widget->Release();
-        m_Panel->m_Position = {1000, 100, 0};
+        m_Panel->m_Position = {kPanelX, kPanelY, 0};
         m_Layer->InsertObject(m_Panel.Get(), VEK_GROUP_DEFAULT, 0);
         Frames(30);
     }
@@ -230,15 +232,15 @@ TEST_F(RuneFusionTest, ThePageAndAFusionAreDrawn) {
     Put(0, 0);
     m_Hero->m_Gold = 10;
     Frames(20);
-    const f32 gx = 1000 + Slot(4)->m_Position.m_X, gy = 100 + Slot(4)->m_Position.m_Y;
-    auto glow = [](u32 c) { return Green(c) > Red(c) + 30 && Green(c) > 60; };
-    const int unready = Count(Draw([&] { m_Layer->Render(0); }), gx - 90, gy - 110, gx + 90, gy + 110, glow);
+    const f32 gx = kPanelX + Slot(4)->m_Position.m_X, gy = kPanelY + Slot(4)->m_Position.m_Y;
+    auto glow = [](u32 c) { return Green(c) > 180; };
+    const int unready = Count(Draw([&] { m_Layer->Render(0); }), gx - 42, gy - 56, gx + 42, gy + 56, glow);
     Put(1, 0);
     Frames(20);
     ASSERT_FLOAT_EQ(m_Panel->m_Glow[0], 1.0f);
     const std::vector<u32> page = Draw([&] { m_Layer->Render(0); });
     Keep(page, "rune_fusion_page");
-    EXPECT_GT(Count(page, gx - 90, gy - 110, gx + 90, gy + 110, glow), unready + 500)
+    EXPECT_GT(Count(page, gx - 42, gy - 56, gx + 42, gy + 56, glow), unready + 100)
         << "the glow behind the ready result slot";
     Click(31);
     Frames(40);
@@ -255,8 +257,12 @@ TEST_F(RuneFusionTest, ThePageAndAFusionAreDrawn) {
     EXPECT_GT(Count(mid, cx - 40, cy - 40, cx + 40, cy + 40, [](u32 c) { return !Dark(c); }), 200) << "the flying rune";
     Frames(150);
     EXPECT_FALSE(m_Panel->IsFusing());
-    // A frame without requests lets the blur's targets go, as the game's next frame does.
-    Draw([] {});
+    // Once landed the new rune stands in its slot (and the frame, asking for no
+    // blur, lets the blur's targets go as the game's next frame does).
+    const std::vector<u32> done = Draw([&] { m_Layer->Render(0); });
+    Keep(done, "rune_fusion_done");
+    auto face = [](u32 c) { return Red(c) > 150 && Green(c) > 150 && Blue(c) > 100; };
+    EXPECT_GT(Count(done, gx - 40, gy - 50, gx + 40, gy + 50, face), 300) << "the life rune's face";
 }
 
 class CardDowngradeTest : public TownCardScreensTest {
