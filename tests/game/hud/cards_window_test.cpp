@@ -1,18 +1,21 @@
 // The cards window over a warrior's collection on the offscreen GL device:
-// its panes, tabs and scroll, which card may go to which bar slot (the
-// artifacts' mana), the variant picker and its warning, the base of the
-// town's panels, and the open window as drawn.
+// its panes, tabs and scroll, what the level and the cards ask of it,
+// which card may go to which bar slot (the artifacts' mana), the variant
+// picker and its warning, the base of the town's panels, and the open
+// window as drawn.
 
 #include "engine/core/root/root.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_scrollbar.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_variant.h"
 #include "game/cards/kry_cards_startup.h"
 #include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
+#include "game/dungeon/kry_dungeon_game.h"
 #include "game/gui/cards/kry_card_variant_frame.h"
 #include "game/gui/cards/kry_gui_card_pane.h"
 #include "game/gui/cards/kry_gui_cards_frame.h"
@@ -215,6 +218,26 @@ TEST_F(CardsWindowTest, ARefreshWaitsForTheHold) {
     w->Refresh();
     EXPECT_TRUE(w->GetPane(KryGUICardPane::kMaxLevel)->FindCardWidget(ring));
     EXPECT_TRUE(w->GetPane(KryGUICardPane::kArtifacts)->FindCardWidget(ring)) << "a new card shows in its kind";
+}
+
+// The level and the cards reach the open window through the HUD: the
+// level sees it shown, a card changed shows at once, the upgrades tab is
+// told, and the level closes it.
+TEST_F(CardsWindowTest, TheLevelAndTheCardsReachTheOpenWindow) {
+    KryGUICardsFrame* w = Open();
+    KryHudWindow seen;
+    ASSERT_TRUE(KryDungeonGame::Get().GetCardsWindow(seen));
+    EXPECT_FLOAT_EQ(seen.m_Appearance, 1.0f);
+    EXPECT_FALSE(seen.m_Disappearing);
+    KryCard* ring = Card(6, 3);
+    EXPECT_TRUE(w->GetPane(KryGUICardPane::kArtifacts)->FindCardWidget(ring)) << "shown without a refresh asked";
+    ASSERT_TRUE(KryGetGameHooks().m_CardsWindowUpgradeTab);
+    EXPECT_FALSE(KryGetGameHooks().m_CardsWindowUpgradeTab());
+    w->m_Tabs->SelectTab(KryGUICardsFrame::kTabUpgrades);
+    EXPECT_TRUE(KryGetGameHooks().m_CardsWindowUpgradeTab());
+    KryDungeonGame::Get().CloseCardsWindow();
+    ASSERT_TRUE(KryDungeonGame::Get().GetCardsWindow(seen));
+    EXPECT_TRUE(seen.m_Disappearing);
 }
 
 // A card dragged from the collection takes the bar slot it is let go over,
