@@ -253,6 +253,8 @@ TEST_F(CardsWindowTest, ACardGoesFromTheCollectionIntoTheBarAndBack) {
     Drag(fromPane, BarSlot(2)->m_ScreenPos.m_X, BarSlot(2)->m_ScreenPos.m_Y);
     EXPECT_EQ(m_Hero->m_CardSlots[2].Get(), potion);
     EXPECT_EQ(potion->m_Slot, 2);
+    // Saved at once: here, without a save area, the player is asked.
+    EXPECT_TRUE(m_Game->IsSavePromptOpen()) << "the card moved is saved";
     // A click on the bar card puts it back into the collection.
     Vek::InputState& in = Vek::Root::Get()->m_Input;
     Cursor(BarSlot(2)->m_ScreenPos.m_X, BarSlot(2)->m_ScreenPos.m_Y + 10);
@@ -307,8 +309,11 @@ TEST_F(CardsWindowTest, TheVariantPickerListsAndAppliesTheVariants) {
     EXPECT_EQ(listed[5]->m_Position.m_Y, 260.0f) << "the sixth starts the second row";
     EXPECT_EQ(picker->m_Section->m_Size.m_Y, 2 * 180.0f + 20);
     EXPECT_EQ(m_Layer->GetHeldCard(), listed[0]);
+    EXPECT_FALSE(m_Game->IsSavePromptOpen());
     picker->SelectVariant(listed[2]);
     EXPECT_EQ(boots->GetCurrentVariant(), listed[2]->GetShownVariant());
+    // Saved at once: here, without a save area, the player is asked.
+    EXPECT_TRUE(m_Game->IsSavePromptOpen()) << "the choice is saved";
     EXPECT_EQ(m_Layer->GetHeldCard(), listed[2]);
 }
 
