@@ -11,6 +11,7 @@
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_variant.h"
 #include "game/cards/kry_cards_startup.h"
+#include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
@@ -549,6 +550,9 @@ void KryInstallHud() {
         if (KryCardWidget* w = bar && slot < KryGUILowerBar::kSlots ? bar->GetSlot(slot) : nullptr) w->WebCard();
     };
     cards.m_CardsWindowOpen = []() { return KryHudWindows::CardsWindow() != nullptr; };
+    KryGetCardScreenHooks().m_OpenCardsWindow = [] {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->OpenCardsFrame();
+    };
     // The hint shows as the layer's timed message for two seconds.
     cards.m_ShowBalloon = [](const VekString& text, f32, f32, u32, f32) {
         if (KryGUILayer* layer = KryGUILayer::Get()) layer->m_TimedMessages.push_back({text, 2.0f});

@@ -31,6 +31,8 @@ struct KryCardScreenHooks {
     KryCardWidget* (*m_FindRuneWidget)(u8 kind, bool force) = nullptr;
     // The open window's widget of the card in the collection (null without one).
     KryCardWidget* (*m_FindCardWidget)(KryCard* card) = nullptr;
+    // The HUD opens the cards window, as the lower bar's button does.
+    void (*m_OpenCardsWindow)() = nullptr;
     // The upgrade controls' card widget (null without the controls) and
     // their socket of a rune kind.
     KryCardWidget* (*m_UpgradeWidget)() = nullptr;

@@ -1,18 +1,21 @@
 // The cards window over a warrior's collection on the offscreen GL device:
-// its panes, tabs and scroll, which card may go to which bar slot (the
-// artifacts' mana), the variant picker and its warning, the base of the
-// town's panels, and the open window as drawn.
+// its panes, tabs and scroll, what the level and the cards ask of it,
+// which card may go to which bar slot (the artifacts' mana), the variant
+// picker and its warning, the base of the town's panels, and the open
+// window as drawn.
 
 #include "engine/core/root/root.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_scrollbar.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_variant.h"
 #include "game/cards/kry_cards_startup.h"
 #include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
+#include "game/dungeon/kry_dungeon_game.h"
 #include "game/gui/cards/kry_card_variant_frame.h"
 #include "game/gui/cards/kry_gui_card_pane.h"
 #include "game/gui/cards/kry_gui_cards_frame.h"
@@ -217,6 +220,26 @@ TEST_F(CardsWindowTest, ARefreshWaitsForTheHold) {
     EXPECT_TRUE(w->GetPane(KryGUICardPane::kArtifacts)->FindCardWidget(ring)) << "a new card shows in its kind";
 }
 
+// The level and the cards reach the open window through the HUD: the
+// level sees it shown, a card changed shows at once, the upgrades tab is
+// told, and the level closes it.
+TEST_F(CardsWindowTest, TheLevelAndTheCardsReachTheOpenWindow) {
+    KryGUICardsFrame* w = Open();
+    KryHudWindow seen;
+    ASSERT_TRUE(KryDungeonGame::Get().GetCardsWindow(seen));
+    EXPECT_FLOAT_EQ(seen.m_Appearance, 1.0f);
+    EXPECT_FALSE(seen.m_Disappearing);
+    KryCard* ring = Card(6, 3);
+    EXPECT_TRUE(w->GetPane(KryGUICardPane::kArtifacts)->FindCardWidget(ring)) << "shown without a refresh asked";
+    ASSERT_TRUE(KryGetGameHooks().m_CardsWindowUpgradeTab);
+    EXPECT_FALSE(KryGetGameHooks().m_CardsWindowUpgradeTab());
+    w->m_Tabs->SelectTab(KryGUICardsFrame::kTabUpgrades);
+    EXPECT_TRUE(KryGetGameHooks().m_CardsWindowUpgradeTab());
+    KryDungeonGame::Get().CloseCardsWindow();
+    ASSERT_TRUE(KryDungeonGame::Get().GetCardsWindow(seen));
+    EXPECT_TRUE(seen.m_Disappearing);
+}
+
 // A card dragged from the collection takes the bar slot it is let go over,
 // and a click on it in the bar sends it back; an artifact goes only while
 // the free mana holds its reserve.
@@ -230,6 +253,8 @@ TEST_F(CardsWindowTest, ACardGoesFromTheCollectionIntoTheBarAndBack) {
     Drag(fromPane, BarSlot(2)->m_ScreenPos.m_X, BarSlot(2)->m_ScreenPos.m_Y);
     EXPECT_EQ(m_Hero->m_CardSlots[2].Get(), potion);
     EXPECT_EQ(potion->m_Slot, 2);
+    // Saved at once: here, without a save area, the player is asked.
+    EXPECT_TRUE(m_Game->IsSavePromptOpen()) << "the card moved is saved";
     // A click on the bar card puts it back into the collection.
     Vek::InputState& in = Vek::Root::Get()->m_Input;
     Cursor(BarSlot(2)->m_ScreenPos.m_X, BarSlot(2)->m_ScreenPos.m_Y + 10);
@@ -284,8 +309,11 @@ TEST_F(CardsWindowTest, TheVariantPickerListsAndAppliesTheVariants) {
     EXPECT_EQ(listed[5]->m_Position.m_Y, 260.0f) << "the sixth starts the second row";
     EXPECT_EQ(picker->m_Section->m_Size.m_Y, 2 * 180.0f + 20);
     EXPECT_EQ(m_Layer->GetHeldCard(), listed[0]);
+    EXPECT_FALSE(m_Game->IsSavePromptOpen());
     picker->SelectVariant(listed[2]);
     EXPECT_EQ(boots->GetCurrentVariant(), listed[2]->GetShownVariant());
+    // Saved at once: here, without a save area, the player is asked.
+    EXPECT_TRUE(m_Game->IsSavePromptOpen()) << "the choice is saved";
     EXPECT_EQ(m_Layer->GetHeldCard(), listed[2]);
 }
 
