@@ -8,6 +8,7 @@
 #include "engine/core/root/root.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/gui_button.h"
+#include "engine/gui/gui_checkbox.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_widget.h"
 #include "game/app/character/kry_character.h"
@@ -433,6 +434,33 @@ TEST_F(CardDowngradeTest, TheFrameShowsTheCardAndTheRunesGivenBack) {
     ASSERT_TRUE(m_Frame->m_Card);
     const f32 cx = x0 + m_Frame->m_Card->m_Position.m_X, cy = y0 + m_Frame->m_Card->m_Position.m_Y;
     EXPECT_GT(Count(px, cx - 30, cy - 40, cx + 30, cy + 40, [](u32 c) { return !Dark(c); }), 200) << "the card";
+}
+
+// A disenchant asks first: no keeps the variant, yes with the box ticked
+// disenchants it and asks no more.
+TEST_F(CardDowngradeTest, ADisenchantAsksFirst) {
+    Vek::RefPtr<KryCardVariant> v(Variant(6, 1, 2));
+    m_Hero->m_Gold = 5000;
+    ASSERT_TRUE(m_Hero->m_OptionFlags[2]);
+    m_Frame = new KryCardDowngradeFrame("downgrade_frame", v->GetCard(), v.Get());
+    m_Layer->InsertObject(m_Frame.Get(), VEK_GROUP_DEFAULT, 0);
+    Frames(20);
+    for (s32 answer : {KryConfirmDisenchant::kEventNo, KryConfirmDisenchant::kEventYes}) {
+        Vek::GUINotifyEvent press(KryCardDowngradeFrame::kEventDowngrade, m_Frame.Get());
+        m_Frame->OnEvent(press);
+        Frames(20);
+        EXPECT_FALSE(m_Frame->IsAnimating()) << "nothing before the answer";
+        auto* ask = Vek::VekCast<KryConfirmDisenchant>(
+            m_Layer->FindObject(VekString(), KryConfirmDisenchant::StaticGetClass(), VEK_GROUP_MULTIPLE));
+        ASSERT_TRUE(ask) << "the question is asked";
+        ASSERT_TRUE(ask->m_Checkbox.Get()) << "the frame file holds the box";
+        ask->m_Checkbox->m_Checked = true;
+        Vek::GUINotifyEvent reply(answer, ask);
+        ask->OnEvent(reply);
+        Frames(200);
+    }
+    EXPECT_EQ(v->GetCard(), nullptr) << "disenchanted after yes";
+    EXPECT_FALSE(m_Hero->m_OptionFlags[2]) << "the box switched the question off";
 }
 
 }  // namespace
