@@ -64,6 +64,7 @@ inline constexpr Vek::SlotEntry kKryCardScreenHookSlots[] = {
     VEK_SLOT(KryCardScreenHooks, m_DowngradeFrameOpen), VEK_SLOT(KryCardScreenHooks, m_DowngradeTake),
     VEK_SLOT(KryCardScreenHooks, m_UpgradeTabShown),    VEK_SLOT(KryCardScreenHooks, m_SetPadSlot),
     VEK_SLOT(KryCardScreenHooks, m_SelectBarCard),      VEK_SLOT(KryCardScreenHooks, m_FindRuneWidget),
+    VEK_SLOT(KryCardScreenHooks, m_FindCardWidget),     VEK_SLOT(KryCardScreenHooks, m_OpenCardsWindow),
     VEK_SLOT(KryCardScreenHooks, m_UpgradeWidget),      VEK_SLOT(KryCardScreenHooks, m_UpgradeSocket),
     VEK_SLOT(KryCardScreenHooks, m_FuseSocket),         VEK_SLOT(KryCardScreenHooks, m_FuseRuneChanged),
     VEK_SLOT(KryCardScreenHooks, m_IdentifyOpen),       VEK_SLOT(KryCardScreenHooks, m_IdentifyChoose),
