@@ -364,6 +364,9 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     f32 m_GameSpeed = 1.0f;
     u8 m_DevSwitches[4] = {};
     f32 m_VoiceCooldown = 0;
+    // Set around KryCharacter::NotifyUpgrade by callers that credit runes
+    // without the upgrade notice (they restore the old value).
+    bool m_SuppressNotifications = false;
 
     // The default cursor's sprite index.
     static constexpr s32 kDefaultCursorSprite = 102;

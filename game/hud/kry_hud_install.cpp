@@ -11,12 +11,15 @@
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_variant.h"
 #include "game/cards/kry_cards_startup.h"
+#include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_running_game.h"
+#include "game/gui/cards/kry_gui_card_pane.h"
+#include "game/gui/cards/kry_gui_cards_frame.h"
 #include "game/hud/kry_boss_bar.h"
 #include "game/hud/kry_death_screen.h"
 #include "game/hud/kry_gui_disable_card_sequence.h"
@@ -42,6 +45,7 @@ KryGUILowerBar* Bar() { return KryGUILowerBar::Get(); }
 void FillWindow(Vek::GUIFrame* f, KryHudWindow& out) {
     out.m_Disappearing = f->m_State == Vek::kFrameDisappearing;
     out.m_X = f->m_Position.m_X;
+    out.m_Y = f->m_Position.m_Y;
     out.m_Width = f->m_Size.m_X;
     out.m_Appearance = f->m_Progress;
 }
@@ -52,6 +56,10 @@ public:
     bool GetCardsWindow(KryHudWindow& out) override {
         Vek::GUIFrame* f = KryHudWindows::CardsWindow();
         if (f) FillWindow(f, out);
+        // Holding an item card in the window lets the time run.
+        if (auto* window = Vek::VekCast<KryGUICardsFrame>(f))
+            if (const KryGUICardPane* items = window->GetPane(KryGUICardPane::kItems))
+                out.m_CardProgress = items->GetHoldProgress();
         return f != nullptr;
     }
     bool GetStatsWindow(KryHudWindow& out) override {
@@ -64,6 +72,17 @@ public:
     }
     void CloseStatsWindow() override {
         if (Vek::GUIFrame* f = KryHudWindows::StatsWindow()) f->Close(false);
+    }
+    void OpenCardsWindow() override {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->OpenCardsFrame();
+    }
+    bool GetNpcWindow(KryHudWindow& out) override {
+        Vek::GUIFrame* f = KryHudWindows::NpcWindow();
+        if (f) FillWindow(f, out);
+        return f != nullptr;
+    }
+    void ShowSkipHint() override {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->ShowSkipHint();
     }
     bool GetLowerBarShown(f32& fraction) override {
         if (!Bar()) return false;
@@ -532,6 +551,9 @@ void KryInstallHud() {
         if (KryCardWidget* w = bar && slot < KryGUILowerBar::kSlots ? bar->GetSlot(slot) : nullptr) w->WebCard();
     };
     cards.m_CardsWindowOpen = []() { return KryHudWindows::CardsWindow() != nullptr; };
+    KryGetCardScreenHooks().m_OpenCardsWindow = [] {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->OpenCardsFrame();
+    };
     // The hint shows as the layer's timed message for two seconds.
     cards.m_ShowBalloon = [](const VekString& text, f32, f32, u32, f32) {
         if (KryGUILayer* layer = KryGUILayer::Get()) layer->m_TimedMessages.push_back({text, 2.0f});

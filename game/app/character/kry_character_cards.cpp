@@ -693,7 +693,9 @@ void KryCharacter::MarkLevelOneVariantsSeen(u8 kind) {
 void KryCharacter::NotifyUpgrade(u32 kind, s32 count) {
     if (count < 1) count = 0;
     const KryCharacterHooks& hooks = KryGetCharacterHooks();
-    if (kind <= 1 && m_SequenceFlags[0] && count > s32(m_UpgradeCounters[kind]) && hooks.m_UpgradeNotice)
+    const KryvaneGame* game = KryvaneGame::Get();
+    if (kind <= 1 && m_SequenceFlags[0] && count > s32(m_UpgradeCounters[kind]) && hooks.m_UpgradeNotice &&
+        !(game && game->m_SuppressNotifications))
         hooks.m_UpgradeNotice(kind);
     if (kind < 5) m_UpgradeCounters[kind] = u16(std::min(count, 0xFFFF));
     if (hooks.m_CardsWindowChanged) hooks.m_CardsWindowChanged();

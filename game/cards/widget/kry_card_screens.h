@@ -30,14 +30,18 @@ struct KryCardScreenHooks {
     void (*m_SetPadSlot)(s32 slot) = nullptr;
     void (*m_SelectBarCard)(KryCard* card, s32 slot) = nullptr;
     KryCardWidget* (*m_FindRuneWidget)(u8 kind, bool force) = nullptr;
+    // The open window's widget of the card in the collection (null without one).
+    KryCardWidget* (*m_FindCardWidget)(KryCard* card) = nullptr;
+    // The HUD opens the cards window, as the lower bar's button does.
+    void (*m_OpenCardsWindow)() = nullptr;
     // The upgrade controls' card widget (null without the controls) and
     // their socket of a rune kind.
     KryCardWidget* (*m_UpgradeWidget)() = nullptr;
     KryCardWidget* (*m_UpgradeSocket)(u8 kind) = nullptr;
     // The fuse panel's socket of a rune kind (null without the panel), told
-    // when one of its runes changes.
+    // when a rune is put into one of its sockets.
     KryCardWidget* (*m_FuseSocket)(u8 kind) = nullptr;
-    void (*m_FuseRuneChanged)() = nullptr;
+    void (*m_FuseRuneChanged)(KryCardWidget* widget) = nullptr;
     // The identify controls: present, choosing a widget, paying and
     // identifying the selected card.
     bool (*m_IdentifyOpen)() = nullptr;
@@ -60,6 +64,7 @@ inline constexpr Vek::SlotEntry kKryCardScreenHookSlots[] = {
     VEK_SLOT(KryCardScreenHooks, m_DowngradeFrameOpen), VEK_SLOT(KryCardScreenHooks, m_DowngradeTake),
     VEK_SLOT(KryCardScreenHooks, m_UpgradeTabShown),    VEK_SLOT(KryCardScreenHooks, m_SetPadSlot),
     VEK_SLOT(KryCardScreenHooks, m_SelectBarCard),      VEK_SLOT(KryCardScreenHooks, m_FindRuneWidget),
+    VEK_SLOT(KryCardScreenHooks, m_FindCardWidget),     VEK_SLOT(KryCardScreenHooks, m_OpenCardsWindow),
     VEK_SLOT(KryCardScreenHooks, m_UpgradeWidget),      VEK_SLOT(KryCardScreenHooks, m_UpgradeSocket),
     VEK_SLOT(KryCardScreenHooks, m_FuseSocket),         VEK_SLOT(KryCardScreenHooks, m_FuseRuneChanged),
     VEK_SLOT(KryCardScreenHooks, m_IdentifyOpen),       VEK_SLOT(KryCardScreenHooks, m_IdentifyChoose),

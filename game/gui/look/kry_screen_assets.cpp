@@ -69,6 +69,8 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the death screen", kGui, Join({{753}, Span(761, 765)})},
         {"the death screen", "textures\\dungeon.tex", Span(224, 227)},
         {"the level-up frame", kGui, {575, 1315}},
+        // The tabs' and panes' signs and the variant warning's coin.
+        {"the cards window", kGui, {330, 355, 356, 357, 358, 875, 876, 877, 878}},
         // The town, the archdemon (ahead, beyond), the character, the quests
         // (reached, ahead), the frame with its caps, the ways down (travelled,
         // still open) and the crosscut's window.
@@ -92,6 +94,11 @@ const std::vector<KryScreenSprites>& Sprites() {
 const std::vector<KryScreenFile>& Files() {
     static const std::vector<KryScreenFile> kFiles{
         {"the level-up frame", "frames\\level_up.proto_frm"},
+        {"the cards window", "frames\\cards_window_close_button.vek"},
+        {"the cards window", "frames\\cards_window_scrollbar.vek"},
+        {"the cards window", "frames\\cards_window_tabs.vek"},
+        {"the cards window", "textures\\paper_treat.tex"},
+        {"the variant picker", "frames\\variant_picker.proto_frm"},
         {"the in-game menu", "frames\\in_game_menu.proto_frm"},
         {"the in-game menu", "frames\\options_menu.proto_frm"},
         {"the notifications", "textures\\gossip.tex"},
