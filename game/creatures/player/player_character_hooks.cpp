@@ -72,4 +72,9 @@ void KryInstallPlayerRunHooks() {
     Vek::SetHookIfEmpty(hooks.m_SetTownPortalLevel, +[] {
         if (KryCharacter* ch = KryHero::Character()) ch->SetPortalLevel(ch->GetCurrentLevel());
     });
+    // The hero who leaves by the town portal has left the level.
+    Vek::SetHookIfEmpty(
+        hooks.m_SetLevelExitKind, +[](u8 kind) {
+            if (KryCharacter* ch = KryHero::Character()) ch->m_LevelState = kind;
+        });
 }
