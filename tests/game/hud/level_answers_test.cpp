@@ -1,13 +1,16 @@
 // What the running level asks of the HUD's game: the hero's cards a boss
 // locks and the open slots' state, the cards a save deactivates and the item
-// cards a thief picks from, the jump card's landing, and the stun layer.
+// cards a thief picks from, the jump card's landing, the stun layer, and
+// what the game root, the open game and the launcher's windows answer.
 
 #include "game/app/character/kry_character.h"
+#include "game/app/levels/kry_flexi_game.h"
 #include "game/cards/classes/kry_move_cards.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_variant.h"
 #include "game/dungeon/kry_dungeon_game.h"
 #include "game/objects/kry_stun_objs.h"
+#include "launcher/menu/lum_feedback_window.h"
 #include "tests/game/hud/hud_level_fixture.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +122,40 @@ TEST_F(LevelAnswersTest, TheStunLayerSlowsStopsAndGoes) {
     Level().RemoveStunLayer();
     EXPECT_EQ(KryStunLayer::Get(), nullptr);
     EXPECT_FALSE(Level().GetStunValue(value));
+}
+
+TEST_F(LevelAnswersTest, TheRootTheOpenGameAndTheFeedbackWindow) {
+    Vek::RefPtr<KryFlexiGame> game(new KryFlexiGame("0_maze"));
+    m_Hero->InsertObject(game.Get());
+    m_Hero->SetCurrentGame(game.Get());
+    ASSERT_EQ(m_Hero->GetOpenGame(), game.Get());
+    struct Case {
+        const char* m_Name;
+        void (*m_Set)(KryvaneGame& root, KryFlexiGame& game, bool on);
+        s32 (*m_Answer)(KryDungeonGame& level);
+        s32 m_On;
+    };
+    const Case kCases[] = {
+        {"green screen", [](KryvaneGame& r, KryFlexiGame&, bool on) { r.m_GreenScreen = on; },
+         [](KryDungeonGame& l) { return s32(l.IsGreenScreen()); }, 1},
+        {"boss override", [](KryvaneGame& r, KryFlexiGame&, bool on) { r.m_BossOverride = on; },
+         [](KryDungeonGame& l) { return s32(l.IsBossOverride()); }, 1},
+        {"unlocked difficulty", [](KryvaneGame&, KryFlexiGame& g, bool on) { g.m_FreeplayLevel = on ? 3 : 0; },
+         [](KryDungeonGame& l) { return s32(l.GetUnlockedDifficulty()); }, 3},
+    };
+    for (const Case& c : kCases) {
+        c.m_Set(*m_Game, *game, true);
+        EXPECT_EQ(c.m_Answer(Level()), c.m_On) << c.m_Name;
+        c.m_Set(*m_Game, *game, false);
+        EXPECT_EQ(c.m_Answer(Level()), 0) << c.m_Name;
+    }
+    EXPECT_FALSE(Level().IsFeedbackWindowOpen());
+    {
+        Vek::RefPtr<LumFeedbackWindow> window(new LumFeedbackWindow("feedback"));
+        EXPECT_TRUE(Level().IsFeedbackWindowOpen());
+    }
+    EXPECT_FALSE(Level().IsFeedbackWindowOpen());
+    m_Hero->RemoveObject(game.Get());
 }
 
 }  // namespace
