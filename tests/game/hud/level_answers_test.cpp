@@ -3,11 +3,13 @@
 // cards a thief picks from, the jump card's landing, the stun layer, and
 // what the game root, the open game and the launcher's windows answer.
 
+#include "engine/platform/media/subtitles.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/cards/classes/kry_move_cards.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_variant.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/dungeon/kry_dungeon_game.h"
 #include "game/objects/kry_stun_objs.h"
 #include "launcher/menu/lum_feedback_window.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -156,6 +159,19 @@ TEST_F(LevelAnswersTest, TheRootTheOpenGameAndTheFeedbackWindow) {
     }
     EXPECT_FALSE(Level().IsFeedbackWindowOpen());
     m_Hero->RemoveObject(game.Get());
+}
+
+// A story boss that goes during its intro takes the intro's subtitles along.
+TEST_F(LevelAnswersTest, ABossGoneInItsIntroEndsTheIntrosSubtitles) {
+    for (const bool intro : {false, true}) {
+        m_Hud->m_Subtitles = std::make_unique<Vek::VekSubtitles>();
+        {
+            Vek::RefPtr<KryMonsterObj> boss(new KryMonsterObj());
+            boss->m_State = intro ? DMS_QUEST_INTRO : DMS_IDLE;
+        }
+        EXPECT_EQ(m_Hud->GetSubtitles() == nullptr, intro) << intro;
+    }
+    m_Hud->StopSubtitles();
 }
 
 }  // namespace
