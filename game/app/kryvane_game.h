@@ -308,6 +308,10 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     // The slots whose hero's file was kept aside in this session.
     bool m_RefusedSlots[kMaxSlot] = {};
     KryRunCardEffects m_CardEffects;
+    // The level draws a plain green screen; bosses without a controller
+    // count as ordinary monsters. Off unless a developer sets them.
+    bool m_GreenScreen = false;
+    bool m_BossOverride = false;
     // The slotted cards' bonuses of the frame (not saved).
     KryPassiveBonusRecord m_PassiveBonus;
     // A "kryvane.save" of a newer version: kept, never written over.
