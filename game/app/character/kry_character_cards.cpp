@@ -613,6 +613,13 @@ u32 KryCharacter::CountCardsByLevel(u8 minLevel, u8 maxLevel) const {
     return n;
 }
 
+u32 KryCharacter::CountSlottedCards() const {
+    u32 n = 0;
+    for (u32 i = 0; i < GetCardCount(); ++i)
+        if (const IKryCard* card = GetCard(i); card && card->GetSlot() >= 0) ++n;
+    return n;
+}
+
 u32 KryCharacter::CountCards(u8 minLevel, u8 maxLevel, s32 kind) const {
     u32 n = 0;
     for (u32 i = 0; i < GetCardCount(); ++i) {
