@@ -414,6 +414,8 @@ bool KryStolenCardObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* d
     Vek::BlockIO io(ser);
     if (!io.U16(m_CardId).Bool(m_Landed).Ok()) return false;
     if (!io.Loading()) return true;
+    if (dungeon && dungeon->m_RecordVersion < KryDungeonBase::kMovedCardIdsVersion)
+        m_CardId = u16(KryMovedCardId(m_CardId));
     // A card the character does not have cannot come back.
     KryCharacter* character = KryObj::Character();
     if (character && !character->GetCardById(m_CardId)) {

@@ -10,6 +10,7 @@
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/player_game.h"
+#include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_lighning_obj.h"
 #include "game/objects/kry_swist_obj.h"
@@ -100,6 +101,22 @@ TEST_F(CardClassTest, TheTablesClassesAreMadeByName) {
         ASSERT_TRUE(card);
         EXPECT_EQ(std::string(card->GetClass()->GetName()), KryCards::CardText(id, "Class"));
     }
+}
+
+// Every item card of the table labels the charges it drops; the cards of
+// the other kinds drop no charges and have no charge label.
+TEST_F(CardClassTest, EveryItemCardAndNoOtherLabelsItsCharges) {
+    u32 items = 0;
+    for (u32 id = 0; id < 256; ++id) {
+        ForClassOf(id);
+        const Vek::RefPtr<Vek::Object> shown = m_Hero->CreateShownCard(id);
+        IKryCard* card = shown ? KryAsCard(shown.Get()) : nullptr;
+        const bool item = card && card->GetCardKind() == kKryItemCard;
+        items += item;
+        EXPECT_EQ(KryDropObj::ChargeLabelKey(id) != nullptr, item) << "card " << id;
+    }
+    EXPECT_EQ(items, 19u);
+    EXPECT_STREQ(KryDropObj::ChargeLabelKey(72), "pick_up_el_trap") << "the trap card lays elemental traps";
 }
 
 TEST_F(CardClassTest, ArrowRainDropsTheArrowsOfItsLevel) {
