@@ -1,7 +1,9 @@
 // A fresh warrior's first card, found as a player finds it, in a real
 // window on a virtual display, without developer settings but the level's
 // report of what the view shows (KRY_DEV_REPORT, so the clicks land on the
-// floor, the doors, the monsters and the things): the hero goes down the
+// floor, the doors, the monsters and the things) and the first game's seed
+// (KRY_DEV_SEED, so the levels are always those of the same game, whose
+// second level holds a card in a prize stand on the way): the hero goes down the
 // stairs of the first level (which holds no card), then on along his way
 // in the next, opening the chests and clicking the prize stands in view,
 // taking the drops in reach and fighting what comes, until a card is
@@ -238,7 +240,7 @@ protected:
 TEST_F(FoundCard, AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
-    const pid_t pid = StartToMenu(display, {{"KRY_DEV_REPORT", "1"}});
+    const pid_t pid = StartToMenu(display, {{"KRY_DEV_REPORT", "1"}, {"KRY_DEV_SEED", "94851284"}});
     const std::string window = display.WaitForWindow("Kryvane", 10000);
     ASSERT_FALSE(window.empty());
     SkipOpening(display, pid, window);
