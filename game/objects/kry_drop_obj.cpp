@@ -120,6 +120,11 @@ const char* KryDropObj::ChargeLabelKey(u32 cardId) {
     return nullptr;
 }
 
+const char* KryDropObj::KindLabelKey(u8 kind) {
+    return kind < std::size(kLabels) && kind != kCardCharge && kind != kCardUpgrade && kind != kCard ? kLabels[kind]
+                                                                                                     : nullptr;
+}
+
 VekString KryDropObj::GetName() const {
     const char* key = nullptr;
     if (m_Kind == kCardCharge) {
@@ -130,8 +135,8 @@ VekString KryDropObj::GetName() const {
         key = m_Value <= 1 ? "pick_up_card_upg" : "pick_up_unident_card_upg";
     } else if (m_Kind == kCard) {
         key = CurrentVariant(KryAsCard(m_Card.Get())).m_Kind != 0 ? "pick_up_unident_card_upg" : "pick_up_card";
-    } else if (m_Kind < std::size(kLabels)) {
-        key = kLabels[m_Kind];
+    } else {
+        key = KindLabelKey(m_Kind);
     }
     return key ? KryObj::Text(key) : VekString();
 }

@@ -124,10 +124,15 @@ bool KryMeteorCard::MakeEffect(KryCharacter*) {
     KryPlayerObj* player = Player(dungeon);
     if (!dungeon) return false;
     const u8 state = std::max<u8>(StateOf(nullptr), 2);
-    // Without a live target the rocks fall round the controller itself.
+    // Without a live target the rocks fall round the controller itself,
+    // set where the target fell, or else where the hero stands.
     KryDungObj* target = LiveTarget(player);
     Vek::RefPtr<KryMeteorCtrlObj> meteor(new KryMeteorCtrlObj(s32(state) - 1));
     meteor->SetTarget(target);
+    if (KryDungObj* at = target ? nullptr : player && player->GetTarget() ? player->GetTarget() : player) {
+        meteor->m_X = at->m_X;
+        meteor->m_Y = at->m_Y;
+    }
     dungeon->AddObject(meteor.Get(), false);
     if (player) {
         dungeon->AddFxToObj("effects\\meteor_front_fx.vek", player, true, true, 0, false);

@@ -362,6 +362,10 @@ TEST_F(CardSpellObjects, AMeteorWithoutALiveTargetStillSetsOutItsController) {
         ASSERT_EQ(made.size(), 1u);
         EXPECT_EQ(made[0]->m_RocksLeft, 2);
         EXPECT_FALSE(made[0]->m_Target.Get());
+        // Its rocks fall where the target fell, or round the hero.
+        const KryDungObj* at = dead ? m_Obj->m_Target.Get() : m_Obj.Get();
+        EXPECT_EQ(made[0]->m_X, at->m_X);
+        EXPECT_EQ(made[0]->m_Y, at->m_Y);
     }
 }
 
