@@ -166,6 +166,7 @@ void KryCrosscutScreen::RenderPages(const Vek::ClipRect& view, bool overlay, f32
     if (m_Pages.size() < 2) return;
     KryCharacter* ch = Character();
     m_SelectedRect = Vek::ClipRect();
+    m_SelectedMonster = {-1, -1};
     if (!m_PrizeHovered) m_HoveredLevel.Reset(nullptr);
     m_PrizeHovered = false;
     for (s32 i = s32(m_Pages.size()) - 1; i >= 1; --i) {
@@ -202,7 +203,7 @@ void KryCrosscutScreen::RenderButtons(VekTime param, f32 offset) {
     if (KryGUIDrawer* drawer = KryGUIDrawer::Get()) Vek::IGUIDrawer::SetCurrent(drawer);
     auto glow = [&](Vek::GUIButton* b, u32 colour) {
         if (!m_CrosscutTexture) return;
-        G::SetBlendMode(G::kBlendAdditive);
+        G::SetBlendMode(G::kBlendAdditiveAlpha);
         m_CrosscutTexture->DrawSprite(b->m_Position.m_X + b->GetSize().m_X / 2,
                                       b->m_Position.m_Y + offset + b->GetSize().m_Y / 2, 5, 0, 1.6f, 1.0f, 0,
                                       Vek::Color(colour));
@@ -263,7 +264,7 @@ void KryCrosscutScreen::RenderBottomPage(VekTime param, f32 left, f32 top, f32 w
     if (Vek::Texture* sheet = m_CrosscutTexture.Get(); sheet && sheet->GetSprite(5)) {
         const Vek::SpriteEntry* e = sheet->GetSprite(5);
         G::SetTexture(sheet->GetDeviceTexture());
-        G::SetBlendMode(G::kBlendAdditive);
+        G::SetBlendMode(G::kBlendAdditiveAlpha);
         auto flicker = [&](f32 k) {
             const f32 n = 0.5f + 0.5f * std::sin(m_Clock * k * 3.1f) * std::cos(m_Clock * k * 1.7f);
             const u32 v = u32(std::clamp(n, 0.0f, 1.0f) * 255.0f);
@@ -460,7 +461,7 @@ void KryCrosscutScreen::RenderChamber(KryFlexiLevel* level, f32 y, f32 w, u8 kin
     // Hover light and the chamber's frame.
     if (hover > 0 && m_PaperTexture) {
         G::SetTexture(m_PaperTexture->GetDeviceTexture());
-        G::SetBlendMode(G::kBlendAdditive);
+        G::SetBlendMode(G::kBlendAdditiveAlpha);
         G::DrawRect(x, y, right, bottom, 0, WithAlpha(0xFF506480u, 32.0f / 255.0f * Ease(hover)));
         G::SetBlendMode(G::kBlendAlpha);
     }
@@ -495,6 +496,7 @@ void KryCrosscutScreen::RenderMonsterFigures(KryFlexiLevel* level, f32 rowY, f32
         const f32 sx = first + s * f32(k);
         if (!input.m_PadInput && CursorIn(sx - 40, rowY - 110, sx + 40, rowY + 10)) hit = s32(k);
     }
+    if (level == m_SelectedLevel.Get()) m_SelectedMonster = {first, rowY - 50};
     for (size_t k = 0; k < n; ++k) {
         const auto [type, count] = entries[k];
         const f32 sx = first + s * f32(k);
@@ -551,7 +553,7 @@ void KryCrosscutScreen::RenderLevelPrizes(u32 index, KryFlexiLevel* level, f32 x
     // arms the prize tooltip.
     auto hover = [&](const std::function<void(Vek::Color)>& draw, u8 state, f32 cx, f32 cy) {
         if (pad || !CursorIn(cx - 16, cy - 16, cx + 16, cy + 16)) return;
-        G::SetBlendMode(G::kBlendAdditive);
+        G::SetBlendMode(G::kBlendAdditiveAlpha);
         draw(Vek::Color(0x40FFFFFFu));
         G::SetBlendMode(G::kBlendAlpha);
         m_PrizeTooltip = {cx - 16, cy - 16, cx + 16, cy + 16, 0.125f, m_PrizeTooltip.m_Delay, state};

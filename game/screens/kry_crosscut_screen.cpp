@@ -158,6 +158,10 @@ KryCrosscutScreen::KryCrosscutScreen(const VekString& name) : Vek::AppObject(nam
         // Its opening step counts as done: the frame drops in by the screen's own motion.
         frame->m_OpeningAnnounced = true;
         frame->m_ClosingAnnounced = true;
+        // It only carries the button: the picture behind it takes the input.
+        frame->m_BlockInput = false;
+        frame->m_FadeBackground = false;
+        frame->m_CloseOnEscape = false;
         if (frame->m_PadLayer)
             if (Vek::VekPadEmulator* pads = Vek::VekPadEmulator::GetIfExists()) {
                 pads->PopLayer(frame->m_PadLayer);
@@ -208,6 +212,7 @@ void KryCrosscutScreen::PlaceBackToTown(bool visible) {
                                          VekString("btn"), Vek::GUIWidget::StaticGetClass(), VEK_GROUP_MULTIPLE))
                                    : nullptr;
     if (!button) return;
+    frame->SetPosition(Vek::Point3D_f32(0, 0, 0));
     button->m_Position.m_X = (ScreenW() - button->GetSize().m_X) / 2;
     button->m_Position.m_Y = visible ? 7.0f : -50.0f;
 }
@@ -483,7 +488,9 @@ void KryCrosscutScreen::Rebuild() {
     const f32 w = ScreenW(), h = ScreenH();
     u32 p = 0;
     u8 flip = 0;
-    f32 mods = 0;
+    // The mods the character counts before its oldest game (none but a
+    // developer's start deep in the campaign).
+    f32 mods = ch && !games.empty() ? ch->GetModBeforeGame(games.front()) : 0.0f;
     for (size_t gi = 0; gi < games.size(); ++gi) {
         KryFlexiGame* game = games[gi];
         const s32 g = s32(gi) + 1;

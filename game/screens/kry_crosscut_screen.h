@@ -276,7 +276,10 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // The screen rectangle of the selected level's chamber in the last drawn
     // frame (the developer's report tells it); right <= left when none.
     Vek::ClipRect m_SelectedRect;
+    // The first monster figure of the selected level's chamber (x below 0: none).
+    Vek::Point2D_f32 m_SelectedMonster{-1, -1};
     f32 m_ReportTimer = 0;
+    bool m_TooltipReported = false;
 
     // The monster figures of the open game's levels, by level and type.
     std::map<std::pair<const KryFlexiLevel*, u16>, Vek::RefPtr<Vek::HierHierachyWidget>> m_Figures;

@@ -93,9 +93,14 @@ bool KryCrosscutScreen::Update(VekTime dt) {
         const Vek::ClipRect& r = m_SelectedRect;
         KryFlexiLevel* selected = m_SelectedLevel.Get();
         if (r.m_Right > r.m_Left && selected)
-            Root()->Log(Vek::kLogInfo, "KryDev -> crosscut level %d at %d %d %d %d",
+            Root()->Log(Vek::kLogInfo, "KryDev -> crosscut level %d at %d %d %d %d, monster at %d %d",
                         selected->GetGame() ? selected->GetGame()->GetLevelIndex(selected) : -1, s32(r.m_Left),
-                        s32(r.m_Top), s32(r.m_Right), s32(r.m_Bottom));
+                        s32(r.m_Top), s32(r.m_Right), s32(r.m_Bottom), s32(m_SelectedMonster.m_X),
+                        s32(m_SelectedMonster.m_Y));
+        if (Vek::GUIButton* down = m_GoDownButton.Get(); down && down->m_Enabled)
+            Root()->Log(Vek::kLogInfo, "KryDev -> crosscut go down at %d %d %d %d", s32(down->m_Position.m_X),
+                        s32(down->m_Position.m_Y + m_PictureOffset), s32(down->m_Position.m_X + down->GetSize().m_X),
+                        s32(down->m_Position.m_Y + m_PictureOffset + down->GetSize().m_Y));
     }
     UpdateAmbientEffects(f32(dt));
     if (m_ShakeTimer > 0) {
@@ -595,12 +600,18 @@ Vek::Color DrawerColour(s32 index, u32 fallback) {
 
 void KryCrosscutScreen::UpdateMonsterTooltip(f32 dt) {
     MonsterTooltip& t = m_MonsterTooltip;
+    if (t.m_KeepAlive <= 0) m_TooltipReported = false;
     if (!DueAndStep(t.m_KeepAlive, t.m_Delay, dt)) return;
     Vek::TooltipSystem* tooltips = Vek::TooltipSystem::Get();
     if (!tooltips) return;
     Vek::ToolTip* tip = tooltips->StartTooltip(s32(t.m_X), s32(t.m_Y + 30), 300, 100, Vek::IGUIDrawer::GetCurrent(),
                                                Vek::kTooltipCenterX);
     if (!tip) return;
+    // The developer's report tells the tooltip once when it comes.
+    static const bool report = std::getenv("KRY_DEV_REPORT") != nullptr;
+    if (report && !m_TooltipReported)
+        Root()->Log(Vek::kLogInfo, "KryDev -> crosscut tooltip of monster %u", unsigned(t.m_Type));
+    m_TooltipReported = true;
     char key[48];
     std::snprintf(key, sizeof key, "monster_%u_name", unsigned(t.m_Type));
     if (t.m_Kills == 0)

@@ -118,19 +118,23 @@ void LauncherDriver::PutThanksAway(const VirtualDisplay& display, pid_t pid, con
     Pause(1000);
 }
 
-size_t LauncherDriver::EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start) {
+bool LauncherDriver::StartAndSetOut(const VirtualDisplay& display, pid_t pid, const char* start, size_t& mark) {
     const ScreenRect pedestal = PedestalBox();
     // The menu's pedestal takes clicks once it has come in.
     Pause(1500);
-    size_t mark = Mark();
-    if (!MoveTo(display, pedestal.CenterX(), pedestal.CenterY())) return std::string::npos;
+    mark = Mark();
+    if (!MoveTo(display, pedestal.CenterX(), pedestal.CenterY())) return false;
     Settle();
     for (int click = 0; click < 8 && !WaitForLog(pid, "LumGameIntroPlayer -> ", 2000, mark); ++click)
         Tool(display, "click 1");
-    if (!WaitForSteps(pid, {start, " >> KRY LOADER COMPLETE <<", "KrySelectScreenGUI -> the select screen opens"},
-                      mark, 60000))
-        return std::string::npos;
-    if (!SetOut(display, pid, mark)) return std::string::npos;
+    return WaitForSteps(pid, {start, " >> KRY LOADER COMPLETE <<", "KrySelectScreenGUI -> the select screen opens"},
+                        mark, 60000) &&
+           SetOut(display, pid, mark);
+}
+
+size_t LauncherDriver::EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start) {
+    size_t mark = 0;
+    if (!StartAndSetOut(display, pid, start, mark)) return std::string::npos;
     if (!PassTheTips(display, pid, mark)) return std::string::npos;
     if (!WaitForSteps(pid,
                       {"KryFlexiLevel::EnterGame() -> Scope opened", "KryDungeon::NotifyStartGame -> Scope closed",

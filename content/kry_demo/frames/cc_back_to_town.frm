@@ -2,7 +2,7 @@
 # HUD layer while the crosscut is shown): the button "btn" (event 666),
 # centred at the top of the screen by the crosscut.
 object GUIFrame "cc_back_to_town"
-Size = 1, 1
+Size = -1, -1
 Fade Background = 0
 widget GUIButton "btn"
   Position = 880, 7, 0
