@@ -197,6 +197,18 @@ bool LauncherDriver::SetOut(const VirtualDisplay& display, pid_t pid, size_t& ma
     const double height = 1920.0 * kDriverHeight / kDriverWidth;
     const auto enter = Logical(1440, height - 62);
     const size_t before = mark;
+    // A hero with golden keys to spend is first told that quest mastering is
+    // open: its Close (the 600 x 300 window stands in the middle) puts the
+    // word away.
+    if (WaitForLog(pid, "enable_quest_mastering_window", 10, before)) {
+        const auto close = Logical(960, height / 2 + 95);
+        MoveTo(display, close.first, close.second);
+        for (int click = 0; click < 6 && !WaitForLog(pid, "frm_closing", 1000, before); ++click) {
+            Settle();
+            Tool(display, "click 1");
+        }
+        Pause(800);
+    }
     if (!MoveTo(display, enter.first, enter.second)) return false;
     Settle();
     for (int click = 0; click < 8; ++click) {
