@@ -8,6 +8,7 @@
 #include "game/generation/kry_generation_startup.h"
 #include "game/gui/kry_gui_install.h"
 #include "game/hud/kry_gui_layer.h"
+#include "game/npc/kry_npc_install.h"
 #include "game/objects/kry_small_objects.h"
 #include "game/quests/kry_quest_objects.h"
 #include "game/screens/kry_game_screens.h"
@@ -25,6 +26,7 @@ void KryInstallGameLibraries() {
     KryInstallGeneration();
     KryInstallGui();
     KryInstallHud();
+    KryInstallNpc();
     KryInstallScreens();
     KryInstallTown();
     KryInstallBot();

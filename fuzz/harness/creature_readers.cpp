@@ -9,6 +9,7 @@
 #include "engine/animation/hier_instance.h"
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
+#include "engine/core/object/class.h"
 #include "fuzz/harness/fuzz_environment.h"
 #include "fuzz/harness/fuzz_readers.h"
 #include "fuzz/harness/fuzz_seeds.h"
@@ -26,6 +27,7 @@
 #include "game/creatures/movers/jump_movers.h"
 #include "game/creatures/movers/sequence_movers.h"
 #include "game/creatures/movers/teleport_movers.h"
+#include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/objects/kry_drop_obj.h"
 #include "game/spells/kry_spell_objects.h"
@@ -212,6 +214,29 @@ std::vector<std::string> MonsterLevelSeeds() {
         RefPtr<VectorFile> out(new VectorFile);
         BasicSerializator writer(out.Get(), false);
         if (writer.SaveHierarchy(d.Get())) seeds.emplace_back(out->m_Data.begin(), out->m_Data.end());
+        KryDungeonBase::SetCurrent(nullptr);
+        KryMonsterLevel::Forget(d.Get());
+        d->ClearAllObjects();
+    }
+    // The game's level with one object of every class a level file names,
+    // its monsters among them, and a monster with each AI controller.
+    {
+        RefPtr<KryDungeon> d = EveryObjectLevel();
+        RandomEngine rng(3);
+        u32 i = 0;
+        for (Vek::Class* c : Vek::Class::AllClasses()) {
+            if (!c->IsKindOf(KryMonsterAIControllerBase::StaticGetClass()) || c->IsAbstract()) continue;
+            RefPtr<Vek::RefObj> made(c->CreateObjectUnnamed());
+            auto* controller = Vek::VekCast<KryMonsterAIControllerBase>(made.Get());
+            if (!controller) continue;
+            RefPtr<KryMonsterObj> m(new KryMonsterObj());
+            m->Init(101, 0, rng, DMS_IDLE, true, 0, -100, false, 100.0f + 80.0f * f32(i % 8),
+                    300.0f + 80.0f * f32(i / 8));
+            ++i;
+            m->PushAIController(controller);
+            if (RecordReadsBack(m.Get(), d.Get())) d->AddObject(m.Get(), false);
+        }
+        seeds.push_back(SavedLevel(d.Get()));
         KryDungeonBase::SetCurrent(nullptr);
         KryMonsterLevel::Forget(d.Get());
         d->ClearAllObjects();

@@ -6,6 +6,7 @@
 
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
+#include "engine/core/object/class.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/root_hooks.h"
 #include "fuzz/harness/fuzz_environment.h"
@@ -18,9 +19,11 @@
 #include "game/generation/kry_tileset_manager.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_small_objects.h"
+#include "game/objects/kry_throw_control.h"
 #include "game/quests/kry_quest_objects.h"
 #include "game/spells/kry_spell_objects.h"
 #include "tests/game/generation/tileset_fixtures.h"
+#include "tests/support/record_serializator.h"
 
 #include <algorithm>
 
@@ -69,6 +72,57 @@ void InstallDungeonFuzzHooks() {
 }
 
 bool BuildFuzzRooms(KryDungeonBase* d) { return RebuildGeometry(d); }
+
+bool RecordReadsBack(KryDungObj* obj, KryDungeonBase* dungeon) {
+    VekTest::RecordSerializator out(false);
+    if (!obj->Serialize(&out, dungeon)) return false;
+    Vek::RefPtr<KryDungObj> copy = KryCreateDungObj(obj->GetClass()->GetName().c_str());
+    VekTest::RecordSerializator in(true);
+    in.m_File->m_Data = out.m_File->m_Data;
+    const bool ok = copy && copy->Serialize(&in, dungeon) && in.m_File->m_Position == s32(out.m_File->m_Data.size());
+    dungeon->m_PendingObjRefs.clear();
+    return ok;
+}
+
+std::vector<std::string> AddEveryLevelObject(KryDungeonBase* d) {
+    std::vector<std::string> added;
+    u32 i = 0;
+    for (Vek::Class* c : Vek::Class::AllClasses()) {
+        if (!c->IsKindOf(KryDungObj::StaticGetClass()) || c->IsAbstract()) continue;
+        Vek::RefPtr<KryDungObj> obj = KryCreateDungObj(c->GetName().c_str());
+        if (!obj) continue;
+        // Spread over the floor of four rooms, 90 units apart.
+        obj->SetPos(60.0f + 90.0f * f32(i % 8), 60.0f + 90.0f * f32(i / 8 % 8));
+        ++i;
+        if (auto* t = Vek::VekCast<KryThrowControlBaseObj>(obj.Get())) {
+            t->m_Distance = 150;
+            t->m_Speed = 500;
+        }
+        // The game's level is entered by its main entrance.
+        if (auto* e = Vek::VekCast<KryEntranceObj>(obj.Get())) e->m_Kind = 1;
+        obj->m_Flags |= kDungObjSerializable;
+        if (!RecordReadsBack(obj.Get(), d) || !d->AddObject(obj.Get(), false)) continue;
+        added.push_back(c->GetName());
+    }
+    return added;
+}
+
+RefPtr<KryDungeon> EveryObjectLevel() {
+    RefPtr<KryDungeon> d(new KryDungeon("dungeon"));
+    d->m_MapGenParams.m_TilesetName = "tilesets\\fuzz_cat.vek";
+    d->m_MapGenParams.m_RuleSetName = "default";
+    d->m_Templates = {{"room", 0, 0, 1}, {"room", 400, 0, 0}, {"room", 0, 400, 0}, {"room", 400, 400, 2}};
+    RebuildGeometry(d.Get());
+    KryDungeonBase::SetCurrent(d.Get());
+    AddEveryLevelObject(d.Get());
+    return d;
+}
+
+std::string SavedLevel(KryDungeonBase* dungeon) {
+    RefPtr<VectorFile> out(new VectorFile);
+    BasicSerializator writer(out.Get(), false);
+    return writer.SaveHierarchy(dungeon) ? std::string(out->m_Data.begin(), out->m_Data.end()) : std::string();
+}
 
 namespace {
 
@@ -204,7 +258,7 @@ std::vector<std::string> DungeonLevelSeeds() {
         other->SetPos(700, 200);
         d->AddObject(other.Get(), false);
         RefPtr<KryContainerObj> chest(new KryContainerObj);
-        chest->m_Kind = 5;
+        chest->m_Kind = KryContainerObj::kFirstChest;
         chest->SetPos(300, 300);
         d->AddObject(chest.Get(), false);
         RefPtr<KryFountainObj> fountain(new KryFountainObj);
@@ -233,6 +287,13 @@ std::vector<std::string> DungeonLevelSeeds() {
         RefPtr<VectorFile> out(new VectorFile);
         BasicSerializator writer(out.Get(), false);
         if (writer.SaveHierarchy(d.Get())) seeds.emplace_back(out->m_Data.begin(), out->m_Data.end());
+    }
+    // The game's level with one object of every class a level file names.
+    {
+        RefPtr<KryDungeon> d = EveryObjectLevel();
+        seeds.push_back(SavedLevel(d.Get()));
+        KryDungeonBase::SetCurrent(nullptr);
+        d->ClearAllObjects();
     }
     // Levels the generator made from its grid tileset, as the game saves them.
     for (u32 seed : {1u, 2u}) {

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+class KryDungeon;
 class KryDungeonBase;
+class KryDungObj;
 class KryvaneGame;
 
 namespace VekFuzz {
@@ -50,6 +52,19 @@ std::vector<Reader> DungeonReaders();
 // walls with a path (the records named "missing" fail).
 void InstallDungeonFuzzHooks();
 bool BuildFuzzRooms(::KryDungeonBase* dungeon);
+// Adds to the level (rooms built, made current) one object of every class a
+// level file can name, each given what its record needs to read back and
+// marked to be saved; a class whose record does not read back here (a
+// monster without its tables) is left out. The classes added.
+std::vector<std::string> AddEveryLevelObject(::KryDungeonBase* dungeon);
+// The game's level of four fuzz rooms holding every level object, made
+// current (the caller makes it current no more and clears it).
+Vek::RefPtr<::KryDungeon> EveryObjectLevel();
+// The level as its file is written; empty when the writer fails.
+std::string SavedLevel(::KryDungeonBase* dungeon);
+// The record of the object in the level read back into a new object of its
+// class: false when it fails or leaves bytes unread.
+bool RecordReadsBack(::KryDungObj* obj, ::KryDungeonBase* dungeon);
 std::vector<Reader> CreatureReaders();
 std::vector<Reader> GenerationReaders();
 std::vector<Reader> GameReaders();

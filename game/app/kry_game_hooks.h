@@ -21,6 +21,19 @@ class IKryCard;
 class KryDungObj;
 struct KryGoldenShowerParticle;
 
+// The places along the crosscut screen's picture, in its pixels, that the
+// game progress bar mirrors.
+struct KryCrosscutMarks {
+    // The end of the picture's last section (0 without sections).
+    u32 m_PictureEnd = 0;
+    // "Player Pixel Pos" and "Curr. Game's End Pixel Pos".
+    u32 m_Player = 0;
+    u32 m_GameEnd = 0;
+    u32 m_Demon = 0;
+    // 0 for a quest that is not there.
+    u32 m_Quests[3] = {};
+};
+
 struct KryGameHooks {
     // Set once the town and the character select screen are playable: the
     // game then starts in the town.
@@ -114,6 +127,9 @@ struct KryGameHooks {
     // Queues the notification of a reached achievement level; false without
     // a notifications singleton.
     bool (*m_AddAchievementNotification)(s32 achievement, s32 level) = nullptr;
+    // Drops the game notifications waiting and shown (a new crosscut screen
+    // leaves them behind).
+    void (*m_ClearGameNotifications)() = nullptr;
     // The boss bars' rectangle; false without a boss bar manager.
     bool (*m_GetBossBarRect)(f32& left, f32& top, f32& right, f32& bottom) = nullptr;
     // The in-game menu and the death screen, or null.
@@ -130,6 +146,11 @@ struct KryGameHooks {
     // there; false when it cannot fly (no HUD layer), and the charge is
     // then the caller's to give.
     bool (*m_FlyCardCharge)(Vek::Object* card, s32 sprite, f32 x, f32 y) = nullptr;
+    // A card the hero found shows: a temporary card widget at the screen
+    // point turns over, grows and settles in the card's discovery frame
+    // (the identify sequence); unidentified, the variant stays unknown.
+    // False when it cannot show (no HUD layer).
+    bool (*m_RevealFoundCard)(Vek::Object* card, Vek::Object* variant, f32 x, f32 y, bool unidentified) = nullptr;
     // Puts the card into the first open lower-bar slot whose widget is empty
     // and takes it (items and spells from the left, artifacts from the
     // right); false when none does.
@@ -145,6 +166,9 @@ struct KryGameHooks {
     void (*m_CrosscutSyncQuestState)(Vek::Object* crosscut) = nullptr;
     void (*m_CrosscutStartHeroEntryWalk)(Vek::Object* crosscut) = nullptr;
     s32 (*m_CrosscutGetProgressPosition)(Vek::Object* crosscut) = nullptr;
+    // The places of the crosscut screen's picture; false without the screen
+    // or while it has no picture.
+    bool (*m_CrosscutGetProgressMarks)(KryCrosscutMarks& marks) = nullptr;
     void (*m_SelectScreenStartChatAutoconnect)(Vek::Object* screen) = nullptr;
     void (*m_SelectScreenRefreshCharacter)(Vek::Object* screen) = nullptr;
 

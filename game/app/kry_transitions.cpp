@@ -415,6 +415,14 @@ void KryDeathTownTransition::Switch() {
     if (KryCharacter* character = CurrentCharacter()) {
         character->m_HitPoints = 1;
         character->m_LevelState = 1;
+        // Without a town the run goes straight back into the level, as a
+        // retried quest does: the hero rises with full health and mana.
+        if (!Town()) {
+            character->m_HitPoints = character->GetEffectiveMaxHitPoints();
+            character->m_Mana = character->GetEffectiveMaxMana();
+            if (character->m_PoisonTimer > 0) character->SetPoisonTime(0.01f);
+            Root::Get()->Log(Vek::kLogInfo, "KryDeathTownTransition -> no town: the hero rises refilled");
+        }
     }
     CauldronAfterDeath();
 }

@@ -43,6 +43,10 @@ struct KryCardHooks {
     void (*m_ChargedFeedback)(class KryItemCard* card) = nullptr;
     // The HUD health ball's effect: running while the divine shield lasts.
     void (*m_SetHealthBallEffect)(bool running) = nullptr;
+    // The antidote's bottle flies from the hero into the health ball, and
+    // the ball cures the poison (false without a health ball).
+    void (*m_StartAntidoteFlight)() = nullptr;
+    bool (*m_CurePoison)() = nullptr;
     // The screen point of a lower-bar slot, and the middle of the bar; false
     // without a lower bar.
     bool (*m_GetSlotPosition)(s32 slot, f32& x, f32& y) = nullptr;

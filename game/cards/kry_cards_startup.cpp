@@ -369,8 +369,10 @@ bool GetMonsterCard(u32 id, KryMonsterCard& out) {
     KryCard* card = CharacterCard(id);
     if (!card) return false;
     out.m_Owned = true;
-    out.m_Usable = !card->IsDisabled();
+    // The monsters' rules act on a card only while it works: slotted and
+    // not disabled.
     out.m_Ready = card->IsReady();
+    out.m_Usable = out.m_Ready;
     out.m_Level = card->GetVariantState(nullptr);
     out.m_Recharging = card->GetRechargeFraction() > 0;
     out.m_Activity = card->GetActivity();

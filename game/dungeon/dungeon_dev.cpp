@@ -289,6 +289,23 @@ bool KryDevReporting() { return Setting("KRY_DEV_REPORT"); }
 
 bool KryDevWakeStatue() { return Setting("KRY_DEV_WAKE_STATUE"); }
 
+bool KryDevPlayClock::Step(KryDungeon* level, f32 step, f32 after) {
+    if (!level) return false;
+    // A level counts from its first drawn frame, whether its first update
+    // comes before that frame or after it (behind the tips screen, a level
+    // is drawn once before it is first updated).
+    if (m_Level.Get() != level || !level->m_FirstFrameDrawn) {
+        m_Level.Reset(level);
+        m_Played = 0;
+        m_NextBlow = after;
+        if (!level->m_FirstFrameDrawn) return false;
+    }
+    m_Played += step;
+    if (m_Played < m_NextBlow) return false;
+    m_NextBlow = m_Played + 0.5f;
+    return true;
+}
+
 void KryDevStrikeHero(KryDungeon* level, f32 step) {
     static const f32 after = [] {
         const char* text = std::getenv("KRY_DEV_DIE_AFTER");
@@ -301,17 +318,8 @@ void KryDevStrikeHero(KryDungeon* level, f32 step) {
         }
         return seconds;
     }();
-    static f32 played = 0, nextBlow = 0;
-    if (after < 0 || !level) return;
-    // A level counts from its first drawn frame.
-    if (!level->m_FirstFrameDrawn) {
-        played = 0;
-        nextBlow = after;
-        return;
-    }
-    played += step;
-    if (played < nextBlow) return;
-    nextBlow = played + 0.5f;
+    static KryDevPlayClock clock;
+    if (after < 0 || !clock.Step(level, step, after)) return;
     KryDungObj* hero = level->m_Player.Get();
     const KryCharacter* c = KryvaneGame::Exists() ? KryvaneGame::Get()->m_CurrentCharacter : nullptr;
     if (!hero || !KryAs<KryIPlayer>(hero) || !c || c->m_HitPoints == 0) return;

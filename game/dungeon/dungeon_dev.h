@@ -17,7 +17,22 @@
 //   first frame, the hero takes a blow no hero survives, again every half
 //   second until he is dead (to drive a death from outside).
 
+#include "engine/core/object/ref_obj.h"
+
 class KryDungeon;
+
+// The seconds of play of the level being played, counted from its first
+// drawn frame (for "KRY_DEV_DIE_AFTER"): a level entered anew counts from 0.
+class KryDevPlayClock {
+public:
+    // Counts the level's play step; true when a blow is due: "after" seconds
+    // into the level, then every half second.
+    bool Step(KryDungeon* level, float step, float after);
+
+private:
+    Vek::WeakPtr<KryDungeon> m_Level;
+    float m_Played = 0, m_NextBlow = 0;
+};
 
 bool KryDevStartAtExit();
 bool KryDevReporting();

@@ -199,8 +199,7 @@ bool KryDungeon::SerializeObjectsFinalize(Vek::ObjectSerializator* ser) {
         m_TimerCalls.assign(count, KryTimerCall());
     }
     for (KryTimerCall& call : m_TimerCalls) {
-        if (!io.S32(call.m_Id).F32(call.m_Seconds).Ok()) return false;
-        SerializeObjectRef(&call.m_Monster, ser);
+        if (!io.S32(call.m_Id).F32(call.m_Seconds).Ok() || !SerializeObjectRef(&call.m_Monster, ser)) return false;
     }
     return KryDungeonBase::SerializeObjectsFinalize(ser);
 }

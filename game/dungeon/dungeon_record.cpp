@@ -215,25 +215,27 @@ u32 KryDungeonBase::GetSaveId(const void* obj) {
 bool KryDungeonBase::SerializeObjectRef(KryDungObj** slot, Vek::ObjectSerializator* ser, u8 mode, bool addRef) {
     if (!ser->IsLoading()) {
         u32 id = GetSaveId(*slot);
-        ser->Serialize32(&id, 1);
-        return true;
+        return ser->Serialize32(&id, 1) == 1;
     }
     if (mode == 0) *slot = nullptr;
     // A plain pointer slot is never resolved as a weak handle.
     const u8 plain = (mode & 0x7F) == 2 ? 1 : u8(mode & 0x7F);
     u32 id = 0;
-    if (ser->Serialize32(&id, 1) == 1 && id != 0) m_PendingObjRefs.push_back({slot, id, plain, addRef});
+    // A reference the file is too short for fails, so that its record does
+    // not read on from the wrong place.
+    if (ser->Serialize32(&id, 1) != 1) return false;
+    if (id != 0) m_PendingObjRefs.push_back({slot, id, plain, addRef});
     return true;
 }
 
 bool KryDungeonBase::SerializeObjectRef(Vek::WeakPtr<KryDungObj>* slot, Vek::ObjectSerializator* ser) {
     if (!ser->IsLoading()) {
         u32 id = GetSaveId(slot->Get());
-        ser->Serialize32(&id, 1);
-        return true;
+        return ser->Serialize32(&id, 1) == 1;
     }
     u32 id = 0;
-    if (ser->Serialize32(&id, 1) == 1 && id != 0) m_PendingObjRefs.push_back({slot, id, 2, false});
+    if (ser->Serialize32(&id, 1) != 1) return false;
+    if (id != 0) m_PendingObjRefs.push_back({slot, id, 2, false});
     return true;
 }
 

@@ -126,21 +126,27 @@ void KryDungeonBase::UpdateHoveredObject() {
         return;
     }
     std::stable_sort(m_HoverList.begin(), m_HoverList.end(), &DrawOrderLess);
-    KryDungObj* fallback = nullptr;
+    // From the front: the first object whose picture holds the point is the
+    // hovered one, and a click acts on it when it is in reach. What lies
+    // behind it takes no click (a click on a drop out of reach never takes
+    // the stairs it lies on), unless it is in reach and lets the search
+    // through.
+    bool pointed = false;
     for (auto it = m_HoverList.rbegin(); it != m_HoverList.rend(); ++it) {
         KryDungObj* obj = *it;
-        const bool inRange = IsInActivationRange(obj);
-        if (inRange && !fallback) fallback = obj;
         if (!obj->HitTest(this, w.m_X, w.m_Y, false, true)) continue;
+        pointed = true;
         if (!m_Hovered.Get()) m_Hovered.Reset(obj);
-        if (inRange) {
-            m_HoveredInRange.Reset(obj);
-            if (!(obj->m_Flags & kDungObjPickThrough)) break;
-        }
+        if (!IsInActivationRange(obj)) break;
+        m_HoveredInRange.Reset(obj);
+        if (!(obj->m_Flags & kDungObjPickThrough)) break;
     }
-    if (!m_HoveredInRange.Get()) {
-        m_HoveredInRange.Reset(fallback);
-        m_Hovered.Reset(m_HoverList.back());
+    // Within boxes only, on no picture: the front-most is hovered, and takes
+    // the click in reach.
+    if (!pointed) {
+        KryDungObj* front = m_HoverList.back();
+        m_Hovered.Reset(front);
+        if (IsInActivationRange(front)) m_HoveredInRange.Reset(front);
     }
 }
 

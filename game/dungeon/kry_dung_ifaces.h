@@ -369,6 +369,18 @@ public:
     virtual VekString GetPickUpText() const = 0;
 };
 
+// An object that a click acts on while the hero stands within its reach
+// (the level's activation range). A click on it from farther away sends the
+// hero walking up to it, and his arrival acts as that click would.
+class KryIClickTarget {
+public:
+    virtual ~KryIClickTarget() = default;
+    // Whether a click would act on it now (an opened chest takes none).
+    virtual bool TakesClick() = 0;
+    // Does what a click on it does.
+    virtual void ActOnClick(KryDungeonBase* dungeon) = 0;
+};
+
 // Marks classes that count as things to clear without fields: sarcophagi
 // (while pickable), stolen cards and summoning sparks.
 class KryIClearThing {

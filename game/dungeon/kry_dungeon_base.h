@@ -330,7 +330,8 @@ class KryDungeonBase : public Vek::AppObject {
     void AddDialog(const char* text, const char* voice, u32 speakerKind, bool flag, f32 fadeTime);
 
     // ---- level record (dungeon_record.cpp) ----------------------------------
-    // Every reference an object keeps to another; always true.
+    // Every reference an object keeps to another; false only when the id
+    // cannot be read or written.
     bool SerializeObjectRef(KryDungObj** slot, Vek::ObjectSerializator* ser, u8 mode, bool addRef);
     bool SerializeObjectRef(Vek::WeakPtr<KryDungObj>* slot, Vek::ObjectSerializator* ser);
     void ScheduleObjSerialize(KryDungObj* obj);

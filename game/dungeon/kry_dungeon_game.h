@@ -172,6 +172,9 @@ public:
     virtual void CloseStatsWindow() {}
     // The lower bar's shown fraction; false without the bar.
     virtual bool GetLowerBarShown(f32& fraction) { return false; }
+    // The alpha of the lower bar's level-up button (it rises towards 1 while
+    // points wait, from -5 after the bar is shown); false without the bar.
+    virtual bool GetLowerBarAnimation(f32& value) { return false; }
     virtual void LowerBarHide(f32 seconds) {}
     // Shown flag, fraction 1, level-up check with reset, timer -5.
     virtual void LowerBarRestore() {}

@@ -3,10 +3,14 @@
 #include "engine/graphics/textures/texture_files.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/app/levels/kry_level_entry_hooks.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/gui/kry_icon_helper.h"
 #include "game/gui/look/kry_gui_drawer.h"
+#include "game/gui/widgets/kry_gui_game_progress_bar.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +47,20 @@ void KryInstallGui() {
     hooks.m_CreateGameDrawer = []() -> Vek::IGUIDrawer* { return new KryGUIDrawer(); };
     hooks.m_RefreshInputGlyphs = [](Vek::IGUIDrawer* drawer, s32 kind) {
         if (KryGUIDrawerBase* game = AsGameDrawer(drawer)) game->PrepareInlineIcons(kind);
+    };
+    hooks.m_SyncProgressBar = [](f32 seconds) {
+        KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get();
+        if (bar) bar->SyncWithCrosscut(seconds);
+        return bar != nullptr;
+    };
+    hooks.m_SetProgressBarPosition = [](s32 position) {
+        if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get()) bar->JumpScrollTo(u32(std::max(position, 0)));
+    };
+    KryGetLevelEntryHooks().m_HideGameProgressBar = [] {
+        if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get()) {
+            bar->m_Shown = false;
+            bar->SnapSlide();
+        }
     };
     hooks.m_GetInlineIcons = [](Vek::IGUIDrawer* drawer, u32& count, const Vek::SpriteInfo*& icons) {
         count = 0;

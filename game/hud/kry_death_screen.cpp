@@ -13,6 +13,7 @@
 #include "engine/platform/media/sound_stream.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
@@ -84,6 +85,9 @@ KryGuiDeathScreen::KryGuiDeathScreen(const VekString& name, const VekString& kil
     }
     m_CardsLost = d < 3 ? 0 : d == 3 ? 1 : 5;
     if (ch) m_CardsLost = std::min<s32>(m_CardsLost, ch->m_OccupiedSlots);
+    // The death is not counted yet: with it the count is one more.
+    if (ch && !questDeath && m_Gold >= m_Toll)
+        m_TombstoneGold = ch->GoldLeftByDeath(u16(std::min<u32>(m_Deaths + 1, 0xFFFF)));
     // The share button.
     Vek::RefPtr<Vek::GUIButton> share(new Vek::GUIButton("share_btn", 0, 0, 0, 1, 1, true, true, 240, 50));
     share->SetLabel(VekString("dung_death_share"));
@@ -172,6 +176,13 @@ void KryGuiDeathScreen::UpdateLaughter(VekTime dt) {
         const f32 T = m_ScreenTimer;
         m_Shake = Vek::PerlinNoise3D(0.1f * T, 0.5f * T, 5 * T) * 20;
     }
+}
+
+const char* KryGuiDeathScreen::MessageKey() const {
+    if (m_Gold < m_Toll) return "dung_death_you_dead_daredevil";
+    if (m_QuestDeath) return "dung_death_you_dead_qm";
+    // Until the town is playable the run goes on at the level's way in.
+    return KryGetGameHooks().m_StartScreensReady ? "dung_death_you_dead" : "dung_death_you_dead_rise";
 }
 
 void KryGuiDeathScreen::LeadOn() {
@@ -332,10 +343,7 @@ bool KryGuiDeathScreen::Render(VekTime dt) {
     }
     // 6. The banner.
     const f32 by = H - 370;
-    const char* key = m_Gold < m_Toll ? "dung_death_you_dead_daredevil"
-                      : m_QuestDeath  ? "dung_death_you_dead_qm"
-                                      : "dung_death_you_dead";
-    VekString messageKey(key);
+    VekString messageKey(MessageKey());
     if (PadActive() && Vek::Root::Get()->HasString(messageKey + "_pad")) messageKey += "_pad";
     const VekString message = Text(messageKey.c_str());
     const f32 tw = font ? font->GetTextRect(0, 0, message.c_str()).m_Right : 400;
@@ -348,13 +356,21 @@ bool KryGuiDeathScreen::Render(VekTime dt) {
     if (font)
         font->RenderTextInRect({bl, by, br, by + 180}, 0, Vek::kTextCenter | Vek::kTextCenterVertically,
                                message.c_str(), Vek::Color(0xFF000000u | kTextRgb), 1.0f, iconCount, icons);
-    // 7. The price.
+    // 7. The price, and the gold left at the tombstone (above the price
+    // lines when they are drawn).
     const f32 py = H - 126;
     if (!m_QuestDeath && m_Mode != 0 && font) {
+        const bool priced = !(m_GameDifficulty == 0 && m_Toll == 0);
+        if (m_TombstoneGold > 0) {
+            const f32 ty = priced ? py - 45 : py;
+            font->RenderTextInRectScale({0, ty, W, ty + 50}, 0, Vek::kTextCenter,
+                                        Format("dung_death_you_gold_tombstone", Decimal(m_TombstoneGold)).c_str(), 1.2f,
+                                        WithAlpha(kTextRgb, a));
+        }
         if (m_Toll > m_Gold) {
             font->RenderTextInRectScale({0, py, W, py + 80}, 0, Vek::kTextCenter | Vek::kTextCenterVertically,
                                         Text("dung_death_cannot_resurrect").c_str(), 1.2f, WithAlpha(kTextRgb, a));
-        } else if (!(m_GameDifficulty == 0 && m_Toll == 0)) {
+        } else if (priced) {
             char key2[32];
             std::snprintf(key2, sizeof(key2), "dung_death_you_%u", u32(std::max<s32>(m_GameDifficulty - 1, 0)));
             const VekString line1 = Format("dung_death_you_toll", Text(kModeKeys[std::min<u8>(m_Mode, 2)]), Text(key2));

@@ -32,6 +32,8 @@ class KryGuiDeathScreen : public Vek::AppObject, public Vek::SingletonEx<KryGuiD
     void DrawBanner(f32 l, f32 t, f32 r, f32 b, Vek::Color c, f32 t0);
     // The leading on after a key press.
     void LeadOn();
+    // The banner's message key (without the pad's ending).
+    const char* MessageKey() const;
 
     VekString m_LaughPath;
     Vek::WeakPtr<Vek::SoundStream> m_LaughStream;
@@ -48,6 +50,8 @@ class KryGuiDeathScreen : public Vek::AppObject, public Vek::SingletonEx<KryGuiD
     VekString m_Info;
     f32 m_Timer = -2.3f;
     s32 m_Gold = 0, m_GoldLost = 0, m_Toll = 0;
+    // What the death leaves at the tombstone for the hero to take back.
+    u32 m_TombstoneGold = 0;
     f32 m_LaughTimer = 999999.0f, m_LaughLength = 1.0f, m_Shake = 0;
     s32 m_CardsLost = 0;
     bool m_QuestDeath = false, m_QuestFrameOpened = false;

@@ -195,10 +195,11 @@ bool KryGUIGameNotificationWidget::RenderAt(VekTime dt, f32 x, f32 y, f32 z, con
     };
     auto visible = [&](f32 f) { return !(m_State == 0 && EIQ(2 * f) <= 0); };
     Vek::Font* font = m_Font.Get();
+    // A text wider than its place takes more lines upwards, clear of the portrait.
     auto bottomText = [&](const VekString& s, f32 l, f32 r, Vek::Color col) {
         if (font)
-            font->RenderTextInRect({l, R.m_Top, r, cy - 16}, 0, Vek::kTextCenter | Vek::kTextAlignBottom, s.c_str(), col,
-                                   1.2f);
+            font->RenderTextInRect({l, R.m_Top, r, cy - 16}, 0,
+                                   Vek::kTextCenter | Vek::kTextAlignBottom | Vek::kTextWrap, s.c_str(), col, 1.2f);
     };
     if (k0) {
         const f32 f = factor((p - 0.5f) * 2, 4 * p);

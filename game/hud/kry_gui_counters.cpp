@@ -3,6 +3,7 @@
 #include "engine/core/root/root.h"
 #include "engine/gui/base/tooltip.h"
 #include "game/app/character/kry_character.h"
+#include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_hud_common.h"
 #include "game/hud/kry_tooltips.h"
@@ -36,8 +37,11 @@ f32 ResurrectionCost(const KryCharacter* ch) {
 void KryGUICounters::Init(KryGUILayer* layer) { m_Layer = layer; }
 
 f32 KryGUICounters::GetX0() {
-    // The game progress bar is not part of the HUD yet: the counters start at the left.
-    return 7.0f;
+    // Right of the game progress bar as far as it has slid in.
+    KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get();
+    if (!bar) return 7.0f;
+    const f32 p = std::trunc(bar->m_Position.m_X + (InOutQuad(bar->m_Slide) - 1) * 80) + 63;
+    return p > 0 ? 7.0f + p : 7.0f;
 }
 
 void KryGUICounters::Reload() {

@@ -20,6 +20,8 @@
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
+#include "game/gui/widgets/kry_gui_game_progress_bar.h"
+#include "game/hud/kry_boss_bar.h"
 #include "game/hud/kry_death_screen.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_gui_notifications.h"
@@ -28,7 +30,6 @@
 #include "game/hud/kry_in_game_menu.h"
 #include "game/hud/kry_level_up_frame.h"
 #include "game/hud/kry_mana_ball.h"
-#include "game/hud/kry_boss_bar.h"
 #include "game/spells/kry_golden_shower.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_front_end.h"
@@ -93,6 +94,8 @@ KryGUILayer::KryGUILayer(const VekString& name) : Vek::AppObject(name) {
     SetGroup(kGroupFly, &m_FlyObjects);
     m_FlyObjects.m_Flags = Vek::kGroupHoldsRefs;
     m_Counters.Init(this);
+    // Each at the front: the progress bar ends up behind the others.
+    InsertObject(Vek::RefPtr<Vek::Object>(new KryGUIGameProgressBar("Progress Bar", 0, false)).Get(), kGroupObjects, 0);
     InsertObject(Vek::RefPtr<Vek::Object>(new KryGUINotifications("Game Notifications")).Get(), kGroupObjects, 0);
     InsertObject(Vek::RefPtr<Vek::Object>(new KryGUILowerBar("Lower Bar", false)).Get(), kGroupObjects, 0);
     m_Texture = LoadTexture("textures\\gui_kry.tex");
@@ -367,9 +370,10 @@ bool KryGUILayer::Update(VekTime dt) {
                     KryHudWindows::kCardDiscoFrame, KryHudWindows::kControlsFrame, KryHudWindows::kSummaryFrame,
                     KryHudWindows::kGameBotOptions}))
         OpenInGameMenu();
-    // 6. The test profile's gold.
-    if (LumProfile* profile = LumProfile::GetCurrent();
-        profile && LumIsTestProfileName(profile->m_Name) && in.IsKeyDown(0x12) && in.IsKeyPressed(0x47))
+    // 6. The test profile's gold (the profile asked only on the keys: asking
+    // makes the save area when there is none).
+    LumProfile* profile = in.IsKeyDown(0x12) && in.IsKeyPressed(0x47) ? LumProfile::GetCurrent() : nullptr;
+    if (profile && LumIsTestProfileName(profile->m_Name))
         if (KryCharacter* ch = Character()) {
             ch->AddGold(1000);
             ch->m_CollectedAdjGold += 1000;
@@ -387,6 +391,7 @@ bool KryGUILayer::Update(VekTime dt) {
     // 10. The screen's proportions.
     const f32 aspect = ScreenH() > 0 ? ScreenW() / ScreenH() : 0;
     if (aspect != m_Aspect) {
+        if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get()) bar->Relayout();
         if (KryGUINotifications* n = KryGUINotifications::Get()) n->UpdateLayout();
         m_Aspect = aspect;
         UpdateLayout();
@@ -433,6 +438,8 @@ bool KryGUILayer::Update(VekTime dt) {
             app->SetCursor(105);
         else if (m_DraggedCard)
             app->SetCursor(104);
+        else if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get(); bar && bar->m_Dragging)
+            app->SetCursor(249);
         else if (!(health && health->m_Hover) && KryDungeon::Get())
             app->SetCursor(102);
     }
@@ -555,6 +562,8 @@ void KryGUILayer::DrawMenuButtonAndClock() {
     const GfxMatrix saved = Vek::Graphics::GetTransform();
     Vek::Graphics::ResetTransform();
     t->DrawSprite(W - c, c, 245, 0, s, s, 0, White(T));
+    // The statistics figures (F11) keep below the button.
+    if (LumApp* app = LumApp::Get()) app->KeepStatsOverlayBelow(c + (SpriteH(t, 245) - SpriteHotY(t, 245)) * s + 6);
     if (m_MenuGlow > 0) {
         BlendAdditive();
         t->DrawSprite(W - c, c, 245, 0, s, s, 0, WithAlpha(0xCDBA92, 100.0f / 255.0f * m_MenuGlow * T));

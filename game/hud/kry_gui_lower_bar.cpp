@@ -13,9 +13,10 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
-#include "game/cards/widget/kry_card_widget.h"
 #include "game/cards/kry_destroy_card_sequence.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/dungeon/lum_shared_render_target.h"
+#include "game/gui/look/kry_break_widget.h"
 #include "game/hud/kry_death_screen.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_health_ball.h"
@@ -338,9 +339,16 @@ void KryGUILowerBar::ResetSlots(bool restore) {
 void KryGUILowerBar::StartPadlock() {
     m_Unlocking = true;
     m_PadlockSlot = m_ExtraSlots;
+    // The padlock of the next extra slot breaks where the slot's number lay,
+    // with its loading sound, and goes once it has broken.
+    const f32 x = ScreenW() + f32(NarrowShift()) - 1093 + 99.0f * f32(m_PadlockSlot), y = f32(UsableHeight()) - 71;
+    Vek::RefPtr<KryBreakWidget> padlock(
+        new KryBreakWidget("breaking padlock", "textures\\gui_kry.tex", "textures\\gui_kry.tex", 555, 171, 2.0f, x, y));
+    padlock->m_AutoRelease = true;
+    padlock->PlayLockLoad();
+    InsertObject(padlock.Get(), kGroupGfx, 1);
     m_UnlockDelay = 2.0f;
     m_UnlockProgress = 0;
-    PlaySound("sound_kry\\lock_load.ogg");
 }
 
 void KryGUILowerBar::AddSlotPadTargets(Vek::PadEmuLayer* layer, Vek::Object* selected) {

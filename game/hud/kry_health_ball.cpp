@@ -15,6 +15,8 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
+#include "game/cards/kry_card_util.h"
+#include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/lum_shared_render_target.h"
 #include "game/gui/kry_icon_helper.h"
@@ -47,6 +49,9 @@ f32 Rand01() { return Vek::GetRandomEngine().NextFloat01(); }
 f32 RandRange(f32 a, f32 b) { return a + (b - a) * Rand01(); }
 
 constexpr f32 k2Pi = 2 * kPi;
+// The card ids the ball reads, and the poison bolt's missile kind.
+constexpr u32 kAntidoteCard = 5, kCorruptedRingCard = 14;
+constexpr u8 kPoisonBolt = 22;
 
 // A spring step of the liquid level, fourth-order Runge-Kutta over 0.01 s.
 void SpringLevel(f32& level, f32& velocity, f32 target, f32 k, f32 c, f32 dt) {
@@ -387,6 +392,17 @@ void KryGUIHealthBall::RaiseWings(bool playSound) {
 void KryGUIHealthBall::CurePoison() {
     KryCharacter* ch = Character();
     if (!ch) return;
+    // The slotted corrupted ring sends the cured poison out as a ring of
+    // poison bolts, one for each whole second of it.
+    IKryCard* ring = ch->GetCardById(kCorruptedRingCard);
+    KryDungeon* level = KryDungeon::Get();
+    auto* player = level ? Vek::VekCast<KryPlayerObj>(level->GetPlayerObj()) : nullptr;
+    if (ring && ring->IsReady() && player && ch->m_PoisonTimer >= 1) {
+        const u8 state = KryCharacter::GetCurrentVariantLevel(ring);
+        const u32 most = state == 4 ? 12 : state == 3 ? 8 : 6;
+        const u32 n = std::min(most, u32(ch->m_PoisonTimer));
+        KryCards::ShootMissileRing(level, player, n, kPoisonBolt, 5 * s32(std::max<u8>(state, 2)) - 5);
+    }
     if (ch->m_PoisonTimer > 0) ch->SetPoisonTime(0.02f);
     if (!DungeonExists() && ch->m_PoisonTimer <= 0.051f && ch->m_PoisonTimer > 0) ch->UpdatePoison(false, 0.051f, false, true);
     m_PoisonCured.Reset(true);
@@ -545,8 +561,9 @@ bool KryGUIHealthBall::Update(VekTime dt) {
     if (!KryHudWindows::LevelUpWindow() && !KryHudWindows::Find(KryHudWindows::kCauldronControls)) m_PulseHold = false;
     // 10, 11. The antidote.
     KryCard* card = m_AntidoteCard.Get();
-    if (!card && ch && ch->m_OpenCardSlots > 6) {
-        card = Vek::VekCast<KryCard>(ch->m_CardSlots[5].Get());
+    if (ch && (!card || card->GetOwner() != ch)) {
+        IKryCard* found = ch->GetCardById(kAntidoteCard);
+        card = found ? Vek::VekCast<KryCard>(found->GetCardObject()) : nullptr;
         if (card && card->GetClassName() != VekString("KryAntidoteCard")) card = nullptr;
         m_AntidoteCard.Reset(card);
     }

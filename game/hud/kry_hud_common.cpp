@@ -207,6 +207,11 @@ f32 SpriteHotX(Vek::Texture* t, u32 n) {
     return e ? f32(e->m_HotX) : 0.0f;
 }
 
+f32 SpriteHotY(Vek::Texture* t, u32 n) {
+    const Vek::SpriteEntry* e = t ? t->GetSprite(n) : nullptr;
+    return e ? f32(e->m_HotY) : 0.0f;
+}
+
 bool LeavesPictureAlone(Vek::Color c) {
     const u32 mode = Vek::Graphics::GetBlendMode();
     return c.m_Value >> 24 == 0 && Vek::Graphics::GetRenderMode() == Vek::Graphics::kRenderMode2D &&

@@ -95,11 +95,12 @@ bool PadDrives();
 // negative).
 bool PadActive();
 
-// A sprite's width, height and hot spot x on a texture; 0 when the texture
-// or the sprite is missing.
+// A sprite's width, height and hot spot on a texture; 0 when the texture or
+// the sprite is missing.
 f32 SpriteW(Vek::Texture* t, u32 n);
 f32 SpriteH(Vek::Texture* t, u32 n);
 f32 SpriteHotX(Vek::Texture* t, u32 n);
+f32 SpriteHotY(Vek::Texture* t, u32 n);
 // Sprite n repeated over [x0, x1) at y (its hot spot on the start of each
 // tile), clipped to that span and scaled vertically by sy.
 void DrawTiledH(Vek::Texture* t, u32 n, f32 x0, f32 x1, f32 y, f32 sy, Vek::Color c);

@@ -70,6 +70,11 @@ public:
         fraction = Bar()->m_Shown;
         return true;
     }
+    bool GetLowerBarAnimation(f32& value) override {
+        if (!Bar()) return false;
+        value = Bar()->m_LevelUpButtonAlpha;
+        return true;
+    }
     void LowerBarHide(f32 seconds) override {
         if (Bar()) Bar()->Hide(seconds);
     }
@@ -238,6 +243,9 @@ void KryInstallHud() {
         KryGUINotifications* n = KryGUINotifications::Get();
         if (n) n->AddAchievementNotification(u32(achievement), level);
         return n != nullptr;
+    };
+    hooks.m_ClearGameNotifications = [] {
+        if (KryGUINotifications* n = KryGUINotifications::Get()) n->ClearGameNotifications();
     };
     hooks.m_GetBossBarRect = [](f32& l, f32& t, f32& r, f32& b) {
         KryGUIBossBarMgr* mgr = KryGUIBossBarMgr::Get();
@@ -413,6 +421,9 @@ void KryInstallHud() {
     character.m_ResetHand = [](bool restore) {
         if (Bar()) Bar()->ResetSlots(restore);
     };
+    character.m_NewMonsterNotice = [](u32 lid) {
+        if (KryGUINotifications* n = KryGUINotifications::Get()) n->AddNewMonsterNotification(s32(lid));
+    };
     if (!character.m_GossipRaised)
         character.m_GossipRaised = [](u32 id, u8 oldState, u8 newState) {
             if (oldState == 0 && newState != 0)
@@ -458,6 +469,14 @@ void KryInstallHud() {
     };
     cards.m_SetHealthBallEffect = [](bool running) {
         if (KryGUIHealthBall* ball = KryGUIHealthBall::Get()) ball->SetDivineEffect(running);
+    };
+    cards.m_StartAntidoteFlight = [] {
+        if (KryGUIHealthBall* ball = KryGUIHealthBall::Get()) ball->StartAntidoteFlight();
+    };
+    cards.m_CurePoison = [] {
+        KryGUIHealthBall* ball = KryGUIHealthBall::Get();
+        if (ball) ball->CurePoison();
+        return ball != nullptr;
     };
     cards.m_GetSlotPosition = [](s32 slot, f32& x, f32& y) {
         KryGUILowerBar* bar = Bar();

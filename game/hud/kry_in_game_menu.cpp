@@ -211,7 +211,8 @@ Vek::GUIFrame* KryOptionsMenu::CreateDifficultyDialog(Vek::GUIFrame* parent) {
     KryCharacter* ch = Character();
     const char* key = "igm_difficulty_to_normal";
     if (ch && ch->m_Difficulty != 0) key = ch->m_ModeFlag ? "igm_difficulty_to_casual_daredevil" : "igm_difficulty_to_casual";
-    auto* box = new LumMessageBox2(Text("igm_difficulty_change_title"));
+    // The box looks its title up: it takes the key.
+    auto* box = new LumMessageBox2(VekString("igm_difficulty_change_title"));
     box->Setup(parent, VekString(key), 3, 0, true, false);
     box->SetCancelText(VekString("kry_btn_back"));
     box->SetOkText(VekString("kry_btn_ok"));
@@ -242,7 +243,12 @@ bool KryOptionsMenu::OnEvent(Vek::Event& event) {
     KryvaneGame* game = Game();
     if (event.Is(Vek::GUINotifyEvent::Kind) && event.m_Sender != this) {
         switch (event.m_Param) {
-            case kSettings: SwapToClass(this, "LumWindowOptions", "Options"); return false;
+            case kSettings:
+                if (auto create = LumGetFrontEndHooks().m_CreateOptionsWindow) {
+                    Vek::RefPtr<Vek::GUIFrame> settings(create());
+                    if (settings) SwapFrame(settings.Get(), true, 0, false);
+                }
+                return false;
             case kControls: SwapToClass(this, "KryControlsFrame", "Controls"); return false;
             case kBack: Close(false); return false;
             case kTips:

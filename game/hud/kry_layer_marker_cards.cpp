@@ -215,7 +215,7 @@ void KryGUILayer::UpdateNewCards(VekTime dt) {
     for (size_t i = list.size(); i-- > 0;) {
         KryCardWidget* w = list[i].Get();
         if (w->m_RevealClock < 0 && w->m_RevealClock <= -2 && m_NewCardTimer >= 1) {
-            w->StartNotification();
+            w->StartNewCardReveal();
             w->SetPosition({W + w->m_Size.m_X / 2, H - 290, 0});
             m_NewCardTimer = 0;
         }
@@ -248,5 +248,9 @@ void KryGUILayer::DrawNewCards(VekTime dt) {
     std::vector<Vek::RefPtr<KryCardWidget>> held;
     for (size_t i = members.size(); i-- > 0;)
         if (auto* w = Vek::VekCast<KryCardWidget>(members[i]); w && w->m_RevealClock >= 0) held.emplace_back(w);
-    for (const auto& w : held) w->DrawCard(dt, 0, 0, 0);
+    for (const auto& w : held) {
+        w->DrawRevealEffect(false, {0, 0, 0});
+        w->DrawCard(dt, 0, 0, 0);
+        w->DrawRevealEffect(true, {0, 0, 0});
+    }
 }

@@ -95,6 +95,17 @@ void KryGUILowerBar::ToggleStatsFrame() {
         if (layer) layer->UpdateLayout();
         return;
     }
+    // Without the stats window its level-up button is this one: the
+    // level-up window opens while points wait.
+    if (!ClassOf(KryHudWindows::kStatsFrame)) {
+        if (Vek::GUIFrame* levelUp = KryHudWindows::LevelUpWindow()) {
+            levelUp->Close(false);
+            return;
+        }
+        const KryCharacter* ch = Character();
+        if (layer && ch && ch->m_LevelUpPoints > 0) layer->OpenLevelUpFrame();
+        return;
+    }
     if (layer) layer->OpenStatsFrame();
 }
 

@@ -14,6 +14,7 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_level_objects_base.h"
 #include "game/objects/kry_object_services.h"
@@ -371,7 +372,8 @@ bool KryStarObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon
                  m_SparksLeft);
         return false;
     }
-    return true;
+    // Each state but the timed one ends when its phase reaches 1.
+    return KrySavedRange(io.Loading(), "KryStarObj::Serialize").Real("phase", m_Phase, -1.0f, 2.0f).Ok();
 }
 
 // ---- sound wave ----
@@ -520,6 +522,16 @@ bool KrySoundwaveObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* du
         Vek::Log(Vek::kLogError, "KrySoundwaveObj::Serialize -> radius, progress or speed not finite");
         return false;
     }
+    // The wave grows at its speed until its progress reaches 1.25 (a delay
+    // is held as a progress below 0).
+    if (!KrySavedRange(io.Loading(), "KrySoundwaveObj::Serialize")
+             .Real("progress", m_Progress, -60.0f, 1.25f)
+             .Real("speed", m_Speed, m_Speed == 0 ? 0.0f : 0.001f, 1.0e6f)
+             .Distance("radius", m_MaxRadius)
+             .Ok())
+        return false;
+    // A wave that does not grow (one of no size) ends as it loads.
+    if (io.Loading() && m_Speed == 0) m_Progress = 1.25f;
     for (std::vector<Vek::WeakPtr<KryDungObj>>* list : {&m_Hit, &m_Targets}) {
         Vek::BlockIO head(ser);
         u32 count = u32(list->size());

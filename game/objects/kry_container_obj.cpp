@@ -215,14 +215,20 @@ void KryContainerObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
         const bool holding = hero && KryObj::IsPadUseHeld() && Vek::Root::Get()->IsMouseInputActive() &&
                              !KryObj::HeroInAction(dungeon, 2);
         m_HoldProgress = std::clamp(m_HoldProgress + (holding ? 2.0f : -2.0f) * step, 0.0f, 1.0f);
-        if (m_HoldProgress >= 1.0f || (hovered && KryObj::IsUsePressed())) {
-            Open(dungeon);
-            KryObj::TurnHeroTo(dungeon, m_X, m_Y);
-        }
+        if (m_HoldProgress >= 1.0f || (hovered && KryObj::IsUsePressed())) ActOnClick(dungeon);
         return;
     }
     const bool padConfirm = selected && KryObj::IsPadUsePressed() && !KryObj::IsInputBlocked();
-    if ((hovered && KryObj::IsUsePressed()) || padConfirm) Act(dungeon);
+    if ((hovered && KryObj::IsUsePressed()) || padConfirm) ActOnClick(dungeon);
+}
+
+void KryContainerObj::ActOnClick(KryDungeonBase* dungeon) {
+    if (m_Kind == kGoldenChest && !m_Opened) {
+        Open(dungeon);
+        KryObj::TurnHeroTo(dungeon, m_X, m_Y);
+        return;
+    }
+    Act(dungeon);
 }
 
 void KryContainerObj::Act(KryDungeonBase* dungeon) {

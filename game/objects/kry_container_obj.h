@@ -16,7 +16,7 @@ namespace Vek {
 class EffectInstanceBase;
 }
 
-class KryContainerObj : public KryDropHolderHelper<KryDungObj>, public KryIContainer {
+class KryContainerObj : public KryDropHolderHelper<KryDungObj>, public KryIContainer, public KryIClickTarget {
     VEK_DECLARE_CLASS(KryContainerObj)
     static constexpr u32 kPoolChunk = 32;
     static constexpr u8 kCookBarrel = 3;
@@ -53,6 +53,10 @@ class KryContainerObj : public KryDropHolderHelper<KryDungObj>, public KryIConta
     u8 GetContainerKind() const override { return m_Kind; }
     bool IsOpened() const override { return m_Opened; }
     bool IsChest() const { return m_Kind >= kFirstChest; }
+    // A barrel breaks (or is struck by the rogue and the mage), a closed
+    // chest opens.
+    bool TakesClick() override { return IsPickable(); }
+    void ActOnClick(KryDungeonBase* dungeon) override;
 
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     void Render(VekTime dt, KryDungeonBase* dungeon) override;

@@ -6,20 +6,22 @@
 #include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/text/font.h"
-#include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/particles/particle_io.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/character/kry_character_run.h"
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kry_game_hooks.h"
-#include "game/dungeon/dungeon_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_level.h"
+#include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_collect_effects.h"
 #include "game/objects/kry_object_services.h"
 
@@ -331,6 +333,15 @@ void KryDropObj::CollectCharge(KryDungeonBase* dungeon) {
         card->SetCharges(u8(std::min<u32>(card->GetCharges() + 1u, cap)));
 }
 
+void KryDropObj::RevealFoundCard(KryDungeonBase* dungeon, IKryCard* card, bool unidentified, Vek::Object* variant) {
+    auto reveal = KryGetGameHooks().m_RevealFoundCard;
+    if (!reveal) return;
+    const Vek::Point2D_f32 at = dungeon ? dungeon->WorldToScreen(m_X, m_Y) : Vek::Point2D_f32{};
+    const s32 v = card->GetCurrentVariantIndex();
+    if (!variant && v >= 0) variant = card->GetVariant(u32(v));
+    reveal(card->GetCardObject(), variant, at.m_X, at.m_Y - 30.0f, unidentified);
+}
+
 void KryDropObj::PickUp(KryDungeonBase* dungeon, bool turnHero) {
     if (m_PickedUp) return;
     m_PickedUp = true;
@@ -368,17 +379,17 @@ void KryDropObj::PickUp(KryDungeonBase* dungeon, bool turnHero) {
         KryObj::FloatText(dungeon, m_X, m_Y, VekString(text), Vek::Color(0xFFFFFFFFu), 40.0f, 1.5f);
     } else if (m_Kind == kCard) {
         IKryCard* card = KryAsCard(m_Card.Get());
-        const s32 v = card ? card->GetCurrentVariantIndex() : -1;
-        if (!card || v < 0) {
+        if (!card) {
             Vek::Log(Vek::kLogError, "Bad card ptr");
-        } else if (card->GetVariantInfo(u32(v)).m_Level > 0) {
+        } else if (CurrentVariant(card).m_Level > 0) {
             Vek::Log(Vek::kLogError, "I already have this card...");
         } else {
-            card->SetVariantLevel(u32(v), card->GetVariantInfo(u32(v)).m_Kind != 0 ? 1 : 2);
-            if (c) {
-                c->RefreshUnidentifiedCounts();
-                if (c->GetGossipState(6) < 1) c->SetGossipState(6, 1);
-            }
+            // Found: a card the hero never had gets its common variant at
+            // level 1, a magic or legendary one turns up unidentified.
+            card->AdvanceLevel();
+            if (c) c->RefreshUnidentifiedCounts();
+            if (CurrentVariant(card).m_Level == 2) RevealFoundCard(dungeon, card, false);
+            if (c && c->GetGossipState(6) < 1) c->SetGossipState(6, 1);
         }
     } else if (m_Kind == kHealthScroll || m_Kind == kManaScroll) {
         const bool health = m_Kind == kHealthScroll;
@@ -433,10 +444,20 @@ void KryDropObj::PickUp(KryDungeonBase* dungeon, bool turnHero) {
         const bool magic = m_Kind == kMagicCard;
         Vek::Object* variant = c ? (magic ? c->GrantMagic(Vek::GetRandomEngine()) : c->GrantLegend(Vek::GetRandomEngine()))
                                  : nullptr;
-        if (variant)
+        if (variant) {
             c->RefreshUnidentifiedCounts();
-        else
+            const Vek::ParentLink* parent = variant->GetParentLinks();
+            IKryCard* card = parent ? KryAsCard(parent->m_Parent) : nullptr;
+            // A magic card shows as a notice once the hero has watched the
+            // reveal of one; a legendary one always has its reveal.
+            const auto notice = KryGetCharacterRunHooks().m_ShowNewCard;
+            if (magic && c->m_NoticeFlags[0] && notice)
+                notice(variant, card ? card->GetCardId() : 0);
+            else if (card)
+                RevealFoundCard(dungeon, card, true, variant);
+        } else {
             Vek::Log(Vek::kLogWarning, magic ? "Magic card not created!" : "Legendary card not created!");
+        }
     }
     if (level) level->DecLevelClearCount();
     const bool oneCoin = m_Kind == kGoldCoin;
@@ -570,6 +591,9 @@ bool KryDropObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon
             Vek::Log(Vek::kLogError, "KryDropObj::Serialize -> no drop of kind %u", u32(m_Kind));
             return false;
         }
+        // A drop can be picked up once it has appeared (a delay is held as
+        // an appearance below 0).
+        if (!KrySavedRange(true, "KryDropObj::Serialize").Real("appearance", m_Appear, -60.0f, 1.0f).Ok()) return false;
         m_Card = nullptr;
         KryCharacter* c = KryObj::Character();
         if (c && cardId >= 0)

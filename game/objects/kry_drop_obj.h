@@ -11,7 +11,9 @@
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/objects/kry_dung_obj.h"
 
-class KryDropObj : public KryDungObj, public KryIDrop {
+class IKryCard;
+
+class KryDropObj : public KryDungObj, public KryIDrop, public KryIClickTarget {
     VEK_DECLARE_CLASS(KryDropObj)
     static constexpr u32 kPoolChunk = 32;
     // Wall collision, main pass, saved, player step.
@@ -66,6 +68,9 @@ class KryDropObj : public KryDungObj, public KryIDrop {
     void RollCardUpgrade();
     // Applies the drop and removes it from the level.
     void PickUp(KryDungeonBase* dungeon, bool turnHero);
+    // Once it has appeared; gold piles are taken without turning the hero.
+    bool TakesClick() override { return m_Appear >= 1.0f; }
+    void ActOnClick(KryDungeonBase* dungeon) override { PickUp(dungeon, m_Kind > kGoldLarge); }
 
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     void Render(VekTime dt, KryDungeonBase* dungeon) override;
@@ -96,5 +101,8 @@ private:
     void PlayAppearSound(KryDungeonBase* dungeon);
     void PlayPickUpSound(KryDungeonBase* dungeon);
     void CollectCharge(KryDungeonBase* dungeon);
+    // A card the hero found shows its reveal 30 pixels above the drop
+    // (the variant shown: the given one, else the card's current one).
+    void RevealFoundCard(KryDungeonBase* dungeon, IKryCard* card, bool unidentified, Vek::Object* variant = nullptr);
     void DrawBody(KryDungeonBase* dungeon);
 };

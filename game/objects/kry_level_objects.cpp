@@ -3,23 +3,24 @@
 #include "engine/core/files/object_serializator.h"
 #include "engine/core/root/allocator.h"
 #include "engine/core/root/easing.h"
-#include "engine/core/root/noise.h"
 #include "engine/core/root/log.h"
+#include "engine/core/root/noise.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/render_state.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "engine/graphics/transforms.h"
 #include "engine/particles/effect_instance.h"
-#include "game/objects/kry_object_services.h"
-#include "engine/graphics/textures/texture_manager.h"
 #include "engine/particles/particle_io.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
-#include "launcher/core/lum_app.h"
+#include "game/dungeon/objects/kry_saved_place.h"
+#include "game/objects/kry_object_services.h"
 #include "game/objects/kry_part_fx_obj.h"
-#include "game/app/kry_game_hooks.h"
+#include "launcher/core/lum_app.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,8 @@ namespace {
 
 constexpr u32 kPropFlags = kDungObjRenderMain | kDungObjHoverable | kDungObjSerializable | kDungObjNeverTarget;
 constexpr u32 kEffectFlags = kDungObjNeverTarget | kDungObjNoFloorTest;
+// The longest phase of a saved light or marker, in seconds.
+constexpr f32 kLongestLight = 600.0f;
 
 Vek::Allocator<KryStaticSpriteObj, 32>& StaticSpritePool() {
     static Vek::Allocator<KryStaticSpriteObj, 32> pool;
@@ -441,6 +444,14 @@ bool KrySparkSummonObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* 
             Vek::Log(Vek::kLogError, "KrySparkSummonObj::Serialize -> a value is out of range (type %d)", m_Type);
             return false;
         }
+        // A spark waits out its delay before it flies; till it lands its
+        // level cannot be cleared.
+        if (!KrySavedRange(true, "KrySparkSummonObj::Serialize")
+                 .Real("delay", m_Delay, -1.0e6f, 60.0f)
+                 .Place("start", m_Start)
+                 .Place("effect", m_EffectOffset)
+                 .Ok())
+            return false;
         // A loaded spark holds its place, counts as a thing to clear and is
         // on its owner's count (saved with the owner), as when it was saved.
         m_Reserved = true;
@@ -619,7 +630,11 @@ bool KryTargetMarkerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase*
         for (f32* v : {&m_Size, &m_Elapsed, &m_Duration})
             if (!std::isfinite(*v)) *v = 0;
     }
-    return true;
+    // A marker stays for its duration.
+    return KrySavedRange(io.Loading(), "KryTargetMarkerObj::Serialize")
+        .Real("duration", m_Duration, -1.0e6f, kLongestLight)
+        .Real("size", m_Size, -100.0f, 100.0f)
+        .Ok();
 }
 
 // ---- light effect ---------------------------------------------------------------
@@ -726,6 +741,11 @@ bool KryLightFXObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dung
     m_Color = Vek::Color(color);
     for (f32* v : {&m_Timer, &m_FadeIn, &m_Keep, &m_FadeOut, &m_Size})
         if (!std::isfinite(*v)) *v = 0;
+    // Each phase of the light lasts until its timer runs out (a keep below 0
+    // holds it while it follows).
+    KrySavedRange check(true, "KryLightFXObj::Serialize");
+    for (f32 v : {m_Timer, m_FadeIn, m_Keep, m_FadeOut}) check.Real("time", v, -1.0e6f, kLongestLight);
+    if (!check.Place("size", m_Size).Ok()) return false;
     m_Effect = KryObj::MakeEffect("effects\\dung_volumetric.vek");
     return true;
 }

@@ -9,6 +9,7 @@
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/dungeon_types.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,6 +159,16 @@ bool KryPartFXObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dunge
     io.F32(m_OffsetX).F32(m_OffsetY).F32(m_RenderX).F32(m_RenderY).F32(m_SplitRange).F32(m_StartDelay).F32(m_Scale);
     io.Bool(m_FollowFront).Bool(m_AutoRelease).Bool(m_Following).Bool(m_LocalSpace);
     if (!io.Ok()) return false;
+    // The effect starts after its delay and runs at its scale of the level's time.
+    if (!KrySavedRange(io.Loading(), "KryPartFXObj::Serialize")
+             .Place("offset x", m_OffsetX)
+             .Place("offset y", m_OffsetY)
+             .Place("drawn x", m_RenderX)
+             .Place("drawn y", m_RenderY)
+             .Real("start delay", m_StartDelay, -1.0e6f, 60.0f)
+             .Real("time scale", m_Scale, 0, 16.0f)
+             .Ok())
+        return false;
     if (dungeon) {
         if (!dungeon->SerializeObjectRef(&m_Followed, ser)) return false;
     } else {

@@ -14,6 +14,7 @@
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_container_obj.h"
 #include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_level_objects.h"
@@ -504,6 +505,9 @@ bool KrySarcophagusObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* 
                      m_CurseState);
             return false;
         }
+        // Each step of the curse waits for its time in the state.
+        if (!KrySavedRange(true, "KrySarcophagusObj::Serialize").Real("state time", m_StateTime, 0, 1.0e6f).Ok())
+            return false;
         if (m_CurseState == 2) {
             m_Coin = std::make_unique<KrySarcoCoin>();
             m_Coin->m_Alpha = 0;

@@ -11,6 +11,7 @@
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_level_objects_base.h"
 #include "game/objects/kry_object_services.h"
@@ -592,6 +593,16 @@ bool KryShockwave2Obj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* d
                      f64(m_Progress));
             return false;
         }
+        // The ring grows at its speed until its progress reaches 1.25 (a
+        // delay is held as a progress below 0).
+        if (!KrySavedRange(true, "KryShockwave2Obj::Serialize")
+                 .Real("progress", m_Progress, -60.0f, 1.25f)
+                 .Real("speed", m_Speed, m_Speed == 0 ? 0.0f : 0.001f, 1.0e6f)
+                 .Place("knock distance", m_KnockDistance)
+                 .Ok())
+            return false;
+        // A ring that does not grow (one of no size) ends as it loads.
+        if (m_Speed == 0) m_Progress = 1.25f;
         m_SizeIndex = std::min<u8>(m_SizeIndex, 7);
         std::fill(std::begin(m_Visibility), std::end(m_Visibility), 0.5f);
         m_Texture = KryLoadPropTexture("textures\\shockwaves.tex");

@@ -10,10 +10,12 @@
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/text/font.h"
 #include "engine/graphics/textures/texture_manager.h"
-#include "engine/platform/media/sound_manager.h"
 #include "engine/particles/particle_io.h"
+#include "engine/platform/media/sound_manager.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
+#include "game/objects/kry_object_services.h"
 #include "game/objects/kry_part_fx_obj.h"
 #include "launcher/core/lum_gui_drawer.h"
 
@@ -260,6 +262,14 @@ bool KryShrapnelObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dun
             Vek::Log(Vek::kLogError, "KryShrapnelObj::Serialize -> flight values out of range");
             return false;
         }
+        // A piece flies until its time reaches its flight time.
+        if (!KrySavedRange(true, "KryShrapnelObj::Serialize")
+                 .Real("flight time", m_FlightTime, 0, 60.0f)
+                 .Real("time", m_Time, -60.0f, m_FlightTime)
+                 .Place("velocity", m_Velocity)
+                 .Place("distance", m_Distance)
+                 .Ok())
+            return false;
         m_Texture = nullptr;
         if (!texture.empty())
             if (Vek::TextureManager* textures = Vek::TextureManager::GetIfExists()) {
@@ -268,7 +278,7 @@ bool KryShrapnelObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dun
                 if (t) t->Release();
             }
     }
-    return dungeon ? dungeon->SerializeObjectRef(&m_EffectObj, ser) : true;
+    return KryObj::SerializeRef(ser, dungeon, m_EffectObj);
 }
 
 // ---- light fade -----------------------------------------------------------------
@@ -440,7 +450,15 @@ bool KryDialogObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dunge
         Vek::Log(Vek::kLogError, "KryDialogObj::Serialize -> state %d or timing out of range", m_State);
         return false;
     }
-    return true;
+    // Each state lasts until the progress, at its rate, reaches 1.
+    return KrySavedRange(io.Loading(), "KryDialogObj::Serialize")
+        .Real("rate", m_Rate, 1.0f / 3600.0f, 1000.0f)
+        .Real("progress", m_Progress, 0, 1.0f)
+        .Place("bubble height", m_BubbleHeight)
+        .Place("screen x", m_ScreenX)
+        .Place("screen y", m_ScreenY)
+        .Place("speed", m_SpeedY)
+        .Ok();
 }
 
 KryDialogObj::Look KryDialogObj::GetLook() const {

@@ -6,6 +6,7 @@
 #include "engine/graphics/textures/texture.h"
 #include "engine/particles/particle_io.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_object_services.h"
 
 #include <algorithm>
@@ -84,5 +85,11 @@ bool KrySpiderThreadObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase*
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
     if (!io.F32(m_Anchor.m_X).F32(m_Anchor.m_Y).F32(m_Clock).Ok()) return false;
+    // The thread's phases end when the clock reaches 1.
+    if (!KrySavedRange(io.Loading(), "KrySpiderThreadObj::Serialize")
+             .Place("anchor", m_Anchor)
+             .Real("clock", m_Clock, 0, 1.0f)
+             .Ok())
+        return false;
     return KryObj::SerializeRef(ser, dungeon, m_Object);
 }

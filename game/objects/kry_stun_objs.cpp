@@ -22,6 +22,7 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_collect_effects.h"
 #include "game/objects/kry_object_services.h"
 
@@ -144,7 +145,15 @@ void KryStunObj::PushWobble(f32 pivotX, f32 pivotY, f32 scale) const {
 bool KryStunObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryDungObj::Serialize(ser, dungeon) || !KryObj::SerializeRef(ser, dungeon, m_Target)) return false;
     Vek::BlockIO io(ser);
-    return io.F32(m_StarsX).F32(m_StarsY).F32(m_StarScale).F32(m_Elapsed).F32(m_Remaining).Bool(m_IsHero).Ok();
+    // The stars' frame is the elapsed time in 24ths of a second, as a whole number.
+    return io.F32(m_StarsX).F32(m_StarsY).F32(m_StarScale).F32(m_Elapsed).F32(m_Remaining).Bool(m_IsHero).Ok() &&
+           KrySavedRange(io.Loading(), "KryStunObj::Serialize")
+               .Place("stars x", m_StarsX)
+               .Place("stars y", m_StarsY)
+               .Real("star scale", m_StarScale, -100.0f, 100.0f)
+               .Real("elapsed", m_Elapsed, 0, 1.0e6f)
+               .Real("time left", m_Remaining, -1.0e6f, 60.0f)
+               .Ok();
 }
 
 // ---- the stun's catching game ------------------------------------------------------------

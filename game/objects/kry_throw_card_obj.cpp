@@ -7,6 +7,7 @@
 #include "engine/particles/particle_io.h"
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_object_services.h"
 #include "game/objects/kry_throw_control.h"
 
@@ -176,5 +177,13 @@ bool KryThrowCardObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* du
         if (!KryObj::SerializeRef(ser, dungeon, t)) return false;
     if (!KryObj::SerializeRef(ser, dungeon, m_Anchor)) return false;
     Vek::BlockIO tail(ser);
-    return tail.U8(m_LevelIndex).Ok();
+    if (!tail.U8(m_LevelIndex).Ok()) return false;
+    // The blade circles until its sweep reaches 1.5; its level sets its
+    // reach and the orbs of its legend.
+    return KrySavedRange(tail.Loading(), "KryThrowCardObj::Serialize")
+        .Real("sweep", m_Sweep, 0, 2.0f)
+        .Distance("strike range", m_StrikeRange)
+        .Place("radius", m_RadiusValue)
+        .Int("level", m_LevelIndex, 0, 2)
+        .Ok();
 }

@@ -6,6 +6,7 @@
 #include "engine/particles/particle_io.h"
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/dungeon/objects/kry_visual_base_obj.h"
 #include "game/objects/kry_object_services.h"
 #include "game/objects/kry_shockwave.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr f32 kPi = std::numbers::pi_v<f32>;
 constexpr u32 kStunCard = 17;
 constexpr u32 kDuckType = 801;
+// A saved throw's longest flight in seconds.
+constexpr f32 kLongestThrow = 60.0f;
 
 Vek::Allocator<KryThrowControlObj, KryThrowControlObj::kPoolChunk>& ThrowPool() {
     static Vek::Allocator<KryThrowControlObj, KryThrowControlObj::kPoolChunk> pool;
@@ -247,7 +250,16 @@ bool KryThrowControlBaseObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonB
                  f64(m_Distance), f64(m_Speed));
         return false;
     }
-    return true;
+    // The object is carried until it has travelled the distance (a short
+    // wait before is held as a travel below 0); a throw lasts a second or two.
+    return KrySavedRange(tail.Loading(), "KryThrowControlBaseObj::Serialize")
+        .Real("distance", m_Distance, 1.0f, f32(KryDungeonBase::kMaxTileCoordinate))
+        .Real("speed", m_Speed, m_Distance / kLongestThrow, 1.0e7f)
+        .Real("travelled", m_Travelled, -1.0f, m_Distance)
+        .Place("arc height", m_ArcHeight)
+        .Place("start x", m_StartX)
+        .Place("start y", m_StartY)
+        .Ok();
 }
 
 // ---- the plain throw ----------------------------------------------------------------
@@ -389,5 +401,12 @@ void KryArchdemonThrowControlObj::SpawnDuck(KryDungeonBase* dungeon, KryDungObj*
 bool KryArchdemonThrowControlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryThrowControlBaseObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.F32(m_LiftPhase).F32(m_BobPhase).U32(m_SavedFlags).S32(m_DucksLeft).F32(m_DuckTimer).Ok();
+    // The lift runs up to 2 before the carry and down to 0 after it.
+    return io.F32(m_LiftPhase).F32(m_BobPhase).U32(m_SavedFlags).S32(m_DucksLeft).F32(m_DuckTimer).Ok() &&
+           KrySavedRange(io.Loading(), "KryArchdemonThrowControlObj::Serialize")
+               .Real("lift phase", m_LiftPhase, 0, 2.0f)
+               .Real("bob phase", m_BobPhase, -1.0e6f, 1.0e6f)
+               .Real("duck timer", m_DuckTimer, -1.0e6f, 1.0e6f)
+               .Int("ducks left", m_DucksLeft, 0, 100)
+               .Ok();
 }

@@ -5,6 +5,7 @@
 #include "engine/core/root/random.h"
 #include "engine/particles/particle_io.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_object_services.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@ VEK_IMPLEMENT_CLASS(KryVisualFadeObj, "KryVisualFadeObj",
 namespace {
 
 constexpr f32 kPi = std::numbers::pi_v<f32>;
+// The traps of a controller are laid within a few seconds.
+constexpr f32 kLongestLaying = 60.0f;
 
 f32 VerticalScale(KryDungeonBase* dungeon) {
     return dungeon && dungeon->m_VerticalScale > 0 ? dungeon->m_VerticalScale : 1.0f;
@@ -121,7 +124,16 @@ bool KryTrapsCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* du
         Vek::Log(Vek::kLogError, "KryTrapsCtrlObj::Serialize -> bad trap counts %d / %d", m_TrapsLeft, m_Count);
         return false;
     }
-    return true;
+    // A trap is laid when the lay timer runs out, the next one a share of
+    // the laying time later.
+    return KrySavedRange(io.Loading(), "KryTrapsCtrlObj::Serialize")
+        .Real("end timer", m_EndTimer, -1.0e6f, 1.0f)
+        .Real("laying time", m_LayTime, 0, kLongestLaying)
+        .Real("lay timer", m_LayTimer, -1.0e6f, kLongestLaying)
+        .Distance("least distance", m_MinDistance)
+        .Distance("largest distance", m_MaxDistance)
+        .Direction("direction", m_Direction)
+        .Ok();
 }
 
 // ---- the fading body ---------------------------------------------------------------

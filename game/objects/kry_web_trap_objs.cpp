@@ -13,6 +13,7 @@
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_object_services.h"
 #include "game/objects/kry_part_fx_obj.h"
@@ -243,5 +244,11 @@ void KryTrapObj::ApplyEffects(KryDungeonBase* dungeon, KryDungObj* victim) {
 bool KryTrapObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.F32(m_Fuse).S32(m_Kind).U32(m_EffectFlags).S32(m_Variant).Ok();
+    // A burning trap explodes when its fuse is through.
+    return io.F32(m_Fuse).S32(m_Kind).U32(m_EffectFlags).S32(m_Variant).Ok() &&
+           KrySavedRange(io.Loading(), "KryTrapObj::Serialize")
+               .Real("fuse", m_Fuse, -1.0e6f, 60.0f)
+               .Int("kind", m_Kind, 0, 1)
+               .Int("variant", m_Variant, 0, s32(kVariants) - 1)
+               .Ok();
 }

@@ -14,6 +14,7 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_door_obj.h"
 #include "game/objects/kry_furniture_objs.h"
 #include "game/objects/kry_lighning_obj.h"
@@ -46,6 +47,8 @@ struct Row {
 using Rows = std::vector<Row>;
 
 constexpr f32 kDurations[7] = {16, 17, 17, 19, 22, 18, 22};
+// A saved event's longest time, in seconds.
+constexpr f32 kLongestEvent = 600.0f;
 
 const Rows& Base(u8 v) {
     static const Rows kBase[7] = {
@@ -399,6 +402,16 @@ bool KryArchdemonObeliskCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDung
     }
     io.U8(m_VoiceSaid).F32(m_ActivationFade).F32(m_CompletionFade);
     if (!io.Ok()) return false;
+    // The event runs until its time reaches the duration; each entry calls
+    // its monsters at its rate per second in its window (the game's: up to
+    // 10 a second over some 20 s).
+    KrySavedRange check(io.Loading(), "KryArchdemonObeliskCtrlObj::Serialize");
+    check.Real("event time", m_EventTime, 0, kLongestEvent).Real("duration", m_Duration, 0, kLongestEvent);
+    for (const Entry& e : m_Schedule)
+        check.Real("rate", e.m_Rate, 0, 100.0f)
+            .Real("start", e.m_Start, -kLongestEvent, kLongestEvent)
+            .Real("end", e.m_End, -kLongestEvent, kLongestEvent);
+    if (!check.Ok()) return false;
     return SerializeRef(dungeon, ser, m_LoopSound) && SerializeRef(dungeon, ser, m_ChargeSound);
 }
 

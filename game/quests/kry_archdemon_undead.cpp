@@ -405,7 +405,8 @@ bool KryArchdemonSarcoCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeo
     f32 timer = m_Timer >= 0 ? -0.1f : m_Timer;
     io.F32(timer).Point(m_Trigger).Point(m_Door).S32(m_ReservedB);
     if (!io.Ok()) return false;
-    if (io.Loading()) m_SavedTimer = timer;
+    // A cinematic under way starts over shortly after loading, as the intro's.
+    if (io.Loading()) m_SavedTimer = std::isfinite(timer) ? std::clamp(timer, -2.0f, 0.0f) : -2.0f;
     if (!SerializeRef(dungeon, ser, m_Glow) || !SerializeRef(dungeon, ser, m_Sarcophagus)) return false;
     if (io.Loading() && dungeon) m_DoorObj.Reset(FirstWithin<KryDoorObj>(dungeon, m_Door, 400.0f));
     io.S32(m_ReservedPoint.m_X).S32(m_ReservedPoint.m_Y).Bool(m_ReservedFlag).S32(m_ReservedA);

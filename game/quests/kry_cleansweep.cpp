@@ -5,6 +5,7 @@
 #include "engine/particles/particle_io.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_object_services.h"
 #include "game/spells/kry_spell_kit.h"
 
@@ -122,5 +123,10 @@ bool KryArchdemonCleansweepCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryD
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
     io.F32(m_SweepRadius).F32(m_Timer).U8(m_ReservedByte).Bool(m_ReservedFlag);
-    return io.Ok() && SerializeRefList(dungeon, io, m_Targets) && SerializeRef(dungeon, ser, m_Caster);
+    // The sweep ends once its timer passes half a second with no target left.
+    return io.Ok() && SerializeRefList(dungeon, io, m_Targets) && SerializeRef(dungeon, ser, m_Caster) &&
+           KrySavedRange(io.Loading(), "KryArchdemonCleansweepCtrlObj::Serialize")
+               .Distance("radius", m_SweepRadius)
+               .Real("timer", m_Timer, 0, 1.0e6f)
+               .Ok();
 }

@@ -9,6 +9,7 @@
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_cook_pot.h"
 #include "game/objects/kry_object_services.h"
 #include "game/quests/kry_quest_summon.h"
@@ -91,6 +92,13 @@ bool KryCookCarrotObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* d
     Vek::BlockIO io(ser);
     io.F32(m_Progress).Point(m_Start).F32(m_ArcHeight).F32(m_Duration).U8(m_Kind);
     if (!io.Ok() || !SerializeRef(dungeon, ser, m_Pot)) return false;
+    // The carrot flies until its progress, at one per duration, reaches 1.
+    if (!KrySavedRange(io.Loading(), "KryCookCarrotObj::Serialize")
+             .Real("duration", m_Duration, -1.0e6f, 60.0f)
+             .Place("start", m_Start)
+             .Place("arc height", m_ArcHeight)
+             .Ok())
+        return false;
     if (io.Loading()) {
         m_Kind = BoundKind(m_Kind);
         m_Progress = std::clamp(m_Progress, 0.0f, 1.0f);

@@ -141,7 +141,7 @@ bool KryCookLockdownCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonB
     // A tour under way starts over shortly after loading.
     f32 timer = m_Timer < 0 ? m_Timer : -0.1f;
     if (!io.F32(timer).Ok()) return false;
-    if (io.Loading()) m_SavedTimer = std::clamp(timer, -2.0f, 0.0f);
+    if (io.Loading()) m_SavedTimer = std::isfinite(timer) ? std::clamp(timer, -2.0f, 0.0f) : -2.0f;
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_entrance_obj.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_prize_stand.h"
@@ -131,6 +132,14 @@ bool KryCookQuestCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase
             Vek::Log(Vek::kLogError, "Quest finale: wrong state set!");
             state = 0;
         }
+        // The camera glides between these places at the saved zoom.
+        if (!KrySavedRange(true, "KryCookQuestCtrlObj::Serialize")
+                 .Real("zoom", m_SavedZoom, 0.01f, 100.0f)
+                 .Place("death", m_DeathPos)
+                 .Place("staircase", m_StaircasePos)
+                 .Place("angel", m_AngelPos)
+                 .Ok())
+            return false;
         m_State = state;
         m_StateTime = 0;
         m_ColorizeStrength = std::clamp(m_ColorizeStrength, 0.0f, 1.0f);

@@ -130,6 +130,7 @@ void KryCrosscutScreen::TellProgressBar() {
 // ---- construction ----------------------------------------------------------------------
 
 KryCrosscutScreen::KryCrosscutScreen(const VekString& name) : Vek::AppObject(name) {
+    if (auto clear = KryGetGameHooks().m_ClearGameNotifications) clear();
     SetGroupCount(1);
     SetGroup(0, &m_Children);
     m_Random.Seed(5489u);

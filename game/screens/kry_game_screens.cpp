@@ -71,6 +71,8 @@ void KryInstallScreens() {
     run.m_SetFreeplayNotice = [] {
         if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get()) crosscut->RaiseNewDifficulty();
     };
+    // The screen draws no picture yet: the progress bar has nothing to mirror.
+    hooks.m_CrosscutGetProgressMarks = [](KryCrosscutMarks&) { return false; };
     hooks.m_SelectScreenReady = true;
     hooks.m_SelectScreenStartChatAutoconnect = [](Vek::Object* screen) {
         if (auto* select = As<KrySelectScreenGUI>(screen)) select->StartChatAutoconnect();

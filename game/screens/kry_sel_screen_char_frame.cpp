@@ -16,6 +16,7 @@
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
+#include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/screens/kry_select_screen.h"
 
 #include <cmath>
@@ -151,8 +152,10 @@ KrySelScreenCharFrame::KrySelScreenCharFrame(const VekString& name) : Vek::GUIFr
 }
 
 KrySelScreenCharFrame::~KrySelScreenCharFrame() {
-    if (m_Created)
+    if (m_Created) {
         if (KrySelectScreenGUI* screen = KrySelectScreenGUI::Get()) screen->StartRun();
+        if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get()) bar->SyncWithCrosscut(0);
+    }
     m_Page.reset();
 }
 

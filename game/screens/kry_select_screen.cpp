@@ -1,28 +1,29 @@
 #include "game/screens/kry_select_screen.h"
 
 #include "engine/core/files/file.h"
-#include "engine/core/resources/string_table.h"
 #include "engine/core/object/property.h"
+#include "engine/core/resources/string_table.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/transforms.h"
+#include "engine/gui/gui_events.h"
 #include "engine/particles/effect_inst_obj.h"
 #include "engine/particles/effect_manager.h"
-#include "engine/platform/online/chat_network_connection.h"
-#include "engine/gui/gui_events.h"
 #include "engine/platform/input/pad_emulator.h"
 #include "engine/platform/media/sound_manager.h"
 #include "engine/platform/media/sound_stream.h"
+#include "engine/platform/online/chat_network_connection.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
 #include "game/gui/dialogs/kry_character_slot_select_frame.h"
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
-#include "game/app/levels/kry_flexi_game.h"
+#include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/screens/kry_game_mastered_dialog.h"
 #include "game/screens/kry_notice_frames.h"
 #include "game/screens/kry_sel_screen_char_frame.h"
@@ -153,6 +154,7 @@ KrySelectScreenGUI::KrySelectScreenGUI(const VekString& name) : Vek::AppObject(n
     UpdateCharacterStatus(Current());
     m_PadLayer = Vek::VekPadEmulator::Get()->PushLayer(0);
     UpdateLayout(ScreenH(), ScreenH() > 0 ? ScreenW() / ScreenH() : 0);
+    if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get()) bar->SetLayout(false);
     Vek::Root::Get()->Log(Vek::kLogInfo, "KrySelectScreenGUI -> the select screen opens");
     // The launcher's music gives way.
     if (LumApp* app = LumApp::Get(); app && app->m_Music) {
@@ -523,6 +525,13 @@ void KrySelectScreenGUI::UpdateLayout(f32 screenHeight, f32 aspect) {
         enter->SetLabel(VekString(EnterLabel(current)));
         enter->m_Enabled = !m_RunStarted && IsClassUnlocked(m_TargetClass);
         if (Vek::GUISpriteWidget* glow = m_Glow.Get()) glow->m_Color.SetA(enter->m_Enabled ? 128 : 0);
+    }
+    // A named hero's way through the game shows beside the screen.
+    if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get()) {
+        const bool named = current && current->IsNamed();
+        if (named) bar->SyncWithCrosscut(0.5f);
+        bar->m_Shown = named;
+        bar->m_SlideSpeed = 3.3333333f;
     }
     RebuildPadStops(screenHeight);
 }

@@ -9,6 +9,7 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/spells/kry_spell_kit.h"
 
 #include <cmath>
@@ -23,6 +24,12 @@ VEK_IMPLEMENT_CLASS(KryBlindSpotObj, "KryBlindSpotObj",
                     Vek::ClassSpec<KryBlindSpotObj>().UnnamedOnly().Base<KryVisualBaseObj>())
 
 namespace {
+
+// What a saved controller may hold: far more than the cards give (arrow
+// counts of a few dozen over 5 to 13 s, bursts of 30 to 90 lobs over discs
+// of 130 to 190 units).
+constexpr s32 kMostArrows = 1000, kMostLobs = 1000;
+constexpr f32 kShortestInterval = 0.001f, kLongestWait = 60.0f, kLargestDisc = 2000.0f;
 
 // The owner's drawn position, when the controller should move there.
 void RideAlong(KryDungObj* self, KryDungObj* owner, KryDungeonBase* dungeon) {
@@ -148,6 +155,14 @@ bool KryArrowRainCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase
     io.S32(m_ArrowsLeft).F32(m_SpawnTimer).F32(m_Interval).F32(m_KindChance);
     if (!io.Ok() || !SerializeRef(dungeon, ser, m_Owner) || !SerializeRefList(dungeon, io, m_Targets)) return false;
     if (!io.S32(m_AimPeriod).Ok()) return false;
+    // One arrow at most per frame, each after its interval: the count and
+    // the times the card gives, with room to spare.
+    if (!KrySavedRange(io.Loading(), "KryArrowRainCtrlObj::Serialize")
+             .Int("arrows left", m_ArrowsLeft, 0, kMostArrows)
+             .Real("interval", m_Interval, m_ArrowsLeft > 0 ? kShortestInterval : 0.0f, kLongestWait)
+             .Real("spawn timer", m_SpawnTimer, -1.0e6f, kLongestWait)
+             .Ok())
+        return false;
     if (io.Loading()) {
         m_AimCounter = 0;
         m_RetargetTimer = 1.0f;
@@ -236,7 +251,16 @@ bool KryBarrageCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* 
     f32 firstX = m_CentreX;
     io.F32(m_Carry).F32(firstX).F32(m_CentreY).F32(m_CentreX).S32(m_LobsLeft).S32(m_Level).F32(m_DiscRadius);
     io.F32(m_Rate).S32(m_Damage);
-    return io.Ok() && SerializeRef(dungeon, ser, m_Owner);
+    if (!io.Ok() || !SerializeRef(dungeon, ser, m_Owner)) return false;
+    // The burst turns rate x carry into a whole number of throws.
+    return KrySavedRange(io.Loading(), "KryBarrageCtrlObj::Serialize")
+        .Int("lobs left", m_LobsLeft, 0, kMostLobs)
+        .Real("rate", m_Rate, m_LobsLeft > 0 ? 1.0f : 0.0f, f32(kMostLobs))
+        .Real("carry", m_Carry, 0, 1.0f)
+        .Real("radius", m_DiscRadius, 0, kLargestDisc)
+        .Place("centre x", m_CentreX)
+        .Place("centre y", m_CentreY)
+        .Ok();
 }
 
 KryBarrageCtrlObj* KryCastBarrage(KryDungeonBase* dungeon, KryDungObj* player, KryDungObj* target, u8 state,

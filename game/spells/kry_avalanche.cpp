@@ -16,6 +16,7 @@
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_part_fx_obj.h"
 #include "game/objects/kry_small_objects.h"
@@ -487,7 +488,12 @@ bool KryAvalangeObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dun
     if (!io.Ok() || !SerializeRef(dungeon, ser, m_Smoke)) return false;
     io.Bool(m_Added).Bool(m_Counted);
     if (io.Loading() && (m_State < kIncoming || m_State > kBroken)) m_State = kIncoming;
-    return io.Ok();
+    // A rock falls once its clock passes 0; the fire walkers it leaves start
+    // at the fraction of their path link.
+    return io.Ok() && KrySavedRange(io.Loading(), "KryAvalangeObj::Serialize")
+                          .Real("clock", m_Clock, -60.0f, 1.0e7f)
+                          .Real("path fraction", m_PathFraction, 0, 1.0f)
+                          .Ok();
 }
 
 bool KryBreakAvalanche(KryDungObj* rock, bool boots) {

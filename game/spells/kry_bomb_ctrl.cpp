@@ -4,6 +4,7 @@
 #include "engine/particles/particle_io.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/spells/kry_spell_kit.h"
 
 #include <algorithm>
@@ -11,6 +12,14 @@
 using namespace KrySpellKit;
 
 VEK_IMPLEMENT_CLASS(KryBombCtrlObj, "KryBombCtrlObj", Vek::ClassSpec<KryBombCtrlObj>().UnnamedOnly().Base<KryDungObj>())
+
+namespace {
+
+// A saved volley: the bomb cards throw a handful, the waits a few seconds.
+constexpr s32 kMostBombs = 100;
+constexpr f32 kLongestWait = 600.0f;
+
+}  // namespace
 
 KryBombCtrlObj::KryBombCtrlObj(f32 cardValue, f32 range, s32 bombs, u32 lobKind, f32 scatter)
     : m_LobKind(lobKind), m_BombsLeft(bombs), m_CardValue(cardValue), m_Range(range), m_Step(StepFor(bombs)),
@@ -136,7 +145,15 @@ bool KryBombCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dun
     if (!io.Ok() || !SerializeRefList(dungeon, io, m_Targets) || !SerializeRef(dungeon, ser, m_Followed)) return false;
     io.F32(m_Step).S32(m_Thrown);
     if (io.Ok() && io.Loading() && !(m_Step >= 0 && m_Step < 1000.0f)) m_Step = StepFor(m_BombsLeft);
-    return io.Ok();
+    // One bomb per wait, the waits growing by the step: counts beyond a
+    // volley's never end, and the index reads the targets.
+    return io.Ok() && KrySavedRange(io.Loading(), "KryBombCtrlObj::Serialize")
+                          .Int("bombs left", m_BombsLeft, 0, kMostBombs)
+                          .Int("bombs thrown", m_Thrown, 0, kMostBombs)
+                          .Int("target index", m_Index, 0, s64(m_Targets.size()))
+                          .Real("timer", m_Timer, -kLongestWait, kLongestWait)
+                          .Distance("range", m_Range)
+                          .Ok();
 }
 
 KryBombCtrlObj* KryThrowBombVolley(KryDungeonBase* dungeon, KryDungObj* player, f32 cardValue, f32 range, s32 bombs,

@@ -10,6 +10,7 @@
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_swist_obj.h"
 #include "game/objects/kry_throw_control.h"
 #include "game/spells/kry_spell_follow.h"
@@ -147,7 +148,12 @@ bool KryClusterCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* 
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
     if (!io.F32(m_CollectRadius).F32(m_Elapsed).U8(m_SwingStrength).Bool(m_SpareFlag).Ok()) return false;
-    if (io.Loading() && (!std::isfinite(m_CollectRadius) || !std::isfinite(m_Elapsed))) return false;
+    // It ends once its time passes half a second with no target left.
+    if (!KrySavedRange(io.Loading(), "KryClusterCtrlObj::Serialize")
+             .Distance("radius", m_CollectRadius)
+             .Real("elapsed", m_Elapsed, 0, 1.0e6f)
+             .Ok())
+        return false;
     if (!SerializeRefList(dungeon, io, m_Targets)) return false;
     if (!SerializeRef(dungeon, ser, m_Target)) return false;
     if (io.Loading()) m_Centre = GetPos();

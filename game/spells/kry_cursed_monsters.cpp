@@ -234,9 +234,9 @@ bool KryCursedMonstersCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeo
     Vek::BlockIO io(ser);
     u32 groups = u32(m_Groups.size());
     if (!io.U32(groups).Ok()) return false;
-    // Each group takes at least eight bytes.
+    // Each group takes at least eight bytes, each link four.
     if (io.Loading()) {
-        if (groups > 4096) return false;
+        if (groups > 4096 || !io.Fits(groups, 8)) return false;
         m_Groups.assign(groups, KryCurseGroup{});
     }
     for (KryCurseGroup& g : m_Groups) {
@@ -244,7 +244,7 @@ bool KryCursedMonstersCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeo
         u32 links = u32(g.m_Links.size());
         if (!io.U32(links).Ok()) return false;
         if (io.Loading()) {
-            if (links > 4096) return false;
+            if (links > 4096 || !io.Fits(links, 4)) return false;
             g.m_Links.assign(links, KryCurseLink{});
         }
         for (KryCurseLink& l : g.m_Links)

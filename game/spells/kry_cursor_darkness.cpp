@@ -9,6 +9,7 @@
 #include "engine/platform/app/window_system.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/spells/kry_spell_kit.h"
 
 #include <algorithm>
@@ -184,8 +185,17 @@ bool KryDarknessControlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBa
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
     io.F32(m_Remaining).F32(m_Intensity).F32(m_Time).F32(m_Flash);
-    if (io.Ok() && io.Loading() && dungeon) dungeon->AddForcedActiveObj(this);
-    return io.Ok();
+    if (!io.Ok()) return false;
+    // The darkness lasts 12 s from its last start and then lifts.
+    if (!KrySavedRange(io.Loading(), "KryDarknessControlObj::Serialize")
+             .Real("time left", m_Remaining, -1.0e6f, 60.0f)
+             .Real("intensity", m_Intensity, 0, 1.0f)
+             .Real("time", m_Time, -1.0e6f, 1.0e6f)
+             .Real("flash", m_Flash, -1.0e6f, 1.2f)
+             .Ok())
+        return false;
+    if (io.Loading() && dungeon) dungeon->AddForcedActiveObj(this);
+    return true;
 }
 
 KryDarknessControlObj* KryStartDarkness(KryDungeonBase* dungeon) {

@@ -14,9 +14,11 @@
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_part_fx_obj.h"
 #include "game/spells/kry_missile_obj.h"
+#include "game/spells/kry_spell_kit.h"
 #include "game/spells/kry_spell_support.h"
 
 #include <algorithm>
@@ -41,6 +43,17 @@ namespace {
 constexpr f32 kPi = std::numbers::pi_v<f32>;
 
 f32 ImmuneSpan() { return CachedDungeonValue("death_rage_immune_span", 2.0f); }
+
+// A rage slows the level's time until it ends, a few seconds after it
+// starts (the rage's elapsed time starts at -1 or 0).
+constexpr f32 kLongestRage = 60.0f;
+
+bool RageTimes(bool loading, const char* record, f32 elapsed, f32 end) {
+    return KrySavedRange(loading, record)
+        .Real("elapsed", elapsed, -1.0f, 2 * kLongestRage)
+        .Real("end", end, 0, kLongestRage)
+        .Ok();
+}
 
 }  // namespace
 
@@ -207,8 +220,8 @@ bool KryDeathrageWarriorCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDung
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
     io.F32(m_Elapsed).F32(m_EndTime);
-    if (dungeon) dungeon->SerializeObjectRef(&m_Player, ser);
-    return io.Ok();
+    return io.Ok() && KrySpellKit::SerializeRef(dungeon, ser, m_Player) &&
+           RageTimes(io.Loading(), "KryDeathrageWarriorCtrlObj::Serialize", m_Elapsed, m_EndTime);
 }
 
 // ---- rogue ---------------------------------------------------------------------------------
@@ -298,8 +311,8 @@ bool KryDeathrageRogueCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeo
     Vek::BlockIO io(ser);
     io.F32(m_Elapsed).F32(m_Duration).U8(m_StartDirection);
     if (io.Loading()) m_StartDirection &= 0x0F;
-    if (dungeon) dungeon->SerializeObjectRef(&m_Player, ser);
-    return io.Ok();
+    return io.Ok() && KrySpellKit::SerializeRef(dungeon, ser, m_Player) &&
+           RageTimes(io.Loading(), "KryDeathrageRogueCtrlObj::Serialize", m_Elapsed, m_Duration);
 }
 
 // ---- mage ----------------------------------------------------------------------------------
@@ -412,14 +425,11 @@ bool KryDeathrageMageCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeon
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
     io.F32(m_Elapsed).F32(m_Duration).U8(m_Ended);
-    if (dungeon) {
-        dungeon->SerializeObjectRef(&m_Player, ser);
-        // The vanish mover is not kept with the hero's body: its reference
-        // is written empty and read back as none.
-        u32 mover = 0;
-        io.U32(mover);
-    }
-    return io.Ok();
+    if (!io.Ok() || !KrySpellKit::SerializeRef(dungeon, ser, m_Player)) return false;
+    // The vanish mover is not kept with the hero's body: its reference is
+    // written empty and read back as none.
+    u32 mover = 0;
+    return io.U32(mover).Ok() && RageTimes(io.Loading(), "KryDeathrageMageCtrlObj::Serialize", m_Elapsed, m_Duration);
 }
 
 // ---- lightning ball ------------------------------------------------------------------------
@@ -521,14 +531,13 @@ bool KryMageBallCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase*
     if (!io.Ok() || points > 4096) return false;
     if (io.Loading()) m_Path.resize(points);
     for (Vek::Point2D_f32& p : m_Path) io.F32(p.m_X).F32(p.m_Y);
-    u32 hits = u32(m_HitList.size());
-    io.U32(hits);
-    if (!io.Ok() || hits > 4096) return false;
-    if (io.Loading()) m_HitList.resize(hits);
-    if (dungeon) {
-        for (Vek::WeakPtr<KryDungObj>& h : m_HitList) dungeon->SerializeObjectRef(&h, ser);
-        dungeon->SerializeObjectRef(&m_BallEffect, ser);
-        dungeon->SerializeObjectRef(&m_TailEffect, ser);
-    }
-    return io.Ok();
+    if (!io.Ok() || !KrySpellKit::SerializeRefList(dungeon, io, m_HitList) ||
+        !KrySpellKit::SerializeRef(dungeon, ser, m_BallEffect) ||
+        !KrySpellKit::SerializeRef(dungeon, ser, m_TailEffect))
+        return false;
+    // The ball moves by its speed along the path and goes half a second after its end.
+    KrySavedRange check(io.Loading(), "KryMageBallCtrlObj::Serialize");
+    check.Place("speed", m_Speed).Real("end timer", m_EndTimer, -1.0e6f, 10.0f);
+    for (const Vek::Point2D_f32& p : m_Path) check.Place("path x", p.m_X).Place("path y", p.m_Y);
+    return check.Ok();
 }

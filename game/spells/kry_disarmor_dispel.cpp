@@ -15,6 +15,7 @@
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_part_fx_obj.h"
 #include "game/objects/kry_skill_bubble.h"
@@ -127,7 +128,9 @@ void KryDisarmorCtrlObj::RenderAdditive(VekTime, KryDungeonBase*) {
 bool KryDisarmorCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.F32(m_Timer).U8(m_Reserved).Ok() && SerializeRef(dungeon, ser, m_Target);
+    // The timer paces the hits on the target's shield, one per 0.05 s.
+    return io.F32(m_Timer).U8(m_Reserved).Ok() && SerializeRef(dungeon, ser, m_Target) &&
+           KrySavedRange(io.Loading(), "KryDisarmorCtrlObj::Serialize").Real("timer", m_Timer, 0, 60.0f).Ok();
 }
 
 s32 KryCastDisarmor(KryDungeonBase* dungeon, KryDungObj* player) {
@@ -220,7 +223,12 @@ void KryDispelCtrlObj::Update(VekTime dt, KryDungeonBase* dungeon) {
 bool KryDispelCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.F32(m_Timer).S32(m_Dispelled).Ok() && SerializeRef(dungeon, ser, m_Owner);
+    // The count raises the achievement as the controller goes.
+    return io.F32(m_Timer).S32(m_Dispelled).Ok() && SerializeRef(dungeon, ser, m_Owner) &&
+           KrySavedRange(io.Loading(), "KryDispelCtrlObj::Serialize")
+               .Real("timer", m_Timer, -1.0e6f, 1.0f)
+               .Int("dispelled", m_Dispelled, 0, 0x7FFFFFFF)
+               .Ok();
 }
 
 KryDispelCtrlObj* KryCastMassDispel(KryDungeonBase* dungeon, KryDungObj* player) {

@@ -8,6 +8,7 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/spells/kry_golem_obj.h"
 #include "game/spells/kry_ice_objs.h"
@@ -39,6 +40,11 @@ Vek::Allocator<KryElectricChainObj, KryElectricChainObj::kPoolChunk>& ChainPool(
 }
 
 f32 BoltSpeed() { return KryHero::DungeonGlobal("electric_bolt_speed"); }
+
+// What a saved bolt and chain may hold, with room over the game's (a few
+// seconds' life at up to twice the speed, chains of a few hops).
+constexpr f32 kLongestDelay = 60.0f, kLongestLife = 3600.0f, kFastest = 10.0f;
+constexpr s32 kMostHops = 32;
 
 Vek::RefPtr<Vek::Texture> LoadBoltTexture() { return KryLoadPropTexture(VekString(KryElectricBoltObj::kTexture)); }
 
@@ -77,7 +83,8 @@ void KryElectricBoltObj::Launch(f32 decayStart, u8 damage, s32 bounces, KryDungO
     m_Bounces = bounces;
 }
 
-KryElectricChainObj* KryElectricBoltObj::Chain() const { return static_cast<KryElectricChainObj*>(m_Chain.Get()); }
+// A saved level may name an object of another class as the chain.
+KryElectricChainObj* KryElectricBoltObj::Chain() const { return Vek::VekCast<KryElectricChainObj>(m_Chain.Get()); }
 
 void KryElectricBoltObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     const f32 old = m_Clock;
@@ -239,6 +246,18 @@ bool KryElectricBoltObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase*
     if (RecordVersion(dungeon) > 8) io.F32(m_DecayStart);
     io.U8(m_Damage);
     if (!io.Ok()) return false;
+    // A bolt that is not fading lives until its decay starts, so its clock,
+    // life and speed are the game's own.
+    if (!KrySavedRange(io.Loading(), "KryElectricBoltObj::Serialize")
+             .Place("velocity x", m_VelX)
+             .Place("velocity y", m_VelY)
+             .Real("clock", m_Clock, -kLongestDelay, kLongestLife)
+             .Real("life", m_Life, -1.0f, 1.0f)
+             .Real("speed factor", m_SpeedFactor, 0, kFastest)
+             .Real("decay start", m_DecayStart, 0, kLongestDelay)
+             .Real("wander timer", m_WanderTimer, -kLongestLife, kLongestLife)
+             .Ok())
+        return false;
     if (io.Loading()) m_Texture = LoadBoltTexture();
     return SerializeRef(dungeon, ser, m_Owner) && SerializeRef(dungeon, ser, m_Chain);
 }
@@ -274,7 +293,7 @@ void KryElectricChainObj::Start(s32 hops, f32 x, f32 y, f32 dx, f32 dy) {
 
 void KryElectricChainObj::StopBolts() {
     for (const Vek::WeakPtr<KryDungObj>& h : m_Bolts)
-        if (auto* bolt = static_cast<KryElectricBoltObj*>(h.Get()); bolt && bolt->m_Life == -1.0f) bolt->m_Life = 1.0f;
+        if (auto* bolt = Vek::VekCast<KryElectricBoltObj>(h.Get()); bolt && bolt->m_Life == -1.0f) bolt->m_Life = 1.0f;
 }
 
 void KryElectricChainObj::OnBoltHitWall(f32, f32) {
@@ -327,8 +346,9 @@ bool KryElectricChainObj::OnBoltHit(KryDungeonBase* dungeon, KryDungObj* struck)
 }
 
 void KryElectricChainObj::Update(VekTime, KryDungeonBase* dungeon) {
+    // What is gone, or is no bolt (a saved level may name anything), drops out.
     for (size_t i = m_Bolts.size(); i-- > 0;)
-        if (!m_Bolts[i].Get()) m_Bolts.erase(m_Bolts.begin() + s32(i));
+        if (!Vek::VekCast<KryElectricBoltObj>(m_Bolts[i].Get())) m_Bolts.erase(m_Bolts.begin() + s32(i));
     const s32 live = s32(m_Bolts.size());
     auto* newest = live ? static_cast<KryElectricBoltObj*>(m_Bolts.back().Get()) : nullptr;
     if (!m_Done && live >= 1 && live < m_Hops &&
@@ -361,7 +381,14 @@ bool KryElectricChainObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase
     Vek::BlockIO io(ser);
     io.F32(m_StartX).F32(m_StartY).S32(m_Hops).Bool(m_Done);
     if (!io.Ok() || !SerializeRefList(dungeon, io, m_Bolts) || !SerializeRefList(dungeon, io, m_Struck)) return false;
-    return io.S32(m_Emitted).Ok();
+    if (!io.S32(m_Emitted).Ok()) return false;
+    // Each hop that strikes forks in two chains of one hop less.
+    return KrySavedRange(io.Loading(), "KryElectricChainObj::Serialize")
+        .Int("hops", m_Hops, 0, kMostHops)
+        .Int("bolts emitted", m_Emitted, 0, m_Hops)
+        .Place("start x", m_StartX)
+        .Place("start y", m_StartY)
+        .Ok();
 }
 
 // ---- field --------------------------------------------------------------------

@@ -80,6 +80,21 @@ void SetCursorHidden(bool hidden) {
 
 Vek::SoundManager* Sounds() { return Vek::SoundManager::GetIfExists(); }
 
+// Clips to a rectangle of drawing coordinates within the clip set before
+// (the level's view): where the clip is taken in screen units, as the level
+// draws, the rectangle's corners go through the transform first.
+void ClipWithin(const Vek::ClipRect& rect, const Vek::ClipRect* before) {
+    Vek::ClipRect r = rect;
+    if (Vek::Graphics::IsClipInScreenSpace()) {
+        const GfxMatrix m = Vek::Graphics::GetTransform();
+        const GfxVector3 a = GfxVec3TransformCoord(GfxVector3{rect.m_Left, rect.m_Top, 0}, m);
+        const GfxVector3 b = GfxVec3TransformCoord(GfxVector3{rect.m_Right, rect.m_Bottom, 0}, m);
+        r = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+    r = Vek::Graphics::IntersectClip(r, before);
+    Vek::Graphics::SetClipRect(&r);
+}
+
 }  // namespace
 
 // ---- the statue -----------------------------------------------------------------
@@ -446,15 +461,16 @@ void KryErectusObj::DrawBody(f32 dt, f32 vs) {
         Vek::HierRect b = m_Statue ? m_Statue->GetBounds() : Vek::HierRect{};
         const f32 top = sy + b.m_Top, bottom = sy + b.m_Bottom;
         const f32 line = top + (bottom - top) * k;
-        Vek::Graphics::SavedClip saved;
-        Vek::ClipRect above{sx + b.m_Left - 600.0f, top - 600.0f, sx + b.m_Right + 600.0f, line};
-        Vek::ClipRect below{above.m_Left, line, above.m_Right, bottom + 600.0f};
-        Vek::Graphics::SetClipRect(&above);
+        // Both within the band of the floor line that is drawn.
+        Vek::ClipRect band;
+        const Vek::ClipRect* within = Vek::Graphics::GetClipRect(&band) ? &band : nullptr;
+        const f32 left = sx + b.m_Left - 600.0f, right = sx + b.m_Right + 600.0f;
+        ClipWithin({left, top - 600.0f, right, line}, within);
         statue(0, 1.0f);
-        Vek::Graphics::SetClipRect(&below);
+        ClipWithin({left, line, right, bottom + 600.0f}, within);
         portal(0);
         portal(1);
-        Vek::Graphics::SetClipRect(nullptr);
+        Vek::Graphics::SetClipRect(within);
         statue(1, 1.0f);
         DrawEffect(m_BigBurn.get());
         DrawSprite(kStatueGlow, sx, sy, 2.0f, glow * k, true);
@@ -485,19 +501,20 @@ void KryErectusObj::Render(VekTime vdt, KryDungeonBase* dungeon) {
     {
         // Nothing of the statue shows below the floor line.
         Vek::Graphics::SavedClip saved;
+        Vek::ClipRect view;
+        const Vek::ClipRect* before = Vek::Graphics::GetClipRect(&view) ? &view : nullptr;
         const f32 glow = (0.8f + 0.2f * m_Flicker) * opacity;
         if (m_State < kPortal && m_RiseCountdown > -0.9f) {
             const Vek::ClipRect bands[3] = {{m_X - 175.0f, (m_Y - 800.0f) / vs, m_X + 199.0f, (m_Y + 450.0f) / vs},
                                             {m_X - 400.0f, (m_Y - 800.0f) / vs, m_X - 175.0f, (m_Y + 355.0f) / vs},
                                             {m_X + 199.0f, (m_Y - 800.0f) / vs, m_X + 400.0f, (m_Y + 338.0f) / vs}};
             for (const Vek::ClipRect& band : bands) {
-                Vek::Graphics::SetClipRect(&band);
+                ClipWithin(band, before);
                 DrawBody(dt, vs);
                 if (m_State != kDormant) DrawGlows(glow, vs);
             }
         } else {
-            const Vek::ClipRect all{m_X - 400.0f, (m_Y - 800.0f) / vs, m_X + 400.0f, (m_Y + 450.0f) / vs};
-            Vek::Graphics::SetClipRect(&all);
+            ClipWithin({m_X - 400.0f, (m_Y - 800.0f) / vs, m_X + 400.0f, (m_Y + 450.0f) / vs}, before);
             if (m_State != kDormant) DrawBody(dt, vs);
             if (m_State != kDormant) DrawGlows(glow, vs);
         }
@@ -536,8 +553,9 @@ void KryErectusObj::RenderPreview(VekTime dt, const Vek::Point2D_s32& target) {
     DrawSprite(kPedestal, m_X, m_Y / s, 1.0f, 1.0f, false);
     DrawSprite(kHalo, m_X, m_Y / s, 2.0f, 0.6f, false);
     Vek::Graphics::SavedClip saved;
-    const Vek::ClipRect clip{m_X - 300.0f, (m_Y - 400.0f) / s, m_X + 300.0f, (m_Y + 450.0f) / s};
-    Vek::Graphics::SetClipRect(&clip);
+    Vek::ClipRect view;
+    const bool clipped = Vek::Graphics::GetClipRect(&view);
+    ClipWithin({m_X - 300.0f, (m_Y - 400.0f) / s, m_X + 300.0f, (m_Y + 450.0f) / s}, clipped ? &view : nullptr);
     if (m_PortalHier)
         for (s32 layer = 0; layer < 2; ++layer)
             m_PortalHier->Render(f32(dt), layer, White(1.0f), false, 1, m_X + 4.0f, (m_Y + 113.0f) / s);

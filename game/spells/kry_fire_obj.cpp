@@ -8,12 +8,13 @@
 #include "engine/graphics/textures/texture.h"
 #include "engine/particles/particle_io.h"
 #include "game/app/character/kry_character.h"
-#include "game/creatures/monsters/kry_monster_records.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/kry_monster_records.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/spells/kry_spell_support.h"
 
 #include <algorithm>
@@ -28,6 +29,8 @@ namespace {
 
 constexpr f32 kPi = std::numbers::pi_v<f32>;
 constexpr s32 kBurnSound = 7;
+// A saved fire's flame interval and its timers.
+constexpr f32 kLongestInterval = 1000.0f, kLongestTick = 60.0f, kLongestFlameDelay = 5.0f;
 
 Vek::Allocator<KryFireObj, 32>& FirePool() {
     static Vek::Allocator<KryFireObj, 32> pool;
@@ -264,6 +267,13 @@ bool KryFireObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
     io.F32(m_SpawnInterval).F32(m_SpawnCountdown).F32(m_Fade).F32(m_TickTimer).U16(m_TicksLeft);
+    // Flames are placed until the countdown passes 0 again, a tick is
+    // burned when the tick timer runs out.
+    if (io.Ok() && !KrySavedRange(io.Loading(), "KryFireObj::Serialize")
+                        .Real("flame countdown", m_SpawnCountdown, -kLongestFlameDelay, kLongestInterval)
+                        .Real("tick timer", m_TickTimer, -kLongestTick, kLongestTick)
+                        .Ok())
+        return false;
     if (io.Loading() && io.Ok()) {
         if (!counted) ++s_LiveCount;
         std::fill(std::begin(m_FloorFactors), std::end(m_FloorFactors), 0.0f);
@@ -272,6 +282,9 @@ bool KryFireObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon
         m_FlameCycle = 0;
         m_Fade = std::clamp(m_Fade, 0.0f, 1.0f);
         if (!(m_SpawnInterval > 0) || m_SpawnInterval > 1000.0f) m_SpawnInterval = 300.0f / (m_Radius * m_Radius);
+        // No fire of the game is larger than twice the table's radius.
+        const f32 largest = std::max(1.0f, 2.0f * Globals().m_Radius);
+        m_SpawnInterval = std::clamp(m_SpawnInterval, 300.0f / (largest * largest), kLongestInterval);
     }
     return io.Ok();
 }

@@ -10,6 +10,7 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_part_fx_obj.h"
 #include "game/spells/kry_spell_kit.h"
@@ -313,7 +314,13 @@ s32 KryFireWalkerObj::OnObjectCollision(KryDungObj* other, KryDungeonBase* dunge
 bool KryFireWalkerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.S32(m_FromNode).S32(m_ToNode).F32(m_Life).F32(m_Progress).Ok();
+    // The walker explodes when its life runs out; its progress along a path
+    // link places it by whole units.
+    return io.S32(m_FromNode).S32(m_ToNode).F32(m_Life).F32(m_Progress).Ok() &&
+           KrySavedRange(io.Loading(), "KryFireWalkerObj::Serialize")
+               .Real("life", m_Life, -1.0e6f, 600.0f)
+               .Real("progress", m_Progress, 0, 1.0f)
+               .Ok();
 }
 
 void KryStartFireWalkers(KryDungeonBase* dungeon, s32 nodeA, s32 nodeB, f32 fraction) {

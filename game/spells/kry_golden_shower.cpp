@@ -6,6 +6,7 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/spells/kry_spell_kit.h"
 
 using namespace KrySpellKit;
@@ -26,6 +27,10 @@ Vek::Allocator<KryGoldenShowerParticle, 32>& CoinPool() {
 }
 
 f32 Draw01() { return Vek::GetRandomEngine().NextFloat01(); }
+
+// The two chalices' showers: 48 and 72 coins.
+constexpr s32 kSmallShowerCoins = 48, kLargeShowerCoins = 72;
+constexpr f32 kLongestShower = 3600.0f;
 
 }  // namespace
 
@@ -104,13 +109,20 @@ bool KryGoldenShowerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase*
     Vek::BlockIO io(ser);
     io.U16(m_CoinsLeft).U16(m_Amount).F32(m_Elapsed).F32(m_StartSpreadX).F32(m_StartSpreadY).F32(m_CoinA).F32(m_CoinB);
     io.F32(m_TargetOffsetX).F32(m_TargetOffsetY).F32(m_TargetSpreadX).F32(m_TargetSpreadY);
-    return io.Ok();
+    if (!io.Ok()) return false;
+    // A shower of the largest chalice, its coins flying over the screen.
+    KrySavedRange check(io.Loading(), "KryGoldenShowerObj::Serialize");
+    check.Int("coins left", m_CoinsLeft, 0, kLargeShowerCoins).Real("elapsed", m_Elapsed, 0, kLongestShower);
+    for (f32 v : {m_StartSpreadX, m_StartSpreadY, m_CoinA, m_CoinB, m_TargetOffsetX, m_TargetOffsetY, m_TargetSpreadX,
+                  m_TargetSpreadY})
+        check.Place("coin path", v);
+    return check.Ok();
 }
 
 KryGoldenShowerObj* KryStartGoldenShower(KryDungeonBase* dungeon, u8 size, u16 amount, f32 x, f32 y) {
     if (!dungeon || (size != 4 && size != 5)) return nullptr;
-    Vek::RefPtr<KryGoldenShowerObj> shower(
-        new KryGoldenShowerObj(size == 4 ? 48 : 72, amount, 20, 15, 40, 40, 150, -150, 70, 60));
+    Vek::RefPtr<KryGoldenShowerObj> shower(new KryGoldenShowerObj(
+        u16(size == 4 ? kSmallShowerCoins : kLargeShowerCoins), amount, 20, 15, 40, 40, 150, -150, 70, 60));
     shower->SetPos(x, y);
     if (!dungeon->AddObject(shower.Get(), false)) return nullptr;
     if (auto highlight = KryGetGameHooks().m_SetGoldHighlight) highlight(2.0f);

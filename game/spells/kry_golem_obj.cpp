@@ -23,6 +23,7 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_part_fx_obj.h"
 #include "game/objects/kry_web_trap_objs.h"
@@ -613,6 +614,13 @@ bool KryGolemObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeo
     io.Point(m_Destination).F32(m_Timer).F32(m_Scale).U16(m_MaxHealth).U16(m_Health);
     io.U8(m_State).U8(m_Look).U8(m_BlowDamage).U8(m_KillOrder).F32(m_AppearFactor).U8(m_Level);
     if (!io.Ok()) return false;
+    // The drawn places as a smoothed object's; the timer ends each state's wait.
+    KrySavedRange check(io.Loading(), "KryGolemObj::Serialize");
+    for (f32 v : {m_DrawnX, m_DrawnY, m_PrevDrawnX, m_PrevDrawnY, m_VelX, m_VelY, m_Destination.m_X, m_Destination.m_Y})
+        check.Place("place or speed", v);
+    check.Real("timer", m_Timer, -1.0e6f, 600.0f).Real("scale", m_Scale, -100.0f, 100.0f);
+    check.Real("appearance", m_AppearFactor, -100.0f, 100.0f);
+    if (!check.Ok()) return false;
     if (io.Loading()) {
         if (m_Level > 2) m_Level = 0;
         if (m_State > kDisappearing) m_State = kThink;

@@ -6,6 +6,9 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
+#include "game/spells/kry_missile_obj.h"
+#include "game/spells/kry_spell_kit.h"
 
 #include <cmath>
 #include <cstring>
@@ -17,6 +20,8 @@ namespace {
 
 constexpr f32 kPi = 3.14159265f;
 constexpr u32 kQuiverCard = 18;
+// The cards' fans are 4 steps wide.
+constexpr s32 kWidestFan = 16;
 
 Vek::Point2D_f32 UnitOrSame(f32 x, f32 y) {
     const f32 len = std::sqrt(x * x + y * y);
@@ -129,7 +134,17 @@ bool KryArrowLegendCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBa
     io.F32(secondX).S32(m_MissileKind);
     if (!io.Ok()) return false;
     if (io.Loading()) m_Target.m_X = secondX;
-    if (dungeon) return dungeon->SerializeObjectRef(&m_Followed, ser);
-    u32 none = 0;
-    return ser->Serialize32(&none, 1) == 1;
+    // The sweep fires a step per 0.05 s gathered: a fan, passes and a timer
+    // beyond the cards' (width 4, up to three passes) would never end.
+    if (!KrySavedRange(io.Loading(), "KryArrowLegendCtrlObj::Serialize")
+             .Int("fan width", m_FanWidth, 0, kWidestFan)
+             .Int("fan index", m_FanIndex, 0, m_FanWidth)
+             .Int("sweep state", m_Sweep, 0, 3)
+             .Int("passes", m_Passes, 0, 3)
+             .Int("missile kind", m_MissileKind, 0, KryMissileObj::kMaxKind)
+             .Real("timer", m_Timer, 0, 1.0f)
+             .Place("target", m_Target)
+             .Ok())
+        return false;
+    return KrySpellKit::SerializeRef(dungeon, ser, m_Followed);
 }

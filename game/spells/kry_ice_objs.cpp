@@ -15,6 +15,7 @@
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_part_fx_obj.h"
 #include "game/objects/kry_small_objects.h"
@@ -35,6 +36,8 @@ VEK_IMPLEMENT_CLASS(KryIceBlastCtrlObj, "KryIceBlastCtrlObj",
 namespace {
 
 constexpr u32 kIcicleFlags = 0x18B;
+// The ice wall card's levels are 1 to 3.
+constexpr s32 kHighestWallLevel = 3;
 
 // An effect object that follows obj, drawn at the offset, carrying obj's
 // flag 0x1000; nothing when the effect cannot be made.
@@ -322,7 +325,16 @@ bool KryIcewallCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* 
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
     io.S32(m_Level).F32(m_Time).F32(m_Step).F32(m_BaseDistance).Point(m_Centre).Point(m_Direction);
-    return io.Ok() && SerializeRef(dungeon, ser, m_Followed);
+    if (!io.Ok() || !SerializeRef(dungeon, ser, m_Followed)) return false;
+    // Each tenth of a second of its one second raises a row of icicles per level.
+    return KrySavedRange(io.Loading(), "KryIcewallCtrlObj::Serialize")
+        .Int("level", m_Level, 0, kHighestWallLevel)
+        .Real("time", m_Time, 0, 1.0f)
+        .Real("step", m_Step, -0.1f, 1.0f)
+        .Distance("base distance", m_BaseDistance)
+        .Place("centre", m_Centre)
+        .Direction("direction", m_Direction)
+        .Ok();
 }
 
 // ---- ice blast ------------------------------------------------------------------
@@ -432,7 +444,15 @@ bool KryIceBlastCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase*
     io.F32(m_Progress).F32(m_Spare).F32(m_BaseDistance).Point(m_Origin).Point(m_Direction).F32(m_BlastRadius);
     if (!io.Ok() || !SerializeRef(dungeon, ser, m_Followed)) return false;
     io.S32(m_Damage).F32(m_FreezeChance);
-    return io.Ok() && SerializeRefList(dungeon, io, m_Targets);
+    if (!io.Ok() || !SerializeRefList(dungeon, io, m_Targets)) return false;
+    // The blast ends when its progress reaches 1.
+    return KrySavedRange(io.Loading(), "KryIceBlastCtrlObj::Serialize")
+        .Real("progress", m_Progress, 0, 1.0f)
+        .Distance("base distance", m_BaseDistance)
+        .Distance("blast radius", m_BlastRadius)
+        .Place("origin", m_Origin)
+        .Direction("direction", m_Direction)
+        .Ok();
 }
 
 // ---- casts ----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "game/app/character/kry_character.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/spells/kry_spell_kit.h"
 
 using namespace KrySpellKit;
@@ -106,7 +107,7 @@ bool KryKnockGFXCtrl::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* du
         io.S32(m_CardNumber);
     else if (io.Loading())
         m_CardNumber = 17;
-    return io.Ok();
+    return io.Ok() && KrySavedRange(io.Loading(), "KryKnockGFXCtrl::Serialize").Place("y offset", m_OffsetY).Ok();
 }
 
 void KryStartKnockGfxPair(KryDungeonBase* dungeon, KryDungObj* player, const char* front, const char* back,

@@ -9,10 +9,11 @@
 #include "engine/particles/particle_io.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
-#include "game/dungeon/dungeon_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_part_fx_obj.h"
 #include "game/spells/kry_following_objs.h"
@@ -353,6 +354,15 @@ bool KryLinkedCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* d
             Vek::Log(Vek::kLogError, "KryLinkedCtrlObj::Serialize -> a link holds a value that is not a number");
             return false;
         }
+        // The chain is drawn in steps of 50 units over the share of its
+        // length that the fade or the progress gives.
+        if (!KrySavedRange(io.Loading(), "KryLinkedCtrlObj::Serialize")
+                 .Real("break fade", l.m_BreakFade, -1.0f, 1.0f)
+                 .Real("progress", l.m_Progress, 0, 1.0e6f)
+                 .Place("last x", l.m_LastX)
+                 .Place("last y", l.m_LastY)
+                 .Ok())
+            return false;
     }
     return SerializeRef(dungeon, ser, m_Player);
 }

@@ -14,10 +14,12 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_part_fx_obj.h"
 #include "game/objects/kry_web_trap_objs.h"
+#include "game/spells/kry_spell_kit.h"
 #include "game/spells/kry_spell_objects.h"
 #include "game/spells/kry_spell_support.h"
 
@@ -64,6 +66,9 @@ const KryLobObj::KindInfo kInfo[KryLobObj::kKindCount] = {
     {900, nullptr, nullptr, kThrow, kTrapArm, nullptr, 0, false},
     {900, nullptr, nullptr, kThrow, kTrapArm, nullptr, 0, false},
 };
+
+// A saved flight or throwing time: the game's throws last a few seconds.
+constexpr f32 kLongestFlight = 60.0f;
 
 bool IsSpear(u8 kind) { return kind <= 3 || kind == KryLobObj::kFrozenSpear; }
 
@@ -629,7 +634,16 @@ bool KryLobObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon)
         Vek::Log(Vek::kLogWarning, "KryLobObj::Serialize -> lob kind %d is not recognized", s32(m_Kind));
         m_Kind = 0;
     }
-    if (dungeon) dungeon->SerializeObjectRef(&m_BodyEffect, ser);
+    // A lob whose time never reaches its flight time stays in the air.
+    if (!KrySavedRange(io.Loading(), "KryLobObj::Serialize")
+             .Place("velocity", m_Velocity)
+             .Real("flight time", m_FlightTime, 0, kLongestFlight)
+             .Real("elapsed", m_Elapsed, 0, m_FlightTime)
+             .Distance("distance", m_Distance)
+             .Real("fade", m_Fade, -1.0f, 1.0f)
+             .Ok())
+        return false;
+    if (!KrySpellKit::SerializeRef(dungeon, ser, m_BodyEffect)) return false;
     if (io.Loading()) {
         m_Angle = std::atan2(-m_Velocity.m_X, m_Velocity.m_Y) + kPi;
         if (m_Angle > 5.0f && m_Angle < 5.6f) m_Angle = 5.0f;
@@ -638,13 +652,10 @@ bool KryLobObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon)
     s16 type = m_ThrowerType ? m_ThrowerType->m_TypeId : s16(-1);
     io.S16(type);
     if (io.Loading()) m_ThrowerType = type >= 0 ? KryMonsterTypeData::Get(type, 0, -100) : nullptr;
-    if (dungeon) dungeon->SerializeObjectRef(&m_Space, ser);
+    if (!io.Ok() || !KrySpellKit::SerializeRef(dungeon, ser, m_Space)) return false;
     io.U8(m_Extra);
-    if (dungeon) {
-        dungeon->SerializeObjectRef(&m_Thrower, ser);
-        dungeon->SerializeObjectRef(&m_Target, ser);
-    }
-    return io.Ok();
+    return io.Ok() && KrySpellKit::SerializeRef(dungeon, ser, m_Thrower) &&
+           KrySpellKit::SerializeRef(dungeon, ser, m_Target);
 }
 
 // ---- throw controller ---------------------------------------------------------------------------
@@ -703,14 +714,25 @@ bool KryLobObjThrowCtrl::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase*
     Vek::BlockIO io(ser);
     io.U32(m_Params.m_Kind).F32(m_Params.m_Start.m_X).F32(m_Params.m_Start.m_Y).U8(m_Params.m_Damage);
     io.Bool(m_Params.m_IsPlayer).Bool(m_Params.m_Silent);
-    if (dungeon) dungeon->SerializeObjectRef(&m_Params.m_StartObject, ser);
+    // Every reference is read, with or without a level, so that the fields
+    // after it come from their place.
+    if (!io.Ok() || !KrySpellKit::SerializeRef(dungeon, ser, m_Params.m_StartObject)) return false;
     io.S32(m_Total).S32(m_Thrown);
-    if (dungeon) dungeon->SerializeObjectRef(&m_CenterObject, ser);
+    if (!io.Ok() || !KrySpellKit::SerializeRef(dungeon, ser, m_CenterObject)) return false;
     io.F32(m_Center.m_X).F32(m_Center.m_Y).F32(m_Duration).F32(m_Elapsed).F32(m_MinRadius).F32(m_MaxRadius);
     io.S32(m_EvenAngles).Bool(m_RemoveWhenDone);
+    if (!io.Ok()) return false;
     if (io.Loading() && (m_Total < 0 || m_Total > 10000 || m_Thrown < 0)) {
         Vek::Log(Vek::kLogWarning, "KryLobObjThrowCtrl::Serialize -> bad counts %d/%d", m_Thrown, m_Total);
         m_Total = m_Thrown = 0;
     }
-    return io.Ok();
+    // The throws due are the share of the duration gone, as a whole number.
+    return KrySavedRange(io.Loading(), "KryLobObjThrowCtrl::Serialize")
+        .Real("duration", m_Duration, 0, kLongestFlight)
+        .Real("elapsed", m_Elapsed, 0, 2 * kLongestFlight)
+        .Place("start", m_Params.m_Start)
+        .Place("centre", m_Center)
+        .Place("least radius", m_MinRadius)
+        .Place("largest radius", m_MaxRadius)
+        .Ok();
 }

@@ -10,6 +10,7 @@
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_throw_control.h"
 #include "game/spells/kry_avalanche.h"
 #include "game/spells/kry_ice_objs.h"
@@ -255,7 +256,9 @@ bool KryMagicRobeOrbObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase*
     if (!io.F32(m_Phase).U8(m_Strength).U8(m_Element).Ok()) return false;
     if (!SerializeRef(dungeon, ser, m_Owner)) return false;
     if (!io.S8(m_Slot).Ok()) return false;
-    if (io.Loading() && !std::isfinite(m_Phase)) return false;
+    // The phase is brought back under 1 a step at a time.
+    if (!KrySavedRange(io.Loading(), "KryMagicRobeOrbObj::Serialize").Real("phase", m_Phase, -4.0f, 4.0f).Ok())
+        return false;
     if (IKryCard* card = CardOfClass(kCardId, nullptr)) {
         m_Card = card->GetCardObject();
         KryIMagicRobeCard* values = CardValues();

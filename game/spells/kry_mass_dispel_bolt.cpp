@@ -8,6 +8,7 @@
 #include "engine/particles/particle_io.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/dungeon/objects/kry_visual_base_obj.h"
 #include "game/spells/kry_spell_follow.h"
 #include "game/spells/kry_spell_kit.h"
@@ -96,6 +97,7 @@ bool KryMassDispellObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* 
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
     if (!io.F32(m_Time).Bool(m_Flag).Ok()) return false;
-    if (io.Loading() && !std::isfinite(m_Time)) return false;
+    // The bolt ends when its time reaches 2.
+    if (!KrySavedRange(io.Loading(), "KryMassDispellObj::Serialize").Real("time", m_Time, 0, 2.0f).Ok()) return false;
     return KrySpellKit::SerializeRef(dungeon, ser, m_Target);
 }

@@ -1,24 +1,26 @@
 #include "game/spells/kry_missile_obj.h"
 
-#include "engine/core/root/noise.h"
-#include "engine/core/root/root_hooks.h"
-#include "engine/particles/particle_io.h"
 #include "engine/animation/hier_instance.h"
 #include "engine/core/root/allocator.h"
 #include "engine/core/root/log.h"
+#include "engine/core/root/noise.h"
+#include "engine/core/root/root_hooks.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/transforms.h"
+#include "engine/particles/particle_io.h"
 #include "game/app/character/kry_character.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_part_fx_obj.h"
 #include "game/objects/kry_small_objects.h"
+#include "game/spells/kry_spell_kit.h"
 #include "game/spells/kry_spell_support.h"
 
 #include <algorithm>
@@ -1007,15 +1009,21 @@ bool KryMissileObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dung
     if (!io.Ok()) return false;
     m_Damage = s8(damage);
     m_Age = 0;
+    // The references are read with or without a level, so that the fields
+    // after them come from their place.
+    bool refs = true;
     if (dungeon) {
         if (io.Loading()) {
-            dungeon->SerializeObjectRef(&m_PendingShooter, ser, 0, false);
+            refs = dungeon->SerializeObjectRef(&m_PendingShooter, ser, 0, false);
         } else {
             KryDungObj* shooter = m_Shooter.Get();
-            dungeon->SerializeObjectRef(&shooter, ser, 0, false);
+            refs = dungeon->SerializeObjectRef(&shooter, ser, 0, false);
         }
-        dungeon->SerializeObjectRef(&m_Target, ser);
+    } else {
+        u32 none = 0;
+        refs = ser->Serialize32(&none, 1) == 1;
     }
+    if (!refs || !KrySpellKit::SerializeRef(dungeon, ser, m_Target)) return false;
     if (m_Kind == 15) {
         if (io.Loading() && !m_Spiral) m_Spiral = new (SpiralPool().Allocate()) KryMissileSpiralState();
         if (m_Spiral) io.F32(m_Spiral->m_CenterX).F32(m_Spiral->m_CenterY).F32(m_Spiral->m_Phase);
@@ -1025,7 +1033,18 @@ bool KryMissileObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dung
         Vek::Log(Vek::kLogWarning, "KryMissileObj::Serialize -> kind %d is not recognized", s32(m_Kind));
         m_Kind = 0;
     }
-    return io.Ok();
+    if (!io.Ok()) return false;
+    // A missile off the floor flies on until its life runs out; it steers
+    // towards its last target point.
+    KrySavedRange check(io.Loading(), "KryMissileObj::Serialize");
+    check.Place("velocity x", m_Velocity.m_X).Place("velocity y", m_Velocity.m_Y);
+    check.Real("life", m_Life, -1.0e6f, 60.0f).Real("height", m_HeightFactor, -1.0e6f, 1.0e6f);
+    check.Place("target x", m_LastTargetPoint.m_X).Place("target y", m_LastTargetPoint.m_Y);
+    if (m_Spiral)
+        check.Place("spiral x", m_Spiral->m_CenterX)
+            .Place("spiral y", m_Spiral->m_CenterY)
+            .Real("spiral phase", m_Spiral->m_Phase, -1.0e6f, 1.0e6f);
+    return check.Ok();
 }
 
 void KryMissileObj::OnLoaded(KryDungeonBase*) {

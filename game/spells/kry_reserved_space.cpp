@@ -7,6 +7,7 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/spells/kry_spell_kit.h"
 
 using namespace KrySpellKit;
@@ -34,7 +35,9 @@ void KryReservedSpaceObj::Update(VekTime dt, KryDungeonBase* dungeon) {
 bool KryReservedSpaceObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.Bool(m_PassThrough).F32(m_Life).String(m_Tag).Ok();
+    // A life of 0 or less keeps the space; a longer one counts down to its end.
+    return io.Bool(m_PassThrough).F32(m_Life).String(m_Tag).Ok() &&
+           KrySavedRange(io.Loading(), "KryReservedSpaceObj::Serialize").Real("life", m_Life, -1.0e6f, 600.0f).Ok();
 }
 
 // ---- hourglass legend ---------------------------------------------------------------
@@ -123,7 +126,13 @@ bool KryHourglassLegendCtrlObj::Serialize(Vek::ObjectSerializator* ser, KryDunge
     if (!KryDungObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
     io.U32(m_SavedMana).U32(m_SavedHealth).F32(m_SavedProgress).S32(m_SavedNode).S32(m_SavedNextNode);
-    return io.Ok() && SerializeRef(dungeon, ser, m_Followed) && SerializeRef(dungeon, ser, m_Space);
+    if (!io.Ok() || !SerializeRef(dungeon, ser, m_Followed) || !SerializeRef(dungeon, ser, m_Space)) return false;
+    // The rewind gives the hero these points back as they were kept.
+    return KrySavedRange(io.Loading(), "KryHourglassLegendCtrlObj::Serialize")
+        .Int("kept mana", m_SavedMana, 0, 0xFFFF)
+        .Int("kept hit points", m_SavedHealth, 0, 0xFFFF)
+        .Real("kept path progress", m_SavedProgress, 0, 1.0f)
+        .Ok();
 }
 
 KryHourglassLegendCtrlObj* KryStartHourglassLegend(KryDungeonBase* dungeon, KryDungObj* player) {

@@ -10,6 +10,7 @@
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_character_run.h"
+#include "game/app/kryvane_game.h"
 #include "game/creatures/monsters/kry_monster_boss.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/movers/action_movers.h"
@@ -21,6 +22,7 @@
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_small_objects.h"
 #include "game/spells/kry_missile_obj.h"
 #include "game/spells/kry_spell_follow.h"
@@ -67,11 +69,14 @@ bool IsShootable(KryDungeonBase* dungeon, KryDungObj* decoy, KryDungObj* obj) {
 }  // namespace
 
 f32 Kry::GetSlowTimeFactor() {
+    // Without the globals (no table loaded) the actions take a second.
+    const KryvaneGame* game = KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr;
+    const f32 time = game && *game->m_Cells.m_PlayerActionTime > 0 ? *game->m_Cells.m_PlayerActionTime : 1.0f;
     f32 factor = 1.0f;
     IKryCard* card = CardOfClass(kQuickeningCard, nullptr);
     if (card && card->IsActive() && Counts(card))
         factor = 1.0f - (0.3f + 0.1f * f32(s32(VariantState(card)) - 2));
-    return factor;
+    return time * factor;
 }
 
 // ---- decoy ----------------------------------------------------------------------
@@ -96,6 +101,13 @@ void KryRogueDecoyObj::Reset() {
     m_Timer = 0;
     m_Scale = 1.0f;
 }
+
+namespace {
+
+// A decoy waits at most a second or two for its turn to appear.
+constexpr f32 kLongestWait = 60.0f;
+
+}  // namespace
 
 void KryRogueDecoyObj::SetElementLight(s32 element) {
     static const u32 kColors[4] = {0xffb9e1ffu, 0xffffb9a0u, 0xffa0a0ffu, 0xffa0ffa0u};
@@ -286,16 +298,23 @@ s32 KryRogueDecoyObj::Damage(KryDungObj* source, KryDamageRecord&, KryDungeonBas
 
 bool KryRogueDecoyObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryVisualBaseSmoothedObj::Serialize(ser, dungeon)) return false;
-    Vek::WeakPtr<KryDungObj> action;
-    if (!SerializeRef(dungeon, ser, m_Controller) || !SerializeRef(dungeon, ser, m_Spare) ||
-        !SerializeRef(dungeon, ser, action))
-        return false;
+    if (!SerializeRef(dungeon, ser, m_Controller) || !SerializeRef(dungeon, ser, m_Spare)) return false;
     Vek::BlockIO io(ser);
+    // The shot's mover is no level object: its reference is written as none
+    // and read past, never kept for the level to fill in later.
+    u32 action = 0;
+    if (!io.U32(action).Ok()) return false;
     io.S32(m_Element).S32(m_Dismissed).S32(m_State).F32(m_ElementChance).F32(m_SpecialChance).F32(m_Timer).F32(
         m_Scale);
     if (!io.Ok()) return false;
     if (io.Loading()) {
         if (m_State < kSeek || m_State > kGone || !std::isfinite(m_Timer) || !std::isfinite(m_Scale)) return false;
+        // A waiting or appearing decoy heeds no dismissal until its timer is through.
+        if (!KrySavedRange(true, "KryRogueDecoyObj::Serialize")
+                 .Real("timer", m_Timer, -1.0f, kLongestWait)
+                 .Int("element", m_Element, 0, 3)
+                 .Ok())
+            return false;
         // The shot in flight is not saved: a loaded decoy seeks again.
         if (m_State == kShooting) m_State = kSeek;
         SetElementLight(m_Element);

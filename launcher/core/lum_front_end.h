@@ -8,6 +8,10 @@
 
 #include <memory>
 
+namespace Vek {
+class GUIFrame;
+}
+
 struct LumFrontEndHooks {
     // A new main menu, no reference held yet, as new makes it (fromGame: the
     // launcher takes over from a game; showChangelog: a new version runs);
@@ -30,6 +34,9 @@ struct LumFrontEndHooks {
     // The feedback button slides out and glows for that long; nothing while
     // it does not exist.
     void (*m_NudgeFeedback)(f32 seconds) = nullptr;
+    // The launcher's options window, set up and centred in the launcher's
+    // look, for a game to show (no reference held yet).
+    Vek::GUIFrame* (*m_CreateOptionsWindow)() = nullptr;
 };
 
 LumFrontEndHooks& LumGetFrontEndHooks();

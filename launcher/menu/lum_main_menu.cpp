@@ -32,6 +32,7 @@
 #include "launcher/menu/lum_menu_common.h"
 #include "launcher/menu/lum_pedestal.h"
 #include "launcher/menu/lum_welcome_label.h"
+#include "launcher/menu/lum_window_options.h"
 #include "launcher/menu/lum_window_util.h"
 
 #include <algorithm>
@@ -69,6 +70,8 @@ const bool g_HooksInstalled = [] {
     if (!hooks.m_RequestFeedbackHide) hooks.m_RequestFeedbackHide = &RequestFeedbackHide;
     if (!hooks.m_ReleaseFeedbackHide) hooks.m_ReleaseFeedbackHide = &ReleaseFeedbackHide;
     if (!hooks.m_NudgeFeedback) hooks.m_NudgeFeedback = &NudgeFeedback;
+    if (!hooks.m_CreateOptionsWindow)
+        hooks.m_CreateOptionsWindow = []() -> Vek::GUIFrame* { return LumWindowOptions::Create(true); };
     return true;
 }();
 

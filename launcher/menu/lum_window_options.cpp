@@ -92,8 +92,9 @@ LumWindowOptions::LumWindowOptions(const VekString& name) : Vek::GUIFrame(name, 
 
 LumWindowOptions::~LumWindowOptions() = default;
 
-LumWindowOptions* LumWindowOptions::Create() {
+LumWindowOptions* LumWindowOptions::Create(bool overGame) {
     auto* window = new LumWindowOptions("Options");
+    if (overGame) window->SetCustomDrawer("LumGUIDrawer");
     window->Setup();
     return window;
 }

@@ -26,8 +26,9 @@ class LumWindowOptions : public Vek::GUIFrame, public Vek::SingletonEx<LumWindow
     // Imports "frames\options.proto_frm".
     explicit LumWindowOptions(const VekString& name = VekString("unnamed"));
     ~LumWindowOptions() override;
-    // "Options", set up; the caller shows it.
-    static LumWindowOptions* Create();
+    // "Options", set up; the caller shows it. Over a game (overGame) it
+    // keeps the launcher's look: the game's own draws no sliders.
+    static LumWindowOptions* Create(bool overGame = false);
 
     void Setup();
     void RefreshLanguageCaption();

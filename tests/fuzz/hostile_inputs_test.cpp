@@ -2,12 +2,17 @@
 // logged error or a clean result (the sanitizers see everything else). And
 // every reader's seeds, so that the harness of the fuzz targets stays sound.
 
+#include "engine/core/object/class.h"
 #include "fuzz/harness/fuzz_environment.h"
 #include "fuzz/harness/fuzz_readers.h"
+#include "game/creatures/monsters/kry_monster_ai.h"
+#include "game/dungeon/kry_dung_ifaces.h"
+#include "game/dungeon/objects/kry_dung_obj.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -76,14 +81,25 @@ const HostileInput kInputs[] = {
     // taller than any screen in a frame.
     {"dungeon_level-1-far-object", "dungeon_level", "a place or size outside any level"},
     {"monster_level-2-far-monster", "monster_level", "a place or size outside any level"},
-    // A monster's charge whose direction is not a number.
-    {"monster_level-3-nan-charge", "monster_level", "Failed to load obj of class: KryAICharge"},
+    // A monster's charge whose direction is not a number; in the first its
+    // level also holds a cast whose bubble would take 1e38 s to fill, which
+    // is refused before the charge is read, the second a fill rate of 1.
+    {"monster_level-3-nan-charge", "monster_level", "KryMonsterCastingObj::Serialize -> fill rate"},
+    {"monster_level-4-nan-charge", "monster_level", "Failed to load obj of class: KryAICharge"},
+    // A rogue decoy whose shot's mover reference names an object: the
+    // reference was kept in a local of the reader, written after it returned.
+    {"monster_level-5-decoy-action-ref", "monster_level", ""},
     {"game_frame-1-huge-checkbox", "game_frame", "a place or size out of range"},
     // A button whose glow time is not a number.
     {"game_frame-2-endless-glow", "game_frame", "an animation time out of range"},
     // A scroll bar whose position lies far past its total (kept as stored;
     // the thumb stays on its track).
     {"game_frame-3-scroll-past-total", "game_frame", ""},
+    // A list box's section header far taller than a frame, which the scroll
+    // bar's total took as a whole number, and a body part's scale that is
+    // not a number, which the crumbling cut into a grid.
+    {"game_frame-4-list-box-height", "game_frame", "a header height or margin out of range"},
+    {"hierarchy-3-crumble-nan", "hierarchy", "a scale that is not a finite number"},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {
@@ -109,6 +125,38 @@ TEST(HostileInputs, EveryReaderReadsItsSeeds) {
             r.m_Feed(reinterpret_cast<const uint8_t*>(seed.data()), seed.size());
         }
     }
+}
+
+// The level readers start from levels that hold every class a level file can
+// name, level objects and monsters' AI controllers, and read each of them.
+TEST(HostileInputs, TheLevelSeedsHoldEveryClassALevelNames) {
+    std::vector<std::string> seeds;
+    LogCapture log;
+    for (const char* name : {"dungeon_level", "monster_level"}) {
+        const VekFuzz::Reader* r = VekFuzz::FindReader(name);
+        ASSERT_TRUE(r);
+        for (std::string& seed : r->m_Seeds()) {
+            r->m_Feed(reinterpret_cast<const uint8_t*>(seed.data()), seed.size());
+            seeds.push_back(std::move(seed));
+        }
+    }
+    EXPECT_FALSE(log.Contains("LoadDungObj -> Failed to load obj of class"));
+    EXPECT_FALSE(log.Contains("Failed to load obj of class"));
+    // A class name is written as its length (u32) and its characters.
+    auto named = [&](const std::string& cls) {
+        const u32 n = u32(cls.size());
+        const std::string written = std::string(reinterpret_cast<const char*>(&n), 4) + cls;
+        return std::any_of(seeds.begin(), seeds.end(), [&](const std::string& s) { return s.find(written) != s.npos; });
+    };
+    u32 classes = 0;
+    for (Vek::Class* c : Vek::Class::AllClasses()) {
+        const bool object = c->IsKindOf(KryDungObj::StaticGetClass()) && !c->IsAbstract();
+        const bool controller = c->IsKindOf(KryMonsterAIControllerBase::StaticGetClass()) && !c->IsAbstract();
+        if (!object && !controller) continue;
+        ++classes;
+        EXPECT_TRUE(named(c->GetName())) << c->GetName();
+    }
+    EXPECT_GT(classes, 120u);
 }
 
 TEST(HostileInputs, EveryReaderHasAFuzzTarget) {

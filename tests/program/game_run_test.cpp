@@ -209,11 +209,7 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
     auto seek = [&](size_t from) {
         Sight seen = WaitForSight(pid, from, farMonster, 3000);
         for (; presses < 24 && !farMonster(seen); ++presses) {
-            const Sight now = LatestSight(mark);
-            if (Point door; (presses % 2 == 1 || now.m_HasOnDoor) && now.DoorOn(door))
-                HoldAt(display, pid, door, farMonster, 1500);
-            else if (now.m_HasOn)
-                HoldAt(display, pid, now.m_On, farMonster, 2500);
+            PressOn(display, pid, LatestSight(mark), presses, farMonster, 2500);
             seen = WaitForSight(pid, Mark(), farMonster, 3000);
         }
         return seen;

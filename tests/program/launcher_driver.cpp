@@ -110,11 +110,13 @@ bool LauncherDriver::PressUntil(const VirtualDisplay& display, const std::string
 }
 
 void LauncherDriver::PutThanksAway(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t mark) {
+    if (m_ThanksPutAway) return;
     ASSERT_TRUE(WaitForLog(pid, "File Opened: frames\\supporter_acknowledgement.proto_frm", 20000, mark))
         << Log().substr(mark);
     Pause(1500);
     ASSERT_TRUE(PressUntil(display, window, "Escape", pid, "LumWindowSupporterAcknowledgement -> closed", mark))
         << Log().substr(mark);
+    m_ThanksPutAway = true;
     Pause(1000);
 }
 

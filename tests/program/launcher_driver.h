@@ -57,7 +57,8 @@ protected:
     // Holds a key to skip the opening, and puts the supporter's thanks away.
     void SkipOpening(const VirtualDisplay& display, pid_t pid, const std::string& window);
     // The menu thanks the supporter; Escape puts that window away once it
-    // has come in.
+    // has come in. Put away, it stays away at later starts of the same
+    // version.
     void PutThanksAway(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t mark);
     // One click selects the pedestal, the next starts the game (clicks that
     // a slow menu did not take yet are given again); after start (the intro
@@ -88,6 +89,7 @@ protected:
 private:
     // The later starts made, which name the logs moved aside before them.
     int m_Starts = 0;
+    bool m_ThanksPutAway = false;
 };
 
 }  // namespace VekTest

@@ -260,6 +260,16 @@ protected:
         Tool(display, "mouseup 1");
         return met;
     }
+    // One press on along the way: at the door in view on every other press
+    // (or when the way on leads through it), else at the way on; held until
+    // the report meets the test, at most holdMs (a door's press 1.5 s).
+    void PressOn(const VirtualDisplay& display, pid_t pid, const Sight& now, int press,
+                 const std::function<bool(const Sight&)>& test, int holdMs) {
+        if (Point door; (press % 2 == 1 || now.m_HasOnDoor) && now.DoorOn(door))
+            HoldAt(display, pid, door, test, 1500);
+        else if (now.m_HasOn)
+            HoldAt(display, pid, now.m_On, test, holdMs);
+    }
     bool ClickAt(const VirtualDisplay& display, pid_t pid, Point p) {
         return PointTo(display, pid, p) && Tool(display, "click 1");
     }

@@ -1,6 +1,7 @@
 # The program tests that play the program in a real window, where a slow
 # frame can swallow a click, run alone, not beside the rest of the suite.
 set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood"
+                     "FoundCard.AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt"
                      "GameRun.AFreshProfilesFirstStartPlaysTheWarrior"
                      "GameRun.TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartContinues"
                      "SaveKill.AKillWhileSavingContinuesFromTheLastCompleteSave"
@@ -8,3 +9,5 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
 # The road test plays two levels, two starts and a death on the sanitizer
 # build: more than the suite's default time on a slower machine.
 set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood" PROPERTIES TIMEOUT 900)
+# The found card's walk seeks through a level or more of a random dungeon.
+set_tests_properties("FoundCard.AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt" PROPERTIES TIMEOUT 1500)

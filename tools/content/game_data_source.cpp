@@ -357,6 +357,106 @@ bool CheckGossips(Checker& k) {
     return ok;
 }
 
+// Card ids the game's code keys behaviour on: the class the card of the id
+// must be (of that class itself, or only of its kind).
+struct BoundCard {
+    u8 m_Id;
+    const char* m_Class;
+    bool m_Exact;
+};
+constexpr BoundCard kBoundCards[] = {
+    {0, "KryPotionCard", true},          {1, "KryPotionCard", true},
+    {2, "KryBootsCard", true},           {4, "KryTownPortalCard", true},
+    {5, "KryAntidoteCard", true},        {6, "KryEOTArtifactCard", true},
+    {7, "KryPotionCard", true},          {8, "KryEOTArtifactCard", true},
+    {9, "KryHealSpellCard", true},       {10, "KryPotionCard", true},
+    {13, "KryDemonicRingCard", true},    {14, "KryCorruptedRingCard", true},
+    {16, "KrySpecialArrowCard", true},   {17, "KryKnockCard", true},
+    {18, "KryArtifactCard", false},      {19, "KryFearCard", true},
+    {20, "KryQuiverCard", true},         {21, "KrySpecialArrowCard", true},
+    {22, "KryJumpCard", true},           {23, "KryArrowRainCard", true},
+    {25, "KryIntuitionCard", true},      {26, "KrySpecialArrowCard", true},
+    {27, "KryDecoyCard", true},          {28, "KryFrozenSpearCard", true},
+    {29, "KrySpecialArrowCard", true},   {32, "KryStaffOfLightning", true},
+    {33, "KryIceAndFireBoltCard", true}, {34, "KryTeleportCard", true},
+    {36, "KryBookOfFireCard", true},     {37, "KryHourGlassCard", true},
+    {38, "KryManaShieldCard", true},     {39, "KryGolemCard", true},
+    {40, "KryIceAndFireBoltCard", true}, {41, "KryMassDispellCard", true},
+    {42, "KryMeteorCard", true},         {43, "KryMagicRobeCard", true},
+    {44, "KryLightningCard", true},      {45, "KryBookOfIceCard", true},
+    {46, "KryHolyBoltCard", true},       {47, "KryColdNovaCard", true},
+    {48, "KryMightyBlowCard", true},     {49, "KryBloodyArmorCard", true},
+    {50, "KryShadowSwordCard", true},    {51, "KryThrowCard", true},
+    {52, "KryChargeCard", true},         {53, "KryBombCard", true},
+    {54, "KryBurningAxeCard", true},     {55, "KrySkeletonBeltCard", true},
+    {56, "KryClusterCard", true},        {57, "KryHelmetCard", true},
+    {58, "KryBombCard", true},           {59, "KryDisarmorCard", true},
+    {60, "KryBombCard", true},           {61, "KrySwordStormCard", true},
+    {62, "KryFrozenFlailCard", true},    {63, "KryArtifactCard", false},
+    {64, "KryInvisibilityPotion", true}, {65, "KrySpellCard", false},
+    {66, "KrySpeedCard", true},          {69, "KryCurseCard", true},
+    {70, "KryChaoticTiara", true},       {72, "KryTrapCard", true},
+    {73, "KryBarrageCard", true},        {74, "KryFanCard", true},
+    {75, "KryIceBlastCard", true},       {76, "KryRelicRageCard", true},
+    {77, "KryWhetstoneCard", true},      {78, "KryClaymoreCard", true},
+    {79, "KryRabbitCard", true},         {80, "KryElectricHelmetCard", true},
+};
+// Classes a row may name beside the ids bound to them.
+bool ClassOpenToOtherRows(const std::string& cls) {
+    return cls == "KryArtifactCard" || cls == "KryEOTArtifactCard" || cls == "KryItemCard" || cls == "KryPotionCard" ||
+           cls == "KrySpellCard" || cls == "KryTrapCard";
+}
+// The heroes' signature cards, shown by the new-character window: each
+// must be one a hero of that class (Klasa = class + 1) holds.
+struct SignatureCards {
+    s32 m_Klasa;
+    const char* m_Hero;
+    u8 m_Ids[3];
+};
+constexpr SignatureCards kSignatureCards[] = {
+    {1, "warrior", {50, 53, 48}}, {2, "rogue", {21, 31, 27}}, {3, "mage", {45, 37, 39}}};
+
+// Each bound id holds its class, and a class bound to ids stands at no
+// other row; a failure names the row.
+bool CheckBoundCards(Checker& k) {
+    bool ok = true;
+    const s32 cls = k.Col("Class"), klasa = k.Col("Klasa");
+    std::map<std::string, std::string> homes;
+    for (const BoundCard& b : kBoundCards) {
+        std::string& home = homes[b.m_Class];
+        home += (home.empty() ? "" : ", ") + std::to_string(b.m_Id);
+    }
+    for (const BoundCard& b : kBoundCards) {
+        const s32 r = b.m_Id + 1;
+        if (r >= k.Rows()) {
+            ok = k.Fail(-1, "", "card " + std::to_string(b.m_Id) + " (a " + b.m_Class + ") is missing");
+            continue;
+        }
+        const std::string held = k.Text(r, cls);
+        const Vek::Class* c = Vek::Class::FindClassQuietly(held.c_str());
+        const Vek::Class* want = Vek::Class::FindClassQuietly(b.m_Class);
+        if (b.m_Exact ? held != b.m_Class : !(c && want && c->IsKindOf(want)))
+            ok = k.Fail(r, "Class", std::string("card ") + std::to_string(b.m_Id) + " must be a " + b.m_Class);
+    }
+    for (s32 r = 1; r < k.Rows(); ++r) {
+        const std::string held = k.Text(r, cls);
+        auto home = homes.find(held);
+        if (home == homes.end() || ClassOpenToOtherRows(held)) continue;
+        bool bound = false;
+        for (const BoundCard& b : kBoundCards) bound = bound || (b.m_Id + 1 == r && held == b.m_Class);
+        if (!bound) ok = k.Fail(r, "Class", held + " belongs at card " + home->second);
+    }
+    for (const SignatureCards& s : kSignatureCards)
+        for (u8 id : s.m_Ids) {
+            const s32 r = id + 1;
+            if (r < k.Rows() && k.Int(r, klasa) != 0 && k.Int(r, klasa) != s.m_Klasa)
+                ok = k.Fail(r, "Klasa",
+                            std::string("card ") + std::to_string(id) + " is a signature card of the " + s.m_Hero +
+                                ": must be 0 or " + std::to_string(s.m_Klasa));
+        }
+    return ok;
+}
+
 bool CheckCards(Checker& k) {
     bool ok = k.HasColumns({"Class",    "Name",     "Klasa",    "Req",        "CSpr",      "CMSprite",  "DSpr",
                             "L1 Coold", "L2 Coold", "L3 Coold", "L1 Effect",  "L2 Effect", "L3 Effect", "L1 Cost",
@@ -397,7 +497,7 @@ bool CheckCards(Checker& k) {
             for (const char* column : {"var0", "var1", "var2"})
                 if (!(k.Number(r, k.Col(column)) > 0)) ok = k.Fail(r, column, "an interval must be above 0");
     }
-    return ok;
+    return CheckBoundCards(k) && ok;
 }
 
 bool CheckMonsterTypes(Checker& k, bool bosses) {

@@ -52,6 +52,15 @@ effect effects\manaball_flame.vek time=1 loops=-1
 effect effects\manashard_flame.vek time=0.6 loops=0
   radial 4 burst=6 life=0.2,0.45 speed=10,30 angle=-30,30 gravity=0,-60 size=0.7,0.2 alpha=230,0.1,0.5 color=FFE070,FF4010 blend=add
 
+# ---- the lock-break widget: embers drawn in towards the shaking lock from
+# half a second on, and the burst of sparks and flash as it shatters
+effect effects\break_widget_back_fx.vek time=1 loops=-1
+  radial 2 rate=40 life=0.3,0.6 speed=-90,-40 angle=-180,180 dist=34,48 size=0.6,0.1 alpha=255,0.1,0.5 color=FFE8A0,FF8020 blend=add
+  radial 1 burst=1 every=0.25 life=0.5,0.6 speed=0,0 size=2.2,3.2 alpha=90,0.3,0.5 color=FFC060 blend=add
+effect effects\break_widget_fx.vek time=1 loops=0
+  radial 7 burst=26 life=0.4,0.9 speed=90,240 angle=-180,180 dist=0,10 gravity=0,220 size=0.8,0.2 alpha=255,0,0.5 color=FFF4C0,FFA030 spin=240 blend=add
+  radial 1 burst=1 life=0.3,0.4 speed=0,0 size=3,7 alpha=230,0,0.8 color=FFE8B0 blend=add
+
 # ---- the lower bar
 effect effects\slot_unlock_dust_fx.vek time=1.5 loops=0
   radial 3 burst=18 life=0.6,1.2 speed=20,80 angle=-180,180 dist=0,40 scale=1,0.6 gravity=0,40 size=0.6,1.4 alpha=140,0.1,0.6 color=C8B8A0,706050 spin=40 blend=alpha
@@ -159,3 +168,97 @@ effect effects\card_item_trigger_fx.vek time=1 loops=0
   radial 7 burst=14 life=0.3,0.6 speed=60,140 angle=-180,180 dist=10,40 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FF8060 spin=180 blend=add
 effect effects\card_artifact_trigger_fx.vek time=1 loops=0
   radial 7 burst=14 life=0.3,0.6 speed=60,140 angle=-180,180 dist=10,40 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,60FF80 spin=180 blend=add
+
+# ---- a new card: the notice turning over, the identify sequence, the discovery window
+effect effects\new_card_item_fx.vek time=1 loops=0
+  radial 7 burst=18 life=0.4,0.8 speed=60,160 angle=-180,180 dist=10,40 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FFD060 spin=180 blend=add
+effect effects\new_card_item_back_fx.vek time=1 loops=0
+  radial 1 burst=1 life=0.6,0.8 speed=0,0 size=3,5 alpha=200,0,0.8 color=FF8060 blend=add
+  radial 7 burst=10 life=0.4,0.8 speed=60,160 angle=-180,180 dist=20,50 size=0.8,0.1 alpha=255,0,0.5 color=FFC0A0,FF6020 spin=180 blend=add
+effect effects\new_card_spell_back_fx.vek time=1 loops=0
+  radial 1 burst=1 life=0.6,0.8 speed=0,0 size=3,5 alpha=200,0,0.8 color=6080FF blend=add
+  radial 7 burst=10 life=0.4,0.8 speed=60,160 angle=-180,180 dist=20,50 size=0.8,0.1 alpha=255,0,0.5 color=C0D0FF,4060FF spin=180 blend=add
+effect effects\new_card_artefact_back_fx.vek time=1 loops=0
+  radial 1 burst=1 life=0.6,0.8 speed=0,0 size=3,5 alpha=200,0,0.8 color=60FF80 blend=add
+  radial 7 burst=10 life=0.4,0.8 speed=60,160 angle=-180,180 dist=20,50 size=0.8,0.1 alpha=255,0,0.5 color=C0FFC0,40C060 spin=180 blend=add
+effect effects\new_card_unidentified_fx.vek time=1 loops=0
+  radial 7 burst=18 life=0.4,0.8 speed=60,160 angle=-180,180 dist=10,40 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,C060FF spin=180 blend=add
+effect effects\new_card_unidentified_back_fx.vek time=1 loops=0
+  radial 1 burst=1 life=0.6,0.8 speed=0,0 size=3,5 alpha=200,0,0.8 color=A040FF blend=add
+  radial 7 burst=10 life=0.4,0.8 speed=60,160 angle=-180,180 dist=20,50 size=0.8,0.1 alpha=255,0,0.5 color=E0B0FF,8020E0 spin=180 blend=add
+effect effects\new_card_unidentified_legend_fx.vek time=1 loops=0
+  radial 7 burst=24 life=0.4,0.8 speed=60,160 angle=-180,180 dist=10,40 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FF40FF spin=180 blend=add
+effect effects\new_card_unidentified_legend_back_fx.vek time=1 loops=0
+  radial 1 burst=1 life=0.7,0.9 speed=0,0 size=4,6 alpha=220,0,0.8 color=FF40E0 blend=add
+  radial 7 burst=14 life=0.4,0.8 speed=60,160 angle=-180,180 dist=20,60 size=0.8,0.1 alpha=255,0,0.5 color=FFC0FF,E020C0 spin=180 blend=add
+effect effects\card_identify_glow_item.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=0.9,1.1 speed=0,0 size=2.5,3 alpha=160,0.3,0.5 color=FF8060 blend=add
+  radial 7 rate=10 life=0.4,0.8 speed=5,25 angle=-180,180 dist=20,50 size=0.6,0.1 alpha=255,0.1,0.5 color=FFE0C0,FF6020 spin=180 blend=add
+effect effects\card_identify_glow_spell.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=0.9,1.1 speed=0,0 size=2.5,3 alpha=160,0.3,0.5 color=6080FF blend=add
+  radial 7 rate=10 life=0.4,0.8 speed=5,25 angle=-180,180 dist=20,50 size=0.6,0.1 alpha=255,0.1,0.5 color=D0E0FF,4060FF spin=180 blend=add
+effect effects\card_identify_glow_artifact.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=0.9,1.1 speed=0,0 size=2.5,3 alpha=160,0.3,0.5 color=60FF80 blend=add
+  radial 7 rate=10 life=0.4,0.8 speed=5,25 angle=-180,180 dist=20,50 size=0.6,0.1 alpha=255,0.1,0.5 color=D0FFD0,40C060 spin=180 blend=add
+effect effects\card_identify_glow_rare.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=0.9,1.1 speed=0,0 size=3,3.5 alpha=120,0.3,0.5 color=FF60FF blend=add
+  radial 7 rate=14 life=0.4,0.8 speed=5,25 angle=-180,180 dist=30,70 size=0.6,0.1 alpha=255,0.1,0.5 color=FFD0FF,E040E0 spin=180 blend=add
+effect effects\card_identify_glow_unidentified.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=0.9,1.1 speed=0,0 size=2.5,3 alpha=160,0.3,0.5 color=A040FF blend=add
+  radial 7 rate=10 life=0.4,0.8 speed=5,25 angle=-180,180 dist=20,50 size=0.6,0.1 alpha=255,0.1,0.5 color=E0C0FF,8030E0 spin=180 blend=add
+effect effects\card_identify_glow_unidentified_legend.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=0.9,1.1 speed=0,0 size=3,3.5 alpha=160,0.3,0.5 color=FF40E0 blend=add
+  radial 7 rate=14 life=0.4,0.8 speed=5,25 angle=-180,180 dist=30,70 size=0.6,0.1 alpha=255,0.1,0.5 color=FFC0FF,E020C0 spin=180 blend=add
+effect effects\card_identified_dust.vek time=1.2 loops=0
+  radial 3 burst=30 life=0.5,1.1 speed=30,120 angle=-180,180 dist=0,50 scale=0.8,1.2 gravity=0,-40 size=0.6,1.6 alpha=170,0.1,0.6 color=F0E0C0,806040 spin=40 blend=alpha
+  radial 7 burst=20 life=0.4,0.8 speed=60,160 angle=-180,180 dist=20,60 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FFD060 spin=180 blend=add
+effect effects\card_identify_spark.vek time=1 loops=-1
+  radial 7 rate=60 life=0.2,0.4 speed=5,30 angle=-180,180 size=0.7,0.1 alpha=255,0,0.5 color=FFFFFF,FFE080 spin=180 blend=add
+effect effects\discoframe_back_item_fx.vek time=1 loops=-1
+  radial 2 rate=14 life=1.0,2.0 speed=5,20 angle=-180,180 dist=150,260 gravity=0,-15 size=0.7,0.1 alpha=200,0.2,0.5 color=FFC0A0,FF6020 blend=add
+effect effects\discoframe_back_spell_fx.vek time=1 loops=-1
+  radial 2 rate=14 life=1.0,2.0 speed=5,20 angle=-180,180 dist=150,260 gravity=0,-15 size=0.7,0.1 alpha=200,0.2,0.5 color=C0D0FF,4060FF blend=add
+effect effects\discoframe_back_artefact_fx.vek time=1 loops=-1
+  radial 2 rate=14 life=1.0,2.0 speed=5,20 angle=-180,180 dist=150,260 gravity=0,-15 size=0.7,0.1 alpha=200,0.2,0.5 color=C0FFC0,40C060 blend=add
+effect effects\discoframe_back_rune_fx.vek time=1 loops=-1
+  radial 2 rate=14 life=1.0,2.0 speed=5,20 angle=-180,180 dist=150,260 gravity=0,-15 size=0.7,0.1 alpha=200,0.2,0.5 color=FFF0C0,E0B040 blend=add
+effect effects\discoframe_back_unidentified_fx.vek time=1 loops=-1
+  radial 2 rate=14 life=1.0,2.0 speed=5,20 angle=-180,180 dist=150,260 gravity=0,-15 size=0.7,0.1 alpha=200,0.2,0.5 color=E0C0FF,8030E0 blend=add
+effect effects\discoframe_back_magical_fx.vek time=1 loops=-1
+  radial 2 rate=14 life=1.0,2.0 speed=5,20 angle=-180,180 dist=150,260 gravity=0,-15 size=0.7,0.1 alpha=200,0.2,0.5 color=C0D8FF,4070FF blend=add
+effect effects\discoframe_back_legendary_fx.vek time=1 loops=-1
+  radial 2 rate=14 life=1.0,2.0 speed=5,20 angle=-180,180 dist=150,260 gravity=0,-15 size=0.7,0.1 alpha=200,0.2,0.5 color=FFC0FF,C040F0 blend=add
+effect effects\card_disc_bg_art.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=0.9,1.1 speed=0,0 size=2.6,3 alpha=110,0.3,0.5 color=60FF80 blend=add
+effect effects\card_disc_bg_item.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=0.9,1.1 speed=0,0 size=2.6,3 alpha=110,0.3,0.5 color=FF8060 blend=add
+effect effects\card_disc_bg_spell.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=0.9,1.1 speed=0,0 size=2.6,3 alpha=110,0.3,0.5 color=6080FF blend=add
+effect effects\card_disc_bg_magic.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=0.9,1.1 speed=0,0 size=2.6,3 alpha=110,0.3,0.5 color=6090FF blend=add
+effect effects\card_disc_bg_legend.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=0.9,1.1 speed=0,0 size=2.6,3 alpha=110,0.3,0.5 color=E060FF blend=add
+effect effects\card_disc_bg_legend_un.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=0.9,1.1 speed=0,0 size=2.6,3 alpha=110,0.3,0.5 color=C040FF blend=add
+effect effects\card_disc_front_art.vek time=1 loops=-1
+  radial 7 rate=8 life=0.4,0.8 speed=5,25 angle=-180,180 dist=40,70 size=0.6,0.1 alpha=255,0.1,0.5 color=D0FFD0,40C060 spin=180 blend=add
+effect effects\card_disc_front_item.vek time=1 loops=-1
+  radial 7 rate=8 life=0.4,0.8 speed=5,25 angle=-180,180 dist=40,70 size=0.6,0.1 alpha=255,0.1,0.5 color=FFE0C0,FF6020 spin=180 blend=add
+effect effects\card_disc_front_spell.vek time=1 loops=-1
+  radial 7 rate=8 life=0.4,0.8 speed=5,25 angle=-180,180 dist=40,70 size=0.6,0.1 alpha=255,0.1,0.5 color=D0E0FF,4060FF spin=180 blend=add
+effect effects\card_disc_spark_b_art.vek time=1 loops=-1
+  radial 7 rate=10 life=0.4,0.8 speed=5,25 angle=-180,180 dist=50,90 size=0.6,0.1 alpha=255,0.1,0.5 color=D0FFD0,40C060 spin=180 blend=add
+effect effects\card_disc_spark_b_item.vek time=1 loops=-1
+  radial 7 rate=10 life=0.4,0.8 speed=5,25 angle=-180,180 dist=50,90 size=0.6,0.1 alpha=255,0.1,0.5 color=FFE0C0,FF6020 spin=180 blend=add
+effect effects\card_disc_spark_b_spell.vek time=1 loops=-1
+  radial 7 rate=10 life=0.4,0.8 speed=5,25 angle=-180,180 dist=50,90 size=0.6,0.1 alpha=255,0.1,0.5 color=D0E0FF,4060FF spin=180 blend=add
+effect effects\card_disc_spark_b_legend.vek time=1 loops=-1
+  radial 7 rate=10 life=0.4,0.8 speed=5,25 angle=-180,180 dist=50,90 size=0.6,0.1 alpha=255,0.1,0.5 color=FFD0FF,E040E0 spin=180 blend=add
+effect effects\card_disc_spark_f_art.vek time=1 loops=-1
+  radial 7 rate=6 life=0.4,0.8 speed=5,25 angle=-180,180 dist=30,60 size=0.6,0.1 alpha=255,0.1,0.5 color=D0FFD0,40C060 spin=180 blend=add
+effect effects\card_disc_spark_f_item.vek time=1 loops=-1
+  radial 7 rate=6 life=0.4,0.8 speed=5,25 angle=-180,180 dist=30,60 size=0.6,0.1 alpha=255,0.1,0.5 color=FFE0C0,FF6020 spin=180 blend=add
+effect effects\card_disc_spark_f_spell.vek time=1 loops=-1
+  radial 7 rate=6 life=0.4,0.8 speed=5,25 angle=-180,180 dist=30,60 size=0.6,0.1 alpha=255,0.1,0.5 color=D0E0FF,4060FF spin=180 blend=add
+effect effects\card_disc_spark_f_legend.vek time=1 loops=-1
+  radial 7 rate=6 life=0.4,0.8 speed=5,25 angle=-180,180 dist=30,60 size=0.6,0.1 alpha=255,0.1,0.5 color=FFD0FF,E040E0 spin=180 blend=add

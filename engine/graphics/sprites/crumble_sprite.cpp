@@ -1,5 +1,6 @@
 #include "engine/graphics/sprites/crumble_sprite.h"
 
+#include "engine/core/root/log.h"
 #include "engine/core/root/noise.h"
 #include "engine/core/root/random.h"
 #include "engine/graphics/batch.h"
@@ -35,6 +36,10 @@ bool CrumbleSprite::Init(Texture* texture, s32 sprite, f32, f32, f32, f32 x, f32
     m_Duration = duration;
     const SpriteEntry* e = texture ? texture->GetSprite(u32(sprite)) : nullptr;
     if (!e) return false;
+    if (!std::isfinite(scaleX) || !std::isfinite(scaleY)) {
+        Log(kLogError, "CrumbleSprite::Init -> a scale that is not a finite number");
+        return false;
+    }
     m_BaseColor = color;
     m_Sprite = sprite;
     f32 w = f32(e->Width()), h = f32(e->Height());

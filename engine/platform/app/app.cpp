@@ -77,6 +77,7 @@ void Quad(f32 x0, f32 y0, u32 c0, f32 x1, f32 y1, u32 c1, f32 x2, f32 y2, u32 c2
 }  // namespace
 
 bool App::Update(VekTime dt) {
+    m_StatsOverlayTop = kStatsOverlayTop;
     m_ActiveLayers.Update(dt);
     if (m_FrameBegun) {
         Graphics::EndRendering();
@@ -140,9 +141,13 @@ void App::DrawStatsOverlay(VekTime dt) {
         g_StatsSeconds = 0;
     }
     if (!m_DebugFont) return;
-    const f32 width = f32(root->GetScreenWidth());
-    const TextRect area{width - 200, 5, width - 5, 200};
-    m_DebugFont->RenderTextInRect(area, 0, kTextAlignRight, m_StatsText.c_str(), Color(0xFFFFFFFFu), 1.2f);
+    m_DebugFont->RenderTextInRect(GetStatsOverlayArea(), 0, kTextAlignRight, m_StatsText.c_str(), Color(0xFFFFFFFFu),
+                                  1.2f);
+}
+
+TextRect App::GetStatsOverlayArea() const {
+    const f32 width = f32(Root::Get()->GetScreenWidth());
+    return TextRect{width - 200, m_StatsOverlayTop, width - 5, m_StatsOverlayTop + 195};
 }
 
 }  // namespace Vek

@@ -2,6 +2,7 @@
 // The application object: active and idle layers, and one frame per update.
 
 #include "engine/core/object/app_object.h"
+#include "engine/graphics/text/font.h"
 
 namespace Vek {
 
@@ -27,6 +28,13 @@ class App : public DynGroupHelper<Object> {
     virtual void SetPadCursorMode(bool on) {}
     virtual bool IsPadCursorMode() { return false; }
     virtual void DrawStatsOverlay(VekTime dt);
+    // Where the statistics figures stand: the top right corner, 200 wide,
+    // below the given line for the frame being drawn (a layer that shows
+    // something in that corner keeps them clear of it while drawing).
+    TextRect GetStatsOverlayArea() const;
+    void KeepStatsOverlayBelow(f32 y) {
+        if (y > m_StatsOverlayTop) m_StatsOverlayTop = y;
+    }
 
     AppObjectGroup m_ActiveLayers;
     AppObjectGroup m_IdleLayers;
@@ -36,6 +44,8 @@ class App : public DynGroupHelper<Object> {
     s32 m_Fps = 0;
     u8 m_StatsOverlay = 0;
     VekString m_StatsText;
+    f32 m_StatsOverlayTop = kStatsOverlayTop;
+    static constexpr f32 kStatsOverlayTop = 5;
     bool m_FrameBegun = false;
 };
 

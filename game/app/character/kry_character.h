@@ -55,6 +55,9 @@ enum KryKilledMonsterFlag : u32 {
 struct KryCharacterHooks {
     // The new-gossip notice and the town's attention marker.
     void (*m_GossipRaised)(u32 id, u8 oldState, u8 newState) = nullptr;
+    // The new-monster notice: the first kill of a shown monster type (the
+    // killed monster's LID).
+    void (*m_NewMonsterNotice)(u32 lid) = nullptr;
     void (*m_LevelUpNotice)(u8 level) = nullptr;
     // The hero in the level passes through its level-up state.
     void (*m_RequestLevelUp)() = nullptr;
@@ -166,6 +169,10 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     bool UpdateDivineShield(VekTime dt);
     void UpdateGreenMana();
     void PlayerDeadNotify();
+    // The gold a death leaves at the tombstone: the carried and the corpse
+    // gold less the death's losses, deaths being the count with that death
+    // (none at casual difficulty: the hero keeps its gold).
+    u32 GoldLeftByDeath(u16 deaths) const;
     void TombstoneFoundNotify();
     void IncreaseStayAliveCounter();
     void ResetStayAliveCounter();
@@ -231,6 +238,8 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     void SetFreeplayLevel(u8 freeplayLevel);
     f32 SumFreeplayMods(u8 freeplayLevel) const;
     s32 GetGoldenKeyStage() const;
+    // The archdemon is dead: the game that beat him set the freeplay level.
+    bool IsArchdemonDefeated() const { return m_FreeplayLevel > 0; }
     void UpdatePlaySpeedFactors(KryFlexiGame* game);
     // The five play-speed factors of a new hero: (1 + the sum of those of
     // the heroes of slots 1..10 of an unlocked class with more than one game)

@@ -29,6 +29,18 @@ constexpr u8 kCardsFileVersion = 8;
 // From version 7 the file ends with its hero's mark: class, slot, seed and
 // the six fields of the creation date.
 constexpr u8 kFirstMarkedVersion = 7;
+// Before version 8 the knock spell, the invisibility potion and the
+// quickening bracer stood at other ids of the cards table: {old id, id}.
+constexpr u8 kFirstRenumberedVersion = 8;
+constexpr u8 kRenumberedCards[][2] = {{64, 17}, {81, 64}, {17, 81}};
+
+// The id a card of a file of the version has in the cards table now.
+u8 CurrentCardId(u8 id, u8 version) {
+    if (version < kFirstRenumberedVersion)
+        for (const auto& moved : kRenumberedCards)
+            if (moved[0] == id) return moved[1];
+    return id;
+}
 constexpr u32 kOwnerBytes = KryHeroMark::kBytes;
 constexpr u32 kLastCardId = 82;
 constexpr u8 kAttackCardIds[6] = {16, 21, 26, 29, 33, 40};
@@ -426,7 +438,8 @@ bool KryCharacter::ReadCardStates(Vek::File* whole, CardsRead* outcome) {
     }
     std::set<u32> notLoaded;
     for (u32 i = 0; i < GetCardCount(); ++i) notLoaded.insert(GetCard(i)->GetCardId());
-    for (const CardsFileRecord& rec : records) {
+    for (CardsFileRecord& rec : records) {
+        rec.m_Id = CurrentCardId(rec.m_Id, version);
         IKryCard* card = GetCardById(rec.m_Id);
         if (!card) {
             root->Log(Vek::kLogWarning, "Card %d load skipped (card not found)", rec.m_Id);
@@ -465,7 +478,7 @@ bool KryCharacter::ReadCardStates(Vek::File* whole, CardsRead* outcome) {
         u16 value = 0xFFFF;
         r.U16(value);
         if (value & 0x8000) continue;
-        IKryCard* card = GetCardById(value & 0xFF);
+        IKryCard* card = GetCardById(CurrentCardId(u8(value & 0xFF), version));
         if (card && card->GetPreDeathSlot() == kNoSlot) SetCardSlot(s32(slot), card, nullptr, 1.0f, true, true);
     }
     root->Log(Vek::kLogInfo, "Serializing card assignment to slots... DONE");

@@ -84,6 +84,7 @@ u32 KryCharacter::AddKill(u32 typeId) {
             result = ++it->m_Count;
         } else {
             m_KillCounts.push_back({shown, 1});
+            if (auto notice = KryGetCharacterHooks().m_NewMonsterNotice) notice(typeId);
             return 1;
         }
     }

@@ -165,9 +165,19 @@ void KryCharacter::PlayerDeadNotify() {
     RaiseGossip(2);
     RaiseGossip(24);
     if (m_Difficulty == 0) return;
-    // 2^deaths x 1000 stops at the most a u32 holds.
-    const u64 loss = m_Difficulty == 2 ? (m_Deaths >= 22 ? 0xFFFFFFFFull : (u64(1) << m_Deaths) * 1000) : 0;
+    m_CorpseGold = GoldLeftByDeath(m_Deaths);
+    m_Gold = 0;
+    UpdateSlotPurchaseHint();
+    SetCorpseLevel(GetCurrentLevel());
+    if (m_DeathsSinceTombstone < 255) ++m_DeathsSinceTombstone;
+}
+
+u32 KryCharacter::GoldLeftByDeath(u16 deaths) const {
+    // A casual hero keeps its gold.
+    if (m_Difficulty == 0) return 0;
     u64 pool = u64(m_Gold) + m_CorpseGold;
+    // 2^deaths x 1000 stops at the most a u32 holds.
+    const u64 loss = m_Difficulty == 2 ? (deaths >= 22 ? 0xFFFFFFFFull : (u64(1) << deaths) * 1000) : 0;
     pool -= std::min(loss, pool);
     const KryFlexiGame* game = GetOpenGame();
     if (game && game->m_FreeplayLevel > 0) {
@@ -178,11 +188,7 @@ void KryCharacter::PlayerDeadNotify() {
         const f64 change = std::trunc(f64(f32(percent) / -100.0f * f32(pool)));
         pool = change < 0 ? pool - std::min<u64>(u64(-change), pool) : pool + u64(change);
     }
-    m_CorpseGold = u32(std::min<u64>(pool, 0xFFFFFFFFull));
-    m_Gold = 0;
-    UpdateSlotPurchaseHint();
-    SetCorpseLevel(GetCurrentLevel());
-    if (m_DeathsSinceTombstone < 255) ++m_DeathsSinceTombstone;
+    return u32(std::min<u64>(pool, 0xFFFFFFFFull));
 }
 
 void KryCharacter::TombstoneFoundNotify() {

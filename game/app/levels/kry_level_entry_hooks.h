@@ -1,7 +1,7 @@
 #pragma once
 // The slots through which level entry reaches the live level and the HUD,
-// which stand above the game root: the dungeon library and the HUD fill them
-// from their start-up calls. An empty slot skips its step (without a
+// which stand above the game root: the dungeon library, the game look (the
+// progress bar) and the HUD fill them from their start-up calls. An empty slot skips its step (without a
 // current-level slot no level counts as shown).
 
 #include "engine/core/object/app_object.h"

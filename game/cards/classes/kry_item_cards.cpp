@@ -381,12 +381,15 @@ void KryInvisibilityPotion::OnEffectEnd() {
 bool KryAntidoteCard::MakeEffect(KryCharacter* character) {
     KryDungeonBase* dungeon = Dungeon();
     KryPlayerObj* player = Player(dungeon);
-    // What is left of the poison ends at its next tick without a sting.
-    if (character && character->m_PoisonTimer > 0) character->SetPoisonTime(0.02f);
+    // The health ball shows the bottle's flight and cures the poison; without
+    // it what is left of the poison ends at its next tick without a sting.
+    const KryCardHooks& hooks = KryGetCardHooks();
+    if (hooks.m_StartAntidoteFlight) hooks.m_StartAntidoteFlight();
+    if (character && character->m_PoisonTimer > 0 && !(hooks.m_CurePoison && hooks.m_CurePoison()))
+        character->SetPoisonTime(0.02f);
     if (player) {
         if (player->IsFrozen()) player->SetFrozen(nullptr, false);
         if (player->IsSlowed()) player->SetSlowed(nullptr, false);
-        dungeon->AddFxToObj("effects\\antidote_appear_fx.vek", player, true, true);
     }
     PlaySound("sound_kry\\remedy.ogg");
     return true;

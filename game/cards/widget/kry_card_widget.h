@@ -136,6 +136,8 @@ class KryCardWidget : public Vek::GUIWidget {
     // or below starts from above and delays the flight by its amount.
     void SetCardFlyingFrom(IKryCard* card, KryCardWidget* from, bool cap, f32 time);
     void SetFlyControl(bool cap);
+    // The running flight ends at the screen point instead, on a curve high above.
+    void SetFlyTarget(f32 x, f32 y);
     // A copy of this widget flies to the collection (or its own place) and
     // is handed to the GUI layer.
     void LaunchFlyingCopy();
@@ -149,8 +151,11 @@ class KryCardWidget : public Vek::GUIWidget {
     // A monster tilts or webs the card of a bar slot.
     void TiltCard();
     void WebCard();
-    // The notice starts: its reveal clock runs from 5.
-    void StartNotification() { m_RevealClock = 5.0f; }
+    // A new card's notice turns over from its back to its face with its
+    // effects: the reveal clock runs from 5.
+    void StartNewCardReveal();
+    // The reveal effects behind (front false) or in front of the card, at its place.
+    void DrawRevealEffect(bool front, const Vek::Point3D_f32& offset);
 
     // ---- drawing (kry_card_widget_draw.cpp, kry_card_widget_face.cpp)
     bool DrawCard(const Vek::Point3D_f32& offset, f32 alpha, const Vek::ClipRect* clip);
@@ -289,6 +294,8 @@ class KryCardWidget : public Vek::GUIWidget {
     std::unique_ptr<Vek::EffectInstanceBase> m_CrystalFlareFx;
     Vek::RefPtr<Vek::EffectInstObj> m_CooldownFx;
     Vek::RefPtr<Vek::EffectInstObj> m_TriggerFx;
+    Vek::RefPtr<Vek::EffectInstObj> m_RevealFrontFx;
+    Vek::RefPtr<Vek::EffectInstObj> m_RevealBackFx;
     Vek::Point3D_f32 m_ScreenPos;
     // Where a notice stood before it moved to the reveal place.
     Vek::Point3D_f32 m_StoredPos;
@@ -361,6 +368,8 @@ class KryCardWidget : public Vek::GUIWidget {
     bool m_FlyingCopy = false;
     // StartUnseenEffect may make the unseen glitter.
     bool m_UnseenAllowed = false;
+    // The new-card reveal gave its flash.
+    bool m_RevealFlashed = false;
     s32 m_BarSlot = -1;
     u8 m_RuneKind = 0;
     u8 m_Rune = 255;
@@ -378,6 +387,9 @@ private:
     void SetCardEffects(KryCard* card);
     bool HasUnseenOtherVariant(KryCard* card) const;
     void UpdateEffects(VekTime dt);
+    // The new-card reveal's clock, turn and effects (hold: the card waits
+    // for the player while it is shown).
+    void UpdateReveal(VekTime dt, bool hold);
     f32 m_FrameDt = 0;
     bool UpdateRamps(VekTime dt, KryCharacter* ch);
     void UpdateDrop(KryCardWidget* held, KryCharacter* ch);

@@ -205,3 +205,65 @@ void KryCardWidget::RenderFxObject(Vek::EffectInstObj* fx, f32 alpha) {
     fx->m_Power = power;
     Vek::Graphics::SetBlendMode(1);
 }
+
+void KryCardWidget::StartNewCardReveal() {
+    m_RevealClock = 5.0f;
+    m_RevealFlashed = false;
+    const char* front = nullptr;
+    const char* back = nullptr;
+    KryCard* card = GetCard();
+    if (m_Type == kTypeRune) {
+        const bool plain = m_RuneKind <= 2;
+        front = plain ? "effects\\new_card_item_fx.vek" : "effects\\new_card_unidentified_fx.vek";
+        back = plain ? "effects\\new_card_artefact_back_fx.vek" : "effects\\new_card_unidentified_back_fx.vek";
+    } else if (card && m_Type == kTypeCard && GetShownState() == 1) {
+        const bool legend = GetShownRarity() == 2;
+        front = legend ? "effects\\new_card_unidentified_legend_fx.vek" : "effects\\new_card_unidentified_fx.vek";
+        back =
+            legend ? "effects\\new_card_unidentified_legend_back_fx.vek" : "effects\\new_card_unidentified_back_fx.vek";
+    } else if (card && m_Type == kTypeCard) {
+        const u32 kind = card->GetCardKind();
+        front = "effects\\new_card_item_fx.vek";
+        back = kind == kKryItemCard    ? "effects\\new_card_item_back_fx.vek"
+               : kind == kKrySpellCard ? "effects\\new_card_spell_back_fx.vek"
+                                       : "effects\\new_card_artefact_back_fx.vek";
+    }
+    m_RevealFrontFx = front ? MakeFxObject(front) : nullptr;
+    m_RevealBackFx = back ? MakeFxObject(back) : nullptr;
+    StopFx(m_RevealFrontFx.Get());
+    StopFx(m_RevealBackFx.Get());
+}
+
+void KryCardWidget::UpdateReveal(VekTime dt, bool hold) {
+    if (m_RevealClock >= 0 && !(hold && IsRevealing())) {
+        const f32 before = m_RevealClock;
+        m_RevealClock -= dt;
+        if (before > 4.6f && m_RevealClock <= 4.6f) {
+            StartFx(m_RevealFrontFx.Get());
+            StartFx(m_RevealBackFx.Get());
+        }
+        if (m_RevealClock >= 4.5f) {
+            m_TurnFactor = 2.0f;
+        } else if (m_RevealClock >= 3.5f) {
+            // The back turns to the face with a small overshoot.
+            const f32 t = 4.5f - m_RevealClock - 1.0f;
+            m_TurnFactor = 2.0f + 2.0f * (t * t * (t * 2.70158f + 1.70158f) + 1.0f);
+        } else {
+            m_TurnFactor = 4.0f;
+            if (!m_RevealFlashed) {
+                m_RevealFlashed = true;
+                StartFlash();
+            }
+        }
+    }
+    if (m_Location == kLocationNotify && m_RevealClock > -2.0f && m_RevealClock < 0) m_RevealClock = -1.0f;
+    if (m_RevealFrontFx) m_RevealFrontFx->Update(dt);
+    if (m_RevealBackFx) m_RevealBackFx->Update(dt);
+}
+
+void KryCardWidget::DrawRevealEffect(bool front, const Vek::Point3D_f32& offset) {
+    Vek::EffectInstObj* fx = front ? m_RevealFrontFx.Get() : m_RevealBackFx.Get();
+    if (!fx) return;
+    fx->SetPosition({offset.m_X + m_Position.m_X, offset.m_Y + m_Position.m_Y, 0});
+    RenderFxObject(fx, 1.0f);
+}

@@ -258,7 +258,9 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
                         (m_Flags & kFlagAlwaysInput) || (KryStunLayer::Get() && card && card->GetCardId() == 5)))
         in.m_InputBlocked = 0;
     const bool inputFree = !in.m_InputBlocked && !(pickerOpen && m_Location != kLocationVariant);
-    m_Hovered = inputFree && root->IsCursorInRect(rect.m_Left, rect.m_Top, rect.m_Right, rect.m_Bottom);
+    // A notice is on the screen from its reveal on.
+    const bool shown = m_Location != kLocationNotify || m_RevealClock >= 0;
+    m_Hovered = inputFree && shown && root->IsCursorInRect(rect.m_Left, rect.m_Top, rect.m_Right, rect.m_Bottom);
     const bool onVariantButton = UpdateVariantButton(dt, inputFree);
     // The icon under the card has its own hint; the card is not hovered there.
     if (m_Location == kLocationBar || (m_Location >= kLocationUpgMet && m_Location <= kLocationUpgMax)) {
@@ -302,18 +304,25 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     }
 
     if (m_Location == kLocationNotify) {
-        // The notice's clock holds while the card is hovered in its shown phase.
-        const bool hold = IsRevealing() && m_Hovered;
-        if (m_RevealClock > -2.0f && !hold) {
-            m_RevealClock -= dt;
-            if (m_RevealClock < 0) m_RevealClock = -1.0f;
+        // A notice that let go of its card (it went to the bar) leaves its place.
+        if (!card && m_Type != kTypeRune) {
+            Vek::RefPtr<KryCardWidget> hold(this);
+            in.m_InputBlocked = savedBlock;
+            RemoveFromParents();
+            return false;
         }
+        // The reveal waits while the player holds the card; meanwhile it may
+        // be clicked or dragged into the bar.
+        UpdateReveal(dt, m_Hovered || dragged == this);
         if (IsRevealing())
             m_Flags |= kFlagAvailable;
         else
             m_Flags &= ~kFlagAvailable;
-        in.m_InputBlocked = savedBlock;
-        return true;
+        // Queued or gone, it is not on the screen and takes no input.
+        if (m_RevealClock < 0) {
+            in.m_InputBlocked = savedBlock;
+            return true;
+        }
     }
 
     bool straightened = false;
@@ -372,7 +381,11 @@ bool KryCardWidget::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     } else if (m_Hovered && !dragged && !straightened && ActionPressed(kActionPrimary) && !IsWebbed() && !IsTilted()) {
         // A plain card; else a rune, an upgrade card or the screens' hints.
         bool pick = false;
-        if (m_Flags & kFlagPickUp)
+        if (m_Location == kLocationNotify && card)
+            pick = (m_Flags & kFlagPickUp) && IsRevealing() &&
+                   (CanAssignToFreeSlot(card) || (card->GetCardKind() == kKryArtifactCard && ch &&
+                                                  card->IsAvailableFor(nullptr, ch, m_Variant.Get())));
+        else if (m_Flags & kFlagPickUp)
             pick = (card && IsLevelHighEnough(card) && m_Location != kLocationUpgMet && !card->IsImposed()) ||
                    TryScreenPickUp(card);
         else
@@ -532,8 +545,13 @@ void KryCardWidget::UpdateHeld(VekTime dt) {
             SetCard(nullptr);
         } else {
             if (m_Location == kLocationBar && IsBarCardImposed()) ShowBalloon("crd_imposed", true, 0xFFFFFFFF, 0);
-            // Back to where it was.
+            // Back to where it was; a notice goes on to the screen's corner.
             SetCardFlyingFrom(GetCard(), this, false, 1.0f);
+            if (m_Location == kLocationNotify) {
+                Vek::Root* root = Vek::Root::Get();
+                SetFlyTarget(f32(root->GetScreenWidth()) - 60, f32(root->GetScreenHeight()) - 60);
+                FreezeFlyTime();
+            }
         }
         SetDragged(nullptr);
     }
@@ -588,6 +606,12 @@ void KryCardWidget::SetFlyControl(bool cap) {
     if (cap) m_FlyControl.m_Y = std::min(m_FlyControl.m_Y, y1 - 200);
 }
 
+void KryCardWidget::SetFlyTarget(f32 x, f32 y) {
+    m_FlyTo = {x, y};
+    SetFlyControl(false);
+    m_FlyControl.m_Y = std::min({m_FlyControl.m_Y, m_FlyFrom.m_Y - 200, y - 400});
+}
+
 void KryCardWidget::LaunchFlyingCopy() {
     KryCard* card = GetCard();
     if (!card || !KryGetCardHooks().m_AddFlyingWidget) return;
@@ -602,9 +626,7 @@ void KryCardWidget::LaunchFlyingCopy() {
     copy->m_ScreenPos = m_ScreenPos;
     copy->m_Variant.Reset(m_Variant.Get());
     copy->SetCardFlyingFrom(card, this, true, 1.0f);
-    copy->m_FlyTo = {tx, ty};
-    copy->SetFlyControl(false);
-    copy->m_FlyControl.m_Y = std::min({copy->m_FlyControl.m_Y, copy->m_FlyFrom.m_Y - 200, ty - 400});
+    copy->SetFlyTarget(tx, ty);
     if (card->m_PreDeathSlot < 0) copy->m_FlightFrozen = true;
     m_TurnFactor = 0;
 }

@@ -14,6 +14,7 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_lighning_obj.h"
 
@@ -37,6 +38,10 @@ using namespace KryAISupport;
 namespace {
 
 constexpr f32 kPi = 3.14159265358979f;
+// What a saved attack may hold: the skills shoot a dozen or so, each a
+// fraction of a second apart.
+constexpr f32 kLongestWait = 60.0f;
+constexpr s32 kMostShots = 1000;
 
 bool Normalize(f32& x, f32& y) {
     const f32 len = std::sqrt(x * x + y * y);
@@ -148,7 +153,12 @@ bool KryAIStationaryAttack::Serialize(Vek::ObjectSerializator* ser, KryMonsterOb
         if (io.Loading()) m_Mode = single ? 1 : 0;
     }
     io.U8(m_Started);
-    return io.Ok();
+    // The monster holds its attack until its volleys, one per interval, are shot.
+    return io.Ok() && KrySavedRange(io.Loading(), "KryAIStationaryAttack::Serialize")
+                          .Real("interval", m_Interval, 0, kLongestWait)
+                          .Real("timer", m_Timer, -1.0e6f, kLongestWait)
+                          .Int("volleys left", m_VolleysLeft, 0, kMostShots)
+                          .Ok();
 }
 
 // ---- spider spit ---------------------------------------------------------------------
@@ -220,7 +230,13 @@ bool KryAISpiderSpit::Spit(KryMonsterObj* monster, KryDungeonBase* dungeon) {
 
 bool KryAISpiderSpit::Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* monster) {
     if (!KryMonsterAIControllerBase::Serialize(ser, monster)) return false;
-    return Vek::BlockIO(ser).F32(m_Timer).F32(m_Interval).S32(m_SpitsLeft).Ok();
+    Vek::BlockIO io(ser);
+    return io.F32(m_Timer).F32(m_Interval).S32(m_SpitsLeft).Ok() &&
+           KrySavedRange(io.Loading(), "KryAISpiderSpit::Serialize")
+               .Real("interval", m_Interval, 0, kLongestWait)
+               .Real("timer", m_Timer, -1.0e6f, kLongestWait)
+               .Int("spits left", m_SpitsLeft, 0, kMostShots)
+               .Ok();
 }
 
 // ---- charge --------------------------------------------------------------------------

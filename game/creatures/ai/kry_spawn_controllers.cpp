@@ -3,6 +3,7 @@
 #include "engine/core/files/object_serializator.h"
 #include "engine/particles/particle_io.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 
 VEK_IMPLEMENT_CLASS(KryAISpiderSpawn, "KryAISpiderSpawn",
                     Vek::ClassSpec<KryAISpiderSpawn>().OneFactory().Base<KryMonsterAIControllerBase>())
@@ -17,7 +18,9 @@ KryAISpiderSpawn::KryAISpiderSpawn(s32 node, s32 link, s32 reverseLink, f32 frac
 bool KryAISpiderSpawn::Serialize(Vek::ObjectSerializator* ser, KryMonsterObj* monster) {
     if (!KryMonsterAIControllerBase::Serialize(ser, monster)) return false;
     Vek::BlockIO io(ser);
-    return io.S32(m_Node).S32(m_Link).S32(m_ReverseLink).F32(m_Fraction).F32(m_Timer).Ok();
+    // The spider comes out when its timer runs out (below 0 it waits for the hero).
+    return io.S32(m_Node).S32(m_Link).S32(m_ReverseLink).F32(m_Fraction).F32(m_Timer).Ok() &&
+           KrySavedRange(io.Loading(), "KryAISpiderSpawn::Serialize").Real("timer", m_Timer, -1.0e6f, 60.0f).Ok();
 }
 
 KryAIGhostSpawn::KryAIGhostSpawn(KryDungObj* host) : m_Host(host) {}

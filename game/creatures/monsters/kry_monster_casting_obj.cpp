@@ -4,16 +4,16 @@
 
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 
+#include "engine/core/files/object_serializator.h"
 #include "engine/core/object/class.h"
 #include "engine/core/root/allocator.h"
-#include "engine/core/files/object_serializator.h"
+#include "engine/core/root/random.h"
+#include "engine/core/root/root.h"
+#include "engine/graphics/textures/texture.h"
 #include "engine/particles/effect_instance.h"
 #include "engine/particles/effect_manager.h"
 #include "engine/particles/lightning_fx.h"
 #include "engine/particles/particle_io.h"
-#include "engine/core/root/random.h"
-#include "engine/core/root/root.h"
-#include "engine/graphics/textures/texture.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/creatures/ai/kry_ai_behaviours.h"
@@ -27,6 +27,7 @@
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_base.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_ground_sprite_fx.h"
 #include "game/objects/kry_level_objects.h"
@@ -641,6 +642,11 @@ bool KryMonsterCastingObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBas
         io.F32(b->m_Scale).F32(b->m_Fill).F32(b->m_FillRate).U16(b->m_Icon).S32(b->m_Skill).Bool(finished);
         if (!io.Ok() || !KryIsSavedFloat(b->m_Scale) || !KryIsSavedFloat(b->m_Fill) ||
             !KryIsSavedFloat(b->m_FillRate) || b->m_Skill < 0 || b->m_Skill >= BMS_COUNT)
+            return false;
+        // A bubble that never fills holds its caster's cast for ever.
+        if (!finished && !KrySavedRange(io.Loading(), "KryMonsterCastingObj::Serialize")
+                              .Real("fill rate", b->m_FillRate, 1.0f / 600.0f, 1.0e6f)
+                              .Ok())
             return false;
         b->m_Scale = std::clamp(b->m_Scale, 0.0f, 1.0f);
         b->m_Fill = std::clamp(b->m_Fill, 0.0f, 1.0f);

@@ -529,10 +529,7 @@ bool KryMonsterObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dung
             m_LinkedMonsters.assign(count, Vek::WeakPtr<KryDungObj>());
         }
         for (auto& ref : m_LinkedMonsters) {
-            if (dungeon)
-                dungeon->SerializeObjectRef(&ref, ser);
-            else
-                io.U32(count);
+            if (dungeon ? !dungeon->SerializeObjectRef(&ref, ser) : !io.U32(count).Ok()) return false;
         }
     }
     u16 typeId = m_TypeData ? u16(m_TypeData->m_TypeId) : 0;
@@ -564,12 +561,8 @@ bool KryMonsterObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dung
     if (!io.Ok()) return false;
     Vek::WeakPtr<KryDungObj>* refs[4] = {&m_ThrowControl, &m_StateEntryObj, &m_StunObj, &m_DeathLogic};
     for (auto* ref : refs) {
-        if (dungeon) {
-            dungeon->SerializeObjectRef(ref, ser);
-        } else {
-            u32 none = 0;
-            io.U32(none);
-        }
+        u32 none = 0;
+        if (dungeon ? !dungeon->SerializeObjectRef(ref, ser) : !io.U32(none).Ok()) return false;
     }
     u16 reserved = 0;
     io.S16(m_AttackCounter).U16(reserved).F32(m_Alpha);

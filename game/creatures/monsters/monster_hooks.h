@@ -17,7 +17,8 @@ struct KryDamageRecord;
 struct KryMonsterCard {
     // The character owns it: the card list holds the id and the entry is there.
     bool m_Owned = false;
-    // Owned, its id byte not negative and not disabled.
+    // Owned and acting: slotted and not disabled (as m_Ready; a card in the
+    // collection only does nothing).
     bool m_Usable = false;
     // Slotted and not disabled.
     bool m_Ready = false;

@@ -19,9 +19,11 @@
 #include "game/creatures/movers/jump_movers.h"
 #include "game/creatures/player/player_game.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/objects/kry_saved_place.h"
 #include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_ground_sprite_fx.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_object_services.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_mod_config.h"
 
@@ -104,7 +106,7 @@ void KryPlayerObj::Init(KryDungeonBase* dungeon, s32 node, u8 direction, f32 app
     m_AttackHeld = m_Moving = false;
     m_NoTargetTime = m_JunctionTime = 0;
     m_QueuedState = 0;
-    m_SlowTime = m_SlowResistTime = m_FreezeResistTime = 0;
+    m_SlowTime = m_SlowResistTime = m_FreezeResistTime = m_StunResistTime = 0;
     m_ShieldFlash = 0;
     m_WalkRequest = false;
     m_ChargeValue = 0;
@@ -289,6 +291,7 @@ void KryPlayerObj::Update(VekTime dt, KryDungeonBase* dungeon, int) {
     // 17.
     if (m_SlowResistTime > 0) m_SlowResistTime -= step;
     if (m_FreezeResistTime > 0) m_FreezeResistTime -= step;
+    if (m_StunResistTime > 0) m_StunResistTime -= step;
     // 18. Poison.
     if (ch && ch->UpdatePoison(true, step, false, false) && m_HierInst) ApplyHierState("poison_off", 0.2f);
     // 19. Divine shield.
@@ -334,7 +337,7 @@ void KryPlayerObj::Update(VekTime dt, KryDungeonBase* dungeon, int) {
         case kStateStanding: UpdateStanding(step, dungeon); break;
         case kStateWalking: UpdateWalking(step, dungeon); break;
         case kStateStunned:
-            if (!m_Stun.Get()) SetState(1.0f, kStateStanding);
+            if (!m_Stun.Get() && SetState(1.0f, kStateStanding)) m_StunResistTime = kStunResistTime;
             break;
         case kStateActing: UpdateState_Action(dungeon, step); break;
         case kStateLevelUp: UpdateLevelUp(dungeon); break;
@@ -659,6 +662,9 @@ namespace {
 
 // A mover of the hero's body in the level file: the number its saved state
 // names it by (0: none), resolved through the level's table of state movers.
+// The longest of the hero's saved waits in seconds, and of a charge's run in units.
+constexpr f32 kLongestHeroTime = 60.0f, kLongestCharge = 10000.0f;
+
 bool SerializeMoverRef(Vek::BlockIO& io, KryDungeonBase* dungeon, Vek::HierHierarchyInstance* inst,
                        Vek::WeakPtr<Vek::HierMover>& ref) {
     u32 id = 0;
@@ -699,21 +705,29 @@ bool KryPlayerObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dunge
                 Vek::Log(Vek::kLogError, "KryPlayerObj::Serialize -> a saved time out of range (%g)", f64(t));
                 return false;
             }
+        // The hero's own waits last seconds: a teleport out of sight, a
+        // charge's run, a slow or freeze, the portal's cast, the entrance.
+        KrySavedRange check(true, "KryPlayerObj::Serialize");
+        check.Real("sequence time", m_SequenceTime, -1.0e6f, kLongestHeroTime)
+            .Real("charge", m_ChargeValue, -1.0e6f, kLongestCharge)
+            .Real("slow time", m_SlowTime, -1.0e6f, kLongestHeroTime)
+            .Real("portal cast time", m_PortalCastTime, -1.0f, kLongestHeroTime)
+            .Real("portal cast elapsed", m_PortalCastElapsed, -1.0f, kLongestHeroTime);
+        // An appear delay of a million holds a hero that has appeared.
+        if (m_AppearDelay < 999999.0f) check.Real("appear delay", m_AppearDelay, -1.0e6f, kLongestHeroTime);
+        if (!check.Ok()) return false;
         // A state from a damaged file stands.
         m_State = state <= kStateDeathRage ? state : u16(kStateStanding);
         if (m_Action > kActionTeleport) m_Action = kActionAttack;
     }
     const u8 version = dungeon ? dungeon->m_RecordVersion : KryDungeonBase::kRecordVersion;
     if (version >= 4 && !SerializeMoverRef(io, dungeon, m_HierInst, m_Invisibility)) return false;
-    if (!dungeon) return io.Ok();
-    dungeon->SerializeObjectRef(&m_ActionObj, ser);
-    dungeon->SerializeObjectRef(&m_Target, ser);
-    if (!SerializeMoverRef(io, dungeon, m_HierInst, m_WalkMover)) return false;
-    dungeon->SerializeObjectRef(&m_Stun, ser);
-    dungeon->SerializeObjectRef(&m_ThrowCtrl, ser);
-    dungeon->SerializeObjectRef(&m_ChargeFx, ser);
-    dungeon->SerializeObjectRef(&m_ChargeReservation, ser);
-    dungeon->SerializeObjectRef(&m_ViperFloor, ser);
+    // Without a level the references are written and read as none.
+    if (!KryObj::SerializeRef(ser, dungeon, m_ActionObj) || !KryObj::SerializeRef(ser, dungeon, m_Target) ||
+        !SerializeMoverRef(io, dungeon, m_HierInst, m_WalkMover))
+        return false;
+    for (Vek::WeakPtr<KryDungObj>* ref : {&m_Stun, &m_ThrowCtrl, &m_ChargeFx, &m_ChargeReservation, &m_ViperFloor})
+        if (!KryObj::SerializeRef(ser, dungeon, *ref)) return false;
     return io.Ok();
 }
 

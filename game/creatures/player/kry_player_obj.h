@@ -155,16 +155,17 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     void ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool repeat, bool silent);
     void UpdateState_Action(KryDungeonBase* dungeon, f32 dt);
     void SwingOverShieldedMonster(KryDungeonBase* dungeon, KryDungObj* monster, bool repeat, s32 eventKind);
-    // A monster acted on from beyond reach, or stairs clicked there: the
-    // hero walks toward it.
+    // A monster acted on from beyond reach, or stairs or an object clicked
+    // there: the hero walks toward it.
     void StartApproach(KryDungObj* monster, KryDungeonBase* dungeon);
-    // A click on hovered stairs out of reach (not locked) starts the walk up
-    // to them; true when it did.
-    bool ApproachClickedStairs(KryDungeonBase* dungeon);
-    // The walk toward that monster or those stairs: on again from a stop
-    // (through a door on the way), and the act once it is in reach (true
-    // then); it ends when the monster dies, the stairs lock or no way leads
-    // nearer.
+    // A click on hovered stairs (not locked) or a hovered object that takes
+    // clicks (KryIClickTarget), out of reach, starts the walk up to them;
+    // true when it did.
+    bool ApproachClickedObject(KryDungeonBase* dungeon);
+    // The walk toward that monster, those stairs or that object: on again
+    // from a stop (through a door on the way), and the act once it is in
+    // reach (true then); it ends when the monster dies, the stairs lock, the
+    // object takes no more clicks or no way leads nearer.
     bool UpdateApproach(KryDungeonBase* dungeon);
     // At a door whose far side lies nearer the object: through the door
     // (the walk-up kept); false when there is no such door.
@@ -309,9 +310,10 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     s32 RouteToward(KryDungeonBase* dungeon, Vek::Point2D_f32 point, f32 nearSq, Vek::Point2D_f32& goal);
     // The node after the current one on m_Route, or -1.
     s32 NextRouteNode() const;
-    // The distance left over at a node without a single way on, else 0.
-    f32 AdvanceAlongPath(f32 distance, KryDungeonBase* dungeon, bool* blocked, s32* lastNode, bool reveal,
-                         bool collide);
+    // The distance left over at a node without a single way on, else 0;
+    // without throughCorridors at every node reached.
+    f32 AdvanceAlongPath(f32 distance, KryDungeonBase* dungeon, bool* blocked, s32* lastNode, bool reveal, bool collide,
+                         bool throughCorridors = true);
     Vek::Point2D_f32 GetPathPosition(KryDungeonBase* dungeon) const;
     void SetWalkAnimation(f32 blend, bool on);
     f32 GetMoveSpeedFactor();
@@ -394,6 +396,11 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     f32 m_SlowTime = 0;
     f32 m_SlowResistTime = 0;
     f32 m_FreezeResistTime = 0;
+    // Seconds during which a new stun is refused, from the end of the last:
+    // the hero acts between stuns (a stun-charging boss stunned him again
+    // as soon as he stood).
+    f32 m_StunResistTime = 0;
+    static constexpr f32 kStunResistTime = 3.0f;
     Vek::WeakPtr<Vek::HierMover> m_ActionMover;
     Vek::WeakPtr<Vek::HierMover> m_WalkMover;
     Vek::WeakPtr<Vek::HierMover> m_FadeMover;
@@ -462,9 +469,10 @@ private:
     // The level as the game's level, or null.
     static KryDungeon* Level(KryDungeonBase* dungeon);
     // Walks on from a node at which AdvanceAlongPath stopped, in the loop of
-    // the cursor, key and stick walks; retry is the point tried at a node
-    // without a way on (none: the cursor walk's rule).
-    void WalkLoop(f32 distance, KryDungeonBase* dungeon, const Vek::Point2D_f32* retry);
+    // the cursor, key and stick walks; aim is the held direction of a key or
+    // stick walk, which chooses the way on at every node (none: the cursor
+    // walk's rule).
+    void WalkLoop(f32 distance, KryDungeonBase* dungeon, const Vek::Point2D_f32* aim);
     // The next node at a junction whose link passes closest to a point,
     // excluding two nodes; -1 when none.
     s32 ClosestLinkNode(KryDungeonBase* dungeon, s32 node, s32 excludeA, s32 excludeB, f32 x, f32 y);

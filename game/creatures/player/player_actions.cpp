@@ -174,8 +174,16 @@ KryEntranceObj* OpenStairs(KryDungObj* obj) {
     return stairs && stairs->m_LockState <= 0.0f ? stairs : nullptr;
 }
 
+// What a click out of reach sends the hero walking up to, besides monsters:
+// stairs that take him, or an object that takes the click.
+bool TakesClickFromAfar(KryDungObj* obj) {
+    if (OpenStairs(obj)) return true;
+    KryIClickTarget* target = KryAs<KryIClickTarget>(obj);
+    return target && target->TakesClick();
+}
+
 // Where the walk up to an object heads: the stairs' own path node, which
-// lies on the floor; a monster's place.
+// lies on the floor; a monster's or an object's place.
 Vek::Point2D_f32 ApproachPoint(KryDungObj* obj, KryDungeonBase* dungeon) {
     if (const KryEntranceObj* stairs = OpenStairs(obj))
         if (stairs->m_PathNode >= 0 && size_t(stairs->m_PathNode) < dungeon->m_PathNodes.size()) {
@@ -196,10 +204,10 @@ void KryPlayerObj::StartApproach(KryDungObj* monster, KryDungeonBase* dungeon) {
     if (m_State != kStateWalking && !ApproachThroughDoor(dungeon, monster)) m_Approach.Reset();
 }
 
-bool KryPlayerObj::ApproachClickedStairs(KryDungeonBase* dungeon) {
+bool KryPlayerObj::ApproachClickedObject(KryDungeonBase* dungeon) {
     KryDungObj* hovered = dungeon ? dungeon->GetHoveredObject() : nullptr;
-    // Stairs in reach take the click themselves; hold position takes none.
-    if (!OpenStairs(hovered) || dungeon->GetHoveredInRangeObject() == hovered || IsFrozen() || HoldPosition())
+    // What is in reach takes the click itself; hold position takes none.
+    if (!TakesClickFromAfar(hovered) || dungeon->GetHoveredInRangeObject() || IsFrozen() || HoldPosition())
         return false;
     StartApproach(hovered, dungeon);
     return m_Approach.Get() != nullptr;
@@ -209,18 +217,22 @@ bool KryPlayerObj::UpdateApproach(KryDungeonBase* dungeon) {
     KryDungObj* monster = m_Approach.Get();
     if (!monster) return false;
     const bool stairs = Vek::VekCast<KryEntranceObj>(monster) != nullptr;
-    if (monster->IsDead() || !monster->IsInGrid() || IsFrozen() || (stairs && !OpenStairs(monster))) {
+    KryIClickTarget* target = stairs ? nullptr : KryAs<KryIClickTarget>(monster);
+    if (monster->IsDead() || !monster->IsInGrid() || IsFrozen() || (stairs && !OpenStairs(monster)) ||
+        (target && !target->TakesClick())) {
         m_Approach.Reset();
         return false;
     }
-    KryDungeon* level = Level(dungeon);
-    const bool inReach = stairs ? level && level->IsInActivationRange(monster)
-                                : DistSq(monster->m_X, monster->m_Y, m_X, m_Y) <= kStrikeRangeSq;
+    const bool inReach = stairs || target ? dungeon->IsInActivationRange(monster)
+                                          : DistSq(monster->m_X, monster->m_Y, m_X, m_Y) <= kStrikeRangeSq;
     if (inReach) {
         m_Approach.Reset();
         if (m_State == kStateWalking) StopWalk();
         m_WalkRequest = false;
-        ActOnObject(monster, dungeon, false, true);
+        if (target)
+            target->ActOnClick(dungeon);
+        else
+            ActOnObject(monster, dungeon, false, true);
         return true;
     }
     // The walk stopped at a junction, a dead end or a door: on toward the

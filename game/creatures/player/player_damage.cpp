@@ -467,8 +467,9 @@ bool KryPlayerObj::Stun(KryDungObj* source, f32 time) {
     KryDungeonBase* dungeon = CurrentLevel();
     const f32 stars = DungeonGlobal("stun_player_stars");
     if (m_State == kStateStunned || !dungeon || dungeon->m_CinematicMode || !IsReadyForInput()) return false;
-    bool avoided = false;
-    if (IsCardReady(kRabbitCard)) {
+    // Just out of a stun, the hero shakes off the next.
+    bool avoided = m_StunResistTime > 0;
+    if (!avoided && IsCardReady(kRabbitCard)) {
         if (s32(Vek::GetRandomEngine().Next() % 100) < s32(CardChance(kRabbitCard) * 100.0f)) {
             FlashCard(kRabbitCard);
             avoided = true;

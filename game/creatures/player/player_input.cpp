@@ -134,7 +134,7 @@ void KryPlayerObj::UpdateStanding(f32 dt, KryDungeonBase* dungeon) {
                 }
                 m_AttackHeld = false;
                 m_Approach.Reset();
-                if (click && ApproachClickedStairs(dungeon)) {
+                if (click && ApproachClickedObject(dungeon)) {
                     m_InputWork = 0;
                 } else if (!atPlayer && !IsFrozen()) {
                     s32 n = ChooseNextNode(dungeon, cursor, false);

@@ -23,6 +23,8 @@ constexpr f32 kInfinity = std::numeric_limits<f32>::infinity();
 constexpr u32 kWalkFootsteps = 14;
 constexpr u32 kSpeedCard = 66;
 constexpr u32 kBootsCard = 2;
+// How far ahead of the hero a key or stick walk aims along its direction.
+constexpr f32 kAimReach = 260.0f;
 
 Vek::Point2D_f32 NodePos(const KryDungeonBase* d, s32 n) {
     const KryPathNode& p = d->m_PathNodes[size_t(n)];
@@ -266,7 +268,7 @@ bool CollideTo(KryDungeonBase* dungeon, KryDungObj* obj, Vek::Point2D_f32 p) {
 }  // namespace
 
 f32 KryPlayerObj::AdvanceAlongPath(f32 distance, KryDungeonBase* dungeon, bool* blocked, s32* lastNode, bool reveal,
-                                   bool collide) {
+                                   bool collide, bool throughCorridors) {
     if (blocked) *blocked = false;
     f32 d = distance;
     for (s32 guard = 0; guard < 10000; ++guard) {
@@ -356,7 +358,7 @@ f32 KryPlayerObj::AdvanceAlongPath(f32 distance, KryDungeonBase* dungeon, bool* 
             return d;
         }
         const KryPathNode& reached = nodes[size_t(m_PathNode)];
-        if (reached.m_Links.size() == 2) {
+        if (reached.m_Links.size() == 2 && throughCorridors) {
             m_PathNextNode = s32(reached.m_Links[0].m_Target) == from ? reached.m_Links[1].m_Target
                                                                         : reached.m_Links[0].m_Target;
             if (rest <= 0.1f) return 0.0f;
@@ -390,12 +392,12 @@ void KryPlayerObj::ReverseEdge() {
 
 // ---- walk updates ---------------------------------------------------------------------
 
-void KryPlayerObj::WalkLoop(f32 distance, KryDungeonBase* dungeon, const Vek::Point2D_f32* retry) {
+void KryPlayerObj::WalkLoop(f32 distance, KryDungeonBase* dungeon, const Vek::Point2D_f32* aim) {
     f32 rest = distance;
     for (s32 guard = 0; guard < 64; ++guard) {
         bool blocked = false;
         s32 last = -1;
-        rest = AdvanceAlongPath(rest, dungeon, &blocked, &last, true, true);
+        rest = AdvanceAlongPath(rest, dungeon, &blocked, &last, true, true, aim == nullptr);
         if (rest <= 0 || blocked) break;
         // On a node without a single way on.
         s32 next = -1;
@@ -405,7 +407,7 @@ void KryPlayerObj::WalkLoop(f32 distance, KryDungeonBase* dungeon, const Vek::Po
         } else if (m_PreferredNode >= 0) {
             next = m_PreferredNode;
             m_PreferredNode = -1;
-        } else if (node.m_Links.size() == 2) {
+        } else if (!aim && node.m_Links.size() == 2) {
             next = s32(node.m_Links[0].m_Target) == last ? node.m_Links[1].m_Target : node.m_Links[0].m_Target;
         }
         if (next >= 0) {
@@ -415,9 +417,12 @@ void KryPlayerObj::WalkLoop(f32 distance, KryDungeonBase* dungeon, const Vek::Po
         m_EdgeFraction = 0;
         m_JunctionNode = m_PathNode;
         m_JunctionTime = -Values().m_MoveSmoothing;
-        if (retry) {
-            const s32 n = ChooseNextNode(dungeon, *retry, true);
-            if (n >= 0) {
+        if (aim) {
+            // On the way the held direction leads from here, as a walk
+            // setting out from the node would go: never back the way he
+            // came, where the way turns against the direction.
+            const s32 n = ChooseNextNode(dungeon, {m_X + aim->m_X * kAimReach, m_Y + aim->m_Y * kAimReach}, true);
+            if (n >= 0 && n != last) {
                 m_PathNextNode = n;
                 m_JunctionNode = -1;
                 continue;
@@ -454,7 +459,7 @@ void KryPlayerObj::UpdateWalkToCursor(f32 dt, KryDungeonBase* dungeon) {
     m_SameWay = false;
     if (allowed && ActionPressed(0) && inView) {
         m_Approach.Reset();
-        if (ApproachClickedStairs(dungeon)) return;
+        if (ApproachClickedObject(dungeon)) return;
     }
     if (m_Approach.Get() && m_Approach.Get() == dungeon->GetHoveredObject()) {
         // While the cursor stays on what the hero walks up to, the walk up
@@ -568,7 +573,7 @@ void KryPlayerObj::UpdateWalkByKeys(f32 dt, KryDungeonBase* dungeon) {
     }
     m_KeyWalkHold += dt;
     m_Approach.Reset();
-    const Vek::Point2D_f32 target{m_X + dir.m_X * 260.0f, m_Y + dir.m_Y * 260.0f};
+    const Vek::Point2D_f32 target{m_X + dir.m_X * kAimReach, m_Y + dir.m_Y * kAimReach};
     const s32 n = ChooseNextNode(dungeon, target, true);
     if (n != m_PathNextNode) {
         if (m_PathNextNode != -1) {
@@ -582,8 +587,7 @@ void KryPlayerObj::UpdateWalkByKeys(f32 dt, KryDungeonBase* dungeon) {
     }
     const Balance v = Values();
     const bool slow = dungeon->GetHoveredObject() && KryAs<KryIMonster>(dungeon->GetHoveredObject());
-    const Vek::Point2D_f32 retry{m_X + dir.m_X * 30.0f, m_Y + dir.m_Y * 30.0f};
-    WalkLoop(GetMoveSpeedFactor() * dt * (slow ? v.m_SlowSpeed : v.m_BaseMoveSpeed), dungeon, &retry);
+    WalkLoop(GetMoveSpeedFactor() * dt * (slow ? v.m_SlowSpeed : v.m_BaseMoveSpeed), dungeon, &dir);
     m_Moving = false;
 }
 
@@ -594,7 +598,7 @@ bool KryPlayerObj::TryStartKeyWalk(KryDungeonBase* dungeon) {
     Vek::Point2D_f32 dir = KeyDirection();
     if (dir.m_X == 0 && dir.m_Y == 0) return false;
     dir = Turn(dir, KeyWalkTurn(dir, true));
-    const Vek::Point2D_f32 target{m_X + dir.m_X * 260.0f, m_Y + dir.m_Y * 260.0f};
+    const Vek::Point2D_f32 target{m_X + dir.m_X * kAimReach, m_Y + dir.m_Y * kAimReach};
     if (ChooseNextNode(dungeon, target, true) < 0 || !IsReadyForInput()) return false;
     m_KeyWalkHold = 0;
     m_KeyWalkStart = 0.1f;
@@ -616,13 +620,13 @@ void KryPlayerObj::UpdateWalkByStick(f32 dt, KryDungeonBase* dungeon, Vek::VekCo
         m_ActionTime = Values().m_AutoAttackTime;
         return;
     }
-    const Vek::Point2D_f32 target{m_X + x * 260.0f, m_Y + y * 260.0f};
+    const Vek::Point2D_f32 target{m_X + x * kAimReach, m_Y + y * kAimReach};
     m_SameWay = false;
     if (!HeadFor(ChooseNextNode(dungeon, target, false))) return;
     const Balance v = Values();
     const bool slow = dungeon->GetHoveredObject() && KryAs<KryIMonster>(dungeon->GetHoveredObject()) && !m_SameWay;
-    const Vek::Point2D_f32 retry{m_X + x * 30.0f, m_Y + y * 30.0f};
-    WalkLoop(GetMoveSpeedFactor() * dt * (slow ? v.m_SlowSpeed : v.m_BaseMoveSpeed), dungeon, &retry);
+    const Vek::Point2D_f32 aim{x, y};
+    WalkLoop(GetMoveSpeedFactor() * dt * (slow ? v.m_SlowSpeed : v.m_BaseMoveSpeed), dungeon, &aim);
     m_Moving = false;
 }
 

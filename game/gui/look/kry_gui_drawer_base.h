@@ -177,6 +177,10 @@ class KryGUIDrawerBase : public Vek::IGUIDrawer {
     // One sprite widget the engine's way; a list-box sprite inside a section
     // with a clip is clipped to it.
     bool DrawSpriteWidget(Vek::GUISpriteWidget* w, VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip);
+    // Narrows the clip in force to the clip the widget's list section was
+    // last drawn with (rows drawn in the deferred pass stay inside their
+    // list); false when it has none.
+    static bool NarrowToSection(Vek::GUIWidget* w);
     // One queued record, dispatched by the widget's class.
     virtual bool DrawDeferredRecord(const KryDeferredWidget& record, VekTime dt, const Vek::ClipRect* clip);
 
@@ -191,6 +195,10 @@ class KryGUIDrawerBase : public Vek::IGUIDrawer {
                                        f32 overlap, Vek::Color color, f32 scaleY);
     static void DrawSpriteTiledV(Vek::Texture* texture, u32 frame, f32 x, f32 y, f32 length, f32 z, f32 offset,
                                  f32 overlap, Vek::Color c0, Vek::Color c1);
+    // A strip as three stretches: fading in from alpha 0 over fadeIn, the
+    // full colour, fading out over fadeOut; tile offsets continue across them.
+    static void DrawFadedStrip(Vek::Texture* texture, u32 frame, f32 x, f32 y, f32 fadeIn, f32 middle, f32 fadeOut,
+                               f32 z, f32 offset, Vek::Color color, bool vertical);
     // The horizontal slide of a frame in a swap (y is 0).
     static Vek::Point2D_f32 GetFrameSlideOffset(Vek::GUIFrame* frame);
     // The opacity factor 0..1 of a frame in transition.

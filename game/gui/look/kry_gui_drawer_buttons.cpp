@@ -11,6 +11,7 @@
 #include "engine/gui/gui_sprite_widget.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
 #include "game/gui/look/kry_gui_params.h"
+#include "game/gui/widgets/kry_gui_list_box.h"
 
 #include <algorithm>
 #include <vector>
@@ -89,7 +90,8 @@ bool KryGUIDrawerBase::DrawButtonBase(Vek::GUIButton*, VekTime, f32, f32, f32, c
 bool KryGUIDrawerBase::DrawButtonTop(Vek::GUIButton* w, VekTime dt, f32 ox, f32 oy, f32 oz, const Vek::ClipRect* clip) {
     Graphics::SavedClip saved;
     Vek::ClipRect buttonClip;
-    const bool hasClip = Graphics::GetClipRect(&buttonClip);
+    bool hasClip = Graphics::GetClipRect(&buttonClip);
+    if (Vek::VekCast<KryGUIListBoxButton>(w) && NarrowToSection(w)) hasClip = Graphics::GetClipRect(&buttonClip);
     auto restoreButtonClip = [&] { Graphics::SetClipRect(hasClip ? &buttonClip : nullptr); };
 
     const KryButtonLook look = MakeButtonLook(w);
@@ -253,5 +255,18 @@ bool KryGUIDrawerBase::DrawSpriteTop(Vek::GUISpriteWidget* w, VekTime dt, f32 x,
 
 bool KryGUIDrawerBase::DrawSpriteWidget(Vek::GUISpriteWidget* w, VekTime dt, f32 x, f32 y, f32 z,
                                         const Vek::ClipRect* clip) {
+    Graphics::SavedClip saved;
+    if (Vek::VekCast<KryGUIListBoxSprite>(w)) NarrowToSection(w);
     return Vek::IGUIDrawer::DrawSprite(w, dt, x, y, z, clip);
+}
+
+bool KryGUIDrawerBase::NarrowToSection(Vek::GUIWidget* w) {
+    auto* section =
+        Vek::VekCast<KryGUIListBoxSection>(w->FindParent(VekString(), KryGUIListBoxSection::StaticGetClass(), true));
+    if (!section || !section->m_HasClip) return false;
+    Vek::ClipRect current;
+    const bool had = Graphics::GetClipRect(&current);
+    const Vek::ClipRect narrowed = Graphics::IntersectClip(section->m_ClipRect, had ? &current : nullptr);
+    Graphics::SetClipRect(&narrowed);
+    return true;
 }

@@ -82,26 +82,6 @@ void TiledStrip(Vek::Texture* texture, u32 frame, f32 x, f32 y, f32 length, f32 
     }
 }
 
-// A strip as three stretches: fading in from alpha 0 over fadeIn, the full
-// colour, fading out over fadeOut; tile offsets continue across them.
-void FadedStrip(Vek::Texture* texture, u32 frame, f32 x, f32 y, f32 fadeIn, f32 middle, f32 fadeOut, f32 z,
-                f32 offset, Color color, bool vertical) {
-    if (middle <= 0) return;
-    const Color clear = color.ScaleAlpha(0);
-    auto strip = [&](f32 at, f32 length, Color a, Color b) {
-        if (length <= 0) return;
-        if (vertical)
-            KryGUIDrawerBase::DrawSpriteTiledV(texture, frame, x, at, length, z, offset, 0, a, b);
-        else
-            KryGUIDrawerBase::DrawSpriteTiledH(texture, frame, at, y, length, z, offset, 0, a, b);
-        offset += length;
-    };
-    const f32 start = vertical ? y : x;
-    strip(start, fadeIn, clear, color);
-    strip(start + fadeIn, middle, color, color);
-    strip(start + fadeIn + middle, fadeOut, color, clear);
-}
-
 f32 EaseOutBack(f32 u) {
     const f32 d = u - 1;
     return d * d * (2.70158f * d + 1.70158f) + 1;
@@ -128,6 +108,24 @@ void KryGUIDrawerBase::DrawSpriteTiledHScaled(Vek::Texture* texture, u32 frame, 
 void KryGUIDrawerBase::DrawSpriteTiledV(Vek::Texture* texture, u32 frame, f32 x, f32 y, f32 length, f32 z, f32 offset,
                                         f32 overlap, Color c0, Color c1) {
     TiledStrip(texture, frame, x, y, length, z, offset, overlap, c0, c1, 1.0f, true);
+}
+
+void KryGUIDrawerBase::DrawFadedStrip(Vek::Texture* texture, u32 frame, f32 x, f32 y, f32 fadeIn, f32 middle,
+                                      f32 fadeOut, f32 z, f32 offset, Color color, bool vertical) {
+    if (middle <= 0) return;
+    const Color clear = color.ScaleAlpha(0);
+    auto strip = [&](f32 at, f32 length, Color a, Color b) {
+        if (length <= 0) return;
+        if (vertical)
+            KryGUIDrawerBase::DrawSpriteTiledV(texture, frame, x, at, length, z, offset, 0, a, b);
+        else
+            KryGUIDrawerBase::DrawSpriteTiledH(texture, frame, at, y, length, z, offset, 0, a, b);
+        offset += length;
+    };
+    const f32 start = vertical ? y : x;
+    strip(start, fadeIn, clear, color);
+    strip(start + fadeIn, middle, color, color);
+    strip(start + fadeIn + middle, fadeOut, color, clear);
 }
 
 void KryGUIDrawerBase::DrawTiledRect(f32 l, f32 t, f32 r, f32 b, f32 z, Vek::Texture* texture, Color color, f32 ox,
@@ -360,8 +358,8 @@ void KryGUIDrawerBase::DrawRunningGlowBorder(f32 l, f32 t, f32 r, f32 b, f32 z, 
         const f32 start = from + a.m_Gap, length = (to - c.m_Gap) - start;
         const f32 middle = length - a.m_Fade - c.m_Fade;
         if (middle <= 0) return;
-        FadedStrip(skin, frame, vertical ? along : start, vertical ? start : along, a.m_Fade, middle, c.m_Fade, z,
-                   offset, color, vertical);
+        DrawFadedStrip(skin, frame, vertical ? along : start, vertical ? start : along, a.m_Fade, middle, c.m_Fade, z,
+                       offset, color, vertical);
     };
     const f32 topThick = f32(SpriteH(9)), rightThick = f32(SpriteW(10)), bottomThick = f32(SpriteH(11)),
               leftThick = f32(SpriteW(12));
@@ -501,8 +499,8 @@ static void DrawShape(KryGUIDrawerBase& d, ShapeRoutine routine, f32 l, f32 t, f
             // The layers run on under the caps' inner halves, fading there.
             const f32 fadeL = f32(d.SpriteW(capL)) / 2, fadeR = f32(d.SpriteW(capR)) / 2;
             for (u32 layer : {middle[0], middle[1]})
-                FadedStrip(skin, layer, innerL - fadeL, my, fadeL, innerR - innerL, fadeR, z,
-                           f32(d.SpriteW(layer)) * phase, color, false);
+                KryGUIDrawerBase::DrawFadedStrip(skin, layer, innerL - fadeL, my, fadeL, innerR - innerL, fadeR, z,
+                                                 f32(d.SpriteW(layer)) * phase, color, false);
             break;
         }
     }

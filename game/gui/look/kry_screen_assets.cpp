@@ -34,8 +34,13 @@ const std::vector<KryScreenSprites>& Sprites() {
     static const std::vector<KryScreenSprites> kSprites{
         // The bottle, its liquid layers and souls, the poison and frost over it and the antidote.
         {"the health orb", kGui,
-         Join({{153, 207, 212, 213, 219, 220}, Span(226, 229), {343, 792, 796, 816}, Span(825, 832), {840, 842, 843},
-               Span(845, 850), Span(857, 859)})},
+         Join({{153, 207, 212, 213, 219, 220},
+               Span(226, 229),
+               {343, 792, 796, 816},
+               Span(825, 832),
+               {840, 842, 843},
+               Span(845, 850),
+               Span(857, 859)})},
         // The bottle, its shards and bands of blue and green mana and their surfaces.
         {"the mana orb", kGui, Join({{206, 209, 211}, Span(214, 218), Span(221, 225), Span(793, 796), Span(833, 839)})},
         {"the mana orb", "textures\\effects.tex", {22}},
@@ -43,8 +48,15 @@ const std::vector<KryScreenSprites>& Sprites() {
         // rank signs, the bonus icon, the stats and cards buttons, the level-up button, the
         // frost over the bar and the screen's low-health and freeze overlays.
         {"the lower bar", kGui,
-         Join({{152}, Span(154, 166), Span(169, 172), {175}, Span(176, 200), Span(202, 205), {262, 552, 555, 815, 817},
-               Span(819, 824), {1171, 1172}})},
+         Join({{152},
+               Span(154, 166),
+               Span(169, 172),
+               {175},
+               Span(176, 200),
+               Span(202, 205),
+               {262, 552, 555, 815, 817},
+               Span(819, 824),
+               {1171, 1172}})},
         // The menu button, the gold and the keys.
         {"the top bar", kGui, {245, 359, 360, 363, 364}},
         {"the stairs marker", kGui, {751, 1176, 1177}},
@@ -57,6 +69,12 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the death screen", kGui, Join({{753}, Span(761, 765)})},
         {"the death screen", "textures\\dungeon.tex", Span(224, 227)},
         {"the level-up frame", kGui, {575, 1315}},
+        // The town, the archdemon (ahead, beyond), the character, the quests
+        // (reached, ahead), the frame with its caps, the ways down (travelled,
+        // still open) and the crosscut's window.
+        {"the game progress bar", kGui, Join({{151, 269, 270}, Span(277, 283), {342}, Span(344, 350), {1173, 1174}})},
+        // The padlock and its glow.
+        {"the lock-break widget", kGui, {171, 555}},
         // The padlock, the class portraits (casual and daredevil) and the cog of the chosen class.
         {"the character select screen", kGui, Join({{249}, Span(890, 892), {1181}, Span(1186, 1188)})},
         {"the character select screen", "textures\\selscreen.tex", {1}},
@@ -95,6 +113,11 @@ const std::vector<KryScreenFile>& Files() {
         {"the hall of fame", "frames\\selscreen_hof.proto_frm"},
         {"the hall of fame", "frames\\selscreen_hof_filter.proto_frm"},
         {"the tombstone's question", "frames\\restore_dialog.proto_frm"},
+        {"the game progress bar", "textures\\paper_treat.tex"},
+        {"the lock-break widget", "effects\\break_widget_fx.vek"},
+        {"the lock-break widget", "effects\\break_widget_back_fx.vek"},
+        {"the lock-break widget", "sound_kry\\lock_load.ogg"},
+        {"the lock-break widget", "sound_kry\\lock_break.ogg"},
     };
     return kFiles;
 }
@@ -102,19 +125,35 @@ const std::vector<KryScreenFile>& Files() {
 const std::vector<const char*>& TextKeys() {
     static const std::vector<const char*> kKeys{
         // The lower bar and its tooltips, the death-rage orb's by class.
-        "lbar_*", "lvl_up_btn_ttip", "network_bar_tip",
+        "lbar_*",
+        "lvl_up_btn_ttip",
+        "network_bar_tip",
         // The top bar and the stairs marker.
-        "gold_count_ttip", "gold_count_ttip_resurrection", "key_count_ttip", "direction_stairs_*",
+        "gold_count_ttip",
+        "gold_count_ttip_resurrection",
+        "key_count_ttip",
+        "direction_stairs_*",
         "press_any_to_skip_anim_*",
         // The notifications, with the ranks a new level gives.
-        "notif_*", "class_*_rank_*", "achiev_unlocked", "achiev_lvl_*",
+        "notif_*",
+        "class_*_rank_*",
+        "achiev_unlocked",
+        "achiev_lvl_*",
         // The boss bar's titles; monsters by name on the death screen, the notifications and tooltips.
-        "boss_*_name", "monster_*_name",
+        "boss_*_name",
+        "monster_*_name",
         // The level-up frame.
         "wnd_lu_*",
         // The death screen: the hero as rank and level, where it fell and the game's difficulty.
-        "dung_death_*", "class_*_lev_rank_*", "cc_flexi_ts_*", "cc_quest_*_title", "wnd_diff_casual",
-        "wnd_diff_normal", "wnd_diff_insane",
+        "dung_death_*",
+        "class_*_lev_rank_*",
+        "cc_flexi_ts_*",
+        "cc_quest_*_title",
+        "wnd_diff_casual",
+        "wnd_diff_normal",
+        "wnd_diff_insane",
+        // The game progress bar's tooltips.
+        "game_prog_*",
     };
     return kKeys;
 }

@@ -28,8 +28,9 @@ const std::vector<KryScreenSprites>& Sprites();
 // The frame files and object files the widgets import.
 const std::vector<KryScreenFile>& Files();
 // The keys of the texts the HUD shows: the lower and top bars, the stairs
-// marker, the notifications, the boss bar, the level-up frame and the death
-// screen. A "*" stands for any run of characters ("boss_*_name").
+// marker, the notifications, the boss bar, the level-up frame, the death
+// screen and the game progress bar. A "*" stands for any run of characters
+// ("boss_*_name").
 const std::vector<const char*>& TextKeys();
 // Whether the key is one of TextKeys().
 bool IsTextKey(const std::string& key);

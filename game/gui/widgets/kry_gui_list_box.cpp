@@ -1,13 +1,19 @@
 #include "game/gui/widgets/kry_gui_list_box.h"
 
 #include "engine/core/object/property.h"
+#include "engine/core/root/log.h"
+#include "engine/core/root/noise.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/batch.h"
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/text/font_manager.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "engine/graphics/transforms.h"
 #include "engine/gui/gui_fields.h"
 #include "engine/gui/gui_frame.h"
+#include "game/gui/look/kry_gui_drawer_base.h"
+#include "game/gui/look/kry_gui_params.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,12 +43,18 @@ std::vector<Vek::RefPtr<Vek::GUIWidget>> Children(Vek::GUIWidget* w) {
     return std::vector<Vek::RefPtr<Vek::GUIWidget>>(w->m_Widgets.begin(), w->m_Widgets.end());
 }
 
-void FadeBand(f32 left, f32 top, f32 right, f32 bottom, f32 z, f32 topOpacity, f32 bottomOpacity) {
+// A band of the frame's paper in the frames' inner background, lined up
+// with the paper of the frame around the list (offset in texture pixels).
+void FadeBand(Vek::Texture* paper, Vek::Point2D_f32 offset, f32 left, f32 top, f32 right, f32 bottom, f32 z,
+              f32 topOpacity, f32 bottomOpacity) {
     if (bottom <= top) return;
     auto colour = [](f32 o) { return (u32(std::clamp(o, 0.0f, 1.0f) * 255.0f) << 24) | kFadeColor; };
     const u32 t = colour(topOpacity), b = colour(bottomOpacity);
+    Vek::Graphics::SetTexture(paper ? paper->GetDeviceTexture() : nullptr);
+    const f32 pw = paper && paper->GetWidth() ? f32(paper->GetWidth()) : 1.0f;
+    const f32 ph = paper && paper->GetHeight() ? f32(paper->GetHeight()) : 1.0f;
+    Vek::Graphics::DrawRectTiledGradient(left, top, right, bottom, z, t, t, b, b, pw, ph, offset.m_X, offset.m_Y);
     Vek::Graphics::SetTexture(nullptr);
-    Vek::Graphics::DrawRectGradient(left, top, right, bottom, z, t, t, b, b);
 }
 
 }  // namespace
@@ -109,6 +121,11 @@ KryGUIListBox::KryGUIListBox(const VekString& name) : Vek::GUIWidget(name, 10, 1
         if (Vek::Font* f = fonts->GetFont(VekString("fonts\\fontin15ptbold.vek_fnt"), true)) {
             m_Font = f;
             f->Release();
+        }
+    if (Vek::TextureManager* textures = Vek::TextureManager::Get())
+        if (Vek::Texture* paper = textures->GetResource("textures\\paper_treat.tex", true)) {
+            m_PaperTexture = paper;
+            paper->Release();
         }
     m_Scrollbar = new Vek::GUIScrollbar("sb", 10, 10, 0, 150, 15);
     LinkChild(m_Scrollbar.Get(), Vek::kGuiOwnerLink, false);
@@ -177,7 +194,8 @@ void KryGUIListBox::UpdateScrollbar() {
     }
     m_ScrollbarShown = true;
     sb->m_ScrollPos = 0;
-    sb->m_Total = std::max<u32>(1, u32(m_ContentHeight));
+    // Many tall sections can sum past what the bar's total holds.
+    sb->m_Total = u32(std::clamp(m_ContentHeight, 1.0f, 4.0e9f));
     sb->m_Displayed = u32(std::max(0.0f, m_Size.m_Y));
     if (sb->m_ScrollPos > sb->m_Total) sb->m_ScrollPos = sb->m_Total - sb->m_Displayed;
     sb->SetSmooth(sb->GetSmooth());
@@ -185,13 +203,20 @@ void KryGUIListBox::UpdateScrollbar() {
 
 bool KryGUIListBox::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::RefPtr<KryGUIListBox> self(this);
+    auto* frame = Vek::VekCast<Vek::GUIFrame>(FindParent(VekString(), Vek::GUIFrame::StaticGetClass(), true));
+    if (frame && m_PaperTexture) {
+        const f32 w = KryGetWidgetNameVariation(frame);
+        const Vek::Point3D_f32 at = frame->GetAbsolutePosition();
+        m_PaperOffset = {f32(m_PaperTexture->GetWidth()) * w + at.m_X - 10,
+                         (Vek::PerlinNoise3D(0.13f, 0.7f, w) + 1) * f32(m_PaperTexture->GetHeight()) + at.m_Y - 10};
+    }
     const f32 content = ComputeContentHeight();
     if (std::fabs(content - m_ContentHeight) > 0.01f) {
         m_ContentHeight = content;
         UpdateScrollbar();
     }
     Vek::Root* root = Vek::Root::Get();
-    if (auto* frame = Vek::VekCast<Vek::GUIFrame>(FindParent(VekString(), Vek::GUIFrame::StaticGetClass(), true))) {
+    if (frame) {
         const Vek::Point3D_f32 at = frame->GetAbsolutePosition();
         const s32 notches = s32(root->GetInput().GetWheelDelta());
         if (notches != 0 && root->IsCursorInRect(at.m_X, at.m_Y, at.m_X + frame->m_Size.m_X, at.m_Y + frame->m_Size.m_Y)) {
@@ -229,53 +254,113 @@ void KryGUIListBox::DrawHeader(Vek::GUIWidget* section, f32 left, f32 top, f32 z
                                Vek::Color(0xFFCDBA92u));
 }
 
-bool KryGUIListBox::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
-    const f32 left = m_Position.m_X + x, top = m_Position.m_Y + y, right = left + m_Size.m_X, bottom = top + m_Size.m_Y;
-    const f32 s = m_Scrollbar ? f32(m_Scrollbar->GetScrollPosition()) : 0.0f;
-    Vek::Graphics::SavedClip saved;
+KryGUIListBox::View KryGUIListBox::GetView(f32 x, f32 y, const Vek::ClipRect* clip) {
+    View v;
+    v.m_Left = m_Position.m_X + x;
+    v.m_Top = m_Position.m_Y + y;
+    v.m_Right = v.m_Left + m_Size.m_X;
+    v.m_Bottom = v.m_Top + m_Size.m_Y;
+    v.m_Scroll = m_Scrollbar ? f32(m_Scrollbar->GetScrollPosition()) : 0.0f;
     Vek::ClipRect current;
     const bool hadClip = Vek::Graphics::GetClipRect(&current);
-    Vek::ClipRect R = Vek::Graphics::IntersectClip({left, top, right, bottom}, hadClip ? &current : nullptr);
-    if (clip) R = Vek::Graphics::IntersectClip(R, clip);
-    Vek::ClipRect C = R;
-    C.m_Top = std::max(C.m_Top, top + (m_SectionHeaderHeight - m_FadingAreaHeight));
-    Vek::Graphics::SetBlendMode(1);
-    // Contents, then the headers: the first visible one sticks to the top
-    // until the next header pushes it up.
-    Vek::GUIWidget* sticky = nullptr;
-    f32 stickyTop = top;
-    f32 block = top - s;
-    std::vector<std::pair<Vek::GUIWidget*, f32>> headers;
-    for (const auto& child : Children(this)) {
+    v.m_Rect = Vek::Graphics::IntersectClip({v.m_Left, v.m_Top, v.m_Right, v.m_Bottom}, hadClip ? &current : nullptr);
+    if (clip) v.m_Rect = Vek::Graphics::IntersectClip(v.m_Rect, clip);
+    // The first visible section's header sticks to the top until the next
+    // header pushes it up.
+    v.m_StickyTop = v.m_Top;
+    f32 block = v.m_Top - v.m_Scroll;
+    for (Vek::GUIWidget* child : m_Widgets) {
         const f32 h = child->m_Size.m_Y + m_SectionHeaderHeight;
-        const f32 from = block - (top - s);
-        const bool visible = from + h > s && from < s + m_Size.m_Y;
-        if (visible) {
-            if (!sticky) {
-                sticky = child.Get();
-            } else {
-                headers.push_back({child.Get(), block});
-                stickyTop = std::min(stickyTop, block - m_SectionHeaderHeight);
-            }
+        const f32 from = block - (v.m_Top - v.m_Scroll);
+        if (from + h > v.m_Scroll && from < v.m_Scroll + m_Size.m_Y) {
+            if (!v.m_Sticky)
+                v.m_Sticky = child;
+            else
+                v.m_StickyTop = std::min(v.m_StickyTop, block - m_SectionHeaderHeight);
         }
-        Vek::Graphics::SetClipRect(&C);
-        child->RenderAt(dt, left, block + m_SectionHeaderHeight, z, &C);
         block += h;
     }
-    Vek::Graphics::SetClipRect(&R);
-    for (const auto& [section, at] : headers) DrawHeader(section, left, at, z);
-    if (sticky) {
-        if (stickyTop < top)
-            FadeBand(left, top, right, stickyTop + m_SectionHeaderHeight, z,
-                     1 - (stickyTop + m_SectionHeaderHeight - top) / m_SectionHeaderHeight, 0);
-        DrawHeader(sticky, left, stickyTop, z);
-        const f32 bandTop = stickyTop + m_SectionHeaderHeight - m_FadingAreaHeight;
-        FadeBand(left, bandTop, right, stickyTop + m_SectionHeaderHeight, z, 1, 0);
-    }
-    FadeBand(left, bottom - m_FadingAreaHeight, right, bottom, z, 0, 1);
-    Vek::Graphics::SetClipRect(hadClip ? &current : nullptr);
-    if (m_ScrollbarShown) m_Scrollbar->RenderAt(dt, x, y, z, clip);
+    return v;
+}
+
+bool KryGUIListBox::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+    // The game's look draws the overlay last inside a frame.
+    if (KryGUIDrawerBase* drawer = KryGUIDrawerBase::s_Instance)
+        return drawer->DrawListBoxEntry(this, &ContentsHalf, &OverlayHalf, dt, x, y, z, clip);
+    DrawContents(dt, x, y, z, clip);
+    DrawOverlay(dt, x, y, z, clip);
     return true;
+}
+
+bool KryGUIListBox::ContentsHalf(Vek::GUIWidget* w, VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+    if (auto* list = Vek::VekCast<KryGUIListBox>(w)) list->DrawContents(dt, x, y, z, clip);
+    return true;
+}
+
+bool KryGUIListBox::OverlayHalf(Vek::GUIWidget* w, VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+    if (auto* list = Vek::VekCast<KryGUIListBox>(w)) list->DrawOverlay(dt, x, y, z, clip);
+    return true;
+}
+
+void KryGUIListBox::DrawContents(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+    Vek::RefPtr<KryGUIListBox> self(this);
+    Vek::Graphics::FlushBatch();
+    Vek::Graphics::SetBlendMode(1);
+    const View v = GetView(x, y, clip);
+    {
+        Vek::Graphics::SavedClip saved;
+        // The rows keep below the header band, down to its fade.
+        Vek::ClipRect C = v.m_Rect;
+        C.m_Top = std::max(C.m_Top, v.m_Top + (m_SectionHeaderHeight - m_FadingAreaHeight));
+        f32 block = v.m_Top - v.m_Scroll;
+        for (const auto& child : Children(this)) {
+            const f32 h = child->m_Size.m_Y + m_SectionHeaderHeight;
+            const f32 from = block - (v.m_Top - v.m_Scroll);
+            if (child.Get() != v.m_Sticky && from + h > v.m_Scroll && from < v.m_Scroll + m_Size.m_Y) {
+                Vek::Graphics::SetClipRect(&v.m_Rect);
+                DrawHeader(child.Get(), v.m_Left, block, z);
+            }
+            Vek::Graphics::SetClipRect(&C);
+            child->RenderAt(dt, v.m_Left, block + m_SectionHeaderHeight, z, &C);
+            block += h;
+        }
+        Vek::Graphics::SetClipRect(&v.m_Rect);
+        if (v.m_Sticky) {
+            if (v.m_StickyTop < v.m_Top)
+                FadeBand(m_PaperTexture.Get(), m_PaperOffset, v.m_Left, v.m_Top, v.m_Right,
+                         v.m_StickyTop + m_SectionHeaderHeight, z,
+                         1 - (v.m_StickyTop + m_SectionHeaderHeight - v.m_Top) / m_SectionHeaderHeight, 0);
+            DrawHeader(v.m_Sticky, v.m_Left, v.m_StickyTop, z);
+        }
+    }
+    if (m_ScrollbarShown) {
+        if (KryGUIDrawerBase* drawer = KryGUIDrawerBase::s_Instance)
+            drawer->DrawScrollbarTrack(m_Scrollbar.Get(), dt, x, y, z, clip);
+        else
+            m_Scrollbar->RenderAt(dt, x, y, z, clip);
+    }
+}
+
+void KryGUIListBox::DrawOverlay(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+    const View v = GetView(x, y, clip);
+    {
+        Vek::Graphics::SavedClip saved;
+        Vek::Graphics::SetClipRect(&v.m_Rect);
+        if (v.m_Sticky) {
+            const f32 headerBottom = v.m_StickyTop + m_SectionHeaderHeight;
+            const f32 bandTop = headerBottom - m_FadingAreaHeight;
+            FadeBand(m_PaperTexture.Get(), m_PaperOffset, v.m_Left, bandTop, v.m_Right, headerBottom, z, 1, 0);
+            const f32 above = m_SectionHeaderHeight - m_FadingAreaHeight;
+            if (bandTop > v.m_Top && above > 0) {
+                const f32 f = 1 - (bandTop - v.m_Top) / above;
+                FadeBand(m_PaperTexture.Get(), m_PaperOffset, v.m_Left, v.m_Top, v.m_Right, bandTop, z, f, 0.75f * f);
+            }
+        }
+        FadeBand(m_PaperTexture.Get(), m_PaperOffset, v.m_Left, v.m_Bottom - m_FadingAreaHeight, v.m_Right, v.m_Bottom,
+                 z, 0, 1);
+    }
+    if (m_ScrollbarShown && KryGUIDrawerBase::s_Instance)
+        KryGUIDrawerBase::s_Instance->DrawScrollbarThumb(m_Scrollbar.Get(), dt, x, y, z, clip);
 }
 
 bool KryGUIListBox::Serialize(Vek::ObjectSerializator* ser) {
@@ -288,6 +373,15 @@ bool KryGUIListBox::Serialize(Vek::ObjectSerializator* ser) {
     if (version >= 2)
         f.F32(m_SectionHeaderHeight).F32(m_FadingAreaHeight).F32(m_ScrollbarTopMargin).F32(m_ScrollbarBottomMargin);
     if (version >= 3) f.F32(m_SectionHeaderRightMargin);
-    if (f.Ok() && f.IsLoading()) UpdateScrollbar();
+    if (f.Ok() && f.IsLoading()) {
+        for (f32 v : {m_SectionHeaderHeight, m_FadingAreaHeight, m_ScrollbarTopMargin, m_ScrollbarBottomMargin,
+                      m_SectionHeaderRightMargin})
+            if (!std::isfinite(v) || std::fabs(v) > Vek::kLargestFrameCoordinate) {
+                Vek::Log(Vek::kLogError, "KryGUIListBox::Serialize(%s) -> a header height or margin out of range",
+                         GetName().c_str());
+                return false;
+            }
+        UpdateScrollbar();
+    }
     return f.Ok();
 }

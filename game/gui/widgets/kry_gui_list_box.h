@@ -78,6 +78,9 @@ class KryGUIListBox : public Vek::GUIWidget {
     f32 GetScrollbarBottomMargin() const { return m_ScrollbarBottomMargin; }
 
     Vek::RefPtr<Vek::Font> m_Font;
+    // The paper of the fade bands and where it lines up with the frame's.
+    Vek::RefPtr<Vek::Texture> m_PaperTexture;
+    Vek::Point2D_f32 m_PaperOffset;
     f32 m_ContentHeight = 0;
     f32 m_SectionHeaderHeight = 40;
     f32 m_FadingAreaHeight = 13;
@@ -87,7 +90,24 @@ class KryGUIListBox : public Vek::GUIWidget {
     f32 m_ScrollbarBottomMargin = 0;
     bool m_Active = true;
 
+    // The two passes the game's look draws: the sections with their headers
+    // and the scroll bar's track; the fade bands and the scroll bar's thumb
+    // (inside a frame, after the frame's other layers).
+    void DrawContents(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip);
+    void DrawOverlay(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip);
+
 private:
+    // The list's rectangle at the offset, cut to the clips in force, and
+    // the section whose header sticks to its top.
+    struct View {
+        f32 m_Left = 0, m_Top = 0, m_Right = 0, m_Bottom = 0, m_Scroll = 0;
+        Vek::ClipRect m_Rect;
+        Vek::GUIWidget* m_Sticky = nullptr;
+        f32 m_StickyTop = 0;
+    };
+    View GetView(f32 x, f32 y, const Vek::ClipRect* clip);
+    static bool ContentsHalf(Vek::GUIWidget* w, VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip);
+    static bool OverlayHalf(Vek::GUIWidget* w, VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip);
     void DrawHeader(Vek::GUIWidget* section, f32 left, f32 top, f32 z);
 
     bool m_ScrollbarShown = false;

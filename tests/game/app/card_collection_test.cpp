@@ -173,6 +173,21 @@ TEST_F(CardCollectionTest, OlderAndNewerCardsFiles) {
     EXPECT_EQ(KryCharacter::GetCurrentVariantLevel(Card(hero, 5)), 2);
 }
 
+// Files before version 8 hold the knock spell, the invisibility potion and
+// the quickening bracer at their former ids 64, 81 and 17: each record and
+// slot comes back to the card's id now.
+TEST_F(CardCollectionTest, OlderCardsFilesHoldMovedCardsAtTheirFormerIds) {
+    KryCharacter* hero = AddCharacter(1);
+    Card(hero, 17)->CreateRandomVariant(0, 3, Vek::GetRandomEngine());
+    const std::string knock = CardTree(Card(hero, 17));
+    hero->ResetCardsAndSlots();
+    WriteBytes(SlotFile(1, "cards.dat"), CardsFile(6, {{64, knock}}, {0xFFFF, 0xFFFF, 64}));
+    ASSERT_TRUE(hero->SerializeCardStates(true));
+    EXPECT_EQ(KryCharacter::GetCurrentVariantLevel(Card(hero, 17)), 3);
+    EXPECT_EQ(hero->FindCardSlot(Card(hero, 17)), 2);
+    EXPECT_EQ(Card(hero, 64)->GetVariantCount(), 0u);
+}
+
 TEST_F(CardCollectionTest, SlotsAndTheSpecialAttack) {
     KryCharacter* rogue = AddCharacter(2);
     rogue->SetCardSlot(2, Card(rogue, 3), nullptr, 1, true, true);

@@ -147,7 +147,7 @@ TEST_F(SaveGameTest, TheTableTaskLoadsTheCharactersOfTheSavedSlots) {
         m_Game->RemoveObject(m_Game->FindCharacterBySlot(3));
         ASSERT_TRUE(m_Game->SaveGame(true, false));
         EXPECT_FALSE(log.Contains("Failed to create card"));
-        EXPECT_EQ(m_Game->FindCharacterBySlot(1)->GetCardCount(), 46u) << "the cards of the warrior's class";
+        EXPECT_EQ(m_Game->FindCharacterBySlot(1)->GetCardCount(), 45u) << "the cards of the warrior's class";
     }
     // A new game root: the steps of its table task.
     m_Game = new KryvaneGame("Kryvane Game");

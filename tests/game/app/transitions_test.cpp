@@ -206,6 +206,22 @@ TEST_F(TransitionTest, DeathToTownHealsToOneAndConvertsTheCauldronDrops) {
     EXPECT_FALSE(m_Tutorial->IsTutorialSeen(131));
 }
 
+// Without a town the run goes straight back into the level: the hero does
+// not rise at one hit point among his killers but refilled, as a quest's
+// retry raises him.
+TEST_F(TransitionTest, DeathWithoutATownRaisesTheHeroRefilled) {
+    m_Package->m_Files.erase("data\\town.vek");
+    m_Hero->m_MaxHitPoints = 10;
+    m_Hero->m_MaxMana = 5;
+    m_Hero->m_HitPoints = 0;
+    m_Hero->m_Mana = 1;
+    m_Hero->m_LevelState = 3;
+    RunThroughTheSwitch(new KryDeathTownTransition, [&] { return m_Hero->m_LevelState == 1; });
+    EXPECT_FALSE(Town());
+    EXPECT_EQ(m_Hero->m_HitPoints, 10);
+    EXPECT_EQ(m_Hero->m_Mana, 5);
+}
+
 TEST_F(TransitionTest, PortalToTownAndBackWithoutALevel) {
     RunThroughTheSwitch(new KryPortalTownTransition(false), [&] { return Town() && Town()->m_Active; });
     EXPECT_EQ(Town()->m_CameraFrame, 12);

@@ -479,7 +479,7 @@ TEST_F(CardClassTest, RingCardsSetOutTheirWaveRoundTheHero) {
         u8 m_Look;
     };
     // Cold nova, sword storm and knock.
-    for (const Case& c : {Case{47, 2}, Case{61, 7}, Case{64, 0}}) {
+    for (const Case& c : {Case{47, 2}, Case{61, 7}, Case{17, 0}}) {
         SCOPED_TRACE(c.m_Id);
         Clear<KryShockwave2Obj>();
         auto* card = Fresh<KrySpellCard>(c.m_Id, 3);
@@ -548,7 +548,7 @@ TEST_F(CardClassTest, TheColdNovasCellsAreReadAsChances) {
 // also when no monster is the hero's target.
 TEST_F(CardClassTest, TheRingCardsRoundTheHeroNeedNoTarget) {
     // Fear, cold nova, sword storm, knock, poison nova.
-    for (u32 id : {19u, 47u, 61u, 64u, 65u}) {
+    for (u32 id : {19u, 47u, 61u, 17u, 65u}) {
         SCOPED_TRACE(id);
         auto* card = Fresh<KrySpellCard>(id, 2);
         ASSERT_TRUE(card);
@@ -746,7 +746,7 @@ TEST_F(CardClassTest, TrapsLandBetweenTheHeroAndItsTarget) {
 }
 
 TEST_F(CardClassTest, AnotherCardsUseEndsTheInvisibility) {
-    auto* potion = Fresh<KryInvisibilityPotion>(81, 2);
+    auto* potion = Fresh<KryInvisibilityPotion>(64, 2);
     ASSERT_TRUE(potion);
     potion->StartActive();
     KryUsableCard::NotifyCardUsed(potion);

@@ -48,7 +48,7 @@ TEST_F(CardSlotsTest, TheMonstersSeeTheHerosCards) {
     };
     const Case cases[] = {
         {"slotted", 24, 3, 1, false, true, true, true},
-        {"in the collection only", 24, 2, -1, false, true, true, false},
+        {"in the collection only", 24, 2, -1, false, true, false, false},
         {"in a tilted slot", 24, 2, 2, true, true, false, false},
         {"not the hero's", 77, 2, -1, false, false, false, false},
     };
@@ -107,6 +107,26 @@ TEST_F(CardSlotsTest, TheStaffOfLightningRollsTheBoltsOfAHitByItsLevel) {
         EXPECT_NEAR(f32(thrown) / 2000.0f, c.m_Chance, 0.04f);
         m_Hero->SetCardSlot(0, nullptr, nullptr, 1, true, true);
     }
+}
+
+// A staff the hero only holds in the collection throws nothing from the
+// monsters he hits (its bolts are not even rolled); slotted, it does.
+TEST_F(CardSlotsTest, TheStaffThrowsBoltsFromHitMonstersOnlyWhileSlotted) {
+    KryMonsterHooks& hooks = KryGetMonsterHooks();
+    static u32 s_Rolls = 0;
+    struct Restore {
+        u32 (*m_Roll)();
+        ~Restore() { KryGetMonsterHooks().m_RollBoltCount = m_Roll; }
+    } restore{hooks.m_RollBoltCount};
+    hooks.m_RollBoltCount = [] { return ++s_Rolls, 0u; };
+    s_Rolls = 0;
+    KryMonsterObj* m = Spawn(101, 700, 400);
+    ASSERT_TRUE(Found<KryStaffOfLightning>(32, 4));
+    m->TryLightningBolts(m_Level.Get(), m_Player.Get());
+    EXPECT_EQ(s_Rolls, 0u) << "a staff in the collection";
+    m_Hero->SetCardSlot(0, Card(32), nullptr, 1, true, true);
+    m->TryLightningBolts(m_Level.Get(), m_Player.Get());
+    EXPECT_EQ(s_Rolls, 1u) << "the slotted staff";
 }
 
 TEST_F(CardSlotsTest, AMonsterKilledWhileTheOrbCollectorIsSlottedDropsOrbs) {

@@ -176,6 +176,7 @@ std::string GlobalsTable(const std::map<std::string, f32>& values) {
         {"cast_time_non_disp", 0.0f},
         {"disp_time", 1.5f},
         {"Auto Attack Time", 0.6f},
+        {"Player Action Time", 1.0f},
         {"monst_slow_time", 3.0f},
         {"poison_tick_time", 1.0f},
         {"stun_monster_time", 2.0f},

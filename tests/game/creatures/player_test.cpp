@@ -1305,3 +1305,60 @@ TEST_F(PlayerMoveTest, TheClaymoreMarksTheMonstersInItsReachAndTheyTakeItsBonus)
 
 }  // namespace
 }  // namespace KryTest
+
+namespace KryTest {
+namespace {
+
+// The hero walking by held direction keys on the path, from its first node.
+class KeyWalkTest : public PlayerTest {
+protected:
+    // The path through the points, the hero on the first.
+    void Lay(const std::vector<Vek::Point2D_s32>& points) {
+        m_Dungeon->m_PathNodes.clear();
+        for (size_t i = 1; i < points.size(); ++i)
+            m_Dungeon->AddPathSegment(points[i - 1].m_X, points[i - 1].m_Y, points[i].m_X, points[i].m_Y);
+        m_Obj->PlaceOnNode(m_Dungeon.Get(), Node(points[0].m_X, points[0].m_Y), true);
+    }
+    // Frames of 0.05 s with the keys held: the hero's places and states.
+    void Hold(std::initializer_list<u8> keys, int frames) {
+        for (u8 k : keys) Press(k);
+        m_Places.clear();
+        m_States.clear();
+        for (int i = 0; i < frames; ++i) {
+            Frame(0.05f);
+            m_Places.push_back({m_Obj->m_X, m_Obj->m_Y});
+            m_States += char('0' + m_Obj->m_State);
+        }
+        for (u8 k : keys) Release(k);
+        Frame(0.05f);
+    }
+    std::vector<Vek::Point2D_f32> m_Places;
+    std::string m_States;
+};
+
+}  // namespace
+
+// Corridors slanted 45 degrees off the key's way, the way the world's
+// diagonal corridors lie: the hero walks on through their nodes without a
+// stop and stops where the way turns back against the key.
+TEST_F(KeyWalkTest, AHeldKeyWalksASlantedCorridorThroughItsNodesAndStopsWhereItTurnsBack) {
+    // Up and to the left from (800, 650), on through a node and a junction
+    // whose side way leads down, to the top corner at (400, 250), where the
+    // corridor turns down to the left.
+    Lay({{800, 650}, {650, 500}, {500, 350}, {400, 250}, {200, 450}});
+    m_Dungeon->AddPathSegment(500, 350, 500, 650);
+    Hold({'W'}, 60);
+    const s32 first = s32(m_States.find('1'));
+    ASSERT_GE(first, 0) << m_States;
+    const size_t stop = m_States.find('0', size_t(first));
+    ASSERT_NE(stop, std::string::npos) << "never stopped: " << m_States;
+    // One walk, with no stand between: the nodes passed in stride.
+    EXPECT_EQ(m_States.find('1', stop), std::string::npos) << m_States;
+    EXPECT_NEAR(m_Places[stop].m_X, 400.0f, 1.0f);
+    EXPECT_NEAR(m_Places[stop].m_Y, 250.0f, 1.0f);
+    // And there he stays: the key leads down neither way.
+    EXPECT_NEAR(m_Places.back().m_X, 400.0f, 0.01f);
+    EXPECT_NEAR(m_Places.back().m_Y, 250.0f, 0.01f);
+}
+
+}  // namespace KryTest

@@ -114,10 +114,8 @@ TEST(DungeonWindow, ScreenAndWorldTransforms) {
     }
 }
 
-// The hover search: one hit is hovered (and in range when the level says
-// so); among several the front-most that passes the pixel test and is in
-// range wins, or the one behind it that is in range.
-TEST(DungeonWindow, HoveredObjects) {
+// The fixture room in an 800 x 600 view, the cursor on its middle (600, 400).
+Vek::RefPtr<TestDungeon> CursorOnTheRoomsMiddle() {
     Vek::Root* root = Vek::Root::Get();
     Vek::RefPtr<TestDungeon> d(new TestDungeon);
     KryTest::BuildFixtureRoom(*d);
@@ -127,6 +125,15 @@ TEST(DungeonWindow, HoveredObjects) {
     root->m_CursorInWindow = 1;
     root->GetInput().m_CursorX = 400;
     root->GetInput().m_CursorY = 300;
+    return d;
+}
+
+// The hover search: one hit is hovered (and in range when the level says
+// so); among several the front-most that passes the pixel test wins, and is
+// in range only when the level says so of it.
+TEST(DungeonWindow, HoveredObjects) {
+    Vek::Root* root = Vek::Root::Get();
+    Vek::RefPtr<TestDungeon> d = CursorOnTheRoomsMiddle();
     Vek::RefPtr<TestObj> behind(new TestObj(600, 390, 20, kDungObjHoverable));
     Vek::RefPtr<TestObj> front(new TestObj(600, 410, 20, kDungObjHoverable));
     Vek::RefPtr<TestObj> other(new TestObj(620, 400, 20, 0));
@@ -137,7 +144,7 @@ TEST(DungeonWindow, HoveredObjects) {
     d->m_OutOfRange = {front.Get()};
     d->UpdateHoveredObject();
     EXPECT_EQ(d->GetHoveredObject(), front.Get());
-    EXPECT_EQ(d->GetHoveredInRangeObject(), behind.Get());
+    EXPECT_EQ(d->GetHoveredInRangeObject(), nullptr);
     d->m_OutOfRange.clear();
     front->m_HitPixel = false;
     d->UpdateHoveredObject();
@@ -155,6 +162,41 @@ TEST(DungeonWindow, HoveredObjects) {
     root->m_CursorInWindow = 0;
     d->UpdateHoveredObject();
     EXPECT_EQ(d->GetHoveredObject(), nullptr);
+}
+
+// Two objects under the cursor, one in front of the other: a click acts on
+// the one pointed at, and only in reach, never on another in reach behind
+// or in front of it (a click on a drop out of reach took the stairs it lay
+// on).
+TEST(DungeonWindow, OnlyTheObjectPointedAtTakesAClick) {
+    Vek::Root* root = Vek::Root::Get();
+    Vek::RefPtr<TestDungeon> d = CursorOnTheRoomsMiddle();
+    Vek::RefPtr<TestObj> behind(new TestObj(600, 390, 20, kDungObjHoverable));
+    Vek::RefPtr<TestObj> front(new TestObj(600, 410, 20, kDungObjHoverable));
+    for (TestObj* o : {behind.Get(), front.Get()}) d->AddObject(o, false);
+    struct Case {
+        const char* m_What;
+        bool m_FrontPixel, m_BehindPixel, m_FrontInRange, m_BehindInRange;
+        TestObj *m_Hovered, *m_InRange;
+    };
+    for (const Case& c : {
+             Case{"the front one pointed at out of reach", true, true, false, true, front.Get(), nullptr},
+             Case{"on no picture, the front one out of reach", false, false, false, true, front.Get(), nullptr},
+             Case{"on no picture, the front one in reach", false, false, true, false, front.Get(), front.Get()},
+             Case{"the one behind pointed at in reach", false, true, false, true, behind.Get(), behind.Get()},
+             Case{"the one behind pointed at out of reach", false, true, true, false, behind.Get(), nullptr},
+         }) {
+        SCOPED_TRACE(c.m_What);
+        front->m_HitPixel = c.m_FrontPixel;
+        behind->m_HitPixel = c.m_BehindPixel;
+        d->m_OutOfRange.clear();
+        if (!c.m_FrontInRange) d->m_OutOfRange.push_back(front.Get());
+        if (!c.m_BehindInRange) d->m_OutOfRange.push_back(behind.Get());
+        d->UpdateHoveredObject();
+        EXPECT_EQ(d->GetHoveredObject(), c.m_Hovered);
+        EXPECT_EQ(d->GetHoveredInRangeObject(), c.m_InRange);
+    }
+    root->m_CursorInWindow = 0;
 }
 
 TEST(DungeonWindow, ForcedActiveObjects) {

@@ -3,6 +3,7 @@
 // the cases its look decides.
 
 #include "engine/core/root/root.h"
+#include "engine/gui/base/tooltip.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_checkbox.h"
 #include "engine/gui/gui_frame.h"
@@ -10,8 +11,8 @@
 #include "engine/gui/gui_scrollbar.h"
 #include "engine/gui/gui_separator.h"
 #include "engine/gui/gui_sprite_widget.h"
-#include "engine/gui/base/tooltip.h"
 #include "game/gui/look/kry_gui_params.h"
+#include "game/gui/widgets/kry_gui_list_box.h"
 #include "tests/game/gui/drawer_fixture.h"
 #include "tests/support/memory_package.h"
 
@@ -255,6 +256,37 @@ TEST_F(GameDrawer, WhatIsQueuedInsideAFrameAndWhatIsDrawnAtOnce) {
         // A sprite is drawn once: in place or in the pass.
         for (s32 n : c.m_Now) EXPECT_EQ(std::find(later.begin(), later.end(), n), later.end()) << "case " << i;
     }
+}
+
+TEST_F(GameDrawer, AListInsideAFrameDrawsItsRowsAtOnceAndItsFadeBandsInTheDeferredPass) {
+    RefPtr<GUIFrame> frame(ShownFrame());
+    auto* list = Add(frame.Get(), new KryGUIListBox("list"));
+    list->SetPosition(Point3D_f32(50, 100, 0));
+    list->SetSize(300, 200);
+    auto* section = Add(list, new KryGUIListBoxSection("rows"));
+    section->m_Size = Point2D_f32(300, 100);
+    Add(section, new GUISpriteWidget("row", "textures\\gui_kry.tex", 10, 20, 10));
+    // The fade band at the list's bottom edge (at the frame's offset).
+    auto bottomBands = [&](const std::vector<Quad>& quads) {
+        return std::count_if(quads.begin(), quads.end(),
+                             [](const Quad& q) { return q.m_Y1 == 100 + 100 + 200 - 13 && q.m_Y2 == 400; });
+    };
+    list->RenderAt(0, 100, 100, 0, nullptr);
+    const auto& queue = m_Drawer->m_DeferredWidgets;
+    EXPECT_EQ(std::count_if(queue.begin(), queue.end(), [&](const auto& r) { return r.m_Widget == list; }), 1);
+    std::vector<Quad> now = DrawnQuads();
+    const std::vector<s32> sprites = SpritesOf(now);
+    EXPECT_NE(std::find(sprites.begin(), sprites.end(), 10), sprites.end()) << "the row at once";
+    EXPECT_EQ(bottomBands(now), 0);
+    m_Drawer->DrawDeferredWidgets(0, nullptr);
+    EXPECT_EQ(bottomBands(DrawnQuads()), 1) << "the band in the pass";
+    // Outside any frame both come at once.
+    RefPtr<KryGUIListBox> loose(new KryGUIListBox("loose"));
+    loose->SetPosition(Point3D_f32(150, 200, 0));
+    loose->SetSize(300, 200);
+    loose->RenderAt(0, 0, 0, 0, nullptr);
+    EXPECT_TRUE(m_Drawer->m_DeferredWidgets.empty());
+    EXPECT_EQ(bottomBands(DrawnQuads()), 1);
 }
 
 // --- buttons ------------------------------------------------------------------------------------

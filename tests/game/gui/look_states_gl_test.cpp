@@ -7,8 +7,8 @@
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/render_target.h"
-#include "engine/graphics/transforms.h"
 #include "engine/graphics/text/font.h"
+#include "engine/graphics/transforms.h"
 #include "engine/gui/base/tooltip.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_checkbox.h"
@@ -17,14 +17,17 @@
 #include "engine/gui/gui_key_select_box.h"
 #include "engine/gui/gui_scrollbar.h"
 #include "engine/gui/gui_separator.h"
-#include "game/gui/dialogs/kry_gui_shortcuts.h"
 #include "game/dungeon/lum_shared_render_target.h"
-#include "game/gui/look/kry_gui_drawer_base.h"
+#include "game/gui/dialogs/kry_gui_shortcuts.h"
 #include "game/gui/kry_icon_helper.h"
+#include "game/gui/look/kry_gui_drawer_base.h"
+#include "game/gui/widgets/kry_gui_list_box.h"
 #include "tests/engine/gui/gui_test_support.h"
 #include "tests/game/gui/look_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -301,6 +304,50 @@ TEST_F(LookStates, AFrameOpensLikeABook) {
     }
     EXPECT_LE(worst, 1);
     EXPECT_LT(differ, 200);
+}
+
+// A list of button rows scrolled part way: around the list the frame looks as
+// it does with an empty list, though the rows are drawn with the frame's
+// upper parts, after everything else in it.
+TEST_F(LookStates, AScrolledListsRowsStayInsideTheList) {
+    RefPtr<GUIFrame> frame(new GUIFrame("rows"));
+    frame->SetSize(600, 500);
+    frame->m_Position = Point3D_f32(100, 50, 0);
+    frame->SetFadeBackground(false);
+    frame->m_State = kFrameShown;
+    frame->m_Progress = 1;
+    RefPtr<KryGUIListBox> list(new KryGUIListBox("list"));
+    frame->InsertObject(list.Get(), kGuiWidgets, 1);
+    list->SetPosition(Point3D_f32(50, 150, 0));
+    list->SetSize(400, 200);
+    list->m_SectionHeaderHeight = 0;
+    RefPtr<KryGUIListBoxSection> section(new KryGUIListBoxSection("rows"));
+    list->InsertObject(section.Get(), kGuiWidgets, 1);
+    section->m_Size = Point2D_f32(400, 480);
+    for (int i = 0; i < 12; ++i) {
+        RefPtr<KryGUIListBoxButton> row(new KryGUIListBoxButton(VekString("row") + std::to_string(i).c_str()));
+        row->m_Position = Point3D_f32(20, 40.0f * f32(i), 0);
+        row->SetSize(340, 40);
+        row->SetLabel(VekString("Row ") + std::to_string(i).c_str());
+        section->InsertObject(row.Get(), kGuiWidgets, 1);
+    }
+    list->UpdateAt(0.01f, 100, 50, 0);
+    ASSERT_TRUE(list->IsScrollbarShown());
+    list->m_Scrollbar->m_Smooth = false;
+    list->m_Scrollbar->SetScrollPosition(100);
+    const std::vector<u32> rows = Picture([&] { frame->RenderAt(0, 0, 0, 0, nullptr); }, "look_list_rows");
+    EXPECT_GT(GoldIn(rows, 170, 205, 530, 395), 100) << "the rows in the list";
+    std::vector<RefPtr<GUIWidget>> all(section->m_Widgets.begin(), section->m_Widgets.end());
+    for (const auto& w : all) section->RemoveObject(w.Get(), kGuiWidgets);
+    const std::vector<u32> empty = Picture([&] { frame->RenderAt(0, 0, 0, 0, nullptr); });
+    int outside = 0;
+    for (int y = 110; y < 540; ++y)
+        for (int x = 150; x < 550; ++x) {
+            if (y >= 200 && y < 400) continue;
+            const size_t i = size_t(y) * size_t(m_Width) + size_t(x);
+            outside += rows[i] != empty[i];
+        }
+    EXPECT_EQ(outside, 0) << "rows above or below the list";
 }
 
 TEST_F(LookStates, TheShortcutHelpAndTheInputGlyphsInAText) {

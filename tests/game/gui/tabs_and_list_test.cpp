@@ -145,6 +145,15 @@ TEST_F(ListBoxTest, SectionsAndTheirHeadersScrollUnderTheWheelWithinTheirHeight)
     EXPECT_EQ(m_List->GetItem(2), nullptr);
 }
 
+// Sections taller in sum than the bar's count: its total holds at its largest.
+TEST_F(ListBoxTest, ContentPastTheBarsCountKeepsItsTotalAtItsLargest) {
+    Section(3.0e9f);
+    Section(3.0e9f);
+    m_List->UpdateAt(0.01f, 0, 0, 0);
+    EXPECT_TRUE(m_List->IsScrollbarShown());
+    EXPECT_EQ(Bar().m_Total, 4000000000u);
+}
+
 TEST_F(ListBoxTest, ContentThatFitsHidesTheScrollBarAndDoesNotScroll) {
     Section(160);
     m_List->UpdateAt(0.01f, 0, 0, 0);

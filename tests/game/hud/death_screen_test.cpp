@@ -1,10 +1,13 @@
 // The death screen over a run: it carries its share button, shows nothing
 // for its first seconds, ignores keys for a second after it appears, and
 // then a key leads on: back to town while the hero can pay its
-// resurrection, to the hall of fame when it cannot.
+// resurrection, to the hall of fame when it cannot. It says what the key
+// leads to and where the carried gold went, in English and German.
 
+#include "engine/core/files/pac_package.h"
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
 #include "game/hud/kry_death_screen.h"
@@ -12,6 +15,9 @@
 #include "tests/game/hud/hud_layer_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -74,6 +80,65 @@ TEST_F(DeathScreenTest, AnInsaneHeroThatCannotPayGoesToTheHallOfFame) {
         // The hero paid: it keeps its slot when the screen goes.
         if (c.pays) m_Hud->RemoveObject(screen);
     }
+}
+
+TEST_F(DeathScreenTest, ItSaysWhatTheKeyLeadsToAndWhereTheGoldWent) {
+    KryGameHooks& hooks = KryGetGameHooks();
+    const bool ready = hooks.m_StartScreensReady;
+    for (const bool town : {false, true}) {
+        hooks.m_StartScreensReady = town;
+        KryGuiDeathScreen* screen = Die();
+        EXPECT_STREQ(screen->MessageKey(), town ? "dung_death_you_dead" : "dung_death_you_dead_rise");
+        m_Hud->RemoveObject(screen);
+    }
+    hooks.m_StartScreensReady = ready;
+    struct Case {
+        u8 difficulty;
+        u32 gold, corpseGold, tombstone;
+    };
+    // A normal death leaves the carried gold, with what an earlier one left,
+    // at the tombstone; a casual hero keeps its gold.
+    for (const Case c : {Case{1, 120, 0, 120}, Case{1, 120, 30, 150}, Case{0, 120, 0, 0}}) {
+        m_Hero->m_Difficulty = c.difficulty;
+        m_Hero->m_Gold = c.gold;
+        m_Hero->m_CorpseGold = c.corpseGold;
+        KryGuiDeathScreen* screen = Die();
+        EXPECT_EQ(screen->m_TombstoneGold, c.tombstone) << c.gold << " + " << c.corpseGold;
+        m_Hud->RemoveObject(screen);
+        m_Hero->PlayerDeadNotify();
+        if (c.difficulty) {
+            EXPECT_EQ(m_Hero->m_CorpseGold, c.tombstone) << "the tombstone keeps what the screen says";
+        }
+    }
+}
+
+// The death line names the killer as the monster table names it: in German
+// in the nominative, which the line asks for.
+TEST_F(DeathScreenTest, TheDeathLineNamesTheKillerInItsLanguage) {
+    Vek::Root* root = Vek::Root::Get();
+    const struct {
+        const char* m_Package;
+        const char* m_Ending;
+    } languages[] = {{"kry_lang_en_demo", "slain by Rotting Zombie."},
+                     {"kry_lang_de_demo", "Todesursache: Fauler Zombie."}};
+    for (const auto& language : languages) {
+        auto* package = new Vek::PacPackage(
+            (std::filesystem::path(VEK_PROGRAM_FOLDER) / (std::string(language.m_Package) + ".pac")).string());
+        root->InsertObject(package, Vek::kRootPackages, 0);
+        root->m_StringTable.Clear();
+        root->LoadStringTable("kry_demo_main.utf8");
+        root->LoadStringTable("kry_demo_common.utf8");
+        Vek::RefPtr<KryGuiDeathScreen> screen(
+            new KryGuiDeathScreen("Death Screen", root->GetString("monster_602_name"), false));
+        const std::string line = screen->m_Info.c_str();
+        EXPECT_GE(line.size(), std::string(language.m_Ending).size()) << line;
+        EXPECT_EQ(line.substr(line.size() - std::min(line.size(), std::string(language.m_Ending).size())),
+                  language.m_Ending)
+            << line;
+        screen = nullptr;
+        root->RemoveObject(package, Vek::kRootPackages);
+    }
+    root->m_StringTable.Clear();
 }
 
 }  // namespace

@@ -9,8 +9,7 @@
 #include "game/dungeon/kry_dungeon.h"
 #include "game/hud/kry_death_screen.h"
 #include "game/spells/kry_golden_shower.h"
-#include "tests/game/dungeon/dungeon_fixture.h"
-#include "tests/game/hud/hud_layer_fixture.h"
+#include "tests/game/hud/hud_level_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,35 +17,12 @@
 
 namespace {
 
-class GoldSpillTest : public KryTest::HudLayerTest {
+class GoldSpillTest : public KryTest::HudLevelTest {
 protected:
-    GoldSpillTest() : HudLayerTest({"common", "kry_demo", "kry_lang_en_demo"}) {
-        KryInstallHud();
-        m_Saved = KryDungeonBase::GetCurrent();
-        m_Dungeon = new KryDungeon("game_level");
-        KryTest::BuildFixtureRoom(*m_Dungeon);
-        m_Dungeon->m_ViewRect[2] = 1280;
-        m_Dungeon->m_ViewRect[3] = 720;
-        m_Dungeon->m_CameraX = 200;
-        m_Dungeon->m_CameraY = 400;
-        KryDungeonBase::SetCurrent(m_Dungeon.Get());
-        m_Player = new KryPlayerObj;
-        m_Dungeon->m_Player = m_Player.Get();
-        m_Player->Init(m_Dungeon.Get(), m_Dungeon->GetPathNodeFromPoint(200, 400), 8, 0);
-        m_Dungeon->AddObject(m_Player.Get(), false);
-    }
     ~GoldSpillTest() override {
         m_Hud->m_Coins.Clear();
         if (KryGuiDeathScreen* screen = KryGuiDeathScreen::Get()) m_Hud->RemoveObject(screen);
-        m_Dungeon->ClearAllObjects();
-        m_Dungeon->m_Player = nullptr;
-        m_Dungeon->m_DeferredRelease.clear();
-        KryDungeonBase::SetCurrent(m_Saved);
     }
-
-    KryDungeonBase* m_Saved = nullptr;
-    Vek::RefPtr<KryDungeon> m_Dungeon;
-    Vek::RefPtr<KryPlayerObj> m_Player;
 };
 
 TEST_F(GoldSpillTest, TheStartUpFillsTheSpill) { EXPECT_NE(KryGetPlayerHooks().m_StartGoldSpill, nullptr); }

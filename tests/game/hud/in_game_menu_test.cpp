@@ -17,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -31,6 +34,7 @@ protected:
         for (const char* name : {"KryInGameMenu", "KryOptionsMenu", "LumWindowAchievements", "LumWindowAvatars",
                                  "LumFeedbackButton"})
             for (Vek::Object* o : InApp(name)) m_App->RemoveObject(o);
+        Vek::Root::Get()->m_StringTable.Clear();
     }
     // The command of a button or box of the frame, as its click sends it.
     template <class T>
@@ -59,6 +63,21 @@ protected:
         std::vector<Vek::Object*> pages = InApp("KryOptionsMenu");
         EXPECT_EQ(pages.size(), 1u);
         return pages.size() == 1 ? Vek::VekCast<KryOptionsMenu>(pages[0]) : nullptr;
+    }
+    // The same for a named hero of the difficulty, with the game's texts.
+    KryOptionsMenu* OpenOptionsOfNamedHero(u8 difficulty) {
+        m_Hero->m_StateFlags[1] = true;
+        m_Hero->m_Difficulty = difficulty;
+        Vek::Root::Get()->LoadStringTable("kry_demo_main.utf8");
+        return OpenOptions();
+    }
+    // What a widget shows of its text (a key when it looks it up) is the
+    // table's text of the key, not its answer for a missing key.
+    static void ExpectShows(bool table, const VekString& text, const char* key) {
+        Vek::Root* root = Vek::Root::Get();
+        const VekString shown = table ? root->GetString(text) : text;
+        EXPECT_EQ(shown, root->GetString(key)) << key;
+        EXPECT_EQ(shown.find("String not found"), VekString::npos) << shown.c_str();
     }
 };
 
@@ -125,19 +144,44 @@ TEST_F(InGameMenuTest, TheOptionsPageSetsTipsAndClock) {
 // An insane hero's difficulty button is shut and its tooltip says why, as
 // text rather than a key of the string table.
 TEST_F(InGameMenuTest, AnInsaneHerosDifficultyButtonShowsWhyItIsShut) {
-    m_Hero->m_StateFlags[1] = true;
-    m_Hero->m_Difficulty = 2;
-    Vek::Root* root = Vek::Root::Get();
-    root->LoadStringTable("kry_demo_main.utf8");
-    KryOptionsMenu* options = OpenOptions();
+    KryOptionsMenu* options = OpenOptionsOfNamedHero(2);
     ASSERT_NE(options, nullptr);
     auto* button = KryFindFrameWidget<Vek::GUIButton>(options, "btn_difficulty");
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->m_Enabled);
-    const VekString tip = button->m_Table ? root->GetString(button->GetTooltipText()) : button->GetTooltipText();
-    EXPECT_EQ(tip, root->GetString("igm_difficulty_disabled_tip"));
-    EXPECT_EQ(tip.find("String not found"), VekString::npos) << tip.c_str();
-    root->m_StringTable.Clear();
+    ExpectShows(button->m_Table, button->GetTooltipText(), "igm_difficulty_disabled_tip");
+}
+
+// A named hero's difficulty dialog shows its title as the table gives it.
+TEST_F(InGameMenuTest, TheDifficultyDialogShowsItsTitle) {
+    KryOptionsMenu* options = OpenOptionsOfNamedHero(1);
+    ASSERT_NE(options, nullptr);
+    FramesUntilShown(options);
+    Command<Vek::GUIButton>(options, "btn_difficulty");
+    auto* box = Vek::VekCast<LumMessageBox2>(options->m_DifficultyDialog.Get());
+    ASSERT_NE(box, nullptr);
+    ExpectShows(box->m_Table, box->GetLabel(), "igm_difficulty_change_title");
+}
+
+// The daredevil mark that the question before casual speaks of is named
+// where the hero got it: on the choice of a difficulty that carries it.
+TEST_F(InGameMenuTest, TheDaredevilMarkIsNamedWhereTheHeroChoseIt) {
+    Vek::Root* root = Vek::Root::Get();
+    auto lower = [](VekString text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return text;
+    };
+    for (const char* language : {"kry_lang_en_demo", "kry_lang_de_demo"}) {
+        auto* package = new Vek::PacPackage((fs::path(VEK_PROGRAM_FOLDER) / (std::string(language) + ".pac")).string());
+        root->InsertObject(package, Vek::kRootPackages, 0);
+        root->m_StringTable.Clear();
+        root->LoadStringTable("kry_demo_main.utf8");
+        const VekString mark = lower(root->GetString("daredevil_hall_of_fame_mode_0"));
+        for (const char* key : {"wnd_diff_normal_desc2", "wnd_diff_insane_desc2", "igm_difficulty_to_casual_daredevil"})
+            EXPECT_NE(lower(root->GetString(key)).find(mark), VekString::npos)
+                << language << " " << key << ": " << root->GetString(key).c_str();
+        root->RemoveObject(package, Vek::kRootPackages);
+    }
 }
 
 // The windows swapped in from the menu come with their widgets.

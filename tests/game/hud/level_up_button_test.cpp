@@ -1,10 +1,14 @@
 // The lower bar's level-up button, lit while the hero has a point to spend:
 // a click on it opens the level-up window, a quick one too whose press and
-// release fall into one frame.
+// release fall into one frame. Once it has gone out, the character button
+// opens the window while a point waits, and a point spent there on health
+// raises the hero's maximum health.
 
+#include "engine/gui/gui_events.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_hud_common.h"
 #include "game/hud/kry_hud_windows.h"
+#include "game/hud/kry_level_up_frame.h"
 #include "tests/game/hud/hud_layer_fixture.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +49,47 @@ TEST_F(LevelUpButtonTest, AClickOpensTheWindowAlsoAQuickOneWithinOneFrame) {
         input.m_Keys[Vek::VK_LBUTTON] = 0;
         EXPECT_NE(KryHudWindows::LevelUpWindow(), nullptr);
     }
+}
+
+TEST_F(LevelUpButtonTest, TheCharacterButtonOpensTheWindowWhilePointsWaitAndHealthGrows) {
+    KryGUILowerBar* bar = KryGUILowerBar::Get();
+    ASSERT_NE(bar, nullptr);
+    m_Hero->m_MaxHitPoints = m_Hero->m_HitPoints = 10;
+    bar->Show(0);
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    auto clickCharacterButton = [&] {
+        const Vek::TextRect r = bar->GetStatsButtonRect();
+        input.m_CursorX = s32((r.m_Left + r.m_Right) / 2);
+        input.m_CursorY = s32((r.m_Top + r.m_Bottom) / 2);
+        Frame();
+        input.m_Keys[Vek::VK_LBUTTON] = Vek::kKeyDown | Vek::kKeyPressed;
+        Frame();
+        input.m_Keys[Vek::VK_LBUTTON] = 0;
+        Frame();
+    };
+    for (const u8 points : {0, 1}) {
+        SCOPED_TRACE(points ? "a point waits" : "no point");
+        m_Hero->m_LevelUpPoints = points;
+        // The level-up button lights and goes out again after its ten seconds.
+        for (int i = 0; i < 240; ++i) Frame();
+        ASSERT_FALSE(bar->m_LevelUpGlowActive);
+        clickCharacterButton();
+        EXPECT_EQ(KryHudWindows::LevelUpWindow() != nullptr, points > 0);
+    }
+    KryGUILevelUpFrame* frame = KryGUILevelUpFrame::Get();
+    ASSERT_NE(frame, nullptr);
+    Vek::GUINotifyEvent health(KryGUILevelUpFrame::kHealth, frame->m_HpButton.Get());
+    frame->OnEvent(health);
+    EXPECT_EQ(m_Hero->m_LevelUpPoints, 0);
+    // The fireball flies to the orb and grants the point on arrival.
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(m_Hero->m_MaxHitPoints, 11);
+    EXPECT_EQ(m_Hero->m_HitPoints, 11);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(KryHudWindows::LevelUpWindow(), nullptr);
+    // Without points the button opens nothing any more.
+    clickCharacterButton();
+    EXPECT_EQ(KryHudWindows::LevelUpWindow(), nullptr);
 }
 
 }  // namespace

@@ -5,14 +5,15 @@
 
 #include "compat/d3d/gl/gl_device.h"
 #include "engine/graphics/batch.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/frame.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/transforms.h"
 #include "engine/particles/effect_inst_obj.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/cards/kry_card.h"
 #include "game/dungeon/lum_shared_render_target.h"
+#include "game/gui/look/kry_break_widget.h"
 #include "game/gui/widgets/kry_gui_ball.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_health_ball.h"
@@ -558,6 +559,36 @@ TEST_F(LowerBarOnGl, TheOpenSlotsShowTheCardsAndTheLockedOnesTheCover) {
     // The health potion's picture is red (a usable card stands 25 units
     // higher; a hurt hero can drink it, so it is not dimmed).
     EXPECT_GT(Count(px, 512 - 30, 915, 512 + 30, 975, Reddish), 40);
+}
+
+// A bought slot's padlock breaks where the slot's number lay: it shakes
+// there while the unlock waits, and once broken it is gone from the bar.
+TEST_F(LowerBarOnGl, ABoughtSlotsPadlockBreaksWhereItsNumberLay) {
+    Run(2);
+    // The hero buys a fourth slot: the character starts the bar's padlock
+    // (through the HUD's slot once the HUD's start-up has filled it).
+    m_Hero->SetCardSlots(4);
+    if (!m_Bar->m_Unlocking) m_Bar->StartPadlock();
+    Run(1);
+    // The same moment with and without what the bar's effects group holds.
+    const std::vector<u32> with = Frame();
+    Keep(with, "padlock_breaking");
+    std::vector<Vek::RefPtr<Vek::AppObject>> held(m_Bar->m_Gfx.Members().begin(), m_Bar->m_Gfx.Members().end());
+    for (const auto& o : held) m_Bar->RemoveObject(o.Get(), VEK_GROUP_MULTIPLE);
+    const std::vector<u32> without = Frame();
+    for (const auto& o : held) m_Bar->InsertObject(o.Get(), KryGUILowerBar::kGroupGfx, 1);
+    // The first extra slot: x = 1920 - 1093, on B - 71.
+    const f32 x = 827, y = 1009;
+    int differs = 0;
+    for (f32 py = y - 28; py < y + 28; py += 2)
+        for (f32 px = x - 24; px < x + 24; px += 2)
+            differs += !VekTest::ColorNear(At(with, px, py), At(without, px, py), 8);
+    EXPECT_GT(differs, 120) << "the padlock over the slot";
+    Run(3);
+    for (Vek::AppObject* o : m_Bar->m_Gfx.Members())
+        EXPECT_FALSE(Vek::VekCast<KryBreakWidget>(o)) << "gone once broken";
+    EXPECT_EQ(m_Bar->GetExtraSlotsUnlocked(), 1);
+    EXPECT_FALSE(m_Bar->m_Unlocking);
 }
 
 // The cover over the locked slots is opaque: the bar and the right piece

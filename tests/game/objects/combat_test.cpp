@@ -309,6 +309,29 @@ TEST_F(Healing, AHiddenMonsterHealsUnseenAndAReloadedHealGoesOn) {
     }
 }
 
+// Out of a stun, the hero stands and acts: a stun in the next three
+// seconds is shaken off (a boss that stuns with its charges held him
+// stunned, stun after stun).
+TEST_F(StunCatching, AHeroJustOutOfAStunShakesOffTheNextForThreeSeconds) {
+    ASSERT_TRUE(m_Obj->Stun(nullptr, 1.0f));
+    KryStunLayer::CatchAll();
+    for (int i = 0; i < 20 && m_Obj->m_State == KryPlayerObj::kStateStunned; ++i) {
+        if (KryStunLayer* l = KryStunLayer::Get()) l->Update(0.1f);
+        Frame(0.1f);
+    }
+    ASSERT_EQ(m_Obj->m_State, KryPlayerObj::kStateStanding);
+    Frames(0.1f, 25);
+    {
+        VekTest::LogCapture log;
+        EXPECT_FALSE(m_Obj->Stun(nullptr, 1.0f));
+        EXPECT_TRUE(log.Contains("Stun avoided"));
+    }
+    EXPECT_EQ(m_Obj->m_State, KryPlayerObj::kStateStanding);
+    Frames(0.1f, 6);
+    EXPECT_TRUE(m_Obj->Stun(nullptr, 1.0f));
+    EXPECT_EQ(m_Obj->m_State, KryPlayerObj::kStateStunned);
+}
+
 TEST_F(Combat, AFloatingTextFadesOnItsClockAndGoes) {
     Vek::RefPtr<KryTextObj> text(new KryTextObj(8));
     text->Setup(120.0f, VekString("+5"), Vek::Color(0xFFFFFFFFu), 1.5f, nullptr);

@@ -9,6 +9,7 @@
 #include "game/objects/kry_container_obj.h"
 #include "game/objects/kry_cook_pot.h"
 #include "game/objects/kry_drop_obj.h"
+#include "game/objects/kry_entrance_obj.h"
 #include "game/objects/kry_small_objects.h"
 #include "game/spells/kry_missile_obj.h"
 #include "game/spells/kry_spell_objects.h"
@@ -84,6 +85,80 @@ TEST_F(Containers, AGoldenChestGivesThreeIngredientsForOne) {
         ASSERT_EQ(drops.size(), 1u);
         EXPECT_EQ(drops[0]->m_Kind, drop);
         m_Dungeon->ClearAllObjects();
+        m_Dungeon->AddObject(m_Obj.Get(), false);
+    }
+}
+
+// Through the level's own hover test, a click on an object beyond the
+// hero's reach walks him up to it along the path, and there it acts as a
+// click in reach does: the warrior breaks a barrel, a chest opens, a drop
+// is taken (the stairs in reach that it lies on are not).
+TEST_F(Containers, AClickOnAnObjectOutOfReachWalksTheHeroUpToItAndActs) {
+    const Vek::RefPtr<Vek::Texture> sheet =
+        SpriteSheet("textures\\maze.tex", 700, {622, 623, 624, 626, 627, 628, 629}, 80, 90);
+    // Where the object was taken: gone, or a chest opened.
+    auto taken = [](KryDungObj* obj) {
+        auto* chest = Vek::VekCast<KryContainerObj>(obj);
+        return !obj->IsInGrid() || (chest && chest->m_Opened);
+    };
+    struct Case {
+        const char* m_What;
+        s32 m_Kind;  // a container's type, or -1 for a drop on stairs
+    };
+    for (const Case& c : {Case{"a barrel", 0}, Case{"a chest", 10}, Case{"a drop on stairs", -1}}) {
+        SCOPED_TRACE(c.m_What);
+        m_Obj->PlaceOnNode(m_Dungeon.Get(), Node(200, 400), true);
+        Vek::RefPtr<KryDungObj> obj;
+        Vek::RefPtr<KryEntranceObj> stairs;
+        if (c.m_Kind >= 0) {
+            KryContainerObj* container = Make(u8(c.m_Kind), 900, 420);
+            ASSERT_TRUE(container);
+            container->m_Texture = sheet;
+            obj = container;
+        } else {
+            // The level's way in, within the hero's reach, under a scroll
+            // that lies beyond it.
+            stairs = new KryEntranceObj();
+            stairs->Setup(1, 4, 0, nullptr, Vek::Color(0xffffffffu), 0.0f, 560, 400, 1, 1, 0, 0, 0, 0);
+            stairs->SetHitPolygon({{-120, -120}, {120, -120}, {120, 40}, {-120, 40}}, 560, 400);
+            stairs->m_PathNode = Node(600, 400);
+            ASSERT_TRUE(Add(stairs.Get()));
+            // Its picture: the circle of 20 round it.
+            struct Pictured : KryDropObj {
+                bool HitTest(KryDungeonBase*, f32 x, f32 y, bool, bool) override {
+                    return (x - m_X) * (x - m_X) + (y - m_Y) * (y - m_Y) <= 400.0f;
+                }
+            };
+            auto* drop = new Pictured();
+            drop->InitOtherType(KryDropObj::kHealthScroll);
+            drop->SetPos(560, 420);
+            drop->m_Appear = 1.0f;
+            drop->m_Flags |= kDungObjHoverable;
+            obj = Add(drop);
+            ASSERT_TRUE(obj);
+            ASSERT_TRUE(m_Dungeon->IsInActivationRange(stairs.Get()));
+        }
+        ASSERT_FALSE(m_Dungeon->IsInActivationRange(obj.Get()));
+        // As the engine starts a frame: no input blocked.
+        Vek::InputState& input = Vek::Root::Get()->GetInput();
+        input.m_InputBlocked = 0;
+        PointAt(obj->m_X, obj->m_Y - (c.m_Kind >= 0 ? 20.0f : 5.0f));
+        m_Dungeon->UpdateHoveredObject();
+        ASSERT_EQ(m_Dungeon->GetHoveredObject(), obj.Get());
+        Press(kLeftMouse);
+        bool done = false;
+        for (int i = 0; i < 60 && !done; ++i) {
+            input.m_InputBlocked = 0;
+            m_Dungeon->UpdateHoveredObject();
+            Frame(0.05f);
+            if (i == 0) Release(kLeftMouse);
+            done = taken(obj.Get());
+        }
+        EXPECT_TRUE(done) << "the hero at " << m_Obj->m_X;
+        EXPECT_TRUE(m_Dungeon->IsInActivationRange(obj.Get()));
+        EXPECT_FALSE(m_Obj->m_State == KryPlayerObj::kStateActing && m_Obj->m_Action == KryPlayerObj::kActionEntrance);
+        m_Dungeon->ClearAllObjects();
+        m_Dungeon->m_DeferredRelease.clear();
         m_Dungeon->AddObject(m_Obj.Get(), false);
     }
 }

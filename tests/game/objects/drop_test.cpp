@@ -1,8 +1,13 @@
 // Drops on the game level: gold becomes a coin, piles or chalices by the
 // game's limits; gold piles are taken by hovering, the rest by a click, with
 // a floating text; a slot of no drop kind makes no drop; records read back
-// and a record of no drop kind is refused.
+// and a record of no drop kind is refused. A card found reaches the
+// collection and shows its reveal; a magic card shows as a notice once the
+// hero has watched the reveal of one.
 
+#include "game/app/character/kry_character_run.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/cards/kry_card.h"
 #include "game/dungeon/dungeon_hooks.h"
 #include "game/objects/kry_collect_effects.h"
 #include "game/objects/kry_drop_holder.h"
@@ -16,6 +21,16 @@
 namespace KryTest {
 namespace {
 
+// The reveals and notices the pick-ups asked for (the HUD's slots, faked).
+struct Shown {
+    Vek::Object* m_Card = nullptr;
+    Vek::Object* m_Variant = nullptr;
+    f32 m_X = 0, m_Y = 0;
+    bool m_Unidentified = false;
+    int m_Reveals = 0, m_Notices = 0;
+};
+Shown s_Shown;
+
 class Drops : public ObjectsTest {
 protected:
     KryDropObj* Gold(u16 amount, f32 x, f32 y) {
@@ -25,6 +40,47 @@ protected:
         d->m_Appear = 1.0f;
         return Add(d);
     }
+    // A card drop of the hero's card of the id, appeared, in the level.
+    KryDropObj* CardDrop(u32 id, f32 x, f32 y) {
+        IKryCard* card = m_Hero->GetCardById(id) ? m_Hero->GetCardById(id) : m_Hero->CreateCard(id);
+        if (!card) return nullptr;
+        auto* d = new KryDropObj();
+        d->InitCardDrop(card->GetCardObject(), false);
+        d->SetPos(x, y);
+        d->m_Appear = 1.0f;
+        return Add(d);
+    }
+    void FakeShows() {
+        s_Shown = Shown();
+        m_Faked = true;
+        m_SavedReveal = KryGetGameHooks().m_RevealFoundCard;
+        m_SavedNotice = KryGetCharacterRunHooks().m_ShowNewCard;
+        KryGetGameHooks().m_RevealFoundCard = [](Vek::Object* card, Vek::Object* variant, f32 x, f32 y, bool u) {
+            s_Shown.m_Card = card;
+            s_Shown.m_Variant = variant;
+            s_Shown.m_X = x;
+            s_Shown.m_Y = y;
+            s_Shown.m_Unidentified = u;
+            ++s_Shown.m_Reveals;
+            return true;
+        };
+        KryGetCharacterRunHooks().m_ShowNewCard = [](Vek::Object* variant, u32) {
+            s_Shown.m_Variant = variant;
+            ++s_Shown.m_Notices;
+        };
+    }
+    void TearDown() override {
+        if (m_Faked) {
+            KryGetGameHooks().m_RevealFoundCard = m_SavedReveal;
+            KryGetCharacterRunHooks().m_ShowNewCard = m_SavedNotice;
+        }
+        if (m_Hero) m_Hero->ResetCardsAndSlots();
+        ObjectsTest::TearDown();
+    }
+    bool m_Faked = false;
+    bool (*m_SavedReveal)(Vek::Object*, Vek::Object*, f32, f32, bool) = nullptr;
+    void (*m_SavedNotice)(Vek::Object*, u32) = nullptr;
+
     // The cursor over the drop as the hovered object for one frame.
     void Hover(KryDungObj* obj, bool click) {
         m_Dungeon->m_HoveredInRange.Reset(obj);
@@ -116,6 +172,82 @@ TEST_F(Drops, ASlotOfNoDropKindMakesNoDrop) {
     three->Release();
     EXPECT_EQ(three->m_Kind, KryDropObj::kIngredients);
     EXPECT_EQ(ingredient.m_Type, KryDropObj::kIngredients);
+}
+
+// A card the hero never had comes into his collection at card level 1 and
+// shows its reveal 30 pixels above the drop; one whose variant is magic
+// turns up unidentified, without the reveal; a card he holds is left as it
+// is. Each drop is gone once picked up.
+TEST_F(Drops, AFoundCardReachesTheCollectionAndShowsItsReveal) {
+    UseTable(&KryvaneGame::m_CardsTable, CardsTable({{"0", "KryPotionCard", "Potion", "0", "1", "20", "17", "14", "0",
+                                                      "0", "0", "60", "90", "130", "0", "30", "40", "50", "0"},
+                                                     {"1", "KryArtifactCard", "Charm", "0", "1", "0", "0", "0", "0",
+                                                      "0", "0", "1", "2", "3", "0", "0", "0", "0", "0"}}));
+    FakeShows();
+    KryDropObj* drop = CardDrop(0, 500, 400);
+    ASSERT_TRUE(drop);
+    auto* potion = dynamic_cast<KryCard*>(m_Hero->GetCardById(0));
+    ASSERT_TRUE(potion);
+    EXPECT_EQ(potion->GetVariantCount(), 0u) << "never found";
+    const Vek::Point2D_f32 at = m_Dungeon->WorldToScreen(500, 400);
+    drop->PickUp(m_Dungeon.Get(), false);
+    EXPECT_EQ(potion->GetVariantState(nullptr), 2) << "card level 1";
+    ASSERT_EQ(s_Shown.m_Reveals, 1);
+    EXPECT_EQ(s_Shown.m_Card, static_cast<Vek::Object*>(potion));
+    EXPECT_EQ(s_Shown.m_Variant, static_cast<Vek::Object*>(potion->m_CurrentVariant));
+    EXPECT_FLOAT_EQ(s_Shown.m_X, at.m_X);
+    EXPECT_FLOAT_EQ(s_Shown.m_Y, at.m_Y - 30);
+    EXPECT_FALSE(s_Shown.m_Unidentified);
+    EXPECT_TRUE(All<KryDropObj>().empty());
+    {
+        VekTest::LogCapture log;
+        CardDrop(0, 500, 400)->PickUp(m_Dungeon.Get(), false);
+        EXPECT_TRUE(log.Contains("I already have this card..."));
+        EXPECT_EQ(potion->GetVariantCount(), 1u);
+        EXPECT_EQ(s_Shown.m_Reveals, 1);
+    }
+    auto* charm = dynamic_cast<KryCard*>(m_Hero->CreateCard(1));
+    ASSERT_TRUE(charm);
+    auto* magic = new KryCardVariant("Variant");
+    magic->m_Rarity = 1;
+    charm->InsertObject(magic, VEK_GROUP_DEFAULT, 1);
+    charm->SetCurrentVariant(magic);
+    CardDrop(1, 500, 400)->PickUp(m_Dungeon.Get(), false);
+    EXPECT_EQ(charm->GetVariantState(nullptr), 1) << "found, not identified";
+    EXPECT_EQ(s_Shown.m_Reveals, 1);
+    EXPECT_TRUE(All<KryDropObj>().empty());
+}
+
+// A magic card drop grants a magic variant to one of the hero's cards: the
+// first one shows its reveal, unidentified; once the hero has watched that,
+// the next ones show as notices.
+TEST_F(Drops, AMagicCardShowsItsRevealUntilOneWasWatchedThenANotice) {
+    UseTable(&KryvaneGame::m_CardsTable, CardsTable({{"1", "KryArtifactCard", "Charm", "0", "1", "0", "0", "0", "0",
+                                                      "0", "0", "1", "2", "3", "0", "0", "0", "0", "0"}}));
+    UseGlobals({{"drop_card_level_diff", 2.0f}});
+    FakeShows();
+    m_Hero->m_Level = 20;
+    IKryCard* charm = m_Hero->CreateCard(1);
+    ASSERT_TRUE(charm);
+    charm->AdvanceLevel();
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(watched);
+        m_Hero->m_NoticeFlags[0] = watched;
+        const Shown before = s_Shown;
+        auto* d = new KryDropObj();
+        ASSERT_TRUE(d->InitOtherType(KryDropObj::kMagicCard));
+        d->SetPos(500, 400);
+        d->m_Appear = 1.0f;
+        ASSERT_TRUE(Add(d));
+        ASSERT_EQ(d->m_Kind, KryDropObj::kMagicCard);
+        d->PickUp(m_Dungeon.Get(), false);
+        EXPECT_EQ(s_Shown.m_Reveals, before.m_Reveals + (watched ? 0 : 1));
+        EXPECT_EQ(s_Shown.m_Notices, before.m_Notices + (watched ? 1 : 0));
+        if (!watched) {
+            EXPECT_EQ(s_Shown.m_Card, charm->GetCardObject());
+            EXPECT_TRUE(s_Shown.m_Unidentified);
+        }
+    }
 }
 
 TEST_F(Drops, RecordsReadBackAndAKindOfNoDropIsRefused) {

@@ -245,12 +245,30 @@ TEST_F(CardSpellObjects, UnslottingTheDecoyCardPhasesTheDecoysOut) {
     EXPECT_TRUE(ObjectsOf<KryRogueDecoyObj>().empty());
 }
 
-// Without the slow-time card the hero's actions keep their pace: the factor
-// is 1, whatever the table's "Player Action Time".
-TEST_F(CardSpellObjects, WithoutTheSlowTimeCardTheActionsKeepTheirPace) {
-    MakeHero(1, 1, 600);
-    ASSERT_TRUE(KryGetPlayerHooks().m_SlowTimeFactor);
-    EXPECT_FLOAT_EQ(KryGetPlayerHooks().m_SlowTimeFactor(), 1.0f);
+// The hero's action takes the globals' "Player Action Time"; while card 17
+// is active, slotted and usable it takes 0.7, 0.6 or 0.5 of that by level.
+TEST_F(CardSpellObjects, TheActionTimeIsTheTablesAndShortensWhileCard17Runs) {
+    MakeHero(0, 1, 600);
+    const f32 actionTime = 0.45f;
+    m_Game->m_Cells.m_PlayerActionTime = &actionTime;
+    const auto factor = KryGetPlayerHooks().m_SlowTimeFactor;
+    ASSERT_TRUE(factor);
+    EXPECT_FLOAT_EQ(factor(), 0.45f) << "without the card";
+    EXPECT_FLOAT_EQ(m_Obj->GetShotCooldown(), 0.40f) << "a shot every 0.40 s";
+    struct Case {
+        u8 m_State;
+        f32 m_Time;
+    };
+    for (const Case& c : {Case{2, 0.45f * 0.7f}, Case{3, 0.45f * 0.6f}, Case{4, 0.45f * 0.5f}}) {
+        auto* card = dynamic_cast<KryUsableCard*>(SlotCard(17, c.m_State));
+        ASSERT_TRUE(card);
+        card->StartActive();
+        ASSERT_TRUE(card->IsActive()) << "card 17 has an active phase";
+        EXPECT_FLOAT_EQ(factor(), c.m_Time) << int(c.m_State);
+        card->Deactivate();
+        EXPECT_FLOAT_EQ(factor(), 0.45f) << "once it has run out";
+    }
+    m_Game->m_Cells.m_PlayerActionTime = &KryCachedCells::kNoFloat;
 }
 
 // ---- mass dispel bolts ----------------------------------------------------------

@@ -649,6 +649,7 @@ TEST(MainMenuClasses, RegisterWithTheirBases) {
         EXPECT_FALSE(Class::FindClass(live)->IsStored()) << live;
     const LumFrontEndHooks& hooks = LumGetFrontEndHooks();
     EXPECT_TRUE(hooks.m_CreateMainMenu && hooks.m_PrepareReturnFromGame);
+    EXPECT_TRUE(hooks.m_CreateOptionsWindow) << "a game opens the options window through it";
 }
 
 }  // namespace

@@ -408,6 +408,8 @@ TEST_F(Creatures, EveryMonsterOfTheTableIsDrawn) {
 TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
     std::vector<u32> dungeon = {5,   6,   11,  12,  13,  14,  18,  21,  22,  23,  24,  41,  168, 169, 171, 172, 173,
                                 174, 193, 194, 195, 196, 223, 238, 255, 384, 388, 391, 480, 530, 531, 551, 560, 669};
+    // The stars the stunned hero catches, and their glow.
+    dungeon.insert(dungeon.end(), {351, 352});
     const std::pair<u32, u32> ranges[] = {{25, 40},   {66, 68},   {85, 96},   {113, 132}, {141, 142}, {147, 154},
                                           {155, 166}, {188, 192}, {528, 529}, {259, 262}, {353, 367}, {426, 437},
                                           {456, 458}, {459, 473}, {475, 478}, {554, 557}, {649, 657}, {700, 703}};

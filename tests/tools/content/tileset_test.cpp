@@ -27,6 +27,7 @@
 #include "game/objects/kry_fountain_obj.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_terminator_obj.h"
+#include "game/spells/kry_erectus.h"
 #include "game/spells/kry_hell_objects.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 #include "tests/support/test_support.h"
@@ -831,6 +832,109 @@ TEST_F(ProgramTilesets, WhatAClickOpensStandsWithinTheHerosReachOfThePath) {
     }
     EXPECT_GT(props, 0u);
     EXPECT_GT(undead, 0u);
+}
+
+// The room a template was laid out from: its name less the sides it keeps
+// open ("entrance_ne_sw" is the room "entrance").
+std::string RoomOf(std::string name) {
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (const char* side : {"_ne", "_se", "_sw", "_nw"})
+            if (name.size() > 3 && name.compare(name.size() - 3, 3, side) == 0) {
+                name.resize(name.size() - 3);
+                cut = true;
+            }
+    }
+    return name;
+}
+
+// A level of 12000 units of path the rule set makes for the seed, beginning
+// and ending in the functions given.
+KryLevelRun MakeLevel(KryRandomRuleSet* rules, u32 seed, u8 start, u8 exit) {
+    KryMapGenParams params;
+    params.m_RequestedPathLength = 12000.0f;
+    params.m_StartFunction = start;
+    params.m_ExitFunction = exit;
+    return KryGenerateLevel(rules, params, seed, 50000, "KryPlanDungeon");
+}
+
+// A level begins in one of its rule set's start rooms, drawn by its seed:
+// every rule set of the maze holds several rooms for each start function it
+// has (1 for a game's first level and the quests', 3 for the later levels),
+// and levels of different seeds begin in different rooms.
+TEST_F(ProgramTilesets, TheMazesLevelsBeginInTheRoomsTheirSeedsDraw) {
+    RefPtr<KryTileset> tileset = Load("tilesets\\maze.vek");
+    ASSERT_TRUE(tileset);
+    tileset->SetName("tilesets\\maze.vek");
+    for (KryRandomRuleSet* rules : tileset->GetRuleSets()) {
+        rules->RebuildConnectors();
+        for (u8 function : {u8(1), u8(3)}) {
+            std::set<std::string> rooms;
+            for (const KryTileEntry& e : rules->m_TileTable)
+                if (e.m_Template->ProvidesFunction(function)) rooms.insert(RoomOf(e.m_Template->GetName().c_str()));
+            if (function == 1 || !rooms.empty())
+                EXPECT_GE(rooms.size(), 2u) << rules->GetName().c_str() << " function " << s32(function);
+        }
+    }
+    KryRandomRuleSet* rules = tileset->FindRuleSet("default_1");
+    ASSERT_TRUE(rules);
+    std::set<std::string> begun;
+    for (u32 seed = 1; seed <= 6; ++seed) {
+        KryLevelRun run = MakeLevel(rules, seed, 1, 4);
+        ASSERT_TRUE(run.m_Success) << seed;
+        const KryTileRecord& first = run.m_Dungeon->m_Templates.front();
+        EXPECT_EQ(first.m_Function, 1) << seed;
+        begun.insert(RoomOf(first.m_TemplateName.c_str()));
+    }
+    EXPECT_GE(begun.size(), 3u);
+}
+
+// The maze's buried statue lies in a hall that holds it: every pixel of its
+// two ground sprites (the shaft it rises from and the near half of its rim)
+// lies on the level's floor, none over a wall or the dark beyond.
+TEST_F(ProgramTilesets, TheMazeStatuesGroundLiesOnTheFloorOfItsHall) {
+    RefPtr<KryTileset> tileset = Load("tilesets\\maze.vek");
+    ASSERT_TRUE(tileset);
+    tileset->SetName("tilesets\\maze.vek");
+    KryRandomRuleSet* rules = tileset->FindRuleSet("default_1");
+    ASSERT_TRUE(rules);
+    u32 statues = 0;
+    for (u32 seed = 1; seed <= 3; ++seed) {
+        KryLevelRun run = MakeLevel(rules, seed, 3, 9);
+        ASSERT_TRUE(run.m_Success) << seed;
+        KryDungeonBase* d = run.m_Dungeon.Get();
+        KryErectusObj* statue = nullptr;
+        d->ForEachObject([&](KryDungObj* o) {
+            if (auto* e = VekCast<KryErectusObj>(o)) statue = e;
+        });
+        ASSERT_TRUE(statue && statue->m_StatueTexture) << seed;
+        ++statues;
+        Texture* texture = statue->m_StatueTexture.Get();
+        RefPtr<File> png(Root::Get()->OpenFile(VekContent::ImageEntryOf(texture->GetName()), true));
+        ASSERT_TRUE(png);
+        std::string bytes(size_t(std::max(0, png->GetSize())), '\0');
+        ASSERT_EQ(png->Read(bytes.data(), u32(bytes.size())), s32(bytes.size()));
+        const VekContent::Canvas sheet = VekContent::Canvas::Decode(bytes);
+        ASSERT_FALSE(sheet.Empty());
+        const f32 vs = d->m_VerticalScale;
+        for (u32 which : {KryErectusObj::kGroundBase, KryErectusObj::kGroundFront}) {
+            const SpriteEntry* s = texture->GetSprite(statue->m_Sprites[which]);
+            ASSERT_TRUE(s);
+            const s32 u0 = s32(std::lround(s->m_LeftU * f32(sheet.Width())));
+            const s32 v0 = s32(std::lround(s->m_TopV * f32(sheet.Height())));
+            u32 drawn = 0, off = 0;
+            for (s32 j = 0; j < s32(s->Height()); j += 2)
+                for (s32 i = 0; i < s32(s->Width()); i += 2) {
+                    if ((sheet.At(u0 + i, v0 + j) >> 24) == 0) continue;
+                    ++drawn;
+                    const f32 x = statue->m_X - f32(s->m_HotX) + f32(i), y = statue->m_Y / vs - f32(s->m_HotY) + f32(j);
+                    off += !d->IsPointOnFloor(x, y * vs);
+                }
+            EXPECT_GT(drawn, 1000u) << seed << " sprite " << statue->m_Sprites[which];
+            EXPECT_EQ(off, 0u) << seed << " sprite " << statue->m_Sprites[which];
+        }
+    }
+    EXPECT_EQ(statues, 3u);
 }
 
 }  // namespace

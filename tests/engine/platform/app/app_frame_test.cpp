@@ -161,4 +161,42 @@ TEST_F(AppFrame, StatisticsOverlayDrawsWithTheDebugFont) {
     EXPECT_GT(right, 620.0f);
 }
 
+// A layer that shows something in the top right corner keeps the figures
+// below it for the frame it draws it in.
+class CornerLayer : public AppObject {
+public:
+    CornerLayer(App* app, f32 bottom) : AppObject("corner"), m_App(app), m_Bottom(bottom) {}
+    bool Render(VekTime) override {
+        m_App->KeepStatsOverlayBelow(m_Bottom);
+        return true;
+    }
+    App* m_App;
+    f32 m_Bottom;
+};
+
+TEST_F(AppFrame, ALayerInTheTopRightCornerKeepsTheStatisticsBelowItForItsFrame) {
+    m_App->m_StatsOverlay = 1;
+    m_App->m_StatsText = "fps 60\nmem 10 MB";
+    // The highest row of the figures' glyphs (right of the cursor) in a frame.
+    auto top = [&] {
+        Device()->m_Draws.clear();
+        m_App->Update(0.016f);
+        Graphics::FlushBatch();
+        f32 y = 1e9f;
+        for (const GfxRecordedDraw& d : Device()->m_Draws) {
+            const auto* v = reinterpret_cast<const BasicVertex*>(d.m_Vertices.data());
+            for (size_t i = 0; i < d.m_Vertices.size() / sizeof(BasicVertex); ++i)
+                if (v[i].m_X >= 400) y = std::min(y, v[i].m_Y);
+        }
+        return y;
+    };
+    const f32 corner = top();
+    ASSERT_LT(corner, 20.0f);
+    RefPtr<CornerLayer> layer(new CornerLayer(m_App.Get(), 60));
+    m_App->InsertObject(layer.Get(), kAppActiveLayers, 0);
+    EXPECT_GE(top(), 60.0f);
+    m_App->RemoveObject(layer.Get(), kAppActiveLayers);
+    EXPECT_EQ(top(), corner) << "back in the corner without it";
+}
+
 }  // namespace

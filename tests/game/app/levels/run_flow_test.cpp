@@ -111,7 +111,8 @@ TEST_F(RunFlowTest, WithoutADeathScreenADeathLeadsBackIntoTheRun) {
     ASSERT_TRUE(Hero()->Die(Level(), "dung_killer_test"));
     EXPECT_TRUE(KryDeathTownTransition::Get()) << "on to the town";
     EXPECT_TRUE(FramesUntil([&] { return !first.Get(); })) << "the level goes";
-    EXPECT_EQ(m_Hero->m_HitPoints, 1);
+    // No town to heal him: he rises refilled, not at one hit point.
+    EXPECT_EQ(m_Hero->m_HitPoints, m_Hero->GetEffectiveMaxHitPoints());
     EXPECT_TRUE(EnterFromTheCrosscut()) << Text(log);
     EXPECT_TRUE(FramesUntil([&] { return Level() && Hero(); })) << Text(log);
     EXPECT_FALSE(Hero()->IsDead());
@@ -132,7 +133,7 @@ TEST_F(RunFlowTest, AHeroSavedAtNoHealthIsLedOnAsAfterADeath) {
     EXPECT_TRUE(log.Contains("KryPlayerObj -> the hero began the level dead"));
     EXPECT_TRUE(EnterFromTheCrosscut()) << Text(log);
     EXPECT_TRUE(FramesUntil([&] { return Level() && Hero(); })) << Text(log);
-    EXPECT_EQ(m_Hero->m_HitPoints, 1);
+    EXPECT_EQ(m_Hero->m_HitPoints, m_Hero->GetEffectiveMaxHitPoints()) << "risen refilled, as without a town";
     EXPECT_FALSE(Hero()->IsDead());
 }
 

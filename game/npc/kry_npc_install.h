@@ -1,0 +1,5 @@
+#pragma once
+// The start-up call of the town NPC windows' library: it fills the game's
+// slots that the library owns (the reveal of a found card).
+
+void KryInstallNpc();
