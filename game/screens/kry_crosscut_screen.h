@@ -169,6 +169,21 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     bool RenderCrosscut(VekTime param, f32 shift, bool withoutTop);
     void RenderPages(const Vek::ClipRect& view, bool overlay, f32 overlayStrength, VekTime param, f32 offset);
 
+    // ---- drawing the picture (kry_crosscut_render.cpp)
+    void RenderPageBackground(f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase, u32 colourTop,
+                              u32 colourStripTop, u32 colourStripBottom);
+    void RenderBottomPage(VekTime param, f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase);
+    void RenderChamber(KryFlexiLevel* level, f32 y, f32 w, u8 kind, s32 j, f32 brightness, f32 covering, bool textured,
+                       Vek::RandomEngine& random, u32 heroFlags, f32 hover, Vek::Color coverColour, bool hideHero,
+                       VekTime param, f32 x);
+    void RenderGamePage(s32 page, f32 top, const Vek::ClipRect& view, bool overlay, f32 overlayStrength, VekTime param,
+                        f32 offset);
+    void RenderMonsterFigures(KryFlexiLevel* level, f32 rowY, f32 available, Vek::Color tint, f32 fade, VekTime param,
+                              f32 rowLeft);
+    void RenderLevelPrizes(u32 index, KryFlexiLevel* level, f32 x, f32 y, f32 w);
+    void RenderPrizeIcon(u8 state, f32 x, f32 y, f32 scale, Vek::Color colour);
+    void RenderButtons(VekTime param, f32 offset);
+
     // ---- tooltips
     void UpdateMonsterTooltip(f32 dt);
     void UpdatePrizeTooltip(f32 dt);
@@ -299,19 +314,4 @@ private:
     void DropButton(Vek::RefPtr<Vek::GUIButton>& button);
     void PlaceBackToTown(bool visible);
     Vek::RefPtr<Vek::HierHierachyWidget> CreateMonsterFigure(u16 type);
-
-    // Drawing (kry_crosscut_render.cpp).
-    void RenderPageBackground(f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase, u32 colourTop,
-                              u32 colourStripTop, u32 colourStripBottom);
-    void RenderBottomPage(VekTime param, f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase);
-    void RenderChamber(KryFlexiLevel* level, f32 y, f32 w, u8 kind, s32 j, f32 brightness, f32 covering, bool textured,
-                       Vek::RandomEngine& random, u32 heroFlags, f32 hover, Vek::Color coverColour, bool hideHero,
-                       VekTime param, f32 x);
-    void RenderGamePage(s32 page, f32 top, const Vek::ClipRect& view, bool overlay, f32 overlayStrength, VekTime param,
-                        f32 offset);
-    void RenderMonsterFigures(KryFlexiLevel* level, f32 rowY, f32 available, Vek::Color tint, f32 fade, VekTime param,
-                              f32 rowLeft);
-    void RenderLevelPrizes(u32 index, KryFlexiLevel* level, f32 x, f32 y, f32 w);
-    void RenderPrizeIcon(u8 state, f32 x, f32 y, f32 scale, Vek::Color colour);
-    void RenderButtons(VekTime param, f32 offset);
 };
