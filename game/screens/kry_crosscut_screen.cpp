@@ -19,8 +19,10 @@
 #include "game/app/levels/kry_flexi_level.h"
 #include "game/app/levels/kry_level_entry_hooks.h"
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
+#include "game/gui/look/kry_break_widget.h"
 #include "game/gui/look/kry_gui_drawer.h"
 #include "game/gui/look/kry_gui_params.h"
+#include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_front_end.h"
 
@@ -127,6 +129,30 @@ void KryCrosscutScreen::TellProgressBar() {
     if (hooks.m_SetProgressBarPosition) hooks.m_SetProgressBarPosition(s32(m_Scroll.m_Position));
 }
 
+void KryCrosscutScreen::ShowProgressBar(f32 slideSpeed) {
+    KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get();
+    if (!bar) return;
+    bar->SetCrosscutLayout(true);
+    bar->SyncWithCrosscut(0);
+    bar->m_Shown = true;
+    if (slideSpeed > 0)
+        bar->m_SlideSpeed = slideSpeed;
+    else
+        bar->ApplyShown();
+    bar->JumpToScrollPos(u32(std::max(GetScrollTarget(), 0)));
+}
+
+bool KryCrosscutScreen::GetProgressMarks(KryCrosscutMarks& marks) const {
+    if (m_Pages.empty()) return false;
+    marks.m_PictureEnd = m_Pages.back().m_Bottom;
+    marks.m_Player = m_PlayerPixelPos;
+    marks.m_GameEnd = m_GameEndPixelPos;
+    // The archdemon burns where the hell bottom begins.
+    marks.m_Demon = m_BottomY;
+    std::copy(std::begin(m_QuestY), std::end(m_QuestY), marks.m_Quests);
+    return true;
+}
+
 // ---- construction ----------------------------------------------------------------------
 
 KryCrosscutScreen::KryCrosscutScreen(const VekString& name) : Vek::AppObject(name) {
@@ -227,6 +253,7 @@ void KryCrosscutScreen::Show(bool visible) {
         SyncScrollRange();
         m_ProgressTold = false;
         SetScrollPosition(GetScrollTarget());
+        ShowProgressBar(0);
         if (Vek::AppObject* hud = HudLayer();
             hud && m_BackToTown &&
             !hud->FindObject(m_BackToTown->GetName(), Vek::GUIFrame::StaticGetClass(), VEK_GROUP_MULTIPLE))
@@ -384,36 +411,20 @@ void KryCrosscutScreen::RefreshGoDownButton() {
     SetIcon(button, m_GuiTexture.Get(), kGoDownIconLocked);
     if (KryGUIButtonParam* p = ParamsOf(button)) p->m_DisabledCaption = Vek::Color(kTextDisabled);
     if (Vek::GUIWidget* old = m_BreakWidget.Get()) m_Children.Remove(old);
-    m_BreakWidget.Reset(nullptr);
+    m_BreakWidget = nullptr;
     m_BreakLoaded = false;
-    // The padlock is the look's lock-break widget, made by its class name.
-    Vek::RefPtr<Vek::Object> made(LumCreateByClassName("KryBreakWidget", VekString("icon")));
-    Vek::GUIWidget* lock = Vek::VekCast<Vek::GUIWidget>(made.Get());
-    if (!lock) {
-        // Without the widget there is no lock to break: the way down opens.
-        SetGoDownEnabled(true);
-        button->SetTooltipText(Text("cc_go_down_ttip"));
-        SetIcon(button, m_GuiTexture.Get(), kGoDownIcon);
-        return;
-    }
-    Vek::Class* cls = lock->GetClass();
-    auto setTexture = [&](const char* prop) {
-        if (auto* p = dynamic_cast<Vek::TypedValueProperty<void*>*>(cls->FindValueProperty(VekString(prop))))
-            p->SetValue(lock, m_GuiTexture.Get());
-    };
-    auto setText = [&](const char* prop, const char* value) {
-        if (Vek::ValueProperty* p = cls->FindValueProperty(VekString(prop))) p->SetValueString(lock, VekString(value));
-    };
-    setTexture("Texture");
-    setTexture("GlowTexture");
-    setText("Sprite ID", "231");
-    setText("GlowSprite", "550");
-    setText("GLowScale", "3.000");
+    Vek::RefPtr<KryBreakWidget> made(new KryBreakWidget(VekString("icon")));
+    KryBreakWidget* lock = made.Get();
+    lock->SetTexture(m_GuiTexture.Get());
+    lock->SetGlowTexture(m_GuiTexture.Get());
+    lock->m_SpriteId = 231;
+    lock->m_GlowSprite = 550;
+    lock->m_GlowScale = 3.0f;
     lock->m_Position = {button->m_Position.m_X + button->GetSize().m_X - 60,
                         button->m_Position.m_Y + button->GetSize().m_Y / 2, 0};
     lock->SetSize(1, 1);
     m_Children.Insert(lock, 1);
-    m_BreakWidget.Reset(lock);
+    m_BreakWidget = lock;
     m_Clock = 0;
 }
 
@@ -478,7 +489,7 @@ void KryCrosscutScreen::Rebuild() {
     DropButton(m_GoDownButton);
     DropButton(m_FreeplayButton);
     if (Vek::GUIWidget* old = m_BreakWidget.Get()) m_Children.Remove(old);
-    m_BreakWidget.Reset(nullptr);
+    m_BreakWidget = nullptr;
     m_Pages.push_back(Page());
 
     KryCharacter* ch = Character();

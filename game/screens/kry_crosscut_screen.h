@@ -31,6 +31,7 @@
 #include <vector>
 
 class KryCharacter;
+struct KryCrosscutMarks;
 class KryFlexiGame;
 class KryFlexiLevel;
 namespace Vek {
@@ -208,6 +209,8 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     bool GetFlexiZoomOut() const { return m_FlexiZoomOut; }
     void SetFlexiZoomOut(bool on) { m_FlexiZoomOut = on; }
     u32 GetScreenHeightProp() const { return m_Pages.empty() ? 0 : m_Pages.back().m_Bottom; }
+    // The picture's places the game progress bar mirrors; false without pages.
+    bool GetProgressMarks(KryCrosscutMarks& marks) const;
 
     // ---- the scroll position ("setting" it: at once, smoothing stopped)
     void SetScrollPosition(s32 v);
@@ -249,8 +252,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     std::vector<Page> m_Pages;
     s32 m_LastGameNumber = 0;
     f32 m_PictureOffset = 0, m_PreviousPictureOffset = 0;
-    // The padlock on the go-down button (a "KryBreakWidget" by class name).
-    Vek::WeakPtr<Vek::GUIWidget> m_BreakWidget;
+    // The padlock on the go-down button; the child group holds no
+    // reference, this does.
+    Vek::RefPtr<Vek::GUIWidget> m_BreakWidget;
     bool m_BreakLoaded = false;
     u32 m_PlayerPixelPos = 0;
     u32 m_GameEndPixelPos = 0;
@@ -308,6 +312,9 @@ private:
     void UpdateInput(f32 dt);
     // The scroll position is told to the progress bar, when there is one.
     void TellProgressBar();
+    // The progress bar as this screen's scroll bar: its layout, the picture's
+    // places and the scroll target, slid in at once (speed 0) or at the speed.
+    void ShowProgressBar(f32 slideSpeed);
     void SyncScrollRange();
     Vek::RefPtr<Vek::GUIButton> MakeActionButton(s32 eventId, f32 x, f32 y, f32 w, f32 h, const char* label,
                                                  Vek::Color text);

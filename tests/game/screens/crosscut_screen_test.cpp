@@ -9,10 +9,13 @@
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/character/kry_character_run.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
 #include "game/app/levels/kry_level_entry_hooks.h"
+#include "game/gui/look/kry_break_widget.h"
+#include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "tests/game/app/game_fixture.h"
@@ -150,10 +153,10 @@ TEST_F(CrosscutTest, TheWayDownClosesAFinishedGameOnlyOnceItsPadlockIsGone) {
     EXPECT_EQ(m_Screen->m_GoDownButton->GetLabel(), "cc_go_down");
     // While a padlock lies on it, the way down is refused.
     Vek::RefPtr<Vek::GUIWidget> lock(new Vek::GUIWidget("icon"));
-    m_Screen->m_BreakWidget.Reset(lock.Get());
+    m_Screen->m_BreakWidget = lock.Get();
     EXPECT_FALSE(Send(m_Screen.Get(), S::kGoDown, m_Screen->m_GoDownButton.Get()));
     EXPECT_EQ(Open(), first);
-    m_Screen->m_BreakWidget.Reset(nullptr);
+    m_Screen->m_BreakWidget = nullptr;
     // Then the game closes and the next one is laid out and shown.
     EXPECT_FALSE(Send(m_Screen.Get(), S::kGoDown, m_Screen->m_GoDownButton.Get()));
     EXPECT_TRUE(first->IsClosed());
@@ -162,6 +165,30 @@ TEST_F(CrosscutTest, TheWayDownClosesAFinishedGameOnlyOnceItsPadlockIsGone) {
     EXPECT_EQ(m_Hero->GetGameCount(), 2u);
     EXPECT_EQ(m_Screen->GetPageOfGame(Open()), 2);
     EXPECT_EQ(m_Screen->m_LevelView, S::kViewClosing);
+}
+
+TEST_F(CrosscutTest, AGameCompletedLocksTheWayDownUntilItsPadlockHasBroken) {
+    Levels(3);
+    m_Screen->Rebuild();
+    KryFlexiGame* first = Open();
+    first->m_LevelsOpen = s8(first->GetLevelCount() + 1);
+    ASSERT_TRUE(KryGetCharacterRunHooks().m_CrosscutGameCompleted);
+    KryGetCharacterRunHooks().m_CrosscutGameCompleted();
+    auto* lock = Vek::VekCast<KryBreakWidget>(m_Screen->m_BreakWidget.Get());
+    ASSERT_TRUE(lock) << "the padlock lies on the way down";
+    EXPECT_EQ(lock->m_SpriteId, 231u);
+    EXPECT_EQ(lock->GetTexture(), m_Screen->m_GuiTexture.Get());
+    EXPECT_FALSE(Send(m_Screen.Get(), S::kGoDown, m_Screen->m_GoDownButton.Get()));
+    EXPECT_EQ(Open(), first) << "refused while locked";
+    // Shown after the level, the screen breaks it.
+    ShowIdle();
+    m_Screen->Update(0.05f);
+    ASSERT_EQ(m_Screen->m_BreakWidget.Get(), lock);
+    EXPECT_TRUE(lock->IsBreaking());
+    for (int i = 0; i < 80 && m_Screen->m_BreakWidget.Get(); ++i) m_Screen->Update(0.05f);
+    EXPECT_FALSE(m_Screen->m_BreakWidget.Get()) << "gone once broken";
+    EXPECT_FALSE(Send(m_Screen.Get(), S::kGoDown, m_Screen->m_GoDownButton.Get()));
+    EXPECT_TRUE(first->IsClosed());
 }
 
 TEST_F(CrosscutTest, BackUpLeadsOnceToTheSelectScreenUntilTheTownIsThere) {
@@ -200,6 +227,54 @@ TEST_F(CrosscutTest, TheProgressBarIsToldTheScrollPositionAndHiddenWithTheScreen
     EXPECT_EQ(hidden, 1);
     hooks = savedHooks;
     entry = savedEntry;
+}
+
+// The HUD's own bar: the screen makes it its scroll bar while shown, with
+// the picture's places, and follows it when it is dragged.
+TEST_F(CrosscutTest, TheProgressBarBecomesTheScreensScrollBar) {
+    KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get();
+    ASSERT_TRUE(bar) << "the HUD layer's bar";
+    ASSERT_FALSE(bar->m_ScrollMode);
+    Levels(9);
+    Open()->m_LevelsOpen = s8(Open()->GetLevelCount());
+    m_Hero->SetCurrentLevel(LevelOf(Open()->GetLevelCount() - 1));
+    m_Screen->Rebuild();
+    m_Screen->Show(true);
+    EXPECT_TRUE(bar->m_ScrollMode);
+    EXPECT_FLOAT_EQ(bar->m_Position.m_X, 15.0f);
+    EXPECT_TRUE(bar->m_Shown);
+    EXPECT_FLOAT_EQ(bar->m_Slide, 1.0f) << "in at once";
+    EXPECT_EQ(bar->m_Range, m_Screen->GetScreenHeightProp());
+    EXPECT_EQ(bar->m_Player, m_Screen->GetPlayerPixelPos());
+    EXPECT_EQ(bar->m_GameEnd, m_Screen->GetGameEndPixelPos());
+    EXPECT_EQ(bar->m_Demon, m_Screen->m_BottomY);
+    EXPECT_EQ(bar->m_Quests[0], m_Screen->m_QuestY[0]);
+    ASSERT_GT(m_Screen->GetScrollPosition(), 0u);
+    EXPECT_EQ(bar->GetScrollbarPos(), m_Screen->GetScrollPosition());
+    // Dragged, the bar takes the picture along.
+    bar->m_Dragging = true;
+    bar->SetScrollbarPos(120);
+    m_Screen->Update(0.05f);
+    bar->m_Dragging = false;
+    EXPECT_EQ(m_Screen->GetScrollPosition(), 120u);
+    // Back up: the bar slides out as the view glides to the top.
+    ShowIdle();
+    ASSERT_FALSE(Send(m_Screen.Get(), S::kBackToTown, nullptr));
+    EXPECT_FALSE(bar->m_Shown);
+    EXPECT_FLOAT_EQ(bar->m_SlideSpeed, 2.0f);
+    EXPECT_EQ(bar->m_ScrollTarget, 0);
+    m_Screen->Show(false);
+    EXPECT_FLOAT_EQ(bar->m_Slide, 0.0f);
+    bar->SetCrosscutLayout(false);
+    // Without a picture there is nothing to mirror (the other screen takes
+    // the singleton's place last).
+    KryCrosscutMarks marks;
+    ASSERT_TRUE(KryGetGameHooks().m_CrosscutGetProgressMarks);
+    EXPECT_TRUE(KryGetGameHooks().m_CrosscutGetProgressMarks(marks));
+    EXPECT_EQ(marks.m_PictureEnd, m_Screen->GetScreenHeightProp());
+    Vek::RefPtr<KryCrosscutScreen> empty(new KryCrosscutScreen("other"));
+    empty->m_Pages.clear();
+    EXPECT_FALSE(KryGetGameHooks().m_CrosscutGetProgressMarks(marks));
 }
 
 TEST_F(CrosscutTest, PagesTakeTheHeightsOfTheirGames) {
