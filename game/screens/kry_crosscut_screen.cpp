@@ -313,7 +313,7 @@ void SetIcon(Vek::GUIButton* button, Vek::Texture* gui, u32 sprite) {
     Vek::GUISpriteWidget* icon = Vek::VekCast<Vek::GUISpriteWidget>(
         button->FindObject(VekString("icon"), Vek::GUISpriteWidget::StaticGetClass(), Vek::kGuiWidgets));
     if (!icon) {
-        Vek::RefPtr<Vek::GUISpriteWidget> made(new Vek::GUISpriteWidget("icon", nullptr, 0, 63, 24, 0));
+        Vek::RefPtr<Vek::GUISpriteWidget> made(new Vek::GUISpriteWidget("icon", nullptr, sprite, 63, 24, 0));
         button->InsertObject(made.Get(), Vek::kGuiWidgets, 1);
         icon = made.Get();
     }
@@ -417,8 +417,8 @@ void KryCrosscutScreen::RefreshGoDownButton() {
     KryBreakWidget* lock = made.Get();
     lock->SetTexture(m_GuiTexture.Get());
     lock->SetGlowTexture(m_GuiTexture.Get());
-    lock->m_SpriteId = 231;
-    lock->m_GlowSprite = 550;
+    lock->m_SpriteId = kPadlock;
+    lock->m_GlowSprite = kPadlockGlow;
     lock->m_GlowScale = 3.0f;
     lock->m_Position = {button->m_Position.m_X + button->GetSize().m_X - 60,
                         button->m_Position.m_Y + button->GetSize().m_Y / 2, 0};

@@ -62,6 +62,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // Hero flags of a chamber.
     enum : u32 { kHeroEntrance = 1, kHeroExit = 2, kHoverEntrance = 4, kHoverExit = 8 };
 
+    // The lock-break widget's padlock and its glow in the interface sheet.
+    static constexpr u32 kPadlock = 555;
+    static constexpr u32 kPadlockGlow = 171;
     static constexpr f32 kChamberHeight = 161.0f;
     static constexpr f32 kChamberPitch = 191.0f;
     static constexpr f32 kLowerBarHeight = 145.0f;

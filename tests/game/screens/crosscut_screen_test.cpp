@@ -176,7 +176,8 @@ TEST_F(CrosscutTest, AGameCompletedLocksTheWayDownUntilItsPadlockHasBroken) {
     KryGetCharacterRunHooks().m_CrosscutGameCompleted();
     auto* lock = Vek::VekCast<KryBreakWidget>(m_Screen->m_BreakWidget.Get());
     ASSERT_TRUE(lock) << "the padlock lies on the way down";
-    EXPECT_EQ(lock->m_SpriteId, 231u);
+    EXPECT_EQ(lock->m_SpriteId, 555u) << "the sheet's padlock";
+    EXPECT_EQ(lock->m_GlowSprite, 171u);
     EXPECT_EQ(lock->GetTexture(), m_Screen->m_GuiTexture.Get());
     EXPECT_FALSE(Send(m_Screen.Get(), S::kGoDown, m_Screen->m_GoDownButton.Get()));
     EXPECT_EQ(Open(), first) << "refused while locked";
