@@ -417,6 +417,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         exited = WaitForLog(pid, "KryDungeon::ExitPlayer", 4000, before);
     }
     ASSERT_TRUE(exited) << "no click used the stairs\n" << Log().substr(before);
+    ASSERT_TRUE(PointerOffTheCrosscut(display));
     size_t stairs = before;
     ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer", "Dungeon saved to file: dung\\0_maze_0.dung"}, stairs));
     // The crosscut screen shows the game's chambers, the second level's the
@@ -424,7 +425,10 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // its hearts or fewer is asked first).
     size_t crosscut = stairs;
     ASSERT_TRUE(WaitForSteps(pid, {"KryDev -> crosscut level 1 at "}, crosscut, 30000)) << Log().substr(stairs);
-    Shot(display, window, "08_crosscut");
+    // Its picture once it has faded in and stands still.
+    Still(display, window);
+    Settle();
+    KeepPicture(Still(display, window), "08_crosscut");
     GoOnIntoTheLevel(display, pid, stairs);
     ASSERT_TRUE(WaitForSteps(pid,
                              {"KryCrosscutScreen -> starting the current level",

@@ -340,6 +340,10 @@ protected:
                            &r.m_Left, &r.m_Top, &r.m_Right, &r.m_Bottom, &r.m_MonsterX, &r.m_MonsterY) == 7;
     }
     static int WindowPixel(double logical) { return int(logical * (kDriverWidth / 1920.0)); }
+    // The pointer to the window's left edge, beside the progress bar, where
+    // no chamber lies: one resting on a chamber as the crosscut slides in
+    // would choose that level to enter.
+    bool PointerOffTheCrosscut(const VirtualDisplay& display) { return MoveTo(display, 2, WindowPixel(600)); }
     // On the crosscut screen after the offset the way down into the next game
     // is clicked (again while a slow program did not take it); true once the
     // finished game closed.
