@@ -53,6 +53,9 @@ class KryDropObj : public KryDungObj, public KryIDrop, public KryIClickTarget {
     VekString GetPickUpText() const override { return GetName(); }
     // The label: the string-table text of the kind (of the card for a charge).
     VekString GetName() const;
+    // The label's string id of a charge of the card; null for a card whose
+    // charges have no label.
+    static const char* ChargeLabelKey(u32 cardId);
 
     // Gold of the amount: a coin, piles by the game's gold-pile limits, or
     // chalices (corrected, with a warning, where the amount does not fit).

@@ -341,6 +341,30 @@ TEST_F(CardSpellObjects, ALevelThreeMeteorDropsThreeRocksOnItsTarget) {
     EXPECT_FALSE(meteor->IsInGrid());
 }
 
+// Without a live target the card still sets out its controller, aimed at
+// nothing: its rocks fall round the controller itself.
+TEST_F(CardSpellObjects, AMeteorWithoutALiveTargetStillSetsOutItsController) {
+    MakeHero(2, 1, 300);
+    for (bool dead : {false, true}) {
+        SCOPED_TRACE(dead ? "a dead target" : "no target");
+        for (KryMeteorCtrlObj* m : ObjectsOf<KryMeteorCtrlObj>()) m_Dungeon->RemoveObject(m, 0);
+        m_Obj->m_Target.Reset(nullptr);
+        if (dead) {
+            KryMonsterObj* monster = Place(101, 700, 400);
+            ASSERT_TRUE(monster);
+            monster->m_State = DMS_DEAD;
+            ASSERT_TRUE(monster->IsDead());
+            m_Obj->m_Target.Reset(monster);
+        }
+        auto* card = UseCard<KryMeteorCard>(42, 3);
+        ASSERT_TRUE(card);
+        const std::vector<KryMeteorCtrlObj*> made = ObjectsOf<KryMeteorCtrlObj>();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->m_RocksLeft, 2);
+        EXPECT_FALSE(made[0]->m_Target.Get());
+    }
+}
+
 // A walking target gets its rock 60 units ahead along its walk.
 TEST_F(CardSpellObjects, AMeteorFallsAheadOfAWalkingTarget) {
     MakeHero(2, 1, 300);
