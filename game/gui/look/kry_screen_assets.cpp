@@ -87,6 +87,19 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the tips screen", kGui, {102}},
         // The glow over the pad pointer and its mark on the floor.
         {"the pad pointer", "textures\\dungeon.tex", {5, 168}},
+        // The padlock on the way down and its glow, the ways down (open,
+        // locked), a level swept clean, the prizes' ring and tick.
+        {"the crosscut screen", kGui, {171, 318, 332, 544, 555, 556, 855}},
+        // The surface's top sheet and the light over a hovered chamber.
+        {"the crosscut screen", "textures\\crosscut.tex", {1, 5}},
+        // The tiled earth of each theme and the flames of hell.
+        {"the crosscut screen", "textures\\cc_bg_maze.tex", {1}},
+        {"the crosscut screen", "textures\\cc_bg_cat.tex", {1}},
+        {"the crosscut screen", "textures\\cc_bg_hell.tex", {1}},
+        {"the crosscut screen", "textures\\cc_bg_hell_flame.tex", {1}},
+        {"the crosscut screen", "textures\\maze_back.tex", {1}},
+        // A monster's mark and its shadow in a chamber.
+        {"the crosscut screen", "textures\\cc_wiz.tex", {18, 19}},
     };
     return kSprites;
 }
@@ -121,6 +134,7 @@ const std::vector<KryScreenFile>& Files() {
         {"the hall of fame", "frames\\selscreen_hof_filter.proto_frm"},
         {"the tombstone's question", "frames\\restore_dialog.proto_frm"},
         {"the game progress bar", "textures\\paper_treat.tex"},
+        {"the crosscut screen", "frames\\cc_back_to_town.vek"},
         {"the lock-break widget", "effects\\break_widget_fx.vek"},
         {"the lock-break widget", "effects\\break_widget_back_fx.vek"},
         {"the lock-break widget", "sound_kry\\lock_load.ogg"},
