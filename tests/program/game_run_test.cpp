@@ -191,12 +191,24 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
     const Sight first = WaitForSight(pid, mark, far, 30000);
     ASSERT_TRUE(far(first)) << "the zombie is not in view out of reach\n" << Log().substr(mark);
 
-    // One click on it, aimed where the report shows it once the hero stands
-    // and the pointer is over it: the hero walks up to it.
+    // The pointer resting on it, without a press, leaves the hero where he
+    // stands.
     const Sight still = Standing(pid, mark, 15000);
     Point zombie;
     ASSERT_TRUE(outOfReach(still, zombie)) << Log().substr(mark);
     const double away = Distance(zombie, still.m_Hero);
+    auto over = [](const Sight& s) { return s.m_Hovered.rfind("KryMonster", 0) == 0; };
+    auto moved = [&](const Sight& s) { return Distance(s.m_HeroWorld, still.m_HeroWorld) > 5; };
+    const std::string walked = "a pointer resting on the zombie moved the hero\n";
+    ASSERT_TRUE(PointTo(display, pid, zombie)) << Log().substr(mark);
+    const Sight hovering = WaitForSight(
+        pid, Mark(), [&](const Sight& s) { return over(s) || moved(s); }, 3000);
+    ASSERT_FALSE(moved(hovering)) << walked << Log().substr(mark);
+    ASSERT_TRUE(over(hovering)) << "the pointer did not rest on the zombie\n" << Log().substr(mark);
+    EXPECT_FALSE(moved(WaitForSight(pid, Mark(), moved, 3000))) << walked << Log().substr(mark);
+
+    // One click on it, aimed where the report shows it once the hero stands
+    // and the pointer is over it: the hero walks up to it.
     ASSERT_TRUE(ClickOn(display, pid, mark, "KryMonster", outOfReach)) << "the pointer did not come over the zombie\n"
                                                                        << Log().substr(mark);
     const Point from = still.m_HeroWorld;
