@@ -178,7 +178,9 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
     // near, and is told from the level's own monsters by its type.
     constexpr int kZombie = 601;
     pid_t pid = -1;
-    ASSERT_FALSE(Begin(display, pid, {{"KRY_DEV_SEED", "1"}, {"KRY_DEV_MONSTERS", std::to_string(kZombie)}}).empty());
+    const std::string window =
+        Begin(display, pid, {{"KRY_DEV_SEED", "1"}, {"KRY_DEV_MONSTERS", std::to_string(kZombie)}});
+    ASSERT_FALSE(window.empty());
     const size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (intro over)");
     ASSERT_NE(mark, std::string::npos);
     ASSERT_NE(Log().find("KRY_DEV_MONSTERS: monster type 601 placed at"), std::string::npos) << Log();
@@ -206,6 +208,7 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
     ASSERT_FALSE(moved(hovering)) << walked << Log().substr(mark);
     ASSERT_TRUE(over(hovering)) << "the pointer did not rest on the zombie\n" << Log().substr(mark);
     EXPECT_FALSE(moved(WaitForSight(pid, Mark(), moved, 3000))) << walked << Log().substr(mark);
+    KeepPicture(display.Capture(window), "monster_click_01_pointer_resting");
 
     // One click on it, aimed where the report shows it once the hero stands
     // and the pointer is over it: the hero walks up to it.
@@ -223,6 +226,7 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
                 Distance(near, after.m_Hero) < away)
         << "the click did not send the hero to the zombie\n"
         << Log().substr(mark);
+    KeepPicture(display.Capture(window), "monster_click_02_walking_up");
     Sight fought = WaitForSight(pid, Mark(), reached, 15000);
     ASSERT_TRUE(reached(fought)) << Log().substr(mark);
 
