@@ -178,7 +178,9 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
     // near, and is told from the level's own monsters by its type.
     constexpr int kZombie = 601;
     pid_t pid = -1;
-    ASSERT_FALSE(Begin(display, pid, {{"KRY_DEV_SEED", "1"}, {"KRY_DEV_MONSTERS", std::to_string(kZombie)}}).empty());
+    const std::string window =
+        Begin(display, pid, {{"KRY_DEV_SEED", "1"}, {"KRY_DEV_MONSTERS", std::to_string(kZombie)}});
+    ASSERT_FALSE(window.empty());
     const size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (intro over)");
     ASSERT_NE(mark, std::string::npos);
     ASSERT_NE(Log().find("KRY_DEV_MONSTERS: monster type 601 placed at"), std::string::npos) << Log();
@@ -191,12 +193,25 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
     const Sight first = WaitForSight(pid, mark, far, 30000);
     ASSERT_TRUE(far(first)) << "the zombie is not in view out of reach\n" << Log().substr(mark);
 
-    // One click on it, aimed where the report shows it once the hero stands
-    // and the pointer is over it: the hero walks up to it.
+    // The pointer resting on it, without a press, leaves the hero where he
+    // stands.
     const Sight still = Standing(pid, mark, 15000);
     Point zombie;
     ASSERT_TRUE(outOfReach(still, zombie)) << Log().substr(mark);
     const double away = Distance(zombie, still.m_Hero);
+    auto over = [](const Sight& s) { return s.m_Hovered.rfind("KryMonster", 0) == 0; };
+    auto moved = [&](const Sight& s) { return Distance(s.m_HeroWorld, still.m_HeroWorld) > 5; };
+    const std::string walked = "a pointer resting on the zombie moved the hero\n";
+    ASSERT_TRUE(PointTo(display, pid, zombie)) << Log().substr(mark);
+    const Sight hovering = WaitForSight(
+        pid, Mark(), [&](const Sight& s) { return over(s) || moved(s); }, 3000);
+    ASSERT_FALSE(moved(hovering)) << walked << Log().substr(mark);
+    ASSERT_TRUE(over(hovering)) << "the pointer did not rest on the zombie\n" << Log().substr(mark);
+    EXPECT_FALSE(moved(WaitForSight(pid, Mark(), moved, 3000))) << walked << Log().substr(mark);
+    KeepPicture(display.Capture(window), "monster_click_01_pointer_resting");
+
+    // One click on it, aimed where the report shows it once the hero stands
+    // and the pointer is over it: the hero walks up to it.
     ASSERT_TRUE(ClickOn(display, pid, mark, "KryMonster", outOfReach)) << "the pointer did not come over the zombie\n"
                                                                        << Log().substr(mark);
     const Point from = still.m_HeroWorld;
@@ -211,6 +226,7 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
                 Distance(near, after.m_Hero) < away)
         << "the click did not send the hero to the zombie\n"
         << Log().substr(mark);
+    KeepPicture(display.Capture(window), "monster_click_02_walking_up");
     Sight fought = WaitForSight(pid, Mark(), reached, 15000);
     ASSERT_TRUE(reached(fought)) << Log().substr(mark);
 

@@ -76,7 +76,9 @@ void HeroLevelTest::Frame(f32 dt) {
     m_Obj->Update(dt, m_Dungeon.Get(), 0);
     m_Dungeon->UpdateGridObjects(dt);
     m_Dungeon->m_DeferredRelease.clear();
-    for (u8& k : Vek::Root::Get()->GetInput().m_Keys) k = (k & Vek::kKeyDown) ? u8(Vek::kKeyDown) : u8(0);
+    // A key pressed and let go within the frame is up once the frame ends.
+    for (u8& k : Vek::Root::Get()->GetInput().m_Keys)
+        k = (k & Vek::kKeyDown) && !((k & Vek::kKeyPressed) && (k & Vek::kKeyReleased)) ? u8(Vek::kKeyDown) : u8(0);
 }
 
 KryMonsterObj* HeroLevelTest::Place(s32 type, f32 x, f32 y, u8 hearts) {
