@@ -13,6 +13,7 @@
 #include "engine/core/root/point.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/singleton.h"
+#include "engine/core/root/slot_list.h"
 #include "engine/core/script/angel_script.h"
 #include "engine/platform/online/steam_api.h"
 #include "game/app/character/kry_hero_mark.h"
@@ -87,6 +88,13 @@ struct KrySaveHooks {
     bool (*m_HasCurrentLevel)() = nullptr;
 };
 KrySaveHooks& KryGetSaveHooks();
+
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKrySaveHookSlots[] = {
+    VEK_SLOT(KrySaveHooks, m_SaveCurrentLevel),
+    VEK_SLOT(KrySaveHooks, m_HasCurrentLevel),
+};
+VEK_SLOT_LIST_COVERS(KrySaveHooks, kKrySaveHookSlots);
 
 // ==== end of the save data block ====
 

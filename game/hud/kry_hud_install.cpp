@@ -519,8 +519,9 @@ void KryInstallHud() {
     cards.m_AddFlyingWidget = [](KryCardWidget* widget) {
         KryGUILayer* layer = KryGUILayer::Get();
         if (!layer || !widget) return false;
+        // Once in the group, at its end; through the layer, which holds one
+        // reference for its link.
         Vek::RefPtr<KryCardWidget> hold(widget);
-        // A widget flying again leaves the group with its link and reference first.
         layer->RemoveObject(widget, KryGUILayer::kGroupFly);
         layer->InsertObject(widget, KryGUILayer::kGroupFly, 1);
         return true;

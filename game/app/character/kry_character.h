@@ -7,6 +7,7 @@
 // is an object file with the character as root and its runs below it.
 
 #include "engine/core/object/class.h"
+#include "engine/core/root/slot_list.h"
 #include "game/app/kry_class_group.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "launcher/core/lum_utils.h"
@@ -93,6 +94,32 @@ struct KryCharacterHooks {
     void (*m_HealEffect)() = nullptr;
 };
 KryCharacterHooks& KryGetCharacterHooks();
+
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKryCharacterHookSlots[] = {
+    VEK_SLOT(KryCharacterHooks, m_GossipRaised),
+    VEK_SLOT(KryCharacterHooks, m_NewMonsterNotice),
+    VEK_SLOT(KryCharacterHooks, m_LevelUpNotice),
+    VEK_SLOT(KryCharacterHooks, m_RequestLevelUp),
+    VEK_SLOT(KryCharacterHooks, m_ReloadAppearance),
+    VEK_SLOT(KryCharacterHooks, m_RefreshAfterKill),
+    VEK_SLOT(KryCharacterHooks, m_BossBarExp),
+    VEK_SLOT(KryCharacterHooks, m_MonsterLevelsChanged),
+    VEK_SLOT(KryCharacterHooks, m_ExperienceChanged),
+    VEK_SLOT(KryCharacterHooks, m_FilledHandSlots),
+    VEK_SLOT(KryCharacterHooks, m_ResetHand),
+    VEK_SLOT(KryCharacterHooks, m_AskRestoreHand),
+    VEK_SLOT(KryCharacterHooks, m_PoisonDamage),
+    VEK_SLOT(KryCharacterHooks, m_PoisonResisted),
+    VEK_SLOT(KryCharacterHooks, m_ShowCardInSlot),
+    VEK_SLOT(KryCharacterHooks, m_SlotLayoutChanged),
+    VEK_SLOT(KryCharacterHooks, m_CardsWindowChanged),
+    VEK_SLOT(KryCharacterHooks, m_UpgradeNotice),
+    VEK_SLOT(KryCharacterHooks, m_DiscoveryNotice),
+    VEK_SLOT(KryCharacterHooks, m_PlaySound),
+    VEK_SLOT(KryCharacterHooks, m_HealEffect),
+};
+VEK_SLOT_LIST_COVERS(KryCharacterHooks, kKryCharacterHookSlots);
 
 // Starting max hit points (health) or max mana of a class.
 u16 KryClassStartValue(u8 characterClass, bool health);

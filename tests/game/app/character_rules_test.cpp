@@ -15,8 +15,12 @@ namespace {
 
 using VekTest::LogCapture;
 
+// The tests fill the character's slots with their own; each gives back the
+// slots it found (those the game's libraries filled, when a test of the run
+// installed them before).
 struct CharacterRulesTest : KryTest::CharacterTest {
-    ~CharacterRulesTest() override { KryGetCharacterHooks() = KryCharacterHooks(); }
+    ~CharacterRulesTest() override { KryGetCharacterHooks() = m_Found; }
+    const KryCharacterHooks m_Found = KryGetCharacterHooks();
 };
 
 // --- experience and levels ---------------------------------------------------------------------
