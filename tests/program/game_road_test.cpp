@@ -6,8 +6,8 @@
 // click and its drops are taken, a card among them, kept from its new-card
 // window into the collection: the lower bar's key opens the cards window,
 // the found card is dragged from its pane into the bar's second slot and
-// the window closed, and its key uses it (a potion once the hero has taken
-// a blow); the hero walks where the floor is clicked and the view follows;
+// the window closed, and its key uses a potion (the health potion once the
+// hero has taken a blow); the hero walks where the floor is clicked and the view follows;
 // monsters come and die by clicks, and the first kill raises the hero a
 // level: the level-up notification shows, the lower bar's button opens the
 // window for the new point and its health button grows his hearts. A click
@@ -114,6 +114,8 @@ protected:
     // The card the hero carries in the lower bar's first slot: poison nova,
     // a spell that costs mana.
     static constexpr int kCard = 65;
+    // The potions a chest can hold.
+    static constexpr int kHealthPotion = 0, kManaPotion = 1;
     // Skeletons, the weakest of the first levels' monsters, asleep in a ring
     // around the hero's start: the level made anew may hold none of its own
     // near the stairs.
@@ -289,7 +291,15 @@ protected:
         Shot(display, window, "05c_card_in_bar");
         ASSERT_TRUE(PressUntil(display, window, "i", pid, "KryGUICardsFrame -> the cards window closes", mark));
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        // A potion waits for a blow: the hero goes for the skeletons about him.
+        // The chest's card is drawn among those that drop: the potions are used
+        // here. The antidote waits for a poison the skeletons do not give, and
+        // the town portal's cast for a town the game does not have yet: the
+        // road goes on with them in the bar.
+        if (found != kHealthPotion && found != kManaPotion) {
+            std::printf("card %d is in the bar and left unused\n", found);
+            return;
+        }
+        // The health potion waits for a blow: the hero goes for the skeletons about him.
         auto hurt = [](const Sight& s) { return s.m_Values.m_Health < s.m_Values.m_MaxHealth; };
         Sight state = WaitForSight(pid, Mark(), hurt, 2000);
         for (int strike = 0; strike < 20 && !hurt(state); ++strike) {
