@@ -252,7 +252,22 @@ protected:
     // the cards window, the card is dragged from its pane into the bar's
     // second slot (the first holds the rogue's spell), the key closes the
     // window and the slot's key uses the card.
-    void PutTheFoundCardIntoTheBar(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid) {
+    void PutTheFoundCardIntoTheBar(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid,
+                                   size_t chest) {
+        // The gold came by itself; the card's drop still lying there is taken.
+        auto dropIn = [](const Sight& s, Point& p) { return s.Find("KryDropObj", p); };
+        for (int click = 0; click < 6 && Log().find("Discovery frame card id: ", chest) == std::string::npos; ++click) {
+            Point p;
+            if (!dropIn(LatestSight(chest), p)) break;
+            ClickOn(display, pid, chest, "KryDropObj", dropIn);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
+        KeepTheFoundCard(display, window, pid, chest);
+        if (HasFatalFailure()) return;
+        // A level gained meanwhile is taken before the cards window opens (its
+        // button stays only a while, and the level-up window closes the cards window).
+        if (m_Answer) m_Answer();
+        if (HasFatalFailure()) return;
         size_t mark = Mark();
         ASSERT_TRUE(PressUntil(display, window, "i", pid, "KryGUICardsFrame -> the cards window opens", mark));
         Places places;
@@ -408,7 +423,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     if (HasFatalFailure()) return;
     OpenTheChest(display, window, pid, mark, first.m_Values.m_Gold);
     if (HasFatalFailure()) return;
-    PutTheFoundCardIntoTheBar(display, window, pid);
+    PutTheFoundCardIntoTheBar(display, window, pid, mark);
     if (HasFatalFailure()) return;
 
     // Held on a point of the path, the button walks the hero along it; the
