@@ -9,11 +9,13 @@
 #include "game/cards/kry_cards_startup.h"
 #include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
+#include "game/gui/cards/kry_card_downgrade_select_frame.h"
 #include "game/gui/cards/kry_card_variant_frame.h"
 #include "game/gui/cards/kry_gui_card_pane.h"
 #include "game/gui/cards/kry_gui_cards_frame.h"
 #include "game/gui/kry_icon_helper.h"
 #include "game/gui/look/kry_gui_drawer.h"
+#include "game/gui/npc/kry_gui_fuse_controls.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 
 #include <algorithm>
@@ -70,6 +72,18 @@ void InstallCardScreens() {
     };
     screens.m_CloseVariantFrame = [] {
         if (KryCardVariantFrame* picker = KryCardVariantFrame::Get()) picker->Close(false);
+    };
+    screens.m_DowngradeFrameOpen = [] { return KryCardDowngradeSelectFrame::Get() != nullptr; };
+    screens.m_DowngradeTake = [](KryCardWidget* widget) {
+        if (KryCardDowngradeSelectFrame* select = KryCardDowngradeSelectFrame::Get())
+            select->OpenDowngradeFrame(widget);
+    };
+    screens.m_FuseSocket = [](u8 kind) -> KryCardWidget* {
+        KryGUIFuseControls* fuse = KryGUIFuseControls::Get();
+        return fuse ? fuse->FindFreeSlot(kind) : nullptr;
+    };
+    screens.m_FuseRuneChanged = [](KryCardWidget* widget) {
+        if (KryGUIFuseControls* fuse = KryGUIFuseControls::Get()) fuse->OnRunePlaced(widget);
     };
 }
 

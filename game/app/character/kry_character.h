@@ -126,6 +126,9 @@ u16 KryClassStartValue(u8 characterClass, bool health);
 // Appends count positions, the k-th uniform in [min, max) of scroll-table row
 // k plus the offset, drawn from the shared generator.
 void KryFillScrollList(std::vector<f32>& list, u32 count, const char* minColumn, const char* maxColumn, f32 offset);
+// The id in the cards table of a card that a file written before the knock
+// spell, the invisibility potion and the quickening bracer moved holds by id.
+u32 KryMovedCardId(u32 oldId);
 
 class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     VEK_DECLARE_CLASS(KryCharacter)
@@ -173,6 +176,10 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     // ---- experience and levels
     // True when the level went down or at least one level was gained.
     bool UpdateLevelFromExp();
+    // Up to the level as a record is read: no notices, the rage charged from
+    // its level on. False when the hero stands there already or no
+    // experience table gives the level.
+    bool RaiseLevelQuietly(u8 level);
     void LevelUpLogic();
     void ComputeExpParams(bool newBudget);
     VekString GetAppearanceFile() const;
@@ -360,6 +367,8 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     void PrevAttackCard();
     bool IsAttackChoiceAvailable(u8 choice) const;
     u32 CountCardsByLevel(u8 minLevel, u8 maxLevel) const;
+    // The cards that hold a lower-bar slot.
+    u32 CountSlottedCards() const;
     u32 CountCards(u8 minLevel, u8 maxLevel, s32 kind) const;
     void RefreshUnidentifiedCounts();
     bool HasUnseenCard();

@@ -39,9 +39,9 @@ struct KryCardScreenHooks {
     KryCardWidget* (*m_UpgradeWidget)() = nullptr;
     KryCardWidget* (*m_UpgradeSocket)(u8 kind) = nullptr;
     // The fuse panel's socket of a rune kind (null without the panel), told
-    // when one of its runes changes.
+    // when a rune is put into one of its sockets.
     KryCardWidget* (*m_FuseSocket)(u8 kind) = nullptr;
-    void (*m_FuseRuneChanged)() = nullptr;
+    void (*m_FuseRuneChanged)(KryCardWidget* widget) = nullptr;
     // The identify controls: present, choosing a widget, paying and
     // identifying the selected card.
     bool (*m_IdentifyOpen)() = nullptr;

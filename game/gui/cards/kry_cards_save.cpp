@@ -13,3 +13,9 @@ bool KrySaveCardCollection() {
     game->SaveOrAsk(false, false);
     return false;
 }
+
+bool KrySaveGameAfterCardChange() {
+    KryvaneGame* game = KryvaneGame::Get();
+    if (!game || !game->m_CurrentCharacter) return false;
+    return game->SaveOrAsk(false, false);
+}

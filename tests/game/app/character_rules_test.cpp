@@ -345,11 +345,14 @@ TEST_F(CharacterRulesTest, KillLedgers) {
     KryKilledMonster stranger{201, kKryMonsterCounterRegistered, 1, 1};
     hero->MonsterKilledNotify(stranger);
     EXPECT_TRUE(log.Contains("MonsterKilledNotify -> Monster type not found! (201)"));
-    // A boss's entry is negated.
-    level->m_Alloc->m_BossEntries = {3, 7, 7};
-    KryKilledMonster boss{0, 0, 0, 0, true, 7, 2};
+    // A boss's entry is negated: the first of its level, the length of its
+    // heart list (not its id).
+    level->m_Alloc->m_BossEntries = {3, 2, 2};
+    KryKilledMonster boss{0, 0, 0, 0, true, 3, 2};
     hero->MonsterKilledNotify(boss);
-    EXPECT_EQ(level->m_Alloc->m_BossEntries, (std::vector<s16>{3, -7, 7}));
+    EXPECT_EQ(level->m_Alloc->m_BossEntries, (std::vector<s16>{3, -2, 2}));
+    hero->MonsterKilledNotify(boss);
+    EXPECT_EQ(level->m_Alloc->m_BossEntries, (std::vector<s16>{3, -2, -2}));
 }
 
 TEST_F(CharacterRulesTest, KillsRaiseTheFamilysAdeptAchievementAtItsThresholds) {

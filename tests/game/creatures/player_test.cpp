@@ -506,6 +506,7 @@ TEST_F(PlayerTest, HitsTakeHealthAndTheLethalOneLeavesATombstoneAndTheDeathScree
         }
     });
     EXPECT_EQ(stones, 1);
+    EXPECT_FALSE(m_Hero->m_HealerFlags[0] || m_Hero->m_HealerFlags[1]) << "not insane";
 }
 
 // What the creatures' start-up answers for the run: the town portal leads
@@ -518,8 +519,10 @@ TEST_F(PlayerTest, TheCreaturesStartUpAnswersTheRunsSlots) {
 
     Vek::RefPtr<KryFlexiLevel> level(new KryFlexiLevel("3"));
     m_Hero->SetCurrentLevel(level.Get());
+    m_Hero->m_LevelState = 3;
     m_Obj->CastTownPortal(m_Dungeon.Get());
     EXPECT_EQ(m_Hero->GetPortalLevel(), level.Get());
+    EXPECT_EQ(m_Hero->m_LevelState, 1) << "the level is left by the portal";
     m_Hero->SetPortalLevel(nullptr);
     m_Hero->SetCurrentLevel(nullptr);
 
@@ -536,6 +539,17 @@ TEST_F(PlayerTest, TheCreaturesStartUpAnswersTheRunsSlots) {
     m_Hero->AddHealthVials(1);
     dungeon.m_MakePartFx = make;
     EXPECT_EQ(s_Effects, (std::vector<std::string>{"effects\\dung_char_heal_small_fx.vek"}));
+}
+
+// An insane hero's death sets the two flags the town's healer keeps.
+TEST_F(PlayerTest, AnInsaneDeathSetsTheHealersTwoFlags) {
+    m_Hero->m_Difficulty = 2;
+    KryDamageRecord lethal;
+    lethal.m_Amount = 20;
+    ASSERT_EQ(m_Obj->Damage(nullptr, lethal, m_Dungeon.Get(), 0, 0), 2);
+    ASSERT_TRUE(m_Obj->IsDead());
+    EXPECT_TRUE(m_Hero->m_HealerFlags[0]);
+    EXPECT_TRUE(m_Hero->m_HealerFlags[1]);
 }
 
 TEST_F(PlayerTest, ADeathInAPausedLevelWaitsForTheLevelToGoOn) {

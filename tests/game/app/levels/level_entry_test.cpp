@@ -299,7 +299,7 @@ TEST_F(LevelEntryTest, AnotherLevelsFileIsKeptAsideAndTold) {
         if (!c.m_Taken) {
             EXPECT_TRUE(log.Contains("0_maze_0.dung is another level's"));
             EXPECT_TRUE(KryTest::ReadBytes(failed) == c.m_Bytes) << "kept whole";
-            EXPECT_TRUE(log.Contains("the player is told of saved files not read: 0_maze_0.dung"));
+            EXPECT_TRUE(log.Contains("the player is told of saved files of others: 0_maze_0.dung"));
             EXPECT_EQ(forgone, 1) << "the refused level forgoes its save";
             EXPECT_TRUE(atForgo == c.m_Bytes) << "set aside before the refused level is let go";
         } else {
