@@ -244,7 +244,7 @@ protected:
                 continue;
             }
             if (!(line >> n >> atWord >> xy) || std::sscanf(xy.c_str(), "%d,%d", &x, &y) != 2) break;
-            (word == "card" ? out.m_Cards : out.m_Slots)[n] = {x * scale, y * scale};
+            (word == "card" ? out.m_Cards : out.m_Slots)[n] = {int(x * scale), int(y * scale)};
         }
         return out;
     }
