@@ -6,8 +6,8 @@
 // click and its drops are taken, a card among them, kept from its new-card
 // window into the collection: the lower bar's key opens the cards window,
 // the found card is dragged from its pane into the bar's second slot and
-// the window closed, and its key uses it (a potion once the hero has taken
-// a blow); the hero walks where the floor is clicked and the view follows;
+// the window closed, and its key uses a potion (the health potion once the
+// hero has taken a blow); the hero walks where the floor is clicked and the view follows;
 // monsters come and die by clicks, and the first kill raises the hero a
 // level: the level-up notification shows, the lower bar's button opens the
 // window for the new point and its health button grows his hearts. A click
@@ -115,6 +115,8 @@ protected:
     // The card the hero carries in the lower bar's first slot: poison nova,
     // a spell that costs mana.
     static constexpr int kCard = 65;
+    // The potions a chest can hold.
+    static constexpr int kHealthPotion = 0, kManaPotion = 1;
     // Skeletons, the weakest of the first levels' monsters, asleep in a ring
     // around the hero's start: the level made anew may hold none of its own
     // near the stairs.
@@ -243,7 +245,7 @@ protected:
                 continue;
             }
             if (!(line >> n >> atWord >> xy) || std::sscanf(xy.c_str(), "%d,%d", &x, &y) != 2) break;
-            (word == "card" ? out.m_Cards : out.m_Slots)[n] = {x * scale, y * scale};
+            (word == "card" ? out.m_Cards : out.m_Slots)[n] = {int(x * scale), int(y * scale)};
         }
         return out;
     }
@@ -251,7 +253,22 @@ protected:
     // the cards window, the card is dragged from its pane into the bar's
     // second slot (the first holds the rogue's spell), the key closes the
     // window and the slot's key uses the card.
-    void PutTheFoundCardIntoTheBar(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid) {
+    void PutTheFoundCardIntoTheBar(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid,
+                                   size_t chest) {
+        // The gold came by itself; the card's drop still lying there is taken.
+        auto dropIn = [](const Sight& s, Point& p) { return s.Find("KryDropObj", p); };
+        for (int click = 0; click < 6 && Log().find("Discovery frame card id: ", chest) == std::string::npos; ++click) {
+            Point p;
+            if (!dropIn(LatestSight(chest), p)) break;
+            ClickOn(display, pid, chest, "KryDropObj", dropIn);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
+        KeepTheFoundCard(display, window, pid, chest);
+        if (HasFatalFailure()) return;
+        // A level gained meanwhile is taken before the cards window opens (its
+        // button stays only a while, and the level-up window closes the cards window).
+        if (m_Answer) m_Answer();
+        if (HasFatalFailure()) return;
         size_t mark = Mark();
         ASSERT_TRUE(PressUntil(display, window, "i", pid, "KryGUICardsFrame -> the cards window opens", mark));
         Places places;
@@ -290,7 +307,15 @@ protected:
         Shot(display, window, "05c_card_in_bar");
         ASSERT_TRUE(PressUntil(display, window, "i", pid, "KryGUICardsFrame -> the cards window closes", mark));
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        // A potion waits for a blow: the hero goes for the skeletons about him.
+        // The chest's card is drawn among those that drop: the potions are used
+        // here. The antidote waits for a poison the skeletons do not give, and
+        // the town portal's cast for a town the game does not have yet: the
+        // road goes on with them in the bar.
+        if (found != kHealthPotion && found != kManaPotion) {
+            std::printf("card %d is in the bar and left unused\n", found);
+            return;
+        }
+        // The health potion waits for a blow: the hero goes for the skeletons about him.
         auto hurt = [](const Sight& s) { return s.m_Values.m_Health < s.m_Values.m_MaxHealth; };
         Sight state = WaitForSight(pid, Mark(), hurt, 2000);
         for (int strike = 0; strike < 20 && !hurt(state); ++strike) {
@@ -399,7 +424,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     if (HasFatalFailure()) return;
     OpenTheChest(display, window, pid, mark, first.m_Values.m_Gold);
     if (HasFatalFailure()) return;
-    PutTheFoundCardIntoTheBar(display, window, pid);
+    PutTheFoundCardIntoTheBar(display, window, pid, mark);
     if (HasFatalFailure()) return;
 
     // Held on a point of the path, the button walks the hero along it; the
