@@ -291,11 +291,16 @@ TEST_F(FoundCard, AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt) {
         }
         ASSERT_TRUE(hurt(state)) << "no blow came";
     }
-    const size_t using_ = Mark();
-    const std::string used = "KryDev -> card " + std::to_string(card) + " used from slot 0";
-    ASSERT_TRUE(PressUntil(display, window, "1", pid, used.c_str(), using_)) << Log().substr(using_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Shot(display, window, "found_06_card_used");
+    // A town portal leads nowhere while the game has no town: it is refused.
+    if (card != 4) {
+        const size_t using_ = Mark();
+        const std::string used = "KryDev -> card " + std::to_string(card) + " used from slot 0";
+        ASSERT_TRUE(PressUntil(display, window, "1", pid, used.c_str(), using_)) << Log().substr(using_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Shot(display, window, "found_06_card_used");
+    } else {
+        std::printf("the town portal is in the bar; without a town it is not used\n");
+    }
 
     // He fights on until he levels up. The stats key opens the level-up
     // window while the point waits (520 x 364, in the middle of the
