@@ -2,8 +2,9 @@
 // window on a virtual display, without developer settings but the level's
 // report of what the view shows (KRY_DEV_REPORT, so the clicks land on the
 // floor, the doors, the monsters and the things) and the first game's seed
-// (KRY_DEV_SEED, so the levels are always those of the same game, whose
-// second level holds a card in a prize stand on the way): the hero goes down the
+// (KRY_DEV_SEED, so the levels are always those of the same game; its one
+// card lies in a holder that a walk may pass by, so the test is played by
+// name, not in a full test run): the hero goes down the
 // stairs of the first level (which holds no card), then on along his way
 // in the next, opening the chests and clicking the prize stands in view,
 // taking the drops in reach and fighting what comes, until a card is
