@@ -4,8 +4,7 @@
 #include "engine/graphics/draw_primitives.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/kry_game_hooks.h"
-#include "game/app/kryvane_game.h"
-#include "game/screens/kry_crosscut_screen.h"
+#include "game/screens/kry_summary_frame.h"
 
 #include <algorithm>
 
@@ -32,19 +31,17 @@ KrySummaryBackgroundLayer* KrySummaryBackgroundLayer::Open(bool summaryRequested
 }
 
 void KrySummaryBackgroundLayer::ShowSummary() {
-    // Until the summary frame is there the finished game closes at once and
-    // the crosscut goes on to the next game.
-    KryvaneGame* game = KryvaneGame::Get();
-    KryCharacter* hero = game ? game->m_CurrentCharacter : nullptr;
-    m_Active = false;
-    m_SummaryRequested = false;
-    if (!hero) {
-        Vek::Root::Get()->Log(Vek::kLogError, "KrySummaryBackgroundLayer -> no hero to close the game of");
+    if (KrySummaryFrame::Get()) return;
+    const KryGameHooks& hooks = KryGetGameHooks();
+    Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
+    if (!hud) {
+        Vek::Root::Get()->Log(Vek::kLogError, "KrySummaryBackgroundLayer -> no HUD layer for the summary");
+        m_Active = false;
+        m_SummaryRequested = false;
         return;
     }
-    KryCrosscutScreen::CloseFinishedGame(hero);
-    game->SaveGame(false, false);
-    if (KryCrosscutScreen* screen = KryCrosscutScreen::Get()) screen->OnSummaryClosed(false);
+    Vek::RefPtr<KrySummaryFrame> summary(new KrySummaryFrame(VekString("Summary Frame")));
+    hud->InsertObject(summary.Get(), 0, 0);
 }
 
 bool KrySummaryBackgroundLayer::Update(VekTime dt) {

@@ -28,6 +28,6 @@ class KrySummaryBackgroundLayer : public Vek::AppObject, public Vek::SingletonEx
     bool m_JinglePlayed = false;
 
 private:
-    // The darkness has settled: the summary comes.
+    // The darkness has settled: the summary comes, once.
     void ShowSummary();
 };

@@ -21,6 +21,8 @@
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_game_close_confirm.h"
 #include "game/screens/kry_summary_background.h"
+#include "game/screens/kry_summary_frame.h"
+#include "launcher/core/lum_app.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/hud/hud_fixture.h"
 #include "tests/support/test_support.h"
@@ -87,11 +89,18 @@ protected:
     }
     // The darkness behind the close question updated until it is gone; false
     // when it lasts longer than the frames.
-    static bool Settle(int frames = 100) {
+    // A summary that comes is answered "ok" each frame until it has closed.
+    static bool Settle(int frames = 200) {
         for (int i = 0; i < frames; ++i) {
             Vek::RefPtr<KrySummaryBackgroundLayer> back(KrySummaryBackgroundLayer::Get());
             if (!back) return true;
             back->Update(0.05f);
+            if (Vek::RefPtr<KrySummaryFrame> summary = KrySummaryFrame::Get();
+                summary && summary->m_State != Vek::kFrameDisappearing) {
+                summary->UpdateAt(0.05f, 0, 0, 0);
+                Vek::GUINotifyEvent ok(KrySummaryFrame::kOk, nullptr);
+                summary->OnEvent(ok);
+            }
         }
         return !KrySummaryBackgroundLayer::Get();
     }
@@ -247,6 +256,54 @@ TEST_F(CrosscutTest, TheCloseQuestionsAnswerClosesAbandonsOrCancels) {
         EXPECT_EQ(m_Hero->GetGameCount(), c.closedAsFinished ? 2u : 1u) << c.command;
         EXPECT_EQ(game->GetLevelCount() == 0, c.abandoned) << c.command;
     }
+}
+
+TEST_F(CrosscutTest, TheSummaryCountsTheGamesLengthThenClosesItAndBeginsTheNext) {
+    using F = KrySummaryFrame;
+    Levels(3);
+    KryFlexiGame* game = Open();
+    game->m_LevelsOpen = s8(game->GetLevelCount() + 1);
+    game->m_ModLength = 3;
+    m_Screen->Rebuild();
+    ASSERT_TRUE(LumIsSaveSystemEnabled());
+    EXPECT_FALSE(Send(m_Screen.Get(), S::kGoDown, m_Screen->m_GoDownButton.Get()));
+    Vek::RefPtr<KrySummaryBackgroundLayer> back(KrySummaryBackgroundLayer::Get());
+    ASSERT_TRUE(back);
+    for (int i = 0; i < 40 && !F::Get(); ++i) back->Update(0.05f);
+    Vek::RefPtr<F> summary(F::Get());
+    ASSERT_TRUE(summary) << "the summary comes once the darkness has settled";
+    for (int i = 0; i < 10; ++i) back->Update(0.05f);
+    EXPECT_EQ(F::Get(), summary.Get()) << "and only once";
+    EXPECT_FALSE(LumIsSaveSystemEnabled()) << "no saving while it is open";
+    summary->m_LengthMultiplier = 10;
+    const f32 opening = summary->m_Target;
+    auto ok = [&] {
+        Vek::GUINotifyEvent event(F::kOk, nullptr);
+        summary->OnEvent(event);
+    };
+    // Closed during the pause, the length's points still count.
+    EXPECT_EQ(summary->FinalScore(100), 130u);
+    ok();
+    EXPECT_EQ(summary->m_Phase, F::kPause) << "ok waits out the pause";
+    std::vector<s32> phases;
+    for (int i = 0; i < 200 && summary->m_Phase != F::kWaiting; ++i) {
+        summary->UpdateAt(0.05f, 0, 0, 0);
+        if (phases.empty() || phases.back() != summary->m_Phase) phases.push_back(summary->m_Phase);
+    }
+    EXPECT_EQ(phases, (std::vector<s32>{F::kPause, F::kCounting, F::kBadges, F::kAchievements, F::kWaiting}));
+    EXPECT_FLOAT_EQ(summary->m_Target, opening + 30);
+    EXPECT_FLOAT_EQ(summary->m_Shown, summary->m_Target) << "counted up to the length's points";
+    EXPECT_FALSE(game->IsClosed());
+    ok();
+    EXPECT_TRUE(game->IsClosed());
+    EXPECT_EQ(m_Hero->GetGameCount(), 2u);
+    EXPECT_GT(Open()->GetLevelCount(), 0u) << "the next game begins";
+    EXPECT_TRUE(LumIsSaveSystemEnabled());
+    EXPECT_FALSE(back->m_Active) << "the darkness fades";
+    m_Hud->RemoveObject(summary.Get(), VEK_GROUP_MULTIPLE);
+    summary = nullptr;
+    back = nullptr;
+    EXPECT_TRUE(Settle());
 }
 
 TEST_F(CrosscutTest, BackUpLeadsOnceToTheSelectScreenUntilTheTownIsThere) {
