@@ -41,7 +41,9 @@ KryGameCloseConfirmFrame::KryGameCloseConfirmFrame(bool quest, bool warning)
     const bool completed = open && open->IsCompleted();
     const bool corpse = hero && hero->GetCorpseLevel();
     m_PadConfirms = completed && !corpse;
-    Import(0, VekString(LayoutFile(quest, completed, corpse, warning)));
+    const char* layout = LayoutFile(quest, completed, corpse, warning);
+    Vek::Root::Get()->Log(Vek::kLogInfo, "KryGameCloseConfirmFrame -> asking with %s", layout);
+    Import(0, VekString(layout));
     CenterFrame();
     for (const char* button : {"yes", "no"})
         if (FindObject(VekString(button), Vek::GUIWidget::StaticGetClass(), Vek::kGuiWidgets))

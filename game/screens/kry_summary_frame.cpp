@@ -49,6 +49,7 @@ void SetText(Vek::GUITextWidget* label, const VekString& text) {
 }  // namespace
 
 KrySummaryFrame::KrySummaryFrame(const VekString& name) : Vek::GUIFrame(name, 300, 200, 0) {
+    Vek::Root::Get()->Log(Vek::kLogInfo, "KrySummaryFrame -> the run's summary opens");
     Import(0, VekString("frames\\summary_frame.proto_frm"));
     SetName(name);
     CenterFrame();
