@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 using Vek::Root;
@@ -346,7 +347,17 @@ void KrySelectDungeonTransition::Switch() {
     if (hooks.m_SetHudHidden) hooks.m_SetHudHidden(false, 0);
     if (hooks.m_SetHudRevealTimer) hooks.m_SetHudRevealTimer(-2.0f);
     RemoveFromApp(Town());
-    EnterCurrentLevel();
+    // The developer's setting "KRY_DEV_CROSSCUT": 1 setting out leads to the
+    // crosscut screen (as the town's way there will), not into the level; 2
+    // the same with the first level passed, as its stairs leave it.
+    if (const char* dev = std::getenv("KRY_DEV_CROSSCUT"); dev && (dev[0] == '1' || dev[0] == '2') && !dev[1]) {
+        Root::Get()->Log(Vek::kLogInfo, "KRY_DEV_CROSSCUT: setting out leads to the crosscut screen");
+        if (KryCharacter* character = CurrentCharacter(); character && dev[0] == '2') character->AdvanceLevelLogic();
+        Vek::Object* crosscut = EnsureCrosscut();
+        if (crosscut && hooks.m_CrosscutShow) hooks.m_CrosscutShow(crosscut, true);
+    } else {
+        EnterCurrentLevel();
+    }
     if (Vek::Object* hud = HudLayer())
         if (Vek::Class* cls = LumFindClass(Names::kSelectScreen))
             if (Vek::Object* select = hud->FindObject(VekString(), cls, VEK_GROUP_MULTIPLE))

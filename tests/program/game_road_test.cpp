@@ -7,7 +7,8 @@
 // and the view follows; monsters come and die by clicks, and the first kill
 // raises the hero a level: the level-up notification shows, the lower bar's
 // button opens the window for the new point and its health button grows
-// his hearts. A click on the stairs leads into the next level; "Leave and
+// his hearts. A click on the stairs leads to the crosscut screen, and a click
+// on the next level's chamber there into the next level; "Leave and
 // save" in the pause menu that Escape opens saves and hands back to the
 // launcher, and the next start from the pedestal continues in that level
 // with the hero where it stood, its health, experience and gold as they were.
@@ -418,7 +419,12 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     ASSERT_TRUE(exited) << "no click used the stairs\n" << Log().substr(before);
     size_t stairs = before;
     ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer", "Dungeon saved to file: dung\\0_maze_0.dung"}, stairs));
-    // A hero the fights left at half its hearts or fewer is asked first.
+    // The crosscut screen shows the game's chambers, the second level's the
+    // one to enter; a click on it enters it (a hero the fights left at half
+    // its hearts or fewer is asked first).
+    size_t crosscut = stairs;
+    ASSERT_TRUE(WaitForSteps(pid, {"KryDev -> crosscut level 1 at "}, crosscut, 30000)) << Log().substr(stairs);
+    Shot(display, window, "08_crosscut");
     GoOnIntoTheLevel(display, pid, stairs);
     ASSERT_TRUE(WaitForSteps(pid,
                              {"KryCrosscutScreen -> starting the current level",

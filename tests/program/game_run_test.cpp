@@ -302,9 +302,10 @@ TEST_F(GameRun, TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartCon
     // Its stairs on close the game, and the run goes on into the next one.
     size_t at = mark;
     ASSERT_TRUE(TakeTheStairsBeside(display, pid, mark)) << "the hero did not take the stairs\n" << Log().substr(mark);
-    ASSERT_TRUE(WaitForSteps(pid,
-                             {"KryDungeon::ExitPlayer", "KryCrosscutScreen -> game 0_maze finished",
-                              "KryCharacter::SetCurrentGame(1_maze)"},
+    // On the crosscut screen the way down closes the finished game.
+    ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer"}, at, 60000));
+    ASSERT_TRUE(GoDownFromTheCrosscut(display, pid, at)) << Log().substr(at);
+    ASSERT_TRUE(WaitForSteps(pid, {"KryCrosscutScreen -> game 0_maze finished", "KryCharacter::SetCurrentGame(1_maze)"},
                              at, 60000));
     ASSERT_TRUE(GoOnIntoTheLevel(display, pid, at)) << Log().substr(at);
     ASSERT_TRUE(WaitForSteps(pid,

@@ -120,19 +120,23 @@ void LauncherDriver::PutThanksAway(const VirtualDisplay& display, pid_t pid, con
     Pause(1000);
 }
 
-size_t LauncherDriver::EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start) {
+bool LauncherDriver::StartAndSetOut(const VirtualDisplay& display, pid_t pid, const char* start, size_t& mark) {
     const ScreenRect pedestal = PedestalBox();
     // The menu's pedestal takes clicks once it has come in.
     Pause(1500);
-    size_t mark = Mark();
-    if (!MoveTo(display, pedestal.CenterX(), pedestal.CenterY())) return std::string::npos;
+    mark = Mark();
+    if (!MoveTo(display, pedestal.CenterX(), pedestal.CenterY())) return false;
     Settle();
     for (int click = 0; click < 8 && !WaitForLog(pid, "LumGameIntroPlayer -> ", 2000, mark); ++click)
         Tool(display, "click 1");
-    if (!WaitForSteps(pid, {start, " >> KRY LOADER COMPLETE <<", "KrySelectScreenGUI -> the select screen opens"},
-                      mark, 60000))
-        return std::string::npos;
-    if (!SetOut(display, pid, mark)) return std::string::npos;
+    return WaitForSteps(pid, {start, " >> KRY LOADER COMPLETE <<", "KrySelectScreenGUI -> the select screen opens"},
+                        mark, 60000) &&
+           SetOut(display, pid, mark);
+}
+
+size_t LauncherDriver::EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start) {
+    size_t mark = 0;
+    if (!StartAndSetOut(display, pid, start, mark)) return std::string::npos;
     if (!PassTheTips(display, pid, mark)) return std::string::npos;
     if (!WaitForSteps(pid,
                       {"KryFlexiLevel::EnterGame() -> Scope opened", "KryDungeon::NotifyStartGame -> Scope closed",
@@ -195,6 +199,18 @@ bool LauncherDriver::SetOut(const VirtualDisplay& display, pid_t pid, size_t& ma
     const double height = 1920.0 * kDriverHeight / kDriverWidth;
     const auto enter = Logical(1440, height - 62);
     const size_t before = mark;
+    // A hero with golden keys to spend is first told that quest mastering is
+    // open: its Close (the 600 x 300 window stands in the middle) puts the
+    // word away.
+    if (WaitForLog(pid, "enable_quest_mastering_window", 10, before)) {
+        const auto close = Logical(960, height / 2 + 95);
+        MoveTo(display, close.first, close.second);
+        for (int click = 0; click < 6 && !WaitForLog(pid, "frm_closing", 1000, before); ++click) {
+            Settle();
+            Tool(display, "click 1");
+        }
+        Pause(800);
+    }
     if (!MoveTo(display, enter.first, enter.second)) return false;
     Settle();
     for (int click = 0; click < 8; ++click) {

@@ -66,6 +66,8 @@ protected:
     // until the hero's level is drawn and, when it was made anew, has
     // unfolded. The log's offset after it, or npos.
     size_t EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start);
+    // The same up to the run setting out from the select screen; mark after it.
+    bool StartAndSetOut(const VirtualDisplay& display, pid_t pid, const char* start, size_t& mark);
     // On the character select screen: "enter" sets the hero out (a hero not
     // yet named is created first with its rolled name at normal
     // difficulty). True once the run set out, with mark after it.

@@ -326,17 +326,57 @@ protected:
         }
         return false;
     }
-    // A hero at half his hearts or fewer is asked before the crosscut screen
-    // starts the level: yes, on the warning's left button (the warning
-    // stands in the middle of the 1920 x 1200 screen). True once the level
-    // starts (past the tips screen, where it holds the level).
+    // What the crosscut screen reported last after the offset (logical
+    // pixels of the 1920 wide screen): the chamber of the level to enter and
+    // its first monster, or the way down into the next game.
+    struct CrosscutReport {
+        int m_Level = -1, m_Left = 0, m_Top = 0, m_Right = 0, m_Bottom = 0, m_MonsterX = -1, m_MonsterY = -1;
+    };
+    bool LastCrosscutReport(size_t from, CrosscutReport& r) const {
+        const std::string log = Log();
+        const size_t at = log.rfind("KryDev -> crosscut level ");
+        if (at == std::string::npos || at < from) return false;
+        return std::sscanf(log.c_str() + at, "KryDev -> crosscut level %d at %d %d %d %d, monster at %d %d", &r.m_Level,
+                           &r.m_Left, &r.m_Top, &r.m_Right, &r.m_Bottom, &r.m_MonsterX, &r.m_MonsterY) == 7;
+    }
+    static int WindowPixel(double logical) { return int(logical * (kDriverWidth / 1920.0)); }
+    // On the crosscut screen after the offset the way down into the next game
+    // is clicked (again while a slow program did not take it); true once the
+    // finished game closed.
+    bool GoDownFromTheCrosscut(const VirtualDisplay& display, pid_t pid, size_t from) {
+        for (int click = 0; click < 40; ++click) {
+            if (WaitForLog(pid, "KryCrosscutScreen -> game ", 10, from)) return true;
+            const std::string log = Log();
+            const size_t at = log.rfind("KryDev -> crosscut go down at ");
+            int l = 0, t = 0, r = 0, b = 0;
+            if (at == std::string::npos || at < from ||
+                std::sscanf(log.c_str() + at, "KryDev -> crosscut go down at %d %d %d %d", &l, &t, &r, &b) != 4) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                continue;
+            }
+            MoveTo(display, WindowPixel((l + r) / 2), WindowPixel((t + b) / 2));
+            Settle();
+            Tool(display, "click 1");
+            WaitForLog(pid, "KryCrosscutScreen -> game ", 1000, from);
+        }
+        return WaitForLog(pid, "KryCrosscutScreen -> game ", 10, from);
+    }
+    // On the crosscut screen the chamber of the level to enter is clicked at
+    // its way in; a hero at half his hearts or fewer is asked first: yes, on
+    // the warning's left button (the warning stands in the middle of the
+    // 1920 x 1200 screen). True once the level starts (past the tips screen,
+    // where it holds the level).
     bool GoOnIntoTheLevel(const VirtualDisplay& display, pid_t pid, size_t from) {
         for (int wait = 0; wait < 40; ++wait) {
             if (WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from))
                 return PassTheTips(display, pid, from);
-            if (!WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, from)) continue;
-            const double scale = kDriverWidth / 1920.0;
-            MoveTo(display, int(830 * scale), int(710 * scale));
+            if (WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, from)) {
+                MoveTo(display, WindowPixel(830), WindowPixel(710));
+            } else {
+                CrosscutReport r;
+                if (!LastCrosscutReport(from, r)) continue;
+                MoveTo(display, WindowPixel(r.m_Left + 60), WindowPixel((r.m_Top + r.m_Bottom) / 2));
+            }
             Settle();
             Tool(display, "click 1");
         }

@@ -111,14 +111,14 @@ TEST_F(TransitionTest, MenuToSelectScreenRebuildsTheTownAndShowsTheSelectScreen)
     EXPECT_TRUE(m_Hud->m_TownMode);
     EXPECT_FLOAT_EQ(m_Hud->m_ExtendedFade, 1.0f);
     ASSERT_TRUE(KryCrosscutScreen::Get());
-    EXPECT_FALSE(KryCrosscutScreen::Get()->m_Shown);
+    EXPECT_EQ(KryCrosscutScreen::Get()->GetState(), KryCrosscutScreen::kHidden);
 }
 
 TEST_F(TransitionTest, LevelToCrosscutShowsTheCrosscutAndLoadsTheTownUnactivated) {
-    RunThroughTheSwitch(new KryDungeonCrosscutTransition(true, true),
-                        [&] { return KryCrosscutScreen::Get() && KryCrosscutScreen::Get()->m_Shown; });
-    EXPECT_TRUE(KryCrosscutScreen::Get()->m_HeroEntryWalk);
-    EXPECT_EQ(KryCrosscutScreen::Get()->m_LevelAdvances, 0) << "the character did not advance";
+    RunThroughTheSwitch(new KryDungeonCrosscutTransition(true, true), [&] {
+        return KryCrosscutScreen::Get() && KryCrosscutScreen::Get()->GetState() == KryCrosscutScreen::kShown;
+    });
+    EXPECT_FALSE(m_Hero->GetCurrentLevel()) << "the character did not advance";
     ASSERT_TRUE(Town()) << "read from data\\town.vek";
     EXPECT_EQ(Town()->m_CameraFrame, 9);
     EXPECT_FALSE(Town()->m_Active);

@@ -544,10 +544,12 @@ TEST_F(ChooseHeroTest, DoNotShowAgainCountsOnlyOnYes) {
         auto box = Vek::RefPtr<Vek::GUICheckbox>(new Vek::GUICheckbox("chk_dont_show_again"));
         box->m_Checked = true;
         dialog->m_DontShowAgain.Reset(box.Get());
-        crosscut->m_AwaitingConfirm = true;
+        crosscut->m_WarnedLevel.Reset(Hero(0)->GetCurrentLevel());
         Notify(dialog.Get(), answer);
         EXPECT_EQ(m_Game->m_LowHealthStartWarning, answer == KryConfirmStartGame::kYes ? 0 : 1) << answer;
-        EXPECT_EQ(crosscut->m_StartConfirmed, answer == KryConfirmStartGame::kYes);
+        EXPECT_EQ(InApp("KryDungeonCrosscutTransition").size(), answer == KryConfirmStartGame::kYes ? 1u : 0u);
+        EXPECT_FALSE(crosscut->m_WarnedLevel.Get()) << "the answer was given";
+        for (Vek::Object* transition : InApp("KryDungeonCrosscutTransition")) m_App->RemoveObject(transition);
     }
     // The start that asked is gone: yes only closes.
     Vek::RefPtr<KryConfirmStartGameCannotResurrect> orphan;
@@ -568,8 +570,9 @@ TEST_F(ChooseHeroTest, TheCrosscutAsksALowHeroBeforeItsLevel) {
     Vek::RefPtr<KryCrosscutScreen> crosscut(new KryCrosscutScreen("CrossCut"));
     m_App->InsertObject(crosscut.Get(), VEK_GROUP_DEFAULT, 0);
     crosscut->Show(true);
+    crosscut->TryStartLevel(hero->GetCurrentLevel());
     Frame(0.05f);
-    EXPECT_TRUE(crosscut->m_AwaitingConfirm);
+    EXPECT_TRUE(crosscut->m_WarnedLevel.Get());
     EXPECT_TRUE(InHud<KryConfirmStartGameLowHP>());
     EXPECT_TRUE(InApp("KryDungeonCrosscutTransition").empty()) << "no start before the answer";
     Frame(0.05f);

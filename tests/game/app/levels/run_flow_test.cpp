@@ -5,6 +5,7 @@
 // gives the launcher's menu back with a message.
 
 #include "engine/gui/base/tooltip_system.h"
+#include "engine/gui/gui_events.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/levels/kry_balans_tileset.h"
@@ -64,6 +65,21 @@ protected:
     static KryDungeon* Level() { return KryDungeon::Get(); }
     static KryPlayerObj* Hero() { return Level() ? Vek::VekCast<KryPlayerObj>(Level()->GetPlayerObj()) : nullptr; }
     KryFlexiLevel* GameLevel(u32 i) { return m_Hero->GetOpenGame()->GetLevels()[i]; }
+    // The crosscut screen once it is shown, or null.
+    KryCrosscutScreen* ShownCrosscut() {
+        FramesUntil([] {
+            return KryCrosscutScreen::Get() && KryCrosscutScreen::Get()->GetState() == KryCrosscutScreen::kShown;
+        });
+        KryCrosscutScreen* crosscut = KryCrosscutScreen::Get();
+        return crosscut && crosscut->GetState() == KryCrosscutScreen::kShown ? crosscut : nullptr;
+    }
+    // The player enters the character's current level from the shown crosscut.
+    bool EnterFromTheCrosscut() {
+        KryCrosscutScreen* crosscut = ShownCrosscut();
+        if (!crosscut || !m_Hero->GetCurrentLevel()) return false;
+        crosscut->StartGameNow(m_Hero->GetCurrentLevel());
+        return true;
+    }
 
     LumApp* m_App = nullptr;
     KryCharacter* m_Hero = nullptr;
@@ -97,10 +113,11 @@ TEST_F(RunFlowTest, WithoutADeathScreenADeathLeadsBackIntoTheRun) {
     EXPECT_TRUE(FramesUntil([&] { return !first.Get(); })) << "the level goes";
     // No town to heal him: he rises refilled, not at one hit point.
     EXPECT_EQ(m_Hero->m_HitPoints, m_Hero->GetEffectiveMaxHitPoints());
+    EXPECT_TRUE(EnterFromTheCrosscut()) << Text(log);
     EXPECT_TRUE(FramesUntil([&] { return Level() && Hero(); })) << Text(log);
     EXPECT_FALSE(Hero()->IsDead());
     EXPECT_EQ(m_Hero->GetCurrentLevel(), GameLevel(0));
-    EXPECT_TRUE(log.Contains("KryCrosscutScreen -> no town yet: on into the run"));
+    EXPECT_TRUE(log.Contains("KryCrosscutScreen -> no town yet: the crosscut comes back"));
 }
 
 // A character saved at no health begins the level dead and is led on as
@@ -114,6 +131,7 @@ TEST_F(RunFlowTest, AHeroSavedAtNoHealthIsLedOnAsAfterADeath) {
     EXPECT_TRUE(Hero()->IsDead());
     EXPECT_TRUE(FramesUntil([&] { return !first.Get(); })) << Text(log);
     EXPECT_TRUE(log.Contains("KryPlayerObj -> the hero began the level dead"));
+    EXPECT_TRUE(EnterFromTheCrosscut()) << Text(log);
     EXPECT_TRUE(FramesUntil([&] { return Level() && Hero(); })) << Text(log);
     EXPECT_EQ(m_Hero->m_HitPoints, m_Hero->GetEffectiveMaxHitPoints()) << "risen refilled, as without a town";
     EXPECT_FALSE(Hero()->IsDead());
@@ -127,7 +145,18 @@ TEST_F(RunFlowTest, TheLastLevelOfAGameLeadsIntoTheNextGame) {
     ASSERT_TRUE(last->EnterGame());
     Vek::WeakPtr<KryDungeonBase> left(Level());
     KryDungeonGame::Get().StartCrosscutTransition(true);
-    EXPECT_TRUE(FramesUntil([&] { return !left.Get() && Level(); }, 60));
+    KryCrosscutScreen* crosscut = ShownCrosscut();
+    ASSERT_TRUE(crosscut);
+    EXPECT_FALSE(left.Get());
+    EXPECT_TRUE(first->IsCompleted());
+    // The way down into the next game (until the run summary is there it
+    // closes the finished game at once).
+    ASSERT_TRUE(crosscut->m_GoDownButton);
+    EXPECT_TRUE(crosscut->m_GoDownButton->m_Enabled) << "no padlock to break here";
+    Vek::GUINotifyEvent down(KryCrosscutScreen::kGoDown, crosscut->m_GoDownButton.Get());
+    EXPECT_FALSE(crosscut->OnEvent(down));
+    EXPECT_TRUE(EnterFromTheCrosscut());
+    EXPECT_TRUE(FramesUntil([&] { return Level() != nullptr; }, 60));
     KryFlexiGame* next = m_Hero->GetOpenGame();
     ASSERT_TRUE(next);
     EXPECT_NE(next, first);
@@ -169,22 +198,23 @@ TEST_F(RunFlowTest, PastTheLastTilesetTheRunGoesOnInFreeplay) {
     EXPECT_TRUE(m_Hero->GetCurrentLevel()->EnterGame());
 }
 
-// The stairs darken the screen once: the next level is entered at the dark
-// point and brightens in, without a second darkening over the empty
-// crosscut screen between them.
-TEST_F(RunFlowTest, TheStairsDarkenTheScreenOnceOnTheWayToTheNextLevel) {
+// The stairs lead to the crosscut screen with the next level chosen; from
+// there the player enters it.
+TEST_F(RunFlowTest, TheStairsLeadThroughTheCrosscutIntoTheNextLevel) {
     ASSERT_TRUE(GameLevel(0)->EnterGame());
     Vek::WeakPtr<KryDungeonBase> left(Level());
     KryDungeonGame::Get().StartCrosscutTransition(true);
-    int frames = 0;
-    while (frames < 40 && !(!left.Get() && Level())) Frame(), ++frames;
-    ASSERT_TRUE(Level());
+    KryCrosscutScreen* crosscut = ShownCrosscut();
+    ASSERT_TRUE(crosscut);
+    EXPECT_FALSE(Level()) << "the crosscut stands between the levels";
+    EXPECT_EQ(crosscut->m_SelectedLevel.Get(), GameLevel(1));
     EXPECT_EQ(m_Hero->GetCurrentLevel(), GameLevel(1));
-    // A second of darkening, in frames of a quarter second.
-    EXPECT_LE(frames, 6);
-    int bright = 0;
-    while (bright < 40 && KryTransitionBase::AnyRunning()) Frame(), ++bright;
-    EXPECT_LE(bright, 6) << "a second of brightening";
+    crosscut->StartGameNow(GameLevel(1));
+    int frames = 0;
+    while (frames < 40 && !Level()) Frame(), ++frames;
+    ASSERT_TRUE(Level());
+    EXPECT_LE(frames, 6) << "a second of darkening";
+    EXPECT_FALSE(KryCrosscutScreen::Get()) << "the level took the crosscut's place";
 }
 
 TEST_F(RunFlowTest, ALevelThatCannotBeEnteredHandsBackToTheLauncher) {
@@ -194,6 +224,7 @@ TEST_F(RunFlowTest, ALevelThatCannotBeEnteredHandsBackToTheLauncher) {
     GameLevel(1)->m_Alloc.reset();
     LogCapture log;
     KryDungeonGame::Get().StartCrosscutTransition(true);
+    EXPECT_TRUE(EnterFromTheCrosscut()) << Text(log);
     FramesUntil([&] { return log.Contains("back to the launcher"); }, 60);
     EXPECT_TRUE(log.Contains("KryvaneGame -> the current level could not be entered; back to the launcher"))
         << Text(log);

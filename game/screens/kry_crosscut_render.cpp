@@ -1,0 +1,590 @@
+// The crosscut screen's drawing: the frame (fade, zoom, clip, top sheet),
+// the pages with their earth strips, the hell bottom, the chambers with
+// their tiles, covering, monsters, hero and prizes, and the buttons.
+
+#include "engine/core/root/easing.h"
+#include "engine/core/root/root.h"
+#include "engine/graphics/draw_primitives.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/transforms.h"
+#include "engine/gui/base/gui_drawer.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/character/kry_game_data.h"
+#include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_game.h"
+#include "game/app/levels/kry_flexi_level.h"
+#include "game/gui/look/kry_gui_drawer.h"
+#include "game/screens/kry_crosscut_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace G = Vek::Graphics;
+
+namespace {
+
+Vek::Root* Root() { return Vek::Root::Get(); }
+f32 ScreenW() { return f32(Root()->GetScreenWidth()); }
+f32 ScreenH() { return f32(Root()->GetScreenHeight()); }
+f32 Ease(f32 t) { return Vek::EaseInOutQuad(std::clamp(t, 0.0f, 1.0f)); }
+
+u32 WithAlpha(u32 colour, f32 alpha) {
+    const u32 a = u32(std::clamp(f32(colour >> 24) * alpha, 0.0f, 255.0f));
+    return (colour & 0x00FFFFFFu) | (a << 24);
+}
+
+u32 Grey(f32 level) {
+    const u32 v = u32(std::clamp(level, 0.0f, 255.0f));
+    return 0xFF000000u | (v << 16) | (v << 8) | v;
+}
+
+// The clip narrowed to the rectangle; false (nothing set) when empty.
+struct ClipScope {
+    Vek::ClipRect m_Saved;
+    bool m_Had = false;
+    bool m_Empty = false;
+    explicit ClipScope(const Vek::ClipRect& r) {
+        m_Had = G::GetClipRect(&m_Saved);
+        const Vek::ClipRect c = G::IntersectClip(r, m_Had ? &m_Saved : nullptr);
+        m_Empty = c.m_Right <= c.m_Left || c.m_Bottom <= c.m_Top;
+        if (!m_Empty) G::SetClipRect(&c);
+    }
+    ~ClipScope() {
+        if (m_Empty) return;
+        G::SetClipRect(nullptr);
+        if (m_Had) G::SetClipRect(&m_Saved);
+    }
+};
+
+// Sprite 1 of the texture repeated over the rectangle from its origin (the
+// clip keeps it inside), in a gradient from the top colour to the bottom one.
+void TileSprite(Vek::Texture* t, f32 x1, f32 y1, f32 x2, f32 y2, f32 originX, f32 originY, u32 top, u32 bottom) {
+    const Vek::SpriteEntry* e = t ? t->GetSprite(1) : nullptr;
+    if (!e || e->Width() == 0 || e->Height() == 0 || x2 <= x1 || y2 <= y1) return;
+    ClipScope scope({x1, y1, x2, y2});
+    if (scope.m_Empty) return;
+    const f32 w = f32(e->Width()), h = f32(e->Height());
+    const f32 startX = originX - std::ceil((originX - x1) / w) * w;
+    const f32 startY = originY - std::ceil((originY - y1) / h) * h;
+    const Vek::Color a(top), b(bottom);
+    for (f32 y = startY; y < y2; y += h) {
+        const f32 ta = std::clamp((y - y1) / (y2 - y1), 0.0f, 1.0f),
+                  tb = std::clamp((y + h - y1) / (y2 - y1), 0.0f, 1.0f);
+        const Vek::Color c0 = a.Lerp(b, ta), c1 = a.Lerp(b, tb);
+        for (f32 x = startX; x < x2; x += w) t->DrawSpritePartGradient(x, y, 1, 0, 1, 1, 0, c0, c0, c1, c1);
+    }
+}
+
+bool CursorIn(f32 l, f32 t, f32 r, f32 b) {
+    const Vek::InputState& input = Root()->GetInput();
+    const f32 x = f32(input.m_CursorX), y = f32(input.m_CursorY);
+    return x >= l && x < r && y >= t && y < b;
+}
+
+}  // namespace
+
+// ---- the view ------------------------------------------------------------------------------
+
+f32 KryCrosscutScreen::GetZoom() const { return 1.0f - 0.5f * Ease(m_ZoomOut); }
+
+f32 KryCrosscutScreen::GetPictureOffset() const {
+    const f32 f = m_Fade - m_DragOvershoot;
+    return (1.0f - f) * ScreenH() / 2 - m_Scroll.m_Shown + 60.0f * Ease(m_ZoomOut);
+}
+
+f32 KryCrosscutScreen::GetBackdropOffset() const {
+    const f32 f = m_Fade - m_DragOvershoot, s = m_Scroll.m_Shown;
+    const f32 k = ScreenH() + 500.0f;
+    const f32 e0 = (1.0f - f) * k, e1 = (1.0f - 1.3f * f) * k;
+    const f32 edge = s > 230.0f ? e1 : e0 + (e1 - e0) * s / 230.0f;
+    return edge - 100.0f * Ease(m_ZoomOut);
+}
+
+Vek::ClipRect KryCrosscutScreen::GetViewRect() const {
+    const f32 z = GetZoom();
+    Vek::ClipRect r;
+    r.m_Left = (z - 1.0f) * 200.0f;
+    r.m_Top = std::max(GetBackdropOffset(), 0.0f);
+    r.m_Right = (1.0f - z) * 200.0f + ScreenW() / z;
+    r.m_Bottom = (ScreenH() - kLowerBarHeight) / z;
+    return r;
+}
+
+bool KryCrosscutScreen::Render(VekTime dt) { return RenderCrosscut(dt, 0.0f, false); }
+
+bool KryCrosscutScreen::RenderCrosscut(VekTime param, f32 shift, bool withoutTop) {
+    const f32 f = m_Fade - m_DragOvershoot;
+    // Without the town the crosscut stands over the dark screen alone.
+    if (f <= 0.01f || m_State == kHidden) return true;
+    const f32 w = ScreenW(), h = ScreenH();
+    G::ResetTransform();
+    const f32 y = GetBackdropOffset();
+    G::SetBlendMode(G::kBlendAlpha);
+    G::SetTexture(nullptr);
+    G::DrawRect(0, 0, std::max(w, 1920.0f), h, 0, 0xFF000000u);
+    const f32 z = GetZoom();
+    G::TranslateTransform(100, 0);
+    G::ScaleTransform(z, z);
+    G::TranslateTransform(-100, 0);
+    if (m_ShakeTimer > 0) {
+        const f32 u = m_ShakeTimer, a = 30.0f * Ease(u);
+        G::TranslateTransform(std::trunc(a * std::sin(19.0f * u)), std::trunc(a * std::cos(23.0f * u)));
+    }
+    {
+        const Vek::ClipRect view = GetViewRect();
+        RenderPages(view, withoutTop, 0, param, m_PictureOffset + shift);
+    }
+    if (f < 1.0f) {
+        G::SetTexture(nullptr);
+        G::SetBlendMode(G::kBlendAlpha);
+        G::DrawRect(0, y, 1920, 1200, 0, u32(s32((1.0f - f) * 255.0f)) << 24);
+    }
+    {
+        Vek::ClipRect clip{0, y, w, h - kLowerBarHeight};
+        ClipScope scope(clip);
+        G::ResetTransform();
+        G::TranslateTransform(0, m_PictureOffset);
+        Vek::IGUIDrawer* before = Vek::IGUIDrawer::GetCurrent();
+        if (KryGUIDrawer* drawer = KryGUIDrawer::Get()) Vek::IGUIDrawer::SetCurrent(drawer);
+        m_Children.RenderAll(param);
+        Vek::IGUIDrawer::SetCurrent(before);
+        G::ResetTransform();
+    }
+    if (!withoutTop && y > -250.0f && m_CrosscutTexture) {
+        G::SetBlendMode(G::kBlendAlpha);
+        const f32 scale = 2.0f + 0.45f * (h + 150.0f - y) / (h + 150.0f);
+        m_CrosscutTexture->DrawSprite(w / 2, y, 1, 0, scale, scale, 0, Vek::Color(0xFFFFFFFFu));
+    }
+    return true;
+}
+
+// ---- pages --------------------------------------------------------------------------------
+
+void KryCrosscutScreen::RenderPages(const Vek::ClipRect& view, bool overlay, f32 overlayStrength, VekTime param,
+                                    f32 offset) {
+    if (m_Pages.size() < 2) return;
+    KryCharacter* ch = Character();
+    m_SelectedRect = Vek::ClipRect();
+    m_SelectedMonster = {-1, -1};
+    if (!m_PrizeHovered) m_HoveredLevel.Reset(nullptr);
+    m_PrizeHovered = false;
+    for (s32 i = s32(m_Pages.size()) - 1; i >= 1; --i) {
+        const Page& page = m_Pages[size_t(i)];
+        f32 top = f32(m_Pages[size_t(i) - 1].m_Bottom) + offset;
+        const f32 bottom = f32(page.m_Bottom) + offset;
+        if (top > view.m_Bottom) continue;
+        if (bottom < view.m_Top - 60.0f) break;
+        if (!overlay) {
+            const f32 bgTop = m_ZoomOut > 0 && i == 1 ? top - 120.0f : top;
+            const f32 phase = f32(page.m_Offset) / 1536.0f;
+            if (ch && ch->m_FreeplayLevel == 0 && i == s32(m_Pages.size()) - 1)
+                RenderBottomPage(param, view.m_Left, bgTop, view.m_Right, bottom - bgTop, page.m_Kind, phase);
+            else if (page.m_Flip)
+                RenderPageBackground(view.m_Left, bgTop, view.m_Right, bottom - bgTop, page.m_Kind, phase, 0xFFB4B4B4u,
+                                     0xFFB4B4B4u, 0xFFE6E6E6u);
+            else
+                RenderPageBackground(view.m_Left, bgTop, view.m_Right, bottom - bgTop, page.m_Kind, phase, 0xFFFFFFFFu,
+                                     0xFFFFFFFFu, 0xFFFFFFFFu);
+        }
+        KryFlexiGame* game = page.m_Game.Get();
+        if (game) {
+            if (i == 1) top += 150.0f;
+            RenderGamePage(i, top, view, overlay, overlayStrength, param, offset);
+        }
+        if (!overlay) RenderPageDirt(i, param, offset);
+    }
+    RenderButtons(param, offset);
+    if (!overlay) RenderFog(param, offset);
+}
+
+void KryCrosscutScreen::RenderButtons(VekTime param, f32 offset) {
+    Vek::IGUIDrawer* before = Vek::IGUIDrawer::GetCurrent();
+    if (KryGUIDrawer* drawer = KryGUIDrawer::Get()) Vek::IGUIDrawer::SetCurrent(drawer);
+    auto glow = [&](Vek::GUIButton* b, u32 colour) {
+        if (!m_CrosscutTexture) return;
+        G::SetBlendMode(G::kBlendAdditiveAlpha);
+        m_CrosscutTexture->DrawSprite(b->m_Position.m_X + b->GetSize().m_X / 2,
+                                      b->m_Position.m_Y + offset + b->GetSize().m_Y / 2, 5, 0, 1.6f, 1.0f, 0,
+                                      Vek::Color(colour));
+        G::SetBlendMode(G::kBlendAlpha);
+    };
+    if (Vek::GUIButton* b = m_BeginGameButton.Get()) {
+        b->RenderAt(param, 0, offset, 0, nullptr);
+        if (b->m_Enabled) glow(b, 0x646CFF6Cu);
+    }
+    if (Vek::GUIButton* b = m_GoDownButton.Get()) {
+        b->RenderAt(param, 0, offset, 0, nullptr);
+        if (b->m_Enabled && b->GetEventID() != kCloseGame) glow(b, 0x646CFF6Cu);
+        if (!b->m_Enabled && !m_BreakWidget.Get() && m_GuiTexture)
+            m_GuiTexture->DrawSprite(b->m_Position.m_X + b->GetSize().m_X - 60, b->m_Position.m_Y + offset + 36, 231, 0,
+                                     1, 1, 0, Vek::Color(0xFFFFFFFFu));
+    }
+    if (Vek::GUIButton* b = m_FreeplayButton.Get()) b->RenderAt(param, 0, offset, 0, nullptr);
+    Vek::IGUIDrawer::SetCurrent(before);
+}
+
+void KryCrosscutScreen::RenderPageBackground(f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase,
+                                             u32 colourTop, u32 colourStripTop, u32 colourStripBottom) {
+    const f32 bottom = top + height;
+    ClipScope scope({left, top, left + width, bottom + 200.0f});
+    if (scope.m_Empty) return;
+    G::SetBlendMode(G::kBlendAlpha);
+    Vek::Texture* strip = m_CrosscutTexture.Get();
+    const u32 sprite = 2 + std::min<u32>(kind, 2);
+    const Vek::SpriteEntry* stripEntry = strip ? strip->GetSprite(sprite) : nullptr;
+    const f32 pivot = stripEntry ? f32(stripEntry->m_HotY) : 0.0f;
+    const f32 start = left < 0 ? -(1.0f + phase) * 1536.0f : left - phase * 1536.0f;
+    f32 end = start;
+    while (end < left + width) end += 1536.0f;
+    // The layer's own ground above the strip, repeating every 512 pixels.
+    const f32 edge = bottom - pivot;
+    if (edge > top)
+        TileSprite(m_Backgrounds[std::min<u32>(kind, 2)].Get(), start, top, end, edge, start, edge, colourTop,
+                   colourStripTop);
+    if (strip)
+        for (f32 x = start; x < left + width; x += 1536.0f)
+            strip->DrawSpritePartGradient(x, bottom, sprite, 0, 1, 1, 0, Vek::Color(colourStripTop),
+                                          Vek::Color(colourStripTop), Vek::Color(colourStripBottom),
+                                          Vek::Color(colourStripBottom));
+}
+
+void KryCrosscutScreen::RenderBottomPage(VekTime param, f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase) {
+    const f32 bottom = top + height;
+    ClipScope scope({left, top, left + width, bottom + 200.0f});
+    if (scope.m_Empty) return;
+    G::SetBlendMode(G::kBlendAlpha);
+    const f32 start = left < 0 ? -(1.0f + phase) * 1536.0f : left - phase * 1536.0f;
+    f32 end = start;
+    while (end < left + width) end += 1536.0f;
+    const f32 y1 = bottom - 288.0f;
+    TileSprite(m_Backgrounds[std::min<u32>(kind, 2)].Get(), start, top, end, y1, start, y1, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    // The flames' layer, then their glow flickering with the clock.
+    TileSprite(m_Backgrounds[3].Get(), start, y1, end, bottom + 200.0f, start, y1, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    if (Vek::Texture* sheet = m_CrosscutTexture.Get(); sheet && sheet->GetSprite(5)) {
+        const Vek::SpriteEntry* e = sheet->GetSprite(5);
+        G::SetTexture(sheet->GetDeviceTexture());
+        G::SetBlendMode(G::kBlendAdditiveAlpha);
+        auto flicker = [&](f32 k) {
+            const f32 n = 0.5f + 0.5f * std::sin(m_Clock * k * 3.1f) * std::cos(m_Clock * k * 1.7f);
+            const u32 v = u32(std::clamp(n, 0.0f, 1.0f) * 255.0f);
+            return (std::min<u32>(255, v / 2 + 64) << 24) | (v << 16) | ((v / 2) << 8);
+        };
+        G::DrawRectGradient(left, bottom - 400.0f, left + width, bottom, 0, flicker(1.67f), flicker(1.33f),
+                            flicker(1.11f), flicker(1.55f), e->m_LeftU, e->m_TopV, e->m_RightU, e->m_BottomV);
+        G::SetBlendMode(G::kBlendAlpha);
+    }
+    (void)param;
+}
+
+// ---- games and their chambers ----------------------------------------------------------------
+
+void KryCrosscutScreen::RenderGamePage(s32 pageIndex, f32 top, const Vek::ClipRect& view, bool overlay,
+                                       f32 overlayStrength, VekTime param, f32 offset) {
+    const Page& page = m_Pages[size_t(pageIndex)];
+    KryFlexiGame* game = page.m_Game.Get();
+    KryCharacter* ch = Character();
+    if (!game || !ch) return;
+    if (overlay && !game->IsOpenGame()) return;
+    // Quest games are drawn with the quests.
+    if (game->IsQuestGame()) return;
+    const f32 w = ScreenW(), usable = w - 132.0f;
+    const std::vector<KryFlexiLevel*> levels = game->GetLevels();
+    if (levels.empty()) {
+        m_Random.Seed(game->m_RandomSeed);
+        RenderChamber(nullptr, top + 145.0f, w / 2, page.m_Kind, 0, 1, 1, true, m_Random, 1, 0, Vek::Color(0xFF000000u),
+                      !game->IsOpenGame(), param, w / 4);
+        return;
+    }
+    const f32 modMin = KryGameData::GlobalFloat("g_level_mod_min"),
+              modMax = KryGameData::GlobalFloat("g_level_mod_max");
+    const bool closed = game->IsClosed();
+    const u32 open = game->GetLevelsOpen();
+    const s32 nextPage = pageIndex + 1;
+    KryFlexiGame* nextGame = nextPage < s32(m_Pages.size()) ? m_Pages[size_t(nextPage)].m_Game.Get() : nullptr;
+    const bool nextInProgress = nextGame && nextGame->IsInProgress();
+    const Vek::InputState& input = Root()->GetInput();
+    for (size_t j = 0; j < levels.size(); ++j) {
+        KryFlexiLevel* level = levels[j];
+        const f32 span = modMax > modMin ? (level->m_ModLength - modMin) * (usable - 570.0f) / (modMax - modMin) : 0.0f;
+        const f32 cw = std::clamp(570.0f + span, 570.0f, usable);
+        m_Random.Seed(game->m_RandomSeed ^ u32(j));
+        const f32 x = 100.0f + m_Random.NextFloat01() * (usable - cw);
+        const f32 y = top + 100.0f + kChamberPitch * f32(j);
+        const bool levelOpen = j < open;
+        f32 b = !closed && levelOpen ? 1.0f : 0.0f;
+        f32 d = 0;
+        if (levelOpen && !game->GetLevelState(level) && level != ch->GetCurrentLevel())
+            d = level == m_RevealLevel.Get() ? 1.0f - m_Reveal : 1.0f;
+        if (m_LevelView == kViewClosing && !nextInProgress) b = 1.0f - m_LevelViewProgress;
+        u32 flags = 0;
+        if (level == ch->GetCurrentLevel()) flags = ch->m_LevelState == 1 ? kHeroEntrance : kHeroExit;
+        f32 hover = 0;
+        if (CursorIn(x, y, x + cw, y + kChamberHeight)) {
+            m_HoveredLevel.Reset(level);
+            m_HoverRightQuarter = f32(input.m_CursorX) > x + cw * 0.75f;
+        }
+        if (level == m_HoveredLevel.Get() && levelOpen && game->IsInProgress()) {
+            m_SelectedLevel.Reset(level);
+            hover = m_Hover;
+            flags |= m_HoverRightQuarter && level->IsPassed() ? kHoverExit : kHoverEntrance;
+        }
+        if (overlay) {
+            b += (1.0f - b) * overlayStrength;
+            d *= 1.0f - overlayStrength;
+            hover += (1.0f - hover) * overlayStrength;
+        }
+        if (level == m_SelectedLevel.Get()) m_SelectedRect = {x, y, x + cw, y + kChamberHeight};
+        RenderChamber(level, y, cw, page.m_Kind, s32(j), b, d, false, m_Random, flags, hover, Vek::Color(0xFF000000u),
+                      false, param, x);
+        if (game->IsOpenGame()) RenderLevelPrizes(u32(j), level, x, y, cw);
+    }
+    (void)view;
+    (void)offset;
+}
+
+void KryCrosscutScreen::RenderChamber(KryFlexiLevel* level, f32 y, f32 w, u8 kind, s32 j, f32 brightness, f32 covering,
+                                      bool textured, Vek::RandomEngine& random, u32 heroFlags, f32 hover,
+                                      Vek::Color coverColour, bool hideHero, VekTime param, f32 x) {
+    const f32 right = x + w, bottom = y + kChamberHeight;
+    u32 phase = 0;
+    {
+        ClipScope scope({x, y, right, bottom});
+        if (scope.m_Empty) return;
+        phase = random.Next() & 0xF;
+        const u32 tint = Grey(128.0f + 127.0f * brightness);
+        Vek::Texture* wiz = m_WizardTexture.Get();
+        G::SetBlendMode(G::kBlendAlpha);
+        auto tile = [&](u32 n, f32 at) {
+            if (wiz) wiz->DrawSprite(at, y, n, 0, 1, 1, 0, Vek::Color(tint));
+        };
+        auto pick = [&](u32 a) { return a + (random.Next() & 1); };
+        const bool firstLevel = j == 0;
+        f32 c;
+        if (kind == 0) {
+            if (firstLevel) {
+                tile(pick(2), x + 151);
+                tile(6, x);
+                c = x + 257;
+            } else {
+                tile(pick(2), x - 75);
+                tile(5, x + 31);
+                c = x + 137;
+            }
+            while (c < right - 159) {
+                tile(pick(2), c);
+                if (random.Next() % 3 == 0) tile(pick(7), c);
+                c += 106;
+            }
+            tile(4, c);
+            c += 106;
+            if (c < right) tile(pick(2), c);
+        } else if (kind == 1) {
+            if (firstLevel) {
+                tile(1, x - 54);
+                c = x + 176;
+            } else {
+                tile(pick(11), x - 75);
+                tile(14, x + 33);
+                c = x + 140;
+            }
+            while (c < right - 297) {
+                tile(pick(9), c);
+                if (random.Next() % 2 == 0) tile(15 + random.Next() % 3, c);
+                c += 213;
+            }
+            while (c < right - 192) {
+                tile(pick(11), c);
+                c += 108;
+            }
+            tile(13, c);
+            c += 107;
+            if (c < right) tile(pick(11), c);
+        } else {
+            for (f32 bx = x; bx < right; bx += 253) tile(20, bx);
+            if (firstLevel) {
+                tile(21, x - 24);
+                c = x + 185;
+            } else {
+                tile(23 + random.Next() % 3, x - 75);
+                tile(22, x + 31);
+                c = x + 136;
+            }
+            while (c < right - 290) {
+                tile(23 + random.Next() % 3, c);
+                c += 105;
+            }
+            tile(26, c);
+            c += 210;
+            if (c < right) tile(23 + random.Next() % 3, c);
+        }
+        // The covering of a level not reached yet; the entrance stays clear.
+        if (covering > 0) {
+            if (textured && m_MazeBackTexture) {
+                const u32 c1 = WithAlpha(0xFFFFFFFFu, covering);
+                TileSprite(m_MazeBackTexture.Get(), x + 248, y, right, bottom, x, y, c1, c1);
+            } else {
+                G::SetTexture(nullptr);
+                const u32 c0 = WithAlpha(coverColour.m_Value, 0),
+                          c1 = WithAlpha(coverColour.m_Value | 0xFF000000u, covering * 0.5f);
+                G::DrawRectGradient(x + 124, y, x + 248, bottom, 0, c0, c1, c1, c0);
+                G::DrawRect(x + 248, y, right, bottom, 0, c1);
+            }
+        }
+        // The level's monsters in a row at its floor.
+        KryFlexiGame* game = level ? level->GetGame() : nullptr;
+        if (level && game && !game->IsQuestGame() && !game->IsClosed() && m_ZoomOut < 0.5f) {
+            const u32 figureTint = covering > 0 ? Grey(255.0f - 127.0f * covering) : tint;
+            RenderMonsterFigures(level, y + 140.0f, w - 278.0f, Vek::Color(figureTint), Ease(1.0f - 2.0f * m_ZoomOut),
+                                 param, x + 166.0f);
+        }
+        // The paper laid over it, multiplied.
+        if (Vek::Texture* paper = m_PaperTexture.Get()) {
+            const f32 pw = f32(std::max<u32>(paper->GetWidth(), 1)), ph = f32(std::max<u32>(paper->GetHeight(), 1));
+            G::SetTexture(paper->GetDeviceTexture());
+            G::SetBlendMode(G::kBlendMultiply);
+            G::DrawRectTiled(x, y, right, bottom, 0, 0xFFBFBFBFu, pw, ph, x, y);
+            G::SetBlendMode(G::kBlendAlpha);
+        }
+        // The hero at the entrance or the exit of his level.
+        if (m_HeroMover.Get()) heroFlags &= ~u32(kHoverEntrance | kHoverExit);
+        if (!hideHero && heroFlags && m_Hero && m_HeroShown) {
+            Vek::HierHierachyWidget* hero = m_Hero.Get();
+            const u32 colour = heroFlags & (kHeroEntrance | kHeroExit) ? 0xFFFFFFFFu : 0x80FFFFFFu;
+            hero->SetColor(Vek::Color(colour));
+            if (heroFlags & (kHeroEntrance | kHoverEntrance))
+                hero->RenderAt(param, firstLevel ? x + 98 : x + 85, firstLevel ? y + 125 : y + 132, 0, nullptr);
+            else
+                hero->RenderAt(param, right - 65, y + 132, 0, nullptr);
+        }
+    }
+    // Hover light and the chamber's frame.
+    if (hover > 0 && m_PaperTexture) {
+        G::SetTexture(m_PaperTexture->GetDeviceTexture());
+        G::SetBlendMode(G::kBlendAdditiveAlpha);
+        G::DrawRect(x, y, right, bottom, 0, WithAlpha(0xFF506480u, 32.0f / 255.0f * Ease(hover)));
+        G::SetBlendMode(G::kBlendAlpha);
+    }
+    G::SetTexture(nullptr);
+    G::SetBlendMode(G::kBlendAlpha);
+    const u32 frame = Grey(191.0f + 64.0f * brightness);
+    G::DrawRectOutline(x, y, right, bottom, 0, 3, WithAlpha(0xFF1E1812u, 1.0f));
+    G::DrawRectOutline(x + 1, y + 1, right - 1, bottom - 1, 0, 1, WithAlpha(frame & 0xFF8C7C64u, 1.0f));
+    (void)phase;
+    if (hover > 0) {
+        const f32 h1 = hover - 1.0f;
+        const f32 back = 1.0f + h1 * h1 * (2.70158f * h1 + 1.70158f);
+        G::DrawRectOutline(x, y, right, bottom, 0, 4.0f * back + 0.1f, 0xFF00C0FFu);
+    }
+}
+
+void KryCrosscutScreen::RenderMonsterFigures(KryFlexiLevel* level, f32 rowY, f32 available, Vek::Color tint, f32 fade,
+                                             VekTime param, f32 rowLeft) {
+    KryCharacter* ch = Character();
+    if (!level || !level->m_Alloc || !ch || fade <= 0) return;
+    std::vector<std::pair<u16, u16>> entries;
+    for (const auto& [type, alloc] : level->m_Alloc->m_Monsters)
+        if (KryGameData::FindMonsterRowByLID(type) >= 0) entries.push_back({type, alloc.m_Total});
+    const size_t n = entries.size();
+    if (n == 0) return;
+    f32 s = 130.0f;
+    if (130.0f * f32(n) > available) s = 130.0f - (130.0f * f32(n) - available) / f32(n);
+    const f32 first = rowLeft + (available - f32(n - 1) * s) / 2;
+    const Vek::InputState& input = Root()->GetInput();
+    s32 hit = -1;
+    for (size_t k = 0; k < n; ++k) {
+        const f32 sx = first + s * f32(k);
+        if (!input.m_PadInput && CursorIn(sx - 40, rowY - 110, sx + 40, rowY + 10)) hit = s32(k);
+    }
+    if (level == m_SelectedLevel.Get()) m_SelectedMonster = {first, rowY - 50};
+    for (size_t k = 0; k < n; ++k) {
+        const auto [type, count] = entries[k];
+        const f32 sx = first + s * f32(k);
+        const u32 kills = ch->GetMonsterCount(type);
+        const auto it = m_Figures.find({level, type});
+        Vek::HierHierachyWidget* figure = it != m_Figures.end() ? it->second.Get() : nullptr;
+        if (count == 0 && m_WizardTexture) {
+            m_WizardTexture->DrawSprite(sx, rowY - 10, 19, 0, 2, 2, 0, tint);
+            m_WizardTexture->DrawSprite(sx, rowY - 10, 18, 0, 1, 1, 0, tint);
+        } else if (figure) {
+            figure->SetColor(kills == 0 ? Vek::Color(u32(fade * 255.0f) << 24)
+                                        : Vek::Color(WithAlpha(tint.m_Value, fade)));
+            figure->RenderAt(param, sx, rowY, 0, nullptr);
+        }
+        if (s32(k) == hit) {
+            G::SetTexture(nullptr);
+            G::DrawRectOutline(sx - 40, rowY - 110, sx + 40, rowY + 10, 0, 1, 0x60809090u);
+            m_MonsterTooltip.m_X = sx;
+            m_MonsterTooltip.m_Y = rowY;
+            m_MonsterTooltip.m_Type = type;
+            m_MonsterTooltip.m_Count = count;
+            m_MonsterTooltip.m_Kills = kills;
+            m_MonsterTooltip.m_KeepAlive = 0.125f;
+        }
+    }
+}
+
+void KryCrosscutScreen::RenderPrizeIcon(u8 state, f32 x, f32 y, f32 scale, Vek::Color colour) {
+    Vek::Texture* gui = m_GuiTexture.Get();
+    if (!gui) return;
+    G::SetBlendMode(G::kBlendAlpha);
+    // The sheet's prize pictures: the ring of an unknown prize, a found
+    // prize's picture, a taken one's dimmed with the tick.
+    const u32 cls = state >> 6, kind = state & 0x3F;
+    const u32 picture = kind == 6 ? 900 : 556 + std::min<u32>(kind, 7);
+    gui->DrawSprite(x, y, 556, 0, scale, scale, 0, colour);
+    if (cls == 1) {
+        gui->DrawSprite(x, y, picture, 0, scale, scale, 0, colour);
+    } else if (cls == 2) {
+        gui->DrawSprite(x, y, picture, 0, scale, scale, 0, Vek::Color(WithAlpha(colour.m_Value & 0xFF808080u, 1.0f)));
+        gui->DrawSprite(x + 10, y + 10, 544, 0, scale, scale, 0, colour);
+    }
+}
+
+void KryCrosscutScreen::RenderLevelPrizes(u32 index, KryFlexiLevel* level, f32 x, f32 y, f32 w) {
+    KryCharacter* ch = Character();
+    Vek::Texture* gui = m_GuiTexture.Get();
+    if (!ch || !level || !gui) return;
+    const Vek::Color white(0xFFFFFFFFu);
+    f32 px = x + 3, py = y + 3, width = w;
+    bool hovered = false, marker = false;
+    const bool pad = Root()->GetInput().m_PadInput != 0;
+    // A marker or icon under the pointer (within 16 pixels) lights up and
+    // arms the prize tooltip.
+    auto hover = [&](const std::function<void(Vek::Color)>& draw, u8 state, f32 cx, f32 cy) {
+        if (pad || !CursorIn(cx - 16, cy - 16, cx + 16, cy + 16)) return;
+        G::SetBlendMode(G::kBlendAdditiveAlpha);
+        draw(Vek::Color(0x40FFFFFFu));
+        G::SetBlendMode(G::kBlendAlpha);
+        m_PrizeTooltip = {cx - 16, cy - 16, cx + 16, cy + 16, 0.125f, m_PrizeTooltip.m_Delay, state};
+        hovered = true;
+    };
+    auto drawMarker = [&](u32 sprite, u8 state) {
+        auto draw = [&](Vek::Color c) { gui->DrawSprite(px, py, sprite, 0, 1, 1, 0, c); };
+        draw(white);
+        hover(draw, state, px, py);
+        px += 50;
+        width -= 50;
+        marker = true;
+    };
+    KryFlexiGame* game = level->GetGame();
+    if (level->IsPassed() && (!level->m_Alloc || level->m_Alloc->m_CleanSweepCounter <= 0)) drawMarker(855, 0xC0);
+    if (level == ch->GetCorpseLevel()) drawMarker(856, 0xC1);
+    if (marker) {
+        px -= 25;
+        width += 25;
+    }
+    const u32 n = index < ch->m_LevelPrizes.size() ? u32(ch->m_LevelPrizes[index].size()) : 0;
+    for (u32 k = 0; k < n; ++k) {
+        const u8 state = ch->m_LevelPrizes[index][k];
+        const f32 cx = px + width / 2 - f32(n - 1) * 25.0f + 50.0f * f32(k);
+        auto draw = [&](Vek::Color c) { RenderPrizeIcon(state, cx, py, 1, c); };
+        draw(white);
+        hover(draw, state, cx, py);
+    }
+    if (hovered) {
+        m_PrizeHovered = true;
+        m_HoveredLevel.Reset(level);
+        if (game && game->IsInProgress() && level->IsOpen()) m_SelectedLevel.Reset(level);
+    }
+}

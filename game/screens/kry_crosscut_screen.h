@@ -1,0 +1,317 @@
+#pragma once
+// The crosscut screen ("CrossCut") between the levels: the character's games
+// drawn as a cut through the earth below the town, one band ("page") per
+// game with one chamber per level, the strata not yet reached below them and
+// the burning bottom of hell. The player scrolls through it, enters the open
+// game's next level, goes down into the next game once a game is finished,
+// or goes back up.
+//
+// Picture y grows downwards from the surface (0); page i spans from the
+// bottom of page i - 1 to its own bottom, page 0 is the surface. The scroll
+// position is the picture y at the top of the view; the screen keeps it and
+// hands it to the HUD's game progress bar.
+//
+// Quests on the crosscut (the quest pages, the archdemon's laughter, the town
+// reminder, fog and dirt) come later: their steps are the empty operations
+// named below.
+
+#include "engine/animation/hier_hierachy_widget.h"
+#include "engine/core/object/app_object.h"
+#include "engine/core/root/color.h"
+#include "engine/core/root/random.h"
+#include "engine/core/root/singleton.h"
+#include "engine/graphics/graphics_types.h"
+#include "engine/graphics/textures/sprite_info.h"
+#include "engine/graphics/textures/texture.h"
+#include "engine/gui/gui_button.h"
+#include "engine/gui/gui_frame.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+class KryCharacter;
+class KryFlexiGame;
+class KryFlexiLevel;
+namespace Vek {
+class EffectInstObj;
+class Font;
+class GUIWidget;
+}  // namespace Vek
+
+class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCrosscutScreen> {
+    VEK_DECLARE_CLASS(KryCrosscutScreen)
+    explicit KryCrosscutScreen(const VekString& name = VekString("unnamed"));
+    ~KryCrosscutScreen() override;
+    static KryCrosscutScreen* Get() { return Vek::SingletonEx<KryCrosscutScreen>::Get(); }
+
+    enum State : u8 { kHidden = 0, kShown = 1, kFadingIn = 2, kIntro = 3, kFadingOut = 4 };
+    // The events of its buttons, chambers and frames.
+    enum : s32 {
+        kBeginGame = 1,
+        kQuestTileset0 = 2,
+        kGoDown = 5,
+        kGoDownQuest = 6,
+        kEnterLevel = 7,
+        kCloseGame = 9,
+        kBackToTown = 666,
+    };
+    // Level view states.
+    enum : s32 { kViewIdle = 0, kViewNormal = 1, kViewEntering = 2, kViewClosing = 3, kViewFreeplayUnlock = 4 };
+    // Hero flags of a chamber.
+    enum : u32 { kHeroEntrance = 1, kHeroExit = 2, kHoverEntrance = 4, kHoverExit = 8 };
+
+    static constexpr f32 kChamberHeight = 161.0f;
+    static constexpr f32 kChamberPitch = 191.0f;
+    static constexpr f32 kLowerBarHeight = 145.0f;
+
+    struct Page {
+        Vek::WeakPtr<KryFlexiGame> m_Game;
+        std::vector<Vek::WeakPtr<Vek::Object>> m_Fog;
+        u32 m_Bottom = 0;
+        u16 m_Offset = 0;
+        u8 m_Kind = 0;
+        u8 m_Flip = 0;
+    };
+
+    struct MonsterTooltip {
+        f32 m_X = 0, m_Y = 0;
+        f32 m_KeepAlive = 0;
+        f32 m_Delay = 0;
+        u32 m_Kills = 0;
+        u16 m_Type = 0;
+        u16 m_Count = 0;
+    };
+
+    struct PrizeTooltip {
+        f32 m_Left = 0, m_Top = 0, m_Right = 0, m_Bottom = 0;
+        f32 m_KeepAlive = 0;
+        f32 m_Delay = 0;
+        u8 m_State = 0;
+    };
+
+    // The scroll position and its smoothed copy (what the picture is drawn
+    // with), over a picture of a total length of which a visible length
+    // shows at once. A move over a time runs linearly to its target.
+    struct Scroll {
+        u32 m_Range = 0;
+        u32 m_Visible = 0;
+        u32 m_Position = 0;
+        f32 m_Shown = 0;
+        f32 m_Velocity = 0;
+        s32 m_Target = -1;
+        f32 m_Speed = 0;
+        f32 m_Carry = 0;
+
+        // range - visible length, as unsigned arithmetic does it.
+        u32 Limit() const { return m_Range - m_Visible; }
+        u32 Clamp(u32 p) const { return p < Limit() ? p : Limit(); }
+        // Position and shown copy at once, no motion.
+        void JumpTo(u32 p);
+        // The position alone; the shown copy follows by the smoothing.
+        void SetPosition(u32 p) { m_Position = Clamp(p); }
+        // To the position over the seconds (at once for 0.0001 s or less).
+        void MoveTo(f32 seconds, s32 p);
+        bool Moving() const { return m_Target >= 0; }
+        void Update(f32 dt);
+    };
+
+    bool Update(VekTime dt) override;
+    bool OnEvent(Vek::Event& event) override;
+    bool Render(VekTime dt) override;
+
+    // ---- lifecycle
+    void Show(bool visible);
+    void SetState(u8 state);
+    u8 GetState() const { return m_State; }
+    s32 GetScrollTarget() const;
+
+    // ---- layout
+    void Rebuild();
+    s32 RebuildProp() {
+        Rebuild();
+        return 0;
+    }
+    void SetBeginGameButton(f32 x, f32 y);
+    void SetGoDownButton(s32 type, f32 x, f32 y);
+    void SetGoDownEnabled(bool enabled);
+    void SetFreeplayButton(f32 x, f32 y);
+    void SetQuestButton(s32 tileset, s32 event, bool enabled, f32 x, f32 y);
+    void UpdateSelectedLevel();
+    void CheckHeroFigure();
+    // After the player finished the open game's last level: the go-down
+    // button is locked until its padlock breaks.
+    void RefreshGoDownButton();
+    bool IsQuestInProgress() const;
+    s32 GetPageOfGame(const KryFlexiGame* game) const;
+    void SpawnDirtOnPage(s32 page) {}
+
+    // ---- events
+    void StartGameNow(KryFlexiLevel* level);
+    // The player chose the level: the start's warnings first, then the start.
+    void TryStartLevel(KryFlexiLevel* level);
+    void ReturnToTown();
+    void SetHeroExitMover();
+    void OnReturnFromDungeon();
+    void CloseOpenGame();
+    void OnSummaryClosed(bool toSelect);
+    bool AreAllPrizesTaken(const KryFlexiGame* game) const;
+    bool IsNewestGameHellQuest() const;
+    // The open game closed as finished and the next one set up, as the run
+    // summary and the game-length screen will do.
+    static void CloseFinishedGame(KryCharacter* character);
+
+    // ---- the view
+    f32 GetPictureOffset() const;
+    f32 GetBackdropOffset() const;
+    Vek::ClipRect GetViewRect() const;
+    f32 GetZoom() const;
+    bool RenderCrosscut(VekTime param, f32 shift, bool withoutTop);
+    void RenderPages(const Vek::ClipRect& view, bool overlay, f32 overlayStrength, VekTime param, f32 offset);
+
+    // ---- tooltips
+    void UpdateMonsterTooltip(f32 dt);
+    void UpdatePrizeTooltip(f32 dt);
+    // The key of the count line for that many monsters of a type in a level.
+    static const char* MonsterCountKey(u32 count);
+    // Title and tip keys of a prize state byte.
+    static std::pair<const char*, const char*> PrizeTooltipKeys(u8 state);
+
+    // ---- what later parts of the screen do
+    void UpdateAmbientEffects(f32 dt) {}
+    void ResetFog() {}
+    void RenderFog(VekTime param, f32 offset) {}
+    void RenderPageDirt(s32 page, VekTime param, f32 offset) {}
+    void SetupArchdemonHitAreas() {}
+    void RefreshTownReminder() {}
+
+    // ---- reflected values
+    u32 GetPlayerPixelPos() const { return m_PlayerPixelPos; }
+    void SetPlayerPixelPos(u32 v) { m_PlayerPixelPos = v; }
+    u32 GetGameEndPixelPos() const { return m_GameEndPixelPos; }
+    void SetGameEndPixelPos(u32 v) { m_GameEndPixelPos = v; }
+    bool GetFlexiZoomOut() const { return m_FlexiZoomOut; }
+    void SetFlexiZoomOut(bool on) { m_FlexiZoomOut = on; }
+    u32 GetScreenHeightProp() const { return m_Pages.empty() ? 0 : m_Pages.back().m_Bottom; }
+
+    // ---- the scroll position ("setting" it: at once, smoothing stopped)
+    void SetScrollPosition(s32 v);
+    void ScrollOver(f32 seconds, s32 v);
+    u32 GetScrollPosition() const { return m_Scroll.m_Position; }
+    f32 GetShownScroll() const { return m_Scroll.m_Shown; }
+
+    // The HUD's new-difficulty notice (a freeplay difficulty was unlocked).
+    void RaiseNewDifficulty() { m_NewDifficulty = true; }
+
+    MonsterTooltip m_MonsterTooltip;
+    PrizeTooltip m_PrizeTooltip;
+    Vek::RandomEngine m_Random;
+    Vek::AppObjectGroup m_Children;
+
+    Vek::RefPtr<Vek::Texture> m_CrosscutTexture;
+    Vek::RefPtr<Vek::Texture> m_Backgrounds[4];
+    Vek::RefPtr<Vek::Texture> m_WizardTexture;
+    Vek::RefPtr<Vek::Texture> m_PaperTexture;
+    Vek::RefPtr<Vek::Texture> m_MazeBackTexture;
+    Vek::RefPtr<Vek::Texture> m_GuiTexture;
+    Vek::RefPtr<Vek::Texture> m_GossipTexture;
+    Vek::RefPtr<Vek::Font> m_Fonts[2];
+    Vek::RefPtr<Vek::SpriteInfoArray> m_Icons;
+
+    Vek::RefPtr<Vek::HierHierachyWidget> m_Hero;
+    VekString m_HeroFile;
+    Vek::WeakPtr<Vek::HierMover> m_HeroMover;
+
+    Vek::RefPtr<Vek::GUIButton> m_BeginGameButton;
+    Vek::RefPtr<Vek::GUIButton> m_QuestButtons[3];
+    Vek::RefPtr<Vek::GUIButton> m_GoDownButton;
+    Vek::RefPtr<Vek::GUIButton> m_FreeplayButton;
+    Vek::RefPtr<Vek::GUIFrame> m_BackToTown;
+    f32 m_DropIn = 0;
+
+    f32 m_FadeTarget = 0, m_Fade = 0, m_FadeVelocity = 0;
+    u8 m_State = kHidden;
+    std::vector<Page> m_Pages;
+    s32 m_LastGameNumber = 0;
+    f32 m_PictureOffset = 0, m_PreviousPictureOffset = 0;
+    // The padlock on the go-down button (a "KryBreakWidget" by class name).
+    Vek::WeakPtr<Vek::GUIWidget> m_BreakWidget;
+    bool m_BreakLoaded = false;
+    u32 m_PlayerPixelPos = 0;
+    u32 m_GameEndPixelPos = 0;
+    u32 m_BottomY = 0;
+    u32 m_QuestY[3] = {};
+    u32 m_ScrollAnchor = 0;
+    u32 m_CurrentLevelY = 0;
+    s32 m_LevelView = kViewNormal;
+    f32 m_LevelViewProgress = 0;
+    bool m_HeroShown = false;
+    Vek::WeakPtr<KryFlexiLevel> m_RevealLevel;
+    f32 m_Reveal = 0;
+    Vek::WeakPtr<KryFlexiLevel> m_HoveredLevel;
+    Vek::WeakPtr<KryFlexiLevel> m_SelectedLevel;
+    f32 m_Hover = 0;
+    bool m_HoverRightQuarter = false;
+    bool m_PrizeHovered = false;
+    f32 m_DragOvershoot = 0;
+    f32 m_ScrollUpPressure = 0;
+    s32 m_DragAnchor = 0;
+    bool m_Dragging = false;
+    f32 m_ZoomOut = 0;
+    f32 m_ZoomShift = 0;
+    bool m_FlexiZoomOut = false;
+    s32 m_QuestPage[3] = {-1, -1, -1};
+    s32 m_FreeplaySeparator = -1;
+    bool m_NewDifficulty = false;
+    f32 m_IntroTimer = 0;
+    u8 m_IntroStep = 0;
+    f32 m_QuestRevealTimer = -1, m_DustTimer = -1, m_QuestCompletedTimer = -1;
+    u8 m_PendingTileset = 255;
+    f32 m_ShakeTimer = 0;
+    f32 m_Clock = 0;
+    bool m_Visited = false;
+    // A start warning is open for the level.
+    Vek::WeakPtr<KryFlexiLevel> m_WarnedLevel;
+    bool m_ProgressTold = false;
+    // The screen rectangle of the selected level's chamber in the last drawn
+    // frame (the developer's report tells it); right <= left when none.
+    Vek::ClipRect m_SelectedRect;
+    // The first monster figure of the selected level's chamber (x below 0: none).
+    Vek::Point2D_f32 m_SelectedMonster{-1, -1};
+    f32 m_ReportTimer = 0;
+    bool m_TooltipReported = false;
+
+    // The monster figures of the open game's levels, by level and type.
+    std::map<std::pair<const KryFlexiLevel*, u16>, Vek::RefPtr<Vek::HierHierachyWidget>> m_Figures;
+
+    Scroll m_Scroll;
+
+private:
+    KryCharacter* Character() const;
+    void UpdateState(f32 dt);
+    bool UpdateLevelView(f32 dt);
+    void UpdateInput(f32 dt);
+    // The scroll position is told to the progress bar, when there is one.
+    void TellProgressBar();
+    void SyncScrollRange();
+    Vek::RefPtr<Vek::GUIButton> MakeActionButton(s32 eventId, f32 x, f32 y, f32 w, f32 h, const char* label,
+                                                 Vek::Color text);
+    void DropButton(Vek::RefPtr<Vek::GUIButton>& button);
+    void PlaceBackToTown(bool visible);
+    Vek::RefPtr<Vek::HierHierachyWidget> CreateMonsterFigure(u16 type);
+
+    // Drawing (kry_crosscut_render.cpp).
+    void RenderPageBackground(f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase, u32 colourTop,
+                              u32 colourStripTop, u32 colourStripBottom);
+    void RenderBottomPage(VekTime param, f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase);
+    void RenderChamber(KryFlexiLevel* level, f32 y, f32 w, u8 kind, s32 j, f32 brightness, f32 covering, bool textured,
+                       Vek::RandomEngine& random, u32 heroFlags, f32 hover, Vek::Color coverColour, bool hideHero,
+                       VekTime param, f32 x);
+    void RenderGamePage(s32 page, f32 top, const Vek::ClipRect& view, bool overlay, f32 overlayStrength, VekTime param,
+                        f32 offset);
+    void RenderMonsterFigures(KryFlexiLevel* level, f32 rowY, f32 available, Vek::Color tint, f32 fade, VekTime param,
+                              f32 rowLeft);
+    void RenderLevelPrizes(u32 index, KryFlexiLevel* level, f32 x, f32 y, f32 w);
+    void RenderPrizeIcon(u8 state, f32 x, f32 y, f32 scale, Vek::Color colour);
+    void RenderButtons(VekTime param, f32 offset);
+};

@@ -1,0 +1,662 @@
+// The crosscut screen's frame: its states, the scrolling, the level clicks,
+// the events of its buttons and chambers, and the tooltips.
+
+#include "engine/animation/hier_instance.h"
+#include "engine/animation/hier_mover.h"
+#include "engine/core/object/property.h"
+#include "engine/core/resources/data_matrix.h"
+#include "engine/core/resources/string_table.h"
+#include "engine/core/root/easing.h"
+#include "engine/core/root/log.h"
+#include "engine/core/root/root.h"
+#include "engine/gui/base/tooltip_system.h"
+#include "engine/gui/gui_events.h"
+#include "engine/platform/media/sound_manager.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/character/kry_game_data.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/app/kry_transitions.h"
+#include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_game.h"
+#include "game/app/levels/kry_flexi_level.h"
+#include "game/creatures/movers/sequence_movers.h"
+#include "game/gui/look/kry_gui_drawer.h"
+#include "game/screens/kry_confirm_start_game.h"
+#include "game/screens/kry_crosscut_screen.h"
+#include "game/screens/kry_game_screens.h"
+#include "launcher/core/lum_app.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+Vek::Root* Root() { return Vek::Root::Get(); }
+f32 ScreenW() { return f32(Root()->GetScreenWidth()); }
+f32 ScreenH() { return f32(Root()->GetScreenHeight()); }
+VekString Text(const char* key) { return Root()->GetString(VekString(key)); }
+
+void PlaySound(const char* file) {
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists()) sounds->PlaySound(VekString(file), 1.0f);
+}
+
+Vek::AppObject* HudLayer() {
+    const KryGameHooks& hooks = KryGetGameHooks();
+    return hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
+}
+
+constexpr f32 kBreakDuration = 3.7f;
+constexpr u32 kVkEnd = 0x23, kVkHome = 0x24, kVkUp = 0x26, kVkDown = 0x28;
+
+// A text cell of the monster table's row of the type; empty when absent.
+VekString MonsterCell(u32 type, const char* column) {
+    Vek::DataMatrix* table = KryGameData::GetTable(KryGameData::kMonsters);
+    const s32 row = KryGameData::FindMonsterRowByLID(s32(type));
+    const s32 col = table ? table->GetCol(column) : -1;
+    if (row < 0 || col < 0 || table->IsCellEmpty(row, col) ||
+        !table->IsCellOfType(row, col, Vek::DataMatrix::kCellText))
+        return VekString();
+    return VekString(table->GetString(row, col));
+}
+
+}  // namespace
+
+// ---- update -----------------------------------------------------------------------------
+
+bool KryCrosscutScreen::Update(VekTime dt) {
+    Vek::RefPtr<KryCrosscutScreen> self(this);
+    m_Clock += dt;
+    m_PreviousPictureOffset = m_PictureOffset;
+    m_PictureOffset = GetPictureOffset();
+    // Fade: critically damped towards the target, smoothing time 0.3 s.
+    const f32 omega = 6.6666665f, x = omega * dt;
+    const f32 e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const f32 step = (m_FadeVelocity + omega * (m_Fade - m_FadeTarget)) * dt;
+    m_FadeVelocity = (m_FadeVelocity - omega * step) * e;
+    m_Fade = m_FadeTarget + (m_Fade - m_FadeTarget + step) * e;
+    // The back-to-town frame drops out outside the shown state.
+    if (m_State != kShown && m_DropIn > 0) {
+        m_DropIn = std::max(0.0f, m_DropIn - 2.0f * dt);
+        if (m_DropIn <= 0)
+            if (Vek::AppObject* hud = HudLayer(); hud && m_BackToTown)
+                hud->RemoveObject(m_BackToTown.Get(), VEK_GROUP_MULTIPLE);
+    }
+    UpdateState(f32(dt));
+    if (m_State == kHidden) return true;
+    // The developer's report ("KRY_DEV_REPORT=1"): twice a second, where the
+    // chamber of the level to enter lies on screen.
+    static const bool report = std::getenv("KRY_DEV_REPORT") != nullptr;
+    if (report && m_State == kShown && (m_ReportTimer -= f32(dt)) <= 0) {
+        m_ReportTimer = 0.5f;
+        const Vek::ClipRect& r = m_SelectedRect;
+        KryFlexiLevel* selected = m_SelectedLevel.Get();
+        if (r.m_Right > r.m_Left && selected)
+            Root()->Log(Vek::kLogInfo, "KryDev -> crosscut level %d at %d %d %d %d, monster at %d %d",
+                        selected->GetGame() ? selected->GetGame()->GetLevelIndex(selected) : -1, s32(r.m_Left),
+                        s32(r.m_Top), s32(r.m_Right), s32(r.m_Bottom), s32(m_SelectedMonster.m_X),
+                        s32(m_SelectedMonster.m_Y));
+        if (Vek::GUIButton* down = m_GoDownButton.Get(); down && down->m_Enabled)
+            Root()->Log(Vek::kLogInfo, "KryDev -> crosscut go down at %d %d %d %d", s32(down->m_Position.m_X),
+                        s32(down->m_Position.m_Y + m_PictureOffset), s32(down->m_Position.m_X + down->GetSize().m_X),
+                        s32(down->m_Position.m_Y + m_PictureOffset + down->GetSize().m_Y));
+    }
+    UpdateAmbientEffects(f32(dt));
+    if (m_ShakeTimer > 0) {
+        m_ShakeTimer -= f32(dt);
+        if (m_ShakeTimer <= 0) m_ShakeTimer = -1;
+    }
+    // The padlock on the go-down button breaks, then the way down opens.
+    if (Vek::GUIWidget* lock = m_BreakWidget.Get(); lock && m_GoDownButton) {
+        if (!m_BreakLoaded && !KryDungeonCrosscutTransition::Get()) {
+            if (auto* brk = Vek::VekCast<Vek::FunctionPropertyBase>(
+                    lock->GetClass()->m_FunctionProperties.FindObject(VekString("Break!"), nullptr)))
+                brk->Invoke(lock);
+            m_BreakLoaded = true;
+            m_Clock = 0;
+        } else if (m_BreakLoaded && m_Clock >= kBreakDuration) {
+            SetGoDownEnabled(true);
+            m_GoDownButton->SetTooltipText(Text("cc_go_down_ttip"));
+            m_Children.Remove(lock);
+            m_BreakWidget.Reset(nullptr);
+            Rebuild();
+        }
+    }
+    if (m_Hero && m_HeroShown) m_Hero->UpdateAt(dt, 0, 0, 0);
+    // The bottom never leaves the view.
+    const f32 z = GetZoom();
+    if (m_Pages.size() > 1) {
+        const f32 bottom = f32(m_Pages.back().m_Bottom);
+        if ((bottom - m_Scroll.m_Shown) * z < ScreenH() - kLowerBarHeight)
+            m_Scroll.SetPosition(u32(std::max(0.0f, std::trunc(bottom - (ScreenH() - kLowerBarHeight) / z))));
+    }
+    const u32 before = m_Scroll.m_Position;
+    m_Scroll.Update(f32(dt));
+    if (m_Scroll.m_Position != before) TellProgressBar();
+    // The figures of the open game's monsters move.
+    for (auto& [key, figure] : m_Figures)
+        if (figure) figure->UpdateAt(dt, 0, 0, 0);
+    if (m_LevelView != kViewEntering) {
+        if (m_MonsterTooltip.m_KeepAlive <= 0 && m_PrizeTooltip.m_KeepAlive <= 0)
+            m_MonsterTooltip.m_Delay = m_PrizeTooltip.m_Delay = 0.25f;
+        UpdateMonsterTooltip(f32(dt));
+        UpdatePrizeTooltip(f32(dt));
+    }
+    if (KryGUIDrawer* drawer = KryGUIDrawer::Get()) {
+        Vek::IGUIDrawer* before = Vek::IGUIDrawer::GetCurrent();
+        Vek::IGUIDrawer::SetCurrent(drawer);
+        m_Children.Update(dt);
+        Vek::IGUIDrawer::SetCurrent(before);
+    } else {
+        m_Children.Update(dt);
+    }
+    return true;
+}
+
+void KryCrosscutScreen::UpdateState(f32 dt) {
+    switch (m_State) {
+        case kHidden: {
+            // Without the town the crosscut comes back by itself once a
+            // scene change left nothing to play (a death, the town portal).
+            const KryGameHooks& hooks = KryGetGameHooks();
+            KryCharacter* ch = Character();
+            if (!ch || hooks.m_StartScreensReady || KryTransitionBase::AnyRunning() ||
+                KryFindInApp(KryClassNames::kDungeon) || KryFindInApp(KryClassNames::kTown))
+                return;
+            if (Vek::Class* select = LumFindClass(KryClassNames::kSelectScreen))
+                if (Vek::AppObject* hud = HudLayer(); hud && hud->FindObject(VekString(), select, VEK_GROUP_MULTIPLE))
+                    return;
+            Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> no town yet: the crosscut comes back");
+            Rebuild();
+            SetState(kFadingIn);
+            m_FadeTarget = m_Fade = 0;
+            SyncScrollRange();
+            SetScrollPosition(GetScrollTarget());
+            m_LevelView = kViewNormal;
+            m_HeroShown = false;
+            if (LumApp* app = LumApp::Get())
+                app->PlayMusic("music\\cc_crosscut_ambient.ogg", 0, nullptr, false, 1.5f, 1.5f);
+            return;
+        }
+        case kFadingIn:
+            m_FadeTarget += 1.75f * dt;
+            if (m_FadeTarget > 1.0f) {
+                m_FadeTarget = 1.0f;
+                if (Vek::AppObject* hud = HudLayer();
+                    hud && m_BackToTown &&
+                    !hud->FindObject(m_BackToTown->GetName(), Vek::GUIFrame::StaticGetClass(), VEK_GROUP_MULTIPLE))
+                    hud->InsertObject(m_BackToTown.Get(), VEK_GROUP_DEFAULT, 0);
+                UpdateSelectedLevel();
+                SetState(kShown);
+            }
+            return;
+        case kShown:
+            if (!m_Scroll.Moving() && m_ZoomOut <= 0) UpdateInput(dt);
+            m_DropIn = std::min(1.0f, m_DropIn + 2.0f * dt);
+            if (Vek::GUIFrame* frame = m_BackToTown.Get()) {
+                const f32 u = m_DropIn - 1.0f;
+                if (Vek::GUIWidget* button = Vek::VekCast<Vek::GUIWidget>(
+                        frame->FindObject(VekString("btn"), Vek::GUIWidget::StaticGetClass(), VEK_GROUP_MULTIPLE))) {
+                    button->m_Position.m_Y = 57.0f * (1.0f + (2.70158f * u + 1.70158f) * u * u) - 50.0f;
+                    button->m_Position.m_X = (ScreenW() - button->GetSize().m_X) / 2;
+                }
+            }
+            return;
+        case kFadingOut:
+            m_FadeTarget -= 2.0f * dt;
+            if (m_FadeTarget < 0) {
+                m_FadeTarget = 0;
+                SetState(kHidden);
+            }
+            return;
+        default: return;
+    }
+}
+
+bool KryCrosscutScreen::UpdateLevelView(f32 dt) {
+    switch (m_LevelView) {
+        case kViewNormal:
+            if (m_Fade > 0.9f) {
+                m_HeroShown = true;
+                m_LevelView = kViewIdle;
+                SetHeroExitMover();
+            }
+            return false;
+        case kViewEntering: return false;
+        case kViewClosing:
+            m_LevelViewProgress += dt;
+            if (m_LevelViewProgress >= 1.0f) {
+                m_LevelViewProgress = 0;
+                ScrollOver(1.0f, s32(m_PlayerPixelPos));
+                m_LevelView = kViewNormal;
+            }
+            return false;
+        case kViewFreeplayUnlock:
+            m_LevelViewProgress += 0.5f * dt;
+            if (m_LevelViewProgress >= 1.0f) {
+                m_LevelViewProgress = 0;
+                ScrollOver(1.8f, s32(m_PlayerPixelPos));
+                m_LevelView = kViewNormal;
+            }
+            return false;
+        default: return true;
+    }
+}
+
+void KryCrosscutScreen::UpdateInput(f32 dt) {
+    if (!UpdateLevelView(dt)) return;
+    Vek::InputState& input = Root()->GetInput();
+    KryCharacter* ch = Character();
+    KryFlexiGame* open = ch ? ch->GetOpenGame() : nullptr;
+    KryFlexiLevel* hovered = m_HoveredLevel.Get();
+    const bool clicked = input.IsKeyPressed(Vek::VK_LBUTTON) && hovered && hovered == m_SelectedLevel.Get() &&
+                         hovered->GetGame() == open && open;
+    // Dragging the picture.
+    if (m_Dragging) {
+        if (input.IsKeyDown(Vek::VK_LBUTTON)) {
+            if (input.m_CursorY != m_DragAnchor) {
+                const s32 d = input.m_CursorY - m_DragAnchor;
+                const f32 s = m_Scroll.m_Shown - f32(d);
+                if (s >= 0) {
+                    m_Scroll.SetPosition(u32(std::trunc(s)));
+                    m_DragAnchor = input.m_CursorY;
+                    m_DragOvershoot = 0;
+                } else {
+                    m_Scroll.SetPosition(0);
+                    m_DragOvershoot = f32(d) / 1000.0f;
+                }
+            }
+        } else {
+            m_Dragging = false;
+            if (m_DragOvershoot > 0.5f) {
+                m_FadeVelocity = 0;
+                m_Fade = m_FadeTarget = 1.0f - m_DragOvershoot;
+                m_DragOvershoot = 0;
+                ReturnToTown();
+                return;
+            }
+            if (m_DragOvershoot > 0) {
+                m_FadeVelocity = 0;
+                m_Fade = 1.0f - m_DragOvershoot;
+                m_DragOvershoot = 0;
+            }
+        }
+    }
+    // The buttons.
+    for (Vek::GUIButton* button : {m_BeginGameButton.Get(), m_GoDownButton.Get(), m_FreeplayButton.Get(),
+                                   m_QuestButtons[0].Get(), m_QuestButtons[1].Get(), m_QuestButtons[2].Get()})
+        if (button) {
+            Vek::RefPtr<Vek::GUIButton> held(button);
+            if (!button->UpdateAt(dt, 0, m_PictureOffset, 0) || m_State != kShown) return;
+        }
+    // Keys.
+    const u32 range = m_Scroll.Limit();
+    if (input.IsKeyPressed(kVkHome)) {
+        ScrollOver(0, 0);
+    } else if (input.IsKeyPressed(kVkEnd)) {
+        ScrollOver(0, s32(m_BottomY));
+    } else if (input.IsKeyPressed(kVkUp) && m_Scroll.m_Position == 0) {
+        Vek::GUINotifyEvent back(kBackToTown, this);
+        OnEvent(back);
+        return;
+    } else if (input.IsKeyDown(kVkUp)) {
+        m_Scroll.SetPosition(u32(std::max(0.0f, f32(m_Scroll.m_Position) - 2500.0f * dt)));
+    } else if (input.IsKeyDown(kVkDown)) {
+        m_Scroll.SetPosition(u32(std::min(f32(range), f32(m_Scroll.m_Position) + 2500.0f * dt)));
+    }
+    // Wheel: five notches up at the top return to the town.
+    const s32 d = s32(-150.0f * input.GetWheelDelta());
+    if (d != 0) {
+        const s64 next = s64(m_Scroll.m_Position) + d;
+        m_Scroll.SetPosition(u32(std::max<s64>(0, next)));
+        if (next < 0) {
+            m_ScrollUpPressure += 1.0f;
+            if (m_ScrollUpPressure > 4.0f) {
+                m_ScrollUpPressure = 0;
+                Vek::GUINotifyEvent back(kBackToTown, this);
+                OnEvent(back);
+                return;
+            }
+        } else {
+            m_ScrollUpPressure = 0;
+        }
+    } else {
+        m_ScrollUpPressure = std::max(0.0f, m_ScrollUpPressure - 4.0f * dt);
+    }
+    if (input.IsKeyPressed(Vek::VK_LBUTTON) && !clicked && !m_Dragging) {
+        m_Dragging = true;
+        m_DragAnchor = input.m_CursorY;
+    }
+    m_Hover = hovered ? std::min(1.0f, m_Hover + 4.0f * dt) : 0.0f;
+    if (clicked && !m_BreakWidget.Get()) TryStartLevel(hovered);
+    if (KryFlexiLevel* revealed = m_RevealLevel.Get()) {
+        m_Reveal += dt;
+        if (m_Reveal > 1.0f) {
+            m_Reveal = 1.0f;
+            m_RevealLevel.Reset(nullptr);
+            (void)revealed;
+        }
+    }
+}
+
+void KryCrosscutScreen::TryStartLevel(KryFlexiLevel* level) {
+    KryCharacter* ch = Character();
+    KryvaneGame* game = KryvaneGame::Get();
+    if (!level || !ch || !game) return;
+    Vek::InputState& input = Root()->GetInput();
+    input.BlockForFrame();
+    Vek::AppObject* hud = HudLayer();
+    Vek::RefPtr<Vek::GUIFrame> dialog;
+    switch (KryChooseStartWarning(*game, *ch)) {
+        case KryStartWarning::kCannotResurrect:
+            dialog = new KryConfirmStartGameCannotResurrect("confirm_start", this);
+            break;
+        case KryStartWarning::kLowHealth:
+            dialog = new KryConfirmStartGameLowHP("confirm_start", this, ch->m_ModeFlag != 0);
+            break;
+        case KryStartWarning::kNone: break;
+    }
+    if (dialog && hud) {
+        m_WarnedLevel.Reset(level);
+        Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> the start asks for confirmation");
+        hud->InsertObject(dialog.Get(), VEK_GROUP_DEFAULT, 0);
+        return;
+    }
+    PlaySound("sound_kry\\other_click.ogg");
+    StartGameNow(level);
+}
+
+// ---- events ------------------------------------------------------------------------------
+
+bool KryCrosscutScreen::OnEvent(Vek::Event& event) {
+    if (!event.Is(Vek::GUINotifyEvent::Kind)) return Vek::AppObject::OnEvent(event);
+    if (m_QuestRevealTimer >= 0) return true;
+    KryCharacter* ch = Character();
+    switch (event.m_Param) {
+        case kBeginGame:
+            // The game-length screen comes later: the new game takes the shortest length.
+            if (KryFlexiGame* open = ch ? ch->GetOpenGame() : nullptr; open && open->GetLevelCount() == 0) {
+                open->LayOut(KryGameData::GlobalFloat("g_game_mod_min"));
+                Rebuild();
+            }
+            return false;
+        case kQuestTileset0:
+        case kQuestTileset0 + 1:
+        case kQuestTileset0 + 2:
+            Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> quests on the crosscut come later");
+            return false;
+        case kGoDown:
+            // Until the run summary is there the finished game closes at once.
+            if (ch && !m_BreakWidget.Get()) {
+                CloseFinishedGame(ch);
+                if (KryvaneGame* game = KryvaneGame::Get()) game->SaveGame(false, false);
+                OnSummaryClosed(false);
+            }
+            return false;
+        case kEnterLevel: {
+            KryFlexiLevel* level = Vek::VekCast<KryFlexiLevel>(event.m_Sender);
+            if (!level && event.m_Sender == this) level = m_WarnedLevel.Get();
+            if (!level) {
+                Root()->Log(Vek::kLogError, "Confirm start game: level is null");
+                return false;
+            }
+            m_WarnedLevel.Reset(nullptr);
+            StartGameNow(level);
+            return false;
+        }
+        case KryConfirmStartGame::kNo: m_WarnedLevel.Reset(nullptr); return false;
+        case kCloseGame:
+            Root()->Log(Vek::kLogInfo,
+                        "KryCrosscutScreen -> closing an unfinished game asks for a confirmation to come");
+            return false;
+        case kBackToTown: ReturnToTown(); return false;
+        default: return true;
+    }
+}
+
+void KryCrosscutScreen::StartGameNow(KryFlexiLevel* level) {
+    Vek::LogScope scope(Vek::kLogInfo, "KryCrosscutScreen::StartGameNow");
+    KryCharacter* ch = Character();
+    if (!level || !ch) return;
+    Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> starting the current level");
+    if (LumApp* app = LumApp::Get())
+        app->InsertObject(new KryDungeonCrosscutTransition(false, false), VEK_GROUP_DEFAULT, 0);
+    m_LevelView = kViewEntering;
+    m_Hover = 0;
+    level->SetAsCurrent();
+    const bool exitSide = m_HoverRightQuarter && level->IsPassed();
+    ch->m_LevelState = exitSide ? 2 : 1;
+    Vek::HierHierarchyInstance* instance = m_Hero ? m_Hero->GetInstance() : nullptr;
+    if (instance) {
+        const u8 dir = exitSide ? 14 : 6;
+        instance->InsertMover(new KryCCEnterMover(instance, dir, dir, false, exitSide ? -90.0f : 90.0f, 0), false);
+    }
+    KryFlexiGame* game = level->GetGame();
+    if (game && !game->GetLevelState(level) && level != ch->GetCurrentLevel()) {
+        m_RevealLevel.Reset(level);
+        m_Reveal = 0;
+    }
+    if (LumApp* app = LumApp::Get()) app->PlayMusic("music\\cc_crosscut_ambient.ogg", 0, nullptr, false, 1.5f, 1.5f);
+}
+
+void KryCrosscutScreen::ReturnToTown() {
+    if (m_State != kShown || m_Scroll.Moving()) return;
+    LumApp* app = LumApp::Get();
+    if (!app) return;
+    // Until the town is there the way up leads to the character select screen.
+    Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> back up: the select screen until the town is there");
+    ScrollOver(2.0f, 0);
+    SetState(kFadingOut);
+    PlaySound("sound_kry\\town_cross_trans.ogg");
+    app->InsertObject(new KryMenuSelectTransition(false), VEK_GROUP_DEFAULT, 0);
+}
+
+void KryCrosscutScreen::SetHeroExitMover() {
+    Vek::HierHierarchyInstance* instance = m_Hero ? m_Hero->GetInstance() : nullptr;
+    KryCharacter* ch = Character();
+    if (!instance || !ch) return;
+    KryFlexiLevel* level = ch->GetCurrentLevel();
+    KryCCEnterMover* mover;
+    if (level && ch->m_LevelState == 2) {
+        mover = new KryCCEnterMover(instance, 6, 8, true, 100, 0);
+    } else {
+        const bool last = !level || !level->GetNextLevel();
+        mover = new KryCCEnterMover(instance, 9, 8, true, 0, last ? 80.0f : 40.0f);
+    }
+    instance->InsertMover(mover, false);
+    m_HeroMover.Reset(mover);
+}
+
+void KryCrosscutScreen::OnReturnFromDungeon() {
+    SetScrollPosition(GetScrollTarget());
+    KryCharacter* ch = Character();
+    KryFlexiGame* open = ch ? ch->GetOpenGame() : nullptr;
+    if (open && open->GetQuestLevel() == 1) {
+        m_QuestCompletedTimer = 0;
+        m_PendingTileset = u8(open->GetTileset());
+    }
+}
+
+void KryCrosscutScreen::CloseOpenGame() {
+    KryCharacter* ch = Character();
+    if (!ch) return;
+    if (KryFlexiGame* open = ch->GetOpenGame()) {
+        open->Close(false);
+        Root()->Log(Vek::kLogInfo, "KryFlexiGame::ClearLevels()");
+        open->ClearLevels();
+        open->m_LevelsOpen = 0;
+    }
+    const std::vector<KryFlexiGame*> games = ch->GetGames();
+    if (!games.empty()) games.front()->SetAsCurrent();
+    ch->SetCurrentLevel(nullptr);
+    ch->m_LevelState = 1;
+    Rebuild();
+    m_LevelView = kViewClosing;
+    m_LevelViewProgress = 0;
+    m_HeroShown = false;
+    if (KryvaneGame* game = KryvaneGame::Get()) game->SaveGame(false, false);
+}
+
+void KryCrosscutScreen::OnSummaryClosed(bool toSelect) {
+    Rebuild();
+    if (!toSelect && IsNewestGameHellQuest()) {
+        if (LumApp* app = LumApp::Get()) app->InsertObject(new KryMenuSelectTransition(true), VEK_GROUP_DEFAULT, 0);
+        return;
+    }
+    m_LevelView = kViewClosing;
+    m_LevelViewProgress = 0;
+    m_HeroShown = false;
+}
+
+bool KryCrosscutScreen::AreAllPrizesTaken(const KryFlexiGame* game) const {
+    if (!game) return false;
+    if (game->IsQuestGame()) return true;
+    KryCharacter* ch = Character();
+    if (!ch) return false;
+    const u32 n = game->GetLevelCount();
+    for (u32 i = 0; i < n && i < ch->m_LevelPrizes.size(); ++i)
+        for (u8 state : ch->m_LevelPrizes[i])
+            if ((state >> 6) < 2) return false;
+    return true;
+}
+
+bool KryCrosscutScreen::IsNewestGameHellQuest() const {
+    KryCharacter* ch = Character();
+    if (!ch || ch->GetGameCount() <= 2) return false;
+    const KryFlexiGame* newest = ch->GetGames().front();
+    return newest->GetQuestLevel() == 2 && newest->GetTileset() == 2;
+}
+
+// ---- monster figures ------------------------------------------------------------------------
+
+Vek::RefPtr<Vek::HierHierachyWidget> KryCrosscutScreen::CreateMonsterFigure(u16 type) {
+    const VekString hier = MonsterCell(type, "hier");
+    if (hier.empty()) return nullptr;
+    Vek::RefPtr<Vek::HierHierachyWidget> figure(new Vek::HierHierachyWidget("hier_monster"));
+    figure->m_MouseRotateEnable = false;
+    const VekString mover = MonsterCell(type, "hier_mover");
+    figure->SetMoverName(mover.empty() ? VekString("HierMoverIdle") : mover);
+    figure->SetHierarchyPath(hier);
+    if (!figure->GetInstance()) return nullptr;
+    figure->SetDirection(12);
+    figure->m_IdleAnimSpeedMultiplier = Vek::RandFloat(0.8f, 1.0f);
+    // Not all in step: the figure runs a random time ahead.
+    f32 ahead = Vek::RandFloat(0.0f, 2.0f);
+    while (ahead > 0.07f) {
+        figure->UpdateAt(0.07f, 0, 0, 0);
+        ahead -= 0.07f;
+    }
+    figure->UpdateAt(ahead, 0, 0, 0);
+    return figure;
+}
+
+// ---- tooltips ------------------------------------------------------------------------------------
+
+const char* KryCrosscutScreen::MonsterCountKey(u32 count) {
+    if (count == 0) return "cc_monster_count_none";
+    if (count == 1) return "cc_monster_count_one";
+    if (count <= 5) return "cc_monster_count_couple";
+    if (count <= 11) return "cc_monster_count_some";
+    if (count <= 18) return "cc_monster_count_dozen";
+    return "cc_monster_count_lot";
+}
+
+std::pair<const char*, const char*> KryCrosscutScreen::PrizeTooltipKeys(u8 state) {
+    static const char* const kKinds[7] = {"cc_prize_general",    "cc_prize_boss",     "cc_prize_chest",
+                                          "cc_prize_shrine",     "cc_prize_bookcase", "cc_prize_ancient_tome",
+                                          "cc_prize_sarcophagus"};
+    const u32 cls = state >> 6, kind = state & 0x3F;
+    const char* kindKey = kind >= 1 && kind <= 6 ? kKinds[kind] : kKinds[0];
+    switch (cls) {
+        case 0: return {"cc_prize_undiscovered", "cc_prize_tip_undiscovered"};
+        case 1:
+            return kind == 1 ? std::make_pair("cc_prize_boss", "cc_prize_tip_discovered_boss")
+                             : std::make_pair(kindKey, "cc_prize_tip_discovered_general");
+        case 2: return {kindKey, "cc_prize_tip_consumed"};
+        default:
+            if (kind == 0) return {"cc_prize_clear", "cc_prize_tip_clear"};
+            if (kind == 1) return {"cc_prize_corpse", "cc_prize_tip_corpse"};
+            return {"cc_prize_general", "cc_prize_tip_consumed"};
+    }
+}
+
+namespace {
+
+bool DueAndStep(f32& keepAlive, f32& delay, f32 dt) {
+    const bool due = keepAlive > 0 && delay <= 0;
+    keepAlive -= dt;
+    delay -= dt;
+    if (delay < 0) delay = -1;
+    return due;
+}
+
+Vek::Color DrawerColour(s32 index, u32 fallback) {
+    KryGUIDrawer* drawer = KryGUIDrawer::Get();
+    return drawer ? drawer->GetColor(index) : Vek::Color(fallback);
+}
+
+}  // namespace
+
+void KryCrosscutScreen::UpdateMonsterTooltip(f32 dt) {
+    MonsterTooltip& t = m_MonsterTooltip;
+    if (t.m_KeepAlive <= 0) m_TooltipReported = false;
+    if (!DueAndStep(t.m_KeepAlive, t.m_Delay, dt)) return;
+    Vek::TooltipSystem* tooltips = Vek::TooltipSystem::Get();
+    if (!tooltips) return;
+    Vek::ToolTip* tip = tooltips->StartTooltip(s32(t.m_X), s32(t.m_Y + 30), 300, 100, Vek::IGUIDrawer::GetCurrent(),
+                                               Vek::kTooltipCenterX);
+    if (!tip) return;
+    // The developer's report tells the tooltip once when it comes.
+    static const bool report = std::getenv("KRY_DEV_REPORT") != nullptr;
+    if (report && !m_TooltipReported)
+        Root()->Log(Vek::kLogInfo, "KryDev -> crosscut tooltip of monster %u", unsigned(t.m_Type));
+    m_TooltipReported = true;
+    char key[48];
+    std::snprintf(key, sizeof key, "monster_%u_name", unsigned(t.m_Type));
+    if (t.m_Kills == 0)
+        tip->AddText(Text("cc_monster_unmet").c_str(), 7, 6, Vek::Color(0xFFA0A0A0u), nullptr,
+                     Vek::kToolTipDefaultMargin, Vek::kToolTipDefaultMargin, Vek::kToolTipDefaultMargin,
+                     Vek::kToolTipDefaultMargin, 1.2f);
+    else
+        tip->AddText(Text(key).c_str(), 7, 6, Vek::Color(0xFFFFFFFFu), nullptr, Vek::kToolTipDefaultMargin,
+                     Vek::kToolTipDefaultMargin, Vek::kToolTipDefaultMargin, Vek::kToolTipDefaultMargin, 1.2f);
+    tip->AddEmptyLine(6);
+    tip->AddText(Text(MonsterCountKey(t.m_Count)).c_str(), 0, 22, Vek::Color(0xFFFFFFFFu), nullptr, -1, -1, -1, -1,
+                 1.2f);
+    if (t.m_Kills > 0) {
+        tip->AddEmptyLine(6);
+        tip->AddDelimiter(Vek::kToolTipDefaultMargin, Vek::kToolTipDefaultMargin, Vek::kToolTipDefaultMargin,
+                          Vek::kToolTipDefaultMargin);
+        tip->AddEmptyLine(6);
+        char kills[16];
+        std::snprintf(kills, sizeof kills, "%u", unsigned(t.m_Kills));
+        tip->AddText(Vek::FormatText(Text("cc_monster_kills_info"), 1, VekString(kills)).c_str(), 0, 6,
+                     DrawerColour(20, 0xFFE0C080u), nullptr, Vek::kToolTipDefaultMargin, Vek::kToolTipDefaultMargin,
+                     Vek::kToolTipDefaultMargin, Vek::kToolTipDefaultMargin, 1.2f);
+    }
+    if (t.m_Y + 30 + f32(tip->GetHeight(false)) + 180 > ScreenH()) {
+        tooltips->m_Placement = Vek::kTooltipCenterX | Vek::kTooltipAbove;
+        tooltips->m_X = s32(t.m_X);
+        tooltips->m_Y = s32(t.m_Y - 140);
+    }
+}
+
+void KryCrosscutScreen::UpdatePrizeTooltip(f32 dt) {
+    PrizeTooltip& t = m_PrizeTooltip;
+    if (!DueAndStep(t.m_KeepAlive, t.m_Delay, dt)) return;
+    Vek::TooltipSystem* tooltips = Vek::TooltipSystem::Get();
+    if (!tooltips) return;
+    const f32 cx = (t.m_Left + t.m_Right) / 2;
+    Vek::ToolTip* tip = tooltips->StartTooltip(s32(cx), s32(t.m_Bottom + 16), 300, 100, Vek::IGUIDrawer::GetCurrent(),
+                                               Vek::kTooltipCenterX);
+    if (!tip) return;
+    const auto [title, text] = PrizeTooltipKeys(t.m_State);
+    tip->AddText(Text(title).c_str(), 7, 22, Vek::Color(0xFFFFFFFFu), nullptr, 12, 4, 12, 12, 1.2f);
+    tip->AddText(Text(text).c_str(), 8, 22, Vek::Color(0xFFFFFFFFu), nullptr, 12, 4, 12, 4, 1.2f);
+    if (t.m_Bottom + 16 + f32(tip->GetHeight(false)) + 180 > ScreenH()) {
+        tooltips->m_Placement = Vek::kTooltipCenterX | Vek::kTooltipAbove;
+        tooltips->m_X = s32(cx);
+        tooltips->m_Y = s32(t.m_Top - 16);
+    }
+}
