@@ -5,6 +5,7 @@
 // these slots; an empty slot means the subsystem is not there, and the
 // caller skips the step. Each library fills its slots in its start-up call.
 
+#include "engine/core/root/slot_list.h"
 #include "engine/core/script/angel_script.h"
 #include "engine/core/types.h"
 
@@ -200,6 +201,84 @@ struct KryGameHooks {
 };
 
 KryGameHooks& KryGetGameHooks();
+
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
+    VEK_SLOT(KryGameHooks, m_StartScreensReady),
+    VEK_SLOT(KryGameHooks, m_SelectScreenReady),
+    VEK_SLOT(KryGameHooks, m_GameDrawerBase),
+    VEK_SLOT(KryGameHooks, m_CreateGameDrawerBase),
+    VEK_SLOT(KryGameHooks, m_PrepareGameDrawerFiles),
+    VEK_SLOT(KryGameHooks, m_PrepareLevelSounds),
+    VEK_SLOT(KryGameHooks, m_GameDrawer),
+    VEK_SLOT(KryGameHooks, m_CreateGameDrawer),
+    VEK_SLOT(KryGameHooks, m_RefreshInputGlyphs),
+    VEK_SLOT(KryGameHooks, m_GetInlineIcons),
+    VEK_SLOT(KryGameHooks, m_UpdateIconHelper),
+    VEK_SLOT(KryGameHooks, m_GetPadIconSprite),
+    VEK_SLOT(KryGameHooks, m_FlashCard),
+    VEK_SLOT(KryGameHooks, m_StopCardFlash),
+    VEK_SLOT(KryGameHooks, m_WebCardSlot),
+    VEK_SLOT(KryGameHooks, m_HudLayer),
+    VEK_SLOT(KryGameHooks, m_SetHudHidden),
+    VEK_SLOT(KryGameHooks, m_SetHudRevealTimer),
+    VEK_SLOT(KryGameHooks, m_DropHudExtraFrame),
+    VEK_SLOT(KryGameHooks, m_SetLowerBarPlacement),
+    VEK_SLOT(KryGameHooks, m_GetManaOrbPos),
+    VEK_SLOT(KryGameHooks, m_FlashManaOrb),
+    VEK_SLOT(KryGameHooks, m_GetKeyCounterPos),
+    VEK_SLOT(KryGameHooks, m_GetXpBarPoint),
+    VEK_SLOT(KryGameHooks, m_PlayBonusXpCharge),
+    VEK_SLOT(KryGameHooks, m_PulseGoldCounter),
+    VEK_SLOT(KryGameHooks, m_PulseKeyCounter),
+    VEK_SLOT(KryGameHooks, m_FlyCollectible),
+    VEK_SLOT(KryGameHooks, m_OpenHallOfFame),
+    VEK_SLOT(KryGameHooks, m_LowerBarSyncSlotCards),
+    VEK_SLOT(KryGameHooks, m_LowerBarReapplySlotCards),
+    VEK_SLOT(KryGameHooks, m_LowerBarShow),
+    VEK_SLOT(KryGameHooks, m_LowerBarHide),
+    VEK_SLOT(KryGameHooks, m_LowerBarReveal),
+    VEK_SLOT(KryGameHooks, m_LowerBarPlayHourglass),
+    VEK_SLOT(KryGameHooks, m_LowerBarDeathRageRankUp),
+    VEK_SLOT(KryGameHooks, m_LowerBarDeathRageCharge),
+    VEK_SLOT(KryGameHooks, m_CardDisableSequenceExists),
+    VEK_SLOT(KryGameHooks, m_CardDisableSequenceFinished),
+    VEK_SLOT(KryGameHooks, m_StartCardDisableSequence),
+    VEK_SLOT(KryGameHooks, m_AddFlyingCoin),
+    VEK_SLOT(KryGameHooks, m_SetGoldHighlight),
+    VEK_SLOT(KryGameHooks, m_IsTutorialSeen),
+    VEK_SLOT(KryGameHooks, m_ShowTutorial),
+    VEK_SLOT(KryGameHooks, m_AddAchievementNotification),
+    VEK_SLOT(KryGameHooks, m_ClearGameNotifications),
+    VEK_SLOT(KryGameHooks, m_GetBossBarRect),
+    VEK_SLOT(KryGameHooks, m_InGameMenu),
+    VEK_SLOT(KryGameHooks, m_DeathScreen),
+    VEK_SLOT(KryGameHooks, m_SyncProgressBar),
+    VEK_SLOT(KryGameHooks, m_SetProgressBarPosition),
+    VEK_SLOT(KryGameHooks, m_FlyCardCharge),
+    VEK_SLOT(KryGameHooks, m_RevealFoundCard),
+    VEK_SLOT(KryGameHooks, m_ReturnCardToBar),
+    VEK_SLOT(KryGameHooks, m_CardsWindowUpgradeTab),
+    VEK_SLOT(KryGameHooks, m_CrosscutShow),
+    VEK_SLOT(KryGameHooks, m_CrosscutMarkLevelAdvance),
+    VEK_SLOT(KryGameHooks, m_CrosscutSyncQuestState),
+    VEK_SLOT(KryGameHooks, m_CrosscutStartHeroEntryWalk),
+    VEK_SLOT(KryGameHooks, m_CrosscutGetProgressPosition),
+    VEK_SLOT(KryGameHooks, m_CrosscutGetProgressMarks),
+    VEK_SLOT(KryGameHooks, m_SelectScreenStartChatAutoconnect),
+    VEK_SLOT(KryGameHooks, m_SelectScreenRefreshCharacter),
+    VEK_SLOT(KryGameHooks, m_TownMoveToCameraFrame),
+    VEK_SLOT(KryGameHooks, m_SetTownActive),
+    VEK_SLOT(KryGameHooks, m_RegisterTownScriptInterface),
+    VEK_SLOT(KryGameHooks, m_StartCauldronConversion),
+    VEK_SLOT(KryGameHooks, m_DungeonPathRetraced),
+    VEK_SLOT(KryGameHooks, m_PurgeMonsterTypes),
+    VEK_SLOT(KryGameHooks, m_UpdatePeripheralEffects),
+    VEK_SLOT(KryGameHooks, m_CastOnPeripherals),
+    VEK_SLOT(KryGameHooks, m_CreateTutorialEffect),
+    VEK_SLOT(KryGameHooks, m_PeripheralFreeze),
+};
+VEK_SLOT_LIST_COVERS(KryGameHooks, kKryGameHookSlots);
 
 // The class names the game root creates its scenes by.
 namespace KryClassNames {

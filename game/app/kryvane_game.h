@@ -13,6 +13,7 @@
 #include "engine/core/root/point.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/singleton.h"
+#include "engine/core/root/slot_list.h"
 #include "engine/core/script/angel_script.h"
 #include "engine/platform/online/steam_api.h"
 #include "game/app/character/kry_hero_mark.h"
@@ -87,6 +88,13 @@ struct KrySaveHooks {
     bool (*m_HasCurrentLevel)() = nullptr;
 };
 KrySaveHooks& KryGetSaveHooks();
+
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKrySaveHookSlots[] = {
+    VEK_SLOT(KrySaveHooks, m_SaveCurrentLevel),
+    VEK_SLOT(KrySaveHooks, m_HasCurrentLevel),
+};
+VEK_SLOT_LIST_COVERS(KrySaveHooks, kKrySaveHookSlots);
 
 // ==== end of the save data block ====
 
@@ -228,7 +236,7 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     // logged, unless it is read whole: its check (a file written before the
     // check carries none), its tree to the end, values the game can reach,
     // and a hero of the slot's class and of no other slot.
-    static KryCharacter* ReadCharacter(Vek::File* file, u8 slot, KryCharacter* into);
+    static KryCharacter* ReadCharacter(Vek::File* file, u8 slot, KryCharacter* into, bool* anothers = nullptr);
     KryCharacter* ReloadCharacterFromSlot(u8 slot, KryCharacter* character);
     void LoadCurrentCharacters();
     void SelectSlot(u8 slot);
@@ -246,7 +254,9 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     // Reads or writes "kryvane.save"; false when it was not read or written whole.
     bool SerializeGameData(bool load);
     // The same on an open file; a file that is refused changes nothing.
-    bool ReadGameData(Vek::File* file);
+    // False for a file not taken; anothers, when given, tells whether it is
+    // another profile's (its heroes' marks are not the slots').
+    bool ReadGameData(Vek::File* file, bool* anothers = nullptr);
     bool WriteGameData(Vek::File* file);
     void SetSlotCharModeValue(u32 characterClass, u32 mode, u8 value);
     void SetSlotLevel(u32 characterClass, u32 mode, u32 level);
@@ -256,7 +266,8 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     // A saved file the game could not use (kept aside or left unread): the
     // player is told, and the save area's backup, which may hold an intact
     // copy of it, stays as it is until the next start reads the saves whole.
-    void NoteSaveProblem(const VekString& file);
+    // A file of another hero or another profile is told as such.
+    void NoteSaveProblem(const VekString& file, bool anothers = false);
     // Saves the game and hands control back to the launcher. When the save
     // fails the player is asked to try again or to leave without saving (the
     // last complete save stays); the level stands still meanwhile, and a
@@ -297,11 +308,17 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     // The slots whose hero's file was kept aside in this session.
     bool m_RefusedSlots[kMaxSlot] = {};
     KryRunCardEffects m_CardEffects;
+    // The level draws a plain green screen; bosses without a controller
+    // count as ordinary monsters. Off unless a developer sets them.
+    bool m_GreenScreen = false;
+    bool m_BossOverride = false;
     // The slotted cards' bonuses of the frame (not saved).
     KryPassiveBonusRecord m_PassiveBonus;
     // A "kryvane.save" of a newer version: kept, never written over.
     bool m_GameDataRefused = false;
     std::vector<VekString> m_SaveProblems;
+    // Those of them that are another hero's or another profile's.
+    std::vector<VekString> m_OthersSaves;
     // A saved file was refused in this session (see NoteSaveProblem).
     bool m_KeepBackup = false;
     // The last SaveGame put every file of the game in its place; when it did
@@ -351,6 +368,9 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     f32 m_GameSpeed = 1.0f;
     u8 m_DevSwitches[4] = {};
     f32 m_VoiceCooldown = 0;
+    // Set around KryCharacter::NotifyUpgrade by callers that credit runes
+    // without the upgrade notice (they restore the old value).
+    bool m_SuppressNotifications = false;
 
     // The default cursor's sprite index.
     static constexpr s32 kDefaultCursorSprite = 102;
@@ -599,7 +619,7 @@ public:
 private:
     // A refused "char.vek": it, its cards and its saved levels are kept aside
     // and the player is told.
-    void KeepCharacterFilesAside(u8 slot);
+    void KeepCharacterFilesAside(u8 slot, bool anothers = false);
     void RunInRoot();
     void StartInLevel(KryLoaderLayer* layer);
     void StartInTown(KryLoaderLayer* layer);

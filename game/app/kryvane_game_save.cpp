@@ -53,7 +53,7 @@ void KeepAside(u8 slot, const char* name) {
 // else a new one with a reference for the caller). Null, logged, when the
 // file holds no character or cannot be read whole; present unless the slot
 // has no such file (one that does not open is there).
-KryCharacter* ReadCharacterFile(u8 slot, KryCharacter* into, bool& present) {
+KryCharacter* ReadCharacterFile(u8 slot, KryCharacter* into, bool& present, bool* anothers = nullptr) {
     present = false;
     LumSaveManager* saves = KryGameData::GetSlots();
     Vek::FileOpenResult opened = Vek::FileOpenResult::kMissing;
@@ -66,7 +66,7 @@ KryCharacter* ReadCharacterFile(u8 slot, KryCharacter* into, bool& present) {
         return nullptr;
     }
     Vek::RefPtr<Vek::DiskFile> hold(file);
-    return KryvaneGame::ReadCharacter(file, slot, into);
+    return KryvaneGame::ReadCharacter(file, slot, into, anothers);
 }
 
 // The game data was not taken: the warrior's class, and the class of every
@@ -109,25 +109,27 @@ VekString SaveFaultText(const Vek::DiskUtils::WriteFault& fault, const VekString
 
 KrySaveHooks& KryGetSaveHooks() { return g_SaveHooks; }
 
-void KryvaneGame::NoteSaveProblem(const VekString& file) {
+void KryvaneGame::NoteSaveProblem(const VekString& file, bool anothers) {
     if (std::find(m_SaveProblems.begin(), m_SaveProblems.end(), file) == m_SaveProblems.end())
         m_SaveProblems.push_back(file);
+    if (anothers && std::find(m_OthersSaves.begin(), m_OthersSaves.end(), file) == m_OthersSaves.end())
+        m_OthersSaves.push_back(file);
     if (!m_KeepBackup)
         Root::Get()->Log(Vek::kLogInfo, "KryvaneGame -> the save area's backup is kept as it is for this session");
     m_KeepBackup = true;
 }
 
-void KryvaneGame::KeepCharacterFilesAside(u8 slot) {
+void KryvaneGame::KeepCharacterFilesAside(u8 slot, bool anothers) {
     // The character's cards and levels go with it: the new hero of the slot
     // writes and clears only its own.
     Vek::SaveManager* area = Vek::SaveManager::GetIfExists();
     for (const char* name : {kCharacterFile, kCardsFile, kLevelFolder})
         if (area && area->ProfileEntryExists(LumSlotFilePath(kGameFolder, slot, name))) KeepAside(slot, name);
     if (slot >= 1 && slot <= kMaxSlot) m_RefusedSlots[slot - 1] = true;
-    NoteSaveProblem(kCharacterFile);
+    NoteSaveProblem(kCharacterFile, anothers);
 }
 
-KryCharacter* KryvaneGame::ReadCharacter(Vek::File* file, u8 slot, KryCharacter* into) {
+KryCharacter* KryvaneGame::ReadCharacter(Vek::File* file, u8 slot, KryCharacter* into, bool* anothers) {
     Root* root = Root::Get();
     KrySaveCheck check = KrySaveCheck::kNone;
     Vek::RefPtr<Vek::File> bytes = KryCheckedBytes(file, "KryvaneGame::LoadCreateCharacters()", check);
@@ -161,6 +163,7 @@ KryCharacter* KryvaneGame::ReadCharacter(Vek::File* file, u8 slot, KryCharacter*
         character->m_FileChecked = check == KrySaveCheck::kWhole;
         return character;
     }
+    if (anothers) *anothers = foreign;
     if (foreign)
         root->Log(Vek::kLogError, "KryvaneGame::LoadCreateCharacters() -> char.vek of slot %d holds the %s of slot %d",
                   slot, character->m_Class < 3 ? kClassNames[character->m_Class] : "hero", character->m_SlotNumber);
@@ -213,8 +216,8 @@ void KryvaneGame::OnCharacterDestroyed(KryCharacter* character) {
 
 KryCharacter* KryvaneGame::LoadCreateCharacters(u8 slot) {
     if (slot < 1 || slot > kMaxSlot) return nullptr;
-    bool present = false;
-    KryCharacter* character = ReadCharacterFile(slot, nullptr, present);
+    bool present = false, anothers = false;
+    KryCharacter* character = ReadCharacterFile(slot, nullptr, present, &anothers);
     bool refused = present && !character;
     if (character && !character->IsNamed()) {
         Root::Get()->Log(Vek::kLogInfo, "KryvaneGame::LoadCreateCharacters() -> character unnamed - recreating");
@@ -229,7 +232,7 @@ KryCharacter* KryvaneGame::LoadCreateCharacters(u8 slot) {
     }
     LumSaveManager* saves = KryGameData::GetSlots();
     if (refused) {
-        KeepCharacterFilesAside(slot);
+        KeepCharacterFilesAside(slot, anothers);
     } else if (saves) {
         saves->ClearSlot(kGameFolder, slot);
     }
@@ -248,7 +251,8 @@ KryCharacter* KryvaneGame::ReloadCharacterFromSlot(u8 slot, KryCharacter* charac
     bool present = false;
     // Read into a character of its own first: a file that fails leaves the
     // character as a fresh one of its slot, not half read.
-    KryCharacter* check = ReadCharacterFile(slot, nullptr, present);
+    bool anothers = false;
+    KryCharacter* check = ReadCharacterFile(slot, nullptr, present, &anothers);
     if (check) {
         check->Release();
         character->ReleaseGroups(false);
@@ -258,7 +262,7 @@ KryCharacter* KryvaneGame::ReloadCharacterFromSlot(u8 slot, KryCharacter* charac
             LoadCards(loaded);
         }
     } else {
-        if (present) KeepCharacterFilesAside(slot);
+        if (present) KeepCharacterFilesAside(slot, anothers);
         character->m_SlotNumber = slot;
         character->ResetToDefaults(!present);
     }
@@ -288,7 +292,14 @@ void KryvaneGame::SelectSlot(u8 slot) {
         return;
     }
     if (character->IsNamed()) {
-        character->Save();
+        // Saved with the whole game, as every save; while the save fails the
+        // hero stays, so that trying again saves it.
+        SaveOrAsk(true, false);
+        if (!m_LastSaveKept) {
+            Root::Get()->Log(Vek::kLogError, "KryvaneGame::SelectSlot -> the hero was not saved; slot %d stays",
+                             s32(character->m_SlotNumber));
+            return;
+        }
         KrySlotSummary& entry = m_SlotSummary[c][row];
         entry.m_Name = character->GetName();
         entry.m_Level = character->m_Level;
@@ -624,10 +635,11 @@ bool KryvaneGame::SerializeGameData(bool load) {
         }
         return ok;
     }
-    if (ReadGameData(file)) return true;
+    bool anothers = false;
+    if (ReadGameData(file, &anothers)) return true;
     hold = nullptr;
     if (!m_GameDataRefused) KeepAside(0, kGameDataFile);
-    NoteSaveProblem(kGameDataFile);
+    NoteSaveProblem(kGameDataFile, anothers);
     // Whoever was made current while the characters were read, the game
     // goes on with the hero of slot 1.
     SetCurrentCharacter(FindCharacterBySlot(1));
@@ -669,7 +681,7 @@ bool KryvaneGame::WriteGameData(Vek::File* file) {
     return TransferGameData(w, d, out.Get()) && KryWriteChecked(file, out.Get());
 }
 
-bool KryvaneGame::ReadGameData(Vek::File* whole) {
+bool KryvaneGame::ReadGameData(Vek::File* whole, bool* anothers) {
     Root* root = Root::Get();
     // A file of a checked version is read as far as its check covers it.
     u8 version = 0;
@@ -700,6 +712,7 @@ bool KryvaneGame::ReadGameData(Vek::File* whole) {
         return false;
     }
     if (read && MarksOfOtherHeroes(d.m_Marks)) {
+        if (anothers) *anothers = true;
         root->Log(Vek::kLogError,
                   "KryvaneGame::SerializeGameData(true) -> kryvane.save holds the marks of other heroes than the "
                   "slots'; it is damaged");
@@ -979,9 +992,24 @@ void KryvaneGame::AnswerSavePrompt(s32 answer) {
 
 void KryvaneGame::TellSaveProblems() {
     if (m_SaveProblems.empty()) return;
-    VekString files;
-    for (const VekString& name : m_SaveProblems) files += (files.empty() ? "" : ", ") + name;
+    Root* root = Root::Get();
+    VekString unread, others;
+    for (const VekString& name : m_SaveProblems) {
+        const bool anothers = std::find(m_OthersSaves.begin(), m_OthersSaves.end(), name) != m_OthersSaves.end();
+        VekString& list = anothers ? others : unread;
+        list += (list.empty() ? "" : ", ") + name;
+    }
     m_SaveProblems.clear();
-    Root::Get()->Log(Vek::kLogWarning, "KryvaneGame -> the player is told of saved files not read: %s", files.c_str());
-    KryShowInfoBox(Vek::FormatText(Root::Get()->GetString("kry_msg_save_problem"), 1, files.c_str()), false);
+    m_OthersSaves.clear();
+    VekString text;
+    if (!unread.empty()) {
+        root->Log(Vek::kLogWarning, "KryvaneGame -> the player is told of saved files not read: %s", unread.c_str());
+        text = Vek::FormatText(root->GetString("kry_msg_save_problem"), 1, unread.c_str());
+    }
+    if (!others.empty()) {
+        root->Log(Vek::kLogWarning, "KryvaneGame -> the player is told of saved files of others: %s", others.c_str());
+        text +=
+            (text.empty() ? "" : "\n\n") + Vek::FormatText(root->GetString("kry_msg_save_others"), 1, others.c_str());
+    }
+    KryShowInfoBox(text, false);
 }

@@ -4,7 +4,6 @@
 #include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
-#include "engine/platform/media/sound_manager.h"
 #include "game/app/kryvane_game.h"
 
 #include <cstdio>
@@ -109,8 +108,7 @@ VekString VariantText(VariantKind kind, u32 highest) {
 VekString VoiceFile(const VekString& lineName) { return "voices\\" + lineName + ".ogg"; }
 
 void PlayPlainSound(const VekString& file) {
-    if (auto play = KryvaneGame::GetVoiceLineHooks().m_PlaySound) return play(file);
-    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists()) sounds->PlaySound(file, 1.0f, 0.0f, 1.0f, 0);
+    if (auto play = KryvaneGame::GetVoiceLineHooks().m_PlaySound) play(file);
 }
 
 }  // namespace

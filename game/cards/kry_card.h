@@ -14,6 +14,7 @@
 #include "engine/core/object/class.h"
 #include "engine/core/object/event.h"
 #include "engine/core/root/color.h"
+#include "engine/core/root/slot_list.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/cards/kry_card_params.h"
 #include "game/cards/kry_card_variant.h"
@@ -79,6 +80,29 @@ struct KryCardHooks {
                                  const Vek::ClipRect* clip) = nullptr;
 };
 KryCardHooks& KryGetCardHooks();
+
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKryCardHookSlots[] = {
+    VEK_SLOT(KryCardHooks, m_ChargedFeedback),
+    VEK_SLOT(KryCardHooks, m_SetHealthBallEffect),
+    VEK_SLOT(KryCardHooks, m_StartAntidoteFlight),
+    VEK_SLOT(KryCardHooks, m_CurePoison),
+    VEK_SLOT(KryCardHooks, m_GetSlotPosition),
+    VEK_SLOT(KryCardHooks, m_GetLowerBarCentre),
+    VEK_SLOT(KryCardHooks, m_DrawCard),
+    VEK_SLOT(KryCardHooks, m_DraggedWidget),
+    VEK_SLOT(KryCardHooks, m_SetDraggedWidget),
+    VEK_SLOT(KryCardHooks, m_SelectedWidget),
+    VEK_SLOT(KryCardHooks, m_SetSelectedWidget),
+    VEK_SLOT(KryCardHooks, m_AddFlyingWidget),
+    VEK_SLOT(KryCardHooks, m_BarWidget),
+    VEK_SLOT(KryCardHooks, m_CardsWindowOpen),
+    VEK_SLOT(KryCardHooks, m_DisableSequenceProgress),
+    VEK_SLOT(KryCardHooks, m_ShowBalloon),
+    VEK_SLOT(KryCardHooks, m_DrawerIcons),
+    VEK_SLOT(KryCardHooks, m_DrawWithGameDrawer),
+};
+VEK_SLOT_LIST_COVERS(KryCardHooks, kKryCardHookSlots);
 
 // A legend a card may still take: the parameter class and its number.
 struct KryLegendEntry {

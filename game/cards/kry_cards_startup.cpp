@@ -94,7 +94,8 @@ void UpdateArtifactReserves(KryCharacter& ch) {
 // slots (more of the bar opens for more cards), to try the cards before the
 // cards window exists. An id may be followed by ":2" or ":3" for that card
 // level, by "L" for a legendary variant ("80L:3") and by "M" for a magic one
-// ("9M"). "KRY_DEV_MANA": the mana (and its maximum) such a
+// ("9M"); the hero is raised to the level such a card asks, which the bar
+// needs before it uses the card. "KRY_DEV_MANA": the mana (and its maximum) such a
 // character starts with, so that dear spells can be tried. Unset: nothing.
 void ApplyDevCards(KryCharacter& ch) {
     static const Vek::Object* s_Done = nullptr;
@@ -117,6 +118,8 @@ void ApplyDevCards(KryCharacter& ch) {
     for (const char* p = value; *p; ++p) wanted += *p == ',';
     if (wanted > ch.m_OpenCardSlots) ch.SetCardSlots(u8(std::min<u32>(wanted, KryCharacter::kCardSlots)));
     u32 slot = 0;
+    // The level a magic or legendary card given asks of the hero.
+    u32 needed = 0;
     for (const char* p = value; *p && ch.IsOpenSlot(s32(slot));) {
         char* end = nullptr;
         const long id = std::strtol(p, &end, 10);
@@ -166,8 +169,13 @@ void ApplyDevCards(KryCharacter& ch) {
         card->SetCharges(u8(card->GetChargeCap()));
         ch.SetCardSlot(s32(slot), card, nullptr, 1, true, true);
         Vek::Log(Vek::kLogInfo, "KRY_DEV_CARDS: card %ld in slot %u", id, slot);
+        if (auto* made = Vek::VekCast<KryCard>(card->GetCardObject()); made && made->GetRarity(nullptr) > 0)
+            needed = std::max<u32>(needed, made->GetEffectiveLevel(nullptr));
         ++slot;
     }
+    // The bar refuses a card whose level the hero has not reached.
+    if (needed > ch.m_Level && ch.RaiseLevelQuietly(u8(std::min<u32>(needed, KryCharacter::kMaxLevel))))
+        Vek::Log(Vek::kLogInfo, "KRY_DEV_CARDS: the hero is raised to level %u for its cards", unsigned(ch.m_Level));
 }
 
 }  // namespace

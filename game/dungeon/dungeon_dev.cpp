@@ -365,7 +365,10 @@ void KryDevReportFrame(KryDungeon* level) {
     if (up && ClickPoint(level, up, x, y)) line += " entrance " + At(x, y);
     Vek::Log(Vek::kLogInfo, "%s", line.c_str());
     level->ForEachObject([&](KryDungObj* o) {
-        if (KryIMonster* m = KryAs<KryIMonster>(o); m && !o->IsDead() && ClickPoint(level, o, x, y)) {
+        // A monster hidden out of the view (a spider waiting above the path
+        // until the hero has passed) is not reported: nothing of it shows.
+        if (KryIMonster* m = KryAs<KryIMonster>(o);
+            m && !o->IsDead() && m->GetState() != DMS_HIDDEN && ClickPoint(level, o, x, y)) {
             KryMonsterTypeInfo type;
             const u32 typeId = m->GetTypeInfo(type) ? type.m_TypeId : 0;
             Vek::Log(Vek::kLogInfo, "KryDev -> monster %s type %u%s%s%s", At(x, y).c_str(), typeId,

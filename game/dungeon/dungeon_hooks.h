@@ -10,6 +10,7 @@
 #include "engine/core/root/color.h"
 #include "engine/core/root/point.h"
 #include "engine/core/root/random.h"
+#include "engine/core/root/slot_list.h"
 
 #include <vector>
 
@@ -151,3 +152,47 @@ struct KryDungeonHooks {
 };
 
 KryDungeonHooks& KryGetDungeonHooks();
+
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKryDungeonHookSlots[] = {
+    VEK_SLOT(KryDungeonHooks, m_FindTileset),
+    VEK_SLOT(KryDungeonHooks, m_GetTilesetColors),
+    VEK_SLOT(KryDungeonHooks, m_GetTilesetDimensions),
+    VEK_SLOT(KryDungeonHooks, m_RebuildLevelGeometry),
+    VEK_SLOT(KryDungeonHooks, m_InitGeometry),
+    VEK_SLOT(KryDungeonHooks, m_PopulateDungeon),
+    VEK_SLOT(KryDungeonHooks, m_PopulateLevel),
+    VEK_SLOT(KryDungeonHooks, m_MakeDecal),
+    VEK_SLOT(KryDungeonHooks, m_MakeShrapnel),
+    VEK_SLOT(KryDungeonHooks, m_MakeLightFade),
+    VEK_SLOT(KryDungeonHooks, m_MakePartFx),
+    VEK_SLOT(KryDungeonHooks, m_AttachPartFx),
+    VEK_SLOT(KryDungeonHooks, m_MarkPartFx),
+    VEK_SLOT(KryDungeonHooks, m_MakeDialog),
+    VEK_SLOT(KryDungeonHooks, m_GetDropColliderRect),
+    VEK_SLOT(KryDungeonHooks, m_RenderDialogSubtitles),
+    VEK_SLOT(KryDungeonHooks, m_GetMonsterTypeRadius),
+    VEK_SLOT(KryDungeonHooks, m_PurgeMonsterTypes),
+    VEK_SLOT(KryDungeonHooks, m_IsLinkedMonster),
+    VEK_SLOT(KryDungeonHooks, m_DispelCasting),
+    VEK_SLOT(KryDungeonHooks, m_DispelCastingByBolts),
+    VEK_SLOT(KryDungeonHooks, m_GetErectus),
+    VEK_SLOT(KryDungeonHooks, m_StartErectusAwakening),
+    VEK_SLOT(KryDungeonHooks, m_GetGolem),
+    VEK_SLOT(KryDungeonHooks, m_FindLinkSource),
+    VEK_SLOT(KryDungeonHooks, m_SlowLinkedTargets),
+    VEK_SLOT(KryDungeonHooks, m_GetDecoys),
+    VEK_SLOT(KryDungeonHooks, m_StartEvaporating),
+    VEK_SLOT(KryDungeonHooks, m_StartElectricField),
+    VEK_SLOT(KryDungeonHooks, m_StartGoldenShower),
+    VEK_SLOT(KryDungeonHooks, m_QuestControllerExists),
+    VEK_SLOT(KryDungeonHooks, m_GetCookQuest),
+    VEK_SLOT(KryDungeonHooks, m_GetObelisks),
+    VEK_SLOT(KryDungeonHooks, m_FindCookDoorArea),
+    VEK_SLOT(KryDungeonHooks, m_GetCookDoorPolygon),
+    VEK_SLOT(KryDungeonHooks, m_RollCookBarrelOutcome),
+    VEK_SLOT(KryDungeonHooks, m_AddCookBarrels),
+    VEK_SLOT(KryDungeonHooks, m_CrashUrn),
+    VEK_SLOT(KryDungeonHooks, m_FeedbackButtonHide),
+};
+VEK_SLOT_LIST_COVERS(KryDungeonHooks, kKryDungeonHookSlots);

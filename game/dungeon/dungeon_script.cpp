@@ -8,9 +8,11 @@
 #include "engine/core/root/log.h"
 #include "engine/platform/media/sound.h"
 #include "game/app/kry_script_interface.h"
+#include "game/dungeon/dungeon_hooks.h"
 #include "game/dungeon/dungeon_startup.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/objects/kry_visual_base_obj.h"
+#include "launcher/core/lum_front_end.h"
 
 namespace {
 
@@ -195,4 +197,10 @@ void KryInstallDungeon() {
     for (const Binding& b : kBindings) KryScript::Bind(b.m_Type, b.m_Declaration, b.m_Impl);
     KryInstallLevelEntry();
     KryInstallVoiceLines();
+    // A cinematic holds the launcher's feedback button away until it ends.
+    KryGetDungeonHooks().m_FeedbackButtonHide = [](bool hide) {
+        const LumFrontEndHooks& front = LumGetFrontEndHooks();
+        if (hide && front.m_RequestFeedbackHide) front.m_RequestFeedbackHide(false);
+        if (!hide && front.m_ReleaseFeedbackHide) front.m_ReleaseFeedbackHide();
+    };
 }

@@ -346,4 +346,9 @@ void KryInstallVoiceLines() {
     KryVoiceLineHooks& hooks = KryvaneGame::GetVoiceLineHooks();
     Vek::SetHookIfEmpty(hooks.m_CanAddDialog, &CanAddVoiceLine);
     Vek::SetHookIfEmpty(hooks.m_AddDialog, &AddVoiceLine);
+    Vek::SetHookIfEmpty(
+        hooks.m_PlaySound, +[](const VekString& file) {
+            if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+                sounds->PlaySound(file, 1.0f, 0.0f, 1.0f, 0);
+        });
 }

@@ -185,8 +185,12 @@ class KryDungeonBase : public Vek::AppObject {
 
     // 11: followers keep their whole end timer, static sprites their texture
     // and scale, target markers their elapsed time before their duration;
-    // urns and the quest finale keep their state.
-    static constexpr u8 kRecordVersion = 11;
+    // urns and the quest finale keep their state. 12: the cards held by id
+    // (drops, stolen cards, the knock's and the potion's effects, a boss's
+    // blocked cards) stand at the ids the knock spell, the invisibility potion
+    // and the quickening bracer moved to.
+    static constexpr u8 kRecordVersion = 12;
+    static constexpr u8 kMovedCardIdsVersion = 12;
     static constexpr u8 kWholeEndTimerVersion = 11;
     static constexpr u8 kSpriteTextureVersion = 11;
     static constexpr u8 kMarkerOrderVersion = 11;

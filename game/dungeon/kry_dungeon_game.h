@@ -27,7 +27,7 @@ class KryDungObj;
 struct KryHudWindow {
     // Frame state 2: disappearing.
     bool m_Disappearing = false;
-    f32 m_X = 0, m_Width = 0;
+    f32 m_X = 0, m_Y = 0, m_Width = 0;
     // Appearance progress 0..1.
     f32 m_Appearance = 0;
     // Cards window: the largest timer / 3 over its card widgets with a card.
@@ -170,6 +170,12 @@ public:
     virtual bool GetStatsWindow(KryHudWindow& out) { return false; }
     virtual void CloseCardsWindow() {}
     virtual void CloseStatsWindow() {}
+    // Opens the cards window (closing the level-up and stats windows).
+    virtual void OpenCardsWindow() {}
+    // The town NPC window; false while none is open.
+    virtual bool GetNpcWindow(KryHudWindow& out) { return false; }
+    // The hint that a key skips the animation (its three-second envelope).
+    virtual void ShowSkipHint() {}
     // The lower bar's shown fraction; false without the bar.
     virtual bool GetLowerBarShown(f32& fraction) { return false; }
     // The alpha of the lower bar's level-up button (it rises towards 1 while

@@ -11,6 +11,7 @@
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
 #include "launcher/core/lum_app.h"
+#include "launcher/core/lum_front_end.h"
 
 #include <algorithm>
 #include <climits>
@@ -42,6 +43,16 @@ KryFlexiLevel* KryRunningGame::CurrentLevel() {
 f32 KryRunningGame::GetGameSpeed() {
     KryvaneGame* root = Root();
     return root ? root->GetLevelSpeed() : 1.0f;
+}
+
+bool KryRunningGame::IsGreenScreen() {
+    KryvaneGame* root = Root();
+    return root && root->m_GreenScreen;
+}
+
+bool KryRunningGame::IsBossOverride() {
+    KryvaneGame* root = Root();
+    return root && root->m_BossOverride;
 }
 
 f32 KryRunningGame::GetConstant(const char* name) {
@@ -287,6 +298,12 @@ void KryRunningGame::SetSlottedCardsFlag(bool on) {
     if (KryFlexiGame* g = OpenGame()) g->m_Flags[kSlottedCardsFlag] = on;
 }
 
+// The freeplay difficulty the game is played at, 0 in the campaign.
+u8 KryRunningGame::GetUnlockedDifficulty() {
+    KryFlexiGame* g = OpenGame();
+    return g ? g->m_FreeplayLevel : 0;
+}
+
 void KryRunningGame::ClearFirstGameFlag() {
     // The first game of a tileset shows the tileset's own colours.
     if (KryFlexiGame* g = OpenGame()) g->m_ColorScheme = 0;
@@ -358,6 +375,11 @@ void KryRunningGame::SetMonsterCount(u32 lid, s32 count) {
 }
 
 // ---- screens
+
+bool KryRunningGame::IsFeedbackWindowOpen() {
+    auto open = LumGetFrontEndHooks().m_FeedbackWindowOpen;
+    return open && open();
+}
 
 void KryRunningGame::StartCrosscutTransition(bool advance) {
     if (!Root()) return;

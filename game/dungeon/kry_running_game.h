@@ -21,6 +21,8 @@ public:
 
     // ---- game root
     f32 GetGameSpeed() override;
+    bool IsGreenScreen() override;
+    bool IsBossOverride() override;
     f32 GetConstant(const char* name) override;
     f32 GetTriggerRangeMultiplier() override;
     u32 GetMonsterLID(u16 type) override;
@@ -71,6 +73,7 @@ public:
     void AddGameTime(f32 seconds) override;
     void SetSlottedCardsFlag(bool on) override;
     s32 GetLevelsOpenCounter() override;
+    u8 GetUnlockedDifficulty() override;
     void ClearFirstGameFlag() override;
     f32 GetCurrentMod() override;
     bool GetGameModRange(f32& lo, f32& hi) override;
@@ -89,7 +92,8 @@ public:
     void ShowTutorial(u32 id, f32 delay) override;
     Vek::IGUIDrawer* GetGameDrawer() override;
 
-    // ---- screens
+    // ---- front end and screens
+    bool IsFeedbackWindowOpen() override;
     void StartCrosscutTransition(bool advance) override;
 
     // Which of the open game's three saved flags the level start sets.

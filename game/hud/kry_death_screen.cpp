@@ -74,7 +74,8 @@ KryGuiDeathScreen::KryGuiDeathScreen(const VekString& name, const VekString& kil
     m_Unrecovered = ch ? ch->m_DeathsSinceTombstone : 0;
     // The price of the death.
     m_Gold = ch ? s32(std::min<u32>(ch->m_Gold, 0x7FFFFFFF)) : 0;
-    if (!questDeath && m_Mode == 2) m_Toll = s32(std::min(std::ldexp(1000.0, s32(m_Deaths)), 2147483647.0));
+    // The death is not counted yet: the toll is that of the count with it.
+    if (!questDeath && m_Mode == 2) m_Toll = s32(std::min(std::ldexp(1000.0, s32(m_Deaths) + 1), 2147483647.0));
     m_GoldLost = std::min(m_Gold, m_Toll);
     const u32 d = m_GameDifficulty;
     if (d > 0 && m_Toll < m_Gold) {
@@ -85,7 +86,6 @@ KryGuiDeathScreen::KryGuiDeathScreen(const VekString& name, const VekString& kil
     }
     m_CardsLost = d < 3 ? 0 : d == 3 ? 1 : 5;
     if (ch) m_CardsLost = std::min<s32>(m_CardsLost, ch->m_OccupiedSlots);
-    // The death is not counted yet: with it the count is one more.
     if (ch && !questDeath && m_Gold >= m_Toll)
         m_TombstoneGold = ch->GoldLeftByDeath(u16(std::min<u32>(m_Deaths + 1, 0xFFFF)));
     // The share button.

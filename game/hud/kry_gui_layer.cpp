@@ -19,6 +19,7 @@
 #include "game/cards/kry_card.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/gui/cards/kry_card_downgrade_select_frame.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/hud/kry_boss_bar.h"
@@ -266,6 +267,8 @@ void KryGUILayer::CloseFrames(bool keepNpcWindow) {
 
 void KryGUILayer::SetHeldCard(KryCardWidget* widget) {
     m_HeldCard.Reset(widget);
+    // The downgrade selection shows the price of the card held.
+    if (KryCardDowngradeSelectFrame* select = KryCardDowngradeSelectFrame::Get()) select->SetSelectedCard(widget);
     if (widget)
         if (Vek::IGUIDrawer* d = Drawer()) d->OnGuiEvent(widget, nullptr, 0, 0, 0, 27);
 }
@@ -296,6 +299,16 @@ void KryGUILayer::PlaySubtitles(const char* name) {
 }
 
 void KryGUILayer::StopSubtitles() { m_Subtitles.reset(); }
+
+void KryGUILayer::ShowSkipHint() {
+    const f32 t = m_SkipHintTime;
+    if (t <= 0)
+        m_SkipHintTime = 3.0f;
+    else if (t < 1)
+        m_SkipHintTime = 3.0f - t;
+    else if (t <= 2)
+        m_SkipHintTime = 2.0f;
+}
 
 bool KryGUILayer::OnEvent(Vek::Event& event) {
     if (event.Is(Vek::ScreenChangedEvent::Kind)) {

@@ -56,6 +56,9 @@ class KryGUILayer : public Vek::AppObject, public Vek::SingletonEx<KryGUILayer> 
     // 16:9 band of the screen; nothing while a skipped level intro runs fast.
     void PlaySubtitles(const char* name);
     void StopSubtitles();
+    // Raises the three-second envelope of the skip hint (in 1 s, held, out
+    // 1 s); a hint fading out comes back from where it stands.
+    void ShowSkipHint();
     Vek::VekSubtitles* GetSubtitles() const { return m_Subtitles.get(); }
     static s32 GetUsableHeight() { return KryHud::UsableHeight(); }
     static bool IsViewerInfluenceOn();

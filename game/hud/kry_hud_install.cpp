@@ -8,15 +8,21 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_level_entry_hooks.h"
+#include "game/cards/classes/kry_move_cards.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_variant.h"
 #include "game/cards/kry_cards_startup.h"
+#include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
+#include "game/cards/widget/kry_card_widget_util.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/player/kry_player_hooks.h"
+#include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_running_game.h"
+#include "game/gui/cards/kry_gui_card_pane.h"
+#include "game/gui/cards/kry_gui_cards_frame.h"
 #include "game/hud/kry_boss_bar.h"
 #include "game/hud/kry_death_screen.h"
 #include "game/hud/kry_gui_disable_card_sequence.h"
@@ -32,6 +38,7 @@
 #include "game/hud/kry_tips_screen.h"
 #include "game/hud/kry_tutorial.h"
 #include "game/objects/kry_object_services.h"
+#include "game/objects/kry_stun_objs.h"
 
 #include <cstdlib>
 
@@ -42,6 +49,7 @@ KryGUILowerBar* Bar() { return KryGUILowerBar::Get(); }
 void FillWindow(Vek::GUIFrame* f, KryHudWindow& out) {
     out.m_Disappearing = f->m_State == Vek::kFrameDisappearing;
     out.m_X = f->m_Position.m_X;
+    out.m_Y = f->m_Position.m_Y;
     out.m_Width = f->m_Size.m_X;
     out.m_Appearance = f->m_Progress;
 }
@@ -52,6 +60,10 @@ public:
     bool GetCardsWindow(KryHudWindow& out) override {
         Vek::GUIFrame* f = KryHudWindows::CardsWindow();
         if (f) FillWindow(f, out);
+        // Holding an item card in the window lets the time run.
+        if (auto* window = Vek::VekCast<KryGUICardsFrame>(f))
+            if (const KryGUICardPane* items = window->GetPane(KryGUICardPane::kItems))
+                out.m_CardProgress = items->GetHoldProgress();
         return f != nullptr;
     }
     bool GetStatsWindow(KryHudWindow& out) override {
@@ -64,6 +76,17 @@ public:
     }
     void CloseStatsWindow() override {
         if (Vek::GUIFrame* f = KryHudWindows::StatsWindow()) f->Close(false);
+    }
+    void OpenCardsWindow() override {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->OpenCardsFrame();
+    }
+    bool GetNpcWindow(KryHudWindow& out) override {
+        Vek::GUIFrame* f = KryHudWindows::NpcWindow();
+        if (f) FillWindow(f, out);
+        return f != nullptr;
+    }
+    void ShowSkipHint() override {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->ShowSkipHint();
     }
     bool GetLowerBarShown(f32& fraction) override {
         if (!Bar()) return false;
@@ -135,6 +158,69 @@ public:
         return bar ? bar->GetMonster() : nullptr;
     }
     Vek::IGUIDrawer* GetGameDrawer() override { return KryHud::Drawer(); }
+    Vek::SpriteInfoArray* GetTooltipIcon() override { return KryCardWidgetUtil::TooltipIcons(); }
+    bool GetStunValue(f32& value) override {
+        KryStunLayer* layer = KryStunLayer::Get();
+        if (layer) value = layer->m_Presence;
+        return layer != nullptr;
+    }
+    void StopStunStars() override { KryStunLayer::CatchAll(); }
+    void RemoveStunLayer() override {
+        if (KryStunLayer* layer = KryStunLayer::Get()) {
+            Vek::RefPtr<KryStunLayer> hold(layer);
+            layer->RemoveFromParents();
+        }
+    }
+    // ---- the hero's cards
+    void LockCard(u32 cardId) override {
+        KryCharacter* ch = KryHud::Character();
+        if (IKryCard* card = ch && cardId <= 255 ? ch->GetCardById(cardId) : nullptr) card->SetBossBlocked(true);
+    }
+    bool AnyOpenSlotHoldsUnlockedCard() override {
+        KryCharacter* ch = KryHud::Character();
+        if (!ch) return false;
+        for (u32 i = 0; i < std::min<u32>(ch->m_OpenCardSlots, KryCharacter::kCardSlots); ++i)
+            if (IKryCard* card = KryAsCard(ch->m_CardSlots[i].Get()); card && !card->IsBossBlocked()) return true;
+        return false;
+    }
+    void DeactivateActiveCards() override {
+        KryCharacter* ch = KryHud::Character();
+        for (u32 i = 0; ch && i < ch->GetCardCount(); ++i)
+            if (auto* card = Vek::VekCast<KryCard>(ch->GetCard(i) ? ch->GetCard(i)->GetCardObject() : nullptr);
+                card && card->IsActive())
+                card->Deactivate();
+    }
+    void GetItemCards(std::vector<KryItemCardInfo>& out) override {
+        KryCharacter* ch = KryHud::Character();
+        for (u32 id = 0; ch && id <= 255; ++id) {
+            IKryCard* c = ch->GetCardById(id);
+            auto* card = Vek::VekCast<KryItemCard>(c ? c->GetCardObject() : nullptr);
+            if (!card) continue;
+            KryItemCardInfo info;
+            info.m_Card = card;
+            info.m_Charges = card->GetCharges();
+            info.m_RequiredLevel = card->GetReq();
+            if (KryCardVariant* v = card->GetCurrentVariant()) {
+                info.m_HasVariant = true;
+                info.m_State = v->GetState();
+                info.m_Rarity = v->GetRarity();
+                info.m_ExtraCharges = u32(std::max<s32>(0, v->GetExtraCharges()));
+            }
+            out.push_back(info);
+        }
+    }
+    // The rogue's jump card, slotted, aims: where it lands and whether it can.
+    bool GetJumpLanding(KryDungeonBase* dungeon, KryDungObj* player, Vek::Point2D_f32& point, bool& lands) override {
+        KryCharacter* ch = KryHud::Character();
+        IKryCard* c = ch ? ch->GetCardById(22) : nullptr;
+        auto* jump = Vek::VekCast<KryJumpCard>(c ? c->GetCardObject() : nullptr);
+        auto* hero = Vek::VekCast<KryPlayerObj>(player);
+        if (!KryJumpCard::s_Slotted || !jump || !hero || !dungeon) return false;
+        jump->ComputeJumpTarget(dungeon, hero);
+        point = jump->GetLandingPoint();
+        lands = jump->IsPossible();
+        return true;
+    }
     bool GetPadPointer(Vek::Point2D_f32& pos, f32& fade, KryDungObj*& obj) override {
         KryPadPointerObj* pointer = KryPadPointerObj::Get();
         if (!pointer) return false;
@@ -375,6 +461,10 @@ void KryInstallHud() {
     monsters.m_SetCursor = &KryObj::SetCursor;
     // The bar's unlocked extra slots (the monster adds the three first ones).
     monsters.m_LowerBarCardCount = []() -> u32 { return Bar() ? Bar()->GetExtraSlotsUnlocked() : 0; };
+    // A story boss gone during its intro takes the intro's subtitles along.
+    monsters.m_CloseQuestIntro = [](KryMonsterObj*) {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->StopSubtitles();
+    };
     monsters.m_PlaySubtitles = [](const char* name) {
         if (KryGUILayer* layer = KryGUILayer::Get()) layer->PlaySubtitles(name);
     };
@@ -512,8 +602,10 @@ void KryInstallHud() {
     cards.m_AddFlyingWidget = [](KryCardWidget* widget) {
         KryGUILayer* layer = KryGUILayer::Get();
         if (!layer || !widget) return false;
+        // Once in the group, at its end; through the layer, which holds one
+        // reference for its link.
         Vek::RefPtr<KryCardWidget> hold(widget);
-        layer->m_FlyObjects.Remove(widget);
+        layer->RemoveObject(widget, KryGUILayer::kGroupFly);
         layer->InsertObject(widget, KryGUILayer::kGroupFly, 1);
         return true;
     };
@@ -530,6 +622,9 @@ void KryInstallHud() {
         if (KryCardWidget* w = bar && slot < KryGUILowerBar::kSlots ? bar->GetSlot(slot) : nullptr) w->WebCard();
     };
     cards.m_CardsWindowOpen = []() { return KryHudWindows::CardsWindow() != nullptr; };
+    KryGetCardScreenHooks().m_OpenCardsWindow = [] {
+        if (KryGUILayer* layer = KryGUILayer::Get()) layer->OpenCardsFrame();
+    };
     // The hint shows as the layer's timed message for two seconds.
     cards.m_ShowBalloon = [](const VekString& text, f32, f32, u32, f32) {
         if (KryGUILayer* layer = KryGUILayer::Get()) layer->m_TimedMessages.push_back({text, 2.0f});

@@ -10,6 +10,7 @@
 #include "game/objects/kry_stun_objs.h"
 #include "game/objects/kry_throw_control.h"
 
+#include "engine/core/root/slot_list.h"
 #include "engine/particles/effect_instance.h"
 #include "engine/platform/media/sound.h"
 
@@ -123,6 +124,13 @@ struct KrySoundwaveHooks {
     void (*m_Hit)(KryDungObj* monster, KrySoundwaveObj* wave, KryDungeonBase* dungeon) = nullptr;
 };
 KrySoundwaveHooks& KryGetSoundwaveHooks();
+
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKrySoundwaveHookSlots[] = {
+    VEK_SLOT(KrySoundwaveHooks, m_Addresses),
+    VEK_SLOT(KrySoundwaveHooks, m_Hit),
+};
+VEK_SLOT_LIST_COVERS(KrySoundwaveHooks, kKrySoundwaveHookSlots);
 
 // Heals a monster one heart a tick, its ticks spread over a second (the
 // first on its first update), and keeps a warm light on it meanwhile; goes

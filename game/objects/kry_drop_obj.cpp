@@ -56,11 +56,11 @@ struct ChargeLabel {
     const char* m_Key;
 };
 constexpr ChargeLabel kChargeLabels[] = {
-    {0, "pick_up_hp_pot"},      {1, "pick_up_mana_pot"},   {4, "pick_up_tp"},         {5, "pick_up_anti_pot"},
-    {7, "pick_up_div_pot"},     {10, "pick_up_reju_pot"},  {16, "pick_up_arrow_p"},   {21, "pick_up_arrow_f"},
-    {26, "pick_up_arrow_i"},    {29, "pick_up_arrow_e"},   {32, "pick_up_el_trap"},   {37, "pick_up_hour"},
-    {53, "pick_up_bomb_poison"}, {58, "pick_up_bomb_fire"}, {60, "pick_up_bomb_ice"}, {64, "pick_up_inv"},
-    {66, "pick_up_crystal"},    {69, "pick_up_voodoo"},    {71, "pick_up_s_trap"},    {77, "pick_up_whetstone"},
+    {0, "pick_up_hp_pot"},     {1, "pick_up_mana_pot"},  {4, "pick_up_tp"},         {5, "pick_up_anti_pot"},
+    {7, "pick_up_div_pot"},    {10, "pick_up_reju_pot"}, {16, "pick_up_arrow_p"},   {21, "pick_up_arrow_f"},
+    {26, "pick_up_arrow_i"},   {29, "pick_up_arrow_e"},  {37, "pick_up_hour"},      {53, "pick_up_bomb_poison"},
+    {58, "pick_up_bomb_fire"}, {60, "pick_up_bomb_ice"}, {64, "pick_up_inv"},       {66, "pick_up_crystal"},
+    {69, "pick_up_voodoo"},    {72, "pick_up_el_trap"},  {77, "pick_up_whetstone"},
 };
 
 bool IsGoldKind(u8 kind) { return kind <= KryDropObj::kChaliceLarge; }
@@ -114,19 +114,29 @@ void KryDropObj::Prepare() {
     m_Appear = 0;
 }
 
+const char* KryDropObj::ChargeLabelKey(u32 cardId) {
+    for (const ChargeLabel& l : kChargeLabels)
+        if (cardId == l.m_Card) return l.m_Key;
+    return nullptr;
+}
+
+const char* KryDropObj::KindLabelKey(u8 kind) {
+    return kind < std::size(kLabels) && kind != kCardCharge && kind != kCardUpgrade && kind != kCard ? kLabels[kind]
+                                                                                                     : nullptr;
+}
+
 VekString KryDropObj::GetName() const {
     const char* key = nullptr;
     if (m_Kind == kCardCharge) {
         IKryCard* card = KryAsCard(m_Card.Get());
-        for (const ChargeLabel& l : kChargeLabels)
-            if (card && card->GetCardId() == l.m_Card) key = l.m_Key;
+        key = card ? ChargeLabelKey(card->GetCardId()) : nullptr;
         if (!key) return VekString();
     } else if (m_Kind == kCardUpgrade) {
         key = m_Value <= 1 ? "pick_up_card_upg" : "pick_up_unident_card_upg";
     } else if (m_Kind == kCard) {
         key = CurrentVariant(KryAsCard(m_Card.Get())).m_Kind != 0 ? "pick_up_unident_card_upg" : "pick_up_card";
-    } else if (m_Kind < std::size(kLabels)) {
-        key = kLabels[m_Kind];
+    } else {
+        key = KindLabelKey(m_Kind);
     }
     return key ? KryObj::Text(key) : VekString();
 }
@@ -595,6 +605,8 @@ bool KryDropObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon
         // an appearance below 0).
         if (!KrySavedRange(true, "KryDropObj::Serialize").Real("appearance", m_Appear, -60.0f, 1.0f).Ok()) return false;
         m_Card = nullptr;
+        if (cardId >= 0 && dungeon && dungeon->m_RecordVersion < KryDungeonBase::kMovedCardIdsVersion)
+            cardId = s16(KryMovedCardId(u32(cardId)));
         KryCharacter* c = KryObj::Character();
         if (c && cardId >= 0)
             if (IKryCard* found = c->GetCardById(u32(cardId))) m_Card = found->GetCardObject();

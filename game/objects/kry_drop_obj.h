@@ -53,6 +53,12 @@ class KryDropObj : public KryDungObj, public KryIDrop, public KryIClickTarget {
     VekString GetPickUpText() const override { return GetName(); }
     // The label: the string-table text of the kind (of the card for a charge).
     VekString GetName() const;
+    // The label's string id of a charge of the card; null for a card whose
+    // charges have no label.
+    static const char* ChargeLabelKey(u32 cardId);
+    // The label's string id of a drop kind that names itself alone; null
+    // for a kind named by its card, or by nothing.
+    static const char* KindLabelKey(u8 kind);
 
     // Gold of the amount: a coin, piles by the game's gold-pile limits, or
     // chalices (corrected, with a warning, where the amount does not fit).

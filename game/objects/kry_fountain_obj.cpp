@@ -227,7 +227,10 @@ void KryFountainObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
     if ((hovered && !hold) || selected) KryObj::SetCursor(104);
     const bool act = (hovered && !hold && KryObj::IsUsePressed()) ||
                      (selected && KryObj::IsPadUsePressed() && !KryObj::IsInputBlocked());
-    if (!act) return;
+    if (act) ActOnClick(dungeon);
+}
+
+void KryFountainObj::ActOnClick(KryDungeonBase* dungeon) {
     KryObj::TurnHeroTo(dungeon, m_X, m_Y);
     KryDungeon::s_AchievementStep = 0;
     if (!m_Empty && CanDrink(dungeon)) Drink(dungeon);

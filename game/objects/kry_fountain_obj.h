@@ -13,7 +13,7 @@ namespace Vek {
 class EffectInstanceBase;
 }
 
-class KryFountainObj : public KryLevelPropObj, public KryIFountain {
+class KryFountainObj : public KryLevelPropObj, public KryIFountain, public KryIClickTarget {
     VEK_DECLARE_CLASS(KryFountainObj)
     explicit KryFountainObj(bool empty = false);
     ~KryFountainObj() override;
@@ -33,6 +33,9 @@ class KryFountainObj : public KryLevelPropObj, public KryIFountain {
     bool IsDiscovered() const override { return m_Discovered; }
     bool IsEmpty() const override { return m_Empty; }
     bool IsPickable() override { return !m_Empty; }
+    // A full one: the hero turns to it and drinks, or is told he needs nothing.
+    bool TakesClick() override { return !m_Empty; }
+    void ActOnClick(KryDungeonBase* dungeon) override;
 
     // Drop colliders keep drops off the basin.
     void MapGenNotify(Vek::Object* element, KryDungeonBase* dungeon, s32 refIndex) override;

@@ -6,18 +6,19 @@
 // objects (target markers and their fade-outs, dropped orbs, shockwaves,
 // light effects, spider threads, swings and throw controls).
 
-#include "game/dungeon/kry_dung_ifaces.h"
+#include "engine/core/root/slot_list.h"
 #include "engine/particles/effect_instance.h"
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/objects/kry_visual_base_obj.h"
 #include "game/objects/kry_combat_objects.h"
-#include "game/objects/kry_level_objects_base.h"
+#include "game/objects/kry_container_obj.h"
+#include "game/objects/kry_door_obj.h"
 #include "game/objects/kry_drop_holder.h"
 #include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_dropped_orb.h"
-#include "game/objects/kry_container_obj.h"
-#include "game/objects/kry_door_obj.h"
 #include "game/objects/kry_entrance_obj.h"
 #include "game/objects/kry_fountain_obj.h"
+#include "game/objects/kry_level_objects_base.h"
 #include "game/objects/kry_player_tombstone.h"
 #include "game/objects/kry_pope_arena.h"
 #include "game/objects/kry_prize_stand.h"
@@ -119,6 +120,14 @@ struct KrySparkHooks {
     void (*m_Summoned)(KryDungObj* monster, KryDungObj* summoner, u32 statusBits) = nullptr;
 };
 KrySparkHooks& KryGetSparkHooks();
+
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKrySparkHookSlots[] = {
+    VEK_SLOT(KrySparkHooks, m_CountSparkOnTheWay), VEK_SLOT(KrySparkHooks, m_LinkToOwner),
+    VEK_SLOT(KrySparkHooks, m_TypeRadius),         VEK_SLOT(KrySparkHooks, m_ShowBossBar),
+    VEK_SLOT(KrySparkHooks, m_Summoned),
+};
+VEK_SLOT_LIST_COVERS(KrySparkHooks, kKrySparkHookSlots);
 
 class KryTownPortalObj : public KryLevelPropObj, public KryITownPortal {
     VEK_DECLARE_CLASS(KryTownPortalObj)

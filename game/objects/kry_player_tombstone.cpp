@@ -69,6 +69,10 @@ void KryPlayerTombstoneObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
     if (m_HierInst) m_HierInst->Update(f32(vdt), m_X, m_Y / dungeon->m_VerticalScale);
 }
 
+void KryPlayerTombstoneObj::ActOnClick(KryDungeonBase* dungeon) {
+    if (dungeon && KryObj::Hero(dungeon)) Collect(dungeon);
+}
+
 void KryPlayerTombstoneObj::Collect(KryDungeonBase* dungeon) {
     KryDungObj* hero = KryObj::Hero(dungeon);
     Vek::RefPtr<KryPlayerTombstoneObj> hold(this);

@@ -4,9 +4,10 @@
 // it) gives that back with a short divine shield, a glow and a knock-back
 // ring, and the body fades away.
 
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/objects/kry_visual_base_obj.h"
 
-class KryPlayerTombstoneObj : public KryVisualBaseObj {
+class KryPlayerTombstoneObj : public KryVisualBaseObj, public KryIClickTarget {
     VEK_DECLARE_CLASS(KryPlayerTombstoneObj)
     static constexpr f32 kReachDistanceSq = 22500.0f;
     static constexpr u32 kFlags = 0x99A;
@@ -19,6 +20,9 @@ class KryPlayerTombstoneObj : public KryVisualBaseObj {
     void RenderFront(VekTime dt, KryDungeonBase* dungeon) override;
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
     bool IsPickable() override { return true; }
+    // Collected while the level has its hero.
+    bool TakesClick() override { return true; }
+    void ActOnClick(KryDungeonBase* dungeon) override;
 
     // Gives back what the death took and leaves the level.
     void Collect(KryDungeonBase* dungeon);

@@ -8,7 +8,7 @@
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/objects/kry_drop_holder.h"
 
-class KryPrizeStandObj : public KryDropHolderHelper<KryVisualBaseObj>, public KryIPrizeStand {
+class KryPrizeStandObj : public KryDropHolderHelper<KryVisualBaseObj>, public KryIPrizeStand, public KryIClickTarget {
     VEK_DECLARE_CLASS(KryPrizeStandObj)
     KryPrizeStandObj();
 
@@ -31,6 +31,9 @@ class KryPrizeStandObj : public KryDropHolderHelper<KryVisualBaseObj>, public Kr
     void MapGenNotify(Vek::Object* element, KryDungeonBase* dungeon, s32 refIndex) override;
     void OnLoaded(KryDungeonBase* dungeon) override;
     bool IsPickable() override { return !m_Consumed; }
+    // Until taken: its treasure is released (a tome wakes the statue).
+    bool TakesClick() override { return !m_Consumed; }
+    void ActOnClick(KryDungeonBase* dungeon) override { Use(dungeon); }
     u32 GetSlotCount() override { return 1; }
     bool IsBoss() override { return true; }
     // The holder's record, then type, consumed, prize index and seen.

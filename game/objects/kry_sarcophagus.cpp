@@ -197,7 +197,6 @@ void KrySarcophagusObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
     const f32 dt = f32(vdt);
     if (m_HierInst) m_HierInst->Update(dt, m_X, m_Y / VerticalScale(dungeon));
     if (!m_HierInst) return;
-    KryDungeon* level = KryObj::Level(dungeon);
     if (m_Cursed && !m_Seen && !dungeon->m_CinematicMode && KryObj::HeroWithin(dungeon, m_X, m_Y, 1440000.0f)) {
         KryCharacter* c = KryObj::Character();
         const bool first = c && !c->m_SarcophagusFlag;
@@ -217,21 +216,26 @@ void KrySarcophagusObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
     if (hovered) KryObj::SetCursor(104);
     m_StateTime += dt;
     if (m_CurseState == 0) {
-        if (closed && ((hovered && KryObj::IsUsePressed()) || (selected && KryObj::IsPadUsePressed()))) {
-            if (level) level->AddLevelClearCount(1);
-            Open(dungeon);
-            if (m_Cursed) {
-                m_Flags |= kDungObjPlayerStep | kDungObjIgnoreGameSpeed;
-                m_CurseState = 1;
-                m_StateTime = 0;
-                dungeon->AddForcedActiveObj(this);
-            } else if (level) {
-                level->DecLevelClearCount();
-            }
-        }
+        if (closed && ((hovered && KryObj::IsUsePressed()) || (selected && KryObj::IsPadUsePressed())))
+            ActOnClick(dungeon);
         return;
     }
     UpdateCurse(dt, dungeon);
+}
+
+void KrySarcophagusObj::ActOnClick(KryDungeonBase* dungeon) {
+    if (!dungeon || !TakesClick()) return;
+    KryDungeon* level = KryObj::Level(dungeon);
+    if (level) level->AddLevelClearCount(1);
+    Open(dungeon);
+    if (m_Cursed) {
+        m_Flags |= kDungObjPlayerStep | kDungObjIgnoreGameSpeed;
+        m_CurseState = 1;
+        m_StateTime = 0;
+        dungeon->AddForcedActiveObj(this);
+    } else if (level) {
+        level->DecLevelClearCount();
+    }
 }
 
 void KrySarcophagusObj::UpdateCurse(f32 dt, KryDungeonBase* dungeon) {

@@ -41,7 +41,7 @@ class KrySarcoKlapaMover : public Vek::HierMover {
     f32 m_T = 0;
 };
 
-class KrySarcophagusObj : public KryDropHolderHelper<KryVisualBaseObj>, public KryIClearThing {
+class KrySarcophagusObj : public KryDropHolderHelper<KryVisualBaseObj>, public KryIClearThing, public KryIClickTarget {
     VEK_DECLARE_CLASS(KrySarcophagusObj)
     KrySarcophagusObj();
     ~KrySarcophagusObj() override;
@@ -68,6 +68,9 @@ class KrySarcophagusObj : public KryDropHolderHelper<KryVisualBaseObj>, public K
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
     void OnLoaded(KryDungeonBase* dungeon) override;
     bool IsPickable() override { return (m_Flags & kDungObjHoverable) != 0; }
+    // A shut one opens (a cursed one starts its coin).
+    bool TakesClick() override { return IsPickable() && m_CurseState == 0; }
+    void ActOnClick(KryDungeonBase* dungeon) override;
     // Six, none for the cursed one nor in the special games of hell.
     u32 GetSlotCount() override;
     f32 GetSlotWeight() override;

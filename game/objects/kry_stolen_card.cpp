@@ -97,12 +97,12 @@ void KryStolenCardObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
     // A cinematic holds the hero still: a card he stands on waits until it is over, so that
     // the wall cannot open in the middle of one.
     if (m_Landed && !dungeon->m_CinematicMode) {
-        const bool clicked = (hovered && KryObj::ActionPressed(0)) || (selected && KryObj::IsPadUsePressed());
-        if (clicked) KryObj::TurnHeroTo(dungeon, m_X, m_Y);
-        if (clicked || KryObj::HeroWithin(dungeon, m_X, m_Y, kReachDistanceSq)) {
-            Vek::RefPtr<KryStolenCardObj> hold(this);
-            Collect(dungeon);
-            dungeon->RemoveObject(this, 0);
+        if ((hovered && KryObj::ActionPressed(0)) || (selected && KryObj::IsPadUsePressed())) {
+            ActOnClick(dungeon);
+            return;
+        }
+        if (KryObj::HeroWithin(dungeon, m_X, m_Y, kReachDistanceSq)) {
+            TakeBack(dungeon);
             return;
         }
     }
@@ -213,6 +213,18 @@ bool KryStolenCardObj::FindSpotNear(KryDungeonBase* dungeon, Vek::Point2D_f32 fr
         return true;
     }
     return false;
+}
+
+void KryStolenCardObj::ActOnClick(KryDungeonBase* dungeon) {
+    if (!dungeon || !m_Landed || dungeon->m_CinematicMode) return;
+    KryObj::TurnHeroTo(dungeon, m_X, m_Y);
+    TakeBack(dungeon);
+}
+
+void KryStolenCardObj::TakeBack(KryDungeonBase* dungeon) {
+    Vek::RefPtr<KryStolenCardObj> hold(this);
+    Collect(dungeon);
+    dungeon->RemoveObject(this, 0);
 }
 
 void KryStolenCardObj::Collect(KryDungeonBase* dungeon) {
@@ -402,6 +414,8 @@ bool KryStolenCardObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* d
     Vek::BlockIO io(ser);
     if (!io.U16(m_CardId).Bool(m_Landed).Ok()) return false;
     if (!io.Loading()) return true;
+    if (dungeon && dungeon->m_RecordVersion < KryDungeonBase::kMovedCardIdsVersion)
+        m_CardId = u16(KryMovedCardId(m_CardId));
     // A card the character does not have cannot come back.
     KryCharacter* character = KryObj::Character();
     if (character && !character->GetCardById(m_CardId)) {

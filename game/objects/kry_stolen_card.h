@@ -14,7 +14,7 @@
 
 class KryCharacter;
 
-class KryStolenCardObj : public KryDungObj, public KryIClearThing {
+class KryStolenCardObj : public KryDungObj, public KryIClearThing, public KryIClickTarget {
     VEK_DECLARE_CLASS(KryStolenCardObj)
     static constexpr u32 kFlags = 0x59E8;
     // Walking this near (squared) takes a landed card back without a click.
@@ -39,6 +39,9 @@ class KryStolenCardObj : public KryDungObj, public KryIClearThing {
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
     bool HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) override;
     bool IsPickable() override { return true; }
+    // Once landed: the hero turns to it and takes it back.
+    bool TakesClick() override { return m_Landed; }
+    void ActOnClick(KryDungeonBase* dungeon) override;
 
     // Gives the card back and, in a level, calls its guards; the caller
     // removes the object.
@@ -78,6 +81,8 @@ class KryStolenCardObj : public KryDungObj, public KryIClearThing {
     u8 m_Frame = 0;
 
 private:
+    // Collects it and takes it out of the level.
+    void TakeBack(KryDungeonBase* dungeon);
     void Draw(KryDungeonBase* dungeon, f32 alpha);
     f32 Alpha() const { return m_Timer < 0.5f ? 2.0f * m_Timer : 1.0f; }
 };

@@ -408,9 +408,7 @@ s32 KrySwistObj::GetHitChance(KryDungObj* monster) const {
     if (!part) return 100;
     KryCharacter* c = KryObj::Character();
     s32 chance = s32(part->GetChanceToBeHit() * DifficultyHitFactor() * m_HitFactor);
-    if (c && c->m_Difficulty <= 1)
-        for (u32 i = 0; i < c->GetCardCount(); ++i)
-            if (IKryCard* card = c->GetCard(i); card && card->GetSlot() >= 0) chance += 3;
+    if (c && c->m_Difficulty <= 1) chance += 3 * s32(c->CountSlottedCards());
     return std::clamp(chance, 0, 100);
 }
 

@@ -315,6 +315,13 @@ u32 KryCursedChestObj::SummonEvenlyAround(KryDungeonBase* dungeon, const std::ve
     return summoned;
 }
 
+void KryCursedChestObj::ActOnClick(KryDungeonBase* dungeon) {
+    if (!TakesClick()) return;
+    SetState(kOpening, false);
+    KryObj::ConsumeInput();
+    KryObj::TurnHeroTo(dungeon, m_X, m_Y);
+}
+
 void KryCursedChestObj::Open(KryDungeonBase* dungeon) {
     KryObj::SetPrizeState(dungeon, m_PrizeIndex, 2);
     m_Seen = 1;
@@ -360,11 +367,7 @@ void KryCursedChestObj::Update(VekTime vdt, KryDungeonBase* dungeon) {
             const bool holding = (in.IsKeyDown(Vek::VK_LBUTTON) || KryObj::IsPadUseHeld()) &&
                                  !KryDungeonGame::Get().IsInGameMenuOpen() && !KryObj::HeroInAction(dungeon, 2);
             m_Hold = std::clamp(m_Hold + (holding ? 2.0f : -2.0f) * dt, 0.0f, 1.0f);
-            if (m_Hold >= 1.0f || KryObj::ActionPressed(0)) {
-                SetState(kOpening, false);
-                KryObj::ConsumeInput();
-                KryObj::TurnHeroTo(dungeon, m_X, m_Y);
-            }
+            if (m_Hold >= 1.0f || KryObj::ActionPressed(0)) ActOnClick(dungeon);
             return;
         }
         case kOpening:

@@ -17,7 +17,7 @@ class EffectInstanceBase;
 class SoundStream;
 }  // namespace Vek
 
-class KryCursedChestObj : public KryDropHolderHelper<KryDungObj>, public KryICursedChest {
+class KryCursedChestObj : public KryDropHolderHelper<KryDungObj>, public KryICursedChest, public KryIClickTarget {
     VEK_DECLARE_CLASS(KryCursedChestObj)
 public:
     enum State : u8 { kClosed = 0, kOpening = 1, kEvent = 3, kWon = 4, kLanded = 5, kOpened = 6 };
@@ -59,6 +59,9 @@ public:
     void OnLoaded(KryDungeonBase* dungeon) override;
     bool HitTest(KryDungeonBase* dungeon, f32 x, f32 y, bool boundsTest, bool pixelTest) override;
     bool IsPickable() override { return !m_Opened; }
+    // A shut one opens and calls its wave.
+    bool TakesClick() override { return m_State == kClosed && !m_Opened; }
+    void ActOnClick(KryDungeonBase* dungeon) override;
     u32 GetSlotCount() override { return 6; }
     f32 GetSlotWeight() override;
     f32 GetLightFactor() override { return 1.0f - 0.34f * m_Timer; }

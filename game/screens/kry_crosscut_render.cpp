@@ -217,8 +217,8 @@ void KryCrosscutScreen::RenderButtons(VekTime param, f32 offset) {
         b->RenderAt(param, 0, offset, 0, nullptr);
         if (b->m_Enabled && b->GetEventID() != kCloseGame) glow(b, 0x646CFF6Cu);
         if (!b->m_Enabled && !m_BreakWidget.Get() && m_GuiTexture)
-            m_GuiTexture->DrawSprite(b->m_Position.m_X + b->GetSize().m_X - 60, b->m_Position.m_Y + offset + 36, 231, 0,
-                                     1, 1, 0, Vek::Color(0xFFFFFFFFu));
+            m_GuiTexture->DrawSprite(b->m_Position.m_X + b->GetSize().m_X - 60, b->m_Position.m_Y + offset + 36,
+                                     kPadlock, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
     }
     if (Vek::GUIButton* b = m_FreeplayButton.Get()) b->RenderAt(param, 0, offset, 0, nullptr);
     Vek::IGUIDrawer::SetCurrent(before);

@@ -19,8 +19,10 @@
 #include "game/app/levels/kry_flexi_level.h"
 #include "game/app/levels/kry_level_entry_hooks.h"
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
+#include "game/gui/look/kry_break_widget.h"
 #include "game/gui/look/kry_gui_drawer.h"
 #include "game/gui/look/kry_gui_params.h"
+#include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_front_end.h"
 
@@ -127,9 +129,34 @@ void KryCrosscutScreen::TellProgressBar() {
     if (hooks.m_SetProgressBarPosition) hooks.m_SetProgressBarPosition(s32(m_Scroll.m_Position));
 }
 
+void KryCrosscutScreen::ShowProgressBar(f32 slideSpeed) {
+    KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get();
+    if (!bar) return;
+    bar->SetCrosscutLayout(true);
+    bar->SyncWithCrosscut(0);
+    bar->m_Shown = true;
+    if (slideSpeed > 0)
+        bar->m_SlideSpeed = slideSpeed;
+    else
+        bar->ApplyShown();
+    bar->JumpToScrollPos(u32(std::max(GetScrollTarget(), 0)));
+}
+
+bool KryCrosscutScreen::GetProgressMarks(KryCrosscutMarks& marks) const {
+    if (m_Pages.empty()) return false;
+    marks.m_PictureEnd = m_Pages.back().m_Bottom;
+    marks.m_Player = m_PlayerPixelPos;
+    marks.m_GameEnd = m_GameEndPixelPos;
+    // The archdemon burns where the hell bottom begins.
+    marks.m_Demon = m_BottomY;
+    std::copy(std::begin(m_QuestY), std::end(m_QuestY), marks.m_Quests);
+    return true;
+}
+
 // ---- construction ----------------------------------------------------------------------
 
 KryCrosscutScreen::KryCrosscutScreen(const VekString& name) : Vek::AppObject(name) {
+    if (auto clear = KryGetGameHooks().m_ClearGameNotifications) clear();
     SetGroupCount(1);
     SetGroup(0, &m_Children);
     m_Random.Seed(5489u);
@@ -226,6 +253,7 @@ void KryCrosscutScreen::Show(bool visible) {
         SyncScrollRange();
         m_ProgressTold = false;
         SetScrollPosition(GetScrollTarget());
+        ShowProgressBar(0);
         if (Vek::AppObject* hud = HudLayer();
             hud && m_BackToTown &&
             !hud->FindObject(m_BackToTown->GetName(), Vek::GUIFrame::StaticGetClass(), VEK_GROUP_MULTIPLE))
@@ -285,7 +313,7 @@ void SetIcon(Vek::GUIButton* button, Vek::Texture* gui, u32 sprite) {
     Vek::GUISpriteWidget* icon = Vek::VekCast<Vek::GUISpriteWidget>(
         button->FindObject(VekString("icon"), Vek::GUISpriteWidget::StaticGetClass(), Vek::kGuiWidgets));
     if (!icon) {
-        Vek::RefPtr<Vek::GUISpriteWidget> made(new Vek::GUISpriteWidget("icon", nullptr, 0, 63, 24, 0));
+        Vek::RefPtr<Vek::GUISpriteWidget> made(new Vek::GUISpriteWidget("icon", nullptr, sprite, 63, 24, 0));
         button->InsertObject(made.Get(), Vek::kGuiWidgets, 1);
         icon = made.Get();
     }
@@ -383,36 +411,20 @@ void KryCrosscutScreen::RefreshGoDownButton() {
     SetIcon(button, m_GuiTexture.Get(), kGoDownIconLocked);
     if (KryGUIButtonParam* p = ParamsOf(button)) p->m_DisabledCaption = Vek::Color(kTextDisabled);
     if (Vek::GUIWidget* old = m_BreakWidget.Get()) m_Children.Remove(old);
-    m_BreakWidget.Reset(nullptr);
+    m_BreakWidget = nullptr;
     m_BreakLoaded = false;
-    // The padlock is the look's lock-break widget, made by its class name.
-    Vek::RefPtr<Vek::Object> made(LumCreateByClassName("KryBreakWidget", VekString("icon")));
-    Vek::GUIWidget* lock = Vek::VekCast<Vek::GUIWidget>(made.Get());
-    if (!lock) {
-        // Without the widget there is no lock to break: the way down opens.
-        SetGoDownEnabled(true);
-        button->SetTooltipText(Text("cc_go_down_ttip"));
-        SetIcon(button, m_GuiTexture.Get(), kGoDownIcon);
-        return;
-    }
-    Vek::Class* cls = lock->GetClass();
-    auto setTexture = [&](const char* prop) {
-        if (auto* p = dynamic_cast<Vek::TypedValueProperty<void*>*>(cls->FindValueProperty(VekString(prop))))
-            p->SetValue(lock, m_GuiTexture.Get());
-    };
-    auto setText = [&](const char* prop, const char* value) {
-        if (Vek::ValueProperty* p = cls->FindValueProperty(VekString(prop))) p->SetValueString(lock, VekString(value));
-    };
-    setTexture("Texture");
-    setTexture("GlowTexture");
-    setText("Sprite ID", "231");
-    setText("GlowSprite", "550");
-    setText("GLowScale", "3.000");
+    Vek::RefPtr<KryBreakWidget> made(new KryBreakWidget(VekString("icon")));
+    KryBreakWidget* lock = made.Get();
+    lock->SetTexture(m_GuiTexture.Get());
+    lock->SetGlowTexture(m_GuiTexture.Get());
+    lock->m_SpriteId = kPadlock;
+    lock->m_GlowSprite = kPadlockGlow;
+    lock->m_GlowScale = 3.0f;
     lock->m_Position = {button->m_Position.m_X + button->GetSize().m_X - 60,
                         button->m_Position.m_Y + button->GetSize().m_Y / 2, 0};
     lock->SetSize(1, 1);
     m_Children.Insert(lock, 1);
-    m_BreakWidget.Reset(lock);
+    m_BreakWidget = lock;
     m_Clock = 0;
 }
 
@@ -477,7 +489,7 @@ void KryCrosscutScreen::Rebuild() {
     DropButton(m_GoDownButton);
     DropButton(m_FreeplayButton);
     if (Vek::GUIWidget* old = m_BreakWidget.Get()) m_Children.Remove(old);
-    m_BreakWidget.Reset(nullptr);
+    m_BreakWidget = nullptr;
     m_Pages.push_back(Page());
 
     KryCharacter* ch = Character();

@@ -31,6 +31,7 @@
 #include <vector>
 
 class KryCharacter;
+struct KryCrosscutMarks;
 class KryFlexiGame;
 class KryFlexiLevel;
 namespace Vek {
@@ -61,6 +62,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // Hero flags of a chamber.
     enum : u32 { kHeroEntrance = 1, kHeroExit = 2, kHoverEntrance = 4, kHoverExit = 8 };
 
+    // The lock-break widget's padlock and its glow in the interface sheet.
+    static constexpr u32 kPadlock = 555;
+    static constexpr u32 kPadlockGlow = 171;
     static constexpr f32 kChamberHeight = 161.0f;
     static constexpr f32 kChamberPitch = 191.0f;
     static constexpr f32 kLowerBarHeight = 145.0f;
@@ -169,6 +173,21 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     bool RenderCrosscut(VekTime param, f32 shift, bool withoutTop);
     void RenderPages(const Vek::ClipRect& view, bool overlay, f32 overlayStrength, VekTime param, f32 offset);
 
+    // ---- drawing the picture (kry_crosscut_render.cpp)
+    void RenderPageBackground(f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase, u32 colourTop,
+                              u32 colourStripTop, u32 colourStripBottom);
+    void RenderBottomPage(VekTime param, f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase);
+    void RenderChamber(KryFlexiLevel* level, f32 y, f32 w, u8 kind, s32 j, f32 brightness, f32 covering, bool textured,
+                       Vek::RandomEngine& random, u32 heroFlags, f32 hover, Vek::Color coverColour, bool hideHero,
+                       VekTime param, f32 x);
+    void RenderGamePage(s32 page, f32 top, const Vek::ClipRect& view, bool overlay, f32 overlayStrength, VekTime param,
+                        f32 offset);
+    void RenderMonsterFigures(KryFlexiLevel* level, f32 rowY, f32 available, Vek::Color tint, f32 fade, VekTime param,
+                              f32 rowLeft);
+    void RenderLevelPrizes(u32 index, KryFlexiLevel* level, f32 x, f32 y, f32 w);
+    void RenderPrizeIcon(u8 state, f32 x, f32 y, f32 scale, Vek::Color colour);
+    void RenderButtons(VekTime param, f32 offset);
+
     // ---- tooltips
     void UpdateMonsterTooltip(f32 dt);
     void UpdatePrizeTooltip(f32 dt);
@@ -193,6 +212,8 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     bool GetFlexiZoomOut() const { return m_FlexiZoomOut; }
     void SetFlexiZoomOut(bool on) { m_FlexiZoomOut = on; }
     u32 GetScreenHeightProp() const { return m_Pages.empty() ? 0 : m_Pages.back().m_Bottom; }
+    // The picture's places the game progress bar mirrors; false without pages.
+    bool GetProgressMarks(KryCrosscutMarks& marks) const;
 
     // ---- the scroll position ("setting" it: at once, smoothing stopped)
     void SetScrollPosition(s32 v);
@@ -234,8 +255,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     std::vector<Page> m_Pages;
     s32 m_LastGameNumber = 0;
     f32 m_PictureOffset = 0, m_PreviousPictureOffset = 0;
-    // The padlock on the go-down button (a "KryBreakWidget" by class name).
-    Vek::WeakPtr<Vek::GUIWidget> m_BreakWidget;
+    // The padlock on the go-down button; the child group holds no
+    // reference, this does.
+    Vek::RefPtr<Vek::GUIWidget> m_BreakWidget;
     bool m_BreakLoaded = false;
     u32 m_PlayerPixelPos = 0;
     u32 m_GameEndPixelPos = 0;
@@ -293,25 +315,13 @@ private:
     void UpdateInput(f32 dt);
     // The scroll position is told to the progress bar, when there is one.
     void TellProgressBar();
+    // The progress bar as this screen's scroll bar: its layout, the picture's
+    // places and the scroll target, slid in at once (speed 0) or at the speed.
+    void ShowProgressBar(f32 slideSpeed);
     void SyncScrollRange();
     Vek::RefPtr<Vek::GUIButton> MakeActionButton(s32 eventId, f32 x, f32 y, f32 w, f32 h, const char* label,
                                                  Vek::Color text);
     void DropButton(Vek::RefPtr<Vek::GUIButton>& button);
     void PlaceBackToTown(bool visible);
     Vek::RefPtr<Vek::HierHierachyWidget> CreateMonsterFigure(u16 type);
-
-    // Drawing (kry_crosscut_render.cpp).
-    void RenderPageBackground(f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase, u32 colourTop,
-                              u32 colourStripTop, u32 colourStripBottom);
-    void RenderBottomPage(VekTime param, f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase);
-    void RenderChamber(KryFlexiLevel* level, f32 y, f32 w, u8 kind, s32 j, f32 brightness, f32 covering, bool textured,
-                       Vek::RandomEngine& random, u32 heroFlags, f32 hover, Vek::Color coverColour, bool hideHero,
-                       VekTime param, f32 x);
-    void RenderGamePage(s32 page, f32 top, const Vek::ClipRect& view, bool overlay, f32 overlayStrength, VekTime param,
-                        f32 offset);
-    void RenderMonsterFigures(KryFlexiLevel* level, f32 rowY, f32 available, Vek::Color tint, f32 fade, VekTime param,
-                              f32 rowLeft);
-    void RenderLevelPrizes(u32 index, KryFlexiLevel* level, f32 x, f32 y, f32 w);
-    void RenderPrizeIcon(u8 state, f32 x, f32 y, f32 scale, Vek::Color colour);
-    void RenderButtons(VekTime param, f32 offset);
 };

@@ -20,7 +20,9 @@
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
 #include "game/creatures/movers/sequence_movers.h"
+#include "game/gui/look/kry_break_widget.h"
 #include "game/gui/look/kry_gui_drawer.h"
+#include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/screens/kry_confirm_start_game.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_game_screens.h"
@@ -110,16 +112,14 @@ bool KryCrosscutScreen::Update(VekTime dt) {
     // The padlock on the go-down button breaks, then the way down opens.
     if (Vek::GUIWidget* lock = m_BreakWidget.Get(); lock && m_GoDownButton) {
         if (!m_BreakLoaded && !KryDungeonCrosscutTransition::Get()) {
-            if (auto* brk = Vek::VekCast<Vek::FunctionPropertyBase>(
-                    lock->GetClass()->m_FunctionProperties.FindObject(VekString("Break!"), nullptr)))
-                brk->Invoke(lock);
+            if (auto* padlock = Vek::VekCast<KryBreakWidget>(lock)) padlock->PlayLockLoad();
             m_BreakLoaded = true;
             m_Clock = 0;
         } else if (m_BreakLoaded && m_Clock >= kBreakDuration) {
             SetGoDownEnabled(true);
             m_GoDownButton->SetTooltipText(Text("cc_go_down_ttip"));
             m_Children.Remove(lock);
-            m_BreakWidget.Reset(nullptr);
+            m_BreakWidget = nullptr;
             Rebuild();
         }
     }
@@ -131,6 +131,11 @@ bool KryCrosscutScreen::Update(VekTime dt) {
         if ((bottom - m_Scroll.m_Shown) * z < ScreenH() - kLowerBarHeight)
             m_Scroll.SetPosition(u32(std::max(0.0f, std::trunc(bottom - (ScreenH() - kLowerBarHeight) / z))));
     }
+    // Dragged or clicked along, the progress bar scrolls the picture.
+    if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get(); bar && m_State == kShown && bar->m_ScrollMode &&
+                                                                   !m_Scroll.Moving() &&
+                                                                   (bar->m_Dragging || bar->m_ScrollTarget >= 0))
+        m_Scroll.SetPosition(bar->GetScrollbarPos());
     const u32 before = m_Scroll.m_Position;
     m_Scroll.Update(f32(dt));
     if (m_Scroll.m_Position != before) TellProgressBar();
@@ -187,6 +192,7 @@ void KryCrosscutScreen::UpdateState(f32 dt) {
                     hud && m_BackToTown &&
                     !hud->FindObject(m_BackToTown->GetName(), Vek::GUIFrame::StaticGetClass(), VEK_GROUP_MULTIPLE))
                     hud->InsertObject(m_BackToTown.Get(), VEK_GROUP_DEFAULT, 0);
+                ShowProgressBar(2.0f);
                 UpdateSelectedLevel();
                 SetState(kShown);
             }
@@ -446,6 +452,12 @@ void KryCrosscutScreen::ReturnToTown() {
     if (!app) return;
     // Until the town is there the way up leads to the character select screen.
     Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> back up: the select screen until the town is there");
+    if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get()) {
+        bar->SyncWithCrosscut(0);
+        bar->m_Shown = false;
+        bar->m_SlideSpeed = 2.0f;
+        bar->SetPlayerPos(2.0f, 0);
+    }
     ScrollOver(2.0f, 0);
     SetState(kFadingOut);
     PlaySound("sound_kry\\town_cross_trans.ogg");

@@ -71,8 +71,10 @@ void KryInstallScreens() {
     run.m_SetFreeplayNotice = [] {
         if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get()) crosscut->RaiseNewDifficulty();
     };
-    // The screen draws no picture yet: the progress bar has nothing to mirror.
-    hooks.m_CrosscutGetProgressMarks = [](KryCrosscutMarks&) { return false; };
+    hooks.m_CrosscutGetProgressMarks = [](KryCrosscutMarks& marks) {
+        const KryCrosscutScreen* crosscut = KryCrosscutScreen::Get();
+        return crosscut && crosscut->GetProgressMarks(marks);
+    };
     hooks.m_SelectScreenReady = true;
     hooks.m_SelectScreenStartChatAutoconnect = [](Vek::Object* screen) {
         if (auto* select = As<KrySelectScreenGUI>(screen)) select->StartChatAutoconnect();

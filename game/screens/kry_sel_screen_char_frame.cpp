@@ -252,10 +252,21 @@ constexpr const char* kDescKeys[3][2] = {{"wnd_diff_casual_desc1", "wnd_diff_cas
 constexpr u32 kHighlightColors[3] = {0x64A4E469u, 0x6446AAF0u, 0x64F03C1Eu};
 constexpr u32 kFlashColors[3] = {0x00FF40u, 0x00C0FFu, 0xFF4000u};
 
-bool InRect(Vek::GUIWidget* w) {
-    if (!w) return false;
-    const Vek::Point3D_f32 p = w->GetAbsolutePosition();
-    return Vek::Root::Get()->IsCursorInRect(p.m_X, p.m_Y, p.m_X + w->m_Size.m_X, p.m_Y + w->m_Size.m_Y);
+// A sprite widget's screen rectangle. Its size is its sprite's scale: with
+// a sprite it covers the sprite's frame, without one its position and size.
+Vek::TextRect AreaRect(Vek::GUISpriteWidget* area) {
+    const Vek::Texture* texture = area->GetTexture();
+    const bool sprite = texture && texture->GetSprite(area->m_SpriteID);
+    Vek::TextRect r = sprite ? area->GetFitExtent() : area->GetRect(0, 0, 0);
+    const Vek::Point3D_f32 p = area->GetAbsolutePosition();
+    const f32 dx = p.m_X - area->m_Position.m_X, dy = p.m_Y - area->m_Position.m_Y;
+    return {r.m_Left + dx, r.m_Top + dy, r.m_Right + dx, r.m_Bottom + dy};
+}
+
+bool InRect(Vek::GUISpriteWidget* area) {
+    if (!area) return false;
+    const Vek::TextRect r = AreaRect(area);
+    return Vek::Root::Get()->IsCursorInRect(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom);
 }
 
 }  // namespace
@@ -284,8 +295,9 @@ KryGameModeLayout::KryGameModeLayout(KrySelScreenCharFrame* window) : Layout(win
         for (const Group& g : m_Groups)
             if (Vek::GUISpriteWidget* area = g.m_SelectArea.Get()) {
                 const Vek::Point3D_f32 p = area->GetAbsolutePosition();
-                layer->AddTarget(false, std::uintptr_t(area), true, -1, p.m_X + 100, p.m_Y + 100, p.m_X, p.m_Y,
-                                 p.m_X + area->m_Size.m_X, p.m_Y + area->m_Size.m_Y, 0, 1.0f);
+                const Vek::TextRect r = AreaRect(area);
+                layer->AddTarget(false, std::uintptr_t(area), true, -1, p.m_X + 100, p.m_Y + 100, r.m_Left, r.m_Top,
+                                 r.m_Right, r.m_Bottom, 0, 1.0f);
             }
     m_Selected = 1;
     if (Vek::GUIButton* b = m_Play.Get()) b->m_Enabled = true;
@@ -368,10 +380,9 @@ void KryGameModeLayout::Render() {
             case 3: a[1] = 255 - f, a[2] = 255; break;
             default: a[2] = 255 - f; break;
         }
-        const Vek::Point3D_f32 p = border->GetAbsolutePosition();
+        const Vek::TextRect r = AreaRect(border);
         auto c = [&](u32 alpha) { return Vek::Color((alpha << 24) | kFlashColors[i]); };
-        drawer->DrawFrameBorder(p.m_X, p.m_Y, p.m_X + border->m_Size.m_X, p.m_Y + border->m_Size.m_Y, 0, 5.0f, c(a[0]),
-                                c(a[1]), c(a[2]), c(a[1]));
+        drawer->DrawFrameBorder(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom, 0, 5.0f, c(a[0]), c(a[1]), c(a[2]), c(a[1]));
     }
     Vek::Graphics::SetBlendMode(1);
 }

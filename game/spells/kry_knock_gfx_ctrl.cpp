@@ -107,6 +107,9 @@ bool KryKnockGFXCtrl::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* du
         io.S32(m_CardNumber);
     else if (io.Loading())
         m_CardNumber = 17;
+    if (io.Loading() && m_CardNumber >= 0 && RecordVersion(dungeon) >= 2 &&
+        RecordVersion(dungeon) < KryDungeonBase::kMovedCardIdsVersion)
+        m_CardNumber = s32(KryMovedCardId(u32(m_CardNumber)));
     return io.Ok() && KrySavedRange(io.Loading(), "KryKnockGFXCtrl::Serialize").Place("y offset", m_OffsetY).Ok();
 }
 

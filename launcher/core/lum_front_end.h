@@ -34,6 +34,8 @@ struct LumFrontEndHooks {
     // The feedback button slides out and glows for that long; nothing while
     // it does not exist.
     void (*m_NudgeFeedback)(f32 seconds) = nullptr;
+    // The feedback window is open.
+    bool (*m_FeedbackWindowOpen)() = nullptr;
     // The launcher's options window, set up and centred in the launcher's
     // look, for a game to show (no reference held yet).
     Vek::GUIFrame* (*m_CreateOptionsWindow)() = nullptr;

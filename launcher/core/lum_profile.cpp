@@ -58,7 +58,11 @@ LumProfile::LumProfile(const VekString& name, bool beta) : Vek::Object(name), m_
 
 LumProfile::~LumProfile() { Vek::LogScope scope(Vek::kLogInfo, "LumProfile::~LumProfile()"); }
 
-LumProfile* LumProfile::GetCurrent() { return Vek::VekCast<LumProfile>(Vek::SaveManager::Get()->GetCurrentProfile()); }
+LumProfile* LumProfile::GetCurrent() {
+    // A question: it makes no save area where there is none.
+    Vek::SaveManager* saves = Vek::SaveManager::GetIfExists();
+    return saves ? Vek::VekCast<LumProfile>(saves->GetCurrentProfile()) : nullptr;
+}
 
 bool LumProfile::HasPlayedGame(s32 gameId) const {
     if (gameId == 1) return m_PlayedThisGame;

@@ -16,7 +16,8 @@ class LumProfile : public Vek::Object, public Vek::IDuplicatable {
     explicit LumProfile(const VekString& name, bool beta = false);
     ~LumProfile() override;
 
-    // The save manager's current profile when it is a LumProfile, else null.
+    // The save manager's current profile when it is a LumProfile, else null
+    // (also while there is no save manager).
     static LumProfile* GetCurrent();
 
     // Game id 1 and 3 have played flags; every other id false.

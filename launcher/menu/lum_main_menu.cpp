@@ -1,5 +1,6 @@
 #include "launcher/menu/lum_main_menu.h"
 #include "launcher/menu/lum_feedback_button.h"
+#include "launcher/menu/lum_feedback_window.h"
 
 #include "engine/core/object/property.h"
 #include "engine/core/resources/resource_task.h"
@@ -25,6 +26,7 @@
 #include "launcher/core/lum_profile.h"
 #include "launcher/core/lum_settings.h"
 #include "launcher/menu/lum_feedback_button.h"
+#include "launcher/menu/lum_feedback_window.h"
 #include "launcher/menu/lum_game_intro_player.h"
 #include "launcher/menu/lum_logo.h"
 #include "launcher/menu/lum_menu_avatar_button.h"
@@ -70,6 +72,7 @@ const bool g_HooksInstalled = [] {
     if (!hooks.m_RequestFeedbackHide) hooks.m_RequestFeedbackHide = &RequestFeedbackHide;
     if (!hooks.m_ReleaseFeedbackHide) hooks.m_ReleaseFeedbackHide = &ReleaseFeedbackHide;
     if (!hooks.m_NudgeFeedback) hooks.m_NudgeFeedback = &NudgeFeedback;
+    if (!hooks.m_FeedbackWindowOpen) hooks.m_FeedbackWindowOpen = [] { return LumFeedbackWindow::Get() != nullptr; };
     if (!hooks.m_CreateOptionsWindow)
         hooks.m_CreateOptionsWindow = []() -> Vek::GUIFrame* { return LumWindowOptions::Create(true); };
     return true;

@@ -93,8 +93,9 @@ bool LumInsertIntoApp(Vek::Object* obj) {
 f32 LumEaseInOut(f32 t) { return Vek::EaseInOutQuad(t); }
 
 f32 LumConfiguredAspect() {
-    LumSettings* settings = LumSettings::Get();
-    const s32 w = settings->m_Width > 0 ? settings->m_Width : LumScreenW();
-    const s32 h = settings->m_Height > 0 ? settings->m_Height : LumScreenH();
+    // A question: it makes no settings where there are none.
+    const LumSettings* settings = LumSettings::GetIfExists();
+    const s32 w = settings && settings->m_Width > 0 ? settings->m_Width : LumScreenW();
+    const s32 h = settings && settings->m_Height > 0 ? settings->m_Height : LumScreenH();
     return f32(w) / f32(std::max(1, h));
 }

@@ -37,6 +37,7 @@ TEST_P(Crosscut, TheThemesPageShowsTheChambersTheirTooltipsAndLeadsIntoTheNextLe
     if (HasFatalFailure()) return;
     size_t mark = 0;
     ASSERT_TRUE(StartAndSetOut(display, pid, "LumGameIntroPlayer -> starting kry (intro over)", mark));
+    ASSERT_TRUE(PointerOffTheCrosscut(display));
     ASSERT_TRUE(WaitForSteps(
         pid, {"KRY_DEV_CROSSCUT: setting out leads to the crosscut screen", "KryDev -> crosscut level "}, mark, 30000))
         << Log();

@@ -1,15 +1,18 @@
 // A fresh warrior's first card, found as a player finds it, in a real
 // window on a virtual display, without developer settings but the level's
 // report of what the view shows (KRY_DEV_REPORT, so the clicks land on the
-// floor, the doors, the monsters and the things): the hero goes down the
+// floor, the doors, the monsters and the things) and the first game's seed
+// (KRY_DEV_SEED, so the levels are always those of the same game, whose
+// second level holds a card in a prize stand on the way): the hero goes down the
 // stairs of the first level (which holds no card), then on along his way
 // in the next, opening the chests and clicking the prize stands in view,
 // taking the drops in reach and fighting what comes, until a card is
 // taken; it turns over and grows
 // into its window; "Into the bar" puts it into the first slot of the lower
 // bar, and its key uses it (a health potion once the hero has taken a
-// blow). With "VEK_PROGRAM_SHOTS" naming a folder, the pictures of the
-// steps are kept there.
+// blow). He fights on until he levels up and spends the point on his
+// health, whose maximum grows. With "VEK_PROGRAM_SHOTS" naming a folder,
+// the pictures of the steps are kept there.
 
 #include "tests/program/level_driver.h"
 
@@ -78,6 +81,51 @@ protected:
     static bool HolderIn(const Sight& s, Point& p) {
         return s.Find("KryPrizeStandObj", p) || s.Find("KrySarcophagusObj", p);
     }
+    // The stairs were taken after the level's offset: on into the next
+    // level, whose offset it leaves in `level`; false when none started.
+    bool OnPastTheStairs(const VekTest::VirtualDisplay& display, pid_t pid, size_t& level) {
+        GoOnIntoTheLevel(display, pid, level);
+        size_t at = level;
+        if (!WaitForSteps(pid,
+                          {"KryDungeon::ExitPlayer", "#################### CREATING NEW DUNGEON",
+                           "KryDungeon -> first frame drawn"},
+                          at, 60000))
+            return false;
+        level = at;
+        return true;
+    }
+    // Fights what comes and seeks the monsters in view, on along the path
+    // (and down the stairs where it leads) while none is, until a report
+    // after the offset meets the test; false when the hero died first or
+    // the steps ran out.
+    bool FightUntil(const VekTest::VirtualDisplay& display, pid_t pid, size_t from,
+                    const std::function<bool(const Sight&)>& test, int steps) {
+        size_t level = from;
+        auto any = [](const Sight&) { return true; };
+        for (int step = 0; step < steps; ++step) {
+            if (Log().find("KryGuiDeathScreen -> the hero died", from) != std::string::npos) return false;
+            if (Log().find("KryDungeon::ExitPlayer", level) != std::string::npos) {
+                if (!OnPastTheStairs(display, pid, level)) return false;
+                continue;
+            }
+            const Sight now = WaitForSight(pid, Mark(), any, 2000);
+            if (!now.m_Valid) continue;
+            if (test(now)) return true;
+            if (!now.m_InReach.empty()) {
+                FightOff(display, pid, 15000);
+                continue;
+            }
+            if (Point monster; now.NearestMonster(&monster) < 1e9) {
+                ClickAt(display, pid, monster);
+                WaitForSight(
+                    pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 3000);
+                continue;
+            }
+            PressOn(
+                display, pid, now, step, [](const Sight& s) { return !s.m_Monsters.empty(); }, 2500);
+        }
+        return test(LatestSight(from));
+    }
     // Seeks a card as a player does: on along the path, the shut chests,
     // prize stands and sarcophagi in view opened, the drops in reach taken
     // and the monsters that come fought. The first level (which holds no
@@ -110,14 +158,7 @@ protected:
             // Stairs taken (by a click or a walk onto them): on in the next level.
             if (Log().find("KryDungeon::ExitPlayer", level) != std::string::npos) {
                 down = true;
-                GoOnIntoTheLevel(display, pid, level);
-                size_t at = level;
-                if (!WaitForSteps(pid,
-                                  {"KryDungeon::ExitPlayer", "#################### CREATING NEW DUNGEON",
-                                   "KryDungeon -> first frame drawn"},
-                                  at, 60000))
-                    return false;
-                level = at;
+                if (!OnPastTheStairs(display, pid, level)) return false;
                 levelSteps = holderClicks = chestFails = 0;
                 continue;
             }
@@ -199,7 +240,7 @@ protected:
 TEST_F(FoundCard, AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
-    const pid_t pid = StartToMenu(display, {{"KRY_DEV_REPORT", "1"}});
+    const pid_t pid = StartToMenu(display, {{"KRY_DEV_REPORT", "1"}, {"KRY_DEV_SEED", "94851284"}});
     const std::string window = display.WaitForWindow("Kryvane", 10000);
     ASSERT_FALSE(window.empty());
     SkipOpening(display, pid, window);
@@ -250,11 +291,40 @@ TEST_F(FoundCard, AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt) {
         }
         ASSERT_TRUE(hurt(state)) << "no blow came";
     }
-    const size_t using_ = Mark();
-    const std::string used = "KryDev -> card " + std::to_string(card) + " used from slot 0";
-    ASSERT_TRUE(PressUntil(display, window, "1", pid, used.c_str(), using_)) << Log().substr(using_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Shot(display, window, "found_06_card_used");
+    // A town portal leads nowhere while the game has no town: it is refused.
+    if (card != 4) {
+        const size_t using_ = Mark();
+        const std::string used = "KryDev -> card " + std::to_string(card) + " used from slot 0";
+        ASSERT_TRUE(PressUntil(display, window, "1", pid, used.c_str(), using_)) << Log().substr(using_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Shot(display, window, "found_06_card_used");
+    } else {
+        std::printf("the town portal is in the bar; without a town it is not used\n");
+    }
+
+    // He fights on until he levels up. The stats key opens the level-up
+    // window while the point waits (520 x 364, in the middle of the
+    // screen); its health button (180 x 110 at (60, 144)) gives him a
+    // point of health, which flies into the orb.
+    const size_t fighting = Mark();
+    ASSERT_TRUE(FightUntil(
+        display, pid, fighting, [](const Sight& s) { return s.m_Values.m_HeroLevel >= 2; }, 800))
+        << "no level-up came: " << LatestSight(fighting).m_Values;
+    const Sight levelled = WaitForSight(
+        pid, Mark(), [](const Sight&) { return true; }, 2000);
+    ASSERT_TRUE(PressUntil(display, window, "u", pid, "KryGUILayer -> the level-up window opens", Mark()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Shot(display, window, "found_07_level_up");
+    const int hx = int((960 - 260 + 60 + 90) * scale), hy = int(((height - 364) / 2 + 144 + 55) * scale);
+    const int health = levelled.m_Values.m_MaxHealth;
+    auto grown = [&](const Sight& s) { return s.m_Values.m_MaxHealth > health; };
+    Sight after = levelled;
+    for (int click = 0; click < 3 && !grown(after); ++click) {
+        ClickAt(display, pid, {hx, hy});
+        after = WaitForSight(pid, Mark(), grown, 4000);
+    }
+    EXPECT_EQ(after.m_Values.m_MaxHealth, health + 1) << after.m_Values;
+    Shot(display, window, "found_08_health_grown");
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 

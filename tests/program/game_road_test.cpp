@@ -3,15 +3,19 @@
 // layer to the select screen, where the player names a new rogue, and into
 // the first level with the HUD (the orbs, the lower bar with a card). The
 // card's key uses it and its mana goes; a chest beside the hero opens to a
-// click and its drops are taken; the hero walks where the floor is clicked
-// and the view follows; monsters come and die by clicks, and the first kill
-// raises the hero a level: the level-up notification shows, the lower bar's
-// button opens the window for the new point and its health button grows
-// his hearts. A click on the stairs leads to the crosscut screen, and a click
-// on the next level's chamber there into the next level; "Leave and
-// save" in the pause menu that Escape opens saves and hands back to the
-// launcher, and the next start from the pedestal continues in that level
-// with the hero where it stood, its health, experience and gold as they were.
+// click and its drops are taken, a card among them, kept from its new-card
+// window into the collection: the lower bar's key opens the cards window,
+// the found card is dragged from its pane into the bar's second slot and
+// the window closed, and its key uses a potion (the health potion once the
+// hero has taken a blow); the hero walks where the floor is clicked and the view follows;
+// monsters come and die by clicks, and the first kill raises the hero a
+// level: the level-up notification shows, the lower bar's button opens the
+// window for the new point and its health button grows his hearts. A click
+// on the stairs leads to the crosscut screen, and a click on the next
+// level's chamber there into the next level; "Leave and save" in the pause
+// menu that Escape opens saves and hands back to the launcher, and the next
+// start from the pedestal continues in that level with the hero where it
+// stood, its health, experience and gold as they were.
 // A second round is struck down there: the death screen's key leads back to
 // the town and on into the level, the hero alive.
 //
@@ -38,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -110,6 +115,8 @@ protected:
     // The card the hero carries in the lower bar's first slot: poison nova,
     // a spell that costs mana.
     static constexpr int kCard = 65;
+    // The potions a chest can hold.
+    static constexpr int kHealthPotion = 0, kManaPotion = 1;
     // Skeletons, the weakest of the first levels' monsters, asleep in a ring
     // around the hero's start: the level made anew may hold none of its own
     // near the stairs.
@@ -186,13 +193,141 @@ protected:
             return s.m_Values.m_Gold >= gold + 60 && (!anyDrop(s) || missed >= 2);
         };
         for (int click = 0; click < 12 && !taken(now); ++click) {
+            KeepTheFoundCard(display, window, pid, from);
+            if (HasFatalFailure()) return;
             if (!now.m_InReach.empty()) FightOff(display, pid, 15000);
             if (anyDrop(now)) missed = ClickOn(display, pid, from, "KryDropObj", dropIn) ? 0 : missed + 1;
             Keep(now, WaitForSight(pid, Mark(), taken, 3000));
         }
+        KeepTheFoundCard(display, window, pid, from);
+        if (HasFatalFailure()) return;
         EXPECT_TRUE(taken(now)) << "the chest's drops were not taken\n" << now.m_Values;
         EXPECT_GE(now.m_Values.m_Gold, gold + 60) << "the chest's gold";
         Shot(display, window, "05_drops_taken");
+    }
+    // A card taken shows in its window, which holds the game; once it has
+    // turned over, "Resume" keeps it in the collection. The window (440 x
+    // 470) stands centred on the 1920-wide screen, 100 up, its resume button
+    // at (230, 402) and 180 x 46 in it.
+    void KeepTheFoundCard(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, size_t from) {
+        const std::string log = Log();
+        const size_t shown = log.find("Discovery frame card id: ", from);
+        if (shown == std::string::npos || log.find("Discovery frame destructor", shown) != std::string::npos) return;
+        size_t settled = shown;
+        ASSERT_TRUE(WaitForSteps(pid, {"Releasing"}, settled, 20000)) << Log().substr(shown);
+        Shot(display, window, "05_card_found");
+        const double scale = kDriverWidth / 1920.0, height = kDriverHeight / scale;
+        const int bx = int((960 - 220 + 230 + 90) * scale), by = int(((height - 470) / 2 - 100 + 402 + 23) * scale);
+        ASSERT_TRUE(ClickUntil(display, pid, {bx, by}, "Discovery frame destructor", settled)) << Log().substr(shown);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    }
+    // The cards window's report: each card of its shown panes and each bar
+    // slot at its point (logical units), with the card a slot holds.
+    struct Places {
+        std::map<int, Point> m_Cards;
+        std::map<int, Point> m_Slots;
+        std::map<int, int> m_Holds;
+    };
+    Places LatestPlaces(size_t from) const {
+        Places out;
+        const std::string log = Log(), marker = "KryDev -> cards window:";
+        const size_t at = log.rfind(marker);
+        if (at == std::string::npos || at < from) return out;
+        std::istringstream line(log.substr(at + marker.size(), log.find('\n', at) - at - marker.size()));
+        const double scale = kDriverWidth / 1920.0;
+        std::string word;
+        while (line >> word) {
+            int n = 0, x = 0, y = 0;
+            std::string atWord, xy;
+            if (word == "holds") {
+                line >> n;
+                if (!out.m_Slots.empty()) out.m_Holds[out.m_Slots.rbegin()->first] = n;
+                continue;
+            }
+            if (!(line >> n >> atWord >> xy) || std::sscanf(xy.c_str(), "%d,%d", &x, &y) != 2) break;
+            (word == "card" ? out.m_Cards : out.m_Slots)[n] = {int(x * scale), int(y * scale)};
+        }
+        return out;
+    }
+    // The card the chest held is in the collection: the lower bar's key opens
+    // the cards window, the card is dragged from its pane into the bar's
+    // second slot (the first holds the rogue's spell), the key closes the
+    // window and the slot's key uses the card.
+    void PutTheFoundCardIntoTheBar(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid,
+                                   size_t chest) {
+        // The gold came by itself; the card's drop still lying there is taken.
+        auto dropIn = [](const Sight& s, Point& p) { return s.Find("KryDropObj", p); };
+        for (int click = 0; click < 6 && Log().find("Discovery frame card id: ", chest) == std::string::npos; ++click) {
+            Point p;
+            if (!dropIn(LatestSight(chest), p)) break;
+            ClickOn(display, pid, chest, "KryDropObj", dropIn);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
+        KeepTheFoundCard(display, window, pid, chest);
+        if (HasFatalFailure()) return;
+        // A level gained meanwhile is taken before the cards window opens (its
+        // button stays only a while, and the level-up window closes the cards window).
+        if (m_Answer) m_Answer();
+        if (HasFatalFailure()) return;
+        size_t mark = Mark();
+        ASSERT_TRUE(PressUntil(display, window, "i", pid, "KryGUICardsFrame -> the cards window opens", mark));
+        Places places;
+        for (int wait = 0; wait < 40 && places.m_Slots.size() < 2; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            places = LatestPlaces(mark);
+        }
+        ASSERT_GE(places.m_Slots.size(), 2u) << Log().substr(mark);
+        int found = -1;
+        for (const auto& [id, at] : places.m_Cards)
+            if (id != kCard) found = id;
+        ASSERT_GE(found, 0) << "the chest's card is in the collection\n" << Log().substr(mark);
+        Shot(display, window, "05a_cards_window");
+        const Point from = places.m_Cards[found], to = places.m_Slots[1];
+        bool held = false;
+        for (int attempt = 0; attempt < 3 && !held; ++attempt) {
+            MoveTo(display, int(from.m_X), int(from.m_Y));
+            Settle();
+            Tool(display, "mousedown 1");
+            for (int step = 1; step <= 12; ++step) {
+                MoveTo(display, int(from.m_X + (to.m_X - from.m_X) * step / 12),
+                       int(from.m_Y + (to.m_Y - from.m_Y) * step / 12));
+                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                if (step == 10) Shot(display, window, "05b_card_dragged");
+            }
+            Settle();
+            Tool(display, "mouseup 1");
+            for (int wait = 0; wait < 12 && !held; ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                const Places now = LatestPlaces(mark);
+                held = now.m_Holds.count(1) && now.m_Holds.at(1) == found;
+            }
+        }
+        ASSERT_TRUE(held) << "the found card is in the second slot\n" << Log().substr(mark);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        Shot(display, window, "05c_card_in_bar");
+        ASSERT_TRUE(PressUntil(display, window, "i", pid, "KryGUICardsFrame -> the cards window closes", mark));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        // The chest's card is drawn among those that drop: the potions are used
+        // here. The antidote waits for a poison the skeletons do not give, and
+        // the town portal's cast for a town the game does not have yet: the
+        // road goes on with them in the bar.
+        if (found != kHealthPotion && found != kManaPotion) {
+            std::printf("card %d is in the bar and left unused\n", found);
+            return;
+        }
+        // The health potion waits for a blow: the hero goes for the skeletons about him.
+        auto hurt = [](const Sight& s) { return s.m_Values.m_Health < s.m_Values.m_MaxHealth; };
+        Sight state = WaitForSight(pid, Mark(), hurt, 2000);
+        for (int strike = 0; strike < 20 && !hurt(state); ++strike) {
+            Point monster;
+            if (state.NearestMonster(&monster) < 1e9) ClickAt(display, pid, monster);
+            state = WaitForSight(pid, Mark(), hurt, 3000);
+        }
+        const std::string line = "KryDev -> card " + std::to_string(found) + " used from slot 1";
+        size_t used = Mark();
+        ASSERT_TRUE(PressUntil(display, window, "2", pid, line.c_str(), used)) << Log().substr(used);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Shot(display, window, "05d_found_card_used");
     }
     // The first kill (the card's cloud can make it) raised the hero a level
     // (he started a point short of it): the level-up notification shows, the lower bar's level-up button
@@ -237,7 +372,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
                                             {"KRY_DEV_REPORT", "1"},
                                             {"KRY_DEV_CLASS", "1"},
                                             {"KRY_DEV_CARDS", std::to_string(kCard)},
-                                            {"KRY_DEV_PROPS", "10/0=60"},
+                                            {"KRY_DEV_PROPS", "10/0=60/6=0"},
                                             {"KRY_DEV_MONSTERS", kSkeletons},
                                             {"KRY_DEV_EXP_SHORT", "1"},
                                             {"KRY_DEV_HEALTH", "40"}});
@@ -288,6 +423,8 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     UseTheCard(display, window, pid, first);
     if (HasFatalFailure()) return;
     OpenTheChest(display, window, pid, mark, first.m_Values.m_Gold);
+    if (HasFatalFailure()) return;
+    PutTheFoundCardIntoTheBar(display, window, pid, mark);
     if (HasFatalFailure()) return;
 
     // Held on a point of the path, the button walks the hero along it; the
@@ -417,6 +554,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         exited = WaitForLog(pid, "KryDungeon::ExitPlayer", 4000, before);
     }
     ASSERT_TRUE(exited) << "no click used the stairs\n" << Log().substr(before);
+    ASSERT_TRUE(PointerOffTheCrosscut(display));
     size_t stairs = before;
     ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer", "Dungeon saved to file: dung\\0_maze_0.dung"}, stairs));
     // The crosscut screen shows the game's chambers, the second level's the
@@ -424,7 +562,10 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // its hearts or fewer is asked first).
     size_t crosscut = stairs;
     ASSERT_TRUE(WaitForSteps(pid, {"KryDev -> crosscut level 1 at "}, crosscut, 30000)) << Log().substr(stairs);
-    Shot(display, window, "08_crosscut");
+    // Its picture once it has faded in and stands still.
+    Still(display, window);
+    Settle();
+    KeepPicture(Still(display, window), "08_crosscut");
     GoOnIntoTheLevel(display, pid, stairs);
     ASSERT_TRUE(WaitForSteps(pid,
                              {"KryCrosscutScreen -> starting the current level",

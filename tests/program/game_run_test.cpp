@@ -172,102 +172,73 @@ TEST_F(GameRun, OneClickOnTheStairsWalksTheHeroOntoThemAndTakesThem) {
 TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    // A zombie, which the maze's levels do not hold, placed asleep a little
+    // way from the hero's start in the first level of a game of a fixed
+    // seed, where it lies in view: it stands still until the hero comes
+    // near, and is told from the level's own monsters by its type.
+    constexpr int kZombie = 601;
     pid_t pid = -1;
-    ASSERT_FALSE(Begin(display, pid).empty());
+    const std::string window =
+        Begin(display, pid, {{"KRY_DEV_SEED", "1"}, {"KRY_DEV_MONSTERS", std::to_string(kZombie)}});
+    ASSERT_FALSE(window.empty());
     const size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (intro over)");
     ASSERT_NE(mark, std::string::npos);
-    // The monster nearest to the hero well inside the view (a click at the
-    // window's edge does not reach it) and off the HUD's orbs in the lower
-    // corners (500 by 300 units of the 1920 by 1200 screen each, which take
-    // the click), while none is in reach. One whose click did not move the
-    // hero at all (no way leads nearer to it) is passed over while he stands
-    // where he stood then.
-    std::vector<Point> unreached;
-    Point unreachedFrom;
-    auto nearestFar = [&](const Sight& s, Point& at) {
-        constexpr int kMargin = 80;
-        constexpr int kOrbWidth = kDriverWidth * 500 / 1920, kOrbTop = kDriverHeight * 900 / 1200;
-        double best = -1;
-        if (!s.m_InReach.empty()) return best;
-        for (const Point& m : s.m_Monsters)
-            if (m.m_X >= kMargin && m.m_X < kDriverWidth - kMargin && m.m_Y >= kMargin &&
-                m.m_Y < kDriverHeight - kMargin &&
-                !(m.m_Y > kOrbTop && (m.m_X < kOrbWidth || m.m_X > kDriverWidth - kOrbWidth)) &&
-                !(Distance(s.m_HeroWorld, unreachedFrom) < 2 &&
-                  std::any_of(unreached.begin(), unreached.end(), [&](Point u) { return Distance(u, m) < 40; })) &&
-                (best < 0 || Distance(m, s.m_Hero) < best))
-                best = Distance(m, s.m_Hero), at = m;
-        return best;
-    };
-    auto farMonster = [&](const Sight& s) {
+    ASSERT_NE(Log().find("KRY_DEV_MONSTERS: monster type 601 placed at"), std::string::npos) << Log();
+    bool inReach = false;
+    auto outOfReach = [&](const Sight& s, Point& at) { return s.FindMonster(kZombie, at, inReach) && !inReach; };
+    auto far = [&](const Sight& s) {
         Point at;
-        return nearestFar(s, at) >= 0;
+        return outOfReach(s, at);
     };
-    // On into the level (through the doors the way leads through) until
-    // such a monster is in view.
-    int presses = 0;
-    auto seek = [&](size_t from) {
-        Sight seen = WaitForSight(pid, from, farMonster, 3000);
-        for (; presses < 24 && !farMonster(seen); ++presses) {
-            PressOn(display, pid, LatestSight(mark), presses, farMonster, 2500);
-            seen = WaitForSight(pid, Mark(), farMonster, 3000);
-        }
-        return seen;
-    };
-    ASSERT_TRUE(farMonster(seek(mark))) << "no monster out of reach in view\n" << Log().substr(mark);
+    const Sight first = WaitForSight(pid, mark, far, 30000);
+    ASSERT_TRUE(far(first)) << "the zombie is not in view out of reach\n" << Log().substr(mark);
 
-    // One click on it, once the hero stands and the pointer is over it: the
-    // hero goes to it (given again only while he has not moved) until it is
-    // in reach. A monster that left the view meanwhile is sought anew.
-    bool walked = false, reached = false;
-    for (int click = 0; click < 5 && !walked; ++click) {
-        // One that came into reach by itself is fought first.
-        if (!LatestSight(mark).m_InReach.empty())
-            FightOff(display, pid, 20000);
-        Sight still = Standing(pid, mark, 15000);
-        for (int look = 0; look < 3 && !farMonster(still); ++look) {
-            seek(Mark());
-            still = Standing(pid, mark, 15000);
-        }
-        if (!farMonster(still)) continue;
-        Point target;
-        double away = nearestFar(still, target);
-        const bool clicked = ClickOn(display, pid, mark, "KryMonster", [&](const Sight& s, Point& p) {
-            away = nearestFar(s, p);
-            target = p;
-            return away >= 0;
-        });
-        // While the pointer went to it, the monster can have come into
-        // reach by itself (or left the view): it is fought or sought anew.
-        if (!clicked && !farMonster(LatestSight(mark))) continue;
-        ASSERT_TRUE(clicked) << "the pointer did not come over a monster out of reach\n" << Log().substr(mark);
-        const Point from = still.m_HeroWorld;
-        const Sight after = WaitForSight(
-            pid, Mark(), [&](const Sight& s) { return Distance(s.m_HeroWorld, from) > 40 || !s.m_InReach.empty(); },
-            4000);
-        walked = Distance(after.m_HeroWorld, from) > 40 && after.NearestMonster() < away;
-        reached = !after.m_InReach.empty();
-        if (!walked && !reached && Distance(after.m_HeroWorld, from) < 2) {
-            if (Distance(unreachedFrom, from) >= 2) unreached.clear();
-            unreached.push_back(target);
-            unreachedFrom = from;
-        }
-        if (walked && !reached)
-            reached = !WaitForSight(pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 15000)
-                           .m_InReach.empty();
-    }
-    EXPECT_TRUE(walked) << "the click did not send the hero to the monster\n" << Log().substr(mark);
-    ASSERT_TRUE(reached) << Log().substr(mark);
+    // The pointer resting on it, without a press, leaves the hero where he
+    // stands.
+    const Sight still = Standing(pid, mark, 15000);
+    Point zombie;
+    ASSERT_TRUE(outOfReach(still, zombie)) << Log().substr(mark);
+    const double away = Distance(zombie, still.m_Hero);
+    auto over = [](const Sight& s) { return s.m_Hovered.rfind("KryMonster", 0) == 0; };
+    auto moved = [&](const Sight& s) { return Distance(s.m_HeroWorld, still.m_HeroWorld) > 5; };
+    const std::string walked = "a pointer resting on the zombie moved the hero\n";
+    ASSERT_TRUE(PointTo(display, pid, zombie)) << Log().substr(mark);
+    const Sight hovering = WaitForSight(
+        pid, Mark(), [&](const Sight& s) { return over(s) || moved(s); }, 3000);
+    ASSERT_FALSE(moved(hovering)) << walked << Log().substr(mark);
+    ASSERT_TRUE(over(hovering)) << "the pointer did not rest on the zombie\n" << Log().substr(mark);
+    EXPECT_FALSE(moved(WaitForSight(pid, Mark(), moved, 3000))) << walked << Log().substr(mark);
+    KeepPicture(display.Capture(window), "monster_click_01_pointer_resting");
+
+    // One click on it, aimed where the report shows it once the hero stands
+    // and the pointer is over it: the hero walks up to it.
+    ASSERT_TRUE(ClickOn(display, pid, mark, "KryMonster", outOfReach)) << "the pointer did not come over the zombie\n"
+                                                                       << Log().substr(mark);
+    const Point from = still.m_HeroWorld;
+    auto reached = [&](const Sight& s) {
+        Point at;
+        return s.FindMonster(kZombie, at, inReach) && inReach;
+    };
+    const Sight after = WaitForSight(
+        pid, Mark(), [&](const Sight& s) { return Distance(s.m_HeroWorld, from) > 40 || reached(s); }, 4000);
+    Point near;
+    EXPECT_TRUE(Distance(after.m_HeroWorld, from) > 40 && after.FindMonster(kZombie, near, inReach) &&
+                Distance(near, after.m_Hero) < away)
+        << "the click did not send the hero to the zombie\n"
+        << Log().substr(mark);
+    KeepPicture(display.Capture(window), "monster_click_02_walking_up");
+    Sight fought = WaitForSight(pid, Mark(), reached, 15000);
+    ASSERT_TRUE(reached(fought)) << Log().substr(mark);
+
     // In reach, clicks strike it until it dies.
-    Sight fought = LatestSight(mark);
     bool killed = false;
     for (int step = 0; step < 30 && !killed && fought.m_Values.m_Health > 0; ++step) {
-        if (fought.m_InReach.empty()) {
-            fought = WaitForSight(pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 3000);
+        if (!fought.FindMonster(kZombie, near, inReach) || !inReach) {
+            fought = WaitForSight(pid, Mark(), reached, 3000);
             continue;
         }
         const int kills = fought.m_Values.m_Kills;
-        ClickAt(display, pid, fought.m_InReach.front());
+        ClickAt(display, pid, near);
         fought = WaitForSight(pid, Mark(), [&](const Sight& s) { return s.m_Values.m_Kills > kills; }, 2500);
         killed = fought.m_Values.m_Kills > kills;
     }

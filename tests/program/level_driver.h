@@ -99,8 +99,22 @@ struct Sight {
     std::string m_Hovered;
     int m_State = -1;
     std::vector<Point> m_Monsters;
+    // Their types, in the same order.
+    std::vector<int> m_MonsterTypes;
     // The monsters a click strikes.
     std::vector<Point> m_InReach;
+    // Where the first monster of the type in view is, and whether it is in
+    // reach; false without one.
+    bool FindMonster(int type, Point& at, bool& inReach) const {
+        for (size_t i = 0; i < m_Monsters.size() && i < m_MonsterTypes.size(); ++i)
+            if (m_MonsterTypes[i] == type) {
+                at = m_Monsters[i];
+                inReach = std::any_of(m_InReach.begin(), m_InReach.end(),
+                                      [&](const Point& r) { return r.m_X == at.m_X && r.m_Y == at.m_Y; });
+                return true;
+            }
+        return false;
+    }
     // The stairs well inside the view: a click at the window's edge does not
     // reach them.
     bool ExitInView() const {
@@ -209,6 +223,10 @@ protected:
                 Point p;
                 if (!scaled(pair, p)) continue;
                 sight.m_Monsters.push_back(p);
+                int type = -1;
+                if (const size_t t = text.find(" type "); t != std::string::npos)
+                    type = std::atoi(text.c_str() + t + 6);
+                sight.m_MonsterTypes.push_back(type);
                 if (text.find(" in reach") != std::string::npos) sight.m_InReach.push_back(p);
             } else if (word == "object" && words >> word >> pair) {
                 Point p;
@@ -340,6 +358,10 @@ protected:
                            &r.m_Left, &r.m_Top, &r.m_Right, &r.m_Bottom, &r.m_MonsterX, &r.m_MonsterY) == 7;
     }
     static int WindowPixel(double logical) { return int(logical * (kDriverWidth / 1920.0)); }
+    // The pointer to the window's left edge, beside the progress bar, where
+    // no chamber lies: one resting on a chamber as the crosscut slides in
+    // would choose that level to enter.
+    bool PointerOffTheCrosscut(const VirtualDisplay& display) { return MoveTo(display, 2, WindowPixel(600)); }
     // On the crosscut screen after the offset the way down into the next game
     // is clicked (again while a slow program did not take it); true once the
     // finished game closed.

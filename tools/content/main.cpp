@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     }
     const bool ok = VekContent::BuildPackage(job);
     VekContent::StopHeadlessGraphics();
+    VekContent::StopLogWatch();
     std::fflush(VekContent::ErrorStream());
     // The engine's singletons are torn down by the process's exit.
     return ok ? 0 : 1;

@@ -764,9 +764,12 @@ bool CheckLevels(Context& ctx, const Theme& theme, KryTileset* tileset) {
     RefPtr<KryvaneGame> game = MakeGameRoot("Kryvane Game");
     game->LoadTables();
     TakeLoggedProblems();
-    // The hero's reach, from the dungeon's globals when the packages hold them.
-    const f32 reachSq =
-        game->m_DungeonGlobalsTable ? game->m_DungeonGlobalsTable->GetFloatByLabel("click_dist_sqr", "Value") : 0.0f;
+    // The hero's reach, from the dungeon's globals when the packages hold
+    // them (a table that is not there is the manager's empty one).
+    Vek::DataMatrix* globals = game->m_DungeonGlobalsTable.Get();
+    const f32 reachSq = globals && globals->GetRow("click_dist_sqr", true) >= 0
+                            ? globals->GetFloatByLabel("click_dist_sqr", "Value")
+                            : 0.0f;
     for (const RuleSpec& r : theme.m_Rules) {
         KryRandomRuleSet* rules = tileset->FindRuleSet(r.m_Name);
         u32 failures = 0;

@@ -267,6 +267,13 @@ void StartLogWatch() {
 
 std::vector<std::string> TakeLoggedProblems() { return g_Watch ? g_Watch->Take() : std::vector<std::string>(); }
 
+void StopLogWatch() {
+    if (!g_Watch) return;
+    ProblemWatch* watch = g_Watch;
+    g_Watch = nullptr;
+    Root::Get()->RemoveObject(watch, Vek::kRootLogOutputs);
+}
+
 bool StartHeadlessGraphics() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // The program's built-in files (the debug font that widgets start with), as the root's start mounts them.

@@ -17,6 +17,8 @@ namespace VekContent {
 void StartLogWatch();
 // The warnings and errors logged since the last call.
 std::vector<std::string> TakeLoggedProblems();
+// Ends the watch; what it caught and did not hand out is dropped.
+void StopLogWatch();
 
 // Brings up the renderer on a device that draws nothing, with the built-in
 // files and the engine's default look, so that textures, fonts and frames

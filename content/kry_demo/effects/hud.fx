@@ -262,3 +262,12 @@ effect effects\card_disc_spark_f_spell.vek time=1 loops=-1
   radial 7 rate=6 life=0.4,0.8 speed=5,25 angle=-180,180 dist=30,60 size=0.6,0.1 alpha=255,0.1,0.5 color=D0E0FF,4060FF spin=180 blend=add
 effect effects\card_disc_spark_f_legend.vek time=1 loops=-1
   radial 7 rate=6 life=0.4,0.8 speed=5,25 angle=-180,180 dist=30,60 size=0.6,0.1 alpha=255,0.1,0.5 color=FFD0FF,E040E0 spin=180 blend=add
+# The burst where two runes slam together, and a card bursting as it goes
+# down a level.
+effect effects\rune_fusion_exp.vek time=1 loops=0
+  radial 1 burst=1 life=0.5,0.6 speed=0,0 size=2,6 alpha=255,0,0.6 color=FFF8E0 blend=add
+  radial 7 burst=40 life=0.4,0.9 speed=150,420 angle=-180,180 dist=0,30 size=1.2,0.1 alpha=255,0,0.5 color=FFFFFF,80C0FF spin=180 blend=add
+  radial 3 burst=24 life=0.6,1.2 speed=40,140 angle=-180,180 dist=10,60 gravity=0,-30 size=0.8,2 alpha=150,0.1,0.6 color=F0E0C0,806040 spin=40 blend=alpha
+effect effects\card_downgrade_exp.vek time=1 loops=0
+  radial 1 burst=1 life=0.4,0.5 speed=0,0 size=2,5 alpha=220,0,0.6 color=FFE8C0 blend=add
+  radial 7 burst=30 life=0.4,0.8 speed=120,320 angle=-180,180 dist=0,40 size=1,0.1 alpha=255,0,0.5 color=FFFFFF,FFB040 spin=180 blend=add

@@ -7,6 +7,7 @@
 // is an object file with the character as root and its runs below it.
 
 #include "engine/core/object/class.h"
+#include "engine/core/root/slot_list.h"
 #include "game/app/kry_class_group.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "launcher/core/lum_utils.h"
@@ -94,11 +95,40 @@ struct KryCharacterHooks {
 };
 KryCharacterHooks& KryGetCharacterHooks();
 
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKryCharacterHookSlots[] = {
+    VEK_SLOT(KryCharacterHooks, m_GossipRaised),
+    VEK_SLOT(KryCharacterHooks, m_NewMonsterNotice),
+    VEK_SLOT(KryCharacterHooks, m_LevelUpNotice),
+    VEK_SLOT(KryCharacterHooks, m_RequestLevelUp),
+    VEK_SLOT(KryCharacterHooks, m_ReloadAppearance),
+    VEK_SLOT(KryCharacterHooks, m_RefreshAfterKill),
+    VEK_SLOT(KryCharacterHooks, m_BossBarExp),
+    VEK_SLOT(KryCharacterHooks, m_MonsterLevelsChanged),
+    VEK_SLOT(KryCharacterHooks, m_ExperienceChanged),
+    VEK_SLOT(KryCharacterHooks, m_FilledHandSlots),
+    VEK_SLOT(KryCharacterHooks, m_ResetHand),
+    VEK_SLOT(KryCharacterHooks, m_AskRestoreHand),
+    VEK_SLOT(KryCharacterHooks, m_PoisonDamage),
+    VEK_SLOT(KryCharacterHooks, m_PoisonResisted),
+    VEK_SLOT(KryCharacterHooks, m_ShowCardInSlot),
+    VEK_SLOT(KryCharacterHooks, m_SlotLayoutChanged),
+    VEK_SLOT(KryCharacterHooks, m_CardsWindowChanged),
+    VEK_SLOT(KryCharacterHooks, m_UpgradeNotice),
+    VEK_SLOT(KryCharacterHooks, m_DiscoveryNotice),
+    VEK_SLOT(KryCharacterHooks, m_PlaySound),
+    VEK_SLOT(KryCharacterHooks, m_HealEffect),
+};
+VEK_SLOT_LIST_COVERS(KryCharacterHooks, kKryCharacterHookSlots);
+
 // Starting max hit points (health) or max mana of a class.
 u16 KryClassStartValue(u8 characterClass, bool health);
 // Appends count positions, the k-th uniform in [min, max) of scroll-table row
 // k plus the offset, drawn from the shared generator.
 void KryFillScrollList(std::vector<f32>& list, u32 count, const char* minColumn, const char* maxColumn, f32 offset);
+// The id in the cards table of a card that a file written before the knock
+// spell, the invisibility potion and the quickening bracer moved holds by id.
+u32 KryMovedCardId(u32 oldId);
 
 class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     VEK_DECLARE_CLASS(KryCharacter)
@@ -146,6 +176,10 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     // ---- experience and levels
     // True when the level went down or at least one level was gained.
     bool UpdateLevelFromExp();
+    // Up to the level as a record is read: no notices, the rage charged from
+    // its level on. False when the hero stands there already or no
+    // experience table gives the level.
+    bool RaiseLevelQuietly(u8 level);
     void LevelUpLogic();
     void ComputeExpParams(bool newBudget);
     VekString GetAppearanceFile() const;
@@ -333,6 +367,8 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     void PrevAttackCard();
     bool IsAttackChoiceAvailable(u8 choice) const;
     u32 CountCardsByLevel(u8 minLevel, u8 maxLevel) const;
+    // The cards that hold a lower-bar slot.
+    u32 CountSlottedCards() const;
     u32 CountCards(u8 minLevel, u8 maxLevel, s32 kind) const;
     void RefreshUnidentifiedCounts();
     bool HasUnseenCard();

@@ -30,17 +30,12 @@ constexpr u8 kCardsFileVersion = 8;
 // the six fields of the creation date.
 constexpr u8 kFirstMarkedVersion = 7;
 // Before version 8 the knock spell, the invisibility potion and the
-// quickening bracer stood at other ids of the cards table: {old id, id}.
+// quickening bracer stood at other ids of the cards table.
 constexpr u8 kFirstRenumberedVersion = 8;
-constexpr u8 kRenumberedCards[][2] = {{64, 17}, {81, 64}, {17, 81}};
 
 // The id a card of a file of the version has in the cards table now.
-u8 CurrentCardId(u8 id, u8 version) {
-    if (version < kFirstRenumberedVersion)
-        for (const auto& moved : kRenumberedCards)
-            if (moved[0] == id) return moved[1];
-    return id;
-}
+u8 CurrentCardId(u8 id, u8 version) { return version < kFirstRenumberedVersion ? u8(KryMovedCardId(id)) : id; }
+
 constexpr u32 kOwnerBytes = KryHeroMark::kBytes;
 constexpr u32 kLastCardId = 82;
 constexpr u8 kAttackCardIds[6] = {16, 21, 26, 29, 33, 40};
@@ -70,6 +65,14 @@ struct CardsFileRecord {
 };
 
 }  // namespace
+
+u32 KryMovedCardId(u32 oldId) {
+    // {old id, id}
+    constexpr u8 kMoved[][2] = {{64, 17}, {81, 64}, {17, 81}};
+    for (const auto& moved : kMoved)
+        if (moved[0] == oldId) return moved[1];
+    return oldId;
+}
 
 u8 KryCharacter::GetCurrentVariantLevel(const IKryCard* card) { return CurrentVariant(card).m_Level; }
 
@@ -292,9 +295,9 @@ bool KryCharacter::SerializeCardStates(bool loading) {
     Root* root = Root::Get();
     LumSaveManager* saves = KryGameData::GetSlots();
     // A damaged file goes out of the way of the saves, and the player hears of it.
-    auto keepAside = [&] {
+    auto keepAside = [&](bool anothers = false) {
         if (saves) saves->KeepSlotEntryAside("kry_v2", m_SlotNumber, "cards.dat");
-        if (KryvaneGame* game = KryvaneGame::Get()) game->NoteSaveProblem("cards.dat");
+        if (KryvaneGame* game = KryvaneGame::Get()) game->NoteSaveProblem("cards.dat", anothers);
     };
     Vek::FileOpenResult opened = Vek::FileOpenResult::kMissing;
     Vek::DiskFile* file =
@@ -333,7 +336,7 @@ bool KryCharacter::SerializeCardStates(bool loading) {
                   outcome == CardsRead::kRecordsDamaged ? " (some cards did not load)"
                   : outcome == CardsRead::kForeign      ? " (it is another hero's)"
                                                         : "");
-        keepAside();
+        keepAside(outcome == CardsRead::kForeign);
     }
     return ok;
 }
@@ -613,6 +616,13 @@ u32 KryCharacter::CountCardsByLevel(u8 minLevel, u8 maxLevel) const {
     return n;
 }
 
+u32 KryCharacter::CountSlottedCards() const {
+    u32 n = 0;
+    for (u32 i = 0; i < GetCardCount(); ++i)
+        if (const IKryCard* card = GetCard(i); card && card->GetSlot() >= 0) ++n;
+    return n;
+}
+
 u32 KryCharacter::CountCards(u8 minLevel, u8 maxLevel, s32 kind) const {
     u32 n = 0;
     for (u32 i = 0; i < GetCardCount(); ++i) {
@@ -683,7 +693,9 @@ void KryCharacter::MarkLevelOneVariantsSeen(u8 kind) {
 void KryCharacter::NotifyUpgrade(u32 kind, s32 count) {
     if (count < 1) count = 0;
     const KryCharacterHooks& hooks = KryGetCharacterHooks();
-    if (kind <= 1 && m_SequenceFlags[0] && count > s32(m_UpgradeCounters[kind]) && hooks.m_UpgradeNotice)
+    const KryvaneGame* game = KryvaneGame::Get();
+    if (kind <= 1 && m_SequenceFlags[0] && count > s32(m_UpgradeCounters[kind]) && hooks.m_UpgradeNotice &&
+        !(game && game->m_SuppressNotifications))
         hooks.m_UpgradeNotice(kind);
     if (kind < 5) m_UpgradeCounters[kind] = u16(std::min(count, 0xFFFF));
     if (hooks.m_CardsWindowChanged) hooks.m_CardsWindowChanged();

@@ -41,6 +41,15 @@ bool KryCharacter::SetLevelProp(u8 level) {
     return true;
 }
 
+bool KryCharacter::RaiseLevelQuietly(u8 level) {
+    if (level <= m_Level || !KryGameData::GetTable(KryGameData::kExp)) return false;
+    m_Exp = u32(KryGameData::ExpForLevel(std::min(level, kMaxLevel)));
+    m_ReadingRecord = true;
+    UpdateLevelFromExp();
+    m_ReadingRecord = false;
+    return true;
+}
+
 bool KryCharacter::UpdateLevelFromExp() {
     static const KryCharacterHooks kNone;
     const KryCharacterHooks& hooks = m_ReadingRecord ? kNone : KryGetCharacterHooks();

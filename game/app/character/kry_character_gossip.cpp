@@ -154,9 +154,11 @@ void KryCharacter::MonsterKilledNotify(KryKilledMonster& monster) {
         }
         RaiseAdeptAchievement(u32(std::max(0, KryGameData::MonsterFamilyByLID(t))));
     } else {
+        // The level's entries hold its bosses' levels, each the length of
+        // the boss's heart list.
         if (level && level->m_Alloc)
             for (s16& boss : level->m_Alloc->m_BossEntries)
-                if (boss == monster.m_BossId) {
+                if (boss > 0 && u32(boss) == monster.m_BossHearts) {
                     boss = s16(-boss);
                     break;
                 }

@@ -126,14 +126,8 @@ void KryCharacter::ResetToDefaults(bool clearSlot) {
     m_Generators.clear();
     m_DiceLevel = 0;
     m_RunicLevel2Counter = m_RunicLevel3Counter = 0;
-    if (const u8 level = KryDevHeroLevel(); level > 1 && KryGameData::GetTable(KryGameData::kExp)) {
-        // Raised quietly, as a record is read: no notices, the rage charged from its level on.
-        m_Exp = u32(KryGameData::ExpForLevel(level));
-        m_ReadingRecord = true;
-        UpdateLevelFromExp();
-        m_ReadingRecord = false;
+    if (const u8 level = KryDevHeroLevel(); level > 1 && RaiseLevelQuietly(level))
         Vek::Log(Vek::kLogInfo, "KRY_DEV_HERO_LEVEL: the hero starts at level %u", unsigned(m_Level));
-    }
     if (const u32 points = KryDevExpShort(); points && m_Level < kMaxLevel && KryGameData::GetTable(KryGameData::kExp)) {
         // Within his level: the next kill's experience raises him.
         const u32 from = KryGameData::ExpForLevel(m_Level), next = KryGameData::ExpForLevel(m_Level + 1);

@@ -3,6 +3,7 @@
 // above: the prize types, the chance roll and the seams those layers fill at
 // start (each may stay empty: no lower bar, HUD or crosscut screen is there).
 
+#include "engine/core/root/slot_list.h"
 #include "engine/core/types.h"
 
 class IKryCard;
@@ -44,6 +45,20 @@ struct KryCharacterRunHooks {
     void (*m_SetFreeplayNotice)() = nullptr;
 };
 KryCharacterRunHooks& KryGetCharacterRunHooks();
+
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKryCharacterRunHookSlots[] = {
+    VEK_SLOT(KryCharacterRunHooks, m_LowerBarShownSlots),
+    VEK_SLOT(KryCharacterRunHooks, m_SetBuySlotHint),
+    VEK_SLOT(KryCharacterRunHooks, m_RefreshCauldronWidgets),
+    VEK_SLOT(KryCharacterRunHooks, m_PlayBonusExpCharge),
+    VEK_SLOT(KryCharacterRunHooks, m_PlayHealthGain),
+    VEK_SLOT(KryCharacterRunHooks, m_PlayManaGain),
+    VEK_SLOT(KryCharacterRunHooks, m_ShowNewCard),
+    VEK_SLOT(KryCharacterRunHooks, m_CrosscutGameCompleted),
+    VEK_SLOT(KryCharacterRunHooks, m_SetFreeplayNotice),
+};
+VEK_SLOT_LIST_COVERS(KryCharacterRunHooks, kKryCharacterRunHookSlots);
 
 // The developer's setting "KRY_DEV_MOD": the mod a fresh character counts
 // as reached before its first game (0 when not a number); past the

@@ -6,6 +6,7 @@
 // questions the screens, the character and the dungeon ask of it.
 
 #include "engine/core/object/class.h"
+#include "engine/core/root/slot_list.h"
 #include "game/app/levels/kry_flexi_level.h"
 #include "game/app/levels/kry_level_generation_hooks.h"
 
@@ -26,6 +27,12 @@ struct KryFlexiGameHooks {
     s32 (*m_PickBossType)(u8 bossLevel, Vek::RandomEngine& random) = nullptr;
 };
 KryFlexiGameHooks& KryGetFlexiGameHooks();
+
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKryFlexiGameHookSlots[] = {
+    VEK_SLOT(KryFlexiGameHooks, m_PickBossType),
+};
+VEK_SLOT_LIST_COVERS(KryFlexiGameHooks, kKryFlexiGameHookSlots);
 
 class KryFlexiGame : public Vek::DynGroupHelper<Vek::Object> {
     VEK_DECLARE_CLASS(KryFlexiGame)

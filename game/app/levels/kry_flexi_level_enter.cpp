@@ -36,10 +36,12 @@ constexpr u32 kMaxGeneratorAttempts = 1u << 22;
 
 KryLevelEntryHooks g_EntryHooks;
 
-// A level file that could not be used: kept aside, and the player is told.
-void KeepLevelFileAside(u8 slot, const VekString& fileName) {
+// A level file that could not be used (or is another level's or hero's):
+// kept aside, and the player is told.
+void KeepLevelFileAside(u8 slot, const VekString& fileName, bool anothers = false) {
     KryKeepFailedLevelFile(slot, fileName);
-    if (KryvaneGame* game = KryvaneGame::Get()) game->NoteSaveProblem(fileName.substr(fileName.rfind('\\') + 1));
+    if (KryvaneGame* game = KryvaneGame::Get())
+        game->NoteSaveProblem(fileName.substr(fileName.rfind('\\') + 1), anothers);
 }
 
 // The dungeon read from the level's file, or null: a file that is there but
@@ -258,7 +260,7 @@ bool KryFlexiLevel::EnterGame() {
                       fileName.c_str(), seed);
             // Let go, a level read from its file saves itself: the file is
             // set aside first and the level forgoes that save.
-            KeepLevelFileAside(slot, fileName);
+            KeepLevelFileAside(slot, fileName, true);
             if (g_EntryHooks.m_ForgoSave) g_EntryHooks.m_ForgoSave(dungeon.Get());
             dungeon = nullptr;
         }

@@ -5,6 +5,7 @@
 // current-level slot no level counts as shown).
 
 #include "engine/core/object/app_object.h"
+#include "engine/core/root/slot_list.h"
 
 struct KryLevelEntryHooks {
     // ---- the dungeon
@@ -32,3 +33,13 @@ struct KryLevelEntryHooks {
 };
 
 KryLevelEntryHooks& KryGetLevelEntryHooks();
+
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKryLevelEntryHookSlots[] = {
+    VEK_SLOT(KryLevelEntryHooks, m_CurrentDungeon),      VEK_SLOT(KryLevelEntryHooks, m_RemoveTempWallColliders),
+    VEK_SLOT(KryLevelEntryHooks, m_DungeonSeed),         VEK_SLOT(KryLevelEntryHooks, m_ForgoSave),
+    VEK_SLOT(KryLevelEntryHooks, m_MarkRegenerated),     VEK_SLOT(KryLevelEntryHooks, m_SetBackgroundMode),
+    VEK_SLOT(KryLevelEntryHooks, m_NotifyStartGame),     VEK_SLOT(KryLevelEntryHooks, m_CreateTipsScreen),
+    VEK_SLOT(KryLevelEntryHooks, m_HideGameProgressBar),
+};
+VEK_SLOT_LIST_COVERS(KryLevelEntryHooks, kKryLevelEntryHookSlots);

@@ -6,6 +6,7 @@
 
 #include "engine/core/object/object.h"
 #include "engine/core/root/random.h"
+#include "engine/core/root/slot_list.h"
 #include "game/app/levels/kry_map_gen_params.h"
 
 #include <vector>
@@ -41,3 +42,15 @@ struct KryLevelGenerationHooks {
 };
 
 KryLevelGenerationHooks& KryGetLevelGenerationHooks();
+
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKryLevelGenerationHookSlots[] = {
+    VEK_SLOT(KryLevelGenerationHooks, m_GetTileset),
+    VEK_SLOT(KryLevelGenerationHooks, m_PrepareTilesetFiles),
+    VEK_SLOT(KryLevelGenerationHooks, m_GetRuleSets),
+    VEK_SLOT(KryLevelGenerationHooks, m_HasFunction11Tile),
+    VEK_SLOT(KryLevelGenerationHooks, m_DrawChannelValues),
+    VEK_SLOT(KryLevelGenerationHooks, m_SetBuildMod),
+    VEK_SLOT(KryLevelGenerationHooks, m_GenerateRandomDungeon),
+};
+VEK_SLOT_LIST_COVERS(KryLevelGenerationHooks, kKryLevelGenerationHookSlots);

@@ -122,18 +122,27 @@ void KryDecoyCard::OnEffectEnd() {
 bool KryMeteorCard::MakeEffect(KryCharacter*) {
     KryDungeonBase* dungeon = Dungeon();
     KryPlayerObj* player = Player(dungeon);
-    if (!player || !player->GetTarget()) return false;
+    if (!dungeon) return false;
     const u8 state = std::max<u8>(StateOf(nullptr), 2);
+    // Without a live target the rocks fall round the controller itself,
+    // set where the target fell, or else where the hero stands.
+    KryDungObj* target = LiveTarget(player);
     Vek::RefPtr<KryMeteorCtrlObj> meteor(new KryMeteorCtrlObj(s32(state) - 1));
-    meteor->SetTarget(player->GetTarget());
+    meteor->SetTarget(target);
+    if (KryDungObj* at = target ? nullptr : player && player->GetTarget() ? player->GetTarget() : player) {
+        meteor->m_X = at->m_X;
+        meteor->m_Y = at->m_Y;
+    }
     dungeon->AddObject(meteor.Get(), false);
-    dungeon->AddFxToObj("effects\\meteor_front_fx.vek", player, true, true, 0, false);
-    dungeon->AddFxToObj("effects\\meteor_back_fx.vek", player, true, false, 0, false);
+    if (player) {
+        dungeon->AddFxToObj("effects\\meteor_front_fx.vek", player, true, true, 0, false);
+        dungeon->AddFxToObj("effects\\meteor_back_fx.vek", player, true, false, 0, false);
+    }
     // Legend 103: by its chance two single rocks fall near the target, 0.5 s and 1.5 s later.
     KryvaneGame* game = Game();
     Vek::RandomEngine& random = Vek::GetRandomEngine();
     if (!game || !(game->m_PassiveBonus.Float(52) > random.NextFloat01())) return true;
-    const Vek::Point2D_f32 centre = player->GetTarget()->GetPos();
+    const Vek::Point2D_f32 centre = target ? target->GetPos() : meteor->GetPos();
     for (u32 i = 0; i < 2; ++i) {
         Vek::Point2D_f32 at = centre;
         for (u32 attempt = 0; attempt < 30; ++attempt) {

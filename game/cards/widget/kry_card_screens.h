@@ -5,6 +5,7 @@
 // means that screen is not there. And the areas that clip the card widgets
 // inside them (a card pane, a list's section).
 
+#include "engine/core/root/slot_list.h"
 #include "engine/core/types.h"
 #include "engine/graphics/graphics_types.h"
 
@@ -29,14 +30,18 @@ struct KryCardScreenHooks {
     void (*m_SetPadSlot)(s32 slot) = nullptr;
     void (*m_SelectBarCard)(KryCard* card, s32 slot) = nullptr;
     KryCardWidget* (*m_FindRuneWidget)(u8 kind, bool force) = nullptr;
+    // The open window's widget of the card in the collection (null without one).
+    KryCardWidget* (*m_FindCardWidget)(KryCard* card) = nullptr;
+    // The HUD opens the cards window, as the lower bar's button does.
+    void (*m_OpenCardsWindow)() = nullptr;
     // The upgrade controls' card widget (null without the controls) and
     // their socket of a rune kind.
     KryCardWidget* (*m_UpgradeWidget)() = nullptr;
     KryCardWidget* (*m_UpgradeSocket)(u8 kind) = nullptr;
     // The fuse panel's socket of a rune kind (null without the panel), told
-    // when one of its runes changes.
+    // when a rune is put into one of its sockets.
     KryCardWidget* (*m_FuseSocket)(u8 kind) = nullptr;
-    void (*m_FuseRuneChanged)() = nullptr;
+    void (*m_FuseRuneChanged)(KryCardWidget* widget) = nullptr;
     // The identify controls: present, choosing a widget, paying and
     // identifying the selected card.
     bool (*m_IdentifyOpen)() = nullptr;
@@ -51,6 +56,22 @@ struct KryCardScreenHooks {
     void (*m_SelectNpc)(s32 npc, s32 page) = nullptr;
 };
 KryCardScreenHooks& KryGetCardScreenHooks();
+
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKryCardScreenHookSlots[] = {
+    VEK_SLOT(KryCardScreenHooks, m_VariantFrameOpen),   VEK_SLOT(KryCardScreenHooks, m_OpenVariantFrame),
+    VEK_SLOT(KryCardScreenHooks, m_ChooseVariant),      VEK_SLOT(KryCardScreenHooks, m_CloseVariantFrame),
+    VEK_SLOT(KryCardScreenHooks, m_DowngradeFrameOpen), VEK_SLOT(KryCardScreenHooks, m_DowngradeTake),
+    VEK_SLOT(KryCardScreenHooks, m_UpgradeTabShown),    VEK_SLOT(KryCardScreenHooks, m_SetPadSlot),
+    VEK_SLOT(KryCardScreenHooks, m_SelectBarCard),      VEK_SLOT(KryCardScreenHooks, m_FindRuneWidget),
+    VEK_SLOT(KryCardScreenHooks, m_FindCardWidget),     VEK_SLOT(KryCardScreenHooks, m_OpenCardsWindow),
+    VEK_SLOT(KryCardScreenHooks, m_UpgradeWidget),      VEK_SLOT(KryCardScreenHooks, m_UpgradeSocket),
+    VEK_SLOT(KryCardScreenHooks, m_FuseSocket),         VEK_SLOT(KryCardScreenHooks, m_FuseRuneChanged),
+    VEK_SLOT(KryCardScreenHooks, m_IdentifyOpen),       VEK_SLOT(KryCardScreenHooks, m_IdentifyChoose),
+    VEK_SLOT(KryCardScreenHooks, m_IdentifyPay),        VEK_SLOT(KryCardScreenHooks, m_Charge),
+    VEK_SLOT(KryCardScreenHooks, m_RuneSaleTake),       VEK_SLOT(KryCardScreenHooks, m_SelectNpc),
+};
+VEK_SLOT_LIST_COVERS(KryCardScreenHooks, kKryCardScreenHookSlots);
 
 // An area whose rectangle clips the card widgets inside it and their hit
 // rectangles: a card pane (its visible rectangle), or a list's section

@@ -162,7 +162,7 @@ void KryCardWidget::AssignRune(u8 rune, bool noCount, bool flyBack) {
     } else if (rune < 5 && !noCount && ch && m_Location != kLocationUpgMet && m_Location != kLocationRuneSale) {
         if (ch->m_RunesInUse[rune] < 0xFFFF) ++ch->m_RunesInUse[rune];
         if (m_Location == kLocationFuse)
-            if (auto changed = KryGetCardScreenHooks().m_FuseRuneChanged) changed();
+            if (auto changed = KryGetCardScreenHooks().m_FuseRuneChanged) changed(this);
     }
     m_Rune = rune;
 }

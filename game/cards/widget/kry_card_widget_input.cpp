@@ -615,10 +615,13 @@ void KryCardWidget::SetFlyTarget(f32 x, f32 y) {
 void KryCardWidget::LaunchFlyingCopy() {
     KryCard* card = GetCard();
     if (!card || !KryGetCardHooks().m_AddFlyingWidget) return;
-    // The collection (the cards window) comes with the card screens; until
-    // then the copy flies to the screen's bottom right corner and fades.
+    // To the card's place in the open cards window; without one to the
+    // screen's bottom right corner, fading.
     Vek::Root* root = Vek::Root::Get();
-    const f32 tx = f32(root->GetScreenWidth()) - 60, ty = f32(root->GetScreenHeight()) - 60;
+    f32 tx = f32(root->GetScreenWidth()) - 60, ty = f32(root->GetScreenHeight()) - 60;
+    if (auto find = KryGetCardScreenHooks().m_FindCardWidget)
+        if (KryCardWidget* home = find(card); home && home != this)
+            tx = home->m_ScreenPos.m_X, ty = home->m_ScreenPos.m_Y;
     Vek::RefPtr<KryCardWidget> copy(new KryCardWidget("temp", 0, 0, 0));
     copy->SetLocation(kLocationPane);
     copy->m_Type = m_Type;

@@ -380,6 +380,8 @@ bool KryMonsterBossData::Serialize(Vek::ObjectSerializator* ser, u8 version) {
     if (version >= 3) {
         io.F32(m_SpawnTimer);
         if (!io.Ok() || !list(m_BlockedCards)) return false;
+        if (io.Loading() && version < KryDungeonBase::kMovedCardIdsVersion)
+            for (u32& id : m_BlockedCards) id = KryMovedCardId(id);
     } else if (io.Loading()) {
         m_SpawnTimer = 999.0f;
     }

@@ -6,6 +6,7 @@
 // Each library fills its own slots from its start-up call; an empty slot
 // makes the operation that needs it do nothing (answer false, null or 0).
 
+#include "engine/core/root/slot_list.h"
 #include "engine/core/types.h"
 
 class KryDungeonBase;
@@ -104,6 +105,50 @@ struct KryMonsterHooks {
 };
 
 KryMonsterHooks& KryGetMonsterHooks();
+
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKryMonsterHookSlots[] = {
+    VEK_SLOT(KryMonsterHooks, m_GetCard),
+    VEK_SLOT(KryMonsterHooks, m_FindVariantParam),
+    VEK_SLOT(KryMonsterHooks, m_GetCardValue),
+    VEK_SLOT(KryMonsterHooks, m_GetCardRange),
+    VEK_SLOT(KryMonsterHooks, m_StopTriggeredEffect),
+    VEK_SLOT(KryMonsterHooks, m_RollBoltCount),
+    VEK_SLOT(KryMonsterHooks, m_SkeletonBeltParries),
+    VEK_SLOT(KryMonsterHooks, m_FanMonsterSpeedFactor),
+    VEK_SLOT(KryMonsterHooks, m_TiltCard),
+    VEK_SLOT(KryMonsterHooks, m_LowerBarCardCount),
+    VEK_SLOT(KryMonsterHooks, m_CursedMonstersHit),
+    VEK_SLOT(KryMonsterHooks, m_CursedMonstersVetoCast),
+    VEK_SLOT(KryMonsterHooks, m_StoryBossDied),
+    VEK_SLOT(KryMonsterHooks, m_QuestHoldsAfterDeath),
+    VEK_SLOT(KryMonsterHooks, m_LinkedCtrlExists),
+    VEK_SLOT(KryMonsterHooks, m_LinkedCtrlHolds),
+    VEK_SLOT(KryMonsterHooks, m_LinkedCtrlHit),
+    VEK_SLOT(KryMonsterHooks, m_LinkedCtrlTone),
+    VEK_SLOT(KryMonsterHooks, m_LinkedAnchor),
+    VEK_SLOT(KryMonsterHooks, m_AddBossToBar),
+    VEK_SLOT(KryMonsterHooks, m_BossCastStarted),
+    VEK_SLOT(KryMonsterHooks, m_BossBarFightRunning),
+    VEK_SLOT(KryMonsterHooks, m_CloseQuestIntro),
+    VEK_SLOT(KryMonsterHooks, m_PlaySubtitles),
+    VEK_SLOT(KryMonsterHooks, m_CardDisablingSequenceRunning),
+    VEK_SLOT(KryMonsterHooks, m_GameMenuOpen),
+    VEK_SLOT(KryMonsterHooks, m_SetCursor),
+    VEK_SLOT(KryMonsterHooks, m_DropEscapeLoot),
+    VEK_SLOT(KryMonsterHooks, m_DropOrbs),
+    VEK_SLOT(KryMonsterHooks, m_CreateCastingObj),
+    VEK_SLOT(KryMonsterHooks, m_CastingBusy),
+    VEK_SLOT(KryMonsterHooks, m_CastingNonDispellable),
+    VEK_SLOT(KryMonsterHooks, m_CastingBossFlag),
+    VEK_SLOT(KryMonsterHooks, m_SetCastingBossFlag),
+    VEK_SLOT(KryMonsterHooks, m_StartDeathEffects),
+    VEK_SLOT(KryMonsterHooks, m_HandleDeath),
+    VEK_SLOT(KryMonsterHooks, m_DrawHeartsRow),
+    VEK_SLOT(KryMonsterHooks, m_DrawMarks),
+    VEK_SLOT(KryMonsterHooks, m_StartDarkness),
+};
+VEK_SLOT_LIST_COVERS(KryMonsterHooks, kKryMonsterHookSlots);
 
 // The card of the id as the monster rules read it (all false without one).
 KryMonsterCard KryMonsterCardOf(u32 id);

@@ -84,8 +84,12 @@ f32 KryMonsterObj::GetHitChance() const {
     KryMonsterHooks& hooks = KryGetMonsterHooks();
     if (ring.m_Ready && ring.m_Level == 4 && KryMonsterLevel::TouchesAnyFire(const_cast<KryMonsterObj*>(this)))
         a += hooks.m_GetCardValue ? hooks.m_GetCardValue(13, 2) : 0.0f;
-    const f32 h = f32(m_TypeData->m_HitChance) * KryMonsterValues::Multiplier(KryMonsterValues::kMultHitChance) *
-                  (1.0f - a / 100.0f);
+    // The hero's chance to be hit by difficulty; on casual and normal each
+    // card he holds in the lower bar lowers it.
+    f32 h = f32(m_TypeData->m_HitChance) * KryMonsterValues::Multiplier(KryMonsterValues::kMultGetHitChance) *
+            (1.0f - a / 100.0f);
+    if (const KryCharacter* c = KryMonsterValues::Character(); c && KryMonsterValues::Difficulty() <= 1)
+        h -= 3.0f * f32(c->CountSlottedCards());
     return std::clamp(h, 0.0f, 100.0f);
 }
 

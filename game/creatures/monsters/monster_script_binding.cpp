@@ -214,6 +214,8 @@ void KryInstallCreatures() {
     if (!game.m_PurgeMonsterTypes) game.m_PurgeMonsterTypes = [] { return KryMonsterTypeData::Purge(); };
     // The level places spawns by the radius their monsters will have.
     KryDungeonHooks& dungeon = KryGetDungeonHooks();
+    // A level that asks for it drops the cached types as it goes.
+    dungeon.m_PurgeMonsterTypes = [] { KryMonsterTypeData::Purge(); };
     if (!dungeon.m_GetMonsterTypeRadius)
         dungeon.m_GetMonsterTypeRadius = [](u16 type) {
             Vek::RefPtr<KryMonsterTypeData> data(KryMonsterTypeData::Get(s16(type), 0, -100));

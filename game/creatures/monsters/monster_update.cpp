@@ -365,11 +365,12 @@ void KryMonsterObj::UpdateCursorTargeting(KryDungeonBase* dungeon, f32 st, bool&
     } else if (underCursor) {
         player->TurnTowards(this);
         if (p.m_Present && mouse) {
-            if (liveBit(p.m_A, 2) || liveBit(p.m_C, 2) || liveBit(p.m_B, 1)) SetHoverTarget(this);
+            const bool down = liveBit(p.m_A, 2) || liveBit(p.m_C, 2);
+            if (down || liveBit(p.m_B, 1)) SetHoverTarget(this);
             if (liveBit(p.m_B, 1))
                 player->AttackDirectly(this);
             else
-                player->ActOnObject(this);
+                player->ActOnObjectUnderPointer(this, down);
         } else if (ActionPressed(0) || ActionPressed(2) ||
                    (!GetHoverTarget() && player->m_ClickTime < 0.4f && (ActionHeld(0) || ActionHeld(2)))) {
             SetHoverTarget(this);

@@ -27,7 +27,7 @@ f32 Global(const char* label);
 
 // Rows of the game root's per-difficulty table.
 enum Multiplier : u32 {
-    kMultHitChance = 0,
+    kMultGetHitChance = 1,
     kMultDecisionSpeed = 2,
     kMultTriggerRange = 3,
     kMultSlowTime = 4,

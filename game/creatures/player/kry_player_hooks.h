@@ -4,6 +4,7 @@
 // slots from its start-up call; an empty slot means the service is not there,
 // and the hero skips that step (or uses the neutral value noted).
 
+#include "engine/core/root/slot_list.h"
 #include "engine/core/types.h"
 
 namespace Vek {
@@ -104,3 +105,45 @@ struct KryPlayerHooks {
 };
 
 KryPlayerHooks& KryGetPlayerHooks();
+
+// Every slot above, in order, for the check that the program fills them.
+inline constexpr Vek::SlotEntry kKryPlayerHookSlots[] = {
+    VEK_SLOT(KryPlayerHooks, m_FlashCard),
+    VEK_SLOT(KryPlayerHooks, m_SlowTimeFactor),
+    VEK_SLOT(KryPlayerHooks, m_TouchesAnyFire),
+    VEK_SLOT(KryPlayerHooks, m_HourglassRewind),
+    VEK_SLOT(KryPlayerHooks, m_StartLevelUp),
+    VEK_SLOT(KryPlayerHooks, m_HasManaShield),
+    VEK_SLOT(KryPlayerHooks, m_ManaShieldDamage),
+    VEK_SLOT(KryPlayerHooks, m_ArrowLegend),
+    VEK_SLOT(KryPlayerHooks, m_Cluster),
+    VEK_SLOT(KryPlayerHooks, m_KnockCursor),
+    VEK_SLOT(KryPlayerHooks, m_ElectricChain),
+    VEK_SLOT(KryPlayerHooks, m_KnockGfx),
+    VEK_SLOT(KryPlayerHooks, m_BreakAvalanche),
+    VEK_SLOT(KryPlayerHooks, m_TurnBackMissile),
+    VEK_SLOT(KryPlayerHooks, m_ReleaseActiveUse),
+    VEK_SLOT(KryPlayerHooks, m_LegendCount),
+    VEK_SLOT(KryPlayerHooks, m_LegendSum),
+    VEK_SLOT(KryPlayerHooks, m_BonusWord),
+    VEK_SLOT(KryPlayerHooks, m_UpdateCardSlots),
+    VEK_SLOT(KryPlayerHooks, m_CloseGameOnDeath),
+    VEK_SLOT(KryPlayerHooks, m_SetDeathFlags),
+    VEK_SLOT(KryPlayerHooks, m_SetTownPortalLevel),
+    VEK_SLOT(KryPlayerHooks, m_SetLevelExitKind),
+    VEK_SLOT(KryPlayerHooks, m_ShowTutorial),
+    VEK_SLOT(KryPlayerHooks, m_ShowTutorialDelayed),
+    VEK_SLOT(KryPlayerHooks, m_HurtFlash),
+    VEK_SLOT(KryPlayerHooks, m_LowerBarDeathAnimation),
+    VEK_SLOT(KryPlayerHooks, m_AddDeathRageNotification),
+    VEK_SLOT(KryPlayerHooks, m_PlayDeathRageDischarge),
+    VEK_SLOT(KryPlayerHooks, m_StartGoldSpill),
+    VEK_SLOT(KryPlayerHooks, m_ShowDeathScreen),
+    VEK_SLOT(KryPlayerHooks, m_CloseHudFrames),
+    VEK_SLOT(KryPlayerHooks, m_IsBossFightShown),
+    VEK_SLOT(KryPlayerHooks, m_ManaBurn),
+    VEK_SLOT(KryPlayerHooks, m_MakePadPointer),
+    VEK_SLOT(KryPlayerHooks, m_UpdatePadPointer),
+    VEK_SLOT(KryPlayerHooks, m_GetPadPointer),
+};
+VEK_SLOT_LIST_COVERS(KryPlayerHooks, kKryPlayerHookSlots);

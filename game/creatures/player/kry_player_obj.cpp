@@ -525,6 +525,8 @@ void KryPlayerObj::SetDirection(s32 direction) {
 
 void KryPlayerObj::TurnTowards(KryDungObj* obj) {
     if (!obj) return;
+    // Walking up to it he heads for it already; the turn would end the walk.
+    if (m_State == kStateWalking && m_Approach.Get() == obj) return;
     SetDirection(Kry::GetDirectionSector16(obj->m_X, obj->m_Y, m_X, m_Y));
 }
 

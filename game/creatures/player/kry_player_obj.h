@@ -152,7 +152,9 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     KryDungObj* FindNearestTargetableMonster(KryDungeonBase* dungeon);
 
     // ---- actions on objects (player_actions.cpp) -----------------------------
-    void ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool repeat, bool silent);
+    // walkUp: a monster out of reach is walked up to; a pointer only resting
+    // on it does not send the hero there.
+    void ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool repeat, bool silent, bool walkUp = true);
     void UpdateState_Action(KryDungeonBase* dungeon, f32 dt);
     void SwingOverShieldedMonster(KryDungeonBase* dungeon, KryDungObj* monster, bool repeat, s32 eventKind);
     // A monster acted on from beyond reach, or stairs or an object clicked
@@ -349,6 +351,11 @@ class KryPlayerObj : public KryVisualBaseSmoothedObj, public KryIPlayer {
     void StrikeShield(KryDungObj* monster) { SwingOverShieldedMonster(CurrentLevel(), monster, false, -1); }
     // The attack action on the monster under the cursor.
     void AttackDirectly(KryDungObj* obj) { ActOnObject(obj, CurrentLevel(), false, false); }
+    // The pointer on the monster: without the button down (a rest) the hero
+    // turns to it but does not walk up to it out of reach.
+    void ActOnObjectUnderPointer(KryDungObj* obj, bool buttonDown) {
+        ActOnObject(obj, CurrentLevel(), false, false, buttonDown);
+    }
     // The melee statuses of a monster's hit.
     void Chill(KryDungObj* source) { TrySlowOrFreezeByHit(this, source); }
     void Burn(KryDungObj* source) { TryFireByHit(this, source, CurrentLevel()); }

@@ -56,7 +56,7 @@ void KryPlayerObj::FadeThrough(KryDungObj* obj, KryDungeonBase* dungeon) {
     SetWalkAnimation(0.2f, true);
 }
 
-void KryPlayerObj::ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool repeat, bool silent) {
+void KryPlayerObj::ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool repeat, bool silent, bool walkUp) {
     if (!obj) return;
     if (TryStartKeyWalk(dungeon)) return;
     if (m_Approach.Get() != obj) m_Approach.Reset();
@@ -68,6 +68,14 @@ void KryPlayerObj::ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool re
     }
     const s32 eventKind = EventKind(obj);
     const bool attacking = m_State == kStateActing && m_Action == kActionAttack;
+    const bool outOfReach = isMonster && DistSq(obj->m_X, obj->m_Y, m_X, m_Y) > kStrikeRangeSq;
+    // A press on a monster out of reach during the attack step a resting
+    // pointer began: that step strikes nothing, the hero sets out.
+    if (attacking && walkUp && !repeat && outOfReach) {
+        StartApproach(obj, dungeon);
+        if (level) level->AdvanceAchievementSequence(eventKind);
+        return;
+    }
     if (!IsReadyForInput() || attacking) {
         if ((IsExactly(obj, KryClassName::kDoor) || IsExactly(obj, KryClassName::kEntrance)) &&
             m_QueuedState != kStateLevelUp) {
@@ -78,8 +86,7 @@ void KryPlayerObj::ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool re
         return;
     }
     // Held on a monster being walked up to: the walk goes on.
-    if (!repeat && isMonster && m_Approach.Get() == obj && m_State == kStateWalking &&
-        DistSq(obj->m_X, obj->m_Y, m_X, m_Y) > kStrikeRangeSq) {
+    if (!repeat && outOfReach && m_Approach.Get() == obj && m_State == kStateWalking) {
         if (level) level->AdvanceAchievementSequence(eventKind);
         return;
     }
@@ -112,10 +119,10 @@ void KryPlayerObj::ActOnObject(KryDungObj* obj, KryDungeonBase* dungeon, bool re
                     m_SwingCount = 0;
                 }
             }
-            if (DistSq(obj->m_X, obj->m_Y, m_X, m_Y) > kStrikeRangeSq) {
+            if (outOfReach) {
                 if (KryMonsterObj::GetHoverTarget() == monster) KryMonsterObj::SetHoverTarget(nullptr);
                 strike = false;
-                if (!repeat) StartApproach(obj, dungeon);
+                if (!repeat && walkUp) StartApproach(obj, dungeon);
             }
         }
         if (strike && m_AttackCooldown <= 0) {

@@ -72,4 +72,14 @@ void KryInstallPlayerRunHooks() {
     Vek::SetHookIfEmpty(hooks.m_SetTownPortalLevel, +[] {
         if (KryCharacter* ch = KryHero::Character()) ch->SetPortalLevel(ch->GetCurrentLevel());
     });
+    // An insane hero's death: the two flags the town's healer keeps.
+    Vek::SetHookIfEmpty(
+        hooks.m_SetDeathFlags, +[] {
+            if (KryCharacter* ch = KryHero::Character()) ch->m_HealerFlags[0] = ch->m_HealerFlags[1] = true;
+        });
+    // The hero who leaves by the town portal has left the level.
+    Vek::SetHookIfEmpty(
+        hooks.m_SetLevelExitKind, +[](u8 kind) {
+            if (KryCharacter* ch = KryHero::Character()) ch->m_LevelState = kind;
+        });
 }

@@ -16,6 +16,7 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
+#include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/gui/look/kry_gui_drawer.h"
@@ -455,7 +456,10 @@ bool KryGUICardDiscoFrame::OnEvent(Vek::Event& event) {
         Equip();
     } else if (event.m_Param == kManage) {
         Resume();
-        Vek::Log(Vek::kLogInfo, "KryGUICardDiscoFrame -> the cards window is not there yet");
+        if (auto open = KryGetCardScreenHooks().m_OpenCardsWindow)
+            open();
+        else
+            Vek::Log(Vek::kLogWarning, "KryGUICardDiscoFrame -> no cards window opens here");
     }
     return false;
 }

@@ -69,6 +69,8 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the death screen", kGui, Join({{753}, Span(761, 765)})},
         {"the death screen", "textures\\dungeon.tex", Span(224, 227)},
         {"the level-up frame", kGui, {575, 1315}},
+        // The tabs' and panes' signs and the variant warning's coin.
+        {"the cards window", kGui, {330, 355, 356, 357, 358, 875, 876, 877, 878}},
         // The town, the archdemon (ahead, beyond), the character, the quests
         // (reached, ahead), the frame with its caps, the ways down (travelled,
         // still open) and the crosscut's window.
@@ -85,6 +87,19 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the tips screen", kGui, {102}},
         // The glow over the pad pointer and its mark on the floor.
         {"the pad pointer", "textures\\dungeon.tex", {5, 168}},
+        // The padlock on the way down and its glow, the ways down (open,
+        // locked), a level swept clean, the prizes' ring and tick.
+        {"the crosscut screen", kGui, {171, 318, 332, 544, 555, 556, 855}},
+        // The surface's top sheet and the light over a hovered chamber.
+        {"the crosscut screen", "textures\\crosscut.tex", {1, 5}},
+        // The tiled earth of each theme and the flames of hell.
+        {"the crosscut screen", "textures\\cc_bg_maze.tex", {1}},
+        {"the crosscut screen", "textures\\cc_bg_cat.tex", {1}},
+        {"the crosscut screen", "textures\\cc_bg_hell.tex", {1}},
+        {"the crosscut screen", "textures\\cc_bg_hell_flame.tex", {1}},
+        {"the crosscut screen", "textures\\maze_back.tex", {1}},
+        // A monster's mark and its shadow in a chamber.
+        {"the crosscut screen", "textures\\cc_wiz.tex", {18, 19}},
     };
     return kSprites;
 }
@@ -92,6 +107,11 @@ const std::vector<KryScreenSprites>& Sprites() {
 const std::vector<KryScreenFile>& Files() {
     static const std::vector<KryScreenFile> kFiles{
         {"the level-up frame", "frames\\level_up.proto_frm"},
+        {"the cards window", "frames\\cards_window_close_button.vek"},
+        {"the cards window", "frames\\cards_window_scrollbar.vek"},
+        {"the cards window", "frames\\cards_window_tabs.vek"},
+        {"the cards window", "textures\\paper_treat.tex"},
+        {"the variant picker", "frames\\variant_picker.proto_frm"},
         {"the in-game menu", "frames\\in_game_menu.proto_frm"},
         {"the in-game menu", "frames\\options_menu.proto_frm"},
         {"the notifications", "textures\\gossip.tex"},
@@ -114,6 +134,7 @@ const std::vector<KryScreenFile>& Files() {
         {"the hall of fame", "frames\\selscreen_hof_filter.proto_frm"},
         {"the tombstone's question", "frames\\restore_dialog.proto_frm"},
         {"the game progress bar", "textures\\paper_treat.tex"},
+        {"the crosscut screen", "frames\\cc_back_to_town.vek"},
         {"the lock-break widget", "effects\\break_widget_fx.vek"},
         {"the lock-break widget", "effects\\break_widget_back_fx.vek"},
         {"the lock-break widget", "sound_kry\\lock_load.ogg"},

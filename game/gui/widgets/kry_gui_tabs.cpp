@@ -142,7 +142,9 @@ f32 KryGUITabs::GetTabWidth(KryGUITabsTab* tab) const {
     Vek::Font* font = tab == m_Selected.Get() ? m_ActiveFont.Get() : m_InactiveFont.Get();
     f32 text = 0;
     if (font) {
-        const Vek::TextRect r = font->GetTextRect(0, 0, tab->m_Label.c_str());
+        const Vek::SpriteInfoArray* icons = GetSpriteInfoArray();
+        const Vek::TextRect r = font->GetTextRect(0, 0, tab->m_Label.c_str(), 0, icons ? icons->m_Count : 0,
+                                                  icons ? icons->m_Entries : nullptr);
         text = r.m_Right - r.m_Left;
     }
     return text + 12 + tab->m_PaddingLeft + tab->m_PaddingRight;
@@ -269,7 +271,9 @@ bool KryGUITabs::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* 
             const Vek::ClipRect own{l, r.m_Top + 4, rr, r.m_Bottom + 5};
             const Vek::ClipRect cut = Vek::Graphics::IntersectClip(own, clip);
             Vek::Graphics::SetClipRect(&cut);
-            font->RenderTextInRect(text, z, u32(tab->m_LabelAlign) | 8u, tab->m_Label.c_str(), Vek::Color(fore));
+            const Vek::SpriteInfoArray* icons = GetSpriteInfoArray();
+            font->RenderTextInRect(text, z, u32(tab->m_LabelAlign) | 8u, tab->m_Label.c_str(), Vek::Color(fore), 1.0f,
+                                   icons ? icons->m_Count : 0, icons ? icons->m_Entries : nullptr);
         }
         std::vector<Vek::RefPtr<Vek::GUIWidget>> content(tab->m_Content.begin(), tab->m_Content.end());
         if (!content.empty()) {

@@ -3,7 +3,8 @@
 // is a KryGUITabsTab in the control's object group; a click on a tab selects
 // it and sends the parents a notification with the control's event id, and
 // the owner asks GetSelectedTabId which page to show. The selected tab
-// stands taller than the others.
+// stands taller than the others. The labels show the inline icons of the
+// control's sprite array.
 //
 // Tab record: its "Content" widgets, u8 version 1 (above 1 refused), label,
 // s32 label align, f32 width, nine u32 colours (backgrounds, foregrounds,

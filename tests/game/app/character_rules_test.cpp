@@ -15,8 +15,12 @@ namespace {
 
 using VekTest::LogCapture;
 
+// The tests fill the character's slots with their own; each gives back the
+// slots it found (those the game's libraries filled, when a test of the run
+// installed them before).
 struct CharacterRulesTest : KryTest::CharacterTest {
-    ~CharacterRulesTest() override { KryGetCharacterHooks() = KryCharacterHooks(); }
+    ~CharacterRulesTest() override { KryGetCharacterHooks() = m_Found; }
+    const KryCharacterHooks m_Found = KryGetCharacterHooks();
 };
 
 // --- experience and levels ---------------------------------------------------------------------
@@ -341,11 +345,14 @@ TEST_F(CharacterRulesTest, KillLedgers) {
     KryKilledMonster stranger{201, kKryMonsterCounterRegistered, 1, 1};
     hero->MonsterKilledNotify(stranger);
     EXPECT_TRUE(log.Contains("MonsterKilledNotify -> Monster type not found! (201)"));
-    // A boss's entry is negated.
-    level->m_Alloc->m_BossEntries = {3, 7, 7};
-    KryKilledMonster boss{0, 0, 0, 0, true, 7, 2};
+    // A boss's entry is negated: the first of its level, the length of its
+    // heart list (not its id).
+    level->m_Alloc->m_BossEntries = {3, 2, 2};
+    KryKilledMonster boss{0, 0, 0, 0, true, 3, 2};
     hero->MonsterKilledNotify(boss);
-    EXPECT_EQ(level->m_Alloc->m_BossEntries, (std::vector<s16>{3, -7, 7}));
+    EXPECT_EQ(level->m_Alloc->m_BossEntries, (std::vector<s16>{3, -2, 2}));
+    hero->MonsterKilledNotify(boss);
+    EXPECT_EQ(level->m_Alloc->m_BossEntries, (std::vector<s16>{3, -2, -2}));
 }
 
 TEST_F(CharacterRulesTest, KillsRaiseTheFamilysAdeptAchievementAtItsThresholds) {

@@ -107,6 +107,7 @@ TEST_F(DamagedSavesTest, ARefusedCharacterKeepsItsCardsItsLevelsAndTheBackup) {
         ASSERT_TRUE(fresh);
         EXPECT_FALSE(fresh->IsNamed()) << "a new hero plays the slot";
         EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{"char.vek"});
+        EXPECT_TRUE(m_Game->m_OthersSaves.empty()) << "told as not read";
         EXPECT_EQ(KeptAside(3), (std::vector<std::string>{"cards.dat_failed", "char.vek_failed", "dung_failed"}));
         if (n == 3) EXPECT_TRUE(log.Contains("char.vek of slot 3 holds more experience than the game gives"));
         EXPECT_TRUE(ReadBytes(SlotFile(3, "cards.dat_failed")) == m_Cards);
@@ -281,6 +282,7 @@ TEST_F(DamagedSavesTest, AnotherHerosFileIsRefusedAndNothingOfTheSlotIsLost) {
         EXPECT_EQ(fresh->m_Class, 2);
         EXPECT_FALSE(fresh->IsNamed());
         EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{"char.vek"});
+        EXPECT_EQ(m_Game->m_OthersSaves, std::vector<VekString>{"char.vek"}) << "told as another's";
         EXPECT_EQ(KeptAside(3), (std::vector<std::string>{"cards.dat_failed", "char.vek_failed", "dung_failed"}));
         EXPECT_TRUE(ReadBytes(SlotFile(3, "char.vek_failed")) == c.m_Bytes);
         EXPECT_TRUE(ReadBytes(SlotFile(3, "cards.dat_failed")) == m_Cards);
@@ -330,6 +332,7 @@ TEST_F(DamagedSavesTest, AnotherHerosFileIsRefusedAndNothingOfTheSlotIsLost) {
         }
         EXPECT_TRUE(log.Contains("cards.dat belongs to another hero"));
         EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{"cards.dat"});
+        EXPECT_EQ(m_Game->m_OthersSaves, std::vector<VekString>{"cards.dat"}) << "told as another's";
         EXPECT_EQ(KeptAside(3), std::vector<std::string>{"cards.dat_failed"});
         ASSERT_TRUE(m_Game->SaveGame(true, false));
         EXPECT_TRUE(ReadBytes(SlotFile(3, "cards.dat_failed")) == c.m_Bytes) << "never written over";
@@ -361,6 +364,7 @@ TEST_F(DamagedSavesTest, ARefusedGameDataFileLeavesSlotOnesHeroCurrent) {
         ASSERT_TRUE(m_Game->m_CurrentCharacter);
         EXPECT_EQ(m_Game->m_CurrentCharacter->m_SlotNumber, 1) << "not the fresh rogue of slot 2";
         EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{"kryvane.save"});
+        EXPECT_TRUE(m_Game->m_OthersSaves.empty()) << "told as not read";
         EXPECT_EQ(KeptAside(0), std::vector<std::string>{"kryvane.save_failed"});
         EXPECT_EQ(m_Game->FindCharacterBySlot(3)->GetName(), "Oda") << "the mage's files stay whole";
         EXPECT_TRUE(m_Game->m_ClassFlags[0] && m_Game->m_ClassFlags[2]) << "the heroes on disk can be played on";
@@ -452,6 +456,9 @@ TEST_F(DamagedSavesTest, AnotherProfilesGameDataIsRefused) {
         }
         EXPECT_EQ(m_Game->m_CurrentCharacter->m_SlotNumber, 1);
         EXPECT_EQ(m_Game->m_SaveProblems, std::vector<VekString>{"kryvane.save"});
+        // Another profile's is told as such, a misplaced mark as damage.
+        const bool anothers = std::string(c.m_Name).rfind("another profile's", 0) == 0;
+        EXPECT_EQ(m_Game->m_OthersSaves, anothers ? std::vector<VekString>{"kryvane.save"} : std::vector<VekString>{});
         EXPECT_EQ(KeptAside(0), std::vector<std::string>{"kryvane.save_failed"});
         EXPECT_TRUE(ReadBytes(SlotFile(0, "kryvane.save_failed")) == c.m_Bytes);
         // The next save records the slots' own heroes, and reads back.

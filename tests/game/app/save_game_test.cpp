@@ -5,6 +5,7 @@
 #include "game/app/character/kry_character_name.h"
 #include "game/app/levels/kry_flexi_level.h"
 #include "launcher/core/lum_app.h"
+#include "launcher/core/lum_message_box.h"
 #include "launcher/core/lum_save_manager.h"
 #include "tests/game/app/character_fixture.h"
 #include "tests/support/forked_child.h"
@@ -131,6 +132,31 @@ TEST_F(SaveGameTest, SelectingAndClearingSlots) {
     ASSERT_TRUE(m_Game->m_CurrentCharacter);
     EXPECT_EQ(m_Game->m_CurrentCharacter->m_SlotNumber, 1);
     EXPECT_EQ(m_Game->m_CurrentCharacter->GetName(), "warrior");
+}
+
+// The hero saved as the slots switch is saved with the whole game: a save
+// that fails asks as every failed save does, and the hero stays until a save
+// goes through.
+TEST_F(SaveGameTest, ASwitchOfSlotsWhoseSaveFailsAsksAndKeepsTheHero) {
+    KryCharacter* warrior = Named(1, "Brann");
+    m_Game->SetCurrentCharacter(warrior);
+    ASSERT_TRUE(m_Game->SaveGame(true, false));
+    warrior->SetExp(600);
+    const fs::path slot = SlotFile(1, "").parent_path();
+    fs::remove_all(slot);
+    WriteBytes(slot, "a file in the slot folder's place");
+    m_Game->SelectSlot(4);
+    EXPECT_TRUE(m_Game->IsSavePromptOpen()) << "the player is asked";
+    EXPECT_EQ(warrior->m_SlotNumber, 1);
+    EXPECT_EQ(m_Game->m_CurrentSlot[0], 1);
+    EXPECT_EQ(warrior->m_Level, 4) << "not reloaded from another slot";
+    fs::remove(slot);
+    m_Game->AnswerSavePrompt(kLumMessageBoxOk);
+    EXPECT_FALSE(m_Game->IsSavePromptOpen());
+    m_Game->SelectSlot(4);
+    EXPECT_EQ(warrior->m_SlotNumber, 4);
+    m_Game->SelectSlot(1);
+    EXPECT_EQ(warrior->m_Level, 4) << "saved before the switch";
 }
 
 TEST_F(SaveGameTest, TheTableTaskLoadsTheCharactersOfTheSavedSlots) {

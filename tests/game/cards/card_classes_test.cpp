@@ -1,20 +1,27 @@
 // The concrete card classes with the game's own cards table: what a use of
 // each makes in the level, what it costs and what it changes, by level.
 
+#include "engine/gui/base/tooltip.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card_classes.h"
 #include "game/cards/kry_card_util.h"
+#include "game/cards/kry_cards_startup.h"
 #include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/creatures/player/player_game.h"
+#include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_lighning_obj.h"
+#include "game/objects/kry_swist_obj.h"
 #include "game/objects/kry_throw_card_obj.h"
 #include "game/objects/kry_trap_control.h"
 #include "game/spells/kry_arrow_rain.h"
 #include "game/spells/kry_bomb_ctrl.h"
+#include "game/spells/kry_cluster_ctrl.h"
+#include "game/spells/kry_cursed_monsters.h"
 #include "game/spells/kry_disarmor_dispel.h"
 #include "game/spells/kry_electric_objs.h"
 #include "game/spells/kry_following_objs.h"
@@ -23,9 +30,6 @@
 #include "game/spells/kry_lob_obj.h"
 #include "game/spells/kry_missile_obj.h"
 #include "game/spells/kry_rain_arrow.h"
-#include "game/spells/kry_cluster_ctrl.h"
-#include "game/objects/kry_swist_obj.h"
-#include "game/spells/kry_cursed_monsters.h"
 #include "tests/game/cards/card_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -99,6 +103,22 @@ TEST_F(CardClassTest, TheTablesClassesAreMadeByName) {
         ASSERT_TRUE(card);
         EXPECT_EQ(std::string(card->GetClass()->GetName()), KryCards::CardText(id, "Class"));
     }
+}
+
+// Every item card of the table labels the charges it drops; the cards of
+// the other kinds drop no charges and have no charge label.
+TEST_F(CardClassTest, EveryItemCardAndNoOtherLabelsItsCharges) {
+    u32 items = 0;
+    for (u32 id = 0; id < 256; ++id) {
+        ForClassOf(id);
+        const Vek::RefPtr<Vek::Object> shown = m_Hero->CreateShownCard(id);
+        IKryCard* card = shown ? KryAsCard(shown.Get()) : nullptr;
+        const bool item = card && card->GetCardKind() == kKryItemCard;
+        items += item;
+        EXPECT_EQ(KryDropObj::ChargeLabelKey(id) != nullptr, item) << "card " << id;
+    }
+    EXPECT_EQ(items, 19u);
+    EXPECT_STREQ(KryDropObj::ChargeLabelKey(72), "pick_up_el_trap") << "the trap card lays elemental traps";
 }
 
 TEST_F(CardClassTest, ArrowRainDropsTheArrowsOfItsLevel) {
@@ -220,6 +240,73 @@ TEST_F(CardClassTest, BarrageFiresItsLevelsCountOnTheTarget) {
         EXPECT_FLOAT_EQ(made[0]->m_DiscRadius, c.m_Radius);
         EXPECT_EQ(made[0]->m_Damage, 30 * (c.m_State - 1));
         EXPECT_FLOAT_EQ(made[0]->m_CentreX, target->m_X);
+    }
+}
+
+// The developer's cards come usable: a legendary card raises the hero to
+// the level it asks, which the bar requires before it uses the card.
+TEST_F(CardClassTest, TheDevelopersLegendaryCardRaisesTheHeroToItsLevel) {
+    std::string exp = "level;exp;mod;\n";
+    for (int n = 1; n <= 50; ++n) exp += std::to_string(n) + ";" + std::to_string(50 * n * (n - 1)) + ";1;\n";
+    UseTable(&KryvaneGame::m_ExpTable, exp);
+    m_Hero->ResetCardsAndSlots();
+    m_Hero->m_Class = 2;
+    m_Hero->m_Level = 1;
+    m_Hero->m_Exp = 0;
+    setenv("KRY_DEV_CARDS", "38:3L", 1);
+    KryUpdateSlotCards(m_Hero.Get(), 0.01f, nullptr, false);
+    unsetenv("KRY_DEV_CARDS");
+    auto* shield = dynamic_cast<KryManaShieldCard*>(m_Hero->m_CardSlots[0].Get());
+    ASSERT_TRUE(shield);
+    ASSERT_EQ(shield->GetRarity(nullptr), 2);
+    EXPECT_EQ(shield->GetVariantState(nullptr), 4);
+    EXPECT_EQ(m_Hero->m_Level, shield->GetEffectiveLevel(nullptr));
+    EXPECT_EQ(m_Hero->m_Exp, 50u * m_Hero->m_Level * (m_Hero->m_Level - 1u));
+}
+
+// The shield goes once its orbs are spent, before its time when blows come:
+// each level's tooltip line, in every language, names the orbs of its row.
+TEST_F(CardClassTest, TheManaShieldsTooltipNamesTheBlowsOfItsLevel) {
+    for (const char* language : {"kry_lang_en_demo", "kry_lang_de_demo"}) {
+        std::ifstream file(std::string(VEK_CONTENT_DIR) + "/" + language + "/kry_demo_cards.utf8");
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string strings = text.str();
+        ASSERT_FALSE(strings.empty()) << language;
+        for (s32 level = 0; level < 3; ++level) {
+            SCOPED_TRACE(testing::Message() << language << " level " << level + 1);
+            const std::string key = "\ncrd_38_ttip_desc_" + std::to_string(level) + "_0 = \"";
+            const size_t at = strings.find(key);
+            ASSERT_NE(at, std::string::npos);
+            const std::string line = strings.substr(at + key.size(), strings.find('\n', at + 1) - at - key.size());
+            const std::string orbs = " " +
+                                     std::to_string(Cell(38, level == 0   ? "var0"
+                                                             : level == 1 ? "var1"
+                                                                          : "var2")) +
+                                     " ";
+            EXPECT_NE(line.find(orbs), std::string::npos) << line;
+        }
+    }
+}
+
+// The cluster gathers the monsters standing round its target, within a
+// cell's width of it at every level.
+TEST_F(CardClassTest, TheClusterGathersTheMonstersRoundItsTarget) {
+    for (u8 state : {2, 3, 4}) {
+        SCOPED_TRACE(int(state));
+        Clear<KryClusterCtrlObj>();
+        Clear<KryMonsterObj>();
+        auto* cluster = Fresh<KryClusterCard>(56, state);
+        ASSERT_TRUE(cluster);
+        KryMonsterObj* target = TargetAt(300);
+        KryMonsterObj* near = Spawn(101, target->m_X + 250, target->m_Y);
+        KryMonsterObj* beside = Spawn(101, target->m_X, target->m_Y - 150);
+        ASSERT_TRUE(cluster->Use(m_Hero.Get()));
+        const auto made = Objects<KryClusterCtrlObj>();
+        ASSERT_EQ(made.size(), 1u);
+        std::set<KryDungObj*> gathered;
+        for (const auto& t : made[0]->m_Targets) gathered.insert(t.Get());
+        EXPECT_EQ(gathered, (std::set<KryDungObj*>{near, beside}));
     }
 }
 
@@ -377,6 +464,20 @@ TEST_F(CardClassTest, ADisabledHourglassStopsItsMusicOnce) {
 }
 
 TEST_F(CardClassTest, TownPortalArmsThePortalOfItsLevel) {
+    // Without the town the portal would lead nowhere: it is refused, saying why.
+    bool& town = KryGetGameHooks().m_StartScreensReady;
+    const bool hadTown = town;
+    town = false;
+    {
+        auto* portal = Fresh<KryTownPortalCard>(4, 2);
+        portal->m_Charges = 1;
+        Vek::ToolTip tooltip;
+        EXPECT_TRUE(portal->IsUseRefused(&tooltip, m_Hero.Get(), Vek::Color(0xFFFF0000u)));
+        EXPECT_EQ(tooltip.m_Lines.size(), 1u);
+        EXPECT_FALSE(portal->Use(m_Hero.Get()));
+        EXPECT_EQ(portal->m_Charges, 1);
+    }
+    town = true;
     for (auto [state, column] : std::vector<std::pair<u8, const char*>>{{2, "var0"}, {3, "var1"}, {4, "var2"}}) {
         SCOPED_TRACE(int(state));
         auto* portal = Fresh<KryTownPortalCard>(4, state);
@@ -388,6 +489,7 @@ TEST_F(CardClassTest, TownPortalArmsThePortalOfItsLevel) {
         EXPECT_EQ(portal->m_Charges, 0);
         EXPECT_FALSE(portal->Use(m_Hero.Get())) << "no charges left";
     }
+    town = hadTown;
 }
 
 TEST_F(CardClassTest, BombsThrowTheirKindWithTheValuesOfTheFirstBomb) {

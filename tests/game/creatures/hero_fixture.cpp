@@ -35,23 +35,12 @@ void HeroLevelTest::SetUp() {
     m_Obj->m_InputLockTime = -1;
     m_Dungeon->AddObject(m_Obj.Get(), false);
 
-    // The root's input outlives a test: each starts from none held,
-    // nothing blocked and no pad.
-    Vek::Root* root = Vek::Root::Get();
-    root->m_CursorInWindow = 1;
-    Vek::InputState& input = root->GetInput();
-    std::memset(input.m_Keys, 0, sizeof(input.m_Keys));
-    input.m_ActiveController = nullptr;
-    input.m_PadInput = 0;
-    input.m_InputBlocked = 0;
+    ResetInput();
+    Vek::Root::Get()->m_CursorInWindow = 1;
 }
 
 void HeroLevelTest::TearDown() {
-    Vek::InputState& input = Vek::Root::Get()->GetInput();
-    std::memset(input.m_Keys, 0, sizeof(input.m_Keys));
-    input.m_ActiveController = nullptr;
-    input.m_PadInput = 0;
-    input.m_InputBlocked = 0;
+    ResetInput();
     Vek::Root::Get()->m_CursorInWindow = 0;
     m_Dungeon->ClearAllObjects();
     m_Dungeon->m_Player = nullptr;
@@ -62,6 +51,17 @@ void HeroLevelTest::TearDown() {
     m_Game->m_CurrentCharacter = nullptr;
     m_Obj = nullptr;
     MonsterTest::TearDown();
+}
+
+void HeroLevelTest::ResetInput() {
+    // The root's input outlives a test: each starts from none held, the
+    // cursor at the corner, nothing blocked and no pad.
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    std::memset(input.m_Keys, 0, sizeof(input.m_Keys));
+    input.m_CursorX = input.m_CursorY = 0;
+    input.m_ActiveController = nullptr;
+    input.m_PadInput = 0;
+    input.m_InputBlocked = 0;
 }
 
 void HeroLevelTest::PointAt(f32 x, f32 y) {
@@ -76,7 +76,9 @@ void HeroLevelTest::Frame(f32 dt) {
     m_Obj->Update(dt, m_Dungeon.Get(), 0);
     m_Dungeon->UpdateGridObjects(dt);
     m_Dungeon->m_DeferredRelease.clear();
-    for (u8& k : Vek::Root::Get()->GetInput().m_Keys) k = (k & Vek::kKeyDown) ? u8(Vek::kKeyDown) : u8(0);
+    // A key pressed and let go within the frame is up once the frame ends.
+    for (u8& k : Vek::Root::Get()->GetInput().m_Keys)
+        k = (k & Vek::kKeyDown) && !((k & Vek::kKeyPressed) && (k & Vek::kKeyReleased)) ? u8(Vek::kKeyDown) : u8(0);
 }
 
 KryMonsterObj* HeroLevelTest::Place(s32 type, f32 x, f32 y, u8 hearts) {

@@ -21,6 +21,8 @@ protected:
     s32 Node(s32 x, s32 y) { return m_Dungeon->GetPathNodeFromPoint(x, y); }
     // The cursor over a world point.
     void PointAt(f32 x, f32 y);
+    // Nothing held, the cursor at the corner, nothing blocked, no pad.
+    static void ResetInput();
     void Press(u8 key) { Vek::Root::Get()->GetInput().m_Keys[key] = Vek::kKeyDown | Vek::kKeyPressed; }
     void Release(u8 key) { Vek::Root::Get()->GetInput().m_Keys[key] = Vek::kKeyReleased; }
     // One frame: the hero, then the level's objects; the key edges pass.

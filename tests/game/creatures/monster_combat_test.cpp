@@ -1,5 +1,8 @@
 // Hits, shields and statuses with exact values.
 
+#include "engine/core/root/random.h"
+#include "game/app/character/kry_card_interface.h"
+#include "game/app/character/kry_character.h"
 #include "game/creatures/ai/kry_ai_controllers.h"
 #include "game/creatures/monsters/kry_hearts_pop_helper.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
@@ -294,6 +297,53 @@ TEST_F(MonsterCombat, AScaredMonsterFleesAndAPathWalkerIsImmune) {
     EXPECT_FALSE(walker->Scare(2.0f, false, false, 0, false, false));
     EXPECT_FALSE(walker->Scare(2.0f, false, false, 0, false, false));
     EXPECT_TRUE(walker->m_ImmuneText.Get());
+}
+
+// A monster hits the hero by the hero's chance to be hit at his difficulty,
+// not by the hero's own hit factor; on casual and normal each card he holds
+// in the lower bar takes 3 off.
+TEST_F(MonsterCombat, ItsHitOnTheHeroFollowsHisChanceToBeHitAndHisSlottedCards) {
+    UseTable(&KryvaneGame::m_CardsTable, CardsTable({{"49", "KryBloodyArmorCard", "Armour", "0", "1", "0", "0", "0",
+                                                      "0", "0", "0", "1", "1", "1", "0", "1", "0.5", "0", "0"},
+                                                     {"50", "KryBloodyArmorCard", "Armour", "0", "1", "0", "0", "0",
+                                                      "0", "0", "0", "1", "1", "1", "0", "1", "0.5", "0", "0"}}));
+    Vek::RefPtr<KryCharacter> hero(new KryCharacter("warrior", 0));
+    m_Game->m_CurrentCharacter = hero.Get();
+    struct Case {
+        const char* m_What;
+        u8 m_Difficulty;
+        f32 m_ToBeHit;
+        u32 m_Cards;
+        f32 m_Chance;
+    };
+    const Case cases[] = {
+        {"casual", 0, 0.75f, 0, 60.0f},
+        {"normal with two cards", 1, 1.0f, 2, 74.0f},
+        {"insane: the cards take nothing off", 2, 1.2f, 2, 96.0f},
+        {"above 100 it is 100", 3, 1.3f, 0, 100.0f},
+        {"below 0 it is 0", 0, 0.05f, 2, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_What);
+        hero->ResetCardsAndSlots();
+        for (u32 i = 0; i < c.m_Cards; ++i) {
+            IKryCard* card = hero->CreateCard(49 + i);
+            ASSERT_TRUE(card);
+            card->CreateRandomVariant(0, 2, Vek::GetRandomEngine());
+            hero->SetCardSlot(i, card, nullptr, 1, true, true);
+        }
+        ASSERT_EQ(hero->CountSlottedCards(), c.m_Cards);
+        hero->m_Difficulty = c.m_Difficulty;
+        // The hero's own hit factor takes no part.
+        m_Game->m_DifficultyMultipliers[0][c.m_Difficulty] = 2.0f;
+        m_Game->m_DifficultyMultipliers[1][c.m_Difficulty] = c.m_ToBeHit;
+        KryMonsterObj* m = Spawn(101, 400, 400);
+        ASSERT_TRUE(m);
+        m->m_TypeData->m_HitChance = 80;
+        EXPECT_FLOAT_EQ(m->GetHitChance(), c.m_Chance);
+    }
+    hero->ResetCardsAndSlots();
+    m_Game->m_CurrentCharacter = nullptr;
 }
 
 TEST(MonsterHearts, ExtraHeartsFlickerByTheirPattern) {

@@ -7,14 +7,15 @@
 #include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/ai/kry_ai_controllers.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/kry_monster_type_data.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/monsters/monster_level.h"
 #include "game/creatures/monsters/monster_values.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/objects/kry_level_objects.h"
-#include "game/spells/kry_missile_obj.h"
 #include "game/spells/kry_fire_obj.h"
 #include "game/spells/kry_lob_obj.h"
+#include "game/spells/kry_missile_obj.h"
 #include "game/spells/kry_spell_objects.h"
 #include "tests/game/creatures/monster_fixture.h"
 #include "tests/game/dungeon/dungeon_fixture.h"
@@ -72,6 +73,22 @@ protected:
 
     Vek::RefPtr<KryDungeon> m_Dungeon;
 };
+
+// A level that goes drops the cached monster types when it asks to; one
+// that keeps them leaves them.
+TEST_F(MonstersOnGameLevel, ALevelThatGoesDropsTheCachedMonsterTypesWhenItAsks) {
+    for (const bool purge : {false, true}) {
+        ASSERT_TRUE(Place(301, 400, 400));
+        ASSERT_GT(KryMonsterTypeData::CachedCount(), 0u);
+        const u32 before = KryMonsterTypeData::CachedCount();
+        {
+            Vek::RefPtr<KryDungeon> left(new KryDungeon("left"));
+            left->m_PurgeMonsterTypes = purge;
+        }
+        KryDungeonBase::SetCurrent(m_Dungeon.Get());
+        EXPECT_EQ(KryMonsterTypeData::CachedCount(), purge ? 0u : before) << purge;
+    }
+}
 
 TEST_F(MonstersOnGameLevel, TheLevelReadsAndDrivesAMonsterThroughItsInterface) {
     KryMonsterObj* m = Place(301, 400, 400);

@@ -6,6 +6,7 @@
 #include "engine/core/script/script_features.h"
 #include "engine/core/script/script_manager.h"
 #include "engine/graphics/graphics_script_init.h"
+#include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
 #include "game/creatures/kry_creatures.h"
 #include "game/creatures/monsters/monster_level.h"
@@ -246,6 +247,10 @@ void MonsterTest::SetUp() {
         audio = true;
         VekScriptTest::Manager()->RegisterStageFeatures(Vek::kAudioScriptFeatures);
     }
+    // The first character of the process draws the process's seed from the
+    // shared generator: drawn before the seed, every test starts alike
+    // whatever ran before it.
+    KryCharacter::GetProcessSeed();
     Vek::GetRandomEngine().Seed(4711);
     m_Game = new KryvaneGame("Kryvane Game");
     UseTable(&KryvaneGame::m_GlobalsTable, GlobalsTable());

@@ -241,6 +241,63 @@ TEST_F(PlayerTest, AWalkUpBlockedByAnotherMonsterEndsAndTheHeroStrikesTheBlocker
     EXPECT_LT(p->m_X, 330.0f);
 }
 
+// Frames as the program runs them: the monster under the pointer hovered,
+// the hero, then the monsters, whose cursor targeting acts on the monster under
+// the pointer in every frame. A pointer resting on a monster out of reach
+// leaves the hero where he stands; a click, or a press held a few frames,
+// walks him up to it, and the walk goes on after the release until he
+// strikes.
+TEST_F(PlayerTest, OnlyAPressOnAMonsterOutOfReachWalksTheHeroUpToIt) {
+    struct Case {
+        const char* name;
+        int held;  // frames the button stays down after the press frame
+    };
+    for (const Case& c : {Case{"a click", 0}, Case{"a held press", 4}}) {
+        SCOPED_TRACE(c.name);
+        KryPlayerObj* p = m_Obj.Get();
+        p->PlaceOnNode(m_Dungeon.Get(), Node(200, 400), true);
+        p->SetTarget(nullptr);
+        // A body, whose attack step toward the monster lasts.
+        Vek::RefPtr<Vek::HierHierarchy> body(new Vek::HierHierarchy("hero"));
+        for (u32 d = 0; d < 16; ++d)
+            body->InsertObject(new Vek::HierDirection, Vek::HierHierarchy::kDirectionsGroup, 1);
+        body->InsertObject(new Vek::HierBodyPart("body"), Vek::HierHierarchy::kBodyPartsGroup, 1);
+        ASSERT_TRUE(p->ReplaceHierarchyInstance(body->CreateInstance()));
+        KryMonsterObj* far = Place(301, 900, 400, 10);
+        ASSERT_TRUE(far);
+        Vek::InputState& input = Vek::Root::Get()->GetInput();
+        PointAt(far->m_X, far->m_Y - 20);
+        auto frame = [&] {
+            input.m_InputBlocked = 0;
+            m_Dungeon->m_Hovered.Reset(far);
+            Frame(0.05f);
+        };
+        for (int i = 0; i < 30; ++i) frame();
+        EXPECT_FLOAT_EQ(p->m_X, 200.0f);
+        EXPECT_EQ(p->m_Approach.Get(), nullptr);
+
+        input.PressKey(kLeftMouse);
+        if (c.held == 0) input.ReleaseKey(kLeftMouse);
+        frame();
+        for (int i = 0; i < c.held; ++i) frame();
+        if (c.held > 0) input.ReleaseKey(kLeftMouse);
+        frame();
+        std::vector<f32> walk;
+        bool struck = false;
+        for (int i = 0; i < 80 && !struck; ++i) {
+            walk.push_back(p->m_X);
+            frame();
+            struck = p->m_AttackCooldown > 0;
+        }
+        EXPECT_TRUE(struck) << "the hero at " << p->m_X << " in state " << p->m_State;
+        ASSERT_GE(walk.size(), 2u);
+        EXPECT_TRUE(std::is_sorted(walk.begin(), walk.end())) << "the walk turned back or stopped and set out again";
+        EXPECT_GT(p->m_X, 300.0f);
+        m_Dungeon->RemoveObject(far, 0);
+        m_Dungeon->m_Hovered.Reset();
+    }
+}
+
 // The way on at the path's far end (1000, 400): a walk onto it takes it; a
 // hero who begins the level there, or stands on the main entrance, stays.
 TEST_F(PlayerTest, WalkingOntoTheWayOnTakesItOnceTheHeroHasBeenAway) {
@@ -506,6 +563,7 @@ TEST_F(PlayerTest, HitsTakeHealthAndTheLethalOneLeavesATombstoneAndTheDeathScree
         }
     });
     EXPECT_EQ(stones, 1);
+    EXPECT_FALSE(m_Hero->m_HealerFlags[0] || m_Hero->m_HealerFlags[1]) << "not insane";
 }
 
 // What the creatures' start-up answers for the run: the town portal leads
@@ -518,8 +576,10 @@ TEST_F(PlayerTest, TheCreaturesStartUpAnswersTheRunsSlots) {
 
     Vek::RefPtr<KryFlexiLevel> level(new KryFlexiLevel("3"));
     m_Hero->SetCurrentLevel(level.Get());
+    m_Hero->m_LevelState = 3;
     m_Obj->CastTownPortal(m_Dungeon.Get());
     EXPECT_EQ(m_Hero->GetPortalLevel(), level.Get());
+    EXPECT_EQ(m_Hero->m_LevelState, 1) << "the level is left by the portal";
     m_Hero->SetPortalLevel(nullptr);
     m_Hero->SetCurrentLevel(nullptr);
 
@@ -536,6 +596,17 @@ TEST_F(PlayerTest, TheCreaturesStartUpAnswersTheRunsSlots) {
     m_Hero->AddHealthVials(1);
     dungeon.m_MakePartFx = make;
     EXPECT_EQ(s_Effects, (std::vector<std::string>{"effects\\dung_char_heal_small_fx.vek"}));
+}
+
+// An insane hero's death sets the two flags the town's healer keeps.
+TEST_F(PlayerTest, AnInsaneDeathSetsTheHealersTwoFlags) {
+    m_Hero->m_Difficulty = 2;
+    KryDamageRecord lethal;
+    lethal.m_Amount = 20;
+    ASSERT_EQ(m_Obj->Damage(nullptr, lethal, m_Dungeon.Get(), 0, 0), 2);
+    ASSERT_TRUE(m_Obj->IsDead());
+    EXPECT_TRUE(m_Hero->m_HealerFlags[0]);
+    EXPECT_TRUE(m_Hero->m_HealerFlags[1]);
 }
 
 TEST_F(PlayerTest, ADeathInAPausedLevelWaitsForTheLevelToGoOn) {

@@ -3,11 +3,12 @@
 // the objects' positions and lights.
 
 #include "engine/core/script/script_features.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/dungeon_startup.h"
-#include "tests/engine/core/script/script_test_support.h"
 #include "game/objects/kry_level_objects.h"
-#include "game/app/kry_game_hooks.h"
+#include "launcher/core/lum_front_end.h"
+#include "tests/engine/core/script/script_test_support.h"
 #include "tests/game/dungeon/level_fixture.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,26 @@ protected:
         KryInstallDungeon();
     }
 };
+
+// A cinematic holds the launcher's feedback button away while it runs.
+TEST_F(LevelScript, ACinematicHoldsTheFeedbackButtonAway) {
+    static s32 s_Requests, s_Releases;
+    s_Requests = s_Releases = 0;
+    LumFrontEndHooks& front = LumGetFrontEndHooks();
+    const LumFrontEndHooks saved = front;
+    front.m_RequestFeedbackHide = [](bool immediate) { s_Requests += immediate ? 100 : 1; };
+    front.m_ReleaseFeedbackHide = [] { ++s_Releases; };
+    {
+        Vek::RefPtr<KryDungeon> level(new KryDungeon("game_level"));
+        level->SetCinematicMode(true, 0);
+        EXPECT_EQ(s_Requests, 1);
+        EXPECT_EQ(s_Releases, 0);
+        level->SetCinematicMode(false, 0);
+        EXPECT_EQ(s_Requests, 1);
+        EXPECT_EQ(s_Releases, 1);
+    }
+    front = saved;
+}
 
 // Leaving a level, the crosscut transition asks whether the hero walked back
 // over his own path in it: the level's flag; anything else counts as so.

@@ -7,12 +7,12 @@
 #include "engine/core/files/pac_package.h"
 #include "engine/core/root/input_source.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/base/tooltip.h"
 #include "engine/gui/base/tooltip_system.h"
-#include "engine/graphics/textures/texture_manager.h"
-#include "game/app/kry_game_hooks.h"
 #include "game/app/character/kry_card_interface.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/cards/classes/kry_spell_object_cards.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_params.h"
@@ -22,9 +22,9 @@
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/player/kry_player_hooks.h"
+#include "game/gui/cards/kry_gui_card_pane.h"
 #include "game/gui/kry_gui_install.h"
 #include "game/gui/look/kry_gui_drawer.h"
-#include "game/gui/widgets/kry_gui_card_pane.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/objects/kry_stolen_card.h"
@@ -59,6 +59,9 @@ protected:
     void TearDown() override {
         m_Layer = nullptr;
         m_Bar = nullptr;
+        // Nothing the test did keeps the HUD alive.
+        EXPECT_EQ(KryGUILayer::Get(), nullptr);
+        EXPECT_EQ(KryGUILowerBar::Get(), nullptr);
         Vek::IGUIDrawer::SetCurrent(nullptr);
         Vek::IGUIDrawer::UnregisterAll();
         m_Drawer = nullptr;
@@ -902,6 +905,37 @@ TEST_F(CardScreensOnGl, TheButtonUnderACardOpensTheVariantPickerWhichHoldsTheInp
     Cursor(300, 300);
     Step({w.Get(), pick.Get()});
     EXPECT_TRUE(pick->m_Hovered);
+}
+
+// A card of the collection pressed, then clicked while the bar is full,
+// flies back to its place: the layer holds it once while it flies and lets
+// it go with the rest of the HUD.
+TEST_F(CardScreensOnGl, ACardClickedAgainstAFullBarIsLetGoWithTheHud) {
+    MakeBar();
+    KryCard* boots = Card(2, 1);
+    Vek::RefPtr<KryCardWidget> a(new KryCardWidget("potion", 300, 300));
+    Vek::RefPtr<KryCardWidget> b(new KryCardWidget("boots", 500, 300));
+    for (KryCardWidget* w : {a.Get(), b.Get()}) w->SetLocation(KryCardWidget::kLocationPane);
+    a->SetCard(Card(0, 1));
+    b->SetCard(boots);
+    // The potion takes the one slot left open.
+    Cursor(a->m_Position.m_X, a->m_Position.m_Y);
+    Step({a.Get(), b.Get()});
+    Click({a.Get(), b.Get()});
+    m_Hero->m_OpenCardSlots = 1;
+    Cursor(b->m_Position.m_X, b->m_Position.m_Y);
+    Step({a.Get(), b.Get()});
+    Vek::Root::Get()->m_Input.PressKey(Vek::VK_LBUTTON);
+    Step({a.Get(), b.Get()}, 3);
+    Vek::Root::Get()->m_Input.ReleaseKey(Vek::VK_LBUTTON);
+    Step({a.Get(), b.Get()}, 3);
+    Click({a.Get(), b.Get()});
+    Step({a.Get(), b.Get()}, 20);
+    EXPECT_LT(boots->m_Slot, 0);
+    m_Layer = nullptr;
+    m_Bar = nullptr;
+    EXPECT_EQ(b->GetParentCount(), 0);
+    EXPECT_EQ(b->m_RefCount, 1) << "only the test holds the widget";
 }
 
 }  // namespace

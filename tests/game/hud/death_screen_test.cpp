@@ -60,14 +60,19 @@ TEST_F(DeathScreenTest, AnInsaneHeroThatCannotPayGoesToTheHallOfFame) {
         u16 deaths;
         bool pays;
     };
-    // The toll doubles with each death: 1000, 2000, ...
-    for (const Case c : {Case{1500, 0, true}, Case{1500, 1, false}}) {
+    // The toll doubles with each death, this one counted: 2000 for the
+    // first, 4000 for the second, ...
+    for (const Case c : {Case{2500, 0, true}, Case{2500, 1, false}, Case{1500, 0, false}}) {
         m_Hero->m_Difficulty = 2;
         m_Hero->m_Gold = c.gold;
+        m_Hero->m_CorpseGold = 0;
         m_Hero->m_Deaths = c.deaths;
         KryGuiDeathScreen* screen = Die();
-        EXPECT_EQ(screen->m_Toll, 1000 << c.deaths);
-        EXPECT_EQ(screen->m_GoldLost, std::min<s32>(s32(c.gold), 1000 << c.deaths));
+        EXPECT_EQ(screen->m_Toll, 2000 << c.deaths);
+        EXPECT_EQ(screen->m_GoldLost, std::min<s32>(s32(c.gold), 2000 << c.deaths));
+        // The screen tells what the death really takes.
+        m_Hero->PlayerDeadNotify();
+        EXPECT_EQ(s64(c.gold) - s64(m_Hero->m_CorpseGold), screen->m_GoldLost) << c.deaths << " deaths";
         screen->m_Timer = 1.5f;
         Press('A');
         EXPECT_EQ(KryDeathTownTransition::Get() != nullptr, c.pays) << c.deaths << " deaths";
@@ -119,7 +124,7 @@ TEST_F(DeathScreenTest, TheDeathLineNamesTheKillerInItsLanguage) {
     const struct {
         const char* m_Package;
         const char* m_Ending;
-    } languages[] = {{"kry_lang_en_demo", "slain by Rotting Zombie."},
+    } languages[] = {{"kry_lang_en_demo", "Cause of death: Rotting Zombie."},
                      {"kry_lang_de_demo", "Todesursache: Fauler Zombie."}};
     for (const auto& language : languages) {
         auto* package = new Vek::PacPackage(

@@ -42,6 +42,10 @@ void HudGlTest::SetUp() {
     m_Hero->m_Mana = 40;
     // The orbs' souls and drops and the effects draw from the one random
     // engine: each test starts it from the same seed, whatever ran before.
+    // The first character of the process draws the process's seed from the
+    // shared generator: drawn before the seed, every test starts alike
+    // whatever ran before it.
+    KryCharacter::GetProcessSeed();
     Vek::GetRandomEngine().Seed(5489u);
 }
 

@@ -152,7 +152,9 @@ TEST(ScreenAssets, EverySpriteTheHudAndTheScreensNameIsInTheirList) {
         {"kry_layer_marker_cards.cpp", {"the stairs marker"}, {}},
         {"kry_game_notification.cpp", {"the notifications"}, {}},
         {"kry_lvlup_notification.cpp", {"the level-up notification"}, {}},
-        {"kry_achiev_notification.cpp", {"the achievement notification"}, {{"m_Texture", launcher}, {"m_LauncherTexture", launcher}}},
+        {"kry_achiev_notification.cpp",
+         {"the achievement notification"},
+         {{"m_Texture", launcher}, {"m_LauncherTexture", launcher}}},
         {"kry_boss_bar.cpp", {"the boss bar"}, {}},
         {"kry_death_screen.cpp", {"the death screen"}, {{"d", "textures\\dungeon.tex"}}},
         {"kry_level_up_frame.cpp", {"the level-up frame"}, {}},
@@ -161,6 +163,13 @@ TEST(ScreenAssets, EverySpriteTheHudAndTheScreensNameIsInTheirList) {
         {"kry_hall_of_fame.cpp", {"the hall of fame"}, {{"t", launcher}}},
         {"kry_tips_screen.cpp", {"the tips screen"}, {{"t", "textures\\loader_logo.tex"}}},
         {"kry_pad_pointer.cpp", {"the pad pointer"}, {{"m_DungeonTexture", "textures\\dungeon.tex"}}},
+        {"kry_crosscut_screen.cpp", {"the crosscut screen"}, {}},
+        {"kry_crosscut_render.cpp",
+         {"the crosscut screen"},
+         {{"m_CrosscutTexture", "textures\\crosscut.tex"},
+          {"sheet", "textures\\crosscut.tex"},
+          {"m_WizardTexture", "textures\\cc_wiz.tex"},
+          {"t", "textures\\cc_bg_maze.tex"}}},
     };
     std::set<std::tuple<std::string, std::string, u32>> listed;
     for (const KryScreenSprites& s : KryScreenAssets::Sprites())

@@ -4,8 +4,9 @@
 // the lower bar (an item or spell in the first free slot, an artifact in
 // the last open one), "resume" leaves it in the collection, marked new;
 // closing the window early ends the reveal and leaves no dimming behind (and
-// Escape meanwhile opens no pause menu). An
-// unidentified card arrives unidentified, without the equip button.
+// Escape meanwhile opens no pause menu); with the bar full the button opens
+// the cards window instead. An unidentified card arrives unidentified,
+// without the equip button.
 
 #include "engine/graphics/frame.h"
 #include "engine/gui/gui_button.h"
@@ -17,6 +18,7 @@
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_variant.h"
 #include "game/cards/widget/kry_card_widget.h"
+#include "game/gui/cards/kry_gui_cards_frame.h"
 #include "game/gui/dialogs/kry_card_disco_frame.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_in_game_menu.h"
@@ -137,6 +139,23 @@ TEST_F(IdentifyCardSequenceTest, ResumeLeavesTheCardInTheCollectionMarkedNew) {
     EXPECT_EQ(card->GetSlot(), -1);
     EXPECT_EQ(card->GetVariantState(nullptr), 2);
     EXPECT_FALSE(card->m_CurrentVariant->GetSeen());
+    EXPECT_TRUE(RunUntil([&] { return !InLayer(frame.Get()); }, 2.0f));
+}
+
+// With the bar full the equip button manages: the card stays in the
+// collection and the cards window opens.
+TEST_F(IdentifyCardSequenceTest, WithTheBarFullTheWindowOpensTheCardsWindow) {
+    for (s32 slot = 0; slot < 3; ++slot) m_Hero->SetCardSlot(slot, Found(u32(2 + slot)), nullptr, 1.0f, false, false);
+    KryCard* card = Found(1);
+    ASSERT_TRUE(card && Reveal(card, false));
+    Vek::RefPtr<KryGUICardDiscoFrame> frame(KryGUICardDiscoFrame::Get());
+    ASSERT_TRUE(RunUntil([] { return !KryGuiIdentifyCardSequence::Get(); }, 10.0f));
+    Vek::GUIButton* manage = frame->m_EquipButton.Get();
+    ASSERT_TRUE(manage && manage->m_Enabled);
+    ASSERT_EQ(manage->GetEventID(), KryGUICardDiscoFrame::kManage);
+    Click(frame.Get(), manage);
+    EXPECT_EQ(card->GetSlot(), -1);
+    EXPECT_TRUE(KryGUICardsFrame::Get()) << "the cards window opens";
     EXPECT_TRUE(RunUntil([&] { return !InLayer(frame.Get()); }, 2.0f));
 }
 

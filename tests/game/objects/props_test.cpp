@@ -1,9 +1,10 @@
 // Fountains, sarcophagi and prize stands on the game level: a fountain
 // refills the hero once and again after its refill time, and says so when
 // he needs nothing; a sarcophagus opens and lets six drops out from a second
-// on; a prize stand is taken by a click or a half-second pad hold; records
-// read back (older fountain records without the spotted flag) and bad types
-// are refused.
+// on; a prize stand is taken by a click or a half-second pad hold; a click
+// on any of them, a stolen card or a tombstone out of reach walks the hero
+// up to it, where it acts; records read back (older fountain records
+// without the spotted flag) and bad types are refused.
 
 #include "engine/animation/hier_hierarchy.h"
 #include "engine/animation/hier_instance.h"
@@ -13,8 +14,10 @@
 #include "game/objects/kry_collect_effects.h"
 #include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_fountain_obj.h"
+#include "game/objects/kry_player_tombstone.h"
 #include "game/objects/kry_prize_stand.h"
 #include "game/objects/kry_sarcophagus.h"
+#include "game/objects/kry_stolen_card.h"
 #include "tests/engine/animation/hier_fixture.h"
 #include "tests/game/objects/objects_fixture.h"
 #include "tests/support/record_serializator.h"
@@ -23,11 +26,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace KryTest {
 namespace {
 
 constexpr u32 Slot(u16 type, u16 value) { return u32(value) | (u32(type) << 16); }
+
+// An object whose picture is the circle of 30 round the point 20 above its foot.
+template <class T>
+struct Pictured : T {
+    bool HitTest(KryDungeonBase*, f32 x, f32 y, bool, bool) override {
+        return (x - this->m_X) * (x - this->m_X) + (y - this->m_Y + 20) * (y - this->m_Y + 20) <= 900.0f;
+    }
+};
 
 class Props : public ObjectsTest {
 protected:
@@ -131,8 +143,8 @@ TEST_F(Props, ASarcophagusOpensAndLetsItsSixDropsOutFromASecondOn) {
 }
 
 // Through the level's own hover test: a click on a sarcophagus beyond reach
-// walks the hero toward it and leaves it shut; once he stands in reach a
-// click on it opens it.
+// walks the hero up to it and leaves it shut until he stands in reach,
+// where it opens; a click on one in reach opens it at once.
 TEST_F(Props, AClickOnASarcophagusOpensItOnlyOnceTheHeroStandsInReach) {
     // Its outline: 120 wide, from 200 above its foot to 20 below.
     struct Outlined : KrySarcophagusObj {
@@ -140,25 +152,29 @@ TEST_F(Props, AClickOnASarcophagusOpensItOnlyOnceTheHeroStandsInReach) {
             return std::abs(x - m_X) < 60 && y > m_Y - 200 && y < m_Y + 20;
         }
     };
-    auto* s = new Outlined();
-    s->Init(2, Vek::GetRandomEngine(), 0, false, 760, 420);
-    ASSERT_TRUE(WithBody(Add(s)));
+    auto sarcophagus = [&](f32 x) {
+        auto* s = new Outlined();
+        s->Init(2, Vek::GetRandomEngine(), 0, false, x, 420);
+        return WithBody(Add(s));
+    };
+    KrySarcophagusObj* s = sarcophagus(760);
+    ASSERT_TRUE(s);
     Vek::InputState& input = Vek::Root::Get()->GetInput();
     // The cursor on a point of the sarcophagus's body.
-    auto pointOn = [&]() {
-        const Vek::Point2D_f32 base = m_Dungeon->WorldToScreen(s->m_X, s->m_Y);
+    auto pointOn = [&](KrySarcophagusObj* on) {
+        const Vek::Point2D_f32 base = m_Dungeon->WorldToScreen(on->m_X, on->m_Y);
         for (s32 dy = -300; dy <= 40; dy += 4)
             for (s32 dx = -100; dx <= 100; dx += 4) {
                 const Vek::Point2D_f32 w = m_Dungeon->ScreenToWorld(base.m_X + f32(dx), base.m_Y + f32(dy));
-                if (!s->HitTest(m_Dungeon.Get(), w.m_X, w.m_Y, true, false)) continue;
+                if (!on->HitTest(m_Dungeon.Get(), w.m_X, w.m_Y, true, false)) continue;
                 input.m_CursorX = s32(base.m_X) + dx;
                 input.m_CursorY = s32(base.m_Y) + dy;
                 return true;
             }
         return false;
     };
-    auto click = [&]() {
-        ASSERT_TRUE(pointOn());
+    auto click = [&](KrySarcophagusObj* on) {
+        ASSERT_TRUE(pointOn(on));
         m_Dungeon->UpdateHoveredObject();
         input.m_InputBlocked = 0;
         Press(kLeftMouse);
@@ -166,24 +182,106 @@ TEST_F(Props, AClickOnASarcophagusOpensItOnlyOnceTheHeroStandsInReach) {
         Release(kLeftMouse);
     };
     KryPlayerObj* p = m_Obj.Get();
-    ASSERT_TRUE(pointOn());
+    ASSERT_TRUE(pointOn(s));
     m_Dungeon->UpdateHoveredObject();
     EXPECT_EQ(m_Dungeon->GetHoveredObject(), s);
     EXPECT_EQ(m_Dungeon->GetHoveredInRangeObject(), nullptr);
-    click();
+    click(s);
     EXPECT_TRUE(s->IsPickable());
     EXPECT_EQ(p->m_State, KryPlayerObj::kStateWalking);
-    for (int i = 0; i < 60 && p->m_State == KryPlayerObj::kStateWalking; ++i) {
+    for (int i = 0; i < 60 && s->IsPickable(); ++i) {
         m_Dungeon->UpdateHoveredObject();
         Frame(0.05f);
     }
-    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
-    EXPECT_LT(std::abs(p->m_X - s->m_X), 250.0f) << p->m_X;
-    ASSERT_TRUE(pointOn());
-    m_Dungeon->UpdateHoveredObject();
-    EXPECT_EQ(m_Dungeon->GetHoveredInRangeObject(), s);
-    click();
+    // Opened where the hero stood in reach.
     EXPECT_FALSE(s->IsPickable());
+    EXPECT_TRUE(m_Dungeon->IsInActivationRange(s)) << p->m_X;
+    EXPECT_LT(std::abs(p->m_X - s->m_X), 250.0f) << p->m_X;
+
+    // Behind him, clear of his own figure.
+    KrySarcophagusObj* near = sarcophagus(p->m_X - 120);
+    ASSERT_TRUE(near);
+    ASSERT_TRUE(pointOn(near));
+    // As the engine starts a frame: the opening's blocked input passes.
+    input.m_InputBlocked = 0;
+    m_Dungeon->UpdateHoveredObject();
+    EXPECT_EQ(m_Dungeon->GetHoveredInRangeObject(), near);
+    click(near);
+    EXPECT_FALSE(near->IsPickable());
+}
+
+// Through the level's own hover test, a click on an object beyond the
+// hero's reach walks him up to it along the path, and there it acts as a
+// click in reach does. Each lies 160 units off the path, farther than a walk
+// to the clicked point brings the hero and than a stolen card or a
+// tombstone is taken by walking near it.
+TEST_F(Props, AClickOnAnObjectOutOfReachWalksTheHeroUpToItAndActs) {
+    constexpr f32 kX = 900, kY = 560;
+    struct Case {
+        const char* m_What;
+        std::function<KryDungObj*()> m_Make;
+        std::function<bool(KryDungObj*)> m_Acted;
+    };
+    const Case cases[] = {
+        {"a fountain",
+         [&]() -> KryDungObj* {
+             m_Hero->m_HitPoints = 4;
+             auto* f = new Pictured<KryFountainObj>();
+             f->Init(0, false, kX, kY);
+             return WithBody(Add(f));
+         },
+         [&](KryDungObj*) { return m_Hero->m_HitPoints == 10; }},
+        {"a prize stand",
+         [&]() -> KryDungObj* {
+             auto* p = new Pictured<KryPrizeStandObj>();
+             p->Init(0, Vek::GetRandomEngine(), 0, false, kX, kY);
+             p->AddDropSlot(Slot(0, 25));
+             return WithBody(Add(p));
+         },
+         [](KryDungObj* o) { return static_cast<KryPrizeStandObj*>(o)->m_Consumed; }},
+        {"a stolen card",
+         [&]() -> KryDungObj* {
+             auto* c = new Pictured<KryStolenCardObj>();
+             c->Init(0, KryStolenCardObj::kSingle, kX, kY, kX, kY);
+             c->m_Landed = true;
+             c->m_Timer = KryStolenCardObj::kStopped;
+             return Add(c);
+         },
+         [](KryDungObj* o) { return !o->IsInGrid(); }},
+        {"a tombstone",
+         [&]() -> KryDungObj* {
+             auto* t = new Pictured<KryPlayerTombstoneObj>();
+             t->Init(kX, kY);
+             return Add(t);
+         },
+         [](KryDungObj* o) { return !o->IsInGrid(); }},
+    };
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_What);
+        m_Obj->PlaceOnNode(m_Dungeon.Get(), Node(200, 400), true);
+        const Vek::RefPtr<KryDungObj> obj(c.m_Make());
+        ASSERT_TRUE(obj);
+        ASSERT_FALSE(m_Dungeon->IsInActivationRange(obj.Get()));
+        input.m_InputBlocked = 0;
+        PointAt(obj->m_X, obj->m_Y - 20);
+        m_Dungeon->UpdateHoveredObject();
+        ASSERT_EQ(m_Dungeon->GetHoveredObject(), obj.Get());
+        Press(kLeftMouse);
+        bool acted = false;
+        for (int i = 0; i < 60 && !acted; ++i) {
+            input.m_InputBlocked = 0;
+            m_Dungeon->UpdateHoveredObject();
+            Frame(0.05f);
+            if (i == 0) Release(kLeftMouse);
+            acted = c.m_Acted(obj.Get());
+        }
+        EXPECT_TRUE(acted) << "the hero at " << m_Obj->m_X << ", " << m_Obj->m_Y;
+        EXPECT_TRUE(m_Dungeon->IsInActivationRange(obj.Get()));
+        m_Dungeon->ClearAllObjects();
+        m_Dungeon->m_DeferredRelease.clear();
+        m_Dungeon->AddObject(m_Obj.Get(), false);
+    }
 }
 
 TEST_F(Props, APrizeStandIsTakenByAClickOrAHalfSecondPadHold) {

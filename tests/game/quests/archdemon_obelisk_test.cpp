@@ -171,7 +171,9 @@ TEST_F(ArchdemonObeliskTest, TheWaveSummonsPlainMonstersOfItsEntries) {
     o->m_Duration = 2;
     VekTest::LogCapture log;
     o->EnterState(Obelisk::kActive);
+    // The sparks fly at speeds of the shared generator: until each has landed.
     Frames(0.25f, 8);
+    for (int i = 0; i < 40 && !ObjectsOf<KrySparkSummonObj>().empty(); ++i) Frames(0.25f, 1);
     const std::vector<KryMonsterObj*> monsters = ObjectsOf<KryMonsterObj>();
     ASSERT_EQ(monsters.size(), 4u);
     std::multiset<s32> types;

@@ -1,7 +1,8 @@
 // The cursed chest and the links of the monsters it calls: its waves by
-// mod, opening by holding or by the action key, the ring of sparks round it,
-// the links that break as their monsters go (with rising tones), the landing
-// and the drops once the last link has broken, and the records of both.
+// mod, opening by holding, by the action key or where a click from afar
+// sends the hero, the ring of sparks round it, the links that break as
+// their monsters go (with rising tones), the landing and the drops once the
+// last link has broken, and the records of both.
 
 #include "engine/core/root/random.h"
 #include "game/app/levels/kry_balans_monster.h"
@@ -169,6 +170,26 @@ TEST_F(CursedChestTest, HoldingTheButtonHalfASecondOpensItAndTheKeyAtOnce) {
     Frame(0.01f);
     m_Recorder.m_ActionPressed = false;
     EXPECT_EQ(keyed->m_State, Chest::kOpening);
+}
+
+// A click on the chest from beyond reach sends the hero walking up to it:
+// it opens once he stands in reach, and an opening one takes no more clicks.
+TEST_F(CursedChestTest, TheHeroSentToItByAClickFromAfarOpensItInReach) {
+    m_Recorder.m_ClickDistSq = 62500.0f;
+    Chest* chest = AddChest(900, 450);
+    ASSERT_TRUE(chest);
+    ASSERT_FALSE(m_Dungeon->IsInActivationRange(chest));
+    m_Obj->StartApproach(chest, m_Dungeon.Get());
+    ASSERT_EQ(m_Obj->m_State, KryPlayerObj::kStateWalking);
+    for (int i = 0; i < 80 && chest->m_State == Chest::kClosed; ++i) {
+        m_Obj->Update(0.05f, m_Dungeon.Get(), 0);
+        Frame(0.05f);
+    }
+    EXPECT_EQ(chest->m_State, Chest::kOpening) << "the hero at " << m_Obj->m_X;
+    EXPECT_TRUE(m_Dungeon->IsInActivationRange(chest));
+    KryIClickTarget* target = KryAs<KryIClickTarget>(chest);
+    ASSERT_TRUE(target);
+    EXPECT_FALSE(target->TakesClick());
 }
 
 // A wave that brings no monster (the mods of 120 and above): the chest

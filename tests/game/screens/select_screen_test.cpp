@@ -12,6 +12,7 @@
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/textures/texture.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_checkbox.h"
 #include "engine/gui/gui_events.h"
@@ -156,6 +157,27 @@ protected:
         return Vek::VekCast<T>(m_Hud->FindObject(VekString(), T::StaticGetClass(), VEK_GROUP_MULTIPLE));
     }
     KryCharacter* Hero(u8 c) const { return m_Game->FindCharacterByClass(c); }
+    // The new-hero window on its difficulty page, the groups side by side,
+    // each area of the size and sprite.
+    KryGameModeLayout* DifficultyPage(f32 areaWidth, f32 areaHeight, u32 sprite) {
+        Vek::RefPtr<Vek::GUIFrame> modesFile(new Vek::GUIFrame("difficulty", 600, 400, 0));
+        f32 x = 20;
+        for (const char* name : {"grp_casual", "grp_normal", "grp_insane"}) {
+            Vek::GUIWidget* group = Child<Vek::GUIWidget>(modesFile.Get(), name);
+            group->m_Position = {x, 40, 0};
+            Vek::GUISpriteWidget* area = Child<Vek::GUISpriteWidget>(group, "select_area");
+            area->SetSize(areaWidth, areaHeight);
+            area->m_SpriteID = sprite;
+            x += 190;
+        }
+        AddFile("frames\\difficulty_frame.proto_frm", ExportedFrame(modesFile.Get()));
+        Notify(m_Screen.Get(), KrySelectScreenGUI::kEnter);
+        KrySelScreenCharFrame* frame = KrySelScreenCharFrame::Get();
+        if (!frame) return nullptr;
+        frame->m_HeroName = "Brann";
+        Notify(frame, KrySelScreenCharFrame::kToDifficulty);
+        return dynamic_cast<KryGameModeLayout*>(frame->GetPage());
+    }
 
     Vek::RefPtr<KryvaneGame> m_Game;
     Vek::RefPtr<KryGUILayer> m_Hud;
@@ -401,22 +423,10 @@ TEST_F(ChooseHeroTest, ThePadStopsAtTheSlotRowsAndTheDifficultyGroups) {
     EXPECT_EQ(stopsOn(layer, slots->m_DeleteButtons[0].Get()), 0);
     if (LumMessageBox2* box = InHud<LumMessageBox2>()) m_Hud->RemoveObject(box);
 
-    Vek::RefPtr<Vek::GUIFrame> modesFile(new Vek::GUIFrame("difficulty", 600, 400, 0));
-    for (int i = 0; i < 3; ++i) {
-        Vek::GUIWidget* group = Child<Vek::GUIWidget>(modesFile.Get(), i == 0   ? "grp_casual"
-                                                                       : i == 1 ? "grp_normal"
-                                                                                : "grp_insane");
-        group->m_Position = {f32(20 + 190 * i), 40, 0};
-        Child<Vek::GUISpriteWidget>(group, "select_area")->SetSize(180, 240);
-    }
-    AddFile("frames\\difficulty_frame.proto_frm", ExportedFrame(modesFile.Get()));
-    Notify(m_Screen.Get(), KrySelectScreenGUI::kEnter);
-    KrySelScreenCharFrame* frame = KrySelScreenCharFrame::Get();
-    ASSERT_TRUE(frame);
-    frame->m_HeroName = "Brann";
-    Notify(frame, KrySelScreenCharFrame::kToDifficulty);
-    auto* modes = dynamic_cast<KryGameModeLayout*>(frame->GetPage());
+    // No such sprite: the area spans its size.
+    KryGameModeLayout* modes = DifficultyPage(180, 240, 99999);
     ASSERT_TRUE(modes);
+    KrySelScreenCharFrame* frame = KrySelScreenCharFrame::Get();
     for (int i = 0; i < 3; ++i) {
         Vek::GUISpriteWidget* area = modes->m_Groups[i].m_SelectArea.Get();
         ASSERT_TRUE(area) << i;
@@ -428,6 +438,52 @@ TEST_F(ChooseHeroTest, ThePadStopsAtTheSlotRowsAndTheDifficultyGroups) {
         EXPECT_EQ(stop->m_CenterY, p.m_Y + 100) << i;
         EXPECT_EQ(stop->m_Right - stop->m_Left, 180) << i;
     }
+    Notify(frame, KrySelScreenCharFrame::kClose);
+    for (int i = 0; i < 40 && KrySelScreenCharFrame::Get(); ++i) Frame(0.05f);
+}
+
+// A group's area is a sprite at scale 1: the cursor anywhere over the sprite
+// hovers the group, and the primary action there selects it.
+TEST_F(ChooseHeroTest, AClickAnywhereOnADifficultyGroupsSpriteSelectsIt) {
+    KryGameModeLayout* modes = DifficultyPage(1, 1, 0);
+    ASSERT_TRUE(modes);
+    KrySelScreenCharFrame* frame = KrySelScreenCharFrame::Get();
+    // A 180 x 240 frame, its hot spot at the top left.
+    Vek::RefPtr<Vek::Texture> texture(new Vek::Texture("areas"));
+    const s32 sprite = texture->AddSprite(0, 0, 180, 240, 0, 0);
+    for (auto& g : modes->m_Groups) {
+        ASSERT_TRUE(g.m_SelectArea.Get());
+        g.m_SelectArea->SetTexture(texture.Get());
+        g.m_SelectArea->m_SpriteID = u32(sprite);
+        g.m_SelectArea->SetSize(1, 1);
+    }
+    Vek::Root* root = Vek::Root::Get();
+    Vek::InputState& input = root->GetInput();
+    const u8 primary = m_Game->m_KeyTable[0];
+    struct Case {
+        s32 m_Group;
+        f32 m_X, m_Y;
+        bool m_Blocked;
+        s32 m_Hovered, m_Selected;
+    };
+    for (const Case& c : {Case{0, 90, 120, false, 0, 0}, Case{2, 170, 230, false, 2, 2}, Case{0, 2, 2, false, 0, 0},
+                          Case{2, 185, 120, false, -1, 1}, Case{0, 90, 120, true, -1, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.m_Group << " at " << c.m_X << "," << c.m_Y);
+        modes->m_Selected = 1;
+        const Vek::Point3D_f32 p = modes->m_Groups[c.m_Group].m_SelectArea->GetAbsolutePosition();
+        root->OnInputEvent(Vek::kInputCursorInWindow, 1, 0);
+        input.m_CursorX = s32(p.m_X + c.m_X);
+        input.m_CursorY = s32(p.m_Y + c.m_Y);
+        input.m_InputBlocked = c.m_Blocked;
+        input.m_Keys[primary] = Vek::kKeyPressed | Vek::kKeyDown;
+        modes->UpdateAt(0.01f);
+        EXPECT_EQ(modes->m_Hovered, c.m_Hovered);
+        EXPECT_EQ(modes->m_Selected, c.m_Selected);
+    }
+    input.m_InputBlocked = false;
+    input.m_Keys[primary] = 0;
+    input.m_CursorX = input.m_CursorY = 0;
+    root->OnInputEvent(Vek::kInputCursorInWindow, 0, 0);
     Notify(frame, KrySelScreenCharFrame::kClose);
     for (int i = 0; i < 40 && KrySelScreenCharFrame::Get(); ++i) Frame(0.05f);
 }

@@ -341,6 +341,34 @@ TEST_F(CardSpellObjects, ALevelThreeMeteorDropsThreeRocksOnItsTarget) {
     EXPECT_FALSE(meteor->IsInGrid());
 }
 
+// Without a live target the card still sets out its controller, aimed at
+// nothing: its rocks fall round the controller itself.
+TEST_F(CardSpellObjects, AMeteorWithoutALiveTargetStillSetsOutItsController) {
+    MakeHero(2, 1, 300);
+    for (bool dead : {false, true}) {
+        SCOPED_TRACE(dead ? "a dead target" : "no target");
+        for (KryMeteorCtrlObj* m : ObjectsOf<KryMeteorCtrlObj>()) m_Dungeon->RemoveObject(m, 0);
+        m_Obj->m_Target.Reset(nullptr);
+        if (dead) {
+            KryMonsterObj* monster = Place(101, 700, 400);
+            ASSERT_TRUE(monster);
+            monster->m_State = DMS_DEAD;
+            ASSERT_TRUE(monster->IsDead());
+            m_Obj->m_Target.Reset(monster);
+        }
+        auto* card = UseCard<KryMeteorCard>(42, 3);
+        ASSERT_TRUE(card);
+        const std::vector<KryMeteorCtrlObj*> made = ObjectsOf<KryMeteorCtrlObj>();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->m_RocksLeft, 2);
+        EXPECT_FALSE(made[0]->m_Target.Get());
+        // Its rocks fall where the target fell, or round the hero.
+        const KryDungObj* at = dead ? m_Obj->m_Target.Get() : m_Obj.Get();
+        EXPECT_EQ(made[0]->m_X, at->m_X);
+        EXPECT_EQ(made[0]->m_Y, at->m_Y);
+    }
+}
+
 // A walking target gets its rock 60 units ahead along its walk.
 TEST_F(CardSpellObjects, AMeteorFallsAheadOfAWalkingTarget) {
     MakeHero(2, 1, 300);

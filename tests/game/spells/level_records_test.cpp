@@ -7,6 +7,7 @@
 #include "game/app/character/kry_card_interface.h"
 #include "game/creatures/ai/kry_ai_behaviours.h"
 #include "game/creatures/ai/kry_spawn_controllers.h"
+#include "game/creatures/monsters/kry_monster_boss.h"
 #include "game/creatures/monsters/kry_monster_casting_obj.h"
 #include "game/objects/kry_combat_objects.h"
 #include "game/objects/kry_drop_obj.h"
@@ -130,6 +131,68 @@ TEST_F(LevelRecordsTest, EveryRecordCutShortFailsToLoad) {
         for (size_t cut = 0; cut < record.size(); ++cut)
             EXPECT_FALSE(Read(cls.c_str(), record.substr(0, cut), m_Dungeon.Get())) << "cut at " << cut;
     }
+}
+
+// A level saved before the knock spell, the invisibility potion and the
+// quickening bracer moved holds them by their old ids: a drop, a stolen card,
+// the knock's effect and a boss's blocked cards come back with the card the
+// id means now; a level of today keeps its ids.
+TEST_F(LevelRecordsTest, CardsOfALevelSavedBeforeTheCardsMovedComeBackByTheirNewIds) {
+    auto row = [](const char* id) {
+        return std::vector<std::string>{
+            id, "KryArtifactCard", "Card", "0", "1", "0", "0", "0", "0", "0", "0", "1", "2", "3", "0", "0", "0", "0",
+            "0"};
+    };
+    UseTable(&KryvaneGame::m_CardsTable, CardsTable({row("17"), row("64"), row("81")}));
+    for (u32 id : {17u, 64u, 81u}) ASSERT_TRUE(m_Hero->CreateCard(id));
+    // The object's record written and read again in a level of the version.
+    auto copy = [&](KryDungObj* obj, const char* cls) {
+        VekTest::RecordSerializator in(true);
+        const std::string bytes = Write(obj, m_Dungeon.Get());
+        in.m_File->m_Data.assign(bytes.begin(), bytes.end());
+        Vek::RefPtr<KryDungObj> back = KryCreateDungObj(cls);
+        const bool read = back && back->Serialize(&in, m_Dungeon.Get());
+        m_Dungeon->m_PendingObjRefs.clear();
+        return read ? back : Vek::RefPtr<KryDungObj>();
+    };
+    const struct {
+        u8 m_Version;
+        u32 m_Written, m_Read;
+    } cases[] = {{11, 64, 17}, {11, 81, 64}, {11, 17, 81}, {12, 64, 64}, {12, 81, 81}, {12, 17, 17}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << u32(c.m_Version) << ", card " << c.m_Written);
+        m_Dungeon->m_RecordVersion = c.m_Version;
+        Vek::RefPtr<KryDropObj> drop(new KryDropObj());
+        drop->InitCardDrop(m_Hero->GetCardById(c.m_Written)->GetCardObject(), false);
+        Vek::RefPtr<KryDungObj> dropBack = copy(drop.Get(), "KryDropObj");
+        ASSERT_TRUE(dropBack);
+        IKryCard* dropped = KryAsCard(static_cast<KryDropObj*>(dropBack.Get())->GetCard());
+        ASSERT_TRUE(dropped);
+        EXPECT_EQ(dropped->GetCardId(), c.m_Read);
+
+        Vek::RefPtr<KryStolenCardObj> stolen(new KryStolenCardObj());
+        stolen->m_CardId = u16(c.m_Written);
+        Vek::RefPtr<KryDungObj> stolenBack = copy(stolen.Get(), "KryStolenCardObj");
+        ASSERT_TRUE(stolenBack);
+        EXPECT_EQ(static_cast<KryStolenCardObj*>(stolenBack.Get())->m_CardId, c.m_Read);
+
+        Vek::RefPtr<KryKnockGFXCtrl> knock(new KryKnockGFXCtrl(0, VekString(), s32(c.m_Written)));
+        Vek::RefPtr<KryDungObj> knockBack = copy(knock.Get(), "KryKnockGFXCtrl");
+        ASSERT_TRUE(knockBack);
+        EXPECT_EQ(static_cast<KryKnockGFXCtrl*>(knockBack.Get())->m_CardNumber, s32(c.m_Read));
+
+        KryMonsterBossData* boss = KryMonsterBossData::Alloc();
+        KryMonsterBossData* bossBack = KryMonsterBossData::Alloc();
+        boss->m_BlockedCards = {c.m_Written, 2};
+        VekTest::RecordSerializator out(false), in(true);
+        ASSERT_TRUE(boss->Serialize(&out, c.m_Version));
+        in.m_File->m_Data = out.m_File->m_Data;
+        EXPECT_TRUE(bossBack->Serialize(&in, c.m_Version));
+        EXPECT_EQ(bossBack->m_BlockedCards, (std::vector<u32>{c.m_Read, 2}));
+        KryMonsterBossData::Free(boss);
+        KryMonsterBossData::Free(bossBack);
+    }
+    m_Dungeon->m_RecordVersion = KryDungeonBase::kRecordVersion;
 }
 
 // Without a level a reference is written and read as none: the fields after

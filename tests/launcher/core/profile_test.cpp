@@ -3,6 +3,7 @@
 #include "tests/launcher/core/launcher_fixture.h"
 
 #include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/save_manager.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
@@ -137,6 +138,14 @@ TEST_F(ProfileTest, TheCurrentProfileAndItsDuplicate) {
     EXPECT_TRUE(looseCopy) << "the copy stands without files";
     EXPECT_TRUE(log.Contains("Problem occured while attempting to copu profile files:"));
     EXPECT_EQ(alice->Duplicate("../evil"), nullptr);
+}
+
+// Asking for the current profile makes no save area: one made by a question
+// would outlive its caller and stand in for the next save area made.
+TEST(ProfileWithoutSaveArea, IsNoneAndMakesNone) {
+    ASSERT_EQ(SaveManager::GetIfExists(), nullptr);
+    EXPECT_EQ(LumProfile::GetCurrent(), nullptr);
+    EXPECT_EQ(SaveManager::GetIfExists(), nullptr);
 }
 
 TEST(ProfileNames, AreFileNames) {

@@ -35,6 +35,12 @@ struct SettingsTest : testing::Test {
         if (const char* lang = std::getenv("LANG")) m_OldLang = lang;
         unsetenv("LC_ALL");
         unsetenv("LC_MESSAGES");
+        // Every test starts from the same display, whatever one before it set.
+        s_Modes.clear();
+        s_DesktopWidth = 1920;
+        s_DesktopHeight = 1080;
+        m_OldEnumDisplayModes = LumSettings::s_EnumDisplayModes;
+        m_OldGetDesktopSize = LumSettings::s_GetDesktopSize;
         LumSettings::s_EnumDisplayModes = [] { return s_Modes; };
         LumSettings::s_GetDesktopSize = [](s32& w, s32& h) {
             w = s_DesktopWidth;
@@ -44,6 +50,8 @@ struct SettingsTest : testing::Test {
         Sound()->SetMuted(false);
     }
     ~SettingsTest() override {
+        LumSettings::s_EnumDisplayModes = m_OldEnumDisplayModes;
+        LumSettings::s_GetDesktopSize = m_OldGetDesktopSize;
         EXPECT_EQ(chdir(m_OldCwd.c_str()), 0);
         setenv("LANG", m_OldLang.c_str(), 1);
         Sound()->SetMuted(false);
@@ -59,6 +67,8 @@ struct SettingsTest : testing::Test {
     static inline s32 s_DesktopWidth = 1920, s_DesktopHeight = 1080;
     TempDir dir;
     std::string m_OldCwd, m_OldLang;
+    std::vector<DisplayMode> (*m_OldEnumDisplayModes)() = nullptr;
+    bool (*m_OldGetDesktopSize)(s32& width, s32& height) = nullptr;
 };
 
 TEST_F(SettingsTest, AMissingRegistryGivesTheFirstRunDefaults) {

@@ -3,6 +3,7 @@
 #include "engine/core/files/save_manager.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/root.h"
+#include "engine/platform/media/video_manager.h"
 #include "launcher/core/lum_globals.h"
 #include "launcher/core/lum_mod_config.h"
 #include "launcher/menu/lum_main_menu.h"
@@ -20,6 +21,7 @@ int MenuTest::s_GameStarts = 0;
 
 void MenuTest::SetUp() {
     LookTest::SetUp();
+    m_HadVideos = Vek::VideoManager::GetIfExists() != nullptr;
     Vek::Root* root = Vek::Root::Get();
     if (!LumModConfig::Exists()) new LumModConfig((m_Temp.Path() / "custom_settings.txt").string());
     m_Package = new VekTest::MemoryPackage;
@@ -37,10 +39,15 @@ void MenuTest::SetUp() {
 void MenuTest::TearDown() {
     Vek::Root* root = Vek::Root::Get();
     if (Vek::SaveManager* saves = Vek::SaveManager::GetIfExists()) saves->m_CurrentProfile = nullptr;
+    if (m_MadeSaves) root->RemoveObject(m_MadeSaves, Vek::kRootUpdate);
+    m_MadeSaves = nullptr;
     m_Profile = nullptr;
     root->RemoveObject(m_Package, Vek::kRootPackages);
     root->m_StringTable.Clear();
     LumMenuSoundObserver = nullptr;
+    // The films' manager a test's menu made goes with it: a later test's
+    // logo glints wait on films while it is there.
+    if (!m_HadVideos) delete Vek::VideoManager::GetIfExists();
     LookTest::TearDown();
 }
 
@@ -61,7 +68,9 @@ void MenuTest::AddStrings(const std::string& statements) {
 LumProfile* MenuTest::UseProfile(const VekString& name, bool played) {
     m_Profile = new LumProfile(name);
     m_Profile->m_PlayedThisGame = played;
-    Vek::SaveManager::Get()->m_CurrentProfile = m_Profile.Get();
+    // A save manager made here goes with the test.
+    if (!Vek::SaveManager::GetIfExists()) m_MadeSaves = new Vek::SaveManager;
+    Vek::SaveManager::GetIfExists()->m_CurrentProfile = m_Profile.Get();
     return m_Profile.Get();
 }
 

@@ -3,6 +3,7 @@
 // look, a screen of a chosen size, a memory package for string tables and
 // files, a current profile and scripted input.
 
+#include "engine/core/files/save_manager.h"
 #include "launcher/core/lum_profile.h"
 #include "tests/launcher/core/look_fixture.h"
 #include "tests/support/memory_package.h"
@@ -34,6 +35,11 @@ protected:
     VekTest::MemoryPackage* m_Package = nullptr;
     VekTest::TempDir m_Temp;
     Vek::RefPtr<LumProfile> m_Profile;
+    // The save manager UseProfile made, when there was none.
+    Vek::SaveManager* m_MadeSaves = nullptr;
+    // Whether the films' manager was there before the test (a menu's film
+    // makes it).
+    bool m_HadVideos = false;
 };
 
 }  // namespace LumTest

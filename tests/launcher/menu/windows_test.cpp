@@ -8,6 +8,7 @@
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_globals.h"
 #include "launcher/core/lum_gui_layer.h"
+#include "launcher/core/lum_settings.h"
 #include "launcher/menu/lum_game_intro_player.h"
 #include "launcher/menu/lum_main_menu.h"
 #include "launcher/menu/lum_menu_avatar_button.h"
@@ -92,6 +93,15 @@ TEST_F(WindowsTest, TheAvatarButtonFollowsTheResolution) {
     SetScreen(1920, 1080);
     button->UpdateLayout();
     EXPECT_EQ(button->m_Position.m_Y, 1000.0f);
+}
+
+// Asking for the configured aspect makes no settings: made by a question,
+// they would stand in for the next settings made.
+TEST_F(WindowsTest, TheConfiguredAspectWithoutSettingsIsTheScreensAndMakesNone) {
+    if (LumSettings::GetIfExists()) GTEST_SKIP() << "an earlier test of the process left its settings";
+    SetScreen(1024, 768);
+    EXPECT_FLOAT_EQ(LumConfiguredAspect(), 1024.0f / 768.0f);
+    EXPECT_EQ(LumSettings::GetIfExists(), nullptr);
 }
 
 // Every button id of the side menu: the windows it opens (or the log line

@@ -49,6 +49,7 @@ protected:
     }
     void TearDown() override {
         Root::Get()->RemoveObject(m_Stage, kRootPackages);
+        VekContent::StopLogWatch();
         RecordingGraphics::TearDown();
     }
     VekContent::Context Context() {

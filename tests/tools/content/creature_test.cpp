@@ -404,17 +404,22 @@ TEST_F(Creatures, EveryMonsterOfTheTableIsDrawn) {
 // Every sprite number the level, its objects and the creatures draw from the
 // three sheets is a picture of its own (the sheets fill the numbers nobody
 // draws with an empty 8 x 8 one); so is every drop picture the cards table
-// names and every skill icon of the skills table.
+// names and every skill icon of the skills table, and no skill icon takes a
+// number the game draws something else with (the ring of stars over a
+// stunned hero showed a skill's icon).
 TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
     std::vector<u32> dungeon = {5,   6,   11,  12,  13,  14,  18,  21,  22,  23,  24,  41,  168, 169, 171, 172, 173,
                                 174, 193, 194, 195, 196, 223, 238, 255, 384, 388, 391, 480, 530, 531, 551, 560, 669};
     // The stars the stunned hero catches, and their glow.
     dungeon.insert(dungeon.end(), {351, 352});
-    const std::pair<u32, u32> ranges[] = {{25, 40},   {66, 68},   {85, 96},   {113, 132}, {141, 142}, {147, 154},
-                                          {155, 166}, {188, 192}, {528, 529}, {259, 262}, {353, 367}, {426, 437},
-                                          {456, 458}, {459, 473}, {475, 478}, {554, 557}, {649, 657}, {700, 703}};
+    // The ring of stars over a stunned creature.
+    const std::pair<u32, u32> ranges[] = {{25, 40},   {66, 68},   {85, 96},   {113, 132}, {141, 142},
+                                          {147, 154}, {155, 166}, {188, 192}, {528, 529}, {259, 262},
+                                          {353, 367}, {426, 437}, {456, 458}, {459, 473}, {475, 478},
+                                          {554, 557}, {649, 657}, {700, 703}, {332, 350}};
     for (const auto& [first, last] : ranges)
         for (u32 n = first; n <= last; ++n) dungeon.push_back(n);
+    const std::set<u32> drawn(dungeon.begin(), dungeon.end());
     RefPtr<DataMatrix> cards(MatrixManager::Get()->GetResource("data\\kryvane_cards.csv", true));
     cards->Release();
     const s32 dspr = cards->GetCol("DSpr");
@@ -429,7 +434,12 @@ TEST_F(Creatures, EverySpriteTheGameDrawsIsInItsSheet) {
     skills->Release();
     const s32 spr = skills->GetCol("Spr");
     ASSERT_GE(spr, 0);
-    for (s32 row = 1; row < skills->GetRowCount(); ++row) dungeon.push_back(u32(skills->GetInt(row, spr)));
+    for (s32 row = 1; row < skills->GetRowCount(); ++row) {
+        const u32 icon = u32(skills->GetInt(row, spr));
+        EXPECT_EQ(drawn.count(icon), 0u) << "the icon of skill row " << row << " is sprite " << icon
+                                         << ", which the game draws for something else";
+        dungeon.push_back(icon);
+    }
     const std::vector<u32> effects = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 26, 130, 131};
     std::vector<u32> gui = {6, 103, 250, 251, 256, 330, 544, 802, 856, 875, 900, 1056, 1066, 1067, 1190};
     for (const auto& [first, last] : {std::pair(1200u, 1223u), std::pair(1300u, 1312u), std::pair(556u, 567u),

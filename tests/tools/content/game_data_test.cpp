@@ -12,6 +12,7 @@
 #include "game/app/levels/kry_balans_tileset.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/generation/kry_populator_kinds.h"
+#include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_shockwave.h"
 #include "game/spells/kry_following_objs.h"
@@ -351,6 +352,23 @@ TEST_F(GameData, EveryCauseOfADeathWithoutAMonsterHasItsText) {
         const VekString key = hero->GetKillerText(nullptr, hit);
         EXPECT_TRUE(texts.HasString(key)) << key;
     }
+}
+
+// What lies on the floor names itself under the pointer with a text the
+// package holds: each drop kind, each card charge and a stolen card.
+TEST_F(GameData, EveryDropNamesItselfWithATextOfThePackage) {
+    MountBuiltPackages();
+    Vek::StringTable texts;
+    RefPtr<Vek::File> file(Vek::Root::Get()->OpenFile("kry_demo_common.utf8", true));
+    ASSERT_TRUE(file);
+    ASSERT_GT(texts.Load(file.Get()), 0);
+    std::vector<VekString> keys = {"pick_up_card", "pick_up_card_upg", "pick_up_unident_card_upg", "pick_up_stolen"};
+    for (u32 kind = 0; kind < 256; ++kind)
+        if (const char* key = KryDropObj::KindLabelKey(u8(kind))) keys.push_back(key);
+    for (u32 card = 0; card < 256; ++card)
+        if (const char* key = KryDropObj::ChargeLabelKey(card)) keys.push_back(key);
+    EXPECT_GT(keys.size(), 30u);
+    for (const VekString& key : keys) EXPECT_TRUE(texts.HasString(key)) << key;
 }
 
 // Every sound, particle effect and prop or character look the code names by

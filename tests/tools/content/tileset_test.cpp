@@ -35,6 +35,7 @@
 #include "tools/content/canvas.h"
 #include "tools/content/texture_source.h"
 #include "tools/content/tileset_source.h"
+#include "tools/content/validation.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,9 @@ protected:
     void SetUp() override {
         RecordingGraphics::SetUp();
         ASSERT_TRUE(Start(VekTest::WindowedSettings(1024, 768)));
+        // The engine's warnings fail a tileset, as in the tool.
+        VekContent::StartLogWatch();
+        VekContent::TakeLoggedProblems();
         m_Stage = new FolderPackage((m_Dir.Path() / "stage").string());
         Root::Get()->InsertObject(m_Stage, kRootPackages, 0);
         m_Dir.Write("art/defs/test.txt", kPieces);
@@ -112,6 +116,7 @@ protected:
     }
     void TearDown() override {
         Root::Get()->RemoveObject(m_Stage, kRootPackages);
+        VekContent::StopLogWatch();
         RecordingGraphics::TearDown();
     }
     // Builds the theme; the builder's messages when it failed.
@@ -427,10 +432,22 @@ protected:
             m_Mounted.push_back(package);
         }
         KryInstallGeneration();
+        m_EffectsBefore = Effects();
     }
     void TearDown() override {
+        // The levels' effects that nothing holds leave the cache, and with
+        // them the textures they hold: a later test does not find this
+        // test's packages' pictures under its own entries' names.
+        for (Object* effect : Effects())
+            if (effect->GetRefCount() == 0 && !m_EffectsBefore.count(effect))
+                EffectManager::Get()->RemoveObject(effect);
         for (Package* p : m_Mounted) Root::Get()->RemoveObject(p, kRootPackages);
         GlGraphics::TearDown();
+    }
+    static std::set<Object*> Effects() {
+        std::vector<Object*> effects;
+        EffectManager::Get()->EnumObjects(VEK_GROUP_MULTIPLE, effects);
+        return std::set<Object*>(effects.begin(), effects.end());
     }
     // A tileset of the packages; null when it does not load.
     static RefPtr<KryTileset> Load(const char* path) {
@@ -455,6 +472,7 @@ protected:
         return {};
     }
     std::vector<Package*> m_Mounted;
+    std::set<Object*> m_EffectsBefore;
 };
 
 constexpr const char* kDumpPath = VEK_TEST_DATA_DIR "/generation/content_levels.txt";

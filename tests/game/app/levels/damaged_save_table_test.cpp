@@ -233,6 +233,28 @@ TEST_F(DamagedSaveTable, EachDamagedFileIsToldKeptAsideAndLosesNothingElse) {
         }
 }
 
+// Files the game could not read and files of another hero or another
+// profile are told in one box, each as what it is.
+TEST_F(DamagedSaveTable, FilesOfOthersAreToldAsSuch) {
+    AddStrings("kry_msg_save_others = \"Another's (\\1).\"\n");
+    const struct {
+        std::vector<std::pair<const char*, bool>> m_Noted;
+        const char* m_Told;
+    } cases[] = {{{{"cards.dat", true}}, "Another's (cards.dat)."},
+                 {{{"kryvane.save", false}, {"char.vek", true}, {"0_maze_0.dung", true}},
+                  "Some saved files could not be read (kryvane.save).\n\nAnother's (char.vek, 0_maze_0.dung)."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_Told);
+        for (const auto& [file, anothers] : c.m_Noted) m_Game->NoteSaveProblem(file, anothers);
+        m_Game->TellSaveProblems();
+        const std::vector<LumMessageBox2*> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes.front()->GetMessage(), c.m_Told);
+        m_App->RemoveObject(boxes.front(), VEK_GROUP_MULTIPLE);
+        EXPECT_TRUE(m_Game->m_SaveProblems.empty() && m_Game->m_OthersSaves.empty());
+    }
+}
+
 // A save that fails where play goes on (a level's entry, a level left by
 // its stairs or a death) asks as leaving with a save does: the box says what
 // failed, the level stands still, "Try again" plays on once a save goes

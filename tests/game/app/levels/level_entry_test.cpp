@@ -6,17 +6,18 @@
 #include "engine/core/files/file.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "game/app/character/kry_character.h"
-#include "game/app/levels/kry_level_entry_hooks.h"
 #include "game/app/kry_transitions.h"
+#include "game/app/levels/kry_level_entry_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
-#include "game/dungeon/kry_dungeon_game.h"
 #include "game/dungeon/kry_dungeon_base.h"
+#include "game/dungeon/kry_dungeon_game.h"
+#include "game/screens/kry_crosscut_screen.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_save_manager.h"
 #include "program/game_libraries.h"
+#include "tests/engine/gui/gui_test_support.h"
 #include "tests/game/app/levels/run_fixture.h"
 #include "tests/game/generation/tileset_fixtures.h"
-#include "tests/engine/gui/gui_test_support.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -299,7 +300,7 @@ TEST_F(LevelEntryTest, AnotherLevelsFileIsKeptAsideAndTold) {
         if (!c.m_Taken) {
             EXPECT_TRUE(log.Contains("0_maze_0.dung is another level's"));
             EXPECT_TRUE(KryTest::ReadBytes(failed) == c.m_Bytes) << "kept whole";
-            EXPECT_TRUE(log.Contains("the player is told of saved files not read: 0_maze_0.dung"));
+            EXPECT_TRUE(log.Contains("the player is told of saved files of others: 0_maze_0.dung"));
             EXPECT_EQ(forgone, 1) << "the refused level forgoes its save";
             EXPECT_TRUE(atForgo == c.m_Bytes) << "set aside before the refused level is let go";
         } else {
@@ -460,6 +461,8 @@ TEST_F(LevelEntryTest, TheLevelPlaysInTheCharactersGameAndLeadsIntoTheNext) {
     EXPECT_EQ(left.Get(), nullptr) << "the level is gone";
     EXPECT_EQ(m_Hero->GetCurrentLevel(), Level(2));
     EXPECT_TRUE(InApp("KryCrosscutScreen"));
+    ASSERT_TRUE(KryCrosscutScreen::Get());
+    KryCrosscutScreen::Get()->StartGameNow(m_Hero->GetCurrentLevel());
     for (int frame = 0; frame < 24 && !Dungeon(); ++frame) Frame(0.25f);
     EXPECT_FALSE(InApp("KryCrosscutScreen")) << "the level took its place";
     level = Vek::VekCast<KryDungeon>(Dungeon());

@@ -10,6 +10,7 @@
 #include "game/app/character/kry_character.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/screens/kry_crosscut_screen.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_save_manager.h"
 #include "program/game_libraries.h"
@@ -88,7 +89,10 @@ protected:
         if (!m_Game->EnterCurrentLevel()) return false;
         Vek::WeakPtr<Vek::Object> left(KryDungeon::Get());
         KryDungeonGame::Get().StartCrosscutTransition(true);
-        for (int frame = 0; frame < 40 && (left.Get() || !KryDungeon::Get()); ++frame) Frame();
+        for (int frame = 0; frame < 40 && left.Get(); ++frame) Frame();
+        // The next level chosen on the crosscut screen.
+        if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get()) crosscut->StartGameNow(m_Hero->GetCurrentLevel());
+        for (int frame = 0; frame < 40 && !KryDungeon::Get(); ++frame) Frame();
         return !left.Get() && KryDungeon::Get();
     }
 

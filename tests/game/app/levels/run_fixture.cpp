@@ -80,6 +80,10 @@ RunTest::RunTest() {
     // Level entry reads every theme from the one campaign tileset.
     const std::string campaign = VekTest::SaveObjectFile(VekTest::MakeCampaignTileset("tilesets\\maze.vek").Get());
     for (const char* name : kThemes) AddFile(std::string("tilesets\\") + name + ".vek", campaign);
+    // The first character of the process draws the process's seed from the
+    // shared generator: drawn before the seed, every test starts alike
+    // whatever ran before it.
+    KryCharacter::GetProcessSeed();
     Vek::GetRandomEngine().Seed(1);
 }
 

@@ -149,10 +149,11 @@ TEST_F(RunFlowTest, TheLastLevelOfAGameLeadsIntoTheNextGame) {
     ASSERT_TRUE(crosscut);
     EXPECT_FALSE(left.Get());
     EXPECT_TRUE(first->IsCompleted());
-    // The way down into the next game (until the run summary is there it
-    // closes the finished game at once).
+    // The way down into the next game, once its padlock has broken (until
+    // the run summary is there it closes the finished game at once).
     ASSERT_TRUE(crosscut->m_GoDownButton);
-    EXPECT_TRUE(crosscut->m_GoDownButton->m_Enabled) << "no padlock to break here";
+    EXPECT_TRUE(crosscut->m_BreakWidget) << "a padlock on the way down";
+    EXPECT_TRUE(FramesUntil([&] { return crosscut->m_GoDownButton->m_Enabled; }));
     Vek::GUINotifyEvent down(KryCrosscutScreen::kGoDown, crosscut->m_GoDownButton.Get());
     EXPECT_FALSE(crosscut->OnEvent(down));
     EXPECT_TRUE(EnterFromTheCrosscut());

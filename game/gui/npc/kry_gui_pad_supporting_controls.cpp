@@ -1,0 +1,48 @@
+#include "game/gui/npc/kry_gui_pad_supporting_controls.h"
+
+#include "engine/gui/gui_events.h"
+
+#include <set>
+
+VEK_IMPLEMENT_CLASS(KryGUIPadSupportingControls, "KryGUIPadSupportingControls",
+                    Vek::ClassSpec<KryGUIPadSupportingControls>().ByName().Base<Vek::GUIWidget>())
+
+namespace {
+
+std::set<KryGUIPadSupportingControls*>& Live() {
+    static std::set<KryGUIPadSupportingControls*> s_Live;
+    return s_Live;
+}
+
+}  // namespace
+
+KryGUIPadSupportingControls::KryGUIPadSupportingControls(const VekString& name, f32 x, f32 y, f32 z)
+    : Vek::GUIWidget(name, x, y, z) {
+    Live().insert(this);
+}
+
+KryGUIPadSupportingControls::~KryGUIPadSupportingControls() { Live().erase(this); }
+
+bool KryGUIPadSupportingControls::IsOpen(const char* className) {
+    Vek::Class* cls = className ? Vek::Class::FindClassQuietly(className) : nullptr;
+    if (!cls) return false;
+    for (KryGUIPadSupportingControls* panel : Live())
+        if (panel->CastTo(cls)) return true;
+    return false;
+}
+
+void KryGUIPadSupportingControls::AddPadTargets(f32, f32, Vek::PadEmuLayer*, KryGUINPCFrame*, s32) {}
+
+void KryGUIPadSupportingControls::RefreshParents() { NotifyParents(kEventBack); }
+
+bool KryGUIPadSupportingControls::NotifyParents(s32 eventId) {
+    Vek::RefPtr<Vek::Object> self(this);
+    Vek::GUINotifyEvent event(eventId, this);
+    // The parents as they stand now: a parent may take this control out.
+    std::vector<Vek::RefPtr<Vek::Object>> parents;
+    for (const Vek::ParentLink* link = GetParentLinks(); link; link = link->m_Next)
+        if (link->m_Parent) parents.emplace_back(link->m_Parent);
+    for (const auto& parent : parents)
+        if (!parent->OnEvent(event)) return false;
+    return true;
+}

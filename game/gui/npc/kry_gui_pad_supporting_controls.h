@@ -1,0 +1,34 @@
+#pragma once
+// The base of the panels a town NPC window shows in its page area (its
+// "npc_layout" child): a plain GUI widget that also hands the window its
+// focusable widgets as pad-navigation targets, and asks its parents to step
+// back. Panels that exist once at a time also derive from Vek::SingletonEx
+// over their own type.
+
+#include "engine/gui/gui_widget.h"
+
+namespace Vek {
+struct PadEmuLayer;
+}
+class KryGUINPCFrame;
+
+class KryGUIPadSupportingControls : public Vek::GUIWidget {
+    VEK_DECLARE_CLASS(KryGUIPadSupportingControls)
+    // The notification that steps the NPC window back (ids 1000 to 1010 do).
+    static constexpr s32 kEventBack = 1000;
+
+    explicit KryGUIPadSupportingControls(const VekString& name = VekString("unnamed"), f32 x = 0, f32 y = 0, f32 z = 0);
+    ~KryGUIPadSupportingControls() override;
+    // Whether a live panel of the class (or one deriving from it) exists; a
+    // class that is not registered has none.
+    static bool IsOpen(const char* className);
+
+    // The NPC window collects the panel's targets while it rebuilds its pad
+    // navigation; x and y are the window's position. The base adds none.
+    virtual void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, s32 flag);
+    // Passes a notification with id 1000 and this control as sender to each
+    // parent in turn, stopping at the first that refuses it.
+    void RefreshParents();
+    // The same walk for a notification of any id; false when a parent refused it.
+    bool NotifyParents(s32 eventId);
+};
