@@ -1,0 +1,82 @@
+# The word that the rogue may now set out ("frames\char_unlock_window.proto_frm"),
+# shown once: the frame puts the coloured rogue where the plain one stands and
+# gives OK event id 1. The mage stays plain.
+frame "char_unlock_window"
+Size = 640, 380
+Label = wnd_char_unlock_title
+Table = 1
+Fade Background = 1
+Font = fonts\fontin15ptbold.vek_fnt
+widget GUIButton "btn_ok"
+  Position = 220, 300, 0
+  Size = 200, 50
+  Label = wnd_char_unlock_ok
+  Table = 1
+  Font = fonts\fontin15ptbold.vek_fnt
+end
+widget GUITextWidget "txt_congrat"
+  Position = 40, 60, 0
+  Size = 560, 40
+  Font = fonts\fontin15ptbold.vek_fnt
+  Color = 255, 215, 120, 255
+  Horizontal align = 2
+  Vertical align = 1
+  Auto Wrap = 1
+end
+widget GUIWidget "Faces"
+  Position = 0, 110, 0
+  Size = 640, 100
+  widget GUISpriteWidget "Rogue"
+    Position = 250, 40, 0
+    Size = 1, 1
+    Sprite ID = 891
+    Color = 110, 110, 110, 160
+    widget GUITextWidget "txt_name"
+      Position = -60, 36, 0
+      Size = 120, 24
+      Label = class_1
+      Table = 1
+      Font = fonts\fontin11pt.vek_fnt
+      Color = 235, 225, 205, 255
+      Horizontal align = 2
+    end
+  end
+  widget GUISpriteWidget "Rogue_color"
+    Position = 150, 40, 0
+    Size = 1, 1
+    Sprite ID = 891
+    widget GUITextWidget "txt_name"
+      Position = -60, 36, 0
+      Size = 120, 24
+      Label = class_1
+      Table = 1
+      Font = fonts\fontin11pt.vek_fnt
+      Color = 255, 215, 120, 255
+      Horizontal align = 2
+    end
+  end
+  widget GUISpriteWidget "Mage"
+    Position = 390, 40, 0
+    Size = 1, 1
+    Sprite ID = 892
+    Color = 110, 110, 110, 160
+    widget GUITextWidget "txt_name"
+      Position = -60, 36, 0
+      Size = 120, 24
+      Label = class_2
+      Table = 1
+      Font = fonts\fontin11pt.vek_fnt
+      Color = 235, 225, 205, 255
+      Horizontal align = 2
+    end
+  end
+end
+widget GUITextWidget "txt_msg"
+  Position = 40, 210, 0
+  Size = 560, 80
+  Font = fonts\fontin15ptbold.vek_fnt
+  Color = 235, 225, 205, 255
+  Horizontal align = 2
+  Vertical align = 1
+  Auto Wrap = 1
+end
