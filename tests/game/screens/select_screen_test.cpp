@@ -1008,6 +1008,7 @@ TEST(ChooseHeroClasses, EveryClassRegisters) {
         {"KryE3Frame", {"GUIFrame"}, false},
         {"KryGUICharUnlockFrame", {"GUIFrame"}, false},
         {"KryGUILostDaredevilDialog", {"GUIFrame"}, false},
+        {"KryFlexiSlider", {"GUIWidget"}, false},
     });
 }
 
