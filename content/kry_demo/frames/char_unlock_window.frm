@@ -15,7 +15,7 @@ widget GUIButton "btn_ok"
   Font = fonts\fontin15ptbold.vek_fnt
 end
 widget GUITextWidget "txt_congrat"
-  Position = 40, 60, 0
+  Position = 40, 84, 0
   Size = 560, 40
   Font = fonts\fontin15ptbold.vek_fnt
   Color = 255, 215, 120, 255
@@ -24,11 +24,12 @@ widget GUITextWidget "txt_congrat"
   Auto Wrap = 1
 end
 widget GUIWidget "Faces"
-  Position = 0, 110, 0
+  Position = 0, 124, 0
   Size = 640, 100
   widget GUISpriteWidget "Rogue"
     Position = 250, 40, 0
     Size = 1, 1
+    Texture = textures\gui_kry.tex
     Sprite ID = 891
     Color = 110, 110, 110, 160
     widget GUITextWidget "txt_name"
@@ -44,6 +45,7 @@ widget GUIWidget "Faces"
   widget GUISpriteWidget "Rogue_color"
     Position = 150, 40, 0
     Size = 1, 1
+    Texture = textures\gui_kry.tex
     Sprite ID = 891
     widget GUITextWidget "txt_name"
       Position = -60, 36, 0
@@ -58,6 +60,7 @@ widget GUIWidget "Faces"
   widget GUISpriteWidget "Mage"
     Position = 390, 40, 0
     Size = 1, 1
+    Texture = textures\gui_kry.tex
     Sprite ID = 892
     Color = 110, 110, 110, 160
     widget GUITextWidget "txt_name"
