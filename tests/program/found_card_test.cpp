@@ -292,7 +292,8 @@ TEST_F(FoundCard, AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt) {
         }
         ASSERT_TRUE(hurt(state)) << "no blow came";
     }
-    // A town portal leads nowhere while the game has no town: it is refused.
+    // A town portal takes the hero out of the level, where without a town
+    // he would stand for good: it is left in the bar.
     if (card != 4) {
         const size_t using_ = Mark();
         const std::string used = "KryDev -> card " + std::to_string(card) + " used from slot 0";

@@ -416,7 +416,14 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // (every wait of the steps answers it).
     bool gained = false;
     m_Answer = [&] {
-        if (gained || Log().find(kLevelUpShown, mark) == std::string::npos) return;
+        const std::string log = Log();
+        if (gained || log.find(kLevelUpShown, mark) == std::string::npos) return;
+        // A found card's reveal and window hold the game: the level waits
+        // until the card is kept.
+        const size_t shown = log.rfind("Discovery frame card id: ");
+        if (shown != std::string::npos && shown > mark &&
+            log.find("Discovery frame destructor", shown) == std::string::npos)
+            return;
         gained = true;
         GainTheLevel(display, window, pid, mark);
     };

@@ -5,7 +5,6 @@
 #include "engine/core/object/event.h"
 #include "engine/platform/media/sound_stream.h"
 #include "game/app/character/kry_character.h"
-#include "game/app/kry_game_hooks.h"
 #include "game/app/kry_record.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card_util.h"
@@ -140,17 +139,7 @@ bool KryTownPortalCard::PortalTest(KryItemCard* card, KryCharacter*) {
            PlayerInSpellPosition();
 }
 
-// Until the game's start screens (the town) are there, a portal would take
-// the hero out of the level into nothing.
-bool KryTownPortalCard::CanUse(KryCharacter* character) {
-    return KryGetGameHooks().m_StartScreensReady && PortalTest(this, character);
-}
-
-bool KryTownPortalCard::IsUseRefused(Vek::ToolTip* tooltip, KryCharacter*, Vek::Color colour) {
-    if (KryGetGameHooks().m_StartScreensReady) return false;
-    AddRefusalLine(tooltip, nullptr, Text("crd_portal_no_town"), colour);
-    return true;
-}
+bool KryTownPortalCard::CanUse(KryCharacter* character) { return PortalTest(this, character); }
 
 bool KryTownPortalCard::MakeEffect(KryCharacter*) {
     if (KryPlayerObj* player = Player(Dungeon())) {

@@ -36,8 +36,6 @@ class KryTownPortalCard : public KryItemCard {
     explicit KryTownPortalCard(const VekString& name = VekString("unnamed"));
     void LoadMatrixData(Vek::DataMatrix* cards, s32 row) override;
     bool CanUse(KryCharacter* character) override;
-    // Refused, saying why, while the game has no town to lead to.
-    bool IsUseRefused(Vek::ToolTip* tooltip, KryCharacter* character, Vek::Color colour) override;
     bool MakeEffect(KryCharacter* character) override;
     // The portal time of the card's level.
     f32 GetPortalTime() const { return m_PortalTimes[LevelIndex()]; }

@@ -1,8 +1,6 @@
 // The concrete card classes with the game's own cards table: what a use of
 // each makes in the level, what it costs and what it changes, by level.
 
-#include "engine/gui/base/tooltip.h"
-#include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card_classes.h"
 #include "game/cards/kry_card_util.h"
@@ -464,20 +462,6 @@ TEST_F(CardClassTest, ADisabledHourglassStopsItsMusicOnce) {
 }
 
 TEST_F(CardClassTest, TownPortalArmsThePortalOfItsLevel) {
-    // Without the town the portal would lead nowhere: it is refused, saying why.
-    bool& town = KryGetGameHooks().m_StartScreensReady;
-    const bool hadTown = town;
-    town = false;
-    {
-        auto* portal = Fresh<KryTownPortalCard>(4, 2);
-        portal->m_Charges = 1;
-        Vek::ToolTip tooltip;
-        EXPECT_TRUE(portal->IsUseRefused(&tooltip, m_Hero.Get(), Vek::Color(0xFFFF0000u)));
-        EXPECT_EQ(tooltip.m_Lines.size(), 1u);
-        EXPECT_FALSE(portal->Use(m_Hero.Get()));
-        EXPECT_EQ(portal->m_Charges, 1);
-    }
-    town = true;
     for (auto [state, column] : std::vector<std::pair<u8, const char*>>{{2, "var0"}, {3, "var1"}, {4, "var2"}}) {
         SCOPED_TRACE(int(state));
         auto* portal = Fresh<KryTownPortalCard>(4, state);
@@ -489,7 +473,6 @@ TEST_F(CardClassTest, TownPortalArmsThePortalOfItsLevel) {
         EXPECT_EQ(portal->m_Charges, 0);
         EXPECT_FALSE(portal->Use(m_Hero.Get())) << "no charges left";
     }
-    town = hadTown;
 }
 
 TEST_F(CardClassTest, BombsThrowTheirKindWithTheValuesOfTheFirstBomb) {
