@@ -11,7 +11,10 @@ window=$(cd "$dir" && ctest -N -L window | sed -n 's/^ *Test *#[0-9]*: //p')
 while IFS=: read -r _ name; do
     grep -qxF "$name" <<<"$window" || exit 1
 done < "$failed"
+# By name: the numbers of the failed list are those of the run's own
+# selection, which an excluded test shifts.
+names=$(cut -d: -f2- "$failed" | sed 's/[.[\*^$()+?{}|]/\\&/g' | paste -sd'|')
 echo "=== the failed window tests once more, one at a time ==="
-(cd "$dir" && ctest --rerun-failed -L window --output-on-failure --timeout 300) && exit 0
+(cd "$dir" && ctest -R "^($names)\$" -L window --output-on-failure --timeout 300) && exit 0
 "$(dirname "$0")/test-failures.sh" "$dir"
 exit 1

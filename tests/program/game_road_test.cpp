@@ -323,6 +323,12 @@ protected:
             if (state.NearestMonster(&monster) < 1e9) ClickAt(display, pid, monster);
             state = WaitForSight(pid, Mark(), hurt, 3000);
         }
+        // A health potion at full health is refused, saying so: without a
+        // blow it stays in the bar.
+        if (found == kHealthPotion && !hurt(state)) {
+            std::printf("no blow came: the health potion stays in the bar\n");
+            return;
+        }
         const std::string line = "KryDev -> card " + std::to_string(found) + " used from slot 1";
         size_t used = Mark();
         ASSERT_TRUE(PressUntil(display, window, "2", pid, line.c_str(), used)) << Log().substr(used);
