@@ -166,6 +166,7 @@ void KryCrosscutScreen::RenderPages(const Vek::ClipRect& view, bool overlay, f32
     if (m_Pages.size() < 2) return;
     KryCharacter* ch = Character();
     m_SelectedRect = Vek::ClipRect();
+    m_OpenChambers.clear();
     m_SelectedMonster = {-1, -1};
     if (!m_PrizeHovered) m_HoveredLevel.Reset(nullptr);
     m_PrizeHovered = false;
@@ -335,6 +336,7 @@ void KryCrosscutScreen::RenderGamePage(s32 pageIndex, f32 top, const Vek::ClipRe
             hover += (1.0f - hover) * overlayStrength;
         }
         if (level == m_SelectedLevel.Get()) m_SelectedRect = {x, y, x + cw, y + kChamberHeight};
+        if (levelOpen && game->IsInProgress()) m_OpenChambers.push_back({s32(j), {x, y, x + cw, y + kChamberHeight}});
         RenderChamber(level, y, cw, page.m_Kind, s32(j), b, d, false, m_Random, flags, hover, Vek::Color(0xFF000000u),
                       false, param, x);
         if (game->IsOpenGame()) RenderLevelPrizes(u32(j), level, x, y, cw);

@@ -298,6 +298,8 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // The screen rectangle of the selected level's chamber in the last drawn
     // frame (the developer's report tells it); right <= left when none.
     Vek::ClipRect m_SelectedRect;
+    // The chambers a click enters, by level index, as last drawn.
+    std::vector<std::pair<s32, Vek::ClipRect>> m_OpenChambers;
     // The first monster figure of the selected level's chamber (x below 0: none).
     Vek::Point2D_f32 m_SelectedMonster{-1, -1};
     f32 m_ReportTimer = 0;

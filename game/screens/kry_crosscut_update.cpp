@@ -99,6 +99,9 @@ bool KryCrosscutScreen::Update(VekTime dt) {
                         selected->GetGame() ? selected->GetGame()->GetLevelIndex(selected) : -1, s32(r.m_Left),
                         s32(r.m_Top), s32(r.m_Right), s32(r.m_Bottom), s32(m_SelectedMonster.m_X),
                         s32(m_SelectedMonster.m_Y));
+        for (const auto& [index, c] : m_OpenChambers)
+            Root()->Log(Vek::kLogInfo, "KryDev -> crosscut chamber %d at %d %d %d %d", index, s32(c.m_Left),
+                        s32(c.m_Top), s32(c.m_Right), s32(c.m_Bottom));
         if (Vek::GUIButton* down = m_GoDownButton.Get(); down && down->m_Enabled)
             Root()->Log(Vek::kLogInfo, "KryDev -> crosscut go down at %d %d %d %d", s32(down->m_Position.m_X),
                         s32(down->m_Position.m_Y + m_PictureOffset), s32(down->m_Position.m_X + down->GetSize().m_X),

@@ -448,7 +448,9 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     for (int press = 0; press < 6 && !walked; ++press) {
         if (HasFatalFailure()) return;
         const Sight now = LatestSight(mark);
-        walked = walkedFar(now) || HoldAt(display, pid, now.m_HasOn ? now.m_On : first.m_On, walkedFar, 5000);
+        Point way = first.m_On;
+        now.WayOffTheStairs(way);
+        walked = walkedFar(now) || HoldAt(display, pid, way, walkedFar, 5000);
     }
     ASSERT_TRUE(walked) << "no press walked the hero\n" << Log().substr(mark);
     const Sight still = WaitForSight(
@@ -463,14 +465,10 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     Sight seen = WaitForSight(pid, Mark(), anyMonster, 10000);
     if (HasFatalFailure()) return;
     // Every other press goes to a door in view: the way on can lead through
-    // a shut one, which a click opens.
+    // a shut one, which a click opens; never over the stairs down.
     for (int press = 0; press < 12 && !anyMonster(seen); ++press) {
         if (HasFatalFailure()) return;
-        const Sight now = LatestSight(mark);
-        if (Point door; (press % 2 == 1 || now.m_HasOnDoor) && now.DoorOn(door))
-            HoldAt(display, pid, door, anyMonster, 1500);
-        else if (now.m_HasOn)
-            HoldAt(display, pid, now.m_On, anyMonster, 3000);
+        PressOn(display, pid, LatestSight(mark), press, anyMonster, 3000, true);
         seen = WaitForSight(pid, Mark(), anyMonster, 3000);
     }
     ASSERT_FALSE(seen.m_Monsters.empty()) << "no monster in view\n" << Log().substr(mark);
@@ -488,8 +486,8 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
             ClickAt(display, pid, monster);
         else if (round > 0 && (round % 4 == 2 || closer.m_HasOnDoor) && closer.DoorOn(door))
             HoldAt(display, pid, door, never, 1500);
-        else if (round > 0 && closer.m_HasOn)
-            HoldAt(display, pid, closer.m_On, never, 1500);
+        else if (Point way; round > 0 && closer.WayOffTheStairs(way))
+            HoldAt(display, pid, way, never, 1500);
         const Sight standing = WaitForSight(pid, Mark(), anyMonster, 5000);
         const double away = standing.NearestMonster();
         auto approached = [&](const Sight& s) {
@@ -510,9 +508,9 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
             // hero there), else on, through the door the way leads through.
             if (Point monster; step % 3 != 2 && fought.NearestMonster(&monster) < 1e9)
                 ClickAt(display, pid, monster);
-            else if (fought.m_HasOn || fought.m_HasOnDoor)
-                HoldAt(display, pid, fought.m_HasOnDoor ? fought.m_OnDoor : fought.m_On,
-                       [](const Sight& s) { return !s.m_InReach.empty(); }, 1500);
+            else if (Point way; fought.m_HasOnDoor ? (way = fought.m_OnDoor, true) : fought.WayOffTheStairs(way))
+                HoldAt(
+                    display, pid, way, [](const Sight& s) { return !s.m_InReach.empty(); }, 1500);
             Keep(fought, WaitForSight(pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 3000));
             continue;
         }
@@ -579,7 +577,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     Still(display, window);
     Settle();
     KeepPicture(Still(display, window), "08_crosscut");
-    GoOnIntoTheLevel(display, pid, stairs);
+    GoOnIntoTheLevel(display, pid, stairs, 1);
     ASSERT_TRUE(WaitForSteps(pid,
                              {"KryCrosscutScreen -> starting the current level",
                               "#################### CREATING NEW DUNGEON", "KryDungeon -> first frame drawn",

@@ -163,7 +163,7 @@ TEST_F(GameRun, OneClickOnTheStairsWalksTheHeroOntoThemAndTakesThem) {
     ASSERT_TRUE(PointerOffTheCrosscut(display));
     size_t crosscut = before;
     ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer", "KryDev -> crosscut level 1 at "}, crosscut, 60000));
-    ASSERT_TRUE(GoOnIntoTheLevel(display, pid, before)) << Log().substr(before);
+    ASSERT_TRUE(GoOnIntoTheLevel(display, pid, before, 1)) << Log().substr(before);
     size_t at = before;
     EXPECT_TRUE(WaitForSteps(pid,
                              {"KryDungeon::ExitPlayer", "#################### CREATING NEW DUNGEON",
