@@ -205,6 +205,12 @@ protected:
         EXPECT_GE(now.m_Values.m_Gold, gold + 60) << "the chest's gold";
         Shot(display, window, "05_drops_taken");
     }
+    // The lower bar's level-up button, over the stats button at the bar's
+    // left end (in the logical screen's units, 1920 wide).
+    static std::pair<int, int> LevelUpButton() {
+        const double scale = kDriverWidth / 1920.0, height = kDriverHeight / scale;
+        return {int(64 * scale), int((height - 214) * scale)};
+    }
     // A card taken shows in its window, which holds the game; once it has
     // turned over, "Resume" keeps it in the collection. The window (440 x
     // 470) stands centred on the 1920-wide screen, 100 up, its resume button
@@ -213,13 +219,36 @@ protected:
         const std::string log = Log();
         const size_t shown = log.find("Discovery frame card id: ", from);
         if (shown == std::string::npos || log.find("Discovery frame destructor", shown) != std::string::npos) return;
+        // The level-up button goes 10 s after a level-up unless the pointer
+        // rests on it, and a level gained during the reveal is taken only once
+        // the card is kept: meanwhile the pointer rests on the button.
+        bool resting = false;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!WaitForLog(pid, "Releasing", 250, shown) && std::chrono::steady_clock::now() < giveUp) {
+            const std::string now = Log();
+            const size_t raised = now.find(kLevelUpShown, from);
+            if (!resting && raised != std::string::npos &&
+                now.find("KryGUILayer -> the level-up window opens", raised) == std::string::npos)
+                resting = MoveTo(display, LevelUpButton().first, LevelUpButton().second);
+        }
         size_t settled = shown;
-        ASSERT_TRUE(WaitForSteps(pid, {"Releasing"}, settled, 20000)) << Log().substr(shown);
+        ASSERT_TRUE(WaitForSteps(pid, {"Releasing"}, settled, 1000)) << Log().substr(shown);
         Shot(display, window, "05_card_found");
         const double scale = kDriverWidth / 1920.0, height = kDriverHeight / scale;
         const int bx = int((960 - 220 + 230 + 90) * scale), by = int(((height - 470) / 2 - 100 + 402 + 23) * scale);
         ASSERT_TRUE(ClickUntil(display, pid, {bx, by}, "Discovery frame destructor", settled)) << Log().substr(shown);
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    }
+    // The way on into the level, away from the stairs on where the hero
+    // started. The level counts him as come by them until it is first saved
+    // (a level-up saves it), then by the stairs up: from then on the report's
+    // way on leads to the stairs on, and its way back away from them.
+    static bool Onward(const Sight& s, Point& p) {
+        const bool toStairs = s.m_HasOn && s.m_HasStairs && Distance(s.m_On, s.m_Stairs) < 60;
+        if (toStairs && !s.m_HasBack) return false;
+        if (!s.m_HasOn && !s.m_HasBack) return false;
+        p = toStairs || !s.m_HasOn ? s.m_Back : s.m_On;
+        return true;
     }
     // The cards window's report: each card of its shown panes and each bar
     // slot at its point (logical units), with the card a slot holds.
@@ -227,6 +256,7 @@ protected:
         std::map<int, Point> m_Cards;
         std::map<int, Point> m_Slots;
         std::map<int, int> m_Holds;
+        int m_Dragged = -1;
     };
     Places LatestPlaces(size_t from) const {
         Places out;
@@ -242,6 +272,10 @@ protected:
             if (word == "holds") {
                 line >> n;
                 if (!out.m_Slots.empty()) out.m_Holds[out.m_Slots.rbegin()->first] = n;
+                continue;
+            }
+            if (word == "dragged") {
+                line >> out.m_Dragged;
                 continue;
             }
             if (!(line >> n >> atWord >> xy) || std::sscanf(xy.c_str(), "%d,%d", &x, &y) != 2) break;
@@ -282,12 +316,28 @@ protected:
             if (id != kCard) found = id;
         ASSERT_GE(found, 0) << "the chest's card is in the collection\n" << Log().substr(mark);
         Shot(display, window, "05a_cards_window");
-        const Point from = places.m_Cards[found], to = places.m_Slots[1];
         bool held = false;
         for (int attempt = 0; attempt < 3 && !held; ++attempt) {
+            // The places of the latest report.
+            if (const Places now = LatestPlaces(mark); now.m_Cards.count(found) && now.m_Slots.count(1)) places = now;
+            const Point from = places.m_Cards[found], to = places.m_Slots[1];
             MoveTo(display, int(from.m_X), int(from.m_Y));
             Settle();
+            // The pointer stays on the card until the program has taken the
+            // press: a press and a move that come in one frame pick up what
+            // lies under the pointer's new place.
+            const size_t pressed = Mark();
             Tool(display, "mousedown 1");
+            bool picked = false;
+            for (int wait = 0; wait < 12 && !picked; ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                picked = LatestPlaces(pressed).m_Dragged == found;
+            }
+            if (!picked) {
+                Tool(display, "mouseup 1");
+                Settle();
+                continue;
+            }
             for (int step = 1; step <= 12; ++step) {
                 MoveTo(display, int(from.m_X + (to.m_X - from.m_X) * step / 12),
                        int(from.m_Y + (to.m_Y - from.m_Y) * step / 12));
@@ -347,12 +397,11 @@ protected:
         const Sight raised =
             WaitForSight(pid, mark, [](const Sight& s) { return s.m_Values.m_HeroLevel == 2; }, 5000);
         ASSERT_EQ(raised.m_Values.m_HeroLevel, 2) << raised.m_Values;
-        // The button stands over the stats button at the bar's left end, the
-        // window in the middle of the screen (both in the logical screen's
-        // units, 1920 wide).
+        // The window stands in the middle of the screen (in the logical
+        // screen's units, 1920 wide).
         const double scale = kDriverWidth / 1920.0, height = kDriverHeight / scale;
         auto at = [&](double x, double y) { return std::pair<int, int>{int(x * scale), int(y * scale)}; };
-        ASSERT_TRUE(ClickUntil(display, pid, at(64, height - 214), "KryGUILayer -> the level-up window opens", mark))
+        ASSERT_TRUE(ClickUntil(display, pid, LevelUpButton(), "KryGUILayer -> the level-up window opens", mark))
             << Log().substr(from);
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         Shot(display, window, "07_level_up_window");
@@ -448,7 +497,9 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     for (int press = 0; press < 6 && !walked; ++press) {
         if (HasFatalFailure()) return;
         const Sight now = LatestSight(mark);
-        walked = walkedFar(now) || HoldAt(display, pid, now.m_HasOn ? now.m_On : first.m_On, walkedFar, 5000);
+        Point on = first.m_On;
+        Onward(now, on);
+        walked = walkedFar(now) || HoldAt(display, pid, on, walkedFar, 5000);
     }
     ASSERT_TRUE(walked) << "no press walked the hero\n" << Log().substr(mark);
     const Sight still = WaitForSight(
@@ -469,8 +520,8 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         const Sight now = LatestSight(mark);
         if (Point door; (press % 2 == 1 || now.m_HasOnDoor) && now.DoorOn(door))
             HoldAt(display, pid, door, anyMonster, 1500);
-        else if (now.m_HasOn)
-            HoldAt(display, pid, now.m_On, anyMonster, 3000);
+        else if (Point on; Onward(now, on))
+            HoldAt(display, pid, on, anyMonster, 3000);
         seen = WaitForSight(pid, Mark(), anyMonster, 3000);
     }
     ASSERT_FALSE(seen.m_Monsters.empty()) << "no monster in view\n" << Log().substr(mark);
@@ -488,8 +539,8 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
             ClickAt(display, pid, monster);
         else if (round > 0 && (round % 4 == 2 || closer.m_HasOnDoor) && closer.DoorOn(door))
             HoldAt(display, pid, door, never, 1500);
-        else if (round > 0 && closer.m_HasOn)
-            HoldAt(display, pid, closer.m_On, never, 1500);
+        else if (Point on; round > 0 && Onward(closer, on))
+            HoldAt(display, pid, on, never, 1500);
         const Sight standing = WaitForSight(pid, Mark(), anyMonster, 5000);
         const double away = standing.NearestMonster();
         auto approached = [&](const Sight& s) {
@@ -510,9 +561,10 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
             // hero there), else on, through the door the way leads through.
             if (Point monster; step % 3 != 2 && fought.NearestMonster(&monster) < 1e9)
                 ClickAt(display, pid, monster);
-            else if (fought.m_HasOn || fought.m_HasOnDoor)
-                HoldAt(display, pid, fought.m_HasOnDoor ? fought.m_OnDoor : fought.m_On,
-                       [](const Sight& s) { return !s.m_InReach.empty(); }, 1500);
+            else if (Point on; fought.m_HasOnDoor || Onward(fought, on))
+                HoldAt(
+                    display, pid, fought.m_HasOnDoor ? fought.m_OnDoor : on,
+                    [](const Sight& s) { return !s.m_InReach.empty(); }, 1500);
             Keep(fought, WaitForSight(pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 3000));
             continue;
         }
