@@ -205,12 +205,6 @@ protected:
         EXPECT_GE(now.m_Values.m_Gold, gold + 60) << "the chest's gold";
         Shot(display, window, "05_drops_taken");
     }
-    // The lower bar's level-up button, over the stats button at the bar's
-    // left end (in the logical screen's units, 1920 wide).
-    static std::pair<int, int> LevelUpButton() {
-        const double scale = kDriverWidth / 1920.0, height = kDriverHeight / scale;
-        return {int(64 * scale), int((height - 214) * scale)};
-    }
     // A card taken shows in its window, which holds the game; once it has
     // turned over, "Resume" keeps it in the collection. The window (440 x
     // 470) stands centred on the 1920-wide screen, 100 up, its resume button
@@ -219,20 +213,8 @@ protected:
         const std::string log = Log();
         const size_t shown = log.find("Discovery frame card id: ", from);
         if (shown == std::string::npos || log.find("Discovery frame destructor", shown) != std::string::npos) return;
-        // The level-up button goes 10 s after a level-up unless the pointer
-        // rests on it, and a level gained during the reveal is taken only once
-        // the card is kept: meanwhile the pointer rests on the button.
-        bool resting = false;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!WaitForLog(pid, "Releasing", 250, shown) && std::chrono::steady_clock::now() < giveUp) {
-            const std::string now = Log();
-            const size_t raised = now.find(kLevelUpShown, from);
-            if (!resting && raised != std::string::npos &&
-                now.find("KryGUILayer -> the level-up window opens", raised) == std::string::npos)
-                resting = MoveTo(display, LevelUpButton().first, LevelUpButton().second);
-        }
         size_t settled = shown;
-        ASSERT_TRUE(WaitForSteps(pid, {"Releasing"}, settled, 1000)) << Log().substr(shown);
+        ASSERT_TRUE(WaitForSteps(pid, {"Releasing"}, settled, 20000)) << Log().substr(shown);
         Shot(display, window, "05_card_found");
         const double scale = kDriverWidth / 1920.0, height = kDriverHeight / scale;
         const int bx = int((960 - 220 + 230 + 90) * scale), by = int(((height - 470) / 2 - 100 + 402 + 23) * scale);
@@ -397,12 +379,27 @@ protected:
         const Sight raised =
             WaitForSight(pid, mark, [](const Sight& s) { return s.m_Values.m_HeroLevel == 2; }, 5000);
         ASSERT_EQ(raised.m_Values.m_HeroLevel, 2) << raised.m_Values;
-        // The window stands in the middle of the screen (in the logical
-        // screen's units, 1920 wide).
+        // The button stands over the stats button at the bar's left end, the
+        // window in the middle of the screen (both in the logical screen's
+        // units, 1920 wide).
         const double scale = kDriverWidth / 1920.0, height = kDriverHeight / scale;
         auto at = [&](double x, double y) { return std::pair<int, int>{int(x * scale), int(y * scale)}; };
-        ASSERT_TRUE(ClickUntil(display, pid, LevelUpButton(), "KryGUILayer -> the level-up window opens", mark))
-            << Log().substr(from);
+        // The button goes 10 s after the level-up, and a found card's reveal
+        // can take most of them: the stats button beneath it opens the same
+        // window while a point waits.
+        auto opens = [&](std::pair<int, int> button) {
+            MoveTo(display, button.first, button.second);
+            Settle();
+            for (int click = 0; click < 4; ++click) {
+                Tool(display, "click 1");
+                if (WaitForLog(pid, "KryGUILayer -> the level-up window opens", 1500, mark)) return true;
+            }
+            return false;
+        };
+        const bool byButton = opens(at(64, height - 214));
+        if (!byButton) std::printf("the level-up button had gone: the stats button opens the window\n");
+        ASSERT_TRUE(byButton || opens(at(65, height - 66))) << Log().substr(from);
+        ASSERT_TRUE(WaitForSteps(pid, {"KryGUILayer -> the level-up window opens"}, mark, 1000));
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         Shot(display, window, "07_level_up_window");
         const auto health = at(960 - 260 + 60 + 90, (height - 364) / 2 + 144 + 55);
