@@ -227,6 +227,7 @@ protected:
         std::map<int, Point> m_Cards;
         std::map<int, Point> m_Slots;
         std::map<int, int> m_Holds;
+        int m_Dragged = -1;
     };
     Places LatestPlaces(size_t from) const {
         Places out;
@@ -242,6 +243,10 @@ protected:
             if (word == "holds") {
                 line >> n;
                 if (!out.m_Slots.empty()) out.m_Holds[out.m_Slots.rbegin()->first] = n;
+                continue;
+            }
+            if (word == "dragged") {
+                line >> out.m_Dragged;
                 continue;
             }
             if (!(line >> n >> atWord >> xy) || std::sscanf(xy.c_str(), "%d,%d", &x, &y) != 2) break;
@@ -282,12 +287,28 @@ protected:
             if (id != kCard) found = id;
         ASSERT_GE(found, 0) << "the chest's card is in the collection\n" << Log().substr(mark);
         Shot(display, window, "05a_cards_window");
-        const Point from = places.m_Cards[found], to = places.m_Slots[1];
         bool held = false;
         for (int attempt = 0; attempt < 3 && !held; ++attempt) {
+            // The places of the latest report.
+            if (const Places now = LatestPlaces(mark); now.m_Cards.count(found) && now.m_Slots.count(1)) places = now;
+            const Point from = places.m_Cards[found], to = places.m_Slots[1];
             MoveTo(display, int(from.m_X), int(from.m_Y));
             Settle();
+            // The pointer stays on the card until the program has taken the
+            // press: a press and a move that come in one frame pick up what
+            // lies under the pointer's new place.
+            const size_t pressed = Mark();
             Tool(display, "mousedown 1");
+            bool picked = false;
+            for (int wait = 0; wait < 12 && !picked; ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                picked = LatestPlaces(pressed).m_Dragged == found;
+            }
+            if (!picked) {
+                Tool(display, "mouseup 1");
+                Settle();
+                continue;
+            }
             for (int step = 1; step <= 12; ++step) {
                 MoveTo(display, int(from.m_X + (to.m_X - from.m_X) * step / 12),
                        int(from.m_Y + (to.m_Y - from.m_Y) * step / 12));
@@ -352,8 +373,22 @@ protected:
         // units, 1920 wide).
         const double scale = kDriverWidth / 1920.0, height = kDriverHeight / scale;
         auto at = [&](double x, double y) { return std::pair<int, int>{int(x * scale), int(y * scale)}; };
-        ASSERT_TRUE(ClickUntil(display, pid, at(64, height - 214), "KryGUILayer -> the level-up window opens", mark))
-            << Log().substr(from);
+        // The button goes 10 s after the level-up, and a found card's reveal
+        // can take most of them: the stats button beneath it opens the same
+        // window while a point waits.
+        auto opens = [&](std::pair<int, int> button) {
+            MoveTo(display, button.first, button.second);
+            Settle();
+            for (int click = 0; click < 4; ++click) {
+                Tool(display, "click 1");
+                if (WaitForLog(pid, "KryGUILayer -> the level-up window opens", 1500, mark)) return true;
+            }
+            return false;
+        };
+        const bool byButton = opens(at(64, height - 214));
+        if (!byButton) std::printf("the level-up button had gone: the stats button opens the window\n");
+        ASSERT_TRUE(byButton || opens(at(65, height - 66))) << Log().substr(from);
+        ASSERT_TRUE(WaitForSteps(pid, {"KryGUILayer -> the level-up window opens"}, mark, 1000));
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         Shot(display, window, "07_level_up_window");
         const auto health = at(960 - 260 + 60 + 90, (height - 364) / 2 + 144 + 55);

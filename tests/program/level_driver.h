@@ -116,9 +116,12 @@ struct Sight {
         return false;
     }
     // The way on, or the way back where the way on passes the stairs down
-    // (a walk over them takes them); false without one.
+    // (a walk over them takes them) or leads to them: a level counts a hero
+    // started beside the stairs down as come by them until it is first saved
+    // (a level-up saves it), then by the stairs up; false without either.
     bool WayOffTheStairs(Point& p) const {
-        const bool byTheStairs = m_HasOn && m_HasExit && Distance(m_On, m_Exit) < 200;
+        const bool byTheStairs = m_HasOn && ((m_HasExit && Distance(m_On, m_Exit) < 200) ||
+                                             (m_HasStairs && Distance(m_On, m_Stairs) < 60));
         if (m_HasOn && !byTheStairs) return p = m_On, true;
         if (byTheStairs && m_HasBack) return p = m_Back, true;
         return false;
