@@ -410,6 +410,95 @@ TEST(CrosscutScroll, ThePositionStaysWithinTheRangeLessTheView) {
 // The pages drawn from the game's packages: the maze's brown band and the
 // catacombs' grey one, a flipped page darker than its neighbour, and the
 // chambers of the open game over the band.
+// The quests a hero may take on the crosscut: a quest game of the history
+// has its button (start, master or replay by its quest level), usable while
+// no game is under way; a quest not reached yet shows its preview with a
+// button that cannot be used.
+TEST_F(CrosscutTest, TheQuestButtonsFollowTheHerosProgress) {
+    struct Case {
+        u8 m_QuestLevel;  // 0: no quest game yet
+        bool m_MainUnderWay;
+        bool m_Enabled;
+        const char* m_Label;
+    };
+    for (const Case c : {Case{0, false, false, "cc_quest_not_discovered"}, Case{1, false, true, "cc_begin_quest"},
+                         Case{3, false, true, "cc_master_quest"}, Case{5, false, true, "cc_replay_quest"},
+                         Case{3, true, false, "cc_master_quest"}}) {
+        SCOPED_TRACE(std::to_string(c.m_QuestLevel) + (c.m_MainUnderWay ? " under way" : ""));
+        for (KryFlexiGame* g : m_Hero->GetGames()) m_Hero->RemoveObject(g);
+        // A quest game comes where the campaign left its tileset behind.
+        Vek::RefPtr<KryFlexiGame> main(new KryFlexiGame("1_maze", false));
+        main->m_ModLength = c.m_QuestLevel ? 40.0f : 0.0f;
+        if (c.m_QuestLevel) {
+            Vek::RefPtr<KryFlexiGame> quest(new KryFlexiGame("0_maze_quest", false));
+            quest->SetTileset(0);
+            quest->SetQuestLevel(c.m_QuestLevel);
+            m_Hero->InsertObject(quest.Get(), KryCharacter::kGroupGames, 0);
+        }
+        m_Hero->InsertObject(main.Get(), KryCharacter::kGroupGames, 0);
+        m_Hero->SetCurrentGame(main.Get());
+        if (c.m_MainUnderWay) Levels(2);
+        m_Screen->Rebuild();
+        Vek::GUIButton* button = m_Screen->m_QuestButtons[0].Get();
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->m_Enabled, c.m_Enabled);
+        EXPECT_EQ(button->GetLabel(), VekString(c.m_Label));
+        EXPECT_EQ(button->GetEventID(), S::kQuestTileset0);
+    }
+}
+
+// Taking a quest pays the keys of its tier, makes it the open game with its
+// one level laid out anew; too few keys change nothing. A first quest
+// starts at once from its button, a mastered one opens the mastering frame.
+TEST_F(CrosscutTest, TakingAQuestPaysItsKeysAndOpensIt) {
+    Vek::RefPtr<KryFlexiGame> quest(new KryFlexiGame("0_maze_quest", false));
+    quest->SetTileset(0);
+    quest->SetQuestLevel(1);
+    m_Hero->InsertObject(quest.Get(), KryCharacter::kGroupGames, 1);
+    KryFlexiGame* main = Open();
+    struct Case {
+        u8 m_Tier;
+        u16 m_Keys;
+        bool m_Taken;
+        u16 m_Left;
+    };
+    for (const Case c :
+         {Case{1, 0, true, 0}, Case{2, 1, true, 0}, Case{3, 2, false, 2}, Case{4, 7, true, 2}, Case{5, 5, true, 0}}) {
+        SCOPED_TRACE(int(c.m_Tier));
+        m_Hero->SetCurrentGame(main);
+        m_Hero->m_GoldenKeys = c.m_Keys;
+        const u32 seed = quest->m_RandomSeed;
+        EXPECT_EQ(m_Screen->AcceptQuest(quest.Get(), c.m_Tier), c.m_Taken);
+        EXPECT_EQ(m_Hero->m_GoldenKeys, c.m_Left);
+        EXPECT_EQ(Open(), c.m_Taken ? quest.Get() : main);
+        if (c.m_Taken) {
+            EXPECT_EQ(quest->GetLevelCount(), 1u);
+            EXPECT_EQ(m_Hero->GetCurrentLevel(), quest->GetLevels().front());
+            EXPECT_NE(quest->m_RandomSeed, seed);
+        }
+        // The reveal runs out and the screen takes events again.
+        for (int i = 0; i < 30; ++i) m_Screen->Update(0.05f);
+        EXPECT_LT(m_Screen->m_QuestRevealTimer, 0.0f);
+    }
+    // From its button: the first quest at once, a mastered one through the frame.
+    for (KryFlexiLevel* l : quest->GetLevels()) quest->RemoveObject(l);
+    quest->m_LevelsOpen = 0;
+    m_Hero->SetCurrentGame(main);
+    Send(m_Screen.Get(), S::kQuestTileset0, nullptr);
+    EXPECT_EQ(Open(), quest.Get());
+    for (int i = 0; i < 30; ++i) m_Screen->Update(0.05f);
+    quest->ClearLevels();
+    quest->m_LevelsOpen = 0;
+    quest->SetQuestLevel(3);
+    m_Hero->SetCurrentGame(main);
+    Send(m_Screen.Get(), S::kQuestTileset0, nullptr);
+    EXPECT_EQ(Open(), main) << "the frame takes the keys first";
+    Vek::Object* frame = m_Hud->FindObject(VekString("master_frame"), nullptr, VEK_GROUP_MULTIPLE);
+    ASSERT_TRUE(frame);
+    EXPECT_STREQ(frame->GetClass()->GetName().c_str(), "KryQuestMasterFrame");
+    m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
+}
+
 class CrosscutOnGl : public KryTest::HudGlTest {};
 
 TEST_F(CrosscutOnGl, APageShowsItsThemesBandAndItsChambers) {
