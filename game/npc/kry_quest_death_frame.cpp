@@ -15,10 +15,13 @@
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/gui/look/kry_gui_params.h"
-#include "game/npc/kry_quest_keys.h"
+#include "game/npc/kry_npc_frame_kit.h"
 #include "launcher/core/lum_app.h"
 
 #include <cstdio>
+
+using KryNpcKit::Find;
+using KryNpcKit::Hero;
 
 namespace {
 
@@ -27,17 +30,6 @@ void RegisterDeathFrameProps(Vek::CppClass* c) {
     using F = KryQuestDeathFrame;
     c->AddValueProperty(new Vek::MemberProp<s32>("Daredevil Lost", Vek::MemberOffset(&F::m_DaredevilLost)));
     c->AddValueProperty(new Vek::MemberProp<s32>("Mod Reached", Vek::MemberOffset(&F::m_ModReached)));
-}
-
-KryCharacter* Hero() {
-    KryvaneGame* game = KryvaneGame::Get();
-    return game ? game->m_CurrentCharacter : nullptr;
-}
-
-template <class T>
-T* Find(Vek::GUIWidget* parent, const char* name) {
-    return parent ? Vek::VekCast<T>(parent->FindObject(VekString(name), T::StaticGetClass(), VEK_GROUP_MULTIPLE))
-                  : nullptr;
 }
 
 VekString Number(u32 n) {
@@ -56,7 +48,7 @@ VEK_IMPLEMENT_CLASS(KryQuestDeathFrame, "KryQuestDeathFrame",
 u32 KryQuestDeathFrame::RetryPrice() {
     KryCharacter* ch = Hero();
     const KryFlexiGame* open = ch ? ch->GetOpenGame() : nullptr;
-    return KryQuestKeyPrice(open ? open->GetQuestLevel() : 0);
+    return KryFlexiGame::GetQuestKeyPrice(open ? open->GetQuestLevel() : 0);
 }
 
 KryQuestDeathFrame::KryQuestDeathFrame(const VekString& name) : Vek::GUIFrame(name, 300, 200, 0) {

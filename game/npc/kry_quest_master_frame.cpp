@@ -12,27 +12,19 @@
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/gui/look/kry_gui_params.h"
-#include "game/npc/kry_quest_keys.h"
+#include "game/npc/kry_npc_frame_kit.h"
 
 #include <algorithm>
 #include <cstdio>
+
+using KryNpcKit::Find;
+using KryNpcKit::Hero;
 
 namespace {
 
 void RegisterMasterFrameProps(Vek::CppClass* c) {
     using F = KryQuestMasterFrame;
     c->AddValueProperty(Vek::MakeGetSetProp<&F::GetQuestIndex, &F::SetQuestIndex>("Quest Index"));
-}
-
-KryCharacter* Hero() {
-    KryvaneGame* game = KryvaneGame::Get();
-    return game ? game->m_CurrentCharacter : nullptr;
-}
-
-template <class T>
-T* Find(Vek::GUIWidget* parent, const char* name) {
-    return parent ? Vek::VekCast<T>(parent->FindObject(VekString(name), T::StaticGetClass(), VEK_GROUP_MULTIPLE))
-                  : nullptr;
 }
 
 VekString Printed(const char* format, s32 n) {
@@ -145,7 +137,7 @@ void KryQuestMasterFrame::SetupTierButton(Vek::GUIButton* button, u8 m, u8 L) {
     button->SetEventID(m);
     KryGUIButtonParam* params = Find<KryGUIButtonParam>(button, "params");
     if (params) params->m_Active = true;
-    const u32 price = KryQuestKeyPrice(m);
+    const u32 price = KryFlexiGame::GetQuestKeyPrice(m);
     if (auto* text = Find<Vek::GUITextWidget>(button, "txt_price")) {
         text->m_Table = false;
         text->SetLabel(Printed("%d", s32(price)));

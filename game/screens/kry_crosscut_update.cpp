@@ -477,8 +477,7 @@ bool KryCrosscutScreen::AcceptQuest(KryFlexiGame* game, u8 tier) {
     KryCharacter* ch = Character();
     if (!game || !ch) return false;
     const s32 t = game->GetTileset();
-    static const u16 kCosts[5] = {0, 0, 1, 3, 5};
-    const u16 cost = tier < 5 ? kCosts[tier] : 5;
+    const u32 cost = KryFlexiGame::GetQuestKeyPrice(tier);
     const char* word = tier <= 1 ? "START" : tier <= 4 ? "MASTER" : "REPLAY";
     if (ch->m_GoldenKeys < cost) {
         Root()->Log(Vek::kLogError, "%s QUEST %d: cannot afford", word, t);

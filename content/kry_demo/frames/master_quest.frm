@@ -4,35 +4,35 @@
 # marks (locked, done, the key, above the hero's level), the stars of the
 # tiers done, and the close button (event 99). The code fills them.
 frame "master_frame"
-Size = 820, 560
+Size = 820, 590
 Label = cc_qm_frame_title
 Table = 1
 Fade Background = 1
 Font = fonts\fontin15ptbold.vek_fnt
 widget GUISpriteWidget "quest_icon"
-  Position = 110, 140, 0
+  Position = 110, 175, 0
   Size = 1, 1
   Texture = textures\quest_banners.tex
   Sprite ID = 84
 end
 widget GUITextWidget "quest_title"
-  Position = 200, 60, 0
-  Size = 580, 50
+  Position = 200, 100, 0
+  Size = 580, 40
   Table = 1
   Font = fonts\fontin15ptbold.vek_fnt
   Color = 252, 218, 146, 255
   Vertical align = 1
 end
 widget GUITextWidget "quest_description"
-  Position = 200, 110, 0
-  Size = 580, 110
+  Position = 200, 145, 0
+  Size = 580, 100
   Table = 1
   Font = fonts\fontin15ptbold.vek_fnt
   Color = 235, 225, 205, 255
   Auto Wrap = 1
 end
 widget GUIButton "cc_qm_btn_1"
-  Position = 190, 250, 0
+  Position = 190, 280, 0
   Size = 420, 60
   Label = cc_qm_btn_diff_1
   Table = 1
@@ -90,7 +90,7 @@ widget GUIButton "cc_qm_btn_1"
   end
 end
 widget GUIButton "cc_qm_btn_2"
-  Position = 190, 330, 0
+  Position = 190, 360, 0
   Size = 420, 60
   Label = cc_qm_btn_diff_2
   Table = 1
@@ -148,7 +148,7 @@ widget GUIButton "cc_qm_btn_2"
   end
 end
 widget GUIButton "cc_qm_btn_3"
-  Position = 190, 410, 0
+  Position = 190, 440, 0
   Size = 420, 60
   Label = cc_qm_btn_diff_3
   Table = 1
@@ -206,7 +206,7 @@ widget GUIButton "cc_qm_btn_3"
   end
 end
 widget GUIWidget "stars_1"
-  Position = 640, 258, 0
+  Position = 640, 288, 0
   Size = 44, 44
   widget GUISpriteWidget "star1"
     Position = 22, 22, 0
@@ -217,7 +217,7 @@ widget GUIWidget "stars_1"
   end
 end
 widget GUIWidget "stars_2"
-  Position = 640, 338, 0
+  Position = 640, 368, 0
   Size = 88, 44
   widget GUISpriteWidget "star1"
     Position = 22, 22, 0
@@ -235,7 +235,7 @@ widget GUIWidget "stars_2"
   end
 end
 widget GUIWidget "stars_3"
-  Position = 640, 418, 0
+  Position = 640, 448, 0
   Size = 132, 44
   widget GUISpriteWidget "star1"
     Position = 22, 22, 0
@@ -260,7 +260,7 @@ widget GUIWidget "stars_3"
   end
 end
 widget GUIButton "btn_close"
-  Position = 310, 490, 0
+  Position = 310, 520, 0
   Size = 200, 50
   Label = cc_qm_close
   Table = 1

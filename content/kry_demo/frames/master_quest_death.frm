@@ -33,7 +33,7 @@ widget GUIButton "btn_retry"
   Table = 1
   Font = fonts\fontin15ptbold.vek_fnt
   widget GUITextWidget "txt_price"
-    Position = 160, 0, 0
+    Position = 146, 0, 0
     Size = 30, 50
     Font = fonts\fontin15ptbold.vek_fnt
     Color = 242, 196, 67, 255
@@ -41,7 +41,7 @@ widget GUIButton "btn_retry"
     Vertical align = 1
   end
   widget GUISpriteWidget "spr_key"
-    Position = 208, 25, 0
+    Position = 196, 25, 0
     Size = 1, 1
     Texture = textures\gui_kry.tex
     Sprite ID = 363

@@ -15,7 +15,6 @@
 #include "game/hud/kry_death_screen.h"
 #include "game/npc/kry_npc_install.h"
 #include "game/npc/kry_quest_death_frame.h"
-#include "game/npc/kry_quest_keys.h"
 #include "tests/game/hud/hud_layer_fixture.h"
 
 #include <gtest/gtest.h>
@@ -106,8 +105,8 @@ TEST_F(QuestDeathTest, TheRetryCostsTheKeysOfTheQuestLevel) {
         EXPECT_EQ(m_Hero->m_GoldenKeys, c.m_Keys);
         EXPECT_EQ(m_Hero->GetOpenGame(), m_Main.Get());
     }
-    EXPECT_EQ(KryQuestKeyPrice(0), 0u);
-    EXPECT_EQ(KryQuestKeyPrice(1), 0u);
+    EXPECT_EQ(KryFlexiGame::GetQuestKeyPrice(0), 0u);
+    EXPECT_EQ(KryFlexiGame::GetQuestKeyPrice(1), 0u);
     EXPECT_TRUE(InApp("KryDeathTownTransition").empty());
 }
 

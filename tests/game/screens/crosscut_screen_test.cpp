@@ -6,6 +6,7 @@
 
 #include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
+#include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "game/app/character/kry_character.h"
@@ -14,10 +15,13 @@
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
 #include "game/app/levels/kry_level_entry_hooks.h"
+#include "game/gui/kry_gui_install.h"
 #include "game/gui/look/kry_break_widget.h"
+#include "game/gui/look/kry_gui_drawer.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/screens/kry_crosscut_screen.h"
+#include "launcher/core/lum_front_end.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/hud/hud_fixture.h"
 #include "tests/support/test_support.h"
@@ -537,6 +541,73 @@ TEST_F(CrosscutOnGl, APageShowsItsThemesBandAndItsChambers) {
     };
     const f32 outside = r.m_Left > 300 ? average(20, r.m_Left - 20) : average(r.m_Right + 20, 1900);
     EXPECT_GT(std::abs(average(r.m_Left + 150, r.m_Right - 20) - outside), 10.0f) << "the chamber's wall, not the band";
+}
+
+}  // namespace
+
+namespace {
+
+// The quests drawn: the quest page of a mastered quest with its title and
+// button, the quest master frame with its tiers, and the quest death frame.
+TEST_F(CrosscutOnGl, TheQuestPageAndTheQuestFramesShow) {
+    KryInstallGui();
+    Vek::RefPtr<KryGUIDrawer> drawer(new KryGUIDrawer());
+    Vek::IGUIDrawer::Register(drawer.Get());
+    Vek::IGUIDrawer::SetCurrent(drawer.Get());
+    m_Game->LoadTables();
+    Vek::RefPtr<KryFlexiGame> quest(new KryFlexiGame("0_maze_quest", false));
+    quest->SetTileset(0);
+    quest->SetQuestLevel(3);
+    m_Hero->InsertObject(quest.Get(), KryCharacter::kGroupGames, 0);
+    Vek::RefPtr<KryFlexiGame> main(new KryFlexiGame("1_maze", false));
+    main->m_ModLength = 40;
+    m_Hero->InsertObject(main.Get(), KryCharacter::kGroupGames, 0);
+    m_Hero->SetCurrentGame(main.Get());
+    m_Hero->m_GoldenKeys = 3;
+    m_Hero->m_Level = 12;
+    Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
+    screen->Rebuild();
+    screen->Show(true);
+    screen->SetScrollPosition(s32(screen->m_QuestY[0]) - 100);
+    screen->Update(0);
+    Vek::GUIButton* button = screen->m_QuestButtons[0].Get();
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->m_Enabled);
+    const std::vector<u32> page = Draw([&] { screen->Render(0); });
+    Keep(page, "crosscut_quest_page");
+    const f32 bx = button->m_Position.m_X, by = button->m_Position.m_Y + screen->m_PictureOffset;
+    EXPECT_GT(Count(page, bx, by, bx + 300, by + 60, [](u32 c) { return !KryTest::Dark(c); }), 500)
+        << "the quest's button is drawn";
+
+    Vek::Class* master = LumFindClass("KryQuestMasterFrame");
+    ASSERT_TRUE(master);
+    Vek::RefPtr<Vek::GUIFrame> frame(Vek::VekCast<Vek::GUIFrame>(master->CreateObject(VekString("master_frame"))));
+    ASSERT_TRUE(frame);
+    frame->GetClass()->FindValueProperty(VekString("Quest Index"))->SetValueString(frame.Get(), VekString("0"));
+    frame->SetState(Vek::kFrameShown);
+    const std::vector<u32> shown = Draw([&] { frame->RenderAt(0, 0, 0, 0, nullptr); });
+    Keep(shown, "quest_master_frame");
+    const f32 fx = frame->m_Position.m_X, fy = frame->m_Position.m_Y;
+    EXPECT_GT(Count(shown, fx + 200, fy + 280, fx + 600, fy + 500, [](u32 c) { return !KryTest::Dark(c); }), 2000)
+        << "the tiers are drawn";
+    frame = nullptr;
+
+    Vek::Class* death = LumFindClass("KryQuestDeathFrame");
+    ASSERT_TRUE(death);
+    quest->SetupQuestGame(7);
+    m_Hero->SetCurrentGame(quest.Get());
+    Vek::RefPtr<Vek::GUIFrame> lost(Vek::VekCast<Vek::GUIFrame>(death->CreateObject(VekString("Death Frame"))));
+    ASSERT_TRUE(lost);
+    lost->SetState(Vek::kFrameShown);
+    const std::vector<u32> asked = Draw([&] { lost->RenderAt(0, 0, 0, 0, nullptr); });
+    Keep(asked, "quest_death_frame");
+    EXPECT_GT(Count(asked, lost->m_Position.m_X, lost->m_Position.m_Y, lost->m_Position.m_X + 600,
+                    lost->m_Position.m_Y + 330, [](u32 c) { return !KryTest::Dark(c); }),
+              5000);
+    // Gone without a choice: the main game current again, nothing else.
+    lost = nullptr;
+    Vek::IGUIDrawer::SetCurrent(nullptr);
+    Vek::IGUIDrawer::UnregisterAll();
 }
 
 }  // namespace
