@@ -3,14 +3,18 @@
 // developer's settings make it so and lead him to the crosscut as setting
 // out will) sees the quest's page with its title and its one long chamber;
 // a click on the chamber enters the quest's level, the cook's kitchen at its
-// end. With "VEK_PROGRAM_SHOTS" naming a folder, the pictures are kept there.
+// end. A death in a mastered quest asks through the quest death frame how to
+// go on; without golden keys the way back to town is the one open. With
+// "VEK_PROGRAM_SHOTS" naming a folder, the pictures are kept there.
 
 #include "tests/program/level_driver.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -50,6 +54,36 @@ TEST_F(CrosscutQuest, TheQuestsPageLeadsIntoItsLevel) {
     ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon -> first frame drawn"}, before, 60000)) << Log().substr(before);
     Settle();
     KeepPicture(Still(display, window), "crosscut_quest_level");
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
+TEST_F(CrosscutQuest, ADeathInAMasteredQuestAsksForTheWayOn) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    const pid_t pid =
+        StartToMenu(display, {{"KRY_DEV_QUEST", "0:2"}, {"KRY_DEV_DIE_AFTER", "3"}, {"KRY_DEV_REPORT", "1"}});
+    const std::string window = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(display, pid, window);
+    if (HasFatalFailure()) return;
+    const size_t before = Mark();
+    ASSERT_NE(EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry"), std::string::npos);
+    ASSERT_TRUE(WaitForLog(pid, "KryGuiDeathScreen -> the hero died", 30000, before)) << Log().substr(before);
+    const size_t died = Mark();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    ASSERT_TRUE(PressUntil(display, window, "space", pid, "KryQuestDeathFrame -> 0 golden keys, a retry costs 1", died))
+        << Log().substr(died);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    KeepPicture(Still(display, window), "quest_death_frame");
+    // Back to town: the frame's left button, centred on the screen at y 100.
+    const size_t asked = Mark();
+    for (int i = 0; i < 10 && !WaitForLog(pid, "KryQuestDeathFrame -> back to the town", 500, asked); ++i) {
+        MoveTo(display, WindowPixel(660 + 165), WindowPixel(100 + 265));
+        Settle();
+        Tool(display, "click 1");
+    }
+    ASSERT_TRUE(WaitForLog(pid, "KryQuestDeathFrame -> back to the town", 2000, asked)) << Log().substr(asked);
+    EXPECT_EQ(Log().find("KryQuestDeathFrame -> the quest again", asked), std::string::npos);
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 
