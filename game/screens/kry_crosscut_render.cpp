@@ -117,6 +117,7 @@ bool KryCrosscutScreen::Render(VekTime dt) { return RenderCrosscut(dt, 0.0f, fal
 bool KryCrosscutScreen::RenderCrosscut(VekTime param, f32 shift, bool withoutTop) {
     const f32 f = m_Fade - m_DragOvershoot;
     // Without the town the crosscut stands over the dark screen alone.
+    m_PortalShown = false;
     if (f <= 0.01f || m_State == kHidden) return true;
     const f32 w = ScreenW(), h = ScreenH();
     G::ResetTransform();
@@ -551,11 +552,12 @@ void KryCrosscutScreen::RenderMonsterFigures(KryFlexiLevel* level, f32 rowY, f32
     std::vector<std::pair<u16, u16>> entries;
     for (const auto& [type, alloc] : level->m_Alloc->m_Monsters)
         if (KryGameData::FindMonsterRowByLID(type) >= 0) entries.push_back({type, alloc.m_Total});
-    const size_t n = entries.size();
-    if (n == 0) return;
+    const bool portal = level == ch->GetPortalLevel();
+    const size_t n = entries.size(), slots = n + (portal ? 1 : 0);
+    if (slots == 0) return;
     f32 s = 130.0f;
-    if (130.0f * f32(n) > available) s = 130.0f - (130.0f * f32(n) - available) / f32(n);
-    const f32 first = rowLeft + (available - f32(n - 1) * s) / 2;
+    if (130.0f * f32(slots) > available) s = 130.0f - (130.0f * f32(slots) - available) / f32(slots);
+    const f32 first = rowLeft + (available - f32(slots - 1) * s) / 2;
     const Vek::InputState& input = Root()->GetInput();
     s32 hit = -1;
     for (size_t k = 0; k < n; ++k) {
@@ -587,6 +589,13 @@ void KryCrosscutScreen::RenderMonsterFigures(KryFlexiLevel* level, f32 rowY, f32
             m_MonsterTooltip.m_Kills = kills;
             m_MonsterTooltip.m_KeepAlive = 0.125f;
         }
+    }
+    if (portal) {
+        if (!m_Portal) m_Portal = Vek::RefPtr<KryPortalWidget>(new KryPortalWidget("portal", 0, 0, 0));
+        m_PortalX = first + s * f32(n);
+        m_PortalY = rowY;
+        m_Portal->RenderAt(param, m_PortalX, m_PortalY, 0, nullptr);
+        m_PortalShown = true;
     }
 }
 

@@ -26,6 +26,7 @@
 #include "engine/graphics/textures/texture.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_frame.h"
+#include "game/gui/widgets/kry_portal_widget.h"
 
 #include <map>
 #include <utility>
@@ -314,6 +315,12 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
 
     // The monster figures of the open game's levels, by level and type.
     std::map<std::pair<const KryFlexiLevel*, u16>, Vek::RefPtr<Vek::HierHierachyWidget>> m_Figures;
+    // The town portal standing after the portal level's monsters, made on
+    // its first draw; where it was drawn and whether the last frame drew it
+    // (a level entered then is entered through the portal).
+    Vek::RefPtr<KryPortalWidget> m_Portal;
+    f32 m_PortalX = 0, m_PortalY = 0;
+    bool m_PortalShown = false;
 
     Scroll m_Scroll;
 

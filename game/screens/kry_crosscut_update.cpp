@@ -73,6 +73,7 @@ bool KryCrosscutScreen::Update(VekTime dt) {
     m_Clock += dt;
     m_PreviousPictureOffset = m_PictureOffset;
     m_PictureOffset = GetPictureOffset();
+    if (m_Portal && m_PortalShown) m_Portal->UpdateAt(dt, m_PortalX, m_PortalY, 0);
     // Fade: critically damped towards the target, smoothing time 0.3 s.
     const f32 omega = 6.6666665f, x = omega * dt;
     const f32 e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
@@ -458,8 +459,9 @@ void KryCrosscutScreen::StartGameNow(KryFlexiLevel* level) {
     m_LevelView = kViewEntering;
     m_Hover = 0;
     level->SetAsCurrent();
-    const bool exitSide = m_HoverRightQuarter && level->IsPassed();
-    ch->m_LevelState = exitSide ? 2 : 1;
+    const bool exitSide = !m_PortalShown && m_HoverRightQuarter && level->IsPassed();
+    ch->m_LevelState = m_PortalShown ? 4 : exitSide ? 2 : 1;
+    if (m_PortalShown) PlaySound("sound_kry\\pl_portal_enter.ogg");
     Vek::HierHierarchyInstance* instance = m_Hero ? m_Hero->GetInstance() : nullptr;
     if (instance) {
         const u8 dir = exitSide ? 14 : 6;

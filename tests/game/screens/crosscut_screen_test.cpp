@@ -120,17 +120,21 @@ TEST_F(CrosscutTest, ALevelEnteredFromThePassedSideStandsTheHeroAtItsExit) {
     struct Case {
         bool rightQuarter;
         bool passed;
+        bool portal;
         u8 state;
     };
     Levels(3);
-    for (const Case c : {Case{true, true, 2}, Case{false, true, 1}, Case{true, false, 1}}) {
+    // A level whose town portal was drawn is entered through the portal.
+    for (const Case c : {Case{true, true, false, 2}, Case{false, true, false, 1}, Case{true, false, false, 1},
+                         Case{true, true, true, 4}, Case{false, false, true, 4}}) {
         KryFlexiLevel* level = LevelOf(0);
         Open()->m_LevelsOpen = c.passed ? 2 : 1;
         m_Hero->SetCurrentLevel(LevelOf(c.passed ? 1 : 0));
         m_Screen->m_HoverRightQuarter = c.rightQuarter;
+        m_Screen->m_PortalShown = c.portal;
         ASSERT_EQ(level->IsPassed(), c.passed);
         EXPECT_FALSE(Send(m_Screen.Get(), S::kEnterLevel, level));
-        EXPECT_EQ(m_Hero->m_LevelState, c.state) << c.rightQuarter << c.passed;
+        EXPECT_EQ(m_Hero->m_LevelState, c.state) << c.rightQuarter << c.passed << c.portal;
         for (Vek::Object* o : InApp("KryDungeonCrosscutTransition")) m_App->RemoveObject(o, VEK_GROUP_MULTIPLE);
     }
     // An event without its level starts nothing.
@@ -541,6 +545,36 @@ TEST_F(CrosscutOnGl, APageShowsItsThemesBandAndItsChambers) {
     };
     const f32 outside = r.m_Left > 300 ? average(20, r.m_Left - 20) : average(r.m_Right + 20, 1900);
     EXPECT_GT(std::abs(average(r.m_Left + 150, r.m_Right - 20) - outside), 10.0f) << "the chamber's wall, not the band";
+}
+
+// The hero's level as the portal level: the town portal stands after its
+// monsters, open, with its effect from the packages.
+TEST_F(CrosscutOnGl, ThePortalLevelShowsTheTownPortalAfterItsMonsters) {
+    Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
+    KryFlexiLevel* level = m_Hero->GetCurrentLevel();
+    ASSERT_TRUE(level);
+    if (!level->m_Alloc) level->m_Alloc = std::make_unique<KryLevelAlloc>();
+    screen->Show(true);
+    auto frames = [&] {
+        std::vector<u32> px;
+        for (int i = 0; i < 30; ++i) {
+            screen->Update(0.03f);
+            px = Draw([&] { screen->Render(0.03f); });
+        }
+        return px;
+    };
+    const std::vector<u32> without = frames();
+    EXPECT_FALSE(screen->m_PortalShown);
+    m_Hero->SetPortalLevel(level);
+    const std::vector<u32> with = frames();
+    Keep(with, "crosscut_portal");
+    ASSERT_TRUE(screen->m_PortalShown);
+    ASSERT_TRUE(screen->m_Portal && screen->m_Portal->m_StillEffect) << "the portal's effect in the packages";
+    EXPECT_EQ(screen->m_Portal->m_State, KryPortalWidget::kOpen);
+    size_t changed = 0;
+    for (size_t i = 0; i < with.size(); ++i) changed += with[i] != without[i];
+    EXPECT_GT(changed, 300u) << "the portal is drawn";
+    m_Hero->SetPortalLevel(nullptr);
 }
 
 }  // namespace
