@@ -4,13 +4,20 @@
 #include "engine/graphics/text/font.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
+#include "engine/gui/gui_sprite_widget.h"
 #include "engine/platform/input/pad_emulator.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/app/kryvane_game.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
 #include "game/screens/kry_select_screen.h"
 
 VEK_IMPLEMENT_CLASS(KryEnableQuestMasteringFrame, "KryEnableQuestMasteringFrame",
                     Vek::ClassSpec<KryEnableQuestMasteringFrame>().ByName().Base<Vek::GUIFrame>())
 VEK_IMPLEMENT_CLASS(KryE3Frame, "KryE3Frame", Vek::ClassSpec<KryE3Frame>().ByName().Base<Vek::GUIFrame>())
+VEK_IMPLEMENT_CLASS(KryGUICharUnlockFrame, "KryGUICharUnlockFrame",
+                    Vek::ClassSpec<KryGUICharUnlockFrame>().ByName().Base<Vek::GUIFrame>())
+VEK_IMPLEMENT_CLASS(KryGUILostDaredevilDialog, "KryGUILostDaredevilDialog",
+                    Vek::ClassSpec<KryGUILostDaredevilDialog>().ByName().Base<Vek::GUIFrame>())
 
 namespace {
 
@@ -25,6 +32,16 @@ void ImportKeepingName(Vek::GUIFrame* frame, const char* file) {
     frame->Import(0, VekString(file));
     frame->SetName(name);
 }
+
+void ShowString(Vek::GUIWidget* parent, const char* name, const char* key) {
+    if (Vek::GUITextWidget* text = FindChild<Vek::GUITextWidget>(parent, name)) {
+        text->m_Table = true;
+        text->SetLabel(VekString(key));
+    }
+}
+
+// The game's "Char. unlocked message seen" flag.
+constexpr u8 kUnlockMessageSeen = 1;
 
 }  // namespace
 
@@ -96,4 +113,77 @@ bool KryE3Frame::OnEvent(Vek::Event& event) {
 bool KryE3Frame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     if (KryGUIDrawerBase* drawer = KryGUIDrawerBase::s_Instance) drawer->PrepareInlineIcons(0);
     return Vek::GUIFrame::UpdateAt(dt, x, y, z);
+}
+
+// ---- the unlocked class --------------------------------------------------------------------------
+
+KryGUICharUnlockFrame::KryGUICharUnlockFrame(const VekString& name) : Vek::GUIFrame(name, 300, 200, 0) {
+    ImportKeepingName(this, "frames\\char_unlock_window.proto_frm");
+    const bool fromSelectScreen = KrySelectScreenGUI::Get() != nullptr;
+    if (!fromSelectScreen) {
+        m_FadeBackground = false;
+        UpdatePostProcessRequest();
+    }
+    if (Vek::GUIButton* ok = FindChild<Vek::GUIButton>(this, "btn_ok")) ok->SetEventID(kOk);
+    ShowString(this, "txt_msg", fromSelectScreen ? "wnd_char_unlock_check_rogue" : "wnd_char_unlock_visit_rogue");
+    ShowString(this, "txt_congrat", "wnd_char_unlock_congrat_rogue");
+    if (Vek::GUIWidget* faces = FindChild<Vek::GUIWidget>(this, "Faces")) {
+        auto face = [faces](const char* n) { return FindChild<Vek::GUIWidget>(faces, n); };
+        KryGUIDrawerBase* drawer = KryGUIDrawerBase::s_Instance;
+        for (const char* n : {"Rogue", "Rogue_color", "Mage"}) {
+            Vek::GUIWidget* portrait = face(n);
+            Vek::GUITextWidget* label = portrait ? FindChild<Vek::GUITextWidget>(portrait, "txt_name") : nullptr;
+            if (label && drawer) label->SetSpriteInfoArray(drawer->GetInlineIcons());
+        }
+        Vek::GUIWidget* plain = face("Rogue");
+        Vek::GUIWidget* colour = face("Rogue_color");
+        if (plain && colour) std::swap(plain->m_Position, colour->m_Position);
+    }
+    if (KryvaneGame* game = KryvaneGame::Get()) game->m_ProgressFlags |= kUnlockMessageSeen;
+    CenterFrame();
+    RebuildPadNavigation(true);
+}
+
+bool KryGUICharUnlockFrame::OnEvent(Vek::Event& event) {
+    if (!event.Is(Vek::GUINotifyEvent::Kind)) return Vek::GUIFrame::OnEvent(event);
+    if (event.m_Param == kOk) Close(false);
+    return false;
+}
+
+bool KryGUICharUnlockFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
+    Vek::RefPtr<KryGUICharUnlockFrame> self(this);
+    const bool alive = Vek::GUIFrame::UpdateAt(dt, x, y, z);
+    Vek::Root::Get()->GetInput().BlockForFrame();
+    return alive;
+}
+
+// ---- the lost daredevil ----------------------------------------------------------------------------
+
+KryGUILostDaredevilDialog::KryGUILostDaredevilDialog(const VekString& name) : Vek::GUIFrame(name, 300, 200, 0) {
+    ImportKeepingName(this, "frames\\daredevil_lost_dialog.proto_frm");
+    CenterFrame();
+    RebuildPadNavigation(false);
+    if (Vek::GUIButton* ok = FindChild<Vek::GUIButton>(this, "btn_ok")) {
+        ok->SetEventID(kOk);
+        ok->m_Enabled = true;
+    }
+    const bool online = KryGetGameHooks().m_InternetConnected && KryGetGameHooks().m_InternetConnected();
+    if (Vek::GUIButton* show = FindChild<Vek::GUIButton>(this, "btn_show")) {
+        show->SetEventID(kShowHallOfFame);
+        show->m_Enabled = online;
+    }
+}
+
+bool KryGUILostDaredevilDialog::OnEvent(Vek::Event& event) {
+    if (!event.Is(Vek::GUINotifyEvent::Kind)) return Vek::GUIFrame::OnEvent(event);
+    if (event.m_Param == kOk) {
+        Close(false);
+        return false;
+    }
+    if (event.m_Param == kShowHallOfFame) {
+        Close(false);
+        if (KryGetGameHooks().m_OpenHallOfFame) KryGetGameHooks().m_OpenHallOfFame(0);
+        return false;
+    }
+    return true;
 }

@@ -4,6 +4,7 @@
 // frame with one confirm button whose text decides its height (the
 // streamers' disclaimer of the chat game bot).
 
+#include "engine/core/root/singleton.h"
 #include "engine/gui/gui_frame.h"
 #include "engine/gui/gui_text_widget.h"
 
@@ -34,4 +35,29 @@ private:
     // The text widget takes the height its text needs; the frame and
     // "confirm" follow by the difference.
     void FitText();
+};
+
+// The word that the rogue may now set out, shown once: it sets the game's
+// "message seen" flag as it opens. From the select screen it points below,
+// elsewhere to the town's hero select.
+class KryGUICharUnlockFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryGUICharUnlockFrame> {
+    VEK_DECLARE_CLASS(KryGUICharUnlockFrame)
+    explicit KryGUICharUnlockFrame(const VekString& name = VekString("unnamed"));
+    static KryGUICharUnlockFrame* Get() { return Vek::SingletonEx<KryGUICharUnlockFrame>::Get(); }
+
+    enum : s32 { kOk = 1 };
+
+    bool OnEvent(Vek::Event& event) override;
+    bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
+};
+
+// The word that the daredevil hero is lost: OK closes, the second button
+// (only while online) closes and opens the hall of fame.
+class KryGUILostDaredevilDialog : public Vek::GUIFrame {
+    VEK_DECLARE_CLASS(KryGUILostDaredevilDialog)
+    explicit KryGUILostDaredevilDialog(const VekString& name = VekString("unnamed"));
+
+    enum : s32 { kOk = 11, kShowHallOfFame = 12 };
+
+    bool OnEvent(Vek::Event& event) override;
 };
