@@ -6,6 +6,7 @@
 // limits; a game ends either at the quest entrance (the boss position) or at
 // least one shortest game before it.
 
+#include "engine/graphics/textures/texture.h"
 #include "engine/gui/gui_widget.h"
 
 // Where the scale stands: the mod played so far and the shortest and longest
@@ -40,6 +41,11 @@ class KryFlexiSlider : public Vek::GUIWidget {
     f32 GetUpperFraction() const { return KryFlexiScale::Current().Fraction(m_Upper); }
     // The knob's y from the widget's top for a mod value.
     f32 KnobY(const KryFlexiScale& scale, f32 mod) const;
+    // The wheel, the drag of the knob and the glide of the shown knob.
+    bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
+    // The track (played, planned, reachable, locked), the markers and the knob.
+    bool RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
+    void EndDrag() { m_Dragging = false; }
 
     // Property setters: each keeps the limits and the value in step.
     void SetEnabled(bool enabled);
@@ -51,6 +57,9 @@ class KryFlexiSlider : public Vek::GUIWidget {
     f32 GetBottomMargin() const { return m_Size.m_Y - m_TrackEnd; }
     void SetBottomMargin(f32 margin) { m_TrackEnd = m_Size.m_Y - margin; }
 
+    // Sprites of the interface sheet.
+    enum : u32 { kKnobGlow = 333, kKnob = 334, kBossMarker = 335, kKeyMarker = 336, kTrack = 337 };
+    Vek::RefPtr<Vek::Texture> m_Texture;
     f32 m_TopMargin = 30, m_TrackEnd = 0;
     f32 m_KnobSnapping = 15;
     f32 m_Lower = 0, m_Upper = 0;

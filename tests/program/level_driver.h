@@ -362,26 +362,38 @@ protected:
     // no chamber lies: one resting on a chamber as the crosscut slides in
     // would choose that level to enter.
     bool PointerOffTheCrosscut(const VirtualDisplay& display) { return MoveTo(display, 2, WindowPixel(600)); }
-    // On the crosscut screen after the offset the way down into the next game
-    // is clicked (again while a slow program did not take it); true once the
-    // finished game closed.
-    bool GoDownFromTheCrosscut(const VirtualDisplay& display, pid_t pid, size_t from) {
+    // The rectangle the last report after the offset with the prefix gave
+    // ("<prefix>left top right bottom") is clicked in its middle (again while
+    // a slow program did not take it); true once the log tells done.
+    bool ClickReportedUntil(const VirtualDisplay& display, pid_t pid, size_t from, const char* prefix,
+                            const char* done) {
+        const std::string format = std::string(prefix) + "%d %d %d %d";
         for (int click = 0; click < 40; ++click) {
-            if (WaitForLog(pid, "KryCrosscutScreen -> game ", 10, from)) return true;
+            if (WaitForLog(pid, done, 10, from)) return true;
             const std::string log = Log();
-            const size_t at = log.rfind("KryDev -> crosscut go down at ");
+            const size_t at = log.rfind(prefix);
             int l = 0, t = 0, r = 0, b = 0;
             if (at == std::string::npos || at < from ||
-                std::sscanf(log.c_str() + at, "KryDev -> crosscut go down at %d %d %d %d", &l, &t, &r, &b) != 4) {
+                std::sscanf(log.c_str() + at, format.c_str(), &l, &t, &r, &b) != 4) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(250));
                 continue;
             }
             MoveTo(display, WindowPixel((l + r) / 2), WindowPixel((t + b) / 2));
             Settle();
             Tool(display, "click 1");
-            WaitForLog(pid, "KryCrosscutScreen -> game ", 1000, from);
+            WaitForLog(pid, done, 1000, from);
         }
-        return WaitForLog(pid, "KryCrosscutScreen -> game ", 10, from);
+        return WaitForLog(pid, done, 10, from);
+    }
+    // On the crosscut screen after the offset the way down into the next game
+    // is clicked; true once the finished game closed.
+    bool GoDownFromTheCrosscut(const VirtualDisplay& display, pid_t pid, size_t from) {
+        return ClickReportedUntil(display, pid, from, "KryDev -> crosscut go down at ", "KryCrosscutScreen -> game ");
+    }
+    // On the game-length frame that opens after the way down the start is
+    // clicked; true once the planned game starts.
+    bool StartTheNextGame(const VirtualDisplay& display, pid_t pid, size_t from) {
+        return ClickReportedUntil(display, pid, from, "KryDev -> flexi start at ", "KryFlexiFrame -> the game ");
     }
     // On the crosscut screen the chamber of the level to enter is clicked at
     // its way in; a hero at half his hearts or fewer is asked first: yes, on

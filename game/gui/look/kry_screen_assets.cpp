@@ -132,6 +132,8 @@ const std::vector<KryScreenFile>& Files() {
         {"the character select screen", "frames\\e3_consideration.proto_frm"},
         {"the character select screen", "frames\\char_unlock_window.proto_frm"},
         {"the lost daredevil's dialog", "frames\\daredevil_lost_dialog.proto_frm"},
+        {"the game-length frame", "frames\\flexiframe.proto_frm"},
+        {"the game-length frame", "frames\\flexiframe_freeplay.proto_frm"},
         {"the hall of fame", "frames\\selscreen_hof.proto_frm"},
         {"the hall of fame", "frames\\selscreen_hof_filter.proto_frm"},
         {"the tombstone's question", "frames\\restore_dialog.proto_frm"},
