@@ -184,6 +184,7 @@ void KryFlexiFrame::BuildLengthSection() {
         Vek::RefPtr<Vek::Object> copy((p.m_Active ? active : inactive)->Duplicate(VekString(presetName)));
         auto* button = Vek::VekCast<Vek::GUIButton>(copy.Get());
         if (!button) continue;
+        button->SetLabel(VekString());
         if (p.m_QuestLocked) {
             button->m_Enabled = false;
             button->SetTooltipText(Text("cc_flexi_locked_by_quest_tip"));
