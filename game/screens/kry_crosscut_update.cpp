@@ -533,7 +533,16 @@ void KryCrosscutScreen::OpenFlexiFrame() {
     // A quest's stage is laid out by the quest; only one frame at a time.
     if (!open || open->IsQuestGame() || !hud || KryFlexiFrame::Get()) return;
     const bool intro = !ch->m_NoticeFlags[2];
-    hud->InsertObject(new KryFlexiFrame(VekString(intro ? "flexi_frame" : "Flexi Frame"), intro), VEK_GROUP_DEFAULT, 0);
+    auto* frame = new KryFlexiFrame(VekString(intro ? "flexi_frame" : "Flexi Frame"), intro);
+    hud->InsertObject(frame, VEK_GROUP_DEFAULT, 0);
+    // A difficulty unlocked by the last game is told.
+    const u8 n = ch->m_FreeplayLevel;
+    const std::vector<KryFlexiGame*> games = ch->GetGames();
+    const u8 previous = games.size() > 1 ? games[1]->m_FreeplayLevel : 0;
+    if (n == 1 && !ch->m_NoticeFlags[3])
+        frame->StartDifficultyUnlocks(0);
+    else if (n > 1 && previous == n - 1 && ch->SumFreeplayMods(n) <= 0)
+        frame->StartDifficultyUnlocks(previous);
 }
 
 bool KryCrosscutScreen::AreAllPrizesTaken(const KryFlexiGame* game) const {

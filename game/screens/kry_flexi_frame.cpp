@@ -13,6 +13,7 @@
 #include "game/app/levels/kry_flexi_level.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_flexi_slider.h"
+#include "game/screens/kry_notice_frames.h"
 #include "launcher/core/lum_message_box.h"
 
 #include <algorithm>
@@ -101,8 +102,7 @@ f32 KryFlexiPlan::LengthFor(f32 sliderValue, f32 played, f32 shortest) {
 
 // ---- the frame --------------------------------------------------------------------------------------
 
-KryFlexiFrame::KryFlexiFrame(const VekString& name, bool intro) : Vek::GUIFrame(name, 300, 200, 0) {
-    (void)intro;
+KryFlexiFrame::KryFlexiFrame(const VekString& name, bool intro) : Vek::GUIFrame(name, 300, 200, 0), m_Intro(intro) {
     KryCharacter* hero = Hero();
     // The plan starts from the shortest game.
     if (KryFlexiGame* game = OpenGame()) game->LayOut(Global("g_game_mod_min"));
@@ -402,6 +402,32 @@ void KryFlexiFrame::OnCrosscutShown() {
     m_CrosscutReady = true;
 }
 
+void KryFlexiFrame::StartDifficultyUnlocks(s32 a) {
+    KryCharacter* hero = Hero();
+    KryGameHooks& hooks = KryGetGameHooks();
+    Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
+    if (!hero || !hud || a < 0 || a >= s32(hero->m_FreeplayLevel)) return;
+    // The newest of the difficulties unlocked since the last game is told.
+    a = std::min<s32>(hero->m_FreeplayLevel, 4) - 1;
+    const bool casual = hero->m_Difficulty == 0;
+    char key[48], diff[48];
+    std::snprintf(diff, sizeof diff, "cc_flexi_fp_unlocked_diff_%d", a);
+    std::snprintf(key, sizeof key, "%s", casual && a == 0 ? "cc_flexi_fp_unlocked_h_casual" : "cc_flexi_fp_unlocked_h");
+    char title[160];
+    std::snprintf(title, sizeof title, Text(key).c_str(), Text(diff).c_str());
+    if (casual)
+        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_casual_%d", a);
+    else if (hero->m_Difficulty == 2)
+        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_%d_insane", a);
+    else
+        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_%d", a);
+    const VekString description = casual && a == 0 ? VekString() : Text(key);
+    Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> difficulty %d unlocked", a);
+    hud->InsertObject(
+        Vek::RefPtr<KryDifficultyUnlockedFrame>(new KryDifficultyUnlockedFrame(VekString(title), description)).Get(),
+        VEK_GROUP_DEFAULT, 0);
+}
+
 void KryFlexiFrame::ShowDaredevilLossWarning() {
     auto* box = new LumMessageBox2(VekString("loosing_daredevil"));
     box->Setup(this, VekString("cc_flexi_fp_loosing_daredevil_content"), 3, 0, true, true);
@@ -463,7 +489,14 @@ bool KryFlexiFrame::OnEvent(Vek::Event& event) {
             Start();
             return false;
         }
-        case kCancel: Cancel(); return false;
+        case kCancel:
+            if (m_Intro) return false;
+            Cancel();
+            return false;
+        case kAboutClosed:
+            m_Intro = false;
+            Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the explanation closed");
+            return false;
         case kBack:
             if (game) ApplySelection(m_TilesetAtBuild, game->m_FreeplayLevel, false);
             BuildLayout(2);
@@ -514,6 +547,18 @@ bool KryFlexiFrame::OnEvent(Vek::Event& event) {
 bool KryFlexiFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::RefPtr<KryFlexiFrame> self(this);
     if (m_CrosscutReady) m_Fade = std::min(1.0f, m_Fade + 5.0f * f32(dt));
+    if (m_Intro && m_CrosscutReady && !m_AboutOpened) {
+        m_AboutOpened = true;
+        KryGameHooks& hooks = KryGetGameHooks();
+        if (Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr) {
+            Vek::RefPtr<KryAboutFlexiFrame> about(new KryAboutFlexiFrame());
+            m_About.Reset(about.Get());
+            hud->InsertObject(about.Get(), VEK_GROUP_DEFAULT, 0);
+            Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the frame is explained");
+        } else {
+            m_Intro = false;
+        }
+    }
     Vek::InputState& input = Root()->GetInput();
     if (input.IsKeyPressed(0x1B)) {
         Vek::GUINotifyEvent cancel(kCancel, this);
@@ -532,6 +577,16 @@ void KryFlexiFrame::ReportStart() {
     static const bool report = std::getenv("KRY_DEV_REPORT") != nullptr;
     if (!report || (m_ReportTimer -= 0.016f) > 0) return;
     m_ReportTimer = 0.5f;
+    if (Vek::GUIFrame* about = m_About.Get()) {
+        if (auto* ok = Vek::VekCast<Vek::GUIWidget>(
+                about->FindObject(VekString("btn_close"), Vek::GUIButton::StaticGetClass(), VEK_GROUP_MULTIPLE))) {
+            const f32 left = about->m_Position.m_X + ok->m_Position.m_X,
+                      top = about->m_Position.m_Y + ok->m_Position.m_Y;
+            Root()->Log(Vek::kLogInfo, "KryDev -> flexi about ok at %d %d %d %d", s32(left), s32(top),
+                        s32(left + ok->m_Size.m_X), s32(top + ok->m_Size.m_Y));
+        }
+        return;
+    }
     Vek::GUIButton* start = m_StartButton.Get();
     if (!start || m_Layout == 2 || !m_CrosscutReady) return;
     const f32 left = m_Position.m_X + start->m_Position.m_X, top = m_Position.m_Y + start->m_Position.m_Y;

@@ -78,6 +78,8 @@ class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFram
     void SelectTileset(s32 tileset);
     bool IsBelowHighestDifficulty(s32 i) const;
     void ShowDaredevilLossWarning();
+    // The word of the difficulty the hero has just unlocked (index a).
+    void StartDifficultyUnlocks(s32 a);
 
     u8 GetLayout() const { return m_Layout; }
     KryFlexiSlider* GetSlider() const { return m_Slider.Get(); }
@@ -94,6 +96,10 @@ class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFram
     f32 m_Fade = 0;
     u8 m_Layout = 0;
     bool m_Started = false, m_CrosscutReady = false;
+    // The first opening explains the frame once the crosscut has zoomed out;
+    // cancel waits until the explanation is closed.
+    bool m_Intro = false, m_AboutOpened = false;
+    Vek::WeakPtr<Vek::GUIFrame> m_About;
 
 private:
     KryCharacter* Hero() const;

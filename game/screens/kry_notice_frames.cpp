@@ -1,14 +1,21 @@
 #include "game/screens/kry_notice_frames.h"
 
 #include "engine/core/root/root.h"
+#include "engine/graphics/render_state.h"
 #include "engine/graphics/text/font.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
+#include "engine/particles/effect_manager.h"
 #include "engine/platform/input/pad_emulator.h"
+#include "engine/platform/media/audio_device.h"
+#include "engine/platform/media/sound_manager.h"
+#include "engine/platform/media/sound_stream.h"
+#include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
+#include "game/screens/kry_flexi_frame.h"
 #include "game/screens/kry_select_screen.h"
 
 VEK_IMPLEMENT_CLASS(KryEnableQuestMasteringFrame, "KryEnableQuestMasteringFrame",
@@ -16,6 +23,11 @@ VEK_IMPLEMENT_CLASS(KryEnableQuestMasteringFrame, "KryEnableQuestMasteringFrame"
 VEK_IMPLEMENT_CLASS(KryE3Frame, "KryE3Frame", Vek::ClassSpec<KryE3Frame>().ByName().Base<Vek::GUIFrame>())
 VEK_IMPLEMENT_CLASS(KryGUICharUnlockFrame, "KryGUICharUnlockFrame",
                     Vek::ClassSpec<KryGUICharUnlockFrame>().ByName().Base<Vek::GUIFrame>())
+VEK_IMPLEMENT_CLASS(KryJingleFrame, "KryJingleFrame", Vek::ClassSpec<KryJingleFrame>().ByName().Base<Vek::GUIFrame>())
+VEK_IMPLEMENT_CLASS(KryDifficultyUnlockedFrame, "KryDifficultyUnlockedFrame",
+                    Vek::ClassSpec<KryDifficultyUnlockedFrame>().Base<KryJingleFrame>())
+VEK_IMPLEMENT_CLASS(KryAboutFlexiFrame, "KryAboutFlexiFrame",
+                    Vek::ClassSpec<KryAboutFlexiFrame>().ByName().Base<KryJingleFrame>())
 VEK_IMPLEMENT_CLASS(KryGUILostDaredevilDialog, "KryGUILostDaredevilDialog",
                     Vek::ClassSpec<KryGUILostDaredevilDialog>().ByName().Base<Vek::GUIFrame>())
 
@@ -186,4 +198,74 @@ bool KryGUILostDaredevilDialog::OnEvent(Vek::Event& event) {
         return false;
     }
     return true;
+}
+
+// ---- the frames over the back effect with their jingle ----------------------------------------------
+
+KryJingleFrame::KryJingleFrame(const VekString& name, const char* file) : Vek::GUIFrame(name, 300, 200, 0) {
+    if (!file) return;
+    ImportKeepingName(this, file);
+    CenterFrame();
+    if (Vek::GUIButton* close = FindChild<Vek::GUIButton>(this, "btn_close")) {
+        close->SetEventID(kClose);
+        RebuildPadNavigation(false);
+    }
+    if (Vek::EffectManager* fx = Vek::EffectManager::Get())
+        m_BackEffect =
+            fx->CreateObjInstance(VekString("effects\\aboutflexi_back.vek"), VekString("bg_fx"), 0, 0, 0, false, false);
+    if (Vek::Audio::IsAvailable())
+        if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+            if (Vek::SoundStream* jingle =
+                    sounds->GetStream(VekString("music\\jingle_about_flexi.ogg"), this, true, false)) {
+                jingle->Play(false, 0, true);
+                jingle->SetVolume(1.0f);
+            }
+}
+
+bool KryJingleFrame::OnEvent(Vek::Event& event) {
+    if (event.Is(Vek::GUINotifyEvent::Kind) && event.m_Param == kClose) Close(false);
+    return Vek::GUIFrame::OnEvent(event);
+}
+
+bool KryJingleFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
+    if (m_BackEffect) m_BackEffect->Update(dt);
+    return Vek::GUIFrame::UpdateAt(dt, x, y, z);
+}
+
+bool KryJingleFrame::RenderBackground(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+    const bool drawn = Vek::GUIFrame::RenderBackground(dt, x, y, z, clip);
+    if (Vek::EffectInstObj* fx = m_BackEffect.Get()) {
+        fx->SetPosition({m_Position.m_X + x + m_Size.m_X / 2, m_Position.m_Y + y + m_Size.m_Y / 2, 0});
+        fx->m_Power = m_Progress;
+        fx->Render(0);
+        Vek::Graphics::SetBlendMode(1);
+    }
+    return drawn;
+}
+
+KryDifficultyUnlockedFrame::KryDifficultyUnlockedFrame(const VekString& title, const VekString& description)
+    : KryJingleFrame(VekString("new difficulty"), "frames\\difficulty_unlocked.proto_frm") {
+    if (Vek::GUITextWidget* text = FindChild<Vek::GUITextWidget>(this, "title")) {
+        text->m_Table = false;
+        text->SetLabel(title);
+    }
+    if (Vek::GUITextWidget* text = FindChild<Vek::GUITextWidget>(this, "description")) {
+        text->m_Table = false;
+        text->SetLabel(description);
+        if (KryGUIDrawerBase* drawer = KryGUIDrawerBase::s_Instance) text->SetSpriteInfoArray(drawer->GetInlineIcons());
+    }
+}
+
+KryDifficultyUnlockedFrame::~KryDifficultyUnlockedFrame() {
+    KryvaneGame* game = KryvaneGame::Get();
+    if (KryCharacter* hero = game ? game->m_CurrentCharacter : nullptr) hero->m_NoticeFlags[3] = true;
+}
+
+KryAboutFlexiFrame::KryAboutFlexiFrame(const VekString& name) : KryJingleFrame(name, "frames\\aboutflexi.proto_frm") {}
+
+KryAboutFlexiFrame::~KryAboutFlexiFrame() {
+    if (KryFlexiFrame* frame = KryFlexiFrame::Get()) {
+        Vek::GUINotifyEvent closed(KryFlexiFrame::kAboutClosed, this);
+        frame->OnEvent(closed);
+    }
 }

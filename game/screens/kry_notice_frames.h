@@ -7,6 +7,7 @@
 #include "engine/core/root/singleton.h"
 #include "engine/gui/gui_frame.h"
 #include "engine/gui/gui_text_widget.h"
+#include "engine/particles/effect_inst_obj.h"
 
 class KryEnableQuestMasteringFrame : public Vek::GUIFrame {
     VEK_DECLARE_CLASS(KryEnableQuestMasteringFrame)
@@ -60,4 +61,36 @@ class KryGUILostDaredevilDialog : public Vek::GUIFrame {
     enum : s32 { kOk = 11, kShowHallOfFame = 12 };
 
     bool OnEvent(Vek::Event& event) override;
+};
+
+// A frame over the back effect "effects\aboutflexi_back.vek" that plays its
+// jingle as it opens; "btn_close" (event 100) closes it.
+class KryJingleFrame : public Vek::GUIFrame {
+    VEK_DECLARE_CLASS(KryJingleFrame)
+    explicit KryJingleFrame(const VekString& name = VekString("unnamed"), const char* file = nullptr);
+
+    enum : s32 { kClose = 100 };
+
+    bool OnEvent(Vek::Event& event) override;
+    bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
+    bool RenderBackground(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
+
+    Vek::RefPtr<Vek::EffectInstObj> m_BackEffect;
+};
+
+// The word that a freeplay difficulty is now open, with its title and
+// description; marks the hero's notice seen as it goes.
+class KryDifficultyUnlockedFrame : public KryJingleFrame {
+    VEK_DECLARE_CLASS(KryDifficultyUnlockedFrame)
+    explicit KryDifficultyUnlockedFrame(const VekString& title = VekString(),
+                                        const VekString& description = VekString());
+    ~KryDifficultyUnlockedFrame() override;
+};
+
+// What the game-length frame is about, opened once at its first opening;
+// tells the frame as it goes.
+class KryAboutFlexiFrame : public KryJingleFrame {
+    VEK_DECLARE_CLASS(KryAboutFlexiFrame)
+    explicit KryAboutFlexiFrame(const VekString& name = VekString("about_flexi"));
+    ~KryAboutFlexiFrame() override;
 };

@@ -393,6 +393,11 @@ protected:
     // On the game-length frame that opens after the way down the start is
     // clicked; true once the planned game starts.
     bool StartTheNextGame(const VirtualDisplay& display, pid_t pid, size_t from) {
+        // At its first opening the frame's explanation is closed first.
+        if (WaitForLog(pid, "KryFlexiFrame -> the frame is explained", 3000, from) &&
+            !ClickReportedUntil(display, pid, from, "KryDev -> flexi about ok at ",
+                                "KryFlexiFrame -> the explanation closed"))
+            return false;
         return ClickReportedUntil(display, pid, from, "KryDev -> flexi start at ", "KryFlexiFrame -> the game ");
     }
     // On the crosscut screen the chamber of the level to enter is clicked at

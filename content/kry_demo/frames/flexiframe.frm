@@ -8,7 +8,7 @@ Table = 1
 Fade Background = 0
 Font = fonts\fontin15ptbold.vek_fnt
 widget GUIWidget "head_section"
-  Position = 0, 64, 0
+  Position = 0, 76, 0
   Size = 540, 70
   widget GUITextWidget "txt_head"
     Position = 40, 0, 0
@@ -33,16 +33,16 @@ widget GUIWidget "mid_section"
     Size = 300, 64
     Font = fonts\fontin15ptbold.vek_fnt
     widget GUITextWidget "label"
-      Position = 14, 6, 0
-      Size = 180, 28
+      Position = 24, 0, 0
+      Size = 120, 64
       Font = fonts\fontin15ptbold.vek_fnt
       Color = 235, 225, 205, 255
       Horizontal align = 0
       Vertical align = 1
     end
     widget GUITextWidget "time"
-      Position = 14, 32, 0
-      Size = 260, 26
+      Position = 130, 0, 0
+      Size = 150, 64
       Font = fonts\fontin11pt.vek_fnt
       Color = 235, 225, 205, 255
       Horizontal align = 0
@@ -54,16 +54,16 @@ widget GUIWidget "mid_section"
     Size = 300, 64
     Font = fonts\fontin15ptbold.vek_fnt
     widget GUITextWidget "label"
-      Position = 14, 6, 0
-      Size = 180, 28
+      Position = 24, 0, 0
+      Size = 120, 64
       Font = fonts\fontin15ptbold.vek_fnt
       Color = 150, 140, 125, 255
       Horizontal align = 0
       Vertical align = 1
     end
     widget GUITextWidget "time"
-      Position = 14, 32, 0
-      Size = 260, 26
+      Position = 130, 0, 0
+      Size = 150, 64
       Font = fonts\fontin11pt.vek_fnt
       Color = 150, 140, 125, 255
       Horizontal align = 0
@@ -115,7 +115,7 @@ widget GUIWidget "rewards_section"
     Vertical align = 1
   end
   widget GUITextWidget "progress_num_percent"
-    Position = 330, 30, 0
+    Position = 300, 30, 0
     Size = 24, 50
     Font = fonts\fontin15ptbold.vek_fnt
     Color = 255, 255, 255, 255

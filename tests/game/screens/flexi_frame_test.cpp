@@ -17,6 +17,7 @@
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_flexi_frame.h"
 #include "game/screens/kry_flexi_slider.h"
+#include "game/screens/kry_notice_frames.h"
 #include "launcher/core/lum_message_box.h"
 #include "tests/game/screens/crosscut_fixture.h"
 
@@ -161,18 +162,36 @@ TEST_F(FlexiFrameTest, TheWayDownPlansTheNextGameOnTheFrameAndItsStartKeepsIt) {
     EXPECT_TRUE(m_Hero->m_NoticeFlags[2]) << "the frame was seen";
 }
 
-// Cancel (or Escape) leaves the next game without levels; the new-game
-// button opens the frame again.
+// At the first opening the frame is explained once the crosscut has zoomed
+// out, and Escape does nothing until the explanation is closed; then Escape
+// (cancel) leaves the next game without levels; the new-game button opens
+// the frame again.
 TEST_F(FlexiFrameTest, CancelClearsThePlanAndTheNewGameButtonOpensTheFrameAgain) {
+    ASSERT_FALSE(m_Hero->m_NoticeFlags[2]);
     KryFlexiFrame* frame = GoDown();
     ASSERT_TRUE(frame);
     KryFlexiGame* next = Open();
     ASSERT_GT(next->GetLevelCount(), 0u);
-    Vek::InputState& input = Vek::Root::Get()->GetInput();
-    input.m_InputBlocked = 0;
-    input.m_Keys[0x1B] = Vek::kKeyPressed | Vek::kKeyDown;
-    frame->UpdateAt(0.05f, 0, 0, 0);
-    input.m_Keys[0x1B] = 0;
+    auto about = [this] {
+        return m_Hud->FindObject(VekString("about_flexi"), KryAboutFlexiFrame::StaticGetClass(), VEK_GROUP_MULTIPLE);
+    };
+    EXPECT_FALSE(about());
+    ZoomOut();
+    KryTest::GameTest::Frame(0.05f);
+    ASSERT_TRUE(about());
+    auto escape = [&] {
+        Vek::InputState& input = Vek::Root::Get()->GetInput();
+        input.m_InputBlocked = 0;
+        input.m_Keys[0x1B] = Vek::kKeyPressed | Vek::kKeyDown;
+        frame->UpdateAt(0.05f, 0, 0, 0);
+        input.m_Keys[0x1B] = 0;
+    };
+    escape();
+    EXPECT_GT(next->GetLevelCount(), 0u) << "the explanation is up";
+    EXPECT_FALSE(frame->IsStarted());
+    m_Hud->RemoveObject(about(), VEK_GROUP_MULTIPLE);
+    ASSERT_FALSE(about());
+    escape();
     EXPECT_EQ(next->GetLevelCount(), 0u);
     EXPECT_TRUE(frame->IsStarted());
     m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
@@ -280,6 +299,44 @@ TEST_F(FlexiFrameTest, FreeplayChoosesTheDifficultyAndWarnsTheDaredevil) {
     EXPECT_FALSE(Send(frame, KryFlexiFrame::kDifficulty0 + 3));
     EXPECT_EQ(frame->GetLayout(), 1);
     EXPECT_EQ(Open()->m_FreeplayLevel, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The first freeplay difficulty is told once, when the frame opens.
+TEST_F(FlexiFrameTest, TheFirstFreeplayDifficultyIsToldOnce) {
+    AddStrings("cc_flexi_fp_unlocked_h = \"%s is open\"\ncc_flexi_fp_unlocked_diff_0 = \"Normal\"\n");
+    AddFile("frames\\difficulty_unlocked.proto_frm", [] {
+        Vek::RefPtr<Vek::GUIFrame> frame(new Vek::GUIFrame("difficulty_unlocked", 700, 380, 0));
+        Child<Vek::GUITextWidget>(frame.Get(), "title");
+        Child<Vek::GUITextWidget>(frame.Get(), "description");
+        Child<Vek::GUIButton>(frame.Get(), "btn_close");
+        return Exported(frame.Get());
+    }());
+    m_Hero->m_FreeplayLevel = 1;
+    m_Hero->m_NoticeFlags[2] = true;
+    auto word = [this] {
+        return Vek::VekCast<KryDifficultyUnlockedFrame>(m_Hud->FindObject(
+            VekString("new difficulty"), KryDifficultyUnlockedFrame::StaticGetClass(), VEK_GROUP_MULTIPLE));
+    };
+    ASSERT_TRUE(GoDown());
+    KryDifficultyUnlockedFrame* told = word();
+    ASSERT_TRUE(told);
+    auto* title = Vek::VekCast<Vek::GUITextWidget>(
+        told->FindObject(VekString("title"), Vek::GUITextWidget::StaticGetClass(), VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->GetLabel(), "Normal is open");
+    EXPECT_FALSE(m_Hero->m_NoticeFlags[3]);
+    Send(told, KryDifficultyUnlockedFrame::kClose);
+    EXPECT_EQ(told->m_State, Vek::kFrameDisappearing);
+    m_Hud->RemoveObject(told, VEK_GROUP_MULTIPLE);
+    EXPECT_TRUE(m_Hero->m_NoticeFlags[3]);
+    m_Hud->RemoveObject(Frame(), VEK_GROUP_MULTIPLE);
+    // The next way down tells nothing.
+    ASSERT_TRUE(GoDown());
+    EXPECT_FALSE(word());
 }
 
 }  // namespace
