@@ -15,6 +15,7 @@
 #include "game/screens/kry_game_screens.h"
 #include "game/spells/kry_spell_objects.h"
 #include "game/town/kry_town.h"
+#include "launcher/menu/lum_feedback_window.h"
 #include "launcher/menu/lum_window_menu.h"
 
 void KryInstallGameLibraries() {
@@ -32,5 +33,11 @@ void KryInstallGameLibraries() {
     KryInstallScreens();
     KryInstallTown();
     KryInstallBot();
-    KryGetGameHooks().m_InternetConnected = [] { return LumInternetConnected(); };
+    KryGameHooks& hooks = KryGetGameHooks();
+    hooks.m_InternetConnected = [] { return LumInternetConnected(); };
+    hooks.m_OpenFeedbackWindow = [] {
+        if (Vek::AppObject* hud = KryGetGameHooks().m_HudLayer ? KryGetGameHooks().m_HudLayer() : nullptr)
+            hud->InsertObject(Vek::RefPtr<LumFeedbackWindow>(new LumFeedbackWindow("feedback")).Get(),
+                              VEK_GROUP_DEFAULT, 0);
+    };
 }

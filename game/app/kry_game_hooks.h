@@ -103,6 +103,8 @@ struct KryGameHooks {
     void (*m_OpenHallOfFame)(s32 tab) = nullptr;
     // Whether the computer reaches the Internet (the launcher's check).
     bool (*m_InternetConnected)() = nullptr;
+    // The launcher's feedback window, opened over the game.
+    void (*m_OpenFeedbackWindow)() = nullptr;
     // The lower bar.
     void (*m_LowerBarSyncSlotCards)() = nullptr;
     void (*m_LowerBarReapplySlotCards)() = nullptr;
@@ -236,6 +238,7 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_FlyCollectible),
     VEK_SLOT(KryGameHooks, m_OpenHallOfFame),
     VEK_SLOT(KryGameHooks, m_InternetConnected),
+    VEK_SLOT(KryGameHooks, m_OpenFeedbackWindow),
     VEK_SLOT(KryGameHooks, m_LowerBarSyncSlotCards),
     VEK_SLOT(KryGameHooks, m_LowerBarReapplySlotCards),
     VEK_SLOT(KryGameHooks, m_LowerBarShow),

@@ -14,6 +14,7 @@
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_flexi_slider.h"
 #include "game/screens/kry_notice_frames.h"
+#include "game/screens/kry_small_dialogs.h"
 #include "launcher/core/lum_message_box.h"
 
 #include <algorithm>
@@ -461,6 +462,15 @@ void KryFlexiFrame::Start() {
     m_Started = true;
     if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get()) crosscut->SetFlexiZoomOut(false);
     Close(false);
+    // Past the story or in another tileset, the player is asked once whether
+    // they like the game.
+    KryvaneGame* root = KryvaneGame::Get();
+    KryGameHooks& hooks = KryGetGameHooks();
+    Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
+    if (hero && game && root && hud && (hero->GetModAtCurrentLevel() > 115 || game->GetTileset() >= 1) &&
+        root->CanShowReview() && root->m_ReviewWindowStatus == 0)
+        hud->InsertObject(Vek::RefPtr<KryGUIReviewFrame>(new KryGUIReviewFrame(VekString("review frame"))).Get(),
+                          VEK_GROUP_DEFAULT, 0);
 }
 
 void KryFlexiFrame::Cancel() {

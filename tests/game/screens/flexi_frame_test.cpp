@@ -21,25 +21,16 @@
 #include "launcher/core/lum_message_box.h"
 #include "tests/game/screens/crosscut_fixture.h"
 
+#include "tests/game/screens/frame_files.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
 
-template <class T>
-T* Child(Vek::GUIWidget* parent, const char* name, f32 x = 0, f32 y = 0) {
-    Vek::RefPtr<T> made(new T(name));
-    made->m_Position = {x, y, 0};
-    parent->InsertObject(made.Get(), Vek::kGuiWidgets, 1);
-    return made.Get();
-}
-
-std::string Exported(Vek::GUIFrame* frame) {
-    Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
-    EXPECT_TRUE(frame->ExportToFile(0, file.Get()));
-    return std::string(file->m_Data.begin(), file->m_Data.end());
-}
+using KryTest::Child;
+using KryTest::Exported;
 
 std::string LengthFrameFile() {
     Vek::RefPtr<Vek::GUIFrame> frame(new Vek::GUIFrame("flexiframe", 540, 830, 0));
