@@ -15,6 +15,7 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
+#include "game/gui/widgets/kry_daredevil.h"
 #include "game/screens/kry_flexi_frame.h"
 #include "game/screens/kry_select_screen.h"
 
@@ -179,6 +180,10 @@ KryGUILostDaredevilDialog::KryGUILostDaredevilDialog(const VekString& name) : Ve
         ok->SetEventID(kOk);
         ok->m_Enabled = true;
     }
+    // The film of the fallen hero, over and over while the word is up.
+    if (KryVideoWidget* video = FindChild<KryVideoWidget>(this, "video"))
+        if (Vek::File* film = Vek::Root::Get()->OpenFile(VekString("movies\\daredevil_lost.ogv"), true))
+            if (video->m_Player->Open(film, false, 4, false)) video->m_Player->Play(true);
     const bool online = KryGetGameHooks().m_InternetConnected && KryGetGameHooks().m_InternetConnected();
     if (Vek::GUIButton* show = FindChild<Vek::GUIButton>(this, "btn_show")) {
         show->SetEventID(kShowHallOfFame);

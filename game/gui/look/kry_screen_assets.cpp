@@ -132,6 +132,7 @@ const std::vector<KryScreenFile>& Files() {
         {"the character select screen", "frames\\e3_consideration.proto_frm"},
         {"the character select screen", "frames\\char_unlock_window.proto_frm"},
         {"the lost daredevil's dialog", "frames\\daredevil_lost_dialog.proto_frm"},
+        {"the lost daredevil's dialog", "movies\\daredevil_lost.ogv"},
         {"the game-length frame", "frames\\flexiframe.proto_frm"},
         {"the game-length frame", "frames\\flexiframe_freeplay.proto_frm"},
         {"the game-length frame", "frames\\aboutflexi.proto_frm"},

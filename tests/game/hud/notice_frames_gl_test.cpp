@@ -8,6 +8,7 @@
 #include "engine/gui/gui_text_widget.h"
 #include "game/gui/kry_gui_install.h"
 #include "game/gui/look/kry_gui_drawer.h"
+#include "game/gui/widgets/kry_daredevil.h"
 #include "game/screens/kry_notice_frames.h"
 #include "tests/game/hud/hud_fixture.h"
 
@@ -68,6 +69,12 @@ TEST_F(NoticeFramesOnGl, TheirFilesAndTextsAreThereAndTheyAreDrawn) {
             ASSERT_TRUE(button) << name;
             EXPECT_TRUE(shown(button)) << name;
         }
+        // The fallen hero's film plays in its widget.
+        KryVideoWidget* video = Find<KryVideoWidget>(lost.Get(), "video");
+        ASSERT_TRUE(video);
+        EXPECT_TRUE(video->m_Player->m_Opened);
+        EXPECT_TRUE(video->m_Player->m_Playing);
+        for (int i = 0; i < 10; ++i) lost->UpdateAt(0.1f, 0, 0, 0);
         EXPECT_GT(draw(lost.Get(), "lost_daredevil_dialog"), 3000);
     }
     Vek::IGUIDrawer::SetCurrent(nullptr);
