@@ -184,6 +184,7 @@ KryGUILostDaredevilDialog::KryGUILostDaredevilDialog(const VekString& name) : Ve
     if (KryVideoWidget* video = FindChild<KryVideoWidget>(this, "video"))
         if (Vek::File* film = Vek::Root::Get()->OpenFile(VekString("movies\\daredevil_lost.ogv"), true))
             if (video->m_Player->Open(film, false, 4, false)) video->m_Player->Play(true);
+    Vek::Root::Get()->Log(Vek::kLogInfo, "KryGUILostDaredevilDialog -> the daredevil is lost");
     const bool online = KryGetGameHooks().m_InternetConnected && KryGetGameHooks().m_InternetConnected();
     if (Vek::GUIButton* show = FindChild<Vek::GUIButton>(this, "btn_show")) {
         show->SetEventID(kShowHallOfFame);
@@ -194,6 +195,7 @@ KryGUILostDaredevilDialog::KryGUILostDaredevilDialog(const VekString& name) : Ve
 bool KryGUILostDaredevilDialog::OnEvent(Vek::Event& event) {
     if (!event.Is(Vek::GUINotifyEvent::Kind)) return Vek::GUIFrame::OnEvent(event);
     if (event.m_Param == kOk) {
+        Vek::Root::Get()->Log(Vek::kLogInfo, "KryGUILostDaredevilDialog -> closed");
         Close(false);
         return false;
     }

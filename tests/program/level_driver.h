@@ -409,7 +409,14 @@ protected:
         for (int wait = 0; wait < 40; ++wait) {
             if (WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from))
                 return PassTheTips(display, pid, from);
-            if (WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, from)) {
+            const std::string log = Log();
+            const size_t lost = log.find("KryGUILostDaredevilDialog -> the daredevil is lost", from);
+            if (lost != std::string::npos &&
+                log.find("KryGUILostDaredevilDialog -> closed", lost) == std::string::npos) {
+                // A daredevil that died is told it is lost first: its OK
+                // (the word stands in the middle of the 1920 x 1200 screen).
+                MoveTo(display, WindowPixel(830), WindowPixel(795));
+            } else if (WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, from)) {
                 MoveTo(display, WindowPixel(830), WindowPixel(710));
             } else {
                 CrosscutReport r;
