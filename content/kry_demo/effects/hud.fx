@@ -271,3 +271,8 @@ effect effects\rune_fusion_exp.vek time=1 loops=0
 effect effects\card_downgrade_exp.vek time=1 loops=0
   radial 1 burst=1 life=0.4,0.5 speed=0,0 size=2,5 alpha=220,0,0.6 color=FFE8C0 blend=add
   radial 7 burst=30 life=0.4,0.8 speed=120,320 angle=-180,180 dist=0,40 size=1,0.1 alpha=255,0,0.5 color=FFFFFF,FFB040 spin=180 blend=add
+
+# ---- the game-length frame's explanation and the new-difficulty word
+effect effects\aboutflexi_back.vek time=1 loops=-1
+  radial 2 rate=18 life=1.2,2.0 speed=10,30 angle=-180,180 dist=120,260 gravity=0,-20 size=1.2,0.3 alpha=120,0.3,0.6 color=FFE0A0,C08040 blend=add
+  radial 8 burst=1 every=1.5 life=1.5,1.5 speed=0,0 size=14,16 alpha=50,0.3,0.6 color=FFD080 blend=add
