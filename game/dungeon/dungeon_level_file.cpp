@@ -127,8 +127,7 @@ bool KryDungeon::Serialize(Vek::ObjectSerializator* ser) {
         if (!player || !(player->m_Flags & kDungObjSerializable)) Game().DeactivateActiveCards();
     }
     u8 version = kRecordVersion;
-    if (!io.U8(version).Ok() ||
-        (io.Loading() ? version < kOldestLevelVersion || version > kRecordVersion : version != kRecordVersion)) {
+    if (!io.U8(version).Ok() || version != kRecordVersion) {
         if (io.Loading()) Vek::Log(Vek::kLogError, "KryDungeon::Serialize -> record version %d refused", version);
         return false;
     }

@@ -193,8 +193,6 @@ class KryDungeonBase : public Vek::AppObject {
     // in their present order.
     static constexpr u8 kRecordVersion = 13;
     static constexpr u8 kTriggerOrderVersion = 13;
-    // The oldest level record the level still reads.
-    static constexpr u8 kOldestLevelVersion = 12;
     static constexpr u8 kMovedCardIdsVersion = 12;
     static constexpr u8 kWholeEndTimerVersion = 11;
     static constexpr u8 kSpriteTextureVersion = 11;

@@ -80,7 +80,9 @@ KryFramelessTutorialFrame::KryFramelessTutorialFrame(const VekString& name, cons
         if (Vek::GUIWidget* extra = Child(n)) extra->RemoveFromParents();
     if (Vek::GUIWidget* group = Child("close_group")) {
         const f32 gw = group->GetSize().m_X;
-        group->SetPosition({w / 2 - gw / 2, h - (h > 0 && w / h < 1.5f ? 170.0f : 100.0f), 0});
+        // 170 above the bottom on every screen: the look's border takes the
+        // lowest hundred.
+        group->SetPosition({w / 2 - gw / 2, h - 170.0f, 0});
         AddPadNavigationTarget(VekString("close_group"), true, 20, 20, 300, 0, 300, 0);
     }
     if (auto* title = Vek::VekCast<Vek::GUIFrame>(Child("title_frame"))) {
@@ -107,6 +109,13 @@ KryFramelessTutorialFrame::~KryFramelessTutorialFrame() {
 
 Vek::GUIWidget* KryFramelessTutorialFrame::Child(const char* name) const {
     return Find<Vek::GUIWidget>(const_cast<KryFramelessTutorialFrame*>(this), name);
+}
+
+void KryFramelessTutorialFrame::CloseGroupLast() {
+    // The look draws a frame's buttons when the next frame inside it ends,
+    // clipped to that frame: drawn after the pictures, the close button
+    // is not cut away by them.
+    if (Vek::GUIWidget* group = Child("close_group")) MoveToEnd(group);
 }
 
 void KryFramelessTutorialFrame::AddGlow(Vek::GUIWidget* section) {
@@ -238,6 +247,7 @@ void KryFramelessTutorialFrame::SetTutorial(s32 id) {
         }
     }
     while (Vek::GUIWidget* cauldron = Child("cauldron_extra")) cauldron->RemoveFromParents();
+    CloseGroupLast();
     m_RevealTimer = kReveal;
     m_TextFades.resize(m_Texts.size());
     for (size_t i = 0; i < m_TextFades.size(); ++i) m_TextFades[i] = m_ShowAll ? 1.0f : -kReveal * f32(i);
@@ -293,6 +303,7 @@ bool KryFramelessTutorialFrame::Update(VekTime dt) {
             Vek::RefPtr<Vek::GUIWidget> section = m_Hidden.front();
             m_Hidden.erase(m_Hidden.begin());
             InsertObject(section.Get(), VEK_GROUP_DEFAULT, 1);
+            CloseGroupLast();
             ++m_RevealCount;
             KryHud::PlaySound(kShowSound, 1.0f,
                               m_RevealCount == 2 ? 1.1224622f : std::pow(1.0594631f, f32(m_RevealCount)));

@@ -61,5 +61,6 @@ class KryFramelessTutorialFrame : public Vek::GUIFrame, public Vek::SingletonEx<
 
 private:
     void AddGlow(Vek::GUIWidget* section);
+    void CloseGroupLast();
     Vek::GUIWidget* Child(const char* name) const;
 };

@@ -26,9 +26,11 @@ constexpr u8 kOrderVersion = KryDungeonBase::kTriggerOrderVersion;
 
 bool OldOrder(KryDungeonBase* dungeon) { return dungeon && dungeon->m_RecordVersion < kOrderVersion; }
 
+// Without tutorials (no manager, or the developer's setting) every
+// scroll counts as read.
 bool Seen(s32 id) {
     KryTutorial* tutorial = KryTutorial::Get();
-    return !tutorial || tutorial->IsTutorialSeen(id);
+    return !tutorial || !KryTutorial::GameTutorialsOn() || tutorial->IsTutorialSeen(id);
 }
 
 u8 HeroClass() {

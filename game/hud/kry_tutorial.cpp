@@ -60,6 +60,8 @@ void KryTutorial::MarkSeen(s32 id, bool seen) {
     if (game && id >= 0 && u32(id) < kKryTutorialCount) game->m_SeenTutorials.set(size_t(id), seen);
 }
 
+bool KryTutorial::GameTutorialsOn() { return !DevTutorialsOff(); }
+
 bool KryTutorial::NotificationsBusy() {
     KryGUINotifications* n = KryGUINotifications::Get();
     return n &&

@@ -41,6 +41,9 @@ class KryTutorial : public Vek::AppObject, public Vek::SingletonEx<KryTutorial> 
     // The seen bit, a note of the id open, the paged frame showing it (not
     // browsing), or a request of it queued.
     bool IsTutorialSeen(s32 id) const;
+    // False under the developer's setting KRY_DEV_TUTORIALS=0: the game
+    // shows none of its own then.
+    static bool GameTutorialsOn();
     // A HUD notification is shown or waits.
     static bool NotificationsBusy();
     // Sets or clears the id's bit of the game root's seen set.

@@ -52,12 +52,15 @@ KryTutorialFrame::KryTutorialFrame(const VekString& name, const Vek::Point3D_f32
         title->m_Table = true;
         title->SetLabel(Key("kry_tut_titl_%d", id));
     }
+    // The look draws a frame's label as its title.
+    m_Table = true;
+    SetLabel(Key("kry_tut_titl_%d", id));
     if (auto* body = FirstChild<Vek::GUITextWidget>(this, "body")) {
         m_Body.Reset(body);
         body->m_Table = true;
         body->SetLabel(Key("kry_tut_body_%d", id));
         m_TextHeight = MeasureBody();
-        SetSize(GetSize().m_X, std::max(157.0f, m_TextHeight + 57.0f));
+        SetSize(GetSize().m_X, NoteHeight(m_TextHeight));
     }
     if (m_PadLayer)
         if (Vek::VekPadEmulator* pad = Vek::VekPadEmulator::Get()) pad->PopLayer(m_PadLayer);
@@ -69,13 +72,23 @@ KryTutorialFrame::~KryTutorialFrame() {
     if (KryHud::Game()) KryTutorial::MarkSeen(s32(m_Id));
 }
 
-f32 KryTutorialFrame::MeasureBody() const {
+f32 KryTutorialFrame::MeasureBody() {
     Vek::GUITextWidget* body = m_Body.Get();
     Vek::Font* font = body ? body->GetFont() : nullptr;
     if (!font) return 0;
     const VekString text = body->GetDisplayLabel();
     const Vek::TextRect box{0, 0, body->GetSize().m_X, 10000.0f};
-    return font->GetTextHeightInRect(box, 0, body->m_Flags, text.c_str(), 1.2f);
+    const f32 h = font->GetTextHeightInRect(box, 0, body->m_Flags, text.c_str(), 1.2f);
+    // The body's box holds the whole text.
+    body->SetSize(body->GetSize().m_X, h + 4.0f);
+    return h;
+}
+
+f32 KryTutorialFrame::NoteHeight(f32 textHeight) const {
+    // The look's title band takes the top of the note: the body stands
+    // below it, and the note ends 24 under the body's last line.
+    const f32 top = m_Body.Get() ? m_Body->m_Position.m_Y : 57.0f;
+    return std::max(157.0f, top + textHeight + 24.0f);
 }
 
 Vek::Point3D_f32 KryTutorialFrame::BorderPoint(const Vek::TextRect& rect, f32 phase) {
@@ -149,7 +162,7 @@ bool KryTutorialFrame::Update(VekTime dt) {
 
     if (Vek::GUITextWidget* body = m_Body.Get()) {
         body->SetLabel(Key(KryHud::PadActive() ? "kry_tut_body_%d_pad" : "kry_tut_body_%d", m_Id));
-        SetSize(GetSize().m_X, std::max(157.0f, MeasureBody() + 77.0f));
+        SetSize(GetSize().m_X, NoteHeight(MeasureBody()));
     }
     if (root->IsCursorInRect(rect.m_Left, rect.m_Top, rect.m_Right, rect.m_Bottom) && !input.m_InputBlocked) {
         if (LumApp* app = LumApp::Get()) app->SetCursor(102);

@@ -36,7 +36,9 @@ class KryTutorialFrame : public Vek::GUIFrame {
     bool m_Point = false;
 
 private:
-    // The body's text height in its width, and the frame's height from it.
-    f32 MeasureBody() const;
+    // The body's text height in its width; the body's box grows to it.
+    f32 MeasureBody();
+    // At least 157, and tall enough for the body's text.
+    f32 NoteHeight(f32 textHeight) const;
     void Dismiss();
 };

@@ -5,8 +5,11 @@
 
 #include "engine/core/object/event.h"
 #include "engine/core/root/root.h"
+#include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/gui_frame.h"
 #include "game/app/kry_loader_layer.h"
+#include "game/gui/kry_gui_install.h"
+#include "game/gui/look/kry_gui_drawer.h"
 #include "game/hud/kry_gui_baloon_text.h"
 #include "game/hud/kry_loading_dialog.h"
 #include "tests/game/hud/hud_fixture.h"
@@ -41,6 +44,17 @@ TEST_F(LoadingAndBaloon, TheLoadingDialogClosesOnceAndSpins) {
 }
 
 TEST_F(LoadingAndBaloon, TheBalloonRisesFadesAndGoes) {
+    // Its font is the game drawer's.
+    KryInstallGui();
+    Vek::RefPtr<KryGUIDrawer> drawer(new KryGUIDrawer());
+    Vek::IGUIDrawer::Register(drawer.Get());
+    Vek::IGUIDrawer::SetCurrent(drawer.Get());
+    struct Unregister {
+        ~Unregister() {
+            Vek::IGUIDrawer::SetCurrent(nullptr);
+            Vek::IGUIDrawer::UnregisterAll();
+        }
+    } unregister;
     Vek::RefPtr<Vek::GUIWidget> parent(new Vek::GUIWidget("parent"));
     Vek::RefPtr<KryGUIBaloonText> balloon(new KryGUIBaloonText("b", 500, 400, 0, nullptr, false, nullptr,
                                                                Vek::Color(0xFFFFFFFFu), 2.0f, 100.0f, "Not in town"));

@@ -63,8 +63,11 @@ protected:
 // own request through its hooks skips a tutorial already seen.
 TEST_F(TutorialManager, DelayedRequestsWaitAndAreAskedForOnce) {
     Vek::RefPtr<KryGUILevelUpFrame> companion(new KryGUILevelUpFrame("lu"));
+    // What the frame asked for through the game's hooks, when they are in.
+    m_Tutorial->m_Requests.clear();
     m_Tutorial->Request(8, 1.0f);
     m_Tutorial->Request(8, 1.0f);
+    m_Tutorial->Request(8, 0);
     EXPECT_EQ(m_Tutorial->m_Requests.size(), 1u);
     EXPECT_TRUE(m_Tutorial->IsTutorialSeen(8));
     EXPECT_FALSE(Seen(8));
@@ -88,6 +91,7 @@ TEST_F(TutorialManager, DelayedRequestsWaitAndAreAskedForOnce) {
 // place; without their companion frame they close by themselves.
 TEST_F(TutorialManager, SideNotesStackAndRiseIntoTheirPlace) {
     Vek::RefPtr<KryGUILevelUpFrame> companion(new KryGUILevelUpFrame("lu"));
+    m_Tutorial->m_Requests.clear();
     m_Tutorial->ShowTutorial(7, false, 0, 0, 0);
     m_Tutorial->ShowTutorial(9, false, 0, 0, 0);
     ASSERT_EQ(Open(), (std::vector<s32>{7, 9}));
@@ -104,6 +108,7 @@ TEST_F(TutorialManager, SideNotesStackAndRiseIntoTheirPlace) {
     const f32 before = lower->GetPosition().m_Y;
     m_Tutorial->Update(0.1f);
     EXPECT_NEAR(lower->GetPosition().m_Y, std::max(30.0f, before - 50.0f), 0.01f);
+    keep = nullptr;
     companion = nullptr;
     for (int i = 0; i < 200 && !m_Tutorial->m_Frames.Members().empty(); ++i) m_Tutorial->Update(0.05f);
     EXPECT_TRUE(Open().empty());
@@ -205,8 +210,15 @@ TEST_F(TutorialManager, ANoteShowsItsTexts) {
         const std::vector<u32> px = Draw([&] { m_Tutorial->Render(0.016f); });
         Keep(px, "tutorial_note");
         auto pale = [](u32 c) { return Red(c) > 150 && Green(c) > 130 && Blue(c) > 90; };
-        EXPECT_GT(Count(px, l + 24, t + 14, r - 24, t + 46, pale), 30) << "title";
-        EXPECT_GT(Count(px, l + 24, t + 52, r - 24, b - 10, pale), 60) << "body";
+        EXPECT_EQ(note->GetDisplayLabel(), Vek::Root::Get()->GetString("kry_tut_titl_203"));
+        // The title in the look's gold on the frame's band, the body under it.
+        EXPECT_GT(Count(px, l + 24, t + 30, r - 24, t + 84,
+                        [](u32 c) { return Red(c) > 140 && Green(c) > 110 && Red(c) > Blue(c) + 20; }),
+                  30)
+            << "title";
+        EXPECT_GT(Count(px, l + 24, t + 96, r - 24, b - 10, pale), 60) << "body";
+        // Every line of the body lies inside the note.
+        EXPECT_LE(note->m_Body->m_Position.m_Y + note->m_Body->GetSize().m_Y, note->m_Size.m_Y);
         EXPECT_GT(Count(px, l + 10, t + 10, r - 10, b - 10, Dark), int((r - l) * (b - t) / 16));
         EXPECT_EQ(Count(px, l - 200, t, l - 60, b, pale), 0);
         m_Tutorial->ReleaseGroups(false);
