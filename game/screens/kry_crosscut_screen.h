@@ -158,6 +158,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     void SetHeroExitMover();
     void OnReturnFromDungeon();
     void CloseOpenGame();
+    // The darkness behind the run summary, and the close question unless a
+    // finished, clean-swept game closes at once.
+    void AskToCloseGame(bool abandon, KryFlexiGame* open);
     void OnSummaryClosed(bool toSelect);
     bool AreAllPrizesTaken(const KryFlexiGame* game) const;
     bool IsNewestGameHellQuest() const;

@@ -25,7 +25,9 @@
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/screens/kry_confirm_start_game.h"
 #include "game/screens/kry_crosscut_screen.h"
+#include "game/screens/kry_game_close_confirm.h"
 #include "game/screens/kry_game_screens.h"
+#include "game/screens/kry_summary_background.h"
 #include "launcher/core/lum_app.h"
 
 #include <algorithm>
@@ -393,12 +395,7 @@ bool KryCrosscutScreen::OnEvent(Vek::Event& event) {
             Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> quests on the crosscut come later");
             return false;
         case kGoDown:
-            // Until the run summary is there the finished game closes at once.
-            if (ch && !m_BreakWidget.Get()) {
-                CloseFinishedGame(ch);
-                if (KryvaneGame* game = KryvaneGame::Get()) game->SaveGame(false, false);
-                OnSummaryClosed(false);
-            }
+            if (ch && !m_BreakWidget.Get()) AskToCloseGame(false, ch->GetOpenGame());
             return false;
         case kEnterLevel: {
             KryFlexiLevel* level = Vek::VekCast<KryFlexiLevel>(event.m_Sender);
@@ -413,8 +410,7 @@ bool KryCrosscutScreen::OnEvent(Vek::Event& event) {
         }
         case KryConfirmStartGame::kNo: m_WarnedLevel.Reset(nullptr); return false;
         case kCloseGame:
-            Root()->Log(Vek::kLogInfo,
-                        "KryCrosscutScreen -> closing an unfinished game asks for a confirmation to come");
+            if (ch) AskToCloseGame(true, ch->GetOpenGame());
             return false;
         case kBackToTown: ReturnToTown(); return false;
         default: return true;
@@ -508,6 +504,15 @@ void KryCrosscutScreen::CloseOpenGame() {
     m_LevelViewProgress = 0;
     m_HeroShown = false;
     if (KryvaneGame* game = KryvaneGame::Get()) game->SaveGame(false, false);
+}
+
+void KryCrosscutScreen::AskToCloseGame(bool abandon, KryFlexiGame* open) {
+    if (!open || KrySummaryBackgroundLayer::Get() || KryGameCloseConfirmFrame::Get()) return;
+    // A clean-swept game goes on to the summary at once; otherwise, and
+    // always for a game given up, the player is asked first.
+    const bool atOnce = !abandon && open->HasNoCleanSweepPending();
+    if (!KrySummaryBackgroundLayer::Open(atOnce)) return;
+    if (!atOnce) KryGameCloseConfirmFrame::Open(abandon && open->IsQuestGame(), !AreAllPrizesTaken(open));
 }
 
 void KryCrosscutScreen::OnSummaryClosed(bool toSelect) {

@@ -363,11 +363,41 @@ protected:
     // would choose that level to enter.
     bool PointerOffTheCrosscut(const VirtualDisplay& display) { return MoveTo(display, 2, WindowPixel(600)); }
     // On the crosscut screen after the offset the way down into the next game
-    // is clicked (again while a slow program did not take it); true once the
-    // finished game closed.
-    bool GoDownFromTheCrosscut(const VirtualDisplay& display, pid_t pid, size_t from) {
+    // is clicked (again while a slow program did not take it), the question
+    // before the close answered yes and the run's summary ok until it leaves
+    // (both stand in the middle of the 1920 x 1200 screen); `seen` is told
+    // "close_question" and "summary" once each shows. True once the finished
+    // game closed.
+    bool GoDownFromTheCrosscut(const VirtualDisplay& display, pid_t pid, size_t from,
+                               const std::function<void(const char*)>& seen = {}) {
+        bool asked = false, summary = false;
         for (int click = 0; click < 40; ++click) {
             if (WaitForLog(pid, "KryCrosscutScreen -> game ", 10, from)) return true;
+            if (WaitForLog(pid, "KrySummaryFrame -> the run's summary opens", 10, from)) {
+                // Past its opening pause each ok moves it on: the count, then away.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                if (!summary && seen) seen("summary");
+                summary = true;
+                MoveTo(display, WindowPixel(960), WindowPixel(735));
+                Settle();
+                Tool(display, "click 1");
+                WaitForLog(pid, "KryCrosscutScreen -> game ", 1000, from);
+                continue;
+            }
+            if (WaitForLog(pid, "KryGameCloseConfirmFrame -> asking with ", 10, from)) {
+                if (!asked) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                    if (seen) seen("close_question");
+                }
+                if (!asked || !WaitForLog(pid, "KrySummaryFrame -> the run's summary opens", 2000, from)) {
+                    MoveTo(display, WindowPixel(830), WindowPixel(710));
+                    Settle();
+                    Tool(display, "click 1");
+                }
+                asked = true;
+                WaitForLog(pid, "KrySummaryFrame -> the run's summary opens", 3000, from);
+                continue;
+            }
             const std::string log = Log();
             const size_t at = log.rfind("KryDev -> crosscut go down at ");
             int l = 0, t = 0, r = 0, b = 0;

@@ -17,7 +17,12 @@
 #include "game/gui/look/kry_break_widget.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/hud/kry_gui_layer.h"
+#include "game/hud/kry_hud_windows.h"
 #include "game/screens/kry_crosscut_screen.h"
+#include "game/screens/kry_game_close_confirm.h"
+#include "game/screens/kry_summary_background.h"
+#include "game/screens/kry_summary_frame.h"
+#include "launcher/core/lum_app.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/hud/hud_fixture.h"
 #include "tests/support/test_support.h"
@@ -25,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +86,23 @@ protected:
         input.m_Keys[Vek::VK_LBUTTON] = Vek::kKeyPressed | Vek::kKeyDown;
         m_Screen->Update(0.05f);
         input.m_Keys[Vek::VK_LBUTTON] = 0;
+    }
+    // The darkness behind the close question updated until it is gone; false
+    // when it lasts longer than the frames.
+    // A summary that comes is answered "ok" each frame until it has closed.
+    static bool Settle(int frames = 200) {
+        for (int i = 0; i < frames; ++i) {
+            Vek::RefPtr<KrySummaryBackgroundLayer> back(KrySummaryBackgroundLayer::Get());
+            if (!back) return true;
+            back->Update(0.05f);
+            if (Vek::RefPtr<KrySummaryFrame> summary = KrySummaryFrame::Get();
+                summary && summary->m_State != Vek::kFrameDisappearing) {
+                summary->UpdateAt(0.05f, 0, 0, 0);
+                Vek::GUINotifyEvent ok(KrySummaryFrame::kOk, nullptr);
+                summary->OnEvent(ok);
+            }
+        }
+        return !KrySummaryBackgroundLayer::Get();
     }
     size_t Transitions() const { return InApp("KryDungeonCrosscutTransition").size(); }
     static bool Send(S* screen, s32 id, Vek::Object* sender) {
@@ -159,6 +182,8 @@ TEST_F(CrosscutTest, TheWayDownClosesAFinishedGameOnlyOnceItsPadlockIsGone) {
     m_Screen->m_BreakWidget = nullptr;
     // Then the game closes and the next one is laid out and shown.
     EXPECT_FALSE(Send(m_Screen.Get(), S::kGoDown, m_Screen->m_GoDownButton.Get()));
+    EXPECT_FALSE(KryGameCloseConfirmFrame::Get()) << "a clean-swept game is not asked about";
+    ASSERT_TRUE(Settle());
     EXPECT_TRUE(first->IsClosed());
     ASSERT_NE(Open(), first);
     EXPECT_GT(Open()->GetLevelCount(), 0u);
@@ -189,7 +214,96 @@ TEST_F(CrosscutTest, AGameCompletedLocksTheWayDownUntilItsPadlockHasBroken) {
     for (int i = 0; i < 80 && m_Screen->m_BreakWidget.Get(); ++i) m_Screen->Update(0.05f);
     EXPECT_FALSE(m_Screen->m_BreakWidget.Get()) << "gone once broken";
     EXPECT_FALSE(Send(m_Screen.Get(), S::kGoDown, m_Screen->m_GoDownButton.Get()));
+    ASSERT_TRUE(Settle());
     EXPECT_TRUE(first->IsClosed());
+}
+
+TEST_F(CrosscutTest, TheCloseQuestionsAnswerClosesAbandonsOrCancels) {
+    struct Case {
+        bool completed;
+        s32 command;
+        bool closedAsFinished;
+        bool abandoned;
+    };
+    // The close last: it moves on to the next game.
+    for (const Case c : {Case{false, KryGameCloseConfirmFrame::kAbandon, false, true},
+                         Case{false, KryGameCloseConfirmFrame::kCancel, false, false},
+                         Case{true, KryGameCloseConfirmFrame::kCancel, false, false},
+                         Case{true, KryGameCloseConfirmFrame::kCloseCompleted, true, false}}) {
+        Levels(3);
+        KryFlexiGame* game = Open();
+        if (c.completed) game->m_LevelsOpen = s8(game->GetLevelCount() + 1);
+        // A level still to be swept clean: the player is asked.
+        LevelOf(1)->m_Alloc = std::make_unique<KryLevelAlloc>();
+        LevelOf(1)->m_Alloc->m_CleanSweepCounter = 1;
+        m_Screen->Rebuild();
+        EXPECT_FALSE(Send(m_Screen.Get(), c.completed ? S::kGoDown : S::kCloseGame, nullptr));
+        Vek::RefPtr<KryGameCloseConfirmFrame> ask(KryGameCloseConfirmFrame::Get());
+        ASSERT_TRUE(ask) << c.command;
+        ASSERT_TRUE(KrySummaryBackgroundLayer::Get());
+        EXPECT_EQ(ask->m_PadConfirms, c.completed) << "the pad confirms only a completed game without a corpse";
+        EXPECT_EQ(KryHudWindows::Find(KryHudWindows::kGameCloseConfirm), ask.Get()) << "the HUD finds the question";
+        // Asked once only.
+        EXPECT_FALSE(Send(m_Screen.Get(), c.completed ? S::kGoDown : S::kCloseGame, nullptr));
+        EXPECT_EQ(KryGameCloseConfirmFrame::Get(), ask.Get());
+        Vek::GUINotifyEvent answer(c.command, nullptr);
+        EXPECT_FALSE(ask->OnEvent(answer));
+        m_Hud->RemoveObject(ask.Get(), VEK_GROUP_MULTIPLE);
+        ask = nullptr;
+        ASSERT_TRUE(Settle(c.closedAsFinished ? 100 : 21))
+            << "the darkness fades in about a second unless the summary comes";
+        if (c.closedAsFinished) EXPECT_TRUE(game->IsClosed());
+        EXPECT_EQ(m_Hero->GetGameCount(), c.closedAsFinished ? 2u : 1u) << c.command;
+        EXPECT_EQ(game->GetLevelCount() == 0, c.abandoned) << c.command;
+    }
+}
+
+TEST_F(CrosscutTest, TheSummaryCountsTheGamesLengthThenClosesItAndBeginsTheNext) {
+    using F = KrySummaryFrame;
+    Levels(3);
+    KryFlexiGame* game = Open();
+    game->m_LevelsOpen = s8(game->GetLevelCount() + 1);
+    game->m_ModLength = 3;
+    m_Screen->Rebuild();
+    ASSERT_TRUE(LumIsSaveSystemEnabled());
+    EXPECT_FALSE(Send(m_Screen.Get(), S::kGoDown, m_Screen->m_GoDownButton.Get()));
+    Vek::RefPtr<KrySummaryBackgroundLayer> back(KrySummaryBackgroundLayer::Get());
+    ASSERT_TRUE(back);
+    for (int i = 0; i < 40 && !F::Get(); ++i) back->Update(0.05f);
+    Vek::RefPtr<F> summary(F::Get());
+    ASSERT_TRUE(summary) << "the summary comes once the darkness has settled";
+    for (int i = 0; i < 10; ++i) back->Update(0.05f);
+    EXPECT_EQ(F::Get(), summary.Get()) << "and only once";
+    EXPECT_FALSE(LumIsSaveSystemEnabled()) << "no saving while it is open";
+    summary->m_LengthMultiplier = 10;
+    const f32 opening = summary->m_Target;
+    auto ok = [&] {
+        Vek::GUINotifyEvent event(F::kOk, nullptr);
+        summary->OnEvent(event);
+    };
+    // Closed during the pause, the length's points still count.
+    EXPECT_EQ(summary->FinalScore(100), 130u);
+    ok();
+    EXPECT_EQ(summary->m_Phase, F::kPause) << "ok waits out the pause";
+    std::vector<s32> phases;
+    for (int i = 0; i < 200 && summary->m_Phase != F::kWaiting; ++i) {
+        summary->UpdateAt(0.05f, 0, 0, 0);
+        if (phases.empty() || phases.back() != summary->m_Phase) phases.push_back(summary->m_Phase);
+    }
+    EXPECT_EQ(phases, (std::vector<s32>{F::kPause, F::kCounting, F::kBadges, F::kAchievements, F::kWaiting}));
+    EXPECT_FLOAT_EQ(summary->m_Target, opening + 30);
+    EXPECT_FLOAT_EQ(summary->m_Shown, summary->m_Target) << "counted up to the length's points";
+    EXPECT_FALSE(game->IsClosed());
+    ok();
+    EXPECT_TRUE(game->IsClosed());
+    EXPECT_EQ(m_Hero->GetGameCount(), 2u);
+    EXPECT_GT(Open()->GetLevelCount(), 0u) << "the next game begins";
+    EXPECT_TRUE(LumIsSaveSystemEnabled());
+    EXPECT_FALSE(back->m_Active) << "the darkness fades";
+    m_Hud->RemoveObject(summary.Get(), VEK_GROUP_MULTIPLE);
+    summary = nullptr;
+    back = nullptr;
+    EXPECT_TRUE(Settle());
 }
 
 TEST_F(CrosscutTest, BackUpLeadsOnceToTheSelectScreenUntilTheTownIsThere) {
@@ -307,6 +421,22 @@ TEST_F(CrosscutTest, PagesTakeTheHeightsOfTheirGames) {
     m_Screen->Rebuild();
     EXPECT_EQ(m_Screen->m_Pages.size(), 2u + 7u);
     EXPECT_EQ(m_Screen->GetScreenHeightProp(), m_Screen->m_Pages.back().m_Bottom);
+}
+
+TEST(CrosscutCloseQuestion, TheLayoutFollowsTheGameAndItsCorpse) {
+    using F = KryGameCloseConfirmFrame;
+    struct Case {
+        bool quest, completed, corpse, warning;
+        const char* file;
+    };
+    for (const Case c : {Case{true, true, true, false, "frames\\close_game_corpse_frame.proto_frm"},
+                         Case{false, true, false, true, "frames\\close_game_frame.proto_frm"},
+                         Case{true, true, false, false, "frames\\close_game_frame_nowarn.proto_frm"},
+                         Case{true, false, true, true, "frames\\abandon_quest_corpse.proto_frm"},
+                         Case{true, false, false, false, "frames\\abandon_quest.proto_frm"},
+                         Case{false, false, true, true, "frames\\abandon_game.proto_frm"}})
+        EXPECT_STREQ(F::LayoutFile(c.quest, c.completed, c.corpse, c.warning), c.file)
+            << c.quest << c.completed << c.corpse << c.warning;
 }
 
 TEST(CrosscutTooltips, TheCountAndPrizeTextsFollowTheirTables) {

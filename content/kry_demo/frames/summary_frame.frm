@@ -1,0 +1,46 @@
+# The run summary ("frames\summary_frame.proto_frm"): the avatar score
+# counted up, the rank it gives, and ok.
+frame "summary_frame"
+Size = 560, 400
+Label = wnd_summary_title
+Table = 1
+Fade Background = 0
+Font = fonts\fontin15ptbold.vek_fnt
+widget GUITextWidget "lbl_score"
+  Position = 40, 90, 0
+  Size = 480, 40
+  Label = wnd_summary_score
+  Table = 1
+  Font = fonts\fontin15ptbold.vek_fnt
+  Color = 235, 225, 205, 255
+  Horizontal align = 2
+  Vertical align = 1
+end
+widget GUITextWidget "lbl_score_val"
+  Position = 40, 140, 0
+  Size = 480, 60
+  Label = wnd_summary_score
+  Table = 1
+  Font = fonts\fontin15ptbold.vek_fnt
+  Color = 255, 215, 120, 255
+  Horizontal align = 2
+  Vertical align = 1
+end
+widget GUITextWidget "lbl_rank"
+  Position = 40, 220, 0
+  Size = 480, 40
+  Label = wnd_summary_rank
+  Table = 1
+  Font = fonts\fontin15ptbold.vek_fnt
+  Color = 235, 225, 205, 255
+  Horizontal align = 2
+  Vertical align = 1
+end
+widget GUIButton "ok"
+  Position = 180, 310, 0
+  Size = 200, 50
+  Label = wnd_summary_ok
+  Table = 1
+  Event ID = 2
+  Font = fonts\fontin15ptbold.vek_fnt
+end
