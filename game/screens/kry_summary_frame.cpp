@@ -4,6 +4,7 @@
 #include "engine/core/root/input_source.h"
 #include "engine/core/root/root.h"
 #include "engine/core/root/string_utils.h"
+#include "engine/graphics/textures/texture.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_text_widget.h"
 #include "engine/platform/media/sound_manager.h"
@@ -11,14 +12,17 @@
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
+#include "game/gui/dialogs/kry_select_screen_gui_base.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_summary_background.h"
+#include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_avatar_manager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 VEK_IMPLEMENT_CLASS(KrySummaryFrame, "KrySummaryFrame",
                     Vek::ClassSpec<KrySummaryFrame>().ByName().Base<Vek::GUIFrame>())
@@ -46,6 +50,22 @@ void SetText(Vek::GUITextWidget* label, const VekString& text) {
     label->SetLabel(text);
 }
 
+// Achievement levels only rise.
+void RaiseAchievement(u32 number, u32 level) {
+    LumAchievManager* achievements = LumAchievManager::Get();
+    if (!achievements || level == 0) return;
+    const LumAchievManager::Record* record = achievements->GetRecord(number);
+    if (record && record->m_Level < level) achievements->SetAchievementLevel(number, level);
+}
+
+void PlayPitched(const char* sound, f32 pitch) {
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+        sounds->PlaySound(VekString(sound), 1.0f, 0.0f, pitch);
+}
+
+constexpr f32 kSemitone = 1.0594631f;
+constexpr s32 kMaxStamped = 6;
+
 }  // namespace
 
 KrySummaryFrame::KrySummaryFrame(const VekString& name) : Vek::GUIFrame(name, 300, 200, 0) {
@@ -54,15 +74,25 @@ KrySummaryFrame::KrySummaryFrame(const VekString& name) : Vek::GUIFrame(name, 30
     SetName(name);
     CenterFrame();
     m_LengthMultiplier = KryGameData::GlobalFloat("mod_score_multiplier");
+    m_BadgeBase = KryGameData::GlobalInt("badge_score_base");
+    m_AchievementBase = KryGameData::GlobalInt("achiev_score_base");
     KryCharacter* hero = Hero();
     const KryFlexiGame* game = hero ? hero->GetOpenGame() : nullptr;
-    if (!game) Vek::Root::Get()->Log(Vek::kLogError, "SummaryFrame::Achievements(): no game");
     m_GameLength = game ? game->m_ModLength : 0;
+    if (hero && game) DecideBadges(*hero, *game, m_Badges);
+    m_BadgeNumber = s32(std::count(std::begin(m_Badges), std::end(m_Badges), true));
+    m_GuiTexture = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex");
+    m_AchievementTexture = KrySelectScreen::LoadGuiTexture("achiev\\achiev_kry.tex");
     m_OpeningScore = AvatarScore();
     m_Target = m_Shown = f32(f64(m_OpeningScore));
     m_Counted = s32(m_OpeningScore);
     m_ScoreLabel = Label(this, "lbl_score_val");
     m_RankLabel = Label(this, "lbl_rank");
+    Achievements(game);
+    if (game && game->IsQuestGame()) QuestAchievements(*game);
+    CollectRunAchievements();
+    m_AchievementRowWidth = std::min(s32(m_RunAchievements.size()) * 43, 129);
+    LayoutMedalRows();
     ShowScore();
     if (FindObject(VekString("ok"), Vek::GUIWidget::StaticGetClass(), Vek::kGuiWidgets))
         AddPadNavigationTarget(VekString("ok"), true, 0, 0, 0, 0, 0, 0);
@@ -76,7 +106,119 @@ KrySummaryFrame::~KrySummaryFrame() = default;
 u32 KrySummaryFrame::FinalScore(u32 score) const {
     f32 s = f32(f64(score));
     if (m_Phase == kPause) s = std::trunc(m_GameLength * m_LengthMultiplier + s);
-    return u32(std::max(0.0f, std::trunc(m_Target - f32(m_Counted) + s)));
+    u64 total = u64(std::max(0.0f, std::trunc(m_Target - f32(m_Counted) + s)));
+    total += u64(std::max<s64>(0, s64(m_RunAchievements.size()) - m_AchievementsCounted) * m_AchievementBase);
+    for (s32 b = 0; b < kBadgeCount; ++b)
+        if (m_Badges[b] && m_BadgeProgress[b] < 1.5f) total += u64(std::trunc(f32(m_BadgeBase) * m_GameLength));
+    return u32(std::min<u64>(total, 0xFFFFFFFFu));
+}
+
+void KrySummaryFrame::DecideBadges(const KryCharacter& hero, const KryFlexiGame& game, bool earned[kBadgeCount]) {
+    earned[kHeartOfIron] = !hero.m_DiedInThisGame;
+    earned[kCleanSweep] = game.HasNoCleanSweepPending();
+    earned[kBlade] = game.IsFullyCleared();
+}
+
+void KrySummaryFrame::Achievements(const KryFlexiGame* game) {
+    if (!game) {
+        Vek::Root::Get()->Log(Vek::kLogError, "SummaryFrame::Achievements(): no game");
+        return;
+    }
+    const u32 freeplay = game->m_FreeplayLevel;
+    if (freeplay < 2) return;
+    const u32 level = std::min(freeplay - 1, 3u);
+    const f32 lo = KryGameData::GlobalFloat("g_game_mod_min");
+    const f32 hi = KryGameData::GlobalFloat("g_game_mod_max");
+    const f32 half = (hi - lo) * 0.25f * 2 + lo - 0.01f;
+    const f32 threeQuarters = (hi - lo) * 0.25f * 3 + lo - 0.01f;
+    if (half > game->m_ModLength) return;
+    if (!game->m_Flags[1]) RaiseAchievement(28, level);
+    if (threeQuarters > game->m_ModLength) return;
+    if (!game->m_Flags[0]) RaiseAchievement(46, level);
+    if (m_BadgeNumber == kBadgeCount) RaiseAchievement(27, level);
+    if (m_Badges[kHeartOfIron]) RaiseAchievement(65, level);
+}
+
+void KrySummaryFrame::QuestAchievements(const KryFlexiGame& game) {
+    const s32 stage = std::clamp(s32(game.GetQuestLevel()) - 1, 0, 3);
+    const KryCharacter* hero = Hero();
+    if (stage == 0 && hero && hero->m_Deaths == 0)
+        RaiseAchievement(64, u32(std::clamp(s32(game.GetTileset()) + 1, 1, 3)));
+    RaiseAchievement(66, u32(stage));
+}
+
+void KrySummaryFrame::CollectRunAchievements() {
+    m_RunAchievements.clear();
+    LumAchievManager* achievements = LumAchievManager::Get();
+    KryvaneGame* root = KryvaneGame::Get();
+    const KryCharacter* hero = Hero();
+    if (!achievements || !root || !hero) return;
+    // What the launcher stamped on the records reached in this game.
+    const s32 game = root->GetAchievementValue();
+    const u32 count = u32(achievements->m_Records[0].size());
+    for (u32 i = 1; i <= count; ++i) {
+        const LumAchievManager::Record* record = achievements->GetRecord(i);
+        if (!record || record->m_GameValue != game || record->m_Level == 0) continue;
+        const bool reached = std::any_of(hero->m_UnlockedAchievements.begin(), hero->m_UnlockedAchievements.end(),
+                                         [i](u32 entry) { return (entry & 0xFFFF) == i; });
+        if (!reached) continue;
+        char key[32];
+        std::snprintf(key, sizeof key, "%02u_%u", i, record->m_Level);
+        const VekString title = achievements->m_KeyPrefix + key;
+        m_RunAchievements.push_back({s32(i), s32(record->m_Level), s32(i), Vek::Root::Get()->GetString(title),
+                                     Vek::Root::Get()->GetString(title + "_desc")});
+    }
+}
+
+void KrySummaryFrame::LayoutMedalRows() {
+    const s32 badges = m_BadgeNumber;
+    const bool both = badges > 0 && !m_RunAchievements.empty();
+    m_BadgeRowX = (both ? 290 : 390) + s32(std::trunc(f32(badges) * -79.0f * 0.5f));
+    m_AchievementRowX = (both ? 515 : m_BadgeRowX) - 21 - m_AchievementRowWidth / 2;
+}
+
+void KrySummaryFrame::CompleteBadge(s32 badge) {
+    m_BadgeProgress[badge] = 1.5f;
+    m_Target += f32(m_BadgeBase) * m_GameLength;
+}
+
+void KrySummaryFrame::UpdateBadgeStamps(f32 dt) {
+    m_StepTimer -= dt;
+    if (m_StepTimer > 0) return;
+    s32 current = -1;
+    for (s32 b = 0; b < kBadgeCount && current < 0; ++b)
+        if (m_Badges[b] && m_BadgeProgress[b] < 1.5f) current = b;
+    if (current < 0) {
+        m_Phase = kAchievements;
+        return;
+    }
+    if (m_BadgeProgress[current] == 0) PlayPitched("sound_kry\\summary_badge.ogg", std::pow(kSemitone, f32(current)));
+    m_BadgeProgress[current] = std::min(1.5f, m_BadgeProgress[current] + 3 * dt);
+    if (m_BadgeProgress[current] >= 1.5f) CompleteBadge(current);
+}
+
+void KrySummaryFrame::UpdateAchievementStamps(f32 dt) {
+    m_StepTimer -= 2 * dt;
+    const s32 count = s32(m_RunAchievements.size());
+    if (count == 0) {
+        m_Phase = kWaiting;
+        return;
+    }
+    if (m_StepTimer > 0) return;
+    if (m_AchievementsStamped >= count || m_AchievementsStamped >= kMaxStamped) {
+        m_Phase = kWaiting;
+        return;
+    }
+    ++m_AchievementsCounted;
+    ++m_AchievementsStamped;
+    m_StepTimer = 0.5f;
+    m_Target += f32(m_AchievementBase);
+    PlayPitched("sound_kry\\summary_achie.ogg", kSemitone);
+    // Those beyond the sixth count at once.
+    if (m_AchievementsStamped == kMaxStamped && count > kMaxStamped) {
+        m_Target += f32(count - m_AchievementsCounted) * f32(m_AchievementBase);
+        m_AchievementsCounted = count;
+    }
 }
 
 void KrySummaryFrame::ShowScore() {
@@ -96,6 +238,12 @@ void KrySummaryFrame::StepScore(f32 dt) {
 }
 
 void KrySummaryFrame::Skip() {
+    for (s32 b = 0; b < kBadgeCount; ++b)
+        if (m_Badges[b] && m_BadgeProgress[b] < 1.5f) CompleteBadge(b);
+    const s32 count = s32(m_RunAchievements.size());
+    m_AchievementsStamped = std::min(count, kMaxStamped);
+    m_Target += f32(std::max(0, count - m_AchievementsCounted)) * f32(m_AchievementBase);
+    m_AchievementsCounted = count;
     m_Shown = m_Target;
     m_ShownVelocity = 0;
     m_StepTimer = 0;
@@ -142,9 +290,8 @@ bool KrySummaryFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
                 m_StepTimer = 0.5f;
             }
             break;
-        // No badge and no achievement is earned yet: each step takes a frame.
-        case kBadges: m_Phase = kAchievements; break;
-        case kAchievements: m_Phase = kWaiting; break;
+        case kBadges: UpdateBadgeStamps(step); break;
+        case kAchievements: UpdateAchievementStamps(step); break;
         case kWaiting: m_StepTimer = std::max(0.0f, m_StepTimer - step); break;
         default: break;
     }
@@ -156,6 +303,47 @@ bool KrySummaryFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         OnEvent(ok);
     }
     return Vek::GUIFrame::UpdateAt(dt, x, y, z);
+}
+
+bool KrySummaryFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+    const bool drawn = Vek::GUIFrame::RenderAt(dt, x, y, z, clip);
+    if (m_Phase == kToDo) return drawn;
+    const f32 p = m_Progress;
+    const f32 alpha = (m_State == Vek::kFrameAppearing || m_State == Vek::kFrameSwappedIn) ? std::min(1.0f, 2 * p)
+                      : m_State == Vek::kFrameShown                                        ? 1.0f
+                      : p >= 0.25f                                                         ? 1.0f
+                                                                                           : 4 * p;
+    RenderMedals(x + m_Position.m_X, y + m_Position.m_Y, alpha);
+    return drawn;
+}
+
+void KrySummaryFrame::RenderMedals(f32 x, f32 y, f32 alpha) {
+    auto white = [alpha](f32 t) { return Vek::Color(u32(std::clamp(t * alpha, 0.0f, 1.0f) * 255) << 24 | 0xFFFFFFu); };
+    if (m_Phase >= kBadges && m_GuiTexture) {
+        s32 slot = 0;
+        for (s32 b = 0; b < kBadgeCount; ++b) {
+            if (!m_Badges[b]) continue;
+            const f32 t = m_BadgeProgress[b] / 1.5f;
+            const f32 e = t * (2 - t);
+            const f32 bx = x + f32(m_BadgeRowX + 79 * slot++), by = y + m_BadgeRowY;
+            if (t <= 0) continue;
+            m_GuiTexture->DrawSprite(bx, by, 704, 0, 3 - e, 3 - e, 0, white(t));
+            m_GuiTexture->DrawSprite(bx, by, u32(701 + b), 0, 2 - e, 2 - e, 0, white(t));
+        }
+    }
+    if (m_Phase < kAchievements || !m_AchievementTexture) return;
+    for (s32 i = 0; i < m_AchievementsStamped && i < s32(m_RunAchievements.size()); ++i) {
+        const bool newest = i == m_AchievementsStamped - 1;
+        const f32 f = std::max(0.0f, 2 * m_StepTimer);
+        const f32 scale = newest ? 0.5f + f * (2 - f) / 2 : 0.5f;
+        const f32 ax = x + f32(m_AchievementRowX + 43 * (i % 3));
+        const f32 ay = y + 708 + f32((newest ? 42 : 43) * (i / 3));
+        m_AchievementTexture->DrawSprite(ax, ay, u32(m_RunAchievements[size_t(i)].m_Number), 0, scale, scale, 0,
+                                         white(1));
+        if (m_GuiTexture)
+            m_GuiTexture->DrawSprite(ax, ay, u32(717 + m_RunAchievements[size_t(i)].m_Level), 0, scale, scale, 0,
+                                     white(1));
+    }
 }
 
 void KrySummaryFrame::Close(bool force) {

@@ -1,15 +1,30 @@
 #pragma once
 // The run summary over the darkened crosscut once a finished game is closed:
 // a pause, the game length's points counted up into the profile's avatar
-// score, then the player's "ok". Its close closes the game for good, starts
-// the character's next game and hands control back to the crosscut.
+// score, the run's badges and achievements stamped with their points, then
+// the player's "ok". Its close closes the game for good, starts the
+// character's next game and hands control back to the crosscut.
 
 #include "engine/core/root/singleton.h"
 #include "engine/gui/gui_frame.h"
 
+#include <vector>
+
 namespace Vek {
 class GUITextWidget;
+class Texture;
 }  // namespace Vek
+class KryCharacter;
+class KryFlexiGame;
+
+// An achievement level reached during the run.
+struct KrySummaryAchievement {
+    s32 m_Number = 0;
+    s32 m_Level = 0;
+    s32 m_Filled = 0;
+    VekString m_Title;
+    VekString m_Description;
+};
 
 class KrySummaryFrame : public Vek::GUIFrame, public Vek::SingletonEx<KrySummaryFrame> {
     VEK_DECLARE_CLASS(KrySummaryFrame)
@@ -24,11 +39,23 @@ class KrySummaryFrame : public Vek::GUIFrame, public Vek::SingletonEx<KrySummary
 
     bool OnEvent(Vek::Event& event) override;
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
+    bool RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
     void Close(bool force) override;
 
     // The avatar score after the run, from the opening score and what the
     // sequence has not yet shown.
     u32 FinalScore(u32 score) const;
+
+    enum : s32 { kHeartOfIron, kCleanSweep, kBlade, kBadgeCount };
+    // The badges the run earned, in their order.
+    static void DecideBadges(const KryCharacter& hero, const KryFlexiGame& game, bool earned[kBadgeCount]);
+    // The summary's own achievements for a freeplay game and for a quest game.
+    void Achievements(const KryFlexiGame* game);
+    void QuestAchievements(const KryFlexiGame& game);
+    // The achievement levels of the profile reached during the run.
+    void CollectRunAchievements();
+    // Badge row and achievement row, from what is earned.
+    void LayoutMedalRows();
 
     s32 m_Phase = kPause;
     f32 m_StepTimer = 1.0f;
@@ -44,7 +71,26 @@ class KrySummaryFrame : public Vek::GUIFrame, public Vek::SingletonEx<KrySummary
     bool m_SaveWasOn = false;
     bool m_Finished = false;
 
+    s32 m_BadgeBase = 0;
+    s32 m_AchievementBase = 0;
+    bool m_Badges[kBadgeCount] = {};
+    // 0 to 1.5; a badge's points count once it reaches 1.5.
+    f32 m_BadgeProgress[kBadgeCount] = {};
+    s32 m_BadgeNumber = 0;
+    s32 m_BadgeRowX = 0;
+    f32 m_BadgeRowY = 728;
+    s32 m_AchievementRowX = 0;
+    s32 m_AchievementRowWidth = 0;
+    std::vector<KrySummaryAchievement> m_RunAchievements;
+    s32 m_AchievementsStamped = 0;
+    s32 m_AchievementsCounted = 0;
+
 private:
+    void UpdateBadgeStamps(f32 dt);
+    void UpdateAchievementStamps(f32 dt);
+    void CompleteBadge(s32 badge);
+    // The stamped badges and achievements at the frame's origin.
+    void RenderMedals(f32 x, f32 y, f32 alpha);
     void Skip();
     void StepScore(f32 dt);
     void ShowScore();
@@ -53,4 +99,6 @@ private:
 
     Vek::GUITextWidget* m_ScoreLabel = nullptr;
     Vek::GUITextWidget* m_RankLabel = nullptr;
+    Vek::RefPtr<Vek::Texture> m_GuiTexture;
+    Vek::RefPtr<Vek::Texture> m_AchievementTexture;
 };

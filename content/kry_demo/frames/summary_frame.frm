@@ -1,13 +1,14 @@
 # The run summary ("frames\summary_frame.proto_frm"): the avatar score
-# counted up, the rank it gives, and ok.
+# counted up, the rank it gives, the badges and achievements stamped along
+# the row near the bottom (drawn by the code at y 708 to 728), and ok.
 frame "summary_frame"
-Size = 560, 400
+Size = 780, 880
 Label = wnd_summary_title
 Table = 1
 Fade Background = 0
 Font = fonts\fontin15ptbold.vek_fnt
 widget GUITextWidget "lbl_score"
-  Position = 40, 90, 0
+  Position = 150, 150, 0
   Size = 480, 40
   Label = wnd_summary_score
   Table = 1
@@ -17,7 +18,7 @@ widget GUITextWidget "lbl_score"
   Vertical align = 1
 end
 widget GUITextWidget "lbl_score_val"
-  Position = 40, 140, 0
+  Position = 150, 220, 0
   Size = 480, 60
   Label = wnd_summary_score
   Table = 1
@@ -27,7 +28,7 @@ widget GUITextWidget "lbl_score_val"
   Vertical align = 1
 end
 widget GUITextWidget "lbl_rank"
-  Position = 40, 220, 0
+  Position = 150, 330, 0
   Size = 480, 40
   Label = wnd_summary_rank
   Table = 1
@@ -37,7 +38,7 @@ widget GUITextWidget "lbl_rank"
   Vertical align = 1
 end
 widget GUIButton "ok"
-  Position = 180, 310, 0
+  Position = 290, 790, 0
   Size = 200, 50
   Label = wnd_summary_ok
   Table = 1

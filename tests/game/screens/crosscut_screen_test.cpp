@@ -22,8 +22,10 @@
 #include "game/screens/kry_game_close_confirm.h"
 #include "game/screens/kry_summary_background.h"
 #include "game/screens/kry_summary_frame.h"
+#include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_app.h"
 #include "tests/game/app/game_fixture.h"
+#include "tests/game/app/game_tables_fixture.h"
 #include "tests/game/hud/hud_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -276,6 +278,9 @@ TEST_F(CrosscutTest, TheSummaryCountsTheGamesLengthThenClosesItAndBeginsTheNext)
     EXPECT_EQ(F::Get(), summary.Get()) << "and only once";
     EXPECT_FALSE(LumIsSaveSystemEnabled()) << "no saving while it is open";
     summary->m_LengthMultiplier = 10;
+    // No badge: the hero died, a level waits for its clean sweep, a monster lives on.
+    for (bool& badge : summary->m_Badges) badge = false;
+    summary->m_BadgeNumber = 0;
     const f32 opening = summary->m_Target;
     auto ok = [&] {
         Vek::GUINotifyEvent event(F::kOk, nullptr);
@@ -304,6 +309,163 @@ TEST_F(CrosscutTest, TheSummaryCountsTheGamesLengthThenClosesItAndBeginsTheNext)
     summary = nullptr;
     back = nullptr;
     EXPECT_TRUE(Settle());
+}
+
+// The summary of the open game, made of three levels of the length in all.
+class SummaryTest : public CrosscutTest {
+protected:
+    SummaryTest() {
+        m_Game->m_GlobalsTable = Vek::RefPtr<Vek::DataMatrix>(
+            VekTest::MakeTable("name;Value;\r\ng_game_mod_min;3;\r\ng_game_mod_max;9;\r\nmod_score_multiplier;10;\r\n"
+                               "badge_score_base;100;\r\nachiev_score_base;50;\r\n"));
+        m_Achievements = new LumAchievManager;
+        m_Achievements->ResizeRecords(LumAchievManager::kAchievementCount);
+    }
+    ~SummaryTest() override {
+        if (m_Summary) m_Hud->RemoveObject(m_Summary.Get(), VEK_GROUP_MULTIPLE);
+        m_Summary = nullptr;
+        m_Game->m_GlobalsTable = nullptr;
+    }
+    struct Run {
+        bool died = false;
+        bool sweepPending = false;
+        bool monsterLeft = false;
+        u8 freeplay = 0;
+        f32 length = 3;
+    };
+    KrySummaryFrame* Open(const Run& run) {
+        Levels(3);
+        KryFlexiGame* game = CrosscutTest::Open();
+        game->m_LevelsOpen = s8(game->GetLevelCount() + 1);
+        game->m_ModLength = run.length;
+        game->m_FreeplayLevel = run.freeplay;
+        m_Hero->m_DiedInThisGame = run.died;
+        LevelOf(1)->m_Alloc = std::make_unique<KryLevelAlloc>();
+        LevelOf(1)->m_Alloc->m_CleanSweepCounter = run.sweepPending ? 1 : 0;
+        if (run.monsterLeft) LevelOf(1)->m_Alloc->m_Monsters[7].m_Total = 2;
+        m_Summary = new KrySummaryFrame("Summary Frame");
+        m_Hud->InsertObject(m_Summary.Get(), 0, 0);
+        return m_Summary.Get();
+    }
+    // Updated until it waits for the player; the phases passed.
+    std::vector<s32> PlayToWaiting() {
+        std::vector<s32> phases;
+        for (int i = 0; i < 400 && m_Summary->m_Phase != KrySummaryFrame::kWaiting; ++i) {
+            m_Summary->UpdateAt(0.05f, 0, 0, 0);
+            if (phases.empty() || phases.back() != m_Summary->m_Phase) phases.push_back(m_Summary->m_Phase);
+        }
+        return phases;
+    }
+    void Ok() {
+        Vek::GUINotifyEvent event(KrySummaryFrame::kOk, nullptr);
+        m_Summary->OnEvent(event);
+    }
+    u32 Level(u32 achievement) { return m_Achievements->GetRecord(achievement)->m_Level; }
+
+    Vek::RefPtr<LumAchievManager> m_Achievements;
+    Vek::RefPtr<KrySummaryFrame> m_Summary;
+};
+
+TEST_F(SummaryTest, BadgesAndTheirPointsFollowTheRun) {
+    using F = KrySummaryFrame;
+    struct Case {
+        Run run;
+        bool heart, sweep, blade;
+        u32 points;
+    };
+    // Length 3: 30 points, and 300 for each badge.
+    for (const Case& c :
+         {Case{{}, true, true, true, 930}, Case{{.died = true}, false, true, true, 630},
+          Case{{.sweepPending = true}, true, false, true, 630}, Case{{.monsterLeft = true}, true, true, false, 630},
+          Case{{.died = true, .sweepPending = true, .monsterLeft = true}, false, false, false, 30},
+          Case{{.died = true, .length = 5}, false, true, true, 1050}}) {
+        F* summary = Open(c.run);
+        EXPECT_EQ(summary->m_Badges[F::kHeartOfIron], c.heart);
+        EXPECT_EQ(summary->m_Badges[F::kCleanSweep], c.sweep);
+        EXPECT_EQ(summary->m_Badges[F::kBlade], c.blade);
+        const u32 opening = summary->m_OpeningScore;
+        EXPECT_EQ(summary->FinalScore(opening), opening + c.points) << "closed at once, nothing is lost";
+        const std::vector<s32> phases = PlayToWaiting();
+        EXPECT_EQ(phases, (std::vector<s32>{F::kPause, F::kCounting, F::kBadges, F::kAchievements, F::kWaiting}));
+        EXPECT_FLOAT_EQ(summary->m_Target, f32(opening + c.points));
+        EXPECT_EQ(summary->FinalScore(opening), opening + c.points) << "counted in full, nothing is added twice";
+        m_Hud->RemoveObject(m_Summary.Get(), VEK_GROUP_MULTIPLE);
+        m_Summary = nullptr;
+    }
+}
+
+TEST_F(SummaryTest, OkDuringTheCountCompletesEveryPointOnce) {
+    using F = KrySummaryFrame;
+    F* summary = Open({});
+    const u32 opening = summary->m_OpeningScore;
+    Ok();
+    EXPECT_EQ(summary->m_Phase, F::kPause) << "ok waits out the pause";
+    for (int i = 0; i < 30 && summary->m_Phase == F::kPause; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    ASSERT_EQ(summary->m_Phase, F::kCounting);
+    Ok();
+    EXPECT_EQ(summary->m_Phase, F::kWaiting);
+    EXPECT_FLOAT_EQ(summary->m_Shown, f32(opening + 930));
+    for (f32 progress : summary->m_BadgeProgress) EXPECT_FLOAT_EQ(progress, 1.5f);
+    for (int i = 0; i < 20; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_EQ(summary->FinalScore(opening), opening + 930);
+}
+
+TEST_F(SummaryTest, FreeplayAchievementsFollowDifficultyAndLengthAndNeverFall) {
+    struct Case {
+        Run run;
+        bool cardsChanged, healed;
+        // Levels of achievements 28, 46, 27 and 65.
+        u32 levels[4];
+    };
+    // The lengths run from 3 to 9: the middle is 6, three quarters 7.5.
+    for (const Case& c : {Case{{.freeplay = 1, .length = 9}, false, false, {0, 0, 0, 0}},
+                          Case{{.freeplay = 2, .length = 9}, false, false, {1, 1, 1, 1}},
+                          Case{{.freeplay = 3, .length = 9}, false, false, {2, 2, 2, 2}},
+                          Case{{.freeplay = 4, .length = 9}, false, false, {3, 3, 3, 3}},
+                          Case{{.freeplay = 2, .length = 5.98f}, false, false, {0, 0, 0, 0}},
+                          Case{{.freeplay = 2, .length = 7}, false, false, {1, 0, 0, 0}},
+                          Case{{.freeplay = 2, .length = 9}, true, true, {0, 0, 1, 1}},
+                          Case{{.died = true, .freeplay = 2, .length = 9}, false, false, {1, 1, 0, 0}}}) {
+        m_Achievements->ResetAll();
+        CrosscutTest::Open()->m_Flags[1] = c.cardsChanged;
+        CrosscutTest::Open()->m_Flags[0] = c.healed;
+        Open(c.run);
+        const u32 numbers[4] = {28, 46, 27, 65};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Level(numbers[i]), c.levels[i])
+                << "achievement " << numbers[i] << " freeplay " << int(c.run.freeplay) << " length " << c.run.length;
+        m_Hud->RemoveObject(m_Summary.Get(), VEK_GROUP_MULTIPLE);
+        m_Summary = nullptr;
+    }
+    // A profile that holds a higher level keeps it.
+    m_Achievements->ResetAll();
+    m_Achievements->GetRecord(28)->m_Level = 3;
+    Open({.freeplay = 2, .length = 9});
+    EXPECT_EQ(Level(28), 3u);
+    EXPECT_EQ(Level(46), 1u);
+}
+
+TEST_F(SummaryTest, NineRunAchievementsStampSixAndCountNine) {
+    using F = KrySummaryFrame;
+    // Reached in this game (its number is what the launcher stamps on the record).
+    const s32 game = m_Game->GetAchievementValue();
+    for (u32 i = 1; i <= 10; ++i) {
+        m_Achievements->GetRecord(i)->m_Level = 1;
+        m_Achievements->GetRecord(i)->m_GameValue = i == 10 ? game + 1 : game;
+        m_Hero->AddUnlockedAchievement(i, 1);
+    }
+    // Reached in an earlier game of this profile: not this run's.
+    m_Achievements->GetRecord(11)->m_Level = 2;
+    m_Achievements->GetRecord(11)->m_GameValue = game;
+    F* summary = Open({.died = true, .sweepPending = true, .monsterLeft = true});
+    ASSERT_EQ(summary->m_RunAchievements.size(), 9u);
+    EXPECT_EQ(summary->m_RunAchievements[0].m_Number, 1);
+    const u32 opening = summary->m_OpeningScore;
+    EXPECT_EQ(summary->FinalScore(opening), opening + 30 + 9 * 50);
+    PlayToWaiting();
+    EXPECT_EQ(summary->m_AchievementsStamped, 6);
+    EXPECT_FLOAT_EQ(summary->m_Target, f32(opening + 30 + 9 * 50));
+    EXPECT_EQ(summary->FinalScore(opening), opening + 30 + 9 * 50);
 }
 
 TEST_F(CrosscutTest, BackUpLeadsOnceToTheSelectScreenUntilTheTownIsThere) {
