@@ -1,5 +1,7 @@
 #include "game/screens/kry_summary_frame.h"
 
+#include "engine/core/resources/data_matrix.h"
+#include "engine/core/resources/string_table.h"
 #include "engine/core/root/easing.h"
 #include "engine/core/root/input_source.h"
 #include "engine/core/root/root.h"
@@ -10,6 +12,7 @@
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
@@ -19,6 +22,7 @@
 #include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_avatar_manager.h"
+#include "launcher/core/lum_front_end.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,10 +88,12 @@ KrySummaryFrame::KrySummaryFrame(const VekString& name) : Vek::GUIFrame(name, 30
     m_GuiTexture = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex");
     m_AchievementTexture = KrySelectScreen::LoadGuiTexture("achiev\\achiev_kry.tex");
     m_OpeningScore = AvatarScore();
-    m_Target = m_Shown = f32(f64(m_OpeningScore));
+    m_Target = m_Shown = m_ResearchTarget = m_Research = f32(f64(m_OpeningScore));
     m_Counted = s32(m_OpeningScore);
     m_ScoreLabel = Label(this, "lbl_score_val");
     m_RankLabel = Label(this, "lbl_rank");
+    m_RankNameLabel = Label(this, "lbl_rank_val");
+    m_NextRankLabel = Label(this, "lbl_next_rank_val");
     Achievements(game);
     if (game && game->IsQuestGame()) QuestAchievements(*game);
     CollectRunAchievements();
@@ -222,19 +228,86 @@ void KrySummaryFrame::UpdateAchievementStamps(f32 dt) {
 }
 
 void KrySummaryFrame::ShowScore() {
-    SetText(m_ScoreLabel, VekString(std::to_string(u32(std::max(0.0f, m_Shown))).c_str()));
-    if (!m_RankLabel) return;
+    SetText(m_ScoreLabel, VekString(std::to_string(std::max(0, m_Counted)).c_str()));
     LumAvatarManager* avatars = LumAvatarManager::Get();
-    const VekString rank = Vek::IntToString(avatars ? avatars->GetLevelFromScore() : 0);
-    SetText(m_RankLabel, Vek::Root::Get()->GetString(VekString("wnd_summary_rank")) + " " + rank);
+    const s32 rank = avatars ? avatars->GetLevelFromScore() : 0;
+    Vek::Root* root = Vek::Root::Get();
+    SetText(m_RankLabel, Vek::FormatText(root->GetString(VekString("wnd_summary_rank")), 1, Vek::IntToString(rank)));
+    Vek::DataMatrix* ranks = avatars ? avatars->m_RanksTable : nullptr;
+    const s32 rows = ranks ? ranks->GetRowCount() : 0;
+    m_MaxRank = m_MaxRank || (rows > 0 && rank >= rows - 2);
+    if (m_MaxRank || rows == 0) {
+        SetText(m_RankNameLabel, VekString());
+        SetText(m_NextRankLabel, VekString());
+        return;
+    }
+    // The rank's span of the level table, and how far the shown score is into it.
+    auto begins = [&](s32 row) { return row < rows ? f32(ranks->GetInt(row, 0)) : 0.0f; };
+    const f32 b0 = begins(rank + 1), span = begins(rank + 2) - b0;
+    SetText(m_RankNameLabel, root->GetString(avatars->GetRankName()));
+    const s32 left = std::max(0, s32(span - (m_Shown - b0)));
+    SetText(m_NextRankLabel,
+            Vek::FormatText(root->GetString(VekString("wnd_summary_score_togo")), 1, Vek::IntToString(left)));
 }
 
+namespace {
+
+// Critically damped towards the target, smooth time 0.3 s.
+void Follow(f32& value, f32& velocity, f32 target, f32 dt) {
+    const f32 before = value;
+    Vek::DampedFollow(value, velocity, target, 6.6666665f, dt);
+    if (value == before && dt > 0 && value != target) value = target;
+}
+
+// The cost of the avatar under research; -1 without a table.
+s32 NextCost(LumAvatarManager& avatars) {
+    return avatars.GetRowScore(LumAvatarManager::GetAvatarRow(avatars.m_ResearchedAvatar));
+}
+
+}  // namespace
+
 void KrySummaryFrame::StepScore(f32 dt) {
-    // Critically damped towards the target, smooth time 0.3 s.
-    const f32 before = m_Shown;
-    Vek::DampedFollow(m_Shown, m_ShownVelocity, m_Target, 6.6666665f, dt);
-    if (m_Shown == before && dt > 0 && m_Shown != m_Target) m_Shown = m_Target;
+    m_ResearchTarget = m_Target;
+    Follow(m_Shown, m_ShownVelocity, m_Target, dt);
+    StepResearch(dt);
     ShowScore();
+}
+
+void KrySummaryFrame::StepResearch(f32 dt) {
+    Follow(m_Research, m_ResearchVelocity, m_ResearchTarget, dt);
+    LumAvatarManager* avatars = LumAvatarManager::Get();
+    if (!avatars) {
+        m_Counted = s32(m_Research);
+        return;
+    }
+    const s32 cost = NextCost(*avatars);
+    const f32 unlocked = f32(avatars->GetTotalScore());
+    const bool left = avatars->CountUnlockable() != 0;
+    // Counting waits at the next avatar until it is unlocked.
+    if (left && cost >= 0 && m_Research - unlocked >= f32(cost)) m_Research = unlocked + f32(cost);
+    m_Counted = s32(m_Research);
+    avatars->m_ExperiencePoints = u32(std::max(0, m_Counted));
+    if (!m_Ripe && left && cost >= 0 && m_Research - unlocked >= f32(cost)) m_Ripe = true;
+}
+
+void KrySummaryFrame::StartUnlock() {
+    LumAvatarManager* avatars = LumAvatarManager::Get();
+    if (!avatars) return;
+    m_Unlocking = true;
+    auto create = LumGetFrontEndHooks().m_CreateAvatarUnlock;
+    Vek::AppObject* hud = KryGetGameHooks().m_HudLayer ? KryGetGameHooks().m_HudLayer() : nullptr;
+    if (create && hud) {
+        Vek::RefPtr<Vek::GUIFrame> window(create(this, avatars->m_ResearchedAvatar));
+        if (window) {
+            m_UnlockWindow = window.Get();
+            hud->InsertObject(window.Get(), 0, 0);
+            return;
+        }
+    }
+    // Without the launcher's window the avatar is unlocked at once.
+    avatars->UnlockAvatar(avatars->m_ResearchedAvatar);
+    Vek::GUINotifyEvent done(LumFrontEndHooks::kAvatarUnlockDone, nullptr);
+    OnEvent(done);
 }
 
 void KrySummaryFrame::Skip() {
@@ -244,7 +317,8 @@ void KrySummaryFrame::Skip() {
     m_AchievementsStamped = std::min(count, kMaxStamped);
     m_Target += f32(std::max(0, count - m_AchievementsCounted)) * f32(m_AchievementBase);
     m_AchievementsCounted = count;
-    m_Shown = m_Target;
+    m_Shown = m_ResearchTarget = m_Target;
+    StepResearch(0.1f);
     m_ShownVelocity = 0;
     m_StepTimer = 0;
     m_Phase = kWaiting;
@@ -259,11 +333,28 @@ bool KrySummaryFrame::OnEvent(Vek::Event& event) {
             if (m_Phase >= kCounting && m_Phase <= kAchievements) {
                 Skip();
             } else if (m_Phase == kWaiting || m_Phase == kToDo) {
-                // The town's to-do page comes later: the summary leaves to the crosscut.
                 m_Shown = m_Target;
+                StepResearch(0.1f);
+                if (m_Unlocking) return false;
+                if (LumAvatarManager* avatars = LumAvatarManager::Get()) {
+                    m_NoAvatarLeft = avatars->CountUnlockable() == 0;
+                    if (m_NoAvatarLeft) m_Ripe = false;
+                }
+                if (m_Ripe) {
+                    StartUnlock();
+                    return false;
+                }
+                // The town's to-do page comes later: the summary leaves to the crosscut.
                 m_Leave = true;
                 Close(false);
             }
+            return false;
+        case LumFrontEndHooks::kAvatarUnlockDone:
+            if (!m_Unlocking) return false;
+            m_Unlocking = false;
+            m_Ripe = false;
+            m_ResearchVelocity = 0;
+            if (LumAvatarManager* avatars = LumAvatarManager::Get()) m_NoAvatarLeft = avatars->CountUnlockable() == 0;
             return false;
         case kLeave:
             m_Leave = true;

@@ -62,7 +62,8 @@ class KrySummaryFrame : public Vek::GUIFrame, public Vek::SingletonEx<KrySummary
     f32 m_Target = 0;
     f32 m_Shown = 0;
     f32 m_ShownVelocity = 0;
-    // The score counted into the profile so far.
+    // The research score as an integer: what the profile's avatar score
+    // holds while the summary counts.
     s32 m_Counted = 0;
     f32 m_LengthMultiplier = 0;
     f32 m_GameLength = 0;
@@ -85,7 +86,23 @@ class KrySummaryFrame : public Vek::GUIFrame, public Vek::SingletonEx<KrySummary
     s32 m_AchievementsStamped = 0;
     s32 m_AchievementsCounted = 0;
 
+    // The research towards the profile's next avatar: it follows the target
+    // and stops at the avatar's cost until that avatar is unlocked.
+    f32 m_ResearchTarget = 0;
+    f32 m_Research = 0;
+    f32 m_ResearchVelocity = 0;
+    // The next avatar's cost is reached; ok unlocks it.
+    bool m_Ripe = false;
+    bool m_NoAvatarLeft = false;
+    // At the level table's last rank there is no next one; it stays set.
+    bool m_MaxRank = false;
+    // The unlock is being presented; it ends with kAvatarUnlockDone.
+    bool m_Unlocking = false;
+    Vek::WeakPtr<Vek::GUIFrame> m_UnlockWindow;
+
 private:
+    void StepResearch(f32 dt);
+    void StartUnlock();
     void UpdateBadgeStamps(f32 dt);
     void UpdateAchievementStamps(f32 dt);
     void CompleteBadge(s32 badge);
@@ -99,6 +116,8 @@ private:
 
     Vek::GUITextWidget* m_ScoreLabel = nullptr;
     Vek::GUITextWidget* m_RankLabel = nullptr;
+    Vek::GUITextWidget* m_RankNameLabel = nullptr;
+    Vek::GUITextWidget* m_NextRankLabel = nullptr;
     Vek::RefPtr<Vek::Texture> m_GuiTexture;
     Vek::RefPtr<Vek::Texture> m_AchievementTexture;
 };

@@ -365,20 +365,23 @@ protected:
     // On the crosscut screen after the offset the way down into the next game
     // is clicked (again while a slow program did not take it), the question
     // before the close answered yes and the run's summary ok until it leaves
-    // (both stand in the middle of the 1920 x 1200 screen); `seen` is told
-    // "close_question" and "summary" once each shows. True once the finished
-    // game closed.
+    // (in the middle of the 1920 x 1200 screen; the summary's ok near its
+    // foot); `seen` is told "close_question", "summary" and, before its last
+    // ok, "summary_counted" once each shows. True once the finished game
+    // closed.
     bool GoDownFromTheCrosscut(const VirtualDisplay& display, pid_t pid, size_t from,
                                const std::function<void(const char*)>& seen = {}) {
-        bool asked = false, summary = false;
+        bool asked = false;
+        int summaryShots = 0;
         for (int click = 0; click < 40; ++click) {
             if (WaitForLog(pid, "KryCrosscutScreen -> game ", 10, from)) return true;
             if (WaitForLog(pid, "KrySummaryFrame -> the run's summary opens", 10, from)) {
                 // Past its opening pause each ok moves it on: the count, then away.
                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                if (!summary && seen) seen("summary");
-                summary = true;
-                MoveTo(display, WindowPixel(960), WindowPixel(735));
+                // Seen counting, then counted in full.
+                if (summaryShots < 2 && seen) seen(summaryShots == 0 ? "summary" : "summary_counted");
+                ++summaryShots;
+                MoveTo(display, WindowPixel(960), WindowPixel(975));
                 Settle();
                 Tool(display, "click 1");
                 WaitForLog(pid, "KryCrosscutScreen -> game ", 1000, from);

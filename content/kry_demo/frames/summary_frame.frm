@@ -2,13 +2,13 @@
 # counted up, the rank it gives, the badges and achievements stamped along
 # the row near the bottom (drawn by the code at y 708 to 728), and ok.
 frame "summary_frame"
-Size = 780, 880
+Size = 702, 880
 Label = wnd_summary_title
 Table = 1
 Fade Background = 0
 Font = fonts\fontin15ptbold.vek_fnt
 widget GUITextWidget "lbl_score"
-  Position = 150, 150, 0
+  Position = 111, 150, 0
   Size = 480, 40
   Label = wnd_summary_score
   Table = 1
@@ -18,7 +18,7 @@ widget GUITextWidget "lbl_score"
   Vertical align = 1
 end
 widget GUITextWidget "lbl_score_val"
-  Position = 150, 220, 0
+  Position = 111, 220, 0
   Size = 480, 60
   Label = wnd_summary_score
   Table = 1
@@ -28,7 +28,7 @@ widget GUITextWidget "lbl_score_val"
   Vertical align = 1
 end
 widget GUITextWidget "lbl_rank"
-  Position = 150, 330, 0
+  Position = 111, 330, 0
   Size = 480, 40
   Label = wnd_summary_rank
   Table = 1
@@ -37,8 +37,28 @@ widget GUITextWidget "lbl_rank"
   Horizontal align = 2
   Vertical align = 1
 end
+widget GUITextWidget "lbl_rank_val"
+  Position = 111, 380, 0
+  Size = 480, 40
+  Label = wnd_summary_rank
+  Table = 1
+  Font = fonts\fontin15ptbold.vek_fnt
+  Color = 255, 215, 120, 255
+  Horizontal align = 2
+  Vertical align = 1
+end
+widget GUITextWidget "lbl_next_rank_val"
+  Position = 111, 430, 0
+  Size = 480, 40
+  Label = wnd_summary_rank
+  Table = 1
+  Font = fonts\fontin15ptbold.vek_fnt
+  Color = 200, 190, 170, 255
+  Horizontal align = 2
+  Vertical align = 1
+end
 widget GUIButton "ok"
-  Position = 290, 790, 0
+  Position = 251, 790, 0
   Size = 200, 50
   Label = wnd_summary_ok
   Table = 1

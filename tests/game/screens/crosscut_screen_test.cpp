@@ -24,6 +24,8 @@
 #include "game/screens/kry_summary_frame.h"
 #include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_app.h"
+#include "launcher/core/lum_avatar_manager.h"
+#include "launcher/menu/lum_window_avatar_unlock.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/app/game_tables_fixture.h"
 #include "tests/game/hud/hud_fixture.h"
@@ -320,6 +322,7 @@ protected:
                                "badge_score_base;100;\r\nachiev_score_base;50;\r\n"));
         m_Achievements = new LumAchievManager;
         m_Achievements->ResizeRecords(LumAchievManager::kAchievementCount);
+        m_Avatars = new LumAvatarManager;
     }
     ~SummaryTest() override {
         if (m_Summary) m_Hud->RemoveObject(m_Summary.Get(), VEK_GROUP_MULTIPLE);
@@ -361,8 +364,11 @@ protected:
         m_Summary->OnEvent(event);
     }
     u32 Level(u32 achievement) { return m_Achievements->GetRecord(achievement)->m_Level; }
+    // The profile's avatar score, which the summary raises while it counts.
+    u32 Score() const { return m_Avatars->m_ExperiencePoints; }
 
     Vek::RefPtr<LumAchievManager> m_Achievements;
+    Vek::RefPtr<LumAvatarManager> m_Avatars;
     Vek::RefPtr<KrySummaryFrame> m_Summary;
 };
 
@@ -384,11 +390,13 @@ TEST_F(SummaryTest, BadgesAndTheirPointsFollowTheRun) {
         EXPECT_EQ(summary->m_Badges[F::kCleanSweep], c.sweep);
         EXPECT_EQ(summary->m_Badges[F::kBlade], c.blade);
         const u32 opening = summary->m_OpeningScore;
-        EXPECT_EQ(summary->FinalScore(opening), opening + c.points) << "closed at once, nothing is lost";
+        EXPECT_EQ(summary->FinalScore(Score()), opening + c.points) << "closed at once, nothing is lost";
         const std::vector<s32> phases = PlayToWaiting();
         EXPECT_EQ(phases, (std::vector<s32>{F::kPause, F::kCounting, F::kBadges, F::kAchievements, F::kWaiting}));
         EXPECT_FLOAT_EQ(summary->m_Target, f32(opening + c.points));
-        EXPECT_EQ(summary->FinalScore(opening), opening + c.points) << "counted in full, nothing is added twice";
+        for (int i = 0; i < 60; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+        EXPECT_EQ(Score(), opening + c.points) << "counted into the profile while it waits";
+        EXPECT_EQ(summary->FinalScore(Score()), opening + c.points) << "counted in full, nothing is added twice";
         m_Hud->RemoveObject(m_Summary.Get(), VEK_GROUP_MULTIPLE);
         m_Summary = nullptr;
     }
@@ -407,7 +415,7 @@ TEST_F(SummaryTest, OkDuringTheCountCompletesEveryPointOnce) {
     EXPECT_FLOAT_EQ(summary->m_Shown, f32(opening + 930));
     for (f32 progress : summary->m_BadgeProgress) EXPECT_FLOAT_EQ(progress, 1.5f);
     for (int i = 0; i < 20; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
-    EXPECT_EQ(summary->FinalScore(opening), opening + 930);
+    EXPECT_EQ(summary->FinalScore(Score()), opening + 930);
 }
 
 TEST_F(SummaryTest, FreeplayAchievementsFollowDifficultyAndLengthAndNeverFall) {
@@ -461,11 +469,53 @@ TEST_F(SummaryTest, NineRunAchievementsStampSixAndCountNine) {
     ASSERT_EQ(summary->m_RunAchievements.size(), 9u);
     EXPECT_EQ(summary->m_RunAchievements[0].m_Number, 1);
     const u32 opening = summary->m_OpeningScore;
-    EXPECT_EQ(summary->FinalScore(opening), opening + 30 + 9 * 50);
+    EXPECT_EQ(summary->FinalScore(Score()), opening + 30 + 9 * 50);
     PlayToWaiting();
     EXPECT_EQ(summary->m_AchievementsStamped, 6);
     EXPECT_FLOAT_EQ(summary->m_Target, f32(opening + 30 + 9 * 50));
-    EXPECT_EQ(summary->FinalScore(opening), opening + 30 + 9 * 50);
+    EXPECT_EQ(summary->FinalScore(Score()), opening + 30 + 9 * 50);
+}
+
+TEST_F(SummaryTest, TheCountWaitsAtTheNextAvatarWhichOkUnlocksOnce) {
+    using F = KrySummaryFrame;
+    // Tier n costs n x 100; the researched avatar 2 is of tier 3.
+    std::string avatars = "Row;Score;Game;\n";
+    for (int n = 1; n <= 253; ++n) avatars += std::to_string(n) + ";" + std::to_string(n * 100) + ";1;\n";
+    AddFile("data\\launcher_avatars.csv", avatars);
+    AddFile("data\\launcher_ranks.csv", "Xp;Sprite;\n0;0;\n100;1;\n300;2;\n");
+    m_Avatars = nullptr;
+    m_Avatars = new LumAvatarManager;
+    ASSERT_GT(m_Avatars->CountUnlockable(), 0);
+    const s32 researched = m_Avatars->m_ResearchedAvatar;
+    ASSERT_FALSE(m_Avatars->IsUnlocked(researched));
+    const u32 cost = u32(m_Avatars->GetRowScore(LumAvatarManager::GetAvatarRow(researched)));
+    // 930 points: more than the avatar costs.
+    F* summary = Open({});
+    ASSERT_LT(cost, 930u);
+    PlayToWaiting();
+    for (int i = 0; i < 60; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    const u32 waitsAt = u32(m_Avatars->GetTotalScore()) + cost;
+    EXPECT_EQ(Score(), waitsAt) << "the count waits at the avatar";
+    EXPECT_TRUE(summary->m_Ripe);
+    EXPECT_FLOAT_EQ(summary->m_Shown, 930) << "the rank's score goes on";
+    Ok();
+    Vek::RefPtr<Vek::GUIFrame> window(summary->m_UnlockWindow.Get());
+    ASSERT_TRUE(Vek::VekCast<LumWindowAvatarUnlock>(window.Get())) << "the launcher's window presents the avatar";
+    Ok();
+    EXPECT_EQ(summary->m_UnlockWindow.Get(), window.Get()) << "ok waits while it shows";
+    EXPECT_EQ(Score(), waitsAt);
+    Vek::GUINotifyEvent close(LumWindowAvatarUnlock::kCloseEvent, nullptr);
+    window->OnEvent(close);
+    m_Hud->RemoveObject(window.Get(), VEK_GROUP_MULTIPLE);
+    window = nullptr;
+    EXPECT_TRUE(m_Avatars->IsUnlocked(researched)) << "its close unlocks it";
+    EXPECT_FALSE(summary->m_Ripe);
+    EXPECT_EQ(summary->m_Phase, F::kWaiting) << "ok unlocked the avatar and did not move on";
+    const std::bitset<LumAvatarManager::kAvatarCount> unlocked = m_Avatars->m_Unlocked;
+    for (int i = 0; i < 60; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_GT(Score(), waitsAt) << "after the unlock the count goes on (up to the next avatar)";
+    EXPECT_EQ(m_Avatars->m_Unlocked, unlocked) << "one avatar, once";
+    EXPECT_EQ(summary->FinalScore(Score()), 930u);
 }
 
 TEST_F(CrosscutTest, BackUpLeadsOnceToTheSelectScreenUntilTheTownIsThere) {
