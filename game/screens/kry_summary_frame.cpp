@@ -7,8 +7,10 @@
 #include "engine/core/root/root.h"
 #include "engine/core/root/string_utils.h"
 #include "engine/graphics/textures/texture.h"
+#include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_text_widget.h"
+#include "engine/gui/gui_widget.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
@@ -344,10 +346,20 @@ bool KrySummaryFrame::OnEvent(Vek::Event& event) {
                     StartUnlock();
                     return false;
                 }
-                // The town's to-do page comes later: the summary leaves to the crosscut.
-                m_Leave = true;
+                if (m_Phase == kWaiting) {
+                    m_Phase = kToDo;
+                    m_TodoPending = true;
+                    return false;
+                }
+                m_Leave = m_ReturnToTown = true;
                 Close(false);
+                if (KryCrosscutScreen* screen = KryCrosscutScreen::Get()) screen->ReturnToTown();
             }
+            return false;
+        case kLevelUp:
+            m_Leave = true;
+            if (auto open = KryGetGameHooks().m_OpenLevelUpFromSummary) open();
+            Close(false);
             return false;
         case LumFrontEndHooks::kAvatarUnlockDone:
             if (!m_Unlocking) return false;
@@ -367,6 +379,10 @@ bool KrySummaryFrame::OnEvent(Vek::Event& event) {
 bool KrySummaryFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::RefPtr<KrySummaryFrame> self(this);
     const f32 step = f32(dt);
+    if (m_Phase == kToDo && m_TodoPending) {
+        m_TodoPending = false;
+        BuildTodoPage();
+    }
     switch (m_Phase) {
         case kPause:
             m_StepTimer -= step;
@@ -394,6 +410,138 @@ bool KrySummaryFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         OnEvent(ok);
     }
     return Vek::GUIFrame::UpdateAt(dt, x, y, z);
+}
+
+bool KrySummaryFrame::KeepsTodoEntry(const KryCharacter& hero, const char* entry) {
+    const std::string name(entry);
+    const u32 gold = hero.m_Gold;
+    if (name == "deathrage") return hero.CanChargeDeathRage();
+    if (name == "heal")
+        return hero.m_HitPoints < hero.GetEffectiveMaxHitPoints() || hero.m_Mana < hero.GetEffectiveMaxMana();
+    if (name == "cauldron")
+        return hero.m_CauldronFlag &&
+               u64(hero.m_CauldronLifePoints) + hero.m_CauldronManaPoints + hero.m_CauldronPrizes != 0 &&
+               gold >= hero.GetCauldronPrice();
+    if (name == "gold_key") return hero.m_FreeplayLevel > 0;
+    if (name == "identify") {
+        const s32 cost = hero.GetIdentifyCost();
+        return cost > 0 && gold >= u32(cost);
+    }
+    if (name == "slot") return hero.CanBuyNextCardSlot();
+    if (name == "upgrade") return hero.CountAffordableVariantUpgrades() > 0;
+    if (name == "charge") {
+        u32 upgradable = 0;
+        return hero.CountAffordableLevelUpgrades(upgradable) > 0;
+    }
+    return false;
+}
+
+VekString KrySummaryFrame::TodoEntryText(const KryCharacter& hero, const char* name) {
+    const std::string entry(name);
+    Vek::Root* root = Vek::Root::Get();
+    auto number = [](u64 n) { return VekString(std::to_string(n).c_str()); };
+    if (entry == "cauldron") {
+        const u64 n = hero.m_CauldronPrizes;
+        return Vek::FormatText(root->GetString(VekString("sum_wnd_barmaid_cauldron")), 3,
+                               number(hero.m_CauldronLifePoints), number(hero.m_CauldronManaPoints),
+                               number(n + n / 3 + n / 9));
+    }
+    if (entry == "identify")
+        return Vek::FormatText(root->GetString(VekString("sum_wnd_sage_ident")), 1,
+                               number(u64(hero.m_UnidentifiedCounts[0]) + hero.m_UnidentifiedCounts[1]));
+    if (entry == "upgrade")
+        return Vek::FormatText(root->GetString(VekString("sum_wnd_fortune_upgrade")), 1,
+                               number(hero.CountAffordableVariantUpgrades()));
+    if (entry == "charge") {
+        u32 upgradable = 0;
+        return Vek::FormatText(root->GetString(VekString("sum_wnd_fortune_charge")), 1,
+                               number(hero.CountAffordableLevelUpgrades(upgradable)));
+    }
+    return VekString();
+}
+
+namespace {
+
+Vek::GUIWidget* Part(Vek::Object* in, const char* name) {
+    return Vek::VekCast<Vek::GUIWidget>(
+        in->FindObject(VekString(name), Vek::GUIWidget::StaticGetClass(), Vek::kGuiWidgets));
+}
+
+}  // namespace
+
+void KrySummaryFrame::BuildTodoPage() {
+    const VekString path("frames\\summary_frame_todo.proto_frm");
+    Vek::File* file = Vek::Root::Get()->OpenFile(path, true);
+    if (!file) {
+        Vek::Root::Get()->Log(Vek::kLogError, "KrySummaryFrame::BuildTodoPage -> %s is missing", path.c_str());
+        return;
+    }
+    file->Release();
+    const VekString name = GetName();
+    std::vector<Vek::RefPtr<Vek::GUIWidget>> old(m_Widgets.begin(), m_Widgets.end());
+    for (const Vek::RefPtr<Vek::GUIWidget>& child : old) RemoveObject(child.Get(), Vek::kGuiWidgets);
+    m_ScoreLabel = m_RankLabel = m_RankNameLabel = m_NextRankLabel = nullptr;
+    Import(0, path);
+    SetName(name);
+    CenterFrame();
+    const KryCharacter* hero = Hero();
+    static const char* const kSections[][3] = {{"healer", "deathrage", "heal"},
+                                               {"barmaid", "cauldron", "gold_key"},
+                                               {"sage", "identify", "slot"},
+                                               {"gypsy", "upgrade", "charge"}};
+    for (const auto& section : kSections) {
+        Vek::GUIWidget* group = Part(this, section[0]);
+        if (!group) continue;
+        s32 kept = 0;
+        Vek::GUIWidget* last = nullptr;
+        for (s32 e = 1; e <= 2; ++e) {
+            Vek::RefPtr<Vek::GUIWidget> entry(Part(group, section[e]));
+            if (!entry) continue;
+            if (!hero || !KeepsTodoEntry(*hero, section[e])) {
+                entry->RemoveFromParents();
+                continue;
+            }
+            ++kept;
+            last = entry.Get();
+            if (const VekString text = TodoEntryText(*hero, section[e]); !text.empty())
+                if (auto* label = Vek::VekCast<Vek::GUITextWidget>(
+                        entry->FindObject(VekString("txt"), Vek::GUITextWidget::StaticGetClass(), Vek::kGuiWidgets)))
+                    SetText(label, text);
+        }
+        if (kept == 1) last->SetPosition(Vek::Point3D_f32(last->m_Position.m_X, group->m_Size.m_Y / 2, 0));
+        if (kept > 0) continue;
+        if (Vek::File* nothing = Vek::Root::Get()->OpenFile(VekString("frames\\nothing.vek"), true)) {
+            Vek::GUIWidget* placeholder = Vek::LoadGUIWidget(nothing);
+            nothing->Release();
+            if (placeholder) {
+                group->InsertObject(placeholder, Vek::kGuiWidgets, 1);
+                placeholder->Release();
+            }
+        }
+    }
+    RefreshLevelUpEntry();
+    for (const char* button : {"btn_stay", "btn_town", "btn_lvl"})
+        if (Part(this, button))
+            AddPadNavigationTarget(VekString(button), std::string(button) == "btn_stay", 0, 0, 0, 0, 0, 0);
+}
+
+void KrySummaryFrame::RefreshLevelUpEntry() {
+    Vek::GUIWidget* section = Part(this, "level_up");
+    if (!section) return;
+    const KryCharacter* hero = Hero();
+    const u32 points = hero ? hero->m_LevelUpPoints : 0;
+    if (points == 0) {
+        Vek::RefPtr<Vek::GUIWidget> hold(section);
+        section->RemoveFromParents();
+        return;
+    }
+    if (auto* button = Vek::VekCast<Vek::GUIButton>(Part(section, "btn_lvl"))) {
+        Vek::Root* root = Vek::Root::Get();
+        const VekString count(std::to_string(points).c_str());
+        button->m_Table = false;
+        button->SetLabel(Vek::FormatText(root->GetString(VekString("sum_wnd_lvl")), 1, count));
+        button->SetTooltipText(Vek::FormatText(root->GetString(VekString("wnd_stats_lvlup_ttip")), 1, count));
+    }
 }
 
 bool KrySummaryFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {

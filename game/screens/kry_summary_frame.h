@@ -32,8 +32,9 @@ class KrySummaryFrame : public Vek::GUIFrame, public Vek::SingletonEx<KrySummary
     ~KrySummaryFrame() override;
     static KrySummaryFrame* Get() { return Vek::SingletonEx<KrySummaryFrame>::Get(); }
 
-    // Commands of its buttons.
-    enum : s32 { kOk = 2, kLeave = 3 };
+    // Commands of its buttons: ok (on the to-do page: to the town), leave
+    // and stay on the crosscut, leave into the level-up window.
+    enum : s32 { kOk = 2, kLeave = 3, kLevelUp = 7 };
     // The sequence: pause, counting, badges, achievements, waiting, to-do page.
     enum : s32 { kPause = 0, kCounting = 1, kBadges = 3, kAchievements = 4, kWaiting = 5, kToDo = 6 };
 
@@ -56,6 +57,14 @@ class KrySummaryFrame : public Vek::GUIFrame, public Vek::SingletonEx<KrySummary
     void CollectRunAchievements();
     // Badge row and achievement row, from what is earned.
     void LayoutMedalRows();
+    // The second page: what the town offers the hero now.
+    void BuildTodoPage();
+    // The level-up section, again after the level-up window closed.
+    void RefreshLevelUpEntry();
+    // Whether the to-do page keeps the entry (by its name) for the hero.
+    static bool KeepsTodoEntry(const KryCharacter& hero, const char* entry);
+    // The entry's text with the hero's numbers; empty for entries without one.
+    static VekString TodoEntryText(const KryCharacter& hero, const char* entry);
 
     s32 m_Phase = kPause;
     f32 m_StepTimer = 1.0f;
@@ -98,6 +107,8 @@ class KrySummaryFrame : public Vek::GUIFrame, public Vek::SingletonEx<KrySummary
     bool m_MaxRank = false;
     // The unlock is being presented; it ends with kAvatarUnlockDone.
     bool m_Unlocking = false;
+    bool m_TodoPending = false;
+    bool m_ReturnToTown = false;
     Vek::WeakPtr<Vek::GUIFrame> m_UnlockWindow;
 
 private:

@@ -366,9 +366,8 @@ protected:
     // is clicked (again while a slow program did not take it), the question
     // before the close answered yes and the run's summary ok until it leaves
     // (in the middle of the 1920 x 1200 screen; the summary's ok near its
-    // foot); `seen` is told "close_question", "summary" and, before its last
-    // ok, "summary_counted" once each shows. True once the finished game
-    // closed.
+    // foot); `seen` is told "close_question", "summary", "summary_counted"
+    // and "summary_todo" once each shows. True once the finished game closed.
     bool GoDownFromTheCrosscut(const VirtualDisplay& display, pid_t pid, size_t from,
                                const std::function<void(const char*)>& seen = {}) {
         bool asked = false;
@@ -378,8 +377,10 @@ protected:
             if (WaitForLog(pid, "KrySummaryFrame -> the run's summary opens", 10, from)) {
                 // Past its opening pause each ok moves it on: the count, then away.
                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                // Seen counting, then counted in full.
-                if (summaryShots < 2 && seen) seen(summaryShots == 0 ? "summary" : "summary_counted");
+                // Seen counting, counted in full, then its to-do page (whose
+                // "stay" stands where ok stood).
+                static const char* const kShots[] = {"summary", "summary_counted", "summary_todo"};
+                if (summaryShots < 3 && seen) seen(kShots[summaryShots]);
                 ++summaryShots;
                 MoveTo(display, WindowPixel(960), WindowPixel(975));
                 Settle();

@@ -93,7 +93,8 @@ protected:
     }
     // The darkness behind the close question updated until it is gone; false
     // when it lasts longer than the frames.
-    // A summary that comes is answered "ok" each frame until it has closed.
+    // A summary that comes is answered "ok" each frame until it has closed
+    // (on its to-do page "stay").
     static bool Settle(int frames = 200) {
         for (int i = 0; i < frames; ++i) {
             Vek::RefPtr<KrySummaryBackgroundLayer> back(KrySummaryBackgroundLayer::Get());
@@ -102,7 +103,10 @@ protected:
             if (Vek::RefPtr<KrySummaryFrame> summary = KrySummaryFrame::Get();
                 summary && summary->m_State != Vek::kFrameDisappearing) {
                 summary->UpdateAt(0.05f, 0, 0, 0);
-                Vek::GUINotifyEvent ok(KrySummaryFrame::kOk, nullptr);
+                // On the to-do page: stay on the crosscut.
+                Vek::GUINotifyEvent ok(
+                    summary->m_Phase == KrySummaryFrame::kToDo ? KrySummaryFrame::kLeave : KrySummaryFrame::kOk,
+                    nullptr);
                 summary->OnEvent(ok);
             }
         }
@@ -302,6 +306,10 @@ TEST_F(CrosscutTest, TheSummaryCountsTheGamesLengthThenClosesItAndBeginsTheNext)
     EXPECT_FLOAT_EQ(summary->m_Shown, summary->m_Target) << "counted up to the length's points";
     EXPECT_FALSE(game->IsClosed());
     ok();
+    EXPECT_EQ(summary->m_Phase, F::kToDo) << "ok turns to the town's to-do page";
+    EXPECT_FALSE(game->IsClosed());
+    Vek::GUINotifyEvent stay(F::kLeave, nullptr);
+    summary->OnEvent(stay);
     EXPECT_TRUE(game->IsClosed());
     EXPECT_EQ(m_Hero->GetGameCount(), 2u);
     EXPECT_GT(Open()->GetLevelCount(), 0u) << "the next game begins";
@@ -516,6 +524,56 @@ TEST_F(SummaryTest, TheCountWaitsAtTheNextAvatarWhichOkUnlocksOnce) {
     EXPECT_GT(Score(), waitsAt) << "after the unlock the count goes on (up to the next avatar)";
     EXPECT_EQ(m_Avatars->m_Unlocked, unlocked) << "one avatar, once";
     EXPECT_EQ(summary->FinalScore(Score()), 930u);
+}
+
+TEST_F(SummaryTest, TheToDoPageKeepsWhatTheTownOffersTheHeroNow) {
+    using F = KrySummaryFrame;
+    struct Case {
+        const char* what;
+        u16 hp, mana;
+        bool cauldron;
+        u32 prizes, gold;
+        u8 freeplay;
+        // Kept: heal, cauldron, gold_key.
+        bool heal, pot, key;
+    };
+    const u16 maxHp = m_Hero->GetEffectiveMaxHitPoints(), maxMana = m_Hero->GetEffectiveMaxMana();
+    ASSERT_GT(maxMana, 0);
+    for (const Case& c : {Case{"healthy and poor", maxHp, maxMana, false, 0, 0, 0, false, false, false},
+                          Case{"low on mana", maxHp, u16(maxMana - 1), false, 0, 0, 0, true, false, false},
+                          Case{"wounded", u16(maxHp - 1), maxMana, false, 0, 0, 0, true, false, false},
+                          Case{"a filled cauldron", maxHp, maxMana, true, 9, 1000000, 0, false, true, false},
+                          Case{"a filled cauldron, no gold", maxHp, maxMana, true, 9, 0, 1, false, false, true}}) {
+        m_Hero->m_HitPoints = c.hp;
+        m_Hero->m_Mana = c.mana;
+        m_Hero->m_CauldronFlag = c.cauldron;
+        m_Hero->m_CauldronPrizes = c.prizes;
+        m_Hero->m_CauldronPriceBase = 100;
+        m_Hero->m_Gold = c.gold;
+        m_Hero->m_FreeplayLevel = c.freeplay;
+        EXPECT_EQ(F::KeepsTodoEntry(*m_Hero, "heal"), c.heal) << c.what;
+        EXPECT_EQ(F::KeepsTodoEntry(*m_Hero, "cauldron"), c.pot) << c.what;
+        EXPECT_EQ(F::KeepsTodoEntry(*m_Hero, "gold_key"), c.key) << c.what;
+        EXPECT_FALSE(F::KeepsTodoEntry(*m_Hero, "deathrage")) << c.what << ": below the highest level";
+    }
+    AddStrings("sum_wnd_barmaid_cauldron = \"\\1 life, \\2 mana, \\3 prizes\"\n");
+    m_Hero->m_CauldronLifePoints = 4;
+    m_Hero->m_CauldronManaPoints = 2;
+    m_Hero->m_CauldronPrizes = 9;
+    EXPECT_EQ(std::string(F::TodoEntryText(*m_Hero, "cauldron").c_str()), "4 life, 2 mana, 13 prizes");
+    // Ok on the first page turns to the to-do page, ok there leaves to the town.
+    m_Hero->m_HitPoints = maxHp;
+    m_Hero->m_Mana = maxMana;
+    F* summary = Open({});
+    PlayToWaiting();
+    Ok();
+    EXPECT_EQ(summary->m_Phase, F::kToDo);
+    summary->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_FALSE(summary->m_Leave);
+    Ok();
+    EXPECT_TRUE(summary->m_Leave);
+    EXPECT_TRUE(summary->m_ReturnToTown);
+    EXPECT_EQ(m_Hero->GetGameCount(), 2u) << "the next game begins";
 }
 
 TEST_F(CrosscutTest, BackUpLeadsOnceToTheSelectScreenUntilTheTownIsThere) {
