@@ -1,7 +1,10 @@
 #include "game/screens/kry_summary_background.h"
 
 #include "engine/core/root/root.h"
+#include "engine/graphics/batch.h"
 #include "engine/graphics/draw_primitives.h"
+#include "engine/graphics/frame.h"
+#include "engine/graphics/render_state.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/screens/kry_summary_frame.h"
@@ -11,9 +14,15 @@
 VEK_IMPLEMENT_CLASS(KrySummaryBackgroundLayer, "KrySummaryBackgroundLayer",
                     Vek::ClassSpec<KrySummaryBackgroundLayer>().ByName().Base<Vek::AppObject>())
 
-KrySummaryBackgroundLayer::KrySummaryBackgroundLayer(const VekString& name) : Vek::AppObject(name) {}
+KrySummaryBackgroundLayer::KrySummaryBackgroundLayer(const VekString& name) : Vek::AppObject(name) {
+    // Blurred and desaturated where the device can; darkened by a grey sheet otherwise.
+    m_PostProcess = Vek::Graphics::AreShadersSupported();
+    if (m_PostProcess) ++Vek::Graphics::PostProcessRequests;
+}
 
-KrySummaryBackgroundLayer::~KrySummaryBackgroundLayer() = default;
+KrySummaryBackgroundLayer::~KrySummaryBackgroundLayer() {
+    if (m_PostProcess) --Vek::Graphics::PostProcessRequests;
+}
 
 KrySummaryBackgroundLayer* KrySummaryBackgroundLayer::Open(bool summaryRequested) {
     const KryGameHooks& hooks = KryGetGameHooks();
@@ -78,7 +87,15 @@ bool KrySummaryBackgroundLayer::Update(VekTime dt) {
 }
 
 bool KrySummaryBackgroundLayer::Render(VekTime dt) {
-    if (m_Fade > 0) {
+    if (m_PostProcess) {
+        Vek::Graphics::FlushBatch();
+        if (m_Fade > 0) {
+            Vek::Graphics::RequestPostProcess(Vek::Graphics::kPostProcessSaturation, m_Fade);
+            Vek::Graphics::RequestPostProcess(Vek::Graphics::kPostProcessSeparableBlur, m_Fade);
+        }
+        Vek::Graphics::SetPostProcessColor(Vek::Color(0xFFFFFFFFu).Lerp(Vek::Color(0xFF646464u), m_Fade).m_Value);
+        Vek::Graphics::EndPostProcess();
+    } else if (m_Fade > 0) {
         Vek::Root* root = Vek::Root::Get();
         const u32 alpha = u32(m_Fade * 255.0f);
         Vek::Graphics::DrawRect(0, 0, f32(root->GetScreenWidth()), f32(root->GetScreenHeight()), 0,

@@ -1,9 +1,8 @@
 #pragma once
 // The darkness behind the close question and the run summary ("Summary Bg"):
-// it fades in while active, and once the summary is asked for and the
-// darkness has settled it plays the jingle and brings the summary on; when
-// no longer active it fades out and removes itself. The question and the
-// summary steer it through the two flags.
+// the picture below blurred, desaturated and greyed; it fades in while active, and once the summary is asked for and
+// the darkness has settled it plays the jingle and brings the summary on; when no longer active it fades out and
+// removes itself. The question and the summary steer it through the two flags.
 
 #include "engine/core/object/app_object.h"
 #include "engine/core/root/singleton.h"
@@ -26,6 +25,8 @@ class KrySummaryBackgroundLayer : public Vek::AppObject, public Vek::SingletonEx
     bool m_Active = true;
     bool m_SummaryRequested = false;
     bool m_JinglePlayed = false;
+    // Registered for the screen's post-process (blur, desaturation, tint).
+    bool m_PostProcess = false;
 
 private:
     // The darkness has settled: the summary comes, once.
