@@ -303,6 +303,14 @@ void KrySummaryFrame::StartUnlock() {
         if (window) {
             m_UnlockWindow = window.Get();
             hud->InsertObject(window.Get(), 0, 0);
+            s32 closeX = 0, closeY = 0;
+            if (auto* close = Vek::VekCast<Vek::GUIWidget>(
+                    window->FindObject(VekString("btnClose"), Vek::GUIWidget::StaticGetClass(), Vek::kGuiWidgets))) {
+                closeX = s32(window->m_Position.m_X + close->m_Position.m_X + close->m_Size.m_X / 2);
+                closeY = s32(window->m_Position.m_Y + close->m_Position.m_Y + close->m_Size.m_Y / 2);
+            }
+            Vek::Root::Get()->Log(Vek::kLogInfo, "KrySummaryFrame -> avatar %d unlocks, its window closes at %d %d",
+                                  avatars->m_ResearchedAvatar, closeX, closeY);
             return;
         }
     }

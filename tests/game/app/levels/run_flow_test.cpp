@@ -162,7 +162,8 @@ TEST_F(RunFlowTest, TheLastLevelOfAGameLeadsIntoTheNextGame) {
     EXPECT_TRUE(first->IsCompleted());
     // The way down into the next game, once its padlock has broken: the
     // close question (unless the game was swept clean) is answered yes, and
-    // the run summary's ok taken until it has closed the finished game.
+    // the run summary's ok taken (an avatar's unlock closed, "stay" on its
+    // to-do page) until it has closed the finished game.
     ASSERT_TRUE(crosscut->m_GoDownButton);
     EXPECT_TRUE(crosscut->m_BreakWidget) << "a padlock on the way down";
     EXPECT_TRUE(FramesUntil([&] { return crosscut->m_GoDownButton->m_Enabled; }));
@@ -178,8 +179,15 @@ TEST_F(RunFlowTest, TheLastLevelOfAGameLeadsIntoTheNextGame) {
             }
             if (Vek::RefPtr<KrySummaryFrame> summary(KrySummaryFrame::Get());
                 summary && summary->m_State != Vek::kFrameDisappearing) {
-                Vek::GUINotifyEvent ok(KrySummaryFrame::kOk, nullptr);
-                summary->OnEvent(ok);
+                // An avatar's unlock window closed, the to-do page left by "stay".
+                if (Vek::RefPtr<Vek::GUIFrame> unlock(summary->m_UnlockWindow.Get()); unlock) {
+                    unlock->Close(false);
+                } else {
+                    Vek::GUINotifyEvent ok(
+                        summary->m_Phase == KrySummaryFrame::kToDo ? KrySummaryFrame::kLeave : KrySummaryFrame::kOk,
+                        nullptr);
+                    summary->OnEvent(ok);
+                }
             }
             return !KrySummaryBackgroundLayer::Get();
         },
