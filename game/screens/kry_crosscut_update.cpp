@@ -144,7 +144,8 @@ bool KryCrosscutScreen::Update(VekTime dt) {
     // The figures of the open game's monsters move.
     for (auto& [key, figure] : m_Figures)
         if (figure) figure->UpdateAt(dt, 0, 0, 0);
-    if (m_LevelView != kViewEntering) {
+    // Nothing below the close question and the summary's darkness answers the pointer.
+    if (m_LevelView != kViewEntering && !KrySummaryBackgroundLayer::Get()) {
         if (m_MonsterTooltip.m_KeepAlive <= 0 && m_PrizeTooltip.m_KeepAlive <= 0)
             m_MonsterTooltip.m_Delay = m_PrizeTooltip.m_Delay = 0.25f;
         UpdateMonsterTooltip(f32(dt));

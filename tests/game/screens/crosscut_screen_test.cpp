@@ -761,6 +761,30 @@ TEST_F(CrosscutTest, AMonstersTooltipComesAfterAQuarterSecondAndAboveNearTheBott
     }
 }
 
+TEST_F(CrosscutTest, NoTooltipComesFromBelowTheSummarysDarkness) {
+    Vek::TooltipSystem* tooltips = Vek::TooltipSystem::Get();
+    ASSERT_TRUE(tooltips);
+    Levels(3);
+    m_Screen->Rebuild();
+    ShowIdle();
+    S::MonsterTooltip& t = m_Screen->m_MonsterTooltip;
+    for (const bool darkened : {true, false}) {
+        Vek::RefPtr<KrySummaryBackgroundLayer> back(darkened ? KrySummaryBackgroundLayer::Open(false) : nullptr);
+        if (darkened) ASSERT_TRUE(back);
+        t = S::MonsterTooltip();
+        t.m_X = 500, t.m_Y = 300, t.m_Count = 3;
+        tooltips->m_Requested = false;
+        // The pointer rests on a monster all along, as the drawing finds it.
+        for (int i = 0; i < 20 && !tooltips->m_Requested; ++i) {
+            t.m_KeepAlive = 0.125f;
+            m_Screen->Update(0.05f);
+        }
+        EXPECT_EQ(tooltips->m_Requested, !darkened);
+        tooltips->m_Requested = false;
+        if (back) m_Hud->RemoveObject(back.Get(), VEK_GROUP_MULTIPLE);
+    }
+}
+
 TEST_F(CrosscutTest, TheReflectedValuesReadAndTakeTheirTexts) {
     Vek::Class* cls = m_Screen->GetClass();
     Vek::ValueProperty* zoom = cls->FindValueProperty(VekString("Flexi Zoom Out"));
