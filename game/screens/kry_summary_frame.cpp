@@ -80,8 +80,9 @@ KrySummaryFrame::KrySummaryFrame(const VekString& name) : Vek::GUIFrame(name, 30
     SetName(name);
     CenterFrame();
     m_LengthMultiplier = KryGameData::GlobalFloat("mod_score_multiplier");
-    m_BadgeBase = KryGameData::GlobalInt("badge_score_base");
-    m_AchievementBase = KryGameData::GlobalInt("achiev_score_base");
+    // Points are only ever added.
+    m_BadgeBase = std::max(0, KryGameData::GlobalInt("badge_score_base"));
+    m_AchievementBase = std::max(0, KryGameData::GlobalInt("achiev_score_base"));
     KryCharacter* hero = Hero();
     const KryFlexiGame* game = hero ? hero->GetOpenGame() : nullptr;
     m_GameLength = game ? game->m_ModLength : 0;

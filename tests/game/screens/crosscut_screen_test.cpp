@@ -410,6 +410,19 @@ TEST_F(SummaryTest, BadgesAndTheirPointsFollowTheRun) {
     }
 }
 
+TEST_F(SummaryTest, NegativeBasesInTheGlobalsTakeNoPointsAway) {
+    m_Game->m_GlobalsTable = Vek::RefPtr<Vek::DataMatrix>(VekTest::MakeTable(
+        "name;Value;\r\nmod_score_multiplier;10;\r\nbadge_score_base;-100;\r\nachiev_score_base;-50;\r\n"));
+    for (u32 i = 1; i <= 2; ++i) {
+        m_Achievements->GetRecord(i)->m_Level = 1;
+        m_Achievements->GetRecord(i)->m_GameValue = m_Game->GetAchievementValue();
+        m_Hero->AddUnlockedAchievement(i, 1);
+    }
+    KrySummaryFrame* summary = Open({});
+    ASSERT_EQ(summary->m_RunAchievements.size(), 2u);
+    EXPECT_EQ(summary->FinalScore(Score()), summary->m_OpeningScore + 30) << "the length's points alone";
+}
+
 TEST_F(SummaryTest, OkDuringTheCountCompletesEveryPointOnce) {
     using F = KrySummaryFrame;
     F* summary = Open({});
