@@ -79,6 +79,8 @@ struct KryGameHooks {
     // ---- the HUD
     // The HUD layer (its singleton), or null.
     Vek::AppObject* (*m_HudLayer)() = nullptr;
+    // Opens the level-up window for the run summary's to-do page.
+    void (*m_OpenLevelUpFromSummary)() = nullptr;
     // Hidden flag and hide amount (1.0 fully hidden); the reveal timer.
     void (*m_SetHudHidden)(bool hidden, f32 amount) = nullptr;
     void (*m_SetHudRevealTimer)(f32 seconds) = nullptr;
@@ -228,6 +230,7 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_StopCardFlash),
     VEK_SLOT(KryGameHooks, m_WebCardSlot),
     VEK_SLOT(KryGameHooks, m_HudLayer),
+    VEK_SLOT(KryGameHooks, m_OpenLevelUpFromSummary),
     VEK_SLOT(KryGameHooks, m_SetHudHidden),
     VEK_SLOT(KryGameHooks, m_SetHudRevealTimer),
     VEK_SLOT(KryGameHooks, m_DropHudExtraFrame),

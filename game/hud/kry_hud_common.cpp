@@ -81,15 +81,6 @@ f32 Back(f32 t) {
 
 f32 Clamp01(f32 v) { return std::clamp(v, 0.0f, 1.0f); }
 
-void DampedFollow(f32& value, f32& velocity, f32 target, f32 rate, f32 dt) {
-    const f32 x = rate * dt;
-    const f32 k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const f32 c = value - target;
-    const f32 temp = (velocity + rate * c) * dt;
-    velocity = (velocity - rate * temp) * k;
-    value = target + (c + temp) * k;
-}
-
 KryvaneGame* Game() { return KryvaneGame::Get(); }
 
 KryCharacter* Character() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/object/object.h"
 #include "engine/core/root/color.h"
+#include "engine/core/root/easing.h"
 #include "engine/core/root/point.h"
 #include "engine/graphics/graphics_types.h"
 #include "engine/graphics/text/font.h"
@@ -57,8 +58,7 @@ f32 Clamp01(f32 v);
 // v moved towards 1 at rate (per second) or towards 0, clamped.
 inline f32 Rise(f32 v, f32 rate, f32 dt) { return v + rate * dt > 1.0f ? 1.0f : v + rate * dt; }
 inline f32 Fall(f32 v, f32 rate, f32 dt) { return v - rate * dt < 0.0f ? 0.0f : v - rate * dt; }
-// The damped follow of a rate: x = rate dt, k = 1 / (1 + x + 0.48 x^2 + 0.235 x^3).
-void DampedFollow(f32& value, f32& velocity, f32 target, f32 rate, f32 dt);
+using Vek::DampedFollow;
 
 // The game root and its current character, or null.
 KryvaneGame* Game();

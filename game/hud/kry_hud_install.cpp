@@ -32,6 +32,7 @@
 #include "game/hud/kry_health_ball.h"
 #include "game/hud/kry_hud_windows.h"
 #include "game/hud/kry_in_game_menu.h"
+#include "game/hud/kry_level_up_frame.h"
 #include "game/hud/kry_mana_ball.h"
 #include "game/hud/kry_pad_pointer.h"
 #include "game/hud/kry_restore_hand_dialog.h"
@@ -242,6 +243,12 @@ void KryInstallHud() {
     KryDungeonGame::Install(&HudGame());
     KryGameHooks& hooks = KryGetGameHooks();
     hooks.m_HudLayer = []() -> Vek::AppObject* { return KryGUILayer::Get(); };
+    hooks.m_OpenLevelUpFromSummary = [] {
+        KryGUILayer* layer = KryGUILayer::Get();
+        if (!layer) return;
+        layer->OpenLevelUpFrame();
+        if (auto* frame = Vek::VekCast<KryGUILevelUpFrame>(KryHudWindows::LevelUpWindow())) frame->m_FromSummary = true;
+    };
     hooks.m_SetHudHidden = [](bool hidden, f32 amount) {
         if (KryGUILayer* layer = KryGUILayer::Get()) {
             layer->m_TownMode = hidden;

@@ -165,6 +165,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     void SetHeroExitMover();
     void OnReturnFromDungeon();
     void CloseOpenGame();
+    // The darkness behind the run summary, and the close question unless a
+    // finished, clean-swept game closes at once.
+    void AskToCloseGame(bool abandon, KryFlexiGame* open);
     // The finished game is closed (the run summary went): the next game's
     // plan opens.
     void OnSummaryClosed(bool toSelect);

@@ -27,7 +27,9 @@
 #include "game/screens/kry_confirm_start_game.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_flexi_frame.h"
+#include "game/screens/kry_game_close_confirm.h"
 #include "game/screens/kry_game_screens.h"
+#include "game/screens/kry_summary_background.h"
 #include "launcher/core/lum_app.h"
 
 #include <algorithm>
@@ -154,7 +156,8 @@ bool KryCrosscutScreen::Update(VekTime dt) {
     // The figures of the open game's monsters move.
     for (auto& [key, figure] : m_Figures)
         if (figure) figure->UpdateAt(dt, 0, 0, 0);
-    if (m_LevelView != kViewEntering) {
+    // Nothing below the close question and the summary's darkness answers the pointer.
+    if (m_LevelView != kViewEntering && !KrySummaryBackgroundLayer::Get()) {
         if (m_MonsterTooltip.m_KeepAlive <= 0 && m_PrizeTooltip.m_KeepAlive <= 0)
             m_MonsterTooltip.m_Delay = m_PrizeTooltip.m_Delay = 0.25f;
         UpdateMonsterTooltip(f32(dt));
@@ -428,12 +431,7 @@ bool KryCrosscutScreen::OnEvent(Vek::Event& event) {
             return false;
         }
         case kGoDown:
-            // Until the run summary is there the finished game closes at once.
-            if (ch && !m_BreakWidget.Get()) {
-                CloseFinishedGame(ch);
-                if (KryvaneGame* game = KryvaneGame::Get()) game->SaveGame(false, false);
-                OnSummaryClosed(false);
-            }
+            if (ch && !m_BreakWidget.Get()) AskToCloseGame(false, ch->GetOpenGame());
             return false;
         case kEnterLevel: {
             KryFlexiLevel* level = Vek::VekCast<KryFlexiLevel>(event.m_Sender);
@@ -448,8 +446,7 @@ bool KryCrosscutScreen::OnEvent(Vek::Event& event) {
         }
         case KryConfirmStartGame::kNo: m_WarnedLevel.Reset(nullptr); return false;
         case kCloseGame:
-            Root()->Log(Vek::kLogInfo,
-                        "KryCrosscutScreen -> closing an unfinished game asks for a confirmation to come");
+            if (ch) AskToCloseGame(true, ch->GetOpenGame());
             return false;
         case kBackToTown: ReturnToTown(); return false;
         default: return true;
@@ -581,6 +578,15 @@ void KryCrosscutScreen::CloseOpenGame() {
     m_LevelViewProgress = 0;
     m_HeroShown = false;
     if (KryvaneGame* game = KryvaneGame::Get()) game->SaveGame(false, false);
+}
+
+void KryCrosscutScreen::AskToCloseGame(bool abandon, KryFlexiGame* open) {
+    if (!open || KrySummaryBackgroundLayer::Get() || KryGameCloseConfirmFrame::Get()) return;
+    // A clean-swept game goes on to the summary at once; otherwise, and
+    // always for a game given up, the player is asked first.
+    const bool atOnce = !abandon && open->HasNoCleanSweepPending();
+    if (!KrySummaryBackgroundLayer::Open(atOnce)) return;
+    if (!atOnce) KryGameCloseConfirmFrame::Open(abandon && open->IsQuestGame(), !AreAllPrizesTaken(open));
 }
 
 void KryCrosscutScreen::OnSummaryClosed(bool toSelect) {

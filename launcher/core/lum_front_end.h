@@ -39,6 +39,12 @@ struct LumFrontEndHooks {
     // The launcher's options window, set up and centred in the launcher's
     // look, for a game to show (no reference held yet).
     Vek::GUIFrame* (*m_CreateOptionsWindow)() = nullptr;
+    // The launcher's window that presents the newly unlocked avatar beside a
+    // game's summary frame (no reference held yet, not inserted); its close
+    // unlocks the avatar. The summary then receives the command
+    // kAvatarUnlockDone once the avatar is back on it.
+    Vek::GUIFrame* (*m_CreateAvatarUnlock)(Vek::GUIFrame* summary, s32 avatar) = nullptr;
+    static constexpr s32 kAvatarUnlockDone = 40;
 };
 
 LumFrontEndHooks& LumGetFrontEndHooks();

@@ -1,6 +1,7 @@
 #include "launcher/menu/lum_main_menu.h"
 #include "launcher/menu/lum_feedback_button.h"
 #include "launcher/menu/lum_feedback_window.h"
+#include "launcher/menu/lum_window_avatar_unlock.h"
 
 #include "engine/core/object/property.h"
 #include "engine/core/resources/resource_task.h"
@@ -75,6 +76,7 @@ const bool g_HooksInstalled = [] {
     if (!hooks.m_FeedbackWindowOpen) hooks.m_FeedbackWindowOpen = [] { return LumFeedbackWindow::Get() != nullptr; };
     if (!hooks.m_CreateOptionsWindow)
         hooks.m_CreateOptionsWindow = []() -> Vek::GUIFrame* { return LumWindowOptions::Create(true); };
+    if (!hooks.m_CreateAvatarUnlock) hooks.m_CreateAvatarUnlock = &LumCreateAvatarUnlockForSummary;
     return true;
 }();
 

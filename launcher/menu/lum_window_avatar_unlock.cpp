@@ -14,6 +14,7 @@
 #include "engine/platform/input/pad_emulator.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_avatar_manager.h"
+#include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_gui_drawer.h"
 #include "launcher/core/lum_settings.h"
 #include "launcher/menu/lum_avatar_widget.h"
@@ -49,7 +50,52 @@ void RegisterUnlockProps(Vek::CppClass* c) {
         Vek::MakeGetSetProp<&LumWindowAvatarUnlock::GetAvatarID, &LumWindowAvatarUnlock::SetAvatarID>("AvatarID"));
 }
 
+// Tells a summary frame that knows nothing of this window's interface when
+// the avatar is back on it; a flyer handed over lands at once.
+class SummaryRelay final : public LumGenericSummaryFrame {
+public:
+    void TakeFlyer(AvatarFlyer* flyer) override {
+        if (!flyer) return;
+        Vek::RefPtr<AvatarFlyer> hold(flyer);
+        flyer->m_fTime = 2.5f;
+        flyer->Update(0.01f);
+        OnFlyerLanded();
+    }
+    void OnFlyerLanded() override { Tell(); }
+    void OnUnlockClosedWithoutSet() override { Tell(); }
+
+    Vek::WeakPtr<Vek::GUIFrame> m_Summary;
+
+private:
+    void Tell() {
+        Vek::RefPtr<Vek::GUIFrame> summary(m_Summary.Get());
+        if (!summary) return;
+        Vek::GUINotifyEvent done(LumFrontEndHooks::kAvatarUnlockDone, nullptr);
+        summary->OnEvent(done);
+    }
+};
+
+SummaryRelay& Relay() {
+    static SummaryRelay relay;
+    return relay;
+}
+
 }  // namespace
+
+Vek::GUIFrame* LumCreateAvatarUnlockForSummary(Vek::GUIFrame* summary, s32 avatar) {
+    auto* window = new LumWindowAvatarUnlock("Unlocked");
+    window->SetAvatarID(avatar);
+    if (summary) {
+        const f32 width = window->m_Size.m_X;
+        const f32 x = f32(Vek::Root::Get()->GetScreenWidth()) / 2 + (summary->m_Size.m_X + width + 200) / 2 - width;
+        window->SetPosition(Vek::Point3D_f32(x, window->m_Position.m_Y, window->m_Position.m_Z));
+    }
+    window->LinkToSummary(summary, nullptr, 0, 0, 0);
+    window->StartReveal();
+    Relay().m_Summary = summary;
+    LumGenericSummaryFrame::Register(&Relay());
+    return window;
+}
 
 LumGenericSummaryFrame::~LumGenericSummaryFrame() {
     if (s_Instance == this) s_Instance = nullptr;

@@ -128,3 +128,9 @@ class LumAvatarUnlockFadeCtrl : public Vek::AppObject, public Vek::SingletonEx<L
     u8 m_bFadingIn = 0;
     bool m_PostProcessRaised = false;
 };
+
+// The unlock window for the avatar beside the summary frame, titled
+// "Unlocked", placed beside it and revealing at once (no reference held
+// yet, not inserted). Its callbacks reach the summary as the command
+// LumFrontEndHooks::kAvatarUnlockDone once the avatar is back there.
+Vek::GUIFrame* LumCreateAvatarUnlockForSummary(Vek::GUIFrame* summary, s32 avatar);

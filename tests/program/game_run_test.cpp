@@ -280,7 +280,9 @@ TEST_F(GameRun, TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartCon
     ASSERT_TRUE(TakeTheStairsBeside(display, pid, mark)) << "the hero did not take the stairs\n" << Log().substr(mark);
     // On the crosscut screen the way down closes the finished game.
     ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer"}, at, 60000));
-    ASSERT_TRUE(GoDownFromTheCrosscut(display, pid, at)) << Log().substr(at);
+    ASSERT_TRUE(GoDownFromTheCrosscut(display, pid, at, [&](const char* what) { Keep(Still(display, window), what); }))
+        << Log().substr(at);
+    EXPECT_TRUE(WaitForLog(pid, "KrySummaryFrame -> the run's summary opens", 10, at)) << "the run's summary came";
     ASSERT_TRUE(WaitForSteps(pid, {"KryCrosscutScreen -> game 0_maze finished", "KryCharacter::SetCurrentGame(1_maze)"},
                              at, 60000));
     // The next game is planned on the game-length frame and started there.

@@ -427,9 +427,78 @@ protected:
         return WaitForLog(pid, done, 10, from);
     }
     // On the crosscut screen after the offset the way down into the next game
-    // is clicked; true once the finished game closed.
-    bool GoDownFromTheCrosscut(const VirtualDisplay& display, pid_t pid, size_t from) {
-        return ClickReportedUntil(display, pid, from, "KryDev -> crosscut go down at ", "KryCrosscutScreen -> game ");
+    // is clicked (again while a slow program did not take it), the question
+    // before the close answered yes and the run's summary ok until it leaves
+    // (in the middle of the 1920 x 1200 screen; the summary's ok near its
+    // foot), and the window of an avatar the run unlocks closed by its ok;
+    // `seen` is told "close_question", "summary_1" to "summary_4" before the
+    // summary's oks and "summary_avatar_unlock". True once the finished game
+    // closed.
+    bool GoDownFromTheCrosscut(const VirtualDisplay& display, pid_t pid, size_t from,
+                               const std::function<void(const char*)>& seen = {}) {
+        bool asked = false;
+        int summaryShots = 0;
+        size_t unlockSeen = std::string::npos;
+        for (int click = 0; click < 40; ++click) {
+            if (WaitForLog(pid, "KryCrosscutScreen -> game ", 10, from)) return true;
+            // A newly researched avatar's window, once it has revealed the avatar: its ok.
+            const std::string log = Log();
+            const size_t unlock = log.rfind("KrySummaryFrame -> avatar ");
+            int avatar = 0, closeX = 0, closeY = 0;
+            if (unlock != std::string::npos && unlock >= from && unlock != unlockSeen &&
+                std::sscanf(log.c_str() + unlock, "KrySummaryFrame -> avatar %d unlocks, its window closes at %d %d",
+                            &avatar, &closeX, &closeY) == 3) {
+                unlockSeen = unlock;
+                std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+                if (seen) seen("summary_avatar_unlock");
+                MoveTo(display, WindowPixel(closeX), WindowPixel(closeY));
+                Settle();
+                Tool(display, "click 1");
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                continue;
+            }
+            if (WaitForLog(pid, "KrySummaryFrame -> the run's summary opens", 10, from)) {
+                // Past its opening pause each ok moves it on: the count, then away.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                // Seen before each ok: counting, counted in full, (after an
+                // avatar's unlock counted again,) its to-do page, whose "stay"
+                // stands where ok stood.
+                static const char* const kShots[] = {"summary_1", "summary_2", "summary_3", "summary_4"};
+                if (summaryShots < 4 && seen) seen(kShots[summaryShots]);
+                ++summaryShots;
+                MoveTo(display, WindowPixel(960), WindowPixel(975));
+                Settle();
+                Tool(display, "click 1");
+                WaitForLog(pid, "KryCrosscutScreen -> game ", 1000, from);
+                continue;
+            }
+            if (WaitForLog(pid, "KryGameCloseConfirmFrame -> asking with ", 10, from)) {
+                if (!asked) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                    if (seen) seen("close_question");
+                }
+                if (!asked || !WaitForLog(pid, "KrySummaryFrame -> the run's summary opens", 2000, from)) {
+                    MoveTo(display, WindowPixel(830), WindowPixel(710));
+                    Settle();
+                    Tool(display, "click 1");
+                }
+                asked = true;
+                WaitForLog(pid, "KrySummaryFrame -> the run's summary opens", 3000, from);
+                continue;
+            }
+            const size_t at = log.rfind("KryDev -> crosscut go down at ");
+            int l = 0, t = 0, r = 0, b = 0;
+            if (at == std::string::npos || at < from ||
+                std::sscanf(log.c_str() + at, "KryDev -> crosscut go down at %d %d %d %d", &l, &t, &r, &b) != 4) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                continue;
+            }
+            MoveTo(display, WindowPixel((l + r) / 2), WindowPixel((t + b) / 2));
+            Settle();
+            Tool(display, "click 1");
+            WaitForLog(pid, "KryCrosscutScreen -> game ", 1000, from);
+        }
+        return WaitForLog(pid, "KryCrosscutScreen -> game ", 10, from);
     }
     // On the game-length frame that opens after the way down the start is
     // clicked; true once the planned game starts.

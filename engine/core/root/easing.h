@@ -41,4 +41,15 @@ inline f32 EaseOutElastic(f32 t) {
     return std::pow(2.0f, -10.0f * t) * std::sin((t - 0.075f) * 6.28318530718f / 0.3f) + 1.0f;
 }
 
+// Critically damped smoothing of value towards target at the rate (2 /
+// smooth time), its velocity carried between calls.
+inline void DampedFollow(f32& value, f32& velocity, f32 target, f32 rate, f32 dt) {
+    const f32 x = rate * dt;
+    const f32 k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const f32 c = value - target;
+    const f32 temp = (velocity + rate * c) * dt;
+    velocity = (velocity - rate * temp) * k;
+    value = target + (c + temp) * k;
+}
+
 }  // namespace Vek

@@ -100,6 +100,8 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the crosscut screen", "textures\\maze_back.tex", {1}},
         // A monster's mark and its shadow in a chamber.
         {"the crosscut screen", "textures\\cc_wiz.tex", {18, 19}},
+        // The run summary's badges, their glow and an achievement level's frames.
+        {"the run summary", "textures\\gui_kry.tex", {701, 702, 703, 704, 718, 719, 720}},
     };
     return kSprites;
 }
@@ -152,6 +154,17 @@ const std::vector<KryScreenFile>& Files() {
         {"the tombstone's question", "frames\\restore_dialog.proto_frm"},
         {"the game progress bar", "textures\\paper_treat.tex"},
         {"the crosscut screen", "frames\\cc_back_to_town.vek"},
+        {"the close question", "frames\\close_game_corpse_frame.proto_frm"},
+        {"the close question", "frames\\close_game_frame.proto_frm"},
+        {"the close question", "frames\\close_game_frame_nowarn.proto_frm"},
+        {"the close question", "frames\\abandon_quest_corpse.proto_frm"},
+        {"the close question", "frames\\abandon_quest.proto_frm"},
+        {"the close question", "frames\\abandon_game.proto_frm"},
+        {"the run summary", "frames\\summary_frame.proto_frm"},
+        {"the run summary", "frames\\summary_frame_todo.proto_frm"},
+        {"the run summary", "frames\\nothing.vek"},
+        {"the run summary", "sound_kry\\summary_badge.ogg"},
+        {"the run summary", "sound_kry\\summary_achie.ogg"},
         {"the lock-break widget", "effects\\break_widget_fx.vek"},
         {"the lock-break widget", "effects\\break_widget_back_fx.vek"},
         {"the lock-break widget", "sound_kry\\lock_load.ogg"},

@@ -20,9 +20,18 @@
 #include "game/gui/look/kry_gui_drawer.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/hud/kry_gui_layer.h"
+#include "game/hud/kry_hud_windows.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "launcher/core/lum_front_end.h"
+#include "game/screens/kry_game_close_confirm.h"
+#include "game/screens/kry_summary_background.h"
+#include "game/screens/kry_summary_frame.h"
+#include "launcher/core/lum_achiev_manager.h"
+#include "launcher/core/lum_app.h"
+#include "launcher/core/lum_avatar_manager.h"
+#include "launcher/menu/lum_window_avatar_unlock.h"
 #include "tests/game/app/game_fixture.h"
+#include "tests/game/app/game_tables_fixture.h"
 #include "tests/game/hud/hud_fixture.h"
 #include "tests/game/screens/crosscut_fixture.h"
 #include "tests/support/test_support.h"
@@ -30,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +76,27 @@ protected:
         input.m_Keys[Vek::VK_LBUTTON] = Vek::kKeyPressed | Vek::kKeyDown;
         m_Screen->Update(0.05f);
         input.m_Keys[Vek::VK_LBUTTON] = 0;
+    }
+    // The darkness behind the close question updated until it is gone; false
+    // when it lasts longer than the frames.
+    // A summary that comes is answered "ok" each frame until it has closed
+    // (on its to-do page "stay").
+    static bool Settle(int frames = 200) {
+        for (int i = 0; i < frames; ++i) {
+            Vek::RefPtr<KrySummaryBackgroundLayer> back(KrySummaryBackgroundLayer::Get());
+            if (!back) return true;
+            back->Update(0.05f);
+            if (Vek::RefPtr<KrySummaryFrame> summary = KrySummaryFrame::Get();
+                summary && summary->m_State != Vek::kFrameDisappearing) {
+                summary->UpdateAt(0.05f, 0, 0, 0);
+                // On the to-do page: stay on the crosscut.
+                Vek::GUINotifyEvent ok(
+                    summary->m_Phase == KrySummaryFrame::kToDo ? KrySummaryFrame::kLeave : KrySummaryFrame::kOk,
+                    nullptr);
+                summary->OnEvent(ok);
+            }
+        }
+        return !KrySummaryBackgroundLayer::Get();
     }
     size_t Transitions() const { return InApp("KryDungeonCrosscutTransition").size(); }
     static bool Send(S* screen, s32 id, Vek::Object* sender) {
@@ -144,6 +175,8 @@ TEST_F(CrosscutTest, TheWayDownClosesAFinishedGameOnlyOnceItsPadlockIsGone) {
     m_Screen->m_BreakWidget = nullptr;
     // Then the game closes and the next one is laid out and shown.
     EXPECT_FALSE(Send(m_Screen.Get(), S::kGoDown, m_Screen->m_GoDownButton.Get()));
+    EXPECT_FALSE(KryGameCloseConfirmFrame::Get()) << "a clean-swept game is not asked about";
+    ASSERT_TRUE(Settle());
     EXPECT_TRUE(first->IsClosed());
     ASSERT_NE(Open(), first);
     EXPECT_GT(Open()->GetLevelCount(), 0u);
@@ -174,7 +207,371 @@ TEST_F(CrosscutTest, AGameCompletedLocksTheWayDownUntilItsPadlockHasBroken) {
     for (int i = 0; i < 80 && m_Screen->m_BreakWidget.Get(); ++i) m_Screen->Update(0.05f);
     EXPECT_FALSE(m_Screen->m_BreakWidget.Get()) << "gone once broken";
     EXPECT_FALSE(Send(m_Screen.Get(), S::kGoDown, m_Screen->m_GoDownButton.Get()));
+    ASSERT_TRUE(Settle());
     EXPECT_TRUE(first->IsClosed());
+}
+
+TEST_F(CrosscutTest, TheCloseQuestionsAnswerClosesAbandonsOrCancels) {
+    struct Case {
+        bool completed;
+        s32 command;
+        bool closedAsFinished;
+        bool abandoned;
+    };
+    // The close last: it moves on to the next game.
+    for (const Case c : {Case{false, KryGameCloseConfirmFrame::kAbandon, false, true},
+                         Case{false, KryGameCloseConfirmFrame::kCancel, false, false},
+                         Case{true, KryGameCloseConfirmFrame::kCancel, false, false},
+                         Case{true, KryGameCloseConfirmFrame::kCloseCompleted, true, false}}) {
+        Levels(3);
+        KryFlexiGame* game = Open();
+        if (c.completed) game->m_LevelsOpen = s8(game->GetLevelCount() + 1);
+        // A level still to be swept clean: the player is asked.
+        LevelOf(1)->m_Alloc = std::make_unique<KryLevelAlloc>();
+        LevelOf(1)->m_Alloc->m_CleanSweepCounter = 1;
+        m_Screen->Rebuild();
+        EXPECT_FALSE(Send(m_Screen.Get(), c.completed ? S::kGoDown : S::kCloseGame, nullptr));
+        Vek::RefPtr<KryGameCloseConfirmFrame> ask(KryGameCloseConfirmFrame::Get());
+        ASSERT_TRUE(ask) << c.command;
+        ASSERT_TRUE(KrySummaryBackgroundLayer::Get());
+        EXPECT_EQ(ask->m_PadConfirms, c.completed) << "the pad confirms only a completed game without a corpse";
+        EXPECT_EQ(KryHudWindows::Find(KryHudWindows::kGameCloseConfirm), ask.Get()) << "the HUD finds the question";
+        // Asked once only.
+        EXPECT_FALSE(Send(m_Screen.Get(), c.completed ? S::kGoDown : S::kCloseGame, nullptr));
+        EXPECT_EQ(KryGameCloseConfirmFrame::Get(), ask.Get());
+        Vek::GUINotifyEvent answer(c.command, nullptr);
+        EXPECT_FALSE(ask->OnEvent(answer));
+        m_Hud->RemoveObject(ask.Get(), VEK_GROUP_MULTIPLE);
+        ask = nullptr;
+        ASSERT_TRUE(Settle(c.closedAsFinished ? 100 : 21))
+            << "the darkness fades in about a second unless the summary comes";
+        if (c.closedAsFinished) EXPECT_TRUE(game->IsClosed());
+        EXPECT_EQ(m_Hero->GetGameCount(), c.closedAsFinished ? 2u : 1u) << c.command;
+        EXPECT_EQ(game->GetLevelCount() == 0, c.abandoned) << c.command;
+    }
+}
+
+TEST_F(CrosscutTest, TheSummaryCountsTheGamesLengthThenClosesItAndBeginsTheNext) {
+    using F = KrySummaryFrame;
+    Levels(3);
+    KryFlexiGame* game = Open();
+    game->m_LevelsOpen = s8(game->GetLevelCount() + 1);
+    game->m_ModLength = 3;
+    m_Screen->Rebuild();
+    ASSERT_TRUE(LumIsSaveSystemEnabled());
+    EXPECT_FALSE(Send(m_Screen.Get(), S::kGoDown, m_Screen->m_GoDownButton.Get()));
+    Vek::RefPtr<KrySummaryBackgroundLayer> back(KrySummaryBackgroundLayer::Get());
+    ASSERT_TRUE(back);
+    for (int i = 0; i < 40 && !F::Get(); ++i) back->Update(0.05f);
+    Vek::RefPtr<F> summary(F::Get());
+    ASSERT_TRUE(summary) << "the summary comes once the darkness has settled";
+    for (int i = 0; i < 10; ++i) back->Update(0.05f);
+    EXPECT_EQ(F::Get(), summary.Get()) << "and only once";
+    EXPECT_FALSE(LumIsSaveSystemEnabled()) << "no saving while it is open";
+    summary->m_LengthMultiplier = 10;
+    // No badge: the hero died, a level waits for its clean sweep, a monster lives on.
+    for (bool& badge : summary->m_Badges) badge = false;
+    summary->m_BadgeNumber = 0;
+    const f32 opening = summary->m_Target;
+    auto ok = [&] {
+        Vek::GUINotifyEvent event(F::kOk, nullptr);
+        summary->OnEvent(event);
+    };
+    // Closed during the pause, the length's points still count.
+    EXPECT_EQ(summary->FinalScore(100), 130u);
+    ok();
+    EXPECT_EQ(summary->m_Phase, F::kPause) << "ok waits out the pause";
+    std::vector<s32> phases;
+    for (int i = 0; i < 200 && summary->m_Phase != F::kWaiting; ++i) {
+        summary->UpdateAt(0.05f, 0, 0, 0);
+        if (phases.empty() || phases.back() != summary->m_Phase) phases.push_back(summary->m_Phase);
+    }
+    EXPECT_EQ(phases, (std::vector<s32>{F::kPause, F::kCounting, F::kBadges, F::kAchievements, F::kWaiting}));
+    EXPECT_FLOAT_EQ(summary->m_Target, opening + 30);
+    EXPECT_FLOAT_EQ(summary->m_Shown, summary->m_Target) << "counted up to the length's points";
+    EXPECT_FALSE(game->IsClosed());
+    ok();
+    EXPECT_EQ(summary->m_Phase, F::kToDo) << "ok turns to the town's to-do page";
+    EXPECT_FALSE(game->IsClosed());
+    Vek::GUINotifyEvent stay(F::kLeave, nullptr);
+    summary->OnEvent(stay);
+    EXPECT_TRUE(game->IsClosed());
+    EXPECT_EQ(m_Hero->GetGameCount(), 2u);
+    EXPECT_GT(Open()->GetLevelCount(), 0u) << "the next game begins";
+    EXPECT_TRUE(LumIsSaveSystemEnabled());
+    EXPECT_FALSE(back->m_Active) << "the darkness fades";
+    m_Hud->RemoveObject(summary.Get(), VEK_GROUP_MULTIPLE);
+    summary = nullptr;
+    back = nullptr;
+    EXPECT_TRUE(Settle());
+}
+
+// The summary of the open game, made of three levels of the length in all.
+class SummaryTest : public CrosscutTest {
+protected:
+    SummaryTest() {
+        m_Game->m_GlobalsTable = Vek::RefPtr<Vek::DataMatrix>(
+            VekTest::MakeTable("name;Value;\r\ng_game_mod_min;3;\r\ng_game_mod_max;9;\r\nmod_score_multiplier;10;\r\n"
+                               "badge_score_base;100;\r\nachiev_score_base;50;\r\n"));
+        m_Achievements = new LumAchievManager;
+        m_Achievements->ResizeRecords(LumAchievManager::kAchievementCount);
+        m_Avatars = new LumAvatarManager;
+    }
+    ~SummaryTest() override {
+        if (m_Summary) m_Hud->RemoveObject(m_Summary.Get(), VEK_GROUP_MULTIPLE);
+        m_Summary = nullptr;
+        m_Game->m_GlobalsTable = nullptr;
+    }
+    struct Run {
+        bool died = false;
+        bool sweepPending = false;
+        bool monsterLeft = false;
+        u8 freeplay = 0;
+        f32 length = 3;
+    };
+    KrySummaryFrame* Open(const Run& run) {
+        Levels(3);
+        KryFlexiGame* game = CrosscutTest::Open();
+        game->m_LevelsOpen = s8(game->GetLevelCount() + 1);
+        game->m_ModLength = run.length;
+        game->m_FreeplayLevel = run.freeplay;
+        m_Hero->m_DiedInThisGame = run.died;
+        LevelOf(1)->m_Alloc = std::make_unique<KryLevelAlloc>();
+        LevelOf(1)->m_Alloc->m_CleanSweepCounter = run.sweepPending ? 1 : 0;
+        if (run.monsterLeft) LevelOf(1)->m_Alloc->m_Monsters[7].m_Total = 2;
+        m_Summary = new KrySummaryFrame("Summary Frame");
+        m_Hud->InsertObject(m_Summary.Get(), 0, 0);
+        return m_Summary.Get();
+    }
+    // Updated until it waits for the player; the phases passed.
+    std::vector<s32> PlayToWaiting() {
+        std::vector<s32> phases;
+        for (int i = 0; i < 400 && m_Summary->m_Phase != KrySummaryFrame::kWaiting; ++i) {
+            m_Summary->UpdateAt(0.05f, 0, 0, 0);
+            if (phases.empty() || phases.back() != m_Summary->m_Phase) phases.push_back(m_Summary->m_Phase);
+        }
+        return phases;
+    }
+    void Ok() {
+        Vek::GUINotifyEvent event(KrySummaryFrame::kOk, nullptr);
+        m_Summary->OnEvent(event);
+    }
+    u32 Level(u32 achievement) { return m_Achievements->GetRecord(achievement)->m_Level; }
+    // The profile's avatar score, which the summary raises while it counts.
+    u32 Score() const { return m_Avatars->m_ExperiencePoints; }
+
+    Vek::RefPtr<LumAchievManager> m_Achievements;
+    Vek::RefPtr<LumAvatarManager> m_Avatars;
+    Vek::RefPtr<KrySummaryFrame> m_Summary;
+};
+
+TEST_F(SummaryTest, BadgesAndTheirPointsFollowTheRun) {
+    using F = KrySummaryFrame;
+    struct Case {
+        Run run;
+        bool heart, sweep, blade;
+        u32 points;
+    };
+    // Length 3: 30 points, and 300 for each badge.
+    for (const Case& c :
+         {Case{{}, true, true, true, 930}, Case{{.died = true}, false, true, true, 630},
+          Case{{.sweepPending = true}, true, false, true, 630}, Case{{.monsterLeft = true}, true, true, false, 630},
+          Case{{.died = true, .sweepPending = true, .monsterLeft = true}, false, false, false, 30},
+          Case{{.died = true, .length = 5}, false, true, true, 1050}}) {
+        F* summary = Open(c.run);
+        EXPECT_EQ(summary->m_Badges[F::kHeartOfIron], c.heart);
+        EXPECT_EQ(summary->m_Badges[F::kCleanSweep], c.sweep);
+        EXPECT_EQ(summary->m_Badges[F::kBlade], c.blade);
+        const u32 opening = summary->m_OpeningScore;
+        EXPECT_EQ(summary->FinalScore(Score()), opening + c.points) << "closed at once, nothing is lost";
+        const std::vector<s32> phases = PlayToWaiting();
+        EXPECT_EQ(phases, (std::vector<s32>{F::kPause, F::kCounting, F::kBadges, F::kAchievements, F::kWaiting}));
+        EXPECT_FLOAT_EQ(summary->m_Target, f32(opening + c.points));
+        for (int i = 0; i < 60; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+        EXPECT_EQ(Score(), opening + c.points) << "counted into the profile while it waits";
+        EXPECT_EQ(summary->FinalScore(Score()), opening + c.points) << "counted in full, nothing is added twice";
+        m_Hud->RemoveObject(m_Summary.Get(), VEK_GROUP_MULTIPLE);
+        m_Summary = nullptr;
+    }
+}
+
+TEST_F(SummaryTest, NegativeBasesInTheGlobalsTakeNoPointsAway) {
+    m_Game->m_GlobalsTable = Vek::RefPtr<Vek::DataMatrix>(VekTest::MakeTable(
+        "name;Value;\r\nmod_score_multiplier;10;\r\nbadge_score_base;-100;\r\nachiev_score_base;-50;\r\n"));
+    for (u32 i = 1; i <= 2; ++i) {
+        m_Achievements->GetRecord(i)->m_Level = 1;
+        m_Achievements->GetRecord(i)->m_GameValue = m_Game->GetAchievementValue();
+        m_Hero->AddUnlockedAchievement(i, 1);
+    }
+    KrySummaryFrame* summary = Open({});
+    ASSERT_EQ(summary->m_RunAchievements.size(), 2u);
+    EXPECT_EQ(summary->FinalScore(Score()), summary->m_OpeningScore + 30) << "the length's points alone";
+}
+
+TEST_F(SummaryTest, OkDuringTheCountCompletesEveryPointOnce) {
+    using F = KrySummaryFrame;
+    F* summary = Open({});
+    const u32 opening = summary->m_OpeningScore;
+    Ok();
+    EXPECT_EQ(summary->m_Phase, F::kPause) << "ok waits out the pause";
+    for (int i = 0; i < 30 && summary->m_Phase == F::kPause; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    ASSERT_EQ(summary->m_Phase, F::kCounting);
+    Ok();
+    EXPECT_EQ(summary->m_Phase, F::kWaiting);
+    EXPECT_FLOAT_EQ(summary->m_Shown, f32(opening + 930));
+    for (f32 progress : summary->m_BadgeProgress) EXPECT_FLOAT_EQ(progress, 1.5f);
+    for (int i = 0; i < 20; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_EQ(summary->FinalScore(Score()), opening + 930);
+}
+
+TEST_F(SummaryTest, FreeplayAchievementsFollowDifficultyAndLengthAndNeverFall) {
+    struct Case {
+        Run run;
+        bool cardsChanged, healed;
+        // Levels of achievements 28, 46, 27 and 65.
+        u32 levels[4];
+    };
+    // The lengths run from 3 to 9: the middle is 6, three quarters 7.5.
+    for (const Case& c : {Case{{.freeplay = 1, .length = 9}, false, false, {0, 0, 0, 0}},
+                          Case{{.freeplay = 2, .length = 9}, false, false, {1, 1, 1, 1}},
+                          Case{{.freeplay = 3, .length = 9}, false, false, {2, 2, 2, 2}},
+                          Case{{.freeplay = 4, .length = 9}, false, false, {3, 3, 3, 3}},
+                          Case{{.freeplay = 2, .length = 5.98f}, false, false, {0, 0, 0, 0}},
+                          Case{{.freeplay = 2, .length = 7}, false, false, {1, 0, 0, 0}},
+                          Case{{.freeplay = 2, .length = 9}, true, true, {0, 0, 1, 1}},
+                          Case{{.died = true, .freeplay = 2, .length = 9}, false, false, {1, 1, 0, 0}}}) {
+        m_Achievements->ResetAll();
+        CrosscutTest::Open()->m_Flags[1] = c.cardsChanged;
+        CrosscutTest::Open()->m_Flags[0] = c.healed;
+        Open(c.run);
+        const u32 numbers[4] = {28, 46, 27, 65};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Level(numbers[i]), c.levels[i])
+                << "achievement " << numbers[i] << " freeplay " << int(c.run.freeplay) << " length " << c.run.length;
+        m_Hud->RemoveObject(m_Summary.Get(), VEK_GROUP_MULTIPLE);
+        m_Summary = nullptr;
+    }
+    // A profile that holds a higher level keeps it.
+    m_Achievements->ResetAll();
+    m_Achievements->GetRecord(28)->m_Level = 3;
+    Open({.freeplay = 2, .length = 9});
+    EXPECT_EQ(Level(28), 3u);
+    EXPECT_EQ(Level(46), 1u);
+}
+
+TEST_F(SummaryTest, NineRunAchievementsStampSixAndCountNine) {
+    using F = KrySummaryFrame;
+    // Reached in this game (its number is what the launcher stamps on the record).
+    const s32 game = m_Game->GetAchievementValue();
+    for (u32 i = 1; i <= 10; ++i) {
+        m_Achievements->GetRecord(i)->m_Level = 1;
+        m_Achievements->GetRecord(i)->m_GameValue = i == 10 ? game + 1 : game;
+        m_Hero->AddUnlockedAchievement(i, 1);
+    }
+    // Reached in an earlier game of this profile: not this run's.
+    m_Achievements->GetRecord(11)->m_Level = 2;
+    m_Achievements->GetRecord(11)->m_GameValue = game;
+    F* summary = Open({.died = true, .sweepPending = true, .monsterLeft = true});
+    ASSERT_EQ(summary->m_RunAchievements.size(), 9u);
+    EXPECT_EQ(summary->m_RunAchievements[0].m_Number, 1);
+    const u32 opening = summary->m_OpeningScore;
+    EXPECT_EQ(summary->FinalScore(Score()), opening + 30 + 9 * 50);
+    PlayToWaiting();
+    EXPECT_EQ(summary->m_AchievementsStamped, 6);
+    EXPECT_FLOAT_EQ(summary->m_Target, f32(opening + 30 + 9 * 50));
+    EXPECT_EQ(summary->FinalScore(Score()), opening + 30 + 9 * 50);
+}
+
+TEST_F(SummaryTest, TheCountWaitsAtTheNextAvatarWhichOkUnlocksOnce) {
+    using F = KrySummaryFrame;
+    // Tier n costs n x 100; the researched avatar 2 is of tier 3.
+    std::string avatars = "Row;Score;Game;\n";
+    for (int n = 1; n <= 253; ++n) avatars += std::to_string(n) + ";" + std::to_string(n * 100) + ";1;\n";
+    AddFile("data\\launcher_avatars.csv", avatars);
+    AddFile("data\\launcher_ranks.csv", "Xp;Sprite;\n0;0;\n100;1;\n300;2;\n");
+    m_Avatars = nullptr;
+    m_Avatars = new LumAvatarManager;
+    ASSERT_GT(m_Avatars->CountUnlockable(), 0);
+    const s32 researched = m_Avatars->m_ResearchedAvatar;
+    ASSERT_FALSE(m_Avatars->IsUnlocked(researched));
+    const u32 cost = u32(m_Avatars->GetRowScore(LumAvatarManager::GetAvatarRow(researched)));
+    // 930 points: more than the avatar costs.
+    F* summary = Open({});
+    ASSERT_LT(cost, 930u);
+    PlayToWaiting();
+    for (int i = 0; i < 60; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    const u32 waitsAt = u32(m_Avatars->GetTotalScore()) + cost;
+    EXPECT_EQ(Score(), waitsAt) << "the count waits at the avatar";
+    EXPECT_TRUE(summary->m_Ripe);
+    EXPECT_FLOAT_EQ(summary->m_Shown, 930) << "the rank's score goes on";
+    Ok();
+    Vek::RefPtr<Vek::GUIFrame> window(summary->m_UnlockWindow.Get());
+    ASSERT_TRUE(Vek::VekCast<LumWindowAvatarUnlock>(window.Get())) << "the launcher's window presents the avatar";
+    Ok();
+    EXPECT_EQ(summary->m_UnlockWindow.Get(), window.Get()) << "ok waits while it shows";
+    EXPECT_EQ(Score(), waitsAt);
+    Vek::GUINotifyEvent close(LumWindowAvatarUnlock::kCloseEvent, nullptr);
+    window->OnEvent(close);
+    m_Hud->RemoveObject(window.Get(), VEK_GROUP_MULTIPLE);
+    window = nullptr;
+    EXPECT_TRUE(m_Avatars->IsUnlocked(researched)) << "its close unlocks it";
+    EXPECT_FALSE(summary->m_Ripe);
+    EXPECT_EQ(summary->m_Phase, F::kWaiting) << "ok unlocked the avatar and did not move on";
+    const std::bitset<LumAvatarManager::kAvatarCount> unlocked = m_Avatars->m_Unlocked;
+    for (int i = 0; i < 60; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_GT(Score(), waitsAt) << "after the unlock the count goes on (up to the next avatar)";
+    EXPECT_EQ(m_Avatars->m_Unlocked, unlocked) << "one avatar, once";
+    EXPECT_EQ(summary->FinalScore(Score()), 930u);
+}
+
+TEST_F(SummaryTest, TheToDoPageKeepsWhatTheTownOffersTheHeroNow) {
+    using F = KrySummaryFrame;
+    struct Case {
+        const char* what;
+        u16 hp, mana;
+        bool cauldron;
+        u32 prizes, gold;
+        u8 freeplay;
+        // Kept: heal, cauldron, gold_key.
+        bool heal, pot, key;
+    };
+    const u16 maxHp = m_Hero->GetEffectiveMaxHitPoints(), maxMana = m_Hero->GetEffectiveMaxMana();
+    ASSERT_GT(maxMana, 0);
+    for (const Case& c : {Case{"healthy and poor", maxHp, maxMana, false, 0, 0, 0, false, false, false},
+                          Case{"low on mana", maxHp, u16(maxMana - 1), false, 0, 0, 0, true, false, false},
+                          Case{"wounded", u16(maxHp - 1), maxMana, false, 0, 0, 0, true, false, false},
+                          Case{"a filled cauldron", maxHp, maxMana, true, 9, 1000000, 0, false, true, false},
+                          Case{"a filled cauldron, no gold", maxHp, maxMana, true, 9, 0, 1, false, false, true}}) {
+        m_Hero->m_HitPoints = c.hp;
+        m_Hero->m_Mana = c.mana;
+        m_Hero->m_CauldronFlag = c.cauldron;
+        m_Hero->m_CauldronPrizes = c.prizes;
+        m_Hero->m_CauldronPriceBase = 100;
+        m_Hero->m_Gold = c.gold;
+        m_Hero->m_FreeplayLevel = c.freeplay;
+        EXPECT_EQ(F::KeepsTodoEntry(*m_Hero, "heal"), c.heal) << c.what;
+        EXPECT_EQ(F::KeepsTodoEntry(*m_Hero, "cauldron"), c.pot) << c.what;
+        EXPECT_EQ(F::KeepsTodoEntry(*m_Hero, "gold_key"), c.key) << c.what;
+        EXPECT_FALSE(F::KeepsTodoEntry(*m_Hero, "deathrage")) << c.what << ": below the highest level";
+    }
+    AddStrings("sum_wnd_barmaid_cauldron = \"\\1 life, \\2 mana, \\3 prizes\"\n");
+    m_Hero->m_CauldronLifePoints = 4;
+    m_Hero->m_CauldronManaPoints = 2;
+    m_Hero->m_CauldronPrizes = 9;
+    EXPECT_EQ(std::string(F::TodoEntryText(*m_Hero, "cauldron").c_str()), "4 life, 2 mana, 13 prizes");
+    // Ok on the first page turns to the to-do page, ok there leaves to the town.
+    m_Hero->m_HitPoints = maxHp;
+    m_Hero->m_Mana = maxMana;
+    F* summary = Open({});
+    PlayToWaiting();
+    Ok();
+    EXPECT_EQ(summary->m_Phase, F::kToDo);
+    summary->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_FALSE(summary->m_Leave);
+    Ok();
+    EXPECT_TRUE(summary->m_Leave);
+    EXPECT_TRUE(summary->m_ReturnToTown);
+    EXPECT_EQ(m_Hero->GetGameCount(), 2u) << "the next game begins";
 }
 
 TEST_F(CrosscutTest, BackUpLeadsOnceToTheSelectScreenUntilTheTownIsThere) {
@@ -294,6 +691,22 @@ TEST_F(CrosscutTest, PagesTakeTheHeightsOfTheirGames) {
     EXPECT_EQ(m_Screen->GetScreenHeightProp(), m_Screen->m_Pages.back().m_Bottom);
 }
 
+TEST(CrosscutCloseQuestion, TheLayoutFollowsTheGameAndItsCorpse) {
+    using F = KryGameCloseConfirmFrame;
+    struct Case {
+        bool quest, completed, corpse, warning;
+        const char* file;
+    };
+    for (const Case c : {Case{true, true, true, false, "frames\\close_game_corpse_frame.proto_frm"},
+                         Case{false, true, false, true, "frames\\close_game_frame.proto_frm"},
+                         Case{true, true, false, false, "frames\\close_game_frame_nowarn.proto_frm"},
+                         Case{true, false, true, true, "frames\\abandon_quest_corpse.proto_frm"},
+                         Case{true, false, false, false, "frames\\abandon_quest.proto_frm"},
+                         Case{false, false, true, true, "frames\\abandon_game.proto_frm"}})
+        EXPECT_STREQ(F::LayoutFile(c.quest, c.completed, c.corpse, c.warning), c.file)
+            << c.quest << c.completed << c.corpse << c.warning;
+}
+
 TEST(CrosscutTooltips, TheCountAndPrizeTextsFollowTheirTables) {
     for (const auto& [count, key] : std::vector<std::pair<u32, std::string>>{{0, "cc_monster_count_none"},
                                                                              {1, "cc_monster_count_one"},
@@ -343,6 +756,30 @@ TEST_F(CrosscutTest, AMonstersTooltipComesAfterAQuarterSecondAndAboveNearTheBott
         EXPECT_LE(frames, 7);
         EXPECT_EQ((tooltips->m_Placement & Vek::kTooltipAbove) != 0, y > 500) << y;
         tooltips->m_Requested = false;
+    }
+}
+
+TEST_F(CrosscutTest, NoTooltipComesFromBelowTheSummarysDarkness) {
+    Vek::TooltipSystem* tooltips = Vek::TooltipSystem::Get();
+    ASSERT_TRUE(tooltips);
+    Levels(3);
+    m_Screen->Rebuild();
+    ShowIdle();
+    S::MonsterTooltip& t = m_Screen->m_MonsterTooltip;
+    for (const bool darkened : {true, false}) {
+        Vek::RefPtr<KrySummaryBackgroundLayer> back(darkened ? KrySummaryBackgroundLayer::Open(false) : nullptr);
+        if (darkened) ASSERT_TRUE(back);
+        t = S::MonsterTooltip();
+        t.m_X = 500, t.m_Y = 300, t.m_Count = 3;
+        tooltips->m_Requested = false;
+        // The pointer rests on a monster all along, as the drawing finds it.
+        for (int i = 0; i < 20 && !tooltips->m_Requested; ++i) {
+            t.m_KeepAlive = 0.125f;
+            m_Screen->Update(0.05f);
+        }
+        EXPECT_EQ(tooltips->m_Requested, !darkened);
+        tooltips->m_Requested = false;
+        if (back) m_Hud->RemoveObject(back.Get(), VEK_GROUP_MULTIPLE);
     }
 }
 

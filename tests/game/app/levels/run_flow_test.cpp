@@ -13,7 +13,11 @@
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/hud/kry_gui_layer.h"
+#include "game/screens/kry_game_close_confirm.h"
 #include "game/screens/kry_game_screens.h"
+#include "game/screens/kry_summary_background.h"
+#include "game/screens/kry_summary_frame.h"
 #include "launcher/core/lum_app.h"
 #include "program/game_libraries.h"
 #include "tests/engine/gui/gui_test_support.h"
@@ -138,6 +142,13 @@ TEST_F(RunFlowTest, AHeroSavedAtNoHealthIsLedOnAsAfterADeath) {
 }
 
 TEST_F(RunFlowTest, TheLastLevelOfAGameLeadsIntoTheNextGame) {
+    // The close question and the run summary stand in the HUD layer.
+    Vek::RefPtr<KryGUILayer> hud(new KryGUILayer("KryGUI"));
+    LumApp::Get()->InsertObject(hud.Get(), VEK_GROUP_DEFAULT, 0);
+    struct Remove {
+        KryGUILayer* m_Hud;
+        ~Remove() { LumApp::Get()->RemoveObject(m_Hud); }
+    } remove{hud.Get()};
     KryFlexiGame* first = m_Hero->GetOpenGame();
     const u32 count = first->GetLevelCount();
     first->m_LevelsOpen = s8(count);
@@ -149,13 +160,38 @@ TEST_F(RunFlowTest, TheLastLevelOfAGameLeadsIntoTheNextGame) {
     ASSERT_TRUE(crosscut);
     EXPECT_FALSE(left.Get());
     EXPECT_TRUE(first->IsCompleted());
-    // The way down into the next game, once its padlock has broken (until
-    // the run summary is there it closes the finished game at once).
+    // The way down into the next game, once its padlock has broken: the
+    // close question (unless the game was swept clean) is answered yes, and
+    // the run summary's ok taken (an avatar's unlock closed, "stay" on its
+    // to-do page) until it has closed the finished game.
     ASSERT_TRUE(crosscut->m_GoDownButton);
     EXPECT_TRUE(crosscut->m_BreakWidget) << "a padlock on the way down";
     EXPECT_TRUE(FramesUntil([&] { return crosscut->m_GoDownButton->m_Enabled; }));
     Vek::GUINotifyEvent down(KryCrosscutScreen::kGoDown, crosscut->m_GoDownButton.Get());
     EXPECT_FALSE(crosscut->OnEvent(down));
+    ASSERT_TRUE(KrySummaryBackgroundLayer::Get());
+    EXPECT_TRUE(FramesUntil(
+        [] {
+            if (Vek::RefPtr<KryGameCloseConfirmFrame> ask(KryGameCloseConfirmFrame::Get());
+                ask && ask->m_State != Vek::kFrameDisappearing) {
+                Vek::GUINotifyEvent yes(KryGameCloseConfirmFrame::kCloseCompleted, nullptr);
+                ask->OnEvent(yes);
+            }
+            if (Vek::RefPtr<KrySummaryFrame> summary(KrySummaryFrame::Get());
+                summary && summary->m_State != Vek::kFrameDisappearing) {
+                // An avatar's unlock window closed, the to-do page left by "stay".
+                if (Vek::RefPtr<Vek::GUIFrame> unlock(summary->m_UnlockWindow.Get()); unlock) {
+                    unlock->Close(false);
+                } else {
+                    Vek::GUINotifyEvent ok(
+                        summary->m_Phase == KrySummaryFrame::kToDo ? KrySummaryFrame::kLeave : KrySummaryFrame::kOk,
+                        nullptr);
+                    summary->OnEvent(ok);
+                }
+            }
+            return !KrySummaryBackgroundLayer::Get();
+        },
+        600));
     EXPECT_TRUE(EnterFromTheCrosscut());
     EXPECT_TRUE(FramesUntil([&] { return Level() != nullptr; }, 60));
     KryFlexiGame* next = m_Hero->GetOpenGame();

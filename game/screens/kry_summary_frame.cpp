@@ -1,0 +1,625 @@
+#include "game/screens/kry_summary_frame.h"
+
+#include "engine/core/resources/data_matrix.h"
+#include "engine/core/resources/string_table.h"
+#include "engine/core/root/easing.h"
+#include "engine/core/root/input_source.h"
+#include "engine/core/root/root.h"
+#include "engine/core/root/string_utils.h"
+#include "engine/graphics/textures/texture.h"
+#include "engine/gui/gui_button.h"
+#include "engine/gui/gui_events.h"
+#include "engine/gui/gui_text_widget.h"
+#include "engine/gui/gui_widget.h"
+#include "engine/platform/media/sound_manager.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/character/kry_game_data.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_game.h"
+#include "game/gui/dialogs/kry_select_screen_gui_base.h"
+#include "game/gui/widgets/kry_gui_game_progress_bar.h"
+#include "game/screens/kry_crosscut_screen.h"
+#include "game/screens/kry_summary_background.h"
+#include "launcher/core/lum_achiev_manager.h"
+#include "launcher/core/lum_app.h"
+#include "launcher/core/lum_avatar_manager.h"
+#include "launcher/core/lum_front_end.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+VEK_IMPLEMENT_CLASS(KrySummaryFrame, "KrySummaryFrame",
+                    Vek::ClassSpec<KrySummaryFrame>().ByName().Base<Vek::GUIFrame>())
+
+namespace {
+
+KryCharacter* Hero() {
+    KryvaneGame* game = KryvaneGame::Get();
+    return game ? game->m_CurrentCharacter : nullptr;
+}
+
+u32 AvatarScore() {
+    LumAvatarManager* avatars = LumAvatarManager::Get();
+    return avatars ? avatars->m_ExperiencePoints : 0;
+}
+
+Vek::GUITextWidget* Label(Vek::GUIFrame* frame, const char* name) {
+    return Vek::VekCast<Vek::GUITextWidget>(
+        frame->FindObject(VekString(name), Vek::GUITextWidget::StaticGetClass(), Vek::kGuiWidgets));
+}
+
+void SetText(Vek::GUITextWidget* label, const VekString& text) {
+    if (!label) return;
+    label->m_Table = false;
+    label->SetLabel(text);
+}
+
+// Achievement levels only rise.
+void RaiseAchievement(u32 number, u32 level) {
+    LumAchievManager* achievements = LumAchievManager::Get();
+    if (!achievements || level == 0) return;
+    const LumAchievManager::Record* record = achievements->GetRecord(number);
+    if (record && record->m_Level < level) achievements->SetAchievementLevel(number, level);
+}
+
+void PlayPitched(const char* sound, f32 pitch) {
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+        sounds->PlaySound(VekString(sound), 1.0f, 0.0f, pitch);
+}
+
+constexpr f32 kSemitone = 1.0594631f;
+constexpr s32 kMaxStamped = 6;
+
+}  // namespace
+
+KrySummaryFrame::KrySummaryFrame(const VekString& name) : Vek::GUIFrame(name, 300, 200, 0) {
+    Vek::Root::Get()->Log(Vek::kLogInfo, "KrySummaryFrame -> the run's summary opens");
+    Import(0, VekString("frames\\summary_frame.proto_frm"));
+    SetName(name);
+    CenterFrame();
+    m_LengthMultiplier = KryGameData::GlobalFloat("mod_score_multiplier");
+    // Points are only ever added.
+    m_BadgeBase = std::max(0, KryGameData::GlobalInt("badge_score_base"));
+    m_AchievementBase = std::max(0, KryGameData::GlobalInt("achiev_score_base"));
+    KryCharacter* hero = Hero();
+    const KryFlexiGame* game = hero ? hero->GetOpenGame() : nullptr;
+    m_GameLength = game ? game->m_ModLength : 0;
+    if (hero && game) DecideBadges(*hero, *game, m_Badges);
+    m_BadgeNumber = s32(std::count(std::begin(m_Badges), std::end(m_Badges), true));
+    m_GuiTexture = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex");
+    m_AchievementTexture = KrySelectScreen::LoadGuiTexture("achiev\\achiev_kry.tex");
+    m_OpeningScore = AvatarScore();
+    m_Target = m_Shown = m_ResearchTarget = m_Research = f32(f64(m_OpeningScore));
+    m_Counted = s32(m_OpeningScore);
+    m_ScoreLabel = Label(this, "lbl_score_val");
+    m_RankLabel = Label(this, "lbl_rank");
+    m_RankNameLabel = Label(this, "lbl_rank_val");
+    m_NextRankLabel = Label(this, "lbl_next_rank_val");
+    Achievements(game);
+    if (game && game->IsQuestGame()) QuestAchievements(*game);
+    CollectRunAchievements();
+    m_AchievementRowWidth = std::min(s32(m_RunAchievements.size()) * 43, 129);
+    LayoutMedalRows();
+    ShowScore();
+    if (FindObject(VekString("ok"), Vek::GUIWidget::StaticGetClass(), Vek::kGuiWidgets))
+        AddPadNavigationTarget(VekString("ok"), true, 0, 0, 0, 0, 0, 0);
+    // No saving while the summary is open: its close writes the run's end.
+    m_SaveWasOn = LumIsSaveSystemEnabled();
+    LumSetSaveSystemEnabled(false);
+}
+
+KrySummaryFrame::~KrySummaryFrame() = default;
+
+u32 KrySummaryFrame::FinalScore(u32 score) const {
+    f32 s = f32(f64(score));
+    if (m_Phase == kPause) s = std::trunc(m_GameLength * m_LengthMultiplier + s);
+    u64 total = u64(std::max(0.0f, std::trunc(m_Target - f32(m_Counted) + s)));
+    total += u64(std::max<s64>(0, s64(m_RunAchievements.size()) - m_AchievementsCounted) * m_AchievementBase);
+    for (s32 b = 0; b < kBadgeCount; ++b)
+        if (m_Badges[b] && m_BadgeProgress[b] < 1.5f) total += u64(std::trunc(f32(m_BadgeBase) * m_GameLength));
+    return u32(std::min<u64>(total, 0xFFFFFFFFu));
+}
+
+void KrySummaryFrame::DecideBadges(const KryCharacter& hero, const KryFlexiGame& game, bool earned[kBadgeCount]) {
+    earned[kHeartOfIron] = !hero.m_DiedInThisGame;
+    earned[kCleanSweep] = game.HasNoCleanSweepPending();
+    earned[kBlade] = game.IsFullyCleared();
+}
+
+void KrySummaryFrame::Achievements(const KryFlexiGame* game) {
+    if (!game) {
+        Vek::Root::Get()->Log(Vek::kLogError, "SummaryFrame::Achievements(): no game");
+        return;
+    }
+    const u32 freeplay = game->m_FreeplayLevel;
+    if (freeplay < 2) return;
+    const u32 level = std::min(freeplay - 1, 3u);
+    const f32 lo = KryGameData::GlobalFloat("g_game_mod_min");
+    const f32 hi = KryGameData::GlobalFloat("g_game_mod_max");
+    const f32 half = (hi - lo) * 0.25f * 2 + lo - 0.01f;
+    const f32 threeQuarters = (hi - lo) * 0.25f * 3 + lo - 0.01f;
+    if (half > game->m_ModLength) return;
+    if (!game->m_Flags[1]) RaiseAchievement(28, level);
+    if (threeQuarters > game->m_ModLength) return;
+    if (!game->m_Flags[0]) RaiseAchievement(46, level);
+    if (m_BadgeNumber == kBadgeCount) RaiseAchievement(27, level);
+    if (m_Badges[kHeartOfIron]) RaiseAchievement(65, level);
+}
+
+void KrySummaryFrame::QuestAchievements(const KryFlexiGame& game) {
+    const s32 stage = std::clamp(s32(game.GetQuestLevel()) - 1, 0, 3);
+    const KryCharacter* hero = Hero();
+    if (stage == 0 && hero && hero->m_Deaths == 0)
+        RaiseAchievement(64, u32(std::clamp(s32(game.GetTileset()) + 1, 1, 3)));
+    RaiseAchievement(66, u32(stage));
+}
+
+void KrySummaryFrame::CollectRunAchievements() {
+    m_RunAchievements.clear();
+    LumAchievManager* achievements = LumAchievManager::Get();
+    KryvaneGame* root = KryvaneGame::Get();
+    const KryCharacter* hero = Hero();
+    if (!achievements || !root || !hero) return;
+    // What the launcher stamped on the records reached in this game.
+    const s32 game = root->GetAchievementValue();
+    const u32 count = u32(achievements->m_Records[0].size());
+    for (u32 i = 1; i <= count; ++i) {
+        const LumAchievManager::Record* record = achievements->GetRecord(i);
+        if (!record || record->m_GameValue != game || record->m_Level == 0) continue;
+        const bool reached = std::any_of(hero->m_UnlockedAchievements.begin(), hero->m_UnlockedAchievements.end(),
+                                         [i](u32 entry) { return (entry & 0xFFFF) == i; });
+        if (!reached) continue;
+        char key[32];
+        std::snprintf(key, sizeof key, "%02u_%u", i, record->m_Level);
+        const VekString title = achievements->m_KeyPrefix + key;
+        m_RunAchievements.push_back({s32(i), s32(record->m_Level), s32(i), Vek::Root::Get()->GetString(title),
+                                     Vek::Root::Get()->GetString(title + "_desc")});
+    }
+}
+
+void KrySummaryFrame::LayoutMedalRows() {
+    const s32 badges = m_BadgeNumber;
+    const bool both = badges > 0 && !m_RunAchievements.empty();
+    m_BadgeRowX = (both ? 290 : 390) + s32(std::trunc(f32(badges) * -79.0f * 0.5f));
+    m_AchievementRowX = (both ? 515 : m_BadgeRowX) - 21 - m_AchievementRowWidth / 2;
+}
+
+void KrySummaryFrame::CompleteBadge(s32 badge) {
+    m_BadgeProgress[badge] = 1.5f;
+    m_Target += f32(m_BadgeBase) * m_GameLength;
+}
+
+void KrySummaryFrame::UpdateBadgeStamps(f32 dt) {
+    m_StepTimer -= dt;
+    if (m_StepTimer > 0) return;
+    s32 current = -1;
+    for (s32 b = 0; b < kBadgeCount && current < 0; ++b)
+        if (m_Badges[b] && m_BadgeProgress[b] < 1.5f) current = b;
+    if (current < 0) {
+        m_Phase = kAchievements;
+        return;
+    }
+    if (m_BadgeProgress[current] == 0) PlayPitched("sound_kry\\summary_badge.ogg", std::pow(kSemitone, f32(current)));
+    m_BadgeProgress[current] = std::min(1.5f, m_BadgeProgress[current] + 3 * dt);
+    if (m_BadgeProgress[current] >= 1.5f) CompleteBadge(current);
+}
+
+void KrySummaryFrame::UpdateAchievementStamps(f32 dt) {
+    m_StepTimer -= 2 * dt;
+    const s32 count = s32(m_RunAchievements.size());
+    if (count == 0) {
+        m_Phase = kWaiting;
+        return;
+    }
+    if (m_StepTimer > 0) return;
+    if (m_AchievementsStamped >= count || m_AchievementsStamped >= kMaxStamped) {
+        m_Phase = kWaiting;
+        return;
+    }
+    ++m_AchievementsCounted;
+    ++m_AchievementsStamped;
+    m_StepTimer = 0.5f;
+    m_Target += f32(m_AchievementBase);
+    PlayPitched("sound_kry\\summary_achie.ogg", kSemitone);
+    // Those beyond the sixth count at once.
+    if (m_AchievementsStamped == kMaxStamped && count > kMaxStamped) {
+        m_Target += f32(count - m_AchievementsCounted) * f32(m_AchievementBase);
+        m_AchievementsCounted = count;
+    }
+}
+
+void KrySummaryFrame::ShowScore() {
+    SetText(m_ScoreLabel, VekString(std::to_string(std::max(0, m_Counted)).c_str()));
+    LumAvatarManager* avatars = LumAvatarManager::Get();
+    const s32 rank = avatars ? avatars->GetLevelFromScore() : 0;
+    Vek::Root* root = Vek::Root::Get();
+    SetText(m_RankLabel, Vek::FormatText(root->GetString(VekString("wnd_summary_rank")), 1, Vek::IntToString(rank)));
+    Vek::DataMatrix* ranks = avatars ? avatars->m_RanksTable : nullptr;
+    const s32 rows = ranks ? ranks->GetRowCount() : 0;
+    m_MaxRank = m_MaxRank || (rows > 0 && rank >= rows - 2);
+    if (m_MaxRank || rows == 0) {
+        SetText(m_RankNameLabel, VekString());
+        SetText(m_NextRankLabel, VekString());
+        return;
+    }
+    // The rank's span of the level table, and how far the shown score is into it.
+    auto begins = [&](s32 row) { return row < rows ? f32(ranks->GetInt(row, 0)) : 0.0f; };
+    const f32 b0 = begins(rank + 1), span = begins(rank + 2) - b0;
+    SetText(m_RankNameLabel, root->GetString(avatars->GetRankName()));
+    const s32 left = std::max(0, s32(span - (m_Shown - b0)));
+    SetText(m_NextRankLabel,
+            Vek::FormatText(root->GetString(VekString("wnd_summary_score_togo")), 1, Vek::IntToString(left)));
+}
+
+namespace {
+
+// Critically damped towards the target, smooth time 0.3 s.
+void Follow(f32& value, f32& velocity, f32 target, f32 dt) {
+    const f32 before = value;
+    Vek::DampedFollow(value, velocity, target, 6.6666665f, dt);
+    if (value == before && dt > 0 && value != target) value = target;
+}
+
+// The cost of the avatar under research; -1 without a table.
+s32 NextCost(LumAvatarManager& avatars) {
+    return avatars.GetRowScore(LumAvatarManager::GetAvatarRow(avatars.m_ResearchedAvatar));
+}
+
+}  // namespace
+
+void KrySummaryFrame::StepScore(f32 dt) {
+    m_ResearchTarget = m_Target;
+    Follow(m_Shown, m_ShownVelocity, m_Target, dt);
+    StepResearch(dt);
+    ShowScore();
+}
+
+void KrySummaryFrame::StepResearch(f32 dt) {
+    Follow(m_Research, m_ResearchVelocity, m_ResearchTarget, dt);
+    LumAvatarManager* avatars = LumAvatarManager::Get();
+    if (!avatars) {
+        m_Counted = s32(m_Research);
+        return;
+    }
+    const s32 cost = NextCost(*avatars);
+    const f32 unlocked = f32(avatars->GetTotalScore());
+    const bool left = avatars->CountUnlockable() != 0;
+    // Counting waits at the next avatar until it is unlocked.
+    if (left && cost >= 0 && m_Research - unlocked >= f32(cost)) m_Research = unlocked + f32(cost);
+    m_Counted = s32(m_Research);
+    avatars->m_ExperiencePoints = u32(std::max(0, m_Counted));
+    if (!m_Ripe && left && cost >= 0 && m_Research - unlocked >= f32(cost)) m_Ripe = true;
+}
+
+void KrySummaryFrame::StartUnlock() {
+    LumAvatarManager* avatars = LumAvatarManager::Get();
+    if (!avatars) return;
+    m_Unlocking = true;
+    auto create = LumGetFrontEndHooks().m_CreateAvatarUnlock;
+    Vek::AppObject* hud = KryGetGameHooks().m_HudLayer ? KryGetGameHooks().m_HudLayer() : nullptr;
+    if (create && hud) {
+        Vek::RefPtr<Vek::GUIFrame> window(create(this, avatars->m_ResearchedAvatar));
+        if (window) {
+            m_UnlockWindow = window.Get();
+            hud->InsertObject(window.Get(), 0, 0);
+            s32 closeX = 0, closeY = 0;
+            if (auto* close = Vek::VekCast<Vek::GUIWidget>(
+                    window->FindObject(VekString("btnClose"), Vek::GUIWidget::StaticGetClass(), Vek::kGuiWidgets))) {
+                closeX = s32(window->m_Position.m_X + close->m_Position.m_X + close->m_Size.m_X / 2);
+                closeY = s32(window->m_Position.m_Y + close->m_Position.m_Y + close->m_Size.m_Y / 2);
+            }
+            Vek::Root::Get()->Log(Vek::kLogInfo, "KrySummaryFrame -> avatar %d unlocks, its window closes at %d %d",
+                                  avatars->m_ResearchedAvatar, closeX, closeY);
+            return;
+        }
+    }
+    // Without the launcher's window the avatar is unlocked at once.
+    avatars->UnlockAvatar(avatars->m_ResearchedAvatar);
+    Vek::GUINotifyEvent done(LumFrontEndHooks::kAvatarUnlockDone, nullptr);
+    OnEvent(done);
+}
+
+void KrySummaryFrame::Skip() {
+    for (s32 b = 0; b < kBadgeCount; ++b)
+        if (m_Badges[b] && m_BadgeProgress[b] < 1.5f) CompleteBadge(b);
+    const s32 count = s32(m_RunAchievements.size());
+    m_AchievementsStamped = std::min(count, kMaxStamped);
+    m_Target += f32(std::max(0, count - m_AchievementsCounted)) * f32(m_AchievementBase);
+    m_AchievementsCounted = count;
+    m_Shown = m_ResearchTarget = m_Target;
+    StepResearch(0.1f);
+    m_ShownVelocity = 0;
+    m_StepTimer = 0;
+    m_Phase = kWaiting;
+    ShowScore();
+}
+
+bool KrySummaryFrame::OnEvent(Vek::Event& event) {
+    if (!event.Is(Vek::GUINotifyEvent::Kind)) return Vek::GUIFrame::OnEvent(event);
+    Vek::RefPtr<KrySummaryFrame> self(this);
+    switch (event.m_Param) {
+        case kOk:
+            if (m_Phase >= kCounting && m_Phase <= kAchievements) {
+                Skip();
+            } else if (m_Phase == kWaiting || m_Phase == kToDo) {
+                m_Shown = m_Target;
+                StepResearch(0.1f);
+                if (m_Unlocking) return false;
+                if (LumAvatarManager* avatars = LumAvatarManager::Get()) {
+                    m_NoAvatarLeft = avatars->CountUnlockable() == 0;
+                    if (m_NoAvatarLeft) m_Ripe = false;
+                }
+                if (m_Ripe) {
+                    StartUnlock();
+                    return false;
+                }
+                if (m_Phase == kWaiting) {
+                    m_Phase = kToDo;
+                    m_TodoPending = true;
+                    return false;
+                }
+                m_Leave = m_ReturnToTown = true;
+                Close(false);
+                if (KryCrosscutScreen* screen = KryCrosscutScreen::Get()) screen->ReturnToTown();
+            }
+            return false;
+        case kLevelUp:
+            m_Leave = true;
+            if (auto open = KryGetGameHooks().m_OpenLevelUpFromSummary) open();
+            Close(false);
+            return false;
+        case LumFrontEndHooks::kAvatarUnlockDone:
+            if (!m_Unlocking) return false;
+            m_Unlocking = false;
+            m_Ripe = false;
+            m_ResearchVelocity = 0;
+            if (LumAvatarManager* avatars = LumAvatarManager::Get()) m_NoAvatarLeft = avatars->CountUnlockable() == 0;
+            return false;
+        case kLeave:
+            m_Leave = true;
+            Close(false);
+            return false;
+        default: return Vek::GUIFrame::OnEvent(event);
+    }
+}
+
+bool KrySummaryFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
+    Vek::RefPtr<KrySummaryFrame> self(this);
+    const f32 step = f32(dt);
+    if (m_Phase == kToDo && m_TodoPending) {
+        m_TodoPending = false;
+        BuildTodoPage();
+    }
+    switch (m_Phase) {
+        case kPause:
+            m_StepTimer -= step;
+            if (m_StepTimer <= 0) {
+                m_Target += m_GameLength * m_LengthMultiplier;
+                m_Phase = kCounting;
+            }
+            break;
+        case kCounting:
+            if (f32(m_Counted) >= m_Target || m_Shown >= m_Target) {
+                m_Phase = kBadges;
+                m_StepTimer = 0.5f;
+            }
+            break;
+        case kBadges: UpdateBadgeStamps(step); break;
+        case kAchievements: UpdateAchievementStamps(step); break;
+        case kWaiting: m_StepTimer = std::max(0.0f, m_StepTimer - step); break;
+        default: break;
+    }
+    if (m_Phase >= kCounting) StepScore(step);
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    if (m_State != Vek::kFrameDisappearing && !input.m_InputBlocked && input.m_ActiveController &&
+        input.m_ActiveController->IsButtonPressed(Vek::kPadA)) {
+        Vek::GUINotifyEvent ok(m_Phase == kToDo ? kLeave : kOk, this);
+        OnEvent(ok);
+    }
+    return Vek::GUIFrame::UpdateAt(dt, x, y, z);
+}
+
+bool KrySummaryFrame::KeepsTodoEntry(const KryCharacter& hero, const char* entry) {
+    const std::string name(entry);
+    const u32 gold = hero.m_Gold;
+    if (name == "deathrage") return hero.CanChargeDeathRage();
+    if (name == "heal")
+        return hero.m_HitPoints < hero.GetEffectiveMaxHitPoints() || hero.m_Mana < hero.GetEffectiveMaxMana();
+    if (name == "cauldron")
+        return hero.m_CauldronFlag &&
+               u64(hero.m_CauldronLifePoints) + hero.m_CauldronManaPoints + hero.m_CauldronPrizes != 0 &&
+               gold >= hero.GetCauldronPrice();
+    if (name == "gold_key") return hero.m_FreeplayLevel > 0;
+    if (name == "identify") {
+        const s32 cost = hero.GetIdentifyCost();
+        return cost > 0 && gold >= u32(cost);
+    }
+    if (name == "slot") return hero.CanBuyNextCardSlot();
+    if (name == "upgrade") return hero.CountAffordableVariantUpgrades() > 0;
+    if (name == "charge") {
+        u32 upgradable = 0;
+        return hero.CountAffordableLevelUpgrades(upgradable) > 0;
+    }
+    return false;
+}
+
+VekString KrySummaryFrame::TodoEntryText(const KryCharacter& hero, const char* name) {
+    const std::string entry(name);
+    Vek::Root* root = Vek::Root::Get();
+    auto number = [](u64 n) { return VekString(std::to_string(n).c_str()); };
+    if (entry == "cauldron") {
+        const u64 n = hero.m_CauldronPrizes;
+        return Vek::FormatText(root->GetString(VekString("sum_wnd_barmaid_cauldron")), 3,
+                               number(hero.m_CauldronLifePoints), number(hero.m_CauldronManaPoints),
+                               number(n + n / 3 + n / 9));
+    }
+    if (entry == "identify")
+        return Vek::FormatText(root->GetString(VekString("sum_wnd_sage_ident")), 1,
+                               number(u64(hero.m_UnidentifiedCounts[0]) + hero.m_UnidentifiedCounts[1]));
+    if (entry == "upgrade")
+        return Vek::FormatText(root->GetString(VekString("sum_wnd_fortune_upgrade")), 1,
+                               number(hero.CountAffordableVariantUpgrades()));
+    if (entry == "charge") {
+        u32 upgradable = 0;
+        return Vek::FormatText(root->GetString(VekString("sum_wnd_fortune_charge")), 1,
+                               number(hero.CountAffordableLevelUpgrades(upgradable)));
+    }
+    return VekString();
+}
+
+namespace {
+
+Vek::GUIWidget* Part(Vek::Object* in, const char* name) {
+    return Vek::VekCast<Vek::GUIWidget>(
+        in->FindObject(VekString(name), Vek::GUIWidget::StaticGetClass(), Vek::kGuiWidgets));
+}
+
+}  // namespace
+
+void KrySummaryFrame::BuildTodoPage() {
+    const VekString path("frames\\summary_frame_todo.proto_frm");
+    Vek::File* file = Vek::Root::Get()->OpenFile(path, true);
+    if (!file) {
+        Vek::Root::Get()->Log(Vek::kLogError, "KrySummaryFrame::BuildTodoPage -> %s is missing", path.c_str());
+        return;
+    }
+    file->Release();
+    const VekString name = GetName();
+    std::vector<Vek::RefPtr<Vek::GUIWidget>> old(m_Widgets.begin(), m_Widgets.end());
+    for (const Vek::RefPtr<Vek::GUIWidget>& child : old) RemoveObject(child.Get(), Vek::kGuiWidgets);
+    m_ScoreLabel = m_RankLabel = m_RankNameLabel = m_NextRankLabel = nullptr;
+    Import(0, path);
+    SetName(name);
+    CenterFrame();
+    const KryCharacter* hero = Hero();
+    static const char* const kSections[][3] = {{"healer", "deathrage", "heal"},
+                                               {"barmaid", "cauldron", "gold_key"},
+                                               {"sage", "identify", "slot"},
+                                               {"gypsy", "upgrade", "charge"}};
+    for (const auto& section : kSections) {
+        Vek::GUIWidget* group = Part(this, section[0]);
+        if (!group) continue;
+        s32 kept = 0;
+        Vek::GUIWidget* last = nullptr;
+        for (s32 e = 1; e <= 2; ++e) {
+            Vek::RefPtr<Vek::GUIWidget> entry(Part(group, section[e]));
+            if (!entry) continue;
+            if (!hero || !KeepsTodoEntry(*hero, section[e])) {
+                entry->RemoveFromParents();
+                continue;
+            }
+            ++kept;
+            last = entry.Get();
+            if (const VekString text = TodoEntryText(*hero, section[e]); !text.empty())
+                if (auto* label = Vek::VekCast<Vek::GUITextWidget>(
+                        entry->FindObject(VekString("txt"), Vek::GUITextWidget::StaticGetClass(), Vek::kGuiWidgets)))
+                    SetText(label, text);
+        }
+        if (kept == 1) last->SetPosition(Vek::Point3D_f32(last->m_Position.m_X, group->m_Size.m_Y / 2, 0));
+        if (kept > 0) continue;
+        if (Vek::File* nothing = Vek::Root::Get()->OpenFile(VekString("frames\\nothing.vek"), true)) {
+            Vek::GUIWidget* placeholder = Vek::LoadGUIWidget(nothing);
+            nothing->Release();
+            if (placeholder) {
+                group->InsertObject(placeholder, Vek::kGuiWidgets, 1);
+                placeholder->Release();
+            }
+        }
+    }
+    RefreshLevelUpEntry();
+    for (const char* button : {"btn_stay", "btn_town", "btn_lvl"})
+        if (Part(this, button))
+            AddPadNavigationTarget(VekString(button), std::string(button) == "btn_stay", 0, 0, 0, 0, 0, 0);
+}
+
+void KrySummaryFrame::RefreshLevelUpEntry() {
+    Vek::GUIWidget* section = Part(this, "level_up");
+    if (!section) return;
+    const KryCharacter* hero = Hero();
+    const u32 points = hero ? hero->m_LevelUpPoints : 0;
+    if (points == 0) {
+        Vek::RefPtr<Vek::GUIWidget> hold(section);
+        section->RemoveFromParents();
+        return;
+    }
+    if (auto* button = Vek::VekCast<Vek::GUIButton>(Part(section, "btn_lvl"))) {
+        Vek::Root* root = Vek::Root::Get();
+        const VekString count(std::to_string(points).c_str());
+        button->m_Table = false;
+        button->SetLabel(Vek::FormatText(root->GetString(VekString("sum_wnd_lvl")), 1, count));
+        button->SetTooltipText(Vek::FormatText(root->GetString(VekString("wnd_stats_lvlup_ttip")), 1, count));
+    }
+}
+
+bool KrySummaryFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+    const bool drawn = Vek::GUIFrame::RenderAt(dt, x, y, z, clip);
+    if (m_Phase == kToDo) return drawn;
+    const f32 p = m_Progress;
+    const f32 alpha = (m_State == Vek::kFrameAppearing || m_State == Vek::kFrameSwappedIn) ? std::min(1.0f, 2 * p)
+                      : m_State == Vek::kFrameShown                                        ? 1.0f
+                      : p >= 0.25f                                                         ? 1.0f
+                                                                                           : 4 * p;
+    RenderMedals(x + m_Position.m_X, y + m_Position.m_Y, alpha);
+    return drawn;
+}
+
+void KrySummaryFrame::RenderMedals(f32 x, f32 y, f32 alpha) {
+    auto white = [alpha](f32 t) { return Vek::Color(u32(std::clamp(t * alpha, 0.0f, 1.0f) * 255) << 24 | 0xFFFFFFu); };
+    if (m_Phase >= kBadges && m_GuiTexture) {
+        s32 slot = 0;
+        for (s32 b = 0; b < kBadgeCount; ++b) {
+            if (!m_Badges[b]) continue;
+            const f32 t = m_BadgeProgress[b] / 1.5f;
+            const f32 e = t * (2 - t);
+            const f32 bx = x + f32(m_BadgeRowX + 79 * slot++), by = y + m_BadgeRowY;
+            if (t <= 0) continue;
+            m_GuiTexture->DrawSprite(bx, by, 704, 0, 3 - e, 3 - e, 0, white(t));
+            m_GuiTexture->DrawSprite(bx, by, u32(701 + b), 0, 2 - e, 2 - e, 0, white(t));
+        }
+    }
+    if (m_Phase < kAchievements || !m_AchievementTexture) return;
+    for (s32 i = 0; i < m_AchievementsStamped && i < s32(m_RunAchievements.size()); ++i) {
+        const bool newest = i == m_AchievementsStamped - 1;
+        const f32 f = std::max(0.0f, 2 * m_StepTimer);
+        const f32 scale = newest ? 0.5f + f * (2 - f) / 2 : 0.5f;
+        const f32 ax = x + f32(m_AchievementRowX + 43 * (i % 3));
+        const f32 ay = y + 708 + f32((newest ? 42 : 43) * (i / 3));
+        m_AchievementTexture->DrawSprite(ax, ay, u32(m_RunAchievements[size_t(i)].m_Number), 0, scale, scale, 0,
+                                         white(1));
+        if (m_GuiTexture)
+            m_GuiTexture->DrawSprite(ax, ay, u32(717 + m_RunAchievements[size_t(i)].m_Level), 0, scale, scale, 0,
+                                     white(1));
+    }
+}
+
+void KrySummaryFrame::Close(bool force) {
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+        sounds->PlaySound(VekString("sound_kry\\summary_frame_close.ogg"), 1.0f);
+    Finish();
+    Vek::GUIFrame::Close(force);
+}
+
+void KrySummaryFrame::Finish() {
+    if (m_Finished) return;
+    m_Finished = true;
+    if (LumAvatarManager* avatars = LumAvatarManager::Get()) {
+        avatars->m_ExperiencePoints = FinalScore(avatars->m_ExperiencePoints);
+        avatars->Save();
+    }
+    KryCharacter* hero = Hero();
+    if (hero) KryCrosscutScreen::CloseFinishedGame(hero);
+    KryCrosscutScreen* screen = KryCrosscutScreen::Get();
+    if (screen && m_Leave) screen->OnSummaryClosed(false);
+    if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get()) bar->SyncWithCrosscut(0.5f);
+    if (KrySummaryBackgroundLayer* back = KrySummaryBackgroundLayer::Get()) {
+        back->m_Active = false;
+        back->m_SummaryRequested = false;
+    }
+    if (m_SaveWasOn && !LumIsSaveSystemEnabled()) {
+        LumSetSaveSystemEnabled(true);
+        Vek::Root::Get()->Log(Vek::kLogInfo, "Save system enabled");
+    }
+    if (KryvaneGame* game = KryvaneGame::Get(); game && hero) game->SaveGame(false, false);
+}
