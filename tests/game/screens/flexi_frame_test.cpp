@@ -18,6 +18,8 @@
 #include "game/screens/kry_flexi_frame.h"
 #include "game/screens/kry_flexi_slider.h"
 #include "game/screens/kry_notice_frames.h"
+#include "game/screens/kry_summary_background.h"
+#include "game/screens/kry_summary_frame.h"
 #include "launcher/core/lum_message_box.h"
 #include "tests/game/screens/crosscut_fixture.h"
 
@@ -92,6 +94,15 @@ protected:
         m_Screen->Rebuild();
         Vek::GUINotifyEvent down(KryCrosscutScreen::kGoDown, m_Screen->m_GoDownButton.Get());
         m_Screen->OnEvent(down);
+        // The run's summary comes over the darkness and is left.
+        Vek::RefPtr<KrySummaryBackgroundLayer> back(KrySummaryBackgroundLayer::Get());
+        for (int i = 0; i < 40 && back && !KrySummaryFrame::Get(); ++i) back->Update(0.05f);
+        if (Vek::RefPtr<KrySummaryFrame> summary = KrySummaryFrame::Get()) {
+            Vek::GUINotifyEvent leave(KrySummaryFrame::kLeave, nullptr);
+            summary->OnEvent(leave);
+            m_Hud->RemoveObject(summary.Get(), VEK_GROUP_MULTIPLE);
+        }
+        if (back) m_Hud->RemoveObject(back.Get(), VEK_GROUP_MULTIPLE);
         return Frame();
     }
     // The crosscut zooms out behind the frame.
