@@ -271,3 +271,7 @@ effect effects\rune_fusion_exp.vek time=1 loops=0
 effect effects\card_downgrade_exp.vek time=1 loops=0
   radial 1 burst=1 life=0.4,0.5 speed=0,0 size=2,5 alpha=220,0,0.6 color=FFE8C0 blend=add
   radial 7 burst=30 life=0.4,0.8 speed=120,320 angle=-180,180 dist=0,40 size=1,0.1 alpha=255,0,0.5 color=FFFFFF,FFB040 spin=180 blend=add
+# ---- the end-game congratulations: a slow glow and rising golden sparks
+effect effects\congrats_back_fx.vek time=1 loops=-1
+  radial 1 rate=2 life=1.5,2 speed=0,0 size=14,16 alpha=70,0.4,0.4 color=FFD890,C08040 blend=add
+  radial 7 rate=30 life=1.2,2.4 speed=30,90 angle=-180,180 dist=120,300 gravity=0,-40 size=0.9,0.2 alpha=230,0.2,0.5 color=FFE8A0,FFA030 spin=90 blend=add
