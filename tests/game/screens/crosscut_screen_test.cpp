@@ -18,6 +18,7 @@
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_hud_windows.h"
+#include "game/hud/kry_outro.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_game_close_confirm.h"
 #include "game/screens/kry_summary_background.h"
@@ -26,6 +27,7 @@
 #include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_avatar_manager.h"
+#include "launcher/core/lum_movie_player.h"
 #include "launcher/menu/lum_window_avatar_unlock.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/app/game_tables_fixture.h"
@@ -166,6 +168,39 @@ TEST_F(CrosscutTest, ALevelEnteredFromThePassedSideStandsTheHeroAtItsExit) {
     EXPECT_FALSE(Send(m_Screen.Get(), S::kEnterLevel, nullptr));
     EXPECT_TRUE(log.Contains("Confirm start game: level is null"));
     EXPECT_EQ(Transitions(), 0u);
+}
+
+TEST_F(CrosscutTest, TheCompletedHellQuestsWayDownShowsTheOutroOnceThenTheSummary) {
+    struct Case {
+        s32 tileset;
+        bool completed, outro;
+    };
+    for (const Case& c : {Case{2, true, true}, Case{1, true, false}, Case{2, false, false}}) {
+        SCOPED_TRACE(c.tileset * 10 + c.completed);
+        Levels(3);
+        KryFlexiGame* quest = Open();
+        quest->SetTileset(c.tileset);
+        quest->SetQuestLevel(1);
+        quest->m_LevelsOpen = s8(c.completed ? quest->GetLevelCount() + 1 : 1);
+        m_Screen->m_OutroLevel[0] = 0;
+        Send(m_Screen.Get(), S::kGoDown, nullptr);
+        Vek::WeakPtr<KryOutro> outro(KryOutro::Get());
+        EXPECT_EQ(outro.Get() != nullptr, c.outro);
+        EXPECT_EQ(KrySummaryBackgroundLayer::Get() == nullptr, c.outro) << "the outro comes first";
+        if (Vek::RefPtr<KryOutro> playing = outro.Get()) {
+            EXPECT_EQ(m_Screen->m_OutroLevel[0], 1);
+            playing->m_Player->m_Finished = true;
+            playing->Update(0.05f);
+            playing = nullptr;
+            EXPECT_FALSE(outro.Get());
+            EXPECT_TRUE(KrySummaryBackgroundLayer::Get()) << "its end takes the way down again: the summary";
+        }
+        Settle();
+        if (Vek::GUIFrame* ask = KryGameCloseConfirmFrame::Get()) m_Hud->RemoveObject(ask, VEK_GROUP_MULTIPLE);
+        for (Vek::Object* back : InApp("KrySummaryBackgroundLayer")) m_App->RemoveObject(back, VEK_GROUP_MULTIPLE);
+        if (KrySummaryBackgroundLayer* back = KrySummaryBackgroundLayer::Get())
+            m_Hud->RemoveObject(back, VEK_GROUP_MULTIPLE);
+    }
 }
 
 TEST_F(CrosscutTest, TheWayDownClosesAFinishedGameOnlyOnceItsPadlockIsGone) {
