@@ -126,8 +126,8 @@ bool KrySummaryResDlg::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::Clip
     if (m_Font) {
         const Vek::Color white((u32(m_Alpha * 255.0f) << 24) | 0xFFFFFFu);
         const VekString text = Vek::Root::Get()->GetString(VekString("wnd_summary_autoresearch"));
-        m_Font->RenderTextInRect({left + 30, top + 20, left + m_Size.m_X - 30, top + 120}, z,
-                                 Vek::kTextWrap | Vek::kTextCenterVertically, text.c_str(), white, 1.2f);
+        m_Font->RenderTextInRect({left + 30, top + 16, left + m_Size.m_X - 30, top + 124}, z, Vek::kTextWrap,
+                                 text.c_str(), white, 1.2f);
     }
     m_Change->RenderAt(dt, x, y, z, clip);
     m_Leave->RenderAt(dt, x, y, z, clip);
