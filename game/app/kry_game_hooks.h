@@ -81,6 +81,9 @@ struct KryGameHooks {
     Vek::AppObject* (*m_HudLayer)() = nullptr;
     // Opens the level-up window for the run summary's to-do page.
     void (*m_OpenLevelUpFromSummary)() = nullptr;
+    // The class's outro over everything; when it ends (played or skipped) it
+    // sends the receiver a GUI notification of the id. False when none could start.
+    bool (*m_StartOutro)(u8 characterClass, Vek::Object* receiver, s32 eventId) = nullptr;
     // Hidden flag and hide amount (1.0 fully hidden); the reveal timer.
     void (*m_SetHudHidden)(bool hidden, f32 amount) = nullptr;
     void (*m_SetHudRevealTimer)(f32 seconds) = nullptr;
@@ -231,6 +234,7 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_WebCardSlot),
     VEK_SLOT(KryGameHooks, m_HudLayer),
     VEK_SLOT(KryGameHooks, m_OpenLevelUpFromSummary),
+    VEK_SLOT(KryGameHooks, m_StartOutro),
     VEK_SLOT(KryGameHooks, m_SetHudHidden),
     VEK_SLOT(KryGameHooks, m_SetHudRevealTimer),
     VEK_SLOT(KryGameHooks, m_DropHudExtraFrame),

@@ -34,12 +34,14 @@
 #include "game/hud/kry_in_game_menu.h"
 #include "game/hud/kry_level_up_frame.h"
 #include "game/hud/kry_mana_ball.h"
+#include "game/hud/kry_outro.h"
 #include "game/hud/kry_pad_pointer.h"
 #include "game/hud/kry_restore_hand_dialog.h"
 #include "game/hud/kry_tips_screen.h"
 #include "game/hud/kry_tutorial.h"
 #include "game/objects/kry_object_services.h"
 #include "game/objects/kry_stun_objs.h"
+#include "launcher/core/lum_app.h"
 
 #include <cstdlib>
 
@@ -243,6 +245,14 @@ void KryInstallHud() {
     KryDungeonGame::Install(&HudGame());
     KryGameHooks& hooks = KryGetGameHooks();
     hooks.m_HudLayer = []() -> Vek::AppObject* { return KryGUILayer::Get(); };
+    hooks.m_StartOutro = [](u8 characterClass, Vek::Object* receiver, s32 eventId) {
+        LumApp* app = LumApp::Get();
+        if (!app || KryOutro::Get()) return false;
+        Vek::RefPtr<KryOutro> outro(new KryOutro(VekString("Outro"), characterClass));
+        outro->Start(receiver, eventId);
+        app->InsertObject(outro.Get(), VEK_GROUP_DEFAULT, 0);
+        return true;
+    };
     hooks.m_OpenLevelUpFromSummary = [] {
         KryGUILayer* layer = KryGUILayer::Get();
         if (!layer) return;

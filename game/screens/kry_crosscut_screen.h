@@ -170,6 +170,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     void AskToCloseGame(bool abandon, KryFlexiGame* open);
     // The finished game is closed (the run summary went): the next game's
     // plan opens.
+    // The completed hell quest's outro, once per quest level and class; it
+    // sends the way down again when it ends. False when none starts.
+    bool PlayOutro(KryCharacter& hero);
     void OnSummaryClosed(bool toSelect);
     // The game-length frame over the screen, for the open game without levels.
     void OpenFlexiFrame();
@@ -306,6 +309,8 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     u8 m_IntroStep = 0;
     f32 m_QuestRevealTimer = -1, m_DustTimer = -1, m_QuestCompletedTimer = -1;
     u8 m_PendingTileset = 255;
+    // Per class the hell quest level whose outro was shown last.
+    u8 m_OutroLevel[3] = {};
     f32 m_ShakeTimer = 0;
     f32 m_Clock = 0;
     bool m_Visited = false;

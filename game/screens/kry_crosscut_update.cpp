@@ -431,7 +431,7 @@ bool KryCrosscutScreen::OnEvent(Vek::Event& event) {
             return false;
         }
         case kGoDown:
-            if (ch && !m_BreakWidget.Get()) AskToCloseGame(false, ch->GetOpenGame());
+            if (ch && !m_BreakWidget.Get() && !PlayOutro(*ch)) AskToCloseGame(false, ch->GetOpenGame());
             return false;
         case kEnterLevel: {
             KryFlexiLevel* level = Vek::VekCast<KryFlexiLevel>(event.m_Sender);
@@ -587,6 +587,18 @@ void KryCrosscutScreen::AskToCloseGame(bool abandon, KryFlexiGame* open) {
     const bool atOnce = !abandon && open->HasNoCleanSweepPending();
     if (!KrySummaryBackgroundLayer::Open(atOnce)) return;
     if (!atOnce) KryGameCloseConfirmFrame::Open(abandon && open->IsQuestGame(), !AreAllPrizesTaken(open));
+}
+
+bool KryCrosscutScreen::PlayOutro(KryCharacter& hero) {
+    const KryFlexiGame* open = hero.GetOpenGame();
+    auto start = KryGetGameHooks().m_StartOutro;
+    if (!start || !open || !open->IsQuestGame() || open->GetTileset() != 2 || hero.m_Class >= 3 ||
+        open->GetQuestLevel() <= m_OutroLevel[hero.m_Class] || !open->IsCompleted())
+        return false;
+    if (LumApp* app = LumApp::Get()) app->PlayMusic(nullptr, 0, nullptr, false, 0.5f, 0.5f);
+    if (!start(hero.m_Class, this, kGoDown)) return false;
+    m_OutroLevel[hero.m_Class] = open->GetQuestLevel();
+    return true;
 }
 
 void KryCrosscutScreen::OnSummaryClosed(bool toSelect) {

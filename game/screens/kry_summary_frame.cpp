@@ -21,6 +21,7 @@
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_summary_background.h"
+#include "game/screens/kry_summary_res_dlg.h"
 #include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_avatar_manager.h"
@@ -321,6 +322,12 @@ void KrySummaryFrame::StartUnlock() {
     OnEvent(done);
 }
 
+void KrySummaryFrame::OfferResearchChoice() {
+    LumAvatarManager* avatars = LumAvatarManager::Get();
+    if (!avatars || avatars->CountUnlockable() < 2) return;
+    m_ResearchDialog = new KrySummaryResDlg(m_Position.m_X + m_Size.m_X + 70, m_Position.m_Y + 180, 0);
+}
+
 void KrySummaryFrame::Skip() {
     for (s32 b = 0; b < kBadgeCount; ++b)
         if (m_Badges[b] && m_BadgeProgress[b] < 1.5f) CompleteBadge(b);
@@ -343,6 +350,8 @@ bool KrySummaryFrame::OnEvent(Vek::Event& event) {
         case kOk:
             if (m_Phase >= kCounting && m_Phase <= kAchievements) {
                 Skip();
+            } else if (m_ResearchDialog && m_ResearchDialog->IsShown()) {
+                m_ResearchDialog->Hide();
             } else if (m_Phase == kWaiting || m_Phase == kToDo) {
                 m_Shown = m_Target;
                 StepResearch(0.1f);
@@ -376,6 +385,7 @@ bool KrySummaryFrame::OnEvent(Vek::Event& event) {
             m_Ripe = false;
             m_ResearchVelocity = 0;
             if (LumAvatarManager* avatars = LumAvatarManager::Get()) m_NoAvatarLeft = avatars->CountUnlockable() == 0;
+            OfferResearchChoice();
             return false;
         case kLeave:
             m_Leave = true;
@@ -417,6 +427,10 @@ bool KrySummaryFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         input.m_ActiveController->IsButtonPressed(Vek::kPadA)) {
         Vek::GUINotifyEvent ok(m_Phase == kToDo ? kLeave : kOk, this);
         OnEvent(ok);
+    }
+    if (Vek::RefPtr<KrySummaryResDlg> dialog = m_ResearchDialog) {
+        dialog->SetPosition({m_Position.m_X + m_Size.m_X + 70, m_Position.m_Y + 160, 0});
+        if (!dialog->UpdateAt(dt, x, y, z) && m_ResearchDialog.Get() == dialog.Get()) m_ResearchDialog = nullptr;
     }
     return Vek::GUIFrame::UpdateAt(dt, x, y, z);
 }
@@ -555,6 +569,7 @@ void KrySummaryFrame::RefreshLevelUpEntry() {
 
 bool KrySummaryFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
     const bool drawn = Vek::GUIFrame::RenderAt(dt, x, y, z, clip);
+    if (m_ResearchDialog) m_ResearchDialog->RenderAt(dt, x, y, z, clip);
     if (m_Phase == kToDo) return drawn;
     const f32 p = m_Progress;
     const f32 alpha = (m_State == Vek::kFrameAppearing || m_State == Vek::kFrameSwappedIn) ? std::min(1.0f, 2 * p)

@@ -16,6 +16,7 @@ class Texture;
 }  // namespace Vek
 class KryCharacter;
 class KryFlexiGame;
+class KrySummaryResDlg;
 
 // An achievement level reached during the run.
 struct KrySummaryAchievement {
@@ -110,10 +111,16 @@ class KrySummaryFrame : public Vek::GUIFrame, public Vek::SingletonEx<KrySummary
     bool m_TodoPending = false;
     bool m_ReturnToTown = false;
     Vek::WeakPtr<Vek::GUIFrame> m_UnlockWindow;
+    // After an avatar arrived with two or more still to come: the word that
+    // the research goes on, placed, updated and drawn beside the frame; let
+    // go once it has faded out.
+    Vek::RefPtr<KrySummaryResDlg> m_ResearchDialog;
 
 private:
     void StepResearch(f32 dt);
     void StartUnlock();
+    // A new research dialog in place of the old one, when avatars remain.
+    void OfferResearchChoice();
     void UpdateBadgeStamps(f32 dt);
     void UpdateAchievementStamps(f32 dt);
     void CompleteBadge(s32 badge);

@@ -287,3 +287,7 @@ effect effects\tutorial_image_glow.vek time=1.2 loops=0
 effect effects\tutorial_pickup_glow.vek time=1 loops=-1
   radial 1 burst=1 every=0.5 life=1,1 speed=0,0 size=3,4 alpha=110,0.3,0.6 color=FFD070 blend=add
   radial 2 rate=10 life=0.6,1.2 speed=5,20 angle=-120,-60 dist=0,14 gravity=0,-30 size=0.5,0.1 alpha=255,0,0.6 color=FFFFFF,FFC040 blend=add
+# ---- the end-game congratulations: a slow glow and rising golden sparks
+effect effects\congrats_back_fx.vek time=1 loops=-1
+  radial 1 rate=2 life=1.5,2 speed=0,0 size=14,16 alpha=70,0.4,0.4 color=FFD890,C08040 blend=add
+  radial 7 rate=30 life=1.2,2.4 speed=30,90 angle=-180,180 dist=120,300 gravity=0,-40 size=0.9,0.2 alpha=230,0.2,0.5 color=FFE8A0,FFA030 spin=90 blend=add

@@ -10,7 +10,9 @@
 #include "engine/graphics/frame.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
+#include "game/gui/dialogs/kry_congratulations_frame.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/screens/kry_game_screens.h"
@@ -23,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -112,6 +117,76 @@ TEST_F(TransitionTest, MenuToSelectScreenRebuildsTheTownAndShowsTheSelectScreen)
     EXPECT_FLOAT_EQ(m_Hud->m_ExtendedFade, 1.0f);
     ASSERT_TRUE(KryCrosscutScreen::Get());
     EXPECT_EQ(KryCrosscutScreen::Get()->GetState(), KryCrosscutScreen::kHidden);
+}
+
+TEST_F(TransitionTest, MenuToSelectScreenAfterTheCampaignShowsTheCongratulationsOverIt) {
+    for (bool congratulate : {false, true}) {
+        RunThroughTheSwitch(new KryMenuSelectTransition(congratulate),
+                            [&] { return KrySelectScreenGUI::Get() != nullptr; });
+        Vek::Object* frame = m_Hud->FindObject("congr", KryGUICongratulationsFrame::StaticGetClass());
+        EXPECT_EQ(frame != nullptr, congratulate);
+        if (frame) m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
+        m_Hud->RemoveObject(KrySelectScreenGUI::Get(), VEK_GROUP_MULTIPLE);
+    }
+}
+
+TEST_F(TransitionTest, TheCongratulationsListOnlyWhatIsStillOpen) {
+    using Rows = std::vector<std::pair<std::string, s32>>;
+    // A quest game of the tileset at the quest level.
+    auto quest = [&](s32 tileset, u8 level) {
+        Vek::RefPtr<KryFlexiGame> game(new KryFlexiGame(VekString("quest"), true));
+        m_Hero->InsertObject(game.Get());
+        game->SetTileset(tileset);
+        game->SetQuestLevel(level);
+    };
+    struct Case {
+        const char* m_What;
+        u8 m_Level, m_Slots, m_Freeplay;
+        std::vector<std::pair<s32, u8>> m_Quests;
+        Rows m_Rows;
+    };
+    const Case cases[] = {
+        {"a new hero",
+         1,
+         3,
+         0,
+         {},
+         {{"endgame_congrats_challenge_diff", 4},
+          {"endgame_congrats_challenge_lvls", 49},
+          {"endgame_congrats_challenge_slot", 7}}},
+        {"everything done", 50, 10, 4, {}, {}},
+        {"two quests taken",
+         50,
+         10,
+         3,
+         {{0, 1}, {2, 3}, {2, 2}},
+         {{"endgame_congrats_challenge_diff", 1}, {"endgame_congrats_challenge_ques", 5}}},
+        {"one quest at its top level", 50, 10, 4, {{1, 4}}, {}},
+        {"a freeplay level past the last",
+         49,
+         9,
+         7,
+         {},
+         {{"endgame_congrats_challenge_lvls", 1}, {"endgame_congrats_challenge_slot", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_What);
+        m_Hero = new KryCharacter("warrior", 0);
+        m_Game->InsertObject(m_Hero.Get());
+        m_Game->m_CurrentCharacter = m_Hero.Get();
+        m_Hero->m_Level = c.m_Level;
+        m_Hero->m_OpenCardSlots = c.m_Slots;
+        m_Hero->m_FreeplayLevel = c.m_Freeplay;
+        for (auto [tileset, level] : c.m_Quests) quest(tileset, level);
+        Rows rows;
+        for (const auto& row : KryGUICongratulationsFrame::CollectChallenges(m_Hero.Get()))
+            rows.emplace_back(row.m_Key, row.m_Count);
+        EXPECT_EQ(rows, c.m_Rows);
+        Vek::RefPtr<KryGUICongratulationsFrame> frame(new KryGUICongratulationsFrame(VekString("congr")));
+        EXPECT_EQ(frame->m_Challenges.size(), c.m_Rows.size());
+        m_Game->RemoveObject(m_Hero.Get(), VEK_GROUP_MULTIPLE);
+    }
+    EXPECT_TRUE(KryGUICongratulationsFrame::CollectChallenges(nullptr).empty()) << "without a hero";
 }
 
 TEST_F(TransitionTest, LevelToCrosscutShowsTheCrosscutAndLoadsTheTownUnactivated) {

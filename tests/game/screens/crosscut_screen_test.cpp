@@ -21,14 +21,17 @@
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_hud_windows.h"
+#include "game/hud/kry_outro.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "launcher/core/lum_front_end.h"
 #include "game/screens/kry_game_close_confirm.h"
 #include "game/screens/kry_summary_background.h"
 #include "game/screens/kry_summary_frame.h"
+#include "game/screens/kry_summary_res_dlg.h"
 #include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_avatar_manager.h"
+#include "launcher/core/lum_movie_player.h"
 #include "launcher/menu/lum_window_avatar_unlock.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/app/game_tables_fixture.h"
@@ -150,6 +153,39 @@ TEST_F(CrosscutTest, ALevelEnteredFromThePassedSideStandsTheHeroAtItsExit) {
     EXPECT_FALSE(Send(m_Screen.Get(), S::kEnterLevel, nullptr));
     EXPECT_TRUE(log.Contains("Confirm start game: level is null"));
     EXPECT_EQ(Transitions(), 0u);
+}
+
+TEST_F(CrosscutTest, TheCompletedHellQuestsWayDownShowsTheOutroOnceThenTheSummary) {
+    struct Case {
+        s32 tileset;
+        bool completed, outro;
+    };
+    for (const Case& c : {Case{2, true, true}, Case{1, true, false}, Case{2, false, false}}) {
+        SCOPED_TRACE(c.tileset * 10 + c.completed);
+        Levels(3);
+        KryFlexiGame* quest = Open();
+        quest->SetTileset(c.tileset);
+        quest->SetQuestLevel(1);
+        quest->m_LevelsOpen = s8(c.completed ? quest->GetLevelCount() + 1 : 1);
+        m_Screen->m_OutroLevel[0] = 0;
+        Send(m_Screen.Get(), S::kGoDown, nullptr);
+        Vek::WeakPtr<KryOutro> outro(KryOutro::Get());
+        EXPECT_EQ(outro.Get() != nullptr, c.outro);
+        EXPECT_EQ(KrySummaryBackgroundLayer::Get() == nullptr, c.outro) << "the outro comes first";
+        if (Vek::RefPtr<KryOutro> playing = outro.Get()) {
+            EXPECT_EQ(m_Screen->m_OutroLevel[0], 1);
+            playing->m_Player->m_Finished = true;
+            playing->Update(0.05f);
+            playing = nullptr;
+            EXPECT_FALSE(outro.Get());
+            EXPECT_TRUE(KrySummaryBackgroundLayer::Get()) << "its end takes the way down again: the summary";
+        }
+        Settle();
+        if (Vek::GUIFrame* ask = KryGameCloseConfirmFrame::Get()) m_Hud->RemoveObject(ask, VEK_GROUP_MULTIPLE);
+        for (Vek::Object* back : InApp("KrySummaryBackgroundLayer")) m_App->RemoveObject(back, VEK_GROUP_MULTIPLE);
+        if (KrySummaryBackgroundLayer* back = KrySummaryBackgroundLayer::Get())
+            m_Hud->RemoveObject(back, VEK_GROUP_MULTIPLE);
+    }
 }
 
 TEST_F(CrosscutTest, TheWayDownClosesAFinishedGameOnlyOnceItsPadlockIsGone) {
@@ -357,6 +393,16 @@ protected:
         m_Summary->OnEvent(event);
     }
     u32 Level(u32 achievement) { return m_Achievements->GetRecord(achievement)->m_Level; }
+    // A new avatar manager over avatars of tier n costing n x 100 (the
+    // researched avatar 2 is of tier 3) and three ranks.
+    void AvatarTiers() {
+        std::string avatars = "Row;Score;Game;\n";
+        for (int n = 1; n <= 253; ++n) avatars += std::to_string(n) + ";" + std::to_string(n * 100) + ";1;\n";
+        AddFile("data\\launcher_avatars.csv", avatars);
+        AddFile("data\\launcher_ranks.csv", "Xp;Sprite;\n0;0;\n100;1;\n300;2;\n");
+        m_Avatars = nullptr;
+        m_Avatars = new LumAvatarManager;
+    }
     // The profile's avatar score, which the summary raises while it counts.
     u32 Score() const { return m_Avatars->m_ExperiencePoints; }
 
@@ -484,13 +530,7 @@ TEST_F(SummaryTest, NineRunAchievementsStampSixAndCountNine) {
 
 TEST_F(SummaryTest, TheCountWaitsAtTheNextAvatarWhichOkUnlocksOnce) {
     using F = KrySummaryFrame;
-    // Tier n costs n x 100; the researched avatar 2 is of tier 3.
-    std::string avatars = "Row;Score;Game;\n";
-    for (int n = 1; n <= 253; ++n) avatars += std::to_string(n) + ";" + std::to_string(n * 100) + ";1;\n";
-    AddFile("data\\launcher_avatars.csv", avatars);
-    AddFile("data\\launcher_ranks.csv", "Xp;Sprite;\n0;0;\n100;1;\n300;2;\n");
-    m_Avatars = nullptr;
-    m_Avatars = new LumAvatarManager;
+    AvatarTiers();
     ASSERT_GT(m_Avatars->CountUnlockable(), 0);
     const s32 researched = m_Avatars->m_ResearchedAvatar;
     ASSERT_FALSE(m_Avatars->IsUnlocked(researched));
@@ -522,6 +562,54 @@ TEST_F(SummaryTest, TheCountWaitsAtTheNextAvatarWhichOkUnlocksOnce) {
     EXPECT_GT(Score(), waitsAt) << "after the unlock the count goes on (up to the next avatar)";
     EXPECT_EQ(m_Avatars->m_Unlocked, unlocked) << "one avatar, once";
     EXPECT_EQ(summary->FinalScore(Score()), 930u);
+}
+
+TEST_F(SummaryTest, AfterAnUnlockTheResearchWordWaitsThenOkOrItsButtonsDismissIt) {
+    using F = KrySummaryFrame;
+    for (s32 command : {-1, s32(KrySummaryResDlg::kLeave), s32(KrySummaryResDlg::kChange)}) {
+        SCOPED_TRACE(command);
+        AvatarTiers();
+        F* summary = Open({});
+        PlayToWaiting();
+        for (int i = 0; i < 60; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+        ASSERT_TRUE(summary->m_Ripe);
+        EXPECT_FALSE(summary->m_ResearchDialog) << "only once an avatar has arrived";
+        Ok();
+        Vek::RefPtr<Vek::GUIFrame> window(summary->m_UnlockWindow.Get());
+        ASSERT_TRUE(window);
+        Vek::GUINotifyEvent close(LumWindowAvatarUnlock::kCloseEvent, nullptr);
+        window->OnEvent(close);
+        m_Hud->RemoveObject(window.Get(), VEK_GROUP_MULTIPLE);
+        window = nullptr;
+        ASSERT_GE(m_Avatars->CountUnlockable(), 2) << "avatars remain to research";
+        Vek::RefPtr<KrySummaryResDlg> dialog(summary->m_ResearchDialog);
+        ASSERT_TRUE(dialog);
+        EXPECT_FLOAT_EQ(dialog->m_Position.m_X, summary->m_Position.m_X + summary->m_Size.m_X + 70);
+        EXPECT_FLOAT_EQ(dialog->m_Position.m_Y, summary->m_Position.m_Y + 180);
+        for (int i = 0; i < 29; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+        EXPECT_FLOAT_EQ(dialog->m_Alpha, 0) << "it waits a second and a half, its buttons untouched";
+        EXPECT_FLOAT_EQ(dialog->m_Position.m_Y, summary->m_Position.m_Y + 160) << "placed by the summary";
+        for (int i = 0; i < 12; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+        EXPECT_FLOAT_EQ(dialog->m_Alpha, 1);
+        if (command < 0) {
+            Ok();
+            EXPECT_EQ(summary->m_Phase, F::kWaiting) << "ok only dismisses the word";
+        } else {
+            Vek::GUINotifyEvent press(command, dialog->m_Leave.Get());
+            dialog->OnEvent(press);
+        }
+        EXPECT_FALSE(dialog->IsShown());
+        Vek::Object* avatarsWindow = m_Hud->FindObject("Avatars", Vek::GUIFrame::StaticGetClass());
+        EXPECT_EQ(avatarsWindow != nullptr, command == KrySummaryResDlg::kChange) << "change opens the avatars";
+        if (avatarsWindow) m_Hud->RemoveObject(avatarsWindow, VEK_GROUP_MULTIPLE);
+        for (int i = 0; i < 6; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+        EXPECT_FALSE(summary->m_ResearchDialog) << "let go once faded out at four per second";
+        Ok();
+        EXPECT_TRUE(summary->m_Phase == F::kToDo || summary->m_Unlocking) << "then ok goes on as without it";
+        if (Vek::GUIFrame* next = summary->m_UnlockWindow.Get()) m_Hud->RemoveObject(next, VEK_GROUP_MULTIPLE);
+        m_Hud->RemoveObject(m_Summary.Get(), VEK_GROUP_MULTIPLE);
+        m_Summary = nullptr;
+    }
 }
 
 TEST_F(SummaryTest, TheToDoPageKeepsWhatTheTownOffersTheHeroNow) {
