@@ -82,6 +82,8 @@ void KryInGameMenu::LeaveAndSave() {
     if (!game) return;
     Vek::Root::Get()->Log(Vek::kLogInfo, "KryInGameMenu -> leave and save");
     if (KryGetGameHooks().m_StartScreensReady) {
+        // The run is kept before the select screen comes over the town.
+        game->SaveGame(false, false);
         if (LumApp* app = LumApp::Get())
             app->InsertObject(Vek::RefPtr<Vek::Object>(new KryMenuSelectTransition(false)).Get(), VEK_GROUP_DEFAULT, 0);
         return;

@@ -450,8 +450,7 @@ void KryCrosscutScreen::ReturnToTown() {
     if (m_State != kShown || m_Scroll.Moving()) return;
     LumApp* app = LumApp::Get();
     if (!app) return;
-    // Until the town is there the way up leads to the character select screen.
-    Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> back up: the select screen until the town is there");
+    Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> back up to the town");
     if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get()) {
         bar->SyncWithCrosscut(0);
         bar->m_Shown = false;
@@ -461,7 +460,7 @@ void KryCrosscutScreen::ReturnToTown() {
     ScrollOver(2.0f, 0);
     SetState(kFadingOut);
     PlaySound("sound_kry\\town_cross_trans.ogg");
-    app->InsertObject(new KryMenuSelectTransition(false), VEK_GROUP_DEFAULT, 0);
+    app->InsertObject(new KryTownTownTransition(), VEK_GROUP_DEFAULT, 0);
 }
 
 void KryCrosscutScreen::SetHeroExitMover() {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <sstream>
@@ -389,6 +390,8 @@ protected:
     // 1920 x 1200 screen). True once the level starts (past the tips screen,
     // where it holds the level).
     bool GoOnIntoTheLevel(const VirtualDisplay& display, pid_t pid, size_t from) {
+        // In the town the way on is through the cathedral's door.
+        if (!ThroughTheCathedral(display, pid, from)) return false;
         for (int wait = 0; wait < 40; ++wait) {
             if (WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from))
                 return PassTheTips(display, pid, from);
@@ -404,6 +407,28 @@ protected:
         }
         return WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from) &&
                PassTheTips(display, pid, from);
+    }
+    // Where the town's camera came to its middle after the offset, a click
+    // on the cathedral's door until the camera flies through it; true also
+    // when the way on did not lead through the town.
+    bool ThroughTheCathedral(const VirtualDisplay& display, pid_t pid, size_t from) {
+        const char* door = "KryTownClassic -> at Town Mid, the cathedral's door at ";
+        for (int wait = 0; wait < 20; ++wait) {
+            if (WaitForLog(pid, door, 500, from)) break;
+            if (WaitForLog(pid, "KryCrosscutScreen -> ", 10, from)) return true;
+        }
+        const std::string log = Log();
+        const size_t at = log.rfind(door);
+        if (at == std::string::npos || at < from) return true;
+        int x = 0, y = 0;
+        if (std::sscanf(log.c_str() + at + std::strlen(door), "%d %d", &x, &y) != 2) return false;
+        MoveTo(display, WindowPixel(x), WindowPixel(y));
+        for (int click = 0; click < 8; ++click) {
+            Settle();
+            Tool(display, "click 1");
+            if (WaitForLog(pid, "KryTownClassic -> through the cathedral", 1500, from)) return true;
+        }
+        return false;
     }
     // Moves the pointer there and waits for a report after it: a slow
     // program has then drawn a frame with the pointer there, so what lies
