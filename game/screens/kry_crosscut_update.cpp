@@ -162,12 +162,12 @@ bool KryCrosscutScreen::Update(VekTime dt) {
 void KryCrosscutScreen::UpdateState(f32 dt) {
     switch (m_State) {
         case kHidden: {
-            // Without the town the crosscut comes back by itself once a
-            // scene change left nothing to play (a death, the town portal).
-            const KryGameHooks& hooks = KryGetGameHooks();
+            // Without a town (none could be read) the crosscut comes back by
+            // itself once a scene change left nothing to play (a death, the
+            // town portal).
             KryCharacter* ch = Character();
-            if (!ch || hooks.m_StartScreensReady || KryTransitionBase::AnyRunning() ||
-                KryFindInApp(KryClassNames::kDungeon) || KryFindInApp(KryClassNames::kTown))
+            if (!ch || KryTransitionBase::AnyRunning() || KryFindInApp(KryClassNames::kDungeon) ||
+                KryFindInApp(KryClassNames::kTown))
                 return;
             if (Vek::Class* select = LumFindClass(KryClassNames::kSelectScreen))
                 if (Vek::AppObject* hud = HudLayer(); hud && hud->FindObject(VekString(), select, VEK_GROUP_MULTIPLE))

@@ -673,10 +673,10 @@ void DrawHouse(KrYTownCharacterBillboard& b, u32 closed, u32 opened, u32 glow, f
 
 KrYTownHealerBillboard::KrYTownHealerBillboard(const VekString& name) : KrYTownCharacterBillboard(name) {
     m_Person = 0;
-    m_CharPos = {190, -150, 0};
-    m_CharScale = 0.38f;
-    m_ClickTopLeft = {-120, 400};
-    m_ClickBottomRight = {120, 0};
+    m_CharPos = {190, -110, 0};
+    m_CharScale = 0.75f;
+    m_ClickTopLeft = {-90, 170};
+    m_ClickBottomRight = {90, -170};
     m_FigurePolygon = 20;
     m_AnimTime = Vek::RandFloat(0.5f, 4.0f);
     SetPolygonTexture(VekString("textures\\town_poly\\town3.ptx"));
@@ -715,10 +715,10 @@ bool KrYTownHealerBillboard::Render(VekTime dt) {
 
 KrYTownGypsyBillboard::KrYTownGypsyBillboard(const VekString& name) : KrYTownCharacterBillboard(name) {
     m_Person = 3;
-    m_CharPos = {200, -150, 0};
-    m_CharScale = 0.5f;
-    m_ClickTopLeft = {-120, 400};
-    m_ClickBottomRight = {120, 0};
+    m_CharPos = {200, -100, 0};
+    m_CharScale = 0.7f;
+    m_ClickTopLeft = {-90, 170};
+    m_ClickBottomRight = {90, -170};
     m_FigurePolygon = 20;
     m_AnimTime = Vek::RandFloat(0.5f, 4.0f);
     SetPolygonTexture(VekString("textures\\town_poly\\town1.ptx"));
@@ -750,9 +750,9 @@ bool KrYTownGypsyBillboard::Render(VekTime dt) {
 
 KrYTownSageBillboard::KrYTownSageBillboard(const VekString& name) : KrYTownCharacterBillboard(name) {
     m_Person = 2;
-    m_CharScale = 0.5f;
-    m_ClickTopLeft = {-120, 400};
-    m_ClickBottomRight = {120, 0};
+    m_CharScale = 0.75f;
+    m_ClickTopLeft = {-90, 170};
+    m_ClickBottomRight = {90, -170};
     m_FigurePolygon = 20;
     m_AnimTime = Vek::RandFloat(0.5f, 4.0f);
     SetPolygonTexture(VekString("textures\\town_poly\\town4.ptx"));

@@ -146,6 +146,13 @@ Canvas Ground(Art& art, s32 w, s32 h, u32 seed) {
         const s32 x = s32(next() % u32(w)), y = s32(next() % u32(h));
         c.Draw(art.Image(kGrass), 1385, 457, 64, 32, x - 32, y - 16, 64, 32, 0x60FFFFFFu);
     }
+    // Its far edge fades into what stands behind it.
+    const s32 fade = std::min(h / 4, 32);
+    for (s32 y = 0; y < fade; ++y)
+        for (s32 x = 0; x < w; ++x) {
+            const u32 p = c.At(x, y);
+            c.Set(x, y, (p & 0x00FFFFFFu) | (u32(((p >> 24) * u32(y)) / u32(fade)) << 24));
+        }
     return c;
 }
 
@@ -220,15 +227,16 @@ bool BuildTown(Context& ctx, const VekString& entry) {
             c.Draw(art.Image(kGrass), 1299, (x / 80) % 2 ? 459 : 409, 42, 46, x, h - 92, 84, 92);
         for (s32 x = 150; x < w; x += 420) {
             const Canvas lamp = Lamp();
-            c.Draw(lamp, 0, 0, lamp.Width(), lamp.Height(), x, h - lamp.Height() - 6, lamp.Width(), lamp.Height());
+            c.Draw(lamp, 0, 0, lamp.Width(), lamp.Height(), x + 7, h - 106, 25, 100);
         }
         return c;
     };
-    auto lampGlows = [&](s32 w, s32 h, s32 first, s32 step) {
+    // The lanterns' glows, of lamps whose lantern stands at height y.
+    auto lampGlows = [&](s32 w, s32 h, s32 first, s32 step, s32 y, s32 side) {
         Canvas c(w, h);
         for (s32 x = first; x < w; x += step) {
-            const Canvas g = Glow(60, 60, 0xFFFFC060u);
-            c.Draw(g, 0, 0, 60, 60, x - 10, 4, 60, 60);
+            const Canvas g = Glow(side, side, 0xFFFFC060u);
+            c.Draw(g, 0, 0, side, side, x + 20 - side / 2, y - side / 2, side, side);
         }
         return c;
     };
@@ -264,28 +272,28 @@ bool BuildTown(Context& ctx, const VekString& entry) {
     ok &= WritePolygonTexture(ctx, "cathedral1",
                               {{1, ruin(294, 351)},
                                {26, Glow(120, 120, 0xFFFFD080u)},
-                               {28, Glow(294, 351, 0xFFFFFFFFu)},
+                               {28, Glow(74, 88, 0xFFFFFFFFu)},
                                {29, ruin(294, 351)}});
     ok &= WritePolygonTexture(ctx, "cathedral2", {{1, mountains}, {5, moon}});
     ok &= WritePolygonTexture(ctx, "town2",
                               {{1, hut(140, 137)},
                                {2, windows(140, 137)},
                                {14, grove(1024, 300, 0, true)},
-                               {15, lampGlows(1024, 300, 60, 340)},
-                               {16, lampGlows(1024, 300, 230, 680)}});
+                               {15, lampGlows(1024, 300, 60, 340, 300 - 131, 56)},
+                               {16, lampGlows(1024, 300, 230, 680, 300 - 131, 40)}});
     ok &= WritePolygonTexture(ctx, "town3",
                               {{1, hut(140, 137, 0xFFB0B0B0u)},
                                {12, windows(140, 137)},
                                {13, hut(140, 137)},
                                {15, Ground(art, 1024, 256, 3)},
                                {20, art.Cut(kHealer, 0, 0, 31, 51, 62, 102)}});
+    ok &= WritePolygonTexture(ctx, "town4",
+                              {{1, fences(1024, 128)},
+                               {2, lampGlows(1024, 128, 150, 420, 128 - 6 - 82, 40)},
+                               {20, art.Cut(kSage, 0, 0, 30, 56, 60, 112)}});
     ok &= WritePolygonTexture(
-        ctx, "town4",
-        {{1, fences(1024, 128)}, {2, lampGlows(1024, 128, 150, 420)}, {20, art.Cut(kSage, 0, 0, 75, 113, 75, 113)}});
-    ok &= WritePolygonTexture(ctx, "town1",
-                              {{1, art.Cut(kSnow, 90, 532, 138, 135, 140, 137, 0xFFC09070u)},
-                               {2, windows(140, 137)},
-                               {20, art.Cut(kGypsy, 0, 0, 59, 116, 59, 116)}});
+        ctx, "town1",
+        {{1, hut(140, 137, 0xFFD8A088u)}, {2, windows(140, 137)}, {20, art.Cut(kGypsy, 0, 0, 29, 58, 58, 116)}});
     ok &= WritePolygonTexture(ctx, "town5",
                               {{1, art.Cut(kObelisk, 0, 0, 128, 128, 128, 128)},
                                {2, Glow(128, 128, 0xFF80C0FFu)},

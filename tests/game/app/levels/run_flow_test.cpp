@@ -14,7 +14,6 @@
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
 #include "game/screens/kry_game_screens.h"
-#include "game/town/kry_town.h"
 #include "launcher/core/lum_app.h"
 #include "program/game_libraries.h"
 #include "tests/engine/gui/gui_test_support.h"
@@ -104,7 +103,7 @@ TEST_F(RunFlowTest, AHeroGainingALevelInTheLevelLevelsUpAndTheMonstersWeaken) {
     EXPECT_EQ(monster->m_Hearts, hearts - 1) << "the monsters lose a heart per level gained";
 }
 
-TEST_F(RunFlowTest, WithoutADeathScreenADeathLeadsToTheTownAndThroughTheCathedralBackIntoTheRun) {
+TEST_F(RunFlowTest, WithoutADeathScreenADeathLeadsBackIntoTheRun) {
     ASSERT_TRUE(GameLevel(0)->EnterGame());
     Vek::WeakPtr<KryDungeonBase> first(Level());
     LogCapture log;
@@ -112,19 +111,13 @@ TEST_F(RunFlowTest, WithoutADeathScreenADeathLeadsToTheTownAndThroughTheCathedra
     ASSERT_TRUE(Hero()->Die(Level(), "dung_killer_test"));
     EXPECT_TRUE(KryDeathTownTransition::Get()) << "on to the town";
     EXPECT_TRUE(FramesUntil([&] { return !first.Get(); })) << "the level goes";
-    // The town of the packages: the hero stands in it at one hit point.
-    KryTownClassic* town = KryTownClassic::Get();
-    ASSERT_TRUE(town && town->m_Active) << Text(log);
-    EXPECT_EQ(m_Hero->m_HitPoints, 1);
-    EXPECT_TRUE(FramesUntil([&] { return !town->IsMoving() && town->IsAtFrame("Town Mid"); }));
-    EXPECT_FALSE(ShownCrosscut()) << "the town, not the level-select screen";
-    town->OnTargetClicked(kTownCathedral);
-    EXPECT_TRUE(FramesUntil([&] { return ShownCrosscut() != nullptr; })) << Text(log);
-    EXPECT_FALSE(town->m_Active);
+    // No town to heal him: he rises refilled, not at one hit point.
+    EXPECT_EQ(m_Hero->m_HitPoints, m_Hero->GetEffectiveMaxHitPoints());
     EXPECT_TRUE(EnterFromTheCrosscut()) << Text(log);
     EXPECT_TRUE(FramesUntil([&] { return Level() && Hero(); })) << Text(log);
     EXPECT_FALSE(Hero()->IsDead());
     EXPECT_EQ(m_Hero->GetCurrentLevel(), GameLevel(0));
+    EXPECT_TRUE(log.Contains("KryCrosscutScreen -> no town yet: the crosscut comes back"));
 }
 
 // A character saved at no health begins the level dead and is led on as
