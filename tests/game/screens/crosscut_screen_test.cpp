@@ -47,7 +47,8 @@ protected:
         m_App->InsertObject(m_Screen.Get(), VEK_GROUP_DEFAULT, 1);
     }
     ~CrosscutTest() override {
-        for (const char* name : {"KryDungeonCrosscutTransition", "KryMenuSelectTransition", "KryCrosscutScreen"})
+        for (const char* name :
+             {"KryDungeonCrosscutTransition", "KryMenuSelectTransition", "KryTownTownTransition", "KryCrosscutScreen"})
             for (Vek::Object* o : InApp(name)) m_App->RemoveObject(o, VEK_GROUP_MULTIPLE);
         m_App->RemoveObject(m_Hud.Get());
         m_Screen = nullptr;
@@ -192,13 +193,14 @@ TEST_F(CrosscutTest, AGameCompletedLocksTheWayDownUntilItsPadlockHasBroken) {
     EXPECT_TRUE(first->IsClosed());
 }
 
-TEST_F(CrosscutTest, BackUpLeadsOnceToTheSelectScreenUntilTheTownIsThere) {
+TEST_F(CrosscutTest, BackUpLeadsOnceToTheTown) {
     ShowIdle();
     EXPECT_FALSE(Send(m_Screen.Get(), S::kBackToTown, nullptr));
     EXPECT_EQ(m_Screen->GetState(), S::kFadingOut);
-    EXPECT_EQ(InApp("KryMenuSelectTransition").size(), 1u);
+    EXPECT_EQ(InApp("KryTownTownTransition").size(), 1u);
+    EXPECT_TRUE(InApp("KryMenuSelectTransition").empty()) << "the town, not the select screen";
     EXPECT_FALSE(Send(m_Screen.Get(), S::kBackToTown, nullptr));
-    EXPECT_EQ(InApp("KryMenuSelectTransition").size(), 1u) << "once";
+    EXPECT_EQ(InApp("KryTownTownTransition").size(), 1u) << "once";
 }
 
 TEST_F(CrosscutTest, TheProgressBarIsToldTheScrollPositionAndHiddenWithTheScreen) {
