@@ -415,7 +415,7 @@ protected:
         const char* door = "KryTownClassic -> at Town Mid, the cathedral's door at ";
         for (int wait = 0; wait < 20; ++wait) {
             if (WaitForLog(pid, door, 500, from)) break;
-            if (WaitForLog(pid, "KryCrosscutScreen -> ", 10, from)) return true;
+            if (WaitForLog(pid, "KryCrosscutScreen -> no town yet: the crosscut comes back", 10, from)) return true;
         }
         const std::string log = Log();
         const size_t at = log.rfind(door);
