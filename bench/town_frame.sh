@@ -31,6 +31,14 @@ cleanup() {
     rm -rf "$dir"
 }
 trap cleanup EXIT
+# The program in a folder of its own beside its packages, with the feedback
+# agreement answered (declined) so that the start does not wait in its window.
+mkdir -p "$dir/bin"
+for f in "$(dirname "$program")"/*; do ln -s "$f" "$dir/bin/"; done
+rm "$dir/bin/$(basename "$program")"
+cp "$program" "$dir/bin/"
+program="$dir/bin/$(basename "$program")"
+: >"$dir/bin/nofeedback.txt"
 hud="$dir/hud"
 mkdir -p "$hud"
 frames() { [ -f "$hud/fps" ] && wc -l <"$hud/fps" || echo 0; }
