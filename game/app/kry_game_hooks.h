@@ -20,6 +20,7 @@ struct SpriteInfo;
 
 class IKryCard;
 class KryDungObj;
+class KryFlexiGame;
 struct KryGoldenShowerParticle;
 
 // The places along the crosscut screen's picture, in its pixels, that the
@@ -167,6 +168,9 @@ struct KryGameHooks {
     void (*m_CrosscutSyncQuestState)(Vek::Object* crosscut) = nullptr;
     void (*m_CrosscutStartHeroEntryWalk)(Vek::Object* crosscut) = nullptr;
     s32 (*m_CrosscutGetProgressPosition)(Vek::Object* crosscut) = nullptr;
+    // The quest game is taken at the tier on the crosscut screen, its keys
+    // paid; false without the screen or with too few keys.
+    bool (*m_CrosscutAcceptQuest)(KryFlexiGame* game, u8 tier) = nullptr;
     // The places of the crosscut screen's picture; false without the screen
     // or while it has no picture.
     bool (*m_CrosscutGetProgressMarks)(KryCrosscutMarks& marks) = nullptr;
@@ -264,6 +268,7 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_CrosscutSyncQuestState),
     VEK_SLOT(KryGameHooks, m_CrosscutStartHeroEntryWalk),
     VEK_SLOT(KryGameHooks, m_CrosscutGetProgressPosition),
+    VEK_SLOT(KryGameHooks, m_CrosscutAcceptQuest),
     VEK_SLOT(KryGameHooks, m_CrosscutGetProgressMarks),
     VEK_SLOT(KryGameHooks, m_SelectScreenStartChatAutoconnect),
     VEK_SLOT(KryGameHooks, m_SelectScreenRefreshCharacter),

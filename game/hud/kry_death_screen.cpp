@@ -1,6 +1,7 @@
 #include "game/hud/kry_death_screen.h"
 
 #include "engine/core/files/text_utils.h"
+#include "engine/core/object/property.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/noise.h"
 #include "engine/core/root/random.h"
@@ -203,14 +204,48 @@ void KryGuiDeathScreen::LeadOn() {
             Vek::Root::Get()->Log(Vek::kLogInfo, "KryGuiDeathScreen -> back to the town");
         } else if (!m_QuestFrameOpened) {
             m_QuestFrameOpened = true;
-            if (Vek::Class* cls = LumFindClass("KryQuestDeathFrame"))
-                if (Vek::RefPtr<Vek::Object> f{Vek::VekCast<Vek::Object>(cls->CreateObject("quest death"))})
-                    app->InsertObject(f.Get(), VEK_GROUP_DEFAULT, 0);
+            if (!OpenQuestDeathFrame(code, s32(std::trunc(ch ? ch->GetModAtCurrentLevel() * 10 : 0)))) {
+                Vek::Root::Get()->Log(Vek::kLogError,
+                                      "KryGuiDeathScreen -> no quest death frame: back to the town instead");
+                m_TownAfterQuest = true;
+                ToTownAfterQuest(code);
+            }
         }
     }
     if (Vek::SoundStream* s = m_LaughStream.Get(); s && s->IsPlaying() && Vek::SoundManager::GetIfExists())
         Vek::SoundManager::Get()->FadeStream(s, s->GetVolume(), 0, 2);
     m_LedOn = true;
+}
+
+bool KryGuiDeathScreen::OpenQuestDeathFrame(s32 daredevilLost, s32 modReached) {
+    KryGUILayer* layer = KryGUILayer::Get();
+    Vek::Class* cls = LumFindClass("KryQuestDeathFrame");
+    Vek::RefPtr<Vek::AppObject> frame;
+    if (layer && cls) frame = Vek::VekCast<Vek::AppObject>(cls->CreateObject(VekString("Death Frame")));
+    if (!frame) return false;
+    const std::pair<const char*, s32> values[2] = {{"Daredevil Lost", daredevilLost}, {"Mod Reached", modReached}};
+    for (const auto& [name, value] : values)
+        if (Vek::ValueProperty* p = frame->GetClass()->FindValueProperty(VekString(name)))
+            p->SetValueString(frame.Get(), Decimal(value));
+    // At the front: updated before this screen takes the input, drawn over it.
+    layer->InsertObject(frame.Get(), KryGUILayer::kGroupObjects, 0);
+    m_QuestFrame.Reset(frame.Get());
+    return true;
+}
+
+void KryGuiDeathScreen::ToTownAfterQuest(s32 daredevilLost) {
+    KryCharacter* ch = Character();
+    if (ch) {
+        const std::vector<KryFlexiGame*> games = ch->GetGames();
+        if (!games.empty()) games.front()->SetAsCurrent();
+        ch->SetCurrentLevel(nullptr);
+        ch->m_LevelState = 1;
+    }
+    if (LumApp* app = LumApp::Get()) {
+        Vek::RefPtr<KryDeathTownTransition> t(new KryDeathTownTransition());
+        t->m_DaredevilLost = daredevilLost;
+        app->InsertObject(t.Get(), VEK_GROUP_DEFAULT, 0);
+    }
 }
 
 bool KryGuiDeathScreen::Update(VekTime dt) {
@@ -233,6 +268,14 @@ bool KryGuiDeathScreen::Update(VekTime dt) {
                 LeadOn();
             }
         }
+    }
+    // The quest death frame went without leading anywhere: the way on is the town.
+    if (m_QuestFrameOpened && !m_QuestFrame.Get() && !m_TownAfterQuest && !KryDungDungTransition::Get() &&
+        !KryDeathTownTransition::Get()) {
+        m_TownAfterQuest = true;
+        Vek::Root::Get()->Log(Vek::kLogInfo, "KryGuiDeathScreen -> the quest death frame led nowhere: to the town");
+        const s32 code = !(Character() && Character()->m_ModeFlag) ? -1 : (m_Mode == 2 ? 1 : 0);
+        ToTownAfterQuest(code);
     }
     in.BlockForFrame();
     return true;

@@ -34,6 +34,11 @@ class KryGuiDeathScreen : public Vek::AppObject, public Vek::SingletonEx<KryGuiD
     void LeadOn();
     // The banner's message key (without the pad's ending).
     const char* MessageKey() const;
+    // The quest death frame over this screen, handed the transition's two
+    // values; false when it cannot be made.
+    bool OpenQuestDeathFrame(s32 daredevilLost, s32 modReached);
+    // The main game current again and the way down to the town.
+    void ToTownAfterQuest(s32 daredevilLost);
 
     VekString m_LaughPath;
     Vek::WeakPtr<Vek::SoundStream> m_LaughStream;
@@ -54,7 +59,8 @@ class KryGuiDeathScreen : public Vek::AppObject, public Vek::SingletonEx<KryGuiD
     u32 m_TombstoneGold = 0;
     f32 m_LaughTimer = 999999.0f, m_LaughLength = 1.0f, m_Shake = 0;
     s32 m_CardsLost = 0;
-    bool m_QuestDeath = false, m_QuestFrameOpened = false;
+    bool m_QuestDeath = false, m_QuestFrameOpened = false, m_TownAfterQuest = false;
+    Vek::WeakPtr<Vek::AppObject> m_QuestFrame;
     u32 m_Deaths = 0, m_Unrecovered = 0;
     u8 m_Mode = 1;
     u8 m_GameDifficulty = 0;

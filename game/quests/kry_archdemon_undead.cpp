@@ -336,6 +336,8 @@ void KryArchdemonShardSpawnCtrl::DropShard(KryDungeonBase* dungeon) {
     }
     shard->SetPos(at.m_X, at.m_Y);
     dungeon->AddObject(shard.Get(), false);
+    // A thing to clear until its pick-up takes it off the count.
+    if (KryDungeon* level = Vek::VekCast<KryDungeon>(dungeon)) level->AddLevelClearCount(1);
 }
 
 void KryArchdemonShardSpawnCtrl::Update(VekTime vdt, KryDungeonBase* dungeon) {

@@ -2,6 +2,7 @@
 // the pages with their earth strips, the hell bottom, the chambers with
 // their tiles, covering, monsters, hero and prizes, and the buttons.
 
+#include "engine/core/resources/string_table.h"
 #include "engine/core/root/easing.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/draw_primitives.h"
@@ -116,6 +117,7 @@ bool KryCrosscutScreen::Render(VekTime dt) { return RenderCrosscut(dt, 0.0f, fal
 bool KryCrosscutScreen::RenderCrosscut(VekTime param, f32 shift, bool withoutTop) {
     const f32 f = m_Fade - m_DragOvershoot;
     // Without the town the crosscut stands over the dark screen alone.
+    m_PortalShown = false;
     if (f <= 0.01f || m_State == kHidden) return true;
     const f32 w = ScreenW(), h = ScreenH();
     G::ResetTransform();
@@ -166,6 +168,7 @@ void KryCrosscutScreen::RenderPages(const Vek::ClipRect& view, bool overlay, f32
     if (m_Pages.size() < 2) return;
     KryCharacter* ch = Character();
     m_SelectedRect = Vek::ClipRect();
+    m_OpenChambers.clear();
     m_SelectedMonster = {-1, -1};
     if (!m_PrizeHovered) m_HoveredLevel.Reset(nullptr);
     m_PrizeHovered = false;
@@ -192,6 +195,7 @@ void KryCrosscutScreen::RenderPages(const Vek::ClipRect& view, bool overlay, f32
             if (i == 1) top += 150.0f;
             RenderGamePage(i, top, view, overlay, overlayStrength, param, offset);
         }
+        if (!overlay) RenderQuestPage(i, top, param);
         if (!overlay) RenderPageDirt(i, param, offset);
     }
     RenderButtons(param, offset);
@@ -221,7 +225,71 @@ void KryCrosscutScreen::RenderButtons(VekTime param, f32 offset) {
                                      kPadlock, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
     }
     if (Vek::GUIButton* b = m_FreeplayButton.Get()) b->RenderAt(param, 0, offset, 0, nullptr);
+    for (const Vek::RefPtr<Vek::GUIButton>& quest : m_QuestButtons)
+        if (Vek::GUIButton* b = quest.Get()) {
+            b->RenderAt(param, 0, offset, 0, nullptr);
+            if (b->m_Enabled) glow(b, 0x64FF6CFFu);
+        }
     Vek::IGUIDrawer::SetCurrent(before);
+}
+
+// ---- quest pages ------------------------------------------------------------------------------
+
+void KryCrosscutScreen::RenderQuestPage(s32 pageIndex, f32 top, VekTime param) {
+    const Page& page = m_Pages[size_t(pageIndex)];
+    KryFlexiGame* game = page.m_Game.Get();
+    KryCharacter* ch = Character();
+    s32 t = -1;
+    if (game && game->IsQuestGame())
+        t = std::clamp<s32>(game->GetTileset(), 0, 2);
+    else if (!game)
+        for (s32 k = 0; k < 2; ++k)
+            if (m_QuestPage[k] == pageIndex) t = k;
+    if (t < 0 || !ch) return;
+    const f32 w = ScreenW(), x = (w - 940.0f) / 2;
+    const bool hell = game && t == 2 && pageIndex == s32(m_Pages.size()) - 1;
+    const f32 height = hell ? 860.0f : 600.0f, shift = hell ? -160.0f : 0.0f;
+    const f32 y = game ? height / 2 + top - 80.0f + shift : top + 220.0f;
+    // The title, with the tier the quest is played at once it was taken.
+    if (Vek::Font* font = m_Fonts[1].Get()) {
+        char key[32];
+        std::snprintf(key, sizeof key, "cc_quest_%d_title", t);
+        Vek::Root* root = Root();
+        auto text = [&](const char* k) { return root->GetString(VekString(k)); };
+        VekString title = text(key);
+        if (game && game->GetQuestLevel() >= 2) {
+            char tier[32];
+            std::snprintf(tier, sizeof tier, "cc_quest_tier_%u", std::min<u32>(game->GetQuestLevel(), 5));
+            title = Vek::FormatText(text("cc_quest_title_tier").c_str(), 2, title, text(tier));
+        }
+        font->RenderTextInRectScale({x, y - 70.0f, x + 940.0f, y - 10.0f}, 0,
+                                    Vek::kTextCenter | Vek::kTextCenterVertically, title.c_str(), 1.3f,
+                                    Vek::Color(0xFFFCDA92u));
+    }
+    m_Random.Seed(game ? game->m_RandomSeed : (t == 0 ? 0x5EEDu : 0x5EEDu * 2));
+    const std::vector<KryFlexiLevel*> levels = game ? game->GetLevels() : std::vector<KryFlexiLevel*>();
+    if (levels.empty()) {
+        RenderChamber(nullptr, y, 940.0f, u8(t), 0, 1, game ? 0.6f : 1.0f, true, m_Random, 1, 0,
+                      Vek::Color(0xFF000000u), true, param, x);
+        return;
+    }
+    // A quest taken: its one long chamber, entered as a level of a game.
+    KryFlexiLevel* level = levels.front();
+    const Vek::InputState& input = Root()->GetInput();
+    u32 flags = level == ch->GetCurrentLevel() ? (ch->m_LevelState == 1 ? kHeroEntrance : kHeroExit) : 0u;
+    f32 hover = 0;
+    if (CursorIn(x, y, x + 940.0f, y + kChamberHeight)) {
+        m_HoveredLevel.Reset(level);
+        m_HoverRightQuarter = f32(input.m_CursorX) > x + 940.0f * 0.75f;
+    }
+    if (level == m_HoveredLevel.Get() && game->IsOpenGame() && game->IsInProgress()) {
+        m_SelectedLevel.Reset(level);
+        hover = m_Hover;
+        flags |= kHoverEntrance;
+    }
+    if (level == m_SelectedLevel.Get()) m_SelectedRect = {x, y, x + 940.0f, y + kChamberHeight};
+    RenderChamber(level, y, 940.0f, u8(t), 0, game->IsOpenGame() ? 1.0f : 0.0f, 0, false, m_Random, flags, hover,
+                  Vek::Color(0xFF000000u), false, param, x);
 }
 
 void KryCrosscutScreen::RenderPageBackground(f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase,
@@ -335,6 +403,7 @@ void KryCrosscutScreen::RenderGamePage(s32 pageIndex, f32 top, const Vek::ClipRe
             hover += (1.0f - hover) * overlayStrength;
         }
         if (level == m_SelectedLevel.Get()) m_SelectedRect = {x, y, x + cw, y + kChamberHeight};
+        if (levelOpen && game->IsInProgress()) m_OpenChambers.push_back({s32(j), {x, y, x + cw, y + kChamberHeight}});
         RenderChamber(level, y, cw, page.m_Kind, s32(j), b, d, false, m_Random, flags, hover, Vek::Color(0xFF000000u),
                       false, param, x);
         if (game->IsOpenGame()) RenderLevelPrizes(u32(j), level, x, y, cw);
@@ -485,11 +554,12 @@ void KryCrosscutScreen::RenderMonsterFigures(KryFlexiLevel* level, f32 rowY, f32
     std::vector<std::pair<u16, u16>> entries;
     for (const auto& [type, alloc] : level->m_Alloc->m_Monsters)
         if (KryGameData::FindMonsterRowByLID(type) >= 0) entries.push_back({type, alloc.m_Total});
-    const size_t n = entries.size();
-    if (n == 0) return;
+    const bool portal = level == ch->GetPortalLevel();
+    const size_t n = entries.size(), slots = n + (portal ? 1 : 0);
+    if (slots == 0) return;
     f32 s = 130.0f;
-    if (130.0f * f32(n) > available) s = 130.0f - (130.0f * f32(n) - available) / f32(n);
-    const f32 first = rowLeft + (available - f32(n - 1) * s) / 2;
+    if (130.0f * f32(slots) > available) s = 130.0f - (130.0f * f32(slots) - available) / f32(slots);
+    const f32 first = rowLeft + (available - f32(slots - 1) * s) / 2;
     const Vek::InputState& input = Root()->GetInput();
     s32 hit = -1;
     for (size_t k = 0; k < n; ++k) {
@@ -521,6 +591,13 @@ void KryCrosscutScreen::RenderMonsterFigures(KryFlexiLevel* level, f32 rowY, f32
             m_MonsterTooltip.m_Kills = kills;
             m_MonsterTooltip.m_KeepAlive = 0.125f;
         }
+    }
+    if (portal) {
+        if (!m_Portal) m_Portal = Vek::RefPtr<KryPortalWidget>(new KryPortalWidget("portal", 0, 0, 0));
+        m_PortalX = first + s * f32(n);
+        m_PortalY = rowY;
+        m_Portal->RenderAt(param, m_PortalX, m_PortalY, 0, nullptr);
+        m_PortalShown = true;
     }
 }
 

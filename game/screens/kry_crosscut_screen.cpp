@@ -535,10 +535,16 @@ void KryCrosscutScreen::Rebuild() {
                 }
             }
         } else {
-            // A quest game keeps its page; its chamber and buttons come with the quests.
             m_QuestPage[tileset] = g;
             m_QuestY[tileset] = p;
-            p += tileset == 2 && gi + 1 == games.size() ? 860 : 600;
+            const bool hell = tileset == 2 && gi + 1 == games.size();
+            const u32 height = hell ? 860 : 600;
+            p += height;
+            if (game->GetLevelCount() == 0) {
+                const bool free = !open || open->GetLevelCount() == 0 || open->IsClosed();
+                SetQuestButton(tileset, kQuestTileset0 + tileset, free, 0.5f * w + 120 + (hell ? 300.0f : 0.0f),
+                               f32(p) - f32(height) / 2 - 12 + (hell ? -160.0f : 0.0f));
+            }
         }
         Page page;
         page.m_Game.Reset(game);
@@ -621,6 +627,7 @@ void KryCrosscutScreen::Rebuild() {
                 m_Pages.push_back(page);
                 flip ^= 1;
                 m_QuestPage[t] = s32(m_Pages.size()) - 1;
+                SetQuestButton(t, kQuestTileset0 + t, false, 0.5f * w + 120, f32(p + b) - 312);
             }
             p += b;
             mods = 0;

@@ -11,9 +11,10 @@
 // position is the picture y at the top of the view; the screen keeps it and
 // hands it to the HUD's game progress bar.
 //
-// Quests on the crosscut (the quest pages, the archdemon's laughter, the town
-// reminder, fog and dirt) come later: their steps are the empty operations
-// named below.
+// The quests have pages of their own, a quest is taken there (at once, or
+// through the mastering frame for a tier paid with golden keys). The
+// archdemon's laughter, the town reminder, fog and dirt come later: their
+// steps are the empty operations named below.
 
 #include "engine/animation/hier_hierachy_widget.h"
 #include "engine/core/object/app_object.h"
@@ -25,6 +26,7 @@
 #include "engine/graphics/textures/texture.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_frame.h"
+#include "game/gui/widgets/kry_portal_widget.h"
 
 #include <map>
 #include <utility>
@@ -152,6 +154,11 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
 
     // ---- events
     void StartGameNow(KryFlexiLevel* level);
+    // The quest game is taken at the tier (1 to start it, 2 to 4 to master
+    // it, 5 to replay it) for its golden keys; false when they do not suffice.
+    bool AcceptQuest(KryFlexiGame* game, u8 tier);
+    // After a quest was taken: its button goes, then the picture is laid out anew.
+    void PlayQuestReveal(f32 dt);
     // The player chose the level: the start's warnings first, then the start.
     void TryStartLevel(KryFlexiLevel* level);
     void ReturnToTown();
@@ -187,6 +194,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     void RenderLevelPrizes(u32 index, KryFlexiLevel* level, f32 x, f32 y, f32 w);
     void RenderPrizeIcon(u8 state, f32 x, f32 y, f32 scale, Vek::Color colour);
     void RenderButtons(VekTime param, f32 offset);
+    // A quest's page: its title and chamber, the preview of a quest not
+    // taken yet (its button is drawn with the others).
+    void RenderQuestPage(s32 page, f32 top, VekTime param);
 
     // ---- tooltips
     void UpdateMonsterTooltip(f32 dt);
@@ -298,6 +308,8 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // The screen rectangle of the selected level's chamber in the last drawn
     // frame (the developer's report tells it); right <= left when none.
     Vek::ClipRect m_SelectedRect;
+    // The chambers a click enters, by level index, as last drawn.
+    std::vector<std::pair<s32, Vek::ClipRect>> m_OpenChambers;
     // The first monster figure of the selected level's chamber (x below 0: none).
     Vek::Point2D_f32 m_SelectedMonster{-1, -1};
     f32 m_ReportTimer = 0;
@@ -305,6 +317,12 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
 
     // The monster figures of the open game's levels, by level and type.
     std::map<std::pair<const KryFlexiLevel*, u16>, Vek::RefPtr<Vek::HierHierachyWidget>> m_Figures;
+    // The town portal standing after the portal level's monsters, made on
+    // its first draw; where it was drawn and whether the last frame drew it
+    // (a level entered then is entered through the portal).
+    Vek::RefPtr<KryPortalWidget> m_Portal;
+    f32 m_PortalX = 0, m_PortalY = 0;
+    bool m_PortalShown = false;
 
     Scroll m_Scroll;
 

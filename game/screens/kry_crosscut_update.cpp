@@ -20,6 +20,7 @@
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
 #include "game/creatures/movers/sequence_movers.h"
+#include "game/creatures/player/kry_player_hooks.h"
 #include "game/gui/look/kry_break_widget.h"
 #include "game/gui/look/kry_gui_drawer.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
@@ -72,6 +73,7 @@ bool KryCrosscutScreen::Update(VekTime dt) {
     m_Clock += dt;
     m_PreviousPictureOffset = m_PictureOffset;
     m_PictureOffset = GetPictureOffset();
+    if (m_Portal && m_PortalShown) m_Portal->UpdateAt(dt, m_PortalX, m_PortalY, 0);
     // Fade: critically damped towards the target, smoothing time 0.3 s.
     const f32 omega = 6.6666665f, x = omega * dt;
     const f32 e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
@@ -99,12 +101,16 @@ bool KryCrosscutScreen::Update(VekTime dt) {
                         selected->GetGame() ? selected->GetGame()->GetLevelIndex(selected) : -1, s32(r.m_Left),
                         s32(r.m_Top), s32(r.m_Right), s32(r.m_Bottom), s32(m_SelectedMonster.m_X),
                         s32(m_SelectedMonster.m_Y));
+        for (const auto& [index, c] : m_OpenChambers)
+            Root()->Log(Vek::kLogInfo, "KryDev -> crosscut chamber %d at %d %d %d %d", index, s32(c.m_Left),
+                        s32(c.m_Top), s32(c.m_Right), s32(c.m_Bottom));
         if (Vek::GUIButton* down = m_GoDownButton.Get(); down && down->m_Enabled)
             Root()->Log(Vek::kLogInfo, "KryDev -> crosscut go down at %d %d %d %d", s32(down->m_Position.m_X),
                         s32(down->m_Position.m_Y + m_PictureOffset), s32(down->m_Position.m_X + down->GetSize().m_X),
                         s32(down->m_Position.m_Y + m_PictureOffset + down->GetSize().m_Y));
     }
     UpdateAmbientEffects(f32(dt));
+    if (m_QuestRevealTimer >= 0) PlayQuestReveal(f32(dt));
     if (m_ShakeTimer > 0) {
         m_ShakeTimer -= f32(dt);
         if (m_ShakeTimer <= 0) m_ShakeTimer = -1;
@@ -389,9 +395,34 @@ bool KryCrosscutScreen::OnEvent(Vek::Event& event) {
             return false;
         case kQuestTileset0:
         case kQuestTileset0 + 1:
-        case kQuestTileset0 + 2:
-            Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> quests on the crosscut come later");
+        case kQuestTileset0 + 2: {
+            const s32 tileset = s32(event.m_Param) - kQuestTileset0;
+            KryFlexiGame* quest = ch ? ch->FindFreeplayGame(tileset) : nullptr;
+            if (!quest) {
+                Root()->Log(Vek::kLogError, "No quest game for tileset %d", tileset);
+                return false;
+            }
+            if (quest->GetQuestLevel() <= 1) {
+                if (AcceptQuest(quest, 1)) SpawnDirtOnPage(GetPageOfGame(quest));
+                return false;
+            }
+            // The mastering frame takes the keys and comes back through AcceptQuest.
+            Vek::AppObject* hud = HudLayer();
+            Vek::Class* cls = LumFindClass("KryQuestMasterFrame");
+            Vek::RefPtr<Vek::Object> frame(
+                hud && cls ? Vek::VekCast<Vek::Object>(cls->CreateObject(VekString("master_frame"))) : nullptr);
+            Vek::ValueProperty* index =
+                frame ? frame->GetClass()->FindValueProperty(VekString("Quest Index")) : nullptr;
+            if (!index) {
+                Root()->Log(Vek::kLogError, "KryCrosscutScreen -> no quest master frame");
+                return false;
+            }
+            if (const auto close = KryGetPlayerHooks().m_CloseHudFrames) close(false);
+            index->SetValueString(frame.Get(), VekString(std::to_string(tileset).c_str()));
+            hud->InsertObject(frame.Get(), VEK_GROUP_DEFAULT, 0);
+            ScrollOver(0.25f, s32(m_QuestY[tileset]));
             return false;
+        }
         case kGoDown:
             // Until the run summary is there the finished game closes at once.
             if (ch && !m_BreakWidget.Get()) {
@@ -431,8 +462,9 @@ void KryCrosscutScreen::StartGameNow(KryFlexiLevel* level) {
     m_LevelView = kViewEntering;
     m_Hover = 0;
     level->SetAsCurrent();
-    const bool exitSide = m_HoverRightQuarter && level->IsPassed();
-    ch->m_LevelState = exitSide ? 2 : 1;
+    const bool exitSide = !m_PortalShown && m_HoverRightQuarter && level->IsPassed();
+    ch->m_LevelState = m_PortalShown ? 4 : exitSide ? 2 : 1;
+    if (m_PortalShown) PlaySound("sound_kry\\pl_portal_enter.ogg");
     Vek::HierHierarchyInstance* instance = m_Hero ? m_Hero->GetInstance() : nullptr;
     if (instance) {
         const u8 dir = exitSide ? 14 : 6;
@@ -444,6 +476,43 @@ void KryCrosscutScreen::StartGameNow(KryFlexiLevel* level) {
         m_Reveal = 0;
     }
     if (LumApp* app = LumApp::Get()) app->PlayMusic("music\\cc_crosscut_ambient.ogg", 0, nullptr, false, 1.5f, 1.5f);
+}
+
+bool KryCrosscutScreen::AcceptQuest(KryFlexiGame* game, u8 tier) {
+    KryCharacter* ch = Character();
+    if (!game || !ch) return false;
+    const s32 t = game->GetTileset();
+    const u32 cost = KryFlexiGame::GetQuestKeyPrice(tier);
+    const char* word = tier <= 1 ? "START" : tier <= 4 ? "MASTER" : "REPLAY";
+    if (ch->m_GoldenKeys < cost) {
+        Root()->Log(Vek::kLogError, "%s QUEST %d: cannot afford", word, t);
+        return false;
+    }
+    Root()->Log(Vek::kLogInfo, "%s QUEST %d", word, t);
+    ch->SetCurrentGame(game);
+    if (game->GetLevelCount() != 0) {
+        game->ClearLevels();
+        game->m_LevelsOpen = 0;
+    }
+    game->SetupQuestGame(Vek::GetRandomEngine().Next());
+    ch->m_GoldenKeys = u16(ch->m_GoldenKeys - cost);
+    SetHeroExitMover();
+    m_QuestRevealTimer = 0;
+    m_PendingTileset = u8(std::clamp(t, 0, 2));
+    PlaySound("sound_kry\\cc_boss_land.ogg");
+    if (m_BeginGameButton) m_BeginGameButton->m_Enabled = false;
+    if (KryvaneGame* root = KryvaneGame::Get()) root->SaveGame(false, false);
+    return true;
+}
+
+void KryCrosscutScreen::PlayQuestReveal(f32 dt) {
+    m_QuestRevealTimer += dt;
+    if (m_QuestRevealTimer > 0.2f && m_PendingTileset < 3) DropButton(m_QuestButtons[m_PendingTileset]);
+    if (m_QuestRevealTimer < 1.0f) return;
+    m_QuestRevealTimer = -1;
+    m_PendingTileset = 255;
+    Rebuild();
+    ShowProgressBar(0.5f);
 }
 
 void KryCrosscutScreen::ReturnToTown() {

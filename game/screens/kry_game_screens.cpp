@@ -50,6 +50,10 @@ void KryInstallScreens() {
     hooks.m_CrosscutShow = [](Vek::Object* screen, bool shown) {
         if (auto* crosscut = As<KryCrosscutScreen>(screen)) crosscut->Show(shown);
     };
+    hooks.m_CrosscutAcceptQuest = [](KryFlexiGame* game, u8 tier) {
+        KryCrosscutScreen* crosscut = KryCrosscutScreen::Get();
+        return crosscut && crosscut->AcceptQuest(game, tier);
+    };
     // Back from the level that finished the game: the way down's padlock breaks.
     hooks.m_CrosscutMarkLevelAdvance = [](Vek::Object* screen) {
         if (auto* crosscut = As<KryCrosscutScreen>(screen)) crosscut->RefreshGoDownButton();

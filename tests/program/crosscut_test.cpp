@@ -63,7 +63,7 @@ TEST_P(Crosscut, TheThemesPageShowsTheChambersTheirTooltipsAndLeadsIntoTheNextLe
 
     // A click on the chamber's way in enters the level.
     before = Mark();
-    ASSERT_TRUE(GoOnIntoTheLevel(display, pid, mark)) << Log().substr(before);
+    ASSERT_TRUE(GoOnIntoTheLevel(display, pid, mark, 1)) << Log().substr(before);
     ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon -> first frame drawn"}, before, 60000)) << Log().substr(before);
     const VekTest::Sight second = WaitForSight(
         pid, before, [](const VekTest::Sight& s) { return s.m_Values.m_Level == "1"; }, 30000);

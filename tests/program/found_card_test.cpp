@@ -85,6 +85,11 @@ protected:
     // The stairs were taken after the level's offset: on into the next
     // level, whose offset it leaves in `level`; false when none started.
     bool OnPastTheStairs(const VekTest::VirtualDisplay& display, pid_t pid, size_t& level) {
+        // Off the crosscut as it slides in, where a resting pointer would
+        // choose a chamber.
+        PointerOffTheCrosscut(display);
+        size_t crosscut = level;
+        if (!WaitForSteps(pid, {"KryDungeon::ExitPlayer", "KryDev -> crosscut level "}, crosscut, 60000)) return false;
         GoOnIntoTheLevel(display, pid, level);
         size_t at = level;
         if (!WaitForSteps(pid,

@@ -227,6 +227,7 @@ protected:
         std::map<int, Point> m_Cards;
         std::map<int, Point> m_Slots;
         std::map<int, int> m_Holds;
+        int m_Dragged = -1;
     };
     Places LatestPlaces(size_t from) const {
         Places out;
@@ -242,6 +243,10 @@ protected:
             if (word == "holds") {
                 line >> n;
                 if (!out.m_Slots.empty()) out.m_Holds[out.m_Slots.rbegin()->first] = n;
+                continue;
+            }
+            if (word == "dragged") {
+                line >> out.m_Dragged;
                 continue;
             }
             if (!(line >> n >> atWord >> xy) || std::sscanf(xy.c_str(), "%d,%d", &x, &y) != 2) break;
@@ -282,12 +287,28 @@ protected:
             if (id != kCard) found = id;
         ASSERT_GE(found, 0) << "the chest's card is in the collection\n" << Log().substr(mark);
         Shot(display, window, "05a_cards_window");
-        const Point from = places.m_Cards[found], to = places.m_Slots[1];
         bool held = false;
         for (int attempt = 0; attempt < 3 && !held; ++attempt) {
+            // The places of the latest report.
+            if (const Places now = LatestPlaces(mark); now.m_Cards.count(found) && now.m_Slots.count(1)) places = now;
+            const Point from = places.m_Cards[found], to = places.m_Slots[1];
             MoveTo(display, int(from.m_X), int(from.m_Y));
             Settle();
+            // The pointer stays on the card until the program has taken the
+            // press: a press and a move that come in one frame pick up what
+            // lies under the pointer's new place.
+            const size_t pressed = Mark();
             Tool(display, "mousedown 1");
+            bool picked = false;
+            for (int wait = 0; wait < 12 && !picked; ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                picked = LatestPlaces(pressed).m_Dragged == found;
+            }
+            if (!picked) {
+                Tool(display, "mouseup 1");
+                Settle();
+                continue;
+            }
             for (int step = 1; step <= 12; ++step) {
                 MoveTo(display, int(from.m_X + (to.m_X - from.m_X) * step / 12),
                        int(from.m_Y + (to.m_Y - from.m_Y) * step / 12));
@@ -352,8 +373,22 @@ protected:
         // units, 1920 wide).
         const double scale = kDriverWidth / 1920.0, height = kDriverHeight / scale;
         auto at = [&](double x, double y) { return std::pair<int, int>{int(x * scale), int(y * scale)}; };
-        ASSERT_TRUE(ClickUntil(display, pid, at(64, height - 214), "KryGUILayer -> the level-up window opens", mark))
-            << Log().substr(from);
+        // The button goes 10 s after the level-up, and a found card's reveal
+        // can take most of them: the stats button beneath it opens the same
+        // window while a point waits.
+        auto opens = [&](std::pair<int, int> button) {
+            MoveTo(display, button.first, button.second);
+            Settle();
+            for (int click = 0; click < 4; ++click) {
+                Tool(display, "click 1");
+                if (WaitForLog(pid, "KryGUILayer -> the level-up window opens", 1500, mark)) return true;
+            }
+            return false;
+        };
+        const bool byButton = opens(at(64, height - 214));
+        if (!byButton) std::printf("the level-up button had gone: the stats button opens the window\n");
+        ASSERT_TRUE(byButton || opens(at(65, height - 66))) << Log().substr(from);
+        ASSERT_TRUE(WaitForSteps(pid, {"KryGUILayer -> the level-up window opens"}, mark, 1000));
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         Shot(display, window, "07_level_up_window");
         const auto health = at(960 - 260 + 60 + 90, (height - 364) / 2 + 144 + 55);
@@ -448,7 +483,9 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     for (int press = 0; press < 6 && !walked; ++press) {
         if (HasFatalFailure()) return;
         const Sight now = LatestSight(mark);
-        walked = walkedFar(now) || HoldAt(display, pid, now.m_HasOn ? now.m_On : first.m_On, walkedFar, 5000);
+        Point way = first.m_On;
+        now.WayOffTheStairs(way);
+        walked = walkedFar(now) || HoldAt(display, pid, way, walkedFar, 5000);
     }
     ASSERT_TRUE(walked) << "no press walked the hero\n" << Log().substr(mark);
     const Sight still = WaitForSight(
@@ -463,14 +500,10 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     Sight seen = WaitForSight(pid, Mark(), anyMonster, 10000);
     if (HasFatalFailure()) return;
     // Every other press goes to a door in view: the way on can lead through
-    // a shut one, which a click opens.
+    // a shut one, which a click opens; never over the stairs down.
     for (int press = 0; press < 12 && !anyMonster(seen); ++press) {
         if (HasFatalFailure()) return;
-        const Sight now = LatestSight(mark);
-        if (Point door; (press % 2 == 1 || now.m_HasOnDoor) && now.DoorOn(door))
-            HoldAt(display, pid, door, anyMonster, 1500);
-        else if (now.m_HasOn)
-            HoldAt(display, pid, now.m_On, anyMonster, 3000);
+        PressOn(display, pid, LatestSight(mark), press, anyMonster, 3000, true);
         seen = WaitForSight(pid, Mark(), anyMonster, 3000);
     }
     ASSERT_FALSE(seen.m_Monsters.empty()) << "no monster in view\n" << Log().substr(mark);
@@ -488,8 +521,8 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
             ClickAt(display, pid, monster);
         else if (round > 0 && (round % 4 == 2 || closer.m_HasOnDoor) && closer.DoorOn(door))
             HoldAt(display, pid, door, never, 1500);
-        else if (round > 0 && closer.m_HasOn)
-            HoldAt(display, pid, closer.m_On, never, 1500);
+        else if (Point way; round > 0 && closer.WayOffTheStairs(way))
+            HoldAt(display, pid, way, never, 1500);
         const Sight standing = WaitForSight(pid, Mark(), anyMonster, 5000);
         const double away = standing.NearestMonster();
         auto approached = [&](const Sight& s) {
@@ -510,9 +543,9 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
             // hero there), else on, through the door the way leads through.
             if (Point monster; step % 3 != 2 && fought.NearestMonster(&monster) < 1e9)
                 ClickAt(display, pid, monster);
-            else if (fought.m_HasOn || fought.m_HasOnDoor)
-                HoldAt(display, pid, fought.m_HasOnDoor ? fought.m_OnDoor : fought.m_On,
-                       [](const Sight& s) { return !s.m_InReach.empty(); }, 1500);
+            else if (Point way; fought.m_HasOnDoor ? (way = fought.m_OnDoor, true) : fought.WayOffTheStairs(way))
+                HoldAt(
+                    display, pid, way, [](const Sight& s) { return !s.m_InReach.empty(); }, 1500);
             Keep(fought, WaitForSight(pid, Mark(), [](const Sight& s) { return !s.m_InReach.empty(); }, 3000));
             continue;
         }
@@ -579,7 +612,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     Still(display, window);
     Settle();
     KeepPicture(Still(display, window), "08_crosscut");
-    GoOnIntoTheLevel(display, pid, stairs);
+    GoOnIntoTheLevel(display, pid, stairs, 1);
     ASSERT_TRUE(WaitForSteps(pid,
                              {"KryCrosscutScreen -> starting the current level",
                               "#################### CREATING NEW DUNGEON", "KryDungeon -> first frame drawn",

@@ -158,7 +158,12 @@ TEST_F(GameRun, OneClickOnTheStairsWalksTheHeroOntoThemAndTakesThem) {
         }
     }
     ASSERT_TRUE(exited) << "the hero did not take the stairs\n" << Log().substr(before);
-    GoOnIntoTheLevel(display, pid, before);
+    // The pointer off the crosscut as it slides in: resting on the first
+    // level's chamber it would choose that one.
+    ASSERT_TRUE(PointerOffTheCrosscut(display));
+    size_t crosscut = before;
+    ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer", "KryDev -> crosscut level 1 at "}, crosscut, 60000));
+    ASSERT_TRUE(GoOnIntoTheLevel(display, pid, before, 1)) << Log().substr(before);
     size_t at = before;
     EXPECT_TRUE(WaitForSteps(pid,
                              {"KryDungeon::ExitPlayer", "#################### CREATING NEW DUNGEON",

@@ -116,6 +116,17 @@ struct Sight {
             }
         return false;
     }
+    // The way on, or the way back where the way on passes the stairs down
+    // (a walk over them takes them) or leads to them: a level counts a hero
+    // started beside the stairs down as come by them until it is first saved
+    // (a level-up saves it), then by the stairs up; false without either.
+    bool WayOffTheStairs(Point& p) const {
+        const bool byTheStairs = m_HasOn && ((m_HasExit && Distance(m_On, m_Exit) < 200) ||
+                                             (m_HasStairs && Distance(m_On, m_Stairs) < 60));
+        if (m_HasOn && !byTheStairs) return p = m_On, true;
+        if (byTheStairs && m_HasBack) return p = m_Back, true;
+        return false;
+    }
     // The stairs well inside the view: a click at the window's edge does not
     // reach them.
     bool ExitInView() const {
@@ -269,25 +280,44 @@ protected:
         return sight;
     }
     // Presses the button at the point and holds it until the report meets
-    // the test (at most holdMs); true when it did.
+    // the test (at most holdMs); true when it did. A held button walks the
+    // hero on under the resting pointer as the view scrolls, and stairs that
+    // come under it become his goal: the button is let go as either stairs
+    // come near the pointer.
     bool HoldAt(const VirtualDisplay& display, pid_t pid, Point p,
                 const std::function<bool(const Sight&)>& test, int holdMs) {
-        if (!PointOffTheEntrance(display, pid, p)) return false;
+        Sight start;
+        if (!PointOffTheEntrance(display, pid, p, &start)) return false;
         const size_t from = Mark();
+        auto nearer = [&](bool has, Point stairs, bool hadThem, Point before) {
+            // The reports reach the driver up to a second late, in which
+            // a walking hero covers some 300 pixels.
+            constexpr double kReach = 600;
+            const double d = Distance(stairs, p);
+            return has && d < kReach && (!hadThem || d < Distance(before, p) - 30);
+        };
+        auto nearStairs = [&](const Sight& s) {
+            return nearer(s.m_HasExit, s.m_Exit, start.m_HasExit, start.m_Exit) ||
+                   nearer(s.m_HasEntrance, s.m_Entrance, start.m_HasEntrance, start.m_Entrance);
+        };
         Tool(display, "mousedown 1");
-        const bool met = test(WaitForSight(pid, from, test, holdMs));
+        const Sight seen = WaitForSight(
+            pid, from, [&](const Sight& s) { return test(s) || nearStairs(s); }, holdMs);
         Tool(display, "mouseup 1");
-        return met;
+        return test(seen);
     }
     // One press on along the way: at the door in view on every other press
     // (or when the way on leads through it), else at the way on; held until
-    // the report meets the test, at most holdMs (a door's press 1.5 s).
+    // the report meets the test, at most holdMs (a door's press 1.5 s). Off
+    // the stairs, a way on that passes the stairs down (a walk over them
+    // takes them) is left for the way back.
     void PressOn(const VirtualDisplay& display, pid_t pid, const Sight& now, int press,
-                 const std::function<bool(const Sight&)>& test, int holdMs) {
+                 const std::function<bool(const Sight&)>& test, int holdMs, bool offTheStairs = false) {
+        Point way;
         if (Point door; (press % 2 == 1 || now.m_HasOnDoor) && now.DoorOn(door))
             HoldAt(display, pid, door, test, 1500);
-        else if (now.m_HasOn)
-            HoldAt(display, pid, now.m_On, test, holdMs);
+        else if (offTheStairs ? now.WayOffTheStairs(way) : (way = now.m_On, now.m_HasOn))
+            HoldAt(display, pid, way, test, holdMs);
     }
     bool ClickAt(const VirtualDisplay& display, pid_t pid, Point p) {
         return PointTo(display, pid, p) && Tool(display, "click 1");
@@ -358,6 +388,17 @@ protected:
         return std::sscanf(log.c_str() + at, "KryDev -> crosscut level %d at %d %d %d %d, monster at %d %d", &r.m_Level,
                            &r.m_Left, &r.m_Top, &r.m_Right, &r.m_Bottom, &r.m_MonsterX, &r.m_MonsterY) == 7;
     }
+    // Where the chamber of the open game's level of that index lies, from
+    // the last report after the offset; false without one.
+    bool LastChamberReport(size_t from, int level, CrosscutReport& r) const {
+        const std::string log = Log();
+        const std::string line = "KryDev -> crosscut chamber " + std::to_string(level) + " at ";
+        const size_t at = log.rfind(line);
+        if (at == std::string::npos || at < from) return false;
+        r.m_Level = level;
+        return std::sscanf(log.c_str() + at + line.size(), "%d %d %d %d", &r.m_Left, &r.m_Top, &r.m_Right,
+                           &r.m_Bottom) == 4;
+    }
     static int WindowPixel(double logical) { return int(logical * (kDriverWidth / 1920.0)); }
     // The pointer to the window's left edge, beside the progress bar, where
     // no chamber lies: one resting on a chamber as the crosscut slides in
@@ -384,12 +425,11 @@ protected:
         }
         return WaitForLog(pid, "KryCrosscutScreen -> game ", 10, from);
     }
-    // On the crosscut screen the chamber of the level to enter is clicked at
-    // its way in; a hero at half his hearts or fewer is asked first: yes, on
-    // the warning's left button (the warning stands in the middle of the
-    // 1920 x 1200 screen). True once the level starts (past the tips screen,
-    // where it holds the level).
-    bool GoOnIntoTheLevel(const VirtualDisplay& display, pid_t pid, size_t from) {
+    // On the crosscut screen the chamber of the level to enter (the one of
+    // that index, else the selected one) is clicked at its way in; a hero at half his hearts or fewer is asked first:
+    // yes, on the warning's left button (the warning stands in the middle of the 1920 x 1200 screen). True once the
+    // level starts (past the tips screen, where it holds the level).
+    bool GoOnIntoTheLevel(const VirtualDisplay& display, pid_t pid, size_t from, int level = -1) {
         // In the town the way on is through the cathedral's door.
         if (!ThroughTheCathedral(display, pid, from)) return false;
         for (int wait = 0; wait < 40; ++wait) {
@@ -399,7 +439,7 @@ protected:
                 MoveTo(display, WindowPixel(830), WindowPixel(710));
             } else {
                 CrosscutReport r;
-                if (!LastCrosscutReport(from, r)) continue;
+                if (level >= 0 ? !LastChamberReport(from, level, r) : !LastCrosscutReport(from, r)) continue;
                 MoveTo(display, WindowPixel(r.m_Left + 60), WindowPixel((r.m_Top + r.m_Bottom) / 2));
             }
             Settle();
@@ -426,7 +466,10 @@ protected:
         for (int click = 0; click < 8; ++click) {
             Settle();
             Tool(display, "click 1");
-            if (WaitForLog(pid, "KryTownClassic -> through the cathedral", 1500, from)) return true;
+            // The pointer off the crosscut as it slides in, where resting on
+            // a chamber would choose that level.
+            if (WaitForLog(pid, "KryTownClassic -> through the cathedral", 1500, from))
+                return PointerOffTheCrosscut(display);
         }
         return false;
     }
@@ -440,20 +483,21 @@ protected:
         if (seen) *seen = sight;
         return true;
     }
-    // Points there, or, where the pointer is over the stairs up (a press
-    // would walk the hero up them and out of the level, and a way can lead
-    // past them), farther on in the same direction from the hero, then
-    // nearer to him, until it is not; false when no such point was found.
-    bool PointOffTheEntrance(const VirtualDisplay& display, pid_t pid, Point& p) {
+    // Points there, or, where the pointer is over stairs (a press would walk
+    // the hero up or down them and out of the level, and a way can lead past
+    // them), farther on in the same direction from the hero, then nearer to
+    // him, until it is not; false when no such point was found.
+    bool PointOffTheEntrance(const VirtualDisplay& display, pid_t pid, Point& p, Sight* seen = nullptr) {
         const Point aim = p;
         Point hero = aim;
         for (const double factor : {1.0, 1.6, 2.2, 2.8, 0.5}) {
             p = {std::clamp(hero.m_X + int((aim.m_X - hero.m_X) * factor), 20, kDriverWidth - 20),
                  std::clamp(hero.m_Y + int((aim.m_Y - hero.m_Y) * factor), 20, kDriverHeight - 140)};
-            Sight seen;
-            if (!PointTo(display, pid, p, &seen)) return false;
-            if (!seen.m_OverEntrance) return true;
-            hero = seen.m_Hero;
+            Sight sight;
+            if (!PointTo(display, pid, p, &sight)) return false;
+            if (seen) *seen = sight;
+            if (!sight.m_OverEntrance && sight.m_Hovered != "KryEntranceObj") return true;
+            hero = sight.m_Hero;
         }
         return false;
     }

@@ -5,6 +5,8 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      "GameRun.AFreshProfilesFirstStartPlaysTheWarrior"
                      "GameRun.TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartContinues"
                      "SaveKill.AKillWhileSavingContinuesFromTheLastCompleteSave"
+                     "CrosscutQuest.TheQuestsPageLeadsIntoItsLevel"
+                     "CrosscutQuest.ADeathInAMasteredQuestAsksForTheWayOn"
                      PROPERTIES RUN_SERIAL TRUE)
 # The road test plays two levels, two starts and a death on the sanitizer
 # build: more than the suite's default time on a slower machine.

@@ -546,6 +546,11 @@ KryBossPick KryFlexiGame::PickBoss() {
     return pick;
 }
 
+u32 KryFlexiGame::GetQuestKeyPrice(u32 tier) {
+    static const u32 kPrices[5] = {0, 0, 1, 3, 5};
+    return tier < 5 ? kPrices[tier] : 5u;
+}
+
 u32 KryFlexiGame::GetQuestDropCount() {
     const u8 q = GetQuestLevel();
     if (q >= 1 && q <= 4) return q + 2u;

@@ -87,6 +87,9 @@ class KryFlexiGame : public Vek::DynGroupHelper<Vek::Object> {
     KryBossPick PickBoss();
     // The quest's reward drops (drawn anew on every call for stage 5).
     u32 GetQuestDropCount();
+    // The golden keys a quest's tier (its quest level) costs: to take it, to
+    // master it and to retry it after a death.
+    static u32 GetQuestKeyPrice(u32 tier);
 
     // ---- mods and the tileset
     f32 GetStartMod();

@@ -496,7 +496,7 @@ bool KryGUICardsFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
 void KryGUICardsFrame::ReportPlaces() {
     // Where a click or a drag reaches the cards of the shown panes that can
     // be taken (found, at a card level) and the bar's slots, in the logical
-    // screen's units.
+    // screen's units, and the card being dragged.
     std::string line = "KryDev -> cards window:";
     for (KryGUICardPane* pane : m_Panes)
         if (pane && pane->m_Visible && pane->m_PaneIndex != KryGUICardPane::kSpecials)
@@ -511,6 +511,10 @@ void KryGUICardsFrame::ReportPlaces() {
                         std::to_string(s32(w->m_ScreenPos.m_Y));
                 if (const KryCard* card = w->GetCard()) line += " holds " + std::to_string(card->GetCardId());
             }
+    // The card the pointer has picked up.
+    if (auto dragged = KryGetCardHooks().m_DraggedWidget)
+        if (const KryCardWidget* w = dragged(); w && w->GetCard())
+            line += " dragged " + std::to_string(w->GetCard()->GetCardId());
     Vek::Log(Vek::kLogInfo, "%s", line.c_str());
 }
 

@@ -15,6 +15,7 @@
 #include "game/creatures/monsters/kry_monster_type_data.h"
 #include "game/dungeon/dungeon_startup.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/objects/kry_cook_pot.h"
 #include "game/objects/kry_skill_bubble.h"
 #include "game/objects/kry_spider_thread.h"
 #include "tests/game/creatures/monster_fixture.h"
@@ -63,6 +64,14 @@ protected:
         for (const char* script : {"scripts\\monster_default.as", "scripts\\monster_spider_spawn.as"})
             if (Vek::Object* m = Vek::ScriptManager::Get()->FindObject(VekString(script)))
                 Vek::ScriptManager::Get()->RemoveObject(m);
+    }
+    // The two pots of the cook's kitchen, where his carrots fly.
+    void AddCookPots() {
+        for (f32 x : {300.0f, 900.0f}) {
+            Vek::RefPtr<KryCookPot> pot(new KryCookPot());
+            pot->Init(150.0f, false, x, 600);
+            m_Level->AddObject(pot.Get(), false);
+        }
     }
     static std::string Source(const char* relative) {
         return VekTest::ReadFileBytes(std::filesystem::path(VEK_CONTENT_DIR) / relative);
@@ -201,6 +210,35 @@ TEST_F(GameMonsterContent, TheArchdemonQuestsBossesHaveTheStagesTheirLevelsAskFo
     for (const std::string& line : log.Messages()) EXPECT_EQ(line.find("Expanding to all states"), std::string::npos);
 }
 
+// The quest bosses are numbered by their quests' families, as the quest
+// finale tells them apart: the cook (-1) of the maze's quest, who throws his
+// carrots, the antipope (-2) of the catacombs', who has at least five stages
+// in order, and the archdemon (-3).
+TEST_F(GameMonsterContent, TheQuestBossesAreNumberedByTheirFamilies) {
+    VekTest::LogCapture log;
+    Vek::DataMatrix* table = m_Game->m_BossesTable.Get();
+    struct Case {
+        s32 m_Id;
+        const char* m_Name;
+        size_t m_StagesAtLevel3;
+    };
+    for (const Case c : {Case{-1, "The Cook", 3}, Case{-2, "The Antipope", 5}, Case{-3, "Archdemon", 3}}) {
+        SCOPED_TRACE(c.m_Id);
+        Vek::RefPtr<KryMonsterObj> boss(Spawn(c.m_Id, 600, 400, DMS_IDLE, false, 3));
+        ASSERT_TRUE(boss);
+        ASSERT_TRUE(boss->m_BossData);
+        EXPECT_EQ(boss->m_BossData->m_Stages.size(), c.m_StagesAtLevel3);
+        EXPECT_EQ(SourceText("kry_lang_en_demo/kry_demo_common.utf8", boss->GetNameKey().c_str()), c.m_Name);
+        m_Level->RemoveObject(boss.Get(), 0);
+    }
+    for (s32 r = 1; r < table->GetRowCount(); ++r)
+        if (table->GetInt(r, table->GetCol("BID")) == -1) {
+            EXPECT_NE(std::string(table->GetString(r, table->GetCol("skills"))).find("carrot_cook"), std::string::npos)
+                << "row " << r;
+        }
+    ExpectNoReport(log);
+}
+
 // Each boss of our table whose first stage has skills casts them in a
 // minute of fighting the hero (not only the empty cast that opens a stage).
 TEST_F(GameMonsterContent, EveryBossWithSkillsCastsThemInAFight) {
@@ -215,6 +253,7 @@ TEST_F(GameMonsterContent, EveryBossWithSkillsCastsThemInAFight) {
         SCOPED_TRACE(id);
         BuildLevel();
         PlacePlayer(500, 400);
+        if (id == -1) AddCookPots();
         KryMonsterObj* boss = Spawn(id, 700, 400, DMS_IDLE, false, 1);
         ASSERT_TRUE(boss);
         if (boss->m_TypeData->m_Skills.empty()) continue;
@@ -271,6 +310,7 @@ TEST_F(GameMonsterContent, EverySkillOfTheTablesCastsOnALevelWithItsFiles) {
         SCOPED_TRACE(std::to_string(skill) + " cast by " + std::to_string(type));
         BuildLevel();
         PlacePlayer(700, 400);
+        if (boss && type == -1) AddCookPots();
         KryMonsterObj* caster = Spawn(type, 400, 400, DMS_IDLE, false, boss ? 3 : 0);
         ASSERT_TRUE(caster);
         caster->Unpack(false);

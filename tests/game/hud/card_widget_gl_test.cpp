@@ -28,7 +28,7 @@
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/objects/kry_stolen_card.h"
-#include "tests/game/hud/hud_fixture.h"
+#include "tests/game/hud/hud_cards_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,28 +44,15 @@ bool Greenish(u32 c) { return Green(c) > 110 && Green(c) > Red(c) + 20 && Green(
 bool Goldish(u32 c) { return Red(c) > 150 && Green(c) > 110 && Blue(c) < 110 && Red(c) > Blue(c) + 60; }
 bool Blueish(u32 c) { return Blue(c) > 150 && Blue(c) > Red(c) + 50; }
 
-class CardWidgetOnGl : public HudGlTest {
+class CardWidgetOnGl : public HudCardsGlTest {
 protected:
-    void SetUp() override {
-        HudGlTest::SetUp();
-        KryInstallGui();
-        KryInstallHud();
-        m_Drawer = new KryGUIDrawer();
-        Vek::IGUIDrawer::Register(m_Drawer.Get());
-        Vek::IGUIDrawer::SetCurrent(m_Drawer.Get());
-        Vek::Root::Get()->LoadStringTable("kry_demo_cards.utf8");
-        m_Game->LoadTables();
-    }
     void TearDown() override {
         m_Layer = nullptr;
         m_Bar = nullptr;
         // Nothing the test did keeps the HUD alive.
         EXPECT_EQ(KryGUILayer::Get(), nullptr);
         EXPECT_EQ(KryGUILowerBar::Get(), nullptr);
-        Vek::IGUIDrawer::SetCurrent(nullptr);
-        Vek::IGUIDrawer::UnregisterAll();
-        m_Drawer = nullptr;
-        HudGlTest::TearDown();
+        HudCardsGlTest::TearDown();
     }
     KryCard* Card(u32 id, u8 level) {
         auto* card = dynamic_cast<KryCard*>(m_Hero->GetCardById(id) ? m_Hero->GetCardById(id) : m_Hero->CreateCard(id));
@@ -75,27 +62,6 @@ protected:
     std::vector<u32> Face(KryCardWidget* w) {
         return Draw([&] { w->DrawCard({0, 0, 0}, 1.0f, nullptr); });
     }
-    void Cursor(f32 x, f32 y) {
-        Vek::Root* root = Vek::Root::Get();
-        root->OnInputEvent(Vek::kInputCursorInWindow, 1, 0);
-        root->m_Input.m_CursorX = s32(x);
-        root->m_Input.m_CursorY = s32(y);
-    }
-    void Frame(f32 dt = 0.05f) {
-        m_Bar->Update(dt);
-        if (m_Layer) m_Layer->Update(dt);
-        Vek::Root::Get()->m_Input.EndFrame(dt, 1920, 1080);
-    }
-    void MakeBar() {
-        m_Layer = new KryGUILayer("KryGUI");
-        m_Bar = new KryGUILowerBar("Lower Bar", true);
-        m_Hero->SetCardSlots(4);
-        for (int i = 0; i < 40; ++i) Frame();
-    }
-
-    Vek::RefPtr<KryGUIDrawer> m_Drawer;
-    Vek::RefPtr<KryGUILayer> m_Layer;
-    Vek::RefPtr<KryGUILowerBar> m_Bar;
 };
 
 // A robe in the bar growing its next orb shows the part of the regeneration

@@ -27,7 +27,7 @@
 #include "game/gui/widgets/kry_gui_tabs.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_gui_lower_bar.h"
-#include "tests/game/hud/hud_fixture.h"
+#include "tests/game/hud/hud_cards_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,31 +35,16 @@ namespace {
 
 using namespace KryTest;
 
-class CardsWindowTest : public HudGlTest {
+class CardsWindowTest : public HudCardsGlTest {
 protected:
     void SetUp() override {
-        HudGlTest::SetUp();
-        KryInstallGui();
-        KryInstallHud();
-        m_Drawer = new KryGUIDrawer();
-        Vek::IGUIDrawer::Register(m_Drawer.Get());
-        Vek::IGUIDrawer::SetCurrent(m_Drawer.Get());
-        Vek::Root::Get()->LoadStringTable("kry_demo_cards.utf8");
-        m_Game->LoadTables();
+        HudCardsGlTest::SetUp();
         m_Hero->m_Level = 20;
-        m_Layer = new KryGUILayer("KryGUI");
-        m_Bar = new KryGUILowerBar("Lower Bar", true);
-        m_Hero->SetCardSlots(4);
-        for (int i = 0; i < 40; ++i) Frame();
+        MakeBar();
     }
     void TearDown() override {
         m_Window = nullptr;
-        m_Layer = nullptr;
-        m_Bar = nullptr;
-        Vek::IGUIDrawer::SetCurrent(nullptr);
-        Vek::IGUIDrawer::UnregisterAll();
-        m_Drawer = nullptr;
-        HudGlTest::TearDown();
+        HudCardsGlTest::TearDown();
     }
     // The card of the id at a card level (0: unidentified).
     KryCard* Card(u32 id, u8 level) {
@@ -76,17 +61,6 @@ protected:
         m_Window = KryGUICardsFrame::Get();
         for (int i = 0; i < 30; ++i) Frame();
         return m_Window.Get();
-    }
-    void Cursor(f32 x, f32 y) {
-        Vek::Root* root = Vek::Root::Get();
-        root->OnInputEvent(Vek::kInputCursorInWindow, 1, 0);
-        root->m_Input.m_CursorX = s32(x);
-        root->m_Input.m_CursorY = s32(y);
-    }
-    void Frame(f32 dt = 0.05f) {
-        m_Bar->Update(dt);
-        m_Layer->Update(dt);
-        Vek::Root::Get()->m_Input.EndFrame(dt, 1920, 1080);
     }
     // Picks the widget up and lets it go over the point.
     void Drag(KryCardWidget* from, f32 x, f32 y) {
@@ -107,9 +81,6 @@ protected:
     }
     KryCardWidget* BarSlot(u32 slot) { return m_Bar->GetSlot(slot); }
 
-    Vek::RefPtr<KryGUIDrawer> m_Drawer;
-    Vek::RefPtr<KryGUILayer> m_Layer;
-    Vek::RefPtr<KryGUILowerBar> m_Bar;
     Vek::RefPtr<KryGUICardsFrame> m_Window;
 };
 

@@ -24,7 +24,7 @@
 #include "game/gui/npc/kry_gui_fuse_controls.h"
 #include "game/gui/widgets/kry_gui_list_box.h"
 #include "game/hud/kry_gui_layer.h"
-#include "tests/game/hud/hud_fixture.h"
+#include "tests/game/hud/hud_cards_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,42 +32,19 @@ namespace {
 
 using namespace KryTest;
 
-class TownCardScreensTest : public HudGlTest {
+class TownCardScreensTest : public HudCardsGlTest {
 protected:
     void SetUp() override {
-        HudGlTest::SetUp();
-        KryInstallGui();
-        KryInstallHud();
-        m_Drawer = new KryGUIDrawer();
-        Vek::IGUIDrawer::Register(m_Drawer.Get());
-        Vek::IGUIDrawer::SetCurrent(m_Drawer.Get());
-        Vek::Root::Get()->LoadStringTable("kry_demo_cards.utf8");
-        m_Game->LoadTables();
+        HudCardsGlTest::SetUp();
         m_Hero->m_Level = 20;
         m_Layer = new KryGUILayer("KryGUI");
         for (u8 kind = 0; kind < 5; ++kind) m_Hero->m_UpgradeCounters[kind] = 4;
-    }
-    void TearDown() override {
-        m_Layer = nullptr;
-        Vek::IGUIDrawer::SetCurrent(nullptr);
-        Vek::IGUIDrawer::UnregisterAll();
-        m_Drawer = nullptr;
-        HudGlTest::TearDown();
-    }
-    void Frames(int n, f32 dt = 0.05f) {
-        for (int i = 0; i < n; ++i) {
-            m_Layer->Update(dt);
-            Vek::Root::Get()->m_Input.EndFrame(dt, 1920, 1080);
-        }
     }
     u32 RunesOwned() const {
         u32 sum = 0;
         for (u16 count : m_Hero->m_UpgradeCounters) sum += count;
         return sum;
     }
-
-    Vek::RefPtr<KryGUIDrawer> m_Drawer;
-    Vek::RefPtr<KryGUILayer> m_Layer;
 };
 
 class RuneFusionTest : public TownCardScreensTest {

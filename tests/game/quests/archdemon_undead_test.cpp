@@ -180,6 +180,18 @@ TEST_F(UndeadHeroTest, AShardControllerWithoutItsBossLeavesTheShardAfterAWhileWi
     EXPECT_GT(left->m_Y, 400.0f);
     EXPECT_LT(m_Dungeon->GetNearestPathPoint(left->m_X, left->m_Y), reachSq);
 
+    // The shard is a thing to clear from its drop until its pick-up: the
+    // level counts it when it lands.
+    m_Recorder.m_CountClears = true;
+    m_Recorder.m_ClearCount = 0;
+    Vek::RefPtr<KryArchdemonShardSpawnCtrl> counted(new KryArchdemonShardSpawnCtrl());
+    counted->SetPos(300, 400);
+    m_Dungeon->AddObject(counted.Get(), false);
+    Frames(0.1f, 65);
+    EXPECT_FALSE(counted->IsInGrid());
+    EXPECT_EQ(m_Recorder.m_ClearCount, 1);
+    m_Recorder.m_CountClears = false;
+
     // The glow controller goes at its first update.
     Vek::RefPtr<KryArchdemonSarcoCtrlObj> glow(new KryArchdemonSarcoCtrlObj());
     glow->SetPos(500, 400);

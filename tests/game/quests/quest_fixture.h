@@ -23,6 +23,14 @@ public:
     bool IsInGameMenuOpen() override { return m_Menu; }
     bool IsActionPressed(u32 action) override { return action == 0 && m_ActionPressed; }
     f32 GetConstant(const char* name) override { return std::string(name) == "click_dist_sqr" ? m_ClickDistSq : 0.0f; }
+    // The level's count of things to clear, kept only when asked for.
+    bool HasCharacter() override { return m_CountClears; }
+    bool IsCurrentLevelAlive() override { return m_CountClears; }
+    bool HasAllocation() override { return m_CountClears; }
+    s32 GetCleanSweepCounter() override { return m_ClearCount; }
+    void SetCleanSweepCounter(s32 value) override { m_ClearCount = value; }
+    bool m_CountClears = false;
+    s32 m_ClearCount = 0;
     std::vector<u32> m_Lines;
     // The hero's reach (0: none, as the tests before it ran).
     f32 m_ClickDistSq = 0;

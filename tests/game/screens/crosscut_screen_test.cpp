@@ -6,6 +6,7 @@
 
 #include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
+#include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "game/app/character/kry_character.h"
@@ -14,10 +15,13 @@
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
 #include "game/app/levels/kry_level_entry_hooks.h"
+#include "game/gui/kry_gui_install.h"
 #include "game/gui/look/kry_break_widget.h"
+#include "game/gui/look/kry_gui_drawer.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/screens/kry_crosscut_screen.h"
+#include "launcher/core/lum_front_end.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/hud/hud_fixture.h"
 #include "tests/support/test_support.h"
@@ -117,17 +121,21 @@ TEST_F(CrosscutTest, ALevelEnteredFromThePassedSideStandsTheHeroAtItsExit) {
     struct Case {
         bool rightQuarter;
         bool passed;
+        bool portal;
         u8 state;
     };
     Levels(3);
-    for (const Case c : {Case{true, true, 2}, Case{false, true, 1}, Case{true, false, 1}}) {
+    // A level whose town portal was drawn is entered through the portal.
+    for (const Case c : {Case{true, true, false, 2}, Case{false, true, false, 1}, Case{true, false, false, 1},
+                         Case{true, true, true, 4}, Case{false, false, true, 4}}) {
         KryFlexiLevel* level = LevelOf(0);
         Open()->m_LevelsOpen = c.passed ? 2 : 1;
         m_Hero->SetCurrentLevel(LevelOf(c.passed ? 1 : 0));
         m_Screen->m_HoverRightQuarter = c.rightQuarter;
+        m_Screen->m_PortalShown = c.portal;
         ASSERT_EQ(level->IsPassed(), c.passed);
         EXPECT_FALSE(Send(m_Screen.Get(), S::kEnterLevel, level));
-        EXPECT_EQ(m_Hero->m_LevelState, c.state) << c.rightQuarter << c.passed;
+        EXPECT_EQ(m_Hero->m_LevelState, c.state) << c.rightQuarter << c.passed << c.portal;
         for (Vek::Object* o : InApp("KryDungeonCrosscutTransition")) m_App->RemoveObject(o, VEK_GROUP_MULTIPLE);
     }
     // An event without its level starts nothing.
@@ -412,6 +420,95 @@ TEST(CrosscutScroll, ThePositionStaysWithinTheRangeLessTheView) {
 // The pages drawn from the game's packages: the maze's brown band and the
 // catacombs' grey one, a flipped page darker than its neighbour, and the
 // chambers of the open game over the band.
+// The quests a hero may take on the crosscut: a quest game of the history
+// has its button (start, master or replay by its quest level), usable while
+// no game is under way; a quest not reached yet shows its preview with a
+// button that cannot be used.
+TEST_F(CrosscutTest, TheQuestButtonsFollowTheHerosProgress) {
+    struct Case {
+        u8 m_QuestLevel;  // 0: no quest game yet
+        bool m_MainUnderWay;
+        bool m_Enabled;
+        const char* m_Label;
+    };
+    for (const Case c : {Case{0, false, false, "cc_quest_not_discovered"}, Case{1, false, true, "cc_begin_quest"},
+                         Case{3, false, true, "cc_master_quest"}, Case{5, false, true, "cc_replay_quest"},
+                         Case{3, true, false, "cc_master_quest"}}) {
+        SCOPED_TRACE(std::to_string(c.m_QuestLevel) + (c.m_MainUnderWay ? " under way" : ""));
+        for (KryFlexiGame* g : m_Hero->GetGames()) m_Hero->RemoveObject(g);
+        // A quest game comes where the campaign left its tileset behind.
+        Vek::RefPtr<KryFlexiGame> main(new KryFlexiGame("1_maze", false));
+        main->m_ModLength = c.m_QuestLevel ? 40.0f : 0.0f;
+        if (c.m_QuestLevel) {
+            Vek::RefPtr<KryFlexiGame> quest(new KryFlexiGame("0_maze_quest", false));
+            quest->SetTileset(0);
+            quest->SetQuestLevel(c.m_QuestLevel);
+            m_Hero->InsertObject(quest.Get(), KryCharacter::kGroupGames, 0);
+        }
+        m_Hero->InsertObject(main.Get(), KryCharacter::kGroupGames, 0);
+        m_Hero->SetCurrentGame(main.Get());
+        if (c.m_MainUnderWay) Levels(2);
+        m_Screen->Rebuild();
+        Vek::GUIButton* button = m_Screen->m_QuestButtons[0].Get();
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->m_Enabled, c.m_Enabled);
+        EXPECT_EQ(button->GetLabel(), VekString(c.m_Label));
+        EXPECT_EQ(button->GetEventID(), S::kQuestTileset0);
+    }
+}
+
+// Taking a quest pays the keys of its tier, makes it the open game with its
+// one level laid out anew; too few keys change nothing. A first quest
+// starts at once from its button, a mastered one opens the mastering frame.
+TEST_F(CrosscutTest, TakingAQuestPaysItsKeysAndOpensIt) {
+    Vek::RefPtr<KryFlexiGame> quest(new KryFlexiGame("0_maze_quest", false));
+    quest->SetTileset(0);
+    quest->SetQuestLevel(1);
+    m_Hero->InsertObject(quest.Get(), KryCharacter::kGroupGames, 1);
+    KryFlexiGame* main = Open();
+    struct Case {
+        u8 m_Tier;
+        u16 m_Keys;
+        bool m_Taken;
+        u16 m_Left;
+    };
+    for (const Case c :
+         {Case{1, 0, true, 0}, Case{2, 1, true, 0}, Case{3, 2, false, 2}, Case{4, 7, true, 2}, Case{5, 5, true, 0}}) {
+        SCOPED_TRACE(int(c.m_Tier));
+        m_Hero->SetCurrentGame(main);
+        m_Hero->m_GoldenKeys = c.m_Keys;
+        const u32 seed = quest->m_RandomSeed;
+        EXPECT_EQ(m_Screen->AcceptQuest(quest.Get(), c.m_Tier), c.m_Taken);
+        EXPECT_EQ(m_Hero->m_GoldenKeys, c.m_Left);
+        EXPECT_EQ(Open(), c.m_Taken ? quest.Get() : main);
+        if (c.m_Taken) {
+            EXPECT_EQ(quest->GetLevelCount(), 1u);
+            EXPECT_EQ(m_Hero->GetCurrentLevel(), quest->GetLevels().front());
+            EXPECT_NE(quest->m_RandomSeed, seed);
+        }
+        // The reveal runs out and the screen takes events again.
+        for (int i = 0; i < 30; ++i) m_Screen->Update(0.05f);
+        EXPECT_LT(m_Screen->m_QuestRevealTimer, 0.0f);
+    }
+    // From its button: the first quest at once, a mastered one through the frame.
+    for (KryFlexiLevel* l : quest->GetLevels()) quest->RemoveObject(l);
+    quest->m_LevelsOpen = 0;
+    m_Hero->SetCurrentGame(main);
+    Send(m_Screen.Get(), S::kQuestTileset0, nullptr);
+    EXPECT_EQ(Open(), quest.Get());
+    for (int i = 0; i < 30; ++i) m_Screen->Update(0.05f);
+    quest->ClearLevels();
+    quest->m_LevelsOpen = 0;
+    quest->SetQuestLevel(3);
+    m_Hero->SetCurrentGame(main);
+    Send(m_Screen.Get(), S::kQuestTileset0, nullptr);
+    EXPECT_EQ(Open(), main) << "the frame takes the keys first";
+    Vek::Object* frame = m_Hud->FindObject(VekString("master_frame"), nullptr, VEK_GROUP_MULTIPLE);
+    ASSERT_TRUE(frame);
+    EXPECT_STREQ(frame->GetClass()->GetName().c_str(), "KryQuestMasterFrame");
+    m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
+}
+
 class CrosscutOnGl : public KryTest::HudGlTest {};
 
 TEST_F(CrosscutOnGl, APageShowsItsThemesBandAndItsChambers) {
@@ -450,6 +547,103 @@ TEST_F(CrosscutOnGl, APageShowsItsThemesBandAndItsChambers) {
     };
     const f32 outside = r.m_Left > 300 ? average(20, r.m_Left - 20) : average(r.m_Right + 20, 1900);
     EXPECT_GT(std::abs(average(r.m_Left + 150, r.m_Right - 20) - outside), 10.0f) << "the chamber's wall, not the band";
+}
+
+// The hero's level as the portal level: the town portal stands after its
+// monsters, open, with its effect from the packages.
+TEST_F(CrosscutOnGl, ThePortalLevelShowsTheTownPortalAfterItsMonsters) {
+    Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
+    KryFlexiLevel* level = m_Hero->GetCurrentLevel();
+    ASSERT_TRUE(level);
+    if (!level->m_Alloc) level->m_Alloc = std::make_unique<KryLevelAlloc>();
+    screen->Show(true);
+    auto frames = [&] {
+        std::vector<u32> px;
+        for (int i = 0; i < 30; ++i) {
+            screen->Update(0.03f);
+            px = Draw([&] { screen->Render(0.03f); });
+        }
+        return px;
+    };
+    const std::vector<u32> without = frames();
+    EXPECT_FALSE(screen->m_PortalShown);
+    m_Hero->SetPortalLevel(level);
+    const std::vector<u32> with = frames();
+    Keep(with, "crosscut_portal");
+    ASSERT_TRUE(screen->m_PortalShown);
+    ASSERT_TRUE(screen->m_Portal && screen->m_Portal->m_StillEffect) << "the portal's effect in the packages";
+    EXPECT_EQ(screen->m_Portal->m_State, KryPortalWidget::kOpen);
+    size_t changed = 0;
+    for (size_t i = 0; i < with.size(); ++i) changed += with[i] != without[i];
+    EXPECT_GT(changed, 300u) << "the portal is drawn";
+    m_Hero->SetPortalLevel(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The quests drawn: the quest page of a mastered quest with its title and
+// button, the quest master frame with its tiers, and the quest death frame.
+TEST_F(CrosscutOnGl, TheQuestPageAndTheQuestFramesShow) {
+    KryInstallGui();
+    Vek::RefPtr<KryGUIDrawer> drawer(new KryGUIDrawer());
+    Vek::IGUIDrawer::Register(drawer.Get());
+    Vek::IGUIDrawer::SetCurrent(drawer.Get());
+    m_Game->LoadTables();
+    Vek::RefPtr<KryFlexiGame> quest(new KryFlexiGame("0_maze_quest", false));
+    quest->SetTileset(0);
+    quest->SetQuestLevel(3);
+    m_Hero->InsertObject(quest.Get(), KryCharacter::kGroupGames, 0);
+    Vek::RefPtr<KryFlexiGame> main(new KryFlexiGame("1_maze", false));
+    main->m_ModLength = 40;
+    m_Hero->InsertObject(main.Get(), KryCharacter::kGroupGames, 0);
+    m_Hero->SetCurrentGame(main.Get());
+    m_Hero->m_GoldenKeys = 3;
+    m_Hero->m_Level = 12;
+    Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
+    screen->Rebuild();
+    screen->Show(true);
+    screen->SetScrollPosition(s32(screen->m_QuestY[0]) - 100);
+    screen->Update(0);
+    Vek::GUIButton* button = screen->m_QuestButtons[0].Get();
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->m_Enabled);
+    const std::vector<u32> page = Draw([&] { screen->Render(0); });
+    Keep(page, "crosscut_quest_page");
+    const f32 bx = button->m_Position.m_X, by = button->m_Position.m_Y + screen->m_PictureOffset;
+    EXPECT_GT(Count(page, bx, by, bx + 300, by + 60, [](u32 c) { return !KryTest::Dark(c); }), 500)
+        << "the quest's button is drawn";
+
+    Vek::Class* master = LumFindClass("KryQuestMasterFrame");
+    ASSERT_TRUE(master);
+    Vek::RefPtr<Vek::GUIFrame> frame(Vek::VekCast<Vek::GUIFrame>(master->CreateObject(VekString("master_frame"))));
+    ASSERT_TRUE(frame);
+    frame->GetClass()->FindValueProperty(VekString("Quest Index"))->SetValueString(frame.Get(), VekString("0"));
+    frame->SetState(Vek::kFrameShown);
+    const std::vector<u32> shown = Draw([&] { frame->RenderAt(0, 0, 0, 0, nullptr); });
+    Keep(shown, "quest_master_frame");
+    const f32 fx = frame->m_Position.m_X, fy = frame->m_Position.m_Y;
+    EXPECT_GT(Count(shown, fx + 200, fy + 280, fx + 600, fy + 500, [](u32 c) { return !KryTest::Dark(c); }), 2000)
+        << "the tiers are drawn";
+    frame = nullptr;
+
+    Vek::Class* death = LumFindClass("KryQuestDeathFrame");
+    ASSERT_TRUE(death);
+    quest->SetupQuestGame(7);
+    m_Hero->SetCurrentGame(quest.Get());
+    Vek::RefPtr<Vek::GUIFrame> lost(Vek::VekCast<Vek::GUIFrame>(death->CreateObject(VekString("Death Frame"))));
+    ASSERT_TRUE(lost);
+    lost->SetState(Vek::kFrameShown);
+    const std::vector<u32> asked = Draw([&] { lost->RenderAt(0, 0, 0, 0, nullptr); });
+    Keep(asked, "quest_death_frame");
+    EXPECT_GT(Count(asked, lost->m_Position.m_X, lost->m_Position.m_Y, lost->m_Position.m_X + 600,
+                    lost->m_Position.m_Y + 330, [](u32 c) { return !KryTest::Dark(c); }),
+              5000);
+    // Gone without a choice: the main game current again, nothing else.
+    lost = nullptr;
+    Vek::IGUIDrawer::SetCurrent(nullptr);
+    Vek::IGUIDrawer::UnregisterAll();
 }
 
 }  // namespace

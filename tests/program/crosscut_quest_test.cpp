@@ -1,0 +1,90 @@
+// A quest on the crosscut screen in the program, in a real window on a
+// virtual display: a fresh hero whose first game is the maze's quest (the
+// developer's settings make it so and lead him to the crosscut as setting
+// out will) sees the quest's page with its title and its one long chamber;
+// a click on the chamber enters the quest's level, the cook's kitchen at its
+// end. A death in a mastered quest asks through the quest death frame how to
+// go on; without golden keys the way back to town is the one open. With
+// "VEK_PROGRAM_SHOTS" naming a folder, the pictures are kept there.
+
+#include "tests/program/level_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+
+namespace {
+
+class CrosscutQuest : public VekTest::LevelDriver {};
+
+TEST_F(CrosscutQuest, TheQuestsPageLeadsIntoItsLevel) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    const pid_t pid =
+        StartToMenu(display, {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}, {"KRY_DEV_QUEST", "0"}});
+    const std::string window = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(display, pid, window);
+    if (HasFatalFailure()) return;
+    size_t mark = 0;
+    ASSERT_TRUE(StartAndSetOut(display, pid, "LumGameIntroPlayer -> starting kry (intro over)", mark));
+    ASSERT_TRUE(PointerOffTheCrosscut(display));
+    size_t from = 0;
+    ASSERT_TRUE(
+        WaitForSteps(pid,
+                     {"KRY_DEV_QUEST: the first game is 0_maze_quest at quest level 1",
+                      "KRY_DEV_CROSSCUT: setting out leads to the crosscut screen", "KryDev -> crosscut level "},
+                     from, 30000))
+        << Log();
+    Still(display, window);
+    const size_t shown = Mark();
+    ASSERT_TRUE(WaitForLog(pid, "KryDev -> crosscut level ", 5000, shown));
+    CrosscutReport report;
+    ASSERT_TRUE(LastCrosscutReport(shown, report)) << Log().substr(mark);
+    EXPECT_EQ(report.m_Level, 0) << "the quest's one level";
+    EXPECT_NEAR(report.m_Right - report.m_Left, 940, 1) << "the quest's long chamber";
+    Settle();
+    KeepPicture(Still(display, window), "crosscut_quest");
+
+    size_t before = Mark();
+    ASSERT_TRUE(GoOnIntoTheLevel(display, pid, mark)) << Log().substr(before);
+    ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon -> first frame drawn"}, before, 60000)) << Log().substr(before);
+    Settle();
+    KeepPicture(Still(display, window), "crosscut_quest_level");
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
+TEST_F(CrosscutQuest, ADeathInAMasteredQuestAsksForTheWayOn) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    const pid_t pid =
+        StartToMenu(display, {{"KRY_DEV_QUEST", "0:2"}, {"KRY_DEV_DIE_AFTER", "3"}, {"KRY_DEV_REPORT", "1"}});
+    const std::string window = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(display, pid, window);
+    if (HasFatalFailure()) return;
+    const size_t before = Mark();
+    ASSERT_NE(EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry"), std::string::npos);
+    ASSERT_TRUE(WaitForLog(pid, "KryGuiDeathScreen -> the hero died", 30000, before)) << Log().substr(before);
+    const size_t died = Mark();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    ASSERT_TRUE(PressUntil(display, window, "space", pid, "KryQuestDeathFrame -> 0 golden keys, a retry costs 1", died))
+        << Log().substr(died);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    KeepPicture(Still(display, window), "quest_death_frame");
+    // Back to town: the frame's left button, centred on the screen at y 100.
+    const size_t asked = Mark();
+    for (int i = 0; i < 10 && !WaitForLog(pid, "KryQuestDeathFrame -> back to the town", 500, asked); ++i) {
+        MoveTo(display, WindowPixel(660 + 165), WindowPixel(100 + 265));
+        Settle();
+        Tool(display, "click 1");
+    }
+    ASSERT_TRUE(WaitForLog(pid, "KryQuestDeathFrame -> back to the town", 2000, asked)) << Log().substr(asked);
+    EXPECT_EQ(Log().find("KryQuestDeathFrame -> the quest again", asked), std::string::npos);
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
+}  // namespace
