@@ -1,5 +1,6 @@
 #include "program/game_libraries.h"
 
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/bot/kry_peripheral_effects.h"
 #include "game/cards/kry_cards_startup.h"
@@ -14,6 +15,8 @@
 #include "game/screens/kry_game_screens.h"
 #include "game/spells/kry_spell_objects.h"
 #include "game/town/kry_town.h"
+#include "launcher/menu/lum_feedback_window.h"
+#include "launcher/menu/lum_window_menu.h"
 
 void KryInstallGameLibraries() {
     KryInstallApp();
@@ -30,4 +33,11 @@ void KryInstallGameLibraries() {
     KryInstallScreens();
     KryInstallTown();
     KryInstallBot();
+    KryGameHooks& hooks = KryGetGameHooks();
+    hooks.m_InternetConnected = [] { return LumInternetConnected(); };
+    hooks.m_OpenFeedbackWindow = [] {
+        if (Vek::AppObject* hud = KryGetGameHooks().m_HudLayer ? KryGetGameHooks().m_HudLayer() : nullptr)
+            hud->InsertObject(Vek::RefPtr<LumFeedbackWindow>(new LumFeedbackWindow("feedback")).Get(),
+                              VEK_GROUP_DEFAULT, 0);
+    };
 }

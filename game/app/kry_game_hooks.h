@@ -102,6 +102,10 @@ struct KryGameHooks {
     // to the key counter, crediting it on arrival; false without the layer.
     bool (*m_FlyCollectible)(u32 kind, u32 sprite, f32 fromX, f32 fromY, f32 toX, f32 toY, f32 delay) = nullptr;
     void (*m_OpenHallOfFame)(s32 tab) = nullptr;
+    // Whether the computer reaches the Internet (the launcher's check).
+    bool (*m_InternetConnected)() = nullptr;
+    // The launcher's feedback window, opened over the game.
+    void (*m_OpenFeedbackWindow)() = nullptr;
     // The lower bar.
     void (*m_LowerBarSyncSlotCards)() = nullptr;
     void (*m_LowerBarReapplySlotCards)() = nullptr;
@@ -237,6 +241,8 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_PulseKeyCounter),
     VEK_SLOT(KryGameHooks, m_FlyCollectible),
     VEK_SLOT(KryGameHooks, m_OpenHallOfFame),
+    VEK_SLOT(KryGameHooks, m_InternetConnected),
+    VEK_SLOT(KryGameHooks, m_OpenFeedbackWindow),
     VEK_SLOT(KryGameHooks, m_LowerBarSyncSlotCards),
     VEK_SLOT(KryGameHooks, m_LowerBarReapplySlotCards),
     VEK_SLOT(KryGameHooks, m_LowerBarShow),

@@ -386,6 +386,14 @@ void KryDevReportFrame(KryDungeon* level) {
         // A monster's cast: where a click reaches its open bubbles.
         else if (o->GetClass()->GetName() == "KryMonsterCastingObj" && ClickPoint(level, o, x, y))
             Vek::Log(Vek::kLogInfo, "KryDev -> cast %s", At(x, y).c_str());
+        // A tutorial scroll, taken by walking onto its place.
+        else if (KryAs<KryITutorialPickup>(o)) {
+            const Vek::Point2D_f32 p = level->WorldToScreen(o->m_X, o->m_Y);
+            if (p.m_X > level->m_ViewRect[0] && p.m_X < level->m_ViewRect[2] && p.m_Y > level->m_ViewRect[1] &&
+                p.m_Y < ClickBottom(level))
+                Vek::Log(Vek::kLogInfo, "KryDev -> object %s %s", o->GetClass()->GetName().c_str(),
+                         At(s32(p.m_X), s32(p.m_Y)).c_str());
+        }
         // Whatever else the hero can click or take: chests, barrels,
         // fountains, stands, drops and the like, by class.
         // A chest among the containers is marked, and so is one opened.

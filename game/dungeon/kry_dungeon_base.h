@@ -188,8 +188,11 @@ class KryDungeonBase : public Vek::AppObject {
     // urns and the quest finale keep their state. 12: the cards held by id
     // (drops, stolen cards, the knock's and the potion's effects, a boss's
     // blocked cards) stand at the ids the knock spell, the invisibility potion
-    // and the quickening bracer moved to.
-    static constexpr u8 kRecordVersion = 12;
+    // and the quickening bracer moved to. 13: tutorial pickups keep their
+    // glow and light, and they and the dialogue triggers write their fields
+    // in their present order.
+    static constexpr u8 kRecordVersion = 13;
+    static constexpr u8 kTriggerOrderVersion = 13;
     static constexpr u8 kMovedCardIdsVersion = 12;
     static constexpr u8 kWholeEndTimerVersion = 11;
     static constexpr u8 kSpriteTextureVersion = 11;

@@ -246,7 +246,7 @@ bool KryGuiDisableCardSequence::Update(VekTime dt) {
     } else if (m_Phase == 2) {
         m_CaptionAlpha = Fall(m_CaptionAlpha, 5, dt);
         if (std::all_of(m_Holders.begin(), m_Holders.end(), [](const auto& h) { return h->Landed(); })) {
-            if (KryTutorial* tutorial = KryTutorial::Get()) tutorial->ShowTutorial(kTutorial, 0);
+            if (KryTutorial* tutorial = KryTutorial::Get()) tutorial->Request(kTutorial, 0);
             m_Finished = true;
             RemoveFromParents();
             return false;

@@ -140,7 +140,7 @@ public:
         return !t || t->IsTutorialSeen(id);
     }
     void ShowTutorial(u32 id, f32 delay) override {
-        if (KryTutorial* t = KryTutorial::Get()) t->ShowTutorial(id, delay);
+        if (KryTutorial* t = KryTutorial::Get()) t->Request(id, delay);
     }
     bool AddLevelClearNotification() override {
         KryGUINotifications* n = KryGUINotifications::Get();
@@ -323,7 +323,7 @@ void KryInstallHud() {
         return tutorial && tutorial->IsTutorialSeen(id);
     };
     hooks.m_ShowTutorial = [](u32 id, f32 delay) {
-        if (KryTutorial* tutorial = KryTutorial::Get()) tutorial->ShowTutorial(id, delay);
+        if (KryTutorial* tutorial = KryTutorial::Get()) tutorial->Request(id, delay);
     };
     hooks.m_AddAchievementNotification = [](s32 achievement, s32 level) {
         KryGUINotifications* n = KryGUINotifications::Get();

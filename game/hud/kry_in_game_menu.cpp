@@ -8,7 +8,9 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
+#include "game/hud/kry_frameless_tutorial_frame.h"
 #include "game/hud/kry_hud_common.h"
+#include "game/hud/kry_tutorial.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_message_box.h"
@@ -136,6 +138,12 @@ bool KryInGameMenu::OnEvent(Vek::Event& event) {
             case kBack: Close(false); return true;
             case kAchievements: SwapToClass(this, "LumWindowAchievements", "Achievements"); return true;
             case kAvatars: SwapToClass(this, "LumWindowAvatars", "Avatars"); return true;
+            case kTutorials:
+                if (KryTutorial* tutorial = KryTutorial::Get()) {
+                    Close(false);
+                    tutorial->ShowTutorial(KryFramelessTutorialFrame::kFirst, true, 0, 0, 0);
+                }
+                return false;
             default: break;
         }
     }

@@ -165,7 +165,11 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     void SetHeroExitMover();
     void OnReturnFromDungeon();
     void CloseOpenGame();
+    // The finished game is closed (the run summary went): the next game's
+    // plan opens.
     void OnSummaryClosed(bool toSelect);
+    // The game-length frame over the screen, for the open game without levels.
+    void OpenFlexiFrame();
     bool AreAllPrizesTaken(const KryFlexiGame* game) const;
     bool IsNewestGameHellQuest() const;
     // The open game closed as finished and the next one set up, as the run

@@ -26,6 +26,7 @@
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/screens/kry_confirm_start_game.h"
 #include "game/screens/kry_crosscut_screen.h"
+#include "game/screens/kry_flexi_frame.h"
 #include "game/screens/kry_game_screens.h"
 #include "launcher/core/lum_app.h"
 
@@ -89,6 +90,11 @@ bool KryCrosscutScreen::Update(VekTime dt) {
     }
     UpdateState(f32(dt));
     if (m_State == kHidden) return true;
+    // Zoomed out behind the game-length frame while it plans, back after it.
+    const f32 zoomStep = 2.0f * f32(dt);
+    m_ZoomOut = m_FlexiZoomOut ? std::min(1.0f, m_ZoomOut + zoomStep) : std::max(0.0f, m_ZoomOut - zoomStep);
+    if (KryFlexiFrame* flexi = KryFlexiFrame::Get(); flexi && m_ZoomOut >= 1.0f && !flexi->m_CrosscutReady)
+        flexi->OnCrosscutShown();
     // The developer's report ("KRY_DEV_REPORT=1"): twice a second, where the
     // chamber of the level to enter lies on screen.
     static const bool report = std::getenv("KRY_DEV_REPORT") != nullptr;
@@ -387,11 +393,9 @@ bool KryCrosscutScreen::OnEvent(Vek::Event& event) {
     KryCharacter* ch = Character();
     switch (event.m_Param) {
         case kBeginGame:
-            // The game-length screen comes later: the new game takes the shortest length.
-            if (KryFlexiGame* open = ch ? ch->GetOpenGame() : nullptr; open && open->GetLevelCount() == 0) {
-                open->LayOut(KryGameData::GlobalFloat("g_game_mod_min"));
-                Rebuild();
-            }
+            // The player plans the next game on the game-length frame.
+            if (KryFlexiGame* open = ch ? ch->GetOpenGame() : nullptr; open && open->GetLevelCount() == 0)
+                OpenFlexiFrame();
             return false;
         case kQuestTileset0:
         case kQuestTileset0 + 1:
@@ -587,6 +591,26 @@ void KryCrosscutScreen::OnSummaryClosed(bool toSelect) {
     m_LevelView = kViewClosing;
     m_LevelViewProgress = 0;
     m_HeroShown = false;
+    OpenFlexiFrame();
+}
+
+void KryCrosscutScreen::OpenFlexiFrame() {
+    KryCharacter* ch = Character();
+    KryFlexiGame* open = ch ? ch->GetOpenGame() : nullptr;
+    Vek::AppObject* hud = HudLayer();
+    // A quest's stage is laid out by the quest; only one frame at a time.
+    if (!open || open->IsQuestGame() || !hud || KryFlexiFrame::Get()) return;
+    const bool intro = !ch->m_NoticeFlags[2];
+    auto* frame = new KryFlexiFrame(VekString(intro ? "flexi_frame" : "Flexi Frame"), intro);
+    hud->InsertObject(frame, VEK_GROUP_DEFAULT, 0);
+    // A difficulty unlocked by the last game is told.
+    const u8 n = ch->m_FreeplayLevel;
+    const std::vector<KryFlexiGame*> games = ch->GetGames();
+    const u8 previous = games.size() > 1 ? games[1]->m_FreeplayLevel : 0;
+    if (n == 1 && !ch->m_NoticeFlags[3])
+        frame->StartDifficultyUnlocks(0);
+    else if (n > 1 && previous == n - 1 && ch->SumFreeplayMods(n) <= 0)
+        frame->StartDifficultyUnlocks(previous);
 }
 
 bool KryCrosscutScreen::AreAllPrizesTaken(const KryFlexiGame* game) const {

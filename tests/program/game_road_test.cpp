@@ -680,6 +680,12 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     Shot(display, window2, "10_death_screen");
     ASSERT_TRUE(PressUntil(display, window2, "space", again, "KryGuiDeathScreen -> back to the town", died));
+    // The daredevil that died is told it is lost, with the film of the fallen hero.
+    if (WaitForLog(again, "KryGUILostDaredevilDialog -> the daredevil is lost", 10000, died) &&
+        std::getenv("VEK_PROGRAM_SHOTS")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        Shot(display, window2, "10b_daredevil_lost");
+    }
     ASSERT_TRUE(GoOnIntoTheLevel(display, again, died)) << Log().substr(died);
     size_t risen = died;
     ASSERT_TRUE(WaitForSteps(again, {"KryCrosscutScreen -> starting the current level", "KryDungeon -> first frame drawn"},

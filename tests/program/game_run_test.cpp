@@ -283,6 +283,17 @@ TEST_F(GameRun, TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartCon
     ASSERT_TRUE(GoDownFromTheCrosscut(display, pid, at)) << Log().substr(at);
     ASSERT_TRUE(WaitForSteps(pid, {"KryCrosscutScreen -> game 0_maze finished", "KryCharacter::SetCurrentGame(1_maze)"},
                              at, 60000));
+    // The next game is planned on the game-length frame and started there.
+    ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> opened in layout 0", 30000, at)) << Log().substr(at);
+    ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> the frame is explained", 30000, at)) << Log().substr(at);
+    WaitForLog(pid, "KryDev -> flexi about ok at ", 10000, at);
+    Keep(Still(display, window), "length_frame_explained");
+    ASSERT_TRUE(
+        ClickReportedUntil(display, pid, at, "KryDev -> flexi about ok at ", "KryFlexiFrame -> the explanation closed"))
+        << Log().substr(at);
+    WaitForLog(pid, "KryDev -> flexi start at ", 30000, at);
+    Keep(Still(display, window), "length_frame");
+    ASSERT_TRUE(StartTheNextGame(display, pid, at)) << Log().substr(at);
     ASSERT_TRUE(GoOnIntoTheLevel(display, pid, at)) << Log().substr(at);
     ASSERT_TRUE(WaitForSteps(pid,
                              {"KryCrosscutScreen -> starting the current level",

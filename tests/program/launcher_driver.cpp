@@ -83,8 +83,10 @@ pid_t LauncherDriver::StartAgain(const VirtualDisplay& display,
         std::filesystem::rename(last, last.parent_path() / aside, ec);
         EXPECT_FALSE(ec) << last << ": " << ec.message();
     }
+    // The game's own tutorials stop play until answered: the drives go
+    // without them unless a test asks for them.
     std::vector<std::pair<std::string, std::string>> all = {
-        {"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"ALSOFT_DRIVERS", "null"}};
+        {"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"ALSOFT_DRIVERS", "null"}, {"KRY_DEV_TUTORIALS", "0"}};
     all.insert(all.end(), env.begin(), env.end());
     return Start(all);
 }

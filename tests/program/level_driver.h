@@ -404,26 +404,43 @@ protected:
     // no chamber lies: one resting on a chamber as the crosscut slides in
     // would choose that level to enter.
     bool PointerOffTheCrosscut(const VirtualDisplay& display) { return MoveTo(display, 2, WindowPixel(600)); }
-    // On the crosscut screen after the offset the way down into the next game
-    // is clicked (again while a slow program did not take it); true once the
-    // finished game closed.
-    bool GoDownFromTheCrosscut(const VirtualDisplay& display, pid_t pid, size_t from) {
+    // The rectangle the last report after the offset with the prefix gave
+    // ("<prefix>left top right bottom") is clicked in its middle (again while
+    // a slow program did not take it); true once the log tells done.
+    bool ClickReportedUntil(const VirtualDisplay& display, pid_t pid, size_t from, const char* prefix,
+                            const char* done) {
+        const std::string format = std::string(prefix) + "%d %d %d %d";
         for (int click = 0; click < 40; ++click) {
-            if (WaitForLog(pid, "KryCrosscutScreen -> game ", 10, from)) return true;
+            if (WaitForLog(pid, done, 10, from)) return true;
             const std::string log = Log();
-            const size_t at = log.rfind("KryDev -> crosscut go down at ");
+            const size_t at = log.rfind(prefix);
             int l = 0, t = 0, r = 0, b = 0;
             if (at == std::string::npos || at < from ||
-                std::sscanf(log.c_str() + at, "KryDev -> crosscut go down at %d %d %d %d", &l, &t, &r, &b) != 4) {
+                std::sscanf(log.c_str() + at, format.c_str(), &l, &t, &r, &b) != 4) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(250));
                 continue;
             }
             MoveTo(display, WindowPixel((l + r) / 2), WindowPixel((t + b) / 2));
             Settle();
             Tool(display, "click 1");
-            WaitForLog(pid, "KryCrosscutScreen -> game ", 1000, from);
+            WaitForLog(pid, done, 1000, from);
         }
-        return WaitForLog(pid, "KryCrosscutScreen -> game ", 10, from);
+        return WaitForLog(pid, done, 10, from);
+    }
+    // On the crosscut screen after the offset the way down into the next game
+    // is clicked; true once the finished game closed.
+    bool GoDownFromTheCrosscut(const VirtualDisplay& display, pid_t pid, size_t from) {
+        return ClickReportedUntil(display, pid, from, "KryDev -> crosscut go down at ", "KryCrosscutScreen -> game ");
+    }
+    // On the game-length frame that opens after the way down the start is
+    // clicked; true once the planned game starts.
+    bool StartTheNextGame(const VirtualDisplay& display, pid_t pid, size_t from) {
+        // At its first opening the frame's explanation is closed first.
+        if (WaitForLog(pid, "KryFlexiFrame -> the frame is explained", 3000, from) &&
+            !ClickReportedUntil(display, pid, from, "KryDev -> flexi about ok at ",
+                                "KryFlexiFrame -> the explanation closed"))
+            return false;
+        return ClickReportedUntil(display, pid, from, "KryDev -> flexi start at ", "KryFlexiFrame -> the game ");
     }
     // On the crosscut screen the chamber of the level to enter (the one of
     // that index, else the selected one) is clicked at its way in; a hero at half his hearts or fewer is asked first:
@@ -435,7 +452,14 @@ protected:
         for (int wait = 0; wait < 40; ++wait) {
             if (WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from))
                 return PassTheTips(display, pid, from);
-            if (WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, from)) {
+            const std::string log = Log();
+            const size_t lost = log.find("KryGUILostDaredevilDialog -> the daredevil is lost", from);
+            if (lost != std::string::npos &&
+                log.find("KryGUILostDaredevilDialog -> closed", lost) == std::string::npos) {
+                // A daredevil that died is told it is lost first: its OK
+                // (the word stands in the middle of the 1920 x 1200 screen).
+                MoveTo(display, WindowPixel(830), WindowPixel(795));
+            } else if (WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, from)) {
                 MoveTo(display, WindowPixel(830), WindowPixel(710));
             } else {
                 CrosscutReport r;

@@ -271,3 +271,19 @@ effect effects\rune_fusion_exp.vek time=1 loops=0
 effect effects\card_downgrade_exp.vek time=1 loops=0
   radial 1 burst=1 life=0.4,0.5 speed=0,0 size=2,5 alpha=220,0,0.6 color=FFE8C0 blend=add
   radial 7 burst=30 life=0.4,0.8 speed=120,320 angle=-180,180 dist=0,40 size=1,0.1 alpha=255,0,0.5 color=FFFFFF,FFB040 spin=180 blend=add
+
+# ---- the game-length frame's explanation and the new-difficulty word
+effect effects\aboutflexi_back.vek time=1 loops=-1
+  radial 2 rate=18 life=1.2,2.0 speed=10,30 angle=-180,180 dist=120,260 gravity=0,-20 size=1.2,0.3 alpha=120,0.3,0.6 color=FFE0A0,C08040 blend=add
+  radial 8 burst=1 every=1.5 life=1.5,1.5 speed=0,0 size=14,16 alpha=50,0.3,0.6 color=FFD080 blend=add
+# ---- the tutorials: the sparks that run round a note's border, the glow
+# behind a picture of the paged tutorial as it appears, and the glow of a
+# tutorial scroll lying in the dungeon
+effect effects\tutorial_flare.vek time=1 loops=-1
+  radial 2 rate=60 life=0.3,0.7 speed=5,25 angle=-180,180 size=0.7,0.1 alpha=255,0,0.6 color=FFF0C0,FF9030 blend=add
+effect effects\tutorial_image_glow.vek time=1.2 loops=0
+  radial 1 burst=1 life=0.9,1.1 speed=0,0 size=14,20 alpha=120,0.2,0.7 color=FFE0A0 blend=add
+  radial 7 burst=24 life=0.5,1.0 speed=80,220 angle=-180,180 dist=60,160 size=0.9,0.2 alpha=255,0,0.5 color=FFFFFF,FFC060 spin=180 blend=add
+effect effects\tutorial_pickup_glow.vek time=1 loops=-1
+  radial 1 burst=1 every=0.5 life=1,1 speed=0,0 size=3,4 alpha=110,0.3,0.6 color=FFD070 blend=add
+  radial 2 rate=10 life=0.6,1.2 speed=5,20 angle=-120,-60 dist=0,14 gravity=0,-30 size=0.5,0.1 alpha=255,0,0.6 color=FFFFFF,FFC040 blend=add

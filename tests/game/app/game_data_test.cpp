@@ -2,24 +2,11 @@
 
 #include "engine/core/files/object_serializator.h"
 #include "game/app/kry_record.h"
+#include "game/gui/widgets/kry_daredevil.h"
 #include "tests/game/app/character_fixture.h"
 #include "tests/game/app/record_writer.h"
 
 #include <gtest/gtest.h>
-
-// A death record as the screens keep them.
-class KryDaredevil : public Vek::Object {
-    VEK_DECLARE_CLASS(KryDaredevil)
-    explicit KryDaredevil(const VekString& name = VekString("unnamed")) : Vek::Object(name) {}
-    bool Serialize(Vek::ObjectSerializator* ser) override {
-        KryRecord r(ser, "KryDaredevil::Serialize");
-        r.U32(m_Score);
-        return r.Ok();
-    }
-    u32 m_Score = 0;
-};
-
-VEK_IMPLEMENT_CLASS(KryDaredevil, "KryDaredevil", Vek::ClassSpec<KryDaredevil>().ByName().Stored().Base<Vek::Object>())
 
 namespace {
 
@@ -56,7 +43,7 @@ TEST_F(GameDataTest, SavedGameDataReadsBackByteForByte) {
     m_Game->m_ReviewWindowStatus = 3;
     m_Game->m_DungeonVisited = 1;
     Vek::RefPtr<KryDaredevil> devil(new KryDaredevil("fallen"));
-    devil->m_Score = 4242;
+    devil->m_Depth = 4242;
     m_Game->InsertObject(devil.Get(), kKryGroupDaredevils, 1);
 
     LogCapture log;
@@ -81,7 +68,7 @@ TEST_F(GameDataTest, SavedGameDataReadsBackByteForByte) {
     EXPECT_EQ(m_Game->m_SlotSummary[2][1].m_Name, "Ysolde");
     EXPECT_EQ(m_Game->m_SlotSummary[2][1].m_Difficulty, 2u);
     ASSERT_EQ(m_Game->m_Daredevils.Size(), 1u);
-    EXPECT_EQ(Vek::VekCast<KryDaredevil>(*m_Game->m_Daredevils.begin())->m_Score, 4242u);
+    EXPECT_EQ(Vek::VekCast<KryDaredevil>(*m_Game->m_Daredevils.begin())->m_Depth, 4242);
 
     ASSERT_TRUE(m_Game->SaveGame(true, false));
     EXPECT_EQ(ReadBytes(GameData()), first);

@@ -199,7 +199,7 @@ TEST_F(TransitionTest, DeathToTownHealsToOneAndConvertsTheCauldronDrops) {
     EXPECT_TRUE(m_Tutorial->IsTutorialSeen(131)) << "the death tutorial waits";
 
     // On casual difficulty it never shows.
-    m_Tutorial->m_Queue.clear();
+    m_Tutorial->m_Requests.clear();
     m_Hero->m_Difficulty = 0;
     m_Hero->m_HitPoints = 0;
     RunThroughTheSwitch(new KryDeathTownTransition, [&] { return m_Hero->m_HitPoints == 1; });

@@ -4,10 +4,10 @@
 // the HUD's answers to the monsters', the hero's and the run's slots; the
 // pad pointer; and the question at the tombstone.
 
-#include "game/app/character/kry_card_interface.h"
-#include "game/app/character/kry_character_run.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
+#include "game/app/character/kry_card_interface.h"
+#include "game/app/character/kry_character_run.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/creatures/monsters/kry_monster_boss.h"
@@ -16,6 +16,7 @@
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/hud/kry_boss_bar.h"
+#include "game/hud/kry_frameless_tutorial_frame.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_gui_notifications.h"
 #include "game/hud/kry_health_ball.h"
@@ -117,7 +118,12 @@ TEST_F(BossFightHudTest, TheHudAnswersTheMonstersAndTheHerosSlots) {
     player.m_ShowTutorialDelayed(113, 2.5f);
     player.m_ShowTutorial(109);
     player.m_ShowTutorial(111);
-    EXPECT_EQ(tutorial->m_Queue, (std::vector<u32>{113, 109})) << "a seen or queued tutorial is not queued again";
+    ASSERT_EQ(tutorial->m_Requests.size(), 1u) << "a seen or queued tutorial is not queued again";
+    EXPECT_EQ(tutorial->m_Requests[0]->m_Id, 113);
+    ASSERT_TRUE(KryFramelessTutorialFrame::Get()) << "one without a delay opens at once";
+    EXPECT_EQ(KryFramelessTutorialFrame::Get()->m_Id, 109);
+    EXPECT_FALSE(tutorial->IsTutorialSeen(110));
+    tutorial->ReleaseGroups(false);
 }
 
 // What a run asks of the lower bar, the orbs, the notices and the boss bars:

@@ -24,6 +24,7 @@
 #include "launcher/core/lum_front_end.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/hud/hud_fixture.h"
+#include "tests/game/screens/crosscut_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -37,28 +38,8 @@ namespace {
 using VekTest::LogCapture;
 using S = KryCrosscutScreen;
 
-class CrosscutTest : public KryTest::GameTest {
+class CrosscutTest : public KryTest::CrosscutFixture {
 protected:
-    CrosscutTest() {
-        m_Game = new KryvaneGame("Kryvane Game");
-        m_Game->SetPacksComplete(false);
-        m_Hero = new KryCharacter("warrior", 0);
-        m_Game->InsertObject(m_Hero.Get());
-        m_Game->SetCurrentCharacter(m_Hero.Get());
-        m_Hud = new KryGUILayer("KryGUI");
-        m_App->InsertObject(m_Hud.Get(), VEK_GROUP_DEFAULT, 0);
-        m_Screen = new KryCrosscutScreen("CrossCut");
-        m_App->InsertObject(m_Screen.Get(), VEK_GROUP_DEFAULT, 1);
-    }
-    ~CrosscutTest() override {
-        for (const char* name :
-             {"KryDungeonCrosscutTransition", "KryMenuSelectTransition", "KryTownTownTransition", "KryCrosscutScreen"})
-            for (Vek::Object* o : InApp(name)) m_App->RemoveObject(o, VEK_GROUP_MULTIPLE);
-        m_App->RemoveObject(m_Hud.Get());
-        m_Screen = nullptr;
-        m_Game->SetCurrentCharacter(nullptr);
-    }
-    KryFlexiGame* Open() const { return m_Hero->GetOpenGame(); }
     // The open game made of n levels of one mod each, its first open and current.
     void Levels(u32 n) {
         Open()->ClearLevels();
@@ -91,11 +72,6 @@ protected:
         Vek::GUINotifyEvent event(id, sender);
         return screen->OnEvent(event);
     }
-
-    Vek::RefPtr<KryvaneGame> m_Game;
-    Vek::RefPtr<KryCharacter> m_Hero;
-    Vek::RefPtr<KryGUILayer> m_Hud;
-    Vek::RefPtr<KryCrosscutScreen> m_Screen;
 };
 
 TEST_F(CrosscutTest, AClickEntersTheOpenGamesChosenLevelAndNoOther) {

@@ -70,6 +70,25 @@ T* Child(Vek::GUIWidget* parent, const char* name) {
     return made.Get();
 }
 
+// The unlocked-class word: OK, its texts and the three portraits.
+std::string UnlockWindowFile() {
+    Vek::RefPtr<Vek::GUIFrame> frame(new Vek::GUIFrame("unlock", 400, 300, 0));
+    Child<Vek::GUIButton>(frame.Get(), "btn_ok");
+    Child<Vek::GUITextWidget>(frame.Get(), "txt_msg");
+    Child<Vek::GUITextWidget>(frame.Get(), "txt_congrat");
+    Vek::GUIWidget* faces = Child<Vek::GUIWidget>(frame.Get(), "Faces");
+    f32 x = 100;
+    for (const char* name : {"Rogue", "Rogue_color", "Mage"}) {
+        Vek::GUISpriteWidget* face = Child<Vek::GUISpriteWidget>(faces, name);
+        face->m_Position = {x, 40, 0};
+        Child<Vek::GUITextWidget>(face, "txt_name");
+        x += 100;
+    }
+    Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
+    EXPECT_TRUE(frame->ExportToFile(0, file.Get()));
+    return std::string(file->m_Data.begin(), file->m_Data.end());
+}
+
 class ChooseHeroTest : public KryTest::GameTest {
 protected:
     ChooseHeroTest() {
@@ -128,6 +147,7 @@ protected:
         Child<Vek::GUITextWidget>(notice.Get(), "text")->SetSize(300, 200);
         Child<Vek::GUIButton>(notice.Get(), "confirm")->m_Position = {150, 240, 0};
         AddFile("frames\\e3_consideration.proto_frm", ExportedFrame(notice.Get()));
+        AddFile("frames\\char_unlock_window.proto_frm", UnlockWindowFile());
         // The glow over a locked hero: an endless effect without particles.
         m_LockedEffect = new Vek::ParticleEffect("effects\\character_locked_fx.vek");
         m_LockedEffect->m_EffectTime = 1;
@@ -357,10 +377,103 @@ TEST_F(ChooseHeroTest, TheUnlockFlowRunsOncePerEarnedUnlock) {
     EXPECT_FALSE(m_Screen->LockBreakRuns());
     EXPECT_TRUE(m_Game->m_ProgressFlags & S::kLockBreakShown);
     EXPECT_FALSE(m_Screen->m_UnlockWindowPending);
-    // No window class to tell of it: the window stays due for the next visit.
-    EXPECT_FALSE(m_Game->m_ProgressFlags & S::kUnlockWindowShown);
+    // The word of the unlocked rogue is up, points below, and is marked seen.
+    KryGUICharUnlockFrame* word = InHud<KryGUICharUnlockFrame>();
+    ASSERT_TRUE(word);
+    EXPECT_EQ(KryGUICharUnlockFrame::Get(), word);
+    EXPECT_TRUE(m_Game->m_ProgressFlags & S::kUnlockWindowShown);
+    auto text = [word](const char* name) {
+        auto* widget = Vek::VekCast<Vek::GUITextWidget>(
+            word->FindObject(VekString(name), Vek::GUITextWidget::StaticGetClass(), VEK_GROUP_MULTIPLE));
+        EXPECT_TRUE(widget) << name;
+        return widget ? widget->GetLabel() : VekString();
+    };
+    EXPECT_EQ(text("txt_msg"), VekString("wnd_char_unlock_check_rogue"));
+    EXPECT_EQ(text("txt_congrat"), VekString("wnd_char_unlock_congrat_rogue"));
+    auto* faces = Vek::VekCast<Vek::GUIWidget>(
+        word->FindObject(VekString("Faces"), Vek::GUIWidget::StaticGetClass(), VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(faces);
+    auto faceX = [faces](const char* name) {
+        auto* face = Vek::VekCast<Vek::GUIWidget>(
+            faces->FindObject(VekString(name), Vek::GUISpriteWidget::StaticGetClass(), VEK_GROUP_MULTIPLE));
+        EXPECT_TRUE(face) << name;
+        return face ? face->m_Position.m_X : -1.0f;
+    };
+    EXPECT_FLOAT_EQ(faceX("Rogue_color"), 100) << "the coloured rogue where the plain one stood";
+    EXPECT_FLOAT_EQ(faceX("Rogue"), 200);
+    EXPECT_FLOAT_EQ(faceX("Mage"), 300);
+    // While it is up the screen checks no keys; OK closes it, other notices are
+    // swallowed.
+    EXPECT_FALSE(Notify(word, 7));
+    EXPECT_NE(word->m_State, Vek::kFrameDisappearing);
+    EXPECT_FALSE(Notify(word, KryGUICharUnlockFrame::kOk));
+    EXPECT_EQ(word->m_State, Vek::kFrameDisappearing);
+    m_Hud->RemoveObject(word);
+    // Shown once: the next visit opens no word.
+    Reopen();
+    Frame(0.05f);
+    EXPECT_FALSE(InHud<KryGUICharUnlockFrame>());
     Notify(m_Screen.Get(), S::kRogue);
     EXPECT_TRUE(m_Screen->m_EnterButton->m_Enabled);
+}
+
+class NoticeWordTest : public KryTest::GameTest {
+protected:
+    static bool Notify(Vek::Object* target, s32 id) {
+        Vek::GUINotifyEvent event(id, nullptr);
+        return target->OnEvent(event);
+    }
+};
+
+// The word shown away from the select screen points to the town's hero
+// select, and sets the flag all the same.
+TEST_F(NoticeWordTest, TheUnlockWordAwayFromTheSelectScreenSendsToTheTown) {
+    AddFile("frames\\char_unlock_window.proto_frm", UnlockWindowFile());
+    Vek::RefPtr<KryvaneGame> game(new KryvaneGame("Kryvane Game"));
+    Vek::RefPtr<KryGUICharUnlockFrame> word(new KryGUICharUnlockFrame("unlock character"));
+    Vek::GUITextWidget* msg = Vek::VekCast<Vek::GUITextWidget>(
+        word->FindObject(VekString("txt_msg"), Vek::GUITextWidget::StaticGetClass(), VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(msg);
+    EXPECT_EQ(msg->GetLabel(), VekString("wnd_char_unlock_visit_rogue"));
+    EXPECT_FALSE(word->GetFadeBackground());
+    EXPECT_TRUE(game->m_ProgressFlags & KrySelectScreenGUI::kUnlockWindowShown);
+}
+
+// The lost daredevil: OK closes; the hall-of-fame button works only online.
+TEST_F(NoticeWordTest, TheLostDaredevilOpensTheHallOfFameOnlyOnline) {
+    Vek::RefPtr<Vek::GUIFrame> file(new Vek::GUIFrame("lost", 400, 300, 0));
+    Child<Vek::GUIButton>(file.Get(), "btn_ok");
+    Child<Vek::GUIButton>(file.Get(), "btn_show");
+    AddFile("frames\\daredevil_lost_dialog.proto_frm", ExportedFrame(file.Get()));
+    static s32 opened;
+    static bool online;
+    KryGameHooks& hooks = KryGetGameHooks();
+    const auto savedOpen = hooks.m_OpenHallOfFame;
+    const auto savedOnline = hooks.m_InternetConnected;
+    hooks.m_OpenHallOfFame = [](s32 tab) { opened = tab; };
+    hooks.m_InternetConnected = [] { return online; };
+    auto button = [](Vek::GUIFrame* dialog, const char* name) {
+        return Vek::VekCast<Vek::GUIButton>(
+            dialog->FindObject(VekString(name), Vek::GUIButton::StaticGetClass(), VEK_GROUP_MULTIPLE));
+    };
+    for (const bool connected : {false, true}) {
+        online = connected;
+        for (const s32 id : {s32(KryGUILostDaredevilDialog::kOk), s32(KryGUILostDaredevilDialog::kShowHallOfFame)}) {
+            opened = -1;
+            Vek::RefPtr<KryGUILostDaredevilDialog> dialog(new KryGUILostDaredevilDialog("lost_daredevil_dialog"));
+            Vek::GUIButton* show = button(dialog.Get(), "btn_show");
+            ASSERT_TRUE(show && button(dialog.Get(), "btn_ok"));
+            EXPECT_EQ(show->m_Enabled, connected);
+            EXPECT_EQ(show->m_EventID, KryGUILostDaredevilDialog::kShowHallOfFame);
+            // A disabled button sends nothing: offline only OK is pressed.
+            if (!connected && id == KryGUILostDaredevilDialog::kShowHallOfFame) continue;
+            EXPECT_FALSE(Notify(dialog.Get(), id));
+            EXPECT_EQ(dialog->m_State, Vek::kFrameDisappearing) << connected << " " << id;
+            EXPECT_EQ(opened, id == KryGUILostDaredevilDialog::kShowHallOfFame ? 0 : -1) << connected;
+        }
+    }
+    hooks.m_OpenHallOfFame = savedOpen;
+    hooks.m_InternetConnected = savedOnline;
 }
 
 TEST_F(ChooseHeroTest, ThePadStopsAtTheTopTheClassesAndEnter) {
@@ -893,6 +1006,9 @@ TEST(ChooseHeroClasses, EveryClassRegisters) {
         {"KryGameMasteredDialog", {"GUIFrame"}, false},
         {"KryEnableQuestMasteringFrame", {"GUIFrame"}, false},
         {"KryE3Frame", {"GUIFrame"}, false},
+        {"KryGUICharUnlockFrame", {"GUIFrame"}, false},
+        {"KryGUILostDaredevilDialog", {"GUIFrame"}, false},
+        {"KryFlexiSlider", {"GUIWidget"}, false},
     });
 }
 

@@ -1,0 +1,605 @@
+#include "game/screens/kry_flexi_frame.h"
+
+#include "engine/core/root/random.h"
+#include "engine/core/root/root.h"
+#include "engine/gui/gui_events.h"
+#include "engine/gui/gui_sprite_widget.h"
+#include "engine/gui/gui_text_widget.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/character/kry_game_data.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_game.h"
+#include "game/app/levels/kry_flexi_level.h"
+#include "game/screens/kry_crosscut_screen.h"
+#include "game/screens/kry_flexi_slider.h"
+#include "game/screens/kry_notice_frames.h"
+#include "game/screens/kry_small_dialogs.h"
+#include "launcher/core/lum_message_box.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+VEK_IMPLEMENT_CLASS(KryFlexiFrame, "KryFlexiFrame", Vek::ClassSpec<KryFlexiFrame>().ByName().Base<Vek::GUIFrame>())
+
+namespace {
+
+template <class T>
+T* FindChild(Vek::GUIWidget* parent, const char* name) {
+    if (!parent) return nullptr;
+    return Vek::VekCast<T>(parent->FindObject(VekString(name), T::StaticGetClass(), VEK_GROUP_MULTIPLE));
+}
+
+Vek::Root* Root() { return Vek::Root::Get(); }
+
+VekString Text(const char* key) { return Root()->GetString(VekString(key)); }
+
+void SetText(Vek::GUIWidget* widget, const VekString& text) {
+    if (!widget) return;
+    widget->m_Table = false;
+    widget->SetLabel(text);
+}
+
+f32 Global(const char* name) { return KryGameData::GlobalFloat(name); }
+
+// Leaves a widget out of the frame: removed from its parent's widgets.
+void Drop(Vek::GUIWidget* widget) {
+    if (widget) widget->RemoveFromParents();
+}
+
+constexpr const char* kTilesetNames[3] = {"maze", "catacombs", "hell"};
+constexpr const char* kDifficultyNames[4] = {"normal", "hard", "nightmare", "massacre"};
+
+}  // namespace
+
+// ---- rules ----------------------------------------------------------------------------------------
+
+KryFlexiPlan::Preset KryFlexiPlan::GetPreset(u32 d, u32 scopeSeen, f32 bossFraction, f32 maxProgress) {
+    const f32 f = f32(d) * 0.25f;
+    Preset p;
+    p.m_Active = d <= scopeSeen;
+    p.m_QuestLocked = p.m_Active && bossFraction >= 0 && f - 0.25f > bossFraction;
+    p.m_Available = f >= 0 && f <= maxProgress;
+    p.m_NewlyUnlocked = d > scopeSeen && p.m_Available;
+    return p;
+}
+
+KryFlexiPlan::Progress KryFlexiPlan::UnlockProgress(u8 n, f32 required, f32 done, f32 previousAtN, f32 openAtN) {
+    Progress p;
+    if (n >= 4) return p;
+    // Nothing required (no table row): the difficulty waits for nothing more.
+    if (required <= 0) return p;
+    p.m_Current = done / required;
+    p.m_Previous = (done - previousAtN) / required;
+    p.m_Planned = std::min((done + openAtN) / required, 1.0f);
+    return p;
+}
+
+KryFlexiPlan::Progress KryFlexiPlan::UnlockProgress(const KryCharacter& hero) {
+    const u8 n = hero.m_FreeplayLevel;
+    KryvaneGame* root = KryvaneGame::Get();
+    const f32 required = root && n < 4 ? root->GetFreeplayMods(n) : 0.0f;
+    const std::vector<KryFlexiGame*> games = hero.GetGames();
+    const f32 previous = games.size() > 1 && games[1]->m_FreeplayLevel == n ? games[1]->m_ModLength : 0.0f;
+    const KryFlexiGame* open = hero.GetOpenGame();
+    const f32 planned = open && open->m_FreeplayLevel == n ? open->m_ModLength : 0.0f;
+    return UnlockProgress(n, required, hero.SumFreeplayMods(n), previous, planned);
+}
+
+KryFlexiPlan::DifficultyButton KryFlexiPlan::GetDifficultyButton(u32 i, u8 n, f32 previous, bool insane) {
+    DifficultyButton b;
+    b.m_Fill = i < n ? 1.0f : i == n ? std::clamp(previous, 0.0f, 1.0f) : 0.0f;
+    b.m_Locked = insane && i < 3 && s32(i) < s32(n) - 1;
+    b.m_Enabled = !b.m_Locked && b.m_Fill >= 1.0f;
+    return b;
+}
+
+f32 KryFlexiPlan::LengthFor(f32 sliderValue, f32 played, f32 shortest) {
+    const f32 length = sliderValue - played;
+    return length < shortest ? -1.0f : length;
+}
+
+// ---- the frame --------------------------------------------------------------------------------------
+
+KryFlexiFrame::KryFlexiFrame(const VekString& name, bool intro) : Vek::GUIFrame(name, 300, 200, 0), m_Intro(intro) {
+    KryCharacter* hero = Hero();
+    // The plan starts from the shortest game.
+    if (KryFlexiGame* game = OpenGame()) game->LayOut(Global("g_game_mod_min"));
+    if (hero) hero->ClearAllLevelPrizes();
+    if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get()) crosscut->SetFlexiZoomOut(true);
+    BuildLayout(hero && hero->m_FreeplayLevel > 0 ? 2 : 0);
+    Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> opened in layout %u", unsigned(m_Layout));
+}
+
+KryFlexiFrame::~KryFlexiFrame() {
+    if (!m_Started)
+        if (KryFlexiGame* game = OpenGame()) game->ClearLevels();
+    if (KryCharacter* hero = Hero()) hero->m_NoticeFlags[2] = true;
+}
+
+KryCharacter* KryFlexiFrame::Hero() const {
+    KryvaneGame* game = KryvaneGame::Get();
+    return game ? game->m_CurrentCharacter : nullptr;
+}
+
+KryFlexiGame* KryFlexiFrame::OpenGame() const {
+    KryCharacter* hero = Hero();
+    return hero ? hero->GetOpenGame() : nullptr;
+}
+
+bool KryFlexiFrame::IsBelowHighestDifficulty(s32 i) const {
+    KryCharacter* hero = Hero();
+    return hero && i < 3 && i < s32(hero->m_FreeplayLevel) - 1;
+}
+
+void KryFlexiFrame::BuildLayout(u8 layout) {
+    m_Layout = layout;
+    if (layout == 2)
+        BuildFreeplayLayout();
+    else
+        BuildLengthSection();
+    const f32 w = f32(Root()->GetScreenWidth()), h = f32(Root()->GetScreenHeight());
+    m_Position.m_X = w * 0.75f - m_Size.m_X * 0.5f;
+    m_Position.m_Y = h > 0 && w / h >= 1.7777778f ? 48.0f : 75.0f;
+    if (auto* close = FindChild<Vek::GUIButton>(this, "btn_close")) close->SetEventID(kCancel);
+    UpdateRewards();
+    RebuildPadNavigation(true);
+}
+
+void KryFlexiFrame::BuildLengthSection() {
+    const VekString name = GetName();
+    m_Widgets.Clear(this, Vek::kGuiWidgets);
+    Import(0, VekString("frames\\flexiframe.proto_frm"));
+    SetName(name);
+    KryCharacter* hero = Hero();
+    KryvaneGame* root = KryvaneGame::Get();
+    Vek::GUIWidget* mid = FindChild<Vek::GUIWidget>(this, "mid_section");
+    // The frame file holds the slider's place; the slider stands there.
+    if (Vek::GUIWidget* place = FindChild<Vek::GUIWidget>(mid, "flexi_slider")) {
+        m_Slider = Vek::VekCast<KryFlexiSlider>(place);
+        if (!m_Slider) {
+            m_Slider = new KryFlexiSlider(VekString("flexi_slider"));
+            m_Slider->m_Position = place->m_Position;
+            m_Slider->SetSize(place->m_Size.m_X, place->m_Size.m_Y);
+            Drop(place);
+            mid->InsertObject(m_Slider.Get(), VEK_GROUP_DEFAULT, 1);
+        }
+    }
+    if (!m_Slider) m_Slider = new KryFlexiSlider(VekString("flexi_slider"));
+    m_Slider->m_TopMargin = 32;
+    m_Slider->m_TrackEnd = m_Slider->m_Size.m_Y - 46;
+    m_Slider->m_KnobSnapping = 8;
+
+    const u32 seen = root ? root->m_LastSeenScopeSize : 0;
+    u32 scope = seen;
+    const f32 boss = m_Slider->GetBossFraction();
+    const f32 reach = root ? root->GetMaxCharacterProgress() : 0.0f;
+    Vek::GUIButton* active = FindChild<Vek::GUIButton>(mid, "button_active");
+    Vek::GUIButton* inactive = FindChild<Vek::GUIButton>(mid, "button_inactive");
+    for (u32 d = 0; d < 5 && active && inactive && mid; ++d) {
+        const KryFlexiPlan::Preset p = KryFlexiPlan::GetPreset(d, seen, boss, reach);
+        char presetName[16];
+        std::snprintf(presetName, sizeof presetName, "preset_%u", unsigned(d));
+        Vek::RefPtr<Vek::Object> copy((p.m_Active ? active : inactive)->Duplicate(VekString(presetName)));
+        auto* button = Vek::VekCast<Vek::GUIButton>(copy.Get());
+        if (!button) continue;
+        button->SetLabel(VekString());
+        if (p.m_QuestLocked) {
+            button->m_Enabled = false;
+            button->SetTooltipText(Text("cc_flexi_locked_by_quest_tip"));
+        }
+        if (p.m_NewlyUnlocked) scope = std::max(scope, d);
+        if (!p.m_Available) {
+            button->m_Enabled = false;
+            char key[40];
+            std::snprintf(key, sizeof key, "cc_flexi_locked_ttip_%u", unsigned(d));
+            button->SetTooltipText(Text(key));
+            button->m_TooltipWidth = 360;
+        }
+        button->m_Position.m_X = active->m_Position.m_X + f32(d) * (inactive->m_Position.m_X - active->m_Position.m_X);
+        button->m_Position.m_Y = active->m_Position.m_Y + f32(d) * (inactive->m_Position.m_Y - active->m_Position.m_Y);
+        button->SetEventID(kPreset0 + s32(d));
+        char label[24];
+        std::snprintf(label, sizeof label, "%s%u", Text("cc_flexi_b").c_str(), unsigned(d + 1));
+        SetText(FindChild<Vek::GUIWidget>(button, "label"), VekString(label));
+        if (hero) {
+            const KryFlexiGame* game = OpenGame();
+            const f32 seconds = hero->GetPlayerGameTime(f32(d), hero->GetTotalMod(), game ? game->m_FreeplayLevel : 0);
+            char minutes[64];
+            std::snprintf(minutes, sizeof minutes, Text("cc_flexi_min").c_str(), s32(seconds / 60 + 0.5f));
+            SetText(FindChild<Vek::GUIWidget>(button, "time"), VekString(minutes));
+        }
+        mid->InsertObject(button, VEK_GROUP_DEFAULT, 1);
+        m_Presets[d].Reset(button);
+    }
+    Drop(active);
+    Drop(inactive);
+    if (root && scope != seen) root->m_LastSeenScopeSize = u8(scope);
+    m_Slider->m_UnlockedShare = std::clamp(f32(scope) * 0.25f, 0.0f, 1.0f);
+    m_Slider->ComputeLimits();
+    m_Slider->ClampValue();
+
+    m_StartButton.Reset(FindChild<Vek::GUIButton>(this, "btn_start"));
+    if (Vek::GUIButton* start = m_StartButton.Get()) {
+        start->SetEventID(kStart);
+        if (m_Layout == 0) start->m_Position.m_X = std::ceil((m_Size.m_X - start->m_Size.m_X) * 0.5f);
+    }
+    if (Vek::GUIButton* back = FindChild<Vek::GUIButton>(this, "btn_back")) {
+        if (m_Layout == 0)
+            Drop(back);
+        else
+            back->SetEventID(kBack);
+    }
+    if (m_Layout == 1 && hero)
+        if (KryFlexiGame* game = OpenGame()) m_Slider->SetValueImmediate(hero->GetTotalMod() + game->m_ModLength);
+}
+
+void KryFlexiFrame::BuildFreeplayLayout() {
+    const VekString name = GetName();
+    m_Widgets.Clear(this, Vek::kGuiWidgets);
+    m_Slider = nullptr;
+    Import(0, VekString("frames\\flexiframe_freeplay.proto_frm"));
+    SetName(name);
+    KryCharacter* hero = Hero();
+    KryFlexiGame* game = OpenGame();
+    Vek::GUIWidget* tilesets = FindChild<Vek::GUIWidget>(this, "tilesets");
+    for (s32 t = 0; t < 3; ++t) {
+        Vek::GUIWidget* entry = FindChild<Vek::GUIWidget>(tilesets, kTilesetNames[t]);
+        m_Tilesets[t].Reset(entry);
+        if (auto* button = FindChild<Vek::GUIButton>(entry, "btn")) button->SetEventID(kTileset0 + t);
+    }
+    m_TilesetAtBuild = game ? std::max<s8>(game->GetTileset(), 0) : 0;
+    SelectTileset(m_TilesetAtBuild);
+    const u8 n = hero ? hero->m_FreeplayLevel : 0;
+    const KryFlexiPlan::Progress progress = hero ? KryFlexiPlan::UnlockProgress(*hero) : KryFlexiPlan::Progress{};
+    Vek::GUIWidget* buttons = FindChild<Vek::GUIWidget>(this, "diff_buttons");
+    for (u32 i = 0; i < 4; ++i) {
+        Vek::GUIButton* button = FindChild<Vek::GUIButton>(buttons, kDifficultyNames[i]);
+        m_DifficultyButtons[i].Reset(button);
+        if (!button) continue;
+        const KryFlexiPlan::DifficultyButton b =
+            KryFlexiPlan::GetDifficultyButton(i, n, progress.m_Previous, hero && hero->m_Difficulty == 2);
+        button->m_Enabled = b.m_Enabled;
+        button->SetEventID(kDifficulty0 + s32(i));
+        if (!b.m_Enabled) {
+            char key[48];
+            if (b.m_Locked)
+                std::snprintf(key, sizeof key, "cc_flexi_diff_locked_daredevil");
+            else
+                std::snprintf(key, sizeof key, "cc_flexi_diff_locked_%u", unsigned(i + 1));
+            button->SetTooltipText(Text(key));
+            button->m_TooltipWidth = 360;
+        }
+        if (auto* lock = FindChild<Vek::GUISpriteWidget>(button, "lock"))
+            lock->m_Color = Vek::Color(255, 255, 255, b.m_Enabled ? 0 : 255);
+    }
+}
+
+void KryFlexiFrame::SelectTileset(s32 tileset) {
+    KryFlexiGame* game = OpenGame();
+    if (game) ApplySelection(tileset, game->m_FreeplayLevel, false);
+    const bool insane = Hero() && Hero()->m_Difficulty == 2;
+    for (s32 t = 0; t < 3; ++t) {
+        Vek::GUIWidget* entry = m_Tilesets[t].Get();
+        if (!entry) continue;
+        char key[24];
+        std::snprintf(key, sizeof key, "cc_flexi_ts_%d", t);
+        Vek::GUIWidget* label = FindChild<Vek::GUIWidget>(entry, "label");
+        SetText(label, Text(key));
+        auto* text = Vek::VekCast<Vek::GUITextWidget>(label);
+        auto* button = FindChild<Vek::GUIButton>(entry, "btn");
+        if (button) button->m_Pressed = t == tileset;
+        if (text) text->m_Color = Vek::Color(t == tileset ? 0xffffffffu : 0x80cdba92u);
+        if (button && insane && t != tileset) {
+            button->m_Enabled = false;
+            button->SetTooltipText(Text("cc_flexi_ts_tip_daredevil_disabled"));
+        }
+    }
+}
+
+void KryFlexiFrame::ApplySliderLength(bool& changed) {
+    KryCharacter* hero = Hero();
+    KryFlexiGame* game = OpenGame();
+    if (!m_Slider || !hero || !game) return;
+    const f32 played = hero->GetTotalMod(), shortest = Global("g_game_mod_min");
+    f32 length = KryFlexiPlan::LengthFor(m_Slider->m_Value, played, shortest);
+    if (length < 0) {
+        m_Slider->SetValueImmediate(m_Slider->m_Lower);
+        length = m_Slider->m_Value - played;
+    }
+    if (length > 0 && length != game->m_ModLength) {
+        game->m_ModLength = length;
+        changed = true;
+    }
+}
+
+void KryFlexiFrame::ApplySelection(s32 tileset, u8 difficulty, bool randomize) {
+    KryFlexiGame* game = OpenGame();
+    KryCharacter* hero = Hero();
+    if (!game || !hero) return;
+    bool changed = false;
+    if (game->GetTileset() != tileset) {
+        game->SetTileset(tileset);
+        changed = true;
+    }
+    if (game->m_FreeplayLevel != difficulty) {
+        game->m_FreeplayLevel = difficulty;
+        changed = true;
+    }
+    ApplySliderLength(changed);
+    if (randomize) {
+        if (difficulty != 0) game->SetRandomFRModRef();
+        changed = true;
+    }
+    if (!changed) return;
+    game->RegenerateGameStructure(Global("g_level_mod_min"), Global("g_level_mod_max"));
+    if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get()) crosscut->Rebuild();
+    const std::vector<KryFlexiLevel*> levels = game->GetLevels();
+    if (!levels.empty()) hero->SetCurrentLevel(levels.front());
+    game->ComputeLevelAllocations();
+    UpdateRewards();
+}
+
+void KryFlexiFrame::UpdateRewards() {
+    if (m_Layout == 2) return;
+    Vek::GUIWidget* section = FindChild<Vek::GUIWidget>(this, "rewards_section");
+    if (!section) {
+        Root()->Log(Vek::kLogError, "Rewards section not found");
+        return;
+    }
+    KryCharacter* hero = Hero();
+    KryFlexiGame* game = OpenGame();
+    if (!hero || !game) return;
+    u32 rewards = 0, gold = 0;
+    for (KryFlexiLevel* level : game->GetLevels()) {
+        const KryLevelAlloc* a = level->m_Alloc.get();
+        if (!a) continue;
+        rewards += u32(a->m_Cards) + a->m_UpgradeCards + a->m_Components + a->m_GoldenKeys + a->m_HPScrolls +
+                   a->m_ManaScrolls + a->m_ExpScrolls;
+        gold += a->m_Gold;
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%d+", s32(rewards));
+    SetText(FindChild<Vek::GUIWidget>(section, "rewards_num"), VekString(buffer));
+    if (auto* tip = FindChild<Vek::GUIWidget>(section, "tip_rewards"))
+        tip->SetTooltipText(Text("cc_flexi_rew_rew_tip"));
+    const f32 t = hero->GetTotalMod(), l = game->m_ModLength;
+    m_DepthBefore = s32(t * 10);
+    m_DepthAfter = s32((t + l) * 10);
+    if (t < KryFlexiGame::kCampaignMods) {
+        m_ProgressBefore = s32(t * 100 / KryFlexiGame::kCampaignMods);
+        m_ProgressAfter = s32((t + l) * 100 / KryFlexiGame::kCampaignMods);
+    } else {
+        const KryFlexiPlan::Progress p = KryFlexiPlan::UnlockProgress(*hero);
+        m_ProgressBefore = s32(p.m_Current * 100);
+        m_ProgressAfter = game->m_FreeplayLevel >= hero->m_FreeplayLevel ? s32(p.m_Planned * 100) : m_ProgressBefore;
+    }
+    Vek::GUIWidget* progress = FindChild<Vek::GUIWidget>(section, "progress_num");
+    if (m_ProgressBefore == m_ProgressAfter && hero->m_FreeplayLevel > 0) {
+        SetText(progress, VekString("---"));
+        Drop(FindChild<Vek::GUIWidget>(section, "progress_num_percent"));
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%d", m_ProgressAfter - m_ProgressBefore);
+        SetText(progress, VekString(buffer));
+        SetText(FindChild<Vek::GUIWidget>(section, "progress_num_percent"), VekString("%"));
+    }
+    if (auto* tip = FindChild<Vek::GUIWidget>(section, "tip_progress")) {
+        char depth[128];
+        std::snprintf(depth, sizeof depth, Text("cc_flexi_rew_prog_tip_depth").c_str(), m_DepthBefore, m_DepthAfter);
+        tip->SetTooltipText(VekString(depth));
+    }
+    std::snprintf(buffer, sizeof buffer, "%d", s32(gold));
+    SetText(FindChild<Vek::GUIWidget>(section, "gold_num"), VekString(buffer));
+    if (auto* tip = FindChild<Vek::GUIWidget>(section, "tip_gold")) tip->SetTooltipText(Text("cc_flexi_rew_gold_tip"));
+}
+
+void KryFlexiFrame::OnCrosscutShown() {
+    if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get()) {
+        crosscut->Rebuild();
+        crosscut->m_ZoomShift = 0;
+    }
+    m_CrosscutReady = true;
+}
+
+void KryFlexiFrame::StartDifficultyUnlocks(s32 a) {
+    KryCharacter* hero = Hero();
+    KryGameHooks& hooks = KryGetGameHooks();
+    Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
+    if (!hero || !hud || a < 0 || a >= s32(hero->m_FreeplayLevel)) return;
+    // The newest of the difficulties unlocked since the last game is told.
+    a = std::min<s32>(hero->m_FreeplayLevel, 4) - 1;
+    const bool casual = hero->m_Difficulty == 0;
+    char key[48], diff[48];
+    std::snprintf(diff, sizeof diff, "cc_flexi_fp_unlocked_diff_%d", a);
+    std::snprintf(key, sizeof key, "%s", casual && a == 0 ? "cc_flexi_fp_unlocked_h_casual" : "cc_flexi_fp_unlocked_h");
+    char title[160];
+    std::snprintf(title, sizeof title, Text(key).c_str(), Text(diff).c_str());
+    if (casual)
+        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_casual_%d", a);
+    else if (hero->m_Difficulty == 2)
+        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_%d_insane", a);
+    else
+        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_%d", a);
+    const VekString description = casual && a == 0 ? VekString() : Text(key);
+    Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> difficulty %d unlocked", a);
+    hud->InsertObject(
+        Vek::RefPtr<KryDifficultyUnlockedFrame>(new KryDifficultyUnlockedFrame(VekString(title), description)).Get(),
+        VEK_GROUP_DEFAULT, 0);
+}
+
+void KryFlexiFrame::ShowDaredevilLossWarning() {
+    auto* box = new LumMessageBox2(VekString("loosing_daredevil"));
+    box->Setup(this, VekString("cc_flexi_fp_loosing_daredevil_content"), 3, 0, true, true);
+    box->m_Table = true;
+    box->SetLabel(VekString("cc_flexi_fp_loosing_daredevil_title"));
+    box->SetOkText(Text("kry_btn_ok"));
+    box->SetCancelText(Text("kry_btn_cancel"));
+    KryGameHooks& hooks = KryGetGameHooks();
+    if (Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr)
+        hud->InsertObject(box, VEK_GROUP_DEFAULT, 0);
+    else
+        delete box;
+}
+
+void KryFlexiFrame::Start() {
+    KryCharacter* hero = Hero();
+    KryFlexiGame* game = OpenGame();
+    if (game && hero) {
+        if (m_Slider) m_Slider->SetValueImmediate(m_Slider->m_Value);
+        ApplySelection(game->GetTileset(), game->m_FreeplayLevel, false);
+        if (hero->m_FreeplayLevel > 0 &&
+            (IsBelowHighestDifficulty(s32(game->m_FreeplayLevel) - 1) || game->GetTileset() != m_TilesetAtBuild))
+            hero->SetModeFlag(false);
+        Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the game %s starts with %.2f mod in %u levels",
+                    game->GetName().c_str(), double(game->m_ModLength), unsigned(game->GetLevelCount()));
+    }
+    if (hero) {
+        hero->ClearAllLevelPrizes();
+        hero->m_DiceLevel = 0;
+    }
+    m_Started = true;
+    if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get()) crosscut->SetFlexiZoomOut(false);
+    Close(false);
+    // Past the story or in another tileset, the player is asked once whether
+    // they like the game.
+    KryvaneGame* root = KryvaneGame::Get();
+    KryGameHooks& hooks = KryGetGameHooks();
+    Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
+    if (hero && game && root && hud && (hero->GetModAtCurrentLevel() > 115 || game->GetTileset() >= 1) &&
+        root->CanShowReview() && root->m_ReviewWindowStatus == 0)
+        hud->InsertObject(Vek::RefPtr<KryGUIReviewFrame>(new KryGUIReviewFrame(VekString("review frame"))).Get(),
+                          VEK_GROUP_DEFAULT, 0);
+}
+
+void KryFlexiFrame::Cancel() {
+    if (KryFlexiGame* game = OpenGame()) game->ClearLevels();
+    m_CrosscutReady = false;
+    m_Started = true;
+    if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get()) {
+        crosscut->Rebuild();
+        crosscut->SetFlexiZoomOut(false);
+    }
+    Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> cancelled");
+    Close(false);
+}
+
+bool KryFlexiFrame::OnEvent(Vek::Event& event) {
+    if (!event.Is(Vek::GUINotifyEvent::Kind)) return Vek::GUIFrame::OnEvent(event);
+    KryFlexiGame* game = OpenGame();
+    KryCharacter* hero = Hero();
+    s32 id = event.m_Param;
+    // The daredevil warning answers with its own button numbers.
+    if (Vek::VekCast<LumMessageBox2>(event.m_Sender)) id = id == 1 ? kWarnOk : kWarnCancel;
+    switch (id) {
+        case kStart: {
+            KryCrosscutScreen* crosscut = KryCrosscutScreen::Get();
+            if (!crosscut || !m_CrosscutReady) return false;
+            Start();
+            return false;
+        }
+        case kCancel:
+            if (m_Intro) return false;
+            Cancel();
+            return false;
+        case kAboutClosed:
+            m_Intro = false;
+            Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the explanation closed");
+            return false;
+        case kBack:
+            if (game) ApplySelection(m_TilesetAtBuild, game->m_FreeplayLevel, false);
+            BuildLayout(2);
+            return false;
+        case kWarnOk:
+            if (m_PendingDifficulty >= 0 || m_PendingTileset >= 0) {
+                Vek::GUINotifyEvent again(m_PendingDifficulty >= 0 ? m_PendingDifficulty : m_PendingTileset, this);
+                OnEvent(again);
+            }
+            return false;
+        case kWarnCancel: m_PendingDifficulty = m_PendingTileset = -1; return false;
+        default: break;
+    }
+    if (id >= kPreset0 && id < kPreset0 + 5 && m_Slider && hero) {
+        const f32 shortest = Global("g_game_mod_min"), longest = Global("g_game_mod_max");
+        m_Slider->m_Value = hero->GetTotalMod() + shortest + (longest - shortest) * f32(id - kPreset0) * 0.25f;
+        m_Slider->ClampValue();
+        return false;
+    }
+    if (id >= kTileset0 && id < kTileset0 + 3) {
+        const s32 t = id - kTileset0;
+        if (hero && hero->m_ModeFlag && m_PendingTileset < 0 && t != m_TilesetAtBuild) {
+            m_PendingTileset = id;
+            ShowDaredevilLossWarning();
+            return false;
+        }
+        m_PendingTileset = -1;
+        SelectTileset(t);
+        return false;
+    }
+    if (id >= kDifficulty0 && id < kDifficulty0 + 4) {
+        const s32 i = id - kDifficulty0;
+        if (hero && hero->m_ModeFlag && IsBelowHighestDifficulty(i) && m_PendingDifficulty < 0) {
+            m_PendingDifficulty = id;
+            ShowDaredevilLossWarning();
+            return false;
+        }
+        m_PendingDifficulty = -1;
+        if (game) {
+            BuildLayout(1);
+            ApplySelection(game->GetTileset(), u8(i + 1), false);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool KryFlexiFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
+    Vek::RefPtr<KryFlexiFrame> self(this);
+    if (m_CrosscutReady) m_Fade = std::min(1.0f, m_Fade + 5.0f * f32(dt));
+    if (m_Intro && m_CrosscutReady && !m_AboutOpened) {
+        m_AboutOpened = true;
+        KryGameHooks& hooks = KryGetGameHooks();
+        if (Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr) {
+            Vek::RefPtr<KryAboutFlexiFrame> about(new KryAboutFlexiFrame());
+            m_About.Reset(about.Get());
+            hud->InsertObject(about.Get(), VEK_GROUP_DEFAULT, 0);
+            Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the frame is explained");
+        } else {
+            m_Intro = false;
+        }
+    }
+    Vek::InputState& input = Root()->GetInput();
+    if (input.IsKeyPressed(0x1B)) {
+        Vek::GUINotifyEvent cancel(kCancel, this);
+        OnEvent(cancel);
+        return false;
+    }
+    if (!Vek::GUIFrame::UpdateAt(dt, x, y, z)) return false;
+    if (m_Layout != 2)
+        if (KryFlexiGame* game = OpenGame()) ApplySelection(game->GetTileset(), game->m_FreeplayLevel, false);
+    ReportStart();
+    return true;
+}
+
+void KryFlexiFrame::ReportStart() {
+    // The developer's report ("KRY_DEV_REPORT=1"): where the start button lies.
+    static const bool report = std::getenv("KRY_DEV_REPORT") != nullptr;
+    if (!report || (m_ReportTimer -= 0.016f) > 0) return;
+    m_ReportTimer = 0.5f;
+    if (Vek::GUIFrame* about = m_About.Get()) {
+        if (auto* ok = Vek::VekCast<Vek::GUIWidget>(
+                about->FindObject(VekString("btn_close"), Vek::GUIButton::StaticGetClass(), VEK_GROUP_MULTIPLE))) {
+            const f32 left = about->m_Position.m_X + ok->m_Position.m_X,
+                      top = about->m_Position.m_Y + ok->m_Position.m_Y;
+            Root()->Log(Vek::kLogInfo, "KryDev -> flexi about ok at %d %d %d %d", s32(left), s32(top),
+                        s32(left + ok->m_Size.m_X), s32(top + ok->m_Size.m_Y));
+        }
+        return;
+    }
+    Vek::GUIButton* start = m_StartButton.Get();
+    if (!start || m_Layout == 2 || !m_CrosscutReady) return;
+    const f32 left = m_Position.m_X + start->m_Position.m_X, top = m_Position.m_Y + start->m_Position.m_Y;
+    Root()->Log(Vek::kLogInfo, "KryDev -> flexi start at %d %d %d %d", s32(left), s32(top),
+                s32(left + start->m_Size.m_X), s32(top + start->m_Size.m_Y));
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The game-length frame over the crosscut screen: before the next game
+// begins the player chooses on its slider how far down the mod scale the
+// game reaches, sees what the planned game holds (rewards, gold, progress),
+// and, once freeplay is open, its tileset and freeplay difficulty. Every
+// change lays the open game out anew; start keeps it, cancel clears its
+// levels (the crosscut's new-game button opens the frame again).
+//
+// Layouts: 0 the first game's length, 1 the length of a chosen freeplay
+// difficulty, 2 the freeplay choices.
+
+#include "engine/core/root/singleton.h"
+#include "engine/gui/gui_button.h"
+#include "engine/gui/gui_frame.h"
+
+class KryCharacter;
+class KryFlexiGame;
+class KryFlexiSlider;
+
+// The frame's rules, apart from its widgets.
+namespace KryFlexiPlan {
+
+// Length preset d (0..4, at track share d / 4): built from the active or
+// the inactive template, disabled by the quest entrance, reachable at all,
+// and unlocked by this opening.
+struct Preset {
+    bool m_Active = false, m_QuestLocked = false, m_Available = false, m_NewlyUnlocked = false;
+};
+Preset GetPreset(u32 d, u32 scopeSeen, f32 bossFraction, f32 maxProgress);
+
+// How far the freeplay difficulty after the highest unlocked one is: before
+// the last game, now, and after the planned one (shares of its requirement).
+struct Progress {
+    f32 m_Previous = 1, m_Current = 1, m_Planned = 1;
+};
+// n unlocked difficulties, the required mods, those played at difficulty n,
+// the previous game's and the open game's length when played at n (else 0).
+Progress UnlockProgress(u8 n, f32 required, f32 done, f32 previousAtN, f32 openAtN);
+Progress UnlockProgress(const KryCharacter& hero);
+
+// Difficulty button i (0 normal .. 3 massacre) for n unlocked difficulties.
+struct DifficultyButton {
+    f32 m_Fill = 0;
+    bool m_Locked = false, m_Enabled = false;
+};
+DifficultyButton GetDifficultyButton(u32 i, u8 n, f32 previous, bool insane);
+
+// The game's length for the slider's chosen end; -1 below the shortest game.
+f32 LengthFor(f32 sliderValue, f32 played, f32 shortest);
+
+}  // namespace KryFlexiPlan
+
+class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFrame> {
+    VEK_DECLARE_CLASS(KryFlexiFrame)
+    explicit KryFlexiFrame(const VekString& name = VekString("unnamed"), bool intro = false);
+    ~KryFlexiFrame() override;
+    static KryFlexiFrame* Get() { return Vek::SingletonEx<KryFlexiFrame>::Get(); }
+
+    enum : s32 {
+        kStart = 1,
+        kCancel = 2,
+        kBack = 3,
+        kAboutClosed = 4,
+        kTileset0 = 100,
+        kDifficulty0 = 201,
+        kPreset0 = 300,
+        kWarnOk = 99008,
+        kWarnCancel = 99009,
+    };
+
+    bool OnEvent(Vek::Event& event) override;
+    bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
+
+    void OnCrosscutShown();
+    void BuildLayout(u8 layout);
+    void ApplySelection(s32 tileset, u8 difficulty, bool randomize);
+    void UpdateRewards();
+    void SelectTileset(s32 tileset);
+    bool IsBelowHighestDifficulty(s32 i) const;
+    void ShowDaredevilLossWarning();
+    // The word of the difficulty the hero has just unlocked (index a).
+    void StartDifficultyUnlocks(s32 a);
+
+    u8 GetLayout() const { return m_Layout; }
+    KryFlexiSlider* GetSlider() const { return m_Slider.Get(); }
+    bool IsStarted() const { return m_Started; }
+
+    s32 m_ProgressBefore = 0, m_ProgressAfter = 0, m_DepthBefore = 0, m_DepthAfter = 0;
+    Vek::WeakPtr<Vek::GUIButton> m_StartButton;
+    Vek::RefPtr<KryFlexiSlider> m_Slider;
+    Vek::WeakPtr<Vek::GUIButton> m_Presets[5];
+    Vek::WeakPtr<Vek::GUIWidget> m_Tilesets[3];
+    Vek::WeakPtr<Vek::GUIButton> m_DifficultyButtons[4];
+    s8 m_TilesetAtBuild = 0;
+    s32 m_PendingDifficulty = -1, m_PendingTileset = -1;
+    f32 m_Fade = 0;
+    u8 m_Layout = 0;
+    bool m_Started = false, m_CrosscutReady = false;
+    // The first opening explains the frame once the crosscut has zoomed out;
+    // cancel waits until the explanation is closed.
+    bool m_Intro = false, m_AboutOpened = false;
+    Vek::WeakPtr<Vek::GUIFrame> m_About;
+
+private:
+    KryCharacter* Hero() const;
+    KryFlexiGame* OpenGame() const;
+    void BuildLengthSection();
+    void BuildFreeplayLayout();
+    void ApplySliderLength(bool& changed);
+    void Start();
+    void Cancel();
+    void ReportStart();
+    f32 m_ReportTimer = 0;
+};

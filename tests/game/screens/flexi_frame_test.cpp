@@ -1,0 +1,333 @@
+// The game-length frame: the plan it opens with after the way down, the
+// length a preset and the slider give the open game, start and cancel,
+// which presets are unlocked, and the freeplay difficulties' buttons and
+// unlock progress.
+
+#include "engine/core/files/vector_file.h"
+#include "engine/core/resources/data_matrix.h"
+#include "engine/core/root/root.h"
+#include "engine/gui/gui_events.h"
+#include "engine/gui/gui_sprite_widget.h"
+#include "engine/gui/gui_text_widget.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/character/kry_game_data.h"
+#include "game/app/levels/kry_flexi_game.h"
+#include "game/app/levels/kry_flexi_level.h"
+#include "game/hud/kry_gui_layer.h"
+#include "game/screens/kry_crosscut_screen.h"
+#include "game/screens/kry_flexi_frame.h"
+#include "game/screens/kry_flexi_slider.h"
+#include "game/screens/kry_notice_frames.h"
+#include "launcher/core/lum_message_box.h"
+#include "tests/game/screens/crosscut_fixture.h"
+
+#include "tests/game/screens/frame_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using KryTest::Child;
+using KryTest::Exported;
+
+std::string LengthFrameFile() {
+    Vek::RefPtr<Vek::GUIFrame> frame(new Vek::GUIFrame("flexiframe", 540, 830, 0));
+    Vek::GUIWidget* mid = Child<Vek::GUIWidget>(frame.Get(), "mid_section");
+    Child<Vek::GUIWidget>(mid, "flexi_slider", 50, 0)->SetSize(60, 460);
+    for (auto [name, y] : {std::pair{"button_active", 0.0f}, std::pair{"button_inactive", 95.0f}}) {
+        Vek::GUIButton* preset = Child<Vek::GUIButton>(mid, name, 150, y);
+        Child<Vek::GUITextWidget>(preset, "label");
+        Child<Vek::GUITextWidget>(preset, "time");
+    }
+    Vek::GUIWidget* rewards = Child<Vek::GUIWidget>(frame.Get(), "rewards_section");
+    for (const char* name : {"rewards_num", "progress_num", "progress_num_percent", "gold_num"})
+        Child<Vek::GUITextWidget>(rewards, name);
+    for (const char* name : {"tip_rewards", "tip_progress", "tip_gold"}) Child<Vek::GUIWidget>(rewards, name);
+    for (const char* name : {"btn_start", "btn_back", "btn_close"}) Child<Vek::GUIButton>(frame.Get(), name);
+    return Exported(frame.Get());
+}
+
+std::string FreeplayFrameFile() {
+    Vek::RefPtr<Vek::GUIFrame> frame(new Vek::GUIFrame("flexiframe_freeplay", 540, 640, 0));
+    Vek::GUIWidget* tilesets = Child<Vek::GUIWidget>(frame.Get(), "tilesets");
+    for (const char* name : {"maze", "catacombs", "hell"}) {
+        Vek::GUIWidget* entry = Child<Vek::GUIWidget>(tilesets, name);
+        Child<Vek::GUIButton>(entry, "btn");
+        Child<Vek::GUITextWidget>(entry, "label");
+    }
+    Vek::GUIWidget* buttons = Child<Vek::GUIWidget>(frame.Get(), "diff_buttons");
+    for (const char* name : {"normal", "hard", "nightmare", "massacre"})
+        Child<Vek::GUISpriteWidget>(Child<Vek::GUIButton>(buttons, name), "lock");
+    Child<Vek::GUIButton>(frame.Get(), "btn_close");
+    return Exported(frame.Get());
+}
+
+class FlexiFrameTest : public KryTest::CrosscutFixture {
+protected:
+    FlexiFrameTest() {
+        AddFile("frames\\flexiframe.proto_frm", LengthFrameFile());
+        AddFile("frames\\flexiframe_freeplay.proto_frm", FreeplayFrameFile());
+        // Games of 4 to 16 mod, levels of 1 to 2.
+        const std::string globals =
+            "Name;Value;\ng_game_mod_min;4;\ng_game_mod_max;16;\ng_level_mod_min;1;\ng_level_mod_max;2;\n";
+        Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
+        file->Write(globals.data(), u32(globals.size()));
+        file->Seek(0, 0);
+        m_Game->m_GlobalsTable = new Vek::DataMatrix("globals");
+        m_Game->m_GlobalsTable->Load(file.Get());
+        m_Game->OnTablesChanged();
+    }
+    KryFlexiFrame* Frame() const { return KryFlexiFrame::Get(); }
+    static bool Send(Vek::Object* target, s32 id) {
+        Vek::GUINotifyEvent event(id, nullptr);
+        return target->OnEvent(event);
+    }
+    // The first game finished and the way down taken: the frame is up.
+    KryFlexiFrame* GoDown() {
+        Open()->LayOut(KryGameData::GlobalFloat("g_game_mod_min"));
+        Open()->m_LevelsOpen = s8(Open()->GetLevelCount() + 1);
+        m_Screen->Show(true);
+        m_Screen->Rebuild();
+        Vek::GUINotifyEvent down(KryCrosscutScreen::kGoDown, m_Screen->m_GoDownButton.Get());
+        m_Screen->OnEvent(down);
+        return Frame();
+    }
+    // The crosscut zooms out behind the frame.
+    void ZoomOut() {
+        for (int i = 0; i < 40 && Frame() && !Frame()->m_CrosscutReady; ++i) KryTest::GameTest::Frame(0.05f);
+    }
+};
+
+// After the way down the next game is planned on the frame, from the
+// shortest game on; a preset moves the slider and the open game follows it;
+// the start waits for the crosscut and then keeps the planned game.
+TEST_F(FlexiFrameTest, TheWayDownPlansTheNextGameOnTheFrameAndItsStartKeepsIt) {
+    const f32 shortest = KryGameData::GlobalFloat("g_game_mod_min");
+    const f32 longest = KryGameData::GlobalFloat("g_game_mod_max");
+    ASSERT_LT(shortest, longest);
+    KryFlexiGame* first = Open();
+    m_Game->m_LastSeenScopeSize = 4;
+    KryFlexiFrame* frame = GoDown();
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(first->IsClosed());
+    KryFlexiGame* next = Open();
+    ASSERT_NE(next, first);
+    EXPECT_EQ(frame->GetLayout(), 0);
+    EXPECT_FLOAT_EQ(next->m_ModLength, shortest);
+    EXPECT_GT(next->GetLevelCount(), 0u);
+    EXPECT_TRUE(m_Screen->GetFlexiZoomOut());
+    ASSERT_TRUE(frame->GetSlider());
+    // The whole track is open: the longest preset plans the longest game.
+    frame->GetSlider()->m_UnlockedShare = 1;
+    frame->GetSlider()->m_Boss = 1000;
+    frame->GetSlider()->ComputeLimits();
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kPreset0 + 4));
+    frame->ApplySelection(next->GetTileset(), next->m_FreeplayLevel, false);
+    EXPECT_FLOAT_EQ(next->m_ModLength, longest);
+    const u32 longLevels = next->GetLevelCount();
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kPreset0 + 0));
+    frame->ApplySelection(next->GetTileset(), next->m_FreeplayLevel, false);
+    EXPECT_FLOAT_EQ(next->m_ModLength, shortest);
+    EXPECT_LT(next->GetLevelCount(), longLevels);
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kPreset0 + 2));
+    frame->ApplySelection(next->GetTileset(), next->m_FreeplayLevel, false);
+    EXPECT_FLOAT_EQ(next->m_ModLength, shortest + (longest - shortest) * 0.5f);
+    // Before the crosscut has zoomed out the start is refused.
+    m_Hero->m_DiceLevel = 3;
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kStart));
+    EXPECT_FALSE(frame->IsStarted());
+    ZoomOut();
+    ASSERT_EQ(Frame(), frame);
+    ASSERT_TRUE(frame->m_CrosscutReady);
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kStart));
+    EXPECT_TRUE(frame->IsStarted());
+    EXPECT_EQ(m_Hero->m_DiceLevel, 0);
+    EXPECT_FALSE(m_Screen->GetFlexiZoomOut());
+    m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
+    ASSERT_FALSE(Frame());
+    EXPECT_FLOAT_EQ(next->m_ModLength, shortest + (longest - shortest) * 0.5f);
+    EXPECT_GT(next->GetLevelCount(), 0u);
+    EXPECT_EQ(m_Hero->GetCurrentLevel(), next->GetLevels().front());
+    EXPECT_TRUE(m_Hero->m_NoticeFlags[2]) << "the frame was seen";
+}
+
+// At the first opening the frame is explained once the crosscut has zoomed
+// out, and Escape does nothing until the explanation is closed; then Escape
+// (cancel) leaves the next game without levels; the new-game button opens
+// the frame again.
+TEST_F(FlexiFrameTest, CancelClearsThePlanAndTheNewGameButtonOpensTheFrameAgain) {
+    ASSERT_FALSE(m_Hero->m_NoticeFlags[2]);
+    KryFlexiFrame* frame = GoDown();
+    ASSERT_TRUE(frame);
+    KryFlexiGame* next = Open();
+    ASSERT_GT(next->GetLevelCount(), 0u);
+    auto about = [this] {
+        return m_Hud->FindObject(VekString("about_flexi"), KryAboutFlexiFrame::StaticGetClass(), VEK_GROUP_MULTIPLE);
+    };
+    EXPECT_FALSE(about());
+    ZoomOut();
+    KryTest::GameTest::Frame(0.05f);
+    ASSERT_TRUE(about());
+    auto escape = [&] {
+        Vek::InputState& input = Vek::Root::Get()->GetInput();
+        input.m_InputBlocked = 0;
+        input.m_Keys[0x1B] = Vek::kKeyPressed | Vek::kKeyDown;
+        frame->UpdateAt(0.05f, 0, 0, 0);
+        input.m_Keys[0x1B] = 0;
+    };
+    escape();
+    EXPECT_GT(next->GetLevelCount(), 0u) << "the explanation is up";
+    EXPECT_FALSE(frame->IsStarted());
+    m_Hud->RemoveObject(about(), VEK_GROUP_MULTIPLE);
+    ASSERT_FALSE(about());
+    escape();
+    EXPECT_EQ(next->GetLevelCount(), 0u);
+    EXPECT_TRUE(frame->IsStarted());
+    m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
+    ASSERT_FALSE(Frame());
+    EXPECT_EQ(next->GetLevelCount(), 0u);
+    Send(m_Screen.Get(), KryCrosscutScreen::kBeginGame);
+    ASSERT_TRUE(Frame());
+    EXPECT_GT(next->GetLevelCount(), 0u);
+    // A frame that goes without a start takes the plan with it.
+    m_Hud->RemoveObject(Frame(), VEK_GROUP_MULTIPLE);
+    EXPECT_EQ(next->GetLevelCount(), 0u);
+}
+
+TEST(FlexiPlan, PresetsFollowTheLengthsSeenAndTheReach) {
+    struct Case {
+        u32 d, seen;
+        f32 boss, reach;
+        bool active, questLocked, available, newlyUnlocked;
+    } cases[] = {
+        // Scope 2 seen, the reach at 0.75, the quest entrance far beyond.
+        {0, 2, 5.0f, 0.75f, true, false, true, false},
+        {2, 2, 5.0f, 0.75f, true, false, true, false},
+        {3, 2, 5.0f, 0.75f, false, false, true, true},
+        {4, 2, 5.0f, 0.75f, false, false, false, false},
+        // The entrance at 0.4: a quarter beyond it is still open, more is not.
+        {2, 4, 0.4f, 1.0f, true, false, true, false},
+        {3, 4, 0.4f, 1.0f, true, true, true, false},
+        // No entrance (negative): nothing is locked by it.
+        {4, 4, -1.0f, 1.0f, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        const KryFlexiPlan::Preset p = KryFlexiPlan::GetPreset(c.d, c.seen, c.boss, c.reach);
+        EXPECT_EQ(p.m_Active, c.active) << c.d << " " << c.seen;
+        EXPECT_EQ(p.m_QuestLocked, c.questLocked) << c.d << " " << c.boss;
+        EXPECT_EQ(p.m_Available, c.available) << c.d << " " << c.reach;
+        EXPECT_EQ(p.m_NewlyUnlocked, c.newlyUnlocked) << c.d;
+    }
+    EXPECT_FLOAT_EQ(KryFlexiPlan::LengthFor(30, 10, 5), 20);
+    EXPECT_FLOAT_EQ(KryFlexiPlan::LengthFor(14, 10, 5), -1) << "shorter than the shortest game";
+}
+
+TEST(FlexiPlan, FreeplayTiersOpenOneAfterAnother) {
+    struct Case {
+        u32 i;
+        u8 n;
+        f32 previous;
+        bool insane;
+        f32 fill;
+        bool locked, enabled;
+    } cases[] = {
+        {0, 1, 0.3f, false, 1.0f, false, true},                                          // normal open
+        {1, 1, 0.3f, false, 0.3f, false, false},                                         // hard on its way
+        {2, 1, 0.3f, false, 0.0f, false, false},                                         // nightmare far
+        {3, 4, 0.0f, false, 1.0f, false, true},                                          // all open
+        {0, 4, 0.0f, true, 1.0f, true, false},                                           // insane: no way back
+        {2, 4, 0.0f, true, 1.0f, true, false},   {3, 4, 0.0f, true, 1.0f, false, true},  // the highest stays
+        {1, 1, 1.7f, false, 1.0f, false, true},  // a share past the whole is whole
+    };
+    for (const Case& c : cases) {
+        const KryFlexiPlan::DifficultyButton b = KryFlexiPlan::GetDifficultyButton(c.i, c.n, c.previous, c.insane);
+        EXPECT_FLOAT_EQ(b.m_Fill, c.fill) << c.i << " of " << int(c.n);
+        EXPECT_EQ(b.m_Locked, c.locked) << c.i << " of " << int(c.n);
+        EXPECT_EQ(b.m_Enabled, c.enabled) << c.i << " of " << int(c.n);
+    }
+    // 40 of 100 mods played at the highest difficulty, the last game 10 of
+    // them, 20 planned.
+    const KryFlexiPlan::Progress p = KryFlexiPlan::UnlockProgress(1, 100, 40, 10, 20);
+    EXPECT_FLOAT_EQ(p.m_Previous, 0.3f);
+    EXPECT_FLOAT_EQ(p.m_Current, 0.4f);
+    EXPECT_FLOAT_EQ(p.m_Planned, 0.6f);
+    EXPECT_FLOAT_EQ(KryFlexiPlan::UnlockProgress(1, 100, 95, 0, 20).m_Planned, 1.0f);
+    EXPECT_FLOAT_EQ(KryFlexiPlan::UnlockProgress(4, 100, 0, 0, 0).m_Current, 1.0f);
+    EXPECT_FLOAT_EQ(KryFlexiPlan::UnlockProgress(2, 0, 5, 0, 0).m_Current, 1.0f) << "nothing required";
+}
+
+// A hero past the archdemon chooses the difficulty first; a daredevil going
+// below the highest is warned, and only OK applies it.
+TEST_F(FlexiFrameTest, FreeplayChoosesTheDifficultyAndWarnsTheDaredevil) {
+    m_Hero->m_FreeplayLevel = 4;
+    m_Hero->m_ModeFlag = 1;
+    KryFlexiFrame* frame = GoDown();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetLayout(), 2);
+    for (u32 i = 0; i < 4; ++i) {
+        ASSERT_TRUE(frame->m_DifficultyButtons[i].Get());
+        EXPECT_TRUE(frame->m_DifficultyButtons[i]->m_Enabled) << i;
+    }
+    auto warning = [this] {
+        return m_Hud->FindObject(VekString("loosing_daredevil"), LumMessageBox2::StaticGetClass(), VEK_GROUP_MULTIPLE);
+    };
+    EXPECT_FALSE(warning());
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kDifficulty0 + 1));
+    EXPECT_EQ(frame->GetLayout(), 2) << "the warning first";
+    EXPECT_EQ(frame->m_PendingDifficulty, KryFlexiFrame::kDifficulty0 + 1);
+    EXPECT_TRUE(warning());
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kWarnCancel));
+    EXPECT_EQ(frame->GetLayout(), 2);
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kDifficulty0 + 1));
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kWarnOk));
+    EXPECT_EQ(frame->GetLayout(), 1);
+    EXPECT_EQ(Open()->m_FreeplayLevel, 2);
+    // The highest difficulty asks nothing.
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kBack));
+    EXPECT_EQ(frame->GetLayout(), 2);
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kDifficulty0 + 3));
+    EXPECT_EQ(frame->GetLayout(), 1);
+    EXPECT_EQ(Open()->m_FreeplayLevel, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The first freeplay difficulty is told once, when the frame opens.
+TEST_F(FlexiFrameTest, TheFirstFreeplayDifficultyIsToldOnce) {
+    AddStrings("cc_flexi_fp_unlocked_h = \"%s is open\"\ncc_flexi_fp_unlocked_diff_0 = \"Normal\"\n");
+    AddFile("frames\\difficulty_unlocked.proto_frm", [] {
+        Vek::RefPtr<Vek::GUIFrame> frame(new Vek::GUIFrame("difficulty_unlocked", 700, 380, 0));
+        Child<Vek::GUITextWidget>(frame.Get(), "title");
+        Child<Vek::GUITextWidget>(frame.Get(), "description");
+        Child<Vek::GUIButton>(frame.Get(), "btn_close");
+        return Exported(frame.Get());
+    }());
+    m_Hero->m_FreeplayLevel = 1;
+    m_Hero->m_NoticeFlags[2] = true;
+    auto word = [this] {
+        return Vek::VekCast<KryDifficultyUnlockedFrame>(m_Hud->FindObject(
+            VekString("new difficulty"), KryDifficultyUnlockedFrame::StaticGetClass(), VEK_GROUP_MULTIPLE));
+    };
+    ASSERT_TRUE(GoDown());
+    KryDifficultyUnlockedFrame* told = word();
+    ASSERT_TRUE(told);
+    auto* title = Vek::VekCast<Vek::GUITextWidget>(
+        told->FindObject(VekString("title"), Vek::GUITextWidget::StaticGetClass(), VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->GetLabel(), "Normal is open");
+    EXPECT_FALSE(m_Hero->m_NoticeFlags[3]);
+    Send(told, KryDifficultyUnlockedFrame::kClose);
+    EXPECT_EQ(told->m_State, Vek::kFrameDisappearing);
+    m_Hud->RemoveObject(told, VEK_GROUP_MULTIPLE);
+    EXPECT_TRUE(m_Hero->m_NoticeFlags[3]);
+    m_Hud->RemoveObject(Frame(), VEK_GROUP_MULTIPLE);
+    // The next way down tells nothing.
+    ASSERT_TRUE(GoDown());
+    EXPECT_FALSE(word());
+}
+
+}  // namespace

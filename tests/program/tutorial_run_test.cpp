@@ -1,0 +1,69 @@
+// A fresh hero's first level with the game's tutorials on (the drives of
+// the other program tests go without them): the scroll of the maze's
+// tutorial lies where the start room's ways meet, taking it opens the full-screen
+// tutorial, the level stands still while it is open, and Escape closes it
+// and lets the level go on. VEK_PROGRAM_SHOTS keeps the pictures.
+
+#include "tests/program/level_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+
+namespace {
+
+using VekTest::Point;
+using VekTest::Sight;
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+class TutorialRun : public VekTest::LevelDriver {};
+
+TEST_F(TutorialRun, AFreshHeroTakesTheMazesScrollAsHeSetsOutAndReadsItsTutorial) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    const pid_t pid = StartToMenu(display, {{"KRY_DEV_REPORT", "1"}, {"KRY_DEV_SEED", "1"}, {"KRY_DEV_TUTORIALS", ""}});
+    const std::string window = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(display, pid, window);
+    ASSERT_FALSE(HasFatalFailure());
+    size_t mark = 0;
+    ASSERT_TRUE(StartAndSetOut(display, pid, "LumGameIntroPlayer -> starting kry (intro over)", mark));
+    ASSERT_TRUE(PassTheTips(display, pid, mark));
+    // The scroll lies where the start room's ways meet: a hero who sets out
+    // there takes it as the level opens, else he walks onto it.
+    const char* opened = "KryTutorial -> tutorial 105 opens";
+    auto open = [&] { return Log().find(opened, mark) != std::string::npos; };
+    if (!WaitForLog(pid, opened, 15000, mark)) {
+        size_t entered = mark;
+        ASSERT_TRUE(WaitForSteps(pid, {"KryDungeonBase::CleanupUnfoldEffect() -> Scope closed"}, entered, 60000));
+        for (int press = 0; press < 8 && !open(); ++press) {
+            Point p;
+            if (!WaitForSight(pid, Mark(), [&](const Sight& s) { return s.Find("KryTutorialObj", p); }, 5000)
+                     .Find("KryTutorialObj", p))
+                break;
+            HoldAt(display, pid, p, [&](const Sight&) { return open(); }, 2500);
+        }
+    }
+    ASSERT_TRUE(WaitForLog(pid, opened, 5000, mark)) << Log().substr(mark);
+    // Its second section comes 1.25 s after the first.
+    Pause(2500);
+    KeepPicture(display.Capture(window), "tutorial_105");
+    const size_t closing = Mark();
+    ASSERT_TRUE(Tool(display, "windowfocus --sync " + window + " key Escape"));
+    size_t on = mark;
+    EXPECT_TRUE(WaitForSteps(pid, {"KryDungeonBase::CleanupUnfoldEffect() -> Scope closed"}, on, 20000));
+    const Sight after = WaitForSight(
+        pid, closing, [](const Sight&) { return true; }, 10000);
+    EXPECT_TRUE(after.m_Valid) << "the level did not go on\n" << Log().substr(closing);
+    Point p;
+    EXPECT_FALSE(after.Find("KryTutorialObj", p)) << "the scroll taken is gone";
+    Pause(1000);
+    KeepPicture(display.Capture(window), "tutorial_closed");
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
+}  // namespace
