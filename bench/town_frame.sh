@@ -7,8 +7,8 @@
 # developer's setting KRY_DEV_DIE_AFTER) and takes the death screen's way to
 # the town; once the camera stands at the town's middle it reports
 #   TOWNIDLE cores=... resident_mb=... frames_per_second=...
-# over the span (the frames a second from Mesa's frame counter, as for the
-# peer). With TOWN_SHOTS naming a folder, a screenshot of each run is kept.
+# over the span (the frames a second from the program's own count of the
+# town's drawn frames, which its developer's report logs once a second). With TOWN_SHOTS naming a folder, a screenshot of each run is kept.
 #
 #   bench/town_frame.sh [program] [span seconds] [runs]
 #                              (default build/rel/program/kryvane, 20, 3)
@@ -39,11 +39,21 @@ rm "$dir/bin/$(basename "$program")"
 cp "$program" "$dir/bin/"
 program="$dir/bin/$(basename "$program")"
 : >"$dir/bin/nofeedback.txt"
-hud="$dir/hud"
-mkdir -p "$hud"
-frames() { [ -f "$hud/fps" ] && wc -l <"$hud/fps" || echo 0; }
 cpu() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 log() { ls "$HOME"/.local/share/*/*/kryvane_log.txt 2>/dev/null | head -1; }
+# The town's drawn frames so far and when that count was logged: the last
+# report is waited for anew, so the count and its time are read together.
+frames() {
+    local l n
+    l=$(log)
+    n=$(grep -c "KryDev -> town frames drawn" "$l" || true)
+    while [ "$(grep -c "KryDev -> town frames drawn" "$l" || true)" -le "$n" ]; do
+        kill -0 "$pid" 2>/dev/null || { echo 0; date +%s.%N >"$dir/frames_at"; return; }
+        sleep 0.02
+    done
+    grep "KryDev -> town frames drawn" "$l" | tail -1 | awk '{ print $NF }'
+    date +%s.%N >"$dir/frames_at"
+}
 wait_for() {  # wait_for pattern seconds
     local end=$((SECONDS + $2)) l
     while [ $SECONDS -lt $end ]; do
@@ -58,8 +68,8 @@ wait_for() {  # wait_for pattern seconds
 at() { xdotool mousemove "$(($1 * 2 / 3))" "$(($2 * 2 / 3))"; sleep 0.4; }
 
 echo "town_frame: $program in its town ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
-export ALSOFT_DRIVERS=null KRY_DEV_DIE_AFTER=3
-export GALLIUM_HUD=fps GALLIUM_HUD_DUMP_DIR="$hud" GALLIUM_HUD_PERIOD=1 GALLIUM_HUD_VISIBLE=false
+# No tutorial frames hold the level before the blow falls.
+export ALSOFT_DRIVERS=null KRY_DEV_DIE_AFTER=3 KRY_DEV_REPORT=1 KRY_DEV_TUTORIALS=0
 unset SDL_VIDEODRIVER
 for run in $(seq 1 "$runs"); do
     export HOME="$dir/home$run" XDG_RUNTIME_DIR="$dir/run$run"
@@ -102,21 +112,27 @@ for run in $(seq 1 "$runs"); do
         kill "$pid"; wait "$pid" 2>/dev/null || true; pid=
         continue
     fi
+    # A fallen daredevil is told it is lost over the town: its OK first.
+    if wait_for "the daredevil is lost" 4; then
+        at 830 795
+        for _ in 1 2 3 4; do xdotool click 1; wait_for "KryGUILostDaredevilDialog -> closed" 3 && break; done
+    fi
+    xdotool mousemove 2 2
     sleep 3
-    rm -f "$hud/fps"
     kb=0; n=0
-    c0=$(cpu "$pid"); w0=$(date +%s.%N); l0=$(frames)
+    l0=$(frames); f0=$(cat "$dir/frames_at"); c0=$(cpu "$pid"); w0=$(date +%s.%N)
     end=$((SECONDS + span))
     while [ $SECONDS -lt $end ]; do
         kb=$((kb + $(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status"))); n=$((n + 1))
         sleep 0.25
     done
-    c1=$(cpu "$pid"); w1=$(date +%s.%N); l1=$(frames)
-    fps=$(if [ "$l1" -gt "$l0" ]; then sed -n "$((l0 + 1)),${l1}p" "$hud/fps" | awk '{ s += $1 } END { printf "%.1f", s / NR }'; else echo 0; fi)
+    c1=$(cpu "$pid"); w1=$(date +%s.%N); l1=$(frames); f1=$(cat "$dir/frames_at")
     awk -v c0="$c0" -v c1="$c1" -v w0="$w0" -v w1="$w1" -v tick="$(getconf CLK_TCK)" -v kb="$kb" -v n="$n" \
-        -v run="$run" -v fps="$fps" 'BEGIN {
-        printf "  run %d: TOWNIDLE cores=%.3f resident_mb=%.1f frames_per_second=%s span=%.1f\n", run,
-               (c1 - c0) / tick / (w1 - w0), kb / n / 1024, fps, w1 - w0 }'
+        -v run="$run" -v l0="$l0" -v l1="$l1" -v f0="$f0" -v f1="$f1" 'BEGIN {
+        cores = (c1 - c0) / tick / (w1 - w0); fps = (l1 - l0) / (f1 - f0); per = 0
+        if (fps > 0) per = cores / fps
+        printf "  run %d: TOWNIDLE cores=%.3f resident_mb=%.1f frames_per_second=%.1f cores_per_frame=%.5f span=%.1f\n",
+               run, cores, kb / n / 1024, fps, per, w1 - w0 }'
     if [ -n "${TOWN_SHOTS:-}" ]; then import -window "$window" "$TOWN_SHOTS/town_frame_$run.png" 2>/dev/null || true; fi
     kill "$pid"; wait "$pid" 2>/dev/null || true; pid=
 done

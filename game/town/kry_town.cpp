@@ -15,7 +15,9 @@
 #include "launcher/core/lum_app.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 using Vek::Root;
 
@@ -369,6 +371,18 @@ bool KryTown::Render(VekTime dt) {
     if (!m_Enabled || !m_Active) return true;
     namespace G = Vek::Graphics;
     Root* root = Root::Get();
+    // The developer's report ("KRY_DEV_REPORT=1"): the town's drawn frames
+    // so far, once a second, for the bench's frame figure.
+    static const bool report = std::getenv("KRY_DEV_REPORT") != nullptr;
+    if (report) {
+        ++m_FramesDrawn;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= m_NextFrameReport) {
+            m_NextFrameReport = now + std::chrono::seconds(1);
+            root->Log(Vek::kLogInfo, "KryDev -> town frames drawn %llu",
+                      static_cast<unsigned long long>(m_FramesDrawn));
+        }
+    }
     G::SetRenderMode(3);
     G::SetAlphaTest(true, 5);
     Vek::Camera3D camera;

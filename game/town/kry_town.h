@@ -11,6 +11,7 @@
 #include "engine/core/root/point.h"
 #include "engine/core/root/singleton.h"
 
+#include <chrono>
 #include <deque>
 #include <vector>
 
@@ -143,6 +144,8 @@ protected:
     f32 m_AnchorWidth = -1.0f;
     f32 m_NodTimer[4] = {};
     std::vector<KrYTownBillboard*> m_DrawList;
+    u64 m_FramesDrawn = 0;
+    std::chrono::steady_clock::time_point m_NextFrameReport;
 };
 
 class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
