@@ -459,8 +459,20 @@ void KryTownTownTransition::Switch() {
     HideCrosscut();
     SyncProgress();
     RebuildTown();
+    EnsureTown();
     TownCamera(8);
     ActivateTown();
+}
+
+void KryShowCrosscutFromTown() {
+    const KryGameHooks& hooks = Hooks();
+    Vek::Object* crosscut = EnsureCrosscut();
+    if (crosscut && hooks.m_CrosscutShow) hooks.m_CrosscutShow(crosscut, true);
+    if (hooks.m_SyncProgressBar && hooks.m_SyncProgressBar(0) && hooks.m_SetProgressBarPosition && crosscut &&
+        hooks.m_CrosscutGetProgressPosition)
+        hooks.m_SetProgressBarPosition(hooks.m_CrosscutGetProgressPosition(crosscut));
+    if (hooks.m_SetHudHidden) hooks.m_SetHudHidden(false, 0);
+    if (KryCharacter* character = CurrentCharacter()) character->EnableAllCards();
 }
 
 // ---- death back into the same level ----------------------------------------------------------

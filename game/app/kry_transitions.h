@@ -127,6 +127,10 @@ protected:
     void Switch() override;
 };
 
+// The camera has flown through the cathedral: the level-select screen
+// (the crosscut) takes over from the town.
+void KryShowCrosscutFromTown();
+
 class KryDungDungTransition : public KryTransitionBase, public Vek::SingletonEx<KryDungDungTransition> {
     VEK_DECLARE_CLASS(KryDungDungTransition)
     KryDungDungTransition();

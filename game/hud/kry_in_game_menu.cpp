@@ -84,6 +84,13 @@ void KryInGameMenu::LeaveAndSave() {
     if (!game) return;
     Vek::Root::Get()->Log(Vek::kLogInfo, "KryInGameMenu -> leave and save");
     if (KryGetGameHooks().m_StartScreensReady) {
+        // The run is kept before the select screen comes over the town; a
+        // save that fails asks to try again or to leave unsaved.
+        game->SaveGame(false, false);
+        if (!game->m_LastSaveKept) {
+            game->AskAfterFailedSave(true, false);
+            return;
+        }
         if (LumApp* app = LumApp::Get())
             app->InsertObject(Vek::RefPtr<Vek::Object>(new KryMenuSelectTransition(false)).Get(), VEK_GROUP_DEFAULT, 0);
         return;

@@ -13,6 +13,7 @@
 #include "engine/particles/particle_io.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/dungeon/kry_dungeon.h"
@@ -462,6 +463,19 @@ bool KrySparkSummonObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* 
 }
 
 // ---- town portal, static sprite -------------------------------------------------
+
+void KryTownPortalObj::Update(VekTime dt, KryDungeonBase* dungeon) {
+    KryLevelPropObj::Update(dt, dungeon);
+    if (m_EnterTimer < 0) return;
+    m_EnterTimer += dt;
+    if (m_EnterTimer < kOpenSeconds) return;
+    m_EnterTimer = -1.0f;
+    if (KryvaneGame* game = KryvaneGame::Get(); game && game->m_CurrentCharacter)
+        m_GoldAtLeaving = game->m_CurrentCharacter->m_Gold;
+    if (LumApp* app = LumApp::Get())
+        app->InsertObject(Vek::RefPtr<Vek::Object>(new KryPortalTownTransition(false)).Get(), VEK_GROUP_DEFAULT, 0);
+    if (dungeon) dungeon->PlayDungSoundByName("sound_kry\\pl_portal_enter.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
+}
 
 void KryTownPortalObj::GetPathPlace(s32& from, s32& to, f32& fraction) const {
     from = m_From;

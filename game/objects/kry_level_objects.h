@@ -132,6 +132,11 @@ VEK_SLOT_LIST_COVERS(KrySparkHooks, kKrySparkHookSlots);
 class KryTownPortalObj : public KryLevelPropObj, public KryITownPortal {
     VEK_DECLARE_CLASS(KryTownPortalObj)
     KryTownPortalObj() = default;
+    // The cast portal opens and closes (kOpenSeconds), then sends the hero
+    // to the town once; one read back from a level never does.
+    static constexpr f32 kOpenSeconds = 5.0f;
+    void Update(VekTime dt, KryDungeonBase* dungeon) override;
+    void Open() { m_EnterTimer = 0; }
     void GetPathPlace(s32& from, s32& to, f32& fraction) const override;
     void OnPlayerArrived(KryDungObj* player) override { ++m_Arrivals; }
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
@@ -139,6 +144,9 @@ class KryTownPortalObj : public KryLevelPropObj, public KryITownPortal {
     s32 m_From = 0, m_To = 0;
     f32 m_Fraction = 0;
     s32 m_Arrivals = 0;
+    // Seconds since the cast; -1 once the hero has gone (or never cast).
+    f32 m_EnterTimer = -1.0f;
+    u32 m_GoldAtLeaving = 0;
 };
 
 // A prop drawn as one sprite of the level's sprite sheet.

@@ -177,12 +177,12 @@ bool KryCrosscutScreen::Update(VekTime dt) {
 void KryCrosscutScreen::UpdateState(f32 dt) {
     switch (m_State) {
         case kHidden: {
-            // Without the town the crosscut comes back by itself once a
-            // scene change left nothing to play (a death, the town portal).
-            const KryGameHooks& hooks = KryGetGameHooks();
+            // Without a town (none could be read) the crosscut comes back by
+            // itself once a scene change left nothing to play (a death, the
+            // town portal).
             KryCharacter* ch = Character();
-            if (!ch || hooks.m_StartScreensReady || KryTransitionBase::AnyRunning() ||
-                KryFindInApp(KryClassNames::kDungeon) || KryFindInApp(KryClassNames::kTown))
+            if (!ch || KryTransitionBase::AnyRunning() || KryFindInApp(KryClassNames::kDungeon) ||
+                KryFindInApp(KryClassNames::kTown))
                 return;
             if (Vek::Class* select = LumFindClass(KryClassNames::kSelectScreen))
                 if (Vek::AppObject* hud = HudLayer(); hud && hud->FindObject(VekString(), select, VEK_GROUP_MULTIPLE))
@@ -520,8 +520,7 @@ void KryCrosscutScreen::ReturnToTown() {
     if (m_State != kShown || m_Scroll.Moving()) return;
     LumApp* app = LumApp::Get();
     if (!app) return;
-    // Until the town is there the way up leads to the character select screen.
-    Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> back up: the select screen until the town is there");
+    Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> back up to the town");
     if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get()) {
         bar->SyncWithCrosscut(0);
         bar->m_Shown = false;
@@ -531,7 +530,7 @@ void KryCrosscutScreen::ReturnToTown() {
     ScrollOver(2.0f, 0);
     SetState(kFadingOut);
     PlaySound("sound_kry\\town_cross_trans.ogg");
-    app->InsertObject(new KryMenuSelectTransition(false), VEK_GROUP_DEFAULT, 0);
+    app->InsertObject(new KryTownTownTransition(), VEK_GROUP_DEFAULT, 0);
 }
 
 void KryCrosscutScreen::SetHeroExitMover() {

@@ -1,24 +1,538 @@
 #include "game/town/kry_town.h"
 
+#include "engine/core/object/property.h"
+#include "engine/core/root/root.h"
+#include "engine/graphics/batch.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/transforms.h"
+#include "engine/particles/particle_io.h"
+#include "engine/platform/media/sound_manager.h"
+#include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/app/kry_transitions.h"
+#include "game/app/kryvane_game.h"
+#include "game/town/kry_town_billboards.h"
+#include "launcher/core/lum_app.h"
 
-VEK_IMPLEMENT_CLASS(KryTown, "KryTown", Vek::ClassSpec<KryTown>().Base<Vek::AppObject>())
-VEK_IMPLEMENT_CLASS(KryTownClassic, "KryTownClassic", Vek::ClassSpec<KryTownClassic>().ByName().Base<KryTown>())
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 
-KryTown::KryTown(const VekString& name) : Vek::AppObject(name) {}
+using Vek::Root;
 
-bool KryTown::Update(VekTime dt) { return m_Active ? Vek::AppObject::Update(dt) : true; }
+namespace {
 
-bool KryTown::Render(VekTime dt) { return true; }
+void RegisterFrameProps(Vek::CppClass* c) {
+    c->AddValueProperty(
+        new Vek::MemberProp<Vek::Point3D_f32>("Position", Vek::MemberOffset(&KryTownCameraFrame::m_Position)));
+}
 
-KryTownClassic::KryTownClassic(const VekString& name) : KryTown(name) {}
+void RegisterTownProps(Vek::CppClass* c) {
+    c->AddGroupProperty(
+        new Vek::GroupProperty("Billboards", 0, KryTown::kBillboards, KrYTownBillboard::StaticGetClass()));
+    c->AddGroupProperty(
+        new Vek::GroupProperty("Camera Frames", 0, KryTown::kCameraFrames, KryTownCameraFrame::StaticGetClass()));
+    c->AddValueProperty(new Vek::MemberProp<bool>("Enable town", Vek::MemberOffset(&KryTown::m_Enabled)));
+    c->AddValueProperty(new Vek::MemberProp<bool>("Clipping", Vek::MemberOffset(&KryTown::m_Clipping)));
+}
+
+// The vertical field of view of the town's camera, in radians.
+constexpr f32 kFovY = 0.45781732f;
+constexpr f32 kEyeOmega = 6.6666665f;
+
+f32 WindowAspect() {
+    Root* root = Root::Get();
+    const s32 w = root->GetScreenWidth(), h = root->GetScreenHeight();
+    return h > 0 ? f32(w) / f32(h) : 16.0f / 9.0f;
+}
+
+void PlayTownSound(const char* name) {
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists()) sounds->PlaySound(VekString(name));
+}
+
+KryCharacter* Character() {
+    KryvaneGame* game = KryvaneGame::Get();
+    return game ? game->m_CurrentCharacter : nullptr;
+}
+
+}  // namespace
+
+VEK_IMPLEMENT_CLASS(
+    KryTownCameraFrame, "KryTownCameraFrame",
+    Vek::ClassSpec<KryTownCameraFrame>().ByName().Stored().Props(&RegisterFrameProps).Base<Vek::Object>())
+VEK_IMPLEMENT_CLASS(KryTown, "KryTown", Vek::ClassSpec<KryTown>().Props(&RegisterTownProps).Base<Vek::AppObject>())
+VEK_IMPLEMENT_CLASS(KryTownClassic, "KryTownClassic",
+                    Vek::ClassSpec<KryTownClassic>().ByName().Stored().Base<KryTown>())
+
+// ---- smoothing ------------------------------------------------------------------
+
+void KryTownSmooth(f32& value, f32& velocity, f32 target, f32 omega, f32 dt) {
+    const f32 x = omega * dt;
+    const f32 k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const f32 c = value - target;
+    const f32 tmp = (velocity + omega * c) * dt;
+    velocity = (velocity - omega * tmp) * k;
+    value = target + (c + tmp) * k;
+}
+
+void KryTownSmooth(Vek::Point3D_f32& value, Vek::Point3D_f32& velocity, const Vek::Point3D_f32& target, f32 omega,
+                   f32 dt) {
+    KryTownSmooth(value.m_X, velocity.m_X, target.m_X, omega, dt);
+    KryTownSmooth(value.m_Y, velocity.m_Y, target.m_Y, omega, dt);
+    KryTownSmooth(value.m_Z, velocity.m_Z, target.m_Z, omega, dt);
+}
+
+// ---- camera frame --------------------------------------------------------------------
+
+KryTownCameraFrame::KryTownCameraFrame(const VekString& name) : Vek::Object(name) {}
+
+bool KryTownCameraFrame::Serialize(Vek::ObjectSerializator* ser) {
+    Vek::BlockIO io(ser);
+    if (!io.Version(1, 1, 1)) {
+        Vek::Log(Vek::kLogError, "KryTownCameraFrame::Serialize -> wrong version");
+        return false;
+    }
+    io.Point(m_Position);
+    if (io.Ok() && io.Loading() &&
+        !(std::isfinite(m_Position.m_X) && std::isfinite(m_Position.m_Y) && std::isfinite(m_Position.m_Z))) {
+        Vek::Log(Vek::kLogError, "KryTownCameraFrame::Serialize -> the position of %s is not a number",
+                 GetName().c_str());
+        return false;
+    }
+    return io.Ok();
+}
+
+// ---- town ------------------------------------------------------------------------------
+
+KryTown::KryTown(const VekString& name) : Vek::AppObject(name) {
+    SetGroupCount(2);
+    SetGroup(kBillboards, &m_Billboards);
+    SetGroup(kCameraFrames, &m_Frames);
+    m_Billboards.m_Flags = Vek::kGroupHoldsRefs | Vek::kGroupSerialized;
+    m_Frames.m_Flags = Vek::kGroupHoldsRefs | Vek::kGroupSerialized;
+}
+
+KryTown::~KryTown() { m_Moves.clear(); }
+
+bool KryTown::Serialize(Vek::ObjectSerializator* ser) {
+    Vek::DynGroupHelper<Vek::Object>::Serialize(ser);
+    Vek::BlockIO io(ser);
+    if (!io.Version(1, 1, 1)) {
+        Vek::Log(Vek::kLogError, "KryTown::Serialize -> wrong version");
+        return false;
+    }
+    io.U32(m_FogColor);
+    return io.Ok();
+}
+
+KryTownCameraFrame* KryTown::FindCameraFrame(const char* name) {
+    return static_cast<KryTownCameraFrame*>(m_Frames.FindObject(VekString(name), nullptr));
+}
+
+bool KryTown::IsAtFrame(const char* name) const { return m_Current && m_Current->GetName() == name; }
+
+void KryTown::QueueCameraMove(KryTownCameraFrame* from, KryTownCameraFrame* to, f32 elapsed, f32 duration) {
+    if (!from || !to) return;
+    if (duration < 0) {
+        const f32 dx = to->m_Position.m_X - from->m_Position.m_X, dy = to->m_Position.m_Y - from->m_Position.m_Y,
+                  dz = to->m_Position.m_Z - from->m_Position.m_Z;
+        duration = -duration * std::sqrt(dx * dx + dy * dy + dz * dz) / 1000.0f;
+    }
+    m_Moves.push_back({from, to, elapsed, duration});
+}
+
+void KryTown::LoadMove(bool snap) {
+    const Move& m = m_Moves.front();
+    m_Elapsed = m.m_Elapsed;
+    m_Duration = m.m_Duration;
+    m_Fraction = m_Duration > 0 ? m_Elapsed / m_Duration : 0.0f;
+    SetCameraFrames(m.m_From, m.m_To, snap, m_Fraction);
+}
+
+void KryTown::StartMoves(bool snap) {
+    if (m_Moves.empty()) {
+        m_Current = m_Target;
+        m_Moving = false;
+        return;
+    }
+    m_Moving = true;
+    LoadMove(snap);
+}
+
+void KryTown::MoveToCameraFrame(u8 destination) {
+    m_CameraFrame = destination;
+    m_Moves.clear();
+    auto f = [this](const char* name) { return FindCameraFrame(name); };
+    KryTownCameraFrame* target = m_Target;
+    bool snap = true;
+    switch (destination) {
+        case kForestToTownMid:
+            QueueCameraMove(f("Hero"), f("Forest"), 0, 0.36f);
+            QueueCameraMove(f("Forest"), f("Town Mid"), 0, 0.44f);
+            break;
+        case kToHealer: QueueCameraMove(target, f("Healer"), 0, 0.5f), snap = false; break;
+        case kToBarmaid: QueueCameraMove(target, f("Barmaid"), 0, 0.5f), snap = false; break;
+        case kToSage: QueueCameraMove(target, f("Sage"), 0, 0.5f), snap = false; break;
+        case kToPortal: QueueCameraMove(target, f("Portal"), 0, 0.5f), snap = false; break;
+        case kToGypsy: QueueCameraMove(target, f("Gypsy"), 0, 0.5f), snap = false; break;
+        case kToTownMid: QueueCameraMove(target, f("Town Mid"), 0, 0.4f), snap = false; break;
+        case kSnapHero: QueueCameraMove(f("Hero"), f("Hero"), 0, 0); break;
+        case kSnapTownMid: QueueCameraMove(f("Town Mid"), f("Town Mid"), 0, 0); break;
+        case kSnapCrossCut: QueueCameraMove(f("CrossCut"), f("CrossCut"), 0, 0); break;
+        case kCathedralToCrossCut: QueueCameraMove(f("CathCloseup3"), f("CrossCut"), 0, 0.17f); break;
+        case kTownToCrossCut:
+            QueueCameraMove(target, f("CathCloseup1"), 0, 0.33f);
+            QueueCameraMove(f("CathCloseup1"), f("CathCloseup2"), 0, 0.25f);
+            QueueCameraMove(f("CathCloseup2"), f("CathCloseup3"), 0, 0.25f);
+            QueueCameraMove(f("CathCloseup3"), f("CrossCut"), 0, 0.17f);
+            snap = false;
+            break;
+        case kPortalToTownMid: QueueCameraMove(f("Portal"), f("Town Mid"), 0, 0.7f); break;
+        case kHeroToCrossCut:
+            QueueCameraMove(f("Hero"), f("Forest"), 0, 2.7f);
+            QueueCameraMove(f("Forest"), f("Town Mid"), 0, 3.3f);
+            QueueCameraMove(f("Town Mid"), f("CathCloseup1"), 0, 1.98f);
+            QueueCameraMove(f("CathCloseup1"), f("CathCloseup2"), 0, 1.5f);
+            QueueCameraMove(f("CathCloseup2"), f("CathCloseup3"), 0, 1.5f);
+            QueueCameraMove(f("CathCloseup3"), f("CrossCut"), 0, 1.02f);
+            break;
+        case kCrossCutToHero:
+            QueueCameraMove(f("CrossCut"), f("CathCloseup3"), 0, -1.0f);
+            QueueCameraMove(f("CathCloseup3"), f("CathCloseup2"), 0, -1.0f);
+            QueueCameraMove(f("CathCloseup2"), f("CathCloseup2"), 0, 1.0f);
+            QueueCameraMove(f("CathCloseup2"), f("CathCloseup1"), 0, -1.0f);
+            QueueCameraMove(f("CathCloseup1"), f("Town Mid"), 0, -1.0f);
+            QueueCameraMove(f("Town Mid"), f("Forest"), 0, -1.0f);
+            QueueCameraMove(f("Forest"), f("Hero"), 0, 3.0f);
+            break;
+        case kPreHeroToHero: QueueCameraMove(f("PreHero"), f("Hero"), 0, 0.6f); break;
+        default: break;
+    }
+    StartMoves(snap);
+}
+
+void KryTown::SetCameraFrames(KryTownCameraFrame* from, KryTownCameraFrame* to, bool snap, f32 t) {
+    if (!from || !to) return;
+    m_Current = from;
+    m_Target = to;
+    const Vek::Point3D_f32 &a = from->m_Position, &b = to->m_Position;
+    m_CameraPos = Vek::Point3D_f32(a.m_X + (b.m_X - a.m_X) * m_Fraction, a.m_Y + (b.m_Y - a.m_Y) * m_Fraction,
+                                   a.m_Z + (b.m_Z - a.m_Z) * m_Fraction);
+    if (snap) {
+        m_Eye = m_CameraPos;
+        m_EyeVelocity = Vek::Point3D_f32();
+    }
+    for (KrYTownBillboard* b : GetBillboards()) b->SetCameraFrames(from, to, snap, t);
+}
+
+void KryTown::StepCameraMove(f32 dt) {
+    m_Elapsed += dt;
+    if (m_Duration < m_Elapsed) {
+        if (m_Target) m_CameraPos = m_Target->m_Position;
+        m_Fraction = 1.0f;
+        for (KrYTownBillboard* b : GetBillboards()) b->SetCameraFrames(m_Current, m_Target, false, 1.0f);
+        if (!m_Moves.empty()) m_Moves.pop_front();
+        if (!m_Moves.empty()) {
+            LoadMove(false);
+            return;
+        }
+        m_Current = m_Target;
+        m_Moving = false;
+        OnCameraArrived();
+        return;
+    }
+    m_Fraction = m_Duration > 0 ? m_Elapsed / m_Duration : 0.0f;
+    if (!m_Current || !m_Target) return;
+    const Vek::Point3D_f32 &a = m_Current->m_Position, &b = m_Target->m_Position;
+    m_CameraPos = Vek::Point3D_f32(a.m_X + (b.m_X - a.m_X) * m_Fraction, a.m_Y + (b.m_Y - a.m_Y) * m_Fraction,
+                                   a.m_Z + (b.m_Z - a.m_Z) * m_Fraction);
+}
+
+Vek::Point2D_f32 KryTown::Project(const Vek::Point3D_f32& p) const {
+    Root* root = Root::Get();
+    const f32 w = f32(root->GetScreenWidth()), h = f32(root->GetScreenHeight());
+    const f32 dz = std::max(p.m_Z - m_Eye.m_Z, 0.01f);
+    const f32 f = 1.0f / std::tan(kFovY * 0.5f);
+    const f32 aspect = h > 0 ? w / h : 16.0f / 9.0f;
+    const f32 nx = (p.m_X - m_Eye.m_X) * f / (aspect * dz), ny = (p.m_Y - m_Eye.m_Y) * f / dz;
+    return Vek::Point2D_f32((nx + 1.0f) * 0.5f * w, (1.0f - ny) * 0.5f * h);
+}
+
+Vek::Point2D_f32 KryTown::GetSelectAnchorPoint() const {
+    return m_Anchor ? Project(m_Anchor->GetPosition()) : Vek::Point2D_f32();
+}
+
+f32 KryTown::GetSelectAnchorScale() const {
+    if (!m_Anchor || m_AnchorWidth <= 0) return 0;
+    const Vek::Point3D_f32& p = m_Anchor->GetPosition();
+    const f32 half = m_Anchor->m_Width * 0.5f;
+    const f32 width = Project({p.m_X + half, p.m_Y, p.m_Z}).m_X - Project({p.m_X - half, p.m_Y, p.m_Z}).m_X;
+    return width / m_AnchorWidth;
+}
+
+bool KryTown::IsFirstActionPressed() {
+    KryvaneGame* game = KryvaneGame::Get();
+    return game && !Root::Get()->GetInput().m_InputBlocked && game->IsActionPressed(0);
+}
+
+// ---- persons ----------------------------------------------------------------------------
+
+void KryTown::ShowCharacter(s32 person, bool show, bool silent) {
+    if (show && person != kTownPortal && !IsHouseOpened(person)) SetHouseOpened(person, true, false);
+    if (KrYTownCharacterBillboard* b = KrYTownCharacterBillboard::ForPerson(person)) {
+        b->m_Shown = show;
+        if (show) b->Hello(silent);
+    } else if (person == kTownPortal) {
+        m_Portal = show;
+    }
+}
+
+void KryTown::SetHouseOpened(s32 person, bool open, bool withEffect) {
+    if (!open && IsCharacterShown(person)) return;
+    if (person == kTownCathedral) {
+        if (KrYTownCathedralBillboard* c = KrYTownCathedralBillboard::Get()) c->SetOpened(open, withEffect);
+        return;
+    }
+    if (person == kTownSage) return;
+    if (KrYTownCharacterBillboard* b = KrYTownCharacterBillboard::ForPerson(person)) b->m_HouseOpened = open;
+}
+
+void KryTown::RevealNPC(bool withSound, s32 person) {
+    KrYTownCharacterBillboard* b = KrYTownCharacterBillboard::ForPerson(person);
+    if (!b) return;
+    if (person == kTownHealer) {
+        if (auto* healer = KrYTownHealerBillboard::Get()) healer->OpenDoor();
+        return;
+    }
+    if (person == kTownGypsy) {
+        if (b->m_Shown) return;
+        b->m_Reveal = 0.5f;
+        b->m_HouseOpened = true;
+        m_Interaction = false;
+        return;
+    }
+    b->m_Shown = true;
+    if (person == kTownBarmaid) b->m_HouseOpened = true;
+    b->Hello(!withSound);
+}
+
+bool KryTown::IsCharacterShown(s32 person) const {
+    if (person == kTownPortal) return m_Portal;
+    const KrYTownCharacterBillboard* b = KrYTownCharacterBillboard::ForPerson(person);
+    return b && b->m_Shown;
+}
+
+bool KryTown::IsHouseOpened(s32 person) const {
+    if (person == kTownCathedral) {
+        const KrYTownCathedralBillboard* c = KrYTownCathedralBillboard::Get();
+        return c && c->m_Opened;
+    }
+    if (person == kTownSage) return false;
+    const KrYTownCharacterBillboard* b = KrYTownCharacterBillboard::ForPerson(person);
+    return b && b->m_HouseOpened;
+}
+
+void KryTown::PlayNod(s32 person) {
+    if (KrYTownCharacterBillboard* b = KrYTownCharacterBillboard::ForPerson(person)) b->Nod();
+}
+
+void KryTown::ResetCathedralPortal() {
+    if (KrYTownCathedralBillboard* c = KrYTownCathedralBillboard::Get()) c->m_Glow = 0;
+}
+
+// ---- scene ---------------------------------------------------------------------------------
+
+void KryTown::PostLoad() {
+    Vek::AppObject::PostLoad();
+    for (KrYTownBillboard* b : GetBillboards()) b->AttachToTown(this);
+    m_Anchor = static_cast<KrYTownBillboard*>(m_Billboards.FindObject(VekString("chsel_bill_8"), nullptr));
+    if (KryTownCameraFrame* hero = FindCameraFrame("Hero")) {
+        m_Moves.clear();
+        m_Fraction = 0;
+        SetCameraFrames(hero, hero, true, 0);
+    }
+    RefreshFromCharacter();
+}
+
+bool KryTown::Update(VekTime dt) {
+    if (!m_Enabled || !m_Active) return true;
+    Vek::RefPtr<KryTown> self(this);
+    if (m_Moving) StepCameraMove(dt);
+    KryTownSmooth(m_Eye, m_EyeVelocity, m_CameraPos, kEyeOmega, dt);
+    // The walk holds each billboard: a click may change the scene.
+    std::vector<Vek::RefPtr<KrYTownBillboard>> held(GetBillboards().begin(), GetBillboards().end());
+    for (auto& b : held) b->Update(dt, m_Fraction);
+    m_Clock += dt;
+    return true;
+}
+
+bool KryTown::Render(VekTime dt) {
+    if (!m_Enabled || !m_Active) return true;
+    namespace G = Vek::Graphics;
+    Root* root = Root::Get();
+    // The developer's report ("KRY_DEV_REPORT=1"): the town's drawn frames
+    // so far, once a second, for the bench's frame figure.
+    static const bool report = std::getenv("KRY_DEV_REPORT") != nullptr;
+    if (report) {
+        ++m_FramesDrawn;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= m_NextFrameReport) {
+            m_NextFrameReport = now + std::chrono::seconds(1);
+            root->Log(Vek::kLogInfo, "KryDev -> town frames drawn %llu",
+                      static_cast<unsigned long long>(m_FramesDrawn));
+        }
+    }
+    G::SetRenderMode(3);
+    G::SetAlphaTest(true, 5);
+    Vek::Camera3D camera;
+    camera.m_FovY = kFovY;
+    camera.m_Aspect = WindowAspect();
+    camera.m_Near = 0.01f;
+    camera.m_Far = 240000.0f;
+    G::SetProjection3D(camera);
+    G::SetView3D(GfxVector3{m_Eye.m_X, m_Eye.m_Y, m_Eye.m_Z}, GfxVector3{m_Eye.m_X, m_Eye.m_Y, m_Eye.m_Z + 1.0f},
+                 GfxVector3{0, 1, 0});
+    if (m_AnchorWidth < 0 && m_Anchor) {
+        const Vek::Point3D_f32& p = m_Anchor->GetPosition();
+        const f32 half = m_Anchor->m_Width * 0.5f;
+        m_AnchorWidth = Project({p.m_X + half, p.m_Y, p.m_Z}).m_X - Project({p.m_X - half, p.m_Y, p.m_Z}).m_X;
+    }
+    G::SetTextureCombineMode(2);
+    m_DrawList.assign(GetBillboards().begin(), GetBillboards().end());
+    std::stable_sort(m_DrawList.begin(), m_DrawList.end(), [](const KrYTownBillboard* a, const KrYTownBillboard* b) {
+        return a->GetPosition().m_Z < b->GetPosition().m_Z;
+    });
+    for (auto it = m_DrawList.rbegin(); it != m_DrawList.rend(); ++it) (*it)->Render(dt);
+    G::SetTextureCombineMode(1);
+    G::SetRenderMode(1);
+    G::SetAlphaTest(false, 5);
+    G::ResetDepthState();
+    G::SetScreenProjection(Vek::ScreenRect{0, 0, root->GetScreenWidth(), root->GetScreenHeight()}, 0.5f);
+    G::ResetTransform();
+    G::FlushBatch(false);
+    G::SetClipRect(nullptr);
+    return true;
+}
+
+// ---- town logic -------------------------------------------------------------------------------
+
+KryTownClassic::KryTownClassic(const VekString& name) : KryTown(name) {
+    if (KryCharacter* ch = Character()) m_Portal = ch->GetPortalLevel() != nullptr;
+}
+
+void KryTownClassic::PostLoad() { KryTown::PostLoad(); }
+
+void KryTownClassic::RefreshFromCharacter() {
+    KryCharacter* ch = Character();
+    // A returning hero finds every person and the cathedral open; the
+    // guided first visit comes with the tutorials of the town.
+    for (s32 person : {kTownHealer, kTownBarmaid, kTownSage, kTownGypsy}) ShowCharacter(person, true, true);
+    SetHouseOpened(kTownCathedral, true, false);
+    m_TutorialStep = 9;
+    ResetCathedralPortal();
+    m_Portal = ch && ch->GetPortalLevel() != nullptr;
+}
+
+bool KryTownClassic::IsTargetEnabled(s32 person) {
+    if (!m_Interaction) return false;
+    if (person == kTownHealer || person == kTownGypsy || person == kTownPortal) return m_TutorialStep == 9;
+    if (person == kTownCathedral) return m_TutorialStep == 8 || m_TutorialStep == 9;
+    return true;
+}
+
+void KryTownClassic::OnTargetClicked(s32 person) {
+    Vek::InputState& input = Root::Get()->GetInput();
+    switch (person) {
+        case kTownPortal:
+            Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> through the portal");
+            MoveToCameraFrame(kToPortal);
+            if (LumApp* app = LumApp::Get())
+                app->InsertObject(Vek::RefPtr<Vek::Object>(new KryPortalTownTransition(true)).Get(), VEK_GROUP_DEFAULT,
+                                  0);
+            input.m_InputBlocked = 1;
+            input.m_UnblockAtEndOfFrame = 1;
+            m_Interaction = false;
+            PlayTownSound("sound_kry\\pl_portal_enter.ogg");
+            break;
+        case kTownCathedral:
+            Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> through the cathedral");
+            MoveToCameraFrame(kTownToCrossCut);
+            m_Interaction = false;
+            PlayTownSound("sound_kry\\other_click.ogg");
+            break;
+        case kTownHealer:
+        case kTownBarmaid:
+        case kTownSage:
+        case kTownGypsy: {
+            static constexpr u8 kMoves[4] = {kToHealer, kToBarmaid, kToSage, kToGypsy};
+            MoveToCameraFrame(kMoves[person]);
+            // The persons' windows are not there yet: the person nods.
+            PlayNod(person);
+            Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> person %d clicked", person);
+            break;
+        }
+        default: break;
+    }
+}
+
+void KryTownClassic::OnHouseClicked(s32 person) {
+    if (person == kTownHealer || person == kTownGypsy) RevealNPC(false, person);
+}
+
+void KryTownClassic::TriggerNPC(s32 person) {
+    if (person == kTownHealer || person == kTownGypsy) m_Interaction = true;
+}
+
+void KryTownClassic::OnCameraArrived() {
+    m_Interaction = true;
+    if (IsAtFrame("CrossCut")) {
+        // Through the cathedral: the level-select screen takes over.
+        m_Interaction = false;
+        m_Active = false;
+        KryShowCrosscutFromTown();
+        return;
+    }
+    if (!IsAtFrame("Town Mid")) {
+        // A person's view goes back to the middle of the town.
+        if (IsAtFrame("Healer") || IsAtFrame("Barmaid") || IsAtFrame("Sage") || IsAtFrame("Gypsy"))
+            MoveToCameraFrame(kToTownMid);
+        return;
+    }
+    m_Portal = Character() && Character()->GetPortalLevel() != nullptr;
+    if (LumApp* app = LumApp::Get()) app->PlayMusic("music\\town.ogg", 0, nullptr, false, 0.0f, 0.5f);
+    // Where the ways out lie on the screen now.
+    if (KrYTownCathedralBillboard* c = KrYTownCathedralBillboard::Get()) {
+        const Vek::Point2D_f32 door =
+            Project({(c->m_ClickTopLeft.m_X + c->m_ClickBottomRight.m_X) * 0.5f,
+                     c->m_ClickBottomRight.m_Y + (c->m_ClickTopLeft.m_Y - c->m_ClickBottomRight.m_Y) * 0.25f,
+                     c->GetPosition().m_Z});
+        Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the cathedral's door at %d %d", s32(door.m_X),
+                         s32(door.m_Y));
+    }
+    for (KrYTownBillboard* b : GetBillboards())
+        if (auto* portal = Vek::VekCast<KrYTownPortalBillboard>(b); portal && m_Portal) {
+            const Vek::Point2D_f32 at = Project(portal->GetPosition());
+            Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the portal at %d %d", s32(at.m_X),
+                             s32(at.m_Y));
+        }
+}
+
+// ---- start-up ----------------------------------------------------------------------------------
 
 void KryInstallTown() {
     KryGameHooks& hooks = KryGetGameHooks();
     hooks.m_TownMoveToCameraFrame = [](Vek::Object* town, s32 frame) {
-        if (auto* t = Vek::VekCast<KryTown>(town)) t->MoveToCameraFrame(frame);
+        if (auto* t = Vek::VekCast<KryTown>(town)) t->MoveToCameraFrame(u8(frame));
     };
     hooks.m_SetTownActive = [](Vek::Object* town, bool active) {
-        if (auto* t = Vek::VekCast<KryTown>(town)) t->m_Active = active;
+        if (auto* t = Vek::VekCast<KryTown>(town)) {
+            t->m_Active = active;
+            if (active) {
+                t->m_Interaction = true;
+                t->RefreshFromCharacter();
+            }
+        }
     };
+    hooks.m_StartScreensReady = true;
 }

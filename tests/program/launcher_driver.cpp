@@ -248,6 +248,15 @@ void LauncherDriver::LeaveLevel(const VirtualDisplay& display, pid_t pid, const 
     Settle();
     for (int click = 0; click < 6 && !WaitForLog(pid, "KryInGameMenu -> leave and save", 1500, mark); ++click)
         Tool(display, "click 1");
+    // The run is saved and the select screen comes over the town; its Back
+    // (the top left corner) hands control to the launcher's menu.
+    ASSERT_TRUE(WaitForLog(pid, "KrySelectScreenGUI -> the select screen opens", 30000, mark)) << Log().substr(mark);
+    Pause(1500);
+    ASSERT_TRUE(MoveTo(display, int(105 * scale), int(26 * scale)));
+    for (int click = 0; click < 6 && !WaitForLog(pid, "LumMainMenu::GainControl()", 2000, mark); ++click) {
+        Settle();
+        Tool(display, "click 1");
+    }
     ASSERT_TRUE(WaitForSteps(pid,
                              {"KryInGameMenu -> leave and save", "LumMainMenu::GainControl()",
                               "Root::LoadPackage(launcher.pac) -> Pack added", "LumMainMenu -> MainMenu (from game 1",

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <sstream>
@@ -515,15 +516,12 @@ protected:
     // yes, on the warning's left button (the warning stands in the middle of the 1920 x 1200 screen). True once the
     // level starts (past the tips screen, where it holds the level).
     bool GoOnIntoTheLevel(const VirtualDisplay& display, pid_t pid, size_t from, int level = -1) {
+        // In the town the way on is through the cathedral's door.
+        if (!ThroughTheCathedral(display, pid, from)) return false;
         for (int wait = 0; wait < 40; ++wait) {
             if (WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from))
                 return PassTheTips(display, pid, from);
-            const std::string log = Log();
-            const size_t lost = log.find("KryGUILostDaredevilDialog -> the daredevil is lost", from);
-            if (lost != std::string::npos &&
-                log.find("KryGUILostDaredevilDialog -> closed", lost) == std::string::npos) {
-                // A daredevil that died is told it is lost first: its OK
-                // (the word stands in the middle of the 1920 x 1200 screen).
+            if (LostDaredevilWordOpen(from)) {
                 MoveTo(display, WindowPixel(830), WindowPixel(795));
             } else if (WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, from)) {
                 MoveTo(display, WindowPixel(830), WindowPixel(710));
@@ -537,6 +535,48 @@ protected:
         }
         return WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from) &&
                PassTheTips(display, pid, from);
+    }
+    // A daredevil that died is told it is lost (after the offset) and the
+    // word is not answered yet: its OK lies at (830, 795) of the 1920 x 1200
+    // screen.
+    bool LostDaredevilWordOpen(size_t from) const {
+        const std::string log = Log();
+        const size_t lost = log.find("KryGUILostDaredevilDialog -> the daredevil is lost", from);
+        return lost != std::string::npos && log.find("KryGUILostDaredevilDialog -> closed", lost) == std::string::npos;
+    }
+    // Where the town's camera came to its middle after the offset, a click
+    // on the cathedral's door until the camera flies through it; true also
+    // when the way on did not lead through the town.
+    bool ThroughTheCathedral(const VirtualDisplay& display, pid_t pid, size_t from) {
+        const char* door = "KryTownClassic -> at Town Mid, the cathedral's door at ";
+        for (int wait = 0; wait < 20; ++wait) {
+            if (WaitForLog(pid, door, 500, from)) break;
+            if (WaitForLog(pid, "KryCrosscutScreen -> no town yet: the crosscut comes back", 10, from)) return true;
+        }
+        const std::string log = Log();
+        const size_t at = log.rfind(door);
+        if (at == std::string::npos || at < from) return true;
+        int x = 0, y = 0;
+        if (std::sscanf(log.c_str() + at + std::strlen(door), "%d %d", &x, &y) != 2) return false;
+        for (int click = 0; click < 12; ++click) {
+            // The lost daredevil's word comes over the town: answered first.
+            const bool lost = LostDaredevilWordOpen(from);
+            if (lost)
+                MoveTo(display, WindowPixel(830), WindowPixel(795));
+            else
+                MoveTo(display, WindowPixel(x), WindowPixel(y));
+            Settle();
+            Tool(display, "click 1");
+            if (lost) {
+                WaitForLog(pid, "KryGUILostDaredevilDialog -> closed", 1500, from);
+                continue;
+            }
+            // The pointer off the crosscut as it slides in, where resting on
+            // a chamber would choose that level.
+            if (WaitForLog(pid, "KryTownClassic -> through the cathedral", 1500, from))
+                return PointerOffTheCrosscut(display);
+        }
+        return false;
     }
     // Moves the pointer there and waits for a report after it: a slow
     // program has then drawn a frame with the pointer there, so what lies

@@ -4,8 +4,8 @@
 #include "engine/core/files/pac_package.h"
 #include "engine/core/root/root.h"
 #include "tools/content/canvas.h"
-#include "tools/content/effect_source.h"
 #include "tools/content/creature_source.h"
+#include "tools/content/effect_source.h"
 #include "tools/content/film_source.h"
 #include "tools/content/font_source.h"
 #include "tools/content/frame_source.h"
@@ -15,6 +15,7 @@
 #include "tools/content/look_source.h"
 #include "tools/content/texture_source.h"
 #include "tools/content/tileset_source.h"
+#include "tools/content/town_source.h"
 #include "tools/content/translation_source.h"
 #include "tools/content/validation.h"
 #include "tools/pac/pac_archive.h"
@@ -250,6 +251,7 @@ bool BuildLine(Context& ctx, const PackageJob& job, const std::string& where, co
     if (kind == "table") return need(3) && BuildGameTable(ctx, t[1], t[2]);
     if (kind == "balancer") return need(3) && BuildBalancer(ctx, t[1], t[2]);
     if (kind == "tileset") return need(3) && BuildTileset(ctx, t[1], t[2]);
+    if (kind == "town") return need(2) && BuildTown(ctx, t[1]);
     if (kind == "gate") {
         if (!need(5) || !ParseFloat(t[2], f) || f <= 0) return ctx.Error(where, "gate ENTRY SECONDS x,y,width ...");
         return BuildGate(ctx, t[1], f, std::vector<std::string>(t.begin() + 3, t.end()));

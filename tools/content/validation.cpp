@@ -19,6 +19,7 @@
 #include "engine/graphics/graphics_device.h"
 #include "engine/graphics/text/font_manager.h"
 #include "engine/graphics/text/ttf_font.h"
+#include "engine/graphics/textures/polygon_texture_manager.h"
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/textures/texture_descriptor.h"
 #include "engine/graphics/textures/texture_manager.h"
@@ -31,6 +32,8 @@
 #include "engine/platform/media/video_data_source.h"
 #include "engine/platform/media/vorbis_decoder.h"
 #include "game/app/kryvane_game.h"
+#include "game/town/kry_town.h"
+#include "game/town/kry_town_billboards.h"
 #include "tools/content/creature_source.h"
 #include "tools/content/effect_source.h"
 #include "tools/content/game_data_source.h"
@@ -205,6 +208,32 @@ std::string EffectFileProblems(Vek::ParticleEffect* effect) {
 
 // An object file of the engine's format whose whole tree loads; effects
 // and hierarchies pass their own checks.
+// A polygon texture loads with its texture and at least one polygon of its own.
+bool CheckPolygonTexture(Context& ctx, const VekString& entry) {
+    Vek::PolygonTexture* poly = Vek::PolygonTextureManager::Get()->GetResource(entry, true);
+    const bool ok = poly && poly != Vek::PolygonTexture::GetNullPolygonTexture() && poly->GetTexture() &&
+                    poly->GetPolygonCount() > 1;
+    if (poly) poly->Release();
+    return Report(ctx, entry, ok, "did not load as a polygon texture with its texture and polygons");
+}
+
+// The town has the camera frames its ways in and out fly to, and every
+// billboard's pictures load.
+std::string TownProblems(KryTown* town) {
+    std::string problems;
+    for (const char* frame : {"Hero", "Town Mid", "CrossCut", "Portal", "CathCloseup1", "CathCloseup2", "CathCloseup3"})
+        if (!town->FindCameraFrame(frame)) problems += std::string("no camera frame \"") + frame + "\"\n";
+    if (town->GetBillboards().empty()) problems += "no billboards\n";
+    for (KrYTownBillboard* b : town->GetBillboards()) {
+        b->InitFromFrames();
+        if (b->GetFrames().empty()) problems += "billboard " + std::string(b->GetName().c_str()) + " has no frames\n";
+        Vek::PolygonTexture* poly = b->GetPolygonTexture();
+        if ((!b->GetLayers().empty() || poly) && (!poly || !poly->GetTexture()))
+            problems += "billboard " + std::string(b->GetName().c_str()) + " has no pictures\n";
+    }
+    return problems;
+}
+
 bool CheckObjectFile(Context& ctx, const VekString& entry) {
     Vek::File* file = Vek::Root::Get()->OpenFile(entry, false);
     if (!file) return Report(ctx, entry, false, "cannot be opened");
@@ -216,6 +245,7 @@ bool CheckObjectFile(Context& ctx, const VekString& entry) {
         problems = EffectFileProblems(effect);
     if (auto* hierarchy = ok ? Vek::VekCast<Vek::HierHierarchy>(root) : nullptr)
         problems = HierarchyProblems(hierarchy, IsCreatureEntry(entry));
+    if (auto* town = ok ? Vek::VekCast<KryTown>(root) : nullptr) problems = TownProblems(town);
     if (root) root->Release();
     file->Release();
     if (!problems.empty()) ctx.Error(entry, problems);
@@ -336,6 +366,8 @@ bool ValidatePackage(Context& ctx, const VekString& archive, const std::vector<V
         else if (EndsWith(entry, ".ogg")) ok &= CheckSound(ctx, entry);
         else if (EndsWith(entry, ".ogv")) ok &= CheckFilm(ctx, entry);
         else if (EndsWith(entry, ".vek")) ok &= CheckObjectFile(ctx, entry);
+        else if (EndsWith(entry, ".ptx"))
+            ok &= CheckPolygonTexture(ctx, entry);
         else if (EndsWith(entry, ".kry"))
             ok &= CheckBalancerFile(ctx, entry);
         else if (EndsWith(entry, ".as"))

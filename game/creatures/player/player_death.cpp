@@ -176,6 +176,7 @@ void KryPlayerObj::CastTownPortal(KryDungeonBase* dungeon) {
     portal->m_From = m_PathNode;
     portal->m_To = m_PathNextNode;
     portal->m_Fraction = m_EdgeFraction;
+    portal->Open();
     level->AddObject(portal.Get(), false);
     level->m_TownPortal = portal.Get();
     level->PlayDungSoundByName("sound_kry\\pl_special_spell.ogg", 0, m_X, m_Y, 1.0f, 1.0f);

@@ -9,6 +9,7 @@
 #include "engine/platform/app/transition.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_empty_game_scene.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kry_loader_layer.h"
 #include "game/app/kryvane_game.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
@@ -48,16 +49,21 @@ protected:
         // The first resource list holds one table.
         AddFile("kry_common.res", "DataMatrix: data\\kry_loader_probe.csv\n");
         AddFile("data\\kry_loader_probe.csv", "Label,Value\nrow,1\n");
-        // These start in the level, as the editor's "Skip to Dungeon" does;
-        // the start on the select screen has a test of its own.
+        // These start in the level, as the editor's "Skip to Dungeon" does
+        // where there is no town to start in; the start on the select
+        // screen has a test of its own.
         KryvaneGame::s_SkipToDungeon = true;
+        m_TownReady = KryGetGameHooks().m_StartScreensReady;
+        KryGetGameHooks().m_StartScreensReady = false;
     }
     ~LoaderTest() override {
+        KryGetGameHooks().m_StartScreensReady = m_TownReady;
         KryvaneGame::s_SkipToDungeon = false;
         if (Vek::Object* probe = Vek::MatrixManager::Get()->FindObject("data\\kry_loader_probe.csv"))
             Vek::MatrixManager::Get()->RemoveObject(probe);
     }
     static bool ProbeLoaded() { return Vek::MatrixManager::Get()->FindObject("data\\kry_loader_probe.csv"); }
+    bool m_TownReady = false;
 
     // Runs the layer's worker to its end and the frames that follow.
     void FinishLoading() {

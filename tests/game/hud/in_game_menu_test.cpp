@@ -97,11 +97,18 @@ TEST_F(InGameMenuTest, EscapeOpensTheMenuOnceAndContinueClosesIt) {
     EXPECT_EQ(s_Returns, 0);
 }
 
-TEST_F(InGameMenuTest, LeaveAndSaveHandsBackToTheLauncher) {
+TEST_F(InGameMenuTest, LeaveAndSaveSavesAndLeadsToTheSelectScreenOverTheTown) {
+    const fs::path games = Files() / "game_kry_v2";
+    fs::remove_all(games);
     Press(0x1B);
     ASSERT_NE(KryInGameMenu::Get(), nullptr);
     Command<Vek::GUIButton>(KryInGameMenu::Get(), "main_menu");
-    EXPECT_EQ(s_Returns, 1);
+    EXPECT_EQ(s_Returns, 0) << "the select screen, not the launcher";
+    EXPECT_FALSE(m_Game->IsSavePromptOpen());
+    EXPECT_TRUE(fs::exists(games)) << "the run was saved";
+    const auto transitions = InApp("KryMenuSelectTransition");
+    EXPECT_EQ(transitions.size(), 1u);
+    for (Vek::Object* o : transitions) m_App->RemoveObject(o);
 }
 
 // The save path of Escape: a save that fails asks to try again or to leave

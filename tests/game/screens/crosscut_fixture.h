@@ -23,7 +23,7 @@ protected:
         m_App->InsertObject(m_Screen.Get(), VEK_GROUP_DEFAULT, 1);
     }
     ~CrosscutFixture() override {
-        for (const char* name : {"KryDungeonCrosscutTransition", "KryMenuSelectTransition", "KryCrosscutScreen"})
+        for (const char* name : {"KryDungeonCrosscutTransition", "KryMenuSelectTransition", "KryTownTownTransition", "KryCrosscutScreen"})
             for (Vek::Object* o : InApp(name)) m_App->RemoveObject(o, VEK_GROUP_MULTIPLE);
         m_App->RemoveObject(m_Hud.Get());
         m_Screen = nullptr;

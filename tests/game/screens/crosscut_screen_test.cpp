@@ -662,13 +662,14 @@ TEST_F(SummaryTest, TheToDoPageKeepsWhatTheTownOffersTheHeroNow) {
     EXPECT_EQ(m_Hero->GetGameCount(), 2u) << "the next game begins";
 }
 
-TEST_F(CrosscutTest, BackUpLeadsOnceToTheSelectScreenUntilTheTownIsThere) {
+TEST_F(CrosscutTest, BackUpLeadsOnceToTheTown) {
     ShowIdle();
     EXPECT_FALSE(Send(m_Screen.Get(), S::kBackToTown, nullptr));
     EXPECT_EQ(m_Screen->GetState(), S::kFadingOut);
-    EXPECT_EQ(InApp("KryMenuSelectTransition").size(), 1u);
+    EXPECT_EQ(InApp("KryTownTownTransition").size(), 1u);
+    EXPECT_TRUE(InApp("KryMenuSelectTransition").empty()) << "the town, not the select screen";
     EXPECT_FALSE(Send(m_Screen.Get(), S::kBackToTown, nullptr));
-    EXPECT_EQ(InApp("KryMenuSelectTransition").size(), 1u) << "once";
+    EXPECT_EQ(InApp("KryTownTownTransition").size(), 1u) << "once";
 }
 
 TEST_F(CrosscutTest, TheProgressBarIsToldTheScrollPositionAndHiddenWithTheScreen) {

@@ -1,0 +1,759 @@
+#include "game/town/kry_town_billboards.h"
+
+#include "engine/core/object/property.h"
+#include "engine/core/root/noise.h"
+#include "engine/core/root/random.h"
+#include "engine/core/root/root.h"
+#include "engine/graphics/batch.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/textures/polygon_texture_manager.h"
+#include "engine/graphics/textures/texture_manager.h"
+#include "engine/graphics/transforms.h"
+#include "engine/particles/particle_io.h"
+#include "engine/platform/media/sound_manager.h"
+#include "game/generation/kry_record_io.h"
+#include "game/town/kry_town.h"
+#include "launcher/core/lum_app.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+namespace G = Vek::Graphics;
+
+constexpr const char* kPolyFolder = "textures\\town_poly\\";
+constexpr f32 kGlideOmega = 6.6666665f;
+// The cursor over what can be clicked, and the one the town leaves alone.
+constexpr s32 kHoverCursor = 105;
+constexpr s32 kPlainCursor = 102;
+
+void RegisterFrameProps(Vek::CppClass* c) {
+    using F = KryTownBillboardFrame;
+    c->AddValueProperty(new Vek::MemberProp<Vek::Point3D_f32>("Position", Vek::MemberOffset(&F::m_Position)));
+    c->AddValueProperty(new Vek::MemberProp<f32>("Width", Vek::MemberOffset(&F::m_Width)));
+    c->AddValueProperty(new Vek::MemberProp<f32>("Height", Vek::MemberOffset(&F::m_Height)));
+    c->AddValueProperty(new Vek::MemberProp<f32>("FogPower", Vek::MemberOffset(&F::m_FogPower)));
+}
+
+void RegisterBillboardProps(Vek::CppClass* c) {
+    using B = KrYTownBillboard;
+    c->AddGroupProperty(new Vek::GroupProperty("Frames", 0, 0, KryTownBillboardFrame::StaticGetClass()));
+    c->AddValueProperty(new Vek::MemberProp<bool>("Render", Vek::MemberOffset(&B::m_RenderOn)));
+    c->AddValueProperty(new Vek::MemberProp<bool>("Update", Vek::MemberOffset(&B::m_UpdateOn)));
+}
+
+u8 Byte(f32 v) { return u8(std::clamp(v, 0.0f, 255.0f)); }
+
+u32 Argb(u8 a, u8 r, u8 g, u8 b) { return u32(a) << 24 | u32(r) << 16 | u32(g) << 8 | b; }
+
+bool Finite(const Vek::Point3D_f32& p) { return std::isfinite(p.m_X) && std::isfinite(p.m_Y) && std::isfinite(p.m_Z); }
+
+void PlaySound(const char* name, f32 pitch = 1.0f) {
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+        sounds->PlaySound(VekString(name), 1.0f, 0, pitch);
+}
+
+bool InputFree() { return !Vek::Root::Get()->GetInput().m_InputBlocked; }
+
+// The layers each billboard's name stands for (texture, polygon, glow, light, scale, hidden).
+struct LayerRow {
+    const char* m_Name;
+    const char* m_File;
+    s32 m_Polygon;
+    bool m_Glow;
+    u8 m_Light;
+    f32 m_Scale;
+    bool m_Hidden;
+};
+constexpr LayerRow kLayerTable[] = {
+    {"chsel_bill_8", "chsel1.ptx", 4, false, 0, 1.0f, false},
+    {"chsel_bill_5", "chsel2.ptx", 1, false, 0, 1.0f, false},
+    {"chsel_bill_3", "chsel3.ptx", 1, false, 0, 1.0f, false},
+    {"chsel_bill_2", "chsel2.ptx", 12, false, 0, 1.0f, true},
+    {"chsel_bill_2a", "chsel2.ptx", 12, false, 0, 1.0f, true},
+    {"town_bill_2", "town2.ptx", 1, false, 0, 1.0f, false},
+    {"town_bill_2", "town2.ptx", 2, true, 2, 1.0f, false},
+    {"town_bill_4", "town2.ptx", 14, false, 0, 1.0f, false},
+    {"town_bill_4", "town2.ptx", 15, true, 3, 1.0f, false},
+    {"town_bill_4", "town2.ptx", 16, true, 1, 1.0f, false},
+    {"town_bill_7", "town4.ptx", 1, false, 0, 1.0f, false},
+    {"town_bill_7", "town4.ptx", 2, true, 3, 4.0f, false},
+    {"town_bill_8", "town3.ptx", 15, false, 0, 1.0f, false},
+    {"cath_bill_3", "cathedral1.ptx", 2, false, 0, 2.0f, false},
+    {"cath_bill_3", "cathedral1.ptx", 3, false, 0, 2.0f, false},
+    {"cath_bill_3", "cathedral1.ptx", 4, false, 0, 2.0f, false},
+    {"cath_bill_3", "cathedral1.ptx", 1, false, 0, 1.0f, false},
+    {"cath_bill_3", "cathedral1.ptx", 26, true, 4, 2.0f, false},
+    {"cath_bill_4", "cathedral2.ptx", 1, false, 0, 2.0f, false},
+    {"Moon", "cathedral2.ptx", 5, false, 0, 1.0f, false},
+};
+
+}  // namespace
+
+VEK_IMPLEMENT_CLASS(
+    KryTownBillboardFrame, "KryTownBillboardFrame",
+    Vek::ClassSpec<KryTownBillboardFrame>().ByName().Stored().Props(&RegisterFrameProps).Base<Vek::Object>())
+VEK_IMPLEMENT_CLASS(
+    KrYTownBillboard, "KrYTownBillboard",
+    Vek::ClassSpec<KrYTownBillboard>().ByName().Stored().Props(&RegisterBillboardProps).Base<Vek::Object>())
+VEK_IMPLEMENT_CLASS(KrYTownSkyBillboard, "KrYTownSkyBillboard",
+                    Vek::ClassSpec<KrYTownSkyBillboard>().ByName().Stored().Base<KrYTownBillboard>())
+VEK_IMPLEMENT_CLASS(KrYTownMoonBillboard, "KrYTownMoonBillboard",
+                    Vek::ClassSpec<KrYTownMoonBillboard>().ByName().Stored().Base<KrYTownBillboard>())
+VEK_IMPLEMENT_CLASS(KrYTownMountainsBillboard, "KrYTownMountainsBillboard",
+                    Vek::ClassSpec<KrYTownMountainsBillboard>().ByName().Stored().Base<KrYTownBillboard>())
+VEK_IMPLEMENT_CLASS(KrYTownHeroBillboard, "KrYTownHeroBillboard",
+                    Vek::ClassSpec<KrYTownHeroBillboard>().ByName().Stored().Base<KrYTownBillboard>())
+VEK_IMPLEMENT_CLASS(KrYTownCathedralBillboard, "KrYTownCathedralBillboard",
+                    Vek::ClassSpec<KrYTownCathedralBillboard>().ByName().Stored().Base<KrYTownBillboard>())
+VEK_IMPLEMENT_CLASS(KrYTownPortalBillboard, "KrYTownPortalBillboard",
+                    Vek::ClassSpec<KrYTownPortalBillboard>().ByName().Stored().Base<KrYTownBillboard>())
+VEK_IMPLEMENT_CLASS(KrYTownCharacterBillboard, "KrYTownCharacterBillboard",
+                    Vek::ClassSpec<KrYTownCharacterBillboard>().ByName().Stored().Base<KrYTownBillboard>())
+VEK_IMPLEMENT_CLASS(KrYTownHealerBillboard, "KrYTownHealerBillboard",
+                    Vek::ClassSpec<KrYTownHealerBillboard>().ByName().Stored().Base<KrYTownCharacterBillboard>())
+VEK_IMPLEMENT_CLASS(KrYTownGypsyBillboard, "KrYTownGypsyBillboard",
+                    Vek::ClassSpec<KrYTownGypsyBillboard>().ByName().Stored().Base<KrYTownCharacterBillboard>())
+VEK_IMPLEMENT_CLASS(KrYTownSageBillboard, "KrYTownSageBillboard",
+                    Vek::ClassSpec<KrYTownSageBillboard>().ByName().Stored().Base<KrYTownCharacterBillboard>())
+
+// ---- frame ---------------------------------------------------------------------------
+
+KryTownBillboardFrame::KryTownBillboardFrame(const VekString& name) : Vek::Object(name) {}
+
+void KryTownBillboardFrame::SetMasterFrame(KryTownCameraFrame* frame) {
+    m_Master = frame;
+    if (frame) SetName(frame->GetName());
+}
+
+void KryTownBillboardFrame::SetClipPoint(u32 i, Vek::Point2D_f32 p) {
+    if (i >= 4) return;
+    m_Clip[i] = Vek::Point2D_f32(std::clamp(p.m_X, 0.0f, 100.0f), std::clamp(p.m_Y, 0.0f, 100.0f));
+}
+
+bool KryTownBillboardFrame::Serialize(Vek::ObjectSerializator* ser) {
+    Vek::BlockIO io(ser);
+    if (!io.Version(1, 1, 1)) {
+        Vek::Log(Vek::kLogError, "KryTownBillboardFrame::Serialize -> wrong version");
+        return false;
+    }
+    io.F32(m_FogPower);
+    for (Vek::Point2D_f32& p : m_Clip) io.Point(p);
+    io.Point(m_Position).F32(m_Width).F32(m_Height);
+    if (!io.Loading() && !m_Master) Vek::Log(Vek::kLogWarning, "No master frame. That's wierd");
+    KryRecordIO::Pointer(io, m_Master.Get(), m_LoadedMaster);
+    if (!io.Ok()) return false;
+    if (io.Loading()) {
+        const bool finite =
+            Finite(m_Position) && std::isfinite(m_Width) && std::isfinite(m_Height) && std::isfinite(m_FogPower);
+        if (!finite) {
+            Vek::Log(Vek::kLogError, "KryTownBillboardFrame::Serialize -> a value of %s is not a number",
+                     GetName().c_str());
+            return false;
+        }
+        for (u32 i = 0; i < 4; ++i) SetClipPoint(i, m_Clip[i]);
+    }
+    return true;
+}
+
+void KryTownBillboardFrame::PostLoad() {
+    Vek::Object::PostLoad();
+    if (m_LoadedMaster) SetMasterFrame(m_LoadedMaster);
+    m_LoadedMaster = nullptr;
+}
+
+// ---- billboard ----------------------------------------------------------------------------
+
+KrYTownBillboard::KrYTownBillboard(const VekString& name) : Vek::DynGroupHelper<Vek::Object>(name) {
+    SetGroupCount(1);
+    SetGroup(0, &m_FrameGroup);
+    m_FrameGroup.m_Flags = Vek::kGroupHoldsRefs | Vek::kGroupSerialized;
+}
+
+KrYTownBillboard::~KrYTownBillboard() = default;
+
+void KrYTownBillboard::SetPolygonTexture(const VekString& path) {
+    m_TexturePath = path;
+    m_Texture = nullptr;
+    if (path.empty()) return;
+    if (Vek::PolygonTextureManager* manager = Vek::PolygonTextureManager::Get()) {
+        m_Texture = manager->GetResource(path, true);
+        if (m_Texture) m_Texture->Release();
+    }
+}
+
+bool KrYTownBillboard::Serialize(Vek::ObjectSerializator* ser) {
+    Vek::BlockIO io(ser);
+    if (!io.Version(1, 1, 1)) {
+        Vek::Log(Vek::kLogError, "KrYTownBillboard::Serialize -> wrong version");
+        return false;
+    }
+    VekString path = m_TexturePath;
+    io.Point(m_Pos).F32(m_Width).F32(m_Height).S32(m_RefWidth).String(path).U32(m_PolygonNumber);
+    if (!io.Ok()) return false;
+    if (io.Loading()) {
+        if (!Finite(m_Pos) || !std::isfinite(m_Width) || !std::isfinite(m_Height) || m_RefWidth <= 0) {
+            Vek::Log(Vek::kLogError, "KrYTownBillboard::Serialize -> %s has a place or size out of range",
+                     GetName().c_str());
+            return false;
+        }
+        SetPolygonTexture(path);
+    }
+    Vek::DynGroupHelper<Vek::Object>::Serialize(ser);
+    return true;
+}
+
+void KrYTownBillboard::PostLoad() {
+    Vek::DynGroupHelper<Vek::Object>::PostLoad();
+    if (auto* town = static_cast<KryTown*>(FindParent(VekString(), KryTown::StaticGetClass(), true))) m_Town = town;
+    InitFromFrames();
+}
+
+void KrYTownBillboard::AddLayer(s32 polygon, bool glow, u8 light, bool hidden, const char* file, f32 scale) {
+    m_Layers.push_back({polygon, glow, scale, u8(std::min<u8>(light, 4)), hidden});
+    const VekString path = VekString(kPolyFolder) + file;
+    if (!m_Texture || m_TexturePath != path) SetPolygonTexture(path);
+}
+
+void KrYTownBillboard::SetupLayers() {
+    for (const LayerRow& row : kLayerTable)
+        if (GetName() == row.m_Name)
+            AddLayer(row.m_Polygon, row.m_Glow, row.m_Light, row.m_Hidden, row.m_File, row.m_Scale);
+}
+
+void KrYTownBillboard::InitFromFrames() {
+    m_Layers.clear();
+    SetupLayers();
+    KryTownBillboardFrame* first = nullptr;
+    for (KryTownBillboardFrame* f : GetFrames()) {
+        if (!first) first = f;
+        if (f->GetName() == "Hero") first = f;
+    }
+    if (!first) return;
+    m_From = first;
+    SetPosition(first->m_Position);
+    m_Width = first->m_Width;
+    m_Height = first->m_Height;
+}
+
+void KrYTownBillboard::AddFrameForCameraFrame(KryTownCameraFrame* frame) {
+    Vek::RefPtr<KryTownBillboardFrame> f(new KryTownBillboardFrame("frame"));
+    f->m_FogPower = m_Fog;
+    f->m_Height = m_Height;
+    f->m_Position = m_Pos;
+    f->m_Width = m_Width;
+    f->SetMasterFrame(frame);
+    InsertObject(f.Get(), 0, 0);
+}
+
+void KrYTownBillboard::SetCameraFrames(KryTownCameraFrame* from, KryTownCameraFrame* to, bool snap, f32 t) {
+    for (KryTownBillboardFrame* f : GetFrames()) {
+        // A frame bears the name of its camera frame; the name serves where
+        // the master did not come back.
+        const bool isFrom = f->GetMasterFrame() ? f->GetMasterFrame() == from : from && f->GetName() == from->GetName();
+        const bool isTo = f->GetMasterFrame() ? f->GetMasterFrame() == to : to && f->GetName() == to->GetName();
+        if (isFrom) m_From = f;
+        if (isTo) m_To = f;
+    }
+    SetInterpolation(t, snap);
+}
+
+void KrYTownBillboard::SetInterpolation(f32 t, bool) {
+    if (!m_From || !m_To) return;
+    const KryTownBillboardFrame &a = *m_From, &b = *m_To;
+    if (m_From == m_To) {
+        SetPosition(a.m_Position);
+        m_Fog = a.m_FogPower;
+        return;
+    }
+    SetPosition(Vek::Point3D_f32(a.m_Position.m_X + (b.m_Position.m_X - a.m_Position.m_X) * t,
+                                 a.m_Position.m_Y + (b.m_Position.m_Y - a.m_Position.m_Y) * t,
+                                 a.m_Position.m_Z + (b.m_Position.m_Z - a.m_Position.m_Z) * t));
+    m_Fog = a.m_FogPower + (b.m_FogPower - a.m_FogPower) * t;
+}
+
+bool KrYTownBillboard::Update(VekTime dt, f32 t) {
+    if (!m_UpdateOn) return true;
+    if (m_FrameGroup.Size() != 1 && t != m_T) SetInterpolation(t, false);
+    m_T = t;
+    return true;
+}
+
+bool KrYTownBillboard::CursorIn(const Vek::Point2D_f32& a, const Vek::Point2D_f32& b) const {
+    if (!m_Town) return false;
+    const Vek::Point2D_f32 p = m_Town->Project({m_Pos.m_X + a.m_X, m_Pos.m_Y + a.m_Y, m_Pos.m_Z});
+    const Vek::Point2D_f32 q = m_Town->Project({m_Pos.m_X + b.m_X, m_Pos.m_Y + b.m_Y, m_Pos.m_Z});
+    const Vek::InputState& input = Vek::Root::Get()->GetInput();
+    const f32 x = f32(input.m_CursorX), y = f32(input.m_CursorY);
+    return x >= std::min(p.m_X, q.m_X) && x <= std::max(p.m_X, q.m_X) && y >= std::min(p.m_Y, q.m_Y) &&
+           y <= std::max(p.m_Y, q.m_Y);
+}
+
+u32 KrYTownBillboard::FogVertexColor() const {
+    const u8 v = Byte((1.0f - std::clamp(m_Fog, 0.0f, 1.0f)) * 255.0f);
+    return Argb(255, v, v, v);
+}
+
+void KrYTownBillboard::SetFogConstant() const {
+    if (!m_Town) return;
+    const Vek::Color c = Vek::Color(0xFF000000u).Lerp(Vek::Color(m_Town->m_FogColor), std::clamp(m_Fog, 0.0f, 1.0f));
+    if (G::GetTextureConstantColor() != c.m_Value) G::SetTextureConstantColor(c.m_Value);
+}
+
+void KrYTownBillboard::DrawPoly(u32 polygon, f32 x, f32 y, f32 scaleX, f32 scaleY, u32 color) {
+    if (m_Texture && polygon < m_Texture->GetPolygonCount())
+        m_Texture->DrawPolyEx(x, y, polygon, 0, 0, scaleX, scaleY, Vek::Color(color));
+}
+
+void KrYTownBillboard::DrawLayer(const Layer& layer, f32 s) {
+    const f32 k = layer.m_Scale * s;
+    if (layer.m_Glow) {
+        if (!m_Town) return;
+        G::SetBlendMode(2);
+        G::SetTextureCombineMode(1);
+        const f32 flicker = 1.0f, fade = 1.0f;
+        const u8 a = Byte(flicker * 85 + fade * 170);
+        DrawPoly(u32(layer.m_Polygon), m_Pos.m_X, m_Pos.m_Y, k, -k,
+                 Argb(Byte((1.0f - std::clamp(m_Fog, 0.0f, 1.0f)) * a), 255, 255, 255));
+        G::SetBlendMode(1);
+        G::SetTextureCombineMode(2);
+        return;
+    }
+    SetFogConstant();
+    DrawPoly(u32(layer.m_Polygon), m_Pos.m_X, m_Pos.m_Y, k, -k, FogVertexColor());
+}
+
+bool KrYTownBillboard::Render(VekTime) {
+    if (!m_RenderOn) return true;
+    G::SetBlendMode(1);
+    G::ResetTransform();
+    G::TranslateTransform3D(0, 0, m_Pos.m_Z);
+    const f32 s = ArtScale();
+    if (m_Texture) {
+        G::SetPrimitiveKind(1);
+        for (const Layer& layer : m_Layers)
+            if (!layer.m_Hidden) DrawLayer(layer, s);
+    }
+    return true;
+}
+
+// ---- sky -------------------------------------------------------------------------------------
+
+KrYTownSkyBillboard::KrYTownSkyBillboard(const VekString& name) : KrYTownBillboard(name) {
+    if (Vek::TextureManager* textures = Vek::TextureManager::Get()) {
+        m_Sky = textures->GetResource(VekString("textures\\town\\sky.tex"), true);
+        if (m_Sky) m_Sky->Release();
+    }
+}
+
+u8 KrYTownSkyBillboard::Tint(f32 time) { return u8(s32(230.0f + 25.0f * std::sin(time / 10.0f))); }
+
+bool KrYTownSkyBillboard::Update(VekTime dt, f32 t) {
+    m_AnimTime += dt;
+    return KrYTownBillboard::Update(dt, t);
+}
+
+bool KrYTownSkyBillboard::Render(VekTime) {
+    if (!m_RenderOn) return true;
+    G::ResetTransform();
+    G::TranslateTransform3D(0, 0, m_Pos.m_Z);
+    const f32 s = ArtScale();
+    G::SetPrimitiveKind(0);
+    G::SetBlendMode(1);
+    G::SetTextureCombineMode(1);
+    if (m_Sky && m_Town) {
+        const u8 c = Tint(m_AnimTime);
+        m_Sky->DrawSprite(m_Pos.m_X, m_Pos.m_Y, 1, 0, s, -s, 0, Vek::Color(Argb(255, 255, c, c)));
+    }
+    G::SetPrimitiveKind(1);
+    return true;
+}
+
+// ---- moon and mountains ---------------------------------------------------------------------------
+
+void KrYTownGlidingBillboard::SetInterpolation(f32 t, bool snap) {
+    if (!m_From || !m_To) return;
+    const KryTownBillboardFrame &a = *m_From, &b = *m_To;
+    if (m_From == m_To) {
+        m_TargetPos = a.m_Position;
+        m_Fog = a.m_FogPower;
+    } else {
+        m_TargetPos = Vek::Point3D_f32(a.m_Position.m_X + (b.m_Position.m_X - a.m_Position.m_X) * t,
+                                       a.m_Position.m_Y + (b.m_Position.m_Y - a.m_Position.m_Y) * t,
+                                       a.m_Position.m_Z + (b.m_Position.m_Z - a.m_Position.m_Z) * t);
+        m_Fog = a.m_FogPower + (b.m_FogPower - a.m_FogPower) * t;
+    }
+    if (snap) {
+        m_Pos = m_TargetPos;
+        m_Velocity = Vek::Point3D_f32();
+    }
+}
+
+void KrYTownGlidingBillboard::InitFromFrames() {
+    KrYTownBillboard::InitFromFrames();
+    m_TargetPos = m_Pos;
+}
+
+KrYTownMoonBillboard::KrYTownMoonBillboard(const VekString& name) : KrYTownGlidingBillboard(name) {
+    m_RenderOn = false;
+}
+
+void KrYTownMoonBillboard::InitFromFrames() {
+    KrYTownGlidingBillboard::InitFromFrames();
+    m_InitialPos = m_Pos;
+}
+
+bool KrYTownMoonBillboard::Update(VekTime dt, f32 t) {
+    if (!m_UpdateOn) return true;
+    const bool r = KrYTownBillboard::Update(dt, t);
+    KryTownSmooth(m_Pos, m_Velocity, m_TargetPos, kGlideOmega, dt);
+    return r;
+}
+
+KrYTownMountainsBillboard::KrYTownMountainsBillboard(const VekString& name) : KrYTownGlidingBillboard(name) {
+    m_AnimTime = 0;
+}
+
+bool KrYTownMountainsBillboard::Update(VekTime dt, f32 t) {
+    const bool r = KrYTownBillboard::Update(dt, t);
+    KryTownSmooth(m_Pos, m_Velocity, m_TargetPos, kGlideOmega, dt);
+    return r;
+}
+
+// ---- hero -------------------------------------------------------------------------------------------
+
+KrYTownHeroBillboard::KrYTownHeroBillboard(const VekString& name) : KrYTownBillboard(name) {}
+
+bool KrYTownHeroBillboard::Update(VekTime dt, f32 t) {
+    const bool r = KrYTownBillboard::Update(dt, t);
+    m_AnimTime += dt;
+    return r;
+}
+
+u8 KrYTownHeroBillboard::FlickerAlpha(f32 noise) { return u8((s32(64.0f * noise) + 64) & 0xFF); }
+
+bool KrYTownHeroBillboard::Render(VekTime dt) {
+    const bool r = KrYTownBillboard::Render(dt);
+    G::SetPrimitiveKind(1);
+    const f32 s = ArtScale();
+    const u8 v = Byte((1.0f - std::clamp(m_Fog, 0.0f, 1.0f)) * 255.0f);
+    for (s32 k = 1; k <= 3; ++k) {
+        const f32 n = Vek::PerlinNoise3D(m_AnimTime / 3.0f + 2.0f * f32(k), 0.4f, 0.6f);
+        DrawPoly(u32(6 + k), m_Pos.m_X, m_Pos.m_Y, s, -s, Argb(FlickerAlpha(n), v, v, v));
+    }
+    return r;
+}
+
+// ---- cathedral -----------------------------------------------------------------------------------------
+
+KrYTownCathedralBillboard::KrYTownCathedralBillboard(const VekString& name) : KrYTownBillboard(name) {}
+
+void KrYTownCathedralBillboard::SetInterpolation(f32 t, bool snap) {
+    if (!m_From || !m_To) return;
+    const KryTownBillboardFrame &a = *m_From, &b = *m_To;
+    if (m_From == m_To) {
+        m_Home = a.m_Position;
+        m_Fog = a.m_FogPower;
+    } else {
+        m_Home = Vek::Point3D_f32(a.m_Position.m_X + (b.m_Position.m_X - a.m_Position.m_X) * t,
+                                  a.m_Position.m_Y + (b.m_Position.m_Y - a.m_Position.m_Y) * t,
+                                  a.m_Position.m_Z + (b.m_Position.m_Z - a.m_Position.m_Z) * t);
+        m_Fog = a.m_FogPower + (b.m_FogPower - a.m_FogPower) * t;
+    }
+    if (snap) {
+        m_Pos = m_Home;
+        m_Velocity = Vek::Point3D_f32();
+    }
+}
+
+void KrYTownCathedralBillboard::InitFromFrames() {
+    KrYTownBillboard::InitFromFrames();
+    m_Home = m_Pos;
+}
+
+void KrYTownCathedralBillboard::SetOpened(bool open, bool withEffect) {
+    m_Opened = open;
+    if (withEffect) PlaySound("sound_kry\\cathedral.ogg");
+}
+
+bool KrYTownCathedralBillboard::Update(VekTime dt, f32 t) {
+    if (!m_Town) return true;
+    const bool r = KrYTownBillboard::Update(dt, t);
+    m_Hovered = false;
+    const bool enabled = m_Town->IsTargetEnabled(4);
+    if (m_Town->IsAtFrame("Town Mid") && enabled && InputFree()) {
+        // The door's corners are town points at the cathedral's depth.
+        const Vek::Point2D_f32 a(m_ClickTopLeft.m_X - m_Pos.m_X, m_ClickTopLeft.m_Y - m_Pos.m_Y);
+        const Vek::Point2D_f32 b(m_ClickBottomRight.m_X - m_Pos.m_X, m_ClickBottomRight.m_Y - m_Pos.m_Y);
+        if (CursorIn(a, b) && m_Opened) {
+            m_Hovered = true;
+            if (m_Town->IsFirstActionPressed()) m_Town->OnTargetClicked(4);
+        }
+    }
+    if (enabled) m_Glow = m_Hovered ? std::min(1.0f, m_Glow + 4.0f * dt) : std::max(0.0f, m_Glow - 3.0f * dt);
+    if (m_Hovered)
+        if (LumApp* app = LumApp::Get()) app->SetCursor(kHoverCursor);
+    KryTownSmooth(m_Pos, m_Velocity, m_Home, kGlideOmega, dt);
+    return r;
+}
+
+bool KrYTownCathedralBillboard::Render(VekTime dt) {
+    G::ResetTransform();
+    G::TranslateTransform3D(0, 0, m_Pos.m_Z);
+    G::SetTextureCombineMode(2);
+    const f32 s = ArtScale();
+    G::SetPrimitiveKind(1);
+    if (m_Glow > 0) {
+        G::SetTextureCombineMode(1);
+        G::SetBlendMode(2);
+        DrawPoly(28, m_Pos.m_X, m_Pos.m_Y, m_GlowScale * s, -(m_GlowScale * s),
+                 Argb(Byte(m_Glow * 255), 167, 190, 235));
+        G::SetBlendMode(1);
+        G::SetTextureCombineMode(2);
+    }
+    if (m_Hovered) {
+        G::SetTextureConstantColor(0xFFFFFFFFu);
+        const f32 w = 5.0f;
+        for (const Vek::Point2D_f32& d :
+             {Vek::Point2D_f32(w, w), Vek::Point2D_f32(w, -w), Vek::Point2D_f32(-w, w), Vek::Point2D_f32(-w, -w)})
+            DrawPoly(29, m_Pos.m_X + d.m_X, m_Pos.m_Y + d.m_Y, s, -s, 0xFFFFFFFFu);
+    }
+    return KrYTownBillboard::Render(dt);
+}
+
+// ---- portal ---------------------------------------------------------------------------------------------
+
+KrYTownPortalBillboard::KrYTownPortalBillboard(const VekString& name) : KrYTownBillboard(name) {}
+
+f32 KrYTownPortalBillboard::Openness(f32 t) { return std::clamp((t - 0.5f) / 1.5f, 0.0f, 1.0f); }
+
+void KrYTownPortalBillboard::SetupLayers() {
+    // The arch (drawn), its swirls (glowing) and its outline shape.
+    AddLayer(17, false, 0, true, "town5.ptx", 6.0f);
+    AddLayer(1, false, 0, false, "town5.ptx", 1.0f);
+    AddLayer(2, true, 0, false, "town5.ptx", 1.0f);
+}
+
+bool KrYTownPortalBillboard::Update(VekTime dt, f32 t) {
+    m_Openness = Openness(t);
+    const bool r = KrYTownBillboard::Update(dt, t);
+    bool pointed = false;
+    if (m_Town && m_Town->IsCharacterShown(5) && m_Town->IsAtFrame("Town Mid") && m_Town->IsTargetEnabled(5) &&
+        InputFree() && CursorIn(m_ClickTopLeft, m_ClickBottomRight)) {
+        LumApp* app = LumApp::Get();
+        if (app && (app->m_CursorSprite == kPlainCursor || app->m_CursorSprite == LumApp::kDefaultCursorSprite)) {
+            app->SetCursor(kHoverCursor);
+            pointed = true;
+            if (m_Town->IsFirstActionPressed()) m_Town->OnTargetClicked(5);
+        } else {
+            pointed = m_Pointed;
+        }
+    }
+    m_Pointed = pointed;
+    m_Highlight = m_Pointed ? std::min(1.0f, m_Highlight + 4.0f * dt) : std::max(0.0f, m_Highlight - 3.0f * dt);
+    return r;
+}
+
+bool KrYTownPortalBillboard::Render(VekTime dt) {
+    if (!m_RenderOn || !m_Town || !m_Town->IsCharacterShown(5)) return true;
+    m_Phase += dt;
+    G::ResetTransform();
+    G::TranslateTransform3D(0, 0, m_Pos.m_Z);
+    const f32 s = ArtScale();
+    G::SetPrimitiveKind(1);
+    for (size_t i = 1; i < m_Layers.size(); ++i) {
+        const Layer& layer = m_Layers[i];
+        const f32 k = layer.m_Scale * s;
+        if (layer.m_Glow) {
+            G::SetBlendMode(2);
+            const f32 base = 0.5f * 255.0f;
+            const f32 pulse = (std::cos(3.14159265f * m_Phase - 3.14159265f) + 1.0f) * 0.5f;
+            DrawPoly(u32(layer.m_Polygon), m_Pos.m_X, m_Pos.m_Y, k, -k,
+                     Argb(Byte(base + base * m_Openness * pulse + 64.0f * m_Highlight), 255, 255, 255));
+            G::SetBlendMode(1);
+        } else {
+            G::SetBlendMode(1);
+            DrawPoly(u32(layer.m_Polygon), m_Pos.m_X, m_Pos.m_Y, k, -k, 0xFFFFFFFFu);
+        }
+    }
+    return true;
+}
+
+// ---- townspeople -------------------------------------------------------------------------------------------
+
+KrYTownCharacterBillboard::KrYTownCharacterBillboard(const VekString& name) : KrYTownBillboard(name) {}
+
+KrYTownCharacterBillboard* KrYTownCharacterBillboard::ForPerson(s32 person) {
+    switch (person) {
+        case 0: return KrYTownHealerBillboard::Get();
+        case 2: return KrYTownSageBillboard::Get();
+        case 3: return KrYTownGypsyBillboard::Get();
+        default: return nullptr;
+    }
+}
+
+void KrYTownCharacterBillboard::Hello(bool silent) {
+    m_Nod = 0.6f;
+    if (!silent) PlaySound("sound_kry\\town_char_appear.ogg");
+}
+
+void KrYTownCharacterBillboard::UpdateClick() {
+    m_Hovered = false;
+    if (!m_Town || !m_Shown || !m_Town->IsAtFrame("Town Mid") || !m_Town->IsTargetEnabled(m_Person) || !InputFree())
+        return;
+    const Vek::Point2D_f32 a(m_ClickTopLeft.m_X + m_CharPos.m_X, m_ClickTopLeft.m_Y + m_CharPos.m_Y);
+    const Vek::Point2D_f32 b(m_ClickBottomRight.m_X + m_CharPos.m_X, m_ClickBottomRight.m_Y + m_CharPos.m_Y);
+    if (!CursorIn(a, b)) return;
+    m_Hovered = true;
+    if (LumApp* app = LumApp::Get()) app->SetCursor(kHoverCursor);
+    if (m_Town->IsFirstActionPressed()) m_Town->OnTargetClicked(m_Person);
+}
+
+bool KrYTownCharacterBillboard::Update(VekTime dt, f32 t) {
+    const bool r = KrYTownBillboard::Update(dt, t);
+    m_AnimTime += dt;
+    if (m_Nod > 0) m_Nod = std::max(0.0f, m_Nod - dt);
+    if (m_Reveal >= 0) {
+        m_Reveal -= dt;
+        if (m_Reveal < 0) {
+            if (!m_HouseOpened) {
+                m_HouseOpened = true;
+                m_Reveal = 0.5f;
+            } else if (!m_Shown) {
+                m_Shown = true;
+                Hello(false);
+                m_Reveal = 0.5f;
+            } else if (m_Town) {
+                m_Town->TriggerNPC(m_Person);
+            }
+        }
+    }
+    UpdateClick();
+    return r;
+}
+
+void KrYTownCharacterBillboard::DrawFigure(f32 s) {
+    if (!m_Shown || !m_Texture) return;
+    // The figure breathes and bows its head when it nods.
+    const f32 nod = m_Nod > 0 ? std::sin(m_Nod / 0.6f * 3.14159265f) : 0.0f;
+    const f32 breath = 1.0f + 0.01f * std::sin(m_AnimTime * 2.0f);
+    const f32 k = m_CharScale * s;
+    G::SetBlendMode(1);
+    SetFogConstant();
+    DrawPoly(m_FigurePolygon, m_Pos.m_X + m_CharPos.m_X, m_Pos.m_Y + m_CharPos.m_Y - 12.0f * nod, k,
+             -k * breath * (1.0f - 0.04f * nod), m_Hovered ? 0xFFFFFFFFu : FogVertexColor());
+}
+
+bool KrYTownCharacterBillboard::Render(VekTime dt) {
+    if (!m_RenderOn || !m_Town) return true;
+    KrYTownBillboard::Render(dt);
+    DrawFigure(ArtScale());
+    return true;
+}
+
+// The house's pictures: closed, opened, and its lit windows.
+namespace {
+
+void DrawHouse(KrYTownCharacterBillboard& b, u32 closed, u32 opened, u32 glow, f32 s, u32 color,
+               const std::function<void(u32, f32, f32, f32, f32, u32)>& draw) {
+    draw(b.m_HouseOpened ? opened : closed, b.m_Pos.m_X, b.m_Pos.m_Y, s, -s, color);
+    if (b.m_HouseOpened && glow) {
+        G::SetBlendMode(2);
+        G::SetTextureCombineMode(1);
+        draw(glow, b.m_Pos.m_X, b.m_Pos.m_Y, s, -s,
+             Argb(Byte((1.0f - std::clamp(b.m_Fog, 0.0f, 1.0f)) * 200), 255, 255, 255));
+        G::SetBlendMode(1);
+        G::SetTextureCombineMode(2);
+    }
+}
+
+}  // namespace
+
+KrYTownHealerBillboard::KrYTownHealerBillboard(const VekString& name) : KrYTownCharacterBillboard(name) {
+    m_Person = 0;
+    m_CharPos = {190, -110, 0};
+    m_CharScale = 0.75f;
+    m_ClickTopLeft = {-90, 170};
+    m_ClickBottomRight = {90, -170};
+    m_FigurePolygon = 20;
+    m_AnimTime = Vek::RandFloat(0.5f, 4.0f);
+    SetPolygonTexture(VekString("textures\\town_poly\\town3.ptx"));
+}
+
+void KrYTownHealerBillboard::OpenDoor() {
+    if (m_Shown || !m_Town) return;
+    m_Reveal = 0.5f;
+    PlaySound("sound_kry\\town_door.ogg", 1.2f);
+    m_Town->m_Interaction = false;
+}
+
+bool KrYTownHealerBillboard::Update(VekTime dt, f32 t) {
+    if (!m_Town) return true;
+    if (m_Town->IsTargetEnabled(0) && !m_HouseOpened && InputFree() && m_Town->IsFirstActionPressed()) {
+        const Vek::Point2D_f32 a(m_DoorTopLeft.m_X, m_DoorTopLeft.m_Y), b(m_DoorBottomRight.m_X, m_DoorBottomRight.m_Y);
+        if (CursorIn(a, b)) m_Town->OnHouseClicked(0);
+    }
+    return KrYTownCharacterBillboard::Update(dt, t);
+}
+
+bool KrYTownHealerBillboard::Render(VekTime dt) {
+    if (!m_RenderOn || !m_Town) return true;
+    G::SetBlendMode(1);
+    G::ResetTransform();
+    G::TranslateTransform3D(0, 0, m_Pos.m_Z);
+    G::SetPrimitiveKind(1);
+    G::SetTextureCombineMode(2);
+    SetFogConstant();
+    const f32 s = ArtScale();
+    DrawHouse(*this, 1, 13, 12, s, FogVertexColor(),
+              [this](u32 n, f32 x, f32 y, f32 sx, f32 sy, u32 c) { DrawPoly(n, x, y, sx, sy, c); });
+    DrawFigure(s);
+    return true;
+}
+
+KrYTownGypsyBillboard::KrYTownGypsyBillboard(const VekString& name) : KrYTownCharacterBillboard(name) {
+    m_Person = 3;
+    m_CharPos = {200, -100, 0};
+    m_CharScale = 0.7f;
+    m_ClickTopLeft = {-90, 170};
+    m_ClickBottomRight = {90, -170};
+    m_FigurePolygon = 20;
+    m_AnimTime = Vek::RandFloat(0.5f, 4.0f);
+    SetPolygonTexture(VekString("textures\\town_poly\\town1.ptx"));
+}
+
+bool KrYTownGypsyBillboard::Update(VekTime dt, f32 t) {
+    if (!m_Town) return true;
+    // Before she is met, a click on the wagon reveals her.
+    if (!m_Shown && m_Town->IsTargetEnabled(3) && InputFree() && m_Town->IsFirstActionPressed() &&
+        CursorIn({-400, 400}, {400, -200}))
+        m_Town->OnHouseClicked(3);
+    return KrYTownCharacterBillboard::Update(dt, t);
+}
+
+bool KrYTownGypsyBillboard::Render(VekTime dt) {
+    if (!m_RenderOn || !m_Town) return true;
+    G::SetBlendMode(1);
+    G::ResetTransform();
+    G::TranslateTransform3D(0, 0, m_Pos.m_Z);
+    G::SetPrimitiveKind(1);
+    G::SetTextureCombineMode(2);
+    SetFogConstant();
+    const f32 s = ArtScale();
+    DrawHouse(*this, 1, 1, 2, s, FogVertexColor(),
+              [this](u32 n, f32 x, f32 y, f32 sx, f32 sy, u32 c) { DrawPoly(n, x, y, sx, sy, c); });
+    DrawFigure(s);
+    return true;
+}
+
+KrYTownSageBillboard::KrYTownSageBillboard(const VekString& name) : KrYTownCharacterBillboard(name) {
+    m_Person = 2;
+    m_CharScale = 0.75f;
+    m_ClickTopLeft = {-90, 170};
+    m_ClickBottomRight = {90, -170};
+    m_FigurePolygon = 20;
+    m_AnimTime = Vek::RandFloat(0.5f, 4.0f);
+    SetPolygonTexture(VekString("textures\\town_poly\\town4.ptx"));
+}

@@ -1,0 +1,242 @@
+#pragma once
+// The town's billboards: flat pictures cut from polygon textures, standing
+// at a depth. Each holds one frame per camera frame of the town, which says
+// where it stands and how fogged it is in that view; while the camera flies
+// between two camera frames the billboard moves between their two frames.
+
+#include "engine/core/object/dyn_group.h"
+#include "engine/core/object/dyn_group_helper.h"
+#include "engine/core/root/point.h"
+#include "engine/core/root/singleton.h"
+#include "engine/graphics/textures/polygon_texture.h"
+
+#include <vector>
+
+class KryTown;
+class KryTownCameraFrame;
+
+// The billboard's place and fog for one camera frame (whose name it bears).
+class KryTownBillboardFrame : public Vek::Object {
+    VEK_DECLARE_CLASS(KryTownBillboardFrame)
+    explicit KryTownBillboardFrame(const VekString& name = VekString("frame"));
+    // u8 version 1, fog power, four clip points, position, width, height,
+    // the master camera frame.
+    bool Serialize(Vek::ObjectSerializator* ser) override;
+    void PostLoad() override;
+    void SetMasterFrame(KryTownCameraFrame* frame);
+    KryTownCameraFrame* GetMasterFrame() const { return m_Master.Get(); }
+    // Each coordinate kept within [0, 100].
+    void SetClipPoint(u32 i, Vek::Point2D_f32 p);
+
+    Vek::Point3D_f32 m_Position;
+    f32 m_Width = 1.0f, m_Height = 1.0f;
+    Vek::Point2D_f32 m_Clip[4];
+    f32 m_FogPower = -1.0f;
+
+private:
+    Vek::RefPtr<KryTownCameraFrame> m_Master;
+    KryTownCameraFrame* m_LoadedMaster = nullptr;
+};
+
+class KrYTownBillboard : public Vek::DynGroupHelper<Vek::Object> {
+    VEK_DECLARE_CLASS(KrYTownBillboard)
+    struct Layer {
+        s32 m_Polygon = 0;
+        bool m_Glow = false;
+        f32 m_Scale = 1.0f;
+        u8 m_Light = 0;
+        bool m_Hidden = false;
+    };
+
+    explicit KrYTownBillboard(const VekString& name = VekString("unnamed"));
+    ~KrYTownBillboard() override;
+
+    // u8 version 1, position, width, height, reference width, polygon
+    // texture path, polygon number, then the frames.
+    bool Serialize(Vek::ObjectSerializator* ser) override;
+    void PostLoad() override;
+
+    const Vek::Point3D_f32& GetPosition() const { return m_Pos; }
+    virtual void SetPosition(const Vek::Point3D_f32& p) { m_Pos = p; }
+    virtual bool Update(VekTime dt, f32 t);
+    virtual bool Render(VekTime dt);
+    virtual void SetInterpolation(f32 t, bool snap);
+    virtual void InitFromFrames();
+    // The layers that the billboard's name stands for.
+    virtual void SetupLayers();
+    f32 GetFogAmount() const { return m_Fog; }
+
+    void SetCameraFrames(KryTownCameraFrame* from, KryTownCameraFrame* to, bool snap, f32 t);
+    void AddFrameForCameraFrame(KryTownCameraFrame* frame);
+    void AddLayer(s32 polygon, bool glow, u8 light, bool hidden, const char* file, f32 scale);
+    void SetPolygonTexture(const VekString& path);
+    Vek::PolygonTexture* GetPolygonTexture() const { return m_Texture.Get(); }
+    KryTown* GetTown() const { return m_Town; }
+    void AttachToTown(KryTown* town) { m_Town = town; }
+    const std::list<KryTownBillboardFrame*>& GetFrames() const { return m_FrameGroup.Members(); }
+    const std::vector<Layer>& GetLayers() const { return m_Layers; }
+    // Width over reference width: town units per art pixel.
+    f32 ArtScale() const { return m_RefWidth > 0 ? m_Width / f32(m_RefWidth) : 0.0f; }
+    // Whether the window point lies in the rectangle of two town corners at
+    // the billboard's depth (offsets from the billboard's position).
+    bool CursorIn(const Vek::Point2D_f32& a, const Vek::Point2D_f32& b) const;
+
+    Vek::Point3D_f32 m_Pos;
+    f32 m_Width = 0, m_Height = 0;
+    s32 m_RefWidth = 4632;
+    u32 m_PolygonNumber = 0;
+    bool m_RenderOn = true, m_UpdateOn = true;
+    f32 m_AnimTime = 0;
+    f32 m_Fog = -2.0f;
+    f32 m_T = 0;
+
+protected:
+    // The fogged vertex colour and the fog's constant colour.
+    void DrawLayer(const Layer& layer, f32 s);
+    void DrawPoly(u32 polygon, f32 x, f32 y, f32 scaleX, f32 scaleY, u32 color);
+    u32 FogVertexColor() const;
+    void SetFogConstant() const;
+
+    Vek::StdListDynGroup<KryTownBillboardFrame> m_FrameGroup;
+    std::vector<Layer> m_Layers;
+    Vek::RefPtr<Vek::PolygonTexture> m_Texture;
+    VekString m_TexturePath;
+    KryTownBillboardFrame* m_From = nullptr;
+    KryTownBillboardFrame* m_To = nullptr;
+    KryTown* m_Town = nullptr;
+};
+
+// The sky: one sprite of "textures\town\sky.tex", breathing between white
+// and a warm red.
+class KrYTownSkyBillboard : public KrYTownBillboard {
+    VEK_DECLARE_CLASS(KrYTownSkyBillboard)
+    explicit KrYTownSkyBillboard(const VekString& name = VekString("unnamed"));
+    bool Update(VekTime dt, f32 t) override;
+    bool Render(VekTime dt) override;
+    // The tint's green and blue at the animation time.
+    static u8 Tint(f32 time);
+
+    Vek::RefPtr<Vek::Texture> m_Sky;
+};
+
+// Billboards that glide to the place their frames give them.
+class KrYTownGlidingBillboard : public KrYTownBillboard {
+public:
+    explicit KrYTownGlidingBillboard(const VekString& name) : KrYTownBillboard(name) {}
+    void SetInterpolation(f32 t, bool snap) override;
+    void InitFromFrames() override;
+
+    Vek::Point3D_f32 m_TargetPos, m_Velocity;
+};
+
+// The moon's place: it does not draw itself.
+class KrYTownMoonBillboard : public KrYTownGlidingBillboard {
+    VEK_DECLARE_CLASS(KrYTownMoonBillboard)
+    explicit KrYTownMoonBillboard(const VekString& name = VekString("unnamed"));
+    bool Update(VekTime dt, f32 t) override;
+    void InitFromFrames() override;
+
+    Vek::Point3D_f32 m_InitialPos;
+};
+
+class KrYTownMountainsBillboard : public KrYTownGlidingBillboard {
+    VEK_DECLARE_CLASS(KrYTownMountainsBillboard)
+    explicit KrYTownMountainsBillboard(const VekString& name = VekString("unnamed"));
+    bool Update(VekTime dt, f32 t) override;
+};
+
+// Its picture and three polygons that flicker softly by noise.
+class KrYTownHeroBillboard : public KrYTownBillboard {
+    VEK_DECLARE_CLASS(KrYTownHeroBillboard)
+    explicit KrYTownHeroBillboard(const VekString& name = VekString("unnamed"));
+    bool Update(VekTime dt, f32 t) override;
+    bool Render(VekTime dt) override;
+    // The alpha of a flickering polygon for a noise value.
+    static u8 FlickerAlpha(f32 noise);
+};
+
+// The cathedral: trails its frames' place with a spring, glows and takes a
+// click on its door while it is open.
+class KrYTownCathedralBillboard : public KrYTownBillboard, public Vek::SingletonEx<KrYTownCathedralBillboard> {
+    VEK_DECLARE_CLASS(KrYTownCathedralBillboard)
+    explicit KrYTownCathedralBillboard(const VekString& name = VekString("unnamed"));
+    static KrYTownCathedralBillboard* Get() { return Vek::SingletonEx<KrYTownCathedralBillboard>::Get(); }
+    bool Update(VekTime dt, f32 t) override;
+    bool Render(VekTime dt) override;
+    void SetInterpolation(f32 t, bool snap) override;
+    void InitFromFrames() override;
+    void SetOpened(bool open, bool withEffect);
+
+    Vek::Point3D_f32 m_Home, m_Velocity;
+    Vek::Point2D_f32 m_ClickTopLeft{2287, 1084}, m_ClickBottomRight{3122, 68};
+    f32 m_Glow = 0, m_GlowScale = 4.0f;
+    bool m_Hovered = false, m_Opened = false;
+};
+
+// The portal back into the level, shown while the hero's portal stands.
+class KrYTownPortalBillboard : public KrYTownBillboard {
+    VEK_DECLARE_CLASS(KrYTownPortalBillboard)
+    explicit KrYTownPortalBillboard(const VekString& name = VekString("unnamed"));
+    bool Update(VekTime dt, f32 t) override;
+    bool Render(VekTime dt) override;
+    void SetupLayers() override;
+    // (t - 0.5) / 1.5 within [0, 1].
+    static f32 Openness(f32 t);
+
+    Vek::Point2D_f32 m_ClickTopLeft{-220, 330}, m_ClickBottomRight{220, -330};
+    f32 m_Openness = 0, m_Highlight = 0, m_Phase = 0;
+    bool m_Pointed = false;
+};
+
+// A townsperson standing in front of the billboard's picture: shown or
+// not, greets, nods and takes a click.
+class KrYTownCharacterBillboard : public KrYTownBillboard {
+    VEK_DECLARE_CLASS(KrYTownCharacterBillboard)
+    explicit KrYTownCharacterBillboard(const VekString& name = VekString("unnamed"));
+    bool Update(VekTime dt, f32 t) override;
+    bool Render(VekTime dt) override;
+    void Hello(bool silent);
+    void Nod() { m_Nod = 0.6f; }
+    static KrYTownCharacterBillboard* ForPerson(s32 person);
+
+    s32 m_Person = 0;
+    // The figure's polygon and where it stands, from the billboard's place.
+    u32 m_FigurePolygon = 0;
+    Vek::Point3D_f32 m_CharPos;
+    f32 m_CharScale = 1.0f;
+    Vek::Point2D_f32 m_ClickTopLeft, m_ClickBottomRight;
+    bool m_Shown = false, m_HouseOpened = false, m_Hovered = false;
+    f32 m_Nod = 0, m_Reveal = -1.0f;
+
+protected:
+    void DrawFigure(f32 s);
+    void UpdateClick();
+};
+
+class KrYTownHealerBillboard : public KrYTownCharacterBillboard, public Vek::SingletonEx<KrYTownHealerBillboard> {
+    VEK_DECLARE_CLASS(KrYTownHealerBillboard)
+    explicit KrYTownHealerBillboard(const VekString& name = VekString("unnamed"));
+    static KrYTownHealerBillboard* Get() { return Vek::SingletonEx<KrYTownHealerBillboard>::Get(); }
+    bool Update(VekTime dt, f32 t) override;
+    bool Render(VekTime dt) override;
+    void SetupLayers() override {}
+    void OpenDoor();
+
+    Vek::Point2D_f32 m_DoorTopLeft{523, -305}, m_DoorBottomRight{761, -746};
+};
+
+class KrYTownGypsyBillboard : public KrYTownCharacterBillboard, public Vek::SingletonEx<KrYTownGypsyBillboard> {
+    VEK_DECLARE_CLASS(KrYTownGypsyBillboard)
+    explicit KrYTownGypsyBillboard(const VekString& name = VekString("unnamed"));
+    static KrYTownGypsyBillboard* Get() { return Vek::SingletonEx<KrYTownGypsyBillboard>::Get(); }
+    bool Update(VekTime dt, f32 t) override;
+    bool Render(VekTime dt) override;
+    void SetupLayers() override {}
+};
+
+class KrYTownSageBillboard : public KrYTownCharacterBillboard, public Vek::SingletonEx<KrYTownSageBillboard> {
+    VEK_DECLARE_CLASS(KrYTownSageBillboard)
+    explicit KrYTownSageBillboard(const VekString& name = VekString("unnamed"));
+    static KrYTownSageBillboard* Get() { return Vek::SingletonEx<KrYTownSageBillboard>::Get(); }
+    void SetupLayers() override {}
+};

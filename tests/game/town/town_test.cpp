@@ -1,0 +1,204 @@
+// The town: its camera flights between the camera frames, the billboards'
+// places between their frames, and the ways in and out of the town (the
+// cathedral to the level-select screen, the portal into the level, the
+// hero's portal in the level to the town).
+
+#include "game/town/kry_town.h"
+
+#include "engine/core/root/root.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kry_transitions.h"
+#include "game/app/kryvane_game.h"
+#include "game/objects/kry_level_objects.h"
+#include "game/screens/kry_crosscut_screen.h"
+#include "game/town/kry_town_billboards.h"
+#include "tests/game/app/game_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Vek::Point3D_f32;
+
+class TownTest : public KryTest::GameTest {
+protected:
+    TownTest() {
+        m_Game = new KryvaneGame("Kryvane Game");
+        m_Hero = new KryCharacter("warrior", 0);
+        m_Game->InsertObject(m_Hero.Get());
+        m_Game->m_CurrentCharacter = m_Hero.Get();
+        m_Town = new KryTownClassic("town");
+        for (const auto& [name, p] : kFrames) {
+            Vek::RefPtr<KryTownCameraFrame> f(new KryTownCameraFrame(VekString(name)));
+            f->m_Position = p;
+            m_Town->InsertObject(f.Get(), KryTown::kCameraFrames, 1);
+        }
+        m_Cathedral = new KrYTownCathedralBillboard("cath_bill_3");
+        m_Cathedral->m_Width = 1100;
+        m_Cathedral->m_RefWidth = 294;
+        for (const auto& [name, p] : kFrames) {
+            m_Cathedral->m_Pos = {2700, 560 + p.m_Y, 500};
+            m_Cathedral->AddFrameForCameraFrame(m_Town->FindCameraFrame(name));
+        }
+        m_Town->InsertObject(m_Cathedral.Get(), KryTown::kBillboards, 1);
+        m_Town->PostLoad();
+        m_Cathedral->PostLoad();
+        m_Town->m_Active = true;
+        m_App->InsertObject(m_Town.Get(), VEK_GROUP_DEFAULT, 1);
+    }
+    ~TownTest() override {
+        for (const char* name : {"KryTownClassic", "KryCrosscutScreen", "KryPortalTownTransition"})
+            for (Vek::Object* o : InApp(name)) m_App->RemoveObject(o);
+    }
+
+    // Town updates of dt until the camera stands, at most n.
+    void Fly(f32 dt = 0.05f, int n = 400) {
+        for (int i = 0; i < n && m_Town->IsMoving(); ++i) m_Town->Update(dt);
+    }
+    VekString At() const { return m_Town->GetCurrentFrame() ? m_Town->GetCurrentFrame()->GetName() : VekString(); }
+
+    static inline const std::pair<const char*, Point3D_f32> kFrames[] = {
+        {"Hero", {-1300, 150, -5000}},       {"PreHero", {-1300, 450, -5300}},     {"Forest", {0, 150, -5200}},
+        {"Town Mid", {1300, 150, -5000}},    {"Healer", {600, -150, -3200}},       {"Portal", {1800, -100, -3000}},
+        {"Sage", {1500, -150, -3200}},       {"CathCloseup1", {2500, 400, -3200}}, {"CathCloseup2", {2650, 500, -1800}},
+        {"CathCloseup3", {2700, 450, -600}}, {"CrossCut", {2700, 400, 300}},
+    };
+
+    Vek::RefPtr<KryvaneGame> m_Game;
+    Vek::RefPtr<KryCharacter> m_Hero;
+    Vek::RefPtr<KryTownClassic> m_Town;
+    Vek::RefPtr<KrYTownCathedralBillboard> m_Cathedral;
+};
+
+TEST_F(TownTest, TheCameraStartsAtTheHeroAndEachDestinationEndsAtItsFrame) {
+    EXPECT_EQ(At(), "Hero");
+    struct Case {
+        u8 m_Move;
+        const char* m_End;
+    };
+    // From "Town Mid": the persons' views fly back to the middle of the town.
+    const Case cases[] = {
+        {kForestToTownMid, "Town Mid"}, {kSnapHero, "Hero"},
+        {kSnapCrossCut, "CrossCut"},    {kTownToCrossCut, "CrossCut"},
+        {kPortalToTownMid, "Town Mid"}, {kHeroToCrossCut, "CrossCut"},
+        {kCrossCutToHero, "Hero"},      {kPreHeroToHero, "Hero"},
+        {kToHealer, "Town Mid"},
+    };
+    for (const Case& c : cases) {
+        m_Town->MoveToCameraFrame(kSnapTownMid);
+        Fly();
+        m_Town->m_Active = true;
+        m_Town->MoveToCameraFrame(c.m_Move);
+        Fly();
+        if (m_Town->IsAtFrame("Healer")) Fly();
+        EXPECT_EQ(At(), c.m_End) << "destination " << int(c.m_Move);
+        EXPECT_FALSE(m_Town->IsMoving());
+    }
+    // An unknown destination queues nothing: the camera stays.
+    m_Town->m_Active = true;
+    m_Town->MoveToCameraFrame(kSnapHero);
+    Fly();
+    m_Town->MoveToCameraFrame(99);
+    EXPECT_FALSE(m_Town->IsMoving());
+    EXPECT_EQ(At(), "Hero");
+}
+
+TEST_F(TownTest, ASnapArrivesOnlyWithTimeAndTheEyeTrailsAFlight) {
+    m_Town->MoveToCameraFrame(kSnapTownMid);
+    m_Town->Update(0);
+    EXPECT_TRUE(m_Town->IsMoving()) << "a move of 0 s ends in the first update with time";
+    m_Town->Update(0.01f);
+    EXPECT_FALSE(m_Town->IsMoving());
+    EXPECT_FLOAT_EQ(m_Town->GetEye().m_X, 1300);
+    // Flying to the healer, the eye lags behind the camera and then settles.
+    m_Town->MoveToCameraFrame(kToHealer);
+    m_Town->Update(0.25f);
+    EXPECT_NEAR(m_Town->GetCameraPosition().m_X, 1300 - 700 * 0.5f, 1e-2f);
+    EXPECT_GT(m_Town->GetEye().m_X, m_Town->GetCameraPosition().m_X);
+    // A negative duration is seconds per 1000 units: "CrossCut" to
+    // "CathCloseup3", 901.4 units apart, takes 0.9014 s at -1.
+    m_Town->MoveToCameraFrame(kCrossCutToHero);
+    m_Town->Update(0.45f);
+    EXPECT_EQ(m_Town->GetTargetFrame()->GetName(), "CathCloseup3");
+    EXPECT_NEAR(m_Town->GetMoveFraction(), 0.45f / 0.90139f, 1e-3f);
+}
+
+TEST_F(TownTest, BillboardsStandBetweenTheirFramesAsTheCameraFlies) {
+    m_Town->MoveToCameraFrame(kSnapHero);
+    Fly();
+    // The cathedral's frames lie 300 apart in y between "Hero" and "Forest"
+    // (as the camera frames): half way it stands half way, trailing with
+    // its spring until a snap puts it there.
+    m_Town->MoveToCameraFrame(kForestToTownMid);
+    m_Town->Update(0.18f);
+    EXPECT_EQ(m_Town->GetTargetFrame()->GetName(), "Forest");
+    EXPECT_NEAR(m_Town->GetMoveFraction(), 0.5f, 1e-4f);
+    EXPECT_NEAR(m_Cathedral->m_Home.m_Y, 560 + 150, 1e-3f);
+    EXPECT_LT(m_Cathedral->GetPosition().m_Y, 560 + 450) << "the spring trails";
+    m_Town->MoveToCameraFrame(kSnapCrossCut);
+    EXPECT_FLOAT_EQ(m_Cathedral->GetPosition().m_Y, 560 + 400);
+}
+
+TEST_F(TownTest, TheCathedralLeadsThroughItsDoorToTheLevelSelectScreen) {
+    m_Town->MoveToCameraFrame(kSnapTownMid);
+    Fly();
+    ASSERT_TRUE(m_Town->IsTargetEnabled(kTownCathedral));
+    m_Town->OnTargetClicked(kTownCathedral);
+    EXPECT_FALSE(m_Town->IsTargetEnabled(kTownCathedral)) << "no second click during the flight";
+    Fly();
+    EXPECT_EQ(At(), "CrossCut");
+    EXPECT_FALSE(m_Town->m_Active) << "the town is not drawn under the screen";
+    auto crosscut = InApp("KryCrosscutScreen");
+    ASSERT_EQ(crosscut.size(), 1u);
+    EXPECT_NE(static_cast<KryCrosscutScreen*>(crosscut[0])->GetState(), KryCrosscutScreen::kHidden);
+}
+
+TEST_F(TownTest, ThePortalStandsWhileTheHeroHasAPortalAndLeadsBackIntoTheLevel) {
+    m_Town->RefreshFromCharacter();
+    EXPECT_FALSE(m_Town->IsCharacterShown(kTownPortal));
+    m_Hero->SetPortalLevel(m_Hero->GetCurrentLevel());
+    m_Town->RefreshFromCharacter();
+    EXPECT_TRUE(m_Town->IsCharacterShown(kTownPortal));
+    m_Town->OnTargetClicked(kTownPortal);
+    ASSERT_TRUE(KryPortalTownTransition::Get());
+    EXPECT_TRUE(KryPortalTownTransition::Get()->m_ToLevel);
+    EXPECT_EQ(m_Town->m_CameraFrame, kToPortal);
+}
+
+TEST_F(TownTest, TheHerosPortalSendsHimToTheTownOnceWhenItHasOpenedAndClosed) {
+    struct Case {
+        bool m_Cast;
+        int m_Transitions;
+    };
+    // A cast portal sends the hero once; one read back from a level never.
+    for (const Case c : {Case{true, 1}, Case{false, 0}}) {
+        Vek::RefPtr<KryTownPortalObj> portal(new KryTownPortalObj);
+        if (c.m_Cast) portal->Open();
+        m_Hero->m_Gold = 120;
+        for (int i = 0; i < 4; ++i) portal->Update(KryTownPortalObj::kOpenSeconds / 4.0f - 0.01f, nullptr);
+        EXPECT_EQ(InApp("KryPortalTownTransition").size(), 0u) << "not before it has closed";
+        for (int i = 0; i < 10; ++i) portal->Update(0.1f, nullptr);
+        const auto made = InApp("KryPortalTownTransition");
+        ASSERT_EQ(int(made.size()), c.m_Transitions);
+        if (c.m_Cast) {
+            EXPECT_FALSE(static_cast<KryPortalTownTransition*>(made[0])->m_ToLevel);
+            EXPECT_EQ(portal->m_GoldAtLeaving, 120u);
+        }
+        for (Vek::Object* o : made) m_App->RemoveObject(o);
+    }
+}
+
+TEST(TownSky, TheSkysTintBreathesBetweenWhiteAndAWarmRed) {
+    EXPECT_EQ(KrYTownSkyBillboard::Tint(0), 230);
+    for (f32 t = 0; t < 70; t += 0.7f) {
+        EXPECT_GE(KrYTownSkyBillboard::Tint(t), 205);
+        EXPECT_LE(KrYTownSkyBillboard::Tint(t), 255);
+    }
+    EXPECT_EQ(KrYTownHeroBillboard::FlickerAlpha(-1), 0);
+    EXPECT_EQ(KrYTownHeroBillboard::FlickerAlpha(0), 64);
+    EXPECT_EQ(KrYTownHeroBillboard::FlickerAlpha(1), 128);
+    EXPECT_FLOAT_EQ(KrYTownPortalBillboard::Openness(0.5f), 0);
+    EXPECT_FLOAT_EQ(KrYTownPortalBillboard::Openness(1.0f), 1.0f / 3.0f);
+}
+
+}  // namespace

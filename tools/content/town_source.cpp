@@ -1,0 +1,359 @@
+// The town's pictures and its object tree; see town_source.h.
+
+#include "tools/content/town_source.h"
+
+#include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/vector_file.h"
+#include "game/town/kry_town.h"
+#include "game/town/kry_town_billboards.h"
+#include "tools/content/canvas.h"
+#include "tools/content/texture_source.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace VekContent {
+
+namespace {
+
+using Vek::Point3D_f32;
+using Vek::RefPtr;
+
+constexpr const char* kGrass = "art:fantasycore/images/tilesets/tileset_grassland.png";
+constexpr const char* kSnow = "art:fantasycore/images/tilesets/tileset_snowplains.png";
+constexpr const char* kObelisk = "art:fantasycore/images/npcs/return_obelisk1.png";
+constexpr const char* kHealer = "art:fantasycore/images/npcs/peasant_woman1.png";
+constexpr const char* kSage = "art:fantasycore/images/npcs/guild_man1.png";
+constexpr const char* kGypsy = "art:fantasycore/images/npcs/wandering_trader1.png";
+constexpr const char* kNebula = "art:empyrean_campaign/images/parallax/nebula.png";
+constexpr const char* kSpace = "art:empyrean_campaign/images/parallax/space.png";
+constexpr const char* kFog = "art:empyrean_campaign/images/parallax/fog.png";
+
+// One picture of a polygon texture: drawn by a function into a picture of
+// its own size, then packed.
+struct Picture {
+    u32 m_Polygon;
+    Canvas m_Canvas;
+};
+
+class Art {
+public:
+    explicit Art(Context& ctx) : m_Ctx(ctx) {}
+    const Canvas& Image(const char* ref) {
+        auto it = m_Images.find(ref);
+        if (it != m_Images.end()) return it->second;
+        Canvas c = Canvas::Decode(m_Ctx.Read(ref));
+        if (c.Empty()) m_Ctx.Error(ref, "cannot be decoded");
+        return m_Images[ref] = c;
+    }
+    // A rectangle of an image scaled to w x h, tinted.
+    Canvas Cut(const char* ref, s32 x, s32 y, s32 w, s32 h, s32 dw, s32 dh, u32 tint = 0xFFFFFFFFu) {
+        Canvas c(dw, dh);
+        const Canvas& src = Image(ref);
+        if (!src.Empty()) c.Draw(src, x, y, w, h, 0, 0, dw, dh, tint);
+        return c;
+    }
+
+private:
+    Context& m_Ctx;
+    std::map<std::string, Canvas> m_Images;
+};
+
+// A soft round glow.
+Canvas Glow(s32 w, s32 h, u32 color) {
+    Canvas c(w, h);
+    for (s32 i = 0; i < 8; ++i) {
+        const s32 dx = w * i / 18, dy = h * i / 18;
+        c.Ellipse(dx, dy, w - 2 * dx, h - 2 * dy, (color & 0x00FFFFFFu) | (u32(8 + i * 5) << 24));
+    }
+    return c;
+}
+
+// The packed texture of the pictures and its ".ptx": every polygon is its
+// picture's rectangle as two triangles; numbers not given are empty.
+bool WritePolygonTexture(Context& ctx, const std::string& name, std::vector<Picture> pictures) {
+    const s32 width = 2048;
+    s32 x = 4, y = 4, row = 0;
+    struct Place {
+        s32 m_X, m_Y, m_W, m_H;
+    };
+    std::map<u32, Place> places;
+    for (const Picture& p : pictures) {
+        const s32 w = p.m_Canvas.Width(), h = p.m_Canvas.Height();
+        if (x + w + 2 > width) x = 4, y += row + 2, row = 0;
+        places[p.m_Polygon] = {x, y, w, h};
+        x += w + 2;
+        row = std::max(row, h);
+    }
+    s32 height = 64;
+    while (height < y + row + 4) height *= 2;
+    Canvas atlas(width, height);
+    for (const Picture& p : pictures) atlas.Paste(p.m_Canvas, places[p.m_Polygon].m_X, places[p.m_Polygon].m_Y);
+    const VekString tex = VekString("textures\\town_poly\\") + name.c_str() + ".tex";
+    if (!BuildPictureTexture(ctx, tex, atlas)) return false;
+
+    std::vector<u8> out = {'V', 'P', 'T', 'X', 1};
+    auto put = [&out](const auto v) {
+        u8 b[sizeof v];
+        std::memcpy(b, &v, sizeof v);
+        out.insert(out.end(), b, b + sizeof v);
+    };
+    put(u32(tex.size()));
+    out.insert(out.end(), tex.begin(), tex.end());
+    const u32 count = places.empty() ? 1 : places.rbegin()->first + 1;
+    put(count);
+    put(u32(width));
+    put(u32(height));
+    auto polygon = [&](const Place& p) {
+        for (s32 v : {p.m_X, p.m_Y, p.m_X + p.m_W, p.m_Y + p.m_H, p.m_W / 2, p.m_H / 2}) put(u16(v));
+        put(u32(6));
+        const s32 corner[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+        for (const auto& c : corner) {
+            put(s32(c[0] * p.m_W));
+            put(s32(c[1] * p.m_H));
+            put(f32(p.m_X + c[0] * p.m_W) / f32(width));
+            put(f32(p.m_Y + c[1] * p.m_H) / f32(height));
+        }
+    };
+    polygon({0, 0, width, height});
+    for (u32 n = 1; n < count; ++n) {
+        auto it = places.find(n);
+        polygon(it != places.end() ? it->second : Place{0, 0, 2, 2});
+    }
+    const VekString entry = VekString("textures\\town_poly\\") + name.c_str() + ".ptx";
+    return ctx.Write(entry, std::string(out.begin(), out.end()));
+}
+
+// A lamp post with its lantern.
+Canvas Lamp() {
+    Canvas c(40, 160);
+    c.FillRect(18, 30, 5, 130, 0xFF2A2118u);
+    c.FillRect(10, 18, 21, 22, 0xFF3A2C1Eu);
+    c.FillRect(13, 21, 15, 16, 0xFFFFD27Au);
+    return c;
+}
+
+// The ground: grass tufts over a green falling into the distance.
+Canvas Ground(Art& art, s32 w, s32 h, u32 seed) {
+    Canvas c(w, h);
+    c.Gradient(0, 0, w, h, 0xFF3C5A2Au, 0xFF1E3014u, true);
+    u32 r = seed;
+    auto next = [&r] { return r = r * 1103515245u + 12345u, (r >> 8) & 0xFFFF; };
+    for (s32 i = 0; i < w / 6; ++i) {
+        const s32 x = s32(next() % u32(w)), y = s32(next() % u32(h));
+        c.Draw(art.Image(kGrass), 1385, 457, 64, 32, x - 32, y - 16, 64, 32, 0x60FFFFFFu);
+    }
+    // Its far edge fades into what stands behind it.
+    const s32 fade = std::min(h / 4, 32);
+    for (s32 y = 0; y < fade; ++y)
+        for (s32 x = 0; x < w; ++x) {
+            const u32 p = c.At(x, y);
+            c.Set(x, y, (p & 0x00FFFFFFu) | (u32(((p >> 24) * u32(y)) / u32(fade)) << 24));
+        }
+    return c;
+}
+
+struct Layout {
+    KryTown* m_Town;
+    std::vector<KryTownCameraFrame*> m_Frames;
+};
+
+KryTownCameraFrame* AddCamera(Layout& l, const char* name, Point3D_f32 p) {
+    RefPtr<KryTownCameraFrame> f(new KryTownCameraFrame(VekString(name)));
+    f->m_Position = p;
+    l.m_Town->InsertObject(f.Get(), KryTown::kCameraFrames, 1);
+    l.m_Frames.push_back(f.Get());
+    return f.Get();
+}
+
+// A billboard standing at one place in every view, fogged by its depth.
+void AddBillboard(Layout& l, KrYTownBillboard* b, Point3D_f32 p, f32 width, f32 height, s32 refWidth,
+                  const char* texture, f32 fog) {
+    RefPtr<KrYTownBillboard> held(b);
+    b->m_Pos = p;
+    b->m_Width = width;
+    b->m_Height = height;
+    b->m_RefWidth = refWidth;
+    b->m_Fog = fog;
+    if (texture) b->SetPolygonTexture(VekString("textures\\town_poly\\") + texture);
+    for (KryTownCameraFrame* f : l.m_Frames) b->AddFrameForCameraFrame(f);
+    l.m_Town->InsertObject(b, KryTown::kBillboards, 1);
+}
+
+std::string Save(Vek::Object* root) {
+    RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
+    Vek::BasicSerializator ser(file.Get(), false);
+    if (!ser.SaveHierarchy(root)) return std::string();
+    return std::string(file->m_Data.begin(), file->m_Data.end());
+}
+
+}  // namespace
+
+bool BuildTown(Context& ctx, const VekString& entry) {
+    Art art(ctx);
+    const u32 errors = ctx.ErrorCount();
+    // The pictures. The outdoor tileset's pieces: the ruined hall (the
+    // cathedral), the log hut, trees, fences and stumps.
+    auto ruin = [&](s32 w, s32 h) { return art.Cut(kGrass, 0, 0, 294, 351, w, h); };
+    auto hut = [&](s32 w, s32 h, u32 tint = 0xFFFFFFFFu) { return art.Cut(kGrass, 90, 532, 138, 135, w, h, tint); };
+    auto tree = [&](s32 n, s32 scale) {
+        static const s32 kTrees[][4] = {{406, 0, 120, 180},  {120, 351, 119, 184}, {953, 0, 122, 148},
+                                        {1075, 0, 118, 140}, {1193, 0, 123, 130},  {0, 351, 120, 190},
+                                        {526, 0, 117, 176},  {643, 0, 115, 168}};
+        const s32* t = kTrees[n % 8];
+        return art.Cut(kGrass, t[0], t[1], t[2], t[3], t[2] * scale / 100, t[3] * scale / 100);
+    };
+    // A row of trees with fences and lamps before them.
+    auto grove = [&](s32 w, s32 h, s32 first, bool lamps) {
+        Canvas c(w, h);
+        for (s32 i = 0, x = -40; x < w; ++i) {
+            const Canvas t = tree(first + i * 3, 150 + (i * 37) % 60);
+            c.Draw(t, 0, 0, t.Width(), t.Height(), x, h - t.Height() - (i % 3) * 6, t.Width(), t.Height());
+            x += t.Width() * 2 / 3;
+        }
+        if (lamps)
+            for (s32 x = 60; x < w; x += 340) {
+                const Canvas lamp = Lamp();
+                c.Draw(lamp, 0, 0, lamp.Width(), lamp.Height(), x, h - lamp.Height(), lamp.Width(), lamp.Height());
+            }
+        return c;
+    };
+    auto fences = [&](s32 w, s32 h) {
+        Canvas c(w, h);
+        for (s32 x = 0; x < w; x += 80)
+            c.Draw(art.Image(kGrass), 1299, (x / 80) % 2 ? 459 : 409, 42, 46, x, h - 92, 84, 92);
+        for (s32 x = 150; x < w; x += 420) {
+            const Canvas lamp = Lamp();
+            c.Draw(lamp, 0, 0, lamp.Width(), lamp.Height(), x + 7, h - 106, 25, 100);
+        }
+        return c;
+    };
+    // The lanterns' glows, of lamps whose lantern stands at height y.
+    auto lampGlows = [&](s32 w, s32 h, s32 first, s32 step, s32 y, s32 side) {
+        Canvas c(w, h);
+        for (s32 x = first; x < w; x += step) {
+            const Canvas g = Glow(side, side, 0xFFFFC060u);
+            c.Draw(g, 0, 0, side, side, x + 20 - side / 2, y - side / 2, side, side);
+        }
+        return c;
+    };
+    // The hut's lit windows.
+    auto windows = [&](s32 w, s32 h) {
+        Canvas c(w, h);
+        const Canvas g = Glow(w / 4, h / 4, 0xFFFFB040u);
+        c.Draw(g, 0, 0, g.Width(), g.Height(), w * 35 / 100, h * 45 / 100, g.Width(), g.Height());
+        return c;
+    };
+    Canvas mountains(1024, 256);
+    {
+        const Canvas& fog = art.Image(kFog);
+        if (!fog.Empty()) mountains.Draw(fog, 0, 512, 1024, 256, 0, 0, 1024, 256, 0xFF506078u);
+        // The ridge: a jagged line of peaks cut out of the fog.
+        u32 r = 7;
+        s32 prev = 120;
+        for (s32 x = 0; x < 1024; x += 32) {
+            r = r * 1103515245u + 12345u;
+            const s32 top = 40 + s32((r >> 8) % 110);
+            mountains.Triangle(f32(x), f32(prev), f32(x + 32), f32(top), f32(x), 256, 0xFF2C3648u);
+            mountains.Triangle(f32(x + 32), f32(top), f32(x + 32), 256, f32(x), 256, 0xFF2C3648u);
+            prev = top;
+        }
+    }
+    Canvas moon(128, 128);
+    {
+        const Canvas& space = art.Image(kSpace);
+        moon.Ellipse(8, 8, 112, 112, 0xFFF4EEDAu);
+        if (!space.Empty()) moon.Draw(space, 200, 200, 64, 64, 8, 8, 112, 112, 0x40FFFFFFu);
+    }
+    bool ok = true;
+    ok &= WritePolygonTexture(ctx, "cathedral1",
+                              {{1, ruin(294, 351)},
+                               {26, Glow(120, 120, 0xFFFFD080u)},
+                               {28, Glow(74, 88, 0xFFFFFFFFu)},
+                               {29, ruin(294, 351)}});
+    ok &= WritePolygonTexture(ctx, "cathedral2", {{1, mountains}, {5, moon}});
+    ok &= WritePolygonTexture(ctx, "town2",
+                              {{1, hut(140, 137)},
+                               {2, windows(140, 137)},
+                               {14, grove(1024, 300, 0, true)},
+                               {15, lampGlows(1024, 300, 60, 340, 300 - 131, 56)},
+                               {16, lampGlows(1024, 300, 230, 680, 300 - 131, 40)}});
+    ok &= WritePolygonTexture(ctx, "town3",
+                              {{1, hut(140, 137, 0xFFB0B0B0u)},
+                               {12, windows(140, 137)},
+                               {13, hut(140, 137)},
+                               {15, Ground(art, 1024, 256, 3)},
+                               {20, art.Cut(kHealer, 0, 0, 31, 51, 62, 102)}});
+    ok &= WritePolygonTexture(ctx, "town4",
+                              {{1, fences(1024, 128)},
+                               {2, lampGlows(1024, 128, 150, 420, 128 - 6 - 82, 40)},
+                               {20, art.Cut(kSage, 0, 0, 30, 56, 60, 112)}});
+    ok &= WritePolygonTexture(
+        ctx, "town1",
+        {{1, hut(140, 137, 0xFFD8A088u)}, {2, windows(140, 137)}, {20, art.Cut(kGypsy, 0, 0, 29, 58, 58, 116)}});
+    ok &= WritePolygonTexture(ctx, "town5",
+                              {{1, art.Cut(kObelisk, 0, 0, 128, 128, 128, 128)},
+                               {2, Glow(128, 128, 0xFF80C0FFu)},
+                               {17, Glow(16, 16, 0xFFFFFFFFu)}});
+    ok &= WritePolygonTexture(ctx, "chsel1",
+                              {{4, grove(1024, 320, 1, false)},
+                               {7, Glow(160, 160, 0xFFC0FF80u)},
+                               {8, Glow(120, 120, 0xFFC0FF80u)},
+                               {9, Glow(90, 90, 0xFFC0FF80u)}});
+    ok &= WritePolygonTexture(ctx, "chsel2", {{1, grove(1024, 300, 2, false)}});
+    ok &= WritePolygonTexture(ctx, "chsel3", {{1, Ground(art, 1024, 128, 11)}});
+    // The sky: the nebula over a blue, its tint breathing in the game.
+    ok &= BuildSpriteSheetText(ctx, VekString("textures\\town\\sky.tex"),
+                               std::string("width 1024\ncount 2\nfiller 1 1 : fill 00000000\nimage nebula ") + kNebula +
+                                   "\n\n1 1024 1024 512 512 : at 0 0 1024 1024 fill FF6A8CC4 | at 0 0 1024 1024 image "
+                                   "nebula 0 0 1024 1024 70FFFFFF\n",
+                               "town sky");
+    if (!ok || ctx.ErrorCount() != errors) return false;
+
+    // The scene: the camera looks along +z; x to the right, y up.
+    RefPtr<KryTownClassic> town(new KryTownClassic(VekString("town")));
+    Layout l{town.Get(), {}};
+    AddCamera(l, "Hero", {-1300, -200, -6500});
+    AddCamera(l, "PreHero", {-1300, 100, -6800});
+    AddCamera(l, "Forest", {0, -200, -6700});
+    AddCamera(l, "Town Mid", {1300, -200, -6500});
+    AddCamera(l, "Healer", {650, -450, -3600});
+    AddCamera(l, "Barmaid", {1300, -450, -3600});
+    AddCamera(l, "Sage", {1350, -450, -3600});
+    AddCamera(l, "Gypsy", {2200, -450, -3600});
+    AddCamera(l, "Portal", {1850, -420, -3400});
+    AddCamera(l, "CathCloseup1", {2500, 100, -4200});
+    AddCamera(l, "CathCloseup2", {2650, 150, -2400});
+    AddCamera(l, "CathCloseup3", {2700, 100, -800});
+    AddCamera(l, "CrossCut", {2700, 50, 300});
+    AddBillboard(l, new KrYTownSkyBillboard(VekString("sky")), {1300, 2500, 40000}, 44000, 44000, 1024, nullptr, 0);
+    AddBillboard(l, new KrYTownMoonBillboard(VekString("Moon")), {5200, 6200, 30000}, 1600, 1600, 128, nullptr, 0);
+    AddBillboard(l, new KrYTownMountainsBillboard(VekString("cath_bill_4")), {1300, 1100, 15000}, 13000, 3250, 1024,
+                 nullptr, 0.35f);
+    AddBillboard(l, new KrYTownBillboard(VekString("chsel_bill_5")), {-900, 700, 5000}, 6500, 1900, 1024, nullptr,
+                 0.3f);
+    AddBillboard(l, new KrYTownBillboard(VekString("town_bill_4")), {1700, 560, 2600}, 6000, 1760, 1024, nullptr,
+                 0.15f);
+    AddBillboard(l, new KrYTownBillboard(VekString("town_bill_8")), {1300, -1300, 1500}, 11000, 2750, 1024, nullptr,
+                 0.1f);
+    AddBillboard(l, new KrYTownCathedralBillboard(VekString("cath_bill_3")), {2700, 290, 500}, 900, 1075, 294, nullptr,
+                 0.05f);
+    AddBillboard(l, new KrYTownBillboard(VekString("town_bill_2")), {-300, -346, 300}, 520, 508, 140, nullptr, 0.0f);
+    AddBillboard(l, new KrYTownHealerBillboard(VekString("healer")), {400, -346, 0}, 520, 508, 140, nullptr, 0.0f);
+    AddBillboard(l, new KrYTownSageBillboard(VekString("sage")), {1300, -520, -100}, 3072, 3072, 1024, nullptr, 0.0f);
+    AddBillboard(l, new KrYTownGypsyBillboard(VekString("gypsy")), {2250, -346, 0}, 520, 508, 140, nullptr, 0.0f);
+    AddBillboard(l, new KrYTownPortalBillboard(VekString("portal")), {1800, -420, -200}, 420, 420, 128, nullptr, 0.0f);
+    AddBillboard(l, new KrYTownBillboard(VekString("town_bill_7")), {1300, -700, -600}, 4600, 575, 1024, nullptr, 0.0f);
+    AddBillboard(l, new KrYTownHeroBillboard(VekString("chsel_bill_8")), {-1500, 300, 800}, 4200, 1310, 1024, nullptr,
+                 0.0f);
+    AddBillboard(l, new KrYTownBillboard(VekString("chsel_bill_3")), {0, -1150, -1800}, 8000, 1000, 1024, nullptr,
+                 0.0f);
+    const std::string bytes = Save(town.Get());
+    if (bytes.empty()) return ctx.Error(entry, "cannot be written");
+    return ctx.Write(entry, bytes);
+}
+
+}  // namespace VekContent
