@@ -260,18 +260,23 @@ void KrYTownBillboard::SetCameraFrames(KryTownCameraFrame* from, KryTownCameraFr
     SetInterpolation(t, snap);
 }
 
-void KrYTownBillboard::SetInterpolation(f32 t, bool) {
-    if (!m_From || !m_To) return;
+bool KrYTownBillboard::Interpolated(f32 t, Vek::Point3D_f32& at) {
+    if (!m_From || !m_To) return false;
     const KryTownBillboardFrame &a = *m_From, &b = *m_To;
     if (m_From == m_To) {
-        SetPosition(a.m_Position);
+        at = a.m_Position;
         m_Fog = a.m_FogPower;
-        return;
+        return true;
     }
-    SetPosition(Vek::Point3D_f32(a.m_Position.m_X + (b.m_Position.m_X - a.m_Position.m_X) * t,
-                                 a.m_Position.m_Y + (b.m_Position.m_Y - a.m_Position.m_Y) * t,
-                                 a.m_Position.m_Z + (b.m_Position.m_Z - a.m_Position.m_Z) * t));
+    at = Vek::Point3D_f32(a.m_Position.m_X + (b.m_Position.m_X - a.m_Position.m_X) * t,
+                          a.m_Position.m_Y + (b.m_Position.m_Y - a.m_Position.m_Y) * t,
+                          a.m_Position.m_Z + (b.m_Position.m_Z - a.m_Position.m_Z) * t);
     m_Fog = a.m_FogPower + (b.m_FogPower - a.m_FogPower) * t;
+    return true;
+}
+
+void KrYTownBillboard::SetInterpolation(f32 t, bool) {
+    if (Vek::Point3D_f32 at; Interpolated(t, at)) SetPosition(at);
 }
 
 bool KrYTownBillboard::Update(VekTime dt, f32 t) {
@@ -374,17 +379,7 @@ bool KrYTownSkyBillboard::Render(VekTime) {
 // ---- moon and mountains ---------------------------------------------------------------------------
 
 void KrYTownGlidingBillboard::SetInterpolation(f32 t, bool snap) {
-    if (!m_From || !m_To) return;
-    const KryTownBillboardFrame &a = *m_From, &b = *m_To;
-    if (m_From == m_To) {
-        m_TargetPos = a.m_Position;
-        m_Fog = a.m_FogPower;
-    } else {
-        m_TargetPos = Vek::Point3D_f32(a.m_Position.m_X + (b.m_Position.m_X - a.m_Position.m_X) * t,
-                                       a.m_Position.m_Y + (b.m_Position.m_Y - a.m_Position.m_Y) * t,
-                                       a.m_Position.m_Z + (b.m_Position.m_Z - a.m_Position.m_Z) * t);
-        m_Fog = a.m_FogPower + (b.m_FogPower - a.m_FogPower) * t;
-    }
+    if (!Interpolated(t, m_TargetPos)) return;
     if (snap) {
         m_Pos = m_TargetPos;
         m_Velocity = Vek::Point3D_f32();
@@ -451,17 +446,7 @@ bool KrYTownHeroBillboard::Render(VekTime dt) {
 KrYTownCathedralBillboard::KrYTownCathedralBillboard(const VekString& name) : KrYTownBillboard(name) {}
 
 void KrYTownCathedralBillboard::SetInterpolation(f32 t, bool snap) {
-    if (!m_From || !m_To) return;
-    const KryTownBillboardFrame &a = *m_From, &b = *m_To;
-    if (m_From == m_To) {
-        m_Home = a.m_Position;
-        m_Fog = a.m_FogPower;
-    } else {
-        m_Home = Vek::Point3D_f32(a.m_Position.m_X + (b.m_Position.m_X - a.m_Position.m_X) * t,
-                                  a.m_Position.m_Y + (b.m_Position.m_Y - a.m_Position.m_Y) * t,
-                                  a.m_Position.m_Z + (b.m_Position.m_Z - a.m_Position.m_Z) * t);
-        m_Fog = a.m_FogPower + (b.m_FogPower - a.m_FogPower) * t;
-    }
+    if (!Interpolated(t, m_Home)) return;
     if (snap) {
         m_Pos = m_Home;
         m_Velocity = Vek::Point3D_f32();

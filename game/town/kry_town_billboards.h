@@ -61,6 +61,9 @@ class KrYTownBillboard : public Vek::DynGroupHelper<Vek::Object> {
     virtual bool Update(VekTime dt, f32 t);
     virtual bool Render(VekTime dt);
     virtual void SetInterpolation(f32 t, bool snap);
+    // The place between the frames at t, and the fog there; false without
+    // both frames.
+    bool Interpolated(f32 t, Vek::Point3D_f32& at);
     virtual void InitFromFrames();
     // The layers that the billboard's name stands for.
     virtual void SetupLayers();
