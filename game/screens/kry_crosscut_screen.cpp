@@ -272,6 +272,7 @@ void KryCrosscutScreen::Show(bool visible) {
         m_HeroShown = false;
     }
     (void)hooks;
+    if (visible) UpdateTownReminder();
     PlaceBackToTown(visible);
     UpdateSelectedLevel();
     CheckHeroFigure();
@@ -658,7 +659,7 @@ void KryCrosscutScreen::Rebuild() {
             }
         }
     }
-    RefreshTownReminder();
+    UpdateTownReminder();
     SetupArchdemonHitAreas();
     if (m_Pages.size() > 1 && m_Pages[1].m_Fog.empty()) ResetFog();
     SyncScrollRange();

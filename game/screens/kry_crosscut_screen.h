@@ -13,8 +13,7 @@
 //
 // The quests have pages of their own, a quest is taken there (at once, or
 // through the mastering frame for a tier paid with golden keys). The
-// archdemon's laughter, the town reminder, fog and dirt come later: their
-// steps are the empty operations named below.
+// back-to-town button carries a reminder of what the town offers the hero.
 
 #include "engine/animation/hier_hierachy_widget.h"
 #include "engine/core/object/app_object.h"
@@ -26,6 +25,7 @@
 #include "engine/graphics/textures/texture.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_frame.h"
+#include "engine/gui/gui_sprite_widget.h"
 #include "game/gui/widgets/kry_portal_widget.h"
 
 #include <map>
@@ -222,7 +222,30 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     void RenderFog(VekTime param, f32 offset) {}
     void RenderPageDirt(s32 page, VekTime param, f32 offset) {}
     void SetupArchdemonHitAreas() {}
-    void RefreshTownReminder() {}
+
+    // ---- the town reminder on the back-to-town button
+    enum : u32 {
+        kRemindCauldron = 0x02,
+        kRemindDeathRage = 0x04,
+        kRemindCardSlot = 0x08,
+        kRemindIdentify = 0x10,
+        kRemindRunes = 0x20,
+    };
+    struct TownReminder {
+        u32 m_Flags = 0;
+        s32 m_CardUpgrades = 0;
+        s32 m_LevelUpgrades = 0;
+        // One per service: healer, barmaid, sage, fortune teller.
+        s32 Count() const;
+        bool Any() const { return m_Flags != 0 || m_CardUpgrades != 0 || m_LevelUpgrades != 0; }
+    };
+    static TownReminder ComputeTownReminder(const KryCharacter& hero);
+    // The flags, counts and the button's mark with its number.
+    void UpdateTownReminder();
+    // Under the hovered button (its screen rectangle), when there is something to do.
+    void ShowTownReminderTooltip(f32 left, f32 top, f32 right, f32 bottom);
+    // The mark's pulse: its alpha byte 254 shrinks it, 255 grows it.
+    void PulseTownReminder(f32 dt);
 
     // ---- reflected values
     u32 GetPlayerPixelPos() const { return m_PlayerPixelPos; }
@@ -269,6 +292,8 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     Vek::RefPtr<Vek::GUIButton> m_FreeplayButton;
     Vek::RefPtr<Vek::GUIFrame> m_BackToTown;
     f32 m_DropIn = 0;
+    TownReminder m_Reminder;
+    Vek::WeakPtr<Vek::GUISpriteWidget> m_ReminderIcon;
 
     f32 m_FadeTarget = 0, m_Fade = 0, m_FadeVelocity = 0;
     u8 m_State = kHidden;

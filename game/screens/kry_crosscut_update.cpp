@@ -11,6 +11,7 @@
 #include "engine/core/root/root.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
+#include "engine/gui/gui_text_widget.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
@@ -30,12 +31,14 @@
 #include "game/screens/kry_game_close_confirm.h"
 #include "game/screens/kry_game_screens.h"
 #include "game/screens/kry_summary_background.h"
+#include "game/screens/kry_summary_frame.h"
 #include "launcher/core/lum_app.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -118,6 +121,7 @@ bool KryCrosscutScreen::Update(VekTime dt) {
                         s32(down->m_Position.m_Y + m_PictureOffset + down->GetSize().m_Y));
     }
     UpdateAmbientEffects(f32(dt));
+    PulseTownReminder(f32(dt));
     if (m_QuestRevealTimer >= 0) PlayQuestReveal(f32(dt));
     if (m_ShakeTimer > 0) {
         m_ShakeTimer -= f32(dt);
@@ -391,6 +395,13 @@ void KryCrosscutScreen::TryStartLevel(KryFlexiLevel* level) {
 // ---- events ------------------------------------------------------------------------------
 
 bool KryCrosscutScreen::OnEvent(Vek::Event& event) {
+    if (event.Is(Vek::TooltipRequestEvent::Kind) && event.m_Param == kBackToTown) {
+        if (auto* button = Vek::VekCast<Vek::GUIWidget>(event.m_Sender)) {
+            const Vek::TextRect r = button->GetRect(0, 0, 0);
+            ShowTownReminderTooltip(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom);
+        }
+        return false;
+    }
     if (!event.Is(Vek::GUINotifyEvent::Kind)) return Vek::AppObject::OnEvent(event);
     if (m_QuestRevealTimer >= 0) return true;
     KryCharacter* ch = Character();
@@ -780,5 +791,123 @@ void KryCrosscutScreen::UpdatePrizeTooltip(f32 dt) {
         tooltips->m_Placement = Vek::kTooltipCenterX | Vek::kTooltipAbove;
         tooltips->m_X = s32(cx);
         tooltips->m_Y = s32(t.m_Top - 16);
+    }
+}
+
+// ---- the town reminder ------------------------------------------------------------------------
+
+s32 KryCrosscutScreen::TownReminder::Count() const {
+    return s32((m_Flags & kRemindCauldron) != 0) + s32((m_Flags & kRemindDeathRage) != 0) +
+           s32((m_Flags & kRemindRunes) != 0 || m_CardUpgrades > 0 || m_LevelUpgrades > 0) +
+           s32((m_Flags & (kRemindCardSlot | kRemindIdentify)) != 0);
+}
+
+KryCrosscutScreen::TownReminder KryCrosscutScreen::ComputeTownReminder(const KryCharacter& hero) {
+    using F = KrySummaryFrame;
+    TownReminder r;
+    if (F::KeepsTodoEntry(hero, "cauldron")) r.m_Flags |= kRemindCauldron;
+    if (F::KeepsTodoEntry(hero, "deathrage")) r.m_Flags |= kRemindDeathRage;
+    if (F::KeepsTodoEntry(hero, "slot")) r.m_Flags |= kRemindCardSlot;
+    if (F::KeepsTodoEntry(hero, "identify")) r.m_Flags |= kRemindIdentify;
+    if (hero.CheckUpgradeCounters()) r.m_Flags |= kRemindRunes;
+    r.m_CardUpgrades = s32(hero.CountAffordableVariantUpgrades());
+    u32 upgradable = 0;
+    r.m_LevelUpgrades = s32(hero.CountAffordableLevelUpgrades(upgradable));
+    return r;
+}
+
+void KryCrosscutScreen::UpdateTownReminder() {
+    Vek::GUIFrame* frame = m_BackToTown.Get();
+    auto* button = frame ? Vek::VekCast<Vek::GUIWidget>(frame->FindObject(
+                               VekString("btn"), Vek::GUIWidget::StaticGetClass(), VEK_GROUP_MULTIPLE))
+                         : nullptr;
+    if (!button) return;
+    const KryCharacter* hero = Character();
+    m_Reminder = hero ? ComputeTownReminder(*hero) : TownReminder();
+    const s32 n = m_Reminder.Count();
+    // The mark and its number sit on the button or beside it in the frame.
+    auto child = [&](const char* name, Vek::Class* cls) -> Vek::Object* {
+        Vek::Object* o = button->FindObject(VekString(name), cls, VEK_GROUP_MULTIPLE);
+        return o ? o : frame->FindObject(VekString(name), cls, VEK_GROUP_MULTIPLE);
+    };
+    auto* icon = Vek::VekCast<Vek::GUISpriteWidget>(child("exclem_ico", Vek::GUISpriteWidget::StaticGetClass()));
+    m_ReminderIcon.Reset(icon);
+    if (icon) {
+        // Alpha 255 also starts the pulse.
+        icon->m_Color = Vek::Color((icon->m_Color.m_Value & 0x00FFFFFFu) | (n > 0 ? 0xFF000000u : 0u));
+        if (n <= 0) icon->m_Size = Vek::Point2D_f32(1, 1);
+    }
+    if (auto* text = Vek::VekCast<Vek::GUIWidget>(child("exclem_txt", Vek::GUITextWidget::StaticGetClass()))) {
+        char label[16] = "";
+        if (n > 0) std::snprintf(label, sizeof label, "%d", n);
+        text->SetLabel(VekString(label));
+    }
+}
+
+void KryCrosscutScreen::PulseTownReminder(f32 dt) {
+    Vek::GUISpriteWidget* icon = m_ReminderIcon.Get();
+    if (!icon) return;
+    const u32 phase = icon->m_Color.m_Value >> 24;
+    f32 scale = icon->m_Size.m_X;
+    u32 next = phase;
+    if (phase == 254) {
+        scale -= 0.5f * dt;
+        if (scale <= 0.75f) scale = 0.75f, next = 255;
+    } else if (phase == 255) {
+        scale += dt;
+        if (scale >= 1.0f) scale = 1.0f, next = 254;
+    } else {
+        return;
+    }
+    icon->m_Color = Vek::Color((icon->m_Color.m_Value & 0x00FFFFFFu) | (next << 24));
+    icon->m_Size = Vek::Point2D_f32(scale, scale);
+}
+
+void KryCrosscutScreen::ShowTownReminderTooltip(f32 left, f32 top, f32 right, f32 bottom) {
+    const TownReminder& r = m_Reminder;
+    Vek::TooltipSystem* tooltips = Vek::TooltipSystem::Get();
+    if (!r.Any() || !tooltips) return;
+    KryGUIDrawer* drawer = KryGUIDrawer::Get();
+    const s32 x = s32((right - left) / 2 + left), y = s32(bottom + 15);
+    Vek::ToolTip* tip = tooltips->StartTooltip(
+        x, y, 450, 100, drawer ? static_cast<Vek::IGUIDrawer*>(drawer) : Vek::IGUIDrawer::GetCurrent(),
+        Vek::kTooltipCenterX);
+    if (!tip) return;
+    // The bullet before each service's title.
+    Vek::RefPtr<Vek::SpriteInfoArray> bullet(
+        m_GuiTexture ? Vek::SpriteInfoArray::CreateSingle(m_GuiTexture.Get(), 809, 6.0f, 10.0f, 0, 0.5f) : nullptr);
+    const Vek::Color white(0xFFFFFFFFu), line = DrawerColour(20, 0xFFE0C080u);
+    const s32 m = Vek::kToolTipDefaultMargin;
+    auto title = [&](const char* key) {
+        tip->AddEmptyLine(10);
+        tip->AddText((VekString("\\s0 ") + Text(key)).c_str(), 7, 6, white, bullet.Get(), m, m, m, m, 1.2f);
+    };
+    auto text = [&](const VekString& s) { tip->AddText(s.c_str(), 8, 6, line, nullptr, 40, m, m, m, 1.2f); };
+    auto counted = [&](const char* key, s32 n) {
+        text(Vek::FormatText(Text(key), 1, VekString(std::to_string(n).c_str())));
+    };
+    const KryCharacter* hero = Character();
+    if (r.m_Flags & kRemindDeathRage) {
+        title("sum_wnd_healer");
+        text(Text("sum_wnd_healer_rage"));
+        tip->AddEmptyLine(10);
+    }
+    if (r.m_Flags & kRemindCauldron) {
+        title("sum_wnd_barmaid");
+        text(Text("sum_wnd_barmaid_cauldron_no_par"));
+        tip->AddEmptyLine(10);
+    }
+    if (r.m_Flags & (kRemindCardSlot | kRemindIdentify)) {
+        title("sum_wnd_sage");
+        if (r.m_Flags & kRemindCardSlot) text(Text("sum_wnd_sage_slot"));
+        if ((r.m_Flags & kRemindIdentify) && hero) text(KrySummaryFrame::TodoEntryText(*hero, "identify"));
+        tip->AddEmptyLine(10);
+    }
+    if ((r.m_Flags & kRemindRunes) || r.m_CardUpgrades > 0 || r.m_LevelUpgrades > 0) {
+        title("sum_wnd_fortune");
+        if (r.m_Flags & kRemindRunes) text(Text("sum_wnd_fortune_sell_runes"));
+        if (r.m_CardUpgrades > 0) counted("sum_wnd_fortune_upgrade", r.m_CardUpgrades);
+        if (r.m_LevelUpgrades > 0) counted("sum_wnd_fortune_charge", r.m_LevelUpgrades);
+        tip->AddEmptyLine(10);
     }
 }

@@ -9,6 +9,8 @@
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
+#include "engine/gui/gui_sprite_widget.h"
+#include "engine/gui/gui_text_widget.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_character_run.h"
 #include "game/app/kry_game_hooks.h"
@@ -23,7 +25,6 @@
 #include "game/hud/kry_hud_windows.h"
 #include "game/hud/kry_outro.h"
 #include "game/screens/kry_crosscut_screen.h"
-#include "launcher/core/lum_front_end.h"
 #include "game/screens/kry_game_close_confirm.h"
 #include "game/screens/kry_summary_background.h"
 #include "game/screens/kry_summary_frame.h"
@@ -31,6 +32,7 @@
 #include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_avatar_manager.h"
+#include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_movie_player.h"
 #include "launcher/menu/lum_window_avatar_unlock.h"
 #include "tests/game/app/game_fixture.h"
@@ -1148,3 +1150,81 @@ TEST_F(CrosscutOnGl, TheQuestPageAndTheQuestFramesShow) {
 }
 
 }  // namespace
+
+TEST(CrosscutTownReminder, EachServiceCountsOnce) {
+    using R = S::TownReminder;
+    struct Case {
+        const char* what;
+        R reminder;
+        s32 count;
+    };
+    for (const Case& c :
+         {Case{"nothing", R{}, 0}, Case{"the healer", R{S::kRemindDeathRage, 0, 0}, 1},
+          Case{"the sage's slot and identify", R{S::kRemindCardSlot | S::kRemindIdentify, 0, 0}, 1},
+          Case{"a card upgrade only", R{0, 1, 0}, 1}, Case{"runes, upgrades and charges", R{S::kRemindRunes, 2, 3}, 1},
+          Case{"every service", R{0x3E, 1, 1}, 4}}) {
+        EXPECT_EQ(c.reminder.Count(), c.count) << c.what;
+        EXPECT_EQ(c.reminder.Any(), c.count > 0) << c.what;
+    }
+}
+
+TEST_F(CrosscutTest, TheBackButtonsMarkCountsWhatTheTownOffersAndItsTooltipListsIt) {
+    // The back-to-town frame with its button, mark and number.
+    Vek::RefPtr<Vek::GUIFrame> frame(new Vek::GUIFrame("cc_back_to_town"));
+    Vek::RefPtr<Vek::GUIButton> button(new Vek::GUIButton("btn", 0, 7, 0, S::kBackToTown, 1, true, true, 160, 40));
+    Vek::RefPtr<Vek::GUISpriteWidget> icon(new Vek::GUISpriteWidget("exclem_ico", nullptr, 809));
+    icon->m_Color = Vek::Color(0x00FFFFFFu);
+    Vek::RefPtr<Vek::GUITextWidget> number(new Vek::GUITextWidget("exclem_txt"));
+    button->InsertObject(icon.Get(), Vek::kGuiWidgets, 1);
+    button->InsertObject(number.Get(), Vek::kGuiWidgets, 1);
+    frame->InsertObject(button.Get(), Vek::kGuiWidgets, 1);
+    m_Screen->m_BackToTown = frame;
+    Vek::TooltipSystem* tooltips = Vek::TooltipSystem::Get();
+    ASSERT_TRUE(tooltips);
+    struct Case {
+        const char* what;
+        u8 level;
+        u32 gold;
+        bool rageCharged;
+        u32 cauldronPrizes;
+        bool slotToBuy;
+        u32 flags;
+    };
+    const u32 healer = S::kRemindDeathRage, barmaid = S::kRemindCauldron, sage = S::kRemindCardSlot;
+    for (const Case& c : {Case{"a poor beginner", 1, 0, false, 0, false, 0},
+                          Case{"level 49 and rich: no healer", 49, 1000000, false, 0, false, 0},
+                          Case{"level 50 and rich: the healer", 50, 1000000, false, 0, false, healer},
+                          Case{"the rage already charged", 50, 1000000, true, 0, false, 0},
+                          Case{"a filled cauldron and the gold", 1, 1000000, false, 9, false, barmaid},
+                          Case{"a filled cauldron, no gold", 1, 0, false, 9, false, 0},
+                          Case{"a card slot to buy", 1, 0, false, 0, true, sage},
+                          Case{"healer, barmaid and sage", 50, 1000000, false, 9, true, healer | barmaid | sage}}) {
+        m_Hero->m_OpenCardSlots = u8(KryCharacter::kCardSlots - (c.slotToBuy ? 1 : 0));
+        m_Hero->m_Level = c.level;
+        m_Hero->m_Gold = c.gold;
+        m_Hero->m_StateFlags[0] = c.rageCharged;
+        m_Hero->m_CauldronFlag = true;
+        m_Hero->m_CauldronPrizes = c.cauldronPrizes;
+        m_Hero->m_CauldronPriceBase = 100;
+        m_Screen->UpdateTownReminder();
+        const s32 n = m_Screen->m_Reminder.Count();
+        EXPECT_EQ(m_Screen->m_Reminder.m_Flags, c.flags) << c.what;
+        EXPECT_EQ(icon->m_Color.m_Value >> 24, n > 0 ? 255u : 0u) << c.what;
+        EXPECT_EQ(std::string(number->m_Label.c_str()), n > 0 ? std::to_string(n) : "") << c.what;
+        tooltips->m_Requested = false;
+        Vek::TooltipRequestEvent hover(S::kBackToTown, button.Get());
+        EXPECT_FALSE(m_Screen->OnEvent(hover)) << c.what;
+        EXPECT_EQ(tooltips->m_Requested, n > 0) << c.what << ": the tooltip only with something to do";
+    }
+    // The mark pulses between three quarters and its full size while shown.
+    f32 smallest = 1;
+    for (int i = 0; i < 40; ++i) {
+        m_Screen->PulseTownReminder(0.05f);
+        smallest = std::min(smallest, icon->m_Size.m_X);
+        EXPECT_GE(icon->m_Size.m_X, 0.75f);
+        EXPECT_LE(icon->m_Size.m_X, 1.0f);
+    }
+    EXPECT_FLOAT_EQ(smallest, 0.75f);
+    tooltips->m_Requested = false;
+    m_Screen->m_BackToTown = nullptr;
+}
