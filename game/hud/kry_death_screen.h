@@ -11,6 +11,7 @@
 #include "engine/core/root/singleton.h"
 #include "engine/graphics/textures/texture.h"
 #include "engine/gui/gui_button.h"
+#include "game/gui/look/kry_laughter_obj.h"
 
 namespace Vek {
 class SoundStream;
@@ -66,13 +67,4 @@ class KryGuiDeathScreen : public Vek::AppObject, public Vek::SingletonEx<KryGuiD
     u8 m_GameDifficulty = 0;
     bool m_LedOn = false;
     f32 m_ScreenTimer = 0;
-};
-
-// The one thing the laugh's object does: it lives as long as its stream plays.
-class LaughterObj : public Vek::AppObject {
-public:
-    explicit LaughterObj(Vek::SoundStream* stream);
-    ~LaughterObj() override;
-    bool Update(VekTime dt) override;
-    Vek::WeakPtr<Vek::SoundStream> m_Stream;
 };

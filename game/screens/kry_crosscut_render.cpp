@@ -317,6 +317,21 @@ void KryCrosscutScreen::RenderPageBackground(f32 left, f32 top, f32 width, f32 h
                                           Vek::Color(colourStripBottom));
 }
 
+void KryCrosscutScreen::RenderArchdemon(VekTime param, f32 offset) {
+    if (!m_Archdemon || !m_ArchdemonShown) return;
+    const Vek::Point2D_f32 at = ArchdemonPlace();
+    // A laugh shakes him.
+    const f32 shake = m_LaughTimer >= 0 ? std::sin(m_LaughTimer * 47.0f) * 3.0f : 0.0f;
+    m_Archdemon->RenderAt(param, at.m_X + shake, at.m_Y + offset, 0, nullptr);
+    // The duck in his hand, on its clickable area.
+    if (Vek::Texture* sheet = m_CrosscutTexture.Get(); sheet && sheet->GetSprite(6) && !m_DuckAreas.empty()) {
+        const Vek::ClipRect& r = m_DuckAreas.front();
+        G::SetBlendMode(G::kBlendAlpha);
+        sheet->DrawSprite((r.m_Left + r.m_Right) / 2 + shake, (r.m_Top + r.m_Bottom) / 2 + offset, 6, 0, m_DuckScale,
+                          m_DuckScale, 0, Vek::Color(0xFFFFFFFFu));
+    }
+}
+
 void KryCrosscutScreen::RenderBottomPage(VekTime param, f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase) {
     const f32 bottom = top + height;
     ClipScope scope({left, top, left + width, bottom + 200.0f});
@@ -329,6 +344,7 @@ void KryCrosscutScreen::RenderBottomPage(VekTime param, f32 left, f32 top, f32 w
     TileSprite(m_Backgrounds[std::min<u32>(kind, 2)].Get(), start, top, end, y1, start, y1, 0xFFFFFFFFu, 0xFFFFFFFFu);
     // The flames' layer, then their glow flickering with the clock.
     TileSprite(m_Backgrounds[3].Get(), start, y1, end, bottom + 200.0f, start, y1, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    RenderArchdemon(param, bottom - f32(m_BottomY));
     if (Vek::Texture* sheet = m_CrosscutTexture.Get(); sheet && sheet->GetSprite(5)) {
         const Vek::SpriteEntry* e = sheet->GetSprite(5);
         G::SetTexture(sheet->GetDeviceTexture());
@@ -356,7 +372,7 @@ void KryCrosscutScreen::RenderGamePage(s32 pageIndex, f32 top, const Vek::ClipRe
     if (overlay && !game->IsOpenGame()) return;
     // Quest games are drawn with the quests.
     if (game->IsQuestGame()) return;
-    const f32 w = ScreenW(), usable = w - 132.0f;
+    const f32 w = ScreenW();
     const std::vector<KryFlexiLevel*> levels = game->GetLevels();
     if (levels.empty()) {
         m_Random.Seed(game->m_RandomSeed);
@@ -364,8 +380,6 @@ void KryCrosscutScreen::RenderGamePage(s32 pageIndex, f32 top, const Vek::ClipRe
                       !game->IsOpenGame(), param, w / 4);
         return;
     }
-    const f32 modMin = KryGameData::GlobalFloat("g_level_mod_min"),
-              modMax = KryGameData::GlobalFloat("g_level_mod_max");
     const bool closed = game->IsClosed();
     const u32 open = game->GetLevelsOpen();
     const s32 nextPage = pageIndex + 1;
@@ -374,11 +388,8 @@ void KryCrosscutScreen::RenderGamePage(s32 pageIndex, f32 top, const Vek::ClipRe
     const Vek::InputState& input = Root()->GetInput();
     for (size_t j = 0; j < levels.size(); ++j) {
         KryFlexiLevel* level = levels[j];
-        const f32 span = modMax > modMin ? (level->m_ModLength - modMin) * (usable - 570.0f) / (modMax - modMin) : 0.0f;
-        const f32 cw = std::clamp(570.0f + span, 570.0f, usable);
-        m_Random.Seed(game->m_RandomSeed ^ u32(j));
-        const f32 x = 100.0f + m_Random.NextFloat01() * (usable - cw);
-        const f32 y = top + 100.0f + kChamberPitch * f32(j);
+        const Vek::ClipRect chamber = ChamberRect(*game, u32(j), level->m_ModLength, top);
+        const f32 cw = chamber.m_Right - chamber.m_Left, x = chamber.m_Left, y = chamber.m_Top;
         const bool levelOpen = j < open;
         f32 b = !closed && levelOpen ? 1.0f : 0.0f;
         f32 d = 0;

@@ -659,6 +659,7 @@ void KryCrosscutScreen::Rebuild() {
             }
         }
     }
+    SetupHellBottom();
     UpdateTownReminder();
     SetupArchdemonHitAreas();
     if (m_Pages.size() > 1 && m_Pages[1].m_Fog.empty()) ResetFog();

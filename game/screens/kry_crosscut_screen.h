@@ -26,6 +26,7 @@
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_frame.h"
 #include "engine/gui/gui_sprite_widget.h"
+#include "engine/particles/effect_inst_obj.h"
 #include "game/gui/widgets/kry_portal_widget.h"
 
 #include <map>
@@ -36,8 +37,9 @@ class KryCharacter;
 struct KryCrosscutMarks;
 class KryFlexiGame;
 class KryFlexiLevel;
+class LaughterObj;
 namespace Vek {
-class EffectInstObj;
+class SoundStream;
 class Font;
 class GUIWidget;
 }  // namespace Vek
@@ -150,7 +152,8 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     void RefreshGoDownButton();
     bool IsQuestInProgress() const;
     s32 GetPageOfGame(const KryFlexiGame* game) const;
-    void SpawnDirtOnPage(s32 page) {}
+    // Seven dirt falls from the page's top edge, within an eighth of a second.
+    void SpawnDirtOnPage(s32 page);
 
     // ---- events
     void StartGameNow(KryFlexiLevel* level);
@@ -216,12 +219,63 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // Title and tip keys of a prize state byte.
     static std::pair<const char*, const char*> PrizeTooltipKeys(u8 state);
 
-    // ---- what later parts of the screen do
-    void UpdateAmbientEffects(f32 dt) {}
-    void ResetFog() {}
-    void RenderFog(VekTime param, f32 offset) {}
-    void RenderPageDirt(s32 page, VekTime param, f32 offset) {}
-    void SetupArchdemonHitAreas() {}
+    // ---- fog, dirt and the effects over chambers (kry_crosscut_effects.cpp)
+    // Drops the effects that are done, advances the others, lets dirt fall
+    // every 7 to 16 s and tops the fog up every 4 s.
+    void UpdateAmbientEffects(f32 dt);
+    // About one fog cloud per 100 pixels of picture, at most one per 200
+    // pixels of a page.
+    void SpawnFog();
+    // The fog topped up and each cloud run ahead by up to 4 s.
+    void ResetFog();
+    // Null when the effect cannot be loaded (logged).
+    Vek::EffectInstObj* CreateFogEffect(f32 x, f32 y, f32 ahead);
+    // Three falls from the tops of visible pages, up to 2 s apart.
+    void SpawnDirtFalls(f32 offset);
+    Vek::EffectInstObj* CreateDirtEffect(s32 page, f32 x, f32 y, f32 delay);
+    // The first and last page the view shows at that picture offset (last <
+    // first: none).
+    std::pair<s32, s32> GetVisiblePageRange(f32 offset) const;
+    void RenderFog(VekTime param, f32 offset);
+    void RenderPageDirt(s32 page, VekTime param, f32 offset);
+    // The chamber of level j (of that length) on a page whose chambers
+    // begin at top, in picture coordinates; seeds the screen's generator as
+    // the drawing does.
+    Vek::ClipRect ChamberRect(const KryFlexiGame& game, u32 j, f32 modLength, f32 top);
+    // Picture y where the game's chambers are laid out from; below 0 when no
+    // page shows the game.
+    f32 GamePageTop(const KryFlexiGame* game) const;
+    // The effect over each chamber of the game (null: the open game).
+    void PlayLevelEffect(KryFlexiGame* game, const char* effect);
+    // Over the chamber of a closed quest game.
+    void PlayGameClosedEffect(KryFlexiGame* game);
+    void AddLevelEffect(const Vek::ClipRect& rect, const char* effect);
+    // The clickable areas of the archdemon and of his duck, in picture
+    // coordinates; none while he is hidden.
+    void SetupArchdemonHitAreas();
+
+    // ---- the archdemon and his duck (kry_crosscut_archdemon.cpp)
+    // Made with the hell bottom unless free play has begun; hidden while the
+    // hell quest is under way.
+    void SetupHellBottom();
+    void PlayArchdemon(const char* animation);
+    // What he plays next once an animation has ended, his look changing
+    // every 2 to 8 s (in the intro he only moves on), and his step.
+    void UpdateArchdemon(f32 dt, bool intro);
+    void StartLaugh();
+    void UpdateLaugh(f32 dt);
+    void SetupDuck();
+    void UpdateDuck(f32 dt);
+    void SqueezeDuck();
+    // A click at the picture point: a laugh on his body, a squeeze on the
+    // duck; false when it hit neither.
+    bool ClickOnArchdemon(f32 x, f32 y);
+    // Where his feet stand in the picture.
+    Vek::Point2D_f32 ArchdemonPlace() const;
+    // His figure and areas move left on narrower screens: 0 wider than
+    // 1.7, -50 above 1.5, else -170 pixels.
+    static f32 ArchdemonShift();
+    void RenderArchdemon(VekTime param, f32 offset);
 
     // ---- the town reminder on the back-to-town button
     enum : u32 {
@@ -362,6 +416,30 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     bool m_PortalShown = false;
 
     Scroll m_Scroll;
+
+    std::vector<Vek::RefPtr<Vek::EffectInstObj>> m_FogEffects;
+    std::vector<std::pair<Vek::RefPtr<Vek::EffectInstObj>, s32>> m_DirtEffects;
+    f32 m_DirtTimer = 0, m_FogTimer = 0;
+    std::vector<Vek::ClipRect> m_ArchdemonAreas, m_DuckAreas;
+
+    // The archdemon in the flames of the hell bottom: his figure, whether it
+    // shows, the animation he plays ("idle", "joke" or "laugh") and how long
+    // it still plays, his look (0 or 1) and when it changes next.
+    Vek::RefPtr<Vek::HierHierachyWidget> m_Archdemon;
+    bool m_ArchdemonShown = false;
+    VekString m_ArchdemonAnim;
+    f32 m_ArchdemonPlay = 0;
+    u8 m_ArchdemonLayer = 0;
+    f32 m_ArchdemonLayerTimer = 0;
+    // His laugh: its sound and the object that lives while it plays; the
+    // laugh's length and its timer (-1: not laughing).
+    Vek::WeakPtr<Vek::SoundStream> m_LaughSound;
+    Vek::WeakPtr<LaughterObj> m_Laughter;
+    f32 m_LaughDuration = 4.0f;
+    f32 m_LaughTimer = -1;
+    // The duck's squeeze timer (-1: idle) and its scale.
+    f32 m_DuckTimer = -1;
+    f32 m_DuckScale = 1.0f;
 
 private:
     KryCharacter* Character() const;

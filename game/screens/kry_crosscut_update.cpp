@@ -120,8 +120,14 @@ bool KryCrosscutScreen::Update(VekTime dt) {
                         s32(down->m_Position.m_Y + m_PictureOffset), s32(down->m_Position.m_X + down->GetSize().m_X),
                         s32(down->m_Position.m_Y + m_PictureOffset + down->GetSize().m_Y));
     }
+    UpdateDuck(f32(dt));
+    UpdateLaugh(f32(dt));
     UpdateAmbientEffects(f32(dt));
     PulseTownReminder(f32(dt));
+    // The archdemon moves while the hell bottom is in view.
+    if (m_Archdemon && m_Pages.size() > 1 &&
+        (ScreenH() - kLowerBarHeight) / GetZoom() > f32(m_Pages[m_Pages.size() - 2].m_Bottom) + m_PictureOffset)
+        UpdateArchdemon(f32(dt), m_State == kIntro);
     if (m_QuestRevealTimer >= 0) PlayQuestReveal(f32(dt));
     if (m_ShakeTimer > 0) {
         m_ShakeTimer -= f32(dt);
@@ -349,7 +355,10 @@ void KryCrosscutScreen::UpdateInput(f32 dt) {
     } else {
         m_ScrollUpPressure = std::max(0.0f, m_ScrollUpPressure - 4.0f * dt);
     }
-    if (input.IsKeyPressed(Vek::VK_LBUTTON) && !clicked && !m_Dragging) {
+    // A click on the archdemon makes him laugh, one on his duck squeezes it.
+    const bool onArchdemon = input.IsKeyPressed(Vek::VK_LBUTTON) && !clicked &&
+                             ClickOnArchdemon(f32(input.m_CursorX), f32(input.m_CursorY) - m_PictureOffset);
+    if (input.IsKeyPressed(Vek::VK_LBUTTON) && !clicked && !onArchdemon && !m_Dragging) {
         m_Dragging = true;
         m_DragAnchor = input.m_CursorY;
     }
@@ -511,6 +520,11 @@ bool KryCrosscutScreen::AcceptQuest(KryFlexiGame* game, u8 tier) {
     SetHeroExitMover();
     m_QuestRevealTimer = 0;
     m_PendingTileset = u8(std::clamp(t, 0, 2));
+    // Taking the hell quest sends the archdemon down to meet the hero.
+    if (m_PendingTileset == 2) {
+        m_ArchdemonShown = false;
+        SetupArchdemonHitAreas();
+    }
     PlaySound("sound_kry\\cc_boss_land.ogg");
     if (m_BeginGameButton) m_BeginGameButton->m_Enabled = false;
     if (KryvaneGame* root = KryvaneGame::Get()) root->SaveGame(false, false);

@@ -460,7 +460,10 @@ void KryFlexiFrame::Start() {
         hero->m_DiceLevel = 0;
     }
     m_Started = true;
-    if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get()) crosscut->SetFlexiZoomOut(false);
+    if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get()) {
+        crosscut->SetFlexiZoomOut(false);
+        crosscut->PlayLevelEffect(nullptr, "effects\\cc_new_level.vek");
+    }
     Close(false);
     // Past the story or in another tileset, the player is asked once whether
     // they like the game.

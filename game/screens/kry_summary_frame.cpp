@@ -624,8 +624,15 @@ void KrySummaryFrame::Finish() {
         avatars->Save();
     }
     KryCharacter* hero = Hero();
-    if (hero) KryCrosscutScreen::CloseFinishedGame(hero);
     KryCrosscutScreen* screen = KryCrosscutScreen::Get();
+    // The closed game's chambers (or its quest chamber) crumble.
+    if (KryFlexiGame* closed = hero ? hero->GetOpenGame() : nullptr; closed && screen) {
+        if (closed->IsQuestGame())
+            screen->PlayGameClosedEffect(closed);
+        else
+            screen->PlayLevelEffect(closed, "effects\\cc_game_closed.vek");
+    }
+    if (hero) KryCrosscutScreen::CloseFinishedGame(hero);
     if (screen && m_Leave) screen->OnSummaryClosed(false);
     if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get()) bar->SyncWithCrosscut(0.5f);
     if (KrySummaryBackgroundLayer* back = KrySummaryBackgroundLayer::Get()) {

@@ -4,6 +4,7 @@
 #include "engine/core/files/vector_file.h"
 #include "engine/graphics/textures/texture.h"
 #include "engine/particles/particle_effect.h"
+#include "engine/particles/polygon_shape_emitter.h"
 #include "engine/particles/radial_emitter.h"
 #include "engine/particles/rect_emitter.h"
 
@@ -58,7 +59,7 @@ bool TimeLine(Context& ctx, const std::string& where, Vek::ParticleEffect& effec
 
 // The emitter's values from its keys; false (reported) on the first bad one.
 bool Configure(Context& ctx, const std::string& where, Vek::ParticleEmitter& e, Vek::RadialEmitter* radial,
-               Vek::RectEmitter* rect, const Keys& keys) {
+               Vek::RectEmitter* rect, Vek::PolygonShapeEmitter* poly, const Keys& keys) {
     f32 size[2] = {1, 1}, alpha[3] = {255, 0, 0}, colors[2][3] = {{255, 255, 255}, {255, 255, 255}}, spin = 0;
     using Setter = std::function<bool(const std::string&)>;
     auto pair = [](f32& a, f32& b) { return [&a, &b](const std::string& v) { return Pair(v, a, b); }; };
@@ -120,6 +121,15 @@ bool Configure(Context& ctx, const std::string& where, Vek::ParticleEmitter& e, 
         setters["vel"] = point(rect->m_Speed);
         setters["spread"] = point(rect->m_SpeedVariation);
     }
+    if (poly) {
+        setters["vel"] = point(poly->m_Speed);
+        setters["spread"] = point(poly->m_SpeedVariation);
+        setters["outline"] = [poly](const std::string& v) {
+            if (v != "0" && v != "1") return false;
+            poly->m_EmitType = v == "1" ? Vek::IPolyProvider::kClosedOutline : Vek::IPolyProvider::kInside;
+            return true;
+        };
+    }
     for (const auto& [key, value] : keys) {
         auto it = setters.find(key);
         if (it == setters.end() || !it->second(value)) return ctx.Error(where, "effect: bad " + key + "=" + value);
@@ -150,7 +160,9 @@ bool Configure(Context& ctx, const std::string& where, Vek::ParticleEmitter& e, 
     return true;
 }
 
-// Adds an emitter of the kind ("radial" or "rect") drawing the sprites
+// Adds an emitter of the kind ("radial", "rect", or "poly": over the
+// rectangle the effect's instance offers, a 100 by 100 square without one)
+// drawing the sprites
 // ("N" or "A-B") of the texture; false (reported) on a bad word.
 bool AddEmitter(Context& ctx, const std::string& where, Vek::ParticleEffect& effect, const std::string& kind,
                 const VekString& texture, const std::string& sprites, Keys keys) {
@@ -166,14 +178,21 @@ bool AddEmitter(Context& ctx, const std::string& where, Vek::ParticleEffect& eff
     RefPtr<Vek::ParticleEmitter> emitter;
     Vek::RadialEmitter* radial = nullptr;
     Vek::RectEmitter* rect = nullptr;
-    if (kind == "radial")
+    Vek::PolygonShapeEmitter* poly = nullptr;
+    if (kind == "radial") {
         emitter = radial = new Vek::RadialEmitter(name);
-    else
+    } else if (kind == "poly") {
+        emitter = poly = new Vek::PolygonShapeEmitter(name);
+        poly->SetPolygon({{-50, -50}, {50, -50}, {50, 50}, {-50, 50}});
+        poly->m_ExpectProvider = true;
+    } else {
         emitter = rect = new Vek::RectEmitter(name);
+    }
     // The texture is named only; it is loaded with the effect.
     emitter->SetTexture(RefPtr<Vek::Texture>(new Vek::Texture(texture)).Get());
     emitter->SetSpriteRange(Vek::Point2D_u32(u32(first), u32(last)));
-    if (!Configure(ctx, where, *emitter, radial, rect, keys)) return false;
+    if (!Configure(ctx, where, *emitter, radial, rect, poly, keys)) return false;
+    if (poly) poly->UpdateDerived();
     effect.InsertObject(emitter.Get(), Vek::ParticleEffect::kElementsGroup, 1);
     return true;
 }
@@ -243,8 +262,8 @@ bool BuildEffectSetText(Context& ctx, const std::string& source, const std::stri
             }
             continue;
         }
-        if (t[0] != "radial" && t[0] != "rect") {
-            ok = ctx.Error(where, "'" + t[0] + "' is neither effect, radial nor rect");
+        if (t[0] != "radial" && t[0] != "rect" && t[0] != "poly") {
+            ok = ctx.Error(where, "'" + t[0] + "' is neither effect, radial, rect nor poly");
             continue;
         }
         if (!effect) {

@@ -696,3 +696,22 @@ effect effects\angelic_idle_floor.vek time=1 loops=-1
 effect effects\magical_gangbang_fx.vek time=0.8 loops=0
   radial 2 burst=18 life=0.25,0.5 speed=60,180 angle=-180,180 dist=10,30 at=0,-40 size=0.7,0.1 alpha=240,0,0.5 color=F0E0FF,8040FF blend=add
   radial 1 burst=1 life=0.2,0.3 speed=0,0 at=0,-40 size=3,5 alpha=200,0,0.8 color=B080FF blend=add
+
+# The crosscut: fog drifting over the pages (the screen lets it loop 5 to 8
+# times), dirt trickling from the boundary between two layers, sparkles
+# filling the chambers of a new game, and dust as a closed game's chambers
+# (or its quest chamber) crumble. The chamber effects emit over the
+# rectangle their instance gives.
+effect effects\crosscut_fog.vek time=6 loops=0
+  radial 3 rate=5 life=4,6 speed=3,10 angle=-180,180 dist=0,90 scale=3,0.6 size=2.5,4 alpha=90,0.05,0.4 color=C8C0B8,989088 spin=4 blend=alpha
+effect effects\crosscut_dirt.vek time=1.5 loops=0
+  radial 10 rate=30 window=0,0.8 life=0.9,1.7 speed=0,25 angle=-180,180 dist=0,14 scale=2,0.4 gravity=0,220 size=0.9,0.6 alpha=240,0,0.3 color=8A7A66,4A3A2A blend=alpha
+  radial 11 burst=5 life=0.8,1.4 speed=0,20 angle=-180,180 dist=0,10 gravity=0,320 size=0.35,0.3 alpha=255,0,0.2 color=8A7A66,5A4A3A spin=180 blend=alpha
+  radial 3 burst=3 life=1.0,1.6 speed=5,15 angle=-180,180 dist=0,20 scale=2,0.5 gravity=0,40 size=1.2,2.2 alpha=60,0.2,0.6 color=8A7A68,5A4A3A blend=alpha
+effect effects\cc_new_level.vek time=1.8 loops=0
+  poly 7 rate=70 window=0,0.9 life=0.6,1.2 vel=0,-30 spread=10,20 size=0.8,0.1 alpha=255,0.2,0.5 color=FFF0B0,FFA040 spin=90 blend=add
+  poly 1 rate=6 window=0,0.6 life=0.8,1.1 vel=0,-5 spread=5,5 size=4,6 alpha=60,0.3,0.5 color=FFE0A0,FF9040 blend=add
+  poly 2 outline=1 rate=50 window=0,0.5 life=0.4,0.8 vel=0,-20 spread=15,15 size=0.6,0.1 alpha=255,0,0.5 color=FFFFFF,FFC060 blend=add
+effect effects\cc_game_closed.vek time=2.2 loops=0
+  poly 10 rate=80 window=0,1 life=0.8,1.6 vel=0,40 spread=20,20 gravity=0,120 size=0.8,0.5 alpha=220,0.1,0.5 color=806850,403020 blend=alpha
+  poly 3 outline=1 rate=25 window=0,0.8 life=1.2,2 vel=0,-10 spread=10,10 size=2,4 alpha=90,0.3,0.5 color=A09080,605040 blend=alpha

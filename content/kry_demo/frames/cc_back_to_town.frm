@@ -21,9 +21,9 @@ widget GUIButton "btn"
     Color = 255, 255, 255, 0
   end
   widget GUITextWidget "exclem_txt"
-    Position = 140, 20, 0
-    Size = 24, 18
-    Font = fonts\fontin11pt.vek_fnt
+    Position = 166, -5, 0
+    Size = 22, 20
+    Font = fonts\fontin15ptbold.vek_fnt
     Color = 255, 232, 160, 255
     Horizontal align = 2
   end

@@ -89,9 +89,9 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the pad pointer", "textures\\dungeon.tex", {5, 168}},
         // The padlock on the way down and its glow, the ways down (open,
         // locked), a level swept clean, the prizes' ring and tick.
-        {"the crosscut screen", kGui, {171, 318, 332, 544, 555, 556, 855}},
+        {"the crosscut screen", kGui, {171, 318, 332, 544, 555, 556, 809, 855}},
         // The surface's top sheet and the light over a hovered chamber.
-        {"the crosscut screen", "textures\\crosscut.tex", {1, 5}},
+        {"the crosscut screen", "textures\\crosscut.tex", {1, 5, 6}},
         // The tiled earth of each theme and the flames of hell.
         {"the crosscut screen", "textures\\cc_bg_maze.tex", {1}},
         {"the crosscut screen", "textures\\cc_bg_cat.tex", {1}},

@@ -20,6 +20,8 @@
 #include "game/gui/kry_gui_install.h"
 #include "game/gui/look/kry_break_widget.h"
 #include "game/gui/look/kry_gui_drawer.h"
+#include "game/gui/look/kry_laughter_obj.h"
+#include "game/gui/npc/kry_cc_level_fx_instance.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_hud_windows.h"
@@ -1227,4 +1229,228 @@ TEST_F(CrosscutTest, TheBackButtonsMarkCountsWhatTheTownOffersAndItsTooltipLists
     EXPECT_FLOAT_EQ(smallest, 0.75f);
     tooltips->m_Requested = false;
     m_Screen->m_BackToTown = nullptr;
+}
+
+TEST_F(CrosscutTest, TheArchdemonsAreasFollowTheScreensShapeAndGoWithHim) {
+    Vek::InitSettings& settings = Vek::Root::Get()->m_Settings;
+    const Vek::InitSettings saved = settings;
+    m_Screen->m_Archdemon = new Vek::HierHierachyWidget("archdemon");
+    m_Screen->m_ArchdemonShown = true;
+    const f32 base = f32(m_Screen->m_BottomY);
+    struct Case {
+        s32 w, h;
+        f32 shift;
+    };
+    for (const Case& c : {Case{1920, 1080, 0}, Case{1280, 800, -50}, Case{1024, 768, -170}}) {
+        settings.m_LogicalWidth = c.w;
+        settings.m_LogicalHeight = c.h;
+        for (const char* anim : {"idle", "joke"}) {
+            m_Screen->m_ArchdemonAnim = VekString(anim);
+            m_Screen->SetupArchdemonHitAreas();
+            ASSERT_EQ(m_Screen->m_ArchdemonAreas.size(), 4u) << c.w;
+            EXPECT_EQ(m_Screen->m_ArchdemonAreas[0].m_Left, 300 + c.shift) << c.w;
+            EXPECT_EQ(m_Screen->m_ArchdemonAreas[0].m_Top, base - 650) << c.w;
+            ASSERT_EQ(m_Screen->m_DuckAreas.size(), 1u) << c.w;
+            const bool joke = std::string(anim) == "joke";
+            EXPECT_EQ(m_Screen->m_DuckAreas[0].m_Left, (joke ? 790 : 800) + c.shift) << c.w << anim;
+            EXPECT_EQ(m_Screen->m_DuckAreas[0].m_Bottom, base + (joke ? -280 : -200)) << c.w << anim;
+        }
+    }
+    settings = saved;
+    m_Screen->m_ArchdemonShown = false;
+    m_Screen->SetupArchdemonHitAreas();
+    EXPECT_TRUE(m_Screen->m_ArchdemonAreas.empty() && m_Screen->m_DuckAreas.empty()) << "none while he is hidden";
+    m_Screen->m_Archdemon = nullptr;
+}
+
+TEST_F(CrosscutTest, FogFillsThePagesByTheirDepthAndDirtKeepsFalling) {
+    auto pages = [&](std::vector<u32> bottoms) {
+        m_Screen->m_Pages.assign(1, S::Page());
+        for (u32 b : bottoms) {
+            S::Page page;
+            page.m_Bottom = b;
+            m_Screen->m_Pages.push_back(page);
+        }
+        m_Screen->m_FogEffects.clear();
+    };
+    // 1000 pixels deep in pages of 450 and 550: 10 clouds wanted, 3 and 3 slots.
+    pages({450, 1000});
+    m_Screen->SpawnFog();
+    EXPECT_EQ(m_Screen->m_Pages[1].m_Fog.size() + m_Screen->m_Pages[2].m_Fog.size(), 6u) << "every slot, fewer than 10";
+    EXPECT_EQ(m_Screen->m_Pages[1].m_Fog.size(), 3u);
+    m_Screen->SpawnFog();
+    EXPECT_EQ(m_Screen->m_Pages[1].m_Fog.size(), 3u) << "a full page gets no more";
+    // With 9 clouds present the target (1) is below 2: nothing comes.
+    pages({450, 1099});
+    for (int i = 0; i < 9; ++i) m_Screen->m_FogEffects.emplace_back(new Vek::EffectInstObj("fog_fx"));
+    m_Screen->SpawnFog();
+    for (size_t i = 1; i < m_Screen->m_Pages.size(); ++i) EXPECT_TRUE(m_Screen->m_Pages[i].m_Fog.empty()) << i;
+    // No page in view: the dirt timer still restarts within [7, 16].
+    m_Screen->m_Pages.assign(1, S::Page());
+    m_Screen->m_FogEffects.clear();
+    m_Screen->m_DirtTimer = 0.01f;
+    m_Screen->UpdateAmbientEffects(0.05f);
+    EXPECT_GE(m_Screen->m_DirtTimer, 7.0f);
+    EXPECT_LE(m_Screen->m_DirtTimer, 16.0f);
+    EXPECT_TRUE(m_Screen->m_DirtEffects.empty());
+    m_Screen->Rebuild();
+}
+
+TEST_F(CrosscutTest, TheLevelEffectLiesOverEachChamberOfTheGame) {
+    auto effects = [&] {
+        std::vector<KryCCLevelFXinstance*> out;
+        for (Vek::AppObject* o : m_Screen->m_Children.Members())
+            if (auto* fx = Vek::VekCast<KryCCLevelFXinstance>(o)) out.push_back(fx);
+        return out;
+    };
+    Open()->ClearLevels();
+    m_Screen->Rebuild();
+    m_Screen->PlayLevelEffect(nullptr, "effects\\cc_new_level.vek");
+    EXPECT_TRUE(effects().empty()) << "a game without levels has no chambers";
+    Levels(3);
+    Open()->m_RandomSeed = 77;
+    m_Screen->Rebuild();
+    m_Screen->PlayLevelEffect(nullptr, "effects\\cc_new_level.vek");
+    const std::vector<KryCCLevelFXinstance*> placed = effects();
+    ASSERT_EQ(placed.size(), 3u);
+    const f32 top = m_Screen->GamePageTop(Open());
+    for (u32 j = 0; j < 3; ++j) {
+        const Vek::ClipRect r = m_Screen->ChamberRect(*Open(), j, LevelOf(j)->m_ModLength, top);
+        EXPECT_FLOAT_EQ(placed[j]->m_Position.m_X, (r.m_Left + r.m_Right) / 2) << j;
+        EXPECT_FLOAT_EQ(placed[j]->m_Position.m_Y, (r.m_Top + r.m_Bottom) / 2) << j;
+        EXPECT_FLOAT_EQ(placed[j]->m_Max.m_X * 2, r.m_Right - r.m_Left) << j;
+        EXPECT_FLOAT_EQ(placed[j]->m_Max.m_Y * 2, S::kChamberHeight) << j;
+    }
+    for (KryCCLevelFXinstance* fx : placed) m_Screen->RemoveObject(fx, 0);
+}
+
+class CrosscutArchdemonTest : public CrosscutTest {
+protected:
+    void SetUp() override {
+        m_Screen->m_Archdemon = new Vek::HierHierachyWidget("archdemon");
+        m_Screen->m_ArchdemonShown = true;
+        m_Screen->SetupArchdemonHitAreas();
+    }
+    void TearDown() override { m_Screen->m_Archdemon = nullptr; }
+    // A click at the centre of the area, in picture coordinates.
+    bool Click(const Vek::ClipRect& r) {
+        return m_Screen->ClickOnArchdemon((r.m_Left + r.m_Right) / 2, (r.m_Top + r.m_Bottom) / 2);
+    }
+};
+
+TEST_F(CrosscutArchdemonTest, AClickOnHimLaughsForItsLengthAndNotAgainWhileTheLaughSounds) {
+    ASSERT_FALSE(m_Screen->m_ArchdemonAreas.empty());
+    EXPECT_FALSE(m_Screen->ClickOnArchdemon(-500, -500));
+    EXPECT_TRUE(Click(m_Screen->m_ArchdemonAreas[0]));
+    EXPECT_EQ(m_Screen->m_ArchdemonAnim, "laugh");
+    EXPECT_FLOAT_EQ(m_Screen->m_LaughDuration, 3.9f);
+    EXPECT_EQ(m_Screen->m_LaughTimer, 0.0f);
+    // Without its sound the laugh still ends after 3.9 s.
+    for (int i = 0; i < 38; ++i) m_Screen->UpdateLaugh(0.1f);
+    EXPECT_GE(m_Screen->m_LaughTimer, 0.0f) << "still laughing at 3.8 s";
+    m_Screen->UpdateLaugh(0.15f);
+    EXPECT_EQ(m_Screen->m_LaughTimer, -1.0f);
+    EXPECT_EQ(m_Screen->m_ArchdemonAnim, "idle");
+    // While the laugh's object lives a click does not start it again.
+    Vek::RefPtr<LaughterObj> sounding(new LaughterObj(nullptr));
+    m_Screen->m_Laughter.Reset(sounding.Get());
+    EXPECT_TRUE(Click(m_Screen->m_ArchdemonAreas[1]));
+    EXPECT_EQ(m_Screen->m_LaughTimer, -1.0f);
+    EXPECT_EQ(m_Screen->m_ArchdemonAnim, "idle");
+    // A rebuild leaves the laugh's length at 4.0 until the next laugh, the duck whole.
+    m_Screen->m_DuckScale = 0.8f;
+    m_Screen->SetupHellBottom();
+    m_Screen->UpdateDuck(0.05f);
+    EXPECT_FLOAT_EQ(m_Screen->m_LaughDuration, 4.0f);
+    EXPECT_EQ(m_Screen->m_DuckScale, 1.0f);
+    EXPECT_EQ(m_Screen->m_DuckTimer, -1.0f);
+}
+
+TEST_F(CrosscutArchdemonTest, TheDuckSquashesOnceAClickUntilItsSqueezeEnds) {
+    ASSERT_EQ(m_Screen->m_DuckAreas.size(), 1u);
+    const Vek::ClipRect duck = m_Screen->m_DuckAreas[0];
+    EXPECT_TRUE(Click(duck));
+    EXPECT_EQ(m_Screen->m_DuckTimer, 0.0f);
+    f32 smallest = 1;
+    for (int i = 0; i < 6; ++i) {
+        m_Screen->UpdateDuck(0.05f);
+        smallest = std::min(smallest, m_Screen->m_DuckScale);
+    }
+    EXPECT_NEAR(smallest, 0.75f, 0.01f) << "squashed to three quarters within 0.2 s";
+    EXPECT_TRUE(Click(duck));
+    EXPECT_NEAR(m_Screen->m_DuckTimer, 0.3f, 1e-4f) << "a click during the squeeze does not restart it";
+    for (int i = 0; i < 8; ++i) m_Screen->UpdateDuck(0.05f);
+    EXPECT_EQ(m_Screen->m_DuckTimer, -1.0f);
+    EXPECT_EQ(m_Screen->m_DuckScale, 1.0f);
+    EXPECT_TRUE(Click(duck));
+    EXPECT_EQ(m_Screen->m_DuckTimer, 0.0f) << "after 0.66 s a new squeeze starts";
+}
+
+TEST_F(CrosscutArchdemonTest, HisNextAnimationFollowsTheOneHePlayed) {
+    Vek::RandomEngine& shared = Vek::GetRandomEngine();
+    const Vek::RandomEngine saved = shared;
+    for (const char* from : {"idle", "joke", "laugh"})
+        for (u32 seed = 1; seed <= 12; ++seed) {
+            shared.Seed(seed);
+            Vek::RandomEngine copy = shared;
+            const u32 r = copy.Next() % 100;
+            const std::string was(from);
+            const char* expected = was == "laugh"  ? (r < 20   ? "joke"
+                                                      : r < 50 ? "laugh"
+                                                               : "idle")
+                                   : was == "joke" ? (r < 20   ? "joke"
+                                                      : r < 80 ? "laugh"
+                                                               : "idle")
+                                                   : (r < 40 ? "joke" : "idle");
+            m_Screen->m_ArchdemonAnim = VekString(from);
+            m_Screen->m_ArchdemonPlay = 0;
+            m_Screen->m_ArchdemonLayerTimer = 5;
+            m_Screen->UpdateArchdemon(0.01f, false);
+            EXPECT_EQ(m_Screen->m_ArchdemonAnim, expected) << from << " r " << r;
+            // The duck's area follows the joke.
+            EXPECT_EQ(m_Screen->m_DuckAreas.at(0).m_Left,
+                      (std::string(expected) == "joke" ? 790.0f : 800.0f) + S::ArchdemonShift());
+        }
+    // In the intro he only moves on.
+    m_Screen->m_ArchdemonAnim = VekString("idle");
+    m_Screen->m_ArchdemonPlay = 0;
+    m_Screen->UpdateArchdemon(0.01f, true);
+    EXPECT_EQ(m_Screen->m_ArchdemonAnim, "idle");
+    EXPECT_LT(m_Screen->m_ArchdemonPlay, 0.0f) << "no new animation began";
+    shared = saved;
+}
+
+TEST_F(CrosscutOnGl, ANewGamesSparklesFillItsChambers) {
+    m_Game->LoadTables();
+    KryFlexiGame* open = m_Hero->GetOpenGame();
+    ASSERT_TRUE(open);
+    open->ClearLevels();
+    for (int i = 0; i < 2; ++i) {
+        Vek::RefPtr<KryFlexiLevel> level(new KryFlexiLevel(VekString(std::to_string(i).c_str())));
+        level->m_ModLength = 1;
+        open->InsertObject(level.Get(), VEK_GROUP_DEFAULT, 0);
+    }
+    open->m_LevelsOpen = 1;
+    Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
+    screen->Show(true);
+    screen->Update(0);
+    const std::vector<u32> before = Draw([&] { screen->Render(0); });
+    screen->PlayLevelEffect(nullptr, "effects\\cc_new_level.vek");
+    for (int i = 0; i < 8; ++i) screen->Update(0.05f);
+    const std::vector<u32> after = Draw([&] { screen->Render(0); });
+    Keep(after, "crosscut_new_level");
+    const f32 top = screen->GamePageTop(open) + screen->m_PictureOffset;
+    for (u32 j = 0; j < 2; ++j) {
+        Vek::ClipRect r = screen->ChamberRect(*open, j, 1, top);
+        auto brighter = [&](f32 x1, f32 y1, f32 x2, f32 y2) {
+            int n = 0;
+            for (f32 y = y1; y < y2; y += 2)
+                for (f32 x = x1; x < x2; x += 2)
+                    if (KryTest::Red(At(after, x, y)) > KryTest::Red(At(before, x, y)) + 40) ++n;
+            return n;
+        };
+        EXPECT_GT(brighter(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom), 30) << "sparkles over chamber " << j;
+        EXPECT_EQ(brighter(r.m_Right + 60, r.m_Top + 20, r.m_Right + 200, r.m_Bottom - 20), 0)
+            << "none beside chamber " << j;
+    }
 }

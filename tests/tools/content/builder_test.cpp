@@ -11,6 +11,7 @@
 #include "engine/gui/gui_frame.h"
 #include "engine/particles/effect_manager.h"
 #include "engine/particles/particle_effect.h"
+#include "engine/particles/polygon_shape_emitter.h"
 #include "engine/particles/radial_emitter.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 #include "tests/support/test_support.h"
@@ -325,6 +326,35 @@ TEST_F(Builder, EffectsComeBackWithTheirEmitter) {
         EXPECT_NE(Errors().find("here"), std::string::npos) << bad;
     }
     EXPECT_FALSE(VekContent::BuildEffect(ctx, "effects\\bad.vek", "here", {"textures\\dots.tex"}));
+}
+
+// A poly line emits over the rectangle the effect's instance offers, inside
+// it or (outline=1) along its edge, moving at vel give or take spread.
+TEST_F(Builder, PolyEmittersFillTheRectangleTheirInstanceGives) {
+    m_Dir.Write("content/dots.sprites", "width 64\ncount 3\nfiller 4 4 : fill FFFFFFFF\n");
+    VekContent::Context ctx = Context();
+    ASSERT_TRUE(VekContent::BuildSpriteSheet(ctx, "textures\\dots.tex", "dots.sprites")) << Errors();
+    ASSERT_TRUE(VekContent::BuildEffectSetText(ctx, "set.fx",
+                                               "effect effects\\fill.vek time=1 loops=0 texture=textures\\dots.tex\n"
+                                               "  poly 1 rate=4 life=1,1 vel=0,-30 spread=5,10\n"
+                                               "  poly 2 outline=1 burst=3 life=1,1\n"))
+        << Errors();
+    RefPtr<ParticleEffect> effect(EffectManager::Get()->GetEffect("effects\\fill.vek", true));
+    ASSERT_TRUE(effect);
+    effect->Release();
+    ASSERT_EQ(effect->GetElementCount(), 2u);
+    auto* inside = VekCast<PolygonShapeEmitter>(effect->Elements()[0]);
+    auto* outline = VekCast<PolygonShapeEmitter>(effect->Elements()[1]);
+    ASSERT_TRUE(inside && outline);
+    EXPECT_TRUE(inside->m_ExpectProvider);
+    EXPECT_EQ(inside->m_EmitType, IPolyProvider::kInside);
+    EXPECT_EQ(outline->m_EmitType, IPolyProvider::kClosedOutline);
+    EXPECT_EQ(inside->m_Speed, Point2D_f32(0, -30));
+    EXPECT_EQ(inside->m_SpeedVariation, Point2D_f32(5, 10));
+    EXPECT_EQ(inside->m_Polygon.size(), 4u);
+    EXPECT_FLOAT_EQ(outline->m_OutlineLength, 400.0f);
+    EXPECT_FALSE(VekContent::BuildEffectSetText(ctx, "bad.fx", "effect effects\\bad.vek\n  poly 1 rate=1 outline=2\n"));
+    EXPECT_NE(Errors().find("outline=2"), std::string::npos) << Errors();
 }
 
 TEST_F(Builder, FramesComeBackAsDescribed) {

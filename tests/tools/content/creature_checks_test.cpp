@@ -139,7 +139,7 @@ TEST_F(CreatureChecks, EffectsWithoutAnEmitterThatEmitsFailNamingTheEffect) {
         {"effect effects\\shut.vek\n  radial 1 rate=5 window=0.5,0.5\n", "bad window=0.5,0.5"},
         {"effect effects\\x.vek\n  radial 0 rate=5\n", "radial: bad sprites '0'"},
         {"  radial 1 rate=5\n", "an emitter outside an effect"},
-        {"effect effects\\y.vek\n  cone 1 rate=5\n", "'cone' is neither effect, radial nor rect"},
+        {"effect effects\\y.vek\n  cone 1 rate=5\n", "'cone' is neither effect, radial, rect nor poly"},
     };
     for (const Case& c : cases) {
         m_Dir.Write("content/bad.fx", c.m_Source);
