@@ -4,6 +4,8 @@
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/resources/string_table.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/textures/texture_manager.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "engine/gui/gui_text_widget.h"
@@ -82,6 +84,11 @@ KryQuestMasterFrame::KryQuestMasterFrame(const VekString& name, s32 questIndex) 
     Import(0, VekString("frames\\master_quest.proto_frm"));
     SetName(name);
     m_CloseOnEscape = true;
+    if (Vek::TextureManager* textures = Vek::TextureManager::GetIfExists())
+        if (Vek::Texture* t = textures->GetResource(VekString("textures\\gui_kry.tex"), true)) {
+            m_GuiTexture = t;
+            t->Release();
+        }
     if (questIndex >= 0) SetQuestIndex(questIndex);
 }
 
@@ -198,7 +205,43 @@ void KryQuestMasterFrame::SetupTierButton(Vek::GUIButton* button, u8 m, u8 L) {
     button->SetLabel(replay ? VekString("cc_qm_btn_diff_3b") : Printed("cc_qm_btn_diff_%d", m - 1));
 }
 
+bool KryQuestMasterFrame::ShowLowLevelTip(Vek::GUIWidget& tip) {
+    if (tip.GetName() != "tip_low_level") return false;
+    // The tier button the mark sits on.
+    Vek::GUIButton* button = nullptr;
+    Vek::Object* at = &tip;
+    for (int depth = 0; depth < 8 && at && !button; ++depth) {
+        const Vek::ParentLink* link = at->GetParentLinks();
+        at = link ? link->m_Parent : nullptr;
+        button = Vek::VekCast<Vek::GUIButton>(at);
+    }
+    const s32 tier = button ? button->GetEventID() : 0;
+    if (tier < 2 || tier > 4 || m_RecommendedLevel[tier - 2] == 0) return false;
+    const u32 r = m_RecommendedLevel[tier - 2];
+    Vek::TooltipSystem* tooltips = Vek::TooltipSystem::Get();
+    if (!tooltips) return false;
+    const Vek::Point3D_f32 p = button->GetAbsolutePosition();
+    const f32 w = std::max(button->GetSize().m_X - 64.0f, 40.0f);
+    Vek::ToolTip* box = tooltips->StartTooltip(s32(p.m_X + button->GetSize().m_X / 2), s32(p.m_Y - 12), s32(w), 100,
+                                               Vek::IGUIDrawer::GetCurrent(), 9);
+    if (!box) return true;
+    Vek::ToolTipColumns* columns = box->AddColumnsRelative({20.0 / w, 1.0 - 20.0 / w});
+    if (!columns) return true;
+    const KryCharacter* ch = KryvaneGame::Get() ? KryvaneGame::Get()->m_CurrentCharacter : nullptr;
+    if (ch && ch->m_Level < r && m_GuiTexture) columns->m_Columns[0].AddImage(m_GuiTexture.Get(), 809, 0);
+    char level[16];
+    std::snprintf(level, sizeof level, "%u", r);
+    const VekString text =
+        Vek::FormatText(Vek::Root::Get()->GetString(VekString("cc_qm_tip_low_level")), 1, VekString(level));
+    columns->m_Columns[1].AddText(text.c_str(), 0, 22, Vek::Color(0xFFFFFFFFu), nullptr, 10, 0, 0, 5, 1.2f);
+    return true;
+}
+
 bool KryQuestMasterFrame::OnEvent(Vek::Event& event) {
+    if (event.Is(Vek::TooltipRequestEvent::Kind)) {
+        auto* tip = Vek::VekCast<Vek::GUIWidget>(event.m_Sender);
+        return !(tip && ShowLowLevelTip(*tip));
+    }
     if (!event.Is(Vek::GUINotifyEvent::Kind)) return false;
     if (event.m_Param >= 2 && event.m_Param <= 4) {
         m_Choice = u8(event.m_Param);

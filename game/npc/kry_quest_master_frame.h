@@ -6,6 +6,7 @@
 // frame goes.
 
 #include "engine/core/root/singleton.h"
+#include "engine/graphics/textures/texture.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_frame.h"
 
@@ -31,6 +32,10 @@ class KryQuestMasterFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryQue
     u8 m_Choice = 0;
     // By tier 2, 3 and 4: the level the quest table recommends (0 none).
     u8 m_RecommendedLevel[3] = {};
+    // Over a tier's "tip_low_level" mark: the level its tier recommends, with
+    // the warning sign while the hero is below it; false when it has none.
+    bool ShowLowLevelTip(Vek::GUIWidget& tip);
+    Vek::RefPtr<Vek::Texture> m_GuiTexture;
 };
 
 // The star sprites "star1" to "star<count>" of the group shown or hidden.

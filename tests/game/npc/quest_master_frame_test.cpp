@@ -4,6 +4,8 @@
 // chosen tier is taken through the crosscut when the frame goes; closing it
 // takes nothing.
 
+#include "engine/gui/base/tooltip.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
@@ -120,6 +122,48 @@ TEST_F(QuestMasterTest, AChosenTierIsTakenWhenTheFrameGoes) {
     ASSERT_EQ(s_Taken.size(), 1u);
     EXPECT_EQ(s_Taken[0].first, m_Quest.Get());
     EXPECT_EQ(s_Taken[0].second, 3);
+}
+
+// The current tier's low-level mark tells the level the quest table
+// recommends (maze tier 2: 8, tier 3: 16), with the warning sign only while
+// the hero is below it; a done tier's mark tells nothing.
+TEST_F(QuestMasterTest, TheLowLevelMarkTellsTheRecommendedLevel) {
+    Vek::TooltipSystem* tooltips = Vek::TooltipSystem::Get();
+    ASSERT_TRUE(tooltips);
+    AddStrings("cc_qm_tip_low_level = \"Recommended hero level: \\1\"\n");
+    struct Case {
+        u8 m_QuestLevel, m_HeroLevel;
+        s32 m_Tier;
+        bool m_Tip, m_Sign;
+        const char* m_Text;
+    };
+    for (const Case& c : {Case{2, 3, 2, true, true, "Recommended hero level: 8"},
+                          Case{2, 20, 2, true, false, "Recommended hero level: 8"},
+                          Case{3, 10, 3, true, true, "Recommended hero level: 16"}, Case{3, 10, 2, false, false, ""}}) {
+        m_Quest->SetQuestLevel(c.m_QuestLevel);
+        m_Hero->m_Level = c.m_HeroLevel;
+        m_Hero->m_GoldenKeys = 5;
+        Vek::RefPtr<KryQuestMasterFrame> frame(new KryQuestMasterFrame("master_frame", 0));
+        auto* button = Child<Vek::GUIButton>(frame.Get(), ("cc_qm_btn_" + std::to_string(c.m_Tier - 1)).c_str());
+        ASSERT_TRUE(button);
+        auto* mark = Child<Vek::GUIWidget>(button, "tip_low_level");
+        ASSERT_TRUE(mark);
+        tooltips->m_Requested = false;
+        Vek::TooltipRequestEvent hover(0, mark);
+        EXPECT_EQ(frame->OnEvent(hover), !c.m_Tip) << int(c.m_QuestLevel) << " " << c.m_Tier;
+        EXPECT_EQ(tooltips->m_Requested, c.m_Tip);
+        if (c.m_Tip) {
+            ASSERT_TRUE(tooltips->m_Content && tooltips->m_Content->m_Lines.size() == 1);
+            auto* columns = static_cast<Vek::ToolTipColumns*>(tooltips->m_Content->m_Lines[0]);
+            ASSERT_EQ(columns->m_ColumnCount, 2);
+            EXPECT_EQ(columns->m_Columns[0].m_Lines.size(), c.m_Sign ? 1u : 0u) << int(c.m_HeroLevel);
+            ASSERT_EQ(columns->m_Columns[1].m_Lines.size(), 1u);
+            EXPECT_EQ(std::string(static_cast<Vek::ToolTipText*>(columns->m_Columns[1].m_Lines[0])->m_Text.c_str()),
+                      c.m_Text);
+        }
+        tooltips->m_Requested = false;
+        frame->m_Choice = 0;
+    }
 }
 
 }  // namespace
