@@ -7,6 +7,7 @@
 #include "engine/core/root/root.h"
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/render_state.h"
+#include "engine/graphics/text/font.h"
 #include "engine/graphics/transforms.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "game/app/character/kry_character.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace G = Vek::Graphics;
@@ -225,12 +227,33 @@ void KryCrosscutScreen::RenderButtons(VekTime param, f32 offset) {
                                      kPadlock, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
     }
     if (Vek::GUIButton* b = m_FreeplayButton.Get()) b->RenderAt(param, 0, offset, 0, nullptr);
-    for (const Vek::RefPtr<Vek::GUIButton>& quest : m_QuestButtons)
-        if (Vek::GUIButton* b = quest.Get()) {
+    KryGUIDrawer* drawer = KryGUIDrawer::Get();
+    const Vek::Color timeColour = drawer ? drawer->GetColor(10) : Vek::Color(0xFFE8D8B0u);
+    for (s32 k = 0; k < 3; ++k)
+        if (Vek::GUIButton* b = m_QuestButtons[k].Get()) {
             b->RenderAt(param, 0, offset, 0, nullptr);
             if (b->m_Enabled) glow(b, 0x64FF6CFFu);
+            // The quest's estimated play time under its button.
+            Vek::Font* font = m_Fonts[1].Get();
+            if (!font) continue;
+            const VekString text =
+                Vek::FormatText(Root()->GetString(VekString("cc_quest_est_playtime")), 1, QuestPlaytimeText(k));
+            const f32 bx = b->m_Position.m_X, by = b->m_Position.m_Y + offset, bw = b->GetSize().m_X,
+                      bh = b->GetSize().m_Y;
+            const Vek::TextRect extent = font->GetTextRect(0, 0, text.c_str());
+            const f32 tw = extent.m_Right - extent.m_Left, th = extent.m_Bottom - extent.m_Top;
+            const f32 top = by + th + 26.0f, left = bx + (bw - tw) / 2;
+            font->RenderTextInRect({left, top, left + tw, top + bh}, 0, Vek::kTextCenter | Vek::kTextCenterVertically,
+                                   text.c_str(), timeColour);
         }
     Vek::IGUIDrawer::SetCurrent(before);
+}
+
+VekString KryCrosscutScreen::QuestPlaytimeText(s32 tileset) {
+    const u32 seconds = KryCharacter::GetQuestPlaytimeEstimate(tileset);
+    char text[16];
+    std::snprintf(text, sizeof text, "%u:%02u", seconds / 60, seconds % 60);
+    return VekString(text);
 }
 
 // ---- quest pages ------------------------------------------------------------------------------

@@ -207,6 +207,8 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     void RenderLevelPrizes(u32 index, KryFlexiLevel* level, f32 x, f32 y, f32 w);
     void RenderPrizeIcon(u8 state, f32 x, f32 y, f32 scale, Vek::Color colour);
     void RenderButtons(VekTime param, f32 offset);
+    // The quest's estimated play time as minutes:seconds.
+    static VekString QuestPlaytimeText(s32 tileset);
     // A quest's page: its title and chamber, the preview of a quest not
     // taken yet (its button is drawn with the others).
     void RenderQuestPage(s32 page, f32 top, VekTime param);

@@ -391,6 +391,8 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     u32 CountAffordableLevelUpgrades(u32& upgradable) const;
     // The price of identifying: 0 with nothing to identify.
     s32 GetIdentifyCost() const;
+    // Seconds a quest of the tileset takes to play, about.
+    static u32 GetQuestPlaytimeEstimate(s32 tileset);
     // The kind of the identify reward: 4 a runic level-3 card, else a scroll kind.
     u8 PickIdentifyRewardKind();
     // Tilts a random hand card whose slot is not blocked yet; null when none.

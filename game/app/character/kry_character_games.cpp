@@ -527,3 +527,12 @@ f32 KryCharacter::GetPlayerGameTime(f32 band, f32 mod, u8 freeplayLevel) const {
     const f32 f = band - f32(i);
     return expected * m_TimeMultiplier * ((1.0f - f) * m_PlaySpeedFactors[i] + f * m_PlaySpeedFactors[j]);
 }
+
+u32 KryCharacter::GetQuestPlaytimeEstimate(s32 tileset) {
+    switch (tileset) {
+        case 0: return 800;
+        case 1: return 930;
+        case 2: return 1480;
+        default: return 600;
+    }
+}

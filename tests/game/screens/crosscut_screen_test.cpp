@@ -1454,3 +1454,12 @@ TEST_F(CrosscutOnGl, ANewGamesSparklesFillItsChambers) {
             << "none beside chamber " << j;
     }
 }
+
+TEST(CrosscutQuestPlaytime, EachTilesetsQuestTellsItsMinutesAndSeconds) {
+    struct Case {
+        s32 tileset;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, "13:20"}, Case{1, "15:30"}, Case{2, "24:40"}, Case{7, "10:00"}, Case{-1, "10:00"}})
+        EXPECT_EQ(std::string(S::QuestPlaytimeText(c.tileset).c_str()), c.shown) << c.tileset;
+}
