@@ -7,6 +7,8 @@
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/particles/effect_instance.h"
+#include "engine/particles/particle_affector.h"
+#include "engine/particles/particle_effect.h"
 #include "engine/particles/particle_io.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
@@ -257,6 +259,22 @@ void KryArchdemonObeliskCtrlObj::SetEffectsActivated(bool on) {
         else
             e->m_Flags &= ~Vek::EffectInstanceBase::kFinished;
     }
+    // Awake, the crest and the body parts fall to the floor; asleep they are
+    // pushed out and drawn back in.
+    Vek::ParticleEffect* front = m_FrontEffect ? m_FrontEffect->GetEffect() : nullptr;
+    if (!front) return;
+    for (const char* part : {"family_crest", "body_parts"}) {
+        Vek::Object* element = front->FindObject(VekString(part), nullptr, VEK_GROUP_MULTIPLE);
+        if (!element) continue;
+        auto set = [&](const char* name, bool enabled) {
+            if (auto* a = Vek::VekCast<Vek::ParticleAffector>(
+                    element->FindObject(VekString(name), Vek::ParticleAffector::StaticGetClass(), VEK_GROUP_MULTIPLE)))
+                a->m_Enabled = enabled;
+        };
+        set("gravity_on_click", on);
+        set("force_out", !on);
+        set("force_in", !on);
+    }
 }
 
 bool KryArchdemonObeliskCtrlObj::Targeted(KryDungeonBase* dungeon) const {
@@ -343,6 +361,9 @@ void KryArchdemonObeliskCtrlObj::UpdateActive(KryDungeonBase* dungeon, f32 dt) {
     }
     if (!m_ChargeSound.Get())
         m_ChargeSound.Reset(StartLoop(dungeon, "sound_kry\\boss\\obelisk_charge_loop.ogg", m_X, m_Y));
+    // The charge rises by five semitones over the wave.
+    if (auto* charge = Vek::VekCast<KrySoundObj>(m_ChargeSound.Get()); charge && m_Duration > 0)
+        charge->m_Pitch = m_EventTime / m_Duration * (std::pow(1.0594631f, 5.0f) - 1.0f) + 1.0f;
     if (m_EventTime < m_Duration) return;
     m_EventTime = m_Duration;
     StopLoop(m_ChargeSound);

@@ -2,9 +2,13 @@
 // keep locked, waking by the action key, the sparks of a running wave, the
 // bolt that opens the door, the hero's lines and the record.
 
+#include "engine/particles/particle_effect.h"
+#include "engine/particles/radial_emitter.h"
+#include "engine/particles/velocity_affectors.h"
 #include "game/objects/kry_door_obj.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_lighning_obj.h"
+#include "game/objects/kry_sound_obj.h"
 #include "game/quests/kry_quest_objects.h"
 #include "tests/game/quests/quest_fixture.h"
 #include "tests/support/test_support.h"
@@ -210,6 +214,50 @@ TEST_F(ArchdemonObeliskTest, ARunningWaveIsSavedAndResumes) {
     // A damaged entry count is refused.
     o->m_State = 9;
     EXPECT_FALSE(RoundTrip(o));
+}
+
+// Woken, the front effect's crest and body parts fall under their gravity
+// instead of being pushed out and in; the charge's pitch rises by five
+// semitones over the wave.
+TEST_F(ArchdemonObeliskTest, AWaveSwitchesTheFrontEffectsForcesAndRaisesTheCharge) {
+    Obelisk* o = AddObelisk(0, 600, 400, {0, 0});
+    ASSERT_TRUE(o);
+    Vek::RefPtr<Vek::ParticleEffect> effect(new Vek::ParticleEffect(VekString("front")));
+    std::vector<Vek::ParticleAffector*> affectors;
+    for (const char* part : {"family_crest", "body_parts", "sparks"}) {
+        Vek::RefPtr<Vek::RadialEmitter> emitter(new Vek::RadialEmitter(VekString(part)));
+        for (const char* name : {"gravity_on_click", "force_out", "force_in"}) {
+            Vek::RefPtr<Vek::AffForce> a(new Vek::AffForce(VekString(name)));
+            emitter->InsertObject(a.Get(), Vek::ParticleEmitter::kAffectorsGroup, 1);
+            affectors.push_back(a.Get());
+        }
+        effect->InsertObject(emitter.Get(), Vek::ParticleEffect::kElementsGroup, 1);
+    }
+    o->m_FrontEffect = std::make_unique<Vek::EffectInstanceBase>();
+    o->m_FrontEffect->SetEffect(effect.Get());
+    for (const bool on : {true, false}) {
+        o->SetEffectsActivated(on);
+        for (size_t part = 0; part < 2; ++part) {
+            EXPECT_EQ(affectors[part * 3]->m_Enabled, on) << part;
+            EXPECT_EQ(affectors[part * 3 + 1]->m_Enabled, !on) << part;
+            EXPECT_EQ(affectors[part * 3 + 2]->m_Enabled, !on) << part;
+        }
+        for (size_t k = 6; k < 9; ++k) EXPECT_TRUE(affectors[k]->m_Enabled) << "other parts keep theirs";
+    }
+    o->m_FrontEffect.reset();
+
+    o->m_Schedule = {{0, 1, 5, 0, 0, 1}};
+    o->m_Duration = 4;
+    o->m_State = Obelisk::kActive;
+    f32 pitch = 0;
+    for (int i = 0; i < 15; ++i) {
+        Frame(0.25f);
+        auto* charge = Vek::VekCast<KrySoundObj>(o->m_ChargeSound.Get());
+        ASSERT_TRUE(charge) << i;
+        EXPECT_GT(charge->m_Pitch, pitch);
+        pitch = charge->m_Pitch;
+    }
+    EXPECT_NEAR(pitch, 1.0f + 3.75f / 4.0f * 0.33484f, 1e-3f);
 }
 
 }  // namespace
