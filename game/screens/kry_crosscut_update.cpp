@@ -12,6 +12,7 @@
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_text_widget.h"
+#include "engine/particles/effect_manager.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
@@ -518,6 +519,15 @@ bool KryCrosscutScreen::AcceptQuest(KryFlexiGame* game, u8 tier) {
     game->SetupQuestGame(Vek::GetRandomEngine().Next());
     ch->m_GoldenKeys = u16(ch->m_GoldenKeys - cost);
     SetHeroExitMover();
+    // The quest's button goes in a puff.
+    if (Vek::GUIButton* button = m_QuestButtons[std::clamp(t, 0, 2)].Get())
+        if (Vek::EffectManager* effects = Vek::EffectManager::Get()) {
+            Vek::RefPtr<Vek::EffectInstObj> puff(
+                effects->CreateObjInstance(VekString("effects\\cc_button_disappear.vek"), VekString("btn_disappear"),
+                                           button->m_Position.m_X + button->GetSize().m_X / 2,
+                                           button->m_Position.m_Y + button->GetSize().m_Y / 2, 0, true, false));
+            if (puff) InsertObject(puff.Get(), 0, 1);
+        }
     m_QuestRevealTimer = 0;
     m_PendingTileset = u8(std::clamp(t, 0, 2));
     // Taking the hell quest sends the archdemon down to meet the hero.

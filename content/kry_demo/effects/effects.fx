@@ -715,3 +715,8 @@ effect effects\cc_new_level.vek time=1.8 loops=0
 effect effects\cc_game_closed.vek time=2.2 loops=0
   poly 10 rate=80 window=0,1 life=0.8,1.6 vel=0,40 spread=20,20 gravity=0,120 size=0.8,0.5 alpha=220,0.1,0.5 color=806850,403020 blend=alpha
   poly 3 outline=1 rate=25 window=0,0.8 life=1.2,2 vel=0,-10 spread=10,10 size=2,4 alpha=90,0.3,0.5 color=A09080,605040 blend=alpha
+# A taken quest's button going in a puff of sparks and smoke.
+effect effects\cc_button_disappear.vek time=1.2 loops=0
+  radial 2 burst=40 life=0.3,0.7 speed=120,320 angle=-180,180 dist=0,40 scale=3,0.5 size=0.8,0.1 alpha=255,0,0.5 color=FFF0D0,FF60FF blend=add
+  radial 3 burst=10 life=0.6,1.1 speed=20,60 angle=-180,180 dist=0,60 scale=3,0.5 gravity=0,-30 size=1.5,3 alpha=120,0.1,0.6 color=C0A8D0,605070 spin=40 blend=alpha
+  radial 1 burst=1 life=0.25,0.3 speed=0,0 size=5,7 alpha=160,0,0.8 color=FF80FF blend=add

@@ -1463,3 +1463,26 @@ TEST(CrosscutQuestPlaytime, EachTilesetsQuestTellsItsMinutesAndSeconds) {
     for (const Case& c : {Case{0, "13:20"}, Case{1, "15:30"}, Case{2, "24:40"}, Case{7, "10:00"}, Case{-1, "10:00"}})
         EXPECT_EQ(std::string(S::QuestPlaytimeText(c.tileset).c_str()), c.shown) << c.tileset;
 }
+
+TEST_F(CrosscutOnGl, ATakenQuestsButtonGoesInAPuff) {
+    m_Game->LoadTables();
+    Vek::RefPtr<KryFlexiGame> quest(new KryFlexiGame("0_maze_quest", false));
+    quest->SetTileset(0);
+    quest->SetQuestLevel(1);
+    m_Hero->InsertObject(quest.Get(), KryCharacter::kGroupGames, 0);
+    Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
+    screen->Rebuild();
+    Vek::GUIButton* button = screen->m_QuestButtons[0].Get();
+    ASSERT_TRUE(button);
+    const f32 cx = button->m_Position.m_X + button->GetSize().m_X / 2,
+              cy = button->m_Position.m_Y + button->GetSize().m_Y / 2;
+    ASSERT_TRUE(screen->AcceptQuest(quest.Get(), 1));
+    auto* puff = Vek::VekCast<Vek::EffectInstObj>(
+        screen->FindObject(VekString("btn_disappear"), Vek::EffectInstObj::StaticGetClass(), 0));
+    ASSERT_TRUE(puff) << "the effect is built";
+    EXPECT_FLOAT_EQ(puff->m_Position.m_X, cx);
+    EXPECT_FLOAT_EQ(puff->m_Position.m_Y, cy);
+    // It leaves the screen once it has played out.
+    for (int i = 0; i < 60 && screen->FindObject(VekString("btn_disappear"), nullptr, 0); ++i) screen->Update(0.05f);
+    EXPECT_FALSE(screen->FindObject(VekString("btn_disappear"), nullptr, 0));
+}
