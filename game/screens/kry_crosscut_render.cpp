@@ -273,6 +273,11 @@ void KryCrosscutScreen::RenderQuestPage(s32 pageIndex, f32 top, VekTime param) {
     const bool hell = game && t == 2 && pageIndex == s32(m_Pages.size()) - 1;
     const f32 height = hell ? 860.0f : 600.0f, shift = hell ? -160.0f : 0.0f;
     const f32 y = game ? height / 2 + top - 80.0f + shift : top + 220.0f;
+    KryGUIDrawer* drawer = KryGUIDrawer::Get();
+    const Vek::Color colour10 = drawer ? drawer->GetColor(10) : Vek::Color(0xFFE8D8B0u);
+    const Vek::Color faint((colour10.m_Value & 0x00FFFFFFu) | 0x48000000u);
+    const std::vector<KryFlexiLevel*> levels = game ? game->GetLevels() : std::vector<KryFlexiLevel*>();
+    RenderQuestGlow(x, y, 940.0f, game ? 1.0f : 0.6f);
     // The title, with the tier the quest is played at once it was taken.
     if (Vek::Font* font = m_Fonts[1].Get()) {
         char key[32];
@@ -280,20 +285,38 @@ void KryCrosscutScreen::RenderQuestPage(s32 pageIndex, f32 top, VekTime param) {
         Vek::Root* root = Root();
         auto text = [&](const char* k) { return root->GetString(VekString(k)); };
         VekString title = text(key);
-        if (game && game->GetQuestLevel() >= 2) {
+        const u32 questLevel = game ? game->GetQuestLevel() : 0;
+        if (questLevel >= 2) {
             char tier[32];
-            std::snprintf(tier, sizeof tier, "cc_quest_tier_%u", std::min<u32>(game->GetQuestLevel(), 5));
+            std::snprintf(tier, sizeof tier, "cc_quest_tier_%u", std::min<u32>(questLevel, 5));
             title = Vek::FormatText(text("cc_quest_title_tier").c_str(), 2, title, text(tier));
         }
-        font->RenderTextInRectScale({x, y - 70.0f, x + 940.0f, y - 10.0f}, 0,
-                                    Vek::kTextCenter | Vek::kTextCenterVertically, title.c_str(), 1.3f,
-                                    Vek::Color(0xFFFCDA92u));
+        constexpr f32 kTitleScale = 1.3f;
+        const Vek::TextRect extent = font->GetTextRect(0, 0, title.c_str());
+        const f32 tw = (extent.m_Right - extent.m_Left) * kTitleScale, middle = y - 40.0f;
+        const TitleRow row = QuestTitleRow(tw, questLevel, x, 940.0f, middle);
+        const u32 flags = Vek::kTextCenter | Vek::kTextCenterVertically;
+        font->RenderTextInRectScale({row.m_Left + 2, middle - 27.0f, row.m_Left + tw + 2, middle + 33.0f}, 0, flags,
+                                    title.c_str(), kTitleScale, Vek::Color(0x30000000u));
+        font->RenderTextInRectScale({row.m_Left, middle - 30.0f, row.m_Left + tw, middle + 30.0f}, 0, flags,
+                                    title.c_str(), kTitleScale, Vek::Color(0xFFFCDA92u));
+        if (Vek::Texture* sheet = m_CrosscutTexture.Get()) {
+            G::SetBlendMode(G::kBlendAlpha);
+            for (const TitlePiece& p : row.m_Pieces)
+                sheet->DrawSprite(p.m_X, p.m_Y, p.m_Sprite, p.m_Turned ? 3.14159265f : 0.0f, 1, 1, 0,
+                                  p.m_Medal ? Vek::Color(0xFFFFFFFFu) : faint);
+        }
     }
     m_Random.Seed(game ? game->m_RandomSeed : (t == 0 ? 0x5EEDu : 0x5EEDu * 2));
-    const std::vector<KryFlexiLevel*> levels = game ? game->GetLevels() : std::vector<KryFlexiLevel*>();
+    // The go-down button stands on the chamber of the open quest game.
+    Vek::GUIButton* goDown = m_GoDownButton.Get();
+    const bool buttonHere = goDown && game && game->IsOpenGame() &&
+                            (goDown->GetEventID() == kGoDownQuest || goDown->GetEventID() == kCloseGame);
+    RenderQuestBanner(x, y, 940.0f, buttonHere ? goDown->GetSize().m_X : -1.0f);
     if (levels.empty()) {
         RenderChamber(nullptr, y, 940.0f, u8(t), 0, 1, game ? 0.6f : 1.0f, true, m_Random, 1, 0,
                       Vek::Color(0xFF000000u), true, param, x);
+        RenderQuestFrame(x, y, 940.0f, 1.0f);
         return;
     }
     // A quest taken: its one long chamber, entered as a level of a game.
@@ -313,6 +336,87 @@ void KryCrosscutScreen::RenderQuestPage(s32 pageIndex, f32 top, VekTime param) {
     if (level == m_SelectedLevel.Get()) m_SelectedRect = {x, y, x + 940.0f, y + kChamberHeight};
     RenderChamber(level, y, 940.0f, u8(t), 0, game->IsOpenGame() ? 1.0f : 0.0f, 0, false, m_Random, flags, hover,
                   Vek::Color(0xFF000000u), false, param, x);
+    RenderQuestFrame(x, y, 940.0f, 0.0f);
+}
+
+KryCrosscutScreen::TitleRow KryCrosscutScreen::QuestTitleRow(f32 titleWidth, u32 questLevel, f32 x, f32 w,
+                                                              f32 middle) {
+    TitleRow row;
+    const f32 y = middle + 5.0f;
+    if (questLevel < 2) {
+        row.m_Left = x + (w - titleWidth) / 2;
+        const f32 right = row.m_Left + titleWidth;
+        row.m_Pieces = {{52, row.m_Left - 94.0f, y, true, false},
+                        {53, row.m_Left - 94.0f, y, true, false},
+                        {52, right + 94.0f, y, false, false},
+                        {53, right + 94.0f, y, false, false}};
+        return row;
+    }
+    // A wide title leaves less room to the plaque and takes smaller tips.
+    const bool wide = titleWidth > 430.0f;
+    const f32 gap = wide ? 13.0f : 58.0f;
+    const u32 leftTip = wide ? 83 : 53, rightTip = wide ? 82 : 73, end = wide ? 83 : 80;
+    row.m_Left = x + (w - (titleWidth + gap + 200.0f)) / 2;
+    const f32 right = row.m_Left + titleWidth, p = right + 94.0f + gap;
+    row.m_Pieces = {{52, row.m_Left - 94.0f, y, true, false},
+                    {leftTip, row.m_Left - 94.0f, y, true, false},
+                    {52, right + 94.0f, y, false, false},
+                    {rightTip, right + 94.0f, y, false, false},
+                    {79, p + 30.0f, y - 4.0f, false, false},
+                    {74, p + 65.0f, y, false, false},
+                    {79, p + 100.0f, y - 4.0f, false, false},
+                    {75, p + 135.0f, y, false, false},
+                    {79, p + 170.0f, y - 4.0f, false, false}};
+    // A medal per tier mastered; the sheet has three.
+    const u32 medals = std::min<u32>(questLevel - 2, 3);
+    for (u32 k = 0; k < medals; ++k) row.m_Pieces.push_back({76 + k, p + 30.0f + 70.0f * f32(k), y - 4.0f, false, true});
+    row.m_Pieces.push_back({end, p + 200.0f, y, false, false});
+    return row;
+}
+
+void KryCrosscutScreen::RenderQuestGlow(f32 x, f32 y, f32 w, f32 alpha) {
+    Vek::Texture* sheet = m_CrosscutTexture.Get();
+    if (!sheet || alpha <= 0) return;
+    G::SetBlendMode(G::kBlendAdditiveAlpha);
+    const u32 a = u32(std::clamp(240.0f * alpha, 0.0f, 255.0f));
+    sheet->DrawSprite(x + w / 2, y + kChamberHeight / 2, 17, 0, 10, 10, 0, Vek::Color((a << 24) | 0xFFA0FFu));
+    G::SetBlendMode(G::kBlendAlpha);
+}
+
+void KryCrosscutScreen::RenderQuestBanner(f32 x, f32 y, f32 w, f32 buttonWidth) {
+    Vek::Texture* sheet = m_GuiTexture.Get();
+    if (!sheet) return;
+    KryGUIDrawer* drawer = KryGUIDrawer::Get();
+    const Vek::Color colour10 = drawer ? drawer->GetColor(10) : Vek::Color(0xFFE8D8B0u);
+    const Vek::Color c((colour10.m_Value & 0x00FFFFFFu) | 0x48000000u);
+    const f32 row = y + kChamberHeight + 64.0f, mid = x + w / 2;
+    const f32 gap = buttonWidth > 0 ? buttonWidth / 2 + 20.0f : 48.0f;
+    G::SetBlendMode(G::kBlendAlpha);
+    sheet->DrawSprite(x + 120.0f, row, 55, 0, 1, 1, 0, c);
+    KryGUIDrawerBase::DrawSpriteTiledH(sheet, 56, x + 120.0f, row, std::max(0.0f, mid - gap - x - 120.0f), 0, 0, 0, c,
+                                       c);
+    KryGUIDrawerBase::DrawSpriteTiledH(sheet, 60, mid + gap, row, std::max(0.0f, x + w - 120.0f - mid - gap), 0, 0, 0,
+                                       c, c);
+    sheet->DrawSprite(x + w - 120.0f, row, 61, 0, 1, 1, 0, c);
+    if (buttonWidth > 0) return;
+    sheet->DrawSprite(mid - gap, row, 57, 0, 1, 1, 0, c);
+    sheet->DrawSprite(mid, row, 812, 0, 1, 1, 0, c);
+    sheet->DrawSprite(mid + gap, row, 59, 0, 1, 1, 0, c);
+}
+
+void KryCrosscutScreen::RenderQuestFrame(f32 x, f32 y, f32 w, f32 shine) {
+    Vek::Texture* sheet = m_CrosscutTexture.Get();
+    if (!sheet) return;
+    const f32 cy = y + kChamberHeight / 2;
+    G::SetBlendMode(G::kBlendAlpha);
+    sheet->DrawSprite(x, cy, 50, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
+    sheet->DrawSprite(x + w, cy, 51, 0, 1, 1, 0, Vek::Color(0xFFFFFFFFu));
+    if (shine <= 0) return;
+    const u32 a = u32(std::clamp(255.0f * shine, 0.0f, 255.0f));
+    G::SetBlendMode(G::kBlendAdditiveAlpha);
+    sheet->DrawSprite(x, cy, 19, 0, 5, 5, 0, Vek::Color((a << 24) | 0xFFFFFFu));
+    sheet->DrawSprite(x + w, cy, 19, 3.14159265f, 5, 5, 0, Vek::Color((a << 24) | 0xFFFFFFu));
+    G::SetBlendMode(G::kBlendAlpha);
 }
 
 void KryCrosscutScreen::RenderPageBackground(f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase,

@@ -40,6 +40,7 @@ class KryFlexiLevel;
 class LaughterObj;
 namespace Vek {
 class SoundStream;
+class EffectInstObj;
 class Font;
 class GUIWidget;
 }  // namespace Vek
@@ -160,8 +161,11 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // The quest game is taken at the tier (1 to start it, 2 to 4 to master
     // it, 5 to replay it) for its golden keys; false when they do not suffice.
     bool AcceptQuest(KryFlexiGame* game, u8 tier);
-    // After a quest was taken: its button goes, then the picture is laid out anew.
+    // After a quest was taken: its button goes, then the picture is laid out
+    // anew. The hell quest's button and puff slide with its chamber first.
     void PlayQuestReveal(f32 dt);
+    // Where the hell quest's boss stands, shifted by (dx, dy).
+    Vek::Point2D_f32 GetQuestBossPosition(f32 dy, f32 dx) const;
     // The player chose the level: the start's warnings first, then the start.
     void TryStartLevel(KryFlexiLevel* level);
     void ReturnToTown();
@@ -212,6 +216,26 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // A quest's page: its title and chamber, the preview of a quest not
     // taken yet (its button is drawn with the others).
     void RenderQuestPage(s32 page, f32 top, VekTime param);
+    // A crosscut-sheet sprite of a quest's title row; turned ones point left.
+    struct TitlePiece {
+        u32 m_Sprite;
+        f32 m_X, m_Y;
+        bool m_Turned;
+        bool m_Medal;
+    };
+    struct TitleRow {
+        f32 m_Left;
+        std::vector<TitlePiece> m_Pieces;
+    };
+    // The title of that width centred over a chamber at (x, w) with its middle
+    // at y, its ornaments and, from quest level 2, the tier plaque beside it.
+    static TitleRow QuestTitleRow(f32 titleWidth, u32 questLevel, f32 x, f32 w, f32 middle);
+    // The purple glow behind a quest chamber.
+    void RenderQuestGlow(f32 x, f32 y, f32 w, f32 alpha);
+    // The band under a quest chamber, opened around a button of that width.
+    void RenderQuestBanner(f32 x, f32 y, f32 w, f32 buttonWidth);
+    // The chamber's two side pieces and their shine.
+    void RenderQuestFrame(f32 x, f32 y, f32 w, f32 shine);
 
     // ---- tooltips
     void UpdateMonsterTooltip(f32 dt);
@@ -370,6 +394,8 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     f32 m_LevelViewProgress = 0;
     bool m_HeroShown = false;
     Vek::WeakPtr<KryFlexiLevel> m_RevealLevel;
+    // The puff of the quest just taken.
+    Vek::WeakPtr<Vek::EffectInstObj> m_QuestAccepted;
     f32 m_Reveal = 0;
     Vek::WeakPtr<KryFlexiLevel> m_HoveredLevel;
     Vek::WeakPtr<KryFlexiLevel> m_SelectedLevel;

@@ -12,6 +12,7 @@
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_text_widget.h"
+#include "engine/particles/effect_inst_obj.h"
 #include "engine/particles/effect_manager.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
@@ -527,6 +528,7 @@ bool KryCrosscutScreen::AcceptQuest(KryFlexiGame* game, u8 tier) {
                                            button->m_Position.m_X + button->GetSize().m_X / 2,
                                            button->m_Position.m_Y + button->GetSize().m_Y / 2, 0, true, false));
             if (puff) InsertObject(puff.Get(), 0, 1);
+            m_QuestAccepted.Reset(puff.Get());
         }
     m_QuestRevealTimer = 0;
     m_PendingTileset = u8(std::clamp(t, 0, 2));
@@ -541,8 +543,23 @@ bool KryCrosscutScreen::AcceptQuest(KryFlexiGame* game, u8 tier) {
     return true;
 }
 
+Vek::Point2D_f32 KryCrosscutScreen::GetQuestBossPosition(f32 dy, f32 dx) const {
+    return {ScreenW() / 2 + 120.0f + dx, f32(m_QuestY[2]) + 418.0f + dy};
+}
+
 void KryCrosscutScreen::PlayQuestReveal(f32 dt) {
     m_QuestRevealTimer += dt;
+    KryCharacter* ch = Character();
+    Vek::EffectInstObj* puff = m_QuestAccepted.Get();
+    if (m_PendingTileset == 2 && puff && ch && ch->m_FreeplayLevel == 0) {
+        const f32 d = std::max(0.0f, Vek::EaseInOutQuad(2.0f * (1.0f - m_QuestRevealTimer)));
+        const Vek::Point2D_f32 at = GetQuestBossPosition(-160.0f, 300.0f * d);
+        if (Vek::GUIButton* button = m_QuestButtons[2].Get()) {
+            button->m_Position.m_X = at.m_X - 150.0f;
+            button->m_Position.m_Y = at.m_Y - 30.0f;
+        }
+        puff->SetPosition({at.m_X, at.m_Y, puff->GetPosition().m_Z});
+    }
     if (m_QuestRevealTimer > 0.2f && m_PendingTileset < 3) DropButton(m_QuestButtons[m_PendingTileset]);
     if (m_QuestRevealTimer < 1.0f) return;
     m_QuestRevealTimer = -1;

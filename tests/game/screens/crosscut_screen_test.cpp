@@ -1464,6 +1464,47 @@ TEST(CrosscutQuestPlaytime, EachTilesetsQuestTellsItsMinutesAndSeconds) {
         EXPECT_EQ(std::string(S::QuestPlaytimeText(c.tileset).c_str()), c.shown) << c.tileset;
 }
 
+TEST(CrosscutQuestTitle, ThePlaqueHoldsAMedalPerTierMasteredAndAWideTitleTakesTheSmallTips) {
+    struct Case {
+        f32 width;
+        u32 level;
+        f32 left;
+        std::vector<u32> sprites;
+    };
+    // Title pieces in drawing order: ornaments, sockets and bars, medals, the end.
+    const std::vector<u32> plaque = {52, 53, 52, 73, 79, 74, 79, 75, 79};
+    auto with = [](std::vector<u32> v, std::initializer_list<u32> more) {
+        v.insert(v.end(), more);
+        return v;
+    };
+    const Case cases[] = {
+        {300, 1, 330, {52, 53, 52, 53}},
+        {300, 2, 201, with(plaque, {80})},
+        {300, 3, 201, with(plaque, {76, 80})},
+        {300, 5, 201, with(plaque, {76, 77, 78, 80})},
+        {300, 9, 201, with(plaque, {76, 77, 78, 80})},
+        {430, 2, 136, with(plaque, {80})},
+        {431, 2, 158, {52, 83, 52, 82, 79, 74, 79, 75, 79, 83}},
+    };
+    for (const Case& c : cases) {
+        const S::TitleRow row = S::QuestTitleRow(c.width, c.level, 10, 940, 100);
+        EXPECT_FLOAT_EQ(row.m_Left, c.left) << c.width << " " << c.level;
+        std::vector<u32> sprites;
+        for (const S::TitlePiece& p : row.m_Pieces) sprites.push_back(p.m_Sprite);
+        EXPECT_EQ(sprites, c.sprites) << c.width << " " << c.level;
+        if (c.level < 2) continue;
+        // The plaque starts past the right ornament; the medals sit in its sockets.
+        const f32 gap = c.width > 430 ? 13 : 58, p = c.left + c.width + 94 + gap;
+        EXPECT_FLOAT_EQ(row.m_Pieces[4].m_X, p + 30);
+        EXPECT_FLOAT_EQ(row.m_Pieces.back().m_X, p + 200);
+        for (size_t k = 9; k + 1 < row.m_Pieces.size(); ++k) {
+            EXPECT_TRUE(row.m_Pieces[k].m_Medal);
+            EXPECT_FLOAT_EQ(row.m_Pieces[k].m_X, p + 30 + 70 * f32(k - 9));
+            EXPECT_FLOAT_EQ(row.m_Pieces[k].m_Y, 101);
+        }
+    }
+}
+
 TEST_F(CrosscutOnGl, ATakenQuestsButtonGoesInAPuff) {
     m_Game->LoadTables();
     Vek::RefPtr<KryFlexiGame> quest(new KryFlexiGame("0_maze_quest", false));
@@ -1485,4 +1526,38 @@ TEST_F(CrosscutOnGl, ATakenQuestsButtonGoesInAPuff) {
     // It leaves the screen once it has played out.
     for (int i = 0; i < 60 && screen->FindObject(VekString("btn_disappear"), nullptr, 0); ++i) screen->Update(0.05f);
     EXPECT_FALSE(screen->FindObject(VekString("btn_disappear"), nullptr, 0));
+}
+
+TEST_F(CrosscutOnGl, TheHellQuestsButtonAndPuffSlideWithItsChamberWhileItIsRevealed) {
+    m_Game->LoadTables();
+    Vek::RefPtr<KryFlexiGame> quest(new KryFlexiGame("2_hell_quest", false));
+    quest->SetTileset(2);
+    quest->SetQuestLevel(1);
+    m_Hero->InsertObject(quest.Get(), KryCharacter::kGroupGames, 0);
+    Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
+    screen->Rebuild();
+    Vek::GUIButton* button = screen->m_QuestButtons[2].Get();
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(screen->AcceptQuest(quest.Get(), 1));
+    auto* puff = Vek::VekCast<Vek::EffectInstObj>(
+        screen->FindObject(VekString("btn_disappear"), Vek::EffectInstObj::StaticGetClass(), 0));
+    ASSERT_TRUE(puff);
+    const f32 left = f32(Vek::Root::Get()->GetScreenWidth()) / 2 + 120, y = f32(screen->m_QuestY[2]) + 258;
+    struct Step {
+        f32 timer;
+        f32 slide;  // the eased share of the 300 pixels
+        bool button;
+    };
+    f32 timer = 0;
+    for (const Step& s : {Step{0.1f, 0, true}, Step{0.18f, 0.1808f, true}, Step{0.25f, 0.5f, false},
+                          Step{0.5f, 1, false}, Step{0.75f, 0.5f, false}}) {
+        screen->PlayQuestReveal(s.timer - timer);
+        timer = s.timer;
+        EXPECT_NEAR(puff->m_Position.m_X, left + 300 * s.slide, 0.05f) << s.timer;
+        EXPECT_NEAR(puff->m_Position.m_Y, y, 0.01f) << s.timer;
+        ASSERT_EQ(screen->m_QuestButtons[2].Get() != nullptr, s.button) << s.timer;
+        if (!s.button) continue;
+        EXPECT_NEAR(button->m_Position.m_X, left + 300 * s.slide - 150, 0.05f) << s.timer;
+        EXPECT_NEAR(button->m_Position.m_Y, y - 30, 0.01f) << s.timer;
+    }
 }
