@@ -240,11 +240,13 @@ void KryCrosscutScreen::RenderButtons(VekTime param, f32 offset) {
                 Vek::FormatText(Root()->GetString(VekString("cc_quest_est_playtime")), 1, QuestPlaytimeText(k));
             const f32 bx = b->m_Position.m_X, by = b->m_Position.m_Y + offset, bw = b->GetSize().m_X,
                       bh = b->GetSize().m_Y;
-            const Vek::TextRect extent = font->GetTextRect(0, 0, text.c_str());
+            const u32 icons = m_PlaytimeIcon ? m_PlaytimeIcon->m_Count : 0;
+            const Vek::SpriteInfo* icon = m_PlaytimeIcon ? m_PlaytimeIcon->m_Entries : nullptr;
+            const Vek::TextRect extent = font->GetTextRect(0, 0, text.c_str(), 0, icons, icon);
             const f32 tw = extent.m_Right - extent.m_Left, th = extent.m_Bottom - extent.m_Top;
             const f32 top = by + th + 26.0f, left = bx + (bw - tw) / 2;
             font->RenderTextInRect({left, top, left + tw, top + bh}, 0, Vek::kTextCenter | Vek::kTextCenterVertically,
-                                   text.c_str(), timeColour);
+                                   text.c_str(), timeColour, 1.0f, icons, icon);
         }
     Vek::IGUIDrawer::SetCurrent(before);
 }

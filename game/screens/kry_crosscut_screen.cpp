@@ -161,6 +161,8 @@ KryCrosscutScreen::KryCrosscutScreen(const VekString& name) : Vek::AppObject(nam
     SetGroup(0, &m_Children);
     m_Random.Seed(5489u);
     m_CrosscutTexture = KrySelectScreen::LoadGuiTexture("textures\\crosscut.tex");
+    if (m_CrosscutTexture)
+        m_PlaytimeIcon = Vek::SpriteInfoArray::CreateSingle(m_CrosscutTexture.Get(), 81, 7.0f, 6.0f, 0, 1.0f);
     const char* const backgrounds[4] = {"textures\\cc_bg_maze.tex", "textures\\cc_bg_cat.tex",
                                         "textures\\cc_bg_hell.tex", "textures\\cc_bg_hell_flame.tex"};
     for (s32 i = 0; i < 4; ++i) m_Backgrounds[i] = KrySelectScreen::LoadGuiTexture(backgrounds[i]);

@@ -353,6 +353,8 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     Vek::AppObjectGroup m_Children;
 
     Vek::RefPtr<Vek::Texture> m_CrosscutTexture;
+    // The hourglass of the quests' play time, "\s0" in its text.
+    Vek::RefPtr<Vek::SpriteInfoArray> m_PlaytimeIcon;
     Vek::RefPtr<Vek::Texture> m_Backgrounds[4];
     Vek::RefPtr<Vek::Texture> m_WizardTexture;
     Vek::RefPtr<Vek::Texture> m_PaperTexture;

@@ -1505,6 +1505,19 @@ TEST(CrosscutQuestTitle, ThePlaqueHoldsAMedalPerTierMasteredAndAWideTitleTakesTh
     }
 }
 
+TEST_F(CrosscutOnGl, ThePlayTimesHourglassIsTheCrosscutSheetsIconOfItsText) {
+    Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
+    ASSERT_TRUE(screen->m_CrosscutTexture);
+    ASSERT_TRUE(screen->m_PlaytimeIcon);
+    ASSERT_EQ(screen->m_PlaytimeIcon->m_Count, 1u);
+    const Vek::SpriteInfo& icon = screen->m_PlaytimeIcon->m_Entries[0];
+    EXPECT_EQ(icon.m_Texture.Get(), screen->m_CrosscutTexture.Get());
+    EXPECT_EQ(icon.m_Sprite, 81u);
+    EXPECT_TRUE(screen->m_CrosscutTexture->GetSprite(81)) << "the sheet draws it";
+    EXPECT_FLOAT_EQ(icon.m_SpacingBefore, 7.0f);
+    EXPECT_FLOAT_EQ(icon.m_SpacingAfter, 6.0f);
+}
+
 TEST_F(CrosscutOnGl, ATakenQuestsButtonGoesInAPuff) {
     m_Game->LoadTables();
     Vek::RefPtr<KryFlexiGame> quest(new KryFlexiGame("0_maze_quest", false));
