@@ -467,9 +467,8 @@ void KryTownClassic::OnTargetClicked(s32 person) {
         case kTownGypsy: {
             static constexpr u8 kMoves[4] = {kToHealer, kToBarmaid, kToSage, kToGypsy};
             MoveToCameraFrame(kMoves[person]);
-            // The persons' windows are not there yet: the person nods.
-            PlayNod(person);
             Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> person %d clicked", person);
+            KryOpenNPCWindow(person, 0, 0);
             break;
         }
         default: break;
@@ -518,6 +517,17 @@ void KryTownClassic::OnCameraArrived() {
         }
 }
 
+void KryOpenNPCWindow(s32 person, s32 a, s32 b) {
+    auto open = KryGetGameHooks().m_OpenNpcWindow;
+    if (!open) {
+        Root::Get()->Log(Vek::kLogError, "KryOpenNPCWindow -> the NPC window is not there: person %d only nods",
+                         person);
+        if (KryTownClassic* town = KryTownClassic::Get()) town->PlayNod(person);
+        return;
+    }
+    open(person, a, b != 0);
+}
+
 // ---- start-up ----------------------------------------------------------------------------------
 
 void KryInstallTown() {
@@ -533,6 +543,10 @@ void KryInstallTown() {
                 t->RefreshFromCharacter();
             }
         }
+    };
+    hooks.m_TownIsCharacterShown = [](s32 person) {
+        KryTownClassic* town = KryTownClassic::Get();
+        return !town || town->IsCharacterShown(person);
     };
     hooks.m_StartScreensReady = true;
 }
