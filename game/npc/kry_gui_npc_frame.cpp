@@ -111,6 +111,8 @@ KryGUINPCFrame::KryGUINPCFrame(const VekString& name, bool startLeft) : Vek::GUI
     m_RightSide = !startLeft;
     m_Position = startLeft ? m_LeftPosition : m_RightPosition;
     SetFadeBackground(false);
+    // The window takes the frame's input itself once its bookmarks had theirs.
+    m_BlockInput = false;
     m_CloseOnEscape = false;
     if (Vek::Font* f = Vek::FontManager::Get()->GetFont(VekString("fonts\\fontinsc28pt.vek_fnt"), true)) {
         SetFont(f);
@@ -794,7 +796,7 @@ void KryGUINPCFrame::LockButton(s32 slot) {
     Vek::RefPtr<KryGUISpriteParam> style(new KryGUISpriteParam(VekString("style")));
     style->m_Above = true;
     lock->InsertObject(style.Get(), Vek::kGuiWidgets, 1);
-    buttons->InsertObject(lock.Get(), Vek::kGuiWidgets, 1);
+    buttons->InsertObject(lock.Get(), Vek::kGuiWidgets, 0);
     m_LockSprites[slot].Reset(lock.Get());
     SetActive(button, true);
 }

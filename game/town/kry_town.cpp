@@ -56,6 +56,14 @@ KryCharacter* Character() {
     return game ? game->m_CurrentCharacter : nullptr;
 }
 
+// The NPC window (made by name) among the HUD layer's children.
+bool IsNpcWindowOpen() {
+    Vek::Class* cls = Vek::Class::FindClassQuietly("KryGUINPCFrame");
+    auto layer = KryGetGameHooks().m_HudLayer;
+    Vek::AppObject* hud = layer ? layer() : nullptr;
+    return cls && hud && hud->FindObject(VekString(), cls, VEK_GROUP_MULTIPLE);
+}
+
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(
@@ -493,8 +501,10 @@ void KryTownClassic::OnCameraArrived() {
         return;
     }
     if (!IsAtFrame("Town Mid")) {
-        // A person's view goes back to the middle of the town.
-        if (IsAtFrame("Healer") || IsAtFrame("Barmaid") || IsAtFrame("Sage") || IsAtFrame("Gypsy"))
+        // A person's view goes back to the middle of the town, unless the
+        // person's window is open (closing it sends the view back).
+        if ((IsAtFrame("Healer") || IsAtFrame("Barmaid") || IsAtFrame("Sage") || IsAtFrame("Gypsy")) &&
+            !IsNpcWindowOpen())
             MoveToCameraFrame(kToTownMid);
         return;
     }
@@ -509,6 +519,14 @@ void KryTownClassic::OnCameraArrived() {
         Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the cathedral's door at %d %d", s32(door.m_X),
                          s32(door.m_Y));
     }
+    for (KrYTownBillboard* b : GetBillboards())
+        if (auto* person = Vek::VekCast<KrYTownCharacterBillboard>(b); person && person->m_Shown) {
+            const Vek::Point3D_f32 at = person->GetPosition();
+            const Vek::Point2D_f32 p =
+                Project({at.m_X + person->m_CharPos.m_X, at.m_Y + person->m_CharPos.m_Y, at.m_Z});
+            Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, person %d at %d %d", person->m_Person,
+                             s32(p.m_X), s32(p.m_Y));
+        }
     for (KrYTownBillboard* b : GetBillboards())
         if (auto* portal = Vek::VekCast<KrYTownPortalBillboard>(b); portal && m_Portal) {
             const Vek::Point2D_f32 at = Project(portal->GetPosition());
