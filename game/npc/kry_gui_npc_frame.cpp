@@ -23,6 +23,7 @@
 #include "game/gui/look/kry_gui_params.h"
 #include "game/gui/npc/kry_gui_pad_supporting_controls.h"
 #include "game/npc/kry_gossip_queries.h"
+#include "game/npc/kry_gui_gossip_controls.h"
 #include "game/npc/kry_npc_frame_kit.h"
 #include "game/npc/kry_npc_services.h"
 
@@ -333,6 +334,7 @@ void KryGUINPCFrame::ApplyPage() {
                 m_Mode = mode;
                 SetTitle(page, mode, m_GossipId);
                 opened = OpenPanel(p.m_File, p.m_Class);
+                if (opened) HandOver(page);
                 break;
             }
         if (m_Mode < kMode3) break;
@@ -343,6 +345,7 @@ void KryGUINPCFrame::ApplyPage() {
         m_Mode = kMain;
         BuildMainPage();
     }
+    Vek::Log(Vek::kLogInfo, "KryGUINPCFrame -> the page of person %d in mode %d", page, m_Mode);
     if (m_PendingPage >= 0) {
         m_CurrentPage = m_PendingPage;
         if (m_CurrentPage == 0 && !IsInsane())
@@ -352,6 +355,15 @@ void KryGUINPCFrame::ApplyPage() {
             }
     }
     m_PendingPage = -1;
+}
+
+void KryGUINPCFrame::HandOver(s32 page) {
+    Vek::GUIWidget* panel = KryGuiChild<Vek::GUIWidget>(this, "npc_layout");
+    if (auto* overview = Vek::VekCast<KryGUIGossipsOverviewControls>(panel)) overview->m_Npc = page;
+    if (auto* gossip = Vek::VekCast<KryGUIGossipControls>(panel)) {
+        gossip->m_GossipId = m_GossipId;
+        KrySetGossipBackground(gossip, m_GossipId);
+    }
 }
 
 void KryGUINPCFrame::OpenGossipOf() {

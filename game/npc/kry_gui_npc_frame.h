@@ -86,6 +86,8 @@ private:
     // file or its class is not there.
     bool OpenPanel(const char* file, const char* className);
     void RemovePage();
+    // What a panel is to show: the person, the gossip.
+    void HandOver(s32 page);
     void PlayVoice(s32 npc, const std::string& key);
     void MoveCamera(s32 npc);
     bool IsInsane() const;

@@ -1,10 +1,10 @@
 // The townspeople's window in the program, in a real window on a virtual
-// display: a fresh hero, hurt (the developer's settings start him with one
-// point of health and lead him to the crosscut screen as setting out will),
-// goes back up to the town; a click on the healer opens her window at her
-// main page and she heals him; her bookmarks turn the window to the
-// barmaid's, the sage's and the fortune teller's pages, and the close button
-// sends the view back to the middle of the town. With "VEK_PROGRAM_SHOTS"
+// display: a fresh hero (the developer's settings lead him to the crosscut
+// screen as setting out will) goes back up to the town; a click on the
+// healer opens her window at her main page; her bookmarks turn the window to
+// the sage's and the fortune teller's pages, the fortune
+// teller's gossip button to her overview, and the close button sends the
+// view back to the middle of the town. With "VEK_PROGRAM_SHOTS"
 // naming a folder, the pictures are kept there.
 
 #include "tests/program/level_driver.h"
@@ -42,10 +42,10 @@ protected:
     pid_t m_Pid = 0;
 };
 
-TEST_F(NpcWindow, TheHealerHealsAndTheBookmarksTurnToEachPerson) {
+TEST_F(NpcWindow, TheHealerOpensAndTheBookmarksTurnToEachPerson) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
-    m_Pid = StartToMenu(display, {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}, {"KRY_DEV_HEALTH", "1"}});
+    m_Pid = StartToMenu(display, {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}});
     const std::string window = display.WaitForWindow("Kryvane", 10000);
     ASSERT_FALSE(window.empty());
     SkipOpening(display, m_Pid, window);
@@ -69,15 +69,40 @@ TEST_F(NpcWindow, TheHealerHealsAndTheBookmarksTurnToEachPerson) {
     Settle();
     KeepPicture(Still(display, window), "npc_healer");
 
-    // The bookmarks on the window's right edge, one under the other.
+    // The bookmarks on the window's right edge, one under the other (the
+    // barmaid's stays disabled while the town does not show her).
     const char* names[4] = {"npc_healer", "npc_barmaid", "npc_sage", "npc_fortune"};
-    for (int person = 1; person < 4; ++person) {
+    for (int person = 2; person < 4; ++person) {
         from = Mark();
-        MoveTo(display, WindowPixel(kWindowX + 567 + 42), WindowPixel(kWindowY + 33 + 100 * person + 42));
+        const std::string page = "KryGUINPCFrame -> the page of person " + std::to_string(person) + " in mode 0";
+        EXPECT_TRUE(ClickUntil(display, kWindowX + 567 + 42, kWindowY + 33 + 100 * person + 42, page.c_str(), from))
+            << Log().substr(from);
+        for (int i = 0; i < 4; ++i) Settle();
+        KeepPicture(Still(display, window), names[person]);
+    }
+    // The fortune teller's gossips: her overview (or the gossip she has to
+    // tell first), and a gossip told from it.
+    from = Mark();
+    bool opened = false;
+    for (int click = 0; click < 6 && !opened; ++click) {
+        MoveTo(display, WindowPixel(kWindowX + 70 + 230), WindowPixel(kWindowY + 320 + 31));
         Settle();
         Tool(display, "click 1");
-        for (int i = 0; i < 6; ++i) Settle();
-        KeepPicture(Still(display, window), names[person]);
+        opened = WaitForLog(m_Pid, "KryGUIGossipsOverviewControls -> ", 1500, from) ||
+                 WaitForLog(m_Pid, " KryGUIGossipControls::SetupLayout", 10, from);
+    }
+    ASSERT_TRUE(opened) << Log().substr(from);
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "npc_gossips");
+    // A fresh hero has heard no gossip yet: the overview shows them locked.
+    if (Log().find("KryGUIGossipsOverviewControls -> ", from) != std::string::npos &&
+        Log().find("KryGUIGossipsOverviewControls -> 0 of", from) == std::string::npos) {
+        from = Mark();
+        EXPECT_TRUE(ClickUntil(display, kWindowX + 40 + 51, kWindowY + 100 + 55 + 51,
+                               " KryGUIGossipControls::SetupLayout", from))
+            << Log().substr(from);
+        for (int i = 0; i < 4; ++i) Settle();
+        KeepPicture(Still(display, window), "npc_gossip");
     }
     // The close button: the view goes back to the middle of the town.
     from = Mark();

@@ -9,6 +9,7 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/gui/look/kry_gui_params.h"
 #include "game/npc/kry_gossip_queries.h"
+#include "game/npc/kry_gui_gossip_controls.h"
 #include "game/npc/kry_gui_npc_frame.h"
 #include "game/npc/kry_npc_services.h"
 #include "tests/game/hud/hud_layer_fixture.h"
@@ -369,6 +370,74 @@ TEST_F(NpcWindowTest, GossipQueriesFollowTheTableAndTheStates) {
     m_Hero->m_GossipStates.resize(5);
     EXPECT_EQ(KryGossip::State(20), 0);
     EXPECT_TRUE(log.Contains("GetGossipState(): incorrect id"));
+}
+
+// The gossip button of a main page opens the person's overview: a button for
+// each gossip heard, a lock for each to come, rows of four in the list; a
+// gossip chosen there is told with its title, read at once, and its button
+// reveals the rest, then leads to the teller's next new gossip.
+TEST_F(NpcWindowTest, TheOverviewListsTheGossipsAndATaleIsToldParagraphByParagraph) {
+    std::vector<s32> ofHealer;
+    for (s32 g = 0; g < KryGossip::Count(); ++g)
+        if (KryGossip::CharId(g) == 0 && KryGossip::MonsterFamily(g) == 0) ofHealer.push_back(g);
+    ASSERT_GE(ofHealer.size(), 6u);
+    m_Hero->m_GossipStates[size_t(ofHealer[0])] = 2;
+    m_Hero->m_GossipStates[size_t(ofHealer[4])] = 2;
+    KryGUINPCFrame* w = Open(0);
+    m_App->InsertObject(w, VEK_GROUP_DEFAULT, 0);
+    EXPECT_FALSE(Send(1));
+    Turn();
+    ASSERT_EQ(w->GetMode(), 1);
+    auto* overview = Vek::VekCast<KryGUIGossipsOverviewControls>(
+        w->FindObject(VekString("npc_layout"), nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(overview);
+    w->UpdateAt(0.01f, 0, 0, 0);
+    auto* list = Vek::VekCast<Vek::GUIWidget>(overview->FindObject(VekString("listbox"), nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(list);
+    auto* section = Vek::VekCast<Vek::GUIWidget>(list->FindObject(VekString("gossips"), nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->GetLabel(), "Gossip (2 of " + std::to_string(ofHealer.size()) + ")");
+    auto child = [&](const char* format, s32 g) {
+        return Vek::VekCast<Vek::GUIWidget>(
+            section->FindObject(VekString(format + std::to_string(g)), nullptr, VEK_GROUP_MULTIPLE));
+    };
+    ASSERT_TRUE(child("btn_gossip_", ofHealer[0]));
+    EXPECT_EQ(child("btn_gossip_", ofHealer[0])->GetEventID(), 2000 + ofHealer[0]);
+    EXPECT_TRUE(child("frm_gossip_", ofHealer[1]));
+    EXPECT_FALSE(child("btn_gossip_", ofHealer[1]));
+    EXPECT_EQ(child("frm_gossip_", ofHealer[3])->m_Position, Vek::Point3D_f32(378, 0, 0));
+    EXPECT_EQ(child("btn_gossip_", ofHealer[4])->m_Position, Vek::Point3D_f32(0, 174, 0));
+    EXPECT_FALSE(list->FindObject(VekString("beastiary"), nullptr, VEK_GROUP_MULTIPLE));
+
+    // The healer's fifth gossip, and a new one after it.
+    m_Hero->m_GossipStates[size_t(ofHealer[5])] = 1;
+    Vek::GUINotifyEvent choose(2000 + ofHealer[4], child("btn_gossip_", ofHealer[4]));
+    overview->OnEvent(choose);
+    Turn();
+    ASSERT_EQ(w->GetMode(), 2);
+    auto* tale =
+        Vek::VekCast<KryGUIGossipControls>(w->FindObject(VekString("npc_layout"), nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(tale);
+    w->UpdateAt(0.01f, 0, 0, 0);
+    EXPECT_EQ(w->GetLabel(), KryGossip::Title(ofHealer[4]));
+    ASSERT_EQ(tale->GetParagraphCount(), 2);
+    EXPECT_EQ(tale->GetParagraph(1)->GetLabel(), KryGossip::ParagraphText(ofHealer[4], 1));
+    EXPECT_GT(tale->GetParagraph(1)->m_Position.m_Y, tale->GetParagraph(0)->m_Position.m_Y);
+    ASSERT_TRUE(tale->GetBackButton());
+    EXPECT_EQ(tale->GetBackButton()->GetEventID(), KryGUIGossipControls::kEventRevealAll);
+    EXPECT_EQ(tale->GetBackButton()->GetLabel(), "npc_btn_continue_gossip");
+    Vek::GUINotifyEvent all(KryGUIGossipControls::kEventRevealAll, tale->GetBackButton());
+    tale->OnEvent(all);
+    EXPECT_FLOAT_EQ(tale->GetParagraph(1)->GetProgress(), 1.0f);
+    EXPECT_EQ(tale->GetBackButton()->GetEventID(), KryGUIGossipControls::kEventNext);
+    EXPECT_EQ(tale->GetBackButton()->GetLabel(), "npc_btn_next_gossip");
+    Vek::GUINotifyEvent next(KryGUIGossipControls::kEventNext, tale->GetBackButton());
+    tale->OnEvent(next);
+    // Half a second fading out, then the next gossip fades in.
+    for (int i = 0; i < 7; ++i) w->UpdateAt(0.1f, 0, 0, 0);
+    EXPECT_EQ(tale->m_GossipId, ofHealer[5]);
+    EXPECT_EQ(m_Hero->m_GossipStates[size_t(ofHealer[5])], 2);
+    EXPECT_EQ(tale->GetBackButton()->GetLabel(), "npc_btn_continue_gossip");
 }
 
 }  // namespace
