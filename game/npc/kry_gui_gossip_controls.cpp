@@ -1,5 +1,6 @@
 #include "game/npc/kry_gui_gossip_controls.h"
 
+#include "engine/core/files/file.h"
 #include "engine/core/resources/string_table.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
@@ -68,10 +69,14 @@ void KrySetGossipBackground(Vek::GUIWidget* panel, s32 gossip) {
         style->SetCustomBackground(nullptr, false);
         return;
     }
+    // A picture the packages lack shows none (not the stand-in of a missing texture).
     const std::string image = KryGossip::Image(gossip);
-    Vek::Texture* texture = image.empty() ? nullptr : Vek::TextureManager::Get()->GetResource(VekString(image), true);
+    Vek::File* file = image.empty() ? nullptr : Vek::Root::Get()->OpenFile(VekString(image), true);
+    if (file) file->Release();
+    Vek::Texture* texture = file ? Vek::TextureManager::Get()->GetResource(VekString(image), true) : nullptr;
     if (!texture) {
         Vek::Log(Vek::kLogWarning, "KryGUIGossipControls -> gossip %d has no picture %s", gossip, image.c_str());
+        style->SetCustomBackground(nullptr, true);
         return;
     }
     style->SetCustomBackground(texture, true);
@@ -333,7 +338,7 @@ void KryGUIGossipsOverviewControls::BuildList() {
                 image->SetTexture(Vek::TextureManager::Get()->GetResource(VekString("textures\\gossip.tex"), false));
                 image->m_SpriteID = u32(std::max(KryGossip::Icon(g), 0));
                 image->m_Position = {51, 51, 0};
-                image->SetSize(0.6f, 0.6f);
+                image->SetSize(0.45f, 0.45f);
                 button->InsertObject(image.Get(), Vek::kGuiWidgets, 1);
                 section->InsertObject(button.Get(), Vek::kGuiWidgets, 1);
                 section->InsertObject(

@@ -1,0 +1,101 @@
+// The townspeople's window drawn on the OpenGL device from the built
+// packages, each page as the player sees it: the insane healer before and
+// after the hero paid her, the barmaid's, the sage's and the fortune
+// teller's main pages, a person's gossip overview and a gossip told. With
+// KRY_HUD_SHOTS naming a folder, the pictures are kept there.
+
+#include "engine/gui/gui_events.h"
+#include "game/npc/kry_gossip_queries.h"
+#include "game/npc/kry_gui_npc_frame.h"
+#include "game/npc/kry_npc_services.h"
+#include "tests/game/hud/hud_cards_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NpcWindowOnGl : public KryTest::HudCardsGlTest {
+protected:
+    void SetUp() override {
+        HudCardsGlTest::SetUp();
+        Vek::Root::Get()->LoadStringTable("kry_demo_gossips.utf8");
+        m_Hero->m_GossipStates.assign(size_t(KryGossip::Count()), 0);
+        KryResetGreetings();
+    }
+    void TearDown() override {
+        m_Window = nullptr;
+        KryResetGreetings();
+        HudCardsGlTest::TearDown();
+    }
+    void Open(s32 npc) {
+        m_Window = new KryGUINPCFrame(VekString("NPC"), false);
+        m_Window->SelectNPC(npc, 0, false, false);
+        Settle();
+    }
+    void Settle() {
+        Steps(30, 0.05f, [&](f32 dt) { m_Window->UpdateAt(dt, 0, 0, 0); });
+    }
+    std::vector<u32> Shot(const char* name) {
+        std::vector<u32> px = Draw([&] { m_Window->RenderAt(0, 0, 0, 0, nullptr); });
+        Keep(px, name);
+        return px;
+    }
+    // The look's gold (titles, prices) in the window's title band and page.
+    int Gold(const std::vector<u32>& px, f32 top, f32 bottom) const {
+        return Count(px, 994 + 80, 72 + top, 994 + 520, 72 + bottom,
+                     [](u32 c) { return KryTest::Red(c) > 150 && KryTest::Red(c) > KryTest::Blue(c) + 50; });
+    }
+    void Send(s32 id) {
+        Vek::GUINotifyEvent event(id, nullptr);
+        m_Window->OnEvent(event);
+    }
+
+    Vek::RefPtr<KryGUINPCFrame> m_Window;
+};
+
+TEST_F(NpcWindowOnGl, EachPageIsDrawnWithItsTitleAndButtons) {
+    m_Hero->m_Difficulty = 2;
+    m_Hero->m_Level = 50;
+    m_Hero->m_Gold = 2000;
+    m_Hero->m_MaxHitPoints = m_Hero->m_MaxMana = 10;
+    m_Hero->m_HitPoints = 3;
+    m_Hero->m_Mana = 6;
+    Open(0);
+    std::vector<u32> px = Shot("npc_page_healer_insane");
+    EXPECT_GT(Gold(px, 20, 80), 50) << "the title";
+    EXPECT_GT(Gold(px, 320, 660), 50) << "the prices";
+    Send(15);
+    EXPECT_EQ(m_Hero->m_HitPoints, 10);
+    EXPECT_EQ(m_Hero->m_Gold, 2000u - 7 * 30);
+    Settle();
+    Shot("npc_page_healer_paid");
+
+    m_Hero->m_Difficulty = 1;
+    for (s32 npc : {1, 2, 3}) {
+        Open(npc);
+        static const char* const kNames[4] = {"", "npc_page_barmaid", "npc_page_sage", "npc_page_fortune"};
+        px = Shot(kNames[npc]);
+        EXPECT_GT(Gold(px, 20, 80), 50) << npc;
+    }
+
+    // The healer's gossips: her overview with two heard, and one told.
+    std::vector<s32> ofHealer;
+    for (s32 g = 0; g < KryGossip::Count(); ++g)
+        if (KryGossip::CharId(g) == 0 && KryGossip::MonsterFamily(g) == 0) ofHealer.push_back(g);
+    ASSERT_GE(ofHealer.size(), 2u);
+    m_Hero->m_GossipStates[size_t(ofHealer[0])] = 2;
+    m_Hero->m_GossipStates[size_t(ofHealer[1])] = 2;
+    Open(0);
+    Send(1);
+    Settle();
+    ASSERT_EQ(m_Window->GetMode(), 1);
+    px = Shot("npc_page_gossips");
+    EXPECT_GT(Gold(px, 90, 660), 50) << "the section's header and titles";
+    Send(2000 + ofHealer[1]);
+    Settle();
+    ASSERT_EQ(m_Window->GetMode(), 2);
+    Steps(60, 0.05f, [&](f32 dt) { m_Window->UpdateAt(dt, 0, 0, 0); });
+    Shot("npc_page_gossip");
+}
+
+}  // namespace
