@@ -11,6 +11,8 @@
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/text/font_manager.h"
 #include "engine/graphics/textures/sprite_info.h"
+#include "engine/gui/base/tooltip.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "engine/platform/media/sound_manager.h"
@@ -405,8 +407,11 @@ void KryGUINPCFrame::PlayVoice(s32, const std::string& key) {
 bool KryGUINPCFrame::OnEvent(Vek::Event& event) {
     if (event.Is(Vek::TooltipRequestEvent::Kind)) {
         for (s32 i = 0; i < kSlots; ++i)
-            if (m_ServiceButtons[i].Get() && event.m_Sender == m_ServiceButtons[i].Get() && !m_TooltipTexts[i].empty())
+            if (m_ServiceButtons[i].Get() && event.m_Sender == m_ServiceButtons[i].Get() &&
+                !m_TooltipTexts[i].empty()) {
+                ShowWidgetTooltip(m_ServiceButtons[i].Get(), m_TooltipTexts[i]);
                 return false;
+            }
         return true;
     }
     if (!event.Is(Vek::GUINotifyEvent::Kind)) return true;
@@ -489,6 +494,15 @@ bool KryGUINPCFrame::OnEvent(Vek::Event& event) {
         return false;
     }
     return true;
+}
+
+void KryGUINPCFrame::ShowWidgetTooltip(Vek::GUIWidget* widget, const VekString& text) {
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    if (!tips || !widget) return;
+    const Vek::Point3D_f32 at = widget->GetAbsolutePosition();
+    Vek::ToolTip* tip = tips->StartTooltip(s32(at.m_X + widget->m_Size.m_X / 2), s32(at.m_Y - 20), 350, 100,
+                                           Vek::IGUIDrawer::GetCurrent(), 9);
+    if (tip) tip->AddText(text.c_str(), 8, 22, Vek::Color(0xFFFFFFFFu), nullptr, 10, 5, 5, 5, 1.2f);
 }
 
 // ---- update and draw ----------------------------------------------------------------------------
@@ -986,10 +1000,6 @@ void KryGUINPCFrame::RefreshPage(s32 npc) {
             default: break;
         }
     for (s32 i = 0; i < kSlots; ++i) {
-        if (slot[i]) {
-            slot[i]->m_Table = slot[i]->m_Table;
-            slot[i]->SetTooltipText(m_TooltipTexts[i]);
-        }
         if (Vek::GUIWidget* lock = m_LockSprites[i].Get(); lock && slot[i])
             lock->m_Position = {slot[i]->m_Position.m_X + 48, slot[i]->m_Position.m_Y + 26, lock->m_Position.m_Z};
     }

@@ -68,6 +68,8 @@ class KryGUINPCFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryGUINPCFr
     // The coin of gold texts: sprite 330 of "textures\gui_kry.tex".
     static Vek::SpriteInfoArray* CreateSpriteList();
     void SetGoldLabelCost(Vek::GUIWidget* button, u32 price);
+    // The service's tooltip over the button.
+    void ShowWidgetTooltip(Vek::GUIWidget* widget, const VekString& text);
 
     s32 GetCurrentPage() const { return m_CurrentPage; }
     s32 GetMode() const { return m_Mode; }

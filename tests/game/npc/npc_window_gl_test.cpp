@@ -4,6 +4,7 @@
 // teller's main pages, a person's gossip overview and a gossip told. With
 // KRY_HUD_SHOTS naming a folder, the pictures are kept there.
 
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "game/npc/kry_gossip_queries.h"
 #include "game/npc/kry_gui_npc_frame.h"
@@ -21,9 +22,12 @@ protected:
         Vek::Root::Get()->LoadStringTable("kry_demo_gossips.utf8");
         m_Hero->m_GossipStates.assign(size_t(KryGossip::Count()), 0);
         KryResetGreetings();
+        // The application's tooltip system, as the program has one.
+        if (!Vek::TooltipSystem::Get()) m_Tooltips = new Vek::TooltipSystem();
     }
     void TearDown() override {
         m_Window = nullptr;
+        delete m_Tooltips;
         KryResetGreetings();
         HudCardsGlTest::TearDown();
     }
@@ -51,6 +55,7 @@ protected:
     }
 
     Vek::RefPtr<KryGUINPCFrame> m_Window;
+    Vek::TooltipSystem* m_Tooltips = nullptr;
 };
 
 TEST_F(NpcWindowOnGl, EachPageIsDrawnWithItsTitleAndButtons) {
@@ -64,6 +69,22 @@ TEST_F(NpcWindowOnGl, EachPageIsDrawnWithItsTitleAndButtons) {
     std::vector<u32> px = Shot("npc_page_healer_insane");
     EXPECT_GT(Gold(px, 20, 80), 50) << "the title";
     EXPECT_GT(Gold(px, 320, 660), 50) << "the prices";
+    // Resting on the death rage's button (the fourth on the insane page)
+    // brings its tooltip.
+    Cursor(994 + 300, 72 + 591);
+    Steps(40, 0.05f, [&](f32 dt) {
+        m_Window->UpdateAt(dt, 0, 0, 0);
+        Vek::TooltipSystem::Get()->Update(dt);
+        Vek::Root::Get()->m_Input.EndFrame(dt, 1920, 1080);
+    });
+    ASSERT_TRUE(Vek::TooltipSystem::Get());
+    EXPECT_TRUE(Vek::TooltipSystem::Get()->IsVisible());
+    Keep(Draw([&] {
+             m_Window->RenderAt(0, 0, 0, 0, nullptr);
+             Vek::TooltipSystem::Get()->Render();
+         }),
+         "npc_page_healer_tooltip");
+    Cursor(10, 10);
     Send(15);
     EXPECT_EQ(m_Hero->m_HitPoints, 10);
     EXPECT_EQ(m_Hero->m_Gold, 2000u - 7 * 30);
