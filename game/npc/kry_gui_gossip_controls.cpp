@@ -1,6 +1,7 @@
 #include "game/npc/kry_gui_gossip_controls.h"
 
 #include "engine/core/files/file.h"
+#include "engine/core/resources/data_matrix.h"
 #include "engine/core/resources/string_table.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
+#include "game/app/kryvane_game.h"
 #include "game/gui/kry_gui_child.h"
 #include "game/gui/look/kry_gui_params.h"
 #include "game/gui/widgets/kry_gui_list_box.h"
@@ -390,6 +392,132 @@ bool KryGUIGossipsOverviewControls::OnEvent(Vek::Event& event) {
             NotifyParents(id);
             return false;
         }
+    }
+    return KryGUIPadSupportingControls::OnEvent(event);
+}
+
+// ---- the bestiary page --------------------------------------------------------------------------
+
+VEK_IMPLEMENT_CLASS(KryGUIMonsterGossipControls, "KryGUIMonsterGossipControls",
+                    Vek::ClassSpec<KryGUIMonsterGossipControls>().ByName().Stored().Base<KryGUIPadSupportingControls>())
+
+KryGUIMonsterGossipControls::KryGUIMonsterGossipControls(const VekString& name) : KryGUIPadSupportingControls(name) {}
+
+void KryGUIMonsterGossipControls::SetupLayout() {
+    Vek::Log(Vek::kLogInfo, "KryGUIMonsterGossipControls -> gossip %d", m_GossipId);
+    if (Vek::GUIFrame* frame = FrameOf(this)) frame->SetLabel(KryGossip::Title(m_GossipId));
+    if (auto* text = KryGuiChild<Vek::GUITextWidget>(this, "gossip_content")) {
+        const VekString body = KryGossip::Text(m_GossipId);
+        text->m_Table = false;
+        text->SetLabel(body);
+        m_RevealRate = 1.0f / (0.01f * f32(std::max<size_t>(body.size(), 1)));
+    }
+    if (auto* back = KryGuiChild<Vek::GUIButton>(KryGuiChild<Vek::GUIWidget>(this, "buttons"), "back")) {
+        back->m_Table = true;
+        const bool next = KryFindNextMonsterGossipOfNPC(m_GossipId) >= 0;
+        back->SetEventID(next ? KryGUIGossipControls::kEventNext : kEventBack);
+        back->SetLabel(VekString(next ? "npc_btn_next_gossip" : "npc_btn_back"));
+    }
+    if (KryCharacter* ch = KryNpcKit::Hero(); ch && m_GossipId >= 0 && KryGossip::State(m_GossipId) < 2) {
+        ch->SetGossipState(u32(m_GossipId), 2);
+        KryGameData::AddAchievementProgress(kHeardAchievement, 1);
+    }
+    if (m_Voice) {
+        const std::string audio = KryGossip::Audio(m_GossipId);
+        Vek::File* file = audio.empty() ? nullptr : Vek::Root::Get()->OpenFile(VekString(audio), true);
+        if (file) {
+            file->Release();
+            if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+                sounds->PlayStream(1.0f, VekString(audio), 0);
+        }
+    }
+    BuildMonsterBrowser(m_GossipId);
+}
+
+void KryGUIMonsterGossipControls::BuildMonsterBrowser(s32 gossip) {
+    auto* browser = KryGuiChild<Vek::GUIWidget>(this, "monster_browser");
+    KryvaneGame* game = KryvaneGame::Get();
+    if (!browser || !game) return;
+    auto* strip = KryGuiChild<Vek::GUIWidget>(browser, "monsters");
+    if (!strip) return;
+    std::vector<Vek::RefPtr<Vek::GUIWidget>> old(strip->m_Widgets.Members().begin(), strip->m_Widgets.Members().end());
+    for (const auto& w : old) strip->RemoveObject(w.Get());
+    Vek::Texture* sheet = Vek::TextureManager::Get()->GetResource(VekString("textures\\gossip.tex"), true);
+    const s32 family = KryGossip::MonsterFamily(gossip);
+    KryCharacter* ch = KryNpcKit::Hero();
+    m_Shown = m_Met = 0;
+    f32 x = 30;
+    for (s32 lid = game->GetMonsterLIDById(family); lid >= 0 && game->GetMonsterFamilyByLID(lid) == family; ++lid) {
+        const s32 row = game->FindMonsterRowByLID(lid);
+        Vek::DataMatrix* monsters = KryGameData::GetTable(KryGameData::kMonsters);
+        const s32 lsidCol = monsters ? monsters->GetCol("LSID") : -1;
+        if (row < 0 || lsidCol < 0 || monsters->IsCellEmpty(row, lsidCol) || monsters->GetInt(row, lsidCol) != lid)
+            continue;
+        ++m_Shown;
+        const u32 kills = ch ? ch->GetMonsterCount(u32(lid)) : 0;
+        Vek::RefPtr<KryGUIListBoxButton> button(new KryGUIListBoxButton(Key("btn_mt_%u", u32(lid))));
+        button->m_Position = {x, 18, 0};
+        button->SetSize(94, 94);
+        button->SetLabel(VekString());
+        button->SetEventID(4000 + lid);
+        Vek::RefPtr<KryGUIButtonParam> style(new KryGUIButtonParam(VekString("style")));
+        style->m_ButtonType = 11;
+        style->m_PaperTreatment = false;
+        style->SetTexture(sheet);
+        if (kills > 0) {
+            ++m_Met;
+            style->SetSpriteId(std::max(game->GetMonsterIcon(u32(lid)), 0));
+            button->m_Table = false;
+            button->SetTooltipText(Vek::Root::Get()->GetString(Key("monster_%u_name", u32(lid))) + " (" +
+                                   std::to_string(kills) + ")");
+        } else {
+            style->SetSpriteId(3);
+            button->SetTooltipText(Vek::Root::Get()->GetString(VekString("npc_sage_monster_unmet_ttip")));
+        }
+        button->InsertObject(style.Get(), Vek::kGuiWidgets, 1);
+        strip->InsertObject(button.Get(), Vek::kGuiWidgets, 1);
+        x += 94;
+    }
+    if (sheet) sheet->Release();
+    if (auto* header = KryGuiChild<Vek::GUITextWidget>(browser, "header")) {
+        header->m_Table = false;
+        header->SetLabel(Vek::FormatText(Vek::Root::Get()->GetString(Key("mgcnt_%u", u32(family))).c_str(), 2,
+                                         std::to_string(m_Met).c_str(), std::to_string(m_Shown).c_str()));
+    }
+}
+
+bool KryGUIMonsterGossipControls::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
+    if (!m_SetUp) {
+        m_SetUp = true;
+        SetupLayout();
+    }
+    m_Reveal = std::min(1.0f, m_Reveal + m_RevealRate * f32(dt));
+    if (auto* text = KryGuiChild<Vek::GUITextWidget>(this, "gossip_content")) text->SetProgress(m_Reveal);
+    return KryGUIPadSupportingControls::UpdateAt(dt, x, y, z);
+}
+
+bool KryGUIMonsterGossipControls::OnEvent(Vek::Event& event) {
+    if (!event.Is(Vek::GUINotifyEvent::Kind)) return KryGUIPadSupportingControls::OnEvent(event);
+    const s32 id = event.m_Param;
+    if (id == kEventBack) {
+        if (event.m_Sender != FrameOf(this)) {
+            KrySetGossipBackground(this, -1);
+            RefreshParents();
+        }
+        return false;
+    }
+    if (id == KryGUIGossipControls::kEventNext) {
+        const s32 next = KryFindNextMonsterGossipOfNPC(m_GossipId);
+        if (next >= 0) {
+            m_GossipId = next;
+            SetupLayout();
+            KrySetGossipBackground(this, next);
+        }
+        return false;
+    }
+    if (id >= 4000 && id <= 4999) {
+        NotifyParents(id);
+        return false;
     }
     return KryGUIPadSupportingControls::OnEvent(event);
 }

@@ -59,6 +59,26 @@ class KryGUIGossipsOverviewControls : public KryGUIPadSupportingControls {
     bool m_Built = false;
 };
 
+// The sage's bestiary page ("frames\npc_layout_monster_gossip.vek"): a
+// monster family's gossip above a strip with a button per monster type of
+// the family, the types the hero has killed with their picture.
+class KryGUIMonsterGossipControls : public KryGUIPadSupportingControls {
+    VEK_DECLARE_CLASS(KryGUIMonsterGossipControls)
+    explicit KryGUIMonsterGossipControls(const VekString& name = VekString("unnamed"));
+    bool OnEvent(Vek::Event& event) override;
+    bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
+    void SetupLayout();
+    void BuildMonsterBrowser(s32 gossip);
+
+    s32 m_GossipId = 0;
+    // Back from the preview: the sage does not speak again.
+    bool m_Voice = true;
+    bool m_SetUp = false;
+    f32 m_RevealRate = 1.0f, m_Reveal = 0;
+    // The types shown and those the hero met, after the strip's build.
+    u32 m_Shown = 0, m_Met = 0;
+};
+
 // Shows the gossip's picture as the window's custom background (none for a
 // negative id).
 void KrySetGossipBackground(Vek::GUIWidget* panel, s32 gossip);

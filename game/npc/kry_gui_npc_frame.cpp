@@ -362,6 +362,11 @@ void KryGUINPCFrame::ApplyPage() {
 void KryGUINPCFrame::HandOver(s32 page) {
     Vek::GUIWidget* panel = KryGuiChild<Vek::GUIWidget>(this, "npc_layout");
     if (auto* overview = Vek::VekCast<KryGUIGossipsOverviewControls>(panel)) overview->m_Npc = page;
+    if (auto* codex = Vek::VekCast<KryGUIMonsterGossipControls>(panel)) {
+        codex->m_GossipId = m_GossipId;
+        codex->m_Voice = m_PreviousMode != kMode5;
+        KrySetGossipBackground(codex, m_GossipId);
+    }
     if (auto* gossip = Vek::VekCast<KryGUIGossipControls>(panel)) {
         gossip->m_GossipId = m_GossipId;
         KrySetGossipBackground(gossip, m_GossipId);

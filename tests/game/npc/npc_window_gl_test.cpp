@@ -117,6 +117,15 @@ TEST_F(NpcWindowOnGl, EachPageIsDrawnWithItsTitleAndButtons) {
     ASSERT_EQ(m_Window->GetMode(), 2);
     Steps(60, 0.05f, [&](f32 dt) { m_Window->UpdateAt(dt, 0, 0, 0); });
     Shot("npc_page_gossip");
+
+    // The sage's news of a monster family opens his bestiary page.
+    m_Hero->m_GossipStates[27] = 1;
+    m_Hero->AddKill(u32(m_Game->GetMonsterLIDById(KryGossip::MonsterFamily(27))));
+    Open(2);
+    ASSERT_EQ(m_Window->GetMode(), 4);
+    Steps(60, 0.05f, [&](f32 dt) { m_Window->UpdateAt(dt, 0, 0, 0); });
+    px = Shot("npc_page_codex");
+    EXPECT_GT(Gold(px, 20, 80), 50) << "the gossip's title";
 }
 
 }  // namespace

@@ -440,4 +440,44 @@ TEST_F(NpcWindowTest, TheOverviewListsTheGossipsAndATaleIsToldParagraphByParagra
     EXPECT_EQ(tale->GetBackButton()->GetLabel(), "npc_btn_continue_gossip");
 }
 
+// The sage with news of a monster family opens his bestiary page: the
+// family's gossip and a button per monster type, the one the hero killed
+// with its picture; a type clicked asks the window for its preview, which
+// falls back to the main page while the preview is not there.
+TEST_F(NpcWindowTest, TheSagesMonsterNewsOpensTheCodexWithTheFamilysTypes) {
+    KryvaneGame* game = KryvaneGame::Get();
+    const s32 family = KryGossip::MonsterFamily(27);
+    ASSERT_GT(family, 0);
+    const s32 first = game->GetMonsterLIDById(family);
+    m_Hero->m_GossipStates[27] = 1;
+    m_Hero->AddKill(u32(first));
+    KryGUINPCFrame* w = Open(2);
+    m_App->InsertObject(w, VEK_GROUP_DEFAULT, 0);
+    EXPECT_EQ(w->GetMode(), 4);
+    auto* codex =
+        Vek::VekCast<KryGUIMonsterGossipControls>(w->FindObject(VekString("npc_layout"), nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(codex);
+    w->UpdateAt(0.01f, 0, 0, 0);
+    EXPECT_EQ(w->GetLabel(), KryGossip::Title(27));
+    EXPECT_EQ(m_Hero->m_GossipStates[27], 2);
+    EXPECT_EQ(codex->m_Shown, u32(game->CountFamilyMonsterTypes(family)));
+    EXPECT_EQ(codex->m_Met, 1u);
+    auto* browser =
+        Vek::VekCast<Vek::GUIWidget>(codex->FindObject(VekString("monster_browser"), nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(browser);
+    auto* strip = Vek::VekCast<Vek::GUIWidget>(browser->FindObject(VekString("monsters"), nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(strip);
+    auto* met = Vek::VekCast<Vek::GUIWidget>(
+        strip->FindObject(VekString("btn_mt_" + std::to_string(first)), nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(met);
+    EXPECT_EQ(met->GetEventID(), 4000 + first);
+    EXPECT_EQ(met->m_Position, Vek::Point3D_f32(30, 18, 0));
+    EXPECT_NE(std::string(met->GetTooltipText().c_str()).find("(1)"), std::string::npos);
+    Vek::GUINotifyEvent pick(4000 + first, met);
+    codex->OnEvent(pick);
+    Turn();
+    EXPECT_EQ(w->m_MonsterId, first);
+    if (!Vek::Class::FindClassQuietly("KryGUIMonsterViewControls")) EXPECT_EQ(w->GetMode(), 0);
+}
+
 }  // namespace
