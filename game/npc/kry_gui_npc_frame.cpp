@@ -306,7 +306,7 @@ void KryGUINPCFrame::ApplyPage() {
         {kGossipsOverview, -1, "frames\\npc_layout_gossips_overview.vek", "KryGUIGossipsOverviewControls"},
         {kGossip, -1, "frames\\npc_layout_gossip.vek", "KryGUIGossipControls"},
         {kMode3, 1, "frames\\npc_layout_barmaid_couldron.vek", "KryGUICauldronControls"},
-        {kMode3, 3, "frames\\npc_layout_charge_cards.vek", "KryGUIChargeControls"},
+        {kMode3, 3, "frames\\npc_layout_charge_cards.vek", "KryGUIChargeWidget"},
         {kMode3, 2, "frames\\npc_layout_identify_cards.vek", "KryGUIIdentifyControls"},
         {kMode4, 3, "frames\\npc_layout_upgrade_cards.vek", "KryGUIUpgradeControls"},
         {kMode4, 2, "frames\\npc_layout_monster_gossip.vek", "KryGUIMonsterGossipControls"},
