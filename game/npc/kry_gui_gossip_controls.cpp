@@ -64,7 +64,7 @@ VekString Key(const char* format, u32 n) {
 
 }  // namespace
 
-void KrySetGossipBackground(Vek::GUIWidget* panel, s32 gossip) {
+void KrySetGossipBackground(Vek::GUIWidget* panel, s32 gossip, s32 opacity) {
     KryGUIFrameParam* style = FrameStyle(panel);
     if (!style) return;
     if (gossip < 0) {
@@ -84,7 +84,7 @@ void KrySetGossipBackground(Vek::GUIWidget* panel, s32 gossip) {
     style->SetCustomBackground(texture, true);
     texture->Release();
     style->m_BlendSpeed = 1.0f;
-    style->m_CustomColor = Vek::Color((u32(KryGossip::ImageAlpha(gossip) * 255.0f) << 24) | 0xFFFFFFu);
+    style->m_CustomColor = Vek::Color((u32(KryGossip::ImageAlpha(gossip) * f32(opacity)) << 24) | 0xFFFFFFu);
 }
 
 // ---- one gossip ---------------------------------------------------------------------------------

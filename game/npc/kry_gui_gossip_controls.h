@@ -80,5 +80,5 @@ class KryGUIMonsterGossipControls : public KryGUIPadSupportingControls {
 };
 
 // Shows the gossip's picture as the window's custom background (none for a
-// negative id).
-void KrySetGossipBackground(Vek::GUIWidget* panel, s32 gossip);
+// negative id) at the opacity scaled by the gossip's image alpha.
+void KrySetGossipBackground(Vek::GUIWidget* panel, s32 gossip, s32 opacity = 255);

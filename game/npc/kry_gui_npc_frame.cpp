@@ -26,6 +26,7 @@
 #include "game/gui/npc/kry_gui_pad_supporting_controls.h"
 #include "game/npc/kry_gossip_queries.h"
 #include "game/npc/kry_gui_gossip_controls.h"
+#include "game/npc/kry_gui_monster_view_controls.h"
 #include "game/npc/kry_npc_frame_kit.h"
 #include "game/npc/kry_npc_services.h"
 
@@ -366,6 +367,11 @@ void KryGUINPCFrame::HandOver(s32 page) {
         codex->m_GossipId = m_GossipId;
         codex->m_Voice = m_PreviousMode != kMode5;
         KrySetGossipBackground(codex, m_GossipId);
+    }
+    if (auto* preview = Vek::VekCast<KryGUIMonsterViewControls>(panel)) {
+        preview->SetMonster(m_MonsterId);
+        m_GossipId = preview->m_GossipId;
+        preview->SetGossipBackground(m_GossipId);
     }
     if (auto* gossip = Vek::VekCast<KryGUIGossipControls>(panel)) {
         gossip->m_GossipId = m_GossipId;

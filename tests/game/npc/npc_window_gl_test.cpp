@@ -126,6 +126,27 @@ TEST_F(NpcWindowOnGl, EachPageIsDrawnWithItsTitleAndButtons) {
     Steps(60, 0.05f, [&](f32 dt) { m_Window->UpdateAt(dt, 0, 0, 0); });
     px = Shot("npc_page_codex");
     EXPECT_GT(Gold(px, 20, 80), 50) << "the gossip's title";
+
+    // A type's preview: the one killed in colour, its unmet neighbour black.
+    const s32 first = m_Game->GetMonsterLIDById(KryGossip::MonsterFamily(27));
+    Send(4000 + first);
+    Settle();
+    ASSERT_EQ(m_Window->GetMode(), 5);
+    auto bright = [&](const std::vector<u32>& shot) {
+        return Count(shot, 994 + 150, 72 + 120, 994 + 450, 72 + 390,
+                     [](u32 c) { return KryTest::Red(c) + KryTest::Green(c) + KryTest::Blue(c) > 330; });
+    };
+    px = Shot("npc_page_monster_preview");
+    EXPECT_GT(Gold(px, 660, 740), 50) << "the buttons";
+    const int met = bright(px);
+    auto* view =
+        Vek::VekCast<Vek::GUIWidget>(m_Window->FindObject(VekString("npc_layout"), nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(view);
+    Vek::GUINotifyEvent next(4000 + first + 1, nullptr);
+    view->OnEvent(next);
+    Settle();
+    const int unmet = bright(Shot("npc_page_monster_unmet"));
+    EXPECT_GT(met, unmet + 10) << "the figure in colour, then its silhouette";
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_text_widget.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/gui/kry_gui_child.h"
 #include "game/gui/look/kry_gui_params.h"
 #include "game/npc/kry_gossip_queries.h"
 #include "game/npc/kry_gui_gossip_controls.h"
+#include "game/npc/kry_gui_monster_view_controls.h"
 #include "game/npc/kry_gui_npc_frame.h"
 #include "game/npc/kry_npc_services.h"
 #include "tests/game/hud/hud_layer_fixture.h"
@@ -442,8 +444,7 @@ TEST_F(NpcWindowTest, TheOverviewListsTheGossipsAndATaleIsToldParagraphByParagra
 
 // The sage with news of a monster family opens his bestiary page: the
 // family's gossip and a button per monster type, the one the hero killed
-// with its picture; a type clicked asks the window for its preview, which
-// falls back to the main page while the preview is not there.
+// with its picture; a type clicked opens its preview.
 TEST_F(NpcWindowTest, TheSagesMonsterNewsOpensTheCodexWithTheFamilysTypes) {
     KryvaneGame* game = KryvaneGame::Get();
     const s32 family = KryGossip::MonsterFamily(27);
@@ -477,7 +478,83 @@ TEST_F(NpcWindowTest, TheSagesMonsterNewsOpensTheCodexWithTheFamilysTypes) {
     codex->OnEvent(pick);
     Turn();
     EXPECT_EQ(w->m_MonsterId, first);
-    if (!Vek::Class::FindClassQuietly("KryGUIMonsterViewControls")) EXPECT_EQ(w->GetMode(), 0);
+    EXPECT_EQ(w->GetMode(), 5);
+}
+
+// The preview of a type killed once and of its unmet neighbour: texts,
+// figure, the buttons at the family's ends, the slide between the two, and
+// the way back to the codex.
+TEST_F(NpcWindowTest, ThePreviewShowsATypeAndSlidesToItsNeighbours) {
+    KryvaneGame* game = KryvaneGame::Get();
+    const s32 family = KryGossip::MonsterFamily(27);
+    const s32 first = game->GetMonsterLIDById(family);
+    ASSERT_GE(game->CountFamilyMonsterTypes(family), 2);
+    m_Hero->m_GossipStates[27] = 1;
+    m_Hero->AddKill(u32(first));
+    KryGUINPCFrame* w = Open(2);
+    m_App->InsertObject(w, VEK_GROUP_DEFAULT, 0);
+    w->UpdateAt(0.01f, 0, 0, 0);
+    ASSERT_FALSE(Send(4000 + first));
+    Turn();
+    ASSERT_EQ(w->GetMode(), 5);
+    auto* view =
+        Vek::VekCast<KryGUIMonsterViewControls>(w->FindObject(VekString("npc_layout"), nullptr, VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(KryGossip::MonsterFamily(view->m_GossipId), family);
+    view->UpdateAt(0.0f, 0, 0, 0);
+    auto text = [&](const char* name) {
+        auto* t = Vek::VekCast<Vek::GUIWidget>(view->FindObject(VekString(name), nullptr, VEK_GROUP_MULTIPLE));
+        return t ? std::string(t->GetLabel().c_str()) : std::string("<none>");
+    };
+    auto button = [&](const char* name) {
+        return KryGuiChild<Vek::GUIButton>(KryGuiChild<Vek::GUIWidget>(view, "buttons"), name);
+    };
+    auto root = [](const std::string& key) { return std::string(Vek::Root::Get()->GetString(VekString(key)).c_str()); };
+    const std::string lid = std::to_string(first), nextLid = std::to_string(first + 1);
+    EXPECT_EQ(text("kill_count"), "Slain: 1");
+    EXPECT_EQ(text("name_separator"), root("monster_" + lid + "_title"));
+    EXPECT_EQ(text("gossip_content"), root("monster_" + lid + "_txt"));
+    ASSERT_TRUE(button("prev") && button("next") && button("back"));
+    EXPECT_FALSE(button("prev")->m_Enabled);
+    EXPECT_EQ(button("prev")->GetLabel(), "npc_btn_previous");
+    EXPECT_TRUE(button("next")->m_Enabled);
+    EXPECT_EQ(button("next")->GetEventID(), 4000 + first + 1);
+    Vek::HierHierachyWidget* met = view->GetIncoming();
+    ASSERT_TRUE(met && met->GetInstance());
+    EXPECT_EQ(met->GetColor().m_Value, 0xFFFFFFFFu);
+    EXPECT_EQ(met->m_Position, Vek::Point3D_f32(303, 220, 0));
+
+    Vek::GUINotifyEvent page(4000 + first + 1, button("next"));
+    EXPECT_FALSE(view->OnEvent(page));
+    view->UpdateAt(0.0f, 0, 0, 0);
+    Vek::HierHierachyWidget* unmet = view->GetIncoming();
+    ASSERT_TRUE(unmet && unmet != met);
+    EXPECT_EQ(view->GetOutgoing(), met);
+    EXPECT_EQ(unmet->GetColor().m_Value & 0xFFFFFFu, 0u);
+    EXPECT_FLOAT_EQ(unmet->m_Position.m_X, 553);
+    EXPECT_EQ(text("kill_count"), "Slain: 0");
+    EXPECT_EQ(text("name_separator"), root("monster_unknown_title"));
+    EXPECT_EQ(text("gossip_content"), root("monster_unknown_txt"));
+    EXPECT_TRUE(button("prev")->m_Enabled);
+    EXPECT_EQ(button("prev")->GetEventID(), 4000 + first);
+    for (int i = 0; i < 5; ++i) view->UpdateAt(0.1f, 0, 0, 0);
+    EXPECT_FALSE(view->GetOutgoing());
+    EXPECT_EQ(view->m_SlideProgress, -1);
+    EXPECT_FLOAT_EQ(unmet->m_Position.m_X, 303);
+    EXPECT_FALSE(view->FindObject(VekString("hier_monster"), nullptr, VEK_GROUP_MULTIPLE) != unmet);
+
+    // Back to the met type: the cached figure returns from the left.
+    Vek::GUINotifyEvent back(4000 + first, button("prev"));
+    view->OnEvent(back);
+    view->UpdateAt(0.0f, 0, 0, 0);
+    EXPECT_EQ(view->GetIncoming(), met);
+    EXPECT_FLOAT_EQ(met->m_Position.m_X, 53);
+    EXPECT_EQ(m_Hero->m_GossipStates[size_t(view->m_GossipId)], 2);
+
+    Vek::GUINotifyEvent leave(1000, button("back"));
+    view->OnEvent(leave);
+    Turn();
+    EXPECT_EQ(w->GetMode(), 4);
 }
 
 }  // namespace
