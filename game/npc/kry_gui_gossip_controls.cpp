@@ -10,6 +10,7 @@
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_frame.h"
 #include "engine/gui/gui_inner_frame.h"
+#include "engine/gui/gui_scrollbar.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
@@ -440,6 +441,9 @@ void KryGUIMonsterGossipControls::BuildMonsterBrowser(s32 gossip) {
     if (!browser || !game) return;
     auto* strip = KryGuiChild<Vek::GUIWidget>(browser, "monsters");
     if (!strip) return;
+    if (auto* section = Vek::VekCast<KryGUIListBoxSection>(strip)) section->m_ClipToSelf = true;
+    m_Strip.clear();
+    m_AppliedScroll = 0;
     std::vector<Vek::RefPtr<Vek::GUIWidget>> old(strip->m_Widgets.Members().begin(), strip->m_Widgets.Members().end());
     for (const auto& w : old) strip->RemoveObject(w.Get());
     Vek::Texture* sheet = Vek::TextureManager::Get()->GetResource(VekString("textures\\gossip.tex"), true);
@@ -476,9 +480,22 @@ void KryGUIMonsterGossipControls::BuildMonsterBrowser(s32 gossip) {
         }
         button->InsertObject(style.Get(), Vek::kGuiWidgets, 1);
         strip->InsertObject(button.Get(), Vek::kGuiWidgets, 1);
+        m_Strip.push_back(button.Get());
         x += 94;
     }
     if (sheet) sheet->Release();
+    // The scroll bar shows only while the strip is wider than its section.
+    if (!m_Scrollbar) m_Scrollbar = KryGuiChild<Vek::GUIScrollbar>(browser, "scrollbar");
+    if (m_Scrollbar) {
+        browser->RemoveObject(m_Scrollbar.Get());
+        if (x + 5 > strip->m_Size.m_X) {
+            m_Scrollbar->m_Displayed = u32(strip->m_Size.m_X);
+            m_Scrollbar->SetResolution(u32(std::max(1.0f, x + 5)));
+            m_Scrollbar->SetSmooth(false);
+            m_Scrollbar->SetScrollPosition(0);
+            browser->InsertObject(m_Scrollbar.Get(), Vek::kGuiWidgets, 1);
+        }
+    }
     if (auto* header = KryGuiChild<Vek::GUITextWidget>(browser, "header")) {
         header->m_Table = false;
         header->SetLabel(Vek::FormatText(Vek::Root::Get()->GetString(Key("mgcnt_%u", u32(family))).c_str(), 2,
@@ -493,7 +510,42 @@ bool KryGUIMonsterGossipControls::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     }
     m_Reveal = std::min(1.0f, m_Reveal + m_RevealRate * f32(dt));
     if (auto* text = KryGuiChild<Vek::GUITextWidget>(this, "gossip_content")) text->SetProgress(m_Reveal);
+    ScrollStrip(dt);
     return KryGUIPadSupportingControls::UpdateAt(dt, x, y, z);
+}
+
+f32 KryGetMonsterBrowserKeyScroll(VekTime dt) {
+    constexpr u32 kVkShift = 0x10, kVkLeft = 0x25, kVkRight = 0x27;
+    const Vek::InputState& input = Vek::Root::Get()->GetInput();
+    const f32 speed = input.IsKeyDown(kVkShift) ? 2400.0f : 600.0f;
+    const f32 direction = (input.IsKeyDown(kVkRight) ? 1.0f : 0.0f) - (input.IsKeyDown(kVkLeft) ? 1.0f : 0.0f);
+    return speed * f32(dt) * direction;
+}
+
+void KryGUIMonsterGossipControls::ScrollStrip(VekTime dt) {
+    Vek::GUIScrollbar* bar = m_Scrollbar.Get();
+    auto* browser = KryGuiChild<Vek::GUIWidget>(this, "monster_browser");
+    if (!bar || !browser || !bar->GetParentLinks()) return;
+    const Vek::Point3D_f32 at = browser->GetAbsolutePosition();
+    bar->m_TouchArea = {at.m_X, at.m_Y, at.m_X + browser->m_Size.m_X, at.m_Y + browser->m_Size.m_Y};
+    bar->m_TouchAreaValid = true;
+    Vek::Root* root = Vek::Root::Get();
+    const s32 range = s32(bar->GetResolution());
+    const s32 page = s32(bar->m_Displayed);
+    f32 wanted = f32(bar->m_ScrollPos) + KryGetMonsterBrowserKeyScroll(dt);
+    const s32 wheel = s32(root->GetInput().GetWheelDelta());
+    if (wheel != 0 && root->IsCursorInRect(at.m_X, at.m_Y, at.m_X + browser->m_Size.m_X, at.m_Y + browser->m_Size.m_Y))
+        wanted -= f32(wheel * 50);
+    const s32 target = s32(std::clamp(wanted, 0.0f, f32(range)));
+    if (target != s32(bar->m_ScrollPos)) bar->SetScrollPosition(u32(std::max(0, std::min(target, range - page))));
+    if (bar->m_ScrollPos == m_AppliedScroll) return;
+    m_AppliedScroll = bar->m_ScrollPos;
+    f32 x = 30 - f32(m_AppliedScroll);
+    for (const auto& button : m_Strip)
+        if (Vek::GUIWidget* b = button.Get()) {
+            b->m_Position = {x, 18, 0};
+            x += 94;
+        }
 }
 
 bool KryGUIMonsterGossipControls::OnEvent(Vek::Event& event) {

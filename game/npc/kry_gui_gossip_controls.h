@@ -6,6 +6,7 @@
 // class name.
 
 #include "engine/gui/gui_button.h"
+#include "engine/gui/gui_scrollbar.h"
 #include "engine/gui/gui_text_widget.h"
 #include "game/gui/npc/kry_gui_pad_supporting_controls.h"
 
@@ -77,7 +78,20 @@ class KryGUIMonsterGossipControls : public KryGUIPadSupportingControls {
     f32 m_RevealRate = 1.0f, m_Reveal = 0;
     // The types shown and those the hero met, after the strip's build.
     u32 m_Shown = 0, m_Met = 0;
+    // The scroll position the strip was last laid out for.
+    u32 m_AppliedScroll = 0;
+    Vek::GUIScrollbar* GetScrollbar() const { return m_Scrollbar.Get(); }
+
+private:
+    // The scroll bar's keys and wheel, then the strip's buttons at its position.
+    void ScrollStrip(VekTime dt);
+
+    Vek::RefPtr<Vek::GUIScrollbar> m_Scrollbar;
+    std::vector<Vek::WeakPtr<Vek::GUIWidget>> m_Strip;
 };
+
+// The strip's keyboard scroll for the frame: Left and Right arrows, faster with Shift.
+f32 KryGetMonsterBrowserKeyScroll(VekTime dt);
 
 // Shows the gossip's picture as the window's custom background (none for a
 // negative id) at the opacity scaled by the gossip's image alpha.

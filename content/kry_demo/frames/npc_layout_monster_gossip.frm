@@ -1,7 +1,7 @@
 # The sage's bestiary page in the NPC window ("frames\npc_layout_monster_gossip.vek",
 # the window's "npc_layout" child): the family's gossip ("gossip_content"),
 # the strip of the family's monster types ("monster_browser": its header and
-# the section the panel fills) and the way back or on.
+# the section the panel fills, its scroll bar) and the way back or on.
 object KryGUIMonsterGossipControls "npc_layout"
 Position = 0, 0, 0
 Size = 600, 754
@@ -28,6 +28,11 @@ widget GUIWidget "monster_browser"
   widget KryGUIListBoxSection "monsters"
     Position = 0, 40, 0
     Size = 560, 130
+  end
+  widget GUIScrollbar "scrollbar"
+    Position = 0, 174, 0
+    Size = 560, 16
+    Vertical = 0
   end
 end
 widget GUIWidget "buttons"

@@ -126,6 +126,10 @@ TEST_F(NpcWindowOnGl, EachPageIsDrawnWithItsTitleAndButtons) {
     Steps(60, 0.05f, [&](f32 dt) { m_Window->UpdateAt(dt, 0, 0, 0); });
     px = Shot("npc_page_codex");
     EXPECT_GT(Gold(px, 20, 80), 50) << "the gossip's title";
+    EXPECT_GT(Count(px, 994 + 144, 72 + 508, 994 + 420, 72 + 602,
+                    [](u32 c) { return KryTest::Red(c) + KryTest::Green(c) + KryTest::Blue(c) < 30; }),
+              1000)
+        << "the unmet types' silhouettes";
 
     // A type's preview: the one killed in colour, its unmet neighbour black.
     const s32 first = m_Game->GetMonsterLIDById(KryGossip::MonsterFamily(27));

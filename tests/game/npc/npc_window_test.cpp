@@ -5,6 +5,7 @@
 
 #include "engine/core/root/random.h"
 #include "engine/gui/gui_events.h"
+#include "engine/gui/gui_scrollbar.h"
 #include "engine/gui/gui_text_widget.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/gui/kry_gui_child.h"
@@ -344,6 +345,8 @@ TEST_F(NpcWindowTest, EachPersonCelebratesOnceThenGreetsAsUsual) {
 // and the paragraphs of the language.
 TEST_F(NpcWindowTest, GossipQueriesFollowTheTableAndTheStates) {
     ASSERT_GT(KryGossip::Count(), 33);
+    // The fortune teller's trigger raises gossip 3, her locked services wait for gossip 10.
+    for (s32 g : {3, 10}) EXPECT_EQ(KryGossip::CharId(g), 3) << g;
     EXPECT_EQ(KryFindUnreadGossipOf(0), -1);
     std::vector<s32> ofHealer;
     for (s32 g = 0; g < KryGossip::Count(); ++g)
@@ -479,6 +482,54 @@ TEST_F(NpcWindowTest, TheSagesMonsterNewsOpensTheCodexWithTheFamilysTypes) {
     Turn();
     EXPECT_EQ(w->m_MonsterId, first);
     EXPECT_EQ(w->GetMode(), 5);
+}
+
+// The sage's widest family needs the strip's scroll bar: the arrows move
+// the strip (Shift four times faster) and the bar stops at its end.
+TEST_F(NpcWindowTest, TheCodexStripScrollsByTheArrowKeys) {
+    KryvaneGame* game = KryvaneGame::Get();
+    s32 widest = -1, types = 0;
+    for (s32 g = 0; g < KryGossip::Count(); ++g)
+        if (KryGossip::CharId(g) == 2 && KryGossip::MonsterFamily(g) != 0 &&
+            game->CountFamilyMonsterTypes(KryGossip::MonsterFamily(g)) > types) {
+            widest = g;
+            types = game->CountFamilyMonsterTypes(KryGossip::MonsterFamily(g));
+        }
+    ASSERT_GE(widest, 0);
+    m_Hero->m_GossipStates[size_t(widest)] = 1;
+    KryGUINPCFrame* w = Open(2);
+    m_App->InsertObject(w, VEK_GROUP_DEFAULT, 0);
+    auto* codex = KryGuiChild<KryGUIMonsterGossipControls>(w, "npc_layout");
+    ASSERT_TRUE(codex);
+    w->UpdateAt(0.01f, 0, 0, 0);
+    const f32 content = 30 + 94 * f32(codex->m_Shown) + 5;
+    ASSERT_GT(content, 560) << "the demo's widest family fits its strip";
+    Vek::GUIScrollbar* bar = codex->GetScrollbar();
+    ASSERT_TRUE(bar && bar->GetParentLinks());
+    EXPECT_EQ(bar->GetResolution(), u32(content));
+    EXPECT_EQ(bar->m_Displayed, 560u);
+    auto* strip = KryGuiChild<Vek::GUIWidget>(KryGuiChild<Vek::GUIWidget>(codex, "monster_browser"), "monsters");
+    ASSERT_TRUE(strip && !strip->m_Widgets.Members().empty());
+    Vek::GUIWidget* firstButton = strip->m_Widgets.Members().front();
+    // The frame blocks the input below it until the frame's end.
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    input.m_InputBlocked = 0;
+    struct Case {
+        u32 key;
+        bool shift;
+        f32 dt;
+        u32 position;
+    };
+    const u32 end = u32(content) - 560;
+    for (const Case& c : {Case{0x27, false, 0.05f, 30}, Case{0x25, false, 0.025f, 15}, Case{0x27, true, 0.5f, end},
+                          Case{0x25, true, 0.5f, 0}}) {
+        input.m_Keys[c.key] = Vek::kKeyDown;
+        input.m_Keys[0x10] = c.shift ? Vek::kKeyDown : 0;
+        codex->UpdateAt(c.dt, 0, 0, 0);
+        input.m_Keys[c.key] = input.m_Keys[0x10] = 0;
+        EXPECT_EQ(bar->m_ScrollPos, c.position) << c.key << " " << c.shift;
+        EXPECT_EQ(firstButton->m_Position.m_X, 30 - f32(c.position));
+    }
 }
 
 // The preview of a type killed once and of its unmet neighbour: texts,
