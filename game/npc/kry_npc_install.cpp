@@ -5,7 +5,9 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
+#include "game/cards/widget/kry_card_screens.h"
 #include "game/creatures/player/kry_player_hooks.h"
+#include "game/npc/kry_gui_npc_frame.h"
 #include "game/npc/kry_identify_card_sequence.h"
 
 namespace {
@@ -28,4 +30,8 @@ bool CloseQuestOnDeath() {
 void KryInstallNpc() {
     KryGetGameHooks().m_RevealFoundCard = &KryRevealFoundCard;
     KryGetPlayerHooks().m_CloseGameOnDeath = &CloseQuestOnDeath;
+    KryGetGameHooks().m_OpenNpcWindow = &KryOpenNpcWindow;
+    // A card of the cards window asks for a person's page: the open window
+    // turns to it, else the window opens there.
+    KryGetCardScreenHooks().m_SelectNpc = [](s32 npc, s32 page) { KryOpenNpcWindow(npc, page, true); };
 }
