@@ -5,7 +5,9 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
+#include "game/cards/widget/kry_card_screens.h"
 #include "game/creatures/player/kry_player_hooks.h"
+#include "game/npc/kry_gui_identify_controls.h"
 #include "game/npc/kry_identify_card_sequence.h"
 
 namespace {
@@ -28,4 +30,16 @@ bool CloseQuestOnDeath() {
 void KryInstallNpc() {
     KryGetGameHooks().m_RevealFoundCard = &KryRevealFoundCard;
     KryGetPlayerHooks().m_CloseGameOnDeath = &CloseQuestOnDeath;
+    KryCardScreenHooks& screens = KryGetCardScreenHooks();
+    screens.m_IdentifyOpen = [] { return KryGUIIdentifyControls::Get() != nullptr; };
+    screens.m_IdentifyChoose = [](KryCardWidget* widget) {
+        if (KryGUIIdentifyControls* panel = KryGUIIdentifyControls::Get()) panel->IdentifyCard(widget);
+    };
+    // The pad's X on a selected card identifies them all, once the archdemon fell.
+    screens.m_IdentifyPay = [] {
+        KryGUIIdentifyControls* panel = KryGUIIdentifyControls::Get();
+        KryvaneGame* game = KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr;
+        KryCharacter* hero = game ? game->m_CurrentCharacter : nullptr;
+        if (panel && hero && hero->m_FreeplayLevel > 0) panel->IdentifyAll();
+    };
 }

@@ -1,6 +1,8 @@
 #include "game/gui/npc/kry_gui_pad_supporting_controls.h"
 
 #include "engine/gui/gui_events.h"
+#include "game/cards/kry_card.h"
+#include "game/gui/cards/kry_card_downgrade_select_frame.h"
 
 #include <set>
 
@@ -45,4 +47,14 @@ bool KryGUIPadSupportingControls::NotifyParents(s32 eventId) {
     for (const auto& parent : parents)
         if (!parent->OnEvent(event)) return false;
     return true;
+}
+
+KryCardWidget* KryGUIPadSupportingControls::HeldCard() {
+    auto get = KryGetCardHooks().m_SelectedWidget;
+    return get ? get() : nullptr;
+}
+
+void KryGUIPadSupportingControls::DropHeldCard() {
+    if (auto set = KryGetCardHooks().m_SetSelectedWidget) set(nullptr);
+    if (KryCardDowngradeSelectFrame* select = KryCardDowngradeSelectFrame::Get()) select->SetSelectedCard(nullptr);
 }

@@ -10,6 +10,7 @@
 namespace Vek {
 struct PadEmuLayer;
 }
+class KryCardWidget;
 class KryGUINPCFrame;
 
 class KryGUIPadSupportingControls : public Vek::GUIWidget {
@@ -31,4 +32,8 @@ class KryGUIPadSupportingControls : public Vek::GUIWidget {
     void RefreshParents();
     // The same walk for a notification of any id; false when a parent refused it.
     bool NotifyParents(s32 eventId);
+    // The GUI layer's held card widget; dropping it also clears the
+    // downgrade selection frame's card.
+    static KryCardWidget* HeldCard();
+    static void DropHeldCard();
 };
