@@ -9,6 +9,8 @@
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "engine/gui/gui_text_widget.h"
+#include "engine/particles/effect_inst_obj.h"
+#include "engine/particles/effect_manager.h"
 #include "engine/platform/media/audio_device.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
@@ -343,7 +345,16 @@ void KryGUIIdentifyControls::StepAll(VekTime dt) {
         any = true;
         const f32 before = step.m_Timer;
         step.m_Timer += f32(dt);
-        if (before < 0.1f && step.m_Timer >= 0.1f) w->StartIdentifyFlare();
+        if (before < 0.1f && step.m_Timer >= 0.1f)
+            if (Vek::EffectManager* fx = Vek::EffectManager::Get(); fx && HudLayer()) {
+                Vek::RefPtr<Vek::EffectInstObj> flash(
+                    fx->CreateObjInstance(VekString("effects\\card_ident_all.vek"), VekString("ident_all_fx"),
+                                          w->m_ScreenPos.m_X, w->m_ScreenPos.m_Y, 0, true, false));
+                if (flash) {
+                    flash->m_Flags |= Vek::EffectInstanceBase::kRemoveWhenFinished;
+                    HudLayer()->InsertObject(flash.Get(), VEK_GROUP_DEFAULT, 0);
+                }
+            }
         if (before < 0.25f && step.m_Timer >= 0.25f) {
             w->SetLocation(KryCardWidget::kLocationScreen);
             const bool legendary = w->GetShownRarity() == 2;

@@ -8,6 +8,7 @@
 #include "game/cards/widget/kry_card_screens.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/npc/kry_gui_identify_controls.h"
+#include "game/npc/kry_gui_upgrade_controls.h"
 #include "game/npc/kry_identify_card_sequence.h"
 
 namespace {
@@ -41,5 +42,13 @@ void KryInstallNpc() {
         KryvaneGame* game = KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr;
         KryCharacter* hero = game ? game->m_CurrentCharacter : nullptr;
         if (panel && hero && hero->m_FreeplayLevel > 0) panel->IdentifyAll();
+    };
+    screens.m_UpgradeWidget = []() -> KryCardWidget* {
+        KryGUIUpgradeControls* panel = KryGUIUpgradeControls::Get();
+        return panel ? panel->m_CardSlot.Get() : nullptr;
+    };
+    screens.m_UpgradeSocket = [](u8 kind) -> KryCardWidget* {
+        KryGUIUpgradeControls* panel = KryGUIUpgradeControls::Get();
+        return panel ? panel->FindFreeRuneSlot(kind) : nullptr;
     };
 }

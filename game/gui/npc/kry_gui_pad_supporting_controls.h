@@ -36,4 +36,10 @@ class KryGUIPadSupportingControls : public Vek::GUIWidget {
     // downgrade selection frame's card.
     static KryCardWidget* HeldCard();
     static void DropHeldCard();
+    // The town pages that move cards and runes: the cards window opens (true
+    // when this opened it) on its upgrades tab, the other tab disabled; and
+    // back: the tab enabled, the window closed again when the page opened it
+    // and the NPC window stays.
+    static bool ShowCardsWindowUpgrades();
+    static void RestoreCardsWindow(bool openedIt);
 };

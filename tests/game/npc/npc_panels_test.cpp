@@ -15,13 +15,19 @@
 #include "game/cards/kry_card_variant.h"
 #include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
+#include "game/gui/cards/kry_gui_upgrade_card_sequence.h"
 #include "game/gui/dialogs/kry_card_disco_frame.h"
 #include "game/gui/npc/kry_sell_runes_controls.h"
+#include "game/npc/kry_gui_confirm_frames.h"
 #include "game/npc/kry_gui_identify_controls.h"
+#include "game/npc/kry_gui_upgrade_controls.h"
 #include "game/npc/kry_identify_card_sequence.h"
 #include "tests/game/hud/hud_layer_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -94,6 +100,33 @@ protected:
 
 using IdentifyControlsTest = NpcPanelTest;
 using SellRunesControlsTest = NpcPanelTest;
+
+class UpgradeControlsTest : public NpcPanelTest {
+protected:
+    // The ring of life (an artifact: no upgrade warning) at the rarity and
+    // state, its next level needing the runes given.
+    KryCard* Ring(u8 rarity, u8 state, std::initializer_list<u8> runes = {}) {
+        KryCard* card = Unidentified(6, rarity);
+        KryCardVariant* v = card->VariantAt(card->GetVariantCount() - 1);
+        v->m_State = state;
+        std::fill(v->m_Level2Cost, v->m_Level2Cost + 6, 0);
+        std::fill(v->m_Level3Cost, v->m_Level3Cost + 6, 0);
+        u32 t = 0;
+        for (u8 n : runes) (state == 3 ? v->m_Level3Cost : v->m_Level2Cost)[t++] = n;
+        card->SetCurrentVariant(v);
+        return card;
+    }
+    KryGUIUpgradeControls* OpenUpgrade(KryCard* card) {
+        KryGUIUpgradeControls* page = OpenPage<KryGUIUpgradeControls>(KryGUIUpgradeControls::kLayoutFile);
+        if (page && page->m_CardSlot) page->m_CardSlot->SetCard(card);
+        Frame(1.0f / 60);
+        return page;
+    }
+    bool RunSequence(KryGUIUpgradeControls* page) {
+        return RunUntil([&] { return !page->m_Sequence.Get() && !KryGUIUpgradeCardSequence::Get(); }, 20.0f);
+    }
+};
+using SlotUnlockTest = NpcPanelTest;
 
 TEST_F(IdentifyControlsTest, TheListHoldsEveryUnidentifiedVariantAndTheSlotsReachThePanel) {
     Unidentified(0, 1);
@@ -238,6 +271,144 @@ TEST_F(SellRunesControlsTest, ARuneSellsForThePriceOfItsTypeUntilNoneIsLeft) {
     ASSERT_TRUE(screens.m_RuneSaleTake);
     screens.m_RuneSaleTake(page->m_RuneWidgets[0].Get());
     EXPECT_EQ(m_Hero->m_Gold, 460u);
+}
+
+// The price by rarity and level; an upgrade raises the card once and
+// takes the price, only when the gold covers it; the top level costs
+// nothing and stays.
+TEST_F(UpgradeControlsTest, AnUpgradeRaisesTheCardForItsPriceOnlyWhenTheGoldCoversIt) {
+    struct Case {
+        u8 m_Rarity, m_State;
+        u32 m_Gold;
+        s32 m_Price;
+        u8 m_StateAfter;
+        u32 m_GoldAfter;
+    };
+    const Case cases[] = {
+        {0, 2, 200, 200, 3, 0},      {0, 3, 700, 600, 4, 100}, {1, 2, 400, 400, 3, 0},
+        {1, 3, 1199, 1200, 3, 1199}, {2, 3, 2400, 2400, 4, 0}, {2, 4, 50, 0, 4, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rarity " << int(c.m_Rarity) << " state " << int(c.m_State));
+        KryCard* card = Ring(c.m_Rarity, c.m_State);
+        m_Hero->m_Gold = c.m_Gold;
+        EXPECT_EQ(KryGUIUpgradeControls::UpgradePrice(card), c.m_Price);
+        KryGUIUpgradeControls* page = OpenUpgrade(c.m_State < 4 ? card : nullptr);
+        ASSERT_TRUE(page);
+        if (c.m_State < 4) {
+            ASSERT_EQ(page->m_CardSlot->GetCard(), card);
+            EXPECT_EQ(page->m_RuneSlotCount, 0) << "this level needs no runes";
+            ASSERT_TRUE(page->m_UpgradeButton.Get());
+            EXPECT_EQ(page->m_UpgradeButton->m_Enabled, s64(c.m_Gold) >= c.m_Price);
+        } else {
+            page->m_CardSlot->SetCard(card);  // the slot refuses it; the sequence is asked straight
+        }
+        page->StartUpgrade();
+        ASSERT_TRUE(page->m_Sequence.Get());
+        ASSERT_TRUE(RunSequence(page));
+        EXPECT_EQ(card->GetCurrentVariant()->GetState(), c.m_StateAfter);
+        EXPECT_EQ(m_Hero->m_Gold, c.m_GoldAfter);
+        Close();
+        m_Hero->ResetCardsAndSlots();
+    }
+}
+
+// The next level's runes lay out as slots (a slot of type 5 takes any
+// rune); the button waits for them; the upgrade spends them, also when a
+// key skips the animation.
+TEST_F(UpgradeControlsTest, TheRunesOfTheNextLevelAreSpentOnceEvenWhenTheAnimationIsSkipped) {
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "watched");
+        for (u8 t = 0; t < 5; ++t) m_Hero->m_UpgradeCounters[t] = 2;
+        KryCard* card = Ring(0, 2, {1, 0, 0, 0, 0, 1});
+        m_Hero->m_Gold = 1000;
+        KryGUIUpgradeControls* page = OpenUpgrade(card);
+        ASSERT_TRUE(page);
+        ASSERT_EQ(page->m_RuneSlotCount, 2);
+        EXPECT_EQ(page->m_RuneSlotWidgets[0]->m_RuneKind, 0);
+        EXPECT_EQ(page->m_RuneSlotWidgets[1]->m_RuneKind, 5);
+        EXPECT_EQ(page->FindFreeRuneSlot(3), page->m_RuneSlotWidgets[1].Get()) << "any type";
+        EXPECT_EQ(page->FindFreeRuneSlot(0), page->m_RuneSlotWidgets[0].Get()) << "slot order";
+        EXPECT_FALSE(page->m_UpgradeButton->m_Enabled);
+        page->m_RuneSlotWidgets[0]->AssignRune(0, false, false);
+        page->m_RuneSlotWidgets[1]->AssignRune(3, false, false);
+        Frame(1.0f / 60);
+        EXPECT_TRUE(page->AreRuneSlotsFilled());
+        EXPECT_TRUE(page->m_UpgradeButton->m_Enabled);
+        Vek::GUINotifyEvent click(KryGUIUpgradeControls::kEventUpgrade, page->m_UpgradeButton.Get());
+        page->OnEvent(click);
+        ASSERT_TRUE(page->m_Sequence.Get());
+        if (skip) {
+            RunUntil([] { return KryGUIUpgradeCardSequence::Get()->m_Stage >= KryGUIUpgradeCardSequence::kRise; }, 1);
+            Press(0x20);
+            ASSERT_TRUE(KryGUIUpgradeCardSequence::Get());
+            EXPECT_EQ(KryGUIUpgradeCardSequence::Get()->m_Stage, KryGUIUpgradeCardSequence::kFinished);
+        }
+        ASSERT_TRUE(RunSequence(page));
+        EXPECT_EQ(card->GetCurrentVariant()->GetState(), 3);
+        EXPECT_EQ(m_Hero->m_Gold, 800u);
+        EXPECT_EQ(m_Hero->m_UpgradeCounters[0], 1);
+        EXPECT_EQ(m_Hero->m_UpgradeCounters[3], 1);
+        EXPECT_EQ(m_Hero->m_UpgradeCounters[1], 2);
+        Close();
+        m_Hero->ResetCardsAndSlots();
+    }
+}
+
+// The question before an upgrade that makes the card dearer: the upgrade
+// waits while it is open; Cancel changes nothing.
+TEST_F(UpgradeControlsTest, TheUpgradeWaitsForItsConfirmationAndCancelChangesNothing) {
+    for (s32 answer : {KryGUIConfirmUpgradeFrame::kEventCancel, KryGUIConfirmUpgradeFrame::kEventOk}) {
+        SCOPED_TRACE(answer);
+        KryCard* card = Ring(0, 2);
+        m_Hero->m_Gold = 200;
+        KryGUIUpgradeControls* page = OpenUpgrade(card);
+        ASSERT_TRUE(page);
+        Vek::RefPtr<KryGUIConfirmUpgradeFrame> frame(new KryGUIConfirmUpgradeFrame(VekString("Confirm Unlock")));
+        frame->Setup(page->m_CardSlot.Get(), page, VekString("dearer"));
+        m_Hud->InsertObject(frame.Get(), VEK_GROUP_DEFAULT, 0);
+        Vek::GUINotifyEvent click(answer, frame.Get());
+        frame->OnEvent(click);
+        EXPECT_EQ(page->m_Sequence.Get() != nullptr, answer == KryGUIConfirmUpgradeFrame::kEventOk);
+        for (int i = 0; i < 10; ++i) Frame(1.0f / 60);
+        if (KryGUIUpgradeCardSequence* sequence = KryGUIUpgradeCardSequence::Get())
+            EXPECT_EQ(sequence->m_Stage, KryGUIUpgradeCardSequence::kWaiting) << "the frame is still closing";
+        ASSERT_TRUE(RunSequence(page));
+        EXPECT_EQ(card->GetCurrentVariant()->GetState(), answer == KryGUIConfirmUpgradeFrame::kEventOk ? 3 : 2);
+        EXPECT_EQ(m_Hero->m_Gold, answer == KryGUIConfirmUpgradeFrame::kEventOk ? 0u : 200u);
+        frame = nullptr;
+        Close();
+        m_Hero->ResetCardsAndSlots();
+    }
+}
+
+// The next card slot's price from the costs table; refused when the gold
+// is short or all ten are open, and then the question is not asked.
+TEST_F(SlotUnlockTest, TheNextSlotOpensForItsPrice) {
+    struct Case {
+        u8 m_Open;
+        u32 m_Gold;
+        bool m_Opened;
+        u32 m_GoldAfter;
+    };
+    const Case cases[] = {{3, 800, true, 0},        {4, 1499, false, 1499}, {4, 2000, true, 500},
+                          {9, 12999, false, 12999}, {9, 13000, true, 0},    {10, 99999, false, 99999}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.m_Open) << " open, " << c.m_Gold << " gold");
+        m_Hero->SetCardSlots(c.m_Open);
+        m_Hero->m_Gold = c.m_Gold;
+        Vek::RefPtr<KryGUIConfirmUnlockFrame> frame(KryGUIConfirmUnlockFrame::Open());
+        EXPECT_EQ(frame.Get() != nullptr, c.m_Opened) << "asked only when it can be bought";
+        if (frame) {
+            Vek::GUINotifyEvent ok(KryGUIConfirmUnlockFrame::kEventOk, frame.Get());
+            frame->OnEvent(ok);
+        } else {
+            EXPECT_FALSE(KryGUIConfirmUnlockFrame::UnlockNextCardSlot());
+        }
+        EXPECT_EQ(m_Hero->m_OpenCardSlots, c.m_Opened ? c.m_Open + 1 : c.m_Open);
+        EXPECT_EQ(m_Hero->m_Gold, c.m_GoldAfter);
+        if (frame) m_Hud->RemoveObject(frame.Get());
+    }
 }
 
 }  // namespace
