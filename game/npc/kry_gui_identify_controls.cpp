@@ -19,7 +19,6 @@
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_variant.h"
 #include "game/cards/widget/kry_card_widget.h"
-#include "game/dungeon/kry_dungeon_game.h"
 #include "game/gui/cards/kry_card_downgrade_frame.h"
 #include "game/gui/cards/kry_cards_save.h"
 #include "game/gui/kry_gui_child.h"
@@ -90,10 +89,6 @@ KryGUIListBoxCardSection::KryGUIListBoxCardSection(const VekString& name, f32 x,
     : KryGUIListBoxSection(name) {
     m_Position = {x, y, 0};
     m_Size = {width, height};
-}
-
-bool KryGUIListBoxCardSection::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
-    return KryGUIListBoxSection::UpdateAt(dt, x + m_Offset.m_X, y + m_Offset.m_Y, z);
 }
 
 KryGUIIdentifyControls::KryGUIIdentifyControls(const VekString& name) : KryGUIPadSupportingControls(name) {}
@@ -202,7 +197,13 @@ void KryGUIIdentifyControls::FillCardList() {
         }
         section->SetSize(list->m_Size.m_X, 160.0f * f32(rows));
         list->InsertObject(section.Get(), VEK_GROUP_DEFAULT, 0);
-        if (auto* box = Vek::VekCast<KryGUIListBox>(list)) box->UpdateScrollbar();
+        if (auto* box = Vek::VekCast<KryGUIListBox>(list)) {
+            // The header takes the page's button font.
+            if (!box->GetFont())
+                if (auto* back = Vek::VekCast<Vek::GUIButton>(FindObjectByPath(VekString("buttons/back"), '/')))
+                    box->SetFont(back->GetFont());
+            box->UpdateScrollbar();
+        }
         if (!widgets.empty()) RemoveChild(this, "lbl_none");
     }
     Vek::GUIButton* identify = KryGuiChild<Vek::GUIButton>(this, "btn_identify");
@@ -300,15 +301,13 @@ void KryGUIIdentifyControls::IdentifyCard(KryCardWidget* widget) {
     DropHeldCard();
     Vek::RefPtr<KryCardWidget> hold(selected);
     // The widget's place on the screen.
-    f32 x = m_Position.m_X + section->m_Position.m_X, y = m_Position.m_Y + section->m_Position.m_Y;
-    if (KryHudWindow npc; KryDungeonGame::Get().GetNpcWindow(npc)) {
-        x += npc.m_X;
-        y += npc.m_Y;
-    }
+    const Vek::Point3D_f32 page = GetAbsolutePosition();
+    f32 x = page.m_X + section->m_Position.m_X, y = page.m_Y + section->m_Position.m_Y;
     Vek::GUIWidget* list = ListBox();
-    if (list) {
-        x += list->m_Position.m_X;
-        y += list->m_Position.m_Y + section->m_Offset.m_Y;
+    if (auto* box = Vek::VekCast<KryGUIListBox>(list)) {
+        x += box->m_Position.m_X;
+        y += box->m_Position.m_Y + box->m_SectionHeaderHeight -
+             (box->m_Scrollbar ? f32(box->m_Scrollbar->GetScrollPosition()) : 0.0f);
     }
     Vek::RefPtr<KryGuiIdentifyCardSequence> sequence(new KryGuiIdentifyCardSequence(selected, x, y, 0, false, false));
     layer->InsertObject(sequence.Get(), VEK_GROUP_DEFAULT, 0);

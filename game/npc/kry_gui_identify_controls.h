@@ -20,12 +20,11 @@ class KryCard;
 class KryCardWidget;
 class KryCardVariant;
 
-// A list-box section holding card widgets, drawn and updated at its offset.
+// A list-box section holding card widgets.
 class KryGUIListBoxCardSection : public KryGUIListBoxSection {
     VEK_DECLARE_CLASS(KryGUIListBoxCardSection)
     explicit KryGUIListBoxCardSection(const VekString& name = VekString("unnamed"), f32 x = 0, f32 y = 0,
                                       f32 width = 250, f32 height = 250);
-    bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
 };
 
 class KryGUIIdentifyControls : public KryGUIPadSupportingControls, public Vek::SingletonEx<KryGUIIdentifyControls> {

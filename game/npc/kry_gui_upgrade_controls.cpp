@@ -255,11 +255,8 @@ void KryGUIUpgradeControls::RequestUpgrade() {
 void KryGUIUpgradeControls::StartUpgrade() {
     Vek::AppObject* layer = HudLayer();
     if (!layer || !m_CardSlot || m_Sequence.Get()) return;
-    Vek::Point3D_f32 at = m_Position;
-    if (KryHudWindow npc; KryDungeonGame::Get().GetNpcWindow(npc)) {
-        at.m_X += npc.m_X;
-        at.m_Y += npc.m_Y;
-    }
+    // The page's place on the screen, through the window that hosts it.
+    const Vek::Point3D_f32 at = GetAbsolutePosition();
     Vek::Point3D_f32 runesAt = at;
     if (Vek::GUIWidget* row = m_RuneRow.Get()) {
         runesAt.m_X += row->m_Position.m_X;

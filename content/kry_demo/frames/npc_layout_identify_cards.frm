@@ -15,7 +15,7 @@ widget GUITextWidget "lbl_none"
   Label = npc_sage_identify_none
   Table = 1
   Font = fonts\fontin15ptbold.vek_fnt
-  Color = 60, 45, 30, 255
+  Color = 205, 186, 146, 255
   Horizontal align = 1
   Vertical align = 1
 end
@@ -25,7 +25,7 @@ widget GUIButton "btn_identify"
   Label = ""
   Font = fonts\fontin15ptbold.vek_fnt
   widget GUITextWidget "label"
-    Position = 10, 0, 0
+    Position = 40, 0, 0
     Size = 160, 40
     Font = fonts\fontin15ptbold.vek_fnt
     Vertical align = 1

@@ -10,7 +10,7 @@ widget GUITextWidget "lbl_header"
   Label = npc_gypsy_sell_runes_header
   Table = 1
   Font = fonts\fontin15ptbold.vek_fnt
-  Color = 60, 45, 30, 255
+  Color = 205, 186, 146, 255
   Horizontal align = 1
   Vertical align = 1
 end

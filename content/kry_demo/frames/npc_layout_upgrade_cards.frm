@@ -18,7 +18,7 @@ widget GUITextWidget "lbl_header"
   Label = npc_gypsy_upgrade_header
   Table = 1
   Font = fonts\fontin15ptbold.vek_fnt
-  Color = 60, 45, 30, 255
+  Color = 205, 186, 146, 255
   Horizontal align = 1
   Vertical align = 1
 end
@@ -52,8 +52,8 @@ widget GUIButton "btn_upgrade"
   Label = npc_gypsy_upgrade_upgrade
   Font = fonts\fontin15ptbold.vek_fnt
   widget GUITextWidget "lbl_cost"
-    Position = 170, 0, 0
-    Size = 100, 46
+    Position = 190, 0, 0
+    Size = 84, 46
     Font = fonts\fontin15ptbold.vek_fnt
     Color = 255, 220, 120, 255
     Horizontal align = 3
