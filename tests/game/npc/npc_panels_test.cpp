@@ -186,6 +186,25 @@ TEST_F(IdentifyControlsTest, ACardIsIdentifiedForItsPriceOnlyWhenTheGoldCoversIt
     }
 }
 
+// The identification is in the hero's saved cards at once.
+TEST_F(IdentifyControlsTest, TheIdentifiedCardIsSavedAtOnce) {
+    KryCard* card = Unidentified(0, 1);
+    KryCardVariant* variant = card->VariantAt(card->GetVariantCount() - 1);
+    m_Hero->m_Gold = 500;
+    ASSERT_TRUE(m_Hero->SerializeCardStates(false));
+    Open();
+    m_Panel->IdentifyCard(Listed()[0]);
+    ASSERT_TRUE(RunUntil([&] { return variant->GetState() == 2; }, 5.0f));
+    // The saved cards read back hold the identified variant.
+    variant->m_State = 1;
+    ASSERT_TRUE(m_Hero->SerializeCardStates(true));
+    card = dynamic_cast<KryCard*>(m_Hero->GetCardById(0));
+    ASSERT_TRUE(card);
+    bool identified = false;
+    for (u32 v = 0; v < card->GetVariantCount(); ++v) identified |= card->VariantAt(v)->GetState() == 2;
+    EXPECT_TRUE(identified);
+}
+
 // The page goes (the NPC window closes) before the reveal's half-way point:
 // the card is identified all the same and paid for once.
 TEST_F(IdentifyControlsTest, APaidRevealCutShortStillIdentifiesTheCard) {
@@ -315,7 +334,7 @@ TEST_F(UpgradeControlsTest, AnUpgradeRaisesTheCardForItsPriceOnlyWhenTheGoldCove
 
 // The next level's runes lay out as slots (a slot of type 5 takes any
 // rune); the button waits for them; the upgrade spends them, also when a
-// key skips the animation.
+// key skips the animation, and is saved at once.
 TEST_F(UpgradeControlsTest, TheRunesOfTheNextLevelAreSpentOnceEvenWhenTheAnimationIsSkipped) {
     for (bool skip : {false, true}) {
         SCOPED_TRACE(skip ? "skipped" : "watched");
@@ -350,6 +369,11 @@ TEST_F(UpgradeControlsTest, TheRunesOfTheNextLevelAreSpentOnceEvenWhenTheAnimati
         EXPECT_EQ(m_Hero->m_UpgradeCounters[0], 1);
         EXPECT_EQ(m_Hero->m_UpgradeCounters[3], 1);
         EXPECT_EQ(m_Hero->m_UpgradeCounters[1], 2);
+        // The upgraded card is in the saved cards at once.
+        card->GetCurrentVariant()->m_State = 2;
+        ASSERT_TRUE(m_Hero->SerializeCardStates(true));
+        card = dynamic_cast<KryCard*>(m_Hero->GetCardById(6));
+        EXPECT_EQ(card->GetCurrentVariant()->GetState(), 3);
         Close();
         m_Hero->ResetCardsAndSlots();
     }
