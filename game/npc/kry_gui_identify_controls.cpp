@@ -256,20 +256,19 @@ void KryGUIIdentifyControls::RefreshIdentifyButton() {
     if (!button) return;
     KryCardWidget* selected = m_Selected.Get();
     const KryCharacter* hero = Hero();
-    const s32 price = PriceOf(selected) > 0 ? PriceOf(selected) : PriceOf(nullptr);
+    // Without a selection the normal price is shown.
+    const s32 price = PriceOf(selected);
     KryvaneGame* game = KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr;
     const s32 shown = selected ? price : game ? game->GetIdentifyCost(false) : 0;
     if (Vek::GUITextWidget* cost = m_IdentifyPrice.Get()) cost->SetLabel(GoldText(shown));
     const bool goldOk = hero && s64(hero->m_Gold) >= shown;
     const bool possible = selected && goldOk;
-    KryGUIButtonParam* param = ParamOf(button);
-    if (possible) {
+    if (possible)
         button->SetTooltipText(VekString(""));
-    } else {
-        button->SetTooltipText(Text(selected && !goldOk ? "npc_sage_identify_card_btn_no_gold_ttip"
-                                                        : "npc_sage_identify_card_btn_not_sel_ttip"));
-    }
-    if (param) param->m_Active = possible || !selected || goldOk;
+    else
+        button->SetTooltipText(
+            Text(goldOk ? "npc_sage_identify_card_btn_not_sel_ttip" : "npc_sage_identify_card_btn_no_gold_ttip"));
+    if (KryGUIButtonParam* param = ParamOf(button)) param->m_Active = goldOk;
     button->m_Enabled = possible;
     if (Vek::GUITextWidget* label = m_IdentifyLabel.Get()) label->m_Color = Vek::Color(0xFFFFFFFFu);
     if (Vek::GUITextWidget* cost = m_IdentifyPrice.Get()) cost->m_Color = Vek::Color(0xFFFFFFFFu);
@@ -402,7 +401,6 @@ bool KryGUIIdentifyControls::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         RefreshIdentifyButton();
     }
     KryCharacter* hero = Hero();
-    KryvaneGame* game = KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr;
     m_AllTotal = 0;
     u32 count = 0;
     if (KryGUIListBoxCardSection* section = m_Cards.Get())
@@ -411,7 +409,6 @@ bool KryGUIIdentifyControls::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
                 ++count;
                 if (cw->m_Location == KryCardWidget::kLocationIdentify) m_AllTotal += u32(std::max(0, PriceOf(cw)));
             }
-    (void)game;
     if (Vek::GUIButton* all = m_AllButton.Get()) {
         const bool can = !m_AllRunning && hero && s64(hero->m_Gold) >= s64(m_AllTotal) && count > 0;
         all->m_Enabled = can;

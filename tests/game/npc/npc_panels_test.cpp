@@ -172,6 +172,10 @@ TEST_F(IdentifyControlsTest, ACardIsIdentifiedForItsPriceOnlyWhenTheGoldCoversIt
         Open();
         ASSERT_EQ(Listed().size(), 1u);
         EXPECT_EQ(KryGUIIdentifyControls::PriceOf(Listed()[0]), c.m_Rarity == 2 ? 600 : 150);
+        m_Panel->m_Selected.Reset(Listed()[0]);
+        m_Panel->RefreshIdentifyButton();
+        ASSERT_TRUE(m_Panel->m_IdentifyButton.Get());
+        EXPECT_EQ(m_Panel->m_IdentifyButton->m_Enabled, c.m_Identified);
         m_Panel->IdentifyCard(Listed()[0]);
         EXPECT_EQ(KryGuiIdentifyCardSequence::Get() != nullptr, c.m_Identified);
         EXPECT_EQ(m_Hero->m_Gold, c.m_Gold) << "nothing is paid before the card is identified";
