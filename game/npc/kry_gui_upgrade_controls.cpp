@@ -242,6 +242,14 @@ void KryGUIUpgradeControls::RequestUpgrade() {
         const u32 now = spell->GetLevelManaCost(v), after = spell->GetNextLevelManaCost(v);
         if (now < after)
             warning = Vek::FormatText(Text("wnd_upgrade_warning_spell"), 2, Number(now).c_str(), Number(after).c_str());
+    } else if (auto* artifact = Vek::VekCast<KryArtifactCard>(card)) {
+        // The mana the artifact holds in the bar grows.
+        const u32 now = artifact->GetLevelValue(v), after = artifact->GetNextLevelReserve(v);
+        if (now < after) {
+            const VekString equipped = card->m_Slot >= 0 ? Text("wnd_upgrade_warning_now_equipped") : VekString("");
+            warning = Vek::FormatText(Text("wnd_upgrade_warning_artifact"), 3, Number(now).c_str(),
+                                      Number(after).c_str(), equipped.c_str());
+        }
     }
     if (warning.empty()) {
         StartUpgrade();

@@ -103,10 +103,14 @@ using SellRunesControlsTest = NpcPanelTest;
 
 class UpgradeControlsTest : public NpcPanelTest {
 protected:
-    // The ring of life (an artifact: no upgrade warning) at the rarity and
-    // state, its next level needing the runes given.
-    KryCard* Ring(u8 rarity, u8 state, std::initializer_list<u8> runes = {}) {
+    // The ring of life at the rarity and state, its next level needing the
+    // runes given; it holds the same mana at every level (no warning) unless
+    // the reserve grows.
+    KryCard* Ring(u8 rarity, u8 state, std::initializer_list<u8> runes = {}, bool reserveGrows = false) {
         KryCard* card = Unidentified(6, rarity);
+        auto* artifact = Vek::VekCast<KryArtifactCard>(card);
+        if (!artifact) return nullptr;
+        for (u32 level = 0; level < 3; ++level) artifact->m_Reserve[level] = u8(reserveGrows ? level + 1 : 1);
         KryCardVariant* v = card->VariantAt(card->GetVariantCount() - 1);
         v->m_State = state;
         std::fill(v->m_Level2Cost, v->m_Level2Cost + 6, 0);
@@ -383,18 +387,19 @@ TEST_F(UpgradeControlsTest, TheRunesOfTheNextLevelAreSpentOnceEvenWhenTheAnimati
     }
 }
 
-// The question before an upgrade that makes the card dearer: the upgrade
-// waits while it is open; Cancel changes nothing.
+// The question before an upgrade that makes the card dearer to use: the
+// upgrade waits while it is open; Cancel changes nothing.
 TEST_F(UpgradeControlsTest, TheUpgradeWaitsForItsConfirmationAndCancelChangesNothing) {
     for (s32 answer : {KryGUIConfirmUpgradeFrame::kEventCancel, KryGUIConfirmUpgradeFrame::kEventOk}) {
         SCOPED_TRACE(answer);
-        KryCard* card = Ring(0, 2);
+        KryCard* card = Ring(0, 2, {}, true);
         m_Hero->m_Gold = 200;
         KryGUIUpgradeControls* page = OpenUpgrade(card);
         ASSERT_TRUE(page);
-        Vek::RefPtr<KryGUIConfirmUpgradeFrame> frame(new KryGUIConfirmUpgradeFrame(VekString("Confirm Unlock")));
-        frame->Setup(page->m_CardSlot.Get(), page, VekString("dearer"));
-        m_Hud->InsertObject(frame.Get(), VEK_GROUP_DEFAULT, 0);
+        page->RequestUpgrade();
+        EXPECT_FALSE(page->m_Sequence.Get()) << "asked first: the ring holds more mana at the next level";
+        Vek::RefPtr<KryGUIConfirmUpgradeFrame> frame(KryGUIConfirmUpgradeFrame::Get());
+        ASSERT_TRUE(frame);
         Vek::GUINotifyEvent click(answer, frame.Get());
         frame->OnEvent(click);
         EXPECT_EQ(page->m_Sequence.Get() != nullptr, answer == KryGUIConfirmUpgradeFrame::kEventOk);
