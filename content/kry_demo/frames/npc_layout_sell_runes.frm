@@ -11,8 +11,9 @@ widget GUITextWidget "lbl_header"
   Table = 1
   Font = fonts\fontin15ptbold.vek_fnt
   Color = 205, 186, 146, 255
-  Horizontal align = 1
+  Horizontal align = 2
   Vertical align = 1
+  Auto Wrap = 1
 end
 widget GUIWidget "runes"
   Position = 0, 50, 0

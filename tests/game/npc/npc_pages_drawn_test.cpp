@@ -46,15 +46,15 @@ protected:
     T* Host(const char* layout) {
         m_Window = new Vek::GUIFrame(VekString("npc_window"));
         m_Window->SetLabel(VekString(""));
-        m_Window->m_Size = {660, 700};
-        m_Window->m_Position = {kX - 20, kY - 40, 0};
+        m_Window->m_Size = {660, 760};
+        m_Window->m_Position = {kX - 20, kY - 100, 0};
         Vek::File* file = Vek::Root::Get()->OpenFile(VekString(layout), true);
         if (!file) return nullptr;
         Vek::GUIWidget* page = Vek::LoadGUIWidget(file);
         file->Release();
         T* typed = Vek::VekCast<T>(page);
         if (page) {
-            page->m_Position = {20, 40, 0};
+            page->m_Position = {20, 100, 0};
             m_Window->InsertObject(page, VEK_GROUP_DEFAULT, 0);
             page->Release();
         }
