@@ -192,6 +192,11 @@ struct KryGameHooks {
     void (*m_RegisterTownScriptInterface)(AngelScript::asIScriptEngine* engine) = nullptr;
 
     // ---- the town's windows
+    // Whether the town shows the person (0 healer .. 3 fortune teller).
+    bool (*m_TownIsCharacterShown)(s32 person) = nullptr;
+    // Opens the NPC window at the person's page in the mode (or turns an
+    // open one to it).
+    void (*m_OpenNpcWindow)(s32 person, s32 mode, bool moveCamera) = nullptr;
     // Hands the cauldron drops' conversion to the cauldron manager; false
     // without one.
     bool (*m_StartCauldronConversion)(f32 timer, bool convert) = nullptr;
@@ -288,6 +293,8 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_TownMoveToCameraFrame),
     VEK_SLOT(KryGameHooks, m_SetTownActive),
     VEK_SLOT(KryGameHooks, m_RegisterTownScriptInterface),
+    VEK_SLOT(KryGameHooks, m_TownIsCharacterShown),
+    VEK_SLOT(KryGameHooks, m_OpenNpcWindow),
     VEK_SLOT(KryGameHooks, m_StartCauldronConversion),
     VEK_SLOT(KryGameHooks, m_DungeonPathRetraced),
     VEK_SLOT(KryGameHooks, m_PurgeMonsterTypes),

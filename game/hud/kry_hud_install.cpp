@@ -127,6 +127,9 @@ public:
     void CloseHudFrames(bool keepNpcFrame) override {
         if (KryGUILayer* layer = KryGUILayer::Get()) layer->CloseFrames(keepNpcFrame);
     }
+    void CloseNpcFrame() override {
+        if (Vek::GUIFrame* npc = KryHudWindows::NpcWindow()) npc->Close(false);
+    }
     bool IsInGameMenuOpen() override { return KryInGameMenu::Get() != nullptr; }
     void OpenInGameMenu() override { KryGUILayer::OpenInGameMenu(); }
     void GetScreenEdge(std::vector<Vek::Point2D_f32>& out) override {

@@ -13,7 +13,9 @@
 #include "game/gui/cards/kry_card_downgrade_frame.h"
 #include "game/gui/cards/kry_cards_save.h"
 #include "game/gui/kry_gui_child.h"
+#include "game/npc/kry_gui_npc_frame.h"
 #include "game/npc/kry_gui_upgrade_controls.h"
+#include "game/npc/kry_npc_services.h"
 
 #include <cstdio>
 
@@ -69,26 +71,21 @@ bool KryGUIConfirmUnlockFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
 bool KryGUIConfirmUnlockFrame::OnEvent(Vek::Event& event) {
     if (!event.Is(Vek::GUINotifyEvent::Kind)) return Vek::GUIFrame::OnEvent(event);
     Vek::RefPtr<KryGUIConfirmUnlockFrame> self(this);
-    if (event.m_Param == kEventOk) UnlockNextCardSlot();
+    if (event.m_Param == kEventOk) {
+        // The open NPC window pays and refreshes its page.
+        if (KryGUINPCFrame* npc = KryGUINPCFrame::Get())
+            npc->UnlockNextCardSlot();
+        else
+            UnlockNextCardSlot();
+    }
     if (event.m_Param == kEventOk || event.m_Param == kEventCancel) Close(false);
     return true;
 }
 
 bool KryGUIConfirmUnlockFrame::UnlockNextCardSlot() {
     KryCharacter* hero = Hero();
-    KryvaneGame* game = KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr;
-    if (!hero || !game || hero->m_OpenCardSlots >= KryCharacter::kCardSlots) return false;
-    const s32 price = std::max(0, game->GetCardSlotPrice(s32(hero->m_OpenCardSlots) + 1));
-    if (s64(hero->m_Gold) < price) {
-        Vek::Log(Vek::kLogError, "KryGUIConfirmUnlockFrame -> slot %u: %d gold needed, %u held",
-                 unsigned(hero->m_OpenCardSlots) + 1, price, unsigned(hero->m_Gold));
-        return false;
-    }
-    hero->m_Gold -= u32(price);
-    hero->SetCardSlots(u8(hero->m_OpenCardSlots + 1));
-    hero->UpdateSlotPurchaseHint();
-    Vek::Log(Vek::kLogInfo, "KryGUIConfirmUnlockFrame -> slot %u opened for %d gold", unsigned(hero->m_OpenCardSlots),
-             price);
+    if (!KryUnlockNextCardSlot(hero)) return false;
+    Vek::Log(Vek::kLogInfo, "KryGUIConfirmUnlockFrame -> slot %u opened", unsigned(hero->m_OpenCardSlots));
     if (!KrySaveGameAfterCardChange())
         Vek::Log(Vek::kLogError, "KryGUIConfirmUnlockFrame -> the new slot was not saved");
     return true;

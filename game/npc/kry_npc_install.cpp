@@ -8,6 +8,7 @@
 #include "game/cards/widget/kry_card_screens.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/npc/kry_gui_identify_controls.h"
+#include "game/npc/kry_gui_npc_frame.h"
 #include "game/npc/kry_gui_upgrade_controls.h"
 #include "game/npc/kry_identify_card_sequence.h"
 
@@ -31,6 +32,10 @@ bool CloseQuestOnDeath() {
 void KryInstallNpc() {
     KryGetGameHooks().m_RevealFoundCard = &KryRevealFoundCard;
     KryGetPlayerHooks().m_CloseGameOnDeath = &CloseQuestOnDeath;
+    KryGetGameHooks().m_OpenNpcWindow = &KryOpenNpcWindow;
+    // A card of the cards window asks for a person's page: the open window
+    // turns to it, else the window opens there.
+    KryGetCardScreenHooks().m_SelectNpc = [](s32 npc, s32 page) { KryOpenNpcWindow(npc, page, true); };
     KryCardScreenHooks& screens = KryGetCardScreenHooks();
     screens.m_IdentifyOpen = [] { return KryGUIIdentifyControls::Get() != nullptr; };
     screens.m_IdentifyChoose = [](KryCardWidget* widget) {

@@ -56,6 +56,14 @@ KryCharacter* Character() {
     return game ? game->m_CurrentCharacter : nullptr;
 }
 
+// The NPC window (made by name) among the HUD layer's children.
+bool IsNpcWindowOpen() {
+    Vek::Class* cls = Vek::Class::FindClassQuietly("KryGUINPCFrame");
+    auto layer = KryGetGameHooks().m_HudLayer;
+    Vek::AppObject* hud = layer ? layer() : nullptr;
+    return cls && hud && hud->FindObject(VekString(), cls, VEK_GROUP_MULTIPLE);
+}
+
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(
@@ -467,9 +475,8 @@ void KryTownClassic::OnTargetClicked(s32 person) {
         case kTownGypsy: {
             static constexpr u8 kMoves[4] = {kToHealer, kToBarmaid, kToSage, kToGypsy};
             MoveToCameraFrame(kMoves[person]);
-            // The persons' windows are not there yet: the person nods.
-            PlayNod(person);
             Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> person %d clicked", person);
+            KryOpenNPCWindow(person, 0, 0);
             break;
         }
         default: break;
@@ -494,8 +501,10 @@ void KryTownClassic::OnCameraArrived() {
         return;
     }
     if (!IsAtFrame("Town Mid")) {
-        // A person's view goes back to the middle of the town.
-        if (IsAtFrame("Healer") || IsAtFrame("Barmaid") || IsAtFrame("Sage") || IsAtFrame("Gypsy"))
+        // A person's view goes back to the middle of the town, unless the
+        // person's window is open (closing it sends the view back).
+        if ((IsAtFrame("Healer") || IsAtFrame("Barmaid") || IsAtFrame("Sage") || IsAtFrame("Gypsy")) &&
+            !IsNpcWindowOpen())
             MoveToCameraFrame(kToTownMid);
         return;
     }
@@ -511,11 +520,30 @@ void KryTownClassic::OnCameraArrived() {
                          s32(door.m_Y));
     }
     for (KrYTownBillboard* b : GetBillboards())
+        if (auto* person = Vek::VekCast<KrYTownCharacterBillboard>(b); person && person->m_Shown) {
+            const Vek::Point3D_f32 at = person->GetPosition();
+            const Vek::Point2D_f32 p =
+                Project({at.m_X + person->m_CharPos.m_X, at.m_Y + person->m_CharPos.m_Y, at.m_Z});
+            Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, person %d at %d %d", person->m_Person,
+                             s32(p.m_X), s32(p.m_Y));
+        }
+    for (KrYTownBillboard* b : GetBillboards())
         if (auto* portal = Vek::VekCast<KrYTownPortalBillboard>(b); portal && m_Portal) {
             const Vek::Point2D_f32 at = Project(portal->GetPosition());
             Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the portal at %d %d", s32(at.m_X),
                              s32(at.m_Y));
         }
+}
+
+void KryOpenNPCWindow(s32 person, s32 a, s32 b) {
+    auto open = KryGetGameHooks().m_OpenNpcWindow;
+    if (!open) {
+        Root::Get()->Log(Vek::kLogError, "KryOpenNPCWindow -> the NPC window is not there: person %d only nods",
+                         person);
+        if (KryTownClassic* town = KryTownClassic::Get()) town->PlayNod(person);
+        return;
+    }
+    open(person, a, b != 0);
 }
 
 // ---- start-up ----------------------------------------------------------------------------------
@@ -533,6 +561,10 @@ void KryInstallTown() {
                 t->RefreshFromCharacter();
             }
         }
+    };
+    hooks.m_TownIsCharacterShown = [](s32 person) {
+        KryTownClassic* town = KryTownClassic::Get();
+        return !town || town->IsCharacterShown(person);
     };
     hooks.m_StartScreensReady = true;
 }

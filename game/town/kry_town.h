@@ -168,5 +168,8 @@ void KryTownSmooth(f32& value, f32& velocity, f32 target, f32 omega, f32 dt);
 void KryTownSmooth(Vek::Point3D_f32& value, Vek::Point3D_f32& velocity, const Vek::Point3D_f32& target, f32 omega,
                    f32 dt);
 
+// Opens the NPC window at the person's page (mode a; b: the camera moves).
+void KryOpenNPCWindow(s32 person, s32 a, s32 b);
+
 // The town's start-up call: fills the game root's slots for it.
 void KryInstallTown();

@@ -1,0 +1,115 @@
+// The townspeople's window in the program, in a real window on a virtual
+// display: a fresh hero (the developer's settings lead him to the crosscut
+// screen as setting out will) goes back up to the town; a click on the
+// healer opens her window at her main page; her bookmarks turn the window to
+// the sage's and the fortune teller's pages, the fortune
+// teller's gossip button to her overview, and the close button sends the
+// view back to the middle of the town. With "VEK_PROGRAM_SHOTS"
+// naming a folder, the pictures are kept there.
+
+#include "tests/program/level_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class NpcWindow : public VekTest::LevelDriver {
+protected:
+    // The window's place on the 1920 x 1200 screen (aspect 1.6).
+    static constexpr int kWindowX = 994, kWindowY = 152;
+    bool PersonAt(size_t from, int person, int& x, int& y) {
+        char prefix[64];
+        std::snprintf(prefix, sizeof prefix, "KryTownClassic -> at Town Mid, person %d at ", person);
+        if (!WaitForLog(m_Pid, prefix, 20000, from)) return false;
+        const std::string log = Log();
+        const size_t at = log.rfind(prefix);
+        return std::sscanf(log.c_str() + at + std::strlen(prefix), "%d %d", &x, &y) == 2;
+    }
+    bool ClickUntil(const VekTest::VirtualDisplay& display, int x, int y, const char* done, size_t from) {
+        for (int click = 0; click < 12; ++click) {
+            MoveTo(display, WindowPixel(x), WindowPixel(y));
+            Settle();
+            Tool(display, "click 1");
+            if (WaitForLog(m_Pid, done, 1500, from)) return true;
+        }
+        return false;
+    }
+    pid_t m_Pid = 0;
+};
+
+TEST_F(NpcWindow, TheHealerOpensAndTheBookmarksTurnToEachPerson) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    m_Pid = StartToMenu(display, {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}});
+    const std::string window = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(display, m_Pid, window);
+    if (HasFatalFailure()) return;
+    size_t mark = 0;
+    ASSERT_TRUE(StartAndSetOut(display, m_Pid, "LumGameIntroPlayer -> starting kry (intro over)", mark));
+    ASSERT_TRUE(PointerOffTheCrosscut(display));
+    ASSERT_TRUE(WaitForSteps(m_Pid, {"KryDev -> crosscut level "}, mark, 30000)) << Log();
+    Still(display, window);
+    // Back up to the town by the button at the top of the crosscut.
+    size_t from = Mark();
+    ASSERT_TRUE(ClickUntil(display, 960, 27, "KryCrosscutScreen -> back up to the town", from)) << Log().substr(from);
+    int x = 0, y = 0;
+    ASSERT_TRUE(PersonAt(from, 0, x, y)) << Log().substr(from);
+    Settle();
+    KeepPicture(Still(display, window), "npc_town");
+
+    from = Mark();
+    ASSERT_TRUE(ClickUntil(display, x, y, "KryOpenNPCWindow -> the window of person 0 opens", from))
+        << Log().substr(from);
+    Settle();
+    KeepPicture(Still(display, window), "npc_healer");
+
+    // The bookmarks on the window's right edge, one under the other (the
+    // barmaid's stays disabled while the town does not show her).
+    const char* names[4] = {"npc_healer", "npc_barmaid", "npc_sage", "npc_fortune"};
+    for (int person = 2; person < 4; ++person) {
+        from = Mark();
+        const std::string page = "KryGUINPCFrame -> the page of person " + std::to_string(person) + " in mode 0";
+        EXPECT_TRUE(ClickUntil(display, kWindowX + 567 + 42, kWindowY + 33 + 100 * person + 42, page.c_str(), from))
+            << Log().substr(from);
+        for (int i = 0; i < 4; ++i) Settle();
+        KeepPicture(Still(display, window), names[person]);
+    }
+    // The fortune teller's gossips: her overview (or the gossip she has to
+    // tell first), and a gossip told from it.
+    from = Mark();
+    bool opened = false;
+    for (int click = 0; click < 6 && !opened; ++click) {
+        MoveTo(display, WindowPixel(kWindowX + 70 + 230), WindowPixel(kWindowY + 320 + 31));
+        Settle();
+        Tool(display, "click 1");
+        opened = WaitForLog(m_Pid, "KryGUIGossipsOverviewControls -> ", 1500, from) ||
+                 WaitForLog(m_Pid, " KryGUIGossipControls::SetupLayout", 10, from);
+    }
+    ASSERT_TRUE(opened) << Log().substr(from);
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "npc_gossips");
+    // A fresh hero has heard no gossip yet: the overview shows them locked.
+    if (Log().find("KryGUIGossipsOverviewControls -> ", from) != std::string::npos &&
+        Log().find("KryGUIGossipsOverviewControls -> 0 of", from) == std::string::npos) {
+        from = Mark();
+        EXPECT_TRUE(ClickUntil(display, kWindowX + 40 + 51, kWindowY + 100 + 55 + 51,
+                               " KryGUIGossipControls::SetupLayout", from))
+            << Log().substr(from);
+        for (int i = 0; i < 4; ++i) Settle();
+        KeepPicture(Still(display, window), "npc_gossip");
+    }
+    // The close button: the view goes back to the middle of the town.
+    from = Mark();
+    ASSERT_TRUE(
+        ClickUntil(display, kWindowX + 547 + 20, kWindowY + 14 + 20, "KryGUINPCFrame -> the window closes", from))
+        << Log().substr(from);
+    EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
+}
+
+}  // namespace
