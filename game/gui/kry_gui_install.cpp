@@ -16,6 +16,7 @@
 #include "game/gui/kry_icon_helper.h"
 #include "game/gui/look/kry_gui_drawer.h"
 #include "game/gui/npc/kry_gui_fuse_controls.h"
+#include "game/gui/npc/kry_sell_runes_controls.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 
 #include <algorithm>
@@ -84,6 +85,9 @@ void InstallCardScreens() {
     };
     screens.m_FuseRuneChanged = [](KryCardWidget* widget) {
         if (KryGUIFuseControls* fuse = KryGUIFuseControls::Get()) fuse->OnRunePlaced(widget);
+    };
+    screens.m_RuneSaleTake = [](KryCardWidget* widget) {
+        if (KrySellRunesControls* sale = KrySellRunesControls::Get()) sale->SellRune(widget);
     };
 }
 

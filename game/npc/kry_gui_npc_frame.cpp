@@ -25,6 +25,7 @@
 #include "game/gui/look/kry_gui_params.h"
 #include "game/gui/npc/kry_gui_pad_supporting_controls.h"
 #include "game/npc/kry_gossip_queries.h"
+#include "game/npc/kry_gui_confirm_frames.h"
 #include "game/npc/kry_gui_gossip_controls.h"
 #include "game/npc/kry_gui_monster_view_controls.h"
 #include "game/npc/kry_npc_frame_kit.h"
@@ -443,7 +444,7 @@ bool KryGUINPCFrame::OnEvent(Vek::Event& event) {
         case 5: SelectNPC(1, kMode3, false, true); return false;
         case 6: BuyGoldenKey(); return true;
         case 8: SelectNPC(2, kMode3, false, true); return false;
-        case 9: UnlockNextCardSlot(); return true;
+        case 9: KryGUIConfirmUnlockFrame::Open(); return true;
         case 11: SelectNPC(m_CurrentPage, kMode4, false, true); return false;
         case 12: SelectNPC(m_CurrentPage, kMode3, false, true); return false;
         case 13: SelectNPC(m_CurrentPage, kMode5, false, true); return false;
@@ -1038,7 +1039,7 @@ void KryGUINPCFrame::BuyGoldenKey() {
 }
 
 void KryGUINPCFrame::UnlockNextCardSlot() {
-    if (!KryUnlockNextCardSlot(Hero())) return;
+    if (!KryGUIConfirmUnlockFrame::UnlockNextCardSlot()) return;
     RefreshPage(m_CurrentPage);
 }
 

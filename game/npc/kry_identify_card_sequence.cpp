@@ -16,6 +16,7 @@
 #include "game/cards/kry_card.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/gui/dialogs/kry_card_disco_frame.h"
+#include "game/npc/kry_gui_identify_controls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +92,11 @@ KryGuiIdentifyCardSequence::KryGuiIdentifyCardSequence(KryCardWidget* widget, f3
     m_StartOffset = {x + old.m_X - place.m_X, y + old.m_Y - place.m_Y, z + old.m_Z - place.m_Z};
     if (startSmall) widget->m_ScaleMod = 0.2f;
     PlaySound("sound_kry\\card_frame_base.ogg", 0);
-    if (rarity == 0) {
+    m_FromIdentifyPanel = widget->m_Location == KryCardWidget::kLocationIdentify;
+    if (m_FromIdentifyPanel) {
+        PlaySound(rarity == 1 ? "sound_kry\\card_diamond_1.ogg" : "sound_kry\\card_diamond_2.ogg", 1.5f);
+        PlaySound(rarity == 1 ? "sound_kry\\card_fanf_1.ogg" : "sound_kry\\card_fanf_2.ogg", 3.15f);
+    } else if (rarity == 0) {
         PlaySound("sound_kry\\card_diamond_0.ogg", 1.5f);
     } else {
         PlaySound(rarity == 2 ? "sound_kry\\card_uuu_2.ogg" : "sound_kry\\card_uuu_1.ogg", 1.2f);
@@ -103,6 +108,8 @@ KryGuiIdentifyCardSequence::KryGuiIdentifyCardSequence(KryCardWidget* widget, f3
 }
 
 KryGuiIdentifyCardSequence::~KryGuiIdentifyCardSequence() {
+    // A reveal cut short (its frame closed early) still identifies the card it was paid for.
+    if (m_FromIdentifyPanel && !m_Identified) KryGUIIdentifyControls::PayAndIdentify(m_Widget.Get(), true);
     if (KryCardWidget* w = m_Widget.Get()) {
         w->m_TurnFactor = 0;
         w->m_ScaleMod = 1.0f;
@@ -176,7 +183,11 @@ void KryGuiIdentifyCardSequence::StepPhase(VekTime dt, KryGUICardDiscoFrame* fra
             w->m_ScaleMod = m_StartSmall ? 0.2f + 2.13f * E(m_Progress) : 1 + 1.33f * E(m_Progress);
             if (m_Progress > 0.5f && !m_Identified) {
                 m_Identified = true;
-                if (card) {
+                if (card && m_FromIdentifyPanel) {
+                    // The sage's price is taken with the identification.
+                    KryGUIIdentifyControls::PayAndIdentify(w, true);
+                    w->m_Flags &= ~KryCardWidget::kFlagSelect;
+                } else if (card) {
                     KryCardVariant* shown = w->GetShownVariant();
                     if (shown && shown->GetState() < 2 && !m_KeepUnidentified) card->SetVariantState(2, shown);
                     w->m_Flags &= ~KryCardWidget::kFlagSelect;

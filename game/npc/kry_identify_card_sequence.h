@@ -64,6 +64,8 @@ class KryGuiIdentifyCardSequence : public Vek::AppObject, public Vek::SingletonE
     bool m_BlocksPostProcess = false;
     bool m_KeepUnidentified;
     bool m_StartSmall;
+    // The widget came from the sage's list: the identification is paid for.
+    bool m_FromIdentifyPanel = false;
 
 private:
     void StepPhase(VekTime dt, KryGUICardDiscoFrame* frame);

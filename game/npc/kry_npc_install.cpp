@@ -7,7 +7,9 @@
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/cards/widget/kry_card_screens.h"
 #include "game/creatures/player/kry_player_hooks.h"
+#include "game/npc/kry_gui_identify_controls.h"
 #include "game/npc/kry_gui_npc_frame.h"
+#include "game/npc/kry_gui_upgrade_controls.h"
 #include "game/npc/kry_identify_card_sequence.h"
 
 namespace {
@@ -34,4 +36,24 @@ void KryInstallNpc() {
     // A card of the cards window asks for a person's page: the open window
     // turns to it, else the window opens there.
     KryGetCardScreenHooks().m_SelectNpc = [](s32 npc, s32 page) { KryOpenNpcWindow(npc, page, true); };
+    KryCardScreenHooks& screens = KryGetCardScreenHooks();
+    screens.m_IdentifyOpen = [] { return KryGUIIdentifyControls::Get() != nullptr; };
+    screens.m_IdentifyChoose = [](KryCardWidget* widget) {
+        if (KryGUIIdentifyControls* panel = KryGUIIdentifyControls::Get()) panel->IdentifyCard(widget);
+    };
+    // The pad's X on a selected card identifies them all, once the archdemon fell.
+    screens.m_IdentifyPay = [] {
+        KryGUIIdentifyControls* panel = KryGUIIdentifyControls::Get();
+        KryvaneGame* game = KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr;
+        KryCharacter* hero = game ? game->m_CurrentCharacter : nullptr;
+        if (panel && hero && hero->m_FreeplayLevel > 0) panel->IdentifyAll();
+    };
+    screens.m_UpgradeWidget = []() -> KryCardWidget* {
+        KryGUIUpgradeControls* panel = KryGUIUpgradeControls::Get();
+        return panel ? panel->m_CardSlot.Get() : nullptr;
+    };
+    screens.m_UpgradeSocket = [](u8 kind) -> KryCardWidget* {
+        KryGUIUpgradeControls* panel = KryGUIUpgradeControls::Get();
+        return panel ? panel->FindFreeRuneSlot(kind) : nullptr;
+    };
 }

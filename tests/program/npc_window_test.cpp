@@ -4,7 +4,8 @@
 // healer opens her window at her main page; her bookmarks turn the window to
 // the sage's and the fortune teller's pages, the fortune
 // teller's gossip button to her overview, and the close button sends the
-// view back to the middle of the town. With "VEK_PROGRAM_SHOTS"
+// view back to the middle of the town. The sage's card slot is bought
+// after its question. With "VEK_PROGRAM_SHOTS"
 // naming a folder, the pictures are kept there.
 
 #include "tests/program/level_driver.h"
@@ -79,6 +80,18 @@ TEST_F(NpcWindow, TheHealerOpensAndTheBookmarksTurnToEachPerson) {
             << Log().substr(from);
         for (int i = 0; i < 4; ++i) Settle();
         KeepPicture(Still(display, window), names[person]);
+        if (person != 2) continue;
+        // The sage's card slot asks first; Ok buys the fourth slot.
+        MoveTo(display, WindowPixel(kWindowX + 299), WindowPixel(kWindowY + 511));
+        Settle();
+        Tool(display, "click 1");
+        for (int i = 0; i < 4; ++i) Settle();
+        KeepPicture(Still(display, window), "npc_slot_question");
+        from = Mark();
+        EXPECT_TRUE(ClickUntil(display, 680 + 160, 450 + 245, "KryGUIConfirmUnlockFrame -> slot 4 opened", from))
+            << Log().substr(from);
+        for (int i = 0; i < 4; ++i) Settle();
+        KeepPicture(Still(display, window), "npc_slot_bought");
     }
     // The fortune teller's gossips: her overview (or the gossip she has to
     // tell first), and a gossip told from it.

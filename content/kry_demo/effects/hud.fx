@@ -291,3 +291,22 @@ effect effects\tutorial_pickup_glow.vek time=1 loops=-1
 effect effects\congrats_back_fx.vek time=1 loops=-1
   radial 1 rate=2 life=1.5,2 speed=0,0 size=14,16 alpha=70,0.4,0.4 color=FFD890,C08040 blend=add
   radial 7 rate=30 life=1.2,2.4 speed=30,90 angle=-180,180 dist=120,300 gravity=0,-40 size=0.9,0.2 alpha=230,0.2,0.5 color=FFE8A0,FFA030 spin=90 blend=add
+# The card upgrade: the puffs behind and in front of the card at each rune's
+# impact (the big ones at the last), the trail of a flying rune; the sage's
+# identify-all reveal flash on a listed card.
+effect effects\card_upgrade_bg.vek time=1 loops=0
+  radial 1 burst=1 life=0.5,0.6 speed=0,0 size=3,3.4 alpha=190,0.1,0.6 color=FFE0A0 blend=add
+  radial 3 burst=16 life=0.4,0.8 speed=40,120 angle=-180,180 dist=10,40 size=0.8,1.4 alpha=140,0.1,0.6 color=F0E0C0,806040 spin=40 blend=alpha
+effect effects\card_upgrade_fg.vek time=1 loops=0
+  radial 7 burst=18 life=0.3,0.6 speed=80,200 angle=-180,180 dist=10,40 size=0.7,0.1 alpha=255,0,0.5 color=FFFFFF,FFD060 spin=180 blend=add
+effect effects\card_upgrade_fg_big.vek time=1 loops=0
+  radial 1 burst=1 life=0.6,0.7 speed=0,0 size=4,4.6 alpha=210,0.1,0.6 color=FFF0C0 blend=add
+  radial 7 burst=36 life=0.4,0.9 speed=120,300 angle=-180,180 dist=10,60 size=0.9,0.1 alpha=255,0,0.5 color=FFFFFF,FFC040 spin=180 blend=add
+effect effects\card_upgrade_fg_big2.vek time=1 loops=0
+  radial 1 burst=1 life=0.7,0.8 speed=0,0 size=5,5.6 alpha=230,0.1,0.6 color=FFE0FF blend=add
+  radial 7 burst=56 life=0.5,1.1 speed=150,380 angle=-180,180 dist=10,70 size=1,0.1 alpha=255,0,0.5 color=FFFFFF,E080FF spin=180 blend=add
+effect effects\card_upgrade_trail.vek time=1 loops=-1
+  radial 7 rate=60 life=0.2,0.4 speed=5,20 angle=-180,180 size=0.8,0.1 alpha=255,0,0.5 color=FFFFFF,FFE080 spin=180 blend=add
+effect effects\card_ident_all.vek time=1 loops=0
+  radial 1 burst=1 life=0.3,0.4 speed=0,0 size=2.4,2.8 alpha=200,0.1,0.6 color=E0C0FF blend=add
+  radial 7 burst=14 life=0.3,0.6 speed=40,120 angle=-180,180 dist=10,40 size=0.6,0.1 alpha=255,0,0.5 color=FFFFFF,C080FF spin=180 blend=add

@@ -19,7 +19,6 @@
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
 #include "game/gui/kry_gui_child.h"
 #include "game/gui/look/kry_gui_params.h"
-#include "game/gui/widgets/kry_gui_tabs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -80,29 +79,13 @@ s32 KryGUIFuseControls::LoadFuseCosts(u32 level) {
 }
 
 KryGUIFuseControls::KryGUIFuseControls(const VekString& name) : KryGUIPadSupportingControls(name) {
-    if (!KryGUICardsFrame::Get() && HudLayer()) {
-        m_OpenedCardsWindow = true;
-        KryDungeonGame::Get().OpenCardsWindow();
-    }
-    if (KryGUICardsFrame* window = KryGUICardsFrame::Get())
-        if (KryGUITabs* tabs = window->m_Tabs.Get()) {
-            tabs->SelectTab(KryGUICardsFrame::kTabUpgrades);
-            window->ApplyTab();
-            if (KryGUITabsTab* all = tabs->FindTab(KryGUICardsFrame::kTabAll)) all->m_Enabled = false;
-        }
+    m_OpenedCardsWindow = ShowCardsWindowUpgrades();
     m_Texture = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex");
 }
 
 KryGUIFuseControls::~KryGUIFuseControls() {
-    KryGUICardsFrame* window = KryGUICardsFrame::Get();
-    if (window)
-        if (KryGUITabs* tabs = window->m_Tabs.Get())
-            if (KryGUITabsTab* all = tabs->FindTab(KryGUICardsFrame::kTabAll)) all->m_Enabled = true;
-    KryHudWindow npc;
-    if (KryDungeonGame::Get().GetNpcWindow(npc) && !npc.m_Disappearing && m_OpenedCardsWindow && window && HudLayer()) {
-        m_OpenedCardsWindow = false;
-        KryDungeonGame::Get().CloseCardsWindow();
-    }
+    RestoreCardsWindow(m_OpenedCardsWindow);
+    m_OpenedCardsWindow = false;
     m_Texture = nullptr;
 }
 

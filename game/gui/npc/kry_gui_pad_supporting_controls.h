@@ -10,6 +10,7 @@
 namespace Vek {
 struct PadEmuLayer;
 }
+class KryCardWidget;
 class KryGUINPCFrame;
 
 class KryGUIPadSupportingControls : public Vek::GUIWidget {
@@ -31,4 +32,14 @@ class KryGUIPadSupportingControls : public Vek::GUIWidget {
     void RefreshParents();
     // The same walk for a notification of any id; false when a parent refused it.
     bool NotifyParents(s32 eventId);
+    // The GUI layer's held card widget; dropping it also clears the
+    // downgrade selection frame's card.
+    static KryCardWidget* HeldCard();
+    static void DropHeldCard();
+    // The town pages that move cards and runes: the cards window opens (true
+    // when this opened it) on its upgrades tab, the other tab disabled; and
+    // back: the tab enabled, the window closed again when the page opened it
+    // and the NPC window stays.
+    static bool ShowCardsWindowUpgrades();
+    static void RestoreCardsWindow(bool openedIt);
 };

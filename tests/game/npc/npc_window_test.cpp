@@ -11,6 +11,7 @@
 #include "game/gui/kry_gui_child.h"
 #include "game/gui/look/kry_gui_params.h"
 #include "game/npc/kry_gossip_queries.h"
+#include "game/npc/kry_gui_confirm_frames.h"
 #include "game/npc/kry_gui_gossip_controls.h"
 #include "game/npc/kry_gui_monster_view_controls.h"
 #include "game/npc/kry_gui_npc_frame.h"
@@ -270,6 +271,31 @@ TEST_F(NpcWindowTest, TheHealerHealsForGoldThroughTheWindow) {
     EXPECT_FALSE(m_Window->GetServiceButton(3)->m_Enabled);
     EXPECT_TRUE(Send(15));
     EXPECT_EQ(m_Hero->m_Gold, 500u - 7 * 30);
+}
+
+// The card slot service asks first: the slot opens and the gold goes only
+// when the question is answered with Ok.
+TEST_F(NpcWindowTest, ACardSlotIsBoughtOnlyAfterTheQuestion) {
+    for (s32 answer : {s32(KryGUIConfirmUnlockFrame::kEventCancel), s32(KryGUIConfirmUnlockFrame::kEventOk)}) {
+        SCOPED_TRACE(answer);
+        const bool ok = answer == KryGUIConfirmUnlockFrame::kEventOk;
+        m_Hero->SetCardSlots(3);
+        m_Hero->m_Gold = 1000;
+        m_App->InsertObject(Open(3), VEK_GROUP_DEFAULT, 0);
+        EXPECT_TRUE(Send(9));
+        EXPECT_EQ(m_Hero->m_OpenCardSlots, 3u);
+        EXPECT_EQ(m_Hero->m_Gold, 1000u);
+        Vek::RefPtr<KryGUIConfirmUnlockFrame> question(Vek::VekCast<KryGUIConfirmUnlockFrame>(m_Hud->FindObject(
+            VekString("Confirm Unlock"), KryGUIConfirmUnlockFrame::StaticGetClass(), VEK_GROUP_MULTIPLE)));
+        ASSERT_TRUE(question);
+        Vek::GUINotifyEvent event(answer, question.Get());
+        question->OnEvent(event);
+        EXPECT_EQ(m_Hero->m_OpenCardSlots, ok ? 4u : 3u);
+        EXPECT_EQ(m_Hero->m_Gold, ok ? 200u : 1000u);
+        m_Hud->RemoveObject(question.Get());
+        m_App->RemoveObject(m_Window.Get());
+        m_Window = nullptr;
+    }
 }
 
 // Modes that another library's panel fills fall back to the main page while

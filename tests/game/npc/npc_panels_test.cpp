@@ -1,0 +1,447 @@
+// The pages of the town NPC window, each loaded from its layout file into
+// the HUD layer as the window loads it. The sage's identify page: the
+// hero's unidentified variants listed, the price by rarity, a card
+// identified only when the gold covers it, the gold taken with the
+// identification (also when the reveal is cut short), and identify-all
+// with its total. The rune selling page: a widget per owned rune type and
+// a sale's gold by type.
+
+#include "engine/core/root/root.h"
+#include "engine/gui/gui_button.h"
+#include "engine/gui/gui_events.h"
+#include "engine/platform/media/audio_device.h"
+#include "engine/platform/media/sound_manager.h"
+#include "game/cards/kry_card.h"
+#include "game/cards/kry_card_variant.h"
+#include "game/cards/widget/kry_card_screens.h"
+#include "game/cards/widget/kry_card_widget.h"
+#include "game/gui/cards/kry_gui_upgrade_card_sequence.h"
+#include "game/gui/dialogs/kry_card_disco_frame.h"
+#include "game/gui/npc/kry_sell_runes_controls.h"
+#include "game/npc/kry_gui_confirm_frames.h"
+#include "game/npc/kry_gui_identify_controls.h"
+#include "game/npc/kry_gui_upgrade_controls.h"
+#include "game/npc/kry_identify_card_sequence.h"
+#include "tests/game/hud/hud_layer_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+class NpcPanelTest : public KryTest::HudLayerTest {
+protected:
+    NpcPanelTest() : HudLayerTest({"common", "kry_demo", "kry_lang_en_demo"}) {
+        Vek::Audio::InitLoopback(44100);
+        Vek::SoundManager::Get();
+        m_Game->LoadTables();
+        Vek::Root::Get()->LoadStringTable("kry_demo_cards.utf8");
+        m_Hero->m_Level = 30;
+    }
+    ~NpcPanelTest() override {
+        Close();
+        m_Hero->ResetCardsAndSlots();
+        delete Vek::SoundManager::GetIfExists();
+        Vek::Audio::Shutdown();
+    }
+    // The card of the id with an unidentified variant of the rarity.
+    KryCard* Unidentified(u32 id, u8 rarity) {
+        auto* card = dynamic_cast<KryCard*>(m_Hero->GetCardById(id) ? m_Hero->GetCardById(id) : m_Hero->CreateCard(id));
+        if (!card) return nullptr;
+        auto* v = new KryCardVariant("Variant");
+        v->m_Rarity = rarity;
+        v->m_State = 1;
+        card->InsertObject(v, VEK_GROUP_DEFAULT, 1);
+        return card;
+    }
+    // The page of the layout file, of the class, in the HUD layer.
+    template <class T>
+    T* OpenPage(const char* layout) {
+        Close();
+        Vek::File* file = Vek::Root::Get()->OpenFile(VekString(layout), true);
+        if (!file) return nullptr;
+        Vek::GUIWidget* widget = Vek::LoadGUIWidget(file);
+        file->Release();
+        m_Page = widget;
+        if (widget) widget->Release();
+        if (!Vek::VekCast<T>(widget)) return nullptr;
+        m_Hud->InsertObject(widget, VEK_GROUP_DEFAULT, 0);
+        Frame(1.0f / 60);
+        return Vek::VekCast<T>(widget);
+    }
+    void Open() {
+        m_Panel = OpenPage<KryGUIIdentifyControls>(KryGUIIdentifyControls::kLayoutFile);
+        ASSERT_TRUE(m_Panel);
+    }
+    void Close() {
+        m_Panel = nullptr;
+        if (!m_Page) return;
+        m_Hud->RemoveObject(m_Page.Get());
+        m_Page = nullptr;
+    }
+    std::vector<KryCardWidget*> Listed() const {
+        std::vector<KryCardWidget*> out;
+        if (KryGUIListBoxCardSection* section = m_Panel->m_Cards.Get())
+            for (Vek::GUIWidget* w : section->m_Widgets.Members())
+                if (auto* cw = Vek::VekCast<KryCardWidget>(w)) out.push_back(cw);
+        return out;
+    }
+    template <class F>
+    bool RunUntil(F done, f32 seconds) {
+        for (int i = 0; i < int(seconds * 60) && !done(); ++i) Frame(1.0f / 60);
+        return done();
+    }
+
+    Vek::RefPtr<Vek::GUIWidget> m_Page;
+    KryGUIIdentifyControls* m_Panel = nullptr;
+};
+
+using IdentifyControlsTest = NpcPanelTest;
+using SellRunesControlsTest = NpcPanelTest;
+
+class UpgradeControlsTest : public NpcPanelTest {
+protected:
+    // The ring of life at the rarity and state, its next level needing the
+    // runes given; it holds the same mana at every level (no warning) unless
+    // the reserve grows.
+    KryCard* Ring(u8 rarity, u8 state, std::initializer_list<u8> runes = {}, bool reserveGrows = false) {
+        KryCard* card = Unidentified(6, rarity);
+        auto* artifact = Vek::VekCast<KryArtifactCard>(card);
+        if (!artifact) return nullptr;
+        for (u32 level = 0; level < 3; ++level) artifact->m_Reserve[level] = u8(reserveGrows ? level + 1 : 1);
+        KryCardVariant* v = card->VariantAt(card->GetVariantCount() - 1);
+        v->m_State = state;
+        std::fill(v->m_Level2Cost, v->m_Level2Cost + 6, 0);
+        std::fill(v->m_Level3Cost, v->m_Level3Cost + 6, 0);
+        u32 t = 0;
+        for (u8 n : runes) (state == 3 ? v->m_Level3Cost : v->m_Level2Cost)[t++] = n;
+        card->SetCurrentVariant(v);
+        return card;
+    }
+    KryGUIUpgradeControls* OpenUpgrade(KryCard* card) {
+        KryGUIUpgradeControls* page = OpenPage<KryGUIUpgradeControls>(KryGUIUpgradeControls::kLayoutFile);
+        if (page && page->m_CardSlot) page->m_CardSlot->SetCard(card);
+        Frame(1.0f / 60);
+        return page;
+    }
+    bool RunSequence(KryGUIUpgradeControls* page) {
+        return RunUntil([&] { return !page->m_Sequence.Get() && !KryGUIUpgradeCardSequence::Get(); }, 20.0f);
+    }
+};
+using SlotUnlockTest = NpcPanelTest;
+
+TEST_F(IdentifyControlsTest, TheListHoldsEveryUnidentifiedVariantAndTheSlotsReachThePanel) {
+    Unidentified(0, 1);
+    Unidentified(6, 2);
+    Unidentified(6, 1);
+    Unidentified(1, 1)->VariantAt(0)->m_State = 2;  // an identified variant is not listed
+    Open();
+    const std::vector<KryCardWidget*> listed = Listed();
+    ASSERT_EQ(listed.size(), 3u);
+    for (KryCardWidget* w : listed) {
+        EXPECT_EQ(w->m_Location, KryCardWidget::kLocationIdentify);
+        EXPECT_EQ(w->GetShownVariant()->GetState(), 1);
+    }
+    EXPECT_FALSE(m_Panel->FindObject(VekString("lbl_none"), nullptr, VEK_GROUP_MULTIPLE)) << "the list is not empty";
+    EXPECT_EQ(m_Panel->m_AllTotal, 150u + 600u + 150u);
+    const KryCardScreenHooks& screens = KryGetCardScreenHooks();
+    ASSERT_TRUE(screens.m_IdentifyOpen && screens.m_IdentifyChoose && screens.m_IdentifyPay);
+    EXPECT_TRUE(screens.m_IdentifyOpen());
+    Close();
+    EXPECT_FALSE(screens.m_IdentifyOpen());
+}
+
+// The price by rarity; a card is identified, and paid for, only when the
+// gold covers it, at the reveal's half-way point.
+TEST_F(IdentifyControlsTest, ACardIsIdentifiedForItsPriceOnlyWhenTheGoldCoversIt) {
+    struct Case {
+        u32 m_Id;
+        u8 m_Rarity;
+        u32 m_Gold;
+        bool m_Identified;
+        u32 m_GoldAfter;
+    };
+    const Case cases[] = {
+        {0, 1, 150, true, 0},    {6, 1, 1000, true, 850}, {6, 2, 600, true, 0},
+        {0, 2, 599, false, 599}, {0, 1, 149, false, 149},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "card " << c.m_Id << " rarity " << int(c.m_Rarity) << " gold " << c.m_Gold);
+        KryCard* card = Unidentified(c.m_Id, c.m_Rarity);
+        ASSERT_TRUE(card);
+        KryCardVariant* variant = card->VariantAt(card->GetVariantCount() - 1);
+        m_Hero->m_Gold = c.m_Gold;
+        Open();
+        ASSERT_EQ(Listed().size(), 1u);
+        EXPECT_EQ(KryGUIIdentifyControls::PriceOf(Listed()[0]), c.m_Rarity == 2 ? 600 : 150);
+        m_Panel->m_Selected.Reset(Listed()[0]);
+        m_Panel->RefreshIdentifyButton();
+        ASSERT_TRUE(m_Panel->m_IdentifyButton.Get());
+        EXPECT_EQ(m_Panel->m_IdentifyButton->m_Enabled, c.m_Identified);
+        m_Panel->IdentifyCard(Listed()[0]);
+        EXPECT_EQ(KryGuiIdentifyCardSequence::Get() != nullptr, c.m_Identified);
+        EXPECT_EQ(m_Hero->m_Gold, c.m_Gold) << "nothing is paid before the card is identified";
+        ASSERT_TRUE(RunUntil([] { return !KryGuiIdentifyCardSequence::Get(); }, 12.0f));
+        EXPECT_EQ(variant->GetState(), c.m_Identified ? 2 : 1);
+        EXPECT_EQ(m_Hero->m_Gold, c.m_GoldAfter);
+        EXPECT_EQ(Listed().size(), c.m_Identified ? 0u : 1u);
+        if (KryGUICardDiscoFrame* frame = KryGUICardDiscoFrame::Get()) frame->Close(false);
+        RunUntil([] { return !KryGUICardDiscoFrame::Get(); }, 3.0f);
+        Close();
+        m_Hero->ResetCardsAndSlots();
+    }
+}
+
+// The identification is in the hero's saved cards at once.
+TEST_F(IdentifyControlsTest, TheIdentifiedCardIsSavedAtOnce) {
+    KryCard* card = Unidentified(0, 1);
+    KryCardVariant* variant = card->VariantAt(card->GetVariantCount() - 1);
+    m_Hero->m_Gold = 500;
+    ASSERT_TRUE(m_Hero->SerializeCardStates(false));
+    Open();
+    m_Panel->IdentifyCard(Listed()[0]);
+    ASSERT_TRUE(RunUntil([&] { return variant->GetState() == 2; }, 5.0f));
+    // The saved cards read back hold the identified variant.
+    variant->m_State = 1;
+    ASSERT_TRUE(m_Hero->SerializeCardStates(true));
+    card = dynamic_cast<KryCard*>(m_Hero->GetCardById(0));
+    ASSERT_TRUE(card);
+    bool identified = false;
+    for (u32 v = 0; v < card->GetVariantCount(); ++v) identified |= card->VariantAt(v)->GetState() == 2;
+    EXPECT_TRUE(identified);
+}
+
+// The page goes (the NPC window closes) before the reveal's half-way point:
+// the card is identified all the same and paid for once.
+TEST_F(IdentifyControlsTest, APaidRevealCutShortStillIdentifiesTheCard) {
+    KryCard* card = Unidentified(0, 1);
+    KryCardVariant* variant = card->VariantAt(card->GetVariantCount() - 1);
+    m_Hero->m_Gold = 500;
+    Open();
+    m_Panel->IdentifyCard(Listed()[0]);
+    ASSERT_TRUE(KryGuiIdentifyCardSequence::Get());
+    Frame(1.0f / 60);
+    Close();
+    EXPECT_FALSE(KryGuiIdentifyCardSequence::Get());
+    EXPECT_EQ(variant->GetState(), 2);
+    EXPECT_EQ(m_Hero->m_Gold, 350u);
+}
+
+// Identify-all reveals the list 0.2 s apart for the total; a page left
+// during the run still identifies (and charges) the rest.
+TEST_F(IdentifyControlsTest, IdentifyAllChargesTheTotalAndFinishesWhenThePageGoes) {
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "page left" : "run to the end");
+        Unidentified(0, 1);
+        Unidentified(6, 2);
+        Unidentified(6, 1);
+        m_Hero->m_Gold = 1000;
+        Open();
+        ASSERT_EQ(m_Panel->m_AllTotal, 900u);
+        m_Panel->IdentifyAll();
+        EXPECT_TRUE(m_Panel->m_AllRunning);
+        Frame(1.0f / 60);
+        if (leave)
+            Close();
+        else
+            ASSERT_TRUE(RunUntil([&] { return !m_Panel->m_AllRunning; }, 2.0f));
+        for (u32 id : {0u, 6u}) {
+            auto* card = dynamic_cast<KryCard*>(m_Hero->GetCardById(id));
+            for (u32 v = 0; v < card->GetVariantCount(); ++v) EXPECT_EQ(card->VariantAt(v)->GetState(), 2) << id;
+        }
+        EXPECT_EQ(m_Hero->m_Gold, 100u);
+        Close();
+        m_Hero->ResetCardsAndSlots();
+    }
+}
+
+// A widget per owned rune type, four a row; one rune sold a press for the
+// price of its type; the last one sold empties its widget, which goes.
+TEST_F(SellRunesControlsTest, ARuneSellsForThePriceOfItsTypeUntilNoneIsLeft) {
+    const u16 owned[5] = {2, 0, 1, 1, 1};
+    for (u8 t = 0; t < 5; ++t) m_Hero->m_UpgradeCounters[t] = owned[t];
+    m_Hero->m_Gold = 0;
+    KrySellRunesControls* page = OpenPage<KrySellRunesControls>(KrySellRunesControls::kLayoutFile);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->m_Count, 4);
+    const Vek::Point3D_f32 places[4] = {{105, 72, 0}, {235, 72, 0}, {365, 72, 0}, {495, 72, 0}};
+    for (u32 i = 0; i < 4; ++i) {
+        ASSERT_TRUE(page->m_RuneWidgets[i].Get());
+        EXPECT_EQ(page->m_RuneWidgets[i]->m_Position.m_X, places[i].m_X) << i;
+        EXPECT_EQ(page->m_RuneWidgets[i]->m_Location, KryCardWidget::kLocationRuneSale);
+    }
+    ASSERT_TRUE(page->m_SellButton.Get());
+    EXPECT_FALSE(page->m_SellButton->m_Enabled) << "nothing picked";
+    struct Sale {
+        u32 m_Widget;
+        u8 m_Type;
+        bool m_Sold;
+        u32 m_Gold;
+    };
+    // Types 0 and 1 sell for 40, 2 and 3 for 90, truth for 200.
+    const Sale sales[] = {{0, 0, true, 40}, {0, 0, true, 80}, {0, 0, false, 80}, {1, 2, true, 170}, {3, 4, true, 370}};
+    for (const Sale& sale : sales) {
+        SCOPED_TRACE(testing::Message() << "type " << int(sale.m_Type));
+        KryCardWidget* w = page->m_RuneWidgets[sale.m_Widget].Get();
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->m_RuneKind, sale.m_Type);
+        EXPECT_EQ(page->SellRune(w), sale.m_Sold);
+        EXPECT_EQ(m_Hero->m_Gold, sale.m_Gold);
+    }
+    EXPECT_EQ(m_Hero->m_UpgradeCounters[0], 0);
+    Frame(1.0f / 60);
+    EXPECT_EQ(page->m_Count, 1) << "the widgets of the sold-out types went";
+    EXPECT_EQ(page->m_RuneWidgets[0]->m_RuneKind, 3);
+    const KryCardScreenHooks& screens = KryGetCardScreenHooks();
+    ASSERT_TRUE(screens.m_RuneSaleTake);
+    screens.m_RuneSaleTake(page->m_RuneWidgets[0].Get());
+    EXPECT_EQ(m_Hero->m_Gold, 460u);
+}
+
+// The price by rarity and level; an upgrade raises the card once and
+// takes the price, only when the gold covers it; the top level costs
+// nothing and stays.
+TEST_F(UpgradeControlsTest, AnUpgradeRaisesTheCardForItsPriceOnlyWhenTheGoldCoversIt) {
+    struct Case {
+        u8 m_Rarity, m_State;
+        u32 m_Gold;
+        s32 m_Price;
+        u8 m_StateAfter;
+        u32 m_GoldAfter;
+    };
+    const Case cases[] = {
+        {0, 2, 200, 200, 3, 0},      {0, 3, 700, 600, 4, 100}, {1, 2, 400, 400, 3, 0},
+        {1, 3, 1199, 1200, 3, 1199}, {2, 3, 2400, 2400, 4, 0}, {2, 4, 50, 0, 4, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rarity " << int(c.m_Rarity) << " state " << int(c.m_State));
+        KryCard* card = Ring(c.m_Rarity, c.m_State);
+        m_Hero->m_Gold = c.m_Gold;
+        EXPECT_EQ(KryGUIUpgradeControls::UpgradePrice(card), c.m_Price);
+        KryGUIUpgradeControls* page = OpenUpgrade(c.m_State < 4 ? card : nullptr);
+        ASSERT_TRUE(page);
+        if (c.m_State < 4) {
+            ASSERT_EQ(page->m_CardSlot->GetCard(), card);
+            EXPECT_EQ(page->m_RuneSlotCount, 0) << "this level needs no runes";
+            ASSERT_TRUE(page->m_UpgradeButton.Get());
+            EXPECT_EQ(page->m_UpgradeButton->m_Enabled, s64(c.m_Gold) >= c.m_Price);
+        } else {
+            page->m_CardSlot->SetCard(card);  // the slot refuses it; the sequence is asked straight
+        }
+        page->StartUpgrade();
+        ASSERT_TRUE(page->m_Sequence.Get());
+        ASSERT_TRUE(RunSequence(page));
+        EXPECT_EQ(card->GetCurrentVariant()->GetState(), c.m_StateAfter);
+        EXPECT_EQ(m_Hero->m_Gold, c.m_GoldAfter);
+        Close();
+        m_Hero->ResetCardsAndSlots();
+    }
+}
+
+// The next level's runes lay out as slots (a slot of type 5 takes any
+// rune); the button waits for them; the upgrade spends them, also when a
+// key skips the animation, and is saved at once.
+TEST_F(UpgradeControlsTest, TheRunesOfTheNextLevelAreSpentOnceEvenWhenTheAnimationIsSkipped) {
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "watched");
+        for (u8 t = 0; t < 5; ++t) m_Hero->m_UpgradeCounters[t] = 2;
+        KryCard* card = Ring(0, 2, {1, 0, 0, 0, 0, 1});
+        m_Hero->m_Gold = 1000;
+        KryGUIUpgradeControls* page = OpenUpgrade(card);
+        ASSERT_TRUE(page);
+        ASSERT_EQ(page->m_RuneSlotCount, 2);
+        EXPECT_EQ(page->m_RuneSlotWidgets[0]->m_RuneKind, 0);
+        EXPECT_EQ(page->m_RuneSlotWidgets[1]->m_RuneKind, 5);
+        EXPECT_EQ(page->FindFreeRuneSlot(3), page->m_RuneSlotWidgets[1].Get()) << "any type";
+        EXPECT_EQ(page->FindFreeRuneSlot(0), page->m_RuneSlotWidgets[0].Get()) << "slot order";
+        EXPECT_FALSE(page->m_UpgradeButton->m_Enabled);
+        page->m_RuneSlotWidgets[0]->AssignRune(0, false, false);
+        page->m_RuneSlotWidgets[1]->AssignRune(3, false, false);
+        Frame(1.0f / 60);
+        EXPECT_TRUE(page->AreRuneSlotsFilled());
+        EXPECT_TRUE(page->m_UpgradeButton->m_Enabled);
+        Vek::GUINotifyEvent click(KryGUIUpgradeControls::kEventUpgrade, page->m_UpgradeButton.Get());
+        page->OnEvent(click);
+        ASSERT_TRUE(page->m_Sequence.Get());
+        if (skip) {
+            RunUntil([] { return KryGUIUpgradeCardSequence::Get()->m_Stage >= KryGUIUpgradeCardSequence::kRise; }, 1);
+            Press(0x20);
+            ASSERT_TRUE(KryGUIUpgradeCardSequence::Get());
+            EXPECT_EQ(KryGUIUpgradeCardSequence::Get()->m_Stage, KryGUIUpgradeCardSequence::kFinished);
+        }
+        ASSERT_TRUE(RunSequence(page));
+        EXPECT_EQ(card->GetCurrentVariant()->GetState(), 3);
+        EXPECT_EQ(m_Hero->m_Gold, 800u);
+        EXPECT_EQ(m_Hero->m_UpgradeCounters[0], 1);
+        EXPECT_EQ(m_Hero->m_UpgradeCounters[3], 1);
+        EXPECT_EQ(m_Hero->m_UpgradeCounters[1], 2);
+        // The upgraded card is in the saved cards at once.
+        card->GetCurrentVariant()->m_State = 2;
+        ASSERT_TRUE(m_Hero->SerializeCardStates(true));
+        card = dynamic_cast<KryCard*>(m_Hero->GetCardById(6));
+        EXPECT_EQ(card->GetCurrentVariant()->GetState(), 3);
+        Close();
+        m_Hero->ResetCardsAndSlots();
+    }
+}
+
+// The question before an upgrade that makes the card dearer to use: the
+// upgrade waits while it is open; Cancel changes nothing.
+TEST_F(UpgradeControlsTest, TheUpgradeWaitsForItsConfirmationAndCancelChangesNothing) {
+    for (s32 answer : {KryGUIConfirmUpgradeFrame::kEventCancel, KryGUIConfirmUpgradeFrame::kEventOk}) {
+        SCOPED_TRACE(answer);
+        KryCard* card = Ring(0, 2, {}, true);
+        m_Hero->m_Gold = 200;
+        KryGUIUpgradeControls* page = OpenUpgrade(card);
+        ASSERT_TRUE(page);
+        page->RequestUpgrade();
+        EXPECT_FALSE(page->m_Sequence.Get()) << "asked first: the ring holds more mana at the next level";
+        Vek::RefPtr<KryGUIConfirmUpgradeFrame> frame(KryGUIConfirmUpgradeFrame::Get());
+        ASSERT_TRUE(frame);
+        Vek::GUINotifyEvent click(answer, frame.Get());
+        frame->OnEvent(click);
+        EXPECT_EQ(page->m_Sequence.Get() != nullptr, answer == KryGUIConfirmUpgradeFrame::kEventOk);
+        for (int i = 0; i < 10; ++i) Frame(1.0f / 60);
+        if (KryGUIUpgradeCardSequence* sequence = KryGUIUpgradeCardSequence::Get())
+            EXPECT_EQ(sequence->m_Stage, KryGUIUpgradeCardSequence::kWaiting) << "the frame is still closing";
+        ASSERT_TRUE(RunSequence(page));
+        EXPECT_EQ(card->GetCurrentVariant()->GetState(), answer == KryGUIConfirmUpgradeFrame::kEventOk ? 3 : 2);
+        EXPECT_EQ(m_Hero->m_Gold, answer == KryGUIConfirmUpgradeFrame::kEventOk ? 0u : 200u);
+        frame = nullptr;
+        Close();
+        m_Hero->ResetCardsAndSlots();
+    }
+}
+
+// The next card slot's price from the costs table; refused when the gold
+// is short or all ten are open, and then the question is not asked.
+TEST_F(SlotUnlockTest, TheNextSlotOpensForItsPrice) {
+    struct Case {
+        u8 m_Open;
+        u32 m_Gold;
+        bool m_Opened;
+        u32 m_GoldAfter;
+    };
+    const Case cases[] = {{3, 800, true, 0},        {4, 1499, false, 1499}, {4, 2000, true, 500},
+                          {9, 12999, false, 12999}, {9, 13000, true, 0},    {10, 99999, false, 99999}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.m_Open) << " open, " << c.m_Gold << " gold");
+        m_Hero->SetCardSlots(c.m_Open);
+        m_Hero->m_Gold = c.m_Gold;
+        Vek::RefPtr<KryGUIConfirmUnlockFrame> frame(KryGUIConfirmUnlockFrame::Open());
+        EXPECT_EQ(frame.Get() != nullptr, c.m_Opened) << "asked only when it can be bought";
+        if (frame) {
+            Vek::GUINotifyEvent ok(KryGUIConfirmUnlockFrame::kEventOk, frame.Get());
+            frame->OnEvent(ok);
+        } else {
+            EXPECT_FALSE(KryGUIConfirmUnlockFrame::UnlockNextCardSlot());
+        }
+        EXPECT_EQ(m_Hero->m_OpenCardSlots, c.m_Opened ? c.m_Open + 1 : c.m_Open);
+        EXPECT_EQ(m_Hero->m_Gold, c.m_GoldAfter);
+        if (frame) m_Hud->RemoveObject(frame.Get());
+    }
+}
+
+}  // namespace
