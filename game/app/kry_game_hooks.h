@@ -195,6 +195,8 @@ struct KryGameHooks {
     // Hands the cauldron drops' conversion to the cauldron manager; false
     // without one.
     bool (*m_StartCauldronConversion)(f32 timer, bool convert) = nullptr;
+    // The gold shower of a cauldron prize over the screen point.
+    void (*m_StartCauldronGoldenShower)(f32 x, f32 y) = nullptr;
 
     // ---- the dungeon
     // Whether the player retraced the path of the level (a dungeon level).
@@ -289,6 +291,7 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_SetTownActive),
     VEK_SLOT(KryGameHooks, m_RegisterTownScriptInterface),
     VEK_SLOT(KryGameHooks, m_StartCauldronConversion),
+    VEK_SLOT(KryGameHooks, m_StartCauldronGoldenShower),
     VEK_SLOT(KryGameHooks, m_DungeonPathRetraced),
     VEK_SLOT(KryGameHooks, m_PurgeMonsterTypes),
     VEK_SLOT(KryGameHooks, m_UpdatePeripheralEffects),
