@@ -6,6 +6,7 @@
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/creatures/player/kry_player_hooks.h"
+#include "game/npc/kry_card_charging.h"
 #include "game/npc/kry_cauldron_golden_shower.h"
 #include "game/npc/kry_gui_cauldron_mgr.h"
 #include "game/npc/kry_identify_card_sequence.h"
@@ -31,5 +32,6 @@ void KryInstallNpc() {
     KryGetGameHooks().m_RevealFoundCard = &KryRevealFoundCard;
     KryGetPlayerHooks().m_CloseGameOnDeath = &CloseQuestOnDeath;
     KryInstallCauldronMgr();
+    KryInstallCardCharging();
     KryGetGameHooks().m_StartCauldronGoldenShower = &KryStartCauldronGoldenShower;
 }
