@@ -1,0 +1,36 @@
+// The prize cauldron drawn from the interface sheet: the copper bowl with
+// its glowing brew, and the bronze, silver and gold gems over its mouth.
+
+#include "game/gui/look/kry_cauldron.h"
+#include "tests/game/hud/hud_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace KryTest;
+
+bool Coppery(u32 c) { return Red(c) > 40 && Red(c) > Blue(c) + 15 && Green(c) >= Blue(c); }
+bool Golden(u32 c) { return Red(c) > 180 && Green(c) > 130 && Blue(c) < 120; }
+bool Silvery(u32 c) { return Red(c) > 150 && Blue(c) > 150 && Green(c) > 150; }
+
+class CauldronOnGl : public HudGlTest {};
+
+TEST_F(CauldronOnGl, TheBowlAndItsGemsAreDrawn) {
+    // 13 prizes: one gem of each tier.
+    m_Hero->m_CauldronDrops = 13;
+    Vek::RefPtr<KryCauldron> cauldron(new KryCauldron("cauldron", 800, 500));
+    ASSERT_EQ(cauldron->Gems().size(), 3u);
+    for (int i = 0; i < 20; ++i) cauldron->UpdateAt(0.05f, 0, 0, 0);
+    const std::vector<u32> px = Draw([&] { cauldron->RenderAt(0, 0, 0, 0, nullptr); });
+    Keep(px, "cauldron");
+    // The bowl around the widget's middle (900, 600), below the gems.
+    EXPECT_GT(Count(px, 790, 560, 1030, 640, Coppery), 400);
+    // Nothing left of it.
+    EXPECT_EQ(Count(px, 0, 0, 700, 1080, Coppery), 0);
+    // The gems float in the disc over the mouth.
+    EXPECT_GT(Count(px, 800, 340, 1010, 540, Golden), 10);
+    EXPECT_GT(Count(px, 800, 340, 1010, 540, Silvery), 10);
+}
+
+}  // namespace
