@@ -1,7 +1,10 @@
 // The prize cauldron drawn from the interface sheet: the copper bowl with
 // its glowing brew, and the bronze, silver and gold gems over its mouth.
 
+#include "engine/core/files/file.h"
+#include "engine/core/root/root.h"
 #include "game/gui/look/kry_cauldron.h"
+#include "game/npc/kry_gui_cauldron_controls.h"
 #include "tests/game/hud/hud_fixture.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +34,28 @@ TEST_F(CauldronOnGl, TheBowlAndItsGemsAreDrawn) {
     // The gems float in the disc over the mouth.
     EXPECT_GT(Count(px, 800, 340, 1010, 540, Golden), 10);
     EXPECT_GT(Count(px, 800, 340, 1010, 540, Silvery), 10);
+}
+
+// The barmaid's page as the NPC window loads it: the counters, the buy
+// button and the cauldron with its gems inside the counters' frame.
+TEST_F(CauldronOnGl, TheBarmaidsPageShowsTheCauldronInItsFrame) {
+    m_Hero->m_CauldronDrops = 5;
+    m_Hero->m_CauldronLifePoints = 3;
+    m_Hero->m_Gold = 500;
+    Vek::File* file = Vek::Root::Get()->OpenFile(VekString("frames\\npc_layout_barmaid_couldron.vek"), true);
+    ASSERT_TRUE(file);
+    Vek::RefPtr<Vek::GUIWidget> page(Vek::LoadGUIWidget(file));
+    file->Release();
+    ASSERT_TRUE(Vek::VekCast<KryGUICauldronControls>(page.Get()));
+    page->Release();
+    page->m_Position = {500, 100, 0};
+    for (int i = 0; i < 20; ++i) page->UpdateAt(0.05f, 0, 0, 0);
+    const std::vector<u32> px = Draw([&] { page->RenderAt(0, 0, 0, 0, nullptr); });
+    Keep(px, "cauldron_page");
+    // The cauldron's bowl in the frame (the page's place 300, 420: its middle
+    // at 900, 620), its gems over it.
+    EXPECT_GT(Count(px, 790, 460, 1030, 560, Coppery), 300);
+    EXPECT_GT(Count(px, 790, 320, 1030, 560, Golden) + Count(px, 790, 320, 1030, 560, Silvery), 10);
 }
 
 }  // namespace
