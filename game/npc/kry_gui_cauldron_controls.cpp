@@ -188,6 +188,13 @@ void KryGUICauldronControls::Build() {
     m_Cauldron = new KryCauldron(VekString("cauldron"), at.m_X, at.m_Y);
 }
 
+Vek::GUIWidget* KryGUICauldronControls::Sinking(size_t i) const {
+    Vek::GUIWidget* section = m_Section.Get();
+    if (!section) return nullptr;
+    static constexpr const char* kNames[kSinking] = {"separator", "life", "mana", "prizes", "collect", "help"};
+    return KryGuiChild<Vek::GUIWidget>(section, kNames[i]);
+}
+
 void KryGUICauldronControls::ShowNextCost(u32 index) {
     if (index >= m_Prices.size()) return;
     if (auto* t = m_NextCost.Get()) t->SetLabel(Count("npc_barmaid_cauldron_collect_next_cost", m_Prices[index]));
@@ -283,6 +290,8 @@ void KryGUICauldronControls::SetState(s32 state) {
         case kOpening:
             m_Timer = 0;
             if (m_Cauldron) m_SavedCauldron = m_Cauldron->m_Position;
+            for (size_t i = 0; i < kSinking; ++i)
+                if (Vek::GUIWidget* w = Sinking(i)) m_SavedSinking[i] = w->m_Position;
             PlaySound("sound_kry\\cauldron_open.ogg");
             if (LumApp* app = LumApp::Get()) {
                 m_SavedMusic = app->m_MusicFile;
@@ -354,6 +363,16 @@ bool KryGUICauldronControls::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
                 const f32 g = 100 * EaseInOut(c), a = (1 - c) * 255;
                 if (auto* rect = m_Rect.Get()) rect->m_Color = Vek::Color(Blend(kBackColour, kOpenColour, c));
                 for (auto* t : {m_Life.Get(), m_Mana.Get(), m_Prizes.Get(), m_Quote.Get()}) SetAlpha(t, a);
+                // The counters and the buttons below them sink and fade.
+                for (size_t i = 0; i < kSinking; ++i)
+                    if (Vek::GUIWidget* w = Sinking(i)) {
+                        w->m_Position = {m_SavedSinking[i].m_X, m_SavedSinking[i].m_Y + g, m_SavedSinking[i].m_Z};
+                        if (auto* b = Vek::VekCast<Vek::GUIButton>(w)) {
+                            b->m_FilterColor = Vek::Color((u32(a) << 24) | (b->m_FilterColor.m_Value & 0xFFFFFFu));
+                            // A button's label is drawn unfaded: it goes halfway.
+                            if (c > 0.5f) b->SetLabel(VekString());
+                        }
+                    }
                 if (m_Cauldron)
                     m_Cauldron->SetPosition({m_SavedCauldron.m_X, m_SavedCauldron.m_Y + g, m_SavedCauldron.m_Z});
                 if (m_Timer >= 1) {

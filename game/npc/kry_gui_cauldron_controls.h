@@ -57,11 +57,15 @@ class KryGUICauldronControls : public KryGUIPadSupportingControls, public Vek::S
     s32 m_ShownPrice = -1;
     f32 m_Timer = 0, m_Elapsed = 0;
     Vek::Point3D_f32 m_SavedCauldron;
+    // Separator, life, mana, prizes, collect and help: they sink as the page opens.
+    static constexpr size_t kSinking = 6;
+    Vek::Point3D_f32 m_SavedSinking[kSinking];
     bool m_Built = false;
     bool m_Purchased = false;
 
 private:
     bool HostedByNpcWindow();
+    Vek::GUIWidget* Sinking(size_t i) const;
     void Build();
     void Back();
     void Leave();

@@ -3,6 +3,7 @@
 
 #include "engine/core/files/file.h"
 #include "engine/core/root/root.h"
+#include "engine/gui/gui_events.h"
 #include "game/gui/look/kry_cauldron.h"
 #include "game/npc/kry_gui_cauldron_controls.h"
 #include "tests/game/hud/hud_fixture.h"
@@ -56,6 +57,37 @@ TEST_F(CauldronOnGl, TheBarmaidsPageShowsTheCauldronInItsFrame) {
     // at 900, 620), its gems over it.
     EXPECT_GT(Count(px, 790, 460, 1030, 560, Coppery), 300);
     EXPECT_GT(Count(px, 790, 320, 1030, 560, Golden) + Count(px, 790, 320, 1030, 560, Silvery), 10);
+}
+
+// Bought, the page opens (its counters fade away) and a gem opened shows
+// its prize rising out of it.
+TEST_F(CauldronOnGl, AGemOpenedInThePageShowsItsPrize) {
+    m_Hero->m_CauldronDrops = 2;
+    m_Hero->m_CauldronConfirm = true;
+    m_Hero->m_Gold = 500;
+    Vek::File* file = Vek::Root::Get()->OpenFile(VekString("frames\\npc_layout_barmaid_couldron.vek"), true);
+    ASSERT_TRUE(file);
+    Vek::RefPtr<Vek::GUIWidget> widget(Vek::LoadGUIWidget(file));
+    file->Release();
+    widget->Release();
+    auto* page = Vek::VekCast<KryGUICauldronControls>(widget.Get());
+    ASSERT_TRUE(page);
+    page->m_Position = {500, 100, 0};
+    page->UpdateAt(0.05f, 0, 0, 0);
+    Vek::GUINotifyEvent collect(KryGUICauldronControls::kEventCollect, page);
+    page->OnEvent(collect);
+    for (int i = 0; i < 80 && page->GetState() != KryGUICauldronControls::kCollecting; ++i)
+        page->UpdateAt(0.05f, 0, 0, 0);
+    ASSERT_EQ(page->GetState(), KryGUICauldronControls::kCollecting);
+    const std::vector<u32> before = Draw([&] { page->RenderAt(0, 0, 0, 0, nullptr); });
+    page->GetCauldron()->OpenRandomGem();
+    for (int i = 0; i < 14; ++i) page->UpdateAt(0.05f, 0, 0, 0);
+    const std::vector<u32> px = Draw([&] { page->RenderAt(0, 0, 0, 0, nullptr); });
+    Keep(px, "cauldron_prize");
+    // The prize's picture rises over the cauldron's mouth; the gem is open a moment later.
+    EXPECT_GT(Count(px, 760, 380, 1060, 660, Golden), Count(before, 760, 380, 1060, 660, Golden) + 40);
+    for (int i = 0; i < 14; ++i) page->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_EQ(page->GetCauldron()->GetOpenedUnits(), 1);
 }
 
 }  // namespace
