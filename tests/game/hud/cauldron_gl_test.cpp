@@ -6,6 +6,7 @@
 #include "engine/gui/gui_events.h"
 #include "game/gui/look/kry_cauldron.h"
 #include "game/npc/kry_gui_cauldron_controls.h"
+#include "game/npc/kry_gui_cauldron_mgr.h"
 #include "tests/game/hud/hud_fixture.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,20 @@ TEST_F(CauldronOnGl, AGemOpenedInThePageShowsItsPrize) {
     EXPECT_GT(Count(px, 760, 380, 1060, 660, Golden), Count(before, 760, 380, 1060, 660, Golden) + 40);
     for (int i = 0; i < 14; ++i) page->UpdateAt(0.05f, 0, 0, 0);
     EXPECT_EQ(page->GetCauldron()->GetOpenedUnits(), 1);
+}
+
+// The HUD cauldron slides in on the screen's right edge with its gems.
+TEST_F(CauldronOnGl, TheHudCauldronSlidesInOnTheRightEdge) {
+    m_Hero->m_CauldronDrops = 7;
+    Vek::RefPtr<KryGUICauldronMgr> mgr(new KryGUICauldronMgr("cauldron_mgr"));
+    const std::vector<u32> hidden = Draw([&] { mgr->RenderAt(0, 0, 0, 0, nullptr); });
+    EXPECT_EQ(Count(hidden, 1500, 300, 1920, 900, Coppery), 0);
+    mgr->RequestShow(true, 0.5f);
+    for (int i = 0; i < 30; ++i) mgr->UpdateAt(0.05f, 0, 0, 0);
+    const std::vector<u32> px = Draw([&] { mgr->RenderAt(0, 0, 0, 0, nullptr); });
+    Keep(px, "hud_cauldron");
+    EXPECT_GT(Count(px, 1600, 400, 1920, 700, Coppery), 400);
+    EXPECT_GT(Count(px, 1600, 300, 1920, 700, Silvery), 10);
 }
 
 }  // namespace
