@@ -202,6 +202,9 @@ struct KryGameHooks {
     bool (*m_SendPointFireBall)(bool mana, f32 x, f32 y, u32 pitchStep) = nullptr;
     // The points' fire balls still flying.
     u32 (*m_CountPointFireBalls)() = nullptr;
+    // A cauldron prize picked up at the screen point flies into the HUD
+    // cauldron after the delay, counted when it lands; false without it.
+    bool (*m_SpawnFlyingDrop)(u32 sprite, f32 x, f32 y, f32 delay) = nullptr;
 
     // ---- the dungeon
     // Whether the player retraced the path of the level (a dungeon level).
@@ -299,6 +302,7 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_StartCauldronGoldenShower),
     VEK_SLOT(KryGameHooks, m_SendPointFireBall),
     VEK_SLOT(KryGameHooks, m_CountPointFireBalls),
+    VEK_SLOT(KryGameHooks, m_SpawnFlyingDrop),
     VEK_SLOT(KryGameHooks, m_DungeonPathRetraced),
     VEK_SLOT(KryGameHooks, m_PurgeMonsterTypes),
     VEK_SLOT(KryGameHooks, m_UpdatePeripheralEffects),

@@ -8,6 +8,7 @@
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/npc/kry_card_charging.h"
 #include "game/npc/kry_cauldron_golden_shower.h"
+#include "game/npc/kry_flying_drop.h"
 #include "game/npc/kry_gui_cauldron_mgr.h"
 #include "game/npc/kry_identify_card_sequence.h"
 
@@ -32,6 +33,7 @@ void KryInstallNpc() {
     KryGetGameHooks().m_RevealFoundCard = &KryRevealFoundCard;
     KryGetPlayerHooks().m_CloseGameOnDeath = &CloseQuestOnDeath;
     KryInstallCauldronMgr();
+    KryInstallFlyingDrops();
     KryInstallCardCharging();
     KryGetGameHooks().m_StartCauldronGoldenShower = &KryStartCauldronGoldenShower;
 }

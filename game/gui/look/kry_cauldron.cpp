@@ -427,15 +427,8 @@ bool KryCauldron::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     const f32 cx = x + m_Position.m_X + m_Size.m_X / 2, cy = y + m_Position.m_Y + m_Size.m_Y / 2;
     m_Steam.Update(dt * 0.25f, cx, cy - 27);
     m_Stars.Update(dt * 0.34f, centre.m_X, centre.m_Y);
-    Vek::GroupWalk walk(&m_Objects);
-    for (auto it = m_Objects.Members().begin(); it != m_Objects.Members().end();) {
-        Vek::Object* o = *it;
-        ++it;
-        bool keepGoing = true;
-        walk.Step(o, dt, keepGoing);
-        if (!walk.GroupAlive()) return true;
-        if (!keepGoing) break;
-    }
+    // The group's own walk: it starts each frame afresh after a member left.
+    m_Objects.Update(dt);
     return true;
 }
 

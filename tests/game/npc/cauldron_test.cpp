@@ -11,6 +11,7 @@
 #include "game/gui/kry_gui_install.h"
 #include "game/hud/kry_hud_windows.h"
 #include "game/npc/kry_cauldron_golden_shower.h"
+#include "game/npc/kry_flying_drop.h"
 #include "game/npc/kry_gui_cauldron_mgr.h"
 #include "game/npc/kry_npc_install.h"
 #include "game/spells/kry_golden_shower.h"
@@ -125,6 +126,38 @@ TEST_F(CauldronTest, ShowRequests) {
     Mgr()->RequestShow(false, 0);
     Mgr()->RequestShow(false, 0);
     EXPECT_EQ(Mgr()->m_Slide, 0.0f);
+    EXPECT_EQ(Mgr()->m_ShowRequests, 0);
+}
+
+// A bundle's three prizes fly in 0.125 s apart and count as they land; the
+// cauldron stays in while they fly and leaves after the last. A drop that
+// goes before it lands (a level left) still counts.
+TEST_F(CauldronTest, FlyingDropsCountAsTheyLandOrWhenTheyGo) {
+    const auto spawn = KryGetGameHooks().m_SpawnFlyingDrop;
+    ASSERT_TRUE(spawn);
+    for (u32 i = 0; i < 3; ++i) ASSERT_TRUE(spawn(121, 400, 600, 0.125f * f32(i)));
+    EXPECT_EQ(Mgr()->m_ShowRequests, 3);
+    struct Step {
+        f32 at;
+        u32 counted;
+    };
+    f32 now = 0;
+    for (const Step& s : {Step{0.95f, 0}, Step{1.06f, 1}, Step{1.19f, 2}, Step{1.31f, 3}}) {
+        for (; now < s.at; now += 0.01f) Frame(0.01f);
+        EXPECT_EQ(m_Hero->m_CauldronDrops, s.counted) << "at " << s.at;
+    }
+    EXPECT_EQ(Mgr()->m_Slide, 1.0f);
+    Run(1.0f);
+    EXPECT_EQ(Mgr()->m_ShowRequests, 0);
+    EXPECT_EQ(m_Hero->m_CauldronDrops, 3u);
+    EXPECT_EQ(m_Hero->m_FlyingDropCounter, 3u);
+    Run(2.0f);
+    EXPECT_EQ(Mgr()->m_Slide, 0.0f);
+
+    ASSERT_TRUE(spawn(121, 400, 600, 0));
+    Run(0.3f);
+    Cauldron()->m_Objects.Clear(Cauldron(), Vek::kGuiObjects);
+    EXPECT_EQ(m_Hero->m_CauldronDrops, 4u);
     EXPECT_EQ(Mgr()->m_ShowRequests, 0);
 }
 
