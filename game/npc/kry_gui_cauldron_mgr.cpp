@@ -1,12 +1,19 @@
 #include "game/npc/kry_gui_cauldron_mgr.h"
 
+#include "engine/core/resources/string_table.h"
 #include "engine/core/root/root.h"
+#include "engine/gui/base/tooltip.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/platform/media/audio_device.h"
 #include "engine/platform/media/sound_manager.h"
+#include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/app/kryvane_game.h"
+#include "game/gui/look/kry_gui_drawer_base.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 VEK_IMPLEMENT_CLASS(KryGUICauldronMgr, "KryGUICauldronMgr",
                     Vek::ClassSpec<KryGUICauldronMgr>().ByName().Base<Vek::GUIWidget>())
@@ -72,8 +79,10 @@ bool KryGUICauldronMgr::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     const Vek::Point3D_f32 at = cauldron->m_Position;
     s32 transient = 0;
     if (root->IsCursorInRect(at.m_X, at.m_Y, std::max(at.m_X + cauldron->m_Size.m_X, ScreenW()),
-                             at.m_Y + cauldron->m_Size.m_Y))
+                             at.m_Y + cauldron->m_Size.m_Y)) {
         ++transient;
+        ShowTooltip(ScreenW() - 20, at.m_Y + cauldron->m_Size.m_Y - 10);
+    }
     if ((m_AddingScheduled && m_AddingDelay <= 0) || cauldron->IsCollecting()) ++transient;
     // What flies into the cauldron (points, drops) and its splashes keep it in.
     if (!cauldron->m_Objects.Members().empty()) ++transient;
@@ -101,6 +110,33 @@ bool KryGUICauldronMgr::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     }
     if (requests > 0 || m_Slide > 0 || m_Fade < 1) cauldron->UpdateAt(dt, x, y, z);
     return true;
+}
+
+void KryGUICauldronMgr::ShowTooltip(f32 x, f32 y) {
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    Vek::IGUIDrawer* drawer =
+        KryGUIDrawerBase::s_Instance ? KryGUIDrawerBase::s_Instance : Vek::IGUIDrawer::GetCurrentIfSet();
+    Vek::ToolTip* tip = tips ? tips->StartTooltip(s32(x), s32(y), 320, 200, drawer, 0x80) : nullptr;
+    if (!tip) return;
+    Vek::Root* root = Vek::Root::Get();
+    const Vek::Color title = drawer ? drawer->GetColor(20) : Vek::Color(0xFFFCDA92u);
+    tip->AddText(root->GetString(VekString("cauldron_ttip_title")).c_str(), 8, 2, title, nullptr, -10000, -10000,
+                 -10000, -10000, 1.2f);
+    tip->AddEmptyLine(4);
+    tip->AddDelimiter(-10000, -10000, -10000, -10000);
+    tip->AddEmptyLine(16);
+    KryvaneGame* game = KryvaneGame::Get();
+    const KryCharacter* ch = game ? game->m_CurrentCharacter : nullptr;
+    const u32 n = ch ? ch->m_CauldronDrops : 0;
+    char counts[96];
+    std::snprintf(counts, sizeof(counts), "\\s3%u \\s4%u \\sD%u", ch ? u32(ch->m_CauldronLifePoints) : 0u,
+                  ch ? u32(ch->m_CauldronManaPoints) : 0u, n + n / 9 + n / 3);
+    tip->AddText(counts, 8, 256, Vek::Color(0xFFFFFFFFu), nullptr, 30, -10000, 30, -10000, 1.2f);
+    tip->AddEmptyLine(8);
+    tip->AddDelimiter(-10000, -10000, -10000, -10000);
+    tip->AddEmptyLine(12);
+    tip->AddText(root->GetString(VekString("cauldron_ttip_desc")).c_str(), 0, 18, Vek::Color(0xFFFFFFFFu), nullptr,
+                 -10000, -10000, -10000, -10000, 1.2f);
 }
 
 bool KryGUICauldronMgr::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {

@@ -29,6 +29,8 @@ class KryGUICauldronMgr : public Vek::GUIWidget, public Vek::SingletonEx<KryGUIC
     void ScheduleConversion(f32 delay, bool convert);
     Vek::Point3D_f32 GetShownPosition() const;
     Vek::Point3D_f32 GetMouthPosition() const;
+    // The cauldron's tooltip at the screen point: its life, mana and prizes.
+    void ShowTooltip(f32 x, f32 y);
     KryCauldron* GetCauldron() const { return m_Cauldron.Get(); }
 
     Vek::RefPtr<KryCauldron> m_Cauldron;

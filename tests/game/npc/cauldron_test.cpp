@@ -6,6 +6,8 @@
 // HUD layer.
 
 #include "engine/core/root/random.h"
+#include "engine/gui/base/tooltip.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "game/app/character/kry_character_run.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/gui/kry_gui_install.h"
@@ -25,7 +27,8 @@ namespace {
 
 class CauldronTest : public KryTest::HudLayerTest {
 protected:
-    CauldronTest() : HudLayerTest({"common", "kry_demo"}) {
+    CauldronTest() : HudLayerTest({"common", "kry_demo", "kry_lang_en_demo"}) {
+        Vek::Root::Get()->LoadStringTable("kry_demo_main.utf8");
         m_SavedGame = KryGetGameHooks();
         m_SavedRun = KryGetCharacterRunHooks();
         KryInstallGui();
@@ -34,6 +37,7 @@ protected:
         m_Game->m_MaxGoldPile = 100;
     }
     ~CauldronTest() override {
+        Vek::Root::Get()->m_StringTable.Clear();
         for (Vek::Object* o : InApp("KryCauldronGoldenShower")) m_App->RemoveObject(o);
         KryGetGameHooks() = m_SavedGame;
         KryGetCharacterRunHooks() = m_SavedRun;
@@ -159,6 +163,40 @@ TEST_F(CauldronTest, FlyingDropsCountAsTheyLandOrWhenTheyGo) {
     Cauldron()->m_Objects.Clear(Cauldron(), Vek::kGuiObjects);
     EXPECT_EQ(m_Hero->m_CauldronDrops, 4u);
     EXPECT_EQ(Mgr()->m_ShowRequests, 0);
+}
+
+// The cursor on the cauldron keeps it in and shows its tooltip: life,
+// mana, and the prizes as the gems count them.
+TEST_F(CauldronTest, HoveringKeepsTheCauldronInWithItsCountsTooltip) {
+    const bool hadTips = Vek::TooltipSystem::Get() != nullptr;
+    if (!hadTips) new Vek::TooltipSystem();
+    Vek::Root* root = Vek::Root::Get();
+    const auto inWindow = root->m_CursorInWindow;
+    const s32 cursorX = root->GetInput().m_CursorX, cursorY = root->GetInput().m_CursorY;
+    root->m_CursorInWindow = 1;
+    m_Hero->SetCauldronDrops(9);
+    m_Hero->m_CauldronLifePoints = 2;
+    m_Hero->m_CauldronManaPoints = 5;
+    Mgr()->RequestShow(true, 0);
+    Run(0.1f);
+    Mgr()->RequestShow(false, 0.75f);
+    const Vek::Point3D_f32 at = Cauldron()->m_Position;
+    root->GetInput().m_CursorX = s32(at.m_X + 100);
+    root->GetInput().m_CursorY = s32(at.m_Y + 50);
+    Run(1.0f);
+    EXPECT_EQ(Mgr()->m_Slide, 1.0f) << "the cursor keeps it in";
+    const Vek::ToolTip* tip = Vek::TooltipSystem::Get()->m_Content;
+    ASSERT_TRUE(tip);
+    std::vector<std::string> texts;
+    for (const Vek::ToolTipContainer* line : tip->m_Lines)
+        if (auto* text = dynamic_cast<const Vek::ToolTipText*>(line)) texts.push_back(text->m_Text.c_str());
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "The cauldron");
+    EXPECT_EQ(texts[1], "\\s32 \\s45 \\sD13");
+    root->m_CursorInWindow = inWindow;
+    root->GetInput().m_CursorX = cursorX;
+    root->GetInput().m_CursorY = cursorY;
+    if (!hadTips) delete Vek::TooltipSystem::Get();
 }
 
 TEST(CauldronIndex, AUnitDrawOfOneStaysInRange) {
