@@ -200,6 +200,16 @@ struct KryGameHooks {
     // Hands the cauldron drops' conversion to the cauldron manager; false
     // without one.
     bool (*m_StartCauldronConversion)(f32 timer, bool convert) = nullptr;
+    // The gold shower of a cauldron prize over the screen point.
+    void (*m_StartCauldronGoldenShower)(f32 x, f32 y) = nullptr;
+    // A life (or mana) point's fire ball from the screen point into the HUD's
+    // ball, raised by the pitch step; false without the HUD layer.
+    bool (*m_SendPointFireBall)(bool mana, f32 x, f32 y, u32 pitchStep) = nullptr;
+    // The points' fire balls still flying.
+    u32 (*m_CountPointFireBalls)() = nullptr;
+    // A cauldron prize picked up at the screen point flies into the HUD
+    // cauldron after the delay, counted when it lands; false without it.
+    bool (*m_SpawnFlyingDrop)(u32 sprite, f32 x, f32 y, f32 delay) = nullptr;
 
     // ---- the dungeon
     // Whether the player retraced the path of the level (a dungeon level).
@@ -296,6 +306,10 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_TownIsCharacterShown),
     VEK_SLOT(KryGameHooks, m_OpenNpcWindow),
     VEK_SLOT(KryGameHooks, m_StartCauldronConversion),
+    VEK_SLOT(KryGameHooks, m_StartCauldronGoldenShower),
+    VEK_SLOT(KryGameHooks, m_SendPointFireBall),
+    VEK_SLOT(KryGameHooks, m_CountPointFireBalls),
+    VEK_SLOT(KryGameHooks, m_SpawnFlyingDrop),
     VEK_SLOT(KryGameHooks, m_DungeonPathRetraced),
     VEK_SLOT(KryGameHooks, m_PurgeMonsterTypes),
     VEK_SLOT(KryGameHooks, m_UpdatePeripheralEffects),

@@ -14,6 +14,7 @@
 #include "game/gui/cards/kry_gui_card_pane.h"
 #include "game/gui/cards/kry_gui_cards_frame.h"
 #include "game/gui/kry_icon_helper.h"
+#include "game/gui/look/kry_cauldron.h"
 #include "game/gui/look/kry_gui_drawer.h"
 #include "game/gui/npc/kry_gui_fuse_controls.h"
 #include "game/gui/npc/kry_sell_runes_controls.h"
@@ -96,6 +97,7 @@ void InstallCardScreens() {
 void KryInstallGui() {
     InstallCardScreens();
     KryInstallIconHelper();
+    KryInstallCauldronWidgets();
     KryCardHooks& cards = KryGetCardHooks();
     cards.m_DrawWithGameDrawer = [](KryCardWidget* widget, VekTime dt, f32 x, f32 y, f32 z,
                                     const Vek::ClipRect* clip) {

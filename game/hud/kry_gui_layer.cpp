@@ -99,6 +99,9 @@ KryGUILayer::KryGUILayer(const VekString& name) : Vek::AppObject(name) {
     InsertObject(Vek::RefPtr<Vek::Object>(new KryGUIGameProgressBar("Progress Bar", 0, false)).Get(), kGroupObjects, 0);
     InsertObject(Vek::RefPtr<Vek::Object>(new KryGUINotifications("Game Notifications")).Get(), kGroupObjects, 0);
     InsertObject(Vek::RefPtr<Vek::Object>(new KryGUILowerBar("Lower Bar", false)).Get(), kGroupObjects, 0);
+    // The prize cauldron on the right edge, behind the windows that open later.
+    if (Vek::RefPtr<Vek::Object> cauldron = CreateByClass(KryHudWindows::kCauldronMgr, "cauldron_mgr"))
+        InsertObject(cauldron.Get(), kGroupObjects, 0);
     m_Texture = LoadTexture("textures\\gui_kry.tex");
     m_Font = LoadFont("fonts\\fontinsc28pt.vek_fnt");
     m_ExtendedFade = 1.0f;

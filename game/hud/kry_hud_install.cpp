@@ -378,6 +378,20 @@ void KryInstallHud() {
     hooks.m_InGameMenu = []() -> Vek::Object* { return KryInGameMenu::Get(); };
     hooks.m_DeathScreen = []() -> Vek::Object* { return KryGuiDeathScreen::Get(); };
     KryInstallHudCoins();
+    hooks.m_SendPointFireBall = [](bool mana, f32 x, f32 y, u32 pitchStep) {
+        KryGUILayer* layer = KryGUILayer::Get();
+        if (!layer) return false;
+        Vek::RefPtr<LvlUpFireBall> ball(new LvlUpFireBall(
+            mana, mana ? LvlUpFireBall::kManaOrb : LvlUpFireBall::kLifeOrb, Vek::Point2D_f32(x, y), pitchStep));
+        layer->InsertObject(ball.Get(), KryGUILayer::kGroupObjects, 0);
+        return true;
+    };
+    hooks.m_CountPointFireBalls = [] {
+        u32 n = 0;
+        for (auto* entry : Vek::AutoInstanceList<LvlUpFireBall>::Instances())
+            n += static_cast<LvlUpFireBall*>(entry)->m_Target != LvlUpFireBall::kCauldron;
+        return n;
+    };
     // A level entered while the tips are on waits behind the tips screen.
     KryGetLevelEntryHooks().m_CreateTipsScreen = [](Vek::Object* dungeon, bool loaded,
                                                     bool firstVisit) -> Vek::AppObject* {

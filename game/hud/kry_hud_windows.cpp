@@ -21,6 +21,12 @@ Vek::GUIFrame* FindOpenFrame(const char* className) {
     return frame && frame->m_State != Vek::kFrameDisappearing ? frame : nullptr;
 }
 
+Vek::Object* HudCauldron() {
+    Vek::Object* mgr = Find(kCauldronMgr);
+    Vek::Class* cls = KryHud::ClassOf("KryCauldron");
+    return mgr && cls ? mgr->FindObject(VekString(), cls, VEK_GROUP_MULTIPLE) : nullptr;
+}
+
 Vek::GUIFrame* CardsWindow() { return Vek::VekCast<Vek::GUIFrame>(Find(kCardsFrame)); }
 
 Vek::GUIFrame* StatsWindow() { return Vek::VekCast<Vek::GUIFrame>(Find(kStatsFrame)); }

@@ -20,6 +20,8 @@ Vek::GUIFrame* CardsWindow();
 Vek::GUIFrame* StatsWindow();
 Vek::GUIFrame* NpcWindow();
 Vek::GUIFrame* LevelUpWindow();
+// The cauldron of the HUD's cauldron manager, or null.
+Vek::Object* HudCauldron();
 // Takes the frame out of every parent at once (no fading close).
 void Release(Vek::Object* frame);
 
@@ -38,5 +40,6 @@ constexpr const char* kGameBotOptions = "KryGameBotOptionsFrame";
 constexpr const char* kCrosscutScreen = "KryCrosscutScreen";
 constexpr const char* kStunLayer = "KryStunLayer";
 constexpr const char* kCauldronControls = "KryGUICauldronControls";
+constexpr const char* kCauldronMgr = "KryGUICauldronMgr";
 
 }  // namespace KryHudWindows

@@ -92,7 +92,7 @@ void KryGUILevelUpFrame::OnPointSpent(bool mana, Vek::Point2D_f32 from) {
             ch->AddScrollPosition(ch->m_ManaScrolls);
         return;
     }
-    if (Vek::Object* cauldron = KryHudWindows::Find("KryCauldron")) {
+    if (Vek::Object* cauldron = KryHudWindows::HudCauldron()) {
         Vek::RefPtr<LvlUpFireBall> ball(new LvlUpFireBall(mana, LvlUpFireBall::kCauldron, from, 0));
         cauldron->InsertObject(ball.Get(), VEK_GROUP_DEFAULT, 0);
     }

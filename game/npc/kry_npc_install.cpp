@@ -7,6 +7,10 @@
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/cards/widget/kry_card_screens.h"
 #include "game/creatures/player/kry_player_hooks.h"
+#include "game/npc/kry_card_charging.h"
+#include "game/npc/kry_cauldron_golden_shower.h"
+#include "game/npc/kry_flying_drop.h"
+#include "game/npc/kry_gui_cauldron_mgr.h"
 #include "game/npc/kry_gui_identify_controls.h"
 #include "game/npc/kry_gui_npc_frame.h"
 #include "game/npc/kry_gui_upgrade_controls.h"
@@ -56,4 +60,8 @@ void KryInstallNpc() {
         KryGUIUpgradeControls* panel = KryGUIUpgradeControls::Get();
         return panel ? panel->FindFreeRuneSlot(kind) : nullptr;
     };
+    KryInstallCauldronMgr();
+    KryInstallFlyingDrops();
+    KryInstallCardCharging();
+    KryGetGameHooks().m_StartCauldronGoldenShower = &KryStartCauldronGoldenShower;
 }

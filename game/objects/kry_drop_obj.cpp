@@ -441,7 +441,15 @@ void KryDropObj::PickUp(KryDungeonBase* dungeon, bool turnHero) {
             Vek::Log(Vek::kLogError, "Drop pickup: exp scroll -> mismatch");
     } else if (m_Kind == kIngredient || m_Kind == kIngredients) {
         if (c) {
-            c->m_CauldronDrops += m_Kind == kIngredient ? 1u : 3u;
+            // Each prize flies into the HUD cauldron and counts as it lands
+            // (three, one after another, for the bundle); without the HUD
+            // cauldron it counts at once.
+            const u32 n = m_Kind == kIngredient ? 1u : 3u;
+            const auto spawn = KryGetGameHooks().m_SpawnFlyingDrop;
+            const Vek::Point2D_f32 screen = dungeon ? dungeon->WorldToScreen(m_X, m_Y) : Vek::Point2D_f32{};
+            for (u32 i = 0; i < n; ++i)
+                if (!spawn || !dungeon || !spawn(m_Sprite, screen.m_X, screen.m_Y, 0.125f * f32(i)))
+                    c->m_CauldronDrops += 1;
             if (c->GetGossipState(4) < 1) c->SetGossipState(4, 1);
         }
     } else if (m_Kind == kGoldenKey) {

@@ -15,6 +15,7 @@
 #include "game/gui/dialogs/kry_congratulations_frame.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_gui_lower_bar.h"
+#include "game/npc/kry_gui_cauldron_mgr.h"
 #include "game/screens/kry_game_screens.h"
 #include "game/screens/kry_select_screen.h"
 #include "game/town/kry_town.h"
@@ -59,6 +60,13 @@ protected:
         m_App->RemoveObject(m_Hud.Get());
         for (Vek::Object* town : InApp("KryTownClassic")) m_App->RemoveObject(town);
         for (Vek::Object* crosscut : InApp("KryCrosscutScreen")) m_App->RemoveObject(crosscut);
+    }
+
+    // The HUD cauldron's conversion of the drops: it slides in, its padlocks break.
+    void ConvertInTheHudCauldron() {
+        ASSERT_TRUE(KryGUICauldronMgr::Get());
+        for (int step = 0; step < 60 && KryGUICauldronMgr::Get()->IsBusy(); ++step) Frame(0.25f);
+        EXPECT_FALSE(KryGUICauldronMgr::Get()->IsBusy());
     }
 
     // Steps of a quarter second until the clock crosses 0; before that
@@ -266,6 +274,8 @@ TEST_F(TransitionTest, DeathToTownHealsToOneAndConvertsTheCauldronDrops) {
     RunThroughTheSwitch(transition, [&] { return m_Hero->m_HitPoints == 1; });
     EXPECT_EQ(Vek::Graphics::PostProcessRequests.load(), requests);
     EXPECT_EQ(m_Hero->m_LevelState, 1);
+    // The HUD cauldron converts them once it has slid in.
+    ConvertInTheHudCauldron();
     EXPECT_EQ(m_Hero->m_CauldronPrizes, 13u) << "9 + 3 + 1";
     EXPECT_EQ(m_Hero->m_CauldronDrops, 0u);
     ASSERT_TRUE(Town());
@@ -323,7 +333,9 @@ TEST_F(TransitionTest, TownToTownRebuildsTheTownInPlace) {
 
 TEST_F(TransitionTest, DeathBackIntoTheLevelConvertsTheDrops) {
     m_Hero->m_CauldronDrops = 2;
-    RunThroughTheSwitch(new KryDungDungTransition, [&] { return m_Hero->m_CauldronDrops == 0; });
+    RunThroughTheSwitch(new KryDungDungTransition, [&] { return KryGUICauldronMgr::Get()->IsBusy(); });
+    ConvertInTheHudCauldron();
+    EXPECT_EQ(m_Hero->m_CauldronDrops, 0u);
     EXPECT_EQ(m_Hero->m_CauldronPrizes, 2u);
     EXPECT_FALSE(Town()) << "the level stays the scene";
 }

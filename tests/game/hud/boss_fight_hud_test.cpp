@@ -143,6 +143,11 @@ TEST_F(BossFightHudTest, TheHudAnswersTheRunsSlots) {
     ASSERT_TRUE(run.m_LowerBarShownSlots && run.m_SetBuySlotHint && run.m_PlayBonusExpCharge && run.m_PlayHealthGain &&
                 run.m_PlayManaGain && run.m_ShowNewCard);
     ASSERT_TRUE(character.m_UpgradeNotice && character.m_DiscoveryNotice && character.m_BossBarExp);
+    // A point bought in the cauldron flies into its ball and is counted until it lands.
+    ASSERT_TRUE(game.m_SendPointFireBall && game.m_CountPointFireBalls);
+    const u32 flying = game.m_CountPointFireBalls();
+    ASSERT_TRUE(game.m_SendPointFireBall(true, 900, 500, 0));
+    EXPECT_EQ(game.m_CountPointFireBalls(), flying + 1);
 
     KryGUILowerBar* bar = KryGUILowerBar::Get();
     ASSERT_NE(bar, nullptr);
