@@ -9,6 +9,7 @@
 #include "engine/particles/effect_inst_obj.h"
 #include "engine/particles/particle_effect.h"
 #include "game/town/kry_town.h"
+#include "game/town/kry_town_billboards.h"
 #include "game/town/kry_town_effect.h"
 #include "game/town/kry_town_particles.h"
 #include "tests/engine/core/resources/resource_test_support.h"
@@ -305,4 +306,33 @@ TEST_F(TownParticles, AnInstanceLeavesItsEffectWithItsBillboardOrANewEffect) {
     EXPECT_EQ(instances(m_Effects.back().Get()), 1u);
     m_Town->RemoveObject(b);
     EXPECT_EQ(instances(m_Effects.back().Get()), 0u);
+}
+
+// The tavern's sign swings at one radian of phase a second in normal wind,
+// three in a full gust, and leans with the gust; the town reaches the
+// barmaid through her person number.
+TEST_F(TownAtmosphere, TheTavernSignSwingsWithTheWindAndTheTownShowsTheBarmaid) {
+    MakeTown(7);
+    struct Case {
+        f32 wind, phase, lean;
+    };
+    for (const Case& c : {Case{3.0f, 1.0f, 0.0f}, Case{5.0f, 3.0f, 0.03f}, Case{4.0f, 2.0f, 0.015f}}) {
+        SCOPED_TRACE(c.wind);
+        Vek::RefPtr<KrYTownBarmaidBillboard> tavern(new KrYTownBarmaidBillboard(VekString("Barmaid")));
+        tavern->AttachToTown(m_Town.Get());
+        tavern->m_SwingPhase = 0;
+        m_Town->m_Wind = c.wind;
+        for (int i = 0; i < 20; ++i) tavern->Update(0.05f, 0);
+        EXPECT_NEAR(tavern->m_SwingPhase, c.phase, 1e-4f);
+        EXPECT_EQ(tavern->m_SignKick, 0.0f);
+        tavern->m_SwingPhase = 3.14159265f / 2;
+        const f32 w = (c.wind - 3.0f) / 2.0f;
+        EXPECT_NEAR(tavern->SignAngle(), 0.07f + 0.07f * w + c.lean, 1e-5f);
+    }
+    Vek::RefPtr<KrYTownBarmaidBillboard> tavern(new KrYTownBarmaidBillboard(VekString("Barmaid")));
+    tavern->AttachToTown(m_Town.Get());
+    EXPECT_FALSE(m_Town->IsCharacterShown(kTownBarmaid));
+    m_Town->RevealNPC(false, kTownBarmaid);
+    EXPECT_TRUE(m_Town->IsCharacterShown(kTownBarmaid));
+    EXPECT_TRUE(tavern->m_HouseOpened);
 }
