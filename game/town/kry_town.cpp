@@ -1,6 +1,7 @@
 #include "game/town/kry_town.h"
 
 #include "engine/core/object/property.h"
+#include "engine/core/root/noise.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
 #include "engine/graphics/render_state.h"
@@ -12,6 +13,7 @@
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
 #include "game/town/kry_town_billboards.h"
+#include "game/town/kry_town_effect.h"
 #include "launcher/core/lum_app.h"
 
 #include <algorithm>
@@ -114,14 +116,18 @@ bool KryTownCameraFrame::Serialize(Vek::ObjectSerializator* ser) {
 // ---- town ------------------------------------------------------------------------------
 
 KryTown::KryTown(const VekString& name) : Vek::AppObject(name) {
-    SetGroupCount(2);
+    SetGroupCount(4);
     SetGroup(kBillboards, &m_Billboards);
     SetGroup(kCameraFrames, &m_Frames);
     m_Billboards.m_Flags = Vek::kGroupHoldsRefs | Vek::kGroupSerialized;
     m_Frames.m_Flags = Vek::kGroupHoldsRefs | Vek::kGroupSerialized;
+    InitAtmosphere();
 }
 
-KryTown::~KryTown() { m_Moves.clear(); }
+KryTown::~KryTown() {
+    m_Moves.clear();
+    ReleaseAmbient();
+}
 
 bool KryTown::Serialize(Vek::ObjectSerializator* ser) {
     Vek::DynGroupHelper<Vek::Object>::Serialize(ser);
@@ -371,6 +377,11 @@ bool KryTown::Update(VekTime dt) {
     // The walk holds each billboard: a click may change the scene.
     std::vector<Vek::RefPtr<KrYTownBillboard>> held(GetBillboards().begin(), GetBillboards().end());
     for (auto& b : held) b->Update(dt, m_Fraction);
+    UpdateAtmosphere(dt);
+    // The effects may leave their group in their own update.
+    std::vector<Vek::RefPtr<Vek::EffectInstObj>> effects(m_Effects.Members().begin(), m_Effects.Members().end());
+    effects.insert(effects.end(), m_ScreenEffects.Members().begin(), m_ScreenEffects.Members().end());
+    for (auto& e : effects) e->Update(dt);
     m_Clock += dt;
     return true;
 }
@@ -399,8 +410,27 @@ bool KryTown::Render(VekTime dt) {
     camera.m_Near = 0.01f;
     camera.m_Far = 240000.0f;
     G::SetProjection3D(camera);
-    G::SetView3D(GfxVector3{m_Eye.m_X, m_Eye.m_Y, m_Eye.m_Z}, GfxVector3{m_Eye.m_X, m_Eye.m_Y, m_Eye.m_Z + 1.0f},
-                 GfxVector3{0, 1, 0});
+    f32 sx = 0, sy = 0;
+    if (m_ShakeTimer > 0) {
+        m_ShakeTimer -= dt;
+        if (m_ShakeTimer < 0) {
+            m_ShakeTimer = -1;
+        } else if (m_RollShake) {
+            const f32 t = m_ShakeTimer;
+            sx = (3.0f - std::min(t, 3.0f)) * std::sin(100.0f * 3.1415927f * t);
+        } else {
+            const f32 t = m_ShakeTimer;
+            sx = std::trunc(m_ShakeStrength * Vek::PerlinNoise3D(17 * t, 4 * t, t / 10));
+            sy = std::trunc(m_ShakeStrength * Vek::PerlinNoise3D(20 * t, -8 * t, t));
+        }
+    }
+    const f32 ex = m_RollShake ? m_Eye.m_X : m_Eye.m_X + sx, ey = m_RollShake ? m_Eye.m_Y : m_Eye.m_Y + sy;
+    GfxVector3 up{0, 1, 0};
+    if (m_RollShake && sx != 0) {
+        const f32 len = std::sqrt(sx * sx / 40000.0f + 1.0f);
+        up = GfxVector3{sx / 200.0f / len, 1.0f / len, 0};
+    }
+    G::SetView3D(GfxVector3{ex, ey, m_Eye.m_Z}, GfxVector3{ex, ey, m_Eye.m_Z + 1.0f}, up);
     if (m_AnchorWidth < 0 && m_Anchor) {
         const Vek::Point3D_f32& p = m_Anchor->GetPosition();
         const f32 half = m_Anchor->m_Width * 0.5f;
@@ -411,7 +441,16 @@ bool KryTown::Render(VekTime dt) {
     std::stable_sort(m_DrawList.begin(), m_DrawList.end(), [](const KrYTownBillboard* a, const KrYTownBillboard* b) {
         return a->GetPosition().m_Z < b->GetPosition().m_Z;
     });
-    for (auto it = m_DrawList.rbegin(); it != m_DrawList.rend(); ++it) (*it)->Render(dt);
+    // The effects of the town's space stand among the billboards by depth.
+    std::vector<Vek::RefPtr<KryTownEffectObj>> effects(m_Effects.Members().begin(), m_Effects.Members().end());
+    std::stable_sort(effects.begin(), effects.end(),
+                     [](const auto& a, const auto& b) { return a->m_Position.m_Z > b->m_Position.m_Z; });
+    auto next = effects.begin();
+    for (auto it = m_DrawList.rbegin(); it != m_DrawList.rend(); ++it) {
+        for (; next != effects.end() && (*next)->m_Position.m_Z > (*it)->GetPosition().m_Z; ++next) (*next)->Render(dt);
+        (*it)->Render(dt);
+    }
+    for (; next != effects.end(); ++next) (*next)->Render(dt);
     G::SetTextureCombineMode(1);
     G::SetRenderMode(1);
     G::SetAlphaTest(false, 5);
@@ -420,6 +459,8 @@ bool KryTown::Render(VekTime dt) {
     G::ResetTransform();
     G::FlushBatch(false);
     G::SetClipRect(nullptr);
+    RenderAtmosphere();
+    G::FlushBatch(false);
     return true;
 }
 
@@ -427,6 +468,7 @@ bool KryTown::Render(VekTime dt) {
 
 KryTownClassic::KryTownClassic(const VekString& name) : KryTown(name) {
     if (KryCharacter* ch = Character()) m_Portal = ch->GetPortalLevel() != nullptr;
+    LoadTownSong();
 }
 
 void KryTownClassic::PostLoad() { KryTown::PostLoad(); }
@@ -510,6 +552,8 @@ void KryTownClassic::OnCameraArrived() {
     }
     m_Portal = Character() && Character()->GetPortalLevel() != nullptr;
     if (LumApp* app = LumApp::Get()) app->PlayMusic("music\\town.ogg", 0, nullptr, false, 0.0f, 0.5f);
+    SetAmbient(true, true);
+    ApplyDevWeather();
     // Where the ways out lie on the screen now.
     if (KrYTownCathedralBillboard* c = KrYTownCathedralBillboard::Get()) {
         const Vek::Point2D_f32 door =
@@ -566,5 +610,6 @@ void KryInstallTown() {
         KryTownClassic* town = KryTownClassic::Get();
         return !town || town->IsCharacterShown(person);
     };
+    hooks.m_RegisterTownScriptInterface = &KryRegisterTownScriptFunctions;
     hooks.m_StartScreensReady = true;
 }

@@ -9,13 +9,23 @@
 #include "engine/core/object/app_object.h"
 #include "engine/core/object/dyn_group.h"
 #include "engine/core/root/point.h"
+#include "engine/core/root/random.h"
 #include "engine/core/root/singleton.h"
+#include "engine/core/script/angel_script.h"
+#include "engine/core/script/script_module.h"
 
 #include <chrono>
 #include <deque>
 #include <vector>
 
 class KrYTownBillboard;
+class KryTownEffectObj;
+namespace Vek {
+class AffForce;
+class EffectInstObj;
+class ParticleEffect;
+class SoundStream;
+}  // namespace Vek
 
 // The persons and places of the town.
 enum KryTownPerson : s32 {
@@ -59,7 +69,7 @@ class KryTownCameraFrame : public Vek::Object {
 
 class KryTown : public Vek::AppObject {
     VEK_DECLARE_CLASS(KryTown)
-    static constexpr VekGroup kBillboards = 0, kCameraFrames = 1;
+    static constexpr VekGroup kBillboards = 0, kCameraFrames = 1, kEffects = 2, kScreenEffects = 3;
 
     explicit KryTown(const VekString& name = VekString("unnamed"));
     ~KryTown() override;
@@ -99,6 +109,50 @@ class KryTown : public Vek::AppObject {
     bool Serialize(Vek::ObjectSerializator* ser) override;
     void PostLoad() override;
     const std::list<KrYTownBillboard*>& GetBillboards() const { return m_Billboards.Members(); }
+
+    // ---- atmosphere: wind, weather, day light and the winter
+    // Re-seeds the town's generators (the "Town Seed"); the draws of the
+    // construction are not made again.
+    void SetTownSeed(u32 seed);
+    u32 GetTownSeed() const { return m_TownSeed; }
+    // rand[a, b] of the town generator.
+    f32 TownRand(f32 a, f32 b);
+    // 0 in the calm, 1 at the full gust.
+    f32 GetWindFactor() const { return (m_Wind - m_WindSpeed) / (m_HurricaneSpeed - m_WindSpeed); }
+    // 1 at noon, 0 at midnight.
+    f32 GetDayLight() const;
+    bool IsRaining() const { return m_Raining; }
+    bool IsWinter() const { return m_WinterTimer >= 0; }
+    void StartWinter();
+    // Restarts the particle billboards of the gusts (for a second) or of
+    // the town's cheer (for 4 s when long, else 2.5 s).
+    void TriggerWindParticles();
+    void TriggerJoyParticles(bool longCheer);
+    // The town's ambient sound: on fades it in (quieter when quiet), off out.
+    void SetAmbient(bool on, bool quiet);
+    Vek::SoundStream* GetAmbient() const { return m_Ambient; }
+    // A new effect object of the town's space (group 2) or of the screen
+    // (group 3, in a 1920 x 1080 frame), given the effect of the path.
+    KryTownEffectObj* AddEffect(const char* name, const char* effect, const Vek::Point3D_f32& at);
+    Vek::EffectInstObj* AddScreenEffect(const char* name, const char* effect, const Vek::Point3D_f32& at);
+    // Stops the first effect of that name in the group; false when none.
+    bool StopEffect(const char* name, VekGroup group);
+
+    f32 m_WindSpeed = 3.0f, m_HurricaneSpeed = 5.0f;
+    Vek::Point2D_f32 m_NormalWindTime{15.0f, 30.0f}, m_HurricaneTime{5.0f, 7.0f};
+    f32 m_Wind = 3.0f, m_WindVelocity = 0;
+    bool m_Hurricane = false;
+    f32 m_GustTimer = 0;
+    f32 m_WinterTimer = -1.0f;
+    // Seconds of a whole day and night, and where the town's day began.
+    f32 m_DayLength = 480.0f, m_DayPhase = 0;
+    // Seconds until the sky may change between dry and rain.
+    f32 m_WeatherTimer = 0;
+    bool m_Raining = false;
+    // The camera's shake: seconds left, strength, and tilting instead of
+    // moving the eye.
+    f32 m_ShakeTimer = 0, m_ShakeStrength = 0;
+    bool m_RollShake = false;
 
     // ---- what the town logic gives the scene
     virtual void OnCameraArrived() {}
@@ -144,6 +198,30 @@ protected:
     f32 m_AnchorWidth = -1.0f;
     f32 m_NodTimer[4] = {};
     std::vector<KrYTownBillboard*> m_DrawList;
+    void InitAtmosphere();
+    void UpdateAtmosphere(f32 dt);
+    void UpdateWeather(f32 dt);
+    void RenderAtmosphere();
+    Vek::StdListDynGroup<KryTownEffectObj> m_Effects;
+    Vek::StdListDynGroup<Vek::EffectInstObj> m_ScreenEffects;
+    u32 m_TownSeed = 0;
+    Vek::RandomEngine m_Random;
+    // The weather's own generator, from the town seed, so that the wind's
+    // draws stay as they are.
+    Vek::RandomEngine m_WeatherRandom;
+    // The crow slot that stays hidden, drawn with the town (its crows come
+    // with their billboards).
+    u8 m_CrazyCrowSlot = 0;
+    Vek::AffForce* m_FogWind = nullptr;
+    // The weather layers' effects, held by the effect manager; null when
+    // the packages lack them.
+    Vek::ParticleEffect* m_RainEffect = nullptr;
+    Vek::ParticleEffect* m_MistEffect = nullptr;
+    // "music\town_ambient.ogg", looped from the start at volume 0; null
+    // without an audio device or the file.
+    Vek::SoundStream* m_Ambient = nullptr;
+    bool m_AmbientOn = false;
+    void ReleaseAmbient();
     u64 m_FramesDrawn = 0;
     std::chrono::steady_clock::time_point m_NextFrameReport;
 };
@@ -151,6 +229,7 @@ protected:
 class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
     VEK_DECLARE_CLASS(KryTownClassic)
     explicit KryTownClassic(const VekString& name = VekString("unnamed"));
+    ~KryTownClassic() override;
     static KryTownClassic* Get() { return Vek::SingletonEx<KryTownClassic>::Get(); }
 
     void RefreshFromCharacter() override;
@@ -160,7 +239,51 @@ class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
     void OnHouseClicked(s32 person) override;
     void TriggerNPC(s32 person) override;
     void PostLoad() override;
+    bool Update(VekTime dt) override;
+
+    // ---- the town song: "data\town_song.as", module "Town Song Sequence"
+    // Runs "void TownSong()" of the module; false without it. The calm and
+    // the gusts wait while the song plays.
+    bool PlayTownSong();
+    void EndTownSong();
+    bool IsTownSongPlaying() const { return m_TownSongPlaying; }
+    // The script function of the declaration (taking one int) runs after
+    // the delay; "END" ends the song.
+    void AddFunctionCall(const VekString& declaration, s32 argument, f32 delay);
+    size_t PendingFunctionCalls() const { return m_FunctionCalls.size(); }
+    // A flight from the present place to the frame of that name.
+    void AnimateToFrame(const VekString& frame, f32 seconds);
+    void FadeVolumetric(bool fadeIn, f32 seconds);
+    // The script's gust: the next update starts one.
+    void ForceGust();
+    Vek::ScriptModule* GetScriptModule() const { return m_ScriptModule.Get(); }
+
+private:
+    struct FunctionCall {
+        VekString m_Declaration;
+        s32 m_Argument;
+        f32 m_Delay;
+    };
+    void LoadTownSong();
+    void UpdateFunctionCalls(f32 dt);
+    void ApplyDevWeather();
+    Vek::RefPtr<Vek::ScriptModule> m_ScriptModule;
+    std::vector<FunctionCall> m_FunctionCalls;
+    bool m_TownSongPlaying = false;
+    Vek::Point2D_f32 m_SavedNormalWindTime, m_SavedHurricaneTime;
+    f32 m_SavedGustTimer = 0;
+    bool m_CoverFadingIn = false;
+    f32 m_CoverTime = 0, m_CoverDuration = 0;
+    bool m_DevWeatherApplied = false;
 };
+
+// Runs a script function taking nothing, or one int; false when it failed
+// (the script host logs why).
+bool KryCallScriptFunction(AngelScript::asIScriptFunction* function);
+bool KryCallScriptFunctionInt(AngelScript::asIScriptFunction* function, s32 argument);
+// The functions the town offers its song script, in the namespace
+// "KryTownClassic".
+void KryRegisterTownScriptFunctions(AngelScript::asIScriptEngine* engine);
 
 // The critically damped follow of the camera's eye and the gliding
 // billboards: value and velocity move towards target over dt.
@@ -170,6 +293,11 @@ void KryTownSmooth(Vek::Point3D_f32& value, Vek::Point3D_f32& velocity, const Ve
 
 // Opens the NPC window at the person's page (mode a; b: the camera moves).
 void KryOpenNPCWindow(s32 person, s32 a, s32 b);
+// Whether the sound effects play quieter than the music.
+bool KryIsSfxQuieterThanMusic();
+// The town's music, the old fading out: in the music group while the effects
+// are quieter than the music, else in the effects' group.
+void KryPlayTownMusic(const char* name, f32 fadeOut);
 
 // The town's start-up call: fills the game root's slots for it.
 void KryInstallTown();

@@ -114,6 +114,8 @@ VEK_IMPLEMENT_CLASS(KrYTownCharacterBillboard, "KrYTownCharacterBillboard",
                     Vek::ClassSpec<KrYTownCharacterBillboard>().ByName().Stored().Base<KrYTownBillboard>())
 VEK_IMPLEMENT_CLASS(KrYTownHealerBillboard, "KrYTownHealerBillboard",
                     Vek::ClassSpec<KrYTownHealerBillboard>().ByName().Stored().Base<KrYTownCharacterBillboard>())
+VEK_IMPLEMENT_CLASS(KrYTownBarmaidBillboard, "KrYTownBarmaidBillboard",
+                    Vek::ClassSpec<KrYTownBarmaidBillboard>().ByName().Stored().Base<KrYTownCharacterBillboard>())
 VEK_IMPLEMENT_CLASS(KrYTownGypsyBillboard, "KrYTownGypsyBillboard",
                     Vek::ClassSpec<KrYTownGypsyBillboard>().ByName().Stored().Base<KrYTownCharacterBillboard>())
 VEK_IMPLEMENT_CLASS(KrYTownSageBillboard, "KrYTownSageBillboard",
@@ -573,6 +575,7 @@ KrYTownCharacterBillboard::KrYTownCharacterBillboard(const VekString& name) : Kr
 KrYTownCharacterBillboard* KrYTownCharacterBillboard::ForPerson(s32 person) {
     switch (person) {
         case 0: return KrYTownHealerBillboard::Get();
+        case 1: return KrYTownBarmaidBillboard::Get();
         case 2: return KrYTownSageBillboard::Get();
         case 3: return KrYTownGypsyBillboard::Get();
         default: return nullptr;
@@ -631,6 +634,16 @@ void KrYTownCharacterBillboard::DrawFigure(f32 s) {
              -k * breath * (1.0f - 0.04f * nod), m_Hovered ? 0xFFFFFFFFu : FogVertexColor());
 }
 
+f32 KrYTownCharacterBillboard::BeginHouse() {
+    G::SetBlendMode(1);
+    G::ResetTransform();
+    G::TranslateTransform3D(0, 0, m_Pos.m_Z);
+    G::SetPrimitiveKind(1);
+    G::SetTextureCombineMode(2);
+    SetFogConstant();
+    return ArtScale();
+}
+
 bool KrYTownCharacterBillboard::Render(VekTime dt) {
     if (!m_RenderOn || !m_Town) return true;
     KrYTownBillboard::Render(dt);
@@ -685,15 +698,66 @@ bool KrYTownHealerBillboard::Update(VekTime dt, f32 t) {
 
 bool KrYTownHealerBillboard::Render(VekTime dt) {
     if (!m_RenderOn || !m_Town) return true;
-    G::SetBlendMode(1);
-    G::ResetTransform();
-    G::TranslateTransform3D(0, 0, m_Pos.m_Z);
-    G::SetPrimitiveKind(1);
-    G::SetTextureCombineMode(2);
-    SetFogConstant();
-    const f32 s = ArtScale();
+    const f32 s = BeginHouse();
     DrawHouse(*this, 1, 13, 12, s, FogVertexColor(),
               [this](u32 n, f32 x, f32 y, f32 sx, f32 sy, u32 c) { DrawPoly(n, x, y, sx, sy, c); });
+    DrawFigure(s);
+    return true;
+}
+
+KrYTownBarmaidBillboard::KrYTownBarmaidBillboard(const VekString& name) : KrYTownCharacterBillboard(name) {
+    m_Person = 1;
+    m_CharPos = {-154, -57, 0};
+    m_CharScale = 0.3f;
+    m_ClickTopLeft = {1242, -254};
+    m_ClickBottomRight = {1416, -605};
+    m_FigurePolygon = 20;
+    m_AnimTime = Vek::RandFloat(0.5f, 4.0f);
+    SetPolygonTexture(VekString("textures\\town_poly\\town4.ptx"));
+}
+
+f32 KrYTownBarmaidBillboard::Gust() const {
+    if (!m_Town || m_Town->m_HurricaneSpeed == m_Town->m_WindSpeed) return 0.0f;
+    return m_Town->GetWindFactor();
+}
+
+f32 KrYTownBarmaidBillboard::SignAngle() const {
+    const f32 w = Gust();
+    return (0.07f + 0.07f * w) * std::sin(m_SwingPhase) * (1.0f + 0.25f * m_SignKick) + 0.03f * w;
+}
+
+bool KrYTownBarmaidBillboard::Update(VekTime dt, f32 t) {
+    const bool r = KrYTownCharacterBillboard::Update(dt, t);
+    if (!m_Town) return r;
+    if (m_Town->IsAtFrame("Town Mid") && m_Town->m_Interaction && InputFree() && m_SignKick < 0.1f &&
+        CursorIn(m_SignTopLeft, m_SignBottomRight) && m_Town->IsFirstActionPressed()) {
+        m_SignKick = 2.0f;
+        if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+            sounds->PlaySound(VekString("sound_kry\\town_sign.ogg"), Vek::RandFloat(0.8f, 1.2f), 0,
+                              Vek::RandFloat(0.8f, 1.2f));
+    }
+    m_SignKick = m_SignKick > 0 ? m_SignKick - dt : 0.0f;
+    m_SwingPhase += dt * (2.0f * Gust() + 1.0f + 0.5f * 8.0f * std::max(0.0f, m_SignKick));
+    return r;
+}
+
+bool KrYTownBarmaidBillboard::Render(VekTime dt) {
+    if (!m_RenderOn || !m_Town) return true;
+    const f32 s = BeginHouse();
+    const u32 c = FogVertexColor();
+    if (m_Texture) {
+        DrawPoly(3, m_Pos.m_X, m_Pos.m_Y, s, -s, c);
+        if (m_HouseOpened)
+            for (u32 n : {4u, 5u, 6u, 7u}) DrawPoly(n, m_Pos.m_X, m_Pos.m_Y, s, -s, c);
+        const auto saved = G::GetTransform();
+        const f32 a = SignAngle();
+        G::TranslateTransform3D(m_SignPivot.m_X, m_SignPivot.m_Y, 0);
+        G::SkewTransform(a);
+        G::ScaleTransform3D(1, std::cos(a), 1);
+        G::TranslateTransform3D(-m_SignPivot.m_X, -m_SignPivot.m_Y, 0);
+        DrawPoly(m_HouseOpened ? 16 : 14, m_Pos.m_X, m_Pos.m_Y, s, -s, c);
+        G::SetTransform(saved);
+    }
     DrawFigure(s);
     return true;
 }
@@ -720,13 +784,7 @@ bool KrYTownGypsyBillboard::Update(VekTime dt, f32 t) {
 
 bool KrYTownGypsyBillboard::Render(VekTime dt) {
     if (!m_RenderOn || !m_Town) return true;
-    G::SetBlendMode(1);
-    G::ResetTransform();
-    G::TranslateTransform3D(0, 0, m_Pos.m_Z);
-    G::SetPrimitiveKind(1);
-    G::SetTextureCombineMode(2);
-    SetFogConstant();
-    const f32 s = ArtScale();
+    const f32 s = BeginHouse();
     DrawHouse(*this, 1, 1, 2, s, FogVertexColor(),
               [this](u32 n, f32 x, f32 y, f32 sx, f32 sy, u32 c) { DrawPoly(n, x, y, sx, sy, c); });
     DrawFigure(s);

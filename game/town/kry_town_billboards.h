@@ -214,6 +214,8 @@ class KrYTownCharacterBillboard : public KrYTownBillboard {
 protected:
     void DrawFigure(f32 s);
     void UpdateClick();
+    // Drawing state for the house at the billboard's depth; the art scale.
+    f32 BeginHouse();
 };
 
 class KrYTownHealerBillboard : public KrYTownCharacterBillboard, public Vek::SingletonEx<KrYTownHealerBillboard> {
@@ -226,6 +228,26 @@ class KrYTownHealerBillboard : public KrYTownCharacterBillboard, public Vek::Sin
     void OpenDoor();
 
     Vek::Point2D_f32 m_DoorTopLeft{523, -305}, m_DoorBottomRight{761, -746};
+};
+
+// The tavern with its barmaid: the house, its swinging sign and the lit
+// windows of the tavern, the fortune teller's house and the cathedral.
+class KrYTownBarmaidBillboard : public KrYTownCharacterBillboard, public Vek::SingletonEx<KrYTownBarmaidBillboard> {
+    VEK_DECLARE_CLASS(KrYTownBarmaidBillboard)
+    explicit KrYTownBarmaidBillboard(const VekString& name = VekString("unnamed"));
+    static KrYTownBarmaidBillboard* Get() { return Vek::SingletonEx<KrYTownBarmaidBillboard>::Get(); }
+    bool Update(VekTime dt, f32 t) override;
+    bool Render(VekTime dt) override;
+    void SetupLayers() override {}
+    // The sign's lean: wider in a gust and after a click.
+    f32 SignAngle() const;
+
+    Vek::Point2D_f32 m_SignPivot{1484, -261};
+    f32 m_SwingPhase = 0, m_SignKick = 0;
+    Vek::Point2D_f32 m_SignTopLeft{1414, -166}, m_SignBottomRight{1560, -352};
+
+private:
+    f32 Gust() const;
 };
 
 class KrYTownGypsyBillboard : public KrYTownCharacterBillboard, public Vek::SingletonEx<KrYTownGypsyBillboard> {

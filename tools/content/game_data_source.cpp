@@ -11,6 +11,7 @@
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_balans_tileset.h"
 #include "game/generation/kry_dung_populator.h"
+#include "game/town/kry_town.h"
 
 #include <algorithm>
 #include <cmath>
@@ -841,6 +842,8 @@ private:
 }  // namespace
 
 RefPtr<KryvaneGame> MakeGameRoot(const VekString& name) {
+    // The town's script functions join the game's interface.
+    KryInstallTown();
     Vek::ScriptManager* scripts = Vek::ScriptManager::Get();
     if (!scripts->m_CoreRegistered) {
         scripts->m_Features = 0xFF;

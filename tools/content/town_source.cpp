@@ -4,8 +4,10 @@
 
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
+#include "engine/particles/effect_manager.h"
 #include "game/town/kry_town.h"
 #include "game/town/kry_town_billboards.h"
+#include "game/town/kry_town_particles.h"
 #include "tools/content/canvas.h"
 #include "tools/content/texture_source.h"
 
@@ -183,6 +185,30 @@ void AddBillboard(Layout& l, KrYTownBillboard* b, Point3D_f32 p, f32 width, f32 
     l.m_Town->InsertObject(b, KryTown::kBillboards, 1);
 }
 
+// The particles among the billboards, each effect scaled by its size: a fog
+// bank before the trees, the leaves a gust blows over the middle of the
+// town, the fireworks of the town's cheer over the cathedral.
+void AddParticles(Layout& l) {
+    struct Place {
+        const char* m_Name;
+        const char* m_Effect;
+        Point3D_f32 m_At;
+        f32 m_Scale;
+        f32 m_Fog;
+    };
+    static const Place kPlaces[] = {
+        {"fog_town_0", "effects\\town_fog_bank.vek", {1300, -250, 1200}, 5.0f, 0.2f},
+        {"leaves_town_0", "effects\\town_leaves.vek", {1300, -150, -3000}, 3.0f, 0.0f},
+        {"fireworks_town_0", "effects\\town_fireworks.vek", {2700, 1100, 900}, 4.0f, 0.0f},
+    };
+    Vek::EffectManager* effects = Vek::EffectManager::Get();
+    for (const Place& p : kPlaces) {
+        auto* b = new KrYTownParticleBillboard(VekString(p.m_Name));
+        if (effects) b->SetEffect(effects->GetEffect(VekString(p.m_Effect), false));
+        AddBillboard(l, b, p.m_At, p.m_Scale, p.m_Scale, 1024, nullptr, p.m_Fog);
+    }
+}
+
 std::string Save(Vek::Object* root) {
     RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
     Vek::BasicSerializator ser(file.Get(), false);
@@ -351,6 +377,7 @@ bool BuildTown(Context& ctx, const VekString& entry) {
                  0.0f);
     AddBillboard(l, new KrYTownBillboard(VekString("chsel_bill_3")), {0, -1150, -1800}, 8000, 1000, 1024, nullptr,
                  0.0f);
+    AddParticles(l);
     const std::string bytes = Save(town.Get());
     if (bytes.empty()) return ctx.Error(entry, "cannot be written");
     return ctx.Write(entry, bytes);
