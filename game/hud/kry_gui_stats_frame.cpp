@@ -60,6 +60,7 @@ KryGUIStatsFrame::KryGUIStatsFrame(const VekString& name) : Vek::GUIFrame(name, 
                   real(hero, 1.0f, 3.0f), whole(run, 10, 51),      real(hero, 0.0f, 3.0f), whole(hero, 5, 91),
                   real(hero, 0.0f, 2.0f)};
     Relayout();
+    Vek::Log(Vek::kLogInfo, "KryGUIStatsFrame -> the stats window opens");
 }
 
 KryGUIStatsFrame::~KryGUIStatsFrame() {
@@ -191,6 +192,7 @@ bool KryGUIStatsFrame::OnEvent(Vek::Event& event) {
     if (m_Tabs && event.m_Sender == m_Tabs) {
         m_CurrentTab = m_Tabs->GetSelectedTabId();
         SetTab(m_CurrentTab);
+        Vek::Log(Vek::kLogInfo, "KryGUIStatsFrame -> tab %d", m_CurrentTab);
     } else if (event.m_Param == kEventClose) {
         if (KryGUILowerBar* bar = KryGUILowerBar::Get()) bar->ToggleStatsFrame();
         Close(false);

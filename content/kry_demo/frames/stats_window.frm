@@ -2,6 +2,7 @@
 # ("tabs_zone") and its close button (event id 1); the window puts the
 # content of the chosen tab below the tabs.
 frame "stats_window"
+Position = 25, 70, 0
 Size = 755, 950
 Label = wnd_stats_title
 Table = 1
