@@ -33,6 +33,8 @@
 #include "game/hud/kry_mana_ball.h"
 #include "game/spells/kry_golden_shower.h"
 #include "launcher/core/lum_app.h"
+
+#include <cstdlib>
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_profile.h"
 
@@ -89,6 +91,13 @@ VEK_IMPLEMENT_CLASS(KryGUILayer, "KryGUILayer",
                     Vek::ClassSpec<KryGUILayer>().ByName().Props(&RegisterLayerProps).Base<Vek::AppObject>())
 
 KryGUILayer::KryGUILayer(const VekString& name) : Vek::AppObject(name) {
+    // The developer's sprite-effect load test.
+    if (const char* stress = std::getenv("KRY_DEV_STRESS"); stress && stress[0] == '1' && !stress[1])
+        if (LumApp* app = LumApp::Get())
+            if (Vek::RefPtr<Vek::Object> generator = CreateByClass("TestGenerator", "TestGenerator")) {
+                app->InsertObject(generator.Get(), VEK_GROUP_DEFAULT, 1);
+                Vek::Log(Vek::kLogInfo, "KryGUILayer -> the sprite-effect load test runs");
+            }
     SetGroupCount(3);
     SetGroup(kGroupObjects, &m_Objects);
     SetGroup(kGroupNotifications, &m_NewCards);

@@ -64,6 +64,7 @@ KryGUIStatsFrame::KryGUIStatsFrame(const VekString& name) : Vek::GUIFrame(name, 
 }
 
 KryGUIStatsFrame::~KryGUIStatsFrame() {
+    Vek::Log(Vek::kLogInfo, "KryGUIStatsFrame -> closes");
     if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get(); bar && KryHudWindows::Find("KryCrosscutScreen"))
         if (!FindInApp("KryTownScene")) {
             bar->m_Shown = true;

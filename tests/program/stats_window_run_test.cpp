@@ -1,7 +1,8 @@
 // The stats window in the program: in a level the character key (U) opens
 // it on its basic tab, a click on the expert tab shows the statistics, and
-// the key closes it again. With "VEK_PROGRAM_SHOTS" naming a folder, the
-// pictures are kept there.
+// the key closes it again; then the pause menu's options lead to the
+// controls window. With "VEK_PROGRAM_SHOTS" naming a folder, the pictures
+// are kept there.
 
 #include "tests/program/level_driver.h"
 
@@ -20,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(StatsWindowRun, TheCharacterKeyOpensItAndTheExpertTabShowsTheStatistics) {
+TEST_F(StatsWindowRun, TheCharacterKeyOpensItTheExpertTabShowsTheStatisticsAndTheOptionsLeadToTheControls) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
     const pid_t pid = StartToMenu(display, {{"KRY_DEV_REPORT", "1"}});
@@ -45,6 +46,19 @@ TEST_F(StatsWindowRun, TheCharacterKeyOpensItAndTheExpertTabShowsTheStatistics) 
     ASSERT_TRUE(ClickUntil(display, pid, Logical(183, 168), "KryGUIStatsFrame -> tab 1", mark)) << Log().substr(mark);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     KeepPicture(display.Capture(window), "stats_02_expert");
+    ASSERT_TRUE(PressUntil(display, window, "u", pid, "KryGUIStatsFrame -> closes", mark)) << Log().substr(mark);
+
+    // The pause menu (420 x 580, centred) has its options second; the
+    // options (500 x 478, centred) their controls second too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(PressUntil(display, window, "Escape", pid, "KryGUILayer -> the in-game menu opens", mark));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(ClickUntil(display, pid, Logical(960, 530), "KryOptionsMenu -> opens", mark)) << Log().substr(mark);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(ClickUntil(display, pid, Logical(960, 535), "KryControlsFrame -> the controls window opens", mark))
+        << Log().substr(mark);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    KeepPicture(display.Capture(window), "stats_03_controls");
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 

@@ -107,6 +107,8 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the stats window", "textures\\heroes\\warrior1.tex", {146}},
         {"the stats window", "textures\\heroes\\archer1.tex", {162}},
         {"the stats window", "textures\\heroes\\mage4.tex", {165}},
+        // The monster sprite the developer's load test shatters.
+        {"the load test", "textures\\monsters\\zombie_normal.tex", {76}},
     };
     return kSprites;
 }
