@@ -66,7 +66,7 @@ KryGUIStatsFrame::KryGUIStatsFrame(const VekString& name) : Vek::GUIFrame(name, 
 KryGUIStatsFrame::~KryGUIStatsFrame() {
     Vek::Log(Vek::kLogInfo, "KryGUIStatsFrame -> closes");
     if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get(); bar && KryHudWindows::Find("KryCrosscutScreen"))
-        if (!FindInApp("KryTownScene")) {
+        if (!FindInApp("KryTown")) {
             bar->m_Shown = true;
             bar->m_SlideSpeed = 1.0f / 2.0f;
         }

@@ -24,7 +24,8 @@ protected:
 TEST_F(StatsWindowRun, TheCharacterKeyOpensItTheExpertTabShowsTheStatisticsAndTheOptionsLeadToTheControls) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
-    const pid_t pid = StartToMenu(display, {{"KRY_DEV_REPORT", "1"}});
+    // The developer's load test rides along: it acts only on Space and Backspace.
+    const pid_t pid = StartToMenu(display, {{"KRY_DEV_REPORT", "1"}, {"KRY_DEV_STRESS", "1"}});
     const std::string window = display.WaitForWindow("Kryvane", 10000);
     ASSERT_FALSE(window.empty());
     SkipOpening(display, pid, window);
