@@ -185,6 +185,7 @@ const std::vector<KryScreenFile>& Files() {
         {"the stats window", "frames\\stats_window_mid_part.vek"},
         {"the stats window", "frames\\stats_window_cauldron_part.vek"},
         {"the stats window", "frames\\stats_window_no_cauldron_part.vek"},
+        {"the eye-tracking options", "frames\\eytracking_menu.proto_frm"},
     };
     return kFiles;
 }
@@ -214,6 +215,9 @@ const std::vector<const char*>& TextKeys() {
         // The stats window.
         "wnd_stats_*",
         "stats_ex_*",
+        // The eye-tracking options.
+        "eyetrack_*",
+        "btn_eyetrack_set_mode",
         // The death screen: the hero as rank and level, where it fell and the game's difficulty.
         "dung_death_*",
         "class_*_lev_rank_*",
