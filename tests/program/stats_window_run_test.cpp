@@ -60,6 +60,11 @@ TEST_F(StatsWindowRun, TheCharacterKeyOpensItTheExpertTabShowsTheStatisticsAndTh
         << Log().substr(mark);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     KeepPicture(display.Capture(window), "stats_03_controls");
+    // Its game pad tab, right of the keyboard's.
+    ASSERT_TRUE(ClickUntil(display, pid, Logical(817, 270), "KryControlsFrame -> page 1002", mark))
+        << Log().substr(mark);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    KeepPicture(display.Capture(window), "stats_04_controls_pad");
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 

@@ -154,6 +154,7 @@ void KryControlsFrame::SelectTab(s32 id) {
     else
         Vek::Log(Vek::kLogError, "Controls Frame: Tab select failed");
     m_Layout = id;
+    Vek::Log(Vek::kLogInfo, "KryControlsFrame -> page %d", id);
 }
 
 bool KryControlsFrame::FillKeyboard(Vek::GUIWidget* body) {
@@ -203,7 +204,8 @@ bool KryControlsFrame::FillGamepad(Vek::GUIWidget* body) {
         const f32 width = section->GetSize().m_X;
         for (const auto& entry : kPadMapping) {
             Vek::GUIWidget* row = AddRow(section, VekString(entry[0]));
-            Insert(row, Label("desc", Text(entry[0]), 0, 200));
+            // The description takes the row but the icon's end, on one line.
+            Insert(row, Label("desc", Text(entry[0]), 0, width - 80));
             Vek::GUITextWidget* icon = Label("icon", VekString(entry[1]), width - 200, 200);
             icon->SetHorizontalAlign(3);
             if (KryGUIDrawerBase* drawer = KryGUIDrawerBase::s_Instance)
