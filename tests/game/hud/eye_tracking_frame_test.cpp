@@ -6,6 +6,7 @@
 #include "engine/gui/gui_events.h"
 #include "game/hud/kry_eye_tracking_frame.h"
 #include "game/hud/kry_in_game_menu.h"
+#include "launcher/core/lum_settings.h"
 #include "tests/game/hud/hud_layer_fixture.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,11 @@ TEST_F(EyeTrackingFrameTest, TheMasterSwitchGatesTheOptionsAndApplyStoresThem) {
     EXPECT_TRUE(gold->m_Checked && look->m_Checked);
     EXPECT_FALSE(gold->m_Enabled || look->m_Enabled) << "locked while the master switch is off";
 
+    // The display already in the borderless mode: the switch re-initialises nothing.
+    LumSettings* settings = LumSettings::Get();
+    ASSERT_NE(settings, nullptr);
+    const u8 mode = settings->m_WindowMode;
+    settings->m_WindowMode = Vek::kDisplayBorderless;
     master->m_Checked = true;
     Vek::GUINotifyEvent toggled(KryEyeTrackingFrame::kEventMaster, master);
     frame->OnEvent(toggled);
@@ -55,6 +61,7 @@ TEST_F(EyeTrackingFrameTest, TheMasterSwitchGatesTheOptionsAndApplyStoresThem) {
     frame->OnEvent(toggled);
     EXPECT_EQ(m_Game->m_EyeTrackingMaster, 0);
     EXPECT_FALSE(gold->m_Enabled);
+    settings->m_WindowMode = mode;
 }
 
 }  // namespace
