@@ -26,6 +26,7 @@
 #include "game/hud/kry_death_screen.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_gui_notifications.h"
+#include "game/hud/kry_gui_special_arrows.h"
 #include "game/hud/kry_health_ball.h"
 #include "game/hud/kry_hud_windows.h"
 #include "game/hud/kry_in_game_menu.h"
@@ -108,6 +109,7 @@ KryGUILayer::KryGUILayer(const VekString& name) : Vek::AppObject(name) {
     InsertObject(Vek::RefPtr<Vek::Object>(new KryGUIGameProgressBar("Progress Bar", 0, false)).Get(), kGroupObjects, 0);
     InsertObject(Vek::RefPtr<Vek::Object>(new KryGUINotifications("Game Notifications")).Get(), kGroupObjects, 0);
     InsertObject(Vek::RefPtr<Vek::Object>(new KryGUILowerBar("Lower Bar", false)).Get(), kGroupObjects, 0);
+    InsertObject(Vek::RefPtr<Vek::Object>(new KryGuiSpecialArrows("Equipped Missiles")).Get(), kGroupObjects, 0);
     m_Texture = LoadTexture("textures\\gui_kry.tex");
     m_Font = LoadFont("fonts\\fontinsc28pt.vek_fnt");
     m_ExtendedFade = 1.0f;
