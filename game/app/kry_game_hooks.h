@@ -226,6 +226,10 @@ struct KryGameHooks {
     void (*m_CreateTutorialEffect)() = nullptr;
     // The freeze look of the peripherals at a strength 0..1; finished ends it.
     void (*m_PeripheralFreeze)(f32 strength, bool finished) = nullptr;
+
+    // ---- special munitions
+    // The munitions row rebuilt for the new current character.
+    void (*m_RebuildMunitions)() = nullptr;
 };
 
 KryGameHooks& KryGetGameHooks();
@@ -316,6 +320,7 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_CastOnPeripherals),
     VEK_SLOT(KryGameHooks, m_CreateTutorialEffect),
     VEK_SLOT(KryGameHooks, m_PeripheralFreeze),
+    VEK_SLOT(KryGameHooks, m_RebuildMunitions),
 };
 VEK_SLOT_LIST_COVERS(KryGameHooks, kKryGameHookSlots);
 

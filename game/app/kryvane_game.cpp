@@ -238,6 +238,26 @@ void KryvaneGame::ResetKeyTable() {
     m_MouseEmulation = 0;
 }
 
+bool KryvaneGame::SetKeyBindings(const u8 (&keys)[kKryActionCount]) {
+    for (u32 a = 0; a < kKryActionCount; ++a)
+        for (u32 b = a + 1; b < kKryActionCount; ++b)
+            if (keys[a] != kKryUnboundKey && keys[a] == keys[b]) {
+                Vek::Root::Get()->Log(Vek::kLogError,
+                                      "KryvaneGame::SetKeyBindings -> key %u is bound to actions %u and %u: refused",
+                                      keys[a], a, b);
+                return false;
+            }
+    std::copy(std::begin(keys), std::end(keys), m_KeyTable);
+    return true;
+}
+
+bool KryvaneGame::IsMouseWalkEnabled() const {
+    if (m_MouseWalk) return true;
+    for (u32 action = 4; action <= 7; ++action)
+        if (IsActionHeld(action)) return true;
+    return false;
+}
+
 void KryvaneGame::SetTutorialSeen(u32 id, bool seen) {
     if (id < kKryTutorialCount) m_SeenTutorials.set(id, seen);
 }

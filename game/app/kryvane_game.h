@@ -192,6 +192,11 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     void SetPadNavigation(bool on);
     VekString GetActionKeyName(u32 action) const;
     void ResetKeyTable();
+    // Takes the whole table unless one key would trigger two actions: such a
+    // clash is refused (logged) and the table stays as it was.
+    bool SetKeyBindings(const u8 (&keys)[kKryActionCount]);
+    // The mouse-walk option, or any of the movement actions 4 to 7 held.
+    bool IsMouseWalkEnabled() const;
 
     // ---- tutorials
     void SetTutorialSeen(u32 id, bool seen);

@@ -11,6 +11,7 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_character_name.h"
 #include "game/app/character/kry_game_data.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kry_info_box.h"
 #include "game/app/kry_record.h"
 #include "game/app/kry_save_check.h"
@@ -193,6 +194,7 @@ void KryvaneGame::SetCurrentCharacter(KryCharacter* character) {
     character->AttachCardSlots(false);
     character->HasUnseenCard();
     character->UpdateSlotPurchaseHint();
+    if (auto rebuild = KryGetGameHooks().m_RebuildMunitions) rebuild();
 }
 
 void KryvaneGame::OnCharacterDestroyed(KryCharacter* character) {

@@ -26,6 +26,7 @@
 #include "game/hud/kry_death_screen.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_gui_notifications.h"
+#include "game/hud/kry_gui_special_arrows.h"
 #include "game/hud/kry_health_ball.h"
 #include "game/hud/kry_hud_windows.h"
 #include "game/hud/kry_in_game_menu.h"
@@ -33,6 +34,8 @@
 #include "game/hud/kry_mana_ball.h"
 #include "game/spells/kry_golden_shower.h"
 #include "launcher/core/lum_app.h"
+
+#include <cstdlib>
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_profile.h"
 
@@ -89,6 +92,13 @@ VEK_IMPLEMENT_CLASS(KryGUILayer, "KryGUILayer",
                     Vek::ClassSpec<KryGUILayer>().ByName().Props(&RegisterLayerProps).Base<Vek::AppObject>())
 
 KryGUILayer::KryGUILayer(const VekString& name) : Vek::AppObject(name) {
+    // The developer's sprite-effect load test.
+    if (const char* stress = std::getenv("KRY_DEV_STRESS"); stress && stress[0] == '1' && !stress[1])
+        if (LumApp* app = LumApp::Get())
+            if (Vek::RefPtr<Vek::Object> generator = CreateByClass("TestGenerator", "TestGenerator")) {
+                app->InsertObject(generator.Get(), VEK_GROUP_DEFAULT, 1);
+                Vek::Log(Vek::kLogInfo, "KryGUILayer -> the sprite-effect load test runs");
+            }
     SetGroupCount(3);
     SetGroup(kGroupObjects, &m_Objects);
     SetGroup(kGroupNotifications, &m_NewCards);
@@ -99,6 +109,7 @@ KryGUILayer::KryGUILayer(const VekString& name) : Vek::AppObject(name) {
     InsertObject(Vek::RefPtr<Vek::Object>(new KryGUIGameProgressBar("Progress Bar", 0, false)).Get(), kGroupObjects, 0);
     InsertObject(Vek::RefPtr<Vek::Object>(new KryGUINotifications("Game Notifications")).Get(), kGroupObjects, 0);
     InsertObject(Vek::RefPtr<Vek::Object>(new KryGUILowerBar("Lower Bar", false)).Get(), kGroupObjects, 0);
+    InsertObject(Vek::RefPtr<Vek::Object>(new KryGuiSpecialArrows("Equipped Missiles")).Get(), kGroupObjects, 0);
     // The prize cauldron on the right edge, behind the windows that open later.
     if (Vek::RefPtr<Vek::Object> cauldron = CreateByClass(KryHudWindows::kCauldronMgr, "cauldron_mgr"))
         InsertObject(cauldron.Get(), kGroupObjects, 0);

@@ -29,6 +29,7 @@
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_gui_notifications.h"
+#include "game/hud/kry_gui_special_arrows.h"
 #include "game/hud/kry_health_ball.h"
 #include "game/hud/kry_hud_windows.h"
 #include "game/hud/kry_in_game_menu.h"
@@ -247,6 +248,9 @@ KryHudGame& HudGame() {
 void KryInstallHud() {
     KryDungeonGame::Install(&HudGame());
     KryGameHooks& hooks = KryGetGameHooks();
+    hooks.m_RebuildMunitions = [] {
+        if (KryGuiSpecialArrows* row = KryGuiSpecialArrows::Get()) row->Rebuild();
+    };
     hooks.m_HudLayer = []() -> Vek::AppObject* { return KryGUILayer::Get(); };
     hooks.m_StartOutro = [](u8 characterClass, Vek::Object* receiver, s32 eventId) {
         LumApp* app = LumApp::Get();

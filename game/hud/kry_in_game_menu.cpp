@@ -158,6 +158,7 @@ bool KryInGameMenu::OnEvent(Vek::Event& event) {
 
 KryOptionsMenu::KryOptionsMenu(const VekString&) : Vek::GUIFrame("name", 300, 200, 0) {
     Import(0, "frames\\options_menu.proto_frm");
+    Vek::Root::Get()->Log(Vek::kLogInfo, "KryOptionsMenu -> opens");
     if (Vek::GUIButton* b = KryFindFrameWidget<Vek::GUIButton>(this, "btn_settings")) b->SetEventID(kSettings);
     if (Vek::GUIButton* b = KryFindFrameWidget<Vek::GUIButton>(this, "btn_controls")) b->SetEventID(kControls);
     if (Vek::GUIButton* b = KryFindFrameWidget<Vek::GUIButton>(this, "btn_difficulty")) {

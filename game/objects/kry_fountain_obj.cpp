@@ -181,7 +181,7 @@ void KryFountainObj::Drink(KryDungeonBase* dungeon) {
         if (m_RejuvDrinkEffect) m_RejuvDrinkEffect->Reset(false);
         if (hero && dungeon) dungeon->AddFxToObj("effects\\dung_char_rejuv_fx.vek", hero, true, true);
     }
-    if (c) ++c->m_Statistics[7];
+    if (c) ++c->m_Fountains;
     if (m_IdleEffect) m_IdleEffect->m_Flags |= 1;
 }
 

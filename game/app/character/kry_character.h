@@ -133,10 +133,12 @@ u32 KryMovedCardId(u32 oldId);
 class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     VEK_DECLARE_CLASS(KryCharacter)
 
-    static constexpr u8 kRecordVersion = 27;
+    static constexpr u8 kRecordVersion = 28;
     // From this version on the character file ends with its check (the
     // fields are those of version 26).
     static constexpr u8 kFirstCheckedRecordVersion = 27;
+    // From this version on the record ends with the run counters.
+    static constexpr u8 kFirstRunCountersVersion = 28;
     // From this "cards.dat" version on the file ends with its check.
     static constexpr u8 kFirstCheckedCardsVersion = 8;
     static constexpr u32 kCardSlots = 10;
@@ -233,6 +235,8 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     u32 CountKilledFamilies() const;
     u32 CountKills() const;
     u32 CountFamilyKills(u32 family) const;
+    // A hit of the hero that took hearts of a monster.
+    void NoteHeartsCrushed(u32 kind, u32 hearts, u32 damage);
     void UpdateSlotAchievements();
     // The experience a kill is worth (before the bonus pool).
     u32 GetKillExp(const KryKilledMonster& monster) const;
@@ -497,7 +501,26 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
     u8 m_DeathsSinceTombstone = 0;
     u32 m_Statistics[14] = {};
     // Places in m_Statistics.
-    enum : u32 { kStatDamageTaken = 0, kStatLargestHit = 1, kStatStuns = 2, kStatBossesMet = 6, kStatBossKills = 7 };
+    enum : u32 {
+        kStatDamageTaken = 0,
+        kStatLargestHit = 1,
+        kStatStuns = 2,
+        kStatBossesMet = 6,
+        kStatBossKills = 7,
+        kStatHeals = 12
+    };
+    // Counters of the run kept from record version 28 on: hearts crushed by
+    // kind (regular, burning, frozen, stone, armoured, poisoned), the largest
+    // hit dealt, fountains drunk from, cards spent, crap collected and the
+    // cauldron prizes found and lost.
+    enum : u32 { kHeartsRegular, kHeartsBurning, kHeartsFrozen, kHeartsStone, kHeartsArmoured, kHeartsPoisoned };
+    u32 m_HeartsCrushed[6] = {};
+    u32 m_LargestHitDealt = 0;
+    s32 m_Fountains = 0;
+    u32 m_CardsSpent = 0;
+    u32 m_CrapCollected = 0;
+    u32 m_CauldronPrizesFound = 0;
+    u32 m_CauldronPrizesLost = 0;
     f32 m_PlaySpeedFactors[5] = {1, 1, 1, 1, 1};
     // Per entry the achievement id (low 16 bits) and its level (high 16 bits).
     std::vector<u32> m_UnlockedAchievements;

@@ -245,6 +245,11 @@ u32 KryCharacter::CountFamilyKills(u32 family) const {
     return u32(std::min<u64>(sum, 0xFFFFFFFFull));
 }
 
+void KryCharacter::NoteHeartsCrushed(u32 kind, u32 hearts, u32 damage) {
+    if (kind < 6) m_HeartsCrushed[kind] = AddGoldSaturating(m_HeartsCrushed[kind], hearts);
+    m_LargestHitDealt = std::max(m_LargestHitDealt, damage);
+}
+
 void KryCharacter::UpdateSlotAchievements() {
     if (m_OpenCardSlots != kCardSlots) return;
     u32 m = 255, magic = 0, legendary = 0;

@@ -20,7 +20,6 @@ constexpr u32 kPoisonResistCard = 14;
 constexpr u32 kStayAliveAchievement = 37;
 constexpr u32 kHealerAchievement = 32;
 constexpr u32 kInsaneDeathAchievement = 69;
-constexpr u32 kHealsStatistic = 12;
 
 void PlaySound(const char* file, f32 gain, f32 pitch) {
     if (auto play = KryGetCharacterHooks().m_PlaySound) play(file, gain, pitch);
@@ -71,7 +70,7 @@ void KryCharacter::RefreshVials(bool mana) {
         if (!(finished && game->GetQuestLevel() == 0 && game->m_FreeplayLevel == 0)) game->m_Flags[0] = true;
     }
     SetPoisonTime(0.0f);
-    ++m_Statistics[kHealsStatistic];
+    ++m_Statistics[kStatHeals];
     KryGameData::AddAchievementProgress(kHealerAchievement, 1);
 }
 

@@ -84,6 +84,9 @@ void KryCharacter::ResetToDefaults(bool clearSlot) {
     m_PoisonBottleTime = 0;
     m_Deaths = 0;
     std::fill(std::begin(m_Statistics), std::end(m_Statistics), 0u);
+    std::fill(std::begin(m_HeartsCrushed), std::end(m_HeartsCrushed), 0u);
+    m_LargestHitDealt = m_CardsSpent = m_CrapCollected = m_CauldronPrizesFound = m_CauldronPrizesLost = 0;
+    m_Fountains = 0;
     m_AttackChoice = 6;
     m_DeathsSinceTombstone = 0;
     m_PoisonTickInterval = 2.0f;

@@ -284,5 +284,15 @@ bool KryCharacter::Serialize(Vek::ObjectSerializator* ser) {
     if (version >= 14) r.Bool(m_OptionFlags[4]);
     if (version >= 24) r.Bool(m_OptionFlags[5]);
     if (version >= 26) r.Bool(m_OptionFlags[6]);
+    if (version >= kFirstRunCountersVersion) {
+        r.U32s(m_HeartsCrushed, 6);
+        r.U32(m_LargestHitDealt);
+        r.S32(m_Fountains);
+        for (u32* v : {&m_CardsSpent, &m_CrapCollected, &m_CauldronPrizesFound, &m_CauldronPrizesLost}) r.U32(*v);
+    } else if (loading) {
+        std::fill(std::begin(m_HeartsCrushed), std::end(m_HeartsCrushed), 0u);
+        m_LargestHitDealt = m_CardsSpent = m_CrapCollected = m_CauldronPrizesFound = m_CauldronPrizesLost = 0;
+        m_Fountains = 0;
+    }
     return r.Ok();
 }

@@ -209,7 +209,23 @@ s32 KryMonsterObj::Damage(KryDungObj* source, KryDamageRecord& record, KryDungeo
     ApplyHeartDamage(record, hearts, quarters);
     if (m_Anger) AddAnger(1);
     const s32 lost = hearts < 0 ? s32(m_Hearts) : s32(m_Hearts) - hearts;
-    if (lost > 0) KryMonsterLevel::AddAchievement(13, lost);
+    if (lost > 0) {
+        KryMonsterLevel::AddAchievement(13, lost);
+        if (KryCharacter* character = KryMonsterValues::Character()) {
+            u32 kind = KryCharacter::kHeartsRegular;
+            if (record.m_Flags & 0x18)
+                kind = KryCharacter::kHeartsPoisoned;
+            else if (IsFrozen())
+                kind = KryCharacter::kHeartsFrozen;
+            else if (m_State == DMS_STONESKIN)
+                kind = KryCharacter::kHeartsStone;
+            else if (HasActiveShield())
+                kind = KryCharacter::kHeartsArmoured;
+            else if (IsFireMonster() || (record.m_Flags & 0x01))
+                kind = KryCharacter::kHeartsBurning;
+            character->NoteHeartsCrushed(kind, u32(lost), record.m_Amount);
+        }
+    }
     TryBurningAxeRing(dungeon, source);
     TryLightningBolts(dungeon, source);
 

@@ -195,11 +195,7 @@ bool HoldPosition() {
 
 bool ClickWalkAllowed() {
     KryvaneGame* game = Game();
-    if (!game) return false;
-    if (game->m_MouseWalk) return true;
-    for (u32 a = 4; a <= 7; ++a)
-        if (game->IsActionHeld(a)) return true;
-    return false;
+    return game && game->IsMouseWalkEnabled();
 }
 
 bool AttackKeyHeld() {

@@ -102,6 +102,13 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the crosscut screen", "textures\\cc_wiz.tex", {18, 19}},
         // The run summary's badges, their glow and an achievement level's frames.
         {"the run summary", "textures\\gui_kry.tex", {701, 702, 703, 704, 718, 719, 720}},
+        // The stats window's icons of life, mana, prizes and gold, its band and the level-up glow.
+        {"the stats window", kGui, {207, 336, 337, 359, 517, 518, 704}},
+        {"the stats window", "textures\\heroes\\warrior1.tex", {146}},
+        {"the stats window", "textures\\heroes\\archer1.tex", {162}},
+        {"the stats window", "textures\\heroes\\mage4.tex", {165}},
+        // The monster sprite the developer's load test shatters.
+        {"the load test", "textures\\monsters\\zombie_normal.tex", {76}},
     };
     return kSprites;
 }
@@ -169,6 +176,16 @@ const std::vector<KryScreenFile>& Files() {
         {"the lock-break widget", "effects\\break_widget_back_fx.vek"},
         {"the lock-break widget", "sound_kry\\lock_load.ogg"},
         {"the lock-break widget", "sound_kry\\lock_break.ogg"},
+        {"the stats window", "frames\\stats_window.proto_frm"},
+        {"the stats window", "frames\\stats_window_tabs.vek"},
+        {"the stats window", "frames\\stats_window_expert_content.vek"},
+        {"the stats window", "frames\\stats_window_basic_content_tall.vek"},
+        {"the stats window", "frames\\stats_window_basic_content_short.vek"},
+        {"the stats window", "frames\\stats_window_top_part.vek"},
+        {"the stats window", "frames\\stats_window_mid_part.vek"},
+        {"the stats window", "frames\\stats_window_cauldron_part.vek"},
+        {"the stats window", "frames\\stats_window_no_cauldron_part.vek"},
+        {"the eye-tracking options", "frames\\eytracking_menu.proto_frm"},
     };
     return kFiles;
 }
@@ -195,6 +212,12 @@ const std::vector<const char*>& TextKeys() {
         "monster_*_name",
         // The level-up frame.
         "wnd_lu_*",
+        // The stats window.
+        "wnd_stats_*",
+        "stats_ex_*",
+        // The eye-tracking options.
+        "eyetrack_*",
+        "btn_eyetrack_set_mode",
         // The death screen: the hero as rank and level, where it fell and the game's difficulty.
         "dung_death_*",
         "class_*_lev_rank_*",

@@ -74,6 +74,10 @@ struct CharacterFileTest : KryTest::CharacterTest {
         c->m_DiedInThisGame = true;
         c->m_DeathsSinceTombstone = 1;
         c->m_Statistics[13] = 99;
+        c->m_HeartsCrushed[KryCharacter::kHeartsPoisoned] = 31;
+        c->m_LargestHitDealt = 6;
+        c->m_Fountains = 4;
+        c->m_CauldronPrizesLost = 2;
         c->m_PlaySpeedFactors[2] = 0.75f;
         c->m_BurnTimer = 0.5f;
         c->m_PoisonBottleTime = 1.5f;
@@ -153,6 +157,10 @@ TEST_F(CharacterFileTest, SavedCharactersReadBackByteForByte) {
     EXPECT_EQ(loaded->GetPortalLevel()->m_Alloc->m_Monsters[101].m_Records[0].m_VariantName, "elite");
     EXPECT_EQ(KryCharacter::GetCurrentVariantLevel(loaded->GetCard(2)), 3);
     EXPECT_EQ(loaded->FindCardSlot(loaded->GetCard(2)), 1);
+    EXPECT_EQ(loaded->m_HeartsCrushed[KryCharacter::kHeartsPoisoned], 31u);
+    EXPECT_EQ(loaded->m_LargestHitDealt, 6u);
+    EXPECT_EQ(loaded->m_Fountains, 4);
+    EXPECT_EQ(loaded->m_CauldronPrizesLost, 2u);
 
     // The loaded character writes the same bytes again.
     ASSERT_TRUE(loaded->Save());
@@ -172,6 +180,8 @@ TEST_F(CharacterFileTest, EveryOlderVersionReadsWithItsDefaults) {
         hero->m_Difficulty = 1;
         hero->m_ModeFlag = 1;
         hero->m_CutsceneFlag = true;
+        hero->m_HeartsCrushed[0] = hero->m_CardsSpent = 7;
+        hero->m_Fountains = -1;
         const std::string record = KryTest::WriteCharacterRecord(version, fields);
         Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
         file->Write(record.data(), u32(record.size()));
@@ -188,6 +198,8 @@ TEST_F(CharacterFileTest, EveryOlderVersionReadsWithItsDefaults) {
         EXPECT_EQ(m_Game->m_ClassFlags[0], version <= 2 ? 1 : 0) << "the old class flag";
         EXPECT_EQ(hero->m_HealerCounters[4], version >= 19 ? 5u : 0u);
         EXPECT_EQ(hero->m_OptionFlags[6], version >= 26 ? false : true);
+        EXPECT_EQ(hero->m_HeartsCrushed[0] + hero->m_CardsSpent, 0u) << "no run counters before version 28";
+        EXPECT_EQ(hero->m_Fountains, 0);
         EXPECT_EQ(hero->m_CreationDate.m_Year, version >= 18 ? 2020 : 2018);
         // Scroll positions: 50 floats with negatives dropped, bytes, or counted floats.
         if (version <= 15)

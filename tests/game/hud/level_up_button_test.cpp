@@ -1,11 +1,13 @@
 // The lower bar's level-up button, lit while the hero has a point to spend:
 // a click on it opens the level-up window, a quick one too whose press and
 // release fall into one frame. Once it has gone out, the character button
-// opens the window while a point waits, and a point spent there on health
-// raises the hero's maximum health.
+// opens the stats window, whose level-up button opens the window while a
+// point waits, and a point spent there on health raises the hero's maximum
+// health.
 
 #include "engine/gui/gui_events.h"
 #include "game/hud/kry_gui_lower_bar.h"
+#include "game/hud/kry_gui_stats_frame.h"
 #include "game/hud/kry_hud_common.h"
 #include "game/hud/kry_hud_windows.h"
 #include "game/hud/kry_level_up_frame.h"
@@ -51,7 +53,7 @@ TEST_F(LevelUpButtonTest, AClickOpensTheWindowAlsoAQuickOneWithinOneFrame) {
     }
 }
 
-TEST_F(LevelUpButtonTest, TheCharacterButtonOpensTheWindowWhilePointsWaitAndHealthGrows) {
+TEST_F(LevelUpButtonTest, TheStatsWindowOpensTheWindowWhilePointsWaitAndHealthGrows) {
     KryGUILowerBar* bar = KryGUILowerBar::Get();
     ASSERT_NE(bar, nullptr);
     m_Hero->m_MaxHitPoints = m_Hero->m_HitPoints = 10;
@@ -73,7 +75,22 @@ TEST_F(LevelUpButtonTest, TheCharacterButtonOpensTheWindowWhilePointsWaitAndHeal
         // The level-up button lights and goes out again after its ten seconds.
         for (int i = 0; i < 240; ++i) Frame();
         ASSERT_FALSE(bar->m_LevelUpGlowActive);
+        // The character button opens the stats window, whose level-up button
+        // is ready while a point waits.
         clickCharacterButton();
+        KryGUIStatsFrame* stats = KryGUIStatsFrame::Get();
+        ASSERT_NE(stats, nullptr);
+        ASSERT_NE(stats->m_LevelUpButton.Get(), nullptr);
+        EXPECT_EQ(stats->m_LevelUpButton->m_Enabled, points > 0);
+        EXPECT_EQ(KryHudWindows::LevelUpWindow(), nullptr);
+        if (points) {
+            Vek::GUINotifyEvent levelUp(KryGUIStatsFrame::kEventLevelUp, stats->m_LevelUpButton.Get());
+            stats->OnEvent(levelUp);
+        } else {
+            clickCharacterButton();
+        }
+        for (int i = 0; i < 60; ++i) Frame();
+        EXPECT_EQ(KryGUIStatsFrame::Get(), nullptr) << "the level-up window takes its place, or it closed";
         EXPECT_EQ(KryHudWindows::LevelUpWindow() != nullptr, points > 0);
     }
     KryGUILevelUpFrame* frame = KryGUILevelUpFrame::Get();
@@ -87,8 +104,9 @@ TEST_F(LevelUpButtonTest, TheCharacterButtonOpensTheWindowWhilePointsWaitAndHeal
     EXPECT_EQ(m_Hero->m_HitPoints, 11);
     for (int i = 0; i < 60; ++i) Frame();
     EXPECT_EQ(KryHudWindows::LevelUpWindow(), nullptr);
-    // Without points the button opens nothing any more.
+    // Without points the button opens the stats window alone.
     clickCharacterButton();
+    EXPECT_NE(KryGUIStatsFrame::Get(), nullptr);
     EXPECT_EQ(KryHudWindows::LevelUpWindow(), nullptr);
 }
 

@@ -74,6 +74,8 @@ TEST_F(Props, AFountainRefillsTheHeroOnceAndAgainAfterItsRefillTime) {
     EXPECT_TRUE(health->m_Empty);
     EXPECT_FALSE(health->IsPickable());
     EXPECT_FLOAT_EQ(health->m_RefillTimer, 2.0f);
+    EXPECT_EQ(m_Hero->m_Fountains, 1);
+    EXPECT_EQ(m_Hero->m_Statistics[KryCharacter::kStatBossKills], 0u) << "a fountain is no boss";
 
     // Full: the next fountain tells the hero so and stays full.
     KryFountainObj* other = Fountain(1, 800);

@@ -433,7 +433,7 @@ TEST_F(CreatureChecks, EverySpriteTheHudAndTheScreensDrawIsOnItsSheet) {
         {"gui.sprites", 781, "", 0, "the boss bar: sprite 781 of textures\\gui_kry.tex, which it draws, shows nothing"},
         {"gui.sprites", 160, "", 0, "the lower bar: sprite 160 of textures\\gui_kry.tex, which it draws, shows nothing"},
         {"gui.sprites", 43, "", 0, "the level-up notification: sprite 43 of textures\\gui_kry.tex"},
-        {"gui.sprites", 359, "", 0, "the top bar: sprite 359 of textures\\gui_kry.tex"},
+        {"gui.sprites", 360, "", 0, "the top bar: sprite 360 of textures\\gui_kry.tex"},
         {"", 0, "gui.sprites", 1315, "the level-up frame: sprite 1315 of textures\\gui_kry.tex, which it draws, is missing"},
         {"dungeon.sprites", 226, "", 0, "the death screen: sprite 226 of textures\\dungeon.tex, which it draws, shows nothing"},
         {"", 0, "effects.sprites", 22, "the mana orb: sprite 22 of textures\\effects.tex, which it draws, is missing"},
