@@ -14,6 +14,7 @@
 namespace Vek {
 class AppObject;
 class IGUIDrawer;
+class NetworkConnection;
 class Object;
 struct SpriteInfo;
 }  // namespace Vek
@@ -211,6 +212,17 @@ struct KryGameHooks {
     void (*m_CreateTutorialEffect)() = nullptr;
     // The freeze look of the peripherals at a strength 0..1; finished ends it.
     void (*m_PeripheralFreeze)(f32 strength, bool finished) = nullptr;
+    // A coloured sweep over the peripherals (0xAARRGGBB).
+    void (*m_PeripheralSwipe)(u32 colour) = nullptr;
+    // The red curtain of a death, while the death screen is up.
+    void (*m_PeripheralDeath)() = nullptr;
+
+    // ---- the chat game bot
+    // The level started or ended: the viewers' commands act on it or stop.
+    void (*m_BotLevelStart)(Vek::Object* dungeon) = nullptr;
+    void (*m_BotLevelExit)() = nullptr;
+    // The running bot's chat connection, or null.
+    const Vek::NetworkConnection* (*m_ChatBotConnection)() = nullptr;
 };
 
 KryGameHooks& KryGetGameHooks();
@@ -295,6 +307,11 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_CastOnPeripherals),
     VEK_SLOT(KryGameHooks, m_CreateTutorialEffect),
     VEK_SLOT(KryGameHooks, m_PeripheralFreeze),
+    VEK_SLOT(KryGameHooks, m_PeripheralSwipe),
+    VEK_SLOT(KryGameHooks, m_PeripheralDeath),
+    VEK_SLOT(KryGameHooks, m_BotLevelStart),
+    VEK_SLOT(KryGameHooks, m_BotLevelExit),
+    VEK_SLOT(KryGameHooks, m_ChatBotConnection),
 };
 VEK_SLOT_LIST_COVERS(KryGameHooks, kKryGameHookSlots);
 
