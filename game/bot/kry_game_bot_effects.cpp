@@ -1,11 +1,249 @@
 #include "game/bot/kry_game_bot_effects.h"
 
+#include "engine/core/resources/string_table.h"
+#include "engine/core/root/random.h"
+#include "engine/core/root/root.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kryvane_game.h"
+#include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/player/kry_player_obj.h"
+#include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon.h"
+#include "game/dungeon/kry_dungeon_game.h"
+#include "game/hud/kry_hud_common.h"
+#include "game/objects/kry_collect_effects.h"
+#include "game/objects/kry_drop_obj.h"
+#include "game/objects/kry_dropped_orb.h"
+#include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_stun_objs.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr f32 kPi = 3.14159265f;
+
+f32 Uniform() { return Vek::GetRandomEngine().NextFloat01(); }
+u32 Below(u32 n) { return Vek::GetRandomEngine().NextBelow(n); }
+
+bool Positive(const VekString& name) { return !name.empty() && name[0] == '+'; }
+
+Vek::Point2D_f32 Camera(KryDungeon& d) { return {f32(d.m_CameraX), f32(d.m_CameraY)}; }
+
+// The viewers' reach around the camera.
+f32 Reach() {
+    const f32 clickDistSqr = KryDungeonGame::Get().GetConstant("click_dist_sqr");
+    return std::sqrt(std::max(clickDistSqr, 0.0f)) + 150.0f;
+}
+
+VekString EffectText(const VekString& name, const VekString& caller) {
+    VekString text = "\\s0 " + name;
+    if (!caller.empty()) text += " \\^FFFFFF(\\^F0E020" + caller + "\\^FFFFFF)";
+    return text;
+}
+
+Vek::Color EffectColour(const VekString& name) { return Vek::Color(Positive(name) ? 0xFF20FF20u : 0xFFFF2020u); }
+
+void ShowText(KryDungeon& d, const VekString& name, const VekString& caller, Vek::Point2D_f32 p) {
+    Vek::RefPtr<KryTextObj> text(new KryTextObj(8));
+    text->Setup(20.0f, EffectText(name, caller), EffectColour(name), 2.0f, nullptr);
+    text->SetPos(p.m_X, p.m_Y);
+    d.AddObject(text.Get(), false);
+}
+
+void AddLight(KryDungeon& d, bool positive, Vek::Point2D_f32 p) {
+    Vek::RefPtr<KryLightFXObj> light(new KryLightFXObj());
+    light->Init(0.25f, 1.0f, 0.5f, 1.0f, Vek::Color(positive ? 0xA080FF84u : 0xA0FFA0A0u), false);
+    light->SetPos(p.m_X, p.m_Y);
+    d.AddObject(light.Get(), false);
+}
+
+void Mark(KryDungeon& d, const VekString& name, const VekString& caller, Vek::Point2D_f32 p, bool light = true) {
+    if (light) AddLight(d, Positive(name), p);
+    ShowText(d, name, caller, p);
+}
+
+// A free floor point around the centre; (0, 0) after 100 tries.
+Vek::Point2D_f32 FindFreePlaceAround(KryDungeon& d, Vek::Point2D_f32 centre, f32 radius, f32 objectRadius) {
+    for (int i = 0; i < 100; ++i) {
+        const f32 dist = Uniform() * radius, a = Uniform() * 2 * kPi;
+        const f32 x = centre.m_X - std::sin(a) * dist, y = centre.m_Y + std::cos(a) * dist;
+        if (d.IsPointOnFloor(x, y) && !d.TestWallsInRadius(x, y, objectRadius) &&
+            !d.FindObjectInRadius(0, x, y, objectRadius))
+            return {x, y};
+    }
+    return {0, 0};
+}
+
+bool Found(Vek::Point2D_f32 p) { return p.m_X != 0 || p.m_Y != 0; }
+
+// The living monsters near the camera that pass the test.
+template <class Test>
+std::vector<KryMonsterObj*> MonstersInReach(KryDungeon& d, Test&& test) {
+    std::vector<Vek::WeakPtr<KryDungObj>> refs;
+    d.CollectRefsInRadius(f32(d.m_CameraX), f32(d.m_CameraY), Reach(), refs,
+                          [](KryDungObj* o) { return dynamic_cast<KryMonsterObj*>(o) != nullptr; });
+    std::vector<KryMonsterObj*> out;
+    for (auto& ref : refs)
+        if (auto* m = dynamic_cast<KryMonsterObj*>(ref.Get()); m && !m->IsDead() && !(m->m_Flags & 0x1000) && test(m))
+            out.push_back(m);
+    return out;
+}
+
+KryPlayerObj* Player(KryDungeon& d) { return dynamic_cast<KryPlayerObj*>(d.GetPlayerObj()); }
+
+// ---- the operations ---------------------------------------------------------------------------
+
+bool Heal(KryDungeon& d, const VekString& name, const VekString& caller) {
+    const Vek::Point2D_f32 p = FindFreePlaceAround(d, Camera(d), Reach(), 10);
+    if (!Found(p)) return false;
+    const KryCharacter* ch = KryHud::Character();
+    const u32 level = ch ? ch->m_Level : 1;
+    const u32 k = level < 50 ? level / 13 + 1 : 5;
+    const u32 health = Below(k + 1);
+    for (u32 i = 0; i < k; ++i) {
+        Vek::RefPtr<KryDroppedOrbObj> orb(new KryDroppedOrbObj());
+        orb->m_Radius = 20.0f;
+        orb->Launch(i < health, 0, p.m_X, p.m_Y, 10.0f, 45.0f);
+        d.AddObject(orb.Get(), false);
+    }
+    Mark(d, name, caller, p);
+    return true;
+}
+
+bool Drop(KryDungeon& d, const VekString& name, const VekString& caller) {
+    const Vek::Point2D_f32 p = FindFreePlaceAround(d, Camera(d), Reach(), 10);
+    if (!Found(p)) return false;
+    Vek::RefPtr<KryDropObj> drop(new KryDropObj());
+    const u32 r = Below(100);
+    const u16 pile = KryDropObj::LargestGoldPile();
+    drop->SetGoldAmount(r >= 40 ? u16(pile / 10 + Below(pile - pile / 10 + 1)) : 1);
+    drop->SetPos(p.m_X, p.m_Y);
+    d.AddObject(drop.Get(), false);
+    Mark(d, name, caller, p);
+    return true;
+}
+
+bool Steal(KryDungeon& d, const VekString& name, const VekString& caller) {
+    const f32 W = f32(Vek::Root::Get()->GetScreenWidth());
+    const f32 H = f32(KryHud::UsableHeight());
+    const Vek::Point2D_f32 a = d.ScreenToWorld(50, 50), b = d.ScreenToWorld(W - 50, H - 180);
+    std::vector<KryDropObj*> drops;
+    d.ForEachObject([&](KryDungObj* o) {
+        auto* drop = dynamic_cast<KryDropObj*>(o);
+        if (!drop || (o->m_Flags & 0x800) || drop->m_Kind == 14 || drop->m_Kind == 15) return;
+        if (o->m_X >= a.m_X && o->m_X <= b.m_X && o->m_Y >= a.m_Y && o->m_Y < b.m_Y) drops.push_back(drop);
+    });
+    if (drops.empty()) return false;
+    KryDropObj* drop = drops[Below(u32(drops.size()))];
+    if (drop->m_Kind == 19) drop = drops[Below(u32(drops.size()))];
+    const Vek::Point2D_f32 p = drop->GetPos();
+    d.RemoveObject(drop, 0);
+    d.DecLevelClearCount();
+    Mark(d, name, caller, p);
+    return true;
+}
+
+bool StunMonster(KryDungeon& d, const VekString& name, const VekString& caller) {
+    auto monsters = MonstersInReach(d, [](KryMonsterObj* m) { return !m->IsStunned(); });
+    if (monsters.empty()) return false;
+    KryMonsterObj* m = monsters[Below(u32(monsters.size()))];
+    m->Stun(nullptr, 1.0f);
+    Mark(d, name, caller, m->GetPos());
+    return true;
+}
+
+bool FreezeMonster(KryDungeon& d, const VekString& name, const VekString& caller) {
+    auto monsters = MonstersInReach(
+        d, [](KryMonsterObj* m) { return !m->IsFrozen() && !m->IsFireMonster() && !m->IsIceMonster(); });
+    if (monsters.empty()) return false;
+    KryMonsterObj* m = monsters[Below(u32(monsters.size()))];
+    m->SetFrozen(nullptr, true);
+    Mark(d, name, caller, m->GetPos());
+    return true;
+}
+
+bool Deathrage(KryDungeon& d, const VekString& name, const VekString& caller) {
+    KryPlayerObj* player = Player(d);
+    if (!player) return false;
+    player->StartDeathRage(&d, false);
+    Mark(d, name, caller, player->GetPos());
+    return true;
+}
+
+bool Godmode(KryDungeon& d, const VekString& name, const VekString& caller, s32 influence) {
+    KryPlayerObj* player = Player(d);
+    KryCharacter* ch = KryHud::Character();
+    if (!player || !ch || ch->m_DivineShieldTime > 0) return false;
+    ch->StartDivineShield(f32(10 + 2 * std::clamp(influence, 0, 4)));
+    Mark(d, name, caller, player->GetPos());
+    return true;
+}
+
+bool PoisonPlayer(KryDungeon& d, const VekString& name, const VekString& caller) {
+    KryPlayerObj* player = Player(d);
+    if (!player || !player->Poison(nullptr, 2, &d, true)) return false;
+    AddLight(d, false, player->GetPos());
+    ShowText(d, name, caller, player->GetPos());
+    return true;
+}
+
+bool StunPlayer(KryDungeon& d, const VekString& name, const VekString& caller) {
+    KryPlayerObj* player = Player(d);
+    if (!player || !player->Stun(nullptr, 1.0f)) return false;
+    KryStunLayer* layer = KryStunLayer::Get();
+    if (!layer) {
+        Vek::Root::Get()->Log(Vek::kLogError, "GameBot stun: no stun layer");
+        return false;
+    }
+    layer->m_Caption = Vek::FormatText(KryHud::Text("network_stun_description"), 1, caller);
+    ShowText(d, name, caller, player->GetPos());
+    return true;
+}
+
+bool FreezePlayer(KryDungeon& d, const VekString& name, const VekString& caller) {
+    KryPlayerObj* player = Player(d);
+    if (!player || player->IsDead() || player->IsFrozen()) return false;
+    player->SetFrozen(nullptr, true);
+    Mark(d, name, caller, player->GetPos());
+    return true;
+}
+
+using Operation = bool (*)(KryDungeon&, const VekString&, const VekString&);
+
+const std::map<VekString, Operation>& Operations() {
+    static const std::map<VekString, Operation> operations = {
+        {"+heal", &Heal},
+        {"+drop", &Drop},
+        {"-steal", &Steal},
+        {"+stun", &StunMonster},
+        {"+freeze", &FreezeMonster},
+        {"+deathrage", &Deathrage},
+        {"-poison", &PoisonPlayer},
+        {"-stun", &StunPlayer},
+        {"-freeze", &FreezePlayer},
+    };
+    return operations;
+}
+
+}  // namespace
 
 KryGameBotEffect KryMakeDungeonEffect(const VekString& name, s32 influence) {
-    return [name, influence](const VekString& caller) {
-        KryDungeon* dungeon = KryDungeon::Get();
-        if (!dungeon) return false;
-        return false;
+    if (name == "+godmode")
+        return [name, influence](const VekString& caller) {
+            KryDungeon* d = KryDungeon::Get();
+            return d && Godmode(*d, name, caller, influence);
+        };
+    auto it = Operations().find(name);
+    if (it == Operations().end())
+        return [name](const VekString&) {
+            Vek::Root::Get()->Log(Vek::kLogWarning, "GameBot: %s does nothing in the dungeon yet", name.c_str());
+            return false;
+        };
+    const Operation op = it->second;
+    return [name, op](const VekString& caller) {
+        KryDungeon* d = KryDungeon::Get();
+        return d && op(*d, name, caller);
     };
 }
