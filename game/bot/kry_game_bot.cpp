@@ -7,6 +7,7 @@
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/text/font.h"
+#include "engine/graphics/textures/sprite_info.h"
 #include "engine/platform/online/chat_twitch_connection.h"
 #include "engine/platform/online/streaming_mixer_connection.h"
 #include "game/app/kryvane_game.h"
@@ -504,6 +505,35 @@ void KryGameBot::UpdateSpecialCommands(VekTime dt) {
 
 // ---- the status bar ---------------------------------------------------------------------------
 
+namespace {
+
+void FillServiceIcon(Vek::SpriteInfo& icon, bool mixer) {
+    icon.m_Texture = KryHud::LoadTexture("textures\\gui_kry.tex");
+    icon.m_Sprite = mixer ? 1079 : 1077;
+    icon.m_Color = Vek::Color(0xFFFFFFFFu);
+    icon.m_Scale = 1.0f;
+    icon.m_SpacingBefore = 4.0f;
+    icon.m_OffsetY = mixer ? 1.0f : 3.0f;
+    icon.m_Alpha = -1.0f;
+}
+
+}  // namespace
+
+Vek::RefPtr<Vek::SpriteInfoArray> KryGameBot::CreateServiceIcons() {
+    auto* entries = new Vek::SpriteInfo[2];
+    FillServiceIcon(entries[0], false);
+    FillServiceIcon(entries[1], true);
+    return Vek::RefPtr<Vek::SpriteInfoArray>(new Vek::SpriteInfoArray(entries, 2));
+}
+
+Vek::RefPtr<Vek::SpriteInfoArray> KryGameBot::CreateCurrentServiceIcon() {
+    const KryGameBot* bot = Get();
+    const bool mixer = bot && bot->m_Connection && bot->m_Connection->GetServiceName() == "Mixer";
+    auto* entry = new Vek::SpriteInfo[1];
+    FillServiceIcon(entry[0], mixer);
+    return Vek::RefPtr<Vek::SpriteInfoArray>(new Vek::SpriteInfoArray(entry, 1));
+}
+
 f32 KryGameBot::GetColumnLeft(s32 column) {
     return f32((Vek::Root::Get()->GetScreenWidth() - 1600) / 2 + 20 + 312 + kColumnWidth * column);
 }
@@ -581,7 +611,9 @@ void KryGameBot::DrawStatus(f32 left, f32 top, f32 right, f32 bottom) {
         }
     } else if (state == Vek::kConnectionConnected) {
         const VekString text = Text(mixer ? "network_connected_mixer_town" : "network_connected_twitch_town");
-        font->RenderTextInRect(bar, 0, centred, text.c_str(), Vek::Color(0xFFFFFFFFu), 1.2f);
+        if (!m_ServiceIcons) m_ServiceIcons = CreateServiceIcons();
+        font->RenderTextInRect(bar, 0, centred, text.c_str(), Vek::Color(0xFFFFFFFFu), 1.2f, m_ServiceIcons->m_Count,
+                               m_ServiceIcons->m_Entries);
     }
     Vek::Graphics::SetTextureCombineMode(1);
 }

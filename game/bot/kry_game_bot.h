@@ -16,6 +16,7 @@
 namespace Vek {
 class DataMatrix;
 class Font;
+class SpriteInfoArray;
 }  // namespace Vek
 
 // Sent by a vote command to the vote frame: m_Param is the option (0 or 1).
@@ -80,6 +81,11 @@ class KryGameBot : public Vek::AppObject {
     void ShowFloatingText(f32 x, f32 y, Vek::Color colour, const VekString& text);
     void ShowCallerName(s32 column, const VekString& text, Vek::Color colour);
 
+    // Two inline icons: 0 the Twitch service, 1 the Mixer service.
+    static Vek::RefPtr<Vek::SpriteInfoArray> CreateServiceIcons();
+    // One icon: the running bot's service.
+    static Vek::RefPtr<Vek::SpriteInfoArray> CreateCurrentServiceIcon();
+
     static VekString ToLowerCopy(const VekString& text);
     // The lower-case user name behind "#".
     static VekString ChannelOf(const VekString& user);
@@ -106,6 +112,7 @@ class KryGameBot : public Vek::AppObject {
     bool m_TooltipShown = false;
     f32 m_AnimationClock = 0;
     f32 m_Fade = 0;
+    Vek::RefPtr<Vek::SpriteInfoArray> m_ServiceIcons;
     // Messages read in one frame at most; the rest wait for the next.
     static constexpr u32 kMaxMessagesPerFrame = 64;
 

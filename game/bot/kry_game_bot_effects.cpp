@@ -5,6 +5,7 @@
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
+#include "game/bot/kry_game_bot.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dung_ifaces.h"
@@ -47,7 +48,8 @@ Vek::Color EffectColour(const VekString& name) { return Vek::Color(Positive(name
 
 void ShowText(KryDungeon& d, const VekString& name, const VekString& caller, Vek::Point2D_f32 p) {
     Vek::RefPtr<KryTextObj> text(new KryTextObj(8));
-    text->Setup(20.0f, EffectText(name, caller), EffectColour(name), 2.0f, nullptr);
+    Vek::RefPtr<Vek::SpriteInfoArray> icon = KryGameBot::CreateCurrentServiceIcon();
+    text->Setup(20.0f, EffectText(name, caller), EffectColour(name), 2.0f, icon.Get());
     text->SetPos(p.m_X, p.m_Y);
     d.AddObject(text.Get(), false);
 }
