@@ -187,6 +187,11 @@ TEST_F(SettingsTest, LoadingTakesWhatTheFileHasAndDefaultsTheRest) {
     settings = load("<AllowBigRes val=\"0\"/><ScreenResolution val=\"1280x720\"/>");
     EXPECT_TRUE(settings->m_FirstRun) << "no language fails the load";
     EXPECT_EQ(settings->m_LauncherLanguage, "en");
+    settings.reset();
+    settings = load("");
+    EXPECT_TRUE(settings->m_FirstRun);
+    EXPECT_EQ(settings->GetNetworkInt("viewer_influence"), 2) << "the chat game bot's defaults on a first run";
+    EXPECT_TRUE(settings->GetNetworkFlag("basic_positive"));
 }
 
 // A window with a missing or bad stored size opens at the desktop's size;
