@@ -12,6 +12,7 @@
 #include "engine/platform/online/streaming_mixer_connection.h"
 #include "game/app/kryvane_game.h"
 #include "game/bot/kry_game_bot_effects.h"
+#include "game/bot/kry_game_bot_options_frame.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/gui/widgets/kry_flying_sprite.h"
 #include "game/hud/kry_frameless_tutorial_frame.h"
@@ -63,7 +64,7 @@ void Shuffle(std::vector<T>& items, size_t first) {
         std::swap(items[i - 1], items[first + random.NextBelow(u32(i - first))]);
 }
 
-bool OptionsWindowOpen() { return KryHudWindows::Find(KryHudWindows::kGameBotOptions) != nullptr; }
+bool OptionsWindowOpen() { return KryGameBotOptionsFrame::Get() != nullptr; }
 
 }  // namespace
 
