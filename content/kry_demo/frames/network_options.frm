@@ -20,6 +20,7 @@ widget GUITextWidget "lbl_status"
   Size = 520, 30
   Label = ""
   Table = 0
+  Auto Wrap = 0
   Font = fonts\fontin14pt.vek_fnt
   Color = 205, 186, 146, 255
 end
@@ -68,6 +69,7 @@ widget GUIWidget "right_panel"
     Size = 340, 26
     Label = ""
     Table = 0
+    Auto Wrap = 0
     Font = fonts\fontin14pt.vek_fnt
     Color = 205, 186, 146, 255
   end
@@ -84,6 +86,7 @@ widget GUIWidget "right_panel"
     Size = 340, 26
     Label = ""
     Table = 0
+    Auto Wrap = 0
     Font = fonts\fontin14pt.vek_fnt
     Color = 205, 186, 146, 255
   end
