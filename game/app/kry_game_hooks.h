@@ -223,6 +223,8 @@ struct KryGameHooks {
     void (*m_BotLevelExit)() = nullptr;
     // The running bot's chat connection, or null.
     const Vek::NetworkConnection* (*m_ChatBotConnection)() = nullptr;
+    // The bot showed a command's tooltip this frame: the HUD holds its own back.
+    bool (*m_ChatBotTooltipShown)() = nullptr;
 };
 
 KryGameHooks& KryGetGameHooks();
@@ -312,6 +314,7 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_BotLevelStart),
     VEK_SLOT(KryGameHooks, m_BotLevelExit),
     VEK_SLOT(KryGameHooks, m_ChatBotConnection),
+    VEK_SLOT(KryGameHooks, m_ChatBotTooltipShown),
 };
 VEK_SLOT_LIST_COVERS(KryGameHooks, kKryGameHookSlots);
 

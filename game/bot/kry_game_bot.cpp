@@ -19,6 +19,7 @@
 #include "game/hud/kry_hud_common.h"
 #include "game/hud/kry_hud_windows.h"
 #include "game/hud/kry_in_game_menu.h"
+#include "game/hud/kry_tooltips.h"
 #include "game/spells/kry_boss_camera.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_front_end.h"
@@ -466,6 +467,7 @@ void KryGameBot::UpdateBasicCommands(VekTime dt) {
             if (m_Connection) m_Connection->SetCommandEnabled(c->GetControlId(), c->IsReady());
             if (c->IsReady()) Say(Vek::FormatText(Text("network_chat_ready_basic"), 1, c->m_Name));
         }
+        if (IsHovered(*c)) c->BuildTooltip(GetColumnLeft(c->m_Column) + 78, f32(TooltipAnchorY()));
     }
 }
 
@@ -488,6 +490,12 @@ void KryGameBot::UpdateSpecialCommands(VekTime dt) {
                                         std::to_string(s32(c->m_Level * 100.0f))));
                 }
             }
+        }
+        if (IsHovered(*c)) {
+            const auto& commands = m_SpecialSlots[slot];
+            const KryGameBotCommand* next = commands[(m_CurrentSpecial[slot] + 1) % commands.size()].get();
+            if (Vek::ToolTip* tip = c->BuildTooltip(GetColumnLeft(c->m_Column) + 78, f32(TooltipAnchorY())))
+                KryTooltips::Add(tip, KryHud::Format("network_cmd_tip_next", next->m_Name), 8, 2, KryTooltips::kWhite);
         }
         if (c->m_Level > 0) continue;
         c->Rotate();
@@ -534,6 +542,15 @@ Vek::RefPtr<Vek::SpriteInfoArray> KryGameBot::CreateCurrentServiceIcon() {
     FillServiceIcon(entry[0], mixer);
     return Vek::RefPtr<Vek::SpriteInfoArray>(new Vek::SpriteInfoArray(entry, 1));
 }
+
+bool KryGameBot::IsHovered(const KryGameBotCommand& command) {
+    if (!m_Connection || m_Connection->GetState() != Vek::kConnectionConnected || !IsMouseOverColumn(command.m_Column))
+        return false;
+    m_TooltipShown = true;
+    return true;
+}
+
+s32 KryGameBot::TooltipAnchorY() { return Vek::Root::Get()->GetScreenHeight() - kBarHeight - 15; }
 
 f32 KryGameBot::GetColumnLeft(s32 column) {
     return f32((Vek::Root::Get()->GetScreenWidth() - 1600) / 2 + 20 + 312 + kColumnWidth * column);

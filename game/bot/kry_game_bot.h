@@ -77,6 +77,10 @@ class KryGameBot : public Vek::AppObject {
     void DrawStatus(f32 left, f32 top, f32 right, f32 bottom);
     static f32 GetColumnLeft(s32 column);
     bool IsMouseOverColumn(s32 column) const;
+    // While connected with the mouse over the command's column: the frame's
+    // tooltip-shown flag is set.
+    bool IsHovered(const KryGameBotCommand& command);
+    static s32 TooltipAnchorY();
     // A rising text at the point.
     void ShowFloatingText(f32 x, f32 y, Vek::Color colour, const VekString& text);
     void ShowCallerName(s32 column, const VekString& text, Vek::Color colour);

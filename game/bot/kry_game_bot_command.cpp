@@ -6,6 +6,7 @@
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/text/font.h"
 #include "game/hud/kry_hud_common.h"
+#include "game/hud/kry_tooltips.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +99,14 @@ VekString KryGameBotCommand::Clock(s32 seconds, bool padSeconds) {
     return text;
 }
 
+Vek::ToolTip* KryGameBotCommand::BuildTooltip(f32 x, f32 y) const {
+    Vek::ToolTip* tip = KryTooltips::Start(x, y, 300, 9, 0);
+    KryTooltips::Add(tip, m_Name, 7, 2, GetColor().m_Value);
+    KryTooltips::Delimiter(tip);
+    KryTooltips::Add(tip, m_Description, 8, 18, KryTooltips::kWhite, 0, 20, 0, 20);
+    return tip;
+}
+
 void KryGameBotCommand::Draw(const Vek::TextRect& rect, Vek::Font* font) const {
     if (!font) return;
     const VekString text = GetStatusText();
@@ -153,6 +162,14 @@ bool KryGameBotBasicCommand::Execute(const VekString& caller) {
     m_Chance = m_Chance - m_ChanceDrop > 0 ? m_Chance - m_ChanceDrop : 0.0f;
     m_LastCaller = caller;
     return true;
+}
+
+Vek::ToolTip* KryGameBotBasicCommand::BuildTooltip(f32 x, f32 y) const {
+    Vek::ToolTip* tip = KryGameBotCommand::BuildTooltip(x, y);
+    const VekString line = IsReady() ? KryHud::Format("network_cmd_tip_chance", std::to_string(GetPercent()))
+                                     : KryHud::Format("network_cmd_tip_cd", Clock(s32(m_Cooldown), false));
+    KryTooltips::Add(tip, line, 8, 18, KryTooltips::kWhite);
+    return tip;
 }
 
 const char* KryGameBotBasicCommand::GetChanceColorCode(s32 percent) {
@@ -243,6 +260,20 @@ VekString KryGameBotSpecialCommand::GetStatusText() const {
     if (!IsReady()) return m_Name + " \\^FFFFFF(\\^FF2020" + Clock(s32(m_Cooldown + 0.99f)) + "\\^FFFFFF)";
     if (m_Variant == kVariantTime) return m_Name + " \\^FFFFFF(\\^20FF20" + Clock(s32(m_Level + 0.99f)) + "\\^FFFFFF)";
     return m_Name + " \\^FFFFFF(\\^20FF20" + std::to_string(s32(m_Level * 100.0f + 0.375f)) + "%\\^FFFFFF)";
+}
+
+Vek::ToolTip* KryGameBotSpecialCommand::BuildTooltip(f32 x, f32 y) const {
+    Vek::ToolTip* tip = KryGameBotCommand::BuildTooltip(x, y);
+    VekString line;
+    if (!IsReady())
+        line = KryHud::Format("network_cmd_tip_cd", Clock(s32(m_Cooldown)));
+    else if (m_Variant == kVariantTime)
+        line = KryHud::Format("network_cmd_tip_cd", Clock(s32(m_Level)));
+    else
+        line = KryHud::Format("network_cmd_tip_chance", std::to_string(s32(m_Level * 100.0f + 0.375f)));
+    KryTooltips::Add(tip, line, 8, 18, KryTooltips::kWhite);
+    KryTooltips::Delimiter(tip);
+    return tip;
 }
 
 void KryGameBotSpecialCommand::Rotate() {

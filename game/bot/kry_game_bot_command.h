@@ -13,6 +13,7 @@
 namespace Vek {
 class DataMatrix;
 class Font;
+class ToolTip;
 struct TextRect;
 }  // namespace Vek
 
@@ -36,6 +37,9 @@ public:
     virtual VekString GetControlId() const { return m_Name; }
     virtual Vek::Color GetColor() const = 0;
     virtual f32 GetChance() const = 0;
+    // The hover tooltip at the point: name, description and what kind adds;
+    // null without one.
+    virtual Vek::ToolTip* BuildTooltip(f32 x, f32 y) const;
     virtual VekString GetCooldownMessage(const VekString& caller) const { return VekString(); }
     virtual VekString GetLowChanceMessage() const { return VekString(); }
     // Pulse and glow scales: 0.1 and 0.5 for basic and vote commands.
@@ -78,6 +82,7 @@ public:
     VekString GetStatusText() const override;
     bool IsReady() const override { return m_Cooldown <= 0; }
     bool Execute(const VekString& caller) override;
+    Vek::ToolTip* BuildTooltip(f32 x, f32 y) const override;
     Vek::Color GetColor() const override { return Vek::Color(IsNegative() ? 0xFFFF3030u : 0xFF30FF30u); }
     f32 GetChance() const override { return m_Chance; }
     VekString GetCooldownMessage(const VekString& caller) const override;
@@ -108,6 +113,7 @@ public:
     bool IsReady() const override { return m_Cooldown <= 0; }
     bool Execute(const VekString& caller) override;
     const char* GetSoundName() const override;
+    Vek::ToolTip* BuildTooltip(f32 x, f32 y) const override;
     VekString GetControlId() const override { return m_ControlId; }
     Vek::Color GetColor() const override { return Vek::Color(IsNegative() ? 0xFFE880FFu : 0xFF8080FFu); }
     f32 GetChance() const override { return m_Variant == kVariantChance ? m_Level : 1.0f; }
@@ -130,6 +136,7 @@ class KryGameBotVoteCommand : public KryGameBotCommand {
 public:
     using KryGameBotCommand::KryGameBotCommand;
     VekString GetStatusText() const override { return m_Name; }
+    Vek::ToolTip* BuildTooltip(f32, f32) const override { return nullptr; }
     bool IsReady() const override { return true; }
     bool Execute(const VekString& caller) override;
     // One vote per sender, whether or not names are shown.

@@ -59,6 +59,10 @@ void KryInstallGameBot() {
         KryGameBot* bot = KryGameBot::Get();
         return bot ? bot->GetConnection() : nullptr;
     };
+    hooks.m_ChatBotTooltipShown = [] {
+        KryGameBot* bot = KryGameBot::Get();
+        return bot && bot->WasTooltipShown();
+    };
     hooks.m_BotLevelStart = [](Vek::Object* dungeon) {
         if (KryGameBot* bot = KryGameBot::Get()) bot->EnterDungeon(dungeon);
     };

@@ -155,6 +155,10 @@ TEST_F(GameBotRun, AViewersCommandActsInTheLevelAndTheStatusBarShowsTheCommands)
     ASSERT_TRUE(healed) << Log().substr(before);
     Pause(300);
     KeepPicture(display.Capture(window), "game_bot_heal");
+    // The status bar's first column under the pointer shows its command's tooltip.
+    MoveTo(display, 380, 793);
+    Pause(800);
+    KeepPicture(display.Capture(window), "game_bot_tooltip");
     // No password reaches the log.
     EXPECT_EQ(Log().find("s3cr3t"), std::string::npos);
     EXPECT_EQ(Stop(pid, SIGTERM), 0);

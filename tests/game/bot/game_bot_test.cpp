@@ -272,6 +272,27 @@ TEST_F(GameBotTest, APauseDiscardsMessagesAndIsAnnouncedOnce) {
                                                 "[KrY] String not found:network_chat_reenabled"}));
 }
 
+TEST_F(GameBotTest, AColumnUnderTheMouseShowsItsTooltip) {
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    const s32 x = input.m_CursorX, y = input.m_CursorY;
+    const s32 bottom = Vek::Root::Get()->GetScreenHeight();
+    struct Case {
+        s32 m_X, m_Y;
+        bool m_Shown;
+    } cases[] = {{s32(KryGameBot::GetColumnLeft(0)) + 10, bottom - 5, true},
+                 {s32(KryGameBot::GetColumnLeft(7)) + 155, bottom - 1, true} /* slot 1's special */,
+                 {s32(KryGameBot::GetColumnLeft(0)) + 10, bottom - 40, false},
+                 {s32(KryGameBot::GetColumnLeft(0)) - 1, bottom - 5, false}};
+    for (const Case& c : cases) {
+        input.m_CursorX = c.m_X;
+        input.m_CursorY = c.m_Y;
+        Tick();
+        EXPECT_EQ(m_Bot->WasTooltipShown(), c.m_Shown) << c.m_X << "," << c.m_Y;
+    }
+    input.m_CursorX = x;
+    input.m_CursorY = y;
+}
+
 TEST_F(GameBotTest, EachViewerVotesOnceWhetherOrNotNamesAreShown) {
     for (bool names : {true, false}) {
         SCOPED_TRACE(names);
