@@ -17,6 +17,7 @@
 #include "game/objects/kry_dropped_orb.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_stun_objs.h"
+#include "game/objects/kry_swist_obj.h"
 
 #include <cmath>
 #include <map>
@@ -147,6 +148,34 @@ bool Steal(KryDungeon& d, const VekString& name, const VekString& caller) {
     return true;
 }
 
+bool Hit(KryDungeon& d, const VekString& name, const VekString& caller) {
+    auto monsters = MonstersInReach(d, [](KryMonsterObj*) { return true; });
+    if (monsters.empty()) return false;
+    KryMonsterObj* m = monsters[Below(u32(monsters.size()))];
+    const KryCharacter* ch = KryHud::Character();
+    KryDamageRecord strength;
+    strength.m_Amount = u16((ch ? ch->m_Level : 1) / 25 + 1);
+    KrySwistObj::Strike(&d, m, 14, 0x3000, strength, nullptr, 666, 1.0f);
+    Mark(d, name, caller, m->GetPos());
+    return true;
+}
+
+bool Burn(KryDungeon& d, const VekString& name, const VekString& caller) {
+    KryPlayerObj* player = Player(d);
+    if (!player) return false;
+    d.AddFireOnPos(10, false, false, player->m_X, player->m_Y, 7.0f);
+    ShowText(d, name, caller, player->GetPos());
+    return true;
+}
+
+bool Icetrap(KryDungeon& d, const VekString& name, const VekString& caller) {
+    KryPlayerObj* player = Player(d);
+    if (!player) return false;
+    d.SpawnIcicleRing(150.0f, 12, player->m_X, player->m_Y);
+    ShowText(d, name, caller, player->GetPos());
+    return true;
+}
+
 bool StunMonster(KryDungeon& d, const VekString& name, const VekString& caller) {
     auto monsters = MonstersInReach(d, [](KryMonsterObj* m) { return !m->IsStunned(); });
     if (monsters.empty()) return false;
@@ -224,6 +253,9 @@ const std::map<VekString, Operation>& Operations() {
         {"+deathrage", &Deathrage},
         {"-poison", &PoisonPlayer},
         {"-stun", &StunPlayer},
+        {"+hit", &Hit},
+        {"-burn", &Burn},
+        {"-icetrap", &Icetrap},
         {"-freeze", &FreezePlayer},
     };
     return operations;

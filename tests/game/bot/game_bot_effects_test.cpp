@@ -5,6 +5,7 @@
 #include "engine/core/root/random.h"
 #include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_dropped_orb.h"
+#include "game/objects/kry_swist_obj.h"
 #include "tests/game/creatures/hero_fixture.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,15 @@ TEST_F(GameBotEffectsTest, HealLaunchesOrbsByTheHerosLevel) {
         ASSERT_TRUE(Run("+heal"));
         EXPECT_EQ(Count<KryDroppedOrbObj>() - before, c.m_Orbs) << "level " << int(c.m_Level);
     }
+}
+
+TEST_F(GameBotEffectsTest, HitNeedsAMonsterInReach) {
+    EXPECT_FALSE(Run("+hit")) << "no monster";
+    Place(101, 2000, 400, 3);
+    EXPECT_FALSE(Run("+hit")) << "out of reach";
+    Place(101, 700, 400, 3);
+    EXPECT_TRUE(Run("+hit"));
+    EXPECT_EQ(Count<KrySwistObj>(), 1u);
 }
 
 TEST_F(GameBotEffectsTest, GodmodeLastsByInfluenceAndNotTwice) {
