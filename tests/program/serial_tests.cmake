@@ -7,6 +7,7 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      "SaveKill.AKillWhileSavingContinuesFromTheLastCompleteSave"
                      "CrosscutQuest.TheQuestsPageLeadsIntoItsLevel"
                      "CrosscutQuest.ADeathInAMasteredQuestAsksForTheWayOn"
+                     "GameBotRun.AViewersCommandActsInTheLevelAndTheStatusBarShowsTheCommands"
                      PROPERTIES RUN_SERIAL TRUE)
 # The road test plays two levels, two starts and a death on the sanitizer
 # build: more than the suite's default time on a slower machine.
