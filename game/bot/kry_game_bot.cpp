@@ -13,6 +13,7 @@
 #include "game/app/kryvane_game.h"
 #include "game/bot/kry_game_bot_effects.h"
 #include "game/bot/kry_game_bot_options_frame.h"
+#include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/gui/widgets/kry_flying_sprite.h"
 #include "game/hud/kry_frameless_tutorial_frame.h"
@@ -259,7 +260,13 @@ void KryGameBot::OnMessage(const Vek::ChatMessage& message) {
                               message.m_Text.c_str(), message.m_Sender.c_str());
         return;
     }
-    if (KryDungeon* dungeon = KryDungeon::Get(); dungeon && !dungeon->GetPlayerObj()) return;
+    // Nothing reaches a hero who is not there or is still entering the level.
+    if (KryDungeon* dungeon = KryDungeon::Get()) {
+        auto* player = dynamic_cast<KryPlayerObj*>(dungeon->GetPlayerObj());
+        if (!player ||
+            (player->m_State == KryPlayerObj::kStateActing && player->m_Action == KryPlayerObj::kActionEntrance))
+            return;
+    }
     KryGameBotCommand* command = FindCommand(ToLowerCopy(message.m_Text));
     if (!command) return;
     if (!command->IsReady()) {

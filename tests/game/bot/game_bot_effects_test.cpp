@@ -1,5 +1,6 @@
 // What the viewers' commands do in a level with the hero.
 
+#include "game/bot/kry_game_bot.h"
 #include "game/bot/kry_game_bot_effects.h"
 
 #include "engine/core/root/random.h"
@@ -38,6 +39,41 @@ protected:
         return KryMakeDungeonEffect(name, influence)(caller);
     }
 };
+
+// A bot whose commands always pass their roll and only count their calls.
+class CountingBot : public KryGameBot {
+public:
+    CountingBot() : KryGameBot("Game Bot") {}
+    KryGameBotEffect MakeEffect(const VekString& name) override {
+        return [this](const VekString&) { return ++m_Calls, true; };
+    }
+    int m_Calls = 0;
+};
+
+TEST_F(GameBotEffectsTest, NoCommandReachesAHeroStillEnteringTheLevel) {
+    Vek::RefPtr<CountingBot> bot(new CountingBot());
+    KryGameBotOptions options;
+    options.m_Flags = KryGameBotOptions::kBasicPositive;
+    bot->SetOptions(options);
+    bot->EnterDungeon(m_Dungeon.Get());
+    auto* heal = static_cast<KryGameBotBasicCommand*>(bot->FindCommand("+heal"));
+    ASSERT_TRUE(heal);
+    struct Case {
+        u16 m_State, m_Action;
+        int m_Calls;
+    } cases[] = {{KryPlayerObj::kStateActing, KryPlayerObj::kActionEntrance, 0},
+                 {KryPlayerObj::kStateActing, KryPlayerObj::kActionAttack, 1},
+                 {KryPlayerObj::kStateStanding, KryPlayerObj::kActionEntrance, 1}};
+    for (const Case& c : cases) {
+        m_Obj->m_State = c.m_State;
+        m_Obj->m_Action = c.m_Action;
+        heal->m_Chance = 1.0f;
+        bot->m_Calls = 0;
+        bot->OnMessage(Vek::ChatMessage{"bob", "+heal", 0});
+        EXPECT_EQ(bot->m_Calls, c.m_Calls) << c.m_State << "/" << c.m_Action;
+    }
+    m_Obj->m_State = KryPlayerObj::kStateStanding;
+}
 
 TEST_F(GameBotEffectsTest, HealLaunchesOrbsByTheHerosLevel) {
     struct Case {
