@@ -542,11 +542,14 @@ Vek::RefPtr<Vek::SpriteInfoArray> KryGameBot::CreateServiceIcons() {
     return Vek::RefPtr<Vek::SpriteInfoArray>(new Vek::SpriteInfoArray(entries, 2));
 }
 
-Vek::RefPtr<Vek::SpriteInfoArray> KryGameBot::CreateCurrentServiceIcon() {
+bool KryGameBot::IsOnMixer() {
     const KryGameBot* bot = Get();
-    const bool mixer = bot && bot->m_Connection && bot->m_Connection->GetServiceName() == "Mixer";
+    return bot && bot->m_Connection && bot->m_Connection->GetServiceName() == "Mixer";
+}
+
+Vek::RefPtr<Vek::SpriteInfoArray> KryGameBot::CreateCurrentServiceIcon() {
     auto* entry = new Vek::SpriteInfo[1];
-    FillServiceIcon(entry[0], mixer);
+    FillServiceIcon(entry[0], IsOnMixer());
     return Vek::RefPtr<Vek::SpriteInfoArray>(new Vek::SpriteInfoArray(entry, 1));
 }
 

@@ -87,6 +87,8 @@ class KryGameBot : public Vek::AppObject {
 
     // Two inline icons: 0 the Twitch service, 1 the Mixer service.
     static Vek::RefPtr<Vek::SpriteInfoArray> CreateServiceIcons();
+    // The running bot chats over the Mixer service.
+    static bool IsOnMixer();
     // One icon: the running bot's service.
     static Vek::RefPtr<Vek::SpriteInfoArray> CreateCurrentServiceIcon();
 

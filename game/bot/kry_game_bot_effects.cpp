@@ -7,17 +7,20 @@
 #include "game/app/kryvane_game.h"
 #include "game/bot/kry_game_bot.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
+#include "game/creatures/monsters/kry_monster_type_data.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
 #include "game/hud/kry_hud_common.h"
 #include "game/objects/kry_collect_effects.h"
+#include "game/objects/kry_door_obj.h"
 #include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_dropped_orb.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_stun_objs.h"
 #include "game/objects/kry_swist_obj.h"
+#include "game/spells/kry_cursor_darkness.h"
 
 #include <cmath>
 #include <map>
@@ -67,14 +70,17 @@ void Mark(KryDungeon& d, const VekString& name, const VekString& caller, Vek::Po
     ShowText(d, name, caller, p);
 }
 
+bool IsFreeFloor(KryDungeon& d, f32 x, f32 y, f32 objectRadius) {
+    return d.IsPointOnFloor(x, y) && !d.TestWallsInRadius(x, y, objectRadius) &&
+           !d.FindObjectInRadius(0, x, y, objectRadius);
+}
+
 // A free floor point around the centre; (0, 0) after 100 tries.
 Vek::Point2D_f32 FindFreePlaceAround(KryDungeon& d, Vek::Point2D_f32 centre, f32 radius, f32 objectRadius) {
     for (int i = 0; i < 100; ++i) {
         const f32 dist = Uniform() * radius, a = Uniform() * 2 * kPi;
         const f32 x = centre.m_X - std::sin(a) * dist, y = centre.m_Y + std::cos(a) * dist;
-        if (d.IsPointOnFloor(x, y) && !d.TestWallsInRadius(x, y, objectRadius) &&
-            !d.FindObjectInRadius(0, x, y, objectRadius))
-            return {x, y};
+        if (IsFreeFloor(d, x, y, objectRadius)) return {x, y};
     }
     return {0, 0};
 }
@@ -115,17 +121,28 @@ bool Heal(KryDungeon& d, const VekString& name, const VekString& caller) {
     return true;
 }
 
-bool Drop(KryDungeon& d, const VekString& name, const VekString& caller) {
+// A drop set up by its roll 0..99, at a free place around the camera.
+template <class Setup>
+bool PlaceDrop(KryDungeon& d, const VekString& name, const VekString& caller, Setup&& setup) {
     const Vek::Point2D_f32 p = FindFreePlaceAround(d, Camera(d), Reach(), 10);
     if (!Found(p)) return false;
     Vek::RefPtr<KryDropObj> drop(new KryDropObj());
-    const u32 r = Below(100);
-    const u16 pile = KryDropObj::LargestGoldPile();
-    drop->SetGoldAmount(r >= 40 ? u16(pile / 10 + Below(pile - pile / 10 + 1)) : 1);
+    setup(*drop, Below(100));
     drop->SetPos(p.m_X, p.m_Y);
     d.AddObject(drop.Get(), false);
     Mark(d, name, caller, p);
     return true;
+}
+
+bool Drop(KryDungeon& d, const VekString& name, const VekString& caller) {
+    return PlaceDrop(d, name, caller, [&d](KryDropObj& drop, u32 r) {
+        const u16 pile = KryDropObj::LargestGoldPile();
+        Vek::Object* card = r >= 70 ? d.PickCardToSteal() : nullptr;
+        if (card)
+            drop.InitCardDrop(card, true);
+        else
+            drop.SetGoldAmount(r >= 40 && r < 70 ? u16(pile / 10 + Below(pile - pile / 10 + 1)) : 1);
+    });
 }
 
 bool Steal(KryDungeon& d, const VekString& name, const VekString& caller) {
@@ -241,6 +258,110 @@ bool FreezePlayer(KryDungeon& d, const VekString& name, const VekString& caller)
     return true;
 }
 
+// A throwable monster in reach and the hero, or false.
+bool ThrowTarget(KryDungeon& d, KryPlayerObj*& player, KryMonsterObj*& monster) {
+    player = Player(d);
+    if (!player) return false;
+    auto monsters = MonstersInReach(d, [](KryMonsterObj* m) { return m->IsThrowable(); });
+    if (monsters.empty()) return false;
+    monster = monsters[Below(u32(monsters.size()))];
+    return true;
+}
+
+bool ThrowAway(KryDungeon& d, const VekString& name, const VekString& caller) {
+    KryPlayerObj* player;
+    KryMonsterObj* m;
+    if (!ThrowTarget(d, player, m)) return false;
+    const f32 dx = m->m_X - player->m_X, dy = m->m_Y - player->m_Y;
+    const f32 length = std::sqrt(dx * dx + dy * dy);
+    const f32 base = (length > 0 ? std::atan2(dy, dx) : 0.0f) - kPi / 8;
+    bool thrown = false;
+    for (int i = 0; i < 20 && !thrown; ++i) {
+        const f32 a = base + Uniform() * kPi / 4;
+        thrown = m->ThrowTowards(200.0f, 800.0f, nullptr, std::cos(a), std::sin(a));
+    }
+    if (!thrown) return false;
+    Mark(d, name, caller, m->GetPos());
+    return true;
+}
+
+bool ThrowAtPlayer(KryDungeon& d, const VekString& name, const VekString& caller) {
+    KryPlayerObj* player;
+    KryMonsterObj* m;
+    if (!ThrowTarget(d, player, m) || !m->ThrowAround(50.0f, player)) return false;
+    Mark(d, name, caller, m->GetPos());
+    return true;
+}
+
+bool Prize(KryDungeon& d, const VekString& name, const VekString& caller) {
+    return PlaceDrop(d, name, caller, [](KryDropObj& drop, u32 r) {
+        if (r < 17)
+            drop.InitOtherType(KryDropObj::kIngredient);
+        else if (r < 32)
+            drop.SetGoldAmount(KryDropObj::ChaliceGold());
+        else if (r < 47)
+            drop.InitOtherType(KryDropObj::kIngredients);
+        else if (r < 62)
+            drop.InitOtherType(KryDropObj::kExpScroll);
+        else if (r < 72)
+            drop.InitCardUpgrade(false);
+        else if (r < 82)
+            drop.SetGoldAmount(u16(2 * KryDropObj::ChaliceGold()));
+        else
+            drop.InitOtherType(r < 92 ? KryDropObj::kMagicCard : KryDropObj::kLegendaryCard);
+    });
+}
+
+bool Mouse(KryDungeon& d, const VekString& name, const VekString& caller) {
+    const Vek::Point2D_f32 s = KryJerkCursor(&d);
+    Mark(d, name, caller, d.ScreenToWorld(s.m_X, s.m_Y));
+    return true;
+}
+
+// A free floor point in the visible area; (0, 0) after 100 tries.
+Vek::Point2D_f32 FindPlaceOnScreen(KryDungeon& d, f32 objectRadius) {
+    const f32 W = f32(Vek::Root::Get()->GetScreenWidth()), H = f32(KryHud::UsableHeight());
+    for (int i = 0; i < 100; ++i) {
+        const Vek::Point2D_f32 p = d.ScreenToWorld(Uniform() * W, Uniform() * H);
+        if (IsFreeFloor(d, p.m_X, p.m_Y, objectRadius)) return p;
+    }
+    return {0, 0};
+}
+
+// The monster type a viewer sends: one of the level's, or the game kind's own.
+s32 SpawnType(KryDungeon& d) {
+    if (Below(2) == 0) {
+        std::vector<u32> types;
+        d.PickSpawnMonsterTypes(2.0f, types, 1, true);
+        return types.size() == 1 ? s32(types[0]) : 0;
+    }
+    static constexpr s32 kByKind[3] = {401, 201, 107};
+    return kByKind[std::clamp(KryObj::GameKind(), 0, 2)];
+}
+
+bool Spawn(KryDungeon& d, const VekString& name, const VekString& caller) {
+    const s32 type = SpawnType(d);
+    Vek::RefPtr<KryMonsterTypeData> data(type > 0 ? KryMonsterTypeData::Get(s16(type), 0, -100) : nullptr);
+    if (!data) {
+        Vek::Root::Get()->Log(Vek::kLogError, "GameBot -spawn: Failed to create monster");
+        return false;
+    }
+    const Vek::Point2D_f32 p = FindPlaceOnScreen(d, data->m_Radius);
+    if (!Found(p)) {
+        Vek::Root::Get()->Log(Vek::kLogError, "GameBot -spawn: Failed to find place for monster");
+        return false;
+    }
+    Vek::RefPtr<KryMonsterObj> m(new KryMonsterObj());
+    m->Init(type, u8(Below(16)), Vek::GetRandomEngine(), DMS_APPEAR, true, 0, -100, false, p.m_X, p.m_Y);
+    if (!caller.empty()) {
+        m->m_OwnName = (KryGameBot::IsOnMixer() ? "\\szD " : "\\szC ") + caller;
+    }
+    if (!d.AddObject(m.Get(), false)) return false;
+    AddLight(d, false, p);
+    ShowText(d, name, "", m->GetPos());
+    return true;
+}
+
 using Operation = bool (*)(KryDungeon&, const VekString&, const VekString&);
 
 const std::map<VekString, Operation>& Operations() {
@@ -257,6 +378,11 @@ const std::map<VekString, Operation>& Operations() {
         {"-burn", &Burn},
         {"-icetrap", &Icetrap},
         {"-freeze", &FreezePlayer},
+        {"+throw", &ThrowAway},
+        {"-throw", &ThrowAtPlayer},
+        {"+prize", &Prize},
+        {"-mouse", &Mouse},
+        {"-spawn", &Spawn},
     };
     return operations;
 }

@@ -4,12 +4,16 @@
 #include "game/bot/kry_game_bot_effects.h"
 
 #include "engine/core/root/random.h"
+#include "game/dungeon/kry_dungeon_game.h"
 #include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_dropped_orb.h"
 #include "game/objects/kry_swist_obj.h"
+#include "game/spells/kry_cursor_darkness.h"
 #include "tests/game/creatures/hero_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -130,6 +134,103 @@ TEST_F(GameBotEffectsTest, FreezeAndStealNeedTheirTarget) {
     EXPECT_TRUE(Run("-steal"));
     EXPECT_EQ(Count<KryDropObj>(), 2u);
     EXPECT_FALSE(Run("+nothing")) << "a name without an effect";
+}
+
+TEST_F(GameBotEffectsTest, ThrowsNeedAThrowableMonsterInReach) {
+    for (const char* name : {"+throw", "-throw"}) {
+        EXPECT_FALSE(Run(name)) << name << ": no monster";
+        KryMonsterObj* m = Place(101, 700, 400, 3);
+        ASSERT_TRUE(m);
+        ASSERT_TRUE(m->IsThrowable());
+        EXPECT_TRUE(Run(name)) << name;
+        EXPECT_TRUE(m->GetThrowControl()) << name;
+        m_Dungeon->RemoveObject(m, 0);
+    }
+}
+
+TEST_F(GameBotEffectsTest, PrizeDropsOneOfItsKinds) {
+    const std::set<u8> allowed = {KryDropObj::kIngredient,  KryDropObj::kChalice,      KryDropObj::kChaliceLarge,
+                                  KryDropObj::kIngredients, KryDropObj::kExpScroll,    KryDropObj::kCardUpgrade,
+                                  KryDropObj::kMagicCard,   KryDropObj::kLegendaryCard};
+    std::set<u8> seen;
+    for (int i = 0; i < 40; ++i) {
+        std::vector<KryDropObj*> before;
+        ASSERT_TRUE(Run("+prize"));
+        m_Dungeon->ForEachObject([&](KryDungObj* o) {
+            if (auto* drop = dynamic_cast<KryDropObj*>(o)) {
+                seen.insert(drop->m_Kind);
+                EXPECT_TRUE(allowed.count(drop->m_Kind)) << int(drop->m_Kind);
+                m_Dungeon->RemoveObject(drop, 0);
+            }
+        });
+    }
+    EXPECT_GE(seen.size(), 5u);
+}
+
+TEST_F(GameBotEffectsTest, MouseChainsThePointersMoves) {
+    ASSERT_TRUE(Run("-mouse"));
+    KryCursorCtrlObj* first = KryCursorCtrlObj::Get();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(Run("-mouse")) << "another move is running";
+    EXPECT_TRUE(first->m_Next);
+    EXPECT_EQ(Count<KryCursorCtrlObj>(), 1u);
+}
+
+TEST_F(GameBotEffectsTest, SpawnNamesTheMonsterAfterTheCaller) {
+    struct Case {
+        const char* m_Caller;
+        const char* m_Name;
+    } cases[] = {{"bob", "\\szC bob"}, {"", ""}};
+    for (const Case& c : cases) {
+        std::set<KryDungObj*> before;
+        m_Dungeon->ForEachObject([&](KryDungObj* o) { before.insert(o); });
+        // Half the tries ask the level for a type, and this one has none.
+        bool done = false;
+        for (int i = 0; i < 10 && !done; ++i) done = Run("-spawn", c.m_Caller);
+        ASSERT_TRUE(done);
+        KryMonsterObj* spawned = nullptr;
+        m_Dungeon->ForEachObject([&](KryDungObj* o) {
+            if (auto* m = dynamic_cast<KryMonsterObj*>(o); m && !before.count(o)) spawned = m;
+        });
+        ASSERT_TRUE(spawned);
+        EXPECT_EQ(spawned->m_OwnName, c.m_Name);
+    }
+}
+
+// A game whose hero has one item card short of charges.
+class OneItemCardGame : public KryDungeonGame {
+public:
+    void GetItemCards(std::vector<KryItemCardInfo>& out) override {
+        KryItemCardInfo info;
+        info.m_Card = m_Card.Get();
+        info.m_HasVariant = true;
+        info.m_State = 2;
+        out.push_back(info);
+    }
+    Vek::RefPtr<Vek::Object> m_Card{new Vek::Object()};
+};
+
+TEST_F(GameBotEffectsTest, DropGivesGoldOrAChargeOfAnItemCard) {
+    ASSERT_FALSE(KryDungeonGame::IsInstalled());
+    OneItemCardGame game;
+    KryDungeonGame::Install(&game);
+    u32 charges = 0;
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(Run("+drop"));
+        m_Dungeon->ForEachObject([&](KryDungObj* o) {
+            auto* drop = dynamic_cast<KryDropObj*>(o);
+            if (!drop) return;
+            if (drop->m_Kind == KryDropObj::kCardCharge) {
+                ++charges;
+                EXPECT_EQ(drop->GetCard(), game.m_Card.Get());
+            } else {
+                EXPECT_LE(drop->m_Kind, KryDropObj::kGoldLarge);
+            }
+            m_Dungeon->RemoveObject(drop, 0);
+        });
+    }
+    KryDungeonGame::Install(nullptr);
+    EXPECT_GT(charges, 3u);
 }
 
 }  // namespace
