@@ -225,6 +225,14 @@ struct KryGameHooks {
     const Vek::NetworkConnection* (*m_ChatBotConnection)() = nullptr;
     // The bot showed a command's tooltip this frame: the HUD holds its own back.
     bool (*m_ChatBotTooltipShown)() = nullptr;
+    // The running bot's legendary voting time in seconds; -1 without a bot.
+    s32 (*m_ChatBotVotingTime)() = nullptr;
+    // A chat line of the running bot (nothing without one).
+    void (*m_ChatBotSay)(const VekString& text) = nullptr;
+    // The running bot passes its viewers' votes to the frame.
+    void (*m_ChatBotEnterVote)(Vek::Object* voteFrame) = nullptr;
+    // The running bot's status bar over the screen rectangle.
+    void (*m_ChatBotDrawStatus)(f32 left, f32 top, f32 right, f32 bottom) = nullptr;
 };
 
 KryGameHooks& KryGetGameHooks();
@@ -315,6 +323,10 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_BotLevelExit),
     VEK_SLOT(KryGameHooks, m_ChatBotConnection),
     VEK_SLOT(KryGameHooks, m_ChatBotTooltipShown),
+    VEK_SLOT(KryGameHooks, m_ChatBotVotingTime),
+    VEK_SLOT(KryGameHooks, m_ChatBotSay),
+    VEK_SLOT(KryGameHooks, m_ChatBotEnterVote),
+    VEK_SLOT(KryGameHooks, m_ChatBotDrawStatus),
 };
 VEK_SLOT_LIST_COVERS(KryGameHooks, kKryGameHookSlots);
 

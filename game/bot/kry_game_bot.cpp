@@ -30,8 +30,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-const Vek::EventKind kKryChatVoteEvent{"ChatVote"};
-
 VEK_IMPLEMENT_CLASS(KryGameBot, "KryGameBot", Vek::ClassSpec<KryGameBot>().ByName().Base<Vek::AppObject>())
 
 namespace {

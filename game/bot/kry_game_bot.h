@@ -9,6 +9,7 @@
 #include "engine/platform/online/chat_network_connection.h"
 #include "game/bot/kry_game_bot_command.h"
 #include "game/bot/kry_game_bot_options.h"
+#include "game/gui/cards/kry_legendary_vote_frame.h"
 
 #include <memory>
 #include <vector>
@@ -18,9 +19,6 @@ class DataMatrix;
 class Font;
 class SpriteInfoArray;
 }  // namespace Vek
-
-// Sent by a vote command to the vote frame: m_Param is the option (0 or 1).
-extern const Vek::EventKind kKryChatVoteEvent;
 
 class KryGameBot : public Vek::AppObject {
     VEK_DECLARE_CLASS(KryGameBot)

@@ -63,6 +63,19 @@ void KryInstallGameBot() {
         KryGameBot* bot = KryGameBot::Get();
         return bot && bot->WasTooltipShown();
     };
+    hooks.m_ChatBotVotingTime = []() -> s32 {
+        KryGameBot* bot = KryGameBot::Get();
+        return bot ? s32(s8(bot->GetOptions().m_LegendVotingTime)) : -1;
+    };
+    hooks.m_ChatBotSay = [](const VekString& text) {
+        if (KryGameBot* bot = KryGameBot::Get()) bot->Say(text);
+    };
+    hooks.m_ChatBotEnterVote = [](Vek::Object* frame) {
+        if (KryGameBot* bot = KryGameBot::Get()) bot->EnterVote(frame);
+    };
+    hooks.m_ChatBotDrawStatus = [](f32 left, f32 top, f32 right, f32 bottom) {
+        if (KryGameBot* bot = KryGameBot::Get()) bot->DrawStatus(left, top, right, bottom);
+    };
     hooks.m_BotLevelStart = [](Vek::Object* dungeon) {
         if (KryGameBot* bot = KryGameBot::Get()) bot->EnterDungeon(dungeon);
     };

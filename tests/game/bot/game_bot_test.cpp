@@ -7,6 +7,10 @@
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/online/chat_twitch_connection.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/bot/kry_game_bot_start.h"
+#include "game/cards/kry_card_variant.h"
+#include "game/gui/cards/kry_legendary_vote_frame.h"
 #include "tests/engine/platform/online/loopback.h"
 #include "tests/game/app/game_tables_fixture.h"
 #include "tests/support/test_support.h"
@@ -382,6 +386,58 @@ TEST(GameBotCommands, InfluenceListsAndSpecialSlots) {
         bot->EnterDungeon(&dungeon);
         EXPECT_EQ(bot->CurrentSpecial(1), current);
     }
+}
+
+// A card's stand-in: it holds its variants.
+class VariantHolder : public Vek::DynGroupHelper<Vek::Object> {
+public:
+    VariantHolder() {
+        SetGroupCount(1);
+        SetGroup(0, &m_Variants);
+    }
+    Vek::StdListDynGroup<Vek::Object> m_Variants;
+};
+
+TEST_F(GameBotTest, AVoteOverTheChatChoosesTheCard) {
+    const KryGameHooks saved = KryGetGameHooks();
+    KryInstallGameBot();
+    Strings()["network_chat_legend_vote_winner"] = std::make_unique<VekString>("won \\1");
+    Strings()["network_chat_legend_vote_ending"] = std::make_unique<VekString>("\\1 s left");
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> m_Votes;
+        s32 m_Winner;
+    } cases[] = {{{{"bob", "+vote2"}, {"eve", "+vote2"}, {"ann", "+vote1"}, {"eve", "+vote1"}}, 1},
+                 {{{"bob", "+vote1"}}, 0}};
+    for (const Case& c : cases) {
+        Vek::RefPtr<VariantHolder> card(new VariantHolder());
+        Vek::RefPtr<KryCardVariant> variants[2] = {new KryCardVariant(), new KryCardVariant()};
+        for (auto& v : variants) card->InsertObject(v.Get(), VEK_GROUP_DEFAULT, 1, nullptr);
+        KryCardVariant* won = nullptr;
+        {
+            Vek::RefPtr<KryLegendaryVoteFrame> frame(new KryLegendaryVoteFrame("Confirm Unlock"));
+            EXPECT_EQ(m_Bot->GetMode(), KryGameBot::kModeVote);
+            EXPECT_FLOAT_EQ(frame->m_Remaining, 30.0f) << "the bot's voting time";
+            frame->StartVote(nullptr, variants[0].Get(), nullptr, variants[1].Get());
+            frame->SetWinnerCallback([&won](KryCardVariant* v) { won = v; });
+            Said();
+            Chat(c.m_Votes);
+            Tick();
+            EXPECT_EQ(frame->m_Candidates[c.m_Winner].m_Count, c.m_Winner == 1 ? 2 : 1);
+            frame->UpdateAt(25, 0, 0, 0);
+            frame->UpdateAt(5.5f, 0, 0, 0);
+            EXPECT_TRUE(frame->m_Finished);
+        }
+        EXPECT_EQ(won, variants[c.m_Winner].Get());
+        EXPECT_EQ(variants[c.m_Winner]->GetParentCount(), 1) << "the winner stays on its card";
+        EXPECT_EQ(variants[1 - c.m_Winner]->GetParentCount(), 0) << "the loser leaves it";
+        Tick();
+        const std::vector<std::string> said = Said();
+        EXPECT_NE(std::find(said.begin(), said.end(), "[KrY] 10 s left"), said.end());
+        EXPECT_NE(std::find(said.begin(), said.end(), "[KrY] won "), said.end());
+        m_Bot->EnterDungeon(&m_Dungeon);
+    }
+    for (const char* key : {"network_chat_legend_vote_winner", "network_chat_legend_vote_ending"}) Strings().erase(key);
+    KryGetGameHooks() = saved;
 }
 
 }  // namespace
