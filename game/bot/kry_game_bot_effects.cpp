@@ -6,12 +6,14 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
 #include "game/bot/kry_game_bot.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
 #include "game/creatures/monsters/kry_monster_type_data.h"
 #include "game/creatures/player/kry_player_obj.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_hud_common.h"
 #include "game/objects/kry_collect_effects.h"
 #include "game/objects/kry_door_obj.h"
@@ -48,7 +50,9 @@ VekString EffectText(const VekString& name, const VekString& caller) {
     return text;
 }
 
-Vek::Color EffectColour(const VekString& name) { return Vek::Color(Positive(name) ? 0xFF20FF20u : 0xFFFF2020u); }
+u32 EffectArgb(const VekString& name) { return Positive(name) ? 0xFF20FF20u : 0xFFFF2020u; }
+
+Vek::Color EffectColour(const VekString& name) { return Vek::Color(EffectArgb(name)); }
 
 void ShowText(KryDungeon& d, const VekString& name, const VekString& caller, Vek::Point2D_f32 p) {
     Vek::RefPtr<KryTextObj> text(new KryTextObj(8));
@@ -362,6 +366,32 @@ bool Spawn(KryDungeon& d, const VekString& name, const VekString& caller) {
     return true;
 }
 
+// A random card of the lower bar that passes the test, or null.
+template <class Test>
+KryCardWidget* PickBarCard(KryGUILowerBar& bar, Test&& test) {
+    std::vector<KryCardWidget*> cards;
+    for (u32 i = 0; i < KryGUILowerBar::kSlots; ++i)
+        if (KryCardWidget* w = bar.GetSlot(i); w && w->GetCard() && test(*w)) cards.push_back(w);
+    return cards.empty() ? nullptr : cards[Below(u32(cards.size()))];
+}
+
+bool TiltOrWebCard(KryDungeon&, const VekString& name, const VekString& caller) {
+    KryGUILowerBar* bar = KryGUILowerBar::Get();
+    if (!bar) return false;
+    KryCardWidget* card = nullptr;
+    if (Below(2) == 0) {
+        card = PickBarCard(*bar, [](KryCardWidget& w) { return !w.IsTilted(); });
+        if (card) card->TiltCard();
+    }
+    if (!card) {
+        card = PickBarCard(*bar, [](KryCardWidget& w) { return !w.IsWebbed(); });
+        if (!card) return false;
+        card->WebCard();
+    }
+    card->ShowBalloon(EffectText(name, caller).c_str(), false, EffectArgb(name), 0);
+    return true;
+}
+
 using Operation = bool (*)(KryDungeon&, const VekString&, const VekString&);
 
 const std::map<VekString, Operation>& Operations() {
@@ -383,6 +413,7 @@ const std::map<VekString, Operation>& Operations() {
         {"+prize", &Prize},
         {"-mouse", &Mouse},
         {"-spawn", &Spawn},
+        {"-card", &TiltOrWebCard},
     };
     return operations;
 }

@@ -4,7 +4,10 @@
 #include "game/bot/kry_game_bot_effects.h"
 
 #include "engine/core/root/random.h"
+#include "game/cards/kry_card.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/dungeon/kry_dungeon_game.h"
+#include "game/hud/kry_gui_lower_bar.h"
 #include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_dropped_orb.h"
 #include "game/objects/kry_swist_obj.h"
@@ -231,6 +234,27 @@ TEST_F(GameBotEffectsTest, DropGivesGoldOrAChargeOfAnItemCard) {
     }
     KryDungeonGame::Install(nullptr);
     EXPECT_GT(charges, 3u);
+}
+
+TEST_F(GameBotEffectsTest, CardTiltsOrWebsACardOfTheLowerBar) {
+    EXPECT_FALSE(Run("-card")) << "no lower bar";
+    UseTable(&KryvaneGame::m_CardsTable,
+             KryTest::CardsTable({{"0", "KryPotionCard", "Potion", "0", "1", "20", "17", "14", "0", "0", "0", "60",
+                                   "90", "130", "0", "30", "40", "50", "0"}}));
+    m_Hero->SetCardSlots(2);
+    auto* card = dynamic_cast<KryCard*>(m_Hero->CreateCard(0));
+    ASSERT_TRUE(card);
+    m_Hero->SetCardSlot(0, card, nullptr, 0, true, false);
+    Vek::RefPtr<KryGUILowerBar> bar(new KryGUILowerBar("Lower Bar", true));
+    for (int i = 0; i < 10; ++i) bar->Update(0.05f);
+    KryCardWidget* slot = bar->GetSlot(0);
+    ASSERT_TRUE(slot && slot->GetCard() == card);
+    EXPECT_TRUE(Run("-card"));
+    EXPECT_TRUE(slot->IsTilted() || slot->IsWebbed());
+    while (!slot->IsWebbed()) ASSERT_TRUE(Run("-card"));
+    EXPECT_FALSE(Run("-card")) << "the one card is webbed";
+    m_Hero->m_BlockedSlots = 0;
+    m_Hero->m_SlotCooldowns[0] = 0;
 }
 
 }  // namespace
