@@ -5,6 +5,7 @@
 #include "engine/core/root/root.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_game.h"
 #include "game/bot/kry_game_bot.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/creatures/monsters/kry_monster_obj.h"
@@ -16,10 +17,10 @@
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_hud_common.h"
 #include "game/objects/kry_collect_effects.h"
-#include "game/objects/kry_door_obj.h"
 #include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_dropped_orb.h"
 #include "game/objects/kry_level_objects.h"
+#include "game/objects/kry_object_services.h"
 #include "game/objects/kry_stun_objs.h"
 #include "game/objects/kry_swist_obj.h"
 #include "game/spells/kry_cursor_darkness.h"
@@ -339,8 +340,21 @@ s32 SpawnType(KryDungeon& d) {
         d.PickSpawnMonsterTypes(2.0f, types, 1, true);
         return types.size() == 1 ? s32(types[0]) : 0;
     }
-    static constexpr s32 kByKind[3] = {401, 201, 107};
-    return kByKind[std::clamp(KryObj::GameKind(), 0, 2)];
+    static constexpr s32 kByTileset[3] = {401, 201, 107};
+    const KryFlexiGame* game = KryObj::OpenGame();
+    return kByTileset[game ? std::clamp<s32>(game->GetTileset(), 0, 2) : 0];
+}
+
+// The viewers' monster named after the caller, placed and added; false
+// when the level refuses it.
+bool AddViewersMonster(KryDungeon& d, KryMonsterObj& m, Vek::Point2D_f32 p, const VekString& name,
+                       const VekString& caller) {
+    if (!caller.empty()) m.m_OwnName = (KryGameBot::IsOnMixer() ? "\\szD " : "\\szC ") + caller;
+    m.SetPos(p.m_X, p.m_Y);
+    if (!d.AddObject(&m, false)) return false;
+    AddLight(d, false, p);
+    ShowText(d, name, "", m.GetPos());
+    return true;
 }
 
 bool Spawn(KryDungeon& d, const VekString& name, const VekString& caller) {
@@ -357,13 +371,20 @@ bool Spawn(KryDungeon& d, const VekString& name, const VekString& caller) {
     }
     Vek::RefPtr<KryMonsterObj> m(new KryMonsterObj());
     m->Init(type, u8(Below(16)), Vek::GetRandomEngine(), DMS_APPEAR, true, 0, -100, false, p.m_X, p.m_Y);
-    if (!caller.empty()) {
-        m->m_OwnName = (KryGameBot::IsOnMixer() ? "\\szD " : "\\szC ") + caller;
-    }
-    if (!d.AddObject(m.Get(), false)) return false;
-    AddLight(d, false, p);
-    ShowText(d, name, "", m->GetPos());
-    return true;
+    return AddViewersMonster(d, *m, p, name, caller);
+}
+
+bool Boss(KryDungeon& d, const VekString& name, const VekString& caller) {
+    KryFlexiGame* game = KryObj::OpenGame();
+    const KryBossPick boss = game ? game->PickBoss() : KryBossPick{};
+    if (boss.m_Type <= 0) return false;
+    Vek::RefPtr<KryMonsterObj> m(new KryMonsterObj());
+    m->Init(boss.m_Type, u8(Below(16)), Vek::GetRandomEngine(), DMS_APPEAR, true, boss.m_Level, -100, false, 0, 0);
+    const u32 gold = std::clamp<u32>(2u * KryDropObj::ChaliceGold(), 1u, 0xFFFFu);
+    for (u32 i = 0, n = m->GetDropSlotCount(); i < n; ++i) m->AddDropSlot(1 + Below(gold));
+    // The place test takes up to 100 points of the visible area.
+    const Vek::Point2D_f32 p = FindPlaceOnScreen(d, m->m_Radius);
+    return Found(p) && AddViewersMonster(d, *m, p, name, caller);
 }
 
 // A random card of the lower bar that passes the test, or null.
@@ -414,6 +435,7 @@ const std::map<VekString, Operation>& Operations() {
         {"-mouse", &Mouse},
         {"-spawn", &Spawn},
         {"-card", &TiltOrWebCard},
+        {"-boss", &Boss},
     };
     return operations;
 }

@@ -4,6 +4,7 @@
 #include "game/bot/kry_game_bot_effects.h"
 
 #include "engine/core/root/random.h"
+#include "game/app/levels/kry_flexi_game.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/dungeon/kry_dungeon_game.h"
@@ -255,6 +256,35 @@ TEST_F(GameBotEffectsTest, CardTiltsOrWebsACardOfTheLowerBar) {
     EXPECT_FALSE(Run("-card")) << "the one card is webbed";
     m_Hero->m_BlockedSlots = 0;
     m_Hero->m_SlotCooldowns[0] = 0;
+}
+
+TEST_F(GameBotEffectsTest, BossComesWithGoldForEachOfItsDropSlots) {
+    Vek::RefPtr<KryFlexiGame> game(new KryFlexiGame("0_maze"));
+    m_Hero->InsertObject(game.Get());
+    m_Hero->SetCurrentGame(game.Get());
+    KryFlexiGameHooks& hooks = KryGetFlexiGameHooks();
+    const KryFlexiGameHooks saved = hooks;
+    hooks.m_PickBossType = [](u8, Vek::RandomEngine&) -> s32 { return 0; };
+    EXPECT_FALSE(Run("-boss")) << "no boss type";
+    hooks.m_PickBossType = [](u8, Vek::RandomEngine&) -> s32 { return 101; };
+    std::set<KryDungObj*> before;
+    m_Dungeon->ForEachObject([&](KryDungObj* o) { before.insert(o); });
+    ASSERT_TRUE(Run("-boss", "bob"));
+    hooks = saved;
+    KryMonsterObj* boss = nullptr;
+    m_Dungeon->ForEachObject([&](KryDungObj* o) {
+        if (auto* m = dynamic_cast<KryMonsterObj*>(o); m && !before.count(o)) boss = m;
+    });
+    ASSERT_TRUE(boss);
+    EXPECT_EQ(boss->m_OwnName, "\\szC bob");
+    const u32 slots = boss->GetDropSlotCount();
+    ASSERT_EQ(slots % 2, 0u) << "a gold drop beside each slot it had";
+    for (u32 i = slots / 2; i < slots; ++i) {
+        const u32 slot = boss->GetDropSlot(i);
+        EXPECT_EQ(slot >> 16, 0u) << "gold";
+        EXPECT_GE(slot & 0xFFFF, 1u);
+        EXPECT_LE(slot & 0xFFFF, 2u * KryDropObj::ChaliceGold());
+    }
 }
 
 }  // namespace
