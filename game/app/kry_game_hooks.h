@@ -14,6 +14,7 @@
 namespace Vek {
 class AppObject;
 class IGUIDrawer;
+class NetworkConnection;
 class Object;
 struct SpriteInfo;
 }  // namespace Vek
@@ -226,6 +227,27 @@ struct KryGameHooks {
     void (*m_CreateTutorialEffect)() = nullptr;
     // The freeze look of the peripherals at a strength 0..1; finished ends it.
     void (*m_PeripheralFreeze)(f32 strength, bool finished) = nullptr;
+    // A coloured sweep over the peripherals (0xAARRGGBB).
+    void (*m_PeripheralSwipe)(u32 colour) = nullptr;
+    // The red curtain of a death, while the death screen is up.
+    void (*m_PeripheralDeath)() = nullptr;
+
+    // ---- the chat game bot
+    // The level started or ended: the viewers' commands act on it or stop.
+    void (*m_BotLevelStart)(Vek::Object* dungeon) = nullptr;
+    void (*m_BotLevelExit)() = nullptr;
+    // The running bot's chat connection, or null.
+    const Vek::NetworkConnection* (*m_ChatBotConnection)() = nullptr;
+    // The bot showed a command's tooltip this frame: the HUD holds its own back.
+    bool (*m_ChatBotTooltipShown)() = nullptr;
+    // The running bot's legendary voting time in seconds; -1 without a bot.
+    s32 (*m_ChatBotVotingTime)() = nullptr;
+    // A chat line of the running bot (nothing without one).
+    void (*m_ChatBotSay)(const VekString& text) = nullptr;
+    // The running bot passes its viewers' votes to the frame.
+    void (*m_ChatBotEnterVote)(Vek::Object* voteFrame) = nullptr;
+    // The running bot's status bar over the screen rectangle.
+    void (*m_ChatBotDrawStatus)(f32 left, f32 top, f32 right, f32 bottom) = nullptr;
 
     // ---- special munitions
     // The munitions row rebuilt for the new current character.
@@ -320,6 +342,16 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_CastOnPeripherals),
     VEK_SLOT(KryGameHooks, m_CreateTutorialEffect),
     VEK_SLOT(KryGameHooks, m_PeripheralFreeze),
+    VEK_SLOT(KryGameHooks, m_PeripheralSwipe),
+    VEK_SLOT(KryGameHooks, m_PeripheralDeath),
+    VEK_SLOT(KryGameHooks, m_BotLevelStart),
+    VEK_SLOT(KryGameHooks, m_BotLevelExit),
+    VEK_SLOT(KryGameHooks, m_ChatBotConnection),
+    VEK_SLOT(KryGameHooks, m_ChatBotTooltipShown),
+    VEK_SLOT(KryGameHooks, m_ChatBotVotingTime),
+    VEK_SLOT(KryGameHooks, m_ChatBotSay),
+    VEK_SLOT(KryGameHooks, m_ChatBotEnterVote),
+    VEK_SLOT(KryGameHooks, m_ChatBotDrawStatus),
     VEK_SLOT(KryGameHooks, m_RebuildMunitions),
 };
 VEK_SLOT_LIST_COVERS(KryGameHooks, kKryGameHookSlots);

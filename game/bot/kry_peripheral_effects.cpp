@@ -2,6 +2,8 @@
 
 #include "engine/platform/media/lighting_peripheral_fx.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/bot/kry_game_bot_start.h"
+#include "game/hud/kry_death_screen.h"
 
 #include <algorithm>
 
@@ -53,6 +55,103 @@ bool KryPeripheralEffects::CastEffect::Update(VekTime dt) {
     return !m_Finished;
 }
 
+// --- swipe, freeze and death -----------------------------------------------------------------
+
+namespace {
+
+template <class Paint>
+void ForEachDevice(Paint paint) {
+    if (Vek::VekPeripheralFx* leds = Vek::VekPeripheralFx::GetIfExists())
+        for (Vek::PeripheralImplInterface* device : leds->m_Devices) paint(*device);
+}
+
+}  // namespace
+
+KryPeripheralEffects::SwipeEffect::SwipeEffect(Vek::Color colour) : m_Color(colour) { s_Instance = this; }
+
+KryPeripheralEffects::SwipeEffect::~SwipeEffect() {
+    if (s_Instance == this) s_Instance = nullptr;
+}
+
+bool KryPeripheralEffects::SwipeEffect::Update(VekTime dt) {
+    m_Time += dt;
+    ForEachDevice([this](Vek::PeripheralImplInterface& device) {
+        const u32 rows = device.GetRowCount(), columns = device.GetColumnCount();
+        const s32 sweep = s32(f32(columns) * m_Time);
+        // Only the band is painted, so that another effect shows beside it.
+        for (s32 k = std::max(sweep - 2, 0); k <= sweep + 2 && k < s32(columns); ++k) {
+            const f32 w = f32(3 - std::min(std::abs(k - sweep), 3)) / 3.0f;
+            for (u32 r = 0; r < rows; ++r)
+                device.SetCell(r, u32(k), u8(f32(m_Color.R()) * w), u8(f32(m_Color.G()) * w), u8(f32(m_Color.B()) * w));
+        }
+    });
+    return m_Time <= 1.0f;
+}
+
+KryPeripheralEffects::FreezeEffect::FreezeEffect() { s_Instance = this; }
+
+KryPeripheralEffects::FreezeEffect::~FreezeEffect() {
+    if (s_Instance == this) s_Instance = nullptr;
+}
+
+bool KryPeripheralEffects::FreezeEffect::Update(VekTime) {
+    const u8 r = u8(m_Intensity * 50), g = u8(m_Intensity * 50), b = u8(m_Intensity * 255);
+    ForEachDevice([&](Vek::PeripheralImplInterface& device) {
+        const u32 rows = device.GetRowCount(), columns = device.GetColumnCount();
+        for (u32 row = 0; row < rows; ++row)
+            for (u32 col = 0; col < columns; ++col)
+                if (row < 2 || row >= 4 || col < 3 || col + 2 >= columns) device.SetCell(row, col, r, g, b);
+    });
+    return !m_Finished;
+}
+
+bool KryPeripheralEffects::DeathEffect::Update(VekTime dt) {
+    bool finished = false;
+    if (!KryGuiDeathScreen::Get()) {
+        m_FadeTime += dt;
+        finished = m_FadeTime >= 1.0f;
+    }
+    const f32 a = 6.0f * dt;
+    ForEachDevice([&](Vek::PeripheralImplInterface& device) {
+        const u32 rows = std::min(device.GetRowCount(), kRows), columns = std::min(device.GetColumnCount(), kColumns);
+        for (u32 row = 0; row < rows; ++row)
+            for (u32 col = 0; col < columns; ++col) {
+                f32& v = m_Cells[row][col];
+                if (m_FadeTime > 0.1f)
+                    v = std::max(v - a, 0.0f);
+                else if (row == 0 || m_Cells[row - 1][col] > 0.7f)
+                    v = std::min(v + a, 1.0f);
+                device.SetCell(row, col, u8(v * 255), 0, 0);
+            }
+    });
+    return !finished;
+}
+
+void KryPeripheralEffects::AddSwipeEffect(Vek::Color colour) {
+    if (IsEnabled()) m_Effects.push_back(std::make_unique<SwipeEffect>(colour));
+}
+
+void KryPeripheralEffects::AddFreezeEffect() {
+    if (IsEnabled()) m_Effects.push_back(std::make_unique<FreezeEffect>());
+}
+
+void KryPeripheralEffects::AddDeathEffect() {
+    if (IsEnabled()) m_Effects.push_back(std::make_unique<DeathEffect>());
+}
+
+void KryPeripheralEffects::SetFreeze(f32 strength, bool finished) {
+    FreezeEffect* freeze = FreezeEffect::Get();
+    if (finished) {
+        if (freeze) freeze->m_Finished = true;
+        return;
+    }
+    if (!freeze) {
+        AddFreezeEffect();
+        freeze = FreezeEffect::Get();
+    }
+    if (freeze) freeze->m_Intensity = strength;
+}
+
 bool KryPeripheralEffects::IsEnabled() const {
     const Vek::VekPeripheralFx* leds = Vek::VekPeripheralFx::GetIfExists();
     return leds && !leds->m_Devices.empty();
@@ -94,9 +193,10 @@ void KryPeripheralEffects::AddCastEffect(u8 keyCode, u32 colour) {
 }
 
 void KryPeripheralEffects::Update(VekTime dt) {
-    m_Effects.erase(std::remove_if(m_Effects.begin(), m_Effects.end(),
-                                   [dt](const std::unique_ptr<GenericEffect>& effect) { return !effect->Update(dt); }),
-                    m_Effects.end());
+    std::vector<bool> ended(m_Effects.size());
+    for (size_t i = m_Effects.size(); i-- > 0;) ended[i] = !m_Effects[i]->Update(dt);
+    for (size_t i = m_Effects.size(); i-- > 0;)
+        if (ended[i]) m_Effects.erase(m_Effects.begin() + std::ptrdiff_t(i));
 }
 
 void KryPeripheralEffects::CreateTutorialEffect() {
@@ -106,8 +206,14 @@ void KryPeripheralEffects::CreateTutorialEffect() {
 }
 
 void KryInstallBot() {
+    KryInstallGameBot();
     KryGameHooks& hooks = KryGetGameHooks();
     hooks.m_UpdatePeripheralEffects = [](VekTime dt) { KryPeripheralEffects::Get()->Update(dt); };
     hooks.m_CreateTutorialEffect = [] { KryPeripheralEffects::Get()->CreateTutorialEffect(); };
     hooks.m_CastOnPeripherals = [](u8 key, u32 colour) { KryPeripheralEffects::Get()->AddCastEffect(key, colour); };
+    hooks.m_PeripheralSwipe = [](u32 colour) { KryPeripheralEffects::Get()->AddSwipeEffect(Vek::Color(colour)); };
+    hooks.m_PeripheralDeath = [] { KryPeripheralEffects::Get()->AddDeathEffect(); };
+    hooks.m_PeripheralFreeze = [](f32 strength, bool finished) {
+        KryPeripheralEffects::Get()->SetFreeze(strength, finished);
+    };
 }

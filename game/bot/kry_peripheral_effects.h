@@ -3,6 +3,7 @@
 // now: the running effects, updated each frame, and the tutorial effect the
 // game makes once it has loaded when a lighting device is registered.
 
+#include "engine/core/root/color.h"
 #include "engine/core/root/singleton.h"
 #include "engine/core/types.h"
 
@@ -49,6 +50,48 @@ public:
         static inline CastEffect* s_Instance = nullptr;
     };
 
+    // A band of the colour sweeps the key grid from left to right in one second.
+    class SwipeEffect : public GenericEffect {
+    public:
+        explicit SwipeEffect(Vek::Color colour);
+        ~SwipeEffect() override;
+        static SwipeEffect* Get() { return s_Instance; }
+        bool Update(VekTime dt) override;
+
+        f32 m_Time = 0;
+        Vek::Color m_Color;
+
+    private:
+        static inline SwipeEffect* s_Instance = nullptr;
+    };
+
+    // A frost border around the key grid, as strong as its owner sets it
+    // every frame, until the owner ends it.
+    class FreezeEffect : public GenericEffect {
+    public:
+        FreezeEffect();
+        ~FreezeEffect() override;
+        static FreezeEffect* Get() { return s_Instance; }
+        bool Update(VekTime dt) override;
+
+        bool m_Finished = false;
+        f32 m_Intensity = 0;
+
+    private:
+        static inline FreezeEffect* s_Instance = nullptr;
+    };
+
+    // Red runs down the keys row by row while the death screen is up and
+    // fades once it has gone.
+    class DeathEffect : public GenericEffect {
+    public:
+        static constexpr u32 kRows = 6, kColumns = 22;
+        bool Update(VekTime dt) override;
+
+        f32 m_FadeTime = 0;
+        f32 m_Cells[kRows][kColumns] = {};
+    };
+
     static KryPeripheralEffects* Get() { return Vek::Singleton<KryPeripheralEffects>::Get(); }
 
     // While a lighting device is registered.
@@ -58,7 +101,14 @@ public:
     // The keyboard cell (column, row) of a key code from 8 to 223.
     static void KeyCell(u8 keyCode, u8& column, u8& row);
 
-    // Updates the effects; ended ones go.
+    void AddSwipeEffect(Vek::Color colour);
+    void AddFreezeEffect();
+    void AddDeathEffect();
+    // The HUD's freeze: the effect starts, follows the strength and ends when finished.
+    void SetFreeze(f32 strength, bool finished);
+
+    // Updates the effects from the last added to the first, so that the
+    // earlier ones paint over the later; then the ended ones go.
     void Update(VekTime dt);
     // The tutorial effect, once, while a lighting device is registered.
     void CreateTutorialEffect();

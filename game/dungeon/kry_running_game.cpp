@@ -10,6 +10,7 @@
 #include "game/app/levels/kry_balans_tileset.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
+#include "game/dungeon/kry_dungeon_base.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_front_end.h"
 
@@ -379,6 +380,18 @@ void KryRunningGame::SetMonsterCount(u32 lid, s32 count) {
 bool KryRunningGame::IsFeedbackWindowOpen() {
     auto open = LumGetFrontEndHooks().m_FeedbackWindowOpen;
     return open && open();
+}
+
+void KryRunningGame::NotifyBotLevelStart(KryDungeonBase* dungeon) {
+    if (auto start = KryGetGameHooks().m_BotLevelStart) start(dungeon);
+}
+
+void KryRunningGame::NotifyBotLevelExit() {
+    if (auto exit = KryGetGameHooks().m_BotLevelExit) exit();
+}
+
+void KryRunningGame::AddSwipeEffect(Vek::Color color) {
+    if (auto swipe = KryGetGameHooks().m_PeripheralSwipe) swipe(color.m_Value);
 }
 
 void KryRunningGame::StartCrosscutTransition(bool advance) {

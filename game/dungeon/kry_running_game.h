@@ -94,6 +94,9 @@ public:
 
     // ---- front end and screens
     bool IsFeedbackWindowOpen() override;
+    void NotifyBotLevelStart(KryDungeonBase* dungeon) override;
+    void NotifyBotLevelExit() override;
+    void AddSwipeEffect(Vek::Color color) override;
     void StartCrosscutTransition(bool advance) override;
 
     // Which of the open game's three saved flags the level start sets.

@@ -66,6 +66,7 @@ KryGuiDeathScreen::KryGuiDeathScreen(const VekString& name, const VekString& kil
     : Vek::AppObject(name), m_Killer(killer), m_QuestDeath(questDeath) {
     SetGroupCount(21);
     SetGroup(20, &m_Widgets);
+    if (auto death = KryGetGameHooks().m_PeripheralDeath) death();
     if (KryGUILayer* layer = KryGUILayer::Get()) layer->CloseFrames(false);
     KryCharacter* ch = Character();
     const KryFlexiGame* game = ch ? ch->GetOpenGame() : nullptr;

@@ -7,10 +7,10 @@
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/pixel_buffer.h"
 #include "engine/graphics/render_state.h"
-#include "engine/graphics/transforms.h"
 #include "engine/graphics/text/font_manager.h"
 #include "engine/graphics/textures/sprite_info.h"
 #include "engine/graphics/textures/texture_manager.h"
+#include "engine/graphics/transforms.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/platform/media/audio_device.h"
 #include "engine/platform/media/sound_manager.h"
@@ -21,6 +21,7 @@
 #include "game/dungeon/lum_shared_render_target.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
 #include "game/gui/widgets/kry_gui_ball.h"
+#include "game/hud/kry_gui_layer.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_settings.h"
@@ -49,7 +50,14 @@ Vek::Object* FindInApp(const char* className) {
     return app && cls ? app->FindObject(VekString(), cls, VEK_GROUP_MULTIPLE) : nullptr;
 }
 
-bool ChatBotExists() { return FindInApp("KryGameBot") != nullptr; }
+Vek::Object* FindChatBot() {
+    KryGUILayer* layer = KryGUILayer::Get();
+    Vek::Class* cls = ClassOf("KryGameBot");
+    Vek::Object* bot = layer && cls ? layer->FindObject(VekString(), cls, VEK_GROUP_MULTIPLE) : nullptr;
+    return bot ? bot : FindInApp("KryGameBot");
+}
+
+bool ChatBotExists() { return FindChatBot() != nullptr; }
 
 s32 UsableHeight() { return Vek::Root::Get()->GetScreenHeight() - (ChatBotExists() ? 20 : 0); }
 

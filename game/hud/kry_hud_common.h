@@ -37,6 +37,8 @@ f32 ScreenW();
 f32 ScreenH();
 // H, 20 less while the chat game bot exists.
 s32 UsableHeight();
+// The chat game bot, in the HUD layer or the application.
+Vek::Object* FindChatBot();
 bool ChatBotExists();
 // The class of a name, looked up once: classes register as the program starts.
 Vek::Class* ClassOf(const char* className);

@@ -360,6 +360,7 @@ void KryGUILowerBar::UpdateNetworkBar() {
                 if (KryGUILayer* layer = KryGUILayer::Get()) layer->InsertObject(frame.Get(), VEK_GROUP_DEFAULT);
         return;
     }
+    if (auto botTip = KryGetGameHooks().m_ChatBotTooltipShown; botTip && botTip()) return;
     const f32 x = std::clamp(f32(Vek::Root::Get()->GetInput().m_CursorX), 220.0f, ScreenW() - 220);
     Add(Start(x, r.m_Top - 20, 400, 9, 0), Text("network_bar_tip"), 8, 18, kWhite);
 }

@@ -80,9 +80,6 @@ void KryInstallScreens() {
         return crosscut && crosscut->GetProgressMarks(marks);
     };
     hooks.m_SelectScreenReady = true;
-    hooks.m_SelectScreenStartChatAutoconnect = [](Vek::Object* screen) {
-        if (auto* select = As<KrySelectScreenGUI>(screen)) select->StartChatAutoconnect();
-    };
     hooks.m_SelectScreenRefreshCharacter = [](Vek::Object* screen) {
         if (auto* select = As<KrySelectScreenGUI>(screen)) select->RefreshCharacter();
     };

@@ -572,8 +572,8 @@ bool KrySelectScreenGUI::Update(VekTime dt) {
         else if (!InHud("KryGUICharUnlockFrame"))
             CheckGoldenKeys();
     }
-    // The game bot is not part of this build: the icons always blink.
-    UpdateChatStatus(dt, nullptr);
+    auto bot = KryGetGameHooks().m_ChatBotConnection;
+    UpdateChatStatus(dt, bot ? bot() : nullptr);
     m_Top.Update(dt);
     m_Bottom.Update(dt);
     m_Under.Update(dt);

@@ -70,9 +70,6 @@ class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySel
     void LoadCharacterAnim(s32 heroClass);
     // The heroes' lids ("eyes") close or open in a 0.05 s blend.
     void SwitchEyes(bool closed);
-    // The chat game bot's connection (when the settings ask for it) comes
-    // with the bot.
-    void StartChatAutoconnect() {}
     // The bottom panel's chat button: event 7, its glow hidden, its icons held.
     void SetupChatButton(Vek::GUIButton* button);
     // The icons follow the bot's connection (none: never connected).

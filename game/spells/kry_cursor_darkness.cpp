@@ -128,12 +128,13 @@ void KryKnockCursor(KryDungeonBase* dungeon, KryDungObj* hero, f32 dirX, f32 dir
     StartCursorMove(dungeon, 0.33f, m.m_X + 100.0f * dirX, m.m_Y + 100.0f * dirY, hero->GetPos());
 }
 
-void KryJerkCursor(KryDungeonBase* dungeon) {
-    if (!dungeon) return;
+Vek::Point2D_f32 KryJerkCursor(KryDungeonBase* dungeon) {
+    if (!dungeon) return {0, 0};
     const f32 a = Vek::RandFloat(0, kTwoPi);
     const Vek::Point2D_f32 m = MousePos();
-    StartCursorMove(dungeon, 0.25f, m.m_X - 120.0f * std::sin(a), m.m_Y + 120.0f * std::cos(a),
-                    {f32(dungeon->m_CameraX), f32(dungeon->m_CameraY)});
+    const Vek::Point2D_f32 to{m.m_X - 120.0f * std::sin(a), m.m_Y + 120.0f * std::cos(a)};
+    StartCursorMove(dungeon, 0.25f, to.m_X, to.m_Y, {f32(dungeon->m_CameraX), f32(dungeon->m_CameraY)});
+    return to;
 }
 
 // ---- darkness -----------------------------------------------------------------------

@@ -53,7 +53,8 @@ class KryDarknessControlObj : public KryDungObj, public Vek::SingletonEx<KryDark
 
 // The pointer knocked by the hit direction (a critical hit on the hero).
 void KryKnockCursor(KryDungeonBase* dungeon, KryDungObj* hero, f32 dirX, f32 dirY);
-// The pointer jerked 120 pixels in a random direction.
-void KryJerkCursor(KryDungeonBase* dungeon);
+// The pointer jerked 120 pixels in a random direction; returns the screen
+// point it moves to ((0, 0) without a dungeon).
+Vek::Point2D_f32 KryJerkCursor(KryDungeonBase* dungeon);
 // The level darkened for 12 s at least (a monster skill).
 KryDarknessControlObj* KryStartDarkness(KryDungeonBase* dungeon);

@@ -114,6 +114,10 @@ void LumSettings::ResetGameLanguages() {
 bool LumSettings::Load() {
     const std::vector<VekString>& keys = LumGetGlobalKeys();
     const std::vector<VekString> v = m_Registry->GetValues(keys, kLumSectionGlobal, "");
+    // The chat game bot's defaults hold also for a first run without a file.
+    m_NetworkOptions = {{"viewer_influence", "2"}, {"legend_voting_time", "1"}, {"viewer_name", "1"},
+                        {"basic_positive", "1"},   {"basic_negative", "1"},     {"spec_positive", "1"},
+                        {"spec_negative", "1"}};
     if (v[kLumKeyAllowBigRes].empty()) return false;
 
     bool result = true;
@@ -152,9 +156,6 @@ bool LumSettings::Load() {
         for (const auto& [id, code] : LumGetProductTable())
             if (code == products[i]) m_GameLanguages[id] = languages[i];
 
-    m_NetworkOptions = {{"viewer_influence", "2"}, {"legend_voting_time", "1"}, {"viewer_name", "1"},
-                        {"basic_positive", "1"},   {"basic_negative", "1"},     {"spec_positive", "1"},
-                        {"spec_negative", "1"}};
     // Credentials still in the registry (older files) are read, and move to
     // the secrets file with the next save.
     ReadSection(*m_Registry, kLumSectionNetwork, m_NetworkOptions, [](const VekString&) { return true; });

@@ -9,6 +9,7 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      "CrosscutQuest.ADeathInAMasteredQuestAsksForTheWayOn"
                      "NpcWindow.TheHealerOpensAndTheBookmarksTurnToEachPerson"
                      "StatsWindowRun.TheCharacterKeyOpensItTheExpertTabShowsTheStatisticsAndTheOptionsLeadToTheControls"
+                     "GameBotRun.AViewersCommandActsInTheLevelAndTheStatusBarShowsTheCommands"
                      PROPERTIES RUN_SERIAL TRUE)
 # The road test plays two levels, two starts and a death on the sanitizer
 # build: more than the suite's default time on a slower machine.

@@ -14,6 +14,13 @@ public:
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Items.push_back(std::move(value));
     }
+    // Appends unless the queue already holds `limit` items; false when refused.
+    bool PushBackBounded(T value, size_t limit) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_Items.size() >= limit) return false;
+        m_Items.push_back(std::move(value));
+        return true;
+    }
     void PushFront(T value) {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Items.push_front(std::move(value));

@@ -34,6 +34,9 @@ public:
     // Nanoseconds of a steady clock.
     typedef s64 (*ClockFn)();
 
+    // Received messages kept until the owner reads them; a flood beyond is dropped.
+    static constexpr size_t kMaxIncoming = 256;
+
     // Main thread: the connection delivers its state changes through the pump.
     NetworkConnection();
     ~NetworkConnection() override;

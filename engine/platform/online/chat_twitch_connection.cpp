@@ -107,7 +107,7 @@ void TwitchConnection::HandleLine(const VekString& line) {
     }
     const IrcLine irc = ParseIrcLine(line);
     if (irc.m_Kind == kIrcChat) {
-        m_Incoming.PushBack(ChatMessage{irc.m_Sender, irc.m_Text, irc.m_Subscriber});
+        m_Incoming.PushBackBounded(ChatMessage{irc.m_Sender, irc.m_Text, irc.m_Subscriber}, kMaxIncoming);
         return;
     }
     switch (GetState()) {

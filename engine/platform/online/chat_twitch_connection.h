@@ -43,6 +43,7 @@ public:
     void Tick() override;
 
     size_t GetOutgoingCount() const { return m_Outgoing.Size(); }
+    size_t GetIncomingCount() const { return m_Incoming.Size(); }
 
 private:
     void ReadLines();

@@ -211,7 +211,8 @@ void MixerConnection::TickConnected() {
     const interactive_session session = m_Session;
     m_Context.Call<interactive_run_fn>("interactive_run", session, 8u);
     if (!m_Context.m_Ready) return;
-    for (ChatMessage& message : m_Context.m_PendingMessages) m_Incoming.PushBack(std::move(message));
+    for (ChatMessage& message : m_Context.m_PendingMessages)
+        m_Incoming.PushBackBounded(std::move(message), kMaxIncoming);
     m_Context.m_PendingMessages.clear();
     if (m_Outgoing.Empty()) return;
     const VekString control = "message_" + m_Context.GetScene();

@@ -1,9 +1,11 @@
-// The cast effect of a card on a lighting keyboard.
+// The effects of game events on a lighting keyboard.
 
 #include "engine/platform/media/lighting_peripheral_fx.h"
 #include "game/bot/kry_peripheral_effects.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +64,93 @@ TEST(PeripheralCastEffect, TheSlotsKeyLightsAndTheLightSpreadsThenEnds) {
     effects->m_Effects.clear();
     leds->m_Devices.clear();
     delete keyboard;
+}
+
+Vek::Color Vec(u8 r, u8 g, u8 b) { return Vek::Color(r, g, b, 255); }
+
+// A lighting keyboard registered for one test, removed with the fixture.
+class PeripheralGrid : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KryPeripheralEffects::Get()->m_Effects.clear();
+        m_Keyboard = new TestKeyboard();
+        Vek::VekPeripheralFx::Get()->m_Devices.push_back(m_Keyboard);
+    }
+    void TearDown() override {
+        KryPeripheralEffects::Get()->m_Effects.clear();
+        auto& devices = Vek::VekPeripheralFx::Get()->m_Devices;
+        devices.erase(std::find(devices.begin(), devices.end(), m_Keyboard));
+        delete m_Keyboard;
+    }
+    // One frame: the grid from black, then the effects.
+    void Frame(VekTime dt) {
+        for (auto& row : m_Keyboard->m_Cells)
+            for (Vek::Color& c : row) c = Vek::Color(0, 0, 0, 255);
+        KryPeripheralEffects::Get()->Update(dt);
+    }
+    Vek::Color Cell(u32 row, u32 column) const { return m_Keyboard->m_Cells[row][column]; }
+    TestKeyboard* m_Keyboard = nullptr;
+};
+
+TEST_F(PeripheralGrid, SwipesSweepTheGridAndTheEarlierShowsWhereTheyMeet) {
+    KryPeripheralEffects* fx = KryPeripheralEffects::Get();
+    fx->AddSwipeEffect(Vek::Color(0xFFFF0000u));
+    Frame(0.5f);
+    struct Case {
+        u32 m_Column;
+        u8 m_Red;
+    } cases[] = {{10, 255}, {9, 170}, {11, 170}, {8, 85}, {12, 85}, {7, 0}, {13, 0}};
+    for (const Case& c : cases) EXPECT_EQ(Cell(3, c.m_Column).R(), c.m_Red) << "column " << c.m_Column;
+    fx->AddSwipeEffect(Vek::Color(0xFF0000FFu));
+    Frame(0.0f);
+    EXPECT_EQ(Cell(0, 10), Vec(255, 0, 0)) << "the first one's band over the second's";
+    EXPECT_EQ(Cell(0, 0), Vec(0, 0, 255)) << "the second one's band beside it";
+    Frame(0.6f);
+    EXPECT_EQ(fx->m_Effects.size(), 1u) << "the first ended after a second";
+    Frame(0.5f);
+    EXPECT_TRUE(fx->m_Effects.empty());
+}
+
+TEST_F(PeripheralGrid, TheFreezeBorderFollowsItsOwnerUntilItEnds) {
+    KryPeripheralEffects* fx = KryPeripheralEffects::Get();
+    fx->SetFreeze(1.0f, false);
+    fx->SetFreeze(0.5f, false);
+    ASSERT_EQ(fx->m_Effects.size(), 1u) << "one effect, however often the owner asks";
+    Frame(0.1f);
+    for (u32 row = 0; row < 6; ++row)
+        for (u32 column = 0; column < 21; ++column) {
+            const bool border = row < 2 || row > 3 || column < 3 || column > 18;
+            EXPECT_EQ(Cell(row, column), border ? Vec(25, 25, 127) : Vec(0, 0, 0)) << row << "," << column;
+        }
+    fx->SetFreeze(0.0f, true);
+    Frame(0.1f);
+    EXPECT_TRUE(fx->m_Effects.empty());
+    EXPECT_FALSE(KryPeripheralEffects::FreezeEffect::Get());
+}
+
+TEST_F(PeripheralGrid, DeathRunsDownTheRowsAndFadesWithoutTheDeathScreen) {
+    KryPeripheralEffects* fx = KryPeripheralEffects::Get();
+    fx->AddDeathEffect();
+    // No death screen: it has 0.1 s to grow, then fades within a sixth of a second.
+    Frame(0.05f);
+    EXPECT_EQ(Cell(0, 4).R(), u8(0.3f * 255));
+    EXPECT_EQ(Cell(1, 4).R(), 0) << "the row above is not above 0.7 yet";
+    Frame(0.05f);
+    EXPECT_EQ(Cell(0, 4).R(), u8(0.6f * 255));
+    Frame(0.1f);
+    EXPECT_EQ(Cell(0, 4).R(), 0);
+    for (int i = 0; i < 8; ++i) Frame(0.1f);
+    EXPECT_TRUE(fx->m_Effects.empty());
+}
+
+TEST_F(PeripheralGrid, NothingStartsWithoutADevice) {
+    TearDown();
+    KryPeripheralEffects* fx = KryPeripheralEffects::Get();
+    fx->AddSwipeEffect(Vek::Color(0xFFFFFFFFu));
+    fx->AddDeathEffect();
+    fx->SetFreeze(1.0f, false);
+    EXPECT_TRUE(fx->m_Effects.empty());
+    SetUp();
 }
 
 }  // namespace

@@ -87,7 +87,9 @@ TEST_F(SettingsTest, AMissingRegistryGivesTheFirstRunDefaults) {
     EXPECT_EQ(settings.m_Compilation, "");
     EXPECT_FLOAT_EQ(Sound()->GetGroupVolume(0), 0.8f);
     EXPECT_FLOAT_EQ(Sound()->GetGroupVolume(1), 0.8f);
-    EXPECT_TRUE(settings.m_NetworkOptions.empty());
+    EXPECT_EQ(settings.GetNetworkInt("viewer_influence"), 2) << "the chat game bot's defaults";
+    EXPECT_TRUE(settings.GetNetworkFlag("basic_positive"));
+    EXPECT_EQ(settings.GetNetworkValue("twitch_username"), "");
     EXPECT_EQ(settings.m_AnonymousUserId, "0") << "no store";
     EXPECT_FALSE(settings.Save()) << "the resolution is unset";
     EXPECT_FALSE(fs::exists(dir.Path() / "registry.xml")) << "nothing is written";
@@ -187,6 +189,7 @@ TEST_F(SettingsTest, LoadingTakesWhatTheFileHasAndDefaultsTheRest) {
     settings = load("<AllowBigRes val=\"0\"/><ScreenResolution val=\"1280x720\"/>");
     EXPECT_TRUE(settings->m_FirstRun) << "no language fails the load";
     EXPECT_EQ(settings->m_LauncherLanguage, "en");
+
 }
 
 // A window with a missing or bad stored size opens at the desktop's size;
