@@ -318,8 +318,7 @@ void KrYTownBillboard::DrawLayer(const Layer& layer, f32 s) {
         if (!m_Town) return;
         G::SetBlendMode(2);
         G::SetTextureCombineMode(1);
-        const f32 flicker = 1.0f, fade = 1.0f;
-        const u8 a = Byte(flicker * 85 + fade * 170);
+        const u8 a = m_Town->GlowAlpha(layer.m_Light);
         DrawPoly(u32(layer.m_Polygon), m_Pos.m_X, m_Pos.m_Y, k, -k,
                  Argb(Byte((1.0f - std::clamp(m_Fog, 0.0f, 1.0f)) * a), 255, 255, 255));
         G::SetBlendMode(1);
@@ -641,14 +640,15 @@ bool KrYTownCharacterBillboard::Render(VekTime dt) {
 // The house's pictures: closed, opened, and its lit windows.
 namespace {
 
-void DrawHouse(KrYTownCharacterBillboard& b, u32 closed, u32 opened, u32 glow, f32 s, u32 color,
+// Its windows glow with the house's light (light index = house + 1).
+void DrawHouse(KrYTownCharacterBillboard& b, u32 closed, u32 opened, u32 glow, u8 light, f32 s, u32 color,
                const std::function<void(u32, f32, f32, f32, f32, u32)>& draw) {
     draw(b.m_HouseOpened ? opened : closed, b.m_Pos.m_X, b.m_Pos.m_Y, s, -s, color);
-    if (b.m_HouseOpened && glow) {
+    if (b.m_HouseOpened && glow && b.GetTown()) {
         G::SetBlendMode(2);
         G::SetTextureCombineMode(1);
         draw(glow, b.m_Pos.m_X, b.m_Pos.m_Y, s, -s,
-             Argb(Byte((1.0f - std::clamp(b.m_Fog, 0.0f, 1.0f)) * 200), 255, 255, 255));
+             Argb(Byte((1.0f - std::clamp(b.m_Fog, 0.0f, 1.0f)) * b.GetTown()->GlowAlpha(light)), 255, 255, 255));
         G::SetBlendMode(1);
         G::SetTextureCombineMode(2);
     }
@@ -692,7 +692,7 @@ bool KrYTownHealerBillboard::Render(VekTime dt) {
     G::SetTextureCombineMode(2);
     SetFogConstant();
     const f32 s = ArtScale();
-    DrawHouse(*this, 1, 13, 12, s, FogVertexColor(),
+    DrawHouse(*this, 1, 13, 12, 1, s, FogVertexColor(),
               [this](u32 n, f32 x, f32 y, f32 sx, f32 sy, u32 c) { DrawPoly(n, x, y, sx, sy, c); });
     DrawFigure(s);
     return true;
@@ -727,7 +727,7 @@ bool KrYTownGypsyBillboard::Render(VekTime dt) {
     G::SetTextureCombineMode(2);
     SetFogConstant();
     const f32 s = ArtScale();
-    DrawHouse(*this, 1, 1, 2, s, FogVertexColor(),
+    DrawHouse(*this, 1, 1, 2, 2, s, FogVertexColor(),
               [this](u32 n, f32 x, f32 y, f32 sx, f32 sy, u32 c) { DrawPoly(n, x, y, sx, sy, c); });
     DrawFigure(s);
     return true;
