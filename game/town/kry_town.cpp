@@ -345,7 +345,7 @@ void KryTown::PlayNod(s32 person) {
 }
 
 void KryTown::ResetCathedralPortal() {
-    if (KrYTownCathedralBillboard* c = KrYTownCathedralBillboard::Get()) c->m_Glow = 0;
+    if (KrYTownCathedralBillboard* c = KrYTownCathedralBillboard::Get()) c->ResetDoor();
 }
 
 // ---- scene ---------------------------------------------------------------------------------

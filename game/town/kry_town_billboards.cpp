@@ -9,6 +9,7 @@
 #include "engine/graphics/textures/polygon_texture_manager.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/graphics/transforms.h"
+#include "engine/particles/effect_manager.h"
 #include "engine/particles/particle_io.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/generation/kry_record_io.h"
@@ -56,6 +57,17 @@ void PlaySound(const char* name, f32 pitch = 1.0f) {
 }
 
 bool InputFree() { return !Vek::Root::Get()->GetInput().m_InputBlocked; }
+
+// A billboard's effect at its depth: its particles as quads, then back to
+// the billboards' triangle lists.
+void DrawEffect(Vek::EffectInstObj& effect, VekTime dt) {
+    G::SetPrimitiveKind(0);
+    G::SetTextureCombineMode(1);
+    effect.Render(dt);
+    G::SetPrimitiveKind(1);
+    G::SetBlendMode(1);
+    G::SetTextureCombineMode(2);
+}
 
 // The layers each billboard's name stands for (texture, polygon, glow, light, scale, hidden).
 struct LayerRow {
@@ -459,8 +471,27 @@ void KrYTownCathedralBillboard::InitFromFrames() {
 
 void KrYTownCathedralBillboard::SetOpened(bool open, bool withEffect) {
     m_Opened = open;
-    if (withEffect) PlaySound("sound_kry\\cathedral.ogg");
+    if (!withEffect) return;
+    m_DoorEffect = nullptr;
+    if (Vek::EffectManager* effects = Vek::EffectManager::GetIfExists()) {
+        m_DoorEffect =
+            effects->CreateObjInstance(VekString("effects\\cathedral_back.vek"), VekString("inst"),
+                                       m_Pos.m_X + m_EffectPoint.m_X, m_Pos.m_Y + m_EffectPoint.m_Y, 0, true, false);
+        // The town's y axis points up.
+        if (m_DoorEffect) m_DoorEffect->m_Scale = {1.0f, -1.0f};
+    }
+    PlaySound("sound_kry\\cathedral.ogg");
 }
+
+void KrYTownCathedralBillboard::ResetDoor() {
+    m_Glow = 0;
+    m_GlowRising = true;
+    if (m_DoorEffect)
+        m_DoorEffect->m_Flags |= Vek::EffectInstanceBase::kFinished | Vek::EffectInstanceBase::kRemoveWhenEmpty;
+    m_DoorEffect = nullptr;
+}
+
+bool KrYTownCathedralBillboard::DoorEffectPlays() const { return m_DoorEffect && !m_DoorEffect->IsFinished(); }
 
 bool KrYTownCathedralBillboard::Update(VekTime dt, f32 t) {
     if (!m_Town) return true;
@@ -476,10 +507,22 @@ bool KrYTownCathedralBillboard::Update(VekTime dt, f32 t) {
             if (m_Town->IsFirstActionPressed()) m_Town->OnTargetClicked(4);
         }
     }
-    if (enabled) m_Glow = m_Hovered ? std::min(1.0f, m_Glow + 4.0f * dt) : std::max(0.0f, m_Glow - 3.0f * dt);
+    if (!DoorEffectPlays()) {
+        if (enabled) m_Glow = m_Hovered ? std::min(1.0f, m_Glow + 4.0f * dt) : std::max(0.0f, m_Glow - 3.0f * dt);
+    } else if (m_GlowRising) {
+        m_Glow = std::min(0.5f, m_Glow + 0.5f * dt);
+        m_GlowRising = m_Glow < 0.5f;
+    } else {
+        m_Glow = std::max(0.0f, m_Glow - 0.5f * dt);
+        m_GlowRising = m_Glow <= 0;
+    }
     if (m_Hovered)
         if (LumApp* app = LumApp::Get()) app->SetCursor(kHoverCursor);
     KryTownSmooth(m_Pos, m_Velocity, m_Home, kGlideOmega, dt);
+    if (m_DoorEffect) {
+        m_DoorEffect->SetPosition({m_Pos.m_X + m_EffectPoint.m_X, m_Pos.m_Y + m_EffectPoint.m_Y, 0});
+        m_DoorEffect->Update(dt);
+    }
     return r;
 }
 
@@ -504,7 +547,9 @@ bool KrYTownCathedralBillboard::Render(VekTime dt) {
              {Vek::Point2D_f32(w, w), Vek::Point2D_f32(w, -w), Vek::Point2D_f32(-w, w), Vek::Point2D_f32(-w, -w)})
             DrawPoly(29, m_Pos.m_X + d.m_X, m_Pos.m_Y + d.m_Y, s, -s, 0xFFFFFFFFu);
     }
-    return KrYTownBillboard::Render(dt);
+    const bool r = KrYTownBillboard::Render(dt);
+    if (m_DoorEffect) DrawEffect(*m_DoorEffect, dt);
+    return r;
 }
 
 // ---- portal ---------------------------------------------------------------------------------------------
@@ -522,6 +567,18 @@ void KrYTownPortalBillboard::SetupLayers() {
 
 bool KrYTownPortalBillboard::Update(VekTime dt, f32 t) {
     m_Openness = Openness(t);
+    if (!m_EffectLoaded && m_Town)
+        if (Vek::EffectManager* effects = Vek::EffectManager::GetIfExists()) {
+            m_EffectLoaded = true;
+            m_Effect = effects->CreateObjInstance(VekString("effects\\town_portal_fx.vek"), VekString("portal fx"), 0,
+                                                  0, 0, false, false);
+            if (m_Effect) m_Effect->m_Scale = {1.0f, -1.0f};
+        }
+    if (m_Effect) {
+        m_Effect->SetPosition({m_Pos.m_X, m_Pos.m_Y, 0});
+        m_Effect->m_Power = m_Openness;
+        m_Effect->Update(dt);
+    }
     const bool r = KrYTownBillboard::Update(dt, t);
     bool pointed = false;
     if (m_Town && m_Town->IsCharacterShown(5) && m_Town->IsAtFrame("Town Mid") && m_Town->IsTargetEnabled(5) &&
@@ -562,6 +619,7 @@ bool KrYTownPortalBillboard::Render(VekTime dt) {
             DrawPoly(u32(layer.m_Polygon), m_Pos.m_X, m_Pos.m_Y, k, -k, 0xFFFFFFFFu);
         }
     }
+    if (m_Effect) DrawEffect(*m_Effect, dt);
     return true;
 }
 

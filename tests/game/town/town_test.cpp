@@ -6,6 +6,8 @@
 #include "game/town/kry_town.h"
 
 #include "engine/core/root/root.h"
+#include "engine/particles/effect_manager.h"
+#include "engine/particles/particle_effect.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
@@ -267,6 +269,40 @@ TEST_F(TownTest, ALitHouseFadesInOverASecondAndFlickersWithinItsLight) {
     EXPECT_EQ(m_Town->GlowAlpha(0), 255) << "light 0 is always lit";
     EXPECT_EQ(m_Town->GlowAlpha(4), u8(m_Town->m_HouseFlicker[3] * 85 + 170));
     EXPECT_EQ(m_Town->GlowAlpha(1), 0) << "the healer's house is dark";
+}
+
+TEST_F(TownTest, TheCathedralsDoorAndThePortalPlayTheirEffects) {
+    std::vector<Vek::RefPtr<Vek::ParticleEffect>> effects;
+    for (const char* name : {"effects\\cathedral_back.vek", "effects\\town_portal_fx.vek"}) {
+        effects.emplace_back(new Vek::ParticleEffect(name));
+        effects.back()->m_EffectTime = 3;
+        effects.back()->m_Loops = name[8] == 't' ? -1 : 0;
+        Vek::EffectManager::Get()->InsertObject(effects.back().Get());
+    }
+    m_Town->MoveToCameraFrame(kSnapTownMid);
+    Fly();
+    // Opening with the effect: the glow pulses up to half and back while it
+    // plays, where it would fall unhovered; a reset stops it.
+    m_Cathedral->SetOpened(true, true);
+    ASSERT_TRUE(m_Cathedral->m_DoorEffect);
+    EXPECT_EQ(m_Cathedral->m_DoorEffect->m_Scale, Vek::Point2D_f32(1, -1));
+    for (int i = 0; i < 20; ++i) m_Town->Update(0.05f);
+    EXPECT_NEAR(m_Cathedral->m_Glow, 0.5f, 1e-4f);
+    for (int i = 0; i < 10; ++i) m_Town->Update(0.05f);
+    EXPECT_NEAR(m_Cathedral->m_Glow, 0.25f, 1e-4f);
+    m_Town->ResetCathedralPortal();
+    EXPECT_FALSE(m_Cathedral->m_DoorEffect);
+    EXPECT_EQ(m_Cathedral->m_Glow, 0);
+    EXPECT_TRUE(m_Cathedral->m_GlowRising);
+
+    // The portal's particles are as strong as it is open.
+    Vek::RefPtr<KrYTownPortalBillboard> portal(new KrYTownPortalBillboard("portal"));
+    m_Town->InsertObject(portal.Get(), KryTown::kBillboards, 1);
+    m_Town->PostLoad();
+    portal->Update(0.05f, 1.25f);
+    ASSERT_TRUE(portal->m_Effect);
+    EXPECT_FLOAT_EQ(portal->m_Effect->m_Power, 0.5f);
+    for (auto& e : effects) Vek::EffectManager::Get()->RemoveObject(e.Get());
 }
 
 TEST(TownSky, TheSkysTintBreathesBetweenWhiteAndAWarmRed) {
