@@ -7,8 +7,10 @@
 
 #include "tests/program/program_process.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -115,6 +117,14 @@ protected:
         return std::sscanf(log.c_str() + at + line.size(), "%d %d %d %d", &r.m_Left, &r.m_Top, &r.m_Right,
                            &r.m_Bottom) == 4;
     }
+    // The highest index of the chambers reported after the offset (-1: none).
+    int FarthestChamber(size_t from) const {
+        const std::string log = Log(), line = "KryDev -> crosscut chamber ";
+        int farthest = -1;
+        for (size_t at = log.find(line, from); at != std::string::npos; at = log.find(line, at + 1))
+            farthest = std::max(farthest, std::atoi(log.c_str() + at + line.size()));
+        return farthest;
+    }
     static int WindowPixel(double logical) { return int(logical * (kDriverWidth / 1920.0)); }
     // The pointer to the window's left edge, beside the progress bar, where
     // no chamber lies: one resting on a chamber as the crosscut slides in
@@ -131,13 +141,17 @@ protected:
         if (!ThroughTheCathedral(display, pid, from)) return false;
         for (int wait = 0; wait < 40; ++wait) {
             if (WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from)) return true;
+            if (wait == 4) KeepPicture(display.Capture(display.WaitForWindow("Kryvane", 1000)), "crosscut_from_town");
             if (LostDaredevilWordOpen(from)) {
                 MoveTo(display, WindowPixel(830), WindowPixel(795));
             } else if (WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, from)) {
                 MoveTo(display, WindowPixel(830), WindowPixel(710));
             } else {
                 CrosscutReport r;
-                if (level >= 0 ? !LastChamberReport(from, level, r) : !LastCrosscutReport(from, r)) continue;
+                // Without a chosen level, the farthest open chamber.
+                if (level >= 0 ? !LastChamberReport(from, level, r)
+                               : !LastCrosscutReport(from, r) && !LastChamberReport(from, FarthestChamber(from), r))
+                    continue;
                 MoveTo(display, WindowPixel(r.m_Left + 60), WindowPixel((r.m_Top + r.m_Bottom) / 2));
             }
             Settle();
