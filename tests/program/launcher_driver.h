@@ -169,12 +169,15 @@ protected:
     }
     // Where the town's camera came to its middle after the offset, a click
     // on the cathedral's door until the camera flies through it; true also
-    // when the way on did not lead through the town.
+    // when the way on did not lead through the town (the crosscut came
+    // straight, as after a level's stairs).
     bool ThroughTheCathedral(const VirtualDisplay& display, pid_t pid, size_t from) {
         const char* door = "KryTownClassic -> at Town Mid, the cathedral's door at ";
         for (int wait = 0; wait < 20; ++wait) {
             if (WaitForLog(pid, door, 500, from)) break;
-            if (WaitForLog(pid, "KryCrosscutScreen -> no town yet: the crosscut comes back", 10, from)) return true;
+            if (WaitForLog(pid, "KryCrosscutScreen -> no town yet: the crosscut comes back", 10, from) ||
+                WaitForLog(pid, "KryDev -> crosscut ", 10, from))
+                return true;
         }
         const std::string log = Log();
         const size_t at = log.rfind(door);
