@@ -186,6 +186,10 @@ struct KryGameHooks {
     bool (*m_CrosscutGetProgressMarks)(KryCrosscutMarks& marks) = nullptr;
     void (*m_SelectScreenStartChatAutoconnect)(Vek::Object* screen) = nullptr;
     void (*m_SelectScreenRefreshCharacter)(Vek::Object* screen) = nullptr;
+    // The town hands the select screen where its heroes stand each frame it
+    // draws (a negative scale: the camera has left them); true while there
+    // is a select screen.
+    bool (*m_SelectScreenAnchor)(f32 x, f32 y, VekTime dt, f32 scale) = nullptr;
 
     // ---- the town
     void (*m_TownMoveToCameraFrame)(Vek::Object* town, s32 frame) = nullptr;
@@ -326,6 +330,7 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_CrosscutGetProgressMarks),
     VEK_SLOT(KryGameHooks, m_SelectScreenStartChatAutoconnect),
     VEK_SLOT(KryGameHooks, m_SelectScreenRefreshCharacter),
+    VEK_SLOT(KryGameHooks, m_SelectScreenAnchor),
     VEK_SLOT(KryGameHooks, m_TownMoveToCameraFrame),
     VEK_SLOT(KryGameHooks, m_SetTownActive),
     VEK_SLOT(KryGameHooks, m_RegisterTownScriptInterface),

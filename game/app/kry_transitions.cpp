@@ -337,6 +337,11 @@ void KryDungeonCrosscutTransition::Switch() {
 
 // ---- select screen into the character's level ------------------------------------
 
+bool KryDevSetsOutToCrosscut() {
+    const char* dev = std::getenv("KRY_DEV_CROSSCUT");
+    return dev && (dev[0] == '1' || dev[0] == '2') && !dev[1];
+}
+
 KrySelectDungeonTransition::KrySelectDungeonTransition() : KryTransitionBase("transition", Fade::kBlack, -1.0f) {
     m_EndLater = true;
 }
@@ -347,12 +352,10 @@ void KrySelectDungeonTransition::Switch() {
     if (hooks.m_SetHudHidden) hooks.m_SetHudHidden(false, 0);
     if (hooks.m_SetHudRevealTimer) hooks.m_SetHudRevealTimer(-2.0f);
     RemoveFromApp(Town());
-    // The developer's setting "KRY_DEV_CROSSCUT": 1 setting out leads to the
-    // crosscut screen (as the town's way there will), not into the level; 2
-    // the same with the first level passed, as its stairs leave it.
-    if (const char* dev = std::getenv("KRY_DEV_CROSSCUT"); dev && (dev[0] == '1' || dev[0] == '2') && !dev[1]) {
+    if (KryDevSetsOutToCrosscut()) {
         Root::Get()->Log(Vek::kLogInfo, "KRY_DEV_CROSSCUT: setting out leads to the crosscut screen");
-        if (KryCharacter* character = CurrentCharacter(); character && dev[0] == '2') character->AdvanceLevelLogic();
+        if (KryCharacter* character = CurrentCharacter(); character && std::getenv("KRY_DEV_CROSSCUT")[0] == '2')
+            character->AdvanceLevelLogic();
         Vek::Object* crosscut = EnsureCrosscut();
         if (crosscut && hooks.m_CrosscutShow) hooks.m_CrosscutShow(crosscut, true);
     } else {

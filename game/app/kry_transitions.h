@@ -74,6 +74,11 @@ protected:
     void Switch() override;
 };
 
+// The developer's setting "KRY_DEV_CROSSCUT": 1 setting out leads straight
+// to the crosscut screen, not through the town; 2 the same with the first
+// level passed, as its stairs leave it.
+bool KryDevSetsOutToCrosscut();
+
 class KrySelectDungeonTransition : public KryTransitionBase {
     VEK_DECLARE_CLASS(KrySelectDungeonTransition)
     KrySelectDungeonTransition();

@@ -244,9 +244,13 @@ void KryvaneGame::StartInTown(KryLoaderLayer* layer) {
             hooks.m_TownMoveToCameraFrame(town.Get(), 7);
             hooks.m_TownMoveToCameraFrame(town.Get(), 15);
         }
+        // The select screen stands over the town, seen from the heroes' frame.
+        if (hooks.m_SetTownActive) hooks.m_SetTownActive(town.Get(), true);
     }
     if (crosscut) app->InsertObject(crosscut.Get(), VEK_GROUP_DEFAULT, 0);
     if (hud) app->InsertObject(hud.Get(), VEK_GROUP_DEFAULT, 0);
+    // The HUD stays hidden under the screen until the hero sets out.
+    if (hooks.m_SetHudHidden) hooks.m_SetHudHidden(true, 1.0f);
     ShowSelectScreen(hud.Get(), select.Get(), layer);
 }
 

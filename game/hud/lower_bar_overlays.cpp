@@ -62,7 +62,10 @@ void KryGUILowerBar::UpdateHeartbeat(VekTime dt) {
         const u32 maximum = ch->GetEffectiveMaxHitPoints();
         low = f32(ch->m_HitPoints) < f32(maximum) / 4.0f || ch->m_HitPoints < 3;
     }
-    const bool allowed = low && m_Visible && !(level && level->m_CinematicMode);
+    // The warning belongs to a level: a hero who reached the town after a
+    // death stands there at 1 hit point, without it.
+    const bool inTown = !level && KryFindInApp(KryClassNames::kTown);
+    const bool allowed = low && m_Visible && !(level && level->m_CinematicMode) && !inTown;
     if (!allowed) {
         if (m_Heartbeat) {
             m_Heartbeat->Stop(m_HeartbeatInstance);

@@ -250,6 +250,13 @@ void KryCrosscutScreen::Show(bool visible) {
     m_FadeVelocity = 0;
     const KryGameHooks& hooks = KryGetGameHooks();
     if (visible) {
+        // A hero whose open game the picture does not hold (made on the
+        // select screen after the picture was built) gets it built anew:
+        // its chambers would take no click.
+        KryCharacter* ch = Character();
+        KryFlexiGame* open = ch ? ch->GetOpenGame() : nullptr;
+        if (open && std::none_of(m_Pages.begin(), m_Pages.end(), [&](const Page& p) { return p.m_Game.Get() == open; }))
+            Rebuild();
         m_FadeTarget = m_Fade = 1.0f;
         if (m_State != kShown) SetState(kShown);
         SyncScrollRange();

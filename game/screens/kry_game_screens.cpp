@@ -83,4 +83,11 @@ void KryInstallScreens() {
     hooks.m_SelectScreenRefreshCharacter = [](Vek::Object* screen) {
         if (auto* select = As<KrySelectScreenGUI>(screen)) select->RefreshCharacter();
     };
+    hooks.m_SelectScreenAnchor = [](f32 x, f32 y, VekTime dt, f32 scale) {
+        KrySelectScreenGUI* select = KrySelectScreenGUI::Get();
+        if (!select) return false;
+        select->m_TownView = select->m_OverTown = true;
+        select->RenderCharacters(true, x, y, dt, scale);
+        return true;
+    };
 }

@@ -561,6 +561,10 @@ void KrySelectScreenGUI::RebuildPadStops(f32 h) {
 
 bool KrySelectScreenGUI::Update(VekTime dt) {
     Vek::RefPtr<KrySelectScreenGUI> self(this);
+    if (m_CameraLeft) {
+        LeaveForTheTown();
+        return true;
+    }
     Vek::InputState& input = Vek::Root::Get()->GetInput();
     if (m_BlockingLatch) m_BlockingLatch = TransitionToThisScreenRuns();
     UpdateLockBreak(dt);
@@ -600,6 +604,16 @@ bool KrySelectScreenGUI::Update(VekTime dt) {
         KryCharacter* ch = game ? game->FindCharacterByClass(u8(c)) : nullptr;
         if (ch ? ch->GetAppearanceFile() != m_HeroFiles[c] : m_HeroWidgets[c].Get() != nullptr) LoadCharacterAnim(c);
     }
+    if (m_LeaveCountdown > 0) {
+        m_LeaveCountdown -= 4.0f * dt;
+        if (m_LeaveCountdown <= 0) {
+            // The camera flies from the heroes into the town.
+            const KryGameHooks& hooks = KryGetGameHooks();
+            if (Vek::Object* town = KryFindInApp(KryClassNames::kTown); town && hooks.m_TownMoveToCameraFrame)
+                hooks.m_TownMoveToCameraFrame(town, 0);
+            m_LeaveCountdown = -3.0f;
+        }
+    }
     if (m_StartRequested) {
         m_LoadingFade = std::min(1.0f, m_LoadingFade + dt);
         m_StartRequested = false;
@@ -617,6 +631,7 @@ bool KrySelectScreenGUI::Update(VekTime dt) {
 void KrySelectScreenGUI::RenderCharacters(bool store, f32 x, f32 y, VekTime t, f32 scale) {
     if (store) {
         m_ViewX = x, m_ViewY = y, m_ViewScale = scale;
+        if (scale < 0) m_CameraLeft = true;
         if (KrySelScreenCharFrame::Get()) return;
     }
     if (m_ViewScale < 0) return;
@@ -647,16 +662,29 @@ void KrySelectScreenGUI::RenderCharacters(bool store, f32 x, f32 y, VekTime t, f
 bool KrySelectScreenGUI::Render(VekTime dt) {
     const f32 w = ScreenW(), h = ScreenH();
     Vek::Graphics::SetBlendMode(1);
-    // The picture, filling the screen's height and centred.
-    if (Vek::Texture* picture = m_Picture.Get()) {
-        const f32 ph = 480.0f, pw = 1056.0f;
-        const f32 s = std::max(h / ph, w / pw);
-        picture->DrawSprite(w / 2, h / 2, kPictureSprite, 0, s, s, 0, Vek::Color(0xFFFFFFFFu));
+    // Over the town the town has drawn the heroes in its picture; without it
+    // the screen's own picture stands in, the heroes on its centre line.
+    m_OverTown = m_TownView;
+    m_TownView = false;
+    if (!m_OverTown) {
+        if (Vek::Texture* picture = m_Picture.Get()) {
+            const f32 ph = 480.0f, pw = 1056.0f;
+            const f32 s = std::max(h / ph, w / pw);
+            picture->DrawSprite(w / 2, h / 2, kPictureSprite, 0, s, s, 0, Vek::Color(0xFFFFFFFFu));
+        }
+        RenderCharacters(true, w / 2, h * 0.5f, dt, h / 1080.0f);
     }
-    // The hero stands in the picture; its anchor is the picture's centre line.
-    RenderCharacters(true, w / 2, h * 0.5f, dt, h / 1080.0f);
+    // Leaving, the bands slide apart; once left nothing is drawn.
+    const f32 leave = m_LeaveCountdown;
+    if (leave < -2.0f) return true;
+    const f32 shift = leave >= 0 ? KrySelectScreen::BandShift(leave) : 0.0f;
+    const GfxMatrix saved = Vek::Graphics::GetTransform();
+    Vek::Graphics::TranslateTransform(0, -shift);
     KrySelectScreen::DrawBand(m_GuiTexture.Get(), true, m_Top, dt);
+    Vek::Graphics::TranslateTransform(0, 2 * shift);
     KrySelectScreen::DrawBand(m_GuiTexture.Get(), false, m_Bottom, dt);
+    Vek::Graphics::SetTransform(saved);
+    if (leave >= 0) return true;
     // The chosen class's button is outlined.
     KryCharacter* current = Current();
     Vek::GUIButton* button = current && current->m_Class < 3 ? m_ClassButtons[current->m_Class].Get() : nullptr;
@@ -726,13 +754,24 @@ void KrySelectScreenGUI::StartRun() {
         app->m_Music = nullptr;
         app->m_MusicFile.clear();
     }
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    if (!CanContinue(ch) && m_OverTown && !KryDevSetsOutToCrosscut()) {
+        // Out into the town: the bands slide apart and the camera follows.
+        input.m_InputBlocked = 0;
+        input.m_UnblockAtEndOfFrame = 1;
+        if (KryGetGameHooks().m_SyncProgressBar) KryGetGameHooks().m_SyncProgressBar(0);
+        m_LeaveCountdown = 1.0f;
+        if (Vek::GUIButton* enter = m_EnterButton.Get()) enter->m_Enabled = false;
+        Vek::Root::Get()->Log(Vek::kLogInfo, "KrySelectScreenGUI -> %s sets out into the town", ch->GetName().c_str());
+        return;
+    }
     if (!ch->GetCurrentLevel()) {
         KryvaneGame::LeaveForLauncher("KrySelectScreenGUI::StartRun -> the hero has no level to enter");
         return;
     }
-    // There is no town to go to: the run sets out from here into the hero's
-    // level, as an interrupted one goes on in it.
-    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    // An interrupted run goes on in its level; without a town the run sets
+    // out from here into the hero's level as well.
+
     input.m_InputBlocked = 1;
     input.m_UnblockAtEndOfFrame = 0;
     Vek::Root::Get()->Log(Vek::kLogInfo, "KrySelectScreenGUI -> %s sets out", ch->GetName().c_str());
@@ -741,8 +780,19 @@ void KrySelectScreenGUI::StartRun() {
     if (Vek::GUIButton* enter = m_EnterButton.Get()) enter->m_Enabled = false;
 }
 
+void KrySelectScreenGUI::LeaveForTheTown() {
+    Vek::RefPtr<KrySelectScreenGUI> self(this);
+    m_CameraLeft = false;
+    const KryGameHooks& hooks = KryGetGameHooks();
+    if (hooks.m_SetHudHidden) hooks.m_SetHudHidden(false, 0);
+    if (hooks.m_LowerBarReveal) hooks.m_LowerBarReveal(1.5f, -5.0f);
+    Vek::Root::Get()->Log(Vek::kLogInfo, "KrySelectScreenGUI -> the camera has left the heroes: the screen goes");
+    if (Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr)
+        hud->RemoveObject(this, VEK_GROUP_MULTIPLE);
+}
+
 bool KrySelectScreenGUI::OnEvent(Vek::Event& event) {
-    if (m_RunStarted) return true;
+    if (m_RunStarted || m_LeaveCountdown >= 0 || m_LeaveCountdown < -2.0f) return true;
     if (!event.Is(Vek::GUINotifyEvent::Kind)) return true;
     switch (event.m_Param) {
         case kBack:

@@ -4,9 +4,11 @@
 // per class (the chosen one wide, with its hero's name, level and
 // difficulty), "enter" (create a hero, set out or continue) and "Back" to
 // the launcher, and the hero of the chosen class standing in the picture,
-// sliding in when the class changes. Clicking the chosen class again opens
-// its slot window; "enter" on a hero not yet named opens the new-character
-// window; a named hero's run starts in its level.
+// sliding in when the class changes. The picture is the town's, seen from
+// its "Hero" frame, when the town draws under the screen. Clicking the
+// chosen class again opens its slot window; "enter" on a hero not yet named
+// opens the new-character window; a named hero sets out into the town (or,
+// without a town, into its level), an interrupted run goes on in its level.
 
 #include "engine/animation/hier_hierachy_widget.h"
 #include "engine/core/object/app_object.h"
@@ -60,7 +62,8 @@ class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySel
     // The current character again: after the slot window changed it, or a
     // hero was created or deleted.
     void RefreshCharacter();
-    // The chosen hero's run starts in its level.
+    // The chosen hero's run: on in its level when it was interrupted, else
+    // out into the town (without a town, into its level).
     void StartRun();
     void ChooseClass(s32 heroClass);
     void UpdateCharacterStatus(KryCharacter* character);
@@ -141,6 +144,14 @@ class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySel
     bool m_StartRequested = false;
     bool m_RunStarted = false;
     f32 m_ViewX = 0, m_ViewY = 0, m_ViewScale = 1;
+    // The town handed the heroes' place since the last render.
+    bool m_TownView = false;
+    // The last render was over the town.
+    bool m_OverTown = false;
+    // The camera has left the heroes: the screen goes at its next update.
+    bool m_CameraLeft = false;
+    // 1 when the screen starts leaving for the town, down to 0; -3 once left.
+    f32 m_LeaveCountdown = -1.0f;
     s32 m_Refreshes = 0;
 
 private:
@@ -149,5 +160,7 @@ private:
     void OpenUnlockWindow();
     void RebuildPadStops(f32 screenHeight);
     void DrawLockNotice();
+    // The town has taken the view: the HUD comes back and the screen goes.
+    void LeaveForTheTown();
     KryCharacter* Current() const;
 };

@@ -263,13 +263,13 @@ void KryTown::StepCameraMove(f32 dt) {
                                    a.m_Z + (b.m_Z - a.m_Z) * m_Fraction);
 }
 
-Vek::Point2D_f32 KryTown::Project(const Vek::Point3D_f32& p) const {
+Vek::Point2D_f32 KryTown::ProjectFrom(const Vek::Point3D_f32& eye, const Vek::Point3D_f32& p) const {
     Root* root = Root::Get();
     const f32 w = f32(root->GetScreenWidth()), h = f32(root->GetScreenHeight());
-    const f32 dz = std::max(p.m_Z - m_Eye.m_Z, 0.01f);
+    const f32 dz = std::max(p.m_Z - eye.m_Z, 0.01f);
     const f32 f = 1.0f / std::tan(kFovY * 0.5f);
     const f32 aspect = h > 0 ? w / h : 16.0f / 9.0f;
-    const f32 nx = (p.m_X - m_Eye.m_X) * f / (aspect * dz), ny = (p.m_Y - m_Eye.m_Y) * f / dz;
+    const f32 nx = (p.m_X - eye.m_X) * f / (aspect * dz), ny = (p.m_Y - eye.m_Y) * f / dz;
     return Vek::Point2D_f32((nx + 1.0f) * 0.5f * w, (1.0f - ny) * 0.5f * h);
 }
 
@@ -283,6 +283,12 @@ f32 KryTown::GetSelectAnchorScale() const {
     const f32 half = m_Anchor->m_Width * 0.5f;
     const f32 width = Project({p.m_X + half, p.m_Y, p.m_Z}).m_X - Project({p.m_X - half, p.m_Y, p.m_Z}).m_X;
     return width / m_AnchorWidth;
+}
+
+bool KryTown::HasLeftTheHeroes() const {
+    if (!m_Current || IsAtFrame("Hero") || IsAtFrame("PreHero")) return false;
+    // The heroes stand left of the anchor.
+    return !m_Moving || !m_Anchor || GetSelectAnchorPoint().m_X < 0;
 }
 
 bool KryTown::IsFirstActionPressed() {
@@ -352,7 +358,7 @@ void KryTown::PlayNod(s32 person) {
 }
 
 void KryTown::ResetCathedralPortal() {
-    if (KrYTownCathedralBillboard* c = KrYTownCathedralBillboard::Get()) c->m_Glow = 0;
+    if (KrYTownCathedralBillboard* c = KrYTownCathedralBillboard::Get()) c->ResetDoor();
 }
 
 // ---- scene ---------------------------------------------------------------------------------
@@ -382,8 +388,35 @@ bool KryTown::Update(VekTime dt) {
     std::vector<Vek::RefPtr<Vek::EffectInstObj>> effects(m_Effects.Members().begin(), m_Effects.Members().end());
     effects.insert(effects.end(), m_ScreenEffects.Members().begin(), m_ScreenEffects.Members().end());
     for (auto& e : effects) e->Update(dt);
+    UpdateHouseLightFades(dt);
     m_Clock += dt;
+    UpdateHouseLightFlicker();
     return true;
+}
+
+void KryTown::UpdateHouseLightFades(f32 dt) {
+    const KrYTownCharacterBillboard* healer = KrYTownHealerBillboard::Get();
+    const KrYTownCharacterBillboard* gypsy = KrYTownGypsyBillboard::Get();
+    const KrYTownCharacterBillboard* tavern = KrYTownCharacterBillboard::ForPerson(kTownBarmaid);
+    const KrYTownCathedralBillboard* cathedral = KrYTownCathedralBillboard::Get();
+    const bool known[4] = {healer != nullptr, gypsy != nullptr, tavern != nullptr, cathedral != nullptr};
+    const bool lit[4] = {healer && healer->m_HouseOpened, gypsy && gypsy->m_HouseOpened,
+                         tavern && tavern->m_HouseOpened, cathedral && cathedral->m_Opened};
+    for (int i = 0; i < 4; ++i)
+        if (known[i]) m_HouseFade[i] = lit[i] ? std::min(m_HouseFade[i] + dt, 1.0f) : 0.0f;
+}
+
+void KryTown::UpdateHouseLightFlicker() {
+    const f32 t = m_Clock;
+    const f32 noise[4] = {Vek::PerlinNoise3D(0.1f, 0.1f, 0.5f * t), Vek::PerlinNoise3D(0.2f, 0.1f, t),
+                          Vek::PerlinNoise3D(0.1f, 0.2f, 1.5f * t), Vek::PerlinNoise3D(0.2f, 0.2f, 0.75f * t)};
+    for (int i = 0; i < 4; ++i) m_HouseFlicker[i] = (noise[i] + 1.0f) * m_HouseFade[i] * 0.5f;
+}
+
+u8 KryTown::GlowAlpha(u8 light) const {
+    if (light == 0) return 255;
+    const int i = (light - 1) % 4;
+    return u8(std::clamp(m_HouseFlicker[i] * 85.0f + m_HouseFade[i] * 170.0f, 0.0f, 255.0f));
 }
 
 bool KryTown::Render(VekTime dt) {
@@ -461,6 +494,8 @@ bool KryTown::Render(VekTime dt) {
     G::SetClipRect(nullptr);
     RenderAtmosphere();
     G::FlushBatch(false);
+    // The select screen's heroes stand in the picture.
+    UpdateSelectScreenAnchor(dt);
     return true;
 }
 
@@ -525,6 +560,13 @@ void KryTownClassic::OnTargetClicked(s32 person) {
     }
 }
 
+bool KryTownClassic::UpdateSelectScreenAnchor(VekTime dt) {
+    const KryGameHooks& hooks = KryGetGameHooks();
+    if (!hooks.m_SelectScreenAnchor) return false;
+    const Vek::Point2D_f32 at = GetSelectAnchorPoint();
+    return hooks.m_SelectScreenAnchor(at.m_X, at.m_Y, dt, HasLeftTheHeroes() ? -1.0f : GetSelectAnchorScale());
+}
+
 void KryTownClassic::OnHouseClicked(s32 person) {
     if (person == kTownHealer || person == kTownGypsy) RevealNPC(false, person);
 }
@@ -542,6 +584,8 @@ void KryTownClassic::OnCameraArrived() {
         KryShowCrosscutFromTown();
         return;
     }
+    // The heroes' frame lies under the select screen: nothing to click there.
+    if (IsAtFrame("Hero") || IsAtFrame("PreHero")) m_Interaction = false;
     if (!IsAtFrame("Town Mid")) {
         // A person's view goes back to the middle of the town, unless the
         // person's window is open (closing it sends the view back).
@@ -554,12 +598,12 @@ void KryTownClassic::OnCameraArrived() {
     if (LumApp* app = LumApp::Get()) app->PlayMusic("music\\town.ogg", 0, nullptr, false, 0.0f, 0.5f);
     SetAmbient(true, true);
     ApplyDevWeather();
-    // Where the ways out lie on the screen now.
+    // Where the ways out lie on the screen once the eye has settled.
     if (KrYTownCathedralBillboard* c = KrYTownCathedralBillboard::Get()) {
-        const Vek::Point2D_f32 door =
-            Project({(c->m_ClickTopLeft.m_X + c->m_ClickBottomRight.m_X) * 0.5f,
-                     c->m_ClickBottomRight.m_Y + (c->m_ClickTopLeft.m_Y - c->m_ClickBottomRight.m_Y) * 0.25f,
-                     c->GetPosition().m_Z});
+        const Vek::Point2D_f32 door = ProjectFrom(
+            m_CameraPos, {(c->m_ClickTopLeft.m_X + c->m_ClickBottomRight.m_X) * 0.5f,
+                          c->m_ClickBottomRight.m_Y + (c->m_ClickTopLeft.m_Y - c->m_ClickBottomRight.m_Y) * 0.25f,
+                          c->GetPosition().m_Z});
         Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the cathedral's door at %d %d", s32(door.m_X),
                          s32(door.m_Y));
     }
@@ -573,7 +617,7 @@ void KryTownClassic::OnCameraArrived() {
         }
     for (KrYTownBillboard* b : GetBillboards())
         if (auto* portal = Vek::VekCast<KrYTownPortalBillboard>(b); portal && m_Portal) {
-            const Vek::Point2D_f32 at = Project(portal->GetPosition());
+            const Vek::Point2D_f32 at = ProjectFrom(m_CameraPos, portal->GetPosition());
             Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the portal at %d %d", s32(at.m_X),
                              s32(at.m_Y));
         }

@@ -90,9 +90,15 @@ class KryTown : public Vek::AppObject {
     const Vek::Point3D_f32& GetCameraPosition() const { return m_CameraPos; }
     const Vek::Point3D_f32& GetEye() const { return m_Eye; }
     // Where a town point lies in the window, seen from the present eye.
-    Vek::Point2D_f32 Project(const Vek::Point3D_f32& p) const;
+    Vek::Point2D_f32 Project(const Vek::Point3D_f32& p) const { return ProjectFrom(m_Eye, p); }
+    // The same seen from another eye (the camera's place, where the eye settles).
+    Vek::Point2D_f32 ProjectFrom(const Vek::Point3D_f32& eye, const Vek::Point3D_f32& p) const;
     Vek::Point2D_f32 GetSelectAnchorPoint() const;
     f32 GetSelectAnchorScale() const;
+    // Whether the camera has left the select screen's heroes: it flies on
+    // from "Hero" with the anchor off the window's left, or stands at
+    // another frame.
+    bool HasLeftTheHeroes() const;
 
     // ---- persons and places
     void ShowCharacter(s32 person, bool show, bool silent);
@@ -162,6 +168,18 @@ class KryTown : public Vek::AppObject {
     virtual void TriggerNPC(s32 person) {}
     virtual bool IsFirstActionPressed();
     virtual void RefreshFromCharacter() {}
+    // Hands the select screen its anchor; true while there is one.
+    virtual bool UpdateSelectScreenAnchor(VekTime dt) { return false; }
+
+    // ---- the houses' lights: 0 the healer's house, 1 the fortune teller's,
+    // 2 the tavern, 3 the cathedral. A lit house's fade rises to 1 in a
+    // second (an unlit one is 0); its flicker wanders by noise within it.
+    void UpdateHouseLightFades(f32 dt);
+    void UpdateHouseLightFlicker();
+    // The alpha of a glow of light index 0 (always lit) to 4 (house index - 1).
+    u8 GlowAlpha(u8 light) const;
+    f32 m_HouseFade[4] = {};
+    f32 m_HouseFlicker[4] = {};
 
     bool m_Enabled = true;
     bool m_Active = false;
@@ -238,6 +256,7 @@ class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
     void OnTargetClicked(s32 person) override;
     void OnHouseClicked(s32 person) override;
     void TriggerNPC(s32 person) override;
+    bool UpdateSelectScreenAnchor(VekTime dt) override;
     void PostLoad() override;
     bool Update(VekTime dt) override;
 

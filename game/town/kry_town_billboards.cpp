@@ -9,6 +9,7 @@
 #include "engine/graphics/textures/polygon_texture_manager.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/graphics/transforms.h"
+#include "engine/particles/effect_manager.h"
 #include "engine/particles/particle_io.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/generation/kry_record_io.h"
@@ -56,6 +57,17 @@ void PlaySound(const char* name, f32 pitch = 1.0f) {
 }
 
 bool InputFree() { return !Vek::Root::Get()->GetInput().m_InputBlocked; }
+
+// A billboard's effect at its depth: its particles as quads, then back to
+// the billboards' triangle lists.
+void DrawEffect(Vek::EffectInstObj& effect, VekTime dt) {
+    G::SetPrimitiveKind(0);
+    G::SetTextureCombineMode(1);
+    effect.Render(dt);
+    G::SetPrimitiveKind(1);
+    G::SetBlendMode(1);
+    G::SetTextureCombineMode(2);
+}
 
 // The layers each billboard's name stands for (texture, polygon, glow, light, scale, hidden).
 struct LayerRow {
@@ -320,8 +332,7 @@ void KrYTownBillboard::DrawLayer(const Layer& layer, f32 s) {
         if (!m_Town) return;
         G::SetBlendMode(2);
         G::SetTextureCombineMode(1);
-        const f32 flicker = 1.0f, fade = 1.0f;
-        const u8 a = Byte(flicker * 85 + fade * 170);
+        const u8 a = m_Town->GlowAlpha(layer.m_Light);
         DrawPoly(u32(layer.m_Polygon), m_Pos.m_X, m_Pos.m_Y, k, -k,
                  Argb(Byte((1.0f - std::clamp(m_Fog, 0.0f, 1.0f)) * a), 255, 255, 255));
         G::SetBlendMode(1);
@@ -462,8 +473,27 @@ void KrYTownCathedralBillboard::InitFromFrames() {
 
 void KrYTownCathedralBillboard::SetOpened(bool open, bool withEffect) {
     m_Opened = open;
-    if (withEffect) PlaySound("sound_kry\\cathedral.ogg");
+    if (!withEffect) return;
+    m_DoorEffect = nullptr;
+    if (Vek::EffectManager* effects = Vek::EffectManager::GetIfExists()) {
+        m_DoorEffect =
+            effects->CreateObjInstance(VekString("effects\\cathedral_back.vek"), VekString("inst"),
+                                       m_Pos.m_X + m_EffectPoint.m_X, m_Pos.m_Y + m_EffectPoint.m_Y, 0, true, false);
+        // The town's y axis points up.
+        if (m_DoorEffect) m_DoorEffect->m_Scale = {1.0f, -1.0f};
+    }
+    PlaySound("sound_kry\\cathedral.ogg");
 }
+
+void KrYTownCathedralBillboard::ResetDoor() {
+    m_Glow = 0;
+    m_GlowRising = true;
+    if (m_DoorEffect)
+        m_DoorEffect->m_Flags |= Vek::EffectInstanceBase::kFinished | Vek::EffectInstanceBase::kRemoveWhenEmpty;
+    m_DoorEffect = nullptr;
+}
+
+bool KrYTownCathedralBillboard::DoorEffectPlays() const { return m_DoorEffect && !m_DoorEffect->IsFinished(); }
 
 bool KrYTownCathedralBillboard::Update(VekTime dt, f32 t) {
     if (!m_Town) return true;
@@ -479,10 +509,22 @@ bool KrYTownCathedralBillboard::Update(VekTime dt, f32 t) {
             if (m_Town->IsFirstActionPressed()) m_Town->OnTargetClicked(4);
         }
     }
-    if (enabled) m_Glow = m_Hovered ? std::min(1.0f, m_Glow + 4.0f * dt) : std::max(0.0f, m_Glow - 3.0f * dt);
+    if (!DoorEffectPlays()) {
+        if (enabled) m_Glow = m_Hovered ? std::min(1.0f, m_Glow + 4.0f * dt) : std::max(0.0f, m_Glow - 3.0f * dt);
+    } else if (m_GlowRising) {
+        m_Glow = std::min(0.5f, m_Glow + 0.5f * dt);
+        m_GlowRising = m_Glow < 0.5f;
+    } else {
+        m_Glow = std::max(0.0f, m_Glow - 0.5f * dt);
+        m_GlowRising = m_Glow <= 0;
+    }
     if (m_Hovered)
         if (LumApp* app = LumApp::Get()) app->SetCursor(kHoverCursor);
     KryTownSmooth(m_Pos, m_Velocity, m_Home, kGlideOmega, dt);
+    if (m_DoorEffect) {
+        m_DoorEffect->SetPosition({m_Pos.m_X + m_EffectPoint.m_X, m_Pos.m_Y + m_EffectPoint.m_Y, 0});
+        m_DoorEffect->Update(dt);
+    }
     return r;
 }
 
@@ -507,7 +549,9 @@ bool KrYTownCathedralBillboard::Render(VekTime dt) {
              {Vek::Point2D_f32(w, w), Vek::Point2D_f32(w, -w), Vek::Point2D_f32(-w, w), Vek::Point2D_f32(-w, -w)})
             DrawPoly(29, m_Pos.m_X + d.m_X, m_Pos.m_Y + d.m_Y, s, -s, 0xFFFFFFFFu);
     }
-    return KrYTownBillboard::Render(dt);
+    const bool r = KrYTownBillboard::Render(dt);
+    if (m_DoorEffect) DrawEffect(*m_DoorEffect, dt);
+    return r;
 }
 
 // ---- portal ---------------------------------------------------------------------------------------------
@@ -525,6 +569,18 @@ void KrYTownPortalBillboard::SetupLayers() {
 
 bool KrYTownPortalBillboard::Update(VekTime dt, f32 t) {
     m_Openness = Openness(t);
+    if (!m_EffectLoaded && m_Town)
+        if (Vek::EffectManager* effects = Vek::EffectManager::GetIfExists()) {
+            m_EffectLoaded = true;
+            m_Effect = effects->CreateObjInstance(VekString("effects\\town_portal_fx.vek"), VekString("portal fx"), 0,
+                                                  0, 0, false, false);
+            if (m_Effect) m_Effect->m_Scale = {1.0f, -1.0f};
+        }
+    if (m_Effect) {
+        m_Effect->SetPosition({m_Pos.m_X, m_Pos.m_Y, 0});
+        m_Effect->m_Power = m_Openness;
+        m_Effect->Update(dt);
+    }
     const bool r = KrYTownBillboard::Update(dt, t);
     bool pointed = false;
     if (m_Town && m_Town->IsCharacterShown(5) && m_Town->IsAtFrame("Town Mid") && m_Town->IsTargetEnabled(5) &&
@@ -565,6 +621,7 @@ bool KrYTownPortalBillboard::Render(VekTime dt) {
             DrawPoly(u32(layer.m_Polygon), m_Pos.m_X, m_Pos.m_Y, k, -k, 0xFFFFFFFFu);
         }
     }
+    if (m_Effect) DrawEffect(*m_Effect, dt);
     return true;
 }
 
@@ -654,14 +711,15 @@ bool KrYTownCharacterBillboard::Render(VekTime dt) {
 // The house's pictures: closed, opened, and its lit windows.
 namespace {
 
-void DrawHouse(KrYTownCharacterBillboard& b, u32 closed, u32 opened, u32 glow, f32 s, u32 color,
+// Its windows glow with the house's light (light index = house + 1).
+void DrawHouse(KrYTownCharacterBillboard& b, u32 closed, u32 opened, u32 glow, u8 light, f32 s, u32 color,
                const std::function<void(u32, f32, f32, f32, f32, u32)>& draw) {
     draw(b.m_HouseOpened ? opened : closed, b.m_Pos.m_X, b.m_Pos.m_Y, s, -s, color);
-    if (b.m_HouseOpened && glow) {
+    if (b.m_HouseOpened && glow && b.GetTown()) {
         G::SetBlendMode(2);
         G::SetTextureCombineMode(1);
         draw(glow, b.m_Pos.m_X, b.m_Pos.m_Y, s, -s,
-             Argb(Byte((1.0f - std::clamp(b.m_Fog, 0.0f, 1.0f)) * 200), 255, 255, 255));
+             Argb(Byte((1.0f - std::clamp(b.m_Fog, 0.0f, 1.0f)) * b.GetTown()->GlowAlpha(light)), 255, 255, 255));
         G::SetBlendMode(1);
         G::SetTextureCombineMode(2);
     }
@@ -699,7 +757,7 @@ bool KrYTownHealerBillboard::Update(VekTime dt, f32 t) {
 bool KrYTownHealerBillboard::Render(VekTime dt) {
     if (!m_RenderOn || !m_Town) return true;
     const f32 s = BeginHouse();
-    DrawHouse(*this, 1, 13, 12, s, FogVertexColor(),
+    DrawHouse(*this, 1, 13, 12, 1, s, FogVertexColor(),
               [this](u32 n, f32 x, f32 y, f32 sx, f32 sy, u32 c) { DrawPoly(n, x, y, sx, sy, c); });
     DrawFigure(s);
     return true;
@@ -785,7 +843,7 @@ bool KrYTownGypsyBillboard::Update(VekTime dt, f32 t) {
 bool KrYTownGypsyBillboard::Render(VekTime dt) {
     if (!m_RenderOn || !m_Town) return true;
     const f32 s = BeginHouse();
-    DrawHouse(*this, 1, 1, 2, s, FogVertexColor(),
+    DrawHouse(*this, 1, 1, 2, 2, s, FogVertexColor(),
               [this](u32 n, f32 x, f32 y, f32 sx, f32 sy, u32 c) { DrawPoly(n, x, y, sx, sy, c); });
     DrawFigure(s);
     return true;

@@ -9,6 +9,7 @@
 #include "engine/core/root/point.h"
 #include "engine/core/root/singleton.h"
 #include "engine/graphics/textures/polygon_texture.h"
+#include "engine/particles/effect_inst_obj.h"
 
 #include <vector>
 
@@ -168,12 +169,20 @@ class KrYTownCathedralBillboard : public KrYTownBillboard, public Vek::Singleton
     bool Render(VekTime dt) override;
     void SetInterpolation(f32 t, bool snap) override;
     void InitFromFrames() override;
+    // Opening or closing with the effect plays the door's effect (the glow
+    // pulses softly while it plays) and the cathedral's sound.
     void SetOpened(bool open, bool withEffect);
+    // The glow out, rising next, and the door's effect stopped and gone.
+    void ResetDoor();
+    bool DoorEffectPlays() const;
 
     Vek::Point3D_f32 m_Home, m_Velocity;
     Vek::Point2D_f32 m_ClickTopLeft{2287, 1084}, m_ClickBottomRight{3122, 68};
     f32 m_Glow = 0, m_GlowScale = 4.0f;
-    bool m_Hovered = false, m_Opened = false;
+    // Where the door's effect plays, from the billboard's place.
+    Vek::Point2D_f32 m_EffectPoint{0, 30};
+    Vek::RefPtr<Vek::EffectInstObj> m_DoorEffect;
+    bool m_Hovered = false, m_Opened = false, m_GlowRising = true;
 };
 
 // The portal back into the level, shown while the hero's portal stands.
@@ -189,6 +198,10 @@ class KrYTownPortalBillboard : public KrYTownBillboard {
     Vek::Point2D_f32 m_ClickTopLeft{-220, 330}, m_ClickBottomRight{220, -330};
     f32 m_Openness = 0, m_Highlight = 0, m_Phase = 0;
     bool m_Pointed = false;
+    // The particles in the arch, as strong as the portal is open; made at
+    // the first update (none when the effect cannot be loaded).
+    Vek::RefPtr<Vek::EffectInstObj> m_Effect;
+    bool m_EffectLoaded = false;
 };
 
 // A townsperson standing in front of the billboard's picture: shown or

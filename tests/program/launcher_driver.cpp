@@ -131,9 +131,13 @@ bool LauncherDriver::StartAndSetOut(const VirtualDisplay& display, pid_t pid, co
     Settle();
     for (int click = 0; click < 8 && !WaitForLog(pid, "LumGameIntroPlayer -> ", 2000, mark); ++click)
         Tool(display, "click 1");
-    return WaitForSteps(pid, {start, " >> KRY LOADER COMPLETE <<", "KrySelectScreenGUI -> the select screen opens"},
-                        mark, 60000) &&
-           SetOut(display, pid, mark);
+    if (!WaitForSteps(pid, {start, " >> KRY LOADER COMPLETE <<", "KrySelectScreenGUI -> the select screen opens"}, mark,
+                      60000) ||
+        !SetOut(display, pid, mark))
+        return false;
+    // Out into the town: on through its cathedral and the crosscut screen.
+    if (Log().find(" sets out into the town", mark) == std::string::npos) return true;
+    return ThroughTheTownIntoTheLevel(display, pid, mark);
 }
 
 size_t LauncherDriver::EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start) {
@@ -213,6 +217,7 @@ bool LauncherDriver::SetOut(const VirtualDisplay& display, pid_t pid, size_t& ma
         }
         Pause(800);
     }
+    KeepPicture(display.Capture(display.WaitForWindow("Kryvane", 1000)), "select_screen");
     if (!MoveTo(display, enter.first, enter.second)) return false;
     Settle();
     for (int click = 0; click < 8; ++click) {

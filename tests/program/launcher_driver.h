@@ -7,9 +7,15 @@
 
 #include "tests/program/program_process.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -66,7 +72,9 @@ protected:
     // until the hero's level is drawn and, when it was made anew, has
     // unfolded. The log's offset after it, or npos.
     size_t EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start);
-    // The same up to the run setting out from the select screen; mark after it.
+    // The same up to the run setting out from the select screen (a run set
+    // out into the town goes on through it into the level); mark after the
+    // setting out.
     bool StartAndSetOut(const VirtualDisplay& display, pid_t pid, const char* start, size_t& mark);
     // On the character select screen: "enter" sets the hero out (a hero not
     // yet named is created first with its rolled name at normal
@@ -85,6 +93,119 @@ protected:
     // Escape in the level opens the pause menu; its "Leave and save" saves
     // the game and the launcher's menu comes back.
     void LeaveLevel(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t& mark);
+    // What the crosscut screen reported last after the offset (logical
+    // pixels of the 1920 wide screen): the chamber of the level to enter and
+    // its first monster, or the way down into the next game.
+    struct CrosscutReport {
+        int m_Level = -1, m_Left = 0, m_Top = 0, m_Right = 0, m_Bottom = 0, m_MonsterX = -1, m_MonsterY = -1;
+    };
+    bool LastCrosscutReport(size_t from, CrosscutReport& r) const {
+        const std::string log = Log();
+        const size_t at = log.rfind("KryDev -> crosscut level ");
+        if (at == std::string::npos || at < from) return false;
+        return std::sscanf(log.c_str() + at, "KryDev -> crosscut level %d at %d %d %d %d, monster at %d %d", &r.m_Level,
+                           &r.m_Left, &r.m_Top, &r.m_Right, &r.m_Bottom, &r.m_MonsterX, &r.m_MonsterY) == 7;
+    }
+    // Where the chamber of the open game's level of that index lies, from
+    // the last report after the offset; false without one.
+    bool LastChamberReport(size_t from, int level, CrosscutReport& r) const {
+        const std::string log = Log();
+        const std::string line = "KryDev -> crosscut chamber " + std::to_string(level) + " at ";
+        const size_t at = log.rfind(line);
+        if (at == std::string::npos || at < from) return false;
+        r.m_Level = level;
+        return std::sscanf(log.c_str() + at + line.size(), "%d %d %d %d", &r.m_Left, &r.m_Top, &r.m_Right,
+                           &r.m_Bottom) == 4;
+    }
+    // The highest index of the chambers reported after the offset (-1: none).
+    int FarthestChamber(size_t from) const {
+        const std::string log = Log(), line = "KryDev -> crosscut chamber ";
+        int farthest = -1;
+        for (size_t at = log.find(line, from); at != std::string::npos; at = log.find(line, at + 1))
+            farthest = std::max(farthest, std::atoi(log.c_str() + at + line.size()));
+        return farthest;
+    }
+    static int WindowPixel(double logical) { return int(logical * (kDriverWidth / 1920.0)); }
+    // The pointer to the window's left edge, beside the progress bar, where
+    // no chamber lies: one resting on a chamber as the crosscut slides in
+    // would choose that level to enter.
+    bool PointerOffTheCrosscut(const VirtualDisplay& display) { return MoveTo(display, 2, WindowPixel(600)); }
+    // Where the town shows after the offset, through the cathedral to the
+    // crosscut screen, where the chamber of the level to enter (the one of
+    // that index, else the selected one) is clicked at its way in; a hero at
+    // half his hearts or fewer is asked first: yes, on the warning's left
+    // button (the warning stands in the middle of the 1920 x 1200 screen).
+    // True once the level starts.
+    bool ThroughTheTownIntoTheLevel(const VirtualDisplay& display, pid_t pid, size_t from, int level = -1) {
+        // In the town the way on is through the cathedral's door.
+        if (!ThroughTheCathedral(display, pid, from)) return false;
+        for (int wait = 0; wait < 40; ++wait) {
+            if (WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from)) return true;
+            if (wait == 4) KeepPicture(display.Capture(display.WaitForWindow("Kryvane", 1000)), "crosscut_from_town");
+            if (LostDaredevilWordOpen(from)) {
+                MoveTo(display, WindowPixel(830), WindowPixel(795));
+            } else if (WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, from)) {
+                MoveTo(display, WindowPixel(830), WindowPixel(710));
+            } else {
+                CrosscutReport r;
+                // Without a chosen level, the farthest open chamber.
+                if (level >= 0 ? !LastChamberReport(from, level, r)
+                               : !LastCrosscutReport(from, r) && !LastChamberReport(from, FarthestChamber(from), r))
+                    continue;
+                MoveTo(display, WindowPixel(r.m_Left + 60), WindowPixel((r.m_Top + r.m_Bottom) / 2));
+            }
+            Settle();
+            Tool(display, "click 1");
+        }
+        return WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from);
+    }
+    // A daredevil that died is told it is lost (after the offset) and the
+    // word is not answered yet: its OK lies at (830, 795) of the 1920 x 1200
+    // screen.
+    bool LostDaredevilWordOpen(size_t from) const {
+        const std::string log = Log();
+        const size_t lost = log.find("KryGUILostDaredevilDialog -> the daredevil is lost", from);
+        return lost != std::string::npos && log.find("KryGUILostDaredevilDialog -> closed", lost) == std::string::npos;
+    }
+    // Where the town's camera came to its middle after the offset, a click
+    // on the cathedral's door until the camera flies through it; true also
+    // when the way on did not lead through the town (the crosscut came
+    // straight, as after a level's stairs).
+    bool ThroughTheCathedral(const VirtualDisplay& display, pid_t pid, size_t from) {
+        const char* door = "KryTownClassic -> at Town Mid, the cathedral's door at ";
+        for (int wait = 0; wait < 20; ++wait) {
+            if (WaitForLog(pid, door, 500, from)) break;
+            if (WaitForLog(pid, "KryCrosscutScreen -> no town yet: the crosscut comes back", 10, from) ||
+                WaitForLog(pid, "KryDev -> crosscut ", 10, from))
+                return true;
+        }
+        const std::string log = Log();
+        const size_t at = log.rfind(door);
+        if (at == std::string::npos || at < from) return true;
+        int x = 0, y = 0;
+        if (std::sscanf(log.c_str() + at + std::strlen(door), "%d %d", &x, &y) != 2) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        KeepPicture(display.Capture(display.WaitForWindow("Kryvane", 1000)), "town");
+        for (int click = 0; click < 12; ++click) {
+            // The lost daredevil's word comes over the town: answered first.
+            const bool lost = LostDaredevilWordOpen(from);
+            if (lost)
+                MoveTo(display, WindowPixel(830), WindowPixel(795));
+            else
+                MoveTo(display, WindowPixel(x), WindowPixel(y));
+            Settle();
+            Tool(display, "click 1");
+            if (lost) {
+                WaitForLog(pid, "KryGUILostDaredevilDialog -> closed", 1500, from);
+                continue;
+            }
+            // The pointer off the crosscut as it slides in, where resting on
+            // a chamber would choose that level.
+            if (WaitForLog(pid, "KryTownClassic -> through the cathedral", 1500, from))
+                return PointerOffTheCrosscut(display);
+        }
+        return false;
+    }
 
 private:
     // The later starts made, which name the logs moved aside before them.

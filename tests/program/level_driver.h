@@ -375,35 +375,6 @@ protected:
         }
         return false;
     }
-    // What the crosscut screen reported last after the offset (logical
-    // pixels of the 1920 wide screen): the chamber of the level to enter and
-    // its first monster, or the way down into the next game.
-    struct CrosscutReport {
-        int m_Level = -1, m_Left = 0, m_Top = 0, m_Right = 0, m_Bottom = 0, m_MonsterX = -1, m_MonsterY = -1;
-    };
-    bool LastCrosscutReport(size_t from, CrosscutReport& r) const {
-        const std::string log = Log();
-        const size_t at = log.rfind("KryDev -> crosscut level ");
-        if (at == std::string::npos || at < from) return false;
-        return std::sscanf(log.c_str() + at, "KryDev -> crosscut level %d at %d %d %d %d, monster at %d %d", &r.m_Level,
-                           &r.m_Left, &r.m_Top, &r.m_Right, &r.m_Bottom, &r.m_MonsterX, &r.m_MonsterY) == 7;
-    }
-    // Where the chamber of the open game's level of that index lies, from
-    // the last report after the offset; false without one.
-    bool LastChamberReport(size_t from, int level, CrosscutReport& r) const {
-        const std::string log = Log();
-        const std::string line = "KryDev -> crosscut chamber " + std::to_string(level) + " at ";
-        const size_t at = log.rfind(line);
-        if (at == std::string::npos || at < from) return false;
-        r.m_Level = level;
-        return std::sscanf(log.c_str() + at + line.size(), "%d %d %d %d", &r.m_Left, &r.m_Top, &r.m_Right,
-                           &r.m_Bottom) == 4;
-    }
-    static int WindowPixel(double logical) { return int(logical * (kDriverWidth / 1920.0)); }
-    // The pointer to the window's left edge, beside the progress bar, where
-    // no chamber lies: one resting on a chamber as the crosscut slides in
-    // would choose that level to enter.
-    bool PointerOffTheCrosscut(const VirtualDisplay& display) { return MoveTo(display, 2, WindowPixel(600)); }
     // The rectangle the last report after the offset with the prefix gave
     // ("<prefix>left top right bottom") is clicked in its middle (again while
     // a slow program did not take it); true once the log tells done.
@@ -511,72 +482,9 @@ protected:
             return false;
         return ClickReportedUntil(display, pid, from, "KryDev -> flexi start at ", "KryFlexiFrame -> the game ");
     }
-    // On the crosscut screen the chamber of the level to enter (the one of
-    // that index, else the selected one) is clicked at its way in; a hero at half his hearts or fewer is asked first:
-    // yes, on the warning's left button (the warning stands in the middle of the 1920 x 1200 screen). True once the
-    // level starts (past the tips screen, where it holds the level).
+    // The same, on past the tips screen, where it holds the level.
     bool GoOnIntoTheLevel(const VirtualDisplay& display, pid_t pid, size_t from, int level = -1) {
-        // In the town the way on is through the cathedral's door.
-        if (!ThroughTheCathedral(display, pid, from)) return false;
-        for (int wait = 0; wait < 40; ++wait) {
-            if (WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from))
-                return PassTheTips(display, pid, from);
-            if (LostDaredevilWordOpen(from)) {
-                MoveTo(display, WindowPixel(830), WindowPixel(795));
-            } else if (WaitForLog(pid, "KryCrosscutScreen -> the start asks for confirmation", 10, from)) {
-                MoveTo(display, WindowPixel(830), WindowPixel(710));
-            } else {
-                CrosscutReport r;
-                if (level >= 0 ? !LastChamberReport(from, level, r) : !LastCrosscutReport(from, r)) continue;
-                MoveTo(display, WindowPixel(r.m_Left + 60), WindowPixel((r.m_Top + r.m_Bottom) / 2));
-            }
-            Settle();
-            Tool(display, "click 1");
-        }
-        return WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from) &&
-               PassTheTips(display, pid, from);
-    }
-    // A daredevil that died is told it is lost (after the offset) and the
-    // word is not answered yet: its OK lies at (830, 795) of the 1920 x 1200
-    // screen.
-    bool LostDaredevilWordOpen(size_t from) const {
-        const std::string log = Log();
-        const size_t lost = log.find("KryGUILostDaredevilDialog -> the daredevil is lost", from);
-        return lost != std::string::npos && log.find("KryGUILostDaredevilDialog -> closed", lost) == std::string::npos;
-    }
-    // Where the town's camera came to its middle after the offset, a click
-    // on the cathedral's door until the camera flies through it; true also
-    // when the way on did not lead through the town.
-    bool ThroughTheCathedral(const VirtualDisplay& display, pid_t pid, size_t from) {
-        const char* door = "KryTownClassic -> at Town Mid, the cathedral's door at ";
-        for (int wait = 0; wait < 20; ++wait) {
-            if (WaitForLog(pid, door, 500, from)) break;
-            if (WaitForLog(pid, "KryCrosscutScreen -> no town yet: the crosscut comes back", 10, from)) return true;
-        }
-        const std::string log = Log();
-        const size_t at = log.rfind(door);
-        if (at == std::string::npos || at < from) return true;
-        int x = 0, y = 0;
-        if (std::sscanf(log.c_str() + at + std::strlen(door), "%d %d", &x, &y) != 2) return false;
-        for (int click = 0; click < 12; ++click) {
-            // The lost daredevil's word comes over the town: answered first.
-            const bool lost = LostDaredevilWordOpen(from);
-            if (lost)
-                MoveTo(display, WindowPixel(830), WindowPixel(795));
-            else
-                MoveTo(display, WindowPixel(x), WindowPixel(y));
-            Settle();
-            Tool(display, "click 1");
-            if (lost) {
-                WaitForLog(pid, "KryGUILostDaredevilDialog -> closed", 1500, from);
-                continue;
-            }
-            // The pointer off the crosscut as it slides in, where resting on
-            // a chamber would choose that level.
-            if (WaitForLog(pid, "KryTownClassic -> through the cathedral", 1500, from))
-                return PointerOffTheCrosscut(display);
-        }
-        return false;
+        return ThroughTheTownIntoTheLevel(display, pid, from, level) && PassTheTips(display, pid, from);
     }
     // Moves the pointer there and waits for a report after it: a slow
     // program has then drawn a frame with the pointer there, so what lies

@@ -373,7 +373,7 @@ bool BuildTown(Context& ctx, const VekString& entry) {
     AddBillboard(l, new KrYTownGypsyBillboard(VekString("gypsy")), {2250, -346, 0}, 520, 508, 140, nullptr, 0.0f);
     AddBillboard(l, new KrYTownPortalBillboard(VekString("portal")), {1800, -420, -200}, 420, 420, 128, nullptr, 0.0f);
     AddBillboard(l, new KrYTownBillboard(VekString("town_bill_7")), {1300, -700, -600}, 4600, 575, 1024, nullptr, 0.0f);
-    AddBillboard(l, new KrYTownHeroBillboard(VekString("chsel_bill_8")), {-1500, 300, 800}, 4200, 1310, 1024, nullptr,
+    AddBillboard(l, new KrYTownHeroBillboard(VekString("chsel_bill_8")), {-1500, -250, 800}, 4200, 1310, 1024, nullptr,
                  0.0f);
     AddBillboard(l, new KrYTownBillboard(VekString("chsel_bill_3")), {0, -1150, -1800}, 8000, 1000, 1024, nullptr,
                  0.0f);

@@ -720,3 +720,13 @@ effect effects\cc_button_disappear.vek time=1.2 loops=0
   radial 2 burst=40 life=0.3,0.7 speed=120,320 angle=-180,180 dist=0,40 scale=3,0.5 size=0.8,0.1 alpha=255,0,0.5 color=FFF0D0,FF60FF blend=add
   radial 3 burst=10 life=0.6,1.1 speed=20,60 angle=-180,180 dist=0,60 scale=3,0.5 gravity=0,-30 size=1.5,3 alpha=120,0.1,0.6 color=C0A8D0,605070 spin=40 blend=alpha
   radial 1 burst=1 life=0.25,0.3 speed=0,0 size=5,7 alpha=160,0,0.8 color=FF80FF blend=add
+# The town: light and dust breathing out of the cathedral's door as it
+# opens, and the swirling light in the portal's arch (in town units).
+effect effects\cathedral_back.vek time=2.5 loops=0
+  radial 1 burst=1 life=2.0,2.4 speed=0,0 size=20,28 alpha=200,0.2,0.6 color=FFF0C8,FFC070 blend=add
+  radial 10 burst=40 life=1.2,2.2 speed=80,300 angle=-80,80 dist=0,120 scale=1.4,1 gravity=0,-60 size=9,16 alpha=130,0.1,0.6 color=E0D4B0,807058 spin=30 blend=alpha
+  radial 7 burst=14 life=0.8,1.6 speed=120,400 angle=-180,180 dist=0,80 size=3.5,0.6 alpha=255,0,0.5 color=FFFFFF,FFD890 spin=180 blend=add
+effect effects\town_portal_fx.vek time=1 loops=-1
+  radial 13 rate=4 life=1.2,1.8 speed=0,8 dist=0,30 size=14,18 alpha=140,0.3,0.5 color=B0E8FF,4070FF spin=120 blend=add
+  radial 1 rate=18 life=0.8,1.4 speed=30,90 angle=-180,180 dist=30,160 scale=1,1.5 gravity=0,-40 size=3.5,1 alpha=240,0.2,0.5 color=D0F4FF,6090FF blend=add
+  radial 2 rate=8 life=0.3,0.6 speed=120,260 angle=-180,180 dist=10,60 size=2.5,0.3 alpha=255,0,0.5 color=FFFFFF,80C0FF blend=add

@@ -124,8 +124,9 @@ VEK_SLOT_LIST_COVERS(KryCharacterHooks, kKryCharacterHookSlots);
 // Starting max hit points (health) or max mana of a class.
 u16 KryClassStartValue(u8 characterClass, bool health);
 // Appends count positions, the k-th uniform in [min, max) of scroll-table row
-// k plus the offset, drawn from the shared generator.
-void KryFillScrollList(std::vector<f32>& list, u32 count, const char* minColumn, const char* maxColumn, f32 offset);
+// k plus the offset, drawn from the given generator, else the shared one.
+void KryFillScrollList(std::vector<f32>& list, u32 count, const char* minColumn, const char* maxColumn, f32 offset,
+                       Vek::RandomEngine* random = nullptr);
 // The id in the cards table of a card that a file written before the knock
 // spell, the invisibility potion and the quickening bracer moved holds by id.
 u32 KryMovedCardId(u32 oldId);

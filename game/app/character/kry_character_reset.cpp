@@ -22,14 +22,15 @@ u16 KryClassStartValue(u8 characterClass, bool health) {
     return health ? kHitPoints[c] : kMana[c];
 }
 
-void KryFillScrollList(std::vector<f32>& list, u32 count, const char* minColumn, const char* maxColumn, f32 offset) {
+void KryFillScrollList(std::vector<f32>& list, u32 count, const char* minColumn, const char* maxColumn, f32 offset,
+                       Vek::RandomEngine* random) {
     Vek::DataMatrix* scrolls = KryGameData::GetTable(KryGameData::kScrolls);
     const s32 lo = scrolls ? scrolls->GetCol(minColumn) : -1, hi = scrolls ? scrolls->GetCol(maxColumn) : -1;
     for (u32 k = 1; k <= count; ++k) {
         const bool inTable = lo >= 0 && hi >= 0 && s32(k) < scrolls->GetRowCount();
         const f32 a = inTable ? scrolls->GetFloat(s32(k), lo) : 0.0f,
                   b = inTable ? scrolls->GetFloat(s32(k), hi) : 0.0f;
-        list.push_back(Vek::RandFloat(a, b) + offset);
+        list.push_back((random ? Vek::WordToFloat(random->Next(), a, b) : Vek::RandFloat(a, b)) + offset);
     }
 }
 
@@ -114,12 +115,18 @@ void KryCharacter::ResetToDefaults(bool clearSlot) {
     m_FlyingDropCounter = 0;
     m_CauldronPrizes = 0;
     m_CauldronConfirm = false;
+    // The scrolls' places share out the first game's rewards: a developer's
+    // seed draws them as well, so its levels come out the same however many
+    // shared draws came before.
+    const u32 seed = KryDevGameSeed();
+    Vek::RandomEngine seeded(seed);
+    Vek::RandomEngine* scrollRandom = seed ? &seeded : nullptr;
     m_HealthScrolls.clear();
-    KryFillScrollList(m_HealthScrolls, 50u - KryClassStartValue(m_Class, true), "lm_min", "lm_max", 0);
+    KryFillScrollList(m_HealthScrolls, 50u - KryClassStartValue(m_Class, true), "lm_min", "lm_max", 0, scrollRandom);
     m_ManaScrolls.clear();
-    KryFillScrollList(m_ManaScrolls, 50u - KryClassStartValue(m_Class, false), "mm_min", "mm_max", 0);
+    KryFillScrollList(m_ManaScrolls, 50u - KryClassStartValue(m_Class, false), "mm_min", "mm_max", 0, scrollRandom);
     std::vector<f32> exp;
-    KryFillScrollList(exp, 10, "em_min", "em_max", 0);
+    KryFillScrollList(exp, 10, "em_min", "em_max", 0, scrollRandom);
     std::copy(exp.begin(), exp.end(), m_ExpScrolls);
     if (game) game->UpdateLastSeenScope();
     m_BurnTimer = -1.0f;

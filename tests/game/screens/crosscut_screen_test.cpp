@@ -666,6 +666,21 @@ TEST_F(SummaryTest, TheToDoPageKeepsWhatTheTownOffersTheHeroNow) {
     EXPECT_EQ(m_Hero->GetGameCount(), 2u) << "the next game begins";
 }
 
+TEST_F(CrosscutTest, AHerosNewGameIsDrawnWhenTheScreenShows) {
+    // A hero created on the select screen after the picture was built.
+    m_Hero->CreateFirstGame();
+    KryFlexiGame* open = Open();
+    ASSERT_TRUE(open);
+    auto holds = [&] {
+        for (const auto& page : m_Screen->m_Pages)
+            if (page.m_Game.Get() == open) return true;
+        return false;
+    };
+    EXPECT_FALSE(holds());
+    m_Screen->Show(true);
+    EXPECT_TRUE(holds()) << "its chambers take clicks";
+}
+
 TEST_F(CrosscutTest, BackUpLeadsOnceToTheTown) {
     ShowIdle();
     EXPECT_FALSE(Send(m_Screen.Get(), S::kBackToTown, nullptr));

@@ -36,6 +36,7 @@
 #include "game/screens/kry_game_screens.h"
 #include "game/screens/kry_notice_frames.h"
 #include "game/screens/kry_sel_screen_char_frame.h"
+#include "game/town/kry_town.h"
 #include "launcher/core/lum_message_box.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/support/test_support.h"
@@ -643,6 +644,40 @@ TEST_F(ChooseHeroTest, AMasterOfTheGameHearsOfItBeforeSettingOut) {
     Notify(dialog, KryGameMasteredDialog::kOk);
     EXPECT_TRUE(m_Screen->m_StartRequested) << "OK starts the run";
     EXPECT_FALSE(hero->m_OptionFlags[3]) << "not shown again";
+}
+
+TEST_F(ChooseHeroTest, OverTheTownTheHeroSetsOutIntoItAndTheScreenGoesOnceTheCameraHasLeft) {
+    ASSERT_TRUE(m_Game->CreateNamedCharacter(Hero(0), "Brann", 1));
+    Vek::RefPtr<KryTownClassic> town(new KryTownClassic("town"));
+    m_App->InsertObject(town.Get(), VEK_GROUP_DEFAULT, 1);
+    const auto anchor = KryGetGameHooks().m_SelectScreenAnchor;
+    ASSERT_TRUE(anchor);
+    // The town draws the heroes where its anchor stands.
+    EXPECT_TRUE(anchor(700, 500, 0.05f, 1.0f));
+    EXPECT_FLOAT_EQ(m_Screen->m_ViewX, 700);
+    m_Screen->RefreshCharacter();
+    Notify(m_Screen.Get(), KrySelectScreenGUI::kEnter);
+    Frame();
+    EXPECT_FALSE(m_Screen->m_RunStarted);
+    EXPECT_TRUE(InApp("KrySelectDungeonTransition").empty()) << "not straight into the level";
+    EXPECT_FLOAT_EQ(m_Screen->m_LeaveCountdown, 1.0f);
+    EXPECT_TRUE(Notify(m_Screen.Get(), KrySelectScreenGUI::kBack)) << "no clicks while leaving";
+    // After a quarter of a second the camera flies into the town.
+    for (int i = 0; i < 4; ++i) Frame(0.05f);
+    EXPECT_EQ(town->m_CameraFrame, -1);
+    Frame(0.06f);
+    EXPECT_EQ(town->m_CameraFrame, kForestToTownMid);
+    EXPECT_FLOAT_EQ(m_Screen->m_LeaveCountdown, -3.0f);
+    // While the camera still sees the heroes the screen stays; then it goes
+    // and the HUD comes back.
+    anchor(600, 500, 0.05f, 0.9f);
+    Frame();
+    EXPECT_TRUE(InHud<KrySelectScreenGUI>());
+    anchor(-900, 500, 0.05f, -1.0f);
+    Frame();
+    EXPECT_FALSE(InHud<KrySelectScreenGUI>());
+    EXPECT_FALSE(m_Hud->m_TownMode);
+    m_App->RemoveObject(town.Get());
 }
 
 TEST_F(ChooseHeroTest, ANewHeroTakesTheOthersPaceAndAnInsaneOneSkewedScrolls) {

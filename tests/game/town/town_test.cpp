@@ -6,9 +6,13 @@
 #include "game/town/kry_town.h"
 
 #include "engine/core/root/root.h"
+#include "engine/particles/effect_manager.h"
+#include "engine/particles/particle_effect.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
+#include "game/hud/kry_gui_lower_bar.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/town/kry_town_billboards.h"
@@ -186,6 +190,119 @@ TEST_F(TownTest, TheHerosPortalSendsHimToTheTownOnceWhenItHasOpenedAndClosed) {
         }
         for (Vek::Object* o : made) m_App->RemoveObject(o);
     }
+}
+
+TEST_F(TownTest, TheSelectScreenKeepsItsHeroesUntilTheCameraHasLeftThem) {
+    Vek::RefPtr<KrYTownHeroBillboard> anchor(new KrYTownHeroBillboard("chsel_bill_8"));
+    anchor->m_Pos = {-1500, 300, 800};
+    anchor->m_Width = 4200;
+    m_Town->InsertObject(anchor.Get(), KryTown::kBillboards, 1);
+    m_Town->PostLoad();
+    static f32 s_Scale;
+    const auto hook = KryGetGameHooks().m_SelectScreenAnchor;
+    KryGetGameHooks().m_SelectScreenAnchor = [](f32, f32, VekTime, f32 scale) {
+        s_Scale = scale;
+        return true;
+    };
+    struct Case {
+        u8 m_Move;
+        f32 m_Seconds;
+        bool m_Left;
+    };
+    // Setting out, the heroes fly with the picture until the camera is in the town.
+    const Case cases[] = {
+        {kSnapHero, 0.1f, false},      {kForestToTownMid, 0.2f, false}, {kForestToTownMid, 2.0f, true},
+        {kPreHeroToHero, 0.3f, false}, {kSnapCrossCut, 0.1f, true},
+    };
+    for (const Case& c : cases) {
+        m_Town->MoveToCameraFrame(c.m_Move);
+        for (f32 t = 0; t < c.m_Seconds; t += 0.05f) m_Town->Update(0.05f);
+        s_Scale = 0;
+        EXPECT_TRUE(m_Town->UpdateSelectScreenAnchor(0.05f));
+        EXPECT_EQ(s_Scale < 0, c.m_Left) << "destination " << int(c.m_Move) << " after " << c.m_Seconds << " s";
+    }
+    KryGetGameHooks().m_SelectScreenAnchor = hook;
+}
+
+TEST_F(TownTest, AHeroAtOneHitPointSeesNoLowHealthBorderInTheTown) {
+    Vek::RefPtr<KryGUILowerBar> bar(new KryGUILowerBar("Lower Bar", true));
+    m_Hero->m_HitPoints = 1;
+    // The border rises within a second where there is no town (in a level).
+    for (bool town : {true, false}) {
+        if (!town) m_App->RemoveObject(m_Town.Get());
+        bar->m_LowHealthLevel = 0;
+        for (int i = 0; i < 20; ++i) bar->Update(0.05f);
+        EXPECT_EQ(bar->m_LowHealthLevel > 0, !town) << (town ? "in the town" : "without it");
+    }
+}
+
+TEST_F(TownTest, ALitHouseFadesInOverASecondAndFlickersWithinItsLight) {
+    Vek::RefPtr<KrYTownHealerBillboard> healer(new KrYTownHealerBillboard("healer"));
+    m_Town->InsertObject(healer.Get(), KryTown::kBillboards, 1);
+    m_Town->PostLoad();
+    struct Case {
+        bool m_HealerLit, m_CathedralLit;
+        f32 m_Seconds, m_HealerFade, m_CathedralFade;
+    };
+    // A light goes out at once; the tavern without its billboard stays as it was.
+    const Case cases[] = {
+        {true, false, 0.5f, 0.5f, 0.0f},
+        {true, true, 0.75f, 1.0f, 0.75f},
+        {false, true, 0.5f, 0.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        healer->m_HouseOpened = c.m_HealerLit;
+        m_Cathedral->SetOpened(c.m_CathedralLit, false);
+        f32 low = 2, high = -1;
+        for (f32 t = 0; t < c.m_Seconds - 1e-4f; t += 0.05f) {
+            m_Town->Update(0.05f);
+            low = std::min(low, m_Town->m_HouseFlicker[3]);
+            high = std::max(high, m_Town->m_HouseFlicker[3]);
+            EXPECT_LE(m_Town->m_HouseFlicker[0], m_Town->m_HouseFade[0]);
+            EXPECT_GE(m_Town->m_HouseFlicker[0], 0);
+        }
+        EXPECT_NEAR(m_Town->m_HouseFade[0], c.m_HealerFade, 1e-4f);
+        EXPECT_NEAR(m_Town->m_HouseFade[3], c.m_CathedralFade, 1e-4f);
+        EXPECT_FLOAT_EQ(m_Town->m_HouseFade[2], 0);
+        if (c.m_CathedralFade > 0) EXPECT_LT(low, high) << "the cathedral's light flickers";
+    }
+    EXPECT_EQ(m_Town->GlowAlpha(0), 255) << "light 0 is always lit";
+    EXPECT_EQ(m_Town->GlowAlpha(4), u8(m_Town->m_HouseFlicker[3] * 85 + 170));
+    EXPECT_EQ(m_Town->GlowAlpha(1), 0) << "the healer's house is dark";
+}
+
+TEST_F(TownTest, TheCathedralsDoorAndThePortalPlayTheirEffects) {
+    std::vector<Vek::RefPtr<Vek::ParticleEffect>> effects;
+    for (const char* name : {"effects\\cathedral_back.vek", "effects\\town_portal_fx.vek"}) {
+        effects.emplace_back(new Vek::ParticleEffect(name));
+        effects.back()->m_EffectTime = 3;
+        effects.back()->m_Loops = name[8] == 't' ? -1 : 0;
+        Vek::EffectManager::Get()->InsertObject(effects.back().Get());
+    }
+    m_Town->MoveToCameraFrame(kSnapTownMid);
+    Fly();
+    // Opening with the effect: the glow pulses up to half and back while it
+    // plays, where it would fall unhovered; a reset stops it.
+    m_Cathedral->SetOpened(true, true);
+    ASSERT_TRUE(m_Cathedral->m_DoorEffect);
+    EXPECT_EQ(m_Cathedral->m_DoorEffect->m_Scale, Vek::Point2D_f32(1, -1));
+    for (int i = 0; i < 20; ++i) m_Town->Update(0.05f);
+    EXPECT_NEAR(m_Cathedral->m_Glow, 0.5f, 1e-4f);
+    for (int i = 0; i < 10; ++i) m_Town->Update(0.05f);
+    EXPECT_NEAR(m_Cathedral->m_Glow, 0.25f, 1e-4f);
+    m_Town->ResetCathedralPortal();
+    EXPECT_FALSE(m_Cathedral->m_DoorEffect);
+    EXPECT_EQ(m_Cathedral->m_Glow, 0);
+    EXPECT_TRUE(m_Cathedral->m_GlowRising);
+
+    // The portal's particles are as strong as it is open.
+    Vek::RefPtr<KrYTownPortalBillboard> portal(new KrYTownPortalBillboard("portal"));
+    m_Town->InsertObject(portal.Get(), KryTown::kBillboards, 1);
+    m_Town->PostLoad();
+    portal->Update(0.05f, 1.25f);
+    ASSERT_TRUE(portal->m_Effect);
+    EXPECT_FLOAT_EQ(portal->m_Effect->m_Power, 0.5f);
+    for (auto& e : effects) Vek::EffectManager::Get()->RemoveObject(e.Get());
 }
 
 TEST(TownSky, TheSkysTintBreathesBetweenWhiteAndAWarmRed) {

@@ -160,6 +160,25 @@ TEST_F(CharacterGamesTest, TheDevelopersSeedMakesTheFirstGamesAlike) {
     unsetenv("KRY_DEV_SEED");
 }
 
+// The scrolls' places share out the first game's rewards: with the seed a
+// fresh character gets the same ones however many shared draws came before.
+TEST_F(CharacterGamesTest, TheDevelopersSeedPlacesTheScrollsAlike) {
+    const Vek::RandomEngine shared = Vek::GetRandomEngine();
+    setenv("KRY_DEV_SEED", "94851284", 1);
+    Vek::GetRandomEngine().Seed(1);
+    KryCharacter* hero = AddCharacter(1);
+    const std::vector<f32> health = hero->m_HealthScrolls, mana = hero->m_ManaScrolls;
+    const std::vector<f32> exp(std::begin(hero->m_ExpScrolls), std::end(hero->m_ExpScrolls));
+    Vek::GetRandomEngine().Seed(2);
+    hero->ResetToDefaults(false);
+    unsetenv("KRY_DEV_SEED");
+    Vek::GetRandomEngine() = shared;
+    ASSERT_FALSE(health.empty());
+    EXPECT_EQ(hero->m_HealthScrolls, health);
+    EXPECT_EQ(hero->m_ManaScrolls, mana);
+    EXPECT_EQ(std::vector<f32>(std::begin(hero->m_ExpScrolls), std::end(hero->m_ExpScrolls)), exp);
+}
+
 TEST_F(CharacterGamesTest, ModSumsAndAdvancingThroughAGame) {
     KryCharacter* hero = AddCharacter(1);
     KryFlexiGame* first = hero->GetOpenGame();
