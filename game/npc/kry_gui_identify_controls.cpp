@@ -490,7 +490,8 @@ bool KryGUIIdentifyControls::OnEvent(Vek::Event& event) {
     switch (event.m_Param) {
         case kEventBack: RefreshParents(); return false;
         case kEventVote:
-            if (StartLegendaryVote()) return false;
+            // The chat is still voting on a card.
+            if (KryLegendaryVoteFrame::Get() || StartLegendaryVote()) return false;
             [[fallthrough]];
         case kEventIdentify: IdentifyCard(nullptr); return false;
         case kEventIdentifyAll: {

@@ -543,6 +543,7 @@ TEST_F(IdentifyVoteTest, TheChatsVoteChoosesTheLegendTheSageIdentifies) {
         KryCardVariant* won = identified;
         if (frame) {
             EXPECT_EQ(m_Bot->GetMode(), KryGameBot::kModeVote);
+            m_Panel->OnEvent(press);
             EXPECT_FALSE(KryGuiIdentifyCardSequence::Get()) << "nothing is identified while the chat votes";
             Vek::RefPtr<KryCardVariant> granted(frame->m_Candidates[1].m_Variant.Get());
             ASSERT_TRUE(granted);
